@@ -1,0 +1,31 @@
+// The archiver's texts: the messages that EZAException carries, the table
+// that maps each native error code to its message, and the prompts shown by
+// the default handling of events.
+#pragma once
+
+#include "platform/Text.h"
+
+// Messages, indexed by EZAException::ErrorCode (0-33).
+constexpr int ZAMessageCount = 34;
+extern const char* const ZAMessages[ZAMessageCount];
+
+// Native error codes 0-56 each map to one message index; a code outside the
+// table maps to 0 ("Unknown error").
+constexpr int ZANativeErrorCount = 57;
+int ZAMessageIndexFor(int nativeError);
+
+// The version text that CurrentVersion always reads, trailing blank included.
+extern const char* const ZACurrentVersion;
+
+// Prompts of the default event handling.
+extern const char* const SZAConfirmOverwrite;      // target path, entry name
+extern const char* const SZAPasswordCaption;       // entry name
+extern const char* const SZAPasswordPrompt;
+extern const char* const SZAProcessFileFailure;    // exception message
+extern const char* const SZARequestBlankVolume;    // 1-based volume number
+extern const char* const SZARequestFirstVolume;
+extern const char* const SZARequestLastVolume;
+extern const char* const SZALastVolumeNotFound;    // file name
+extern const char* const SZARequestMiddleVolume;   // 1-based volume number
+extern const char* const SZADiskFull;              // required, available
+extern const char* const SZACannotSetSpanningMode;

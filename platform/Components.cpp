@@ -1,0 +1,205 @@
+#include "Components.h"
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+
+// --- TPersistent -------------------------------------------------------------
+
+void TPersistent::Assign(const TPersistent* source) {
+  if (source) {
+    source->AssignTo(this);
+    return;
+  }
+  throw EConvertError("Cannot assign a %s to a %s", {"nil", ClassName()});
+}
+
+void TPersistent::AssignTo(TPersistent* dest) const {
+  throw EConvertError("Cannot assign a %s to a %s", {ClassName(), dest ? dest->ClassName() : "nil"});
+}
+
+// --- TComponent --------------------------------------------------------------
+
+namespace {
+
+bool IsValidIdent(std::string_view s) {
+  auto alpha = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
+  if (s.empty() || !alpha(s[0])) return false;
+  return std::all_of(s.begin() + 1, s.end(), [&](char c) { return alpha(c) || (c >= '0' && c <= '9'); });
+}
+
+}  // namespace
+
+TComponent::TComponent(TComponent* owner) {
+  if (owner) owner->InsertComponent(this);
+}
+
+TComponent::~TComponent() {
+  Destroying();
+  // Tell everyone who holds a pointer to us, then forget them: they may be
+  // dying too and call back into RemoveFreeNotification.
+  while (!freeNotifies_.empty()) {
+    TComponent* other = freeNotifies_.back();
+    freeNotifies_.pop_back();
+    auto& back = other->freeNotifies_;
+    back.erase(std::remove(back.begin(), back.end(), this), back.end());
+    other->Notification(this, opRemove);
+  }
+  DestroyComponents();
+  if (owner_) owner_->RemoveComponent(this);
+}
+
+TComponent* TComponent::Components(int index) const {
+  if (index < 0 || index >= int(components_.size()))
+    throw EListError("List index out of bounds (%d)", {index});
+  return components_[size_t(index)];
+}
+
+int TComponent::ComponentIndex() const {
+  if (!owner_) return -1;
+  const auto& list = owner_->components_;
+  auto it = std::find(list.begin(), list.end(), this);
+  return it == list.end() ? -1 : int(it - list.begin());
+}
+
+TComponent* TComponent::FindComponent(std::string_view name) const {
+  if (name.empty()) return nullptr;
+  for (TComponent* c : components_)
+    if (SameText(c->name_, name)) return c;
+  return nullptr;
+}
+
+void TComponent::SetName(const String& name) {
+  if (name == name_) return;
+  if (!name.empty() && !IsValidIdent(name)) throw EComponentError("\"%s\" is not a valid component name", {name});
+  if (owner_ && !name.empty()) {
+    TComponent* other = owner_->FindComponent(name);
+    if (other && other != this) throw EComponentError("A component named %s already exists", {name});
+  }
+  name_ = name;
+}
+
+void TComponent::InsertComponent(TComponent* component) {
+  if (component->owner_) component->owner_->RemoveComponent(component);
+  if (!component->name_.empty() && FindComponent(component->name_))
+    throw EComponentError("A component named %s already exists", {component->name_});
+  Insert(component);
+  NotifyAll(component, opInsert);
+}
+
+void TComponent::RemoveComponent(TComponent* component) {
+  NotifyAll(component, opRemove);
+  Remove(component);
+}
+
+void TComponent::Insert(TComponent* component) {
+  components_.push_back(component);
+  component->owner_ = this;
+}
+
+void TComponent::Remove(TComponent* component) {
+  components_.erase(std::remove(components_.begin(), components_.end(), component), components_.end());
+  component->owner_ = nullptr;
+}
+
+void TComponent::NotifyAll(TComponent* component, TOperation operation) {
+  // Our owned components hear of every insertion and removal among them.
+  Notification(component, operation);
+  for (size_t i = 0; i < components_.size(); ++i) {
+    TComponent* c = components_[i];
+    if (c != component) c->Notification(component, operation);
+  }
+}
+
+void TComponent::DestroyComponents() {
+  while (!components_.empty()) {
+    TComponent* c = components_.back();
+    Remove(c);
+    delete c;
+  }
+}
+
+void TComponent::Destroying() {
+  if (state_ & csDestroying) return;
+  state_ |= csDestroying;
+  for (TComponent* c : components_) c->Destroying();
+}
+
+void TComponent::FreeNotification(TComponent* component) {
+  if (!component || component == this) return;
+  if (std::find(freeNotifies_.begin(), freeNotifies_.end(), component) == freeNotifies_.end()) {
+    freeNotifies_.push_back(component);
+    component->freeNotifies_.push_back(this);
+  }
+  state_ |= csFreeNotification;
+}
+
+void TComponent::RemoveFreeNotification(TComponent* component) {
+  if (!component) return;
+  freeNotifies_.erase(std::remove(freeNotifies_.begin(), freeNotifies_.end(), component), freeNotifies_.end());
+  auto& back = component->freeNotifies_;
+  back.erase(std::remove(back.begin(), back.end(), this), back.end());
+}
+
+void TComponent::Notification(TComponent* component, TOperation operation) {
+  if (operation == opRemove && component) RemoveFreeNotification(component);
+}
+
+void TComponent::BeginLoading() {
+  state_ |= csLoading | csReading;
+  for (TComponent* c : components_) c->BeginLoading();
+}
+
+void TComponent::EndLoading() {
+  for (size_t i = 0; i < components_.size(); ++i) components_[i]->EndLoading();
+  state_ &= ~csReading;
+  if (state_ & csLoading) Loaded();
+}
+
+void TComponent::Loaded() { state_ &= ~csLoading; }
+
+// --- Class registry ----------------------------------------------------------
+
+namespace {
+
+struct NoCaseLess {
+  bool operator()(const String& a, const String& b) const { return CompareText(a, b) < 0; }
+};
+
+struct Registry {
+  std::mutex lock;
+  std::map<String, TComponentFactory, NoCaseLess> classes;
+};
+
+Registry& ClassRegistry() {
+  static Registry r;
+  return r;
+}
+
+}  // namespace
+
+void RegisterComponentClass(const String& className, TComponentFactory factory) {
+  Registry& r = ClassRegistry();
+  std::lock_guard<std::mutex> guard(r.lock);
+  if (!r.classes.emplace(className, std::move(factory)).second)
+    throw EComponentError("Class %s already registered", {className});
+}
+
+void UnregisterComponentClass(const String& className) {
+  Registry& r = ClassRegistry();
+  std::lock_guard<std::mutex> guard(r.lock);
+  r.classes.erase(className);
+}
+
+TComponentFactory FindComponentClass(std::string_view className) {
+  Registry& r = ClassRegistry();
+  std::lock_guard<std::mutex> guard(r.lock);
+  auto it = r.classes.find(String(className));
+  return it == r.classes.end() ? TComponentFactory() : it->second;
+}
+
+TComponentFactory GetComponentClass(std::string_view className) {
+  TComponentFactory f = FindComponentClass(className);
+  if (!f) throw EComponentError("Class %s not found", {className});
+  return f;
+}
