@@ -1,0 +1,51 @@
+// PNG through libpng's simplified API: every colour type in, RGBA out.
+#include "skins/vdSkinPng.h"
+
+#include <png.h>
+
+#include "skins/vdSkinsCore.h"
+
+namespace {
+
+constexpr uint64_t kMaxPixels = 16u << 20;
+
+}  // namespace
+
+TvdSkinPixels vdSkinPngDecode(const std::vector<uint8_t>& png) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, png.data(), png.size()))
+    throw EvdSkin(String("PNG picture: ") + image.message);
+  // The size comes from the file: refuse what no skin picture needs.
+  if (uint64_t(image.width) * image.height > kMaxPixels) {
+    png_image_free(&image);
+    throw EvdSkin("PNG picture: too large");
+  }
+  image.format = PNG_FORMAT_RGBA;
+  TvdSkinPixels pixels;
+  pixels.Width = int32_t(image.width);
+  pixels.Height = int32_t(image.height);
+  pixels.Rgba.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, pixels.Rgba.data(), 0, nullptr)) {
+    String message = String("PNG picture: ") + image.message;
+    png_image_free(&image);
+    throw EvdSkin(message);
+  }
+  return pixels;
+}
+
+std::vector<uint8_t> vdSkinPngEncode(const TvdSkinPixels& pixels) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = png_uint_32(pixels.Width);
+  image.height = png_uint_32(pixels.Height);
+  image.format = PNG_FORMAT_RGBA;
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.Rgba.data(), 0, nullptr))
+    throw EvdSkin(String("PNG encoder: ") + image.message);
+  std::vector<uint8_t> png(size);
+  if (!png_image_write_to_memory(&image, png.data(), &size, 0, pixels.Rgba.data(), 0, nullptr))
+    throw EvdSkin(String("PNG encoder: ") + image.message);
+  png.resize(size);
+  return png;
+}
