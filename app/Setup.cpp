@@ -6,15 +6,20 @@
 #include "app/Unit_Main.h"
 #include "app/Welcome.h"
 #include "foundation/vxModules.h"
+#include "skins/vdSkinsDefaultPainters.h"
+#include "skins/vdSkinsForm.h"
 
 namespace {
 
 // The program block: the five forms in this order, the first being the
 // main form; the program ends when it closes. The page forms made here are
-// never shown: each navigation step makes a new page. The control library's
-// modules start before the first form and stop after the last one is gone.
+// never shown: each navigation step makes a new page.
 void RunInstaller() {
-  TvxFoundationModules modules;
+  // The control library, the skins and the hook that skins every form,
+  // button and panel window from its creation on.
+  TvxFoundationModules foundation;
+  TvdSkinModules skins;
+  TvdSkinsFormModule skinnedForms;
   Application->Initialize();
   Application->SetTitle("Software MERVALDO Installer");
   Application->CreateForm(Form_Main);
@@ -23,6 +28,7 @@ void RunInstaller() {
   Application->CreateForm(Form_Params);
   Application->CreateForm(Form_Finish);
   Application->Run();
+  // The forms go while the modules they draw with are still there.
   Application->DestroyComponents();
 }
 
