@@ -102,6 +102,8 @@ void ExpectSplashPushes(const String& dir) {
   std::vector<int> steps;
   const Push* fiveLines = nullptr;
   for (const Push& p : pushes) {
+    // Once a status line showed, every frame shows one.
+    EXPECT_FALSE(mostLines > 0 && p.Lines == 0) << "push " << p.Number << " shows no status line";
     mostLines = std::max(mostLines, p.Lines);
     if (steps.empty() || steps.back() != p.Progress) steps.push_back(p.Progress);
     if (p.Lines == 5 && p.Progress == 50) fiveLines = &p;
