@@ -15,6 +15,7 @@
 #include "foundation/vdOffice11.h"
 #include "foundation/vxLookAndFeelPaintersRegistry.h"
 #include "skins/vdSkinBlack.h"
+#include "skins/vdSkinBlue.h"
 #include "skins/vdSkiniMaginary.h"
 #include "skins/vdSkinsDefaultPainters.h"
 
@@ -115,6 +116,23 @@ TEST_F(SkinStartUp, ADamagedSkinIsLeftOutAndTheProgramGoesOn) {
     EXPECT_EQ(DataOf(resource), nullptr);
     EXPECT_NO_THROW(painter.UnregisterSkin());
   }
+}
+
+// Start-up registers every name at once but reads a skin only when its
+// painter's data is first asked for: until then the record holds no skin.
+TEST_F(SkinStartUp, ASkinIsReadWhenFirstAskedFor) {
+  if (!vdGpIsLibraryAvailable()) GTEST_SKIP() << "GDI+ is switched off in this run";
+  vdSkinBlueFinalize();
+  vdSkinBlueInitialize();
+  TvdSkinLookAndFeelPainterInfo* data = DataOf("Blue");
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(data->Skin(), nullptr);
+  EXPECT_EQ(data->Common.Button, nullptr);
+  ASSERT_EQ(TvdBluePainter::Painter().GetPainterData(), data);
+  ASSERT_NE(data->Skin(), nullptr);
+  EXPECT_EQ(data->Skin()->Name(), "Blue");
+  EXPECT_NE(data->Common.Button, nullptr);
+  EXPECT_EQ(TvdBluePainter::Painter().GetPainterData()->Skin(), data->Skin());  // read once
 }
 
 // Through the units loader: stopping a module unregisters its skin,
