@@ -594,23 +594,56 @@ void TSplashScreenWindow::RefreshProgress() {
     UpdateLayered();
     return;
   }
-  std::memcpy(bufferPixels_, content_.data(), content_.size() * sizeof(uint32_t));
+  // The bar's rectangle, where it was and where it is: the rest of the
+  // buffer already holds the other layers.
+  TRect bar = progressRect_;
+  if (progress_) {
+    const TRect now(progress_->Left(), progress_->Top(), progress_->Left() + progress_->Width(),
+                    progress_->Top() + progress_->Height());
+    if (bar.IsEmpty()) bar = now;
+    else if (!now.IsEmpty())
+      bar = TRect(std::min(bar.Left, now.Left), std::min(bar.Top, now.Top), std::max(bar.Right, now.Right),
+                  std::max(bar.Bottom, now.Bottom));
+  }
+  // A pixel around it for the anti-aliased edges.
+  bar = TRect(std::max(0, bar.Left - 1), std::max(0, bar.Top - 1), std::min(Width(), bar.Right + 1),
+              std::min(Height(), bar.Bottom + 1));
+  if (bar.IsEmpty()) {
+    PushLayered();
+    return;
+  }
+  for (int y = bar.Top; y < bar.Bottom; ++y) {
+    const size_t row = size_t(y) * size_t(Width()) + size_t(bar.Left);
+    std::memcpy(bufferPixels_ + row, content_.data() + row, size_t(bar.Width()) * sizeof(uint32_t));
+  }
   {
     TGPGraphics g(buffer_.get());
     g.SetTextRenderingHint(splash_->RenderingHint());
     g.SetSmoothingMode(SmoothingModeAntiAlias);
     PaintProgress(g);
   }
-  PushLayered();
+  PushLayered(bar);
 }
 
-void TSplashScreenWindow::PushLayered() {
+void TSplashScreenWindow::PushLayered() { PushLayered(TRect(0, 0, Width(), Height())); }
+
+// Only the pixels in changed differ from what the window shows: the window
+// takes the whole buffer and redraws that part.
+void TSplashScreenWindow::PushLayered(const TRect& changed) {
   if (!layered_ || !buffer_) return;
   if (splash_->OnPushLayered) splash_->OnPushLayered(*buffer_, layeredAlpha_);
   POINT dest{Left(), Top()}, source{0, 0};
   SIZE size{Width(), Height()};
   BLENDFUNCTION blend{AC_SRC_OVER, 0, layeredAlpha_, AC_SRC_ALPHA};
-  UpdateLayeredWindow(Handle(), nullptr, &dest, &size, bufferDC_, &source, 0, &blend, ULW_ALPHA);
+  const RECT dirty = changed;
+  // The window already stands where it should with the buffer's size: a
+  // position and size given again cost a move of the window each push.
+  const bool placed = pushed_ && pushedAt_.x == dest.x && pushedAt_.y == dest.y;
+  pushed_ = true;
+  pushedAt_ = dest;
+  UPDATELAYEREDWINDOWINFO info{sizeof info, nullptr, placed ? nullptr : &dest, placed ? nullptr : &size, bufferDC_,
+                               &source, 0, &blend, ULW_ALPHA, &dirty};
+  UpdateLayeredWindowIndirect(Handle(), &info);
 }
 
 void TSplashScreenWindow::FadeIn(int step, int delayMs, int target) {
@@ -918,8 +951,10 @@ void TSplashScreenWindow::PaintItems(TGPGraphics& g) {
 }
 
 void TSplashScreenWindow::PaintProgress(TGPGraphics& g) {
+  progressRect_ = TRect();
   if (!progress_ || !splash_->ProgressBar()->Visible()) return;
   TLuxSplashProgressBar& p = *progress_;
+  progressRect_ = TRect(p.Left(), p.Top(), p.Left() + p.Width(), p.Top() + p.Height());
   // The layered buffer always draws the bar over 0 to 100.
   p.Appearance()->Draw(g, TRect(p.Left(), p.Top(), p.Left() + p.Width(), p.Top() + p.Height()), 0, 100,
                        p.Position());

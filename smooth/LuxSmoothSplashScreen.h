@@ -399,6 +399,7 @@ class TSplashScreenWindow : public TForm {
   // that does not repaint (the fill's) still shows with the next step.
   void ContentChanged() { contentValid_ = false; }
   void PushLayered();
+  void PushLayered(const TRect& changed);
   void FadeIn(int step, int delayMs, int target);
   void FadeOut(int step, int delayMs, int target);
   void ApplyWindowRegion();
@@ -445,6 +446,11 @@ class TSplashScreenWindow : public TForm {
   // The layers under the bar as last drawn; valid until the next change.
   std::vector<uint32_t> content_;
   bool contentValid_ = false;
+  // Where the layered bar was last drawn; empty when it was not.
+  TRect progressRect_;
+  // Where the last push put the window.
+  bool pushed_ = false;
+  POINT pushedAt_{};
   uint8_t layeredAlpha_ = 5;
   uint8_t blendValue_ = 255;
 };
