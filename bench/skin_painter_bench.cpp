@@ -3,7 +3,8 @@
 // stream read from its resource, parsed and bound), cold, as the first
 // thing the process does, then warm; and painting a push button with the
 // Black skin beside the standard painter, the two alternating. Prints the
-// times and the ratio.
+// times and the ratio; last, the wizard's buttons before and after 1,000 other
+// sizes drawn once each.
 // Targets: registration under 100 ms; the skinned button within 3x.
 //   skin_painter_bench [DRAWS]   (default 5000; the median of five
 //   alternating rounds counts)
@@ -120,6 +121,24 @@ int main(int argc, char** argv) {
                 hotTracking ? "normal and hot in turn" : "repainted", draws, standard / draws * 1e6,
                 black / draws * 1e6, black / standard);
   }
+  // The wizard's buttons drawn warm, then 1,000 sizes drawn once each (a
+  // window resized by hand), then the wizard's buttons again: the pictures
+  // they use stay kept, so their draws keep their cached cost.
+  const TRect wizard[] = {TRect(10, 10, 107, 38), TRect(10, 10, 85, 33)};
+  auto drawWizard = [&](int i) {
+    TvdBlackPainter::Painter().PaintPushButton(&canvas, wizard[i % 2], "&Suivant", i % 4 < 2 ? vxbsNormal : vxbsHot,
+                                               true, clDefault, clDefault, false);
+  };
+  DrawSeconds(8, drawWizard);
+  const double before = DrawSeconds(draws, drawWizard);
+  const double passing = DrawSeconds(1000, [&](int i) {
+    TvdBlackPainter::Painter().PaintPushButton(&canvas, TRect(0, 0, 20 + i % 180, 12 + i / 180 * 8), "x",
+                                               vxbsNormal, true, clDefault, clDefault, false);
+  });
+  const double after = DrawSeconds(draws, drawWizard);
+  std::printf("wizard's buttons %.1f us a draw; 1000 other sizes drawn once (%.1f us each); the wizard's buttons "
+              "then %.1f us (ratio %.2f, target about 1)\n",
+              before / draws * 1e6, passing / 1000 * 1e6, after / draws * 1e6, after / before);
   vxStopModules(vdSkinModules());
   return 0;
 }
