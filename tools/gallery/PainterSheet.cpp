@@ -18,6 +18,10 @@ struct TElement {
   const char* Name;
   int Width, Height, Variants;
   TDrawVariant Draw;
+  // Variants v and v + PairOffset must look different for v below
+  // PairCount; What names such a pair.
+  int PairOffset = 0, PairCount = 0;
+  const char* What = "";
 };
 
 const TvxButtonState kStates[] = {vxbsDefault, vxbsNormal, vxbsHot, vxbsPressed, vxbsDisabled};
@@ -39,6 +43,11 @@ void LayOut(TForm* page, TvxLookAndFeelPainterClass painter, const std::vector<T
     const int height = kLabel + e.Height + kGap;
     if (y + height > kPageHeight && column == 0) column = 1, y = 4;
     const TRect area(column * kColumnWidth + 6, y, (column + 1) * kColumnWidth - 6, y + height);
+    const auto variant = [&](int v) {
+      return vxRectFromBounds(area.Left + v * (e.Width + 6), area.Top + kLabel, e.Width, e.Height);
+    };
+    for (int v = 0; v < e.PairCount; ++v)
+      ExpectDifferent(variant(v), variant(v + e.PairOffset), String(e.What) + " " + std::to_string(v));
     new TPaintedArea(page, area, [painter, e](TCanvas* canvas) {
       Caption(canvas, 0, 0, e.Name);
       TvxCanvas c(canvas);
@@ -188,7 +197,8 @@ std::vector<TElement> ButtonElements() {
       {"PaintCheckBox (unchecked, checked, grayed in each state)", 13, 13, 3 * kStateCount,
        [](TPainter p, TvxCanvas* c, const TRect& r, int v) {
          p.PaintCheckBox(c, r, kStates[v % kStateCount], TvxCheckBoxState(v / kStateCount));
-       }},
+       },
+       2 * kStateCount, kStateCount, "the unchecked and the grayed check box in state"},
       {"PaintRadioButton (unchecked, checked in each state)", 13, 13, 2 * kStateCount,
        [](TPainter p, TvxCanvas* c, const TRect& r, int v) {
          p.PaintRadioButton(c, r.Left, r.Top, kStates[v % kStateCount], v >= kStateCount, false, clBtnFace);
