@@ -2,7 +2,7 @@
 // layout.
 #include <gtest/gtest.h>
 
-#include "framed/FmCalcEngine.h"
+#include "framed/FmPopupsCalcEngine.h"
 
 namespace {
 

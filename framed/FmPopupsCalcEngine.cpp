@@ -2,7 +2,7 @@
 // 2 + 3 * 4 gives 20. Equals keeps the last operator and entry, so a second
 // equals repeats them. Entries are typed as positive numbers; a fault
 // (overflow, division by almost zero) leaves only Clear working.
-#include "framed/FmCalcEngine.h"
+#include "framed/FmPopupsCalcEngine.h"
 
 #include <cmath>
 
