@@ -289,6 +289,9 @@ void ExpectEndPagePicture(HWND main, const String& png) {
   for (int y = 20; y < 59; ++y)
     for (int x = 152 + 274; x < 152 + 553; ++x) textPixels += at(x, y) == 0x3C3C3Cu;
   EXPECT_GT(textPixels, 50);
+  // The check picture (81 x 88 at 689, 307) lets the page's box show round
+  // its disc: its corner has the box's colour, seen just left of it.
+  EXPECT_EQ(at(690, 308), at(685, 308));
   // Where Previous and Next were: one colour, the window's face.
   const uint32_t face = at(445, 414);
   for (int y = 412; y < 436; y += 3)
