@@ -340,18 +340,24 @@ std::vector<TElement> BarElements() {
          if (v == 1) p.PaintIndicatorCell(c, r, 1, clBtnFace, nullptr);
          if (v == 2) p.PaintIndicatorCellWithColors(c, r, 1, clBtnFace, nullptr);
        }},
+      // On the window's colour: a theme draws its track in the face colour.
       {"PaintScrollBarElement vertical: first arrow, second arrow, thumb, pages (normal, hot, pressed, disabled)",
        17, 34, 5 * 4,
        [](TPainter p, TvxCanvas* c, const TRect& r, int v) {
+         c->FillAreaWithColor(r, clWindow);
          p.PaintScrollBarElement(c, false, r, TvxScrollBarPart(1 + v / 4), kStates[1 + v % 4]);
        }},
       {"PaintScrollBarElement horizontal: first arrow, second arrow, thumb (normal, hot, pressed, disabled)", 34,
        17, 3 * 4,
        [](TPainter p, TvxCanvas* c, const TRect& r, int v) {
+         c->FillAreaWithColor(r, clWindow);
          p.PaintScrollBarElement(c, true, r, TvxScrollBarPart(1 + v / 4), kStates[1 + v % 4]);
        }},
       {"PaintScrollBarTrack (horizontal, vertical)", 60, 17, 2,
-       [](TPainter p, TvxCanvas* c, const TRect& r, int v) { p.PaintScrollBarTrack(c, r, v == 0); }},
+       [](TPainter p, TvxCanvas* c, const TRect& r, int v) {
+         c->FillAreaWithColor(r, clWindow);
+         p.PaintScrollBarTrack(c, r, v == 0);
+       }},
       {"PaintSizeGrip, PaintSizeGripAtCorner (top-left, top-right, bottom-left, bottom-right)", 17, 17, 5,
        [](TPainter p, TvxCanvas* c, const TRect& r, int v) {
          if (v == 0)
