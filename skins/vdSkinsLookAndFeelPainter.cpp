@@ -9,6 +9,7 @@
 #include <numbers>
 #include <type_traits>
 
+#include "foundation/vdOffice11.h"
 #include "foundation/vxGraphicsBitmaps.h"
 #include "foundation/vxGraphicsBlend.h"
 #include "foundation/vxLookAndFeelPaintersCommon.h"
@@ -528,8 +529,20 @@ void TvdSkinLookAndFeelPainter::PaintPushButton(TvxCanvas* canvas, const TRect& 
     return Office11::PaintPushButton(canvas, rect, caption, state, drawFrame, faceColor, textColor, wordWrap,
                                      isToolButton);
   DrawElement(canvas, button, rect, 0, vdSkinElementStateOf(state));
-  PaintPushButtonCaption(canvas, vxRectInsideMargins(rect, button->ContentOffset()), caption, state, textColor,
-                         wordWrap);
+  const TRect content = vxRectInsideMargins(rect, button->ContentOffset());
+  if (state != vxbsDisabled || caption.empty())
+    return PaintPushButtonCaption(canvas, content, caption, state, textColor, wordWrap);
+  // A disabled caption keeps its emboss, in the skin's shades: the system's
+  // white copy would double and blur the text on a dark face. The copy one
+  // pixel down and right goes the face's way: darker on a dark face (as
+  // the skin has drawn it, at the content's middle), lighter on a light one.
+  const TColor text = textColor == clDefault ? ButtonGlyphColor(vxbsDisabled, clDefault) : textColor;
+  const COLORREF face = GetPixel(canvas->DeviceContext(), content.Left + 1, (content.Top + content.Bottom) / 2);
+  const bool darkFace = face != CLR_INVALID &&
+                        GetRValue(face) * 299 + GetGValue(face) * 587 + GetBValue(face) * 114 < 128 * 1000;
+  const TColor emboss = vdMixColors(text, darkFace ? clBlack : clWhite, 25);
+  PaintPushButtonCaption(canvas, vxShiftedRect(content, 1, 1), caption, vxbsNormal, emboss, wordWrap);
+  PaintPushButtonCaption(canvas, content, caption, vxbsNormal, text, wordWrap);
 }
 
 // The skin has drawn the background: only the text.

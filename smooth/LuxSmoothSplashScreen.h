@@ -20,6 +20,7 @@
 #include <commctrl.h>
 #include "platform/ui/Timers.h"
 #include "smooth/GDIPFill.h"
+#include "smooth/LuxStyleIF.h"
 #include "smooth/GDIPPictureContainer.h"
 
 class TLuxSmoothSplashScreen;
@@ -457,7 +458,7 @@ class TSplashScreenWindow : public TForm {
 
 // --- The component ----------------------------------------------------------------------------
 
-class TLuxSmoothSplashScreen : public TComponent {
+class TLuxSmoothSplashScreen : public TComponent, public ILuxColorTonesTarget, public ILuxStylePresetTarget {
  public:
   explicit TLuxSmoothSplashScreen(TComponent* owner);
   ~TLuxSmoothSplashScreen() override;
@@ -531,9 +532,9 @@ class TLuxSmoothSplashScreen : public TComponent {
   void ActivationTimerElapsed();
 
   // Colour tones: background and border of the fill.
-  void SetColorTones(TColor background, TColor border);
+  void SetColorTones(TColor background, TColor border) override;
   // The style presets 0 to 19.
-  void SetComponentStyle(int style);
+  void SetComponentStyle(int style) override;
 
   void DrawSplashText(TGPGraphics& graphics, const String& text, int x, int y, TFont* font, bool measureOnly,
                       int& width, int& height, TLuxGradientType gradientType = gtSolid, TColor colorStart = clBlack,

@@ -595,6 +595,24 @@ TEST_F(SkinStartUp, BlackDrawsItsPictures) {
     EXPECT_EQ(differing, 0) << state;
   }
 
+  // A disabled caption on the dark face is embossed darker, never with the
+  // system's white copy: no pixel of it is lighter than its text colour.
+  {
+    TPainterPicture face(80, 24), caption(80, 24);
+    black.PaintPushButton(face.Canvas(), {0, 0, 80, 24}, "", vxbsDisabled, true, clDefault, clDefault, false);
+    black.PaintPushButton(caption.Canvas(), {0, 0, 80, 24}, "Next", vxbsDisabled, true, clDefault, clDefault, false);
+    const COLORREF text = ColorToRGB(black.ButtonGlyphColor(vxbsDisabled, clDefault));
+    int inked = 0;
+    for (int y = 0; y < 24; ++y)
+      for (int x = 0; x < 80; ++x) {
+        const COLORREF c = caption.At(x, y);
+        if (c == face.At(x, y)) continue;
+        ++inked;
+        EXPECT_LE(GetGValue(c), GetGValue(text) + 2) << x << ',' << y;
+      }
+    EXPECT_GT(inked, 20);
+  }
+
   vdAddRefOffice11Colors();
   TPainterPicture skinned(80, 24), plain(80, 24);
   black.PaintPushButton(skinned.Canvas(), {0, 0, 80, 24}, "OK", vxbsNormal, true, clDefault, clDefault, false);
