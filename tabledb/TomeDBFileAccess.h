@@ -203,6 +203,8 @@ class TTomeDBFileIO : public TObject {
   // and a transfer on a memory stream.
   int64_t ReadAt(void* buffer, int64_t position, int64_t count);
   int64_t WriteAt(const void* buffer, int64_t position, int64_t count);
+  // EWriteError "Stream write error: 'FILE': CAUSE".
+  [[noreturn]] void WriteFailed() const;
 
   std::unique_ptr<TTomeDBFileStream> ownedStream_;  // mtDisk
   TStream* stream_ = nullptr;

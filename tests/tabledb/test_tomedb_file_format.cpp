@@ -182,9 +182,14 @@ TEST(TomeDBFileLayout, SchemaErrors) {
       "encrypt Blowfish 1",                   // no password
       "encrypt Blowfish 9\npassword p",       // mode
       "table T\nindex",                       // incomplete
+      "table T\nfield Name integer\nfield NAME string 5",          // names differ only in case
+      "table T\nfield A integer\nindex I A\nindex i A",             // index names too
+      "table T\nfield A integer\ntable t\nfield A integer",         // and table names
   };
   for (const char* text : bad)
     EXPECT_EQ(DatabaseErrorOf([&] { ParseTomeSchema(text); }).rfind("Schema line ", 0), 0u) << text;
+  EXPECT_EQ(DatabaseErrorOf([] { ParseTomeSchema("table T\nfield Name integer\nfield NAME string 5"); }),
+            "Schema line 3: field name 'NAME' is taken by 'Name' (names are compared without regard to case)");
 }
 
 }  // namespace

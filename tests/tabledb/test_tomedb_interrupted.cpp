@@ -6,6 +6,11 @@
 // append works.
 #include <cstdlib>
 
+#ifndef _WIN32
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
 #include "platform/OsFiles.h"
 #include "support/TestSupport.h"
 #include "tabledb/TomeDBFileCheck.h"
@@ -180,7 +185,7 @@ TEST(TomeDBInterrupted, AFailedWriteLeavesTheTableAsItWasAndTheNextAppendWorks) 
           AppendRow(t.table, rows);
           ++rows;
         } catch (const EWriteError& e) {
-          EXPECT_STREQ(e.what(), "Stream write error");
+          EXPECT_EQ(e.Message(), "Stream write error: '" + file + "': disk full");
           failed = true;
         }
       }
@@ -198,6 +203,34 @@ TEST(TomeDBInterrupted, AFailedWriteLeavesTheTableAsItWasAndTheNextAppendWorks) 
     ExpectRowsThenAppend(file, rows);
   }
 }
+
+#ifndef _WIN32
+// Child: appends under a file size limit just above the file's size, with
+// the signal that the limit raises ignored, so that the write fails.
+TEST(TomeDBInterruptedChild, AppendPastTheSizeLimit) {
+  const String file = Env("QE_TOMEDB_LIMIT_FILE");
+  if (file.empty()) GTEST_SKIP() << "runs as a child of the size limit test";
+  OpenTable t(file, "T", "pw");
+  std::signal(SIGXFSZ, SIG_IGN);
+  const rlimit limit{rlim_t(os::FileSizeByName(file) + 100), RLIM_INFINITY};
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  try {
+    for (int row = kBaseRows; row < kBaseRows + kNewRows; ++row) AppendRow(t.table, row);
+    ADD_FAILURE() << "no append failed";
+  } catch (const EWriteError& e) {
+    EXPECT_EQ(e.Message(), "Stream write error: '" + file + "': file too large");
+  }
+}
+
+TEST(TomeDBInterrupted, AWriteBeyondTheFileSizeLimitSaysSo) {
+  TempDir dir;
+  const String file = dir.File("l.tdb");
+  CopyFile(BaseFile(), file);
+  ChildProcess child("TomeDBInterruptedChild.AppendPastTheSizeLimit", {"QE_TOMEDB_LIMIT_FILE=" + file});
+  EXPECT_EQ(child.Wait(), 0);
+  ExpectRowsThenAppend(file, kBaseRows);
+}
+#endif
 
 // --- Unfinished by an older writer ------------------------------------------------------------
 
