@@ -295,12 +295,12 @@ void TTomeDBFileIO::CollectWrites() { collecting_ = locked_ && ownedStream_ != n
 bool TTomeDBFileIO::IssueWrites(bool commitIsEnough) {
   collecting_ = false;
   if (!commitIsEnough) {
-    WritePending(wsLinks);
+    WritePending(wsEnd);
     return true;
   }
   WritePending(wsCommit);
   try {
-    WriteRuns(pending_[wsLinks]);
+    for (int stage = wsCommit + 1; stage < wsStageCount; ++stage) WriteRuns(pending_[stage]);
   } catch (const EWriteError&) {
     cache_.Clear();  // it holds the bytes that did not reach the file
     return false;
@@ -342,7 +342,7 @@ void TTomeDBFileIO::WriteRuns(std::vector<TPendingWrite>& pending) {
 }
 
 void TTomeDBFileIO::OverlayHeldBack(void* buffer, int64_t position, int64_t count) const {
-  for (int stage = wsCommit; stage <= wsLinks; ++stage)
+  for (int stage = wsBody + 1; stage < wsStageCount; ++stage)
     for (const TPendingWrite& w : pending_[stage]) {
       const int64_t from = std::max(position, w.Position);
       const int64_t to = std::min(position + count, w.Position + int64_t(w.Bytes.size()));

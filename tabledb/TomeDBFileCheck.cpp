@@ -6,22 +6,6 @@
 
 namespace {
 
-// -1, 0 or 1 as record a sorts before, with or after record b in index j.
-int CompareRecords(TTomeTableIO& table, int index, int32_t a, int32_t b) {
-  const TTomeIndexDef* def = table.IndexDefs().Items(index);
-  const bool caseInsensitive = (def->Options & IndexOptionBit(tiCaseInsensitive)) != 0;
-  const bool descending = (def->Options & IndexOptionBit(tiDescending)) != 0;
-  TMemoryStream va, vb;
-  for (int32_t field : def->FieldIdxes) {
-    table.ReadFieldOfRecord(va, a, field);
-    table.ReadFieldOfRecord(vb, b, field);
-    int c = table.CompareValues({va.Memory(), size_t(va.Size())}, {vb.Memory(), size_t(vb.Size())}, false,
-                                caseInsensitive, table.FieldDefs().Items(field)->FieldType);
-    if (c != 0) return descending ? -c : c;
-  }
-  return 0;
-}
-
 void CheckTable(TTomeTableIO& table, std::vector<String>& problems) {
   const String& name = table.TableName();
   const TPositionList& natural = table.IndexList(0);
@@ -43,7 +27,7 @@ void CheckTable(TTomeTableIO& table, std::vector<String>& problems) {
                                 {name, def->Name(), int(list.size()), int(natural.size())}));
     const bool unique = (def->Options & (IndexOptionBit(tiPrimary) | IndexOptionBit(tiUnique))) != 0;
     for (size_t i = 1; i < list.size(); ++i) {
-      const int c = CompareRecords(table, j, list[i - 1].RecNo, list[i].RecNo);
+      const int c = table.CompareRecordKeys(j, list[i - 1].RecNo, list[i].RecNo);
       if (c > 0)
         problems.push_back(Format("table '%s' index '%s': record %d before record %d is out of order",
                                   {name, def->Name(), list[i - 1].RecNo, list[i].RecNo}));

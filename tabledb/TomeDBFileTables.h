@@ -77,6 +77,9 @@ class TTomeTableIO : public TObject {
   // The same, ending on the first (or last) of the equal keys.
   int SearchKeyBound(TFieldBuffers& key, const TPositionList& list, bool partial, int fieldCount, int& side,
                      bool first, int index);
+  // -1, 0 or 1 as record a's key sorts before, with or after record b's in
+  // index j, both read from the file.
+  int CompareRecordKeys(int index, int32_t a, int32_t b);
   // Where the key goes in list j + 1: behind an equal key that the search
   // meets.
   int InsertPositionFor(TFieldBuffers& key, int index, int& side);
@@ -168,7 +171,12 @@ class TTomeTableIO : public TObject {
   // After a load that dropped or linked a record, the first write puts the
   // mended entries and header in the file.
   void WriteRepairs();
-  void BuildIndexList(int index);
+  // without: a record the chain must not reach (RelinkInterrupted).
+  void BuildIndexList(int index, int32_t without = -1);
+  // Mends index j's chain around the record that an interrupted modify
+  // was relinking.
+  void RelinkInterrupted(int index, int32_t recNo);
+
   // With the lock held: loads the table again when its header changed.
   void RefreshLocked();
   void CheckCanWrite() const;
@@ -178,6 +186,8 @@ class TTomeTableIO : public TObject {
   void WriteModified(TFieldBuffers& fields, int32_t recNo, int32_t counter, std::vector<uint8_t>& fixedPart,
                      std::vector<TBlobPlan>& blobs, const TMoveCallback& callback, TObject* dataSet);
   void CheckFieldBuffers(TFieldBuffers& fields) const;
+  // The stored bytes of the value old describes equal stored's.
+  bool SameStoredBytes(const TBlobDescriptor& old, TMemoryStream& stored);
   // Marks the table changed, before the first byte of a write.
   void BumpChangeStamp();
 
@@ -210,11 +220,14 @@ class TTomeTableIO : public TObject {
   int64_t IndexEntryPos(int index, int32_t recNo) const;
   void WriteIndexEntry(int index, int32_t recNo, TTomeWriteStage stage);
   // Both records' entries (two different records).
-  void WriteIndexEntries(int index, int32_t recNoA, int32_t recNoB);
+  void WriteIndexEntries(int index, int32_t recNoA, int32_t recNoB, TTomeWriteStage stage);
+  // Index j's head field of the table header.
+  void WriteHead(int index, TTomeWriteStage stage);
   // Gives record n its entry in index j's chain, at position d of list j + 1.
   void LinkNewEntry(int index, int32_t recNo, int position, bool& headerChanged);
-  void UnlinkEntry(int index, int32_t recNo, bool& headerChanged);
-  void LinkEntryAt(int index, int32_t recNo, int position, bool& headerChanged, TTomeWriteStage ownStage);
+  // These two return true when the head changed (in header_, not written).
+  bool UnlinkEntry(int index, int32_t recNo, TTomeWriteStage stage);
+  bool LinkEntryAt(int index, int32_t recNo, int position, TTomeWriteStage ownStage, TTomeWriteStage linkStage);
 
   TTomeDBFileIO& fileIO_;
   int openCount_ = 0;
@@ -231,7 +244,14 @@ class TTomeTableIO : public TObject {
   TTomeTableHeader fileHeader_;
   bool stale_ = false;    // a write of ours failed part way: load again
   bool trimmed_ = false;  // the load dropped an unfinished last record
-  std::vector<std::pair<int, int32_t>> repairs_;  // (index, record) entries mended by the load
+  // Entries (and heads, record -1) mended by the load, with the stage in
+  // which each goes out at our next write.
+  struct TRepair {
+    int Index;
+    int32_t RecNo;
+    TTomeWriteStage Stage;
+  };
+  std::vector<TRepair> repairs_;
   TRecordTab recordTab_;
   TIntegerAry recordTabChunks_;
   std::vector<TIntegerAry> indexTabChunks_;
