@@ -199,6 +199,7 @@ void TTomeTableIO::LoadContents(const TTomeTableHeader& header, bool withoutLast
 }
 
 void TTomeTableIO::LoadRecords(const TTomeTableHeader& header) {
+  ++generation_;
   header_ = header;
   const int indexes = header.IndexCount();
   fileIO_.ReadRecordTab(header, tableName_, recordSize_, recordTab_, recordTabChunks_);
@@ -1049,6 +1050,7 @@ bool TTomeTableIO::LinkEntryAt(int index, int32_t recNo, int position, TTomeWrit
 void TTomeTableIO::AppendRecord(TFieldBuffers& fields, bool flush, const TAppendCallback& callback,
                                 TObject* dataSet) {
   CheckCanWrite();
+  ++generation_;
   TLockScope lock(*this);
   RefreshLocked();
   LoadIndexLists();
@@ -1227,6 +1229,7 @@ struct TTomeTableIO::TBlobPlan {
 void TTomeTableIO::ModifyRecord(TFieldBuffers& fields, int naturalPosition, const TMoveCallback& callback,
                                 TObject* dataSet, bool flush) {
   CheckCanWrite();
+  ++generation_;
   const int32_t recNo = NaturalList().at(size_t(naturalPosition)).RecNo;
   TLockScope lock(*this);
   RefreshLocked();
@@ -1365,6 +1368,7 @@ bool TTomeTableIO::SameStoredBytes(const TBlobDescriptor& old, TMemoryStream& st
 
 void TTomeTableIO::DeleteRecord(int naturalPosition, bool flush) {
   CheckCanWrite();
+  ++generation_;
   const int32_t recNo = NaturalList().at(size_t(naturalPosition)).RecNo;
   TLockScope lock(*this);
   RefreshLocked();
@@ -1393,13 +1397,45 @@ void TTomeTableIO::DeleteRecord(int naturalPosition, bool flush) {
   if (flush) fileIO_.Flush();
 }
 
-void TTomeTableIO::ReadRecord(TFieldBuffers& fields, const TPositionList& list, int position) {
+void TTomeTableIO::ReadRecord(TFieldBuffers& fields, const TPositionList& list, int position, TTomeReadRun* run) {
+  if (run) {
+    ReadRecordInRun(fields, list, position, *run);
+    return;
+  }
   const int32_t dataPos = list.at(size_t(position)).DataPos;
   TLockScope lock(*this);
   CheckFieldBuffers(fields);
   recordScratch_.resize(size_t(recordSize_));
   fileIO_.ReadStored(recordScratch_.data(), dataPos, recordSize_);
   DecodeRecord(fields, DecodePlan(fields), recordScratch_.data(), dataPos);
+}
+
+void TTomeTableIO::ReadRecordInRun(TFieldBuffers& fields, const TPositionList& list, int position,
+                                   TTomeReadRun& run) {
+  const TRecordPosition record = list.at(size_t(position));
+  const int offset = position - run.first_;
+  const bool held = run.generation_ == generation_ && offset >= 0 && offset < run.count_ &&
+                    run.records_[size_t(offset)].DataPos == record.DataPos &&
+                    run.records_[size_t(offset)].RecNo == record.RecNo;
+  if (!held) {
+    const int count = int(list.size());
+    const int first = position < run.lastPosition_ ? std::max(0, position - kReadRunRecords + 1) : position;
+    const int n = std::min(kReadRunRecords, count - first);
+    run.records_.clear();
+    for (auto it = list.begin() + first; int(run.records_.size()) < n; ++it) run.records_.push_back(*it);
+    run.count_ = 0;
+    {
+      TLockScope lock(*this);
+      ReadBatch(run.records_, int64_t(kReadRunRecords) * recordSize_ * 4, run.bytes_, run.offsets_);
+    }
+    run.first_ = first;
+    run.count_ = n;
+    run.generation_ = generation_;
+  }
+  run.lastPosition_ = position;
+  CheckFieldBuffers(fields);
+  DecodeRecord(fields, DecodePlan(fields), run.bytes_.data() + run.offsets_[size_t(position - run.first_)],
+               record.DataPos);
 }
 
 void TTomeTableIO::ScanRecords(TFieldBuffers& fields, const TPositionList& list,

@@ -35,6 +35,27 @@ using TAppendCallback = std::function<void(TObject* dataSet, int index, int posi
 // are in the list as it was before the move.
 using TMoveCallback = std::function<void(TObject* dataSet, int index, int oldPosition, int newPosition)>;
 
+// The fixed parts of a run of records of one list, read ahead for a walk
+// (First and Next, or Last and Prior) under one taking of the lock. A run
+// serves its records while the table object made no write and reloaded
+// nothing since it was read, and while the list still holds the same
+// records at those positions; a walk from its first record reads anew.
+// So a record may be shown as it was when its run was read, at most
+// kReadRunRecords records of a walk earlier.
+class TTomeReadRun {
+ public:
+  void Clear() { count_ = 0; lastPosition_ = -1; }
+
+ private:
+  friend class TTomeTableIO;
+  int first_ = 0, count_ = 0;
+  int lastPosition_ = -1;
+  uint64_t generation_ = 0;
+  std::vector<TRecordPosition> records_;
+  std::vector<uint8_t> bytes_;
+  std::vector<size_t> offsets_;
+};
+
 class TTomeTableIO : public TObject {
  public:
   TTomeTableIO(TTomeDBFileIO& fileIO, const String& tableName);
@@ -93,7 +114,13 @@ class TTomeTableIO : public TObject {
   void ModifyRecord(TFieldBuffers& fields, int naturalPosition, const TMoveCallback& callback, TObject* dataSet,
                     bool flush);
   void DeleteRecord(int naturalPosition, bool flush);
-  void ReadRecord(TFieldBuffers& fields, const TPositionList& list, int position);
+  // With a run, the record comes from it when it holds it, else the run is
+  // read from the position on (backwards when the walk goes back).
+  void ReadRecord(TFieldBuffers& fields, const TPositionList& list, int position, TTomeReadRun* run = nullptr);
+  // A lock held across several reads (Locate, and the reads that follow
+  // it) taken once; pairs nest with the reads' own.
+  void BeginReads() { EnterLock(); }
+  void EndReads() { LeaveLock(); }
   // Reads every record of list into the active items of fields in turn and
   // calls each with its position in list and its entry. The records are read in batches, one
   // taking of the lock per batch; each is not called with the lock held.
@@ -136,6 +163,7 @@ class TTomeTableIO : public TObject {
   // Fills fields from a record's fixed part read from dataPos.
   void DecodeRecord(TFieldBuffers& fields, const std::vector<TDecodeStep>& plan, const uint8_t* fixedPart,
                     int32_t dataPos);
+  void ReadRecordInRun(TFieldBuffers& fields, const TPositionList& list, int position, TTomeReadRun& run);
   // With the lock held: the fixed parts of the records, record k at
   // offsets[k] of batch.
   void ReadBatch(const std::vector<TRecordPosition>& records, int64_t maxSpan, std::vector<uint8_t>& batch,
@@ -312,4 +340,7 @@ class TTomeTableIO : public TObject {
   const uint8_t* GatherKey(int index, size_t width, CopyField copyField);
   std::vector<uint8_t> keyScratch_;
   std::vector<uint8_t> recordScratch_;
+  static constexpr int kReadRunRecords = 256;
+  // Raised by every write and load: read runs older than it are not used.
+  uint64_t generation_ = 1;
 };

@@ -163,6 +163,7 @@ void TTomeTable::SelectIndex() {
 }
 
 void TTomeTable::ReloadRecordList() {
+  readRun_.Clear();
   *recordList_ = tableIO_->IndexList(currentIndex_ + 1);
   canModify_ = true;
 }
@@ -235,7 +236,7 @@ void TTomeTable::ReadRecordData(TRecordBuffer buffer, int recordIndex) {
   }
   TFieldBuffers fields;
   BuildFieldBuffers(buffer, fields);
-  tableIO_->ReadRecord(fields, *recordList_, recordIndex);
+  tableIO_->ReadRecord(fields, *recordList_, recordIndex, &readRun_);
 }
 
 void TTomeTable::InternalGotoBookmark(const void* bookmark) {

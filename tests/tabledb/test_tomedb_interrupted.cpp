@@ -267,6 +267,8 @@ void ExpectChanged(const String& file, const std::vector<Change>& changes, size_
       ASSERT_TRUE(now == before || now == after) << "record " << recNo << " key " << now.key << " memo "
                                                  << now.memo;
     }
+    Row keys(t.table);
+    keys.SetActive("Memo", false);
     for (int listNo : {1, 2}) {
       const TPositionList& list = t.table.IndexList(listNo);
       ASSERT_EQ(list.size(), natural.size()) << "list " << listNo;
@@ -274,8 +276,8 @@ void ExpectChanged(const String& file, const std::vector<Change>& changes, size_
       int32_t last = std::numeric_limits<int32_t>::min();
       for (size_t i = 0; i < list.size(); ++i) {
         listed.at(size_t(list[i].RecNo)) = true;
-        r.Read(listNo, int(i));
-        const int32_t value = r.Get<int32_t>(listNo == 1 ? "Id" : "Key");
+        keys.Read(listNo, int(i));
+        const int32_t value = keys.Get<int32_t>(listNo == 1 ? "Id" : "Key");
         ASSERT_LE(last, value) << "list " << listNo << " position " << i;
         last = value;
       }
