@@ -124,8 +124,9 @@ class Row {
 
   TFieldBuffers& Buffers() { return buffers_; }
   void Append() { table_.AppendRecord(buffers_, false, nullptr, nullptr); }
+  void Read(int listNo, int position) { table_.ReadRecord(buffers_, table_.IndexList(listNo), position); }
   // Reads ahead as a data set's walk does.
-  void Read(int listNo, int position) {
+  void ReadAhead(int listNo, int position) {
     table_.ReadRecord(buffers_, table_.IndexList(listNo), position, &run_);
   }
 
