@@ -76,6 +76,10 @@ class TTomeTableIO : public TObject {
   int32_t AutoIncField() const { return autoIncField_; }
   const TTomeTableHeader& Header() const { return header_; }
   const TRecordTab& RecordTab() const { return recordTab_; }
+  // The positions of the record tab's chunks and of index j's tab chunks
+  // (those of an index whose order was read).
+  const TIntegerAry& RecordTabChunks() const { return recordTabChunks_; }
+  const TIntegerAry& IndexTabChunks(int index) const { return indexTabChunks_.at(size_t(index)); }
   // List 0 (natural order) or list j + 1 (order of index j). The natural
   // order is made from the record tab, and an index's order read from the
   // file, when it is first asked for; an index's under the lock:
