@@ -167,6 +167,22 @@ TEST(TomeDBInterrupted, AWriterKilledBeforeAnyOfItsWritesLosesOnlyTheRowItWasApp
 
 // --- Killed while modifying and deleting ---------------------------------------------------------
 
+// A smaller table than the appends' (no tab chunk boundary matters here),
+// made once per test program.
+constexpr int kChangeRows = 64;
+
+const String& ChangeBaseFile() {
+  static TempDir dir;
+  static const String file = [] {
+    const String f = dir.File("changes.tdb");
+    MakeDatabase(f, kInterruptedSchema);
+    OpenTable t(f, "T", "pw");
+    for (int row = 0; row < kChangeRows; ++row) AppendRow(t.table, row);
+    return f;
+  }();
+  return file;
+}
+
 // A modify gives the row a key and a memo, or the row is deleted.
 struct Change {
   int32_t recNo;
@@ -181,12 +197,12 @@ String ChangedMemo(size_t change) { return "changed by " + IntToStr(int64_t(chan
 // deletes of a moved row and of another. Other seeds: random changes.
 std::vector<Change> ChangesOf(uint32_t seed) {
   if (seed == 0)
-    return {{5, false, -1},      {5, false, 200000}, {10, false, KeyOf(500) + 1}, {0, false, 7},
+    return {{5, false, -1},      {5, false, 200000}, {10, false, KeyOf(50) + 1}, {0, false, 7},
             {30, false, KeyOf(30)}, {10, true, 0},      {20, true, 0},             {40, false, -2}};
   std::mt19937 random(seed);
   std::vector<Change> changes;
   for (int i = 0; i < 6; ++i) {
-    const int32_t recNo = int32_t(random() % kBaseRows);
+    const int32_t recNo = int32_t(random() % kChangeRows);
     if (random() % 4 == 0)
       changes.push_back({recNo, true, 0});
     else
@@ -246,10 +262,10 @@ void ExpectChanged(const String& file, const std::vector<Change>& changes, size_
   {
     OpenTable t(file, "T", "pw");
     const TPositionList& natural = t.table.IndexList(0);
-    std::vector<bool> seen(kBaseRows, false);
+    std::vector<bool> seen(kChangeRows, false);
     for (const TRecordPosition& p : natural) seen.at(size_t(p.RecNo)) = true;
     Row r(t.table);
-    for (int32_t recNo = 0; recNo < kBaseRows; ++recNo) {
+    for (int32_t recNo = 0; recNo < kChangeRows; ++recNo) {
       Version before{true, KeyOf(recNo), MemoOf(recNo)};
       for (size_t i = 0; i < returned; ++i)
         if (changes[i].recNo == recNo && before.present)
@@ -272,7 +288,7 @@ void ExpectChanged(const String& file, const std::vector<Change>& changes, size_
     for (int listNo : {1, 2}) {
       const TPositionList& list = t.table.IndexList(listNo);
       ASSERT_EQ(list.size(), natural.size()) << "list " << listNo;
-      std::vector<bool> listed(kBaseRows, false);
+      std::vector<bool> listed(kChangeRows, false);
       int32_t last = std::numeric_limits<int32_t>::min();
       for (size_t i = 0; i < list.size(); ++i) {
         listed.at(size_t(list[i].RecNo)) = true;
@@ -300,7 +316,7 @@ bool KillChanges(uint32_t seed, int killAt) {
   SCOPED_TRACE("seed " + IntToStr(int64_t(seed)) + ", killed before write " + IntToStr(killAt));
   TempDir dir;
   const String file = dir.File("c.tdb");
-  CopyFile(BaseFile(), file);
+  CopyFile(ChangeBaseFile(), file);
   const std::vector<Change> changes = ChangesOf(seed);
   ChildProcess child("TomeDBInterruptedChild.ChangeUntilKilled",
                      {"QE_TOMEDB_CHANGE_FILE=" + file, "QE_TOMEDB_SEED=" + IntToStr(int64_t(seed)),
