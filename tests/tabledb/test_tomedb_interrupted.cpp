@@ -300,8 +300,9 @@ void ExpectChanged(const String& file, const std::vector<Change>& changes, size_
       ASSERT_EQ(listed, seen) << "list " << listNo;
     }
     // The mended chains go to the file with the next writes.
-    ApplyChange(t.table, {3, false, -1000000}, 99);
-    ApplyChange(t.table, {4, true, 0}, 100);
+    const int32_t first = natural[0].RecNo, last = natural[natural.size() - 1].RecNo;
+    ApplyChange(t.table, {first, false, -1000000}, 99);
+    ApplyChange(t.table, {last, true, 0}, 100);
   }
   EXPECT_EQ(CheckTomeDatabase(file, "pw"), std::vector<String>{});
   OpenTable again(file, "T", "pw");
