@@ -34,6 +34,7 @@
 //   tabledb_sqlite_bench [ROWS [SCAN_ROWS [LOOKUPS [COMPRESSED]]]]
 //                                       (default 100000 1000000 100000 10000)
 //   tabledb_sqlite_bench --scan FILE            (the whole-process scan)
+//   tabledb_sqlite_bench --walk FILE            (one walk of every row)
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -293,6 +294,13 @@ std::pair<double, double> BestTimes(const String& ours, const String& peer, int 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && String(argv[1]) == "--walk") {
+    int walked = 0;
+    int64_t sum = 0;
+    const double seconds = WalkOurs(argv[2], false, walked, sum);
+    std::printf("%d rows, sum %lld, %.3f s\n", walked, static_cast<long long>(sum), seconds);
+    return 0;
+  }
   if (argc == 3 && String(argv[1]) == "--scan") {
     int matches = 0;
     ScanOurs(argv[2], matches);

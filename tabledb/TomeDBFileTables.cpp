@@ -1434,8 +1434,8 @@ void TTomeTableIO::ReadRecordInRun(TFieldBuffers& fields, const TPositionList& l
   }
   run.lastPosition_ = position;
   CheckFieldBuffers(fields);
-  DecodeRecord(fields, DecodePlan(fields), run.bytes_.data() + run.offsets_[size_t(position - run.first_)],
-               record.DataPos);
+  DecodePlan(fields, planScratch_);
+  DecodeRecord(fields, planScratch_, run.bytes_.data() + run.offsets_[size_t(position - run.first_)], record.DataPos);
 }
 
 void TTomeTableIO::ScanRecords(TFieldBuffers& fields, const TPositionList& list,
@@ -1515,6 +1515,12 @@ void TTomeTableIO::ReadSpan(const std::vector<TRecordPosition>& records, int64_t
 
 std::vector<TTomeTableIO::TDecodeStep> TTomeTableIO::DecodePlan(TFieldBuffers& fields) const {
   std::vector<TDecodeStep> plan;
+  DecodePlan(fields, plan);
+  return plan;
+}
+
+void TTomeTableIO::DecodePlan(TFieldBuffers& fields, std::vector<TDecodeStep>& plan) const {
+  plan.clear();
   for (int f = 0; f < fields.Count(); ++f) {
     TFieldBufferItem& item = fields.Items(f);
     if (!item.Active()) continue;
@@ -1523,7 +1529,6 @@ std::vector<TTomeTableIO::TDecodeStep> TTomeTableIO::DecodePlan(TFieldBuffers& f
     plan.push_back({f, fieldOffsets_[size_t(f)], target, item.FieldSize(), blob, IsFieldEncrypted(f),
                     blob && IsFieldCompressed(f)});
   }
-  return plan;
 }
 
 void TTomeTableIO::DecodeRecord(TFieldBuffers& fields, const std::vector<TDecodeStep>& plan,

@@ -164,6 +164,8 @@ class TTomeTableIO : public TObject {
     bool Blob, Encrypted, Compressed;
   };
   std::vector<TDecodeStep> DecodePlan(TFieldBuffers& fields) const;
+  void DecodePlan(TFieldBuffers& fields, std::vector<TDecodeStep>& plan) const;
+  std::vector<TDecodeStep> planScratch_;  // a walk's, kept from record to record
   // Fills fields from a record's fixed part read from dataPos.
   void DecodeRecord(TFieldBuffers& fields, const std::vector<TDecodeStep>& plan, const uint8_t* fixedPart,
                     int32_t dataPos);
