@@ -524,7 +524,7 @@ class TvxContainer : public TvxControl, public IvxMouseTrackingCaller, public Iv
   void HandleMouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
   void NotifyMouseEnter(TControl* control) override;
   void NotifyMouseLeave(TControl* control) override;
-  void ProcessWindowMessage(TMessage& message) override;
+  void FontPropertyChanged() override;
   void Dispatch(TMessage& message) override;
   void SetFocus() override;
   bool IsFocusedWithInner();
@@ -541,6 +541,25 @@ class TvxContainer : public TvxControl, public IvxMouseTrackingCaller, public Iv
   friend struct TvxContainerAccess;
   TvxContainerState ComputeState(TPoint p, bool hotTrackAllowed);
   void ArrangeInnerControl();
+  HWND InnerWindow() const;
+
+  // The message table's handlers.
+  void WMKey(TMessage& m);
+  void WMSetFocus(TMessage& m);
+  void WMKillFocus(TMessage& m);
+  void WMPaint(TMessage& m);
+  void WMNCCalcSize(TMessage& m);
+  void WMNCPaint(TMessage& m);
+  void WMSetCursor(TMessage& m);
+  void WMWindowPosChanging(TMessage& m);
+  void WMWindowPosChanged(TMessage& m);
+  void CNCtlColor(TMessage& m);
+  void CMRefresh(TMessage& m);
+  void CMEnabledChanged(TMessage& m);
+  void CMParentColorChanged(TMessage& m);
+  void CMParentFontChanged(TMessage& m);
+  void VXMSyncScrollBars(TMessage& m);
+  void VXMCompositionRepaint(TMessage& m);
 
   TvxContainerState lastState_ = csfNormal;
   TvxContainerStyle* cachedStyle_ = nullptr;

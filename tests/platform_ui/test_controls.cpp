@@ -53,6 +53,50 @@ TEST_F(ShownForm, WindowProcIsReplaceableAndChainable) {
   EXPECT_EQ(seen.back(), "hook");
 }
 
+// A control's message table runs the base's Dispatch before the handler,
+// after it or not at all, as the entry says. The base passes a colour change
+// on to the children: what the child shows when the handler runs, and at the
+// end, tells where the base ran.
+template <TBaseCall Order>
+class TOrderedPanel : public TPanel {
+ public:
+  using TPanel::TPanel;
+  TControl* child = nullptr;
+  TColor childColorInHandler = clNone;
+  void Dispatch(TMessage& m) override {
+    static constexpr TMessageEntry<TOrderedPanel> table[] = {{CM_COLORCHANGED, Order, &TOrderedPanel::Note}};
+    DispatchMessageTable<TPanel>(this, table, m);
+  }
+
+ private:
+  void Note(TMessage&) {
+    if (child) childColorInHandler = child->Color();
+  }
+};
+
+template <TBaseCall Order>
+void ExpectChildColors(TForm* form, TColor inHandler, TColor atEnd) {
+  TOrderedPanel<Order> panel(form);
+  panel.SetParent(form);
+  panel.SetColor(clBlue);
+  TLabel child(form);
+  child.SetParent(&panel);
+  child.SetParentColor(true);
+  panel.child = &child;
+  panel.SetColor(clRed);
+  EXPECT_EQ(panel.childColorInHandler, inHandler);
+  EXPECT_EQ(child.Color(), atEnd);
+  // Messages without an entry reach the base: the caption is the window's.
+  panel.SetCaption("caption");
+  EXPECT_EQ(panel.Caption(), "caption");
+}
+
+TEST_F(ShownForm, MessageTableRunsTheBaseWhereItsEntrySays) {
+  ExpectChildColors<TBaseCall::Before>(form_.get(), clRed, clRed);
+  ExpectChildColors<TBaseCall::After>(form_.get(), clBlue, clRed);
+  ExpectChildColors<TBaseCall::Instead>(form_.get(), clBlue, clBlue);
+}
+
 // A window of the process leads to its control while it lives, a new
 // window of the same control leads to it again, and windows that belong to
 // no control (the desktop, a bare window) lead nowhere.
