@@ -41,7 +41,7 @@ TvxContainer::TvxContainer(TComponent* owner) : TvxControl(owner) {
   styles_->AssignChangeHandler([this](TObject* sender) { ApplyStyleToControl(sender); });
   cachedStyle_ = Style();
   viewInfo_ = GetViewInfoClass()();
-  LookAndFeel()->ChangeMaster(Style()->GetLookAndFeel());
+  OwnLookAndFeel()->ChangeMaster(Style()->GetLookAndFeel());
   SetControlStyle(ControlStyle() | csCaptureMouse | csSetCaption);
   SetTabStop(true);
   SetParentColor(UsesParentColorByDefault() && !IsEmbeddedEditor() && !Style()->HasAssignedValue(svColor));
@@ -55,7 +55,7 @@ TvxContainer::~TvxContainer() {
   styles_->AssignChangeHandler(nullptr);
   // The look-and-feel follows the Normal style's: detach it before the
   // styles go.
-  LookAndFeel()->ChangeMaster(nullptr);
+  OwnLookAndFeel()->ChangeMaster(nullptr);
   DestroyComponents();
   viewInfo_.reset();
   styles_.reset();
@@ -65,16 +65,13 @@ TvxContainerViewInfoClass TvxContainer::GetViewInfoClass() {
   return [] { return std::make_unique<TvxContainerViewInfo>(); };
 }
 
-void TvxContainer::SetInnerControl(TWinControl* control) {
-  if (innerControl_ == control) return;
-  if (innerControl_) innerControl_->RemoveFreeNotification(this);
-  innerControl_ = control;
-  if (innerControl_) innerControl_->FreeNotification(this);
-}
-
 void TvxContainer::HandleComponentRemoval(TComponent* component, TOperation operation) {
   TvxControl::HandleComponentRemoval(component, operation);
-  if (operation == opRemove && component == innerControl_) innerControl_ = nullptr;
+  if (operation != opRemove) return;
+  for (const auto& link : innerLinks_)
+    if (link->Inner() == component) link->Forget();
+  std::erase_if(innerLinks_, [](const auto& link) { return link->Inner() == nullptr; });
+  if (component == innerControl_) innerControl_ = nullptr;
 }
 
 void TvxContainer::Loaded() {

@@ -842,10 +842,12 @@ void TWinControl::SetTabStop(bool value) {
 }
 
 void TWinControl::GetTabOrderList(std::vector<TWinControl*>& list) {
-  for (TWinControl* child : tabList_) {
-    list.push_back(child);
-    child->GetTabOrderList(list);
-  }
+  for (TWinControl* child : tabList_) child->CollectTabOrder(list);
+}
+
+void TWinControl::CollectTabOrder(std::vector<TWinControl*>& list) {
+  list.push_back(this);
+  GetTabOrderList(list);
 }
 
 TWinControl* TWinControl::FindNextControl(TWinControl* current, bool goForward, bool checkTabStop,

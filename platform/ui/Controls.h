@@ -397,8 +397,11 @@ class TWinControl : public TControl {
   void SetTabOrder(int order);
   bool TabStop() const { return tabStop_; }
   void SetTabStop(bool value);
-  // Windowed descendants in tab order, depth first.
+  // Windowed descendants in tab order, depth first, as each child's
+  // CollectTabOrder lists itself.
   void GetTabOrderList(std::vector<TWinControl*>& list);
+  // Adds what Tab visits of this control: the control, then its children.
+  virtual void CollectTabOrder(std::vector<TWinControl*>& list);
   TWinControl* FindNextControl(TWinControl* current, bool goForward, bool checkTabStop, bool checkParent);
   void SelectNext(TWinControl* current, bool goForward, bool checkTabStop);
 
