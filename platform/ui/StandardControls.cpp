@@ -177,8 +177,10 @@ TStrings* TMemo::Lines() { return lines_.get(); }
 void TMemo::CreateParams(TCreateParams& p) {
   TCustomEdit::CreateParams(p);
   p.Style &= ~(ES_AUTOHSCROLL | ES_PASSWORD);
-  p.Style |= ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL;
-  if (!wordWrap_) p.Style |= ES_AUTOHSCROLL | WS_HSCROLL;
+  p.Style |= ES_MULTILINE | ES_AUTOVSCROLL;
+  if (!wordWrap_) p.Style |= ES_AUTOHSCROLL;
+  if (scrollBars_ == ssVertical || scrollBars_ == ssBoth) p.Style |= WS_VSCROLL;
+  if (!wordWrap_ && (scrollBars_ == ssHorizontal || scrollBars_ == ssBoth)) p.Style |= WS_HSCROLL;
 }
 
 void TMemo::SetWordWrap(bool value) {
@@ -187,16 +189,24 @@ void TMemo::SetWordWrap(bool value) {
   RecreateWnd();
 }
 
+void TMemo::SetScrollBars(TScrollStyle value) {
+  if (scrollBars_ == value) return;
+  scrollBars_ = value;
+  RecreateWnd();
+}
+
 void TMemo::Dispatch(TMessage& m) {
-  if (m.Msg == WM_GETDLGCODE) {
-    TCustomEdit::Dispatch(m);
-    // Tab moves on; Enter stays in the memo only when it wants returns.
-    m.Result &= ~DLGC_WANTALLKEYS;
-    m.Result |= DLGC_WANTARROWS | DLGC_WANTCHARS;
-    if (wantReturns_ && (GetKeyState(VK_RETURN) < 0)) m.Result |= DLGC_WANTALLKEYS;
-    return;
-  }
-  TCustomEdit::Dispatch(m);
+  static constexpr TMessageEntry<TMemo> table[] = {{WM_GETDLGCODE, TBaseCall::Before, &TMemo::WMGetDlgCode}};
+  DispatchMessageTable<TCustomEdit>(this, table, m);
+}
+
+// Tab moves on unless the memo wants tabs; Enter stays in the memo only
+// when it wants returns.
+void TMemo::WMGetDlgCode(TMessage& m) {
+  m.Result &= ~DLGC_WANTALLKEYS;
+  m.Result |= DLGC_WANTARROWS | DLGC_WANTCHARS;
+  if (wantTabs_) m.Result |= DLGC_WANTTAB;
+  if (wantReturns_ && (GetKeyState(VK_RETURN) < 0)) m.Result |= DLGC_WANTALLKEYS;
 }
 
 // --- Buttons -----------------------------------------------------------------------------------

@@ -99,6 +99,13 @@ class TMemo : public TCustomEdit {
   void SetWordWrap(bool value);
   bool WantReturns() const { return wantReturns_; }
   void SetWantReturns(bool value) { wantReturns_ = value; }
+  // Tab typed into the text instead of moving the focus on.
+  bool WantTabs() const { return wantTabs_; }
+  void SetWantTabs(bool value) { wantTabs_ = value; }
+  // A wrapping memo has nothing to scroll sideways: its horizontal bar
+  // shows only while WordWrap is off.
+  TScrollStyle ScrollBars() const { return scrollBars_; }
+  void SetScrollBars(TScrollStyle value);
 
   void Dispatch(TMessage& message) override;
 
@@ -106,10 +113,14 @@ class TMemo : public TCustomEdit {
   void CreateParams(TCreateParams& params) override;
 
  private:
+  void WMGetDlgCode(TMessage& m);
+
   class TMemoStrings;
   std::unique_ptr<TMemoStrings> lines_;
   bool wordWrap_ = true;
   bool wantReturns_ = true;
+  bool wantTabs_ = false;
+  TScrollStyle scrollBars_ = ssNone;
 };
 
 // --- Buttons ------------------------------------------------------------------------

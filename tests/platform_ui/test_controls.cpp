@@ -368,4 +368,44 @@ TEST_F(ShownForm, MemoLinesKeepBlankLines) {
   EXPECT_EQ(all(), (std::vector<String>{"typed", "by hand", "", "end"}));
 }
 
+// A wrapping memo with both bars wraps its long line and shows only the
+// vertical bar; without wrapping the line stays whole and the horizontal
+// bar shows. Tab types a tab only into a memo that wants tabs.
+TEST_F(ShownForm, MemoScrollBarsWrappingAndTabs) {
+  TMemo memo(form_.get());
+  memo.SetParent(form_.get());
+  memo.SetBounds(10, 10, 150, 80);
+  memo.SetScrollBars(ssBoth);
+  memo.SetText(String(60, 'w') + " " + String(60, 'x'));
+  auto style = [&] { return GetWindowLongA(memo.Handle(), GWL_STYLE); };
+  auto lineCount = [&] { return SendMessageA(memo.Handle(), EM_GETLINECOUNT, 0, 0); };
+  EXPECT_GT(lineCount(), 1);
+  EXPECT_TRUE(style() & WS_VSCROLL);
+  EXPECT_FALSE(style() & WS_HSCROLL);
+  memo.SetWordWrap(false);
+  EXPECT_EQ(lineCount(), 1);
+  EXPECT_TRUE((style() & (WS_VSCROLL | WS_HSCROLL)) == (WS_VSCROLL | WS_HSCROLL));
+  memo.SetScrollBars(ssNone);
+  EXPECT_FALSE(style() & (WS_VSCROLL | WS_HSCROLL));
+
+  TEdit next(form_.get());
+  next.SetParent(form_.get());
+  next.SetBounds(10, 100, 100, 24);
+  ShowAndSettle();
+  for (bool wantTabs : {false, true}) {
+    memo.SetWantTabs(wantTabs);
+    memo.SetText("");
+    memo.SetFocus();
+    Application->ProcessMessages();
+    INPUT keys[2]{};
+    keys[0].type = keys[1].type = INPUT_KEYBOARD;
+    keys[0].ki.wVk = keys[1].ki.wVk = VK_TAB;
+    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, keys, sizeof(INPUT));
+    for (int i = 0; i < 10; ++i) Application->ProcessMessages();
+    EXPECT_EQ(memo.Text(), wantTabs ? "\t" : "") << wantTabs;
+    EXPECT_EQ(GetFocus(), wantTabs ? memo.Handle() : next.Handle()) << wantTabs;
+  }
+}
+
 }  // namespace
