@@ -4,6 +4,7 @@
 // control identifier, and the lines of a memo.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/ui/Forms.h"
@@ -406,6 +407,70 @@ TEST_F(ShownForm, MemoScrollBarsWrappingAndTabs) {
     EXPECT_EQ(memo.Text(), wantTabs ? "\t" : "") << wantTabs;
     EXPECT_EQ(GetFocus(), wantTabs ? memo.Handle() : next.Handle()) << wantTabs;
   }
+}
+
+// A virtual owner-draw list of 100,000 items: it draws only the rows it
+// shows, scrolls by the wheel, hit-tests points, and a real click selects
+// the item under the pointer; multi-select counts what Ctrl+click adds.
+TEST_F(ShownForm, VirtualOwnerDrawListScrollsAndHitTests) {
+  TListBox list(form_.get());
+  list.SetParent(form_.get());
+  list.SetBounds(10, 10, 200, 160);
+  list.SetStyle(lbVirtual);
+  list.SetItemHeight(16);
+  list.SetCount(100000);
+  int drawn = 0, lowest = 100000;
+  list.OnDrawItem = [&](TObject*, int index, HDC dc, const TRect& r, UINT) {
+    ++drawn;
+    lowest = std::min(lowest, index);
+    RECT rc = r;
+    FillRect(dc, &rc, GetSysColorBrush(COLOR_WINDOW));
+  };
+  ShowAndSettle();
+  UpdateWindow(list.Handle());
+  EXPECT_EQ(list.Count(), 100000);
+  EXPECT_EQ(list.ItemHeight(), 16);
+  EXPECT_GT(drawn, 0);
+  EXPECT_LE(drawn, 20);
+
+  list.SetTopIndex(50000);
+  drawn = 0;
+  lowest = 100000;
+  UpdateWindow(list.Handle());
+  EXPECT_EQ(list.TopIndex(), 50000);
+  EXPECT_EQ(lowest, 50000);
+  EXPECT_LE(drawn, 20);
+  EXPECT_EQ(list.ItemAtPos({5, 3 * 16 + 2}, true), 50003);
+  EXPECT_EQ(list.ItemRect(50003).Top, 3 * 16);
+  EXPECT_EQ(list.ItemAtPos({5, 5000}, true), -1);
+
+  auto pump = [] {
+    for (int i = 0; i < 10; ++i) Application->ProcessMessages();
+  };
+  const TPoint row2 = list.ClientToScreen({20, 2 * 16 + 5});
+  SetCursorPos(row2.X, row2.Y);
+  INPUT click[2]{};
+  click[0].type = click[1].type = INPUT_MOUSE;
+  click[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  click[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(2, click, sizeof(INPUT));
+  pump();
+  EXPECT_EQ(list.ItemIndex(), 50002);
+  INPUT wheel{};
+  wheel.type = INPUT_MOUSE;
+  wheel.mi.dwFlags = MOUSEEVENTF_WHEEL;
+  wheel.mi.mouseData = DWORD(-WHEEL_DELTA);
+  SendInput(1, &wheel, sizeof wheel);
+  pump();
+  EXPECT_GT(list.TopIndex(), 50000);
+
+  list.SetMultiSelect(true);
+  EXPECT_EQ(list.Count(), 100000);
+  list.SetSelected(7, true);
+  list.SetSelected(99999, true);
+  EXPECT_EQ(list.SelCount(), 2);
+  EXPECT_TRUE(list.Selected(99999));
+  EXPECT_FALSE(list.Selected(8));
 }
 
 }  // namespace
