@@ -101,18 +101,21 @@ void TCustomEdit::Change() {
 }
 
 void TCustomEdit::Dispatch(TMessage& m) {
-  switch (m.Msg) {
-    case CN_COMMAND:
-      if (HIWORD(m.WParam) == EN_CHANGE) Change();
-      return;
-    case CM_TEXTCHANGED: return;
-    case CM_ENTER:
-      if (autoSelect_ && !(GetKeyState(VK_LBUTTON) < 0)) SelectAll();
-      TWinControl::Dispatch(m);
-      return;
-    case CM_CTL3DCHANGED: RecreateWnd(); return;
-    default: TWinControl::Dispatch(m);
-  }
+  using B = TBaseCall;
+  static constexpr TMessageEntry<TCustomEdit> table[] = {
+      {CN_COMMAND, B::Instead, &TCustomEdit::CNCommand},
+      {CM_CTL3DCHANGED, B::Instead, &TCustomEdit::CMCtl3DChanged},
+  };
+  DispatchMessageTable<TWinControl>(this, table, m);
+}
+
+void TCustomEdit::CNCommand(TMessage& m) {
+  if (HIWORD(m.WParam) == EN_CHANGE) Change();
+}
+
+void TCustomEdit::DoEnter() {
+  if (autoSelect_ && !(GetKeyState(VK_LBUTTON) < 0)) SelectAll();
+  TWinControl::DoEnter();
 }
 
 void TCustomMaskEdit::ValidateError() {

@@ -46,8 +46,13 @@ class TCustomEdit : public TWinControl {
   void CreateParams(TCreateParams& params) override;
   void CreateWnd() override;
   virtual void Change();
+  // With AutoSelect, entering by keyboard selects the whole text.
+  void DoEnter() override;
 
  private:
+  void CNCommand(TMessage& m);
+  void CMCtl3DChanged(TMessage&) { RecreateWnd(); }
+
   int maxLength_ = 0;
   bool readOnly_ = false;
   char passwordChar_ = 0;
