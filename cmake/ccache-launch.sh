@@ -1,0 +1,19 @@
+#!/bin/sh
+# Compiler launcher: ccache, with paths under the source folder rewritten and
+# the build folder left out of the hash, so that a fresh clone elsewhere on
+# the same machine reuses the cache.
+#
+# A precompiled header is the exception: the compiled header records the
+# absolute paths of the headers it read, and one made in another checkout
+# would make every header of this one seem new to #pragma once (each type
+# then defined twice). Its compile keeps the absolute paths in the hash.
+#
+# Usage: ccache-launch.sh SOURCE_DIR COMPILER ARGS...
+src=$1
+shift
+CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+export CCACHE_SLOPPINESS
+case " $* " in
+  *cmake_pch.hxx.gch* | *cmake_pch.hxx.pch*) exec ccache "$@" ;;
+esac
+CCACHE_BASEDIR=$src CCACHE_NOHASHDIR=1 exec ccache "$@"
