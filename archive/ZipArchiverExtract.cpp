@@ -3,8 +3,8 @@
 //
 // An archive may come from anyone, so extraction holds to three rules:
 // - nothing is written outside the base folder: a name that is rooted,
-//   carries a drive, a server or a stream (":"), or climbs with "..", is
-//   refused, the final path must still lie below the base folder, no
+//   carries a server, or climbs with "..", is refused, and so is a colon
+//   where the system reads a drive or a stream in it (Windows); the final path must still lie below the base folder, no
 //   folder on the way may be a link that leads out of it, and a link in the
 //   target's place is replaced, never written through;
 // - an existing file is replaced only by a complete, checked copy: each entry
@@ -24,8 +24,6 @@ namespace {
 constexpr uint32_t kFileAttributes = faReadOnly | faHidden | faSysFile | faArchive;
 constexpr uint32_t kUnixOwnerWrite = 0200;
 constexpr uint32_t kUnixPermissions = 0777;  // set-id and sticky bits are never restored
-constexpr uint32_t kUnixFileType = 0170000;
-constexpr uint32_t kUnixRegularFile = 0100000;
 // Entries up to this size, for files that do not exist yet, are decoded in
 // memory and written once.
 constexpr uint64_t kInMemoryEntrySize = 1 << 20;
@@ -55,10 +53,10 @@ bool ClimbsOut(std::string_view part) {
   return part.find_first_not_of(". ") == std::string_view::npos;
 }
 
-// True when the name cannot leave the folder it is taken relative to.
+// True when the name cannot leave the folder it is taken relative to (a
+// colon aside: see TargetPathFor).
 bool IsSafeRelativeName(const String& name) {
   if (name.empty() || name[0] == '\\' || name[0] == '/') return false;  // rooted or UNC
-  if (name.find(':') != String::npos) return false;                     // drive or stream
   size_t start = 0;
   for (;;) {
     const size_t end = name.find_first_of("\\/", start);
@@ -211,9 +209,12 @@ TZABaseArchiver::TItemOutcome TZABaseArchiver::ProcessItem(int index,
 
 // The full path for targetName below base (an absolute folder with its
 // trailing delimiter); EZAException 57 when the name would lead anywhere
-// else.
+// else, 64 when it holds a colon that the system reads as a drive or a
+// stream.
 String TZABaseArchiver::TargetPathFor(const String& targetName, const String& base) const {
   if (!IsSafeRelativeName(targetName)) throw EZAException(zeNameLeavesBase, this, {targetName});
+  if (os::WindowsFileNames && targetName.find(':') != String::npos)
+    throw EZAException(zeNameHasColon, this, {targetName});
   const String name = options_.CreateDirs() ? targetName : ExtractFileName(targetName);
   const String path = ZAExpandFileName(name, base);
   if (path.size() <= base.size() || path.compare(0, base.size(), base) != 0)
@@ -303,9 +304,9 @@ TZAFileDetails TZABaseArchiver::DetailsFor(const TDirItem& entry, uint32_t attr,
   details.ModTime = ZADosDateTimeToUnix(entry.DosDateTime());
   if (!options_.SetAttributes()) return details;
   const uint32_t mode = attr >> 16;
-  const uint32_t type = mode & kUnixFileType;
+  const uint32_t type = mode & ZAUnixFileType;
   if (ZAIsUnixHost(entry.Header.VersionMadeBy) && mode != 0 &&
-      (type == 0 || type == kUnixRegularFile))
+      (type == 0 || type == ZAUnixRegularFile))
     details.Permissions = int32_t(mode & kUnixPermissions);
   const uint32_t fileAttr = FileAttributesOf(entry, attr);
   if (!isNew || (fileAttr & ~uint32_t(faArchive | faNormal)) != 0) details.Attributes = fileAttr;

@@ -344,13 +344,20 @@ String TZADirManager::EncodeName(const String& name, uint16_t& flags,
   std::replace(plain.begin(), plain.end(), '\\', '/');
   flags &= uint16_t(~ZAFlagUtf8);
   if (IsAscii(plain)) return plain;
-  if (!ZAIsUnixHost(versionMadeBy)) {
+  bool isName = false;
+  const String utf8 = os::FileNameToUtf8(plain, &isName);
+  // Where the system has no 8-bit code pages of its own, a name that is
+  // not ASCII goes in UTF-8: other tools there make OEM bytes into names
+  // that nobody asked for.
+  if (!os::FileNamesInUtf8 && !ZAIsUnixHost(versionMadeBy)) {
     if (!oemFileNames_) return plain;
-    const String oem = ZAAnsiToOem(plain);
-    if (ZAOemToAnsi(oem) == plain) return oem;
+    bool exact = false;
+    const String oem = ZAUtf8ToOem(utf8, &exact);
+    if (exact) return oem;
   }
+  if (!isName) return plain;  // bytes that are no name in the system's set stay as they are
   flags |= ZAFlagUtf8;
-  return AnsiToUtf8(plain);
+  return utf8;
 }
 
 String TZADirManager::NameFromStored(const String& stored, uint16_t flags,
@@ -358,13 +365,13 @@ String TZADirManager::NameFromStored(const String& stored, uint16_t flags,
   String name;
   bool same = true;
   if ((flags & ZAFlagUtf8) || (ZAIsUnixHost(versionMadeBy) && IsValidUtf8(stored))) {
-    name = Utf8ToAnsi(stored);
-    same = AnsiToUtf8(name) == stored;
-  } else if (oemFileNames_ && !ZAIsUnixHost(versionMadeBy)) {
-    name = ZAOemToAnsi(stored);
-    same = ZAAnsiToOem(name) == stored;
+    name = os::FileNameFromUtf8(stored, &same);
+  } else if (ZAIsUnixHost(versionMadeBy)) {
+    name = stored;  // a Unix name in some other set: its bytes, as other tools there take them
+  } else if (oemFileNames_) {
+    name = os::FileNameFromUtf8(ZAOemToUtf8(stored), &same);
   } else {
-    name = stored;
+    name = os::FileNameFromUtf8(AnsiToUtf8(stored), &same);
   }
   if (exact) *exact = same;
   std::replace(name.begin(), name.end(), '\\', '/');

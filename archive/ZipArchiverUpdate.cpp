@@ -115,13 +115,18 @@ bool TZABaseArchiver::PrepareItemFromFile(TDirItem& item, const String& fileName
   h.Method = uint16_t(std::max(compressionMethod_, 0));
   const uint16_t version = zipFormat_ ? (options_.OEMFileNames() ? ZAVersionOem : ZAVersionAnsi)
                                       : Signatures().Version;
-  h.VersionMadeBy = h.VersionNeeded = version;
+  h.VersionNeeded = version;
+  h.VersionMadeBy = ZAVersionMadeBy(version);
   if (!password_.empty()) h.Flags = ZAFlagEncrypted;
   h.Time = uint16_t(dosTime);
   h.Date = uint16_t(dosTime >> 16);
   h.Crc = 0xFFFFFFFF;
   h.NameLength = uint16_t(std::min<size_t>(stored.size(), ZAMax16));
   h.ExternalAttributes = attr >= 0 ? uint32_t(attr) : faArchive;
+  // A Unix entry carries the file's type and permissions in the high word.
+  const int32_t permissions = os::FileGetPermissions(fileName);
+  if (ZAIsUnixHost(h.VersionMadeBy) && permissions >= 0)
+    h.ExternalAttributes |= (uint32_t(isFolder ? ZAUnixFolder : ZAUnixRegularFile) | uint32_t(permissions)) << 16;
   if (isFolder) {
     h.Method = 0;
     h.Crc = 0;

@@ -328,12 +328,62 @@ TEST_F(ZAInterop, CutArchivesFailWhereUnzipFails) {
   EXPECT_TRUE(GetFile(tree.dir.File("data.bin")) == notArchive);
 }
 
-// Archives with names beyond ASCII: raw UTF-8 bytes from zip on Unix, and
-// UTF-8 with flag bit 11 from Python. An update keeps every untouched name
-// byte for byte (other tools list the same names before and after, and the
-// headers agree); extraction writes the names Windows-1252 can hold and
-// refuses, entry by entry, the ones it cannot, instead of writing "?".
-TEST_F(ZAInterop, ForeignNamesSurviveAnUpdateAndExtractAsWritten) {
+// Names as the system spells them, both ways: files named in accented
+// Latin, Greek, CJK and emoji, with a colon and with a trailing dot, added
+// by zatool, come out of unzip, 7z and Python's zipfile under the same
+// bytes with the same contents; archives of those files made by zip, 7z and
+// Python come out of zatool as they went in.
+TEST_F(ZAInterop, NamesGoBothWaysWithOtherTools) {
+  const String zatool = Q(ZATOOL_PATH);
+  const std::vector<std::string> names = {
+      "caf\xC3\xA9 r\xC3\xA9sum\xC3\xA9.txt", "\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1.txt",
+      "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E.txt", "\xF0\x9F\x98\x80.txt", "a:b.txt", "trail.",
+      "d\xC3\xADr/\xE4\xB8\xAD.txt"};
+  ASSERT_EQ(Shell(Cd() + "mkdir -p names/d\xC3\xADr"), 0);
+  for (const std::string& n : names) PutFile(tree.dir.File("names/" + n), n);
+  // Each file's name and contents, one line each, sorted into the file that follows.
+  const String tree = "find . -type f -exec sh -c 'printf \"%s \" \"$1\"; cat \"$1\"; echo' _ {} \\; | sort -o ";
+  ASSERT_EQ(Shell(Cd() + "cd names && " + tree + "../want.txt"), 0);
+  const String python = "python3 -c \"import zipfile,sys\nzipfile.ZipFile(sys.argv[1]).extractall()\" ";
+  struct Extractor {
+    const char* name;
+    String command;  // followed by the archive, run in a fresh folder out
+  };
+  const Extractor extractors[] = {{"unzip", "unzip -q "},
+                                  {"7z", "7z x -bd -bso0 "},
+                                  {"python", python}};
+  ASSERT_EQ(Shell(Cd() + "cd names && " + zatool + " a ../ours.zip ."), 0);
+  for (const Extractor& e : extractors) {
+    SCOPED_TRACE(e.name);
+    EXPECT_EQ(Shell(Cd() + "rm -rf out && mkdir out && cd out && " + e.command + "../ours.zip && " + tree +
+                    "../got.txt && cmp ../want.txt ../got.txt"),
+              0);
+  }
+  struct Maker {
+    const char* name;
+    const char* command;  // run in the names folder, writes ../theirs.zip
+  };
+  const Maker makers[] = {
+      {"zip", "zip -qr ../theirs.zip ."},
+      {"7z", "7z a -tzip -bd -bso0 ../theirs.zip ."},
+      {"python", "python3 -c \"import zipfile,os\n"
+                 "with zipfile.ZipFile('../theirs.zip','w') as z:\n"
+                 "  [z.write(os.path.join(r,f)) for r,d,fs in os.walk('.') for f in fs]\""},
+  };
+  for (const Maker& m : makers) {
+    SCOPED_TRACE(m.name);
+    ASSERT_EQ(Shell(Cd() + "rm -f theirs.zip && cd names && " + m.command), 0);
+    EXPECT_EQ(Shell(Cd() + "rm -rf out && " + zatool + " x -d out theirs.zip && cd out && " + tree +
+                    "../got.txt && cmp ../want.txt ../got.txt"),
+              0);
+  }
+}
+
+// Names beyond ASCII from other tools (raw UTF-8 bytes from zip on Unix,
+// UTF-8 with flag bit 11 from Python): an update keeps every untouched name
+// byte for byte, as other tools list them before and after, and the
+// headers agree.
+TEST_F(ZAInterop, ForeignNamesSurviveAnUpdate) {
   const String zatool = Q(ZATOOL_PATH);
   const std::string cafe = "caf\xC3\xA9 r\xC3\xA9sum\xC3\xA9.txt", naive = "na\xC3\xAFve.txt";
   const std::string nihon = "\xE6\x97\xA5\xE6\x9C\xAC.txt", zhong = "\xE4\xB8\xAD\xE6\x96\x87.txt";
@@ -365,14 +415,6 @@ TEST_F(ZAInterop, ForeignNamesSurviveAnUpdateAndExtractAsWritten) {
               0);
     ASSERT_EQ(Shell(Cd() + names + "foreign.zip | sed \"s/, 'added.txt'//\" > after.txt"), 0);
     EXPECT_EQ(Shell(Cd() + "cmp before.txt after.txt"), 0);
-
-    Shell(Cd() + "rm -rf out");
-    EXPECT_NE(Shell(Cd() + zatool + " x -d out foreign.zip"), 0);  // the two that cannot be
-    const String out = tree.dir.File("out/");
-    EXPECT_EQ(Content(out + "caf\xE9 r\xE9sum\xE9.txt"), cafe);  // Windows-1252 names
-    EXPECT_EQ(Content(out + "na\xEFve.txt"), naive);
-    EXPECT_EQ(Content(out + "added.txt"), "added");
-    EXPECT_FALSE(os::FileExists(out + "??.txt"));
   }
 }
 
@@ -428,9 +470,10 @@ TEST_F(ZAInterop, ZatoolAddsToSeventyThousandEntriesOfPython) {
 
 // Names as raw 8-bit bytes without the UTF-8 flag: Windows-1252 bytes from
 // zip on Unix, and OEM (code page 850) bytes from a DOS host. An update
-// keeps them byte for byte, and we extract them under the names unzip
-// gives them.
-TEST_F(ZAInterop, RawEightBitNamesSurviveAnUpdateAndExtractAsUnzipDoes) {
+// keeps them byte for byte. We extract the Unix ones under their bytes, as
+// unzip does, and read the DOS ones in the OEM code page, as Python does
+// (unzip makes Latin-1 bytes of them, which are no UTF-8 name).
+TEST_F(ZAInterop, RawEightBitNamesSurviveAnUpdateAndExtractAsOthersDo) {
   const String zatool = Q(ZATOOL_PATH);
   PutFile(tree.dir.File("added.txt"), "added");
   ASSERT_EQ(Shell(Cd() + "mkdir raw && cd raw && python3 -c \"\n"
@@ -447,13 +490,15 @@ TEST_F(ZAInterop, RawEightBitNamesSurviveAnUpdateAndExtractAsUnzipDoes) {
   const String rawNames = "python3 -c \"import zipfile,sys\n"
                           "print([(i.orig_filename.encode('cp437'), i.flag_bits) for i in "
                           "zipfile.ZipFile(sys.argv[1]).infolist()])\" ";
-  for (const char* archive : {"unix.zip", "dos.zip"}) {
+  const String python = "python3 -c \"import zipfile,sys\nzipfile.ZipFile(sys.argv[2]).extractall(sys.argv[1])\" ";
+  const std::pair<const char*, String> archives[] = {{"unix.zip", "unzip -q -d "}, {"dos.zip", python}};
+  for (const auto& [archive, reference] : archives) {
     SCOPED_TRACE(archive);
     ASSERT_EQ(Shell(Cd() + rawNames + archive + " > before.txt"), 0);
-    Shell(Cd() + "rm -rf by-unzip by-us");
-    ASSERT_EQ(Shell(Cd() + "unzip -q -d by-unzip " + archive), 0);
+    Shell(Cd() + "rm -rf by-them by-us");
+    ASSERT_EQ(Shell(Cd() + reference + "by-them " + archive), 0);
     ASSERT_EQ(Shell(Cd() + zatool + " x -d by-us " + archive), 0);
-    EXPECT_EQ(Shell(Cd() + "ls by-unzip > a.txt && ls by-us > b.txt && cmp a.txt b.txt"), 0);
+    EXPECT_EQ(Shell(Cd() + "ls by-them > a.txt && ls by-us > b.txt && cmp a.txt b.txt"), 0);
 
     ASSERT_EQ(Shell(Cd() + zatool + " a " + archive + " added.txt"), 0);
     EXPECT_EQ(Shell(Cd() + "unzip -t " + archive), 0);
