@@ -331,7 +331,9 @@ class TZABaseArchiver : public TComponent {
   std::unique_ptr<TStream> OpenForUpdate();
 
   // Decoding (ZipArchiverDecode.cpp).
-  bool LocateData(const TDirItem& entry, uint64_t& dataAt, uint64_t& compressedSize);
+  enum TDataPlace { dpFound, dpNotFound, dpHeadersDisagree };
+  TDataPlace LocateData(const TDirItem& entry, uint64_t& dataAt, uint64_t& compressedSize);
+  void CheckLocalHeader(const TDirItem& entry);
   std::unique_ptr<TZAReadAhead> StartReadAhead(int first);
   bool LightPathAllowed() const;
   void SetTargets(std::vector<TZAReadAhead::TJob>& jobs);

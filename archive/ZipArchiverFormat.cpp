@@ -574,6 +574,18 @@ void TZADirManager::ParseExtraField(TDirItem& item, std::string_view extra) cons
   }
 }
 
+bool ZALocalHeaderAgrees(const TZALocalHeader& local, std::string_view localName, const TDirItem& entry) {
+  const TZACentralHeader& c = entry.Header;
+  constexpr uint16_t kReadingFlags = ZAFlagEncrypted | ZAFlagDataDescriptor | ZAFlagUtf8;
+  if (localName != entry.StoredName || local.Method != c.Method ||
+      (local.Flags & kReadingFlags) != (c.Flags & kReadingFlags))
+    return false;
+  if (local.Flags & ZAFlagDataDescriptor) return true;
+  const auto sizeAgrees = [](uint32_t field, uint64_t size) { return field == ZAMax32 || field == size; };
+  return local.Crc == c.Crc && sizeAgrees(local.CompressedSize, entry.CompressedSize) &&
+         sizeAgrees(local.UncompressedSize, entry.UncompressedSize);
+}
+
 void TZADirManager::FindStubSize(TStream& stream) {
   if (Items.Count() == 0) {
     StubSize = endRecordPosition_;
@@ -582,6 +594,14 @@ void TZADirManager::FindStubSize(TStream& stream) {
   const TDirItem& first = Items.Item(0);
   const TZACentralHeader& c = first.Header;
   int64_t pos = int64_t(std::min<uint64_t>(first.LocalHeaderOffset, INT64_MAX));
+  // Offsets that lead to a local header are taken as they are, whatever
+  // that header says: a damaged one is the entry's own fault, not a sign
+  // of bytes in front.
+  uint8_t signature[4];
+  if (ZAReadAt(stream, pos, signature, sizeof signature) && Get32(signature) == signatures_.Local) {
+    StubSize = 0;
+    return;
+  }
   SignatureScanner scanner(stream);
   for (;;) {
     pos = scanner.Find(signatures_.Local, pos, DirectoryOffset, TZALocalHeader::Size);

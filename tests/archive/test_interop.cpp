@@ -328,6 +328,52 @@ TEST_F(ZAInterop, CutArchivesFailWhereUnzipFails) {
   EXPECT_TRUE(GetFile(tree.dir.File("data.bin")) == notArchive);
 }
 
+// 100 flips aimed at the fields of local headers: wherever unzip -t reports
+// an error or a warning, zatool's test and extraction fail too.
+TEST_F(ZAInterop, LocalHeaderFlipsFailWhereUnzipComplains) {
+  const String zatool = Q(ZATOOL_PATH);
+  // Small, so that the tools' runs are short: a folder, a text, an empty
+  // file, a random one.
+  os::ForceDirectories(tree.dir.File("small/sub"));
+  std::mt19937 rng(59);
+  std::string text, random(3000, '\0');
+  for (int i = 0; i < 200; ++i) text += Format("%d: the quick brown fox\n", {i});
+  for (char& c : random) c = char(rng());
+  PutFile(tree.dir.File("small/text.txt"), text);
+  PutFile(tree.dir.File("small/empty.txt"), "");
+  PutFile(tree.dir.File("small/sub/random.bin"), random);
+  ASSERT_EQ(Shell(Cd() + zatool + " a base.zip small"), 0);
+  const Bytes base = GetFile(tree.dir.File("base.zip"));
+  std::vector<std::pair<uint64_t, size_t>> headers;  // offset, name length
+  {
+    TZipArchiver zip(nullptr);
+    zip.SetFileName(tree.dir.File("base.zip"));
+    zip.OpenArchiveMode(ZAModeReadOnly);
+    for (int i = 0; i < zip.FileCount(); ++i)
+      headers.emplace_back(zip.DirItem(i).LocalHeaderOffset, zip.DirItem(i).StoredName.size());
+  }
+  // Version, flags, method, time, date, CRC-32, sizes, name and extra
+  // lengths: where each lies in the header and how long it is (0: the name).
+  const std::pair<size_t, size_t> fields[] = {{4, 2},  {6, 2},  {8, 2},  {10, 2}, {12, 2}, {14, 4},
+                                              {18, 4}, {22, 4}, {26, 2}, {28, 2}, {30, 0}};
+  int complaints = 0;
+  for (int trial = 0; trial < 100; ++trial) {
+    const auto [at, nameLength] = headers[rng() % headers.size()];
+    const auto [field, length] = fields[rng() % std::size(fields)];
+    const size_t byte = size_t(at) + field + rng() % (length ? length : nameLength);
+    const uint8_t bit = uint8_t(1u << (rng() % 8));
+    SCOPED_TRACE(Format("trial %d: byte %d bit %d", {trial, int(byte), int(bit)}));
+    Bytes flipped = base;
+    flipped[byte] ^= bit;
+    PutBytes(tree.dir.File("flip.zip"), flipped);
+    if (Shell(Cd() + "unzip -tq flip.zip") == 0) continue;
+    ++complaints;
+    EXPECT_NE(Shell(Cd() + zatool + " t flip.zip"), 0);
+    EXPECT_NE(Shell(Cd() + "rm -rf out && " + zatool + " x -d out flip.zip"), 0);
+  }
+  EXPECT_GT(complaints, 40);
+}
+
 // Names as the system spells them, both ways: files named in accented
 // Latin, Greek, CJK and emoji, with a colon and with a trailing dot, added
 // by zatool, come out of unzip, 7z and Python's zipfile under the same

@@ -135,8 +135,7 @@ int Test(TZipArchiver& zip) {
   int failures = 0, files = 0;
   for (int i = 0; i < zip.FileCount(); ++i) {
     const TDirItem& item = zip.DirItem(i);
-    if (item.IsFolder()) continue;
-    ++files;
+    files += !item.IsFolder();  // a folder has no data, but its headers are checked
     TNullStream sink;
     try {
       if (!zip.ExtractItemToStream(i, sink)) {
