@@ -7,11 +7,12 @@
 //   where the system reads a drive or a stream in it (Windows); the final path must still lie below the base folder, no
 //   folder on the way may be a link that leads out of it, and a link in the
 //   target's place is replaced, never written through;
-// - an existing file is replaced only by a complete, checked copy: each entry
-//   is decoded into a temporary "FC" file beside its target, which takes the
-//   target's place once its size and CRC-32 are right (the file is named
-//   after the target, so a killed run leaves no litter that the next one
-//   does not clear);
+// - a file appears under its name, or replaces an existing one, only
+//   complete and checked: each entry goes to a temporary "FC" file beside
+//   its target, which takes the target's name once its size and CRC-32 are
+//   right (small new entries are decoded and checked in memory first; the
+//   file is named after the target, so a killed run leaves no litter that
+//   the next one does not clear);
 // - an operation that left a selected entry out does not end quietly.
 #include <algorithm>
 #include <mutex>
@@ -249,19 +250,12 @@ bool TZABaseArchiver::ExtractItemToFile(int index, const String& entryName,
   const bool inMemory = !exists && entry.UncompressedSize <= kInMemoryEntrySize;
   if (inMemory) {
     if (!ExtractItemToStream(index, decoded)) return false;
-    if (WriteNewFile(path, decoded)) {
-      ZASetFileDetails(path, DetailsFor(entry, attr, true));
-      return true;
-    }
+    if (WriteNewFile(path, decoded, DetailsFor(entry, attr, true))) return true;
     // The name is taken after all, by a link that leads nowhere: it is
     // replaced below like any existing file, never written through.
   }
 
-  // Named after its target: what a run killed in the middle leaves behind
-  // is removed and replaced by the next run that extracts the target.
-  const String targetFile = ExtractFileName(path);
-  const String temp =
-      folder + "FC" + IntToHex(ZACrc32(targetFile.data(), targetFile.size()), 8) + ".tmp";
+  const String temp = ZATempFileFor(path);
   os::RemoveFile(temp);
   TTempFileGuard guard(temp);
   {
@@ -287,9 +281,10 @@ bool TZABaseArchiver::ExtractItemToFile(int index, const String& entryName,
 
 // Writes data to path as a new file; false, with nothing written, when
 // the name is taken.
-bool TZABaseArchiver::WriteNewFile(const String& path, TMemoryStream& data) {
+bool TZABaseArchiver::WriteNewFile(const String& path, TMemoryStream& data, const TZAFileDetails& details) {
   const bool flush = options_.FlushBuffers() && IsRemovable(path);
-  switch (ZAWriteNewFile(path, static_cast<const uint8_t*>(data.Memory()), uint64_t(data.Size()), flush)) {
+  switch (ZAWriteNewFile(path, static_cast<const uint8_t*>(data.Memory()), uint64_t(data.Size()), flush,
+                         details)) {
     case nfWritten: return true;
     case nfNotCreated: return false;
     case nfFailed: break;
@@ -320,15 +315,28 @@ void ZASetFileDetails(const String& path, const TZAFileDetails& details) {
   if (details.Attributes != 0) os::FileSetAttr(path, details.Attributes);
 }
 
-TZANewFileResult ZAWriteNewFile(const String& path, const uint8_t* data, uint64_t size, bool flush) {
-  const THandle file = os::FileCreateNew(path);
+String ZATempFileFor(const String& path) {
+  const String name = ExtractFileName(path);
+  return ExtractFilePath(path) + "FC" + IntToHex(ZACrc32(name.data(), name.size()), 8) + ".tmp";
+}
+
+TZANewFileResult ZAWriteNewFile(const String& path, const uint8_t* data, uint64_t size, bool flush,
+                                const TZAFileDetails& details) {
+  if (os::FileGetAttr(path) >= 0) return nfNotCreated;
+  const String temp = ZATempFileFor(path);
+  const THandle file = os::FileCreateNew(temp);
   if (file == InvalidHandle) return nfNotCreated;
   const bool written =
       os::FileWrite(file, data, int64_t(size)) == int64_t(size) && !(flush && !os::FileFlush(file));
   os::FileClose(file);
-  if (written) return nfWritten;
-  os::RemoveFile(path);
-  return nfFailed;
+  if (!written) {
+    os::RemoveFile(temp);
+    return nfFailed;
+  }
+  ZASetFileDetails(temp, details);
+  if (os::RenameFile(temp, path)) return nfWritten;
+  os::RemoveFile(temp);
+  return nfNotCreated;
 }
 
 // A folder below the base folder by name may lie elsewhere: a symbolic link

@@ -3,7 +3,9 @@
 // try to write outside the target folder, lie about sizes or overlap.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -524,6 +526,80 @@ TEST(ZAExtract, KilledInTheMiddleKeepsTheOldFile) {
   EXPECT_TRUE(Content(target) == big);
   // The killed run's temporary file is gone with it.
   EXPECT_EQ(ListTree(tmp.File("out")), std::set<String>{"big.bin"});
+}
+
+namespace {
+
+// Ends the process at the write that QE_ZA_KILL_AT counts to, after half
+// of it went out, as a kill in the middle of a large write would.
+std::atomic<int> writesBeforeKill{0};
+std::atomic<bool> dying{false};
+int64_t DieInTheMiddleOfAWrite(THandle h, int64_t count) {
+  if (dying || --writesBeforeKill > 0) return count;
+  dying = true;
+  const std::string half(size_t(count / 2), 'X');
+  os::FileWrite(h, half.data(), int64_t(half.size()));
+  std::_Exit(7);
+}
+
+}  // namespace
+
+// Run as a child by the test below.
+TEST(ZAExtractKill, ChildIntoEmptyFolder) {
+  const char* archive = std::getenv("QE_ZA_KILL_ARCHIVE");
+  const char* out = std::getenv("QE_ZA_KILL_OUT");
+  const char* at = std::getenv("QE_ZA_KILL_AT");
+  if (!archive || !out || !at) GTEST_SKIP() << "run by ZAExtract.KilledIntoAnEmptyFolderLeavesNoWrongFile";
+  writesBeforeKill = std::atoi(at);
+  os::SetFileWriteHook(DieInTheMiddleOfAWrite);
+  TZipArchiver zip(nullptr);
+  ExtractAll(zip, archive, out);
+}
+
+// Killed at any write while it extracts into an empty folder, the archiver
+// leaves no file under its final name that is not whole: small entries,
+// large ones and those the workers write ahead all appear complete or not
+// at all, and the next run finishes the work and clears what was left.
+TEST(ZAExtract, KilledIntoAnEmptyFolderLeavesNoWrongFile) {
+  TempDir tmp;
+  std::mt19937 rng(20);
+  std::map<String, std::string> files;
+  for (int i = 0; i < 12; ++i) {
+    std::string data(i % 4 == 0 ? (3 << 20) + i : 20000 + 1000 * i, '\0');
+    for (char& c : data) c = char(rng() % 16);  // compressible, so some are deflated
+    files[Format("f%.2d.bin", {i})] = data;
+  }
+  os::CreateDir(tmp.File("src"));
+  for (const auto& [name, data] : files) PutFile(tmp.File("src") + PathDelim + name, data);
+  {
+    TZipArchiver zip(nullptr);
+    zip.SetFileName(tmp.File("mixed.zip"));
+    zip.SetBaseDir(tmp.File("src"));
+    zip.OpenArchiveFile();
+    zip.AddFiles("*");
+    zip.CloseArchiveFile();
+  }
+  int kills = 0;
+  for (int at : {1, 2, 3, 4, 6, 9, 12, 16}) {
+    SCOPED_TRACE(at);
+    TempDir out;
+    const int rc = testing_support::RunSelf(
+        "ZAExtractKill.ChildIntoEmptyFolder",
+        {"QE_ZA_KILL_ARCHIVE=" + tmp.File("mixed.zip"), "QE_ZA_KILL_OUT=" + out.Path(),
+         Format("QE_ZA_KILL_AT=%d", {at})});
+    ASSERT_TRUE(rc == 7 || rc == 0) << rc;
+    kills += rc == 7;
+    for (const String& name : ListTree(out.Path())) {
+      if (MatchesMask(name, "FC*.tmp")) continue;
+      EXPECT_TRUE(Content(out.File(name)) == files.at(name)) << name;
+    }
+    if (at != 16) continue;
+    TZipArchiver zip(nullptr);
+    ExtractAll(zip, tmp.File("mixed.zip"), out.Path());
+    EXPECT_EQ(ListTree(out.Path()).size(), files.size());
+    for (const auto& [name, data] : files) EXPECT_TRUE(Content(out.File(name)) == data) << name;
+  }
+  EXPECT_GE(kills, 6);
 }
 
 // Entries are decoded ahead on other threads; what the host sees must not
