@@ -211,11 +211,13 @@ TZABaseArchiver::TItemOutcome TZABaseArchiver::ProcessItem(int index,
 // The full path for targetName below base (an absolute folder with its
 // trailing delimiter); EZAException 57 when the name would lead anywhere
 // else, 64 when it holds a colon that the system reads as a drive or a
-// stream.
+// stream, 61 when it holds a NUL.
 String TZABaseArchiver::TargetPathFor(const String& targetName, const String& base) const {
   if (!IsSafeRelativeName(targetName)) throw EZAException(zeNameLeavesBase, this, {targetName});
   if (os::WindowsFileNames && targetName.find(':') != String::npos)
     throw EZAException(zeNameHasColon, this, {targetName});
+  // No system takes a NUL in a name: the name would end there.
+  if (targetName.find('\0') != String::npos) throw EZAException(zeNameNotRepresentable, this, {targetName});
   const String name = options_.CreateDirs() ? targetName : ExtractFileName(targetName);
   const String path = ZAExpandFileName(name, base);
   if (path.size() <= base.size() || path.compare(0, base.size(), base) != 0)

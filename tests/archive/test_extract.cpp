@@ -446,7 +446,7 @@ TEST(ZAExtract, HostileDataEndsWithClearErrors) {
   EXPECT_EQ(NativeErrorOf([&] { ExtractAll(zip, archive, out.Path()); }), 60);
   const std::vector<std::pair<String, int>> expected = {
       {"bomb.bin", 8}, {"lie.txt", 8}, {"short.bin", 8}, {"method.bin", 58},
-      {"first.txt", 59}, {"third.txt", 59}, {"twin.txt", 59}};
+      {"first.txt", 59}, {"third.txt", 59}, {"twin.txt", 65}};  // the shared header has the other name
   EXPECT_EQ(log.seen, expected);
   EXPECT_EQ(ListTree(out.Path()), (std::set<String>{"bomb.bin", "second.txt", "good.txt"}));
   EXPECT_EQ(Content(out.File("bomb.bin")), "old");

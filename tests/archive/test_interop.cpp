@@ -17,6 +17,8 @@ using testing_support::TempDir;
 
 namespace {
 
+// Runs command with its output thrown away; a command that keeps some of
+// it redirects it inside parentheses.
 int Shell(const String& command) {
   const int rc = std::system((command + " >/dev/null 2>&1").c_str());
   return WIFEXITED(rc) ? WEXITSTATUS(rc) : 128;
@@ -480,13 +482,85 @@ TEST_F(ZAInterop, ZatoolCommandLine) {
 
   // Masks and files that match nothing fail; a refused new archive leaves
   // nothing behind and a failed add leaves an old one as it was.
-  EXPECT_EQ(Shell(Cd() + zatool + " x -d out dot.zip 'nothing*'"), 1);
-  EXPECT_EQ(Shell(Cd() + zatool + " a none.zip missing.txt"), 1);
+  EXPECT_EQ(Shell(Cd() + zatool + " x -d out dot.zip 'nothing*'"), 5);
+  EXPECT_EQ(Shell(Cd() + zatool + " a none.zip missing.txt"), 5);
   EXPECT_FALSE(os::FileExists(tree.dir.File("none.zip")));
   const Bytes before = GetFile(tree.dir.File("dot.zip"));
-  EXPECT_EQ(Shell(Cd() + zatool + " a dot.zip src/text.txt missing.txt"), 1);
-  EXPECT_EQ(Shell(Cd() + zatool + " a dot.zip 'src/*.none'"), 1);
+  EXPECT_EQ(Shell(Cd() + zatool + " a dot.zip src/text.txt missing.txt"), 5);
+  EXPECT_EQ(Shell(Cd() + zatool + " a dot.zip 'src/*.none'"), 5);
   EXPECT_TRUE(GetFile(tree.dir.File("dot.zip")) == before);
+
+  // The exit status tells a missing file, a damaged archive, a wrong or a
+  // missing password and a wrong command line apart, and the message names
+  // the archive and the entry, with "/".
+  ASSERT_EQ(Shell(Cd() + zatool + " a -p s3cret enc.zip src/sub"), 0);
+  Bytes damaged = GetFile(tree.dir.File("dot.zip"));
+  damaged[40] ^= 1;  // in the first entry's data
+  PutBytes(tree.dir.File("damaged.zip"), damaged);
+  struct Run {
+    const char* command;
+    int status;
+    const char* message;  // grep pattern of standard error, "" for none
+  };
+  const Run runs[] = {
+      {"--version", 0, ""},
+      {"help", 0, ""},
+      {"t missing.zip", 5, "^zatool: missing.zip: no such archive$"},
+      {"d dot.zip nothing.txt", 5, "^zatool: dot.zip: nothing.txt: not in the archive$"},
+      {"t damaged.zip", 3, "^zatool: damaged.zip: [^:]*: Invalid size or check sum"},
+      {"t -p wrong enc.zip", 4, "^zatool: enc.zip: src/sub/random.bin: wrong password$"},
+      {"t enc.zip", 4, "^zatool: enc.zip: src/sub/random.bin: encrypted, and no password was given"},
+      {"x -p wrong -d out2 enc.zip", 4, "^zatool: enc.zip: src/sub/random.bin: wrong password$"},
+      {"t -z enc.zip", 2, "unknown option: -z"},
+      {"x -o -n -d out enc.zip", 2, "only one of"},
+  };
+  for (const Run& r : runs) {
+    SCOPED_TRACE(r.command);
+    EXPECT_EQ(Shell(Cd() + "(" + zatool + " " + r.command + " 2>err.txt)"), r.status);
+    if (*r.message) {
+      EXPECT_EQ(Shell(Cd() + "grep -q '" + r.message + "' err.txt"), 0);
+    }
+  }
+  EXPECT_EQ(Shell(Cd() + zatool + " --version | grep -qx 'zatool 2.64'"), 0);
+  EXPECT_EQ(Shell(Cd() + zatool + " help | grep -q '^  zatool x '"), 0);
+
+  // A name with a NUL in it is shown whole, and never written.
+  const std::string nul("n\0ul.txt", 8);
+  PutBytes(tree.dir.File("nul.zip"), BuildArchive({Stored(nul, "x"), Stored("ok.txt", "ok")}));
+  EXPECT_EQ(Shell(Cd() + zatool + " l nul.zip | grep -q ' n\\\\0ul.txt$'"), 0);
+  EXPECT_EQ(Shell(Cd() + "(" + zatool + " x -d nul nul.zip 2>err.txt)"), 1);
+  EXPECT_EQ(Shell(Cd() + "grep -q 'n\\\\0ul.txt.*cannot be represented' err.txt && ls nul | grep -qx ok.txt"), 0);
+
+  // Over existing files: without a terminal and an answer, nothing is
+  // replaced and each file says so; -o replaces, -n keeps, -u replaces
+  // what is older than its entry.
+  ASSERT_EQ(Shell(Cd() + zatool + " x -d over dot.zip"), 0);
+  PutFile(tree.dir.File("over/text.txt"), "mine");
+  PutFile(tree.dir.File("over/empty.txt"), "mine too");
+  os::FileSetModTime(tree.dir.File("over/text.txt"), tree.mtime - 100000);
+  os::FileSetModTime(tree.dir.File("over/empty.txt"), tree.mtime + 100000);
+  EXPECT_EQ(Shell(Cd() + "(" + zatool + " x -d over dot.zip 2>err.txt)"), 1);
+  EXPECT_EQ(Shell(Cd() + "grep -q '^zatool: dot.zip: sub/random.bin: exists in the target folder' err.txt"), 0);
+  EXPECT_EQ(Shell(Cd() + zatool + " x -n -d over dot.zip"), 0);
+  EXPECT_EQ(Content(tree.dir.File("over/text.txt")), "mine");
+  EXPECT_EQ(Shell(Cd() + zatool + " x -u -d over dot.zip"), 0);
+  EXPECT_EQ(Content(tree.dir.File("over/empty.txt")), "mine too");
+  EXPECT_EQ(Content(tree.dir.File("over/text.txt")), tree.files[0].second);
+  // On a terminal it asks: no for the first file, then all.
+  PutFile(tree.dir.File("over/empty.txt"), "mine");
+  PutFile(tree.dir.File("over/text.txt"), "mine");
+  const String onTerminal = "python3 " + Q(ON_TERMINAL_PATH);
+  EXPECT_EQ(Shell(Cd() + "(" + onTerminal + " n,A " + zatool + " x -d over dot.zip > asked.txt)"), 0);
+  EXPECT_EQ(Shell(Cd() + "grep -c 'replace .*only: ' asked.txt | grep -qx 2"), 0);
+  EXPECT_EQ(Content(tree.dir.File("over/empty.txt")), "mine");
+  EXPECT_EQ(Content(tree.dir.File("over/text.txt")), tree.files[0].second);
+
+  // Adding the folder that holds the archive leaves the archive out, and
+  // so does every update after.
+  ASSERT_EQ(Shell("cd " + Q(tree.Src()) + " && " + zatool + " a self.zip . && " + zatool + " a self.zip ."), 0);
+  EXPECT_EQ(Shell("cd " + Q(tree.Src()) + " && unzip -Z1 self.zip | grep -q self.zip"), 1);
+  EXPECT_EQ(Shell("cd " + Q(tree.Src()) + " && unzip -tq self.zip"), 0);
+  os::RemoveFile(tree.Src() + "/self.zip");
 
   // A link back up the tree is found, not followed for ever.
   ASSERT_EQ(Shell(Cd() + "ln -s .. src/sub/loop"), 0);

@@ -134,7 +134,8 @@ TEST(ZANames, NamesOfTheSystemGoInAndComeOut) {
 // An archive from elsewhere, its names in UTF-8: POSIX systems extract
 // every one under its name, a colon and a trailing dot included; Windows
 // refuses the names it cannot spell, and a colon, which it would take for
-// a drive or a stream, saying so.
+// a drive or a stream, saying so. A NUL, which ends a name for every
+// system, is refused everywhere.
 TEST(ZANames, NamesFromElsewhereComeOutAsTheSystemAllows) {
   const std::vector<std::string> names = {kCafe, kEuro, kGreek, kCjk, kEmoji, "a:b.txt", "C:/x.txt",
                                           "trail."};
@@ -143,6 +144,8 @@ TEST(ZANames, NamesFromElsewhereComeOutAsTheSystemAllows) {
     entries.push_back(Stored(n, n));
     entries.back().flags = ZAFlagUtf8;
   }
+  const std::string nul("n\0ul.txt", 8);
+  entries.push_back(Stored(nul, nul));
   TempDir tmp;
   PutBytes(tmp.File("in.zip"), BuildArchive(entries));
   std::map<String, int> refused;
@@ -157,17 +160,16 @@ TEST(ZANames, NamesFromElsewhereComeOutAsTheSystemAllows) {
   zip.SetFileName(tmp.File("in.zip"));
   zip.SetBaseDir(tmp.File("out"));
   zip.OpenArchiveMode(ZAModeReadOnly);
-  const int missing = NativeErrorOf([&] { zip.ExtractFilesByMask("*.*"); });
+  EXPECT_EQ(NativeErrorOf([&] { zip.ExtractFilesByMask("*.*"); }), 60);
+  EXPECT_FALSE(os::FileExists(tmp.File("out") + PathDelim + "n"));
   if (!os::WindowsFileNames) {
-    EXPECT_EQ(missing, -1);
-    EXPECT_TRUE(refused.empty());
+    EXPECT_EQ(refused, (std::map<String, int>{{nul, 61}}));
     for (const std::string& n : names) EXPECT_EQ(Content(tmp.File("out") + PathDelim + Slashed(n)), n);
     return;
   }
-  EXPECT_EQ(missing, 60);
   const std::map<String, int> expected = {{Utf8ToAnsi(kGreek), 61}, {Utf8ToAnsi(kCjk), 61},
                                           {Utf8ToAnsi(kEmoji), 61}, {"a:b.txt", 64},
-                                          {"C:\\x.txt", 64}};
+                                          {"C:\\x.txt", 64}, {nul, 61}};
   EXPECT_EQ(refused, expected);
   EXPECT_NE(std::find(messages.begin(), messages.end(),
                       "Entry name \"a:b.txt\" is refused: ':' names a drive or a stream on this "
