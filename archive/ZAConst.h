@@ -5,18 +5,20 @@
 
 #include "platform/Text.h"
 
-// Messages, indexed by EZAException::ErrorCode (0-40).
-constexpr int ZAMessageCount = 41;
+// Messages, indexed by EZAException::ErrorCode (0-42).
+constexpr int ZAMessageCount = 43;
 extern const char* const ZAMessages[ZAMessageCount];
 
-// Native error codes 0-63 each map to one message index; a code outside the
-// table maps to 0 ("Unknown error"). Codes 57-61 and 63 guard extraction
-// against hostile archives: an entry name that leads out of the base
-// folder, a compression method we cannot decode, entries whose data
+// Native error codes 0-65 each map to one message index; a code outside the
+// table maps to 0 ("Unknown error"). Codes 57-61 and 63-65 guard
+// extraction against hostile archives: an entry name that leads out of the
+// base folder, a compression method we cannot decode, entries whose data
 // overlap, an operation that left selected entries unprocessed, an entry
-// name that has no form in the system's character set, and AES-encrypted
-// data. Code 62 stops adding a tree whose links lead round in a circle.
-constexpr int ZANativeErrorCount = 64;
+// name that has no form in the system's character set, AES-encrypted
+// data, a name with a colon where the system gives it a meaning, and an
+// entry whose local header says other than the central directory. Code 62
+// stops adding a tree whose links lead round in a circle.
+constexpr int ZANativeErrorCount = 66;
 int ZAMessageIndexFor(int nativeError);
 
 // The version text that CurrentVersion always reads, trailing blank included.

@@ -55,6 +55,8 @@ enum TZANativeError : int {
   zeNameNotRepresentable = 61,
   zeLinkLoop = 62,
   zeAesEncryption = 63,
+  zeNameHasColon = 64,     // ':' names a drive or a stream here
+  zeHeadersDisagree = 65,  // local header against central directory
 };
 
 class EZAException : public Exception {

@@ -4,6 +4,7 @@
 #include <array>
 #include <ctime>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/OsFiles.h"
@@ -122,14 +123,16 @@ bool MatchesMask(std::string_view name, std::string_view mask) {
 
 // --- Paths ---------------------------------------------------------------------
 
+bool ZAHasDrive(std::string_view s) {
+  return os::WindowsFileNames && s.size() >= 2 && s[1] == ':' &&
+         ((s[0] >= 'A' && s[0] <= 'Z') || (s[0] >= 'a' && s[0] <= 'z'));
+}
+
 namespace {
 
 bool IsSep(char c) { return c == '\\' || c == '/'; }
 
-bool HasDrive(std::string_view s) {
-  return s.size() >= 2 && s[1] == ':' &&
-         ((s[0] >= 'A' && s[0] <= 'Z') || (s[0] >= 'a' && s[0] <= 'z'));
-}
+bool HasDrive(std::string_view s) { return ZAHasDrive(s); }
 
 bool IsUnc(std::string_view s) { return s.size() >= 2 && IsSep(s[0]) && IsSep(s[1]); }
 
@@ -202,7 +205,8 @@ String StoredNameFor(std::string_view fileName, std::string_view baseFolder,
                      TZAStorePathMode storePath) {
   String full = ZAExpandFileName(fileName, baseFolder);
   if (!full.empty() && IsSep(full.back()) && full.size() > RootLength(full)) full.pop_back();
-  if (!full.empty() && full.back() == '.') full.pop_back();
+  // Windows drops a name's trailing dot; elsewhere it is part of the name.
+  if (os::WindowsFileNames && !full.empty() && full.back() == '.') full.pop_back();
 
   String name;
   switch (storePath) {
@@ -254,38 +258,37 @@ const char16_t kCp437High[128] = {
     0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
-struct OemTables {
-  std::array<char, 256> toAnsi{};
-  std::array<char, 256> toOem{};
-};
-
-OemTables BuildOemTables() {
-  OemTables t;
-  for (int c = 0; c < 256; ++c) t.toAnsi[c] = t.toOem[c] = c < 0x80 ? char(c) : '?';
-  for (int c = 0x80; c < 0x100; ++c) {
-    const String ansi = WideToAnsi(std::u16string_view(&kCp437High[c - 0x80], 1));
-    if (ansi.size() != 1 || ansi[0] == '?') continue;
-    t.toAnsi[c] = ansi[0];
-    t.toOem[uint8_t(ansi[0])] = char(c);
-  }
-  return t;
-}
-
-const OemTables& Oem() {
-  static const OemTables tables = BuildOemTables();
-  return tables;
-}
-
-String MapBytes(std::string_view s, const std::array<char, 256>& table) {
-  String out(s);
-  for (char& c : out) c = table[uint8_t(c)];
-  return out;
-}
-
 }  // namespace
 
-String ZAAnsiToOem(std::string_view s) { return MapBytes(s, Oem().toOem); }
-String ZAOemToAnsi(std::string_view s) { return MapBytes(s, Oem().toAnsi); }
+String ZAOemToUtf8(std::string_view s) {
+  WideString wide;
+  wide.reserve(s.size());
+  for (char c : s) wide.push_back(uint8_t(c) < 0x80 ? char16_t(c) : kCp437High[uint8_t(c) - 0x80]);
+  return WideToUtf8(wide);
+}
+
+String ZAUtf8ToOem(std::string_view s, bool* exact) {
+  static const std::unordered_map<char16_t, char> toOem = [] {
+    std::unordered_map<char16_t, char> m;
+    for (int c = 0x80; c < 0x100; ++c) m.emplace(kCp437High[c - 0x80], char(c));
+    return m;
+  }();
+  const String back = WideToUtf8(Utf8ToWide(s));
+  bool all = back == s;
+  String out;
+  out.reserve(s.size());
+  for (char16_t w : Utf8ToWide(s)) {
+    if (w < 0x80) {
+      out.push_back(char(w));
+      continue;
+    }
+    const auto it = toOem.find(w);
+    all = all && it != toOem.end();
+    out.push_back(it == toOem.end() ? '?' : it->second);
+  }
+  if (exact) *exact = all;
+  return out;
+}
 
 // --- DOS times -------------------------------------------------------------------
 

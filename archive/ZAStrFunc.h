@@ -22,9 +22,13 @@ bool MatchesWildcard(std::string_view name, std::string_view mask, bool ignoreCa
 // ending in "." matches only names without an extension.
 bool MatchesMask(std::string_view name, std::string_view mask);
 
+// True when the name begins with a drive ("C:"), on a system that has
+// drive letters.
+bool ZAHasDrive(std::string_view name);
 // The full path of fileName taken relative to baseFolder when it is not
-// absolute, with "." and ".." folded. Both separators and drive letters are
-// understood on every platform; the result is separated by PathDelim.
+// absolute, with "." and ".." folded. Both separators are understood on
+// every platform, drive letters where the system has them; the result is
+// separated by PathDelim.
 String ZAExpandFileName(std::string_view fileName, std::string_view baseFolder);
 // A stored name with its "/" separators turned into "\\".
 String ZABackslashed(String name);
@@ -33,10 +37,12 @@ String ZABackslashed(String name);
 String StoredNameFor(std::string_view fileName, std::string_view baseFolder,
                      TZAStorePathMode storePath);
 
-// Names are stored in the OEM code page (437, the one other zip tools assume
-// for entries without the UTF-8 flag) and used in Windows-1252.
-String ZAAnsiToOem(std::string_view s);
-String ZAOemToAnsi(std::string_view s);
+// Names without the UTF-8 flag are stored in the OEM code page (437, the one
+// other zip tools assume for such entries). exact, when given, tells whether
+// every character of the UTF-8 text found its place ('?' stands for the
+// others).
+String ZAOemToUtf8(std::string_view s);
+String ZAUtf8ToOem(std::string_view s, bool* exact = nullptr);
 
 // DOS date and time packed as date << 16 | time, in local time.
 uint32_t ZAUnixToDosDateTime(int64_t unixSeconds);

@@ -323,7 +323,7 @@ class TZABaseArchiver : public TComponent {
   String TargetPathFor(const String& targetName, const String& base) const;
   void CheckNoLinkLeadsOut(const String& folder, const String& baseFolder,
                            const String& targetName);
-  bool WriteNewFile(const String& path, TMemoryStream& data);
+  bool WriteNewFile(const String& path, TMemoryStream& data, const TZAFileDetails& details);
   TZAFileDetails DetailsFor(const TDirItem& entry, uint32_t attr, bool isNew) const;
   bool MayReplace(const String& targetPath, const TDirItem& entry, const String& entryName);
   TZAPrompts& Prompts() const { return prompts_ ? *prompts_ : ZASystemPrompts(); }
@@ -331,7 +331,9 @@ class TZABaseArchiver : public TComponent {
   std::unique_ptr<TStream> OpenForUpdate();
 
   // Decoding (ZipArchiverDecode.cpp).
-  bool LocateData(const TDirItem& entry, uint64_t& dataAt, uint64_t& compressedSize);
+  enum TDataPlace { dpFound, dpNotFound, dpHeadersDisagree };
+  TDataPlace LocateData(const TDirItem& entry, uint64_t& dataAt, uint64_t& compressedSize);
+  void CheckLocalHeader(const TDirItem& entry);
   std::unique_ptr<TZAReadAhead> StartReadAhead(int first);
   bool LightPathAllowed() const;
   void SetTargets(std::vector<TZAReadAhead::TJob>& jobs);
@@ -346,6 +348,8 @@ class TZABaseArchiver : public TComponent {
   // Queueing (ZipArchiverUpdate.cpp).
   void QueueFiles(const String& fileMask, TZAProcessOperation operation);
   void QueueFile(const String& fileName, TZAProcessOperation operation, const String& base);
+  bool IsArchiveItself(const String& fileName) const;
+  String ReplacementName() const;
   void QueueFolderContents(const String& folder, const String& mask,
                            TZAProcessOperation operation, const String& base);
   bool PrepareItemFromFile(TDirItem& item, const String& fileName, const String& base);

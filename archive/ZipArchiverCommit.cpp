@@ -208,9 +208,8 @@ int TZABaseArchiver::FirstDifference(int64_t& rewriteAt) const {
 // a name of its own is taken.
 bool TZABaseArchiver::StartReplacement(TCommit& c) {
   if (inMemory_ || !dynamic_cast<TFileStream*>(stream_.get())) return false;
-  const String archive = ZAExpandFileName(fileName_, os::GetCurrentDir());
-  const String folder = ExtractFilePath(archive);
-  String name = folder + "FC" + ExtractFileName(archive) + ".tmp";
+  String name = ReplacementName();
+  const String folder = ExtractFilePath(name);
   if (!RemoveAbandoned(name)) {
     name = os::CreateTempFile(folder, "FC");
     if (name.empty() || !os::RemoveFile(name)) return false;
@@ -225,6 +224,12 @@ bool TZABaseArchiver::StartReplacement(TCommit& c) {
   if (c.rewriteAt > 0 && stream_->CopyFrom(*c.original, c.rewriteAt) != c.rewriteAt)
     throw EZAException(zeWriteFailed, this);
   return true;
+}
+
+// The name of the new archive file that a commit builds beside the old one.
+String TZABaseArchiver::ReplacementName() const {
+  const String archive = ZAExpandFileName(fileName_, os::GetCurrentDir());
+  return ExtractFilePath(archive) + "FC" + ExtractFileName(archive) + ".tmp";
 }
 
 // Puts the complete new archive, flushed to disk, in the old one's place

@@ -37,7 +37,10 @@ bool TZABaseArchiver::ExtractItemToStream(int index, TStream& stream) {
   uint64_t written = 0;
   uint32_t crc = ZACrcStart;
   uint64_t dataAt = 0, compressedSize = 0;
-  if (entry.Damaged || !LocateData(entry, dataAt, compressedSize)) {
+  const TDataPlace place = entry.Damaged ? dpNotFound : LocateData(entry, dataAt, compressedSize);
+  if (place == dpHeadersDisagree && !extractCorruptedFiles_)
+    throw EZAException(zeHeadersDisagree, this, {entry.Name});
+  if (place == dpNotFound) {
     failed = true;
   } else if (entry.Header.Method == kMethodDeflate64) {
     throw EZAException(zeDeflate64, this);
@@ -67,19 +70,42 @@ bool TZABaseArchiver::ExtractItemToStream(int index, TStream& stream) {
 }
 
 // Where an entry's data lie: behind its local header, and never reaching
-// into the central directory, whatever the sizes say. False when the local
-// header cannot be read or is not one.
-bool TZABaseArchiver::LocateData(const TDirItem& entry, uint64_t& dataAt, uint64_t& compressedSize) {
-  uint8_t buf[TZALocalHeader::Size];
+// into the central directory, whatever the sizes say. Not found when the
+// local header cannot be read or is not one; found, but with headers that
+// disagree, when it says other than the central directory does.
+TZABaseArchiver::TDataPlace TZABaseArchiver::LocateData(const TDirItem& entry, uint64_t& dataAt,
+                                                        uint64_t& compressedSize) {
   const uint64_t headerAt = entry.LocalHeaderOffset;
   const uint64_t dirStart = uint64_t(dir_->DirectoryOffset);
-  if (headerAt > dirStart || !ZAReadAt(*stream_, int64_t(headerAt), buf, sizeof buf)) return false;
+  // The header and, in the same read, the name it should have.
+  uint8_t buf[TZALocalHeader::Size + ZAMax16];
+  const size_t wanted = TZALocalHeader::Size + entry.StoredName.size();
+  if (headerAt > dirStart || headerAt + wanted > dirStart ||
+      !ZAReadAt(*stream_, int64_t(headerAt), buf, int64_t(wanted)))
+    return dpNotFound;
   TZALocalHeader local;
   local.Read(buf);
   dataAt = headerAt + TZALocalHeader::Size + local.NameLength + local.ExtraLength;
-  if (local.Signature != Signatures().Local || dataAt > dirStart) return false;
+  if (local.Signature != Signatures().Local || dataAt > dirStart) return dpNotFound;
   compressedSize = std::min(entry.CompressedSize, dirStart - dataAt);
-  return true;
+  const std::string_view localName(reinterpret_cast<const char*>(buf) + TZALocalHeader::Size,
+                                   std::min<size_t>(local.NameLength, entry.StoredName.size()));
+  return ZALocalHeaderAgrees(local, localName.size() == local.NameLength ? localName : std::string_view(),
+                             entry)
+             ? dpFound
+             : dpHeadersDisagree;
+}
+
+// A folder's data are never read, but its local header must still be one,
+// agree with the central directory and end before the next entry begins:
+// EZAException 8, 65 or 59 otherwise.
+void TZABaseArchiver::CheckLocalHeader(const TDirItem& entry) {
+  uint64_t dataAt = 0, compressedSize = 0;
+  switch (entry.Damaged ? dpNotFound : LocateData(entry, dataAt, compressedSize)) {
+    case dpFound: return CheckNoOverlap(entry, dataAt + compressedSize);
+    case dpNotFound: throw EZAException(zeDamagedEntry, this);
+    case dpHeadersDisagree: throw EZAException(zeHeadersDisagree, this, {entry.Name});
+  }
 }
 
 // The selected entries of a plain archive file from first on are decoded
@@ -96,7 +122,7 @@ std::unique_ptr<TZAReadAhead> TZABaseArchiver::StartReadAhead(int first) {
       continue;
     TZAReadAhead::TJob job;
     // Entries the loop refuses are not decoded ahead.
-    if (!LocateData(entry, job.DataAt, job.CompressedSize) ||
+    if (LocateData(entry, job.DataAt, job.CompressedSize) != dpFound ||
         Overlaps(entry, job.DataAt + job.CompressedSize))
       continue;
     job.Index = i;

@@ -3,15 +3,16 @@
 //
 // An archive may come from anyone, so extraction holds to three rules:
 // - nothing is written outside the base folder: a name that is rooted,
-//   carries a drive, a server or a stream (":"), or climbs with "..", is
-//   refused, the final path must still lie below the base folder, no
+//   carries a server, or climbs with "..", is refused, and so is a colon
+//   where the system reads a drive or a stream in it (Windows); the final path must still lie below the base folder, no
 //   folder on the way may be a link that leads out of it, and a link in the
 //   target's place is replaced, never written through;
-// - an existing file is replaced only by a complete, checked copy: each entry
-//   is decoded into a temporary "FC" file beside its target, which takes the
-//   target's place once its size and CRC-32 are right (the file is named
-//   after the target, so a killed run leaves no litter that the next one
-//   does not clear);
+// - a file appears under its name, or replaces an existing one, only
+//   complete and checked: each entry goes to a temporary "FC" file beside
+//   its target, which takes the target's name once its size and CRC-32 are
+//   right (small new entries are decoded and checked in memory first; the
+//   file is named after the target, so a killed run leaves no litter that
+//   the next one does not clear);
 // - an operation that left a selected entry out does not end quietly.
 #include <algorithm>
 #include <mutex>
@@ -24,8 +25,6 @@ namespace {
 constexpr uint32_t kFileAttributes = faReadOnly | faHidden | faSysFile | faArchive;
 constexpr uint32_t kUnixOwnerWrite = 0200;
 constexpr uint32_t kUnixPermissions = 0777;  // set-id and sticky bits are never restored
-constexpr uint32_t kUnixFileType = 0170000;
-constexpr uint32_t kUnixRegularFile = 0100000;
 // Entries up to this size, for files that do not exist yet, are decoded in
 // memory and written once.
 constexpr uint64_t kInMemoryEntrySize = 1 << 20;
@@ -55,10 +54,10 @@ bool ClimbsOut(std::string_view part) {
   return part.find_first_not_of(". ") == std::string_view::npos;
 }
 
-// True when the name cannot leave the folder it is taken relative to.
+// True when the name cannot leave the folder it is taken relative to (a
+// colon aside: see TargetPathFor).
 bool IsSafeRelativeName(const String& name) {
   if (name.empty() || name[0] == '\\' || name[0] == '/') return false;  // rooted or UNC
-  if (name.find(':') != String::npos) return false;                     // drive or stream
   size_t start = 0;
   for (;;) {
     const size_t end = name.find_first_of("\\/", start);
@@ -211,9 +210,14 @@ TZABaseArchiver::TItemOutcome TZABaseArchiver::ProcessItem(int index,
 
 // The full path for targetName below base (an absolute folder with its
 // trailing delimiter); EZAException 57 when the name would lead anywhere
-// else.
+// else, 64 when it holds a colon that the system reads as a drive or a
+// stream, 61 when it holds a NUL.
 String TZABaseArchiver::TargetPathFor(const String& targetName, const String& base) const {
   if (!IsSafeRelativeName(targetName)) throw EZAException(zeNameLeavesBase, this, {targetName});
+  if (os::WindowsFileNames && targetName.find(':') != String::npos)
+    throw EZAException(zeNameHasColon, this, {targetName});
+  // No system takes a NUL in a name: the name would end there.
+  if (targetName.find('\0') != String::npos) throw EZAException(zeNameNotRepresentable, this, {targetName});
   const String name = options_.CreateDirs() ? targetName : ExtractFileName(targetName);
   const String path = ZAExpandFileName(name, base);
   if (path.size() <= base.size() || path.compare(0, base.size(), base) != 0)
@@ -231,6 +235,7 @@ bool TZABaseArchiver::ExtractItemToFile(int index, const String& entryName,
   // and two different names could land on one file.
   if (!entry.NameExact && targetName == entryName) throw EZAException(zeNameNotRepresentable, this, {entryName});
   const bool isFolder = (attr & faDirectory) || entry.IsFolder();
+  if (isFolder && !extractCorruptedFiles_) CheckLocalHeader(entry);
   if (isFolder && !options_.CreateDirs()) return true;
   const String path = TargetPathFor(targetName, baseFolder);
   const String folder = ExtractFilePath(path);
@@ -247,19 +252,12 @@ bool TZABaseArchiver::ExtractItemToFile(int index, const String& entryName,
   const bool inMemory = !exists && entry.UncompressedSize <= kInMemoryEntrySize;
   if (inMemory) {
     if (!ExtractItemToStream(index, decoded)) return false;
-    if (WriteNewFile(path, decoded)) {
-      ZASetFileDetails(path, DetailsFor(entry, attr, true));
-      return true;
-    }
+    if (WriteNewFile(path, decoded, DetailsFor(entry, attr, true))) return true;
     // The name is taken after all, by a link that leads nowhere: it is
     // replaced below like any existing file, never written through.
   }
 
-  // Named after its target: what a run killed in the middle leaves behind
-  // is removed and replaced by the next run that extracts the target.
-  const String targetFile = ExtractFileName(path);
-  const String temp =
-      folder + "FC" + IntToHex(ZACrc32(targetFile.data(), targetFile.size()), 8) + ".tmp";
+  const String temp = ZATempFileFor(path);
   os::RemoveFile(temp);
   TTempFileGuard guard(temp);
   {
@@ -285,9 +283,10 @@ bool TZABaseArchiver::ExtractItemToFile(int index, const String& entryName,
 
 // Writes data to path as a new file; false, with nothing written, when
 // the name is taken.
-bool TZABaseArchiver::WriteNewFile(const String& path, TMemoryStream& data) {
+bool TZABaseArchiver::WriteNewFile(const String& path, TMemoryStream& data, const TZAFileDetails& details) {
   const bool flush = options_.FlushBuffers() && IsRemovable(path);
-  switch (ZAWriteNewFile(path, static_cast<const uint8_t*>(data.Memory()), uint64_t(data.Size()), flush)) {
+  switch (ZAWriteNewFile(path, static_cast<const uint8_t*>(data.Memory()), uint64_t(data.Size()), flush,
+                         details)) {
     case nfWritten: return true;
     case nfNotCreated: return false;
     case nfFailed: break;
@@ -303,9 +302,9 @@ TZAFileDetails TZABaseArchiver::DetailsFor(const TDirItem& entry, uint32_t attr,
   details.ModTime = ZADosDateTimeToUnix(entry.DosDateTime());
   if (!options_.SetAttributes()) return details;
   const uint32_t mode = attr >> 16;
-  const uint32_t type = mode & kUnixFileType;
+  const uint32_t type = mode & ZAUnixFileType;
   if (ZAIsUnixHost(entry.Header.VersionMadeBy) && mode != 0 &&
-      (type == 0 || type == kUnixRegularFile))
+      (type == 0 || type == ZAUnixRegularFile))
     details.Permissions = int32_t(mode & kUnixPermissions);
   const uint32_t fileAttr = FileAttributesOf(entry, attr);
   if (!isNew || (fileAttr & ~uint32_t(faArchive | faNormal)) != 0) details.Attributes = fileAttr;
@@ -318,15 +317,28 @@ void ZASetFileDetails(const String& path, const TZAFileDetails& details) {
   if (details.Attributes != 0) os::FileSetAttr(path, details.Attributes);
 }
 
-TZANewFileResult ZAWriteNewFile(const String& path, const uint8_t* data, uint64_t size, bool flush) {
-  const THandle file = os::FileCreateNew(path);
+String ZATempFileFor(const String& path) {
+  const String name = ExtractFileName(path);
+  return ExtractFilePath(path) + "FC" + IntToHex(ZACrc32(name.data(), name.size()), 8) + ".tmp";
+}
+
+TZANewFileResult ZAWriteNewFile(const String& path, const uint8_t* data, uint64_t size, bool flush,
+                                const TZAFileDetails& details) {
+  if (os::FileGetAttr(path) >= 0) return nfNotCreated;
+  const String temp = ZATempFileFor(path);
+  const THandle file = os::FileCreateNew(temp);
   if (file == InvalidHandle) return nfNotCreated;
   const bool written =
       os::FileWrite(file, data, int64_t(size)) == int64_t(size) && !(flush && !os::FileFlush(file));
   os::FileClose(file);
-  if (written) return nfWritten;
-  os::RemoveFile(path);
-  return nfFailed;
+  if (!written) {
+    os::RemoveFile(temp);
+    return nfFailed;
+  }
+  ZASetFileDetails(temp, details);
+  if (os::RenameFile(temp, path)) return nfWritten;
+  os::RemoveFile(temp);
+  return nfNotCreated;
 }
 
 // A folder below the base folder by name may lie elsewhere: a symbolic link
@@ -376,7 +388,10 @@ bool TZABaseArchiver::MayReplace(const String& targetPath, const TDirItem& entry
 }
 
 bool TZABaseArchiver::TestItem(int index, const String& entryName) {
-  if (dir_->Items.Item(index).IsFolder()) return true;
+  if (dir_->Items.Item(index).IsFolder()) {
+    CheckLocalHeader(dir_->Items.Item(index));
+    return true;
+  }
   const String folder = tempDir_.empty() ? os::TempDirectory() : tempDir_;
   const String temp = os::CreateTempFile(folder, "FC");
   if (temp.empty()) throw EZAException(zeCannotCreateFile, this, {folder});

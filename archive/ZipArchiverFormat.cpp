@@ -344,13 +344,20 @@ String TZADirManager::EncodeName(const String& name, uint16_t& flags,
   std::replace(plain.begin(), plain.end(), '\\', '/');
   flags &= uint16_t(~ZAFlagUtf8);
   if (IsAscii(plain)) return plain;
-  if (!ZAIsUnixHost(versionMadeBy)) {
+  bool isName = false;
+  const String utf8 = os::FileNameToUtf8(plain, &isName);
+  // Where the system has no 8-bit code pages of its own, a name that is
+  // not ASCII goes in UTF-8: other tools there make OEM bytes into names
+  // that nobody asked for.
+  if (!os::FileNamesInUtf8 && !ZAIsUnixHost(versionMadeBy)) {
     if (!oemFileNames_) return plain;
-    const String oem = ZAAnsiToOem(plain);
-    if (ZAOemToAnsi(oem) == plain) return oem;
+    bool exact = false;
+    const String oem = ZAUtf8ToOem(utf8, &exact);
+    if (exact) return oem;
   }
+  if (!isName) return plain;  // bytes that are no name in the system's set stay as they are
   flags |= ZAFlagUtf8;
-  return AnsiToUtf8(plain);
+  return utf8;
 }
 
 String TZADirManager::NameFromStored(const String& stored, uint16_t flags,
@@ -358,13 +365,13 @@ String TZADirManager::NameFromStored(const String& stored, uint16_t flags,
   String name;
   bool same = true;
   if ((flags & ZAFlagUtf8) || (ZAIsUnixHost(versionMadeBy) && IsValidUtf8(stored))) {
-    name = Utf8ToAnsi(stored);
-    same = AnsiToUtf8(name) == stored;
-  } else if (oemFileNames_ && !ZAIsUnixHost(versionMadeBy)) {
-    name = ZAOemToAnsi(stored);
-    same = ZAAnsiToOem(name) == stored;
+    name = os::FileNameFromUtf8(stored, &same);
+  } else if (ZAIsUnixHost(versionMadeBy)) {
+    name = stored;  // a Unix name in some other set: its bytes, as other tools there take them
+  } else if (oemFileNames_) {
+    name = os::FileNameFromUtf8(ZAOemToUtf8(stored), &same);
   } else {
-    name = stored;
+    name = os::FileNameFromUtf8(AnsiToUtf8(stored), &same);
   }
   if (exact) *exact = same;
   std::replace(name.begin(), name.end(), '\\', '/');
@@ -567,6 +574,18 @@ void TZADirManager::ParseExtraField(TDirItem& item, std::string_view extra) cons
   }
 }
 
+bool ZALocalHeaderAgrees(const TZALocalHeader& local, std::string_view localName, const TDirItem& entry) {
+  const TZACentralHeader& c = entry.Header;
+  constexpr uint16_t kReadingFlags = ZAFlagEncrypted | ZAFlagDataDescriptor | ZAFlagUtf8;
+  if (localName != entry.StoredName || local.Method != c.Method ||
+      (local.Flags & kReadingFlags) != (c.Flags & kReadingFlags))
+    return false;
+  if (local.Flags & ZAFlagDataDescriptor) return true;
+  const auto sizeAgrees = [](uint32_t field, uint64_t size) { return field == ZAMax32 || field == size; };
+  return local.Crc == c.Crc && sizeAgrees(local.CompressedSize, entry.CompressedSize) &&
+         sizeAgrees(local.UncompressedSize, entry.UncompressedSize);
+}
+
 void TZADirManager::FindStubSize(TStream& stream) {
   if (Items.Count() == 0) {
     StubSize = endRecordPosition_;
@@ -575,6 +594,14 @@ void TZADirManager::FindStubSize(TStream& stream) {
   const TDirItem& first = Items.Item(0);
   const TZACentralHeader& c = first.Header;
   int64_t pos = int64_t(std::min<uint64_t>(first.LocalHeaderOffset, INT64_MAX));
+  // Offsets that lead to a local header are taken as they are, whatever
+  // that header says: a damaged one is the entry's own fault, not a sign
+  // of bytes in front.
+  uint8_t signature[4];
+  if (ZAReadAt(stream, pos, signature, sizeof signature) && Get32(signature) == signatures_.Local) {
+    StubSize = 0;
+    return;
+  }
   SignatureScanner scanner(stream);
   for (;;) {
     pos = scanner.Find(signatures_.Local, pos, DirectoryOffset, TZALocalHeader::Size);

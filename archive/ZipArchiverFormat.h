@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "archive/ZipArchiverTypes.h"
+#include "platform/OsFiles.h"
 #include "platform/Streams.h"
 
 class TComponent;
@@ -50,6 +51,17 @@ constexpr uint16_t ZAFolderFlags = 2;
 // mode in their high word.
 constexpr int ZAHostUnix = 3;
 inline bool ZAIsUnixHost(uint16_t versionMadeBy) { return (versionMadeBy >> 8) == ZAHostUnix; }
+// The file type bits of a Unix mode.
+constexpr uint32_t ZAUnixFileType = 0170000;
+constexpr uint32_t ZAUnixRegularFile = 0100000;
+constexpr uint32_t ZAUnixFolder = 0040000;
+// "Version made by" of a new entry: its version needed, whose high byte
+// names a DOS or Windows host; on a Unix system the host byte says Unix, as
+// other tools there expect of entries with UTF-8 names and a mode in their
+// attributes.
+inline uint16_t ZAVersionMadeBy(uint16_t versionNeeded) {
+  return os::WindowsFileNames ? versionNeeded : uint16_t(ZAHostUnix << 8 | (versionNeeded & 0xFF));
+}
 
 struct TZALocalHeader {
   static constexpr size_t Size = 30;
@@ -147,12 +159,13 @@ struct TZAExtraBlock {
 // and the writer turns back into header fields and a Zip64 block.
 struct TDirItem {
   TZACentralHeader Header;
-  String Name;  // "/" separators, Windows-1252
+  String Name;  // "/" separators, spelt as the system spells file names
   // The name's bytes as stored, written back unchanged while the entry keeps
   // its name; empty for a name not yet encoded.
   String StoredName;
-  // False when some character of the stored name has no place in
-  // Windows-1252: such an entry cannot be extracted under its name.
+  // False when some character of the stored name has no place in the
+  // system's set for file names: such an entry cannot be extracted under
+  // its name.
   bool NameExact = true;
   String Comment;
   std::vector<TZAExtraBlock> ExtraBlocks;  // every block but the Zip64 one
@@ -289,14 +302,16 @@ class TZADirManager {
   void WriteSfxStub(TStream& archive, TStream& stub);
 
   // The stored form of a new name, for an entry made by versionMadeBy, and
-  // the UTF-8 flag in flags to go with it: "/" separators; the OEM code page
-  // when configured (raw Windows-1252 otherwise) where every character has a
-  // place in it and the entry is not from Unix; UTF-8 else.
+  // the UTF-8 flag in flags to go with it: "/" separators; ASCII as it is;
+  // on a system with 8-bit code pages (Windows), for an entry not from
+  // Unix, the OEM code page when configured (the ANSI one otherwise) where
+  // every character has a place in it; UTF-8 else.
   String EncodeName(const String& name, uint16_t& flags, uint16_t versionMadeBy) const;
   // The name of stored bytes: UTF-8 when the flag says so, or when the entry
   // comes from Unix and the bytes are valid UTF-8; other Unix names are taken
-  // as they are; the rest in the OEM code page when configured. exact, when
-  // given, tells whether every character found its place.
+  // as they are; the rest in the OEM code page when configured, the ANSI
+  // one (Windows-1252) otherwise. exact, when given, tells whether every
+  // character found its place in the system's set.
   String NameFromStored(const String& stored, uint16_t flags, uint16_t versionMadeBy,
                         bool* exact = nullptr) const;
   // Gives item, whose name is the one was has, was's stored bytes where they
@@ -319,6 +334,13 @@ class TZADirManager {
   int64_t endRecordPosition_ = -1;
   int64_t zip64Position_ = -1;  // of the Zip64 end record, -1 when none
 };
+
+// True when a local header and its name say what the central directory
+// says of the entry: the name's bytes, the method, the encryption, data
+// descriptor and UTF-8 flags, and, unless a data descriptor carries them, CRC-32 and
+// sizes (a Zip64 header's marks stand for any size). Version and time may
+// differ between the two, as other tools allow.
+bool ZALocalHeaderAgrees(const TZALocalHeader& local, std::string_view localName, const TDirItem& entry);
 
 // Reads exactly count bytes at position, false when the stream has fewer.
 bool ZAReadAt(TStream& stream, int64_t position, void* buffer, int64_t count);

@@ -449,9 +449,7 @@ void TZAReadAhead::WriteTargets(std::vector<TLane>& lanes, String& readyFolder) 
 bool TZAReadAhead::WriteTarget(const TLane& lane, String& readyFolder) {
   const TJob& job = lane.Slot->Job;
   if (!FolderReady(ExtractFilePath(job.TargetPath), readyFolder)) return false;
-  if (ZAWriteNewFile(job.TargetPath, lane.Out, job.Size, writing_.Flush) != nfWritten) return false;
-  ZASetFileDetails(job.TargetPath, job.Details);
-  return true;
+  return ZAWriteNewFile(job.TargetPath, lane.Out, job.Size, writing_.Flush, job.Details) == nfWritten;
 }
 
 // True when the folder of a target stays inside the base folder and

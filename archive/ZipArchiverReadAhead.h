@@ -48,11 +48,19 @@ struct TZAFileDetails {
 };
 void ZASetFileDetails(const String& path, const TZAFileDetails& details);
 
+// The temporary file beside path that its contents go to first: named
+// after path, so that what a killed run leaves is found and replaced by the
+// next run that extracts path.
+String ZATempFileFor(const String& path);
+
 enum TZANewFileResult { nfWritten, nfNotCreated, nfFailed };
-// Writes size bytes to path as a new file (never through anything that
-// holds the name), flushed to the device with flush. A failed write
-// removes the file again.
-TZANewFileResult ZAWriteNewFile(const String& path, const uint8_t* data, uint64_t size, bool flush);
+// Writes size bytes to path as a new file with its details (never through
+// anything that holds the name), flushed to the device with flush. They go
+// to the temporary file first, which takes the name once complete, so that
+// a file under the name is never a part of one. Not created when the name
+// or the temporary file's name is taken; a failed write leaves neither.
+TZANewFileResult ZAWriteNewFile(const String& path, const uint8_t* data, uint64_t size, bool flush,
+                                const TZAFileDetails& details);
 
 // True when folder, below the base folder by name, lies in it on disk too:
 // the deepest part of it that exists, with every link resolved, lies in

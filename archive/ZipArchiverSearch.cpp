@@ -27,7 +27,7 @@ bool TZABaseArchiver::FindFirstItem(const String& mask, TZAArchiveItem& item,
                                     const String& exclusionMask, int searchAttr) {
   CheckActive();
   String m = mask;
-  if (options_.StorePath() != spFullPathWithDrive && m.size() >= 2 && m[1] == ':') {
+  if (options_.StorePath() != spFullPathWithDrive && ZAHasDrive(m)) {
     m.erase(0, 2);
     if (!m.empty() && (m[0] == '\\' || m[0] == '/')) m.erase(0, 1);
   }

@@ -75,6 +75,7 @@ void TZABaseArchiver::QueueFolderContents(const String& folder, const String& ma
 // A file whose entry is already there replaces it in its place.
 void TZABaseArchiver::QueueFile(const String& fileName, TZAProcessOperation operation,
                                 const String& base) {
+  if (IsArchiveItself(fileName)) return;
   TDirItem item;
   if (!PrepareItemFromFile(item, fileName, base)) return;
   String comment;
@@ -91,6 +92,21 @@ void TZABaseArchiver::QueueFile(const String& fileName, TZAProcessOperation oper
   item.Operation = operation == poAdd ? poUpdate : operation;
   dir_->KeepStoredName(item, dir_->Items.Item(existing));
   dir_->Items.SetItem(existing, item);
+}
+
+// The archive file, and the new one that a commit builds beside it (see
+// StartReplacement), never go into the archive: adding the folder that
+// holds them would nest a copy of the archive at every update.
+bool TZABaseArchiver::IsArchiveItself(const String& fileName) const {
+  if (inMemory_ || fileName_.empty()) return false;
+  const auto same = [](const String& a, const String& b) {
+    return os::WindowsFileNames ? AnsiSameText(a, b) : a == b;
+  };
+  const String name = ExtractFileName(fileName), replacement = ReplacementName();
+  if (!same(name, ExtractFileName(fileName_)) && !same(name, ExtractFileName(replacement)))
+    return false;
+  const String folder = os::RealPath(ExtractFileDir(fileName));
+  return !folder.empty() && same(folder, os::RealPath(ExtractFileDir(replacement)));
 }
 
 bool TZABaseArchiver::PrepareItemFromFile(TDirItem& item, const String& fileName,
@@ -115,13 +131,18 @@ bool TZABaseArchiver::PrepareItemFromFile(TDirItem& item, const String& fileName
   h.Method = uint16_t(std::max(compressionMethod_, 0));
   const uint16_t version = zipFormat_ ? (options_.OEMFileNames() ? ZAVersionOem : ZAVersionAnsi)
                                       : Signatures().Version;
-  h.VersionMadeBy = h.VersionNeeded = version;
+  h.VersionNeeded = version;
+  h.VersionMadeBy = ZAVersionMadeBy(version);
   if (!password_.empty()) h.Flags = ZAFlagEncrypted;
   h.Time = uint16_t(dosTime);
   h.Date = uint16_t(dosTime >> 16);
   h.Crc = 0xFFFFFFFF;
   h.NameLength = uint16_t(std::min<size_t>(stored.size(), ZAMax16));
   h.ExternalAttributes = attr >= 0 ? uint32_t(attr) : faArchive;
+  // A Unix entry carries the file's type and permissions in the high word.
+  const int32_t permissions = os::FileGetPermissions(fileName);
+  if (ZAIsUnixHost(h.VersionMadeBy) && permissions >= 0)
+    h.ExternalAttributes |= (uint32_t(isFolder ? ZAUnixFolder : ZAUnixRegularFile) | uint32_t(permissions)) << 16;
   if (isFolder) {
     h.Method = 0;
     h.Crc = 0;

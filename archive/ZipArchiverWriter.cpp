@@ -74,7 +74,7 @@ void TZABaseArchiver::WriteEntry(TDirItem& item, TStream& source, int64_t source
                                  bool hasSource, TStream& target) {
   TZACentralHeader& h = item.Header;
   if (item.NeedsZip64) h.VersionNeeded = ZAVersionZip64;
-  h.VersionMadeBy = h.VersionNeeded;
+  h.VersionMadeBy = ZAVersionMadeBy(h.VersionNeeded);
   if (sourceSize == 0 || item.CompressionMode == 0) h.Method = 0;
   if (item.Password.empty() || item.IsFolder())
     h.Flags &= uint16_t(~ZAFlagEncrypted);

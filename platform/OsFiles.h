@@ -3,9 +3,11 @@
 // has a Win32 and a POSIX implementation (OsFiles_win32.cpp,
 // OsFiles_posix.cpp) with the same behaviour where the systems allow it.
 //
-// File names are Windows-1252 Strings. Share modes are enforced by Windows;
-// the POSIX side accepts and ignores them (POSIX has no mandatory share
-// modes), but byte-range locks work between processes on both sides.
+// File names are Strings as the system spells them: Windows-1252 on
+// Windows, the locale's UTF-8 on POSIX systems (see FileNamesInUtf8).
+// Share modes are enforced by Windows; the POSIX side accepts and ignores
+// them (POSIX has no mandatory share modes), but byte-range locks work
+// between processes on both sides.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +22,23 @@ constexpr char PathDelim = '\\';
 #else
 constexpr char PathDelim = '/';
 #endif
+
+// How the system spells file names. Windows takes the names of its A
+// functions in its ANSI code page (Windows-1252 here), keeps an OEM code
+// page beside it, knows drive letters, gives ':' a meaning (drives and
+// alternate streams) and drops the trailing dots and blanks of a name. A
+// POSIX system takes a name as bytes in its locale's character set, which
+// is UTF-8 in practice (the plain C locale included, as other tools take
+// it there), and gives no character but '/' a meaning.
+namespace os {
+#ifdef _WIN32
+constexpr bool FileNamesInUtf8 = false;
+constexpr bool WindowsFileNames = true;
+#else
+constexpr bool FileNamesInUtf8 = true;
+constexpr bool WindowsFileNames = false;
+#endif
+}  // namespace os
 
 // File attributes, with the values Windows uses (also stored in archives).
 enum : uint32_t {
@@ -86,6 +105,11 @@ bool RemoveDir(const String& name);
 bool RemoveFile(const String& name);
 bool RenameFile(const String& from, const String& to);  // fails if 'to' exists
 bool MoveReplacing(const String& from, const String& to); // replaces 'to' atomically where possible
+// A file name as the system spells it (see FileNamesInUtf8) from UTF-8 and
+// back. exact, when given, tells whether every character found its place
+// ('?' or U+FFFD stand for the others).
+String FileNameFromUtf8(std::string_view utf8, bool* exact = nullptr);
+String FileNameToUtf8(std::string_view name, bool* exact = nullptr);
 // The absolute name of an existing file or folder with every symbolic
 // link and junction on the way resolved; empty when it cannot be resolved.
 String RealPath(const String& name);
@@ -95,6 +119,8 @@ bool FileSetAttr(const String& name, uint32_t attr);
 // The Unix permission bits (rwx for owner, group and others) of a file,
 // where the system keeps them; Windows has none, and nothing changes there.
 bool FileSetPermissions(const String& name, uint32_t permissions);
+// The same bits as they are; -1 when absent, and on Windows.
+int32_t FileGetPermissions(const String& name);
 // Modification time as seconds since 1970-01-01 UTC; -1 when absent.
 int64_t FileGetModTime(const String& name);
 bool FileSetModTime(const String& name, int64_t unixSeconds);

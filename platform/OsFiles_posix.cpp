@@ -224,6 +224,14 @@ bool RenameFile(const String& from, const String& to) {
 
 bool MoveReplacing(const String& from, const String& to) { return ::rename(from.c_str(), to.c_str()) == 0 || Fail(false); }
 
+// Names are the locale's bytes, UTF-8: they pass as they are.
+String FileNameFromUtf8(std::string_view utf8, bool* exact) {
+  if (exact) *exact = WideToUtf8(Utf8ToWide(utf8)) == utf8;
+  return String(utf8);
+}
+
+String FileNameToUtf8(std::string_view name, bool* exact) { return FileNameFromUtf8(name, exact); }
+
 String RealPath(const String& name) {
   char* resolved = ::realpath(name.c_str(), nullptr);
   if (!resolved) return Fail(String());
@@ -253,6 +261,11 @@ bool FileSetAttr(const String& name, uint32_t attr) {
   mode_t mode = st.st_mode & 07777;
   mode = (attr & faReadOnly) ? mode & ~mode_t(0222) : mode | S_IWUSR;
   return ::chmod(name.c_str(), mode) == 0 || Fail(false);
+}
+
+int32_t FileGetPermissions(const String& name) {
+  struct stat st;
+  return ::stat(name.c_str(), &st) == 0 ? int32_t(st.st_mode & 0777) : Fail(int32_t(-1));
 }
 
 bool FileSetPermissions(const String& name, uint32_t permissions) {

@@ -238,6 +238,18 @@ bool MoveReplacing(const String& from, const String& to) {
   return ::MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) || Fail(false);
 }
 
+// Names are in the ANSI code page, Windows-1252.
+String FileNameFromUtf8(std::string_view utf8, bool* exact) {
+  String name = Utf8ToAnsi(utf8);
+  if (exact) *exact = AnsiToUtf8(name) == utf8;
+  return name;
+}
+
+String FileNameToUtf8(std::string_view name, bool* exact) {
+  if (exact) *exact = true;
+  return AnsiToUtf8(name);
+}
+
 String RealPath(const String& name) {
   // Opening a folder needs backup semantics; the handle follows links.
   HANDLE h = ::CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -268,6 +280,7 @@ int32_t FileGetAttr(const String& name) {
 bool FileSetAttr(const String& name, uint32_t attr) { return ::SetFileAttributesA(name.c_str(), attr) || Fail(false); }
 
 bool FileSetPermissions(const String&, uint32_t) { return true; }
+int32_t FileGetPermissions(const String&) { return -1; }
 
 int64_t FileGetModTime(const String& name) {
   WIN32_FILE_ATTRIBUTE_DATA d;

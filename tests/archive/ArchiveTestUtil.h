@@ -2,7 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <algorithm>
 #include <functional>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -141,6 +144,88 @@ inline TMemoryStream MemoryOf(const Bytes& b) {
   m.Write(b.data(), int64_t(b.size()));
   m.SetPosition(0);
   return m;
+}
+
+// 2021-11-05 13:30:08 as a DOS date and time.
+constexpr uint16_t kDosDate = 0x5365;
+constexpr uint16_t kDosTime = 0x6BC4;
+
+inline String Slashed(String s) {
+  std::replace(s.begin(), s.end(), '\\', PathDelim);
+  std::replace(s.begin(), s.end(), '/', PathDelim);
+  return s;
+}
+
+// Every file and folder below dir, as relative names with "/".
+inline std::set<String> ListTree(const String& dir, const String& prefix = "") {
+  std::set<String> out;
+  os::DirSearch search(IncludeTrailingPathDelimiter(dir) + "*");
+  os::TSearchRec rec;
+  while (search.Next(rec)) {
+    out.insert(prefix + rec.Name);
+    if (rec.Attr & faDirectory) {
+      const auto sub = ListTree(IncludeTrailingPathDelimiter(dir) + rec.Name, prefix + rec.Name + "/");
+      out.insert(sub.begin(), sub.end());
+    }
+  }
+  return out;
+}
+
+// An archive written byte by byte, so that it can lie.
+struct CraftedEntry {
+  std::string name;
+  std::string stored;  // the bytes behind the local header
+  uint16_t method = 0;
+  uint16_t flags = 0;
+  uint32_t crc = 0;
+  uint32_t uncompressedSize = 0;
+  std::optional<uint32_t> compressedSize;  // default: the stored size
+  int sharesHeaderOf = -1;                 // central entry pointing at another's header
+  uint32_t attributes = faArchive;
+};
+
+inline CraftedEntry Stored(const std::string& name, const std::string& plain) {
+  CraftedEntry e;
+  e.name = name;
+  e.stored = plain;
+  e.crc = ZACrc32(plain.data(), plain.size());
+  e.uncompressedSize = uint32_t(plain.size());
+  return e;
+}
+
+inline CraftedEntry Deflated(const std::string& name, const std::string& plain) {
+  CraftedEntry e = Stored(name, plain);
+  TZADeflater deflater(6);
+  std::vector<uint8_t> out;
+  deflater.DeflateBlock(reinterpret_cast<const uint8_t*>(plain.data()), plain.size(), true, out);
+  e.stored.assign(out.begin(), out.end());
+  e.method = 8;
+  return e;
+}
+
+inline Bytes BuildArchive(const std::vector<CraftedEntry>& entries) {
+  ByteBuilder b;
+  std::vector<uint32_t> offsets;
+  for (const CraftedEntry& e : entries) {
+    offsets.push_back(uint32_t(b.b.size()));
+    const uint32_t csize = e.compressedSize.value_or(uint32_t(e.stored.size()));
+    b.U32(0x04034B50).U16(20).U16(e.flags).U16(e.method).U16(kDosTime).U16(kDosDate).U32(e.crc);
+    b.U32(csize).U32(e.uncompressedSize).U16(uint32_t(e.name.size())).U16(0).Str(e.name);
+    b.Str(e.stored);
+  }
+  const uint32_t dirAt = uint32_t(b.b.size());
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const CraftedEntry& e = entries[i];
+    const uint32_t csize = e.compressedSize.value_or(uint32_t(e.stored.size()));
+    const uint32_t offset = offsets[e.sharesHeaderOf >= 0 ? size_t(e.sharesHeaderOf) : i];
+    b.U32(0x02014B50).U16(20).U16(20).U16(e.flags).U16(e.method).U16(kDosTime).U16(kDosDate);
+    b.U32(e.crc).U32(csize).U32(e.uncompressedSize).U16(uint32_t(e.name.size())).U16(0).U16(0);
+    b.U16(0).U16(0).U32(e.attributes).U32(offset).Str(e.name);
+  }
+  const uint32_t dirSize = uint32_t(b.b.size()) - dirAt;
+  b.U32(0x06054B50).U16(0).U16(0).U16(uint32_t(entries.size())).U16(uint32_t(entries.size()));
+  b.U32(dirSize).U32(dirAt).U16(0);
+  return b.b;
 }
 
 }  // namespace archive_test

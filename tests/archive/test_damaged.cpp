@@ -4,6 +4,7 @@
 // it was.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 
 #include "ArchiveTestUtil.h"
@@ -133,5 +134,73 @@ TEST(ZADamaged, FilesThatAreNoArchivesAreRefusedAndUntouched) {
     EXPECT_EQ(NativeErrorOf([&] { zip.OpenArchiveFile(); }), 35);
     EXPECT_EQ(NativeErrorOf([&] { zip.OpenArchiveMode(ZAModeReadOnly); }), 35);
     EXPECT_TRUE(GetFile(file) == c.bytes);
+  }
+}
+
+// A local header that says other than the central directory marks its
+// entry as damaged, for test and extraction, folders included, while the
+// entries around it stay good; asked to keep damaged files, the archiver
+// extracts what the central directory describes. Fields that other tools
+// let differ (version, time) do not count.
+TEST(ZADamaged, LocalHeadersThatDisagreeAreDamage) {
+  TempDir tmp;
+  const Bytes good = SmallArchive(tmp);
+  TZipArchiver reader(nullptr);
+  reader.SetFileName(tmp.File("small.zip"));
+  reader.OpenArchiveMode(ZAModeReadOnly);
+  std::map<String, uint64_t> headerAt;
+  for (int i = 0; i < reader.FileCount(); ++i) headerAt[reader.DirItem(i).Name] = reader.DirItem(i).LocalHeaderOffset;
+  reader.CloseArchiveFile();
+
+  struct Case {
+    const char* entry;
+    size_t offset;  // in the local header
+    uint8_t mask;   // xor-ed into that byte
+    bool damage;
+  };
+  const Case cases[] = {
+      {"a.txt", 14, 0x01, true},    // CRC-32
+      {"a.txt", 18, 0x02, true},    // compressed size
+      {"a.txt", 22, 0x10, true},    // uncompressed size
+      {"a.txt", 8, 0x08, true},     // method 8 becomes 0
+      {"a.txt", 6, 0x01, true},     // encrypted
+      {"a.txt", 7, 0x08, true},     // UTF-8 name
+      {"a.txt", 30, 0x20, true},    // the name: "A.txt"
+      {"sub/", 14, 0x01, true},     // a folder's CRC-32
+      {"sub/", 6, 0x01, true},      // a folder's flags
+      {"a.txt", 4, 0x01, false},    // version needed
+      {"a.txt", 10, 0x02, false},   // time
+      {"a.txt", 12, 0x01, false},   // date
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(String(c.entry) + Format(" byte %d", {int(c.offset)}));
+    Bytes bad = good;
+    bad[size_t(headerAt.at(c.entry)) + c.offset] ^= c.mask;
+    PutBytes(tmp.File("bad.zip"), bad);
+    TZipArchiver zip(nullptr);
+    zip.SetFileName(tmp.File("bad.zip"));
+    std::map<String, int> failures;
+    zip.OnProcessFileFailure = [&](TObject*, const String& file, TZAProcessOperation, int native, int,
+                                   const String&, TZAAction& action) {
+      failures[file] = native;
+      action = fxaIgnore;
+    };
+    zip.OpenArchiveMode(ZAModeReadOnly);
+    const std::map<String, int> expected =
+        c.damage ? std::map<String, int>{{ZABackslashed(c.entry), 65}} : std::map<String, int>{};
+    for (TZAProcessOperation op : {poTest, poExtract}) {
+      failures.clear();
+      TempDir out;
+      zip.SetBaseDir(out.Path());
+      zip.SelectItemsByMask("*.*");
+      EXPECT_EQ(NativeErrorOf([&] { zip.ProcessSelectedItems(op); }), c.damage ? 60 : -1);
+      EXPECT_EQ(failures, expected);
+    }
+    if (String(c.entry) != "a.txt" || !c.damage) continue;
+    TempDir out;
+    zip.SetExtractCorruptedFiles(true);
+    zip.SetBaseDir(out.Path());
+    zip.ExtractFilesByMask("a.txt");
+    EXPECT_EQ(GetFile(out.File("a.txt")), GetFile(tmp.File("src") + PathDelim + "a.txt"));
   }
 }

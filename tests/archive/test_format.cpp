@@ -85,7 +85,8 @@ TEST(ZAFormat, DirectoryRoundTripKeepsNamesExtrasCommentsAndZip64Values) {
   TDirItem small;
   small.Header.VersionMadeBy = small.Header.VersionNeeded = ZAVersionOem;
   small.Header.Crc = 0x11223344;
-  small.Name = "caf\xE9/na\xEFve.txt";  // Windows-1252
+  const char* const utf8 = "caf\xC3\xA9/na\xC3\xAFve.txt";
+  small.Name = os::FileNameFromUtf8(utf8);
   small.Comment = "note";
   small.UncompressedSize = 10;
   small.CompressedSize = 8;
@@ -103,9 +104,11 @@ TEST(ZAFormat, DirectoryRoundTripKeepsNamesExtrasCommentsAndZip64Values) {
   TMemoryStream m;
   dm.WriteDirectory(m, true, "x.zip");
   const Bytes raw(m.Memory(), m.Memory() + m.Size());
-  // Names go to disk in code page 437: e-acute is 0x82, i-diaeresis 0x8B.
-  const std::string onDisk(raw.begin() + 46, raw.begin() + 46 + small.Name.size());
-  EXPECT_EQ(onDisk, "caf\x82/na\x8Bve.txt");
+  // Names go to disk in code page 437 on Windows (e-acute is 0x82,
+  // i-diaeresis 0x8B), in UTF-8 with its flag where names are UTF-8.
+  const std::string stored = os::FileNamesInUtf8 ? utf8 : "caf\x82/na\x8Bve.txt";
+  EXPECT_EQ(std::string(raw.begin() + 46, raw.begin() + 46 + long(stored.size())), stored);
+  EXPECT_EQ((raw[9] & 8) != 0, os::FileNamesInUtf8);  // flag bit 11
 
   TZADirManager back(nullptr, ZAZipSignatures, true);
   ReadInto(back, raw);

@@ -17,6 +17,8 @@ using testing_support::TempDir;
 
 namespace {
 
+// Runs command with its output thrown away; a command that keeps some of
+// it redirects it inside parentheses.
 int Shell(const String& command) {
   const int rc = std::system((command + " >/dev/null 2>&1").c_str());
   return WIFEXITED(rc) ? WEXITSTATUS(rc) : 128;
@@ -328,12 +330,108 @@ TEST_F(ZAInterop, CutArchivesFailWhereUnzipFails) {
   EXPECT_TRUE(GetFile(tree.dir.File("data.bin")) == notArchive);
 }
 
-// Archives with names beyond ASCII: raw UTF-8 bytes from zip on Unix, and
-// UTF-8 with flag bit 11 from Python. An update keeps every untouched name
-// byte for byte (other tools list the same names before and after, and the
-// headers agree); extraction writes the names Windows-1252 can hold and
-// refuses, entry by entry, the ones it cannot, instead of writing "?".
-TEST_F(ZAInterop, ForeignNamesSurviveAnUpdateAndExtractAsWritten) {
+// 100 flips aimed at the fields of local headers: wherever unzip -t reports
+// an error or a warning, zatool's test and extraction fail too.
+TEST_F(ZAInterop, LocalHeaderFlipsFailWhereUnzipComplains) {
+  const String zatool = Q(ZATOOL_PATH);
+  // Small, so that the tools' runs are short: a folder, a text, an empty
+  // file, a random one.
+  os::ForceDirectories(tree.dir.File("small/sub"));
+  std::mt19937 rng(59);
+  std::string text, random(3000, '\0');
+  for (int i = 0; i < 200; ++i) text += Format("%d: the quick brown fox\n", {i});
+  for (char& c : random) c = char(rng());
+  PutFile(tree.dir.File("small/text.txt"), text);
+  PutFile(tree.dir.File("small/empty.txt"), "");
+  PutFile(tree.dir.File("small/sub/random.bin"), random);
+  ASSERT_EQ(Shell(Cd() + zatool + " a base.zip small"), 0);
+  const Bytes base = GetFile(tree.dir.File("base.zip"));
+  std::vector<std::pair<uint64_t, size_t>> headers;  // offset, name length
+  {
+    TZipArchiver zip(nullptr);
+    zip.SetFileName(tree.dir.File("base.zip"));
+    zip.OpenArchiveMode(ZAModeReadOnly);
+    for (int i = 0; i < zip.FileCount(); ++i)
+      headers.emplace_back(zip.DirItem(i).LocalHeaderOffset, zip.DirItem(i).StoredName.size());
+  }
+  // Version, flags, method, time, date, CRC-32, sizes, name and extra
+  // lengths: where each lies in the header and how long it is (0: the name).
+  const std::pair<size_t, size_t> fields[] = {{4, 2},  {6, 2},  {8, 2},  {10, 2}, {12, 2}, {14, 4},
+                                              {18, 4}, {22, 4}, {26, 2}, {28, 2}, {30, 0}};
+  int complaints = 0;
+  for (int trial = 0; trial < 100; ++trial) {
+    const auto [at, nameLength] = headers[rng() % headers.size()];
+    const auto [field, length] = fields[rng() % std::size(fields)];
+    const size_t byte = size_t(at) + field + rng() % (length ? length : nameLength);
+    const uint8_t bit = uint8_t(1u << (rng() % 8));
+    SCOPED_TRACE(Format("trial %d: byte %d bit %d", {trial, int(byte), int(bit)}));
+    Bytes flipped = base;
+    flipped[byte] ^= bit;
+    PutBytes(tree.dir.File("flip.zip"), flipped);
+    if (Shell(Cd() + "unzip -tq flip.zip") == 0) continue;
+    ++complaints;
+    EXPECT_NE(Shell(Cd() + zatool + " t flip.zip"), 0);
+    EXPECT_NE(Shell(Cd() + "rm -rf out && " + zatool + " x -d out flip.zip"), 0);
+  }
+  EXPECT_GT(complaints, 40);
+}
+
+// Names as the system spells them, both ways: files named in accented
+// Latin, Greek, CJK and emoji, with a colon and with a trailing dot, added
+// by zatool, come out of unzip, 7z and Python's zipfile under the same
+// bytes with the same contents; archives of those files made by zip, 7z and
+// Python come out of zatool as they went in.
+TEST_F(ZAInterop, NamesGoBothWaysWithOtherTools) {
+  const String zatool = Q(ZATOOL_PATH);
+  const std::vector<std::string> names = {
+      "caf\xC3\xA9 r\xC3\xA9sum\xC3\xA9.txt", "\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1.txt",
+      "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E.txt", "\xF0\x9F\x98\x80.txt", "a:b.txt", "trail.",
+      "d\xC3\xADr/\xE4\xB8\xAD.txt"};
+  ASSERT_EQ(Shell(Cd() + "mkdir -p names/d\xC3\xADr"), 0);
+  for (const std::string& n : names) PutFile(tree.dir.File("names/" + n), n);
+  // Each file's name and contents, one line each, sorted into the file that follows.
+  const String tree = "find . -type f -exec sh -c 'printf \"%s \" \"$1\"; cat \"$1\"; echo' _ {} \\; | sort -o ";
+  ASSERT_EQ(Shell(Cd() + "cd names && " + tree + "../want.txt"), 0);
+  const String python = "python3 -c \"import zipfile,sys\nzipfile.ZipFile(sys.argv[1]).extractall()\" ";
+  struct Extractor {
+    const char* name;
+    String command;  // followed by the archive, run in a fresh folder out
+  };
+  const Extractor extractors[] = {{"unzip", "unzip -q "},
+                                  {"7z", "7z x -bd -bso0 "},
+                                  {"python", python}};
+  ASSERT_EQ(Shell(Cd() + "cd names && " + zatool + " a ../ours.zip ."), 0);
+  for (const Extractor& e : extractors) {
+    SCOPED_TRACE(e.name);
+    EXPECT_EQ(Shell(Cd() + "rm -rf out && mkdir out && cd out && " + e.command + "../ours.zip && " + tree +
+                    "../got.txt && cmp ../want.txt ../got.txt"),
+              0);
+  }
+  struct Maker {
+    const char* name;
+    const char* command;  // run in the names folder, writes ../theirs.zip
+  };
+  const Maker makers[] = {
+      {"zip", "zip -qr ../theirs.zip ."},
+      {"7z", "7z a -tzip -bd -bso0 ../theirs.zip ."},
+      {"python", "python3 -c \"import zipfile,os\n"
+                 "with zipfile.ZipFile('../theirs.zip','w') as z:\n"
+                 "  [z.write(os.path.join(r,f)) for r,d,fs in os.walk('.') for f in fs]\""},
+  };
+  for (const Maker& m : makers) {
+    SCOPED_TRACE(m.name);
+    ASSERT_EQ(Shell(Cd() + "rm -f theirs.zip && cd names && " + m.command), 0);
+    EXPECT_EQ(Shell(Cd() + "rm -rf out && " + zatool + " x -d out theirs.zip && cd out && " + tree +
+                    "../got.txt && cmp ../want.txt ../got.txt"),
+              0);
+  }
+}
+
+// Names beyond ASCII from other tools (raw UTF-8 bytes from zip on Unix,
+// UTF-8 with flag bit 11 from Python): an update keeps every untouched name
+// byte for byte, as other tools list them before and after, and the
+// headers agree.
+TEST_F(ZAInterop, ForeignNamesSurviveAnUpdate) {
   const String zatool = Q(ZATOOL_PATH);
   const std::string cafe = "caf\xC3\xA9 r\xC3\xA9sum\xC3\xA9.txt", naive = "na\xC3\xAFve.txt";
   const std::string nihon = "\xE6\x97\xA5\xE6\x9C\xAC.txt", zhong = "\xE4\xB8\xAD\xE6\x96\x87.txt";
@@ -365,14 +463,6 @@ TEST_F(ZAInterop, ForeignNamesSurviveAnUpdateAndExtractAsWritten) {
               0);
     ASSERT_EQ(Shell(Cd() + names + "foreign.zip | sed \"s/, 'added.txt'//\" > after.txt"), 0);
     EXPECT_EQ(Shell(Cd() + "cmp before.txt after.txt"), 0);
-
-    Shell(Cd() + "rm -rf out");
-    EXPECT_NE(Shell(Cd() + zatool + " x -d out foreign.zip"), 0);  // the two that cannot be
-    const String out = tree.dir.File("out/");
-    EXPECT_EQ(Content(out + "caf\xE9 r\xE9sum\xE9.txt"), cafe);  // Windows-1252 names
-    EXPECT_EQ(Content(out + "na\xEFve.txt"), naive);
-    EXPECT_EQ(Content(out + "added.txt"), "added");
-    EXPECT_FALSE(os::FileExists(out + "??.txt"));
   }
 }
 
@@ -392,13 +482,85 @@ TEST_F(ZAInterop, ZatoolCommandLine) {
 
   // Masks and files that match nothing fail; a refused new archive leaves
   // nothing behind and a failed add leaves an old one as it was.
-  EXPECT_EQ(Shell(Cd() + zatool + " x -d out dot.zip 'nothing*'"), 1);
-  EXPECT_EQ(Shell(Cd() + zatool + " a none.zip missing.txt"), 1);
+  EXPECT_EQ(Shell(Cd() + zatool + " x -d out dot.zip 'nothing*'"), 5);
+  EXPECT_EQ(Shell(Cd() + zatool + " a none.zip missing.txt"), 5);
   EXPECT_FALSE(os::FileExists(tree.dir.File("none.zip")));
   const Bytes before = GetFile(tree.dir.File("dot.zip"));
-  EXPECT_EQ(Shell(Cd() + zatool + " a dot.zip src/text.txt missing.txt"), 1);
-  EXPECT_EQ(Shell(Cd() + zatool + " a dot.zip 'src/*.none'"), 1);
+  EXPECT_EQ(Shell(Cd() + zatool + " a dot.zip src/text.txt missing.txt"), 5);
+  EXPECT_EQ(Shell(Cd() + zatool + " a dot.zip 'src/*.none'"), 5);
   EXPECT_TRUE(GetFile(tree.dir.File("dot.zip")) == before);
+
+  // The exit status tells a missing file, a damaged archive, a wrong or a
+  // missing password and a wrong command line apart, and the message names
+  // the archive and the entry, with "/".
+  ASSERT_EQ(Shell(Cd() + zatool + " a -p s3cret enc.zip src/sub"), 0);
+  Bytes damaged = GetFile(tree.dir.File("dot.zip"));
+  damaged[40] ^= 1;  // in the first entry's data
+  PutBytes(tree.dir.File("damaged.zip"), damaged);
+  struct Run {
+    const char* command;
+    int status;
+    const char* message;  // grep pattern of standard error, "" for none
+  };
+  const Run runs[] = {
+      {"--version", 0, ""},
+      {"help", 0, ""},
+      {"t missing.zip", 5, "^zatool: missing.zip: no such archive$"},
+      {"d dot.zip nothing.txt", 5, "^zatool: dot.zip: nothing.txt: not in the archive$"},
+      {"t damaged.zip", 3, "^zatool: damaged.zip: [^:]*: Invalid size or check sum"},
+      {"t -p wrong enc.zip", 4, "^zatool: enc.zip: src/sub/random.bin: wrong password$"},
+      {"t enc.zip", 4, "^zatool: enc.zip: src/sub/random.bin: encrypted, and no password was given"},
+      {"x -p wrong -d out2 enc.zip", 4, "^zatool: enc.zip: src/sub/random.bin: wrong password$"},
+      {"t -z enc.zip", 2, "unknown option: -z"},
+      {"x -o -n -d out enc.zip", 2, "only one of"},
+  };
+  for (const Run& r : runs) {
+    SCOPED_TRACE(r.command);
+    EXPECT_EQ(Shell(Cd() + "(" + zatool + " " + r.command + " 2>err.txt)"), r.status);
+    if (*r.message) {
+      EXPECT_EQ(Shell(Cd() + "grep -q '" + r.message + "' err.txt"), 0);
+    }
+  }
+  EXPECT_EQ(Shell(Cd() + zatool + " --version | grep -qx 'zatool 2.64'"), 0);
+  EXPECT_EQ(Shell(Cd() + zatool + " help | grep -q '^  zatool x '"), 0);
+
+  // A name with a NUL in it is shown whole, and never written.
+  const std::string nul("n\0ul.txt", 8);
+  PutBytes(tree.dir.File("nul.zip"), BuildArchive({Stored(nul, "x"), Stored("ok.txt", "ok")}));
+  EXPECT_EQ(Shell(Cd() + zatool + " l nul.zip | grep -q ' n\\\\0ul.txt$'"), 0);
+  EXPECT_EQ(Shell(Cd() + "(" + zatool + " x -d nul nul.zip 2>err.txt)"), 1);
+  EXPECT_EQ(Shell(Cd() + "grep -q 'n\\\\0ul.txt.*cannot be represented' err.txt && ls nul | grep -qx ok.txt"), 0);
+
+  // Over existing files: without a terminal and an answer, nothing is
+  // replaced and each file says so; -o replaces, -n keeps, -u replaces
+  // what is older than its entry.
+  ASSERT_EQ(Shell(Cd() + zatool + " x -d over dot.zip"), 0);
+  PutFile(tree.dir.File("over/text.txt"), "mine");
+  PutFile(tree.dir.File("over/empty.txt"), "mine too");
+  os::FileSetModTime(tree.dir.File("over/text.txt"), tree.mtime - 100000);
+  os::FileSetModTime(tree.dir.File("over/empty.txt"), tree.mtime + 100000);
+  EXPECT_EQ(Shell(Cd() + "(" + zatool + " x -d over dot.zip 2>err.txt)"), 1);
+  EXPECT_EQ(Shell(Cd() + "grep -q '^zatool: dot.zip: sub/random.bin: exists in the target folder' err.txt"), 0);
+  EXPECT_EQ(Shell(Cd() + zatool + " x -n -d over dot.zip"), 0);
+  EXPECT_EQ(Content(tree.dir.File("over/text.txt")), "mine");
+  EXPECT_EQ(Shell(Cd() + zatool + " x -u -d over dot.zip"), 0);
+  EXPECT_EQ(Content(tree.dir.File("over/empty.txt")), "mine too");
+  EXPECT_EQ(Content(tree.dir.File("over/text.txt")), tree.files[0].second);
+  // On a terminal it asks: no for the first file, then all.
+  PutFile(tree.dir.File("over/empty.txt"), "mine");
+  PutFile(tree.dir.File("over/text.txt"), "mine");
+  const String onTerminal = "python3 " + Q(ON_TERMINAL_PATH);
+  EXPECT_EQ(Shell(Cd() + "(" + onTerminal + " n,A " + zatool + " x -d over dot.zip > asked.txt)"), 0);
+  EXPECT_EQ(Shell(Cd() + "grep -c 'replace .*only: ' asked.txt | grep -qx 2"), 0);
+  EXPECT_EQ(Content(tree.dir.File("over/empty.txt")), "mine");
+  EXPECT_EQ(Content(tree.dir.File("over/text.txt")), tree.files[0].second);
+
+  // Adding the folder that holds the archive leaves the archive out, and
+  // so does every update after.
+  ASSERT_EQ(Shell("cd " + Q(tree.Src()) + " && " + zatool + " a self.zip . && " + zatool + " a self.zip ."), 0);
+  EXPECT_EQ(Shell("cd " + Q(tree.Src()) + " && unzip -Z1 self.zip | grep -q self.zip"), 1);
+  EXPECT_EQ(Shell("cd " + Q(tree.Src()) + " && unzip -tq self.zip"), 0);
+  os::RemoveFile(tree.Src() + "/self.zip");
 
   // A link back up the tree is found, not followed for ever.
   ASSERT_EQ(Shell(Cd() + "ln -s .. src/sub/loop"), 0);
@@ -428,9 +590,10 @@ TEST_F(ZAInterop, ZatoolAddsToSeventyThousandEntriesOfPython) {
 
 // Names as raw 8-bit bytes without the UTF-8 flag: Windows-1252 bytes from
 // zip on Unix, and OEM (code page 850) bytes from a DOS host. An update
-// keeps them byte for byte, and we extract them under the names unzip
-// gives them.
-TEST_F(ZAInterop, RawEightBitNamesSurviveAnUpdateAndExtractAsUnzipDoes) {
+// keeps them byte for byte. We extract the Unix ones under their bytes, as
+// unzip does, and read the DOS ones in the OEM code page, as Python does
+// (unzip makes Latin-1 bytes of them, which are no UTF-8 name).
+TEST_F(ZAInterop, RawEightBitNamesSurviveAnUpdateAndExtractAsOthersDo) {
   const String zatool = Q(ZATOOL_PATH);
   PutFile(tree.dir.File("added.txt"), "added");
   ASSERT_EQ(Shell(Cd() + "mkdir raw && cd raw && python3 -c \"\n"
@@ -447,13 +610,15 @@ TEST_F(ZAInterop, RawEightBitNamesSurviveAnUpdateAndExtractAsUnzipDoes) {
   const String rawNames = "python3 -c \"import zipfile,sys\n"
                           "print([(i.orig_filename.encode('cp437'), i.flag_bits) for i in "
                           "zipfile.ZipFile(sys.argv[1]).infolist()])\" ";
-  for (const char* archive : {"unix.zip", "dos.zip"}) {
+  const String python = "python3 -c \"import zipfile,sys\nzipfile.ZipFile(sys.argv[2]).extractall(sys.argv[1])\" ";
+  const std::pair<const char*, String> archives[] = {{"unix.zip", "unzip -q -d "}, {"dos.zip", python}};
+  for (const auto& [archive, reference] : archives) {
     SCOPED_TRACE(archive);
     ASSERT_EQ(Shell(Cd() + rawNames + archive + " > before.txt"), 0);
-    Shell(Cd() + "rm -rf by-unzip by-us");
-    ASSERT_EQ(Shell(Cd() + "unzip -q -d by-unzip " + archive), 0);
+    Shell(Cd() + "rm -rf by-them by-us");
+    ASSERT_EQ(Shell(Cd() + reference + "by-them " + archive), 0);
     ASSERT_EQ(Shell(Cd() + zatool + " x -d by-us " + archive), 0);
-    EXPECT_EQ(Shell(Cd() + "ls by-unzip > a.txt && ls by-us > b.txt && cmp a.txt b.txt"), 0);
+    EXPECT_EQ(Shell(Cd() + "ls by-them > a.txt && ls by-us > b.txt && cmp a.txt b.txt"), 0);
 
     ASSERT_EQ(Shell(Cd() + zatool + " a " + archive + " added.txt"), 0);
     EXPECT_EQ(Shell(Cd() + "unzip -t " + archive), 0);

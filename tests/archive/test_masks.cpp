@@ -1,4 +1,4 @@
-// Masks, stored names, OEM names, DOS times.
+// Masks and DOS times.
 #include <gtest/gtest.h>
 
 #include "archive/ZAStrFunc.h"
@@ -40,36 +40,6 @@ TEST(ZAMasks, LongNamesStayLinear) {
   const String name(20000, 'a');
   const String mask = "*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*b";
   EXPECT_FALSE(MatchesMask(name, mask));
-}
-
-TEST(ZAMasks, StoredNameFor) {
-  struct Case {
-    const char* file;
-    const char* base;
-    TZAStorePathMode mode;
-    const char* stored;
-  };
-  const Case cases[] = {
-      {"C:\\Data\\sub\\x.txt", "C:\\Data", spRelativePath, "sub/x.txt"},
-      {"D:\\y.txt", "C:\\Data", spRelativePath, "y.txt"},
-      {"sub\\x.txt", "C:\\Data", spRelativePath, "sub/x.txt"},
-      {"..\\up.txt", "C:\\Data", spRelativePath, "up.txt"},
-      {"C:\\Data\\sub\\x.txt", "C:\\Data", spNoPath, "x.txt"},
-      {"C:\\Data\\sub\\x.txt", "C:\\Data", spFullPath, "Data/sub/x.txt"},
-      {"C:\\Data\\sub\\x.txt", "C:\\Data", spFullPathWithDrive, "C:/Data/sub/x.txt"},
-      {"\\\\srv\\share\\f.txt", "C:\\Data", spFullPath, "share/f.txt"},
-      {"C:\\Data\\sub\\", "C:\\Data", spRelativePath, "sub"},
-      {"C:\\Data\\sub\\.\\x.", "C:\\Data", spRelativePath, "sub/x"},
-      {"c:\\data\\X.TXT", "C:\\Data", spRelativePath, "X.TXT"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(StoredNameFor(c.file, c.base, c.mode), c.stored) << c.file;
-}
-
-TEST(ZAMasks, OemNamesRoundTrip) {
-  const String ansi = "R\xE9sum\xE9 \xC7\xE0 \xFC\xF1";
-  EXPECT_EQ(ZAAnsiToOem(ansi), "R\x82sum\x82 \x80\x85 \x81\xA4");
-  EXPECT_EQ(ZAOemToAnsi(ZAAnsiToOem(ansi)), ansi);
-  EXPECT_EQ(ZAOemToAnsi("\xC9"), "?");  // box drawing has no Windows-1252 form
 }
 
 TEST(ZAMasks, DosTimesRoundTripAndClamp) {

@@ -63,6 +63,8 @@ const DocumentedMessage kDocumented[] = {
     {"Entry name \"%s\" cannot be represented in the system's character set", {61}},
     {"Folder \"%s\" leads back into a folder being added", {62}},
     {"AES encryption is not supported", {63}},
+    {"Entry name \"%s\" is refused: ':' names a drive or a stream on this system", {64}},
+    {"Entry \"%s\" is damaged: its local header does not match the central directory", {65}},
 };
 
 String Code(int n) { return Format("%.5d", {n}); }

@@ -1,19 +1,28 @@
-// zatool: a command-line front end over the archiver component, for tests,
-// interoperability checks and benchmarks.
+// zatool: a command-line front end over the archiver component, for people,
+// tests, interoperability checks and benchmarks.
 //
 //   zatool l [-r] ARCHIVE
 //   zatool t [-r] [-p PASSWORD] ARCHIVE
-//   zatool x [-r] [-p PASSWORD] -d DIR ARCHIVE [MASK]
+//   zatool x [-r] [-p PASSWORD] [-o|-n|-u] -d DIR ARCHIVE [MASK]
 //   zatool a [-p PASSWORD] [-m 0-9] [-v SIZE] ARCHIVE FILE...
 //   zatool d ARCHIVE NAME...
+//   zatool help | --help | --version
 //
 // -r rebuilds the directory of an archive whose end records are lost from
 // its local headers; entries that were cut still fail.
 // -v writes a split set of SIZE-byte volumes named ARCHIVE.Z01, .Z02, ...
 // and ARCHIVE last.
+// x asks before it replaces a file, when it runs on a terminal; -o
+// replaces files, -n keeps them, -u replaces those older than their entry.
+// Run elsewhere without one of them, it replaces nothing and says so.
+// --progress shows bytes and entries done on standard error, as a terminal
+// there does without asking.
 //
-// Exit status 0 on success; otherwise the archiver's message on stderr and
-// status 1 (2 for a wrong command line).
+// Messages go to standard error and name the archive, and the entry where
+// one is concerned, with "/" separators. The exit status tells what went
+// wrong (see TStatus).
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -22,19 +31,46 @@
 
 namespace {
 
-// Counts what it is given and keeps nothing: the target of a test.
-class TNullStream : public TStream {
- public:
-  int64_t Read(void*, int64_t) override { return 0; }
-  int64_t Write(const void*, int64_t count) override {
-    size_ += count;
-    return count;
-  }
-  int64_t Seek(int64_t, TSeekOrigin) override { return size_; }
-
- private:
-  int64_t size_ = 0;
+// Exit statuses, from the least to the most telling: a run that meets
+// several kinds of trouble reports the last of them in this order.
+enum TStatus {
+  stOk = 0,
+  stFailed = 1,    // anything else, a file left as it was included
+  stUsage = 2,     // a wrong command line
+  stMissing = 5,   // the archive, a file to add or an entry named is not there
+  stPassword = 4,  // an entry's password is wrong or was not given
+  stDamaged = 3,   // the archive or an entry of it is damaged
 };
+
+int Rank(int status) {
+  switch (status) {
+    case stOk: return 0;
+    case stFailed: return 1;
+    case stUsage: return 2;
+    case stMissing: return 3;
+    case stPassword: return 4;
+    default: return 5;
+  }
+}
+
+// What an archiver failure says about the archive.
+int StatusOf(int nativeError) {
+  switch (nativeError) {
+    case zeDamagedEntry:
+    case zeInvalidArchive:
+    case zeDamagedArchive:
+    case zeNoZip64EndRecord:
+    case zeNoVolumeEnd:
+    case zeOverlappingEntries:
+    case zeHeadersDisagree:
+      return stDamaged;
+    case zeArchiveNotFound:
+    case zeCannotOpenFile:
+      return stMissing;
+    default:
+      return stFailed;
+  }
+}
 
 struct CommandLine {
   String command;
@@ -43,6 +79,9 @@ struct CommandLine {
   int mode = -1;
   int64_t volumeSize = 0;
   bool recover = false;
+  bool progress = false;
+  TZAOverwriteMode overwrite = omPrompt;
+  bool overwriteGiven = false;
   std::vector<String> operands;
 };
 
@@ -50,21 +89,80 @@ const char* const kUsage =
     "usage: zatool COMMAND [OPTIONS] ARCHIVE [OPERANDS]\n"
     "  zatool l [-r] ARCHIVE                          list the entries\n"
     "  zatool t [-r] [-p PASSWORD] ARCHIVE            test every entry\n"
-    "  zatool x [-r] [-p PASSWORD] -d DIR ARCHIVE [MASK]  extract below DIR\n"
+    "  zatool x [-r] [-p PASSWORD] [-o|-n|-u] -d DIR ARCHIVE [MASK]  extract below DIR\n"
     "  zatool a [-p PASSWORD] [-m 0-9] [-v SIZE] ARCHIVE FILE...  add files and folders\n"
     "  zatool d ARCHIVE NAME...                       delete entries\n"
-    "  zatool --help                                  this text\n"
+    "  zatool help, zatool --help                     this text\n"
+    "  zatool --version                               the archiver's version\n"
     "options: -r read an archive whose end records are lost; -p password;\n"
-    "         -m compression level; -v split into SIZE-byte volumes; -d target folder\n";
+    "         -m compression level; -v split into SIZE-byte volumes; -d target folder;\n"
+    "         -o replace existing files, -n keep them, -u replace those older than\n"
+    "         their entry (without one of these, x asks on a terminal and replaces\n"
+    "         nothing elsewhere); --progress show progress on standard error\n"
+    "exit status: 0 done, 1 failed, 2 wrong command line, 3 damaged archive,\n"
+    "         4 wrong or missing password, 5 archive, file or entry not found\n";
 
 int Usage() {
   std::fputs(kUsage, stderr);
-  return 2;
+  return stUsage;
 }
+
+// Writes text whole: a name with a NUL in it is not cut there.
+void Put(FILE* to, const String& text) {
+  for (char c : text) {
+    if (c == '\0')
+      std::fputs("\\0", to);
+    else
+      std::fputc(c, to);
+  }
+}
+
+// An entry's name as people read it, with "/" separators (the archiver's
+// events give it with "\").
+String Shown(String name) {
+  std::replace(name.begin(), name.end(), '\\', '/');
+  return name;
+}
+
+// Collects what went wrong and reports each thing as it happens.
+class TReport {
+ public:
+  explicit TReport(const String& archive) : archive_(archive) {}
+  int Status() const { return status_; }
+  void Note(int status) {
+    if (Rank(status) > Rank(status_)) status_ = status;
+  }
+  // "zatool: ARCHIVE: [ENTRY: ]TEXT".
+  void Say(const String& entry, const String& text, int status) {
+    Note(status);
+    std::fputs("zatool: ", stderr);
+    Put(stderr, archive_);
+    std::fputs(": ", stderr);
+    if (!entry.empty()) {
+      Put(stderr, Shown(entry));
+      std::fputs(": ", stderr);
+    }
+    Put(stderr, text);
+    std::fputc('\n', stderr);
+  }
+  // An entry whose password did not open it.
+  void SayPassword(const String& entry, const String& password) {
+    Say(entry, password.empty() ? "encrypted, and no password was given (-p PASSWORD)" : "wrong password",
+        stPassword);
+  }
+
+ private:
+  String archive_;
+  int status_ = stOk;
+};
 
 // A wrong command line says what was wrong, then how it is used.
 bool Wrong(const char* what, const String& arg) {
-  std::fprintf(stderr, "zatool: %s: %s\n", what, arg.c_str());
+  std::fputs("zatool: ", stderr);
+  std::fputs(what, stderr);
+  std::fputs(": ", stderr);
+  Put(stderr, arg);
+  std::fputc('\n', stderr);
   return false;
 }
 
@@ -81,6 +179,12 @@ bool Parse(int argc, char** argv, CommandLine& cl) {
       optionsEnd = true;
     } else if (arg == "-r") {
       cl.recover = true;
+    } else if (arg == "--progress") {
+      cl.progress = true;
+    } else if (arg == "-o" || arg == "-n" || arg == "-u") {
+      if (cl.overwriteGiven) return Wrong("only one of -o, -n and -u", arg);
+      cl.overwriteGiven = true;
+      cl.overwrite = arg == "-o" ? omAlways : arg == "-n" ? omNever : omIfNewer;
     } else if (arg == "-p" || arg == "-d" || arg == "-v" || arg == "-m") {
       if (!hasValue) return Wrong("option needs a value", arg);
       const String value = argv[++i];
@@ -104,6 +208,80 @@ bool Parse(int argc, char** argv, CommandLine& cl) {
   return true;
 }
 
+String SizeText(uint64_t bytes) {
+  if (bytes < 10 * 1024) return Format("%d B", {int64_t(bytes)});
+  if (bytes < 10 * 1024 * 1024) return Format("%.1f KiB", {double(bytes) / 1024});
+  return Format("%.1f MiB", {double(bytes) / (1024 * 1024)});
+}
+
+// Bytes and entries done, on one line of standard error that each step
+// rewrites; shown only on a terminal or when asked for.
+class TProgress {
+ public:
+  TProgress(bool asked, int entries, uint64_t bytes)
+      : on_(asked || ::isatty(STDERR_FILENO)), entries_(entries), bytes_(bytes) {}
+  ~TProgress() {
+    if (on_ && shown_) std::fputc('\n', stderr);
+  }
+  TProgress(const TProgress&) = delete;
+  TProgress& operator=(const TProgress&) = delete;
+
+  // The archiver's overall progress, in percent, and its entries' ends.
+  void Attach(TZABaseArchiver& zip) {
+    if (!on_) return;
+    zip.OnOverallProgress = [this](TObject*, double percent, TZAProcessOperation, TZAProgressPhase,
+                                   bool&) { Show(percent); };
+    zip.OnFileProgress = [this](TObject*, const String&, double, TZAProcessOperation,
+                                TZAProgressPhase phase, bool&) {
+      if (phase == ppEnd) ++done_;
+    };
+  }
+  void EntryDone(uint64_t bytes) {
+    ++done_;
+    bytesDone_ += bytes;
+    Show(bytes_ ? double(bytesDone_) * 100 / double(bytes_) : 100);
+  }
+
+ private:
+  void Show(double percent) {
+    if (!on_) return;
+    const int whole = int(percent);
+    if (shown_ && whole == lastPercent_ && done_ == lastDone_) return;
+    lastPercent_ = whole;
+    lastDone_ = done_;
+    shown_ = true;
+    const uint64_t bytes = uint64_t(double(bytes_) * percent / 100);
+    std::fputs(Format("\r%3d%%  %d of %d entries  %s of %s", {whole, done_, entries_, SizeText(bytes),
+                                                              SizeText(bytes_)})
+                   .c_str(),
+               stderr);
+    std::fflush(stderr);
+  }
+
+  bool on_;
+  int entries_;
+  uint64_t bytes_;
+  int done_ = 0;
+  uint64_t bytesDone_ = 0;
+  bool shown_ = false;
+  int lastPercent_ = -1;
+  int lastDone_ = -1;
+};
+
+// Counts what it is given and keeps nothing: the target of a test.
+class TNullStream : public TStream {
+ public:
+  int64_t Read(void*, int64_t) override { return 0; }
+  int64_t Write(const void*, int64_t count) override {
+    size_ += count;
+    return count;
+  }
+  int64_t Seek(int64_t, TSeekOrigin) override { return size_; }
+
+ private:
+  int64_t size_ = 0;
+};
+
 String MethodName(const TDirItem& item) {
   switch (item.Header.Method) {
     case 0: return "Stored";
@@ -118,63 +296,135 @@ String DosTimeText(const TDirItem& item) {
                                                   (t >> 5) & 63, (t & 31) * 2});
 }
 
-int List(TZipArchiver& zip) {
+// An archive that is read must be there: opening it would otherwise make a
+// new, empty one.
+bool ArchiveThere(const CommandLine& cl, TReport& report) {
+  if (os::FileExists(cl.operands[0])) return true;
+  report.Say("", "no such archive", stMissing);
+  return false;
+}
+
+int List(TZipArchiver& zip, const CommandLine& cl, TReport& report) {
+  if (!ArchiveThere(cl, report)) return report.Status();
   zip.OpenArchiveMode(ZAModeReadOnly);
   for (int i = 0; i < zip.FileCount(); ++i) {
     const TDirItem& item = zip.DirItem(i);
-    std::printf("%12llu %12llu %08X %-9s %c %s %08X %s\n",
-                (unsigned long long)item.UncompressedSize, (unsigned long long)item.CompressedSize,
-                item.Header.Crc, MethodName(item).c_str(), item.IsEncrypted() ? 'E' : '-',
-                DosTimeText(item).c_str(), item.Header.ExternalAttributes, item.Name.c_str());
+    std::printf("%12llu %12llu %08X %-9s %c %s %08X ", (unsigned long long)item.UncompressedSize,
+                (unsigned long long)item.CompressedSize, item.Header.Crc, MethodName(item).c_str(),
+                item.IsEncrypted() ? 'E' : '-', DosTimeText(item).c_str(), item.Header.ExternalAttributes);
+    Put(stdout, item.Name);
+    std::fputc('\n', stdout);
   }
-  return 0;
+  return stOk;
 }
 
-int Test(TZipArchiver& zip) {
+int Test(TZipArchiver& zip, const CommandLine& cl, TReport& report) {
+  if (!ArchiveThere(cl, report)) return report.Status();
   zip.OpenArchiveMode(ZAModeReadOnly);
+  uint64_t bytes = 0;
+  for (int i = 0; i < zip.FileCount(); ++i) bytes += zip.DirItem(i).UncompressedSize;
+  TProgress progress(cl.progress, zip.FileCount(), bytes);
   int failures = 0, files = 0;
   for (int i = 0; i < zip.FileCount(); ++i) {
     const TDirItem& item = zip.DirItem(i);
-    if (item.IsFolder()) continue;
-    ++files;
+    files += !item.IsFolder();  // a folder has no data, but its headers are checked
     TNullStream sink;
     try {
       if (!zip.ExtractItemToStream(i, sink)) {
-        std::fprintf(stderr, "%s: wrong password\n", item.Name.c_str());
+        report.SayPassword(item.Name, cl.password);
         ++failures;
       }
     } catch (const EZAException& e) {
-      std::fprintf(stderr, "%s: %s\n", item.Name.c_str(), e.Message().c_str());
+      report.Say(item.Name, e.Message(), StatusOf(e.NativeError()));
       ++failures;
     }
+    progress.EntryDone(item.UncompressedSize);
   }
   std::printf("%d entries tested, %d failed\n", files, failures);
-  return failures == 0 ? 0 : 1;
+  return report.Status();
+}
+
+// Whether the file an entry would replace is to be replaced, asked on the
+// terminal: yes, no, all (replace every file), none (keep every file), or
+// older (replace this and every file older than its entry).
+bool AskReplace(TZipArchiver& zip, const String& entryName, const String& target) {
+  for (;;) {
+    // On a line of its own, over the progress line if there is one.
+    std::fputs("\r\033[Kzatool: replace ", stderr);
+    Put(stderr, target);
+    std::fputs("? [y]es, [n]o, [A]ll, [N]one, [o]lder only: ", stderr);
+    std::fflush(stderr);
+    char line[64];
+    if (!std::fgets(line, sizeof line, stdin)) {
+      zip.Options().SetOverwriteMode(omNever);
+      return false;
+    }
+    switch (line[0]) {
+      case 'y': return true;
+      case 'n': return false;
+      case 'A': zip.Options().SetOverwriteMode(omAlways); return true;
+      case 'N': zip.Options().SetOverwriteMode(omNever); return false;
+      case 'o': {
+        zip.Options().SetOverwriteMode(omIfNewer);
+        const String name = Shown(entryName);
+        for (int i = 0; i < zip.FileCount(); ++i)
+          if (zip.DirItem(i).Name == name)
+            return zip.DirItem(i).DosDateTime() > ZAUnixToDosDateTime(os::FileGetModTime(target));
+        return false;
+      }
+      default: break;
+    }
+  }
 }
 
 // Extracts everything that MASK (default "*.*") names below DIR. Each entry
 // that fails is reported and left out; the run then fails as a whole.
-int Extract(TZipArchiver& zip, const CommandLine& cl) {
+int Extract(TZipArchiver& zip, const CommandLine& cl, TReport& report) {
   if (cl.dir.empty() || cl.operands.size() > 2) return Usage();
+  if (!ArchiveThere(cl, report)) return report.Status();
   zip.SetBaseDir(cl.dir);
-  zip.OnPassword = [](TObject*, const String& fileName, String&, bool& skipFile) {
-    std::fprintf(stderr, "%s: wrong password\n", fileName.c_str());
+  zip.Options().SetOverwriteMode(cl.overwrite);
+  const bool interactive = ::isatty(STDIN_FILENO) && ::isatty(STDERR_FILENO);
+  zip.OnConfirmOverwrite = [&](TObject*, const String& entryName, String& target, bool& confirm) {
+    if (interactive) {
+      confirm = AskReplace(zip, entryName, target);
+      return;
+    }
+    confirm = false;
+    report.Say(entryName, "exists in the target folder and is left as it is (-o replaces it)", stFailed);
+  };
+  zip.OnPassword = [&](TObject*, const String& fileName, String&, bool& skipFile) {
+    report.SayPassword(fileName, cl.password);
     skipFile = true;
   };
-  zip.OnProcessFileFailure = [](TObject*, const String& fileName, TZAProcessOperation, int, int,
-                                const String& message, TZAAction& action) {
-    std::fprintf(stderr, "%s: %s\n", fileName.c_str(), message.c_str());
+  zip.OnProcessFileFailure = [&](TObject*, const String& fileName, TZAProcessOperation, int native, int,
+                                 const String& message, TZAAction& action) {
+    report.Say(fileName, message, StatusOf(native));
     action = fxaIgnore;
   };
   zip.OpenArchiveMode(ZAModeReadOnly);
   const String mask = cl.operands.size() == 2 ? cl.operands[1] : String("*.*");
   TZAArchiveItem found;
-  if (zip.FileCount() > 0 && !zip.FindFirstItem(mask, found)) {
-    std::fprintf(stderr, "%s: no entry matches\n", mask.c_str());
-    return 1;
+  int entries = 0;
+  uint64_t bytes = 0;
+  for (bool more = zip.FindFirstItem(mask, found); more; more = zip.FindNextItem(found)) {
+    ++entries;
+    bytes += uint64_t(found.UncompressedSize);
   }
-  zip.ExtractFilesByMask(mask);
-  return 0;
+  if (zip.FileCount() > 0 && entries == 0) {
+    report.Say(mask, "no entry matches", stMissing);
+    return report.Status();
+  }
+  TProgress progress(cl.progress, entries, bytes);
+  progress.Attach(zip);
+  try {
+    zip.ExtractFilesByMask(mask);
+  } catch (const EZAException& e) {
+    // Entries left out: each one was reported as it failed.
+    if (e.NativeError() != zeEntriesLeftOut) throw;
+    report.Note(stFailed);
+  }
+  return report.Status();
 }
 
 // Entries new or changed since the archive was opened.
@@ -184,7 +434,7 @@ int QueuedCount(TZipArchiver& zip) {
   return n;
 }
 
-int Add(TZipArchiver& zip, const CommandLine& cl) {
+int Add(TZipArchiver& zip, const CommandLine& cl, TReport& report) {
   if (cl.operands.size() < 2) return Usage();
   if (cl.mode >= 0) zip.SetCompressionMode(cl.mode);
   if (cl.volumeSize > 0) {
@@ -193,43 +443,52 @@ int Add(TZipArchiver& zip, const CommandLine& cl) {
     zip.SpanningOptions().SetVolumeSize(vsCustom);
     zip.SpanningOptions().SetCustomVolumeSize(cl.volumeSize);
   }
-  String failure;
-  zip.OnProcessFileFailure = [&](TObject*, const String& fileName, TZAProcessOperation, int, int,
+  String failure, failedFile;
+  int failureStatus = stOk;
+  zip.OnProcessFileFailure = [&](TObject*, const String& fileName, TZAProcessOperation, int native, int,
                                  const String& message, TZAAction& action) {
     failure = message;
+    failedFile = fileName;
+    failureStatus = StatusOf(native);
     action = fxaAbort;
   };
   // A new archive that does not come about leaves nothing behind, and a
   // failed add leaves an old one as it was.
   const bool existed = os::FileExists(cl.operands[0]);
-  auto fail = [&](const String& message) {
+  auto fail = [&](const String& file, const String& message, int status) {
     zip.CancelUpdateMode();
     zip.CloseArchiveFile();
     if (!existed) os::RemoveFile(cl.operands[0]);
-    std::fprintf(stderr, "%s\n", message.c_str());
-    return 1;
+    report.Say(file, message, status);
+    return report.Status();
   };
   zip.OpenArchiveFile();
   try {
     for (size_t i = 1; i < cl.operands.size(); ++i) {
       const int queued = QueuedCount(zip);
       zip.AddFiles(cl.operands[i]);
-      if (QueuedCount(zip) == queued) return fail(cl.operands[i] + ": no file matches");
+      if (QueuedCount(zip) == queued) return fail(cl.operands[i], "no file matches", stMissing);
     }
+    uint64_t bytes = 0;
+    for (int i = 0; i < zip.FileCount(); ++i)
+      if (zip.DirItem(i).Modified) bytes += uint64_t(std::max<int64_t>(os::FileSizeByName(zip.DirItem(i).SourceFileName), 0));
+    TProgress progress(cl.progress, QueuedCount(zip), bytes);
+    progress.Attach(zip);
     zip.CloseArchiveFile();
-  } catch (const Exception& e) {
-    return fail(e.Message());
+  } catch (const EZAException& e) {
+    return fail("", e.Message(), StatusOf(e.NativeError()));
   }
-  if (failure.empty()) return 0;
+  if (failure.empty()) return report.Status();
   if (!existed) os::RemoveFile(cl.operands[0]);
-  std::fprintf(stderr, "%s\n", failure.c_str());
-  return 1;
+  report.Say(failedFile, failure, failureStatus);
+  return report.Status();
 }
 
 // Deletes the entries named NAME... ("/" separators); a name that is not in
 // the archive fails the run and changes nothing.
-int Delete(TZipArchiver& zip, const CommandLine& cl) {
+int Delete(TZipArchiver& zip, const CommandLine& cl, TReport& report) {
   if (cl.operands.size() < 2) return Usage();
+  if (!ArchiveThere(cl, report)) return report.Status();
   zip.OpenArchiveFile();
   zip.BeginUpdate();
   for (size_t i = 1; i < cl.operands.size(); ++i) {
@@ -238,21 +497,31 @@ int Delete(TZipArchiver& zip, const CommandLine& cl) {
       if (zip.DirItem(e).Name == cl.operands[i]) index = e;
     if (index < 0) {
       zip.CancelUpdateMode();
-      std::fprintf(stderr, "%s: not in the archive\n", cl.operands[i].c_str());
-      return 1;
+      report.Say(cl.operands[i], "not in the archive", stMissing);
+      return report.Status();
     }
     zip.DeleteItemAt(index);
   }
   zip.CloseArchiveFile();
-  return 0;
+  return report.Status();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && (String(argv[1]) == "--help" || String(argv[1]) == "-h")) {
-    std::fputs(kUsage, stdout);
-    return 0;
+  if (argc == 2) {
+    const String only = argv[1];
+    if (only == "--help" || only == "-h" || only == "help") {
+      std::fputs(kUsage, stdout);
+      return stOk;
+    }
+    if (only == "--version") {
+      TZipArchiver zip(nullptr);
+      String version = zip.CurrentVersion();
+      while (!version.empty() && version.back() == ' ') version.pop_back();
+      std::printf("zatool %s\n", version.c_str());
+      return stOk;
+    }
   }
   CommandLine cl;
   if (!Parse(argc, argv, cl)) return Usage();
@@ -262,15 +531,19 @@ int main(int argc, char** argv) {
   zip.SetFileName(cl.operands[0]);
   zip.SetPassword(cl.password);
   zip.SetRecoverDamagedArchives(cl.recover);
+  TReport report(cl.operands[0]);
   try {
-    if (cl.command == "l") return List(zip);
-    if (cl.command == "t") return Test(zip);
-    if (cl.command == "x") return Extract(zip, cl);
-    if (cl.command == "a") return Add(zip, cl);
-    if (cl.command == "d") return Delete(zip, cl);
+    if (cl.command == "l") return List(zip, cl, report);
+    if (cl.command == "t") return Test(zip, cl, report);
+    if (cl.command == "x") return Extract(zip, cl, report);
+    if (cl.command == "a") return Add(zip, cl, report);
+    if (cl.command == "d") return Delete(zip, cl, report);
+  } catch (const EZAException& e) {
+    report.Say("", e.Message(), StatusOf(e.NativeError()));
+    return report.Status();
   } catch (const Exception& e) {
-    std::fprintf(stderr, "%s\n", e.Message().c_str());
-    return 1;
+    report.Say("", e.Message(), stFailed);
+    return report.Status();
   }
-  return Usage();
+  return Wrong("unknown command", cl.command), Usage();
 }
