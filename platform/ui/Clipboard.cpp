@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/Errors.h"
@@ -34,30 +35,46 @@ TClipboard* Clipboard() {
 
 bool TClipboard::HasText() { return IsClipboardFormatAvailable(CF_TEXT) != 0; }
 
-String TClipboard::AsText() {
+namespace {
+
+// The clipboard's text in one format, up to its zero (the block may be
+// larger than the text).
+template <typename Char>
+std::basic_string<Char> ReadText(UINT format) {
   ClipboardScope scope;
-  HANDLE data = GetClipboardData(CF_TEXT);
-  if (!data) return String();
-  const char* text = static_cast<const char*>(GlobalLock(data));
-  if (!text) return String();
-  // The block may be larger than the text; the text ends at its zero.
-  String result(text, strnlen(text, GlobalSize(data)));
+  HANDLE data = GetClipboardData(format);
+  const Char* text = data ? static_cast<const Char*>(GlobalLock(data)) : nullptr;
+  if (!text) return {};
+  const size_t room = GlobalSize(data) / sizeof(Char);
+  std::basic_string<Char> result(text, std::find(text, text + room, Char(0)));
   GlobalUnlock(data);
   return result;
 }
 
-void TClipboard::SetAsText(const String& text) {
+template <typename Char>
+void WriteText(UINT format, const std::basic_string<Char>& text) {
   ClipboardScope scope;
   EmptyClipboard();
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+  const size_t bytes = (text.size() + 1) * sizeof(Char);
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes);
   if (!block) throw EOutOfMemory("Out of memory");
-  std::memcpy(GlobalLock(block), text.c_str(), text.size() + 1);
+  std::memcpy(GlobalLock(block), text.c_str(), bytes);
   GlobalUnlock(block);
-  if (!SetClipboardData(CF_TEXT, block)) {
+  if (!SetClipboardData(format, block)) {
     GlobalFree(block);
     throw EOSError("Cannot set clipboard data", GetLastError());
   }
 }
+
+}  // namespace
+
+String TClipboard::AsText() { return ReadText<char>(CF_TEXT); }
+
+void TClipboard::SetAsText(const String& text) { WriteText(CF_TEXT, text); }
+
+WideString TClipboard::AsWideText() { return ReadText<char16_t>(CF_UNICODETEXT); }
+
+void TClipboard::SetAsWideText(const WideString& text) { WriteText(CF_UNICODETEXT, text); }
 
 void TClipboard::Clear() {
   ClipboardScope scope;

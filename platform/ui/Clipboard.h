@@ -1,4 +1,5 @@
-// The text clipboard (CF_TEXT, Windows-1252 bytes).
+// The text clipboard (CF_TEXT, Windows-1252 bytes; CF_UNICODETEXT for text
+// that Windows-1252 may not hold).
 #pragma once
 
 #include "platform/Text.h"
@@ -9,6 +10,8 @@ class TClipboard {
   // clipboard" when another program holds it.
   String AsText();
   void SetAsText(const String& text);
+  WideString AsWideText();
+  void SetAsWideText(const WideString& text);
   bool HasText();
   void Clear();
 };

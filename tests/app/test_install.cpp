@@ -382,10 +382,10 @@ TEST(Installation, RefusalsLeaveThePageThenAWholeInstallation) {
   s.Fill(company, chosen + "\\missing", "1250000");
   EXPECT_EQ(s.PressNext({"OK"}), std::vector<String>{"Attention, le chemin d'installation choisis n'existe pas. "
                                                      "Veuillez SVP faire choisir un chemin existant ?"});
-  // The capital field takes only what a whole number may hold: blanks,
-  // letters and grouping marks typed into it are refused.
+  // The capital field takes only what a number may hold: blanks and
+  // letters typed into it are refused, the grouping mark is kept.
   driver::ReplaceText(s.Capital(), "12 500 DA,5");
-  EXPECT_TRUE(driver::WaitUntil(kStepTimeoutMs, [&] { return driver::WindowText(s.Capital()) == "125005"; }))
+  EXPECT_TRUE(driver::WaitUntil(kStepTimeoutMs, [&] { return driver::WindowText(s.Capital()) == "12500,5"; }))
       << driver::WindowText(s.Capital());
   s.Fill(company, chosen, "(1250000)");
   EXPECT_EQ(s.PressNext({"Cancel"}), std::vector<String>{kConfirmText});
