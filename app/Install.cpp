@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "archive/ZipArchiver.h"
-#include "platform/FormatSettings.h"
 #include "platform/Numbers.h"
 #include "platform/OsFiles.h"
 #include "platform/Streams.h"
@@ -24,12 +23,6 @@ const char kProductSubfolder[] = "MERVALDO\\Quillor_Pro";
 const char kYearlyTemplate[] = "\\Ex_Data\\DBEx_20xx.FDB";
 const char kRegistryKey[] = "\\SOFTWARE\\Software MERVALDO\\";
 
-// What the numeric edit may put between digits: blanks (the French
-// grouping is a non-breaking space) and the thousand separator.
-bool IsGroupingMark(char c) { return c == ' ' || c == '\xA0' || c == FormatSettings().ThousandSeparator; }
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 }  // namespace
 
 ProductPaths PathsFor(const String& chosenFolder) {
@@ -44,52 +37,6 @@ bool InstallationExists(const String& productFolder) {
   for (const char* name : {"\\Quillor.exe", "\\scg.qec", "\\Common\\WrkData.FDB"})
     if (os::FileExists(productFolder + name)) return true;
   return false;
-}
-
-namespace {
-
-// The whole part of a number with its grouping marks taken out. A mark
-// must close a group of one to three digits (the first) or of exactly
-// three, and the last group after a mark has three digits too.
-bool Ungroup(const String& whole, String& plain) {
-  plain.clear();
-  int groupDigits = 0;
-  bool grouped = false;
-  for (size_t i = 0; i < whole.size(); ++i) {
-    const char c = whole[i];
-    if (IsGroupingMark(c)) {
-      if (groupDigits == 0 || groupDigits > 3 || (grouped && groupDigits != 3)) return false;
-      grouped = true;
-      groupDigits = 0;
-      continue;
-    }
-    if (IsDigit(c)) ++groupDigits;
-    plain += c;
-  }
-  return !grouped || groupDigits == 3;
-}
-
-}  // namespace
-
-bool ReadCapital(const String& text, Variant& value) {
-  String number = Trim(text);
-  if (number.empty()) {
-    value = Null();
-    return true;
-  }
-  const bool negative = number.size() > 2 && number.front() == '(' && number.back() == ')';
-  if (negative) number = Trim(number.substr(1, number.size() - 2));
-  const size_t decimal = number.find(FormatSettings().DecimalSeparator);
-  const size_t wholeEnd = decimal == String::npos ? number.size() : decimal;
-  const bool signed_ = !number.empty() && (number[0] == '-' || number[0] == '+');
-  String plain;
-  if (!Ungroup(number.substr(signed_, wholeEnd - signed_), plain)) return false;
-  plain = number.substr(0, signed_) + plain + number.substr(wholeEnd);
-  if (negative && (plain.empty() || signed_)) return false;
-  double parsed = 0;
-  if (!TryStrToFloat(plain, parsed)) return false;
-  value = negative ? -parsed : parsed;
-  return true;
 }
 
 // --- The package and the target, checked before anything is written ----------------------
@@ -141,6 +88,19 @@ bool MayReplace(const String& fileName) {
   return true;
 }
 
+// Whether a file can be made in the folder: one is made and removed again.
+// Asking for a temporary name is no proof: Wine hands one out even where
+// the file cannot be created (a read-only drive).
+bool TakesNewFile(const String& folder) {
+  const String probe = IncludeTrailingPathDelimiter(folder) + "~qe-write-check-" +
+                       IntToStr(int(GetCurrentProcessId())) + ".tmp";
+  const HANDLE h = CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(h);
+  return true;
+}
+
 }  // namespace
 
 void AnswerArchiverQuestions(TZABaseArchiver& archiver) {
@@ -173,19 +133,17 @@ bool VerifyPackage(TZABaseArchiver& archiver, const String& fileName, PackageCon
                      [&](const char* name) { return HasEntry(contents, name); });
 }
 
-bool CanWriteProductFolder(const String& productFolder, const PackageContents& contents) {
+TargetCheck CheckProductFolder(const String& productFolder, const PackageContents& contents) {
   const String existing = FirstExisting(productFolder);
-  if (!os::DirectoryExists(existing)) return false;
-  const String probe = os::CreateTempFile(existing, "QE");
-  if (probe.empty()) return false;
-  os::RemoveFile(probe);
+  if (!os::DirectoryExists(existing)) return TargetCheck::Unwritable;
+  if (!TakesNewFile(existing)) return TargetCheck::ReadOnly;
   const int64_t free = os::DiskFree(existing);
-  if (free >= 0 && free < contents.Size) return false;
+  if (free >= 0 && free < contents.Size) return TargetCheck::Unwritable;
   for (const String& file : contents.Files) {
     const String target = productFolder + "\\" + file;
-    if (os::DirectoryExists(target) || (os::FileExists(target) && !MayReplace(target))) return false;
+    if (os::DirectoryExists(target) || (os::FileExists(target) && !MayReplace(target))) return TargetCheck::Unwritable;
   }
-  return true;
+  return TargetCheck::Writable;
 }
 
 // --- Taking back what a failed installation added ----------------------------------------

@@ -35,13 +35,6 @@ ProductPaths PathsFor(const String& chosenFolder);
 // True when the folder already holds an installation of the product.
 bool InstallationExists(const String& productFolder);
 
-// The capital as a number: the text as typed or as the numeric edit shows
-// it (a negative amount in parentheses). Blanks and thousand separators
-// count only where they group whole thousands ("1 000", "1,000,000"); a
-// mark anywhere else ("1,5") makes the text no number. An empty text is
-// Null, stored as an empty field. False for a text that is not a number.
-bool ReadCapital(const String& text, Variant& value);
-
 // Every entry of the package, whatever its attributes.
 constexpr int kPackageSearchAttr = 10431;
 
@@ -62,12 +55,13 @@ struct PackageContents {
 };
 bool VerifyPackage(TZABaseArchiver& archiver, const String& fileName, PackageContents& contents);
 
-// True when the package can be written to the product folder: its first
-// existing ancestor is a folder that takes a new file and has room for the
-// package, no folder stands where a file goes, and each existing file that
-// the installation replaces may be replaced (a running program holds its
-// file).
-bool CanWriteProductFolder(const String& productFolder, const PackageContents& contents);
+// Whether the package can be written to the product folder. ReadOnly: its
+// first existing ancestor takes no new file (a read-only drive or folder;
+// a file is really made there and removed). Unwritable: no folder there,
+// no room for the package, a folder standing where a file goes, or an
+// existing file that the installation replaces held by another program.
+enum class TargetCheck { Writable, ReadOnly, Unwritable };
+TargetCheck CheckProductFolder(const String& productFolder, const PackageContents& contents);
 
 // What an installation adds, noted before it starts, so that a failure
 // after the point of no return can take it back.

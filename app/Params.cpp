@@ -185,6 +185,9 @@ void TForm_Params::MakeFields() {
   Edit_CapitalS->SetDisplayFormat(",0;(,0)");
   Edit_CapitalS->SetFrameColor(clGradientActiveCaption);
   Edit_CapitalS->SetFrameHotColor(clActiveCaption);
+  // A capital may have decimals; the display rounds them, the value keeps
+  // them.
+  Edit_CapitalS->SetIntegersOnly(false);
 
   for (TFmEdit* mandatory : {Edit_Societe, Edit_Activite, Edit_Adresse, Edit_Tel}) mandatory->SetColor(kEmptyFieldColor);
   Edit_Societe->OnChange = [this](TObject* s) { Edit_SocieteChange(s); };
@@ -255,7 +258,8 @@ const char kConfirmCaption[] = "Confirmation de l'installation";
 const char kNoFolderText[] =
     "Attention, le chemin d'installation choisis n'existe pas. Veuillez SVP faire choisir un chemin existant ?";
 const char kCapitalText[] =
-    "Attention, le capital social doit être un nombre (exemple : 1500000). Veuillez SVP corriger ce champ.";
+    "Attention, le capital social doit être un nombre positif d'au plus 15 chiffres (exemple : 1500000). Veuillez "
+    "SVP corriger ce champ.";
 const char kConfirmText[] = "Etes vous sur de vouloir installer l'application utilisant ces informations ?";
 const char kOverwriteText[] =
     "Attention, Une installation de cette application a été détectée dans le chemin choisi. Voulez vous écraser "
@@ -269,6 +273,9 @@ const char kUnwritableText[] =
     "Attention, l'installation ne peut pas écrire dans le chemin choisi (accès refusé, espace disque insuffisant "
     "ou fichier en cours d'utilisation). Rien n'a été modifié. Veuillez SVP choisir un autre chemin ou fermer "
     "l'application installée.";
+const char kReadOnlyText[] =
+    "Attention, le chemin d'installation choisi est en lecture seule : aucun fichier ne peut y être créé. Rien n'a "
+    "été modifié. Veuillez SVP choisir un autre chemin.";
 const char kFailedText[] =
     "Attention, l'installation n'a pas pu être terminée pendant %s. Les fichiers, dossiers et raccourcis ajoutés "
     "par cette installation ont été supprimés.";
@@ -285,6 +292,20 @@ const char kRegistryStep[] = "l'inscription dans le registre";
 String PackageFileName() { return os::GetCurrentDir() + "\\" + install::kPackageName; }
 
 }  // namespace
+
+// The capital as the field holds it: the value entered, even where the
+// display rounds it. An empty field is Null, stored as an empty field; a
+// text that is no number, or a negative amount, is refused.
+bool TForm_Params::ReadCapital(Variant& capital) {
+  if (Trim(Edit_CapitalS->Text()).empty()) {
+    capital = Null();
+    return true;
+  }
+  double value = 0;
+  if (!Edit_CapitalS->ReadValue(value) || value < 0) return false;
+  capital = value;
+  return true;
+}
 
 void TForm_Params::Config_tblBeforeOpen(TDataSet*) {
   Config_tbl->SetDatabasePassword(install::kConfigDatabasePassword);
@@ -304,7 +325,7 @@ bool TForm_Params::ConfirmInstallation(const String& productFolder, Variant& cap
     Application->MessageBox(kNoFolderText, kInstallErrorCaption, MB_OK | MB_ICONERROR);
     return false;
   }
-  if (!install::ReadCapital(Edit_CapitalS->Text(), capital)) {
+  if (!ReadCapital(capital)) {
     Application->MessageBox(kCapitalText, kInstallErrorCaption, MB_OK | MB_ICONERROR);
     return false;
   }
@@ -321,9 +342,14 @@ bool TForm_Params::ConfirmInstallation(const String& productFolder, Variant& cap
     Application->MessageBox(kDamagedPackageText, kInstallErrorCaption, MB_OK | MB_ICONERROR);
     return false;
   }
-  if (!install::CanWriteProductFolder(productFolder, package)) {
-    Application->MessageBox(kUnwritableText, kInstallErrorCaption, MB_OK | MB_ICONERROR);
-    return false;
+  switch (install::CheckProductFolder(productFolder, package)) {
+    case install::TargetCheck::Writable: break;
+    case install::TargetCheck::ReadOnly:
+      Application->MessageBox(kReadOnlyText, kInstallErrorCaption, MB_OK | MB_ICONERROR);
+      return false;
+    case install::TargetCheck::Unwritable:
+      Application->MessageBox(kUnwritableText, kInstallErrorCaption, MB_OK | MB_ICONERROR);
+      return false;
   }
   return true;
 }

@@ -86,6 +86,7 @@ class TForm_Params : public TPageForm {
   install::TInstallTrace TraceInstallation(const String& productFolder, const install::PackageContents& package);
   void CloseSources();
   void ReportFailure(const char* step, const install::TInstallTrace& trace);
+  bool ReadCapital(Variant& capital);
   void ShowProgress(int percent);
   void ExtractPackage(const String& chosenFolder);
   void WriteConfigurationRows(const String& productFolder, const String& storedPath, const Variant& capital);

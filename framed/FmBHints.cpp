@@ -47,7 +47,8 @@ TFmBalloonHints::TFmBalloonHints(TComponent* owner) : TComponent(owner) {
 
 TFmBalloonHints::~TFmBalloonHints() {
   if (window_) window_->Unlink();
-  if (IsDesigning() || !Application) return;
+  // An application being destroyed frees its hint window itself.
+  if (IsDesigning() || !Application || Application->IsDestroying()) return;
   const bool show = Application->ShowHint();
   Application->SetShowHint(false);
   Application->SetHintWindowClass(previousClass_);

@@ -5,6 +5,7 @@
 
 #include "framed/FmPopups.h"
 #include "platform/Numbers.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/Forms.h"
 
 namespace {
@@ -18,6 +19,9 @@ constexpr UINT CM_FMRECLAIMFOCUS = CM_BASE + 0x3F0;
 // The numeric edit taking its focus back: the edit it leaves does not check
 // its own range then, so two refusing edits never hand the focus to and fro.
 TFmNumericEdit* reclaimingEdit = nullptr;
+
+// Whether the program's code page holds every character of text.
+bool FitsCodePage(const WideString& text) { return AnsiToWide(WideToAnsi(text)) == text; }
 
 class TColorUpdate {
  public:
@@ -242,6 +246,39 @@ void TFmCustomEdit::ValidateError() {
   TCustomMaskEdit::ValidateError();
 }
 
+void TFmCustomEdit::RefuseInput() {
+  if (beepOnInvalidKey_) MessageBeep(0);
+}
+
+bool TFmCustomEdit::AcceptPaste(String&) { return true; }
+
+// The character a key makes waits in the queue as the system made it, while
+// the key itself is handled; taken from the queue it would reach the edit
+// as '?' when the code page does not hold it.
+void TFmCustomEdit::DropUnheldCharacter() {
+  MSG pending;
+  if (!PeekMessageW(&pending, Handle(), WM_CHAR, WM_CHAR, PM_NOREMOVE)) return;
+  if (FitsCodePage(WideString(1, char16_t(pending.wParam)))) return;
+  PeekMessageW(&pending, Handle(), WM_CHAR, WM_CHAR, PM_REMOVE);
+  RefuseInput();
+}
+
+// A pasted text goes in whole or not at all: the clipboard's own text is
+// read, since its ANSI form has '?' for what the code page cannot hold.
+void TFmCustomEdit::Paste(TMessage& m) {
+  WideString pasted;
+  try {
+    pasted = Clipboard()->AsWideText();
+  } catch (const EOSError&) {
+    return RefuseInput();  // another program holds the clipboard
+  }
+  String text = WideToAnsi(pasted);
+  const String asPasted = text;
+  if (!FitsCodePage(pasted) || !AcceptPaste(text)) return RefuseInput();
+  if (text == asPasted) return TCustomMaskEdit::Dispatch(m);
+  SendMessageA(Handle(), EM_REPLACESEL, TRUE, LPARAM(text.c_str()));
+}
+
 void TFmCustomEdit::KeyDown(uint16_t& key, TShiftState shift) {
   TCustomMaskEdit::KeyDown(key, shift);
   const bool opens = (key == VK_DOWN && (shift & (ssShift | ssAlt | ssCtrl)) == ssAlt) ||
@@ -376,6 +413,11 @@ void TFmCustomEdit::PaintNonClient() {
 
 void TFmCustomEdit::Dispatch(TMessage& m) {
   switch (m.Msg) {
+    case WM_KEYDOWN:
+      DropUnheldCharacter();
+      TCustomMaskEdit::Dispatch(m);
+      return;
+    case WM_PASTE: return Paste(m);
     case WM_NCPAINT:
       if (!FrameCoversBorder()) TCustomMaskEdit::Dispatch(m);
       PaintNonClient();
@@ -462,7 +504,7 @@ TFmNumericEdit::TFmNumericEdit(TComponent* owner)
     : TFmEdit(owner), calculatorColors_(std::make_unique<TFmCalculatorColors>()) {
   SetBounds(Left(), Top(), 65, 21);
   SetAlignment(taRightJustify);
-  SetText(FormatValue(0));
+  ShowValue(0);
 }
 
 TFmNumericEdit::~TFmNumericEdit() {
@@ -474,7 +516,45 @@ TFmNumericRules TFmNumericEdit::Rules() const {
   rules.IntegersOnly = integersOnly_;
   rules.AllowScientificNotation = allowScientificNotation_;
   rules.DecimalSeparator = FormatSettings().DecimalSeparator;
+  rules.ThousandSeparator = FormatSettings().ThousandSeparator;
   return rules;
+}
+
+void TFmNumericEdit::ShowValue(double value) {
+  showingValue_ = true;
+  struct TEnd {
+    bool& flag;
+    ~TEnd() { flag = false; }
+  } end{showingValue_};
+  SetText(FormatValue(value));
+  shownValue_ = value;
+  holdsShownValue_ = true;
+}
+
+bool TFmNumericEdit::ReadValue(double& value) {
+  if (holdsShownValue_) {
+    value = shownValue_;
+    return true;
+  }
+  return ReadNumericText(Text(), Rules(), value);
+}
+
+bool TFmNumericEdit::EnteredValue(double& value) {
+  if (!Trim(Text()).empty()) return ReadValue(value);
+  value = 0;
+  return true;
+}
+
+// The whole text after the paste must be a number; the point or comma
+// pasted is read as typed.
+bool TFmNumericEdit::AcceptPaste(String& text) {
+  const TFmNumericRules rules = Rules();
+  for (char& c : text) c = NumericKeyChar(c, rules);
+  const String now = Text();
+  const size_t start = std::min(size_t(std::max(SelStart(), 0)), now.size());
+  const String after = now.substr(0, start) + text + now.substr(std::min(now.size(), start + size_t(SelLength())));
+  double value;
+  return Trim(after).empty() || ReadNumericText(after, rules, value);
 }
 
 bool TFmNumericEdit::IsValidChar(char c) {
@@ -509,24 +589,25 @@ void TFmNumericEdit::SetDisplayFormat(const String& format) {
   if (displayFormat_ == format) return;
   const double value = GetValue();
   displayFormat_ = format;
-  if (!IsLoading()) SetText(FormatValue(value));
+  if (!IsLoading()) ShowValue(value);
 }
 
 void TFmNumericEdit::SetCalculatorColors(const TFmCalculatorColors* colors) { calculatorColors_->Assign(colors); }
 
 double TFmNumericEdit::GetValue() {
+  if (holdsShownValue_) return shownValue_;
   try {
     if (!Text().empty()) return TextToValue();
     if (allowBlank_) return blankValue_;
-    SetText(FormatValue(min_));
-    return TextToValue();
+    ShowValue(min_);
+    return min_;
   } catch (const Exception&) {
     return min_;
   }
 }
 
 void TFmNumericEdit::SetValue(double value) {
-  if (value != TextToValue()) SetText(FormatValue(value));
+  if (value != GetValue()) ShowValue(value);
 }
 
 int64_t TFmNumericEdit::GetIntValue() { return int64_t(std::nearbyint(GetValue())); }
@@ -550,11 +631,12 @@ void TFmNumericEdit::Loaded() {
   TFmEdit::Loaded();
   reformatLock_ = true;
   valueOnEnter_ = TextToValue();
-  SetText(FormatValue(valueOnEnter_));
+  ShowValue(valueOnEnter_);
   reformatLock_ = false;
 }
 
 void TFmNumericEdit::Change() {
+  if (!showingValue_) holdsShownValue_ = false;
   if (IsLoading() || reformatLock_) return;
   TFmEdit::Change();
 }
@@ -565,20 +647,30 @@ void TFmNumericEdit::KeyDown(uint16_t& key, TShiftState shift) {
 }
 
 void TFmNumericEdit::KeyPress(char& key) {
-  if (decimalKeyPressed_) {
-    decimalKeyPressed_ = false;
-    key = FormatSettings().DecimalSeparator;
+  const TFmNumericRules rules = Rules();
+  char typed = decimalKeyPressed_ ? rules.DecimalSeparator : NumericKeyChar(key, rules);
+  decimalKeyPressed_ = false;
+  TFmEdit::KeyPress(typed);
+  if (typed != 0 && !IsValidChar(typed)) {
+    typed = 0;
+    RefuseInput();
   }
-  TFmEdit::KeyPress(key);
-  if (key != 0 && !IsValidChar(key)) {
-    key = 0;
-    if (BeepOnInvalidKey()) MessageBeep(0);
+  // The edit is handed the character taken from the queue: another one is
+  // typed in its place.
+  if (typed != 0 && typed != key) {
+    SendMessageA(Handle(), WM_CHAR, WPARAM(uint8_t(typed)), 1);
+    typed = 0;
   }
+  key = typed;
 }
 
+// A text that is no number is left as it is: nothing is made of it.
 void TFmNumericEdit::DoEnter() {
-  valueOnEnter_ = TextToValue();
-  if (!allowBlank_) SetText(FormatValue(valueOnEnter_));
+  double value;
+  if (EnteredValue(value)) {
+    valueOnEnter_ = value;
+    if (!allowBlank_) ShowValue(value);
+  }
   TFmEdit::DoEnter();
 }
 
@@ -586,10 +678,12 @@ void TFmNumericEdit::DoExit() {
   // Leaving for an edit that takes its focus back: this one is checked
   // when it is next left.
   if ((reclaimingEdit && reclaimingEdit != this) || (allowBlank_ && Text().empty())) return TFmEdit::DoExit();
+  double entered;
+  if (!EnteredValue(entered)) return TFmEdit::DoExit();
   bool keepFocus = false;
   double r;
   try {
-    r = CheckValueRange(keepFocus, TextToValue());
+    r = CheckValueRange(keepFocus, entered);
   } catch (const Exception&) {
     r = min_;
     SetValue(min_);
@@ -598,7 +692,7 @@ void TFmNumericEdit::DoExit() {
     PostMessageA(Handle(), CM_FMRECLAIMFOCUS, 0, 0);
     return;
   }
-  SetText(FormatValue(r));
+  ShowValue(r);
   TFmEdit::DoExit();
 }
 

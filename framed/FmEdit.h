@@ -1,9 +1,11 @@
 // The framed edit: the masked edit with a flat frame painted in its
 // non-client border (hot while focused or under the mouse), a background
 // that follows its state (normal, focused, read-only, disabled), Enter as
-// Tab, a cue text, and an optional drop button beside the text. The numeric
-// edit filters its keys, reads its text as a number, checks a range when
-// left and drops down a calculator.
+// Tab, a cue text, and an optional drop button beside the text. It refuses,
+// typed or pasted, characters that the program's code page cannot hold, so
+// that its text is what it shows. The numeric edit filters its keys, refuses
+// a pasted text that is no number, reads its text as a number, checks a
+// range when left and drops down a calculator.
 #pragma once
 
 #include <functional>
@@ -101,6 +103,10 @@ class TFmCustomEdit : public TCustomMaskEdit, public IFmFrameControllerClient {
   void ValidateError() override;
 
   virtual void ApplyTextHint(const String& text);
+  // Whether the text pasted over the selection may go in; it may be
+  // changed first. The code page has been checked.
+  virtual bool AcceptPaste(String& text);
+  void RefuseInput();
   virtual void ApplyStateColor();
   virtual void ChangeHotState(bool mouse, bool value);
   virtual void InvalidateFrame();
@@ -123,6 +129,8 @@ class TFmCustomEdit : public TCustomMaskEdit, public IFmFrameControllerClient {
     InvalidateFrame();
   }
   void SetShowDropButton(bool value);
+  void DropUnheldCharacter();
+  void Paste(TMessage& message);
   void SetButtonDown(bool down);
   void ReleaseDropButton();
   bool FrameCoversBorder();
@@ -201,8 +209,12 @@ class TFmNumericEdit : public TFmEdit {
   TFmCalculatorColors* CalculatorColors() const { return calculatorColors_.get(); }
   virtual void SetCalculatorColors(const TFmCalculatorColors* colors);
 
-  // Reading an empty field that allows no blank writes Min into it.
+  // Reading an empty field that allows no blank writes Min into it. The
+  // value shown under the display format's rounding is the one entered.
   double Value() { return GetValue(); }
+  // The value when the text is a number (strictly read, or the value it
+  // shows); false for an empty text or one that is no number.
+  bool ReadValue(double& value);
   virtual double GetValue();
   virtual void SetValue(double value);
   int64_t GetIntValue();
@@ -226,10 +238,16 @@ class TFmNumericEdit : public TFmEdit {
   void DoExit() override;
   void Change() override;
   void DropDown() override;
+  bool AcceptPaste(String& text) override;
   virtual void RangeError(double enteredValue, double adjustedValue, bool& autoCorrect);
 
  private:
   TFmNumericRules Rules() const;
+  // The text becomes the value formatted; the value itself is kept for as
+  // long as the text is not changed otherwise.
+  void ShowValue(double value);
+  // The value typed on arrival or departure: an empty text is 0.
+  bool EnteredValue(double& value);
 
   bool allowBlank_ = false;
   bool allowScientificNotation_ = true;
@@ -244,4 +262,7 @@ class TFmNumericEdit : public TFmEdit {
   std::unique_ptr<TFmCalculatorColors> calculatorColors_;
   bool decimalKeyPressed_ = false;
   bool reformatLock_ = false;
+  double shownValue_ = 0;
+  bool holdsShownValue_ = false;
+  bool showingValue_ = false;
 };

@@ -9,13 +9,21 @@ namespace {
 bool IsSign(char c) { return c == '+' || c == '-'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsExponent(char c) { return c == 'e' || c == 'E'; }
+bool IsBlank(char c) { return c == ' ' || c == '\xA0'; }
+bool IsGroupingMark(char c, const TFmNumericRules& rules) {
+  return c == rules.ThousandSeparator || (IsBlank(rules.ThousandSeparator) && IsBlank(c));
+}
 
 }  // namespace
+
+char NumericKeyChar(char c, const TFmNumericRules& rules) {
+  return (c == '.' || c == ',') && c != rules.ThousandSeparator ? rules.DecimalSeparator : c;
+}
 
 bool IsValidNumericChar(char c, const TFmEditState& edit, const TFmNumericRules& rules) {
   if (static_cast<unsigned char>(c) < ' ') return c != '\r';
   const char separator = rules.DecimalSeparator;
-  bool accepted = IsSign(c) || IsDigit(c) || c == '(' || c == ')';
+  bool accepted = IsSign(c) || IsDigit(c) || c == '(' || c == ')' || IsGroupingMark(c, rules);
   if (!rules.IntegersOnly)
     accepted = accepted || c == separator || (rules.AllowScientificNotation && IsExponent(c));
   if (!accepted) return false;
@@ -59,6 +67,80 @@ double NumericTextToValue(std::string_view text, const TFmNumericRules& rules) {
   TFormatSettings settings = FormatSettings();
   settings.DecimalSeparator = rules.DecimalSeparator;
   return StrToFloatDef(kept, 0, settings);
+}
+
+namespace {
+
+// Digits with grouping marks between whole thousands, appended to plain
+// without the marks; at pos on return the first character that is neither.
+bool ScanGroupedDigits(std::string_view t, size_t& pos, const TFmNumericRules& rules, String& plain) {
+  int group = 0;
+  bool grouped = false;
+  for (; pos < t.size(); ++pos) {
+    const char c = t[pos];
+    if (IsDigit(c)) {
+      plain += c;
+      ++group;
+    } else if (IsGroupingMark(c, rules) && pos + 1 < t.size() && IsDigit(t[pos + 1])) {
+      if (group == 0 || group > 3 || (grouped && group != 3)) return false;
+      grouped = true;
+      group = 0;
+    } else {
+      break;
+    }
+  }
+  return !grouped || group == 3;
+}
+
+size_t ScanDigits(std::string_view t, size_t& pos, String& plain) {
+  const size_t start = pos;
+  for (; pos < t.size() && IsDigit(t[pos]); ++pos) plain += t[pos];
+  return pos - start;
+}
+
+// The digits that carry the value: without leading and trailing zeros.
+int SignificantDigits(const String& digits) {
+  const size_t first = digits.find_first_not_of('0');
+  if (first == String::npos) return 0;
+  return int(digits.find_last_not_of('0') - first + 1);
+}
+
+}  // namespace
+
+bool ReadNumericText(std::string_view text, const TFmNumericRules& rules, double& value) {
+  String t = Trim(text);
+  bool negative = false;
+  if (t.size() >= 2 && t.front() == '(' && t.back() == ')') {
+    negative = true;
+    t = Trim(std::string_view(t).substr(1, t.size() - 2));
+  } else if (!t.empty() && IsSign(t[0])) {
+    negative = t[0] == '-';
+    t.erase(0, 1);
+  }
+  size_t pos = 0;
+  String plain;  // the number in the float reader's syntax
+  if (!ScanGroupedDigits(t, pos, rules, plain)) return false;
+  String digits = plain;
+  const bool decimals = !rules.IntegersOnly;
+  if (decimals && pos < t.size() && t[pos] == rules.DecimalSeparator) {
+    ++pos;
+    String fraction;
+    if (ScanDigits(t, pos, fraction) > 0) plain = (plain.empty() ? "0." : plain + ".") + fraction;
+    digits += fraction;
+  }
+  if (digits.empty()) return false;
+  if (decimals && rules.AllowScientificNotation && pos < t.size() && IsExponent(t[pos])) {
+    plain += 'e';
+    if (++pos < t.size() && IsSign(t[pos])) plain += t[pos++];
+    if (ScanDigits(t, pos, plain) == 0) return false;
+  }
+  if (pos != t.size() || SignificantDigits(digits) > kFmNumericDigits) return false;
+  TFormatSettings settings = FormatSettings();
+  settings.DecimalSeparator = '.';
+  double parsed = 0;
+  if (!TryStrToFloat(plain, parsed, settings) || !(parsed < kFmNumericBound)) return false;
+  value = negative ? -parsed : parsed;
+  return true;
 }
 
 double CheckNumericRange(double x, const TFmValueRange& range, const TFmRangeErrorHandler& onError, bool& keepFocus) {

@@ -12,7 +12,16 @@ struct TFmNumericRules {
   // Exponent letters are accepted (never while IntegersOnly).
   bool AllowScientificNotation = true;
   char DecimalSeparator = '.';
+  // The display's digit grouping mark. Where it is a blank (a non-breaking
+  // space), either blank stands for it.
+  char ThousandSeparator = ',';
 };
+
+// The most significant digits a number may have to be kept as it was
+// written, and the bound its size stays under (the whole part then has at
+// most as many digits, which the display shows in full).
+constexpr int kFmNumericDigits = 15;
+constexpr double kFmNumericBound = 1e15;
 
 // The text and selection a typed character would land in.
 struct TFmEditState {
@@ -20,6 +29,11 @@ struct TFmEditState {
   int SelStart = 0;
   int SelLength = 0;
 };
+
+// The character a typed key stands for: of the point and the comma, the one
+// that is not the grouping mark types the decimal separator, as the keypad's
+// decimal key does.
+char NumericKeyChar(char c, const TFmNumericRules& rules);
 
 // Whether c may be typed. Control characters pass, except Enter, which the
 // caller turns into a Tab beforehand when it wants one.
@@ -30,6 +44,14 @@ bool IsValidNumericChar(char c, const TFmEditState& edit, const TFmNumericRules&
 // are dropped. A minus anywhere else (save right after an exponent letter)
 // makes the text unreadable; unreadable text is 0, never an error.
 double NumericTextToValue(std::string_view text, const TFmNumericRules& rules);
+
+// The number a text is, read strictly: blanks around it; a sign, or
+// parentheses around a negative number; digits grouped by the grouping mark
+// in whole thousands only ("1,500,000"), the decimal separator and a
+// fraction, and an exponent (unless IntegersOnly, which takes neither).
+// False for anything else, and for a number not kept as written: more than
+// kFmNumericDigits significant digits, or not under kFmNumericBound.
+bool ReadNumericText(std::string_view text, const TFmNumericRules& rules, double& value);
 
 // Called with the entered value and the bound it would be corrected to;
 // clearing autoCorrect keeps the entered value and the focus.

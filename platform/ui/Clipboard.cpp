@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/Errors.h"
@@ -35,16 +36,30 @@ TClipboard* Clipboard() {
 
 bool TClipboard::HasText() { return IsClipboardFormatAvailable(CF_TEXT) != 0; }
 
-String TClipboard::AsText() {
+namespace {
+
+// The clipboard's text in one format, up to its zero (the block may be
+// larger than the text).
+template <typename Char>
+std::basic_string<Char> ReadText(UINT format) {
   ClipboardScope scope;
-  HANDLE data = GetClipboardData(CF_TEXT);
-  if (!data) return String();
-  const char* text = static_cast<const char*>(GlobalLock(data));
-  if (!text) return String();
-  // The block may be larger than the text; the text ends at its zero.
-  String result(text, strnlen(text, GlobalSize(data)));
+  HANDLE data = GetClipboardData(format);
+  const Char* text = data ? static_cast<const Char*>(GlobalLock(data)) : nullptr;
+  if (!text) return {};
+  const size_t room = GlobalSize(data) / sizeof(Char);
+  std::basic_string<Char> result(text, std::find(text, text + room, Char(0)));
   GlobalUnlock(data);
   return result;
+}
+
+}  // namespace
+
+String TClipboard::AsText() { return ReadText<char>(CF_TEXT); }
+
+WideString TClipboard::AsWideText() { return ReadText<char16_t>(CF_UNICODETEXT); }
+
+void TClipboard::SetAsWideText(const WideString& text) {
+  SetAsBuffer(CF_UNICODETEXT, text.c_str(), (text.size() + 1) * sizeof(char16_t));
 }
 
 void TClipboard::SetAsText(const String& text) { SetAsBuffer(CF_TEXT, text.c_str(), text.size() + 1); }

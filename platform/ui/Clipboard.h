@@ -1,5 +1,6 @@
-// The clipboard: text (CF_TEXT, Windows-1252 bytes), pictures (bitmaps and
-// enhanced metafiles) and the bytes of any format, registered ones included.
+// The clipboard: text (CF_TEXT, Windows-1252 bytes; CF_UNICODETEXT for text
+// that Windows-1252 may not hold), pictures (bitmaps and enhanced metafiles)
+// and the bytes of any format, registered ones included.
 #pragma once
 
 #include <windows.h>
@@ -18,6 +19,8 @@ class TClipboard {
   // clipboard" when another program holds it.
   String AsText();
   void SetAsText(const String& text);
+  WideString AsWideText();
+  void SetAsWideText(const WideString& text);
   bool HasText();
   bool HasFormat(UINT format);
   void Clear();

@@ -1,6 +1,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -12,18 +13,91 @@ namespace {
 
 struct ButtonKind {
   TMsgDlgButtons Button;
-  const char* Caption;
-  const char* Name;  // the caption without its accelerator, for the copy
+  int Id;  // the command the system's boxes give the button
   TModalResult Result;
 };
 
 // In the order of the row: the system's, with Cancel last.
 const ButtonKind kButtonKinds[] = {
-    {mbYes, "&Yes", "Yes", mrYes},          {mbNo, "&No", "No", mrNo},
-    {mbOK, "OK", "OK", mrOk},               {mbAbort, "&Abort", "Abort", mrAbort},
-    {mbRetry, "&Retry", "Retry", mrRetry},  {mbIgnore, "&Ignore", "Ignore", mrIgnore},
-    {mbCancel, "Cancel", "Cancel", mrCancel},
+    {mbYes, IDYES, mrYes},       {mbNo, IDNO, mrNo},          {mbOK, IDOK, mrOk},          {mbAbort, IDABORT, mrAbort},
+    {mbRetry, IDRETRY, mrRetry}, {mbIgnore, IDIGNORE, mrIgnore}, {mbCancel, IDCANCEL, mrCancel},
 };
+
+// The words of the system's own boxes, in the user's language: user32 gives
+// them by index (in the order of the commands IDOK to IDIGNORE, then IDYES,
+// IDNO) where it exports its string function; elsewhere (Wine) its box is a
+// dialog template whose buttons carry them. English when neither is there.
+class TSystemButtonCaptions {
+ public:
+  TSystemButtonCaptions() {
+    HMODULE user32 = GetModuleHandleA("user32.dll");
+    using TGetString = LPCWSTR(WINAPI*)(UINT);
+    if (auto getString = reinterpret_cast<TGetString>(reinterpret_cast<void*>(GetProcAddress(user32, "MB_GetString")))) {
+      for (int id = IDOK; id <= IDNO; ++id)
+        if (LPCWSTR text = getString(UINT(id - IDOK))) Set(id, text);
+    } else {
+      ReadBoxTemplate(user32);
+    }
+  }
+  String Caption(int id) const {
+    static const char* const kEnglish[] = {"", "OK", "Cancel", "&Abort", "&Retry", "&Ignore", "&Yes", "&No"};
+    return captions_[id].empty() ? String(kEnglish[id]) : captions_[id];
+  }
+
+ private:
+  void Set(int id, LPCWSTR text) {
+    if (id >= IDOK && id <= IDNO) captions_[id] = WideToAnsi(reinterpret_cast<const char16_t*>(text));
+  }
+  // The box's dialog template (DLGTEMPLATE, items DWORD-aligned): only the
+  // buttons' commands and texts are read.
+  void ReadBoxTemplate(HMODULE user32) {
+    HRSRC found = FindResourceA(user32, "MSGBOX", MAKEINTRESOURCEA(5));  // RT_DIALOG
+    const DWORD size = found ? SizeofResource(user32, found) : 0;
+    const auto* base = found ? static_cast<const uint8_t*>(LockResource(LoadResource(user32, found))) : nullptr;
+    if (!base || size < sizeof(DLGTEMPLATE)) return;
+    const uint8_t* const end = base + size;
+    auto word = [&](const uint8_t* at) { return at + 2 <= end ? *reinterpret_cast<const WORD*>(at) : WORD(0); };
+    // A name: none, an ordinal after 0xFFFF, or a zero-ended string.
+    auto skipName = [&](const uint8_t* at) {
+      if (word(at) == 0xFFFF) return at + 4;
+      while (at + 2 <= end && word(at)) at += 2;
+      return at + 2;
+    };
+    DLGTEMPLATE head;
+    std::memcpy(&head, base, sizeof head);
+    if (head.style == 0xFFFF0001) return;  // the extended form, which no known user32 uses here
+    const uint8_t* at = skipName(skipName(skipName(base + sizeof head)));  // menu, class, title
+    if (head.style & DS_SETFONT) at = skipName(at + 2);
+    for (int i = 0; i < head.cdit && at < end; ++i) {
+      at = base + ((at - base + 3) & ~3);
+      if (at + sizeof(DLGITEMTEMPLATE) > end) return;
+      DLGITEMTEMPLATE item;
+      std::memcpy(&item, at, sizeof item);
+      const uint8_t* text = skipName(at + sizeof item);  // after the class
+      at = skipName(text);
+      if (word(text) != 0xFFFF && at <= end) {
+        const std::wstring caption(reinterpret_cast<const wchar_t*>(text), size_t(at - text) / 2 - 1);
+        Set(item.id, caption.c_str());
+      }
+      at += 2 + word(at);  // creation data
+    }
+  }
+
+  String captions_[IDNO + 1];
+};
+
+// A caption as the copy of a box names it: without its accelerator mark.
+String WithoutAccelerator(const String& caption) {
+  String name;
+  for (size_t i = 0; i < caption.size(); ++i)
+    if (caption[i] != '&' || (i + 1 < caption.size() && caption[i + 1] == '&' && ++i)) name += caption[i];
+  return name;
+}
+
+const TSystemButtonCaptions& SystemButtonCaptions() {
+  static const TSystemButtonCaptions captions;
+  return captions;
+}
 
 // The sets the system's message boxes offer.
 constexpr TMsgDlgButtons kButtonSets[] = {mbOK,          mbOKCancel,         mbYesNo,
@@ -105,13 +179,14 @@ TMessageForm::TMessageForm(const String& message, TMsgDlgType type, TMsgDlgButto
     if (!(buttons & kind.Button)) continue;
     auto* button = new TButton(this);
     button->SetParent(this);
-    button->SetCaption(kind.Caption);
+    const String caption = SystemButtonCaptions().Caption(kind.Id);
+    button->SetCaption(caption);
     button->SetModalResult(kind.Result);
     button->SetDefault(buttons_.empty());
     button->SetCancel(kind.Button == escape);
     if (kind.Button == escape) escapeResult_ = kind.Result;
     buttons_.push_back(button);
-    buttonNames_ += String(kind.Name) + "   ";
+    buttonNames_ += WithoutAccelerator(caption) + "   ";
   }
   SetActiveControl(buttons_.front());
   LayOut(message);

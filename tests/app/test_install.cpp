@@ -13,6 +13,7 @@
 #include <shobjidl.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -352,6 +353,43 @@ const char kUnwritableText[] =
     "ou fichier en cours d'utilisation). Rien n'a été modifié. Veuillez SVP choisir un autre chemin ou fermer "
     "l'application installée.";
 
+const char kReadOnlyText[] =
+    "Attention, le chemin d'installation choisi est en lecture seule : aucun fichier ne peut y être créé. Rien n'a "
+    "été modifié. Veuillez SVP choisir un autre chemin.";
+const char kCapitalText[] =
+    "Attention, le capital social doit être un nombre positif d'au plus 15 chiffres (exemple : 1500000). Veuillez "
+    "SVP corriger ce champ.";
+
+// What the capital field does with a text typed or pasted into it, then
+// left: it shows the number it keeps (under the display's rounding), the
+// text as it was when that is no number (the installer refuses it on
+// Next), or its zero when the paste was refused whole.
+struct CapitalCase {
+  const char* Text;
+  bool Paste;
+  const char* Shown;
+  bool Refused;  // by the installer, on Next
+};
+
+void ExpectCapitalCases(Session& s, const std::vector<CapitalCase>& cases) {
+  for (const CapitalCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.Paste ? "pasted " : "typed ") << c.Text);
+    driver::ReplaceText(s.Capital(), "");
+    if (c.Paste)
+      driver::PasteText(s.Capital(), AnsiToWide(c.Text));
+    else
+      driver::ReplaceText(s.Capital(), c.Text);
+    driver::PressKey(s.Capital(), VK_TAB);
+    EXPECT_TRUE(driver::WaitUntil(kStepTimeoutMs, [&] { return driver::WindowText(s.Capital()) == c.Shown; }))
+        << driver::WindowText(s.Capital());
+    if (c.Refused) {
+      EXPECT_EQ(s.PressNext({"OK"}), std::vector<String>{kCapitalText});
+    }
+  }
+}
+
+const String kNines(38, '9');
+
 // A zip of every file of tree, encrypted with password, made as fileName;
 // its bytes.
 String ZipOf(const String& tree, const char* password, const String& fileName) {
@@ -404,12 +442,32 @@ TEST(Installation, RefusalsLeaveThePageThenAWholeInstallation) {
   s.Fill(company, chosen + "\\missing", "1250000");
   EXPECT_EQ(s.PressNext({"OK"}), std::vector<String>{"Attention, le chemin d'installation choisis n'existe pas. "
                                                      "Veuillez SVP faire choisir un chemin existant ?"});
-  // The capital field takes only what a whole number may hold: blanks,
-  // letters and grouping marks typed into it are refused.
-  driver::ReplaceText(s.Capital(), "12 500 DA,5");
-  EXPECT_TRUE(driver::WaitUntil(kStepTimeoutMs, [&] { return driver::WindowText(s.Capital()) == "125005"; }))
-      << driver::WindowText(s.Capital());
-  s.Fill(company, chosen, "(1250000)");
+  s.Fill(company, chosen, "");
+  // The capital field keeps the number meant or none: typed keys that no
+  // number holds are refused at once (a beep), a pasted text that is no
+  // number is refused whole, a text that is no number or a negative amount
+  // is refused by the installer.
+  ExpectCapitalCases(s, {{"1,5", false, "1,5", true},
+                         {"1.5", false, "2", false},
+                         {"1e5", false, "100,000", false},
+                         {"12a34", false, "1,234", false},
+                         {"(250)", false, "(250)", true},
+                         {kNines.c_str(), false, kNines.c_str(), true},
+                         {"1,5", true, "0", false},
+                         {"1.5", true, "2", false},
+                         {"1e5", true, "100,000", false},
+                         {"12a34", true, "0", false},
+                         {"(250)", true, "(250)", true},
+                         {kNines.c_str(), true, "0", false}});
+  // Text the code page cannot hold is refused whole when pasted: the field
+  // keeps what it showed, and that is what is stored.
+  driver::PasteText(s.Edit(0), u"\u8d38\u6613\u516c\u53f8 N\u00e9goce \u5317\u4eac");
+  EXPECT_EQ(driver::WindowText(s.Edit(0)), company.Societe);
+  driver::PasteText(s.Edit(1), u"N\u00e9goce g\u00e9n\u00e9ral");
+  EXPECT_EQ(driver::WindowText(s.Edit(1)), "Négoce général");
+  company.Activite = "Négoce général";
+  // The decimals shown rounded are kept.
+  Session::Retype(s.Capital(), "1250000.75");
   EXPECT_EQ(s.PressNext({"Cancel"}), std::vector<String>{kConfirmText});
   ExpectPageStays(s);
   ExpectUnchanged(untouched, chosen);
@@ -451,7 +509,7 @@ TEST(Installation, RefusalsLeaveThePageThenAWholeInstallation) {
   ExpectPackageFilesInPlace(product);
   ExpectShortcuts(product);
   ExpectRegistryValues(product);
-  ExpectConfigurationRows(product, product, company, -1250000, before);
+  ExpectConfigurationRows(product, product, company, 1250000.75, before);
 }
 
 // An existing installation: Cancel touches nothing; OK overwrites it but
@@ -580,6 +638,19 @@ TEST(Installation, ATargetThatCannotBeWrittenIsRefusedAndChangesNothing) {
   EXPECT_EQ(texts[2], kUnwritableText);
   ExpectPageStays(s);
   CloseHandle(held);
+
+  // A read-only drive (R:, which the test set-up maps to a folder in which
+  // no file can be made) is caught by really making a file there.
+  const HANDLE probe = CreateFileA("R:\\probe.tmp", GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                   FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (probe != INVALID_HANDLE_VALUE) {
+    CloseHandle(probe);
+    std::printf("R: takes files here (no immutable folders): the read-only drive case is skipped\n");
+  } else {
+    s.Fill(Company(), "R:\\", "");
+    EXPECT_EQ(s.PressNext({"OK", "OK"}), (std::vector<String>{kConfirmText, kReadOnlyText}));
+    ExpectPageStays(s);
+  }
   EXPECT_EQ(s.QuitProgram(), 0);
 
   ExpectUnchanged(beforeBlocked, blocked);
@@ -644,6 +715,42 @@ TEST(Installation, ToADriveRoot) {
   ExpectShortcuts("Q:\\\\MERVALDO\\Quillor_Pro");
   ExpectRegistryValues(stored);
   ExpectConfigurationRows(stored, stored, company, 1000000, before);
+}
+
+// The program in French (run with a French locale, which CTest's entry
+// app_install_french gives this program and so the one it starts; the
+// prefix is the same): the decimal separator is the comma and digits group
+// by a non-breaking space, the system's boxes and the quit question answer
+// "Oui" and "Non".
+TEST(Installation, InFrench) {
+  if (PRIMARYLANGID(GetUserDefaultUILanguage()) != LANG_FRENCH) GTEST_SKIP() << "runs in French only";
+  Session s(SetupFolder());
+  ASSERT_TRUE(s.AtParameters());
+  for (int i = 0; i < 4; ++i) Session::Retype(s.Edit(i), Company().Texts()[size_t(i)]);
+  Session::Retype(s.PathEdit(), FreshFolder("french"));
+  ASSERT_TRUE(driver::WaitUntil(kStepTimeoutMs, [&] { return driver::IsEnabled(s.Next()); }));
+  ExpectCapitalCases(s, {{"1,5", false, "2", false},
+                         {"1.5", false, "2", false},
+                         {"1e5", false, "100\xA0" "000", false},
+                         {"12a34", false, "1\xA0" "234", false},
+                         {"(250)", false, "(250)", true},
+                         {kNines.c_str(), false, kNines.c_str(), true},
+                         {"1,5", true, "2", false},
+                         {"1.5", true, "2", false},
+                         {"1e5", true, "100\xA0" "000", false},
+                         {"12a34", true, "0", false},
+                         {"(250)", true, "(250)", true},
+                         {kNines.c_str(), true, "0", false}});
+
+  driver::ClickCenter(s.Quit());
+  const driver::MessageBoxInfo box = driver::WaitForMessageBox(s.Program(), kStepTimeoutMs);
+  ASSERT_NE(box.Window, nullptr);
+  std::vector<String> buttons;
+  for (HWND b : driver::MessageBoxButtons(box.Window)) buttons.push_back(driver::WindowText(b));
+  EXPECT_EQ(buttons, (std::vector<String>{"&Oui", "&Non"}));
+  driver::SaveWindowPng(box.Window, Screenshot("09-quit-question-french.png"));
+  EXPECT_TRUE(driver::AnswerMessageBox(box.Window, "Non"));
+  EXPECT_EQ(s.QuitProgram("Oui"), 0);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The installation's steps in process: the product folder's names, the
-// capital read as a number, the package checked whole, the target checked
+// package checked whole, the target checked
 // for writing, a failed run taken back, the yearly exercise file, the
 // working folder of a shortcut, and the program's DLL search.
 #include <gtest/gtest.h>
@@ -12,7 +12,6 @@
 #include "app/Install.h"
 #include "app/Shortcuts.h"
 #include "archive/ArchiveTestUtil.h"
-#include "platform/FormatSettings.h"
 #include "platform/OsFiles.h"
 #include "support/TestSupport.h"
 
@@ -32,37 +31,6 @@ TEST(InstallSteps, ProductFolderNames) {
     EXPECT_EQ(paths.Product, c.product);
     EXPECT_EQ(paths.Stored, c.stored);
   }
-}
-
-TEST(InstallSteps, CapitalReadAsANumber) {
-  const TFormatSettings saved = FormatSettings();
-  FormatSettings().DecimalSeparator = '.';
-  FormatSettings().ThousandSeparator = ',';
-  const struct {
-    const char* text;
-    bool valid;
-    double value;
-  } cases[] = {
-      {"1500000", true, 1500000},     {"1,500,000", true, 1500000},  {"(1,250)", true, -1250},
-      {"1 500 000", true, 1500000},   {"1\xA0" "500", true, 1500},   {" 12.5 ", true, 12.5},
-      {"-3", true, -3},               {"12 500 DA", false, 0},       {"abc", false, 0},
-      {"1.5.2", false, 0},            {"(-5)", false, 0},            {"()", false, 0},
-      {",100", false, 0},             {"100,", false, 0},            {"1,5", false, 0},
-      {"12,34", false, 0},            {"1234,567", false, 0},        {"1,000,00", false, 0},
-      {"1,,000", false, 0},           {"1 50", false, 0},            {"1,000.5", true, 1000.5},
-      {"-1,000", true, -1000},        {"999,999", true, 999999},     {"1.2,000", false, 0},
-  };
-  for (const auto& c : cases) {
-    Variant value;
-    EXPECT_EQ(install::ReadCapital(c.text, value), c.valid) << c.text;
-    if (c.valid) {
-      EXPECT_EQ(value.AsDouble(), c.value) << c.text;
-    }
-  }
-  Variant empty = 1;
-  EXPECT_TRUE(install::ReadCapital("  ", empty));
-  EXPECT_TRUE(VarIsNull(empty));
-  FormatSettings() = saved;
 }
 
 // --- The package, checked whole before anything is written --------------------------------
@@ -171,31 +139,31 @@ TEST(InstallSteps, TargetThatCannotBeWritten) {
   contents.Files = {"Quillor.exe", "Common\\WrkData.FDB"};
   contents.Size = 1000;
   const String product = dir.File("MERVALDO\\Quillor_Pro");
-  EXPECT_TRUE(install::CanWriteProductFolder(product, contents));
+  EXPECT_EQ(install::CheckProductFolder(product, contents), install::TargetCheck::Writable);
 
   // A file where a folder of the product must go.
   WriteAll(dir.File("MERVALDO"), "a file");
-  EXPECT_FALSE(install::CanWriteProductFolder(product, contents));
+  EXPECT_EQ(install::CheckProductFolder(product, contents), install::TargetCheck::Unwritable);
   os::RemoveFile(dir.File("MERVALDO"));
 
   // A folder where a file of the package goes.
   os::ForceDirectories(product + "\\Quillor.exe");
-  EXPECT_FALSE(install::CanWriteProductFolder(product, contents));
+  EXPECT_EQ(install::CheckProductFolder(product, contents), install::TargetCheck::Unwritable);
   os::RemoveDir(product + "\\Quillor.exe");
 
   // The earlier installation's program is running: its file is held.
   os::ForceDirectories(product);
   WriteAll(product + "\\Quillor.exe", "running");
-  EXPECT_TRUE(install::CanWriteProductFolder(product, contents));
+  EXPECT_EQ(install::CheckProductFolder(product, contents), install::TargetCheck::Writable);
   const HANDLE held = CreateFileA((product + "\\Quillor.exe").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  EXPECT_FALSE(install::CanWriteProductFolder(product, contents));
+  EXPECT_EQ(install::CheckProductFolder(product, contents), install::TargetCheck::Unwritable);
   CloseHandle(held);
 
   // More than the disk holds.
   contents.Size = int64_t(1) << 62;
-  EXPECT_FALSE(install::CanWriteProductFolder(product, contents));
+  EXPECT_EQ(install::CheckProductFolder(product, contents), install::TargetCheck::Unwritable);
 }
 
 // A failed run takes back the files and folders it added, puts back the

@@ -82,6 +82,76 @@ TEST(NumericText, ReadsAsANumber) {
   EXPECT_DOUBLE_EQ(NumericTextToValue("3.25", comma), 325);
 }
 
+// Read strictly, a text is a number as written or none: what the field
+// keeps is what was meant, or nothing.
+TEST(NumericText, ReadStrictlyIsTheNumberWrittenOrNone) {
+  TFmNumericRules english;
+  english.IntegersOnly = false;
+  TFmNumericRules french = english;
+  french.DecimalSeparator = ',';
+  french.ThousandSeparator = '\xA0';
+  TFmNumericRules integers;
+  const String nines(38, '9');
+  const struct {
+    const char* text;
+    const TFmNumericRules& rules;
+    bool number;
+    double value;
+  } cases[] = {
+      {"1500000", english, true, 1500000},    {"1,500,000", english, true, 1500000},
+      {"(1,250)", english, true, -1250},       {" 12.5 ", english, true, 12.5},
+      {"-3", english, true, -3},               {"+3", english, true, 3},
+      {"1.5", english, true, 1.5},             {".5", english, true, 0.5},
+      {"5.", english, true, 5},                {"1e5", english, true, 100000},
+      {"2.5E-2", english, true, 0.025},        {"1,000.5", english, true, 1000.5},
+      {"999,999", english, true, 999999},      {"123456789012345", english, true, 123456789012345.0},
+      {"0.000000000000001", english, true, 1e-15},
+      {"1,5", english, false, 0},              {"12,34", english, false, 0},
+      {"1234,567", english, false, 0},         {"1,000,00", english, false, 0},
+      {",100", english, false, 0},             {"100,", english, false, 0},
+      {"1,,000", english, false, 0},           {"1 500", english, false, 0},
+      {"12a34", english, false, 0},            {"12 500 DA", english, false, 0},
+      {"abc", english, false, 0},              {"1.5.2", english, false, 0},
+      {"(-5)", english, false, 0},             {"()", english, false, 0},
+      {"(250", english, false, 0},             {"1-2", english, false, 0},
+      {"1e", english, false, 0},               {"e5", english, false, 0},
+      {"", english, false, 0},                 {"-", english, false, 0},
+      {"1.2,000", english, false, 0},
+      // More digits than are kept, or a size the display would not show
+      // in full.
+      {"1234567890123456", english, false, 0}, {"1.234567890123456", english, false, 0},
+      {"1e15", english, false, 0},             {"1e300", english, false, 0},
+      {"1,5", french, true, 1.5},              {"1\xA0" "500,25", french, true, 1500.25},
+      {"1 500", french, true, 1500},           {"1.5", french, false, 0},
+      {"1,5", integers, false, 0},             {"1e5", integers, false, 0},
+      {"(250)", integers, true, -250},
+  };
+  for (const auto& c : cases) {
+    double value = -7;
+    EXPECT_EQ(ReadNumericText(c.text, c.rules, value), c.number) << c.text;
+    EXPECT_EQ(value, c.number ? c.value : -7) << c.text;
+  }
+  double value = 0;
+  EXPECT_FALSE(ReadNumericText(nines, english, value));
+}
+
+// A typed point or comma that is not the grouping mark is the decimal
+// separator; the grouping mark itself may be typed (the display shows it).
+TEST(NumericKeys, PointCommaAndGroupingMark) {
+  TFmNumericRules english;
+  english.IntegersOnly = false;
+  TFmNumericRules french = english;
+  french.DecimalSeparator = ',';
+  french.ThousandSeparator = '\xA0';
+  EXPECT_EQ(NumericKeyChar('.', english), '.');
+  EXPECT_EQ(NumericKeyChar(',', english), ',');
+  EXPECT_EQ(NumericKeyChar('.', french), ',');
+  EXPECT_EQ(NumericKeyChar(',', french), ',');
+  EXPECT_EQ(NumericKeyChar('7', french), '7');
+  CheckKeys(english, {{',', "1", 1, 0, true}, {' ', "1", 1, 0, false}});
+  CheckKeys(french, {{' ', "1", 1, 0, true}, {'\xA0', "1", 1, 0, true}, {'.', "1", 1, 0, false}});
+}
+
 TEST(NumericRange, CorrectsOrKeepsTheEnteredValue) {
   struct Seen {
     double entered = 0, adjusted = 0;

@@ -340,6 +340,22 @@ void ReplaceText(HWND window, const String& text) {
   Settle(window);
 }
 
+void PasteText(HWND window, const WideString& text) {
+  Clipboard()->SetAsWideText(text);
+  Focus(window);
+  std::vector<INPUT> inputs;
+  AddPress(inputs, VK_END);
+  AddKey(inputs, VK_SHIFT, false);
+  AddPress(inputs, VK_HOME);
+  AddKey(inputs, VK_SHIFT, true);
+  AddKey(inputs, VK_CONTROL, false);
+  AddPress(inputs, 'V');
+  AddKey(inputs, VK_CONTROL, true);
+  Send(inputs);
+  Settle(window);
+  Clipboard()->Clear();
+}
+
 void PressKey(HWND window, uint16_t vk, bool alt) { PressKeys(window, {vk}, alt ? VK_MENU : 0); }
 
 void PressKeys(HWND window, std::initializer_list<uint16_t> keys, uint16_t modifier) {

@@ -93,6 +93,10 @@ void TypeText(HWND window, const String& text);
 // text to show: a field may refuse some of it (the caller waits for what
 // it expects).
 void ReplaceText(HWND window, const String& text);
+// Puts text on the clipboard (as UTF-16 text, so that it may hold what
+// Windows-1252 cannot), gives the window the focus, selects its whole text
+// with the keyboard and pastes with Ctrl+V. The clipboard is left empty.
+void PasteText(HWND window, const WideString& text);
 // Gives the window the focus and presses a key (virtual key), with Alt
 // held when alt is set.
 void PressKey(HWND window, uint16_t virtualKey, bool alt = false);
