@@ -69,10 +69,12 @@ class TPositionRun {
 
 }  // namespace
 
-// Holds the table's lock for its lifetime; scopes nest.
+// Holds the table's lock for its lifetime, shared for reads and exclusive
+// for writes; scopes nest.
 class TTomeTableIO::TLockScope {
  public:
-  explicit TLockScope(TTomeTableIO& table) : table_(table) { table_.EnterLock(); }
+  enum TMode { Read, Write };
+  TLockScope(TTomeTableIO& table, TMode mode) : table_(table) { table_.EnterLock(mode == Read); }
   ~TLockScope() { table_.LeaveLock(); }
   TLockScope(const TLockScope&) = delete;
   TLockScope& operator=(const TLockScope&) = delete;
@@ -99,7 +101,7 @@ void TTomeTableIO::Close() {
 // --- Loading -----------------------------------------------------------------------------
 
 void TTomeTableIO::Load() {
-  TTomeDBFileLock lock(fileIO_);
+  TTomeDBFileLock lock(fileIO_, true);
   TStringList names;
   fileIO_.GetTableNames(names);
   int found = -1;
@@ -256,7 +258,7 @@ void TTomeTableIO::MakeInOrderLinks(int index) {
 
 void TTomeTableIO::EnsureIndexList(int index) {
   if (indexListLoaded_.at(size_t(index))) return;
-  TLockScope lock(*this);
+  TLockScope lock(*this, TLockScope::Read);
   RefreshLocked();
   std::exception_ptr whole;
   try {
@@ -474,10 +476,16 @@ void TTomeTableIO::BuildIndexList(int index, int32_t without) {
                                            {tableName_, indexDefs_.Items(index)->Name(), steps, count}));
 }
 
-void TTomeTableIO::EnterLock() {
-  if (lockDepth_++ > 0) return;
+void TTomeTableIO::EnterLock(bool shared) {
+  if (lockDepth_ > 0) {
+    if (lockShared_ && !shared) DatabaseError("General error");
+    ++lockDepth_;
+    return;
+  }
+  ++lockDepth_;
+  lockShared_ = shared;
   try {
-    fileIO_.Lock();
+    fileIO_.Lock(shared);
   } catch (...) {
     --lockDepth_;
     throw;
@@ -697,7 +705,7 @@ int TTomeTableIO::Search(TFieldBuffers& key, const TPositionList& list, bool par
     return -1;
   }
   // Every probe of one search under one taking of the lock.
-  TLockScope lock(*this);
+  TLockScope lock(*this, TLockScope::Read);
   return SearchPositions(
       list.size(), [&](size_t p) { return CompareKey(key, list[p].RecNo, partial, fieldCount, index); }, side,
       bound);
@@ -732,7 +740,7 @@ int TTomeTableIO::SearchIndexOrder(TFieldBuffers& key, int index, int& side) {
     side = -2;
     return -1;
   }
-  TLockScope lock(*this);
+  TLockScope lock(*this, TLockScope::Read);
   const auto compare = [&](const uint8_t* stored) {
     return CompareKeyWith(key, false, 0, index, [&](int, int32_t width, size_t offset, TFieldBufferItem&) {
       return std::span<const uint8_t>(stored + offset, size_t(width));
@@ -1051,7 +1059,7 @@ void TTomeTableIO::AppendRecord(TFieldBuffers& fields, bool flush, const TAppend
                                 TObject* dataSet) {
   CheckCanWrite();
   ++generation_;
-  TLockScope lock(*this);
+  TLockScope lock(*this, TLockScope::Write);
   RefreshLocked();
   LoadIndexLists();
   CheckFieldBuffers(fields);
@@ -1231,7 +1239,7 @@ void TTomeTableIO::ModifyRecord(TFieldBuffers& fields, int naturalPosition, cons
   CheckCanWrite();
   ++generation_;
   const int32_t recNo = NaturalList().at(size_t(naturalPosition)).RecNo;
-  TLockScope lock(*this);
+  TLockScope lock(*this, TLockScope::Write);
   RefreshLocked();
   LoadIndexLists();
   if (recordTab_.DeletedAt(size_t(recNo))) DatabaseError("Record deleted by another user");
@@ -1370,7 +1378,7 @@ void TTomeTableIO::DeleteRecord(int naturalPosition, bool flush) {
   CheckCanWrite();
   ++generation_;
   const int32_t recNo = NaturalList().at(size_t(naturalPosition)).RecNo;
-  TLockScope lock(*this);
+  TLockScope lock(*this, TLockScope::Write);
   RefreshLocked();
   if (header_.RelinkRecord() >= 0) LoadIndexLists();  // each chain mended before the mark goes
   if (recordTab_.DeletedAt(size_t(recNo))) return;  // another writer deleted it
@@ -1403,7 +1411,7 @@ void TTomeTableIO::ReadRecord(TFieldBuffers& fields, const TPositionList& list, 
     return;
   }
   const int32_t dataPos = list.at(size_t(position)).DataPos;
-  TLockScope lock(*this);
+  TLockScope lock(*this, TLockScope::Read);
   CheckFieldBuffers(fields);
   recordScratch_.resize(size_t(recordSize_));
   fileIO_.ReadStored(recordScratch_.data(), dataPos, recordSize_);
@@ -1425,7 +1433,7 @@ void TTomeTableIO::ReadRecordInRun(TFieldBuffers& fields, const TPositionList& l
     for (auto it = list.begin() + first; int(run.records_.size()) < n; ++it) run.records_.push_back(*it);
     run.count_ = 0;
     {
-      TLockScope lock(*this);
+      TLockScope lock(*this, TLockScope::Read);
       ReadBatch(run.records_, int64_t(kReadRunRecords) * recordSize_ * 4, run.bytes_, run.offsets_);
     }
     run.first_ = first;
@@ -1457,7 +1465,7 @@ void TTomeTableIO::ScanRecords(TFieldBuffers& fields, const TPositionList& list,
     records.clear();
     for (int k = 0; k < n; ++k, ++next) records.push_back(*next);
     {
-      TLockScope lock(*this);
+      TLockScope lock(*this, TLockScope::Read);
       CheckFieldBuffers(fields);
       plan = DecodePlan(fields);
       ReadBatch(records, kMaxSpanBytes, batch, offsets);
@@ -1547,7 +1555,7 @@ void TTomeTableIO::DecodeRecord(TFieldBuffers& fields, const std::vector<TDecode
     if (auto* deferred = dynamic_cast<TTomeDeferredBlob*>(item.Stream())) {
       deferred->SetLoadInfo(valuePos, step.Encrypted, step.Compressed);
     } else {
-      TLockScope lock(*this);
+      TLockScope lock(*this, TLockScope::Read);
       fileIO_.ReadFieldValue(*item.Stream(), valuePos, step.Compressed, step.Encrypted, true, kBlobDescriptorSize,
                              fieldDefs_.Items(step.Field)->Name(), tableName_);
     }

@@ -123,7 +123,7 @@ class TTomeTableIO : public TObject {
   void ReadRecord(TFieldBuffers& fields, const TPositionList& list, int position, TTomeReadRun* run = nullptr);
   // A lock held across several reads (Locate, and the reads that follow
   // it) taken once; pairs nest with the reads' own.
-  void BeginReads() { EnterLock(); }
+  void BeginReads() { EnterLock(true); }
   void EndReads() { LeaveLock(); }
   // Reads every record of list into the active items of fields in turn and
   // calls each with its position in list and its entry. The records are read in batches, one
@@ -149,8 +149,9 @@ class TTomeTableIO : public TObject {
 
   // The outermost entry takes the file lock, reads the header into
   // lockedHeader_ and turns the read cache on, emptied when the header is
-  // not the one the cache was filled under; the last leave unlocks.
-  void EnterLock();
+  // not the one the cache was filled under; the last leave unlocks. Reads
+  // take it shared; a write may not nest in a shared taking.
+  void EnterLock(bool shared);
   void LeaveLock();
   // After a write of ours: the file's header is header_, and the cached
   // bytes are what the file holds.
@@ -297,6 +298,7 @@ class TTomeTableIO : public TObject {
   std::vector<bool> linksInOrder_;
   bool naturalListMade_ = false;       // lists_[0] stands
   int lockDepth_ = 0;
+  bool lockShared_ = false;
   TTomeTableHeader lockedHeader_;
   TTomeTableHeader cachedHeader_;
   // Stored values of plain fixed-width fields as key searches read them,
