@@ -126,6 +126,7 @@ void TTomeTableIO::Unload() {
   fieldDefs_.Clear();
   indexDefs_.Clear();
   fieldOffsets_.clear();
+  fieldShapes_.clear();
   recordTab_.clear();
   recordTabChunks_.clear();
   indexTabChunks_.clear();
@@ -157,6 +158,12 @@ void TTomeTableIO::LoadSchema(const TTomeTableHeader& header) {
     fieldOffsets_[size_t(f)] = recordSize_;
     recordSize_ += StoredFieldWidth(item.FieldType, item.Size);
     if (item.FieldType == ftAutoInc && autoIncField_ < 0) autoIncField_ = f;
+  }
+  fieldShapes_.clear();
+  for (int f = 0; f < fields; ++f) {
+    const TTomeFieldDef* def = fieldDefs_.Items(f);
+    fieldShapes_.push_back({StoredFieldWidth(def->FieldType, def->DataSize),
+                            TFieldBufferItem::IsBlobType(def->FieldType), IsFieldEncrypted(f), IsFieldCompressed(f)});
   }
   indexDefs_.Clear();
   for (int j = 0; j < indexes; ++j) {
@@ -551,15 +558,13 @@ void TTomeTableIO::CheckCanWrite() const {
 // field's place in the fixed part: a different width would read or write
 // past the value.
 void TTomeTableIO::CheckFieldBuffers(TFieldBuffers& fields) const {
-  if (fields.Count() != fieldDefs_.Count()) DatabaseError("General error");
+  if (fields.Count() != int(fieldShapes_.size())) DatabaseError("General error");
   for (int f = 0; f < fields.Count(); ++f) {
     TFieldBufferItem& item = fields.Items(f);
-    const TTomeFieldDef* def = fieldDefs_.Items(f);
+    const TFieldShape& shape = fieldShapes_[size_t(f)];
     if (!item.Active()) continue;
-    const bool blob = TFieldBufferItem::IsBlobType(def->FieldType);
-    if (item.IsBlob() != blob || (blob ? item.Stream() == nullptr
-                                       : item.ValueRef() == nullptr ||
-                                             item.FieldSize() != StoredFieldWidth(def->FieldType, def->DataSize)))
+    if (item.IsBlob() != shape.Blob || (shape.Blob ? item.Stream() == nullptr
+                                                   : item.ValueRef() == nullptr || item.FieldSize() != shape.Width))
       DatabaseError("General error");
   }
 }
@@ -1405,21 +1410,21 @@ void TTomeTableIO::DeleteRecord(int naturalPosition, bool flush) {
   if (flush) fileIO_.Flush();
 }
 
-void TTomeTableIO::ReadRecord(TFieldBuffers& fields, const TPositionList& list, int position, TTomeReadRun* run) {
-  if (run) {
-    ReadRecordInRun(fields, list, position, *run);
-    return;
-  }
-  const int32_t dataPos = list.at(size_t(position)).DataPos;
+TRecordPosition TTomeTableIO::ReadRecord(TFieldBuffers& fields, const TPositionList& list, int position,
+                                         TTomeReadRun* run) {
+  if (run) return ReadRecordInRun(fields, list, position, *run);
+  const TRecordPosition record = list.at(size_t(position));
+  const int32_t dataPos = record.DataPos;
   TLockScope lock(*this, TLockScope::Read);
   CheckFieldBuffers(fields);
   recordScratch_.resize(size_t(recordSize_));
   fileIO_.ReadStored(recordScratch_.data(), dataPos, recordSize_);
   DecodeRecord(fields, DecodePlan(fields), recordScratch_.data(), dataPos);
+  return record;
 }
 
-void TTomeTableIO::ReadRecordInRun(TFieldBuffers& fields, const TPositionList& list, int position,
-                                   TTomeReadRun& run) {
+TRecordPosition TTomeTableIO::ReadRecordInRun(TFieldBuffers& fields, const TPositionList& list, int position,
+                                              TTomeReadRun& run) {
   const TRecordPosition record = list.at(size_t(position));
   const int offset = position - run.first_;
   const bool held = run.generation_ == generation_ && offset >= 0 && offset < run.count_ &&
@@ -1444,6 +1449,7 @@ void TTomeTableIO::ReadRecordInRun(TFieldBuffers& fields, const TPositionList& l
   CheckFieldBuffers(fields);
   DecodePlan(fields, planScratch_);
   DecodeRecord(fields, planScratch_, run.bytes_.data() + run.offsets_[size_t(position - run.first_)], record.DataPos);
+  return record;
 }
 
 void TTomeTableIO::ScanRecords(TFieldBuffers& fields, const TPositionList& list,
@@ -1534,8 +1540,9 @@ void TTomeTableIO::DecodePlan(TFieldBuffers& fields, std::vector<TDecodeStep>& p
     if (!item.Active()) continue;
     const bool blob = item.IsBlob();
     uint8_t* target = blob ? nullptr : static_cast<uint8_t*>(const_cast<void*>(item.ValueRef()));
-    plan.push_back({f, fieldOffsets_[size_t(f)], target, item.FieldSize(), blob, IsFieldEncrypted(f),
-                    blob && IsFieldCompressed(f)});
+    const TFieldShape& shape = fieldShapes_.at(size_t(f));
+    plan.push_back({f, fieldOffsets_[size_t(f)], target, item.FieldSize(), blob, shape.Encrypted,
+                    blob && shape.Compressed});
   }
 }
 

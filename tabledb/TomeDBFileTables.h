@@ -91,6 +91,8 @@ class TTomeTableIO : public TObject {
   // when the file is not open.
   bool IsFieldEncrypted(int field) const;
   bool IsFieldCompressed(int field) const;
+  // The width of the field's value in a record (its place in the fixed part).
+  int32_t FieldWidth(int field) const { return fieldShapes_.at(size_t(field)).Width; }
 
   // -1, 0 or 1 as the key sorts before, with or after the stored value.
   int CompareValues(std::span<const uint8_t> key, std::span<const uint8_t> stored, bool partial,
@@ -120,7 +122,9 @@ class TTomeTableIO : public TObject {
   void DeleteRecord(int naturalPosition, bool flush);
   // With a run, the record comes from it when it holds it, else the run is
   // read from the position on (backwards when the walk goes back).
-  void ReadRecord(TFieldBuffers& fields, const TPositionList& list, int position, TTomeReadRun* run = nullptr);
+  // The list's entry of the record read.
+  TRecordPosition ReadRecord(TFieldBuffers& fields, const TPositionList& list, int position,
+                             TTomeReadRun* run = nullptr);
   // A lock held across several reads (Locate, and the reads that follow
   // it) taken once; pairs nest with the reads' own.
   void BeginReads() { EnterLock(true); }
@@ -170,7 +174,8 @@ class TTomeTableIO : public TObject {
   // Fills fields from a record's fixed part read from dataPos.
   void DecodeRecord(TFieldBuffers& fields, const std::vector<TDecodeStep>& plan, const uint8_t* fixedPart,
                     int32_t dataPos);
-  void ReadRecordInRun(TFieldBuffers& fields, const TPositionList& list, int position, TTomeReadRun& run);
+  TRecordPosition ReadRecordInRun(TFieldBuffers& fields, const TPositionList& list, int position,
+                                  TTomeReadRun& run);
   // With the lock held: the fixed parts of the records, record k at
   // offsets[k] of batch.
   void ReadBatch(const std::vector<TRecordPosition>& records, int64_t maxSpan, std::vector<uint8_t>& batch,
@@ -272,6 +277,13 @@ class TTomeTableIO : public TObject {
   TTomeIndexDefs indexDefs_;
   int32_t recordSize_ = 0;
   TIntegerAry fieldOffsets_;
+  // What each record read checks and decodes by, per field: worked out
+  // with the schema rather than for every record.
+  struct TFieldShape {
+    int32_t Width;  // in the fixed part
+    bool Blob, Encrypted, Compressed;
+  };
+  std::vector<TFieldShape> fieldShapes_;
   int32_t autoIncField_ = -1;
   TTomeTableHeader header_;
   // The header as the file held it when the table was loaded or last
