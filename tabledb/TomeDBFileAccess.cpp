@@ -281,12 +281,16 @@ void TTomeDBFileIO::Lock(bool shared) {
 void TTomeDBFileIO::Unlock() {
   cacheEnabled_ = false;
   DropWrites();
+  const bool shared = lockedShared_;
   locked_ = false;
   lockedShared_ = false;
   knownSize_ = -1;
   const THandle handle = DiskHandle(stream_);
   if (handle == InvalidHandle) return;
   os::FileUnlockRange(handle, kLockOffset, kLockLength);
+  // A reader that let go need not step back: a writer in line holds the
+  // queue byte, which keeps the reader's next taking behind it.
+  if (shared) return;
   // The queue byte held by another: a process waits for the lock.
   if (os::FileLockRange(handle, kTurnOffset, 1))
     os::FileUnlockRange(handle, kTurnOffset, 1);

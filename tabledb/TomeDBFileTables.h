@@ -360,7 +360,7 @@ class TTomeTableIO : public TObject {
   const uint8_t* GatherKey(int index, size_t width, CopyField copyField);
   std::vector<uint8_t> keyScratch_;
   std::vector<uint8_t> recordScratch_;
-  static constexpr int kReadRunRecords = 256;
+  static constexpr int kReadRunRecords = 1024;
   // Raised by every write and load: read runs older than it are not used.
   uint64_t generation_ = 1;
 };
