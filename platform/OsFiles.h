@@ -87,6 +87,10 @@ void FileClose(THandle h);
 // Exclusive lock of [offset, offset+length) that other processes respect;
 // fails at once (no waiting) when another holder has it.
 bool FileLockRange(THandle h, int64_t offset, int64_t length);
+// Shared lock of the range: other shared holders may have it too, an
+// exclusive one may not; fails at once as FileLockRange does. Released by
+// FileUnlockRange.
+bool FileLockRangeShared(THandle h, int64_t offset, int64_t length);
 bool FileUnlockRange(THandle h, int64_t offset, int64_t length);
 
 uint32_t LastError();

@@ -177,6 +177,9 @@ void FileClose(THandle h) {
 }
 
 bool FileLockRange(THandle h, int64_t offset, int64_t length) { return LockCommand(h, F_WRLCK, offset, length); }
+bool FileLockRangeShared(THandle h, int64_t offset, int64_t length) {
+  return LockCommand(h, F_RDLCK, offset, length);
+}
 bool FileUnlockRange(THandle h, int64_t offset, int64_t length) { return LockCommand(h, F_UNLCK, offset, length); }
 
 uint32_t LastError() { return lastError; }

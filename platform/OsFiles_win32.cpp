@@ -186,6 +186,13 @@ bool FileLockRange(THandle h, int64_t offset, int64_t length) {
   return ::LockFile(H(h), DWORD(offset), DWORD(offset >> 32), DWORD(length), DWORD(length >> 32)) || Fail(false);
 }
 
+bool FileLockRangeShared(THandle h, int64_t offset, int64_t length) {
+  OVERLAPPED at{};
+  at.Offset = DWORD(offset);
+  at.OffsetHigh = DWORD(offset >> 32);
+  return ::LockFileEx(H(h), LOCKFILE_FAIL_IMMEDIATELY, 0, DWORD(length), DWORD(length >> 32), &at) || Fail(false);
+}
+
 bool FileUnlockRange(THandle h, int64_t offset, int64_t length) {
   return ::UnlockFile(H(h), DWORD(offset), DWORD(offset >> 32), DWORD(length), DWORD(length >> 32)) || Fail(false);
 }

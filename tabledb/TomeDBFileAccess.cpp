@@ -166,7 +166,7 @@ void TTomeDBFileIO::Open(const String& fileName, TTomeDBMediumType mediumType, i
     else
       OpenMemory(fileName);
     // A writer that appends while we read would show us half its work.
-    TTomeDBFileLock lock(*this);
+    TTomeDBFileLock lock(*this, true);
     ReadFileHeader(fileName);
     fileName_ = fileName;
     ReadHeaders();
@@ -254,33 +254,43 @@ THandle DiskHandle(TStream* stream) {
 
 }  // namespace
 
-void TTomeDBFileIO::Lock() {
+// Readers take both bytes shared: readers let each other in, while a
+// writer waiting on the queue byte keeps new readers out until it had its
+// turn.
+void TTomeDBFileIO::Lock(bool shared) {
   const THandle handle = DiskHandle(stream_);
   if (handle == InvalidHandle) return;
   const TTomeLockPolicy policy = LockPolicy();
   const auto start = std::chrono::steady_clock::now();
   if (stepBack_) {
     stepBack_ = false;
-    StepBack(policy, start, handle);
+    if (!shared) StepBack(policy, start, handle);
   }
-  if (!TryUntil(policy, start, QueuePause, [&] { return os::FileLockRange(handle, kTurnOffset, 1); }))
+  const auto take = shared ? os::FileLockRangeShared : os::FileLockRange;
+  if (!TryUntil(policy, start, QueuePause, [&] { return take(handle, kTurnOffset, 1); }))
     DatabaseError("Wait for unlock time out");
-  const bool locked = TryUntil(policy, start, NextInLinePause,
-                               [&] { return os::FileLockRange(handle, kLockOffset, kLockLength); });
+  const bool locked =
+      TryUntil(policy, start, NextInLinePause, [&] { return take(handle, kLockOffset, kLockLength); });
   os::FileUnlockRange(handle, kTurnOffset, 1);
   if (!locked) DatabaseError("Wait for unlock time out");
   locked_ = true;
+  lockedShared_ = shared;
   knownSize_ = -1;
 }
 
 void TTomeDBFileIO::Unlock() {
   cacheEnabled_ = false;
   DropWrites();
+  const bool shared = lockedShared_;
   locked_ = false;
+  lockedShared_ = false;
   knownSize_ = -1;
   const THandle handle = DiskHandle(stream_);
   if (handle == InvalidHandle) return;
   os::FileUnlockRange(handle, kLockOffset, kLockLength);
+  // A reader that let go need not step back: a writer in line holds the
+  // queue byte, which keeps the reader's next taking behind it.
+  if (shared) return;
   // The queue byte held by another: a process waits for the lock.
   if (os::FileLockRange(handle, kTurnOffset, 1))
     os::FileUnlockRange(handle, kTurnOffset, 1);
@@ -290,7 +300,7 @@ void TTomeDBFileIO::Unlock() {
 
 // --- Collected writes ------------------------------------------------------------------------
 
-void TTomeDBFileIO::CollectWrites() { collecting_ = locked_ && ownedStream_ != nullptr; }
+void TTomeDBFileIO::CollectWrites() { collecting_ = locked_ && !lockedShared_ && ownedStream_ != nullptr; }
 
 bool TTomeDBFileIO::IssueWrites(bool commitIsEnough) {
   collecting_ = false;
@@ -410,6 +420,8 @@ void TTomeDBFileIO::WriteBuffer(const void* buffer, int64_t position, int64_t co
   if (position < 0 || position + count > kMaxFileSize)
     DatabaseErrorFmt("Database file '%s' cannot grow past 2 GB", {fileName_});
   if (count == 0) return;
+  // Other readers may be reading what this would change.
+  if (lockedShared_) DatabaseError("General error");
   if (collecting_) {
     const auto* bytes = static_cast<const uint8_t*>(buffer);
     pending_[stage].push_back({position, std::vector<uint8_t>(bytes, bytes + count)});
@@ -459,7 +471,7 @@ void TTomeDBFileIO::GetTableNames(TStrings& names) {
   // A header read while another process appends may point past what that
   // process has written so far: read under the lock.
   std::optional<TTomeDBFileLock> lock;
-  if (!locked_) lock.emplace(*this);
+  if (!locked_) lock.emplace(*this, true);
   names.BeginUpdate();
   try {
     names.Clear();

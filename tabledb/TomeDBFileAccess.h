@@ -95,8 +95,9 @@ class TTomeDBFileIO : public TObject {
   // "Wait for unlock time out" when the time runs out. Waiters take it in
   // turns: a holder that lets go cannot take it again before a process that
   // was waiting for it has had it. Nothing happens for a closed file or a
-  // memory stream.
-  void Lock();
+  // memory stream. A shared taking (for reads only) admits other readers,
+  // not a writer; its holder writes nothing.
+  void Lock(bool shared = false);
   void Unlock();
   // Where the lock policy comes from; empty: the defaults.
   std::function<TTomeLockPolicy()> GetLockPolicy;
@@ -221,6 +222,7 @@ class TTomeDBFileIO : public TObject {
   TTomeDBReadCache cache_;
   bool cacheEnabled_ = false;
   bool locked_ = false;
+  bool lockedShared_ = false;
   bool stepBack_ = false;  // another waited when we last let go of the lock
   int64_t knownSize_ = -1;  // while locked: the file's size, -1 not asked yet
   struct TPendingWrite {
@@ -240,7 +242,7 @@ class TTomeDBFileIO : public TObject {
 // Holds a file's byte lock for its lifetime.
 class TTomeDBFileLock {
  public:
-  explicit TTomeDBFileLock(TTomeDBFileIO& fileIO) : fileIO_(fileIO) { fileIO_.Lock(); }
+  explicit TTomeDBFileLock(TTomeDBFileIO& fileIO, bool shared = false) : fileIO_(fileIO) { fileIO_.Lock(shared); }
   ~TTomeDBFileLock() { fileIO_.Unlock(); }
   TTomeDBFileLock(const TTomeDBFileLock&) = delete;
   TTomeDBFileLock& operator=(const TTomeDBFileLock&) = delete;

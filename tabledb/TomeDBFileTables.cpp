@@ -69,10 +69,12 @@ class TPositionRun {
 
 }  // namespace
 
-// Holds the table's lock for its lifetime; scopes nest.
+// Holds the table's lock for its lifetime, shared for reads and exclusive
+// for writes; scopes nest.
 class TTomeTableIO::TLockScope {
  public:
-  explicit TLockScope(TTomeTableIO& table) : table_(table) { table_.EnterLock(); }
+  enum TMode { Read, Write };
+  TLockScope(TTomeTableIO& table, TMode mode) : table_(table) { table_.EnterLock(mode == Read); }
   ~TLockScope() { table_.LeaveLock(); }
   TLockScope(const TLockScope&) = delete;
   TLockScope& operator=(const TLockScope&) = delete;
@@ -99,7 +101,7 @@ void TTomeTableIO::Close() {
 // --- Loading -----------------------------------------------------------------------------
 
 void TTomeTableIO::Load() {
-  TTomeDBFileLock lock(fileIO_);
+  TTomeDBFileLock lock(fileIO_, true);
   TStringList names;
   fileIO_.GetTableNames(names);
   int found = -1;
@@ -124,6 +126,7 @@ void TTomeTableIO::Unload() {
   fieldDefs_.Clear();
   indexDefs_.Clear();
   fieldOffsets_.clear();
+  fieldShapes_.clear();
   recordTab_.clear();
   recordTabChunks_.clear();
   indexTabChunks_.clear();
@@ -155,6 +158,12 @@ void TTomeTableIO::LoadSchema(const TTomeTableHeader& header) {
     fieldOffsets_[size_t(f)] = recordSize_;
     recordSize_ += StoredFieldWidth(item.FieldType, item.Size);
     if (item.FieldType == ftAutoInc && autoIncField_ < 0) autoIncField_ = f;
+  }
+  fieldShapes_.clear();
+  for (int f = 0; f < fields; ++f) {
+    const TTomeFieldDef* def = fieldDefs_.Items(f);
+    fieldShapes_.push_back({StoredFieldWidth(def->FieldType, def->DataSize),
+                            TFieldBufferItem::IsBlobType(def->FieldType), IsFieldEncrypted(f), IsFieldCompressed(f)});
   }
   indexDefs_.Clear();
   for (int j = 0; j < indexes; ++j) {
@@ -256,7 +265,7 @@ void TTomeTableIO::MakeInOrderLinks(int index) {
 
 void TTomeTableIO::EnsureIndexList(int index) {
   if (indexListLoaded_.at(size_t(index))) return;
-  TLockScope lock(*this);
+  TLockScope lock(*this, TLockScope::Read);
   RefreshLocked();
   std::exception_ptr whole;
   try {
@@ -474,10 +483,16 @@ void TTomeTableIO::BuildIndexList(int index, int32_t without) {
                                            {tableName_, indexDefs_.Items(index)->Name(), steps, count}));
 }
 
-void TTomeTableIO::EnterLock() {
-  if (lockDepth_++ > 0) return;
+void TTomeTableIO::EnterLock(bool shared) {
+  if (lockDepth_ > 0) {
+    if (lockShared_ && !shared) DatabaseError("General error");
+    ++lockDepth_;
+    return;
+  }
+  ++lockDepth_;
+  lockShared_ = shared;
   try {
-    fileIO_.Lock();
+    fileIO_.Lock(shared);
   } catch (...) {
     --lockDepth_;
     throw;
@@ -543,15 +558,13 @@ void TTomeTableIO::CheckCanWrite() const {
 // field's place in the fixed part: a different width would read or write
 // past the value.
 void TTomeTableIO::CheckFieldBuffers(TFieldBuffers& fields) const {
-  if (fields.Count() != fieldDefs_.Count()) DatabaseError("General error");
+  if (fields.Count() != int(fieldShapes_.size())) DatabaseError("General error");
   for (int f = 0; f < fields.Count(); ++f) {
     TFieldBufferItem& item = fields.Items(f);
-    const TTomeFieldDef* def = fieldDefs_.Items(f);
+    const TFieldShape& shape = fieldShapes_[size_t(f)];
     if (!item.Active()) continue;
-    const bool blob = TFieldBufferItem::IsBlobType(def->FieldType);
-    if (item.IsBlob() != blob || (blob ? item.Stream() == nullptr
-                                       : item.ValueRef() == nullptr ||
-                                             item.FieldSize() != StoredFieldWidth(def->FieldType, def->DataSize)))
+    if (item.IsBlob() != shape.Blob || (shape.Blob ? item.Stream() == nullptr
+                                                   : item.ValueRef() == nullptr || item.FieldSize() != shape.Width))
       DatabaseError("General error");
   }
 }
@@ -697,7 +710,7 @@ int TTomeTableIO::Search(TFieldBuffers& key, const TPositionList& list, bool par
     return -1;
   }
   // Every probe of one search under one taking of the lock.
-  TLockScope lock(*this);
+  TLockScope lock(*this, TLockScope::Read);
   return SearchPositions(
       list.size(), [&](size_t p) { return CompareKey(key, list[p].RecNo, partial, fieldCount, index); }, side,
       bound);
@@ -732,7 +745,7 @@ int TTomeTableIO::SearchIndexOrder(TFieldBuffers& key, int index, int& side) {
     side = -2;
     return -1;
   }
-  TLockScope lock(*this);
+  TLockScope lock(*this, TLockScope::Read);
   const auto compare = [&](const uint8_t* stored) {
     return CompareKeyWith(key, false, 0, index, [&](int, int32_t width, size_t offset, TFieldBufferItem&) {
       return std::span<const uint8_t>(stored + offset, size_t(width));
@@ -1051,7 +1064,7 @@ void TTomeTableIO::AppendRecord(TFieldBuffers& fields, bool flush, const TAppend
                                 TObject* dataSet) {
   CheckCanWrite();
   ++generation_;
-  TLockScope lock(*this);
+  TLockScope lock(*this, TLockScope::Write);
   RefreshLocked();
   LoadIndexLists();
   CheckFieldBuffers(fields);
@@ -1231,7 +1244,7 @@ void TTomeTableIO::ModifyRecord(TFieldBuffers& fields, int naturalPosition, cons
   CheckCanWrite();
   ++generation_;
   const int32_t recNo = NaturalList().at(size_t(naturalPosition)).RecNo;
-  TLockScope lock(*this);
+  TLockScope lock(*this, TLockScope::Write);
   RefreshLocked();
   LoadIndexLists();
   if (recordTab_.DeletedAt(size_t(recNo))) DatabaseError("Record deleted by another user");
@@ -1370,7 +1383,7 @@ void TTomeTableIO::DeleteRecord(int naturalPosition, bool flush) {
   CheckCanWrite();
   ++generation_;
   const int32_t recNo = NaturalList().at(size_t(naturalPosition)).RecNo;
-  TLockScope lock(*this);
+  TLockScope lock(*this, TLockScope::Write);
   RefreshLocked();
   if (header_.RelinkRecord() >= 0) LoadIndexLists();  // each chain mended before the mark goes
   if (recordTab_.DeletedAt(size_t(recNo))) return;  // another writer deleted it
@@ -1397,21 +1410,21 @@ void TTomeTableIO::DeleteRecord(int naturalPosition, bool flush) {
   if (flush) fileIO_.Flush();
 }
 
-void TTomeTableIO::ReadRecord(TFieldBuffers& fields, const TPositionList& list, int position, TTomeReadRun* run) {
-  if (run) {
-    ReadRecordInRun(fields, list, position, *run);
-    return;
-  }
-  const int32_t dataPos = list.at(size_t(position)).DataPos;
-  TLockScope lock(*this);
+TRecordPosition TTomeTableIO::ReadRecord(TFieldBuffers& fields, const TPositionList& list, int position,
+                                         TTomeReadRun* run) {
+  if (run) return ReadRecordInRun(fields, list, position, *run);
+  const TRecordPosition record = list.at(size_t(position));
+  const int32_t dataPos = record.DataPos;
+  TLockScope lock(*this, TLockScope::Read);
   CheckFieldBuffers(fields);
   recordScratch_.resize(size_t(recordSize_));
   fileIO_.ReadStored(recordScratch_.data(), dataPos, recordSize_);
   DecodeRecord(fields, DecodePlan(fields), recordScratch_.data(), dataPos);
+  return record;
 }
 
-void TTomeTableIO::ReadRecordInRun(TFieldBuffers& fields, const TPositionList& list, int position,
-                                   TTomeReadRun& run) {
+TRecordPosition TTomeTableIO::ReadRecordInRun(TFieldBuffers& fields, const TPositionList& list, int position,
+                                              TTomeReadRun& run) {
   const TRecordPosition record = list.at(size_t(position));
   const int offset = position - run.first_;
   const bool held = run.generation_ == generation_ && offset >= 0 && offset < run.count_ &&
@@ -1425,7 +1438,7 @@ void TTomeTableIO::ReadRecordInRun(TFieldBuffers& fields, const TPositionList& l
     for (auto it = list.begin() + first; int(run.records_.size()) < n; ++it) run.records_.push_back(*it);
     run.count_ = 0;
     {
-      TLockScope lock(*this);
+      TLockScope lock(*this, TLockScope::Read);
       ReadBatch(run.records_, int64_t(kReadRunRecords) * recordSize_ * 4, run.bytes_, run.offsets_);
     }
     run.first_ = first;
@@ -1436,6 +1449,7 @@ void TTomeTableIO::ReadRecordInRun(TFieldBuffers& fields, const TPositionList& l
   CheckFieldBuffers(fields);
   DecodePlan(fields, planScratch_);
   DecodeRecord(fields, planScratch_, run.bytes_.data() + run.offsets_[size_t(position - run.first_)], record.DataPos);
+  return record;
 }
 
 void TTomeTableIO::ScanRecords(TFieldBuffers& fields, const TPositionList& list,
@@ -1457,7 +1471,7 @@ void TTomeTableIO::ScanRecords(TFieldBuffers& fields, const TPositionList& list,
     records.clear();
     for (int k = 0; k < n; ++k, ++next) records.push_back(*next);
     {
-      TLockScope lock(*this);
+      TLockScope lock(*this, TLockScope::Read);
       CheckFieldBuffers(fields);
       plan = DecodePlan(fields);
       ReadBatch(records, kMaxSpanBytes, batch, offsets);
@@ -1526,8 +1540,9 @@ void TTomeTableIO::DecodePlan(TFieldBuffers& fields, std::vector<TDecodeStep>& p
     if (!item.Active()) continue;
     const bool blob = item.IsBlob();
     uint8_t* target = blob ? nullptr : static_cast<uint8_t*>(const_cast<void*>(item.ValueRef()));
-    plan.push_back({f, fieldOffsets_[size_t(f)], target, item.FieldSize(), blob, IsFieldEncrypted(f),
-                    blob && IsFieldCompressed(f)});
+    const TFieldShape& shape = fieldShapes_.at(size_t(f));
+    plan.push_back({f, fieldOffsets_[size_t(f)], target, item.FieldSize(), blob, shape.Encrypted,
+                    blob && shape.Compressed});
   }
 }
 
@@ -1547,7 +1562,7 @@ void TTomeTableIO::DecodeRecord(TFieldBuffers& fields, const std::vector<TDecode
     if (auto* deferred = dynamic_cast<TTomeDeferredBlob*>(item.Stream())) {
       deferred->SetLoadInfo(valuePos, step.Encrypted, step.Compressed);
     } else {
-      TLockScope lock(*this);
+      TLockScope lock(*this, TLockScope::Read);
       fileIO_.ReadFieldValue(*item.Stream(), valuePos, step.Compressed, step.Encrypted, true, kBlobDescriptorSize,
                              fieldDefs_.Items(step.Field)->Name(), tableName_);
     }

@@ -91,6 +91,8 @@ class TTomeTableIO : public TObject {
   // when the file is not open.
   bool IsFieldEncrypted(int field) const;
   bool IsFieldCompressed(int field) const;
+  // The width of the field's value in a record (its place in the fixed part).
+  int32_t FieldWidth(int field) const { return fieldShapes_.at(size_t(field)).Width; }
 
   // -1, 0 or 1 as the key sorts before, with or after the stored value.
   int CompareValues(std::span<const uint8_t> key, std::span<const uint8_t> stored, bool partial,
@@ -120,10 +122,12 @@ class TTomeTableIO : public TObject {
   void DeleteRecord(int naturalPosition, bool flush);
   // With a run, the record comes from it when it holds it, else the run is
   // read from the position on (backwards when the walk goes back).
-  void ReadRecord(TFieldBuffers& fields, const TPositionList& list, int position, TTomeReadRun* run = nullptr);
+  // The list's entry of the record read.
+  TRecordPosition ReadRecord(TFieldBuffers& fields, const TPositionList& list, int position,
+                             TTomeReadRun* run = nullptr);
   // A lock held across several reads (Locate, and the reads that follow
   // it) taken once; pairs nest with the reads' own.
-  void BeginReads() { EnterLock(); }
+  void BeginReads() { EnterLock(true); }
   void EndReads() { LeaveLock(); }
   // Reads every record of list into the active items of fields in turn and
   // calls each with its position in list and its entry. The records are read in batches, one
@@ -149,8 +153,9 @@ class TTomeTableIO : public TObject {
 
   // The outermost entry takes the file lock, reads the header into
   // lockedHeader_ and turns the read cache on, emptied when the header is
-  // not the one the cache was filled under; the last leave unlocks.
-  void EnterLock();
+  // not the one the cache was filled under; the last leave unlocks. Reads
+  // take it shared; a write may not nest in a shared taking.
+  void EnterLock(bool shared);
   void LeaveLock();
   // After a write of ours: the file's header is header_, and the cached
   // bytes are what the file holds.
@@ -169,7 +174,8 @@ class TTomeTableIO : public TObject {
   // Fills fields from a record's fixed part read from dataPos.
   void DecodeRecord(TFieldBuffers& fields, const std::vector<TDecodeStep>& plan, const uint8_t* fixedPart,
                     int32_t dataPos);
-  void ReadRecordInRun(TFieldBuffers& fields, const TPositionList& list, int position, TTomeReadRun& run);
+  TRecordPosition ReadRecordInRun(TFieldBuffers& fields, const TPositionList& list, int position,
+                                  TTomeReadRun& run);
   // With the lock held: the fixed parts of the records, record k at
   // offsets[k] of batch.
   void ReadBatch(const std::vector<TRecordPosition>& records, int64_t maxSpan, std::vector<uint8_t>& batch,
@@ -271,6 +277,13 @@ class TTomeTableIO : public TObject {
   TTomeIndexDefs indexDefs_;
   int32_t recordSize_ = 0;
   TIntegerAry fieldOffsets_;
+  // What each record read checks and decodes by, per field: worked out
+  // with the schema rather than for every record.
+  struct TFieldShape {
+    int32_t Width;  // in the fixed part
+    bool Blob, Encrypted, Compressed;
+  };
+  std::vector<TFieldShape> fieldShapes_;
   int32_t autoIncField_ = -1;
   TTomeTableHeader header_;
   // The header as the file held it when the table was loaded or last
@@ -297,6 +310,7 @@ class TTomeTableIO : public TObject {
   std::vector<bool> linksInOrder_;
   bool naturalListMade_ = false;       // lists_[0] stands
   int lockDepth_ = 0;
+  bool lockShared_ = false;
   TTomeTableHeader lockedHeader_;
   TTomeTableHeader cachedHeader_;
   // Stored values of plain fixed-width fields as key searches read them,
@@ -346,7 +360,7 @@ class TTomeTableIO : public TObject {
   const uint8_t* GatherKey(int index, size_t width, CopyField copyField);
   std::vector<uint8_t> keyScratch_;
   std::vector<uint8_t> recordScratch_;
-  static constexpr int kReadRunRecords = 256;
+  static constexpr int kReadRunRecords = 1024;
   // Raised by every write and load: read runs older than it are not used.
   uint64_t generation_ = 1;
 };

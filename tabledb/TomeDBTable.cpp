@@ -186,7 +186,7 @@ void TTomeTable::BuildFieldBuffers(TRecordBuffer buffer, TFieldBuffers& fields) 
   const TTomeFieldDefs& defs = tableIO_->FieldDefs();
   for (int f = 0; f < defs.Count(); ++f) {
     const TTomeFieldDef* def = defs.Items(f);
-    const int32_t width = StoredFieldWidth(def->FieldType, def->DataSize);
+    const int32_t width = tableIO_->FieldWidth(f);
     const int offset = f < int(fieldOffsets_.size()) ? fieldOffsets_[size_t(f)] : -1;
     if (offset >= 0) {
       fields.Add(buffer + offset, def->FieldType, width);
@@ -220,23 +220,25 @@ TGetResult TTomeTable::GetRecord(TRecordBuffer buffer, TGetMode mode, bool doChe
   }
   if (result == grError && doCheck) DatabaseError("No records", this);
   if (result != grOK) return result;
-  ReadRecordData(buffer, curRec_);
+  const int32_t recNo = ReadRecordAt(buffer, curRec_);
   SetBookmarkFlag(buffer, bfCurrent);
-  SetBookmarkData(buffer, &(*recordList_)[size_t(curRec_)].RecNo);
+  SetBookmarkData(buffer, &recNo);
   GetCalcFields(buffer);
   return grOK;
 }
 
-void TTomeTable::ReadRecordData(TRecordBuffer buffer, int recordIndex) {
+void TTomeTable::ReadRecordData(TRecordBuffer buffer, int recordIndex) { ReadRecordAt(buffer, recordIndex); }
+
+int32_t TTomeTable::ReadRecordAt(TRecordBuffer buffer, int recordIndex) {
   const int32_t posted = std::exchange(postedRecNo_, -1);
-  if (!recordList_ || recordIndex < 0 || recordIndex >= int(recordList_->size())) return;
+  if (!recordList_ || recordIndex < 0 || recordIndex >= int(recordList_->size())) return -1;
   if (posted >= 0 && (*recordList_)[size_t(recordIndex)].RecNo == posted) {
     std::memcpy(buffer, postedData_.data(), postedData_.size());
-    return;
+    return posted;
   }
-  TFieldBuffers fields;
-  BuildFieldBuffers(buffer, fields);
-  tableIO_->ReadRecord(fields, *recordList_, recordIndex, &readRun_);
+  readFields_.Clear();
+  BuildFieldBuffers(buffer, readFields_);
+  return tableIO_->ReadRecord(readFields_, *recordList_, recordIndex, &readRun_).RecNo;
 }
 
 void TTomeTable::InternalGotoBookmark(const void* bookmark) {

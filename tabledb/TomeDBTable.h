@@ -81,6 +81,8 @@ class TTomeTable : public TTMEDataSet {
  private:
   // The field buffers of a record buffer, one item per table field.
   void BuildFieldBuffers(TRecordBuffer buffer, TFieldBuffers& fields) const;
+  // ReadRecordData's work; the record's number, -1 when nothing was read.
+  int32_t ReadRecordAt(TRecordBuffer buffer, int recordIndex);
   // IndexName's index, else the primary one, else natural order; the record
   // list becomes that index's list.
   void SelectIndex();
@@ -124,4 +126,5 @@ class TTomeTable : public TTMEDataSet {
   int32_t postedRecNo_ = -1;
   std::vector<uint8_t> postedData_;
   TTomeReadRun readRun_;  // the records a walk reads ahead
+  TFieldBuffers readFields_;  // a record read's, kept so that its room is kept
 };

@@ -167,14 +167,14 @@ TEST(TomeDBFileAccess, PasswordCheck) {
 
 // --- Across processes ---------------------------------------------------------------
 
-// Child: holds the byte lock from the moment it creates QE_TOMEDB_LOCKED
-// until QE_TOMEDB_RELEASE exists.
+// Child: holds the byte lock (shared when QE_TOMEDB_SHARED is 1) from the
+// moment it creates QE_TOMEDB_LOCKED until QE_TOMEDB_RELEASE exists.
 TEST(TomeDBFileChild, HoldLock) {
   const String file = Env("QE_TOMEDB_FILE");
   if (file.empty()) GTEST_SKIP() << "runs as a child of the lock tests";
   TTomeDBFileIO io(nullptr);
   io.Open(file, mtDisk, 0, false, false);
-  io.Lock();
+  io.Lock(Env("QE_TOMEDB_SHARED") == "1");
   TFileStream(Env("QE_TOMEDB_LOCKED"), fmCreate);
   ASSERT_TRUE(WaitForFile(Env("QE_TOMEDB_RELEASE")));
   io.Unlock();
@@ -214,6 +214,45 @@ TEST(TomeDBFileAccess, LockRetriesThenTimesOut) {
   }
   releaser.join();
   EXPECT_EQ(holder.Wait(), 0);
+}
+
+// Readers share the lock with readers of other processes; a writer and a
+// reader exclude each other. A read-only open shares as well.
+TEST(TomeDBFileAccess, SharedTakingsAdmitReadersNotWriters) {
+  struct Case {
+    bool holderShared, mineShared, readOnly, granted;
+  };
+  const Case cases[] = {
+      {true, true, false, true},   {true, true, true, true},   {true, false, false, false},
+      {false, true, false, false}, {false, true, true, false},
+  };
+  TempDir dir;
+  const String file = dir.File("s.tdb");
+  MakeDatabase(file, kAccessSchema);
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(n);
+    const String locked = dir.File("locked" + IntToStr(n)), release = dir.File("release" + IntToStr(n));
+    ++n;
+    TTomeDBFileIO io(nullptr);
+    io.GetLockPolicy = [] { return TTomeLockPolicy{1, 30}; };
+    io.Open(file, mtDisk, 0, c.readOnly, false);
+    ChildProcess holder("TomeDBFileChild.HoldLock",
+                        {"QE_TOMEDB_FILE=" + file, "QE_TOMEDB_LOCKED=" + locked, "QE_TOMEDB_RELEASE=" + release,
+                         String("QE_TOMEDB_SHARED=") + (c.holderShared ? "1" : "0")});
+    ASSERT_TRUE(WaitForFile(locked));
+    if (c.granted) {
+      io.Lock(c.mineShared);
+      // What a reader does under the lock works beside the other reader.
+      TTomeTableHeader header;
+      io.ReadTableHeader(0, header);
+      io.Unlock();
+    } else {
+      EXPECT_EQ(DatabaseErrorOf([&] { io.Lock(c.mineShared); }), "Wait for unlock time out");
+    }
+    TFileStream(release, fmCreate);
+    EXPECT_EQ(holder.Wait(), 0);
+  }
 }
 
 // The writers' table: a Twofish CFB8 memo of 200 bytes makes each append
@@ -265,14 +304,40 @@ TEST(TomeDBFileChild, ConnectAndAppend) {
   }
 }
 
-// Each child appends its rows with keys base + i; afterwards the file is
-// sound and holds every row once, numbered 1..rows.
-void RunWriters(const char* child, const char* countVariable, int writers, int rows) {
+// Child: QE_TOMEDB_ROUNDS times loads the table and reads every row it
+// holds then, each of which must be whole while writers append.
+TEST(TomeDBFileChild, ReadRows) {
+  const String file = Env("QE_TOMEDB_FILE");
+  if (file.empty()) GTEST_SKIP() << "runs as a child of the concurrency test";
+  const int32_t rounds = StrToInt(Env("QE_TOMEDB_ROUNDS"));
+  TTomeDBFileIO io(nullptr);
+  io.Open(file, mtDisk, 0, true, false);
+  ASSERT_TRUE(io.CheckPassword("pw"));
+  for (int32_t i = 0; i < rounds; ++i) {
+    TTomeTableIO table(io, "T");
+    table.Open();
+    Row row(table);
+    const int count = int(table.IndexList(0).size());
+    for (int k = 0; k < count; ++k) {
+      row.Read(0, k);
+      ASSERT_EQ(row.Text("Text"), IntToStr(row.Get<int32_t>("Key")));
+      ASSERT_EQ(row.Blob("Memo"), String(200, 'm'));
+    }
+  }
+}
+
+// Each child appends its rows with keys base + i (beside readers that read
+// what is there); afterwards the file is sound and holds every row once,
+// numbered 1..rows.
+void RunWriters(const char* child, const char* countVariable, int writers, int rows, int readers = 0) {
   TempDir dir;
   const String file = dir.File("c.tdb");
   MakeDatabase(file, kWriters);
   {
     std::vector<std::unique_ptr<ChildProcess>> children;
+    for (int r = 0; r < readers; ++r)
+      children.push_back(std::make_unique<ChildProcess>(
+          "TomeDBFileChild.ReadRows", std::vector<std::string>{"QE_TOMEDB_FILE=" + file, "QE_TOMEDB_ROUNDS=8"}));
     for (int w = 0; w < writers; ++w)
       children.push_back(std::make_unique<ChildProcess>(
           child, std::vector<std::string>{"QE_TOMEDB_FILE=" + file, "QE_TOMEDB_BASE=" + IntToStr(w * 100000),
@@ -298,11 +363,11 @@ void RunWriters(const char* child, const char* countVariable, int writers, int r
 }
 
 // Writers take the lock in turns: none runs out of its default wait while
-// the others append. QE_TOMEDB_WRITER_ROWS sets the rows per writer (the
+// the others append and two readers read. QE_TOMEDB_WRITER_ROWS sets the rows per writer (the
 // soak script runs 8000).
 TEST(TomeDBFileAccess, SixWritersAppendWithoutTimingOut) {
   const String rows = Env("QE_TOMEDB_WRITER_ROWS");
-  RunWriters("TomeDBFileChild.AppendRows", "QE_TOMEDB_ROWS", 6, rows.empty() ? 400 : StrToInt(rows));
+  RunWriters("TomeDBFileChild.AppendRows", "QE_TOMEDB_ROWS", 6, rows.empty() ? 400 : StrToInt(rows), 2);
 }
 
 // A process that opens the file while others append reads the table

@@ -163,7 +163,7 @@ TEST_F(TomeDBTable, APostedRecordShowsAsStoredAndLaterReadsSeeOthersChanges) {
 // what the file holds then, another writer's change included.
 TEST_F(TomeDBTable, AWalkFromTheFirstRecordSeesAnotherWritersChanges) {
   auto mine = Open("Plain");
-  constexpr int kRows = 700;  // several runs
+  constexpr int kRows = 2500;  // several runs
   for (int i = 0; i < kRows; ++i) {
     mine->Append();
     mine->FieldByName("Code")->SetAsInteger(i);
