@@ -279,7 +279,9 @@ int vxGetPopupMenuHeight(TPopupMenu* menu) {
   metrics.cbSize = sizeof metrics;
   SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
   TFont menuFont;
-  menuFont.SetHandle(CreateFontIndirectA(&metrics.lfMenuFont));
+  HFONT font = CreateFontIndirectA(&metrics.lfMenuFont);
+  menuFont.SetHandle(font);  // takes the attributes, not the handle
+  DeleteObject(font);
   TvxScreenCanvas* canvas = vxScreenCanvasInstance();
   canvas->AssignFontObject(&menuFont);
   const int itemHeight = canvas->MeasureTextHeight("Qg") + 4;

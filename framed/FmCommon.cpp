@@ -3,6 +3,9 @@
 #include <uxtheme.h>
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/ui/Registry.h"
 
@@ -100,20 +103,33 @@ TThemeLibrary& Library() {
   return library;
 }
 
-// Opens the theme data of a class for the call's length.
-class TThemeData {
+// The theme data of each class, opened on first use and kept until the
+// theme changes: opening parses the theme's data, which a paint cannot
+// afford at every part it draws.
+class TOpenedThemes {
  public:
-  explicit TThemeData(const wchar_t* themeClass) {
-    if (Enabled()) theme_ = Library().OpenThemeData(nullptr, themeClass);
+  ~TOpenedThemes() { Forget(); }
+  HTHEME Get(const wchar_t* themeClass) {
+    if (!Enabled()) return nullptr;
+    for (const auto& [name, theme] : opened_)
+      if (name == themeClass) return theme;
+    HTHEME theme = Library().OpenThemeData(nullptr, themeClass);
+    if (theme) opened_.emplace_back(themeClass, theme);
+    return theme;
   }
-  ~TThemeData() {
-    if (theme_) Library().CloseThemeData(theme_);
+  void Forget() {
+    for (const auto& entry : opened_) Library().CloseThemeData(entry.second);
+    opened_.clear();
   }
-  HTHEME Get() const { return theme_; }
 
  private:
-  HTHEME theme_ = nullptr;
+  std::vector<std::pair<std::wstring, HTHEME>> opened_;
 };
+
+TOpenedThemes& OpenedThemes() {
+  static TOpenedThemes themes;
+  return themes;
+}
 
 }  // namespace
 
@@ -122,18 +138,20 @@ bool Enabled() {
   return lib.Complete() && lib.IsThemeActive();
 }
 
+void ForgetOpened() { OpenedThemes().Forget(); }
+
 bool DrawPart(HDC dc, const wchar_t* themeClass, int part, int state, const TRect& r) {
-  TThemeData theme(themeClass);
-  if (!theme.Get()) return false;
+  HTHEME theme = OpenedThemes().Get(themeClass);
+  if (!theme) return false;
   RECT rc = r;
-  return SUCCEEDED(Library().DrawThemeBackground(theme.Get(), dc, part, state, &rc, nullptr));
+  return SUCCEEDED(Library().DrawThemeBackground(theme, dc, part, state, &rc, nullptr));
 }
 
 bool PartColor(const wchar_t* themeClass, int part, int state, int property, TColor& color) {
-  TThemeData theme(themeClass);
-  if (!theme.Get()) return false;
+  HTHEME theme = OpenedThemes().Get(themeClass);
+  if (!theme) return false;
   COLORREF c = 0;
-  if (FAILED(Library().GetThemeColor(theme.Get(), part, state, property, &c))) return false;
+  if (FAILED(Library().GetThemeColor(theme, part, state, property, &c))) return false;
   color = TColor(c);
   return true;
 }

@@ -49,6 +49,8 @@ bool Enabled();
 // Draws part/state of the theme class over r; false when it cannot.
 bool DrawPart(HDC dc, const wchar_t* themeClass, int part, int state, const TRect& r);
 bool PartColor(const wchar_t* themeClass, int part, int state, int property, TColor& color);
+// Closes the theme data kept open for drawing; after a change of theme.
+void ForgetOpened();
 }  // namespace fm_themes
 
 // The arrow glyph of the edits' drop-down buttons (style 0..2).

@@ -298,6 +298,7 @@ void TFmCustomPanel::Dispatch(TMessage& m) {
       return;
     case WM_THEMECHANGED:
       TCustomPanel::Dispatch(m);
+      fm_themes::ForgetOpened();
       XPColorScheme = ReadXPColorScheme();
       return;
     case CM_ENABLEDCHANGED:

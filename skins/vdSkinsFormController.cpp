@@ -8,6 +8,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "foundation/vdUxTheme.h"
 #include "foundation/vxGeometry.h"
@@ -183,13 +184,16 @@ TvdSkinFormWindowFacts TvdSkinFormNonClientAreaInfo::GatherFacts() {
   HMENU sysMenu = GetSystemMenu(wnd, FALSE);
   const UINT closeState = sysMenu ? GetMenuState(sysMenu, SC_CLOSE, MF_BYCOMMAND) : UINT(-1);
   f.CloseEnabled = closeState == UINT(-1) || !(closeState & (MF_GRAYED | MF_DISABLED));
-  HDC screen = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(screen, captionFont_.Handle());
-  SIZE text{};
-  GetTextExtentPoint32A(screen, "Wg", 2, &text);
-  SelectObject(screen, old);
-  ReleaseDC(nullptr, screen);
-  f.TextHeight = text.cy;
+  if (captionTextHeight_ < 0) {
+    HDC screen = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(screen, captionFont_.Handle());
+    SIZE text{};
+    GetTextExtentPoint32A(screen, "Wg", 2, &text);
+    SelectObject(screen, old);
+    ReleaseDC(nullptr, screen);
+    captionTextHeight_ = text.cy;
+  }
+  f.TextHeight = captionTextHeight_;
   return f;
 }
 
@@ -199,8 +203,19 @@ void TvdSkinFormNonClientAreaInfo::CalculateCaptionFont() {
   SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof m, &m, 0);
   metrics_.BorderWidth = m.iBorderWidth;
   const bool tool = GetWindowLongA(Window(), GWL_EXSTYLE) & WS_EX_TOOLWINDOW;
-  captionFont_.SetHandle(CreateFontIndirectA(tool ? &m.lfSmCaptionFont : &m.lfCaptionFont));
-  if (skinInfo_ && !tool) captionFont_.SetSize(captionFont_.Size() + skinInfo_->CaptionFontDelta - 1);
+  const LOGFONTA& logFont = tool ? m.lfSmCaptionFont : m.lfCaptionFont;
+  const int delta = skinInfo_ && !tool ? skinInfo_->CaptionFontDelta - 1 : 0;
+  if (captionTextHeight_ >= 0 && delta == captionFontDelta_ &&
+      std::memcmp(&logFont, &captionLogFont_, sizeof logFont) == 0)
+    return;
+  // The font takes the handle's attributes, not the handle.
+  HFONT font = CreateFontIndirectA(&logFont);
+  captionFont_.SetHandle(font);
+  DeleteObject(font);
+  if (delta) captionFont_.SetSize(captionFont_.Size() + delta);
+  captionLogFont_ = logFont;
+  captionFontDelta_ = delta;
+  captionTextHeight_ = -1;
 }
 
 TvdSkinElement* TvdSkinFormNonClientAreaInfo::FrameElement(int side) const {

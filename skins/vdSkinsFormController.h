@@ -123,6 +123,11 @@ class TvdSkinFormNonClientAreaInfo : public TObject {
   TvxLookAndFeelPainterClass skinPainter_ = nullptr;
   TvdSkinInfo* skinInfo_ = nullptr;
   TFont captionFont_;
+  // What the caption font was made from, and the height of its text: the
+  // frame is measured again at every paint, the font seldom changes.
+  LOGFONTA captionLogFont_{};
+  int captionFontDelta_ = 0;
+  int captionTextHeight_ = -1;
   String captionText_;
   TColor activeTextColor_ = 0, inactiveTextColor_ = 0, textShadowColor_ = 0;
   HICON iconHandle_ = nullptr;

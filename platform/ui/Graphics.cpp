@@ -59,17 +59,20 @@ void TFont::SetColor(TColor color) {
   Changed();
 }
 
-bool TFont::SameAs(const TFont& o) const {
-  return name_ == o.name_ && height_ == o.height_ && style_ == o.style_ && color_ == o.color_ &&
-         charset_ == o.charset_ && pitch_ == o.pitch_ && orientation_ == o.orientation_;
+bool TFont::SameGdiFont(const TFont& o) const {
+  return name_ == o.name_ && height_ == o.height_ && style_ == o.style_ && charset_ == o.charset_ &&
+         pitch_ == o.pitch_ && orientation_ == o.orientation_;
 }
+
+bool TFont::SameAs(const TFont& o) const { return SameGdiFont(o) && color_ == o.color_; }
 
 void TFont::Assign(const TPersistent* source) {
   auto* src = dynamic_cast<const TFont*>(source);
   if (!src) return TGraphicsObject::Assign(source);
   if (SameAs(*src)) return;
   Changing();
-  FreeHandle();
+  // The colour is no part of the GDI font: a change of colour alone keeps it.
+  if (!SameGdiFont(*src)) FreeHandle();
   name_ = src->name_;
   height_ = src->height_;
   style_ = src->style_;

@@ -136,6 +136,8 @@ class TFont : public TGraphicsObject {
   template <typename T>
   void Set(T& field, const T& value);
   void FreeHandle();
+  // Everything the GDI font is made of (all but the colour).
+  bool SameGdiFont(const TFont& other) const;
 
   String name_ = "MS Sans Serif";
   int height_ = -11;
