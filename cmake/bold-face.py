@@ -5,9 +5,9 @@ Usage: bold-face.py SOURCE.ttf DEST.ttf FAMILY STYLE
 
 The Tahoma bold face that Wine ships carries the regular face's outlines
 (only its advances are wider), so text asked for in bold Tahoma draws in
-regular weight. The Wine wrapper puts a true bold sans face in the prefix
-under the name "Tahoma" "Bold"; its higher version makes Wine load it in
-place of its own. Only the name table changes; the other tables are copied.
+regular weight. The Wine wrapper puts a true bold sans face (the nearest in
+width at hand) in the prefix under the name "Tahoma" "Bold"; its higher
+version makes Wine load it in place of its own. Only the name table changes; the other tables are copied.
 """
 import struct
 import sys

@@ -96,12 +96,9 @@ mkdir -p "$build" "$HOME"
   # stands in for it (see cmake/bold-face.py).
   bold="$WINEPREFIX/drive_c/windows/Fonts/tahoma-bold-face.ttf"
   if [ ! -f "$bold" ]; then
-    for face in /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf \
-      /usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf; do
-      if [ -f "$face" ]; then
-        python3 "$(dirname "$0")/bold-face.py" "$face" "$bold" Tahoma Bold && break
-      fi
-    done
+    # Of the bold sans faces at hand, the one nearest in width.
+    python3 "$(dirname "$0")/bold-face.py" /usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf \
+      "$bold" Tahoma Bold
   fi
   if [ ! -f "$WINEPREFIX/.qe-unmanaged" ]; then
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1 9>&- &&
