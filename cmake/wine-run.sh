@@ -92,6 +92,14 @@ mkdir -p "$build" "$HOME"
     cp -n /usr/share/fonts/truetype/liberation/*.ttf "$fonts"/ 2>/dev/null
     touch "$WINEPREFIX/.qe-ready"
   fi
+  # Wine's bold Tahoma has the regular outlines: a true bold sans face
+  # stands in for it (see cmake/bold-face.py).
+  bold="$WINEPREFIX/drive_c/windows/Fonts/tahoma-bold-face.ttf"
+  if [ ! -f "$bold" ]; then
+    # Of the bold sans faces at hand, the one nearest in width.
+    python3 "$(dirname "$0")/bold-face.py" /usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf \
+      "$bold" Tahoma Bold
+  fi
   if [ ! -f "$WINEPREFIX/.qe-unmanaged" ]; then
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1 9>&- &&
       touch "$WINEPREFIX/.qe-unmanaged"

@@ -143,9 +143,21 @@ void vxAlphaBlendDCs(HDC destDC, HDC srcDC, const TRect& destRect, uint8_t alpha
   }
   std::unique_ptr<TvxBitmap32> dest = vxCaptureDCArea(destDC, destRect);
   TvxBitmap32 scaled(destRect.Width(), destRect.Height());
-  if (smooth)
+  if (smooth) {
     vxResampleBitmap(source.get(), &scaled, true);
-  else
+    if (scaled.HasAlpha()) {
+      // The filter's negative lobes can leave a colour above its own alpha
+      // beside an edge; the blend adds premultiplied colours, so such a
+      // pixel would wrap the destination round to a dark or false colour.
+      std::vector<uint32_t> pixels;
+      scaled.ReadPixels(pixels);
+      for (uint32_t& p : pixels) {
+        const uint32_t a = p >> 24;
+        p = a << 24 | std::min(a, p >> 16 & 0xFF) << 16 | std::min(a, p >> 8 & 0xFF) << 8 | std::min(a, p & 0xFF);
+      }
+      scaled.WritePixels(pixels);
+    }
+  } else
     vxStretchBitmapInto(&scaled, source.get());
   vxBlendBitmapOnto(dest.get(), &scaled, alpha);
   vxBitBltRect(destDC, dest->Canvas()->Handle(), destRect, TPoint(0, 0), SRCCOPY);

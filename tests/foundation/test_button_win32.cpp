@@ -124,6 +124,31 @@ TEST_F(ButtonTest, NeverDrawsInTheOffice2003Look) {
   EXPECT_EQ(button->PainterClass(), &TvxFlatLookAndFeelPainter::Painter());
 }
 
+TEST_F(ButtonTest, BoldCaptionDrawsInTheBoldFace) {
+  // The same caption in Tahoma regular and bold, black on a white face:
+  // the bold strokes darken clearly more.
+  auto ink = [this](TFontStyles style) {
+    RecordingButton* button = Add(10, 10);
+    button->SetBounds(10, 10, 160, 30);
+    button->SetCaption("Suivant Installer");
+    button->Colors()->SetNormal(clWhite);
+    button->Font()->SetName("Tahoma");
+    button->Font()->SetHeight(-13);
+    button->Font()->SetColor(clBlack);
+    button->Font()->SetStyle(style);
+    TBitmap target;
+    DrawButtonItem(*button, target);
+    int dark = 0;
+    for (int y = 4; y < button->Height() - 4; ++y)
+      for (int x = 4; x < button->Width() - 4; ++x) dark += 255 - GetRValue(GetPixel(target.Canvas()->Handle(), x, y));
+    delete button;
+    return dark;
+  };
+  const int regular = ink(0), bold = ink(fsBold);
+  EXPECT_GT(regular, 80);
+  EXPECT_GT(bold * 10, regular * 11) << "regular " << regular << ", bold " << bold;
+}
+
 TEST_F(ButtonTest, OptimalSizeFitsTheCaption) {
   RecordingButton* button = Add(10, 10);
   TSize plain, longer;

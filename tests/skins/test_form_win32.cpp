@@ -6,6 +6,7 @@
 // the framework's message dialog skinned as the other forms are.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -334,6 +335,26 @@ TEST_F(SkinnedForms, InactiveFormPaintsItsCaptionInactive) {
   const TRect caption = c->NonClientInfo()->Layout().FramePart(fsCaption);
   ASSERT_FALSE(caption.IsEmpty());
   EXPECT_GT(DifferingPixels(active, inactive, caption), caption.Width() * caption.Height() / 10);
+}
+
+TEST_F(SkinnedForms, PanelCornersShowTheFormBehindThem) {
+  // The skin's panel frame has rounded corners: what they leave uncovered
+  // is the form's face, not a light colour from under the panel.
+  auto form = MakeForm();
+  RECT f, p;
+  GetWindowRect(form->Handle(), &f);
+  GetWindowRect(panel->Handle(), &p);
+  const driver::Picture shown = driver::CaptureWindow(form->Handle());
+  const int left = p.left - f.left, top = p.top - f.top, right = p.right - f.left - 1, bottom = p.bottom - f.top - 1;
+  const uint32_t face = shown.At(left - 2, top + 10);
+  auto alike = [](uint32_t a, uint32_t b) {
+    for (int shift = 0; shift < 24; shift += 8)
+      if (std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)) > 24) return false;
+    return true;
+  };
+  for (const POINT corner : {POINT{left, top}, POINT{right, top}, POINT{left, bottom}, POINT{right, bottom}})
+    EXPECT_TRUE(alike(shown.At(corner.x, corner.y), face))
+        << std::hex << shown.At(corner.x, corner.y) << " at " << std::dec << corner.x << ", " << corner.y;
 }
 
 TEST_F(SkinnedForms, ButtonLookFollowsBMSetState) {

@@ -51,6 +51,31 @@ TEST(GdiplusWrappers, UnknownFontFamilyFallsBackToArial) {
   EXPECT_GT(ra.Width, 50);
 }
 
+TEST(GdiplusWrappers, BoldTahomaDrawsInItsBoldFace) {
+  // The same caption in Tahoma at 18 points, regular and bold, black on
+  // white: the bold face's strokes darken clearly more.
+  auto ink = [](TFontStyles style) {
+    TFont font;
+    font.SetName("Tahoma");
+    font.SetSize(18);
+    font.SetStyle(style);
+    TDibCanvas canvas(400, 50);
+    {
+      TGPGraphics g(canvas.DC());
+      std::unique_ptr<TGPFont> gpFont(TGPGraphics::FontFromTFont(&font));
+      TGPSolidBrush black(0xFF000000);
+      EXPECT_EQ(g.DrawString("Software Installer", gpFont.get(), TGPPointF(4, 4), nullptr, &black), GdipOk);
+    }
+    int dark = 0;
+    for (int y = 0; y < 50; ++y)
+      for (int x = 0; x < 400; ++x) dark += 255 - int(canvas.Pixel(x, y) & 0xFF);
+    return dark;
+  };
+  const int regular = ink(0), bold = ink(fsBold);
+  EXPECT_GT(regular, 200);
+  EXPECT_GT(bold * 10, regular * 11) << "regular " << regular << ", bold " << bold;
+}
+
 TEST(GdiplusWrappers, FailuresAreRecordedNotRaised) {
   TGPGraphicsPath path;
   path.AddEllipse(0, 0, 40, 20);
