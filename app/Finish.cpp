@@ -38,4 +38,5 @@ TForm_Finish::TForm_Finish(TComponent* owner) : TPageForm(owner, "Installation t
   Image3 = Make<TImage>(FmGroupBox1, 533, 195, 81, 88);
   Image3->SetStretch(true);
   pictures::Load(Image3->Picture()->Bitmap(), pictures::kFinishPicture);
+  Image3->SetTransparent(true);
 }

@@ -406,6 +406,10 @@ void TForm_Params::Btn_InstallClick(TObject*) {
   Form_Main->Btn_Next->SetEnabled(false);
   Form_Main->Btn_Previous->SetEnabled(false);
   Form_Main->Btn_Quit->SetCaption("&Terminer");
+  // The run holds the message loop until it ends: the buttons are painted
+  // in their new looks now. Painting dispatches no input, so no click
+  // reaches the wizard while it installs.
+  for (TvxButton* button : {Form_Main->Btn_Next, Form_Main->Btn_Previous, Form_Main->Btn_Quit}) button->Update();
   const install::TInstallTrace trace = TraceInstallation(paths.Product, package);
   const char* step = kExtractionStep;
   try {

@@ -3,14 +3,18 @@
 // bitmap, word-wrapped, with the same text and font on both sides. Prints
 // milliseconds per paragraph, the ratio (ours / DrawTextW; the target is at
 // most 1.5), and the time of a ten times longer paragraph against the
-// short one (the target is at most 11).
-//   draw_text_bench.exe [ROUNDS]
+// short one (the target is at most 11). Both sides are warmed up first;
+// then they alternate in turns, which of them goes first alternating too,
+// and the medians of the turns count.
+//   draw_text_bench.exe [ROUNDS]   (rounds per turn; seven turns)
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "foundation/vxDrawTextUtils.h"
 #include "platform/ui/Graphics.h"
@@ -46,13 +50,36 @@ std::u16string Paragraph(size_t length) {
 }
 
 double Milliseconds(int rounds, const std::function<void()>& work) {
-  work();  // warm-up: glyph caches, the row storage
   LARGE_INTEGER frequency, start, stop;
   QueryPerformanceFrequency(&frequency);
   QueryPerformanceCounter(&start);
   for (int i = 0; i < rounds; ++i) work();
   QueryPerformanceCounter(&stop);
   return double(stop.QuadPart - start.QuadPart) * 1000.0 / double(frequency.QuadPart) / rounds;
+}
+
+struct TPair {
+  double Ours, Platform;
+};
+
+// Medians of seven turns of each side, alternating, after a warm-up of
+// both (glyph caches, the row storage).
+TPair Alternated(int rounds, const std::function<void()>& ours, const std::function<void()>& platform) {
+  ours();
+  platform();
+  std::vector<double> a, b;
+  for (int turn = 0; turn < 7; ++turn) {
+    if (turn % 2 == 0) {
+      a.push_back(Milliseconds(rounds, ours));
+      b.push_back(Milliseconds(rounds, platform));
+    } else {
+      b.push_back(Milliseconds(rounds, platform));
+      a.push_back(Milliseconds(rounds, ours));
+    }
+  }
+  std::sort(a.begin(), a.end());
+  std::sort(b.begin(), b.end());
+  return {a[a.size() / 2], b[b.size() / 2]};
 }
 
 }  // namespace
@@ -79,10 +106,11 @@ int main(int argc, char** argv) {
   };
 
   const std::u16string shortText = Paragraph(1000), longText = Paragraph(10000);
-  const double oursShort = Milliseconds(rounds, [&] { ours(shortText); });
-  const double drawShort = Milliseconds(rounds, [&] { platform(shortText); });
-  const double oursLong = Milliseconds(std::max(1, rounds / 10), [&] { ours(longText); });
-  const double drawLong = Milliseconds(std::max(1, rounds / 10), [&] { platform(longText); });
+  const TPair shortPair = Alternated(rounds, [&] { ours(shortText); }, [&] { platform(shortText); });
+  const TPair longPair =
+      Alternated(std::max(1, rounds / 10), [&] { ours(longText); }, [&] { platform(longText); });
+  const double oursShort = shortPair.Ours, drawShort = shortPair.Platform;
+  const double oursLong = longPair.Ours, drawLong = longPair.Platform;
 
   std::printf("1000 characters, 300 pixels: ours %.3f ms, DrawTextW %.3f ms, ratio %.2f (target <= 1.5)\n",
               oursShort, drawShort, oursShort / drawShort);

@@ -1,8 +1,9 @@
-// Times the software Lanczos3 resampler on photo-like 32-bit pictures and
-// writes the same pictures as raw RGBA files, so that the peer (Pillow's
-// LANCZOS resize, run by bench/lanczos.sh) scales exactly these pixels.
+// Times the software Lanczos3 resampler on photo-like opaque 32-bit
+// pictures and writes each source and our result as raw RGBA files, so that
+// the peer (Pillow's LANCZOS resize in RGBX, run by bench/lanczos.sh)
+// scales exactly these pixels and its output can be compared with ours.
 //   lanczos_bench DIR ROUNDS
-// Prints one line per case: "name milliseconds-per-resize".
+// Prints one line per case: "name sw sh dw dh milliseconds-per-resize".
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -41,9 +42,9 @@ std::vector<uint32_t> Picture(int w, int h) {
   return pixels;
 }
 
-void WriteRGBA(const char* dir, const Case& c, const std::vector<uint32_t>& pixels) {
+void WriteRGBA(const char* dir, const Case& c, const char* suffix, const std::vector<uint32_t>& pixels) {
   char path[512];
-  std::snprintf(path, sizeof path, "%s/%s.rgba", dir, c.name);
+  std::snprintf(path, sizeof path, "%s/%s%s.rgba", dir, c.name, suffix);
   FILE* f = std::fopen(path, "wb");
   if (!f) return;
   std::vector<uint8_t> bytes;
@@ -70,12 +71,13 @@ int main(int argc, char** argv) {
                         {"up_256x256_to_1024x1024", 256, 256, 1024, 1024}};
   for (const Case& c : cases) {
     const std::vector<uint32_t> source = Picture(c.sw, c.sh);
-    WriteRGBA(argv[1], c, source);
+    WriteRGBA(argv[1], c, "", source);
     std::vector<uint32_t> dest(size_t(c.dw) * size_t(c.dh));
     vxLanczosResample(source.data(), c.sw, c.sh, dest.data(), c.dw, c.dh);  // warm-up
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < rounds; ++i) vxLanczosResample(source.data(), c.sw, c.sh, dest.data(), c.dw, c.dh);
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    WriteRGBA(argv[1], c, ".ours", dest);
     std::printf("%s %d %d %d %d %.3f\n", c.name, c.sw, c.sh, c.dw, c.dh, ms / rounds);
   }
   return 0;

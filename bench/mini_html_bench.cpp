@@ -4,12 +4,18 @@
 // the figures are the renderer's own work. Target: layout within 3x of
 // tokenizing; each 1 MB text laid out in under 100 ms.
 //
-//   mini_html_bench [ROUNDS]   (default 20; the best round counts)
+// The two sides alternate round by round (which goes first too), each
+// round repeats a short text until it takes about a millisecond, so that a
+// few microseconds are not judged on the clock's noise, and the medians of
+// the rounds count.
+//
+//   mini_html_bench [ROUNDS]   (default 21)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "smooth/LuxMiniHtml.h"
@@ -62,20 +68,38 @@ std::vector<TCase> Cases() {
   };
 }
 
-double Best(int rounds, auto&& work) {
-  double best = 1e30;
+double Micros(auto&& work, int repeats) {
+  const auto start = Clock::now();
+  for (int i = 0; i < repeats; ++i) work();
+  return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / repeats;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// Medians of a and b over rounds, alternating which runs first.
+std::pair<double, double> AlternatedMedians(int rounds, auto&& a, auto&& b) {
+  const double once = std::max(Micros(a, 1), Micros(b, 1));
+  const int repeats = std::max(1, int(1000.0 / std::max(once, 0.01)));
+  std::vector<double> as, bs;
   for (int r = 0; r < rounds; ++r) {
-    const auto start = Clock::now();
-    work();
-    best = std::min(best, std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    if (r % 2 == 0) {
+      as.push_back(Micros(a, repeats));
+      bs.push_back(Micros(b, repeats));
+    } else {
+      bs.push_back(Micros(b, repeats));
+      as.push_back(Micros(a, repeats));
+    }
   }
-  return best;
+  return {Median(as), Median(bs)};
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
   TFixedMeasurer measurer;
   TMiniHtmlParams params;
   params.Font = {"Tahoma", 8, 0, 0};
@@ -83,16 +107,18 @@ int main(int argc, char** argv) {
   params.Rect = {0, 0, 500, 1 << 30};
   size_t checksum = 0;
   bool met = true;
-  std::printf("%-18s %8s %14s %14s %6s\n", "text", "bytes", "tokenize us", "layout us", "ratio");
+  std::printf("%-18s %8s %14s %14s %6s   (medians of %d rounds)\n", "text", "bytes", "tokenize us", "layout us", "ratio", rounds);
   for (const TCase& c : Cases()) {
     size_t bytes = 0;
     for (const std::string& t : c.Texts) bytes += t.size();
-    const double tokenize = Best(rounds, [&] {
-      for (const std::string& t : c.Texts) checksum += TokenizeMiniHtml(t, true).size();
-    });
-    const double layout = Best(rounds, [&] {
-      for (const std::string& t : c.Texts) checksum += size_t(LayoutMiniHtml(t, params, measurer).Height);
-    });
+    const auto [tokenize, layout] = AlternatedMedians(
+        rounds,
+        [&] {
+          for (const std::string& t : c.Texts) checksum += TokenizeMiniHtml(t, true).size();
+        },
+        [&] {
+          for (const std::string& t : c.Texts) checksum += size_t(LayoutMiniHtml(t, params, measurer).Height);
+        });
     const double ratio = layout / std::max(tokenize, 1e-3);
     std::printf("%-18s %8zu %14.1f %14.1f %6.2f\n", c.Name, bytes, tokenize, layout, ratio);
     met = met && ratio <= 3.0 && (bytes < (1u << 20) || layout < 100000);

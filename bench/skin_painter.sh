@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Windows preset and times, under Wine, the start-up
-# registration of the 32 skins and a push button painted with the Black
-# skin against the standard painter (outside CI). Argument: draws per
+# registration of the 32 skins and the first use of Black, cold and warm,
+# and a push button painted with the Black skin against the standard
+# painter, alternating (outside CI). Argument: draws per
 # painter (default 5000).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

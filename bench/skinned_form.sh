@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Windows preset and times full repaints of the wizard's main
-# window under Wine, skinned against unskinned, for each page (outside CI).
+# window under Wine, skinned against unskinned in alternating rounds, for
+# each page (outside CI); medians.
 # Argument: repaints per page and look (default 200).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

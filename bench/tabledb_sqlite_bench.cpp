@@ -13,6 +13,16 @@
 //   scan    a filtered full scan of SCAN_ROWS rows (a comparison and a
 //           LIKE) through the data set's filter, against SQLite's
 //           SELECT count(*) ... WHERE on the same rows.
+//   walk    every row of the scan table with First and Next, reading two
+//           fields of each, and the rows the filter keeps the same way,
+//           against SQLite stepping the same query (a sum over the rows'
+//           columns, which reads each row). Target: within 2x.
+//   lookup  LOOKUPS primary-key Locates of random rows of the scan table,
+//           against SQLite's lookups by id, each statement its own
+//           transaction (autocommit). Target: within 1.5x.
+//   memo    COMPRESSED rows appended with a ZLIB-compressed memo against
+//           the same rows into a file that does not compress. Target:
+//           within 1.5x.
 //   process the same scan as a whole process, timed from outside: this
 //           program started again to open the file and scan it, against
 //           the sqlite3 shell started to run the count; each the best of
@@ -21,13 +31,16 @@
 // Both sides work on files in the current directory. Prints the times and
 // the ratios (ours / sqlite). Target: no slower than SQLite on any.
 //
-//   tabledb_sqlite_bench [ROWS [SCAN_ROWS]]     (default 100000 1000000)
+//   tabledb_sqlite_bench [ROWS [SCAN_ROWS [LOOKUPS [COMPRESSED]]]]
+//                                       (default 100000 1000000 100000 10000)
 //   tabledb_sqlite_bench --scan FILE            (the whole-process scan)
+//   tabledb_sqlite_bench --walk FILE            (one walk of every row)
 #include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <utility>
 
 #include "platform/OsFiles.h"
@@ -91,6 +104,72 @@ double ScanOurs(const String& file, int& matches) {
   table.SetFilter(kFilter);
   table.SetFiltered(true);
   matches = table.RecordCount();
+  const double seconds = Since(start);
+  table.Close();
+  return seconds;
+}
+
+// Walks the table with First and Next (filtered: the rows the filter
+// keeps), reading Name and Qty of each row; the sum of the quantities.
+double WalkOurs(const String& file, bool filtered, int& rows, int64_t& sum) {
+  TTomeTable table(nullptr);
+  table.SetDatabaseName(file);
+  table.SetTableName("T");
+  table.Open();
+  if (filtered) {
+    table.SetFilter(kFilter);
+    table.SetFiltered(true);
+  }
+  TField* name = table.FieldByName("Name");
+  TField* qty = table.FieldByName("Qty");
+  const auto start = std::chrono::steady_clock::now();
+  rows = 0;
+  sum = 0;
+  for (table.First(); !table.Eof(); table.Next()) {
+    ++rows;
+    sum += qty->AsInteger() + int64_t(name->AsString().size());
+  }
+  const double seconds = Since(start);
+  table.Close();
+  return seconds;
+}
+
+// Locates random ids of the table's rows 1..rows by its primary key.
+double LookupOurs(const String& file, int rows, const std::vector<int>& ids, int& found) {
+  TTomeTable table(nullptr);
+  table.SetDatabaseName(file);
+  table.SetTableName("T");
+  table.Open();
+  TField* qty = table.FieldByName("Qty");
+  const auto start = std::chrono::steady_clock::now();
+  found = 0;
+  for (int id : ids)
+    if (table.Locate("Id", Variant(id), 0) && qty->AsInteger() == QtyOf(id - 1)) ++found;
+  const double seconds = Since(start);
+  table.Close();
+  (void)rows;
+  return seconds;
+}
+
+// Appends rows with a memo of a few hundred bytes of text, to a file that
+// compresses its memos or one that does not.
+double AppendMemos(const String& file, int rows, bool compressed) {
+  CreateTomeDatabase(file, ParseTomeSchema(String(compressed ? "compress ZLIB\n" : "") +
+                                           "table M\n  field Id autoinc\n  field Note memo\n"
+                                           "  index PK Id primary unique\n"));
+  TTomeTable table(nullptr);
+  table.SetDatabaseName(file);
+  table.SetTableName("M");
+  table.Open();
+  TField* note = table.FieldByName("Note");
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < rows; ++i) {
+    String text;
+    for (int k = 0; k < 8; ++k) text += NameOf(i + k) + " was shipped " + IntToStr(QtyOf(i * k)) + " times; ";
+    table.Append();
+    note->SetAsString(text);
+    table.Post();
+  }
   const double seconds = Since(start);
   table.Close();
   return seconds;
@@ -215,6 +294,13 @@ std::pair<double, double> BestTimes(const String& ours, const String& peer, int 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && String(argv[1]) == "--walk") {
+    int walked = 0;
+    int64_t sum = 0;
+    const double seconds = WalkOurs(argv[2], false, walked, sum);
+    std::printf("%d rows, sum %lld, %.3f s\n", walked, static_cast<long long>(sum), seconds);
+    return 0;
+  }
   if (argc == 3 && String(argv[1]) == "--scan") {
     int matches = 0;
     ScanOurs(argv[2], matches);
@@ -223,6 +309,8 @@ int main(int argc, char** argv) {
   }
   const int rows = argc > 1 ? std::atoi(argv[1]) : 100000;
   const int scanRows = argc > 2 ? std::atoi(argv[2]) : 1000000;
+  const int lookups = argc > 3 ? std::atoi(argv[3]) : 100000;
+  const int memoRows = argc > 4 ? std::atoi(argv[4]) : 10000;
   for (const char* f : {"bench_append.tdb", "bench_scan.tdb", "bench_append.sqlite", "bench_scan.sqlite"})
     os::RemoveFile(f);
 
@@ -260,5 +348,55 @@ int main(int argc, char** argv) {
       BestTimes(self + " --scan bench_scan.tdb",
                 Format("sqlite3 bench_scan.sqlite \"SELECT count(*) FROM t WHERE %s;\"", {kWhere}), 5);
   Report("  whole process: open + filtered scan", oursProcess, sqliteProcess);
+
+  // Walks, the best of three each.
+  for (const bool filtered : {false, true}) {
+    double ours = 0, peer = 0;
+    int walked = 0;
+    int64_t sum = 0;
+    String peerSum;
+    const String sql = Format(".timer on\nSELECT sum(qty + length(name)) FROM t%s;\n",
+                              {filtered ? " WHERE " + String(kWhere) : String()});
+    for (int turn = 0; turn < 3; ++turn) {
+      const double a = WalkOurs("bench_scan.tdb", filtered, walked, sum);
+      results.clear();
+      const std::vector<double> b = RunSqlite("bench_scan.sqlite", sql, results);
+      if (b.empty()) return 1;
+      ours = turn == 0 ? a : std::min(ours, a);
+      peer = turn == 0 ? b.back() : std::min(peer, b.back());
+      peerSum = results.empty() ? String() : results.back();
+    }
+    Report(Format("walk %d %s rows, First/Next", {walked, filtered ? "filtered" : "all"}).c_str(), ours, peer);
+    std::printf("  sums: ours %lld, sqlite %s\n", static_cast<long long>(sum), peerSum.c_str());
+  }
+
+  // Primary-key lookups of random rows.
+  std::mt19937 random(7);
+  std::vector<int> ids;
+  for (int i = 0; i < lookups; ++i) ids.push_back(1 + int(random() % uint32_t(scanRows)));
+  int found = 0;
+  const double oursLookup = LookupOurs("bench_scan.tdb", scanRows, ids, found);
+  String sql = ".timer off\n";
+  for (int id : ids) sql += Format("SELECT qty FROM t WHERE id = %d;\n", {id});
+  {
+    TFileStream f("bench_lookup.sql", fmCreate);
+    f.WriteBuffer(sql.data(), int64_t(sql.size()));
+  }
+  const double peerLookup = TimeCommand("sqlite3 bench_scan.sqlite < bench_lookup.sql");
+  Report(Format("%d primary-key lookups", {lookups}).c_str(), oursLookup, peerLookup);
+  std::printf("  found: ours %d of %d\n", found, lookups);
+
+  // Compressed memos against plain ones, the best of three each.
+  double packed = 0, plain = 0;
+  for (int turn = 0; turn < 3; ++turn) {
+    os::RemoveFile("bench_memo_z.tdb");
+    os::RemoveFile("bench_memo.tdb");
+    const double a = AppendMemos("bench_memo_z.tdb", memoRows, true);
+    const double b = AppendMemos("bench_memo.tdb", memoRows, false);
+    packed = turn == 0 ? a : std::min(packed, a);
+    plain = turn == 0 ? b : std::min(plain, b);
+  }
+  std::printf("%-40s zlib %8.3f s   plain  %8.3f s   ratio %7.2f\n",
+              Format("append %d rows with a memo", {memoRows}).c_str(), packed, plain, packed / plain);
   return 0;
 }

@@ -5,20 +5,11 @@ void TvxMemoProperties::SetReadOnly(bool value) {
   owner_->SetReadOnly(value);
 }
 
-void TvxMemoProperties::SetScrollBars(TScrollStyle value) {
-  if (scrollBars_ == value) return;
-  scrollBars_ = value;
-  if (owner_->HandleAllocated()) owner_->RecreateWnd();
-}
+TScrollStyle TvxMemoProperties::ScrollBars() const { return owner_->ScrollBars(); }
+
+void TvxMemoProperties::SetScrollBars(TScrollStyle value) { owner_->SetScrollBars(value); }
 
 TFont* TvxMemoStyle::Font() { return owner_->Font(); }
 
 TvxMemo::TvxMemo(TComponent* owner) : TMemo(owner) {}
 
-void TvxMemo::CreateParams(TCreateParams& p) {
-  TMemo::CreateParams(p);
-  p.Style &= ~DWORD(WS_HSCROLL | WS_VSCROLL);
-  TScrollStyle bars = properties_.ScrollBars();
-  if (bars == ssVertical || bars == ssBoth) p.Style |= WS_VSCROLL;
-  if (bars == ssHorizontal || bars == ssBoth) p.Style |= WS_HSCROLL;
-}

@@ -11,13 +11,12 @@ class TvxMemoProperties {
   explicit TvxMemoProperties(TvxMemo* owner) : owner_(owner) {}
   bool ReadOnly() const { return readOnly_; }
   void SetReadOnly(bool value);
-  TScrollStyle ScrollBars() const { return scrollBars_; }
+  TScrollStyle ScrollBars() const;
   void SetScrollBars(TScrollStyle value);
 
  private:
   TvxMemo* owner_;
   bool readOnly_ = false;
-  TScrollStyle scrollBars_ = ssNone;
 };
 
 class TvxMemoStyle {
@@ -36,9 +35,6 @@ class TvxMemo : public TMemo {
 
   TvxMemoProperties* Properties() { return &properties_; }
   TvxMemoStyle* Style() { return &style_; }
-
- protected:
-  void CreateParams(TCreateParams& params) override;
 
  private:
   TvxMemoProperties properties_{this};

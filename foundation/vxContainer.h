@@ -394,6 +394,37 @@ class IvxContainerInnerControl : public IInterface {
   virtual TWinControl* GetControlContainer() = 0;
 };
 
+// Joins an inner control to its container through one hook on the inner
+// control's WindowProc, so that no inner control forwards anything itself.
+// Before the inner control sees them: key messages (the popup-menu
+// shortcuts, then the container's KeyDown, KeyPress and KeyUp, which may
+// consume the key; Tab is the container's navigation and never a
+// character) and the mouse wheel (the container may take it). After the
+// inner control: its focus changes, its mouse presses, moves and releases
+// in the container's client coordinates, and the mouse leaving it.
+class TvxInnerControlLink {
+ public:
+  TvxInnerControlLink(TvxContainer* container, TWinControl* inner);
+  ~TvxInnerControlLink();
+  TvxInnerControlLink(const TvxInnerControlLink&) = delete;
+  TvxInnerControlLink& operator=(const TvxInnerControlLink&) = delete;
+
+  TWinControl* Inner() const { return inner_; }
+  // The inner control is going away: its WindowProc is left as it is.
+  void Forget() { inner_ = nullptr; }
+
+ private:
+  void Route(TMessage& m);
+  bool TakeKey(TMessage& m);
+  bool TakeWheel(TMessage& m);
+  void FollowFocus(const TMessage& m);
+  void FollowMouse(const TMessage& m);
+
+  TvxContainer* container_;
+  TWinControl* inner_;
+  TWndMethod innerProc_;
+};
+
 // --- Container -------------------------------------------------------------------------------
 
 // A control that wraps one native windowed control (the inner control) and
@@ -404,6 +435,8 @@ class IvxContainerInnerControl : public IInterface {
 // control and sets its window region. To the user the two are one control:
 // focus given to either ends on the inner control and Tab moves on.
 class TvxContainer : public TvxControl, public IvxMouseTrackingCaller, public IvxContainerStyleOwner {
+  friend class TvxInnerControlLink;
+
  public:
   explicit TvxContainer(TComponent* owner);
   ~TvxContainer() override;
@@ -421,7 +454,12 @@ class TvxContainer : public TvxControl, public IvxMouseTrackingCaller, public Iv
   TvxStyleController* FakeStyleController() const { return Style()->GetStyleController(); }
   void SetFakeStyleController(TvxStyleController*) {}
   TWinControl* InnerControl() const { return innerControl_; }
+  // Also links the control (TvxInnerControlLink).
   void SetInnerControl(TWinControl* control);
+  // Links another control that works for the container (a drop-down list);
+  // unlinking a control never linked does nothing.
+  void LinkInnerControl(TWinControl* control);
+  void UnlinkInnerControl(TWinControl* control);
   TvxContainerViewInfo* ViewInfo() const { return viewInfo_.get(); }
   TvxContainerState LastState() const { return lastState_; }
   bool CompositionPainting() const { return compositionPainting_; }
@@ -524,7 +562,8 @@ class TvxContainer : public TvxControl, public IvxMouseTrackingCaller, public Iv
   void HandleMouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
   void NotifyMouseEnter(TControl* control) override;
   void NotifyMouseLeave(TControl* control) override;
-  void ProcessWindowMessage(TMessage& message) override;
+  void FontPropertyChanged() override;
+  void CollectTabOrder(std::vector<TWinControl*>& list) override;
   void Dispatch(TMessage& message) override;
   void SetFocus() override;
   bool IsFocusedWithInner();
@@ -538,9 +577,27 @@ class TvxContainer : public TvxControl, public IvxMouseTrackingCaller, public Iv
   void HandleEnabledChange();
 
  private:
-  friend struct TvxContainerAccess;
   TvxContainerState ComputeState(TPoint p, bool hotTrackAllowed);
   void ArrangeInnerControl();
+  HWND InnerWindow() const;
+
+  // The message table's handlers.
+  void WMKey(TMessage& m);
+  void WMSetFocus(TMessage& m);
+  void WMKillFocus(TMessage& m);
+  void WMPaint(TMessage& m);
+  void WMNCCalcSize(TMessage& m);
+  void WMNCPaint(TMessage& m);
+  void WMSetCursor(TMessage& m);
+  void WMWindowPosChanging(TMessage& m);
+  void WMWindowPosChanged(TMessage& m);
+  void CNCtlColor(TMessage& m);
+  void CMRefresh(TMessage& m);
+  void CMEnabledChanged(TMessage& m);
+  void CMParentColorChanged(TMessage& m);
+  void CMParentFontChanged(TMessage& m);
+  void VXMSyncScrollBars(TMessage& m);
+  void VXMCompositionRepaint(TMessage& m);
 
   TvxContainerState lastState_ = csfNormal;
   TvxContainerStyle* cachedStyle_ = nullptr;
@@ -560,13 +617,7 @@ class TvxContainer : public TvxControl, public IvxMouseTrackingCaller, public Iv
   bool creating_ = true;
   std::unique_ptr<TvxContainerStyles> styles_;
   std::unique_ptr<TvxContainerViewInfo> viewInfo_;
-};
-
-// What inner controls reach of their container's protected handlers.
-struct TvxContainerAccess {
-  static void CallKeyDown(TvxContainer* c, uint16_t& key, TShiftState shift) { c->KeyDown(key, shift); }
-  static void CallKeyPress(TvxContainer* c, char& key) { c->KeyPress(key); }
-  static void CallKeyUp(TvxContainer* c, uint16_t& key, TShiftState shift) { c->KeyUp(key, shift); }
+  std::vector<std::unique_ptr<TvxInnerControlLink>> innerLinks_;
 };
 
 // nil for nil; the control itself when it is a container; the container of
@@ -715,9 +766,10 @@ class TvxCustomInnerListBox : public TListBox, public IvxContainerInnerControl {
   bool AutoComplete() const { return autoComplete_; }
   void SetAutoComplete(bool value) { autoComplete_ = value; }
   const String& SearchFilter() const { return filter_; }
-  // The hosting container (set by the editor that makes the list box).
+  // The hosting container (set by the editor that makes the list box),
+  // which the list box is linked to when it is a library container.
   TWinControl* Container() const { return container_; }
-  void SetContainer(TWinControl* container) { container_ = container; }
+  void SetContainer(TWinControl* container);
   TvxScrollBar* HorzScrollBar() const { return hScrollBar_; }
   TvxScrollBar* VertScrollBar() const { return vScrollBar_; }
   TvxLookAndFeel* LookAndFeel() const { return lookAndFeel_.get(); }
@@ -741,12 +793,7 @@ class TvxCustomInnerListBox : public TListBox, public IvxContainerInnerControl {
   void DblClick() override;
 
  protected:
-  void KeyDown(uint16_t& key, TShiftState shift) override;
   void KeyPress(char& key) override;
-  void KeyUp(uint16_t& key, TShiftState shift) override;
-  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
-  void MouseMove(TShiftState shift, int x, int y) override;
-  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
   void Notification(TComponent* component, TOperation operation) override;
   TvxContainer* OwningContainer() const;
 

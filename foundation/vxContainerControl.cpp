@@ -32,10 +32,6 @@ class TCounterScope {
   int& counter_;
 };
 
-bool IsKeyMessage(UINT msg) {
-  return (msg >= WM_KEYDOWN && msg <= WM_CHAR) || (msg >= CN_KEYDOWN && msg <= CN_CHAR);
-}
-
 }  // namespace
 
 // --- Construction -----------------------------------------------------------------------
@@ -45,7 +41,7 @@ TvxContainer::TvxContainer(TComponent* owner) : TvxControl(owner) {
   styles_->AssignChangeHandler([this](TObject* sender) { ApplyStyleToControl(sender); });
   cachedStyle_ = Style();
   viewInfo_ = GetViewInfoClass()();
-  LookAndFeel()->ChangeMaster(Style()->GetLookAndFeel());
+  OwnLookAndFeel()->ChangeMaster(Style()->GetLookAndFeel());
   SetControlStyle(ControlStyle() | csCaptureMouse | csSetCaption);
   SetTabStop(true);
   SetParentColor(UsesParentColorByDefault() && !IsEmbeddedEditor() && !Style()->HasAssignedValue(svColor));
@@ -59,7 +55,7 @@ TvxContainer::~TvxContainer() {
   styles_->AssignChangeHandler(nullptr);
   // The look-and-feel follows the Normal style's: detach it before the
   // styles go.
-  LookAndFeel()->ChangeMaster(nullptr);
+  OwnLookAndFeel()->ChangeMaster(nullptr);
   DestroyComponents();
   viewInfo_.reset();
   styles_.reset();
@@ -69,16 +65,13 @@ TvxContainerViewInfoClass TvxContainer::GetViewInfoClass() {
   return [] { return std::make_unique<TvxContainerViewInfo>(); };
 }
 
-void TvxContainer::SetInnerControl(TWinControl* control) {
-  if (innerControl_ == control) return;
-  if (innerControl_) innerControl_->RemoveFreeNotification(this);
-  innerControl_ = control;
-  if (innerControl_) innerControl_->FreeNotification(this);
-}
-
 void TvxContainer::HandleComponentRemoval(TComponent* component, TOperation operation) {
   TvxControl::HandleComponentRemoval(component, operation);
-  if (operation == opRemove && component == innerControl_) innerControl_ = nullptr;
+  if (operation != opRemove) return;
+  for (const auto& link : innerLinks_)
+    if (link->Inner() == component) link->Forget();
+  std::erase_if(innerLinks_, [](const auto& link) { return link->Inner() == nullptr; });
+  if (component == innerControl_) innerControl_ = nullptr;
 }
 
 void TvxContainer::Loaded() {
@@ -384,6 +377,22 @@ TFont* TvxContainer::GetStyledFont() {
   return font;
 }
 
+// A font set on the container is the style's font; the style applying
+// itself sets the font too, and then the inner control follows.
+void TvxContainer::FontPropertyChanged() {
+  TvxControl::FontPropertyChanged();
+  if (applyingStyle_) {
+    AlignInnerControl();
+    SyncScrollBarsWithInner(false);
+    RefreshFromCursor(false);
+    return;
+  }
+  const TvxContainerStyleValues before = Style()->GetAssignedValues();
+  Style()->SetFont(Font());
+  Style()->SetAssignedValues((Style()->GetAssignedValues() & ~vxStyleValueBit(svFont)) |
+                             (before & vxStyleValueBit(svFont)));
+}
+
 void TvxContainer::ColorPropertyChanged() {
   if (applyingStyle_) {
     TvxControl::ColorPropertyChanged();
@@ -657,134 +666,143 @@ bool TvxContainer::OfferInnerDefaultMessage(TMessage& message) {
   return innerControl_ && !IsDestroying() && FilterInnerControlMessage(message);
 }
 
-void TvxContainer::ProcessWindowMessage(TMessage& m) {
-  if (IsKeyMessage(m.Msg) && innerControl_ && innerControl_->HandleAllocated()) {
-    m.Result = SendMessageA(innerControl_->Handle(), m.Msg, m.WParam, m.LParam);
-    return;
-  }
-  switch (m.Msg) {
-    case WM_SETFOCUS:
-      if (!Visible()) return;
-      break;
-    case WM_PAINT:
-      if (compositionPainting_ && vxDwmCompositionEnabled()) {
-        vxPaintWindowBuffered(Handle());
-        m.Result = 0;
-        return;
-      }
-      break;
-    case WM_NCCALCSIZE:
-      if (stateUpdateCount_ > 0) {
-        m.Result = 0;
-        return;
-      }
-      break;
-    default: break;
-  }
-  TvxControl::ProcessWindowMessage(m);
-  if ((m.Msg == CN_CTLCOLOREDIT || m.Msg == CN_CTLCOLORSTATIC) && compositionPainting_ &&
-      vxDwmCompositionEnabled() && !ownRepaintPending_) {
-    ownRepaintPending_ = true;
-    PostMessageA(Handle(), VXM_COMPOSITIONREPAINT, 0, 0);
-  }
+void TvxContainer::Dispatch(TMessage& m) {
+  using B = TBaseCall;
+  using C = TvxContainer;
+  static constexpr TMessageEntry<TvxContainer> table[] = {
+      {WM_KEYDOWN, B::Instead, &C::WMKey},
+      {WM_KEYUP, B::Instead, &C::WMKey},
+      {WM_CHAR, B::Instead, &C::WMKey},
+      {CN_KEYDOWN, B::Instead, &C::WMKey},
+      {CN_KEYUP, B::Instead, &C::WMKey},
+      {CN_CHAR, B::Instead, &C::WMKey},
+      {WM_SETFOCUS, B::Instead, &C::WMSetFocus},
+      {WM_KILLFOCUS, B::Instead, &C::WMKillFocus},
+      {WM_PAINT, B::Instead, &C::WMPaint},
+      {WM_NCCALCSIZE, B::Instead, &C::WMNCCalcSize},
+      {WM_NCPAINT, B::Instead, &C::WMNCPaint},
+      {WM_SETCURSOR, B::Instead, &C::WMSetCursor},
+      {WM_WINDOWPOSCHANGING, B::Instead, &C::WMWindowPosChanging},
+      {WM_WINDOWPOSCHANGED, B::Before, &C::WMWindowPosChanged},
+      {CN_CTLCOLOREDIT, B::Before, &C::CNCtlColor},
+      {CN_CTLCOLORSTATIC, B::Before, &C::CNCtlColor},
+      {CM_CTL3DCHANGED, B::Before, &C::CMRefresh},
+      {CM_SYSCOLORCHANGE, B::Before, &C::CMRefresh},
+      {CM_ENABLEDCHANGED, B::Before, &C::CMEnabledChanged},
+      {CM_PARENTCOLORCHANGED, B::Instead, &C::CMParentColorChanged},
+      {CM_PARENTFONTCHANGED, B::Instead, &C::CMParentFontChanged},
+      {VXM_REFRESHCONTAINER, B::Instead, &C::CMRefresh},
+      {VXM_SYNCSCROLLBARS, B::Instead, &C::VXMSyncScrollBars},
+      {VXM_COMPOSITIONREPAINT, B::After, &C::VXMCompositionRepaint},
+  };
+  DispatchMessageTable<TvxControl>(this, table, m);
 }
 
-void TvxContainer::Dispatch(TMessage& m) {
-  const HWND inner = innerControl_ && innerControl_->HandleAllocated() ? innerControl_->Handle() : nullptr;
-  switch (m.Msg) {
-    case WM_SETFOCUS:
-      if (IsDestroying() || !HandleAllocated() || !inner) return TvxControl::Dispatch(m);
-      // Focus coming back from the inner control stays there.
-      if (HWND(m.WParam) == inner) {
-        m.Result = 0;
-        return;
-      }
-      TvxControl::Dispatch(m);
-      if (innerControl_->CanFocus()) innerControl_->SetFocus();
-      return;
-    case WM_KILLFOCUS:
-      if (inner && HWND(m.WParam) == inner) {
-        m.Result = 0;
-        return;
-      }
-      return TvxControl::Dispatch(m);
-    case WM_NCPAINT: m.Result = 0; return;
-    case WM_SETCURSOR:
-      if (innerControl_ && HWND(m.WParam) == Handle() && LOWORD(m.LParam) == HTCLIENT) {
-        const TPoint p = ScreenToClient(vxCurrentCursorPos());
-        if (!vxIsPointInRect(viewInfo_->ClientRect, p)) {
-          ::SetCursor(Screen->Cursors(crArrow));
-          m.Result = 1;
-          return;
-        }
-      }
-      return TvxControl::Dispatch(m);
-    case WM_WINDOWPOSCHANGING:
-      if (IsDestroying()) {
-        m.Result = 0;
-        return;
-      }
-      TvxControl::Dispatch(m);
-      if (HandleAllocated() && GetFocus() == Handle() && inner && innerControl_->CanFocus() &&
-          !(ControlState() & csFocusing))
-        if (TCustomForm* form = GetParentForm(this)) form->FocusControl(innerControl_);
-      return;
-    case WM_WINDOWPOSCHANGED:
-      TvxControl::Dispatch(m);
-      if (!IsDestroying() && IsTransparentBackground()) RefreshFromCursor(false);
-      return;
-    case CM_CTL3DCHANGED:
-    case CM_SYSCOLORCHANGE:
-      TvxControl::Dispatch(m);
-      RefreshFromCursor(false);
-      return;
-    case CM_ENABLEDCHANGED:
-      TvxControl::Dispatch(m);
-      HandleEnabledChange();
-      return;
-    case CM_FONTCHANGED:
-      if (applyingStyle_) {
-        TvxControl::Dispatch(m);
-        AlignInnerControl();
-        SyncScrollBarsWithInner(false);
-        RefreshFromCursor(false);
-      } else {
-        const TvxContainerStyleValues before = Style()->GetAssignedValues();
-        Style()->SetFont(Font());
-        Style()->SetAssignedValues((Style()->GetAssignedValues() & ~vxStyleValueBit(svFont)) |
-                                   (before & vxStyleValueBit(svFont)));
-        TvxControl::Dispatch(m);
-      }
-      return;
-    case CM_PARENTCOLORCHANGED: {
-      const bool hadColor = Style()->GetAssignedValues() & vxStyleValueBit(svColor);
-      TvxControl::Dispatch(m);
-      if (!hadColor || ParentColor())
-        Style()->SetAssignedValues(Style()->GetAssignedValues() & ~vxStyleValueBit(svColor));
-      if (Style()->GetColor() != Color()) ApplyStyleToControl(Style());
-      if (IsTransparentBackground() && !ParentColor()) Invalidate();
-      return;
-    }
-    case CM_PARENTFONTCHANGED: {
-      const bool hadFont = Style()->GetAssignedValues() & vxStyleValueBit(svFont);
-      TvxControl::Dispatch(m);
-      if (!hadFont || ParentFont())
-        Style()->SetAssignedValues(Style()->GetAssignedValues() & ~vxStyleValueBit(svFont));
-      return;
-    }
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-      return TvxControl::Dispatch(m);
-    case VXM_REFRESHCONTAINER: RefreshFromCursor(false); return;
-    case VXM_SYNCSCROLLBARS: SyncScrollBarsWithInner(false); return;
-    case VXM_COMPOSITIONREPAINT:
-      if (ownRepaintPending_) {
-        vxRepaintWindowBuffered(Handle());
-        ownRepaintPending_ = false;
-      }
-      return TvxControl::Dispatch(m);
-    default: TvxControl::Dispatch(m);
+// The container takes no keys itself: they are the inner control's.
+void TvxContainer::WMKey(TMessage& m) {
+  if (!innerControl_ || !innerControl_->HandleAllocated()) return TvxControl::Dispatch(m);
+  m.Result = SendMessageA(innerControl_->Handle(), m.Msg, m.WParam, m.LParam);
+}
+
+void TvxContainer::WMSetFocus(TMessage& m) {
+  if (!Visible()) return;
+  const HWND inner = InnerWindow();
+  if (IsDestroying() || !HandleAllocated() || !inner) return TvxControl::Dispatch(m);
+  // Focus coming back from the inner control stays there.
+  if (HWND(m.WParam) == inner) {
+    m.Result = 0;
+    return;
   }
+  TvxControl::Dispatch(m);
+  if (innerControl_->CanFocus()) innerControl_->SetFocus();
+}
+
+void TvxContainer::WMKillFocus(TMessage& m) {
+  const HWND inner = InnerWindow();
+  if (inner && HWND(m.WParam) == inner) {
+    m.Result = 0;
+    return;
+  }
+  TvxControl::Dispatch(m);
+}
+
+void TvxContainer::WMPaint(TMessage& m) {
+  if (!compositionPainting_ || !vxDwmCompositionEnabled()) return TvxControl::Dispatch(m);
+  vxPaintWindowBuffered(Handle());
+  m.Result = 0;
+}
+
+void TvxContainer::WMNCCalcSize(TMessage& m) {
+  if (stateUpdateCount_ == 0) return TvxControl::Dispatch(m);
+  m.Result = 0;
+}
+
+void TvxContainer::WMNCPaint(TMessage& m) { m.Result = 0; }
+
+void TvxContainer::WMSetCursor(TMessage& m) {
+  if (innerControl_ && HWND(m.WParam) == Handle() && LOWORD(m.LParam) == HTCLIENT) {
+    const TPoint p = ScreenToClient(vxCurrentCursorPos());
+    if (!vxIsPointInRect(viewInfo_->ClientRect, p)) {
+      ::SetCursor(Screen->Cursors(crArrow));
+      m.Result = 1;
+      return;
+    }
+  }
+  TvxControl::Dispatch(m);
+}
+
+void TvxContainer::WMWindowPosChanging(TMessage& m) {
+  if (IsDestroying()) {
+    m.Result = 0;
+    return;
+  }
+  TvxControl::Dispatch(m);
+  if (HandleAllocated() && GetFocus() == Handle() && InnerWindow() && innerControl_->CanFocus() &&
+      !(ControlState() & csFocusing))
+    if (TCustomForm* form = GetParentForm(this)) form->FocusControl(innerControl_);
+}
+
+void TvxContainer::WMWindowPosChanged(TMessage&) {
+  if (!IsDestroying() && IsTransparentBackground()) RefreshFromCursor(false);
+}
+
+void TvxContainer::CNCtlColor(TMessage&) {
+  if (!compositionPainting_ || !vxDwmCompositionEnabled() || ownRepaintPending_) return;
+  ownRepaintPending_ = true;
+  PostMessageA(Handle(), VXM_COMPOSITIONREPAINT, 0, 0);
+}
+
+void TvxContainer::CMRefresh(TMessage&) { RefreshFromCursor(false); }
+
+void TvxContainer::CMEnabledChanged(TMessage&) { HandleEnabledChange(); }
+
+// A colour or font taken from the parent is not the style's own value.
+void TvxContainer::CMParentColorChanged(TMessage& m) {
+  const bool hadColor = Style()->GetAssignedValues() & vxStyleValueBit(svColor);
+  TvxControl::Dispatch(m);
+  if (!hadColor || ParentColor())
+    Style()->SetAssignedValues(Style()->GetAssignedValues() & ~vxStyleValueBit(svColor));
+  if (Style()->GetColor() != Color()) ApplyStyleToControl(Style());
+  if (IsTransparentBackground() && !ParentColor()) Invalidate();
+}
+
+void TvxContainer::CMParentFontChanged(TMessage& m) {
+  const bool hadFont = Style()->GetAssignedValues() & vxStyleValueBit(svFont);
+  TvxControl::Dispatch(m);
+  if (!hadFont || ParentFont())
+    Style()->SetAssignedValues(Style()->GetAssignedValues() & ~vxStyleValueBit(svFont));
+}
+
+void TvxContainer::VXMSyncScrollBars(TMessage&) { SyncScrollBarsWithInner(false); }
+
+void TvxContainer::VXMCompositionRepaint(TMessage&) {
+  if (!ownRepaintPending_) return;
+  vxRepaintWindowBuffered(Handle());
+  ownRepaintPending_ = false;
+}
+
+HWND TvxContainer::InnerWindow() const {
+  return innerControl_ && innerControl_->HandleAllocated() ? innerControl_->Handle() : nullptr;
 }
 
 // --- Free functions of the container ------------------------------------------------------------------

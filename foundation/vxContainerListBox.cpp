@@ -67,6 +67,13 @@ void TvxCustomInnerListBox::HandleLookAndFeelChanged() {
 
 TvxContainer* TvxCustomInnerListBox::OwningContainer() const { return dynamic_cast<TvxContainer*>(container_); }
 
+void TvxCustomInnerListBox::SetContainer(TWinControl* container) {
+  if (container_ == container) return;
+  if (TvxContainer* old = OwningContainer()) old->UnlinkInnerControl(this);
+  container_ = container;
+  if (TvxContainer* linked = OwningContainer()) linked->LinkInnerControl(this);
+}
+
 void TvxCustomInnerListBox::Click() {
   TListBox::Click();
   if (vScrollBar_ && vScrollBar_->Visible()) vScrollBar_->SetPosition(int(SendMessageA(Handle(), LB_GETTOPINDEX, 0, 0)));
@@ -78,45 +85,10 @@ void TvxCustomInnerListBox::DblClick() {
   if (TvxContainer* container = OwningContainer()) container->DblClick();
 }
 
-void TvxCustomInnerListBox::KeyDown(uint16_t& key, TShiftState shift) {
-  if (TvxContainer* container = OwningContainer()) TvxContainerAccess::CallKeyDown(container, key, shift);
-  if (key != 0) TListBox::KeyDown(key, shift);
-}
-
-void TvxCustomInnerListBox::KeyUp(uint16_t& key, TShiftState shift) {
-  if (key == VK_TAB) key = 0;
-  if (TvxContainer* container = OwningContainer()) TvxContainerAccess::CallKeyUp(container, key, shift);
-  if (key != 0) TListBox::KeyUp(key, shift);
-}
-
-void TvxCustomInnerListBox::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-  TListBox::MouseDown(button, shift, x, y);
-  TvxContainer* container = OwningContainer();
-  if (!container) return;
-  container->SetClickFocusSuppressed(true);
-  container->HandleMouseDown(button, shift, x + Left(), y + Top());
-  container->SetClickFocusSuppressed(false);
-}
-
-void TvxCustomInnerListBox::MouseMove(TShiftState shift, int x, int y) {
-  TListBox::MouseMove(shift, x, y);
-  if (TvxContainer* container = OwningContainer()) container->HandleMouseMove(shift, x + Left(), y + Top());
-}
-
-void TvxCustomInnerListBox::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-  TListBox::MouseUp(button, shift, x, y);
-  if (TvxContainer* container = OwningContainer()) container->HandleMouseUp(button, shift, x + Left(), y + Top());
-}
-
+// The container has seen the key first (TvxInnerControlLink).
 void TvxCustomInnerListBox::KeyPress(char& key) {
-  if (key == '\t') key = 0;
-  if (key != 0) {
-    if (TvxContainer* container = OwningContainer()) {
-      TvxContainerAccess::CallKeyPress(container, key);
-      // Enter belongs to the hosting editor, never to the search.
-      if (key == '\r') key = 0;
-    }
-  }
+  // Enter belongs to the hosting editor, never to the search.
+  if (key == '\r' && OwningContainer()) key = 0;
   if (key == 0) return;
   TListBox::KeyPress(key);
   if (key != 0) ProcessAutoCompleteKey(key);
@@ -262,19 +234,6 @@ void TvxCustomInnerListBox::Dispatch(TMessage& m) {
     case WM_WINDOWPOSCHANGED:
       TListBox::Dispatch(m);
       if (!IsDestroying() && !vxIsEmptyRect(GetSizeGripBounds())) DrawSizeGrip();
-      return;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS: {
-      TListBox::Dispatch(m);
-      TvxContainer* container = OwningContainer();
-      if (!container || container->IsDestroying() || IsDestroying()) return;
-      if (m.Msg == WM_SETFOCUS && container->HandleAllocated() && HWND(m.WParam) == container->Handle()) return;
-      container->FocusStateChanged();
-      return;
-    }
-    case CM_MOUSELEAVE:
-      TListBox::Dispatch(m);
-      if (TvxContainer* container = OwningContainer()) container->RefreshFromCursor(true);
       return;
     case WM_DESTROY:
       redrawLocked_ = false;

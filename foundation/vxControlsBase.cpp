@@ -52,7 +52,7 @@ void TvxControl::LookAndFeelChangedCallback(TvxLookAndFeel* sender, TvxLookAndFe
   HandleLookAndFeelChange(sender, changedValues);
 }
 
-void TvxControl::SetLookAndFeel(TvxLookAndFeel* value) { lookAndFeel_->Assign(value); }
+void TvxControl::SetLookAndFeel(TvxLookAndFeel* value) { ActiveLookAndFeel()->Assign(value); }
 
 TvxLookAndFeelPainterClass TvxControl::CurrentPainter() { return ActiveLookAndFeel()->ActivePainter(); }
 

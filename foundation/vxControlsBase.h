@@ -238,8 +238,11 @@ class TvxControl : public TCustomControl, public IvdResourceStringsListener, pub
   const char* ClassName() const override { return "TvxControl"; }
 
   TvxCanvas* vxCanvas() const { return canvas_.get(); }
-  TvxLookAndFeel* LookAndFeel() const { return lookAndFeel_.get(); }
-  // Copies the values of value (the control keeps its own object).
+  // The one look-and-feel that decides the control's painter
+  // (ActiveLookAndFeel: a container's is its style's); the control's own
+  // object follows it as the master of the built-in bars.
+  TvxLookAndFeel* LookAndFeel() { return ActiveLookAndFeel(); }
+  // Copies the values of value into LookAndFeel.
   void SetLookAndFeel(TvxLookAndFeel* value);
   TComponent* PopupMenu() const { return popupMenu_; }
   // Anything but nil or a library popup-menu component is stored as nil.
@@ -390,6 +393,8 @@ class TvxControl : public TCustomControl, public IvdResourceStringsListener, pub
   // The platform's handling of the operations above, for descendants that
   // pass a case on.
   void InheritedPaint() { TCustomControl::Paint(); }
+  // The control's own look-and-feel, master of its built-in bars.
+  TvxLookAndFeel* OwnLookAndFeel() const { return lookAndFeel_.get(); }
 
  private:
   void CreateScrollBars();

@@ -8,6 +8,10 @@
 #include <limits>
 #include <numbers>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/Errors.h"
 
 namespace {
@@ -343,6 +347,29 @@ inline uint32_t PackSums(const int32_t* sum) {
   return p;
 }
 
+// sums[k] += weight * bytes[k] for k below n: the vertical pass's inner
+// loop, sixteen bytes a step where SSE2 is there. Each byte is widened to
+// a 32-bit lane whose upper half is zero, so that the 16-bit multiply-add
+// gives the exact product.
+void AddWeightedRow(int32_t* sums, const uint8_t* bytes, size_t n, int32_t weight) {
+  size_t k = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i w = _mm_set1_epi32(weight & 0xFFFF);
+  for (; k + 16 <= n; k += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + k));
+    const __m128i lo = _mm_unpacklo_epi8(v, zero), hi = _mm_unpackhi_epi8(v, zero);
+    const __m128i parts[4] = {_mm_unpacklo_epi16(lo, zero), _mm_unpackhi_epi16(lo, zero),
+                              _mm_unpacklo_epi16(hi, zero), _mm_unpackhi_epi16(hi, zero)};
+    for (int q = 0; q < 4; ++q) {
+      __m128i* s = reinterpret_cast<__m128i*>(sums + k + 4 * size_t(q));
+      _mm_storeu_si128(s, _mm_add_epi32(_mm_loadu_si128(s), _mm_madd_epi16(parts[q], w)));
+    }
+  }
+#endif
+  for (; k < n; ++k) sums[k] += weight * bytes[k];
+}
+
 }  // namespace
 
 void vxLanczosResample(const uint32_t* source, int sw, int sh, uint32_t* dest, int dw, int dh) {
@@ -378,8 +405,7 @@ void vxLanczosResample(const uint32_t* source, int sw, int sh, uint32_t* dest, i
     const TvxContributors& c = vertical[size_t(y)];
     for (size_t t = 0; t < c.index.size(); ++t) {
       const uint8_t* row = reinterpret_cast<const uint8_t*>(work.data() + size_t(c.index[t]) * size_t(dw));
-      const int32_t w = c.weight[t];
-      for (size_t k = 0; k < sums.size(); ++k) sums[k] += w * row[k];
+      AddWeightedRow(sums.data(), row, sums.size(), c.weight[t]);
     }
     uint32_t* out = dest + size_t(y) * size_t(dw);
     for (int x = 0; x < dw; ++x) out[x] = PackSums(sums.data() + size_t(x) * 4);

@@ -500,8 +500,10 @@ void TvxCustomLookAndFeelPainter::PaintCheckBox(TvxCanvas* canvas, const TRect& 
                                                 TvxCheckBoxState checkState) const {
   PaintCheckBoxFrame(canvas, rect, state);
   const int w = CheckBoxFrameWidth();
+  // A grayed box shows its tick in the gray text colour, so that it reads
+  // apart from an unchecked one as well as from a checked one.
   const TColor color = state == vxbsDisabled || checkState == cbsGrayed ? clGrayText : clBtnText;
-  PaintCheckMark(canvas, vxInflatedRect(rect, -w, -w), state, checkState == cbsChecked, color);
+  PaintCheckMark(canvas, vxInflatedRect(rect, -w, -w), state, checkState != cbsUnchecked, color);
 }
 
 void TvxCustomLookAndFeelPainter::PaintRadioButton(TvxCanvas* canvas, int x, int y, TvxButtonState state,

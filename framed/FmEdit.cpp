@@ -3,7 +3,7 @@
 #include <cmath>
 #include <memory>
 
-#include "framed/FmCalc.h"
+#include "framed/FmPopups.h"
 #include "platform/Numbers.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Forms.h"

@@ -72,6 +72,10 @@ bool FileUnlockRange(THandle h, int64_t offset, int64_t length);
 
 uint32_t LastError();
 String SysErrorMessage(uint32_t code);
+// Why a write failed, in a few words: "disk full" (no space, or the
+// user's quota spent), "file too large" (past the largest file the system
+// or the process allows), else the system's message for the code.
+String WriteFailureCause(uint32_t code);
 
 // --- Names ---------------------------------------------------------------------
 bool FileExists(const String& name);       // a file, not a folder

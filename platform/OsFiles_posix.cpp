@@ -66,7 +66,7 @@ bool LockCommand(THandle h, int type, int64_t offset, int64_t length) {
 // reports it (-1 when nothing did).
 int64_t WriteThenFail(int64_t written) {
   errno = ENOSPC;
-  return written > 0 ? written : Fail(int64_t(-1));
+  return Fail(written > 0 ? written : int64_t(-1));
 }
 
 }  // namespace
@@ -103,7 +103,7 @@ int64_t FileRead(THandle h, void* buffer, int64_t count) {
     ssize_t n = ::read(int(h), static_cast<char*>(buffer) + done, size_t(count - done));
     if (n < 0) {
       if (errno == EINTR) continue;
-      return done > 0 ? done : Fail(int64_t(-1));
+      return Fail(done > 0 ? done : int64_t(-1));
     }
     if (n == 0) break;
     done += n;
@@ -123,7 +123,7 @@ static int64_t WriteAll(THandle h, const void* buffer, int64_t count) {
     ssize_t n = ::write(int(h), static_cast<const char*>(buffer) + done, size_t(count - done));
     if (n < 0) {
       if (errno == EINTR) continue;
-      return done > 0 ? done : Fail(int64_t(-1));
+      return Fail(done > 0 ? done : int64_t(-1));
     }
     done += n;
   }
@@ -136,7 +136,7 @@ int64_t FileReadAt(THandle h, int64_t offset, void* buffer, int64_t count) {
     ssize_t n = ::pread(int(h), static_cast<char*>(buffer) + done, size_t(count - done), off_t(offset + done));
     if (n < 0) {
       if (errno == EINTR) continue;
-      return done > 0 ? done : Fail(int64_t(-1));
+      return Fail(done > 0 ? done : int64_t(-1));
     }
     if (n == 0) break;
     done += n;
@@ -157,7 +157,7 @@ static int64_t WriteAllAt(THandle h, int64_t offset, const void* buffer, int64_t
         ::pwrite(int(h), static_cast<const char*>(buffer) + done, size_t(count - done), off_t(offset + done));
     if (n < 0) {
       if (errno == EINTR) continue;
-      return done > 0 ? done : Fail(int64_t(-1));
+      return Fail(done > 0 ? done : int64_t(-1));
     }
     done += n;
   }
@@ -181,6 +181,15 @@ bool FileUnlockRange(THandle h, int64_t offset, int64_t length) { return LockCom
 
 uint32_t LastError() { return lastError; }
 String SysErrorMessage(uint32_t code) { return std::strerror(int(code)); }
+
+String WriteFailureCause(uint32_t code) {
+  switch (int(code)) {
+    case ENOSPC:
+    case EDQUOT: return "disk full";
+    case EFBIG: return "file too large";
+    default: return SysErrorMessage(code);
+  }
+}
 
 bool FileExists(const String& name) {
   struct stat st;

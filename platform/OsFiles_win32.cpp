@@ -93,7 +93,7 @@ int64_t FileRead(THandle h, void* buffer, int64_t count) {
     DWORD chunk = DWORD(std::min<int64_t>(count - done, 1 << 30));
     DWORD n = 0;
     if (!::ReadFile(H(h), static_cast<char*>(buffer) + done, chunk, &n, nullptr))
-      return done > 0 ? done : Fail(int64_t(-1));
+      return Fail(done > 0 ? done : int64_t(-1));
     if (n == 0) break;
     done += n;
   }
@@ -107,7 +107,7 @@ static int64_t WriteAll(THandle h, const void* buffer, int64_t count) {
     DWORD chunk = DWORD(std::min<int64_t>(count - done, 1 << 30));
     DWORD n = 0;
     if (!::WriteFile(H(h), static_cast<const char*>(buffer) + done, chunk, &n, nullptr) || n == 0)
-      return done > 0 ? done : Fail(int64_t(-1));
+      return Fail(done > 0 ? done : int64_t(-1));
     done += n;
   }
   return done;
@@ -117,7 +117,7 @@ static int64_t WriteAll(THandle h, const void* buffer, int64_t count) {
 // reports it (-1 when nothing did).
 static int64_t WriteThenFail(int64_t written) {
   ::SetLastError(ERROR_DISK_FULL);
-  return written > 0 ? written : Fail(int64_t(-1));
+  return Fail(written > 0 ? written : int64_t(-1));
 }
 
 int64_t FileWrite(THandle h, const void* buffer, int64_t count) {
@@ -134,7 +134,7 @@ int64_t FileReadAt(THandle h, int64_t offset, void* buffer, int64_t count) {
     OVERLAPPED at = At(offset + done);
     if (!::ReadFile(H(h), static_cast<char*>(buffer) + done, chunk, &n, &at)) {
       if (::GetLastError() == ERROR_HANDLE_EOF) break;  // the offset is at or past the end
-      return done > 0 ? done : Fail(int64_t(-1));
+      return Fail(done > 0 ? done : int64_t(-1));
     }
     if (n == 0) break;
     done += n;
@@ -149,7 +149,7 @@ static int64_t WriteAllAt(THandle h, int64_t offset, const void* buffer, int64_t
     DWORD n = 0;
     OVERLAPPED at = At(offset + done);
     if (!::WriteFile(H(h), static_cast<const char*>(buffer) + done, chunk, &n, &at) || n == 0)
-      return done > 0 ? done : Fail(int64_t(-1));
+      return Fail(done > 0 ? done : int64_t(-1));
     done += n;
   }
   return done;
@@ -199,6 +199,15 @@ String SysErrorMessage(uint32_t code) {
   String s(buf, n);
   while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ' || s.back() == '.')) s.pop_back();
   return s.empty() ? "System error " + std::to_string(code) : s;
+}
+
+String WriteFailureCause(uint32_t code) {
+  switch (code) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return "disk full";
+    case ERROR_FILE_TOO_LARGE: return "file too large";
+    default: return SysErrorMessage(code);
+  }
 }
 
 bool FileExists(const String& name) {

@@ -38,7 +38,7 @@ std::unique_ptr<TBitmap> TvdSkinInfo::GetIcon(int index) {
   if (icon && !icon->Image().IsEmpty() && icon->Image().Picture().Image())
     return icon->Image().Picture().Image()->ToBitmap();
   TResourceStream stream(GetModuleHandleA(nullptr), index == 0 ? "DEFAULTSKINICONSMALL" : "DEFAULTSKINICONLARGE",
-                         "VDSKINS");
+                         vdSkinResourceType);
   TvdPNGImage png;
   png.LoadFromStream(stream);
   return png.ToBitmap();

@@ -14,25 +14,36 @@ std::unique_ptr<TvdSkinLookAndFeelPainterInfo> TvdSkinModulePainter::CreatePaint
 }
 
 TvdSkinLookAndFeelPainterInfo* TvdSkinModulePainter::GetPainterData() const {
-  return vxGetStylePainterRegistry() ? data_ : nullptr;
+  if (!vxGetStylePainterRegistry()) return nullptr;
+  if (data_ && !loaded_) LoadSkin();
+  return data_;
+}
+
+void TvdSkinModulePainter::LoadSkin() const {
+  loaded_ = true;
+  try {
+    auto skin = std::make_unique<TvdSkin>(resourceName_);
+    skin->LoadFromResource(GetModuleHandleA(nullptr));
+    data_->SetSkin(std::move(skin));
+  } catch (const Exception&) {
+    // One damaged skin must not keep the program from going on: it is
+    // simply no longer offered.
+    data_ = nullptr;
+    vxGetStylePainterRegistry()->UnregisterPainter(skinName_);
+  }
 }
 
 void TvdSkinModulePainter::RegisterSkin() const {
   TvxExtendedStylePainters* registry = vxGetStylePainterRegistry();
   if (!registry || !vdGpIsLibraryAvailable()) return;
-  std::unique_ptr<TvdSkinLookAndFeelPainterInfo> data;
-  try {
-    auto skin = std::make_unique<TvdSkin>(resourceName_);
-    skin->LoadFromResource(GetModuleHandleA(nullptr));
-    data = CreatePainterData(std::move(skin));
-  } catch (const Exception&) {
-    // One damaged skin must not keep the program from starting: it is
-    // simply not offered.
-    return;
-  }
+  if (!FindResourceA(GetModuleHandleA(nullptr), resourceName_, vdSkinResourceType)) return;
+  std::unique_ptr<TvdSkinLookAndFeelPainterInfo> data = CreatePainterData(nullptr);
   TvdSkinLookAndFeelPainterInfo* bound = data.get();
   // A refused name frees the data in the registry; nothing dangles here.
-  if (registry->RegisterPainter(skinName_, this, std::move(data))) data_ = bound;
+  if (registry->RegisterPainter(skinName_, this, std::move(data))) {
+    data_ = bound;
+    loaded_ = false;
+  }
 }
 
 void TvdSkinModulePainter::UnregisterSkin() const {

@@ -604,6 +604,10 @@ class IvdSkinObserver {
   ~IvdSkinObserver() = default;
 };
 
+// The resource type under which the program carries its skins and their
+// default icons.
+constexpr char vdSkinResourceType[] = "VDSKINS";
+
 class TvdSkin : public TvdSkinPersistent {
  public:
   explicit TvdSkin(String name);
@@ -634,7 +638,7 @@ class TvdSkin : public TvdSkinPersistent {
   void LoadFromStream(TStream& stream);
   void SaveToStream(TStream& stream) const;
 #ifdef _WIN32
-  // Reads the resource of type "VDSKINS" named after the skin (in any case)
+  // Reads the resource of type vdSkinResourceType named after the skin (in any case)
   // from a module of the program; EResNotFound when it has none.
   void LoadFromResource(void* module);
 #endif

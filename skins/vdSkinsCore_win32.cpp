@@ -4,6 +4,6 @@
 #include "skins/vdSkinsCore.h"
 
 void TvdSkin::LoadFromResource(void* module) {
-  TResourceStream stream(static_cast<HINSTANCE>(module), Name(), "VDSKINS");
+  TResourceStream stream(static_cast<HINSTANCE>(module), Name(), vdSkinResourceType);
   LoadFromStream(stream);
 }

@@ -9,10 +9,12 @@
 #include <numbers>
 #include <type_traits>
 
+#include "foundation/vdOffice11.h"
 #include "foundation/vxGraphicsBitmaps.h"
 #include "foundation/vxGraphicsBlend.h"
 #include "foundation/vxLookAndFeelPaintersCommon.h"
 #include "foundation/vxLookAndFeelPaintersRegistry.h"
+#include "skins/vdSkinPictureCache.h"
 
 using namespace vxpaint;
 
@@ -49,62 +51,10 @@ TRect OuterRect(const TRect& rect, const TRect& by) {
   return {rect.Left - by.Left, rect.Top - by.Top, rect.Right + by.Right, rect.Bottom + by.Bottom};
 }
 
-// Pictures of translucent elements as they were drawn, by element, image,
-// state and size: a repaint is one alpha blend of premultiplied pixels
-// instead of a GDI+ drawing, which costs a hundred times as much. Elements
-// with a background colour fill it through GDI, which writes no alpha, so
-// they always draw afresh; so do large ones.
-class TElementPictures {
- public:
-  bool Draw(HDC dc, TvdSkinElement* element, const TRect& rect, int imageIndex, TvdSkinElementState state) {
-    const int w = rect.Width(), h = rect.Height();
-    if (w < 1 || h < 1 || w * h > kMaxArea || element->IsColorAssigned() || !element->IsAlphaUsed()) return false;
-    const TKey key{element, element->Image().Picture().Bytes().data(), imageIndex, state, w, h};
-    TvxBitmap32* picture = Find(key);
-    if (!picture) {
-      auto made = std::make_unique<TvxBitmap32>(w, h, true);
-      element->Draw(made->Canvas()->Handle(), made->GetFullRect(), imageIndex, state);
-      picture = made.get();
-      if (entries_.size() == kMaxEntries) entries_.erase(entries_.begin());
-      entries_.emplace_back(key, std::move(made));
-    }
-    vxAlphaBlendRaw(dc, picture->Canvas()->Handle(), rect, 255, picture->GetFullRect());
-    return true;
-  }
-  void Flush() { entries_.clear(); }
-
- private:
-  // The picture's bytes too: an element made where a freed one lived has
-  // bytes of its own.
-  struct TKey {
-    const TvdSkinElement* Element;
-    const void* Bytes;
-    int ImageIndex;
-    TvdSkinElementState State;
-    int Width, Height;
-    bool operator==(const TKey&) const = default;
-  };
-  static constexpr int kMaxArea = 256 * 64;
-  static constexpr size_t kMaxEntries = 256;
-
-  TvxBitmap32* Find(const TKey& key) {
-    for (auto& [k, picture] : entries_)
-      if (k == key) return picture.get();
-    return nullptr;
-  }
-
-  std::vector<std::pair<TKey, std::unique_ptr<TvxBitmap32>>> entries_;
-};
-
-TElementPictures& Pictures() {
-  static TElementPictures pictures;
-  return pictures;
-}
-
 void DrawElement(TvxCanvas* canvas, TvdSkinElement* element, const TRect& rect, int imageIndex = 0,
                  TvdSkinElementState state = esNormal) {
   HDC dc = canvas->DeviceContext();
-  if (!Pictures().Draw(dc, element, rect, imageIndex, state)) element->Draw(dc, rect, imageIndex, state);
+  if (!vdSkinPictures().Draw(dc, element, rect, imageIndex, state)) element->Draw(dc, rect, imageIndex, state);
 }
 
 // Draws with the element's own cache: large areas drawn at one size.
@@ -174,7 +124,7 @@ void vdSkinsLookAndFeelPainterFinalize() {
   ModuleRegistry() = nullptr;
 }
 
-void vdSkinFlushPictures() { Pictures().Flush(); }
+void vdSkinFlushPictures() { vdSkinPictures().Flush(); }
 
 // --- Colours ---------------------------------------------------------------------------
 
@@ -579,8 +529,20 @@ void TvdSkinLookAndFeelPainter::PaintPushButton(TvxCanvas* canvas, const TRect& 
     return Office11::PaintPushButton(canvas, rect, caption, state, drawFrame, faceColor, textColor, wordWrap,
                                      isToolButton);
   DrawElement(canvas, button, rect, 0, vdSkinElementStateOf(state));
-  PaintPushButtonCaption(canvas, vxRectInsideMargins(rect, button->ContentOffset()), caption, state, textColor,
-                         wordWrap);
+  const TRect content = vxRectInsideMargins(rect, button->ContentOffset());
+  if (state != vxbsDisabled || caption.empty())
+    return PaintPushButtonCaption(canvas, content, caption, state, textColor, wordWrap);
+  // A disabled caption keeps its emboss, in the skin's shades: the system's
+  // white copy would double and blur the text on a dark face. The copy one
+  // pixel down and right goes the face's way: darker on a dark face (as
+  // the skin has drawn it, at the content's middle), lighter on a light one.
+  const TColor text = textColor == clDefault ? ButtonGlyphColor(vxbsDisabled, clDefault) : textColor;
+  const COLORREF face = GetPixel(canvas->DeviceContext(), content.Left + 1, (content.Top + content.Bottom) / 2);
+  const bool darkFace = face != CLR_INVALID &&
+                        GetRValue(face) * 299 + GetGValue(face) * 587 + GetBValue(face) * 114 < 128 * 1000;
+  const TColor emboss = vdMixColors(text, darkFace ? clBlack : clWhite, 25);
+  PaintPushButtonCaption(canvas, vxShiftedRect(content, 1, 1), caption, vxbsNormal, emboss, wordWrap);
+  PaintPushButtonCaption(canvas, content, caption, vxbsNormal, text, wordWrap);
 }
 
 // The skin has drawn the background: only the text.

@@ -45,11 +45,20 @@ TLuxGDIPPicture::TDecoded TLuxGDIPPicture::Decode(bool asBitmap) const {
   return TDecoded(stream, std::move(image));
 }
 
+TGPImage* TLuxGDIPPicture::Decoded() const {
+  if (!HasData()) return nullptr;
+  if (!decoded_) decoded_ = std::make_shared<TDecoded>(Decode());
+  return decoded_->Image();
+}
+
+void TLuxGDIPPicture::BytesChanged() { decoded_.reset(); }
+
 void TLuxGDIPPicture::FireClear() {
   if (OnClear) OnClear(this);
 }
 
 void TLuxGDIPPicture::Assign(const TPersistent* source) {
+  BytesChanged();
   empty_ = true;
   if (!source) {
     data_.Clear();
@@ -75,6 +84,7 @@ void TLuxGDIPPicture::Assign(const TPersistent* source) {
 
 void TLuxGDIPPicture::LoadFromStream(TStream& stream) {
   if (stream.Size() == 0) return;
+  BytesChanged();
   data_.Clear();
   data_.LoadFromStream(stream);
   empty_ = false;
@@ -85,6 +95,7 @@ void TLuxGDIPPicture::LoadFromStream(TStream& stream) {
 void TLuxGDIPPicture::SaveToStream(TStream& stream) { stream.Write(data_.Memory(), data_.Size()); }
 
 void TLuxGDIPPicture::LoadFromFile(const String& fileName) {
+  BytesChanged();
   try {
     data_.LoadFromFile(fileName);
     empty_ = false;
@@ -98,6 +109,7 @@ void TLuxGDIPPicture::LoadFromFile(const String& fileName) {
 }
 
 void TLuxGDIPPicture::ReadData(TStream& stream) {
+  BytesChanged();
   data_.Clear();
   data_.LoadFromStream(stream);
   if (data_.Size() > 0) {
@@ -109,9 +121,7 @@ void TLuxGDIPPicture::ReadData(TStream& stream) {
 void TLuxGDIPPicture::WriteData(TStream& stream) { SaveToStream(stream); }
 
 bool TLuxGDIPPicture::UpdateSize() {
-  if (!HasData()) return false;
-  TDecoded decoded = Decode();
-  TGPImage* image = decoded.Image();
+  TGPImage* image = Decoded();
   if (!image) return false;
   width_ = int(image->Width());
   height_ = int(image->Height());
@@ -127,9 +137,7 @@ void TLuxGDIPPicture::ReadSizeFromHeader(const String& fileName) {
 }
 
 void TLuxGDIPPicture::Draw(TCanvas& canvas, const TRect& rect) {
-  if (!HasData()) return;
-  TDecoded decoded = Decode();
-  TGPImage* image = decoded.Image();
+  TGPImage* image = Decoded();
   if (!image) return;
   if (image->ImageFormatNumber() == ifBMP) {
     TBitmap bitmap;
@@ -147,9 +155,7 @@ void TLuxGDIPPicture::Draw(TCanvas& canvas, const TRect& rect) {
 }
 
 void TLuxGDIPPicture::DrawToGraphics(TGPGraphics& graphics, const TRect& rect) {
-  if (!HasData()) return;
-  TDecoded decoded = Decode();
-  TGPImage* image = decoded.Image();
+  TGPImage* image = Decoded();
   if (!image) return;
   pixelFormat_ = image->PixelFormat();
   bitsPerPixel_ = PixelFormatBitsPerPixel(pixelFormat_);
@@ -173,10 +179,9 @@ void TLuxGDIPPicture::DrawToGraphics(TGPGraphics& graphics, const TRect& rect) {
 }
 
 std::unique_ptr<TGPTextureBrush> TLuxGDIPPicture::CreateTextureBrush() const {
-  if (!HasData()) return nullptr;
-  TDecoded decoded = Decode();
-  if (!decoded.Image()) return nullptr;
-  return std::make_unique<TGPTextureBrush>(decoded.Image(), WrapModeTile);
+  TGPImage* image = Decoded();
+  if (!image) return nullptr;
+  return std::make_unique<TGPTextureBrush>(image, WrapModeTile);
 }
 
 void TLuxGDIPPicture::FillPathWithTexture(TGPGraphics& graphics, TGPGraphicsPath& path) {

@@ -5,6 +5,8 @@
 // size written in the file's header.
 #pragma once
 
+#include <memory>
+
 #include "platform/ui/Graphics.h"
 #include "smooth/LuxGDIPWrappers.h"
 
@@ -70,6 +72,12 @@ class TLuxGDIPPicture : public TGraphic {
   class TDecoded;
   // Raises "Could not allocate memory for image" when the bytes find no memory.
   TDecoded Decode(bool asBitmap = false) const;
+  // The image decoded once and kept until the bytes change: a picture that
+  // is drawn again (the splash's background at every push) is not read
+  // afresh each time. nullptr when GDI+ cannot read the bytes.
+  TGPImage* Decoded() const;
+  // Forgets the decoded image; every change of the bytes calls it.
+  void BytesChanged();
   bool HasData() const { return !empty_ && !data_.Bytes().empty(); }
   void FireClear();
 
@@ -79,4 +87,5 @@ class TLuxGDIPPicture : public TGraphic {
   int bitsPerPixel_ = 0;
   bool hasAlpha_ = false, isIndexed_ = false;
   int32_t pixelFormat_ = 0;
+  mutable std::shared_ptr<TDecoded> decoded_;
 };

@@ -344,6 +344,11 @@ TGPBitmap::TGPBitmap(int width, int height, int32_t pixelFormat) {
   QE_CREATE(flat::GdipCreateBitmapFromScan0(width, height, 0, Gdiplus::PixelFormat(pixelFormat), nullptr,
                                             reinterpret_cast<Gdiplus::GpBitmap**>(&native_)));
 }
+TGPBitmap::TGPBitmap(int width, int height, int stride, int32_t pixelFormat, void* pixels) {
+  QE_CREATE(flat::GdipCreateBitmapFromScan0(width, height, stride, Gdiplus::PixelFormat(pixelFormat),
+                                            static_cast<BYTE*>(pixels),
+                                            reinterpret_cast<Gdiplus::GpBitmap**>(&native_)));
+}
 int TGPBitmap::GetHBITMAP(ARGB background, HBITMAP& bitmap) {
   bitmap = nullptr;
   return Check(flat::GdipCreateHBITMAPFromBitmap(static_cast<Gdiplus::GpBitmap*>(native_), &bitmap, background));

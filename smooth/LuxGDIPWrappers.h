@@ -204,12 +204,15 @@ class TGPImage : public TGdiplusBase {
   TGPImage() = default;
 };
 
-enum : int32_t { kPixelFormat32bppARGB = 0x26200A };
+enum : int32_t { kPixelFormat32bppARGB = 0x26200A, kPixelFormat32bppPARGB = 0xE200B };
 
 class TGPBitmap : public TGPImage {
  public:
   TGPBitmap(IStream* stream, bool useICM);
   TGPBitmap(int width, int height, int32_t pixelFormat);
+  // Over pixels the caller owns (rows of stride bytes, top-down), which
+  // must outlive the bitmap: drawing on it writes them directly.
+  TGPBitmap(int width, int height, int stride, int32_t pixelFormat, void* pixels);
   // A GDI bitmap of the image over a background colour; the caller owns it.
   int GetHBITMAP(ARGB background, HBITMAP& bitmap);
   int GetPixel(int x, int y, ARGB& color);

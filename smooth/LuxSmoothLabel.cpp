@@ -53,6 +53,9 @@ void TLuxSmoothLabelCaption::SetPicture(const TLuxGDIPPicture* picture) {
 
 // --- Label ---------------------------------------------------------------------------
 
+// A layout extent no caption reaches: text measured in it keeps all its lines.
+constexpr float kUnboundedExtent = 10000;
+
 // The GDI+ font, family and format of a caption, made for one measure or
 // paint and freed with it.
 struct TLuxSmoothLabel::TCaptionFont {
@@ -160,7 +163,8 @@ void TLuxSmoothLabel::DoAutoSize() {
     {
       TGPGraphics g(dc);
       TCaptionFont font(*caption_, wordWrap_);
-      g.MeasureString(caption_->Text(), font.gpFont.get(), TGPRectF(0, 0, 10000, 10000), font.format.get(), bounds);
+      g.MeasureString(caption_->Text(), font.gpFont.get(), TGPRectF(0, 0, kUnboundedExtent, kUnboundedExtent),
+                      font.format.get(), bounds);
     }
     DeleteDC(dc);
   }
@@ -306,7 +310,11 @@ void TLuxSmoothLabel::DrawCaption(TGPGraphics& measure, TGPGraphics& target, TLu
                                   int leftOffset, int topOffset, const TGPRectF& area) {
   TCaptionFont font(caption, wordWrap_);
   TGPRectF bounds;
-  measure.MeasureString(caption.Text(), font.gpFont.get(), area, font.format.get(), bounds);
+  // Measured in the area's width but not its height: a layout rectangle
+  // that is lower than the text leaves out the lines it cuts, and the text
+  // would be placed, and clipped, as if it had only the others.
+  const TGPRectF column(area.X, area.Y, area.Width, kUnboundedExtent);
+  measure.MeasureString(caption.Text(), font.gpFont.get(), column, font.format.get(), bounds);
   const float tw = bounds.Width, th = bounds.Height;
 
   // Offsets from the label's origin, not from the area's corner.

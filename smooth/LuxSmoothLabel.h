@@ -8,6 +8,7 @@
 
 #include "platform/ui/Controls.h"
 #include "smooth/GDIPFill.h"
+#include "smooth/LuxStyleIF.h"
 
 class TLuxSmoothLabel;
 
@@ -75,10 +76,13 @@ class TLuxSmoothLabelCaption : public TPersistent {
   int hatchStyle_ = HatchStyleHorizontal;
 };
 
-class TLuxSmoothLabel : public TGraphicControl {
+class TLuxSmoothLabel : public TGraphicControl, public ILuxStylePresetTarget {
  public:
   explicit TLuxSmoothLabel(TComponent* owner);
   ~TLuxSmoothLabel() override;
+
+  // The label keeps its own look whatever preset a host asks for.
+  void SetComponentStyle(int) override {}
   const char* ClassName() const override { return "TLuxSmoothLabel"; }
   // Another label's settings; other sources are ignored.
   void Assign(const TPersistent* source) override;

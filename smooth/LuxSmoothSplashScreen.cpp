@@ -12,6 +12,8 @@ namespace {
 constexpr unsigned kActivationDelayMs = 20;
 constexpr unsigned kAnimationMs = 10;
 constexpr int kFadeStep = 20, kFadeDelayMs = 5, kFadeOutTarget = 10;
+// Posted to the window: repaint what a cleared list left stale.
+constexpr UINT kRefreshMessage = WM_APP + 0x51;
 
 TFont* TahomaFont(TFont& font) {
   font.SetName("Tahoma");
@@ -463,7 +465,40 @@ void TLuxSplashProgressBar::DrawGlow(TGPGraphics& g) {
 TSplashScreenWindow::TSplashScreenWindow(TComponent* owner, TLuxSmoothSplashScreen* splash)
     : TForm(owner), splash_(splash) {}
 
-TSplashScreenWindow::~TSplashScreenWindow() = default;
+TSplashScreenWindow::~TSplashScreenWindow() { FreeBuffer(); }
+
+void TSplashScreenWindow::CreateBuffer() {
+  if (buffer_ || Width() < 1 || Height() < 1) return;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = Width();
+  info.bmiHeader.biHeight = -Height();  // top-down, as GDI+ lays out rows
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  bufferBitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!bufferBitmap_) return;
+  bufferPixels_ = static_cast<uint32_t*>(bits);
+  bufferDC_ = CreateCompatibleDC(nullptr);
+  bufferOld_ = SelectObject(bufferDC_, bufferBitmap_);
+  buffer_ = std::make_unique<TGPBitmap>(Width(), Height(), Width() * 4, kPixelFormat32bppPARGB, bits);
+  content_.assign(size_t(Width()) * size_t(Height()), 0);
+  contentValid_ = false;
+}
+
+void TSplashScreenWindow::FreeBuffer() {
+  buffer_.reset();
+  if (bufferDC_) {
+    SelectObject(bufferDC_, bufferOld_);
+    DeleteDC(bufferDC_);
+    bufferDC_ = nullptr;
+  }
+  if (bufferBitmap_) DeleteObject(bufferBitmap_);
+  bufferBitmap_ = nullptr;
+  bufferPixels_ = nullptr;
+  content_.clear();
+  contentValid_ = false;
+}
 
 void TSplashScreenWindow::CreateParams(TCreateParams& p) {
   TForm::CreateParams(p);
@@ -482,6 +517,9 @@ void TSplashScreenWindow::Dispatch(TMessage& m) {
       break;
     case WM_CLOSE:
       if (splash_->OnCloseRequest) splash_->OnCloseRequest(splash_);
+      return;
+    case kRefreshMessage:
+      if (!contentValid_) RefreshContent();
       return;
   }
   TForm::Dispatch(m);
@@ -513,7 +551,7 @@ void TSplashScreenWindow::SetLayered(bool value) {
   if (value == layered_) return;
   layered_ = value;
   if (!value) return;
-  if (!buffer_) buffer_ = std::make_unique<TGPBitmap>(Width(), Height(), kPixelFormat32bppARGB);
+  CreateBuffer();
   const LONG style = GetWindowLongA(Handle(), GWL_EXSTYLE);
   if (!(style & WS_EX_LAYERED)) SetWindowLongA(Handle(), GWL_EXSTYLE, style | WS_EX_LAYERED);
   UpdateLayered();
@@ -531,34 +569,81 @@ void TSplashScreenWindow::RefreshContent() {
   else Repaint();
 }
 
+// The layers under the bar are drawn and kept; the bar goes over them.
 void TSplashScreenWindow::UpdateLayered() {
   if (!layered_ || !buffer_) return;
-  TGPGraphics g(buffer_.get());
-  g.Clear(0);
   SetWindowPos(Handle(), splash_->StayOnTop() ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  PaintLayers(g, true);
+  {
+    TGPGraphics g(buffer_.get());
+    g.Clear(0);
+    PaintLayers(g, false);
+  }
+  std::memcpy(content_.data(), bufferPixels_, content_.size() * sizeof(uint32_t));
+  contentValid_ = true;
+  TGPGraphics g(buffer_.get());
+  g.SetTextRenderingHint(splash_->RenderingHint());
+  g.SetSmoothingMode(SmoothingModeAntiAlias);
+  PaintProgress(g);
   PushLayered();
 }
 
-void TSplashScreenWindow::PushLayered() {
+void TSplashScreenWindow::RefreshProgress() {
+  if (!layered_ || !buffer_) return;
+  if (!contentValid_) {
+    UpdateLayered();
+    return;
+  }
+  // The bar's rectangle, where it was and where it is: the rest of the
+  // buffer already holds the other layers.
+  TRect bar = progressRect_;
+  if (progress_) {
+    const TRect now(progress_->Left(), progress_->Top(), progress_->Left() + progress_->Width(),
+                    progress_->Top() + progress_->Height());
+    if (bar.IsEmpty()) bar = now;
+    else if (!now.IsEmpty())
+      bar = TRect(std::min(bar.Left, now.Left), std::min(bar.Top, now.Top), std::max(bar.Right, now.Right),
+                  std::max(bar.Bottom, now.Bottom));
+  }
+  // A pixel around it for the anti-aliased edges.
+  bar = TRect(std::max(0, bar.Left - 1), std::max(0, bar.Top - 1), std::min(Width(), bar.Right + 1),
+              std::min(Height(), bar.Bottom + 1));
+  if (bar.IsEmpty()) {
+    PushLayered();
+    return;
+  }
+  for (int y = bar.Top; y < bar.Bottom; ++y) {
+    const size_t row = size_t(y) * size_t(Width()) + size_t(bar.Left);
+    std::memcpy(bufferPixels_ + row, content_.data() + row, size_t(bar.Width()) * sizeof(uint32_t));
+  }
+  {
+    TGPGraphics g(buffer_.get());
+    g.SetTextRenderingHint(splash_->RenderingHint());
+    g.SetSmoothingMode(SmoothingModeAntiAlias);
+    PaintProgress(g);
+  }
+  PushLayered(bar);
+}
+
+void TSplashScreenWindow::PushLayered() { PushLayered(TRect(0, 0, Width(), Height())); }
+
+// Only the pixels in changed differ from what the window shows: the window
+// takes the whole buffer and redraws that part.
+void TSplashScreenWindow::PushLayered(const TRect& changed) {
   if (!layered_ || !buffer_) return;
   if (splash_->OnPushLayered) splash_->OnPushLayered(*buffer_, layeredAlpha_);
-  HDC screen = GetDC(nullptr);
-  HDC first = CreateCompatibleDC(screen);
-  HDC dc = CreateCompatibleDC(first);
-  HBITMAP bitmap = nullptr;
-  buffer_->GetHBITMAP(0, bitmap);
-  HGDIOBJ old = SelectObject(dc, bitmap);
   POINT dest{Left(), Top()}, source{0, 0};
   SIZE size{Width(), Height()};
   BLENDFUNCTION blend{AC_SRC_OVER, 0, layeredAlpha_, AC_SRC_ALPHA};
-  UpdateLayeredWindow(Handle(), screen, &dest, &size, dc, &source, 0, &blend, ULW_ALPHA);
-  SelectObject(dc, old);
-  DeleteObject(bitmap);
-  DeleteDC(dc);
-  DeleteDC(first);
-  ReleaseDC(nullptr, screen);
+  const RECT dirty = changed;
+  // The window already stands where it should with the buffer's size: a
+  // position and size given again cost a move of the window each push.
+  const bool placed = pushed_ && pushedAt_.x == dest.x && pushedAt_.y == dest.y;
+  pushed_ = true;
+  pushedAt_ = dest;
+  UPDATELAYEREDWINDOWINFO info{sizeof info, nullptr, placed ? nullptr : &dest, placed ? nullptr : &size, bufferDC_,
+                               &source, 0, &blend, ULW_ALPHA, &dirty};
+  UpdateLayeredWindowIndirect(Handle(), &info);
 }
 
 void TSplashScreenWindow::FadeIn(int step, int delayMs, int target) {
@@ -866,8 +951,10 @@ void TSplashScreenWindow::PaintItems(TGPGraphics& g) {
 }
 
 void TSplashScreenWindow::PaintProgress(TGPGraphics& g) {
+  progressRect_ = TRect();
   if (!progress_ || !splash_->ProgressBar()->Visible()) return;
   TLuxSplashProgressBar& p = *progress_;
+  progressRect_ = TRect(p.Left(), p.Top(), p.Left() + p.Width(), p.Top() + p.Height());
   // The layered buffer always draws the bar over 0 to 100.
   p.Appearance()->Draw(g, TRect(p.Left(), p.Top(), p.Left() + p.Width(), p.Top() + p.Height()), 0, 100,
                        p.Position());
@@ -881,6 +968,10 @@ TLuxSmoothSplashScreen::TLuxSmoothSplashScreen(TComponent* owner) : TComponent(o
   timeOutTimer_->SetInterval(unsigned(TimeOut));
   timeOutTimer_->SetOnTimer([this](TObject*) { TimeOutElapsed(); });
   progress_.OnChange = [this](TObject*) { SyncProgressBar(); };
+  // Ignored, as a repaint goes; it shows with the next one.
+  fill_.OnChange = [this](TObject*) {
+    if (window_) window_->ContentChanged();
+  };
   programInfo_.OnChange = [this](TObject*) {
     if (!IsLoading() && !IsDesigning()) RefreshWindow();
   };
@@ -1034,14 +1125,27 @@ void TLuxSmoothSplashScreen::RefreshWindow() {
 }
 
 void TLuxSmoothSplashScreen::InvalidateWindow() {
-  if (showing_ && window_) window_->Invalidate();
+  if (!showing_ || !window_) return;
+  window_->ContentChanged();
+  window_->Invalidate();
+}
+
+// The list emptied: what follows (the next line, as a rule) shows with it,
+// so the splash never shows a frame without lines between two of them.
+// Should nothing follow, the window repaints once messages are pumped.
+void TLuxSmoothSplashScreen::ListCleared() {
+  if (!showing_ || !window_) return;
+  window_->ContentChanged();
+  if (window_->Layered()) PostMessageA(window_->Handle(), kRefreshMessage, 0, 0);
+  else window_->Invalidate();
 }
 
 void TLuxSmoothSplashScreen::SyncProgressBar() {
   if (IsDesigning() || !showing_ || !window_ || !window_->progress_) return;
   TLuxSplashProgressBar& bar = *window_->progress_;
   bar.SetAppearance(&progress_);
-  if (window_->Layered()) RefreshWindow();
+  // Only the bar changed: the layers under it are pushed as they were.
+  if (window_->Layered()) window_->RefreshProgress();
 }
 
 void TLuxSmoothSplashScreen::SetPictureContainer(TGDIPPictureContainer* container) {

@@ -20,6 +20,7 @@
 #include <commctrl.h>
 #include "platform/ui/Timers.h"
 #include "smooth/GDIPFill.h"
+#include "smooth/LuxStyleIF.h"
 #include "smooth/GDIPPictureContainer.h"
 
 class TLuxSmoothSplashScreen;
@@ -111,21 +112,24 @@ class TSplashItem {
 template <typename TItem>
 class TSplashCollection {
  public:
-  explicit TSplashCollection(std::function<void()> changed) : changed_(std::move(changed)) {}
+  // cleared, when given, is called by Clear in place of changed.
+  explicit TSplashCollection(std::function<void()> changed, std::function<void()> cleared = nullptr)
+      : changed_(std::move(changed)), cleared_(std::move(cleared)) {}
   TItem* Add() {
     items_.push_back(std::make_unique<TItem>(this));
     return items_.back().get();
   }
   void Clear() {
     items_.clear();
-    changed_();
+    if (cleared_) cleared_();
+    else changed_();
   }
   int Count() const { return int(items_.size()); }
   TItem* Items(int index) const { return items_.at(size_t(index)).get(); }
   void Changed() { changed_(); }
 
  private:
-  std::function<void()> changed_;
+  std::function<void()> changed_, cleared_;
   std::vector<std::unique_ptr<TItem>> items_;
 };
 
@@ -389,7 +393,14 @@ class TSplashScreenWindow : public TForm {
   // Re-renders (layered) or repaints the whole window.
   void RefreshContent();
   void UpdateLayered();
+  // A change of the progress alone: layered, the bar is drawn again over
+  // the other layers as they were last drawn, and pushed.
+  void RefreshProgress();
+  // The layers under the bar are drawn again at the next push; a write
+  // that does not repaint (the fill's) still shows with the next step.
+  void ContentChanged() { contentValid_ = false; }
   void PushLayered();
+  void PushLayered(const TRect& changed);
   void FadeIn(int step, int delayMs, int target);
   void FadeOut(int step, int delayMs, int target);
   void ApplyWindowRegion();
@@ -419,17 +430,35 @@ class TSplashScreenWindow : public TForm {
   void PaintProgress(TGPGraphics& graphics);
   int MeasureListItem(TGPGraphics& graphics, const String& html);
 
+  void CreateBuffer();
+  void FreeBuffer();
+
   TLuxSmoothSplashScreen* splash_;
   TLuxSplashProgressBar* progress_ = nullptr;
   bool layered_ = false;
+  // The layered buffer: a GDI+ bitmap over the premultiplied pixels of a
+  // DIB section that stays selected in its memory DC, so a push hands the
+  // same pixels to the window without a copy.
   std::unique_ptr<TGPBitmap> buffer_;
+  HBITMAP bufferBitmap_ = nullptr;
+  HDC bufferDC_ = nullptr;
+  HGDIOBJ bufferOld_ = nullptr;
+  uint32_t* bufferPixels_ = nullptr;
+  // The layers under the bar as last drawn; valid until the next change.
+  std::vector<uint32_t> content_;
+  bool contentValid_ = false;
+  // Where the layered bar was last drawn; empty when it was not.
+  TRect progressRect_;
+  // Where the last push put the window.
+  bool pushed_ = false;
+  POINT pushedAt_{};
   uint8_t layeredAlpha_ = 5;
   uint8_t blendValue_ = 255;
 };
 
 // --- The component ----------------------------------------------------------------------------
 
-class TLuxSmoothSplashScreen : public TComponent {
+class TLuxSmoothSplashScreen : public TComponent, public ILuxColorTonesTarget, public ILuxStylePresetTarget {
  public:
   explicit TLuxSmoothSplashScreen(TComponent* owner);
   ~TLuxSmoothSplashScreen() override;
@@ -503,9 +532,9 @@ class TLuxSmoothSplashScreen : public TComponent {
   void ActivationTimerElapsed();
 
   // Colour tones: background and border of the fill.
-  void SetColorTones(TColor background, TColor border);
+  void SetColorTones(TColor background, TColor border) override;
   // The style presets 0 to 19.
-  void SetComponentStyle(int style);
+  void SetComponentStyle(int style) override;
 
   void DrawSplashText(TGPGraphics& graphics, const String& text, int x, int y, TFont* font, bool measureOnly,
                       int& width, int& height, TLuxGradientType gradientType = gtSolid, TColor colorStart = clBlack,
@@ -521,6 +550,7 @@ class TLuxSmoothSplashScreen : public TComponent {
   void CreateSplashWindow();
   void FreeSplashWindow();
   void MainFormShowHook(TObject* sender);
+  void ListCleared();
 
   bool showing_ = false;
   TSplashScreenWindow* window_ = nullptr;
@@ -538,7 +568,7 @@ class TLuxSmoothSplashScreen : public TComponent {
   TGDIPFill fill_;
   TGDIPSplashProgress progress_;
   TSplashItems items_{[this] { RefreshWindow(); }};
-  TSplashListItems listItems_{[this] { RefreshWindow(); }};
+  TSplashListItems listItems_{[this] { RefreshWindow(); }, [this] { ListCleared(); }};
   TSplashListItemsSettings listSettings_;
   TBasicProgramInfo programInfo_;
   TLuxSplashTopLayerItems topLayerItems_{[this] { InvalidateWindow(); }};

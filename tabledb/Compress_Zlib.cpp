@@ -57,17 +57,49 @@ int32_t ReadHeader(TStream& source) {
   throw EDecompressionError(Format(fmt, args));
 }
 
-// Ends a zlib stream however the operation leaves.
-struct DeflateGuard {
-  z_stream& z;
-  ~DeflateGuard() { deflateEnd(&z); }
-};
-struct InflateGuard {
-  z_stream& z;
-  ~InflateGuard() { inflateEnd(&z); }
+}  // namespace
+
+struct TCompAlgo_Zlib::TStreams {
+  z_stream deflater{}, inflater{};
+  int deflaterLevel = 0;
+  bool hasDeflater = false, hasInflater = false;
+  ~TStreams() {
+    if (hasDeflater) deflateEnd(&deflater);
+    if (hasInflater) inflateEnd(&inflater);
+  }
+  // A stream ready for a new value at level; an error leaves none.
+  z_stream& Deflater(int level) {
+    if (hasDeflater && deflaterLevel != level) {
+      deflateEnd(&deflater);
+      hasDeflater = false;
+    }
+    if (hasDeflater) {
+      if (deflateReset(&deflater) == Z_OK) return deflater;
+      deflateEnd(&deflater);
+      hasDeflater = false;
+    }
+    deflater = z_stream{};
+    if (deflateInit(&deflater, level) != Z_OK) throw ECompressionError("error");
+    hasDeflater = true;
+    deflaterLevel = level;
+    return deflater;
+  }
+  z_stream& Inflater() {
+    if (hasInflater) {
+      if (inflateReset(&inflater) == Z_OK) return inflater;
+      inflateEnd(&inflater);
+      hasInflater = false;
+    }
+    inflater = z_stream{};
+    if (inflateInit(&inflater) != Z_OK) throw EDecompressionError("error");
+    hasInflater = true;
+    return inflater;
+  }
 };
 
-}  // namespace
+TCompAlgo_Zlib::TCompAlgo_Zlib(TObject* owner) : TCompressAlgo(owner), streams_(std::make_unique<TStreams>()) {}
+
+TCompAlgo_Zlib::~TCompAlgo_Zlib() = default;
 
 void TCompAlgo_Zlib::EncodeStream(TStream* source, TStream* target, int64_t) {
   total_ = source->Size();
@@ -89,10 +121,13 @@ void TCompAlgo_Zlib::EncodeStream(TStream* source, TStream* target, int64_t) {
 }
 
 void TCompAlgo_Zlib::Deflate(TStream& source, TStream& target) {
-  z_stream z{};
-  if (deflateInit(&z, ZlibLevel(level_)) != Z_OK) throw ECompressionError("error");
-  DeflateGuard guard{z};
-  std::vector<uint8_t> in(BufferSize(total_)), out(BufferSize(total_));
+  z_stream& z = streams_->Deflater(ZlibLevel(level_));
+  z.next_in = nullptr;  // a value that failed may have left input behind
+  z.avail_in = 0;
+  std::vector<uint8_t>& in = in_;
+  std::vector<uint8_t>& out = out_;
+  in.resize(BufferSize(total_));
+  out.resize(BufferSize(total_));
   int flush = Z_NO_FLUSH;
   z.next_out = out.data();
   z.avail_out = uInt(out.size());
@@ -142,10 +177,13 @@ void TCompAlgo_Zlib::DecodeStream(TStream* source, TStream* target, int64_t) {
 }
 
 void TCompAlgo_Zlib::Inflate(TStream& source, TStream& target, int32_t size) {
-  z_stream z{};
-  if (inflateInit(&z) != Z_OK) throw EDecompressionError("error");
-  InflateGuard guard{z};
-  std::vector<uint8_t> in(BufferSize(total_)), out(BufferSize(size));
+  z_stream& z = streams_->Inflater();
+  z.next_in = nullptr;
+  z.avail_in = 0;
+  std::vector<uint8_t>& in = in_;
+  std::vector<uint8_t>& out = out_;
+  in.resize(BufferSize(total_));
+  out.resize(BufferSize(size));
   int64_t consumed = kHeaderSize;
   for (;;) {
     if (z.avail_in == 0) {

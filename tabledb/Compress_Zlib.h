@@ -7,6 +7,9 @@
 // An empty value is stored as no bytes at all.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "tabledb/DataProcess.h"
 
 QE_DECLARE_EXCEPTION(EZlibError, Exception);
@@ -15,7 +18,8 @@ QE_DECLARE_EXCEPTION(EDecompressionError, EZlibError);
 
 class TCompAlgo_Zlib : public TCompressAlgo {
  public:
-  explicit TCompAlgo_Zlib(TObject* owner) : TCompressAlgo(owner) {}
+  explicit TCompAlgo_Zlib(TObject* owner);
+  ~TCompAlgo_Zlib() override;
   const char* ClassName() const override { return "TCompAlgo_Zlib"; }
 
   // Both process the whole source (dataSize is not used) into a distinct
@@ -35,4 +39,11 @@ class TCompAlgo_Zlib : public TCompressAlgo {
 
   uint8_t level_ = 1;
   int64_t total_ = 0;  // input size of the running operation
+  // One deflate and one inflate stream, set up at first use and reset for
+  // each value: setting one up takes a few hundred KB of the heap, which
+  // for values of a few hundred bytes costs more than compressing them.
+  struct TStreams;
+  std::unique_ptr<TStreams> streams_;
+  // The pieces in and out, kept from value to value.
+  std::vector<uint8_t> in_, out_;
 };

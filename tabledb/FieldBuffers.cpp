@@ -1,6 +1,8 @@
 // Field buffer items and their text form.
 #include "tabledb/FieldBuffers.h"
 
+#include <stdexcept>
+
 #include <cstring>
 
 #include "platform/DateTime.h"
@@ -73,6 +75,8 @@ String TFieldBufferItem::AsText() const {
 TFieldBufferItem& TFieldBuffers::Add(void* valueRef, uint8_t fieldType, int32_t fieldSize) {
   void* value = valueRef;
   if (TFieldBufferItem::IsBlobType(fieldType)) std::memcpy(&value, valueRef, sizeof value);
-  items_.push_back(std::make_unique<TFieldBufferItem>(value, fieldType, fieldSize));
-  return *items_.back();
+  if (items_.empty()) items_.reserve(kRoom);
+  if (items_.size() == items_.capacity()) throw std::length_error("TFieldBuffers: more items than a table has fields");
+  items_.emplace_back(value, fieldType, fieldSize);
+  return items_.back();
 }

@@ -63,9 +63,12 @@ class TFieldBuffers {
   // to the value's memory stream, and the item takes that stream.
   TFieldBufferItem& Add(void* valueRef, uint8_t fieldType, int32_t fieldSize);
   int Count() const { return int(items_.size()); }
-  TFieldBufferItem& Items(int index) { return *items_.at(size_t(index)); }
+  TFieldBufferItem& Items(int index) { return items_.at(size_t(index)); }
   void Clear() { items_.clear(); }
 
  private:
-  std::vector<std::unique_ptr<TFieldBufferItem>> items_;
+  // Room for a table's most fields from the first Add on, so that items
+  // never move: callers keep references to them while they add more.
+  static constexpr size_t kRoom = 96;
+  std::vector<TFieldBufferItem> items_;
 };

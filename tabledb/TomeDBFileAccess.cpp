@@ -295,12 +295,12 @@ void TTomeDBFileIO::CollectWrites() { collecting_ = locked_ && ownedStream_ != n
 bool TTomeDBFileIO::IssueWrites(bool commitIsEnough) {
   collecting_ = false;
   if (!commitIsEnough) {
-    WritePending(wsLinks);
+    WritePending(wsEnd);
     return true;
   }
   WritePending(wsCommit);
   try {
-    WriteRuns(pending_[wsLinks]);
+    for (int stage = wsCommit + 1; stage < wsStageCount; ++stage) WriteRuns(pending_[stage]);
   } catch (const EWriteError&) {
     cache_.Clear();  // it holds the bytes that did not reach the file
     return false;
@@ -338,11 +338,11 @@ void TTomeDBFileIO::WriteRuns(std::vector<TPendingWrite>& pending) {
   }
   for (const TPendingWrite& run : runs)
     if (WriteAt(run.Bytes.data(), run.Position, int64_t(run.Bytes.size())) != int64_t(run.Bytes.size()))
-      throw EWriteError("Stream write error");
+      WriteFailed();
 }
 
 void TTomeDBFileIO::OverlayHeldBack(void* buffer, int64_t position, int64_t count) const {
-  for (int stage = wsCommit; stage <= wsLinks; ++stage)
+  for (int stage = wsBody + 1; stage < wsStageCount; ++stage)
     for (const TPendingWrite& w : pending_[stage]) {
       const int64_t from = std::max(position, w.Position);
       const int64_t to = std::min(position + count, w.Position + int64_t(w.Bytes.size()));
@@ -387,6 +387,13 @@ int64_t TTomeDBFileIO::ReadAt(void* buffer, int64_t position, int64_t count) {
   return n;
 }
 
+// The stream's own message first, as callers know it; then which file and
+// why, which a full disk and a file at the system's size limit need.
+void TTomeDBFileIO::WriteFailed() const {
+  const String cause = ownedStream_ ? os::WriteFailureCause(os::LastError()) : String("memory stream full");
+  throw EWriteError(Format("Stream write error: '%s': %s", {fileName_, cause}));
+}
+
 int64_t TTomeDBFileIO::WriteAt(const void* buffer, int64_t position, int64_t count) {
   if (ownedStream_) return ownedStream_->WriteAt(position, buffer, count);
   stream_->Seek(position, soBeginning);
@@ -407,7 +414,7 @@ void TTomeDBFileIO::WriteBuffer(const void* buffer, int64_t position, int64_t co
     const auto* bytes = static_cast<const uint8_t*>(buffer);
     pending_[stage].push_back({position, std::vector<uint8_t>(bytes, bytes + count)});
   } else if (WriteAt(buffer, position, count) != count) {
-    throw EWriteError("Stream write error");
+    WriteFailed();
   }
   if (knownSize_ >= 0) knownSize_ = std::max(knownSize_, position + count);
   cache_.Write(buffer, position, count);

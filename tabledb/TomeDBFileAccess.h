@@ -48,7 +48,9 @@ class TTomeDBFileStream : public TFileStream {
 };
 
 // When a collected write goes out; see TTomeDBFileIO::CollectWrites.
-enum TTomeWriteStage { wsBody, wsCommit, wsLinks };
+// wsIntent, wsUnlink, wsOwnLink and wsEnd order a modify's relinking so
+// that whatever prefix of it reaches the file can be mended.
+enum TTomeWriteStage { wsBody, wsIntent, wsCommit, wsUnlink, wsOwnLink, wsLinks, wsEnd, wsStageCount };
 
 // How long a lock waits for another holder: as long as RetryCount further
 // tries WaitTime milliseconds apart would take (RetryCount 0: no limit).
@@ -121,9 +123,9 @@ class TTomeDBFileIO : public TObject {
 
   // With the lock held on a disk file, the writes between these two calls
   // are collected and issued together by IssueWrites before the lock can be
-  // released: first every wsBody write, then every wsCommit write, then
-  // every wsLinks write, each stage in file order with touching ranges
-  // merged into one system call. So the commit point (the table header
+  // released: stage after stage in their order (first every wsBody write,
+  // then every wsIntent write, and so on), each stage in file order with
+  // touching ranges merged into one system call. So the commit point (the table header
   // with its record count) reaches the file only after everything it
   // points to, and a writer that dies or fails before it leaves the table
   // as it was. A read issues the collected wsBody writes first and sees the
@@ -132,8 +134,8 @@ class TTomeDBFileIO : public TObject {
   // dropped and the read cache emptied.
   void CollectWrites();
   // Throws when a write fails, except that with commitIsEnough a failure
-  // of the wsLinks writes returns false (the read cache emptied): the
-  // commit point is in the file and readers make the links themselves.
+  // of the writes after wsCommit returns false (the read cache emptied):
+  // the commit point is in the file and readers make the links themselves.
   bool IssueWrites(bool commitIsEnough = false);
 
   // The read cache (TomeDBFileCache.h). While it is on, ReadStored and the
@@ -203,6 +205,8 @@ class TTomeDBFileIO : public TObject {
   // and a transfer on a memory stream.
   int64_t ReadAt(void* buffer, int64_t position, int64_t count);
   int64_t WriteAt(const void* buffer, int64_t position, int64_t count);
+  // EWriteError "Stream write error: 'FILE': CAUSE".
+  [[noreturn]] void WriteFailed() const;
 
   std::unique_ptr<TTomeDBFileStream> ownedStream_;  // mtDisk
   TStream* stream_ = nullptr;
@@ -224,7 +228,7 @@ class TTomeDBFileIO : public TObject {
     std::vector<uint8_t> Bytes;
   };
   bool collecting_ = false;
-  std::vector<TPendingWrite> pending_[3];  // by stage
+  std::vector<TPendingWrite> pending_[wsStageCount];  // by stage
   // Issues the collected writes of the stages up to last, in stage order.
   void WritePending(TTomeWriteStage last);
   void WriteRuns(std::vector<TPendingWrite>& writes);

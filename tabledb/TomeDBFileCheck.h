@@ -1,7 +1,17 @@
 // Consistency check of a whole database file: every table loads (headers,
 // record tab and index tab chains, each index chain covering every record
-// once), every undeleted record's values decode, each index lists its
-// records in key order, and unique indexes hold no equal keys.
+// once), every undeleted record's values decode and lie within their
+// types (texts end within their size, dates, times and date-times are
+// days and times of day, floats are numbers, auto-increment numbers do not
+// pass the table's counter), each index lists its records in key order,
+// unique indexes hold no equal keys, the tabs hold nothing past the record
+// count (but the one item an unfinished append leaves) and end their
+// chains, deleted flags are 0 or 1, and no two stored structures (table
+// headers, tab chunks, fixed parts, blob areas) overlap.
+//
+// The format has no checksums: a changed byte inside a value that still
+// lies within its type (a letter of a text, a digit of a number), or in a
+// byte that nothing reads, cannot be seen.
 #pragma once
 
 #include <vector>

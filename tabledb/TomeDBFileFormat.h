@@ -25,6 +25,13 @@
 // format; this system keeps a change stamp in the first 4 of them, bumped by
 // every append, modify and delete, so that a writer holding the file lock
 // sees any change another writer made to the table since it loaded it.
+//
+// Interrupted modifies: the next 8 hold the number of a record whose index
+// entries a modify is relinking, and its complement as a check (zeros mean
+// none). A modify sets it before it rewrites the record and clears it with
+// the table header that ends its writes; a load that finds it set takes the
+// record out of each chain and links it in again where its stored key
+// belongs (see TTomeTableIO::RelinkInterrupted).
 #pragma once
 
 #include <array>
@@ -72,6 +79,8 @@ constexpr int32_t kThFields = 49;
 constexpr int32_t kThIndexCount = 4177;
 constexpr int32_t kThIndexes = 4181;
 constexpr int32_t kThChangeStamp = 4805;
+constexpr int32_t kThRelinkRecord = 4809;
+constexpr int32_t kThRelinkCheck = 4813;
 constexpr int32_t kFieldItemSize = 43;
 constexpr int32_t kIndexItemSize = 78;
 // Offsets inside an index item.
@@ -158,6 +167,11 @@ struct TTomeTableHeader {
   int32_t FieldCount() const { return Int(kThFieldCount); }
   int32_t IndexCount() const { return Int(kThIndexCount); }
   uint32_t ChangeStamp() const { return uint32_t(Int(kThChangeStamp)); }
+  // The record a modify was relinking, -1 when none.
+  int32_t RelinkRecord() const {
+    const int32_t recNo = Int(kThRelinkRecord);
+    return recNo >= 0 && Int(kThRelinkCheck) == ~recNo ? recNo : -1;
+  }
   TTomeFieldItem Field(int field) const;
   TTomeIndexItem Index(int index) const;
   int32_t IndexTabPos(int index) const { return Int(IndexItemPos(index) + kIiIndexTabPos); }
@@ -168,6 +182,11 @@ struct TTomeTableHeader {
   void SetRecordCount(int32_t count) { SetInt(kThRecordCount, count); }
   void SetAutoIncCounter(int32_t value) { SetInt(kThAutoIncCounter, value); }
   void SetChangeStamp(uint32_t stamp) { SetInt(kThChangeStamp, int32_t(stamp)); }
+  // -1 clears it.
+  void SetRelinkRecord(int32_t recNo) {
+    SetInt(kThRelinkRecord, recNo < 0 ? 0 : recNo);
+    SetInt(kThRelinkCheck, recNo < 0 ? 0 : ~recNo);
+  }
   // Appends a field or an index item to the header's schema.
   void AddField(const TTomeFieldItem& field);
   void AddIndex(const TTomeIndexItem& index);

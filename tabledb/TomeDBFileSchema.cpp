@@ -86,6 +86,7 @@ class TSchemaReader {
       schema_.Extension.SetWriteVerify(true);
     } else if (keyword == "table" && w.size() == 2) {
       if (int(schema_.Tables.size()) == kMaxTables) Fail("too many tables");
+      for (const TTomeTableHeader& other : schema_.Tables) RefuseSameName("table", other.Name(), w[1]);
       schema_.Tables.emplace_back().SetName(CheckedName(w[1]));
     } else if (keyword == "field" && w.size() >= 3) {
       Field(w);
@@ -101,6 +102,14 @@ class TSchemaReader {
     return name;
   }
 
+  // Tables, fields and indexes are found by name without regard to case:
+  // two names that differ only in case would name one thing.
+  void RefuseSameName(std::string_view kind, const String& taken, const String& name) {
+    if (AnsiSameText(taken, name))
+      Fail(Format("%s name '%s' is taken by '%s' (names are compared without regard to case)",
+                  {String(kind), name, taken}));
+  }
+
   TTomeTableHeader& Table() {
     if (schema_.Tables.empty()) Fail("fields and indexes belong to a table");
     return schema_.Tables.back();
@@ -111,6 +120,7 @@ class TSchemaReader {
     if (table.FieldCount() == kMaxFields) Fail("too many fields");
     TTomeFieldItem field;
     field.Name = CheckedName(w[1]);
+    for (int f = 0; f < table.FieldCount(); ++f) RefuseSameName("field", table.Field(f).Name, field.Name);
     const TTypeName* type = nullptr;
     for (const TTypeName& t : kTypeNames)
       if (w[2] == t.Name) type = &t;
@@ -140,6 +150,7 @@ class TSchemaReader {
     if (table.IndexCount() == kMaxIndexes) Fail("too many indexes");
     TTomeIndexItem index;
     index.Name = CheckedName(w[1]);
+    for (int j = 0; j < table.IndexCount(); ++j) RefuseSameName("index", table.Index(j).Name, index.Name);
     size_t start = 0;
     while (start <= w[2].size()) {
       size_t comma = w[2].find(',', start);

@@ -199,6 +199,7 @@ void TTomeTableIO::LoadContents(const TTomeTableHeader& header, bool withoutLast
 }
 
 void TTomeTableIO::LoadRecords(const TTomeTableHeader& header) {
+  ++generation_;
   header_ = header;
   const int indexes = header.IndexCount();
   fileIO_.ReadRecordTab(header, tableName_, recordSize_, recordTab_, recordTabChunks_);
@@ -227,7 +228,13 @@ void TTomeTableIO::LoadIndexList(int index) {
     } else if (!linksInOrder_[size_t(index)]) {
       LinkCommittedLast(index);
     }
-    BuildIndexList(index);
+    const int32_t relink = header_.RelinkRecord();
+    if (relink >= 0 && relink < int32_t(recordTab_.size())) {
+      MakeInOrderLinks(index);
+      RelinkInterrupted(index, relink);
+    } else {
+      BuildIndexList(index);
+    }
   } catch (...) {
     lists_[size_t(index) + 1].clear();
     indexTabChunks_[size_t(index)].clear();
@@ -325,7 +332,7 @@ void TTomeTableIO::UnlinkDropped(int index, int32_t dropped) {
     return;
   }
   links[size_t(from)] = orphan;
-  repairs_.push_back({index, from});
+  repairs_.push_back({index, from, wsBody});
 }
 
 // A writer puts the new record's own entry (which names the record that
@@ -349,21 +356,99 @@ void TTomeTableIO::LinkCommittedLast(int index) {
   }
   if (before < 0) return;
   links[size_t(before)] = last;
-  repairs_.push_back({index, before});
+  repairs_.push_back({index, before, wsBody});
 }
 
+// A modify that stopped while it relinked the record left the record's new
+// key in the file (the record is rewritten before any link) and each chain
+// in one of these states, as its writes go out stage by stage: (a) linked
+// at its old place, (b) taken out (nobody points to it), (c) linked at
+// its new place. In (a) and (c) whoever points to it takes its next, in
+// (b) nobody does; the chain without it is then whole, and it goes in
+// again behind the records whose keys sort before or with its own. A
+// record killed before its rewrite is in (a) with its old key and goes
+// back among its equals. The mended links go out at the next write in the
+// same stages, so that a kill during them leaves one of the same states.
+void TTomeTableIO::RelinkInterrupted(int index, int32_t recNo) {
+  TIndexLinks& links = indexLinks_[size_t(index)];
+  if (header_.Head(index) == recNo) {
+    header_.SetHead(index, links[size_t(recNo)]);
+    repairs_.push_back({index, -1, wsUnlink});
+  } else {
+    for (int32_t k = 0; k < int32_t(links.size()); ++k)
+      if (k != recNo && links[size_t(k)] == recNo) {
+        links[size_t(k)] = links[size_t(recNo)];
+        repairs_.push_back({index, k, wsUnlink});
+        break;
+      }
+  }
+  BuildIndexList(index, recNo);
+  TPositionList& list = lists_[size_t(index) + 1];
+  size_t low = 0, high = list.size();
+  while (low < high) {
+    const size_t probe = (low + high) / 2;
+    if (CompareRecordKeys(index, list[probe].RecNo, recNo) <= 0)
+      low = probe + 1;
+    else
+      high = probe;
+  }
+  if (low == 0) {
+    links[size_t(recNo)] = header_.Head(index);
+    header_.SetHead(index, recNo);
+    repairs_.push_back({index, -1, wsLinks});
+  } else {
+    const int32_t before = list[low - 1].RecNo;
+    links[size_t(recNo)] = links[size_t(before)];
+    links[size_t(before)] = recNo;
+    repairs_.push_back({index, before, wsLinks});
+  }
+  repairs_.push_back({index, recNo, wsOwnLink});
+  if (!recordTab_.Deleted(size_t(recNo))) list.insert(list.begin() + std::ptrdiff_t(low), {recordTab_.DataPos(size_t(recNo)), recNo});
+}
+
+int TTomeTableIO::CompareRecordKeys(int index, int32_t a, int32_t b) {
+  const TTomeIndexDef* def = indexDefs_.Items(index);
+  const bool caseInsensitive = HasOption(def->Options, tiCaseInsensitive);
+  TMemoryStream va, vb;
+  for (const int32_t field : def->FieldIdxes) {
+    ReadFieldOfRecord(va, a, field);
+    ReadFieldOfRecord(vb, b, field);
+    const int c = CompareValues(StreamBytes(va), StreamBytes(vb), false, caseInsensitive,
+                                fieldDefs_.Items(field)->FieldType);
+    if (c != 0) return HasOption(def->Options, tiDescending) ? -c : c;
+  }
+  return 0;
+}
+
+// A relink left unfinished is finished, and its mark cleared, in writes of
+// its own before the write that found it begins: that write may be a
+// modify that marks a record of its own.
 void TTomeTableIO::WriteRepairs() {
-  for (const auto& [index, recNo] : repairs_) WriteIndexEntry(index, recNo, wsBody);
-  if (trimmed_) fileIO_.WriteTableHeader(tableIndex_, header_, wsCommit);
+  for (const TRepair& r : repairs_) {
+    if (r.RecNo < 0)
+      WriteHead(r.Index, r.Stage);
+    else
+      WriteIndexEntry(r.Index, r.RecNo, r.Stage);
+  }
+  if (header_.RelinkRecord() >= 0) {
+    header_.SetRelinkRecord(-1);
+    fileIO_.WriteTableHeader(tableIndex_, header_, wsEnd);
+    fileIO_.IssueWrites();
+    fileIO_.CollectWrites();
+  } else if (trimmed_) {
+    fileIO_.WriteTableHeader(tableIndex_, header_, wsCommit);
+  }
+  repairs_.clear();
+  trimmed_ = false;
 }
 
 // Every record, deleted ones included, is in the chain exactly once: a
 // record met twice is a cycle, a record never met a broken chain. A link
 // to the record that a trimmed load dropped, which no mending removed,
 // ends the chain early.
-void TTomeTableIO::BuildIndexList(int index) {
+void TTomeTableIO::BuildIndexList(int index, int32_t without) {
   const TIndexLinks& links = indexLinks_[size_t(index)];
-  const int32_t count = int32_t(recordTab_.size());
+  const int32_t count = int32_t(recordTab_.size()) - (without >= 0 ? 1 : 0);
   if (count == 0) return;
   TPositionList& list = lists_[size_t(index) + 1];
   if (linksInOrder_[size_t(index)]) {
@@ -376,7 +461,7 @@ void TTomeTableIO::BuildIndexList(int index) {
   int32_t k = header_.Head(index);
   TPositionRun run(list);
   for (; k != -1 && steps < count; k = links[size_t(k)]) {
-    if (k < 0 || k >= count || k >= int32_t(links.size())) break;
+    if (k < 0 || k >= int32_t(recordTab_.size()) || k >= int32_t(links.size()) || k == without) break;
     ++steps;
     if (!recordTab_.Deleted(size_t(k))) run.Add({recordTab_.DataPos(size_t(k)), k});
   }
@@ -869,19 +954,28 @@ void TTomeTableIO::WriteIndexEntry(int index, int32_t recNo, TTomeWriteStage sta
 
 // Records linked in key order (ascending keys appended one by one) have
 // neighbouring entries, which then go to the file in one write.
-void TTomeTableIO::WriteIndexEntries(int index, int32_t recNoA, int32_t recNoB) {
+void TTomeTableIO::WriteIndexEntries(int index, int32_t recNoA, int32_t recNoB, TTomeWriteStage stage) {
   const int32_t low = std::min(recNoA, recNoB), high = std::max(recNoA, recNoB);
   const int64_t lowPos = IndexEntryPos(index, low);
   if (high != low + 1 || IndexEntryPos(index, high) != lowPos + kIndexTabEntrySize) {
-    WriteIndexEntry(index, recNoA, wsLinks);
-    WriteIndexEntry(index, recNoB, wsLinks);
+    WriteIndexEntry(index, recNoA, stage);
+    WriteIndexEntry(index, recNoB, stage);
     return;
   }
   const TIndexLinks& links = indexLinks_[size_t(index)];
   uint8_t raw[2 * kIndexTabEntrySize];
   StoreIndexTabItem(raw, {low, links[size_t(low)]});
   StoreIndexTabItem(raw + kIndexTabEntrySize, {high, links[size_t(high)]});
-  fileIO_.WriteBuffer(raw, lowPos, sizeof raw, wsLinks);
+  fileIO_.WriteBuffer(raw, lowPos, sizeof raw, stage);
+}
+
+void TTomeTableIO::WriteHead(int index, TTomeWriteStage stage) {
+  uint8_t raw[4];
+  StoreInt32(raw, header_.Head(index));
+  fileIO_.WriteBuffer(raw,
+                      int64_t(fileIO_.TableDirectory().TablePos(tableIndex_)) + TTomeTableHeader::IndexItemPos(index) +
+                          kIiHead,
+                      4, stage);
 }
 
 void TTomeTableIO::LinkNewEntry(int index, int32_t recNo, int position, bool& headerChanged) {
@@ -905,50 +999,50 @@ void TTomeTableIO::LinkNewEntry(int index, int32_t recNo, int position, bool& he
     WriteIndexEntry(index, recNo, wsBody);  // (0, -1); the head stays 0
     return;
   }
-  LinkEntryAt(index, recNo, position, headerChanged, wsBody);
+  headerChanged = LinkEntryAt(index, recNo, position, wsBody, wsLinks) || headerChanged;
 }
 
 // The chain predecessor may be a deleted record, so it is found in the
 // entries rather than in the list.
-void TTomeTableIO::UnlinkEntry(int index, int32_t recNo, bool& headerChanged) {
+bool TTomeTableIO::UnlinkEntry(int index, int32_t recNo, TTomeWriteStage stage) {
   TIndexLinks& links = indexLinks_[size_t(index)];
   const int32_t next = links[size_t(recNo)];
   if (header_.Head(index) == recNo) {
     header_.SetHead(index, next);
-    headerChanged = true;
-    return;
+    return true;
   }
   for (int32_t k = 0; k < int32_t(links.size()); ++k)
     if (links[size_t(k)] == recNo) {
       links[size_t(k)] = next;
-      WriteIndexEntry(index, k, wsLinks);
-      return;
+      WriteIndexEntry(index, k, stage);
+      return false;
     }
+  return false;
 }
 
 // Links the record where position of list j + 1 (the list without it)
 // puts it: at the head for position 0, else behind the record before it.
-// The record's own entry goes out in its stage; the entry before it, which
-// readers follow already, in the wsLinks stage.
-void TTomeTableIO::LinkEntryAt(int index, int32_t recNo, int position, bool& headerChanged,
-                               TTomeWriteStage ownStage) {
+// The record's own entry goes out in ownStage; the entry before it, which
+// readers follow already, in linkStage.
+bool TTomeTableIO::LinkEntryAt(int index, int32_t recNo, int position, TTomeWriteStage ownStage,
+                               TTomeWriteStage linkStage) {
   TIndexLinks& links = indexLinks_[size_t(index)];
   if (position == 0) {
     links[size_t(recNo)] = header_.Head(index);
     header_.SetHead(index, recNo);
-    headerChanged = true;
     WriteIndexEntry(index, recNo, ownStage);
-    return;
+    return true;
   }
   const int32_t before = RecNoAt(index, size_t(position - 1));
   links[size_t(recNo)] = links[size_t(before)];
   links[size_t(before)] = recNo;
-  if (ownStage == wsLinks) {
-    WriteIndexEntries(index, recNo, before);
-    return;
+  if (ownStage == linkStage) {
+    WriteIndexEntries(index, recNo, before, linkStage);
+    return false;
   }
   WriteIndexEntry(index, recNo, ownStage);
-  WriteIndexEntry(index, before, wsLinks);
+  WriteIndexEntry(index, before, linkStage);
+  return false;
 }
 
 // --- Append ------------------------------------------------------------------------------------------------
@@ -956,6 +1050,7 @@ void TTomeTableIO::LinkEntryAt(int index, int32_t recNo, int position, bool& hea
 void TTomeTableIO::AppendRecord(TFieldBuffers& fields, bool flush, const TAppendCallback& callback,
                                 TObject* dataSet) {
   CheckCanWrite();
+  ++generation_;
   TLockScope lock(*this);
   RefreshLocked();
   LoadIndexLists();
@@ -1134,6 +1229,7 @@ struct TTomeTableIO::TBlobPlan {
 void TTomeTableIO::ModifyRecord(TFieldBuffers& fields, int naturalPosition, const TMoveCallback& callback,
                                 TObject* dataSet, bool flush) {
   CheckCanWrite();
+  ++generation_;
   const int32_t recNo = NaturalList().at(size_t(naturalPosition)).RecNo;
   TLockScope lock(*this);
   RefreshLocked();
@@ -1175,18 +1271,19 @@ void TTomeTableIO::ModifyRecord(TFieldBuffers& fields, int naturalPosition, cons
     const TBlobDescriptor old = LoadBlobDescriptor(fixedPart.data() + fieldOffsets_[size_t(f)]);
     ValidateBlobDescriptor(old, fileSize, fileIO_.FileName());
     const int32_t size = int32_t(plan.stored.Size());
+    if (SameStoredBytes(old, plan.stored)) {
+      plan.write = false;  // the value did not change
+      continue;
+    }
+    // A changed value never overwrites the old one, which stays the
+    // record's value until the fixed part that points to the new area
+    // is in the file: a writer killed in between leaves the old value.
+    const int64_t area = BlobAreaSize(size);
     plan.descriptor = old;
     plan.descriptor.DataSize = size;
-    if (size < old.AreaSize) continue;  // fits the old area, which keeps its size
-    const int64_t area = BlobAreaSize(size);
-    if (old.AreaSize > 0 && int64_t(old.DataPos) + old.AreaSize == fileEnd) {
-      // The old area is the last thing in the file: it grows in place.
-      fileEnd = int64_t(old.DataPos) + area;
-    } else {
-      plan.append = true;
-      fileEnd += area;
-    }
     plan.descriptor.AreaSize = int32_t(std::min<int64_t>(area, kMaxFileSize));
+    plan.append = true;
+    fileEnd += area;
   }
   if (fileEnd > kMaxFileSize) DatabaseErrorFmt("Database file '%s' cannot grow past 2 GB", {fileIO_.FileName()});
 
@@ -1201,8 +1298,11 @@ void TTomeTableIO::ModifyRecord(TFieldBuffers& fields, int naturalPosition, cons
   if (flush) fileIO_.Flush();
 }
 
-// New blob areas go out first, then the fixed part that points to them,
-// then the index chains.
+// New blob areas go out first, then the mark of the record being relinked
+// (when a key moves), the fixed part that points to the areas, the index
+// chains in three stages (unlinks, the record's own entries, the links to
+// it) and the table header that clears the mark; RelinkInterrupted mends
+// what any prefix of these leaves.
 void TTomeTableIO::WriteModified(TFieldBuffers& fields, int32_t recNo, int32_t counter,
                                  std::vector<uint8_t>& fixedPart, std::vector<TBlobPlan>& blobs,
                                  const TMoveCallback& callback, TObject* dataSet) {
@@ -1226,7 +1326,7 @@ void TTomeTableIO::WriteModified(TFieldBuffers& fields, int32_t recNo, int32_t c
   ForgetKeyValues(recNo);
 
   // Records whose key changed place move in their lists and chains.
-  bool headerChanged = false;
+  bool moved = false;
   for (int j = 0; j < indexCount; ++j) {
     TPositionList& list = lists_[size_t(j) + 1];
     const int o = PositionInList(j + 1, recNo);
@@ -1241,22 +1341,38 @@ void TTomeTableIO::WriteModified(TFieldBuffers& fields, int32_t recNo, int32_t c
       continue;
     }
     if (callback) callback(dataSet, j, o, d < o ? d : d + 1);
-    UnlinkEntry(j, recNo, headerChanged);
-    LinkEntryAt(j, recNo, d, headerChanged, wsLinks);
+    moved = true;
+    if (UnlinkEntry(j, recNo, wsUnlink)) WriteHead(j, wsUnlink);
+    if (LinkEntryAt(j, recNo, d, wsOwnLink, wsLinks)) WriteHead(j, wsLinks);
     list.insert(list.begin() + d, record);
     OrderInsert(j, d, recNo, fixedPart);
   }
-  if (headerChanged) fileIO_.WriteTableHeader(tableIndex_, header_, wsLinks);
+  if (moved) {
+    uint8_t mark[8];
+    StoreInt32(mark, recNo);
+    StoreInt32(mark + 4, ~recNo);
+    fileIO_.WriteBuffer(mark, int64_t(fileIO_.TableDirectory().TablePos(tableIndex_)) + kThRelinkRecord, 8, wsIntent);
+    fileIO_.WriteTableHeader(tableIndex_, header_, wsEnd);
+  }
   fileIO_.IssueWrites();
+}
+
+bool TTomeTableIO::SameStoredBytes(const TBlobDescriptor& old, TMemoryStream& stored) {
+  if (old.AreaSize == 0 || old.DataSize != stored.Size()) return false;
+  std::vector<uint8_t> bytes(static_cast<size_t>(old.DataSize));
+  fileIO_.ReadStored(bytes.data(), old.DataPos, old.DataSize);
+  return old.DataSize == 0 || std::memcmp(bytes.data(), stored.Memory(), bytes.size()) == 0;
 }
 
 // --- Delete and read ----------------------------------------------------------------------------------------
 
 void TTomeTableIO::DeleteRecord(int naturalPosition, bool flush) {
   CheckCanWrite();
+  ++generation_;
   const int32_t recNo = NaturalList().at(size_t(naturalPosition)).RecNo;
   TLockScope lock(*this);
   RefreshLocked();
+  if (header_.RelinkRecord() >= 0) LoadIndexLists();  // each chain mended before the mark goes
   if (recordTab_.DeletedAt(size_t(recNo))) return;  // another writer deleted it
   fileIO_.CollectWrites();
   try {
@@ -1281,13 +1397,45 @@ void TTomeTableIO::DeleteRecord(int naturalPosition, bool flush) {
   if (flush) fileIO_.Flush();
 }
 
-void TTomeTableIO::ReadRecord(TFieldBuffers& fields, const TPositionList& list, int position) {
+void TTomeTableIO::ReadRecord(TFieldBuffers& fields, const TPositionList& list, int position, TTomeReadRun* run) {
+  if (run) {
+    ReadRecordInRun(fields, list, position, *run);
+    return;
+  }
   const int32_t dataPos = list.at(size_t(position)).DataPos;
   TLockScope lock(*this);
   CheckFieldBuffers(fields);
   recordScratch_.resize(size_t(recordSize_));
   fileIO_.ReadStored(recordScratch_.data(), dataPos, recordSize_);
   DecodeRecord(fields, DecodePlan(fields), recordScratch_.data(), dataPos);
+}
+
+void TTomeTableIO::ReadRecordInRun(TFieldBuffers& fields, const TPositionList& list, int position,
+                                   TTomeReadRun& run) {
+  const TRecordPosition record = list.at(size_t(position));
+  const int offset = position - run.first_;
+  const bool held = run.generation_ == generation_ && offset >= 0 && offset < run.count_ &&
+                    run.records_[size_t(offset)].DataPos == record.DataPos &&
+                    run.records_[size_t(offset)].RecNo == record.RecNo;
+  if (!held) {
+    const int count = int(list.size());
+    const int first = position < run.lastPosition_ ? std::max(0, position - kReadRunRecords + 1) : position;
+    const int n = std::min(kReadRunRecords, count - first);
+    run.records_.clear();
+    for (auto it = list.begin() + first; int(run.records_.size()) < n; ++it) run.records_.push_back(*it);
+    run.count_ = 0;
+    {
+      TLockScope lock(*this);
+      ReadBatch(run.records_, int64_t(kReadRunRecords) * recordSize_ * 4, run.bytes_, run.offsets_);
+    }
+    run.first_ = first;
+    run.count_ = n;
+    run.generation_ = generation_;
+  }
+  run.lastPosition_ = position;
+  CheckFieldBuffers(fields);
+  DecodePlan(fields, planScratch_);
+  DecodeRecord(fields, planScratch_, run.bytes_.data() + run.offsets_[size_t(position - run.first_)], record.DataPos);
 }
 
 void TTomeTableIO::ScanRecords(TFieldBuffers& fields, const TPositionList& list,
@@ -1367,6 +1515,12 @@ void TTomeTableIO::ReadSpan(const std::vector<TRecordPosition>& records, int64_t
 
 std::vector<TTomeTableIO::TDecodeStep> TTomeTableIO::DecodePlan(TFieldBuffers& fields) const {
   std::vector<TDecodeStep> plan;
+  DecodePlan(fields, plan);
+  return plan;
+}
+
+void TTomeTableIO::DecodePlan(TFieldBuffers& fields, std::vector<TDecodeStep>& plan) const {
+  plan.clear();
   for (int f = 0; f < fields.Count(); ++f) {
     TFieldBufferItem& item = fields.Items(f);
     if (!item.Active()) continue;
@@ -1375,7 +1529,6 @@ std::vector<TTomeTableIO::TDecodeStep> TTomeTableIO::DecodePlan(TFieldBuffers& f
     plan.push_back({f, fieldOffsets_[size_t(f)], target, item.FieldSize(), blob, IsFieldEncrypted(f),
                     blob && IsFieldCompressed(f)});
   }
-  return plan;
 }
 
 void TTomeTableIO::DecodeRecord(TFieldBuffers& fields, const std::vector<TDecodeStep>& plan,

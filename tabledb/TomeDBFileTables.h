@@ -35,6 +35,27 @@ using TAppendCallback = std::function<void(TObject* dataSet, int index, int posi
 // are in the list as it was before the move.
 using TMoveCallback = std::function<void(TObject* dataSet, int index, int oldPosition, int newPosition)>;
 
+// The fixed parts of a run of records of one list, read ahead for a walk
+// (First and Next, or Last and Prior) under one taking of the lock. A run
+// serves its records while the table object made no write and reloaded
+// nothing since it was read, and while the list still holds the same
+// records at those positions; a walk from its first record reads anew.
+// So a record may be shown as it was when its run was read, at most
+// kReadRunRecords records of a walk earlier.
+class TTomeReadRun {
+ public:
+  void Clear() { count_ = 0; lastPosition_ = -1; }
+
+ private:
+  friend class TTomeTableIO;
+  int first_ = 0, count_ = 0;
+  int lastPosition_ = -1;
+  uint64_t generation_ = 0;
+  std::vector<TRecordPosition> records_;
+  std::vector<uint8_t> bytes_;
+  std::vector<size_t> offsets_;
+};
+
 class TTomeTableIO : public TObject {
  public:
   TTomeTableIO(TTomeDBFileIO& fileIO, const String& tableName);
@@ -55,6 +76,10 @@ class TTomeTableIO : public TObject {
   int32_t AutoIncField() const { return autoIncField_; }
   const TTomeTableHeader& Header() const { return header_; }
   const TRecordTab& RecordTab() const { return recordTab_; }
+  // The positions of the record tab's chunks and of index j's tab chunks
+  // (those of an index whose order was read).
+  const TIntegerAry& RecordTabChunks() const { return recordTabChunks_; }
+  const TIntegerAry& IndexTabChunks(int index) const { return indexTabChunks_.at(size_t(index)); }
   // List 0 (natural order) or list j + 1 (order of index j). The natural
   // order is made from the record tab, and an index's order read from the
   // file, when it is first asked for; an index's under the lock:
@@ -77,6 +102,9 @@ class TTomeTableIO : public TObject {
   // The same, ending on the first (or last) of the equal keys.
   int SearchKeyBound(TFieldBuffers& key, const TPositionList& list, bool partial, int fieldCount, int& side,
                      bool first, int index);
+  // -1, 0 or 1 as record a's key sorts before, with or after record b's in
+  // index j, both read from the file.
+  int CompareRecordKeys(int index, int32_t a, int32_t b);
   // Where the key goes in list j + 1: behind an equal key that the search
   // meets.
   int InsertPositionFor(TFieldBuffers& key, int index, int& side);
@@ -90,7 +118,13 @@ class TTomeTableIO : public TObject {
   void ModifyRecord(TFieldBuffers& fields, int naturalPosition, const TMoveCallback& callback, TObject* dataSet,
                     bool flush);
   void DeleteRecord(int naturalPosition, bool flush);
-  void ReadRecord(TFieldBuffers& fields, const TPositionList& list, int position);
+  // With a run, the record comes from it when it holds it, else the run is
+  // read from the position on (backwards when the walk goes back).
+  void ReadRecord(TFieldBuffers& fields, const TPositionList& list, int position, TTomeReadRun* run = nullptr);
+  // A lock held across several reads (Locate, and the reads that follow
+  // it) taken once; pairs nest with the reads' own.
+  void BeginReads() { EnterLock(); }
+  void EndReads() { LeaveLock(); }
   // Reads every record of list into the active items of fields in turn and
   // calls each with its position in list and its entry. The records are read in batches, one
   // taking of the lock per batch; each is not called with the lock held.
@@ -130,9 +164,12 @@ class TTomeTableIO : public TObject {
     bool Blob, Encrypted, Compressed;
   };
   std::vector<TDecodeStep> DecodePlan(TFieldBuffers& fields) const;
+  void DecodePlan(TFieldBuffers& fields, std::vector<TDecodeStep>& plan) const;
+  std::vector<TDecodeStep> planScratch_;  // a walk's, kept from record to record
   // Fills fields from a record's fixed part read from dataPos.
   void DecodeRecord(TFieldBuffers& fields, const std::vector<TDecodeStep>& plan, const uint8_t* fixedPart,
                     int32_t dataPos);
+  void ReadRecordInRun(TFieldBuffers& fields, const TPositionList& list, int position, TTomeReadRun& run);
   // With the lock held: the fixed parts of the records, record k at
   // offsets[k] of batch.
   void ReadBatch(const std::vector<TRecordPosition>& records, int64_t maxSpan, std::vector<uint8_t>& batch,
@@ -168,7 +205,12 @@ class TTomeTableIO : public TObject {
   // After a load that dropped or linked a record, the first write puts the
   // mended entries and header in the file.
   void WriteRepairs();
-  void BuildIndexList(int index);
+  // without: a record the chain must not reach (RelinkInterrupted).
+  void BuildIndexList(int index, int32_t without = -1);
+  // Mends index j's chain around the record that an interrupted modify
+  // was relinking.
+  void RelinkInterrupted(int index, int32_t recNo);
+
   // With the lock held: loads the table again when its header changed.
   void RefreshLocked();
   void CheckCanWrite() const;
@@ -178,6 +220,8 @@ class TTomeTableIO : public TObject {
   void WriteModified(TFieldBuffers& fields, int32_t recNo, int32_t counter, std::vector<uint8_t>& fixedPart,
                      std::vector<TBlobPlan>& blobs, const TMoveCallback& callback, TObject* dataSet);
   void CheckFieldBuffers(TFieldBuffers& fields) const;
+  // The stored bytes of the value old describes equal stored's.
+  bool SameStoredBytes(const TBlobDescriptor& old, TMemoryStream& stored);
   // Marks the table changed, before the first byte of a write.
   void BumpChangeStamp();
 
@@ -210,11 +254,14 @@ class TTomeTableIO : public TObject {
   int64_t IndexEntryPos(int index, int32_t recNo) const;
   void WriteIndexEntry(int index, int32_t recNo, TTomeWriteStage stage);
   // Both records' entries (two different records).
-  void WriteIndexEntries(int index, int32_t recNoA, int32_t recNoB);
+  void WriteIndexEntries(int index, int32_t recNoA, int32_t recNoB, TTomeWriteStage stage);
+  // Index j's head field of the table header.
+  void WriteHead(int index, TTomeWriteStage stage);
   // Gives record n its entry in index j's chain, at position d of list j + 1.
   void LinkNewEntry(int index, int32_t recNo, int position, bool& headerChanged);
-  void UnlinkEntry(int index, int32_t recNo, bool& headerChanged);
-  void LinkEntryAt(int index, int32_t recNo, int position, bool& headerChanged, TTomeWriteStage ownStage);
+  // These two return true when the head changed (in header_, not written).
+  bool UnlinkEntry(int index, int32_t recNo, TTomeWriteStage stage);
+  bool LinkEntryAt(int index, int32_t recNo, int position, TTomeWriteStage ownStage, TTomeWriteStage linkStage);
 
   TTomeDBFileIO& fileIO_;
   int openCount_ = 0;
@@ -231,7 +278,14 @@ class TTomeTableIO : public TObject {
   TTomeTableHeader fileHeader_;
   bool stale_ = false;    // a write of ours failed part way: load again
   bool trimmed_ = false;  // the load dropped an unfinished last record
-  std::vector<std::pair<int, int32_t>> repairs_;  // (index, record) entries mended by the load
+  // Entries (and heads, record -1) mended by the load, with the stage in
+  // which each goes out at our next write.
+  struct TRepair {
+    int Index;
+    int32_t RecNo;
+    TTomeWriteStage Stage;
+  };
+  std::vector<TRepair> repairs_;
   TRecordTab recordTab_;
   TIntegerAry recordTabChunks_;
   std::vector<TIntegerAry> indexTabChunks_;
@@ -292,4 +346,7 @@ class TTomeTableIO : public TObject {
   const uint8_t* GatherKey(int index, size_t width, CopyField copyField);
   std::vector<uint8_t> keyScratch_;
   std::vector<uint8_t> recordScratch_;
+  static constexpr int kReadRunRecords = 256;
+  // Raised by every write and load: read runs older than it are not used.
+  uint64_t generation_ = 1;
 };

@@ -163,6 +163,7 @@ void TTomeTable::SelectIndex() {
 }
 
 void TTomeTable::ReloadRecordList() {
+  readRun_.Clear();
   *recordList_ = tableIO_->IndexList(currentIndex_ + 1);
   canModify_ = true;
 }
@@ -235,7 +236,7 @@ void TTomeTable::ReadRecordData(TRecordBuffer buffer, int recordIndex) {
   }
   TFieldBuffers fields;
   BuildFieldBuffers(buffer, fields);
-  tableIO_->ReadRecord(fields, *recordList_, recordIndex);
+  tableIO_->ReadRecord(fields, *recordList_, recordIndex, &readRun_);
 }
 
 void TTomeTable::InternalGotoBookmark(const void* bookmark) {
@@ -551,6 +552,18 @@ bool TTomeTable::LocateRecord(const String& keyFields, const Variant& keyValues,
 
 namespace {
 
+// Holds the table's lock for several reads.
+class TReadsScope {
+ public:
+  explicit TReadsScope(TTomeTableIO& table) : table_(table) { table_.BeginReads(); }
+  ~TReadsScope() { table_.EndReads(); }
+  TReadsScope(const TReadsScope&) = delete;
+  TReadsScope& operator=(const TReadsScope&) = delete;
+
+ private:
+  TTomeTableIO& table_;
+};
+
 // Only data fields can be searched in the table; a calculated or lookup key
 // field leaves the search to the framework.
 bool AllDataFields(const std::vector<TField*>& fields) {
@@ -565,17 +578,20 @@ bool TTomeTable::Locate(const String& keyFields, const Variant& keyValues, TLoca
   Fire(BeforeScroll);
   TRecordBuffer buffer = AllocRecordBuffer();
   bool found;
-  try {
-    found = LocateRecord(keyFields, keyValues, options, true, buffer);
-  } catch (...) {
+  {
+    // The search, the found record's read and the reads around it take
+    // the lock once.
+    TReadsScope reads(*tableIO_);
+    try {
+      found = LocateRecord(keyFields, keyValues, options, true, buffer);
+    } catch (...) {
+      FreeRecordBuffer(buffer);
+      throw;
+    }
     FreeRecordBuffer(buffer);
-    throw;
+    if (found) Resync(rmExact | rmCenter);
   }
-  FreeRecordBuffer(buffer);
-  if (found) {
-    Resync(rmExact | rmCenter);
-    Fire(AfterScroll);
-  }
+  if (found) Fire(AfterScroll);
   return found;
 }
 

@@ -68,6 +68,15 @@ class TTomeTable : public TTMEDataSet {
   void ActivateFilters() override;
   void DeactivateFilters() override;
   void ReadRecordData(TRecordBuffer buffer, int recordIndex) override;
+  // A walk from either end reads what the file holds now.
+  void InternalFirst() override {
+    readRun_.Clear();
+    TTMEDataSet::InternalFirst();
+  }
+  void InternalLast() override {
+    readRun_.Clear();
+    TTMEDataSet::InternalLast();
+  }
 
  private:
   // The field buffers of a record buffer, one item per table field.
@@ -114,4 +123,5 @@ class TTomeTable : public TTMEDataSet {
   // once (see InternalPost); -1 when there is none.
   int32_t postedRecNo_ = -1;
   std::vector<uint8_t> postedData_;
+  TTomeReadRun readRun_;  // the records a walk reads ahead
 };

@@ -842,10 +842,12 @@ void TWinControl::SetTabStop(bool value) {
 }
 
 void TWinControl::GetTabOrderList(std::vector<TWinControl*>& list) {
-  for (TWinControl* child : tabList_) {
-    list.push_back(child);
-    child->GetTabOrderList(list);
-  }
+  for (TWinControl* child : tabList_) child->CollectTabOrder(list);
+}
+
+void TWinControl::CollectTabOrder(std::vector<TWinControl*>& list) {
+  list.push_back(this);
+  GetTabOrderList(list);
 }
 
 TWinControl* TWinControl::FindNextControl(TWinControl* current, bool goForward, bool checkTabStop,
@@ -1178,21 +1180,6 @@ void TWinControl::ReflectToChild(TMessage& m, HWND child) {
   m.Result = control->Perform(CN_BASE + m.Msg, m.WParam, m.LParam);
 }
 
-void TWinControl::HandleSetCursor(TMessage& m) {
-  if (HWND(m.WParam) != handle_ || LOWORD(m.LParam) != HTCLIENT || !host) return DefaultHandler(m);
-  TCursor cursor = host->ScreenCursor();
-  if (cursor == crDefault) {
-    POINT p{};
-    GetCursorPos(&p);
-    ::ScreenToClient(handle_, &p);
-    TControl* c = ControlAtPos(TPoint(p), false, false);
-    cursor = c ? c->Cursor() : Cursor();
-  }
-  if (cursor == crDefault) return DefaultHandler(m);
-  ::SetCursor(host->CursorHandle(cursor));
-  m.Result = 1;
-}
-
 bool TWinControl::WantsKey(uint16_t key) {
   LRESULT code = Perform(WM_GETDLGCODE);
   if (code & DLGC_WANTALLKEYS) return true;
@@ -1258,153 +1245,217 @@ void TWinControl::DoExit() {
 }
 
 void TWinControl::Dispatch(TMessage& m) {
-  switch (m.Msg) {
-    case WM_PAINT:
-      if (m.WParam == 0 && controls_.empty() && !(ControlState() & csCustomPaint) && !doubleBuffered_ &&
-          defWndProc_ != DefWindowProcA)
-        return DefaultHandler(m);
-      return PaintHandler(m);
-    case WM_PRINTCLIENT:
-      if (defWndProc_ != DefWindowProcA) DefaultHandler(m);
-      else PaintWindow(HDC(m.WParam));
-      PaintControls(HDC(m.WParam));
-      return;
-    case WM_ERASEBKGND:
-      if (defWndProc_ != DefWindowProcA && !(ControlStyle() & csAcceptsControls)) return DefaultHandler(m);
-      if (!doubleBuffered_ || HDC(m.WParam) != nullptr) EraseBackground(HDC(m.WParam));
-      m.Result = 1;
-      return;
-    case WM_COMMAND:
-      if (m.LParam) return ReflectToChild(m, HWND(m.LParam));
-      return DefaultHandler(m);
-    case WM_NOTIFY: return ReflectToChild(m, reinterpret_cast<NMHDR*>(m.LParam)->hwndFrom);
-    case WM_CTLCOLORMSGBOX:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC: return ReflectToChild(m, HWND(m.LParam));
-    case WM_HSCROLL:
-    case WM_VSCROLL:
-      if (m.LParam) return ReflectToChild(m, HWND(m.LParam));
-      return DefaultHandler(m);
-    case WM_DRAWITEM: return ReflectToChild(m, reinterpret_cast<DRAWITEMSTRUCT*>(m.LParam)->hwndItem);
-    case WM_MEASUREITEM: {
-      auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(m.LParam);
-      if (mis->CtlType == ODT_MENU) return DefaultHandler(m);
-      return ReflectToChild(m, GetDlgItem(handle_, int(mis->CtlID)));
-    }
-    case WM_DELETEITEM: return ReflectToChild(m, reinterpret_cast<DELETEITEMSTRUCT*>(m.LParam)->hwndItem);
-    case WM_COMPAREITEM: return ReflectToChild(m, reinterpret_cast<COMPAREITEMSTRUCT*>(m.LParam)->hwndItem);
-    case CN_CTLCOLORMSGBOX:
-    case CN_CTLCOLOREDIT:
-    case CN_CTLCOLORLISTBOX:
-    case CN_CTLCOLORBTN:
-    case CN_CTLCOLORDLG:
-    case CN_CTLCOLORSCROLLBAR:
-    case CN_CTLCOLORSTATIC: {
-      HDC dc = HDC(m.WParam);
-      ::SetTextColor(dc, ColorToRGB(Font()->Color()));
-      ::SetBkColor(dc, ColorToRGB(Color()));
-      brush_.SetColor(Color());
-      m.Result = LRESULT(brush_.Handle());
-      return;
-    }
-    case WM_SIZE:
-    case WM_MOVE:
-      DefaultHandler(m);
-      return;
-    case WM_WINDOWPOSCHANGED: {
-      DefaultHandler(m);
-      auto* wp = reinterpret_cast<WINDOWPOS*>(m.LParam);
-      if (!(wp->flags & SWP_NOSIZE) || !(wp->flags & SWP_NOMOVE)) {
-        int oldW = Width(), oldH = Height();
-        UpdateBounds();
-        if (oldW != Width() || oldH != Height()) Realign();
-      }
-      return;
-    }
-    case WM_SETFOCUS: {
-      TCustomForm* form = GetParentForm(this);
-      if (form && form != this) form->SetFocusedControl(this);
-      DefaultHandler(m);
-      return;
-    }
-    case WM_SETCURSOR: return HandleSetCursor(m);
-    case WM_MOUSELEAVE: {
-      // Leaving the window for one of its children is not leaving.
-      POINT p{};
-      GetCursorPos(&p);
-      HWND under = WindowFromPoint(p);
-      if (under != handle_ && mouseControl && (mouseControl == this || mouseControl->Parent() == this)) {
-        SetMouseControl(nullptr);
-        if (host && !FindControl(under)) host->HintMouseMessage(nullptr, m);
-      }
-      DefaultHandler(m);
-      return;
-    }
-    case CN_KEYDOWN:
-    case CN_SYSKEYDOWN: {
-      if (DoKeyDown(m)) {
-        m.Result = 1;
-        return;
-      }
-      uint16_t key = uint16_t(m.WParam);
-      bool dialogKey = key == VK_TAB || (key >= VK_LEFT && key <= VK_DOWN) || key == VK_RETURN ||
-                       key == VK_ESCAPE || key == VK_CANCEL || key == VK_EXECUTE;
-      if (dialogKey && !WantsKey(key)) {
-        TCustomForm* form = GetParentForm(this);
-        if (form && form->Perform(CM_DIALOGKEY, key, m.LParam) != 0) m.Result = 1;
-      }
-      return;
-    }
-    case CN_KEYUP:
-      if (DoKeyDown(m)) m.Result = 1;
-      return;
-    case CN_CHAR:
-      if (DoKeyPress(m)) {
-        m.Result = 1;
-        return;
-      }
-      if (uint8_t(m.WParam) >= ' ' && !(Perform(WM_GETDLGCODE) & (DLGC_WANTCHARS | DLGC_WANTALLKEYS)) &&
-          HandleDialogChar(m))
-        m.Result = 1;
-      return;
-    case CN_SYSCHAR:
-      if (HandleDialogChar(m)) m.Result = 1;
-      return;
-    case CM_DIALOGCHAR:
-    case CM_DIALOGKEY:
-    case CM_FOCUSCHANGED: return Broadcast(m);
-    case CM_ENTER: return DoEnter();
-    case CM_EXIT: return DoExit();
-    case CM_INVALIDATE:
-      if (m.WParam == 0) Invalidate();
-      for (TControl* c : controls_) c->Invalidate();
-      return;
-    case CM_COLORCHANGED:
-      brush_.SetColor(Color());
-      TControl::Dispatch(m);
-      for (TControl* c : std::vector<TControl*>(controls_)) c->Perform(CM_PARENTCOLORCHANGED);
-      return;
-    case CM_FONTCHANGED:
-      if (handle_) SendMessageA(handle_, WM_SETFONT, WPARAM(Font()->Handle()), 1);
-      TControl::Dispatch(m);
-      for (TControl* c : std::vector<TControl*>(controls_)) c->Perform(CM_PARENTFONTCHANGED);
-      return;
-    case CM_SHOWHINTCHANGED:
-      for (TControl* c : controls_) c->Perform(CM_PARENTSHOWHINTCHANGED);
-      return;
-    case CM_BIDIMODECHANGED:
-      TControl::Dispatch(m);
-      for (TControl* c : std::vector<TControl*>(controls_)) c->Perform(CM_PARENTBIDIMODECHANGED);
-      return;
-    case CM_TEXTCHANGED: return;
-    case CM_VISIBLECHANGED:
-    case CM_ENABLEDCHANGED: return;
-    default: TControl::Dispatch(m);
+  using B = TBaseCall;
+  using W = TWinControl;
+  static constexpr TMessageEntry<TWinControl> table[] = {
+      {WM_PAINT, B::Instead, &W::WMPaint},
+      {WM_PRINTCLIENT, B::Instead, &W::WMPrintClient},
+      {WM_ERASEBKGND, B::Instead, &W::WMEraseBkgnd},
+      {WM_COMMAND, B::Instead, &W::WMCommand},
+      {WM_NOTIFY, B::Instead, &W::WMNotify},
+      {WM_CTLCOLORMSGBOX, B::Instead, &W::WMCtlColor},
+      {WM_CTLCOLOREDIT, B::Instead, &W::WMCtlColor},
+      {WM_CTLCOLORLISTBOX, B::Instead, &W::WMCtlColor},
+      {WM_CTLCOLORBTN, B::Instead, &W::WMCtlColor},
+      {WM_CTLCOLORDLG, B::Instead, &W::WMCtlColor},
+      {WM_CTLCOLORSCROLLBAR, B::Instead, &W::WMCtlColor},
+      {WM_CTLCOLORSTATIC, B::Instead, &W::WMCtlColor},
+      {WM_HSCROLL, B::Instead, &W::WMScroll},
+      {WM_VSCROLL, B::Instead, &W::WMScroll},
+      {WM_DRAWITEM, B::Instead, &W::WMDrawItem},
+      {WM_MEASUREITEM, B::Instead, &W::WMMeasureItem},
+      {WM_DELETEITEM, B::Instead, &W::WMDeleteItem},
+      {WM_COMPAREITEM, B::Instead, &W::WMCompareItem},
+      {CN_CTLCOLORMSGBOX, B::Instead, &W::CNCtlColor},
+      {CN_CTLCOLOREDIT, B::Instead, &W::CNCtlColor},
+      {CN_CTLCOLORLISTBOX, B::Instead, &W::CNCtlColor},
+      {CN_CTLCOLORBTN, B::Instead, &W::CNCtlColor},
+      {CN_CTLCOLORDLG, B::Instead, &W::CNCtlColor},
+      {CN_CTLCOLORSCROLLBAR, B::Instead, &W::CNCtlColor},
+      {CN_CTLCOLORSTATIC, B::Instead, &W::CNCtlColor},
+      {WM_WINDOWPOSCHANGED, B::Instead, &W::WMWindowPosChanged},
+      {WM_SETFOCUS, B::Instead, &W::WMSetFocus},
+      {WM_SETCURSOR, B::Instead, &W::WMSetCursor},
+      {WM_MOUSELEAVE, B::Instead, &W::WMMouseLeave},
+      {CN_KEYDOWN, B::Instead, &W::CNKeyDown},
+      {CN_SYSKEYDOWN, B::Instead, &W::CNKeyDown},
+      {CN_KEYUP, B::Instead, &W::CNKeyUp},
+      {CN_CHAR, B::Instead, &W::CNChar},
+      {CN_SYSCHAR, B::Instead, &W::CNSysChar},
+      {CM_DIALOGCHAR, B::Instead, &W::CMBroadcast},
+      {CM_DIALOGKEY, B::Instead, &W::CMBroadcast},
+      {CM_FOCUSCHANGED, B::Instead, &W::CMBroadcast},
+      {CM_ENTER, B::Instead, &W::CMEnter},
+      {CM_EXIT, B::Instead, &W::CMExit},
+      {CM_INVALIDATE, B::Instead, &W::CMInvalidate},
+      {CM_COLORCHANGED, B::Before, &W::CMColorChanged},
+      {CM_FONTCHANGED, B::Before, &W::CMFontChanged},
+      {CM_SHOWHINTCHANGED, B::Instead, &W::CMShowHintChanged},
+      {CM_BIDIMODECHANGED, B::Before, &W::CMBiDiModeChanged},
+      {CM_TEXTCHANGED, B::Instead, &W::CMWindowShowsIt},
+      {CM_VISIBLECHANGED, B::Instead, &W::CMWindowShowsIt},
+      {CM_ENABLEDCHANGED, B::Instead, &W::CMWindowShowsIt},
+  };
+  DispatchMessageTable<TControl>(this, table, m);
+}
+
+void TWinControl::WMPaint(TMessage& m) {
+  if (m.WParam == 0 && controls_.empty() && !(ControlState() & csCustomPaint) && !doubleBuffered_ &&
+      defWndProc_ != DefWindowProcA)
+    return DefaultHandler(m);
+  PaintHandler(m);
+}
+
+void TWinControl::WMPrintClient(TMessage& m) {
+  if (defWndProc_ != DefWindowProcA) DefaultHandler(m);
+  else PaintWindow(HDC(m.WParam));
+  PaintControls(HDC(m.WParam));
+}
+
+void TWinControl::WMEraseBkgnd(TMessage& m) {
+  if (defWndProc_ != DefWindowProcA && !(ControlStyle() & csAcceptsControls)) return DefaultHandler(m);
+  if (!doubleBuffered_ || HDC(m.WParam) != nullptr) EraseBackground(HDC(m.WParam));
+  m.Result = 1;
+}
+
+void TWinControl::WMCommand(TMessage& m) {
+  if (m.LParam) return ReflectToChild(m, HWND(m.LParam));
+  DefaultHandler(m);
+}
+
+void TWinControl::WMNotify(TMessage& m) { ReflectToChild(m, reinterpret_cast<NMHDR*>(m.LParam)->hwndFrom); }
+
+void TWinControl::WMCtlColor(TMessage& m) { ReflectToChild(m, HWND(m.LParam)); }
+
+// A scroll message from a scroll-bar control goes to it; the window's own
+// bars are the window's.
+void TWinControl::WMScroll(TMessage& m) {
+  if (m.LParam) return ReflectToChild(m, HWND(m.LParam));
+  DefaultHandler(m);
+}
+
+void TWinControl::WMDrawItem(TMessage& m) {
+  ReflectToChild(m, reinterpret_cast<DRAWITEMSTRUCT*>(m.LParam)->hwndItem);
+}
+
+void TWinControl::WMMeasureItem(TMessage& m) {
+  auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(m.LParam);
+  if (mis->CtlType == ODT_MENU) return DefaultHandler(m);
+  ReflectToChild(m, GetDlgItem(handle_, int(mis->CtlID)));
+}
+
+void TWinControl::WMDeleteItem(TMessage& m) {
+  ReflectToChild(m, reinterpret_cast<DELETEITEMSTRUCT*>(m.LParam)->hwndItem);
+}
+
+void TWinControl::WMCompareItem(TMessage& m) {
+  ReflectToChild(m, reinterpret_cast<COMPAREITEMSTRUCT*>(m.LParam)->hwndItem);
+}
+
+void TWinControl::CNCtlColor(TMessage& m) {
+  HDC dc = HDC(m.WParam);
+  ::SetTextColor(dc, ColorToRGB(Font()->Color()));
+  ::SetBkColor(dc, ColorToRGB(Color()));
+  brush_.SetColor(Color());
+  m.Result = LRESULT(brush_.Handle());
+}
+
+void TWinControl::WMWindowPosChanged(TMessage& m) {
+  DefaultHandler(m);
+  auto* wp = reinterpret_cast<WINDOWPOS*>(m.LParam);
+  if ((wp->flags & SWP_NOSIZE) && (wp->flags & SWP_NOMOVE)) return;
+  int oldW = Width(), oldH = Height();
+  UpdateBounds();
+  if (oldW != Width() || oldH != Height()) Realign();
+}
+
+void TWinControl::WMSetFocus(TMessage& m) {
+  TCustomForm* form = GetParentForm(this);
+  if (form && form != this) form->SetFocusedControl(this);
+  DefaultHandler(m);
+}
+
+void TWinControl::WMSetCursor(TMessage& m) {
+  if (HWND(m.WParam) != handle_ || LOWORD(m.LParam) != HTCLIENT || !host) return DefaultHandler(m);
+  TCursor cursor = host->ScreenCursor();
+  if (cursor == crDefault) {
+    POINT p{};
+    GetCursorPos(&p);
+    ::ScreenToClient(handle_, &p);
+    TControl* c = ControlAtPos(TPoint(p), false, false);
+    cursor = c ? c->Cursor() : Cursor();
   }
+  if (cursor == crDefault) return DefaultHandler(m);
+  ::SetCursor(host->CursorHandle(cursor));
+  m.Result = 1;
+}
+
+void TWinControl::WMMouseLeave(TMessage& m) {
+  // Leaving the window for one of its children is not leaving.
+  POINT p{};
+  GetCursorPos(&p);
+  HWND under = WindowFromPoint(p);
+  if (under != handle_ && mouseControl && (mouseControl == this || mouseControl->Parent() == this)) {
+    SetMouseControl(nullptr);
+    if (host && !FindControl(under)) host->HintMouseMessage(nullptr, m);
+  }
+  DefaultHandler(m);
+}
+
+// A dialog key (Tab, arrows, Enter, Esc) the window does not take goes to
+// its form.
+void TWinControl::CNKeyDown(TMessage& m) {
+  if (DoKeyDown(m)) {
+    m.Result = 1;
+    return;
+  }
+  uint16_t key = uint16_t(m.WParam);
+  bool dialogKey = key == VK_TAB || (key >= VK_LEFT && key <= VK_DOWN) || key == VK_RETURN || key == VK_ESCAPE ||
+                   key == VK_CANCEL || key == VK_EXECUTE;
+  if (!dialogKey || WantsKey(key)) return;
+  TCustomForm* form = GetParentForm(this);
+  if (form && form->Perform(CM_DIALOGKEY, key, m.LParam) != 0) m.Result = 1;
+}
+
+void TWinControl::CNKeyUp(TMessage& m) {
+  if (DoKeyDown(m)) m.Result = 1;
+}
+
+void TWinControl::CNChar(TMessage& m) {
+  if (DoKeyPress(m)) {
+    m.Result = 1;
+    return;
+  }
+  if (uint8_t(m.WParam) >= ' ' && !(Perform(WM_GETDLGCODE) & (DLGC_WANTCHARS | DLGC_WANTALLKEYS)) &&
+      HandleDialogChar(m))
+    m.Result = 1;
+}
+
+void TWinControl::CNSysChar(TMessage& m) {
+  if (HandleDialogChar(m)) m.Result = 1;
+}
+
+void TWinControl::CMInvalidate(TMessage& m) {
+  if (m.WParam == 0) Invalidate();
+  for (TControl* c : controls_) c->Invalidate();
+}
+
+void TWinControl::CMColorChanged(TMessage&) {
+  brush_.SetColor(Color());
+  for (TControl* c : std::vector<TControl*>(controls_)) c->Perform(CM_PARENTCOLORCHANGED);
+}
+
+void TWinControl::CMFontChanged(TMessage&) {
+  if (handle_) SendMessageA(handle_, WM_SETFONT, WPARAM(Font()->Handle()), 1);
+  for (TControl* c : std::vector<TControl*>(controls_)) c->Perform(CM_PARENTFONTCHANGED);
+}
+
+void TWinControl::CMShowHintChanged(TMessage&) {
+  for (TControl* c : controls_) c->Perform(CM_PARENTSHOWHINTCHANGED);
+}
+
+void TWinControl::CMBiDiModeChanged(TMessage&) {
+  for (TControl* c : std::vector<TControl*>(controls_)) c->Perform(CM_PARENTBIDIMODECHANGED);
 }
 
 void TWinControl::DefaultHandler(TMessage& m) {

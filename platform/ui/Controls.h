@@ -16,6 +16,8 @@
 
 #include <windows.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -136,6 +138,43 @@ using TControlActionLinkClass = std::unique_ptr<TControlActionLink> (*)(TControl
 template <typename Link>
 std::unique_ptr<TControlActionLink> NewActionLink(TControl* client) {
   return std::make_unique<Link>(client);
+}
+
+// How a control handles a message, one rule for the framework and every
+// library built on it:
+// - Where the framework or the library names a virtual for the event
+//   (MouseDown, KeyDown, DoEnter, Resize, and the library's
+//   FontPropertyChanged, HandleMouseWheel...), the control overrides the
+//   virtual and handles no message for it.
+// - Otherwise the message has one entry in the control's message table
+//   (a static table in its Dispatch, handed to DispatchMessageTable): the
+//   message, the handler, and whether the base class's Dispatch runs before
+//   the handler, after it, or not at all (the handler stands instead of it,
+//   and is the one place that may still pass the message to the base, for
+//   a case it leaves alone or to look before and after).
+// - A message is handled in one layer of a control: not in a table and in
+//   WndProc as well, nor in a table and behind a virtual.
+enum class TBaseCall : uint8_t { Before, After, Instead };
+
+template <class C>
+struct TMessageEntry {
+  UINT Msg;
+  TBaseCall Base;
+  void (C::*Handler)(TMessage&);
+};
+
+// Runs the entry of table that names m's message, with the base's Dispatch
+// where the entry says; a message without an entry goes to the base.
+template <class Base, class C, size_t N>
+void DispatchMessageTable(C* self, const TMessageEntry<C> (&table)[N], TMessage& m) {
+  for (const TMessageEntry<C>& entry : table) {
+    if (entry.Msg != m.Msg) continue;
+    if (entry.Base == TBaseCall::Before) self->Base::Dispatch(m);
+    (self->*entry.Handler)(m);
+    if (entry.Base == TBaseCall::After) self->Base::Dispatch(m);
+    return;
+  }
+  self->Base::Dispatch(m);
 }
 
 class TControl : public TComponent {
@@ -358,8 +397,11 @@ class TWinControl : public TControl {
   void SetTabOrder(int order);
   bool TabStop() const { return tabStop_; }
   void SetTabStop(bool value);
-  // Windowed descendants in tab order, depth first.
+  // Windowed descendants in tab order, depth first, as each child's
+  // CollectTabOrder lists itself.
   void GetTabOrderList(std::vector<TWinControl*>& list);
+  // Adds what Tab visits of this control: the control, then its children.
+  virtual void CollectTabOrder(std::vector<TWinControl*>& list);
   TWinControl* FindNextControl(TWinControl* current, bool goForward, bool checkTabStop, bool checkParent);
   void SelectNext(TWinControl* current, bool goForward, bool checkTabStop);
 
@@ -459,8 +501,39 @@ class TWinControl : public TControl {
   bool DoKeyPress(TMessage& m);
   bool HandleDialogChar(TMessage& m);
   void RouteMouseToChild(TMessage& m);
-  void HandleSetCursor(TMessage& m);
   void EraseBackground(HDC dc);
+
+  // The message table's handlers.
+  void WMPaint(TMessage& m);
+  void WMPrintClient(TMessage& m);
+  void WMEraseBkgnd(TMessage& m);
+  void WMCommand(TMessage& m);
+  void WMNotify(TMessage& m);
+  void WMCtlColor(TMessage& m);
+  void WMScroll(TMessage& m);
+  void WMDrawItem(TMessage& m);
+  void WMMeasureItem(TMessage& m);
+  void WMDeleteItem(TMessage& m);
+  void WMCompareItem(TMessage& m);
+  void CNCtlColor(TMessage& m);
+  void WMWindowPosChanged(TMessage& m);
+  void WMSetFocus(TMessage& m);
+  void WMSetCursor(TMessage& m);
+  void WMMouseLeave(TMessage& m);
+  void CNKeyDown(TMessage& m);
+  void CNKeyUp(TMessage& m);
+  void CNChar(TMessage& m);
+  void CNSysChar(TMessage& m);
+  void CMBroadcast(TMessage& m) { Broadcast(m); }
+  void CMEnter(TMessage&) { DoEnter(); }
+  void CMExit(TMessage&) { DoExit(); }
+  void CMInvalidate(TMessage& m);
+  void CMColorChanged(TMessage& m);
+  void CMFontChanged(TMessage& m);
+  void CMShowHintChanged(TMessage& m);
+  void CMBiDiModeChanged(TMessage& m);
+  // The window itself shows the change: nothing to repaint.
+  void CMWindowShowsIt(TMessage&) {}
 
   HWND parentWindow_ = nullptr;
   bool dockSite_ = false;

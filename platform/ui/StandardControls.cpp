@@ -101,18 +101,21 @@ void TCustomEdit::Change() {
 }
 
 void TCustomEdit::Dispatch(TMessage& m) {
-  switch (m.Msg) {
-    case CN_COMMAND:
-      if (HIWORD(m.WParam) == EN_CHANGE) Change();
-      return;
-    case CM_TEXTCHANGED: return;
-    case CM_ENTER:
-      if (autoSelect_ && !(GetKeyState(VK_LBUTTON) < 0)) SelectAll();
-      TWinControl::Dispatch(m);
-      return;
-    case CM_CTL3DCHANGED: RecreateWnd(); return;
-    default: TWinControl::Dispatch(m);
-  }
+  using B = TBaseCall;
+  static constexpr TMessageEntry<TCustomEdit> table[] = {
+      {CN_COMMAND, B::Instead, &TCustomEdit::CNCommand},
+      {CM_CTL3DCHANGED, B::Instead, &TCustomEdit::CMCtl3DChanged},
+  };
+  DispatchMessageTable<TWinControl>(this, table, m);
+}
+
+void TCustomEdit::CNCommand(TMessage& m) {
+  if (HIWORD(m.WParam) == EN_CHANGE) Change();
+}
+
+void TCustomEdit::DoEnter() {
+  if (autoSelect_ && !(GetKeyState(VK_LBUTTON) < 0)) SelectAll();
+  TWinControl::DoEnter();
 }
 
 void TCustomMaskEdit::ValidateError() {
@@ -177,8 +180,10 @@ TStrings* TMemo::Lines() { return lines_.get(); }
 void TMemo::CreateParams(TCreateParams& p) {
   TCustomEdit::CreateParams(p);
   p.Style &= ~(ES_AUTOHSCROLL | ES_PASSWORD);
-  p.Style |= ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL;
-  if (!wordWrap_) p.Style |= ES_AUTOHSCROLL | WS_HSCROLL;
+  p.Style |= ES_MULTILINE | ES_AUTOVSCROLL;
+  if (!wordWrap_) p.Style |= ES_AUTOHSCROLL;
+  if (scrollBars_ == ssVertical || scrollBars_ == ssBoth) p.Style |= WS_VSCROLL;
+  if (!wordWrap_ && (scrollBars_ == ssHorizontal || scrollBars_ == ssBoth)) p.Style |= WS_HSCROLL;
 }
 
 void TMemo::SetWordWrap(bool value) {
@@ -187,16 +192,24 @@ void TMemo::SetWordWrap(bool value) {
   RecreateWnd();
 }
 
+void TMemo::SetScrollBars(TScrollStyle value) {
+  if (scrollBars_ == value) return;
+  scrollBars_ = value;
+  RecreateWnd();
+}
+
 void TMemo::Dispatch(TMessage& m) {
-  if (m.Msg == WM_GETDLGCODE) {
-    TCustomEdit::Dispatch(m);
-    // Tab moves on; Enter stays in the memo only when it wants returns.
-    m.Result &= ~DLGC_WANTALLKEYS;
-    m.Result |= DLGC_WANTARROWS | DLGC_WANTCHARS;
-    if (wantReturns_ && (GetKeyState(VK_RETURN) < 0)) m.Result |= DLGC_WANTALLKEYS;
-    return;
-  }
-  TCustomEdit::Dispatch(m);
+  static constexpr TMessageEntry<TMemo> table[] = {{WM_GETDLGCODE, TBaseCall::Before, &TMemo::WMGetDlgCode}};
+  DispatchMessageTable<TCustomEdit>(this, table, m);
+}
+
+// Tab moves on unless the memo wants tabs; Enter stays in the memo only
+// when it wants returns.
+void TMemo::WMGetDlgCode(TMessage& m) {
+  m.Result &= ~DLGC_WANTALLKEYS;
+  m.Result |= DLGC_WANTARROWS | DLGC_WANTCHARS;
+  if (wantTabs_) m.Result |= DLGC_WANTTAB;
+  if (wantReturns_ && (GetKeyState(VK_RETURN) < 0)) m.Result |= DLGC_WANTALLKEYS;
 }
 
 // --- Buttons -----------------------------------------------------------------------------------
@@ -400,21 +413,31 @@ TStrings* TListBox::Items() { return items_.get(); }
 void TListBox::CreateParams(TCreateParams& p) {
   TWinControl::CreateParams(p);
   CreateSubClass(p, "LISTBOX");
-  p.Style |= LBS_NOTIFY | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT | WS_VSCROLL;
-  if (sorted_) p.Style |= LBS_SORT;
+  p.Style |= LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL;
+  switch (style_) {
+    case lbStandard: p.Style |= LBS_HASSTRINGS; break;
+    case lbOwnerDrawFixed: p.Style |= LBS_HASSTRINGS | LBS_OWNERDRAWFIXED; break;
+    case lbOwnerDrawVariable: p.Style |= LBS_HASSTRINGS | LBS_OWNERDRAWVARIABLE; break;
+    case lbVirtual: p.Style |= LBS_NODATA | LBS_OWNERDRAWFIXED; break;
+  }
+  if (sorted_ && style_ != lbVirtual) p.Style |= LBS_SORT;
+  if (multiSelect_) p.Style |= LBS_EXTENDEDSEL;
   p.ExStyle |= WS_EX_CLIENTEDGE;
 }
 
 void TListBox::CreateWnd() {
   TWinControl::CreateWnd();
+  if (itemHeight_ > 0 && style_ != lbOwnerDrawVariable) SendMessageA(Handle(), LB_SETITEMHEIGHT, 0, itemHeight_);
+  if (style_ == lbVirtual) SendMessageA(Handle(), LB_SETCOUNT, WPARAM(count_), 0);
   for (int i = 0; i < saved_.Count(); ++i) items_->Add(saved_.Get(i));
   saved_.Clear();
   SendMessageA(Handle(), LB_SETCURSEL, WPARAM(savedIndex_), 0);
 }
 
 void TListBox::DestroyWnd() {
+  count_ = Count();
   saved_.Clear();
-  int n = int(SendMessageA(Handle(), LB_GETCOUNT, 0, 0));
+  const int n = style_ == lbVirtual ? 0 : count_;
   for (int i = 0; i < n; ++i) saved_.Add(items_->Get(i));
   savedIndex_ = int(SendMessageA(Handle(), LB_GETCURSEL, 0, 0));
   TWinControl::DestroyWnd();
@@ -446,13 +469,92 @@ void TListBox::SetSorted(bool value) {
 
 int TListBox::ItemHeight() { return int(SendMessageA(Handle(), LB_GETITEMHEIGHT, 0, 0)); }
 
+void TListBox::SetItemHeight(int value) {
+  itemHeight_ = value;
+  if (HandleAllocated()) RecreateWnd();
+}
+
+// A list of another style is a window of another style: the items go over
+// with the window (a virtual list keeps only its count).
+void TListBox::SetStyle(TListBoxStyle value) {
+  if (style_ == value) return;
+  style_ = value;
+  if (HandleAllocated()) RecreateWnd();
+}
+
+int TListBox::Count() {
+  if (!HandleAllocated()) return style_ == lbVirtual ? count_ : saved_.Count();
+  return int(SendMessageA(Handle(), LB_GETCOUNT, 0, 0));
+}
+
+void TListBox::SetCount(int value) {
+  count_ = value;
+  if (HandleAllocated() && style_ == lbVirtual) SendMessageA(Handle(), LB_SETCOUNT, WPARAM(value), 0);
+}
+
+void TListBox::SetMultiSelect(bool value) {
+  if (multiSelect_ == value) return;
+  multiSelect_ = value;
+  if (HandleAllocated()) RecreateWnd();
+}
+
+bool TListBox::Selected(int index) { return SendMessageA(Handle(), LB_GETSEL, WPARAM(index), 0) > 0; }
+
+void TListBox::SetSelected(int index, bool value) {
+  if (multiSelect_) SendMessageA(Handle(), LB_SETSEL, WPARAM(value), LPARAM(index));
+  else SendMessageA(Handle(), LB_SETCURSEL, value ? WPARAM(index) : WPARAM(-1), 0);
+}
+
+int TListBox::SelCount() {
+  if (!multiSelect_) return ItemIndex() >= 0 ? 1 : 0;
+  return int(SendMessageA(Handle(), LB_GETSELCOUNT, 0, 0));
+}
+
+int TListBox::TopIndex() { return int(SendMessageA(Handle(), LB_GETTOPINDEX, 0, 0)); }
+
+void TListBox::SetTopIndex(int index) { SendMessageA(Handle(), LB_SETTOPINDEX, WPARAM(index), 0); }
+
+// LB_ITEMFROMPOINT answers the nearest item, with the high word set when
+// the point lies outside every item.
+int TListBox::ItemAtPos(TPoint p, bool existing) {
+  const LRESULT hit = SendMessageA(Handle(), LB_ITEMFROMPOINT, 0, MAKELPARAM(p.X, p.Y));
+  if (existing && HIWORD(hit)) return -1;
+  return int(LOWORD(hit));
+}
+
+TRect TListBox::ItemRect(int index) {
+  RECT r{};
+  SendMessageA(Handle(), LB_GETITEMRECT, WPARAM(index), reinterpret_cast<LPARAM>(&r));
+  return TRect(r);
+}
+
 void TListBox::Dispatch(TMessage& m) {
-  if (m.Msg == CN_COMMAND) {
-    if (HIWORD(m.WParam) == LBN_SELCHANGE) Click();
-    if (HIWORD(m.WParam) == LBN_DBLCLK) DblClick();
-    return;
-  }
-  TWinControl::Dispatch(m);
+  using B = TBaseCall;
+  static constexpr TMessageEntry<TListBox> table[] = {
+      {CN_COMMAND, B::Instead, &TListBox::CNCommand},
+      {CN_DRAWITEM, B::Instead, &TListBox::CNDrawItem},
+      {CN_MEASUREITEM, B::Instead, &TListBox::CNMeasureItem},
+  };
+  DispatchMessageTable<TWinControl>(this, table, m);
+}
+
+void TListBox::CNCommand(TMessage& m) {
+  if (HIWORD(m.WParam) == LBN_SELCHANGE) Click();
+  if (HIWORD(m.WParam) == LBN_DBLCLK) DblClick();
+}
+
+void TListBox::CNDrawItem(TMessage& m) {
+  const auto* dis = reinterpret_cast<const DRAWITEMSTRUCT*>(m.LParam);
+  if (OnDrawItem && int(dis->itemID) >= 0) OnDrawItem(this, int(dis->itemID), dis->hDC, TRect(dis->rcItem), dis->itemState);
+  m.Result = 1;
+}
+
+void TListBox::CNMeasureItem(TMessage& m) {
+  auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(m.LParam);
+  int height = itemHeight_ > 0 ? itemHeight_ : int(mis->itemHeight);
+  if (OnMeasureItem && style_ == lbOwnerDrawVariable) OnMeasureItem(this, int(mis->itemID), height);
+  mis->itemHeight = UINT(height);
+  m.Result = 1;
 }
 
 // --- TCustomPanel ----------------------------------------------------------------------------------

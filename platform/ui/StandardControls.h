@@ -46,8 +46,13 @@ class TCustomEdit : public TWinControl {
   void CreateParams(TCreateParams& params) override;
   void CreateWnd() override;
   virtual void Change();
+  // With AutoSelect, entering by keyboard selects the whole text.
+  void DoEnter() override;
 
  private:
+  void CNCommand(TMessage& m);
+  void CMCtl3DChanged(TMessage&) { RecreateWnd(); }
+
   int maxLength_ = 0;
   bool readOnly_ = false;
   char passwordChar_ = 0;
@@ -99,6 +104,13 @@ class TMemo : public TCustomEdit {
   void SetWordWrap(bool value);
   bool WantReturns() const { return wantReturns_; }
   void SetWantReturns(bool value) { wantReturns_ = value; }
+  // Tab typed into the text instead of moving the focus on.
+  bool WantTabs() const { return wantTabs_; }
+  void SetWantTabs(bool value) { wantTabs_ = value; }
+  // A wrapping memo has nothing to scroll sideways: its horizontal bar
+  // shows only while WordWrap is off.
+  TScrollStyle ScrollBars() const { return scrollBars_; }
+  void SetScrollBars(TScrollStyle value);
 
   void Dispatch(TMessage& message) override;
 
@@ -106,10 +118,14 @@ class TMemo : public TCustomEdit {
   void CreateParams(TCreateParams& params) override;
 
  private:
+  void WMGetDlgCode(TMessage& m);
+
   class TMemoStrings;
   std::unique_ptr<TMemoStrings> lines_;
   bool wordWrap_ = true;
   bool wantReturns_ = true;
+  bool wantTabs_ = false;
+  TScrollStyle scrollBars_ = ssNone;
 };
 
 // --- Buttons ------------------------------------------------------------------------
@@ -195,19 +211,50 @@ class TCheckBox : public TButtonControl {
 };
 
 // --- List box ------------------------------------------------------------------------
+// How a list box holds and draws its items: the system draws the strings
+// (lbStandard) or the program draws each item, of one height or of a height
+// it measures; a virtual list has only a Count, and the program draws
+// every item it shows.
+enum TListBoxStyle { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable, lbVirtual };
+
+// Draws item index of a list into dc within rect; state holds ODS_* bits.
+using TListDrawItemEvent = std::function<void(TObject* sender, int index, HDC dc, const TRect& rect, UINT state)>;
+using TListMeasureItemEvent = std::function<void(TObject* sender, int index, int& height)>;
+
 class TListBox : public TWinControl {
  public:
   explicit TListBox(TComponent* owner);
   ~TListBox() override;
   const char* ClassName() const override { return "TListBox"; }
 
-  // The items live in the window while it exists.
+  // The items live in the window while it exists (none in a virtual list).
   TStrings* Items();
   int ItemIndex();
   void SetItemIndex(int index);
   bool Sorted() const { return sorted_; }
   void SetSorted(bool value);
   int ItemHeight();
+  // The height of every item of a fixed list, of item 0 of a variable one.
+  void SetItemHeight(int value);
+  TListBoxStyle Style() const { return style_; }
+  void SetStyle(TListBoxStyle value);
+  // The items of a virtual list.
+  int Count();
+  void SetCount(int value);
+  // Shift and Ctrl extend and toggle the selection.
+  bool MultiSelect() const { return multiSelect_; }
+  void SetMultiSelect(bool value);
+  bool Selected(int index);
+  void SetSelected(int index, bool value);
+  int SelCount();
+  int TopIndex();
+  void SetTopIndex(int index);
+  // The item at a client point; -1 off the items when existing.
+  int ItemAtPos(TPoint p, bool existing);
+  TRect ItemRect(int index);
+
+  TListDrawItemEvent OnDrawItem;
+  TListMeasureItemEvent OnMeasureItem;
 
   void Dispatch(TMessage& message) override;
 
@@ -217,11 +264,19 @@ class TListBox : public TWinControl {
   void DestroyWnd() override;
 
  private:
+  void CNCommand(TMessage& m);
+  void CNDrawItem(TMessage& m);
+  void CNMeasureItem(TMessage& m);
+
   class TListBoxStrings;
   std::unique_ptr<TListBoxStrings> items_;
   TStringList saved_;  // the items while there is no window
   int savedIndex_ = -1;
   bool sorted_ = false;
+  TListBoxStyle style_ = lbStandard;
+  int itemHeight_ = 0;  // 0: the font's
+  int count_ = 0;       // a virtual list's, while there is no window
+  bool multiSelect_ = false;
 };
 
 // --- Panel, label, image --------------------------------------------------------------

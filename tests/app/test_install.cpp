@@ -7,6 +7,7 @@
 // cut, damaged or foreign package, a target that cannot be written; each
 // leaves files, shortcuts and registry as they were. And an installation to
 // a drive root.
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <shlobj.h>
 #include <shobjidl.h>
@@ -289,6 +290,9 @@ void ExpectEndPagePicture(HWND main, const String& png) {
   for (int y = 20; y < 59; ++y)
     for (int x = 152 + 274; x < 152 + 553; ++x) textPixels += at(x, y) == 0x3C3C3Cu;
   EXPECT_GT(textPixels, 50);
+  // The check picture (81 x 88 at 689, 307) lets the page's box show round
+  // its disc: its corner has the box's colour, seen just left of it.
+  EXPECT_EQ(at(690, 308), at(685, 308));
   // Where Previous and Next were: one colour, the window's face.
   const uint32_t face = at(445, 414);
   for (int y = 412; y < 436; y += 3)
@@ -319,6 +323,24 @@ bool ShowsInstallationUnderWay(HWND main, const driver::Picture& picture) {
     return false;
   };
   return blueIn(left + 5) && !blueIn(left + 489 - 6);
+}
+
+// The part of a picture of the main window that a button of it covers.
+driver::Picture ButtonArea(HWND main, HWND button, const driver::Picture& picture) {
+  const RECT frame = driver::WindowBounds(main), bounds = driver::WindowBounds(button);
+  driver::Picture area;
+  area.Width = bounds.right - bounds.left;
+  area.Height = bounds.bottom - bounds.top;
+  for (int y = bounds.top - frame.top; y < bounds.bottom - frame.top; ++y)
+    for (int x = bounds.left - frame.left; x < bounds.right - frame.left; ++x)
+      area.Pixels.push_back(x < picture.Width && y < picture.Height ? picture.At(x, y) : 0);
+  return area;
+}
+
+int DifferentPixels(const driver::Picture& a, const driver::Picture& b) {
+  int differ = 0;
+  for (size_t i = 0; i < std::min(a.Pixels.size(), b.Pixels.size()); ++i) differ += a.Pixels[i] != b.Pixels[i];
+  return differ;
 }
 
 // --- The tests ----------------------------------------------------------------------------------------
@@ -450,6 +472,7 @@ TEST(Installation, RefusalsLeaveThePageThenAWholeInstallation) {
   ExpectPageStays(s);
   ExpectUnchanged(untouched, chosen);
 
+  const driver::Picture quitBefore = ButtonArea(s.Main(), s.Quit(), driver::CaptureWindow(s.Main()));
   const TDateTime before = Now();
   driver::ClickCenter(s.Next());
   const driver::MessageBoxInfo confirm = driver::WaitForMessageBox(s.Program(), kStepTimeoutMs);
@@ -475,6 +498,12 @@ TEST(Installation, RefusalsLeaveThePageThenAWholeInstallation) {
   const String png = Screenshot("07-finish.png");
   driver::SaveWindowPng(s.Main(), png);
   ExpectEndPagePicture(s.Main(), png);
+  // While the run went on, Quit read "Terminer" already: its picture then
+  // is nearer to the finished one than to the one that read "Quitter".
+  const driver::Picture quitDuring = ButtonArea(s.Main(), s.Quit(), shot);
+  const driver::Picture quitAfter = ButtonArea(s.Main(), s.Quit(), driver::CaptureWindow(s.Main()));
+  EXPECT_LT(DifferentPixels(quitDuring, quitAfter), DifferentPixels(quitDuring, quitBefore))
+      << "during the installation Quit did not read \"Terminer\"";
   EXPECT_EQ(s.QuitProgram(), 0);
 
   ExpectPackageFilesInPlace(product);

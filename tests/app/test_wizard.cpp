@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/OsFiles.h"
@@ -41,6 +42,41 @@ uint32_t FieldColour(HWND main, HWND edit) {
   driver::Picture picture = driver::LoadPicture(png);
   RECT frame = driver::WindowBounds(main), e = driver::WindowBounds(edit);
   return picture.At(e.right - 6 - frame.left, (e.top + e.bottom) / 2 - frame.top);
+}
+
+// The welcome page's second label (two lines, 50 pixels high) shows both
+// its lines whole: in the picture of the main window, the rows of its area
+// that hold text form two bands of like height, and the label's last row
+// holds none, so no line runs past its bottom. A pixel holds text when it
+// is far from the row's background, taken at the label's left end, where
+// no text reaches.
+void ExpectSecondWelcomeLabelWhole(HWND main, const driver::Picture& picture) {
+  constexpr int kLeft = 1, kTop = 112, kWidth = 616, kHeight = 50;
+  HWND page = driver::FindChild(main, "TForm_Welcome");
+  ASSERT_NE(page, nullptr);
+  POINT origin{kLeft, kTop};
+  ClientToScreen(page, &origin);
+  const RECT frame = driver::WindowBounds(main);
+  const int left = origin.x - frame.left, top = origin.y - frame.top;
+  ASSERT_LE(left + kWidth, picture.Width);
+  ASSERT_LE(top + kHeight, picture.Height);
+  auto brightness = [](uint32_t p) { return int(p & 0xFF) + int((p >> 8) & 0xFF) + int((p >> 16) & 0xFF); };
+  std::vector<bool> ink(kHeight);
+  for (int y = 0; y < kHeight; ++y) {
+    const int background = brightness(picture.At(left + 1, top + y));
+    for (int x = 2; x < kWidth && !ink[size_t(y)]; ++x)
+      ink[size_t(y)] = std::abs(brightness(picture.At(left + x, top + y)) - background) > 120;
+  }
+  std::vector<int> bands;
+  for (int y = 0; y < kHeight; ++y)
+    if (ink[size_t(y)]) {
+      if (y == 0 || !ink[size_t(y) - 1]) bands.push_back(0);
+      ++bands.back();
+    }
+  ASSERT_EQ(bands.size(), 2u) << "the second label does not show two lines";
+  EXPECT_FALSE(ink.back()) << "the second label's last line runs past its bottom";
+  EXPECT_GE(bands[1] * 5, bands[0] * 4) << "the second label's last line is cut: " << bands[1] << " rows against "
+                                        << bands[0];
 }
 
 struct Wizard {
@@ -102,6 +138,8 @@ void ExpectSplashPushes(const String& dir) {
   std::vector<int> steps;
   const Push* fiveLines = nullptr;
   for (const Push& p : pushes) {
+    // Once a status line showed, every frame shows one.
+    EXPECT_FALSE(mostLines > 0 && p.Lines == 0) << "push " << p.Number << " shows no status line";
     mostLines = std::max(mostLines, p.Lines);
     if (steps.empty() || steps.back() != p.Progress) steps.push_back(p.Progress);
     if (p.Lines == 5 && p.Progress == 50) fiveLines = &p;
@@ -183,6 +221,7 @@ TEST(Wizard, WalksEveryPageAndQuitsThroughTheCloseQuery) {
   EXPECT_FALSE(driver::IsEnabled(w.Previous()));
   EXPECT_TRUE(driver::IsEnabled(w.Next()));
   SaveShot(main, "02-welcome.png");
+  ExpectSecondWelcomeLabelWhole(main, driver::LoadPicture(Screenshot("02-welcome.png")));
 
   driver::ClickCenter(w.Next());
   ASSERT_TRUE(driver::WaitUntil(kStepTimeoutMs, [&] { return w.ShowsPage("TForm_Contrat"); }));

@@ -533,4 +533,78 @@ TEST(ContainerWin32, ListBoxInAContainerHandsEnterToIt) {
   EXPECT_TRUE(container->LastState() & csfActive);
 }
 
+
+// A container that records what its inner controls bring it.
+class TRecordingContainer : public TvxContainer {
+ public:
+  using TvxContainer::TvxContainer;
+  bool HandleMouseWheel(TShiftState, int, TPoint) override {
+    ++wheels;
+    return takesWheel;
+  }
+  void HandleMouseMove(TShiftState shift, int x, int y) override {
+    TvxContainer::HandleMouseMove(shift, x, y);
+    lastMove = TPoint(x, y);
+  }
+  int wheels = 0;
+  bool takesWheel = true;
+  TPoint lastMove{-1, -1};
+};
+
+void Wheel(int delta) {
+  INPUT in{};
+  in.type = INPUT_MOUSE;
+  in.mi.dwFlags = MOUSEEVENTF_WHEEL;
+  in.mi.mouseData = DWORD(delta);
+  SendInput(1, &in, sizeof in);
+}
+
+// The inner list box forwards nothing itself: the link brings the
+// container the wheel first (the list scrolls only when the container
+// leaves it) and the mouse in the container's coordinates.
+TEST(ContainerWin32, InnerListBoxOffersTheWheelToItsContainerFirst) {
+  TForm form(nullptr);
+  form.SetBounds(100, 100, 300, 300);
+  auto container = new TRecordingContainer(&form);
+  container->SetParent(&form);
+  container->SetBounds(10, 10, 220, 200);
+  auto list = new TvxCustomInnerListBox(container);
+  list->SetParent(container);
+  list->SetContainer(container);
+  container->SetInnerControl(list);
+  for (int i = 0; i < 60; ++i) list->Items()->Add(Format("item %d", {i}));
+  form.Show();
+  SetForegroundWindow(form.Handle());
+  container->SetFocus();
+  Pump();
+  ASSERT_EQ(GetFocus(), list->Handle());
+  const TPoint inList(20, 30);
+  MouseTo(list->ClientToScreen(inList), false);
+  ASSERT_TRUE(PumpUntil([&] { return container->lastMove.X >= 0; }));
+  EXPECT_EQ(container->lastMove, container->ScreenToClient(list->ClientToScreen(inList)));
+
+  Wheel(-WHEEL_DELTA);
+  ASSERT_TRUE(PumpUntil([&] { return container->wheels == 1; }));
+  EXPECT_EQ(SendMessageA(list->Handle(), LB_GETTOPINDEX, 0, 0), 0);
+  container->takesWheel = false;
+  Wheel(-WHEEL_DELTA);
+  ASSERT_TRUE(PumpUntil([&] { return SendMessageA(list->Handle(), LB_GETTOPINDEX, 0, 0) > 0; }));
+  EXPECT_EQ(container->wheels, 2);
+}
+
+// A container has one look-and-feel: its LookAndFeel is its style's, and
+// setting it changes the painter it draws with.
+TEST(ContainerWin32, LookAndFeelDecidesTheContainersPainter) {
+  TvxContainer container(nullptr);
+  EXPECT_EQ(container.LookAndFeel(), container.Style()->GetLookAndFeel());
+  TvxLookAndFeel ultraFlat(nullptr), office(nullptr);
+  ultraFlat.SetKind(lfUltraFlat);
+  office.SetKind(lfOffice11);
+  ASSERT_NE(ultraFlat.ActivePainter(), office.ActivePainter());
+  container.SetLookAndFeel(&ultraFlat);
+  EXPECT_EQ(container.CurrentPainter(), ultraFlat.ActivePainter());
+  container.LookAndFeel()->SetKind(lfOffice11);
+  EXPECT_EQ(container.CurrentPainter(), office.ActivePainter());
+}
+
 }  // namespace

@@ -302,7 +302,7 @@ TEST(PainterDrawing, ArrowTriangleUsesTheCentredSquare) {
   EXPECT_EQ(sheet.At(7, 6), RGB(255, 0, 0));
 }
 
-TEST(PainterDrawing, CheckMarkIsAThreePixelTickOnlyWhenChecked) {
+TEST(PainterDrawing, CheckMarkIsAThreePixelTickGrayWhenGrayedOrDisabled) {
   PinnedColors pinned;
   const TRect box{0, 0, 13, 13};
   Sheet checked(13, 13), grayed(13, 13), disabled(13, 13);
@@ -319,9 +319,10 @@ TEST(PainterDrawing, CheckMarkIsAThreePixelTickOnlyWhenChecked) {
   EXPECT_EQ(checked.At(5, 7), kText);
   EXPECT_EQ(checked.At(5, 8), kText);
   EXPECT_EQ(checked.At(5, 9), kText);
-  // Grayed draws no tick at all; disabled draws it in the gray text colour
-  // on the button face.
-  EXPECT_EQ(grayed.CountIn(inside, kWindow), 81);
+  // Grayed draws the tick in the gray text colour on the window face;
+  // disabled draws it in the same colour on the button face.
+  EXPECT_EQ(grayed.CountIn(inside, kGrayText), checked.CountIn(inside, kText));
+  EXPECT_EQ(grayed.At(3, 3), kWindow);
   EXPECT_EQ(disabled.CountIn(inside, kText), 0);
   EXPECT_EQ(disabled.CountIn(inside, kGrayText), checked.CountIn(inside, kText));
   EXPECT_EQ(disabled.At(3, 3), kFace);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "framed/FmBHints.h"
-#include "framed/FmCalc.h"
+#include "framed/FmPopups.h"
 #include "framed/FmEdit.h"
 #include "framed/FmPanel.h"
 #include "FramedInput.h"

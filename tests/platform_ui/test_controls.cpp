@@ -4,6 +4,7 @@
 // control identifier, and the lines of a memo.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/ui/Forms.h"
@@ -51,6 +52,50 @@ TEST_F(ShownForm, WindowProcIsReplaceableAndChainable) {
   // The window procedure reaches the replaced WindowProc too.
   SendMessageA(panel.Handle(), WM_USER + 7, 0, 0);
   EXPECT_EQ(seen.back(), "hook");
+}
+
+// A control's message table runs the base's Dispatch before the handler,
+// after it or not at all, as the entry says. The base passes a colour change
+// on to the children: what the child shows when the handler runs, and at the
+// end, tells where the base ran.
+template <TBaseCall Order>
+class TOrderedPanel : public TPanel {
+ public:
+  using TPanel::TPanel;
+  TControl* child = nullptr;
+  TColor childColorInHandler = clNone;
+  void Dispatch(TMessage& m) override {
+    static constexpr TMessageEntry<TOrderedPanel> table[] = {{CM_COLORCHANGED, Order, &TOrderedPanel::Note}};
+    DispatchMessageTable<TPanel>(this, table, m);
+  }
+
+ private:
+  void Note(TMessage&) {
+    if (child) childColorInHandler = child->Color();
+  }
+};
+
+template <TBaseCall Order>
+void ExpectChildColors(TForm* form, TColor inHandler, TColor atEnd) {
+  TOrderedPanel<Order> panel(form);
+  panel.SetParent(form);
+  panel.SetColor(clBlue);
+  TLabel child(form);
+  child.SetParent(&panel);
+  child.SetParentColor(true);
+  panel.child = &child;
+  panel.SetColor(clRed);
+  EXPECT_EQ(panel.childColorInHandler, inHandler);
+  EXPECT_EQ(child.Color(), atEnd);
+  // Messages without an entry reach the base: the caption is the window's.
+  panel.SetCaption("caption");
+  EXPECT_EQ(panel.Caption(), "caption");
+}
+
+TEST_F(ShownForm, MessageTableRunsTheBaseWhereItsEntrySays) {
+  ExpectChildColors<TBaseCall::Before>(form_.get(), clRed, clRed);
+  ExpectChildColors<TBaseCall::After>(form_.get(), clBlue, clRed);
+  ExpectChildColors<TBaseCall::Instead>(form_.get(), clBlue, clBlue);
 }
 
 // A window of the process leads to its control while it lives, a new
@@ -322,6 +367,110 @@ TEST_F(ShownForm, MemoLinesKeepBlankLines) {
   lines->Add("");
   lines->Add("end");
   EXPECT_EQ(all(), (std::vector<String>{"typed", "by hand", "", "end"}));
+}
+
+// A wrapping memo with both bars wraps its long line and shows only the
+// vertical bar; without wrapping the line stays whole and the horizontal
+// bar shows. Tab types a tab only into a memo that wants tabs.
+TEST_F(ShownForm, MemoScrollBarsWrappingAndTabs) {
+  TMemo memo(form_.get());
+  memo.SetParent(form_.get());
+  memo.SetBounds(10, 10, 150, 80);
+  memo.SetScrollBars(ssBoth);
+  memo.SetText(String(60, 'w') + " " + String(60, 'x'));
+  auto style = [&] { return GetWindowLongA(memo.Handle(), GWL_STYLE); };
+  auto lineCount = [&] { return SendMessageA(memo.Handle(), EM_GETLINECOUNT, 0, 0); };
+  EXPECT_GT(lineCount(), 1);
+  EXPECT_TRUE(style() & WS_VSCROLL);
+  EXPECT_FALSE(style() & WS_HSCROLL);
+  memo.SetWordWrap(false);
+  EXPECT_EQ(lineCount(), 1);
+  EXPECT_TRUE((style() & (WS_VSCROLL | WS_HSCROLL)) == (WS_VSCROLL | WS_HSCROLL));
+  memo.SetScrollBars(ssNone);
+  EXPECT_FALSE(style() & (WS_VSCROLL | WS_HSCROLL));
+
+  TEdit next(form_.get());
+  next.SetParent(form_.get());
+  next.SetBounds(10, 100, 100, 24);
+  ShowAndSettle();
+  for (bool wantTabs : {false, true}) {
+    memo.SetWantTabs(wantTabs);
+    memo.SetText("");
+    memo.SetFocus();
+    Application->ProcessMessages();
+    INPUT keys[2]{};
+    keys[0].type = keys[1].type = INPUT_KEYBOARD;
+    keys[0].ki.wVk = keys[1].ki.wVk = VK_TAB;
+    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, keys, sizeof(INPUT));
+    for (int i = 0; i < 10; ++i) Application->ProcessMessages();
+    EXPECT_EQ(memo.Text(), wantTabs ? "\t" : "") << wantTabs;
+    EXPECT_EQ(GetFocus(), wantTabs ? memo.Handle() : next.Handle()) << wantTabs;
+  }
+}
+
+// A virtual owner-draw list of 100,000 items: it draws only the rows it
+// shows, scrolls by the wheel, hit-tests points, and a real click selects
+// the item under the pointer; multi-select counts what Ctrl+click adds.
+TEST_F(ShownForm, VirtualOwnerDrawListScrollsAndHitTests) {
+  TListBox list(form_.get());
+  list.SetParent(form_.get());
+  list.SetBounds(10, 10, 200, 160);
+  list.SetStyle(lbVirtual);
+  list.SetItemHeight(16);
+  list.SetCount(100000);
+  int drawn = 0, lowest = 100000;
+  list.OnDrawItem = [&](TObject*, int index, HDC dc, const TRect& r, UINT) {
+    ++drawn;
+    lowest = std::min(lowest, index);
+    RECT rc = r;
+    FillRect(dc, &rc, GetSysColorBrush(COLOR_WINDOW));
+  };
+  ShowAndSettle();
+  UpdateWindow(list.Handle());
+  EXPECT_EQ(list.Count(), 100000);
+  EXPECT_EQ(list.ItemHeight(), 16);
+  EXPECT_GT(drawn, 0);
+  EXPECT_LE(drawn, 20);
+
+  list.SetTopIndex(50000);
+  drawn = 0;
+  lowest = 100000;
+  UpdateWindow(list.Handle());
+  EXPECT_EQ(list.TopIndex(), 50000);
+  EXPECT_EQ(lowest, 50000);
+  EXPECT_LE(drawn, 20);
+  EXPECT_EQ(list.ItemAtPos({5, 3 * 16 + 2}, true), 50003);
+  EXPECT_EQ(list.ItemRect(50003).Top, 3 * 16);
+  EXPECT_EQ(list.ItemAtPos({5, 5000}, true), -1);
+
+  auto pump = [] {
+    for (int i = 0; i < 10; ++i) Application->ProcessMessages();
+  };
+  const TPoint row2 = list.ClientToScreen({20, 2 * 16 + 5});
+  SetCursorPos(row2.X, row2.Y);
+  INPUT click[2]{};
+  click[0].type = click[1].type = INPUT_MOUSE;
+  click[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  click[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(2, click, sizeof(INPUT));
+  pump();
+  EXPECT_EQ(list.ItemIndex(), 50002);
+  INPUT wheel{};
+  wheel.type = INPUT_MOUSE;
+  wheel.mi.dwFlags = MOUSEEVENTF_WHEEL;
+  wheel.mi.mouseData = DWORD(-WHEEL_DELTA);
+  SendInput(1, &wheel, sizeof wheel);
+  pump();
+  EXPECT_GT(list.TopIndex(), 50000);
+
+  list.SetMultiSelect(true);
+  EXPECT_EQ(list.Count(), 100000);
+  list.SetSelected(7, true);
+  list.SetSelected(99999, true);
+  EXPECT_EQ(list.SelCount(), 2);
+  EXPECT_TRUE(list.Selected(99999));
+  EXPECT_FALSE(list.Selected(8));
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 // Registry, timers, clipboard and resources.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Graphics.h"
 #include "platform/ui/Registry.h"
 #include "platform/ui/ResourceStream.h"
 #include "platform/ui/Timers.h"
@@ -112,6 +116,59 @@ TEST(Clipboard, TextRoundTrips) {
   Clipboard()->Clear();
   EXPECT_FALSE(Clipboard()->HasText());
   EXPECT_EQ(Clipboard()->AsText(), "");
+}
+
+// A picture copied to the clipboard reads back equal, pixel for pixel, and
+// other programs see it as a DIB too; a metafile and the bytes of a
+// registered format read back equal.
+TEST(Clipboard, PicturesAndRegisteredFormatsRoundTrip) {
+  Application->Initialize();
+  TBitmap picture;
+  picture.SetPixelFormat(pf32bit);
+  picture.SetSize(13, 7);
+  for (int y = 0; y < 7; ++y) {
+    auto* row = static_cast<uint32_t*>(picture.ScanLine(y));
+    for (int x = 0; x < 13; ++x) row[x] = uint32_t(x * 19 + y * 31) * 0x010203u & 0xFFFFFFu;
+  }
+  Clipboard()->SetBitmap(picture);
+  EXPECT_TRUE(Clipboard()->HasFormat(CF_BITMAP));
+  EXPECT_TRUE(Clipboard()->HasFormat(CF_DIB));
+  TBitmap back;
+  ASSERT_TRUE(Clipboard()->GetBitmap(back));
+  ASSERT_EQ(back.Width(), 13);
+  ASSERT_EQ(back.Height(), 7);
+  back.SetPixelFormat(pf32bit);
+  for (int y = 0; y < 7; ++y)
+    for (int x = 0; x < 13; ++x)
+      EXPECT_EQ(static_cast<uint32_t*>(back.ScanLine(y))[x] & 0xFFFFFFu,
+                static_cast<uint32_t*>(picture.ScanLine(y))[x])
+          << x << "," << y;
+
+  HDC recorder = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+  Rectangle(recorder, 1, 2, 30, 40);
+  HENHMETAFILE metafile = CloseEnhMetaFile(recorder);
+  Clipboard()->SetMetafile(metafile);
+  HENHMETAFILE read = Clipboard()->Metafile();
+  ASSERT_NE(read, nullptr);
+  auto bits = [](HENHMETAFILE m) {
+    std::vector<uint8_t> b(GetEnhMetaFileBits(m, 0, nullptr));
+    GetEnhMetaFileBits(m, UINT(b.size()), b.data());
+    return b;
+  };
+  EXPECT_EQ(bits(read), bits(metafile));
+  DeleteEnhMetaFile(read);
+  DeleteEnhMetaFile(metafile);
+
+  const UINT format = TClipboard::RegisterFormat("Quillor layout");
+  EXPECT_EQ(TClipboard::RegisterFormat("Quillor layout"), format);
+  const uint8_t data[] = {0, 1, 2, 0xFE, 0xFF};
+  Clipboard()->SetAsBuffer(format, data, sizeof data);
+  const std::vector<uint8_t> got = Clipboard()->AsBuffer(format);
+  ASSERT_GE(got.size(), sizeof data);
+  EXPECT_TRUE(std::equal(data, data + sizeof data, got.begin()));
+  EXPECT_FALSE(Clipboard()->HasText());
+  Clipboard()->Clear();
+  EXPECT_TRUE(Clipboard()->AsBuffer(format).empty());
 }
 
 TEST(Resources, MissingResourceIsReported) {

@@ -10,6 +10,7 @@
 #include "foundation/vxModules.h"
 #include "platform/ui/ResourceStream.h"
 #include "skins/vdSkinInfo.h"
+#include "skins/vdSkinPictureCache.h"
 #include "skins/vdSkinsCoreDraw.h"
 
 namespace {
@@ -278,10 +279,66 @@ TEST_F(SkinDraw, CacheRendersOncePerSizeAndState) {
     EXPECT_EQ(e.element->Cache()->RenderCount(), 3);
     EXPECT_EQ(target.At(25, 10), kBlue);
 
+    // Two sizes (and states) drawn in turn stay rendered once each.
+    for (int round = 0; round < 3; ++round) {
+      e.element->Draw(target.DC(), TRect(20, 5, 30, 15), 0, esHot);
+      e.element->Draw(target.DC(), TRect(20, 5, 32, 15), 0, esHot);
+      e.element->Draw(target.DC(), TRect(0, 0, 10, 10));
+    }
+    EXPECT_EQ(e.element->Cache()->RenderCount(), 3);
+    EXPECT_EQ(target.At(25, 10), kBlue);
+    // Past the kept number the least recently drawn goes first.
+    for (int width = 1; width <= int(TvdSkinElementCache::kMaxPictures); ++width)
+      e.element->Draw(target.DC(), TRect(0, 0, width, 4));
+    EXPECT_EQ(e.element->Cache()->RenderCount(), 3 + int(TvdSkinElementCache::kMaxPictures));
+    e.element->Draw(target.DC(), TRect(0, 0, 1, 4));
+    EXPECT_EQ(e.element->Cache()->RenderCount(), 3 + int(TvdSkinElementCache::kMaxPictures));
+    e.element->Draw(target.DC(), TRect(0, 0, 10, 10));
+    EXPECT_EQ(e.element->Cache()->RenderCount(), 4 + int(TvdSkinElementCache::kMaxPictures));
+
     e.element->FlushCache();
     e.element->Draw(target.DC(), TRect(20, 5, 32, 15), 0, esHot);
-    EXPECT_EQ(e.element->Cache()->RenderCount(), 4);
+    EXPECT_EQ(e.element->Cache()->RenderCount(), 5 + int(TvdSkinElementCache::kMaxPictures));
   }
+}
+
+// The painters' pictures: kept while used. Past the memory bound the least
+// recently drawn go, so a run of sizes drawn once leaves the pictures that
+// every repaint draws.
+TEST_F(SkinDraw, PictureCacheKeepsWhatIsUsed) {
+  TElement e;
+  e.image.SetStates(vdSkinStates({esNormal}));
+  std::vector<uint32_t> pixels(32, 0x80008000);
+  e.image.SetPicture(Picture(8, 4, pixels, true));
+  ASSERT_TRUE(e.element->IsAlphaUsed());
+  const size_t bound = 256 << 10;
+  TvdSkinPictureCache cache(bound);
+  TTarget target(300, 80);
+  const TRect shown(0, 0, 60, 20);
+  ASSERT_TRUE(cache.Draw(target.DC(), e.element, shown, 0, esNormal));
+  // A run of sizes drawn once, more than the bound holds, with the
+  // shown picture and eight others drawn in turn between them.
+  auto kept = [](int k) { return TRect(0, 0, 10, 20 + k % 8); };
+  auto passing = [](int i) { return TRect(0, 0, 64 + i % 192, 60 - i / 192); };
+  const int sizes = 40;  // each at least 64 x 60 x 4 bytes: over twice the bound
+  for (int i = 0; i < sizes; ++i) {
+    ASSERT_TRUE(cache.Draw(target.DC(), e.element, kept(i), 0, esNormal));
+    ASSERT_TRUE(cache.Draw(target.DC(), e.element, passing(i), 0, esNormal));
+    ASSERT_TRUE(cache.Draw(target.DC(), e.element, shown, 0, esNormal));
+  }
+  EXPECT_LE(cache.Bytes(), bound);
+  EXPECT_EQ(cache.RenderCount(), 1 + 8 + sizes);
+  const int before = cache.RenderCount();
+  for (int k = 0; k < 8; ++k) cache.Draw(target.DC(), e.element, kept(k), 0, esNormal);
+  EXPECT_EQ(cache.RenderCount(), before);
+  cache.Draw(target.DC(), e.element, passing(0), 0, esNormal);  // the oldest of the run went
+  EXPECT_EQ(cache.RenderCount(), before + 1);
+  // Elements it does not take: with a colour, or without alpha.
+  e.element->SetColor(TColor(0x00000000));
+  EXPECT_FALSE(cache.Draw(target.DC(), e.element, shown, 0, esNormal));
+  cache.Flush();
+  EXPECT_EQ(cache.Count(), 0u);
+  EXPECT_EQ(cache.Bytes(), 0u);
 }
 
 TEST_F(SkinDraw, IconsComeFromTheSkinOrTheProgram) {

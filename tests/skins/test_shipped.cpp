@@ -76,7 +76,11 @@ TEST(ShippedSkins, EveryStreamHoldsTheDocumentedData) {
         if (e->Image().IsEmpty()) continue;
         TSize part = e->Image().GetSize();
         int states = e->Image().GetStateCount();
-        EXPECT_EQ(part.cx * e->ImageCount() * states, e->Image().Picture().Width()) << e->Name();
+        // Images and states follow one another along the layout's axis.
+        if (e->Image().ImageLayout() == ilHorizontal)
+          EXPECT_EQ(part.cx * e->ImageCount() * states, e->Image().Picture().Width()) << e->Name();
+        else
+          EXPECT_EQ(part.cy * e->ImageCount() * states, e->Image().Picture().Height()) << e->Name();
       }
   }
   EXPECT_EQ(without, 9);

@@ -15,6 +15,7 @@
 #include "foundation/vdOffice11.h"
 #include "foundation/vxLookAndFeelPaintersRegistry.h"
 #include "skins/vdSkinBlack.h"
+#include "skins/vdSkinBlue.h"
 #include "skins/vdSkiniMaginary.h"
 #include "skins/vdSkinsDefaultPainters.h"
 
@@ -115,6 +116,23 @@ TEST_F(SkinStartUp, ADamagedSkinIsLeftOutAndTheProgramGoesOn) {
     EXPECT_EQ(DataOf(resource), nullptr);
     EXPECT_NO_THROW(painter.UnregisterSkin());
   }
+}
+
+// Start-up registers every name at once but reads a skin only when its
+// painter's data is first asked for: until then the record holds no skin.
+TEST_F(SkinStartUp, ASkinIsReadWhenFirstAskedFor) {
+  if (!vdGpIsLibraryAvailable()) GTEST_SKIP() << "GDI+ is switched off in this run";
+  vdSkinBlueFinalize();
+  vdSkinBlueInitialize();
+  TvdSkinLookAndFeelPainterInfo* data = DataOf("Blue");
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(data->Skin(), nullptr);
+  EXPECT_EQ(data->Common.Button, nullptr);
+  ASSERT_EQ(TvdBluePainter::Painter().GetPainterData(), data);
+  ASSERT_NE(data->Skin(), nullptr);
+  EXPECT_EQ(data->Skin()->Name(), "Blue");
+  EXPECT_NE(data->Common.Button, nullptr);
+  EXPECT_EQ(TvdBluePainter::Painter().GetPainterData()->Skin(), data->Skin());  // read once
 }
 
 // Through the units loader: stopping a module unregisters its skin,
@@ -575,6 +593,24 @@ TEST_F(SkinStartUp, BlackDrawsItsPictures) {
                std::abs(GetBValue(a) - GetBValue(b)) > 2;
       }
     EXPECT_EQ(differing, 0) << state;
+  }
+
+  // A disabled caption on the dark face is embossed darker, never with the
+  // system's white copy: no pixel of it is lighter than its text colour.
+  {
+    TPainterPicture face(80, 24), caption(80, 24);
+    black.PaintPushButton(face.Canvas(), {0, 0, 80, 24}, "", vxbsDisabled, true, clDefault, clDefault, false);
+    black.PaintPushButton(caption.Canvas(), {0, 0, 80, 24}, "Next", vxbsDisabled, true, clDefault, clDefault, false);
+    const COLORREF text = ColorToRGB(black.ButtonGlyphColor(vxbsDisabled, clDefault));
+    int inked = 0;
+    for (int y = 0; y < 24; ++y)
+      for (int x = 0; x < 80; ++x) {
+        const COLORREF c = caption.At(x, y);
+        if (c == face.At(x, y)) continue;
+        ++inked;
+        EXPECT_LE(GetGValue(c), GetGValue(text) + 2) << x << ',' << y;
+      }
+    EXPECT_GT(inked, 20);
   }
 
   vdAddRefOffice11Colors();

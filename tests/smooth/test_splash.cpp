@@ -131,6 +131,55 @@ TEST_F(TSplashTest, EachLineAndProgressStepIsPushedAtOnce) {
   splash.Close();
 }
 
+// Emptying the list pushes nothing: the line that follows shows with it,
+// so no frame without lines comes between two lines. With nothing after
+// it, the window shows the empty list once messages are pumped.
+TEST_F(TSplashTest, ClearingTheListWaitsForTheNextLine) {
+  splash.DisplayStyle = dsNormal;
+  splash.Show();
+  AddLine(1);
+  AddLine(2);
+  alphas.clear();
+  splash.ListItems()->Clear();
+  EXPECT_TRUE(alphas.empty());
+  saveAs = "splash-after-clear.png";
+  AddLine(3);
+  ASSERT_EQ(alphas.size(), 1u);
+  const TRect line = splash.ListItems()->Items(0)->LayoutRect;
+  EXPECT_EQ(line.Top, 40);
+  EXPECT_TRUE(PixelNear(Pixel(line.Left + 1 + 12, line.Top + 12), OpaqueARGB(220, 30, 30), 8));
+  MSG msg;
+  while (PeekMessageA(&msg, splash.Handle(), 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  EXPECT_EQ(alphas.size(), 1u);  // the line already showed: nothing more
+
+  splash.ListItems()->Clear();
+  while (PeekMessageA(&msg, splash.Handle(), 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  ASSERT_EQ(alphas.size(), 2u);
+  EXPECT_FALSE(PixelNear(Pixel(line.Left + 1 + 12, line.Top + 12), OpaqueARGB(220, 30, 30), 40));
+  splash.Close();
+}
+
+// A progress step draws the bar over the other layers as last drawn; a
+// change that did not repaint (the fill's) shows with the step all the same.
+TEST_F(TSplashTest, AProgressStepKeepsTheLayersAndShowsWhatChangedUnderThem) {
+  splash.DisplayStyle = dsNormal;
+  splash.Show();
+  AddLine(1);
+  const TRect line = splash.ListItems()->Items(0)->LayoutRect;
+  for (int p = 10; p <= 30; p += 10) splash.ProgressBar()->SetPosition(p);
+  EXPECT_TRUE(PixelNear(Pixel(line.Left + 1 + 12, line.Top + 12), OpaqueARGB(220, 30, 30), 8));
+  EXPECT_GT(ARGBGreen(Pixel(30, 170)), 150);
+  EXPECT_LT(ARGBGreen(Pixel(270, 170)), 150);
+  const size_t pushes = alphas.size();
+  splash.Fill()->SetColor(RGBColor(250, 0, 0));
+  splash.Fill()->SetColorTo(RGBColor(250, 0, 0));
+  EXPECT_EQ(alphas.size(), pushes);  // a fill change repaints nothing
+  splash.ProgressBar()->SetPosition(40);
+  EXPECT_TRUE(PixelNear(Pixel(5, 100), ComposeARGB(249, 250, 0, 0), 12));
+  EXPECT_TRUE(PixelNear(Pixel(line.Left + 1 + 12, line.Top + 12), OpaqueARGB(220, 30, 30), 8));
+  splash.Close();
+}
+
 TEST_F(TSplashTest, TheOldestLineDropsWhenTheListOverflows) {
   splash.DisplayStyle = dsNormal;
   splash.Show();

@@ -182,9 +182,82 @@ TEST(TomeDBFileLayout, SchemaErrors) {
       "encrypt Blowfish 1",                   // no password
       "encrypt Blowfish 9\npassword p",       // mode
       "table T\nindex",                       // incomplete
+      "table T\nfield Name integer\nfield NAME string 5",          // names differ only in case
+      "table T\nfield A integer\nindex I A\nindex i A",             // index names too
+      "table T\nfield A integer\ntable t\nfield A integer",         // and table names
   };
   for (const char* text : bad)
     EXPECT_EQ(DatabaseErrorOf([&] { ParseTomeSchema(text); }).rfind("Schema line ", 0), 0u) << text;
+  EXPECT_EQ(DatabaseErrorOf([] { ParseTomeSchema("table T\nfield Name integer\nfield NAME string 5"); }),
+            "Schema line 3: field name 'NAME' is taken by 'Name' (names are compared without regard to case)");
+}
+
+}  // namespace
+
+namespace {
+
+// Damage that every structure still loads with, and that only the check's
+// rules about values, tab tails, flags and overlaps show.
+TEST(TomeDBFileCheck, FindsDamageThatLoadsAndNamesWhere) {
+  constexpr char kChecked[] = R"(
+table T
+  field Id autoinc
+  field Name string 8
+  field Day date
+  field At time
+  field Size float
+  index PK Id primary
+)";
+  struct Damage {
+    const char* what;
+    const char* expected;  // a part of one of the problems reported
+    std::function<void(const String& file, TTomeTableIO& t)> apply;
+  };
+  auto fieldPos = [](TTomeTableIO& t, int32_t recNo, int field) {
+    return int64_t(t.RecordTab().DataPos(size_t(recNo))) + t.FieldOffsets()[size_t(field)];
+  };
+  auto headerPos = [](TTomeTableIO&) { return int64_t(kFirstDataPos); };
+  const Damage damages[] = {
+      {"count lowered by two", "item 3 past the record count 2 is not empty",
+       [&](const String& f, TTomeTableIO& t) { PatchInt32(f, headerPos(t) + kThRecordCount, 2); }},
+      {"deleted flag", "record 1 has deleted flag 7",
+       [](const String& f, TTomeTableIO& t) {
+         const uint8_t seven = 7;
+         PatchFile(f, t.RecordTabChunks()[0] + 4 + 1 * kRecordTabItemSize + 4, &seven, 1);
+       }},
+      {"text without its end", "record 0 field 'Name': text without its end",
+       [&](const String& f, TTomeTableIO& t) { PatchFile(f, fieldPos(t, 0, 1), "abcdefghi", 9); }},
+      {"day number", "record 2 field 'Day': day number -5",
+       [&](const String& f, TTomeTableIO& t) { PatchInt32(f, fieldPos(t, 2, 2), -5); }},
+      {"time of day", "record 3 field 'At': time of 86400000 ms",
+       [&](const String& f, TTomeTableIO& t) { PatchInt32(f, fieldPos(t, 3, 3), 86400000); }},
+      {"float", "record 1 field 'Size': not a number",
+       [&](const String& f, TTomeTableIO& t) { PatchFile(f, fieldPos(t, 1, 4) + 6, "\xF0\x7F", 2); }},
+      {"counter", "record 4 field 'Id': number 5 above the table's counter 4",
+       [&](const String& f, TTomeTableIO& t) { PatchInt32(f, headerPos(t) + kThAutoIncCounter, 4); }},
+      {"two records in one place", "table 'T' record 3 at",
+       [](const String& f, TTomeTableIO& t) {
+         PatchInt32(f, t.RecordTabChunks()[0] + 4 + 3 * kRecordTabItemSize, t.RecordTab().DataPos(2));
+       }},
+  };
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.what);
+    TempDir dir;
+    const String file = dir.File("c.tdb");
+    MakeDatabase(file, kChecked);
+    {
+      OpenTable t(file, "T");
+      for (int i = 0; i < 5; ++i)
+        Row(t.table).SetText("Name", "n" + IntToStr(i)).Set<int32_t>("Day", 738000 + i).Set<int32_t>("At", 1000 * i)
+            .Set<double>("Size", 1.5 * i).Append();
+      EXPECT_EQ(CheckTomeDatabase(file, ""), std::vector<String>{});
+      d.apply(file, t.table);
+    }
+    const std::vector<String> problems = CheckTomeDatabase(file, "");
+    EXPECT_TRUE(std::any_of(problems.begin(), problems.end(),
+                            [&](const String& p) { return p.find(d.expected) != String::npos; }))
+        << (problems.empty() ? String("no problem") : problems[0]);
+  }
 }
 
 }  // namespace

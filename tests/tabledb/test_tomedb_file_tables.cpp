@@ -569,7 +569,10 @@ TEST(TomeDBFileTables, ADamagedCompressedValueNamesWhereItIs) {
   expectNamed(DatabaseErrorOf([&] { t.FieldByName("Body")->AsString(); }));
 }
 
-TEST(TomeDBFileTables, BlobAreasKeepMoveOrGrowInPlace) {
+// A changed value goes to a new area at the end of the file, even where
+// the old area could hold it, so that the old value stays whole until the
+// record points to the new one; an unchanged value is not written again.
+TEST(TomeDBFileTables, BlobAreasKeepUnchangedValuesAndMoveChangedOnes) {
   TempDir dir;
   const String file = dir.File("b.tdb");
   MakeDatabase(file, "table B\n field Id integer\n field Data blob\n");
@@ -587,33 +590,32 @@ TEST(TomeDBFileTables, BlobAreasKeepMoveOrGrowInPlace) {
 
   struct Case {
     int recNo;
-    size_t size;
-    const char* where;  // "kept", "moved", "in place"
+    String value;
+    bool moved;
     int32_t area;
   };
   // Record 2's area is the last thing in the file, record 1's is not.
   const Case cases[] = {
-      {2, 64, "in place", 128},  // as large as the area, but last
-      {1, 63, "kept", 64},       // smaller than the area
-      {1, 64, "moved", 128},     // as large as the area: a new one at the end
-      {2, 10, "kept", 128},
+      {2, String(64, 'x'), true, 128},  // last in the file: still a new area
+      {1, String(10, 'a'), false, 64},  // unchanged
+      {1, String(5, 'x'), true, 64},    // smaller than the area
+      {0, "", false, 64},               // unchanged and empty
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
     const TBlobDescriptor old = descriptor(c.recNo);
     const int64_t sizeBefore = t.fileIO.FileSize();
     Row r(t.table);
     r.Read(0, c.recNo);
-    r.SetBlob("Data", String(c.size, 'x'));
+    r.SetBlob("Data", c.value);
     t.table.ModifyRecord(r.Buffers(), c.recNo, nullptr, nullptr, false);
     const TBlobDescriptor now = descriptor(c.recNo);
-    EXPECT_EQ(now.DataSize, int32_t(c.size)) << c.where;
-    EXPECT_EQ(now.AreaSize, c.area) << c.where;
-    if (String(c.where) == "moved")
-      EXPECT_EQ(now.DataPos, sizeBefore);
-    else
-      EXPECT_EQ(now.DataPos, old.DataPos) << c.where;
+    EXPECT_EQ(now.DataSize, int32_t(c.value.size()));
+    EXPECT_EQ(now.AreaSize, c.area);
+    EXPECT_EQ(now.DataPos, c.moved ? sizeBefore : old.DataPos);
+    EXPECT_EQ(t.fileIO.FileSize(), c.moved ? sizeBefore + c.area : sizeBefore);
     r.Read(0, c.recNo);
-    EXPECT_EQ(r.Blob("Data"), String(c.size, 'x'));
+    EXPECT_EQ(r.Blob("Data"), c.value);
   }
 }
 

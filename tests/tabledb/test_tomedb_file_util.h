@@ -125,6 +125,10 @@ class Row {
   TFieldBuffers& Buffers() { return buffers_; }
   void Append() { table_.AppendRecord(buffers_, false, nullptr, nullptr); }
   void Read(int listNo, int position) { table_.ReadRecord(buffers_, table_.IndexList(listNo), position); }
+  // Reads ahead as a data set's walk does.
+  void ReadAhead(int listNo, int position) {
+    table_.ReadRecord(buffers_, table_.IndexList(listNo), position, &run_);
+  }
 
  private:
   TTomeTableIO& table_;
@@ -132,6 +136,7 @@ class Row {
   std::vector<std::unique_ptr<TMemoryStream>> streams_;
   std::vector<TMemoryStream*> blobRefs_;
   TFieldBuffers buffers_;
+  TTomeReadRun run_;
 };
 
 // An open file and one of its tables.

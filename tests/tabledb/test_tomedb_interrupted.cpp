@@ -1,10 +1,17 @@
-// Appends that do not finish: a writer killed before any one of its
-// writes, a write that fails as on a full disk, and a file whose last
-// record an older writer left unfinished. After each the table opens, the
-// file checks sound, every row whose append returned is there (and the
-// row being appended when its table header was out already), and the next
-// append works.
+// Writes that do not finish: a writer killed before any one of the writes
+// of its appends, or of its modifies and deletes, a write that fails as on
+// a full disk, and a file whose last record an older writer left
+// unfinished. After each the table opens, the file checks sound, every
+// index lists every row in order, every row whose write returned holds
+// what was written (the row being written its old or its new values), and
+// the next write works.
 #include <cstdlib>
+#include <random>
+
+#ifndef _WIN32
+#include <csignal>
+#include <sys/resource.h>
+#endif
 
 #include "platform/OsFiles.h"
 #include "support/TestSupport.h"
@@ -158,6 +165,183 @@ TEST(TomeDBInterrupted, AWriterKilledBeforeAnyOfItsWritesLosesOnlyTheRowItWasApp
   EXPECT_GE(committed, kNewRows);
 }
 
+// --- Killed while modifying and deleting ---------------------------------------------------------
+
+// A smaller table than the appends' (no tab chunk boundary matters here),
+// made once per test program.
+constexpr int kChangeRows = 64;
+
+const String& ChangeBaseFile() {
+  static TempDir dir;
+  static const String file = [] {
+    const String f = dir.File("changes.tdb");
+    MakeDatabase(f, kInterruptedSchema);
+    OpenTable t(f, "T", "pw");
+    for (int row = 0; row < kChangeRows; ++row) AppendRow(t.table, row);
+    return f;
+  }();
+  return file;
+}
+
+// A modify gives the row a key and a memo, or the row is deleted.
+struct Change {
+  int32_t recNo;
+  bool remove;
+  int32_t key;
+};
+
+String ChangedMemo(size_t change) { return "changed by " + IntToStr(int64_t(change)) + String(change % 70, 'y'); }
+
+// Seed 0: rows that move to the head of the key order, from the head to
+// the tail and within it, a row changed twice, a row whose key stays,
+// deletes of a moved row and of another. Other seeds: random changes.
+std::vector<Change> ChangesOf(uint32_t seed) {
+  if (seed == 0)
+    return {{5, false, -1},      {5, false, 200000}, {10, false, KeyOf(50) + 1}, {0, false, 7},
+            {30, false, KeyOf(30)}, {10, true, 0},      {20, true, 0},             {40, false, -2}};
+  std::mt19937 random(seed);
+  std::vector<Change> changes;
+  for (int i = 0; i < 6; ++i) {
+    const int32_t recNo = int32_t(random() % kChangeRows);
+    if (random() % 4 == 0)
+      changes.push_back({recNo, true, 0});
+    else
+      changes.push_back({recNo, false, int32_t(random() % 200000) - 50000});
+  }
+  return changes;
+}
+
+void ApplyChange(TTomeTableIO& table, const Change& change, size_t index) {
+  const int natural = table.PositionInList(0, change.recNo);
+  if (natural < 0) return;  // deleted before
+  if (change.remove) {
+    table.DeleteRecord(natural, false);
+    return;
+  }
+  Row r(table);
+  r.Read(0, natural);
+  r.Set<int32_t>("Key", change.key).SetBlob("Memo", ChangedMemo(index));
+  table.ModifyRecord(r.Buffers(), natural, nullptr, nullptr, false);
+}
+
+int changesReturned = 0;
+
+int64_t KillBeforeChangeWrite(THandle, int64_t count) {
+  if (--writesLeft == 0) std::_Exit(kKilledExit + changesReturned);
+  return count;
+}
+
+// Child: makes the changes of seed QE_TOMEDB_SEED and ends the process
+// before write number QE_TOMEDB_KILL_AT.
+TEST(TomeDBInterruptedChild, ChangeUntilKilled) {
+  const String file = Env("QE_TOMEDB_CHANGE_FILE");
+  if (file.empty()) GTEST_SKIP() << "runs as a child of the interrupted change tests";
+  const std::vector<Change> changes = ChangesOf(uint32_t(StrToInt(Env("QE_TOMEDB_SEED"))));
+  OpenTable t(file, "T", "pw");
+  writesLeft = StrToInt(Env("QE_TOMEDB_KILL_AT"));
+  os::SetFileWriteHook(KillBeforeChangeWrite);
+  for (size_t i = 0; i < changes.size(); ++i) {
+    ApplyChange(t.table, changes[i], i);
+    ++changesReturned;
+  }
+  os::SetFileWriteHook(nullptr);
+}
+
+struct Version {
+  bool present = true;
+  int32_t key;
+  String memo;
+  bool operator==(const Version&) const = default;
+};
+
+// The file after the first returned changes and maybe the one after them:
+// sound, each row as those changes left it (the row of the unfinished one
+// old or new), both orders whole and in order; the next changes work.
+void ExpectChanged(const String& file, const std::vector<Change>& changes, size_t returned) {
+  EXPECT_EQ(CheckTomeDatabase(file, "pw"), std::vector<String>{});
+  {
+    OpenTable t(file, "T", "pw");
+    const TPositionList& natural = t.table.IndexList(0);
+    std::vector<bool> seen(kChangeRows, false);
+    for (const TRecordPosition& p : natural) seen.at(size_t(p.RecNo)) = true;
+    Row r(t.table);
+    for (int32_t recNo = 0; recNo < kChangeRows; ++recNo) {
+      Version before{true, KeyOf(recNo), MemoOf(recNo)};
+      for (size_t i = 0; i < returned; ++i)
+        if (changes[i].recNo == recNo && before.present)
+          before = changes[i].remove ? Version{false, 0, ""} : Version{true, changes[i].key, ChangedMemo(i)};
+      Version after = before;
+      if (returned < changes.size() && changes[returned].recNo == recNo && before.present)
+        after = changes[returned].remove ? Version{false, 0, ""}
+                                         : Version{true, changes[returned].key, ChangedMemo(returned)};
+      Version now{seen[size_t(recNo)], 0, ""};
+      if (now.present) {
+        r.ReadAhead(0, t.table.PositionInList(0, recNo));
+        now.key = r.Get<int32_t>("Key");
+        now.memo = r.Blob("Memo");
+      }
+      ASSERT_TRUE(now == before || now == after) << "record " << recNo << " key " << now.key << " memo "
+                                                 << now.memo;
+    }
+    Row keys(t.table);
+    keys.SetActive("Memo", false);
+    for (int listNo : {1, 2}) {
+      const TPositionList& list = t.table.IndexList(listNo);
+      ASSERT_EQ(list.size(), natural.size()) << "list " << listNo;
+      std::vector<bool> listed(kChangeRows, false);
+      int32_t last = std::numeric_limits<int32_t>::min();
+      for (size_t i = 0; i < list.size(); ++i) {
+        listed.at(size_t(list[i].RecNo)) = true;
+        keys.ReadAhead(listNo, int(i));
+        const int32_t value = keys.Get<int32_t>(listNo == 1 ? "Id" : "Key");
+        ASSERT_LE(last, value) << "list " << listNo << " position " << i;
+        last = value;
+      }
+      ASSERT_EQ(listed, seen) << "list " << listNo;
+    }
+    // The mended chains go to the file with the next writes.
+    const int32_t first = natural[0].RecNo, last = natural[natural.size() - 1].RecNo;
+    ApplyChange(t.table, {first, false, -1000000}, 99);
+    ApplyChange(t.table, {last, true, 0}, 100);
+  }
+  EXPECT_EQ(CheckTomeDatabase(file, "pw"), std::vector<String>{});
+  OpenTable again(file, "T", "pw");
+  Row r(again.table);
+  r.Read(2, 0);
+  EXPECT_EQ(r.Get<int32_t>("Key"), -1000000);
+}
+
+// Kills the child of seed's changes before write killAt and checks what it
+// left; false once killAt lies past the child's last write.
+bool KillChanges(uint32_t seed, int killAt) {
+  SCOPED_TRACE("seed " + IntToStr(int64_t(seed)) + ", killed before write " + IntToStr(killAt));
+  TempDir dir;
+  const String file = dir.File("c.tdb");
+  CopyFile(ChangeBaseFile(), file);
+  const std::vector<Change> changes = ChangesOf(seed);
+  ChildProcess child("TomeDBInterruptedChild.ChangeUntilKilled",
+                     {"QE_TOMEDB_CHANGE_FILE=" + file, "QE_TOMEDB_SEED=" + IntToStr(int64_t(seed)),
+                      "QE_TOMEDB_KILL_AT=" + IntToStr(killAt)});
+  const int code = child.Wait();
+  EXPECT_TRUE(code == 0 || (code >= kKilledExit && code <= kKilledExit + int(changes.size()))) << code;
+  ExpectChanged(file, changes, code == 0 ? changes.size() : size_t(code - kKilledExit));
+  return code != 0;
+}
+
+TEST(TomeDBInterrupted, AWriterKilledWhileModifyingOrDeletingLeavesEachRowOldOrNewAndEveryIndexWhole) {
+  // Before every write of the fixed changes, until the child runs past
+  // its last.
+  int killAt = 1;
+  while (KillChanges(0, killAt) && !HasFailure()) ++killAt;
+  // Eight changes of several writes each.
+  EXPECT_GE(killAt, 30);
+  // Random changes killed at a random write: a few here, as many as
+  // QE_TOMEDB_RANDOM_KILLS asks for in the soak run.
+  const int kills = Env("QE_TOMEDB_RANDOM_KILLS").empty() ? 4 : StrToInt(Env("QE_TOMEDB_RANDOM_KILLS"));
+  std::mt19937 random(2024);
+  for (int i = 0; i < kills && !HasFailure(); ++i) KillChanges(1 + random() % 100000, 1 + int(random() % 40));
+}
+
 // --- Failed writes ----------------------------------------------------------------------------
 
 int64_t FailHalfOfWrite(THandle, int64_t count) { return --writesLeft == 0 ? count / 2 : count; }
@@ -180,7 +364,7 @@ TEST(TomeDBInterrupted, AFailedWriteLeavesTheTableAsItWasAndTheNextAppendWorks) 
           AppendRow(t.table, rows);
           ++rows;
         } catch (const EWriteError& e) {
-          EXPECT_STREQ(e.what(), "Stream write error");
+          EXPECT_EQ(e.Message(), "Stream write error: '" + file + "': disk full");
           failed = true;
         }
       }
@@ -198,6 +382,34 @@ TEST(TomeDBInterrupted, AFailedWriteLeavesTheTableAsItWasAndTheNextAppendWorks) 
     ExpectRowsThenAppend(file, rows);
   }
 }
+
+#ifndef _WIN32
+// Child: appends under a file size limit just above the file's size, with
+// the signal that the limit raises ignored, so that the write fails.
+TEST(TomeDBInterruptedChild, AppendPastTheSizeLimit) {
+  const String file = Env("QE_TOMEDB_LIMIT_FILE");
+  if (file.empty()) GTEST_SKIP() << "runs as a child of the size limit test";
+  OpenTable t(file, "T", "pw");
+  std::signal(SIGXFSZ, SIG_IGN);
+  const rlimit limit{rlim_t(os::FileSizeByName(file) + 100), RLIM_INFINITY};
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  try {
+    for (int row = kBaseRows; row < kBaseRows + kNewRows; ++row) AppendRow(t.table, row);
+    ADD_FAILURE() << "no append failed";
+  } catch (const EWriteError& e) {
+    EXPECT_EQ(e.Message(), "Stream write error: '" + file + "': file too large");
+  }
+}
+
+TEST(TomeDBInterrupted, AWriteBeyondTheFileSizeLimitSaysSo) {
+  TempDir dir;
+  const String file = dir.File("l.tdb");
+  CopyFile(BaseFile(), file);
+  ChildProcess child("TomeDBInterruptedChild.AppendPastTheSizeLimit", {"QE_TOMEDB_LIMIT_FILE=" + file});
+  EXPECT_EQ(child.Wait(), 0);
+  ExpectRowsThenAppend(file, kBaseRows);
+}
+#endif
 
 // --- Unfinished by an older writer ------------------------------------------------------------
 

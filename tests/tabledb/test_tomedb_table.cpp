@@ -8,6 +8,7 @@
 
 #include "platform/DataLinks.h"
 #include "support/TestSupport.h"
+#include "test_tomedb_file_util.h"
 #include "tabledb/TomeDBFileCheck.h"
 #include "tabledb/TomeDBFileSchema.h"
 #include "tabledb/TomeDBSession.h"
@@ -156,6 +157,40 @@ TEST_F(TomeDBTable, APostedRecordShowsAsStoredAndLaterReadsSeeOthersChanges) {
   other->Post();
   plain->First();
   EXPECT_EQ(plain->FieldByName("Label")->AsString(), "changed");
+}
+
+// A walk reads its records in runs; each walk from the first record reads
+// what the file holds then, another writer's change included.
+TEST_F(TomeDBTable, AWalkFromTheFirstRecordSeesAnotherWritersChanges) {
+  auto mine = Open("Plain");
+  constexpr int kRows = 700;  // several runs
+  for (int i = 0; i < kRows; ++i) {
+    mine->Append();
+    mine->FieldByName("Code")->SetAsInteger(i);
+    mine->FieldByName("Label")->SetAsString("l" + IntToStr(i));
+    mine->Post();
+  }
+  Texts labels = Column(*mine, "Label");
+  ASSERT_EQ(labels.size(), size_t(kRows));
+  EXPECT_EQ(labels[5], "l5");
+  // The first run holds record 5 when the other writer changes it.
+  mine->First();
+  for (int i = 0; i < 10; ++i) mine->Next();
+  {
+    tomedb_test::OpenTable other(file_, "Plain");
+    tomedb_test::Row row(other.table);
+    row.Read(0, 5);
+    row.SetText("Label", "changed");
+    other.table.ModifyRecord(row.Buffers(), 5, nullptr, nullptr, false);
+  }
+  labels = Column(*mine, "Label");
+  EXPECT_EQ(labels[5], "changed");
+  EXPECT_EQ(labels[kRows - 1], "l" + IntToStr(kRows - 1));
+  // Backwards too.
+  mine->Last();
+  EXPECT_EQ(mine->FieldByName("Code")->AsInteger(), kRows - 1);
+  for (int i = 0; i < kRows - 1 - 5; ++i) mine->Prior();
+  EXPECT_EQ(mine->FieldByName("Label")->AsString(), "changed");
 }
 
 TEST_F(TomeDBTable, FiltersSelectRecordsAndKeepTheOldFilterOnError) {

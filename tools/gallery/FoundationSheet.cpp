@@ -83,7 +83,8 @@ void Frames(TForm* page) {
 void Tiling(TForm* page) {
   new TPaintedArea(page, TRect(10, 128, 490, 290), [](TCanvas* c) {
     Caption(c, 0, 0, "Tiling a 16 x 16 picture (red corner = tile origin): from the origin, from x = 8,");
-    Caption(c, 0, 14, "and with the origin moved so that the area starts at -8, -8; then a clip with a hole");
+    Caption(c, 0, 14, "and with the origin moved so that the area starts at -8, -8; then a clip with a hole,");
+    Caption(c, 0, 134, "its lowest band inverted and a focus frame round it");
     TvxCanvas canvas(c);
     canvas.FillAreaWithBitmap({4, 34, 100, 130}, Tile(), false);
     canvas.FillAreaWithBitmap({120, 34, 216, 130}, Tile(), false);
@@ -96,8 +97,8 @@ void Tiling(TForm* page) {
     canvas.ExcludeRectFromClip({380, 60, 420, 100});
     canvas.FillAreaWithColor({356, 34, 444, 130}, RGBColor(80, 160, 80));
     canvas.PopClipRegion();
-    canvas.InvertArea({356, 134, 444, 150});
-    canvas.DrawFocusFrame({356, 134, 444, 150});
+    canvas.InvertArea({356, 114, 444, 130});
+    canvas.DrawFocusFrame({354, 32, 446, 132});
   });
 }
 

@@ -149,7 +149,8 @@ void ProgressBars(TForm* page) {
       Bar(page, Bounds(x, 494 + k * 30, 230, 22), TBarStyle(k), percents[p], false);
       Bar(page, Bounds(x, 598 + k * 30, 230, 22), TBarStyle(k), percents[p], true);
     }
-  Bar(page, Bounds(850, 494, 22, 200), bsGradient, 37, false);
+  // Wide enough for its value text, which stays upright.
+  Bar(page, Bounds(846, 494, 32, 200), bsGradient, 37, false);
   Bar(page, Bounds(890, 494, 22, 200), bsLED, 37, false);
   TFmProgressBar* installer = Bar(page, Bounds(10, 704, 489, 17), bsGradient, 37, false);
   installer->SetBorderOuter(fsFlatRounded);

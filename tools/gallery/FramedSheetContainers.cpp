@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "framed/FmBHints.h"
-#include "framed/FmCalc.h"
+#include "framed/FmPopups.h"
 #include "framed/FmEdit.h"
 #include "framed/FmPanel.h"
 #include "tools/gallery/FramedSheet.h"

@@ -46,7 +46,26 @@ void SaveSheetsInChild(TSheetLook look, const std::vector<String>& names) {
   if (child.WaitForExit(kTimeoutMs) != 0) throw Exception(String("the sheets of ") + LookOption(look) + " failed");
 }
 
+// The pairs of areas of the sheet being built that must differ, as lines
+// of the probes file.
+std::vector<String>& Probes() {
+  static std::vector<String> probes;
+  return probes;
+}
+
+void SaveProbes(const String& name) {
+  const String path = name + ".probes.txt";
+  std::remove(path.c_str());
+  if (Probes().empty()) return;
+  std::FILE* file = std::fopen(path.c_str(), "w");
+  if (!file) throw Exception("cannot write " + path);
+  for (const String& line : Probes()) std::fprintf(file, "%s\n", line.c_str());
+  std::fclose(file);
+  Probes().clear();
+}
+
 void SaveSheet(const String& name, const TSheetBuilder& build) {
+  Probes().clear();
   auto page = std::make_unique<TForm>(nullptr);
   page->SetBorderStyle(bsNone);
   page->SetBounds(0, 0, kPageWidth, kPageHeight);
@@ -57,6 +76,7 @@ void SaveSheet(const String& name, const TSheetBuilder& build) {
   Application->ProcessMessages();
   UpdateWindow(page->Handle());
   driver::SaveWindowPng(page->Handle(), name + ".png");
+  SaveProbes(name);
 }
 
 }  // namespace
@@ -70,6 +90,13 @@ TPaintedArea::TPaintedArea(TWinControl* parent, const TRect& bounds, std::functi
     : TGraphicControl(parent), paint_(std::move(paint)) {
   SetParent(parent);
   SetBoundsRect(bounds);
+}
+
+void ExpectDifferent(const TRect& a, const TRect& b, const String& what) {
+  char line[96];
+  std::snprintf(line, sizeof line, "%d %d %d %d %d %d %d %d ", a.Left, a.Top, a.Width(), a.Height(), b.Left, b.Top,
+                b.Width(), b.Height());
+  Probes().push_back(String(line) + what);
 }
 
 void Caption(TCanvas* canvas, int x, int y, const String& text) {

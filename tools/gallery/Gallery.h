@@ -33,6 +33,11 @@ class TPaintedArea : public TGraphicControl {
   std::function<void(TCanvas*)> paint_;
 };
 
+// Asks the check over the sheets (GalleryCheck.cpp) to find two areas of
+// the sheet being built, in page coordinates, different: the pairs go into
+// "<sheet>.probes.txt" beside the sheet. What names the pair in a failure.
+void ExpectDifferent(const TRect& a, const TRect& b, const String& what);
+
 // A caption in the sheet's small font.
 void Caption(TCanvas* canvas, int x, int y, const String& text);
 

@@ -18,6 +18,10 @@ struct TElement {
   const char* Name;
   int Width, Height, Variants;
   TDrawVariant Draw;
+  // Variants v and v + PairOffset must look different for v below
+  // PairCount; What names such a pair.
+  int PairOffset = 0, PairCount = 0;
+  const char* What = "";
 };
 
 const TvxButtonState kStates[] = {vxbsDefault, vxbsNormal, vxbsHot, vxbsPressed, vxbsDisabled};
@@ -39,6 +43,11 @@ void LayOut(TForm* page, TvxLookAndFeelPainterClass painter, const std::vector<T
     const int height = kLabel + e.Height + kGap;
     if (y + height > kPageHeight && column == 0) column = 1, y = 4;
     const TRect area(column * kColumnWidth + 6, y, (column + 1) * kColumnWidth - 6, y + height);
+    const auto variant = [&](int v) {
+      return vxRectFromBounds(area.Left + v * (e.Width + 6), area.Top + kLabel, e.Width, e.Height);
+    };
+    for (int v = 0; v < e.PairCount; ++v)
+      ExpectDifferent(variant(v), variant(v + e.PairOffset), String(e.What) + " " + std::to_string(v));
     new TPaintedArea(page, area, [painter, e](TCanvas* canvas) {
       Caption(canvas, 0, 0, e.Name);
       TvxCanvas c(canvas);
@@ -188,7 +197,8 @@ std::vector<TElement> ButtonElements() {
       {"PaintCheckBox (unchecked, checked, grayed in each state)", 13, 13, 3 * kStateCount,
        [](TPainter p, TvxCanvas* c, const TRect& r, int v) {
          p.PaintCheckBox(c, r, kStates[v % kStateCount], TvxCheckBoxState(v / kStateCount));
-       }},
+       },
+       2 * kStateCount, kStateCount, "the unchecked and the grayed check box in state"},
       {"PaintRadioButton (unchecked, checked in each state)", 13, 13, 2 * kStateCount,
        [](TPainter p, TvxCanvas* c, const TRect& r, int v) {
          p.PaintRadioButton(c, r.Left, r.Top, kStates[v % kStateCount], v >= kStateCount, false, clBtnFace);
@@ -330,18 +340,24 @@ std::vector<TElement> BarElements() {
          if (v == 1) p.PaintIndicatorCell(c, r, 1, clBtnFace, nullptr);
          if (v == 2) p.PaintIndicatorCellWithColors(c, r, 1, clBtnFace, nullptr);
        }},
+      // On the window's colour: a theme draws its track in the face colour.
       {"PaintScrollBarElement vertical: first arrow, second arrow, thumb, pages (normal, hot, pressed, disabled)",
        17, 34, 5 * 4,
        [](TPainter p, TvxCanvas* c, const TRect& r, int v) {
+         c->FillAreaWithColor(r, clWindow);
          p.PaintScrollBarElement(c, false, r, TvxScrollBarPart(1 + v / 4), kStates[1 + v % 4]);
        }},
       {"PaintScrollBarElement horizontal: first arrow, second arrow, thumb (normal, hot, pressed, disabled)", 34,
        17, 3 * 4,
        [](TPainter p, TvxCanvas* c, const TRect& r, int v) {
+         c->FillAreaWithColor(r, clWindow);
          p.PaintScrollBarElement(c, true, r, TvxScrollBarPart(1 + v / 4), kStates[1 + v % 4]);
        }},
       {"PaintScrollBarTrack (horizontal, vertical)", 60, 17, 2,
-       [](TPainter p, TvxCanvas* c, const TRect& r, int v) { p.PaintScrollBarTrack(c, r, v == 0); }},
+       [](TPainter p, TvxCanvas* c, const TRect& r, int v) {
+         c->FillAreaWithColor(r, clWindow);
+         p.PaintScrollBarTrack(c, r, v == 0);
+       }},
       {"PaintSizeGrip, PaintSizeGripAtCorner (top-left, top-right, bottom-left, bottom-right)", 17, 17, 5,
        [](TPainter p, TvxCanvas* c, const TRect& r, int v) {
          if (v == 0)

@@ -133,10 +133,27 @@ void PaintSheet(TCanvas* c, const TvxCustomLookAndFeelPainter& p) {
   Caption(c, 8, 720, String("Painter ") + p.ClassName());
 }
 
+// What must look different on a skin's sheet: in each state, every edit
+// button with a glyph against the plain one (kind 2), and the grayed check
+// box against the unchecked one.
+void ExpectGlyphsAndGrayedBoxes(const TvxCustomLookAndFeelPainter& p) {
+  const TSize box = p.CheckBoxGlyphExtent();
+  for (int s = 0; s < 5; ++s) {
+    const int x = 120 + s * 150;
+    for (int kind : {0, 1, 4, 5, 6, 7})
+      gallery::ExpectDifferent(Bounds(x + kind * 16, 52, 16, 22), Bounds(x + 2 * 16, 52, 16, 22),
+                               "the plain edit button and the one of kind " + std::to_string(kind) + ", " +
+                                   kStates[s]);
+    gallery::ExpectDifferent(Bounds(x, 84, box.cx, box.cy), Bounds(x + 44, 84, box.cx, box.cy),
+                             String("the unchecked and the grayed check box, ") + kStates[s]);
+  }
+}
+
 const bool registered = [] {
   for (const TSkinEntry& entry : SkinEntries()) {
     const String name = IsUserSkin(entry) ? String("UserSkin") : String(entry.Name);
     gallery::RegisterSheet(("skin_" + name).c_str(), [name](TForm* page) {
+      ExpectGlyphsAndGrayedBoxes(SkinPainter(name));
       new TPaintedArea(page, TRect(0, 0, gallery::kPageWidth, gallery::kPageHeight),
                        [name](TCanvas* c) { PaintSheet(c, SkinPainter(name)); });
     });

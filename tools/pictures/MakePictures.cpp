@@ -212,15 +212,16 @@ Image QuitGlyph() {
   return im;
 }
 
-// The splash background, 600 x 400: a light panel with a darker title band
+// The splash background, 600 x 400: a light panel with a dark title band
 // and a frame, its corners cut round (transparent) and its lowest band
-// translucent.
+// translucent. The band holds both headings, the program's name and the
+// application line in yellow (at 80 to about 100), so both read on it.
 Image SplashBackground() {
-  constexpr int w = 600, h = 400, radius = 14;
+  constexpr int w = 600, h = 400, radius = 14, band = 112;
   Image im(w, h, {0, 0, 0});
   im.VerticalGradient(0, 0, w, h, {250, 250, 252}, {196, 214, 236});
-  im.VerticalGradient(0, 0, w, 70, {26, 66, 132}, {60, 110, 180});
-  im.FillRect(0, 70, w, 73, {232, 160, 40});
+  im.VerticalGradient(0, 0, w, band, {20, 52, 108}, {44, 86, 150});
+  im.FillRect(0, band, w, band + 3, {232, 160, 40});
   for (int i = 0; i < 3; ++i) im.Ring(540, 200, 40 + i * 18, 3, {214, 226, 242});
   im.Frame(0, 0, w, h, {26, 66, 132});
   im.Frame(1, 1, w - 1, h - 1, {120, 160, 210});
@@ -282,8 +283,10 @@ Image FinishProduct() {
   return im;
 }
 
+// On olive, the colour that the end page's image makes transparent (that
+// of its bottom-left pixel): the check sits on the page's box itself.
 Image FinishPicture() {
-  Image im(81, 88, {255, 255, 255});
+  Image im(81, 88, kOlive);
   im.Disc(40, 44, 36, {40, 150, 60});
   im.Line(22, 46, 36, 60, 7, {255, 255, 255});
   im.Line(36, 60, 60, 30, 7, {255, 255, 255});

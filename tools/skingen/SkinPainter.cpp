@@ -22,7 +22,7 @@ struct TSeed {
 // window, face, accent (hot and selection), caption, text
 const TSeed kSeeds[] = {
     {"Black", 0x2B2B2B, 0x4A4A4A, 0xF0A030, 0x161616, 0xE8E8E8, 3, 0.5},
-    {"Blue", 0xDCE8F8, 0xC3D9F3, 0xFFC84B, 0x3F72BF, 0x15428B, 3, 0.6},
+    {"Blue", 0xC2D6F2, 0xA4C3EC, 0xFFC84B, 0x2E5FB0, 0x0F3470, 3, 0.6},
     {"Caramel", 0xF2E6D0, 0xE4C896, 0xF7B84B, 0x9A5F27, 0x4A2C0E, 4, 0.5},
     {"Coffee", 0xE8DCCB, 0xB89B7A, 0xD8A060, 0x5A3E2B, 0x2E1E12, 3, 0.3},
     {"Darkroom", 0x3C3C3C, 0x575757, 0xD05A4A, 0x222222, 0xDDDDDD, 1, 0.1},
@@ -33,7 +33,7 @@ const TSeed kSeeds[] = {
     {"Lilian", 0xF5EEF5, 0xE4CDE4, 0xD08AD0, 0x9E5E9E, 0x4A1F4A, 5, 0.5},
     {"LiquidSky", 0xE6F2FB, 0xAFD4F0, 0x4FA9E8, 0x2C7CC4, 0x0D3A66, 6, 0.9},
     {"LondonLiquidSky", 0xE9EDF1, 0xB9C9D8, 0x5C8CB8, 0x3E5F80, 0x1E2F40, 5, 0.7},
-    {"McSkin", 0xEEEEEE, 0xD9D9D9, 0x8AB8E8, 0xA8A8A8, 0x202020, 6, 0.8},
+    {"McSkin", 0xD4D4D4, 0xBDBDBD, 0x2F86E0, 0x5E5E5E, 0x101010, 7, 1.0},
     {"MoneyTwins", 0xE3EDF7, 0xBFD3E8, 0x7FA7D0, 0x5F86B3, 0x1C3450, 2, 0.4},
     {"Office2007Black", 0xD4D7DC, 0xB8BCC4, 0xFFC85A, 0x33373D, 0x1B1B1B, 3, 0.6},
     {"Office2007Blue", 0xDFE9F5, 0xC4DAF2, 0xFFD55A, 0x6E9AD3, 0x15428B, 3, 0.6},
@@ -41,7 +41,7 @@ const TSeed kSeeds[] = {
     {"Office2007Pink", 0xF7E4EC, 0xEDC3D4, 0xFFD55A, 0xCC6F95, 0x5A1E36, 3, 0.6},
     {"Office2007Silver", 0xE9EBEF, 0xD3D8E0, 0xFFD55A, 0x9BA5B5, 0x2B2F36, 3, 0.6},
     {"Office2010Black", 0xC6C6C6, 0x8E8E8E, 0xFFD36B, 0x3F3F3F, 0x111111, 2, 0.3},
-    {"Office2010Blue", 0xD5E1F2, 0xC7D9F0, 0xFCE08E, 0x8FB0DA, 0x1E395B, 2, 0.3},
+    {"Office2010Blue", 0xC6D7EC, 0xEAF2FC, 0xF5C04A, 0xA9C4E6, 0x1E395B, 1, 0.0},
     {"Office2010Silver", 0xF0F1F3, 0xE1E4E8, 0xFCE08E, 0xC3C9D1, 0x3B3B3B, 2, 0.3},
     {"Pumpkin", 0xF5E6D3, 0xF2A65A, 0xFF8C1A, 0x4E3019, 0x2B1A0A, 4, 0.6},
     {"Seven", 0xE8EFF8, 0xDDE6F0, 0x7DB6E8, 0x5D8FCB, 0x1A2B3C, 4, 0.7},
@@ -327,14 +327,58 @@ struct TBuilder {
     SetPicture(e.Image(), c);
   }
 
-  void Glyph(TGlyph glyph, int size, int images = 1) {
+  // A glyph in the four button faces, never resized, into the element's
+  // Image or, for the glyphs that a painter draws over a button of its
+  // own, into its Glyph.
+  void Glyph(TGlyph glyph, int size, int images = 1, bool asGlyph = false) {
     static const TGlyph kPairs[][2] = {{gPlus, gMinus}};
     TCanvas c = Strip(size, size, images, {fNormal, fHot, fPressed, fDisabled}, [&](TCanvas& c, int x, int y, int i, TFace f) {
       TRgb ink = f == fHot ? Darker(Mix(p.Text, p.Accent, 0.6), 0.1) : GlyphColor(p, f);
       DrawGlyph(c, images == 2 ? kPairs[0][i] : glyph, x, y, size, size, ink);
     });
-    Layout(e.Image(), kButtonStates, TRect(), smNoResize);
+    TvdSkinImage& target = asGlyph ? e.Glyph() : e.Image();
+    Layout(target, kButtonStates, TRect(), smNoResize);
+    SetPicture(target, c);
+  }
+
+  // The close button: a button face that stretches, and its cross in the
+  // Glyph at its own size, so that no corner of the face cuts through it.
+  void CloseButton(int w, int h, int radius) {
+    Button(w, h, radius);
+    Glyph(gClose, 14, 1, true);
+  }
+
+  // The data navigator's glyphs: the moves along a horizontal strip
+  // (first, prior page, prior, next, next page, last) and the edits along
+  // a vertical one (insert, delete, edit, post, cancel, refresh).
+  void Navigator(bool edits) {
+    constexpr int kSize = 12, kCount = 6;
+    TCanvas c(edits ? kSize : kSize * kCount, edits ? kSize * kCount : kSize);
+    const TRgb ink = p.Text;
+    for (int i = 0; i < kCount; ++i) {
+      const double x = edits ? 0 : i * kSize, y = edits ? i * kSize : 0, half = kSize / 2.0;
+      if (edits) {
+        static const TGlyph kEdits[] = {gPlus, gMinus, gUp, gCheck, gClose, gDot};
+        DrawGlyph(c, kEdits[i], x - 2, y - 2, kSize + 4, kSize + 4, ink);
+        continue;
+      }
+      const bool back = i < 3;
+      const TGlyph arrow = back ? gLeft : gRight;
+      switch (i) {
+        case 0: case 5:  // first, last: a bar at the end
+          DrawGlyph(c, arrow, x + (back ? 1 : -1), y, kSize, kSize, ink);
+          c.Fill(int(x) + (back ? 2 : kSize - 4), int(y) + 3, 2, kSize - 6, ink);
+          break;
+        case 1: case 4:  // a page: two arrows
+          DrawGlyph(c, arrow, x - half / 2, y, kSize, kSize, ink);
+          DrawGlyph(c, arrow, x + half / 2, y, kSize, kSize, ink);
+          break;
+        default: DrawGlyph(c, arrow, x, y, kSize, kSize, ink);
+      }
+    }
+    Layout(e.Image(), vdSkinStates({esNormal}), TRect(), smNoResize, edits ? ilVertical : ilHorizontal);
     SetPicture(e.Image(), c);
+    e.SetImageCount(kCount);
   }
 
   // Check box: unchecked, checked, grayed; radio button: off, on.
@@ -502,17 +546,24 @@ void BuildElement(const TPalette& p, const std::string& group, const std::string
   if (Contains(name, "SizeGrip")) return b.Grip();
   if (Contains(name, "ProgressChunk")) return b.Progress(true, vertical);
   if (Contains(name, "ProgressBorder")) return b.Progress(false, vertical);
+  if (name == "Navigator" || name == "NavigatorVert") return b.Navigator(name == "NavigatorVert");
+  // The edit buttons' glyphs go where the painter reads them, over the
+  // button it draws.
+  if (name == "ComboButtonGlyph" || Contains(name, "Spin")) return b.Glyph(ArrowOf(name), 12, 1, true);
   if (Contains(name, "Glyph") || Contains(name, "Arrow") || name == "DockWindowButtonGlyphs")
     return b.Glyph(ArrowOf(name), 9);
   if (Contains(name, "Separator") || Contains(name, "Line") || Contains(name, "Splitter") ||
       name == "AppointmentRightBorder")
     return b.Line(vertical);
   if (Contains(name, "GroupPanel")) return b.GroupPanel(Contains(name, "Caption"));
+  if (name == "CloseButton") return b.CloseButton(24, 22, p.Radius);
   if (name == "Button" || Contains(name, "EditorButton") || Contains(name, "CloseButton"))
     return b.Button(group == "Ribbon" ? 22 : 24, 22, p.Radius,
                     Contains(name, "Close") ? gClose : gNone);
   bool tab = Contains(name, "Tab") && !Contains(name, "Pane") && !Contains(name, "Panel") &&
              !Contains(name, "Background");
+  // The header's colour is what the painter answers for the skin's headers.
+  if (name == "Header") return b.Button(20, 20, std::min(p.Radius, 3)), e.SetColor(ToColorRef(p.Face));
   if (tab || Contains(name, "Button") || Contains(name, "Header") || Contains(name, "Item") ||
       Contains(name, "Link") || Contains(name, "Thumb") || name == "Category" || name == "RowHeader" ||
       name == "GroupRow" || name == "FooterCell" || name == "KeyTip" || Contains(name, "Selected"))

@@ -1,4 +1,4 @@
-#include "framed/FmCalc.h"
+#include "framed/FmPopups.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // 2 + 3 * 4 gives 20. Equals keeps the last operator and entry, so a second
 // equals repeats them. Entries are typed as positive numbers; a fault
 // (overflow, division by almost zero) leaves only Clear working.
-#include "framed/FmCalcEngine.h"
+#include "framed/FmPopupsCalcEngine.h"
 
 #include <cmath>
 
@@ -135,7 +135,9 @@ int CalculatorCellForChar(char c, bool shift, char decimalSeparator) {
 }
 
 TFmCalculatorLayout LayoutCalculator(int width, TFrameStyleEx borderOuter, bool popup) {
-  const int a = (width - 24) / 5, b = a + 1;
+  // Five keys and four gaps of 4 with a margin of 4 on either side: a key
+  // one pixel wider would take the right margin (and the frame's inside).
+  const int b = (width - 24) / 5;
   int c = 0;
   switch (borderOuter) {
     case fsGroove: case fsBump: case fsLowered: case fsButtonDown: case fsRaised: case fsButtonUp:

@@ -1,6 +1,6 @@
 // The calculator's arithmetic and keypad layout, portable: a four-function
 // calculator with chained left-to-right evaluation, its nineteen cells, and
-// which typed character presses which key. The control (FmCalc) draws the
+// which typed character presses which key. The control (FmPopups) draws the
 // cells and feeds them mouse clicks and keys.
 #pragma once
 

@@ -1,13 +1,13 @@
 // The calculator keypad and the popup panel it drops down in. The
 // calculator draws a display and eighteen keys over the arithmetic of
-// FmCalcEngine and takes mouse clicks and keys. A popup panel shows its
+// FmPopupsCalcEngine and takes mouse clicks and keys. A popup panel shows its
 // children in a borderless popup window under another control and runs a
 // local message loop until the popup is accepted or dismissed.
 #pragma once
 
 #include <memory>
 
-#include "framed/FmCalcEngine.h"
+#include "framed/FmPopupsCalcEngine.h"
 #include "framed/FmPanel.h"
 
 class TFmCalculator;

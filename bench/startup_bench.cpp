@@ -1,0 +1,144 @@
+// Times, under Wine, the setup program's start: from launch to the welcome
+// page shown and painted, beside the waits that the splash sequence is
+// given (1000 ms, the five lines' 8000 ms, 51 sleeps of 1 ms, and the fade
+// in and out, 12 sleeps of 5 ms each): the target is within 0.5 s of their
+// sum. Then the same start with the waits off (the program's test switch
+// QE_SETUP_SPLASH_WAITS=0): what the program costs beside its waits. At
+// the welcome page it prints the process's memory, and repaints the main
+// window whole from this process, page by page (welcome, agreement,
+// parameters), as another program covering it would make it: target under
+// 16 ms a repaint.
+//
+//   startup_bench.exe [STARTS] [REPAINTS]   (default 3 starts of each kind,
+//   200 repaints a page; medians are printed)
+#include <windows.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "tools/driver/Driver.h"
+
+namespace {
+
+constexpr char kMainCaption[] = "Software MERVALDO Installer v  3.7";
+constexpr double kSplashWaitsMs = 1000 + 8000 + 51 * 1 + 2 * 12 * 5;
+constexpr uint32_t kStartTimeoutMs = 60000;
+
+double NowMs() {
+  LARGE_INTEGER frequency, now;
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&now);
+  return double(now.QuadPart) * 1000.0 / double(frequency.QuadPart);
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0 : values[values.size() / 2];
+}
+
+bool ShowsPage(HWND main, const char* pageClass) {
+  for (int i = 0; HWND page = driver::FindChild(main, pageClass, "", i); ++i)
+    if (driver::IsVisible(page)) return true;
+  return false;
+}
+
+// Painted: no window of the main window's tree waits for a paint.
+bool Painted(HWND main) {
+  DWORD_PTR result = 0;
+  SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result);
+  if (GetUpdateRect(main, nullptr, FALSE)) return false;
+  for (HWND w : driver::Descendants(main))
+    if (driver::IsVisible(w) && GetUpdateRect(w, nullptr, FALSE)) return false;
+  return true;
+}
+
+struct TStart {
+  double Ms = 0;
+  HWND Main = nullptr;
+};
+
+// Launch to the welcome page painted.
+TStart TimeStart(driver::Program*& setup, const char* waits) {
+  SetEnvironmentVariableA("QE_SETUP_SPLASH_WAITS", waits);
+  driver::StartOptions options;
+  options.WaitForInput = false;
+  options.WorkDir = driver::BuildPath("app");
+  const double start = NowMs();
+  setup = new driver::Program(QE_SETUP_EXE, options);
+  TStart result;
+  result.Main = setup->WaitForWindow(kMainCaption, kStartTimeoutMs);
+  if (!result.Main) return result;
+  driver::WaitUntil(kStartTimeoutMs, [&] { return ShowsPage(result.Main, "TForm_Welcome") && Painted(result.Main); });
+  result.Ms = NowMs() - start;
+  return result;
+}
+
+// Milliseconds per whole repaint of the window, sent from this process.
+double RepaintMs(HWND main, int repaints) {
+  std::vector<double> rounds;
+  for (int round = 0; round < 3; ++round) {
+    const double start = NowMs();
+    for (int i = 0; i < repaints; ++i)
+      RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    rounds.push_back((NowMs() - start) / repaints);
+  }
+  return Median(rounds);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int starts = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+  const int repaints = argc > 2 ? std::max(1, std::atoi(argv[2])) : 200;
+  for (const char* waits : {"100", "0"}) {
+    std::vector<double> times;
+    for (int i = 0; i < starts; ++i) {
+      driver::Program* setup = nullptr;
+      const TStart start = TimeStart(setup, waits);
+      if (!start.Main) {
+        std::fprintf(stderr, "startup_bench: the main window did not show\n");
+        return 1;
+      }
+      times.push_back(start.Ms);
+      std::printf("waits %s%%: launch to the painted welcome page %.0f ms\n", waits, start.Ms);
+      if (i == 0 && waits[0] == '0') {
+        HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, setup->ProcessId());
+        PROCESS_MEMORY_COUNTERS_EX memory{};
+        if (process && GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory),
+                                            sizeof memory))
+          std::printf("memory at the welcome page: private %.1f MB, working set %.1f MB\n",
+                      double(memory.PrivateUsage) / 1048576, double(memory.WorkingSetSize) / 1048576);
+        if (process) CloseHandle(process);
+        HWND main = start.Main;
+        const char* pages[] = {"TForm_Welcome", "TForm_Contrat", "TForm_Params"};
+        for (int page = 0; page < 3; ++page) {
+          if (page == 2) driver::ClickCenter(driver::FindChild(main, "TvxCheckBox"));
+          if (page > 0) {
+            for (HWND w : driver::Descendants(main)) {
+              POINT p{0, 0};
+              MapWindowPoints(w, main, &p, 1);
+              if (GetParent(w) == main && driver::WindowClass(w) == "TvxButton" && p.x == 544) {
+                driver::ClickCenter(w);
+                break;
+              }
+            }
+            driver::WaitUntil(15000, [&] { return ShowsPage(main, pages[page]) && Painted(main); });
+          }
+          std::printf("%-14s repainted whole from another process: %.2f ms (target under 16 ms)\n", pages[page],
+                      RepaintMs(main, repaints));
+        }
+      }
+      delete setup;
+    }
+    if (waits[0] == '1')
+      std::printf("median launch to the painted welcome page %.0f ms; the splash's waits %.0f ms; over them %.0f ms "
+                  "(target under 500 ms)\n",
+                  Median(times), kSplashWaitsMs, Median(times) - kSplashWaitsMs);
+    else
+      std::printf("median with the waits off: %.0f ms\n", Median(times));
+  }
+  return 0;
+}

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds the host preset and damages a sample database file in COUNT ways
+# (truncations, flipped bits, runs of random bytes), then lists each damaged
+# file that reads back differently from the original while the check calls
+# it sound, with the structure its damage lies in (outside CI).
+# Arguments: COUNT (default 500), SEED (default 1).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+cmake --preset host >/dev/null
+cmake --build --preset host --target tabledb_damage -j4
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+"$root/build/host/bench/tabledb_damage" "${1:-500}" "${2:-1}"

@@ -1,0 +1,22 @@
+#include "editors/vxEditorsModules.h"
+
+#include "foundation/vxContainer.h"
+
+namespace {
+
+// The controller has no owner: the module frees it.
+void vxEditInitialize() { vxSetDefaultStyleController(new TvxStyleController(nullptr)); }
+
+void vxEditFinalize() {
+  std::unique_ptr<TvxStyleController> controller(vxDefaultStyleController());
+  vxSetDefaultStyleController(nullptr);
+}
+
+}  // namespace
+
+const std::vector<TvxModule>& vxEditorsModules() {
+  static const std::vector<TvxModule> modules = {
+      {"vxEdit", vxEditInitialize, vxEditFinalize},
+  };
+  return modules;
+}

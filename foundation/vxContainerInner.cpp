@@ -1,0 +1,124 @@
+// The link between a container and its inner controls: one hook on the
+// inner control's WindowProc carries keys, wheel, focus and mouse to the
+// container.
+#include <algorithm>
+
+#include "foundation/vxContainer.h"
+
+TvxInnerControlLink::TvxInnerControlLink(TvxContainer* container, TWinControl* inner)
+    : container_(container), inner_(inner), innerProc_(inner->WindowProc()) {
+  inner_->SetWindowProc([this](TMessage& m) { Route(m); });
+}
+
+// A hook set on the inner control after this one would be cut off here: the
+// container links its inner controls once, before anything else hooks them.
+TvxInnerControlLink::~TvxInnerControlLink() {
+  if (inner_) inner_->SetWindowProc(innerProc_);
+}
+
+void TvxInnerControlLink::Route(TMessage& m) {
+  if (container_->IsDestroying() || inner_->IsDestroying()) return innerProc_(m);
+  if (TakeKey(m) || TakeWheel(m)) return;
+  TvxObjectLinkScope container(container_), inner(inner_);
+  innerProc_(m);
+  if (!container.Alive() || !inner.Alive() || container_->IsDestroying() || inner_->IsDestroying()) return;
+  FollowFocus(m);
+  FollowMouse(m);
+}
+
+bool TvxInnerControlLink::TakeKey(TMessage& m) {
+  if (m.Msg != CN_KEYDOWN && m.Msg != CN_SYSKEYDOWN && m.Msg != CN_KEYUP && m.Msg != CN_CHAR) return false;
+  if (container_->InterceptInnerKeyMessage(m)) return true;
+  if (m.Msg == CN_CHAR) {
+    char key = char(m.WParam);
+    if (key != '\t') container_->KeyPress(key);
+    m.WParam = WPARAM(uint8_t(key));
+    m.Result = key == '\t' || key == 0;
+    return m.Result != 0;
+  }
+  uint16_t key = uint16_t(m.WParam);
+  const TShiftState shift = KeyDataToShiftState(m.LParam);
+  if (m.Msg == CN_KEYUP) {
+    if (key != VK_TAB) container_->KeyUp(key, shift);
+    if (key == VK_TAB) key = 0;
+  } else if (m.Msg == CN_KEYDOWN) {
+    container_->KeyDown(key, shift);
+  }
+  m.WParam = key;
+  m.Result = key == 0;
+  return key == 0;
+}
+
+bool TvxInnerControlLink::TakeWheel(TMessage& m) {
+  if (m.Msg != WM_MOUSEWHEEL) return false;
+  const TPoint p(short(LOWORD(m.LParam)), short(HIWORD(m.LParam)));
+  if (!container_->HandleMouseWheel(MouseKeysToShiftState(LOWORD(m.WParam)), short(HIWORD(m.WParam)), p))
+    return false;
+  m.Result = 0;
+  return true;
+}
+
+void TvxInnerControlLink::FollowFocus(const TMessage& m) {
+  if (m.Msg != WM_SETFOCUS && m.Msg != WM_KILLFOCUS) return;
+  // Focus handed on by the container itself is no change to it.
+  if (m.Msg == WM_SETFOCUS && container_->HandleAllocated() && HWND(m.WParam) == container_->Handle()) return;
+  container_->FocusStateChanged();
+}
+
+void TvxInnerControlLink::FollowMouse(const TMessage& m) {
+  if (m.Msg == CM_MOUSELEAVE) return container_->RefreshFromCursor(true);
+  if (m.Msg < WM_MOUSEFIRST || m.Msg > WM_MBUTTONDBLCLK || m.Msg == WM_MOUSEWHEEL) return;
+  const TPoint local(short(LOWORD(m.LParam)), short(HIWORD(m.LParam)));
+  const TPoint p = container_->ScreenToClient(inner_->ClientToScreen(local));
+  TShiftState shift = MouseKeysToShiftState(m.WParam);
+  switch (m.Msg) {
+    case WM_MOUSEMOVE: return container_->HandleMouseMove(shift, p.X, p.Y);
+    case WM_LBUTTONUP: return container_->HandleMouseUp(mbLeft, shift, p.X, p.Y);
+    case WM_RBUTTONUP: return container_->HandleMouseUp(mbRight, shift, p.X, p.Y);
+    case WM_MBUTTONUP: return container_->HandleMouseUp(mbMiddle, shift, p.X, p.Y);
+    default: break;
+  }
+  const bool dbl = m.Msg == WM_LBUTTONDBLCLK || m.Msg == WM_RBUTTONDBLCLK || m.Msg == WM_MBUTTONDBLCLK;
+  if (dbl) shift |= ssDouble;
+  const TMouseButton button = (m.Msg == WM_LBUTTONDOWN || m.Msg == WM_LBUTTONDBLCLK)   ? mbLeft
+                              : (m.Msg == WM_RBUTTONDOWN || m.Msg == WM_RBUTTONDBLCLK) ? mbRight
+                                                                                         : mbMiddle;
+  // The press belongs to the inner control: the container takes no focus.
+  container_->SetClickFocusSuppressed(true);
+  container_->HandleMouseDown(button, shift, p.X, p.Y);
+  container_->SetClickFocusSuppressed(false);
+}
+
+// --- The container's side --------------------------------------------------------------------
+
+void TvxContainer::LinkInnerControl(TWinControl* control) {
+  if (!control) return;
+  for (const auto& link : innerLinks_)
+    if (link->Inner() == control) return;
+  innerLinks_.push_back(std::make_unique<TvxInnerControlLink>(this, control));
+  control->FreeNotification(this);
+}
+
+void TvxContainer::UnlinkInnerControl(TWinControl* control) {
+  std::erase_if(innerLinks_, [control](const auto& link) { return link->Inner() == control; });
+}
+
+void TvxContainer::SetInnerControl(TWinControl* control) {
+  if (innerControl_ == control) return;
+  if (innerControl_) {
+    UnlinkInnerControl(innerControl_);
+    innerControl_->RemoveFreeNotification(this);
+  }
+  innerControl_ = control;
+  LinkInnerControl(control);
+}
+
+// Tab order: the container stands in the list for itself and its children;
+// while its inner control is the form's active control, the inner control
+// takes the container's place, so that Tab and Shift+Tab move on from there.
+void TvxContainer::CollectTabOrder(std::vector<TWinControl*>& list) {
+  if (UsesOwnTabOrder()) return TvxControl::CollectTabOrder(list);
+  TCustomForm* form = GetParentForm(this);
+  TWinControl* active = form ? form->ActiveControl() : nullptr;
+  list.push_back(innerControl_ && active == innerControl_ && active != this && CanFocus() ? innerControl_ : this);
+}
