@@ -210,6 +210,25 @@ bool TvxButtonGlyph::HasCaption() {
 
 bool TvxButtonGlyph::HasGlyph() { return button_->PaintStyle() != bpsCaption && imageInfo_.HasImage(); }
 
+namespace {
+
+// Full alpha where mask is black, none (and no colour) where it is white.
+// A list entry given back and taken again keeps drawing by the alpha of
+// the image it held before (the system's list remembers whether each
+// entry has alpha): an image without any would then draw nothing. With
+// an alpha of its own every image draws as its mask says, in any entry.
+void GiveAlphaOfMask(TvxBitmap32& image, TBitmap& mask) {
+  TvxBitmap32 maskPixels(image.Width(), image.Height());
+  BitBlt(maskPixels.Canvas()->Handle(), 0, 0, image.Width(), image.Height(), mask.Canvas()->Handle(), 0, 0, SRCCOPY);
+  std::vector<uint32_t> pixels, masked;
+  image.ReadPixels(pixels);
+  maskPixels.ReadPixels(masked);
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = (masked[i] & 0xFFFFFF) != 0 ? 0 : pixels[i] | 0xFF000000u;
+  image.WritePixels(pixels);
+}
+
+}  // namespace
+
 int TvxButtonGlyph::PrepareStateImage(TvxButtonState state) {
   const TvxGlyphSlot slot = vxGlyphSlotForState(state, numGlyphs_);
   int& index = imageIndexes_[slot];
@@ -239,6 +258,7 @@ int TvxButtonGlyph::PrepareStateImage(TvxButtonState state) {
   } else {
     TvxImageList::ReadNativeImage(Images()->Handle(), ImageIndex(), &image, &mask);
   }
+  if (!image.HasAlpha()) GiveAlphaOfMask(image, mask);
   if (!glyphList_) glyphList_ = glyphCache->GetList(size.cx, size.cy);
   index = glyphList_->AddImage(&image, &mask);
   return index;

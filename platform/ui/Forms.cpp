@@ -650,13 +650,28 @@ void TApplication::SetShowHint(bool value) {
   if (showHint_ == value) return;
   showHint_ = value;
   if (value) {
-    hintWindow_ = hintWindowClass_(this);
-    hintWindow_->SetColor(hintColor_);
+    MakeHintWindow();
   } else {
     CancelHint();
     std::unique_ptr<THintWindow> drop(hintWindow_);
     hintWindow_ = nullptr;
   }
+}
+
+// The hint window is one of the application's components: freed with them
+// (the program may free them before the application goes), it tells the
+// application, which then no longer touches it.
+void TApplication::MakeHintWindow() {
+  hintWindow_ = hintWindowClass_(this);
+  hintWindow_->FreeNotification(this);
+  hintWindow_->SetColor(hintColor_);
+}
+
+void TApplication::Notification(TComponent* component, TOperation operation) {
+  TComponent::Notification(component, operation);
+  if (operation != opRemove || component != hintWindow_) return;
+  hintWindow_ = nullptr;
+  hintShowing_ = false;
 }
 
 void TApplication::SetHintWindowClass(THintWindowClass factory) { hintWindowClass_ = std::move(factory); }
@@ -708,7 +723,8 @@ void TApplication::ActivateHint(TPoint cursorPos) {
   info.HintStr = GetShortHint(control->Hint());
   bool canShow = control->Perform(CM_HINTSHOW, 0, LPARAM(&info)) == 0;
   if (canShow && OnShowHint) OnShowHint(info.HintStr, canShow, info);
-  if (!canShow || info.HintStr.empty() || !hintWindow_) return;
+  if (!canShow || info.HintStr.empty()) return;
+  if (!hintWindow_) MakeHintWindow();
   TRect r = hintWindow_->CalcHintRect(info.HintMaxWidth, info.HintStr, info.HintData);
   r = Bounds(info.HintPos.X, info.HintPos.Y, r.Width(), r.Height());
   hintWindow_->SetColor(info.HintColor);

@@ -256,11 +256,14 @@ class TApplication : public TComponent, private TControlsHost {
   void HandleException(TObject* sender) override;
   void ShowException(const Exception& e);
 
+  // On from the start; the hint window is made when the first hint shows.
   bool ShowHint() const { return showHint_; }
   // Makes (or drops) the hint window of the current hint window class.
   void SetShowHint(bool value);
   const THintWindowClass& HintWindowClass() const { return hintWindowClass_; }
   void SetHintWindowClass(THintWindowClass factory);
+  // nullptr until hints are switched on or the first one shows, and once
+  // the window is freed with the application's components.
   THintWindow* HintWindow() const { return hintWindow_; }
   TColor HintColor() const { return hintColor_; }
   void SetHintColor(TColor color) { hintColor_ = color; }
@@ -280,6 +283,9 @@ class TApplication : public TComponent, private TControlsHost {
   TShowHintEvent OnShowHint;
   TNotifyEvent OnHint;
 
+ protected:
+  void Notification(TComponent* component, TOperation operation) override;
+
  private:
   friend class TCustomForm;
   bool ProcessMessage(MSG& msg);
@@ -293,6 +299,7 @@ class TApplication : public TComponent, private TControlsHost {
   void WndProc(TMessage& m);
   void ShowHintNow();
   void HideHintWindow();
+  void MakeHintWindow();
 
   HWND handle_ = nullptr;
   HWND timerWindow_ = nullptr;  // the hint timers
@@ -302,7 +309,7 @@ class TApplication : public TComponent, private TControlsHost {
   bool terminated_ = false;
   bool comInitialized_ = false;
 
-  bool showHint_ = false;
+  bool showHint_ = true;
   THintWindowClass hintWindowClass_;
   THintWindow* hintWindow_ = nullptr;
   TControl* hintControl_ = nullptr;

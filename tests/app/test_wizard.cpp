@@ -79,6 +79,27 @@ void ExpectSecondWelcomeLabelWhole(HWND main, const driver::Picture& picture) {
                                         << bands[0];
 }
 
+// The pixels of what the screen shows of window near the colour rgb
+// (0xRRGGBB): the glyphs and the balloon are told by their colours.
+int PixelsNear(const driver::Picture& picture, uint32_t rgb, int tolerance = 24) {
+  int count = 0;
+  for (uint32_t p : picture.Pixels) {
+    bool close = true;
+    for (int shift = 0; shift < 24; shift += 8)
+      close = close && std::abs(int(p >> shift & 0xFF) - int(rgb >> shift & 0xFF)) < tolerance;
+    count += close;
+  }
+  return count;
+}
+
+int ButtonPixelsNear(HWND main, HWND button, uint32_t rgb) {
+  driver::Settle(main);
+  return PixelsNear(driver::CaptureWindow(button), rgb);
+}
+
+// The green arrow of Suivant's glyph.
+constexpr uint32_t kNextGlyphGreen = 0x287828;
+
 struct Wizard {
   HWND Main;
   // The wizard buttons lie on the main window itself, told apart by place
@@ -227,6 +248,7 @@ TEST(Wizard, WalksEveryPageAndQuitsThroughTheCloseQuery) {
   ASSERT_TRUE(driver::WaitUntil(kStepTimeoutMs, [&] { return w.ShowsPage("TForm_Contrat"); }));
   EXPECT_TRUE(driver::IsEnabled(w.Previous()));
   SaveShot(main, "03-agreement.png");
+  EXPECT_GT(ButtonPixelsNear(main, w.Next(), kNextGlyphGreen), 20) << "Suivant shows no glyph";
 
   driver::ClickCenter(w.Next());
   driver::MessageBoxInfo box = driver::WaitForMessageBox(setup, kStepTimeoutMs);
@@ -243,6 +265,8 @@ TEST(Wizard, WalksEveryPageAndQuitsThroughTheCloseQuery) {
   EXPECT_EQ(driver::WindowText(w.Next()), "&Installer");
   EXPECT_FALSE(driver::IsEnabled(w.Next()));
   SaveShot(main, "04-parameters.png");
+  driver::Settle(main);
+  const driver::Picture installFirst = driver::CaptureWindow(w.Next());
   EXPECT_EQ(FieldColour(main, w.Edit(3)), 0xFFF0F0u);
 
   driver::TypeText(w.Edit(0), "Quincaillerie Amrani");
@@ -263,12 +287,39 @@ TEST(Wizard, WalksEveryPageAndQuitsThroughTheCloseQuery) {
   EXPECT_TRUE(driver::WaitUntil(kStepTimeoutMs, [&] { return driver::IsEnabled(w.Next()); }));
   EXPECT_EQ(FieldColour(main, w.Edit(3)), 0xE6FFE6u);
   SaveShot(main, "05-parameters-filled.png");
+  // The orange arrow of Installer's glyph.
+  EXPECT_GT(ButtonPixelsNear(main, w.Next(), 0xC87814), 10) << "Installer shows no glyph";
+
+  // The mouse resting on the company field shows its balloon hint, and the
+  // balloon goes with the mouse. First away from Installer and its hint,
+  // onto the side picture, which has none.
+  const char* const kBalloonClass = "TFmCustomHintWindow";
+  driver::MoveMouse(main, {60, 300});
+  EXPECT_TRUE(driver::WaitUntil(kStepTimeoutMs, [&] { return !setup.WaitForWindowOfClass(kBalloonClass, 0); }));
+  driver::MoveMouse(w.Edit(0), {20, 8});
+  HWND balloon = nullptr;
+  EXPECT_TRUE(driver::WaitUntil(kStepTimeoutMs, [&] {
+    balloon = setup.WaitForWindowOfClass(kBalloonClass, 0);
+    return balloon && driver::WindowText(balloon) == "Dénomination : Raison sociale ou Nom du propriétaire";
+  }));
+  ASSERT_NE(balloon, nullptr) << "no balloon hint after resting on the field";
+  SaveShot(balloon, "06-balloon-hint.png");
+  {
+    const driver::Picture shot = driver::CaptureWindow(balloon);
+    const COLORREF face = GetSysColor(COLOR_INFOBK);
+    const uint32_t infoBk = uint32_t(GetRValue(face)) << 16 | uint32_t(GetGValue(face)) << 8 | GetBValue(face);
+    EXPECT_GT(PixelsNear(shot, infoBk, 8) * 3, shot.Width * shot.Height) << "the balloon is not filled";
+    EXPECT_GT(PixelsNear(shot, 0x000000, 80), 20) << "the balloon shows no text";
+  }
+  driver::MoveMouse(w.Previous(), {5, 5});
+  EXPECT_TRUE(driver::WaitUntil(kStepTimeoutMs, [&] { return !driver::IsVisible(balloon); }));
 
   // Back and on again: a new, empty parameters page.
   driver::ClickCenter(w.Previous());
   ASSERT_TRUE(driver::WaitUntil(kStepTimeoutMs, [&] { return w.ShowsPage("TForm_Contrat"); }));
   EXPECT_EQ(driver::WindowText(w.Next()), "&Suivant");
   EXPECT_TRUE(driver::IsEnabled(w.Next()));
+  EXPECT_GT(ButtonPixelsNear(main, w.Next(), kNextGlyphGreen), 20) << "Suivant lost its glyph";
   driver::ClickCenter(w.Next());
   ASSERT_TRUE(driver::WaitUntil(kStepTimeoutMs, [&] { return w.ShowsPage("TForm_Params"); }));
   HWND freshSociete = nullptr;
@@ -280,6 +331,9 @@ TEST(Wizard, WalksEveryPageAndQuitsThroughTheCloseQuery) {
   ASSERT_NE(freshSociete, nullptr);
   EXPECT_EQ(driver::WindowText(freshSociete), "");
   EXPECT_FALSE(driver::IsEnabled(w.Next()));
+  driver::Settle(main);
+  const driver::Picture installAgain = driver::CaptureWindow(w.Next());
+  EXPECT_EQ(installAgain.Pixels, installFirst.Pixels) << "Installer lost its glyph";
 
   driver::ClickCenter(w.Quit());
   AnswerCloseQuery(setup, "No", "08-quit-question.png");

@@ -164,6 +164,45 @@ TEST_F(ButtonGlyph, GlyphsOfOneSizeShareAListAndRecycleEntries) {
   EXPECT_EQ(vxGlyphCacheInstance()->ListCount(), 1);
 }
 
+// A button whose picture is set again and again, as a wizard's Next button
+// is on every page, beside buttons of the same glyph size: each picture
+// paints, enabled and disabled, a new one and the same one again.
+TEST_F(ButtonGlyph, GlyphSetAgainPaintsBesideOthers) {
+  TBitmap next, install, previous, quit;
+  MakeStrip(next, {kUp});
+  MakeStrip(install, {kPressed});
+  MakeStrip(previous, {kDisabled});
+  MakeStrip(quit, {RGB(200, 200, 0)});
+  TvxButton* back = Add(40);
+  TvxButton* leave = Add(80);
+  button_->SetGlyph(&next);
+  back->SetGlyph(&previous);
+  leave->SetGlyph(&quit);
+  back->SetEnabled(false);
+  EXPECT_EQ(GlyphMiddle(*button_, 0), kUp);
+  EXPECT_NE(GlyphMiddle(*back, 0), kFace);
+  EXPECT_EQ(GlyphMiddle(*leave, 0), RGB(200, 200, 0));
+  back->SetEnabled(true);
+  EXPECT_EQ(GlyphMiddle(*back, 0), kDisabled);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    button_->SetGlyph(&install);
+    button_->SetEnabled(false);
+    const COLORREF disabled = GlyphMiddle(*button_, 0);
+    EXPECT_NE(disabled, kFace);
+    EXPECT_NE(disabled, kPressed);
+    button_->SetEnabled(true);
+    EXPECT_EQ(GlyphMiddle(*button_, 0), kPressed);
+    EXPECT_EQ(GlyphMiddle(*button_, ODS_SELECTED), kPressed);
+    button_->SetGlyph(&next);
+    EXPECT_EQ(GlyphMiddle(*button_, 0), kUp);
+    button_->SetGlyph(&next);
+    EXPECT_EQ(GlyphMiddle(*button_, 0), kUp);
+    EXPECT_EQ(GlyphMiddle(*back, 0), kDisabled);
+    EXPECT_EQ(GlyphMiddle(*leave, 0), RGB(200, 200, 0));
+  }
+}
+
 // A 16 x 16 image of 32 bits whose alpha climbs from left to right.
 void MakeAlphaImage(TvxBitmap32& image) {
   image.SetSize(16, 16);

@@ -194,6 +194,7 @@ TEST_F(FormsTest, HintsShowThroughTheReplaceableHintWindow) {
   button.SetParent(&form);
   button.SetHint("Next step|Goes to the next page");
   button.SetShowHint(true);
+  EXPECT_TRUE(Application->ShowHint()) << "hints are on from the start";
   int made = 0;
   THintWindowClass standard = Application->HintWindowClass();
   Application->SetHintWindowClass([&](TComponent* owner) {
@@ -223,9 +224,27 @@ TEST_F(FormsTest, HintsShowThroughTheReplaceableHintWindow) {
   EXPECT_EQ(Application->Hint(), "Goes to the next page");
   Application->CancelHint();
   EXPECT_FALSE(Application->HintWindow()->Showing());
+
+  // The program may free the application's components, the hint window
+  // among them, before the application goes: the application forgets it,
+  // and the next hint makes a new one.
+  delete Application->HintWindow();
+  EXPECT_EQ(Application->HintWindow(), nullptr);
+  Application->CancelHint();
+  PostMessageA(button.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(6, 6));
+  start = GetTickCount();
+  while (!(Application->HintWindow() && Application->HintWindow()->Showing()) && GetTickCount() - start < 3000) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    Application->ProcessMessages();
+  }
+  ASSERT_NE(Application->HintWindow(), nullptr);
+  EXPECT_TRUE(Application->HintWindow()->Showing());
+  EXPECT_EQ(made, 2);
+  Application->CancelHint();
   Application->OnShowHint = nullptr;
   Application->SetHintWindowClass(standard);
   Application->SetShowHint(false);
+  Application->SetShowHint(true);
 }
 
 TEST_F(FormsTest, ScreenKnowsFormsCursorsAndMonitors) {
