@@ -20,6 +20,8 @@ constexpr UINT kFindSubstring = 0x0004;
 
 }  // namespace
 
+void TIconOptions::SetAutoArrange(bool value) { view_->SetStyleFlag(autoArrange_, value); }
+
 // --- Columns --------------------------------------------------------------------------------
 
 int TListColumn::Index() const {
@@ -246,7 +248,7 @@ void TListItems::EndUpdate() {
 // --- TCustomListView ------------------------------------------------------------------------
 
 TCustomListView::TCustomListView(TComponent* owner)
-    : TWinControl(owner), items_(this), columns_(this), canvas_(this) {
+    : TWinControl(owner), items_(this), columns_(this), iconOptions_(this), canvas_(this) {
   SetControlStyle(csClickEvents | csDoubleClicks);
   ChangeBounds(0, 0, 250, 150);
   SetTabStop(true);
@@ -271,7 +273,7 @@ void TCustomListView::CreateParams(TCreateParams& p) {
       {ownerData_, LVS_OWNERDATA},        {!showColumnHeaders_, LVS_NOCOLUMNHEADER},
       {!columnClick_, LVS_NOSORTHEADER},  {!multiSelect_, LVS_SINGLESEL},
       {!readOnly_, LVS_EDITLABELS},       {!hideSelection_, LVS_SHOWSELALWAYS},
-      {autoArrange_, LVS_AUTOARRANGE},
+      {iconOptions_.autoArrange_, LVS_AUTOARRANGE},
   };
   for (const Flag& flag : flags)
     if (flag.On) p.Style |= flag.Style;

@@ -42,6 +42,20 @@ enum TSearchDirection { sdLeft, sdRight, sdAbove, sdBelow, sdAll };
 // The parts of an item DisplayRect measures.
 enum TDisplayCode { drBounds, drIcon, drLabel, drSelectBounds };
 
+// How the icon styles place the icons.
+class TIconOptions {
+ public:
+  // The icons stay arranged as items come and go.
+  bool AutoArrange() const { return autoArrange_; }
+  void SetAutoArrange(bool value);
+
+ private:
+  friend class TCustomListView;
+  explicit TIconOptions(TCustomListView* view) : view_(view) {}
+  TCustomListView* view_;
+  bool autoArrange_ = true;
+};
+
 class TListColumn {
  public:
   const String& Caption() const { return caption_; }
@@ -243,9 +257,7 @@ class TCustomListView : public TWinControl {
   void SetReadOnly(bool value) { SetStyleFlag(readOnly_, value); }
   bool HideSelection() const { return hideSelection_; }
   void SetHideSelection(bool value) { SetStyleFlag(hideSelection_, value); }
-  // The icon styles keep the icons arranged.
-  bool AutoArrange() const { return autoArrange_; }
-  void SetAutoArrange(bool value) { SetStyleFlag(autoArrange_, value); }
+  TIconOptions* IconOptions() { return &iconOptions_; }
   bool RowSelect() const { return rowSelect_; }
   void SetRowSelect(bool value);
   TBorderStyle BorderStyle() const { return borderStyle_; }
@@ -299,6 +311,7 @@ class TCustomListView : public TWinControl {
   virtual void CustomDrawSubItem(TListItem* item, int subItem, TCustomDrawState state, bool& defaultDraw);
 
  private:
+  friend class TIconOptions;
   friend class TListColumn;
   friend class TListColumns;
   friend class TListItem;
@@ -321,6 +334,7 @@ class TCustomListView : public TWinControl {
 
   TListItems items_;
   TListColumns columns_;
+  TIconOptions iconOptions_;
   TControlCanvas canvas_;
   HIMAGELIST smallImages_ = nullptr;
   HIMAGELIST largeImages_ = nullptr;
@@ -332,7 +346,6 @@ class TCustomListView : public TWinControl {
   bool multiSelect_ = false;
   bool readOnly_ = false;
   bool hideSelection_ = true;
-  bool autoArrange_ = true;
   bool rowSelect_ = false;
   TBorderStyle borderStyle_ = bsSingle;
 };

@@ -533,6 +533,7 @@ void TCustomTreeView::Dispatch(TMessage& m) {
   static constexpr TMessageEntry<TCustomTreeView> table[] = {
       {CN_NOTIFY, B::Instead, &V::CNNotify},
       {WM_GETDLGCODE, B::Before, &V::WMGetDlgCode},
+      {WM_TIMER, B::Instead, &V::WMTimer},
       {CM_COLORCHANGED, B::Before, &V::CMColorChanged},
       {CM_FONTCHANGED, B::Before, &V::CMFontChanged},
   };
@@ -566,7 +567,9 @@ void TCustomTreeView::CNNotify(TMessage& m) {
       return;
     case TVN_SELCHANGEDA:
     case TVN_SELCHANGEDW:
-      if (!restoring_) Change(NodeOf(tv.itemNew));
+      if (restoring_) return;
+      if (changeDelay_ > 0) SetTimer(handle_, ChangeTimer, UINT(changeDelay_), nullptr);
+      else Change(NodeOf(tv.itemNew));
       return;
     case TVN_BEGINLABELEDITA:
     case TVN_BEGINLABELEDITW:
@@ -635,6 +638,14 @@ void TCustomTreeView::NotifyInfoTip(const NMHDR& header) {
 // not to the form's default and cancel buttons.
 void TCustomTreeView::WMGetDlgCode(TMessage& m) {
   if (IsEditing()) m.Result |= DLGC_WANTALLKEYS;
+}
+
+// The selection has stayed for ChangeDelay: report where it is now. The
+// tree's own timers go to the tree.
+void TCustomTreeView::WMTimer(TMessage& m) {
+  if (m.WParam != ChangeTimer) return DefaultHandler(m);
+  KillTimer(handle_, ChangeTimer);
+  Change(Selected());
 }
 
 void TCustomTreeView::CMColorChanged(TMessage&) { ApplyColors(); }

@@ -249,6 +249,13 @@ class TCustomTreeView : public TWinControl {
   // A right press selects the node under it.
   bool RightClickSelect() const { return rightClickSelect_; }
   void SetRightClickSelect(bool value) { rightClickSelect_ = value; }
+  // Milliseconds between a change of the selection and Change (OnChange),
+  // so that moving through the nodes reports only where the user stays;
+  // 0 reports each change at once.
+  int ChangeDelay() const { return changeDelay_; }
+  void SetChangeDelay(int ms) { changeDelay_ = ms; }
+  // The window timer of a delayed change (apart from the tree's own).
+  static constexpr UINT_PTR ChangeTimer = 0x7C47;
   // Pixels per level; the system's while 0.
   int Indent();
   void SetIndent(int value);
@@ -308,6 +315,7 @@ class TCustomTreeView : public TWinControl {
   void NotifyCustomDraw(TMessage& m);
   void NotifyInfoTip(const NMHDR& header);
   void WMGetDlgCode(TMessage& m);
+  void WMTimer(TMessage& m);
   void CMColorChanged(TMessage& m);
   void CMFontChanged(TMessage& m);
 
@@ -327,6 +335,7 @@ class TCustomTreeView : public TWinControl {
   bool saveNodes_ = true;
   TBorderStyle borderStyle_ = bsSingle;
   int indent_ = 0;
+  int changeDelay_ = 0;
   // What the nodes kept of the last window.
   TTreeNode* savedSelected_ = nullptr;
   TTreeNode* savedTop_ = nullptr;

@@ -162,7 +162,7 @@ HIMAGELIST SolidImages(TColor color) {
 // Custom drawing changes one node's colours and draws another itself; the
 // pixels of the painted tree show both, and the image of each node. The hit
 // tests answer for the image, the text, the row right of it and the space
-// below the nodes.
+// below the nodes, and a right press selects when asked to.
 TEST_F(TreeViewTest, HitTestsAndCustomDrawingOnThePaintedPixels) {
   constexpr TColor kRed = RGBColor(200, 0, 0), kGreen = RGBColor(0, 160, 0), kBlue = RGBColor(0, 0, 230);
   HIMAGELIST images = SolidImages(kBlue);
@@ -220,6 +220,25 @@ TEST_F(TreeViewTest, HitTestsAndCustomDrawingOnThePaintedPixels) {
     EXPECT_EQ(tree_->GetNodeAt(c.At.X, c.At.Y), c.Node) << c.At.X << "," << c.At.Y;
     EXPECT_EQ(tree_->GetHitTestInfoAt(c.At.X, c.At.Y) & c.Has, c.Has) << c.At.X << "," << c.At.Y;
   }
+
+  // A right press selects the node under it; with a delay, the change is
+  // reported once the delay is over (its timer fired here).
+  std::vector<TTreeNode*> changes;
+  tree_->OnChange = [&](TObject*, TTreeNode* node) { changes.push_back(node); };
+  tree_->SetRightClickSelect(true);
+  tree_->SetChangeDelay(60000);
+  const TPoint at = tree_->ClientToScreen({(text1.Left + text1.Right) / 2, mid1});
+  MouseTo(at, false);
+  INPUT press[2]{};
+  press[0].type = press[1].type = INPUT_MOUSE;
+  press[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
+  press[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
+  SendInput(2, press, sizeof(INPUT));
+  ASSERT_TRUE(PumpUntil([&] { return tree_->Selected() == nodes[1]; }));
+  EXPECT_TRUE(changes.empty());
+  SendMessageA(tree_->Handle(), WM_TIMER, TCustomTreeView::ChangeTimer, 0);
+  EXPECT_EQ(changes, std::vector<TTreeNode*>{nodes[1]});
+
   tree_->SetImages(nullptr);
   ImageList_Destroy(images);
 }
