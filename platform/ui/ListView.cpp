@@ -232,18 +232,9 @@ void TListItems::Renumber(size_t from) {
   for (size_t i = from; i < items_.size(); ++i) items_[i]->index_ = int(i);
 }
 
-void TListItems::BeginUpdate() {
-  if (updateCount_++ == 0)
-    if (HWND window = ViewWindow(view_)) SendMessageA(window, WM_SETREDRAW, FALSE, 0);
-}
+void TListItems::BeginUpdate() { BeginViewUpdate(view_, updateCount_); }
 
-void TListItems::EndUpdate() {
-  if (updateCount_ == 0 || --updateCount_ > 0) return;
-  if (HWND window = ViewWindow(view_)) {
-    SendMessageA(window, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(window, nullptr, TRUE);
-  }
-}
+void TListItems::EndUpdate() { EndViewUpdate(view_, updateCount_); }
 
 // --- TCustomListView ------------------------------------------------------------------------
 
@@ -585,16 +576,10 @@ void TCustomListView::NotifyCustomDraw(TMessage& m) {
   const DWORD stage = cd.nmcd.dwDrawStage;
   m.Result = CDRF_DODEFAULT;
   if (stage == CDDS_PREPAINT) {
-    if (IsCustomDrawn(dtControl)) {
-      COLORREF text = CLR_DEFAULT, back = CLR_DEFAULT;
-      m.Result = RunCustomDraw(canvas_, this, cd.nmcd.hdc, text, back, [&] {
-        bool defaultDraw = true;
-        CustomDraw(TRect(cd.nmcd.rc), defaultDraw);
-        return defaultDraw;
-      });
-    }
-    if (m.Result != CDRF_SKIPDEFAULT && (IsCustomDrawn(dtItem) || IsCustomDrawn(dtSubItem)))
-      m.Result = CDRF_NOTIFYITEMDRAW;
+    using Draw = std::function<void(const TRect&, bool&)>;
+    const Draw draw = [this](const TRect& r, bool& defaultDraw) { CustomDraw(r, defaultDraw); };
+    m.Result = RunControlCustomDraw(canvas_, this, cd.nmcd, IsCustomDrawn(dtControl) ? draw : Draw(),
+                                    IsCustomDrawn(dtItem) || IsCustomDrawn(dtSubItem));
     return;
   }
   const bool subItem = stage == (CDDS_ITEMPREPAINT | CDDS_SUBITEM);

@@ -291,15 +291,9 @@ void TTreeNodes::Clear() {
   count_ = 0;
 }
 
-void TTreeNodes::BeginUpdate() {
-  if (updateCount_++ == 0 && view_->HandleAllocated()) SendMessageA(view_->Handle(), WM_SETREDRAW, FALSE, 0);
-}
+void TTreeNodes::BeginUpdate() { BeginViewUpdate(view_, updateCount_); }
 
-void TTreeNodes::EndUpdate() {
-  if (updateCount_ == 0 || --updateCount_ > 0 || !view_->HandleAllocated()) return;
-  SendMessageA(view_->Handle(), WM_SETREDRAW, TRUE, 0);
-  InvalidateRect(view_->Handle(), nullptr, TRUE);
-}
+void TTreeNodes::EndUpdate() { EndViewUpdate(view_, updateCount_); }
 
 // --- TCustomTreeView ----------------------------------------------------------------------
 
@@ -605,15 +599,10 @@ void TCustomTreeView::NotifyCustomDraw(TMessage& m) {
   auto& cd = *reinterpret_cast<NMTVCUSTOMDRAW*>(m.LParam);
   m.Result = CDRF_DODEFAULT;
   if (cd.nmcd.dwDrawStage == CDDS_PREPAINT) {
-    if (IsCustomDrawn(dtControl)) {
-      COLORREF text = CLR_DEFAULT, back = CLR_DEFAULT;
-      m.Result = RunCustomDraw(canvas_, this, cd.nmcd.hdc, text, back, [&] {
-        bool defaultDraw = true;
-        CustomDraw(TRect(cd.nmcd.rc), defaultDraw);
-        return defaultDraw;
-      });
-    }
-    if (m.Result != CDRF_SKIPDEFAULT && IsCustomDrawn(dtItem)) m.Result = CDRF_NOTIFYITEMDRAW;
+    using Draw = std::function<void(const TRect&, bool&)>;
+    const Draw draw = [this](const TRect& r, bool& defaultDraw) { CustomDraw(r, defaultDraw); };
+    m.Result = RunControlCustomDraw(canvas_, this, cd.nmcd, IsCustomDrawn(dtControl) ? draw : Draw(),
+                                    IsCustomDrawn(dtItem));
     return;
   }
   if (cd.nmcd.dwDrawStage != CDDS_ITEMPREPAINT) return;

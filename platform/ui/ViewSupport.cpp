@@ -71,6 +71,30 @@ LRESULT RunCustomDraw(TControlCanvas& canvas, TWinControl* control, HDC dc, COLO
   return CDRF_NEWFONT;
 }
 
+LRESULT RunControlCustomDraw(TControlCanvas& canvas, TWinControl* control, const NMCUSTOMDRAW& cd,
+                             const std::function<void(const TRect& r, bool& defaultDraw)>& draw, bool items) {
+  LRESULT result = CDRF_DODEFAULT;
+  if (draw) {
+    COLORREF text = CLR_DEFAULT, back = CLR_DEFAULT;
+    result = RunCustomDraw(canvas, control, cd.hdc, text, back, [&] {
+      bool defaultDraw = true;
+      draw(TRect(cd.rc), defaultDraw);
+      return defaultDraw;
+    });
+  }
+  return result != CDRF_SKIPDEFAULT && items ? CDRF_NOTIFYITEMDRAW : result;
+}
+
+void BeginViewUpdate(TWinControl* view, int& count) {
+  if (count++ == 0 && view->HandleAllocated()) SendMessageA(view->Handle(), WM_SETREDRAW, FALSE, 0);
+}
+
+void EndViewUpdate(TWinControl* view, int& count) {
+  if (count == 0 || --count > 0 || !view->HandleAllocated()) return;
+  SendMessageA(view->Handle(), WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(view->Handle(), nullptr, TRUE);
+}
+
 String NotifyText(const void* text, bool wide) {
   if (!text) return String();
   if (!wide) return String(static_cast<const char*>(text));

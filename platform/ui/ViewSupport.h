@@ -45,6 +45,17 @@ void NeedCommonViewClasses();
 LRESULT RunCustomDraw(TControlCanvas& canvas, TWinControl* control, HDC dc, COLORREF& text, COLORREF& back,
                       const std::function<bool()>& draw);
 
+// The custom-draw round of the whole control (CDDS_PREPAINT): draw, when
+// given, runs as in RunCustomDraw; the answer asks for each item's round
+// when items is set and the control still draws.
+LRESULT RunControlCustomDraw(TControlCanvas& canvas, TWinControl* control, const NMCUSTOMDRAW& cd,
+                             const std::function<void(const TRect& r, bool& defaultDraw)>& draw, bool items);
+
+// Counted brackets around many changes of a view: the window stops drawing
+// at the first and draws everything anew after the last.
+void BeginViewUpdate(TWinControl* view, int& count);
+void EndViewUpdate(TWinControl* view, int& count);
+
 // The text of a notification buffer of either character set.
 String NotifyText(const void* text, bool wide);
 // Copies s into a notification buffer of capacity characters, cut to fit

@@ -221,6 +221,17 @@ TEST_F(TreeViewTest, HitTestsAndCustomDrawingOnThePaintedPixels) {
     EXPECT_EQ(tree_->GetHitTestInfoAt(c.At.X, c.At.Y) & c.Has, c.Has) << c.At.X << "," << c.At.Y;
   }
 
+  // The whole tree drawn by the program: nothing of the tree's own shows.
+  tree_->OnCustomDraw = [&](TCustomTreeView* sender, const TRect& r, bool& defaultDraw) {
+    sender->Canvas()->Brush()->SetColor(kGreen);
+    sender->Canvas()->FillRect(r);
+    defaultDraw = false;
+  };
+  tree_->PaintTo(shot.Canvas()->Handle(), 0, 0);
+  EXPECT_EQ(pixel({text1.Left + 1, text1.Top + 1}), kGreen);
+  EXPECT_EQ(pixel({icon.X + 3, mid0}), kGreen);
+  tree_->OnCustomDraw = nullptr;
+
   // A right press selects the node under it; with a delay, the change is
   // reported once the delay is over (its timer fired here).
   std::vector<TTreeNode*> changes;
