@@ -79,6 +79,7 @@ TListColumn* TListColumns::Add() {
 }
 
 void TListColumns::Delete(int index) {
+  if (index < 0 || index >= Count()) throw EListError(Format("List index out of bounds (%d)", {index}));
   if (HWND window = ViewWindow(view_)) SendMessageA(window, LVM_DELETECOLUMN, WPARAM(index), 0);
   columns_.erase(columns_.begin() + index);
 }

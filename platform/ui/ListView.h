@@ -240,7 +240,7 @@ class TCustomListView : public TWinControl {
   // The canvas of the window; during custom draw it draws on the item.
   TCanvas* Canvas() { return &canvas_; }
 
-  // Only without a window: the items of the one mode do not go over.
+  // Switching clears the items: those of the one mode do not go over.
   bool OwnerData() const { return ownerData_; }
   void SetOwnerData(bool value);
   TViewStyle ViewStyle() const { return viewStyle_; }

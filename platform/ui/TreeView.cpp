@@ -188,8 +188,17 @@ void TTreeNode::Delete() {
   siblings.erase(siblings.begin() + Index());
 }
 
+// All at once: deleting one child after another would look each up among
+// its siblings.
 void TTreeNode::DeleteChildren() {
-  while (!children_.empty()) children_.back()->Delete();
+  for (size_t i = children_.size(); i-- > 0;) owner_->count_ -= owner_->AnnounceDeletion(children_[i].get());
+  if (HWND window = ViewWindow(this))
+    for (const auto& child : children_) {
+      const HTREEITEM item = child->item_;
+      owner_->ForgetItems(child.get());
+      if (item) SendMessageA(window, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(item));
+    }
+  children_.clear();
 }
 
 // --- TTreeNodes -----------------------------------------------------------------------------

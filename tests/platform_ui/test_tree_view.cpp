@@ -139,7 +139,17 @@ TEST_F(TreeViewTest, DeletionAnnouncesTheSubtreeChildrenFirst) {
   EXPECT_EQ(deleted, (std::vector<String>{"d<a", "c<b", "b<a", "a"}));
   EXPECT_EQ(tree_->Items()->Count(), 1);
   EXPECT_EQ(SendMessageA(tree_->Handle(), TVM_GETCOUNT, 0, 0), 1);
-  EXPECT_EQ(tree_->Items()->GetFirstNode()->Text(), "e");
+  TTreeNode* e = tree_->Items()->GetFirstNode();
+  EXPECT_EQ(e->Text(), "e");
+
+  tree_->Items()->AddChild(tree_->Items()->AddChild(e, "f"), "g");
+  tree_->Items()->AddChild(e, "h");
+  deleted.clear();
+  e->DeleteChildren();
+  EXPECT_EQ(deleted, (std::vector<String>{"h<e", "g<f", "f<e"}));
+  EXPECT_EQ(e->Count(), 0);
+  EXPECT_EQ(tree_->Items()->Count(), 1);
+  EXPECT_EQ(SendMessageA(tree_->Handle(), TVM_GETCOUNT, 0, 0), 1);
 
   deleted.clear();
   tree_->SetSaveNodesOnRecreate(false);
