@@ -494,6 +494,11 @@ void TCustomListView::CNNotify(TMessage& m) {
       m.Result = FALSE;
       return NotifyEndEdit(*reinterpret_cast<const NMLVDISPINFOA*>(m.LParam), header.code == LVN_ENDLABELEDITW);
     case LVN_ITEMCHANGED: return NotifyItemChanged(*reinterpret_cast<const NMLISTVIEW*>(m.LParam));
+    case LVN_BEGINDRAG:
+    case LVN_BEGINRDRAG:
+      if (TListItem* item = ItemAt(reinterpret_cast<const NMLISTVIEW*>(m.LParam)->iItem))
+        BeginItemDrag(item, header.code == LVN_BEGINDRAG ? mbLeft : mbRight);
+      return;
     case NM_CUSTOMDRAW: return NotifyCustomDraw(m);
     case LVN_GETINFOTIPA:
     case LVN_GETINFOTIPW: return NotifyInfoTip(header);

@@ -303,6 +303,9 @@ class TCustomListView : public TWinControl {
   virtual void Edit(TListItem* item, String& s);
   virtual void Change(TListItem* item, TItemChange change);
   virtual void DoSelectItem(TListItem* item, bool selected);
+  // The user began to drag item with button; the platform starts no drag
+  // of its own.
+  virtual void BeginItemDrag(TListItem* item, TMouseButton button) {}
   // The info tip of an item (LVS_EX_INFOTIP asks for it).
   virtual String GetInfoTip(TListItem* item) { return String(); }
   virtual bool IsCustomDrawn(TCustomDrawTarget target);

@@ -581,6 +581,13 @@ void TCustomTreeView::CNNotify(TMessage& m) {
     case TVN_ENDLABELEDITA:
     case TVN_ENDLABELEDITW:
       return NotifyEndEdit(m, *reinterpret_cast<const NMTVDISPINFOA*>(m.LParam), header.code == TVN_ENDLABELEDITW);
+    case TVN_BEGINDRAGA:
+    case TVN_BEGINDRAGW:
+    case TVN_BEGINRDRAGA:
+    case TVN_BEGINRDRAGW:
+      if (TTreeNode* node = NodeOf(tv.itemNew))
+        BeginNodeDrag(node, header.code == TVN_BEGINDRAGA || header.code == TVN_BEGINDRAGW ? mbLeft : mbRight);
+      return;
     case NM_CUSTOMDRAW: return NotifyCustomDraw(m);
     case TVN_GETINFOTIPA:
     case TVN_GETINFOTIPW: return NotifyInfoTip(header);

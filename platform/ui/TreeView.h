@@ -297,6 +297,9 @@ class TCustomTreeView : public TWinControl {
   // The user typed s as node's text; the node takes s as OnEdited leaves it.
   virtual void Edit(TTreeNode* node, String& s);
   virtual void Delete(TTreeNode* node);
+  // The user began to drag node with button; the platform starts no drag
+  // of its own.
+  virtual void BeginNodeDrag(TTreeNode* node, TMouseButton button) {}
   // The info tip of a node (the TVS_INFOTIP style asks for it).
   virtual String GetInfoTip(TTreeNode* node) { return String(); }
   virtual bool IsCustomDrawn(TCustomDrawTarget target);

@@ -2,7 +2,8 @@
 // report style sorted by clicks on its header and renamed in place with
 // typed keys (Enter and Escape staying with the edit, not the form's
 // buttons); stored items with small and large icons, selected by a click,
-// and custom drawing and hit tests checked on the pixels the list paints.
+// dragged, and custom drawing and hit tests checked on the pixels the list
+// paints.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,13 +22,25 @@ using real_input::Key;
 using real_input::MouseTo;
 using real_input::PumpUntil;
 
+// A list that records the drags the user begins.
+class TDragRecordingListView : public TListView {
+ public:
+  using TListView::TListView;
+  std::vector<int> dragged;
+
+ protected:
+  void BeginItemDrag(TListItem* item, TMouseButton button) override {
+    if (button == mbLeft) dragged.push_back(item->Index());
+  }
+};
+
 class ListViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Application->Initialize();
     form_ = std::make_unique<TForm>(nullptr);
     form_->SetBounds(60, 60, 420, 340);
-    list_ = new TListView(form_.get());
+    list_ = new TDragRecordingListView(form_.get());
     list_->SetParent(form_.get());
     list_->SetBounds(10, 10, 380, 240);
   }
@@ -52,8 +65,16 @@ class ListViewTest : public ::testing::Test {
   }
 
   std::unique_ptr<TForm> form_;
-  TListView* list_ = nullptr;
+  TDragRecordingListView* list_ = nullptr;
 };
+
+// The left button pressed or released where the pointer is.
+void Press(bool down) {
+  INPUT in{};
+  in.type = INPUT_MOUSE;
+  in.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+  SendInput(1, &in, sizeof in);
+}
 
 struct Row {
   String Name;
@@ -259,9 +280,19 @@ TEST_F(ListViewTest, StoredItemsIconsSelectionAndCustomDrawingOnThePixels) {
   EXPECT_TRUE(list_->Items()->Item(4)->Selected());
   EXPECT_EQ(selections, (std::vector<std::pair<int, bool>>{{4, true}}));
 
+  // Pressing on a row and moving away begins a drag of that row.
+  const TRect label0 = list_->Items()->Item(0)->DisplayRect(drLabel);
+  MouseTo(list_->ClientToScreen({label0.Left + 4, (label0.Top + label0.Bottom) / 2}), false);
+  real_input::Pump();
+  Press(true);
+  MouseTo(list_->ClientToScreen({label0.Left + 60, label0.Bottom + 40}), false);
+  Press(false);
+  ASSERT_TRUE(PumpUntil([&] { return !list_->dragged.empty(); }));
+  EXPECT_EQ(list_->dragged, std::vector<int>{0});
+
   list_->SetViewStyle(vsIcon);
   paint();
-  const TRect bigIcon = list_->Items()->Item(0)->DisplayRect(drIcon);
+  const TRect bigIcon = list_->Items()->Item(3)->DisplayRect(drIcon);
   EXPECT_GE(bigIcon.Height(), 32);
   EXPECT_EQ(pixel((bigIcon.Left + bigIcon.Right) / 2, (bigIcon.Top + bigIcon.Bottom) / 2), kPurple);
 

@@ -17,13 +17,25 @@ using real_input::Key;
 using real_input::MouseTo;
 using real_input::PumpUntil;
 
+// A tree that records the drags the user begins.
+class TDragRecordingTreeView : public TTreeView {
+ public:
+  using TTreeView::TTreeView;
+  std::vector<TTreeNode*> dragged;
+
+ protected:
+  void BeginNodeDrag(TTreeNode* node, TMouseButton button) override {
+    if (button == mbLeft) dragged.push_back(node);
+  }
+};
+
 class TreeViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Application->Initialize();
     form_ = std::make_unique<TForm>(nullptr);
     form_->SetBounds(60, 60, 360, 320);
-    tree_ = new TTreeView(form_.get());
+    tree_ = new TDragRecordingTreeView(form_.get());
     tree_->SetParent(form_.get());
     tree_->SetBounds(10, 10, 300, 260);
   }
@@ -46,7 +58,7 @@ class TreeViewTest : public ::testing::Test {
   void ClickAt(TPoint client) { MouseTo(tree_->ClientToScreen(client), true); }
 
   std::unique_ptr<TForm> form_;
-  TTreeView* tree_ = nullptr;
+  TDragRecordingTreeView* tree_ = nullptr;
 };
 
 // Three folders that say they have children and have none until they open;
@@ -172,7 +184,8 @@ HIMAGELIST SolidImages(TColor color) {
 // Custom drawing changes one node's colours and draws another itself; the
 // pixels of the painted tree show both, and the image of each node. The hit
 // tests answer for the image, the text, the row right of it and the space
-// below the nodes, and a right press selects when asked to.
+// below the nodes; a press and move begins a drag, and a right press
+// selects when asked to.
 TEST_F(TreeViewTest, HitTestsAndCustomDrawingOnThePaintedPixels) {
   constexpr TColor kRed = RGBColor(200, 0, 0), kGreen = RGBColor(0, 160, 0), kBlue = RGBColor(0, 0, 230);
   HIMAGELIST images = SolidImages(kBlue);
@@ -241,6 +254,20 @@ TEST_F(TreeViewTest, HitTestsAndCustomDrawingOnThePaintedPixels) {
   EXPECT_EQ(pixel({text1.Left + 1, text1.Top + 1}), kGreen);
   EXPECT_EQ(pixel({icon.X + 3, mid0}), kGreen);
   tree_->OnCustomDraw = nullptr;
+
+  // Pressing on a node and moving away begins a drag of that node.
+  MouseTo(tree_->ClientToScreen({text0.Left + 3, mid0}), false);
+  real_input::Pump();
+  INPUT drag[3]{};
+  for (INPUT& in : drag) in.type = INPUT_MOUSE;
+  drag[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  drag[1].mi.dwFlags = MOUSEEVENTF_MOVE;
+  drag[1].mi.dx = 40;
+  drag[1].mi.dy = 60;
+  drag[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(3, drag, sizeof(INPUT));
+  ASSERT_TRUE(PumpUntil([&] { return !tree_->dragged.empty(); }));
+  EXPECT_EQ(tree_->dragged, std::vector<TTreeNode*>{nodes[0]});
 
   // A right press selects the node under it; with a delay, the change is
   // reported once the delay is over (its timer fired here).
