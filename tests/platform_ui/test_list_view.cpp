@@ -211,8 +211,8 @@ HIMAGELIST SolidImages(int extent, TColor color) {
   return images;
 }
 
-// Stored items in the report style: one row drawn in other colours, one
-// drawn by the program, one cell in other colours; the painted pixels show
+// Stored items in the report style: one row drawn in bold, one in other
+// colours, one drawn by the program, one cell in other colours; the painted pixels show
 // them and the small icons. A click selects and focuses the row under it.
 // The icon style draws the large icons.
 TEST_F(ListViewTest, StoredItemsIconsSelectionAndCustomDrawingOnThePixels) {
@@ -222,16 +222,22 @@ TEST_F(ListViewTest, StoredItemsIconsSelectionAndCustomDrawingOnThePixels) {
   list_->SetSmallImages(small);
   list_->SetLargeImages(large);
   list_->SetViewStyle(vsReport);
-  list_->Columns()->Add()->SetCaption("Name");
-  list_->Columns()->Add()->SetCaption("Kind");
+  for (const char* caption : {"Name", "Kind"}) {
+    TListColumn* column = list_->Columns()->Add();
+    column->SetCaption(caption);
+    column->SetWidth(120);
+  }
   for (int i = 0; i < 5; ++i) {
     TListItem* item = list_->Items()->Add();
     item->SetCaption("row " + std::to_string(i));
     item->SubItems()->Add("kind " + std::to_string(i));
     item->SetImageIndex(0);
   }
+  bool bold = true;
   list_->OnCustomDrawItem = [&](TCustomListView* sender, TListItem* item, TCustomDrawState, bool& defaultDraw) {
-    if (item->Index() == 1) {
+    if (item->Index() == 0 && bold) {
+      sender->Canvas()->Font()->SetStyle(fsBold);
+    } else if (item->Index() == 1) {
       sender->Canvas()->Brush()->SetColor(kRed);
       sender->Canvas()->Font()->SetColor(clWhite);
     } else if (item->Index() == 2) {
@@ -268,6 +274,19 @@ TEST_F(ListViewTest, StoredItemsIconsSelectionAndCustomDrawingOnThePixels) {
   EXPECT_EQ(pixel((icon0.Left + icon0.Right) / 2, (icon0.Top + icon0.Bottom) / 2), kBlue);
   EXPECT_NE(pixel(label1.Right - 3, label1.Top + 2 - label1.Height()), kRed);
 
+  // Row 0 in bold: its text reaches further right than in the plain font.
+  const TRect label0 = list_->Items()->Item(0)->DisplayRect(drLabel);
+  auto textRight = [&] {
+    for (int x = label0.Right - 1; x >= label0.Left; --x)
+      for (int y = label0.Top; y < label0.Bottom; ++y)
+        if (pixel(x, y) != clWhite) return x;
+    return -1;
+  };
+  const int boldRight = textRight();
+  bold = false;
+  paint();
+  EXPECT_GT(boldRight, textRight());
+
   EXPECT_EQ(list_->GetItemAt((label1.Left + label1.Right) / 2, (label1.Top + label1.Bottom) / 2),
             list_->Items()->Item(1));
   EXPECT_EQ(list_->GetItemAt(label1.Left + 2, bounds2.Bottom + 3 * bounds2.Height()), nullptr);
@@ -281,7 +300,6 @@ TEST_F(ListViewTest, StoredItemsIconsSelectionAndCustomDrawingOnThePixels) {
   EXPECT_EQ(selections, (std::vector<std::pair<int, bool>>{{4, true}}));
 
   // Pressing on a row and moving away begins a drag of that row.
-  const TRect label0 = list_->Items()->Item(0)->DisplayRect(drLabel);
   MouseTo(list_->ClientToScreen({label0.Left + 4, (label0.Top + label0.Bottom) / 2}), false);
   real_input::Pump();
   Press(true);
