@@ -2,6 +2,8 @@
 
 #include <richedit.h>
 
+#include <iterator>
+
 namespace {
 
 // Searched from the first to the last.
@@ -14,26 +16,21 @@ struct TRichEditWindowClass {
 // By TRichEditClass.
 constexpr TRichEditWindowClass kWindowClasses[] = {{"RICHEDIT", 100}, {"RICHEDIT20A", 200}};
 
-// The libraries loaded so far, freed when the program ends.
+// The libraries loaded so far. They are never freed: a window made with
+// one may outlive any object that would free it at the program's end.
 class TRichEditLibraries {
  public:
-  ~TRichEditLibraries() {
-    for (HMODULE library : loaded_) FreeLibrary(library);
-  }
-  bool Empty() const { return loaded_.empty(); }
+  bool Empty() const { return !loadedAny_; }
   // Loads the next library of the list that loads; false when none is left.
   bool LoadNext() {
     while (next_ < std::size(kLibraryNames))
-      if (HMODULE library = LoadLibraryA(kLibraryNames[next_++])) {
-        loaded_.push_back(library);
-        return true;
-      }
+      if (LoadLibraryA(kLibraryNames[next_++])) return loadedAny_ = true;
     return false;
   }
 
  private:
-  std::vector<HMODULE> loaded_;
   size_t next_ = 0;
+  bool loadedAny_ = false;
 };
 
 TRichEditLibraries& Libraries() {

@@ -6,8 +6,8 @@
 // class that the system knows from RichEditClass down: "RICHEDIT20A"
 // (version 200, paragraphs end in CR) or "RICHEDIT" (version 100, CR LF).
 // A library that registers neither class (Msftedit.dll registers only its
-// own) leaves the search to the next one. The libraries stay loaded until
-// the program ends.
+// own) leaves the search to the next one. The libraries stay loaded for
+// the life of the program.
 #pragma once
 
 #include <cstdint>

@@ -154,10 +154,8 @@ void TCustomMaskEdit::DestroyWnd() {
 }
 
 void TCustomMaskEdit::GetSel(size_t& start, size_t& end) {
-  DWORD s = 0, e = 0;
-  SendMessageA(Handle(), EM_GETSEL, WPARAM(&s), LPARAM(&e));
-  start = s;
-  end = e;
+  start = size_t(SelStart());
+  end = start + size_t(SelLength());
 }
 
 void TCustomMaskEdit::ShowEdit(const String& display, size_t caret) {
