@@ -3,7 +3,9 @@
 // loading as plain text, a failing stream reported, the older window class
 // when asked for. The masked edit under real key presses: a character its
 // mask refuses stays out, literals are stepped over, Delete and Backspace
-// empty positions, and Text follows the mask's save field.
+// empty positions, a pasted text goes in whole or not at all, an empty
+// required position fails validation, and Text follows the mask's save
+// field.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -166,11 +168,13 @@ TEST_F(Edits, MaskedEditRefusesWhatItsMaskRefuses) {
   EXPECT_EQ(changes, 4);
   Type({{'3', 0}, {'4', 0}});
   EXPECT_EQ(edit.EditText(), "QZ-123");
+  EXPECT_NO_THROW(edit.ValidateEdit());
 
   // Backspace empties the last position; at the hyphen, Delete empties the
   // digit after it.
   Type({{VK_BACK, 0}});
   EXPECT_EQ(edit.EditText(), "QZ-12_");
+  EXPECT_THROW(edit.ValidateEdit(), EDBEditError);  // a required digit is missing
   edit.SetSelStart(2);
   Type({{VK_DELETE, 0}});
   EXPECT_EQ(edit.EditText(), "QZ-_2_");
