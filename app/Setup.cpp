@@ -5,6 +5,7 @@
 #include "app/Params.h"
 #include "app/Unit_Main.h"
 #include "app/Welcome.h"
+#include "editors/vxEditorsModules.h"
 #include "foundation/vxModules.h"
 #include "skins/vdSkinsDefaultPainters.h"
 #include "skins/vdSkinsForm.h"
@@ -15,9 +16,10 @@ namespace {
 // main form; the program ends when it closes. The page forms made here are
 // never shown: each navigation step makes a new page.
 void RunInstaller() {
-  // The control library, the skins and the hook that skins every form,
-  // button and panel window from its creation on.
+  // The control library and its editors, the skins and the hook that skins
+  // every form, button and panel window from its creation on.
   TvxFoundationModules foundation;
+  TvxEditorsModules editors;
   TvdSkinModules skins;
   TvdSkinsFormModule skinnedForms;
   Application->Initialize();

@@ -1,0 +1,146 @@
+#include "platform/ui/RichEdit.h"
+
+#include <richedit.h>
+
+#include <iterator>
+
+namespace {
+
+// Searched from the first to the last.
+constexpr const char* kLibraryNames[] = {"Msftedit.dll", "Riched20.dll", "Riched32.dll"};
+
+struct TRichEditWindowClass {
+  const char* Name;
+  int Version;
+};
+// By TRichEditClass.
+constexpr TRichEditWindowClass kWindowClasses[] = {{"RICHEDIT", 100}, {"RICHEDIT20A", 200}};
+
+// The libraries loaded so far. They are never freed: a window made with
+// one may outlive any object that would free it at the program's end.
+class TRichEditLibraries {
+ public:
+  bool Empty() const { return !loadedAny_; }
+  // Loads the next library of the list that loads; false when none is left.
+  bool LoadNext() {
+    while (next_ < std::size(kLibraryNames))
+      if (LoadLibraryA(kLibraryNames[next_++])) return loadedAny_ = true;
+    return false;
+  }
+
+ private:
+  size_t next_ = 0;
+  bool loadedAny_ = false;
+};
+
+TRichEditLibraries& Libraries() {
+  static TRichEditLibraries libraries;
+  return libraries;
+}
+
+// The transfer's side of the stream messages: the control's buffer from or
+// to the stream. An exception may not cross the control's frames: it ends
+// the transfer with an error (1 reading, 2 writing).
+DWORD CALLBACK ReadFromStream(DWORD_PTR cookie, LPBYTE buffer, LONG count, LONG* done) {
+  try {
+    *done = LONG(reinterpret_cast<TStream*>(cookie)->Read(buffer, count));
+    return 0;
+  } catch (...) {
+    *done = 0;
+    return 1;
+  }
+}
+
+DWORD CALLBACK WriteToStream(DWORD_PTR cookie, LPBYTE buffer, LONG count, LONG* done) {
+  try {
+    *done = LONG(reinterpret_cast<TStream*>(cookie)->Write(buffer, count));
+    return 0;
+  } catch (...) {
+    *done = 0;
+    return 2;
+  }
+}
+
+}  // namespace
+
+TCustomRichEdit::TCustomRichEdit(TComponent* owner) : TMemo(owner) {}
+
+void TCustomRichEdit::SetRichEditClass(TRichEditClass value) {
+  if (richEditClass_ == value) return;
+  richEditClass_ = value;
+  RecreateWnd();
+}
+
+void TCustomRichEdit::CreateRichEditSubClass(TCreateParams& p, int& version) {
+  TRichEditLibraries& libraries = Libraries();
+  if (libraries.Empty() && !libraries.LoadNext()) throw EOutOfResources("Cannot load a RichEdit library");
+  for (;;) {
+    WNDCLASSA known{};
+    for (int c = richEditClass_; c >= recRichEdit10; --c) {
+      if (!GetClassInfoA(p.WindowClass.hInstance, kWindowClasses[c].Name, &known)) continue;
+      CreateSubClass(p, kWindowClasses[c].Name);
+      version = kWindowClasses[c].Version;
+      return;
+    }
+    if (!libraries.LoadNext()) throw EOutOfResources("Cannot load a RichEdit library");
+  }
+}
+
+void TCustomRichEdit::CreateParams(TCreateParams& p) {
+  TMemo::CreateParams(p);
+  CreateRichEditSubClass(p, version_);
+  p.WindowClass.style |= CS_HREDRAW | CS_VREDRAW;
+  // Our class takes the system class's window extra bytes: one of ours per
+  // system class.
+  if (version_ == 100) p.WinClassName += "10";
+}
+
+void TCustomRichEdit::CreateWnd() {
+  TMemo::CreateWnd();
+  if (MaxLength() == 0) SendMessageA(Handle(), EM_EXLIMITTEXT, 0, 0x7FFFFFFF);
+  SendMessageA(Handle(), EM_SETEVENTMASK, 0, ENM_CHANGE);
+  if (!holdsSaved_) return;
+  TMemoryStream saved;
+  saved.Write(saved_.data(), int64_t(saved_.size()));
+  saved.SetPosition(0);
+  StreamIn(saved, StreamFormat());
+  saved_.clear();
+  holdsSaved_ = false;
+}
+
+void TCustomRichEdit::DestroyWnd() {
+  TMemoryStream content;
+  holdsSaved_ = StreamOut(content, StreamFormat());
+  saved_ = content.Bytes();
+  TMemo::DestroyWnd();
+}
+
+UINT TCustomRichEdit::StreamFormat() const { return plainText_ ? SF_TEXT : SF_RTF; }
+
+bool TCustomRichEdit::StreamIn(TStream& stream, UINT format) {
+  EDITSTREAM transfer{DWORD_PTR(&stream), 0, ReadFromStream};
+  SendMessageA(Handle(), EM_STREAMIN, format, LPARAM(&transfer));
+  return transfer.dwError == 0;
+}
+
+bool TCustomRichEdit::StreamOut(TStream& stream, UINT format) {
+  EDITSTREAM transfer{DWORD_PTR(&stream), 0, WriteToStream};
+  SendMessageA(Handle(), EM_STREAMOUT, format, LPARAM(&transfer));
+  return transfer.dwError == 0;
+}
+
+void TCustomRichEdit::LoadFromStream(TStream& stream) {
+  const int64_t start = stream.Position();
+  const UINT format = StreamFormat();
+  if (StreamIn(stream, format)) return;
+  // Rich text that does not parse loads as what it is: plain text.
+  if (format == SF_RTF) {
+    stream.SetPosition(start);
+    if (StreamIn(stream, SF_TEXT)) return;
+  }
+  throw EOutOfResources("Failed to Load Stream");
+}
+
+void TCustomRichEdit::SaveToStream(TStream& stream) {
+  if (!StreamOut(stream, StreamFormat())) throw EOutOfResources("Failed to Save Stream");
+}
