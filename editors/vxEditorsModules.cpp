@@ -1,6 +1,7 @@
 #include "editors/vxEditorsModules.h"
 
 #include "editors/vxDataConsts.h"
+#include "editors/vxDateUtils.h"
 #include "editors/vxEditConsts.h"
 #include "editors/vxExtEditConsts.h"
 #include "editors/vxFilterConsts.h"
@@ -28,6 +29,7 @@ const std::vector<TvxModule>& vxEditorsModules() {
       {"vxLibraryStrs", vxLibraryStrsInitialize, vxLibraryStrsFinalize},
       {"vxFilterControlStrs", vxFilterControlStrsInitialize, vxFilterControlStrsFinalize},
       {"vxExtEditConsts", vxExtEditConstsInitialize, vxExtEditConstsFinalize},
+      {"vxDateUtils", vxDateUtilsInitialize, vxDateUtilsFinalize},
       {"vxEdit", vxEditInitialize, vxEditFinalize},
   };
   return modules;
