@@ -249,15 +249,12 @@ TPartOrder PartOrderOf(const String& format) {
 }  // namespace
 
 // The runtime keeps no era names here, so an era written before the year
-// reads as the table's current era.
-TDateTime vxCalendarTextToDate(const String& text) {
-  TvxCustomCalendarTable& table = vxLocaleCalendarTable();
-  const String format = vxThreadLocaleInfo(vxLocaleSShortDate, "");
-  const String separatorText = vxThreadLocaleInfo(vxLocaleSDate, "/");
-  const char separator = separatorText.empty() ? '/' : separatorText[0];
-
+// reads as the table's era of the year 1: the current one where no era
+// starts that early.
+TDateTime vxParseCalendarDateText(TvxCustomCalendarTable& table, const String& text, const String& shortDateFormat,
+                                  char separator) {
   TPartReader reader(text);
-  if (!format.empty() && (format[0] == 'g' || format[0] == 'G')) {
+  if (!shortDateFormat.empty() && (shortDateFormat[0] == 'g' || shortDateFormat[0] == 'G')) {
     const size_t digit = text.find_first_of("0123456789");
     reader.SetNext(digit == String::npos ? text.size() : digit);
   }
@@ -267,14 +264,16 @@ TDateTime vxCalendarTextToDate(const String& text) {
   String parts[3];
   parts[0] = reader.Read(separator);
   parts[1] = reader.Read(separator);
-  const TPartOrder order = PartOrderOf(format);
+  const TPartOrder order = PartOrderOf(shortDateFormat);
   const int monthPart = order == poMonthDayYear ? 0 : 1;
   // A month name with a blank in it, when blanks separate the parts.
-  if (separator == ' ' && !reader.AtDigitAfterBlanks() && monthPart == 1) {
-    parts[1] += " " + reader.Read(' ');
-  } else if (separator == ' ' && !reader.AtDigitAfterBlanks()) {
-    parts[0] += " " + parts[1];
-    parts[1] = reader.Read(' ');
+  if (separator == ' ' && !reader.AtDigitAfterBlanks()) {
+    if (monthPart == 1) {
+      parts[1] += " " + reader.Read(' ');
+    } else {
+      parts[0] += " " + parts[1];
+      parts[1] = reader.Read(' ');
+    }
   }
   parts[2] = reader.Read(' ');
 
@@ -286,6 +285,12 @@ TDateTime vxCalendarTextToDate(const String& text) {
   const String rest = Trim(reader.Rest());
   if (!rest.empty()) vxSetTimeParts(r, StrToTime(rest));
   return table.JoinDateTime(r);
+}
+
+TDateTime vxCalendarTextToDate(const String& text) {
+  const String separator = vxThreadLocaleInfo(vxLocaleSDate, "/");
+  return vxParseCalendarDateText(vxLocaleCalendarTable(), text, vxThreadLocaleInfo(vxLocaleSShortDate, ""),
+                                 separator.empty() ? '/' : separator[0]);
 }
 
 // --- Date to text ----------------------------------------------------------------------------

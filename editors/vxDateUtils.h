@@ -403,6 +403,11 @@ bool vxTryParseDateText(const String& text, TDateTime& value);
 bool vxTryTextToDateTime(const String& text, bool useVariantConversion, TDateTime& value);
 // A date of a non-Gregorian locale calendar in the locale's short format.
 TDateTime vxCalendarTextToDate(const String& text);
+// The same with a table, a short date format (only the order of its day,
+// month and year letters and a leading era letter count) and the
+// separator; the runtime's conversion error for a text that is no date.
+TDateTime vxParseCalendarDateText(TvxCustomCalendarTable& table, const String& text, const String& shortDateFormat,
+                                  char separator);
 
 void vxDateToDisplayText(bool maskFormat, bool withTime, bool fourDigitYear, TDateTime value, String& text);
 void vxDateTimeToLocaleText(String& text, TDateTime value);

@@ -290,13 +290,13 @@ int TvxCustomCalendarTable::ParseMonthNumber(int, const String& text) {
 }
 
 // One or two characters name a year of the calendar's hundred-year window
-// that ends at its two-digit-year maximum.
+// that ends at its two-digit-year maximum. Without that maximum (a system
+// that cannot tell) the number is the year as written.
 int TvxCustomCalendarTable::ParseYearNumber(const String& text) {
   int year = StrToInt(text);
-  if (text.size() <= 2) {
-    String answer;
-    int maximum = 2029;
-    if (vxGetCalendarInfo(CalendarIdentifier(), vxCalITwoDigitYearMax, answer)) maximum = StrToIntDef(answer, 2029);
+  String maximumText;
+  if (text.size() <= 2 && vxGetCalendarInfo(CalendarIdentifier(), vxCalITwoDigitYearMax, maximumText)) {
+    const int maximum = StrToIntDef(maximumText, 0);
     year += maximum / 100 * 100;
     if (maximum % 100 < year % 100) year -= 100;
   }

@@ -1,7 +1,7 @@
 // The locale of the date services away from Windows: the process-wide
 // format settings stand for it, the runtime's FormatDateTime for the
-// system's date formatting, and no calendar information is known, so the
-// callers take their defaults (two-digit years up to 2029).
+// system's date formatting, and the calendars have the system's default
+// two-digit-year windows (up to 2029 for the Gregorian ones).
 #include "editors/vxDateUtils.h"
 #include "platform/Errors.h"
 
@@ -22,7 +22,21 @@ String vxThreadLocaleInfo(uint32_t infoType, const String& def) {
   return def;
 }
 
-bool vxGetCalendarInfo(int, uint32_t, String&) { return false; }
+// The two-digit-year maxima the system gives its calendars by default; no
+// other calendar information.
+bool vxGetCalendarInfo(int calendar, uint32_t infoType, String& text) {
+  if (infoType != vxCalITwoDigitYearMax) return false;
+  switch (calendar) {
+    case CAL_JAPAN_ID:
+    case CAL_TAIWAN_ID: text = "99"; break;
+    case CAL_KOREA_ID: text = "4362"; break;
+    case CAL_HIJRI_ID: text = "1451"; break;
+    case CAL_THAI_ID: text = "2572"; break;
+    case CAL_HEBREW_ID: text = "5790"; break;
+    default: text = "2029"; break;
+  }
+  return true;
+}
 
 bool vxSystemFormatDate(uint32_t, const String& format, TDateTime value, size_t bufferSize, String& text) {
   try {
