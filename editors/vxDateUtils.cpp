@@ -405,15 +405,14 @@ void vxCalendarMonthYearCaption(TvxCustomCalendarTable* table, String& text, TDa
 
 void vxDayNumberText(String& text, TDateTime value) {
   if (vxLocaleFormatDate(text, 0, "d", value)) return;
-  const String saved = vdFmtShortDateFormat(nullptr);
+  // The runtime's text of the day alone: its short date format is "d" for
+  // this one call, and put back whatever happens.
+  struct TShortDateFormatSaver {
+    const String saved = vdFmtShortDateFormat(nullptr);
+    ~TShortDateFormatSaver() { vdFmtSetShortDateFormat(nullptr, saved); }
+  } saver;
   vdFmtSetShortDateFormat(nullptr, "d");
-  try {
-    text = DateToStr(value);
-  } catch (...) {
-    vdFmtSetShortDateFormat(nullptr, saved);
-    throw;
-  }
-  vdFmtSetShortDateFormat(nullptr, saved);
+  text = DateToStr(value);
 }
 
 void vxCalendarDayNumberText(int day, TvxCustomCalendarTable* table, String& text) {

@@ -27,7 +27,7 @@ struct TFormat {
 const TFormat kFormats[] = {{"M/d/yyyy", '/', "h:mm:ss AMPM"},
                             {"dd/MM/yy", '.', "HH:mm:ss"},
                             {"yyyy/MM/dd", '-', "H:mm"},
-                            {"d/MMM/yyyy' AD'", ' ', "hh:mm:ss tt"}};
+                            {"d/M/yyyy' AD'", '.', "hh:mm:ss tt"}};
 const int kCalendars[] = {CAL_GREGORIAN_ID, CAL_JAPAN_ID, CAL_TAIWAN_ID, CAL_KOREA_ID,
                           CAL_HIJRI_ID,     CAL_THAI_ID,  CAL_HEBREW_ID, 13};
 

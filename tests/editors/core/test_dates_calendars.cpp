@@ -139,11 +139,26 @@ TEST(CalendarTables, CacheHoldsOneTableOfEachKind) {
 }
 
 TEST(CalendarTables, TwoDigitYearsFallInTheCalendarsWindow) {
-  const struct {
-    const char* text;
-    int year;
-  } cases[] = {{"25", 2025}, {"29", 2029}, {"30", 1930}, {"45", 1945}, {"045", 45}, {"2011", 2011}, {"0", 2000}};
-  for (const auto& c : cases) EXPECT_EQ(Table(CAL_GREGORIAN_ID).ParseYearNumber(c.text), c.year) << c.text;
+  // The system's window: up to 2029 here, as the system sets it elsewhere.
+  String answer;
+  ASSERT_TRUE(vxGetCalendarInfo(CAL_GREGORIAN_ID, vxCalITwoDigitYearMax, answer));
+  const int maximum = StrToInt(answer);
+  for (int year : {0, 25, 29, 30, 45, 99}) {
+    const int read = Table(CAL_GREGORIAN_ID).ParseYearNumber(IntToStr(year));
+    EXPECT_EQ(read % 100, year);
+    EXPECT_TRUE(read <= maximum && read > maximum - 100) << read;
+  }
+  if (maximum == 2029) {
+    const struct {
+      const char* text;
+      int year;
+    } cases[] = {{"25", 2025}, {"29", 2029}, {"30", 1930}, {"45", 1945}};
+    for (const auto& c : cases) EXPECT_EQ(Table(CAL_GREGORIAN_ID).ParseYearNumber(c.text), c.year) << c.text;
+  }
+  EXPECT_EQ(Table(CAL_GREGORIAN_ID).ParseYearNumber("045"), 45);
+  EXPECT_EQ(Table(CAL_GREGORIAN_ID).ParseYearNumber("2011"), 2011);
+  // The era calendars count their own short years.
+  EXPECT_EQ(Table(CAL_JAPAN_ID).ParseYearNumber("3"), 3);
   EXPECT_THROW(Table(CAL_GREGORIAN_ID).ParseYearNumber("x5"), EConvertError);
   EXPECT_EQ(Table(CAL_GREGORIAN_ID).ParseMonthNumber(2021, "march"), 3);
   EXPECT_EQ(Table(CAL_GREGORIAN_ID).ParseMonthNumber(2021, "SEP"), 9);

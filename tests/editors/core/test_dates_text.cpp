@@ -2,7 +2,8 @@
 // dates of the locale with its literals blanked out, the texts of locale
 // calendars, the supported range, and the texts the editors show. Here the
 // locale is the process-wide format settings (US English unless a test
-// changes them); the clock is fixed.
+// changes them) away from Windows, the system's locale (English, United
+// States, under Wine) on Windows; the clock is fixed.
 #include <gtest/gtest.h>
 
 #include "editors/vxDateUtils.h"
@@ -24,7 +25,7 @@ class DateText : public ::testing::Test {
     SetClock(nullptr);
     vdResStringRepositoryInstance().RestoreStrings();
     vxLibraryStrsFinalize();
-    FormatSettings() = TFormatSettings();
+    FormatSettings() = LocaleFormatSettings();
     vxFormatControllerInstance().RebuildFormats();
   }
   static void SetNow(TDateTime now) {
@@ -40,15 +41,17 @@ class DateText : public ::testing::Test {
 
 TEST_F(DateText, SmartWords) {
   const TDateTime today = Ymd(2021, 6, 16), now = today + EncodeTime(10, 30, 0, 0);
-  // The week starts on Monday.
+  // The locale's week: Monday here, Sunday under Wine.
+  const int weekStartDay = vxFormatControllerInstance().GetWeekStartDay();
+  const TDateTime weekStart = today - (3 - weekStartDay + 7) % 7;
   const struct {
     const char* text;
     TDateTime date;
   } cases[] = {
       {"today", today},           {"today+3", today + 3},          {"Today - 2", today - 2},
       {"TOMORROW", today + 1},    {"  yesterday ", today - 1},     {"Wednesday", today},
-      {"sunday", Ymd(2021, 6, 20)}, {"Monday+1", Ymd(2021, 6, 22)},    {"first", Ymd(2021, 6, 14)},
-      {"seventh", Ymd(2021, 6, 20)}, {"third", today},               {"bom", Ymd(2021, 6, 1)},
+      {"sunday", Ymd(2021, 6, 20)}, {"Monday+1", Ymd(2021, 6, 22)},    {"first", weekStart},
+      {"seventh", weekStart + 6}, {"third", weekStart + 2},               {"bom", Ymd(2021, 6, 1)},
       {"eom", Ymd(2021, 6, 30)},    {"now+1", now + 1},              {"now", now},
       {"eom - 30", Ymd(2021, 5, 31)},
   };
@@ -60,7 +63,7 @@ TEST_F(DateText, SmartWords) {
   }
   SetNow(Ymd(2024, 2, 10));
   EXPECT_EQ(vxTextToDate("eom", false), Ymd(2024, 2, 29));
-  EXPECT_EQ(vxDayIndexInWeek(today), 2);
+  EXPECT_EQ(vxDayIndexInWeek(today), (3 - weekStartDay + 7) % 7);
 }
 
 TEST_F(DateText, WordsThatAreNoDates) {
@@ -118,6 +121,18 @@ TEST_F(DateText, OrdinaryDatesAndTheSupportedYears) {
   EXPECT_EQ(vxTextToDate("today-800000", false), vxNullDate);
 }
 
+// Locales other than the system's own exist only where the format settings
+// stand for the locale.
+class OtherLocaleDateText : public DateText {
+ protected:
+  void SetUp() override {
+#ifdef _WIN32
+    GTEST_SKIP() << "the system's locale decides here";
+#endif
+    DateText::SetUp();
+  }
+};
+
 TEST_F(DateText, FormatLiteralsAreBlankedOut) {
   UseFormats("M/d/yyyy' AD'", '/');
   EXPECT_EQ(vxTextToDate("12/25/2021 AD", false), Ymd(2021, 12, 25));
@@ -125,15 +140,30 @@ TEST_F(DateText, FormatLiteralsAreBlankedOut) {
   String text = "  12/25/2021   ad   ";
   vxNormalizeDateText(text, true);
   EXPECT_EQ(text, "12/25/2021");
-  // A literal equal to the date separator stays.
+}
+
+TEST_F(OtherLocaleDateText, ALiteralEqualToTheDateSeparatorStays) {
   UseFormats("dd'-'MM'-'yyyy", '-', "HH:mm:ss");
   EXPECT_EQ(vxTextToDate("25-12-2021", false), Ymd(2021, 12, 25));
   EXPECT_EQ(vxTextToDate("25-12-2021 13:05:00", false), Ymd(2021, 12, 25) + EncodeTime(13, 5, 0, 0));
 }
 
-TEST_F(DateText, DisplayTextsReadBack) {
-  const TDateTime dates[] = {Ymd(100, 1, 1),  Ymd(9999, 12, 31), Ymd(2000, 2, 29), Ymd(1899, 12, 30),
-                             Ymd(1752, 9, 14), Ymd(1, 1, 1) + 657434, Ymd(2021, 6, 16) + EncodeTime(23, 59, 59, 0)};
+const TDateTime kRoundTripDates[] = {
+    EncodeDate(100, 1, 1),   EncodeDate(9999, 12, 31), EncodeDate(2000, 2, 29), EncodeDate(1899, 12, 30),
+    EncodeDate(1752, 9, 14), EncodeDate(1601, 1, 1),   EncodeDate(2021, 6, 16) + EncodeTime(23, 59, 59, 0)};
+
+// The locale's own texts read back (before 1601 the system cannot format a
+// date, and the runtime's text stands in).
+TEST_F(DateText, DisplayTextsReadBackInTheLocale) {
+  for (TDateTime date : kRoundTripDates) {
+    String text;
+    vxDateToDisplayText(false, true, true, date, text);
+    EXPECT_EQ(vxTextToDate(text, false), date) << text;
+  }
+}
+
+TEST_F(OtherLocaleDateText, DisplayTextsReadBack) {
+  const auto& dates = kRoundTripDates;
   for (const String format : {"M/d/yyyy", "dd/MM/yy", "yyyy/MM/dd"}) {
     UseFormats(format, format == "M/d/yyyy" ? '/' : '.');
     for (TDateTime date : dates) {
@@ -154,6 +184,12 @@ TEST_F(DateText, DisplayTexts) {
   EXPECT_EQ(text, "");
   vxDateToDisplayText(false, false, false, Ymd(2021, 12, 25) + 0.5, text);
   EXPECT_EQ(text, "12/25/2021 12:00:00 PM");
+  vxDateToDisplayText(false, false, false, Ymd(2021, 12, 25), text);
+  EXPECT_EQ(vxTextToDate(text, false), Ymd(2021, 12, 25));
+}
+
+TEST_F(OtherLocaleDateText, DisplayTexts) {
+  String text;
   UseFormats("M/d/yy", '/');
   vxDateToDisplayText(false, false, false, Ymd(2021, 12, 25), text);
   EXPECT_EQ(text, "12/25/21");
@@ -186,8 +222,10 @@ TEST_F(DateText, CalendarTexts) {
   EXPECT_EQ(text, "");
   vxCalendarMonthNameOf(2021, 13, nullptr, text);
   EXPECT_EQ(text, "");
-  vxCalendarMonthNameOf(5345, 13, &vxCalendarTableOfType(CAL_HEBREW_ID), text);
+  vxCalendarMonthNameOf(5782, 13, &vxCalendarTableOfType(CAL_HEBREW_ID), text);
   EXPECT_FALSE(text.empty());
+  vxCalendarMonthNameOf(5781, 13, &vxCalendarTableOfType(CAL_HEBREW_ID), text);
+  EXPECT_EQ(text, "");
   for (int day : {0, 8}) {
     vxWeekDayNameText(day, 0, text);
     EXPECT_EQ(text, "") << day;
@@ -197,7 +235,7 @@ TEST_F(DateText, CalendarTexts) {
   vxShortWeekDayNames = false;
   vxWeekDayNameText(7, 0, text);
   vxShortWeekDayNames = true;
-  EXPECT_EQ(text, "Sun");
+  EXPECT_EQ(text.substr(0, 2), "Su");
 }
 
 TEST_F(DateText, SmallOperations) {
