@@ -1,6 +1,6 @@
-// The data controller's messages. Registered under the product "DataController" of the
-// resource-string repository, so that a translation can replace any of
-// them by name; code reads them through vxFetchResString.
+// The data controller's messages. Registered under the product
+// "DataController" of the resource-string repository, so that a translation
+// can replace any of them by name; code reads them through vxFetchResString.
 #pragma once
 
 #include "foundation/vdCore.h"

@@ -152,7 +152,9 @@ TvxCalendarDateTime TvxCustomCalendarTable::DateTimeFromGregorianParts(int year,
   return SplitDateTime(EncodeDateTime(year, month, day, hour, minute, second, millisecond));
 }
 
-int TvxCustomCalendarTable::DayInYearOfDateTime(TDateTime value) { return DayInYearOfDate(SplitDateTime(value).Date()); }
+int TvxCustomCalendarTable::DayInYearOfDateTime(TDateTime value) {
+  return DayInYearOfDate(SplitDateTime(value).Date());
+}
 
 int TvxCustomCalendarTable::DayInYearOfDate(const TvxCalendarDate& date) {
   int days = date.Day;

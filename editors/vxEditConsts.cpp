@@ -57,17 +57,20 @@ TvdResourceString vxNavigator_DeleteRecordQuestion("Delete record?");
 TvdResourceString svxSEditRepositoryBlobItem("BlobEdit|Represents the BLOB editor");
 TvdResourceString svxSEditRepositoryButtonItem("ButtonEdit|Represents an edit control with embedded buttons");
 TvdResourceString svxSEditRepositoryCalcItem("CalcEdit|Represents an edit control with a dropdown calculator window");
-TvdResourceString svxSEditRepositoryCheckBoxItem("CheckBox|Represents a check box control that allows selecting an option");
+TvdResourceString svxSEditRepositoryCheckBoxItem(
+    "CheckBox|Represents a check box control that allows selecting an option");
 TvdResourceString svxSEditRepositoryComboBoxItem("ComboBox|Represents the combo box editor");
 TvdResourceString svxSEditRepositoryCurrencyItem("CurrencyEdit|Represents an editor enabling editing currency data");
 TvdResourceString svxSEditRepositoryDateItem("DateEdit|Represents an edit control with a dropdown calendar");
 TvdResourceString svxSEditRepositoryHyperLinkItem("HyperLink|Represents a text editor with hyperlink functionality");
-TvdResourceString svxSEditRepositoryImageComboBoxItem("ImageComboBox|Represents an editor displaying the list of images and text strings within the dropdown window");
+TvdResourceString svxSEditRepositoryImageComboBoxItem(
+    "ImageComboBox|Represents an editor displaying the list of images and text strings within the dropdown window");
 TvdResourceString svxSEditRepositoryImageItem("Image|Represents an image editor");
 TvdResourceString svxSEditRepositoryLookupComboBoxItem("LookupComboBox|Represents a lookup combo box control");
 TvdResourceString svxSEditRepositoryMaskItem("MaskEdit|Represents a generic masked edit control.");
 TvdResourceString svxSEditRepositoryMemoItem("Memo|Represents an edit control that allows editing memo data");
-TvdResourceString svxSEditRepositoryMRUItem("MRUEdit|Represents a text editor displaying the list of most recently used items (MRU) within a dropdown window");
+TvdResourceString svxSEditRepositoryMRUItem(
+    "MRUEdit|Represents a text editor displaying the list of most recently used items (MRU) within a dropdown window");
 TvdResourceString svxSEditRepositoryPopupItem("PopupEdit|Represents an edit control with a dropdown list");
 TvdResourceString svxSEditRepositorySpinItem("SpinEdit|Represents a spin editor");
 TvdResourceString svxSEditRepositoryRadioGroupItem("RadioGroup|Represents a group of radio buttons");

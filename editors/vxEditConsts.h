@@ -1,6 +1,7 @@
-// The editors' messages, captions, menu items, hints and descriptions. Registered under the product "Editors Library" of the
-// resource-string repository, so that a translation can replace any of
-// them by name; code reads them through vxFetchResString.
+// The editors' messages, captions, menu items, hints and descriptions.
+// Registered under the product "Editors Library" of the resource-string
+// repository, so that a translation can replace any of them by name; code
+// reads them through vxFetchResString.
 #pragma once
 
 #include <span>

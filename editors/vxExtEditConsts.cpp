@@ -3,13 +3,15 @@
 #include "editors/vxEditConsts.h"
 
 TvdResourceString svxSEditRepositoryColorComboBoxItem("ColorComboBox |Represents a editor with color functionality");
-TvdResourceString svxSEditRepositoryFontNameComboBoxItem("FontNameComboBox |Represents a editor with font functionality");
+TvdResourceString svxSEditRepositoryFontNameComboBoxItem(
+    "FontNameComboBox |Represents a editor with font functionality");
 TvdResourceString svxSEditRepositoryLabelItem("Label|Represents a Label");
 TvdResourceString svxSEditRepositoryProgressBarItem("ProgressBar|Represents a ProgressBar");
 TvdResourceString svxSEditRepositoryTrackBarItem("TrackBar|Represents a TrackBar");
 TvdResourceString svxSEditRepositorySpinButtonItem("SpinButton|Represents a SpinButton");
 TvdResourceString svxSEditRepositoryCheckComboBox("CheckComboBox|Represents a CheckComboBox");
-TvdResourceString svxSEditRepositoryShellComboBoxItem("ShellComboBox|Represents a combo box with a dropdown shell tree view");
+TvdResourceString svxSEditRepositoryShellComboBoxItem(
+    "ShellComboBox|Represents a combo box with a dropdown shell tree view");
 TvdResourceString svxSEditRepositoryCheckGroupItem("CheckGroup|Represents a group of check boxes");
 TvdResourceString svxUDAssociated(" is already associated with ");
 TvdResourceString svxHotZoneStyleMediaPlayer9("MediaPlayer9");
@@ -23,7 +25,8 @@ TvdResourceString vxSEditCheckGroupChecked("Checked");
 TvdResourceString vxSEditCheckGroupGrayed("Grayed");
 TvdResourceString vxSEditCheckGroupUnchecked("Unchecked");
 TvdResourceString vxSCheckComboBoxStatesItemsPropertyDlgCaption("vxCheckComboBox - CheckStates editor");
-TvdResourceString vxSCheckControlIncorrectItemCount("The number of items cannot be greater than 64, if the EditValueFormat is cvfInteger");
+TvdResourceString vxSCheckControlIncorrectItemCount(
+    "The number of items cannot be greater than 64, if the EditValueFormat is cvfInteger");
 TvdResourceString vxSCheckGroupStatesItemsPropertyDlgCaption("vxCheckGroup - CheckStates editor");
 TvdResourceString vxSCheckComboBoxEmptySelectionText("None selected");
 TvdResourceString vxSColorComboBoxDefaultDescription("Color not selected");

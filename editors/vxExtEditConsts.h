@@ -1,6 +1,7 @@
-// The extended editors' descriptions and texts. Registered under the product "EditorsEx Library" of the
-// resource-string repository, so that a translation can replace any of
-// them by name; code reads them through vxFetchResString.
+// The extended editors' descriptions and texts. Registered under the product
+// "EditorsEx Library" of the resource-string repository, so that a
+// translation can replace any of them by name; code reads them through
+// vxFetchResString.
 #pragma once
 
 #include "foundation/vdCore.h"

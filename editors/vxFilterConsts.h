@@ -1,6 +1,6 @@
-// The data filter's operator and caption texts. Registered under the product "DataFilter" of the
-// resource-string repository, so that a translation can replace any of
-// them by name; code reads them through vxFetchResString.
+// The data filter's operator and caption texts. Registered under the product
+// "DataFilter" of the resource-string repository, so that a translation can
+// replace any of them by name; code reads them through vxFetchResString.
 #pragma once
 
 #include "foundation/vdCore.h"

@@ -82,6 +82,8 @@ const TvxResStringEntry kFilterControlStrs[] = {
 
 }  // namespace
 
-void vxFilterControlStrsInitialize() { vxRegisterResStrings(filterControlStrsStartCount, "FilterControl", kFilterControlStrs); }
+void vxFilterControlStrsInitialize() {
+  vxRegisterResStrings(filterControlStrsStartCount, "FilterControl", kFilterControlStrs);
+}
 
 void vxFilterControlStrsFinalize() { vxUnregisterResStrings(filterControlStrsStartCount, "FilterControl"); }

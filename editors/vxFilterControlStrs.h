@@ -1,6 +1,7 @@
-// The filter control's captions and dialog texts. Registered under the product "FilterControl" of the
-// resource-string repository, so that a translation can replace any of
-// them by name; code reads them through vxFetchResString.
+// The filter control's captions and dialog texts. Registered under the
+// product "FilterControl" of the resource-string repository, so that a
+// translation can replace any of them by name; code reads them through
+// vxFetchResString.
 #pragma once
 
 #include "foundation/vdCore.h"

@@ -1,6 +1,7 @@
-// The base library's messages and the smart-input words of the date parser. Registered under the product "BaseLibrary" of the
-// resource-string repository, so that a translation can replace any of
-// them by name; code reads them through vxFetchResString.
+// The base library's messages and the smart-input words of the date parser.
+// Registered under the product "BaseLibrary" of the resource-string
+// repository, so that a translation can replace any of them by name; code
+// reads them through vxFetchResString.
 #pragma once
 
 #include "foundation/vdCore.h"
