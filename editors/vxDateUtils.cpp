@@ -7,11 +7,12 @@
 //
 // No reader raises: a text that is not a date, or names a date outside the
 // years 100 to 9999, gives the null date.
+#include "editors/vxDateUtils.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
 
-#include "editors/vxDateUtils.h"
 #include "editors/vxFormats.h"
 #include "editors/vxLibraryStrs.h"
 #include "foundation/vdCore.h"
@@ -72,10 +73,10 @@ enum TSmartWord {
 
 std::vector<String> vxSmartInputWords() {
   const TvdResourceString* const strings[swCount] = {
-      &vxSDateToday,     &vxSDateYesterday, &vxSDateTomorrow, &vxSDateSunday, &vxSDateMonday,
-      &vxSDateTuesday,   &vxSDateWednesday, &vxSDateThursday, &vxSDateFriday, &vxSDateSaturday,
-      &vxSDateFirst,     &vxSDateSecond,    &vxSDateThird,    &vxSDateFourth, &vxSDateFifth,
-      &vxSDateSixth,     &vxSDateSeventh,   &vxSDateBOM,      &vxSDateEOM,    &vxSDateNow};
+      &vxSDateToday,   &vxSDateYesterday, &vxSDateTomorrow, &vxSDateSunday, &vxSDateMonday,
+      &vxSDateTuesday, &vxSDateWednesday, &vxSDateThursday, &vxSDateFriday, &vxSDateSaturday,
+      &vxSDateFirst,   &vxSDateSecond,    &vxSDateThird,    &vxSDateFourth, &vxSDateFifth,
+      &vxSDateSixth,   &vxSDateSeventh,   &vxSDateBOM,      &vxSDateEOM,    &vxSDateNow};
   std::vector<String> words;
   for (const TvdResourceString* s : strings) words.push_back(vxFetchResString(*s));
   return words;
@@ -102,14 +103,22 @@ bool vxSmartTextToDate(const String& text, TDateTime& value) {
   const TDateTime today = Date();
   uint16_t y, m, d;
   DecodeDate(today, y, m, d);
-  if (word == swToday) value = today;
-  else if (word == swYesterday) value = today - 1;
-  else if (word == swTomorrow) value = today + 1;
-  else if (word <= swSaturday) value = today + (word - swSunday - (DayOfWeek(today) - 1) + 7) % 7;
-  else if (word <= swSeventh) value = today - (vxDayIndexInWeek(today) - (word - swFirst));
-  else if (word == swBOM) value = EncodeDate(y, m, 1);
-  else if (word == swEOM) value = EncodeDate(y, m, vxMonthDayCount(y, m));
-  else value = Now();
+  if (word == swToday)
+    value = today;
+  else if (word == swYesterday)
+    value = today - 1;
+  else if (word == swTomorrow)
+    value = today + 1;
+  else if (word <= swSaturday)
+    value = today + (word - swSunday - (DayOfWeek(today) - 1) + 7) % 7;
+  else if (word <= swSeventh)
+    value = today - (vxDayIndexInWeek(today) - (word - swFirst));
+  else if (word == swBOM)
+    value = EncodeDate(y, m, 1);
+  else if (word == swEOM)
+    value = EncodeDate(y, m, vxMonthDayCount(y, m));
+  else
+    value = Now();
 
   const String rest = Trim(std::string_view(s).substr(words[word].size()));
   if (rest.empty()) return true;
@@ -316,8 +325,7 @@ String DisplayDateFormat(bool fourDigitYear) {
   String format = vxThreadLocaleInfo(vxLocaleSShortDate, "");
   const String lower = LowerCase(format);
   const size_t yy = lower.find("yy");
-  if (fourDigitYear && lower.find("yyy") == String::npos && yy != String::npos)
-    format.insert(yy, 2, format[yy]);
+  if (fourDigitYear && lower.find("yyy") == String::npos && yy != String::npos) format.insert(yy, 2, format[yy]);
   return format;
 }
 

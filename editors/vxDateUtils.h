@@ -116,8 +116,8 @@ class TvxCustomCalendarTable {
 
   virtual TvxCalendarDateTime SplitDateTime(TDateTime value) = 0;
   virtual TvxCalendarDate DateFromGregorianParts(int year, int month, int day);
-  virtual TvxCalendarDateTime DateTimeFromGregorianParts(int year, int month, int day, int hour, int minute,
-                                                         int second, int millisecond);
+  virtual TvxCalendarDateTime DateTimeFromGregorianParts(int year, int month, int day, int hour, int minute, int second,
+                                                         int millisecond);
   virtual int DayInYearOfDateTime(TDateTime value);
   virtual int DayInYearOfDate(const TvxCalendarDate& date);
   virtual int MonthLengthInYear(int year, int month);

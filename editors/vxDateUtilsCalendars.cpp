@@ -245,9 +245,7 @@ bool TvxCustomCalendarTable::AcceptsYearMonth(int year, int month) { return Acce
 bool TvxCustomCalendarTable::AcceptsEraYearMonth(int era, int year, int month) {
   return AcceptsEraYear(era, year) && month >= 1 && month <= MonthCount(era, year);
 }
-bool TvxCustomCalendarTable::AcceptsDate(int year, int month, int day) {
-  return AcceptsEraDate(-1, year, month, day);
-}
+bool TvxCustomCalendarTable::AcceptsDate(int year, int month, int day) { return AcceptsEraDate(-1, year, month, day); }
 bool TvxCustomCalendarTable::AcceptsEraDate(int era, int year, int month, int day) {
   return AcceptsEraYearMonth(era, year, month) && day >= 1 && day <= MonthLength(era, year, month);
 }
@@ -269,8 +267,8 @@ TDateTime TvxCustomCalendarTable::YearMonthDayToDateTime(int year, int month, in
   return PartsToDateTimeValue(year, month, day, 0, 0, 0, 0);
 }
 
-TDateTime TvxCustomCalendarTable::PartsToDateTimeValue(int year, int month, int day, int hour, int minute,
-                                                       int second, int millisecond) {
+TDateTime TvxCustomCalendarTable::PartsToDateTimeValue(int year, int month, int day, int hour, int minute, int second,
+                                                       int millisecond) {
   TvxCalendarDateTime r;
   r.Year = year;
   r.Month = month;
@@ -388,8 +386,8 @@ TDateTime TvxJapaneseCalendarTable::JoinDateTime(const TvxCalendarDateTime& date
   if (!AcceptsEraDate(date.Era, date.Year, date.Month, date.Day)) return EarliestSupportedDate();
   const int gregorianYear = date.Year + EraShift(date.Era);
   TDateTime value;
-  if (!TryEncodeDateTime(gregorianYear, date.Month, date.Day, date.Hours, date.Minutes, date.Seconds,
-                         date.Milliseconds, value))
+  if (!TryEncodeDateTime(gregorianYear, date.Month, date.Day, date.Hours, date.Minutes, date.Seconds, date.Milliseconds,
+                         value))
     return EarliestSupportedDate();
   return value;
 }
@@ -452,18 +450,30 @@ std::unique_ptr<TvxCustomCalendarTable> MakeTable() {
 
 TvxCalendarTableClass vxCalendarTableClassOfType(int calendarType) {
   switch (calendarType) {
-    case CAL_GREGORIAN_US_ID: return MakeTable<TvxGregorianUSEnglishCalendarTable>;
-    case CAL_JAPAN_ID: return MakeTable<TvxJapaneseCalendarTable>;
-    case CAL_TAIWAN_ID: return MakeTable<TvxTaiwanCalendarTable>;
-    case CAL_KOREA_ID: return MakeTable<TvxKoreanCalendarTable>;
-    case CAL_HIJRI_ID: return MakeTable<TvxHijriCalendarTable>;
-    case CAL_THAI_ID: return MakeTable<TvxThaiCalendarTable>;
-    case CAL_HEBREW_ID: return MakeTable<TvxHebrewCalendarTable>;
-    case CAL_GREGORIAN_ME_FRENCH_ID: return MakeTable<TvxGregorianMiddleEastFrenchCalendarTable>;
-    case CAL_GREGORIAN_ARABIC_ID: return MakeTable<TvxGregorianArabicCalendarTable>;
-    case CAL_GREGORIAN_XLIT_ENGLISH_ID: return MakeTable<TvxGregorianTransliteratedEnglishCalendarTable>;
-    case CAL_GREGORIAN_XLIT_FRENCH_ID: return MakeTable<TvxGregorianTransliteratedFrenchCalendarTable>;
-    default: return MakeTable<TvxGregorianCalendarTable>;
+    case CAL_GREGORIAN_US_ID:
+      return MakeTable<TvxGregorianUSEnglishCalendarTable>;
+    case CAL_JAPAN_ID:
+      return MakeTable<TvxJapaneseCalendarTable>;
+    case CAL_TAIWAN_ID:
+      return MakeTable<TvxTaiwanCalendarTable>;
+    case CAL_KOREA_ID:
+      return MakeTable<TvxKoreanCalendarTable>;
+    case CAL_HIJRI_ID:
+      return MakeTable<TvxHijriCalendarTable>;
+    case CAL_THAI_ID:
+      return MakeTable<TvxThaiCalendarTable>;
+    case CAL_HEBREW_ID:
+      return MakeTable<TvxHebrewCalendarTable>;
+    case CAL_GREGORIAN_ME_FRENCH_ID:
+      return MakeTable<TvxGregorianMiddleEastFrenchCalendarTable>;
+    case CAL_GREGORIAN_ARABIC_ID:
+      return MakeTable<TvxGregorianArabicCalendarTable>;
+    case CAL_GREGORIAN_XLIT_ENGLISH_ID:
+      return MakeTable<TvxGregorianTransliteratedEnglishCalendarTable>;
+    case CAL_GREGORIAN_XLIT_FRENCH_ID:
+      return MakeTable<TvxGregorianTransliteratedFrenchCalendarTable>;
+    default:
+      return MakeTable<TvxGregorianCalendarTable>;
   }
 }
 

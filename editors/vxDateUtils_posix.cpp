@@ -8,13 +8,20 @@
 String vxThreadLocaleInfo(uint32_t infoType, const String& def) {
   const TFormatSettings& fs = FormatSettings();
   switch (infoType) {
-    case vxLocaleSDate: return String(1, fs.DateSeparator);
-    case vxLocaleSTime: return String(1, fs.TimeSeparator);
-    case vxLocaleSShortDate: return fs.ShortDateFormat;
-    case vxLocaleSLongDate: return fs.LongDateFormat;
-    case vxLocaleS1159: return fs.TimeAMString;
-    case vxLocaleS2359: return fs.TimePMString;
-    default: break;
+    case vxLocaleSDate:
+      return String(1, fs.DateSeparator);
+    case vxLocaleSTime:
+      return String(1, fs.TimeSeparator);
+    case vxLocaleSShortDate:
+      return fs.ShortDateFormat;
+    case vxLocaleSLongDate:
+      return fs.LongDateFormat;
+    case vxLocaleS1159:
+      return fs.TimeAMString;
+    case vxLocaleS2359:
+      return fs.TimePMString;
+    default:
+      break;
   }
   // The locale's day names run from Monday; the settings' from Sunday.
   for (uint32_t first : {uint32_t(vxLocaleSAbbrevDayName1), uint32_t(vxLocaleSShortestDayName1)})
@@ -28,12 +35,24 @@ bool vxGetCalendarInfo(int calendar, uint32_t infoType, String& text) {
   if (infoType != vxCalITwoDigitYearMax) return false;
   switch (calendar) {
     case CAL_JAPAN_ID:
-    case CAL_TAIWAN_ID: text = "99"; break;
-    case CAL_KOREA_ID: text = "4362"; break;
-    case CAL_HIJRI_ID: text = "1451"; break;
-    case CAL_THAI_ID: text = "2572"; break;
-    case CAL_HEBREW_ID: text = "5790"; break;
-    default: text = "2029"; break;
+    case CAL_TAIWAN_ID:
+      text = "99";
+      break;
+    case CAL_KOREA_ID:
+      text = "4362";
+      break;
+    case CAL_HIJRI_ID:
+      text = "1451";
+      break;
+    case CAL_THAI_ID:
+      text = "2572";
+      break;
+    case CAL_HEBREW_ID:
+      text = "5790";
+      break;
+    default:
+      text = "2029";
+      break;
   }
   return true;
 }

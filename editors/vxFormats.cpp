@@ -66,9 +66,14 @@ bool TFormatParser::Section(const String& f, int depth) {
     while (i + run < f.size() && f[i + run] == c) ++run;
     switch (letter) {
       case 'E':
-      case 'Y': Add(fikYear, run > 2 ? "YYYY" : "YY"); break;
-      case 'G': return false;
-      case 'M': Add(fikMonth, String(std::min<size_t>(run, 4), 'M')); break;
+      case 'Y':
+        Add(fikYear, run > 2 ? "YYYY" : "YY");
+        break;
+      case 'G':
+        return false;
+      case 'M':
+        Add(fikMonth, String(std::min<size_t>(run, 4), 'M'));
+        break;
       case 'D':
         if (run <= 4)
           Add(fikDay, String(run, 'D'));
@@ -79,12 +84,18 @@ bool TFormatParser::Section(const String& f, int depth) {
         Add(fikHour, String(std::min<size_t>(run, 2), 'H'));
         hourSeen = true;
         break;
-      case 'N': Add(fikMinute, String(std::min<size_t>(run, 2), 'N')); break;
-      case 'S': Add(fikSecond, String(std::min<size_t>(run, 2), 'S')); break;
+      case 'N':
+        Add(fikMinute, String(std::min<size_t>(run, 2), 'N'));
+        break;
+      case 'S':
+        Add(fikSecond, String(std::min<size_t>(run, 2), 'S'));
+        break;
       case 'T':
         if (!Section(run == 1 ? vdFmtShortTimeFormat(nullptr) : vdFmtLongTimeFormat(nullptr), depth)) return false;
         break;
-      case 'Z': Add(fikMillisecond, String(std::min<size_t>(run, 3), 'Z')); break;
+      case 'Z':
+        Add(fikMillisecond, String(std::min<size_t>(run, 3), 'Z'));
+        break;
       case 'C':
         if (!Section(vdFmtShortDateFormat(nullptr), depth)) return false;
         AddLiteral(" ");
@@ -158,17 +169,38 @@ String BuildMaskDisplayFormat(const TvxDateTimeFormatInfo& info) {
   String format;
   for (const TvxDateTimeFormatItem& item : info.ItemList) {
     switch (item.Kind) {
-      case fikLiteral: format += "'" + item.Text + "'"; break;
-      case fikYear: format += LowerCase(item.Text); break;
-      case fikMonth: format += item.Text.size() > 2 ? "mmm" : "mm"; break;
-      case fikDay: format += item.Text.size() > 2 ? "ddd" : "dd"; break;
-      case fikHour: format += "hh"; break;
-      case fikMinute: format += "nn"; break;
-      case fikSecond: format += "ss"; break;
-      case fikMillisecond: break;
-      case fikDayPeriod: format += LowerCase(item.Text); break;
-      case fikDateSeparator: format += "/"; break;
-      case fikTimeSeparator: format += ":"; break;
+      case fikLiteral:
+        format += "'" + item.Text + "'";
+        break;
+      case fikYear:
+        format += LowerCase(item.Text);
+        break;
+      case fikMonth:
+        format += item.Text.size() > 2 ? "mmm" : "mm";
+        break;
+      case fikDay:
+        format += item.Text.size() > 2 ? "ddd" : "dd";
+        break;
+      case fikHour:
+        format += "hh";
+        break;
+      case fikMinute:
+        format += "nn";
+        break;
+      case fikSecond:
+        format += "ss";
+        break;
+      case fikMillisecond:
+        break;
+      case fikDayPeriod:
+        format += LowerCase(item.Text);
+        break;
+      case fikDateSeparator:
+        format += "/";
+        break;
+      case fikTimeSeparator:
+        format += ":";
+        break;
     }
   }
   return format;

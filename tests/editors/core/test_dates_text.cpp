@@ -48,11 +48,21 @@ TEST_F(DateText, SmartWords) {
     const char* text;
     TDateTime date;
   } cases[] = {
-      {"today", today},           {"today+3", today + 3},          {"Today - 2", today - 2},
-      {"TOMORROW", today + 1},    {"  yesterday ", today - 1},     {"Wednesday", today},
-      {"sunday", Ymd(2021, 6, 20)}, {"Monday+1", Ymd(2021, 6, 22)},    {"first", weekStart},
-      {"seventh", weekStart + 6}, {"third", weekStart + 2},               {"bom", Ymd(2021, 6, 1)},
-      {"eom", Ymd(2021, 6, 30)},    {"now+1", now + 1},              {"now", now},
+      {"today", today},
+      {"today+3", today + 3},
+      {"Today - 2", today - 2},
+      {"TOMORROW", today + 1},
+      {"  yesterday ", today - 1},
+      {"Wednesday", today},
+      {"sunday", Ymd(2021, 6, 20)},
+      {"Monday+1", Ymd(2021, 6, 22)},
+      {"first", weekStart},
+      {"seventh", weekStart + 6},
+      {"third", weekStart + 2},
+      {"bom", Ymd(2021, 6, 1)},
+      {"eom", Ymd(2021, 6, 30)},
+      {"now+1", now + 1},
+      {"now", now},
       {"eom - 30", Ymd(2021, 5, 31)},
   };
   for (const auto& c : cases) {
@@ -148,9 +158,13 @@ TEST_F(OtherLocaleDateText, ALiteralEqualToTheDateSeparatorStays) {
   EXPECT_EQ(vxTextToDate("25-12-2021 13:05:00", false), Ymd(2021, 12, 25) + EncodeTime(13, 5, 0, 0));
 }
 
-const TDateTime kRoundTripDates[] = {
-    EncodeDate(100, 1, 1),   EncodeDate(9999, 12, 31), EncodeDate(2000, 2, 29), EncodeDate(1899, 12, 30),
-    EncodeDate(1752, 9, 14), EncodeDate(1601, 1, 1),   EncodeDate(2021, 6, 16) + EncodeTime(23, 59, 59, 0)};
+const TDateTime kRoundTripDates[] = {EncodeDate(100, 1, 1),
+                                     EncodeDate(9999, 12, 31),
+                                     EncodeDate(2000, 2, 29),
+                                     EncodeDate(1899, 12, 30),
+                                     EncodeDate(1752, 9, 14),
+                                     EncodeDate(1601, 1, 1),
+                                     EncodeDate(2021, 6, 16) + EncodeTime(23, 59, 59, 0)};
 
 // The locale's own texts read back (before 1601 the system cannot format a
 // date, and the runtime's text stands in).
@@ -250,8 +264,8 @@ TEST_F(DateText, SmallOperations) {
   const struct {
     TDateTime date;
     bool supported;
-  } ranges[] = {{vxNullDate, true},   {-657434.5, true},  {-657435, false},
-                {vxMaxDate, true},    {2958466, false},   {0, true}};
+  } ranges[] = {{vxNullDate, true}, {-657434.5, true}, {-657435, false},
+                {vxMaxDate, true},  {2958466, false},  {0, true}};
   for (const auto& r : ranges) EXPECT_EQ(vxIsDateInSupportedRange(r.date), r.supported) << r.date;
 }
 

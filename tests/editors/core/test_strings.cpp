@@ -50,8 +50,8 @@ TEST_F(EditorStrings, SixProductsInStartOrderWithTheirCounts) {
   const struct {
     const char* product;
     int count;
-  } expected[] = {{"DataFilter", 50},      {"DataController", 12}, {"Editors Library", 103},
-                  {"BaseLibrary", 24},     {"FilterControl", 35},  {"EditorsEx Library", 41}};
+  } expected[] = {{"DataFilter", 50},  {"DataController", 12}, {"Editors Library", 103},
+                  {"BaseLibrary", 24}, {"FilterControl", 35},  {"EditorsEx Library", 41}};
   ASSERT_EQ(repo.ProductCount(), 6);
   int total = 0;
   for (int i = 0; i < 6; ++i) {
@@ -96,8 +96,7 @@ TEST_F(EditorStrings, TextsByNameAndTheirReplacement) {
       {"BaseLibrary", "vxSDateEOM", &vxSDateEOM, "eom"},
       {"DataController", "vxSDataReadError", &vxSDataReadError, "Stream read error"},
       {"DataFilter", "vxSFilterBoxCustomCaption", &vxSFilterBoxCustomCaption, "(Custom...)"},
-      {"FilterControl", "vxSFilterControlDialogFileFilter", &vxSFilterControlDialogFileFilter,
-       "Filters (*.flt)|*.flt"},
+      {"FilterControl", "vxSFilterControlDialogFileFilter", &vxSFilterControlDialogFileFilter, "Filters (*.flt)|*.flt"},
       {"EditorsEx Library", "svxSEditRepositoryShellComboBoxItem", &svxSEditRepositoryShellComboBoxItem,
        "ShellComboBox|Represents a combo box with a dropdown shell tree view"},
   };
