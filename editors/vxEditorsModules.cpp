@@ -1,5 +1,11 @@
 #include "editors/vxEditorsModules.h"
 
+#include "editors/vxDataConsts.h"
+#include "editors/vxEditConsts.h"
+#include "editors/vxExtEditConsts.h"
+#include "editors/vxFilterConsts.h"
+#include "editors/vxFilterControlStrs.h"
+#include "editors/vxLibraryStrs.h"
 #include "foundation/vxContainer.h"
 
 namespace {
@@ -16,6 +22,12 @@ void vxEditFinalize() {
 
 const std::vector<TvxModule>& vxEditorsModules() {
   static const std::vector<TvxModule> modules = {
+      {"vxFilterConsts", vxFilterConstsInitialize, vxFilterConstsFinalize},
+      {"vxDataConsts", vxDataConstsInitialize, vxDataConstsFinalize},
+      {"vxEditConsts", vxEditConstsInitialize, vxEditConstsFinalize},
+      {"vxLibraryStrs", vxLibraryStrsInitialize, vxLibraryStrsFinalize},
+      {"vxFilterControlStrs", vxFilterControlStrsInitialize, vxFilterControlStrsFinalize},
+      {"vxExtEditConsts", vxExtEditConstsInitialize, vxExtEditConstsFinalize},
       {"vxEdit", vxEditInitialize, vxEditFinalize},
   };
   return modules;

@@ -7,6 +7,8 @@
 
 #include "foundation/vxModules.h"
 
+// The six resource-string modules (vxFilterConsts, vxDataConsts,
+// vxEditConsts, vxLibraryStrs, vxFilterControlStrs, vxExtEditConsts), then
 // vxEdit (the editors' default style controller, which every root
 // container style falls back to).
 const std::vector<TvxModule>& vxEditorsModules();

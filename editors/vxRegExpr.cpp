@@ -24,29 +24,6 @@
 
 #include "platform/Streams.h"
 
-TvdResourceString svxRegExprLine("Line");
-TvdResourceString svxRegExprChar("Char");
-TvdResourceString svxRegExprNotAssignedSourceStream("The source stream is not assigned");
-TvdResourceString svxRegExprEmptySourceStream("The source stream is empty");
-TvdResourceString svxRegExprCantUsePlusQuantifier("The '+' quantifier cannot be applied here");
-TvdResourceString svxRegExprCantUseStarQuantifier("The '*' quantifier cannot be applied here");
-TvdResourceString svxRegExprCantCreateEmptyAlt("The alternative should not be empty");
-TvdResourceString svxRegExprCantCreateEmptyBlock("The block should not be empty");
-TvdResourceString svxRegExprIllegalSymbol("Illegal '%s'");
-TvdResourceString svxRegExprIllegalQuantifier("Illegal quantifier '%s'");
-TvdResourceString svxRegExprNotSupportQuantifier("The parameter quantifiers are not supported");
-TvdResourceString svxRegExprIllegalIntegerValue("Illegal integer value");
-TvdResourceString svxRegExprTooBigReferenceNumber("Too big reference number");
-TvdResourceString svxRegExprCantCreateEmptyEnum("Can't create empty enumeration");
-TvdResourceString svxRegExprSubrangeOrder("The starting character of the subrange must be less than the finishing one");
-TvdResourceString svxRegExprHexNumberExpected0("Hexadecimal number expected");
-TvdResourceString svxRegExprHexNumberExpected("Hexadecimal number expected but '%s' found");
-TvdResourceString svxRegExprMissing("Missing '%s'");
-TvdResourceString svxRegExprUnnecessary("Unnecessary '%s'");
-TvdResourceString svxRegExprIncorrectSpace("The space character is not allowed after '\\'");
-TvdResourceString svxRegExprNotCompiled("Regular expression is not compiled");
-TvdResourceString svxRegExprIncorrectParameterQuantifier("Incorrect parameter quantifier");
-TvdResourceString svxRegExprCantUseParameterQuantifier("The parameter quantifier cannot be applied here");
 TvdResourceString svxRegExprTooComplex("The regular expression is too complex");
 
 String TvxRegExprError::GetFullText() const {

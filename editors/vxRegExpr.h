@@ -22,6 +22,7 @@
 #include <memory>
 #include <vector>
 
+#include "editors/vxEditConsts.h"
 #include "editors/vxEditErrors.h"
 #include "foundation/vdCore.h"
 
@@ -29,32 +30,10 @@ class TStream;
 class TStringStream;
 class TvxRegExprAutomat;
 
-// The messages of the compiler, read through vxFetchResString when an error
-// is recorded ("Line" and "Char" when an error's full text is built).
-extern TvdResourceString svxRegExprLine;
-extern TvdResourceString svxRegExprChar;
-extern TvdResourceString svxRegExprNotAssignedSourceStream;
-extern TvdResourceString svxRegExprEmptySourceStream;
-extern TvdResourceString svxRegExprCantUsePlusQuantifier;
-extern TvdResourceString svxRegExprCantUseStarQuantifier;
-extern TvdResourceString svxRegExprCantCreateEmptyAlt;
-extern TvdResourceString svxRegExprCantCreateEmptyBlock;
-extern TvdResourceString svxRegExprIllegalSymbol;
-extern TvdResourceString svxRegExprIllegalQuantifier;
-extern TvdResourceString svxRegExprNotSupportQuantifier;
-extern TvdResourceString svxRegExprIllegalIntegerValue;
-extern TvdResourceString svxRegExprTooBigReferenceNumber;
-extern TvdResourceString svxRegExprCantCreateEmptyEnum;
-extern TvdResourceString svxRegExprSubrangeOrder;
-extern TvdResourceString svxRegExprHexNumberExpected0;
-extern TvdResourceString svxRegExprHexNumberExpected;
-extern TvdResourceString svxRegExprMissing;
-extern TvdResourceString svxRegExprUnnecessary;
-extern TvdResourceString svxRegExprIncorrectSpace;
-extern TvdResourceString svxRegExprNotCompiled;
-extern TvdResourceString svxRegExprIncorrectParameterQuantifier;
-extern TvdResourceString svxRegExprCantUseParameterQuantifier;
-// A pattern whose automaton would pass the limits below.
+// The messages of the compiler (svxRegExpr... of vxEditConsts) are read
+// through vxFetchResString when an error is recorded, "Line" and "Char"
+// when an error's full text is built. One more is the engine's own: a
+// pattern whose automaton would pass the limits below.
 extern TvdResourceString svxRegExprTooComplex;
 
 // The bounds of one compiled pattern. An edit mask is a few dozen states
