@@ -98,7 +98,8 @@ int main(int argc, char** argv) {
   struct {
     const char* pattern;
     std::string piece, end;
-  } cases[] = {{"(a|aa)*c", "a", "c"}, {"(a|ab|b)*c", "ab", "c"}, {"(a?){2,}b", "a", "b"}, {"(a|a?a){1,20}a*b", "a", "b"}};
+  } cases[] = {
+      {"(a|aa)*c", "a", "c"}, {"(a|ab|b)*c", "ab", "c"}, {"(a?){2,}b", "a", "b"}, {"(a|a?a){1,20}a*b", "a", "b"}};
   for (const auto& c : cases) {
     auto text = [&](size_t n) {
       std::string s;

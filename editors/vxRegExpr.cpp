@@ -40,7 +40,7 @@ bool IsRegExprBlank(char c) { return c == ' ' || c == '\0' || c == '\t' || c == 
 
 char RegExprUpper(char c) { return AnsiUpperCase(std::string_view(&c, 1))[0]; }
 
-bool InRange(char c, char low, char high) {
+bool RegExprCharInRange(char c, char low, char high) {
   return uint8_t(c) >= uint8_t(low) && uint8_t(c) <= uint8_t(high);
 }
 
@@ -126,8 +126,10 @@ class TvxRegExprDateSeparator final : public TvxRegExprItem {
 class TvxRegExprSubrange final : public TvxRegExprItem {
  public:
   TvxRegExprSubrange(char low, char high) : low_(low), high_(high) {}
-  bool Accepts(char& c, bool) const override { return InRange(c, low_, high_); }
-  std::unique_ptr<TvxRegExprItem> CopyItem() const override { return std::make_unique<TvxRegExprSubrange>(low_, high_); }
+  bool Accepts(char& c, bool) const override { return RegExprCharInRange(c, low_, high_); }
+  std::unique_ptr<TvxRegExprItem> CopyItem() const override {
+    return std::make_unique<TvxRegExprSubrange>(low_, high_);
+  }
 
  private:
   char low_, high_;
@@ -174,7 +176,7 @@ class TvxRegExprDigit final : public TvxRegExprEnumeration {
   std::unique_ptr<TvxRegExprItem> CopyItem() const override { return std::make_unique<TvxRegExprDigit>(inverse_); }
 
  private:
-  bool Contains(char& c, bool) const override { return InRange(c, '0', '9'); }
+  bool Contains(char& c, bool) const override { return RegExprCharInRange(c, '0', '9'); }
 };
 
 class TvxRegExprIdLetter final : public TvxRegExprEnumeration {
@@ -184,7 +186,8 @@ class TvxRegExprIdLetter final : public TvxRegExprEnumeration {
 
  private:
   bool Contains(char& c, bool) const override {
-    return InRange(c, 'a', 'z') || InRange(c, 'A', 'Z') || InRange(c, '0', '9') || c == '_';
+    return RegExprCharInRange(c, 'a', 'z') || RegExprCharInRange(c, 'A', 'Z') || RegExprCharInRange(c, '0', '9') ||
+           c == '_';
   }
 };
 
@@ -283,13 +286,13 @@ class TvxRegExprLinks {
   int count_ = 0;
 };
 
-bool HasFinal(const TvxRegExprStates& states) {
+bool HasFinalState(const TvxRegExprStates& states) {
   return std::any_of(states.begin(), states.end(), [](const TvxRegExprSimpleState* s) { return s->Final; });
 }
 
 // The character every state of the set stands for: all literals or
 // separators of one character.
-bool GetFixedChar(const TvxRegExprStates& states, char& c) {
+bool SharedFixedChar(const TvxRegExprStates& states, char& c) {
   if (states.empty()) return false;
   for (size_t i = 0; i < states.size(); ++i) {
     char own;
@@ -467,10 +470,10 @@ class TvxRegExprParserBlockItem final : public TvxRegExprParserItem {
 
 namespace {
 
-int HexDigitValue(char c) {
-  if (InRange(c, '0', '9')) return c - '0';
-  if (InRange(c, 'A', 'F')) return c - 'A' + 10;
-  if (InRange(c, 'a', 'f')) return c - 'a' + 10;
+int RegExprHexDigit(char c) {
+  if (RegExprCharInRange(c, '0', '9')) return c - '0';
+  if (RegExprCharInRange(c, 'A', 'F')) return c - 'A' + 10;
+  if (RegExprCharInRange(c, 'a', 'f')) return c - 'a' + 10;
   return -1;
 }
 
@@ -562,9 +565,8 @@ class TvxRegExprScanner {
   void ScanEscape(int line, int column) {
     if (AtEnd()) return;
     const char c = Read();
-    if (InRange(c, '1', '9')) return Add(lkGroupReference, c, line, column);
-    if (IsRegExprBlank(c))
-      return AddRegExprError(errors_, RegExprMessage(svxRegExprIncorrectSpace), line_, column_);
+    if (RegExprCharInRange(c, '1', '9')) return Add(lkGroupReference, c, line, column);
+    if (IsRegExprBlank(c)) return AddRegExprError(errors_, RegExprMessage(svxRegExprIncorrectSpace), line_, column_);
     switch (c) {
       case 'd': return Add(lkDigit, c, line, column);
       case 'D': return Add(lkNotDigit, c, line, column);
@@ -590,7 +592,7 @@ class TvxRegExprScanner {
     for (int i = 0; i < 2; ++i) {
       if (AtEnd()) return ErrorAtEnd(RegExprMessage(svxRegExprHexNumberExpected0));
       const char c = Read();
-      const int digit = HexDigitValue(c);
+      const int digit = RegExprHexDigit(c);
       if (digit < 0)
         return AddRegExprError(errors_, RegExprMessage(svxRegExprHexNumberExpected, std::string_view(&c, 1)), line_,
                                column_);
@@ -647,9 +649,9 @@ class TvxRegExprScanner {
       if (AtEnd()) return ErrorAtEnd(RegExprMessage(svxRegExprMissing, "}"));
       const char c = Read();
       const int line = line_, column = column_;
-      if (InRange(c, '0', '9')) {
+      if (RegExprCharInRange(c, '0', '9')) {
         Add(lkInteger, c, line, column);
-        while (!AtEnd() && InRange(Peek(), '0', '9')) lexems_.back().Text += Read();
+        while (!AtEnd() && RegExprCharInRange(Peek(), '0', '9')) lexems_.back().Text += Read();
       } else if (c == ',') {
         Add(lkOperator, c, line, column);
       } else if (c == '}') {
@@ -674,7 +676,7 @@ class TvxRegExprScanner {
 enum class TvxRegExprAltEnd { More, Last, GroupEnd };
 
 // The value of a count's digits, held below any sum the checks make.
-int64_t CountValue(std::string_view digits) {
+int64_t RegExprCountValue(std::string_view digits) {
   int64_t value = 0;
   for (char d : digits) value = std::min<int64_t>(value * 10 + (d - '0'), INT32_MAX);
   return value;
@@ -775,8 +777,12 @@ class TvxRegExprParser {
               ErrorAt(lexem, RegExprMessage(svxRegExprIllegalSymbol, lexem.Text));
               break;
             case '|': return TvxRegExprAltEnd::More;
-            case '*': ParseRepeat(alt, lexem, std::make_unique<TvxRegExprStarQuantifier>(), svxRegExprCantUseStarQuantifier); break;
-            case '+': ParseRepeat(alt, lexem, std::make_unique<TvxRegExprPlusQuantifier>(), svxRegExprCantUsePlusQuantifier); break;
+            case '*':
+              ParseRepeat(alt, lexem, std::make_unique<TvxRegExprStarQuantifier>(), svxRegExprCantUseStarQuantifier);
+              break;
+            case '+':
+              ParseRepeat(alt, lexem, std::make_unique<TvxRegExprPlusQuantifier>(), svxRegExprCantUsePlusQuantifier);
+              break;
             case '?':
               if (!Previous(alt))
                 ErrorAt(lexem, RegExprMessage(svxRegExprIllegalQuantifier, lexem.Text));
@@ -902,7 +908,7 @@ class TvxRegExprParser {
       return false;
     };
     if (AtEnd() || Next().Kind != lkInteger) return malformed();
-    n = CountValue(last_->Text);
+    n = RegExprCountValue(last_->Text);
     if (AtEnd()) return malformed();
     if (IsOperator(Next(), '}')) {
       m = n;
@@ -914,7 +920,7 @@ class TvxRegExprParser {
       return true;
     }
     if (last_->Kind != lkInteger) return malformed();
-    m = CountValue(last_->Text);
+    m = RegExprCountValue(last_->Text);
     if (m < n || AtEnd() || !IsOperator(Next(), '}')) return malformed();
     return true;
   }
@@ -1021,7 +1027,7 @@ class TvxRegExprAutomat {
   }
 
   bool IsAtStart() const { return current_.front() == &start_; }
-  bool IsFinal() const { return HasFinal(current_); }
+  bool IsFinal() const { return HasFinalState(current_); }
 
   // Consumes the characters about which the pattern leaves no choice, up to
   // the first point where the text could end or the user has a choice. A
@@ -1032,7 +1038,7 @@ class TvxRegExprAutomat {
     for (size_t step = 0; step < states_.size() && !IsFinal(); ++step) {
       TvxRegExprStates candidates = GetCandidates(current_);
       char c;
-      if (!GetFixedChar(candidates, c)) return;
+      if (!SharedFixedChar(candidates, c)) return;
       history_.push_back(std::move(current_));
       current_ = std::move(candidates);
       if (owner_.OnFixedCharInserted) owner_.OnFixedCharInserted(c);
@@ -1043,9 +1049,9 @@ class TvxRegExprAutomat {
   // point where the user had a choice or the text could have ended.
   void RemoveFixedChars() {
     char c;
-    while (GetFixedChar(current_, c) && !history_.empty()) {
+    while (SharedFixedChar(current_, c) && !history_.empty()) {
       const TvxRegExprStates& previous = history_.back();
-      if (HasFinal(previous) || !GetFixedChar(GetCandidates(previous), c)) return;
+      if (HasFinalState(previous) || !SharedFixedChar(GetCandidates(previous), c)) return;
       current_ = std::move(history_.back());
       history_.pop_back();
       if (owner_.OnFixedCharRemoved) owner_.OnFixedCharRemoved();

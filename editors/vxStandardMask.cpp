@@ -4,18 +4,18 @@
 
 namespace {
 
-TvdCharSet MaskCharSet(std::initializer_list<std::pair<char, char>> ranges) {
+TvdCharSet StandardMaskCharSet(std::initializer_list<std::pair<char, char>> ranges) {
   TvdCharSet set;
   for (const auto& [low, high] : ranges)
     for (int c = uint8_t(low); c <= uint8_t(high); ++c) set.set(size_t(c));
   return set;
 }
 
-const TvdCharSet kMaskAlpha = MaskCharSet({{'A', 'Z'}, {'a', 'z'}});
-const TvdCharSet kMaskAlphaNumeric = MaskCharSet({{'0', '9'}, {'A', 'Z'}, {'a', 'z'}});
-const TvdCharSet kMaskAnyChar = MaskCharSet({{'\0', '\xFF'}});
-const TvdCharSet kMaskDigits = MaskCharSet({{'0', '9'}});
-const TvdCharSet kMaskNumericSymbols = MaskCharSet({{'0', '9'}, {'+', '+'}, {'-', '-'}});
+const TvdCharSet kMaskAlpha = StandardMaskCharSet({{'A', 'Z'}, {'a', 'z'}});
+const TvdCharSet kMaskAlphaNumeric = StandardMaskCharSet({{'0', '9'}, {'A', 'Z'}, {'a', 'z'}});
+const TvdCharSet kMaskAnyChar = StandardMaskCharSet({{'\0', '\xFF'}});
+const TvdCharSet kMaskDigits = StandardMaskCharSet({{'0', '9'}});
+const TvdCharSet kMaskNumericSymbols = StandardMaskCharSet({{'0', '9'}, {'+', '+'}, {'-', '-'}});
 
 }  // namespace
 

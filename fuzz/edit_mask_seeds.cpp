@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
   }
   const std::string dir = argv[1];
   const std::string b(1, kBack);
-  Seed(dir, "date", 2, R"((0?[1-9]|[12]\d|3[01])/(0?[1-9]|1[012])/\d\d\d\d)", "3112" + b + b + "2" + b + "2026" + b + b);
+  Seed(dir, "date", 2, R"((0?[1-9]|[12]\d|3[01])/(0?[1-9]|1[012])/\d\d\d\d)",
+       "3112" + b + b + "2" + b + "2026" + b + b);
   Seed(dir, "time", 6, R"(([01]?\d|2[0-3]):[0-5]\d(:[0-5]\d)?)", "9:30" + b + b + ":15" + kRestart + "234");
   Seed(dir, "phone", 2, R"((\+7)\d+|\(\d{3}\) \d{3}-\d{4})", "5" + b + b + b + "(555) 1234567" + b);
   Seed(dir, "counts", 0, R"(x{2,5}y{3}z{1,}(ab){2}\1)", "xxxyyyzzabababab" + std::string(1, kToggle) + b + b);

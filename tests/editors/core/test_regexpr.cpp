@@ -8,16 +8,16 @@
 
 namespace {
 
-void Compile(TvxRegExpr& engine, std::string_view pattern) {
+void CompilePattern(TvxRegExpr& engine, std::string_view pattern) {
   TStringStream source(pattern);
   engine.BuildFromSource(&source);
 }
 
 // The errors of a failed compile (empty when it compiled).
-TvxRegExprErrors CompileErrors(std::string_view pattern) {
+TvxRegExprErrors PatternErrors(std::string_view pattern) {
   TvxRegExpr engine;
   try {
-    Compile(engine, pattern);
+    CompilePattern(engine, pattern);
   } catch (const EvxRegExprError& e) {
     EXPECT_FALSE(engine.IsReady());
     EXPECT_EQ(&e.Errors(), &engine.Errors());
@@ -40,13 +40,13 @@ class RegExprTest : public ::testing::Test {
 // An engine typed into as the extended mask mode does: the fixed characters
 // the engine inserts follow the typed one, and a step back takes the
 // removed ones with it.
-class Typist {
+class MaskTypist {
  public:
-  explicit Typist(std::string_view pattern, bool autoComplete = true) {
+  explicit MaskTypist(std::string_view pattern, bool autoComplete = true) {
     engine.OnFixedCharInserted = [this](char c) { pending_ += c; };
     engine.OnFixedCharRemoved = [this] { ++removed_; };
     engine.SetAutoComplete(autoComplete);
-    Compile(engine, pattern);
+    CompilePattern(engine, pattern);
     Flush();
   }
   // Types each character; false at the first one refused.
@@ -78,14 +78,14 @@ class Typist {
   int removed_ = 0;
 };
 
-struct ErrorCase {
+struct RegExprErrorCase {
   const char* pattern;
   const char* message;  // the first error's text
   int line, column;
 };
 
 TEST_F(RegExprTest, CompileErrorsCarryTheirMessageAndPosition) {
-  const ErrorCase cases[] = {
+  const RegExprErrorCase cases[] = {
       {"*a", "Illegal quantifier '*'", 1, 1},
       {"[a-a]", "The starting character of the subrange must be less than the finishing one", 1, 4},
       {"[b-a]", "The starting character of the subrange must be less than the finishing one", 1, 4},
@@ -126,9 +126,9 @@ TEST_F(RegExprTest, CompileErrorsCarryTheirMessageAndPosition) {
       // Lines count CR characters; the column counts from the LF.
       {"ab\r\n[b-a]", "The starting character of the subrange must be less than the finishing one", 2, 4},
   };
-  for (const ErrorCase& c : cases) {
+  for (const RegExprErrorCase& c : cases) {
     SCOPED_TRACE(c.pattern);
-    const TvxRegExprErrors errors = CompileErrors(c.pattern);
+    const TvxRegExprErrors errors = PatternErrors(c.pattern);
     ASSERT_FALSE(errors.empty());
     EXPECT_EQ(errors[0].Text, c.message);
     EXPECT_EQ(errors[0].Line, c.line);
@@ -137,7 +137,7 @@ TEST_F(RegExprTest, CompileErrorsCarryTheirMessageAndPosition) {
 }
 
 TEST_F(RegExprTest, ErrorsOfOnePhaseAreAllCollected) {
-  const TvxRegExprErrors parse = CompileErrors("*|a){,1}(b");
+  const TvxRegExprErrors parse = PatternErrors("*|a){,1}(b");
   ASSERT_EQ(parse.size(), 5u);
   EXPECT_EQ(parse[0].Text, "Illegal quantifier '*'");
   EXPECT_EQ(parse[1].Text, "Illegal ')'");
@@ -145,20 +145,20 @@ TEST_F(RegExprTest, ErrorsOfOnePhaseAreAllCollected) {
   EXPECT_EQ(parse[3].Text, "Illegal integer value");
   EXPECT_EQ(parse[4].Text, "Illegal '}'");
   // Scanning errors stop the compile before the parser sees the pattern.
-  const TvxRegExprErrors scan = CompileErrors("*\\x4g{1x}");
+  const TvxRegExprErrors scan = PatternErrors("*\\x4g{1x}");
   ASSERT_EQ(scan.size(), 2u);
   EXPECT_EQ(scan[1].Text, "Illegal 'x'");
 }
 
 TEST_F(RegExprTest, FullTextPlacesTheMessageAfterLineAndColumn) {
-  const TvxRegExprErrors errors = CompileErrors("*a");
+  const TvxRegExprErrors errors = PatternErrors("*a");
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].GetFullText(), "Line1, Char1: Illegal quantifier '*'");
   TvxRegExprError lineOnly;
   lineOnly.Line = 3;
   lineOnly.Text = "m";
   EXPECT_EQ(lineOnly.GetFullText(), "Line3: m");
-  EXPECT_EQ(CompileErrors("(a")[0].GetFullText(), "Missing ')'");
+  EXPECT_EQ(PatternErrors("(a")[0].GetFullText(), "Missing ')'");
 
   // The words are read when the text is built, so a substitute applies.
   svxRegExprLine.Text = "Zeile";
@@ -184,13 +184,13 @@ TEST_F(RegExprTest, AnUnassignedStreamFailsAndMatchingNeedsACompile) {
   EXPECT_EQ(engine.GetSourceStream(), nullptr);
 
   // A failed compile leaves no automaton behind a good one.
-  Compile(engine, "ab");
-  EXPECT_THROW(Compile(engine, "a**"), EvxRegExprError);
+  CompilePattern(engine, "ab");
+  EXPECT_THROW(CompilePattern(engine, "a**"), EvxRegExprError);
   EXPECT_FALSE(engine.IsReady());
   EXPECT_THROW(engine.Restart(), EvxEditError);
 }
 
-struct MatchCase {
+struct RegExprMatchCase {
   const char* pattern;
   const char* text;
   const char* accepted;  // what FeedText keeps of the text
@@ -199,7 +199,7 @@ struct MatchCase {
 
 TEST_F(RegExprTest, FeedTextKeepsWhatThePatternAllows) {
   FormatSettings().DecimalSeparator = ',';
-  const MatchCase cases[] = {
+  const RegExprMatchCase cases[] = {
       {"abc", "abc", "abc", true},
       {"a b\tc", "abc", "abc", true},
       {"' 'a", " a", " a", true},
@@ -234,10 +234,10 @@ TEST_F(RegExprTest, FeedTextKeepsWhatThePatternAllows) {
       {"(a{0}){1,}b", "b", "b", true},
       {"(a|aa)*c", "aaac", "aaac", true},
   };
-  for (const MatchCase& c : cases) {
+  for (const RegExprMatchCase& c : cases) {
     SCOPED_TRACE(c.pattern);
     TvxRegExpr engine;
-    Compile(engine, c.pattern);
+    CompilePattern(engine, c.pattern);
     EXPECT_EQ(engine.FeedText(c.text), c.accepted);
     EXPECT_EQ(engine.IsComplete(), c.complete);
   }
@@ -246,7 +246,7 @@ TEST_F(RegExprTest, FeedTextKeepsWhatThePatternAllows) {
 TEST_F(RegExprTest, CaseInsensitiveLiteralsTakeThePatternsCase) {
   TvxRegExpr engine;
   engine.CaseInsensitive = true;
-  Compile(engine, "ab[a-z]");
+  CompilePattern(engine, "ab[a-z]");
   char c = 'A';
   EXPECT_TRUE(engine.FeedChar(c));
   EXPECT_EQ(c, 'a');
@@ -255,7 +255,7 @@ TEST_F(RegExprTest, CaseInsensitiveLiteralsTakeThePatternsCase) {
 
   // A complemented set whose member matches refuses the character without
   // rewriting it for the classes checked after it.
-  Compile(engine, "[^a]|[A-Z]");
+  CompilePattern(engine, "[^a]|[A-Z]");
   c = 'A';
   EXPECT_TRUE(engine.FeedChar(c));
   EXPECT_EQ(c, 'A');
@@ -263,7 +263,7 @@ TEST_F(RegExprTest, CaseInsensitiveLiteralsTakeThePatternsCase) {
 
 TEST_F(RegExprTest, SeparatorsFollowTheLocaleAtEachCheck) {
   TvxRegExpr engine;
-  Compile(engine, "\\d/\\d:\\d");
+  CompilePattern(engine, "\\d/\\d:\\d");
   FormatSettings().DateSeparator = '.';
   FormatSettings().TimeSeparator = 'h';
   EXPECT_EQ(engine.FeedText("1/2.3:4h5"), "1.3h5");
@@ -272,7 +272,7 @@ TEST_F(RegExprTest, SeparatorsFollowTheLocaleAtEachCheck) {
 
 TEST_F(RegExprTest, StepsBackRestartsAndRefusalsKeepTheState) {
   TvxRegExpr engine;
-  Compile(engine, "\\d-\\d");
+  CompilePattern(engine, "\\d-\\d");
   EXPECT_TRUE(engine.IsAtBeginning());
   EXPECT_FALSE(engine.StepBack());
   char c = '1';
@@ -293,7 +293,7 @@ TEST_F(RegExprTest, StepsBackRestartsAndRefusalsKeepTheState) {
 
 TEST_F(RegExprTest, AnotherEngineCompilesFromTheSourceStream) {
   TvxRegExpr first, second;
-  Compile(first, "(0?[1-9]|1[012])");
+  CompilePattern(first, "(0?[1-9]|1[012])");
   second.BuildFromSource(first.GetSourceStream());
   EXPECT_EQ(second.FeedText("12"), "12");
   EXPECT_TRUE(second.IsComplete());
@@ -301,7 +301,7 @@ TEST_F(RegExprTest, AnotherEngineCompilesFromTheSourceStream) {
   EXPECT_EQ(first.FeedText("09"), "09");
 }
 
-struct TypingCase {
+struct RegExprTypingCase {
   const char* pattern;
   const char* afterCompile;  // the leading fixed characters
   const char* typed;
@@ -312,7 +312,7 @@ struct TypingCase {
 
 TEST_F(RegExprTest, AutoCompleteInsertsAndRemovesFixedCharacters) {
   FormatSettings().DateSeparator = '/';
-  const TypingCase cases[] = {
+  const RegExprTypingCase cases[] = {
       {"\\d\\d-\\d\\d", "", "12", "12-", 1, "1"},
       {"\\d\\d-\\d\\d", "", "1234", "12-34", 2, "12-"},
       {"a(b|c)d", "a", "b", "abd", 1, "a"},
@@ -323,9 +323,9 @@ TEST_F(RegExprTest, AutoCompleteInsertsAndRemovesFixedCharacters) {
       {"ba{0,2}", "ba", "", "ba", 0, "ba"},
       {"a+c", "a", "a", "aa", 1, "a"},
   };
-  for (const TypingCase& c : cases) {
+  for (const RegExprTypingCase& c : cases) {
     SCOPED_TRACE(c.pattern);
-    Typist typist(c.pattern);
+    MaskTypist typist(c.pattern);
     EXPECT_EQ(typist.text, c.afterCompile);
     EXPECT_TRUE(typist.Type(c.typed));
     EXPECT_EQ(typist.text, c.text);
@@ -336,7 +336,7 @@ TEST_F(RegExprTest, AutoCompleteInsertsAndRemovesFixedCharacters) {
 
 TEST_F(RegExprTest, TypingAndSteppingBackStayInStepWithTheText) {
   FormatSettings().DateSeparator = '/';
-  Typist typist("(0?[1-9]|[12]\\d|3[01])/(0?[1-9]|1[012])/\\d\\d\\d\\d");
+  MaskTypist typist("(0?[1-9]|[12]\\d|3[01])/(0?[1-9]|1[012])/\\d\\d\\d\\d");
   EXPECT_TRUE(typist.Type("31"));
   EXPECT_EQ(typist.text, "31/");
   EXPECT_FALSE(typist.Type("/"));
@@ -349,7 +349,7 @@ TEST_F(RegExprTest, TypingAndSteppingBackStayInStepWithTheText) {
   EXPECT_TRUE(typist.engine.IsAtBeginning());
 
   // Switching auto-complete on inserts what follows at once.
-  Typist plain("x-\\d", false);
+  MaskTypist plain("x-\\d", false);
   EXPECT_EQ(plain.text, "");
   EXPECT_TRUE(plain.Type("x"));
   plain.engine.SetAutoComplete(true);
@@ -362,7 +362,7 @@ TEST_F(RegExprTest, TypingAndSteppingBackStayInStepWithTheText) {
 TEST_F(RegExprTest, APatternThatNeverEndsStopsInsertingFixedCharacters) {
   // Nothing is final after a+ followed by an empty count: every step is
   // forced, for ever.
-  Typist typist("a+(b){0}");
+  MaskTypist typist("a+(b){0}");
   EXPECT_LE(typist.text.size(), 8u);
   EXPECT_FALSE(typist.engine.IsComplete());
 }
@@ -374,27 +374,26 @@ TEST_F(RegExprTest, HostilePatternsAreRefusedAsTooComplex) {
     for (int i = 0; i < 1000; ++i) s += "a?";
     return s + "b";
   }();
-  for (const std::string& pattern :
-       {deep, std::string("a{0,100000}"), std::string("a{99999999999999}"), std::string("((a{100}){100}){100}"),
-        std::string("(a{0,400}){0,400}"), options}) {
+  for (const std::string& pattern : {deep, std::string("a{0,100000}"), std::string("a{99999999999999}"),
+                                     std::string("((a{100}){100}){100}"), std::string("(a{0,400}){0,400}"), options}) {
     SCOPED_TRACE(pattern.substr(0, 40));
-    const TvxRegExprErrors errors = CompileErrors(pattern);
+    const TvxRegExprErrors errors = PatternErrors(pattern);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].Text, "The regular expression is too complex");
   }
   // Large counts within the limits still compile.
   TvxRegExpr engine;
-  Compile(engine, "\\d{1,200}");
+  CompilePattern(engine, "\\d{1,200}");
   EXPECT_EQ(engine.FeedText(std::string(300, '7')).size(), 200u);
 }
 
 TEST_F(RegExprTest, PatternsThatBlowUpBacktrackersStayLinear) {
   TvxRegExpr engine;
-  Compile(engine, "(a|aa)*c");
+  CompilePattern(engine, "(a|aa)*c");
   const std::string text = std::string(10000, 'a') + "c";
   EXPECT_EQ(engine.FeedText(text), text);
   EXPECT_TRUE(engine.IsComplete());
-  Compile(engine, "(a?){1,20}a{20}");
+  CompilePattern(engine, "(a?){1,20}a{20}");
   EXPECT_EQ(engine.FeedText(std::string(40, 'a')), std::string(40, 'a'));
   EXPECT_TRUE(engine.IsComplete());
 }

@@ -27,7 +27,7 @@ class StandardMaskTest : public ::testing::Test {
   TFormatSettings saved_;
 };
 
-struct ParseCase {
+struct MaskParseCase {
   const char* mask;
   const char* placeholder;
   const char* blankValue;
@@ -36,7 +36,7 @@ struct ParseCase {
 };
 
 TEST_F(StandardMaskTest, ParsingGivesOnePositionPerCharacter) {
-  const ParseCase cases[] = {
+  const MaskParseCase cases[] = {
       {"000-0000", "___-____", "   -    ", true, false},
       {"00;0", "__", "  ", false, false},
       {"00-00;0", "__-__", "    ", false, false},
@@ -52,7 +52,7 @@ TEST_F(StandardMaskTest, ParsingGivesOnePositionPerCharacter) {
       {"#a\\", "__", "  ", true, false},
       {"00/00 00:00", "__/__ __:__", "  /     :  ", true, false},
   };
-  for (const ParseCase& c : cases) {
+  for (const MaskParseCase& c : cases) {
     SCOPED_TRACE(c.mask);
     const TvxStandardMask mask = Parsed(c.mask);
     EXPECT_EQ(mask.MaskText(), c.mask);
@@ -87,7 +87,7 @@ TEST_F(StandardMaskTest, SeparatorsAreThoseOfTheLocaleWhenParsed) {
   EXPECT_EQ(mask.GetPlaceholderText(), "__-__");
 }
 
-struct LayCase {
+struct MaskLayCase {
   const char* mask;
   const char* text;
   bool useConverted;
@@ -96,7 +96,7 @@ struct LayCase {
 };
 
 TEST_F(StandardMaskTest, LayingATextFillsThePositionsThatAcceptIt) {
-  const LayCase cases[] = {
+  const MaskLayCase cases[] = {
       {"000-0000", "1234567", true, false, "123-4567"},
       {"00-00;0", "1234", true, false, "12-34"},
       {"000-0000", "12-3456", true, true, "12_-3456"},
@@ -114,7 +114,7 @@ TEST_F(StandardMaskTest, LayingATextFillsThePositionsThatAcceptIt) {
       {"00;1;*", "1", true, false, "1*"},
       {"00", "", true, false, "__"},
   };
-  for (const LayCase& c : cases) {
+  for (const MaskLayCase& c : cases) {
     SCOPED_TRACE(std::string(c.mask) + " <- " + c.text);
     const TvxStandardMask mask = Parsed(c.mask);
     String text = c.text;
@@ -140,42 +140,38 @@ TEST_F(StandardMaskTest, CaseConversionTouchesAsciiLettersOnly) {
   EXPECT_FALSE(lower.Optional);
 }
 
-struct ValidCase {
+struct MaskValidCase {
   const char* mask;
   const char* text;
   bool valid;
 };
 
 TEST_F(StandardMaskTest, AValidTextFillsEveryRequiredPosition) {
-  const ValidCase cases[] = {
-      {"99", "__", true},     {"99", "1_", true},     {"99", "1 ", true},   {"00", "1_", false},
-      {"00", "12", true},     {"00", "123", false},   {"00", "1", false},   {"00-00", "12-34", true},
-      {"00-00", "12/34", false}, {"#", " ", true},    {"L", "a", true},     {"L", "1", false},
-      {"00;1;*", "1*", false}, {"99;1;*", "1*", true}, {"99;1;*", "1_", false}, {">L", "a", true},
+  const MaskValidCase cases[] = {
+      {"99", "__", true},        {"99", "1_", true},     {"99", "1 ", true},      {"00", "1_", false},
+      {"00", "12", true},        {"00", "123", false},   {"00", "1", false},      {"00-00", "12-34", true},
+      {"00-00", "12/34", false}, {"#", " ", true},       {"L", "a", true},        {"L", "1", false},
+      {"00;1;*", "1*", false},   {"99;1;*", "1*", true}, {"99;1;*", "1_", false}, {">L", "a", true},
   };
-  for (const ValidCase& c : cases) {
+  for (const MaskValidCase& c : cases) {
     SCOPED_TRACE(std::string(c.mask) + " : " + c.text);
     EXPECT_EQ(Parsed(c.mask).IsTextValid(c.text), c.valid);
   }
 }
 
-struct ValueCase {
+struct MaskValueCase {
   const char* mask;
   const char* text;
   const char* value;
 };
 
 TEST_F(StandardMaskTest, TheValueTextDropsBlanksAndUnsavedLiterals) {
-  const ValueCase cases[] = {
-      {"00-00;0", "12-34", "1234"},
-      {"00-00", "12-_4", "12- 4"},
-      {"00;1;*", "1*", "1 "},
-      {"00-00;0", "12-_", "12 "},
-      {"00-00", "12-34-56", "12-34"},
-      {"00-00;0", "12x34", "1234"},  // literal positions keep the text's character
+  const MaskValueCase cases[] = {
+      {"00-00;0", "12-34", "1234"},   {"00-00", "12-_4", "12- 4"},  {"00;1;*", "1*", "1 "}, {"00-00;0", "12-_", "12 "},
+      {"00-00", "12-34-56", "12-34"}, {"00-00;0", "12x34", "1234"},  // literal positions keep the text's character
       {"00-00", "12x34", "12x34"},
   };
-  for (const ValueCase& c : cases) {
+  for (const MaskValueCase& c : cases) {
     SCOPED_TRACE(std::string(c.mask) + " : " + c.text);
     String text = c.text;
     Parsed(c.mask).ExtractValueText(text);
