@@ -1033,9 +1033,11 @@ class TvxRegExprAutomat {
   // the first point where the text could end or the user has a choice. A
   // pattern that can never end (a+(b){0}) would go on for ever: a final state
   // that forced characters reach at all is reached within as many steps as
-  // there are states, so the insertion stops there.
+  // there are states, so the insertion stops there. The run also stops when
+  // it has walked vxRegExprMaxFixedCharWork states.
   void InsertFixedChars() {
-    for (size_t step = 0; step < states_.size() && !IsFinal(); ++step) {
+    walked_ = 0;
+    for (size_t step = 0; step < states_.size() && !IsFinal() && walked_ <= size_t(vxRegExprMaxFixedCharWork); ++step) {
       TvxRegExprStates candidates = GetCandidates(current_);
       char c;
       if (!SharedFixedChar(candidates, c)) return;
@@ -1046,10 +1048,12 @@ class TvxRegExprAutomat {
   }
 
   // Takes back the fixed characters that trail the text, down to the last
-  // point where the user had a choice or the text could have ended.
+  // point where the user had a choice or the text could have ended (or
+  // where the run has walked vxRegExprMaxFixedCharWork states).
   void RemoveFixedChars() {
+    walked_ = 0;
     char c;
-    while (SharedFixedChar(current_, c) && !history_.empty()) {
+    while (SharedFixedChar(current_, c) && !history_.empty() && walked_ <= size_t(vxRegExprMaxFixedCharWork)) {
       const TvxRegExprStates& previous = history_.back();
       if (HasFinalState(previous) || !SharedFixedChar(GetCandidates(previous), c)) return;
       current_ = std::move(history_.back());
@@ -1081,6 +1085,7 @@ class TvxRegExprAutomat {
     while (!stack_.empty()) {
       TvxRegExprState* state = stack_.back();
       stack_.pop_back();
+      ++walked_;
       if (marks_[state->Id] == stamp_) continue;
       marks_[state->Id] = stamp_;
       if (state->IsBlock())
@@ -1099,6 +1104,8 @@ class TvxRegExprAutomat {
   std::vector<uint32_t> marks_;
   uint32_t stamp_ = 0;
   std::vector<TvxRegExprState*> stack_;
+  // States taken from the stack since the last reset, links followed included.
+  size_t walked_ = 0;
 };
 
 // --- Engine ----------------------------------------------------------------------------------

@@ -14,7 +14,7 @@
 // active set, so a step costs at most the size of the state graph whatever
 // the pattern. The graph itself is bounded: a pattern whose counts or nesting
 // would make it larger than the limits below fails to compile with
-// svxRegExprTooComplex.
+// svxRegExprTooComplex. So is the work of auto-completion for one keystroke.
 #pragma once
 
 #include <cstdint>
@@ -38,11 +38,16 @@ extern TvdResourceString svxRegExprTooComplex;
 
 // The bounds of one compiled pattern. An edit mask is a few dozen states
 // (a locale's date mask about two hundred); the limits leave room for far
-// larger ones while keeping every walk of the graph and the nesting of the
-// parse tree within a small, fixed cost.
-inline constexpr int vxRegExprMaxStates = 20000;
-inline constexpr int vxRegExprMaxLinks = 200000;
-inline constexpr int vxRegExprMaxNesting = 500;
+// larger ones while keeping a step of the automaton (one walk of the graph)
+// and the nesting of the parse tree within a small, fixed cost.
+inline constexpr int vxRegExprMaxStates = 4096;
+inline constexpr int vxRegExprMaxLinks = 32768;
+inline constexpr int vxRegExprMaxNesting = 256;
+// The states one run of auto-completion may walk, inserting or removing
+// fixed characters; a run that would go further stops there, as at a point
+// where the user has a choice. Only patterns that force hundreds of
+// characters through wide state sets (d+{800}) reach it.
+inline constexpr int vxRegExprMaxFixedCharWork = 65536;
 
 // --- Lexems -----------------------------------------------------------------------------
 

@@ -9,7 +9,10 @@
 //
 // Input: a flags byte, the pattern's length in two bytes (little-endian),
 // the pattern, then the script: 0xFF steps back, 0xFE restarts, 0xFD toggles
-// auto-complete, any other byte is typed.
+// auto-complete, any other byte is typed. A keystroke may cost a walk of the
+// whole state graph and a run of auto-completion, so the script is cut to
+// kMaxScript operations to keep every input within seconds under the
+// sanitizers.
 #include <cstdint>
 #include <cstdlib>
 
@@ -21,6 +24,7 @@ namespace {
 
 enum : uint8_t { kCaseInsensitive = 1, kAutoComplete = 2, kDotSeparator = 4, kUseConverted = 8, kTextHasLiterals = 16 };
 enum : uint8_t { kStepBack = 0xFF, kRestart = 0xFE, kToggleAutoComplete = 0xFD };
+constexpr size_t kMaxScript = 256;
 
 void Require(bool condition) {
   if (!condition) abort();
@@ -48,7 +52,7 @@ void RunEngine(uint8_t flags, std::string_view pattern, std::string_view script)
   if (!engine.IsReady()) return;
   text.swap(pending);
 
-  for (const char op : script) {
+  for (const char op : script.substr(0, kMaxScript)) {
     switch (uint8_t(op)) {
       case kStepBack: {
         removed = 0;

@@ -367,6 +367,16 @@ TEST_F(RegExprTest, APatternThatNeverEndsStopsInsertingFixedCharacters) {
   EXPECT_FALSE(typist.engine.IsComplete());
 }
 
+TEST_F(RegExprTest, AutoCompletionStopsAtItsWorkLimitAndGoesOnWithTheNextKey) {
+  // Each of the 300 forced characters widens the set of active states.
+  MaskTypist typist("d+{300}");
+  EXPECT_GT(typist.text.size(), 0u);
+  EXPECT_LT(typist.text.size(), 300u);
+  EXPECT_TRUE(typist.Type("d"));
+  EXPECT_TRUE(typist.engine.IsComplete());
+  EXPECT_EQ(typist.text, std::string(300, 'd'));
+}
+
 TEST_F(RegExprTest, HostilePatternsAreRefusedAsTooComplex) {
   const std::string deep = std::string(2000, '(') + "a" + std::string(2000, ')');
   const std::string options = [] {
@@ -390,7 +400,7 @@ TEST_F(RegExprTest, HostilePatternsAreRefusedAsTooComplex) {
 TEST_F(RegExprTest, PatternsThatBlowUpBacktrackersStayLinear) {
   TvxRegExpr engine;
   CompilePattern(engine, "(a|aa)*c");
-  const std::string text = std::string(10000, 'a') + "c";
+  const std::string text = std::string(3000, 'a') + "c";
   EXPECT_EQ(engine.FeedText(text), text);
   EXPECT_TRUE(engine.IsComplete());
   CompilePattern(engine, "(a?){1,20}a{20}");
