@@ -1,6 +1,7 @@
 #include "editors/vxEditorsModules.h"
 
 #include "foundation/vxContainer.h"
+#include "editors/vxDataStorage.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ void vxEditFinalize() {
 const std::vector<TvxModule>& vxEditorsModules() {
   static const std::vector<TvxModule> modules = {
       {"vxEdit", vxEditInitialize, vxEditFinalize},
+      {"vxDataStorage", vxDataStorageInitialize, vxDataStorageFinalize},
   };
   return modules;
 }
