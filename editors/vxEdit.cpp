@@ -3,18 +3,7 @@
 // and following a repository item's properties.
 #include "editors/vxEdit.h"
 
-#include "editors/vxVariants.h"
-
-namespace {
-
-// Equal when both are numbers, or of one type, and equal as editors
-// compare values: 1 equals 1.0, "1" does not equal 1.
-bool EditVariantsEqual(const Variant& a, const Variant& b) {
-  const bool comparable = (vxVarIsNumericOrBcd(a) && vxVarIsNumericOrBcd(b)) || VarType(a) == VarType(b);
-  return comparable && vxCompareVariantsEqual(a, b);
-}
-
-}  // namespace
+#include "editors/vxEditUtils.h"
 
 // --- Life cycle --------------------------------------------------------------------------
 
@@ -195,7 +184,7 @@ void TvxCustomEdit::AssignEditValue(const Variant& v) {
 void TvxCustomEdit::StoreEditValue(const Variant& v) {
   if (userEditInProgress_ && !AskEditPermission()) return;
   TvxCustomEditProperties* properties = ResolveActiveProperties();
-  const bool changed = properties->NeedsEditValueComparison() && !EditVariantsEqual(v, editValue_);
+  const bool changed = properties->NeedsEditValueComparison() && !vxEditVariantsEqual(v, editValue_);
   editValue_ = v;
   RefreshDisplayValue();
   if (userEditInProgress_)

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "editors/vxEdit.h"
+#include "editors/vxEditUtils.h"
 
 namespace {
 
@@ -11,13 +12,6 @@ namespace {
 std::vector<TvxCustomEditProperties*>& LiveProperties() {
   static std::vector<TvxCustomEditProperties*> list;
   return list;
-}
-
-// The first component up the owner chain, or nil.
-TComponent* FindOwnerComponent(const TPersistent* p) {
-  for (TPersistent* owner = vxOwnerOfPersistent(p); owner; owner = vxOwnerOfPersistent(owner))
-    if (auto* component = dynamic_cast<TComponent*>(owner)) return component;
-  return nullptr;
 }
 
 // A published property that the writer stores only when stored says so.
@@ -266,7 +260,7 @@ bool TvxCustomEditProperties::CanModify() {
 TvxEditAlignment* TvxCustomEditProperties::GetAlignment() {
   alignment_.OnChanged = nullptr;
   alignment_.Assign(&innerAlignment_);
-  TComponent* component = FindOwnerComponent(this);
+  TComponent* component = vxFindOwnerComponent(this);
   const bool writing = component && (component->ComponentState() & csWriting);
   if (!(ShouldStoreAlignment() && writing) && !alignment_.IsHorzAssigned())
     alignment_.horz_ = GetDefaultHorzAlignment();

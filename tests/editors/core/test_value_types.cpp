@@ -169,7 +169,7 @@ TEST(ValueTypes, CellsRoundTripThroughStreams) {
     Variant v;
     int bytes;  // written with ANSI text records
   } cases[] = {
-      {TvxStringValueType::ValueType(), "Précédent", 4 + 9},
+      {TvxStringValueType::ValueType(), "Pr\xE9" "c\xE9" "dent", 4 + 9},
       {TvxWideStringValueType::ValueType(), u"\u0416x", 4 + 4},
       {TvxSmallintValueType::ValueType(), short(-2), 2},
       {TvxIntegerValueType::ValueType(), -70000, 4},
