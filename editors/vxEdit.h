@@ -24,6 +24,7 @@
 #include "editors/vxEditErrors.h"
 #include "foundation/vxContainer.h"
 #include "platform/ClassRegistry.h"
+#include "platform/Collections.h"
 #include "platform/Interfaces.h"
 #include "platform/Variant.h"
 
@@ -137,6 +138,92 @@ class TvxCustomEditDefaultValuesProvider : public TvxInterfacedPersistent, publi
 
   void DetachFromProperties();
 };
+
+// --- Edit buttons ------------------------------------------------------------------------
+
+enum TvxEditButtonKind { bkEllipsis, bkDown, bkGlyph, bkText };
+
+// The settings of one button of an editor. A change of any of them is
+// reported to the collection, which tells its properties.
+class TvxEditButton : public TCollectionItem {
+ public:
+  explicit TvxEditButton(TCollection* collection);
+  ~TvxEditButton() override;
+  const char* ClassName() const override { return "TvxEditButton"; }
+  // From another button, in the collection's update bracket.
+  void Assign(const TPersistent* source) override;
+
+  const String& Caption() const { return caption_; }
+  void SetCaption(const String& value);
+  // The caption without its accelerator marks.
+  const String& VisibleCaption() const { return visibleCaption_; }
+  TColor CaptionColor() const { return captionColor_; }
+  void SetCaptionColor(TColor value);
+  TAlignment ContentAlignment() const { return contentAlignment_; }
+  void SetContentAlignment(TAlignment value);
+  bool Default() const { return default_; }
+  // True clears Default on every other button of the collection.
+  void SetDefault(bool value);
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool value);
+  // Made, empty, on first read.
+  TBitmap* Glyph();
+  bool HasGlyph() const { return glyph_ != nullptr; }
+  // Copies the bitmap; nil frees the glyph.
+  void SetGlyph(const TBitmap* value);
+  const String& Hint() const { return hint_; }
+  void SetHint(const String& value) { hint_ = value; }
+  TvxEditButtonKind Kind() const { return kind_; }
+  void SetKind(TvxEditButtonKind value);
+  bool LeftAlignment() const { return leftAlignment_; }
+  void SetLeftAlignment(bool value);
+  bool Stretchable() const { return stretchable_; }
+  void SetStretchable(bool value);
+  intptr_t Tag() const { return tag_; }
+  void SetTag(intptr_t value) { tag_ = value; }
+  bool Visible() const { return visible_; }
+  void SetVisible(bool value);
+  // 0: the view's default width. A negative width is ignored.
+  int Width() const { return width_; }
+  void SetWidth(int value);
+
+ private:
+  template <typename T>
+  void SetAndReport(T& field, T value);
+
+  String caption_;
+  String visibleCaption_;
+  TColor captionColor_ = clBtnText;
+  TAlignment contentAlignment_ = taCenter;
+  bool default_ = false;
+  bool enabled_ = true;
+  std::unique_ptr<TBitmap> glyph_;
+  String hint_;
+  TvxEditButtonKind kind_ = bkDown;
+  bool leftAlignment_ = false;
+  bool stretchable_ = true;
+  intptr_t tag_ = 0;
+  bool visible_ = true;
+  int width_ = 0;
+};
+
+// The buttons of a properties object; every change reaches the properties.
+class TvxEditButtons : public TOwnedCollection {
+ public:
+  explicit TvxEditButtons(TvxCustomEditProperties* owner);
+  const char* ClassName() const override { return "TvxEditButtons"; }
+  TvxEditButton* AddButton() { return static_cast<TvxEditButton*>(Add()); }
+  TvxEditButton* ButtonAt(int index) const { return static_cast<TvxEditButton*>(Items(index)); }
+  int VisibleCount() const;
+
+ protected:
+  void Update(TCollectionItem* item) override;
+
+ private:
+  TvxCustomEditProperties* properties_;
+};
+
+TClass TvxEditButtonClass();
 
 // --- Properties ---------------------------------------------------------------------------
 
@@ -297,6 +384,8 @@ class TvxCustomEditProperties : public TvxInterfacedPersistent {
   // the provider's default. Assigning through it lands in the stored one.
   TvxEditAlignment* GetAlignment();
   virtual void SetAlignment(const TvxEditAlignment& value);
+  TvxEditButtons* Buttons() const { return buttons_.get(); }
+  void SetButtons(const TvxEditButtons& value) { buttons_->Assign(&value); }
   TvxCustomEditPropertiesValues* AssignedValues() const { return assignedValues_.get(); }
   void SetAssignedValues(const TvxCustomEditPropertiesValues& value) { assignedValues_->Assign(&value); }
 
@@ -330,7 +419,8 @@ class TvxCustomEditProperties : public TvxInterfacedPersistent {
   virtual bool AreEditValuesEqual(const Variant& a, const Variant& b);
   virtual String GetDisplayTextFor(const Variant& value, bool full, bool flag) { return String(); }
   virtual int GetValueOptions() { return 0; }
-  virtual uint16_t GetSupportedFeatures() { return 0; }
+  // 0x20 when there is a button.
+  virtual uint16_t GetSupportedFeatures() { return buttons_->Count() > 0 ? 0x20 : 0; }
   virtual bool IsActivationChar(char ch) { return false; }
   virtual bool IsEditValueValid(const Variant& value) { return true; }
   virtual bool CanRestoreValueOnEnter() { return false; }
@@ -349,11 +439,13 @@ class TvxCustomEditProperties : public TvxInterfacedPersistent {
 
  protected:
   virtual void HandleAlignmentChange();
+  // The buttons call it on every change.
   virtual void NotifyPropertiesChange() { SignalChange(); }
   virtual void FirePropertiesChanged();
 
  private:
   friend class TvxCustomEditPropertiesValues;
+  friend class TvxEditButtons;
   // The edit points its own and its repository item's properties at its
   // binding's provider directly, without a change notification.
   friend class TvxCustomEdit;
@@ -361,6 +453,7 @@ class TvxCustomEditProperties : public TvxInterfacedPersistent {
   TvxCustomEditPropertiesClass class_;
   bool autoSelect_ = true;
   bool beepOnError_ = false;
+  std::unique_ptr<TvxEditButtons> buttons_;
   uint8_t buttonAreaMode_ = 0;
   bool changedWhileLocked_ = false;
   TShortCut clearKey_ = 0;

@@ -119,9 +119,15 @@ TvxCustomEditProperties::TvxCustomEditProperties(TPersistent* owner, TvxCustomEd
   LiveProperties().push_back(this);
   alignment_.OnChanged = [this](TObject*) { HandleAlignmentChange(); };
   assignedValues_ = class_->CreateAssignedValues(this);
+  buttons_ = std::make_unique<TvxEditButtons>(this);
 }
 
-TvxCustomEditProperties::~TvxCustomEditProperties() { std::erase(LiveProperties(), this); }
+// The buttons report their own removal: nobody hears it any more.
+TvxCustomEditProperties::~TvxCustomEditProperties() {
+  OnPropertiesChanged = nullptr;
+  buttons_.reset();
+  std::erase(LiveProperties(), this);
+}
 
 std::unique_ptr<TvxCustomEditProperties> TvxCustomEditProperties::CreateSameClassInstance() const {
   return class_->CreateProperties(nullptr);
@@ -133,6 +139,7 @@ void TvxCustomEditProperties::Assign(const TPersistent* source) {
   auto& from = const_cast<TvxCustomEditProperties&>(*other);
   BeginPropertiesUpdate();
   SetAutoSelect(from.autoSelect_);
+  buttons_->Assign(from.buttons_.get());
   SetButtonAreaMode(from.buttonAreaMode_);
   beepOnError_ = from.beepOnError_;
   clearKey_ = from.clearKey_;
@@ -406,6 +413,7 @@ TvxCustomEditPropertiesClass TvxCustomEditProperties::ClassInfo() {
                    [](const TPersistent& p) { return static_cast<const P&>(p).ShouldStoreAlignment(); }),
           BooleanProp<P>("ValidateOnEnter", [](const P& p) { return p.ValidateOnEnter(); },
                          [](P& p, bool v) { p.SetValidateOnEnter(v); }, false),
+          ObjectProp<P>("Buttons", [](const P& p) -> TPersistent* { return p.Buttons(); }),
           ObjectProp<P>("AssignedValues", [](const P& p) -> TPersistent* { return p.AssignedValues(); }),
       },
       [](TPersistent* owner) { return std::make_unique<P>(owner); },

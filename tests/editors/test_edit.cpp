@@ -274,6 +274,43 @@ TEST_F(EditCore, PropertiesBatchTheirChanges) {
   EXPECT_STREQ(same->ClassName(), "TvxCustomEditProperties");
 }
 
+TEST_F(EditCore, ButtonsReportToTheirProperties) {
+  TvxCustomEditProperties p(nullptr);
+  int reports = 0;
+  p.OnPropertiesChanged = [&](TObject*) { ++reports; };
+  EXPECT_EQ(p.GetSupportedFeatures(), 0);
+  TvxEditButton* first = p.Buttons()->AddButton();
+  TvxEditButton* second = p.Buttons()->AddButton();
+  EXPECT_EQ(p.GetSupportedFeatures(), 0x20);
+  EXPECT_EQ(first->Kind(), bkDown);
+  EXPECT_EQ(first->ContentAlignment(), taCenter);
+  EXPECT_EQ(first->CaptionColor(), clBtnText);
+  reports = 0;
+  first->SetDefault(true);
+  second->SetDefault(true);
+  EXPECT_FALSE(first->Default());
+  EXPECT_TRUE(second->Default());
+  EXPECT_EQ(reports, 2);
+  first->SetWidth(-5);
+  first->SetEnabled(true);  // unchanged
+  EXPECT_EQ(reports, 2);
+  first->SetWidth(0);
+  EXPECT_EQ(first->Width(), 0);
+  first->SetCaption("Save && &Open");
+  EXPECT_EQ(first->VisibleCaption(), "Save & Open");
+  EXPECT_FALSE(first->HasGlyph());
+  EXPECT_TRUE(first->Glyph()->Empty());
+  EXPECT_TRUE(first->HasGlyph());
+  second->SetVisible(false);
+  EXPECT_EQ(p.Buttons()->VisibleCount(), 1);
+
+  TvxCustomEditProperties copy(nullptr);
+  copy.CopyFrom(p);
+  ASSERT_EQ(copy.Buttons()->Count(), 2);
+  EXPECT_EQ(copy.Buttons()->ButtonAt(0)->VisibleCaption(), "Save & Open");
+  EXPECT_TRUE(copy.Buttons()->ButtonAt(1)->Default());
+}
+
 TEST_F(EditCore, ValidateHandlersGetTheDefaultMessage) {
   TTestEdit edit(nullptr);
   String seen;
