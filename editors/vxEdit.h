@@ -524,6 +524,48 @@ class TvxEditDataBinding : public TPersistent {
   std::unique_ptr<TvxCustomEditDefaultValuesProvider> provider_;
 };
 
+// The simpler binding of the views that share the editor base without
+// being editors: a read-only state and three callbacks of its owner.
+class TvxCustomDataBinding : public TPersistent {
+ public:
+  TvxCustomDataBinding(TComponent* owner, TComponent* dataComponent) : owner_(owner), dataComponent_(dataComponent) {}
+  const char* ClassName() const override { return "TvxCustomDataBinding"; }
+  TComponent* DataComponent() const { return dataComponent_; }
+
+  virtual void NotifyDataChanged(intptr_t a, intptr_t b);
+  virtual void NotifyStateChanged();
+  virtual bool GetReadOnlyState() { return readOnly_; }
+  // A different state is stored and announced.
+  virtual void SetReadOnlyState(bool value);
+  virtual void RequestDataUpdate();
+  virtual bool CanModifyData() { return !GetReadOnlyState(); }
+  virtual Variant GetStoredValue() { return Null(); }
+  virtual bool IsControlReadOnly() { return GetReadOnlyState(); }
+  virtual bool CanEditData() { return CanModifyData(); }
+  virtual bool ExecuteControlAction(TBasicAction*) { return false; }
+  virtual bool UpdateControlAction(TBasicAction*) { return false; }
+  // The owner lost the focus: nothing to commit here.
+  virtual void CommitOnExit() {}
+
+  std::function<void(intptr_t a, intptr_t b)> OnDataChanged;
+  std::function<void()> OnStateChanged;
+  std::function<void()> OnUpdateData;
+
+ protected:
+  TPersistent* GetOwner() const override { return owner_; }
+
+ private:
+  TComponent* owner_;
+  TComponent* dataComponent_;
+  bool readOnly_ = false;
+};
+
+class TvxDataBinding : public TvxCustomDataBinding {
+ public:
+  using TvxCustomDataBinding::TvxCustomDataBinding;
+  const char* ClassName() const override { return "TvxDataBinding"; }
+};
+
 // Defers an edit's OnChange and OnEditValueChanged while locked; each fires
 // at most once at the outermost unlock, OnChange first.
 class TvxEditChangeEventsCatcher {

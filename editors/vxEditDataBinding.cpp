@@ -1,5 +1,6 @@
-// The standalone data binding of an edit, the deferral of its change
-// events, and the repository items whose properties edits share.
+// The standalone data binding of an edit, the simpler binding of the
+// views, the deferral of an edit's change events, and the repository items
+// whose properties edits share.
 #include <algorithm>
 
 #include "editors/vxEdit.h"
@@ -44,6 +45,26 @@ void TvxEditDataBinding::HandleDataEdit() {
 }
 
 void TvxEditDataBinding::RefreshEditDisplay() { edit_->RefreshDisplayValue(); }
+
+// --- The views' binding -----------------------------------------------------------------
+
+void TvxCustomDataBinding::NotifyDataChanged(intptr_t a, intptr_t b) {
+  if (OnDataChanged) OnDataChanged(a, b);
+}
+
+void TvxCustomDataBinding::NotifyStateChanged() {
+  if (OnStateChanged) OnStateChanged();
+}
+
+void TvxCustomDataBinding::SetReadOnlyState(bool value) {
+  if (readOnly_ == value) return;
+  readOnly_ = value;
+  NotifyStateChanged();
+}
+
+void TvxCustomDataBinding::RequestDataUpdate() {
+  if (OnUpdateData) OnUpdateData();
+}
 
 // --- Change-event deferral ---------------------------------------------------------------
 

@@ -408,6 +408,19 @@ TEST_F(EditCore, RepositoryItemsAndTheirNames) {
   EXPECT_EQ(outside.Repository(), nullptr);
 }
 
+TEST_F(EditCore, TheViewsBindingAnnouncesOnlyAChange) {
+  TvxDataBinding binding(nullptr, nullptr);
+  int announced = 0;
+  binding.OnStateChanged = [&] { ++announced; };
+  EXPECT_TRUE(binding.CanEditData());
+  binding.SetReadOnlyState(false);
+  EXPECT_EQ(announced, 0);
+  binding.SetReadOnlyState(true);
+  EXPECT_EQ(announced, 1);
+  EXPECT_FALSE(binding.CanModifyData());
+  EXPECT_TRUE(binding.IsControlReadOnly());
+}
+
 TEST_F(EditCore, ThePropertiesRegistryIsSorted) {
   TvxRegisteredClasses& list = vxRegisteredEditPropertiesList();
   list.Register(TTestEditProperties::ClassInfo(), "Test|A test editor");
