@@ -214,6 +214,9 @@ bool TvxCustomEdit::AskEditPermission() {
   if (dataBinding_->IsValueModified()) return true;
   bool canEdit = IsValueModifiable();
   if (!canEdit) return false;
+  // A change the OnEditing handler makes itself is not asked about again:
+  // asking would run the handler inside itself without end.
+  if (inOnEditingEvent_) return true;
   inOnEditingEvent_ = true;
   try {
     if (inplaceMode_) {

@@ -191,6 +191,56 @@ TEST_F(EditCore, UserChangesAskEditPermissionOncePerVisit) {
   EXPECT_FALSE(edit.ModifiedAfterEnter());
 }
 
+TEST_F(EditCore, OnlyAStandaloneEditingHandlerMaySetTheValue) {
+  for (bool inplace : {false, true}) {
+    TvxCustomEdit edit(nullptr, TTestEdit::ClassInfo(), inplace);
+    EXPECT_EQ(edit.IsEmbeddedEditor(), inplace);
+    EXPECT_EQ(edit.AutoSize(), !inplace);
+    edit.OnEditing = [&](TObject*, bool&) { edit.SetEditValue(99); };
+    edit.SetUserEditInProgress(true);
+    edit.SetEditValue(1);
+    edit.SetUserEditInProgress(false);
+    edit.SetEditValue(Variant());  // Empty: the handler's value goes
+    edit.OnEditing = nullptr;
+    EXPECT_TRUE(VarIsEmpty(edit.GetEditValue())) << inplace;
+  }
+  // Inside the handler of an in-place edit the value stays as it was.
+  TvxCustomEdit inplace(nullptr, TTestEdit::ClassInfo(), true);
+  Variant seen;
+  inplace.OnEditing = [&](TObject*, bool&) {
+    inplace.SetEditValue(99);
+    seen = inplace.GetEditValue();
+  };
+  inplace.SetUserEditInProgress(true);
+  inplace.SetEditValue(1);
+  EXPECT_TRUE(VarIsNull(seen));
+  EXPECT_EQ(inplace.GetEditValue().AsInteger(), 1);
+  TvxCustomEdit standalone(nullptr, TTestEdit::ClassInfo());
+  standalone.OnEditing = [&](TObject*, bool&) {
+    standalone.SetEditValue(99);
+    seen = standalone.GetEditValue();
+  };
+  standalone.SetUserEditInProgress(true);
+  standalone.SetEditValue(1);
+  EXPECT_EQ(seen.AsInteger(), 99);
+  EXPECT_EQ(standalone.GetEditValue().AsInteger(), 1);
+}
+
+TEST_F(EditCore, ChangesWhileLoadingAreDropped) {
+  TTestEdit edit(nullptr);
+  TEventLog log;
+  log.Watch(edit);
+  edit.BeginLoading();
+  edit.SetEditValue(1);
+  edit.Properties()->SetReadOnly(true);
+  edit.EndLoading();
+  EXPECT_EQ(log.Take(), Log{});
+  EXPECT_EQ(edit.GetEditValue().AsInteger(), 1);
+  EXPECT_EQ(edit.Inner()->ReadOnlyCalls.back(), true);  // read again once loaded
+  edit.SetEditValue(2);
+  EXPECT_EQ(log.Take(), (Log{"value", "change"}));
+}
+
 TEST_F(EditCore, ReadOnlyRules) {
   TTestEdit edit(nullptr);
   ASSERT_NE(edit.Inner(), nullptr);
