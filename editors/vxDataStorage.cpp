@@ -491,7 +491,7 @@ std::unique_ptr<TvxValueTypeClassList>& ClassList() {
   return list;
 }
 
-int initCount = 0;
+int startCount = 0;
 
 // In the order of registration.
 const std::vector<TvxValueTypeClass>& KnownTypes() {
@@ -514,12 +514,12 @@ TvxValueTypeClassList& vxValueTypeClasses() {
 }
 
 void vxDataStorageInitialize() {
-  if (initCount++ > 0) return;
+  if (startCount++ > 0) return;
   for (TvxValueTypeClass type : KnownTypes()) vxValueTypeClasses().Register(type);
 }
 
 void vxDataStorageFinalize() {
-  if (initCount == 0 || --initCount > 0) return;
+  if (startCount == 0 || --startCount > 0) return;
   const auto& types = KnownTypes();
   for (auto type = types.rbegin(); type != types.rend(); ++type) vxValueTypeClasses().Unregister(*type);
   ClassList().reset();

@@ -390,22 +390,3 @@ bool TvxCustomEdit::HasEditValueChangedHandler() {
 }
 
 bool TvxCustomEdit::HasValidateHandler() { return properties_->OnValidate || ResolveActiveProperties()->OnValidate; }
-
-// --- Published properties ----------------------------------------------------------------
-
-TvxCustomEditClass TvxCustomEdit::ClassInfo() {
-  using E = TvxCustomEdit;
-  static const TvxEditClassInfo info(
-      "TvxCustomEdit", TComponentClass(),
-      {
-          BooleanProp<E>("AutoSize", [](const E& e) { return e.AutoSize(); }, [](E& e, bool v) { e.SetAutoSize(v); },
-                         true),
-          BooleanProp<E>("Transparent", [](const E& e) { return e.Transparent(); },
-                         [](E& e, bool v) { e.SetTransparent(v); }, false),
-          ComponentProp<E>(
-              "RepositoryItem", [](const E& e) -> TComponent* { return e.RepositoryItem(); },
-              [](E& e, TComponent* c) { e.SetRepositoryItem(dynamic_cast<TvxEditRepositoryItem*>(c)); }),
-      },
-      {}, TvxCustomEditProperties::ClassInfo());
-  return &info;
-}

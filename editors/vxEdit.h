@@ -13,8 +13,9 @@
 // before the derived constructor runs.
 //
 // Files: vxEdit.cpp (the edit), vxEditProperties.cpp (properties, flags,
-// alignment, provider, registry), vxEditDataBinding.cpp (binding, event
-// catcher, repository items).
+// alignment, provider, registry), vxEditButtons.cpp (edit buttons),
+// vxEditDataBinding.cpp (bindings, event catcher, repository items),
+// vxEditClassInfo.cpp (the published properties of them all).
 #pragma once
 
 #include <functional>

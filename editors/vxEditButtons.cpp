@@ -92,37 +92,3 @@ int TvxEditButtons::VisibleCount() const {
 }
 
 void TvxEditButtons::Update(TCollectionItem*) { properties_->NotifyPropertiesChange(); }
-
-TClass TvxEditButtonClass() {
-  using B = TvxEditButton;
-  static const TClassInfo info(
-      "TvxEditButton", TCollectionItemClass(),
-      {
-          StringProp<B>("Caption", [](const B& b) { return b.Caption(); },
-                        [](B& b, const String& v) { b.SetCaption(v); }),
-          OrdinalProp<B>(
-              "ContentAlignment", TPropKind::Enum, [](const B& b) { return int64_t(b.ContentAlignment()); },
-              [](B& b, int64_t v) { b.SetContentAlignment(TAlignment(v)); }, taCenter,
-              {"taLeftJustify", "taRightJustify", "taCenter"}),
-          BooleanProp<B>("Default", [](const B& b) { return b.Default(); }, [](B& b, bool v) { b.SetDefault(v); },
-                         false),
-          BooleanProp<B>("Enabled", [](const B& b) { return b.Enabled(); }, [](B& b, bool v) { b.SetEnabled(v); },
-                         true),
-          StringProp<B>("Hint", [](const B& b) { return b.Hint(); }, [](B& b, const String& v) { b.SetHint(v); }),
-          OrdinalProp<B>(
-              "Kind", TPropKind::Enum, [](const B& b) { return int64_t(b.Kind()); },
-              [](B& b, int64_t v) { b.SetKind(TvxEditButtonKind(v)); }, bkDown,
-              {"bkEllipsis", "bkDown", "bkGlyph", "bkText"}),
-          BooleanProp<B>("LeftAlignment", [](const B& b) { return b.LeftAlignment(); },
-                         [](B& b, bool v) { b.SetLeftAlignment(v); }, false),
-          BooleanProp<B>("Stretchable", [](const B& b) { return b.Stretchable(); },
-                         [](B& b, bool v) { b.SetStretchable(v); }, true),
-          IntegerProp<B>("Tag", [](const B& b) { return int64_t(b.Tag()); },
-                         [](B& b, int64_t v) { b.SetTag(intptr_t(v)); }, 0),
-          BooleanProp<B>("Visible", [](const B& b) { return b.Visible(); }, [](B& b, bool v) { b.SetVisible(v); },
-                         true),
-          IntegerProp<B>("Width", [](const B& b) { return int64_t(b.Width()); },
-                         [](B& b, int64_t v) { b.SetWidth(int(v)); }, 0),
-      });
-  return &info;
-}

@@ -14,12 +14,6 @@ std::vector<TvxCustomEditProperties*>& LiveProperties() {
   return list;
 }
 
-// A published property that the writer stores only when stored says so.
-TPropInfo StoredIf(TPropInfo p, std::function<bool(const TPersistent&)> stored) {
-  p.Stored = std::move(stored);
-  return p;
-}
-
 bool IsOwnerDestroying(const TPersistent* p) {
   auto* component = dynamic_cast<TComponent*>(vxOwnerOfPersistent(p));
   return component && component->IsDestroying();
@@ -352,71 +346,4 @@ TvxRegisteredClasses& vxRegisteredEditPropertiesList() {
     return classes;
   }();
   return list;
-}
-
-// --- Published properties ----------------------------------------------------------------
-
-TClass TvxEditAlignmentClass() {
-  using A = TvxEditAlignment;
-  static const TClassInfo info(
-      "TvxEditAlignment", TPersistentClass(),
-      {
-          StoredIf(OrdinalProp<A>(
-                       "Horz", TPropKind::Enum, [](const A& a) { return int64_t(a.Horz()); },
-                       [](A& a, int64_t v) { a.SetHorz(TAlignment(v)); }, std::nullopt,
-                       {"taLeftJustify", "taRightJustify", "taCenter"}),
-                   [](const TPersistent& a) { return static_cast<const A&>(a).ShouldStoreHorz(); }),
-          OrdinalProp<A>(
-              "Vert", TPropKind::Enum, [](const A& a) { return int64_t(a.Vert()); },
-              [](A& a, int64_t v) { a.SetVert(TvxEditVertAlignment(v)); }, taTopJustify,
-              {"taTopJustify", "taBottomJustify", "taVCenter"}),
-      });
-  return &info;
-}
-
-TClass TvxCustomEditPropertiesValuesClass() {
-  using V = TvxCustomEditPropertiesValues;
-  static const TClassInfo info(
-      "TvxCustomEditPropertiesValues", TPersistentClass(),
-      {
-          BooleanProp<V>("ReadOnly", [](const V& v) { return v.ReadOnly(); }, [](V& v, bool b) { v.SetReadOnly(b); },
-                         false),
-      });
-  return &info;
-}
-
-TvxCustomEditPropertiesClass TvxCustomEditProperties::ClassInfo() {
-  using P = TvxCustomEditProperties;
-  static const TvxEditPropertiesClassInfo info(
-      "TvxCustomEditProperties", TPersistentClass(),
-      {
-          BooleanProp<P>("AutoSelect", [](const P& p) { return p.AutoSelect(); },
-                         [](P& p, bool v) { p.SetAutoSelect(v); }, true),
-          BooleanProp<P>("BeepOnError", [](const P& p) { return p.BeepOnError(); },
-                         [](P& p, bool v) { p.SetBeepOnError(v); }, false),
-          IntegerProp<P>("ClearKey", [](const P& p) { return int64_t(p.ClearKey()); },
-                         [](P& p, int64_t v) { p.SetClearKey(TShortCut(v)); }, 0),
-          IntegerProp<P>("ClickKey", [](const P& p) { return int64_t(p.ClickKey()); },
-                         [](P& p, int64_t v) { p.SetClickKey(TShortCut(v)); }, 0x400D),
-          BooleanProp<P>("ImmediatePost", [](const P& p) { return p.ImmediatePost(); },
-                         [](P& p, bool v) { p.SetImmediatePost(v); }, false),
-          StoredIf(BooleanProp<P>("ReadOnly", [](const P& p) { return p.GetReadOnly(); },
-                                  [](P& p, bool v) { p.SetReadOnly(v); }),
-                   [](const TPersistent& p) { return static_cast<const P&>(p).ShouldStoreReadOnly(); }),
-          StoredIf(BooleanProp<P>("UseLeftAlignmentOnEditing", [](const P& p) { return p.UseLeftAlignmentOnEditing(); },
-                                  [](P& p, bool v) { p.SetUseLeftAlignmentOnEditing(v); }),
-                   [](const TPersistent& p) {
-                     return static_cast<const P&>(p).ShouldStoreUseLeftAlignmentOnEditing();
-                   }),
-          StoredIf(ObjectProp<P>("Alignment",
-                                 [](const P& p) -> TPersistent* { return const_cast<P&>(p).GetAlignment(); }),
-                   [](const TPersistent& p) { return static_cast<const P&>(p).ShouldStoreAlignment(); }),
-          BooleanProp<P>("ValidateOnEnter", [](const P& p) { return p.ValidateOnEnter(); },
-                         [](P& p, bool v) { p.SetValidateOnEnter(v); }, false),
-          ObjectProp<P>("Buttons", [](const P& p) -> TPersistent* { return p.Buttons(); }),
-          ObjectProp<P>("AssignedValues", [](const P& p) -> TPersistent* { return p.AssignedValues(); }),
-      },
-      [](TPersistent* owner) { return std::make_unique<P>(owner); },
-      [](P* owner) { return std::make_unique<TvxCustomEditPropertiesValues>(owner); });
-  return &info;
 }

@@ -361,6 +361,33 @@ TEST_F(EditCore, ButtonsReportToTheirProperties) {
   EXPECT_TRUE(copy.Buttons()->ButtonAt(1)->Default());
 }
 
+// What the form-stream writer reads of the published tables.
+TEST_F(EditCore, PublishedPropertiesStoreWhatIsSet) {
+  TvxCustomEditProperties p(nullptr);
+  TClass cls = TvxCustomEditProperties::ClassInfo();
+  auto stored = [&](const char* name) {
+    const TPropInfo* prop = cls->FindProperty(name);
+    EXPECT_NE(prop, nullptr) << name;
+    return !prop->Stored || prop->Stored(p);
+  };
+  EXPECT_EQ(*cls->FindProperty("ClickKey")->Default, 16397);
+  EXPECT_EQ(*cls->FindProperty("ClearKey")->Default, 0);
+  EXPECT_FALSE(stored("ReadOnly"));
+  EXPECT_FALSE(stored("Alignment"));
+  EXPECT_FALSE(stored("UseLeftAlignmentOnEditing"));
+  p.SetReadOnly(false);
+  p.GetAlignment()->SetVert(taBottomJustify);
+  p.SetUseLeftAlignmentOnEditing(false);
+  EXPECT_TRUE(stored("ReadOnly"));
+  EXPECT_TRUE(stored("Alignment"));
+  EXPECT_TRUE(stored("UseLeftAlignmentOnEditing"));
+  cls->FindProperty("ClickKey")->Set(p, int64_t(0x4020));
+  EXPECT_EQ(p.ClickKey(), 0x4020);
+  EXPECT_NE(cls->FindProperty("Buttons"), nullptr);
+  EXPECT_NE(TvxCustomEdit::ClassInfo()->FindProperty("RepositoryItem"), nullptr);
+  EXPECT_NE(TvxEditButtonClass()->FindProperty("Kind"), nullptr);
+}
+
 TEST_F(EditCore, ValidateHandlersGetTheDefaultMessage) {
   TTestEdit edit(nullptr);
   String seen;
