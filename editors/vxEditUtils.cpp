@@ -29,3 +29,8 @@ TComponent* vxFindOwnerComponent(const TPersistent* persistent) {
     if (auto* component = dynamic_cast<TComponent*>(owner)) return component;
   return nullptr;
 }
+
+void vxEnlargeSize(TSize& size, const TSize& other) {
+  if (size.cx < other.cx) size.cx = other.cx;
+  if (size.cy < other.cy) size.cy = other.cy;
+}

@@ -50,4 +50,10 @@ TEST(EditUtils, OwnerComponentUpTheChain) {
   EXPECT_EQ(vxFindOwnerComponent(nullptr), nullptr);
 }
 
+TEST(EditUtils, EnlargeSizeTakesTheLargerOfEachSide) {
+  TSize size{5, 9};
+  vxEnlargeSize(size, TSize{7, 3});
+  EXPECT_EQ(size, (TSize{7, 9}));
+}
+
 }  // namespace
