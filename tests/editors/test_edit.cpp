@@ -464,6 +464,14 @@ TEST_F(EditCore, SharedPropertiesAnswerWithTheAskingEditsProvider) {
   }
   EXPECT_FALSE(free.IsEffectivelyReadOnly());
   EXPECT_TRUE(locked.IsEffectivelyReadOnly());
+  // An edit that goes takes its provider out of the shared properties.
+  {
+    TTestEdit last(nullptr, TTestEdit::LockedClassInfo());
+    last.SetRepositoryItem(&item);
+    EXPECT_TRUE(last.IsEffectivelyReadOnly());
+  }
+  EXPECT_EQ(item.Properties()->DefaultValuesProvider(), nullptr);
+  EXPECT_FALSE(free.IsEffectivelyReadOnly());
 }
 
 TEST_F(EditCore, RepositoryItemsAndTheirNames) {
