@@ -1,6 +1,7 @@
 #include "editors/vxEditorsModules.h"
 
 #include "editors/vxDataConsts.h"
+#include "editors/vxDataStorage.h"
 #include "editors/vxDateUtils.h"
 #include "editors/vxEditConsts.h"
 #include "editors/vxExtEditConsts.h"
@@ -31,6 +32,7 @@ const std::vector<TvxModule>& vxEditorsModules() {
       {"vxExtEditConsts", vxExtEditConstsInitialize, vxExtEditConstsFinalize},
       {"vxDateUtils", vxDateUtilsInitialize, vxDateUtilsFinalize},
       {"vxEdit", vxEditInitialize, vxEditFinalize},
+      {"vxDataStorage", vxDataStorageInitialize, vxDataStorageFinalize},
   };
   return modules;
 }

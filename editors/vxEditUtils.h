@@ -1,0 +1,47 @@
+// Small helpers the editors share: how editors decide that two values are
+// the same, which characters count as blanks, and the component a
+// persistent belongs to (portable); frames, shift states and messages to
+// an edit's window (Windows, vxEditUtils_win32.cpp).
+#pragma once
+
+#include "platform/Components.h"
+#include "platform/Geometry.h"
+#include "platform/Variant.h"
+
+// Equal when both are numbers, or of one type, and vxCompareVariantsEqual
+// says so: 1 equals 1.0, the text "1" does not equal 1.
+bool vxEditVariantsEqual(const Variant& a, const Variant& b);
+// Of one type and equal by vxCompareVariantsEqual.
+bool vxVariantsEqualWithSameType(const Variant& a, const Variant& b);
+// Codes 0, 9, 10, 12, 13 and 32; a vertical tab (11) is no blank.
+bool vxIsBlankChar(char ch);
+// The first component up the persistent's owner chain, or nil.
+TComponent* vxFindOwnerComponent(const TPersistent* persistent);
+// Each side of size becomes at least that of other.
+void vxEnlargeSize(TSize& size, const TSize& other);
+// The editors' alternate layout of check and radio boxes, off here.
+inline constexpr bool vxEditAlternateLayoutFlag = false;
+
+#ifdef _WIN32
+// --- Windows: frames, shift states and messages ------------------------------------------
+#include <windows.h>
+
+#include "foundation/vxGraphics.h"
+#include "platform/ui/Controls.h"
+
+TShiftState vxMouseButtonToShift(TMouseButton button);
+// 0 none, 1 left, 2 right, 3 middle.
+TShiftState vxMouseButtonCodeToShift(int code);
+// A one-pixel border, left and top in color1, right and bottom in color2;
+// rect then shrinks by one on each side.
+void vxDrawTwoToneFrame(TvxCanvas* canvas, TRect& rect, TColor color1, TColor color2);
+// A one-pixel frame in color, left in the clip; rect then shrinks by one.
+void vxDrawSingleFrame(TvxCanvas* canvas, TRect& rect, TColor color);
+// Sends message to control's window: wParam the MK_ mask of shift, lParam
+// the point's coordinates as two 16-bit halves.
+LRESULT vxSendMouseMessage(TWinControl* control, UINT message, TShiftState shift, TPoint point);
+// Sends message with wParam code (16 bits) and lParam 0.
+LRESULT vxSendEditMessage(TWinControl* edit, UINT message, uint16_t code);
+LRESULT vxSendKeyDown(TWinControl* edit, uint16_t key);
+LRESULT vxSendChar(TWinControl* edit, char ch);
+#endif

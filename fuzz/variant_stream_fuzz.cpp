@@ -1,0 +1,63 @@
+// The typed Variant reader and the value types' cell readers on arbitrary
+// bytes. The first byte picks the reader: 0 the tagged Variant records, one
+// after another, each written again and read back to the same bytes; else,
+// less one, a value type (twice its index in the known list) and the text
+// flag (the low bit).
+#include <cstddef>
+#include <cstdint>
+
+#include "editors/vxDataStorage.h"
+#include "editors/vxVariants.h"
+
+namespace {
+
+void ReadVariants(TStringStream& in) {
+  while (in.Position() < in.Size()) {
+    Variant v;
+    try {
+      v = vxReadVariant(in);
+    } catch (const EReadError&) {
+      return;
+    }
+    TStringStream once;
+    vxWriteVariant(once, v);
+    once.SetPosition(0);
+    TStringStream twice;
+    vxWriteVariant(twice, vxReadVariant(once));
+    if (once.DataString() != twice.DataString()) __builtin_trap();
+  }
+}
+
+void ReadCells(TStringStream& in, uint8_t selector) {
+  static const bool started = (vxDataStorageInitialize(), true);
+  (void)started;
+  TvxValueTypeClassList& types = vxValueTypeClasses();
+  const TvxValueTypeClass type = types.Items(((selector - 1) >> 1) % types.Count());
+  if (type == TvxObjectValueType::ValueType()) return;
+  TvxValueStream stream(in, ((selector - 1) & 1) != 0);
+  alignas(16) uint8_t cell[32] = {};
+  try {
+    while (in.Position() < in.Size()) {
+      type->ReadCell(cell, stream);
+      TStringStream out;
+      TvxValueStream outStream(out, stream.WideText());
+      type->WriteCell(cell, outStream);
+    }
+  } catch (const EReadError&) {
+  } catch (const EVariantError&) {
+  } catch (const EConvertError&) {
+  }
+  type->ReleaseCell(cell);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  TStringStream in(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
+  if (data[0] == 0)
+    ReadVariants(in);
+  else
+    ReadCells(in, data[0]);
+  return 0;
+}

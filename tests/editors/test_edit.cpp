@@ -1,0 +1,521 @@
+// The editor core under Wine: an edit holds its properties and its value,
+// stores and reports value changes (deferred while locked), asks edit
+// permission, applies the read-only rules to its inner control, and
+// follows a repository item's properties.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "editors/vxEdit.h"
+#include "editors/vxEditorsModules.h"
+
+namespace {
+
+// Properties that compare values, so that storing a value reports it, and
+// that validate.
+class TTestEditProperties : public TvxCustomEditProperties {
+ public:
+  explicit TTestEditProperties(TPersistent* owner) : TvxCustomEditProperties(owner, ClassInfo()) {}
+  static TvxCustomEditPropertiesClass ClassInfo() {
+    static const TvxEditPropertiesClassInfo info(
+        "TTestEditProperties", TvxCustomEditProperties::ClassInfo(), {},
+        [](TPersistent* owner) { return std::make_unique<TTestEditProperties>(owner); },
+        [](TvxCustomEditProperties* owner) { return std::make_unique<TvxCustomEditPropertiesValues>(owner); });
+    return &info;
+  }
+  bool NeedsEditValueComparison() override { return true; }
+  bool SupportsValidation() override { return true; }
+};
+
+// The inner control: a native edit that records what the edit asks of it.
+class TTestInnerEdit : public TEdit, public IvxCustomInnerEdit {
+ public:
+  explicit TTestInnerEdit(TComponent* owner) : TEdit(owner) {}
+  TWinControl* GetInnerControl() override { return this; }
+  bool HandlesClipboardItself() override { return false; }
+  void SafeSetFocus() override {}
+  void AttachToEdit(TvxCustomEdit* edit) override { AttachedTo = edit; }
+  void SetOnChange(TNotifyEvent) override {}
+  void SetReadOnly(bool value) override { ReadOnlyCalls.push_back(value); }
+
+  TvxCustomEdit* AttachedTo = nullptr;
+  std::vector<bool> ReadOnlyCalls;
+};
+
+// A provider that forbids changes and makes its edits read-only.
+class TLockedProvider : public TvxCustomEditDefaultValuesProvider {
+ public:
+  using TvxCustomEditDefaultValuesProvider::TvxCustomEditDefaultValuesProvider;
+  bool AllowsModification() override { return false; }
+  bool GetReadOnlyDefault() override { return true; }
+  TAlignment GetAlignmentDefault() override { return taRightJustify; }
+};
+
+class TTestEdit : public TvxCustomEdit {
+ public:
+  explicit TTestEdit(TComponent* owner, TvxCustomEditClass cls = ClassInfo()) : TvxCustomEdit(owner, cls) {}
+  static TvxCustomEditClass ClassInfo() {
+    static const TvxEditClassInfo info(
+        "TTestEdit", TvxCustomEdit::ClassInfo(), {}, [](TComponent* owner) { return new TTestEdit(owner); },
+        TTestEditProperties::ClassInfo(), [](TComponent* owner) { return new TTestInnerEdit(owner); });
+    return &info;
+  }
+  // The same edit bound to data that forbids changes.
+  static TvxCustomEditClass LockedClassInfo() {
+    static const TvxEditClassInfo info(
+        "TTestEdit", TvxCustomEdit::ClassInfo(), {}, {}, TTestEditProperties::ClassInfo(),
+        [](TComponent* owner) { return new TTestInnerEdit(owner); },
+        [](TvxCustomEdit* edit) {
+          return std::make_unique<TvxEditDataBinding>(edit, std::make_unique<TLockedProvider>(nullptr));
+        });
+    return &info;
+  }
+  TTestInnerEdit* Inner() const { return static_cast<TTestInnerEdit*>(InnerControl()); }
+  String GetDisplayText() override { return "shown"; }
+};
+
+class TEventLog {
+ public:
+  void Watch(TvxCustomEdit& edit, const String& prefix = "") {
+    TvxCustomEditProperties* p = edit.Properties();
+    p->OnChange = [this, prefix](TObject*) { Events.push_back(prefix + "change"); };
+    p->OnEditValueChanged = [this, prefix](TObject*) { Events.push_back(prefix + "value"); };
+    edit.OnClick = [this](TObject*) { Events.push_back("click"); };
+  }
+  std::vector<String> Take() { return std::exchange(Events, {}); }
+  std::vector<String> Events;
+};
+
+using Log = std::vector<String>;
+
+class EditCore : public testing::Test {
+ protected:
+  TvxFoundationModules foundation_;
+  TvxEditorsModules editors_;
+};
+
+TEST_F(EditCore, ValueSetByCodeIsStoredAndReportedOnce) {
+  TTestEdit edit(nullptr);
+  TEventLog log;
+  log.Watch(edit);
+  EXPECT_TRUE(VarIsNull(edit.GetEditValue()));
+  edit.SetEditValue(5);
+  EXPECT_EQ(log.Take(), (Log{"value", "change"}));
+  EXPECT_FALSE(edit.Modified());
+  EXPECT_EQ(edit.GetEditValue().AsInteger(), 5);
+  // Equal by the editors' rule: nothing to report. A text "5" is no number.
+  edit.SetEditValue(5.0);
+  EXPECT_EQ(log.Take(), Log{});
+  edit.SetEditValue("5");
+  EXPECT_EQ(log.Take(), (Log{"value", "change"}));
+
+  // Base properties compare nothing: storing reports nothing.
+  TvxCustomEdit plain(nullptr);
+  log.Watch(plain);
+  plain.SetEditValue(1);
+  EXPECT_EQ(log.Take(), Log{});
+  EXPECT_EQ(plain.GetEditValue().AsInteger(), 1);
+}
+
+TEST_F(EditCore, UserModificationClicksUnlessTheValueIsBeingSet) {
+  TTestEdit edit(nullptr);
+  TEventLog log;
+  log.Watch(edit);
+  edit.HandleUserModification();
+  EXPECT_EQ(log.Take(), Log{"click"});
+  EXPECT_TRUE(edit.Modified());
+  EXPECT_TRUE(edit.ModifiedAfterEnter());
+  edit.LockValueChange(true);
+  edit.HandleUserModification();
+  edit.LockValueChange(false);
+  edit.LockValueChange(false);  // below zero stays zero
+  EXPECT_EQ(log.Take(), Log{});
+  edit.HandleUserModification();
+  EXPECT_EQ(log.Take(), Log{"click"});
+}
+
+TEST_F(EditCore, ChangeEventsWaitForTheOutermostUnlock) {
+  TTestEdit edit(nullptr);
+  TEventLog log;
+  log.Watch(edit);
+  edit.LockChangeEvents(true);
+  edit.LockChangeEvents(true);
+  edit.SetEditValue(1);
+  edit.SetEditValue(2);
+  edit.LockChangeEvents(false);
+  EXPECT_EQ(log.Take(), Log{});
+  edit.LockChangeEvents(false);
+  EXPECT_EQ(log.Take(), (Log{"change", "value"}));
+  edit.LockChangeEvents(false);  // one unlock too many fires nothing
+  EXPECT_EQ(log.Take(), Log{});
+
+  edit.LockChangeEvents(true);
+  edit.SetEditValue(3);
+  edit.LockChangeEvents(false, false);
+  EXPECT_EQ(log.Take(), Log{});
+  edit.LockChangeEvents(true);
+  edit.LockChangeEvents(false);
+  EXPECT_EQ(log.Take(), Log{});  // the dropped events are gone
+}
+
+TEST_F(EditCore, UserChangesAskEditPermissionOncePerVisit) {
+  TTestEdit edit(nullptr);
+  TEventLog log;
+  log.Watch(edit);
+  int asked = 0;
+  bool grant = false;
+  edit.OnEditing = [&](TObject*, bool& canEdit) {
+    ++asked;
+    canEdit = grant;
+  };
+  edit.SetEditValue(1);
+  log.Take();
+  edit.SetUserEditInProgress(true);
+  edit.SetEditValue(2);
+  EXPECT_EQ(edit.GetEditValue().AsInteger(), 1);  // refused: kept
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(log.Take(), Log{});
+  grant = true;
+  edit.SetEditValue(3);
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(edit.GetEditValue().AsInteger(), 3);
+  EXPECT_TRUE(edit.Modified());
+  EXPECT_TRUE(edit.ModifiedAfterEnter());
+  EXPECT_EQ(log.Take(), (Log{"value", "change"}));
+  edit.SetEditValue(4);
+  EXPECT_EQ(asked, 2);  // granted for the rest of the visit
+  edit.SetUserEditInProgress(false);
+  edit.SetEditValue(5);
+  EXPECT_FALSE(edit.Modified());
+  EXPECT_FALSE(edit.ModifiedAfterEnter());
+}
+
+TEST_F(EditCore, OnlyAStandaloneEditingHandlerMaySetTheValue) {
+  for (bool inplace : {false, true}) {
+    TvxCustomEdit edit(nullptr, TTestEdit::ClassInfo(), inplace);
+    EXPECT_EQ(edit.IsEmbeddedEditor(), inplace);
+    EXPECT_EQ(edit.AutoSize(), !inplace);
+    edit.OnEditing = [&](TObject*, bool&) { edit.SetEditValue(99); };
+    edit.SetUserEditInProgress(true);
+    edit.SetEditValue(1);
+    edit.SetUserEditInProgress(false);
+    edit.SetEditValue(Variant());  // Empty: the handler's value goes
+    edit.OnEditing = nullptr;
+    EXPECT_TRUE(VarIsEmpty(edit.GetEditValue())) << inplace;
+  }
+  // Inside the handler of an in-place edit the value stays as it was.
+  TvxCustomEdit inplace(nullptr, TTestEdit::ClassInfo(), true);
+  Variant seen;
+  inplace.OnEditing = [&](TObject*, bool&) {
+    inplace.SetEditValue(99);
+    seen = inplace.GetEditValue();
+  };
+  inplace.SetUserEditInProgress(true);
+  inplace.SetEditValue(1);
+  EXPECT_TRUE(VarIsNull(seen));
+  EXPECT_EQ(inplace.GetEditValue().AsInteger(), 1);
+  TvxCustomEdit standalone(nullptr, TTestEdit::ClassInfo());
+  standalone.OnEditing = [&](TObject*, bool&) {
+    standalone.SetEditValue(99);
+    seen = standalone.GetEditValue();
+  };
+  standalone.SetUserEditInProgress(true);
+  standalone.SetEditValue(1);
+  EXPECT_EQ(seen.AsInteger(), 99);
+  EXPECT_EQ(standalone.GetEditValue().AsInteger(), 1);
+}
+
+TEST_F(EditCore, ChangesWhileLoadingAreDropped) {
+  TTestEdit edit(nullptr);
+  TEventLog log;
+  log.Watch(edit);
+  edit.BeginLoading();
+  edit.SetEditValue(1);
+  edit.Properties()->SetReadOnly(true);
+  edit.EndLoading();
+  EXPECT_EQ(log.Take(), Log{});
+  EXPECT_EQ(edit.GetEditValue().AsInteger(), 1);
+  EXPECT_EQ(edit.Inner()->ReadOnlyCalls.back(), true);  // read again once loaded
+  edit.SetEditValue(2);
+  EXPECT_EQ(log.Take(), (Log{"value", "change"}));
+}
+
+TEST_F(EditCore, ReadOnlyRules) {
+  TTestEdit edit(nullptr);
+  ASSERT_NE(edit.Inner(), nullptr);
+  EXPECT_EQ(edit.Inner()->AttachedTo, &edit);
+  EXPECT_EQ(edit.InnerControl(), edit.Inner());
+  edit.SetUserEditInProgress(true);
+  edit.SetEditValue(1);
+  ASSERT_TRUE(edit.ModifiedAfterEnter());
+  edit.Properties()->SetReadOnly(true);
+  EXPECT_EQ(edit.Inner()->ReadOnlyCalls.back(), true);
+  EXPECT_TRUE(edit.IsEffectivelyReadOnly());
+  EXPECT_FALSE(edit.ModifiedAfterEnter());  // a read-only edit is not being edited
+  int asked = 0;
+  edit.OnEditing = [&](TObject*, bool&) { ++asked; };
+  edit.SetEditValue(2);
+  EXPECT_EQ(edit.GetEditValue().AsInteger(), 1);
+  EXPECT_EQ(asked, 0);  // refused before anyone is asked
+  edit.Properties()->SetReadOnly(false);
+  EXPECT_EQ(edit.Inner()->ReadOnlyCalls.back(), false);
+  edit.SetEditValue(2);
+  EXPECT_EQ(edit.GetEditValue().AsInteger(), 2);
+}
+
+TEST_F(EditCore, ProviderDefaultsAndExplicitSettings) {
+  TTestEdit edit(nullptr, TTestEdit::LockedClassInfo());
+  TvxCustomEditProperties* p = edit.Properties();
+  EXPECT_TRUE(edit.IsEffectivelyReadOnly());
+  EXPECT_FALSE(p->CanModify());
+  EXPECT_FALSE(edit.IsValueModifiable());
+  EXPECT_EQ(p->GetAlignment()->Horz(), taRightJustify);
+  EXPECT_FALSE(p->GetAlignment()->IsHorzAssigned());
+  p->GetAlignment()->SetVert(taVCenter);
+  EXPECT_FALSE(p->GetAlignment()->IsHorzAssigned());
+  EXPECT_EQ(p->GetAlignment()->Vert(), taVCenter);
+  EXPECT_TRUE(p->ShouldStoreAlignment());
+  // ReadOnly False set here overrides a provider that forbids changes.
+  p->SetReadOnly(false);
+  EXPECT_TRUE(p->CanModify());
+  EXPECT_TRUE(edit.IsValueModifiable());
+  EXPECT_FALSE(edit.IsEffectivelyReadOnly());
+  p->ResetToDefaults();
+  EXPECT_TRUE(edit.IsEffectivelyReadOnly());
+  EXPECT_EQ(p->GetAlignment()->Vert(), taVCenter);  // the reset keeps Vert
+}
+
+TEST_F(EditCore, PropertiesBatchTheirChanges) {
+  TvxCustomEditProperties p(nullptr);
+  int reports = 0;
+  p.OnPropertiesChanged = [&](TObject*) { ++reports; };
+  EXPECT_EQ(p.ClickKey(), 16397);
+  EXPECT_EQ(p.ClearKey(), 0);
+  EXPECT_TRUE(p.AutoSelect());
+  p.BeginPropertiesUpdate();
+  p.SetAutoSelect(false);
+  p.SetMaxValue(10);
+  EXPECT_EQ(reports, 0);
+  p.EndPropertiesUpdate(true);
+  EXPECT_EQ(reports, 1);
+  p.BeginPropertiesUpdate();
+  p.SetBeepOnError(true);
+  p.EndPropertiesUpdate(false);
+  p.EndPropertiesUpdate(true);  // unmatched: nothing
+  p.SetAutoSelect(false);       // unchanged: nothing
+  EXPECT_EQ(reports, 1);
+  p.SetChangeNotificationLocked(true);
+  p.SetMinValue(1);
+  p.SetChangeNotificationLocked(false);
+  EXPECT_EQ(reports, 1);
+  p.SetMaxValue(0);
+  EXPECT_EQ(reports, 2);
+  EXPECT_TRUE(p.ShouldStoreMaxValue());  // an explicit 0 is still set
+
+  TvxCustomEditProperties copy(nullptr);
+  copy.CopyFrom(p);
+  EXPECT_FALSE(copy.AutoSelect());
+  EXPECT_TRUE(copy.BeepOnError());
+  EXPECT_TRUE(copy.AssignedValues()->MaxValue());
+  EXPECT_FALSE(copy.AssignedValues()->ReadOnly());
+  EXPECT_TRUE(copy.OnPropertiesChanged == nullptr);
+  auto same = p.CreateSameClassInstance();
+  EXPECT_STREQ(same->ClassName(), "TvxCustomEditProperties");
+}
+
+TEST_F(EditCore, ButtonsReportToTheirProperties) {
+  TvxCustomEditProperties p(nullptr);
+  int reports = 0;
+  p.OnPropertiesChanged = [&](TObject*) { ++reports; };
+  EXPECT_EQ(p.GetSupportedFeatures(), 0);
+  TvxEditButton* first = p.Buttons()->AddButton();
+  TvxEditButton* second = p.Buttons()->AddButton();
+  EXPECT_EQ(p.GetSupportedFeatures(), 0x20);
+  EXPECT_EQ(first->Kind(), bkDown);
+  EXPECT_EQ(first->ContentAlignment(), taCenter);
+  EXPECT_EQ(first->CaptionColor(), clBtnText);
+  reports = 0;
+  first->SetDefault(true);
+  second->SetDefault(true);
+  EXPECT_FALSE(first->Default());
+  EXPECT_TRUE(second->Default());
+  EXPECT_EQ(reports, 2);
+  first->SetWidth(-5);
+  first->SetEnabled(true);  // unchanged
+  EXPECT_EQ(reports, 2);
+  first->SetWidth(0);
+  EXPECT_EQ(first->Width(), 0);
+  first->SetCaption("Save && &Open");
+  EXPECT_EQ(first->VisibleCaption(), "Save & Open");
+  EXPECT_FALSE(first->HasGlyph());
+  EXPECT_TRUE(first->Glyph()->Empty());
+  EXPECT_TRUE(first->HasGlyph());
+  second->SetVisible(false);
+  EXPECT_EQ(p.Buttons()->VisibleCount(), 1);
+
+  TvxCustomEditProperties copy(nullptr);
+  copy.CopyFrom(p);
+  ASSERT_EQ(copy.Buttons()->Count(), 2);
+  EXPECT_EQ(copy.Buttons()->ButtonAt(0)->VisibleCaption(), "Save & Open");
+  EXPECT_TRUE(copy.Buttons()->ButtonAt(1)->Default());
+}
+
+// What the form-stream writer reads of the published tables.
+TEST_F(EditCore, PublishedPropertiesStoreWhatIsSet) {
+  TvxCustomEditProperties p(nullptr);
+  TClass cls = TvxCustomEditProperties::ClassInfo();
+  auto stored = [&](const char* name) {
+    const TPropInfo* prop = cls->FindProperty(name);
+    EXPECT_NE(prop, nullptr) << name;
+    return !prop->Stored || prop->Stored(p);
+  };
+  EXPECT_EQ(*cls->FindProperty("ClickKey")->Default, 16397);
+  EXPECT_EQ(*cls->FindProperty("ClearKey")->Default, 0);
+  EXPECT_FALSE(stored("ReadOnly"));
+  EXPECT_FALSE(stored("Alignment"));
+  EXPECT_FALSE(stored("UseLeftAlignmentOnEditing"));
+  p.SetReadOnly(false);
+  p.GetAlignment()->SetVert(taBottomJustify);
+  p.SetUseLeftAlignmentOnEditing(false);
+  EXPECT_TRUE(stored("ReadOnly"));
+  EXPECT_TRUE(stored("Alignment"));
+  EXPECT_TRUE(stored("UseLeftAlignmentOnEditing"));
+  cls->FindProperty("ClickKey")->Set(p, int64_t(0x4020));
+  EXPECT_EQ(p.ClickKey(), 0x4020);
+  EXPECT_NE(cls->FindProperty("Buttons"), nullptr);
+  EXPECT_NE(TvxCustomEdit::ClassInfo()->FindProperty("RepositoryItem"), nullptr);
+  EXPECT_NE(TvxEditButtonClass()->FindProperty("Kind"), nullptr);
+}
+
+TEST_F(EditCore, ValidateHandlersGetTheDefaultMessage) {
+  TTestEdit edit(nullptr);
+  String seen;
+  edit.Properties()->OnValidate = [&](TObject*, Variant&, String& text, bool& error) {
+    seen = text;
+    error = true;
+  };
+  Variant value("typed");
+  String message;
+  bool error = false;
+  edit.Properties()->ValidateDisplayValueFor(value, message, error, &edit);
+  EXPECT_EQ(seen, "Invalid input value. Use escape key to abandon changes");
+  EXPECT_TRUE(error);
+  // The handler left the value alone: it becomes the edit's display text.
+  EXPECT_EQ(VarToStr(value), "shown");
+}
+
+TEST_F(EditCore, FollowsTheRepositoryItemsProperties) {
+  TvxEditRepository repository(nullptr);
+  auto* item = repository.CreateItemOwnedBy<TvxEditRepositoryItem>();
+  TTestEdit edit(nullptr);
+  TEventLog log;
+  log.Watch(edit);
+  // The item's properties class is the base one: not enough for this edit.
+  try {
+    edit.SetRepositoryItem(item);
+    FAIL();
+  } catch (const EvxEditError& e) {
+    EXPECT_EQ(e.Message(), "The repository item is not acceptable");
+  }
+  EXPECT_EQ(edit.RepositoryItem(), nullptr);
+
+  TvxEditRepositoryItem shared(nullptr, TTestEditProperties::ClassInfo());
+  edit.SetRepositoryItem(&shared);
+  shared.Properties()->OnChange = [&](TObject*) { log.Events.push_back("item change"); };
+  shared.Properties()->SetReadOnly(true);
+  EXPECT_EQ(edit.Inner()->ReadOnlyCalls.back(), true);
+  shared.Properties()->SetReadOnly(false);
+  EXPECT_EQ(edit.Inner()->ReadOnlyCalls.back(), false);
+  // The edit's own settings no longer count.
+  const size_t calls = edit.Inner()->ReadOnlyCalls.size();
+  edit.Properties()->SetReadOnly(true);
+  EXPECT_EQ(edit.Inner()->ReadOnlyCalls.size(), calls);
+  EXPECT_FALSE(edit.IsEffectivelyReadOnly());
+  edit.SetEditValue(1);
+  EXPECT_EQ(log.Take(), (Log{"value", "change", "item change"}));
+  edit.SetRepositoryItem(nullptr);
+  EXPECT_TRUE(edit.IsEffectivelyReadOnly());
+  EXPECT_EQ(edit.Inner()->ReadOnlyCalls.back(), true);
+}
+
+TEST_F(EditCore, AnEditOutlivesItsRepositoryItem) {
+  TTestEdit edit(nullptr);
+  {
+    TvxEditRepositoryItem item(nullptr, TTestEditProperties::ClassInfo());
+    edit.SetRepositoryItem(&item);
+  }
+  EXPECT_EQ(edit.RepositoryItem(), nullptr);
+  // Its own properties are heard again and have their provider back.
+  EXPECT_NE(edit.Properties()->DefaultValuesProvider(), nullptr);
+  edit.Properties()->SetReadOnly(true);
+  EXPECT_EQ(edit.Inner()->ReadOnlyCalls.back(), true);
+}
+
+TEST_F(EditCore, SharedPropertiesAnswerWithTheAskingEditsProvider) {
+  TvxEditRepositoryItem item(nullptr, TTestEditProperties::ClassInfo());
+  TTestEdit locked(nullptr, TTestEdit::LockedClassInfo());
+  TTestEdit free(nullptr);
+  locked.SetRepositoryItem(&item);
+  free.SetRepositoryItem(&item);
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_TRUE(locked.IsEffectivelyReadOnly());
+    EXPECT_FALSE(free.IsEffectivelyReadOnly());
+  }
+  EXPECT_FALSE(free.IsEffectivelyReadOnly());
+  EXPECT_TRUE(locked.IsEffectivelyReadOnly());
+  // An edit that goes takes its provider out of the shared properties.
+  {
+    TTestEdit last(nullptr, TTestEdit::LockedClassInfo());
+    last.SetRepositoryItem(&item);
+    EXPECT_TRUE(last.IsEffectivelyReadOnly());
+  }
+  EXPECT_EQ(item.Properties()->DefaultValuesProvider(), nullptr);
+  EXPECT_FALSE(free.IsEffectivelyReadOnly());
+}
+
+TEST_F(EditCore, RepositoryItemsAndTheirNames) {
+  class TvxEditRepositoryTextItem : public TvxEditRepositoryItem {
+   public:
+    using TvxEditRepositoryItem::TvxEditRepositoryItem;
+    const char* ClassName() const override { return "TvxEditRepositoryTextItem"; }
+  };
+  auto repository = std::make_unique<TvxEditRepository>(nullptr);
+  repository->SetName("R");
+  auto* item = repository->CreateItemOwnedBy<TvxEditRepositoryTextItem>();
+  EXPECT_EQ(item->GetDefaultItemName(), "RTextItem");
+  TvxEditRepositoryItem outside(nullptr);
+  outside.SetRepository(repository.get());
+  EXPECT_EQ(outside.GetDefaultItemName(), "RItem");
+  EXPECT_EQ(repository->Count(), 2);
+  // The repository frees what it owns and lets the other item go.
+  repository.reset();
+  EXPECT_EQ(outside.Repository(), nullptr);
+}
+
+TEST_F(EditCore, TheViewsBindingAnnouncesOnlyAChange) {
+  TvxDataBinding binding(nullptr, nullptr);
+  int announced = 0;
+  binding.OnStateChanged = [&] { ++announced; };
+  EXPECT_TRUE(binding.CanEditData());
+  binding.SetReadOnlyState(false);
+  EXPECT_EQ(announced, 0);
+  binding.SetReadOnlyState(true);
+  EXPECT_EQ(announced, 1);
+  EXPECT_FALSE(binding.CanModifyData());
+  EXPECT_TRUE(binding.IsControlReadOnly());
+}
+
+TEST_F(EditCore, ThePropertiesRegistryIsSorted) {
+  TvxRegisteredClasses& list = vxRegisteredEditPropertiesList();
+  list.Register(TTestEditProperties::ClassInfo(), "Test|A test editor");
+  list.Register(TvxCustomEditProperties::ClassInfo(), "Base|The base");
+  EXPECT_TRUE(list.Sorted());
+  EXPECT_EQ(list.GetDisplayName(0), "Base");
+  EXPECT_EQ(list.GetDisplayName(1), "Test");
+  list.Unregister(TTestEditProperties::ClassInfo());
+  list.Unregister(TvxCustomEditProperties::ClassInfo());
+  EXPECT_EQ(list.Count(), 0);
+}
+
+}  // namespace
