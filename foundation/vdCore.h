@@ -30,6 +30,9 @@ struct TvdResourceString {
   String Text;
 };
 
+// The text a resource string shows now.
+inline const String& vxFetchResString(const TvdResourceString& s) { return s.Text; }
+
 // Told when the texts of the repository are replaced or restored.
 class IvdResourceStringsListener : public IInterface {
  public:

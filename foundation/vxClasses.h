@@ -243,7 +243,6 @@ class TvxFreeNotificator : public TComponent {
 
 // --- Free helpers ---------------------------------------------------------------------------
 
-inline const String& vxFetchResString(const TvdResourceString& s) { return s.Text; }
 inline TPersistent* vxOwnerOfPersistent(const TPersistent* p) { return p ? p->PersistentOwner() : nullptr; }
 // The byte length of the character at the 1-based position: 1, 2 for a
 // double-byte character, 0 at (or past) the end.

@@ -1,0 +1,1206 @@
+// The mask pattern engine: scanner, parser, state graph and automaton.
+//
+// Scanning turns the pattern into lexems, each at the line and column of
+// its first character: every character read advances the column, a CR also
+// the line, and an LF sets the column back to 0. Whitespace outside quotes
+// is skipped everywhere. Parsing builds a tree of alternatives (sequences of
+// items); an item is a simple item (one character class, one state) or a
+// group (alternatives between an entry and an exit block state), and owns
+// its quantifier. Counts {n,m} are expanded into copies, group references
+// into a copy of the group as it stands.
+//
+// Linking gives each state its followers: the states that may consume the
+// next character after it, reached through block states that consume
+// nothing. The automaton keeps the set of simple states that consumed the
+// last character and one such set per consumed character as its history.
+// A step walks the followers of the current set through the block states,
+// visiting each state once per walk (a visit stamp per state), so the walk
+// costs at most the states and links of the graph, and a loop of block
+// states that consumes nothing, as a count on a group that matches empty
+// gives, ends like any other.
+#include "editors/vxRegExpr.h"
+
+#include <algorithm>
+
+#include "platform/Streams.h"
+
+TvdResourceString svxRegExprTooComplex("The regular expression is too complex");
+
+String TvxRegExprError::GetFullText() const {
+  if (Line <= 0) return Text;
+  String full = vxFetchResString(svxRegExprLine) + IntToStr(Line);
+  if (Char > 0) full += ", " + vxFetchResString(svxRegExprChar) + IntToStr(Char);
+  return full + ": " + Text;
+}
+
+namespace {
+
+// Blank, NUL, TAB, LF, FF and CR: skipped by the scanner, matched by \s.
+bool IsRegExprBlank(char c) { return c == ' ' || c == '\0' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
+
+char RegExprUpper(char c) { return AnsiUpperCase(std::string_view(&c, 1))[0]; }
+
+bool RegExprCharInRange(char c, char low, char high) {
+  return uint8_t(c) >= uint8_t(low) && uint8_t(c) <= uint8_t(high);
+}
+
+// The quoted apostrophe of the messages about an apostrophe.
+constexpr std::string_view kQuotedApostrophe = " ' ";
+
+void AddRegExprError(TvxRegExprErrors& errors, String text, int line, int column) {
+  TvxRegExprError& error = errors.emplace_back();
+  error.Line = line;
+  error.Char = column;
+  error.Text = std::move(text);
+}
+
+String RegExprMessage(const TvdResourceString& message) { return vxFetchResString(message); }
+
+String RegExprMessage(const TvdResourceString& message, std::string_view arg) {
+  return Format(vxFetchResString(message), {arg});
+}
+
+// Thrown where the pattern would pass a limit of the engine; the compile
+// reports svxRegExprTooComplex.
+struct TvxRegExprTooComplex {};
+
+}  // namespace
+
+// --- Character classes -------------------------------------------------------------
+
+class TvxRegExprItem {
+ public:
+  virtual ~TvxRegExprItem() = default;
+  // c may be rewritten: a literal matched without regard to case gives the
+  // pattern's own character.
+  virtual bool Accepts(char& c, bool caseInsensitive) const = 0;
+  virtual std::unique_ptr<TvxRegExprItem> CopyItem() const = 0;
+  // The one character a literal or a separator stands for now.
+  virtual bool GetFixedChar(char& c) const {
+    (void)c;
+    return false;
+  }
+};
+
+class TvxRegExprSymbol final : public TvxRegExprItem {
+ public:
+  explicit TvxRegExprSymbol(char c) : char_(c) {}
+  bool Accepts(char& c, bool caseInsensitive) const override {
+    if (c == char_) return true;
+    if (!caseInsensitive || RegExprUpper(c) != RegExprUpper(char_)) return false;
+    c = char_;
+    return true;
+  }
+  std::unique_ptr<TvxRegExprItem> CopyItem() const override { return std::make_unique<TvxRegExprSymbol>(char_); }
+  bool GetFixedChar(char& c) const override {
+    c = char_;
+    return true;
+  }
+
+ private:
+  char char_;
+};
+
+// The locale's separators, read at each check.
+class TvxRegExprTimeSeparator final : public TvxRegExprItem {
+ public:
+  bool Accepts(char& c, bool) const override { return c == vdFmtTimeSeparator(nullptr); }
+  std::unique_ptr<TvxRegExprItem> CopyItem() const override { return std::make_unique<TvxRegExprTimeSeparator>(); }
+  bool GetFixedChar(char& c) const override {
+    c = vdFmtTimeSeparator(nullptr);
+    return true;
+  }
+};
+
+class TvxRegExprDateSeparator final : public TvxRegExprItem {
+ public:
+  bool Accepts(char& c, bool) const override { return c == vdFmtDateSeparator(nullptr); }
+  std::unique_ptr<TvxRegExprItem> CopyItem() const override { return std::make_unique<TvxRegExprDateSeparator>(); }
+  bool GetFixedChar(char& c) const override {
+    c = vdFmtDateSeparator(nullptr);
+    return true;
+  }
+};
+
+// Character codes low to high; case is never folded.
+class TvxRegExprSubrange final : public TvxRegExprItem {
+ public:
+  TvxRegExprSubrange(char low, char high) : low_(low), high_(high) {}
+  bool Accepts(char& c, bool) const override { return RegExprCharInRange(c, low_, high_); }
+  std::unique_ptr<TvxRegExprItem> CopyItem() const override {
+    return std::make_unique<TvxRegExprSubrange>(low_, high_);
+  }
+
+ private:
+  char low_, high_;
+};
+
+class TvxRegExprEnumeration : public TvxRegExprItem {
+ public:
+  bool Accepts(char& c, bool caseInsensitive) const override {
+    if (!inverse_) return Contains(c, caseInsensitive);
+    // A member that matches refuses the character, and must not have
+    // rewritten it for the checks that follow.
+    char probe = c;
+    return !Contains(probe, caseInsensitive);
+  }
+
+ protected:
+  explicit TvxRegExprEnumeration(bool inverse) : inverse_(inverse) {}
+  virtual bool Contains(char& c, bool caseInsensitive) const = 0;
+  bool inverse_;
+};
+
+class TvxRegExprUserEnumeration final : public TvxRegExprEnumeration {
+ public:
+  explicit TvxRegExprUserEnumeration(bool inverse) : TvxRegExprEnumeration(inverse) {}
+  void Add(std::unique_ptr<TvxRegExprItem> member) { members_.push_back(std::move(member)); }
+  std::unique_ptr<TvxRegExprItem> CopyItem() const override {
+    auto copy = std::make_unique<TvxRegExprUserEnumeration>(inverse_);
+    for (const auto& member : members_) copy->Add(member->CopyItem());
+    return copy;
+  }
+
+ private:
+  bool Contains(char& c, bool caseInsensitive) const override {
+    for (const auto& member : members_)
+      if (member->Accepts(c, caseInsensitive)) return true;
+    return false;
+  }
+  std::vector<std::unique_ptr<TvxRegExprItem>> members_;
+};
+
+class TvxRegExprDigit final : public TvxRegExprEnumeration {
+ public:
+  explicit TvxRegExprDigit(bool inverse) : TvxRegExprEnumeration(inverse) {}
+  std::unique_ptr<TvxRegExprItem> CopyItem() const override { return std::make_unique<TvxRegExprDigit>(inverse_); }
+
+ private:
+  bool Contains(char& c, bool) const override { return RegExprCharInRange(c, '0', '9'); }
+};
+
+class TvxRegExprIdLetter final : public TvxRegExprEnumeration {
+ public:
+  explicit TvxRegExprIdLetter(bool inverse) : TvxRegExprEnumeration(inverse) {}
+  std::unique_ptr<TvxRegExprItem> CopyItem() const override { return std::make_unique<TvxRegExprIdLetter>(inverse_); }
+
+ private:
+  bool Contains(char& c, bool) const override {
+    return RegExprCharInRange(c, 'a', 'z') || RegExprCharInRange(c, 'A', 'Z') || RegExprCharInRange(c, '0', '9') ||
+           c == '_';
+  }
+};
+
+class TvxRegExprSpace final : public TvxRegExprEnumeration {
+ public:
+  explicit TvxRegExprSpace(bool inverse) : TvxRegExprEnumeration(inverse) {}
+  std::unique_ptr<TvxRegExprItem> CopyItem() const override { return std::make_unique<TvxRegExprSpace>(inverse_); }
+
+ private:
+  bool Contains(char& c, bool) const override { return IsRegExprBlank(c); }
+};
+
+class TvxRegExprAll final : public TvxRegExprItem {
+ public:
+  bool Accepts(char&, bool) const override { return true; }
+  std::unique_ptr<TvxRegExprItem> CopyItem() const override { return std::make_unique<TvxRegExprAll>(); }
+};
+
+// --- Quantifiers ----------------------------------------------------------------------
+
+class TvxRegExprQuantifier {
+ public:
+  virtual ~TvxRegExprQuantifier() = default;
+  virtual bool AllowsNone() const = 0;
+  virtual bool AllowsRepeat() const = 0;
+  virtual std::unique_ptr<TvxRegExprQuantifier> CopyQuantifier() const = 0;
+  bool IsPlain() const { return !AllowsNone() && !AllowsRepeat(); }
+};
+
+template <bool None, bool Repeat>
+class TvxRegExprQuantifierOf final : public TvxRegExprQuantifier {
+ public:
+  bool AllowsNone() const override { return None; }
+  bool AllowsRepeat() const override { return Repeat; }
+  std::unique_ptr<TvxRegExprQuantifier> CopyQuantifier() const override {
+    return std::make_unique<TvxRegExprQuantifierOf>();
+  }
+};
+
+using TvxRegExprSimpleQuantifier = TvxRegExprQuantifierOf<false, false>;
+using TvxRegExprQuestionQuantifier = TvxRegExprQuantifierOf<true, false>;
+using TvxRegExprStarQuantifier = TvxRegExprQuantifierOf<true, true>;
+using TvxRegExprPlusQuantifier = TvxRegExprQuantifierOf<false, true>;
+
+// --- States ------------------------------------------------------------------------------
+
+class TvxRegExprState {
+ public:
+  virtual ~TvxRegExprState() = default;
+  bool IsBlock() const { return block_; }
+
+  // Not owned: the parse tree owns every state.
+  std::vector<TvxRegExprState*> Followers;
+  // Index in the automaton's state table.
+  size_t Id = 0;
+
+ protected:
+  explicit TvxRegExprState(bool block) : block_(block) {}
+
+ private:
+  bool block_;
+};
+
+// Consumes one character of its class. The automaton's start state has no
+// class and is never a follower.
+class TvxRegExprSimpleState final : public TvxRegExprState {
+ public:
+  explicit TvxRegExprSimpleState(std::unique_ptr<TvxRegExprItem> item)
+      : TvxRegExprState(false), item_(std::move(item)) {}
+  const TvxRegExprItem* Item() const { return item_.get(); }
+  bool Final = false;
+
+ private:
+  std::unique_ptr<TvxRegExprItem> item_;
+};
+
+// Consumes nothing: the entry or the exit of a group.
+class TvxRegExprBlockState final : public TvxRegExprState {
+ public:
+  TvxRegExprBlockState() : TvxRegExprState(true) {}
+};
+
+using TvxRegExprStates = std::vector<TvxRegExprSimpleState*>;
+
+namespace {
+
+// Counts the links made while a tree is linked.
+class TvxRegExprLinks {
+ public:
+  void Add(TvxRegExprState* from, TvxRegExprState* to) {
+    if (++count_ > vxRegExprMaxLinks) throw TvxRegExprTooComplex();
+    from->Followers.push_back(to);
+  }
+
+ private:
+  int count_ = 0;
+};
+
+bool HasFinalState(const TvxRegExprStates& states) {
+  return std::any_of(states.begin(), states.end(), [](const TvxRegExprSimpleState* s) { return s->Final; });
+}
+
+// The character every state of the set stands for: all literals or
+// separators of one character.
+bool SharedFixedChar(const TvxRegExprStates& states, char& c) {
+  if (states.empty()) return false;
+  for (size_t i = 0; i < states.size(); ++i) {
+    char own;
+    const TvxRegExprItem* item = states[i]->Item();
+    if (!item || !item->GetFixedChar(own) || (i > 0 && own != c)) return false;
+    c = own;
+  }
+  return true;
+}
+
+}  // namespace
+
+// --- Parse tree ----------------------------------------------------------------------------
+
+class TvxRegExprParserItem {
+ public:
+  explicit TvxRegExprParserItem(std::unique_ptr<TvxRegExprQuantifier> quantifier)
+      : quantifier_(std::move(quantifier)) {}
+  virtual ~TvxRegExprParserItem() = default;
+
+  virtual bool CanMatchEmpty() const { return IsOptional(); }
+  virtual std::unique_ptr<TvxRegExprParserItem> CopyParseItem() const = 0;
+  virtual void MarkFinal() = 0;
+  virtual TvxRegExprState* Entry() = 0;
+  virtual TvxRegExprState* Exit() = 0;
+  // Links what lies inside the item (a group's alternatives).
+  virtual void LinkInside(TvxRegExprLinks& links) { (void)links; }
+  virtual void CollectStates(std::vector<TvxRegExprState*>& states) = 0;
+  virtual int StateCount() const = 0;
+  // Groups nested in the item, the item included.
+  virtual int Nesting() const = 0;
+
+  bool IsOptional() const { return quantifier_->AllowsNone(); }
+  bool Repeats() const { return quantifier_->AllowsRepeat(); }
+  const TvxRegExprQuantifier& Quantifier() const { return *quantifier_; }
+  void ReplaceQuantifier(std::unique_ptr<TvxRegExprQuantifier> quantifier) {
+    if (quantifier) quantifier_ = std::move(quantifier);
+  }
+
+ protected:
+  std::unique_ptr<TvxRegExprQuantifier> quantifier_;
+};
+
+using TvxRegExprParserItems = std::vector<std::unique_ptr<TvxRegExprParserItem>>;
+
+// One alternative: its items matched in sequence.
+class TvxRegExprParserAlt {
+ public:
+  TvxRegExprParserItems Items;
+
+  std::unique_ptr<TvxRegExprParserAlt> Copy() const {
+    auto copy = std::make_unique<TvxRegExprParserAlt>();
+    for (const auto& item : Items) copy->Items.push_back(item->CopyParseItem());
+    return copy;
+  }
+  bool AllOptional() const {
+    return std::all_of(Items.begin(), Items.end(), [](const auto& item) { return item->IsOptional(); });
+  }
+  bool CanMatchEmpty() const {
+    return std::all_of(Items.begin(), Items.end(), [](const auto& item) { return item->CanMatchEmpty(); });
+  }
+  // from gets the entries of the items up to the first one that is not
+  // optional (that one included).
+  void LinkEntriesFrom(TvxRegExprState* from, TvxRegExprLinks& links) const {
+    for (const auto& item : Items) {
+      links.Add(from, item->Entry());
+      if (!item->IsOptional()) break;
+    }
+  }
+  void LinkItems(TvxRegExprLinks& links) const {
+    for (size_t i = 0; i < Items.size(); ++i) {
+      TvxRegExprParserItem& item = *Items[i];
+      for (size_t next = i + 1; next < Items.size(); ++next) {
+        links.Add(item.Exit(), Items[next]->Entry());
+        if (!Items[next]->IsOptional()) break;
+      }
+      if (item.Repeats()) links.Add(item.Exit(), item.Entry());
+      item.LinkInside(links);
+    }
+  }
+  void LinkExitsTo(TvxRegExprState* exit, TvxRegExprLinks& links) const {
+    for (auto item = Items.rbegin(); item != Items.rend(); ++item) {
+      links.Add((*item)->Exit(), exit);
+      if (!(*item)->IsOptional()) break;
+    }
+  }
+  void MarkFinalStates() const {
+    for (auto item = Items.rbegin(); item != Items.rend(); ++item) {
+      (*item)->MarkFinal();
+      if (!(*item)->IsOptional()) break;
+    }
+  }
+};
+
+using TvxRegExprParserAlts = std::vector<std::unique_ptr<TvxRegExprParserAlt>>;
+
+namespace {
+
+bool HasOptionalAlt(const TvxRegExprParserAlts& alts) {
+  return std::any_of(alts.begin(), alts.end(), [](const auto& alt) { return alt->AllOptional(); });
+}
+
+}  // namespace
+
+class TvxRegExprParserSimpleItem final : public TvxRegExprParserItem {
+ public:
+  TvxRegExprParserSimpleItem(std::unique_ptr<TvxRegExprItem> item, std::unique_ptr<TvxRegExprQuantifier> quantifier)
+      : TvxRegExprParserItem(std::move(quantifier)), state_(std::move(item)) {}
+
+  std::unique_ptr<TvxRegExprParserItem> CopyParseItem() const override {
+    return std::make_unique<TvxRegExprParserSimpleItem>(state_.Item()->CopyItem(), quantifier_->CopyQuantifier());
+  }
+  void MarkFinal() override { state_.Final = true; }
+  TvxRegExprState* Entry() override { return &state_; }
+  TvxRegExprState* Exit() override { return &state_; }
+  void CollectStates(std::vector<TvxRegExprState*>& states) override { states.push_back(&state_); }
+  int StateCount() const override { return 1; }
+  int Nesting() const override { return 0; }
+
+ private:
+  TvxRegExprSimpleState state_;
+};
+
+// A group: alternatives between an entry and an exit block state.
+class TvxRegExprParserBlockItem final : public TvxRegExprParserItem {
+ public:
+  explicit TvxRegExprParserBlockItem(std::unique_ptr<TvxRegExprQuantifier> quantifier)
+      : TvxRegExprParserItem(std::move(quantifier)) {}
+
+  TvxRegExprParserAlts Alts;
+
+  bool CanMatchEmpty() const override {
+    return IsOptional() || std::any_of(Alts.begin(), Alts.end(), [](const auto& alt) { return alt->CanMatchEmpty(); });
+  }
+  std::unique_ptr<TvxRegExprParserItem> CopyParseItem() const override {
+    auto copy = std::make_unique<TvxRegExprParserBlockItem>(quantifier_->CopyQuantifier());
+    for (const auto& alt : Alts) copy->Alts.push_back(alt->Copy());
+    return copy;
+  }
+  void MarkFinal() override {
+    for (const auto& alt : Alts) alt->MarkFinalStates();
+  }
+  TvxRegExprState* Entry() override { return &entry_; }
+  TvxRegExprState* Exit() override { return &exit_; }
+  void LinkInside(TvxRegExprLinks& links) override {
+    for (const auto& alt : Alts) alt->LinkEntriesFrom(&entry_, links);
+    if (HasOptionalAlt(Alts)) links.Add(&entry_, &exit_);
+    for (const auto& alt : Alts) alt->LinkItems(links);
+    for (const auto& alt : Alts) alt->LinkExitsTo(&exit_, links);
+  }
+  void CollectStates(std::vector<TvxRegExprState*>& states) override {
+    states.push_back(&entry_);
+    states.push_back(&exit_);
+    for (const auto& alt : Alts)
+      for (const auto& item : alt->Items) item->CollectStates(states);
+  }
+  int StateCount() const override {
+    int count = 2;
+    for (const auto& alt : Alts)
+      for (const auto& item : alt->Items) count += item->StateCount();
+    return count;
+  }
+  int Nesting() const override {
+    int deepest = 0;
+    for (const auto& alt : Alts)
+      for (const auto& item : alt->Items) deepest = std::max(deepest, item->Nesting());
+    return deepest + 1;
+  }
+
+ private:
+  TvxRegExprBlockState entry_, exit_;
+};
+
+// --- Scanner --------------------------------------------------------------------------------
+
+namespace {
+
+int RegExprHexDigit(char c) {
+  if (RegExprCharInRange(c, '0', '9')) return c - '0';
+  if (RegExprCharInRange(c, 'A', 'F')) return c - 'A' + 10;
+  if (RegExprCharInRange(c, 'a', 'f')) return c - 'a' + 10;
+  return -1;
+}
+
+class TvxRegExprScanner {
+ public:
+  TvxRegExprScanner(std::string_view source, TvxLexems& lexems, TvxRegExprErrors& errors)
+      : source_(source), lexems_(lexems), errors_(errors) {}
+
+  void ScanSource() {
+    int balance = 0;
+    while (!AtEnd()) {
+      const char c = Read();
+      const int line = line_, column = column_;
+      switch (c) {
+        case '\'': ScanQuoted(); break;
+        case '(':
+          ++balance;
+          Add(lkOperator, c, line, column);
+          break;
+        case ')':
+          --balance;
+          Add(lkOperator, c, line, column);
+          break;
+        case '*':
+        case '+':
+        case '?':
+        case '|': Add(lkOperator, c, line, column); break;
+        case '.': Add(lkAnyChar, c, line, column); break;
+        case '/': Add(lkDateSeparator, c, line, column); break;
+        case ':': Add(lkTimeSeparator, c, line, column); break;
+        case '[':
+          Add(lkOperator, c, line, column);
+          ScanCharSet();
+          break;
+        case '\\': ScanEscape(line, column); break;
+        case '{':
+          Add(lkOperator, c, line, column);
+          ScanCount();
+          break;
+        default:
+          if (!IsRegExprBlank(c)) Add(lkLiteral, c, line, column);
+      }
+    }
+    // Only the final balance counts, and it has no position.
+    if (balance > 0) AddRegExprError(errors_, RegExprMessage(svxRegExprMissing, ")"), 0, 0);
+    if (balance < 0) AddRegExprError(errors_, RegExprMessage(svxRegExprUnnecessary, ")"), 0, 0);
+  }
+
+ private:
+  bool AtEnd() const { return index_ >= source_.size(); }
+  char Peek() const { return source_[index_]; }
+  char Read() {
+    const char c = source_[index_++];
+    if (c == '\n') {
+      column_ = 0;
+    } else {
+      if (c == '\r') ++line_;
+      ++column_;
+    }
+    return c;
+  }
+  void Add(uint8_t kind, char c, int line, int column) {
+    TvxLexem& lexem = lexems_.emplace_back();
+    lexem.Char = column;
+    lexem.Kind = kind;
+    lexem.Line = line;
+    lexem.Text.assign(1, c);
+  }
+  // An error found at the end of the source: one column after the last
+  // character read.
+  void ErrorAtEnd(String text) { AddRegExprError(errors_, std::move(text), line_, column_ + 1); }
+
+  // After the opening apostrophe: literals up to the closing one, two
+  // apostrophes giving one.
+  void ScanQuoted() {
+    for (;;) {
+      if (AtEnd()) return ErrorAtEnd(RegExprMessage(svxRegExprMissing, kQuotedApostrophe));
+      const char c = Read();
+      const int line = line_, column = column_;
+      if (c == '\'') {
+        if (AtEnd() || Peek() != '\'') return;
+        Read();
+      }
+      Add(lkLiteral, c, line, column);
+    }
+  }
+
+  // After the backslash at (line, column), where the lexem is placed.
+  void ScanEscape(int line, int column) {
+    if (AtEnd()) return;
+    const char c = Read();
+    if (RegExprCharInRange(c, '1', '9')) return Add(lkGroupReference, c, line, column);
+    if (IsRegExprBlank(c)) return AddRegExprError(errors_, RegExprMessage(svxRegExprIncorrectSpace), line_, column_);
+    switch (c) {
+      case 'd': return Add(lkDigit, c, line, column);
+      case 'D': return Add(lkNotDigit, c, line, column);
+      case 'w': return Add(lkWordChar, c, line, column);
+      case 'W': return Add(lkNotWordChar, c, line, column);
+      case 's': return Add(lkBlank, c, line, column);
+      case 'S': return Add(lkNotBlank, c, line, column);
+      case 't': return Add(lkLiteral, '\t', line, column);
+      case 'n': return Add(lkLiteral, '\n', line, column);
+      case 'r': return Add(lkLiteral, '\r', line, column);
+      case 'f': return Add(lkLiteral, '\f', line, column);
+      case 'a': return Add(lkLiteral, '\a', line, column);
+      case 'e': return Add(lkLiteral, '\x1B', line, column);
+      case 'p': return Add(lkLiteral, vdFmtDecimalSeparator(nullptr), line, column);
+      case 'x': return ScanHexEscape(line, column);
+      default: return Add(lkLiteral, c, line, column);
+    }
+  }
+
+  // Exactly two hexadecimal digits after \x.
+  void ScanHexEscape(int line, int column) {
+    int code = 0;
+    for (int i = 0; i < 2; ++i) {
+      if (AtEnd()) return ErrorAtEnd(RegExprMessage(svxRegExprHexNumberExpected0));
+      const char c = Read();
+      const int digit = RegExprHexDigit(c);
+      if (digit < 0)
+        return AddRegExprError(errors_, RegExprMessage(svxRegExprHexNumberExpected, std::string_view(&c, 1)), line_,
+                               column_);
+      code = code * 16 + digit;
+    }
+    Add(lkLiteral, char(code), line, column);
+  }
+
+  void SkipBlanks() {
+    while (!AtEnd() && IsRegExprBlank(Peek())) Read();
+  }
+
+  // After the opening bracket, up to the closing one. The first character
+  // may be the caret (complement) or the closing bracket (an empty set).
+  void ScanCharSet() {
+    bool first = true;
+    for (;;) {
+      SkipBlanks();
+      if (AtEnd()) return ErrorAtEnd(RegExprMessage(svxRegExprMissing, "]"));
+      const char c = Read();
+      const int line = line_, column = column_;
+      switch (c) {
+        case '\'': ScanQuoted(); break;
+        case '/': Add(lkDateSeparator, c, line, column); break;
+        case ':': Add(lkTimeSeparator, c, line, column); break;
+        case '\\': ScanEscape(line, column); break;
+        case ']': return Add(lkOperator, c, line, column);
+        case '^': Add(first ? lkOperator : lkLiteral, c, line, column); break;
+        case '-': {
+          if (first) {
+            Add(lkLiteral, c, line, column);
+            break;
+          }
+          // A minus right before the closing bracket is a literal.
+          size_t ahead = index_;
+          while (ahead < source_.size() && IsRegExprBlank(source_[ahead])) ++ahead;
+          if (ahead == source_.size()) {
+            Add(lkOperator, c, line, column);
+            return ErrorAtEnd(RegExprMessage(svxRegExprMissing, "]"));
+          }
+          Add(source_[ahead] == ']' ? lkLiteral : lkOperator, c, line, column);
+          break;
+        }
+        default: Add(lkLiteral, c, line, column);
+      }
+      first = false;
+    }
+  }
+
+  // After the opening brace, up to the closing one.
+  void ScanCount() {
+    for (;;) {
+      SkipBlanks();
+      if (AtEnd()) return ErrorAtEnd(RegExprMessage(svxRegExprMissing, "}"));
+      const char c = Read();
+      const int line = line_, column = column_;
+      if (RegExprCharInRange(c, '0', '9')) {
+        Add(lkInteger, c, line, column);
+        while (!AtEnd() && RegExprCharInRange(Peek(), '0', '9')) lexems_.back().Text += Read();
+      } else if (c == ',') {
+        Add(lkOperator, c, line, column);
+      } else if (c == '}') {
+        return Add(lkOperator, c, line, column);
+      } else {
+        const std::string_view shown = c == '\'' ? kQuotedApostrophe : std::string_view(&c, 1);
+        AddRegExprError(errors_, RegExprMessage(svxRegExprIllegalSymbol, shown), line, column);
+      }
+    }
+  }
+
+  std::string_view source_;
+  TvxLexems& lexems_;
+  TvxRegExprErrors& errors_;
+  size_t index_ = 0;
+  int line_ = 1;
+  int column_ = 0;
+};
+
+// --- Parser -----------------------------------------------------------------------------------
+
+enum class TvxRegExprAltEnd { More, Last, GroupEnd };
+
+// The value of a count's digits, held below any sum the checks make.
+int64_t RegExprCountValue(std::string_view digits) {
+  int64_t value = 0;
+  for (char d : digits) value = std::min<int64_t>(value * 10 + (d - '0'), INT32_MAX);
+  return value;
+}
+
+class TvxRegExprParser {
+ public:
+  TvxRegExprParser(const TvxLexems& lexems, TvxRegExprErrors& errors) : lexems_(lexems), errors_(errors) {}
+
+  // The tree; nullptr when an error was found.
+  std::unique_ptr<TvxRegExprParserAlts> Parse() {
+    auto alts = std::make_unique<TvxRegExprParserAlts>();
+    try {
+      TvxRegExprAltEnd end;
+      do {
+        alts->push_back(std::make_unique<TvxRegExprParserAlt>());
+        end = ParseAlternative(*alts->back(), false);
+      } while (end == TvxRegExprAltEnd::More);
+    } catch (const TvxRegExprTooComplex&) {
+      AddRegExprError(errors_, RegExprMessage(svxRegExprTooComplex), last_ ? last_->Line : 0, last_ ? last_->Char : 0);
+    }
+    if (!errors_.empty()) return nullptr;
+    return alts;
+  }
+
+ private:
+  bool AtEnd() const { return index_ >= lexems_.size(); }
+  const TvxLexem& Peek() const { return lexems_[index_]; }
+  const TvxLexem& Next() {
+    last_ = &lexems_[index_++];
+    return *last_;
+  }
+  static bool IsOperator(const TvxLexem& lexem, char c) { return lexem.Kind == lkOperator && lexem.Text[0] == c; }
+  void ErrorAt(const TvxLexem& lexem, String text) {
+    AddRegExprError(errors_, std::move(text), lexem.Line, lexem.Char);
+  }
+
+  // Every state made is counted against the limit before it is made.
+  void Spend(int64_t states) {
+    states_ += states;
+    if (states_ > vxRegExprMaxStates) throw TvxRegExprTooComplex();
+  }
+  // An item of that nesting placed in the alternative being parsed.
+  void CheckNesting(int64_t nesting) const {
+    if (depth_ + nesting > vxRegExprMaxNesting) throw TvxRegExprTooComplex();
+  }
+  static TvxRegExprParserItem* Previous(TvxRegExprParserAlt& alt) {
+    return alt.Items.empty() ? nullptr : alt.Items.back().get();
+  }
+  void AppendSimple(TvxRegExprParserAlt& alt, std::unique_ptr<TvxRegExprItem> item) {
+    Spend(1);
+    alt.Items.push_back(
+        std::make_unique<TvxRegExprParserSimpleItem>(std::move(item), std::make_unique<TvxRegExprSimpleQuantifier>()));
+  }
+  std::unique_ptr<TvxRegExprParserItem> CopyOf(const TvxRegExprParserItem& item) {
+    Spend(item.StateCount());
+    return item.CopyParseItem();
+  }
+  static std::unique_ptr<TvxRegExprParserBlockItem> NewGroup(std::unique_ptr<TvxRegExprQuantifier> quantifier) {
+    auto group = std::make_unique<TvxRegExprParserBlockItem>(std::move(quantifier));
+    group->Alts.push_back(std::make_unique<TvxRegExprParserAlt>());
+    return group;
+  }
+
+  TvxRegExprAltEnd ParseAlternative(TvxRegExprParserAlt& alt, bool inGroup) {
+    if (AtEnd()) {
+      AddRegExprError(errors_, RegExprMessage(svxRegExprCantCreateEmptyAlt), 0, 0);
+      return TvxRegExprAltEnd::Last;
+    }
+    if (IsOperator(Peek(), '|')) {
+      ErrorAt(Next(), RegExprMessage(svxRegExprCantCreateEmptyAlt));
+      return TvxRegExprAltEnd::More;
+    }
+    if (inGroup && IsOperator(Peek(), ')')) {
+      ErrorAt(Next(), RegExprMessage(svxRegExprCantCreateEmptyBlock));
+      return TvxRegExprAltEnd::GroupEnd;
+    }
+    while (!AtEnd()) {
+      const TvxLexem& lexem = Next();
+      switch (lexem.Kind) {
+        case lkLiteral: AppendSimple(alt, std::make_unique<TvxRegExprSymbol>(lexem.Text[0])); break;
+        case lkAnyChar: AppendSimple(alt, std::make_unique<TvxRegExprAll>()); break;
+        case lkWordChar:
+        case lkNotWordChar: AppendSimple(alt, std::make_unique<TvxRegExprIdLetter>(lexem.Kind == lkNotWordChar)); break;
+        case lkDigit:
+        case lkNotDigit: AppendSimple(alt, std::make_unique<TvxRegExprDigit>(lexem.Kind == lkNotDigit)); break;
+        case lkBlank:
+        case lkNotBlank: AppendSimple(alt, std::make_unique<TvxRegExprSpace>(lexem.Kind == lkNotBlank)); break;
+        case lkDateSeparator: AppendSimple(alt, std::make_unique<TvxRegExprDateSeparator>()); break;
+        case lkTimeSeparator: AppendSimple(alt, std::make_unique<TvxRegExprTimeSeparator>()); break;
+        case lkInteger: ErrorAt(lexem, RegExprMessage(svxRegExprIllegalIntegerValue)); break;
+        case lkGroupReference: ParseReference(alt, lexem); break;
+        default:
+          switch (lexem.Text[0]) {
+            case '(': ParseGroup(alt); break;
+            case ')':
+              if (inGroup) return TvxRegExprAltEnd::GroupEnd;
+              ErrorAt(lexem, RegExprMessage(svxRegExprIllegalSymbol, lexem.Text));
+              break;
+            case '|': return TvxRegExprAltEnd::More;
+            case '*':
+              ParseRepeat(alt, lexem, std::make_unique<TvxRegExprStarQuantifier>(), svxRegExprCantUseStarQuantifier);
+              break;
+            case '+':
+              ParseRepeat(alt, lexem, std::make_unique<TvxRegExprPlusQuantifier>(), svxRegExprCantUsePlusQuantifier);
+              break;
+            case '?':
+              if (!Previous(alt))
+                ErrorAt(lexem, RegExprMessage(svxRegExprIllegalQuantifier, lexem.Text));
+              else
+                ApplyQuantifier(alt, std::make_unique<TvxRegExprQuestionQuantifier>());
+              break;
+            case '{': ParseCount(alt, lexem); break;
+            case '[': ParseCharSet(alt); break;
+            case '-':
+            case ']':
+            case '}': ErrorAt(lexem, RegExprMessage(svxRegExprIllegalSymbol, lexem.Text)); break;
+            default: break;  // a comma or a caret left by a malformed count
+          }
+      }
+    }
+    return TvxRegExprAltEnd::Last;
+  }
+
+  void ParseRepeat(TvxRegExprParserAlt& alt, const TvxLexem& lexem, std::unique_ptr<TvxRegExprQuantifier> quantifier,
+                   const TvdResourceString& cantUse) {
+    const TvxRegExprParserItem* previous = Previous(alt);
+    if (!previous)
+      ErrorAt(lexem, RegExprMessage(svxRegExprIllegalQuantifier, lexem.Text));
+    else if (previous->CanMatchEmpty())
+      ErrorAt(lexem, RegExprMessage(cantUse));
+    else
+      ApplyQuantifier(alt, std::move(quantifier));
+  }
+
+  // A plain item takes the quantifier; a quantified one is wrapped in a new,
+  // unnumbered group that takes it.
+  void ApplyQuantifier(TvxRegExprParserAlt& alt, std::unique_ptr<TvxRegExprQuantifier> quantifier) {
+    std::unique_ptr<TvxRegExprParserItem>& previous = alt.Items.back();
+    if (previous->Quantifier().IsPlain()) return previous->ReplaceQuantifier(std::move(quantifier));
+    CheckNesting(previous->Nesting() + 1);
+    Spend(2);
+    auto group = NewGroup(std::move(quantifier));
+    group->Alts[0]->Items.push_back(std::move(previous));
+    previous = std::move(group);
+  }
+
+  void ParseReference(TvxRegExprParserAlt& alt, const TvxLexem& lexem) {
+    const size_t number = size_t(lexem.Text[0] - '0');
+    if (number > groups_.size()) return ErrorAt(lexem, RegExprMessage(svxRegExprTooBigReferenceNumber));
+    const TvxRegExprParserBlockItem& group = *groups_[number - 1];
+    CheckNesting(group.Nesting());
+    alt.Items.push_back(CopyOf(group));
+  }
+
+  // Groups are numbered by their opening parentheses, so a group enters the
+  // list before the groups inside it.
+  void ParseGroup(TvxRegExprParserAlt& alt) {
+    CheckNesting(1);
+    Spend(2);
+    auto group = std::make_unique<TvxRegExprParserBlockItem>(std::make_unique<TvxRegExprSimpleQuantifier>());
+    groups_.push_back(group.get());
+    ++depth_;
+    TvxRegExprAltEnd end;
+    do {
+      group->Alts.push_back(std::make_unique<TvxRegExprParserAlt>());
+      end = ParseAlternative(*group->Alts.back(), true);
+    } while (end == TvxRegExprAltEnd::More);
+    --depth_;
+    alt.Items.push_back(std::move(group));
+  }
+
+  static std::unique_ptr<TvxRegExprItem> SetMember(const TvxLexem& lexem) {
+    switch (lexem.Kind) {
+      case lkWordChar:
+      case lkNotWordChar: return std::make_unique<TvxRegExprIdLetter>(lexem.Kind == lkNotWordChar);
+      case lkDigit:
+      case lkNotDigit: return std::make_unique<TvxRegExprDigit>(lexem.Kind == lkNotDigit);
+      case lkBlank:
+      case lkNotBlank: return std::make_unique<TvxRegExprSpace>(lexem.Kind == lkNotBlank);
+      case lkDateSeparator: return std::make_unique<TvxRegExprDateSeparator>();
+      case lkTimeSeparator: return std::make_unique<TvxRegExprTimeSeparator>();
+      default: return std::make_unique<TvxRegExprSymbol>(lexem.Text[0]);
+    }
+  }
+
+  // After the opening bracket. The scanner has made sure that a closing
+  // bracket ends the set.
+  void ParseCharSet(TvxRegExprParserAlt& alt) {
+    if (AtEnd()) return;
+    const TvxLexem* current = &Next();
+    const bool inverse = IsOperator(*current, '^');
+    if (inverse) {
+      if (AtEnd()) return;
+      current = &Next();
+    }
+    if (IsOperator(*current, ']')) return ErrorAt(*current, RegExprMessage(svxRegExprCantCreateEmptyEnum));
+    auto set = std::make_unique<TvxRegExprUserEnumeration>(inverse);
+    while (!IsOperator(*current, ']')) {
+      if (AtEnd()) return;
+      if (IsOperator(Peek(), '-')) {
+        Next();
+        if (AtEnd()) return;
+        const TvxLexem& high = Next();
+        if (uint8_t(current->Text[0]) < uint8_t(high.Text[0]))
+          set->Add(std::make_unique<TvxRegExprSubrange>(current->Text[0], high.Text[0]));
+        else
+          ErrorAt(high, RegExprMessage(svxRegExprSubrangeOrder));
+        if (AtEnd()) return;
+        current = &Next();
+        while (IsOperator(*current, '-')) {
+          ErrorAt(*current, RegExprMessage(svxRegExprIllegalSymbol, current->Text));
+          if (AtEnd()) return;
+          current = &Next();
+        }
+      } else {
+        set->Add(SetMember(*current));
+        current = &Next();
+      }
+    }
+    AppendSimple(alt, std::move(set));
+  }
+
+  // n, n to m, or n or more (m < 0) after the opening brace; false after
+  // reporting a malformed count at the lexem read last.
+  bool ParseCountBounds(int64_t& n, int64_t& m) {
+    auto malformed = [this] {
+      ErrorAt(*last_, RegExprMessage(svxRegExprIncorrectParameterQuantifier));
+      return false;
+    };
+    if (AtEnd() || Next().Kind != lkInteger) return malformed();
+    n = RegExprCountValue(last_->Text);
+    if (AtEnd()) return malformed();
+    if (IsOperator(Next(), '}')) {
+      m = n;
+      return true;
+    }
+    if (!IsOperator(*last_, ',') || AtEnd()) return malformed();
+    if (IsOperator(Next(), '}')) {
+      m = -1;
+      return true;
+    }
+    if (last_->Kind != lkInteger) return malformed();
+    m = RegExprCountValue(last_->Text);
+    if (m < n || AtEnd() || !IsOperator(Next(), '}')) return malformed();
+    return true;
+  }
+
+  void ParseCount(TvxRegExprParserAlt& alt, const TvxLexem& brace) {
+    if (!Previous(alt)) return ErrorAt(brace, RegExprMessage(svxRegExprIncorrectParameterQuantifier));
+    int64_t n = 0, m = 0;
+    if (ParseCountBounds(n, m)) ExpandCount(alt, brace, n, m);
+  }
+
+  // X{n,m} becomes a group of n copies of X, then X* for an open count, or
+  // for m > n a chain of m - n optional copies: X{2,5} is X X (X (X (X)?)?)?.
+  // X itself leaves the tree but stays alive, so that a reference to it
+  // copies the group as it was written.
+  void ExpandCount(TvxRegExprParserAlt& alt, const TvxLexem& brace, int64_t n, int64_t m) {
+    std::unique_ptr<TvxRegExprParserItem>& slot = alt.Items.back();
+    const TvxRegExprParserItem& x = *slot;
+    if (x.IsOptional()) return ErrorAt(brace, RegExprMessage(svxRegExprCantUseParameterQuantifier));
+    const int64_t chain = m < 0 ? 0 : m - n;
+    CheckNesting(1 + x.Nesting() + std::max<int64_t>(chain - 1, 0));
+    const int64_t copies = n + (m < 0 ? 1 : chain);
+    Spend(2 + copies * x.StateCount() + 2 * std::max<int64_t>(chain - 1, 0));
+
+    auto group = NewGroup(std::make_unique<TvxRegExprSimpleQuantifier>());
+    TvxRegExprParserItems& items = group->Alts[0]->Items;
+    for (int64_t i = 0; i < n; ++i) items.push_back(x.CopyParseItem());
+    if (m < 0) {
+      items.push_back(x.CopyParseItem());
+      items.back()->ReplaceQuantifier(std::make_unique<TvxRegExprStarQuantifier>());
+    } else if (chain > 0) {
+      std::unique_ptr<TvxRegExprParserItem> tail = x.CopyParseItem();
+      tail->ReplaceQuantifier(std::make_unique<TvxRegExprQuestionQuantifier>());
+      for (int64_t k = 2; k <= chain; ++k) {
+        auto link = NewGroup(std::make_unique<TvxRegExprQuestionQuantifier>());
+        link->Alts[0]->Items.push_back(x.CopyParseItem());
+        link->Alts[0]->Items.push_back(std::move(tail));
+        tail = std::move(link);
+      }
+      items.push_back(std::move(tail));
+    }
+    retired_.push_back(std::move(slot));
+    slot = std::move(group);
+  }
+
+  const TvxLexems& lexems_;
+  TvxRegExprErrors& errors_;
+  size_t index_ = 0;
+  const TvxLexem* last_ = nullptr;
+  // The numbered groups, by their opening parentheses (not owned).
+  std::vector<TvxRegExprParserBlockItem*> groups_;
+  // Items replaced by their count's expansion.
+  TvxRegExprParserItems retired_;
+  // Groups open around the alternative being parsed.
+  int64_t depth_ = 0;
+  int64_t states_ = 0;
+};
+
+}  // namespace
+
+// --- Automaton --------------------------------------------------------------------------------
+
+class TvxRegExprAutomat {
+ public:
+  // Links the tree, marks the states after which the text may end, and
+  // makes the start state. Throws TvxRegExprTooComplex when the links pass
+  // their limit.
+  TvxRegExprAutomat(TvxRegExpr& owner, std::unique_ptr<TvxRegExprParserAlts> tree)
+      : owner_(owner), tree_(std::move(tree)), start_(nullptr) {
+    TvxRegExprLinks links;
+    for (const auto& alt : *tree_) alt->LinkItems(links);
+    for (const auto& alt : *tree_) alt->MarkFinalStates();
+    for (const auto& alt : *tree_) alt->LinkEntriesFrom(&start_, links);
+    start_.Final = HasOptionalAlt(*tree_);
+
+    states_.push_back(&start_);
+    for (const auto& alt : *tree_)
+      for (const auto& item : alt->Items) item->CollectStates(states_);
+    for (size_t i = 0; i < states_.size(); ++i) states_[i]->Id = i;
+    marks_.assign(states_.size(), 0);
+    current_.push_back(&start_);
+  }
+
+  bool Advance(char& c, bool caseInsensitive) {
+    TvxRegExprStates next;
+    WalkFollowers(current_, [&](TvxRegExprSimpleState* state) {
+      if (state->Item()->Accepts(c, caseInsensitive)) next.push_back(state);
+    });
+    if (next.empty()) return false;
+    history_.push_back(std::move(current_));
+    current_ = std::move(next);
+    return true;
+  }
+
+  bool Retreat() {
+    if (history_.empty()) return false;
+    current_ = std::move(history_.back());
+    history_.pop_back();
+    return true;
+  }
+
+  void ResetToStart() {
+    history_.clear();
+    current_.assign(1, &start_);
+  }
+
+  bool IsAtStart() const { return current_.front() == &start_; }
+  bool IsFinal() const { return HasFinalState(current_); }
+
+  // Consumes the characters about which the pattern leaves no choice, up to
+  // the first point where the text could end or the user has a choice. A
+  // pattern that can never end (a+(b){0}) would go on for ever: a final state
+  // that forced characters reach at all is reached within as many steps as
+  // there are states, so the insertion stops there. The run also stops when
+  // it has walked vxRegExprMaxFixedCharWork states.
+  void InsertFixedChars() {
+    walked_ = 0;
+    for (size_t step = 0; step < states_.size() && !IsFinal() && walked_ <= size_t(vxRegExprMaxFixedCharWork); ++step) {
+      TvxRegExprStates candidates = GetCandidates(current_);
+      char c;
+      if (!SharedFixedChar(candidates, c)) return;
+      history_.push_back(std::move(current_));
+      current_ = std::move(candidates);
+      if (owner_.OnFixedCharInserted) owner_.OnFixedCharInserted(c);
+    }
+  }
+
+  // Takes back the fixed characters that trail the text, down to the last
+  // point where the user had a choice or the text could have ended (or
+  // where the run has walked vxRegExprMaxFixedCharWork states).
+  void RemoveFixedChars() {
+    walked_ = 0;
+    char c;
+    while (SharedFixedChar(current_, c) && !history_.empty() && walked_ <= size_t(vxRegExprMaxFixedCharWork)) {
+      const TvxRegExprStates& previous = history_.back();
+      if (HasFinalState(previous) || !SharedFixedChar(GetCandidates(previous), c)) return;
+      current_ = std::move(history_.back());
+      history_.pop_back();
+      if (owner_.OnFixedCharRemoved) owner_.OnFixedCharRemoved();
+    }
+  }
+
+ private:
+  // The simple states that could consume the next character after the set.
+  TvxRegExprStates GetCandidates(const TvxRegExprStates& from) {
+    TvxRegExprStates candidates;
+    WalkFollowers(from, [&](TvxRegExprSimpleState* state) { candidates.push_back(state); });
+    return candidates;
+  }
+
+  // Calls visit once for each simple state reached from the followers of
+  // the set through block states, in the order a depth-first walk of the
+  // follower lists meets them.
+  template <class Visit>
+  void WalkFollowers(const TvxRegExprStates& from, Visit&& visit) {
+    if (++stamp_ == 0) {
+      std::fill(marks_.begin(), marks_.end(), 0);
+      stamp_ = 1;
+    }
+    stack_.clear();
+    for (auto state = from.rbegin(); state != from.rend(); ++state)
+      stack_.insert(stack_.end(), (*state)->Followers.rbegin(), (*state)->Followers.rend());
+    while (!stack_.empty()) {
+      TvxRegExprState* state = stack_.back();
+      stack_.pop_back();
+      ++walked_;
+      if (marks_[state->Id] == stamp_) continue;
+      marks_[state->Id] = stamp_;
+      if (state->IsBlock())
+        stack_.insert(stack_.end(), state->Followers.rbegin(), state->Followers.rend());
+      else
+        visit(static_cast<TvxRegExprSimpleState*>(state));
+    }
+  }
+
+  TvxRegExpr& owner_;
+  std::vector<TvxRegExprStates> history_;
+  std::unique_ptr<TvxRegExprParserAlts> tree_;
+  TvxRegExprSimpleState start_;
+  TvxRegExprStates current_;
+  std::vector<TvxRegExprState*> states_;
+  std::vector<uint32_t> marks_;
+  uint32_t stamp_ = 0;
+  std::vector<TvxRegExprState*> stack_;
+  // States taken from the stack since the last reset, links followed included.
+  size_t walked_ = 0;
+};
+
+// --- Engine ----------------------------------------------------------------------------------
+
+TvxRegExpr::TvxRegExpr() = default;
+TvxRegExpr::~TvxRegExpr() = default;
+
+void TvxRegExpr::Reset() {
+  source_.reset();
+  errors_.clear();
+  lexems_.clear();
+  automaton_.reset();
+  compiled_ = false;
+}
+
+void TvxRegExpr::Fail() { throw EvxRegExprError(errors_); }
+
+void TvxRegExpr::BuildFromSource(TStream* source) {
+  // Copied before the reset: the stream may be this engine's own.
+  auto copy = std::make_unique<TStringStream>();
+  if (source) copy->CopyFrom(*source, 0);
+  Reset();
+  if (!source) {
+    AddRegExprError(errors_, RegExprMessage(svxRegExprNotAssignedSourceStream), 0, 0);
+    Fail();
+  }
+  source_ = std::move(copy);
+  const String text = source_->DataString();
+  if (std::all_of(text.begin(), text.end(), IsRegExprBlank)) {
+    AddRegExprError(errors_, RegExprMessage(svxRegExprEmptySourceStream), 0, 0);
+    Fail();
+  }
+  TvxRegExprScanner(text, lexems_, errors_).ScanSource();
+  if (!errors_.empty()) Fail();
+  std::unique_ptr<TvxRegExprParserAlts> tree = TvxRegExprParser(lexems_, errors_).Parse();
+  if (!errors_.empty()) Fail();
+  try {
+    automaton_ = std::make_unique<TvxRegExprAutomat>(*this, std::move(tree));
+  } catch (const TvxRegExprTooComplex&) {
+    AddRegExprError(errors_, RegExprMessage(svxRegExprTooComplex), 0, 0);
+    Fail();
+  }
+  compiled_ = true;
+  if (autoComplete_) automaton_->InsertFixedChars();
+}
+
+TStream* TvxRegExpr::GetSourceStream() {
+  if (!compiled_) return nullptr;
+  source_->SetPosition(0);
+  return source_.get();
+}
+
+void TvxRegExpr::SetAutoComplete(bool value) {
+  autoComplete_ = value;
+  if (value && compiled_) automaton_->InsertFixedChars();
+}
+
+void TvxRegExpr::CheckReady() const {
+  if (!compiled_) throw EvxEditError(vxFetchResString(svxRegExprNotCompiled));
+}
+
+bool TvxRegExpr::FeedChar(char& c) {
+  CheckReady();
+  if (!automaton_->Advance(c, CaseInsensitive)) return false;
+  if (autoComplete_) automaton_->InsertFixedChars();
+  return true;
+}
+
+String TvxRegExpr::FeedText(std::string_view text) {
+  CheckReady();
+  String accepted;
+  for (const char typed : text) {
+    char c = typed;
+    if (automaton_->Advance(c, CaseInsensitive)) accepted += typed;
+  }
+  return accepted;
+}
+
+bool TvxRegExpr::StepBack() {
+  CheckReady();
+  if (autoComplete_) automaton_->RemoveFixedChars();
+  return automaton_->Retreat();
+}
+
+void TvxRegExpr::Restart() {
+  CheckReady();
+  automaton_->ResetToStart();
+}
+
+bool TvxRegExpr::IsComplete() const {
+  CheckReady();
+  return automaton_->IsFinal();
+}
+
+bool TvxRegExpr::IsAtBeginning() const {
+  CheckReady();
+  return automaton_->IsAtStart();
+}

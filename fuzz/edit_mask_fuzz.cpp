@@ -1,0 +1,118 @@
+// Compiles arbitrary bytes as a mask pattern and drives the automaton with
+// a script of typed characters, steps back and restarts, as the masked
+// editor would. A refused pattern must fail with EvxRegExprError; anything
+// else (a crash, a hang, a sanitizer report, another exception) is a fault.
+// The text the engine consumed, typed and inserted, is kept beside it from
+// the notifications; without case folding, a fresh engine fed that text must
+// accept all of it and agree on whether it is complete. The same bytes are
+// also parsed as a standard mask, and a text laid into it.
+//
+// Input: a flags byte, the pattern's length in two bytes (little-endian),
+// the pattern, then the script: 0xFF steps back, 0xFE restarts, 0xFD toggles
+// auto-complete, any other byte is typed. A keystroke may cost a walk of the
+// whole state graph and a run of auto-completion, so the script is cut to
+// kMaxScript operations to keep every input within seconds under the
+// sanitizers.
+#include <cstdint>
+#include <cstdlib>
+
+#include "editors/vxRegExpr.h"
+#include "editors/vxStandardMask.h"
+#include "platform/Streams.h"
+
+namespace {
+
+enum : uint8_t { kCaseInsensitive = 1, kAutoComplete = 2, kDotSeparator = 4, kUseConverted = 8, kTextHasLiterals = 16 };
+enum : uint8_t { kStepBack = 0xFF, kRestart = 0xFE, kToggleAutoComplete = 0xFD };
+constexpr size_t kMaxScript = 256;
+
+void Require(bool condition) {
+  if (!condition) abort();
+}
+
+void Compile(TvxRegExpr& engine, TStream* source) {
+  try {
+    engine.BuildFromSource(source);
+  } catch (const EvxRegExprError& e) {
+    Require(!engine.IsReady() && !e.Errors().empty());
+    for (const TvxRegExprError& error : e.Errors()) Require(!error.GetFullText().empty());
+  }
+}
+
+void RunEngine(uint8_t flags, std::string_view pattern, std::string_view script) {
+  TvxRegExpr engine;
+  String text, pending;
+  int removed = 0;
+  engine.CaseInsensitive = flags & kCaseInsensitive;
+  engine.OnFixedCharInserted = [&](char c) { pending += c; };
+  engine.OnFixedCharRemoved = [&] { ++removed; };
+  engine.SetAutoComplete(flags & kAutoComplete);
+  TStringStream source(pattern);
+  Compile(engine, &source);
+  if (!engine.IsReady()) return;
+  text.swap(pending);
+
+  for (const char op : script.substr(0, kMaxScript)) {
+    switch (uint8_t(op)) {
+      case kStepBack: {
+        removed = 0;
+        const bool stepped = engine.StepBack();
+        Require(size_t(removed) + stepped <= text.size());
+        text.resize(text.size() - size_t(removed) - stepped);
+        break;
+      }
+      case kRestart:
+        engine.Restart();
+        text.clear();
+        break;
+      case kToggleAutoComplete:
+        engine.SetAutoComplete(!engine.AutoComplete());
+        text += pending;
+        pending.clear();
+        break;
+      default: {
+        char c = op;
+        if (engine.FeedChar(c)) text += c + pending;
+        Require(pending.empty() || engine.AutoComplete());
+        pending.clear();
+      }
+    }
+    Require(engine.IsAtBeginning() == text.empty());
+  }
+
+  if (engine.CaseInsensitive) return;
+  TvxRegExpr fresh;
+  fresh.BuildFromSource(engine.GetSourceStream());
+  Require(fresh.FeedText(text) == text);
+  Require(fresh.IsComplete() == engine.IsComplete());
+}
+
+void RunStandardMask(uint8_t flags, std::string_view maskText, std::string_view script) {
+  TvxStandardMask mask;
+  mask.SetMaskText(String(maskText));
+  const size_t count = size_t(mask.GetItemCount());
+  Require(mask.GetPlaceholderText().size() == count);
+  String text(script);
+  mask.LayIntoMask(text, flags & kUseConverted, flags & kTextHasLiterals);
+  Require(text.size() == count);
+  mask.IsTextValid(text);
+  mask.ExtractValueText(text);
+  Require(text.size() <= count);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 3) return 0;
+  const uint8_t flags = data[0];
+  const std::string_view rest(reinterpret_cast<const char*>(data + 3), size - 3);
+  const size_t length = (size_t(data[1]) | size_t(data[2]) << 8) % (rest.size() + 1);
+  const std::string_view pattern = rest.substr(0, length), script = rest.substr(length);
+
+  const TFormatSettings saved = FormatSettings();
+  FormatSettings().DateSeparator = flags & kDotSeparator ? '.' : '/';
+  RunEngine(flags, pattern, script);
+  RunStandardMask(flags, pattern, script);
+  FormatSettings() = saved;
+  return 0;
+}
