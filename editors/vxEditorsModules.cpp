@@ -6,6 +6,7 @@
 #include "editors/vxExtEditConsts.h"
 #include "editors/vxFilterConsts.h"
 #include "editors/vxFilterControlStrs.h"
+#include "editors/vxFormats.h"
 #include "editors/vxLibraryStrs.h"
 #include "foundation/vxContainer.h"
 
@@ -30,6 +31,7 @@ const std::vector<TvxModule>& vxEditorsModules() {
       {"vxFilterControlStrs", vxFilterControlStrsInitialize, vxFilterControlStrsFinalize},
       {"vxExtEditConsts", vxExtEditConstsInitialize, vxExtEditConstsFinalize},
       {"vxDateUtils", vxDateUtilsInitialize, vxDateUtilsFinalize},
+      {"vxFormats", vxFormatsInitialize, vxFormatsFinalize},
       {"vxEdit", vxEditInitialize, vxEditFinalize},
   };
   return modules;
