@@ -427,20 +427,24 @@ TEST_F(FormatController, TheWindowHearsLocaleAndClockBroadcasts) {
 
   FormatSettings().ShortDateFormat = "yyyy|MM|dd";
   controller.RebuildFormats();
-  const auto broadcast = [](UINT message, WPARAM wParam, const char* section) {
+  // As the system sends it: to every top-level window, in the wide form,
+  // which reaches our ANSI window converted. Windows of other programs in
+  // the same Wine session hear it too; a busy one holds us a second at most.
+  const auto broadcast = [](UINT message, const wchar_t* section) {
     DWORD_PTR result = 0;
-    SendMessageTimeoutA(HWND_BROADCAST, message, wParam, reinterpret_cast<LPARAM>(section), SMTO_ABORTIFHUNG, 5000,
+    SendMessageTimeoutW(HWND_BROADCAST, message, 0, reinterpret_cast<LPARAM>(section), SMTO_ABORTIFHUNG, 1000,
                         &result);
   };
-  broadcast(WM_SETTINGCHANGE, 0, "intl");
+  broadcast(WM_SETTINGCHANGE, L"intl");
   EXPECT_EQ(listener.formatChanges, 1);
   EXPECT_EQ(FormatSettings().ShortDateFormat, LocaleFormatSettings().ShortDateFormat) << "the locale read again";
   EXPECT_EQ(controller.DateMaskStandard().find('|'), String::npos);
 
   // Another section, another setting, or the application keeping its
   // settings: nothing is rebuilt.
-  broadcast(WM_SETTINGCHANGE, 0, "Intl");
-  broadcast(WM_SETTINGCHANGE, 0, "Environment");
+  SendMessageA(window, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>("Intl"));
+  SendMessageA(window, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>("Environment"));
+  SendMessageA(window, WM_SETTINGCHANGE, 0, 0);
   SendMessageA(window, WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS, 0);
   {
     TApplication application(nullptr);
@@ -452,7 +456,7 @@ TEST_F(FormatController, TheWindowHearsLocaleAndClockBroadcasts) {
   }
   EXPECT_EQ(listener.formatChanges, 1);
 
-  broadcast(WM_TIMECHANGE, 0, nullptr);
+  broadcast(WM_TIMECHANGE, nullptr);
   EXPECT_EQ(listener.timeChanges, 1);
 
   controller.RemoveChangeListener(&listener);
