@@ -140,8 +140,8 @@ TEST_F(FormatController, MasksAndDisplayFormatsOfSeveralLocales) {
     EXPECT_EQ(controller.DateTimeMaskStandard(), c.dateTimeStandard);
     EXPECT_EQ(controller.DateMaskDisplayFormat(), c.dateDisplay);
     EXPECT_EQ(controller.DateTimeMaskDisplayFormat(), c.dateTimeDisplay);
-    EXPECT_TRUE(controller.DateMaskRegExpr().starts_with(String("(") + c.datePartStart)) << controller.DateMaskRegExpr();
-    const String dateTimeMask = controller.DateTimeMaskRegExpr();
+    const String dateMask = controller.DateMaskRegExpr(), dateTimeMask = controller.DateTimeMaskRegExpr();
+    EXPECT_TRUE(dateMask.starts_with(String("(") + c.datePartStart)) << dateMask;
     EXPECT_NE(dateTimeMask.find(" ' '(" + String(c.timePart) + ")?)|("), String::npos) << dateTimeMask;
 
     // What the display formats write, the masks accept.
