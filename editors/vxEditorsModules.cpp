@@ -7,6 +7,7 @@
 #include "editors/vxExtEditConsts.h"
 #include "editors/vxFilterConsts.h"
 #include "editors/vxFilterControlStrs.h"
+#include "editors/vxFormats.h"
 #include "editors/vxLibraryStrs.h"
 #include "foundation/vxContainer.h"
 
@@ -31,6 +32,7 @@ const std::vector<TvxModule>& vxEditorsModules() {
       {"vxFilterControlStrs", vxFilterControlStrsInitialize, vxFilterControlStrsFinalize},
       {"vxExtEditConsts", vxExtEditConstsInitialize, vxExtEditConstsFinalize},
       {"vxDateUtils", vxDateUtilsInitialize, vxDateUtilsFinalize},
+      {"vxFormats", vxFormatsInitialize, vxFormatsFinalize},
       {"vxEdit", vxEditInitialize, vxEditFinalize},
       {"vxDataStorage", vxDataStorageInitialize, vxDataStorageFinalize},
   };

@@ -9,7 +9,8 @@
 
 // The six resource-string modules (vxFilterConsts, vxDataConsts,
 // vxEditConsts, vxLibraryStrs, vxFilterControlStrs, vxExtEditConsts), the
-// calendar tables' cache (vxDateUtils), then vxEdit (the editors' default style controller, which every root
+// calendar tables' cache (vxDateUtils), the format controller (vxFormats),
+// then vxEdit (the editors' default style controller, which every root
 // container style falls back to).
 const std::vector<TvxModule>& vxEditorsModules();
 

@@ -1,9 +1,19 @@
+// The format controller. The parser reads the runtime's FormatDateTime
+// language into typed items; the masks, display formats and the currency
+// format are written from the items and the process-wide format settings.
+//
+// Regular-expression masks quote every literal text (a literal of the
+// format, a month name, a day-period word, a smart-input word): runs of
+// characters between apostrophes, each apostrophe of the text escaped, so
+// that a locale's text never reads as pattern syntax.
 #include "editors/vxFormats.h"
 
 #include <algorithm>
 #include <memory>
 
-#include "foundation/vdCore.h"
+#include "editors/vxDateUtils.h"
+#include "platform/FormatSettings.h"
+#include "platform/Numbers.h"
 
 namespace {
 
@@ -33,6 +43,7 @@ void TFormatParser::Add(TvxFormatItemKind kind, const String& text) {
 }
 
 void TFormatParser::AddLiteral(std::string_view text) {
+  if (text.empty()) return;
   if (!info_.ItemList.empty() && info_.ItemList.back().Kind == fikLiteral)
     info_.ItemList.back().Text += text;
   else
@@ -164,14 +175,171 @@ void MarkHourClock(TvxDateTimeFormatInfo& info, bool twelveHour) {
   }
 }
 
+// --- Edit masks ---------------------------------------------------------------------------
+
+// Runs of characters other than the apostrophe between apostrophes; an
+// apostrophe as \'.
+String QuoteRegExprText(std::string_view text) {
+  String quoted;
+  size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == '\'') {
+      quoted += "\\'";
+      ++i;
+      continue;
+    }
+    const size_t end = std::min(text.find('\'', i), text.size());
+    quoted += "'" + String(text.substr(i, end - i)) + "'";
+    i = end;
+  }
+  return quoted;
+}
+
+// Behind a backslash a letter or a digit would name a character class or a
+// group, and a blank is not allowed: those are quoted.
+void AppendRegExprSeparator(String& mask, char separator) {
+  const bool alphaNumeric = (separator >= '0' && separator <= '9') || (separator >= 'A' && separator <= 'Z') ||
+                            (separator >= 'a' && separator <= 'z');
+  if (separator == ' ' || alphaNumeric)
+    mask += QuoteRegExprText(std::string_view(&separator, 1));
+  else
+    mask += String("\\") + separator;
+}
+
+bool IsDayPeriodLetters(const String& text, std::string_view form) { return SameText(text, form); }
+
+// The longer of the locale's two day-period words.
+size_t DayPeriodWordLength() {
+  return std::max(vdFmtTimeAMString(nullptr).size(), vdFmtTimePMString(nullptr).size());
+}
+
+String BuildStandardMask(const TvxDateTimeFormatInfo& info) {
+  if (info.ItemList.empty()) return String();
+  String mask = "!";
+  for (const TvxDateTimeFormatItem& item : info.ItemList) {
+    switch (item.Kind) {
+      case fikLiteral:
+        for (char c : item.Text) mask += String("\\") + c;
+        break;
+      case fikYear:
+        mask += item.Text == "YY" ? "99" : "9999";
+        break;
+      case fikMonth:
+      case fikDay:
+        mask += item.Text.size() > 2 ? "lll" : "99";
+        break;
+      case fikHour:
+      case fikMinute:
+      case fikSecond:
+        mask += "99";
+        break;
+      case fikMillisecond:
+        break;
+      case fikDayPeriod:
+        if (IsDayPeriodLetters(item.Text, "A/P"))
+          mask += "c";
+        else if (IsDayPeriodLetters(item.Text, "AM/PM"))
+          mask += "cc";
+        else
+          mask += String(DayPeriodWordLength(), 'c');
+        break;
+      case fikDateSeparator:
+        mask += "/";
+        break;
+      case fikTimeSeparator:
+        mask += ":";
+        break;
+    }
+  }
+  // Literals belong to the value; the blank is the placeholder.
+  return mask + ";1; ";
+}
+
+String MonthExpression(bool longNames) {
+  String names;
+  for (int month = 1; month <= 12; ++month) {
+    if (month > 1) names += "|";
+    names += QuoteRegExprText(longNames ? vdFmtLongMonthName(nullptr, month) : vdFmtShortMonthName(nullptr, month));
+  }
+  return "((0?[1-9]|1[012])|(" + names + "))";
+}
+
+String DayPeriodExpression(const String& text) {
+  if (IsDayPeriodLetters(text, "A/P")) return "(A|P)?";
+  if (IsDayPeriodLetters(text, "AM/PM")) return "(AM|PM)?";
+  const String am = vdFmtTimeAMString(nullptr), pm = vdFmtTimePMString(nullptr);
+  if (am.empty() && pm.empty()) return String();
+  if (am.empty() || pm.empty()) return "(" + QuoteRegExprText(am.empty() ? pm : am) + ")?";
+  return "(" + QuoteRegExprText(am) + "|" + QuoteRegExprText(pm) + ")?";
+}
+
+// The date items of info (datePart) or its time items; literals in both.
+String BuildRegExprMask(const TvxDateTimeFormatInfo& info, bool datePart) {
+  String mask;
+  for (const TvxDateTimeFormatItem& item : info.ItemList) {
+    switch (item.Kind) {
+      case fikLiteral:
+        mask += QuoteRegExprText(item.Text);
+        break;
+      case fikYear:
+        if (datePart) mask += item.Text == "YY" ? "\\d\\d" : "\\d\\d\\d\\d";
+        break;
+      case fikMonth:
+        if (datePart) mask += MonthExpression(item.Text == "MMMM");
+        break;
+      case fikDay:
+        if (datePart) mask += "([012]?[1-9]|[123]0|31)";
+        break;
+      case fikDateSeparator:
+        if (datePart && vdFmtDateSeparator(nullptr) != '\0') AppendRegExprSeparator(mask, vdFmtDateSeparator(nullptr));
+        break;
+      case fikHour:
+        if (!datePart) mask += item.Text.starts_with("12") ? "(0?[1-9]|1[012])" : "([01]?\\d|2[0-3])";
+        break;
+      case fikMinute:
+      case fikSecond:
+        if (!datePart) mask += "[0-5]?\\d";
+        break;
+      case fikDayPeriod:
+        if (!datePart) mask += DayPeriodExpression(item.Text);
+        break;
+      case fikTimeSeparator:
+        if (!datePart && vdFmtTimeSeparator(nullptr) != '\0') AppendRegExprSeparator(mask, vdFmtTimeSeparator(nullptr));
+        break;
+      case fikMillisecond:
+        break;
+    }
+  }
+  return mask;
+}
+
+// The mask, or one of the smart-input words (read afresh, so that
+// translations count) with an optional signed day count. "now", the last
+// word, only where a time may follow.
+String AppendSmartInputAlternatives(const String& mask, bool withNow) {
+  std::vector<String> words = vxSmartInputWords();
+  if (!withNow) words.pop_back();
+  String alternatives;
+  for (const String& word : words) {
+    // A translation may leave a word empty: it stands for nothing.
+    if (word.empty()) continue;
+    if (!alternatives.empty()) alternatives += "|";
+    alternatives += QuoteRegExprText(word);
+  }
+  return "(" + mask + ")|(" + alternatives + ")((\\+|-)\\d(\\d(\\d\\d?)?)?)?";
+}
+
 // A format for FormatDateTime that writes a date in the masks' layout.
 String BuildMaskDisplayFormat(const TvxDateTimeFormatInfo& info) {
   String format;
   for (const TvxDateTimeFormatItem& item : info.ItemList) {
     switch (item.Kind) {
-      case fikLiteral:
-        format += "'" + item.Text + "'";
+      case fikLiteral: {
+        // A literal that holds an apostrophe goes between double quotes.
+        const char quote = item.Text.find('\'') == String::npos ? '\'' : '"';
+        format += quote + item.Text + quote;
         break;
+      }
       case fikYear:
         format += LowerCase(item.Text);
         break;
@@ -206,10 +374,30 @@ String BuildMaskDisplayFormat(const TvxDateTimeFormatInfo& info) {
   return format;
 }
 
-std::unique_ptr<TvxFormatController>& Instance() {
-  static std::unique_ptr<TvxFormatController> instance;
-  return instance;
+// --- Currency ---------------------------------------------------------------------------
+
+// The number with the currency decimals, the symbol laid around it as the
+// locale places it; a placement the locale does not know gives an empty
+// part.
+String BuildCurrencyDisplayFormat() {
+  const String number = ",0." + String(size_t(std::max(0, vdFmtCurrencyDecimals(nullptr))), '0');
+  TFormatSettings placement;
+  placement.CurrencyString.clear();
+  for (char c : vdFmtCurrencyString(nullptr)) {
+    if (c == ',' || c == '.')
+      placement.CurrencyString += String("'") + c + "'";
+    else
+      placement.CurrencyString += c;
+  }
+  placement.CurrencyFormat = vdFmtCurrencyFormat(nullptr);
+  placement.NegCurrFormat = vdFmtNegCurrFormat(nullptr);
+  const bool positiveKnown = placement.CurrencyFormat >= 0 && placement.CurrencyFormat <= 3;
+  const bool negativeKnown = placement.NegCurrFormat >= 0 && placement.NegCurrFormat <= 15;
+  return (positiveKnown ? PlaceCurrency(number, false, placement) : String()) + ";" +
+         (negativeKnown ? PlaceCurrency(number, true, placement) : String());
 }
+
+TvxFormatController* instance = nullptr;
 
 }  // namespace
 
@@ -223,20 +411,149 @@ void vxParseDateTimeFormat(const String& format, TvxDateTimeFormatInfo& info) {
   MarkHourClock(info, parser.AmPmWithHour());
 }
 
-TvxFormatController::TvxFormatController() { RebuildFormats(); }
+int vxFormatItemTextLength(const TvxDateTimeFormatItem& item) {
+  switch (item.Kind) {
+    case fikLiteral:
+      return int(item.Text.size());
+    case fikYear:
+      return item.Text == "YY" ? 2 : 4;
+    case fikMonth:
+    case fikDay:
+      return item.Text.size() > 2 ? 3 : 2;
+    case fikHour:
+    case fikMinute:
+    case fikSecond:
+      return 2;
+    case fikMillisecond:
+      return 0;
+    case fikDayPeriod:
+      if (IsDayPeriodLetters(item.Text, "A/P")) return 1;
+      if (IsDayPeriodLetters(item.Text, "AM/PM")) return 2;
+      return int(DayPeriodWordLength());
+    case fikDateSeparator:
+    case fikTimeSeparator:
+      return 1;
+  }
+  return 0;
+}
+
+// --- The controller -----------------------------------------------------------------------
+
+TvxFormatController::TvxFormatController() {
+  RebuildFormats();
+  vdResStringRepositoryInstance().AddListener(this);
+}
+
+TvxFormatController::~TvxFormatController() {
+  vdResStringRepositoryInstance().RemoveListener(this);
+  DeallocateWindow();
+}
+
+void TvxFormatController::AddChangeListener(IvxFormatChangeObserver* listener) {
+  if (!listener || listeners_.IndexOf(listener) >= 0) return;
+  if (listeners_.Count() == 0) AllocateWindow();
+  listeners_.Add(listener);
+}
+
+void TvxFormatController::RemoveChangeListener(IvxFormatChangeObserver* listener) {
+  if (listeners_.Remove(listener) && listeners_.Count() == 0) DeallocateWindow();
+}
+
+void TvxFormatController::BeginUpdate() { ++updateCount_; }
+
+void TvxFormatController::EndUpdate() {
+  if (updateCount_ == 0) return;
+  if (--updateCount_ == 0) ApplyChanges();
+}
+
+void TvxFormatController::LocaleChanged() { Changed(kLocale); }
+void TvxFormatController::TranslationChanged() { Changed(kFormats); }
+void TvxFormatController::SystemTimeChanged() { Changed(kTime); }
+
+void TvxFormatController::Changed(unsigned what) {
+  pending_ |= what;
+  if (updateCount_ == 0) ApplyChanges();
+}
+
+void TvxFormatController::ApplyChanges() {
+  const unsigned what = pending_;
+  pending_ = 0;
+  if (what & kLocale) FormatSettings() = LocaleFormatSettings();
+  if (what & (kLocale | kFormats)) {
+    RebuildFormats();
+    NotifyFormatChanged();
+  }
+  if (what & kTime) NotifyTimeChanged();
+}
+
+// A listener that leaves (or makes another leave) while being told is safe:
+// the walk skips listeners removed on the way.
+void TvxFormatController::NotifyFormatChanged() {
+  listeners_.ForEach([](IvxFormatChangeObserver& listener) { listener.FormatChanged(); });
+}
+
+void TvxFormatController::NotifyTimeChanged() {
+  listeners_.ForEach([](IvxFormatChangeObserver& listener) {
+    if (auto* observer = dynamic_cast<IvxTimeChangeObserver*>(&listener)) observer->TimeChanged();
+  });
+}
 
 void TvxFormatController::RebuildFormats() {
+  currencyDisplayFormat_ = BuildCurrencyDisplayFormat();
+  BuildDateTimeMasks();
+}
+
+void TvxFormatController::BuildDateTimeMasks() {
   const String date = vdFmtShortDateFormat(nullptr), time = vdFmtLongTimeFormat(nullptr);
   vxParseDateTimeFormat(date, parsedDateFormat_);
   vxParseDateTimeFormat(time, parsedTimeFormat_);
   vxParseDateTimeFormat(date + " " + time, parsedDateTimeFormat_);
+  dateMaskStandard_ = BuildStandardMask(parsedDateFormat_);
+  const String datePart = BuildRegExprMask(parsedDateFormat_, true);
+  dateMaskRegExpr_ = AppendSmartInputAlternatives(datePart, false);
+  dateTimeMaskRegExpr_ =
+      AppendSmartInputAlternatives(datePart + " ' '(" + BuildRegExprMask(parsedTimeFormat_, false) + ")?", true);
+  dateTimeMaskStandard_ = BuildStandardMask(parsedDateTimeFormat_);
   dateMaskDisplayFormat_ = BuildMaskDisplayFormat(parsedDateFormat_);
   dateTimeMaskDisplayFormat_ = BuildMaskDisplayFormat(parsedDateTimeFormat_);
 }
 
 int TvxFormatController::GetWeekStartDay() const { return vdWeekStartDay(); }
 
+bool TvxFormatController::FindDateTimeFormatItemAt(const TvxDateTimeFormatInfo& info, int position,
+                                                   TvxDateTimeFormatItemPos& found) {
+  if (position < 1) return false;
+  int start = 1;
+  for (const TvxDateTimeFormatItem& item : info.ItemList) {
+    const int length = vxFormatItemTextLength(item);
+    if (start + length > position) {
+      found.Kind = item.Kind;
+      found.Start = start;
+      found.Length = length;
+      found.DayPeriodForm = 0;
+      if (item.Kind == fikDayPeriod)
+        found.DayPeriodForm = IsDayPeriodLetters(item.Text, "A/P") ? 0 : IsDayPeriodLetters(item.Text, "AM/PM") ? 1 : 2;
+      return true;
+    }
+    start += length;
+  }
+  return false;
+}
+
+int TvxFormatController::GetDateTimeFormatTextLength(const TvxDateTimeFormatInfo& info) {
+  int length = 0;
+  for (const TvxDateTimeFormatItem& item : info.ItemList) length += vxFormatItemTextLength(item);
+  return length;
+}
+
 TvxFormatController& vxFormatControllerInstance() {
-  if (!Instance()) Instance() = std::make_unique<TvxFormatController>();
-  return *Instance();
+  if (!instance) instance = new TvxFormatController;
+  return *instance;
+}
+
+void vxFormatsInitialize() {}
+
+void vxFormatsFinalize() {
+  std::unique_ptr<TvxFormatController> controller(instance);
+  instance = nullptr;
 }

@@ -165,36 +165,6 @@ String FixedDigits(Decimal& d, int decimals, char thousandSeparator, const TForm
   return s;
 }
 
-String PlaceCurrency(const String& amount, bool negative, const TFormatSettings& fs) {
-  const String& c = fs.CurrencyString;
-  if (!negative) {
-    switch (fs.CurrencyFormat) {
-      case 1: return amount + c;
-      case 2: return c + " " + amount;
-      case 3: return amount + " " + c;
-      default: return c + amount;
-    }
-  }
-  switch (fs.NegCurrFormat) {
-    case 1: return "-" + c + amount;
-    case 2: return c + "-" + amount;
-    case 3: return c + amount + "-";
-    case 4: return "(" + amount + c + ")";
-    case 5: return "-" + amount + c;
-    case 6: return amount + "-" + c;
-    case 7: return amount + c + "-";
-    case 8: return "-" + amount + " " + c;
-    case 9: return "-" + c + " " + amount;
-    case 10: return amount + " " + c + "-";
-    case 11: return c + " " + amount + "-";
-    case 12: return c + " -" + amount;
-    case 13: return amount + "- " + c;
-    case 14: return "(" + c + " " + amount + ")";
-    case 15: return "(" + amount + " " + c + ")";
-    default: return "(" + c + amount + ")";
-  }
-}
-
 String FormatDecimal(Decimal d, TFloatFormat format, int precision, int digits, const TFormatSettings& fs) {
   switch (format) {
     case ffExponent:
@@ -475,6 +445,36 @@ bool NumberToCurrency(const NumberText& n, Currency& value) {
 }
 
 }  // namespace
+
+String PlaceCurrency(const String& amount, bool negative, const TFormatSettings& fs) {
+  const String& c = fs.CurrencyString;
+  if (!negative) {
+    switch (fs.CurrencyFormat) {
+      case 1: return amount + c;
+      case 2: return c + " " + amount;
+      case 3: return amount + " " + c;
+      default: return c + amount;
+    }
+  }
+  switch (fs.NegCurrFormat) {
+    case 1: return "-" + c + amount;
+    case 2: return c + "-" + amount;
+    case 3: return c + amount + "-";
+    case 4: return "(" + amount + c + ")";
+    case 5: return "-" + amount + c;
+    case 6: return amount + "-" + c;
+    case 7: return amount + c + "-";
+    case 8: return "-" + amount + " " + c;
+    case 9: return "-" + c + " " + amount;
+    case 10: return amount + " " + c + "-";
+    case 11: return c + " " + amount + "-";
+    case 12: return c + " -" + amount;
+    case 13: return amount + "- " + c;
+    case 14: return "(" + c + " " + amount + ")";
+    case 15: return "(" + amount + " " + c + ")";
+    default: return "(" + c + amount + ")";
+  }
+}
 
 // --- Currency ------------------------------------------------------------------
 

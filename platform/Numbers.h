@@ -49,6 +49,10 @@ enum TFloatFormat { ffGeneral, ffExponent, ffFixed, ffNumber, ffCurrency };
 //   by CurrencyFormat and NegCurrFormat.
 // precision is clamped to 1..15. NaN and infinities give "NAN", "INF",
 // "-INF".
+// The amount text with CurrencyString laid out around it as CurrencyFormat
+// (positive) or NegCurrFormat (negative) says; out-of-range values take
+// layout 0.
+String PlaceCurrency(const String& amount, bool negative, const TFormatSettings& settings);
 String FloatToStrF(double value, TFloatFormat format, int precision, int digits);
 String FloatToStrF(double value, TFloatFormat format, int precision, int digits,
                    const TFormatSettings& settings);

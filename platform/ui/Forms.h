@@ -235,6 +235,10 @@ class TApplication : public TComponent, private TControlsHost {
   TCustomForm* MainForm() const { return mainForm_; }
   bool ShowMainForm() const { return showMainForm_; }
   void SetShowMainForm(bool value) { showMainForm_ = value; }
+  // Whether the process-wide format settings follow a change of the
+  // user's locale (the "intl" setting-change broadcast); on by default.
+  bool UpdateFormatSettings() const { return updateFormatSettings_; }
+  void SetUpdateFormatSettings(bool value) { updateFormatSettings_ = value; }
 
   // Shows the main form and handles messages until Terminate.
   void Run();
@@ -306,6 +310,7 @@ class TApplication : public TComponent, private TControlsHost {
   String title_;
   TCustomForm* mainForm_ = nullptr;
   bool showMainForm_ = true;
+  bool updateFormatSettings_ = true;
   bool terminated_ = false;
   bool comInitialized_ = false;
 
