@@ -7,7 +7,9 @@
 
 #include "foundation/vxModules.h"
 
-// vxEdit (the editors' default style controller, which every root
+// The six resource-string modules (vxFilterConsts, vxDataConsts,
+// vxEditConsts, vxLibraryStrs, vxFilterControlStrs, vxExtEditConsts), the
+// calendar tables' cache (vxDateUtils), then vxEdit (the editors' default style controller, which every root
 // container style falls back to).
 const std::vector<TvxModule>& vxEditorsModules();
 

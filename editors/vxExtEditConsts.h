@@ -1,0 +1,54 @@
+// The extended editors' descriptions and texts. Registered under the product
+// "EditorsEx Library" of the resource-string repository, so that a
+// translation can replace any of them by name; code reads them through
+// vxFetchResString.
+#pragma once
+
+#include "foundation/vdCore.h"
+
+extern TvdResourceString svxSEditRepositoryColorComboBoxItem;
+extern TvdResourceString svxSEditRepositoryFontNameComboBoxItem;
+extern TvdResourceString svxSEditRepositoryLabelItem;
+extern TvdResourceString svxSEditRepositoryProgressBarItem;
+extern TvdResourceString svxSEditRepositoryTrackBarItem;
+extern TvdResourceString svxSEditRepositorySpinButtonItem;
+extern TvdResourceString svxSEditRepositoryCheckComboBox;
+extern TvdResourceString svxSEditRepositoryShellComboBoxItem;
+extern TvdResourceString svxSEditRepositoryCheckGroupItem;
+extern TvdResourceString svxUDAssociated;
+extern TvdResourceString svxHotZoneStyleMediaPlayer9;
+extern TvdResourceString svxHotZoneStyleMediaPlayer8;
+extern TvdResourceString svxHotZoneStyleXPTaskBar;
+extern TvdResourceString svxHotZoneStyleSimple;
+extern TvdResourceString svxLoadingFonts;
+extern TvdResourceString vxSEditCheckGroupCaptionStateDelimiter;
+extern TvdResourceString vxSEditCheckGroupFilterColumnSeparator;
+extern TvdResourceString vxSEditCheckGroupChecked;
+extern TvdResourceString vxSEditCheckGroupGrayed;
+extern TvdResourceString vxSEditCheckGroupUnchecked;
+extern TvdResourceString vxSCheckComboBoxStatesItemsPropertyDlgCaption;
+extern TvdResourceString vxSCheckControlIncorrectItemCount;
+extern TvdResourceString vxSCheckGroupStatesItemsPropertyDlgCaption;
+extern TvdResourceString vxSCheckComboBoxEmptySelectionText;
+extern TvdResourceString vxSColorComboBoxDefaultDescription;
+extern TvdResourceString vxSEditRichEditLibraryError;
+extern TvdResourceString vxSEditRichEditLineInsertionError;
+extern TvdResourceString vxSEditRichEditLoadFail;
+extern TvdResourceString vxSEditRichEditSaveFail;
+extern TvdResourceString vxSEditRichEditSelectionSaveFail;
+extern TvdResourceString vxSEditRichEditOleInterfaceFail;
+extern TvdResourceString vxSEditRichEditCallBackFail;
+extern TvdResourceString vxSEditRichEditLinkFail;
+extern TvdResourceString svxSEditRepositoryRichEditItem;
+extern TvdResourceString vxSEditRichEditUndoCaption;
+extern TvdResourceString vxSEditRichEditRedoCaption;
+extern TvdResourceString vxSEditRichEditCutCaption;
+extern TvdResourceString vxSEditRichEditCopyCaption;
+extern TvdResourceString vxSEditRichEditPasteCaption;
+extern TvdResourceString vxSEditRichEditDeleteCaption;
+extern TvdResourceString vxSEditRichEditSelectAllCaption;
+
+// Start-up registers the product (the first start only), shut-down
+// unregisters it (the last stop).
+void vxExtEditConstsInitialize();
+void vxExtEditConstsFinalize();

@@ -1,0 +1,62 @@
+// The data filter's operator and caption texts. Registered under the product
+// "DataFilter" of the resource-string repository, so that a translation can
+// replace any of them by name; code reads them through vxFetchResString.
+#pragma once
+
+#include "foundation/vdCore.h"
+
+extern TvdResourceString vxSFilterOperatorEqual;
+extern TvdResourceString vxSFilterOperatorNotEqual;
+extern TvdResourceString vxSFilterOperatorLess;
+extern TvdResourceString vxSFilterOperatorLessEqual;
+extern TvdResourceString vxSFilterOperatorGreater;
+extern TvdResourceString vxSFilterOperatorGreaterEqual;
+extern TvdResourceString vxSFilterOperatorLike;
+extern TvdResourceString vxSFilterOperatorNotLike;
+extern TvdResourceString vxSFilterOperatorBetween;
+extern TvdResourceString vxSFilterOperatorNotBetween;
+extern TvdResourceString vxSFilterOperatorInList;
+extern TvdResourceString vxSFilterOperatorNotInList;
+extern TvdResourceString vxSFilterOperatorYesterday;
+extern TvdResourceString vxSFilterOperatorToday;
+extern TvdResourceString vxSFilterOperatorTomorrow;
+extern TvdResourceString vxSFilterOperatorLast7Days;
+extern TvdResourceString vxSFilterOperatorLastWeek;
+extern TvdResourceString vxSFilterOperatorLast14Days;
+extern TvdResourceString vxSFilterOperatorLastTwoWeeks;
+extern TvdResourceString vxSFilterOperatorLast30Days;
+extern TvdResourceString vxSFilterOperatorLastMonth;
+extern TvdResourceString vxSFilterOperatorLastYear;
+extern TvdResourceString vxSFilterOperatorPast;
+extern TvdResourceString vxSFilterOperatorThisWeek;
+extern TvdResourceString vxSFilterOperatorThisMonth;
+extern TvdResourceString vxSFilterOperatorThisYear;
+extern TvdResourceString vxSFilterOperatorNext7Days;
+extern TvdResourceString vxSFilterOperatorNextWeek;
+extern TvdResourceString vxSFilterOperatorNext14Days;
+extern TvdResourceString vxSFilterOperatorNextTwoWeeks;
+extern TvdResourceString vxSFilterOperatorNext30Days;
+extern TvdResourceString vxSFilterOperatorNextMonth;
+extern TvdResourceString vxSFilterOperatorNextYear;
+extern TvdResourceString vxSFilterOperatorFuture;
+extern TvdResourceString vxSFilterAndCaption;
+extern TvdResourceString vxSFilterOrCaption;
+extern TvdResourceString vxSFilterNotCaption;
+extern TvdResourceString vxSFilterBlankCaption;
+extern TvdResourceString vxSFilterOperatorIsNull;
+extern TvdResourceString vxSFilterOperatorIsNotNull;
+extern TvdResourceString vxSFilterOperatorBeginsWith;
+extern TvdResourceString vxSFilterOperatorDoesNotBeginWith;
+extern TvdResourceString vxSFilterOperatorEndsWith;
+extern TvdResourceString vxSFilterOperatorDoesNotEndWith;
+extern TvdResourceString vxSFilterOperatorContains;
+extern TvdResourceString vxSFilterOperatorDoesNotContain;
+extern TvdResourceString vxSFilterBoxAllCaption;
+extern TvdResourceString vxSFilterBoxCustomCaption;
+extern TvdResourceString vxSFilterBoxBlanksCaption;
+extern TvdResourceString vxSFilterBoxNonBlanksCaption;
+
+// Start-up registers the product (the first start only), shut-down
+// unregisters it (the last stop).
+void vxFilterConstsInitialize();
+void vxFilterConstsFinalize();
