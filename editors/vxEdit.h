@@ -516,6 +516,9 @@ class TvxEditDataBinding : public TPersistent {
   virtual bool CanReloadValue();
   virtual bool HasDataForDisplay() { return HasDataAvailable(); }
   virtual bool CanPostValue() { return IsValueModified(); }
+  // The standalone binding executes and updates no actions.
+  virtual bool ExecuteControlAction(TBasicAction*) { return false; }
+  virtual bool UpdateControlAction(TBasicAction*) { return false; }
   virtual void HandleDataEdit();
   virtual void RefreshEditDisplay();
   virtual void ReconnectData() {}
@@ -548,6 +551,13 @@ class TvxCustomDataBinding : public TPersistent {
   virtual bool CanEditData() { return CanModifyData(); }
   virtual bool ExecuteControlAction(TBasicAction*) { return false; }
   virtual bool UpdateControlAction(TBasicAction*) { return false; }
+  // Fixed answers and empty hooks of a binding to no data.
+  virtual bool DefaultFalseQuery() { return false; }
+  virtual bool DefaultTrueQuery() { return true; }
+  virtual bool SecondDefaultFalseQuery() { return false; }
+  virtual void ControlChangedHook() {}
+  virtual void ResetHook() {}
+  virtual void DisplayUpdateHook() {}
   // The owner lost the focus: nothing to commit here.
   virtual void CommitOnExit() {}
 

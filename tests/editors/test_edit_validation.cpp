@@ -301,6 +301,11 @@ TEST_F(EditValidation, SilentAbortAndRefusedPost) {
   EXPECT_FALSE(edit.Posting());
   EXPECT_TRUE(edit.Validated());
   EXPECT_TRUE(EditFocused());
+  // Nothing changed since entry: reverting keeps a value set by code.
+  edit.Binding()->Refuse = false;
+  edit.SetEditValue(5);
+  edit.RevertThroughDataBinding();
+  EXPECT_EQ(edit.GetEditValue().AsInteger(), 5);
 }
 
 // An edit that cannot take the focus refuses invalid text once, keeps it
