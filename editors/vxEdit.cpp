@@ -3,6 +3,7 @@
 // and following a repository item's properties.
 #include "editors/vxEdit.h"
 
+#include "editors/vxEditConsts.h"
 #include "editors/vxEditUtils.h"
 
 // --- Life cycle --------------------------------------------------------------------------
@@ -105,7 +106,7 @@ bool TvxCustomEdit::CanUseRepositoryItem(TvxEditRepositoryItem* item) {
 
 void TvxCustomEdit::SetRepositoryItem(TvxEditRepositoryItem* item) {
   if (item == repositoryItem_) return;
-  if (!CanUseRepositoryItem(item)) throw EvxEditError("The repository item is not acceptable");
+  if (!CanUseRepositoryItem(item)) throw EvxEditError(vxFetchResString(vxSEditInvalidRepositoryItem));
   BeforeRepositoryItemChange();
   if (repositoryItem_) {
     repositoryItem_->RemoveListener(this);

@@ -15,7 +15,9 @@
 // Files: vxEdit.cpp (the edit), vxEditProperties.cpp (properties, flags,
 // alignment, provider, registry), vxEditButtons.cpp (edit buttons),
 // vxEditDataBinding.cpp (bindings, event catcher, repository items),
-// vxEditClassInfo.cpp (the published properties of them all).
+// vxEditClassInfo.cpp (the published properties of them all),
+// vxEditValidation.cpp (validation, posting, reverting and the focus
+// entry and exit sequences), vxEditData.cpp (in-place edit data).
 #pragma once
 
 #include <functional>
@@ -33,6 +35,7 @@ class TvxCustomEdit;
 class TvxCustomEditProperties;
 class TvxEditDataBinding;
 class TvxEditRepositoryItem;
+class TvxCustomEditData;
 
 QE_DECLARE_EXCEPTION(EvxEditValidationError, EvxEditError);
 
@@ -513,6 +516,9 @@ class TvxEditDataBinding : public TPersistent {
   virtual bool CanReloadValue();
   virtual bool HasDataForDisplay() { return HasDataAvailable(); }
   virtual bool CanPostValue() { return IsValueModified(); }
+  // The standalone binding executes and updates no actions.
+  virtual bool ExecuteControlAction(TBasicAction*) { return false; }
+  virtual bool UpdateControlAction(TBasicAction*) { return false; }
   virtual void HandleDataEdit();
   virtual void RefreshEditDisplay();
   virtual void ReconnectData() {}
@@ -545,6 +551,13 @@ class TvxCustomDataBinding : public TPersistent {
   virtual bool CanEditData() { return CanModifyData(); }
   virtual bool ExecuteControlAction(TBasicAction*) { return false; }
   virtual bool UpdateControlAction(TBasicAction*) { return false; }
+  // Fixed answers and empty hooks of a binding to no data.
+  virtual bool DefaultFalseQuery() { return false; }
+  virtual bool DefaultTrueQuery() { return true; }
+  virtual bool SecondDefaultFalseQuery() { return false; }
+  virtual void ControlChangedHook() {}
+  virtual void ResetHook() {}
+  virtual void DisplayUpdateHook() {}
   // The owner lost the focus: nothing to commit here.
   virtual void CommitOnExit() {}
 
@@ -582,6 +595,29 @@ class TvxEditChangeEventsCatcher {
   int lockCount_ = 0;
   bool pendingOnChange_ = false;
   bool pendingOnEditValueChanged_ = false;
+};
+
+// What an in-place editor remembers between its activations, owned by the
+// hosting control. It starts cleared; a host that wants the editor to
+// forget clears it again. When the edit goes, it forgets the edit.
+class TvxCustomEditData {
+ public:
+  explicit TvxCustomEditData(TvxCustomEdit* edit);
+  virtual ~TvxCustomEditData();
+  TvxCustomEditData(const TvxCustomEditData&) = delete;
+  TvxCustomEditData& operator=(const TvxCustomEditData&) = delete;
+  bool Cleared() const { return cleared_; }
+  void SetCleared(bool value) { cleared_ = value; }
+  TvxCustomEdit* Edit() const { return edit_; }
+  // Cleared, and the edit (while it exists) is told.
+  void MarkCleared();
+
+ private:
+  void HandleEditFreed(TComponent* component);
+
+  bool cleared_ = false;
+  TvxCustomEdit* edit_;
+  std::unique_ptr<TvxFreeNotificator> freeNotificator_;
 };
 
 // --- Repository items -------------------------------------------------------------------
@@ -756,6 +792,9 @@ class TvxCustomEdit : public TvxCustomEditContainer, public IvxRepositoryItemFol
   virtual void FireOnEditValueChanged();
   void FireOnValidate(Variant& value, String& message, bool& error);
   void FirePopupClosedEvent(int reason);
+  void FireHostPost() {
+    if (OnHostPost) OnHostPost(this);
+  }
   bool HasChangeHandler();
   bool HasEditValueChangedHandler();
   bool HasValidateHandler();
@@ -768,8 +807,35 @@ class TvxCustomEdit : public TvxCustomEditContainer, public IvxRepositoryItemFol
   void SetAutoSize(bool value) { autoSize_ = value; }
   bool ShouldStoreEditValue() { return !VarIsNull(editValue_); }
 
+  // --- Validation, posting, reverting, focus (vxEditValidation.cpp) ---
+  // True when the shown text is acceptable; with raise, unacceptable text
+  // raises EvxEditValidationError (or the silent abort without a message).
+  bool ValidateEditValue(bool raise);
+  // Validates first when asked, then hands the value on: to the host in
+  // place, to the data binding standalone.
+  void PostEditValue(bool validate);
+  virtual bool CanPostEditValue();
+  // On a closing modal form: the text validated without raising.
+  virtual bool ValidateOnFormClose();
+  void RevertThroughDataBinding() { dataBinding_->RevertValue(); }
+  bool CanRevertValue();
+  // Back to the value held at focus entry (editors that support it).
+  virtual void RestoreValueOnEnter();
+  // Validates, posts and fires the deferred change events, then OnExit
+  // when fire is set.
+  void RunExitSequence(bool fire);
+  bool Validating() const { return validating_; }
+  bool Exiting() const { return exiting_; }
+  bool Posting() const { return posting_; }
+  bool RefocusingAfterError() const { return refocusingAfterError_; }
+  const Variant& ValueOnEnter() const { return valueOnEnter_; }
+  // An in-place edit data object was marked cleared.
+  virtual void CheckEditDataCleared(TvxCustomEditData*) {}
+
   TvxEditEditingEvent OnEditing;
   TNotifyEvent PropertiesEvents;
+  // In place: the host takes the value.
+  TNotifyEvent OnHostPost;
 
   void Click() override;
   void SetParent(TWinControl* parent) override;
@@ -789,7 +855,17 @@ class TvxCustomEdit : public TvxCustomEditContainer, public IvxRepositoryItemFol
   virtual void SetEditingValue(const Variant&) {}
   void SetEditingValueKeepModified(const Variant& v);
   virtual void ApplyValidatedDisplayValue(const Variant&) {}
-  virtual void RestoreValueOnEnter() {}
+  virtual void ValidateDisplayValue(Variant& value, String& message, bool& error);
+  virtual void HandleValidationError(const String& message, bool abort);
+  virtual void BeginPostLock() { posting_ = true; }
+  virtual void EndPostLock() { posting_ = false; }
+  virtual void HandleEnter();
+  void DoEnter() override;
+  void DoExit() override;
+  virtual bool NeedsDisplayRefreshOnEnter() { return true; }
+  virtual void RecalculateTextLayout() {}
+  virtual bool HasTextArea() { return false; }
+  virtual void SelectAllText() {}
   virtual void BeforeRepositoryItemChange() {}
   virtual void AfterRepositoryItemChange() {}
   void Loaded() override;
@@ -832,4 +908,10 @@ class TvxCustomEdit : public TvxCustomEditContainer, public IvxRepositoryItemFol
   std::unique_ptr<TvxEditDataBinding> dataBinding_;
   Variant editValue_ = Null();
   std::unique_ptr<TvxCustomEditProperties> properties_;
+  // Validation, posting and the focus sequences.
+  bool validating_ = false;
+  bool exiting_ = false;
+  bool posting_ = false;
+  bool refocusingAfterError_ = false;
+  Variant valueOnEnter_;
 };

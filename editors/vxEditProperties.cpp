@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "editors/vxEdit.h"
+#include "editors/vxEditConsts.h"
 #include "editors/vxEditUtils.h"
 
 namespace {
@@ -308,7 +309,7 @@ bool TvxCustomEditProperties::AreEditValuesEqual(const Variant& a, const Variant
 }
 
 String TvxCustomEditProperties::GetValidationErrorMessage(int) {
-  return "Invalid input value. Use escape key to abandon changes";
+  return vxFetchResString(vxSEditValidateErrorText);
 }
 
 void TvxCustomEditProperties::ResetToDefaults() {
