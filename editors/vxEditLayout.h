@@ -9,16 +9,14 @@
 #include <vector>
 
 #include "foundation/vxGraphicsText.h"
+#include "foundation/vxLookAndFeelPaintersStates.h"
 #include "platform/Geometry.h"
 
 enum TvxEditBorderStyle : uint8_t { ebsNone, ebsSingle, ebsThick, ebsFlat, ebs3D, ebsUltraFlat, ebsOffice11 };
 enum TvxEditButtonStyle : uint8_t { btsDefault, bts3D, btsFlat, btsSimple, btsHotFlat, btsUltraFlat, btsOffice11 };
 enum TvxEditButtonTransparency : uint8_t { ebtNone, ebtInactive, ebtAlways, ebtHideInactive, ebtHideUnselected };
-enum TvxEditPopupBorderStyle : uint8_t { epbsDefault, epbsSingle, epbsFrame3D, epbsFlat };
 
 // --- Arrows --------------------------------------------------------------------------------
-
-enum TvxArrowDirection : uint8_t { adUp, adDown, adLeft, adRight };
 
 // The arrow that fits an area: s = the smaller side, width (s - 1) / 2 made
 // odd, height width / 2 + 1; left and right arrows are the same turned.
