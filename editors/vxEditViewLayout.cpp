@@ -86,6 +86,28 @@ void vxStretchEditButtons(std::vector<TvxEditButtonSlot>& buttons, int areaWidth
   }
 }
 
+int vxEditButtonWidth(const TvxEditButtonWidthInput& in) {
+  constexpr int kGlyph = 2, kText = 3;
+  if (in.Width >= 1) return std::max(in.Width, in.Margins);
+  if (in.Kind == kGlyph && in.GlyphWidth > 0) return in.GlyphWidth + in.Margins;
+  if (in.Kind == kText) return std::max(in.ScrollArrowHeight, in.Margins + in.TextWidth + 3);
+  return in.ScrollArrowHeight;
+}
+
+std::vector<TRect> vxEllipsisDots(const TRect& content, bool shifted) {
+  const int s = content.Width() > 11 ? 2 : 1;
+  const int total = 3 * s + 4;
+  int left = content.Left + (content.Width() - total) / 2;
+  int top = content.Top + (content.Height() - s) / 2;
+  if (shifted && left + total < content.Right && top + s < content.Bottom) {
+    ++left;
+    ++top;
+  }
+  std::vector<TRect> dots;
+  for (int i = 0; i < 3; ++i) dots.push_back(Bounds(left + i * (s + 2), top, s, s));
+  return dots;
+}
+
 TvxEditButtonStateResult vxCalcEditButtonState(const TvxEditButtonStateInput& in) {
   TvxEditButtonStateResult r;
   if (!in.Enabled) {

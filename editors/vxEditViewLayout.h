@@ -47,6 +47,26 @@ TvxEditButtonSides vxPlaceEditButtons(std::vector<TvxEditButtonSlot>& buttons, T
 // left-aligned buttons on its right, a right-aligned one those on its left.
 void vxStretchEditButtons(std::vector<TvxEditButtonSlot>& buttons, int areaWidth, int extra);
 
+// What an editor button's width is computed from. Kind: 0 ellipsis,
+// 1 down, 2 glyph, 3 text (the editor button kinds).
+struct TvxEditButtonWidthInput {
+  int Width = 0;        // the button's own; 0: by its content
+  int Kind = 1;
+  int GlyphWidth = 0;   // 0: no glyph with an area
+  int TextWidth = 0;    // of the visible caption
+  int Margins = 4;      // left + right content margins
+  int ScrollArrowHeight = 0;  // the system's horizontal scroll-bar arrow height
+};
+// An own width, at least the margins; else a glyph button's glyph plus
+// margins, a text button's text plus margins plus 3 (at least the arrow
+// height), and the arrow height for any other.
+int vxEditButtonWidth(const TvxEditButtonWidthInput& in);
+
+// The three dots of an ellipsis button: 2 pixels square when the content is
+// wider than 11, else 1, spaced 2 apart and centred; moved one pixel right
+// and down when shifted and the content has room for it.
+std::vector<TRect> vxEllipsisDots(const TRect& content, bool shifted);
+
 // --- States -------------------------------------------------------------------------------
 
 enum TvxEditButtonState : uint8_t { ebstDisabled, ebstNormal, ebstPressed, ebstHot };

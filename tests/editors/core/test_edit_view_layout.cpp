@@ -72,6 +72,34 @@ TEST(EditViewLayout, StretchingSharesTheFreeWidthByWidth) {
   EXPECT_EQ(fixed[0].Bounds, (TRect{0, 0, 15, 10}));
 }
 
+TEST(EditViewLayout, ButtonWidthsByContent) {
+  const struct {
+    TvxEditButtonWidthInput in;
+    int width;
+  } cases[] = {
+      {{.Width = 30}, 30},
+      {{.Width = 2, .Margins = 4}, 4},
+      {{.Kind = 0, .ScrollArrowHeight = 17}, 17},  // an ellipsis: the scroll arrow's height
+      {{.Kind = 1, .ScrollArrowHeight = 17}, 17},
+      {{.Kind = 2, .GlyphWidth = 16, .Margins = 4, .ScrollArrowHeight = 17}, 20},
+      {{.Kind = 2, .GlyphWidth = 0, .ScrollArrowHeight = 17}, 17},
+      {{.Kind = 3, .TextWidth = 30, .Margins = 4, .ScrollArrowHeight = 17}, 37},
+      {{.Kind = 3, .TextWidth = 5, .Margins = 4, .ScrollArrowHeight = 17}, 17},
+  };
+  for (const auto& c : cases) EXPECT_EQ(vxEditButtonWidth(c.in), c.width) << c.in.Kind << " " << c.in.Width;
+}
+
+TEST(EditViewLayout, EllipsisDots) {
+  // 11 wide: one-pixel dots over 7 pixels; 12 wide: two-pixel dots over 10.
+  EXPECT_EQ(vxEllipsisDots({0, 0, 11, 9}, false),
+            (std::vector<TRect>{{2, 4, 3, 5}, {5, 4, 6, 5}, {8, 4, 9, 5}}));
+  EXPECT_EQ(vxEllipsisDots({10, 0, 22, 10}, false),
+            (std::vector<TRect>{{11, 4, 13, 6}, {15, 4, 17, 6}, {19, 4, 21, 6}}));
+  EXPECT_EQ(vxEllipsisDots({10, 0, 22, 10}, true)[0], (TRect{12, 5, 14, 7}));
+  // No room to move: the dots stay.
+  EXPECT_EQ(vxEllipsisDots({0, 0, 12, 2}, true)[0], (TRect{1, 0, 3, 2}));
+}
+
 TEST(EditViewLayout, ButtonStatesFollowTheMouse) {
   using S = TvxEditButtonState;
   const struct {
