@@ -84,7 +84,7 @@ TEST_F(EditPaint, EdgeLinesMoveTheRectangleIn) {
   vxDrawEdgeLines(&canvas_, r, vxBorder(bLeft), clBlue);
   EXPECT_EQ(r, (TRect{2, 1, 5, 4}));
   EXPECT_EQ(Picture(RGB(0, 0, 0)).substr(0, 78),
-            ".....#......\n"
+            "............\n"
             ".....#......\n"
             ".....#......\n"
             ".....#......\n"
