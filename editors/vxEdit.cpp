@@ -17,6 +17,9 @@ TvxCustomEdit::TvxCustomEdit(TComponent* owner, TvxCustomEditClass cls, bool inp
   dataBinding_ = editClass_->DataBinding ? editClass_->DataBinding(this) : std::make_unique<TvxEditDataBinding>(this);
   ListenToOwnProperties();
   if (inplaceMode_) SetWantedKeys(wkAllKeys | wkArrowKeys | (editClass_->InnerEdit ? 0 : wkTabKey));
+  // The styles were made before the edit knew it is used in place: an
+  // in-place edit's style takes no fallback controller.
+  if (inplaceMode_) Style()->SetStyleController(nullptr);
   // Directly: the edit reads its settings once it is parented or loaded.
   if (!inplaceMode_) properties_->provider_ = dataBinding_->QueryDefaultValuesProvider();
   if (HandleAllocated()) RefreshFromCursor(false);

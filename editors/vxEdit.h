@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "editors/vxEditErrors.h"
+#include "editors/vxEditStyles.h"
 #include "foundation/vxContainer.h"
 #include "platform/ClassRegistry.h"
 #include "platform/Collections.h"
@@ -710,7 +711,7 @@ class TvxEditClassInfo : public TClassInfo {
 // without being editors.
 class TvxCustomEditContainer : public TvxContainer {
  public:
-  explicit TvxCustomEditContainer(TComponent* owner) : TvxContainer(owner) {}
+  explicit TvxCustomEditContainer(TComponent* owner) : TvxContainer(owner, vxCreateEditStyle) {}
   const char* ClassName() const override { return "TvxCustomEditContainer"; }
 };
 

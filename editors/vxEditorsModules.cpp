@@ -4,6 +4,8 @@
 #include "editors/vxDataStorage.h"
 #include "editors/vxDateUtils.h"
 #include "editors/vxEditConsts.h"
+#include "editors/vxEditPaint.h"
+#include "editors/vxEditStyles.h"
 #include "editors/vxExtEditConsts.h"
 #include "editors/vxFilterConsts.h"
 #include "editors/vxFilterControlStrs.h"
@@ -14,7 +16,7 @@
 namespace {
 
 // The controller has no owner: the module frees it.
-void vxEditInitialize() { vxSetDefaultStyleController(new TvxStyleController(nullptr)); }
+void vxEditInitialize() { vxSetDefaultStyleController(new TvxEditStyleController(nullptr)); }
 
 void vxEditFinalize() {
   std::unique_ptr<TvxStyleController> controller(vxDefaultStyleController());
@@ -35,6 +37,7 @@ const std::vector<TvxModule>& vxEditorsModules() {
       {"vxFormats", vxFormatsInitialize, vxFormatsFinalize},
       {"vxEdit", vxEditInitialize, vxEditFinalize},
       {"vxDataStorage", vxDataStorageInitialize, vxDataStorageFinalize},
+      {"vxEditPaint", vxBrushCacheModuleInitialize, vxBrushCacheModuleFinalize},
   };
   return modules;
 }

@@ -210,7 +210,7 @@ class TvxContainerStyles : public TObject {
 // state.
 class TvxStyleController : public TComponent {
  public:
-  explicit TvxStyleController(TComponent* owner);
+  explicit TvxStyleController(TComponent* owner) : TvxStyleController(owner, vxCreateContainerStyle) {}
   ~TvxStyleController() override;
   const char* ClassName() const override { return "TvxStyleController"; }
 
@@ -235,11 +235,11 @@ class TvxStyleController : public TComponent {
   TNotifyEvent OnStyleChanged;
 
  protected:
+  // A controller whose four styles are made by styleClass.
+  TvxStyleController(TComponent* owner, const TvxContainerStyleClass& styleClass);
   void Loaded() override;
-  virtual TvxContainerStyleClass StyleClassToCreate();
 
  private:
-  void Initialize();
 
   bool destroying_ = false;
   std::vector<TvxContainerStyle*> listeners_;
@@ -438,7 +438,9 @@ class TvxContainer : public TvxControl, public IvxMouseTrackingCaller, public Iv
   friend class TvxInnerControlLink;
 
  public:
-  explicit TvxContainer(TComponent* owner);
+  // styleClass makes the four state styles (a derived class's own style
+  // class cannot be reached virtually while the base is being built).
+  explicit TvxContainer(TComponent* owner, const TvxContainerStyleClass& styleClass = vxCreateContainerStyle);
   ~TvxContainer() override;
   const char* ClassName() const override { return "TvxContainer"; }
 
@@ -569,7 +571,6 @@ class TvxContainer : public TvxControl, public IvxMouseTrackingCaller, public Iv
   bool IsFocusedWithInner();
 
  protected:
-  virtual TvxContainerStyleClass GetStyleClass() { return vxCreateContainerStyle; }
   virtual TvxContainerViewInfoClass GetViewInfoClass();
   void Loaded() override;
   void AlignControls(TControl* control, TRect& rect) override;

@@ -36,8 +36,8 @@ class TCounterScope {
 
 // --- Construction -----------------------------------------------------------------------
 
-TvxContainer::TvxContainer(TComponent* owner) : TvxControl(owner) {
-  styles_ = std::make_unique<TvxContainerStyles>(this, GetStyleClass());
+TvxContainer::TvxContainer(TComponent* owner, const TvxContainerStyleClass& styleClass) : TvxControl(owner) {
+  styles_ = std::make_unique<TvxContainerStyles>(this, styleClass);
   styles_->AssignChangeHandler([this](TObject* sender) { ApplyStyleToControl(sender); });
   cachedStyle_ = Style();
   viewInfo_ = GetViewInfoClass()();

@@ -495,10 +495,9 @@ void TvxContainerStyles::AssignChangeHandler(const TNotifyEvent& handler) {
 
 // --- TvxStyleController -------------------------------------------------------------------
 
-TvxStyleController::TvxStyleController(TComponent* owner) : TComponent(owner) { Initialize(); }
-
-void TvxStyleController::Initialize() {
-  styles_ = std::make_unique<TvxContainerStyles>(this, StyleClassToCreate());
+TvxStyleController::TvxStyleController(TComponent* owner, const TvxContainerStyleClass& styleClass)
+    : TComponent(owner) {
+  styles_ = std::make_unique<TvxContainerStyles>(this, styleClass);
   styles_->AssignChangeHandler([this](TObject*) { NotifyStyleChanged(); });
 }
 
@@ -512,8 +511,6 @@ TvxStyleController::~TvxStyleController() {
   }
   styles_.reset();
 }
-
-TvxContainerStyleClass TvxStyleController::StyleClassToCreate() { return vxCreateContainerStyle; }
 
 bool TvxStyleController::IsRegistered(TvxContainerStyle* style) const {
   return std::find(listeners_.begin(), listeners_.end(), style) != listeners_.end();

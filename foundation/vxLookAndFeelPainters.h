@@ -39,7 +39,6 @@ class TvxImageList;
 // --- Shared types -------------------------------------------------------------------
 
 enum TvxCheckBoxState { cbsUnchecked, cbsChecked, cbsGrayed };
-enum TvxArrowDirection { adUp, adDown, adLeft, adRight };
 
 // A painter's identity (operation 9) and the look-and-feel kinds it maps
 // to: every style without a kind of its own (native) draws as standard.
@@ -48,7 +47,6 @@ enum TvxLookAndFeelKind { lfFlat, lfStandard, lfUltraFlat, lfOffice11 };
 TvxLookAndFeelKind vxKindOfPainterStyle(TvxLookAndFeelStyle style);
 
 enum TvxEditorColorKind { eckNormal, eckDisabled, eckInactive, eckReadOnly };
-enum TvxEditPopupBorderStyle { epbsDefault, epbsSingle, epbsFrame3D, epbsFlat };
 
 // The parts of a scroll bar; 0 is none.
 enum TvxScrollBarPart { sbpNone, sbpLineUp, sbpLineDown, sbpThumbnail, sbpPageUp, sbpPageDown };

@@ -1,0 +1,140 @@
+// The editors' painting helpers under Wine, checked by the pixels of a
+// 32-bit bitmap: cached brushes (system colours from the system, a palette
+// change flushing the cache), fills around an inner rectangle, edge lines,
+// polylines, solid arrows, and the painter of each kind.
+#include <gtest/gtest.h>
+
+#include "editors/vxEditPaint.h"
+#include "editors/vxEditorsModules.h"
+#include "foundation/vxLookAndFeelPaintersNative.h"
+#include "foundation/vxLookAndFeelPaintersOffice11.h"
+#include "foundation/vxLookAndFeels.h"
+
+namespace {
+
+class EditPaint : public testing::Test {
+ protected:
+  EditPaint() {
+    bitmap_.SetPixelFormat(pf32bit);
+    bitmap_.SetSize(12, 12);
+    Fill(clWhite);
+  }
+  void Fill(TColor color) { vxFillRectWithColor(&canvas_, {0, 0, 12, 12}, color); }
+  COLORREF At(int x, int y) { return GetPixel(canvas_.DeviceContext(), x, y); }
+  // The pixels of color as rows of '#' and '.'.
+  std::string Picture(COLORREF color) {
+    std::string rows;
+    for (int y = 0; y < 12; ++y) {
+      for (int x = 0; x < 12; ++x) rows += At(x, y) == color ? '#' : '.';
+      rows += '\n';
+    }
+    return rows;
+  }
+
+  TvxFoundationModules foundation_;
+  TvxEditorsModules editors_;
+  TBitmap bitmap_;
+  TvxCanvas canvas_{bitmap_.Canvas()};
+};
+
+TEST_F(EditPaint, BrushesComeFromTheSystemOrTheCache) {
+  EXPECT_EQ(vxCachedSolidBrush(clBtnFace), GetSysColorBrush(COLOR_BTNFACE));
+  TvxSolidBrushCache& cache = vxSharedBrushCache();
+  const int before = cache.Count();
+  HBRUSH red = vxCachedSolidBrush(clRed);
+  EXPECT_EQ(vxCachedSolidBrush(clRed), red);
+  EXPECT_EQ(cache.Count(), before + 1);
+  LOGBRUSH info{};
+  ASSERT_EQ(GetObjectA(red, sizeof info, &info), int(sizeof info));
+  EXPECT_EQ(info.lbColor, RGB(255, 0, 0));
+  // A palette change empties the cache: the next request makes a new brush.
+  SendMessageA(vxPaletteListenerWindow(), WM_SYSCOLORCHANGE, 0, 0);
+  EXPECT_FALSE(cache.Contains(uint32_t(clRed)));
+  Fill(clRed);
+  EXPECT_EQ(At(5, 5), RGB(255, 0, 0));
+}
+
+TEST_F(EditPaint, FillsOutsideAnInnerRectangle) {
+  HBRUSH black = vxCachedSolidBrush(clBlack);
+  vxFillRectOutside(&canvas_, {1, 1, 11, 11}, {1, 1, 11, 11}, black);
+  EXPECT_EQ(Picture(RGB(0, 0, 0)).find('#'), std::string::npos);
+  vxFillRectOutside(&canvas_, {2, 2, 8, 7}, {4, 3, 6, 5}, black);
+  EXPECT_EQ(Picture(RGB(0, 0, 0)),
+            "............\n"
+            "............\n"
+            "..######....\n"
+            "..##..##....\n"
+            "..##..##....\n"
+            "..######....\n"
+            "..######....\n"
+            "............\n"
+            "............\n"
+            "............\n"
+            "............\n"
+            "............\n");
+  Fill(clWhite);
+  vxFillRectOutside(&canvas_, {0, 0, 3, 2}, {}, black);
+  EXPECT_EQ(Picture(RGB(0, 0, 0)).substr(0, 26), "###.........\n###.........\n");
+}
+
+TEST_F(EditPaint, EdgeLinesMoveTheRectangleIn) {
+  TRect r{1, 1, 6, 5};
+  vxDrawEdgeLines(&canvas_, r, vxBorder(bRight) | vxBorder(bBottom), clBlack);
+  EXPECT_EQ(r, (TRect{1, 1, 5, 4}));
+  vxDrawEdgeLines(&canvas_, r, vxBorder(bLeft), clBlue);
+  EXPECT_EQ(r, (TRect{2, 1, 5, 4}));
+  EXPECT_EQ(Picture(RGB(0, 0, 0)).substr(0, 78),
+            "............\n"
+            ".....#......\n"
+            ".....#......\n"
+            ".....#......\n"
+            ".#####......\n"
+            "............\n");
+  EXPECT_EQ(At(1, 1), RGB(0, 0, 255));
+  EXPECT_EQ(At(1, 4), RGB(0, 0, 0));  // the bottom line, drawn first, spans the left column
+}
+
+TEST_F(EditPaint, PolylinesIncludeTheirLastPixel) {
+  const TPoint points[] = {{1, 1}, {5, 1}, {5, 4}};
+  for (bool byRects : {false, true}) {
+    Fill(clWhite);
+    vxDrawPolyLineColored(&canvas_, points, 2, clBlack, byRects);
+    EXPECT_EQ(Picture(RGB(0, 0, 0)).substr(0, 65),
+              "............\n"
+              ".#####......\n"
+              ".....#......\n"
+              ".....#......\n"
+              ".....#......\n")
+        << byRects;
+  }
+}
+
+TEST_F(EditPaint, SolidArrowsInTheirBox) {
+  vxDrawSolidArrow(&canvas_, 3, {0, 0, 10, 10}, adDown, false, true, clBlack);
+  EXPECT_EQ(Picture(RGB(0, 0, 0)).substr(0, 104),
+            "............\n"
+            "............\n"
+            "............\n"
+            "............\n"
+            "...#####....\n"
+            "....###.....\n"
+            ".....#......\n"
+            "............\n");
+}
+
+TEST_F(EditPaint, PaintersAndColoursByKind) {
+  const struct {
+    TvxLookAndFeelKind kind;
+    TvxLookAndFeelPainterClass painter;
+  } kinds[] = {{lfFlat, &TvxFlatLookAndFeelPainter::Painter()},
+               {lfStandard, &TvxStandardLookAndFeelPainter::Painter()},
+               {lfUltraFlat, &TvxUltraFlatLookAndFeelPainter::Painter()},
+               {lfOffice11, &TvxOffice11LookAndFeelPainter::Painter()}};
+  for (const auto& k : kinds) EXPECT_EQ(vxPainterClassForKind(false, k.kind), k.painter) << k.kind;
+  EXPECT_EQ(vxEditHighlightedBorderColor(false), clHighlight);
+  EXPECT_NE(vxEditFlatButtonFaceColor(true, false), vxEditFlatButtonFaceColor(false, false));
+  EXPECT_EQ(vxButtonContentVerticalInset(bts3D, false), 4);
+  EXPECT_EQ(vxButtonContentVerticalInset(btsDefault, false), 0);
+}
+
+}  // namespace

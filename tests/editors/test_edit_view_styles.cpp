@@ -1,0 +1,115 @@
+// The editors' state styles under Wine: the editor values resolve through
+// the style, the controller chain and the defaults; state styles share the
+// Normal style's values but ButtonStyle; copying notifies once; an
+// in-place edit's style never falls back to the default controller.
+#include <gtest/gtest.h>
+
+#include "editors/vxEdit.h"
+#include "editors/vxEditStyles.h"
+#include "editors/vxEditorsModules.h"
+
+namespace {
+
+class EditStyles : public testing::Test {
+ protected:
+  TvxFoundationModules foundation_;
+  TvxEditorsModules editors_;
+  TvxEditStyleController controller_{nullptr};
+  TvxEditStyleController outer_{nullptr};
+};
+
+TEST_F(EditStyles, ValuesResolveThroughTheControllerChainToTheDefaults) {
+  TvxEditStyle* style = controller_.Style();
+  EXPECT_EQ(style->GetButtonStyle(), btsDefault);
+  EXPECT_EQ(style->GetButtonTransparency(), ebtNone);
+  EXPECT_EQ(style->GetGradientDirection(), dirDown);
+  EXPECT_EQ(style->GetPopupBorderStyle(), epbsDefault);
+  EXPECT_FALSE(style->GetGradient());
+  EXPECT_TRUE(style->GetPopupHasCloseButton());
+
+  // Two levels down: the outer controller's Normal style decides until the
+  // inner one assigns the value itself.
+  controller_.Style()->SetStyleController(&outer_);
+  outer_.Style()->SetGradientDirection(dirUp);
+  outer_.StyleFocused()->SetButtonStyle(btsFlat);
+  EXPECT_EQ(style->GetGradientDirection(), dirUp);
+  EXPECT_TRUE(style->HasAssignedValue(svGradientDirection));
+  EXPECT_FALSE(style->GetAssignedValues() & vxStyleValueBit(svGradientDirection));
+  EXPECT_EQ(controller_.StyleFocused()->GetButtonStyle(), btsFlat);
+  EXPECT_EQ(controller_.StyleHot()->GetButtonStyle(), btsDefault);
+  style->SetGradientDirection(dirLeft);
+  EXPECT_EQ(style->GetGradientDirection(), dirLeft);
+  EXPECT_EQ(style->GetAssignedValues(), vxStyleValueBit(svGradientDirection));
+  controller_.Style()->SetStyleController(nullptr);
+  outer_.Style()->SetAssignedValues(0);
+  EXPECT_EQ(outer_.Style()->GetGradientDirection(), dirDown);
+}
+
+TEST_F(EditStyles, StateStylesShareAllButTheButtonStyle) {
+  TvxEditStyle* normal = controller_.Style();
+  int changes = 0;
+  normal->OnChanged = [&changes](TObject*) { ++changes; };
+  controller_.StyleHot()->SetButtonTransparency(ebtAlways);
+  EXPECT_EQ(normal->GetButtonTransparency(), ebtAlways);
+  EXPECT_EQ(controller_.StyleDisabled()->GetButtonTransparency(), ebtAlways);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(controller_.StyleHot()->GetAssignedValues() & 0xFC00, 0u);
+
+  controller_.StyleFocused()->SetButtonStyle(bts3D);
+  EXPECT_EQ(controller_.StyleFocused()->GetButtonStyle(), bts3D);
+  EXPECT_EQ(normal->GetButtonStyle(), btsDefault);
+  // A state style that sets no button style takes the Normal one's.
+  normal->SetButtonStyle(btsUltraFlat);
+  EXPECT_EQ(controller_.StyleHot()->GetButtonStyle(), btsUltraFlat);
+  EXPECT_EQ(controller_.StyleFocused()->GetButtonStyle(), bts3D);
+
+  // What the state styles do not publish, by name.
+  const struct {
+    const char* name;
+    bool published;
+  } names[] = {{"ButtonStyle", true},   {"ButtonTransparency", false}, {"PopupBorderStyle", false},
+               {"Gradient", false},     {"GradientDirection", false},  {"GradientButtons", false},
+               {"BorderStyle", true},   {"Color", true},               {"Font", false}};
+  for (const auto& n : names) EXPECT_EQ(controller_.StyleHot()->PublishesStyleProperty(n.name), n.published) << n.name;
+}
+
+TEST_F(EditStyles, WritesAndCopiesNotifyOnce) {
+  TvxEditStyle* source = outer_.Style();
+  source->SetButtonStyle(btsOffice11);
+  source->SetGradient(true);
+  source->SetPopupHasCloseButton(false);
+  source->SetColor(clRed);
+  TvxEditStyle* target = controller_.Style();
+  int changes = 0;
+  target->OnChanged = [&changes](TObject*) { ++changes; };
+  target->SetButtonStyle(btsFlat);
+  target->SetButtonStyle(btsFlat);  // already so: silent
+  EXPECT_EQ(changes, 1);
+  target->CopyFrom(*source);
+  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(target->GetButtonStyle(), btsOffice11);
+  EXPECT_TRUE(target->GetGradient());
+  EXPECT_FALSE(target->GetPopupHasCloseButton());
+  EXPECT_EQ(target->GetColor(), clRed);
+  EXPECT_EQ(target->GetAssignedValues(), source->GetAssignedValues());
+  // Clearing the mask clears the editor values too.
+  target->SetAssignedValues(0);
+  EXPECT_EQ(target->GetButtonStyle(), btsDefault);
+  EXPECT_EQ(changes, 3);
+}
+
+TEST_F(EditStyles, EditsUseEditorStylesAndInPlaceOnesNoFallback) {
+  auto* fallback = static_cast<TvxEditStyleController*>(vxDefaultStyleController());
+  fallback->Style()->SetButtonStyle(bts3D);
+  TvxCustomEdit standalone(nullptr);
+  TvxCustomEdit inplace(nullptr, TvxCustomEdit::ClassInfo(), true);
+  auto* standaloneStyle = dynamic_cast<TvxEditStyle*>(standalone.Style());
+  auto* inplaceStyle = dynamic_cast<TvxEditStyle*>(inplace.Style());
+  ASSERT_TRUE(standaloneStyle && inplaceStyle);
+  EXPECT_EQ(standaloneStyle->ActiveStyleController(), fallback);
+  EXPECT_EQ(standaloneStyle->GetButtonStyle(), bts3D);
+  EXPECT_EQ(inplaceStyle->ActiveStyleController(), nullptr);
+  EXPECT_EQ(inplaceStyle->GetButtonStyle(), btsDefault);
+}
+
+}  // namespace
