@@ -368,9 +368,12 @@ void TvxShellItemsInfoGatherer::Run() {
         queue_.pop_front();
       }
       if (IsSet(terminateEvent_)) break;
-      if (IsSet(pauseRequestEvent_)) SetEvent(pausedEvent_);
-      HANDLE wake[2] = {terminateEvent_, wakeEvent_};
-      WaitForMultipleObjects(2, wake, FALSE, 10);
+      const bool paused = IsSet(pauseRequestEvent_);
+      if (paused) SetEvent(pausedEvent_);
+      // A pause asked for wakes the worker too, unless it is the one just
+      // granted.
+      HANDLE wake[3] = {terminateEvent_, wakeEvent_, pauseRequestEvent_};
+      WaitForMultipleObjects(paused ? 2 : 3, wake, FALSE, 10);
     }
   } catch (...) {
     // The view goes on with fetching on demand.
