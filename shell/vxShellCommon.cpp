@@ -194,14 +194,19 @@ WideString vxShellStrRetToText(STRRET& strRet, PCItemIDList item) {
 WideString vxPidlToPath(PCItemIDList list) {
   if (!list) return {};
   const TvxShellEntryPoints& e = State().entryPoints;
+  WideString path;
   if (e.GetPathFromIDListW) {
-    wchar_t path[MAX_PATH + 1] = {};
-    if (!e.GetPathFromIDListW(vxNativePidl(list), path)) return {};
-    return reinterpret_cast<const char16_t*>(path);
+    wchar_t wide[MAX_PATH + 1] = {};
+    if (!e.GetPathFromIDListW(vxNativePidl(list), wide)) return {};
+    path = reinterpret_cast<const char16_t*>(wide);
+  } else {
+    char ansi[MAX_PATH + 1] = {};
+    if (!(e.GetPathFromIDListA ? e.GetPathFromIDListA : SHGetPathFromIDListA)(vxNativePidl(list), ansi)) return {};
+    path = vdAnsiToWideString(ansi, CP_ACP);
   }
-  char path[MAX_PATH + 1] = {};
-  if (!(e.GetPathFromIDListA ? e.GetPathFromIDListA : SHGetPathFromIDListA)(vxNativePidl(list), path)) return {};
-  return vdAnsiToWideString(path, CP_ACP);
+  // Some shells answer a virtual folder with its parsing name, which is no
+  // file-system path.
+  return path.starts_with(u"::") ? WideString() : path;
 }
 
 WideString vxShellGetItemName(IShellFolder* folder, PCItemIDList item) {

@@ -220,8 +220,13 @@ bool vxShellResolveRootPidl(PCItemIDList& list, TvxCustomShellRoot* root, bool c
 }
 
 bool vxShellItemExists(PCItemIDList list) {
+  if (!list) return false;
+  // The shell answers a file-system item from the bytes of its list, which
+  // outlive the file: the file system is asked instead.
+  const WideString path = vxPidlToPath(list);
+  if (!path.empty()) return GetFileAttributesW(reinterpret_cast<LPCWSTR>(path.c_str())) != INVALID_FILE_ATTRIBUTES;
   SHFILEINFOA info{};
-  return list && SHGetFileInfoA(reinterpret_cast<const char*>(list), 0, &info, sizeof(info),
+  return SHGetFileInfoA(reinterpret_cast<const char*>(list), 0, &info, sizeof(info),
                                 SHGFI_PIDL | SHGFI_SYSICONINDEX | SHGFI_SMALLICON) != 0;
 }
 
