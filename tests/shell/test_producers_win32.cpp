@@ -250,7 +250,7 @@ TEST(ShellGatherer, SurvivesPausesCancelsAndStopsUnderLoad) {
     std::unique_ptr<TvxShellItemsInfoGatherer> gatherer;
     std::unique_ptr<TTestProducer> producer;
   };
-  const std::wstring folders[] = {Tree().Root(), Tree().Path(L"Beta"), Tree().Path(L"alpha")};
+  const std::wstring folders[] = {Tree().Path(L"alpha"), Tree().Path(L"Beta"), Tree().Root()};
   auto make = [&](int i) {
     TView view;
     view.gatherer = std::make_unique<TvxShellItemsInfoGatherer>(nullptr);
@@ -261,7 +261,9 @@ TEST(ShellGatherer, SurvivesPausesCancelsAndStopsUnderLoad) {
   TView views[3] = {make(0), make(1), make(2)};
   for (int i = 0; i < 1000; ++i) {
     TView& view = views[i % 3];
-    switch (i % 10) {
+    // Views are stopped (the dearest step: a thread and an apartment go
+    // and come) every 25th time.
+    switch (i % 25 >= 23 ? i % 25 - 15 : i % 8) {
       case 0:
       case 1:
         // Fed inside one pause, as a view queues a page of rows.
