@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ShellFixture.h"
+#include "platform/ui/Forms.h"
 
 namespace {
 
@@ -201,6 +202,54 @@ TEST(ShellRoots, ItemHandlesKnowTheirParents) {
   TvxShellFolder top(desktop.get());
   EXPECT_EQ(vxPidlSize(top.RelativePidl()), 0u);
   EXPECT_NE(top.ParentFolder(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A control that counts the options' change messages it receives.
+class TOptionsOwner : public TCustomControl {
+ public:
+  using TCustomControl::TCustomControl;
+  void Dispatch(TMessage& m) override {
+    if (m.Msg == VXSM_OPTIONSCHANGED) ++Changes;
+    TCustomControl::Dispatch(m);
+  }
+  int Changes = 0;
+};
+
+TEST(ShellOptions, EnumerationFlagsAndTheOwnersReload) {
+  TForm form(nullptr);
+  auto* owner = new TOptionsOwner(&form);
+  owner->SetParent(&form);
+  owner->HandleNeeded();
+  TvxShellOptions options(owner);
+  int tipChanges = 0;
+  options.OnShowToolTipChanged = [&](TObject*) { ++tipChanges; };
+  EXPECT_EQ(options.EnumFlags(), 0x60u);
+  EXPECT_TRUE(options.ContextMenus() && options.TrackShellChanges() && options.ShowToolTip());
+  options.SetShowHidden(true);
+  EXPECT_EQ(options.EnumFlags(), 0xE0u);
+  EXPECT_EQ(owner->Changes, 1);
+  // The same value still reloads the view.
+  options.SetShowFolders(true);
+  EXPECT_EQ(owner->Changes, 2);
+  options.SetShowToolTip(true);
+  EXPECT_EQ(tipChanges, 0);
+  options.SetShowToolTip(false);
+  EXPECT_EQ(tipChanges, 1);
+
+  // Assigning reloads the target's view and tells of the tool tips.
+  TvxShellOptions source(nullptr);
+  source.SetShowNonFolders(false);
+  source.SetContextMenus(false);
+  options.Assign(&source);
+  EXPECT_EQ(options.EnumFlags(), 0x20u);
+  EXPECT_FALSE(options.ContextMenus());
+  EXPECT_TRUE(options.ShowToolTip());
+  EXPECT_EQ(tipChanges, 2);
+  EXPECT_EQ(owner->Changes, 3);
 }
 
 }  // namespace
