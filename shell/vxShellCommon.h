@@ -461,6 +461,7 @@ class TvxCustomItemProducer : public TObject {
   TMultiReadExclusiveWriteSynchronizer lock_;
   TvxComPtr<IShellFolder> folder_;
   // The gatherer this producer queued to, whose requests for it go when it
-  // is destroyed (the abstract InfoGatherer cannot be asked then).
+  // is destroyed (the abstract InfoGatherer cannot be asked then) if that
+  // gatherer still lives.
   TvxShellItemsInfoGatherer* usedGatherer_ = nullptr;
 };

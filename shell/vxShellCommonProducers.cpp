@@ -30,6 +30,12 @@ std::vector<TvxShellItemsInfoGatherer*>& Registry() {
   return registry;
 }
 
+// Whether a gatherer has not been destroyed yet.
+bool IsLive(TvxShellItemsInfoGatherer* gatherer) {
+  std::lock_guard<std::mutex> lock(registryMutex);
+  return std::find(Registry().begin(), Registry().end(), gatherer) != Registry().end();
+}
+
 }  // namespace
 
 // --- Roots -------------------------------------------------------------------------------
@@ -455,7 +461,9 @@ void TvxShellItemsInfoGatherer::StopThread() {
 TvxCustomItemProducer::TvxCustomItemProducer(TWinControl* ownerControl) : ownerControl_(ownerControl) {}
 
 TvxCustomItemProducer::~TvxCustomItemProducer() {
-  if (usedGatherer_) usedGatherer_->CancelRequests(this);
+  // The worker must not meet this producer in its queue; a gatherer the
+  // view has freed already has no queue left.
+  if (usedGatherer_ && IsLive(usedGatherer_)) usedGatherer_->CancelRequests(this);
   entries_.clear();
   vxPidlFree(folderList_);
 }
