@@ -1,0 +1,616 @@
+// Roots, item handles, items, the gatherer and the producers of the module
+// vxShellCommon (declared in vxShellCommon.h).
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+#include "shell/vxShellCommon.h"
+
+namespace {
+
+// Runs a function when the scope ends, however it ends.
+template <class F>
+class TScopeExit {
+ public:
+  explicit TScopeExit(F f) : f_(std::move(f)) {}
+  ~TScopeExit() { f_(); }
+  TScopeExit(const TScopeExit&) = delete;
+  TScopeExit& operator=(const TScopeExit&) = delete;
+
+ private:
+  F f_;
+};
+
+bool IsSet(HANDLE event) { return WaitForSingleObject(event, 0) == WAIT_OBJECT_0; }
+
+// The live gatherers, whose workers the module's end stops.
+std::mutex registryMutex;
+std::vector<TvxShellItemsInfoGatherer*>& Registry() {
+  static std::vector<TvxShellItemsInfoGatherer*> registry;
+  return registry;
+}
+
+// Whether a gatherer has not been destroyed yet.
+bool IsLive(TvxShellItemsInfoGatherer* gatherer) {
+  std::lock_guard<std::mutex> lock(registryMutex);
+  return std::find(Registry().begin(), Registry().end(), gatherer) != Registry().end();
+}
+
+}  // namespace
+
+// --- Roots -------------------------------------------------------------------------------
+
+TvxCustomShellRoot::TvxCustomShellRoot(TPersistent* ownerComponent, HWND shellUiWindow)
+    : ownerComponent_(ownerComponent), shellUiWindow_(shellUiWindow) {}
+
+TvxCustomShellRoot::~TvxCustomShellRoot() {
+  rootItem_.reset();
+  folder_.Reset();
+  FreeRootList();
+}
+
+void TvxCustomShellRoot::FreeRootList() {
+  vxPidlFree(rootList_);
+  rootList_ = nullptr;
+}
+
+void TvxCustomShellRoot::CheckRoot() {
+  if (resolving_) return;
+  TvxComPtr<IShellFolder> desktop = vxShellGetDesktopFolder();
+  resolved_ = false;
+  folder_.Reset();
+  FreeRootList();
+  const TvxBrowseFolder effective = browseFolder_ == bfCustomPath && customPath_.empty() ? bfDesktop : browseFolder_;
+
+  resolving_ = true;
+  PItemIDList list = nullptr;
+  TScopeExit done([&] {
+    resolving_ = false;
+    vxPidlFree(list);
+  });
+  try {
+    if (effective != bfCustomPath) {
+      vxOleCheck(vxShellGetFolderLocation(shellUiWindow_, vxShellFolderIds[effective], list));
+    } else {
+      // The path goes through the ANSI code page; one it cannot carry
+      // names no folder (a '?' in its place would be a pattern).
+      String ansiPath;
+      if (!vxWideToAnsiExact(customPath_, ansiPath)) vxOleCheck(E_INVALIDARG);
+      WideString path = vdAnsiToWideString(ansiPath, CP_ACP);
+      LPITEMIDLIST parsed = nullptr;
+      const HRESULT result = desktop->ParseDisplayName(shellUiWindow_, nullptr, reinterpret_cast<LPWSTR>(path.data()),
+                                                       nullptr, &parsed, nullptr);
+      list = reinterpret_cast<PItemIDList>(parsed);
+      vxOleCheck(result);
+    }
+    if (!list) vxOleCheck(E_FAIL);
+  } catch (const Exception& e) {
+    if (changingCount_ > 0) throw EvxEditError(e.Message());
+    RootUpdated();
+    return;
+  }
+  if (effective == bfDesktop) {
+    folder_ = desktop;
+    rootList_ = vxPidlCopy(list);
+    resolved_ = true;
+    rootAttributes_ = SFGAO_FILESYSTEM;
+    RootUpdated();
+  } else {
+    SetRootPidl(list);
+  }
+}
+
+void TvxCustomShellRoot::SetRootPidl(PCItemIDList list) {
+  if (!list) return;
+  // list may be the root's own.
+  PItemIDList copy = vxPidlCopy(list);
+  FreeRootList();
+  resolved_ = false;
+  rootAttributes_ = 0;
+  TvxComPtr<IShellFolder> desktop;
+  if (FAILED(SHGetDesktopFolder(&desktop)) || !desktop) {
+    vxPidlFree(copy);
+    return;
+  }
+  rootList_ = copy;
+  resolved_ = true;
+  TvxComPtr<IShellFolder> bound;
+  if (SUCCEEDED(desktop->BindToObject(vxNativePidl(rootList_), nullptr, IID_PPV_ARGS(&bound))) && bound) {
+    folder_ = bound;
+    // Asked of the bits the views use: an empty request mask is answered
+    // differently by different shells.
+    SFGAOF attributes = SFGAO_FILESYSTEM | SFGAO_FOLDER;
+    rootAttributes_ = vxShellItemAttributes(desktop.Get(), rootList_, attributes) ? attributes : 0;
+  } else {
+    folder_ = desktop;
+    rootAttributes_ = SFGAO_FILESYSTEM;
+  }
+  RootUpdated();
+}
+
+void TvxCustomShellRoot::RootUpdated() {
+  rootItem_.reset();
+  rootItem_ = std::make_unique<TvxShellFolder>(rootList_);
+}
+
+void TvxCustomShellRoot::EnsureResolved() {
+  if (!folder_) CheckRoot();
+}
+
+WideString TvxCustomShellRoot::ParsingPath() const {
+  if (!rootList_) return {};
+  TvxComPtr<IShellFolder> desktop;
+  STRRET name{};
+  if (FAILED(SHGetDesktopFolder(&desktop)) || !desktop ||
+      FAILED(desktop->GetDisplayNameOf(vxNativePidl(rootList_), SHGDN_FORPARSING, &name)))
+    return {};
+  return vxShellStrRetToText(name, rootList_);
+}
+
+template <class Change>
+void TvxCustomShellRoot::ChangeResolving(Change change) {
+  const TvxBrowseFolder oldFolder = browseFolder_;
+  const WideString oldPath = customPath_;
+  ++changingCount_;
+  try {
+    change();
+    --changingCount_;
+  } catch (...) {
+    --changingCount_;
+    browseFolder_ = oldFolder;
+    customPath_ = oldPath;
+    CheckRoot();
+    throw;
+  }
+  NotifyChange();
+}
+
+void TvxCustomShellRoot::SetBrowseFolder(TvxBrowseFolder value) {
+  ChangeResolving([&] {
+    if (value != browseFolder_) {
+      browseFolder_ = value;
+      CheckRoot();
+    } else if (!rootList_) {
+      CheckRoot();
+    }
+  });
+}
+
+void TvxCustomShellRoot::SetCustomPath(const WideString& value) {
+  ChangeResolving([&] {
+    customPath_ = value;
+    if (browseFolder_ == bfCustomPath) CheckRoot();
+  });
+}
+
+void TvxCustomShellRoot::Assign(const TPersistent* source) {
+  const auto* root = dynamic_cast<const TvxCustomShellRoot*>(source);
+  if (!root) return TPersistent::Assign(source);
+  ChangeResolving([&] {
+    browseFolder_ = root->browseFolder_;
+    customPath_ = root->customPath_;
+    CheckRoot();
+  });
+}
+
+void TvxCustomShellRoot::AssignQuietly(const TvxCustomShellRoot* source) {
+  if (quiet_) return;
+  quiet_ = true;
+  TScopeExit loud([this] { quiet_ = false; });
+  Assign(source);
+}
+
+void TvxCustomShellRoot::NotifyChange() {
+  if (!quiet_ && OnChange) OnChange(this);
+}
+
+// --- Item handles --------------------------------------------------------------------------
+
+TvxShellFolder::TvxShellFolder(PCItemIDList absoluteList) : fullList_(absoluteList) {
+  itemList_ = vxPidlItemCount(absoluteList) > 1 ? vxPidlCopy(vxPidlLastItem(absoluteList)) : vxPidlCopy(absoluteList);
+}
+
+TvxShellFolder::~TvxShellFolder() { vxPidlFree(itemList_); }
+
+IShellFolder* TvxShellFolder::ParentFolder() {
+  if (parentBound_) return parentFolder_.Get();
+  parentBound_ = true;
+  TvxComPtr<IShellFolder> desktop;
+  if (FAILED(SHGetDesktopFolder(&desktop)) || !desktop) return nullptr;
+  if (vxPidlItemCount(fullList_) > 1) {
+    PItemIDList parent = vxPidlParent(fullList_);
+    desktop->BindToObject(vxNativePidl(parent), nullptr, IID_PPV_ARGS(&parentFolder_));
+    vxPidlFree(parent);
+  } else {
+    parentFolder_ = desktop;
+  }
+  return parentFolder_.Get();
+}
+
+// --- Items ---------------------------------------------------------------------------------
+
+TvxShellItemInfo::TvxShellItemInfo(TvxCustomItemProducer* producer, IShellFolder* folder, PCItemIDList folderList,
+                                   PCItemIDList item, bool placeholder)
+    : producer_(producer), relativeList_(vxPidlCopy(item)) {
+  if (placeholder) {
+    DisplayName = u" ";
+    ClosedIcon = OpenIcon = vxShellDummyFileIconIndex();
+  } else {
+    LoadBasics(folder, item);
+  }
+  absoluteList_ = vxPidlConcat(folderList, item);
+  handle_ = std::make_unique<TvxShellFolder>(absoluteList_);
+}
+
+TvxShellItemInfo::~TvxShellItemInfo() {
+  handle_.reset();
+  vxPidlFree(absoluteList_);
+  vxPidlFree(relativeList_);
+}
+
+void TvxShellItemInfo::LoadBasics(IShellFolder* folder, PCItemIDList item) {
+  if (basicsLoaded_) return;
+  SFGAOF attributes = SFGAO_FOLDER;
+  if (vxShellItemAttributes(folder, item, attributes)) {
+    FolderFlag = attributes & SFGAO_FOLDER;
+  } else {
+    FolderFlag = false;
+    FileSystemFlag = false;
+    DropTargetFlag = true;
+    RenameFlag = true;
+  }
+  ChildrenFlag = FolderFlag;
+  DisplayName = vxShellGetItemName(folder, item);
+  if (FolderFlag) {
+    ClosedIcon = vxShellDummyFolderIconIndex();
+    OpenIcon = vxShellDummyOpenFolderIconIndex();
+  } else {
+    ClosedIcon = OpenIcon = vxShellDummyFileIconIndex();
+  }
+  basicsLoaded_ = true;
+}
+
+void TvxShellItemInfo::FetchInfo(IShellFolder* folder, PCItemIDList folderList) {
+  // The other thread fetching this item already: it completes it.
+  if (InfoFetched() || infoFetching_.exchange(true)) return;
+  PItemIDList absolute = nullptr;
+  TScopeExit done([&] {
+    vxPidlFree(absolute);
+    infoFetching_.store(false);
+  });
+  if (!relativeList_) {
+    vdSoftAssert(false, "Item object not initialized");
+    return;
+  }
+  absolute = vxPidlConcat(folderList, relativeList_);
+  LoadBasics(folder, relativeList_);
+  SFGAOF attributes = SFGAO_FILESYSTEM;
+  if (vxShellItemAttributes(folder, relativeList_, attributes)) FileSystemFlag = attributes & SFGAO_FILESYSTEM;
+  attributes = SFGAO_HIDDEN | SFGAO_SHARE | SFGAO_LINK | SFGAO_REMOVABLE;
+  if (vxShellItemAttributes(folder, relativeList_, attributes)) {
+    HiddenFlag = attributes & SFGAO_HIDDEN;
+    SharedFlag = attributes & SFGAO_SHARE;
+    LinkFlag = attributes & SFGAO_LINK;
+    RemovableFlag = attributes & SFGAO_REMOVABLE;
+  }
+  attributes = 0x177;  // the capability bits, SFGAO_DROPTARGET and SFGAO_CANRENAME among them
+  if (vxShellItemAttributes(folder, relativeList_, attributes)) {
+    DropTargetFlag = attributes & SFGAO_DROPTARGET;
+    RenameFlag = attributes & SFGAO_CANRENAME;
+  }
+  SHFILEINFOA info{};
+  vxShellGetFileInfo(absolute, 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_TYPENAME | SHGFI_PIDL);
+  ClosedIcon = info.iIcon;
+  if (FolderFlag) {
+    info = {};
+    vxShellGetFileInfo(absolute, 0, &info, sizeof(info),
+                       SHGFI_SYSICONINDEX | SHGFI_TYPENAME | SHGFI_PIDL | SHGFI_OPENICON);
+    OpenIcon = info.iIcon;
+  } else {
+    OpenIcon = ClosedIcon;
+  }
+  SetInfoFetched();
+}
+
+void TvxShellItemInfo::Rename(IShellFolder* folder, PCItemIDList folderList, PCItemIDList newItem) {
+  if (!newItem) return;
+  PItemIDList copy = vxPidlCopy(newItem);
+  vxPidlFree(relativeList_);
+  relativeList_ = copy;
+  infoFetched_.store(false);
+  basicsLoaded_ = false;
+  FetchInfo(folder, folderList);
+}
+
+// --- The gatherer --------------------------------------------------------------------------
+
+TvxShellItemsInfoGatherer::TvxShellItemsInfoGatherer(TWinControl* ownerView) : ownerView_(ownerView) {
+  pausedEvent_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  pauseRequestEvent_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  terminateEvent_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  wakeEvent_ = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+  if (!pausedEvent_ || !pauseRequestEvent_ || !terminateEvent_ || !wakeEvent_ ||
+      !(thread_ = CreateThread(nullptr, 0, ThreadProc, this, 0, nullptr))) {
+    for (HANDLE h : {pausedEvent_, pauseRequestEvent_, terminateEvent_, wakeEvent_})
+      if (h) CloseHandle(h);
+    throw EOSError("Cannot start the shell information thread", GetLastError());
+  }
+  std::lock_guard<std::mutex> lock(registryMutex);
+  Registry().push_back(this);
+}
+
+TvxShellItemsInfoGatherer::~TvxShellItemsInfoGatherer() {
+  {
+    std::lock_guard<std::mutex> lock(registryMutex);
+    std::erase(Registry(), this);
+  }
+  StopThread();
+  CloseHandle(wakeEvent_);
+}
+
+void vxShellStopGathererThreads() {
+  std::vector<TvxShellItemsInfoGatherer*> live;
+  {
+    std::lock_guard<std::mutex> lock(registryMutex);
+    live = Registry();
+  }
+  for (TvxShellItemsInfoGatherer* gatherer : live) gatherer->StopThread();
+}
+
+DWORD WINAPI TvxShellItemsInfoGatherer::ThreadProc(void* self) {
+  static_cast<TvxShellItemsInfoGatherer*>(self)->Run();
+  return 0;
+}
+
+void TvxShellItemsInfoGatherer::Run() {
+  const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+  try {
+    for (;;) {
+      // The queue is the worker's while no pause is asked for; between two
+      // requests it looks again.
+      while (!IsSet(pauseRequestEvent_) && !IsSet(terminateEvent_) && !queue_.empty()) {
+        ProcessRequest(queue_.front());
+        queued_.erase({queue_.front().Producer, queue_.front().Index});
+        queue_.pop_front();
+      }
+      if (IsSet(terminateEvent_)) break;
+      const bool paused = IsSet(pauseRequestEvent_);
+      if (paused) SetEvent(pausedEvent_);
+      // A pause asked for wakes the worker too, unless it is the one just
+      // granted.
+      HANDLE wake[3] = {terminateEvent_, wakeEvent_, pauseRequestEvent_};
+      WaitForMultipleObjects(paused ? 2 : 3, wake, FALSE, 10);
+    }
+  } catch (...) {
+    // The view goes on with fetching on demand.
+  }
+  if (com) CoUninitialize();
+}
+
+void TvxShellItemsInfoGatherer::ProcessRequest(const TvxInfoRequest& request) {
+  TvxCustomItemProducer* producer = request.Producer;
+  producer->LockRead();
+  {
+    TScopeExit unlock([producer] { producer->UnlockRead(); });
+    if (request.Index < 0 || request.Index >= producer->ItemCount()) return;
+    TvxShellItemInfo* item = producer->Items(request.Index);
+    item->FetchInfo(producer->FolderIntf(), producer->FolderList());
+    producer->ItemInfoFetched(item);
+  }
+  producer->NotifyItemUpdated(request);
+}
+
+void TvxShellItemsInfoGatherer::PauseFetch() {
+  if (++pauseDepth_ != 1 || !thread_) return;
+  // The acknowledgement of an earlier pause must not grant this one.
+  ResetEvent(pausedEvent_);
+  SetEvent(pauseRequestEvent_);
+  // A worker that has ended holds nothing: the pause is granted.
+  HANDLE granted[2] = {pausedEvent_, thread_};
+  WaitForMultipleObjects(2, granted, FALSE, INFINITE);
+}
+
+void TvxShellItemsInfoGatherer::ResumeFetch() {
+  if (pauseDepth_ == 0 || --pauseDepth_ > 0 || !thread_) return;
+  ResetEvent(pauseRequestEvent_);
+  SetEvent(wakeEvent_);
+}
+
+void TvxShellItemsInfoGatherer::RequestItemInfo(TvxCustomItemProducer* producer, int index, int priority) {
+  PauseFetch();
+  TScopeExit resume([this] { ResumeFetch(); });
+  if (queued_.insert({producer, index}).second) {
+    const TvxInfoRequest request{index, producer, priority};
+    if (priority == vxHighPriority)
+      queue_.push_front(request);
+    else
+      queue_.push_back(request);
+  } else if (priority == vxHighPriority) {
+    auto found = std::find_if(queue_.begin(), queue_.end(),
+                              [&](const TvxInfoRequest& r) { return r.Producer == producer && r.Index == index; });
+    const TvxInfoRequest request = *found;
+    queue_.erase(found);
+    queue_.push_front(request);
+  }
+}
+
+void TvxShellItemsInfoGatherer::CancelRequests(TvxCustomItemProducer* producer) {
+  if (cancelGuard_) return;
+  cancelGuard_ = true;
+  PauseFetch();
+  TScopeExit resume([this] {
+    ResumeFetch();
+    cancelGuard_ = false;
+  });
+  std::erase_if(queue_, [&](const TvxInfoRequest& r) { return !producer || r.Producer == producer; });
+  std::erase_if(queued_, [&](const auto& key) { return !producer || key.first == producer; });
+}
+
+void TvxShellItemsInfoGatherer::StopThread() {
+  if (!thread_) return;
+  SetEvent(terminateEvent_);
+  WaitForSingleObject(thread_, INFINITE);
+  for (HANDLE* h : {&thread_, &pausedEvent_, &pauseRequestEvent_, &terminateEvent_}) {
+    CloseHandle(*h);
+    *h = nullptr;
+  }
+}
+
+// --- Producers -------------------------------------------------------------------------------
+
+TvxCustomItemProducer::TvxCustomItemProducer(TWinControl* ownerControl) : ownerControl_(ownerControl) {}
+
+TvxCustomItemProducer::~TvxCustomItemProducer() {
+  // The worker must not meet this producer in its queue; a gatherer the
+  // view has freed already has no queue left.
+  if (usedGatherer_ && IsLive(usedGatherer_)) usedGatherer_->CancelRequests(this);
+  entries_.clear();
+  vxPidlFree(folderList_);
+}
+
+void TvxCustomItemProducer::SendToOwner(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (ownerControl_ && ownerControl_->HandleAllocated()) SendMessageA(ownerControl_->Handle(), message, wParam, lParam);
+}
+
+void TvxCustomItemProducer::NotifyItemsFetched(int count) { SendToOwner(VXSM_ITEMSFETCHED, WPARAM(count), 0); }
+void TvxCustomItemProducer::NotifyItemRemoved(int index) { SendToOwner(VXSM_ITEMREMOVED, WPARAM(index), 0); }
+void TvxCustomItemProducer::NotifyItemAdded(int index) { SendToOwner(VXSM_ITEMADDED, WPARAM(index), 0); }
+
+void TvxCustomItemProducer::LoadFolder(IShellFolder* folder, PCItemIDList list, int prefetchCount) {
+  vxPidlFree(folderList_);
+  folder_ = folder;
+  folderList_ = vxPidlCopy(list);
+  BuildDetails(folder, prefetchCount);
+  FetchItems(prefetchCount);
+  if (UsesBackgroundInfo()) QueueUnfetchedItems();
+}
+
+void TvxCustomItemProducer::BuildDetails(IShellFolder* folder, int charWidth) {
+  TvxComPtr<IShellFolder> desktop;
+  SFGAOF attributes = SFGAO_FILESYSTEM;
+  if (FAILED(SHGetDesktopFolder(&desktop)) || !desktop || !vxShellItemAttributes(desktop.Get(), folderList_, attributes))
+    attributes = 0;
+  columns_.Build(charWidth, folder, attributes & SFGAO_FILESYSTEM);
+}
+
+void TvxCustomItemProducer::FetchItems(int prefetchCount) {
+  vxBeginHourglassCursor();
+  TScopeExit hourglass([] { vxEndHourglassCursor(); });
+  TvxComPtr<IEnumIDList> enumerator;
+  HWND window = nullptr;
+  if (ownerControl_ && ownerControl_->Parent() && ownerControl_->Parent()->HandleAllocated())
+    window = ownerControl_->Parent()->Handle();
+  if (folder_ && SUCCEEDED(folder_->EnumObjects(window, EnumFlags(), &enumerator)) && enumerator) {
+    LockWrite();
+    TScopeExit unlock([this] { UnlockWrite(); });
+    for (;;) {
+      LPITEMIDLIST child = nullptr;
+      ULONG fetched = 0;
+      HRESULT result = enumerator->Next(1, &child, &fetched);
+      if (result == E_INVALIDARG) {
+        vdSoftAssert(false, Format("TvxCustomItemProducer.FetchItems fails (ACeltFetched = %d)", {int(fetched)}));
+        result = enumerator->Next(1, &child, &fetched);
+      }
+      if (FAILED(result) || result == S_FALSE || !child) {
+        vxPidlFree(child);
+        break;
+      }
+      auto item = std::make_unique<TvxShellItemInfo>(this, folder_.Get(), folderList_,
+                                                     reinterpret_cast<PCItemIDList>(child), false);
+      vxPidlFree(child);
+      if (item->DisplayName.empty() || !CanAddFolder(item->ItemHandle())) continue;
+      if (prefetchCount > 0) {
+        item->FetchInfo(folder_.Get(), folderList_);
+        --prefetchCount;
+      } else {
+        PrepareItem(item.get());
+      }
+      entries_.push_back(std::move(item));
+    }
+    SortItems();
+  }
+  NotifyItemsFetched(ItemCount());
+}
+
+void TvxCustomItemProducer::SortItems() {
+  IShellFolder* folder = folder_.Get();
+  auto compare = [this, folder](const std::unique_ptr<TvxShellItemInfo>& a,
+                                const std::unique_ptr<TvxShellItemInfo>& b) {
+    int result = 0;
+    if (!CompareFolders(a->ItemHandle(), b->ItemHandle(), result)) {
+      result = int(b->FolderFlag) - int(a->FolderFlag);
+      if (result == 0 && folder)
+        result = int16_t(uint16_t(folder->CompareIDs(0, vxNativePidl(a->RelativeList()), vxNativePidl(b->RelativeList()))));
+    }
+    return result < 0;
+  };
+  // A stable merge: a shell whose order is not consistent cannot make the
+  // sort read outside the list.
+  std::stable_sort(entries_.begin(), entries_.end(), compare);
+}
+
+void TvxCustomItemProducer::ClearItems() {
+  CancelInfoRequests();
+  entries_.clear();
+  folder_.Reset();
+  vxPidlFree(folderList_);
+  folderList_ = nullptr;
+}
+
+void TvxCustomItemProducer::QueueUnfetchedItems() {
+  TvxShellItemsInfoGatherer* gatherer = InfoGatherer();
+  if (!gatherer) return;
+  usedGatherer_ = gatherer;
+  gatherer->PauseFetch();
+  TScopeExit resume([gatherer] { gatherer->ResumeFetch(); });
+  for (int i = 0; i < ItemCount(); ++i)
+    if (!Items(i)->InfoFetched()) gatherer->RequestItemInfo(this, i, vxNormalPriority);
+}
+
+void TvxCustomItemProducer::RequestItemInfo(int index, int priority) {
+  if (TvxShellItemsInfoGatherer* gatherer = InfoGatherer()) {
+    usedGatherer_ = gatherer;
+    gatherer->RequestItemInfo(this, index, priority);
+  }
+}
+
+void TvxCustomItemProducer::CancelInfoRequests() {
+  if (TvxShellItemsInfoGatherer* gatherer = InfoGatherer()) gatherer->CancelRequests(this);
+}
+
+int TvxCustomItemProducer::IndexOfPidl(PCItemIDList item) {
+  LockRead();
+  TScopeExit unlock([this] { UnlockRead(); });
+  if (!folder_) return -1;
+  for (int i = 0; i < ItemCount(); ++i)
+    if (uint16_t(folder_->CompareIDs(0, vxNativePidl(Items(i)->RelativeList()), vxNativePidl(item))) == 0) return i;
+  return -1;
+}
+
+void TvxCustomItemProducer::GetInfoTip(HWND window, int index, char* buffer, int capacity) {
+  if (!buffer || capacity <= 0) return;
+  if (!ShowsInfoTips()) {
+    buffer[0] = 0;
+    return;
+  }
+  LockRead();
+  TScopeExit unlock([this] { UnlockRead(); });
+  if (index < 0 || index >= ItemCount() || !folder_) return;
+  LPCITEMIDLIST items[1] = {vxNativePidl(Items(index)->RelativeList())};
+  TvxComPtr<IQueryInfo> info;
+  LPWSTR tip = nullptr;
+  if (FAILED(folder_->GetUIObjectOf(window, 1, items, IID_IQueryInfo, nullptr,
+                                    reinterpret_cast<void**>(info.GetAddressOf()))) ||
+      !info || FAILED(info->GetInfoTip(0, &tip)) || !tip)
+    return;
+  // Characters without an ANSI form become 0x7F and are dropped.
+  const int size = WideCharToMultiByte(CP_ACP, 0, tip, -1, nullptr, 0, "\x7F", nullptr);
+  String text(size_t(std::max(size, 1)), '\0');
+  WideCharToMultiByte(CP_ACP, 0, tip, -1, text.data(), size, "\x7F", nullptr);
+  if (IMalloc* allocator = vxShellAllocator()) allocator->Free(tip);
+  text.resize(strnlen(text.c_str(), text.size()));
+  std::erase(text, '\x7F');
+  const size_t length = std::min(text.size(), size_t(capacity - 1));
+  std::memcpy(buffer, text.data(), length);
+  buffer[length] = 0;
+}

@@ -1,0 +1,55 @@
+// A folder tree made for the shell tests inside the test prefix's
+// temporary folder, with names in several scripts, removed afterwards.
+//
+//   Beta\            a folder holding a folder (Inner\)
+//   alpha\           a folder holding a file
+//   Empty\           an empty folder
+//   OnlyHidden\      a folder holding only a hidden file
+//   HiddenDir\       a hidden folder
+//   Été\  Αλφα\  Кириллица\  漢字\   folders named in Latin with accents,
+//                    Greek, Cyrillic and CJK (the last three outside the
+//                    ANSI code page)
+//   apple.txt (1 byte)  Zeta.txt (1025 bytes)  empty.txt (0 bytes)
+//   secret.txt       a hidden file
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Text.h"
+#include "shell/IdListBytes.h"
+#include "shell/vxShellCommon.h"
+
+class TShellTree {
+ public:
+  TShellTree();
+  ~TShellTree();
+  TShellTree(const TShellTree&) = delete;
+  TShellTree& operator=(const TShellTree&) = delete;
+
+  // The root folder, no trailing backslash.
+  const std::wstring& Root() const { return root_; }
+  std::wstring Path(const std::wstring& name) const { return root_ + L"\\" + name; }
+  // Its ANSI form (the root's own name is plain ASCII).
+  String AnsiRoot() const { return WideToAnsi(std::u16string(root_.begin(), root_.end())); }
+
+  // An absolute list of a path (the desktop's parse).
+  static TOwnedPidl ParsePath(const std::wstring& path);
+  // The folder of an absolute list.
+  static TvxComPtr<IShellFolder> BindFolder(PCItemIDList list);
+
+  // The names the shell lists by default (hidden ones aside).
+  static const std::vector<std::wstring>& VisibleNames();
+
+ private:
+  std::wstring root_;
+};
+
+// The tree every shell test shares; made when the shell modules start for
+// the test program and removed when they stop.
+const TShellTree& Tree();
+
+// A UTF-16 text of ours as the shell's wide string.
+inline WideString ShellText(const std::wstring& text) { return WideString(text.begin(), text.end()); }

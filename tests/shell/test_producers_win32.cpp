@@ -1,0 +1,316 @@
+// Producers over Wine's shell: enumeration, sorting, prefetching and the
+// gatherer thread completing items in the background; the request queue
+// and the pause handshake; views made, paused, cancelled and destroyed
+// many times while their workers run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+
+#include "ShellFixture.h"
+
+namespace {
+
+// A window that receives what the workers post; the test drains it.
+class TSink {
+ public:
+  TSink() : window_(CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr)) {}
+  ~TSink() { DestroyWindow(window_); }
+  HWND Handle() const { return window_; }
+
+  // The item indexes posted until count of them came, or 10 seconds passed.
+  std::vector<int> WaitForUpdates(size_t count) {
+    std::vector<int> indexes;
+    const DWORD start = GetTickCount();
+    MSG msg;
+    while (indexes.size() < count && GetTickCount() - start < 10000) {
+      if (PeekMessageA(&msg, window_, VXSM_ITEMUPDATED, VXSM_ITEMUPDATED, PM_REMOVE))
+        indexes.push_back(int(msg.wParam));
+      else
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_POSTMESSAGE);
+    }
+    return indexes;
+  }
+  int Drain() {
+    MSG msg;
+    int count = 0;
+    while (PeekMessageA(&msg, window_, VXSM_ITEMUPDATED, VXSM_ITEMUPDATED, PM_REMOVE)) ++count;
+    return count;
+  }
+
+ private:
+  HWND window_;
+};
+
+class TTestProducer : public TvxCustomItemProducer {
+ public:
+  TTestProducer(TvxShellItemsInfoGatherer* gatherer, HWND sink, uint32_t flags = 0x60, bool background = true)
+      : TvxCustomItemProducer(nullptr), gatherer_(gatherer), sink_(sink), flags_(flags), background_(background) {}
+  ~TTestProducer() override { ClearItems(); }
+
+  bool UsesBackgroundInfo() override { return background_; }
+  bool CanAddFolder(TvxShellFolder* item) override { return !CanAdd || CanAdd(item); }
+  bool CompareFolders(TvxShellFolder* a, TvxShellFolder* b, int& result) override {
+    return Compare && Compare(a, b, result);
+  }
+  uint32_t EnumFlags() override { return flags_; }
+  TvxShellItemsInfoGatherer* InfoGatherer() override { return gatherer_; }
+  bool ShowsInfoTips() override { return ShowTips; }
+  void NotifyItemsFetched(int count) override { FetchedCount = count; }
+  void NotifyItemUpdated(const TvxInfoRequest& request) override {
+    PostMessageA(sink_, VXSM_ITEMUPDATED, WPARAM(request.Index), 0);
+  }
+
+  void Load(const std::wstring& path, int prefetch) {
+    TOwnedPidl list = TShellTree::ParsePath(path);
+    LoadFolder(TShellTree::BindFolder(list.get()).Get(), list.get(), prefetch);
+  }
+  std::vector<std::wstring> Names() {
+    std::vector<std::wstring> names;
+    for (int i = 0; i < ItemCount(); ++i) names.emplace_back(Items(i)->DisplayName.begin(), Items(i)->DisplayName.end());
+    return names;
+  }
+
+  std::function<bool(TvxShellFolder*)> CanAdd;
+  std::function<bool(TvxShellFolder*, TvxShellFolder*, int&)> Compare;
+  bool ShowTips = true;
+  int FetchedCount = -1;
+
+ private:
+  TvxShellItemsInfoGatherer* gatherer_;
+  HWND sink_;
+  uint32_t flags_;
+  bool background_;
+};
+
+bool IsFolder(TvxShellFolder* item) {
+  SFGAOF attributes = SFGAO_FOLDER;
+  return vxShellItemAttributes(item->ParentFolder(), item->RelativePidl(), attributes) && (attributes & SFGAO_FOLDER);
+}
+
+int ShellOrder(IShellFolder* folder, TvxShellItemInfo* a, TvxShellItemInfo* b) {
+  return int16_t(uint16_t(folder->CompareIDs(0, vxNativePidl(a->RelativeList()), vxNativePidl(b->RelativeList()))));
+}
+
+TEST(ShellProducers, ListFoldersFirstInTheShellsOrder) {
+  TSink sink;
+  TTestProducer producer(nullptr, sink.Handle(), 0x60, false);
+  producer.Load(Tree().Root(), 3);
+  std::vector<std::wstring> names = producer.Names(), expected = TShellTree::VisibleNames();
+  EXPECT_EQ(producer.FetchedCount, int(expected.size()));
+  std::sort(names.begin(), names.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names, expected);
+  int fetched = 0;
+  for (int i = 0; i < producer.ItemCount(); ++i) {
+    TvxShellItemInfo* item = producer.Items(i);
+    fetched += item->InfoFetched();
+    EXPECT_EQ(item->FolderFlag, item->DisplayName.find(u'.') == WideString::npos);
+    EXPECT_GE(item->ClosedIcon, 0);
+    if (i > 0) {
+      TvxShellItemInfo* before = producer.Items(i - 1);
+      EXPECT_GE(before->FolderFlag, item->FolderFlag);
+      if (before->FolderFlag == item->FolderFlag) {
+        EXPECT_LT(ShellOrder(producer.FolderIntf(), before, item), 0);
+      }
+    }
+    EXPECT_EQ(producer.IndexOfPidl(item->RelativeList()), i);
+  }
+  // The first three kept items came complete; the rest has its basics only.
+  EXPECT_EQ(fetched, 3);
+  TOwnedPidl elsewhere = TShellTree::ParsePath(Tree().Path(L"Beta\\Inner"));
+  EXPECT_EQ(producer.IndexOfPidl(vxPidlLastItem(elsewhere.get())), -1);
+}
+
+TEST(ShellProducers, ChoicesOfTheOwnerAndHiddenItems) {
+  TSink sink;
+  TTestProducer producer(nullptr, sink.Handle(), 0xE0, false);
+  producer.CanAdd = [](TvxShellFolder* item) {
+    return vxShellGetItemName(item->ParentFolder(), item->RelativePidl()) != u"Zeta.txt";
+  };
+  // Non-folders first, against the default rule.
+  producer.Compare = [](TvxShellFolder* a, TvxShellFolder* b, int& result) {
+    result = int(IsFolder(a)) - int(IsFolder(b));
+    return true;
+  };
+  producer.Load(Tree().Root(), 100);
+  const std::vector<std::wstring> names = producer.Names();
+  EXPECT_EQ(producer.FetchedCount, int(TShellTree::VisibleNames().size()) - 1 + 2);
+  EXPECT_EQ(std::count(names.begin(), names.end(), L"Zeta.txt"), 0);
+  for (const wchar_t* hidden : {L"secret.txt", L"HiddenDir"}) {
+    auto found = std::find(names.begin(), names.end(), hidden);
+    ASSERT_NE(found, names.end());
+    EXPECT_TRUE(producer.Items(int(found - names.begin()))->HiddenFlag);
+  }
+  for (int i = 1; i < producer.ItemCount(); ++i)
+    EXPECT_LE(producer.Items(i - 1)->FolderFlag, producer.Items(i)->FolderFlag);
+  for (int i = 0; i < producer.ItemCount(); ++i) {
+    EXPECT_TRUE(producer.Items(i)->InfoFetched());
+    EXPECT_TRUE(producer.Items(i)->FileSystemFlag);
+  }
+
+  // Detail texts line up with the columns after the name.
+  producer.BuildDetails(producer.FolderIntf(), 7);
+  auto zetaLess = std::find(names.begin(), names.end(), L"apple.txt");
+  TvxShellItemInfo* apple = producer.Items(int(zetaLess - names.begin()));
+  vxShellFetchItemDetails(apple, nullptr, producer.FolderIntf(), producer.Columns());
+  EXPECT_EQ(apple->DetailTexts.Count(), producer.Columns().Count() - 1);
+  EXPECT_FALSE(apple->DetailTexts.Strings(0).empty());
+
+  // Info tips stay inside the buffer and hold no stand-in characters.
+  char tip[8];
+  memset(tip, 'u', sizeof(tip));
+  producer.GetInfoTip(nullptr, int(zetaLess - names.begin()), tip, sizeof(tip));
+  EXPECT_TRUE(memchr(tip, 0, sizeof(tip)) || tip[0] == 'u');
+  EXPECT_EQ(memchr(tip, 0x7F, sizeof(tip)), nullptr);
+  producer.ShowTips = false;
+  producer.GetInfoTip(nullptr, 0, tip, sizeof(tip));
+  EXPECT_STREQ(tip, "");
+}
+
+TEST(ShellGatherer, CompletesEveryItemInTheBackground) {
+  TSink sink;
+  TvxShellItemsInfoGatherer gatherer(nullptr);
+  TTestProducer producer(&gatherer, sink.Handle(), 0x60, true);
+  producer.Load(Tree().Root(), 2);
+  const size_t queued = size_t(producer.ItemCount() - 2);
+  std::vector<int> updates = sink.WaitForUpdates(queued);
+  ASSERT_EQ(updates.size(), queued);
+  EXPECT_EQ(std::set<int>(updates.begin(), updates.end()).size(), queued);
+  for (int i = 0; i < producer.ItemCount(); ++i) {
+    producer.LockRead();
+    TvxShellItemInfo* item = producer.Items(i);
+    EXPECT_TRUE(item->InfoFetched());
+    EXPECT_TRUE(item->FileSystemFlag);
+    EXPECT_GE(item->ClosedIcon, 0);
+    EXPECT_GE(item->OpenIcon, 0);
+    producer.UnlockRead();
+  }
+  gatherer.PauseFetch();
+  EXPECT_TRUE(gatherer.Requests().empty());
+  gatherer.ResumeFetch();
+}
+
+TEST(ShellGatherer, QueueKeepsOneRequestAndPutsUrgentOnesFirst) {
+  TSink sink;
+  TvxShellItemsInfoGatherer gatherer(nullptr);
+  TTestProducer p1(&gatherer, sink.Handle()), p2(&gatherer, sink.Handle());
+  auto queue = [&] {
+    std::vector<std::pair<TvxCustomItemProducer*, int>> items;
+    for (const TvxInfoRequest& r : gatherer.Requests()) items.emplace_back(r.Producer, r.Index);
+    return items;
+  };
+  using Q = std::vector<std::pair<TvxCustomItemProducer*, int>>;
+  // Held in a pause, so that the worker takes nothing meanwhile.
+  gatherer.PauseFetch();
+  gatherer.RequestItemInfo(&p1, 1, vxNormalPriority);
+  gatherer.RequestItemInfo(&p1, 2, vxNormalPriority);
+  gatherer.RequestItemInfo(&p1, 1, vxNormalPriority);
+  EXPECT_EQ(queue(), (Q{{&p1, 1}, {&p1, 2}}));
+  gatherer.RequestItemInfo(&p1, 2, vxHighPriority);
+  EXPECT_EQ(queue(), (Q{{&p1, 2}, {&p1, 1}}));
+  EXPECT_EQ(gatherer.Requests().front().Priority, vxNormalPriority);
+  gatherer.RequestItemInfo(&p1, 3, vxHighPriority);
+  gatherer.RequestItemInfo(&p1, 4, vxHighPriority);
+  gatherer.RequestItemInfo(&p2, 1, vxNormalPriority);
+  EXPECT_EQ(queue(), (Q{{&p1, 4}, {&p1, 3}, {&p1, 2}, {&p1, 1}, {&p2, 1}}));
+  gatherer.CancelRequests(&p1);
+  EXPECT_EQ(queue(), (Q{{&p2, 1}}));
+  gatherer.CancelRequests(nullptr);
+  EXPECT_EQ(queue(), Q{});
+  gatherer.ResumeFetch();
+}
+
+TEST(ShellGatherer, DropsRequestsForItemsThatAreGone) {
+  TSink sink;
+  TvxShellItemsInfoGatherer gatherer(nullptr);
+  TTestProducer producer(&gatherer, sink.Handle(), 0x60, false);
+  producer.Load(Tree().Path(L"alpha"), 0);
+  ASSERT_EQ(producer.ItemCount(), 1);
+  // Pauses nest: the worker waits for the last resume.
+  gatherer.PauseFetch();
+  gatherer.PauseFetch();
+  producer.RequestItemInfo(5, vxNormalPriority);
+  producer.RequestItemInfo(0, vxNormalPriority);
+  gatherer.ResumeFetch();
+  EXPECT_EQ(gatherer.Requests().size(), 2u);
+  gatherer.ResumeFetch();
+  EXPECT_EQ(sink.WaitForUpdates(1), std::vector<int>{0});
+  EXPECT_TRUE(producer.Items(0)->InfoFetched());
+  EXPECT_EQ(sink.Drain(), 0);
+}
+
+// Views made, fed, paused, cancelled and destroyed while their workers
+// run: no deadlock, and no item freed under a worker (the program would
+// fall over).
+TEST(ShellGatherer, SurvivesPausesCancelsAndStopsUnderLoad) {
+  TSink sink;
+  struct TView {
+    std::unique_ptr<TvxShellItemsInfoGatherer> gatherer;
+    std::unique_ptr<TTestProducer> producer;
+  };
+  const std::wstring folders[] = {Tree().Path(L"alpha"), Tree().Path(L"Beta"), Tree().Root()};
+  auto make = [&](int i) {
+    TView view;
+    view.gatherer = std::make_unique<TvxShellItemsInfoGatherer>(nullptr);
+    view.producer = std::make_unique<TTestProducer>(view.gatherer.get(), sink.Handle());
+    view.producer->Load(folders[i % 3], 0);
+    return view;
+  };
+  TView views[3] = {make(0), make(1), make(2)};
+  for (int i = 0; i < 1000; ++i) {
+    TView& view = views[i % 3];
+    // Views are stopped (the dearest step: a thread and an apartment go
+    // and come) every 25th time.
+    switch (i % 25 >= 23 ? i % 25 - 15 : i % 8) {
+      case 0:
+      case 1:
+        // Fed inside one pause, as a view queues a page of rows.
+        view.gatherer->PauseFetch();
+        for (int k = 0; k < view.producer->ItemCount(); ++k) view.producer->RequestItemInfo(k, (i + k) % 2);
+        view.gatherer->ResumeFetch();
+        break;
+      case 2:
+        view.producer->RequestItemInfo(i % 7, vxHighPriority);
+        break;
+      case 3:
+      case 4:
+        view.gatherer->PauseFetch();
+        view.gatherer->PauseFetch();
+        view.gatherer->ResumeFetch();
+        view.gatherer->ResumeFetch();
+        break;
+      case 5:
+      case 6:
+        view.producer->CancelInfoRequests();
+        break;
+      case 7:
+        view.gatherer->CancelRequests(nullptr);
+        break;
+      case 8:
+        // Destroyed busy or idle, the producer first as a view does.
+        view.producer->QueueUnfetchedItems();
+        view.producer.reset();
+        view.gatherer.reset();
+        view = make(i);
+        break;
+      case 9:
+        // Destroyed while paused.
+        view.gatherer->PauseFetch();
+        view.producer.reset();
+        view.gatherer.reset();
+        view = make(i);
+        break;
+    }
+    sink.Drain();
+  }
+  for (TView& view : views) {
+    view.gatherer->StopThread();
+    view.producer.reset();
+    view.gatherer.reset();
+  }
+  sink.Drain();
+}
+
+}  // namespace
