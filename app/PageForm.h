@@ -14,8 +14,8 @@ class TPageForm : public TForm {
   template <typename T>
   T* Make(TWinControl* parent, int left, int top, int width, int height) {
     T* control = new T(this);
-    control->SetParent(parent);
     control->SetBounds(left, top, width, height);
+    control->SetParent(parent);
     return control;
   }
 };

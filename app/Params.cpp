@@ -144,8 +144,8 @@ void TForm_Params::MakeLabels() {
 
 TFmEdit* TForm_Params::MakeEdit(TFmEdit* edit, int left, int top, int width, int maxLength, int tabOrder,
                                 const char* hint) {
-  edit->SetParent(FmGroupBox2);
-  edit->SetBounds(left, top, width, 22);
+  // Settled before the edit has a parent, and so a window: a frame setting
+  // on a window makes it again.
   AssignFont(edit->Font(), "Tahoma", -12, 0);
   edit->SetFrameColor(kFrameColor);
   edit->SetFrameHotColor(kFrameColor);
@@ -155,9 +155,11 @@ TFmEdit* TForm_Params::MakeEdit(TFmEdit* edit, int left, int top, int width, int
   edit->SetCtl3D(true);
   edit->SetTabOnEnter(true);
   edit->SetMaxLength(maxLength);
-  edit->SetTabOrder(tabOrder);
   edit->SetHint(hint);
   edit->SetShowHint(true);
+  edit->SetBounds(left, top, width, 22);
+  edit->SetParent(FmGroupBox2);
+  edit->SetTabOrder(tabOrder);
   return edit;
 }
 

@@ -3,6 +3,7 @@
 #include "app/Finish.h"
 #include "app/Install.h"
 #include "app/Params.h"
+#include "app/StartTimeline.h"
 #include "app/Unit_Main.h"
 #include "app/Welcome.h"
 #include "editors/vxEditorsModules.h"
@@ -24,11 +25,17 @@ void RunInstaller() {
   TvdSkinsFormModule skinnedForms;
   Application->Initialize();
   Application->SetTitle("Software MERVALDO Installer");
+  timeline::Mark("modules started");
   Application->CreateForm(Form_Main);
+  timeline::Mark("Form_Main created");
   Application->CreateForm(Form_Welcome);
+  timeline::Mark("Form_Welcome created");
   Application->CreateForm(Form_Contrat);
+  timeline::Mark("Form_Contrat created");
   Application->CreateForm(Form_Params);
+  timeline::Mark("Form_Params created");
   Application->CreateForm(Form_Finish);
+  timeline::Mark("Form_Finish created");
   Application->Run();
   // The forms go while the modules they draw with are still there.
   Application->DestroyComponents();
@@ -37,6 +44,7 @@ void RunInstaller() {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  timeline::Mark("entry");
   install::RestrictDllSearchToSystemFolder();
   RunInstaller();
   return 0;

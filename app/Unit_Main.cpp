@@ -7,6 +7,7 @@
 #include "app/Fonts.h"
 #include "app/Params.h"
 #include "app/Pictures.h"
+#include "app/StartTimeline.h"
 #include "app/Welcome.h"
 #include "platform/OsFiles.h"
 #include "platform/ui/Dialogs.h"
@@ -40,8 +41,8 @@ const char kStartingHtml[] = "<FONT size=\"16\" color=\"#A45302\">Démarrage de 
 template <typename T>
 T* Make(TForm_Main* form, TWinControl* parent, int left, int top, int width, int height) {
   T* control = new T(form);
-  control->SetParent(parent);
   control->SetBounds(left, top, width, height);
+  control->SetParent(parent);
   return control;
 }
 
@@ -79,6 +80,7 @@ int RoundHalfEven(double value) { return int(std::nearbyint(value)); }
 }  // namespace
 
 TForm_Main::TForm_Main(TComponent* owner) : TForm(owner) {
+  timeline::Mark("main form: constructor");
   SetBorderStyle(bsDialog);
   SetCaption(kCaption);
   SetColor(clBtnFace);
@@ -111,9 +113,11 @@ TForm_Main::TForm_Main(TComponent* owner) : TForm(owner) {
   CB_Accept->SetTransparent(true);
   CB_Accept->SetTabOrder(4);
 
+  timeline::Mark("main form: controls made");
   vdSkinController1 = new TvdSkinController(this);
   vdSkinController1->SetSkinName("Black");
 
+  timeline::Mark("main form: skin controller");
   GDIPPictureContainer1 = new TGDIPPictureContainer(this);
   for (const char* name : pictures::kStatusNames) {
     TPictureItem* item = GDIPPictureContainer1->Items()->Add();
@@ -134,9 +138,12 @@ TForm_Main::TForm_Main(TComponent* owner) : TForm(owner) {
   OnShow = [this](TObject* s) { FormShow(s); };
   OnCloseQuery = [this](TObject* s, bool& canClose) { FormCloseQuery(s, canClose); };
 
+  timeline::Mark("main form: pictures, hints");
   // Last, as when the form is read: the splash shows and hooks OnShow.
   CreateSplash();
+  timeline::Mark("splash: created");
   Splash->Loaded();
+  timeline::Mark("splash: shown, faded in");
 }
 
 void TForm_Main::CreateSplash() {
@@ -174,8 +181,10 @@ void TForm_Main::CreateSplash() {
   bar->SetHeight(20);
   bar->SetValueVisible(true);
   bar->SetValueType(vtPercentage);
-  bar->BackGroundFill()->SetColor(RGBColor(236, 242, 248));
-  bar->BackGroundFill()->SetColorTo(RGBColor(206, 218, 232));
+  // A slate track, halfway in lightness: the value text reads on it both
+  // dark, short of the fill's end, and white past it.
+  bar->BackGroundFill()->SetColor(RGBColor(112, 122, 138));
+  bar->BackGroundFill()->SetColorTo(RGBColor(104, 114, 130));
   bar->BackGroundFill()->SetBorderColor(clGray);
   bar->ProgressFill()->SetColor(RGBColor(0, 213, 128));
   bar->ProgressFill()->SetColorTo(RGBColor(1, 124, 150));
@@ -231,6 +240,7 @@ void TForm_Main::FormCreate(TObject*) {
   version.Location = ilCustom;
   version.PosX = 290;
   Splash->EndUpdate();
+  timeline::Mark("splash: version text");
 
   TListItemsRect& list = Splash->ListItemsSettings()->Rect;
   list.Left = 150;
@@ -243,11 +253,13 @@ void TForm_Main::FormCreate(TObject*) {
     item->BeginUpdate();
     item->SetHTMLText(html);
     item->EndUpdate();
+    timeline::Mark("splash: line added");
   };
   for (const SplashStep& step : kSplashSteps) {
     addLine(step.Html);
     os::SleepMs(SplashWait(step.SleepMs));
     SetSplashProgress(step.Progress);
+    timeline::Mark("splash: progress");
   }
   Splash->ListItems()->Clear();
   addLine(kStartingHtml);
@@ -256,13 +268,16 @@ void TForm_Main::FormCreate(TObject*) {
     os::SleepMs(SplashWait(1));
     SetSplashProgress(i);
   }
+  timeline::Mark("splash: 100%");
   Splash->ActivateFormLater(Form_Main);
 }
 
 void TForm_Main::FormShow(TObject*) {
+  timeline::Mark("main form: show");
   SetLeft(RoundHalfEven(Screen->Width() / 2.0) - 400);
   SetTop(RoundHalfEven(Screen->Height() / 2.0) - 240);
   ShowPage(Form_Welcome);
+  timeline::Mark("main form: welcome page made");
 }
 
 void TForm_Main::Btn_NextClick(TObject*) {

@@ -7,7 +7,10 @@
 // the welcome page it prints the process's memory, and repaints the main
 // window whole from this process, page by page (welcome, agreement,
 // parameters), as another program covering it would make it: target under
-// 16 ms a repaint.
+// 16 ms a repaint. The first start of each kind prints the program's own
+// timeline (its test switch QE_SETUP_TIMELINE): milliseconds since the
+// process was created, the step since the mark before, the private memory
+// and what was reached.
 //
 //   startup_bench.exe [STARTS] [REPAINTS]   (default 3 starts of each kind,
 //   200 repaints a page; medians are printed)
@@ -61,19 +64,38 @@ struct TStart {
 };
 
 // Launch to the welcome page painted.
-TStart TimeStart(driver::Program*& setup, const char* waits) {
+TStart TimeStart(driver::Program*& setup, const char* waits, const char* timeline) {
   SetEnvironmentVariableA("QE_SETUP_SPLASH_WAITS", waits);
+  SetEnvironmentVariableA("QE_SETUP_TIMELINE", timeline);
   driver::StartOptions options;
   options.WaitForInput = false;
   options.WorkDir = driver::BuildPath("app");
   const double start = NowMs();
   setup = new driver::Program(QE_SETUP_EXE, options);
+  SetEnvironmentVariableA("QE_SETUP_TIMELINE", nullptr);
   TStart result;
   result.Main = setup->WaitForWindow(kMainCaption, kStartTimeoutMs);
   if (!result.Main) return result;
   driver::WaitUntil(kStartTimeoutMs, [&] { return ShowsPage(result.Main, "TForm_Welcome") && Painted(result.Main); });
   result.Ms = NowMs() - start;
   return result;
+}
+
+void PrintTimeline(const String& path, double paintedMs) {
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return;
+  std::printf("  timeline: ms since creation, step, private MB, working set MB, mark\n");
+  char line[256];
+  double before = 0, ms = 0, mb = 0, ws = 0;
+  int used = 0;
+  while (std::fgets(line, sizeof line, file)) {
+    if (std::sscanf(line, "%lf %lf %lf %n", &ms, &mb, &ws, &used) < 3) continue;
+    std::printf("  %8.1f %+8.1f %6.1f %6.1f  %s", ms, ms - before, mb, ws, line + used);
+    before = ms;
+  }
+  std::printf("  %8.1f %+8.1f                painted welcome page (seen from here)\n", paintedMs, paintedMs - before);
+  std::fclose(file);
+  DeleteFileA(path.c_str());
 }
 
 // Milliseconds per whole repaint of the window, sent from this process.
@@ -97,20 +119,24 @@ int main(int argc, char** argv) {
     std::vector<double> times;
     for (int i = 0; i < starts; ++i) {
       driver::Program* setup = nullptr;
-      const TStart start = TimeStart(setup, waits);
+      const String timeline = driver::BuildPath("startup-timeline.txt");
+      DeleteFileA(timeline.c_str());
+      const TStart start = TimeStart(setup, waits, i == 0 ? timeline.c_str() : nullptr);
       if (!start.Main) {
         std::fprintf(stderr, "startup_bench: the main window did not show\n");
         return 1;
       }
       times.push_back(start.Ms);
       std::printf("waits %s%%: launch to the painted welcome page %.0f ms\n", waits, start.Ms);
+      if (i == 0) PrintTimeline(timeline, start.Ms);
       if (i == 0 && waits[0] == '0') {
         HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, setup->ProcessId());
         PROCESS_MEMORY_COUNTERS_EX memory{};
         if (process && GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory),
                                             sizeof memory))
           std::printf("memory at the welcome page: private %.1f MB, working set %.1f MB\n",
-                      double(memory.PrivateUsage) / 1048576, double(memory.WorkingSetSize) / 1048576);
+                      double(memory.PrivateUsage ? memory.PrivateUsage : memory.PagefileUsage) / 1048576,
+                      double(memory.WorkingSetSize) / 1048576);
         if (process) CloseHandle(process);
         HWND main = start.Main;
         const char* pages[] = {"TForm_Welcome", "TForm_Contrat", "TForm_Params"};

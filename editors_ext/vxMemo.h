@@ -36,7 +36,30 @@ class TvxMemo : public TMemo {
   TvxMemoProperties* Properties() { return &properties_; }
   TvxMemoStyle* Style() { return &style_; }
 
+  void Dispatch(TMessage& message) override;
+
  private:
+  // What the non-client area (border and scroll bars) is drawn from.
+  struct TFrameState {
+    int Width = 0, Height = 0;
+    LONG Style = 0, ExStyle = 0;
+    bool Focused = false;
+    SCROLLINFO Vertical{}, Horizontal{};
+    bool operator==(const TFrameState& other) const;
+  };
+  TFrameState FrameState() const;
+  bool PointerOver() const;
+  void WMNCPaint(TMessage& m);
+  void WMFrameLooksChanged(TMessage& m);
+  void KeepFrame(const TFrameState& state);
+  void DrawKeptFrame();
+
   TvxMemoProperties properties_{this};
   TvxMemoStyle style_{this};
+  // The system's themed scroll bar costs most of a repaint: the frame as
+  // last drawn whole is kept and copied while its state stays the same and
+  // the pointer is away (hot parts are drawn by the system).
+  TBitmap keptFrame_;
+  TFrameState keptState_;
+  bool frameKept_ = false;
 };

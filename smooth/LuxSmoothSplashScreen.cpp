@@ -573,7 +573,8 @@ void TSplashScreenWindow::RefreshContent() {
 void TSplashScreenWindow::UpdateLayered() {
   if (!layered_ || !buffer_) return;
   SetWindowPos(Handle(), splash_->StayOnTop() ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-               SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+               (frameChanged_ ? 0 : SWP_FRAMECHANGED) | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  frameChanged_ = true;
   {
     TGPGraphics g(buffer_.get());
     g.Clear(0);

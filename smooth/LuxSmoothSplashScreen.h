@@ -452,6 +452,9 @@ class TSplashScreenWindow : public TForm {
   // Where the last push put the window.
   bool pushed_ = false;
   POINT pushedAt_{};
+  // The frame was recomputed once the window turned layered: its style
+  // changes no more, so later renders only keep it in its z-order band.
+  bool frameChanged_ = false;
   uint8_t layeredAlpha_ = 5;
   uint8_t blendValue_ = 255;
 };

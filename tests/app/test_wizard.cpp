@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -136,6 +137,19 @@ driver::StartOptions FromItsStart(const char* splashWaits) {
   return options;
 }
 
+// Contrast ratio of two colours (0x00RRGGBB) by their relative luminance.
+double Contrast(uint32_t a, uint32_t b) {
+  auto luminance = [](uint32_t rgb) {
+    auto linear = [](uint32_t c) {
+      const double v = double(c & 0xFF) / 255;
+      return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(rgb >> 16) + 0.7152 * linear(rgb >> 8) + 0.0722 * linear(rgb);
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 // The splash is a layered window, which Xvfb cannot show: the program's
 // test switch keeps every buffer it pushes (QE_SETUP_SPLASH_PUSHES) with a
 // line of pushes.txt each: number, alpha, status lines, progress. The
@@ -199,6 +213,23 @@ void ExpectSplashPushes(const String& dir) {
   };
   EXPECT_TRUE(green(picture.At(150, 312)));
   EXPECT_FALSE(green(picture.At(440, 312)));
+
+  // The value text reads on the bar's track: dark while the fill is short of
+  // the text's centre, light once it passed it (the "%" then still stands
+  // on the track). Contrast of the text's strongest pixel right of the
+  // fill's end against the track beside it, as the web's guidelines count
+  // it (4.5 for text of this size).
+  for (int progress : {40, 52}) {
+    auto at = std::find_if(pushes.begin(), pushes.end(), [&](const Push& p) { return p.Progress == progress; });
+    ASSERT_NE(at, pushes.end()) << progress;
+    std::snprintf(name, sizeof name, "\\push-%03d.png", at->Number);
+    const driver::Picture bar = driver::LoadPicture(dir + name);
+    const uint32_t track = bar.At(440, 310);
+    double best = 0;
+    for (int y = 302; y < 318; ++y)
+      for (int x = 140 + 320 * progress / 100 + 3; x < 330; ++x) best = std::max(best, Contrast(bar.At(x, y), track));
+    EXPECT_GE(best, 4.5) << "the value text at " << progress << "%";
+  }
 }
 
 // The close query is the framework's message dialog, skinned with the
