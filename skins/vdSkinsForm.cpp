@@ -6,6 +6,7 @@
 #include "skins/vdSkinsFormControls.h"
 #include "skins/vdSkinsFormController.h"
 #include "skins/vdSkinsLookAndFeelPainter.h"
+#include "platform/ui/MdiForms.h"
 
 namespace {
 
@@ -207,8 +208,10 @@ void TvdSkinWinController::BindHandle(HWND wnd) {
 
 bool TvdSkinWinController::IsSkinActive() const { return GetSkinPainter() != nullptr; }
 
+// An MDI child takes the painter of its MDI client, and the client, which
+// has no form of its own, that of its frame form.
 TvdSkinWinController* TvdSkinWinController::FindParentController(HWND wnd) {
-  if (!IsMDIChild(wnd) || !vdSkinFormControllers()) return nullptr;
+  if (!(IsMDIChild(wnd) || IsMDIClient(wnd)) || !vdSkinFormControllers()) return nullptr;
   return vdSkinFormControllers()->FindByHandle(GetParent(wnd));
 }
 
@@ -277,9 +280,7 @@ bool TvdSkinWinController::GetSkinName(String& name) const {
 }
 
 bool TvdSkinWinController::IsMDIChild(HWND wnd) {
-  // The platform's forms have no MDI styles: no framework form is an MDI
-  // child.
-  return false;
+  return dynamic_cast<TMdiChildForm*>(TWinControl::FindControl(wnd)) != nullptr;
 }
 
 bool TvdSkinWinController::IsMDIClient(HWND wnd) { return SameText(WindowClassName(wnd), "MDICLIENT"); }

@@ -14,6 +14,7 @@
 #include "foundation/LightTheme.h"
 #include "foundation/vxModules.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/MdiForms.h"
 #include "platform/ui/StandardControls.h"
 #include "skins/vdSkinsDefaultPainters.h"
 #include "skins/vdSkinsFormControls.h"
@@ -335,6 +336,47 @@ TEST_F(SkinnedForms, InactiveFormPaintsItsCaptionInactive) {
   const TRect caption = c->NonClientInfo()->Layout().FramePart(fsCaption);
   ASSERT_FALSE(caption.IsEmpty());
   EXPECT_GT(DifferingPixels(active, inactive, caption), caption.Width() * caption.Height() / 10);
+}
+
+// The MDI client takes the frame's painter and the children take the
+// client's: the children's frames are painted in the frame's skin, and go
+// back to the system's frames when the skin goes.
+TEST_F(SkinnedForms, MdiChildrenArePaintedWithTheFramesSkin) {
+  TMdiForm frame(nullptr);
+  frame.SetBounds(40, 40, 640, 440);
+  frame.SetCaption("Frame");
+  frame.Show();
+  PumpMessages();
+  std::vector<std::unique_ptr<TMdiChildForm>> children;
+  for (const char* caption : {"One", "Two", "Three"}) {
+    children.push_back(std::make_unique<TMdiChildForm>(nullptr, &frame));
+    children.back()->SetCaption(caption);
+    children.back()->Show();
+  }
+  frame.Tile();
+  PumpMessages();
+  TvdSkinWinController* frameController = ControllerOf(frame.Handle());
+  TvdSkinWinController* client = ControllerOf(frame.ClientHandle());
+  ASSERT_TRUE(frameController && client);
+  ASSERT_NE(frameController->GetSkinPainter(), nullptr);
+  EXPECT_EQ(client->ParentController(), frameController);
+  std::vector<driver::Picture> skinned;
+  for (auto& child : children) {
+    TvdSkinFormController* c = FormController(child.get());
+    ASSERT_TRUE(c && c->IsHooked());
+    EXPECT_EQ(c->ParentController(), client);
+    EXPECT_EQ(c->GetSkinPainter(), frameController->GetSkinPainter());
+    skinned.push_back(driver::PrintedPicture(child->Handle(), WM_PRINT, PRF_NONCLIENT));
+  }
+  const TRect caption = FormController(children[0].get())->NonClientInfo()->Layout().FramePart(fsCaption);
+  ASSERT_FALSE(caption.IsEmpty());
+  controller_->SetSkinName("NoSuchSkin");
+  PumpMessages();
+  for (size_t i = 0; i < children.size(); ++i) {
+    const driver::Picture system = driver::PrintedPicture(children[i]->Handle(), WM_PRINT, PRF_NONCLIENT);
+    EXPECT_GT(DifferingPixels(skinned[i], system, caption), caption.Width() * caption.Height() / 2) << i;
+  }
+  children.clear();
 }
 
 TEST_F(SkinnedForms, PanelCornersShowTheFormBehindThem) {
