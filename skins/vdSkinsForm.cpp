@@ -6,6 +6,7 @@
 #include "skins/vdSkinsFormControls.h"
 #include "skins/vdSkinsFormController.h"
 #include "skins/vdSkinsLookAndFeelPainter.h"
+#include "platform/ui/Frames.h"
 #include "platform/ui/MdiForms.h"
 
 namespace {
@@ -58,10 +59,10 @@ TvdSkinWinControllerClass ChooseControllerClass(HWND wnd) {
   if (TvdSkinWinController::IsMDIClient(wnd)) return Make<TvdSkinFormController>;
   TWinControl* control = TWinControl::FindControl(wnd);
   if (!control) return nullptr;
-  // A later hit replaces an earlier one; the platform has no frame class,
-  // so no window gets a frame controller from here.
+  // A later hit replaces an earlier one.
   TvdSkinWinControllerClass result = nullptr;
   if (dynamic_cast<TCustomForm*>(control)) result = Make<TvdSkinFormController>;
+  if (dynamic_cast<TCustomFrame*>(control)) result = Make<TvdSkinFrameController>;
   if (SameText(control->ClassName(), "TButton")) result = Make<TvdSkinButtonController>;
   if (SameText(control->ClassName(), "TPanel")) result = Make<TvdSkinPanelController>;
   return result;
