@@ -29,9 +29,11 @@ struct TCallQueue {
   TWakeMainThread Wake;
 };
 
+// Never destroyed: the application object, a static object itself, takes
+// its wake handler back while the program exits.
 TCallQueue& Calls() {
-  static TCallQueue queue;
-  return queue;
+  static TCallQueue* queue = new TCallQueue;
+  return *queue;
 }
 
 // Static initialisation runs on the thread that starts the program.
