@@ -648,6 +648,9 @@ bool vxControlOwnsWindow(TWinControl* control, HWND wnd, bool deep);
 inline bool vxControlHasWindow(TWinControl* control, HWND wnd) { return vxControlOwnsWindow(control, wnd, false); }
 bool vxIsWindowInsideControl(TWinControl* control, HWND wnd);
 bool vxWindowInOwnerForm(TControl* control, HWND wnd);
+// For a popup whose owner sits on an MDI child form: wnd is that form's MDI
+// client, its frame, or lies in another child of the frame.
+bool vxWindowInMdiFamily(TvxCustomPopupWindow* popup, HWND wnd);
 HWND vxFirstNonChildAncestor(HWND wnd);
 bool vxControlWindowVisible(TWinControl* control);
 // Whether a popup is being shown (the hooks leave caption changes alone).

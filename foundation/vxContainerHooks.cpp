@@ -10,9 +10,11 @@
 // is open or closing. They run inside other windows' message processing, so
 // everything they call runs re-entrantly.
 #include <algorithm>
+#include <functional>
 #include <map>
 
 #include "foundation/vxContainer.h"
+#include "platform/ui/MdiForms.h"
 
 namespace {
 
@@ -179,6 +181,25 @@ bool IsButtonDownMessage(WPARAM msg) {
   }
 }
 
+// Closes a popup for a click outside it, with the showing flag set and its
+// close-request depth raised (both undone also on failure); first runs ask,
+// which may claim the click.
+void ClosePopupForClick(TvxCustomPopupWindow* popup, const std::function<void()>& ask = nullptr) {
+  const bool wasShowing = popupShowing;
+  popupShowing = true;
+  popup->ChangeCloseRequestDepth(1);
+  try {
+    if (ask) ask();
+    popup->HidePopup();
+  } catch (...) {
+    popupShowing = wasShowing;
+    popup->ChangeCloseRequestDepth(-1);
+    throw;
+  }
+  popupShowing = wasShowing;
+  popup->ChangeCloseRequestDepth(-1);
+}
+
 // Closes every popup a click at point on wnd lies outside of. True when a
 // popup claimed the click (PreviewPopupMessage) and it is to be dropped.
 bool HandleOutsideClick(HWND wnd, UINT msg, TPoint point) {
@@ -193,7 +214,14 @@ bool HandleOutsideClick(HWND wnd, UINT msg, TPoint point) {
       continue;
     }
     if (!vxWindowInOwnerForm(owner, wnd) && !(ownerFormPopup && !ownerFormPopup->IsOpen())) {
-      ++i;
+      if (!vxWindowInMdiFamily(popup, wnd)) {
+        ++i;
+        continue;
+      }
+      // A click elsewhere in the MDI frame of the owner's child form.
+      pass = pass && !popup->PreviewPopupMessage(wnd, msg, point, vxCurrentShiftState());
+      ClosePopupForClick(popup);
+      i = 0;
       continue;
     }
     const TShiftState shift = vxCurrentShiftState();
@@ -204,20 +232,10 @@ bool HandleOutsideClick(HWND wnd, UINT msg, TPoint point) {
       onOwner = true;
       popup->PreviewPopupMessage(wnd, msg, point, shift);
     }
-    const bool wasShowing = popupShowing;
-    popupShowing = true;
-    popup->ChangeCloseRequestDepth(1);
-    try {
+    ClosePopupForClick(popup, [&] {
       if (pass && !onOwner) pass = !popup->PreviewPopupMessage(wnd, msg, point, shift);
-      popup->HidePopup();
-      if (onOwner && (owner->IsDestroying() || !owner->Visible())) pass = false;
-    } catch (...) {
-      popupShowing = wasShowing;
-      popup->ChangeCloseRequestDepth(-1);
-      throw;
-    }
-    popupShowing = wasShowing;
-    popup->ChangeCloseRequestDepth(-1);
+    });
+    if (onOwner && (owner->IsDestroying() || !owner->Visible())) pass = false;
     i = 0;
   }
   return !pass;
@@ -336,6 +354,20 @@ bool vxWindowInOwnerForm(TControl* control, HWND wnd) {
   }
   if (top == form->Handle()) return owns;
   return wnd == top || IsDescendantWindow(top, wnd);
+}
+
+bool vxWindowInMdiFamily(TvxCustomPopupWindow* popup, HWND wnd) {
+  TControl* owner = popup ? popup->OwnerControl() : nullptr;
+  auto* form = owner ? dynamic_cast<TMdiChildForm*>(GetParentForm(owner)) : nullptr;
+  if (!form || !form->HandleAllocated()) return false;
+  HWND client = GetParent(form->Handle());
+  if (wnd == client) return true;
+  TMdiForm* frame = FindMdiFrameOfClient(client);
+  if (!frame) return false;
+  if (wnd == frame->Handle()) return true;
+  for (TMdiChildForm* child : frame->MDIChildren())
+    if (child != form && vxControlOwnsWindow(child, wnd, true)) return true;
+  return vxControlOwnsWindow(frame, wnd, false);
 }
 
 HWND vxFirstNonChildAncestor(HWND wnd) {

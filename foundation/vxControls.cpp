@@ -328,6 +328,7 @@ class TMouseTrackingTimer;
 // finalising nothing is made again.
 struct TModuleState {
   bool Finalizing = false;
+  std::unique_ptr<TvxSystemController> SystemController;
   std::unique_ptr<TvxMessageWindow> MessageWindow;
   std::unique_ptr<TvxTimerWindow> TimerWindow;
   std::unique_ptr<std::map<UINT_PTR, TvxTimer*>> RunningTimers;
@@ -353,6 +354,7 @@ TvxMessageWindow* vxGetMessageWindow() { return SharedObject(State().MessageWind
 TvxTimerWindow* vxSharedTimerWindow() { return SharedObject(State().TimerWindow); }
 std::map<UINT_PTR, TvxTimer*>* vxRunningTimers() { return SharedObject(State().RunningTimers); }
 TvxWindowProcController* vxGetWindowProcController() { return SharedObject(State().WindowProcController); }
+TvxSystemController* vxGetSystemController() { return State().SystemController.get(); }
 
 // --- Message window and timers ------------------------------------------------
 
@@ -363,6 +365,26 @@ TvxMessageWindow::TvxMessageWindow() {
 TvxMessageWindow::~TvxMessageWindow() { DeallocateHWnd(handle_); }
 
 void TvxMessageWindow::HandleMessage(TMessage& m) { DefaultUtilMessage(handle_, m); }
+
+bool vxIsInsideLibrary() {
+  HMODULE module = nullptr;
+  GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                     reinterpret_cast<LPCSTR>(&vxIsInsideLibrary), &module);
+  return module && module != GetModuleHandleA(nullptr);
+}
+
+TvxSystemController::TvxSystemController(bool hookWake) : hooked_(hookWake) {
+  if (hooked_) previousWake_ = SetWakeMainThread([window = Handle()] { PostMessageA(window, WM_VXSYNCHRONIZE, 0, 0); });
+}
+
+TvxSystemController::~TvxSystemController() {
+  if (hooked_) SetWakeMainThread(std::move(previousWake_));
+}
+
+void TvxSystemController::HandleMessage(TMessage& m) {
+  if (m.Msg != WM_VXSYNCHRONIZE) return TvxMessageWindow::HandleMessage(m);
+  CheckSynchronize(0);
+}
 
 void TvxTimerWindow::HandleMessage(TMessage& m) {
   if (m.Msg != WM_TIMER) return TvxMessageWindow::HandleMessage(m);
@@ -998,12 +1020,14 @@ void vxControlsInitialize() {
   }
   vxSkinExclusionQueryMessage = RegisterWindowMessageA("{B2CE3777-44D8-4998-9701-47BBBC10B656}");
   vxSkinRefreshMessage = RegisterWindowMessageA("{B2CE3777-44D8-1321-4656-12C54AA613BB}");
+  State().SystemController = std::make_unique<TvxSystemController>();
 }
 
 void vxControlsFinalize() {
   vxControlsBaseFinalize();
   TModuleState& state = State();
   state.Finalizing = true;
+  state.SystemController.reset();
   // Trackers still running (a control that never saw the mouse leave) are
   // stopped and freed like the rest, so that nothing after them is skipped.
   state.MouseTrackingTimers.reset();

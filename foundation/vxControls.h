@@ -18,6 +18,7 @@
 #include "foundation/vxControlsText.h"
 #include "foundation/vxGraphics.h"
 #include "platform/Interfaces.h"
+#include "platform/MainThreadQueue.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
 
@@ -162,6 +163,29 @@ class TvxTimerWindow : public TvxMessageWindow {
   void HandleMessage(TMessage& message) override;
 };
 
+// The system controller's wake message.
+constexpr UINT WM_VXSYNCHRONIZE = 0x8066;
+// True when this code sits in a dynamic library rather than in the program.
+bool vxIsInsideLibrary();
+
+// Runs the main thread's queued calls when the library lives in a dynamic
+// library, whose host's message loop does not drain them: while it exists,
+// the wake handler posts WM_VXSYNCHRONIZE to its window. Inside the program
+// itself the application's loop drains the queue and nothing is hooked.
+class TvxSystemController : public TvxMessageWindow {
+ public:
+  explicit TvxSystemController(bool hookWake = vxIsInsideLibrary());
+  ~TvxSystemController() override;
+  bool Hooked() const { return hooked_; }
+
+ protected:
+  void HandleMessage(TMessage& message) override;
+
+ private:
+  bool hooked_;
+  TWakeMainThread previousWake_;
+};
+
 // A timer component whose system timers all live on the shared timer
 // window. Each timer has an id of its own that is never reused in the
 // process, so a WM_TIMER still queued for a stopped or destroyed timer
@@ -210,6 +234,8 @@ TvxTimerWindow* vxSharedTimerWindow();
 // The running timers by id.
 std::map<UINT_PTR, TvxTimer*>* vxRunningTimers();
 TvxWindowProcController* vxGetWindowProcController();
+// Made at the module's initialisation, freed at its finalisation.
+TvxSystemController* vxGetSystemController();
 
 // The numbers of the two registered messages: asked of a window before the
 // skinned forms skin it (non-zero: leave it alone), and sent to make a

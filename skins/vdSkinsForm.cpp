@@ -6,6 +6,8 @@
 #include "skins/vdSkinsFormControls.h"
 #include "skins/vdSkinsFormController.h"
 #include "skins/vdSkinsLookAndFeelPainter.h"
+#include "platform/ui/Frames.h"
+#include "platform/ui/MdiForms.h"
 
 namespace {
 
@@ -57,10 +59,10 @@ TvdSkinWinControllerClass ChooseControllerClass(HWND wnd) {
   if (TvdSkinWinController::IsMDIClient(wnd)) return Make<TvdSkinFormController>;
   TWinControl* control = TWinControl::FindControl(wnd);
   if (!control) return nullptr;
-  // A later hit replaces an earlier one; the platform has no frame class,
-  // so no window gets a frame controller from here.
+  // A later hit replaces an earlier one.
   TvdSkinWinControllerClass result = nullptr;
   if (dynamic_cast<TCustomForm*>(control)) result = Make<TvdSkinFormController>;
+  if (dynamic_cast<TCustomFrame*>(control)) result = Make<TvdSkinFrameController>;
   if (SameText(control->ClassName(), "TButton")) result = Make<TvdSkinButtonController>;
   if (SameText(control->ClassName(), "TPanel")) result = Make<TvdSkinPanelController>;
   return result;
@@ -207,8 +209,10 @@ void TvdSkinWinController::BindHandle(HWND wnd) {
 
 bool TvdSkinWinController::IsSkinActive() const { return GetSkinPainter() != nullptr; }
 
+// An MDI child takes the painter of its MDI client, and the client, which
+// has no form of its own, that of its frame form.
 TvdSkinWinController* TvdSkinWinController::FindParentController(HWND wnd) {
-  if (!IsMDIChild(wnd) || !vdSkinFormControllers()) return nullptr;
+  if (!(IsMDIChild(wnd) || IsMDIClient(wnd)) || !vdSkinFormControllers()) return nullptr;
   return vdSkinFormControllers()->FindByHandle(GetParent(wnd));
 }
 
@@ -277,9 +281,7 @@ bool TvdSkinWinController::GetSkinName(String& name) const {
 }
 
 bool TvdSkinWinController::IsMDIChild(HWND wnd) {
-  // The platform's forms have no MDI styles: no framework form is an MDI
-  // child.
-  return false;
+  return dynamic_cast<TMdiChildForm*>(TWinControl::FindControl(wnd)) != nullptr;
 }
 
 bool TvdSkinWinController::IsMDIClient(HWND wnd) { return SameText(WindowClassName(wnd), "MDICLIENT"); }

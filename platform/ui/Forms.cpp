@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/MainThreadQueue.h"
 #include "platform/ui/HintWindow.h"
 #include "platform/ui/UtilWindow.h"
 
@@ -470,6 +471,8 @@ void TScreen::SetCursor(TCursor cursor) {
 
 namespace {
 
+// Posted to the application's utility window by the main-thread wake handler.
+constexpr UINT kRunMainThreadCalls = WM_APP + 1;
 constexpr UINT_PTR kShowHintTimer = 1;
 constexpr UINT_PTR kHideHintTimer = 2;
 const char* const kApplicationClass = "TApplication";
@@ -493,6 +496,7 @@ TApplication::~TApplication() {
   CancelHint();
   hintWindow_ = nullptr;
   DestroyComponents();
+  if (timerWindow_) SetWakeMainThread(nullptr);
   DeallocateHWnd(timerWindow_);
   if (handle_) DestroyWindow(handle_);
   if (comInitialized_) OleUninitialize();
@@ -511,6 +515,9 @@ void TApplication::EnsureHandle() {
                             nullptr, wc.hInstance, nullptr);
   if (!handle_) throw EOSError("Cannot create the application window", GetLastError());
   timerWindow_ = AllocateHWnd([this](TMessage& m) { WndProc(m); });
+  // A loop asleep in WaitMessage, or a modal loop of the system's, wakes for
+  // this message and runs the calls queued for the main thread.
+  SetWakeMainThread([window = timerWindow_] { PostMessageA(window, kRunMainThreadCalls, 0, 0); });
 }
 
 void TApplication::Initialize() {
@@ -594,7 +601,8 @@ void TApplication::Idle() {
       TCustomForm* form = Screen->Forms(i);
       if (!form->Parent() && form->HandleAllocated() && IsWindowVisible(form->Handle())) form->UpdateActions();
     }
-  if (!terminated_) WaitMessage();
+  // Calls queued before the wake handler was installed find no message.
+  if (!terminated_ && !CheckSynchronize()) WaitMessage();
 }
 
 void TApplication::HandleMessage() {
@@ -747,6 +755,14 @@ void TApplication::CancelHint() {
 }
 
 void TApplication::WndProc(TMessage& m) {
+  if (m.Msg == kRunMainThreadCalls) {
+    try {
+      CheckSynchronize();
+    } catch (...) {
+      HandleException(this);
+    }
+    return;
+  }
   if (m.Msg != WM_TIMER) return DefaultUtilMessage(timerWindow_, m);
   if (m.WParam == kShowHintTimer) {
     POINT p{};

@@ -306,7 +306,7 @@ class TApplication : public TComponent, private TControlsHost {
   void MakeHintWindow();
 
   HWND handle_ = nullptr;
-  HWND timerWindow_ = nullptr;  // the hint timers
+  HWND timerWindow_ = nullptr;  // the hint timers and the main-thread calls
   String title_;
   TCustomForm* mainForm_ = nullptr;
   bool showMainForm_ = true;

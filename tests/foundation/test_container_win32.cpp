@@ -13,6 +13,7 @@
 #include "PinnedSystemColors.h"
 #include "RealInput.h"
 #include "foundation/vxContainer.h"
+#include "platform/ui/MdiForms.h"
 #include "foundation/vxModules.h"
 
 namespace {
@@ -259,6 +260,48 @@ TEST(ContainerWin32, OutsideClickClosesThePopupAndReachesTheControl) {
   EXPECT_TRUE(PumpUntil([&] { return scene.OtherDowns == 1; }));
   EXPECT_FALSE(scene.Popup->IsOpen());
   EXPECT_FALSE(IsWindowVisible(scene.Popup->Handle()));
+}
+
+// A popup opened from an edit on an MDI child closes when another child of
+// the frame is clicked, and the click reaches that child; the client and the
+// frame belong to the family, a form outside the frame does not.
+TEST(ContainerWin32, OutsideClickInAnotherMdiChildClosesThePopup) {
+  TMdiForm frame(nullptr);
+  frame.SetBounds(60, 60, 640, 420);
+  frame.Show();
+  std::vector<std::unique_ptr<TMdiChildForm>> children;
+  std::vector<TEdit*> edits;
+  int downs = 0;
+  for (int i = 0; i < 3; ++i) {
+    children.push_back(std::make_unique<TMdiChildForm>(nullptr, &frame));
+    auto* edit = new TEdit(children.back().get());
+    edit->SetParent(children.back().get());
+    edit->SetBounds(10, 10, 120, 21);
+    edit->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++downs; };
+    edits.push_back(edit);
+    children.back()->Show();
+  }
+  frame.Tile();
+  SetForegroundWindow(frame.Handle());
+  Pump();
+  TvxCustomPopupWindow popup(edits[0]);
+  popup.SetTakesFocus(false);
+  popup.SetBounds(0, 0, 150, 80);
+  popup.SetAnchorBounds(edits[0]->BoundsRect());
+  TForm outside(nullptr);
+  outside.SetBounds(720, 500, 200, 120);
+  outside.Show();
+  popup.ShowPopup(edits[0]);
+  Pump();
+  ASSERT_TRUE(popup.IsOpen());
+  EXPECT_TRUE(vxWindowInMdiFamily(&popup, frame.ClientHandle()));
+  EXPECT_TRUE(vxWindowInMdiFamily(&popup, frame.Handle()));
+  EXPECT_TRUE(vxWindowInMdiFamily(&popup, edits[2]->Handle()));
+  EXPECT_FALSE(vxWindowInMdiFamily(&popup, edits[0]->Handle()));
+  EXPECT_FALSE(vxWindowInMdiFamily(&popup, outside.Handle()));
+  ClickAt(edits[1]->ClientToScreen(TPoint(10, 10)));
+  EXPECT_TRUE(PumpUntil([&] { return downs == 1; }));
+  EXPECT_FALSE(popup.IsOpen());
 }
 
 TEST(ContainerWin32, ClickOnTheOwnerClosesThePopupAndIsDelivered) {

@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "foundation/vxControls.h"
 
@@ -951,6 +953,40 @@ TEST_F(ControlsTest, RegisteredMessages) {
   EXPECT_GE(vxSkinRefreshMessage, 0xC000u);
   EXPECT_NE(vxSkinExclusionQueryMessage, vxSkinRefreshMessage);
   EXPECT_EQ(vxSkinRefreshMessage, RegisterWindowMessageA("{B2CE3777-44D8-1321-4656-12C54AA613BB}"));
+}
+
+// Inside the program the application drains the queue and the controller
+// hooks nothing. Hooked (as in a library), it wakes a plain message loop
+// for a worker's calls and gives the handler it replaced back when freed.
+TEST_F(ControlsTest, SystemControllerRunsQueuedCallsFromItsWakeMessage) {
+  ASSERT_NE(vxGetSystemController(), nullptr);
+  EXPECT_FALSE(vxIsInsideLibrary());
+  EXPECT_FALSE(vxGetSystemController()->Hooked());
+
+  std::atomic<int> earlierWakes{0};
+  TWakeMainThread saved = SetWakeMainThread([&] { ++earlierWakes; });
+  const DWORD mainThread = GetCurrentThreadId();
+  {
+    TvxSystemController controller(true);
+    DWORD syncOn = 0, queuedOn = 0;
+    std::atomic<bool> workerDone{false};
+    std::thread worker([&] {
+      Synchronize([&] { syncOn = GetCurrentThreadId(); });
+      Queue([&] { queuedOn = GetCurrentThreadId(); });
+      workerDone = true;
+    });
+    EXPECT_TRUE(PumpUntil([&] { return workerDone && queuedOn != 0; }));
+    worker.join();
+    EXPECT_EQ(syncOn, mainThread);
+    EXPECT_EQ(queuedOn, mainThread);
+    EXPECT_EQ(earlierWakes, 0);
+  }
+  bool ran = false;
+  std::thread([&] { Queue([&] { ran = true; }); }).join();
+  EXPECT_EQ(earlierWakes, 1);
+  EXPECT_TRUE(CheckSynchronize());
+  EXPECT_TRUE(ran);
+  SetWakeMainThread(std::move(saved));
 }
 
 TEST_F(ControlsTest, StoppingWithTrackersRunningFreesThem) {

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/MainThreadQueue.h"
 #include "platform/OsFiles.h"
 #include "platform/Threads.h"
 
@@ -365,3 +366,43 @@ TEST(ProcessorCount, FollowsTheProcessorsAllowed) {
 #endif
   EXPECT_EQ(ProcessorCount(), all);
 }
+
+namespace {
+
+// The main-thread queue without a message loop: the test's own thread is
+// the main thread and drains it with CheckSynchronize.
+TEST(MainThreadQueue, RunsCallsInOrderAndKeepsTheRestAfterAFailure) {
+  std::atomic<int> wakes{0};
+  TWakeMainThread saved = SetWakeMainThread([&] { ++wakes; });
+  std::vector<int> ran;
+  std::atomic<bool> workerDone{false};
+  TSimpleEvent queued;
+  Helper worker([&] {
+    Queue([&] { ran.push_back(1); });
+    Queue([] { throw EThread("queued failure"); });
+    Queue([&] { ran.push_back(3); });
+    EXPECT_THROW(CheckSynchronize(), EThread);  // only the main thread drains
+    queued.SetEvent();
+    try {
+      Synchronize([&] {
+        ran.push_back(4);
+        throw EInvalidOperation("synchronized failure");
+      });
+      ADD_FAILURE() << "Synchronize hid the call's exception";
+    } catch (const EInvalidOperation& e) {
+      EXPECT_EQ(e.Message(), "synchronized failure");
+    }
+    workerDone = true;
+  });
+  // The first drain stops at the failing call; the next one goes on.
+  ASSERT_EQ(queued.WaitFor(kLong), wrSignaled);
+  EXPECT_THROW(CheckSynchronize(), EThread);
+  EXPECT_EQ(ran, (std::vector<int>{1}));
+  while (!workerDone) CheckSynchronize(kShort);
+  EXPECT_EQ(ran, (std::vector<int>{1, 3, 4}));
+  EXPECT_EQ(wakes, 4);
+  EXPECT_FALSE(CheckSynchronize());
+  SetWakeMainThread(std::move(saved));
+}
+
+}  // namespace

@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
+#include "platform/MainThreadQueue.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/HintWindow.h"
 #include "platform/ui/StandardControls.h"
@@ -157,6 +159,49 @@ TEST_F(FormsTest, ShowModalReturnsTheModalResultOfAButton) {
   EXPECT_EQ(dialog.ShowModal(), mrOk);
   EXPECT_FALSE(dialog.Visible());
   EXPECT_THROW({ dialog.Show(); dialog.ShowModal(); }, EInvalidOperation);
+}
+
+// A worker hands calls to the main thread while it sits in a modal loop:
+// Synchronize waits for its call and gets its exception back; Queue does
+// not wait, and its call, which closes the dialog, runs after the others.
+TEST_F(FormsTest, AWorkersCallsRunOnTheMainThreadWhileAModalLoopRuns) {
+  TForm dialog(nullptr);
+  std::vector<String> order;
+  std::vector<DWORD> ranOn;
+  bool modalDuringSync = false;
+  std::thread worker;
+  dialog.OnShow = [&](TObject*) {
+    worker = std::thread([&] {
+      Synchronize([&] {
+        ranOn.push_back(GetCurrentThreadId());
+        modalDuringSync = dialog.IsModal();
+        order.push_back("synchronized");
+      });
+      order.push_back("worker after synchronize");
+      try {
+        Synchronize([] { throw EInvalidOperation("refused on the main thread"); });
+      } catch (const EInvalidOperation& e) {
+        order.push_back(e.Message());
+      }
+      Queue([&] {
+        ranOn.push_back(GetCurrentThreadId());
+        order.push_back("queued");
+        dialog.SetModalResult(mrOk);
+      });
+    });
+  };
+  EXPECT_EQ(dialog.ShowModal(), mrOk);
+  worker.join();
+  EXPECT_EQ(order, (std::vector<String>{"synchronized", "worker after synchronize", "refused on the main thread",
+                                        "queued"}));
+  EXPECT_EQ(ranOn, (std::vector<DWORD>{GetCurrentThreadId(), GetCurrentThreadId()}));
+  EXPECT_TRUE(modalDuringSync);
+  // On the main thread both run at once.
+  int calls = 0;
+  Synchronize([&] { ++calls; });
+  Queue([&] { ++calls; });
+  EXPECT_EQ(calls, 2);
+  EXPECT_FALSE(CheckSynchronize());
 }
 
 TEST_F(FormsTest, AnExceptionInAHandlerReachesTheDefaultHandlerAsAMessageBox) {

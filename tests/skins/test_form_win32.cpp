@@ -14,6 +14,8 @@
 #include "foundation/LightTheme.h"
 #include "foundation/vxModules.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Frames.h"
+#include "platform/ui/MdiForms.h"
 #include "platform/ui/StandardControls.h"
 #include "skins/vdSkinsDefaultPainters.h"
 #include "skins/vdSkinsFormControls.h"
@@ -335,6 +337,97 @@ TEST_F(SkinnedForms, InactiveFormPaintsItsCaptionInactive) {
   const TRect caption = c->NonClientInfo()->Layout().FramePart(fsCaption);
   ASSERT_FALSE(caption.IsEmpty());
   EXPECT_GT(DifferingPixels(active, inactive, caption), caption.Width() * caption.Height() / 10);
+}
+
+// The MDI client takes the frame's painter and the children take the
+// client's: the children's frames are painted in the frame's skin, and go
+// back to the system's frames when the skin goes.
+TEST_F(SkinnedForms, MdiChildrenArePaintedWithTheFramesSkin) {
+  TMdiForm frame(nullptr);
+  frame.SetBounds(40, 40, 640, 440);
+  frame.SetCaption("Frame");
+  frame.Show();
+  PumpMessages();
+  std::vector<std::unique_ptr<TMdiChildForm>> children;
+  for (const char* caption : {"One", "Two", "Three"}) {
+    children.push_back(std::make_unique<TMdiChildForm>(nullptr, &frame));
+    children.back()->SetCaption(caption);
+    children.back()->Show();
+  }
+  frame.Tile();
+  PumpMessages();
+  TvdSkinWinController* frameController = ControllerOf(frame.Handle());
+  TvdSkinWinController* client = ControllerOf(frame.ClientHandle());
+  ASSERT_TRUE(frameController && client);
+  ASSERT_NE(frameController->GetSkinPainter(), nullptr);
+  EXPECT_EQ(client->ParentController(), frameController);
+  std::vector<driver::Picture> skinned;
+  for (auto& child : children) {
+    TvdSkinFormController* c = FormController(child.get());
+    ASSERT_TRUE(c && c->IsHooked());
+    EXPECT_EQ(c->ParentController(), client);
+    EXPECT_EQ(c->GetSkinPainter(), frameController->GetSkinPainter());
+    skinned.push_back(driver::PrintedPicture(child->Handle(), WM_PRINT, PRF_NONCLIENT));
+  }
+  const TRect caption = FormController(children[0].get())->NonClientInfo()->Layout().FramePart(fsCaption);
+  ASSERT_FALSE(caption.IsEmpty());
+  controller_->SetSkinName("NoSuchSkin");
+  PumpMessages();
+  for (size_t i = 0; i < children.size(); ++i) {
+    const driver::Picture system = driver::PrintedPicture(children[i]->Handle(), WM_PRINT, PRF_NONCLIENT);
+    EXPECT_GT(DifferingPixels(skinned[i], system, caption), caption.Width() * caption.Height() / 2) << i;
+  }
+  children.clear();
+}
+
+// A frame class with a button, placed twice on a form: each copy is a
+// window of the frame's own class with a frame controller that takes the
+// form's painter and paints the frame's background with the skin.
+class TAddressFrame : public TFrame {
+ public:
+  explicit TAddressFrame(TComponent* owner) : TFrame(owner) {
+    auto* button = new TButton(this);
+    button->SetParent(this);
+    button->SetBounds(10, 10, 90, 26);
+    button->SetCaption("&Parcourir");
+  }
+  const char* ClassName() const override { return "TAddressFrame"; }
+};
+
+TEST_F(SkinnedForms, AFramePlacedTwiceIsSkinnedByTheFrameController) {
+  auto form = MakeForm(false);
+  TAddressFrame* frames[2];
+  for (int i = 0; i < 2; ++i) {
+    frames[i] = new TAddressFrame(form.get());
+    frames[i]->SetParent(form.get());
+    frames[i]->SetBounds(240, 20 + i * 110, 140, 100);
+  }
+  form->Show();
+  PumpMessages();
+  TvdSkinWinController* formController = ControllerOf(form->Handle());
+  ASSERT_NE(formController->GetSkinPainter(), nullptr);
+  for (TAddressFrame* frame : frames) {
+    char name[64];
+    GetClassNameA(frame->Handle(), name, sizeof name);
+    EXPECT_STREQ(name, "TAddressFrame");
+    auto* c = dynamic_cast<TvdSkinFrameController*>(ControllerOf(frame->Handle()));
+    ASSERT_TRUE(c && c->IsHooked());
+    EXPECT_EQ(c->ParentController(), formController);
+    EXPECT_EQ(c->GetSkinPainter(), formController->GetSkinPainter());
+    auto* button = static_cast<TWinControl*>(frame->Controls(0));
+    EXPECT_TRUE(dynamic_cast<TvdSkinButtonController*>(ControllerOf(button->Handle())));
+  }
+  // The frame's background is the skin's form content, as the form's is.
+  RECT f, r;
+  GetWindowRect(form->Handle(), &f);
+  GetWindowRect(frames[1]->Handle(), &r);
+  const int x = r.left - f.left, y = r.top - f.top + 80;
+  const driver::Picture skinned = driver::CaptureWindow(form->Handle());
+  EXPECT_EQ(skinned.At(x + 120, y), skinned.At(x - 5, y));
+  controller_->SetSkinName("NoSuchSkin");
+  PumpMessages();
+  const driver::Picture system = driver::CaptureWindow(form->Handle());
+  EXPECT_NE(system.At(x + 120, y), skinned.At(x + 120, y));
 }
 
 TEST_F(SkinnedForms, PanelCornersShowTheFormBehindThem) {

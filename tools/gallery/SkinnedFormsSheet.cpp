@@ -1,9 +1,11 @@
 // The skinned forms sheet ("skinned_forms"): forms framed by the "Black"
 // skin, active and inactive, each holding push buttons in their states and
-// a panel, on a page that the skin paints too.
+// a panel, on a page that the skin paints too; and an MDI frame whose
+// children take the frame's skin.
 #include <memory>
 
 #include "foundation/vxLookAndFeelPaintersRegistry.h"
+#include "platform/ui/MdiForms.h"
 #include "platform/ui/StandardControls.h"
 #include "skins/vdSkinsDefaultPainters.h"
 #include "skins/vdSkinsFormController.h"
@@ -48,6 +50,27 @@ TForm* AddForm(TForm* page, const TRect& bounds, const char* caption) {
   return form;
 }
 
+// An MDI frame embedded in the page with three children side by side; the
+// middle one is drawn active.
+void AddMdiFrame(TForm* page, const TRect& bounds) {
+  auto* frame = new TMdiForm(page);
+  frame->SetParent(page);
+  frame->SetBoundsRect(bounds);
+  frame->SetCaption("Cadre MDI");
+  frame->Show();
+  TMdiChildForm* children[3];
+  const char* captions[] = {"Document 1", "Document 2", "Document 3"};
+  for (int i = 0; i < 3; ++i) {
+    children[i] = new TMdiChildForm(frame, frame);
+    children[i]->SetCaption(captions[i]);
+    children[i]->SetBounds(4 + i * 190, 4, 186, 236);
+    children[i]->Show();
+  }
+  Add<TButton>(children[1], TRect(12, 12, 112, 40), "&Suivant");
+  children[1]->BringToFront();
+  SendMessageA(children[1]->Handle(), WM_NCACTIVATE, TRUE, 0);
+}
+
 void Build(TForm* page) {
   StartSkinnedForms();
   auto* controller = new TvdSkinController(page);
@@ -58,6 +81,7 @@ void Build(TForm* page) {
   HWND pressed = static_cast<TWinControl*>(active->Controls(2))->Handle();
   SendMessageA(pressed, BM_SETSTATE, TRUE, 0);
   SendMessageA(inactive->Handle(), WM_NCACTIVATE, FALSE, 0);
+  AddMdiFrame(page, TRect(20, 280, 620, 580));
   new TPaintedArea(page, TRect(20, 8, 900, 30), [](TCanvas* c) {
     // Light text: the skin paints the page dark.
     c->Font()->SetName("Tahoma");

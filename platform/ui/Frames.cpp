@@ -1,0 +1,19 @@
+#include "platform/ui/Frames.h"
+
+TCustomFrame::TCustomFrame(TComponent* owner) : TWinControl(owner) {
+  SetControlStyle(csAcceptsControls | csCaptureMouse | csClickEvents | csSetCaption | csDoubleClicks);
+  SetColor(clBtnFace);
+  SetTabStop(true);
+  ChangeBounds(0, 0, 320, 240);
+}
+
+void TCustomFrame::SetParentBackground(bool value) {
+  if (value == ParentBackground()) return;
+  SetControlStyle(value ? ControlStyle() | csParentBackground : ControlStyle() & ~csParentBackground);
+  Invalidate();
+}
+
+void TCustomFrame::CreateParams(TCreateParams& p) {
+  TWinControl::CreateParams(p);
+  p.Style |= WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+}

@@ -1,0 +1,109 @@
+#include "platform/ui/MdiForms.h"
+
+#include <windowsx.h>
+
+namespace {
+
+// The identifier of the first child in the Window menu's list.
+constexpr UINT kFirstChildMenuId = 0xFF00;
+
+}  // namespace
+
+TMdiForm::TMdiForm(TComponent* owner) : TForm(owner) {}
+
+void TMdiForm::CreateWnd() {
+  TForm::CreateWnd();
+  CLIENTCREATESTRUCT ccs{windowMenu_, kFirstChildMenuId};
+  TRect r = ClientRect();
+  clientHandle_ = CreateWindowExA(WS_EX_CLIENTEDGE, "MDICLIENT", nullptr,
+                                  WS_CHILD | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL | WS_VISIBLE, 0, 0, r.Right,
+                                  r.Bottom, handle_, nullptr, GetModuleHandleA(nullptr), &ccs);
+  if (!clientHandle_) throw EOSError("Cannot create the MDI client window", GetLastError());
+}
+
+void TMdiForm::DestroyWnd() {
+  clientHandle_ = nullptr;  // goes with the frame's window
+  TForm::DestroyWnd();
+}
+
+// The system's frame procedure sizes the client with the frame and routes
+// the Window menu's commands to the children.
+void TMdiForm::DefaultHandler(TMessage& m) {
+  if (!handle_ || m.Msg >= CM_BASE) return;
+  m.Result = DefFrameProcA(handle_, clientHandle_, m.Msg, m.WParam, m.LParam);
+}
+
+std::vector<TMdiChildForm*> TMdiForm::MDIChildren() const {
+  std::vector<TMdiChildForm*> children;
+  if (!clientHandle_) return children;
+  for (HWND w = GetWindow(clientHandle_, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
+    if (auto* child = dynamic_cast<TMdiChildForm*>(TWinControl::FindControl(w))) children.push_back(child);
+  return children;
+}
+
+TMdiChildForm* TMdiForm::ActiveMDIChild() const {
+  if (!clientHandle_) return nullptr;
+  HWND active = HWND(SendMessageA(clientHandle_, WM_MDIGETACTIVE, 0, 0));
+  return dynamic_cast<TMdiChildForm*>(TWinControl::FindControl(active));
+}
+
+void TMdiForm::Tile(bool horizontal) {
+  if (clientHandle_) SendMessageA(clientHandle_, WM_MDITILE, horizontal ? MDITILE_HORIZONTAL : MDITILE_VERTICAL, 0);
+}
+
+void TMdiForm::Cascade() {
+  if (clientHandle_) SendMessageA(clientHandle_, WM_MDICASCADE, 0, 0);
+}
+
+void TMdiForm::ArrangeIcons() {
+  if (clientHandle_) SendMessageA(clientHandle_, WM_MDIICONARRANGE, 0, 0);
+}
+
+void TMdiForm::Next() {
+  if (clientHandle_) SendMessageA(clientHandle_, WM_MDINEXT, 0, 0);
+}
+
+void TMdiForm::Previous() {
+  if (clientHandle_) SendMessageA(clientHandle_, WM_MDINEXT, 0, 1);
+}
+
+void TMdiForm::SetWindowMenu(HMENU menu) {
+  windowMenu_ = menu;
+  if (!clientHandle_) return;
+  SendMessageA(clientHandle_, WM_MDISETMENU, WPARAM(GetMenu(handle_)), LPARAM(menu));
+  SendMessageA(clientHandle_, WM_MDIREFRESHMENU, 0, 0);
+  DrawMenuBar(handle_);
+}
+
+TMdiForm* FindMdiFrameOfClient(HWND client) {
+  if (!client) return nullptr;
+  auto* frame = dynamic_cast<TMdiForm*>(TWinControl::FindControl(GetParent(client)));
+  return frame && frame->ClientHandle() == client ? frame : nullptr;
+}
+
+TMdiChildForm::TMdiChildForm(TComponent* owner, TMdiForm* frame) : TForm(owner), frame_(frame) {}
+
+TMdiForm* TMdiChildForm::Frame() const {
+  if (frame_) return frame_;
+  return Application ? dynamic_cast<TMdiForm*>(Application->MainForm()) : nullptr;
+}
+
+// A window made with WS_EX_MDICHILD in the client is an MDI child: the
+// client activates it and keeps it in the Window menu; the system's child
+// procedure answers what the form leaves.
+void TMdiChildForm::CreateParams(TCreateParams& p) {
+  TForm::CreateParams(p);
+  TMdiForm* frame = Frame();
+  if (!frame) throw EInvalidOperation("Cannot create form. No MDI forms are currently active");
+  frame->HandleNeeded();
+  p.WndParent = frame->ClientHandle();
+  p.Style = (p.Style & ~WS_POPUP) | WS_CHILD | WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+  p.ExStyle |= WS_EX_MDICHILD;
+  p.WindowClass.lpfnWndProc = DefMDIChildProcA;
+}
+
+void TMdiChildForm::BringToFront() {
+  TMdiForm* frame = Frame();
+  if (frame && frame->ClientHandle() && HandleAllocated())
+    SendMessageA(frame->ClientHandle(), WM_MDIACTIVATE, WPARAM(Handle()), 0);
+}

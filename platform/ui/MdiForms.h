@@ -1,0 +1,63 @@
+// Forms of the multiple-document interface: the frame form, whose client
+// area is the system's MDI client window, and the child forms that live in
+// that client. The client does the children's activation, arrangement and
+// the Window menu; the frame and the children hand the messages they do not
+// handle to the system's frame and child procedures.
+#pragma once
+
+#include <vector>
+
+#include "platform/ui/Forms.h"
+
+class TMdiChildForm;
+
+class TMdiForm : public TForm {
+ public:
+  explicit TMdiForm(TComponent* owner);
+  const char* ClassName() const override { return "TMdiForm"; }
+
+  // The system's MDI client window, made with the frame's window.
+  HWND ClientHandle() const { return clientHandle_; }
+  // The children in the client's order (the active one first).
+  std::vector<TMdiChildForm*> MDIChildren() const;
+  int MDIChildCount() const { return int(MDIChildren().size()); }
+  TMdiChildForm* ActiveMDIChild() const;
+
+  void Tile(bool horizontal = false);
+  void Cascade();
+  void ArrangeIcons();
+  void Next();
+  void Previous();
+  // The menu whose list of children the client keeps up to date, or none.
+  void SetWindowMenu(HMENU menu);
+
+ protected:
+  void CreateWnd() override;
+  void DestroyWnd() override;
+  void DefaultHandler(TMessage& message) override;
+
+ private:
+  HWND clientHandle_ = nullptr;
+  HMENU windowMenu_ = nullptr;
+};
+
+// A form that lives in the MDI client of its frame, the application's main
+// form unless another frame is given.
+class TMdiChildForm : public TForm {
+ public:
+  TMdiChildForm(TComponent* owner, TMdiForm* frame = nullptr);
+  const char* ClassName() const override { return "TMdiChildForm"; }
+
+  TMdiForm* Frame() const;
+  // Makes this child the active one of its frame.
+  void BringToFront();
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+
+ private:
+  TMdiForm* frame_;
+};
+
+// The frame form whose MDI client holds window, or nullptr.
+TMdiForm* FindMdiFrameOfClient(HWND client);

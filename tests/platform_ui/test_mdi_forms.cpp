@@ -1,0 +1,117 @@
+// Forms of the multiple-document interface under Wine: a frame with three
+// children, their activation by real clicks and through the frame, tiling
+// and cascading inside the client, and the Window menu's list of children.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/ui/MdiForms.h"
+#include "tests/foundation/RealInput.h"
+
+namespace {
+
+struct MdiFixture {
+  TMdiForm frame{nullptr};
+  std::vector<std::unique_ptr<TMdiChildForm>> children;
+
+  MdiFixture() {
+    frame.SetBounds(40, 40, 600, 420);
+    frame.SetCaption("Frame");
+    frame.Show();
+    for (const char* caption : {"One", "Two", "Three"}) {
+      children.push_back(std::make_unique<TMdiChildForm>(nullptr, &frame));
+      children.back()->SetCaption(caption);
+      children.back()->SetBounds(10, 10, 200, 150);
+      children.back()->Show();
+    }
+    real_input::Pump();
+  }
+};
+
+TEST(MdiForms, ChildrenLiveInTheClientAndActivateByClickAndByCall) {
+  Application->Initialize();
+  MdiFixture f;
+  HWND client = f.frame.ClientHandle();
+  ASSERT_TRUE(IsWindow(client));
+  EXPECT_EQ(FindMdiFrameOfClient(client), &f.frame);
+  EXPECT_EQ(FindMdiFrameOfClient(f.frame.Handle()), nullptr);
+  // The client fills the frame's client area and follows its size.
+  RECT cr{}, fr{};
+  GetClientRect(f.frame.Handle(), &fr);
+  GetWindowRect(client, &cr);
+  EXPECT_EQ(cr.right - cr.left, fr.right);
+  f.frame.SetBounds(40, 40, 640, 460);
+  real_input::Pump();
+  GetClientRect(f.frame.Handle(), &fr);
+  GetWindowRect(client, &cr);
+  EXPECT_EQ(cr.bottom - cr.top, fr.bottom);
+
+  ASSERT_EQ(f.frame.MDIChildCount(), 3);
+  for (auto& child : f.children) EXPECT_EQ(GetParent(child->Handle()), client);
+  EXPECT_EQ(f.frame.ActiveMDIChild(), f.children[2].get());
+  EXPECT_EQ(f.frame.MDIChildren().front(), f.children[2].get());
+
+  f.children[0]->BringToFront();
+  EXPECT_EQ(f.frame.ActiveMDIChild(), f.children[0].get());
+  f.frame.Next();
+  EXPECT_NE(f.frame.ActiveMDIChild(), f.children[0].get());
+
+  // Tiled, the children share the client without overlapping.
+  f.frame.Tile();
+  real_input::Pump();
+  std::vector<RECT> tiles;
+  for (auto& child : f.children) {
+    RECT r{};
+    GetWindowRect(child->Handle(), &r);
+    tiles.push_back(r);
+  }
+  for (size_t i = 0; i < tiles.size(); ++i)
+    for (size_t j = i + 1; j < tiles.size(); ++j) {
+      RECT both{};
+      EXPECT_FALSE(IntersectRect(&both, &tiles[i], &tiles[j])) << i << " " << j;
+    }
+
+  // A real click on the middle child's client area activates it.
+  SetForegroundWindow(f.frame.Handle());
+  RECT mid = tiles[1];
+  real_input::MouseTo(TPoint((mid.left + mid.right) / 2, (mid.top + mid.bottom) / 2), true);
+  EXPECT_TRUE(real_input::PumpUntil([&] { return f.frame.ActiveMDIChild() == f.children[1].get(); }));
+
+  // Cascaded, each child sits lower and further right than the one above.
+  f.frame.Cascade();
+  real_input::Pump();
+  std::vector<TMdiChildForm*> order = f.frame.MDIChildren();
+  ASSERT_EQ(order.size(), 3u);
+  RECT front{}, back{};
+  GetWindowRect(order.front()->Handle(), &front);
+  GetWindowRect(order.back()->Handle(), &back);
+  EXPECT_GT(front.left, back.left);
+  EXPECT_GT(front.top, back.top);
+}
+
+TEST(MdiForms, TheWindowMenuListsTheChildren) {
+  Application->Initialize();
+  MdiFixture f;
+  HMENU bar = CreateMenu();
+  HMENU window = CreatePopupMenu();
+  AppendMenuA(window, MF_STRING, 100, "Tile");
+  AppendMenuA(bar, MF_POPUP, UINT_PTR(window), "Window");
+  SetMenu(f.frame.Handle(), bar);
+  f.frame.SetWindowMenu(window);
+  real_input::Pump();
+  std::vector<String> items;
+  for (int i = 0; i < GetMenuItemCount(window); ++i) {
+    char text[64] = {};
+    GetMenuStringA(window, UINT(i), text, sizeof text, MF_BYPOSITION);
+    items.push_back(text);
+  }
+  ASSERT_EQ(items.size(), 5u);  // Tile, a separator and the three children
+  EXPECT_EQ(items[2], "&1 One");
+  EXPECT_EQ(items[4], "&3 Three");
+  // A child created without a frame and with no MDI main form cannot be.
+  TMdiChildForm orphan(nullptr);
+  EXPECT_THROW(orphan.HandleNeeded(), EInvalidOperation);
+}
+
+}  // namespace
