@@ -27,6 +27,7 @@
 #include "foundation/vxControls.h"
 #include "foundation/vxModules.h"
 #include "platform/DateTime.h"
+#include "editors/vxEditErrors.h"
 #include "platform/Lists.h"
 #include "platform/Threads.h"
 #include "platform/ui/Controls.h"
@@ -45,9 +46,6 @@ class EOleSysError : public EOSError {
 };
 // Raises EOleSysError with the system's text of a failed result.
 void vxOleCheck(HRESULT result);
-
-// The editors' exception class, which a root's property change raises.
-QE_DECLARE_EXCEPTION(EvxEditError, EvdException);
 
 // --- Module --------------------------------------------------------------------------
 
