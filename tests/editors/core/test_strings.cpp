@@ -39,9 +39,11 @@ void StopAll() {
 class EditorStrings : public ::testing::Test {
  protected:
   void SetUp() override { StartAll(); }
+  // Restored while the products are still registered: the repository
+  // restores only the strings it knows.
   void TearDown() override {
-    StopAll();
     vdResStringRepositoryInstance().RestoreStrings();
+    StopAll();
   }
   TvdResourceStringsRepository& repo = vdResStringRepositoryInstance();
 };
