@@ -29,6 +29,24 @@ void TFmFrameController::ApplyToAll(TFmFrameControllerProperty property) {
   for (TControl* c : controls) ApplyToControl(c, property);
 }
 
+const std::vector<String> kFmFrameStyleNames = {"fsNone",   "fsFlat",       "fsGroove", "fsBump",
+                                                "fsLowered", "fsButtonDown", "fsRaised", "fsButtonUp",
+                                                "fsStatus", "fsPopup",      "fsFlatBold"};
+const std::vector<String> kFmFrameStyleExNames = {"fsNone",   "fsFlat",       "fsGroove", "fsBump",
+                                                  "fsLowered", "fsButtonDown", "fsRaised", "fsButtonUp",
+                                                  "fsStatus", "fsPopup",      "fsFlatBold", "fsFlatRounded"};
+const std::vector<String> kFmSideNames = {"sdLeft", "sdTop", "sdRight", "sdBottom"};
+const std::vector<String> kFmNotificationNames = {
+    "fcpColor",         "fcpFocusColor",    "fcpDisabledColor", "fcpReadOnlyColor",     "fcpReadOnlyColorOnFocus",
+    "fcpParentColor",   "fcpFlatButtonColor", "fcpFlatButtons", "fcpFrameColor",        "fcpFrameHotColor",
+    "fcpFrameHotTrack", "fcpFrameHotStyle", "fcpFrameSides",    "fcpFrameStyle",        "fcpFrameVisible",
+    "fcpFramingPreference"};
+const std::vector<String> kFmGradientDirectionNames = {
+    "gdDiagonalUp",  "gdDiagonalDown",   "gdHorizontalEnd", "gdHorizontalCenter", "gdHorizontalBox",
+    "gdVerticalEnd", "gdVerticalCenter", "gdVerticalBox",   "gdSquareBox",        "gdBigSquareBox"};
+const std::vector<String> kFmOrientationNames = {"orHorizontal", "orVertical"};
+const std::vector<String> kFmTextStyleNames = {"tsNormal", "tsRaised", "tsRecessed", "tsShadow"};
+
 namespace {
 
 // The published name of each setting, in the order of the enumeration.
@@ -44,11 +62,6 @@ const TFmFrameControllerProperty kWholeUpdateOrder[] = {
     fcpParentColor, fcpColor,         fcpDisabledColor, fcpReadOnlyColor,  fcpReadOnlyColorOnFocus, fcpFocusColor,
     fcpFlatButtonColor, fcpFlatButtons, fcpFrameColor, fcpFrameHotColor, fcpFrameHotTrack,        fcpFrameHotStyle,
     fcpFrameSides,  fcpFrameStyle,    fcpFrameVisible,  fcpFramingPreference};
-
-const std::vector<String> kFrameStyleNames = {"fsNone",       "fsFlat",   "fsGroove", "fsBump",
-                                              "fsLowered",    "fsButtonDown", "fsRaised", "fsButtonUp",
-                                              "fsStatus",     "fsPopup",  "fsFlatBold"};
-const std::vector<String> kSideNames = {"sdLeft", "sdTop", "sdRight", "sdBottom"};
 
 int IndexOfName(const std::vector<String>& names, std::string_view name) {
   for (size_t i = 0; i < names.size(); ++i)
@@ -150,26 +163,7 @@ void TFmFrameController::SetFrameHotTrack(bool v) {
   ApplyToAll(fcpFrameHotTrack);
 }
 
-void TFmFrameController::ReadOldFrameFlat(bool value) {
-  SetFrameHotTrack(value);
-  if (value) {
-    SetFrameStyle(fsStatus);
-    SetFrameHotStyle(fsLowered);
-  }
-}
-
-void TFmFrameController::DefineProperties(TFiler& filer) {
-  filer.DefineProperty("FrameFlat", [this](TReader& r) { ReadOldFrameFlat(r.ReadBoolean()); }, {}, false);
-  filer.DefineProperty(
-      "FrameFocusStyle",
-      [this](TReader& r) {
-        const int style = IndexOfName(kFrameStyleNames, r.ReadIdent());
-        if (style < 0) throw EReadError("Invalid property value");
-        ReadOldFrameFocusStyle(TFrameStyle(style));
-      },
-      {}, false);
-  filer.DefineProperty("FrameFlatStyle", TFmOldPropReader::ReadIdent, {}, false);
-}
+void TFmFrameController::DefineProperties(TFiler& filer) { FmDefineOldFrameProperties(*this, filer); }
 
 void TFmFrameController::SetRegIniFile(TFmRegIniFile* v) {
   if (regIniFile_) regIniFile_->RemoveFreeNotification(this);
@@ -244,7 +238,7 @@ TPropInfo FrameStyleSetting(String name, TFrameStyle (C::*get)() const, void (C:
                             TFrameStyle def) {
   return OrdinalProp<C>(
       std::move(name), TPropKind::Enum, [get](const C& c) { return int64_t((c.*get)()); },
-      [set](C& c, int64_t v) { (c.*set)(TFrameStyle(v)); }, def, kFrameStyleNames);
+      [set](C& c, int64_t v) { (c.*set)(TFrameStyle(v)); }, def, kFmFrameStyleNames);
 }
 
 std::vector<TPropInfo> ControllerProperties() {
@@ -265,9 +259,9 @@ std::vector<TPropInfo> ControllerProperties() {
       BooleanSetting("FrameHotTrack", &C::FrameHotTrack, &C::SetFrameHotTrack, false),
       OrdinalProp<C>(
           "FrameSides", TPropKind::Set, [](const C& c) { return int64_t(c.FrameSides()); },
-          [](C& c, int64_t v) { c.SetFrameSides(TSides(v)); }, sdAllSides, kSideNames),
+          [](C& c, int64_t v) { c.SetFrameSides(TSides(v)); }, sdAllSides, kFmSideNames),
       FrameStyleSetting("FrameStyle", &C::FrameStyle, &C::SetFrameStyle, fsFlat),
-      BooleanSetting("FrameVisible", &C::FrameVisible, &C::SetFrameVisible, false),
+      FmFrameVisible<C>(),
       OrdinalProp<C>(
           "FramingPreference", TPropKind::Enum, [](const C& c) { return int64_t(c.FramingPreference()); },
           [](C& c, int64_t v) { c.SetFramingPreference(TFramingPreference(v)); }, fpXPThemes,
