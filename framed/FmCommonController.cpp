@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <iterator>
 
-TFmFrameController::TFmFrameController(TComponent* owner) : TComponent(owner) {}
+#include "framed/FmClasses.h"
+
+// The controls take the settings by the names their classes publish: the
+// first controller registers those classes.
+TFmFrameController::TFmFrameController(TComponent* owner) : TComponent(owner) { FmRegisterClasses(); }
 
 TFmFrameController::~TFmFrameController() {
   if (regIniFile_) regIniFile_->RemoveFreeNotification(this);
