@@ -615,8 +615,9 @@ TClass TvxContainerStyleClassInfo() {
                               {"cbsNone", "cbsSingle", "cbsThick", "cbsFlat", "cbs3D", "cbsUltraFlat", "cbsOffice11"}),
                   svBorderStyle),
        StyleValue(IntegerProp<S>("Color", &S::GetColor, &S::SetColor), svColor),
-       StyleValue(SetOfProp<S>("Edges", &S::GetEdges, &S::SetEdges, std::nullopt, {"bLeft", "bTop", "bRight", "bBottom"}),
-                  svEdges),
+       StyleValue(
+           SetOfProp<S>("Edges", &S::GetEdges, &S::SetEdges, std::nullopt, {"bLeft", "bTop", "bRight", "bBottom"}),
+           svEdges),
        StyleValue(ObjectProp<S>("Font", &S::GetFont), svFont),
        StyleValue(BooleanProp<S>("HotTrack", &S::GetHotTrack, &S::SetHotTrack), svHotTrack),
        ObjectProp<S>("LookAndFeel", &S::GetLookAndFeel),
@@ -649,7 +650,8 @@ TClass TvxContainerClass() {
   static const TClassInfo info("TvxContainer", TCustomControlClass(),
                                {BooleanProp<C>("TabStop", &C::TabStop, &C::SetTabStop, true),
                                 ObjectProp<C>("Style", &C::Style), ObjectProp<C>("StyleDisabled", &C::StyleDisabled),
-                                ObjectProp<C>("StyleFocused", &C::StyleFocused), ObjectProp<C>("StyleHot", &C::StyleHot)},
+                                ObjectProp<C>("StyleFocused", &C::StyleFocused),
+                                ObjectProp<C>("StyleHot", &C::StyleHot)},
                                [](TComponent* owner) -> TComponent* { return new TvxContainer(owner); });
   return &info;
 }

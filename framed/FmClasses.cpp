@@ -17,11 +17,6 @@ TComponentFactory FmMake() {
 }
 
 template <class C, class G, class S>
-TPropInfo FmColor(String name, G get, S set, TColor def) {
-  return IntegerProp<C>(std::move(name), get, set, def);
-}
-
-template <class C, class G, class S>
 TPropInfo FmFrameStyleEx(String name, G get, S set, TFrameStyleEx def) {
   return EnumProp<C>(std::move(name), get, set, def, kFmFrameStyleExNames);
 }
@@ -42,45 +37,44 @@ TClass TFmLabelClass() {
   // auto-size off.
   static const TClassInfo info(
       "TFmLabel", TLabelClass(),
-      Joined(
-          {StoredWhen<C>(IntegerProp<C>("Color", &C::Color, &C::SetColor, clBtnFace),
-                         [](const C& c) { return !c.ParentColor(); }),
-           BooleanProp<C>("WordWrap", &C::WordWrap, &C::SetWordWrap, false),
-           BooleanProp<C>("ShowAccelChar", &C::ShowAccelChar, &C::SetShowAccelChar, true),
-           EnumProp<C>("Rotation", &C::Rotation, &C::SetRotation, roNone, {"roNone", "roFlat", "roCurve"}),
-           IntegerProp<C>("Angle", &C::Angle, &C::SetAngle, 0),
-           EnumProp<C>("CenterPoint", &C::CenterPoint, &C::SetCenterPoint, cpCenter,
-                       {"cpUpperLeft", "cpUpperCenter", "cpUpperRight", "cpLeftCenter", "cpCenter", "cpRightCenter",
-                        "cpLowerLeft", "cpLowerCenter", "cpLowerRight"}),
-           BooleanProp<C>("Blinking", &C::Blinking, &C::SetBlinking, false),
-           FmColor<C>("BlinkColor", &C::BlinkColor, &C::SetBlinkColor, clHighlight),
-           IntegerProp<C>("BlinkIntervalOff", &C::BlinkIntervalOff, &C::SetBlinkIntervalOff, 500),
-           IntegerProp<C>("BlinkIntervalOn", &C::BlinkIntervalOn, &C::SetBlinkIntervalOn, 500),
-           IntegerProp<C>("BevelWidth", &C::BevelWidth, &C::SetBevelWidth, 1),
-           FmColor<C>("BorderColor", &C::BorderColor, &C::SetBorderColor, clBtnFace),
-           FmFrameStyleEx<C>("BorderInner", &C::BorderInner, &C::SetBorderInner, fsNone),
-           FmFrameStyleEx<C>("BorderOuter", &C::BorderOuter, &C::SetBorderOuter, fsNone),
-           SetOfProp<C>("BorderSides", &C::BorderSides, &C::SetBorderSides, sdAllSides, kFmSideNames),
-           FmColor<C>("BorderHighlight", &C::BorderHighlight, &C::SetBorderHighlight, clBtnHighlight),
-           FmColor<C>("BorderShadow", &C::BorderShadow, &C::SetBorderShadow, clBtnShadow),
-           IntegerProp<C>("BorderWidth", &C::BorderWidth, &C::SetBorderWidth, 0),
-           EnumProp<C>("CondenseCaption", &C::CondenseCaption, &C::SetCondenseCaption, ccNone,
-                       {"ccNone", "ccAtEnd", "ccWithinPath"}),
-           // A condensed caption turns the auto-size off: stored when it
-           // is off, and when it is on again over a condensed caption.
-           StoredWhen<C>(BooleanProp<C>("AutoSize", &C::AutoSize, &C::SetAutoSize),
-                         [](const C& c) { return !c.AutoSize() || c.CondenseCaption() != ccNone; }),
-           FmColor<C>("FlatColor", &C::FlatColor, &C::SetFlatColor, clBtnShadow),
-           IntegerProp<C>("FlatColorAdjustment", &C::FlatColorAdjustment, &C::SetFlatColorAdjustment, 30),
-           FmColor<C>("FlyByColor", &C::FlyByColor, &C::SetFlyByColor, clHighlight),
-           BooleanProp<C>("FlyByEnabled", &C::FlyByEnabled, &C::SetFlyByEnabled, false),
-           BooleanProp<C>("LightTextStyle", &C::LightTextStyle, &C::SetLightTextStyle, false),
-           FmColor<C>("HighlightColor", &C::HighlightColor, &C::SetHighlightColor, clBtnHighlight),
-           FmColor<C>("ShadowColor", &C::ShadowColor, &C::SetShadowColor, clBtnShadow),
-           IntegerProp<C>("ShadowDepth", &C::ShadowDepth, &C::SetShadowDepth, 2),
-           IntegerProp<C>("TextMargin", &C::TextMargin, &C::SetTextMargin, 0),
-           EnumProp<C>("TextStyle", &C::TextStyle, &C::SetTextStyle, tsNormal, kFmTextStyleNames)},
-          FmControllerProperties<C>()),
+      Joined({StoredWhen<C>(IntegerProp<C>("Color", &C::Color, &C::SetColor, clBtnFace),
+                            [](const C& c) { return !c.ParentColor(); }),
+              BooleanProp<C>("WordWrap", &C::WordWrap, &C::SetWordWrap, false),
+              BooleanProp<C>("ShowAccelChar", &C::ShowAccelChar, &C::SetShowAccelChar, true),
+              EnumProp<C>("Rotation", &C::Rotation, &C::SetRotation, roNone, {"roNone", "roFlat", "roCurve"}),
+              IntegerProp<C>("Angle", &C::Angle, &C::SetAngle, 0),
+              EnumProp<C>("CenterPoint", &C::CenterPoint, &C::SetCenterPoint, cpCenter,
+                          {"cpUpperLeft", "cpUpperCenter", "cpUpperRight", "cpLeftCenter", "cpCenter", "cpRightCenter",
+                           "cpLowerLeft", "cpLowerCenter", "cpLowerRight"}),
+              BooleanProp<C>("Blinking", &C::Blinking, &C::SetBlinking, false),
+              IntegerProp<C>("BlinkColor", &C::BlinkColor, &C::SetBlinkColor, clHighlight),
+              IntegerProp<C>("BlinkIntervalOff", &C::BlinkIntervalOff, &C::SetBlinkIntervalOff, 500),
+              IntegerProp<C>("BlinkIntervalOn", &C::BlinkIntervalOn, &C::SetBlinkIntervalOn, 500),
+              IntegerProp<C>("BevelWidth", &C::BevelWidth, &C::SetBevelWidth, 1),
+              IntegerProp<C>("BorderColor", &C::BorderColor, &C::SetBorderColor, clBtnFace),
+              FmFrameStyleEx<C>("BorderInner", &C::BorderInner, &C::SetBorderInner, fsNone),
+              FmFrameStyleEx<C>("BorderOuter", &C::BorderOuter, &C::SetBorderOuter, fsNone),
+              SetOfProp<C>("BorderSides", &C::BorderSides, &C::SetBorderSides, sdAllSides, kFmSideNames),
+              IntegerProp<C>("BorderHighlight", &C::BorderHighlight, &C::SetBorderHighlight, clBtnHighlight),
+              IntegerProp<C>("BorderShadow", &C::BorderShadow, &C::SetBorderShadow, clBtnShadow),
+              IntegerProp<C>("BorderWidth", &C::BorderWidth, &C::SetBorderWidth, 0),
+              EnumProp<C>("CondenseCaption", &C::CondenseCaption, &C::SetCondenseCaption, ccNone,
+                          {"ccNone", "ccAtEnd", "ccWithinPath"}),
+              // A condensed caption turns the auto-size off: stored when it
+              // is off, and when it is on again over a condensed caption.
+              StoredWhen<C>(BooleanProp<C>("AutoSize", &C::AutoSize, &C::SetAutoSize),
+                            [](const C& c) { return !c.AutoSize() || c.CondenseCaption() != ccNone; }),
+              IntegerProp<C>("FlatColor", &C::FlatColor, &C::SetFlatColor, clBtnShadow),
+              IntegerProp<C>("FlatColorAdjustment", &C::FlatColorAdjustment, &C::SetFlatColorAdjustment, 30),
+              IntegerProp<C>("FlyByColor", &C::FlyByColor, &C::SetFlyByColor, clHighlight),
+              BooleanProp<C>("FlyByEnabled", &C::FlyByEnabled, &C::SetFlyByEnabled, false),
+              BooleanProp<C>("LightTextStyle", &C::LightTextStyle, &C::SetLightTextStyle, false),
+              IntegerProp<C>("HighlightColor", &C::HighlightColor, &C::SetHighlightColor, clBtnHighlight),
+              IntegerProp<C>("ShadowColor", &C::ShadowColor, &C::SetShadowColor, clBtnShadow),
+              IntegerProp<C>("ShadowDepth", &C::ShadowDepth, &C::SetShadowDepth, 2),
+              IntegerProp<C>("TextMargin", &C::TextMargin, &C::SetTextMargin, 0),
+              EnumProp<C>("TextStyle", &C::TextStyle, &C::SetTextStyle, tsNormal, kFmTextStyleNames)},
+             FmControllerProperties<C>()),
       FmMake<TFmLabel>(),
       // Earlier versions stored the frame's sides under another name.
       [](TPersistent&, TFiler& filer) { filer.DefineProperty("FrameSides", TFmOldPropReader::ReadSet, {}, false); });
@@ -89,14 +83,14 @@ TClass TFmLabelClass() {
 
 TClass TFmURLLabelClass() {
   using C = TFmURLLabel;
-  static const TClassInfo info("TFmURLLabel", TFmLabelClass(),
-                               {IntegerProp<C>("Cursor", &C::Cursor, &C::SetCursor, crFmHandPoint),
-                                BooleanProp<C>("ParentFont", &C::ParentFont, &C::SetParentFont, false),
-                                StringProp<C>("URL", &C::URL, &C::SetURL),
-                                BooleanProp<C>("Visited", &C::Visited, &C::SetVisited, false),
-                                FmColor<C>("VisitedColor", &C::VisitedColor, &C::SetVisitedColor, 0x800080),
-                                FmColor<C>("UnvisitedColor", &C::UnvisitedColor, &C::SetUnvisitedColor, clHighlight)},
-                               FmMake<TFmURLLabel>());
+  static const TClassInfo info(
+      "TFmURLLabel", TFmLabelClass(),
+      {IntegerProp<C>("Cursor", &C::Cursor, &C::SetCursor, crFmHandPoint),
+       BooleanProp<C>("ParentFont", &C::ParentFont, &C::SetParentFont, false),
+       StringProp<C>("URL", &C::URL, &C::SetURL), BooleanProp<C>("Visited", &C::Visited, &C::SetVisited, false),
+       IntegerProp<C>("VisitedColor", &C::VisitedColor, &C::SetVisitedColor, 0x800080),
+       IntegerProp<C>("UnvisitedColor", &C::UnvisitedColor, &C::SetUnvisitedColor, clHighlight)},
+      FmMake<TFmURLLabel>());
   return &info;
 }
 
@@ -115,18 +109,18 @@ TClass TFmCustomPanelClass() {
            FmFrameStyleEx<C>("BorderInner", &C::BorderInner, &C::SetBorderInner, fsNone),
            FmFrameStyleEx<C>("BorderOuter", &C::BorderOuter, &C::SetBorderOuter, fsRaised),
            SetOfProp<C>("BorderSides", &C::BorderSides, &C::SetBorderSides, sdAllSides, kFmSideNames),
-           FmColor<C>("BorderColor", &C::BorderColor, &C::SetBorderColor, clBtnFace),
-           FmColor<C>("BorderHighlight", &C::BorderHighlight, &C::SetBorderHighlight, clBtnHighlight),
-           FmColor<C>("BorderShadow", &C::BorderShadow, &C::SetBorderShadow, clBtnShadow),
-           FmColor<C>("FlatColor", &C::FlatColor, &C::SetFlatColor, clBtnShadow),
+           IntegerProp<C>("BorderColor", &C::BorderColor, &C::SetBorderColor, clBtnFace),
+           IntegerProp<C>("BorderHighlight", &C::BorderHighlight, &C::SetBorderHighlight, clBtnHighlight),
+           IntegerProp<C>("BorderShadow", &C::BorderShadow, &C::SetBorderShadow, clBtnShadow),
+           IntegerProp<C>("FlatColor", &C::FlatColor, &C::SetFlatColor, clBtnShadow),
            IntegerProp<C>("FlatColorAdjustment", &C::FlatColorAdjustment, &C::SetFlatColorAdjustment, 30),
            EnumProp<C>("GradientColorStyle", &C::GradientColorStyle, &C::SetGradientColorStyle, gcsSystem,
                        {"gcsSystem", "gcsMSOffice", "gcsCustom"}),
-           FmColor<C>("GradientColorStart", &C::GradientColorStart, &C::SetGradientColorStart, clWhite),
-           FmColor<C>("GradientColorStop", &C::GradientColorStop, &C::SetGradientColorStop, clBtnFace),
+           IntegerProp<C>("GradientColorStart", &C::GradientColorStart, &C::SetGradientColorStart, clWhite),
+           IntegerProp<C>("GradientColorStop", &C::GradientColorStop, &C::SetGradientColorStop, clBtnFace),
            EnumProp<C>("GradientDirection", &C::GradientDirection, &C::SetGradientDirection, gdHorizontalEnd,
                        kFmGradientDirectionNames),
-           FmColor<C>("GridColor", &C::GridColor, &C::SetGridColor, clBtnShadow),
+           IntegerProp<C>("GridColor", &C::GridColor, &C::SetGridColor, clBtnShadow),
            EnumProp<C>("GridStyle", &C::GridStyle, &C::SetGridStyle, gsDots,
                        {"gsDots", "gsDottedLines", "gsSolidLines"}),
            IntegerProp<C>("GridXSize", &C::GridXSize, &C::SetGridXSize, 8),
@@ -139,8 +133,7 @@ TClass TFmCustomPanelClass() {
            EnumProp<C>("VisualStyle", &C::VisualStyle, &C::SetVisualStyle, vsWinXP,
                        {"vsClassic", "vsWinXP", "vsGradient"}),
            BooleanProp<C>("WordWrap", &C::WordWrap, &C::SetWordWrap, true),
-           BooleanProp<C>("ShowDockClientCaptions", &C::ShowDockClientCaptions, &C::SetShowDockClientCaptions,
-                          true)},
+           BooleanProp<C>("ShowDockClientCaptions", &C::ShowDockClientCaptions, &C::SetShowDockClientCaptions, true)},
           FmControllerProperties<C>()),
       FmMake<TFmCustomPanel>(),
       // Earlier versions stored the sides and the theme switch, now gone,
@@ -206,19 +199,19 @@ TClass TFmCustomEditClass() {
                       fcpColor),
            controlled(BooleanProp<C>("ParentColor", &C::ParentColor, &C::SetParentColor, false), fcpParentColor),
            EnumProp<C>("Alignment", &C::Alignment, &C::SetAlignment, taLeftJustify, kAlignmentNames),
-           controlled(FmColor<C>("DisabledColor", &C::DisabledColor, &C::SetDisabledColor, clBtnFace),
+           controlled(IntegerProp<C>("DisabledColor", &C::DisabledColor, &C::SetDisabledColor, clBtnFace),
                       fcpDisabledColor),
-           controlled(StoredWhen<C>(FmColor<C>("FocusColor", &C::FocusColor, &C::SetFocusColor, clWindow),
+           controlled(StoredWhen<C>(IntegerProp<C>("FocusColor", &C::FocusColor, &C::SetFocusColor, clWindow),
                                     [](const C& c) { return ColorToRGB(c.FocusColor()) != ColorToRGB(c.Color()); }),
                       fcpFocusColor),
-           controlled(FmColor<C>("FrameColor", &C::FrameColor, &C::SetFrameColor, clBtnShadow), fcpFrameColor),
-           controlled(FmColor<C>("FrameHotColor", &C::FrameHotColor, &C::SetFrameHotColor, clBtnShadow),
+           controlled(IntegerProp<C>("FrameColor", &C::FrameColor, &C::SetFrameColor, clBtnShadow), fcpFrameColor),
+           controlled(IntegerProp<C>("FrameHotColor", &C::FrameHotColor, &C::SetFrameHotColor, clBtnShadow),
                       fcpFrameHotColor),
            controlled(BooleanProp<C>("FrameHotTrack", &C::FrameHotTrack, &C::SetFrameHotTrack, false),
                       fcpFrameHotTrack),
-           controlled(EnumProp<C>("FrameHotStyle", &C::FrameHotStyle, &C::SetFrameHotStyle, fsFlatBold,
-                                  kFmFrameStyleNames),
-                      fcpFrameHotStyle),
+           controlled(
+               EnumProp<C>("FrameHotStyle", &C::FrameHotStyle, &C::SetFrameHotStyle, fsFlatBold, kFmFrameStyleNames),
+               fcpFrameHotStyle),
            controlled(SetOfProp<C>("FrameSides", &C::FrameSides, &C::SetFrameSides, sdAllSides, kFmSideNames),
                       fcpFrameSides),
            controlled(EnumProp<C>("FrameStyle", &C::FrameStyle, &C::SetFrameStyle, fsFlat, kFmFrameStyleNames),
@@ -228,15 +221,14 @@ TClass TFmCustomEditClass() {
                                   {"fpCustomFraming", "fpXPThemes"}),
                       fcpFramingPreference),
            BooleanProp<C>("ReadOnly", &C::ReadOnly, &C::SetReadOnly, false),
-           controlled(FmColor<C>("ReadOnlyColor", &C::ReadOnlyColor, &C::SetReadOnlyColor, clInfoBk),
+           controlled(IntegerProp<C>("ReadOnlyColor", &C::ReadOnlyColor, &C::SetReadOnlyColor, clInfoBk),
                       fcpReadOnlyColor),
-           controlled(BooleanProp<C>("ReadOnlyColorOnFocus", &C::ReadOnlyColorOnFocus, &C::SetReadOnlyColorOnFocus,
-                                     false),
-                      fcpReadOnlyColorOnFocus),
+           controlled(
+               BooleanProp<C>("ReadOnlyColorOnFocus", &C::ReadOnlyColorOnFocus, &C::SetReadOnlyColorOnFocus, false),
+               fcpReadOnlyColorOnFocus),
            BooleanProp<C>("TabOnEnter", &C::TabOnEnter, &C::SetTabOnEnter, false),
            StringProp<C>("TextHint", &C::TextHint, &C::SetTextHint),
-           BooleanProp<C>("TextHintVisibleOnFocus", &C::TextHintVisibleOnFocus, &C::SetTextHintVisibleOnFocus,
-                          false)},
+           BooleanProp<C>("TextHintVisibleOnFocus", &C::TextHintVisibleOnFocus, &C::SetTextHintVisibleOnFocus, false)},
           FmControllerProperties<C>()),
       FmMake<TFmCustomEdit>(),
       [](TPersistent& instance, TFiler& filer) { FmDefineOldFrameProperties(static_cast<C&>(instance), filer); });
@@ -268,8 +260,7 @@ TClass TFmNumericEditClass() {
       "TFmNumericEdit", TFmEditClass(),
       {EnumProp<C>("Alignment", &C::Alignment, &C::SetAlignment, taRightJustify, kAlignmentNames),
        BooleanProp<C>("AllowBlank", &C::AllowBlank, &C::SetAllowBlank, false),
-       BooleanProp<C>("AllowScientificNotation", &C::AllowScientificNotation, &C::SetAllowScientificNotation,
-                      true),
+       BooleanProp<C>("AllowScientificNotation", &C::AllowScientificNotation, &C::SetAllowScientificNotation, true),
        FloatProp<C>("BlankValue", &C::BlankValue, &C::SetBlankValue),
        BooleanProp<C>("CheckRange", &C::CheckRange, &C::SetCheckRange, false),
        BooleanProp<C>("IntegersOnly", &C::IntegersOnly, &C::SetIntegersOnly, true),
@@ -291,18 +282,18 @@ TClass TFmCustomProgressBarClass() {
   using C = TFmCustomProgressBar;
   static const TClassInfo info(
       "TFmCustomProgressBar", TGraphicControlClass(),
-      Joined({FmColor<C>("BackColor", &C::BackColor, &C::SetBackColor, clWhite),
-              FmColor<C>("BackColorStop", &C::BackColorStop, &C::SetBackColorStop, clBtnFace),
-              FmColor<C>("BarColor", &C::BarColor, &C::SetBarColor, clHighlight),
-              FmColor<C>("BarColorStop", &C::BarColorStop, &C::SetBarColorStop, clHotLight),
+      Joined({IntegerProp<C>("BackColor", &C::BackColor, &C::SetBackColor, clWhite),
+              IntegerProp<C>("BackColorStop", &C::BackColorStop, &C::SetBackColorStop, clBtnFace),
+              IntegerProp<C>("BarColor", &C::BarColor, &C::SetBarColor, clHighlight),
+              IntegerProp<C>("BarColorStop", &C::BarColorStop, &C::SetBarColorStop, clHotLight),
               EnumProp<C>("BarStyle", &C::BarStyle, &C::SetBarStyle, bsTraditional,
                           {"bsTraditional", "bsLED", "bsGradient"}),
               IntegerProp<C>("BevelWidth", &C::BevelWidth, &C::SetBevelWidth, 1),
-              FmColor<C>("BorderColor", &C::BorderColor, &C::SetBorderColor, clBtnFace),
+              IntegerProp<C>("BorderColor", &C::BorderColor, &C::SetBorderColor, clBtnFace),
               FmFrameStyleEx<C>("BorderInner", &C::BorderInner, &C::SetBorderInner, fsNone),
               FmFrameStyleEx<C>("BorderOuter", &C::BorderOuter, &C::SetBorderOuter, fsLowered),
               IntegerProp<C>("BorderWidth", &C::BorderWidth, &C::SetBorderWidth, 0),
-              FmColor<C>("FlatColor", &C::FlatColor, &C::SetFlatColor, clBtnShadow),
+              IntegerProp<C>("FlatColor", &C::FlatColor, &C::SetFlatColor, clBtnShadow),
               IntegerProp<C>("FlatColorAdjustment", &C::FlatColorAdjustment, &C::SetFlatColorAdjustment, 30),
               EnumProp<C>("GradientDirection", &C::GradientDirection, &C::SetGradientDirection, gdHorizontalCenter,
                           kFmGradientDirectionNames),
@@ -333,7 +324,7 @@ TClass TFmSeparatorClass() {
   static const TClassInfo info(
       "TFmSeparator", TGraphicControlClass(),
       {BooleanProp<C>("ParentColor", &C::ParentColor, &C::SetParentColor, true),
-       FmColor<C>("HighlightColor", &C::HighlightColor, &C::SetHighlightColor, clHighlight),
+       IntegerProp<C>("HighlightColor", &C::HighlightColor, &C::SetHighlightColor, clHighlight),
        EnumProp<C>("HighlightLocation", &C::HighlightLocation, &C::SetHighlightLocation, hlCenter,
                    {"hlCenter", "hlUpperLeft", "hlLowerRight"}),
        BooleanProp<C>("ShowGradient", &C::ShowGradient, &C::SetShowGradient)},
@@ -352,21 +343,24 @@ TClass TFmBalloonBitmapsClass() {
       "TFmBalloonBitmaps", TPersistentClass(),
       {corner("LowerRight", hcLowerRight), corner("LowerLeft", hcLowerLeft), corner("UpperLeft", hcUpperLeft),
        corner("UpperRight", hcUpperRight),
-       FmColor<C>("TransparentColor", &C::TransparentColor, &C::SetTransparentColor, clOlive)});
+       IntegerProp<C>("TransparentColor", &C::TransparentColor, &C::SetTransparentColor, clOlive)});
   return &info;
 }
 
 TClass TFmBalloonHintsClass() {
   using C = TFmBalloonHints;
   // The pauses are the application's: stored only where there is one.
-  auto withApplication = [](TPropInfo row) { return StoredWhen<C>(std::move(row), [](const C&) { return Application; }); };
+  auto withApplication = [](TPropInfo row) {
+    return StoredWhen<C>(std::move(row), [](const C&) { return Application; });
+  };
   static const TClassInfo info(
       "TFmBalloonHints", TComponentClass(),
       {EnumProp<C>("Alignment", &C::Alignment, &C::SetAlignment, taLeftJustify, kAlignmentNames),
-       ObjectProp<C>("Bitmaps", &C::Bitmaps), IntegerProp<C>("CaptionWidth", &C::CaptionWidth, &C::SetCaptionWidth, 100),
+       ObjectProp<C>("Bitmaps", &C::Bitmaps),
+       IntegerProp<C>("CaptionWidth", &C::CaptionWidth, &C::SetCaptionWidth, 100),
        IntegerProp<C>("CenterThreshold", &C::CenterThreshold, &C::SetCenterThreshold, 80),
-       FmColor<C>("Color", &C::Color, &C::SetColor, clInfoBk),
-       FmColor<C>("FrameColor", &C::FrameColor, &C::SetFrameColor, cl3DDkShadow),
+       IntegerProp<C>("Color", &C::Color, &C::SetColor, clInfoBk),
+       IntegerProp<C>("FrameColor", &C::FrameColor, &C::SetFrameColor, cl3DDkShadow),
        EnumProp<C>("Corner", &C::Corner, &C::SetCorner, hcUpperRight,
                    {"hcLowerRight", "hcLowerLeft", "hcUpperLeft", "hcUpperRight", "hcNone"}),
        ObjectProp<C>("Font", &C::Font), withApplication(IntegerProp<C>("HintPause", &C::HintPause, &C::SetHintPause)),

@@ -1,6 +1,7 @@
 #include "smooth/LuxClasses.h"
 
 #include "platform/ui/ControlClasses.h"
+#include "smooth/GDIPPictureContainer.h"
 #include "smooth/LuxSmoothLabel.h"
 
 TClass TLuxSmoothLabelCaptionClass() {
@@ -36,14 +37,37 @@ TClass TLuxSmoothLabelClass() {
        IntegerProp<C>("CaptionShadowOffsetTop", &C::CaptionShadowOffsetTop, &C::SetCaptionShadowOffsetTop, 1),
        BooleanProp<C>("Transparent", &C::Transparent, &C::SetTransparent, true),
        BooleanProp<C>("WordWrap", &C::WordWrap, &C::SetWordWrap, false),
-       EnumProp<C>("TextRendering", &C::TextRendering, &C::SetTextRendering, tAntiAlias,
-                   {"tAntiAlias", "tClearType"}),
+       EnumProp<C>("TextRendering", &C::TextRendering, &C::SetTextRendering, tAntiAlias, {"tAntiAlias", "tClearType"}),
        BooleanProp<C>("AutoSize", &C::AutoSize, &C::SetAutoSize, false)},
       [](TComponent* owner) -> TComponent* { return new TLuxSmoothLabel(owner); });
   return &info;
 }
 
+// A picture stores its image file's bytes as they are.
+TClass TLuxGDIPPictureClass() {
+  static const TClassInfo info("TLuxGDIPPicture", TPersistentClass(), {}, {}, [](TPersistent& instance, TFiler& filer) {
+    DefineGraphicData(static_cast<TLuxGDIPPicture&>(instance), filer);
+  });
+  return &info;
+}
+
+TClass TPictureItemClass() {
+  using C = TPictureItem;
+  static const TClassInfo info("TPictureItem", TCollectionItemClass(),
+                               {StringProp<C>("Name", &C::Name, &C::SetName),
+                                IntegerProp<C>("Tag", &C::Tag, &C::SetTag, 0), ObjectProp<C>("Picture", &C::Picture)});
+  return &info;
+}
+
+TClass TGDIPPictureContainerClass() {
+  using C = TGDIPPictureContainer;
+  static const TClassInfo info("TGDIPPictureContainer", TComponentClass(), {ObjectProp<C>("Items", &C::Items)},
+                               [](TComponent* owner) -> TComponent* { return new TGDIPPictureContainer(owner); });
+  return &info;
+}
+
 void LuxRegisterClasses() {
   RegisterControlClasses();
-  RegisterPersistentClasses({TLuxSmoothLabelCaptionClass(), TLuxSmoothLabelClass()});
+  RegisterPersistentClasses({TLuxSmoothLabelCaptionClass(), TLuxSmoothLabelClass(), TLuxGDIPPictureClass(),
+                             TPictureItemClass(), TGDIPPictureContainerClass()});
 }

@@ -58,13 +58,15 @@ void DefinePictureData(TPicture& picture, TFiler& filer) {
 
 }  // namespace
 
-// A bitmap as a sub-object: its BMP file as "Data".
+void DefineGraphicData(TGraphic& graphic, TFiler& filer) {
+  filer.DefineBinaryProperty(
+      "Data", [&graphic](TStream& s) { graphic.LoadFromStream(s); },
+      [&graphic](TStream& s) { graphic.SaveToStream(s); }, !graphic.Empty());
+}
+
 TClass TBitmapClass() {
   static const TClassInfo info("TBitmap", TPersistentClass(), {}, {}, [](TPersistent& instance, TFiler& filer) {
-    auto& bitmap = static_cast<TBitmap&>(instance);
-    filer.DefineBinaryProperty(
-        "Data", [&bitmap](TStream& s) { bitmap.LoadFromStream(s); }, [&bitmap](TStream& s) { bitmap.SaveToStream(s); },
-        !bitmap.Empty());
+    DefineGraphicData(static_cast<TBitmap&>(instance), filer);
   });
   return &info;
 }
@@ -178,10 +180,10 @@ TClass TEditClass() {
 TClass TCustomMaskEditClass() {
   using C = TCustomMaskEdit;
   // The mask before the text: the text is taken through it.
-  static const TClassInfo info("TCustomMaskEdit", TCustomEditClass(),
-                               {StringProp<C>("EditMask", &C::EditMask, &C::SetEditMask),
-                                StringProp<C>("Text", &C::Text, &C::SetText)},
-                               Make<TCustomMaskEdit>());
+  static const TClassInfo info(
+      "TCustomMaskEdit", TCustomEditClass(),
+      {StringProp<C>("EditMask", &C::EditMask, &C::SetEditMask), StringProp<C>("Text", &C::Text, &C::SetText)},
+      Make<TCustomMaskEdit>());
   return &info;
 }
 
@@ -291,14 +293,14 @@ TClass TLabelClass() {
 
 TClass TImageClass() {
   using C = TImage;
-  static const TClassInfo info("TImage", TGraphicControlClass(),
-                               {BooleanProp<C>("AutoSize", &C::AutoSize, &C::SetAutoSize, false),
-                                BooleanProp<C>("Center", &C::Center, &C::SetCenter, false),
-                                ObjectProp<C>("Picture", &C::Picture),
-                                BooleanProp<C>("Proportional", &C::Proportional, &C::SetProportional, false),
-                                BooleanProp<C>("Stretch", &C::Stretch, &C::SetStretch, false),
-                                BooleanProp<C>("Transparent", &C::Transparent, &C::SetTransparent, false)},
-                               Make<TImage>());
+  static const TClassInfo info(
+      "TImage", TGraphicControlClass(),
+      {BooleanProp<C>("AutoSize", &C::AutoSize, &C::SetAutoSize, false),
+       BooleanProp<C>("Center", &C::Center, &C::SetCenter, false), ObjectProp<C>("Picture", &C::Picture),
+       BooleanProp<C>("Proportional", &C::Proportional, &C::SetProportional, false),
+       BooleanProp<C>("Stretch", &C::Stretch, &C::SetStretch, false),
+       BooleanProp<C>("Transparent", &C::Transparent, &C::SetTransparent, false)},
+      Make<TImage>());
   return &info;
 }
 
@@ -328,11 +330,12 @@ TClass TFormClass() {
 }
 
 void RegisterControlClasses() {
-  RegisterPersistentClasses({TStringsClass(), TStringListClass(), TFontClass(), TBitmapClass(), TPictureClass(), TControlClass(),
-                             TWinControlClass(), TCustomControlClass(), TGraphicControlClass(), TCustomEditClass(),
-                             TEditClass(), TCustomMaskEditClass(), TMemoClass(), TButtonControlClass(),
-                             TButtonClass(), TCheckBoxClass(), TListBoxClass(), TCustomPanelClass(), TPanelClass(),
-                             TLabelClass(), TImageClass(), TCustomFormClass(), TFormClass()});
+  RegisterPersistentClasses({TStringsClass(),        TStringListClass(),    TFontClass(),       TBitmapClass(),
+                             TPictureClass(),        TControlClass(),       TWinControlClass(), TCustomControlClass(),
+                             TGraphicControlClass(), TCustomEditClass(),    TEditClass(),       TCustomMaskEditClass(),
+                             TMemoClass(),           TButtonControlClass(), TButtonClass(),     TCheckBoxClass(),
+                             TListBoxClass(),        TCustomPanelClass(),   TPanelClass(),      TLabelClass(),
+                             TImageClass(),          TCustomFormClass(),    TFormClass()});
 }
 
 void ReadComponentTree(TStream& stream, TComponent& root) {

@@ -34,6 +34,10 @@ TClass TImageClass();
 TClass TCustomFormClass();
 TClass TFormClass();
 
+// A graphic held as a sub-object (a bitmap, a picture's image) stores its
+// file as "Data".
+void DefineGraphicData(TGraphic& graphic, TFiler& filer);
+
 // Registers every class above (again: nothing happens) with the lists of
 // strings the controls hold.
 void RegisterControlClasses();

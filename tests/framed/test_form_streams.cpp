@@ -25,6 +25,7 @@
 #include "platform/ui/ControlClasses.h"
 #include "platform/ui/StandardControls.h"
 #include "skins/vdSkinsForm.h"
+#include "smooth/GDIPPictureContainer.h"
 #include "smooth/LuxClasses.h"
 #include "smooth/LuxSmoothLabel.h"
 
@@ -61,8 +62,8 @@ void SetFont(TFont* font, const char* name, int height, TColor color, TFontStyle
 // Properties a blind change would turn into a window on the screen, a
 // running timer or a dock manager: the cases set what they need of them.
 bool LeftAlone(const TPropInfo& p) {
-  for (const char* name : {"Visible", "DockSite", "UseDockManager", "Blinking", "WindowState", "TabOrder",
-                           "Cursor", "HintPause", "HintShortPause", "BlinkIntervalOff", "BlinkIntervalOn"})
+  for (const char* name : {"Visible", "DockSite", "UseDockManager", "Blinking", "WindowState", "TabOrder", "Cursor",
+                           "HintPause", "HintShortPause", "BlinkIntervalOff", "BlinkIntervalOn"})
     if (SameText(p.Name, name)) return true;
   return false;
 }
@@ -76,19 +77,30 @@ void ChangeEveryProperty(TPersistent& instance, int seed) {
     if (LeftAlone(*p) || (p->Stored && !p->Stored(instance) && p->Kind != TPropKind::Object)) continue;
     const TPropValue value = p->Get(instance);
     switch (p->Kind) {
-      case TPropKind::Boolean: p->Set(instance, int64_t(!std::get<int64_t>(value))); break;
+      case TPropKind::Boolean:
+        p->Set(instance, int64_t(!std::get<int64_t>(value)));
+        break;
       case TPropKind::Enum:
         p->Set(instance, int64_t((std::get<int64_t>(value) + 1 + seed) % int64_t(p->Names.size())));
         break;
-      case TPropKind::Set: p->Set(instance, std::get<int64_t>(value) ^ 1); break;
+      case TPropKind::Set:
+        p->Set(instance, std::get<int64_t>(value) ^ 1);
+        break;
       case TPropKind::Integer:
-      case TPropKind::Int64: p->Set(instance, std::get<int64_t>(value) + 3 + seed); break;
-      case TPropKind::Float: p->Set(instance, std::get<double>(value) + 0.5); break;
-      case TPropKind::String: p->Set(instance, String("Valeur \xE9t\xE9 ") + p->Name); break;
+      case TPropKind::Int64:
+        p->Set(instance, std::get<int64_t>(value) + 3 + seed);
+        break;
+      case TPropKind::Float:
+        p->Set(instance, std::get<double>(value) + 0.5);
+        break;
+      case TPropKind::String:
+        p->Set(instance, String("Valeur \xE9t\xE9 ") + p->Name);
+        break;
       case TPropKind::Object:
         if (TPersistent* sub = std::get<TPersistent*>(value); sub && ClassOf(*sub)) ChangeEveryProperty(*sub, seed);
         break;
-      case TPropKind::Component: break;
+      case TPropKind::Component:
+        break;
     }
   }
 }
@@ -127,7 +139,8 @@ class FormStreams : public ::testing::TestWithParam<StreamCase> {
     modules_ = new TvxFoundationModules;
     FmRegisterClasses();
     LuxRegisterClasses();
-    RegisterPersistentClasses({TvxLookAndFeelClass(), TvxCustomButtonClass(), TvxButtonClass(), TvdSkinControllerClass()});
+    RegisterPersistentClasses(
+        {TvxLookAndFeelClass(), TvxCustomButtonClass(), TvxButtonClass(), TvdSkinControllerClass()});
   }
   static void TearDownTestSuite() {
     delete modules_;
@@ -304,6 +317,21 @@ const StreamCase kCases[] = {
        SetFont(label.CaptionShadow()->Font(), "Tahoma", -27, clGray, 0);
      }},
     {"SkinController", TvdSkinControllerClass(), nullptr},
+    {"PictureContainer", TGDIPPictureContainerClass(),
+     [](TComponent& c, TForm&) {
+       auto& container = static_cast<TGDIPPictureContainer&>(c);
+       if (container.Items()->Count()) return;
+       TBitmap bitmap;
+       bitmap.SetSize(6, 4);
+       TMemoryStream file;
+       bitmap.SaveToStream(file);
+       file.SetPosition(0);
+       TPictureItem* item = container.Items()->Add();
+       item->SetName("Bandeau");
+       item->SetTag(7);
+       item->Picture()->ReadData(file);
+       container.Items()->Add()->SetName("Vide");
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Classes, FormStreams, ::testing::ValuesIn(kCases),
