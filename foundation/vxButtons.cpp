@@ -9,6 +9,7 @@
 #include "foundation/vxGraphicsBlend.h"
 #include "foundation/vxButtonsGlyphList.h"
 #include "foundation/vxLookAndFeelPaintersNative.h"
+#include "platform/ui/ControlClasses.h"
 
 TvxLookAndFeelPainterClass vxButtonsPainterClassFor(TvxLookAndFeel* lookAndFeel) {
   if (TvxLookAndFeelPainterClass skin = lookAndFeel->SkinPainter()) return skin;
@@ -1015,4 +1016,37 @@ void TvxCustomButton::ButtonPressed(TMessage& m) {
   }
   --options.lockCount_;
   Invalidate();
+}
+
+// --- Stream descriptors -------------------------------------------------------------------
+
+TClass TvxCustomButtonClass() {
+  using C = TvxCustomButton;
+  static const TClassInfo info(
+      "TvxCustomButton", TButtonClass(),
+      {BooleanProp<C>("DoubleBuffered", &C::DoubleBuffered, &C::SetDoubleBuffered, true),
+       EnumProp<C>("Kind", &C::Kind, &C::SetKind, vxbkStandard, {"vxbkStandard", "vxbkDropDown", "vxbkDropDownButton"}),
+       EnumProp<C>("Layout", &C::Layout, &C::SetLayout, blGlyphLeft,
+                   {"blGlyphLeft", "blGlyphRight", "blGlyphTop", "blGlyphBottom"}),
+       IntegerProp<C>("Margin", &C::Margin, &C::SetMargin, -1),
+       IntegerProp<C>("Spacing", &C::Spacing, &C::SetSpacing, 4),
+       EnumProp<C>("PaintStyle", &C::PaintStyle, &C::SetPaintStyle, bpsDefault,
+                   {"bpsDefault", "bpsCaption", "bpsGlyph"}),
+       EnumProp<C>("PopupAlignment", &C::PopupAlignment, &C::SetPopupAlignment, paLeft,
+                   {"paLeft", "paRight", "paCenter"}),
+       BooleanProp<C>("UseSystemPaint", &C::UseSystemPaint, &C::SetUseSystemPaint, false),
+       BooleanProp<C>("WordWrap", &C::WordWrap, &C::SetWordWrap, false), ObjectProp<C>("LookAndFeel", &C::LookAndFeel),
+       ObjectProp<C>("Glyph", &C::Glyph), IntegerProp<C>("NumGlyphs", &C::NumGlyphs, &C::SetNumGlyphs, 1),
+       BooleanProp<C>("AllowAllUp", &C::AllowAllUp, &C::SetAllowAllUp, false),
+       BooleanProp<C>("CanBeFocused", &C::CanBeFocused, &C::SetCanBeFocused, true),
+       IntegerProp<C>("GroupIndex", &C::GroupIndex, &C::SetGroupIndex, 0),
+       BooleanProp<C>("Down", &C::Down, &C::SetDown, false)},
+      [](TComponent* owner) -> TComponent* { return new TvxCustomButton(owner); });
+  return &info;
+}
+
+TClass TvxButtonClass() {
+  static const TClassInfo info("TvxButton", TvxCustomButtonClass(), {},
+                               [](TComponent* owner) -> TComponent* { return new TvxButton(owner); });
+  return &info;
 }

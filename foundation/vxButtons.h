@@ -390,3 +390,7 @@ class TvxButton : public TvxCustomButton {
   explicit TvxButton(TComponent* owner) : TvxCustomButton(owner) {}
   const char* ClassName() const override { return "TvxButton"; }
 };
+
+// The buttons' published properties.
+TClass TvxCustomButtonClass();
+TClass TvxButtonClass();

@@ -252,6 +252,10 @@ class TvxStyleController : public TComponent {
 // The streaming class of the controller ("PixelsPerInch" is written as the
 // screen's vertical pixels per inch and rescales the fonts when read).
 TClass TvxStyleControllerClass();
+// A container style with its font, as a container or a controller stores it.
+TClass TvxContainerStyleClassInfo();
+// A container with its four state styles.
+TClass TvxContainerClass();
 
 // The controller every style falls back to: nil until the editor framework
 // makes one.

@@ -385,7 +385,7 @@ bool vxControlWindowVisible(TWinControl* control) {
 void vxContainerInitialize() {
   vxBindScrollBarInfoEntry();
   GroupDescendentsWith(TvxStyleControllerClass(), TComponentClass());
-  RegisterPersistentClass(TvxStyleControllerClass());
+  RegisterPersistentClasses({TvxStyleControllerClass(), TvxContainerStyleClassInfo(), TvxContainerClass()});
   openPopups = new std::vector<TvxCustomPopupWindow*>;
 }
 
@@ -393,6 +393,8 @@ void vxContainerFinalize() {
   vxRemoveThreadHook(mouseHook);
   vxRemoveThreadHook(getMessageHook);
   vxRemoveThreadHook(callWndProcHook);
+  UnregisterPersistentClass(TvxContainerClass());
+  UnregisterPersistentClass(TvxContainerStyleClassInfo());
   UnregisterPersistentClass(TvxStyleControllerClass());
   delete openPopups;
   openPopups = nullptr;

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "foundation/vxContainer.h"
+#include "platform/ui/ControlClasses.h"
 #include "platform/FormStreams.h"
 
 namespace {
@@ -566,5 +567,88 @@ TClass TvxStyleControllerClass() {
             "PixelsPerInch", [&controller](TReader& reader) { controller.ApplyPixelsPerInch(reader.ReadInteger()); },
             [](TWriter& writer) { writer.WriteInteger(vxScreenPixelsPerInch()); }, true);
       });
+  return &info;
+}
+
+// --- Stream descriptors -------------------------------------------------------------------------
+
+namespace {
+
+using TStyle = TvxContainerStyle;
+
+// A value is stored when it is set on the style and, for a container's
+// style, when the container stores it for the style's state.
+bool StoresStyleValue(TStyle& style, const char* name, TvxContainerStyleValue value) {
+  if (!(style.GetAssignedValues() & vxStyleValueBit(value))) return false;
+  IvxContainerStyleOwner* owner = style.ContainerOwner();
+  return !owner || owner->StoresStyleProperty(name, !style.IsRoot());
+}
+
+TPropInfo StyleValue(TPropInfo row, TvxContainerStyleValue value) {
+  const String name = row.Name;
+  row.Stored = [name, value](const TPersistent& o) {
+    return StoresStyleValue(const_cast<TStyle&>(static_cast<const TStyle&>(o)), name.c_str(), value);
+  };
+  return row;
+}
+
+std::vector<String> StyleValueNames() {
+  std::vector<String> names;
+  for (int v = 0; v < vxContainerStyleValueCount; ++v) names.push_back(vxContainerStyleValueName(v));
+  return names;
+}
+
+}  // namespace
+
+TClass TvxContainerStyleClassInfo() {
+  using S = TStyle;
+  static const TClassInfo info(
+      "TvxContainerStyle", TPersistentClass(),
+      {StoredWhen<S>(SetOfProp<S>("AssignedValues", &S::GetAssignedValues, &S::SetAssignedValues, std::nullopt,
+                                  StyleValueNames()),
+                     [](const S&) { return false; }),
+       StyleValue(IntegerProp<S>("BorderColor", &S::GetBorderColor, &S::SetBorderColor), svBorderColor),
+       StyleValue(EnumProp<S>("BorderStyle", &S::GetBorderStyle, &S::SetBorderStyle, cbsNone,
+                              {"cbsNone", "cbsSingle", "cbsThick", "cbsFlat", "cbs3D", "cbsUltraFlat", "cbsOffice11"}),
+                  svBorderStyle),
+       StyleValue(IntegerProp<S>("Color", &S::GetColor, &S::SetColor), svColor),
+       StyleValue(
+           SetOfProp<S>("Edges", &S::GetEdges, &S::SetEdges, std::nullopt, {"bLeft", "bTop", "bRight", "bBottom"}),
+           svEdges),
+       StyleValue(ObjectProp<S>("Font", &S::GetFont), svFont),
+       StyleValue(BooleanProp<S>("HotTrack", &S::GetHotTrack, &S::SetHotTrack), svHotTrack),
+       ObjectProp<S>("LookAndFeel", &S::GetLookAndFeel),
+       StyleValue(BooleanProp<S>("Shadow", &S::GetShadow, &S::SetShadow), svShadow),
+       StoredWhen<S>(ComponentProp<S>("StyleController", &S::GetStyleController, &S::SetStyleController),
+                     [](const S& s) { return s.IsRoot(); }),
+       StyleValue(IntegerProp<S>("TextColor", &S::GetTextColor, &S::SetTextColor), svTextColor),
+       StyleValue(SetOfProp<S>("TextStyle", &S::GetTextStyle, &S::SetTextStyle, std::nullopt,
+                               {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"}),
+                  svTextStyle),
+       StyleValue(BooleanProp<S>("TransparentBorder", &S::GetTransparentBorder, &S::SetTransparentBorder),
+                  svTransparentBorder)},
+      {},
+      // Written with a stored Font: reading it marks the font as set.
+      [](TPersistent& instance, TFiler& filer) {
+        auto& style = static_cast<S&>(instance);
+        filer.DefineProperty(
+            "IsFontAssigned",
+            [&style](TReader& r) {
+              r.ReadBoolean();
+              style.SetAssignedValues(style.GetAssignedValues() | vxStyleValueBit(svFont));
+            },
+            [](TWriter& w) { w.WriteBoolean(true); }, StoresStyleValue(style, "Font", svFont));
+      });
+  return &info;
+}
+
+TClass TvxContainerClass() {
+  using C = TvxContainer;
+  static const TClassInfo info("TvxContainer", TCustomControlClass(),
+                               {BooleanProp<C>("TabStop", &C::TabStop, &C::SetTabStop, true),
+                                ObjectProp<C>("Style", &C::Style), ObjectProp<C>("StyleDisabled", &C::StyleDisabled),
+                                ObjectProp<C>("StyleFocused", &C::StyleFocused),
+                                ObjectProp<C>("StyleHot", &C::StyleHot)},
+                               [](TComponent* owner) -> TComponent* { return new TvxContainer(owner); });
   return &info;
 }

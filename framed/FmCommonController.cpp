@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <iterator>
 
-TFmFrameController::TFmFrameController(TComponent* owner) : TComponent(owner) {}
+#include "framed/FmClasses.h"
+
+// The controls take the settings by the names their classes publish: the
+// first controller registers those classes.
+TFmFrameController::TFmFrameController(TComponent* owner) : TComponent(owner) { FmRegisterClasses(); }
 
 TFmFrameController::~TFmFrameController() {
   if (regIniFile_) regIniFile_->RemoveFreeNotification(this);
@@ -29,6 +33,24 @@ void TFmFrameController::ApplyToAll(TFmFrameControllerProperty property) {
   for (TControl* c : controls) ApplyToControl(c, property);
 }
 
+const std::vector<String> kFmFrameStyleNames = {"fsNone",   "fsFlat",       "fsGroove", "fsBump",
+                                                "fsLowered", "fsButtonDown", "fsRaised", "fsButtonUp",
+                                                "fsStatus", "fsPopup",      "fsFlatBold"};
+const std::vector<String> kFmFrameStyleExNames = {"fsNone",   "fsFlat",       "fsGroove", "fsBump",
+                                                  "fsLowered", "fsButtonDown", "fsRaised", "fsButtonUp",
+                                                  "fsStatus", "fsPopup",      "fsFlatBold", "fsFlatRounded"};
+const std::vector<String> kFmSideNames = {"sdLeft", "sdTop", "sdRight", "sdBottom"};
+const std::vector<String> kFmNotificationNames = {
+    "fcpColor",         "fcpFocusColor",    "fcpDisabledColor", "fcpReadOnlyColor",     "fcpReadOnlyColorOnFocus",
+    "fcpParentColor",   "fcpFlatButtonColor", "fcpFlatButtons", "fcpFrameColor",        "fcpFrameHotColor",
+    "fcpFrameHotTrack", "fcpFrameHotStyle", "fcpFrameSides",    "fcpFrameStyle",        "fcpFrameVisible",
+    "fcpFramingPreference"};
+const std::vector<String> kFmGradientDirectionNames = {
+    "gdDiagonalUp",  "gdDiagonalDown",   "gdHorizontalEnd", "gdHorizontalCenter", "gdHorizontalBox",
+    "gdVerticalEnd", "gdVerticalCenter", "gdVerticalBox",   "gdSquareBox",        "gdBigSquareBox"};
+const std::vector<String> kFmOrientationNames = {"orHorizontal", "orVertical"};
+const std::vector<String> kFmTextStyleNames = {"tsNormal", "tsRaised", "tsRecessed", "tsShadow"};
+
 namespace {
 
 // The published name of each setting, in the order of the enumeration.
@@ -44,11 +66,6 @@ const TFmFrameControllerProperty kWholeUpdateOrder[] = {
     fcpParentColor, fcpColor,         fcpDisabledColor, fcpReadOnlyColor,  fcpReadOnlyColorOnFocus, fcpFocusColor,
     fcpFlatButtonColor, fcpFlatButtons, fcpFrameColor, fcpFrameHotColor, fcpFrameHotTrack,        fcpFrameHotStyle,
     fcpFrameSides,  fcpFrameStyle,    fcpFrameVisible,  fcpFramingPreference};
-
-const std::vector<String> kFrameStyleNames = {"fsNone",       "fsFlat",   "fsGroove", "fsBump",
-                                              "fsLowered",    "fsButtonDown", "fsRaised", "fsButtonUp",
-                                              "fsStatus",     "fsPopup",  "fsFlatBold"};
-const std::vector<String> kSideNames = {"sdLeft", "sdTop", "sdRight", "sdBottom"};
 
 int IndexOfName(const std::vector<String>& names, std::string_view name) {
   for (size_t i = 0; i < names.size(); ++i)
@@ -150,26 +167,7 @@ void TFmFrameController::SetFrameHotTrack(bool v) {
   ApplyToAll(fcpFrameHotTrack);
 }
 
-void TFmFrameController::ReadOldFrameFlat(bool value) {
-  SetFrameHotTrack(value);
-  if (value) {
-    SetFrameStyle(fsStatus);
-    SetFrameHotStyle(fsLowered);
-  }
-}
-
-void TFmFrameController::DefineProperties(TFiler& filer) {
-  filer.DefineProperty("FrameFlat", [this](TReader& r) { ReadOldFrameFlat(r.ReadBoolean()); }, {}, false);
-  filer.DefineProperty(
-      "FrameFocusStyle",
-      [this](TReader& r) {
-        const int style = IndexOfName(kFrameStyleNames, r.ReadIdent());
-        if (style < 0) throw EReadError("Invalid property value");
-        ReadOldFrameFocusStyle(TFrameStyle(style));
-      },
-      {}, false);
-  filer.DefineProperty("FrameFlatStyle", TFmOldPropReader::ReadIdent, {}, false);
-}
+void TFmFrameController::DefineProperties(TFiler& filer) { FmDefineOldFrameProperties(*this, filer); }
 
 void TFmFrameController::SetRegIniFile(TFmRegIniFile* v) {
   if (regIniFile_) regIniFile_->RemoveFreeNotification(this);
@@ -229,61 +227,28 @@ namespace {
 
 using C = TFmFrameController;
 
-TPropInfo ColorSetting(String name, TColor (C::*get)() const, void (C::*set)(TColor), TColor def) {
-  return IntegerProp<C>(
-      std::move(name), [get](const C& c) { return int64_t((c.*get)()); },
-      [set](C& c, int64_t v) { (c.*set)(TColor(v)); }, def);
-}
-
-TPropInfo BooleanSetting(String name, bool (C::*get)() const, void (C::*set)(bool), bool def) {
-  return BooleanProp<C>(
-      std::move(name), [get](const C& c) { return (c.*get)(); }, [set](C& c, bool v) { (c.*set)(v); }, def);
-}
-
-TPropInfo FrameStyleSetting(String name, TFrameStyle (C::*get)() const, void (C::*set)(TFrameStyle),
-                            TFrameStyle def) {
-  return OrdinalProp<C>(
-      std::move(name), TPropKind::Enum, [get](const C& c) { return int64_t((c.*get)()); },
-      [set](C& c, int64_t v) { (c.*set)(TFrameStyle(v)); }, def, kFrameStyleNames);
-}
-
 std::vector<TPropInfo> ControllerProperties() {
-  TPropInfo color = ColorSetting("Color", &C::Color, &C::SetColor, clWindow);
-  color.Stored = [](const TPersistent& c) { return !static_cast<const C&>(c).ParentColor(); };
   return {
-      color,
-      BooleanSetting("ParentColor", &C::ParentColor, &C::SetParentColor, false),
-      ColorSetting("DisabledColor", &C::DisabledColor, &C::SetDisabledColor, clBtnFace),
-      ColorSetting("ReadOnlyColor", &C::ReadOnlyColor, &C::SetReadOnlyColor, clInfoBk),
-      BooleanSetting("ReadOnlyColorOnFocus", &C::ReadOnlyColorOnFocus, &C::SetReadOnlyColorOnFocus, false),
-      ColorSetting("FocusColor", &C::FocusColor, &C::SetFocusColor, clWindow),
-      ColorSetting("FlatButtonColor", &C::FlatButtonColor, &C::SetFlatButtonColor, clBtnFace),
-      BooleanSetting("FlatButtons", &C::FlatButtons, &C::SetFlatButtons, true),
-      ColorSetting("FrameColor", &C::FrameColor, &C::SetFrameColor, clBtnShadow),
-      ColorSetting("FrameHotColor", &C::FrameHotColor, &C::SetFrameHotColor, clBtnShadow),
-      FrameStyleSetting("FrameHotStyle", &C::FrameHotStyle, &C::SetFrameHotStyle, fsFlatBold),
-      BooleanSetting("FrameHotTrack", &C::FrameHotTrack, &C::SetFrameHotTrack, false),
-      OrdinalProp<C>(
-          "FrameSides", TPropKind::Set, [](const C& c) { return int64_t(c.FrameSides()); },
-          [](C& c, int64_t v) { c.SetFrameSides(TSides(v)); }, sdAllSides, kSideNames),
-      FrameStyleSetting("FrameStyle", &C::FrameStyle, &C::SetFrameStyle, fsFlat),
-      BooleanSetting("FrameVisible", &C::FrameVisible, &C::SetFrameVisible, false),
-      OrdinalProp<C>(
-          "FramingPreference", TPropKind::Enum, [](const C& c) { return int64_t(c.FramingPreference()); },
-          [](C& c, int64_t v) { c.SetFramingPreference(TFramingPreference(v)); }, fpXPThemes,
-          {"fpCustomFraming", "fpXPThemes"}),
-      ComponentProp<C>(
-          "RegIniFile", [](const C& c) { return static_cast<TComponent*>(c.RegIniFile()); },
-          [](C& c, TComponent* v) { c.SetRegIniFile(dynamic_cast<TFmRegIniFile*>(v)); }),
+      StoredWhen<C>(IntegerProp<C>("Color", &C::Color, &C::SetColor, clWindow),
+                    [](const C& c) { return !c.ParentColor(); }),
+      BooleanProp<C>("ParentColor", &C::ParentColor, &C::SetParentColor, false),
+      IntegerProp<C>("DisabledColor", &C::DisabledColor, &C::SetDisabledColor, clBtnFace),
+      IntegerProp<C>("ReadOnlyColor", &C::ReadOnlyColor, &C::SetReadOnlyColor, clInfoBk),
+      BooleanProp<C>("ReadOnlyColorOnFocus", &C::ReadOnlyColorOnFocus, &C::SetReadOnlyColorOnFocus, false),
+      IntegerProp<C>("FocusColor", &C::FocusColor, &C::SetFocusColor, clWindow),
+      IntegerProp<C>("FlatButtonColor", &C::FlatButtonColor, &C::SetFlatButtonColor, clBtnFace),
+      BooleanProp<C>("FlatButtons", &C::FlatButtons, &C::SetFlatButtons, true),
+      IntegerProp<C>("FrameColor", &C::FrameColor, &C::SetFrameColor, clBtnShadow),
+      IntegerProp<C>("FrameHotColor", &C::FrameHotColor, &C::SetFrameHotColor, clBtnShadow),
+      EnumProp<C>("FrameHotStyle", &C::FrameHotStyle, &C::SetFrameHotStyle, fsFlatBold, kFmFrameStyleNames),
+      BooleanProp<C>("FrameHotTrack", &C::FrameHotTrack, &C::SetFrameHotTrack, false),
+      SetOfProp<C>("FrameSides", &C::FrameSides, &C::SetFrameSides, sdAllSides, kFmSideNames),
+      EnumProp<C>("FrameStyle", &C::FrameStyle, &C::SetFrameStyle, fsFlat, kFmFrameStyleNames),
+      FmFrameVisible<C>(),
+      EnumProp<C>("FramingPreference", &C::FramingPreference, &C::SetFramingPreference, fpXPThemes,
+                  {"fpCustomFraming", "fpXPThemes"}),
+      ComponentProp<C>("RegIniFile", &C::RegIniFile, &C::SetRegIniFile),
   };
-}
-
-template <typename E>
-TPropInfo RegIniEnum(String name, E (TFmRegIniFile::*get)() const, void (TFmRegIniFile::*set)(E), E def,
-                     std::vector<String> names) {
-  return OrdinalProp<TFmRegIniFile>(
-      std::move(name), TPropKind::Enum, [get](const TFmRegIniFile& f) { return int64_t((f.*get)()); },
-      [set](TFmRegIniFile& f, int64_t v) { (f.*set)(E(v)); }, def, std::move(names));
 }
 
 }  // namespace
@@ -300,21 +265,18 @@ TClass TFmRegIniFileClass() {
   using F = TFmRegIniFile;
   static const TClassInfo info(
       "TFmRegIniFile", TComponentClass(),
-      {StringProp<F>(
-           "Path", [](const F& f) { return f.Path(); }, [](F& f, const String& v) { f.SetPath(v); }),
-       RegIniEnum("PathType", &F::PathType, &F::SetPathType, ptIniFile, {"ptIniFile", "ptRegistry"}),
-       RegIniEnum("RegKey", &F::RegKey, &F::SetRegKey, hkeyCurrentUser,
-                  {"hkeyClassesRoot", "hkeyCurrentUser", "hkeyLocalMachine", "hkeyUsers", "hkeyPerformanceData",
-                   "hkeyCurrentConfig", "hkeyDynData"}),
-       OrdinalProp<F>(
-           "RegAccess", TPropKind::Set, [](const F& f) { return int64_t(f.RegAccess()); },
-           [](F& f, int64_t v) { f.SetRegAccess(TFmRegAccess(v)); }, 1 << keyAllAccess,
-           {"keyQueryValue", "keySetValue", "keyCreateSubKey", "keyEnumerateSubKeys", "keyNotify", "keyCreateLink",
-            "keyRead", "keyWrite", "keyExecute", "keyAllAccess"}),
-       RegIniEnum("SpecialFolder", &F::SpecialFolder, &F::SetSpecialFolder, sfNone,
-                  {"sfNone", "sfUserAppDataRoaming", "sfUserAppDataLocal", "sfUserDocuments", "sfProgramData"}),
-       RegIniEnum("FileEncoding", &F::FileEncoding, &F::SetFileEncoding, feDefault,
-                  {"feDefault", "feUTF8", "feUnicode"})},
+      {StringProp<F>("Path", &F::Path, &F::SetPath),
+       EnumProp<F>("PathType", &F::PathType, &F::SetPathType, ptIniFile, {"ptIniFile", "ptRegistry"}),
+       EnumProp<F>("RegKey", &F::RegKey, &F::SetRegKey, hkeyCurrentUser,
+                   {"hkeyClassesRoot", "hkeyCurrentUser", "hkeyLocalMachine", "hkeyUsers", "hkeyPerformanceData",
+                    "hkeyCurrentConfig", "hkeyDynData"}),
+       SetOfProp<F>("RegAccess", &F::RegAccess, &F::SetRegAccess, 1 << keyAllAccess,
+                    {"keyQueryValue", "keySetValue", "keyCreateSubKey", "keyEnumerateSubKeys", "keyNotify",
+                     "keyCreateLink", "keyRead", "keyWrite", "keyExecute", "keyAllAccess"}),
+       EnumProp<F>("SpecialFolder", &F::SpecialFolder, &F::SetSpecialFolder, sfNone,
+                   {"sfNone", "sfUserAppDataRoaming", "sfUserAppDataLocal", "sfUserDocuments", "sfProgramData"}),
+       EnumProp<F>("FileEncoding", &F::FileEncoding, &F::SetFileEncoding, feDefault,
+                   {"feDefault", "feUTF8", "feUnicode"})},
       [](TComponent* owner) { return new TFmRegIniFile(owner); });
   return &info;
 }

@@ -97,8 +97,6 @@ class TFmFrameController : public TComponent {
   void SetRegIniFile(TFmRegIniFile* v);
 
   // Old streamed properties that forms of earlier versions still hold.
-  void ReadOldFrameFlat(bool value);
-  void ReadOldFrameFocusStyle(TFrameStyle value) { SetFrameHotStyle(value); }
   void DefineProperties(TFiler& filer);
 
  protected:
@@ -226,3 +224,70 @@ class TFmRegIniFile : public TComponent {
 TClass TFmFrameControllerClass();
 TClass TFmRegIniFileClass();
 void FmRegisterControllerClasses();
+
+// The identifiers streams give the framed enumerations and sets.
+extern const std::vector<String> kFmFrameStyleNames;    // TFrameStyle
+extern const std::vector<String> kFmFrameStyleExNames;  // TFrameStyleEx
+extern const std::vector<String> kFmSideNames;
+extern const std::vector<String> kFmNotificationNames;
+extern const std::vector<String> kFmGradientDirectionNames;
+extern const std::vector<String> kFmOrientationNames;
+extern const std::vector<String> kFmTextStyleNames;
+
+// The frame settings that earlier versions stored under other names, read
+// into their successors (nothing is written for them): "FrameFlat" (a
+// Boolean, the hot tracking; True also gives the status frame, lowered
+// when hot), "FrameFocusStyle" (the frame style when hot) and
+// "FrameFlatStyle" (dropped). The controller and the framed edit read them.
+template <class C>
+void FmDefineOldFrameProperties(C& c, TFiler& filer) {
+  filer.DefineProperty(
+      "FrameFlat",
+      [&c](TReader& r) {
+        const bool flat = r.ReadBoolean();
+        c.SetFrameHotTrack(flat);
+        if (!flat) return;
+        c.SetFrameStyle(fsStatus);
+        c.SetFrameHotStyle(fsLowered);
+      },
+      {}, false);
+  filer.DefineProperty(
+      "FrameFocusStyle",
+      [&c](TReader& r) {
+        const String name = r.ReadIdent();
+        for (size_t i = 0; i < kFmFrameStyleNames.size(); ++i)
+          if (SameText(kFmFrameStyleNames[i], name)) return c.SetFrameHotStyle(TFrameStyle(i));
+        throw EReadError("Invalid property value");
+      },
+      {}, false);
+  filer.DefineProperty("FrameFlatStyle", TFmOldPropReader::ReadIdent, {}, false);
+}
+
+// The controller rows every framed control publishes.
+template <class C>
+std::vector<TPropInfo> FmControllerProperties() {
+  return {ComponentProp<C>("FrameController", &C::FrameController, &C::SetFrameController),
+          SetOfProp<C>("FrameControllerNotifications", &C::FrameControllerNotifications,
+                     &C::SetFrameControllerNotifications, fcnAll, kFmNotificationNames)};
+}
+
+// FrameVisible: stored when the frame shows, and when it does not while
+// hot tracking is on (reading FrameHotTrack shows the frame).
+template <class C>
+TPropInfo FmFrameVisible() {
+  return StoredWhen<C>(BooleanProp<C>("FrameVisible", &C::FrameVisible, &C::SetFrameVisible),
+                       [](const C& c) { return c.FrameVisible() || c.FrameHotTrack(); });
+}
+
+// A row of a setting the control's frame controller gives it: not stored
+// while a controller is assigned and the control takes that setting from it.
+template <class C>
+TPropInfo FmUnlessControlled(TPropInfo row, TFmFrameControllerProperty setting) {
+  auto previous = row.Stored;
+  row.Stored = [previous, setting](const TPersistent& o) {
+    const auto& c = static_cast<const C&>(o);
+    if (c.FrameController() && HasNotification(c.FrameControllerNotifications(), setting)) return false;
+    return !previous || previous(o);
+  };
+  return row;
+}

@@ -215,6 +215,8 @@ class TFmCustomGroupBox : public TFmCustomPanel {
   void SetBannerHeight(int v);
   // Follows Font until it is changed on its own.
   TFont* CaptionFont() { return &captionFont_; }
+  // The caption font was set apart from the control's Font.
+  bool CaptionFontIsOwn() const { return captionFontOwn_; }
   void SetCaptionFont(TFont* font);
   bool Checked() const { return checked_; }
   void SetChecked(bool v);

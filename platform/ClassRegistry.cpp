@@ -6,6 +6,8 @@
 #include <mutex>
 
 #include "Collections.h"
+#include "FormStreams.h"
+#include "Lists.h"
 
 TClassInfo::TClassInfo(String name, TClass parent, std::vector<TPropInfo> properties, TComponentFactory create,
                        DefinePropertiesProc defineProperties)
@@ -24,7 +26,7 @@ bool TClassInfo::InheritsFrom(TClass ancestor) const {
 const TPropInfo* TClassInfo::FindProperty(std::string_view name) const {
   for (TClass c = this; c; c = c->parent_)
     for (const TPropInfo& p : c->properties_)
-      if (SameText(p.Name, name)) return &p;
+      if (SameText(p.Name, name)) return p.Published() ? &p : nullptr;
   return nullptr;
 }
 
@@ -33,7 +35,11 @@ std::vector<const TPropInfo*> TClassInfo::AllProperties() const {
   for (TClass c = this; c; c = c->parent_) chain.push_back(c);
   std::vector<const TPropInfo*> out;
   for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-    for (const TPropInfo& p : (*it)->properties_) out.push_back(&p);
+    for (const TPropInfo& p : (*it)->properties_) {
+      std::erase_if(out, [&](const TPropInfo* q) { return SameText(q->Name, p.Name); });
+      out.push_back(&p);
+    }
+  std::erase_if(out, [](const TPropInfo* p) { return !p->Published(); });
   return out;
 }
 
@@ -69,6 +75,33 @@ TClass TCollectionClass() {
 
 TClass TCollectionItemClass() {
   static const TClassInfo info("TCollectionItem", TPersistentClass());
+  return &info;
+}
+
+// A list of strings stores its lines as one list value, "Strings".
+TClass TStringsClass() {
+  static const TClassInfo info("TStrings", TPersistentClass(), {}, {}, [](TPersistent& instance, TFiler& filer) {
+    auto& strings = static_cast<TStrings&>(instance);
+    filer.DefineProperty(
+        "Strings",
+        [&strings](TReader& reader) {
+          strings.Clear();
+          reader.ReadListBegin();
+          while (!reader.EndOfList()) strings.Add(reader.ReadString());
+          reader.ReadListEnd();
+        },
+        [&strings](TWriter& writer) {
+          writer.WriteListBegin();
+          for (int i = 0; i < strings.Count(); ++i) writer.WriteString(strings[i]);
+          writer.WriteListEnd();
+        },
+        strings.Count() > 0);
+  });
+  return &info;
+}
+
+TClass TStringListClass() {
+  static const TClassInfo info("TStringList", TStringsClass());
   return &info;
 }
 

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -51,6 +52,10 @@ struct TPropInfo {
   std::optional<int64_t> Default;
   // Empty: stored whenever the value rules above say so.
   std::function<bool(const TPersistent&)> Stored;
+
+  // A row without accessors takes the ancestor's property of its name out
+  // of the class (UnpublishedProp).
+  bool Published() const { return bool(Get); }
 };
 
 class TClassInfo;
@@ -71,8 +76,13 @@ class TClassInfo {
   bool InheritsFrom(TClass ancestor) const;
   const std::vector<TPropInfo>& Properties() const { return properties_; }
   // Searches this class, then its ancestors; names compare without case.
+  // A class may publish again a property of an ancestor (with its own
+  // default or stored rule) or unpublish it: the nearest row decides, and
+  // nullptr stands for an unpublished one.
   const TPropInfo* FindProperty(std::string_view name) const;
-  // Every published property, the root class's first.
+  // Every published property, the root class's first; a row a descendant
+  // publishes again takes the descendant's place (the order the reader
+  // assigns them in).
   std::vector<const TPropInfo*> AllProperties() const;
   // The nearest factory up the chain; empty for a class that is no component.
   TComponentFactory ComponentFactory() const;
@@ -92,6 +102,9 @@ TClass TPersistentClass();
 TClass TComponentClass();
 TClass TCollectionClass();
 TClass TCollectionItemClass();
+// Lists of strings (a memo's Lines, a list box's Items) as sub-objects.
+TClass TStringsClass();
+TClass TStringListClass();
 
 // Registers a class for streaming. Registering the same descriptor again does
 // nothing; another class of the same name raises EComponentError "Class %s
@@ -118,76 +131,131 @@ void GroupDescendentsWith(TClass cls, TClass groupOf);
 TClass ClassGroupOf(TClass cls);
 
 // --- Property descriptor helpers --------------------------------------------------
-// Build TPropInfo rows from typed accessors, so that class tables read as a
-// list of names and members.
+// Build TPropInfo rows from accessors, so that a class table reads as a list
+// of names, members and defaults. An accessor is a member function pointer
+// (&TControl::Left, &TControl::SetLeft) or a callable taking the instance;
+// the setter receives the value converted to what the getter returns.
 
-template <class C>
-TPropInfo OrdinalProp(String name, TPropKind kind, std::function<int64_t(const C&)> get,
-                      std::function<void(C&, int64_t)> set, std::optional<int64_t> def = std::nullopt,
+namespace class_registry_detail {
+
+template <class C, class G>
+using GetResult = std::decay_t<std::invoke_result_t<const G&, C&>>;
+
+// Reading a property does not change the instance; getters that the class
+// does not mark const are still called through a const descriptor.
+template <class C, class G>
+decltype(auto) CallGet(const G& get, const TPersistent& o) {
+  return std::invoke(get, const_cast<C&>(static_cast<const C&>(o)));
+}
+
+}  // namespace class_registry_detail
+
+template <class C, class G, class S>
+TPropInfo OrdinalProp(String name, TPropKind kind, G get, S set, std::optional<int64_t> def = std::nullopt,
                       std::vector<String> names = {}) {
+  using T = class_registry_detail::GetResult<C, G>;
   TPropInfo p;
   p.Name = std::move(name);
   p.Kind = kind;
   p.Names = std::move(names);
-  p.Get = [get](const TPersistent& o) { return TPropValue(get(static_cast<const C&>(o))); };
-  p.Set = [set](TPersistent& o, const TPropValue& v) { set(static_cast<C&>(o), std::get<int64_t>(v)); };
+  p.Get = [get](const TPersistent& o) {
+    return TPropValue(int64_t(class_registry_detail::CallGet<C>(get, o)));
+  };
+  p.Set = [set](TPersistent& o, const TPropValue& v) {
+    std::invoke(set, static_cast<C&>(o), static_cast<T>(std::get<int64_t>(v)));
+  };
   p.Default = def;
   return p;
 }
 
-template <class C>
-TPropInfo IntegerProp(String name, std::function<int64_t(const C&)> get, std::function<void(C&, int64_t)> set,
-                      std::optional<int64_t> def = std::nullopt) {
+template <class C, class G, class S>
+TPropInfo IntegerProp(String name, G get, S set, std::optional<int64_t> def = std::nullopt) {
   return OrdinalProp<C>(std::move(name), TPropKind::Integer, std::move(get), std::move(set), def);
 }
 
-template <class C>
-TPropInfo BooleanProp(String name, std::function<bool(const C&)> get, std::function<void(C&, bool)> set,
-                      std::optional<bool> def = std::nullopt) {
-  return OrdinalProp<C>(
-      std::move(name), TPropKind::Boolean, [get](const C& o) { return int64_t(get(o)); },
-      [set](C& o, int64_t v) { set(o, v != 0); }, def ? std::optional<int64_t>(*def) : std::nullopt);
+template <class C, class G, class S>
+TPropInfo BooleanProp(String name, G get, S set, std::optional<bool> def = std::nullopt) {
+  return OrdinalProp<C>(std::move(name), TPropKind::Boolean, std::move(get), std::move(set),
+                        def ? std::optional<int64_t>(*def) : std::nullopt);
 }
 
-template <class C>
-TPropInfo FloatProp(String name, std::function<double(const C&)> get, std::function<void(C&, double)> set) {
+// An enumeration, stored as the identifier names[value].
+template <class C, class G, class S>
+TPropInfo EnumProp(String name, G get, S set, int64_t def, std::vector<String> names) {
+  return OrdinalProp<C>(std::move(name), TPropKind::Enum, std::move(get), std::move(set), def, std::move(names));
+}
+
+// A set whose bit i is the element names[i]. (Not "SetProp": <windows.h>
+// takes that name for a macro.)
+template <class C, class G, class S>
+TPropInfo SetOfProp(String name, G get, S set, std::optional<int64_t> def, std::vector<String> names) {
+  return OrdinalProp<C>(std::move(name), TPropKind::Set, std::move(get), std::move(set), def, std::move(names));
+}
+
+template <class C, class G, class S>
+TPropInfo FloatProp(String name, G get, S set) {
   TPropInfo p;
   p.Name = std::move(name);
   p.Kind = TPropKind::Float;
-  p.Get = [get](const TPersistent& o) { return TPropValue(get(static_cast<const C&>(o))); };
-  p.Set = [set](TPersistent& o, const TPropValue& v) { set(static_cast<C&>(o), std::get<double>(v)); };
+  p.Get = [get](const TPersistent& o) { return TPropValue(double(class_registry_detail::CallGet<C>(get, o))); };
+  p.Set = [set](TPersistent& o, const TPropValue& v) { std::invoke(set, static_cast<C&>(o), std::get<double>(v)); };
   return p;
 }
 
-template <class C>
-TPropInfo StringProp(String name, std::function<String(const C&)> get, std::function<void(C&, const String&)> set) {
+template <class C, class G, class S>
+TPropInfo StringProp(String name, G get, S set) {
   TPropInfo p;
   p.Name = std::move(name);
   p.Kind = TPropKind::String;
-  p.Get = [get](const TPersistent& o) { return TPropValue(get(static_cast<const C&>(o))); };
-  p.Set = [set](TPersistent& o, const TPropValue& v) { set(static_cast<C&>(o), std::get<String>(v)); };
+  p.Get = [get](const TPersistent& o) { return TPropValue(String(class_registry_detail::CallGet<C>(get, o))); };
+  p.Set = [set](TPersistent& o, const TPropValue& v) { std::invoke(set, static_cast<C&>(o), std::get<String>(v)); };
   return p;
 }
 
 // An owned sub-object (a TPersistent or a TCollection) of the instance.
-template <class C>
-TPropInfo ObjectProp(String name, std::function<TPersistent*(const C&)> get) {
+template <class C, class G>
+TPropInfo ObjectProp(String name, G get) {
   TPropInfo p;
   p.Name = std::move(name);
   p.Kind = TPropKind::Object;
-  p.Get = [get](const TPersistent& o) { return TPropValue(get(static_cast<const C&>(o))); };
+  p.Get = [get](const TPersistent& o) {
+    return TPropValue(static_cast<TPersistent*>(class_registry_detail::CallGet<C>(get, o)));
+  };
   return p;
 }
 
-template <class C>
-TPropInfo ComponentProp(String name, std::function<TComponent*(const C&)> get,
-                        std::function<void(C&, TComponent*)> set) {
+// A reference to another component. A stream that names a component of
+// another class than the setter takes is refused.
+template <class C, class G, class S>
+TPropInfo ComponentProp(String name, G get, S set) {
+  using T = class_registry_detail::GetResult<C, G>;
   TPropInfo p;
   p.Name = std::move(name);
   p.Kind = TPropKind::Component;
-  p.Get = [get](const TPersistent& o) { return TPropValue(static_cast<TPersistent*>(get(static_cast<const C&>(o)))); };
-  p.Set = [set](TPersistent& o, const TPropValue& v) {
-    set(static_cast<C&>(o), dynamic_cast<TComponent*>(std::get<TPersistent*>(v)));
+  p.Get = [get](const TPersistent& o) {
+    return TPropValue(static_cast<TPersistent*>(class_registry_detail::CallGet<C>(get, o)));
   };
+  p.Set = [set](TPersistent& o, const TPropValue& v) {
+    TPersistent* target = std::get<TPersistent*>(v);
+    T typed = dynamic_cast<T>(target);
+    if (target && !typed) throw EReadError("Invalid property value");
+    std::invoke(set, static_cast<C&>(o), typed);
+  };
+  return p;
+}
+
+// The row with a stored function: stored(instance) false leaves it out of
+// the stream whatever its value.
+template <class C, class F>
+TPropInfo StoredWhen(TPropInfo p, F stored) {
+  p.Stored = [stored](const TPersistent& o) { return bool(stored(static_cast<const C&>(o))); };
+  return p;
+}
+
+// A row that takes an ancestor's property out of a class: the class
+// neither writes nor reads it.
+inline TPropInfo UnpublishedProp(String name) {
+  TPropInfo p;
+  p.Name = std::move(name);
   return p;
 }

@@ -400,3 +400,13 @@ void vdSkinsFormFinalize() {
   s.registry.reset();
   s.helper.reset();
 }
+
+// --- Stream descriptor ------------------------------------------------------------------------
+
+TClass TvdSkinControllerClass() {
+  using C = TvdSkinController;
+  static const TClassInfo info("TvdSkinController", TvxLookAndFeelControllerClass(),
+                               {BooleanProp<C>("UseSkins", &C::UseSkins, &C::SetUseSkins, true)},
+                               [](TComponent* owner) -> TComponent* { return new TvdSkinController(owner); });
+  return &info;
+}

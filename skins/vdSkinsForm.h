@@ -81,6 +81,10 @@ class TvdSkinController : public TvxLookAndFeelController {
   bool beingDestroyed_ = false;
 };
 
+// The skin controller's published properties: the look-and-feel
+// controller's and the process-wide switch.
+TClass TvdSkinControllerClass();
+
 // The live skin controllers, in creation order.
 int vdSkinControllerCount();
 TvdSkinController* vdSkinControllerAt(int index);

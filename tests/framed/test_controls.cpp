@@ -760,6 +760,13 @@ const TClassInfo plainFramedClass(
          "FrameControllerNotifications", [](const TPlainFramed& c) { return c.notifications; },
          [](TPlainFramed& c, int64_t v) { c.notifications = v; })});
 
+// A control whose class has no table: it publishes nothing.
+class TUnpublished : public TGraphicControl {
+ public:
+  using TGraphicControl::TGraphicControl;
+  const char* ClassName() const override { return "TUnpublished"; }
+};
+
 // Publishes Color only.
 class TColorOnly : public TGraphicControl {
  public:
@@ -791,7 +798,7 @@ TEST_F(ControllerByName, PublishedSettingsAreSetByTheirNames) {
   controller.SetFrameSides(sdLeft | sdTop | sdBottom);
   TPlainFramed plain(nullptr);
   TColorOnly colorOnly(nullptr);
-  TGraphicControl unpublished(nullptr);
+  TUnpublished unpublished(nullptr);
   unpublished.SetColor(clRed);
   controller.Attach(&plain);
   controller.Attach(&colorOnly);

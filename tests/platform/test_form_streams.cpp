@@ -160,12 +160,81 @@ TEST_F(FormStreams, HostileStreamsRaiseReadErrors) {
       {"duplicate component name",
        form().raw({0}).str("TTestWidget").str("A").raw({0, 0}).str("TTestWidget").str("A").raw({0, 0, 0}).b},
       {"unknown value type", form().str("Count").raw({0x7F, 0, 0}).b},
+      {"property a class took out", form().str("Note").raw({vaString}).str("x").raw({0, 0}).b},
+      {"old property of another kind", form().str("OldShape").raw({vaString}).str("shSquare").raw({0, 0}).b},
+      {"old property naming nothing", form().str("OldShape").raw({vaIdent}).str("shOval").raw({0, 0}).b},
+      {"lines that are no list", form().str("Lines.Strings").raw({vaString}).str("x").raw({0, 0}).b},
   };
   for (const Case& c : cases) {
     Form f(nullptr);
     EXPECT_THROW(Read(c.bytes, f), EReadError) << c.what;
     EXPECT_EQ(f.ComponentCount(), 0) << c.what;
   }
+}
+
+// A class may publish an ancestor's property again with its own default, or
+// take it out: the form stores Visible only when it is shown, and no Note.
+TEST_F(FormStreams, ADescendantPublishesAPropertyAgainOrTakesItOut) {
+  Form form(nullptr);
+  form.note = "hidden";
+  auto* child = new Widget(&form);
+  child->SetName("Child");
+  child->note = "kept";
+  child->visible = false;
+  std::vector<uint8_t> bytes = Write(form);
+  String text(bytes.begin(), bytes.end());
+  EXPECT_EQ(text.find("hidden"), String::npos);
+  EXPECT_NE(text.find("kept"), String::npos);
+  // Visible is written once: the child's False (its default is True).
+  EXPECT_EQ(text.find("Visible"), text.rfind("Visible"));
+  Form copy(nullptr);
+  Read(bytes, copy);
+  EXPECT_EQ(copy.note, "");
+  EXPECT_FALSE(static_cast<Widget*>(copy.Components(0))->visible);
+
+  form.visible = true;
+  bytes = Write(form);
+  Form shown(nullptr);
+  Read(bytes, shown);
+  EXPECT_TRUE(shown.visible);
+  EXPECT_EQ(FindClass("TTestForm")->FindProperty("Note"), nullptr);
+}
+
+// The font is stored only while it is the component's own, every
+// attribute of it; the lines as one list.
+TEST_F(FormStreams, AFontIsStoredOnlyWhileItIsTheComponentsOwn) {
+  Form form(nullptr);
+  std::vector<uint8_t> bytes = Write(form);
+  EXPECT_EQ(String(bytes.begin(), bytes.end()).find("Font."), String::npos);
+
+  Form original(nullptr);
+  FillTestForm(original);
+  bytes = Write(original);
+  Form copy(nullptr);
+  Read(bytes, copy);
+  auto* panel = static_cast<Widget*>(copy.Components(0));
+  EXPECT_FALSE(panel->parentFont);
+  EXPECT_EQ(panel->font.name, "Verdana");
+  EXPECT_EQ(panel->font.height, -11);
+  EXPECT_EQ(panel->font.style, 1 << 2);
+  ASSERT_EQ(panel->lines.Count(), 2);
+  EXPECT_EQ(panel->lines[0], "Premi\xE8re");
+  EXPECT_EQ(panel->lines[1], "");
+  EXPECT_TRUE(copy.parentFont);
+}
+
+TEST_F(FormStreams, OldPropertiesAreReadIntoTheirSuccessorsOrDropped) {
+  Bytes b = Bytes().header("TTestForm", "");
+  b.str("OldSides").raw({vaSet}).str("sdLeft").str("sdTop").str("");
+  b.str("OldShape").raw({vaIdent}).str("shSquare");
+  b.str("Count").raw({vaInt8, 7});
+  b.raw({0, 0});
+  Form f(nullptr);
+  Read(b.b, f);
+  EXPECT_EQ(f.shape, shSquare);
+  EXPECT_EQ(f.count, 7);
+  const std::vector<uint8_t> again = Write(f);
+  EXPECT_EQ(String(again.begin(), again.end()).find("Old"), String::npos);
 }
 
 TEST_F(FormStreams, NestingIsBounded) {

@@ -1,0 +1,25 @@
+// The published properties of the framed controls, one table per class,
+// and the old properties that forms of earlier versions still hold.
+#pragma once
+
+#include "platform/ClassRegistry.h"
+
+TClass TFmLabelClass();
+TClass TFmURLLabelClass();
+TClass TFmCustomPanelClass();
+TClass TFmPanelClass();
+TClass TFmCustomGroupBoxClass();
+TClass TFmGroupBoxClass();
+TClass TFmCustomEditClass();
+TClass TFmEditClass();
+TClass TFmCalculatorColorsClass();
+TClass TFmNumericEditClass();
+TClass TFmCustomProgressBarClass();
+TClass TFmProgressBarClass();
+TClass TFmSeparatorClass();
+TClass TFmBalloonBitmapsClass();
+TClass TFmBalloonHintsClass();
+
+// Registers the framed classes, the frame controller's and the platform's
+// they stand on.
+void FmRegisterClasses();

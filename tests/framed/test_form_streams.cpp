@@ -1,0 +1,454 @@
+// Form streams of the controls: every published property of each class
+// written and read back equal (fonts and container styles included), the
+// defaults each table declares held by a new control, old stored framed
+// controls read with their old properties mapped, and damaged streams of
+// each class refused with a read error.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "foundation/vxButtons.h"
+#include "foundation/vxContainer.h"
+#include "foundation/vxLookAndFeels.h"
+#include "foundation/vxModules.h"
+#include "framed/FmBHints.h"
+#include "framed/FmBckgnd.h"
+#include "framed/FmClasses.h"
+#include "framed/FmCommonController.h"
+#include "framed/FmEdit.h"
+#include "framed/FmLabel.h"
+#include "framed/FmPanel.h"
+#include "framed/FmPrgres.h"
+#include "platform/FormStreams.h"
+#include "platform/ui/ControlClasses.h"
+#include "platform/ui/StandardControls.h"
+#include "skins/vdSkinsForm.h"
+#include "smooth/GDIPPictureContainer.h"
+#include "smooth/LuxClasses.h"
+#include "smooth/LuxSmoothLabel.h"
+
+namespace {
+
+struct StreamCase {
+  const char* name;
+  TClass cls;
+  // Values a property-by-property change cannot give (fonts, lines,
+  // pictures, styles, references).
+  std::function<void(TComponent& c, TForm& form)> fill;
+};
+
+std::vector<uint8_t> StreamOf(TComponent& root) {
+  TMemoryStream s;
+  TWriter(s).WriteRootComponent(root);
+  return s.Bytes();
+}
+
+void ReadTree(const std::vector<uint8_t>& bytes, TComponent& root) {
+  TMemoryStream s;
+  s.WriteBuffer(bytes.data(), int64_t(bytes.size()));
+  s.SetPosition(0);
+  ReadComponentTree(s, root);
+}
+
+void SetFont(TFont* font, const char* name, int height, TColor color, TFontStyles style) {
+  font->SetName(name);
+  font->SetHeight(height);
+  font->SetColor(color);
+  font->SetStyle(style);
+}
+
+// Properties a blind change would turn into a window on the screen, a
+// running timer or a dock manager: the cases set what they need of them.
+bool LeftAlone(const TPropInfo& p) {
+  for (const char* name : {"Visible", "DockSite", "UseDockManager", "Blinking", "WindowState", "TabOrder", "Cursor",
+                           "HintPause", "HintShortPause", "BlinkIntervalOff", "BlinkIntervalOn"})
+    if (SameText(p.Name, name)) return true;
+  return false;
+}
+
+// Gives every published value of the instance another value than it has,
+// sub-objects (fonts) included.
+void ChangeEveryProperty(TPersistent& instance, int seed) {
+  TClass cls = ClassOf(instance);
+  ASSERT_NE(cls, nullptr) << instance.ClassName();
+  for (const TPropInfo* p : cls->AllProperties()) {
+    if (LeftAlone(*p) || (p->Stored && !p->Stored(instance) && p->Kind != TPropKind::Object)) continue;
+    const TPropValue value = p->Get(instance);
+    switch (p->Kind) {
+      case TPropKind::Boolean:
+        p->Set(instance, int64_t(!std::get<int64_t>(value)));
+        break;
+      case TPropKind::Enum:
+        p->Set(instance, int64_t((std::get<int64_t>(value) + 1 + seed) % int64_t(p->Names.size())));
+        break;
+      case TPropKind::Set:
+        p->Set(instance, std::get<int64_t>(value) ^ 1);
+        break;
+      case TPropKind::Integer:
+      case TPropKind::Int64:
+        p->Set(instance, std::get<int64_t>(value) + 3 + seed);
+        break;
+      case TPropKind::Float:
+        p->Set(instance, std::get<double>(value) + 0.5);
+        break;
+      case TPropKind::String:
+        p->Set(instance, String("Valeur \xE9t\xE9 ") + p->Name);
+        break;
+      case TPropKind::Object:
+        if (TPersistent* sub = std::get<TPersistent*>(value); sub && ClassOf(*sub)) ChangeEveryProperty(*sub, seed);
+        break;
+      case TPropKind::Component:
+        break;
+    }
+  }
+}
+
+// Every stored value of a against b, sub-objects included.
+void ExpectSameValues(TPersistent& a, TPersistent& b, const String& path) {
+  TClass cls = ClassOf(a);
+  ASSERT_NE(cls, nullptr);
+  for (const TPropInfo* p : cls->AllProperties()) {
+    if (p->Stored && !p->Stored(a)) continue;
+    const TPropValue va = p->Get(a), vb = p->Get(b);
+    const String name = path + p->Name;
+    if (p->Kind == TPropKind::Object) {
+      TPersistent* sa = std::get<TPersistent*>(va);
+      TPersistent* sb = std::get<TPersistent*>(vb);
+      ASSERT_EQ(sa == nullptr, sb == nullptr) << name;
+      if (sa && ClassOf(*sa)) ExpectSameValues(*sa, *sb, name + ".");
+    } else if (p->Kind == TPropKind::Component) {
+      auto* ca = dynamic_cast<TComponent*>(std::get<TPersistent*>(va));
+      auto* cb = dynamic_cast<TComponent*>(std::get<TPersistent*>(vb));
+      EXPECT_EQ(ca ? ca->Name() : "", cb ? cb->Name() : "") << name;
+    } else if (p->Kind == TPropKind::String) {
+      EXPECT_EQ(std::get<String>(va), std::get<String>(vb)) << name;
+    } else if (p->Kind == TPropKind::Float) {
+      EXPECT_EQ(std::get<double>(va), std::get<double>(vb)) << name;
+    } else {
+      EXPECT_EQ(std::get<int64_t>(va), std::get<int64_t>(vb)) << name;
+    }
+  }
+}
+
+class FormStreams : public ::testing::TestWithParam<StreamCase> {
+ protected:
+  static void SetUpTestSuite() {
+    Application->Initialize();
+    modules_ = new TvxFoundationModules;
+    FmRegisterClasses();
+    LuxRegisterClasses();
+    RegisterPersistentClasses(
+        {TvxLookAndFeelClass(), TvxCustomButtonClass(), TvxButtonClass(), TvdSkinControllerClass()});
+  }
+  static void TearDownTestSuite() {
+    delete modules_;
+    modules_ = nullptr;
+  }
+
+  // A form holding one instance of the case's class, named "Subject".
+  static std::unique_ptr<TForm> FormWith(const StreamCase& c, TComponent** subject) {
+    auto form = std::make_unique<TForm>(nullptr);
+    form->SetName("Page");
+    TComponent* made = c.cls->ComponentFactory()(form.get());
+    made->SetName("Subject");
+    if (auto* control = dynamic_cast<TControl*>(made)) control->SetParent(form.get());
+    *subject = made;
+    return form;
+  }
+
+  static TvxFoundationModules* modules_;
+};
+TvxFoundationModules* FormStreams::modules_ = nullptr;
+
+TEST_P(FormStreams, ANewInstanceHoldsTheDefaultsItsTableDeclares) {
+  TComponent* subject = nullptr;
+  auto form = FormWith(GetParam(), &subject);
+  for (const TPropInfo* p : GetParam().cls->AllProperties())
+    if (p->Default && (!p->Stored || p->Stored(*subject))) {
+      EXPECT_EQ(std::get<int64_t>(p->Get(*subject)), *p->Default) << p->Name;
+    }
+}
+
+TEST_P(FormStreams, EveryPropertyIsWrittenAndReadBackEqual) {
+  TComponent* subject = nullptr;
+  auto form = FormWith(GetParam(), &subject);
+  for (int seed = 0; seed < 2; ++seed) {
+    SCOPED_TRACE(seed);
+    ChangeEveryProperty(*subject, seed);
+    if (GetParam().fill) GetParam().fill(*subject, *form);
+    const std::vector<uint8_t> bytes = StreamOf(*form);
+    TForm back(nullptr);
+    ReadTree(bytes, back);
+    TComponent* copy = back.FindComponent("Subject");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_STREQ(copy->ClassName(), subject->ClassName());
+    if (auto* control = dynamic_cast<TControl*>(copy)) {
+      EXPECT_EQ(control->Parent(), &back);
+    }
+    ExpectSameValues(*subject, *copy, "");
+    EXPECT_EQ(StreamOf(back), bytes);
+  }
+}
+
+// Every shorter stream fails with a read error and leaves the form without
+// the controls it began to make; a byte changed anywhere reads or fails
+// with a read error, nothing else.
+TEST_P(FormStreams, ADamagedStreamRaisesAReadError) {
+  TComponent* subject = nullptr;
+  auto form = FormWith(GetParam(), &subject);
+  ChangeEveryProperty(*subject, 0);
+  if (GetParam().fill) GetParam().fill(*subject, *form);
+  const std::vector<uint8_t> bytes = StreamOf(*form);
+  // A dozen cuts and changes spread over the stream: the host fuzzer
+  // tries the rest of the reader.
+  const size_t step = 1 + bytes.size() / 12;
+  for (size_t length = 0; length < bytes.size(); length += step) {
+    TForm back(nullptr);
+    EXPECT_THROW(ReadTree(std::vector<uint8_t>(bytes.begin(), bytes.begin() + length), back), EReadError) << length;
+    EXPECT_EQ(back.ComponentCount(), 0);
+  }
+  for (size_t at = 4; at < bytes.size(); at += step) {
+    std::vector<uint8_t> damaged = bytes;
+    damaged[at] ^= 0xA5;
+    TForm back(nullptr);
+    try {
+      ReadTree(damaged, back);
+    } catch (const EReadError&) {
+      EXPECT_EQ(back.ComponentCount(), 0) << at;
+    }
+  }
+}
+
+void FillContainer(TComponent& c, TForm&) {
+  auto& container = static_cast<TvxContainer&>(c);
+  SetFont(container.Style()->GetFont(), "Tahoma", -15, clNavy, fsBold | fsItalic);
+  container.Style()->SetBorderStyle(cbsUltraFlat);
+  container.StyleFocused()->SetColor(RGBColor(1, 2, 3));
+  container.StyleHot()->SetTextStyle(fsUnderline);
+  container.StyleDisabled()->SetBorderColor(clGray);
+}
+
+const StreamCase kCases[] = {
+    {"Edit", TEditClass(), nullptr},
+    {"Memo", TMemoClass(),
+     [](TComponent& c, TForm&) {
+       auto& memo = static_cast<TMemo&>(c);
+       memo.Lines()->Add("Premi\xE8re ligne");
+       memo.Lines()->Add("");
+       memo.Lines()->Add("Troisi\xE8me");
+     }},
+    {"PushButton", TButtonClass(), nullptr},
+    {"CheckBox", TCheckBoxClass(), nullptr},
+    {"ListBox", TListBoxClass(),
+     [](TComponent& c, TForm&) {
+       static_cast<TListBox&>(c).Items()->Add("Un");
+       static_cast<TListBox&>(c).Items()->Add("Deux");
+     }},
+    {"Panel", TPanelClass(), nullptr},
+    {"Label", TLabelClass(),
+     [](TComponent& c, TForm& form) {
+       if (form.FindComponent("Target")) return;
+       auto* target = new TEdit(&form);
+       target->SetName("Target");
+       target->SetParent(&form);
+       static_cast<TLabel&>(c).SetFocusControl(target);
+     }},
+    {"Image", TImageClass(),
+     [](TComponent& c, TForm&) {
+       TBitmap bitmap;
+       bitmap.SetSize(5, 3);
+       bitmap.Canvas()->Brush()->SetColor(clRed);
+       bitmap.Canvas()->FillRect(Bounds(0, 0, 5, 3));
+       static_cast<TImage&>(c).Picture()->SetGraphic(&bitmap);
+     }},
+    {"FmLabel", TFmLabelClass(),
+     [](TComponent& c, TForm&) { SetFont(static_cast<TFmLabel&>(c).Font(), "Tahoma", -13, clMaroon, fsBold); }},
+    {"FmURLLabel", TFmURLLabelClass(),
+     [](TComponent& c, TForm&) {
+       // The colour is the link's: Visited picks it.
+       auto& label = static_cast<TFmURLLabel&>(c);
+       SetFont(label.Font(), "Tahoma", -11, label.Font()->Color(), fsUnderline);
+     }},
+    {"FmPanel", TFmPanelClass(), nullptr},
+    {"FmGroupBox", TFmGroupBoxClass(),
+     [](TComponent& c, TForm&) {
+       SetFont(static_cast<TFmGroupBox&>(c).CaptionFont(), "Verdana", -12, clGreen, fsUnderline);
+     }},
+    {"FmEdit", TFmEditClass(),
+     [](TComponent& c, TForm& form) {
+       if (form.FindComponent("Frames")) return;
+       auto* controller = new TFmFrameController(&form);
+       controller->SetName("Frames");
+       static_cast<TFmEdit&>(c).SetFrameController(controller);
+     }},
+    {"FmNumericEdit", TFmNumericEditClass(),
+     [](TComponent& c, TForm&) {
+       auto& edit = static_cast<TFmNumericEdit&>(c);
+       edit.SetDisplayFormat("0.00");
+       edit.SetMax(1000);
+       edit.SetValue(12.5);
+     }},
+    {"FmProgressBar", TFmProgressBarClass(), nullptr},
+    {"FmSeparator", TFmSeparatorClass(), nullptr},
+    {"FmBalloonHints", TFmBalloonHintsClass(),
+     [](TComponent& c, TForm&) {
+       TBitmap corner;
+       corner.SetSize(4, 4);
+       static_cast<TFmBalloonHints&>(c).Bitmaps()->SetBitmap(hcUpperLeft, &corner);
+     }},
+    {"FmFrameController", TFmFrameControllerClass(), nullptr},
+    {"FmRegIniFile", TFmRegIniFileClass(), nullptr},
+    {"Container", TvxContainerClass(), FillContainer},
+    {"LookAndFeelController", TvxLookAndFeelControllerClass(), nullptr},
+    {"Button", TvxButtonClass(),
+     [](TComponent& c, TForm&) {
+       auto& button = static_cast<TvxButton&>(c);
+       SetFont(button.Font(), "Tahoma", -12, clNavy, fsBold);
+       button.Glyph()->SetSize(8, 8);
+       button.LookAndFeel()->SetKind(lfOffice11);
+     }},
+    {"SmoothLabel", TLuxSmoothLabelClass(),
+     [](TComponent& c, TForm&) {
+       auto& label = static_cast<TLuxSmoothLabel&>(c);
+       label.Caption()->SetText("Bienvenu dans l'assistant");
+       SetFont(label.Caption()->Font(), "Tahoma", -27, clWhite, fsBold);
+       SetFont(label.CaptionShadow()->Font(), "Tahoma", -27, clGray, 0);
+     }},
+    {"SkinController", TvdSkinControllerClass(), nullptr},
+    {"PictureContainer", TGDIPPictureContainerClass(),
+     [](TComponent& c, TForm&) {
+       auto& container = static_cast<TGDIPPictureContainer&>(c);
+       if (container.Items()->Count()) return;
+       TBitmap bitmap;
+       bitmap.SetSize(6, 4);
+       TMemoryStream file;
+       bitmap.SaveToStream(file);
+       file.SetPosition(0);
+       TPictureItem* item = container.Items()->Add();
+       item->SetName("Bandeau");
+       item->SetTag(7);
+       item->Picture()->ReadData(file);
+       container.Items()->Add()->SetName("Vide");
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Classes, FormStreams, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<StreamCase>& info) { return info.param.name; });
+
+// A stored control as an earlier version wrote it: "TPF0", its class and
+// name, then each property as its name and a value.
+struct OldStream {
+  std::vector<uint8_t> b{'T', 'P', 'F', '0'};
+  OldStream(std::string_view cls, std::string_view name) { Str(cls).Str(name); }
+  OldStream& Str(std::string_view s) {
+    b.push_back(uint8_t(s.size()));
+    b.insert(b.end(), s.begin(), s.end());
+    return *this;
+  }
+  OldStream& Ident(std::string_view name, std::string_view ident) {
+    Str(name).b.push_back(vaIdent);
+    return Str(ident);
+  }
+  OldStream& Flag(std::string_view name, bool value) {
+    Str(name).b.push_back(value ? vaTrue : vaFalse);
+    return *this;
+  }
+  OldStream& Sides(std::string_view name) {
+    Str(name).b.push_back(vaSet);
+    return Str("sdLeft").Str("sdTop").Str("");
+  }
+  OldStream& Text(std::string_view name, std::string_view text) {
+    Str(name).b.push_back(vaString);
+    return Str(text);
+  }
+  std::vector<uint8_t> End() {
+    b.insert(b.end(), {0, 0});
+    return b;
+  }
+};
+
+class OldStoredControls : public FormStreams {};
+
+TEST_F(OldStoredControls, AreReadWithTheirOldPropertiesMapped) {
+  TFmEdit edit(nullptr);
+  ReadTree(OldStream("TFmEdit", "Edit_Tel")
+               .Text("Text", "0102")
+               .Flag("FrameFlat", true)
+               .Ident("FrameFocusStyle", "fsRaised")
+               .Ident("FrameFlatStyle", "fsWhatever")
+               .End(),
+           edit);
+  EXPECT_EQ(edit.Text(), "0102");
+  EXPECT_TRUE(edit.FrameHotTrack());
+  EXPECT_TRUE(edit.FrameVisible());
+  EXPECT_EQ(edit.FrameStyle(), fsStatus);
+  EXPECT_EQ(edit.FrameHotStyle(), fsRaised);
+  const std::vector<uint8_t> written = StreamOf(edit);
+  EXPECT_EQ(String(written.begin(), written.end()).find("FrameFlat"), String::npos);
+
+  TFmLabel label(nullptr);
+  ReadTree(OldStream("TFmLabel", "FmLabel1").Sides("FrameSides").Text("Caption", "Soci\xE9t\xE9").End(), label);
+  EXPECT_EQ(label.Caption(), "Soci\xE9t\xE9");
+  EXPECT_EQ(label.BorderSides(), sdAllSides);
+
+  TFmPanel panel(nullptr);
+  ReadTree(OldStream("TFmPanel", "Panel_Work_Area")
+               .Sides("FrameSides")
+               .Flag("ThemeAware", false)
+               .Flag("UseGradients", true)
+               .End(),
+           panel);
+  EXPECT_EQ(panel.VisualStyle(), vsGradient);
+  TFmPanel plain(nullptr);
+  ReadTree(OldStream("TFmPanel", "Plain").Flag("UseGradients", false).End(), plain);
+  EXPECT_EQ(plain.VisualStyle(), vsWinXP);
+
+  TFmBalloonHints hints(nullptr);
+  ReadTree(OldStream("TFmBalloonHints", "FmBalloonHints1")
+               .Ident("BalloonStyle", "bsRounded")
+               .Flag("Shadow", true)
+               .Flag("ShowBalloon", false)
+               .End(),
+           hints);
+  EXPECT_FALSE(hints.ShowBalloon());
+
+  // An old property with a value of another kind is refused.
+  TFmEdit refused(nullptr);
+  EXPECT_THROW(ReadTree(OldStream("TFmEdit", "E").Ident("FrameFlat", "fsFlat").End(), refused), EReadError);
+  EXPECT_THROW(ReadTree(OldStream("TFmPanel", "P").Ident("UseGradients", "x").End(), plain), EReadError);
+}
+
+// A container style stores its font; reading it marks the font as set.
+TEST_F(OldStoredControls, AContainerStyleStoresItsFontAsSet) {
+  TvxContainer container(nullptr);
+  container.SetName("Box");
+  SetFont(container.Style()->GetFont(), "Tahoma", -16, clPurple, fsItalic);
+  const std::vector<uint8_t> bytes = StreamOf(container);
+  TvxContainer back(nullptr);
+  ReadTree(bytes, back);
+  EXPECT_TRUE(back.Style()->GetAssignedValues() & vxStyleValueBit(svFont));
+  EXPECT_EQ(back.Style()->GetFont()->Name(), "Tahoma");
+  EXPECT_EQ(back.Style()->GetFont()->Height(), -16);
+  EXPECT_EQ(back.Style()->GetFont()->Style(), fsItalic);
+  TvxContainer plain(nullptr);
+  plain.SetName("Plain");
+  const std::vector<uint8_t> unset = StreamOf(plain);
+  EXPECT_EQ(String(unset.begin(), unset.end()).find("Font"), String::npos);
+}
+
+// A platform control takes the controller's settings by the names it
+// publishes.
+TEST_F(OldStoredControls, APlatformEditTakesTheControllerSettingsByName) {
+  TFmFrameController controller(nullptr);
+  controller.SetColor(RGBColor(9, 8, 7));
+  TEdit edit(nullptr);
+  controller.Attach(&edit);
+  EXPECT_EQ(edit.Color(), RGBColor(9, 8, 7));
+  controller.SetColor(RGBColor(1, 1, 1));
+  EXPECT_EQ(edit.Color(), RGBColor(1, 1, 1));
+  controller.Detach(&edit);
+}
+
+}  // namespace
