@@ -1,5 +1,7 @@
 #include "shell/vxShellListView.h"
 
+#include <shlwapi.h>
+
 #include <array>
 
 namespace {
@@ -274,4 +276,72 @@ void vxShellListViewInitialize() {
 
 void vxShellListViewFinalize() {
   if (listViewInitCount > 0 && --listViewInitCount == 0) vxShellFreeSpecialFolders();
+}
+
+// --- Change notification ------------------------------------------------------
+
+void vxShellStartChangeNotify(PCItemIDList list, HWND window, UINT message, bool recursive,
+                              TvxShellChangeRegistration& registration) {
+  if (vxPidlsEqual(registration.Watched, list)) return;
+  vxShellStopChangeNotify(registration);
+  registration.Watched = vxPidlCopy(list);
+  const TvxShellEntryPoints& entries = vxShellEntryPoints();
+  if (!entries.ChangeNotifyRegister) return;
+  SHChangeNotifyEntry entry{};
+  entry.pidl = vxNativePidl(registration.Watched);
+  entry.fRecursive = recursive ? -1 : 0;
+  registration.Id = entries.ChangeNotifyRegister(window, int(vxShellChangeSources), LONG(vxShellChangeEvents), message,
+                                                 1, &entry);
+}
+
+void vxShellStopChangeNotify(TvxShellChangeRegistration& registration) {
+  if (registration.Id == 0) return;
+  if (vxShellEntryPoints().ChangeNotifyDeregister) vxShellEntryPoints().ChangeNotifyDeregister(registration.Id);
+  registration.Id = 0;
+  vxPidlFree(registration.Watched);
+  registration.Watched = nullptr;
+}
+
+bool vxShellReadChangeNotification(const TMessage& message, LONG& event, PItemIDList& list1, PItemIDList& list2) {
+  event = 0;
+  list1 = list2 = nullptr;
+  const TvxShellEntryPoints& entries = vxShellEntryPoints();
+  if (!entries.ChangeNotificationLock || !entries.ChangeNotificationUnlock) return false;
+  LPITEMIDLIST* lists = nullptr;
+  HANDLE lock = entries.ChangeNotificationLock(reinterpret_cast<HANDLE>(message.WParam), DWORD(message.LParam),
+                                               &lists, &event);
+  if (!lock) return false;
+  TScopeExit unlock([&] { entries.ChangeNotificationUnlock(lock); });
+  if (lists) {
+    list1 = vxPidlCopy(reinterpret_cast<PCItemIDList>(lists[0]));
+    list2 = vxPidlCopy(reinterpret_cast<PCItemIDList>(lists[1]));
+  }
+  return true;
+}
+
+namespace {
+
+// The common controls' version as major << 16 | minor; 0 when unknown.
+DWORD CommonControlsVersion() {
+  static const DWORD version = [] {
+    HMODULE module = GetModuleHandleA("comctl32.dll");
+    auto get = module ? reinterpret_cast<HRESULT(CALLBACK*)(DLLVERSIONINFO*)>(
+                            reinterpret_cast<void*>(GetProcAddress(module, "DllGetVersion")))
+                      : nullptr;
+    DLLVERSIONINFO info{};
+    info.cbSize = sizeof(info);
+    if (!get || FAILED(get(&info))) return DWORD(0);
+    return DWORD(info.dwMajorVersion << 16 | info.dwMinorVersion);
+  }();
+  return version;
+}
+
+}  // namespace
+
+int vxShellOverlayIndex(TvxShellItemInfo* item) {
+  if (CommonControlsVersion() < 0x50050) return item->LinkFlag ? 1 : item->SharedFlag ? 0 : -1;
+  SHFILEINFOA info{};
+  vxShellGetFileInfo(item->AbsoluteList(), 0, &info, sizeof(info), SHGFI_PIDL | SHGFI_OVERLAYINDEX | SHGFI_ICON);
+  if (info.hIcon) DestroyIcon(info.hIcon);
+  return int((uint32_t(info.iIcon) >> 24) & 0xFF) - 1;
 }

@@ -51,3 +51,24 @@ void vxShellFreeSpecialFolders();
 
 void vxShellListViewInitialize();
 void vxShellListViewFinalize();
+
+// --- Change notification ------------------------------------------------------
+
+// A view's registration with the shell's change notification: the id the
+// shell gave (0 for none) and the watched absolute list (owned).
+struct TvxShellChangeRegistration {
+  ULONG Id = 0;
+  PItemIDList Watched = nullptr;
+};
+
+// Watches list (the folder, and with recursive everything below it) for the
+// changes a view follows; the shell tells window by message. Watching the
+// list already watched keeps the registration.
+void vxShellStartChangeNotify(PCItemIDList list, HWND window, UINT message, bool recursive,
+                              TvxShellChangeRegistration& registration);
+void vxShellStopChangeNotify(TvxShellChangeRegistration& registration);
+// The event and two lists (copies owned by the caller, either may be
+// nullptr) of a change message; false when the shell gives none.
+bool vxShellReadChangeNotification(const TMessage& message, LONG& event, PItemIDList& list1, PItemIDList& list2);
+// The zero-based overlay image of an item (a link, a share), -1 for none.
+int vxShellOverlayIndex(TvxShellItemInfo* item);
