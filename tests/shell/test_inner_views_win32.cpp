@@ -11,6 +11,7 @@
 #include "ShellFixture.h"
 #include "foundation/RealInput.h"
 #include "platform/ui/Forms.h"
+#include "shell/vxShellListView.h"
 #include "shell/vxShellTreeView.h"
 
 namespace {
@@ -163,6 +164,87 @@ TEST_F(InnerShellTreeViewTest, IgnoresAnUpdateOfAnItemItDoesNotShow) {
   tree_->RefreshFromRoot();
   EXPECT_EQ(changes_, 1);
   EXPECT_NE(Top(), nullptr);
+}
+
+// The list over Views\: owner data, rows filled from the producer with the
+// system's icons, folders entered, and a reload when the shell reports a
+// file made in the folder.
+class InnerShellListViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Application->Initialize();
+    folder_ = Tree().Path(L"ListViews");
+    CreateDirectoryW(folder_.c_str(), nullptr);
+    CreateDirectoryW((folder_ + L"\\Sub").c_str(), nullptr);
+    MakeFile(L"readme.txt");
+    MakeFile(L"Sub\\inner.txt");
+    form_ = std::make_unique<TForm>(nullptr);
+    form_->SetBounds(40, 40, 420, 300);
+    list_ = new TvxInnerShellListView(form_.get());
+    list_->SetViewStyle(vsReport);
+    list_->Root()->SetBrowseFolder(bfCustomPath);
+    list_->Root()->SetCustomPath(ShellText(folder_));
+    list_->OnShellChange = [this](TObject*, LONG, PCItemIDList, PCItemIDList) { ++changes_; };
+    list_->SetParent(form_.get());
+    list_->SetBounds(8, 8, 400, 260);
+    list_->HandleNeeded();
+    real_input::Pump();
+  }
+  void TearDown() override {
+    form_.reset();
+    SHFILEOPSTRUCTW op{};
+    const std::wstring from = folder_ + L'\0';
+    op.wFunc = FO_DELETE;
+    op.pFrom = from.c_str();
+    op.fFlags = FOF_NO_UI;
+    SHFileOperationW(&op);
+  }
+  void MakeFile(const std::wstring& name) {
+    HANDLE file = CreateFileW((folder_ + L"\\" + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    CloseHandle(file);
+  }
+  std::vector<String> Captions() {
+    std::vector<String> captions;
+    for (int i = 0; i < list_->Items()->Count(); ++i) captions.push_back(list_->Items()->Item(i)->Caption());
+    return captions;
+  }
+
+  std::wstring folder_;
+  std::unique_ptr<TForm> form_;
+  TvxInnerShellListView* list_ = nullptr;
+  int changes_ = 0;
+};
+
+TEST_F(InnerShellListViewTest, ShowsTheFolderInOwnerDataRows) {
+  EXPECT_TRUE(list_->OwnerData());
+  EXPECT_EQ(Captions(), (std::vector<String>{"Sub", "readme.txt"}));
+  // The window holds only the count; each row comes from the producer.
+  EXPECT_EQ(ListView_GetItemCount(list_->Handle()), 2);
+  // The list fills one item per request: read each before the next.
+  const int folderIcon = list_->Items()->Item(0)->ImageIndex();
+  TListItem* file = list_->Items()->Item(1);
+  EXPECT_GE(file->ImageIndex(), 0);
+  EXPECT_NE(file->ImageIndex(), folderIcon) << "a file shows a folder's icon";
+  EXPECT_EQ(list_->SmallImages(), ListView_GetImageList(list_->Handle(), LVSIL_SMALL));
+  // Report style: the detail columns, the size among the row's texts.
+  EXPECT_GE(list_->Columns()->Count(), 2);
+  EXPECT_GE(file->SubItems()->Count(), 1);
+
+  // Entering the folder and coming back up.
+  TOwnedPidl sub = TShellTree::ParsePath(folder_ + L"\\Sub");
+  SendMessageA(list_->Handle(), VXSM_NAVIGATE, WPARAM(sub.get()), 0);
+  EXPECT_EQ(Captions(), (std::vector<String>{"inner.txt"}));
+  list_->BrowseParent();
+  EXPECT_EQ(Captions(), (std::vector<String>{"Sub", "readme.txt"}));
+}
+
+TEST_F(InnerShellListViewTest, ReloadsWhenTheShellReportsANewFile) {
+  MakeFile(L"added.txt");
+  const std::wstring added = folder_ + L"\\added.txt";
+  SHChangeNotify(SHCNE_CREATE, SHCNF_PATHW, added.c_str(), nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return list_->Items()->Count() == 3; })) << "no reload after a file was made";
+  EXPECT_EQ(changes_, 1);
+  EXPECT_EQ(Captions(), (std::vector<String>{"Sub", "added.txt", "readme.txt"}));
 }
 
 }  // namespace
