@@ -129,10 +129,11 @@ class TvxShellListRoot : public TvxCustomShellRoot {
   TvxCustomInnerShellListView* view_;
 };
 
-using TvxShellListAddFolderEvent = std::function<void(TObject* sender, TvxShellFolder* folder, bool& accept)>;
-using TvxShellListChangeEvent =
+// The events of both inner views.
+using TvxShellAddFolderEvent = std::function<void(TObject* sender, TvxShellFolder* folder, bool& accept)>;
+using TvxShellChangeEvent =
     std::function<void(TObject* sender, LONG event, PCItemIDList list1, PCItemIDList list2)>;
-using TvxShellListRootEvent = std::function<void(TObject* sender, TvxCustomShellRoot* root)>;
+using TvxShellRootSwitchedEvent = std::function<void(TObject* sender, TvxCustomShellRoot* root)>;
 using TvxShellCompareFoldersEvent =
     std::function<void(TObject* sender, TvxShellFolder* a, TvxShellFolder* b, int& result)>;
 using TvxShellItemLaunchingEvent = std::function<void(TObject* sender, PCItemIDList list, bool& handled)>;
@@ -161,13 +162,13 @@ class TvxCustomInnerShellListView : public TCustomListView {
   virtual bool CompareFolders(TvxShellFolder* a, TvxShellFolder* b, int& result);
   virtual void Navigate(PCItemIDList list);
 
-  TvxShellListAddFolderEvent OnAddFolder;
-  TvxShellListChangeEvent OnShellChange;
+  TvxShellAddFolderEvent OnAddFolder;
+  TvxShellChangeEvent OnShellChange;
   TvxShellCompareFoldersEvent OnCompareFolders;
   TvxShellItemLaunchingEvent OnItemLaunching;
   TvxShellFolderEvent OnFolderEntering;
   TvxShellFolderEvent OnFolderEntered;
-  TvxShellListRootEvent OnRootSwitched;
+  TvxShellRootSwitchedEvent OnRootSwitched;
 
   void Dispatch(TMessage& message) override;
 

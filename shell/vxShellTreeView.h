@@ -52,11 +52,6 @@ class TvxShellTreeRoot : public TvxCustomShellRoot {
   TvxCustomInnerShellTreeView* view_;
 };
 
-using TvxShellAddFolderEvent = std::function<void(TObject* sender, TvxShellFolder* folder, bool& accept)>;
-using TvxShellChangeEvent =
-    std::function<void(TObject* sender, LONG event, PCItemIDList list1, PCItemIDList list2)>;
-using TvxShellRootSwitchedEvent = std::function<void(TObject* sender, TvxCustomShellRoot* root)>;
-
 class TvxCustomInnerShellTreeView : public TCustomTreeView {
  public:
   explicit TvxCustomInnerShellTreeView(TComponent* owner);
