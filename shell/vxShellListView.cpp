@@ -1,5 +1,8 @@
 #include "shell/vxShellListView.h"
 
+#include <shlwapi.h>
+
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -274,4 +277,418 @@ void vxShellListViewInitialize() {
 
 void vxShellListViewFinalize() {
   if (listViewInitCount > 0 && --listViewInitCount == 0) vxShellFreeSpecialFolders();
+}
+
+// --- Change notification ------------------------------------------------------
+
+void vxShellStartChangeNotify(PCItemIDList list, HWND window, UINT message, bool recursive,
+                              TvxShellChangeRegistration& registration) {
+  if (vxPidlsEqual(registration.Watched, list)) return;
+  vxShellStopChangeNotify(registration);
+  registration.Watched = vxPidlCopy(list);
+  const TvxShellEntryPoints& entries = vxShellEntryPoints();
+  if (!entries.ChangeNotifyRegister) return;
+  SHChangeNotifyEntry entry{};
+  entry.pidl = vxNativePidl(registration.Watched);
+  entry.fRecursive = recursive ? -1 : 0;
+  registration.Id = entries.ChangeNotifyRegister(window, int(vxShellChangeSources), LONG(vxShellChangeEvents), message,
+                                                 1, &entry);
+}
+
+void vxShellStopChangeNotify(TvxShellChangeRegistration& registration) {
+  if (registration.Id == 0) return;
+  if (vxShellEntryPoints().ChangeNotifyDeregister) vxShellEntryPoints().ChangeNotifyDeregister(registration.Id);
+  registration.Id = 0;
+  vxPidlFree(registration.Watched);
+  registration.Watched = nullptr;
+}
+
+bool vxShellReadChangeNotification(const TMessage& message, LONG& event, PItemIDList& list1, PItemIDList& list2) {
+  event = 0;
+  list1 = list2 = nullptr;
+  const TvxShellEntryPoints& entries = vxShellEntryPoints();
+  if (!entries.ChangeNotificationLock || !entries.ChangeNotificationUnlock) return false;
+  LPITEMIDLIST* lists = nullptr;
+  HANDLE lock = entries.ChangeNotificationLock(reinterpret_cast<HANDLE>(message.WParam), DWORD(message.LParam),
+                                               &lists, &event);
+  if (!lock) return false;
+  TScopeExit unlock([&] { entries.ChangeNotificationUnlock(lock); });
+  if (lists) {
+    list1 = vxPidlCopy(reinterpret_cast<PCItemIDList>(lists[0]));
+    list2 = vxPidlCopy(reinterpret_cast<PCItemIDList>(lists[1]));
+  }
+  return true;
+}
+
+namespace {
+
+// The common controls' version as major << 16 | minor; 0 when unknown.
+DWORD CommonControlsVersion() {
+  static const DWORD version = [] {
+    HMODULE module = GetModuleHandleA("comctl32.dll");
+    auto get = module ? reinterpret_cast<HRESULT(CALLBACK*)(DLLVERSIONINFO*)>(
+                            reinterpret_cast<void*>(GetProcAddress(module, "DllGetVersion")))
+                      : nullptr;
+    DLLVERSIONINFO info{};
+    info.cbSize = sizeof(info);
+    if (!get || FAILED(get(&info))) return DWORD(0);
+    return DWORD(info.dwMajorVersion << 16 | info.dwMinorVersion);
+  }();
+  return version;
+}
+
+}  // namespace
+
+int vxShellOverlayIndex(TvxShellItemInfo* item) {
+  if (CommonControlsVersion() < 0x50050) return item->LinkFlag ? 1 : item->SharedFlag ? 0 : -1;
+  SHFILEINFOA info{};
+  vxShellGetFileInfo(item->AbsoluteList(), 0, &info, sizeof(info), SHGFI_PIDL | SHGFI_OVERLAYINDEX | SHGFI_ICON);
+  if (info.hIcon) DestroyIcon(info.hIcon);
+  return int((uint32_t(info.iIcon) >> 24) & 0xFF) - 1;
+}
+
+// --- The inner list view ----------------------------------------------------------
+
+void TvxShellListViewOptions::Assign(const TPersistent* source) {
+  if (const auto* options = dynamic_cast<const TvxShellListViewOptions*>(source)) {
+    autoNavigate_ = options->autoNavigate_;
+    autoExecute_ = options->autoExecute_;
+  }
+  TvxShellOptions::Assign(source);
+}
+
+TvxShellListViewProducer::TvxShellListViewProducer(TvxCustomInnerShellListView* view)
+    : TvxCustomItemProducer(view), view_(view) {}
+
+bool TvxShellListViewProducer::CanAddFolder(TvxShellFolder* item) {
+  bool accept = true;
+  if (view_->OnAddFolder) view_->OnAddFolder(view_, item, accept);
+  return accept;
+}
+
+bool TvxShellListViewProducer::CompareFolders(TvxShellFolder* a, TvxShellFolder* b, int& result) {
+  return view_->CompareFolders(a, b, result);
+}
+
+uint32_t TvxShellListViewProducer::EnumFlags() { return view_->options_->EnumFlags(); }
+TvxShellItemsInfoGatherer* TvxShellListViewProducer::InfoGatherer() { return view_->gatherer_.get(); }
+bool TvxShellListViewProducer::ShowsInfoTips() { return view_->options_->ShowToolTip(); }
+
+void TvxShellListViewProducer::BuildDetails(IShellFolder* folder, int) {
+  const int charWidth = view_->HandleAllocated() ? view_->Canvas()->TextWidth("X") : 8;
+  TvxCustomItemProducer::BuildDetails(folder, charWidth);
+  view_->RebuildColumns();
+}
+
+void TvxShellListViewProducer::NotifyItemUpdated(const TvxInfoRequest& request) {
+  // Only rows that were asked to be drawn wait for the gatherer.
+  if (request.Priority == vxHighPriority && request.Index < ItemCount() && view_->HandleAllocated())
+    PostMessageA(view_->Handle(), VXSM_ITEMUPDATED, WPARAM(request.Index), 0);
+}
+
+TvxShellListRoot::TvxShellListRoot(TvxCustomInnerShellListView* view) : TvxCustomShellRoot(view, nullptr), view_(view) {}
+
+void TvxShellListRoot::RootUpdated() {
+  TvxCustomShellRoot::RootUpdated();
+  view_->Reload();
+  if (view_->OnRootSwitched) view_->OnRootSwitched(view_, this);
+}
+
+TvxCustomInnerShellListView::TvxCustomInnerShellListView(TComponent* owner) : TCustomListView(owner) {
+  SHFILEINFOA info{};
+  systemLargeImages_ = HIMAGELIST(vxShellGetFileInfo("C:\\", 0, &info, sizeof(info), SHGFI_SYSICONINDEX));
+  systemSmallImages_ = HIMAGELIST(vxShellGetFileInfo("C:\\", 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
+  gatherer_ = std::make_unique<TvxShellItemsInfoGatherer>(this);
+  producer_ = std::make_unique<TvxShellListViewProducer>(this);
+  options_ = std::make_unique<TvxShellListViewOptions>(this);
+  root_ = std::make_unique<TvxShellListRoot>(this);
+  SetHideSelection(false);
+  SetOwnerData(true);
+}
+
+TvxCustomInnerShellListView::~TvxCustomInnerShellListView() {
+  destroying_ = true;
+  vxShellStopChangeNotify(changeRegistration_);
+  producer_.reset();
+  gatherer_->StopThread();
+  options_.reset();
+  root_.reset();
+}
+
+void TvxCustomInnerShellListView::CreateWnd() {
+  TCustomListView::CreateWnd();
+  if (systemSmallImages_) SetSmallImages(systemSmallImages_);
+  if (systemLargeImages_) SetLargeImages(systemLargeImages_);
+  if (root_->Pidl())
+    Reload();
+  else
+    root_->CheckRoot();
+}
+
+void TvxCustomInnerShellListView::DestroyWnd() {
+  vxShellStopChangeNotify(changeRegistration_);
+  Columns()->Clear();
+  TCustomListView::DestroyWnd();
+}
+
+void TvxCustomInnerShellListView::Reload() {
+  producer_->ClearItems();
+  if (!HandleAllocated() || !IsWindow(Handle())) return;
+  if (root_->IsValid() && root_->ShellFolder())
+    producer_->LoadFolder(root_->ShellFolder(), root_->Pidl(), 10);
+  else
+    Items()->SetCount(0);
+  // Watched with what lies below: some shells report a change inside a
+  // folder watched on its own only when the folder itself changes.
+  if (options_->TrackShellChanges())
+    vxShellStartChangeNotify(producer_->FolderList(), Handle(), VXSM_SHELLCHANGE, true, changeRegistration_);
+  else
+    vxShellStopChangeNotify(changeRegistration_);
+  Invalidate();
+}
+
+void TvxCustomInnerShellListView::RebuildColumns() {
+  if (ViewStyle() != vsReport) return;
+  Columns()->Clear();
+  const TvxShellDetails& details = producer_->Columns();
+  for (int i = 0; i < details.Count(); ++i) {
+    TListColumn* column = Columns()->Add();
+    column->SetCaption(details.Items(i).Text);
+    column->SetAlignment(details.Items(i).Alignment);
+    column->SetWidth(details.Items(i).Width);
+  }
+}
+
+bool TvxCustomInnerShellListView::OwnerDataFetch(TListItem* item, TItemRequest request) {
+  {
+    producer_->LockRead();
+    TScopeExit unlock([this] { producer_->UnlockRead(); });
+    if (item->Index() >= producer_->ItemCount()) return true;
+    TvxShellItemInfo* info = producer_->Items(item->Index());
+    info->FetchInfo(producer_->FolderIntf(), producer_->FolderList());
+    item->SetCaption(vdWideToAnsiString(info->DisplayName, CP_ACP));
+    item->SetImageIndex(info->ClosedIcon);
+    if (ViewStyle() == vsReport) {
+      if (info->DetailTexts.Count() == 0)
+        vxShellFetchItemDetails(info, Handle(), producer_->FolderIntf(), producer_->Columns());
+      for (int i = 0; i < info->DetailTexts.Count(); ++i) item->SubItems()->Add(info->DetailTexts[i]);
+    }
+    item->SetCut(info->HiddenFlag);
+    if (request & irImage) item->SetOverlayIndex(vxShellOverlayIndex(info));
+    // The gatherer holds it at the moment: it reports when done.
+    if (!info->InfoFetched()) producer_->RequestItemInfo(item->Index(), vxHighPriority);
+  }
+  TCustomListView::OwnerDataFetch(item, request);
+  return true;
+}
+
+int TvxCustomInnerShellListView::OwnerDataFind(TItemFind find, const String& findString, TPoint findPosition,
+                                               void* findData, int startIndex, TSearchDirection direction, bool wrap) {
+  const int found = TCustomListView::OwnerDataFind(find, findString, findPosition, findData, startIndex, direction, wrap);
+  if (found >= 0 || (find != ifPartialString && find != ifExactString)) return found;
+  producer_->LockRead();
+  TScopeExit unlock([this] { producer_->UnlockRead(); });
+  const int count = producer_->ItemCount();
+  if (count == 0) return -1;
+  const int start = std::clamp(startIndex, 0, count - 1);
+  auto matches = [&](int index) {
+    String name = vdWideToAnsiString(producer_->Items(index)->DisplayName, CP_ACP);
+    if (find == ifPartialString) name = name.substr(0, findString.size());
+    return AnsiCompareText(name, findString) == 0;
+  };
+  for (int i = start; i < count; ++i)
+    if (matches(i)) return i;
+  if (wrap)
+    for (int i = 0; i < start; ++i)
+      if (matches(i)) return i;
+  return -1;
+}
+
+void TvxCustomInnerShellListView::WMItemsFetched(TMessage& m) {
+  Items()->SetCount(int(m.WParam));
+  SetItemIndex(-1);
+}
+
+void TvxCustomInnerShellListView::WMItemUpdated(TMessage& m) { UpdateItems(int(m.WParam), int(m.WParam)); }
+
+void TvxCustomInnerShellListView::WMOptionsChanged(TMessage&) {
+  if (!IsLoading()) Reload();
+}
+
+void TvxCustomInnerShellListView::WMRefreshFolder(TMessage& m) {
+  auto lists = reinterpret_cast<PCItemIDList*>(m.WParam);
+  HandleShellChange(LONG(m.LParam), lists ? lists[0] : nullptr, lists ? lists[1] : nullptr);
+}
+
+void TvxCustomInnerShellListView::WMNavigate(TMessage& m) { Navigate(reinterpret_cast<PCItemIDList>(m.WParam)); }
+
+void TvxCustomInnerShellListView::WMRootChanged(TMessage& m) {
+  TComponent* parent = Parent();
+  if (!(parent && parent->IsLoading())) root_->AssignQuietly(reinterpret_cast<TvxCustomShellRoot*>(m.WParam));
+}
+
+void TvxCustomInnerShellListView::WMShellChange(TMessage& m) {
+  LONG event = 0;
+  PItemIDList list1 = nullptr;
+  PItemIDList list2 = nullptr;
+  if (!vxShellReadChangeNotification(m, event, list1, list2)) return;
+  TScopeExit freeLists([&] {
+    vxPidlFree(list1);
+    vxPidlFree(list2);
+  });
+  HandleShellChange(event, list1, list2);
+}
+
+void TvxCustomInnerShellListView::HandleShellChange(LONG event, PCItemIDList list1, PCItemIDList list2) {
+  if (shellChangeGuard_) return;
+  shellChangeGuard_ = true;
+  {
+    TScopeExit done([this] { shellChangeGuard_ = false; });
+    Reload();
+  }
+  if (OnShellChange) OnShellChange(this, event, list1, list2);
+}
+
+void TvxCustomInnerShellListView::Navigate(PCItemIDList list) {
+  if (vxPidlsEqual(list, producer_->FolderList())) return;
+  Items()->BeginUpdate();
+  {
+    TScopeExit endUpdate([this] { Items()->EndUpdate(); });
+    if (OnFolderEntering) {
+      WideString path;
+      TvxComPtr<IShellFolder> desktop;
+      STRRET name{};
+      if (SUCCEEDED(SHGetDesktopFolder(&desktop)) && desktop &&
+          SUCCEEDED(desktop->GetDisplayNameOf(vxNativePidl(list), SHGDN_FORPARSING, &name)))
+        path = vxShellStrRetToText(name, list);
+      OnFolderEntering(this, list, path);
+    }
+    root_->SetRootPidl(list);
+  }
+  if (OnFolderEntered) OnFolderEntered(this, root_->Pidl(), root_->ParsingPath());
+}
+
+void TvxCustomInnerShellListView::BrowseParent() {
+  PItemIDList parent = vxPidlParent(producer_->FolderList());
+  TScopeExit freeParent([parent] { vxPidlFree(parent); });
+  Navigate(parent);
+}
+
+void TvxCustomInnerShellListView::EnterFolder(TvxShellItemInfo* item) {
+  if (!item->FolderFlag) return;
+  PItemIDList list = vxPidlConcat(producer_->FolderList(), item->RelativeList());
+  TScopeExit freeList([list] { vxPidlFree(list); });
+  Navigate(list);
+}
+
+void TvxCustomInnerShellListView::ExecuteItem(TvxShellItemInfo* item) {
+  PItemIDList list = vxPidlConcat(producer_->FolderList(), item->RelativeList());
+  TScopeExit freeList([list] { vxPidlFree(list); });
+  bool handled = false;
+  if (OnItemLaunching) OnItemLaunching(this, list, handled);
+  if (handled) return;
+  SHELLEXECUTEINFOA info{};
+  info.cbSize = sizeof(info);
+  info.fMask = SEE_MASK_INVOKEIDLIST;
+  info.hwnd = Handle();
+  info.lpIDList = const_cast<void*>(static_cast<const void*>(list));
+  info.nShow = SW_SHOW;
+  ShellExecuteExA(&info);
+}
+
+bool TvxCustomInnerShellListView::CompareFolders(TvxShellFolder* a, TvxShellFolder* b, int& result) {
+  if (!OnCompareFolders) return false;
+  OnCompareFolders(this, a, b, result);
+  return true;
+}
+
+void TvxCustomInnerShellListView::RefreshKeepingFocus() {
+  PItemIDList kept = nullptr;
+  if (!MultiSelect()) {
+    const int index = ItemIndex();
+    producer_->LockRead();
+    if (index >= 0 && index < producer_->ItemCount()) kept = vxPidlCopy(producer_->Items(index)->RelativeList());
+    producer_->UnlockRead();
+  }
+  TScopeExit freeKept([&] { vxPidlFree(kept); });
+  Reload();
+  if (!kept) return;
+  const int index = producer_->IndexOfPidl(kept);
+  if (index >= 0 && index < Items()->Count()) SetItemIndex(index);
+}
+
+void TvxCustomInnerShellListView::KeyDown(uint16_t& key, TShiftState shift) {
+  TCustomListView::KeyDown(key, shift);
+  if (IsEditing()) return;
+  if (key == VK_BACK && options_->AutoNavigate())
+    BrowseParent();
+  else if (key == VK_RETURN)
+    DblClick();
+  else if (key == VK_F5)
+    RefreshKeepingFocus();
+}
+
+void TvxCustomInnerShellListView::DblClick() {
+  const int index = ItemIndex();
+  if (!options_->AutoNavigate() || index < 0) return;
+  TvxShellItemInfo* item = nullptr;
+  bool folder = false;
+  {
+    producer_->LockRead();
+    TScopeExit unlock([this] { producer_->UnlockRead(); });
+    if (index >= producer_->ItemCount()) return;
+    item = producer_->Items(index);
+    folder = item->FolderFlag;
+    if (!folder) {
+      if (options_->AutoExecute()) ExecuteItem(item);
+      return;
+    }
+  }
+  // Entering reloads the producer: outside its lock.
+  EnterFolder(item);
+}
+
+bool TvxCustomInnerShellListView::CanEdit(TListItem* item) {
+  if (item) {
+    producer_->LockRead();
+    TScopeExit unlock([this] { producer_->UnlockRead(); });
+    if (item->Index() >= producer_->ItemCount() || !producer_->Items(item->Index())->RenameFlag) return false;
+  }
+  return TCustomListView::CanEdit(item);
+}
+
+void TvxCustomInnerShellListView::Edit(TListItem* item, String& s) {
+  TCustomListView::Edit(item, s);
+  if (item->Index() >= producer_->ItemCount()) return;
+  TvxShellItemInfo* info = producer_->Items(item->Index());
+  const WideString name = vdAnsiToWideString(s, CP_ACP);
+  LPITEMIDLIST renamed = nullptr;
+  if (FAILED(producer_->FolderIntf()->SetNameOf(Handle(), vxNativePidl(info->RelativeList()),
+                                                reinterpret_cast<LPCWSTR>(name.c_str()),
+                                                SHGDN_INFOLDER | SHGDN_FORPARSING, &renamed)) ||
+      !renamed)
+    return;
+  producer_->LockWrite();
+  info->Rename(producer_->FolderIntf(), producer_->FolderList(), reinterpret_cast<PCItemIDList>(renamed));
+  producer_->UnlockWrite();
+  vxPidlFree(renamed);
+}
+
+String TvxCustomInnerShellListView::GetInfoTip(TListItem* item) {
+  char buffer[1024] = {};
+  producer_->GetInfoTip(Handle(), item->Index(), buffer, int(sizeof(buffer)));
+  return String(buffer);
+}
+
+void TvxCustomInnerShellListView::Dispatch(TMessage& m) {
+  if (destroying_) return TCustomListView::Dispatch(m);
+  using B = TBaseCall;
+  using V = TvxCustomInnerShellListView;
+  static constexpr TMessageEntry<TvxCustomInnerShellListView> table[] = {
+      {VXSM_ITEMSFETCHED, B::Instead, &V::WMItemsFetched},   {VXSM_ITEMUPDATED, B::Instead, &V::WMItemUpdated},
+      {VXSM_OPTIONSCHANGED, B::Instead, &V::WMOptionsChanged}, {VXSM_REFRESHFOLDER, B::Instead, &V::WMRefreshFolder},
+      {VXSM_NAVIGATE, B::Instead, &V::WMNavigate},           {VXSM_ROOTCHANGED, B::Instead, &V::WMRootChanged},
+      {VXSM_SHELLCHANGE, B::Instead, &V::WMShellChange},
+  };
+  DispatchMessageTable<TCustomListView>(this, table, m);
 }

@@ -9,6 +9,7 @@
 // taken for a typed one (its '?' stand-ins would match anything).
 #pragma once
 
+#include "platform/ui/ListView.h"
 #include "shell/vxShellCommon.h"
 #include "shell/vxShellListViewText.h"
 
@@ -51,3 +52,164 @@ void vxShellFreeSpecialFolders();
 
 void vxShellListViewInitialize();
 void vxShellListViewFinalize();
+
+// --- Change notification ------------------------------------------------------
+
+// A view's registration with the shell's change notification: the id the
+// shell gave (0 for none) and the watched absolute list (owned).
+struct TvxShellChangeRegistration {
+  ULONG Id = 0;
+  PItemIDList Watched = nullptr;
+};
+
+// Watches list (the folder, and with recursive everything below it) for the
+// changes a view follows; the shell tells window by message. Watching the
+// list already watched keeps the registration.
+void vxShellStartChangeNotify(PCItemIDList list, HWND window, UINT message, bool recursive,
+                              TvxShellChangeRegistration& registration);
+void vxShellStopChangeNotify(TvxShellChangeRegistration& registration);
+// The event and two lists (copies owned by the caller, either may be
+// nullptr) of a change message; false when the shell gives none.
+bool vxShellReadChangeNotification(const TMessage& message, LONG& event, PItemIDList& list1, PItemIDList& list2);
+// The zero-based overlay image of an item (a link, a share), -1 for none.
+int vxShellOverlayIndex(TvxShellItemInfo* item);
+
+// --- The inner list view ----------------------------------------------------------
+
+
+
+class TvxCustomInnerShellListView;
+
+// What the list view adds to the options: a double click or Enter opens a
+// folder and Backspace goes up (AutoNavigate); it runs anything else
+// (AutoExecute).
+class TvxShellListViewOptions : public TvxShellOptions {
+ public:
+  explicit TvxShellListViewOptions(TWinControl* owner) : TvxShellOptions(owner) {}
+  const char* ClassName() const override { return "TvxShellListViewOptions"; }
+  void Assign(const TPersistent* source) override;
+
+  bool AutoNavigate() const { return autoNavigate_; }
+  void SetAutoNavigate(bool value) { autoNavigate_ = value; }
+  bool AutoExecute() const { return autoExecute_; }
+  void SetAutoExecute(bool value) { autoExecute_ = value; }
+
+ private:
+  bool autoNavigate_ = true;
+  bool autoExecute_ = true;
+};
+
+// The items of the list's folder.
+class TvxShellListViewProducer : public TvxCustomItemProducer {
+ public:
+  explicit TvxShellListViewProducer(TvxCustomInnerShellListView* view);
+  ~TvxShellListViewProducer() override { ClearItems(); }
+  const char* ClassName() const override { return "TvxShellListViewProducer"; }
+
+  bool UsesBackgroundInfo() override { return true; }
+  bool CanAddFolder(TvxShellFolder* item) override;
+  bool CompareFolders(TvxShellFolder* a, TvxShellFolder* b, int& result) override;
+  uint32_t EnumFlags() override;
+  TvxShellItemsInfoGatherer* InfoGatherer() override;
+  bool ShowsInfoTips() override;
+  void BuildDetails(IShellFolder* folder, int charWidth) override;
+  void NotifyItemUpdated(const TvxInfoRequest& request) override;
+
+ private:
+  TvxCustomInnerShellListView* view_;
+};
+
+class TvxShellListRoot : public TvxCustomShellRoot {
+ public:
+  explicit TvxShellListRoot(TvxCustomInnerShellListView* view);
+  const char* ClassName() const override { return "TvxShellListRoot"; }
+  void RootUpdated() override;
+
+ private:
+  TvxCustomInnerShellListView* view_;
+};
+
+// The events of both inner views.
+using TvxShellAddFolderEvent = std::function<void(TObject* sender, TvxShellFolder* folder, bool& accept)>;
+using TvxShellChangeEvent =
+    std::function<void(TObject* sender, LONG event, PCItemIDList list1, PCItemIDList list2)>;
+using TvxShellRootSwitchedEvent = std::function<void(TObject* sender, TvxCustomShellRoot* root)>;
+using TvxShellCompareFoldersEvent =
+    std::function<void(TObject* sender, TvxShellFolder* a, TvxShellFolder* b, int& result)>;
+using TvxShellItemLaunchingEvent = std::function<void(TObject* sender, PCItemIDList list, bool& handled)>;
+using TvxShellFolderEvent = std::function<void(TObject* sender, PCItemIDList list, const WideString& path)>;
+
+// An owner-data list of one folder's items: the first rows come complete
+// with the load, the rest from the gatherer, and a row about to be drawn at
+// once. It opens folders, runs files, renames in place and reloads on the
+// shell's change notification for its folder.
+class TvxCustomInnerShellListView : public TCustomListView {
+ public:
+  explicit TvxCustomInnerShellListView(TComponent* owner);
+  ~TvxCustomInnerShellListView() override;
+  const char* ClassName() const override { return "TvxCustomInnerShellListView"; }
+
+  TvxShellListRoot* Root() { return root_.get(); }
+  TvxShellListViewOptions* Options() { return options_.get(); }
+  TvxShellListViewProducer* Producer() { return producer_.get(); }
+  TvxShellItemsInfoGatherer* Gatherer() { return gatherer_.get(); }
+
+  void Reload();
+  void BrowseParent();
+  void EnterFolder(TvxShellItemInfo* item);
+  void RefreshKeepingFocus();
+  virtual void ExecuteItem(TvxShellItemInfo* item);
+  virtual bool CompareFolders(TvxShellFolder* a, TvxShellFolder* b, int& result);
+  virtual void Navigate(PCItemIDList list);
+
+  TvxShellAddFolderEvent OnAddFolder;
+  TvxShellChangeEvent OnShellChange;
+  TvxShellCompareFoldersEvent OnCompareFolders;
+  TvxShellItemLaunchingEvent OnItemLaunching;
+  TvxShellFolderEvent OnFolderEntering;
+  TvxShellFolderEvent OnFolderEntered;
+  TvxShellRootSwitchedEvent OnRootSwitched;
+
+  void Dispatch(TMessage& message) override;
+
+ protected:
+  void CreateWnd() override;
+  void DestroyWnd() override;
+  void KeyDown(uint16_t& key, TShiftState shift) override;
+  void DblClick() override;
+  bool OwnerDataFetch(TListItem* item, TItemRequest request) override;
+  int OwnerDataFind(TItemFind find, const String& findString, TPoint findPosition, void* findData, int startIndex,
+                    TSearchDirection direction, bool wrap) override;
+  bool CanEdit(TListItem* item) override;
+  void Edit(TListItem* item, String& s) override;
+  String GetInfoTip(TListItem* item) override;
+
+ private:
+  friend class TvxShellListViewProducer;
+  friend class TvxShellListRoot;
+  void RebuildColumns();
+  void HandleShellChange(LONG event, PCItemIDList list1, PCItemIDList list2);
+  void WMItemsFetched(TMessage& m);
+  void WMItemUpdated(TMessage& m);
+  void WMOptionsChanged(TMessage& m);
+  void WMRefreshFolder(TMessage& m);
+  void WMNavigate(TMessage& m);
+  void WMRootChanged(TMessage& m);
+  void WMShellChange(TMessage& m);
+
+  std::unique_ptr<TvxShellItemsInfoGatherer> gatherer_;
+  std::unique_ptr<TvxShellListViewProducer> producer_;
+  std::unique_ptr<TvxShellListViewOptions> options_;
+  std::unique_ptr<TvxShellListRoot> root_;
+  HIMAGELIST systemLargeImages_ = nullptr;
+  HIMAGELIST systemSmallImages_ = nullptr;
+  TvxShellChangeRegistration changeRegistration_;
+  bool shellChangeGuard_ = false;
+  bool destroying_ = false;
+};
+
+class TvxInnerShellListView : public TvxCustomInnerShellListView {
+ public:
+  using TvxCustomInnerShellListView::TvxCustomInnerShellListView;
+  const char* ClassName() const override { return "TvxInnerShellListView"; }
+};

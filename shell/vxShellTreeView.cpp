@@ -1,0 +1,554 @@
+#include "shell/vxShellTreeView.h"
+
+namespace {
+
+String AnsiName(const WideString& name) { return vdWideToAnsiString(name, CP_ACP); }
+
+// Whether list lies in or below root. The shell compares the items: two
+// parses of one path need not give the same bytes.
+bool IsBelowRoot(PCItemIDList root, PCItemIDList list) {
+  const int rootCount = vxPidlItemCount(root);
+  if (vxPidlItemCount(list) < rootCount) return false;
+  if (rootCount == 0) return true;
+  PItemIDList prefix = vxPidlCopy(list);
+  for (int count = vxPidlItemCount(list); count > rootCount; --count) {
+    PItemIDList parent = vxPidlParent(prefix);
+    vxPidlFree(prefix);
+    prefix = parent;
+  }
+  TScopeExit freePrefix([&] { vxPidlFree(prefix); });
+  TvxComPtr<IShellFolder> desktop = vxShellGetDesktopFolder();
+  return uint16_t(desktop->CompareIDs(0, vxNativePidl(root), vxNativePidl(prefix))) == 0;
+}
+
+}  // namespace
+
+// --- Producers ----------------------------------------------------------------------
+
+TvxShellTreeItemProducer::TvxShellTreeItemProducer(TvxCustomInnerShellTreeView* view)
+    : TvxCustomItemProducer(view), view_(view) {
+  view_->producers_.Add(this);
+}
+
+TvxShellTreeItemProducer::~TvxShellTreeItemProducer() {
+  ClearItems();
+  view_->producers_.Remove(this);
+}
+
+bool TvxShellTreeItemProducer::UsesBackgroundInfo() { return !view_->selectingPath_; }
+
+bool TvxShellTreeItemProducer::CanAddFolder(TvxShellFolder* item) {
+  bool accept = true;
+  if (view_->OnAddFolder) view_->OnAddFolder(view_, item, accept);
+  return accept;
+}
+
+uint32_t TvxShellTreeItemProducer::EnumFlags() { return view_->options_->EnumFlags(); }
+TvxShellItemsInfoGatherer* TvxShellTreeItemProducer::InfoGatherer() { return view_->gatherer_.get(); }
+bool TvxShellTreeItemProducer::ShowsInfoTips() { return view_->showInfoTips_; }
+
+void TvxShellTreeItemProducer::PrepareItem(TvxShellItemInfo* item) {
+  item->FetchInfo(FolderIntf(), FolderList());
+  ItemInfoFetched(item);
+}
+
+void TvxShellTreeItemProducer::ItemInfoFetched(TvxShellItemInfo* item) {
+  // A removable drive keeps the button its folder flag gave it: asking it
+  // for children would spin up (or prompt for) the medium.
+  if (!item->RemovableFlag) item->ChildrenFlag = vxShellHasSubItems(FolderIntf(), item->AbsoluteList(), EnumFlags());
+}
+
+void TvxShellTreeItemProducer::SendToView(UINT message, WPARAM wParam) {
+  if (Node && view_->HandleAllocated()) SendMessageA(view_->Handle(), message, wParam, LPARAM(Node));
+}
+
+void TvxShellTreeItemProducer::NotifyItemsFetched(int count) { SendToView(VXSM_ITEMSFETCHED, WPARAM(count)); }
+void TvxShellTreeItemProducer::NotifyItemRemoved(int index) { SendToView(VXSM_ITEMREMOVED, WPARAM(index)); }
+void TvxShellTreeItemProducer::NotifyItemAdded(int index) { SendToView(VXSM_ITEMADDED, WPARAM(index)); }
+
+void TvxShellTreeItemProducer::NotifyItemUpdated(const TvxInfoRequest& request) {
+  // From the gatherer's thread: posted, and the node may be gone when it
+  // arrives, so the view looks it up among the live producers.
+  if (Node && view_->HandleAllocated())
+    PostMessageA(view_->Handle(), VXSM_ITEMUPDATED, WPARAM(request.Index), LPARAM(this));
+}
+
+// --- Root -----------------------------------------------------------------------------
+
+TvxShellTreeRoot::TvxShellTreeRoot(TvxCustomInnerShellTreeView* view) : TvxCustomShellRoot(view, nullptr), view_(view) {}
+
+void TvxShellTreeRoot::RootUpdated() {
+  TvxCustomShellRoot::RootUpdated();
+  view_->RootWasUpdated();
+}
+
+// --- The view ---------------------------------------------------------------------------
+
+TvxCustomInnerShellTreeView::TvxCustomInnerShellTreeView(TComponent* owner) : TCustomTreeView(owner) {
+  gatherer_ = std::make_unique<TvxShellItemsInfoGatherer>(this);
+  root_ = std::make_unique<TvxShellTreeRoot>(this);
+  root_->OnChange = [this](TObject* sender) { RootChanged(sender); };
+  options_ = std::make_unique<TvxShellOptions>(this);
+  options_->OnShowToolTipChanged = [this](TObject*) {
+    SetToolTips(options_->ShowToolTip());
+    UpdateStyle();
+  };
+  SHFILEINFOA info{};
+  systemSmallImages_ = HIMAGELIST(vxShellGetFileInfo("C:\\", 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
+  if (systemSmallImages_) {
+    ImageList_SetBkColor(systemSmallImages_, CLR_NONE);
+    SetImages(systemSmallImages_);
+  }
+  SetRightClickSelect(true);
+  // A new window is filled again from the shell, not from the old nodes.
+  SetSaveNodesOnRecreate(false);
+}
+
+TvxCustomInnerShellTreeView::~TvxCustomInnerShellTreeView() {
+  destroying_ = true;
+  vxShellStopChangeNotify(changeRegistration_);
+  TList* list = producers_.LockList();
+  for (int i = 0; i < list->Count(); ++i) static_cast<TvxShellTreeItemProducer*>(list->Items(i))->CancelInfoRequests();
+  producers_.UnlockList();
+  Items()->Clear();
+  gatherer_->StopThread();
+}
+
+TvxShellTreeItemProducer* TvxCustomInnerShellTreeView::ProducerOf(TTreeNode* node) const {
+  return node ? static_cast<TvxShellTreeItemProducer*>(node->Data()) : nullptr;
+}
+
+void TvxCustomInnerShellTreeView::CreateParams(TCreateParams& params) {
+  TCustomTreeView::CreateParams(params);
+  if (showInfoTips_) params.Style = (params.Style & ~DWORD(TVS_NOTOOLTIPS)) | TVS_INFOTIP;
+}
+
+void TvxCustomInnerShellTreeView::CreateWnd() {
+  TCustomTreeView::CreateWnd();
+  if (IsLoading()) return;
+  if (!root_->Pidl()) root_->CheckRoot();
+  FillNode(nullptr, false);
+}
+
+void TvxCustomInnerShellTreeView::DestroyWnd() {
+  vxShellStopChangeNotify(changeRegistration_);
+  TCustomTreeView::DestroyWnd();
+}
+
+void TvxCustomInnerShellTreeView::Loaded() {
+  TCustomTreeView::Loaded();
+  if (!root_->Pidl()) root_->CheckRoot();
+  FillNode(nullptr, false);
+}
+
+void TvxCustomInnerShellTreeView::RootWasUpdated() {
+  Items()->Clear();
+  FillNode(nullptr, false);
+  if (OnRootSwitched) OnRootSwitched(this, root_.get());
+}
+
+void TvxCustomInnerShellTreeView::RootChanged(TObject*) {
+  // The linked controls take the new root (none linked yet).
+}
+
+void TvxCustomInnerShellTreeView::Delete(TTreeNode* node) {
+  TCustomTreeView::Delete(node);
+  delete ProducerOf(node);
+  node->SetData(nullptr);
+}
+
+void TvxCustomInnerShellTreeView::FillNode(TTreeNode* node, bool refresh) {
+  if (IsLoading() || !HandleAllocated() || !IsWindow(Handle()) || !root_->IsValid()) return;
+  if (!node) {
+    TTreeNode* first = Items()->GetFirstNode();
+    if (first && first->Data()) {
+      Items()->Clear();
+      first = nullptr;
+    }
+    if (!first) first = Items()->Add(nullptr, String());
+    first->SetData(new TvxShellTreeItemProducer(this));
+    node = first;
+  }
+  if (refresh && node->Parent()) {
+    TvxShellTreeItemProducer* parent = ProducerOf(node->Parent());
+    if (PCItemIDList list = NodePidl(node))
+      node->SetHasChildren(vxShellHasSubItems(parent->FolderIntf(), list, parent->EnumFlags()));
+  } else {
+    node->SetHasChildren(true);
+    CanExpand(node);
+  }
+  UpdateChangeNotification(nullptr);
+}
+
+bool TvxCustomInnerShellTreeView::CanExpand(TTreeNode* node) {
+  if (node->Count() == 0 && !LoadChildren(node)) return false;
+  return TCustomTreeView::CanExpand(node);
+}
+
+bool TvxCustomInnerShellTreeView::LoadChildren(TTreeNode* node) {
+  TvxShellTreeItemProducer* producer = ProducerOf(node);
+  if (!producer) return false;
+  TvxComPtr<IShellFolder> folder;
+  TvxComPtr<IShellFolder> parentFolder;
+  PItemIDList list = nullptr;
+  TScopeExit freeList([&] { vxPidlFree(list); });
+  if (TTreeNode* parentNode = node->Parent()) {
+    TvxShellTreeItemProducer* parent = ProducerOf(parentNode);
+    parent->LockRead();
+    TScopeExit unlock([parent] { parent->UnlockRead(); });
+    const int index = node->Index();
+    if (index >= parent->ItemCount()) return false;
+    TvxShellItemInfo* item = parent->Items(index);
+    node->SetHasChildren(item->FolderFlag);
+    if (!item->FolderFlag) return false;
+    parentFolder = parent->FolderIntf();
+    if (FAILED(parentFolder->BindToObject(vxNativePidl(item->RelativeList()), nullptr, IID_IShellFolder,
+                                          reinterpret_cast<void**>(folder.GetAddressOf()))))
+      return false;
+    list = vxPidlConcat(parent->FolderList(), item->RelativeList());
+  } else {
+    folder = root_->ShellFolder();
+    list = vxPidlCopy(root_->Pidl());
+  }
+  if (!folder) return false;
+  producer->Node = node;
+  SHFILEINFOA info{};
+  vxShellGetFileInfo(list, 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_DISPLAYNAME | SHGFI_PIDL);
+  node->SetText(parentFolder ? AnsiName(vxShellGetItemName(parentFolder.Get(), vxPidlLastItem(list)))
+                             : String(info.szDisplayName));
+  node->SetImageIndex(info.iIcon);
+  SHFILEINFOA open{};
+  vxShellGetFileInfo(list, 0, &open, sizeof(open), SHGFI_SYSICONINDEX | SHGFI_OPENICON | SHGFI_PIDL);
+  node->SetSelectedIndex(open.iIcon);
+  producer->LoadFolder(folder.Get(), list, 0);
+  return node->Count() > 0;
+}
+
+void TvxCustomInnerShellTreeView::ShowItem(TTreeNode* node, TvxShellItemInfo* item) {
+  node->SetText(AnsiName(item->DisplayName));
+  node->SetImageIndex(item->ClosedIcon);
+  node->SetSelectedIndex(item->OpenIcon);
+  node->SetHasChildren(item->ChildrenFlag);
+  node->SetCut(item->HiddenFlag);
+  node->SetOverlayIndex(vxShellOverlayIndex(item));
+}
+
+void TvxCustomInnerShellTreeView::WMItemsFetched(TMessage& m) {
+  auto* node = reinterpret_cast<TTreeNode*>(m.LParam);
+  const int count = int(m.WParam);
+  if (count == 0) {
+    node->DeleteChildren();
+    node->SetHasChildren(false);
+    return;
+  }
+  TvxShellTreeItemProducer* producer = ProducerOf(node);
+  producer->LockRead();
+  Items()->BeginUpdate();
+  TScopeExit done([&] {
+    Items()->EndUpdate();
+    producer->UnlockRead();
+  });
+  for (int i = 0; i < producer->ItemCount(); ++i) {
+    TvxShellItemInfo* item = producer->Items(i);
+    if (!item->InfoFetched() && producer->UsesBackgroundInfo()) producer->RequestItemInfo(i, vxNormalPriority);
+    TTreeNode* child = Items()->AddChildObject(node, String(), new TvxShellTreeItemProducer(this));
+    ShowItem(child, item);
+  }
+  if (node->Count() == 0) node->SetHasChildren(false);
+}
+
+void TvxCustomInnerShellTreeView::WMItemUpdated(TMessage& m) {
+  // The producer may have gone with its node since the gatherer posted.
+  auto* producer = reinterpret_cast<TvxShellTreeItemProducer*>(m.LParam);
+  TList* list = producers_.LockList();
+  const bool alive = list->IndexOf(producer) >= 0;
+  producers_.UnlockList();
+  if (!alive || !producer->Node) return;
+  TTreeNode* node = producer->Node;
+  const int index = int(m.WParam);
+  if (index >= node->Count()) return;
+  producer->LockRead();
+  TScopeExit unlock([producer] { producer->UnlockRead(); });
+  if (index < producer->ItemCount()) ShowItem(node->Item(index), producer->Items(index));
+}
+
+void TvxCustomInnerShellTreeView::WMItemRemoved(TMessage& m) {
+  auto* node = reinterpret_cast<TTreeNode*>(m.LParam);
+  if (int(m.WParam) < node->Count()) node->Item(int(m.WParam))->Delete();
+}
+
+void TvxCustomInnerShellTreeView::WMItemAdded(TMessage& m) {
+  auto* node = reinterpret_cast<TTreeNode*>(m.LParam);
+  TvxShellTreeItemProducer* producer = ProducerOf(node);
+  producer->LockRead();
+  TScopeExit unlock([producer] { producer->UnlockRead(); });
+  if (int(m.WParam) >= producer->ItemCount()) return;
+  TTreeNode* child = Items()->AddChildObject(node, String(), new TvxShellTreeItemProducer(this));
+  ShowItem(child, producer->Items(int(m.WParam)));
+}
+
+void TvxCustomInnerShellTreeView::WMOptionsChanged(TMessage&) {
+  if (!IsLoading()) FillNode(nullptr, false);
+}
+
+void TvxCustomInnerShellTreeView::WMRefreshFolder(TMessage& m) {
+  // One folder again (after a drop on it): its children are loaded anew.
+  auto* node = reinterpret_cast<TTreeNode*>(m.WParam);
+  if (!node) return;
+  node->DeleteChildren();
+  FillNode(node, false);
+}
+
+PCItemIDList TvxCustomInnerShellTreeView::NodePidl(TTreeNode* node) {
+  if (!node) return nullptr;
+  if (!node->Parent()) return root_->Pidl();
+  TvxShellTreeItemProducer* parent = ProducerOf(node->Parent());
+  parent->LockRead();
+  TScopeExit unlock([parent] { parent->UnlockRead(); });
+  const int index = node->Index();
+  return index < parent->ItemCount() ? parent->Items(index)->AbsoluteList() : nullptr;
+}
+
+TTreeNode* TvxCustomInnerShellTreeView::FindNodeByPidl(PCItemIDList list) {
+  if (!list) return nullptr;
+  root_->EnsureResolved();
+  TTreeNode* node = Items()->GetFirstNode();
+  if (!node || !root_->Pidl()) return nullptr;
+  if (!IsBelowRoot(root_->Pidl(), list)) return nullptr;
+  PCItemIDList rest = list;
+  for (int i = vxPidlItemCount(root_->Pidl()); i > 0; --i) rest = vxPidlNext(rest);
+  for (; vxPidlItemCount(rest) > 0; rest = vxPidlNext(rest)) {
+    TvxShellTreeItemProducer* producer = ProducerOf(node);
+    if (!producer || !producer->Node) return nullptr;
+    PItemIDList first = vxPidlFirstItem(rest);
+    const int index = producer->IndexOfPidl(first);
+    vxPidlFree(first);
+    if (index < 0 || index >= node->Count()) return nullptr;
+    node = node->Item(index);
+  }
+  return node;
+}
+
+void TvxCustomInnerShellTreeView::Change(TTreeNode* node) {
+  TCustomTreeView::Change(node);
+  if (node) FillNode(node, !selectingPath_);
+}
+
+void TvxCustomInnerShellTreeView::SelectPath(PCItemIDList list) {
+  try {
+    vxShellGetDesktopFolder();
+  } catch (const EOleSysError&) {
+    return;
+  }
+  selectingPath_ = true;
+  Items()->BeginUpdate();
+  TScopeExit done([this] {
+    Items()->EndUpdate();
+    selectingPath_ = false;
+    if (TTreeNode* selected = Selected()) PostMessageA(Handle(), TVM_ENSUREVISIBLE, 0, LPARAM(selected->ItemId()));
+  });
+  root_->EnsureResolved();
+  if (vxPidlItemCount(list) < vxPidlItemCount(root_->Pidl())) {
+    root_->SetRootPidl(list);
+    if (TTreeNode* first = Items()->GetFirstNode()) first->SetSelected(true);
+    return;
+  }
+  TTreeNode* node = Items()->GetFirstNode();
+  if (!node) return;
+  node->SetSelected(true);
+  PCItemIDList rest = list;
+  for (int i = vxPidlItemCount(root_->Pidl()); i > 0; --i) rest = vxPidlNext(rest);
+  for (; vxPidlItemCount(rest) > 0; rest = vxPidlNext(rest)) {
+    if (node->Count() == 0) FillNode(node, false);
+    PItemIDList first = vxPidlFirstItem(rest);
+    const int index = ProducerOf(node)->IndexOfPidl(first);
+    vxPidlFree(first);
+    if (index < 0 || index >= node->Count()) break;
+    node = node->Item(index);
+    node->SetSelected(true);
+  }
+}
+
+void TvxCustomInnerShellTreeView::WMNavigate(TMessage& m) { SelectPath(reinterpret_cast<PCItemIDList>(m.WParam)); }
+
+void TvxCustomInnerShellTreeView::WMRootChanged(TMessage& m) {
+  TComponent* parent = Parent();
+  if (!(parent && parent->IsLoading())) root_->AssignQuietly(reinterpret_cast<TvxCustomShellRoot*>(m.WParam));
+}
+
+void TvxCustomInnerShellTreeView::UpdateChangeNotification(TTreeNode* node) {
+  registering_ = true;
+  TScopeExit done([this] { registering_ = false; });
+  if (!node) node = Selected();
+  if (!node) node = Items()->GetFirstNode();
+  if (options_->TrackShellChanges() && node && HandleAllocated())
+    vxShellStartChangeNotify(NodePidl(node), Handle(), VXSM_SHELLCHANGE, true, changeRegistration_);
+  else
+    vxShellStopChangeNotify(changeRegistration_);
+}
+
+void TvxCustomInnerShellTreeView::HandleShellChange(LONG event, PCItemIDList list1, PCItemIDList list2) {
+  if (registering_ || refreshing_) return;
+  if (event == LONG(vxChangeUpdateItem) && !FindNodeByPidl(list1)) return;
+  TScopeExit notify([&] {
+    if (OnShellChange) OnShellChange(this, event, list1, list2);
+  });
+  RefreshTree();
+}
+
+void TvxCustomInnerShellTreeView::RefreshTree() {
+  Items()->BeginUpdate();
+  refreshing_ = true;
+  TWinControl* parent = Parent();
+  const bool parentShown = parent && parent->HandleAllocated();
+  if (parentShown) SendMessageA(parent->Handle(), WM_SETREDRAW, FALSE, 0);
+  TScopeExit done([&] {
+    if (parentShown) {
+      SendMessageA(parent->Handle(), WM_SETREDRAW, TRUE, 0);
+      RedrawWindow(parent->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_ERASE);
+    }
+    refreshing_ = false;
+    Items()->EndUpdate();
+  });
+
+  // What the user sees: the top row, the opened folders (nullptr for the
+  // top node), the selection.
+  const int top = TopItem() ? TopItem()->AbsoluteIndex() : -1;
+  std::vector<PItemIDList> expanded;
+  TScopeExit freeExpanded([&] {
+    for (PItemIDList list : expanded) vxPidlFree(list);
+  });
+  for (TTreeNode* node = Items()->GetFirstNode(); node; node = node->GetNext())
+    if (node->Expanded()) expanded.push_back(node->Parent() ? vxPidlCopy(NodePidl(node)) : nullptr);
+  PItemIDList selected = Selected() ? vxPidlCopy(NodePidl(Selected())) : nullptr;
+  TScopeExit restore([&] {
+    for (PItemIDList list : expanded)
+      if (TTreeNode* node = FindNodeByPidl(list ? list : root_->Pidl())) node->Expand(false);
+    if (top >= 0 && top < Items()->Count()) SetTopItem(Items()->Item(top));
+    if (selected) {
+      while (!FindNodeByPidl(selected) && vxPidlItemCount(selected) > vxPidlItemCount(root_->Pidl())) {
+        PItemIDList up = vxPidlParent(selected);
+        vxPidlFree(selected);
+        selected = up;
+      }
+      if (HandleAllocated()) PostMessageA(Handle(), VXSM_RESELECT, WPARAM(selected), 0);
+      else vxPidlFree(selected);
+    }
+  });
+  Items()->Clear();
+  FillNode(nullptr, false);
+}
+
+void TvxCustomInnerShellTreeView::WMReselect(TMessage& m) {
+  auto list = reinterpret_cast<PItemIDList>(m.WParam);
+  TScopeExit freeList([list] { vxPidlFree(list); });
+  const bool autoExpand = AutoExpand();
+  SetAutoExpand(false);
+  SelectPath(list);
+  SetAutoExpand(autoExpand);
+}
+
+void TvxCustomInnerShellTreeView::WMFullRefresh(TMessage& m) {
+  auto lists = reinterpret_cast<PCItemIDList*>(m.WParam);
+  HandleShellChange(LONG(m.LParam), lists ? lists[0] : nullptr, lists ? lists[1] : nullptr);
+}
+
+void TvxCustomInnerShellTreeView::WMShellChange(TMessage& m) {
+  LONG event = 0;
+  PItemIDList list1 = nullptr;
+  PItemIDList list2 = nullptr;
+  if (!vxShellReadChangeNotification(m, event, list1, list2)) return;
+  TScopeExit freeLists([&] {
+    vxPidlFree(list1);
+    vxPidlFree(list2);
+  });
+  HandleShellChange(event, list1, list2);
+}
+
+void TvxCustomInnerShellTreeView::RefreshFromRoot() {
+  if (!HandleAllocated()) return;
+  root_->EnsureResolved();
+  PCItemIDList lists[2] = {root_->Pidl(), nullptr};
+  SendMessageA(Handle(), VXSM_FULLREFRESH, WPARAM(lists), 0);
+}
+
+void TvxCustomInnerShellTreeView::KeyDown(uint16_t& key, TShiftState shift) {
+  TCustomTreeView::KeyDown(key, shift);
+  if (key == VK_F5) RefreshFromRoot();
+}
+
+bool TvxCustomInnerShellTreeView::CanEdit(TTreeNode* node) {
+  if (!node->Parent()) return false;
+  TvxShellTreeItemProducer* parent = ProducerOf(node->Parent());
+  bool renamable;
+  {
+    parent->LockRead();
+    TScopeExit unlock([parent] { parent->UnlockRead(); });
+    const int index = node->Index();
+    renamable = index < parent->ItemCount() && parent->Items(index)->RenameFlag;
+  }
+  return renamable && TCustomTreeView::CanEdit(node);
+}
+
+void TvxCustomInnerShellTreeView::Edit(TTreeNode* node, String& s) {
+  TCustomTreeView::Edit(node, s);
+  if (!node->Parent()) return;
+  vxShellStopChangeNotify(changeRegistration_);
+  TvxShellTreeItemProducer* parent = ProducerOf(node->Parent());
+  const int index = node->Index();
+  if (index >= parent->ItemCount()) return;
+  TvxShellItemInfo* item = parent->Items(index);
+  const WideString name = vdAnsiToWideString(s, CP_ACP);
+  LPITEMIDLIST renamed = nullptr;
+  const HRESULT result =
+      parent->FolderIntf()->SetNameOf(Handle(), vxNativePidl(item->RelativeList()), reinterpret_cast<LPCWSTR>(name.c_str()),
+                                      SHGDN_INFOLDER | SHGDN_FORPARSING, &renamed);
+  if (FAILED(result)) {
+    s = node->Text();
+    UpdateChangeNotification(nullptr);
+    return;
+  }
+  if (renamed) {
+    parent->LockWrite();
+    item->Rename(parent->FolderIntf(), parent->FolderList(), reinterpret_cast<PCItemIDList>(renamed));
+    parent->UnlockWrite();
+    vxPidlFree(renamed);
+  }
+  FillNode(node, true);
+}
+
+String TvxCustomInnerShellTreeView::GetInfoTip(TTreeNode* node) {
+  if (!node->Parent()) return String();
+  char buffer[1024] = {};
+  ProducerOf(node->Parent())->GetInfoTip(Handle(), node->Index(), buffer, int(sizeof(buffer)));
+  return String(buffer);
+}
+
+void TvxCustomInnerShellTreeView::ApplyShowInfoTips(bool value) {
+  if (showInfoTips_ == value) return;
+  showInfoTips_ = value;
+  UpdateStyle();
+}
+
+void TvxCustomInnerShellTreeView::UpdateStyle() {
+  if (!HandleAllocated()) return;
+  LONG_PTR style = GetWindowLongPtrA(Handle(), GWL_STYLE);
+  style = (style & ~LONG_PTR(TVS_INFOTIP)) | TVS_NOTOOLTIPS;
+  if (showInfoTips_ || options_->ShowToolTip()) style &= ~LONG_PTR(TVS_INFOTIP | TVS_NOTOOLTIPS);
+  if (showInfoTips_) style |= TVS_INFOTIP;
+  SetWindowLongPtrA(Handle(), GWL_STYLE, style);
+}
+
+void TvxCustomInnerShellTreeView::Dispatch(TMessage& m) {
+  using B = TBaseCall;
+  using V = TvxCustomInnerShellTreeView;
+  static constexpr TMessageEntry<TvxCustomInnerShellTreeView> table[] = {
+      {VXSM_ITEMSFETCHED, B::Instead, &V::WMItemsFetched}, {VXSM_ITEMUPDATED, B::Instead, &V::WMItemUpdated},
+      {VXSM_ITEMREMOVED, B::Instead, &V::WMItemRemoved},   {VXSM_ITEMADDED, B::Instead, &V::WMItemAdded},
+      {VXSM_OPTIONSCHANGED, B::Instead, &V::WMOptionsChanged}, {VXSM_REFRESHFOLDER, B::Instead, &V::WMRefreshFolder},
+      {VXSM_NAVIGATE, B::Instead, &V::WMNavigate},         {VXSM_ROOTCHANGED, B::Instead, &V::WMRootChanged},
+      {VXSM_FULLREFRESH, B::Instead, &V::WMFullRefresh},   {VXSM_RESELECT, B::Instead, &V::WMReselect},
+      {VXSM_SHELLCHANGE, B::Instead, &V::WMShellChange},
+  };
+  DispatchMessageTable<TCustomTreeView>(this, table, m);
+}

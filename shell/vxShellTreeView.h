@@ -1,0 +1,145 @@
+// The folder tree: the native tree view over the shell namespace below a
+// root. Each node holds a producer of its children, loaded on the UI
+// thread the first time the node opens (or is selected); the view's
+// gatherer completes items in the background. The shell's change
+// notification for the selected folder (and all below it) rebuilds the
+// tree, keeping the opened folders, the top row and the selection (or its
+// nearest surviving ancestor).
+#pragma once
+
+#include <memory>
+
+#include "platform/ui/TreeView.h"
+#include "shell/vxShellCommon.h"
+#include "shell/vxShellListView.h"
+
+class TvxCustomInnerShellTreeView;
+
+// A node's children.
+class TvxShellTreeItemProducer : public TvxCustomItemProducer {
+ public:
+  explicit TvxShellTreeItemProducer(TvxCustomInnerShellTreeView* view);
+  ~TvxShellTreeItemProducer() override;
+  const char* ClassName() const override { return "TvxShellTreeItemProducer"; }
+
+  bool UsesBackgroundInfo() override;
+  bool CanAddFolder(TvxShellFolder* item) override;
+  uint32_t EnumFlags() override;
+  TvxShellItemsInfoGatherer* InfoGatherer() override;
+  bool ShowsInfoTips() override;
+  void PrepareItem(TvxShellItemInfo* item) override;
+  void ItemInfoFetched(TvxShellItemInfo* item) override;
+  void NotifyItemsFetched(int count) override;
+  void NotifyItemUpdated(const TvxInfoRequest& request) override;
+  void NotifyItemRemoved(int index) override;
+  void NotifyItemAdded(int index) override;
+
+  // The node whose children this holds; set when they are loaded.
+  TTreeNode* Node = nullptr;
+
+ private:
+  void SendToView(UINT message, WPARAM wParam);
+  TvxCustomInnerShellTreeView* view_;
+};
+
+class TvxShellTreeRoot : public TvxCustomShellRoot {
+ public:
+  explicit TvxShellTreeRoot(TvxCustomInnerShellTreeView* view);
+  const char* ClassName() const override { return "TvxShellTreeRoot"; }
+  void RootUpdated() override;
+
+ private:
+  TvxCustomInnerShellTreeView* view_;
+};
+
+class TvxCustomInnerShellTreeView : public TCustomTreeView {
+ public:
+  explicit TvxCustomInnerShellTreeView(TComponent* owner);
+  ~TvxCustomInnerShellTreeView() override;
+  const char* ClassName() const override { return "TvxCustomInnerShellTreeView"; }
+
+  TvxShellTreeRoot* Root() { return root_.get(); }
+  TvxShellOptions* Options() { return options_.get(); }
+  TvxShellItemsInfoGatherer* Gatherer() { return gatherer_.get(); }
+
+  // Without a node: the tree is built again from the root. With a node:
+  // its children are loaded when it has none (with refresh, only its
+  // button is asked again). Then the selected folder is watched.
+  void FillNode(TTreeNode* node, bool refresh);
+  // The node that shows an absolute list; nullptr when none does (yet).
+  TTreeNode* FindNodeByPidl(PCItemIDList list);
+  // The absolute list a node stands for (borrowed); nullptr when gone.
+  PCItemIDList NodePidl(TTreeNode* node);
+  TvxShellTreeItemProducer* ProducerOf(TTreeNode* node) const;
+  // Rebuilds the tree, keeping opened folders, the top row and the
+  // selection (or its nearest ancestor still there).
+  void RefreshTree();
+  // The refresh key: a full refresh as a change of event 0.
+  void RefreshFromRoot();
+  void HandleShellChange(LONG event, PCItemIDList list1, PCItemIDList list2);
+
+  bool ShowInfoTips() const { return showInfoTips_; }
+  void ApplyShowInfoTips(bool value);
+  bool SelectingPath() const { return selectingPath_; }
+
+  TvxShellAddFolderEvent OnAddFolder;
+  TvxShellChangeEvent OnShellChange;
+  TvxShellRootSwitchedEvent OnRootSwitched;
+
+  void Dispatch(TMessage& message) override;
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+  void CreateWnd() override;
+  void DestroyWnd() override;
+  void Loaded() override;
+  void KeyDown(uint16_t& key, TShiftState shift) override;
+  bool CanExpand(TTreeNode* node) override;
+  void Change(TTreeNode* node) override;
+  bool CanEdit(TTreeNode* node) override;
+  void Edit(TTreeNode* node, String& s) override;
+  void Delete(TTreeNode* node) override;
+  String GetInfoTip(TTreeNode* node) override;
+
+ private:
+  friend class TvxShellTreeItemProducer;
+  friend class TvxShellTreeRoot;
+  void RootWasUpdated();
+  bool LoadChildren(TTreeNode* node);
+  // Writes an item's text, images, button, cut state and overlay to node.
+  void ShowItem(TTreeNode* node, TvxShellItemInfo* item);
+  void SelectPath(PCItemIDList list);
+  void UpdateChangeNotification(TTreeNode* node);
+  void UpdateStyle();
+  void RootChanged(TObject* sender);
+  void WMItemsFetched(TMessage& m);
+  void WMItemUpdated(TMessage& m);
+  void WMItemRemoved(TMessage& m);
+  void WMItemAdded(TMessage& m);
+  void WMOptionsChanged(TMessage& m);
+  void WMRefreshFolder(TMessage& m);
+  void WMNavigate(TMessage& m);
+  void WMRootChanged(TMessage& m);
+  void WMFullRefresh(TMessage& m);
+  void WMReselect(TMessage& m);
+  void WMShellChange(TMessage& m);
+
+  // Declared first: the producers cancel their requests with it as they go.
+  std::unique_ptr<TvxShellItemsInfoGatherer> gatherer_;
+  TThreadList producers_;
+  std::unique_ptr<TvxShellTreeRoot> root_;
+  std::unique_ptr<TvxShellOptions> options_;
+  HIMAGELIST systemSmallImages_ = nullptr;
+  TvxShellChangeRegistration changeRegistration_;
+  bool showInfoTips_ = false;
+  bool refreshing_ = false;
+  bool selectingPath_ = false;
+  bool registering_ = false;
+  bool destroying_ = false;
+};
+
+class TvxInnerShellTreeView : public TvxCustomInnerShellTreeView {
+ public:
+  using TvxCustomInnerShellTreeView::TvxCustomInnerShellTreeView;
+  const char* ClassName() const override { return "TvxInnerShellTreeView"; }
+};

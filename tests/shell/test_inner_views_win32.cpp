@@ -1,0 +1,250 @@
+// The inner shell views over a folder tree made for each test: the tree
+// fills a node's children only when it opens, selects a path level by
+// level, and rebuilds itself when the shell reports a folder created,
+// renamed or removed, keeping what was open and moving the selection to
+// the nearest folder still there.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "ShellFixture.h"
+#include "foundation/RealInput.h"
+#include "platform/ui/Forms.h"
+#include "shell/vxShellListView.h"
+#include "shell/vxShellTreeView.h"
+
+namespace {
+
+using real_input::PumpUntil;
+
+// Views\ holds A\A1\, B\ (empty) and note.txt.
+class InnerShellTreeViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Application->Initialize();
+    folder_ = Tree().Path(L"Views");
+    CreateDirectoryW(folder_.c_str(), nullptr);
+    CreateDirectoryW(Path(L"A").c_str(), nullptr);
+    CreateDirectoryW(Path(L"A\\A1").c_str(), nullptr);
+    CreateDirectoryW(Path(L"B").c_str(), nullptr);
+    HANDLE file = CreateFileW(Path(L"note.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    CloseHandle(file);
+
+    form_ = std::make_unique<TForm>(nullptr);
+    form_->SetBounds(40, 40, 320, 360);
+    tree_ = new TvxInnerShellTreeView(form_.get());
+    tree_->Options()->SetShowNonFolders(false);
+    tree_->Root()->SetBrowseFolder(bfCustomPath);
+    tree_->Root()->SetCustomPath(ShellText(folder_));
+    tree_->OnShellChange = [this](TObject*, LONG, PCItemIDList, PCItemIDList) { ++changes_; };
+    tree_->SetParent(form_.get());
+    tree_->SetBounds(8, 8, 280, 300);
+    // Never shown: the windows of other programs may be clicked beside it.
+    tree_->HandleNeeded();
+    real_input::Pump();
+  }
+  void TearDown() override {
+    form_.reset();
+    SHFILEOPSTRUCTW op{};
+    const std::wstring from = folder_ + L'\0';
+    op.wFunc = FO_DELETE;
+    op.pFrom = from.c_str();
+    op.fFlags = FOF_NO_UI;
+    SHFileOperationW(&op);
+  }
+  std::wstring Path(const std::wstring& name) const { return folder_ + L"\\" + name; }
+
+  TTreeNode* Top() { return tree_->Items()->GetFirstNode(); }
+  // The child of node named name; nullptr when none.
+  static TTreeNode* Child(TTreeNode* node, const char* name) {
+    for (int i = 0; node && i < node->Count(); ++i)
+      if (node->Item(i)->Text() == name) return node->Item(i);
+    return nullptr;
+  }
+  static std::vector<String> Names(TTreeNode* node) {
+    std::vector<String> names;
+    for (int i = 0; i < node->Count(); ++i) names.push_back(node->Item(i)->Text());
+    return names;
+  }
+  void Navigate(const std::wstring& path) {
+    TOwnedPidl list = TShellTree::ParsePath(path);
+    SendMessageA(tree_->Handle(), VXSM_NAVIGATE, WPARAM(list.get()), 0);
+    real_input::Pump();
+  }
+  // Tells the shell of a change as a program that made it does.
+  static void Announce(LONG event, const std::wstring& path, const std::wstring& newPath = std::wstring()) {
+    SHChangeNotify(event, SHCNF_PATHW, path.c_str(), newPath.empty() ? nullptr : newPath.c_str());
+  }
+
+  std::wstring folder_;
+  std::unique_ptr<TForm> form_;
+  TvxInnerShellTreeView* tree_ = nullptr;
+  int changes_ = 0;
+};
+
+TEST_F(InnerShellTreeViewTest, FillsChildrenOnlyWhenANodeOpens) {
+  ASSERT_NE(Top(), nullptr);
+  EXPECT_EQ(Top()->Text(), "Views");
+  EXPECT_EQ(Names(Top()), (std::vector<String>{"A", "B"}));
+  TTreeNode* a = Child(Top(), "A");
+  TTreeNode* b = Child(Top(), "B");
+  ASSERT_TRUE(a && b);
+  // A shows its button but holds nothing until it opens.
+  EXPECT_TRUE(a->HasChildren());
+  EXPECT_EQ(a->Count(), 0);
+  EXPECT_GE(a->ImageIndex(), 0);
+
+  a->Expand(false);
+  EXPECT_TRUE(a->Expanded());
+  EXPECT_EQ(Names(a), (std::vector<String>{"A1"}));
+  TTreeNode* a1 = a->Item(0);
+  EXPECT_EQ(a1->Count(), 0);
+  EXPECT_EQ(tree_->FindNodeByPidl(TShellTree::ParsePath(folder_).get()), Top());
+  EXPECT_EQ(tree_->FindNodeByPidl(TShellTree::ParsePath(Path(L"A\\A1")).get()), a1);
+  EXPECT_EQ(tree_->FindNodeByPidl(TShellTree::ParsePath(Tree().Root()).get()), nullptr);
+
+  // Opening empty B loads nothing and takes its button away.
+  b->Expand(false);
+  EXPECT_EQ(b->Count(), 0);
+  EXPECT_FALSE(b->HasChildren());
+}
+
+TEST_F(InnerShellTreeViewTest, SelectsAPathLevelByLevel) {
+  Navigate(Path(L"A\\A1"));
+  ASSERT_NE(tree_->Selected(), nullptr);
+  EXPECT_EQ(tree_->Selected()->Text(), "A1");
+  EXPECT_TRUE(Child(Top(), "A")->Expanded());
+  EXPECT_FALSE(tree_->SelectingPath());
+
+  // A path outside the root re-roots the tree there.
+  Navigate(Tree().Root());
+  ASSERT_NE(Top(), nullptr);
+  EXPECT_NE(Child(Top(), "Views"), nullptr);
+  EXPECT_EQ(tree_->Selected(), Top());
+}
+
+TEST_F(InnerShellTreeViewTest, RebuildsOnShellChangesKeepingWhatWasOpen) {
+  Child(Top(), "A")->Expand(false);
+
+  ASSERT_TRUE(CreateDirectoryW(Path(L"C").c_str(), nullptr));
+  Announce(SHCNE_MKDIR, Path(L"C"));
+  ASSERT_TRUE(PumpUntil([&] { return Child(Top(), "C") != nullptr; })) << "no refresh after a folder was made";
+  EXPECT_GE(changes_, 1);
+  ASSERT_NE(Child(Top(), "A"), nullptr);
+  EXPECT_TRUE(Child(Top(), "A")->Expanded());
+  EXPECT_NE(Child(Child(Top(), "A"), "A1"), nullptr);
+
+  ASSERT_TRUE(MoveFileW(Path(L"C").c_str(), Path(L"D").c_str()));
+  Announce(SHCNE_RENAMEFOLDER, Path(L"C"), Path(L"D"));
+  ASSERT_TRUE(PumpUntil([&] { return Child(Top(), "D") != nullptr; })) << "no refresh after a rename";
+  EXPECT_EQ(Child(Top(), "C"), nullptr);
+
+  // The selected folder goes: the selection moves up to its parent.
+  Navigate(Path(L"A\\A1"));
+  ASSERT_EQ(tree_->Selected()->Text(), "A1");
+  ASSERT_TRUE(RemoveDirectoryW(Path(L"A\\A1").c_str()));
+  Announce(SHCNE_RMDIR, Path(L"A\\A1"));
+  ASSERT_TRUE(PumpUntil([&] {
+    TTreeNode* a = Child(Top(), "A");
+    return a && !Child(a, "A1") && tree_->Selected() == a;
+  })) << "the selection did not move to the surviving parent";
+  EXPECT_FALSE(Child(Top(), "A")->HasChildren());
+}
+
+// An update of an item the tree does not show changes nothing.
+TEST_F(InnerShellTreeViewTest, IgnoresAnUpdateOfAnItemItDoesNotShow) {
+  TTreeNode* top = Top();
+  TOwnedPidl note = TShellTree::ParsePath(Path(L"note.txt"));
+  PCItemIDList lists[2] = {note.get(), nullptr};
+  SendMessageA(tree_->Handle(), VXSM_FULLREFRESH, WPARAM(lists), LPARAM(SHCNE_UPDATEITEM));
+  EXPECT_EQ(changes_, 0);
+  EXPECT_EQ(Top(), top);
+  // F5 rebuilds as a change of event 0.
+  tree_->RefreshFromRoot();
+  EXPECT_EQ(changes_, 1);
+  EXPECT_NE(Top(), nullptr);
+}
+
+// The list over Views\: owner data, rows filled from the producer with the
+// system's icons, folders entered, and a reload when the shell reports a
+// file made in the folder.
+class InnerShellListViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Application->Initialize();
+    folder_ = Tree().Path(L"ListViews");
+    CreateDirectoryW(folder_.c_str(), nullptr);
+    CreateDirectoryW((folder_ + L"\\Sub").c_str(), nullptr);
+    MakeFile(L"readme.txt");
+    MakeFile(L"Sub\\inner.txt");
+    form_ = std::make_unique<TForm>(nullptr);
+    form_->SetBounds(40, 40, 420, 300);
+    list_ = new TvxInnerShellListView(form_.get());
+    list_->SetViewStyle(vsReport);
+    list_->Root()->SetBrowseFolder(bfCustomPath);
+    list_->Root()->SetCustomPath(ShellText(folder_));
+    list_->OnShellChange = [this](TObject*, LONG, PCItemIDList, PCItemIDList) { ++changes_; };
+    list_->SetParent(form_.get());
+    list_->SetBounds(8, 8, 400, 260);
+    list_->HandleNeeded();
+    real_input::Pump();
+  }
+  void TearDown() override {
+    form_.reset();
+    SHFILEOPSTRUCTW op{};
+    const std::wstring from = folder_ + L'\0';
+    op.wFunc = FO_DELETE;
+    op.pFrom = from.c_str();
+    op.fFlags = FOF_NO_UI;
+    SHFileOperationW(&op);
+  }
+  void MakeFile(const std::wstring& name) {
+    HANDLE file = CreateFileW((folder_ + L"\\" + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    CloseHandle(file);
+  }
+  std::vector<String> Captions() {
+    std::vector<String> captions;
+    for (int i = 0; i < list_->Items()->Count(); ++i) captions.push_back(list_->Items()->Item(i)->Caption());
+    return captions;
+  }
+
+  std::wstring folder_;
+  std::unique_ptr<TForm> form_;
+  TvxInnerShellListView* list_ = nullptr;
+  int changes_ = 0;
+};
+
+TEST_F(InnerShellListViewTest, ShowsTheFolderInOwnerDataRows) {
+  EXPECT_TRUE(list_->OwnerData());
+  EXPECT_EQ(Captions(), (std::vector<String>{"Sub", "readme.txt"}));
+  // The window holds only the count; each row comes from the producer.
+  EXPECT_EQ(ListView_GetItemCount(list_->Handle()), 2);
+  // The list fills one item per request: read each before the next.
+  const int folderIcon = list_->Items()->Item(0)->ImageIndex();
+  TListItem* file = list_->Items()->Item(1);
+  EXPECT_GE(file->ImageIndex(), 0);
+  EXPECT_NE(file->ImageIndex(), folderIcon) << "a file shows a folder's icon";
+  EXPECT_EQ(list_->SmallImages(), ListView_GetImageList(list_->Handle(), LVSIL_SMALL));
+  // Report style: the detail columns, the size among the row's texts.
+  EXPECT_GE(list_->Columns()->Count(), 2);
+  EXPECT_GE(file->SubItems()->Count(), 1);
+
+  // Entering the folder and coming back up.
+  TOwnedPidl sub = TShellTree::ParsePath(folder_ + L"\\Sub");
+  SendMessageA(list_->Handle(), VXSM_NAVIGATE, WPARAM(sub.get()), 0);
+  EXPECT_EQ(Captions(), (std::vector<String>{"inner.txt"}));
+  list_->BrowseParent();
+  EXPECT_EQ(Captions(), (std::vector<String>{"Sub", "readme.txt"}));
+}
+
+TEST_F(InnerShellListViewTest, ReloadsWhenTheShellReportsANewFile) {
+  MakeFile(L"added.txt");
+  const std::wstring added = folder_ + L"\\added.txt";
+  SHChangeNotify(SHCNE_CREATE, SHCNF_PATHW, added.c_str(), nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return list_->Items()->Count() == 3; })) << "no reload after a file was made";
+  EXPECT_EQ(changes_, 1);
+  EXPECT_EQ(Captions(), (std::vector<String>{"Sub", "added.txt", "readme.txt"}));
+}
+
+}  // namespace
