@@ -230,6 +230,16 @@ void FillContainer(TComponent& c, TForm&) {
   container.StyleDisabled()->SetBorderColor(clGray);
 }
 
+// Loads a small bitmap file into picture, as a form keeps it.
+void LoadBitmapFile(TLuxGDIPPicture& picture, int width, int height) {
+  TBitmap bitmap;
+  bitmap.SetSize(width, height);
+  TMemoryStream file;
+  bitmap.SaveToStream(file);
+  file.SetPosition(0);
+  picture.ReadData(file);
+}
+
 const StreamCase kCases[] = {
     {"Edit", TEditClass(), nullptr},
     {"Memo", TMemoClass(),
@@ -315,21 +325,19 @@ const StreamCase kCases[] = {
        label.Caption()->SetText("Bienvenu dans l'assistant");
        SetFont(label.Caption()->Font(), "Tahoma", -27, clWhite, fsBold);
        SetFont(label.CaptionShadow()->Font(), "Tahoma", -27, clGray, 0);
+       LoadBitmapFile(*label.Caption()->Picture(), 3, 2);
+       LoadBitmapFile(*label.Fill()->Picture(), 5, 4);
+       LoadBitmapFile(*label.Fill()->BackGroundPicture(), 2, 6);
      }},
     {"SkinController", TvdSkinControllerClass(), nullptr},
     {"PictureContainer", TGDIPPictureContainerClass(),
      [](TComponent& c, TForm&) {
        auto& container = static_cast<TGDIPPictureContainer&>(c);
        if (container.Items()->Count()) return;
-       TBitmap bitmap;
-       bitmap.SetSize(6, 4);
-       TMemoryStream file;
-       bitmap.SaveToStream(file);
-       file.SetPosition(0);
        TPictureItem* item = container.Items()->Add();
        item->SetName("Bandeau");
        item->SetTag(7);
-       item->Picture()->ReadData(file);
+       LoadBitmapFile(*item->Picture(), 6, 4);
        container.Items()->Add()->SetName("Vide");
      }},
 };
