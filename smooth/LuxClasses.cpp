@@ -3,6 +3,7 @@
 #include "platform/ui/ControlClasses.h"
 #include "smooth/GDIPPictureContainer.h"
 #include "smooth/LuxSmoothLabel.h"
+#include "smooth/LuxSmoothSplashScreen.h"
 
 namespace {
 
@@ -13,6 +14,12 @@ const std::vector<String> kPicturePositionNames{"ppTopLeft",    "ppTopCenter",  
                                                 "ppBottomCenter", "ppBottomRight", "ppTiled",      "ppStretched",
                                                 "ppCenterLeft", "ppCenterCenter", "ppCenterRight", "ppCustom"};
 const std::vector<String> kPictureModeNames{"pmStretch", "pmNormal"};
+
+// The setter of a plain data member.
+template <auto Member>
+auto Store() {
+  return [](auto& instance, auto value) { instance.*Member = value; };
+}
 
 }  // namespace
 
@@ -136,8 +143,38 @@ TClass TGDIPPictureContainerClass() {
   return &info;
 }
 
+// The splash's own settings and its background fill; its content objects
+// are set by the program at run time.
+TClass TLuxSmoothSplashScreenClass() {
+  using C = TLuxSmoothSplashScreen;
+  static const TClassInfo info(
+      "TLuxSmoothSplashScreen", TComponentClass(),
+      {BooleanProp<C>("AutoShow", &C::AutoShow, Store<&C::AutoShow>(), true),
+       BooleanProp<C>("AutoAdaptPictureSize", &C::AutoAdaptPictureSize, Store<&C::AutoAdaptPictureSize>(), true),
+       BooleanProp<C>("CloseOnMainFormShow", &C::CloseOnMainFormShow, Store<&C::CloseOnMainFormShow>(), true),
+       BooleanProp<C>("CloseOnTimeout", &C::CloseOnTimeout, Store<&C::CloseOnTimeout>(), false),
+       IntegerProp<C>("TimeOut", &C::TimeOut, Store<&C::TimeOut>(), 1000), ObjectProp<C>("Fill", &C::Fill),
+       IntegerProp<C>("PictureGap", &C::PictureGap, Store<&C::PictureGap>(), 5),
+       ComponentProp<C>("PictureContainer", &C::PictureContainer, &C::SetPictureContainer),
+       EnumProp<C>("DisplayStyle", &C::DisplayStyle, Store<&C::DisplayStyle>(), dsFadeInOut,
+                   {"dsNormal", "dsFadeInOut"}),
+       EnumProp<C>("DisplayLocation", &C::DisplayLocation, Store<&C::DisplayLocation>(), dlCenter,
+                   {"dlFixedPos", "dlCenter"}),
+       IntegerProp<C>("DisplayPosX", &C::DisplayPosX, Store<&C::DisplayPosX>(), 0),
+       IntegerProp<C>("DisplayPosY", &C::DisplayPosY, Store<&C::DisplayPosY>(), 0),
+       IntegerProp<C>("Width", &C::Width, Store<&C::Width>(), 600),
+       IntegerProp<C>("Height", &C::Height, Store<&C::Height>(), 400),
+       IntegerProp<C>("MaxOpacity", &C::MaxOpacity, Store<&C::MaxOpacity>(), 255),
+       EnumProp<C>("TextRendering", &C::TextRendering, &C::SetTextRendering,
+                   int64_t(TLuxSmoothSplashScreenTextRenderingHint::tClearType),
+                   {"tAntiAlias", "tAntiAliasGridFit", "tClearType"}),
+       BooleanProp<C>("StayOnTop", &C::StayOnTop, &C::SetStayOnTop, true)},
+      [](TComponent* owner) -> TComponent* { return new TLuxSmoothSplashScreen(owner); });
+  return &info;
+}
+
 void LuxRegisterClasses() {
   RegisterControlClasses();
   RegisterPersistentClasses({TGDIPFillClass(), TLuxSmoothLabelCaptionClass(), TLuxSmoothLabelClass(), TLuxGDIPPictureClass(),
-                             TPictureItemClass(), TGDIPPictureContainerClass()});
+                             TPictureItemClass(), TGDIPPictureContainerClass(), TLuxSmoothSplashScreenClass()});
 }

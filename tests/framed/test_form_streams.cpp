@@ -28,6 +28,7 @@
 #include "smooth/GDIPPictureContainer.h"
 #include "smooth/LuxClasses.h"
 #include "smooth/LuxSmoothLabel.h"
+#include "smooth/LuxSmoothSplashScreen.h"
 
 namespace {
 
@@ -60,10 +61,11 @@ void SetFont(TFont* font, const char* name, int height, TColor color, TFontStyle
 }
 
 // Properties a blind change would turn into a window on the screen, a
-// running timer or a dock manager: the cases set what they need of them.
+// running timer, a dock manager or a splash shown while it is read: the
+// cases set what they need of them.
 bool LeftAlone(const TPropInfo& p) {
   for (const char* name : {"Visible", "DockSite", "UseDockManager", "Blinking", "WindowState", "TabOrder", "Cursor",
-                           "HintPause", "HintShortPause", "BlinkIntervalOff", "BlinkIntervalOn"})
+                           "HintPause", "HintShortPause", "BlinkIntervalOff", "BlinkIntervalOn", "AutoShow"})
     if (SameText(p.Name, name)) return true;
   return false;
 }
@@ -339,6 +341,18 @@ const StreamCase kCases[] = {
        item->SetTag(7);
        LoadBitmapFile(*item->Picture(), 6, 4);
        container.Items()->Add()->SetName("Vide");
+     }},
+    {"SmoothSplashScreen", TLuxSmoothSplashScreenClass(),
+     [](TComponent& c, TForm& form) {
+       auto& splash = static_cast<TLuxSmoothSplashScreen&>(c);
+       splash.AutoShow = false;
+       LoadBitmapFile(*splash.Fill()->Picture(), 8, 5);
+       auto* pictures = static_cast<TGDIPPictureContainer*>(form.FindComponent("Pictures"));
+       if (!pictures) {
+         pictures = new TGDIPPictureContainer(&form);
+         pictures->SetName("Pictures");
+       }
+       splash.SetPictureContainer(pictures);
      }},
 };
 
