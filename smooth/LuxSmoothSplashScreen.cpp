@@ -964,7 +964,7 @@ void TSplashScreenWindow::PaintProgress(TGPGraphics& g) {
 // --- The component ----------------------------------------------------------------------------
 
 TLuxSmoothSplashScreen::TLuxSmoothSplashScreen(TComponent* owner) : TComponent(owner) {
-  timeOutTimer_ = new TTimer(this);
+  timeOutTimer_ = std::make_unique<TTimer>(nullptr);
   timeOutTimer_->SetEnabled(false);
   timeOutTimer_->SetInterval(unsigned(TimeOut));
   timeOutTimer_->SetOnTimer([this](TObject*) { TimeOutElapsed(); });
@@ -1184,7 +1184,7 @@ int TLuxSmoothSplashScreen::RenderingHint() const {
 
 void TLuxSmoothSplashScreen::ActivateFormLater(TWinControl* control) {
   if (!activationTimer_) {
-    activationTimer_ = new TTimer(this);
+    activationTimer_ = std::make_unique<TTimer>(nullptr);
     activationTimer_->SetEnabled(false);
     activationTimer_->SetInterval(kActivationDelayMs);
     activationTimer_->SetOnTimer([this](TObject*) { ActivationTimerElapsed(); });

@@ -561,8 +561,9 @@ class TLuxSmoothSplashScreen : public TComponent, public ILuxColorTonesTarget, p
   bool hooked_ = false;
   TNotifyEvent savedOnShow_;
   int updateCount_ = 0;
-  TTimer* timeOutTimer_;
-  TTimer* activationTimer_ = nullptr;
+  // Not owned as components: a form that holds the splash stores no timers.
+  std::unique_ptr<TTimer> timeOutTimer_;
+  std::unique_ptr<TTimer> activationTimer_;
   TWinControl* activationTarget_ = nullptr;
   TLuxSmoothSplashScreenTextRenderingHint textRendering_ = TLuxSmoothSplashScreenTextRenderingHint::tClearType;
   bool stayOnTop_ = true;

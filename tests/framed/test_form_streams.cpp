@@ -28,6 +28,7 @@
 #include "smooth/GDIPPictureContainer.h"
 #include "smooth/LuxClasses.h"
 #include "smooth/LuxSmoothLabel.h"
+#include "smooth/LuxSmoothSplashScreen.h"
 
 namespace {
 
@@ -60,10 +61,11 @@ void SetFont(TFont* font, const char* name, int height, TColor color, TFontStyle
 }
 
 // Properties a blind change would turn into a window on the screen, a
-// running timer or a dock manager: the cases set what they need of them.
+// running timer, a dock manager or a splash shown while it is read: the
+// cases set what they need of them.
 bool LeftAlone(const TPropInfo& p) {
   for (const char* name : {"Visible", "DockSite", "UseDockManager", "Blinking", "WindowState", "TabOrder", "Cursor",
-                           "HintPause", "HintShortPause", "BlinkIntervalOff", "BlinkIntervalOn"})
+                           "HintPause", "HintShortPause", "BlinkIntervalOff", "BlinkIntervalOn", "AutoShow"})
     if (SameText(p.Name, name)) return true;
   return false;
 }
@@ -230,6 +232,16 @@ void FillContainer(TComponent& c, TForm&) {
   container.StyleDisabled()->SetBorderColor(clGray);
 }
 
+// Loads a small bitmap file into picture, as a form keeps it.
+void LoadBitmapFile(TLuxGDIPPicture& picture, int width, int height) {
+  TBitmap bitmap;
+  bitmap.SetSize(width, height);
+  TMemoryStream file;
+  bitmap.SaveToStream(file);
+  file.SetPosition(0);
+  picture.ReadData(file);
+}
+
 const StreamCase kCases[] = {
     {"Edit", TEditClass(), nullptr},
     {"Memo", TMemoClass(),
@@ -315,22 +327,32 @@ const StreamCase kCases[] = {
        label.Caption()->SetText("Bienvenu dans l'assistant");
        SetFont(label.Caption()->Font(), "Tahoma", -27, clWhite, fsBold);
        SetFont(label.CaptionShadow()->Font(), "Tahoma", -27, clGray, 0);
+       LoadBitmapFile(*label.Caption()->Picture(), 3, 2);
+       LoadBitmapFile(*label.Fill()->Picture(), 5, 4);
+       LoadBitmapFile(*label.Fill()->BackGroundPicture(), 2, 6);
      }},
     {"SkinController", TvdSkinControllerClass(), nullptr},
     {"PictureContainer", TGDIPPictureContainerClass(),
      [](TComponent& c, TForm&) {
        auto& container = static_cast<TGDIPPictureContainer&>(c);
        if (container.Items()->Count()) return;
-       TBitmap bitmap;
-       bitmap.SetSize(6, 4);
-       TMemoryStream file;
-       bitmap.SaveToStream(file);
-       file.SetPosition(0);
        TPictureItem* item = container.Items()->Add();
        item->SetName("Bandeau");
        item->SetTag(7);
-       item->Picture()->ReadData(file);
+       LoadBitmapFile(*item->Picture(), 6, 4);
        container.Items()->Add()->SetName("Vide");
+     }},
+    {"SmoothSplashScreen", TLuxSmoothSplashScreenClass(),
+     [](TComponent& c, TForm& form) {
+       auto& splash = static_cast<TLuxSmoothSplashScreen&>(c);
+       splash.AutoShow = false;
+       LoadBitmapFile(*splash.Fill()->Picture(), 8, 5);
+       auto* pictures = static_cast<TGDIPPictureContainer*>(form.FindComponent("Pictures"));
+       if (!pictures) {
+         pictures = new TGDIPPictureContainer(&form);
+         pictures->SetName("Pictures");
+       }
+       splash.SetPictureContainer(pictures);
      }},
 };
 
