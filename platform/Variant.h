@@ -145,8 +145,8 @@ bool VarIsNumeric(const Variant& v);  // ordinal or float
 bool VarIsFMTBcd(const Variant& v);
 void VarClear(Variant& v);
 
-// Null gives "", everything else its text: numbers through FloatToStr and
-// CurrToStr, dates through DateTimeToStr, Booleans "True"/"False".
+// Null gives "", everything else its text: numbers through FloatToStr,
+// CurrToStr and BcdToStr, dates through DateTimeToStr, Booleans "True"/"False".
 String VarToStr(const Variant& v);
 WideString VarToWideStr(const Variant& v);
 // A date from a date, a number or a text (StrToDateTime).

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editors/vxDataStorage.h"
+#include "editors/vxEditUtils.h"
 #include "editors/vxVariants.h"
 
 namespace {
@@ -161,6 +162,10 @@ TEST(ValueTypes, BcdCells) {
   const Variant v = cell.Get();
   EXPECT_EQ(VarType(v), varFMTBcd);
   EXPECT_TRUE(vxVarIsNumericOrBcd(v));
+  // A BCD number is a number when editors compare values.
+  EXPECT_TRUE(vxEditVariantsEqual(Variant(StrToBcd("1.0")), 1));
+  EXPECT_EQ(vxCompareVariants(v, 12), 1);
+  EXPECT_EQ(vxCompareVariants(v, "abc"), -1);
   EXPECT_EQ(BcdScale(v.AsBcd()), 3);
   EXPECT_THROW(cell.Set("12,5x"), EVariantError);
   Variant text("-0.25"), word("abc");
