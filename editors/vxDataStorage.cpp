@@ -389,6 +389,23 @@ int TvxLargeIntValueType::OrderValues(const void* a, const void* b) const {
   return Sign(Load<int64_t>(a), Load<int64_t>(b));
 }
 
+// --- BCD numbers -----------------------------------------------------------------------
+
+TvxValueTypeClass TvxFMTBcdValueType::ValueType() {
+  static const TvxFMTBcdValueType type;
+  return &type;
+}
+
+Variant TvxFMTBcdValueType::CellToVariant(const void* cell) const { return Variant(BcdRead(cell)); }
+
+String TvxFMTBcdValueType::CellDefaultText(const void* cell) const { return BcdToStr(BcdRead(cell)); }
+
+void TvxFMTBcdValueType::VariantToCell(void* cell, const Variant& v) const { Store(cell, v.AsBcd()); }
+
+int TvxFMTBcdValueType::OrderValues(const void* a, const void* b) const {
+  return BcdCompare(BcdRead(a), BcdRead(b));
+}
+
 // --- SQL time stamps -------------------------------------------------------------------
 
 TvxValueTypeClass TvxSQLTimeStampValueType::ValueType() {
@@ -499,8 +516,8 @@ const std::vector<TvxValueTypeClass>& KnownTypes() {
       TvxStringValueType::ValueType(),   TvxWideStringValueType::ValueType(),   TvxSmallintValueType::ValueType(),
       TvxIntegerValueType::ValueType(),  TvxWordValueType::ValueType(),         TvxBooleanValueType::ValueType(),
       TvxFloatValueType::ValueType(),    TvxCurrencyValueType::ValueType(),     TvxDateTimeValueType::ValueType(),
-      TvxLargeIntValueType::ValueType(), TvxSQLTimeStampValueType::ValueType(), TvxVariantValueType::ValueType(),
-      TvxObjectValueType::ValueType(),
+      TvxLargeIntValueType::ValueType(), TvxFMTBcdValueType::ValueType(),       TvxSQLTimeStampValueType::ValueType(),
+      TvxVariantValueType::ValueType(),  TvxObjectValueType::ValueType(),
   };
   return types;
 }

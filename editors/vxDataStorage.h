@@ -253,6 +253,24 @@ class TvxLargeIntValueType : public TvxValueType {
   TvxLargeIntValueType() = default;
 };
 
+// A BCD number (the platform's 34-byte record). Cells are ordered and
+// shown from their digits; streamed as the tagged text of the number. A
+// cell whose bytes are no BCD number raises EReadError "Stream read error".
+class TvxFMTBcdValueType : public TvxValueType {
+ public:
+  const char* ClassName() const override { return "TvxFMTBcdValueType"; }
+  static TvxValueTypeClass ValueType();
+  int CellSize() const override { return int(sizeof(TBcd)); }
+  Variant CellToVariant(const void* cell) const override;
+  String CellDefaultText(const void* cell) const override;
+  void VariantToCell(void* cell, const Variant& v) const override;
+  int OrderValues(const void* a, const void* b) const override;
+  TVarType VariantTypeCode() const override { return varFMTBcd; }
+
+ protected:
+  TvxFMTBcdValueType() = default;
+};
+
 // The cell of the SQL time-stamp type. Fractions are milliseconds.
 struct TvxSQLTimeStamp {
   int16_t Year;

@@ -67,13 +67,13 @@ bool vxCompareVariantsEqual(const Variant& a, const Variant& b) {
   }
 }
 
-// The platform has no SQL time-stamp or BCD Variant types: a date is the
-// only date-like type, and numbers are the platform's numbers.
+// The platform has no SQL time-stamp Variant type: a date is the only
+// date-like type.
 bool vxIsDateLikeVarType(TVarType type) { return type == varDate; }
 
 bool vxVarIsDateLike(const Variant& v) { return vxIsDateLikeVarType(VarType(v)); }
 
-bool vxVarIsNumericOrBcd(const Variant& v) { return VarIsNumeric(v); }
+bool vxVarIsNumericOrBcd(const Variant& v) { return VarIsNumeric(v) || VarIsFMTBcd(v); }
 
 bool vxVarIsNullOrEmptyText(const Variant& v) { return VarIsNull(v) || (VarIsStr(v) && VarToStr(v).empty()); }
 

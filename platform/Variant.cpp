@@ -2,7 +2,7 @@
 //
 // A scalar keeps integers, Booleans (0/1) and the Currency's scaled value
 // in int_, Single, Double and Date in float_, and its text in str_ or
-// wide_. An array keeps fixed-size elements packed in their native
+// wide_, a BCD number its 34-byte record in str_. An array keeps fixed-size elements packed in their native
 // little-endian layout (a byte array is its bytes), and strings and
 // Variants as Variants.
 #include "Variant.h"
@@ -86,6 +86,14 @@ bool IsStringType(TVarType t) { return t == varString || t == varOleStr; }
 
 bool IsFloatType(TVarType t) { return t == varSingle || t == varDouble || t == varDate; }
 
+TBcd BcdOf(const Variant& v) { return BcdRead(VA::Str(v).data()); }
+
+// The settings BCD numbers pass through when they travel as text.
+const TFormatSettings& PointSettings() {
+  static const TFormatSettings settings;
+  return settings;
+}
+
 // The text of a string Variant, in ANSI.
 String TextOf(const Variant& v) { return v.Type() == varOleStr ? WideToAnsi(VA::Wide(v)) : VA::Str(v); }
 
@@ -123,6 +131,10 @@ int64_t ToInteger(const Variant& v, TVarType to, int64_t lo, int64_t hi) {
     result = CurrencyToInt64(VA::Int(v));
   } else if (IsFloatType(t)) {
     if (!DoubleToInt64(VA::Float(v), result)) OverflowError(t, to);
+  } else if (t == varFMTBcd) {
+    const TBcd bcd = BcdOf(v);
+    const String text = BcdToStr(bcd, PointSettings());
+    if (!TryStrToInt64(text, result) && !DoubleToInt64(BcdToDouble(bcd), result)) OverflowError(t, to);
   } else if (IsStringType(t)) {
     String text = TextOf(v);
     double d;
@@ -144,6 +156,7 @@ double ToDouble(const Variant& v, TVarType to) {
   if (t == varBoolean) return VA::Int(v) ? -1 : 0;
   if (t == varCurrency) return Currency::FromScaled(VA::Int(v)).ToDouble();
   if (IsFloatType(t)) return VA::Float(v);
+  if (t == varFMTBcd) return BcdToDouble(BcdOf(v));
   double d;
   if (IsStringType(t) && TryStrToFloat(TextOf(v), d)) return d;
   CastError(t, to);
@@ -168,6 +181,12 @@ Currency ToCurrency(const Variant& v) {
     if (!TryFloatToCurr(VA::Float(v), c)) OverflowError(t, varCurrency);
     return c;
   }
+  if (t == varFMTBcd) {
+    const TBcd bcd = BcdOf(v);
+    if (!TryStrToCurr(BcdToStr(bcd, PointSettings()), c, PointSettings()) && !TryFloatToCurr(BcdToDouble(bcd), c))
+      OverflowError(t, varCurrency);
+    return c;
+  }
   CastError(t, varCurrency);
 }
 
@@ -176,6 +195,7 @@ bool ToBoolean(const Variant& v) {
   TVarType t = v.Type();
   if (IsIntegerType(t) || t == varBoolean || t == varCurrency) return VA::Int(v) != 0;
   if (IsFloatType(t)) return VA::Float(v) != 0;
+  if (t == varFMTBcd) return BcdCompare(BcdOf(v), TBcd{}) != 0;
   if (IsStringType(t)) {
     String text = TextOf(v);
     if (SameText(text, "True")) return true;
@@ -208,8 +228,27 @@ String ToString(const Variant& v) {
     case varDate: return DateTimeToStr(VA::Float(v));
     case varString:
     case varOleStr: return TextOf(v);
+    case varFMTBcd: return BcdToStr(BcdOf(v));
   }
   CastError(t, varString);
+}
+
+TBcd ToBcd(const Variant& v) {
+  if (CheckConvertible(v, varFMTBcd)) return TBcd{};
+  TVarType t = v.Type();
+  TBcd bcd;
+  if (t == varFMTBcd) return BcdOf(v);
+  if (IsIntegerType(t) || t == varBoolean) return IntegerToBcd(t == varBoolean ? (VA::Int(v) ? -1 : 0) : VA::Int(v));
+  if (t == varCurrency) {
+    TryStrToBcd(IntToStr(VA::Int(v)) + "E-4", bcd, PointSettings());
+    return bcd;
+  }
+  if (IsFloatType(t)) {
+    if (!TryDoubleToBcd(VA::Float(v), bcd)) OverflowError(t, varFMTBcd);
+    return bcd;
+  }
+  if (IsStringType(t) && TryStrToBcd(TextOf(v), bcd)) return bcd;
+  CastError(t, varFMTBcd);
 }
 
 // --- Array elements ---------------------------------------------------------------
@@ -391,6 +430,9 @@ Variant::Variant(std::string_view v) : type_(varString), str_(v) {}
 Variant::Variant(const String& v) : type_(varString), str_(v) {}
 Variant::Variant(const char16_t* v) : type_(varOleStr), wide_(v ? v : u"") {}
 Variant::Variant(const WideString& v) : type_(varOleStr), wide_(v) {}
+Variant::Variant(const TBcd& v) : type_(varFMTBcd), str_(reinterpret_cast<const char*>(&v), sizeof v) {
+  BcdCheck(v);
+}
 
 Variant::Variant(const Variant& other)
     : type_(other.type_),
@@ -453,6 +495,7 @@ double Variant::AsDouble() const { return ToDouble(*this, varDouble); }
 Currency Variant::AsCurrency() const { return ToCurrency(*this); }
 TDateTime Variant::AsDateTime() const { return ToDateTime(*this); }
 String Variant::AsString() const { return ToString(*this); }
+TBcd Variant::AsBcd() const { return ToBcd(*this); }
 
 WideString Variant::AsWideString() const {
   if (type_ == varOleStr) return wide_;
@@ -481,6 +524,7 @@ String VarTypeAsText(TVarType type) {
     case varLongWord: return "LongWord";
     case varInt64: return "Int64";
     case varString: return "String";
+    case varFMTBcd: return "FMTBcd";
   }
   return "$" + IntToHex(type, 4);
 }
@@ -500,6 +544,7 @@ bool VarIsFloat(const Variant& v) {
   return v.Type() == varSingle || v.Type() == varDouble || v.Type() == varCurrency;
 }
 bool VarIsNumeric(const Variant& v) { return VarIsOrdinal(v) || VarIsFloat(v); }
+bool VarIsFMTBcd(const Variant& v) { return v.Type() == varFMTBcd; }
 void VarClear(Variant& v) { v.Clear(); }
 
 String VarToStr(const Variant& v) { return VarIsNull(v) ? String() : v.AsString(); }
@@ -526,6 +571,7 @@ Variant VarAsType(const Variant& v, TVarType type) {
     case varDate: return VarFromDateTime(v.AsDateTime());
     case varString: return Variant(v.AsString());
     case varOleStr: return Variant(v.AsWideString());
+    case varFMTBcd: return Variant(v.AsBcd());
   }
   CastError(v.Type(), type);
 }
@@ -613,6 +659,13 @@ TVariantRelationship VarCompareValue(const Variant& a, const Variant& b) {
       if (ta == tb) return vrEqual;
       return ta == special ? vrLessThan : vrGreaterThan;
     }
+  }
+  if (ta == varFMTBcd || tb == varFMTBcd) {
+    // Exact against what converts exactly; a float or a date as a Double.
+    const TVarType other = ta == varFMTBcd ? tb : ta;
+    if (IsFloatType(other))
+      return Relate(ToDouble(a, varDouble), ToDouble(b, varDouble));
+    return Relate(BcdCompare(ToBcd(a), ToBcd(b)), 0);
   }
   if (IsStringType(ta) && IsStringType(tb)) {
     if (ta == varOleStr && tb == varOleStr) return Relate(VA::Wide(a), VA::Wide(b));

@@ -1,6 +1,7 @@
 // Variant: a value that carries its type. It holds nothing (Empty), an SQL
 // Null, an integer of one of the fixed widths, a float, a Currency, a date,
-// a Boolean, an ANSI or a wide string, or a one-dimensional array.
+// a Boolean, an ANSI or a wide string, a BCD number, or a one-dimensional
+// array.
 //
 // Conversions follow the platform's rules: numbers convert among each
 // other (floats round to integers, halves to even), Booleans are -1 and 0
@@ -20,6 +21,7 @@
 #include <memory>
 #include <vector>
 
+#include "Bcd.h"
 #include "DateTime.h"
 #include "Numbers.h"
 #include "Text.h"
@@ -44,13 +46,18 @@ enum : TVarType {
   varLongWord = 0x0013,
   varInt64 = 0x0014,
   varString = 0x0100,  // ANSI string
+  // A BCD number (Bcd.h). Numbers and strings convert to it and from it;
+  // it converts to Double through its 15 significant digits, to Currency
+  // and the integers exactly when the value fits them exactly (otherwise
+  // through its Double), to Boolean as nonzero, to text through BcdToStr.
+  varFMTBcd = 0x0110,
   varTypeMask = 0x0FFF,
   varArray = 0x2000,
 };
 
 // The name used in messages: "Empty", "Null", "Smallint", "Integer",
 // "Single", "Double", "Currency", "Date", "OleStr", "Boolean", "Variant",
-// "ShortInt", "Byte", "Word", "LongWord", "Int64", "String"; arrays
+// "ShortInt", "Byte", "Word", "LongWord", "Int64", "String", "FMTBcd"; arrays
 // "Array " and their element's name.
 String VarTypeAsText(TVarType type);
 
@@ -75,6 +82,7 @@ class Variant {
   Variant(const String& v);
   Variant(const char16_t* v);
   Variant(const WideString& v);
+  Variant(const TBcd& v);  // varFMTBcd; a malformed record raises EReadError
   // Keeps a stray pointer from turning into a Boolean.
   Variant(const void*) = delete;
 
@@ -102,6 +110,7 @@ class Variant {
   TDateTime AsDateTime() const;
   String AsString() const;
   WideString AsWideString() const;
+  TBcd AsBcd() const;
 
  private:
   friend struct VariantAccess;
@@ -112,6 +121,7 @@ class Variant {
   int64_t int_ = 0;
   // Single, Double and Date.
   double float_ = 0;
+  // The text of a string, the record of a BCD number.
   String str_;
   WideString wide_;
   std::unique_ptr<ArrayData> array_;
@@ -132,10 +142,11 @@ bool VarIsOrdinal(const Variant& v);
 // Single, Double and Currency.
 bool VarIsFloat(const Variant& v);
 bool VarIsNumeric(const Variant& v);  // ordinal or float
+bool VarIsFMTBcd(const Variant& v);
 void VarClear(Variant& v);
 
-// Null gives "", everything else its text: numbers through FloatToStr and
-// CurrToStr, dates through DateTimeToStr, Booleans "True"/"False".
+// Null gives "", everything else its text: numbers through FloatToStr,
+// CurrToStr and BcdToStr, dates through DateTimeToStr, Booleans "True"/"False".
 String VarToStr(const Variant& v);
 WideString VarToWideStr(const Variant& v);
 // A date from a date, a number or a text (StrToDateTime).
@@ -176,7 +187,9 @@ Variant VarArrayFromBytes(std::string_view bytes);
 // --- Comparison and arithmetic -------------------------------------------------------
 // Empty equals only Empty and is less than anything else; Null equals only
 // Null and is less than any other value. Numbers, dates and Booleans (-1,
-// 0) compare by value; two strings compare with AnsiCompareStr (two wide
+// 0) compare by value; a BCD number compares exactly with another BCD
+// number, an integer, a Currency or a string (read as a BCD number), and
+// as a Double with anything else; two strings compare with AnsiCompareStr (two wide
 // strings by code unit); a string against a number, date or Boolean is
 // first converted to that type (EVariantError when it cannot be). Arrays
 // cannot be compared (EVariantError "Invalid variant operation").

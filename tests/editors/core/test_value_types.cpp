@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editors/vxDataStorage.h"
+#include "editors/vxEditUtils.h"
 #include "editors/vxVariants.h"
 
 namespace {
@@ -54,6 +55,7 @@ TEST(ValueTypes, CaptionsAndTypeCodes) {
       {TvxCurrencyValueType::ValueType(), "Currency", varCurrency},
       {TvxDateTimeValueType::ValueType(), "DateTime", varDate},
       {TvxLargeIntValueType::ValueType(), "LargeInt", varInt64},
+      {TvxFMTBcdValueType::ValueType(), "FMTBcd", varFMTBcd},
       {TvxSQLTimeStampValueType::ValueType(), "SQLTimeStamp", varDate},
       {TvxVariantValueType::ValueType(), "Variant", varVariant},
       {TvxObjectValueType::ValueType(), "Object", varInteger},
@@ -81,6 +83,10 @@ TEST(ValueTypes, OrderCells) {
       {TvxCurrencyValueType::ValueType(), Currency::FromScaled(-1), Currency::FromScaled(0), -1},
       {TvxDateTimeValueType::ValueType(), VarFromDateTime(3), VarFromDateTime(2), 1},
       {TvxLargeIntValueType::ValueType(), static_cast<long long>(1) << 40, -1, 1},
+      {TvxFMTBcdValueType::ValueType(), "1.50", 1.5, 0},
+      {TvxFMTBcdValueType::ValueType(), "-2", "1", -1},
+      {TvxFMTBcdValueType::ValueType(), 10, "9.99", 1},
+      {TvxFMTBcdValueType::ValueType(), "12345678901234567890123", "12345678901234567890124", -1},
       {TvxStringValueType::ValueType(), "b", "ab", 1},
       {TvxStringValueType::ValueType(), "\xE9", "z", 1},  // bytes, not the locale
       {TvxWideStringValueType::ValueType(), u"a", u"b", -1},
@@ -148,6 +154,61 @@ TEST(ValueTypes, TimeStampsOrderFieldByField) {
   EXPECT_TRUE(VarIsNull(zero.Get()));
 }
 
+TEST(ValueTypes, BcdCells) {
+  const TvxValueTypeClass type = TvxFMTBcdValueType::ValueType();
+  Cell fresh(type), cell(type);
+  EXPECT_EQ(type->CellDefaultText(fresh.Data()), "0");  // a zero-filled record is 0
+  EXPECT_EQ(type->CellDefaultText(cell.Set("0012.500").Data()), "12.5");
+  const Variant v = cell.Get();
+  EXPECT_EQ(VarType(v), varFMTBcd);
+  EXPECT_TRUE(vxVarIsNumericOrBcd(v));
+  // A BCD number is a number when editors compare values.
+  EXPECT_TRUE(vxEditVariantsEqual(Variant(StrToBcd("1.0")), 1));
+  EXPECT_EQ(vxCompareVariants(v, 12), 1);
+  EXPECT_EQ(vxCompareVariants(v, "abc"), -1);
+  EXPECT_EQ(BcdScale(v.AsBcd()), 3);
+  EXPECT_THROW(cell.Set("12,5x"), EVariantError);
+  Variant text("-0.25"), word("abc");
+  EXPECT_TRUE(type->AcceptsVariant(text));
+  EXPECT_EQ(VarType(text), varFMTBcd);
+  EXPECT_FALSE(type->AcceptsVariant(word));
+
+  // Bytes that are no BCD number are refused by every operation that
+  // reads them, and no more than the cell is read.
+  const struct {
+    int offset;
+    uint8_t byte;
+  } faults[] = {
+      {0, 65},    // precision
+      {1, 5},     // places above the precision of 4
+      {2, 0x1A},  // the second digit
+      {3, 0xF0},  // the third digit
+  };
+  for (const auto& f : faults) {
+    Cell bad(type);
+    bad.Set("12.50");
+    static_cast<uint8_t*>(bad.Data())[f.offset] = f.byte;
+    EXPECT_THROW(bad.Get(), EReadError) << f.offset;
+    EXPECT_THROW(type->CellDefaultText(bad.Data()), EReadError) << f.offset;
+    EXPECT_THROW(type->CompareCells(bad.Data(), fresh.Data()), EReadError) << f.offset;
+    TStringStream inner;
+    TvxValueStream stream(inner, false);
+    EXPECT_THROW(type->WriteCell(bad.Data(), stream), EReadError) << f.offset;
+  }
+  // Nibbles past the precision are not digits of the number.
+  Cell tail(type);
+  tail.Set("12.50");
+  static_cast<uint8_t*>(tail.Data())[33] = 0xFF;
+  EXPECT_EQ(type->CellDefaultText(tail.Data()), "12.5");
+
+  // A stream that holds no number for the cell.
+  TStringStream inner;
+  TvxValueStream stream(inner, false);
+  vxWriteVariant(stream, "twelve");
+  stream.SetPosition(0);
+  EXPECT_THROW(type->ReadCell(cell.Data(), stream), EVariantError);
+}
+
 TEST(ValueTypes, AcceptsVariant) {
   Variant v("12");
   EXPECT_TRUE(TvxIntegerValueType::ValueType()->AcceptsVariant(v));
@@ -179,6 +240,7 @@ TEST(ValueTypes, CellsRoundTripThroughStreams) {
       {TvxCurrencyValueType::ValueType(), Currency::FromScaled(99), 8},
       {TvxDateTimeValueType::ValueType(), VarFromDateTime(44327.25), 8},
       {TvxLargeIntValueType::ValueType(), static_cast<long long>(-1) << 40, 8},
+      {TvxFMTBcdValueType::ValueType(), "-12345678901234567890.125", 2 + 25},  // its text
       {TvxSQLTimeStampValueType::ValueType(), VarFromDateTime(EncodeDate(2021, 5, 11)), 9},
       {TvxVariantValueType::ValueType(), VarArrayOf({1, "a"}), 8},
   };
@@ -224,13 +286,14 @@ TEST(ValueTypes, TheModuleRegistersTheKnownTypes) {
   vxDataStorageInitialize();
   vxDataStorageInitialize();
   TvxValueTypeClassList& list = vxValueTypeClasses();
-  ASSERT_EQ(list.Count(), 13);
+  ASSERT_EQ(list.Count(), 14);
   EXPECT_EQ(list.Items(0), TvxStringValueType::ValueType());
-  EXPECT_EQ(list.Items(12), TvxObjectValueType::ValueType());
+  EXPECT_EQ(list.Items(10), TvxFMTBcdValueType::ValueType());
+  EXPECT_EQ(list.Items(13), TvxObjectValueType::ValueType());
   list.Register(TvxStringValueType::ValueType());
-  EXPECT_EQ(list.Count(), 13);
+  EXPECT_EQ(list.Count(), 14);
   vxDataStorageFinalize();
-  EXPECT_EQ(vxValueTypeClasses().Count(), 13);
+  EXPECT_EQ(vxValueTypeClasses().Count(), 14);
   vxDataStorageFinalize();
   EXPECT_EQ(vxValueTypeClasses().Count(), 0);
 }
