@@ -63,27 +63,28 @@ TEST_F(PanelDock, DocksClientsIntoZonesUnderCaptionedGrabbers) {
   TFmPanel* beta = clients_[1];
   EXPECT_EQ(HostDockSite(alpha), site_);
   EXPECT_EQ(HostDockSite(beta), site_);
-  // Inside the frame, each client under a 14-pixel grabber, stacked.
-  EXPECT_EQ(alpha->BoundsRect(), TRect(2, 16, 298, 100));
-  EXPECT_EQ(beta->BoundsRect(), TRect(2, 114, 298, 198));
-  EXPECT_EQ(site_->DockManager()->ControlBounds(beta), TRect(2, 100, 298, 198));
+  // Inside the frame, each client under a 14-pixel grabber, stacked with
+  // a splitter between them.
+  EXPECT_EQ(alpha->BoundsRect(), TRect(2, 16, 298, 98));
+  EXPECT_EQ(beta->BoundsRect(), TRect(2, 116, 298, 198));
+  EXPECT_EQ(site_->DockManager()->ControlBounds(beta), TRect(2, 102, 298, 198));
   // Neither client has the focus: both grabbers show the inactive caption.
   site_->Repaint();
   Pump();
   EXPECT_EQ(ScreenPixel(site_, 60, 3), ColorToRGB(clInactiveCaption));
-  EXPECT_EQ(ScreenPixel(site_, 60, 101), ColorToRGB(clInactiveCaption));
+  EXPECT_EQ(ScreenPixel(site_, 60, 103), ColorToRGB(clInactiveCaption));
   // A focused client's grabber turns active.
   beta->SetFocus();
   site_->Repaint();
   Pump();
-  EXPECT_EQ(ScreenPixel(site_, 60, 101), ColorToRGB(clActiveCaption));
+  EXPECT_EQ(ScreenPixel(site_, 60, 103), ColorToRGB(clActiveCaption));
   // A site along its parent's top puts the zones side by side, grabbers on
   // their left.
   site_->SetAlign(alTop);
   site_->DockManager()->ResetBounds(true);
-  const int half = 2 + (site_->Width() - 4) / 2;
+  const int half = 2 + (site_->Width() - 4 - TDockTree::kSplitterSize) / 2;
   EXPECT_EQ(alpha->BoundsRect(), TRect(16, 2, half, 198));
-  EXPECT_EQ(beta->BoundsRect(), TRect(half + 14, 2, site_->Width() - 2, 198));
+  EXPECT_EQ(beta->BoundsRect(), TRect(half + TDockTree::kSplitterSize + 14, 2, site_->Width() - 2, 198));
 }
 
 TEST_F(PanelDock, CloseGlyphHidesItsClientOnAClick) {
@@ -114,7 +115,7 @@ TEST_F(PanelDock, DraggingAGrabberOutFloatsItsClient) {
   ASSERT_NE(host, nullptr);
   EXPECT_TRUE(host->Visible());
   EXPECT_EQ(host->ClientWidth(), 296);
-  EXPECT_EQ(host->ClientHeight(), 84);
+  EXPECT_EQ(host->ClientHeight(), 82);
   // Alpha has the site to itself.
   EXPECT_EQ(alpha->BoundsRect(), TRect(2, 16, 298, 198));
   // Docked again, Beta leaves no empty floating window behind.
@@ -122,7 +123,7 @@ TEST_F(PanelDock, DraggingAGrabberOutFloatsItsClient) {
   ManualDock(beta, site_);
   EXPECT_EQ(Screen->FormCount(), forms - 1);
   EXPECT_EQ(HostDockSite(beta), site_);
-  EXPECT_EQ(beta->BoundsRect(), TRect(2, 114, 298, 198));
+  EXPECT_EQ(beta->BoundsRect(), TRect(2, 116, 298, 198));
 }
 
 // A client freed in the middle of a drag is dropped nowhere.
