@@ -126,6 +126,44 @@ TEST_F(PanelDock, DraggingAGrabberOutFloatsItsClient) {
   EXPECT_EQ(beta->BoundsRect(), TRect(2, 116, 298, 198));
 }
 
+// Beta's grabber dropped on the right part of the only client of a second
+// site: Beta docks there beside it, and the splitter between them moves
+// their common edge.
+TEST_F(PanelDock, AGrabberDroppedOnAnotherSiteNestsBesideItsClient) {
+  auto* other = new TFmPanel(form_);
+  other->SetParent(form_);
+  other->SetBounds(320, 10, 160, 200);
+  other->SetDockSite(true);
+  auto* gamma = new TFmPanel(form_);
+  gamma->SetParent(form_);
+  ManualDock(gamma, other);
+  clients_.push_back(gamma);
+  Pump();
+  TFmPanel* beta = clients_[1];
+  Mouse(60, 106, MOUSEEVENTF_LEFTDOWN);
+  Mouse(80, 120);
+  const TPoint drop = site_->ScreenToClient(other->ClientToScreen(TPoint(150, 100)));
+  Mouse(drop.X, drop.Y);
+  Mouse(drop.X, drop.Y, MOUSEEVENTF_LEFTUP);
+  ASSERT_EQ(HostDockSite(beta), other);
+  // Inside the frame (2 pixels a side): Gamma on the left, Beta on the
+  // right, each under its 14-pixel grabber.
+  EXPECT_EQ(other->DockManager()->ControlBounds(gamma), TRect(2, 2, 78, 198));
+  EXPECT_EQ(other->DockManager()->ControlBounds(beta), TRect(82, 2, 158, 198));
+  EXPECT_EQ(beta->BoundsRect(), TRect(82, 16, 158, 198));
+  MouseEvent(other->Handle(), 80, 100, MOUSEEVENTF_LEFTDOWN);
+  MouseEvent(other->Handle(), 100, 100, 0);
+  MouseEvent(other->Handle(), 100, 100, MOUSEEVENTF_LEFTUP);
+  Pump();
+  EXPECT_EQ(other->DockManager()->ControlBounds(gamma), TRect(2, 2, 98, 198));
+  EXPECT_EQ(beta->BoundsRect(), TRect(102, 16, 158, 198));
+  clients_.erase(clients_.begin() + 1);
+  delete beta;
+  delete gamma;
+  clients_.pop_back();
+  delete other;
+}
+
 // A client freed in the middle of a drag is dropped nowhere.
 TEST_F(PanelDock, AClientFreedDuringADragIsForgotten) {
   const int forms = Screen->FormCount();
