@@ -573,6 +573,8 @@ class TvxContainer : public TvxControl, public IvxMouseTrackingCaller, public Iv
   void Dispatch(TMessage& message) override;
   void SetFocus() override;
   bool IsFocusedWithInner();
+  // The inner control drags as the container does.
+  void SetDragMode(TDragMode value) override;
 
  protected:
   virtual TvxContainerViewInfoClass GetViewInfoClass();
@@ -588,6 +590,7 @@ class TvxContainer : public TvxControl, public IvxMouseTrackingCaller, public Iv
 
   // The message table's handlers.
   void WMKey(TMessage& m);
+  void WMLButtonDown(TMessage& m);
   void WMSetFocus(TMessage& m);
   void WMKillFocus(TMessage& m);
   void WMPaint(TMessage& m);

@@ -678,6 +678,8 @@ void TvxContainer::Dispatch(TMessage& m) {
       {CN_CHAR, B::Instead, &C::WMKey},
       {WM_SETFOCUS, B::Instead, &C::WMSetFocus},
       {WM_KILLFOCUS, B::Instead, &C::WMKillFocus},
+      {WM_LBUTTONDOWN, B::Instead, &C::WMLButtonDown},
+      {WM_LBUTTONDBLCLK, B::Instead, &C::WMLButtonDown},
       {WM_PAINT, B::Instead, &C::WMPaint},
       {WM_NCCALCSIZE, B::Instead, &C::WMNCCalcSize},
       {WM_NCPAINT, B::Instead, &C::WMNCPaint},
@@ -696,6 +698,18 @@ void TvxContainer::Dispatch(TMessage& m) {
       {VXM_COMPOSITIONREPAINT, B::After, &C::VXMCompositionRepaint},
   };
   DispatchMessageTable<TvxControl>(this, table, m);
+}
+
+// An automatic drag starts from the container at the press, which goes no
+// further.
+void TvxContainer::WMLButtonDown(TMessage& m) {
+  if (DragMode() != dmAutomatic || IsInDesignMode()) return TvxControl::Dispatch(m);
+  BeginDrag(false);
+}
+
+void TvxContainer::SetDragMode(TDragMode value) {
+  TvxControl::SetDragMode(value);
+  if (innerControl_) innerControl_->SetDragMode(value);
 }
 
 // The container takes no keys itself: they are the inner control's.

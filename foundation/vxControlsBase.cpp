@@ -68,6 +68,8 @@ void TvxControl::AdjustWindowParams(TCreateParams& params) {
 void TvxControl::CreateWnd() { BuildWindow(); }
 
 void TvxControl::BuildWindow() {
+  // Platform drag images show over a control that shows its own.
+  if (ShowsDragImage()) SetControlStyle(ControlStyle() | csDisplayDragImage);
   TCustomControl::CreateWnd();
   RebuildScrollBars();
   AttachScrollBarsToWindow();
@@ -257,7 +259,8 @@ void TvxControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
 void TvxControl::MouseMove(TShiftState shift, int x, int y) { HandleMouseMove(shift, x, y); }
 void TvxControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) { HandleMouseUp(button, shift, x, y); }
 
-void TvxControl::AfterMouseButtonPress(int button, int, int) {
+void TvxControl::AfterMouseButtonPress(int button, int x, int y) {
+  if (button == 0 && DragMode() == dmAutomatic) BeginAutomaticDrag(TPoint(x, y));
   if (button == 2) ScrollAnchorMode();
 }
 
@@ -435,7 +438,9 @@ void TvxControl::PaintWindowContents(HDC dc) {
 void TvxControl::Paint() { PaintControl(); }
 
 void TvxControl::PaintControl() {
+  HidePlatformDragImage();
   TCustomControl::Paint();
+  ShowPlatformDragImage();
   RefreshScrollBarStates();
 }
 

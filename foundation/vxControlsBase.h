@@ -21,6 +21,7 @@
 #include "foundation/vxScrollBar.h"
 #include "platform/Interfaces.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/DragDrop.h"
 
 class TvxControl;
 class TvxControlScrollBar;
@@ -140,6 +141,29 @@ template <class T>
 TvxDragAndDropObject* vxNewDragAndDropObject(TvxControl* control) {
   return new T(control);
 }
+
+// --- The platform's drag and drop -----------------------------------------------------
+
+// The platform drag object of a library control: the copy cursor when the
+// drop would be accepted and the control asks for a copy.
+class TvxDragControlObject : public TDragControlObject {
+ public:
+  using TDragControlObject::TDragControlObject;
+  const char* ClassName() const override { return "TvxDragControlObject"; }
+  TCursor GetDragCursor(bool accepted, int x, int y) override;
+};
+
+class TvxDragImageList : public TDragImageList {
+ public:
+  const char* ClassName() const override { return "TvxDragImageList"; }
+};
+
+// Class references of the two: factories.
+using TvxDragControlObjectClass = std::unique_ptr<TDragObject> (*)(TControl* control);
+using TvxDragImageListClass = std::unique_ptr<TDragImageList> (*)();
+
+// The platform drag object over a library control now, or nullptr.
+TDragObject* vxDragObjectOverLibraryControl();
 
 // --- Built-in scroll bars ----------------------------------------------------------------
 
@@ -332,6 +356,13 @@ class TvxControl : public TCustomControl, public IvdResourceStringsListener, pub
   virtual bool IsFocusableNow();
   virtual bool IsWithinClickZone(int x, int y);
   virtual void HandleResourceStringsChange() {}
+  virtual void PaintDragImage(TvxCanvas* canvas, const TRect& rect) {}
+  virtual TvxDragImageListClass DragImageListClassRef();
+  virtual TSize GetDragImageSize() { return TSize{}; }
+  // Base: while Ctrl is held.
+  virtual bool DragCopyRequested();
+  virtual bool ShowsDragImage() { return false; }
+  virtual void BuildDragImages(TDragImageList* imageList);
 
   // Dynamic operations.
   virtual void AddChildComponent(TvxControlChildComponent* child) { child->SetOwningControl(this); }
@@ -353,6 +384,12 @@ class TvxControl : public TCustomControl, public IvdResourceStringsListener, pub
   virtual void StopDragAndDrop(bool accepted);
   virtual bool CanBeginDragAndDropAt(TPoint p) { return false; }
   virtual void BeginDragAndDropOperation();
+  virtual TvxDragControlObjectClass DragControlObjectClassRef();
+  virtual bool AllowsPlatformDragAt(TPoint p) { return dragAndDropPhase_ == ddpIdle; }
+  virtual bool AcceptsDragObject(TDragObject* dragObject) { return true; }
+  // Around painting: the image of a platform drag over the control.
+  void HidePlatformDragImage();
+  void ShowPlatformDragImage();
 
   // Overrides of the platform's operations under the library's names.
   virtual void HandleComponentRemoval(TComponent* component, TOperation operation);
@@ -368,6 +405,11 @@ class TvxControl : public TCustomControl, public IvdResourceStringsListener, pub
   virtual void HandleMouseDown(TMouseButton button, TShiftState shift, int x, int y);
   virtual void HandleMouseMove(TShiftState shift, int x, int y);
   virtual void HandleMouseUp(TMouseButton button, TShiftState shift, int x, int y);
+  // The platform's drag operations.
+  virtual void HandleStartDrag(std::unique_ptr<TDragObject>& dragObject);
+  virtual void HandleEndDrag(TObject* target, int x, int y);
+  virtual void HandleDragOver(TObject* source, int x, int y, TDragState state, bool& accept);
+  virtual TDragImageList* ProvideDragImages();
 
   void WndProc(TMessage& message) final;
   void Dispatch(TMessage& message) override;
@@ -389,6 +431,14 @@ class TvxControl : public TCustomControl, public IvdResourceStringsListener, pub
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) final;
   void MouseMove(TShiftState shift, int x, int y) final;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) final;
+  void DoStartDrag(std::unique_ptr<TDragObject>& dragObject) final { HandleStartDrag(dragObject); }
+  void DoEndDrag(TObject* target, int x, int y) final { HandleEndDrag(target, x, y); }
+  void DragOver(TObject* source, int x, int y, TDragState state, bool& accept) final {
+    HandleDragOver(source, x, y, state, accept);
+  }
+  TDragImageList* GetDragImages() final { return ProvideDragImages(); }
+  // The press is handled as any other; AfterMouseButtonPress starts the drag.
+  bool BeginAutoDrag() final { return false; }
 
   // The platform's handling of the operations above, for descendants that
   // pass a case on.
@@ -408,13 +458,14 @@ class TvxControl : public TCustomControl, public IvdResourceStringsListener, pub
   void HandleEraseBackground(TMessage& message);
   void HandleDialogCode(TMessage& message);
   void HandleKeyDown(TMessage& message);
-  bool PressBypassesPlatform(const TMessage& message);
   TPoint PressPoint(const TMessage& message);
+  void BeginAutomaticDrag(TPoint p);
 
   bool calculatingScrollBarParams_ = false;
   std::unique_ptr<TvxCanvas> canvas_;
   TCursor defaultCursor_ = crDefault;
   std::unique_ptr<TvxDragAndDropObject> dragAndDropObject_;
+  std::unique_ptr<TDragImageList> dragImages_;
   TCursor dragAndDropPrevCursor_ = crDefault;
   TvxDragDropPhase dragAndDropPhase_ = ddpIdle;
   bool finishingDragAndDrop_ = false;

@@ -112,3 +112,96 @@ TComponent* TvxControlChildComponent::GetParentComponent() { return control_; }
 void TvxControlChildComponent::SetParentComponent(TComponent* value) {
   if (auto* control = dynamic_cast<TvxControl*>(value)) control->AddChildComponent(this);
 }
+
+// --- The platform's drag and drop -----------------------------------------------------------
+
+namespace {
+
+// Not owned: the drag session owns it.
+TDragObject* dragObjectOverLibraryControl = nullptr;
+
+std::unique_ptr<TDragObject> NewVxDragControlObject(TControl* control) {
+  return std::make_unique<TvxDragControlObject>(control);
+}
+
+std::unique_ptr<TDragImageList> NewVxDragImageList() { return std::make_unique<TvxDragImageList>(); }
+
+}  // namespace
+
+TDragObject* vxDragObjectOverLibraryControl() { return dragObjectOverLibraryControl; }
+
+TCursor TvxDragControlObject::GetDragCursor(bool accepted, int x, int y) {
+  auto* control = dynamic_cast<TvxControl*>(Control());
+  if (accepted && control && control->DragCopyRequested()) return crvxDragCopy;
+  return TDragControlObject::GetDragCursor(accepted, x, y);
+}
+
+TvxDragControlObjectClass TvxControl::DragControlObjectClassRef() { return NewVxDragControlObject; }
+
+TvxDragImageListClass TvxControl::DragImageListClassRef() { return NewVxDragImageList; }
+
+bool TvxControl::DragCopyRequested() { return (GetKeyState(VK_CONTROL) & 0x8000) != 0; }
+
+// Past the drag-detect square the platform drag starts at once; a click or
+// a cancel starts nothing.
+void TvxControl::BeginAutomaticDrag(TPoint p) {
+  if (!MouseCapture() || (IsInDesignMode() && !HandlesDesignClickAt(p.X, p.Y, 0)) || !AllowsPlatformDragAt(p)) return;
+  if (vxDetectDragStart(Handle(), ClientToScreen(p)) == vxDragStartDrag) BeginDrag(true, -1);
+}
+
+void TvxControl::HandleStartDrag(std::unique_ptr<TDragObject>& dragObject) {
+  Update();
+  TCustomControl::DoStartDrag(dragObject);
+  if (!dragObject)
+    if (TvxDragControlObjectClass make = DragControlObjectClassRef()) dragObject = make(this);
+  if (dragObject && !AcceptsDragObject(dragObject.get())) {
+    dragObject.reset();
+    CancelDrag();
+  }
+}
+
+void TvxControl::HandleDragOver(TObject* source, int x, int y, TDragState state, bool& accept) {
+  // The source a target hears of is the dragged control; the object is
+  // the drag's own.
+  if (TDragObject* object = DragObject(); object && object->Source() == source)
+    dragObjectOverLibraryControl = state == dsDragLeave ? nullptr : object;
+  TCustomControl::DragOver(source, x, y, state, accept);
+}
+
+void TvxControl::HandleEndDrag(TObject* target, int x, int y) {
+  dragObjectOverLibraryControl = nullptr;
+  TCustomControl::DoEndDrag(target, x, y);
+  dragImages_.reset();
+}
+
+TDragImageList* TvxControl::ProvideDragImages() {
+  if (!ShowsDragImage()) return nullptr;
+  if (!dragImages_) {
+    dragImages_ = DragImageListClassRef()();
+    BuildDragImages(dragImages_.get());
+  }
+  return dragImages_->Count() > 0 ? dragImages_.get() : nullptr;
+}
+
+void TvxControl::BuildDragImages(TDragImageList* imageList) {
+  const TSize size = GetDragImageSize();
+  imageList->SetSize(size.cx, size.cy);
+  if (size.cx == 0 || size.cy == 0) return;
+  TBitmap bitmap;
+  bitmap.SetSize(size.cx, size.cy);
+  {
+    TvxCanvas canvas(bitmap.Canvas());
+    PaintDragImage(&canvas, TRect(0, 0, size.cx, size.cy));
+  }
+  imageList->AddMasked(&bitmap, bitmap.TransparentColor());
+}
+
+void TvxControl::HidePlatformDragImage() {
+  if (!dragObjectOverLibraryControl) return;
+  if (TDragImageList* images = dragObjectOverLibraryControl->GetDragImages()) images->HideDragImage();
+}
+
+void TvxControl::ShowPlatformDragImage() {
+  if (!dragObjectOverLibraryControl) return;
+  if (TDragImageList* images = dragObjectOverLibraryControl->GetDragImages()) images->ShowDragImage();
+}

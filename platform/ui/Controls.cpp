@@ -474,6 +474,9 @@ void TControl::HandleMouseButton(TMessage& m, TMouseButton button, bool down, bo
   int x = MouseX(m.LParam), y = MouseY(m.LParam);
   if (down) {
     if (button == mbLeft) {
+      // An automatic drag takes the press: the drag's own window follows
+      // the pointer from here.
+      if (dragMode_ == dmAutomatic && !dbl && BeginAutoDrag()) return;
       if (controlStyle_ & csCaptureMouse) SetMouseCapture(true);
       if (controlStyle_ & csClickEvents) controlState_ |= csClicked;
       controlState_ |= csLButtonDown;

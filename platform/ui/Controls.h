@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -85,6 +86,15 @@ enum : TCursor {
 
 // dmAutomatic: a press starts dragging the control once the mouse moves.
 enum TDragMode { dmManual, dmAutomatic };
+// Dragging controls (DragDrop.h).
+enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
+class TDragObject;
+class TDragImageList;
+using TStartDragEvent = std::function<void(TObject* sender, std::unique_ptr<TDragObject>& dragObject)>;
+using TDragOverEvent =
+    std::function<void(TObject* sender, TObject* source, int x, int y, TDragState state, bool& accept)>;
+using TDragDropEvent = std::function<void(TObject* sender, TObject* source, int x, int y)>;
+using TEndDragEvent = std::function<void(TObject* sender, TObject* target, int x, int y)>;
 
 enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 
@@ -245,6 +255,18 @@ class TControl : public TComponent {
   void SetCursor(TCursor cursor);
   TDragMode DragMode() const { return dragMode_; }
   virtual void SetDragMode(TDragMode value) { dragMode_ = value; }
+  // Dragging the control (DragDrop.cpp): immediate starts at once, else
+  // once the pointer moves threshold pixels (-1: the system's distance).
+  void BeginDrag(bool immediate, int threshold = -1);
+  bool Dragging() const;
+  // Ends the control's drag, dropping it where it is when drop.
+  void EndDrag(bool drop);
+  // The cursor over a target that accepts the drag.
+  TCursor DragCursor() const { return dragCursor_; }
+  void SetDragCursor(TCursor value) { dragCursor_ = value; }
+  // Asks the control, as a target, whether it takes source at (x, y).
+  virtual void DragOver(TObject* source, int x, int y, TDragState state, bool& accept);
+  virtual void DragDrop(TObject* source, int x, int y);
 
   // The action whose caption, enabled state, hint and visibility the
   // control shows, and which a click without an OnClick handler executes
@@ -308,6 +330,19 @@ class TControl : public TComponent {
   TNotifyEvent OnMouseEnter;
   TNotifyEvent OnMouseLeave;
   TNotifyEvent OnResize;
+  TStartDragEvent OnStartDrag;
+  TDragOverEvent OnDragOver;
+  TDragDropEvent OnDragDrop;
+  TEndDragEvent OnEndDrag;
+
+  // The drag machinery's side of a drag (DragDrop.cpp).
+  virtual void DoStartDrag(std::unique_ptr<TDragObject>& dragObject);
+  virtual void DoEndDrag(TObject* target, int x, int y);
+  // The images that follow a drag of the control (nullptr: none).
+  virtual TDragImageList* GetDragImages() { return nullptr; }
+  // A left press on a control in dmAutomatic: the platform begins a drag
+  // that starts past the threshold and answers true (the press is taken).
+  virtual bool BeginAutoDrag();
 
  protected:
   friend class TWinControl;
@@ -354,6 +389,7 @@ class TControl : public TComponent {
   bool parentShowHint_ = true;
   TCursor cursor_ = crDefault;
   TDragMode dragMode_ = dmManual;
+  TCursor dragCursor_ = crDrag;
   TControlStyle controlStyle_ = csCaptureMouse | csClickEvents | csSetCaption | csDoubleClicks;
   TControlState controlState_ = 0;
   TWndMethod windowProc_;

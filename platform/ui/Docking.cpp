@@ -6,6 +6,7 @@
 #include "platform/ui/Docking.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include <windowsx.h>
@@ -41,25 +42,129 @@ TFloatingDockHost::TFloatingDockHost(TComponent* owner) : TForm(owner) { SetBord
 
 // --- Dock tree -----------------------------------------------------------------------
 
-TDockTree::TDockTree(TWinControl* site) : site_(site), previous_(site->WindowProc()) {
+// A zone holds one client (a leaf) or a row of zones side by side or
+// stacked (an inner zone). Weight is the zone's share of its row's length,
+// relative to its visible neighbours.
+struct TDockTree::TZone {
+  TControl* Client = nullptr;
+  bool Across = false;
+  double Weight = 1;
+  TZone* Parent = nullptr;
+  std::vector<std::unique_ptr<TZone>> Children;
+
+  bool Visible() const {
+    if (Client) return Client->Visible();
+    return std::any_of(Children.begin(), Children.end(), [](const auto& c) { return c->Visible(); });
+  }
+  size_t IndexIn() const {
+    auto& row = Parent->Children;
+    return size_t(std::find_if(row.begin(), row.end(), [this](const auto& c) { return c.get() == this; }) - row.begin());
+  }
+};
+
+// The splitter between two visible neighbours of a row: Before and After
+// are their rectangles.
+struct TDockTree::TSplitter {
+  TRect Rect;
+  TZone* Row;
+  size_t Index;
+  TRect Before, After;
+};
+
+struct TDockTree::TLayout {
+  std::vector<TRect> Zones;  // one per client, in clients_ order
+  std::vector<TSplitter> Splitters;
+};
+
+TDockTree::TDockTree(TWinControl* site)
+    : site_(site), previous_(site->WindowProc()), root_(std::make_unique<TZone>()) {
   site_->SetWindowProc([this](TMessage& m) { SiteMessage(m); });
 }
 
 TDockTree::~TDockTree() { site_->SetWindowProc(previous_); }
 
+TDockTree::TZone* TDockTree::ZoneOf(TControl* control) {
+  if (!control) return nullptr;
+  std::vector<TZone*> stack{root_.get()};
+  while (!stack.empty()) {
+    TZone* zone = stack.back();
+    stack.pop_back();
+    if (zone->Client == control) return zone;
+    for (auto& child : zone->Children) stack.push_back(child.get());
+  }
+  return nullptr;
+}
+
+void TDockTree::ListClients() {
+  clients_.clear();
+  std::vector<TZone*> stack{root_.get()};
+  while (!stack.empty()) {
+    TZone* zone = stack.back();
+    stack.pop_back();
+    if (zone->Client) clients_.push_back(zone->Client);
+    for (auto it = zone->Children.rbegin(); it != zone->Children.rend(); ++it) stack.push_back(it->get());
+  }
+}
+
 void TDockTree::InsertControl(TControl* control, TAlign insertAt, TControl* dropControl) {
-  clients_.erase(std::remove(clients_.begin(), clients_.end(), control), clients_.end());
-  auto at = std::find(clients_.begin(), clients_.end(), dropControl);
-  // Before the drop control for the sides that come first, after it
-  // otherwise; at the end when there is none.
-  if (at != clients_.end() && insertAt != alTop && insertAt != alLeft) ++at;
-  clients_.insert(at, control);
+  if (TZone* old = ZoneOf(control)) RemoveZone(old);
+  root_->Across = ZonesSideBySide();
+  auto leaf = std::make_unique<TZone>();
+  leaf->Client = control;
+  TZone* at = dropControl != control ? ZoneOf(dropControl) : nullptr;
+  if (!at) {
+    // At the end of the top row, as wide as its average zone.
+    double sum = 0;
+    for (auto& c : root_->Children) sum += c->Weight;
+    if (!root_->Children.empty()) leaf->Weight = sum / double(root_->Children.size());
+    leaf->Parent = root_.get();
+    root_->Children.push_back(std::move(leaf));
+  } else {
+    TZone* row = at->Parent;
+    const size_t index = at->IndexIn();
+    const bool across = insertAt == alLeft || insertAt == alRight;
+    const bool before = insertAt == alLeft || insertAt == alTop;
+    if (insertAt == alNone || insertAt == alClient || across == row->Across) {
+      // Beside the drop control in its own row, halving its zone.
+      at->Weight /= 2;
+      leaf->Weight = at->Weight;
+      leaf->Parent = row;
+      row->Children.insert(row->Children.begin() + std::ptrdiff_t(index + (before ? 0 : 1)), std::move(leaf));
+    } else {
+      // Across the row: the drop control's zone becomes a nested row of two.
+      auto nested = std::make_unique<TZone>();
+      nested->Across = across;
+      nested->Weight = at->Weight;
+      nested->Parent = row;
+      std::unique_ptr<TZone> old = std::move(row->Children[index]);
+      old->Weight = leaf->Weight = 1;
+      old->Parent = leaf->Parent = nested.get();
+      nested->Children.push_back(std::move(before ? leaf : old));
+      nested->Children.push_back(std::move(before ? old : leaf));
+      row->Children[index] = std::move(nested);
+    }
+  }
+  ListClients();
   ResetBounds(true);
   site_->Invalidate();
 }
 
+// Takes a zone out; a nested row left with one zone gives its place to it.
+void TDockTree::RemoveZone(TZone* zone) {
+  splitZone_ = nullptr;
+  TZone* row = zone->Parent;
+  row->Children.erase(row->Children.begin() + std::ptrdiff_t(zone->IndexIn()));
+  if (row == root_.get() || row->Children.size() != 1) return;
+  std::unique_ptr<TZone> only = std::move(row->Children[0]);
+  only->Weight = row->Weight;
+  TZone* outer = row->Parent;
+  only->Parent = outer;
+  outer->Children[row->IndexIn()] = std::move(only);
+}
+
 void TDockTree::RemoveControl(TControl* control) {
-  clients_.erase(std::remove(clients_.begin(), clients_.end(), control), clients_.end());
+  if (TZone* zone = ZoneOf(control)) RemoveZone(zone);
+  ListClients();
   if (drag_ && drag_->Control == control) drag_.reset();
   if (pressed_ == control) pressed_ = nullptr;
   ResetBounds(true);
@@ -72,7 +177,13 @@ bool TDockTree::ZonesSideBySide() const { return site_->Align() == alTop || site
 // parent) are forgotten, and with them a press on their grabber. Only the
 // pointers are compared: a freed client must not be touched.
 void TDockTree::ForgetDeparted() {
-  std::erase_if(clients_, [this](TControl* c) { return !site_->ContainsControl(c); });
+  bool gone = false;
+  for (TControl* c : clients_)
+    if (!site_->ContainsControl(c)) {
+      RemoveZone(ZoneOf(c));
+      gone = true;
+    }
+  if (gone) ListClients();
   if (pressed_ && std::find(clients_.begin(), clients_.end(), pressed_) == clients_.end()) {
     pressed_ = nullptr;
     drag_.reset();
@@ -80,25 +191,80 @@ void TDockTree::ForgetDeparted() {
   }
 }
 
-// One zone per visible client, sharing the site's client area equally
-// (the last takes what division leaves over).
-std::vector<TRect> TDockTree::ZoneRects() {
+// Each row shares its length among its visible zones by weight, less a
+// splitter between neighbours (the last zone takes what division leaves).
+TDockTree::TLayout TDockTree::Layout() {
   ForgetDeparted();
-  int visible = 0;
-  for (TControl* c : clients_) visible += c->Visible();
-  std::vector<TRect> zones(clients_.size());
-  if (visible == 0) return zones;
-  const TRect area = DockArea();
-  const bool across = ZonesSideBySide();
-  const int length = across ? area.Width() : area.Height();
-  int start = across ? area.Left : area.Top, index = 0;
-  for (size_t i = 0; i < clients_.size(); ++i) {
-    if (!clients_[i]->Visible()) continue;
-    const int end = ++index == visible ? (across ? area.Right : area.Bottom) : start + length / visible;
-    zones[i] = across ? TRect(start, area.Top, end, area.Bottom) : TRect(area.Left, start, area.Right, end);
-    start = end;
+  root_->Across = ZonesSideBySide();
+  TLayout layout;
+  layout.Zones.resize(clients_.size());
+  std::vector<std::pair<TZone*, TRect>> pending{{root_.get(), DockArea()}};
+  while (!pending.empty()) {
+    auto [zone, rect] = pending.back();
+    pending.pop_back();
+    if (zone->Client) {
+      const auto at = std::find(clients_.begin(), clients_.end(), zone->Client);
+      layout.Zones[size_t(at - clients_.begin())] = rect;
+      continue;
+    }
+    std::vector<size_t> shown;
+    double sum = 0;
+    for (size_t i = 0; i < zone->Children.size(); ++i)
+      if (zone->Children[i]->Visible()) {
+        shown.push_back(i);
+        sum += zone->Children[i]->Weight;
+      }
+    if (shown.empty()) continue;
+    const bool across = zone->Across;
+    const int end = across ? rect.Right : rect.Bottom;
+    int start = across ? rect.Left : rect.Top;
+    const int length = std::max(0, end - start - kSplitterSize * int(shown.size() - 1));
+    TRect previous;
+    for (size_t k = 0; k < shown.size(); ++k) {
+      TZone* child = zone->Children[shown[k]].get();
+      const int stop = k + 1 == shown.size() ? end : start + int(std::lround(length * child->Weight / sum));
+      const TRect r = across ? TRect(start, rect.Top, stop, rect.Bottom) : TRect(rect.Left, start, rect.Right, stop);
+      if (k > 0) {
+        const TRect bar = across ? TRect(previous.Right, rect.Top, start, rect.Bottom)
+                                 : TRect(rect.Left, previous.Bottom, rect.Right, start);
+        layout.Splitters.push_back({bar, zone, shown[k - 1], previous, r});
+      }
+      pending.emplace_back(child, r);
+      previous = r;
+      start = stop + kSplitterSize;
+    }
   }
-  return zones;
+  return layout;
+}
+
+std::vector<TRect> TDockTree::ZoneRects() { return Layout().Zones; }
+
+std::vector<TRect> TDockTree::SplitterRects() {
+  std::vector<TRect> rects;
+  for (const TSplitter& s : Layout().Splitters) rects.push_back(s.Rect);
+  return rects;
+}
+
+// Moves the dragged splitter's common edge to the pointer, within the two
+// zones it divides.
+void TDockTree::MoveSplitter(TPoint p) {
+  for (const TSplitter& s : Layout().Splitters) {
+    if (s.Row != splitZone_ || s.Index != splitIndex_) continue;
+    const bool across = s.Row->Across;
+    const int first = across ? s.Before.Left : s.Before.Top;
+    const int total = (across ? s.After.Right : s.After.Bottom) - first - kSplitterSize;
+    if (total <= 0) return;
+    const int wanted = std::clamp((across ? p.X : p.Y) - splitOffset_ - first, 0, total);
+    TZone* before = s.Row->Children[s.Index].get();
+    auto next = std::find_if(s.Row->Children.begin() + std::ptrdiff_t(s.Index) + 1, s.Row->Children.end(),
+                             [](const auto& c) { return c->Visible(); });
+    const double pair = before->Weight + (*next)->Weight;
+    before->Weight = pair * wanted / total;
+    (*next)->Weight = pair - before->Weight;
+    ResetBounds(true);
+    site_->Invalidate();
+    return;
+  }
 }
 
 void TDockTree::ResetBounds(bool) {
@@ -125,6 +291,21 @@ void TDockTree::PaintSite(HDC dc) {
   for (size_t i = 0; i < clients_.size(); ++i)
     if (!zones[i].IsEmpty()) PaintDockFrame(&canvas, clients_[i], zones[i]);
   canvas.SetHandle(nullptr);
+}
+
+TControl* TDockTree::ClientAt(TPoint p, TAlign& side) {
+  side = alNone;
+  const std::vector<TRect> zones = ZoneRects();
+  for (size_t i = 0; i < clients_.size(); ++i) {
+    const TRect& z = zones[i];
+    if (z.IsEmpty() || !z.Contains(p)) continue;
+    // The side whose edge is nearest, in proportion to the zone's size.
+    const double left = double(p.X - z.Left) / z.Width(), top = double(p.Y - z.Top) / z.Height();
+    const double nearest = std::min({left, 1 - left, top, 1 - top});
+    side = nearest == left ? alLeft : nearest == 1 - left ? alRight : nearest == top ? alTop : alBottom;
+    return clients_[i];
+  }
+  return nullptr;
 }
 
 TControl* TDockTree::GrabberAt(TPoint p, bool& onClose) {
@@ -172,8 +353,9 @@ void TDockTree::BeginPress(TControl* control, TPoint sitePoint, bool onClose) {
   SetCapture(site_->Handle());
 }
 
-// A drag that ends outside the site floats the client where it was
-// dropped; a click that starts and ends on a close button hides it.
+// A drag dropped on a dock site docks the client there (left where it was
+// when dropped on itself), one dropped elsewhere floats it; a click that
+// starts and ends on a close button hides it.
 void TDockTree::EndPress(TPoint sitePoint) {
   TControl* control = pressed_;
   pressed_ = nullptr;
@@ -181,7 +363,10 @@ void TDockTree::EndPress(TPoint sitePoint) {
   if (GetCapture() == site_->Handle()) ReleaseCapture();
   if (!control) return;
   if (drag) {
-    if (!drag->DropTarget) ManualFloat(control, drag->DockRect);
+    if (!drag->DropTarget)
+      ManualFloat(control, drag->DockRect);
+    else if (drag->DropOnControl != control && (drag->DropTarget != site_ || drag->DropOnControl))
+      ManualDock(control, drag->DropTarget, drag->DropAlign, drag->DropOnControl);
     return;
   }
   bool onClose = false;
@@ -192,11 +377,56 @@ void TDockTree::EndPress(TPoint sitePoint) {
   }
 }
 
+namespace {
+
+TDockTree* TreeOf(TWinControl* site) { return site ? dynamic_cast<TDockTree*>(site->DockManager()) : nullptr; }
+
+// The dock site with a dock tree under a screen point, or nullptr.
+TDockTree* DockTreeAt(TPoint screen) {
+  HWND window = WindowFromPoint(POINT{screen.X, screen.Y});
+  TWinControl* control = nullptr;
+  while (window && !(control = TWinControl::FindControl(window))) window = GetParent(window);
+  for (; control; control = control->Parent())
+    if (TDockTree* tree = control->DockSite() ? TreeOf(control) : nullptr) return tree;
+  return nullptr;
+}
+
+}  // namespace
+
+// Past the threshold the press becomes a drag; the drag follows the
+// pointer and notes where a drop would dock the client.
+void TDockTree::TrackDrag(TPoint p) {
+  if (!drag_ && !pressedClose_ &&
+      (std::abs(p.X - pressPoint_.X) > kDragThreshold || std::abs(p.Y - pressPoint_.Y) > kDragThreshold)) {
+    drag_ = std::make_unique<TDragDockObject>();
+    drag_->Control = pressed_;
+    drag_->DragStart = site_->ClientToScreen(pressPoint_);
+  }
+  if (!drag_) return;
+  // The client keeps its size and its offset from the pointer.
+  const TPoint screen = site_->ClientToScreen(p);
+  const TPoint origin = pressed_->Parent()->ClientToScreen(pressed_->BoundsRect().TopLeft());
+  drag_->DockRect = Bounds(origin.X + screen.X - drag_->DragStart.X, origin.Y + screen.Y - drag_->DragStart.Y,
+                           pressed_->Width(), pressed_->Height());
+  TDockTree* tree = DockTreeAt(screen);
+  drag_->DropTarget = tree ? tree->DockSite() : nullptr;
+  drag_->DropOnControl = tree ? tree->ClientAt(tree->DockSite()->ScreenToClient(screen), drag_->DropAlign) : nullptr;
+}
+
 void TDockTree::SiteMessage(TMessage& m) {
   ForgetDeparted();
+  const TPoint p(GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam));
   switch (m.Msg) {
     case WM_LBUTTONDOWN: {
-      const TPoint p(GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam));
+      for (const TSplitter& s : Layout().Splitters)
+        if (s.Rect.Contains(p)) {
+          splitZone_ = s.Row;
+          splitIndex_ = s.Index;
+          splitOffset_ = s.Row->Across ? p.X - s.Rect.Left : p.Y - s.Rect.Top;
+          SetCapture(site_->Handle());
+          m.Result = 0;
+          return;
+        }
       bool onClose = false;
       if (TControl* control = GrabberAt(p, onClose)) {
         BeginPress(control, p, onClose);
@@ -206,39 +436,48 @@ void TDockTree::SiteMessage(TMessage& m) {
       break;
     }
     case WM_MOUSEMOVE:
+      if (splitZone_) {
+        MoveSplitter(p);
+        m.Result = 0;
+        return;
+      }
       if (pressed_) {
-        const TPoint p(GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam));
-        if (!drag_ && !pressedClose_ &&
-            (std::abs(p.X - pressPoint_.X) > kDragThreshold || std::abs(p.Y - pressPoint_.Y) > kDragThreshold)) {
-          drag_ = std::make_unique<TDragDockObject>();
-          drag_->Control = pressed_;
-          drag_->DragStart = site_->ClientToScreen(pressPoint_);
-        }
-        if (drag_) {
-          // The client keeps its size and its offset from the pointer.
-          const TPoint screen = site_->ClientToScreen(p);
-          const TPoint origin = pressed_->Parent()->ClientToScreen(pressed_->BoundsRect().TopLeft());
-          drag_->DockRect = Bounds(origin.X + screen.X - drag_->DragStart.X, origin.Y + screen.Y - drag_->DragStart.Y,
-                                   pressed_->Width(), pressed_->Height());
-          RECT site{};
-          GetWindowRect(site_->Handle(), &site);
-          drag_->DropTarget = PtInRect(&site, POINT{screen.X, screen.Y}) ? site_ : nullptr;
-        }
+        TrackDrag(p);
         m.Result = 0;
         return;
       }
       break;
     case WM_LBUTTONUP:
+      if (splitZone_) {
+        splitZone_ = nullptr;
+        if (GetCapture() == site_->Handle()) ReleaseCapture();
+        m.Result = 0;
+        return;
+      }
       if (pressed_) {
-        EndPress(TPoint(GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)));
+        EndPress(p);
         m.Result = 0;
         return;
       }
       break;
     case WM_CAPTURECHANGED:
-      if (pressed_ && HWND(m.LParam) != site_->Handle()) {
+      if (HWND(m.LParam) != site_->Handle()) {
+        splitZone_ = nullptr;
         pressed_ = nullptr;
         drag_.reset();
+      }
+      break;
+    case WM_SETCURSOR:
+      if (LOWORD(m.LParam) == HTCLIENT && HWND(m.WParam) == site_->Handle()) {
+        POINT cursor{};
+        GetCursorPos(&cursor);
+        const TPoint at = site_->ScreenToClient(TPoint(cursor.x, cursor.y));
+        for (const TSplitter& s : Layout().Splitters)
+          if (s.Rect.Contains(at)) {
+            SetCursor(ControlsHost()->CursorHandle(s.Row->Across ? crHSplit : crVSplit));
+            m.Result = 1;
+            return;
+          }
       }
       break;
     default:
@@ -266,8 +505,6 @@ void TDockTree::SiteMessage(TMessage& m) {
 // --- Docking and floating ------------------------------------------------------------
 
 namespace {
-
-TDockTree* TreeOf(TWinControl* site) { return site ? dynamic_cast<TDockTree*>(site->DockManager()) : nullptr; }
 
 // A floating host left without its client goes away.
 void ReleaseEmptyHost(TWinControl* former) {

@@ -4,9 +4,14 @@
 // carries a close button; the user drags a client out by its grabber (it
 // then floats in a small window of its own) or closes it.
 //
-// The base dock tree stacks the zones down the site, or side by side when
-// the site is aligned to its parent's top or bottom; descendants change
-// where the grabber goes (AdjustDockRect) and how it looks (PaintDockFrame).
+// The zones form a tree: the site's top zones are stacked down the site,
+// or side by side when the site is aligned to its parent's top or bottom;
+// a client docked on a side of another that runs across the row splits
+// that client's zone into a nested row of its own. A splitter between two
+// neighbouring zones moves their common edge. A client whose grabber is
+// dragged onto a dock site docks there, beside the client under the
+// pointer on the side nearest the pointer. Descendants change where the
+// grabber goes (AdjustDockRect) and how it looks (PaintDockFrame).
 #pragma once
 
 #include <memory>
@@ -38,8 +43,11 @@ struct TDragDockObject {
   TControl* Control = nullptr;
   TPoint DragStart;
   TRect DockRect;
-  // The site it would be dropped on; nullptr: it would float.
+  // The site it would be dropped on (nullptr: it would float), the client
+  // there it would go beside (nullptr: after all others) and on which side.
   TWinControl* DropTarget = nullptr;
+  TControl* DropOnControl = nullptr;
+  TAlign DropAlign = alNone;
 };
 
 // The small tool window a floating client lives in; it goes away when the
@@ -53,6 +61,8 @@ class TFloatingDockHost : public TForm {
 class TDockTree : public IDockManager {
  public:
   static constexpr int kDefaultGrabberSize = 12;
+  // The gap between neighbouring zones that the splitter takes.
+  static constexpr int kSplitterSize = 4;
   // Moves a pressed grabber this far before the client comes loose.
   static constexpr int kDragThreshold = 5;
 
@@ -76,6 +86,11 @@ class TDockTree : public IDockManager {
   TControl* GrabberAt(TPoint p, bool& onClose);
   // The drag under way, or nullptr.
   const TDragDockObject* DragObject() const { return drag_.get(); }
+  // The splitters between neighbouring zones, in site coordinates.
+  std::vector<TRect> SplitterRects();
+  // The client whose zone holds a site point, and the zone's side nearest
+  // to it (nullptr, alNone: no zone there).
+  TControl* ClientAt(TPoint p, TAlign& side);
 
  protected:
   // Takes the grabber off a zone, leaving the client's rectangle: the base
@@ -96,15 +111,32 @@ class TDockTree : public IDockManager {
   int GrabberSize = kDefaultGrabberSize;
 
  private:
+  struct TZone;
+  struct TSplitter;
+  struct TLayout;
+
   void ForgetDeparted();
   std::vector<TRect> ZoneRects();
+  TLayout Layout();
   bool ZonesSideBySide() const;
+  TZone* ZoneOf(TControl* control);
+  void RemoveZone(TZone* zone);
+  void ListClients();
   void BeginPress(TControl* control, TPoint sitePoint, bool onClose);
   void EndPress(TPoint sitePoint);
+  void TrackDrag(TPoint sitePoint);
+  void MoveSplitter(TPoint sitePoint);
 
   TWinControl* site_;
   TWndMethod previous_;
+  std::unique_ptr<TZone> root_;
+  // The clients in zone order, depth first.
   std::vector<TControl*> clients_;
+  // A splitter being dragged: the zone whose children it divides, the
+  // child before it, and the offset of the press from the splitter.
+  TZone* splitZone_ = nullptr;
+  size_t splitIndex_ = 0;
+  int splitOffset_ = 0;
   // A pressed grabber: its client, whether on the close button, and the
   // drag it becomes once the pointer moves far enough.
   TControl* pressed_ = nullptr;

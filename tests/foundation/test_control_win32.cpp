@@ -1,7 +1,8 @@
 // The base control under Wine: its built-in bars for oversized content, the
 // bars' update when their needs depend on each other, the wheel, the system
 // bar sizes, the scroll-anchor mode (its timer fired by posting its ticks),
-// the library drag and drop, and the popup menu.
+// the library drag and drop, the platform drag with its image, and the
+// popup menu.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 
 #include "foundation/vxControlsBase.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/StandardControls.h"
 
 namespace {
 
@@ -402,6 +404,140 @@ TEST_F(DragAndDropTest, APressWhereNothingBeginsStaysIdle) {
   EXPECT_EQ(drag_->DragAndDropPhase(), ddpIdle);
   Send(WM_LBUTTONUP, 100, 100);
   EXPECT_EQ(log_.prepared, 0);
+}
+
+// --- The platform's drag and drop ------------------------------------------------------------
+
+// A library control that drags a blue square of Size (nothing when empty)
+// on a transparent edge,
+// on a shown form with a panel that takes every drop.
+class PlatformDragTest : public testing::Test {
+ protected:
+  class TSquareControl : public TvxControl {
+   public:
+    using TvxControl::TvxControl;
+    TSize Size{20, 20};
+    bool Accepts = true;
+    bool ShowsDragImage() override { return true; }
+    TSize GetDragImageSize() override { return Size; }
+    // The corner's colour is the transparent one.
+    void PaintDragImage(TvxCanvas* canvas, const TRect& rect) override {
+      canvas->FillAreaWithColor(rect, clFuchsia);
+      canvas->FillAreaWithColor(TRect(rect.Left + 2, rect.Top + 2, rect.Right - 2, rect.Bottom - 2), clBlue);
+    }
+    bool AcceptsDragObject(TDragObject*) override { return Accepts; }
+    bool AllowsMouseDownUnfocused() override { return true; }
+  };
+
+  static void SetUpTestSuite() { vxControlsInitialize(); }
+  static void TearDownTestSuite() { vxControlsFinalize(); }
+  PlatformDragTest() : form_(nullptr) {
+    form_.SetBounds(100, 100, 400, 200);
+    source_ = new TSquareControl(&form_);
+    source_->SetParent(&form_);
+    source_->SetBounds(10, 10, 150, 120);
+    source_->SetDragMode(dmAutomatic);
+    source_->OnEndDrag = [this](TObject*, TObject* target, int, int) { endTarget_ = target; };
+    target_ = new TPanel(&form_);
+    target_->SetParent(&form_);
+    target_->SetBounds(200, 10, 150, 120);
+    target_->SetControlStyle(target_->ControlStyle() | csDisplayDragImage);
+    target_->OnDragOver = [](TObject*, TObject*, int, int, TDragState, bool&) {};
+    form_.Show();
+    SetForegroundWindow(form_.Handle());
+    Pump();
+  }
+  static void Pump() {
+    for (int i = 0; i < 5; ++i) Application->ProcessMessages();
+  }
+  // Real input: press on the source and move onto the target in one batch
+  // (the drag detection runs its own loop until the move arrives).
+  void PressAndDragOver() {
+    const TPoint from = source_->ClientToScreen(TPoint(40, 40)), to = target_->ClientToScreen(TPoint(40, 40));
+    INPUT in[3]{};
+    const TPoint points[] = {from, from, to};
+    const DWORD flags[] = {0, MOUSEEVENTF_LEFTDOWN, 0};
+    for (int i = 0; i < 3; ++i) {
+      in[i].type = INPUT_MOUSE;
+      in[i].mi.dx = LONG(points[i].X * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1));
+      in[i].mi.dy = LONG(points[i].Y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1));
+      in[i].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | flags[i];
+    }
+    SetCursorPos(from.X, from.Y);
+    SendInput(3, in, sizeof(INPUT));
+    Pump();
+  }
+  static void Release() {
+    INPUT up{};
+    up.type = INPUT_MOUSE;
+    up.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(1, &up, sizeof up);
+    Pump();
+  }
+  COLORREF FormPixel(TPoint screen) {
+    RECT frame{};
+    GetWindowRect(form_.Handle(), &frame);
+    HDC dc = GetWindowDC(form_.Handle());
+    const COLORREF c = GetPixel(dc, screen.X - frame.left, screen.Y - frame.top);
+    ReleaseDC(form_.Handle(), dc);
+    return c;
+  }
+
+  TForm form_;
+  TSquareControl* source_;
+  TPanel* target_;
+  TObject* endTarget_ = nullptr;
+};
+
+TEST_F(PlatformDragTest, AutomaticDragShowsTheControlsImageAndEndsOnTheTarget) {
+  EXPECT_TRUE(source_->ControlStyle() & csDisplayDragImage);
+  PressAndDragOver();
+  ASSERT_TRUE(source_->Dragging());
+  ASSERT_NE(dynamic_cast<TvxDragControlObject*>(DragObject()), nullptr);
+  EXPECT_EQ(DragObject()->DragTarget, target_);
+  TDragImageList* images = DragObject()->GetDragImages();
+  ASSERT_NE(dynamic_cast<TvxDragImageList*>(images), nullptr);
+  EXPECT_EQ(images->Width(), 20);
+  EXPECT_TRUE(images->Dragging());
+  // The image follows the next move.
+  const TPoint next = target_->ClientToScreen(TPoint(60, 60));
+  SetCursorPos(next.X, next.Y);
+  INPUT move{};
+  move.type = INPUT_MOUSE;
+  move.mi.dx = LONG(next.X * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1));
+  move.mi.dy = LONG(next.Y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1));
+  move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  SendInput(1, &move, sizeof move);
+  Pump();
+  const COLORREF under = FormPixel(target_->ClientToScreen(TPoint(70, 70)));
+  EXPECT_TRUE(GetBValue(under) > 200 && GetRValue(under) < 100) << std::hex << under;
+  // With Ctrl held the accepting cursor is the copy cursor.
+  EXPECT_EQ(DragObject()->GetDragCursor(true, 0, 0), crDrag);
+  Release();
+  EXPECT_FALSE(source_->Dragging());
+  EXPECT_EQ(endTarget_, target_);
+  EXPECT_EQ(vxDragObjectOverLibraryControl(), nullptr);
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
+// A control whose image is empty drags without one; a drag object the
+// control refuses cancels the drag at its start.
+TEST_F(PlatformDragTest, EmptyImagesAndRefusedObjects) {
+  source_->Size = TSize{};
+  PressAndDragOver();
+  ASSERT_NE(DragObject(), nullptr);
+  EXPECT_EQ(DragObject()->GetDragImages(), nullptr);
+  Release();
+  EXPECT_EQ(endTarget_, target_);
+
+  endTarget_ = nullptr;
+  source_->Accepts = false;
+  PressAndDragOver();
+  EXPECT_FALSE(source_->Dragging());
+  EXPECT_EQ(DragObject(), nullptr);
+  Release();
+  EXPECT_EQ(endTarget_, nullptr);
+  EXPECT_EQ(GetCapture(), nullptr);
 }
 
 // --- Keys, popup menu, child components -----------------------------------------------------

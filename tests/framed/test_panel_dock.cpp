@@ -63,27 +63,28 @@ TEST_F(PanelDock, DocksClientsIntoZonesUnderCaptionedGrabbers) {
   TFmPanel* beta = clients_[1];
   EXPECT_EQ(HostDockSite(alpha), site_);
   EXPECT_EQ(HostDockSite(beta), site_);
-  // Inside the frame, each client under a 14-pixel grabber, stacked.
-  EXPECT_EQ(alpha->BoundsRect(), TRect(2, 16, 298, 100));
-  EXPECT_EQ(beta->BoundsRect(), TRect(2, 114, 298, 198));
-  EXPECT_EQ(site_->DockManager()->ControlBounds(beta), TRect(2, 100, 298, 198));
+  // Inside the frame, each client under a 14-pixel grabber, stacked with
+  // a splitter between them.
+  EXPECT_EQ(alpha->BoundsRect(), TRect(2, 16, 298, 98));
+  EXPECT_EQ(beta->BoundsRect(), TRect(2, 116, 298, 198));
+  EXPECT_EQ(site_->DockManager()->ControlBounds(beta), TRect(2, 102, 298, 198));
   // Neither client has the focus: both grabbers show the inactive caption.
   site_->Repaint();
   Pump();
   EXPECT_EQ(ScreenPixel(site_, 60, 3), ColorToRGB(clInactiveCaption));
-  EXPECT_EQ(ScreenPixel(site_, 60, 101), ColorToRGB(clInactiveCaption));
+  EXPECT_EQ(ScreenPixel(site_, 60, 103), ColorToRGB(clInactiveCaption));
   // A focused client's grabber turns active.
   beta->SetFocus();
   site_->Repaint();
   Pump();
-  EXPECT_EQ(ScreenPixel(site_, 60, 101), ColorToRGB(clActiveCaption));
+  EXPECT_EQ(ScreenPixel(site_, 60, 103), ColorToRGB(clActiveCaption));
   // A site along its parent's top puts the zones side by side, grabbers on
   // their left.
   site_->SetAlign(alTop);
   site_->DockManager()->ResetBounds(true);
-  const int half = 2 + (site_->Width() - 4) / 2;
+  const int half = 2 + (site_->Width() - 4 - TDockTree::kSplitterSize) / 2;
   EXPECT_EQ(alpha->BoundsRect(), TRect(16, 2, half, 198));
-  EXPECT_EQ(beta->BoundsRect(), TRect(half + 14, 2, site_->Width() - 2, 198));
+  EXPECT_EQ(beta->BoundsRect(), TRect(half + TDockTree::kSplitterSize + 14, 2, site_->Width() - 2, 198));
 }
 
 TEST_F(PanelDock, CloseGlyphHidesItsClientOnAClick) {
@@ -114,7 +115,7 @@ TEST_F(PanelDock, DraggingAGrabberOutFloatsItsClient) {
   ASSERT_NE(host, nullptr);
   EXPECT_TRUE(host->Visible());
   EXPECT_EQ(host->ClientWidth(), 296);
-  EXPECT_EQ(host->ClientHeight(), 84);
+  EXPECT_EQ(host->ClientHeight(), 82);
   // Alpha has the site to itself.
   EXPECT_EQ(alpha->BoundsRect(), TRect(2, 16, 298, 198));
   // Docked again, Beta leaves no empty floating window behind.
@@ -122,7 +123,45 @@ TEST_F(PanelDock, DraggingAGrabberOutFloatsItsClient) {
   ManualDock(beta, site_);
   EXPECT_EQ(Screen->FormCount(), forms - 1);
   EXPECT_EQ(HostDockSite(beta), site_);
-  EXPECT_EQ(beta->BoundsRect(), TRect(2, 114, 298, 198));
+  EXPECT_EQ(beta->BoundsRect(), TRect(2, 116, 298, 198));
+}
+
+// Beta's grabber dropped on the right part of the only client of a second
+// site: Beta docks there beside it, and the splitter between them moves
+// their common edge.
+TEST_F(PanelDock, AGrabberDroppedOnAnotherSiteNestsBesideItsClient) {
+  auto* other = new TFmPanel(form_);
+  other->SetParent(form_);
+  other->SetBounds(320, 10, 160, 200);
+  other->SetDockSite(true);
+  auto* gamma = new TFmPanel(form_);
+  gamma->SetParent(form_);
+  ManualDock(gamma, other);
+  clients_.push_back(gamma);
+  Pump();
+  TFmPanel* beta = clients_[1];
+  Mouse(60, 106, MOUSEEVENTF_LEFTDOWN);
+  Mouse(80, 120);
+  const TPoint drop = site_->ScreenToClient(other->ClientToScreen(TPoint(150, 100)));
+  Mouse(drop.X, drop.Y);
+  Mouse(drop.X, drop.Y, MOUSEEVENTF_LEFTUP);
+  ASSERT_EQ(HostDockSite(beta), other);
+  // Inside the frame (2 pixels a side): Gamma on the left, Beta on the
+  // right, each under its 14-pixel grabber.
+  EXPECT_EQ(other->DockManager()->ControlBounds(gamma), TRect(2, 2, 78, 198));
+  EXPECT_EQ(other->DockManager()->ControlBounds(beta), TRect(82, 2, 158, 198));
+  EXPECT_EQ(beta->BoundsRect(), TRect(82, 16, 158, 198));
+  MouseEvent(other->Handle(), 80, 100, MOUSEEVENTF_LEFTDOWN);
+  MouseEvent(other->Handle(), 100, 100, 0);
+  MouseEvent(other->Handle(), 100, 100, MOUSEEVENTF_LEFTUP);
+  Pump();
+  EXPECT_EQ(other->DockManager()->ControlBounds(gamma), TRect(2, 2, 98, 198));
+  EXPECT_EQ(beta->BoundsRect(), TRect(102, 16, 158, 198));
+  clients_.erase(clients_.begin() + 1);
+  delete beta;
+  delete gamma;
+  clients_.pop_back();
+  delete other;
 }
 
 // A client freed in the middle of a drag is dropped nowhere.

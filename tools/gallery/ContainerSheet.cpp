@@ -1,6 +1,7 @@
 // The container's sheets, one per painter: a container around a native
 // EDIT in each of its four states (normal, focused, disabled, hot) with
-// each border style, and a few with a shadow or fewer edges.
+// each border style, and a few with a shadow or fewer edges; last, a
+// container's drag image.
 #include "foundation/vxContainer.h"
 #include "tools/gallery/Gallery.h"
 
@@ -27,6 +28,20 @@ class TStateContainer : public TvxContainer {
 
  private:
   TSheetState state_;
+};
+
+// A container that drags a picture of itself.
+class TDraggedContainer : public TStateContainer {
+ public:
+  using TStateContainer::TStateContainer;
+  bool ShowsDragImage() override { return true; }
+  // The container on a one-pixel margin of the transparent colour (the
+  // corner pixel's).
+  TSize GetDragImageSize() override { return TSize{Width() + 2, Height() + 2}; }
+  void PaintDragImage(TvxCanvas* canvas, const TRect& rect) override {
+    canvas->FillAreaWithColor(rect, clFuchsia);
+    PaintTo(canvas->Canvas()->Handle(), 1, 1);
+  }
 };
 
 struct TBorderRow {
@@ -56,6 +71,30 @@ struct TSheetPainter {
   bool Native;
 };
 
+// A container and, beside it, the image that follows the pointer when it
+// is dragged.
+void DragImageRow(TForm* page, const TSheetPainter& painter, int top) {
+  auto container = new TDraggedContainer(page, ssNormal);
+  container->SetParent(page);
+  container->SetBounds(150, top, 190, 32);
+  container->Style()->GetLookAndFeel()->SetKind(painter.Kind);
+  container->Style()->GetLookAndFeel()->SetNativeStyle(painter.Native);
+  container->Style()->SetTransparentBorder(false);
+  container->Style()->SetBorderStyle(cbsSingle);
+  auto edit = new TEdit(container);
+  edit->SetBorderStyle(bsNone);
+  edit->SetParent(container);
+  edit->SetText("Dragged");
+  container->SetInnerControl(edit);
+  container->RefreshFromCursor(false);
+  new TPaintedArea(page, TRect(0, top, 140, top + 40), [](TCanvas* c) { Caption(c, 8, 8, "drag image"); });
+  new TPaintedArea(page, TRect(360, top - 2, 700, top + 40), [container](TCanvas* c) {
+    Caption(c, 0, 10, "follows the pointer:");
+    if (TDragImageList* images = static_cast<TControl*>(container)->GetDragImages())
+      ImageList_Draw(images->Handle(), 0, c->Handle(), 130, 0, ILD_NORMAL);
+  });
+}
+
 void BuildSheet(TForm* page, const TSheetPainter& painter) {
   new TPaintedArea(page, TRect(0, 0, gallery::kPageWidth, gallery::kPageHeight), [](TCanvas* c) {
     for (int s = 0; s < 4; ++s) Caption(c, 150 + s * 210, 6, kStateNames[s]);
@@ -83,6 +122,7 @@ void BuildSheet(TForm* page, const TSheetPainter& painter) {
       container->RefreshFromCursor(false);
     }
   }
+  DragImageRow(page, painter, 26 + int(std::size(kRows)) * 56);
 }
 
 const TSheetPainter kPainters[] = {

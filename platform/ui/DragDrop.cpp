@@ -1,0 +1,324 @@
+// One drag at a time: its session holds the source, the drag object, the
+// target under the pointer and the hidden window that holds the capture.
+// The session watches source and target with free notifications, so that
+// either may be freed in the middle of a drag (a freed source ends the drag
+// without telling anyone; a freed target is simply no longer under the
+// pointer).
+#include "platform/ui/DragDrop.h"
+
+#include <cstdlib>
+
+#include <windowsx.h>
+
+#include "platform/ui/UtilWindow.h"
+
+// --- Image list ----------------------------------------------------------------------
+
+TDragImageList::~TDragImageList() {
+  EndDrag();
+  if (handle_) ImageList_Destroy(handle_);
+}
+
+void TDragImageList::SetSize(int width, int height) {
+  if (width == width_ && height == height_) return;
+  EndDrag();
+  if (handle_) ImageList_Destroy(handle_);
+  handle_ = nullptr;
+  width_ = width;
+  height_ = height;
+}
+
+int TDragImageList::Count() const { return handle_ ? ImageList_GetImageCount(handle_) : 0; }
+
+int TDragImageList::AddMasked(TBitmap* bitmap, TColor maskColor) {
+  if (width_ <= 0 || height_ <= 0) return -1;
+  if (!handle_) handle_ = ImageList_Create(width_, height_, ILC_COLOR24 | ILC_MASK, 1, 1);
+  // The list selects the bitmap into a DC of its own: the bitmap's canvas
+  // must let go of it first.
+  bitmap->Dormant();
+  return ImageList_AddMasked(handle_, bitmap->Handle(), ColorToRGB(maskColor));
+}
+
+bool TDragImageList::BeginDrag(int index, TPoint p) {
+  EndDrag();
+  if (index < 0 || index >= Count()) return false;
+  if (!ImageList_BeginDrag(handle_, index, hotspot_.X, hotspot_.Y)) return false;
+  dragging_ = true;
+  DragMove(p);
+  return true;
+}
+
+// The image is drawn into the top-level window under the pointer, in that
+// window's coordinates: drawing on the desktop would go under the windows
+// where each top-level window is a window of its own (Wine's X11 driver).
+void TDragImageList::DragMove(TPoint p) {
+  if (!dragging_) return;
+  HWND window = GetAncestor(WindowFromPoint(POINT{p.X, p.Y}), GA_ROOT);
+  RECT frame{};
+  GetWindowRect(window, &frame);
+  if (window != lockWindow_) {
+    if (lockWindow_) ImageList_DragLeave(lockWindow_);
+    lockWindow_ = window;
+    ImageList_DragEnter(window, p.X - frame.left, p.Y - frame.top);
+    ImageList_DragShowNolock(shown_);
+  }
+  ImageList_DragMove(p.X - frame.left, p.Y - frame.top);
+}
+
+void TDragImageList::ShowDragImage() {
+  if (!dragging_ || shown_) return;
+  shown_ = true;
+  ImageList_DragShowNolock(TRUE);
+}
+
+void TDragImageList::HideDragImage() {
+  if (!dragging_ || !shown_) return;
+  shown_ = false;
+  ImageList_DragShowNolock(FALSE);
+}
+
+void TDragImageList::EndDrag() {
+  if (!dragging_) return;
+  dragging_ = shown_ = false;
+  ImageList_DragLeave(lockWindow_);
+  lockWindow_ = nullptr;
+  ImageList_EndDrag();
+}
+
+// --- Drag objects --------------------------------------------------------------------
+
+TCursor TDragObject::GetDragCursor(bool accepted, int, int) { return accepted ? TCursor(crDrag) : TCursor(crNoDrop); }
+
+TCursor TDragControlObject::GetDragCursor(bool accepted, int, int) {
+  return accepted ? control_->DragCursor() : TCursor(crNoDrop);
+}
+
+TDragImageList* TDragControlObject::GetDragImages() { return control_->GetDragImages(); }
+
+void TDragControlObject::Finished(TObject* target, int x, int y, bool) { control_->DoEndDrag(target, x, y); }
+
+// --- The session ---------------------------------------------------------------------
+
+namespace {
+
+class TDragSession : public TComponent {
+ public:
+  TDragSession() : TComponent(nullptr) {}
+  ~TDragSession() override { Close(); }
+
+  bool Active() const { return source_ != nullptr; }
+  TControl* Source() const { return source_; }
+  TDragObject* Object() const { return object_.get(); }
+
+  void Begin(TControl* source, bool immediate, int threshold) {
+    source_ = source;
+    source_->FreeNotification(this);
+    threshold_ = threshold < 0 ? kDefaultDragThreshold : threshold;
+    POINT p{};
+    GetCursorPos(&p);
+    start_ = TPoint(p.x, p.y);
+    window_ = AllocateHWnd([this](TMessage& m) { WindowMessage(m); });
+    SetCapture(window_);
+    if (immediate) Start(start_);
+  }
+
+  // Ends the drag: over an accepting target it drops there when drop.
+  void End(bool drop) {
+    if (!Active() || ending_) return;
+    ending_ = true;
+    std::unique_ptr<TDragObject> object = std::move(object_);
+    TControl* target = drop && accepted_ ? target_ : nullptr;
+    const TPoint at = target ? target->ScreenToClient(object->DragPos) : TPoint();
+    if (object && !target) LeaveTarget();
+    Close();
+    if (object) {
+      if (target) {
+        object->Dropped = true;
+        target->DragDrop(object->Source(), at.X, at.Y);
+      }
+      object->Finished(target, at.X, at.Y, target != nullptr);
+    }
+    ending_ = false;
+  }
+
+ protected:
+  void Notification(TComponent* component, TOperation operation) override {
+    TComponent::Notification(component, operation);
+    if (operation != opRemove) return;
+    if (component == target_) target_ = nullptr;
+    if (component == source_) {
+      // Nobody is left to tell: the drag just stops.
+      source_ = nullptr;
+      object_.reset();
+      LeaveTarget();
+      Close();
+    }
+  }
+
+ private:
+  static constexpr int kDefaultDragThreshold = 5;
+
+  void WindowMessage(TMessage& m) {
+    switch (m.Msg) {
+      case WM_MOUSEMOVE:
+        Move(PointOf(m));
+        return;
+      case WM_LBUTTONUP:
+        if (object_) Move(PointOf(m));
+        End(true);
+        return;
+      case WM_RBUTTONDOWN:
+      case WM_CAPTURECHANGED:
+        End(false);
+        return;
+      default:
+        DefaultUtilMessage(window_, m);
+    }
+  }
+
+  TPoint PointOf(const TMessage& m) const {
+    POINT p{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)};
+    ClientToScreen(window_, &p);
+    return TPoint(p.x, p.y);
+  }
+
+  void Start(TPoint p) {
+    source_->DoStartDrag(object_);
+    if (!source_) return;  // freed by its own start handler
+    if (!object_) object_ = std::make_unique<TDragControlObject>(source_);
+    images_ = object_->GetDragImages();
+    if (images_ && !images_->BeginDrag(0, p)) images_ = nullptr;
+    Move(p);
+  }
+
+  void Move(TPoint p) {
+    if (!object_) {
+      if (std::abs(p.X - start_.X) < threshold_ && std::abs(p.Y - start_.Y) < threshold_) return;
+      Start(p);
+      return;
+    }
+    object_->DragPos = p;
+    TControl* target = TargetAt(p);
+    if (target != target_) {
+      LeaveTarget();
+      target_ = target;
+      if (target_) target_->FreeNotification(this);
+      accepted_ = Ask(dsDragEnter);
+    } else {
+      accepted_ = Ask(dsDragMove);
+    }
+    if (!object_) return;
+    object_->DragTarget = target_;
+    const TPoint local = target_ ? target_->ScreenToClient(p) : p;
+    SetCursor(ControlsHost()->CursorHandle(object_->GetDragCursor(accepted_, local.X, local.Y)));
+    if (images_) {
+      images_->DragMove(p);
+      if (target_ && (target_->ControlStyle() & csDisplayDragImage))
+        images_->ShowDragImage();
+      else
+        images_->HideDragImage();
+    }
+  }
+
+  bool Ask(TDragState state) {
+    if (!target_ || !object_) return false;
+    const TPoint local = target_->ScreenToClient(object_->DragPos);
+    bool accept = false;
+    target_->DragOver(object_->Source(), local.X, local.Y, state, accept);
+    return accept;
+  }
+
+  void LeaveTarget() {
+    if (target_ && object_) {
+      Ask(dsDragLeave);
+      if (target_) target_->RemoveFreeNotification(this);
+    }
+    target_ = nullptr;
+    accepted_ = false;
+  }
+
+  // The innermost control under a screen point, graphic controls included.
+  static TControl* TargetAt(TPoint p) {
+    HWND window = WindowFromPoint(POINT{p.X, p.Y});
+    TWinControl* control = nullptr;
+    while (window && !(control = TWinControl::FindControl(window))) window = GetParent(window);
+    if (!control) return nullptr;
+    if (TControl* graphic = control->ControlAtPos(control->ScreenToClient(p), false, false)) return graphic;
+    return control;
+  }
+
+  void Close() {
+    if (images_) images_->EndDrag();
+    images_ = nullptr;
+    if (source_) source_->RemoveFreeNotification(this);
+    if (target_) target_->RemoveFreeNotification(this);
+    source_ = nullptr;
+    target_ = nullptr;
+    accepted_ = false;
+    if (HWND window = window_) {
+      window_ = nullptr;
+      if (GetCapture() == window) ReleaseCapture();
+      DeallocateHWnd(window);
+    }
+  }
+
+  TControl* source_ = nullptr;
+  std::unique_ptr<TDragObject> object_;
+  TControl* target_ = nullptr;
+  bool accepted_ = false;
+  bool ending_ = false;
+  TDragImageList* images_ = nullptr;
+  TPoint start_;
+  int threshold_ = kDefaultDragThreshold;
+  HWND window_ = nullptr;
+};
+
+TDragSession& Session() {
+  static TDragSession session;
+  return session;
+}
+
+}  // namespace
+
+TDragObject* DragObject() { return Session().Object(); }
+
+TControl* DragSource() { return Session().Source(); }
+
+void CancelDrag() { Session().End(false); }
+
+// --- The control's side --------------------------------------------------------------
+
+void TControl::BeginDrag(bool immediate, int threshold) {
+  TDragSession& session = Session();
+  if (session.Active()) return;
+  session.Begin(this, immediate, threshold);
+}
+
+bool TControl::BeginAutoDrag() {
+  BeginDrag(false);
+  return true;
+}
+
+bool TControl::Dragging() const { return Session().Source() == this; }
+
+void TControl::EndDrag(bool drop) {
+  if (Dragging()) Session().End(drop);
+}
+
+void TControl::DragOver(TObject* source, int x, int y, TDragState state, bool& accept) {
+  if (!OnDragOver) return;
+  accept = true;
+  OnDragOver(this, source, x, y, state, accept);
+}
+
+void TControl::DragDrop(TObject* source, int x, int y) {
+  if (OnDragDrop) OnDragDrop(this, source, x, y);
+}
+
+void TControl::DoStartDrag(std::unique_ptr<TDragObject>& dragObject) {
+  if (OnStartDrag) OnStartDrag(this, dragObject);
+}
+
+void TControl::DoEndDrag(TObject* target, int x, int y) {
+  if (OnEndDrag) OnEndDrag(this, target, x, y);
+}

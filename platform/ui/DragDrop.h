@@ -1,0 +1,107 @@
+// Dragging controls onto other controls. BeginDrag (or a press on a
+// control whose DragMode is dmAutomatic) starts a drag: a hidden window
+// takes the mouse capture, and until the button comes up every move asks
+// the control under the pointer, through DragOver, whether it would accept
+// the drop; the cursor and the drag image follow. The release drops on an
+// accepting target (DragDrop) and ends the drag at the source (DoEndDrag
+// with the target, or nullptr when nothing took it); the right button or a
+// lost capture ends it without a drop.
+//
+// A drag begun without immediate start waits until the pointer has moved
+// Threshold pixels from the press on either axis; a release before that is
+// no drag at all.
+#pragma once
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <functional>
+#include <memory>
+
+#include "platform/ui/Controls.h"
+
+// The images a drag shows under the pointer: an image list of one size,
+// shown by the system's drag-image functions (at most one list drags at a
+// time).
+class TDragImageList : public TObject {
+ public:
+  TDragImageList() = default;
+  ~TDragImageList() override;
+  TDragImageList(const TDragImageList&) = delete;
+  TDragImageList& operator=(const TDragImageList&) = delete;
+  const char* ClassName() const override { return "TDragImageList"; }
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  // Empties the list when the size changes.
+  void SetSize(int width, int height);
+  int Count() const;
+  // Adds bitmap with the pixels of maskColor left out; answers its index.
+  int AddMasked(TBitmap* bitmap, TColor maskColor);
+  // The pointer's place within the image.
+  void SetDragHotspot(TPoint p) { hotspot_ = p; }
+  TPoint DragHotspot() const { return hotspot_; }
+  HIMAGELIST Handle() const { return handle_; }
+
+  // Starts showing image index at screen point p; answers whether it shows.
+  bool BeginDrag(int index, TPoint p);
+  void DragMove(TPoint p);
+  void ShowDragImage();
+  void HideDragImage();
+  void EndDrag();
+  bool Dragging() const { return dragging_; }
+
+ private:
+  HIMAGELIST handle_ = nullptr;
+  int width_ = 0, height_ = 0;
+  TPoint hotspot_;
+  bool dragging_ = false;
+  bool shown_ = false;
+  HWND lockWindow_ = nullptr;
+};
+
+// What is being dragged. The drag owns its object and frees it when the
+// drag is over.
+class TDragObject : public TObject {
+ public:
+  const char* ClassName() const override { return "TDragObject"; }
+  // The cursor over a target that would (or would not) take the drop.
+  virtual TCursor GetDragCursor(bool accepted, int x, int y);
+  // The images that follow the pointer (nullptr: none).
+  virtual TDragImageList* GetDragImages() { return nullptr; }
+  // The drag is over: target took it at (x, y) in its client coordinates,
+  // or nothing took it (target nullptr).
+  virtual void Finished(TObject* target, int x, int y, bool accepted) {}
+  // The object a target's DragOver and DragDrop are told about.
+  virtual TObject* Source() { return this; }
+
+  // Where the pointer is (screen) and the control it is over.
+  TPoint DragPos;
+  TControl* DragTarget = nullptr;
+  bool Dropped = false;
+};
+
+// Dragging a control: targets hear of the control itself, and the control
+// gives the cursor and the images.
+class TDragControlObject : public TDragObject {
+ public:
+  explicit TDragControlObject(TControl* control) : control_(control) {}
+  const char* ClassName() const override { return "TDragControlObject"; }
+  TControl* Control() const { return control_; }
+  TCursor GetDragCursor(bool accepted, int x, int y) override;
+  TDragImageList* GetDragImages() override;
+  void Finished(TObject* target, int x, int y, bool accepted) override;
+  TObject* Source() override { return control_; }
+
+ private:
+  TControl* control_;
+};
+
+// The drag under way (nullptr when none, or while it waits for the
+// threshold).
+TDragObject* DragObject();
+// The control a drag or a pending drag started from.
+TControl* DragSource();
+// Ends the drag under way: dropping where it is when drop and a target
+// accepts, else cancelling it.
+void CancelDrag();
