@@ -298,6 +298,8 @@ const StreamCase kCases[] = {
     {"FmNumericEdit", TFmNumericEditClass(),
      [](TComponent& c, TForm&) {
        auto& edit = static_cast<TFmNumericEdit&>(c);
+       // A number's text takes no edit mask: the blind one would refuse it.
+       edit.SetEditMask("");
        edit.SetDisplayFormat("0.00");
        edit.SetMax(1000);
        edit.SetValue(12.5);
