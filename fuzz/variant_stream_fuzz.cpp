@@ -3,8 +3,10 @@
 // after another, each written again and read back to the same bytes; else,
 // less one, a value type (twice its index in the known list) and the text
 // flag (the low bit).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "editors/vxDataStorage.h"
 #include "editors/vxVariants.h"
@@ -35,7 +37,10 @@ void ReadCells(TStringStream& in, uint8_t selector) {
   const TvxValueTypeClass type = types.Items(((selector - 1) >> 1) % types.Count());
   if (type == TvxObjectValueType::ValueType()) return;
   TvxValueStream stream(in, ((selector - 1) & 1) != 0);
-  alignas(16) uint8_t cell[32] = {};
+  // Exactly the type's cell (the BCD record takes 34 bytes), so that the
+  // sanitizer sees an overrun of it.
+  std::vector<uint8_t> buffer(size_t(std::max(type->CellSize(), 1)));
+  uint8_t* cell = buffer.data();
   try {
     while (in.Position() < in.Size()) {
       type->ReadCell(cell, stream);
