@@ -154,8 +154,9 @@ TDateTime InRangeOrNull(TDateTime value) { return vxIsDateInSupportedRange(value
 
 // The literals of the locale's formats (a trailing abbreviation, a word)
 // are blanked out, so that only numbers, separators, month names and the
-// day period remain for the conversion. The date separator itself is kept:
-// the runtime's reading of dates needs it between the numbers.
+// day period remain for the conversion. With the locale's values, the date
+// separator then becomes a blank as well: the free-text reading of a
+// Variant takes blanks between the parts of a date.
 void vxNormalizeDateText(String& text, bool localeValues) {
   const TFormatSettings& fs = FormatSettings();
   const String kept[] = {
@@ -175,6 +176,7 @@ void vxNormalizeDateText(String& text, bool localeValues) {
   for (char c : Trim(text))
     if (c != ' ' || collapsed.empty() || collapsed.back() != ' ') collapsed.push_back(c);
   text = collapsed;
+  if (localeValues && !kept[0].empty()) std::replace(text.begin(), text.end(), kept[0][0], ' ');
 }
 
 TDateTime vxTextToDate(const String& text, bool processFormats) {
@@ -257,18 +259,35 @@ TPartOrder PartOrderOf(const String& format) {
 
 }  // namespace
 
-// The runtime keeps no era names here, so an era written before the year
-// reads as the table's era of the year 1: the current one where no era
-// starts that early.
+namespace {
+
+// The year offset of the era named by the text before the year: the first
+// of the locale's era names that contains it; 0 when none does.
+int EraOffsetOfName(const String& name) {
+  const TFormatSettings& fs = FormatSettings();
+  if (name.empty()) return 0;
+  for (int i = 0; i < 7 && !fs.EraNames[i].empty(); ++i)
+    if (fs.EraNames[i].find(name) != String::npos) return fs.EraYearOffsets[i];
+  return 0;
+}
+
+}  // namespace
+
 TDateTime vxParseCalendarDateText(TvxCustomCalendarTable& table, const String& text, const String& shortDateFormat,
                                   char separator) {
   TPartReader reader(text);
+  int eraOffset = 0;
   if (!shortDateFormat.empty() && (shortDateFormat[0] == 'g' || shortDateFormat[0] == 'G')) {
-    const size_t digit = text.find_first_of("0123456789");
-    reader.SetNext(digit == String::npos ? text.size() : digit);
+    const size_t digit = std::min(text.find_first_of("0123456789"), text.size());
+    eraOffset = EraOffsetOfName(Trim(text.substr(0, digit)));
+    reader.SetNext(digit);
+  } else if (shortDateFormat.find_first_of("eE") != String::npos) {
+    eraOffset = FormatSettings().EraYearOffsets[0];
   }
   TvxCalendarDateTime r;
-  r.Era = table.EraIndexOfYear(1);
+  // The era that the offset's first year ends in: an era that begins after
+  // 1 January (most do) would lose to the one before it on that day.
+  r.Era = table.EraIndexOfDate(eraOffset + 1, 12, 31);
 
   String parts[3];
   parts[0] = reader.Read(separator);

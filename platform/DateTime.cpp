@@ -309,18 +309,11 @@ struct Scanner {
   }
 };
 
-bool ScanDate(Scanner& sc, const TFormatSettings& fs, TDateTime& value) {
-  int n[3], len[3];
-  int count = 0;
-  if (!sc.Number(n[0], len[0])) return false;
-  count = 1;
-  while (count < 3 && sc.Char(fs.DateSeparator)) {
-    if (!sc.Number(n[count], len[count])) return false;
-    ++count;
-  }
+// Two numbers are a month and day, three a full date, in the given order.
+bool EncodeParts(const int* n, const int* len, int count, DateOrder order, const TFormatSettings& fs,
+                 TDateTime& value) {
   if (count < 2) return false;
   int year, month, day, yearLen;
-  DateOrder order = OrderOf(fs.ShortDateFormat);
   if (count == 2) {
     year = CurrentYear();
     yearLen = 4;
@@ -340,6 +333,63 @@ bool ScanDate(Scanner& sc, const TFormatSettings& fs, TDateTime& value) {
     if (window > 0 && year < base) year += 100;
   }
   return TryEncodeDate(year, month, day, value);
+}
+
+// Long month names first, so that "May" does not stop "March" short.
+int ScanMonthName(Scanner& sc, const TFormatSettings& fs) {
+  for (const String* names : {fs.LongMonthNames, fs.ShortMonthNames})
+    for (int m = 0; m < 12; ++m)
+      if (sc.Word(names[m])) return m + 1;
+  return 0;
+}
+
+bool IsLooseSeparator(char c, const TFormatSettings& fs) {
+  return c == ' ' || c == fs.DateSeparator || c == '/' || c == '-' || c == '.' || c == ',';
+}
+
+// The strict reading wants DateSeparator between the numbers. The loose one
+// (a date typed as free text) takes blanks, '/', '-', '.', ',' or the
+// DateSeparator between the parts and a month name in place of the month
+// number; a number followed by TimeSeparator begins the time.
+bool ScanDate(Scanner& sc, const TFormatSettings& fs, TDateTime& value, bool loose = false) {
+  int n[3], len[3];
+  int count = 0, namedMonth = 0;
+  if (loose) {
+    for (int items = 0; items < 3; ++items) {
+      while (sc.pos < sc.s.size() && IsLooseSeparator(sc.s[sc.pos], fs)) ++sc.pos;
+      const size_t start = sc.pos;
+      if (count < 3 && sc.Number(n[count], len[count])) {
+        if (sc.pos < sc.s.size() && sc.s[sc.pos] == fs.TimeSeparator) {
+          sc.pos = start;
+          break;
+        }
+        ++count;
+      } else if (namedMonth == 0 && (namedMonth = ScanMonthName(sc, fs)) != 0) {
+      } else {
+        sc.pos = start;
+        break;
+      }
+    }
+    if (namedMonth != 0) {
+      if (count == 0) return false;
+      // The day comes before the year, wherever the month name stands.
+      const bool yearFirst = count == 2 && OrderOf(fs.ShortDateFormat) == DateOrder::YMD;
+      n[2] = count == 2 ? n[yearFirst ? 0 : 1] : CurrentYear();
+      len[2] = count == 2 ? len[yearFirst ? 0 : 1] : 4;
+      n[1] = count == 2 ? n[yearFirst ? 1 : 0] : n[0];
+      n[0] = namedMonth;
+      count = 3;
+      return EncodeParts(n, len, count, DateOrder::MDY, fs, value);
+    }
+  } else {
+    if (!sc.Number(n[0], len[0])) return false;
+    count = 1;
+    while (count < 3 && sc.Char(fs.DateSeparator)) {
+      if (!sc.Number(n[count], len[count])) return false;
+      ++count;
+    }
+  }
+  return EncodeParts(n, len, count, OrderOf(fs.ShortDateFormat), fs, value);
 }
 
 // Which half of the day an AM/PM marker names: 0, 12, or -1 for none.
@@ -574,6 +624,15 @@ bool TryStrToDateTime(std::string_view s, TDateTime& value, const TFormatSetting
 }
 
 bool TryStrToDateTime(std::string_view s, TDateTime& value) { return TryStrToDateTime(s, value, FormatSettings()); }
+
+bool TryTextToDateTime(std::string_view s, TDateTime& value, const TFormatSettings& fs) {
+  Scanner sc{s};
+  TDateTime date, time = 0;
+  if (!ScanDate(sc, fs, date, true)) return TryStrToTime(s, value, fs);
+  if (!sc.AtEnd() && (!ScanTime(sc, fs, time) || !sc.AtEnd())) return false;
+  value = CombineDateTime(date, time);
+  return true;
+}
 
 TDateTime StrToDate(std::string_view s, const TFormatSettings& fs) {
   TDateTime v;

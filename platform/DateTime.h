@@ -127,6 +127,13 @@ bool TryStrToTime(std::string_view s, TDateTime& value);
 bool TryStrToTime(std::string_view s, TDateTime& value, const TFormatSettings& settings);
 bool TryStrToDateTime(std::string_view s, TDateTime& value);
 bool TryStrToDateTime(std::string_view s, TDateTime& value, const TFormatSettings& settings);
+// The reading of a date typed as free text, as a Variant holding a string
+// converts it: like TryStrToDateTime, but blanks, '/', '-', '.' and ','
+// separate the date's parts as well as DateSeparator does, and a long or
+// short month name may stand for the month, before or after the day
+// ("31 Dec 2020", "December 31, 2020"; the day precedes the year).
+bool TryTextToDateTime(std::string_view s, TDateTime& value, const TFormatSettings& settings);
+
 // Raise EConvertError "'%s' is not a valid date", "'%s' is not a valid
 // time", "'%s' is not a valid date and time".
 TDateTime StrToDate(std::string_view s);

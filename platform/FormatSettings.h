@@ -41,6 +41,11 @@ struct TFormatSettings {
   // A two-digit year is read into the hundred years that start this many
   // years before the current year; 0 reads it into the current century.
   int TwoDigitYearCenturyWindow = 50;
+  // The eras of the locale's calendar, up to the first empty name, and the
+  // year before each era's first year (the era year plus the offset is the
+  // Gregorian year). None for a calendar without eras.
+  String EraNames[7];
+  int EraYearOffsets[7] = {};
 };
 
 // The process-wide settings, filled by the first call from

@@ -4,6 +4,8 @@
 // formats are built from the 12/24-hour and leading-zero choices.
 #include <windows.h>
 
+#include <vector>
+
 #include "FormatSettings.h"
 
 namespace {
@@ -42,6 +44,35 @@ String TranslateDateFormat(const String& format, char separator) {
   return out;
 }
 
+// The calendar enumeration passes no context: the texts are gathered here
+// for the one enumeration running at a time (settings are read at start).
+std::vector<String>* enumerated = nullptr;
+
+BOOL CALLBACK CollectCalendarText(LPSTR text) {
+  enumerated->push_back(text);
+  return TRUE;
+}
+
+std::vector<String> CalendarTexts(CALID calendar, CALTYPE type) {
+  std::vector<String> texts;
+  enumerated = &texts;
+  EnumCalendarInfoA(CollectCalendarText, LOCALE_USER_DEFAULT, calendar, type);
+  enumerated = nullptr;
+  return texts;
+}
+
+// The eras of the user's calendar with their year offsets.
+void ReadEras(TFormatSettings& fs) {
+  const CALID calendar = CALID(LocaleInt(LOCALE_ICALENDARTYPE, CAL_GREGORIAN));
+  const std::vector<String> names = CalendarTexts(calendar, CAL_SERASTRING);
+  const std::vector<String> offsets = CalendarTexts(calendar, CAL_IYEAROFFSETRANGE);
+  for (size_t i = 0; i < names.size() && i < 7 && !names[i].empty(); ++i) {
+    fs.EraNames[i] = names[i];
+    if (i < offsets.size() && !offsets[i].empty() && offsets[i].find_first_not_of("0123456789") == String::npos)
+      fs.EraYearOffsets[i] = std::stoi(offsets[i]);
+  }
+}
+
 }  // namespace
 
 TFormatSettings LocaleFormatSettings() {
@@ -77,5 +108,6 @@ TFormatSettings LocaleFormatSettings() {
     fs.ShortDayNames[i] = LocaleString(LOCALE_SABBREVDAYNAME1 + win, fs.ShortDayNames[i]);
     fs.LongDayNames[i] = LocaleString(LOCALE_SDAYNAME1 + win, fs.LongDayNames[i]);
   }
+  ReadEras(fs);
   return fs;
 }

@@ -296,6 +296,38 @@ TEST(DateTime, StrToDateTimeTakesADateATimeOrBoth) {
   EXPECT_FALSE(TryStrToDateTime("1/15/2024 10:30 x", v));
 }
 
+// The free-text reading (a Variant holding a string) takes other separators
+// than the locale's and month names; the strict reading takes neither.
+TEST(DateTime, TextToDateTimeReadsFreeText) {
+  FixedClock clock(EncodeDate(2024, 6, 1));
+  struct Case { const char* format; const char* text; TDateTime value; };
+  const Case cases[] = {
+      {"M/d/yyyy", "1 15 2024", 45306},
+      {"M/d/yyyy", "1-15-2024 10:30 PM", 45306 + EncodeTime(22, 30, 0, 0)},
+      {"M/d/yyyy", "Jan 15, 2024", 45306},
+      {"M/d/yyyy", "15 January 2024 10:30", 45306 + EncodeTime(10, 30, 0, 0)},
+      {"M/d/yyyy", "January 15", 45306},
+      {"M/d/yyyy", "1 15", 45306},
+      {"dd.MM.yyyy", "15 1 24", 45306},
+      {"yyyy/MM/dd", "2024 Jan 15", 45306},
+      {"M/d/yyyy", "10:30", EncodeTime(10, 30, 0, 0)},
+  };
+  for (const Case& c : cases) {
+    TFormatSettings fs;
+    fs.ShortDateFormat = c.format;
+    TDateTime v = 7;
+    EXPECT_TRUE(TryTextToDateTime(c.text, v, fs)) << c.text;
+    EXPECT_EQ(v, c.value) << c.text;
+  }
+  const char* bad[] = {"", "x", "Jan", "2 30 2024", "1 15 2024 x", "1 2 3 4 5", "Jan Feb 2024"};
+  for (const char* b : bad) {
+    TDateTime v = 7;
+    EXPECT_FALSE(TryTextToDateTime(b, v, TFormatSettings())) << b;
+  }
+  TDateTime v;
+  EXPECT_FALSE(TryStrToDateTime("1 15 2024", v));
+}
+
 TEST(DateTime, DosFileDates) {
   const TDateTime t = EncodeDateTime(2021, 11, 5, 13, 45, 30, 0);
   EXPECT_EQ(DateTimeToFileDate(t), 0x53656DAF);

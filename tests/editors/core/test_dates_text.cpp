@@ -147,9 +147,20 @@ TEST_F(DateText, FormatLiteralsAreBlankedOut) {
   UseFormats("M/d/yyyy' AD'", '/');
   EXPECT_EQ(vxTextToDate("12/25/2021 AD", false), Ymd(2021, 12, 25));
   EXPECT_EQ(vxTextToDate("12/25/2021 ad", false), Ymd(2021, 12, 25));
-  String text = "  12/25/2021   ad   ";
-  vxNormalizeDateText(text, true);
-  EXPECT_EQ(text, "12/25/2021");
+  // Literals go, blanks collapse, and the date separator becomes a blank.
+  const struct {
+    const char* text;
+    const char* normal;
+  } texts[] = {{"  12/25/2021   ad   ", "12 25 2021"},
+               {"12/25/2021 AD 10:30 PM", "12 25 2021 10:30 PM"},
+               {"Dec/25/2021ad", "Dec 25 2021"}};
+  for (const auto& t : texts) {
+    String text = t.text;
+    vxNormalizeDateText(text, true);
+    EXPECT_EQ(text, t.normal) << t.text;
+  }
+  EXPECT_EQ(vxTextToDate("12/25/2021 AD 10:30 PM", false), Ymd(2021, 12, 25) + EncodeTime(22, 30, 0, 0));
+  EXPECT_EQ(vxTextToDate("Dec 25, 2021", false), Ymd(2021, 12, 25));
 }
 
 TEST_F(OtherLocaleDateText, ALiteralEqualToTheDateSeparatorStays) {
@@ -282,6 +293,25 @@ TEST_F(DateText, LocaleCalendarTexts) {
   EXPECT_EQ(vxParseCalendarDateText(hebrew, "\xE8\xE5/\xE6/\xFA\xF9\xF4\xE0", "dd/MM/yyyy", '/'),
             hebrew.YearMonthDayToDateTime(5781, 7, 15));
   EXPECT_THROW(vxParseCalendarDateText(thai, "x/y/z", "d/M/yyyy", '/'), EConvertError);
+  // With the locale's era names, the era typed before the year picks the
+  // era (the first name containing the text); an unknown one the current.
+  const char* eras[] = {"Reiwa", "Heisei", "Showa"};
+  const int offsets[] = {2018, 1988, 1925};
+  for (int i = 0; i < 3; ++i) {
+    FormatSettings().EraNames[i] = eras[i];
+    FormatSettings().EraYearOffsets[i] = offsets[i];
+  }
+  const struct {
+    const char* text;
+    const char* format;
+    TDateTime date;
+  } eraTexts[] = {{"Heisei 3/5/1", "gy/M/d", Ymd(1991, 5, 1)},
+                  {"H3/5/1", "gy/M/d", Ymd(1991, 5, 1)},
+                  {"Showa 64/1/7", "gy/M/d", Ymd(1989, 1, 7)},
+                  {"Reiwa3/5/1", "gy/M/d", Ymd(2021, 5, 1)},
+                  {"X3/5/1", "gy/M/d", Ymd(2021, 5, 1)},
+                  {"3/5/1", "ee/M/d", Ymd(2021, 5, 1)}};
+  for (const auto& e : eraTexts) EXPECT_EQ(vxParseCalendarDateText(japan, e.text, e.format, '/'), e.date) << e.text;
   // Under the Gregorian locale calendar the ordinary reading applies.
   EXPECT_EQ(vxTextToDate("12/25/2021", false), Ymd(2021, 12, 25));
 }
