@@ -257,10 +257,6 @@ TPartOrder PartOrderOf(const String& format) {
   return poMonthDayYear;
 }
 
-}  // namespace
-
-namespace {
-
 // The year offset of the era named by the text before the year: the first
 // of the locale's era names that contains it; 0 when none does.
 int EraOffsetOfName(const String& name) {
