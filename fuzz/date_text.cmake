@@ -1,4 +1,2 @@
 # The editors' date texts: smart input, locale dates, locale-calendar texts.
-if(TARGET editors_core)
-  qe_add_fuzzer(date_text_fuzz SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/date_text_fuzz.cpp LIBS editors_core)
-endif()
+qe_add_fuzzer(date_text_fuzz SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/date_text_fuzz.cpp LIBS editors_core)

@@ -303,21 +303,29 @@ void vxShellStopChangeNotify(TvxShellChangeRegistration& registration) {
   registration.Watched = nullptr;
 }
 
-bool vxShellReadChangeNotification(const TMessage& message, LONG& event, PItemIDList& list1, PItemIDList& list2) {
-  event = 0;
-  list1 = list2 = nullptr;
-  const TvxShellEntryPoints& entries = vxShellEntryPoints();
-  if (!entries.ChangeNotificationLock || !entries.ChangeNotificationUnlock) return false;
-  LPITEMIDLIST* lists = nullptr;
-  HANDLE lock = entries.ChangeNotificationLock(reinterpret_cast<HANDLE>(message.WParam), DWORD(message.LParam),
-                                               &lists, &event);
-  if (!lock) return false;
-  TScopeExit unlock([&] { entries.ChangeNotificationUnlock(lock); });
-  if (lists) {
-    list1 = vxPidlCopy(reinterpret_cast<PCItemIDList>(lists[0]));
-    list2 = vxPidlCopy(reinterpret_cast<PCItemIDList>(lists[1]));
+void vxShellHandleChangeNotification(const TMessage& message,
+                                     const std::function<void(LONG, PCItemIDList, PCItemIDList)>& handle) {
+  LONG event = 0;
+  PItemIDList list1 = nullptr;
+  PItemIDList list2 = nullptr;
+  {
+    const TvxShellEntryPoints& entries = vxShellEntryPoints();
+    if (!entries.ChangeNotificationLock || !entries.ChangeNotificationUnlock) return;
+    LPITEMIDLIST* lists = nullptr;
+    HANDLE lock = entries.ChangeNotificationLock(reinterpret_cast<HANDLE>(message.WParam), DWORD(message.LParam),
+                                                 &lists, &event);
+    if (!lock) return;
+    TScopeExit unlock([&] { entries.ChangeNotificationUnlock(lock); });
+    if (lists) {
+      list1 = vxPidlCopy(reinterpret_cast<PCItemIDList>(lists[0]));
+      list2 = vxPidlCopy(reinterpret_cast<PCItemIDList>(lists[1]));
+    }
   }
-  return true;
+  TScopeExit freeLists([&] {
+    vxPidlFree(list1);
+    vxPidlFree(list2);
+  });
+  handle(event, list1, list2);
 }
 
 namespace {
@@ -528,15 +536,8 @@ void TvxCustomInnerShellListView::WMRootChanged(TMessage& m) {
 }
 
 void TvxCustomInnerShellListView::WMShellChange(TMessage& m) {
-  LONG event = 0;
-  PItemIDList list1 = nullptr;
-  PItemIDList list2 = nullptr;
-  if (!vxShellReadChangeNotification(m, event, list1, list2)) return;
-  TScopeExit freeLists([&] {
-    vxPidlFree(list1);
-    vxPidlFree(list2);
-  });
-  HandleShellChange(event, list1, list2);
+  vxShellHandleChangeNotification(
+      m, [this](LONG event, PCItemIDList list1, PCItemIDList list2) { HandleShellChange(event, list1, list2); });
 }
 
 void TvxCustomInnerShellListView::HandleShellChange(LONG event, PCItemIDList list1, PCItemIDList list2) {

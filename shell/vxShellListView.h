@@ -9,6 +9,8 @@
 // taken for a typed one (its '?' stand-ins would match anything).
 #pragma once
 
+#include <functional>
+
 #include "platform/ui/ListView.h"
 #include "shell/vxShellCommon.h"
 #include "shell/vxShellListViewText.h"
@@ -68,9 +70,11 @@ struct TvxShellChangeRegistration {
 void vxShellStartChangeNotify(PCItemIDList list, HWND window, UINT message, bool recursive,
                               TvxShellChangeRegistration& registration);
 void vxShellStopChangeNotify(TvxShellChangeRegistration& registration);
-// The event and two lists (copies owned by the caller, either may be
-// nullptr) of a change message; false when the shell gives none.
-bool vxShellReadChangeNotification(const TMessage& message, LONG& event, PItemIDList& list1, PItemIDList& list2);
+// Hands the event and two lists of a change message (either may be nullptr;
+// copies, valid during the call, taken so that the shell's lock is not held
+// while the change is handled) to handle; nothing when the shell gives none.
+void vxShellHandleChangeNotification(const TMessage& message,
+                                     const std::function<void(LONG, PCItemIDList, PCItemIDList)>& handle);
 // The zero-based overlay image of an item (a link, a share), -1 for none.
 int vxShellOverlayIndex(TvxShellItemInfo* item);
 

@@ -454,15 +454,8 @@ void TvxCustomInnerShellTreeView::WMFullRefresh(TMessage& m) {
 }
 
 void TvxCustomInnerShellTreeView::WMShellChange(TMessage& m) {
-  LONG event = 0;
-  PItemIDList list1 = nullptr;
-  PItemIDList list2 = nullptr;
-  if (!vxShellReadChangeNotification(m, event, list1, list2)) return;
-  TScopeExit freeLists([&] {
-    vxPidlFree(list1);
-    vxPidlFree(list2);
-  });
-  HandleShellChange(event, list1, list2);
+  vxShellHandleChangeNotification(
+      m, [this](LONG event, PCItemIDList list1, PCItemIDList list2) { HandleShellChange(event, list1, list2); });
 }
 
 void TvxCustomInnerShellTreeView::RefreshFromRoot() {
