@@ -89,6 +89,17 @@ class Dragging : public ::testing::Test {
   }
   // The system draws drag images a little dimmed.
   static bool Reddish(COLORREF c) { return GetRValue(c) > 200 && GetGValue(c) < 100 && GetBValue(c) < 100; }
+  // Whether the screen at a client point of control turns reddish (or, with
+  // red false, stops being so) within two seconds: the image reaches the
+  // screen once the display server has drawn it.
+  bool ScreenTurns(TControl* control, TPoint p, bool red) {
+    const DWORD until = GetTickCount() + 2000;
+    for (;;) {
+      if (Reddish(ScreenPixel(control->ClientToScreen(p))) == red) return true;
+      if (GetTickCount() > until) return false;
+      Pump();
+    }
+  }
   // A pixel of the form's window as it shows now.
   COLORREF ScreenPixel(TPoint p) {
     RECT frame{};
@@ -123,11 +134,11 @@ TEST_F(Dragging, AutomaticDragShowsItsImageAndDropsOnAnAcceptingTarget) {
   EXPECT_EQ(DragObject()->DragTarget, target_);
   EXPECT_EQ(GetCursor(), Screen->Cursors(crDrag));
   EXPECT_NE(ImageList_GetDragImage(nullptr, nullptr), nullptr);
-  EXPECT_TRUE(Reddish(ScreenPixel(target_->ClientToScreen(TPoint(60, 70)))));
+  EXPECT_TRUE(ScreenTurns(target_, TPoint(60, 70), true));
   // Over the refusing panel: the no-drop cursor, and the image hides there.
   Mouse(refuser_, 50, 60);
   EXPECT_EQ(GetCursor(), Screen->Cursors(crNoDrop));
-  EXPECT_FALSE(Reddish(ScreenPixel(refuser_->ClientToScreen(TPoint(60, 70)))));
+  EXPECT_TRUE(ScreenTurns(refuser_, TPoint(60, 70), false));
   Mouse(target_, 50, 60);
   Mouse(target_, 50, 60, MOUSEEVENTF_LEFTUP);
   EXPECT_EQ(dropSource_, source_);
