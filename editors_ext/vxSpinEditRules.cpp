@@ -1,0 +1,175 @@
+// One spin step: a value inside the bounds moves by the step when the
+// result stays inside; beyond a bound the range stops at it, refuses the
+// step, or wraps around, the span of a revolution being Max - Min + 1 (so
+// that with bounds 0 and 10 one step down from 0 gives 10). Integers are
+// computed in 128 bits and doubles in long double, where no sum of two
+// values of the type overflows and the distances to the bounds are exact;
+// a step longer than a revolution wraps as many times as it needs.
+#include "editors_ext/vxSpinEditRules.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "foundation/vdCore.h"
+#include "platform/Errors.h"
+#include "platform/FormatSettings.h"
+#include "platform/Numbers.h"
+
+namespace {
+
+constexpr double kFloatLimit = 1.7E+308;
+using Wide = __int128;
+
+// The wrapped place of an overshooting value: one revolution back or on,
+// and a remainder for longer steps.
+Wide WrapInt(Wide v, Wide min, Wide max) {
+  const Wide span = max - min + 1;
+  Wide r = (v - min) % span;
+  if (r < 0) r += span;
+  return min + r;
+}
+
+// Doubles revolve by the same span, which leaves a gap between Max and the
+// next revolution's Min: a value that lands there goes on to the bound the
+// step passed last, Min going up and Max going down.
+long double WrapFloat(long double v, long double min, long double max, bool up) {
+  const long double span = max - min + 1;
+  if (v < min) v += span;
+  else if (v > max) v -= span;
+  if (v >= min && v <= max) return v;
+  long double r = std::fmod(v - min, span);
+  if (r < 0) r += span;
+  if (r <= max - min) return min + r;
+  return up ? min : max;
+}
+
+// A double step as an integer, halves to even; beyond any distance two
+// Int64 values can have, it is cut to one that still passes every bound.
+Wide IntStep(double step) {
+  constexpr double kFar = 4.0E19;
+  if (std::isnan(step)) return 0;
+  return Wide(std::nearbyint(std::clamp(step, -kFar, kFar)));
+}
+
+}  // namespace
+
+TvxSpinRangeBehaviour vxSpinRangeBehaviour(bool circular, bool rangeLimited) {
+  return circular ? srbWrap : rangeLimited ? srbStop : srbRefuse;
+}
+
+TvxSpinValue vxSpinTypeLimit(TvxSpinEditValueType type, bool minimum) {
+  if (type == vtFloat) return TvxSpinValue::OfFloat(minimum ? -kFloatLimit : kFloatLimit);
+  return TvxSpinValue::OfInt(minimum ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max());
+}
+
+TvxSpinValue vxSpinRoundToValueType(TvxSpinEditValueType type, double value) {
+  if (type == vtFloat) return TvxSpinValue::OfFloat(value);
+  if (std::isnan(value)) return TvxSpinValue::OfInt(0);
+  // 2^63 is the first double beyond the Int64 range.
+  constexpr double kBeyond = 9223372036854775808.0;
+  if (value >= kBeyond) return vxSpinTypeLimit(vtInt, false);
+  if (value < -kBeyond) return vxSpinTypeLimit(vtInt, true);
+  return TvxSpinValue::OfInt(int64_t(std::nearbyint(value)));  // the default rounding: half to even
+}
+
+double vxSpinIncrement(int kind, double increment, double largeIncrement) {
+  switch (kind) {
+    case skDecrement: return -increment;
+    case skIncrement: return increment;
+    case skFastDecrement: return -largeIncrement;
+    case skFastIncrement: return largeIncrement;
+    default: throw EvdException("TvxCustomSpinEditProperties.GetIncrement fails");
+  }
+}
+
+TvxSpinRange vxSpinRange(TvxSpinEditValueType type, bool minAssigned, double minValue, bool maxAssigned,
+                         double maxValue, TvxSpinRangeBehaviour behaviour) {
+  TvxSpinRange r;
+  r.Type = type;
+  r.Min = minAssigned ? vxSpinRoundToValueType(type, minValue) : vxSpinTypeLimit(type, true);
+  r.Max = maxAssigned ? vxSpinRoundToValueType(type, maxValue) : vxSpinTypeLimit(type, false);
+  r.Behaviour = behaviour;
+  return r;
+}
+
+namespace {
+
+bool ApplyIncrement(const TvxSpinRange& range, const TvxSpinValue& v, double step, TvxSpinValue& result) {
+  if (range.Type == vtInt) {
+    const Wide s = IntStep(step), below = Wide(range.Min.Int) - v.Int, above = Wide(range.Max.Int) - v.Int;
+    const Wide target = Wide(v.Int) + s;
+    if (below <= s && s <= above) {
+      result = TvxSpinValue::OfInt(int64_t(target));
+      return true;
+    }
+    switch (range.Behaviour) {
+      case srbRefuse: return false;
+      case srbStop: result = s < below ? range.Min : range.Max; return true;
+      case srbWrap: result = TvxSpinValue::OfInt(int64_t(WrapInt(target, range.Min.Int, range.Max.Int))); return true;
+    }
+    return false;
+  }
+  const long double below = (long double)range.Min.Float - v.Float, above = (long double)range.Max.Float - v.Float;
+  const long double target = (long double)v.Float + step;
+  if (below <= step && step <= above) {
+    result = TvxSpinValue::OfFloat(double(target));
+    return true;
+  }
+  switch (range.Behaviour) {
+    case srbRefuse: return false;
+    case srbStop: result = step < below ? range.Min : range.Max; return true;
+    case srbWrap:
+      result = TvxSpinValue::OfFloat(double(WrapFloat(target, range.Min.Float, range.Max.Float, step > 0)));
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool vxSpinStep(const TvxSpinRange& range, const TvxSpinValue& value, int kind, double step, TvxSpinValue& result) {
+  const bool increasing = vxIsIncreasingSpinKind(kind);
+  const double v = value.AsDouble();
+  const bool wraps = range.Behaviour == srbWrap;
+  const bool belowMin = range.Type == vtInt ? value.Int < range.Min.Int : v < range.Min.Float;
+  const bool aboveMax = range.Type == vtInt ? value.Int > range.Max.Int : v > range.Max.Float;
+  if (belowMin) {
+    if (!increasing && !wraps) return false;
+    result = increasing ? range.Min : range.Max;
+    return true;
+  }
+  if (aboveMax) {
+    if (increasing && !wraps) return false;
+    result = increasing ? range.Min : range.Max;
+    return true;
+  }
+  return ApplyIncrement(range, value, step, result);
+}
+
+bool vxSpinTextToValue(std::string_view text, TvxSpinEditValueType type, TvxSpinValue& value) {
+  if (type == vtInt) {
+    const String t = Trim(text);
+    // Decimal only: the integer reader would take "$1F" as hexadecimal.
+    if (t.find_first_not_of("+-0123456789") != String::npos) return false;
+    int64_t v;
+    if (!TryStrToInt64(t, v)) return false;
+    value = TvxSpinValue::OfInt(v);
+    return true;
+  }
+  double v;
+  if (!TryStrToFloat(text, v) || v < -kFloatLimit || v > kFloatLimit) return false;
+  value = TvxSpinValue::OfFloat(v);
+  return true;
+}
+
+bool vxSpinIsCharValidForValue(char c, TvxSpinEditValueType type, bool canEdit, bool hasGetValueHandler,
+                               std::string_view additionalChars) {
+  if (canEdit && hasGetValueHandler) return true;
+  const bool valid = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == 'e' || c == 'E' ||
+                     (type == vtFloat && c == FormatSettings().DecimalSeparator) || (unsigned char)c < 32 ||
+                     additionalChars.find(c) != std::string_view::npos;
+  if (!valid || canEdit) return valid;
+  const bool typed = (unsigned char)c >= 32 || c == '\b';
+  return !typed;
+}

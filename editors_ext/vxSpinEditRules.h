@@ -1,0 +1,70 @@
+// The spin editor's arithmetic, portable: values of its two types (a signed
+// 64-bit integer or a double), the increments of the four spin kinds, the
+// bounds in the value type, and one spin step that stops at a bound, wraps
+// around or is refused. No step overflows the value type: distances and
+// wrapped values are computed wider than the type and land inside it.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/Text.h"
+
+enum TvxSpinEditValueType : uint8_t { vtInt, vtFloat };
+
+// The spin kinds, which are also the spin buttons' indexes.
+enum : int { skDecrement, skIncrement, skFastDecrement, skFastIncrement };
+inline bool vxIsIncreasingSpinKind(int kind) { return kind == skIncrement || kind == skFastIncrement; }
+
+// What a range does with a step beyond a bound.
+enum TvxSpinRangeBehaviour : uint8_t { srbRefuse, srbStop, srbWrap };
+TvxSpinRangeBehaviour vxSpinRangeBehaviour(bool circular, bool rangeLimited);
+
+// A number of the value type: Int for vtInt, Float for vtFloat.
+struct TvxSpinValue {
+  TvxSpinEditValueType Type = vtInt;
+  int64_t Int = 0;
+  double Float = 0;
+
+  static TvxSpinValue OfInt(int64_t v) { return {vtInt, v, 0}; }
+  static TvxSpinValue OfFloat(double v) { return {vtFloat, 0, v}; }
+  double AsDouble() const { return Type == vtInt ? double(Int) : Float; }
+  friend bool operator==(const TvxSpinValue&, const TvxSpinValue&) = default;
+};
+
+// The type's own limits: the Int64 range, or -1.7E+308..1.7E+308.
+TvxSpinValue vxSpinTypeLimit(TvxSpinEditValueType type, bool minimum);
+// A double in the value type: integers round half to even, and a value
+// beyond the Int64 range takes the nearer Int64 limit.
+TvxSpinValue vxSpinRoundToValueType(TvxSpinEditValueType type, double value);
+
+// The step of a spin kind: -increment, +increment, -largeIncrement,
+// +largeIncrement; another kind raises EvdException.
+double vxSpinIncrement(int kind, double increment, double largeIncrement);
+
+// The bounds in the value type (an unassigned bound is the type's limit)
+// and what a step beyond them does.
+struct TvxSpinRange {
+  TvxSpinEditValueType Type = vtInt;
+  TvxSpinValue Min, Max;
+  TvxSpinRangeBehaviour Behaviour = srbStop;
+};
+TvxSpinRange vxSpinRange(TvxSpinEditValueType type, bool minAssigned, double minValue, bool maxAssigned,
+                         double maxValue, TvxSpinRangeBehaviour behaviour);
+
+// The new value after a step of the given kind from value (in the range's
+// type); the step is the kind's increment. False when the range refuses
+// the step.
+bool vxSpinStep(const TvxSpinRange& range, const TvxSpinValue& value, int kind, double step, TvxSpinValue& result);
+
+// A text as a number of the type: a decimal Int64, or a float with the
+// locale's decimal separator within -1.7E+308..1.7E+308.
+bool vxSpinTextToValue(std::string_view text, TvxSpinEditValueType type, TvxSpinValue& value);
+
+// Whether a typed character may go into the text: digits and signs, the
+// letter e, the decimal separator for floats, control characters and the
+// additionally accepted characters. With an OnGetValue handler (and
+// CanEdit) anything goes; without CanEdit no printable character or
+// backspace does.
+bool vxSpinIsCharValidForValue(char c, TvxSpinEditValueType type, bool canEdit, bool hasGetValueHandler,
+                               std::string_view additionalChars);

@@ -1,0 +1,315 @@
+// The spin editor's arithmetic (steps inside the bounds, stopping, refusing
+// and wrapping at them, values already outside, steps near the Int64 and
+// double limits) and the time editor's text rules (items, seconds, suffix
+// steps, digit and suffix correction, masks, text to time). The steps near
+// the limits are what UBSan watches.
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "editors_ext/vxSpinEditRules.h"
+#include "editors_ext/vxTimeEditRules.h"
+#include "foundation/vdCore.h"
+#include "platform/FormatSettings.h"
+
+namespace {
+
+constexpr int64_t kMin64 = std::numeric_limits<int64_t>::min();
+constexpr int64_t kMax64 = std::numeric_limits<int64_t>::max();
+
+// The locale, put back after each test.
+class SpinTimeRules : public ::testing::Test {
+ protected:
+  void SetUp() override { saved_ = FormatSettings(); }
+  void TearDown() override { FormatSettings() = saved_; }
+
+ private:
+  TFormatSettings saved_;
+};
+
+// One step from value; "refused" when the range refuses it.
+String Step(const TvxSpinRange& range, TvxSpinValue value, int kind, double increment = 1,
+            double largeIncrement = 10) {
+  TvxSpinValue result;
+  if (!vxSpinStep(range, value, kind, vxSpinIncrement(kind, increment, largeIncrement), result)) return "refused";
+  return range.Type == vtInt ? IntToStr(result.Int) : FloatToStr(result.Float);
+}
+
+TEST_F(SpinTimeRules, IntegerStepsStopWrapOrAreRefusedAtTheBounds) {
+  const TvxSpinRange stop = vxSpinRange(vtInt, true, 0, true, 10, vxSpinRangeBehaviour(false, true));
+  const TvxSpinRange wrap = vxSpinRange(vtInt, true, 0, true, 10, vxSpinRangeBehaviour(true, true));
+  const TvxSpinRange refuse = vxSpinRange(vtInt, true, 0, true, 10, vxSpinRangeBehaviour(false, false));
+  auto I = TvxSpinValue::OfInt;
+  struct Case {
+    const TvxSpinRange* range;
+    int64_t value;
+    int kind;
+    double increment;
+    const char* result;
+  } const cases[] = {
+      {&stop, 5, skIncrement, 1, "6"},
+      {&stop, 0, skDecrement, 1, "0"},
+      {&stop, 10, skIncrement, 1, "10"},
+      {&stop, 5, skFastIncrement, 1, "10"},   // LargeIncrement 10 stops at Max
+      {&stop, 5, skIncrement, 1.5, "7"},      // an integer increment of 1.5 steps by 2
+      {&stop, 5, skIncrement, 2.5, "7"},      // halves to even
+      {&stop, 5, skIncrement, 0, "5"},
+      {&wrap, 0, skDecrement, 1, "10"},
+      {&wrap, 10, skIncrement, 1, "0"},
+      {&wrap, 9, skIncrement, 3, "1"},
+      {&wrap, 5, skFastIncrement, 1, "4"},
+      {&wrap, 5, skIncrement, 100, "6"},      // longer than a revolution: wraps on
+      {&wrap, 5, skDecrement, 100, "4"},
+      {&refuse, 10, skIncrement, 1, "refused"},
+      {&refuse, 9, skIncrement, 1, "10"},
+      // A value already beyond a bound: towards the range gives the bound,
+      // further out only wraps.
+      {&stop, 15, skDecrement, 1, "10"},
+      {&stop, 15, skIncrement, 1, "refused"},
+      {&wrap, 15, skIncrement, 1, "0"},
+      {&stop, -5, skIncrement, 1, "0"},
+      {&stop, -5, skDecrement, 1, "refused"},
+      {&wrap, -5, skDecrement, 1, "10"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Step(*c.range, I(c.value), c.kind, c.increment), c.result)
+        << c.value << " kind " << c.kind << " by " << c.increment << " behaviour " << int(c.range->Behaviour);
+}
+
+// Near the Int64 limits nothing overflows: the unbounded range stops or
+// wraps at the type's limits, and huge increments saturate.
+TEST_F(SpinTimeRules, IntegerStepsNearTheLimitsDoNotOverflow) {
+  const TvxSpinRange open = vxSpinRange(vtInt, false, 0, false, 0, srbStop);
+  const TvxSpinRange circle = vxSpinRange(vtInt, false, 0, false, 0, srbWrap);
+  auto I = TvxSpinValue::OfInt;
+  EXPECT_EQ(Step(open, I(kMax64), skIncrement), IntToStr(kMax64));
+  EXPECT_EQ(Step(open, I(kMax64 - 1), skIncrement), IntToStr(kMax64));
+  EXPECT_EQ(Step(open, I(kMin64), skDecrement), IntToStr(kMin64));
+  EXPECT_EQ(Step(open, I(kMin64), skIncrement, 1e30), IntToStr(kMax64));
+  EXPECT_EQ(Step(open, I(kMax64), skDecrement, 1e30), IntToStr(kMin64));
+  EXPECT_EQ(Step(open, I(-5), skFastIncrement, 1, 1e19), IntToStr(kMax64));
+  EXPECT_EQ(Step(circle, I(kMax64), skIncrement), IntToStr(kMin64));
+  EXPECT_EQ(Step(circle, I(kMin64), skDecrement), IntToStr(kMax64));
+  EXPECT_EQ(Step(circle, I(kMax64 - 2), skIncrement, 5), IntToStr(kMin64 + 2));
+
+  // Bounds at the limits and beyond them.
+  const TvxSpinRange wide = vxSpinRange(vtInt, true, -1e30, true, 1e30, srbWrap);
+  EXPECT_EQ(wide.Min.Int, kMin64);
+  EXPECT_EQ(wide.Max.Int, kMax64);
+  const TvxSpinRange high = vxSpinRange(vtInt, true, double(kMax64 - 1024), false, 0, srbWrap);
+  EXPECT_EQ(Step(high, I(kMin64), skIncrement), IntToStr(high.Min.Int));
+}
+
+TEST_F(SpinTimeRules, FloatStepsFollowTheSameRules) {
+  const TvxSpinRange wrap = vxSpinRange(vtFloat, true, 0, true, 10, srbWrap);
+  const TvxSpinRange stop = vxSpinRange(vtFloat, true, 0, true, 10, srbStop);
+  auto F = TvxSpinValue::OfFloat;
+  EXPECT_EQ(Step(wrap, F(0), skDecrement), "10");
+  EXPECT_EQ(Step(wrap, F(10), skIncrement), "0");
+  EXPECT_EQ(Step(wrap, F(9.5), skIncrement), "0");   // between 10 and the next revolution
+  EXPECT_EQ(Step(wrap, F(0.5), skDecrement), "10");
+  EXPECT_EQ(Step(wrap, F(9.5), skIncrement, 1.25), "0");
+  EXPECT_EQ(Step(stop, F(9.5), skIncrement), "10");
+  EXPECT_EQ(Step(stop, F(2.5), skIncrement, 0.25), "2.75");
+  EXPECT_EQ(Step(wrap, F(5), skIncrement, 1000), "4");  // 1005 is 91 revolutions of 11 and 4
+
+  const TvxSpinRange open = vxSpinRange(vtFloat, false, 0, false, 0, srbStop);
+  const TvxSpinRange circle = vxSpinRange(vtFloat, false, 0, false, 0, srbWrap);
+  EXPECT_EQ(Step(open, F(1.6E308), skFastIncrement, 1, 1E308), "1.7E308");
+  EXPECT_EQ(Step(open, F(-1.6E308), skFastDecrement, 1, 1E308), "-1.7E308");
+  TvxSpinValue result;
+  ASSERT_TRUE(vxSpinStep(circle, F(1.6E308), skFastIncrement, 1E308, result));
+  EXPECT_GE(result.Float, -1.7E308);
+  EXPECT_LE(result.Float, 1.7E308);
+}
+
+TEST_F(SpinTimeRules, IncrementsTextAndCharacters) {
+  EXPECT_EQ(vxSpinIncrement(skDecrement, 2, 20), -2);
+  EXPECT_EQ(vxSpinIncrement(skFastIncrement, 2, 20), 20);
+  for (int kind : {-1, 4}) {
+    try {
+      vxSpinIncrement(kind, 1, 10);
+      ADD_FAILURE() << kind;
+    } catch (const EvdException& e) {
+      EXPECT_EQ(e.Message(), "TvxCustomSpinEditProperties.GetIncrement fails");
+    }
+  }
+  EXPECT_EQ(vxSpinRoundToValueType(vtInt, 1.5).Int, 2);
+  EXPECT_EQ(vxSpinRoundToValueType(vtInt, -2.5).Int, -2);
+  EXPECT_EQ(vxSpinRoundToValueType(vtFloat, 1.5).Float, 1.5);
+
+  FormatSettings().DecimalSeparator = ',';
+  struct Case {
+    const char* text;
+    TvxSpinEditValueType type;
+    bool ok;
+    double value;
+  } const cases[] = {
+      {" -42 ", vtInt, true, -42},  {"9223372036854775807", vtInt, true, 9223372036854775807.0},
+      {"9223372036854775808", vtInt, false, 0}, {"$1F", vtInt, false, 0}, {"1,5", vtInt, false, 0},
+      {"1,5", vtFloat, true, 1.5},  {"1.5", vtFloat, false, 0}, {"1E308", vtFloat, true, 1E308},
+      {"1,75E308", vtFloat, false, 0}, {"abc", vtFloat, false, 0}, {"", vtInt, false, 0},
+  };
+  for (const Case& c : cases) {
+    TvxSpinValue v;
+    ASSERT_EQ(vxSpinTextToValue(c.text, c.type, v), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(v.AsDouble(), c.value) << c.text;
+    }
+  }
+
+  // Integers take no decimal separator but the letter e; without CanEdit
+  // nothing typed goes in, while other control characters still do.
+  EXPECT_FALSE(vxSpinIsCharValidForValue(',', vtInt, true, false, ""));
+  EXPECT_TRUE(vxSpinIsCharValidForValue(',', vtFloat, true, false, ""));
+  EXPECT_TRUE(vxSpinIsCharValidForValue('e', vtInt, true, false, ""));
+  EXPECT_FALSE(vxSpinIsCharValidForValue('x', vtFloat, true, false, ""));
+  EXPECT_TRUE(vxSpinIsCharValidForValue('x', vtFloat, true, false, "x"));
+  EXPECT_TRUE(vxSpinIsCharValidForValue('x', vtFloat, true, true, ""));
+  EXPECT_FALSE(vxSpinIsCharValidForValue('5', vtInt, false, true, ""));
+  EXPECT_FALSE(vxSpinIsCharValidForValue('\b', vtInt, false, false, ""));
+  EXPECT_TRUE(vxSpinIsCharValidForValue('\x03', vtInt, false, false, ""));
+}
+
+// --- The time editor ---------------------------------------------------------------------
+
+TEST_F(SpinTimeRules, TimeItemsAtEachPosition) {
+  // 24-hour "hh:nn:ss": a separator belongs to the item after it.
+  const uint8_t full[] = {tiHour, tiHour, tiMinute, tiMinute, tiMinute, tiSecond, tiSecond, tiSecond, tiSecond};
+  for (int p = 1; p <= 9; ++p) EXPECT_EQ(vxTimeItemKind(p, tfHourMinSec, true, 0), full[p - 1]) << p;
+  EXPECT_EQ(vxTimeItemKind(9, tfHourMinSec, false, 0), tiSuffix);
+  EXPECT_EQ(vxTimeItemKind(8, tfHourMinSec, false, 0), tiSecond);
+  EXPECT_EQ(vxTimeItemKind(3, tfHour, false, 0), tiSuffix);
+  EXPECT_EQ(vxTimeItemKind(5, tfHour, true, 0), tiHour);
+  EXPECT_EQ(vxTimeItemKind(7, tfHourMinSec, true, 2), tiHour);  // MaxLength limits the position
+  const TvxTimeEditItemInfo suffix = vxTimeItemInfo(10, tfHourMin, false, 0);
+  EXPECT_EQ(suffix.Kind, tiSuffix);
+  EXPECT_EQ(suffix.Start, 7);
+  EXPECT_EQ(vxTimeItemInfo(5, tfHourMinSec, true, 0).Start, 4);
+}
+
+TEST_F(SpinTimeRules, TimeTextSecondsAndSpinSteps) {
+  EXPECT_EQ(vxTimeTextToSeconds("23:30:15", tfHourMinSec, true), 84615);
+  EXPECT_EQ(vxTimeTextToSeconds("12:30:00 AM", tfHourMinSec, false), 1800);
+  EXPECT_EQ(vxTimeTextToSeconds("12:30:00 PM", tfHourMinSec, false), 45000);
+  EXPECT_EQ(vxTimeTextToSeconds("11:00 PM", tfHourMin, false), 82800);
+  EXPECT_EQ(vxTimeTextToSeconds("07", tfHour, true), 25200);
+  EXPECT_EQ(vxTimeTextToSeconds("11:00:00 pm", tfHourMinSec, false), 39600);  // PM is matched exactly
+
+  EXPECT_EQ(vxTimeSpinIncrement(tiHour, 1, 0), 3600);
+  EXPECT_EQ(vxTimeSpinIncrement(tiMinute, -10, 0), -600);
+  EXPECT_EQ(vxTimeSpinIncrement(tiSecond, 1, 0), 1);
+  EXPECT_EQ(vxTimeSpinIncrement(tiSuffix, 1, 82800), -43200);  // Up on 11 PM gives 11 AM
+  EXPECT_EQ(vxTimeSpinIncrement(tiSuffix, -1, 3600), 43200);
+
+  // The time editor's circular range: one hour up from 23:30:00.
+  const TvxSpinRange day = vxSpinRange(vtFloat, true, 0, true, 86399, srbWrap);
+  TvxSpinValue next;
+  ASSERT_TRUE(vxSpinStep(day, TvxSpinValue::OfFloat(84600), skIncrement, vxTimeSpinIncrement(tiHour, 1, 84600), next));
+  EXPECT_EQ(next.Float, 1800);
+  EXPECT_EQ(FormatDateTime(vxTimeEditDisplayFormat(tfHourMinSec, true), next.Float / 86400), "00:30:00");
+  const TvxSpinRange refuse = vxSpinRange(vtFloat, true, 0, true, 86399, srbRefuse);
+  EXPECT_FALSE(vxSpinStep(refuse, TvxSpinValue::OfFloat(84600), skIncrement, 3600, next));
+}
+
+// The text after typing c at caret over a fixed mask, as the masked editor
+// does with what the check lets through; "refused" when refused.
+String TypeAt(String text, int caret, char c, TvxTimeEditTimeFormat format, bool use24Hour) {
+  const TvxTimeEditItemInfo info = vxTimeItemInfo(caret + 1, format, use24Hour, 0);
+  if (!vxCheckTimeItemChar(text, caret, c, info)) return "refused";
+  if (c != 0) text[size_t(caret)] = c;
+  return text;
+}
+
+TEST_F(SpinTimeRules, TypedDigitsAreCorrectedIntoTheirRange) {
+  struct Case {
+    const char* text;
+    int caret;
+    char c;
+    bool use24Hour;
+    const char* result;
+  } const cases[] = {
+      {"00:00:00", 0, '7', true, "07:00:00"},  // the 7 lands on the second digit
+      {"09:00:00", 0, '2', true, "20:00:00"},
+      {"20:00:00", 1, '5', true, "05:00:00"},
+      {"12:00:00", 0, '0', true, "02:00:00"},
+      {"19:00:00", 0, '1', true, "19:00:00"},
+      {"12:00:00", 3, '7', true, "12:07:00"},
+      {"12:45:00", 3, '5', true, "12:55:00"},
+      {"12:05:00", 6, '9', true, "12:05:09"},
+      {"12:00:50", 7, '0', true, "12:00:50"},
+      {"12:00:50", 6, 'x', true, "refused"},
+      {"00:00:00 AM", 1, '0', false, "refused"},  // 00 is outside 1..12
+      {"00:00:00 AM", 0, '3', false, "03:00:00 AM"},
+      {"05:00:00 AM", 0, '1', false, "10:00:00 AM"},
+      {"02:00:00 AM", 1, '5', false, "05:00:00 AM"},
+      {"10:00:00 AM", 0, '0', false, "01:00:00 AM"},  // a zero pushes the old first digit on
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(TypeAt(c.text, c.caret, c.c, tfHourMinSec, c.use24Hour), c.result) << c.text << " " << c.caret;
+}
+
+TEST_F(SpinTimeRules, TypedSuffixLettersPickAMOrPM) {
+  EXPECT_EQ(TypeAt("11:00:00 AM", 9, 'p', tfHourMinSec, false), "11:00:00 PM");
+  EXPECT_EQ(TypeAt("11:00:00 PM", 9, 'a', tfHourMinSec, false), "11:00:00 AM");
+  EXPECT_EQ(TypeAt("11:00:00 PM", 9, 'x', tfHourMinSec, false), "refused");
+  EXPECT_EQ(TypeAt("11:00:00 PM", 10, 'm', tfHourMinSec, false), "11:00:00 PM");
+  EXPECT_EQ(TypeAt("11:00:00 PM", 10, 'q', tfHourMinSec, false), "refused");
+  String text = "11:00 AM";
+  int caret = 6;
+  char c = 'P';
+  ASSERT_TRUE(vxCheckTimeItemChar(text, caret, c, vxTimeItemInfo(7, tfHourMin, false, 0)));
+  EXPECT_EQ(text, "11:00 PM");
+  EXPECT_EQ(c, 0);
+  EXPECT_EQ(caret, 8);
+
+  // Suffixes that share their first letters: typing goes through the common
+  // part, and the first letter that differs picks.
+  FormatSettings().TimeAMString = "vorm";
+  FormatSettings().TimePMString = "nachm";
+  EXPECT_EQ(TypeAt("11:00:00 vorm", 9, 'N', tfHourMinSec, false), "11:00:00 nachm");
+  FormatSettings().TimeAMString = "a.m.";
+  FormatSettings().TimePMString = "p.m.";
+  EXPECT_EQ(TypeAt("11:00:00 a.m.", 9, 'P', tfHourMinSec, false), "11:00:00 p.m.");
+  FormatSettings().TimeAMString = "AMX";
+  FormatSettings().TimePMString = "AMY";
+  EXPECT_EQ(TypeAt("11:00:00 AMX", 9, 'a', tfHourMinSec, false), "11:00:00 AMX");
+  EXPECT_EQ(TypeAt("11:00:00 AMX", 9, 'p', tfHourMinSec, false), "refused");
+  EXPECT_EQ(TypeAt("11:00:00 AMX", 11, 'y', tfHourMinSec, false), "11:00:00 AMY");
+}
+
+TEST_F(SpinTimeRules, MasksFollowTheLocaleSuffix) {
+  EXPECT_EQ(vxTimeEditMask(tfHourMinSec, true), "00:00:00;1;0");
+  EXPECT_EQ(vxTimeEditDisplayFormat(tfHour, false), "hh ampm");
+  vxBuildTwelveHourMasks();
+  EXPECT_EQ(vxTimeEditMask(tfHourMinSec, false), "00:00:00 cc;1;0");
+  EXPECT_EQ(vxTimeEditMask(tfHourMin, false), "00:00 cc;1;0");
+  EXPECT_EQ(vxTimeEditMask(tfHour, false), "00 cc;1;0");
+  FormatSettings().TimePMString = "nachm.";
+  vxBuildTwelveHourMasks();
+  EXPECT_EQ(vxTimeEditMask(tfHourMin, false), "00:00 cccccc;1;0");
+  FormatSettings().TimePMString = "";
+  vxBuildTwelveHourMasks();
+  EXPECT_EQ(vxTimeEditMask(tfHour, false), "00;1;0");
+  FormatSettings().TimePMString = "PM";
+  vxBuildTwelveHourMasks();
+  EXPECT_EQ(vxTimeEditMask(tfHour, false), "00 cc;1;0");
+}
+
+TEST_F(SpinTimeRules, TextToTimeAndBack) {
+  EXPECT_DOUBLE_EQ(vxTimeTextToTime("05", tfHour, true), 5.0 / 24);  // ":00" appended
+  EXPECT_DOUBLE_EQ(vxTimeTextToTime("18:30:00", tfHourMinSec, true), 18.5 / 24);
+  EXPECT_DOUBLE_EQ(vxTimeTextToTime("06:30:00 PM", tfHourMinSec, false), 18.5 / 24);
+  EXPECT_DOUBLE_EQ(vxTimeTextToTime("06:30 am", tfHourMin, false), 18.5 / 24);  // no "AM": PM
+  EXPECT_DOUBLE_EQ(vxTimeTextToTime("06:30 AM", tfHourMin, false), 6.5 / 24);
+  EXPECT_EQ(vxTimeTextToTime("", tfHourMinSec, true), 0);
+  EXPECT_EQ(vxTimeTextToTime("ab:cd", tfHourMin, true), 0);
+
+  const TDateTime value = 45293.75;  // 2024-01-02 18:00
+  EXPECT_EQ(vxFormatTimeText(value, true, tfHourMinSec, true, true, true), "18:00:00");
+  EXPECT_EQ(vxFormatTimeText(value, false, tfHourMin, false, false, true), "06:00 PM");
+  EXPECT_EQ(vxFormatTimeText(value, false, tfHourMin, true, true, true), DateTimeToStr(value));
+  EXPECT_EQ(vxFormatTimeText(0.75, false, tfHourMin, true, false, false), TimeToStr(0.75));
+}
+
+}  // namespace
