@@ -79,7 +79,19 @@ class CalculatorWindow : public testing::Test {
   HostedCalculator calc{nullptr};
 };
 
+// A resize lays the keypad out again, which also forgets the memory and
+// the pending operation.
 TEST_F(CalculatorWindow, TakesTheSizeOfItsKeypad) {
+  calc.ButtonClick(cbNum3);
+  calc.ButtonClick(cbMS);
+  calc.ButtonClick(cbAdd);
+  EXPECT_FALSE(calc.Button(cbMR).Grayed);
+  calc.SetBounds(10, 10, 300, 200);
+  EXPECT_EQ(calc.Memory(), 0);
+  EXPECT_EQ(calc.Operator(), cbEqual);
+  EXPECT_TRUE(calc.Button(cbMR).Grayed);
+  EXPECT_EQ(calc.Layout().ButtonHeight, 34);
+  calc.SetBounds(10, 10, 198, 131);
   EXPECT_EQ(calc.ClientWidth(), calc.Layout().Width);
   EXPECT_EQ(calc.ClientHeight(), calc.Layout().Height);
   EXPECT_EQ(calc.Layout().ButtonHeight, 23);
@@ -167,7 +179,7 @@ TEST_F(CalculatorWindow, KeysAndCharactersPressButtons) {
 }
 
 // The states look different: pressed, grayed and normal buttons, and the
-// focused calculator's default button.
+// focus frame in the focused calculator's = button.
 TEST_F(CalculatorWindow, StatesPaintDifferently) {
   auto face = [&](TvxCalcButtonKind kind) {
     TBitmap picture;
@@ -187,6 +199,10 @@ TEST_F(CalculatorWindow, StatesPaintDifferently) {
   Keys({{'5', true}});
   ASSERT_TRUE(PumpUntil([&] { return calc.KeyButton() == cbNone; }));
   EXPECT_EQ(face(cbNum5), normal);
+  const String framed = face(cbEqual);
+  calc.SetShowFocusRect(false);
+  EXPECT_NE(face(cbEqual), framed);
+  calc.SetShowFocusRect(true);
 }
 
 }  // namespace
