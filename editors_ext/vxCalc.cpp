@@ -143,6 +143,7 @@ void TvxCustomCalculator::PaintControl() {
     const TRect& r = buttons_[cbEqual].Bounds;
     canvas->DrawFocusFrame(TRect(r.Left + 3, r.Top + 3, r.Right - 3, r.Bottom - 3));
   }
+  TvxControl::PaintControl();
 }
 
 // --- The arithmetic's hooks ------------------------------------------------------------
