@@ -536,7 +536,10 @@ void TvdSkinLookAndFeelPainter::PaintPushButton(TvxCanvas* canvas, const TRect& 
   // white copy would double and blur the text on a dark face. The copy one
   // pixel down and right goes the face's way: darker on a dark face (as
   // the skin has drawn it, at the content's middle), lighter on a light one.
-  const TColor text = textColor == clDefault ? ButtonGlyphColor(vxbsDisabled, clDefault) : textColor;
+  // A caption's own colour gives way to the skin's disabled one, as the
+  // system's grey does for the other painters: a red disabled caption
+  // would look stronger than the enabled ones beside it.
+  const TColor text = ButtonGlyphColor(vxbsDisabled, clDefault);
   const COLORREF face = GetPixel(canvas->DeviceContext(), content.Left + 1, (content.Top + content.Bottom) / 2);
   const bool darkFace = face != CLR_INVALID &&
                         GetRValue(face) * 299 + GetGValue(face) * 587 + GetBValue(face) * 114 < 128 * 1000;
