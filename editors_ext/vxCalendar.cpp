@@ -492,7 +492,6 @@ void TvxCustomCalendar::HandleMouseDown(TMouseButton button, TShiftState shift, 
     ScrollStep(arrow);
     scrollTimer_->SetEnabled(true);
   } else if (ShrunkTextRect(layout_.MonthText).Contains(p)) {
-    UpdateHotHeaderPart();
     monthList_->Open();
   }
 }

@@ -121,6 +121,21 @@ TEST_F(CalendarWin32, HeldArrowKeepsScrollingUntilReleased) {
   EXPECT_FALSE(calendar->ScrollTimer()->Enabled());
   EXPECT_EQ(calendar->FirstDate(), Ymd(2022, 8, 1));
   EXPECT_EQ(changes_, 0);
+
+  // The wheel turned forward over the month text goes a month back, over
+  // the year text a year back.
+  calendar->SetFocus();
+  const TPoint texts[] = {Centre(calendar->Layout().MonthText), Centre(calendar->Layout().YearText)};
+  const TDateTime after[] = {Ymd(2022, 7, 1), Ymd(2021, 7, 1)};
+  for (int i = 0; i < 2; ++i) {
+    MoveTo(ScreenPoint(calendar, texts[i]));
+    INPUT wheel{};
+    wheel.type = INPUT_MOUSE;
+    wheel.mi.dwFlags = MOUSEEVENTF_WHEEL;
+    wheel.mi.mouseData = WHEEL_DELTA;
+    SendInput(1, &wheel, sizeof(INPUT));
+    EXPECT_TRUE(PumpUntil([&] { return calendar->FirstDate() == after[i]; })) << DateToStr(calendar->FirstDate());
+  }
 }
 
 TEST_F(CalendarWin32, KeysMoveByDayWeekAndMonthAndThePopupReportsThem) {
@@ -179,6 +194,10 @@ TEST_F(CalendarWin32, MonthListFollowsThePointerWhileTheButtonIsHeld) {
   EXPECT_EQ(list->ItemDate(0), Ymd(2021, 2, 1));
   const int item = list->ItemHeight();
   const TPoint origin = list->ClientToScreen(TPoint(0, 0));
+  // On the screen: the black frame, the items on the calendar's colour.
+  HDC screen = GetDC(nullptr);
+  fprintf(stderr, "origin %d %d frame %06lx item %06lx\n", origin.X, origin.Y, GetPixel(screen, origin.X, origin.Y + 20), GetPixel(screen, origin.X + 3, origin.Y + 3));
+  ReleaseDC(nullptr, screen);
   // The sixth item, two months on.
   MoveTo(TPoint(origin.X + 20, origin.Y + 1 + 5 * item + item / 2));
   EXPECT_EQ(list->HotIndex(), 5);
