@@ -194,10 +194,18 @@ TEST_F(CalendarWin32, MonthListFollowsThePointerWhileTheButtonIsHeld) {
   EXPECT_EQ(list->ItemDate(0), Ymd(2021, 2, 1));
   const int item = list->ItemHeight();
   const TPoint origin = list->ClientToScreen(TPoint(0, 0));
-  // On the screen: the black frame, the items on the calendar's colour.
-  HDC screen = GetDC(nullptr);
-  fprintf(stderr, "origin %d %d frame %06lx item %06lx\n", origin.X, origin.Y, GetPixel(screen, origin.X, origin.Y + 20), GetPixel(screen, origin.X + 3, origin.Y + 3));
-  ReleaseDC(nullptr, screen);
+  // On the screen, once Wine has shown it: the black frame, the items on
+  // the calendar's colour.
+  auto onScreen = [](int x, int y) {
+    HDC screen = GetDC(nullptr);
+    const COLORREF c = GetPixel(screen, x, y);
+    ReleaseDC(nullptr, screen);
+    return c;
+  };
+  EXPECT_TRUE(PumpUntil([&] {
+    return onScreen(origin.X, origin.Y + 20) == RGB(0, 0, 0) &&
+           onScreen(origin.X + 3, origin.Y + 3) == ColorToRGB(calendar->Color());
+  }));
   // The sixth item, two months on.
   MoveTo(TPoint(origin.X + 20, origin.Y + 1 + 5 * item + item / 2));
   EXPECT_EQ(list->HotIndex(), 5);
