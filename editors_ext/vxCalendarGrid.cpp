@@ -181,7 +181,8 @@ void CalculateRects(const TvxCalendarLayoutParams& p, TvxCalendarLayout& l) {
     l.YearText = TRect(l.Arrows[2].Right, inset.Top, last.Left, inset.Top + hh);
   }
   l.Header = TRect(0, l.MonthText.Top, fullWidth, l.MonthText.Bottom);
-  l.Grid = TRect(0, l.MonthText.Bottom + 1, l.GridWidth, l.MonthText.Bottom + 1 + l.DayNamesHeight + 6 * l.RowHeight + 1);
+  const int gridTop = l.MonthText.Bottom + 1;
+  l.Grid = TRect(0, gridTop, l.GridWidth, gridTop + l.DayNamesHeight + 6 * l.RowHeight + 1);
 
   const int dx = dateTime ? l.ClockMargins.X + l.HorzOffset : l.HorzOffset;
   const int dy = dateTime ? l.ClockMargins.Y + l.DateTimeCaption.Bottom : 0;

@@ -79,6 +79,32 @@ String vxDateEditEmptyText(const TvxDateEditSettings& s, const String& maskEmpty
   return maskEmptyText.substr(0, maskEmptyText.size() - length) + midnight.substr(midnight.size() - length);
 }
 
+bool vxDateEditTimeSectionAt(const TvxDateEditSettings& s, int position, TvxDateEditTimeSection& section) {
+  if (s.Kind != ckDateTime || s.InputKind != ikMask || vxFormatControllerInstance().DateTimeMaskStandardIsExplicit())
+    return false;
+  const TvxDateTimeFormatInfo& info = vxFormatControllerInstance().ParsedDateTimeFormat();
+  TvxDateTimeFormatItemPos item;
+  if (!TvxFormatController::FindDateTimeFormatItemAt(info, position, item)) return false;
+  switch (item.Kind) {
+    case fikHour: section.Kind = 0; break;
+    case fikMinute: section.Kind = 1; break;
+    case fikSecond: section.Kind = 2; break;
+    case fikDayPeriod: section.Kind = 3; break;
+    default: return false;
+  }
+  section.Start = item.Start;
+  section.Length = item.Length;
+  section.DayPeriodForm = item.DayPeriodForm;
+  section.Use24Hour = !info.KindPresent[fikDayPeriod];
+  return true;
+}
+
+String vxDateEditEmptyCharAt(const TvxDateEditSettings& s, int position) {
+  TvxDateEditTimeSection section;
+  if (!vxDateEditTimeSectionAt(s, position, section)) return " ";
+  return section.Kind == 3 ? String() : String("0");
+}
+
 bool vxDateEditTextToValue(const TvxDateEditSettings& s, const String& text, const String& maskEmptyText,
                            TDateTime now, TDateTime& value) {
   if (text == maskEmptyText || text == vxDateEditEmptyText(s, maskEmptyText, true)) return false;

@@ -51,6 +51,23 @@ bool vxDateEditKeepTime(const TvxDateEditSettings& s, bool editing, TDateTime d)
 // date and time is typed into the built standard mask, reads as midnight.
 String vxDateEditEmptyText(const TvxDateEditSettings& s, const String& maskEmptyText, bool editing);
 
+// A time part of the date-time mask: 0 hours, 1 minutes, 2 seconds, 3 the
+// day period; where it lies (1-based), and the day period's form and clock
+// (TvxDateTimeFormatItemPos).
+struct TvxDateEditTimeSection {
+  int Kind = 0;
+  int Start = 0;
+  int Length = 0;
+  int DayPeriodForm = 0;
+  bool Use24Hour = true;
+};
+// The time part at a position of the text, while a date and time is typed
+// into the controller's own standard mask; false elsewhere.
+bool vxDateEditTimeSectionAt(const TvxDateEditSettings& s, int position, TvxDateEditTimeSection& section);
+// What an empty position of the mask shows: "0" in the hours, minutes and
+// seconds, nothing in the day period, a blank elsewhere.
+String vxDateEditEmptyCharAt(const TvxDateEditSettings& s, int position);
+
 // The value of a text: false for Null (an empty text, or with deNoChange
 // and deNull a text that is no date); deToday reads an unreadable text as
 // now (dates with times) or today. now is the current date and time.

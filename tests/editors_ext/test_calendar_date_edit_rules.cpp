@@ -142,6 +142,40 @@ TEST_F(DateEditRules, EmptyTextsAndConversions) {
   }
 }
 
+TEST_F(DateEditRules, TimeSectionsOfTheDateTimeMask) {
+  TvxDateEditSettings s;
+  s.Kind = ckDateTime;
+  s.InputKind = ikMask;
+  // "dd/mm/yyyy hh:nn": the hours at 12, the minutes at 15.
+  TvxDateEditTimeSection section;
+  ASSERT_TRUE(vxDateEditTimeSectionAt(s, 13, section));
+  EXPECT_EQ(section.Kind, 0);
+  EXPECT_EQ(section.Start, 12);
+  EXPECT_EQ(section.Length, 2);
+  EXPECT_TRUE(section.Use24Hour);
+  ASSERT_TRUE(vxDateEditTimeSectionAt(s, 15, section));
+  EXPECT_EQ(section.Kind, 1);
+  EXPECT_FALSE(vxDateEditTimeSectionAt(s, 4, section));
+  EXPECT_EQ(vxDateEditEmptyCharAt(s, 16), "0");
+  EXPECT_EQ(vxDateEditEmptyCharAt(s, 5), " ");
+  // Only the date-time kind typed into the mask has time sections.
+  s.InputKind = ikRegExpr;
+  EXPECT_FALSE(vxDateEditTimeSectionAt(s, 13, section));
+  EXPECT_EQ(vxDateEditEmptyCharAt(s, 13), " ");
+
+  // A 12-hour clock ends in its day period, which stays empty.
+  s.InputKind = ikMask;
+  FormatSettings().LongTimeFormat = "h:mm AMPM";
+  FormatSettings().ShortTimeFormat = "h:mm AMPM";
+  vxFormatControllerInstance().RebuildFormats();
+  const TvxDateTimeFormatInfo& format = vxFormatControllerInstance().ParsedDateTimeFormat();
+  const int length = TvxFormatController::GetDateTimeFormatTextLength(format);
+  ASSERT_TRUE(vxDateEditTimeSectionAt(s, length, section));
+  EXPECT_EQ(section.Kind, 3);
+  EXPECT_FALSE(section.Use24Hour);
+  EXPECT_EQ(vxDateEditEmptyCharAt(s, length), "");
+}
+
 // A typed text with the saved time 14:30 of a value 2021-05-11 14:30.
 TEST_F(DateEditRules, TypedTextsWithSaveTimeAndDateOnError) {
   const TDateTime saved = Hm(14, 30);

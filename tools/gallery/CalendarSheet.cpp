@@ -50,8 +50,9 @@ struct TLook {
 };
 
 const TLook kLooks[] = {
-    {"Standard", lfStandard, false, ""}, {"Flat", lfFlat, false, ""},      {"UltraFlat", lfUltraFlat, false, ""},
-    {"Office11", lfOffice11, false, ""}, {"Native theme", lfStandard, true, ""}, {"Black skin", lfStandard, false, "Black"},
+    {"Standard", lfStandard, false, ""},  {"Flat", lfFlat, false, ""},
+    {"UltraFlat", lfUltraFlat, false, ""}, {"Office11", lfOffice11, false, ""},
+    {"Native theme", lfStandard, true, ""}, {"Black skin", lfStandard, false, "Black"},
 };
 
 void StartSkins() {
