@@ -114,6 +114,14 @@ bool vxDateEditTextToValue(const TvxDateEditSettings& s, const String& text, con
   return true;
 }
 
+bool vxDateEditIsValueValid(const TvxDateEditSettings& s, const Variant& value, const String& maskEmptyText,
+                            TDateTime now) {
+  if (!VarIsStr(value))
+    return vxVarIsDateLike(value) || vxVarIsNumericOrBcd(value) || VarIsNull(value) || VarIsEmpty(value);
+  TDateTime d = vxNullDate;
+  return vxDateEditTextToValue(s, VarToStr(value), maskEmptyText, now, d) && d != vxNullDate;
+}
+
 String vxDateEditDisplayText(const TvxDateEditSettings& s, const Variant& value, bool editing,
                              const String& maskEmptyText, TDateTime now) {
   const String emptyText = vxDateEditEmptyText(s, maskEmptyText, editing);

@@ -74,6 +74,10 @@ String vxDateEditEmptyCharAt(const TvxDateEditSettings& s, int position);
 bool vxDateEditTextToValue(const TvxDateEditSettings& s, const String& text, const String& maskEmptyText,
                            TDateTime now, TDateTime& value);
 
+// A date, a number, Null or Empty; a text only when it reads as a date.
+bool vxDateEditIsValueValid(const TvxDateEditSettings& s, const Variant& value, const String& maskEmptyText,
+                            TDateTime now);
+
 // The text a value shows: the empty text for Empty, Null, an empty text or
 // the null date; EConvertError "Could not convert to date" for a value that is
 // no date, number or date text.

@@ -128,6 +128,10 @@ TEST_F(DateEditRules, EmptyTextsAndConversions) {
   EXPECT_EQ(value, Day(2021, 6, 16));
 
   s = TvxDateEditSettings();
+  for (const Variant& valid : {Variant(44328.5), Variant(7), Variant(String("12/05/2021")), Variant()})
+    EXPECT_TRUE(vxDateEditIsValueValid(s, valid, "", kNow)) << VarToStr(valid);
+  for (const Variant& invalid : {Variant(String("no date")), Variant(String()), VarArrayCreate(0, 1, varInteger)})
+    EXPECT_FALSE(vxDateEditIsValueValid(s, invalid, "", kNow));
   EXPECT_EQ(vxDateEditDisplayText(s, Variant(), true, "", kNow), "");
   EXPECT_EQ(vxDateEditDisplayText(s, Variant(vxNullDate), true, "", kNow), "");
   EXPECT_EQ(vxDateEditDisplayText(s, Variant(String("12/05/2021")), true, "", kNow), "12/05/2021");
