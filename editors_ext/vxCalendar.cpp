@@ -296,8 +296,10 @@ void TvxCustomCalendar::SetWeekNumbers(bool value) {
 
 // --- Layout ------------------------------------------------------------------------------
 
+// Measured on the screen's canvas: the control's own canvas has a device
+// context only while it paints.
 TvxCalendarLayoutParams TvxCustomCalendar::MeasureLayoutParams() {
-  TvxCanvas* canvas = vxCanvas();
+  TvxScreenCanvas* canvas = vxScreenCanvasInstance();
   canvas->AssignFontObject(Font());
   TvxCalendarLayoutParams p;
   p.Kind = kind_;
@@ -323,7 +325,7 @@ TvxCalendarLayoutParams TvxCustomCalendar::MeasureLayoutParams() {
   }
   canvas->FontObject()->SetSize(vdMulDiv(Font()->Size(), 2, 3));
   p.WeekNumberTextWidth = canvas->MeasureTextWidth("99");
-  canvas->AssignFontObject(Font());
+  canvas->ReleaseScreenDC();
   return p;
 }
 

@@ -242,6 +242,47 @@ TEST_F(CalendarWin32, MonthListFollowsThePointerWhileTheButtonIsHeld) {
   EXPECT_EQ(calendar->FirstDate(), Ymd(2021, 5, 1));
 }
 
+TEST_F(CalendarWin32, DateTimeButtonsAndDoubleClickChooseAndClose) {
+  auto* calendar = AddCalendar<TvxPopupCalendar>();
+  std::vector<int> reasons;
+  calendar->OnHidePopup = [&](TObject*, int reason) { reasons.push_back(reason); };
+  calendar->SetKind(ckDateTime);
+  calendar->SetDateButtons(vxDateButton(btnClear) | vxDateButton(btnNow) | vxDateButton(btnToday));
+  Pump();
+  for (TCalendarButton b : {btnClear, btnNow, btnToday, btnOk}) ASSERT_TRUE(calendar->Button(b)->Visible()) << b;
+  ASSERT_TRUE(calendar->Clock()->Visible());
+  const TDateTime time = EncodeTime(14, 30, 0, 0);
+  auto click = [&](TControl* control, TPoint at) {
+    real_input::MouseTo(control->ClientToScreen(at), true);
+    const size_t before = reasons.size();
+    EXPECT_TRUE(PumpUntil([&] { return reasons.size() == before + 1; }));
+  };
+  // OK: the selected day at the clock's time.
+  calendar->SetSelectDate(Ymd(2021, 4, 3));
+  calendar->Clock()->SetTime(time);
+  click(calendar->Button(btnOk), TPoint(5, 5));
+  EXPECT_EQ(calendar->SelectDate(), Ymd(2021, 4, 3) + time);
+  // Today keeps the clock's time; Clear chooses no date.
+  click(calendar->Button(btnToday), TPoint(5, 5));
+  EXPECT_EQ(calendar->SelectDate(), vxDatePartOf(Now()) + time);
+  click(calendar->Button(btnClear), TPoint(5, 5));
+  EXPECT_EQ(calendar->SelectDate(), vxNullDate);
+  EXPECT_EQ(calendar->Clock()->Time(), 0);
+  EXPECT_EQ(changes_, 3);
+  // In the date-time kind one click selects a day, a double click chooses it.
+  calendar->SetFirstDate(Ymd(2021, 5, 1));
+  const TPoint day = Centre(calendar->Layout().CellRect(3, 3));
+  real_input::MouseTo(calendar->ClientToScreen(day), true);
+  Pump();
+  EXPECT_EQ(changes_, 3);
+  EXPECT_EQ(reasons.size(), 3u);
+  const TDateTime clicked = calendar->SelectDate();
+  EXPECT_EQ(clicked, calendar->GetCellDate(3, 3));
+  click(calendar, day);
+  EXPECT_EQ(changes_, 4);
+  EXPECT_EQ(reasons, (std::vector<int>{4, 4, 4, 4}));
+}
+
 COLORREF PixelAt(TvxCustomCalendar* calendar, TPoint p) {
   calendar->Repaint();
   HDC dc = GetDC(calendar->Handle());
