@@ -394,6 +394,11 @@ String RuntimeMonthName(int month) {
 
 }  // namespace
 
+TDateTime vxCalendarMonthStart(TvxCustomCalendarTable& table, TDateTime value) {
+  TvxCalendarDateTime r;
+  return MonthStart(table, value, r);
+}
+
 void vxCalendarMonthName(TvxCustomCalendarTable* table, String& text, TDateTime value) {
   TvxCalendarDateTime r;
   const TDateTime start = MonthStart(TableOrLocale(table), value, r);

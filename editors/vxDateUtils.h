@@ -415,6 +415,8 @@ void vxDateTimeToLocaleText(String& text, TDateTime value);
 // format when format is empty); false, with an empty text, on failure.
 bool vxLocaleFormatDate(String& text, uint32_t flags, const String& format, TDateTime value);
 
+// The first day of the calendar month that holds value.
+TDateTime vxCalendarMonthStart(TvxCustomCalendarTable& table, TDateTime value);
 void vxCalendarMonthName(TvxCustomCalendarTable* table, String& text, TDateTime value);
 void vxCalendarMonthNameOf(int year, int month, TvxCustomCalendarTable* table, String& text);
 void vxCalendarMonthYearCaption(TvxCustomCalendarTable* table, String& text, TDateTime value);
