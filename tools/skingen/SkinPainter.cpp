@@ -5,6 +5,7 @@
 // corners and edges unstretched.
 #include "SkinPainter.h"
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -407,6 +408,29 @@ struct TBuilder {
     e.SetTextColor(ToColorRef(p.Text));
   }
 
+  // The calendar's clock: the dial with its hour marks (the painter draws
+  // the hands over it in the face's text colour), and a glass that only
+  // lightens its upper half, so the hands show through.
+  void Clock(bool glass) {
+    const int size = 64;
+    const double centre = size / 2.0, radius = size / 2.0 - 1;
+    TCanvas c(size, size);
+    if (glass) {
+      c.Disc(centre, centre * 0.72, radius * 0.62, WithAlpha(TRgb{255, 255, 255, 255}, uint8_t(p.Dark ? 28 : 46)));
+    } else {
+      c.Disc(centre, centre, radius, p.Border);
+      c.Disc(centre, centre, radius - 2, p.Content);
+      for (int mark = 0; mark < 12; ++mark) {
+        const double angle = mark * 3.14159265358979 / 6;
+        c.Disc(centre + std::sin(angle) * (radius - 7), centre - std::cos(angle) * (radius - 7),
+               mark % 3 == 0 ? 2.2 : 1.3, p.ContentText);
+      }
+      e.SetTextColor(ToColorRef(p.Dark ? p.Accent : Darker(p.Caption, 0.2)));
+    }
+    Layout(e.Image(), vdSkinStates({esNormal}), TRect(), smStretch);
+    SetPicture(e.Image(), c);
+  }
+
   // The four arrow buttons of scroll bars: up, down, left, right.
   void ScrollButton() {
     int size = 17;
@@ -536,6 +560,7 @@ void BuildElement(const TPalette& p, const std::string& group, const std::string
     return b.CaptionButton(CaptionGlyphOf(name), name == "SmallFormButtonClose" ? 14 : 18);
   if (name == "Checkbox" || name == "PopupMenuCheck") return b.Check(false);
   if (name == "RadioButton") return b.Check(true);
+  if (name == "ClockFace" || name == "ClockGlass") return b.Clock(name == "ClockGlass");
   if (name == "ScrollButton") return b.ScrollButton();
   if (name == "ScrollThumbVert") return b.ScrollThumb(true);
   if (name == "ScrollThumbHorz") return b.ScrollThumb(false);
@@ -595,6 +620,16 @@ void AddValues(const TPalette& p, TvdSkin& skin) {
   color("Editors", "HyperLinkTextColor", p.Dark ? Lighter(p.Accent, 0.2) : Darker(p.Caption, 0.2));
   color("Editors", "ProgressBarEmptyTextColor", p.ContentText);
   color("Editors", "ProgressBarFilledTextColor", p.CaptionText);
+  // The calendar's cells read on the content colour; a selected day in
+  // the selection's colours, the other months' days faded.
+  color("Editors", "CalendarDayTextColor", p.ContentText);
+  color("Editors", "CalendarTodayTextColor", p.ContentText);
+  color("Editors", "CalendarInactiveDayTextColor", Mix(p.ContentText, p.Content, 0.55));
+  color("Editors", "CalendarHolidayTextColor", p.Dark ? TRgb{240, 110, 100, 255} : TRgb{200, 30, 30, 255});
+  color("Editors", "CalendarSelectedDayColor", p.Selection);
+  color("Editors", "CalendarSelectedDayTextColor", Luma(p.Selection) < 0.55 ? TRgb{255, 255, 255, 255} : p.Text);
+  color("Editors", "CalendarSeparatorColor", Mix(p.ContentText, p.Content, 0.7));
+  color("Editors", "CalendarTodayFrameColor", p.Accent);
   color("Bars", "DisabledTextColor", p.DisabledText);
   TvdSkinElement* button = skin.GetGroupByName("Common")->GetElementByName("Button");
   button->Properties().AddColor("DisabledText", ToColorRef(p.DisabledText));
