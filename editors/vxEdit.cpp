@@ -61,6 +61,8 @@ void TvxCustomEdit::InitializeInnerEdit() {
 }
 
 void TvxCustomEdit::Loaded() {
+  // The first anchored auto size after loading keeps the anchors read.
+  keepStreamedAnchors_ = true;
   TvxCustomEditContainer::Loaded();
   LockValueChange(true);
   LockChangeEvents(true);

@@ -697,8 +697,8 @@ class TvxEditClassInfo : public TClassInfo {
  public:
   TvxEditClassInfo(String name, TClass parent, std::vector<TPropInfo> properties, TComponentFactory create,
                    TvxCustomEditPropertiesClass propertiesClass, TvxInnerEditFactory innerEdit = {},
-                   TvxEditDataBindingFactory dataBinding = {})
-      : TClassInfo(std::move(name), parent, std::move(properties), std::move(create)),
+                   TvxEditDataBindingFactory dataBinding = {}, DefinePropertiesProc defineProperties = {})
+      : TClassInfo(std::move(name), parent, std::move(properties), std::move(create), std::move(defineProperties)),
         PropertiesClass(propertiesClass),
         InnerEdit(std::move(innerEdit)),
         DataBinding(std::move(dataBinding)) {}
@@ -906,6 +906,9 @@ class TvxCustomEdit : public TvxCustomEditContainer, public IvxRepositoryItemFol
   // The height after any pending auto size.
   int GetHeight();
   void SetHeight(int value) { TControl::SetHeight(value); }
+  // The size and anchors as the edit stores them: Height unless auto size
+  // sets it, Width unless the buttons set it, the anchors in use.
+  void DeclareSizeAndAnchorProperties(TFiler& filer);
   // Makes the window when it may be made now.
   void EnsureHandle();
   void AlignInnerControl() override;

@@ -12,6 +12,7 @@
 #include "editors/vxEdit.h"
 #include "editors/vxEditUtils.h"
 #include "foundation/vxControlsText.h"
+#include "platform/FormStreams.h"
 #include "platform/ui/Forms.h"
 
 namespace {
@@ -488,4 +489,37 @@ void TvxCustomEdit::EnsureHandle() {
     throw;
   }
   creatingHandle_ = false;
+}
+
+// A dimension auto size computes is not stored; the anchors are written as
+// they stand now and applied at once when read.
+void TvxCustomEdit::DeclareSizeAndAnchorProperties(TFiler& filer) {
+  filer.DefineProperty(
+      "Height", [this](TReader& r) { SetHeight(r.ReadInteger()); },
+      [this](TWriter& w) { w.WriteInteger(GetHeight()); }, !IsAutoSizeActive());
+  filer.DefineProperty(
+      "Width", [this](TReader& r) { SetWidth(r.ReadInteger()); }, [this](TWriter& w) { w.WriteInteger(Width()); },
+      !(IsAutoSizeActive() && IsButtonsAutoWidth() && !IsAutoWidthIgnored()));
+  filer.DefineProperty(
+      "AnchorX",
+      [this](TReader& r) {
+        anchorX_ = r.ReadInteger();
+        AlignInnerControl();
+      },
+      [this](TWriter& w) {
+        AdjustAutoSizeAnchor();
+        w.WriteInteger(anchorX_);
+      },
+      UsesHorzAutoSizeAnchor());
+  filer.DefineProperty(
+      "AnchorY",
+      [this](TReader& r) {
+        anchorY_ = r.ReadInteger();
+        AlignInnerControl();
+      },
+      [this](TWriter& w) {
+        AdjustAutoSizeAnchor();
+        w.WriteInteger(anchorY_);
+      },
+      UsesVertAutoSizeAnchor());
 }

@@ -13,7 +13,9 @@
 #include "foundation/RealInput.h"
 #include "editors/vxEdit.h"
 #include "editors/vxEditorsModules.h"
+#include "platform/FormStreams.h"
 #include "platform/ui/Clipboard.h"
+#include "platform/ui/ControlClasses.h"
 #include "platform/ui/StandardControls.h"
 
 namespace {
@@ -515,6 +517,81 @@ TEST_F(EditInput, AutoSizeFollowsTheFontAndKeepsTheAnchor) {
   edit.AlignInnerControl();
   EXPECT_EQ(edit.BoundsRect(), bounds);
   EXPECT_EQ(edit.GetAutoSizeConstraints().WidthLimit, edit.Width());
+}
+
+// An editor without inner control, anchored at its right edge, ten
+// pixels wide for each character of its value.
+class TAnchoredEdit : public TvxCustomEdit {
+ public:
+  explicit TAnchoredEdit(TComponent* owner) : TvxCustomEdit(owner, ClassInfo()) {}
+  static TvxCustomEditClass ClassInfo() {
+    static const TvxEditClassInfo info(
+        "TAnchoredEdit", TvxCustomEdit::ClassInfo(), {}, [](TComponent* owner) { return new TAnchoredEdit(owner); },
+        TvxCustomEditProperties::ClassInfo());
+    return &info;
+  }
+  bool Anchored = false;
+
+ protected:
+  bool UsesHorzAutoSizeAnchor() override { return Anchored; }
+  TSize MeasureAutoSize(const TvxEditSizeConstraints&) override {
+    return TSize{10 * int(VarToStr(GetEditValue()).size()), 20};
+  }
+};
+
+// "Height" is not stored while auto size sets it, nor "Width" while the
+// buttons set it; an anchored edit stores its anchor, and reading it back
+// keeps the anchor over the first auto size.
+TEST_F(EditInput, TheStreamLeavesOutWhatAutoSizeSets) {
+  struct Case {
+    bool autoSize;
+    uint8_t buttonAreaMode;
+    bool anchored;
+    Log stored;
+  };
+  const Case cases[] = {{false, 0, false, {"Height", "Width"}},
+                        {true, 0, false, {"Width"}},
+                        {true, 2, false, {}},
+                        {true, 2, true, {"AnchorX"}}};
+  RegisterPersistentClasses({TAnchoredEdit::ClassInfo()});
+  TAnchoredEdit anchored(nullptr);
+  anchored.SetParent(form);
+  anchored.SetBounds(200, 150, 40, 24);
+  anchored.SetEditValue("123");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.autoSize << int(c.buttonAreaMode) << c.anchored);
+    anchored.SetAutoSize(c.autoSize);
+    anchored.Properties()->SetButtonAreaMode(c.buttonAreaMode);
+    anchored.Anchored = c.anchored;
+    TMemoryStream s;
+    TWriter(s).WriteRootComponent(anchored);
+    const std::vector<uint8_t> bytes = s.Bytes();
+    const std::string text(bytes.begin(), bytes.end());
+    Log stored;
+    for (const char* name : {"Height", "Width", "AnchorX", "AnchorY"})
+      if (text.find(char(strlen(name)) + std::string(name)) != std::string::npos) stored.push_back(name);
+    EXPECT_EQ(stored, c.stored);
+  }
+  anchored.AlignInnerControl();
+  EXPECT_EQ(anchored.Width(), 30);
+  const int anchor = anchored.AnchorX();
+  EXPECT_EQ(anchored.Left() + 30, anchor);
+
+  TAnchoredEdit copy(nullptr);
+  copy.Anchored = true;
+  copy.Properties()->SetButtonAreaMode(2);
+  copy.SetParent(form);
+  copy.SetBounds(10, 150, 40, 24);
+  TMemoryStream s;
+  TWriter(s).WriteRootComponent(anchored);
+  s.SetPosition(0);
+  ReadComponentTree(s, copy);
+  EXPECT_EQ(copy.AnchorX(), anchor);
+  copy.SetEditValue("1234567");
+  copy.AlignInnerControl();
+  EXPECT_EQ(copy.Width(), 70);
+  EXPECT_EQ(copy.Left() + copy.Width(), anchor);
+  UnregisterPersistentClass(TAnchoredEdit::ClassInfo());
 }
 
 }  // namespace

@@ -68,8 +68,8 @@ class TQtyBinding : public TvxEditDataBinding {
   bool Refuse = false;
 };
 
-// Typed characters are appended as a user's change; Enter validates and
-// posts, Escape reverts, as the text editors do.
+// Typed characters are appended as a user's change (Enter and Escape are
+// the edit core's).
 class TNumberEdit : public TvxCustomEdit {
  public:
   explicit TNumberEdit(TComponent* owner, bool inplace = false) : TvxCustomEdit(owner, ClassInfo(), inplace) {}
@@ -103,16 +103,6 @@ class TNumberEdit : public TvxCustomEdit {
     if (key < ' ') return;
     Type(String(1, key));
     key = 0;
-  }
-  void KeyDown(uint16_t& key, TShiftState shift) override {
-    TvxCustomEdit::KeyDown(key, shift);
-    if (key == VK_RETURN && ResolveActiveProperties()->ValidateOnEnter()) {
-      key = 0;
-      PostEditValue(true);
-    } else if (key == VK_ESCAPE) {
-      key = 0;
-      RevertThroughDataBinding();
-    }
   }
   void SetEditingValue(const Variant& v) override { StoreEditValue(int32_t(std::stol(VarToStr(v)))); }
   void RefreshDisplayValue() override {
