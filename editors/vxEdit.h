@@ -918,6 +918,11 @@ class TvxCustomEdit : public TvxCustomEditContainer, public IvxRepositoryItemFol
   void CollectTabOrder(std::vector<TWinControl*>& list) override;
   void HandleMouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   bool FilterInnerControlMessage(TMessage& message) override;
+  // OnFocusChanged, then the check of a closing modal form, only when
+  // being focused with the application active really changed.
+  void FocusStateChanged() override;
+  // A window made while the focus is inside hands it to the inner control.
+  void BuildWindow() override;
   void Dispatch(TMessage& message) override;
   // An in-place edit leaves WM_CONTEXTMENU to its host.
   void DefaultHandler(TMessage& message) override;
@@ -975,6 +980,7 @@ class TvxCustomEdit : public TvxCustomEditContainer, public IvxRepositoryItemFol
   bool escapeReverted_ = false;
   bool escapeKeyDown_ = false;
   bool keepStreamedAnchors_ = false;
+  bool focusedAndActive_ = false;
   TvxWindowProcLinkedObject* innerEditHook_ = nullptr;
 
  public:

@@ -195,6 +195,20 @@ void TvxCustomEdit::FocusInnerControl() {
   if (innerEdit_) innerEdit_->SafeSetFocus();
 }
 
+void TvxCustomEdit::FocusStateChanged() {
+  if (IsDestroying() || refocusingAfterError_) return;
+  const bool focusedAndActive = FocusIsInside() && GetActiveWindow() != nullptr;
+  if (focusedAndActive == focusedAndActive_) return;
+  focusedAndActive_ = focusedAndActive;
+  TvxCustomEditContainer::FocusStateChanged();
+  ValidateOnFormClose();
+}
+
+void TvxCustomEdit::BuildWindow() {
+  TvxCustomEditContainer::BuildWindow();
+  if (InnerControl() && IsFocusedWithInner()) FocusInnerControl();
+}
+
 // A visible in-place edit stands in its host's place: Tab does not visit
 // the host as well.
 void TvxCustomEdit::CollectTabOrder(std::vector<TWinControl*>& list) {

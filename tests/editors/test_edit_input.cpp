@@ -320,6 +320,20 @@ TEST_F(EditInput, TabMovesOnUnlessThePropertiesWantIt) {
   EXPECT_EQ(std::count(chars.begin(), chars.end(), '\t'), 0);
 }
 
+// OnFocusChanged fires once as the focus comes in (to the edit and on to
+// its inner control) and once as it leaves.
+TEST_F(EditInput, FocusChangeIsReportedOncePerChange) {
+  int changes = 0;
+  edit.OnFocusChanged = [&](TObject*) { ++changes; };
+  Key(VK_TAB);
+  ASSERT_TRUE(PumpUntil([&] { return Focused() == &after; }));
+  EXPECT_EQ(changes, 1);
+  edit.SetFocus();
+  Pump();
+  EXPECT_EQ(Focused(), edit.Inner());
+  EXPECT_EQ(changes, 2);
+}
+
 // Enter with ValidateOnEnter validates and posts a good value; a bad one
 // raises the validation error; the key is consumed either way.
 TEST_F(EditInput, EnterValidatesAndPosts) {

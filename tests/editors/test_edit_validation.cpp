@@ -190,13 +190,14 @@ class EditValidation : public testing::Test {
 // Entry fires OnEnter and shows the value; a typed value leaves on Tab:
 // stored, posted once, then the deferred events once each (OnChange
 // first), the display refreshed and OnExit last, which still sees the
-// user's change.
+// user's change. Each change of focus first lays the text out (the check
+// of a closing form).
 TEST_F(EditValidation, ValidExitPostsOnceAndFiresDeferredEventsBeforeOnExit) {
   Key(VK_TAB);
   ASSERT_TRUE(PumpUntil([&] { return other.Focused(); }));
   edit.SetFocus();
   Pump();
-  EXPECT_EQ(trace, (Log{"refresh", "layout", "exit", "enter", "refresh", "refresh"}));
+  EXPECT_EQ(trace, (Log{"layout", "refresh", "layout", "exit", "enter", "refresh", "refresh", "layout"}));
   EXPECT_FALSE(modifiedAfterEnterAtEvent);
   trace.clear();
 
@@ -206,7 +207,7 @@ TEST_F(EditValidation, ValidExitPostsOnceAndFiresDeferredEventsBeforeOnExit) {
   trace.clear();
   Key(VK_TAB);
   ASSERT_TRUE(PumpUntil([&] { return other.Focused(); }));
-  EXPECT_EQ(trace, (Log{"refresh", "store", "change", "value", "refresh", "layout", "exit"}));
+  EXPECT_EQ(trace, (Log{"layout", "refresh", "store", "change", "value", "refresh", "layout", "exit"}));
   EXPECT_TRUE(modifiedAfterEnterAtEvent);
   EXPECT_EQ(posts, 1);
   EXPECT_EQ(data.FieldByName("Qty")->AsInteger(), 712);
