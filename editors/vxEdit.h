@@ -17,7 +17,9 @@
 // vxEditDataBinding.cpp (bindings, event catcher, repository items),
 // vxEditClassInfo.cpp (the published properties of them all),
 // vxEditValidation.cpp (validation, posting, reverting and the focus
-// entry and exit sequences), vxEditData.cpp (in-place edit data).
+// entry and exit sequences), vxEditData.cpp (in-place edit data),
+// vxEditInput.cpp (keys, buttons, clipboard, in-place activation, auto
+// size).
 #pragma once
 
 #include <cstdint>
