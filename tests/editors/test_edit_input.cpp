@@ -240,10 +240,21 @@ TEST_F(EditInput, ClickKeyClicksTheDefaultButtonAndTypesNothing) {
   EXPECT_EQ(std::count(chars.begin(), chars.end(), '\n'), 0);
   EXPECT_EQ(edit.Inner()->Text(), "12");
 
+  // A character of the key stroke already queued for the inner control is
+  // dropped as well.
+  edit.Properties()->SetClickKey(ShortCut(VK_F3, 0));
+  PostMessageA(edit.Inner()->Handle(), WM_CHAR, 'z', 0);
+  EXPECT_EQ(edit.Inner()->Perform(CN_KEYDOWN, VK_F3, 0), 1);
+  Pump();
+  EXPECT_EQ(clicks, (std::vector<int>{2, 2}));
+  EXPECT_EQ(std::count(chars.begin(), chars.end(), 'z'), 0);
+  EXPECT_EQ(edit.Inner()->Text(), "12");
+  edit.Properties()->SetClickKey(ShortCut(VK_RETURN, ssCtrl));
+
   edit.Properties()->Buttons()->ButtonAt(2)->SetDefault(false);
   Keys({{VK_CONTROL, false}, {VK_RETURN, false}, {VK_RETURN, true}, {VK_CONTROL, true}});
   ASSERT_TRUE(PumpUntil([&] { return std::count(keyDowns.begin(), keyDowns.end(), uint16_t(VK_RETURN)) == 1; }));
-  EXPECT_EQ(clicks, std::vector<int>{2});
+  EXPECT_EQ(clicks, (std::vector<int>{2, 2}));
 }
 
 // The clear key puts the default value (Null) as the user's change, so
