@@ -13,6 +13,9 @@ TvxCustomEdit::TvxCustomEdit(TComponent* owner, TvxCustomEditClass cls, bool inp
   properties_ = editClass_->PropertiesClass->CreateProperties(this);
   SetControlStyle(ControlStyle() | csCaptureMouse | csSetCaption);
   SetTabStop(true);
+  doubleClickTimer_ = std::make_unique<TvxTimer>(nullptr);
+  doubleClickTimer_->SetEnabled(false);
+  doubleClickTimer_->SetOnTimer([this](TObject*) { StopDoubleClickTimer(); });
   CreateInnerEdit();
   dataBinding_ = editClass_->DataBinding ? editClass_->DataBinding(this) : std::make_unique<TvxEditDataBinding>(this);
   ListenToOwnProperties();
@@ -58,6 +61,8 @@ void TvxCustomEdit::InitializeInnerEdit() {
 }
 
 void TvxCustomEdit::Loaded() {
+  // The first anchored auto size after loading keeps the anchors read.
+  keepStreamedAnchors_ = true;
   TvxCustomEditContainer::Loaded();
   LockValueChange(true);
   LockChangeEvents(true);

@@ -17,9 +17,12 @@
 // vxEditDataBinding.cpp (bindings, event catcher, repository items),
 // vxEditClassInfo.cpp (the published properties of them all),
 // vxEditValidation.cpp (validation, posting, reverting and the focus
-// entry and exit sequences), vxEditData.cpp (in-place edit data).
+// entry and exit sequences), vxEditData.cpp (in-place edit data),
+// vxEditInput.cpp (keys, buttons, clipboard, in-place activation, auto
+// size).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -696,8 +699,8 @@ class TvxEditClassInfo : public TClassInfo {
  public:
   TvxEditClassInfo(String name, TClass parent, std::vector<TPropInfo> properties, TComponentFactory create,
                    TvxCustomEditPropertiesClass propertiesClass, TvxInnerEditFactory innerEdit = {},
-                   TvxEditDataBindingFactory dataBinding = {})
-      : TClassInfo(std::move(name), parent, std::move(properties), std::move(create)),
+                   TvxEditDataBindingFactory dataBinding = {}, DefinePropertiesProc defineProperties = {})
+      : TClassInfo(std::move(name), parent, std::move(properties), std::move(create), std::move(defineProperties)),
         PropertiesClass(propertiesClass),
         InnerEdit(std::move(innerEdit)),
         DataBinding(std::move(dataBinding)) {}
@@ -706,6 +709,18 @@ class TvxEditClassInfo : public TClassInfo {
   TvxInnerEditFactory InnerEdit;
   TvxEditDataBindingFactory DataBinding;
 };
+
+// The limits an edit measures its value against for auto size: a first
+// entry (-1 here), the most text rows, and the width limit (below 0: none,
+// INT32_MAX: unbounded).
+struct TvxEditSizeConstraints {
+  int32_t First = -1;
+  int32_t MaxRows = 1;
+  int32_t WidthLimit = -1;
+};
+
+// The menu form of a key and its modifiers.
+TShortCut ShortCut(uint16_t key, TShiftState shift);
 
 // Between the container and the edit, so that views share the editor base
 // without being editors.
@@ -804,8 +819,6 @@ class TvxCustomEdit : public TvxCustomEditContainer, public IvxRepositoryItemFol
   bool IsEmbeddedEditor() override { return inplaceMode_; }
   bool Transparent() const { return transparent_; }
   void SetTransparent(bool value);
-  bool AutoSize() const { return autoSize_; }
-  void SetAutoSize(bool value) { autoSize_ = value; }
   bool ShouldStoreEditValue() { return !VarIsNull(editValue_); }
 
   // --- Validation, posting, reverting, focus (vxEditValidation.cpp) ---
@@ -830,8 +843,149 @@ class TvxCustomEdit : public TvxCustomEditContainer, public IvxRepositoryItemFol
   bool Posting() const { return posting_; }
   bool RefocusingAfterError() const { return refocusingAfterError_; }
   const Variant& ValueOnEnter() const { return valueOnEnter_; }
-  // An in-place edit data object was marked cleared.
-  virtual void CheckEditDataCleared(TvxCustomEditData*) {}
+
+  // --- Input: keys, edit buttons, clipboard, in-place activation, auto size
+  // (vxEditInput.cpp) ---
+  // The key with its modifiers is the active properties' ClickKey and a
+  // default button exists.
+  bool IsDefaultButtonShortCut(uint16_t key, TShiftState shift);
+  // The key is the ClearKey, or the ClickKey with a default button.
+  bool IsClearOrClickKey(uint16_t key, TShiftState shift);
+  // Hands a key the edit leaves to its host (OnHostKeyDown).
+  void FireAfterKeyDown(uint16_t& key, TShiftState shift);
+  // A standalone edit, an in-place one whose properties use the wheel, or
+  // Ctrl held.
+  bool CanUseMouseWheel(TShiftState shift);
+
+  // Edit buttons: indices are visible positions, as the view info keeps
+  // them; -1 is none.
+  int FindDefaultButtonIndex();
+  virtual bool ClickDefaultButton();
+  // OnButtonClick with the button's index in the Buttons collection: the
+  // own properties' handler, then the repository item's.
+  virtual void FireButtonClick(int index);
+  // Clicks the first enabled button whose caption has ch as accelerator.
+  bool HandleButtonAccelerator(char ch);
+
+  // In place: the host hands in the data it keeps for the editor (made
+  // here on first activation when the editor keeps any).
+  virtual void ActivateInplace(std::unique_ptr<TvxCustomEditData>& data);
+  // Activates and types the key that started the editing.
+  virtual void ActivateInplaceByKey(char key, std::unique_ptr<TvxCustomEditData>& data);
+  // Activates and presses (shift holds the left button) or releases the
+  // mouse at (x, y) in the parent's client coordinates; a second press
+  // within the double-click time is a double click.
+  virtual void ActivateInplaceByMouse(TShiftState shift, int x, int y, std::unique_ptr<TvxCustomEditData>& data);
+  // Raises the validation error on invalid text.
+  virtual bool ValidateInplaceEdit();
+  void StopDoubleClickTimer() { doubleClickTimer_->SetEnabled(false); }
+  TvxTimer* DoubleClickTimer() const { return doubleClickTimer_.get(); }
+  TvxCustomEditData* EditData() const { return editData_; }
+  // When data is the current edit data and marked cleared, the edit
+  // forgets what it kept (HandleEditDataCleared) and the mark goes.
+  virtual void CheckEditDataCleared(TvxCustomEditData* data);
+
+  // Auto size.
+  bool AutoSize() const { return autoSize_; }
+  // Ignored in place; switched on, the size is applied at once.
+  virtual void SetAutoSize(bool value);
+  virtual bool IsAutoSizeActive() { return autoSize_ && !inplaceMode_; }
+  virtual bool IsButtonsAutoWidth();
+  virtual bool IsAutoWidthIgnored() { return false; }
+  bool IsAutoWidthActive();
+  bool IsAutoWidthSuppressed() { return IsAutoSizeActive() && IsAutoWidthIgnored(); }
+  virtual TvxEditSizeConstraints GetAutoSizeConstraints();
+  // The measured width (when the buttons size it) and height (unless the
+  // alignment fixes it) of the value; nothing unless auto size is active.
+  void CalculateAutoSize(int& width, int& height);
+  // The anchor kept while the size changes: the centre or the far edge.
+  virtual void AdjustAutoSizeAnchor();
+  virtual bool UsesAutoSizeAnchor() { return UsesHorzAutoSizeAnchor() || UsesVertAutoSizeAnchor(); }
+  virtual bool UsesHorzAutoSizeAnchor() { return false; }
+  virtual bool UsesVertAutoSizeAnchor() { return false; }
+  int AnchorX() const { return anchorX_; }
+  int AnchorY() const { return anchorY_; }
+  // The height after any pending auto size.
+  int GetHeight();
+  void SetHeight(int value) { TControl::SetHeight(value); }
+  // The size and anchors as the edit stores them: Height unless auto size
+  // sets it, Width unless the buttons set it, the anchors in use.
+  void DeclareSizeAndAnchorProperties(TFiler& filer);
+  // Makes the window when it may be made now.
+  void EnsureHandle();
+  void AlignInnerControl() override;
+  virtual void PlaceInnerEdit() { TvxCustomEditContainer::AlignInnerControl(); }
+  bool HandlesTabKey() override { return false; }
+  void FocusInnerControl() override;
+  void CollectTabOrder(std::vector<TWinControl*>& list) override;
+  void HandleMouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  bool FilterInnerControlMessage(TMessage& message) override;
+  // OnFocusChanged, then the check of a closing modal form, only when
+  // being focused with the application active really changed.
+  void FocusStateChanged() override;
+  // A window made while the focus is inside hands it to the inner control.
+  void BuildWindow() override;
+  void Dispatch(TMessage& message) override;
+  // An in-place edit leaves WM_CONTEXTMENU to its host.
+  void DefaultHandler(TMessage& message) override;
+
+  // A key the edit leaves to its hosting control.
+  TKeyEvent OnHostKeyDown;
+
+ protected:
+  void KeyDown(uint16_t& key, TShiftState shift) override;
+  void KeyPress(char& key) override;
+  void KeyUp(uint16_t& key, TShiftState shift) override;
+  virtual void HandleEditKeyDown(uint16_t& key, TShiftState shift);
+  virtual void HandleEditKeyPress(char& key) { FilterKeyPress(key); }
+  virtual void HandleEditKeyUp(uint16_t&, TShiftState) {}
+  // False consumes the key: the value may not be changed.
+  virtual bool CanProcessKeyDown(uint16_t key, TShiftState shift);
+  virtual void FilterKeyPress(char& key);
+  virtual bool IsCharValidForValue(char ch);
+  virtual bool IsEditingKey(uint16_t, TShiftState) { return false; }
+  virtual bool IsEditingChar(char) { return false; }
+  virtual bool NeedsAfterKeyDownEvent(uint16_t, TShiftState) { return false; }
+  virtual bool HandlesKeysInternally() { return false; }
+  virtual void BeforeTabNavigation(TShiftState) {}
+  virtual void HandleButtonDown(int) {}
+  virtual void HandleButtonUp(int) {}
+  virtual void HandleDoubleClick();
+  virtual void CopySelectionToClipboard() {}
+  virtual void CutSelectionToClipboard() {}
+  virtual void PasteClipboardText() {}
+  // The data the editor keeps between in-place activations; none here.
+  virtual std::unique_ptr<TvxCustomEditData> CreateEditData() { return nullptr; }
+  virtual void HandleEditDataCleared() {}
+  virtual bool IsActivationKeyForwarded(char) { return true; }
+  // The inner control's messages during an activation by key pass here.
+  virtual void HookInnerEditWindowProc();
+  virtual void UnhookInnerEditWindowProc();
+  virtual void CallInnerEditWindowProc(TMessage& message);
+  virtual void HandleAutoSizeChange() {}
+  // The size the value needs within constraints.
+  virtual TSize MeasureAutoSize(const TvxEditSizeConstraints& constraints);
+
+ private:
+  void ClearByKey();
+  void ClickDefaultButtonByKey();
+  int ButtonCollectionIndex(int visibleIndex);
+  void WMClipboard(TMessage& m);
+  void CMDialogChar(TMessage& m);
+  void CMShowingChanged(TMessage& m);
+
+  int anchorX_ = INT32_MAX;
+  int anchorY_ = INT32_MAX;
+  std::unique_ptr<TvxTimer> doubleClickTimer_;
+  TvxCustomEditData* editData_ = nullptr;
+  bool creatingHandle_ = false;
+  bool escapeReverted_ = false;
+  bool escapeKeyDown_ = false;
+  bool keepStreamedAnchors_ = false;
+  bool focusedAndActive_ = false;
+  TvxWindowProcLinkedObject* innerEditHook_ = nullptr;
+
+ public:
 
   TvxEditEditingEvent OnEditing;
   TNotifyEvent PropertiesEvents;

@@ -125,6 +125,7 @@ TvxCustomEditClass TvxCustomEdit::ClassInfo() {
               "RepositoryItem", [](const E& e) -> TComponent* { return e.RepositoryItem(); },
               [](E& e, TComponent* c) { e.SetRepositoryItem(dynamic_cast<TvxEditRepositoryItem*>(c)); }),
       },
-      {}, TvxCustomEditProperties::ClassInfo());
+      {}, TvxCustomEditProperties::ClassInfo(), {}, {},
+      [](TPersistent& edit, TFiler& filer) { static_cast<E&>(edit).DeclareSizeAndAnchorProperties(filer); });
   return &info;
 }

@@ -403,7 +403,9 @@ class IvxContainerInnerControl : public IInterface {
 // Before the inner control sees them: key messages (the popup-menu
 // shortcuts, then the container's KeyDown, KeyPress and KeyUp, which may
 // consume the key; Tab is the container's navigation and never a
-// character) and the mouse wheel (the container may take it). After the
+// character), the mouse wheel (the container may take it), and every other
+// message of the main inner control through the container's
+// FilterInnerControlMessage, which may take it instead. After the
 // inner control: its focus changes, its mouse presses, moves and releases
 // in the container's client coordinates, and the mouse leaving it.
 class TvxInnerControlLink {
@@ -581,6 +583,9 @@ class TvxContainer : public TvxControl, public IvxMouseTrackingCaller, public Iv
   void Loaded() override;
   void AlignControls(TControl* control, TRect& rect) override;
   void KeyDown(uint16_t& key, TShiftState shift) override;
+  // Tab's move to the next or (with Shift) previous tab stop of the form,
+  // the focus then kept on the inner control.
+  void SelectNextByTab(TShiftState shift);
   void HandleEnabledChange();
 
  private:

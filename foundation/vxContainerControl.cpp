@@ -530,6 +530,10 @@ void TvxContainer::KeyDown(uint16_t& key, TShiftState shift) {
   TvxControl::KeyDown(key, shift);
   if (key != VK_TAB || (shift & (ssAlt | ssCtrl)) || !FocusIsInside() || !HandlesTabKey()) return;
   key = 0;
+  SelectNextByTab(shift);
+}
+
+void TvxContainer::SelectNextByTab(TShiftState shift) {
   TCustomForm* form = GetParentForm(this);
   if (!form) return;
   form->SelectNext(form->ActiveControl(), !(shift & ssShift), true);

@@ -19,6 +19,7 @@ TvxInnerControlLink::~TvxInnerControlLink() {
 void TvxInnerControlLink::Route(TMessage& m) {
   if (container_->IsDestroying() || inner_->IsDestroying()) return innerProc_(m);
   if (TakeKey(m) || TakeWheel(m)) return;
+  if (inner_ == container_->InnerControl() && container_->OfferInnerDefaultMessage(m)) return;
   TvxObjectLinkScope container(container_), inner(inner_);
   innerProc_(m);
   if (!container.Alive() || !inner.Alive() || container_->IsDestroying() || inner_->IsDestroying()) return;

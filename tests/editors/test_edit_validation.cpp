@@ -68,8 +68,8 @@ class TQtyBinding : public TvxEditDataBinding {
   bool Refuse = false;
 };
 
-// Typed characters are appended as a user's change; Enter validates and
-// posts, Escape reverts, as the text editors do.
+// Typed characters are appended as a user's change (Enter and Escape are
+// the edit core's).
 class TNumberEdit : public TvxCustomEdit {
  public:
   explicit TNumberEdit(TComponent* owner, bool inplace = false) : TvxCustomEdit(owner, ClassInfo(), inplace) {}
@@ -103,16 +103,6 @@ class TNumberEdit : public TvxCustomEdit {
     if (key < ' ') return;
     Type(String(1, key));
     key = 0;
-  }
-  void KeyDown(uint16_t& key, TShiftState shift) override {
-    TvxCustomEdit::KeyDown(key, shift);
-    if (key == VK_RETURN && ResolveActiveProperties()->ValidateOnEnter()) {
-      key = 0;
-      PostEditValue(true);
-    } else if (key == VK_ESCAPE) {
-      key = 0;
-      RevertThroughDataBinding();
-    }
   }
   void SetEditingValue(const Variant& v) override { StoreEditValue(int32_t(std::stol(VarToStr(v)))); }
   void RefreshDisplayValue() override {
@@ -200,13 +190,14 @@ class EditValidation : public testing::Test {
 // Entry fires OnEnter and shows the value; a typed value leaves on Tab:
 // stored, posted once, then the deferred events once each (OnChange
 // first), the display refreshed and OnExit last, which still sees the
-// user's change.
+// user's change. Each change of focus first lays the text out (the check
+// of a closing form).
 TEST_F(EditValidation, ValidExitPostsOnceAndFiresDeferredEventsBeforeOnExit) {
   Key(VK_TAB);
   ASSERT_TRUE(PumpUntil([&] { return other.Focused(); }));
   edit.SetFocus();
   Pump();
-  EXPECT_EQ(trace, (Log{"refresh", "layout", "exit", "enter", "refresh", "refresh"}));
+  EXPECT_EQ(trace, (Log{"layout", "refresh", "layout", "exit", "enter", "refresh", "refresh", "layout"}));
   EXPECT_FALSE(modifiedAfterEnterAtEvent);
   trace.clear();
 
@@ -216,7 +207,7 @@ TEST_F(EditValidation, ValidExitPostsOnceAndFiresDeferredEventsBeforeOnExit) {
   trace.clear();
   Key(VK_TAB);
   ASSERT_TRUE(PumpUntil([&] { return other.Focused(); }));
-  EXPECT_EQ(trace, (Log{"refresh", "store", "change", "value", "refresh", "layout", "exit"}));
+  EXPECT_EQ(trace, (Log{"layout", "refresh", "store", "change", "value", "refresh", "layout", "exit"}));
   EXPECT_TRUE(modifiedAfterEnterAtEvent);
   EXPECT_EQ(posts, 1);
   EXPECT_EQ(data.FieldByName("Qty")->AsInteger(), 712);

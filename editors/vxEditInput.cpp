@@ -1,0 +1,539 @@
+// What happens at the edges of an edit: the keys it takes itself (the
+// clear key, the click key, Tab, Enter, Escape), the characters it
+// refuses, its edit buttons, the clipboard messages, activation by a
+// hosting control, and auto size with the anchor it keeps in place.
+//
+// Keys reach the edit through the platform's key virtuals, from its own
+// window or, through the container's inner-control link, from the inner
+// control's; the inner control's clipboard messages pass the container's
+// filter first.
+#include <windows.h>
+
+#include "editors/vxEdit.h"
+#include "editors/vxEditUtils.h"
+#include "foundation/vxControlsText.h"
+#include "platform/FormStreams.h"
+#include "platform/ui/Forms.h"
+
+namespace {
+
+constexpr TShortCut kShortCutShift = 0x2000;
+constexpr TShortCut kShortCutCtrl = 0x4000;
+constexpr TShortCut kShortCutAlt = 0x8000;
+
+// Runs f with the edit's change events deferred; those caught fire at the
+// end, also when f throws.
+template <class F>
+void WithChangeEventsLocked(TvxCustomEdit& edit, F&& f) {
+  edit.LockChangeEvents(true);
+  try {
+    f();
+  } catch (...) {
+    edit.LockChangeEvents(false, true);
+    throw;
+  }
+  edit.LockChangeEvents(false, true);
+}
+
+// Runs f as a change that comes from the user.
+template <class F>
+void AsUserEdit(TvxCustomEdit& edit, F&& f) {
+  const bool saved = edit.UserEditInProgress();
+  edit.SetUserEditInProgress(true);
+  try {
+    f();
+  } catch (...) {
+    edit.SetUserEditInProgress(saved);
+    throw;
+  }
+  edit.SetUserEditInProgress(saved);
+}
+
+}  // namespace
+
+TShortCut ShortCut(uint16_t key, TShiftState shift) {
+  TShortCut result = key & 0xFF;
+  if (shift & ssShift) result |= kShortCutShift;
+  if (shift & ssCtrl) result |= kShortCutCtrl;
+  if (shift & ssAlt) result |= kShortCutAlt;
+  return result;
+}
+
+// --- Keys --------------------------------------------------------------------------------
+
+void TvxCustomEdit::KeyDown(uint16_t& key, TShiftState shift) {
+  escapeReverted_ = false;
+  escapeKeyDown_ = key == VK_ESCAPE;
+  try {
+    // The click key is the edit's alone: OnKeyDown does not see it.
+    if (!IsDefaultButtonShortCut(key, shift)) TvxCustomEditContainer::KeyDown(key, shift);
+    if (key != 0) HandleEditKeyDown(key, shift);
+    if (key != 0 && NeedsAfterKeyDownEvent(key, shift)) FireAfterKeyDown(key, shift);
+  } catch (...) {
+    escapeKeyDown_ = false;
+    throw;
+  }
+  escapeKeyDown_ = false;
+}
+
+void TvxCustomEdit::HandleEditKeyDown(uint16_t& key, TShiftState shift) {
+  if (key == 0) return;
+  TvxCustomEditProperties* properties = ResolveActiveProperties();
+  const TShortCut shortCut = ShortCut(key, shift);
+  if (shortCut == properties->ClearKey()) {
+    ClearByKey();
+    key = 0;
+    return;
+  }
+  if (shortCut == properties->ClickKey() && FindDefaultButtonIndex() != -1) {
+    ClickDefaultButtonByKey();
+    key = 0;
+    return;
+  }
+  if (!CanProcessKeyDown(key, shift)) {
+    // The value may not change: the key goes to the host and no further.
+    FireAfterKeyDown(key, shift);
+    key = 0;
+    return;
+  }
+  if (key == VK_TAB && FocusIsInside() && !(shift & (ssAlt | ssCtrl)) && !properties->WantsTabKey()) {
+    BeforeTabNavigation(shift);
+    FireAfterKeyDown(key, shift);
+    if (key == 0) return;
+    key = 0;
+    SelectNextByTab(shift);
+  } else if (key == VK_RETURN && properties->ValidateOnEnter()) {
+    key = 0;
+    WithChangeEventsLocked(*this, [this] {
+      if (ValidateEditValue(true) && CanPostEditValue()) PostEditValue(false);
+    });
+  } else if (key == VK_ESCAPE && ModifiedAfterEnter() && CanRevertValue()) {
+    WithChangeEventsLocked(*this, [this] {
+      RevertThroughDataBinding();
+      SetModifiedFlag(true);
+    });
+    escapeReverted_ = true;
+    key = 0;
+  }
+  // The base edit has no caret: navigation is its host's.
+  if (!HandlesKeysInternally() && key >= VK_PRIOR && key <= VK_DOWN) {
+    FireAfterKeyDown(key, shift);
+    key = 0;
+  }
+}
+
+void TvxCustomEdit::ClearByKey() {
+  WithChangeEventsLocked(*this, [this] {
+    AsUserEdit(*this, [this] {
+      AssignEditValue(GetDefaultEditValue());
+      if (ResolveActiveProperties()->ImmediatePost() && CanPostEditValue()) PostEditValue(false);
+      validated_ = true;
+    });
+  });
+}
+
+// The character the key stroke made is dropped from the edit's window and
+// from the inner control's, where the focus is, so that nothing is typed.
+void TvxCustomEdit::ClickDefaultButtonByKey() {
+  if (HandleAllocated()) vxDrainMessages(Handle(), WM_CHAR, WM_CHAR, true);
+  if (InnerControl() && InnerControl()->HandleAllocated())
+    vxDrainMessages(InnerControl()->Handle(), WM_CHAR, WM_CHAR, true);
+  ClickDefaultButton();
+}
+
+bool TvxCustomEdit::CanProcessKeyDown(uint16_t key, TShiftState shift) {
+  return DataBinding()->IsValueModified() || !IsEditingKey(key, shift) || AskEditPermission();
+}
+
+void TvxCustomEdit::FireAfterKeyDown(uint16_t& key, TShiftState shift) {
+  if (OnHostKeyDown) OnHostKeyDown(this, key, shift);
+}
+
+void TvxCustomEdit::KeyPress(char& key) {
+  if (key == char(VK_ESCAPE) && escapeReverted_) {
+    // The Escape that reverted the value types nothing.
+    escapeReverted_ = false;
+    key = 0;
+    return;
+  }
+  TvxCustomEditContainer::KeyPress(key);
+  if (key != 0) HandleEditKeyPress(key);
+}
+
+void TvxCustomEdit::FilterKeyPress(char& key) {
+  if (vxIsTextInputChar(key) && !IsCharValidForValue(key)) {
+    key = 0;
+    MessageBeep(0);
+  } else if (!DataBinding()->IsValueModified() && IsEditingChar(key) && !AskEditPermission()) {
+    key = 0;
+  }
+}
+
+bool TvxCustomEdit::IsCharValidForValue(char ch) {
+  IvxEditDefaultValuesProvider* provider = ResolveActiveProperties()->DefaultValuesProvider();
+  return !provider || provider->IsCharAcceptable(ch) || provider->AcceptsAnyChar();
+}
+
+void TvxCustomEdit::KeyUp(uint16_t& key, TShiftState shift) {
+  TvxCustomEditContainer::KeyUp(key, shift);
+  if (key != 0) HandleEditKeyUp(key, shift);
+}
+
+bool TvxCustomEdit::IsDefaultButtonShortCut(uint16_t key, TShiftState shift) {
+  return FindDefaultButtonIndex() != -1 && ShortCut(key, shift) == ResolveActiveProperties()->ClickKey();
+}
+
+bool TvxCustomEdit::IsClearOrClickKey(uint16_t key, TShiftState shift) {
+  return ShortCut(key, shift) == ResolveActiveProperties()->ClearKey() || IsDefaultButtonShortCut(key, shift);
+}
+
+bool TvxCustomEdit::CanUseMouseWheel(TShiftState shift) {
+  return !inplaceMode_ || ResolveActiveProperties()->UseMouseWheel() || (shift & ssCtrl);
+}
+
+void TvxCustomEdit::FocusInnerControl() {
+  if (innerEdit_) innerEdit_->SafeSetFocus();
+}
+
+void TvxCustomEdit::FocusStateChanged() {
+  if (IsDestroying() || refocusingAfterError_) return;
+  const bool focusedAndActive = FocusIsInside() && GetActiveWindow() != nullptr;
+  if (focusedAndActive == focusedAndActive_) return;
+  focusedAndActive_ = focusedAndActive;
+  TvxCustomEditContainer::FocusStateChanged();
+  ValidateOnFormClose();
+}
+
+void TvxCustomEdit::BuildWindow() {
+  TvxCustomEditContainer::BuildWindow();
+  if (InnerControl() && IsFocusedWithInner()) FocusInnerControl();
+}
+
+// A visible in-place edit stands in its host's place: Tab does not visit
+// the host as well.
+void TvxCustomEdit::CollectTabOrder(std::vector<TWinControl*>& list) {
+  TvxCustomEditContainer::CollectTabOrder(list);
+  if (inplaceMode_ && Visible() && Parent()) std::erase(list, static_cast<TWinControl*>(Parent()));
+}
+
+// --- Edit buttons ------------------------------------------------------------------------
+
+// The buttons a view info lays out are the visible ones, in collection
+// order.
+int TvxCustomEdit::FindDefaultButtonIndex() {
+  TvxEditButtons* buttons = ResolveActiveProperties()->Buttons();
+  for (int i = 0, visible = 0; i < buttons->Count(); ++i) {
+    TvxEditButton* button = buttons->ButtonAt(i);
+    if (!button->Visible()) continue;
+    if (button->Default()) return visible;
+    ++visible;
+  }
+  return -1;
+}
+
+int TvxCustomEdit::ButtonCollectionIndex(int visibleIndex) {
+  TvxEditButtons* buttons = ResolveActiveProperties()->Buttons();
+  for (int i = 0, visible = 0; i < buttons->Count(); ++i) {
+    if (!buttons->ButtonAt(i)->Visible()) continue;
+    if (visible++ == visibleIndex) return i;
+  }
+  return -1;
+}
+
+bool TvxCustomEdit::ClickDefaultButton() {
+  const int index = FindDefaultButtonIndex();
+  if (index == -1) return false;
+  FireButtonClick(index);
+  return true;
+}
+
+void TvxCustomEdit::FireButtonClick(int index) {
+  const int collectionIndex = ButtonCollectionIndex(index);
+  if (collectionIndex == -1) return;
+  if (properties_->OnButtonClick) properties_->OnButtonClick(this, collectionIndex);
+  if (repositoryItem_ && ResolveActiveProperties()->OnButtonClick)
+    ResolveActiveProperties()->OnButtonClick(this, collectionIndex);
+}
+
+bool TvxCustomEdit::HandleButtonAccelerator(char ch) {
+  TvxEditButtons* buttons = ResolveActiveProperties()->Buttons();
+  for (int i = 0, visible = 0; i < buttons->Count(); ++i) {
+    TvxEditButton* button = buttons->ButtonAt(i);
+    if (!button->Visible()) continue;
+    if (button->Enabled() && IsAccel(ch, button->Caption())) {
+      FireButtonClick(visible);
+      return true;
+    }
+    ++visible;
+  }
+  return false;
+}
+
+// A left press while the double-click window of an activation by mouse is
+// open is the second click of a double click.
+void TvxCustomEdit::HandleMouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  if (button == mbLeft && doubleClickTimer_->Enabled()) {
+    StopDoubleClickTimer();
+    HandleDoubleClick();
+  }
+  TvxCustomEditContainer::HandleMouseDown(button, shift, x, y);
+}
+
+void TvxCustomEdit::HandleDoubleClick() { DblClick(); }
+
+// --- Messages ----------------------------------------------------------------------------
+
+bool TvxCustomEdit::FilterInnerControlMessage(TMessage& message) {
+  if (TvxCustomEditContainer::FilterInnerControlMessage(message)) return true;
+  const bool ownClipboard = innerEdit_ && innerEdit_->HandlesClipboardItself();
+  switch (message.Msg) {
+    case WM_CUT:
+      if (ownClipboard) return false;
+      AsUserEdit(*this, [this] {
+        if (AskEditPermission())
+          CutSelectionToClipboard();
+        else
+          CopySelectionToClipboard();
+      });
+      return true;
+    case WM_PASTE:
+      if (ownClipboard || !AskEditPermission()) return false;
+      AsUserEdit(*this, [this] { PasteClipboardText(); });
+      return true;
+    case WM_UNDO:
+      // Asked so that OnEditing runs and the edit enters edit mode.
+      AskEditPermission();
+      return false;
+    default:
+      return false;
+  }
+}
+
+void TvxCustomEdit::Dispatch(TMessage& m) {
+  using B = TBaseCall;
+  using C = TvxCustomEdit;
+  static constexpr TMessageEntry<TvxCustomEdit> table[] = {
+      {WM_CUT, B::Instead, &C::WMClipboard},
+      {WM_COPY, B::Instead, &C::WMClipboard},
+      {WM_PASTE, B::Instead, &C::WMClipboard},
+      {CM_DIALOGCHAR, B::Instead, &C::CMDialogChar},
+      {CM_SHOWINGCHANGED, B::Before, &C::CMShowingChanged},
+  };
+  DispatchMessageTable<TvxCustomEditContainer>(this, table, m);
+}
+
+void TvxCustomEdit::WMClipboard(TMessage& m) {
+  m.Result = 0;
+  const bool editable = !ResolveActiveProperties()->GetReadOnly() && DataBinding()->HasDataAvailable();
+  if (m.Msg == WM_COPY) return CopySelectionToClipboard();
+  if (m.Msg == WM_CUT) {
+    return AsUserEdit(*this, [&] {
+      if (editable)
+        CutSelectionToClipboard();
+      else
+        CopySelectionToClipboard();
+    });
+  }
+  if (editable) AsUserEdit(*this, [this] { PasteClipboardText(); });
+}
+
+void TvxCustomEdit::CMDialogChar(TMessage& m) {
+  if (HandleButtonAccelerator(char(m.WParam)))
+    m.Result = 1;
+  else
+    TvxCustomEditContainer::Dispatch(m);
+}
+
+void TvxCustomEdit::CMShowingChanged(TMessage&) {
+  if (Showing()) AlignInnerControl();
+}
+
+void TvxCustomEdit::DefaultHandler(TMessage& m) {
+  if (inplaceMode_ && m.Msg == WM_CONTEXTMENU) return;
+  TvxCustomEditContainer::DefaultHandler(m);
+}
+
+// --- In-place activation -----------------------------------------------------------------
+
+void TvxCustomEdit::ActivateInplace(std::unique_ptr<TvxCustomEditData>& data) {
+  if (!data) data = CreateEditData();
+  editData_ = data.get();
+  CheckEditDataCleared(editData_);
+  SetVisible(true);
+  if (HandleAllocated() && CanFocus()) {
+    SetFocus();
+    if (ResolveActiveProperties()->AutoSelect()) SelectAllText();
+  }
+  RefreshDisplayValue();
+  SetModifiedFlag(false);
+}
+
+void TvxCustomEdit::CheckEditDataCleared(TvxCustomEditData* data) {
+  if (!data || data != editData_ || !data->Cleared()) return;
+  HandleEditDataCleared();
+  data->SetCleared(false);
+}
+
+void TvxCustomEdit::ActivateInplaceByKey(char key, std::unique_ptr<TvxCustomEditData>& data) {
+  HookInnerEditWindowProc();
+  try {
+    ActivateInplace(data);
+    if (IsActivationKeyForwarded(key)) SendMessageA(Handle(), WM_CHAR, WPARAM(uint8_t(key)), 0);
+  } catch (...) {
+    UnhookInnerEditWindowProc();
+    throw;
+  }
+  UnhookInnerEditWindowProc();
+}
+
+void TvxCustomEdit::HookInnerEditWindowProc() {
+  if (!InnerControl() || innerEditHook_) return;
+  innerEditHook_ = vxGetWindowProcController()->HookHandleWindowProc(
+      InnerControl()->Handle(), [this](TMessage& m) { CallInnerEditWindowProc(m); });
+}
+
+void TvxCustomEdit::UnhookInnerEditWindowProc() { vxGetWindowProcController()->UnhookWindowProc(innerEditHook_); }
+
+void TvxCustomEdit::CallInnerEditWindowProc(TMessage& message) { vxCallPreviousWindowProc(innerEditHook_, message); }
+
+void TvxCustomEdit::ActivateInplaceByMouse(TShiftState shift, int x, int y,
+                                           std::unique_ptr<TvxCustomEditData>& data) {
+  ActivateInplace(data);
+  TPoint p(x, y);
+  if (Parent()) p = ScreenToClient(Parent()->ClientToScreen(p));
+  if (shift & ssLeft) {
+    vxSendMouseMessage(this, WM_MOUSEMOVE, 0, p);
+    vxSendMouseMessage(this, WM_LBUTTONDOWN, shift, p);
+    // The button came up while the press was being handled.
+    if (MouseCapture() && !(vxCurrentShiftState() & ssLeft)) SetMouseCapture(false);
+  } else {
+    vxSendMouseMessage(this, WM_LBUTTONUP, shift, p);
+  }
+  doubleClickTimer_->SetInterval(GetDoubleClickTime());
+  doubleClickTimer_->SetEnabled(true);
+}
+
+bool TvxCustomEdit::ValidateInplaceEdit() {
+  StopDoubleClickTimer();
+  SetUserEditInProgress(false);
+  const bool ok = ValidateEditValue(true);
+  if (ok) {
+    RefreshDisplayValue();
+    validated_ = true;
+  }
+  return ok;
+}
+
+// --- Auto size ---------------------------------------------------------------------------
+
+void TvxCustomEdit::SetAutoSize(bool value) {
+  if (value == autoSize_ || inplaceMode_) return;
+  autoSize_ = value;
+  HandleAutoSizeChange();
+  if (!value) return;
+  EnsureHandle();
+  AlignInnerControl();
+  RefreshFromCursor(false);
+}
+
+bool TvxCustomEdit::IsButtonsAutoWidth() { return ResolveActiveProperties()->ButtonAreaMode() == 2; }
+
+bool TvxCustomEdit::IsAutoWidthActive() {
+  const TAlign align = Align();
+  return IsAutoSizeActive() && IsButtonsAutoWidth() && (align == alNone || align == alLeft || align == alRight);
+}
+
+TvxEditSizeConstraints TvxCustomEdit::GetAutoSizeConstraints() {
+  TvxEditSizeConstraints c;
+  c.WidthLimit = IsAutoWidthActive() && !IsAutoWidthSuppressed() ? INT32_MAX : Width();
+  return c;
+}
+
+TSize TvxCustomEdit::MeasureAutoSize(const TvxEditSizeConstraints&) { return TSize{Width(), Height()}; }
+
+void TvxCustomEdit::CalculateAutoSize(int& width, int& height) {
+  if (!IsAutoSizeActive()) return;
+  const TSize size = MeasureAutoSize(GetAutoSizeConstraints());
+  if (IsAutoWidthActive()) width = size.cx;
+  const TAlign align = Align();
+  if (align != alLeft && align != alRight && align != alClient && align != alCustom) height = size.cy;
+}
+
+void TvxCustomEdit::AdjustAutoSizeAnchor() {
+  if (IsLoading() || (ControlState() & csReadingState)) return;
+  TvxEditAlignment* alignment = ResolveActiveProperties()->GetAlignment();
+  if (UsesHorzAutoSizeAnchor())
+    anchorX_ = Left() + (alignment->Horz() == taCenter ? (Width() + 1) / 2 : Width());
+  if (UsesVertAutoSizeAnchor())
+    anchorY_ = Top() + (alignment->Vert() == taVCenter ? (Height() + 1) / 2 : Height());
+}
+
+// The new size grows towards the anchor's far side: the anchor (the centre
+// or the right and bottom edge) stays where it was.
+void TvxCustomEdit::AlignInnerControl() {
+  if (!HandleAllocated() || IsDestroying()) return;
+  int width = Width(), height = GetHeight();
+  CalculateAutoSize(width, height);
+  int left = Left(), top = Top();
+  if (UsesAutoSizeAnchor() && IsAutoWidthActive() && !IsAutoWidthSuppressed()) {
+    if (!keepStreamedAnchors_) AdjustAutoSizeAnchor();
+    keepStreamedAnchors_ = false;
+    TvxEditAlignment* alignment = ResolveActiveProperties()->GetAlignment();
+    if (UsesHorzAutoSizeAnchor() && anchorX_ != INT32_MAX)
+      left = anchorX_ - (alignment->Horz() == taCenter ? (width + 1) / 2 : width);
+    if (UsesVertAutoSizeAnchor() && anchorY_ != INT32_MAX)
+      top = anchorY_ - (alignment->Vert() == taVCenter ? (height + 1) / 2 : height);
+  }
+  SetBounds(left, top, width, height);
+  PlaceInnerEdit();
+}
+
+int TvxCustomEdit::GetHeight() {
+  EnsureHandle();
+  return Height();
+}
+
+void TvxCustomEdit::EnsureHandle() {
+  if (creatingHandle_ || HandleAllocated() || IsDestroying() || !vxCanAllocateHandle(this)) return;
+  creatingHandle_ = true;
+  try {
+    HandleNeeded();
+  } catch (...) {
+    creatingHandle_ = false;
+    throw;
+  }
+  creatingHandle_ = false;
+}
+
+// A dimension auto size computes is not stored; the anchors are written as
+// they stand now and applied at once when read.
+void TvxCustomEdit::DeclareSizeAndAnchorProperties(TFiler& filer) {
+  filer.DefineProperty(
+      "Height", [this](TReader& r) { SetHeight(r.ReadInteger()); },
+      [this](TWriter& w) { w.WriteInteger(GetHeight()); }, !IsAutoSizeActive());
+  filer.DefineProperty(
+      "Width", [this](TReader& r) { SetWidth(r.ReadInteger()); }, [this](TWriter& w) { w.WriteInteger(Width()); },
+      !(IsAutoSizeActive() && IsButtonsAutoWidth() && !IsAutoWidthIgnored()));
+  filer.DefineProperty(
+      "AnchorX",
+      [this](TReader& r) {
+        anchorX_ = r.ReadInteger();
+        AlignInnerControl();
+      },
+      [this](TWriter& w) {
+        AdjustAutoSizeAnchor();
+        w.WriteInteger(anchorX_);
+      },
+      UsesHorzAutoSizeAnchor());
+  filer.DefineProperty(
+      "AnchorY",
+      [this](TReader& r) {
+        anchorY_ = r.ReadInteger();
+        AlignInnerControl();
+      },
+      [this](TWriter& w) {
+        AdjustAutoSizeAnchor();
+        w.WriteInteger(anchorY_);
+      },
+      UsesVertAutoSizeAnchor());
+}

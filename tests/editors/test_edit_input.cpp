@@ -1,0 +1,622 @@
+// What an edit takes at its edges, under Wine with real key strokes, mouse
+// clicks, messages and the real clipboard: the clear key, the click key
+// with its character dropped, Tab, Enter and Escape, keys and characters a
+// read-only or picky edit refuses, the clipboard messages of the edit and
+// of its inner control, activation inside a host by key and by mouse, and
+// auto size keeping its anchor.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "foundation/RealInput.h"
+#include "editors/vxEdit.h"
+#include "editors/vxEditorsModules.h"
+#include "platform/FormStreams.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/ControlClasses.h"
+#include "platform/ui/StandardControls.h"
+
+namespace {
+
+using real_input::Key;
+using real_input::Keys;
+using real_input::MouseTo;
+using real_input::Pump;
+using real_input::PumpUntil;
+using Log = std::vector<String>;
+
+// Restores the value held at entry, so that Escape reverts; the inner
+// control reports its own changes.
+class TInputProperties : public TvxCustomEditProperties {
+ public:
+  explicit TInputProperties(TPersistent* owner) : TvxCustomEditProperties(owner, ClassInfo()) {}
+  static TvxCustomEditPropertiesClass ClassInfo() {
+    static const TvxEditPropertiesClassInfo info(
+        "TInputProperties", TvxCustomEditProperties::ClassInfo(), {},
+        [](TPersistent* owner) { return std::make_unique<TInputProperties>(owner); },
+        [](TvxCustomEditProperties* owner) { return std::make_unique<TvxCustomEditPropertiesValues>(owner); });
+    return &info;
+  }
+  bool CanRestoreValueOnEnter() override { return true; }
+  bool IsChangeHandledByInnerEdit() override { return true; }
+  bool SupportsValidation() override { return true; }
+  bool WantsTabKey() override { return WantsTab; }
+  void ValidateDisplayValueFor(Variant& value, String& message, bool& error, TvxCustomEdit* edit) override {
+    error = VarToStr(value).size() > 3;
+    if (error) message = "too long";
+    TvxCustomEditProperties::ValidateDisplayValueFor(value, message, error, edit);
+  }
+  bool WantsTab = false;
+};
+
+// Digits only.
+class TDigitsProvider : public TvxCustomEditDefaultValuesProvider {
+ public:
+  using TvxCustomEditDefaultValuesProvider::TvxCustomEditDefaultValuesProvider;
+  bool IsCharAcceptable(char ch) override { return ch >= '0' && ch <= '9'; }
+};
+
+class TRecordingBinding : public TvxEditDataBinding {
+ public:
+  explicit TRecordingBinding(TvxCustomEdit* edit) : TvxEditDataBinding(edit, std::make_unique<TDigitsProvider>(nullptr)) {}
+  void StoreValue(const Variant& v) override { Stored.push_back(VarIsNull(v) ? String("null") : VarToStr(v)); }
+  Log Stored;
+};
+
+// The native edit inside: it tells the edit of its changes, and claims Tab
+// when asked to.
+class TInnerEdit : public TEdit, public IvxCustomInnerEdit {
+ public:
+  explicit TInnerEdit(TComponent* owner) : TEdit(owner) {}
+  void Dispatch(TMessage& m) override {
+    TEdit::Dispatch(m);
+    if (m.Msg == WM_GETDLGCODE && WantsTab) m.Result |= DLGC_WANTTAB;
+  }
+  bool WantsTab = false;
+  TWinControl* GetInnerControl() override { return this; }
+  bool HandlesClipboardItself() override { return false; }
+  void SafeSetFocus() override {
+    if (CanFocus()) SetFocus();
+  }
+  void AttachToEdit(TvxCustomEdit* edit) override { SetParent(edit); }
+  void SetOnChange(TNotifyEvent handler) override { OnChange = std::move(handler); }
+  void SetReadOnly(bool value) override { TEdit::SetReadOnly(value); }
+};
+
+// What an in-place host keeps for the edit.
+class TInputEditData : public TvxCustomEditData {
+ public:
+  using TvxCustomEditData::TvxCustomEditData;
+};
+
+// A text editor in small: the value is the inner control's text, the
+// clipboard operations work on the whole text, and the size it needs is
+// its text in its font plus a margin.
+class TInputEdit : public TvxCustomEdit {
+ public:
+  explicit TInputEdit(TComponent* owner, bool inplace = false) : TvxCustomEdit(owner, ClassInfo(), inplace) {}
+  static TvxCustomEditClass ClassInfo() {
+    static const TvxEditClassInfo info(
+        "TInputEdit", TvxCustomEdit::ClassInfo(), {}, {}, TInputProperties::ClassInfo(),
+        [](TComponent* owner) { return new TInnerEdit(owner); },
+        [](TvxCustomEdit* edit) { return std::make_unique<TRecordingBinding>(edit); });
+    return &info;
+  }
+  TInnerEdit* Inner() const { return static_cast<TInnerEdit*>(InnerControl()); }
+  TInputProperties* Props() const { return static_cast<TInputProperties*>(Properties()); }
+  TRecordingBinding* Binding() const { return static_cast<TRecordingBinding*>(DataBinding()); }
+  String GetDisplayText() override { return Inner()->Text(); }
+
+  Log Trace;
+  std::vector<UINT> HookedMessages;
+  bool Hooked = false;
+  bool ReadOnlyKeys = false;
+  bool HorzAnchor = false;
+
+ protected:
+  Variant GetEditingValue() override { return Inner()->Text(); }
+  void SetEditingValue(const Variant& v) override { StoreEditValue(v); }
+  void RefreshDisplayValue() override { Inner()->SetText(VarIsNull(GetEditValue()) ? String() : VarToStr(GetEditValue())); }
+  void CopySelectionToClipboard() override {
+    Note("copy");
+    Clipboard()->SetAsText(Inner()->Text());
+  }
+  void CutSelectionToClipboard() override {
+    Note("cut");
+    Clipboard()->SetAsText(Inner()->Text());
+    Inner()->SetText(String());
+  }
+  void PasteClipboardText() override {
+    Note("paste");
+    Inner()->SetText(Clipboard()->AsText());
+  }
+  bool IsEditingKey(uint16_t key, TShiftState) override { return key == VK_DELETE; }
+  bool IsValueModifiable() override { return !ReadOnlyKeys && TvxCustomEdit::IsValueModifiable(); }
+  std::unique_ptr<TvxCustomEditData> CreateEditData() override { return std::make_unique<TInputEditData>(this); }
+  void HandleEditDataCleared() override { Note("data cleared"); }
+  void HookInnerEditWindowProc() override {
+    TvxCustomEdit::HookInnerEditWindowProc();
+    Hooked = true;
+  }
+  void UnhookInnerEditWindowProc() override {
+    TvxCustomEdit::UnhookInnerEditWindowProc();
+    Hooked = false;
+  }
+  void CallInnerEditWindowProc(TMessage& m) override {
+    HookedMessages.push_back(m.Msg);
+    TvxCustomEdit::CallInnerEditWindowProc(m);
+  }
+  bool UsesHorzAutoSizeAnchor() override { return HorzAnchor; }
+  TSize MeasureAutoSize(const TvxEditSizeConstraints&) override {
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, Font()->Handle());
+    const String text = Inner()->Text();
+    SIZE size{};
+    GetTextExtentPoint32A(dc, text.c_str(), int(text.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    return TSize{size.cx + 10, size.cy + 6};
+  }
+
+ private:
+  void Note(const char* what) { Trace.push_back(what); }
+};
+
+class EditInput : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    form = new TForm(nullptr);
+    form->SetBounds(100, 100, 400, 260);
+    form->Show();
+    SetForegroundWindow(form->Handle());
+  }
+  static void TearDownTestSuite() {
+    delete form;
+    form = nullptr;
+  }
+
+  void SetUp() override {
+    before.SetParent(form);
+    before.SetBounds(10, 10, 100, 24);
+    edit.SetParent(form);
+    edit.SetBounds(10, 50, 160, 24);
+    after.SetParent(form);
+    after.SetBounds(10, 90, 100, 24);
+    edit.OnKeyDown = [this](TObject*, uint16_t& key, TShiftState) { keyDowns.push_back(key); };
+    edit.OnKeyPress = [this](TObject*, char& ch) { chars.push_back(ch); };
+    edit.OnHostKeyDown = [this](TObject*, uint16_t& key, TShiftState) { hostKeys.push_back(key); };
+    edit.Properties()->OnButtonClick = [this](TObject*, int index) { clicks.push_back(index); };
+    edit.OnEditing = [this](TObject*, bool& canEdit) {
+      edit.Trace.push_back("editing");
+      canEdit = allowEditing;
+    };
+    Application->OnException = [this](TObject*, const Exception& e) { errors.push_back(e.Message()); };
+    edit.SetEditValue("12");
+    edit.SetFocus();
+    Pump();
+    edit.Trace.clear();
+  }
+  void TearDown() override { Application->OnException = nullptr; }
+
+  void AddButtons(bool withDefault) {
+    TvxEditButtons* buttons = edit.Properties()->Buttons();
+    buttons->AddButton()->SetVisible(false);
+    buttons->AddButton();
+    buttons->AddButton()->SetDefault(withDefault);
+  }
+  // Types at the end of the text.
+  void Type(const char* keys) {
+    edit.Inner()->SetSelStart(int(edit.Inner()->Text().size()));
+    for (const char* k = keys; *k; ++k) Key(uint16_t(*k));
+    Pump();
+  }
+  TWinControl* Focused() { return TWinControl::FindControl(GetFocus()); }
+
+  TvxFoundationModules foundation_;
+  TvxEditorsModules editors_;
+  static inline TForm* form = nullptr;
+  TEdit before{nullptr};
+  TInputEdit edit{nullptr};
+  TEdit after{nullptr};
+  std::vector<uint16_t> keyDowns, hostKeys;
+  std::vector<char> chars;
+  std::vector<int> clicks;
+  std::vector<String> errors;
+  bool allowEditing = true;
+};
+
+// Ctrl+Enter clicks the default button (reported by its place in the
+// collection, hidden buttons counted) without OnKeyDown and without a
+// character typed; with no default button it is an ordinary key.
+TEST_F(EditInput, ClickKeyClicksTheDefaultButtonAndTypesNothing) {
+  AddButtons(true);
+  Keys({{VK_CONTROL, false}, {VK_RETURN, false}, {VK_RETURN, true}, {VK_CONTROL, true}});
+  ASSERT_TRUE(PumpUntil([&] { return !clicks.empty(); }));
+  Pump();
+  EXPECT_EQ(clicks, std::vector<int>{2});
+  EXPECT_EQ(std::count(keyDowns.begin(), keyDowns.end(), uint16_t(VK_RETURN)), 0);
+  EXPECT_EQ(std::count(chars.begin(), chars.end(), '\n'), 0);
+  EXPECT_EQ(edit.Inner()->Text(), "12");
+
+  // A character of the key stroke already queued for the inner control is
+  // dropped as well.
+  edit.Properties()->SetClickKey(ShortCut(VK_F3, 0));
+  PostMessageA(edit.Inner()->Handle(), WM_CHAR, 'z', 0);
+  EXPECT_EQ(edit.Inner()->Perform(CN_KEYDOWN, VK_F3, 0), 1);
+  Pump();
+  EXPECT_EQ(clicks, (std::vector<int>{2, 2}));
+  EXPECT_EQ(std::count(chars.begin(), chars.end(), 'z'), 0);
+  EXPECT_EQ(edit.Inner()->Text(), "12");
+  edit.Properties()->SetClickKey(ShortCut(VK_RETURN, ssCtrl));
+
+  edit.Properties()->Buttons()->ButtonAt(2)->SetDefault(false);
+  Keys({{VK_CONTROL, false}, {VK_RETURN, false}, {VK_RETURN, true}, {VK_CONTROL, true}});
+  ASSERT_TRUE(PumpUntil([&] { return std::count(keyDowns.begin(), keyDowns.end(), uint16_t(VK_RETURN)) == 1; }));
+  EXPECT_EQ(clicks, (std::vector<int>{2, 2}));
+}
+
+// The clear key puts the default value (Null) as the user's change, so
+// OnEditing is asked first; with ImmediatePost it is posted at once.
+TEST_F(EditInput, ClearKeyPutsTheDefaultValueAndPostsWhenImmediate) {
+  struct Case {
+    bool immediate;
+    Log stored;
+  };
+  for (const Case& c : {Case{false, {}}, Case{true, {"null"}}}) {
+    SCOPED_TRACE(c.immediate);
+    edit.SetEditValue("12");
+    edit.SetModifiedFlag(false);
+    edit.Binding()->Stored.clear();
+    edit.Trace.clear();
+    edit.Properties()->SetClearKey(ShortCut(VK_F2, 0));
+    edit.Properties()->SetImmediatePost(c.immediate);
+    Key(VK_F2);
+    ASSERT_TRUE(PumpUntil([&] { return VarIsNull(edit.GetEditValue()); }));
+    EXPECT_EQ(edit.Trace, Log{"editing"});
+    EXPECT_EQ(edit.Binding()->Stored, c.stored);
+    EXPECT_EQ(edit.Inner()->Text(), "");
+    EXPECT_FALSE(edit.UserEditInProgress());
+    EXPECT_TRUE(edit.IsClearOrClickKey(VK_F2, 0));
+  }
+}
+
+// Escape on a changed value restores the value held at entry, leaves the
+// edit modified and types no Escape; on an unchanged edit it goes on to
+// the key chain.
+TEST_F(EditInput, EscapeRevertsAChangedValueAndSwallowsItsCharacter) {
+  Type("3");
+  ASSERT_EQ(edit.Inner()->Text(), "123");
+  ASSERT_TRUE(edit.ModifiedAfterEnter());
+  Key(VK_ESCAPE);
+  ASSERT_TRUE(PumpUntil([&] { return edit.Inner()->Text() == "12"; }));
+  Pump();
+  EXPECT_TRUE(edit.Modified());
+  EXPECT_EQ(std::count(chars.begin(), chars.end(), char(VK_ESCAPE)), 0);
+
+  Key(VK_ESCAPE);
+  ASSERT_TRUE(PumpUntil([&] { return std::count(chars.begin(), chars.end(), char(VK_ESCAPE)) == 1; }));
+  EXPECT_EQ(edit.Inner()->Text(), "12");
+}
+
+// Tab moves to the next tab stop, Shift+Tab back, unless the properties
+// want Tab; Ctrl+Tab is not the edit's.
+TEST_F(EditInput, TabMovesOnUnlessThePropertiesWantIt) {
+  struct Case {
+    bool wantsTab;
+    bool shift;
+    TWinControl* expected;
+  };
+  const Case cases[] = {{false, false, &after}, {false, true, &before}, {true, false, edit.Inner()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.wantsTab << c.shift);
+    edit.Props()->WantsTab = c.wantsTab;
+    edit.Inner()->WantsTab = c.wantsTab;
+    edit.SetFocus();
+    Pump();
+    ASSERT_EQ(Focused(), edit.Inner());
+    if (c.shift)
+      Keys({{VK_SHIFT, false}, {VK_TAB, false}, {VK_TAB, true}, {VK_SHIFT, true}});
+    else
+      Key(VK_TAB);
+    if (c.expected != edit.Inner()) {
+      ASSERT_TRUE(PumpUntil([&] { return Focused() == c.expected; }));
+    } else {
+      ASSERT_TRUE(PumpUntil([&] { return !keyDowns.empty() && keyDowns.back() == VK_TAB; }));
+      Pump();
+      EXPECT_EQ(Focused(), c.expected);
+    }
+  }
+  EXPECT_EQ(std::count(chars.begin(), chars.end(), '\t'), 0);
+}
+
+// OnFocusChanged fires once as the focus comes in (to the edit and on to
+// its inner control) and once as it leaves.
+TEST_F(EditInput, FocusChangeIsReportedOncePerChange) {
+  int changes = 0;
+  edit.OnFocusChanged = [&](TObject*) { ++changes; };
+  Key(VK_TAB);
+  ASSERT_TRUE(PumpUntil([&] { return Focused() == &after; }));
+  EXPECT_EQ(changes, 1);
+  edit.SetFocus();
+  Pump();
+  EXPECT_EQ(Focused(), edit.Inner());
+  EXPECT_EQ(changes, 2);
+}
+
+// Enter with ValidateOnEnter validates and posts a good value; a bad one
+// raises the validation error; the key is consumed either way.
+TEST_F(EditInput, EnterValidatesAndPosts) {
+  edit.Properties()->SetValidateOnEnter(true);
+  Type("5");
+  Key(VK_RETURN);
+  ASSERT_TRUE(PumpUntil([&] { return !edit.Binding()->Stored.empty(); }));
+  EXPECT_EQ(edit.Binding()->Stored, Log{"125"});
+  EXPECT_TRUE(errors.empty());
+
+  Type("6");
+  Key(VK_RETURN);
+  ASSERT_TRUE(PumpUntil([&] { return !errors.empty(); }));
+  EXPECT_EQ(errors, std::vector<String>{"too long"});
+  EXPECT_EQ(edit.Binding()->Stored, Log{"125"});
+  EXPECT_EQ(std::count(chars.begin(), chars.end(), '\r'), 0);
+}
+
+// A read-only edit consumes its editing keys and reports them to the host;
+// navigation keys go to the host too; a character the provider refuses is
+// dropped; a refused permission drops an editing character.
+TEST_F(EditInput, RefusedKeysAndCharactersGoNoFurther) {
+  edit.ReadOnlyKeys = true;
+  Key(VK_DELETE);
+  Key(VK_DOWN);
+  ASSERT_TRUE(PumpUntil([&] { return hostKeys.size() == 2; }));
+  EXPECT_EQ(hostKeys, (std::vector<uint16_t>{VK_DELETE, VK_DOWN}));
+  EXPECT_EQ(edit.Inner()->Text(), "12");
+  edit.ReadOnlyKeys = false;
+
+  // 'A' types 'a', which the digits provider refuses; '4' is typed.
+  Type("A4");
+  EXPECT_EQ(edit.Inner()->Text(), "124");
+}
+
+// The clipboard messages at the inner control: paste and cut are the
+// edit's with the user's change marked when OnEditing allows; cut then
+// only copies and paste is left to the native edit when it refuses; at the
+// edit's own window a read-only edit only copies.
+TEST_F(EditInput, ClipboardMessagesGoThroughTheEdit) {
+  Clipboard()->SetAsText("77");
+  PostMessageA(edit.Inner()->Handle(), WM_PASTE, 0, 0);
+  ASSERT_TRUE(PumpUntil([&] { return edit.Inner()->Text() == "77"; }));
+  EXPECT_EQ(edit.Trace, (Log{"editing", "paste"}));
+
+  edit.SetModifiedFlag(false);
+  edit.Trace.clear();
+  PostMessageA(edit.Inner()->Handle(), WM_CUT, 0, 0);
+  ASSERT_TRUE(PumpUntil([&] { return edit.Inner()->Text().empty(); }));
+  EXPECT_EQ(Clipboard()->AsText(), "77");
+
+  edit.SetEditValue("31");
+  edit.SetModifiedFlag(false);
+  allowEditing = false;
+  edit.Trace.clear();
+  PostMessageA(edit.Inner()->Handle(), WM_CUT, 0, 0);
+  ASSERT_TRUE(PumpUntil([&] { return !edit.Trace.empty() && edit.Trace.back() == "copy"; }));
+  EXPECT_EQ(edit.Inner()->Text(), "31");
+  EXPECT_EQ(Clipboard()->AsText(), "31");
+
+  edit.Properties()->SetReadOnly(true);
+  edit.Trace.clear();
+  PostMessageA(edit.Handle(), WM_CUT, 0, 0);
+  PostMessageA(edit.Handle(), WM_PASTE, 0, 0);
+  Pump();
+  EXPECT_EQ(edit.Trace, Log{"copy"});
+  EXPECT_EQ(edit.Inner()->Text(), "31");
+}
+
+// Accelerators of button captions click the first enabled button with it.
+TEST_F(EditInput, DialogCharacterClicksTheButtonOfItsAccelerator) {
+  TvxEditButtons* buttons = edit.Properties()->Buttons();
+  buttons->AddButton()->SetCaption("&Go");
+  buttons->ButtonAt(0)->SetEnabled(false);
+  buttons->AddButton()->SetCaption("&Get");
+  EXPECT_EQ(edit.Perform(CM_DIALOGCHAR, 'g', 0), 1);
+  EXPECT_EQ(clicks, std::vector<int>{1});
+  EXPECT_EQ(edit.Perform(CM_DIALOGCHAR, 'q', 0), 0);
+}
+
+// Inside a host: an activation by key focuses the edit and types the key
+// into the inner control, which is hooked only meanwhile; the edit data
+// is made once and handed back, and a cleared one is noticed once.
+TEST_F(EditInput, InplaceActivationByKeyTypesTheFirstKey) {
+  TPanel host(nullptr);
+  host.SetParent(form);
+  host.SetBounds(200, 10, 150, 60);
+  TInputEdit inplace(nullptr, true);
+  inplace.SetVisible(false);
+  inplace.SetParent(&host);
+  inplace.SetBounds(5, 5, 120, 22);
+  EXPECT_FALSE(inplace.AutoSize());
+  inplace.SetAutoSize(true);
+  EXPECT_FALSE(inplace.IsAutoSizeActive());
+
+  std::unique_ptr<TvxCustomEditData> data;
+  inplace.ActivateInplaceByKey('7', data);
+  EXPECT_TRUE(inplace.Visible());
+  EXPECT_EQ(Focused(), inplace.Inner());
+  EXPECT_EQ(inplace.Inner()->Text(), "7");
+  EXPECT_FALSE(inplace.Hooked);
+  EXPECT_NE(std::find(inplace.HookedMessages.begin(), inplace.HookedMessages.end(), UINT(WM_CHAR)),
+            inplace.HookedMessages.end());
+  ASSERT_TRUE(data);
+  EXPECT_EQ(inplace.EditData(), data.get());
+  EXPECT_EQ(inplace.Trace, Log{"data cleared"});
+
+  // No hook outside the activation.
+  inplace.HookedMessages.clear();
+  Type("8");
+  EXPECT_EQ(inplace.Inner()->Text(), "78");
+  EXPECT_TRUE(inplace.HookedMessages.empty());
+
+  TvxCustomEditData* first = data.get();
+  inplace.Trace.clear();
+  inplace.ActivateInplace(data);
+  EXPECT_EQ(data.get(), first);
+  EXPECT_TRUE(inplace.Trace.empty());
+  data->MarkCleared();
+  EXPECT_EQ(inplace.Trace, Log{"data cleared"});
+  EXPECT_FALSE(data->Cleared());
+
+  // The host is not a tab stop of its own while the edit stands in it.
+  host.SetTabStop(true);
+  std::vector<TWinControl*> order;
+  form->GetTabOrderList(order);
+  EXPECT_EQ(std::count(order.begin(), order.end(), &host), 0);
+}
+
+// An activation by a mouse press opens the double-click window: a press
+// within it is a double click; once the window has closed a press is not.
+TEST_F(EditInput, InplaceActivationByMouseThenAPressIsADoubleClick) {
+  TPanel host(nullptr);
+  host.SetParent(form);
+  host.SetBounds(200, 10, 150, 60);
+  TInputEdit inplace(nullptr, true);
+  inplace.SetVisible(false);
+  inplace.SetParent(&host);
+  inplace.SetBounds(5, 5, 120, 22);
+  int doubleClicks = 0;
+  inplace.OnDblClick = [&](TObject*) { ++doubleClicks; };
+  std::unique_ptr<TvxCustomEditData> data;
+  const TPoint inside = inplace.ClientToScreen(TPoint(20, 10));
+
+  inplace.ActivateInplaceByMouse(ssLeft, 25, 15, data);
+  EXPECT_TRUE(inplace.DoubleClickTimer()->Enabled());
+  EXPECT_FALSE(inplace.MouseCapture());
+  MouseTo(inside, true);
+  ASSERT_TRUE(PumpUntil([&] { return doubleClicks == 1; }));
+  EXPECT_FALSE(inplace.DoubleClickTimer()->Enabled());
+
+  inplace.ActivateInplaceByMouse(ssLeft, 25, 15, data);
+  inplace.DoubleClickTimer()->Fire();
+  EXPECT_FALSE(inplace.DoubleClickTimer()->Enabled());
+  MouseTo(inside, true);
+  Pump();
+  EXPECT_EQ(doubleClicks, 1);
+}
+
+// An auto-sized edit whose buttons size the width follows its text and
+// font; with the horizontal anchor it keeps its right edge, or its centre
+// when centred.
+TEST_F(EditInput, AutoSizeFollowsTheFontAndKeepsTheAnchor) {
+  edit.Properties()->SetButtonAreaMode(2);
+  edit.SetEditValue("123456");
+  edit.AlignInnerControl();
+  const int height = edit.Height();
+  EXPECT_GT(edit.Width(), 20);
+  EXPECT_EQ(edit.Left(), 10);
+  EXPECT_EQ(edit.GetAutoSizeConstraints().WidthLimit, INT32_MAX);
+
+  struct Case {
+    TAlignment horz;
+    int anchorOf(int left, int w) const { return horz == taCenter ? left + (w + 1) / 2 : left + w; }
+  };
+  for (const Case& c : {Case{taLeftJustify}, Case{taCenter}}) {
+    SCOPED_TRACE(int(c.horz));
+    edit.HorzAnchor = true;
+    edit.Properties()->GetAlignment()->SetHorz(c.horz);
+    edit.Style()->GetFont()->SetSize(8);
+    edit.AlignInnerControl();
+    const int anchor = c.anchorOf(edit.Left(), edit.Width());
+    const int narrow = edit.Width();
+    edit.Style()->GetFont()->SetSize(16);
+    edit.AlignInnerControl();
+    EXPECT_GT(edit.Width(), narrow);
+    EXPECT_GT(edit.Height(), height - 1);
+    EXPECT_EQ(c.anchorOf(edit.Left(), edit.Width()), anchor);
+    EXPECT_EQ(edit.AnchorX(), anchor);
+  }
+
+  edit.SetAutoSize(false);
+  const TRect bounds = edit.BoundsRect();
+  edit.Style()->GetFont()->SetSize(8);
+  edit.AlignInnerControl();
+  EXPECT_EQ(edit.BoundsRect(), bounds);
+  EXPECT_EQ(edit.GetAutoSizeConstraints().WidthLimit, edit.Width());
+}
+
+// An editor without inner control, anchored at its right edge, ten
+// pixels wide for each character of its value.
+class TAnchoredEdit : public TvxCustomEdit {
+ public:
+  explicit TAnchoredEdit(TComponent* owner) : TvxCustomEdit(owner, ClassInfo()) {}
+  static TvxCustomEditClass ClassInfo() {
+    static const TvxEditClassInfo info(
+        "TAnchoredEdit", TvxCustomEdit::ClassInfo(), {}, [](TComponent* owner) { return new TAnchoredEdit(owner); },
+        TvxCustomEditProperties::ClassInfo());
+    return &info;
+  }
+  bool Anchored = false;
+
+ protected:
+  bool UsesHorzAutoSizeAnchor() override { return Anchored; }
+  TSize MeasureAutoSize(const TvxEditSizeConstraints&) override {
+    return TSize{10 * int(VarToStr(GetEditValue()).size()), 20};
+  }
+};
+
+// "Height" is not stored while auto size sets it, nor "Width" while the
+// buttons set it; an anchored edit stores its anchor, and reading it back
+// keeps the anchor over the first auto size.
+TEST_F(EditInput, TheStreamLeavesOutWhatAutoSizeSets) {
+  struct Case {
+    bool autoSize;
+    uint8_t buttonAreaMode;
+    bool anchored;
+    Log stored;
+  };
+  const Case cases[] = {{false, 0, false, {"Height", "Width"}},
+                        {true, 0, false, {"Width"}},
+                        {true, 2, false, {}},
+                        {true, 2, true, {"AnchorX"}}};
+  RegisterPersistentClasses({TAnchoredEdit::ClassInfo()});
+  TAnchoredEdit anchored(nullptr);
+  anchored.SetParent(form);
+  anchored.SetBounds(200, 150, 40, 24);
+  anchored.SetEditValue("123");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.autoSize << int(c.buttonAreaMode) << c.anchored);
+    anchored.SetAutoSize(c.autoSize);
+    anchored.Properties()->SetButtonAreaMode(c.buttonAreaMode);
+    anchored.Anchored = c.anchored;
+    TMemoryStream s;
+    TWriter(s).WriteRootComponent(anchored);
+    const std::vector<uint8_t> bytes = s.Bytes();
+    const std::string text(bytes.begin(), bytes.end());
+    Log stored;
+    for (const char* name : {"Height", "Width", "AnchorX", "AnchorY"})
+      if (text.find(char(strlen(name)) + std::string(name)) != std::string::npos) stored.push_back(name);
+    EXPECT_EQ(stored, c.stored);
+  }
+  anchored.AlignInnerControl();
+  EXPECT_EQ(anchored.Width(), 30);
+  const int anchor = anchored.AnchorX();
+  EXPECT_EQ(anchored.Left() + 30, anchor);
+
+  TAnchoredEdit copy(nullptr);
+  copy.Anchored = true;
+  copy.Properties()->SetButtonAreaMode(2);
+  copy.SetParent(form);
+  copy.SetBounds(10, 150, 40, 24);
+  TMemoryStream s;
+  TWriter(s).WriteRootComponent(anchored);
+  s.SetPosition(0);
+  ReadComponentTree(s, copy);
+  EXPECT_EQ(copy.AnchorX(), anchor);
+  copy.SetEditValue("1234567");
+  copy.AlignInnerControl();
+  EXPECT_EQ(copy.Width(), 70);
+  EXPECT_EQ(copy.Left() + copy.Width(), anchor);
+  UnregisterPersistentClass(TAnchoredEdit::ClassInfo());
+}
+
+}  // namespace
