@@ -1,6 +1,8 @@
 // The text editors' window-free rules; see vxTextEditRules.h.
 #include "editors/vxTextEditRules.h"
 
+#include <algorithm>
+
 #include "editors/vxEditConsts.h"
 #include "editors/vxVariants.h"
 #include "foundation/vdCore.h"
@@ -162,4 +164,78 @@ int vxLookupGoIndex(int direction, int base, int count, int rows, bool cycle) {
     }
     default: return 0;
   }
+}
+
+// --- Incremental search ------------------------------------------------------------------
+
+bool TvxLookupTyping::Complete(TvxLookupTextState& state, String text) const {
+  String tail;
+  const bool found = !text.empty() && Locate(text, tail);
+  state.LookupTextMode = found;
+  if (text.empty() && Style != tesListOnly) {
+    state.Text.clear();
+    state.SelStart = state.SelLength = 0;
+  }
+  if (found) {
+    state.Text = text + tail;
+    state.SelStart = int(text.size());
+    state.SelLength = int(tail.size());
+  }
+  return found;
+}
+
+// Searching applies in the list styles always; in free text while the
+// caret ends the text, or the text shows a completion or a selection.
+TvxLookupKeyResult TvxLookupTyping::TypeChar(TvxLookupTextState& state, char ch) const {
+  const bool wasLookupText = state.LookupTextMode;
+  const bool listStyle = Style == tesListMatchedText || Style == tesListOnly;
+  const bool applies = listStyle || state.SelLength > 0 || wasLookupText ||
+                       state.SelStart == int(state.Text.size());
+  bool matched = false;
+  if (Incremental && applies) {
+    String search;
+    if (state.SelLength > 0) {
+      search = state.Text.substr(0, size_t(state.SelStart)) + ch;
+    } else if (Style != tesListOnly) {
+      search = state.Text;
+      search.insert(size_t(std::clamp(state.SelStart, 0, int(search.size()))), 1, ch);
+    } else if (wasLookupText) {
+      matched = Complete(state, state.Text + ch);
+      search = String(1, ch);
+    } else {
+      search = String(1, ch);
+    }
+    if (!matched) matched = Complete(state, search);
+    if (!matched && Style == tesListOnly && !FixedListSelection) matched = Complete(state, String(1, ch));
+  }
+  if (matched) return lkrCompleted;
+  if (!listStyle) return lkrTyped;
+  if (Style == tesListMatchedText && !state.Text.empty()) state.LookupTextMode = true;
+  if (Style == tesListOnly) state.LookupTextMode = wasLookupText && FixedListSelection;
+  return lkrDropped;
+}
+
+// In lookup text mode Backspace takes the selected tail and the last typed
+// character away and searches again; with nothing typed before the tail
+// it does nothing.
+TvxLookupKeyResult TvxLookupTyping::Backspace(TvxLookupTextState& state) const {
+  if (Style == tesListOnly && !FixedListSelection) {
+    state.LookupTextMode = false;
+    return lkrDropped;
+  }
+  bool matched = false;
+  if (Incremental) {
+    if (Style == tesListMatchedText && !state.Text.empty() && !state.LookupTextMode) {
+      state.SelLength = int(state.Text.size()) - state.SelStart;
+      state.LookupTextMode = true;
+    }
+    if (state.LookupTextMode) {
+      String text = state.Text.substr(0, state.Text.size() - size_t(state.SelLength));
+      if (text.empty()) return lkrDropped;
+      text.pop_back();
+      matched = Complete(state, text);
+    }
+  }
+  if (matched) return lkrCompleted;
+  return Style == tesListOnly ? lkrDropped : lkrTyped;
 }

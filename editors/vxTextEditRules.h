@@ -1,7 +1,8 @@
 // The text editors' rules that need no window: the letter case and the
 // password echo of a display text, the thousand separators of number
 // texts, the display text of a numeric editor's value, the value bounds,
-// and the search and the moves over lookup items. The text edit
+// the search and the moves over lookup items, and what typing does to
+// the text while it is completed from the lookup items. The text edit
 // properties and the lookup data (vxTextEditProperties.h,
 // vxTextEditLookup.h) apply them; the host tests them directly.
 #pragma once
@@ -109,3 +110,41 @@ enum TvxEditGoDirection { egdFirst, egdLast, egdNext, egdPrior, egdPageUp, egdPa
 // items, rows of them to a page; with cycle, next and prior and the page
 // moves wrap around at the ends. count must be above 0.
 int vxLookupGoIndex(int direction, int base, int count, int rows, bool cycle);
+
+// --- Incremental search ------------------------------------------------------------------
+
+// A text editor's text, selection and lookup text mode (the text shows a
+// completion: what was typed and a selected tail from an item), as typing
+// with incremental search sees and changes them.
+struct TvxLookupTextState {
+  String Text;
+  int SelStart = 0;
+  int SelLength = 0;
+  bool LookupTextMode = false;
+};
+
+// Finds the first lookup item that begins with text (ignoring case; text
+// may take the item's letters) and makes it current; tail is the rest of
+// the item.
+using TvxLookupLocate = std::function<bool(String& text, String& tail)>;
+
+// What became of a typed key: the search took it and set the text, the
+// editor drops it, or the edit types it as usual.
+enum TvxLookupKeyResult { lkrCompleted, lkrDropped, lkrTyped };
+
+// The search settings of the editor: its editing style, whether its lookup
+// searches as the user types, and whether a list-only editor keeps its
+// selection (Backspace allowed, lookup text mode kept after a miss).
+struct TvxLookupTyping {
+  TvxTextEditingStyle Style = tesFreeText;
+  bool Incremental = true;
+  bool FixedListSelection = true;
+  TvxLookupLocate Locate;
+
+  // Searches for text: a find shows text and the selected tail; an empty
+  // text empties the editor (except a list-only one).
+  bool Complete(TvxLookupTextState& state, String text) const;
+  // A character of code 32 or more.
+  TvxLookupKeyResult TypeChar(TvxLookupTextState& state, char ch) const;
+  TvxLookupKeyResult Backspace(TvxLookupTextState& state) const;
+};

@@ -13,12 +13,15 @@
 #include "editors/vxTextEditLookup.h"
 #include "editors/vxTextEditProperties.h"
 #include "foundation/RealInput.h"
+#include "support/TestSupport.h"
 #include "platform/FormStreams.h"
 #include "platform/ui/Forms.h"
 
 namespace {
 
 using namespace real_input;
+using testing_support::FormStreamOf;
+using testing_support::ReadFormStream;
 
 // A component that holds text properties, so that a form stream carries
 // them as its sub-object.
@@ -74,19 +77,6 @@ class TextEdit : public testing::Test {
   TvxEditorsModules editors_;
 };
 
-std::vector<uint8_t> StreamOf(TComponent& root) {
-  TMemoryStream s;
-  TWriter(s).WriteRootComponent(root);
-  return s.Bytes();
-}
-
-void ReadInto(const std::vector<uint8_t>& bytes, TComponent& root) {
-  TMemoryStream s;
-  s.WriteBuffer(bytes.data(), int64_t(bytes.size()));
-  s.SetPosition(0);
-  TReader(s).ReadRootComponent(root);
-}
-
 // "TPF0", the holder, one Boolean property, the ends of its lists.
 std::vector<uint8_t> HolderStreamWithFlag(const String& name, bool value) {
   std::vector<uint8_t> bytes = {'T', 'P', 'F', '0'};
@@ -107,7 +97,7 @@ TEST_F(TextEdit, PropertiesStreamWhatIsSetAndReadItBack) {
   TPropertiesHolder holder(nullptr);
   holder.SetName("Holder");
   TvxTextEditProperties& p = holder.Properties();
-  const std::vector<uint8_t> empty = StreamOf(holder);
+  const std::vector<uint8_t> empty = FormStreamOf(holder);
 
   p.SetCharCase(ecUpperCase);
   p.SetEchoMode(eemPassword);
@@ -122,11 +112,11 @@ TEST_F(TextEdit, PropertiesStreamWhatIsSetAndReadItBack) {
   p.SetMaxLength(0);
   p.SetOEMConvert(true);
   p.SetAutoSelect(false);
-  const std::vector<uint8_t> bytes = StreamOf(holder);
+  const std::vector<uint8_t> bytes = FormStreamOf(holder);
   EXPECT_GT(bytes.size(), empty.size());
 
   TPropertiesHolder back(nullptr);
-  ReadInto(bytes, back);
+  ReadFormStream(bytes, back);
   TvxTextEditProperties& q = back.Properties();
   EXPECT_EQ(q.CharCase(), ecUpperCase);
   EXPECT_EQ(q.EchoMode(), eemPassword);
@@ -142,10 +132,10 @@ TEST_F(TextEdit, PropertiesStreamWhatIsSetAndReadItBack) {
   EXPECT_TRUE(q.AssignedValues()->MaxLength());
   EXPECT_TRUE(q.OEMConvert());
   EXPECT_FALSE(q.AutoSelect());
-  EXPECT_EQ(StreamOf(back), bytes);
+  EXPECT_EQ(FormStreamOf(back), bytes);
 
   TPropertiesHolder fresh(nullptr);
-  ReadInto(empty, fresh);
+  ReadFormStream(empty, fresh);
   EXPECT_FALSE(fresh.Properties().AssignedValues()->MaxLength());
   EXPECT_TRUE(fresh.Properties().HideSelection());
   EXPECT_EQ(fresh.Properties().ImeMode(), imDontCare);
@@ -153,14 +143,14 @@ TEST_F(TextEdit, PropertiesStreamWhatIsSetAndReadItBack) {
 
 TEST_F(TextEdit, TheOldDisplayFormatFlagIsReadAndNeverWritten) {
   TPropertiesHolder holder(nullptr);
-  ReadInto(HolderStreamWithFlag("Properties.IsDisplayFormatAssigned", true), holder);
+  ReadFormStream(HolderStreamWithFlag("Properties.IsDisplayFormatAssigned", true), holder);
   EXPECT_TRUE(holder.Properties().AssignedValues()->DisplayFormat());
   EXPECT_EQ(holder.Properties().GetDisplayFormat(), "");
   // The text editor publishes no display format: the flag is not stored.
   TPropertiesHolder plain(nullptr);
   plain.SetName("Holder");
-  EXPECT_EQ(StreamOf(holder), StreamOf(plain));
-  EXPECT_THROW(ReadInto(HolderStreamWithFlag("Properties.IsEchoAssigned", true), holder), EReadError);
+  EXPECT_EQ(FormStreamOf(holder), FormStreamOf(plain));
+  EXPECT_THROW(ReadFormStream(HolderStreamWithFlag("Properties.IsEchoAssigned", true), holder), EReadError);
 
   // A class that publishes the format stores the flag while its text is
   // empty, and the text instead once there is one.
@@ -537,6 +527,16 @@ TEST_F(TextEdit, TheListBoxShowsAndSearchesTheItems) {
   EXPECT_EQ(lookup.ListItemIndex(), 1);
   EXPECT_TRUE(lookup.IsPointInVisualArea(list->ClientToScreen(TPoint(5, 5))));
   EXPECT_FALSE(lookup.IsPointInVisualArea(list->ClientToScreen(TPoint(-3, 5))));
+
+  // Typing searches through the lookup data: the list follows.
+  TvxLookupTyping typing;
+  typing.Style = tesListOnly;
+  typing.Locate = [&](String& typed, String& rest) { return lookup.Locate(typed, rest, false); };
+  TvxLookupTextState state;
+  EXPECT_EQ(typing.TypeChar(state, 'e'), lkrCompleted);
+  EXPECT_EQ(state.Text, "Epsilon");
+  EXPECT_EQ(list->ItemIndex(), 4);
+  EXPECT_EQ(lookup.CurrentKey(), 4);
 
   // A list-only editor's list draws no focus rectangle without an editor.
   EXPECT_FALSE(list->DrawsFocusRect());

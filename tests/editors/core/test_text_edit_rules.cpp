@@ -209,3 +209,82 @@ TEST_F(TextEditRules, LookupMoves) {
 }
 
 }  // namespace
+
+namespace {
+
+// Keys typed into an editor over the items Alpha, Beta and Alps: printable
+// characters, '\b' for Backspace. Each row starts from an empty editor.
+TEST_F(TextEditRules, TypingCompletesFromTheLookupItems) {
+  const std::vector<String> items = {"Alpha", "Beta", "Alps"};
+  struct Case {
+    TvxTextEditingStyle style;
+    const char* keys;
+    const char* text;
+    int selStart, selLength;
+    bool lookupTextMode;
+    TvxLookupKeyResult last;
+    bool fixedListSelection = true;
+  };
+  for (const Case& c : std::vector<Case>{
+           {tesFreeText, "a", "alpha", 1, 4, true, lkrCompleted},
+           {tesListMatchedText, "a", "Alpha", 1, 4, true, lkrCompleted},
+           {tesListOnly, "a", "Alpha", 1, 4, true, lkrCompleted},
+           {tesFreeText, "alps", "alps", 4, 0, true, lkrCompleted},
+           {tesFreeText, "alx", "alx", 3, 0, false, lkrTyped},
+           {tesListMatchedText, "alx", "Alpha", 2, 3, true, lkrDropped},
+           {tesListOnly, "ax", "Alpha", 1, 4, true, lkrDropped},
+           {tesListOnly, "ab", "Alpha", 1, 4, true, lkrDropped},
+           {tesListOnly, "ab", "Beta", 1, 3, true, lkrCompleted, false},
+           {tesFreeText, "alp\b", "alpha", 2, 3, true, lkrCompleted},
+           {tesFreeText, "a\b", "", 0, 0, false, lkrTyped},
+           {tesListOnly, "al\b\b", "Alpha", 1, 4, false, lkrDropped},
+           {tesFreeText, "zz", "zz", 2, 0, false, lkrTyped},
+       }) {
+    TvxLookupTyping typing;
+    typing.Style = c.style;
+    typing.FixedListSelection = c.fixedListSelection;
+    typing.Locate = [&](String& text, String& tail) {
+      return vxMatchLookupItem(text, tail, -1, int(items.size()), c.style,
+                               [&](int i) { return items.at(size_t(i)); }) >= 0;
+    };
+    TvxLookupTextState state;
+    TvxLookupKeyResult result = lkrTyped;
+    for (const char* key = c.keys; *key; ++key) {
+      result = *key == '\b' ? typing.Backspace(state) : typing.TypeChar(state, *key);
+      // What the edit itself does with a key the search left to it.
+      if (result == lkrTyped && *key != '\b') {
+        state.Text.replace(size_t(state.SelStart), size_t(state.SelLength), 1, *key);
+        ++state.SelStart;
+        state.SelLength = 0;
+      }
+    }
+    EXPECT_EQ(state.Text, c.text) << c.keys;
+    EXPECT_EQ(state.SelStart, c.selStart) << c.keys;
+    EXPECT_EQ(state.SelLength, c.selLength) << c.keys;
+    EXPECT_EQ(state.LookupTextMode, c.lookupTextMode) << c.keys;
+    EXPECT_EQ(result, c.last) << c.keys;
+  }
+
+  // Backspace with nothing typed before the selected tail changes nothing.
+  TvxLookupTyping typing;
+  typing.Locate = [](String&, String&) { return true; };
+  TvxLookupTextState whole{"Alpha", 0, 5, true};
+  EXPECT_EQ(typing.Backspace(whole), lkrDropped);
+  EXPECT_EQ(whole.Text, "Alpha");
+  EXPECT_EQ(whole.SelLength, 5);
+
+  // Without incremental search, typing is left to the edit; a list-only
+  // editor without a fixed selection drops Backspace.
+  TvxLookupTyping plain;
+  plain.Incremental = false;
+  plain.Locate = [](String&, String&) { return true; };
+  TvxLookupTextState state;
+  EXPECT_EQ(plain.TypeChar(state, 'a'), lkrTyped);
+  plain.Style = tesListOnly;
+  plain.FixedListSelection = false;
+  state.LookupTextMode = true;
+  EXPECT_EQ(plain.Backspace(state), lkrDropped);
+  EXPECT_FALSE(state.LookupTextMode);
+}
+
+}  // namespace
