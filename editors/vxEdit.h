@@ -311,8 +311,9 @@ class TvxEditPropertiesClassInfo : public TClassInfo {
       std::function<std::unique_ptr<TvxCustomEditPropertiesValues>(TvxCustomEditProperties* owner)>;
 
   TvxEditPropertiesClassInfo(String name, TClass parent, std::vector<TPropInfo> properties,
-                             TPropertiesFactory create, TValuesFactory createValues)
-      : TClassInfo(std::move(name), parent, std::move(properties)),
+                             TPropertiesFactory create, TValuesFactory createValues,
+                             DefinePropertiesProc defineProperties = {})
+      : TClassInfo(std::move(name), parent, std::move(properties), {}, std::move(defineProperties)),
         create_(std::move(create)),
         createValues_(std::move(createValues)) {}
 
@@ -800,6 +801,8 @@ class TvxCustomEdit : public TvxCustomEditContainer, public IvxRepositoryItemFol
   // change asks edit permission and marks the edit modified.
   bool UserEditInProgress() const { return userEditInProgress_; }
   void SetUserEditInProgress(bool value) { userEditInProgress_ = value; }
+  // Inside the OnEditing handler.
+  bool InOnEditingEvent() const { return inOnEditingEvent_; }
 
   // --- Events ---
   virtual void NotifyChange();

@@ -330,7 +330,7 @@ void TvxCustomEditProperties::ValidateDisplayValueFor(Variant& value, String& me
 void TvxCustomEditProperties::RunValidateEvents(Variant& value, String& message, bool& error, TvxCustomEdit* edit,
                                                 bool& changed) {
   changed = false;
-  if (!edit->HasValidateHandler()) return;
+  if (!edit || !edit->HasValidateHandler()) return;
   const Variant before = value;
   edit->FireOnValidate(value, message, error);
   if (!error) return;

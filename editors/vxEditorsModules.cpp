@@ -11,6 +11,7 @@
 #include "editors/vxFilterControlStrs.h"
 #include "editors/vxFormats.h"
 #include "editors/vxLibraryStrs.h"
+#include "editors/vxTextEditProperties.h"
 #include "foundation/vxContainer.h"
 
 namespace {
@@ -36,6 +37,7 @@ const std::vector<TvxModule>& vxEditorsModules() {
       {"vxDateUtils", vxDateUtilsInitialize, vxDateUtilsFinalize},
       {"vxFormats", vxFormatsInitialize, vxFormatsFinalize},
       {"vxEdit", vxEditInitialize, vxEditFinalize},
+      {"vxTextEdit", vxTextEditInitialize, vxTextEditFinalize},
       {"vxDataStorage", vxDataStorageInitialize, vxDataStorageFinalize},
       {"vxEditPaint", vxBrushCacheModuleInitialize, vxBrushCacheModuleFinalize},
   };

@@ -551,6 +551,8 @@ TvxFormatController& vxFormatControllerInstance() {
   return *instance;
 }
 
+TvxFormatController* vxFormatControllerIfMade() { return instance; }
+
 void vxFormatsInitialize() {}
 
 void vxFormatsFinalize() {

@@ -170,6 +170,9 @@ class TvxFormatController : public IvdResourceStringsListener {
 
 // Made on the first call; vxFormatsFinalize frees it.
 TvxFormatController& vxFormatControllerInstance();
+// The controller when it exists: for listeners that leave after the
+// module's end.
+TvxFormatController* vxFormatControllerIfMade();
 // The module: the controller comes into being on first use; shut-down frees
 // it.
 void vxFormatsInitialize();

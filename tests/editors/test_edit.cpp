@@ -513,9 +513,10 @@ TEST_F(EditCore, ThePropertiesRegistryIsSorted) {
   EXPECT_TRUE(list.Sorted());
   EXPECT_EQ(list.GetDisplayName(0), "Base");
   EXPECT_EQ(list.GetDisplayName(1), "Test");
+  EXPECT_EQ(list.GetDisplayName(2), "TextEdit");
   list.Unregister(TTestEditProperties::ClassInfo());
   list.Unregister(TvxCustomEditProperties::ClassInfo());
-  EXPECT_EQ(list.Count(), 0);
+  EXPECT_EQ(list.Count(), 1);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/FormStreams.h"
 #include "platform/OsFiles.h"
 
 namespace testing_support {
@@ -58,5 +59,18 @@ TempDir::~TempDir() { RemoveTree(ExcludeTrailingPathDelimiter(path_)); }
 
 String SourceDir() { return FromEnvironment("QE_SOURCE_DIR"); }
 String BinaryDir() { return FromEnvironment("QE_BINARY_DIR"); }
+
+std::vector<uint8_t> FormStreamOf(TComponent& root) {
+  TMemoryStream s;
+  TWriter(s).WriteRootComponent(root);
+  return s.Bytes();
+}
+
+void ReadFormStream(const std::vector<uint8_t>& bytes, TComponent& root) {
+  TMemoryStream s;
+  s.WriteBuffer(bytes.data(), int64_t(bytes.size()));
+  s.SetPosition(0);
+  TReader(s).ReadRootComponent(root);
+}
 
 }  // namespace testing_support

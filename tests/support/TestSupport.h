@@ -2,11 +2,14 @@
 // folders that clean up after themselves.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/Text.h"
+
+class TComponent;
 
 namespace testing_support {
 
@@ -42,6 +45,10 @@ class TempDir {
 // them (under Wine, a Unix path becomes a path on drive Z:).
 String SourceDir();
 String BinaryDir();
+
+// A component tree as a form stream, and read back into root.
+std::vector<uint8_t> FormStreamOf(TComponent& root);
+void ReadFormStream(const std::vector<uint8_t>& bytes, TComponent& root);
 
 #ifdef _WIN32
 // Handles this thread's messages, waiting for more, until done answers true

@@ -1,0 +1,69 @@
+// The published properties of the text editors' properties and their
+// assigned flags. The form-stream reader and writer walk these tables.
+#include "editors/vxTextEditProperties.h"
+#include "platform/FormStreams.h"
+
+namespace {
+
+template <class C>
+TPropInfo StoredWhenSet(TPropInfo p, bool (C::*stored)() const) {
+  return StoredWhen<C>(std::move(p), [stored](const C& c) { return (c.*stored)(); });
+}
+
+}  // namespace
+
+TClass TvxTextEditPropertiesValuesClass() {
+  using V = TvxTextEditPropertiesValues;
+  static const TClassInfo info(
+      "TvxTextEditPropertiesValues", TvxCustomEditPropertiesValuesClass(),
+      {
+          StoredWhenSet(BooleanProp<V>("DisplayFormat", &V::DisplayFormat, &V::SetDisplayFormat),
+                        &V::ShouldStoreDisplayFormat),
+          StoredWhenSet(BooleanProp<V>("EditFormat", &V::EditFormat, &V::SetEditFormat), &V::ShouldStoreEditFormat),
+          BooleanProp<V>("MaxLength", &V::MaxLength, &V::SetMaxLength, false),
+      });
+  return &info;
+}
+
+// An older form stream may say that the display format was assigned
+// without storing it: "IsDisplayFormatAssigned" is read, never written.
+TvxCustomEditPropertiesClass TvxCustomTextEditProperties::ClassInfo() {
+  using P = TvxCustomTextEditProperties;
+  static const TvxEditPropertiesClassInfo info(
+      "TvxCustomTextEditProperties", TvxCustomEditProperties::ClassInfo(), {},
+      [](TPersistent* owner) { return std::make_unique<P>(owner); },
+      [](TvxCustomEditProperties* owner) { return std::make_unique<TvxTextEditPropertiesValues>(owner); },
+      [](TPersistent& instance, TFiler& filer) {
+        auto& p = static_cast<P&>(instance);
+        filer.DefineProperty(
+            "IsDisplayFormatAssigned",
+            [&p](TReader& reader) { p.AssignedValues()->SetDisplayFormat(reader.ReadBoolean()); }, {}, false);
+      });
+  return &info;
+}
+
+TvxCustomEditPropertiesClass TvxTextEditProperties::ClassInfo() {
+  using P = TvxTextEditProperties;
+  static const TvxEditPropertiesClassInfo info(
+      "TvxTextEditProperties", TvxCustomTextEditProperties::ClassInfo(),
+      {
+          EnumProp<P>("CharCase", &P::CharCase, &P::SetCharCase, ecNormal, {"ecNormal", "ecUpperCase", "ecLowerCase"}),
+          EnumProp<P>("EchoMode", &P::EchoMode, &P::SetEchoMode, eemNormal, {"eemNormal", "eemPassword"}),
+          BooleanProp<P>("HideSelection", &P::HideSelection, &P::SetHideSelection, true),
+          EnumProp<P>("ImeMode", &P::ImeMode, &P::SetImeMode, imDontCare,
+                      {"imDisable", "imClose", "imOpen", "imDontCare", "imSAlpha", "imAlpha", "imHira", "imSKata",
+                       "imKata", "imChinese", "imSHanguel", "imHanguel"}),
+          StringProp<P>("ImeName", &P::ImeName, &P::SetImeName),
+          BooleanProp<P>("IncrementalSearch", &P::IncrementalSearch, &P::SetIncrementalSearch, true),
+          ObjectProp<P>("LookupItems", &P::LookupItems),
+          BooleanProp<P>("LookupItemsSorted", &P::LookupItemsSorted, &P::SetLookupItemsSorted, false),
+          StoredWhenSet(IntegerProp<P>("MaxLength", &P::GetMaxLength, &P::SetMaxLength), &P::ShouldStoreMaxLength),
+          BooleanProp<P>("OEMConvert", &P::OEMConvert, &P::SetOEMConvert, false),
+          IntegerProp<P>(
+              "PasswordChar", [](const P& p) { return int64_t(uint8_t(p.PasswordChar())); },
+              [](P& p, int64_t v) { p.SetPasswordChar(char(uint8_t(v))); }, 0),
+      },
+      [](TPersistent* owner) { return std::make_unique<P>(owner); },
+      [](TvxCustomEditProperties* owner) { return std::make_unique<TvxTextEditPropertiesValues>(owner); });
+  return &info;
+}
