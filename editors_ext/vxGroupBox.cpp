@@ -1,0 +1,619 @@
+// The group box editor: its panel style, its layout (the caption rectangle
+// of the portable rules, or the skin's caption band), its painting, and the
+// caption it moves into the non-client area under a skin.
+#include "editors_ext/vxGroupBox.h"
+
+#include <algorithm>
+
+#include "foundation/vdOffice11.h"
+#include "foundation/vdUxTheme.h"
+#include "foundation/vxLookAndFeelPaintersNative.h"
+#include "foundation/vxLookAndFeelPaintersOffice11.h"
+
+namespace {
+
+constexpr int kShadowSize = 3;
+// The group-box part of the Button theme class.
+constexpr int kThemeGroupBoxPart = 4;
+// Half the style's unsupported values: the group box has no hot colours.
+constexpr TvxContainerStyleValues kGroupBoxUnsupportedStyleValue = 0x20;
+
+bool IsHorizontalSide(int side) { return side == vxgcpTop || side == vxgcpBottom; }
+
+// The border on side in vxBorder form.
+TvxBorders SideBorder(int side) {
+  switch (side) {
+    case vxgcpTop: return vxBorder(bTop);
+    case vxgcpBottom: return vxBorder(bBottom);
+    case vxgcpLeft: return vxBorder(bLeft);
+    case vxgcpRight: return vxBorder(bRight);
+  }
+  return 0;
+}
+
+int OppositeSide(int side) {
+  static constexpr int kOpposite[] = {vxgcpBottom, vxgcpTop, vxgcpRight, vxgcpLeft, vxgcpNone};
+  return kOpposite[side];
+}
+
+// How a text lies along its side: 0 at the start, 1 centred, 2 at the end.
+int PlaceAlongSide(TvxCaptionAlignment alignment) {
+  switch (alignment) {
+    case alTopCenter:
+    case alBottomCenter:
+    case alLeftCenter:
+    case alRightCenter:
+    case alCenterCenter: return 1;
+    case alTopRight:
+    case alBottomRight: return 2;
+    case alLeftBottom:
+    case alRightBottom: return 2;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+// --- Panel style ------------------------------------------------------------------------------
+
+TPersistent* TvxPanelStyle::GetOwner() const { return owner_; }
+
+void TvxPanelStyle::Assign(const TPersistent* source) {
+  const auto* other = dynamic_cast<const TvxPanelStyle*>(source);
+  if (!other) return TPersistent::Assign(source);
+  active_ = other->active_;
+  borderWidth_ = other->borderWidth_;
+  captionIndent_ = other->captionIndent_;
+  officeBackgroundKind_ = other->officeBackgroundKind_;
+  wordWrap_ = other->wordWrap_;
+  Changed(true);
+}
+
+void TvxPanelStyle::Changed(bool always) {
+  if (owner_ && (always || active_)) owner_->Relayout();
+}
+
+void TvxPanelStyle::SetActive(bool value) {
+  if (active_ == value) return;
+  active_ = value;
+  Changed(true);
+}
+
+void TvxPanelStyle::SetBorderWidth(int value) {
+  if (borderWidth_ == value) return;
+  borderWidth_ = value;
+  Changed(false);
+}
+
+void TvxPanelStyle::SetCaptionIndent(int value) {
+  value = std::max(value, 2);
+  if (captionIndent_ == value) return;
+  captionIndent_ = value;
+  Changed(false);
+}
+
+void TvxPanelStyle::SetOfficeBackgroundKind(TvxPanelOffice11BackgroundKind value) {
+  if (officeBackgroundKind_ == value) return;
+  officeBackgroundKind_ = value;
+  Changed(owner_ && owner_->Style()->GetLookAndFeel()->GetKind() == lfOffice11 && active_);
+}
+
+void TvxPanelStyle::SetWordWrap(bool value) {
+  if (wordWrap_ == value) return;
+  wordWrap_ = value;
+  Changed(false);
+}
+
+TClass TvxPanelStyleClass() {
+  using S = TvxPanelStyle;
+  static const TClassInfo info(
+      "TvxPanelStyle", TPersistentClass(),
+      {
+          BooleanProp<S>("Active", [](const S& s) { return s.Active(); }, [](S& s, bool v) { s.SetActive(v); },
+                         false),
+          IntegerProp<S>("BorderWidth", [](const S& s) { return int64_t(s.BorderWidth()); },
+                         [](S& s, int64_t v) { s.SetBorderWidth(int(v)); }, 0),
+          IntegerProp<S>("CaptionIndent", [](const S& s) { return int64_t(s.CaptionIndent()); },
+                         [](S& s, int64_t v) { s.SetCaptionIndent(int(v)); }, 2),
+          OrdinalProp<S>(
+              "OfficeBackgroundKind", TPropKind::Enum, [](const S& s) { return int64_t(s.OfficeBackgroundKind()); },
+              [](S& s, int64_t v) { s.SetOfficeBackgroundKind(TvxPanelOffice11BackgroundKind(v)); },
+              pobkOffice11Color, {"pobkGradient", "pobkOffice11Color", "pobkStyleColor"}),
+          BooleanProp<S>("WordWrap", [](const S& s) { return s.WordWrap(); }, [](S& s, bool v) { s.SetWordWrap(v); },
+                         false),
+      });
+  return &info;
+}
+
+// --- Classes ------------------------------------------------------------------------------------
+
+TvxCustomEditPropertiesClass TvxCustomGroupBoxProperties::ClassInfo() {
+  static const TvxEditPropertiesClassInfo info(
+      "TvxCustomGroupBoxProperties", TvxCustomEditProperties::ClassInfo(), {},
+      [](TPersistent* owner) { return std::make_unique<TvxCustomGroupBoxProperties>(owner); },
+      [](TvxCustomEditProperties* owner) { return std::make_unique<TvxCustomEditPropertiesValues>(owner); });
+  return &info;
+}
+
+TvxCustomEditClass TvxCustomGroupBox::ClassInfo() {
+  using G = TvxCustomGroupBox;
+  static const TvxEditClassInfo info(
+      "TvxCustomGroupBox", TvxCustomEdit::ClassInfo(),
+      {
+          OrdinalProp<G>(
+              "Alignment", TPropKind::Enum, [](const G& g) { return int64_t(g.Alignment()); },
+              [](G& g, int64_t v) { g.SetAlignment(TvxCaptionAlignment(v)); }, alTopLeft,
+              {"alTopLeft", "alTopCenter", "alTopRight", "alBottomLeft", "alBottomCenter", "alBottomRight",
+               "alLeftTop", "alLeftCenter", "alLeftBottom", "alRightTop", "alRightCenter", "alRightBottom",
+               "alCenterCenter"}),
+          ObjectProp<G>("PanelStyle", [](const G& g) -> TPersistent* { return g.PanelStyle(); }),
+      },
+      {}, TvxCustomGroupBoxProperties::ClassInfo());
+  return &info;
+}
+
+// --- Life cycle --------------------------------------------------------------------------------
+
+TvxCustomGroupBox::TvxCustomGroupBox(TComponent* owner, TvxCustomEditClass cls) : TvxCustomEdit(owner, cls) {
+  panelStyle_ = std::make_unique<TvxPanelStyle>(this);
+  captionFont_ = std::make_unique<TFont>();
+  captionFont_->Assign(Style()->GetFont());
+  SetControlStyle(ControlStyle() | csAcceptsControls | csCaptureMouse | csClickEvents);
+  SetBounds(Left(), Top(), 185, 105);
+  SetTabStop(false);
+  // The container asked before this class was there.
+  if (!IsEmbeddedEditor() && !Style()->HasAssignedValue(svColor)) SetParentColor(true);
+}
+
+TvxCustomGroupBox::~TvxCustomGroupBox() = default;
+
+// --- Settings -----------------------------------------------------------------------------------
+
+void TvxCustomGroupBox::SetAlignment(TvxCaptionAlignment value) {
+  if (alignment_ == value) return;
+  alignment_ = value;
+  Relayout();
+}
+
+void TvxCustomGroupBox::Relayout() {
+  if (IsDestroying()) return;
+  captionFont_->Assign(Style()->GetFont());
+  RefreshFromCursor(false);
+  RefreshNonClientCaption();
+  Realign();
+  Invalidate();
+}
+
+// --- Container answers --------------------------------------------------------------------------
+
+TvxContainerStyle* TvxCustomGroupBox::ChooseStyleForState(TvxContainerState state) {
+  return (state & csfDisabled) ? StyleDisabled() : Style();
+}
+
+TvxContainerStyleValues TvxCustomGroupBox::GetUnsupportedStyleValues() {
+  return TvxCustomEdit::GetUnsupportedStyleValues() | kGroupBoxUnsupportedStyleValue;
+}
+
+TvxLookAndFeelPainterClass TvxCustomGroupBox::GroupPainter() {
+  TvxLookAndFeel* lookAndFeel = Style()->GetLookAndFeel();
+  if (TvxLookAndFeelPainterClass skin = lookAndFeel->SkinPainter()) return skin;
+  return lookAndFeel->PainterForThemeClass(tcButton);
+}
+
+bool TvxCustomGroupBox::NeedsFullRepaint() {
+  return fullRepaint_ && (ViewInfo()->NativeStyle || groupViewInfo_.SkinPainter || vdUxIsThemeActive());
+}
+
+bool TvxCustomGroupBox::NeedsParentBackground() {
+  return ViewInfo()->NativeStyle && ParentBackground() && !IsInplaceMode() && !Transparent();
+}
+
+bool TvxCustomGroupBox::HasShadow() {
+  const int side = vxCaptionSideOf(alignment_);
+  const bool captionFits = side == vxgcpTop || side == vxgcpLeft || panelStyle_->Active();
+  return TvxCustomEdit::HasShadow() && captionFits && !Style()->GetLookAndFeel()->SkinPainter();
+}
+
+TRect TvxCustomGroupBox::GetFrameBounds() {
+  TRect r = panelStyle_->Active() ? ViewInfo()->Bounds : TvxCustomEdit::GetFrameBounds();
+  switch (vxCaptionSideOf(alignment_)) {
+    case vxgcpTop: r.Top = 0; break;
+    case vxgcpBottom: r.Bottom = Height(); break;
+    case vxgcpLeft: r.Left = 0; break;
+    case vxgcpRight: r.Right = Width(); break;
+  }
+  return r;
+}
+
+TRect TvxCustomGroupBox::GetExtraRegionRect() {
+  TRect r = TvxCustomEdit::GetExtraRegionRect();
+  const TRect frame = TvxCustomEdit::GetFrameBounds();
+  switch (vxCaptionSideOf(alignment_)) {
+    case vxgcpTop: r.Top += frame.Top; break;
+    case vxgcpLeft: r.Left += frame.Left; break;
+  }
+  return r;
+}
+
+bool TvxCustomGroupBox::UsesNonClientCaption() {
+  return !panelStyle_->Active() && AllowsNonClientCaption() && Style()->GetLookAndFeel()->SkinPainter() &&
+         !Caption().empty() && alignment_ != alCenterCenter;
+}
+
+// --- Layout -------------------------------------------------------------------------------------
+
+int TvxCustomGroupBox::CaptionLineHeight(const char* sample) {
+  TvxScreenCanvas* screen = vxScreenCanvasInstance();
+  screen->AssignFontObject(captionFont_.get());
+  const int height = screen->MeasureTextHeight(sample);
+  screen->ReleaseScreenDC();
+  return height;
+}
+
+TSize TvxCustomGroupBox::MeasureCaption() {
+  if (Caption().empty()) return TSize{};
+  TvxScreenCanvas* screen = vxScreenCanvasInstance();
+  screen->AssignFontObject(captionFont_.get());
+  RECT r{0, 0, 1, 1};
+  UINT flags = DT_CALCRECT | DT_SINGLELINE;
+  if (panelStyle_->Active()) flags = DT_CALCRECT | vxPanelCaptionDrawTextFlags(alignment_, panelStyle_->WordWrap());
+  DrawTextA(screen->DeviceContext(), Caption().c_str(), -1, &r, flags);
+  screen->ReleaseScreenDC();
+  return TSize{r.right - r.left, r.bottom - r.top};
+}
+
+void TvxCustomGroupBox::CalculateViewInfo(TPoint p, bool hotTrackAllowed) {
+  TvxCustomEdit::CalculateViewInfo(p, hotTrackAllowed);
+  TvxContainerViewInfo& info = *ViewInfo();
+  TvxGroupBoxViewInfo& group = groupViewInfo_;
+  group.SkinPainter = info.SkinPainter;
+  const TSize text = MeasureCaption();
+  const bool panel = panelStyle_->Active();
+  group.CaptionSide = text.cx > 0 ? vxCaptionSideOf(alignment_) : vxgcpNone;
+  group.Vertical = vxIsCaptionVertical(alignment_, panel);
+  TRect border = GetBorderExtent(), client = border;
+  if (group.SkinPainter) {
+    const TRect frame = group.SkinPainter->GroupBoxFrameWidths(false, group.CaptionSide);
+    client = panel ? group.SkinPainter->GroupPanelContentOffsets() : frame;
+  }
+  const bool captionOffsets = !IsInplaceMode() && alignment_ != alCenterCenter && !panel && text.cx > 0;
+  if (captionOffsets && !group.SkinPainter)
+    vxApplyCaptionOffsets(alignment_, CaptionLineHeight("Wg"), false, border, client);
+  if (panel) {
+    const int w = panelStyle_->BorderWidth();
+    client = TRect(client.Left + w, client.Top + w, client.Right + w, client.Bottom + w);
+  }
+  TRect bounds = info.Bounds;
+  group.BorderRect = bounds;
+  vxShrinkRectByMargins(group.BorderRect, border);
+  ComputeCaption(text);
+  if (captionOffsets && group.SkinPainter) {
+    // The skin's caption band and its frame under it come first.
+    switch (group.CaptionSide) {
+      case vxgcpTop: client.Top += group.CaptionRect.Height(); group.BorderRect.Top = group.CaptionRect.Bottom; break;
+      case vxgcpBottom:
+        client.Bottom += group.CaptionRect.Height();
+        group.BorderRect.Bottom = group.CaptionRect.Top;
+        break;
+      case vxgcpLeft: client.Left += group.CaptionRect.Width(); group.BorderRect.Left = group.CaptionRect.Right; break;
+      case vxgcpRight:
+        client.Right += group.CaptionRect.Width();
+        group.BorderRect.Right = group.CaptionRect.Left;
+        break;
+    }
+  }
+  group.ClientRect = bounds;
+  vxShrinkRectByMargins(group.ClientRect, client);
+  info.BorderRect = group.BorderRect;
+  // The container works in client coordinates, which a non-client caption
+  // moves.
+  const TRect band = NonClientCaptionBand();
+  const int dx = band.Left == 0 && band.Right < Width() ? band.Right : 0;
+  const int dy = band.Top == 0 && band.Bottom < Height() ? band.Bottom : 0;
+  info.ClientRect = TRect(group.ClientRect.Left - dx, group.ClientRect.Top - dy, group.ClientRect.Right - dx,
+                          group.ClientRect.Bottom - dy);
+}
+
+void TvxCustomGroupBox::ComputeCaption(const TSize& text) {
+  TvxGroupBoxViewInfo& group = groupViewInfo_;
+  const TRect bounds = ViewInfo()->Bounds;
+  const int W = bounds.Width(), H = bounds.Height();
+  group.CaptionRect = group.TextRect = TRect();
+  if (text.cx <= 0) return;
+  if (panelStyle_->Active()) {
+    const int w = panelStyle_->BorderWidth();
+    const int side = vxCaptionSideOf(alignment_);
+    TRect r = bounds;
+    const int indent = panelStyle_->CaptionIndent();
+    const int horzInset = (PlaceAlongSide(alignment_) == 1 ? 2 : w) + indent + (IsHorizontalSide(side) ? 8 : 0);
+    r = TRect(r.Left + horzInset, r.Top + w + indent, r.Right - horzInset, r.Bottom - w - indent);
+    group.CaptionRect = group.TextRect = r;
+    return;
+  }
+  if (!group.SkinPainter) {
+    const int shadow = ViewInfo()->Shadow ? kShadowSize : 0;
+    group.CaptionRect = group.TextRect = vxGroupCaptionRect(alignment_, text, W, H, shadow);
+    return;
+  }
+  // The skin's caption band spans the frame on its side.
+  const int side = vxCaptionSideOf(alignment_);
+  if (side == vxgcpNone) {
+    group.CaptionRect = group.TextRect = vxGroupCaptionRect(alignment_, text, W, H, 0);
+    return;
+  }
+  const TRect widths = group.SkinPainter->GroupBoxFrameWidths(true, side);
+  const int line = std::max(text.cy, CaptionLineHeight("Qq"));
+  const bool horizontal = IsHorizontalSide(side);
+  const int depth = line + (horizontal ? widths.Top + widths.Bottom : widths.Left + widths.Right);
+  switch (side) {
+    case vxgcpTop: group.CaptionRect = TRect(0, 0, W, depth); break;
+    case vxgcpBottom: group.CaptionRect = TRect(0, H - depth, W, H); break;
+    case vxgcpLeft: group.CaptionRect = TRect(0, 0, depth, H); break;
+    default: group.CaptionRect = TRect(W - depth, 0, W, H); break;
+  }
+  TRect inner = group.CaptionRect;
+  vxShrinkRectByMargins(inner, widths);
+  const int length = text.cx, thickness = text.cy;
+  const int place = PlaceAlongSide(alignment_);
+  if (horizontal) {
+    const int left = place == 0 ? inner.Left : place == 1 ? (inner.Left + inner.Right - length) / 2 : inner.Right - length;
+    const int top = (inner.Top + inner.Bottom - thickness) / 2;
+    group.TextRect = TRect(left, top, left + length, top + thickness);
+  } else {
+    const int top = place == 0 ? inner.Top : place == 1 ? (inner.Top + inner.Bottom - length) / 2 : inner.Bottom - length;
+    const int left = (inner.Left + inner.Right - thickness) / 2;
+    group.TextRect = TRect(left, top, left + thickness, top + length);
+  }
+  vxIntersectRects(group.TextRect, group.TextRect, inner);
+}
+
+TRect TvxCustomGroupBox::NonClientCaptionBand() {
+  if (!UsesNonClientCaption()) return TRect();
+  return groupViewInfo_.CaptionRect;
+}
+
+// --- Painting -----------------------------------------------------------------------------------
+
+void TvxCustomGroupBox::PaintControl() {
+  RefreshUnlessSuppressed();
+  TvxCanvas* canvas = vxCanvas();
+  if (OnCustomDraw && OnCustomDraw(this, canvas)) return;
+  const TRect band = NonClientCaptionBand();
+  const int dx = band.Left == 0 && band.Right < Width() ? band.Right : 0;
+  const int dy = band.Top == 0 && band.Bottom < Height() ? band.Bottom : 0;
+  const TPoint origin = canvas->QueryWindowOrigin();
+  canvas->ApplyWindowOrigin(TPoint(origin.X + dx, origin.Y + dy));
+  groupViewInfo_.Paint(canvas);
+  canvas->ApplyWindowOrigin(origin);
+}
+
+TvxLookAndFeelPainterClass TvxGroupBoxViewInfo::CaptionColorPainter() {
+  if (SkinPainter) return SkinPainter;
+  if (owner_->ViewInfo()->NativeStyle) return &TvxWinXPLookAndFeelPainter::Painter();
+  return nullptr;
+}
+
+void TvxGroupBoxViewInfo::Paint(TvxCanvas* canvas) {
+  canvas->PushSavedDC();
+  PaintBackground(canvas);
+  if (!owner_->UsesNonClientCaption()) PaintCaption(canvas);
+  if (!owner_->panelStyle_->Active() && !CaptionRect.IsEmpty()) canvas->ExcludeRectFromClip(CaptionRect);
+  PaintFrame(canvas);
+  canvas->PopSavedDC();
+}
+
+void TvxGroupBoxViewInfo::PaintBackground(TvxCanvas* canvas) {
+  TvxCustomGroupBox& box = *owner_;
+  const TvxContainerViewInfo& info = *box.ViewInfo();
+  const TRect bounds = info.Bounds;
+  const TColor color = info.BackgroundColor;
+  const bool panel = box.panelStyle_->Active();
+  if (box.OnCustomDrawContentBackground && box.OnCustomDrawContentBackground(&box, canvas)) return;
+  if (SkinPainter) {
+    if (panel) return SkinPainter->PaintGroupPanel(canvas, bounds, true);
+    if (SkinPainter->GroupBoxNeedsParentBackground(false, CaptionSide) ||
+        SkinPainter->GroupBoxNeedsParentBackground(true, CaptionSide))
+      vxDrawParentBackgroundBehind(&box, canvas, bounds, false);
+    SkinPainter->PaintGroupBoxBorder(canvas, BorderRect, CaptionSide, vxAllBorders & ~SideBorder(CaptionSide));
+    return;
+  }
+  const TvxLookAndFeelPainterClass painter = box.GroupPainter();
+  if (panel && painter->StyleId() == lfsOffice11) {
+    const TvxPanelOffice11BackgroundKind kind = box.panelStyle_->OfficeBackgroundKind();
+    if (kind == pobkGradient)
+      vdFillRectGradient(canvas->DeviceContext(), bounds, vdOffice11GradientBeginColor, vdOffice11GradientEndColor,
+                         false);
+    else
+      canvas->FillAreaWithColor(bounds, kind == pobkStyleColor ? color
+                                                               : TColor(vdMixRGB(vdOffice11GradientBeginColor,
+                                                                                 vdOffice11GradientEndColor, 50)));
+    return;
+  }
+  if (info.NativeStyle || box.Transparent()) {
+    if (box.Transparent())
+      vxDrawParentBackgroundBehind(&box, canvas, bounds, false);
+    else if (box.NeedsParentBackground())
+      vxDrawThemeParentBackground(&box, canvas, bounds);
+    else
+      canvas->FillAreaWithColor(bounds, color);
+    return;
+  }
+  if (info.Shadow) vxPaintContainerShadow(canvas, box.GetFrameBounds());
+  canvas->FillAreaWithColor(bounds, color);
+}
+
+void TvxGroupBoxViewInfo::PaintCaption(TvxCanvas* canvas) {
+  TvxCustomGroupBox& box = *owner_;
+  if (CaptionRect.IsEmpty()) return;
+  canvas->PushSavedDC();
+  canvas->IntersectClipWithRect(CaptionRect);
+  if (!(box.OnCustomDrawCaption && box.OnCustomDrawCaption(&box, canvas))) {
+    const bool panel = box.panelStyle_->Active();
+    TColor color = box.captionFont_->Color();
+    if (TvxLookAndFeelPainterClass painter = CaptionColorPainter())
+      color = panel ? painter->GroupPanelTextColor() : painter->GroupBoxCaptionTextColor(box.Enabled(), CaptionSide);
+    else if (!box.Enabled())
+      color = clBtnShadow;
+    if (SkinPainter && !panel) {
+      const TRect w = SkinPainter->GroupBoxFrameWidths(false, OppositeSide(CaptionSide));
+      const TRect area = vxInflatedRectBy(CaptionRect, w.Left, w.Top, w.Right, w.Bottom);
+      SkinPainter->PaintGroupBoxCaption(canvas, area, CaptionSide);
+    }
+    canvas->AssignFontObject(box.captionFont_.get());
+    if (Vertical) {
+      vxDrawRotatedText(canvas, box.Caption(), TextRect, DT_SINGLELINE, color,
+                        CaptionSide == vxgcpLeft ? raPlus90 : raMinus90);
+    } else {
+      TRect r = TextRect;
+      const UINT flags = panel ? vxPanelCaptionDrawTextFlags(box.alignment_, box.panelStyle_->WordWrap())
+                               : DT_SINGLELINE;
+      vxDrawTextInColor(canvas->DeviceContext(), box.Caption(), r, flags, -1, color, TRANSPARENT);
+    }
+  }
+  canvas->PopSavedDC();
+}
+
+void TvxGroupBoxViewInfo::PaintFrame(TvxCanvas* canvas) {
+  TvxCustomGroupBox& box = *owner_;
+  if (SkinPainter) return;
+  const TvxContainerViewInfo& info = *box.ViewInfo();
+  const bool panel = box.panelStyle_->Active();
+  const TvxEdges edges = info.Edges;
+  if (info.NativeStyle) {
+    if (box.Style()->GetBorderStyle() == cbsNone) return;
+    const TvxLookAndFeelPainterClass themed = &TvxWinXPLookAndFeelPainter::Painter();
+    if (panel) return themed->PaintGroupPanelBorder(canvas, info.Bounds);
+    TRect r = info.Bounds;
+    const int half = box.CaptionLineHeight("Qq") / 2;
+    switch (CaptionSide) {
+      case vxgcpTop: r.Top += half; break;
+      case vxgcpBottom: r.Bottom -= half; break;
+      case vxgcpLeft: r.Left += half; break;
+      case vxgcpRight: r.Right -= half; break;
+    }
+    themed->PaintGroupBoxFrame(canvas, r, box.Enabled() ? 1 : 2, CaptionSide, vxAllBorders);
+    return;
+  }
+  TRect r = panel ? info.Bounds : BorderRect;
+  if (!panel) {
+    const int w = vxBorderStyleWidth(info.BorderStyle);
+    r = TRect(r.Left - (edges & 1 ? w : 0), r.Top - (edges & 2 ? w : 0), r.Right + (edges & 4 ? w : 0),
+              r.Bottom + (edges & 8 ? w : 0));
+  }
+  switch (info.BorderStyle) {
+    case cbsSingle: canvas->DrawFrameSides(r, info.BorderColor, 1, edges, false); break;
+    case cbsThick: canvas->DrawFrameSides(r, info.BorderColor, 2, edges, false); break;
+    case cbsFlat: TvxFlatLookAndFeelPainter::Painter().PaintGroupBoxFrame(canvas, r, 0, CaptionSide, edges); break;
+    case cbs3D:
+      if (box.Ctl3D()) {
+        TvxStandardLookAndFeelPainter::Painter().PaintGroupBoxFrame(canvas, r, 0, CaptionSide, edges);
+      } else {
+        canvas->DrawFrameSides(r, clWindowFrame, 1, edges, false);
+        canvas->DrawFrameSides(vxInflatedRect(r, -1, -1), info.BackgroundColor, 1, edges, false);
+      }
+      break;
+    default: break;
+  }
+}
+
+// --- Notifications ------------------------------------------------------------------------------
+
+void TvxCustomGroupBox::ApplyStyleToControl(TObject* sender) {
+  TvxCustomEdit::ApplyStyleToControl(sender);
+  captionFont_->Assign(Style()->GetFont());
+}
+
+void TvxCustomGroupBox::HandlePropertiesChange(TObject* sender) {
+  captionFont_->Assign(Style()->GetFont());
+  TvxCustomEdit::HandlePropertiesChange(sender);
+}
+
+void TvxCustomGroupBox::BuildWindow() {
+  TvxCustomEdit::BuildWindow();
+  RefreshNonClientCaption();
+}
+
+void TvxCustomGroupBox::HandleResize() {
+  TvxCustomEdit::HandleResize();
+  if (UsesNonClientCaption() && HandleAllocated())
+    RedrawWindow(Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);
+}
+
+void TvxCustomGroupBox::FontPropertyChanged() {
+  TvxCustomEdit::FontPropertyChanged();
+  Realign();
+}
+
+void TvxCustomGroupBox::TextPropertyChanged() {
+  TvxCustomEdit::TextPropertyChanged();
+  RefreshFromCursor(false);
+  RefreshNonClientCaption();
+  Invalidate();
+}
+
+void TvxCustomGroupBox::HandleLookAndFeelChange(TvxLookAndFeel* sender, TvxLookAndFeelValues changedValues) {
+  TvxCustomEdit::HandleLookAndFeelChange(sender, changedValues);
+  RefreshFromCursor(false);
+  RefreshNonClientCaption();
+  Invalidate();
+}
+
+void TvxCustomGroupBox::RefreshNonClientCaption() {
+  if (!HandleAllocated() || IsDestroying()) return;
+  SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
+               SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  PostMessageA(Handle(), VXM_REFRESHNONCLIENTCAPTION, 0, 0);
+}
+
+// --- Messages -----------------------------------------------------------------------------------
+
+void TvxCustomGroupBox::Dispatch(TMessage& m) {
+  static constexpr TMessageEntry<TvxCustomGroupBox> table[] = {
+      {WM_NCCALCSIZE, TBaseCall::Before, &TvxCustomGroupBox::WMNCCalcSize},
+      {WM_NCPAINT, TBaseCall::Before, &TvxCustomGroupBox::WMNCPaint},
+      {CM_DIALOGCHAR, TBaseCall::Instead, &TvxCustomGroupBox::CMDialogChar},
+      {VXM_REFRESHNONCLIENTCAPTION, TBaseCall::Instead, &TvxCustomGroupBox::VXMRefreshNonClientCaption},
+  };
+  DispatchMessageTable<TvxCustomEdit>(this, table, m);
+}
+
+void TvxCustomGroupBox::WMNCCalcSize(TMessage& m) {
+  // The layout is in window coordinates: the band is known from the size.
+  const TRect band = NonClientCaptionBand();
+  if (band.IsEmpty()) return;
+  auto* r = reinterpret_cast<RECT*>(m.LParam);
+  switch (groupViewInfo_.CaptionSide) {
+    case vxgcpTop: r->top += band.Height(); break;
+    case vxgcpBottom: r->bottom -= band.Height(); break;
+    case vxgcpLeft: r->left += band.Width(); break;
+    case vxgcpRight: r->right -= band.Width(); break;
+  }
+}
+
+void TvxCustomGroupBox::WMNCPaint(TMessage&) {
+  const TRect band = NonClientCaptionBand();
+  if (band.IsEmpty()) return;
+  HDC dc = GetWindowDC(Handle());
+  TvxPaintCanvas* canvas = vxPaintCanvasInstance();
+  canvas->BeginPaintOnDC(dc);
+  canvas->IntersectClipWithRect(band);
+  canvas->FillAreaWithColor(band, ViewInfo()->BackgroundColor);
+  groupViewInfo_.PaintCaption(canvas);
+  canvas->EndPaintOnDC();
+  ReleaseDC(Handle(), dc);
+}
+
+// An accelerator of the caption moves the focus to the first child.
+void TvxCustomGroupBox::CMDialogChar(TMessage& m) {
+  if (!IsAccel(char(m.WParam), Caption()) || !CanFocus()) return TvxCustomEdit::Dispatch(m);
+  acceleratorFocus_ = true;
+  if (TWinControl* first = FindNextControl(nullptr, true, true, false)) first->SetFocus();
+  acceleratorFocus_ = false;
+  m.Result = 1;
+}
+
+void TvxCustomGroupBox::VXMRefreshNonClientCaption(TMessage&) {
+  if (!AllowsNonClientCaption() || !HandleAllocated()) return;
+  RedrawWindow(Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_ERASE);
+  Realign();
+}

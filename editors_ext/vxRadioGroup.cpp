@@ -1,0 +1,664 @@
+// The caption items, the button group and the radio group: the items and
+// their change reports, the child buttons the group keeps in step with its
+// items, their columns and arrow keys, and the radio group's value store.
+#include "editors_ext/vxRadioGroup.h"
+
+#include <algorithm>
+
+#include "editors/vxVariants.h"
+
+namespace {
+
+// The button-group feature bits (the editor framework's capability flags).
+constexpr uint16_t kButtonGroupFeatures = 0x58F;
+constexpr uint16_t kButtonGroupItemsFeature = 0x20;
+constexpr uint16_t kRadioGroupFeatures = 0x210;
+constexpr int kButtonGroupValueOption = 0x04;
+
+// The item keys the value mapping reads.
+std::vector<TvxRadioItemKey> ItemKeys(const TvxCustomRadioGroupProperties& properties) {
+  std::vector<TvxRadioItemKey> keys;
+  const int count = properties.Items()->Count();
+  keys.reserve(size_t(count));
+  for (int i = 0; i < count; ++i) keys.push_back({properties.Item(i)->Caption(), properties.Item(i)->Value()});
+  return keys;
+}
+
+bool SameTypeAndValue(const Variant& a, const Variant& b) {
+  return VarType(a) == VarType(b) && vxVariantsEqual(a, b);
+}
+
+}  // namespace
+
+// --- Caption items -----------------------------------------------------------------------------
+
+void TvxCaptionItem::Assign(const TPersistent* source) {
+  const auto* other = dynamic_cast<const TvxCaptionItem*>(source);
+  if (!other) return TCollectionItem::Assign(source);
+  caption_ = other->caption_;
+  tag_ = other->tag_;
+  Changed(false);
+}
+
+void TvxCaptionItem::SetCaption(const String& value) {
+  if (caption_ == value) return;
+  caption_ = value;
+  Changed(false);
+}
+
+void TvxCaptionItem::SetTag(intptr_t value) {
+  if (tag_ == value) return;
+  tag_ = value;
+  Changed(false);
+}
+
+TClass TvxCaptionItemClass() {
+  using I = TvxCaptionItem;
+  static const TClassInfo info(
+      "TvxCaptionItem", TCollectionItemClass(),
+      {
+          StringProp<I>("Caption", [](const I& i) { return i.Caption(); },
+                        [](I& i, const String& v) { i.SetCaption(v); }),
+          IntegerProp<I>("Tag", [](const I& i) { return int64_t(i.Tag()); },
+                         [](I& i, int64_t v) { i.SetTag(intptr_t(v)); }, 0),
+      });
+  return &info;
+}
+
+// --- Button-group items --------------------------------------------------------------------------
+
+void TvxButtonGroupItem::Assign(const TPersistent* source) {
+  if (const auto* other = dynamic_cast<const TvxButtonGroupItem*>(source)) enabled_ = other->enabled_;
+  TvxCaptionItem::Assign(source);
+}
+
+void TvxButtonGroupItem::SetEnabled(bool value) {
+  if (enabled_ == value) return;
+  enabled_ = value;
+  Changed(false);
+}
+
+TClass TvxButtonGroupItemClass() {
+  using I = TvxButtonGroupItem;
+  static const TClassInfo info("TvxButtonGroupItem", TvxCaptionItemClass(),
+                               {
+                                   BooleanProp<I>("Enabled", [](const I& i) { return i.Enabled(); },
+                                                  [](I& i, bool v) { i.SetEnabled(v); }, true),
+                               });
+  return &info;
+}
+
+// The factories make their items outside any collection: an item joins
+// only once it is whole, since joining reports the change at once and the
+// group then reads the item.
+TvxButtonGroupItems::TvxButtonGroupItems(TvxCustomButtonGroupProperties* owner, TCollectionItemFactory factory)
+    : TvxCaptionItems(owner, std::move(factory)), properties_(owner) {}
+
+// An addition or a deletion is reported by the change that follows it.
+void TvxButtonGroupItems::Notify(TCollectionItem* item, TCollectionNotification action) {
+  if (action == cnExtracting) return;
+  changedIndex_ = action == cnAdded ? Count() - 1 : item->Index();
+  operation_ = action == cnAdded ? bgcAdd : bgcDelete;
+  pending_ = true;
+}
+
+void TvxButtonGroupItems::Update(TCollectionItem* item) {
+  if (item) {
+    ReportChange(item->Index(), bgcChanged);
+  } else {
+    ReportChange(pending_ ? changedIndex_ : -1, pending_ ? operation_ : bgcChanged);
+  }
+  pending_ = false;
+}
+
+void TvxButtonGroupItems::ReportChange(int index, TvxButtonGroupChange operation) {
+  if (properties_->IsUpdateLocked()) return;
+  changedIndex_ = index;
+  operation_ = operation;
+  reporting_ = true;
+  try {
+    properties_->SignalChange();
+  } catch (...) {
+    reporting_ = false;
+    throw;
+  }
+  reporting_ = false;
+}
+
+// --- Button-group properties ------------------------------------------------------------------------
+
+TvxCustomButtonGroupProperties::TvxCustomButtonGroupProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls)
+    : TvxCustomGroupBoxProperties(owner, cls) {
+  MakeItems();
+}
+
+TvxCustomButtonGroupProperties::~TvxCustomButtonGroupProperties() {
+  // The items go first, while nothing listens to their reports.
+  BeginPropertiesUpdate();
+  items_.reset();
+}
+
+std::unique_ptr<TvxButtonGroupItems> TvxCustomButtonGroupProperties::CreateItems() {
+  return std::make_unique<TvxButtonGroupItems>(this, [](TCollection*) { return new TvxButtonGroupItem(nullptr); });
+}
+
+TvxCustomEditPropertiesClass TvxCustomButtonGroupProperties::ClassInfo() {
+  using P = TvxCustomButtonGroupProperties;
+  static const TvxEditPropertiesClassInfo info(
+      "TvxCustomButtonGroupProperties", TvxCustomGroupBoxProperties::ClassInfo(),
+      {
+          IntegerProp<P>("Columns", [](const P& p) { return int64_t(p.Columns()); },
+                         [](P& p, int64_t v) { p.SetColumns(int(v)); }, 1),
+          ObjectProp<P>("Items", [](const P& p) -> TPersistent* { return p.Items(); }),
+          BooleanProp<P>("WordWrap", [](const P& p) { return p.WordWrap(); }, [](P& p, bool v) { p.SetWordWrap(v); },
+                         false),
+      },
+      [](TPersistent* owner) { return std::make_unique<P>(owner); },
+      [](TvxCustomEditProperties* owner) { return std::make_unique<TvxCustomEditPropertiesValues>(owner); });
+  return &info;
+}
+
+void TvxCustomButtonGroupProperties::Assign(const TPersistent* source) {
+  const auto* other = dynamic_cast<const TvxCustomButtonGroupProperties*>(source);
+  if (!other) return TvxCustomGroupBoxProperties::Assign(source);
+  BeginPropertiesUpdate();
+  try {
+    TvxCustomGroupBoxProperties::Assign(source);
+    SetColumns(other->columns_);
+    items_->Assign(other->items_.get());
+    SetWordWrap(other->wordWrap_);
+  } catch (...) {
+    EndPropertiesUpdate(true);
+    throw;
+  }
+  EndPropertiesUpdate(true);
+}
+
+void TvxCustomButtonGroupProperties::SetColumns(int value) {
+  value = std::max(value, 1);
+  if (columns_ == value) return;
+  columns_ = value;
+  SignalChange();
+}
+
+void TvxCustomButtonGroupProperties::SetWordWrap(bool value) {
+  if (wordWrap_ == value) return;
+  wordWrap_ = value;
+  SignalChange();
+}
+
+int TvxCustomButtonGroupProperties::GetColumnCount() { return vxButtonGroupColumnCount(items_->Count(), columns_); }
+
+int TvxCustomButtonGroupProperties::GetValueOptions() {
+  return TvxCustomGroupBoxProperties::GetValueOptions() | kButtonGroupValueOption;
+}
+
+uint16_t TvxCustomButtonGroupProperties::GetSupportedFeatures() {
+  return kButtonGroupFeatures | (items_->Count() > 0 ? kButtonGroupItemsFeature : 0);
+}
+
+// --- Button group ------------------------------------------------------------------------------------
+
+TvxCustomButtonGroup::TvxCustomButtonGroup(TComponent* owner, TvxCustomEditClass cls) : TvxCustomGroupBox(owner, cls) {
+  SetAutoSize(false);
+  SetTabStop(true);
+}
+
+// Freeing a focused button moves the focus, and the group would hear of it
+// with its derived part gone: it counts as destroying from here on.
+TvxCustomButtonGroup::~TvxCustomButtonGroup() {
+  Destroying();
+  SyncButtonCount(0);
+}
+
+int TvxCustomButtonGroup::IndexOfButton(const TWinControl* button) const {
+  const auto it = std::find(buttons_.begin(), buttons_.end(), button);
+  return it == buttons_.end() ? -1 : int(it - buttons_.begin());
+}
+
+int TvxCustomButtonGroup::RowCount() {
+  TvxCustomButtonGroupProperties* properties = ButtonGroupProperties();
+  return vxButtonGroupRowCount(properties->Items()->Count(), properties->GetColumnCount());
+}
+
+bool TvxCustomButtonGroup::HasFocusWithin() {
+  if (IsFocusedWithInner()) return true;
+  if (IsEmbeddedEditor()) return false;
+  return std::any_of(buttons_.begin(), buttons_.end(), [](TWinControl* b) { return b->Focused(); });
+}
+
+void TvxCustomButtonGroup::PositionButtons() {
+  if (buttons_.empty()) {
+    buttonBounds_.clear();
+    return;
+  }
+  int indent = 0, widthReduction = 0;
+  GetButtonMetrics(indent, widthReduction);
+  const TRect bounds = ViewInfo()->Bounds;
+  const TRect client = GroupViewInfo().ClientRect;
+  TvxButtonGroupPlacement placement;
+  placement.Bounds = bounds;
+  placement.ClientOffsets = TRect(client.Left - bounds.Left, client.Top - bounds.Top, bounds.Right - client.Right,
+                                  bounds.Bottom - client.Bottom);
+  placement.Indent = indent;
+  placement.WidthReduction = widthReduction;
+  buttonBounds_ = vxPlaceGroupButtons(placement, int(buttons_.size()), ButtonGroupProperties()->GetColumnCount());
+  for (size_t i = 0; i < buttons_.size(); ++i) buttons_[i]->SetBoundsRect(buttonBounds_[i]);
+}
+
+// The button's keys are the group's, and its mouse reaches the group in
+// the group's coordinates.
+void TvxCustomButtonGroup::InitButton(TWinControl* button) {
+  button->SetParentShowHint(false);
+  button->SetParent(this);
+  LinkInnerControl(button);
+}
+
+void TvxCustomButtonGroup::SyncButtonCount(int count) {
+  TvxCustomButtonGroupProperties* properties = IsDestroying() ? nullptr : ButtonGroupProperties();
+  TvxButtonGroupItems* items = properties ? properties->Items() : nullptr;
+  auto freeButton = [this](size_t index) {
+    TWinControl* button = buttons_[index];
+    buttons_.erase(buttons_.begin() + ptrdiff_t(index));
+    UnlinkInnerControl(button);
+    delete button;
+  };
+  if (items && items->IsReportingChange()) {
+    const int index = items->ChangedIndex();
+    if (items->ChangeOperation() == bgcDelete && int(buttons_.size()) > count && index >= 0 &&
+        index < int(buttons_.size()))
+      freeButton(size_t(index));
+  }
+  DisableAlign();
+  while (int(buttons_.size()) > count) freeButton(buttons_.size() - 1);
+  while (int(buttons_.size()) < count) {
+    TWinControl* button = CreateButton();
+    buttons_.push_back(button);
+    InitButton(button);
+  }
+  EnableAlign();
+}
+
+void TvxCustomButtonGroup::ApplyButtonColor() {
+  const TColor color = GetBackgroundColor();
+  for (TWinControl* button : buttons_) button->SetColor(color);
+}
+
+void TvxCustomButtonGroup::SyncButtons() {
+  TvxCustomButtonGroupProperties* properties = ButtonGroupProperties();
+  SyncButtonCount(properties->Items()->Count());
+  RefreshFromCursor(false);
+  for (size_t i = 0; i < buttons_.size(); ++i)
+    buttons_[i]->SetEnabled(Enabled() && properties->Items()->Items(int(i))->Enabled());
+  ApplyButtonColor();
+  for (TWinControl* button : buttons_) button->SetCursor(Cursor());
+}
+
+void TvxCustomButtonGroup::HandlePropertiesChange(TObject* sender) {
+  if (!(ComponentState() & csReading) && !IsDestroying()) SyncButtons();
+  TvxCustomGroupBox::HandlePropertiesChange(sender);
+}
+
+void TvxCustomButtonGroup::ApplyStyleToControl(TObject* sender) {
+  TvxCustomGroupBox::ApplyStyleToControl(sender);
+  if (!forwardingMouse_ && !IsDestroying()) SyncButtons();
+}
+
+bool TvxCustomButtonGroup::RecalculateState(TPoint p, int buttonCode, bool mouseEvent, TShiftState shift) {
+  const bool result = TvxCustomGroupBox::RecalculateState(p, buttonCode, mouseEvent, shift);
+  PositionButtons();
+  return result;
+}
+
+// The arrows move the focus between the buttons: left and right by a
+// column, up and down within one. They stay the group's where they cannot
+// move: the form would otherwise take them to the next control.
+void TvxCustomButtonGroup::KeyDown(uint16_t& key, TShiftState shift) {
+  static constexpr struct {
+    uint16_t Key;
+    TvxGroupArrowKey Arrow;
+  } kArrows[] = {{VK_LEFT, gakLeft}, {VK_UP, gakUp}, {VK_RIGHT, gakRight}, {VK_DOWN, gakDown}};
+  const auto focused = std::find_if(buttons_.begin(), buttons_.end(), [](TWinControl* b) { return b->Focused(); });
+  for (const auto& arrow : kArrows) {
+    if (arrow.Key != key || focused == buttons_.end()) continue;
+    const int target = vxButtonGroupArrowTarget(int(focused - buttons_.begin()), int(buttons_.size()), RowCount(),
+                                                arrow.Arrow);
+    if (target >= 0 && buttons_[size_t(target)]->Enabled()) buttons_[size_t(target)]->SetFocus();
+    key = 0;
+  }
+  if (key != 0) TvxCustomGroupBox::KeyDown(key, shift);
+}
+
+void TvxCustomButtonGroup::BuildWindow() {
+  TvxCustomGroupBox::BuildWindow();
+  SyncButtons();
+  RefreshDisplayValue();
+}
+
+void TvxCustomButtonGroup::Loaded() {
+  TvxCustomGroupBox::Loaded();
+  SyncButtons();
+  RefreshDisplayValue();
+}
+
+void TvxCustomButtonGroup::CursorPropertyChanged() {
+  TvxCustomGroupBox::CursorPropertyChanged();
+  SyncButtons();
+}
+
+void TvxCustomButtonGroup::Dispatch(TMessage& m) {
+  static constexpr TMessageEntry<TvxCustomButtonGroup> table[] = {
+      {CM_ENABLEDCHANGED, TBaseCall::Before, &TvxCustomButtonGroup::CMEnabledChanged},
+  };
+  DispatchMessageTable<TvxCustomGroupBox>(this, table, m);
+}
+
+void TvxCustomButtonGroup::CMEnabledChanged(TMessage&) { SyncButtons(); }
+
+// --- Radio-group items and properties ------------------------------------------------------------------
+
+void TvxRadioGroupItem::Assign(const TPersistent* source) {
+  if (const auto* other = dynamic_cast<const TvxRadioGroupItem*>(source)) value_ = other->value_;
+  TvxButtonGroupItem::Assign(source);
+}
+
+void TvxRadioGroupItem::SetValue(const Variant& value) {
+  if (SameTypeAndValue(value_, value)) return;
+  value_ = value;
+  Changed(false);
+}
+
+TClass TvxRadioGroupItemClass() {
+  static const TClassInfo info("TvxRadioGroupItem", TvxButtonGroupItemClass(), {});
+  return &info;
+}
+
+TvxCustomRadioGroupProperties::TvxCustomRadioGroupProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls)
+    : TvxCustomButtonGroupProperties(owner, cls) {
+  MakeItems();
+}
+
+std::unique_ptr<TvxButtonGroupItems> TvxCustomRadioGroupProperties::CreateItems() {
+  return std::make_unique<TvxButtonGroupItems>(this, [](TCollection*) { return new TvxRadioGroupItem(nullptr); });
+}
+
+TvxCustomEditPropertiesClass TvxCustomRadioGroupProperties::ClassInfo() {
+  using P = TvxCustomRadioGroupProperties;
+  static const TvxEditPropertiesClassInfo info(
+      "TvxCustomRadioGroupProperties", TvxCustomButtonGroupProperties::ClassInfo(),
+      {
+          StoredWhen<P>(StringProp<P>("DefaultCaption", [](const P& p) { return p.DefaultCaption(); },
+                                      [](P& p, const String& v) { p.SetDefaultCaption(v); }),
+                        [](const P& p) { return !p.DefaultCaption().empty(); }),
+      },
+      [](TPersistent* owner) { return std::make_unique<P>(owner); },
+      [](TvxCustomEditProperties* owner) { return std::make_unique<TvxCustomEditPropertiesValues>(owner); });
+  return &info;
+}
+
+TvxCustomEditPropertiesClass TvxRadioGroupProperties::ClassInfo() {
+  static const TvxEditPropertiesClassInfo info(
+      "TvxRadioGroupProperties", TvxCustomRadioGroupProperties::ClassInfo(), {},
+      [](TPersistent* owner) { return std::make_unique<TvxRadioGroupProperties>(owner); },
+      [](TvxCustomEditProperties* owner) { return std::make_unique<TvxCustomEditPropertiesValues>(owner); });
+  return &info;
+}
+
+void TvxCustomRadioGroupProperties::Assign(const TPersistent* source) {
+  const auto* other = dynamic_cast<const TvxCustomRadioGroupProperties*>(source);
+  if (!other) return TvxCustomButtonGroupProperties::Assign(source);
+  BeginPropertiesUpdate();
+  try {
+    TvxCustomButtonGroupProperties::Assign(source);
+    SetDefaultCaption(other->defaultCaption_);
+    SetDefaultValue(other->defaultValue_);
+  } catch (...) {
+    EndPropertiesUpdate(true);
+    throw;
+  }
+  EndPropertiesUpdate(true);
+}
+
+void TvxCustomRadioGroupProperties::SetDefaultCaption(const String& value) {
+  if (defaultCaption_ == value) return;
+  defaultCaption_ = value;
+  SignalChange();
+}
+
+void TvxCustomRadioGroupProperties::SetDefaultValue(const Variant& value) {
+  if (SameTypeAndValue(defaultValue_, value)) return;
+  defaultValue_ = value;
+  SignalChange();
+}
+
+int TvxCustomRadioGroupProperties::ItemIndexOfValue(const Variant& value) const {
+  return vxRadioItemIndexOf(ItemKeys(*this), value);
+}
+
+Variant TvxCustomRadioGroupProperties::ValueOfItemIndex(int index) const {
+  return vxRadioValueOf(ItemKeys(*this), index, defaultValue_);
+}
+
+int TvxCustomRadioGroupProperties::GetColumnCount() {
+  return vxRadioGroupColumnCount(Items()->Count(), Columns());
+}
+
+bool TvxCustomRadioGroupProperties::AreEditValuesEqual(const Variant& a, const Variant& b) {
+  return ItemIndexOfValue(a) == ItemIndexOfValue(b);
+}
+
+String TvxCustomRadioGroupProperties::GetDisplayTextFor(const Variant& value, bool, bool) {
+  const int index = ItemIndexOfValue(value);
+  return index < 0 ? defaultCaption_ : Item(index)->Caption();
+}
+
+uint16_t TvxCustomRadioGroupProperties::GetSupportedFeatures() {
+  return TvxCustomButtonGroupProperties::GetSupportedFeatures() | kRadioGroupFeatures;
+}
+
+Variant TvxCustomRadioGroupProperties::PrepareDisplayValue(const Variant& value, bool) {
+  return Variant(ItemIndexOfValue(value));
+}
+
+// --- Radio group ----------------------------------------------------------------------------------------
+
+TvxCustomEditClass TvxCustomRadioGroup::ClassInfo() {
+  using G = TvxCustomRadioGroup;
+  static const TvxEditClassInfo info(
+      "TvxCustomRadioGroup", TvxCustomGroupBox::ClassInfo(),
+      {
+          IntegerProp<G>("ItemIndex", [](const G& g) { return int64_t(const_cast<G&>(g).ItemIndex()); },
+                         [](G& g, int64_t v) { g.SetItemIndex(int(v)); }, -1),
+      },
+      {}, TvxCustomRadioGroupProperties::ClassInfo());
+  return &info;
+}
+
+TvxCustomEditClass TvxRadioGroup::ClassInfo() {
+  static const TvxEditClassInfo info(
+      "TvxRadioGroup", TvxCustomRadioGroup::ClassInfo(), {},
+      [](TComponent* owner) { return new TvxRadioGroup(owner); }, TvxRadioGroupProperties::ClassInfo());
+  return &info;
+}
+
+TvxCustomRadioGroup::TvxCustomRadioGroup(TComponent* owner, TvxCustomEditClass cls)
+    : TvxCustomButtonGroup(owner, cls) {
+  SetControlStyle((ControlStyle() & csParentBackground) | csCaptureMouse | csClickEvents | csSetCaption |
+                  csDoubleClicks | csReplicatable);
+  SetBounds(Left(), Top(), 185, 105);
+}
+
+bool TvxCustomRadioGroup::IsLoadingOrUpdating() {
+  return IsLoading() || (ComponentState() & (csReading | csUpdating)) != 0;
+}
+
+int TvxCustomRadioGroup::CheckedButtonIndex() const {
+  for (int i = 0; i < ButtonCount(); ++i)
+    if (RadioButton(i)->Checked()) return i;
+  return -1;
+}
+
+int TvxCustomRadioGroup::ItemIndex() {
+  if (IsLoadingOrUpdating() || IsDesigning()) return storedItemIndex_;
+  return CheckedButtonIndex();
+}
+
+void TvxCustomRadioGroup::SetItemIndex(int value) {
+  if (IsLoadingOrUpdating()) {
+    storedItemIndex_ = value;
+    return;
+  }
+  const int index = std::clamp(value, -1, ButtonCount() - 1);
+  StoreGroupValue(ActiveProperties()->ValueOfItemIndex(index), true, false);
+  if (IsDesigning()) storedItemIndex_ = index;
+}
+
+String TvxCustomRadioGroup::GetDisplayText() { return ActiveProperties()->GetDisplayTextFor(GetEditValue(), true, false); }
+
+void TvxCustomRadioGroup::StoreEditValue(const Variant& v) { StoreGroupValue(v, false, false); }
+
+void TvxCustomRadioGroup::StoreGroupValue(const Variant& v, bool, bool forced) {
+  LockChangeEvents(true);
+  try {
+    TvxCustomButtonGroup::StoreEditValue(v);
+    const int index = ActiveProperties()->ItemIndexOfValue(GetEditValue());
+    if (forced || index != CheckedButtonIndex()) {
+      AlignButtonsWith(index, forced);
+      HandleUserModification();
+      NotifyChange();
+    }
+    if (!UserEditInProgress()) SetModifiedFlag(false);
+  } catch (...) {
+    LockChangeEvents(false);
+    throw;
+  }
+  LockChangeEvents(false);
+  RefreshFromCursor(false);
+}
+
+void TvxCustomRadioGroup::AlignButtonsWith(int index, bool forced) {
+  if (!forced) {
+    if (index < 0) {
+      const int checked = CheckedButtonIndex();
+      if (checked >= 0) RadioButton(checked)->SetCheckedQuietly(false);
+    } else if (index < ButtonCount()) {
+      RadioButton(index)->SetCheckedQuietly(true);
+    }
+  }
+  if (index >= 0 && index < ButtonCount() && IsGroupFocused() && GetFocus() != Handle() &&
+      RadioButton(index)->CanFocus())
+    RadioButton(index)->SetFocus();
+  if (IsLoadingOrUpdating() || IsDesigning()) storedItemIndex_ = index;
+}
+
+void TvxCustomRadioGroup::ButtonChecked(TvxCustomRadioGroupButton* button) {
+  LockChangeEvents(true);
+  try {
+    const bool focused = IsGroupFocused();
+    const bool savedPermission = UserEditInProgress();
+    SetUserEditInProgress(focused);
+    try {
+      if (!IsLoadingOrUpdating())
+        StoreGroupValue(ActiveProperties()->ValueOfItemIndex(IndexOfButton(button)), true, true);
+    } catch (...) {
+      SetUserEditInProgress(savedPermission);
+      throw;
+    }
+    SetUserEditInProgress(savedPermission);
+    if (focused && ActiveProperties()->ImmediatePost() && CanPostEditValue() && ValidateEditValue(true))
+      PostEditValue(false);
+  } catch (...) {
+    LockChangeEvents(false);
+    throw;
+  }
+  LockChangeEvents(false);
+}
+
+void TvxCustomRadioGroup::SetFocus() {
+  const int checked = CheckedButtonIndex();
+  if (checked >= 0 && RadioButton(checked)->CanFocus()) return RadioButton(checked)->SetFocus();
+  TvxCustomButtonGroup::SetFocus();
+}
+
+bool TvxCustomRadioGroup::FocusIsInside() {
+  for (int i = 0; i < ButtonCount(); ++i)
+    if (RadioButton(i)->Focused()) return false;
+  return TvxCustomButtonGroup::FocusIsInside();
+}
+
+// The group stands in the tab order through its buttons, and only while
+// one of them is checked: the checked one is the tab stop.
+void TvxCustomRadioGroup::CollectTabOrder(std::vector<TWinControl*>& list) {
+  if (!(TabStop() || IsGroupFocused()) || ItemIndex() == -1) return;
+  for (int i = 0; i < ButtonCount(); ++i)
+    if (RadioButton(i)->Enabled()) list.push_back(RadioButton(i));
+}
+
+TWinControl* TvxCustomRadioGroup::CreateButton() { return new TvxCustomRadioGroupButton(this); }
+
+void TvxCustomRadioGroup::GetButtonMetrics(int& indent, int& widthReduction) {
+  const bool embedded = IsEmbeddedEditor();
+  indent = embedded ? 1 : 6;
+  widthReduction = embedded ? 2 : 6;
+}
+
+void TvxCustomRadioGroup::SyncButtons() {
+  const int index = ItemIndex();
+  TvxCustomButtonGroup::SyncButtons();
+  if (IsLoadingOrUpdating()) return;
+  if (CheckedButtonIndex() != index) SetItemIndex(index);
+  TvxCustomRadioGroupProperties* properties = ActiveProperties();
+  for (int i = 0; i < ButtonCount(); ++i) {
+    RadioButton(i)->SetCaption(properties->Item(i)->Caption());
+    RadioButton(i)->SetWordWrap(properties->WordWrap());
+    RadioButton(i)->Invalidate();
+  }
+}
+
+// The buttons draw in the kind the group's border suggests, and are as
+// transparent as the group.
+void TvxCustomRadioGroup::ApplyButtonColor() {
+  TvxCustomButtonGroup::ApplyButtonColor();
+  if (ButtonCount() == 0) return;
+  TvxLookAndFeelKind kind = lfStandard;
+  if (IsEmbeddedEditor()) {
+    kind = Style()->GetLookAndFeel()->GetKind();
+  } else {
+    switch (ViewInfo()->BorderStyle) {
+      case cbsSingle:
+      case cbsThick:
+      case cbsFlat: kind = lfFlat; break;
+      default: break;
+    }
+    const TvxContainerBorderStyle own = Style()->GetBorderStyle();
+    if (own == cbsUltraFlat) kind = lfUltraFlat;
+    if (own == cbsOffice11) kind = lfOffice11;
+  }
+  for (int i = 0; i < ButtonCount(); ++i) {
+    RadioButton(i)->LookAndFeel()->SetKind(kind);
+    RadioButton(i)->SetTransparent(Transparent());
+  }
+}
+
+void TvxCustomRadioGroup::Loaded() {
+  TvxCustomButtonGroup::Loaded();
+  LockValueChange(true);
+  LockChangeEvents(true);
+  try {
+    if (!IsDataStorageBound()) SetEditValue(ActiveProperties()->DefaultValue());
+    SetItemIndex(storedItemIndex_);
+  } catch (...) {
+    LockChangeEvents(false, false);
+    LockValueChange(false);
+    throw;
+  }
+  LockChangeEvents(false, false);
+  LockValueChange(false);
+  SyncButtons();
+}
+
+void vxRegisterRadioGroup() {
+  TvxRegisteredClasses& list = vxRegisteredEditPropertiesList();
+  if (list.IndexOf(TvxRadioGroupProperties::ClassInfo()) < 0)
+    list.Register(TvxRadioGroupProperties::ClassInfo(), "RadioGroup|Represents a group of radio buttons");
+}

@@ -1,0 +1,437 @@
+// The radio group editor and what it is built from:
+// - the caption items (a caption and a tag) and the button group: a group
+//   box (vxGroupBox.h) with one child button per item, in columns, whose
+//   arrow keys move between the buttons;
+// - the look-and-feel radio button: the system's button made owner-drawn,
+//   so that the painters draw its circle in the normal, hot, pressed and
+//   disabled states;
+// - the radio group: its edit value is the Value of the checked item (its
+//   caption when it has none, DefaultValue when none is checked).
+//
+// The columns, the placement, the arrow keys and the value mapping are the
+// portable rules of vxGroupBoxRules.h.
+//
+// Files: vxRadioGroup.cpp (items, button group, radio group),
+// vxRadioGroupButton.cpp (the radio button and the group's buttons).
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "editors_ext/vxGroupBox.h"
+#include "platform/ui/StandardControls.h"
+
+class TvxCustomButtonGroupProperties;
+class TvxCustomRadioGroup;
+
+// --- Caption items -----------------------------------------------------------------------------
+
+class TvxCaptionItem : public TCollectionItem {
+ public:
+  explicit TvxCaptionItem(TCollection* collection) : TCollectionItem(collection) {}
+  const char* ClassName() const override { return "TvxCaptionItem"; }
+  void Assign(const TPersistent* source) override;
+
+  const String& Caption() const { return caption_; }
+  void SetCaption(const String& value);
+  intptr_t Tag() const { return tag_; }
+  void SetTag(intptr_t value);
+
+ private:
+  String caption_;
+  intptr_t tag_ = 0;
+};
+
+class TvxCaptionItems : public TOwnedCollection {
+ public:
+  TvxCaptionItems(TPersistent* owner, TCollectionItemFactory factory)
+      : TOwnedCollection(owner, std::move(factory)) {}
+  const char* ClassName() const override { return "TvxCaptionItems"; }
+  TvxCaptionItem* Items(int index) const { return static_cast<TvxCaptionItem*>(TCollection::Items(index)); }
+};
+
+TClass TvxCaptionItemClass();
+
+// --- Button group ------------------------------------------------------------------------------
+
+// The operation a button-group item reports.
+enum TvxButtonGroupChange { bgcAdd, bgcDelete, bgcChanged };
+
+class TvxButtonGroupItem : public TvxCaptionItem {
+ public:
+  explicit TvxButtonGroupItem(TCollection* collection) : TvxCaptionItem(collection) {}
+  const char* ClassName() const override { return "TvxButtonGroupItem"; }
+  // Enabled, then the caption-item fields.
+  void Assign(const TPersistent* source) override;
+
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool value);
+
+ private:
+  bool enabled_ = true;
+};
+
+TClass TvxButtonGroupItemClass();
+
+// The items of a button group. Each change reaches the owning properties
+// as a change signal, with the item's index and the operation kept for
+// the group to read while the signal runs.
+class TvxButtonGroupItems : public TvxCaptionItems {
+ public:
+  TvxButtonGroupItems(TvxCustomButtonGroupProperties* owner, TCollectionItemFactory factory);
+  const char* ClassName() const override { return "TvxButtonGroupItems"; }
+  TvxButtonGroupItem* Items(int index) const {
+    return static_cast<TvxButtonGroupItem*>(TCollection::Items(index));
+  }
+
+  bool IsReportingChange() const { return reporting_; }
+  int ChangedIndex() const { return changedIndex_; }
+  TvxButtonGroupChange ChangeOperation() const { return operation_; }
+
+ protected:
+  void Notify(TCollectionItem* item, TCollectionNotification action) override;
+  void Update(TCollectionItem* item) override;
+
+ private:
+  void ReportChange(int index, TvxButtonGroupChange operation);
+
+  TvxCustomButtonGroupProperties* properties_;
+  int changedIndex_ = -1;
+  TvxButtonGroupChange operation_ = bgcChanged;
+  bool reporting_ = false;
+  bool pending_ = false;
+};
+
+class TvxCustomButtonGroupProperties : public TvxCustomGroupBoxProperties {
+ public:
+  explicit TvxCustomButtonGroupProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls = ClassInfo());
+  ~TvxCustomButtonGroupProperties() override;
+  static TvxCustomEditPropertiesClass ClassInfo();
+  // From other button-group properties: the editor's settings, then
+  // Columns, the items and WordWrap, in one bracket.
+  void Assign(const TPersistent* source) override;
+
+  // Values below 1 become 1.
+  int Columns() const { return columns_; }
+  void SetColumns(int value);
+  bool WordWrap() const { return wordWrap_; }
+  void SetWordWrap(bool value);
+  TvxButtonGroupItems* Items() const { return items_.get(); }
+  void SetItems(const TvxButtonGroupItems& value) { items_->Assign(&value); }
+
+  // The columns the items are laid out in.
+  virtual int GetColumnCount();
+  int GetValueOptions() override;
+  uint16_t GetSupportedFeatures() override;
+
+ protected:
+  virtual std::unique_ptr<TvxButtonGroupItems> CreateItems();
+  // Made by the most derived class's constructor.
+  void MakeItems() { items_ = CreateItems(); }
+
+ private:
+  int columns_ = 1;
+  std::unique_ptr<TvxButtonGroupItems> items_;
+  bool wordWrap_ = false;
+};
+
+// A group box holding one child button per item, in columns. The derived
+// class makes the buttons and gives them their meaning.
+class TvxCustomButtonGroup : public TvxCustomGroupBox {
+ public:
+  explicit TvxCustomButtonGroup(TComponent* owner, TvxCustomEditClass cls);
+  ~TvxCustomButtonGroup() override;
+
+  TvxCustomButtonGroupProperties* ButtonGroupProperties() {
+    return static_cast<TvxCustomButtonGroupProperties*>(ResolveActiveProperties());
+  }
+  int ButtonCount() const { return int(buttons_.size()); }
+  TWinControl* Buttons(int index) const { return buttons_.at(size_t(index)); }
+  int IndexOfButton(const TWinControl* button) const;
+  // The bounds of each button, as the columns place them.
+  const std::vector<TRect>& ButtonBounds() const { return buttonBounds_; }
+  int RowCount();
+
+  bool AllowsNonClientCaption() override { return false; }
+  bool UsesOwnTabOrder() override { return AcceleratorFocus(); }
+  // The group counts as focused when it or (standalone) a button is.
+  bool IsGroupFocused() { return HasFocusWithin(); }
+
+ protected:
+  virtual void PositionButtons();
+  virtual TWinControl* CreateButton() = 0;
+  virtual void InitButton(TWinControl* button);
+  virtual void SyncButtonCount(int count);
+  virtual void ApplyButtonColor();
+  virtual void SyncButtons();
+  // Indent and width reduction of the columns.
+  virtual void GetButtonMetrics(int& indent, int& widthReduction) = 0;
+
+  bool HasFocusWithin() override;
+  void HandlePropertiesChange(TObject* sender) override;
+  void ApplyStyleToControl(TObject* sender) override;
+  bool RecalculateState(TPoint p, int buttonCode, bool mouseEvent, TShiftState shift) override;
+  void KeyDown(uint16_t& key, TShiftState shift) override;
+  void BuildWindow() override;
+  void Loaded() override;
+  void CursorPropertyChanged() override;
+  void Dispatch(TMessage& message) override;
+
+  bool forwardingMouse_ = false;
+
+ private:
+  void CMEnabledChanged(TMessage& m);
+
+  std::vector<TWinControl*> buttons_;
+  std::vector<TRect> buttonBounds_;
+};
+
+// --- Radio button ------------------------------------------------------------------------------
+
+// The look-and-feel radio button. State codes: 0 disabled, 1 hot, 2 normal,
+// 3 pressed.
+class TvxRadioButton : public TButtonControl, public IvxMouseTrackingCaller {
+ public:
+  explicit TvxRadioButton(TComponent* owner);
+  ~TvxRadioButton() override;
+  const char* ClassName() const override { return "TvxRadioButton"; }
+
+  bool Checked() const override { return checked_; }
+  // A button that becomes checked unchecks the other radio buttons of its
+  // parent, becomes their tab stop and, unless clicks are disabled, clicks.
+  void SetChecked(bool value) override;
+  TAlignment Alignment() const { return alignment_; }
+  void SetAlignment(TAlignment value);
+  bool WordWrap() const { return wordWrap_; }
+  void SetWordWrap(bool value);
+  TvxLookAndFeel* LookAndFeel() const { return lookAndFeel_.get(); }
+  void SetLookAndFeel(const TvxLookAndFeel& value) { lookAndFeel_->Assign(&value); }
+  // A popup menu or a component with the popup-menu interface; anything
+  // else is stored as none.
+  TComponent* PopupMenu() const { return popupMenu_; }
+  void SetPopupMenu(TComponent* value);
+  bool Transparent() const { return transparent_; }
+  void SetTransparent(bool value);
+  int ButtonState() const { return state_; }
+  const TRect& ButtonRect() const { return buttonRect_; }
+
+  // Draws the button into dc (background, circle, caption), as for the
+  // system's owner-draw request.
+  void DrawOn(HDC dc, bool focusOnly);
+
+  // IvxMouseTrackingCaller.
+  void MouseTrackingLeave() override;
+
+  void Dispatch(TMessage& message) override;
+
+ protected:
+  virtual void ShrinkCaptionRect(TRect& rect, bool themed);
+  virtual bool ShowPopupMenuAt(TComponent* menu, int x, int y);
+  virtual void FillBackground();
+  virtual void DrawCaption(TvxCanvas* canvas, bool themed);
+  virtual bool IsEmbedded() { return false; }
+  virtual bool NeedsThemedParentBackground();
+  virtual bool IsThemed();
+  virtual bool IsTransparentDrawn() { return transparent_ && !IsEmbedded(); }
+  virtual bool HasTransparentBackground() { return NeedsThemedParentBackground() || IsTransparentDrawn(); }
+  virtual void LookAndFeelChanged() { Invalidate(); }
+  virtual void DrawButton(bool focusOnly);
+  virtual void UpdateState(int mouseButton, TShiftState shift, TPoint p);
+  // The group a button belongs to answers for its look; none here.
+  virtual TvxCustomRadioGroup* OwningGroup() { return nullptr; }
+  // A platform click (the Click of a check change).
+  bool ClicksDisabled() const { return clicksDisabled_; }
+  void SetClicksDisabled(bool value) { clicksDisabled_ = value; }
+  void RefreshStateFromCursor();
+  TvxCanvas* ButtonCanvas() const { return canvas_.get(); }
+  bool ParentBackground() const { return (ControlStyle() & csParentBackground) != 0; }
+
+  void CreateParams(TCreateParams& params) override;
+  void DoEnter() override;
+  void Notification(TComponent* component, TOperation operation) override;
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+
+ private:
+  void CNDrawItem(TMessage& m);
+  void CNMeasureItem(TMessage& m);
+  void CNCommand(TMessage& m);
+  void CNKeyDown(TMessage& m);
+  void WMLButtonDown(TMessage& m);
+  void WMEraseBkgnd(TMessage& m);
+  void WMContextMenu(TMessage& m);
+  void WMWindowPosChanged(TMessage& m);
+  void CMInvalidate(TMessage& m);
+  void CMEnabledChanged(TMessage& m);
+  void CMMouseEnter(TMessage& m);
+  void CMMouseLeave(TMessage& m);
+
+  // Points at the DC of each owner-draw request.
+  std::unique_ptr<TvxPaintCanvas> canvas_;
+  std::unique_ptr<TvxLookAndFeel> lookAndFeel_;
+  TComponent* popupMenu_ = nullptr;
+  TRect buttonRect_;
+  int state_ = 2;
+  bool transparent_ = false;
+  bool clicksDisabled_ = false;
+  bool checked_ = false;
+  TAlignment alignment_ = taRightJustify;
+  bool wordWrap_ = false;
+};
+
+// --- Radio group ---------------------------------------------------------------------------------
+
+class TvxRadioGroupItem : public TvxButtonGroupItem {
+ public:
+  explicit TvxRadioGroupItem(TCollection* collection) : TvxButtonGroupItem(collection) {}
+  const char* ClassName() const override { return "TvxRadioGroupItem"; }
+  // Value first, then the button-group item fields.
+  void Assign(const TPersistent* source) override;
+
+  const Variant& Value() const { return value_; }
+  // An equal value of the same type changes nothing.
+  void SetValue(const Variant& value);
+
+ private:
+  Variant value_ = Null();
+};
+
+TClass TvxRadioGroupItemClass();
+
+class TvxCustomRadioGroupProperties : public TvxCustomButtonGroupProperties {
+ public:
+  explicit TvxCustomRadioGroupProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls = ClassInfo());
+  static TvxCustomEditPropertiesClass ClassInfo();
+  // The button-group assignment, then DefaultCaption and DefaultValue.
+  void Assign(const TPersistent* source) override;
+
+  TvxRadioGroupItem* Item(int index) const { return static_cast<TvxRadioGroupItem*>(Items()->Items(index)); }
+  const String& DefaultCaption() const { return defaultCaption_; }
+  void SetDefaultCaption(const String& value);
+  const Variant& DefaultValue() const { return defaultValue_; }
+  void SetDefaultValue(const Variant& value);
+
+  // The checked item of a value, -1 for none; and back.
+  int ItemIndexOfValue(const Variant& value) const;
+  Variant ValueOfItemIndex(int index) const;
+
+  int GetColumnCount() override;
+  bool IsChangeHandledByInnerEdit() override { return true; }
+  bool NeedsEditValueComparison() override { return true; }
+  bool AreEditValuesEqual(const Variant& a, const Variant& b) override;
+  String GetDisplayTextFor(const Variant& value, bool full, bool flag) override;
+  uint16_t GetSupportedFeatures() override;
+  bool CanRestoreValueOnEnter() override { return true; }
+  Variant PrepareDisplayValue(const Variant& value, bool focused) override;
+
+ protected:
+  std::unique_ptr<TvxButtonGroupItems> CreateItems() override;
+
+ private:
+  String defaultCaption_;
+  Variant defaultValue_ = Null();
+};
+
+class TvxRadioGroupProperties : public TvxCustomRadioGroupProperties {
+ public:
+  explicit TvxRadioGroupProperties(TPersistent* owner) : TvxCustomRadioGroupProperties(owner, ClassInfo()) {}
+  static TvxCustomEditPropertiesClass ClassInfo();
+};
+
+// One radio button of a group: it reports being checked to the group,
+// hands its keys and mouse to it, and draws as the group's look says.
+class TvxCustomRadioGroupButton : public TvxRadioButton, public IvxContainerInnerControl {
+ public:
+  TvxCustomRadioGroupButton(TvxCustomRadioGroup* group);
+  const char* ClassName() const override { return "TvxCustomRadioGroupButton"; }
+
+  void SetChecked(bool value) override;
+  // Checks or unchecks the button without telling the group.
+  void SetCheckedQuietly(bool value);
+  bool CanFocus() override;
+
+  TWinControl* GetControl() override { return this; }
+  TWinControl* GetControlContainer() override;
+
+  void Dispatch(TMessage& message) override;
+  void Click() override;
+
+ protected:
+  bool IsEmbedded() override;
+  bool NeedsThemedParentBackground() override;
+  bool IsThemed() override;
+  bool IsTransparentDrawn() override;
+  TvxCustomRadioGroup* OwningGroup() override { return group_; }
+  void DoEnter() override;
+  void DoExit() override;
+  void KeyPress(char& key) override;
+
+ private:
+  void WMLButtonDown(TMessage& m);
+  void WMGetDlgCode(TMessage& m);
+  void CNCommand(TMessage& m);
+
+  TvxCustomRadioGroup* group_;
+  bool mousePressing_ = false;
+  bool notifyingSuppressed_ = false;
+  bool inClickCommand_ = false;
+};
+
+class TvxCustomRadioGroup : public TvxCustomButtonGroup {
+ public:
+  explicit TvxCustomRadioGroup(TComponent* owner, TvxCustomEditClass cls = ClassInfo());
+  static TvxCustomEditClass ClassInfo();
+
+  TvxCustomRadioGroupProperties* ActiveProperties() {
+    return static_cast<TvxCustomRadioGroupProperties*>(ResolveActiveProperties());
+  }
+  TvxCustomRadioGroupButton* RadioButton(int index) const {
+    return static_cast<TvxCustomRadioGroupButton*>(Buttons(index));
+  }
+
+  // The checked button's index (-1 for none); the stored index while
+  // loading or designing.
+  int ItemIndex();
+  // Clamped to -1 .. buttons - 1 and stored as the item's value.
+  void SetItemIndex(int value);
+  String GetDisplayText() override;
+  void SetFocus() override;
+  bool FocusIsInside() override;
+  void CollectTabOrder(std::vector<TWinControl*>& list) override;
+
+  // A button of the group became checked by the user.
+  void ButtonChecked(TvxCustomRadioGroupButton* button);
+
+ protected:
+  void StoreEditValue(const Variant& v) override;
+  // Stores v, brings the buttons in line with its item and reports the
+  // change; forced brings them in line even when the index is the same.
+  void StoreGroupValue(const Variant& v, bool userFlag, bool forced);
+  TWinControl* CreateButton() override;
+  void GetButtonMetrics(int& indent, int& widthReduction) override;
+  void SyncButtons() override;
+  void ApplyButtonColor() override;
+  void Loaded() override;
+
+ private:
+  int CheckedButtonIndex() const;
+  void AlignButtonsWith(int index, bool forced);
+  bool IsLoadingOrUpdating();
+
+  int storedItemIndex_ = -1;
+};
+
+class TvxRadioGroup : public TvxCustomRadioGroup {
+ public:
+  explicit TvxRadioGroup(TComponent* owner) : TvxCustomRadioGroup(owner, ClassInfo()) {}
+  static TvxCustomEditClass ClassInfo();
+  TvxRadioGroupProperties* Properties() const {
+    return static_cast<TvxRadioGroupProperties*>(TvxCustomEdit::Properties());
+  }
+};
+
+// Module start: registers the radio group's properties with the
+// edit-properties registry, unless they are there already. The entry stays
+// when the module ends.
+void vxRegisterRadioGroup();

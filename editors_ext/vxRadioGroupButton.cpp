@@ -1,0 +1,442 @@
+// The look-and-feel radio button (an owner-drawn system button whose
+// circle the painters draw) and the radio group's buttons, which report
+// their check to the group and draw as the group's look says.
+#include <algorithm>
+
+#include "editors/vxEditUtils.h"
+#include "editors_ext/vxRadioGroup.h"
+#include "foundation/vxLookAndFeelPaintersNative.h"
+#include "platform/ui/Menus.h"
+
+namespace {
+
+// The painter's button state of each state code (0 disabled, 1 hot,
+// 2 normal, 3 pressed).
+constexpr TvxButtonState kPainterStates[] = {vxbsDisabled, vxbsHot, vxbsNormal, vxbsPressed};
+
+// UpdateState's mouse-button argument.
+enum : int { kNoButton = -1, kPressed = 1, kReleased = 2 };
+
+}  // namespace
+
+// --- Radio button ------------------------------------------------------------------------------
+
+TvxRadioButton::TvxRadioButton(TComponent* owner)
+    : TButtonControl(owner), canvas_(std::make_unique<TvxPaintCanvas>()) {
+  SetControlStyle(ControlStyle() | csSetCaption | csDoubleClicks | csParentBackground);
+  lookAndFeel_ = std::make_unique<TvxLookAndFeel>(this);
+  lookAndFeel_->OnChanged = [this](TvxLookAndFeel*, TvxLookAndFeelValues) { LookAndFeelChanged(); };
+  SetParentColor(true);
+  SetTabStop(false);
+  SetBounds(Left(), Top(), 113, 17);
+}
+
+TvxRadioButton::~TvxRadioButton() {
+  vxStopMouseTracking(this);
+  lookAndFeel_->OnChanged = nullptr;
+}
+
+void TvxRadioButton::CreateParams(TCreateParams& p) {
+  TButtonControl::CreateParams(p);
+  CreateSubClass(p, "BUTTON");
+  p.Style = (p.Style & ~DWORD(BS_TYPEMASK)) | BS_OWNERDRAW;
+}
+
+void TvxRadioButton::SetChecked(bool value) {
+  if (checked_ == value) return;
+  checked_ = value;
+  SetTabStop(value);
+  if (value && Parent())
+    for (int i = 0; i < Parent()->ControlCount(); ++i)
+      if (auto* sibling = dynamic_cast<TvxRadioButton*>(Parent()->Controls(i)); sibling && sibling != this)
+        sibling->SetChecked(false);
+  Invalidate();
+  if (value && !clicksDisabled_) Click();
+}
+
+void TvxRadioButton::SetAlignment(TAlignment value) {
+  if (alignment_ == value) return;
+  alignment_ = value;
+  Invalidate();
+}
+
+void TvxRadioButton::SetWordWrap(bool value) {
+  if (wordWrap_ == value) return;
+  wordWrap_ = value;
+  Invalidate();
+}
+
+void TvxRadioButton::SetTransparent(bool value) {
+  if (transparent_ == value) return;
+  transparent_ = value;
+  Invalidate();
+}
+
+void TvxRadioButton::SetPopupMenu(TComponent* value) {
+  if (value && !dynamic_cast<TPopupMenu*>(value) && !dynamic_cast<IvxPopupMenuComponent*>(value)) value = nullptr;
+  if (popupMenu_ == value) return;
+  if (popupMenu_) popupMenu_->RemoveFreeNotification(this);
+  popupMenu_ = value;
+  if (popupMenu_) popupMenu_->FreeNotification(this);
+}
+
+void TvxRadioButton::Notification(TComponent* component, TOperation operation) {
+  TButtonControl::Notification(component, operation);
+  if (operation == opRemove && component == popupMenu_) popupMenu_ = nullptr;
+}
+
+// Focus arriving on an unchecked button checks it, then clicks.
+void TvxRadioButton::DoEnter() {
+  TButtonControl::DoEnter();
+  if (checked_ || clicksDisabled_) return;
+  clicksDisabled_ = true;
+  SetChecked(true);
+  clicksDisabled_ = false;
+  if (!IsLoading()) Click();
+}
+
+// --- State ---------------------------------------------------------------------------------------
+
+void TvxRadioButton::UpdateState(int mouseButton, TShiftState shift, TPoint p) {
+  int state;
+  const bool inside = TRect(0, 0, Width(), Height()).Contains(p);
+  const bool captured = mouseButton == kPressed || (mouseButton != kReleased && HandleAllocated() &&
+                                                    GetCapture() == Handle());
+  if (!Enabled())
+    state = 0;
+  else if (IsDesigning())
+    state = 2;
+  else if (captured)
+    state = inside ? 3 : 1;
+  else
+    state = inside && !(shift & (ssLeft | ssRight | ssMiddle)) ? 1 : 2;
+  if (state == state_) return;
+  state_ = state;
+  if (HandleAllocated()) {
+    const RECT r = vxInflatedRect(buttonRect_, 1, 1);
+    InvalidateRect(Handle(), &r, FALSE);
+  }
+}
+
+void TvxRadioButton::RefreshStateFromCursor() {
+  if (!HandleAllocated()) return UpdateState(kNoButton, vxCurrentShiftState(), TPoint(-1, -1));
+  UpdateState(kNoButton, vxCurrentShiftState(), ScreenToClient(vxCurrentCursorPos()));
+}
+
+void TvxRadioButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  TButtonControl::MouseDown(button, shift, x, y);
+  UpdateState(button == mbLeft ? kPressed : kNoButton, shift, TPoint(x, y));
+}
+
+void TvxRadioButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  TButtonControl::MouseUp(button, shift, x, y);
+  UpdateState(kReleased, shift & ~TShiftState(ssLeft), TPoint(x, y));
+}
+
+void TvxRadioButton::MouseMove(TShiftState shift, int x, int y) {
+  TButtonControl::MouseMove(shift, x, y);
+  UpdateState(kNoButton, shift, TPoint(x, y));
+  if (HandleAllocated()) vxStartMouseTracking(this, TRect(0, 0, Width(), Height()), this);
+}
+
+// Leaving is read from the pointer: a leave notice can come while the
+// pointer still is over the button (Wine sends one when the tracking moves
+// from a window that went away).
+void TvxRadioButton::MouseTrackingLeave() { RefreshStateFromCursor(); }
+
+// --- Drawing --------------------------------------------------------------------------------------
+
+bool TvxRadioButton::IsThemed() {
+  return lookAndFeel_->PainterForThemeClass(tcButton) == &TvxWinXPLookAndFeelPainter::Painter();
+}
+
+bool TvxRadioButton::NeedsThemedParentBackground() {
+  return IsThemed() && ParentBackground() && !IsEmbedded() && !transparent_;
+}
+
+void TvxRadioButton::FillBackground() {
+  if (!HasTransparentBackground()) canvas_->FillAreaWithColor(TRect(0, 0, Width(), Height()), Color());
+}
+
+void TvxRadioButton::DrawOn(HDC dc, bool focusOnly) {
+  canvas_->BeginPaintOnDC(dc);
+  canvas_->PushSavedDC();
+  DrawButton(focusOnly);
+  canvas_->PopSavedDC();
+  canvas_->EndPaintOnDC();
+}
+
+void TvxRadioButton::DrawButton(bool focusOnly) {
+  const bool themed = IsThemed();
+  const TRect client(0, 0, Width(), Height());
+  if (!focusOnly) {
+    if (IsTransparentDrawn())
+      vxDrawParentBackgroundBehind(this, canvas_.get(), client, false);
+    else if (NeedsThemedParentBackground())
+      vxDrawThemeParentBackground(this, canvas_.get(), client);
+    if (themed) FillBackground();
+  }
+  const TvxLookAndFeelPainterClass painter = lookAndFeel_->PainterForThemeClass(tcButton);
+  const TSize extent = painter->RadioButtonExtent();
+  const int top = (Height() - extent.cy) / 2;
+  const int left = alignment_ == taRightJustify ? (themed || IsEmbedded() ? 0 : 1) : Width() - extent.cx;
+  buttonRect_ = Bounds(left, top, extent.cx, extent.cy);
+  const TColor background = !HasTransparentBackground() ? Color() : lookAndFeel_->SkinPainter() ? clNone : clDefault;
+  painter->PaintRadioButton(canvas_.get(), left, top, kPainterStates[state_], checked_, Focused(), background);
+  canvas_->ExcludeRectFromClip(buttonRect_);
+  if (!focusOnly && !themed) FillBackground();
+  DrawCaption(canvas_.get(), themed);
+}
+
+void TvxRadioButton::ShrinkCaptionRect(TRect& r, bool themed) {
+  const TRect m = vxRadioCaptionMargins(IsEmbedded(), themed, alignment_ == taRightJustify, wordWrap_,
+                                        vxEditAlternateLayoutFlag);
+  r = TRect(r.Left + m.Left, r.Top + m.Top, r.Right - m.Right, r.Bottom - m.Bottom);
+}
+
+void TvxRadioButton::DrawCaption(TvxCanvas* canvas, bool themed) {
+  const TvxLookAndFeelPainterClass painter = lookAndFeel_->PainterForThemeClass(tcButton);
+  TvxCustomRadioGroup* group = OwningGroup();
+  TColor color;
+  if (group) {
+    canvas->AssignFontObject(group->CaptionFont());
+    TColor background, text;
+    group->GetPainterDefaultColors(background, text);
+    color = text != clDefault ? text : group->CaptionFont()->Color();
+    if (!Enabled() && text == clDefault) color = clBtnShadow;
+  } else {
+    canvas->AssignFontObject(Font());
+    color = Font()->Color();
+    const TColor painted = painter->EditorTextColorForState(!Enabled());
+    if (color == clWindowText && painted != clDefault)
+      color = painted;
+    else if (!Enabled())
+      color = clBtnShadow;
+  }
+  canvas->FontObject()->SetColor(color);
+  TRect r(0, 0, Width(), Height());
+  if (alignment_ == taRightJustify)
+    r.Left = buttonRect_.Right;
+  else
+    r.Right = buttonRect_.Left;
+  ShrinkCaptionRect(r, themed);
+  const TvxTextFlags flags = vxGroupButtonTextFlags(wordWrap_);
+  const bool drawEnabled =
+      painter->EditorTextColorForState(true) != clDefault || group || themed || Enabled();
+  canvas->BrushObject()->SetStyle(bsClear);
+  canvas->OutputText(Caption(), r, flags, drawEnabled);
+  if (!Focused() || Caption().empty()) return;
+  TRect focus = r;
+  canvas->MeasureTextRect(Caption(), focus, flags);
+  focus = TRect(focus.Left - 1, focus.Top - 1, focus.Right + 1, focus.Bottom + 2);
+  if (IsEmbedded()) {
+    focus.Top = std::max(focus.Top, 1);
+    focus.Bottom = std::min(focus.Bottom, Height() - 1);
+    focus.Right = std::min(focus.Right, Width());
+  }
+  canvas->BrushObject()->SetStyle(bsSolid);
+  canvas->BrushObject()->SetColor(Color());
+  canvas->DrawFocusFrame(focus);
+}
+
+bool TvxRadioButton::ShowPopupMenuAt(TComponent* menu, int x, int y) { return vxShowPopupMenuFor(this, menu, x, y); }
+
+// --- Messages ---------------------------------------------------------------------------------------
+
+void TvxRadioButton::Dispatch(TMessage& m) {
+  static constexpr TMessageEntry<TvxRadioButton> table[] = {
+      {CN_DRAWITEM, TBaseCall::Instead, &TvxRadioButton::CNDrawItem},
+      {CN_MEASUREITEM, TBaseCall::Instead, &TvxRadioButton::CNMeasureItem},
+      {CN_COMMAND, TBaseCall::Instead, &TvxRadioButton::CNCommand},
+      {CN_KEYDOWN, TBaseCall::Instead, &TvxRadioButton::CNKeyDown},
+      {CN_SYSKEYDOWN, TBaseCall::Instead, &TvxRadioButton::CNKeyDown},
+      {WM_LBUTTONDOWN, TBaseCall::Instead, &TvxRadioButton::WMLButtonDown},
+      {WM_LBUTTONDBLCLK, TBaseCall::Instead, &TvxRadioButton::WMLButtonDown},
+      {WM_ERASEBKGND, TBaseCall::Instead, &TvxRadioButton::WMEraseBkgnd},
+      {WM_CONTEXTMENU, TBaseCall::Instead, &TvxRadioButton::WMContextMenu},
+      {WM_WINDOWPOSCHANGED, TBaseCall::Before, &TvxRadioButton::WMWindowPosChanged},
+      {WM_SYSCOLORCHANGE, TBaseCall::Before, &TvxRadioButton::CMInvalidate},
+      {CM_ENABLEDCHANGED, TBaseCall::Before, &TvxRadioButton::CMEnabledChanged},
+      {CM_MOUSEENTER, TBaseCall::Before, &TvxRadioButton::CMMouseEnter},
+      {CM_MOUSELEAVE, TBaseCall::Before, &TvxRadioButton::CMMouseLeave},
+  };
+  DispatchMessageTable<TButtonControl>(this, table, m);
+}
+
+void TvxRadioButton::CNDrawItem(TMessage& m) {
+  if (IsDestroying()) return;
+  const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(m.LParam);
+  DrawOn(item->hDC, item->itemAction == ODA_FOCUS);
+  m.Result = 1;
+}
+
+void TvxRadioButton::CNMeasureItem(TMessage& m) {
+  auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(m.LParam);
+  item->itemWidth = UINT(Width());
+  item->itemHeight = UINT(Height());
+  m.Result = 1;
+}
+
+void TvxRadioButton::CNCommand(TMessage& m) {
+  const WORD code = HIWORD(m.WParam);
+  if (code == BN_CLICKED || code == BN_DOUBLECLICKED) SetChecked(true);
+}
+
+void TvxRadioButton::CNKeyDown(TMessage& m) {
+  if (vxIsPopupMenuShortCut(popupMenu_, m)) {
+    m.Result = 1;
+    return;
+  }
+  TButtonControl::Dispatch(m);
+}
+
+// A press focuses the button with its clicks disabled: the focus alone
+// does not check it, the click that follows may.
+void TvxRadioButton::WMLButtonDown(TMessage& m) {
+  if (!IsDesigning() && !Focused()) {
+    clicksDisabled_ = true;
+    SetFocus();
+    clicksDisabled_ = false;
+    if (!Focused()) return;
+  }
+  TButtonControl::Dispatch(m);
+}
+
+void TvxRadioButton::WMEraseBkgnd(TMessage& m) { m.Result = 1; }
+
+void TvxRadioButton::WMContextMenu(TMessage& m) {
+  if (IsDesigning() || m.Result != 0) return TButtonControl::Dispatch(m);
+  TPoint p(short(LOWORD(m.LParam)), short(HIWORD(m.LParam)));
+  if (p.X == -1 && p.Y == -1)
+    p = ClientToScreen(TPoint(0, 0));
+  else if (!TRect(0, 0, Width(), Height()).Contains(ScreenToClient(p)))
+    return TButtonControl::Dispatch(m);
+  m.Result = popupMenu_ && ShowPopupMenuAt(popupMenu_, p.X, p.Y) ? 1 : 0;
+  if (!m.Result) TButtonControl::Dispatch(m);
+}
+
+void TvxRadioButton::WMWindowPosChanged(TMessage&) {
+  if (HasTransparentBackground() && !IsDestroying()) Invalidate();
+}
+
+void TvxRadioButton::CMInvalidate(TMessage&) { Invalidate(); }
+
+void TvxRadioButton::CMEnabledChanged(TMessage&) {
+  RefreshStateFromCursor();
+  Invalidate();
+}
+
+void TvxRadioButton::CMMouseEnter(TMessage&) {
+  RefreshStateFromCursor();
+  if (HandleAllocated()) vxStartMouseTracking(this, TRect(0, 0, Width(), Height()), this);
+}
+
+void TvxRadioButton::CMMouseLeave(TMessage&) {
+  RefreshStateFromCursor();
+  if (state_ == 2) vxStopMouseTracking(this);
+}
+
+// --- The radio group's buttons ------------------------------------------------------------------------
+
+TvxCustomRadioGroupButton::TvxCustomRadioGroupButton(TvxCustomRadioGroup* group)
+    : TvxRadioButton(group), group_(group) {
+  LookAndFeel()->ChangeMaster(group->Style()->GetLookAndFeel());
+}
+
+TWinControl* TvxCustomRadioGroupButton::GetControlContainer() { return group_; }
+
+bool TvxCustomRadioGroupButton::CanFocus() { return group_->CanFocus() && TvxRadioButton::CanFocus(); }
+
+bool TvxCustomRadioGroupButton::IsEmbedded() { return group_->IsEmbeddedEditor(); }
+
+bool TvxCustomRadioGroupButton::NeedsThemedParentBackground() { return group_->NeedsParentBackground(); }
+
+bool TvxCustomRadioGroupButton::IsThemed() {
+  return group_->Style()->GetLookAndFeel()->PainterForThemeClass(tcButton) ==
+         &TvxWinXPLookAndFeelPainter::Painter();
+}
+
+bool TvxCustomRadioGroupButton::IsTransparentDrawn() { return group_->Transparent() && !IsEmbedded(); }
+
+// The platform sets the check with its clicks disabled; a check that the
+// group did not make itself is the user's choice.
+void TvxCustomRadioGroupButton::SetChecked(bool value) {
+  if (value == Checked()) return;
+  const bool saved = ClicksDisabled();
+  SetClicksDisabled(true);
+  TvxRadioButton::SetChecked(value);
+  SetClicksDisabled(saved);
+  if (value && !notifyingSuppressed_) group_->ButtonChecked(this);
+}
+
+void TvxCustomRadioGroupButton::SetCheckedQuietly(bool value) {
+  notifyingSuppressed_ = true;
+  try {
+    SetChecked(value);
+  } catch (...) {
+    notifyingSuppressed_ = false;
+    throw;
+  }
+  notifyingSuppressed_ = false;
+}
+
+void TvxCustomRadioGroupButton::Click() {
+  TvxRadioButton::Click();
+  if (!group_->IsLoading() && !(group_->ComponentState() & (csReading | csUpdating))) group_->Click();
+}
+
+void TvxCustomRadioGroupButton::DoEnter() {
+  TButtonControl::DoEnter();
+  group_->RefreshFromCursor(false);
+  if (!Checked() && !group_->IsEmbeddedEditor() && !mousePressing_ && group_->AskEditPermission()) SetChecked(true);
+}
+
+void TvxCustomRadioGroupButton::DoExit() {
+  TvxRadioButton::DoExit();
+  group_->RefreshFromCursor(false);
+}
+
+void TvxCustomRadioGroupButton::KeyPress(char& key) {
+  if ((key == '\b' || key == ' ') && !group_->IsValueModifiable()) key = 0;
+  TvxRadioButton::KeyPress(key);
+}
+
+void TvxCustomRadioGroupButton::Dispatch(TMessage& m) {
+  static constexpr TMessageEntry<TvxCustomRadioGroupButton> table[] = {
+      {WM_LBUTTONDOWN, TBaseCall::Instead, &TvxCustomRadioGroupButton::WMLButtonDown},
+      {WM_GETDLGCODE, TBaseCall::Instead, &TvxCustomRadioGroupButton::WMGetDlgCode},
+      {CN_COMMAND, TBaseCall::Instead, &TvxCustomRadioGroupButton::CNCommand},
+  };
+  if (group_->OfferInnerDefaultMessage(m)) return;
+  DispatchMessageTable<TvxRadioButton>(this, table, m);
+}
+
+void TvxCustomRadioGroupButton::WMLButtonDown(TMessage& m) {
+  mousePressing_ = true;
+  try {
+    TvxRadioButton::Dispatch(m);
+  } catch (...) {
+    mousePressing_ = false;
+    throw;
+  }
+  mousePressing_ = false;
+}
+
+void TvxCustomRadioGroupButton::WMGetDlgCode(TMessage& m) {
+  TvxRadioButton::Dispatch(m);
+  if (group_->IsInplaceMode() && !(GetKeyState(VK_CONTROL) < 0)) m.Result |= DLGC_WANTTAB;
+  if (group_->IsEmbeddedEditor()) m.Result |= DLGC_WANTARROWS;
+}
+
+// A click reaches the button only when its check may change.
+void TvxCustomRadioGroupButton::CNCommand(TMessage& m) {
+  const WORD code = HIWORD(m.WParam);
+  if ((code != BN_CLICKED && code != BN_DOUBLECLICKED) || inClickCommand_) return;
+  inClickCommand_ = true;
+  try {
+    if (Checked() || (group_->IsValueModifiable() && group_->AskEditPermission())) TvxRadioButton::Dispatch(m);
+  } catch (...) {
+    Application->HandleException(this);
+  }
+  inClickCommand_ = false;
+}

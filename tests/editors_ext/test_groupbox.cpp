@@ -1,0 +1,239 @@
+// The group box editor under Wine: where its caption lands on the screen
+// in each position (turned on the sides), the frame broken by the caption,
+// the client area its children get, the panel style, and the caption that
+// moves into the non-client area under a skin.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "editors/vxEditorsModules.h"
+#include "editors_ext/vxGroupBox.h"
+#include "foundation/PinnedSystemColors.h"
+#include "foundation/PixelBounds.h"
+#include "foundation/RealInput.h"
+#include "foundation/TestSkinPainter.h"
+#include "foundation/vxLookAndFeelPaintersRegistry.h"
+
+namespace {
+
+constexpr COLORREF kFace = RGB(212, 208, 200);
+constexpr COLORREF kText = RGB(0, 0, 0);
+constexpr COLORREF kShadow = RGB(128, 128, 128);
+constexpr COLORREF kHighlight = RGB(255, 255, 255);
+
+// The published group box is the radio group; the tests use the base.
+class TTestGroupBox : public TvxCustomGroupBox {
+ public:
+  using TvxCustomGroupBox::TvxCustomGroupBox;
+};
+
+// What a window shows, row by row, read back from the screen.
+struct TShot {
+  int Width = 0, Height = 0;
+  std::vector<COLORREF> Pixels;
+  COLORREF At(int x, int y) const { return Pixels[size_t(y * Width + x)]; }
+};
+
+TShot Shoot(TWinControl* control) {
+  control->Repaint();
+  RedrawWindow(control->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+  real_input::Pump();
+  TShot shot;
+  RECT r;
+  GetWindowRect(control->Handle(), &r);
+  shot.Width = r.right - r.left;
+  shot.Height = r.bottom - r.top;
+  HDC dc = GetWindowDC(control->Handle());
+  HDC memory = CreateCompatibleDC(dc);
+  HBITMAP bitmap = CreateCompatibleBitmap(dc, shot.Width, shot.Height);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, shot.Width, shot.Height, dc, 0, 0, SRCCOPY);
+  shot.Pixels.resize(size_t(shot.Width * shot.Height));
+  for (int y = 0; y < shot.Height; ++y)
+    for (int x = 0; x < shot.Width; ++x) shot.Pixels[size_t(y * shot.Width + x)] = GetPixel(memory, x, y);
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(control->Handle(), dc);
+  return shot;
+}
+
+// Dark pixels: the caption's text.
+TRect TextBounds(const TShot& shot) {
+  return PixelBounds(shot.Width, shot.Height, [&](int x, int y) { return shot.At(x, y) == kText; });
+}
+
+bool Inside(const TRect& inner, const TRect& outer) {
+  return inner.Left >= outer.Left && inner.Top >= outer.Top && inner.Right <= outer.Right &&
+         inner.Bottom <= outer.Bottom;
+}
+
+class GroupBoxTest : public testing::Test {
+ protected:
+  GroupBoxTest() {
+    form_.SetBounds(50, 50, 400, 300);
+    form_.SetColor(clBtnFace);
+    box_ = new TTestGroupBox(&form_);
+    box_->SetParent(&form_);
+    box_->SetBounds(20, 20, 200, 120);
+    box_->SetCaption("Options");
+    box_->Style()->GetLookAndFeel()->SetKind(lfStandard);
+    form_.Show();
+    real_input::Pump();
+  }
+
+  TvxFoundationModules foundation_;
+  TvxEditorsModules editors_;
+  TPinnedSystemColors colors_{{{COLOR_BTNFACE, kFace},
+                               {COLOR_WINDOWTEXT, kText},
+                               {COLOR_BTNTEXT, kText},
+                               {COLOR_BTNSHADOW, kShadow},
+                               {COLOR_BTNHIGHLIGHT, kHighlight}}};
+  TForm form_{nullptr};
+  TTestGroupBox* box_;
+};
+
+TEST_F(GroupBoxTest, CaptionLandsOnItsSideTurnedOnTheLeftAndRight) {
+  struct {
+    TvxCaptionAlignment Alignment;
+    bool Turned;
+  } cases[] = {
+      {alTopLeft, false},  {alTopCenter, false},  {alTopRight, false},    {alBottomLeft, false},
+      {alBottomCenter, false}, {alBottomRight, false}, {alLeftTop, true}, {alLeftCenter, true},
+      {alLeftBottom, true}, {alRightTop, true},  {alRightCenter, true}, {alRightBottom, true},
+      {alCenterCenter, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.Alignment));
+    box_->SetAlignment(c.Alignment);
+    const TShot shot = Shoot(box_);
+    const TRect text = TextBounds(shot);
+    const TvxGroupBoxViewInfo& info = box_->GroupViewInfo();
+    ASSERT_FALSE(text.IsEmpty());
+    EXPECT_TRUE(Inside(text, info.CaptionRect));
+    EXPECT_EQ(text.Height() > text.Width(), c.Turned);
+    const int side = vxCaptionSideOf(c.Alignment);
+    EXPECT_EQ(info.CaptionSide, side);
+    // The children's area lies past the caption.
+    const TRect client = box_->ClientRect();
+    switch (side) {
+      case vxgcpTop: EXPECT_GE(client.Top, text.Bottom); break;
+      case vxgcpBottom: EXPECT_LE(client.Bottom, text.Top); break;
+      case vxgcpLeft: EXPECT_GE(client.Left, text.Right); break;
+      case vxgcpRight: EXPECT_LE(client.Right, text.Left); break;
+      default: EXPECT_EQ(client, TRect(2, 2, 198, 118)); break;
+    }
+    // Where the caption sits along its side.
+    const int middleX = (text.Left + text.Right) / 2, middleY = (text.Top + text.Bottom) / 2;
+    switch (c.Alignment) {
+      case alTopLeft:
+      case alBottomLeft: EXPECT_LT(text.Left, 20); break;
+      case alTopRight:
+      case alBottomRight: EXPECT_GT(text.Right, 180); break;
+      case alTopCenter:
+      case alBottomCenter:
+      case alCenterCenter: EXPECT_NEAR(middleX, 100, 3); break;
+      case alLeftTop:
+      case alRightTop: EXPECT_LT(text.Top, 20); break;
+      case alLeftBottom:
+      case alRightBottom: EXPECT_GT(text.Bottom, 100); break;
+      case alLeftCenter:
+      case alRightCenter: EXPECT_NEAR(middleY, 60, 3); break;
+    }
+  }
+}
+
+TEST_F(GroupBoxTest, FrameRunsAroundAndBreaksForTheCaption) {
+  const TShot shot = Shoot(box_);
+  const TRect text = TextBounds(shot);
+  ASSERT_FALSE(text.IsEmpty());
+  // The etched frame's dark line runs through the caption's middle height,
+  // on both sides of it and not under it.
+  int frameRow = -1;
+  for (int y = 0; y < shot.Height / 2 && frameRow < 0; ++y)
+    if (shot.At(text.Left - 4, y) == kShadow && shot.At(shot.Width - 10, y) == kShadow) frameRow = y;
+  ASSERT_GE(frameRow, text.Top);
+  EXPECT_LE(frameRow, text.Bottom);
+  for (int x = text.Left; x < text.Right; ++x) EXPECT_NE(shot.At(x, frameRow), kShadow) << x;
+  // Down the left and along the bottom.
+  EXPECT_EQ(shot.At(0, shot.Height / 2), kShadow);
+  EXPECT_EQ(shot.At(shot.Width / 2, shot.Height - 2), kShadow);
+  // A single-line border draws in the border colour, on its four sides.
+  box_->Style()->SetTransparentBorder(false);
+  box_->Style()->SetBorderStyle(cbsSingle);
+  box_->Style()->SetBorderColor(TColor(RGB(0, 0, 255)));
+  const TShot single = Shoot(box_);
+  EXPECT_EQ(single.At(0, single.Height / 2), RGB(0, 0, 255));
+  EXPECT_EQ(single.At(single.Width - 1, single.Height / 2), RGB(0, 0, 255));
+}
+
+TEST_F(GroupBoxTest, ChildrenFillTheClientAreaAndFollowTheCaption) {
+  auto* child = new TPanel(&form_);
+  child->SetParent(box_);
+  child->SetAlign(alClient);
+  real_input::Pump();
+  EXPECT_EQ(child->BoundsRect(), box_->ClientRect());
+  const int topWithCaption = child->Top();
+  EXPECT_GT(topWithCaption, 2);
+  box_->SetAlignment(alLeftTop);
+  real_input::Pump();
+  EXPECT_EQ(child->BoundsRect(), box_->ClientRect());
+  EXPECT_GT(child->Left(), 2);
+  // An empty caption takes no room.
+  box_->SetCaption("");
+  real_input::Pump();
+  EXPECT_EQ(box_->GroupViewInfo().CaptionSide, vxgcpNone);
+  EXPECT_TRUE(box_->GroupViewInfo().CaptionRect.IsEmpty());
+  EXPECT_LT(child->Left(), topWithCaption);
+}
+
+TEST_F(GroupBoxTest, PanelFramesItsBoundsWithTheCaptionInside) {
+  TvxPanelStyle* panel = box_->PanelStyle();
+  panel->SetCaptionIndent(0);
+  EXPECT_EQ(panel->CaptionIndent(), 2);
+  panel->SetActive(true);
+  panel->SetBorderWidth(4);
+  const TShot shot = Shoot(box_);
+  const TRect text = TextBounds(shot);
+  ASSERT_FALSE(text.IsEmpty());
+  // The frame runs unbroken along the top, above the caption too.
+  for (int x = 0; x < shot.Width - 1; ++x) EXPECT_EQ(shot.At(x, 0), kShadow) << x;
+  // Inside the panel: the border width, the indent and 8 more to the left.
+  EXPECT_GE(text.Left, 4 + 2 + 8);
+  EXPECT_EQ(box_->ClientRect(), TRect(6, 6, 194, 114));
+  EXPECT_FALSE(vxIsCaptionVertical(alLeftTop, panel->Active()));
+  TvxPanelStyle copy(nullptr);
+  copy.Assign(panel);
+  EXPECT_TRUE(copy.Active());
+  EXPECT_EQ(copy.BorderWidth(), 4);
+}
+
+TEST_F(GroupBoxTest, SkinMovesTheCaptionIntoTheNonClientArea) {
+  vxGetStylePainterRegistry()->RegisterPainter("Test", &TestSkinPainter::Painter(), nullptr);
+  box_->Style()->GetLookAndFeel()->SetSkinName("Test");
+  real_input::PumpUntil([&] { return box_->UsesNonClientCaption(); });
+  ASSERT_TRUE(box_->UsesNonClientCaption());
+  RECT window, client;
+  GetWindowRect(box_->Handle(), &window);
+  GetClientRect(box_->Handle(), &client);
+  POINT origin{0, 0};
+  ClientToScreen(box_->Handle(), &origin);
+  // The client area starts below the caption band.
+  const TRect band = box_->GroupViewInfo().CaptionRect;
+  EXPECT_EQ(origin.y - window.top, band.Height());
+  EXPECT_EQ(client.bottom, (window.bottom - window.top) - band.Height());
+  const TShot shot = Shoot(box_);
+  const TRect text = TextBounds(shot);
+  ASSERT_FALSE(text.IsEmpty());
+  EXPECT_LT(text.Bottom, band.Bottom + 1);
+  // Centred captions stay inside.
+  box_->SetAlignment(alCenterCenter);
+  real_input::Pump();
+  EXPECT_FALSE(box_->UsesNonClientCaption());
+  GetClientRect(box_->Handle(), &client);
+  EXPECT_EQ(client.bottom, box_->Height());
+  box_->Style()->GetLookAndFeel()->SetSkinName("");
+  vxGetStylePainterRegistry()->UnregisterPainter("Test");
+}
+
+}  // namespace

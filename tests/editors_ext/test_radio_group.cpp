@@ -1,0 +1,314 @@
+// The radio group and the look-and-feel radio button under Wine: the value
+// and item-index mapping, the columns, the child buttons kept in step with
+// the items, the tab order, and real clicks, arrow keys and Tab.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "editors/vxEditorsModules.h"
+#include "editors_ext/vxRadioGroup.h"
+#include "foundation/RealInput.h"
+#include "platform/ui/Menus.h"
+
+namespace {
+
+using real_input::Key;
+using real_input::Keys;
+using real_input::MouseTo;
+using real_input::Pump;
+using real_input::PumpUntil;
+
+class RadioGroupTest : public testing::Test {
+ protected:
+  RadioGroupTest() {
+    form_.SetBounds(60, 60, 420, 320);
+    before_ = new TEdit(&form_);
+    before_->SetParent(&form_);
+    before_->SetBounds(10, 10, 100, 21);
+    before_->SetTabOrder(0);
+    group_ = new TvxRadioGroup(&form_);
+    group_->SetParent(&form_);
+    group_->SetBounds(10, 40, 300, 150);
+    group_->SetCaption("Choice");
+    group_->SetTabOrder(1);
+    group_->Properties()->OnChange = [this](TObject*) { ++changes_; };
+    group_->Properties()->OnEditValueChanged = [this](TObject*) { ++valueChanges_; };
+  }
+
+  void AddItems(std::initializer_list<const char*> captions) {
+    for (const char* caption : captions)
+      static_cast<TvxRadioGroupItem*>(group_->Properties()->Items()->Add())->SetCaption(caption);
+  }
+  TvxRadioGroupItem* Item(int i) { return group_->Properties()->Item(i); }
+  void ShowForm() {
+    form_.Show();
+    SetForegroundWindow(form_.Handle());
+    before_->SetFocus();
+    Pump();
+  }
+  TPoint CentreOf(TControl* control) {
+    return control->ClientToScreen(TPoint(control->Width() / 2, control->Height() / 2));
+  }
+  // The circle of a button, on the screen.
+  TPoint CircleOf(TvxRadioButton* button) {
+    const TRect r = button->ButtonRect();
+    return button->ClientToScreen(TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+  }
+
+  TvxFoundationModules foundation_;
+  TvxEditorsModules editors_;
+  TForm form_{nullptr};
+  TEdit* before_;
+  TvxRadioGroup* group_;
+  int changes_ = 0, valueChanges_ = 0;
+};
+
+TEST_F(RadioGroupTest, CaptionsStandForValuesCaseSensitively) {
+  AddItems({"Yes", "No"});
+  ShowForm();
+  group_->SetItemIndex(1);
+  EXPECT_EQ(VarType(group_->GetEditValue()), varString);
+  EXPECT_EQ(VarToStr(group_->GetEditValue()), "No");
+  EXPECT_TRUE(group_->RadioButton(1)->Checked());
+  EXPECT_EQ(group_->GetDisplayText(), "No");
+  group_->SetEditValue("yes");
+  EXPECT_EQ(group_->ItemIndex(), -1);
+  EXPECT_FALSE(group_->RadioButton(0)->Checked());
+  EXPECT_FALSE(group_->RadioButton(1)->Checked());
+  group_->Properties()->SetDefaultCaption("(none)");
+  EXPECT_EQ(group_->GetDisplayText(), "(none)");
+  // Null checks an item with an empty caption and no value.
+  AddItems({""});
+  group_->SetEditValue(Null());
+  EXPECT_EQ(group_->ItemIndex(), 2);
+}
+
+TEST_F(RadioGroupTest, ValuesMapToItemsAndBack) {
+  AddItems({"One", "Two", "Also two"});
+  Item(0)->SetValue(1);
+  Item(1)->SetValue(2);
+  Item(2)->SetValue(2);
+  group_->Properties()->SetDefaultValue(0);
+  group_->Properties()->SetDefaultCaption("nothing");
+  ShowForm();
+  group_->SetItemIndex(-1);
+  EXPECT_EQ(VarToStr(group_->GetEditValue()), "0");
+  EXPECT_EQ(group_->GetDisplayText(), "nothing");
+  // The first of two items with the same value.
+  group_->SetEditValue(2);
+  EXPECT_EQ(group_->ItemIndex(), 1);
+  EXPECT_EQ(group_->GetDisplayText(), "Two");
+  EXPECT_TRUE(group_->Properties()->AreEditValuesEqual(Variant(2), Variant(2.0)));
+  EXPECT_FALSE(group_->Properties()->AreEditValuesEqual(Variant(1), Variant(2)));
+  EXPECT_EQ(group_->Properties()->PrepareDisplayValue(Variant(2), false).AsInteger(), 1);
+  // Setting the index already checked reports nothing.
+  changes_ = valueChanges_ = 0;
+  group_->SetItemIndex(1);
+  EXPECT_EQ(changes_, 0);
+  EXPECT_EQ(valueChanges_, 0);
+  group_->SetItemIndex(0);
+  EXPECT_EQ(changes_, 1);
+  EXPECT_EQ(valueChanges_, 1);
+  // A default value that is an item's value checks that item.
+  group_->Properties()->SetDefaultValue(2);
+  group_->SetItemIndex(-1);
+  EXPECT_EQ(group_->ItemIndex(), 1);
+  // Out-of-range indices are clamped: the last item's value is the
+  // second's, which comes first.
+  group_->SetItemIndex(7);
+  EXPECT_EQ(group_->ItemIndex(), 1);
+  Item(2)->SetValue(3);
+  group_->SetItemIndex(7);
+  EXPECT_EQ(group_->ItemIndex(), 2);
+  group_->SetItemIndex(-5);
+  EXPECT_EQ(group_->ItemIndex(), 1);
+}
+
+TEST_F(RadioGroupTest, ButtonsFollowTheItemsInColumns) {
+  AddItems({"a", "b", "c", "d", "e"});
+  group_->Properties()->SetColumns(4);
+  ShowForm();
+  ASSERT_EQ(group_->ButtonCount(), 5);
+  // Four columns of two rows: items 0-1, 2-3, 4; the last column empty.
+  const int left0 = group_->Buttons(0)->Left(), left2 = group_->Buttons(2)->Left();
+  const int width = left2 - left0;
+  EXPECT_EQ(group_->Buttons(1)->Left(), left0);
+  EXPECT_GT(group_->Buttons(1)->Top(), group_->Buttons(0)->Top());
+  EXPECT_EQ(group_->Buttons(4)->Left(), left0 + 2 * width);
+  EXPECT_EQ(group_->Buttons(4)->Top(), group_->Buttons(0)->Top());
+  EXPECT_GT(group_->ClientRect().Right - group_->Buttons(4)->Left(), 2 * width - 6);
+  group_->Properties()->SetColumns(0);
+  EXPECT_EQ(group_->Properties()->Columns(), 1);
+  EXPECT_EQ(group_->Buttons(4)->Left(), left0);
+  // Captions, enabled state and removal follow the items.
+  Item(1)->SetCaption("bee");
+  EXPECT_EQ(group_->Buttons(1)->Caption(), "bee");
+  Item(3)->SetEnabled(false);
+  EXPECT_FALSE(group_->Buttons(3)->Enabled());
+  TWinControl* third = group_->Buttons(3);
+  TWinControl* last = group_->Buttons(4);
+  group_->Properties()->Items()->Delete(2);
+  ASSERT_EQ(group_->ButtonCount(), 4);
+  EXPECT_EQ(group_->Buttons(2), third);
+  EXPECT_EQ(group_->Buttons(3), last);
+  EXPECT_EQ(group_->Buttons(2)->Caption(), "d");
+}
+
+TEST_F(RadioGroupTest, TabOrderHoldsTheButtonsOnlyWhileOneIsChecked) {
+  AddItems({"a", "b", "c"});
+  ShowForm();
+  std::vector<TWinControl*> list;
+  form_.GetTabOrderList(list);
+  EXPECT_EQ(std::count(list.begin(), list.end(), group_->Buttons(0)), 0);
+  EXPECT_EQ(std::count(list.begin(), list.end(), static_cast<TWinControl*>(group_)), 0);
+  group_->SetItemIndex(1);
+  Item(2)->SetEnabled(false);
+  list.clear();
+  form_.GetTabOrderList(list);
+  const auto first = std::find(list.begin(), list.end(), group_->Buttons(0));
+  ASSERT_NE(first, list.end());
+  ASSERT_LT(first + 1, list.end());
+  EXPECT_EQ(*(first + 1), group_->Buttons(1));
+  EXPECT_EQ(std::count(list.begin(), list.end(), group_->Buttons(2)), 0);
+  EXPECT_TRUE(group_->Buttons(1)->TabStop());
+  EXPECT_FALSE(group_->Buttons(0)->TabStop());
+}
+
+TEST_F(RadioGroupTest, RealClicksArrowsAndTabMoveTheChoice) {
+  AddItems({"Red", "Green", "Blue", "Black"});
+  group_->Properties()->SetColumns(2);
+  ShowForm();
+  // A click on a button's circle chooses it: one change of each kind.
+  MouseTo(CircleOf(group_->RadioButton(2)), true);
+  ASSERT_TRUE(PumpUntil([&] { return group_->ItemIndex() == 2; }));
+  EXPECT_EQ(VarToStr(group_->GetEditValue()), "Blue");
+  EXPECT_EQ(changes_, 1);
+  EXPECT_EQ(valueChanges_, 1);
+  EXPECT_TRUE(group_->RadioButton(2)->Focused());
+  // Two columns of two rows: Red, Green | Blue, Black.
+  Key(VK_DOWN);
+  ASSERT_TRUE(PumpUntil([&] { return group_->ItemIndex() == 3; }));
+  EXPECT_EQ(changes_, 2);
+  // Down on the last row of the last column goes nowhere.
+  Key(VK_DOWN);
+  Pump();
+  EXPECT_EQ(group_->ItemIndex(), 3);
+  EXPECT_TRUE(group_->RadioButton(3)->Focused());
+  Key(VK_LEFT);
+  ASSERT_TRUE(PumpUntil([&] { return group_->ItemIndex() == 1; }));
+  Key(VK_UP);
+  ASSERT_TRUE(PumpUntil([&] { return group_->ItemIndex() == 0; }));
+  Key(VK_RIGHT);
+  ASSERT_TRUE(PumpUntil([&] { return group_->ItemIndex() == 2; }));
+  Key(VK_LEFT);
+  ASSERT_TRUE(PumpUntil([&] { return group_->ItemIndex() == 0; }));
+  Key(VK_DOWN);
+  ASSERT_TRUE(PumpUntil([&] { return group_->ItemIndex() == 1; }));
+  EXPECT_EQ(changes_, 7);
+  EXPECT_EQ(valueChanges_, 7);
+  // Tab leaves the group and Shift+Tab comes back at the checked button.
+  Key(VK_TAB);
+  Pump();
+  EXPECT_FALSE(group_->RadioButton(1)->Focused());
+  before_->SetFocus();
+  Pump();
+  Key(VK_TAB);
+  ASSERT_TRUE(PumpUntil([&] { return group_->RadioButton(1)->Focused(); }));
+  EXPECT_EQ(group_->ItemIndex(), 1);
+}
+
+TEST_F(RadioGroupTest, ReadOnlyGroupKeepsItsChoice) {
+  AddItems({"a", "b"});
+  group_->Properties()->SetReadOnly(true);
+  ShowForm();
+  MouseTo(CircleOf(group_->RadioButton(1)), true);
+  Pump();
+  Pump();
+  EXPECT_EQ(group_->ItemIndex(), -1);
+  EXPECT_EQ(changes_, 0);
+}
+
+TEST(RadioGroupModule, RegistersItsProperties) {
+  TvxFoundationModules foundation;
+  TvxEditorsModules editors;
+  vxRegisterRadioGroup();
+  vxRegisterRadioGroup();
+  TvxRegisteredClasses& list = vxRegisteredEditPropertiesList();
+  int found = 0;
+  for (int i = 0; i < list.Count(); ++i)
+    if (list.Items(i) == TvxRadioGroupProperties::ClassInfo()) ++found;
+  EXPECT_EQ(found, 1);
+  const int index = list.IndexOf(TvxRadioGroupProperties::ClassInfo());
+  ASSERT_GE(index, 0);
+  EXPECT_EQ(list.Descriptions(index), "RadioGroup|Represents a group of radio buttons");
+}
+
+// --- The radio button by itself ---------------------------------------------------------------
+
+class RadioButtonTest : public testing::Test {
+ protected:
+  RadioButtonTest() {
+    form_.SetBounds(60, 60, 300, 200);
+    edit_ = new TEdit(&form_);
+    edit_->SetParent(&form_);
+    edit_->SetBounds(10, 10, 100, 21);
+    button_ = new TvxRadioButton(&form_);
+    button_->SetParent(&form_);
+    button_->SetBounds(10, 50, 120, 20);
+    button_->SetCaption("Alone");
+    button_->SetTabStop(true);
+    button_->OnClick = [this](TObject*) { ++clicks_; };
+    form_.Show();
+    SetForegroundWindow(form_.Handle());
+    edit_->SetFocus();
+    Pump();
+  }
+
+  TvxFoundationModules foundation_;
+  TvxEditorsModules editors_;
+  TForm form_{nullptr};
+  TEdit* edit_;
+  TvxRadioButton* button_;
+  int clicks_ = 0;
+};
+
+TEST_F(RadioButtonTest, TabbingOntoItChecksItAndClicksOnce) {
+  Key(VK_TAB);
+  ASSERT_TRUE(PumpUntil([&] { return button_->Focused(); }));
+  EXPECT_TRUE(button_->Checked());
+  EXPECT_EQ(clicks_, 1);
+}
+
+TEST_F(RadioButtonTest, DraggingOutsideShowsHotAndReleasingThereLeavesItUnchecked) {
+  const TRect circle = button_->ButtonRect();
+  const TPoint inside = button_->ClientToScreen(TPoint(circle.Left + 5, circle.Top + 5));
+  MouseTo(inside, false);
+  ASSERT_TRUE(PumpUntil([&] { return button_->ButtonState() == 1; }));
+  INPUT press{};
+  press.type = INPUT_MOUSE;
+  press.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  SendInput(1, &press, sizeof press);
+  ASSERT_TRUE(PumpUntil([&] { return button_->ButtonState() == 3; }));
+  MouseTo(button_->ClientToScreen(TPoint(200, 100)), false);
+  ASSERT_TRUE(PumpUntil([&] { return button_->ButtonState() == 1; }));
+  INPUT release{};
+  release.type = INPUT_MOUSE;
+  release.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(1, &release, sizeof release);
+  Pump();
+  EXPECT_FALSE(button_->Checked());
+  EXPECT_EQ(button_->ButtonState(), 2);
+}
+
+TEST_F(RadioButtonTest, PopupMenuTakesOnlyMenus) {
+  auto* notMenu = new TEdit(&form_);
+  button_->SetPopupMenu(notMenu);
+  EXPECT_EQ(button_->PopupMenu(), nullptr);
+  auto* menu = new TPopupMenu(&form_);
+  button_->SetPopupMenu(menu);
+  EXPECT_EQ(button_->PopupMenu(), menu);
+  delete menu;
+  EXPECT_EQ(button_->PopupMenu(), nullptr);
+}
+
+}  // namespace
