@@ -47,6 +47,19 @@ class EOleSysError : public EOSError {
 // Raises EOleSysError with the system's text of a failed result.
 void vxOleCheck(HRESULT result);
 
+// Runs a function when the scope ends, however it ends.
+template <class F>
+class TScopeExit {
+ public:
+  explicit TScopeExit(F f) : f_(std::move(f)) {}
+  ~TScopeExit() { f_(); }
+  TScopeExit(const TScopeExit&) = delete;
+  TScopeExit& operator=(const TScopeExit&) = delete;
+
+ private:
+  F f_;
+};
+
 // --- Module --------------------------------------------------------------------------
 
 // vxShellCommon (OLE, the file-information lock, the optional entry

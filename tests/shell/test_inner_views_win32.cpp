@@ -11,8 +11,7 @@
 #include "ShellFixture.h"
 #include "foundation/RealInput.h"
 #include "platform/ui/Forms.h"
-#include "shell/vxShellListView.h"
-#include "shell/vxShellTreeView.h"
+#include "shell/vxShellControls.h"
 
 namespace {
 
