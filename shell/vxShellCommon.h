@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -445,6 +446,12 @@ class TvxCustomItemProducer : public TObject {
 
   // Enumerates the folder; the first prefetchCount kept items come complete.
   void FetchItems(int prefetchCount);
+  // Hands take each enumerated item that has a display name (the caller
+  // holds the write lock or owns what it collects); false when the
+  // enumeration cannot start.
+  bool EnumerateItems(const std::function<void(std::unique_ptr<TvxShellItemInfo>)>& take);
+  // The shell's order: folders first, then the folder's own comparison.
+  int ShellOrder(const TvxShellItemInfo* a, const TvxShellItemInfo* b) const;
   void ClearItems();
   void QueueUnfetchedItems();
   void RequestItemInfo(int index, int priority);

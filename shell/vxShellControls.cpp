@@ -129,7 +129,7 @@ void CommitOnExit(Control* control, TvxDataBinding* binding, bool& exiting) {
 TvxInnerShellTreeView::TvxInnerShellTreeView(TComponent* owner) : TvxCustomInnerShellTreeView(owner) {
   SetBorderStyle(bsNone);
   SetParentColor(false);
-  SetParentFont(true);
+  SetParentFont(false);
 }
 
 TvxInnerShellTreeView::~TvxInnerShellTreeView() { vxPidlFree(storedFolder_); }
@@ -304,7 +304,7 @@ void TvxCustomShellTreeView::DoExit() {
 TvxInnerShellListView::TvxInnerShellListView(TComponent* owner) : TvxCustomInnerShellListView(owner) {
   SetBorderStyle(bsNone);
   SetParentColor(false);
-  SetParentFont(true);
+  SetParentFont(false);
   SetShowColumnHeaders(true);
 }
 

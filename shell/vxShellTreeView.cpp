@@ -2,6 +2,8 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
+
 namespace {
 
 String AnsiName(const WideString& name) { return vdWideToAnsiString(name, CP_ACP); }
@@ -73,6 +75,53 @@ void TvxShellTreeItemProducer::NotifyItemUpdated(const TvxInfoRequest& request) 
   // arrives, so the view looks it up among the live producers.
   if (Node && view_->HandleAllocated())
     PostMessageA(view_->Handle(), VXSM_ITEMUPDATED, WPARAM(request.Index), LPARAM(this));
+}
+
+bool TvxShellTreeItemProducer::RefreshItems() {
+  std::vector<std::unique_ptr<TvxShellItemInfo>> fresh;
+  if (!FolderIntf() ||
+      !EnumerateItems([&](std::unique_ptr<TvxShellItemInfo> item) { fresh.push_back(std::move(item)); }))
+    return false;
+  std::stable_sort(fresh.begin(), fresh.end(),
+                   [this](const auto& a, const auto& b) { return ShellOrder(a.get(), b.get()) < 0; });
+  IShellFolder* folder = FolderIntf();
+  auto same = [folder](const TvxShellItemInfo* a, const TvxShellItemInfo* b) {
+    return uint16_t(folder->CompareIDs(0, vxNativePidl(a->RelativeList()), vxNativePidl(b->RelativeList()))) == 0;
+  };
+  // The queued requests name entries by index, which the merge changes.
+  CancelInfoRequests();
+  // The nodes follow once the lock is given back: deleting a node frees
+  // its producer, which pauses the gatherer, whose worker may be waiting
+  // for this producer's lock.
+  std::vector<int> removed;
+  int kept = 0;
+  {
+    LockWrite();
+    TScopeExit unlock([this] { UnlockWrite(); });
+    auto& entries = Entries();
+    for (size_t i = 0; i < entries.size();) {
+      auto found =
+          std::find_if(fresh.begin(), fresh.end(), [&](const auto& item) { return same(entries[i].get(), item.get()); });
+      if (found != fresh.end()) {
+        entries[i] = std::move(*found);
+        fresh.erase(found);
+        ++i;
+      } else {
+        removed.push_back(int(i));
+        entries.erase(entries.begin() + std::ptrdiff_t(i));
+      }
+    }
+    kept = ItemCount();
+    for (auto& item : fresh) {
+      if (!CanAddFolder(item->ItemHandle())) continue;
+      PrepareItem(item.get());
+      entries.push_back(std::move(item));
+    }
+  }
+  for (int index : removed) NotifyItemRemoved(index);
+  for (int index = kept; index < ItemCount(); ++index) NotifyItemAdded(index);
+  if (UsesBackgroundInfo()) QueueUnfetchedItems();
+  return true;
 }
 
 // --- Root -----------------------------------------------------------------------------
@@ -330,14 +379,15 @@ void TvxCustomInnerShellTreeView::WMOptionsChanged(TMessage&) {
 }
 
 void TvxCustomInnerShellTreeView::WMRefreshFolder(TMessage& m) {
-  // One folder again (after a drop on it): its children are loaded anew.
-  // The node was posted: it may be gone since.
+  // One folder again (after a drop on it or a drag out of it): its
+  // children are merged with what the folder holds now. The node was
+  // posted: it may be gone since.
   auto* node = reinterpret_cast<TTreeNode*>(m.WParam);
   TTreeNode* live = Items()->GetFirstNode();
   while (live && live != node) live = live->GetNext();
-  if (!live) return;
-  node->DeleteChildren();
-  FillNode(node, false);
+  TvxShellTreeItemProducer* producer = ProducerOf(live);
+  if (!producer) return;
+  if (!producer->Node || !producer->RefreshItems()) FillNode(live, false);
 }
 
 PCItemIDList TvxCustomInnerShellTreeView::NodePidl(TTreeNode* node) {

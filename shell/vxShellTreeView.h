@@ -34,6 +34,11 @@ class TvxShellTreeItemProducer : public TvxCustomItemProducer {
   void NotifyItemRemoved(int index) override;
   void NotifyItemAdded(int index) override;
 
+  // Enumerates the folder again and merges: entries still there keep their
+  // place (and their nodes), the gone ones and their nodes go, new ones
+  // come last. False when there is no folder or it cannot be enumerated.
+  bool RefreshItems();
+
   // The node whose children this holds; set when they are loaded.
   TTreeNode* Node = nullptr;
 
