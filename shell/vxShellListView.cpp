@@ -331,6 +331,23 @@ void vxShellHandleChangeNotification(const TMessage& message,
   handle(event, list1, list2);
 }
 
+void TvxShellChangeCoalescer::Schedule(HWND window) {
+  if (pending_) return;
+  pending_ = SetTimer(window, TimerId, Delay, nullptr) != 0;
+}
+
+bool TvxShellChangeCoalescer::Take(HWND window, WPARAM timerId) {
+  if (timerId != TimerId) return false;
+  KillTimer(window, TimerId);
+  pending_ = false;
+  return true;
+}
+
+void TvxShellChangeCoalescer::Cancel(HWND window) {
+  if (pending_) KillTimer(window, TimerId);
+  pending_ = false;
+}
+
 int vxShellOverlayIndex(TvxShellItemInfo* item) {
   if (vxCommonControlsVersion() < 0x50050) return item->LinkFlag ? 1 : item->SharedFlag ? 0 : -1;
   SHFILEINFOA info{};
@@ -429,6 +446,7 @@ void TvxCustomInnerShellListView::CreateWnd() {
 
 void TvxCustomInnerShellListView::DestroyWnd() {
   vxShellStopChangeNotify(changeRegistration_);
+  changeCoalescer_.Cancel(Handle());
   Columns()->Clear();
   RevokeDropTarget(Handle());
   TCustomListView::DestroyWnd();
@@ -536,13 +554,17 @@ void TvxCustomInnerShellListView::WMShellChange(TMessage& m) {
 }
 
 void TvxCustomInnerShellListView::HandleShellChange(LONG event, PCItemIDList list1, PCItemIDList list2) {
+  // A change the reload itself causes is not heard again.
   if (shellChangeGuard_) return;
-  shellChangeGuard_ = true;
-  {
-    TScopeExit done([this] { shellChangeGuard_ = false; });
-    Reload();
-  }
+  changeCoalescer_.Schedule(Handle());
   if (OnShellChange) OnShellChange(this, event, list1, list2);
+}
+
+void TvxCustomInnerShellListView::WMTimer(TMessage& m) {
+  if (!changeCoalescer_.Take(Handle(), m.WParam)) return TCustomListView::Dispatch(m);
+  shellChangeGuard_ = true;
+  TScopeExit done([this] { shellChangeGuard_ = false; });
+  Reload();
 }
 
 void TvxCustomInnerShellListView::Navigate(PCItemIDList list) {
@@ -791,6 +813,7 @@ void TvxCustomInnerShellListView::Dispatch(TMessage& m) {
       {VXSM_OPTIONSCHANGED, B::Instead, &V::WMOptionsChanged}, {VXSM_REFRESHFOLDER, B::Instead, &V::WMRefreshFolder},
       {VXSM_NAVIGATE, B::Instead, &V::WMNavigate},           {VXSM_ROOTCHANGED, B::Instead, &V::WMRootChanged},
       {VXSM_SHELLCHANGE, B::Instead, &V::WMShellChange},   {WM_CONTEXTMENU, B::Instead, &V::WMContextMenu},
+      {WM_TIMER, B::Instead, &V::WMTimer},
   };
   DispatchMessageTable<TCustomListView>(this, table, m);
 }

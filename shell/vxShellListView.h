@@ -79,6 +79,27 @@ void vxShellHandleChangeNotification(const TMessage& message,
 // The zero-based overlay image of an item (a link, a share), -1 for none.
 int vxShellOverlayIndex(TvxShellItemInfo* item);
 
+// Gathers a burst of shell changes (a program writing thousands of files)
+// into few refreshes of a view: the first change starts a one-shot window
+// timer, and the changes heard until it fires only wait for that refresh.
+// A view refreshes at most once per Delay however long the burst lasts.
+class TvxShellChangeCoalescer {
+ public:
+  static constexpr UINT_PTR TimerId = 0x5C43;
+  static constexpr UINT Delay = 200;
+
+  // A change was heard: the refresh is due when the timer fires.
+  void Schedule(HWND window);
+  // WM_TIMER of window: true when it is this timer, which is then over
+  // (the caller refreshes now).
+  bool Take(HWND window, WPARAM timerId);
+  void Cancel(HWND window);
+  bool Pending() const { return pending_; }
+
+ private:
+  bool pending_ = false;
+};
+
 // --- The inner list view ----------------------------------------------------------
 
 class TvxCustomInnerShellListView;
@@ -171,6 +192,8 @@ class TvxCustomInnerShellListView : public TCustomListView, public TvxShellDropS
   void SyncLinkedControls();
   // The highlighted drop row; -1 for none.
   int DropItemIndex() const { return dropItem_; }
+  // Shell changes were heard and the reload waits for the coalescing timer.
+  bool ReloadPending() const { return changeCoalescer_.Pending(); }
 
   void Reload();
   void BrowseParent();
@@ -223,6 +246,7 @@ class TvxCustomInnerShellListView : public TCustomListView, public TvxShellDropS
   void WMNavigate(TMessage& m);
   void WMRootChanged(TMessage& m);
   void WMShellChange(TMessage& m);
+  void WMTimer(TMessage& m);
 
   std::unique_ptr<TvxShellItemsInfoGatherer> gatherer_;
   std::unique_ptr<TvxShellListViewProducer> producer_;
@@ -232,6 +256,7 @@ class TvxCustomInnerShellListView : public TCustomListView, public TvxShellDropS
   HIMAGELIST systemLargeImages_ = nullptr;
   HIMAGELIST systemSmallImages_ = nullptr;
   TvxShellChangeRegistration changeRegistration_;
+  TvxShellChangeCoalescer changeCoalescer_;
   TWinControl* linkedTreeView_ = nullptr;
   TWinControl* linkedComboBox_ = nullptr;
   int dropItem_ = -1;

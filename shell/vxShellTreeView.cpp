@@ -185,6 +185,7 @@ void TvxCustomInnerShellTreeView::CreateWnd() {
 
 void TvxCustomInnerShellTreeView::DestroyWnd() {
   vxShellStopChangeNotify(changeRegistration_);
+  changeCoalescer_.Cancel(Handle());
   RevokeDropTarget(Handle());
   TCustomTreeView::DestroyWnd();
 }
@@ -482,9 +483,14 @@ void TvxCustomInnerShellTreeView::UpdateChangeNotification(TTreeNode* node) {
 void TvxCustomInnerShellTreeView::HandleShellChange(LONG event, PCItemIDList list1, PCItemIDList list2) {
   if (registering_ || refreshing_) return;
   if (event == LONG(vxChangeUpdateItem) && !FindNodeByPidl(list1)) return;
-  TScopeExit notify([&] {
-    if (OnShellChange) OnShellChange(this, event, list1, list2);
-  });
+  changeCoalescer_.Schedule(Handle());
+  if (OnShellChange) OnShellChange(this, event, list1, list2);
+}
+
+void TvxCustomInnerShellTreeView::WMTimer(TMessage& m) {
+  if (!changeCoalescer_.Take(Handle(), m.WParam)) return TCustomTreeView::Dispatch(m);
+  // A drag holds nodes: the rebuild waits for it.
+  if (dragSourceActive_ || DragInProgress()) return changeCoalescer_.Schedule(Handle());
   RefreshTree();
 }
 
@@ -549,7 +555,13 @@ void TvxCustomInnerShellTreeView::WMReselect(TMessage& m) {
 
 void TvxCustomInnerShellTreeView::WMFullRefresh(TMessage& m) {
   auto lists = reinterpret_cast<PCItemIDList*>(m.WParam);
-  HandleShellChange(LONG(m.LParam), lists ? lists[0] : nullptr, lists ? lists[1] : nullptr);
+  const LONG event = LONG(m.LParam);
+  PCItemIDList list1 = lists ? lists[0] : nullptr, list2 = lists ? lists[1] : nullptr;
+  if (registering_ || refreshing_) return;
+  if (event == LONG(vxChangeUpdateItem) && !FindNodeByPidl(list1)) return;
+  changeCoalescer_.Cancel(Handle());
+  RefreshTree();
+  if (OnShellChange) OnShellChange(this, event, list1, list2);
 }
 
 void TvxCustomInnerShellTreeView::WMShellChange(TMessage& m) {
@@ -750,6 +762,7 @@ void TvxCustomInnerShellTreeView::Dispatch(TMessage& m) {
       {VXSM_NAVIGATE, B::Instead, &V::WMNavigate},         {VXSM_ROOTCHANGED, B::Instead, &V::WMRootChanged},
       {VXSM_FULLREFRESH, B::Instead, &V::WMFullRefresh},   {VXSM_RESELECT, B::Instead, &V::WMReselect},
       {VXSM_SHELLCHANGE, B::Instead, &V::WMShellChange},   {WM_CONTEXTMENU, B::Instead, &V::WMContextMenu},
+      {WM_TIMER, B::Instead, &V::WMTimer},
   };
   DispatchMessageTable<TCustomTreeView>(this, table, m);
 }

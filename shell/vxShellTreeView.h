@@ -79,6 +79,8 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView, public TvxShellDropS
   void SyncLinkedControls();
   // The node highlighted as drop target; nullptr for none.
   TTreeNode* DropNode() const { return dropNode_; }
+  // Shell changes were heard and the rebuild waits for the coalescing timer.
+  bool RefreshPending() const { return changeCoalescer_.Pending(); }
 
   // Without a node: the tree is built again from the root. With a node:
   // its children are loaded when it has none (with refresh, only its
@@ -153,6 +155,7 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView, public TvxShellDropS
   void WMFullRefresh(TMessage& m);
   void WMReselect(TMessage& m);
   void WMShellChange(TMessage& m);
+  void WMTimer(TMessage& m);
 
   // Declared first: the producers cancel their requests with it as they go.
   std::unique_ptr<TvxShellItemsInfoGatherer> gatherer_;
@@ -162,6 +165,7 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView, public TvxShellDropS
   TvxDragDropSettings dragDropSettings_;
   HIMAGELIST systemSmallImages_ = nullptr;
   TvxShellChangeRegistration changeRegistration_;
+  TvxShellChangeCoalescer changeCoalescer_;
   TvxCustomInnerShellListView* linkedListView_ = nullptr;
   TWinControl* linkedComboBox_ = nullptr;
   TTreeNode* dropNode_ = nullptr;
