@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -46,6 +47,19 @@ class EOleSysError : public EOSError {
 };
 // Raises EOleSysError with the system's text of a failed result.
 void vxOleCheck(HRESULT result);
+
+// Runs a function when the scope ends, however it ends.
+template <class F>
+class TScopeExit {
+ public:
+  explicit TScopeExit(F f) : f_(std::move(f)) {}
+  ~TScopeExit() { f_(); }
+  TScopeExit(const TScopeExit&) = delete;
+  TScopeExit& operator=(const TScopeExit&) = delete;
+
+ private:
+  F f_;
+};
 
 // --- Module --------------------------------------------------------------------------
 
@@ -432,6 +446,12 @@ class TvxCustomItemProducer : public TObject {
 
   // Enumerates the folder; the first prefetchCount kept items come complete.
   void FetchItems(int prefetchCount);
+  // Hands take each enumerated item that has a display name (the caller
+  // holds the write lock or owns what it collects); false when the
+  // enumeration cannot start.
+  bool EnumerateItems(const std::function<void(std::unique_ptr<TvxShellItemInfo>)>& take);
+  // The shell's order: folders first, then the folder's own comparison.
+  int ShellOrder(const TvxShellItemInfo* a, const TvxShellItemInfo* b) const;
   void ClearItems();
   void QueueUnfetchedItems();
   void RequestItemInfo(int index, int priority);

@@ -2,24 +2,12 @@
 // vxShellCommon (declared in vxShellCommon.h).
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <mutex>
 
 #include "shell/vxShellCommon.h"
 
 namespace {
-
-// Runs a function when the scope ends, however it ends.
-template <class F>
-class TScopeExit {
- public:
-  explicit TScopeExit(F f) : f_(std::move(f)) {}
-  ~TScopeExit() { f_(); }
-  TScopeExit(const TScopeExit&) = delete;
-  TScopeExit& operator=(const TScopeExit&) = delete;
-
- private:
-  F f_;
-};
 
 bool IsSet(HANDLE event) { return WaitForSingleObject(event, 0) == WAIT_OBJECT_0; }
 
@@ -493,32 +481,40 @@ void TvxCustomItemProducer::BuildDetails(IShellFolder* folder, int charWidth) {
   columns_.Build(charWidth, folder, attributes & SFGAO_FILESYSTEM);
 }
 
-void TvxCustomItemProducer::FetchItems(int prefetchCount) {
-  vxBeginHourglassCursor();
-  TScopeExit hourglass([] { vxEndHourglassCursor(); });
+bool TvxCustomItemProducer::EnumerateItems(const std::function<void(std::unique_ptr<TvxShellItemInfo>)>& take) {
   TvxComPtr<IEnumIDList> enumerator;
   HWND window = nullptr;
   if (ownerControl_ && ownerControl_->Parent() && ownerControl_->Parent()->HandleAllocated())
     window = ownerControl_->Parent()->Handle();
-  if (folder_ && SUCCEEDED(folder_->EnumObjects(window, EnumFlags(), &enumerator)) && enumerator) {
+  if (!folder_ || FAILED(folder_->EnumObjects(window, EnumFlags(), &enumerator)) || !enumerator) return false;
+  vxBeginHourglassCursor();
+  TScopeExit hourglass([] { vxEndHourglassCursor(); });
+  for (;;) {
+    LPITEMIDLIST child = nullptr;
+    ULONG fetched = 0;
+    HRESULT result = enumerator->Next(1, &child, &fetched);
+    if (result == E_INVALIDARG) {
+      vdSoftAssert(false, Format("TvxCustomItemProducer.FetchItems fails (ACeltFetched = %d)", {int(fetched)}));
+      result = enumerator->Next(1, &child, &fetched);
+    }
+    if (FAILED(result) || result == S_FALSE || !child) {
+      vxPidlFree(child);
+      break;
+    }
+    auto item = std::make_unique<TvxShellItemInfo>(this, folder_.Get(), folderList_,
+                                                   reinterpret_cast<PCItemIDList>(child), false);
+    vxPidlFree(child);
+    if (!item->DisplayName.empty()) take(std::move(item));
+  }
+  return true;
+}
+
+void TvxCustomItemProducer::FetchItems(int prefetchCount) {
+  {
     LockWrite();
     TScopeExit unlock([this] { UnlockWrite(); });
-    for (;;) {
-      LPITEMIDLIST child = nullptr;
-      ULONG fetched = 0;
-      HRESULT result = enumerator->Next(1, &child, &fetched);
-      if (result == E_INVALIDARG) {
-        vdSoftAssert(false, Format("TvxCustomItemProducer.FetchItems fails (ACeltFetched = %d)", {int(fetched)}));
-        result = enumerator->Next(1, &child, &fetched);
-      }
-      if (FAILED(result) || result == S_FALSE || !child) {
-        vxPidlFree(child);
-        break;
-      }
-      auto item = std::make_unique<TvxShellItemInfo>(this, folder_.Get(), folderList_,
-                                                     reinterpret_cast<PCItemIDList>(child), false);
-      vxPidlFree(child);
-      if (item->DisplayName.empty() || !CanAddFolder(item->ItemHandle())) continue;
+    const bool enumerated = EnumerateItems([&](std::unique_ptr<TvxShellItemInfo> item) {
+      if (!CanAddFolder(item->ItemHandle())) return;
       if (prefetchCount > 0) {
         item->FetchInfo(folder_.Get(), folderList_);
         --prefetchCount;
@@ -526,22 +522,23 @@ void TvxCustomItemProducer::FetchItems(int prefetchCount) {
         PrepareItem(item.get());
       }
       entries_.push_back(std::move(item));
-    }
-    SortItems();
+    });
+    if (enumerated) SortItems();
   }
   NotifyItemsFetched(ItemCount());
 }
 
+int TvxCustomItemProducer::ShellOrder(const TvxShellItemInfo* a, const TvxShellItemInfo* b) const {
+  int result = int(b->FolderFlag) - int(a->FolderFlag);
+  if (result == 0 && folder_)
+    result = int16_t(uint16_t(folder_->CompareIDs(0, vxNativePidl(a->RelativeList()), vxNativePidl(b->RelativeList()))));
+  return result;
+}
+
 void TvxCustomItemProducer::SortItems() {
-  IShellFolder* folder = folder_.Get();
-  auto compare = [this, folder](const std::unique_ptr<TvxShellItemInfo>& a,
-                                const std::unique_ptr<TvxShellItemInfo>& b) {
+  auto compare = [this](const std::unique_ptr<TvxShellItemInfo>& a, const std::unique_ptr<TvxShellItemInfo>& b) {
     int result = 0;
-    if (!CompareFolders(a->ItemHandle(), b->ItemHandle(), result)) {
-      result = int(b->FolderFlag) - int(a->FolderFlag);
-      if (result == 0 && folder)
-        result = int16_t(uint16_t(folder->CompareIDs(0, vxNativePidl(a->RelativeList()), vxNativePidl(b->RelativeList()))));
-    }
+    if (!CompareFolders(a->ItemHandle(), b->ItemHandle(), result)) result = ShellOrder(a.get(), b.get());
     return result < 0;
   };
   // A stable merge: a shell whose order is not consistent cannot make the

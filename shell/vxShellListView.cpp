@@ -1,6 +1,9 @@
 #include "shell/vxShellListView.h"
 
+#include "shell/vxShellHeader.h"
+
 #include <shlwapi.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <array>
@@ -328,27 +331,25 @@ void vxShellHandleChangeNotification(const TMessage& message,
   handle(event, list1, list2);
 }
 
-namespace {
-
-// The common controls' version as major << 16 | minor; 0 when unknown.
-DWORD CommonControlsVersion() {
-  static const DWORD version = [] {
-    HMODULE module = GetModuleHandleA("comctl32.dll");
-    auto get = module ? reinterpret_cast<HRESULT(CALLBACK*)(DLLVERSIONINFO*)>(
-                            reinterpret_cast<void*>(GetProcAddress(module, "DllGetVersion")))
-                      : nullptr;
-    DLLVERSIONINFO info{};
-    info.cbSize = sizeof(info);
-    if (!get || FAILED(get(&info))) return DWORD(0);
-    return DWORD(info.dwMajorVersion << 16 | info.dwMinorVersion);
-  }();
-  return version;
+void TvxShellChangeCoalescer::Schedule(HWND window) {
+  if (pending_) return;
+  pending_ = SetTimer(window, TimerId, Delay, nullptr) != 0;
 }
 
-}  // namespace
+bool TvxShellChangeCoalescer::Take(HWND window, WPARAM timerId) {
+  if (timerId != TimerId) return false;
+  KillTimer(window, TimerId);
+  pending_ = false;
+  return true;
+}
+
+void TvxShellChangeCoalescer::Cancel(HWND window) {
+  if (pending_) KillTimer(window, TimerId);
+  pending_ = false;
+}
 
 int vxShellOverlayIndex(TvxShellItemInfo* item) {
-  if (CommonControlsVersion() < 0x50050) return item->LinkFlag ? 1 : item->SharedFlag ? 0 : -1;
+  if (vxCommonControlsVersion() < 0x50050) return item->LinkFlag ? 1 : item->SharedFlag ? 0 : -1;
   SHFILEINFOA info{};
   vxShellGetFileInfo(item->AbsoluteList(), 0, &info, sizeof(info), SHGFI_PIDL | SHGFI_OVERLAYINDEX | SHGFI_ICON);
   if (info.hIcon) DestroyIcon(info.hIcon);
@@ -394,6 +395,14 @@ void TvxShellListViewProducer::NotifyItemUpdated(const TvxInfoRequest& request) 
     PostMessageA(view_->Handle(), VXSM_ITEMUPDATED, WPARAM(request.Index), 0);
 }
 
+namespace {
+
+// Set while a list follows its linked tree, so that it does not echo the
+// folder back.
+bool vxShellListSyncing = false;
+
+}  // namespace
+
 TvxShellListRoot::TvxShellListRoot(TvxCustomInnerShellListView* view) : TvxCustomShellRoot(view, nullptr), view_(view) {}
 
 void TvxShellListRoot::RootUpdated() {
@@ -410,6 +419,7 @@ TvxCustomInnerShellListView::TvxCustomInnerShellListView(TComponent* owner) : TC
   producer_ = std::make_unique<TvxShellListViewProducer>(this);
   options_ = std::make_unique<TvxShellListViewOptions>(this);
   root_ = std::make_unique<TvxShellListRoot>(this);
+  root_->OnChange = [this](TObject*) { RootChanged(); };
   SetHideSelection(false);
   SetOwnerData(true);
 }
@@ -427,6 +437,7 @@ void TvxCustomInnerShellListView::CreateWnd() {
   TCustomListView::CreateWnd();
   if (systemSmallImages_) SetSmallImages(systemSmallImages_);
   if (systemLargeImages_) SetLargeImages(systemLargeImages_);
+  RegisterDropTarget(Handle());
   if (root_->Pidl())
     Reload();
   else
@@ -435,7 +446,9 @@ void TvxCustomInnerShellListView::CreateWnd() {
 
 void TvxCustomInnerShellListView::DestroyWnd() {
   vxShellStopChangeNotify(changeRegistration_);
+  changeCoalescer_.Cancel(Handle());
   Columns()->Clear();
+  RevokeDropTarget(Handle());
   TCustomListView::DestroyWnd();
 }
 
@@ -541,13 +554,17 @@ void TvxCustomInnerShellListView::WMShellChange(TMessage& m) {
 }
 
 void TvxCustomInnerShellListView::HandleShellChange(LONG event, PCItemIDList list1, PCItemIDList list2) {
+  // A change the reload itself causes is not heard again.
   if (shellChangeGuard_) return;
-  shellChangeGuard_ = true;
-  {
-    TScopeExit done([this] { shellChangeGuard_ = false; });
-    Reload();
-  }
+  changeCoalescer_.Schedule(Handle());
   if (OnShellChange) OnShellChange(this, event, list1, list2);
+}
+
+void TvxCustomInnerShellListView::WMTimer(TMessage& m) {
+  if (!changeCoalescer_.Take(Handle(), m.WParam)) return TCustomListView::Dispatch(m);
+  shellChangeGuard_ = true;
+  TScopeExit done([this] { shellChangeGuard_ = false; });
+  Reload();
 }
 
 void TvxCustomInnerShellListView::Navigate(PCItemIDList list) {
@@ -566,7 +583,34 @@ void TvxCustomInnerShellListView::Navigate(PCItemIDList list) {
     }
     root_->SetRootPidl(list);
   }
+  SyncLinkedControls();
   if (OnFolderEntered) OnFolderEntered(this, root_->Pidl(), root_->ParsingPath());
+}
+
+void TvxCustomInnerShellListView::SyncLinkedControls() {
+  if (vxShellListSyncing) return;
+  for (TWinControl* linked : {linkedTreeView_, linkedComboBox_}) {
+    if (!linked || !linked->Parent()) continue;
+    PItemIDList list = vxPidlCopy(root_->Pidl());
+    TScopeExit freeList([list] { vxPidlFree(list); });
+    SendMessageA(linked->Handle(), VXSM_NAVIGATE, WPARAM(list), 0);
+  }
+}
+
+void TvxCustomInnerShellListView::FollowTreeSelection(PCItemIDList list) {
+  vxShellListSyncing = true;
+  TScopeExit done([] { vxShellListSyncing = false; });
+  SHFILEINFOA info{};
+  info.dwAttributes = SFGAO_FOLDER;
+  vxShellGetFileInfo(list, 0, &info, sizeof(info), SHGFI_ATTR_SPECIFIED | SHGFI_ATTRIBUTES | SHGFI_PIDL);
+  if ((info.dwAttributes & SFGAO_FOLDER) && !vxPidlsEqual(list, root_->Pidl())) root_->SetRootPidl(list);
+}
+
+void TvxCustomInnerShellListView::RootChanged() {
+  TComponent* parent = Parent();
+  if (parent && parent->IsLoading()) return;
+  for (TWinControl* linked : {linkedTreeView_, linkedComboBox_})
+    if (linked && linked->HandleAllocated()) SendMessageA(linked->Handle(), VXSM_ROOTCHANGED, WPARAM(root_.get()), 0);
 }
 
 void TvxCustomInnerShellListView::BrowseParent() {
@@ -681,6 +725,85 @@ String TvxCustomInnerShellListView::GetInfoTip(TListItem* item) {
   return String(buffer);
 }
 
+void TvxCustomInnerShellListView::BeginItemDrag(TListItem*, TMouseButton) {
+  if (!dragDropSettings_.AllowDragObjects() || SelCount() == 0) return;
+  std::vector<PItemIDList> copies;
+  TScopeExit freeCopies([&] {
+    for (PItemIDList list : copies) vxPidlFree(list);
+  });
+  {
+    producer_->LockRead();
+    TScopeExit unlock([this] { producer_->UnlockRead(); });
+    for (int i = ListView_GetNextItem(Handle(), -1, LVNI_SELECTED); i >= 0;
+         i = ListView_GetNextItem(Handle(), i, LVNI_SELECTED))
+      if (i < producer_->ItemCount()) copies.push_back(vxPidlCopy(producer_->Items(i)->RelativeList()));
+  }
+  DWORD effect;
+  vxShellDragItems(Handle(), producer_->FolderIntf(), {copies.begin(), copies.end()}, &dragDropSettings_, effect);
+}
+
+void TvxCustomInnerShellListView::SetDropHighlight(int index) {
+  if (dropItem_ >= 0) ListView_SetItemState(Handle(), dropItem_, 0, LVIS_DROPHILITED);
+  dropItem_ = index;
+  if (dropItem_ >= 0) ListView_SetItemState(Handle(), dropItem_, LVIS_DROPHILITED, LVIS_DROPHILITED);
+}
+
+void TvxCustomInnerShellListView::RemoveDropHighlight() {
+  if (HandleAllocated()) SetDropHighlight(-1);
+}
+
+bool TvxCustomInnerShellListView::FindDropTarget(TPoint screen) {
+  const TPoint p = ScreenToClient(screen);
+  LVHITTESTINFO hit{};
+  hit.pt = {p.X, p.Y};
+  const int index = ListView_HitTest(Handle(), &hit);
+  IShellFolder* folder = producer_->FolderIntf();
+  if (index < 0) {
+    if (dropItem_ < 0 && target_) return false;
+    LeaveDropTarget();
+    return folder && SUCCEEDED(folder->CreateViewObject(Handle(), IID_IDropTarget,
+                                                        reinterpret_cast<void**>(target_.GetAddressOf())));
+  }
+  if (index == dropItem_) return false;
+  LeaveDropTarget();
+  PItemIDList item = nullptr;
+  {
+    producer_->LockRead();
+    TScopeExit unlock([this] { producer_->UnlockRead(); });
+    if (index < producer_->ItemCount()) item = vxPidlCopy(producer_->Items(index)->RelativeList());
+  }
+  TScopeExit freeItem([item] { vxPidlFree(item); });
+  LPCITEMIDLIST lists[1] = {vxNativePidl(item)};
+  if (!item || !folder ||
+      FAILED(folder->GetUIObjectOf(Handle(), 1, lists, IID_IDropTarget, nullptr,
+                                   reinterpret_cast<void**>(target_.GetAddressOf()))))
+    return false;
+  SetDropHighlight(index);
+  return true;
+}
+
+void TvxCustomInnerShellListView::WMContextMenu(TMessage& m) {
+  if (!options_->ContextMenus() || SelCount() == 0) return DefaultHandler(m);
+  m.Result = 0;
+  std::vector<PItemIDList> copies;
+  TScopeExit freeCopies([&] {
+    for (PItemIDList list : copies) vxPidlFree(list);
+  });
+  producer_->LockRead();
+  TScopeExit unlock([this] { producer_->UnlockRead(); });
+  for (int i = ListView_GetNextItem(Handle(), -1, LVNI_SELECTED); i >= 0;
+       i = ListView_GetNextItem(Handle(), i, LVNI_SELECTED))
+    if (i < producer_->ItemCount()) copies.push_back(vxPidlCopy(producer_->Items(i)->RelativeList()));
+  TPoint at(GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam));
+  // From the keyboard: under the focused row.
+  if (m.LParam == -1) {
+    RECT row{};
+    ListView_GetItemRect(Handle(), std::max(0, ItemIndex()), &row, LVIR_ICON);
+    at = ClientToScreen(TPoint(row.left, row.bottom));
+  }
+  vxShellShowContextMenu(Handle(), producer_->FolderIntf(), {copies.begin(), copies.end()}, at);
+}
+
 void TvxCustomInnerShellListView::Dispatch(TMessage& m) {
   if (destroying_) return TCustomListView::Dispatch(m);
   using B = TBaseCall;
@@ -689,7 +812,8 @@ void TvxCustomInnerShellListView::Dispatch(TMessage& m) {
       {VXSM_ITEMSFETCHED, B::Instead, &V::WMItemsFetched},   {VXSM_ITEMUPDATED, B::Instead, &V::WMItemUpdated},
       {VXSM_OPTIONSCHANGED, B::Instead, &V::WMOptionsChanged}, {VXSM_REFRESHFOLDER, B::Instead, &V::WMRefreshFolder},
       {VXSM_NAVIGATE, B::Instead, &V::WMNavigate},           {VXSM_ROOTCHANGED, B::Instead, &V::WMRootChanged},
-      {VXSM_SHELLCHANGE, B::Instead, &V::WMShellChange},
+      {VXSM_SHELLCHANGE, B::Instead, &V::WMShellChange},   {WM_CONTEXTMENU, B::Instead, &V::WMContextMenu},
+      {WM_TIMER, B::Instead, &V::WMTimer},
   };
   DispatchMessageTable<TCustomListView>(this, table, m);
 }

@@ -13,6 +13,7 @@
 
 #include "platform/ui/ListView.h"
 #include "shell/vxShellCommon.h"
+#include "shell/vxShellDragDrop.h"
 #include "shell/vxShellListViewText.h"
 
 // The folder's parse of text, or the child found by name; nullptr when
@@ -78,9 +79,28 @@ void vxShellHandleChangeNotification(const TMessage& message,
 // The zero-based overlay image of an item (a link, a share), -1 for none.
 int vxShellOverlayIndex(TvxShellItemInfo* item);
 
+// Gathers a burst of shell changes (a program writing thousands of files)
+// into few refreshes of a view: the first change starts a one-shot window
+// timer, and the changes heard until it fires only wait for that refresh.
+// A view refreshes at most once per Delay however long the burst lasts.
+class TvxShellChangeCoalescer {
+ public:
+  static constexpr UINT_PTR TimerId = 0x5C43;
+  static constexpr UINT Delay = 200;
+
+  // A change was heard: the refresh is due when the timer fires.
+  void Schedule(HWND window);
+  // WM_TIMER of window: true when it is this timer, which is then over
+  // (the caller refreshes now).
+  bool Take(HWND window, WPARAM timerId);
+  void Cancel(HWND window);
+  bool Pending() const { return pending_; }
+
+ private:
+  bool pending_ = false;
+};
+
 // --- The inner list view ----------------------------------------------------------
-
-
 
 class TvxCustomInnerShellListView;
 
@@ -147,7 +167,7 @@ using TvxShellFolderEvent = std::function<void(TObject* sender, PCItemIDList lis
 // with the load, the rest from the gatherer, and a row about to be drawn at
 // once. It opens folders, runs files, renames in place and reloads on the
 // shell's change notification for its folder.
-class TvxCustomInnerShellListView : public TCustomListView {
+class TvxCustomInnerShellListView : public TCustomListView, public TvxShellDropSite {
  public:
   explicit TvxCustomInnerShellListView(TComponent* owner);
   ~TvxCustomInnerShellListView() override;
@@ -157,6 +177,23 @@ class TvxCustomInnerShellListView : public TCustomListView {
   TvxShellListViewOptions* Options() { return options_.get(); }
   TvxShellListViewProducer* Producer() { return producer_.get(); }
   TvxShellItemsInfoGatherer* Gatherer() { return gatherer_.get(); }
+  TvxDragDropSettings* DragDropSettings() { return &dragDropSettings_; }
+
+  // The tree view whose selection this list follows (set by the tree), and
+  // the combo box that follows this list's folder; nullptr for none.
+  TWinControl* LinkedTreeView() const { return linkedTreeView_; }
+  void SetLinkedTreeView(TWinControl* tree) { linkedTreeView_ = tree; }
+  TWinControl* LinkedComboBox() const { return linkedComboBox_; }
+  void SetLinkedComboBox(TWinControl* comboBox) { linkedComboBox_ = comboBox; }
+  // Shows a folder the linked tree selected, without echoing it back; a
+  // list that is not a folder, or the folder shown, changes nothing.
+  void FollowTreeSelection(PCItemIDList list);
+  // The linked tree and combo box show this list's folder.
+  void SyncLinkedControls();
+  // The highlighted drop row; -1 for none.
+  int DropItemIndex() const { return dropItem_; }
+  // Shell changes were heard and the reload waits for the coalescing timer.
+  bool ReloadPending() const { return changeCoalescer_.Pending(); }
 
   void Reload();
   void BrowseParent();
@@ -187,11 +224,20 @@ class TvxCustomInnerShellListView : public TCustomListView {
   bool CanEdit(TListItem* item) override;
   void Edit(TListItem* item, String& s) override;
   String GetInfoTip(TListItem* item) override;
+  void BeginItemDrag(TListItem* item, TMouseButton button) override;
+
+  // TvxShellDropSite.
+  bool FindDropTarget(TPoint screen) override;
+  void RemoveDropHighlight() override;
+  const TvxDragDropSettings* DropSettings() override { return &dragDropSettings_; }
 
  private:
   friend class TvxShellListViewProducer;
   friend class TvxShellListRoot;
   void RebuildColumns();
+  void RootChanged();
+  void SetDropHighlight(int index);
+  void WMContextMenu(TMessage& m);
   void HandleShellChange(LONG event, PCItemIDList list1, PCItemIDList list2);
   void WMItemsFetched(TMessage& m);
   void WMItemUpdated(TMessage& m);
@@ -200,20 +246,20 @@ class TvxCustomInnerShellListView : public TCustomListView {
   void WMNavigate(TMessage& m);
   void WMRootChanged(TMessage& m);
   void WMShellChange(TMessage& m);
+  void WMTimer(TMessage& m);
 
   std::unique_ptr<TvxShellItemsInfoGatherer> gatherer_;
   std::unique_ptr<TvxShellListViewProducer> producer_;
   std::unique_ptr<TvxShellListViewOptions> options_;
   std::unique_ptr<TvxShellListRoot> root_;
+  TvxDragDropSettings dragDropSettings_;
   HIMAGELIST systemLargeImages_ = nullptr;
   HIMAGELIST systemSmallImages_ = nullptr;
   TvxShellChangeRegistration changeRegistration_;
+  TvxShellChangeCoalescer changeCoalescer_;
+  TWinControl* linkedTreeView_ = nullptr;
+  TWinControl* linkedComboBox_ = nullptr;
+  int dropItem_ = -1;
   bool shellChangeGuard_ = false;
   bool destroying_ = false;
-};
-
-class TvxInnerShellListView : public TvxCustomInnerShellListView {
- public:
-  using TvxCustomInnerShellListView::TvxCustomInnerShellListView;
-  const char* ClassName() const override { return "TvxInnerShellListView"; }
 };

@@ -1,5 +1,9 @@
 #include "shell/vxShellTreeView.h"
 
+#include <windowsx.h>
+
+#include <algorithm>
+
 namespace {
 
 String AnsiName(const WideString& name) { return vdWideToAnsiString(name, CP_ACP); }
@@ -73,6 +77,53 @@ void TvxShellTreeItemProducer::NotifyItemUpdated(const TvxInfoRequest& request) 
     PostMessageA(view_->Handle(), VXSM_ITEMUPDATED, WPARAM(request.Index), LPARAM(this));
 }
 
+bool TvxShellTreeItemProducer::RefreshItems() {
+  std::vector<std::unique_ptr<TvxShellItemInfo>> fresh;
+  if (!FolderIntf() ||
+      !EnumerateItems([&](std::unique_ptr<TvxShellItemInfo> item) { fresh.push_back(std::move(item)); }))
+    return false;
+  std::stable_sort(fresh.begin(), fresh.end(),
+                   [this](const auto& a, const auto& b) { return ShellOrder(a.get(), b.get()) < 0; });
+  IShellFolder* folder = FolderIntf();
+  auto same = [folder](const TvxShellItemInfo* a, const TvxShellItemInfo* b) {
+    return uint16_t(folder->CompareIDs(0, vxNativePidl(a->RelativeList()), vxNativePidl(b->RelativeList()))) == 0;
+  };
+  // The queued requests name entries by index, which the merge changes.
+  CancelInfoRequests();
+  // The nodes follow once the lock is given back: deleting a node frees
+  // its producer, which pauses the gatherer, whose worker may be waiting
+  // for this producer's lock.
+  std::vector<int> removed;
+  int kept = 0;
+  {
+    LockWrite();
+    TScopeExit unlock([this] { UnlockWrite(); });
+    auto& entries = Entries();
+    for (size_t i = 0; i < entries.size();) {
+      auto found =
+          std::find_if(fresh.begin(), fresh.end(), [&](const auto& item) { return same(entries[i].get(), item.get()); });
+      if (found != fresh.end()) {
+        entries[i] = std::move(*found);
+        fresh.erase(found);
+        ++i;
+      } else {
+        removed.push_back(int(i));
+        entries.erase(entries.begin() + std::ptrdiff_t(i));
+      }
+    }
+    kept = ItemCount();
+    for (auto& item : fresh) {
+      if (!CanAddFolder(item->ItemHandle())) continue;
+      PrepareItem(item.get());
+      entries.push_back(std::move(item));
+    }
+  }
+  for (int index : removed) NotifyItemRemoved(index);
+  for (int index = kept; index < ItemCount(); ++index) NotifyItemAdded(index);
+  if (UsesBackgroundInfo()) QueueUnfetchedItems();
+  return true;
+}
+
 // --- Root -----------------------------------------------------------------------------
 
 TvxShellTreeRoot::TvxShellTreeRoot(TvxCustomInnerShellTreeView* view) : TvxCustomShellRoot(view, nullptr), view_(view) {}
@@ -106,6 +157,7 @@ TvxCustomInnerShellTreeView::TvxCustomInnerShellTreeView(TComponent* owner) : TC
 
 TvxCustomInnerShellTreeView::~TvxCustomInnerShellTreeView() {
   destroying_ = true;
+  SetLinkedListView(nullptr);
   vxShellStopChangeNotify(changeRegistration_);
   TList* list = producers_.LockList();
   for (int i = 0; i < list->Count(); ++i) static_cast<TvxShellTreeItemProducer*>(list->Items(i))->CancelInfoRequests();
@@ -128,10 +180,13 @@ void TvxCustomInnerShellTreeView::CreateWnd() {
   if (IsLoading()) return;
   if (!root_->Pidl()) root_->CheckRoot();
   FillNode(nullptr, false);
+  RegisterDropTarget(Handle());
 }
 
 void TvxCustomInnerShellTreeView::DestroyWnd() {
   vxShellStopChangeNotify(changeRegistration_);
+  changeCoalescer_.Cancel(Handle());
+  RevokeDropTarget(Handle());
   TCustomTreeView::DestroyWnd();
 }
 
@@ -148,7 +203,40 @@ void TvxCustomInnerShellTreeView::RootWasUpdated() {
 }
 
 void TvxCustomInnerShellTreeView::RootChanged(TObject*) {
-  // The linked controls take the new root (none linked yet).
+  TComponent* parent = Parent();
+  if (parent && parent->IsLoading()) return;
+  for (TWinControl* linked : {static_cast<TWinControl*>(linkedListView_), linkedComboBox_})
+    if (linked && linked->HandleAllocated()) SendMessageA(linked->Handle(), VXSM_ROOTCHANGED, WPARAM(root_.get()), 0);
+}
+
+void TvxCustomInnerShellTreeView::SetLinkedListView(TvxCustomInnerShellListView* view) {
+  if (view == linkedListView_) return;
+  if (linkedListView_) {
+    linkedListView_->SetLinkedTreeView(nullptr);
+    linkedListView_->RemoveFreeNotification(this);
+  }
+  linkedListView_ = view;
+  if (view) {
+    view->FreeNotification(this);
+    view->SetLinkedTreeView(this);
+  }
+  SyncLinkedControls();
+}
+
+void TvxCustomInnerShellTreeView::Notification(TComponent* component, TOperation operation) {
+  TCustomTreeView::Notification(component, operation);
+  if (operation == opRemove && component == linkedListView_) linkedListView_ = nullptr;
+}
+
+void TvxCustomInnerShellTreeView::SyncLinkedControls() {
+  TTreeNode* node = Selected() ? Selected() : Items()->GetFirstNode();
+  if (!node || (!linkedListView_ && !linkedComboBox_)) return;
+  PItemIDList list = vxPidlCopy(NodePidl(node));
+  TScopeExit freeList([list] { vxPidlFree(list); });
+  if (!list) return;
+  if (linkedListView_) linkedListView_->FollowTreeSelection(list);
+  if (linkedComboBox_ && linkedComboBox_->Parent())
+    SendMessageA(linkedComboBox_->Handle(), VXSM_NAVIGATE, WPARAM(list), 0);
 }
 
 void TvxCustomInnerShellTreeView::Delete(TTreeNode* node) {
@@ -292,11 +380,15 @@ void TvxCustomInnerShellTreeView::WMOptionsChanged(TMessage&) {
 }
 
 void TvxCustomInnerShellTreeView::WMRefreshFolder(TMessage& m) {
-  // One folder again (after a drop on it): its children are loaded anew.
+  // One folder again (after a drop on it or a drag out of it): its
+  // children are merged with what the folder holds now. The node was
+  // posted: it may be gone since.
   auto* node = reinterpret_cast<TTreeNode*>(m.WParam);
-  if (!node) return;
-  node->DeleteChildren();
-  FillNode(node, false);
+  TTreeNode* live = Items()->GetFirstNode();
+  while (live && live != node) live = live->GetNext();
+  TvxShellTreeItemProducer* producer = ProducerOf(live);
+  if (!producer) return;
+  if (!producer->Node || !producer->RefreshItems()) FillNode(live, false);
 }
 
 PCItemIDList TvxCustomInnerShellTreeView::NodePidl(TTreeNode* node) {
@@ -332,6 +424,7 @@ TTreeNode* TvxCustomInnerShellTreeView::FindNodeByPidl(PCItemIDList list) {
 void TvxCustomInnerShellTreeView::Change(TTreeNode* node) {
   TCustomTreeView::Change(node);
   if (node) FillNode(node, !selectingPath_);
+  if (!selectingPath_) SyncLinkedControls();
 }
 
 void TvxCustomInnerShellTreeView::SelectPath(PCItemIDList list) {
@@ -390,13 +483,25 @@ void TvxCustomInnerShellTreeView::UpdateChangeNotification(TTreeNode* node) {
 void TvxCustomInnerShellTreeView::HandleShellChange(LONG event, PCItemIDList list1, PCItemIDList list2) {
   if (registering_ || refreshing_) return;
   if (event == LONG(vxChangeUpdateItem) && !FindNodeByPidl(list1)) return;
-  TScopeExit notify([&] {
-    if (OnShellChange) OnShellChange(this, event, list1, list2);
-  });
+  changeCoalescer_.Schedule(Handle());
+  if (OnShellChange) OnShellChange(this, event, list1, list2);
+}
+
+void TvxCustomInnerShellTreeView::WMTimer(TMessage& m) {
+  if (!changeCoalescer_.Take(Handle(), m.WParam)) return TCustomTreeView::Dispatch(m);
+  // A drag holds nodes: the rebuild waits for it.
+  if (dragSourceActive_ || DragInProgress()) return changeCoalescer_.Schedule(Handle());
   RefreshTree();
 }
 
 void TvxCustomInnerShellTreeView::RefreshTree() {
+  // A drag from or over the tree holds nodes and a producer's lock, and
+  // an open context menu a producer's lock: the tree is rebuilt after it.
+  if (dragSourceActive_ || DragInProgress()) return;
+  if (menuActive_) {
+    refreshAfterMenu_ = true;
+    return;
+  }
   Items()->BeginUpdate();
   refreshing_ = true;
   TWinControl* parent = Parent();
@@ -450,7 +555,13 @@ void TvxCustomInnerShellTreeView::WMReselect(TMessage& m) {
 
 void TvxCustomInnerShellTreeView::WMFullRefresh(TMessage& m) {
   auto lists = reinterpret_cast<PCItemIDList*>(m.WParam);
-  HandleShellChange(LONG(m.LParam), lists ? lists[0] : nullptr, lists ? lists[1] : nullptr);
+  const LONG event = LONG(m.LParam);
+  PCItemIDList list1 = lists ? lists[0] : nullptr, list2 = lists ? lists[1] : nullptr;
+  if (registering_ || refreshing_) return;
+  if (event == LONG(vxChangeUpdateItem) && !FindNodeByPidl(list1)) return;
+  changeCoalescer_.Cancel(Handle());
+  RefreshTree();
+  if (OnShellChange) OnShellChange(this, event, list1, list2);
 }
 
 void TvxCustomInnerShellTreeView::WMShellChange(TMessage& m) {
@@ -532,6 +643,115 @@ void TvxCustomInnerShellTreeView::UpdateStyle() {
   SetWindowLongPtrA(Handle(), GWL_STYLE, style);
 }
 
+// --- Drag and drop ----------------------------------------------------------------------
+
+void TvxCustomInnerShellTreeView::BeginNodeDrag(TTreeNode* node, TMouseButton) {
+  if (!dragDropSettings_.AllowDragObjects() || !node) return;
+  node->SetSelected(true);
+  TTreeNode* parentNode = node->Parent();
+  if (!parentNode) return;
+  TvxShellTreeItemProducer* parent = ProducerOf(parentNode);
+  dragSourceActive_ = true;
+  parent->LockRead();
+  bool dragged = false;
+  {
+    TScopeExit done([&] {
+      parent->UnlockRead();
+      dragSourceActive_ = false;
+    });
+    const int index = node->Index();
+    if (index >= parent->ItemCount()) return;
+    PItemIDList item = vxPidlCopy(parent->Items(index)->RelativeList());
+    TScopeExit freeItem([item] { vxPidlFree(item); });
+    DWORD effect;
+    dragged = vxShellDragItems(Handle(), parent->FolderIntf(), {item}, &dragDropSettings_, effect);
+  }
+  // What was moved out of the folder leaves its node.
+  if (dragged) PostMessageA(Handle(), VXSM_REFRESHFOLDER, WPARAM(parentNode), 0);
+}
+
+bool TvxCustomInnerShellTreeView::NodeDropTarget(TTreeNode* node, TvxComPtr<IDropTarget>& target) {
+  void** out = reinterpret_cast<void**>(target.GetAddressOf());
+  if (!node->Parent()) {
+    IShellFolder* folder = root_->ShellFolder();
+    return folder && SUCCEEDED(folder->CreateViewObject(Handle(), IID_IDropTarget, out));
+  }
+  TvxShellTreeItemProducer* parent = ProducerOf(node->Parent());
+  parent->LockRead();
+  TScopeExit unlock([parent] { parent->UnlockRead(); });
+  const int index = node->Index();
+  if (index >= parent->ItemCount()) return false;
+  TvxShellItemInfo* item = parent->Items(index);
+  if (item->FolderFlag) {
+    TvxComPtr<IShellFolder> folder;
+    return SUCCEEDED(parent->FolderIntf()->BindToObject(vxNativePidl(item->RelativeList()), nullptr, IID_IShellFolder,
+                                                        reinterpret_cast<void**>(folder.GetAddressOf()))) &&
+           SUCCEEDED(folder->CreateViewObject(Handle(), IID_IDropTarget, out));
+  }
+  LPCITEMIDLIST lists[1] = {vxNativePidl(item->RelativeList())};
+  return SUCCEEDED(parent->FolderIntf()->GetUIObjectOf(Handle(), 1, lists, IID_IDropTarget, nullptr, out));
+}
+
+void TvxCustomInnerShellTreeView::SetDropHighlight(TTreeNode* node) {
+  dropNode_ = node;
+  TreeView_SelectDropTarget(Handle(), node ? node->ItemId() : nullptr);
+}
+
+void TvxCustomInnerShellTreeView::RemoveDropHighlight() {
+  if (HandleAllocated()) SetDropHighlight(nullptr);
+}
+
+bool TvxCustomInnerShellTreeView::FindDropTarget(TPoint screen) {
+  const TPoint p = ScreenToClient(screen);
+  TTreeNode* node = GetNodeAt(p.X, p.Y);
+  if (!node) {
+    LeaveDropTarget();
+    return false;
+  }
+  if (node == dropNode_ && target_) return false;
+  LeaveDropTarget();
+  TvxComPtr<IDropTarget> target;
+  if (!NodeDropTarget(node, target)) return false;
+  target_ = target;
+  SetDropHighlight(node);
+  return true;
+}
+
+void TvxCustomInnerShellTreeView::DropDone() {
+  if (dropNode_) PostMessageA(Handle(), VXSM_REFRESHFOLDER, WPARAM(dropNode_), 0);
+}
+
+void TvxCustomInnerShellTreeView::WMContextMenu(TMessage& m) {
+  TPoint at(GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam));
+  TTreeNode* node = m.LParam == -1 ? Selected() : GetNodeAt(ScreenToClient(at).X, ScreenToClient(at).Y);
+  if (!node || !options_->ContextMenus()) return DefaultHandler(m);
+  m.Result = 0;
+  if (!node->Parent()) return;
+  if (m.LParam == -1) {
+    const TRect r = node->DisplayRect(true);
+    at = ClientToScreen(TPoint(r.Left, r.Bottom));
+  }
+  TvxShellTreeItemProducer* parent = ProducerOf(node->Parent());
+  parent->LockRead();
+  UpdateChangeNotification(node);
+  menuActive_ = true;
+  {
+    TScopeExit done([&] {
+      parent->UnlockRead();
+      menuActive_ = false;
+    });
+    const int index = node->Index();
+    if (index >= parent->ItemCount()) return;
+    PItemIDList item = vxPidlCopy(parent->Items(index)->RelativeList());
+    TScopeExit freeItem([item] { vxPidlFree(item); });
+    vxShellShowContextMenu(Handle(), parent->FolderIntf(), {item}, at);
+  }
+  if (refreshAfterMenu_) {
+    refreshAfterMenu_ = false;
+    RefreshTree();
+  }
+}
+
 void TvxCustomInnerShellTreeView::Dispatch(TMessage& m) {
   using B = TBaseCall;
   using V = TvxCustomInnerShellTreeView;
@@ -541,7 +761,8 @@ void TvxCustomInnerShellTreeView::Dispatch(TMessage& m) {
       {VXSM_OPTIONSCHANGED, B::Instead, &V::WMOptionsChanged}, {VXSM_REFRESHFOLDER, B::Instead, &V::WMRefreshFolder},
       {VXSM_NAVIGATE, B::Instead, &V::WMNavigate},         {VXSM_ROOTCHANGED, B::Instead, &V::WMRootChanged},
       {VXSM_FULLREFRESH, B::Instead, &V::WMFullRefresh},   {VXSM_RESELECT, B::Instead, &V::WMReselect},
-      {VXSM_SHELLCHANGE, B::Instead, &V::WMShellChange},
+      {VXSM_SHELLCHANGE, B::Instead, &V::WMShellChange},   {WM_CONTEXTMENU, B::Instead, &V::WMContextMenu},
+      {WM_TIMER, B::Instead, &V::WMTimer},
   };
   DispatchMessageTable<TCustomTreeView>(this, table, m);
 }

@@ -34,6 +34,11 @@ class TvxShellTreeItemProducer : public TvxCustomItemProducer {
   void NotifyItemRemoved(int index) override;
   void NotifyItemAdded(int index) override;
 
+  // Enumerates the folder again and merges: entries still there keep their
+  // place (and their nodes), the gone ones and their nodes go, new ones
+  // come last. False when there is no folder or it cannot be enumerated.
+  bool RefreshItems();
+
   // The node whose children this holds; set when they are loaded.
   TTreeNode* Node = nullptr;
 
@@ -52,7 +57,7 @@ class TvxShellTreeRoot : public TvxCustomShellRoot {
   TvxCustomInnerShellTreeView* view_;
 };
 
-class TvxCustomInnerShellTreeView : public TCustomTreeView {
+class TvxCustomInnerShellTreeView : public TCustomTreeView, public TvxShellDropSite {
  public:
   explicit TvxCustomInnerShellTreeView(TComponent* owner);
   ~TvxCustomInnerShellTreeView() override;
@@ -61,6 +66,21 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView {
   TvxShellTreeRoot* Root() { return root_.get(); }
   TvxShellOptions* Options() { return options_.get(); }
   TvxShellItemsInfoGatherer* Gatherer() { return gatherer_.get(); }
+  TvxDragDropSettings* DragDropSettings() { return &dragDropSettings_; }
+
+  // The list view that follows the selection (nullptr for none); linking
+  // shows it the selected folder at once.
+  TvxCustomInnerShellListView* LinkedListView() const { return linkedListView_; }
+  void SetLinkedListView(TvxCustomInnerShellListView* view);
+  // The combo box that follows the selection (set by the combo box).
+  TWinControl* LinkedComboBox() const { return linkedComboBox_; }
+  void SetLinkedComboBox(TWinControl* comboBox) { linkedComboBox_ = comboBox; }
+  // The linked list and combo box show the selected folder.
+  void SyncLinkedControls();
+  // The node highlighted as drop target; nullptr for none.
+  TTreeNode* DropNode() const { return dropNode_; }
+  // Shell changes were heard and the rebuild waits for the coalescing timer.
+  bool RefreshPending() const { return changeCoalescer_.Pending(); }
 
   // Without a node: the tree is built again from the root. With a node:
   // its children are loaded when it has none (with refresh, only its
@@ -100,6 +120,14 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView {
   void Edit(TTreeNode* node, String& s) override;
   void Delete(TTreeNode* node) override;
   String GetInfoTip(TTreeNode* node) override;
+  void BeginNodeDrag(TTreeNode* node, TMouseButton button) override;
+  void Notification(TComponent* component, TOperation operation) override;
+
+  // TvxShellDropSite.
+  bool FindDropTarget(TPoint screen) override;
+  void RemoveDropHighlight() override;
+  const TvxDragDropSettings* DropSettings() override { return &dragDropSettings_; }
+  void DropDone() override;
 
  private:
   friend class TvxShellTreeItemProducer;
@@ -112,6 +140,10 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView {
   void UpdateChangeNotification(TTreeNode* node);
   void UpdateStyle();
   void RootChanged(TObject* sender);
+  // The shell's drop target of a node; false when it has none.
+  bool NodeDropTarget(TTreeNode* node, TvxComPtr<IDropTarget>& target);
+  void SetDropHighlight(TTreeNode* node);
+  void WMContextMenu(TMessage& m);
   void WMItemsFetched(TMessage& m);
   void WMItemUpdated(TMessage& m);
   void WMItemRemoved(TMessage& m);
@@ -123,14 +155,23 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView {
   void WMFullRefresh(TMessage& m);
   void WMReselect(TMessage& m);
   void WMShellChange(TMessage& m);
+  void WMTimer(TMessage& m);
 
   // Declared first: the producers cancel their requests with it as they go.
   std::unique_ptr<TvxShellItemsInfoGatherer> gatherer_;
   TThreadList producers_;
   std::unique_ptr<TvxShellTreeRoot> root_;
   std::unique_ptr<TvxShellOptions> options_;
+  TvxDragDropSettings dragDropSettings_;
   HIMAGELIST systemSmallImages_ = nullptr;
   TvxShellChangeRegistration changeRegistration_;
+  TvxShellChangeCoalescer changeCoalescer_;
+  TvxCustomInnerShellListView* linkedListView_ = nullptr;
+  TWinControl* linkedComboBox_ = nullptr;
+  TTreeNode* dropNode_ = nullptr;
+  bool dragSourceActive_ = false;
+  bool menuActive_ = false;
+  bool refreshAfterMenu_ = false;
   bool showInfoTips_ = false;
   bool refreshing_ = false;
   bool selectingPath_ = false;
@@ -138,8 +179,3 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView {
   bool destroying_ = false;
 };
 
-class TvxInnerShellTreeView : public TvxCustomInnerShellTreeView {
- public:
-  using TvxCustomInnerShellTreeView::TvxCustomInnerShellTreeView;
-  const char* ClassName() const override { return "TvxInnerShellTreeView"; }
-};

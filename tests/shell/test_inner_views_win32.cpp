@@ -5,14 +5,15 @@
 // the nearest folder still there.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "ShellFixture.h"
 #include "foundation/RealInput.h"
 #include "platform/ui/Forms.h"
-#include "shell/vxShellListView.h"
-#include "shell/vxShellTreeView.h"
+#include "shell/vxShellControls.h"
 
 namespace {
 
@@ -76,6 +77,11 @@ class InnerShellTreeViewTest : public ::testing::Test {
   static void Announce(LONG event, const std::wstring& path, const std::wstring& newPath = std::wstring()) {
     SHChangeNotify(event, SHCNF_PATHW, path.c_str(), newPath.empty() ? nullptr : newPath.c_str());
   }
+  // Once the change is heard, the coalescing timer fires at once.
+  void Refresh() {
+    ASSERT_TRUE(PumpUntil([&] { return tree_->RefreshPending(); })) << "the change was not heard";
+    SendMessageA(tree_->Handle(), WM_TIMER, TvxShellChangeCoalescer::TimerId, 0);
+  }
 
   std::wstring folder_;
   std::unique_ptr<TForm> form_;
@@ -129,6 +135,7 @@ TEST_F(InnerShellTreeViewTest, RebuildsOnShellChangesKeepingWhatWasOpen) {
 
   ASSERT_TRUE(CreateDirectoryW(Path(L"C").c_str(), nullptr));
   Announce(SHCNE_MKDIR, Path(L"C"));
+  Refresh();
   ASSERT_TRUE(PumpUntil([&] { return Child(Top(), "C") != nullptr; })) << "no refresh after a folder was made";
   EXPECT_GE(changes_, 1);
   ASSERT_NE(Child(Top(), "A"), nullptr);
@@ -137,6 +144,7 @@ TEST_F(InnerShellTreeViewTest, RebuildsOnShellChangesKeepingWhatWasOpen) {
 
   ASSERT_TRUE(MoveFileW(Path(L"C").c_str(), Path(L"D").c_str()));
   Announce(SHCNE_RENAMEFOLDER, Path(L"C"), Path(L"D"));
+  Refresh();
   ASSERT_TRUE(PumpUntil([&] { return Child(Top(), "D") != nullptr; })) << "no refresh after a rename";
   EXPECT_EQ(Child(Top(), "C"), nullptr);
 
@@ -145,6 +153,7 @@ TEST_F(InnerShellTreeViewTest, RebuildsOnShellChangesKeepingWhatWasOpen) {
   ASSERT_EQ(tree_->Selected()->Text(), "A1");
   ASSERT_TRUE(RemoveDirectoryW(Path(L"A\\A1").c_str()));
   Announce(SHCNE_RMDIR, Path(L"A\\A1"));
+  Refresh();
   ASSERT_TRUE(PumpUntil([&] {
     TTreeNode* a = Child(Top(), "A");
     return a && !Child(a, "A1") && tree_->Selected() == a;
@@ -208,6 +217,11 @@ class InnerShellListViewTest : public ::testing::Test {
     for (int i = 0; i < list_->Items()->Count(); ++i) captions.push_back(list_->Items()->Item(i)->Caption());
     return captions;
   }
+  // Once a change is heard, the coalescing timer fires at once.
+  void Reload() {
+    ASSERT_TRUE(PumpUntil([&] { return list_->ReloadPending(); })) << "the change was not heard";
+    SendMessageA(list_->Handle(), WM_TIMER, TvxShellChangeCoalescer::TimerId, 0);
+  }
 
   std::wstring folder_;
   std::unique_ptr<TForm> form_;
@@ -242,9 +256,43 @@ TEST_F(InnerShellListViewTest, ReloadsWhenTheShellReportsANewFile) {
   MakeFile(L"added.txt");
   const std::wstring added = folder_ + L"\\added.txt";
   SHChangeNotify(SHCNE_CREATE, SHCNF_PATHW, added.c_str(), nullptr);
+  Reload();
   ASSERT_TRUE(PumpUntil([&] { return list_->Items()->Count() == 3; })) << "no reload after a file was made";
   EXPECT_EQ(changes_, 1);
   EXPECT_EQ(Captions(), (std::vector<String>{"Sub", "added.txt", "readme.txt"}));
+}
+
+// The files of the burst below: a few hundred in CI, where Wine takes some
+// 5 ms to write each and tell the shell; bench/shell_burst.sh runs it with
+// QE_SHELL_BURST_FILES=5000.
+int BurstFiles() {
+  char value[16] = {};
+  const int files = GetEnvironmentVariableA("QE_SHELL_BURST_FILES", value, sizeof(value)) ? std::atoi(value) : 0;
+  return files > 0 ? files : 300;
+}
+
+// A program writes many files into the folder, telling the shell of each:
+// the list hears every change but reloads once, when the coalescing timer
+// fires, and then shows them all.
+TEST_F(InnerShellListViewTest, ABurstOfChangesReloadsOnce) {
+  int reloads = 0;
+  const TWndMethod listProc = list_->WindowProc();
+  list_->SetWindowProc([&](TMessage& m) {
+    if (m.Msg == VXSM_ITEMSFETCHED) ++reloads;
+    listProc(m);
+  });
+  const int kFiles = BurstFiles();
+  for (int i = 0; i < kFiles; ++i) {
+    const std::wstring name = L"burst" + std::to_wstring(i) + L".txt";
+    MakeFile(name);
+    SHChangeNotify(SHCNE_CREATE, SHCNF_PATHW, (folder_ + L"\\" + name).c_str(), nullptr);
+  }
+  ASSERT_TRUE(PumpUntil([&] { return changes_ == kFiles; })) << changes_ << " changes heard";
+  Reload();
+  std::printf("%d shell changes, %d reloads\n", changes_, reloads);
+  EXPECT_EQ(reloads, 1);
+  EXPECT_EQ(list_->Items()->Count(), kFiles + 2);
+  list_->SetWindowProc(listProc);
 }
 
 }  // namespace

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds the Windows preset and runs the shell list view's burst test with
+# 5,000 files (CI runs it with a few hundred): a program writes the files
+# into a watched folder and tells the shell of each, and the test prints
+# how many changes the list heard and how many times it reloaded.
+# Argument: the number of files (default 5000).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j4 --target shell_tests
+build="$root/build/windows"
+QE_SHELL_BURST_FILES=${1:-5000} /usr/bin/time -f "whole run: %e s" \
+  cmake/wine-run.sh "$build" "$build/tests/shell/shell_tests.exe" --gtest_filter='*ABurstOfChanges*'

@@ -1,0 +1,713 @@
+#include "shell/vxShellControls.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include "platform/ui/ControlClasses.h"
+
+namespace {
+
+bool IsVistaOrLater() {
+  OSVERSIONINFOA version{};
+  version.dwOSVersionInfoSize = sizeof(version);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+  GetVersionExA(&version);
+#pragma GCC diagnostic pop
+  return version.dwMajorVersion > 5;
+}
+
+// The inner views' answer to WM_GETDLGCODE inside a container: characters
+// always, Tab unless Ctrl is held (Ctrl+Tab leaves the control).
+void AddContainerDialogCodes(TMessage& m) {
+  m.Result |= DLGC_WANTCHARS;
+  if (GetKeyState(VK_CONTROL) >= 0) m.Result |= DLGC_WANTTAB;
+}
+
+// The non-client area of an inner view whose scroll bars the container
+// mirrors: the container's bars cover the native ones, and only the square
+// between them is painted here. False when the view paints it itself.
+bool PaintMirroredFrame(TvxContainer* container, TMessage& m) {
+  if (!container || !vxNativeScrollBarInfoAvailable()) return false;
+  m.Result = 1;
+  if (container->HScrollBar() && container->VScrollBar() && container->HScrollBar()->IsShown() &&
+      container->VScrollBar()->IsShown())
+    vxPaintContainerSizeGrip(container);
+  return true;
+}
+
+// The messages after which the container's bars follow an inner view.
+bool MovesScrollBars(UINT message) {
+  switch (message) {
+    case WM_WINDOWPOSCHANGED:
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+    case WM_MOUSEWHEEL:
+    case TVM_ENSUREVISIBLE:
+    case LVM_SETITEMCOUNT:
+    case VXSM_ITEMUPDATED:
+    case VXSM_OPTIONSCHANGED:
+    case VXSM_REFRESHFOLDER:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Both inner views' window messages inside a container; answers whether
+// the message was taken here. after runs the view's own handling.
+template <class View, class Base>
+void DispatchInContainer(View* view, TvxContainer* container, TMessage& m) {
+  if (!container) return view->Base::Dispatch(m);
+  if (container->InterceptInnerKeyMessage(m)) return;
+  switch (m.Msg) {
+    case WM_GETDLGCODE:
+      view->Base::Dispatch(m);
+      return AddContainerDialogCodes(m);
+    case WM_NCCALCSIZE:
+      view->Base::Dispatch(m);
+      if (vxNativeScrollBarInfoAvailable()) container->SyncScrollBarsWithInner(false);
+      return;
+    case WM_NCPAINT:
+      if (!PaintMirroredFrame(container, m)) view->Base::Dispatch(m);
+      return;
+    case WM_SETFOCUS:
+      view->Base::Dispatch(m);
+      if (!container->IsDestroying() && !view->IsDestroying() &&
+          !(container->HandleAllocated() && HWND(m.WParam) == container->Handle()))
+        container->FocusStateChanged();
+      return;
+    default:
+      break;
+  }
+  view->Base::Dispatch(m);
+  if (container->IsDestroying()) return;
+  if (m.Msg == WM_SHOWWINDOW && !m.WParam) return;
+  if (MovesScrollBars(m.Msg) || m.Msg == WM_SHOWWINDOW) container->SyncScrollBarsWithInner(false);
+  if (m.Msg == WM_WINDOWPOSCHANGED && !view->IsDestroying() && !vxIsEmptyRect(vxSizeGripRectOfInner(view))) {
+    const TRect r = vxSizeGripRectOfInner(view);
+    HRGN region = CreateRectRgn(r.Left, r.Top, r.Right, r.Bottom);
+    SendMessageA(view->Handle(), WM_NCPAINT, WPARAM(region), 0);
+    DeleteObject(region);
+  }
+}
+
+// Resynchronises the container's bars when the scope ends, however it ends.
+class TSyncOnExit {
+ public:
+  explicit TSyncOnExit(TvxContainer* container) : container_(container) {}
+  ~TSyncOnExit() {
+    if (!container_->IsDestroying()) container_->SyncScrollBarsWithInner(false);
+  }
+  TSyncOnExit(const TSyncOnExit&) = delete;
+  TSyncOnExit& operator=(const TSyncOnExit&) = delete;
+
+ private:
+  TvxContainer* container_;
+};
+
+// The exit of both controls: the data binding commits once (not again
+// from a focus change it causes); a failing commit gives the control the
+// focus back and goes on.
+template <class Control>
+void CommitOnExit(Control* control, TvxDataBinding* binding, bool& exiting) {
+  if (control->IsDestroying() || exiting) return;
+  exiting = true;
+  TScopeExit done([&] { exiting = false; });
+  try {
+    binding->CommitOnExit();
+  } catch (...) {
+    control->SetFocus();
+    throw;
+  }
+}
+
+}  // namespace
+
+// --- The tree ---------------------------------------------------------------------------
+
+TvxInnerShellTreeView::TvxInnerShellTreeView(TComponent* owner) : TvxCustomInnerShellTreeView(owner) {
+  SetBorderStyle(bsNone);
+  SetParentColor(false);
+  SetParentFont(false);
+}
+
+TvxInnerShellTreeView::~TvxInnerShellTreeView() { vxPidlFree(storedFolder_); }
+
+TWinControl* TvxInnerShellTreeView::GetControlContainer() { return container_; }
+
+int TvxInnerShellTreeView::IndentValue() { return HandleAllocated() ? Indent() : storedIndent_; }
+
+void TvxInnerShellTreeView::SetIndentValue(int value) {
+  if (HandleAllocated())
+    SetIndent(value);
+  else
+    storedIndent_ = value;
+}
+
+PItemIDList TvxInnerShellTreeView::CurrentFolder() {
+  if (!HandleAllocated()) return vxPidlCopy(storedFolder_);
+  TTreeNode* selected = Selected();
+  return selected ? vxPidlCopy(NodePidl(selected)) : nullptr;
+}
+
+void TvxInnerShellTreeView::CreateWnd() {
+  TvxCustomInnerShellTreeView::CreateWnd();
+  if (storedIndent_ != -1) SetIndent(storedIndent_);
+  PItemIDList folder = storedFolder_;
+  storedFolder_ = nullptr;
+  TScopeExit freeFolder([folder] { vxPidlFree(folder); });
+  PCItemIDList resolved = folder;
+  if (folder && vxShellResolveRootPidl(resolved, Root(), true, true)) {
+    SendMessageA(Handle(), VXSM_NAVIGATE, WPARAM(resolved), 0);
+    SyncLinkedControls();
+  }
+  if (container_) container_->SyncScrollBarsWithInner(false);
+}
+
+void TvxInnerShellTreeView::DestroyWnd() {
+  vxPidlFree(storedFolder_);
+  storedFolder_ = CurrentFolder();
+  storedIndent_ = Indent();
+  TvxCustomInnerShellTreeView::DestroyWnd();
+}
+
+void TvxInnerShellTreeView::ScrollWithBar(TvxScrollBarKind kind, TScrollCode code, int& position, HWND bar) {
+  const int native = kind == sbHorizontal ? SB_HORZ : SB_VERT;
+  // Newer systems take the thumb's place from the bar, not the message.
+  if (kind == sbVertical && code == scTrack && IsVistaOrLater()) {
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_POS;
+    info.nPos = position;
+    SetScrollInfo(Handle(), SB_VERT, &info, TRUE);
+  }
+  CallWindowProcA(defWndProc_, Handle(), kind == sbHorizontal ? WM_HSCROLL : WM_VSCROLL,
+                  MAKEWPARAM(code, position), LPARAM(bar));
+  position = GetScrollPos(Handle(), native);
+}
+
+void TvxInnerShellTreeView::Click() {
+  TvxCustomInnerShellTreeView::Click();
+  if (container_) container_->Click();
+}
+
+void TvxInnerShellTreeView::DblClick() {
+  TvxCustomInnerShellTreeView::DblClick();
+  if (container_) container_->DblClick();
+}
+
+void TvxInnerShellTreeView::Dispatch(TMessage& m) {
+  DispatchInContainer<TvxInnerShellTreeView, TvxCustomInnerShellTreeView>(this, container_, m);
+}
+
+TvxCustomShellTreeView::TvxCustomShellTreeView(TComponent* owner) : TvxCustomEditContainer(owner) {
+  dataBinding_ = std::make_unique<TvxDataBinding>(this, nullptr);
+  dataBinding_->OnStateChanged = [this] { RequestViewRefresh(); };
+  inner_ = new TvxInnerShellTreeView(this);
+  inner_->SetContainer(this);
+  inner_->SetParent(this);
+  inner_->OnAddFolder = [this](TObject*, TvxShellFolder* folder, bool& accept) {
+    if (OnAddFolder) OnAddFolder(this, folder, accept);
+  };
+  inner_->OnChange = [this](TObject*, TTreeNode* node) {
+    TSyncOnExit sync(this);
+    if (OnChange) OnChange(this, node);
+  };
+  inner_->OnChanging = [this](TObject*, TTreeNode* node, bool& allow) {
+    if (OnChanging) OnChanging(this, node, allow);
+  };
+  inner_->OnCollapsed = [this](TObject*, TTreeNode* node) {
+    TSyncOnExit sync(this);
+    if (OnCollapsed) OnCollapsed(this, node);
+  };
+  inner_->OnCollapsing = [this](TObject*, TTreeNode* node, bool& allow) {
+    if (OnCollapsing) OnCollapsing(this, node, allow);
+  };
+  inner_->OnEdited = [this](TObject*, TTreeNode* node, String& s) {
+    TSyncOnExit sync(this);
+    if (OnEdited) OnEdited(this, node, s);
+  };
+  inner_->OnEditing = [this](TObject*, TTreeNode* node, bool& allow) {
+    if (OnEditing) OnEditing(this, node, allow);
+  };
+  inner_->OnExpanded = [this](TObject*, TTreeNode* node) {
+    TSyncOnExit sync(this);
+    if (OnExpanded) OnExpanded(this, node);
+  };
+  inner_->OnExpanding = [this](TObject*, TTreeNode* node, bool& allow) {
+    if (OnExpanding) OnExpanding(this, node, allow);
+  };
+  inner_->OnShellChange = [this](TObject*, LONG event, PCItemIDList list1, PCItemIDList list2) {
+    if (OnShellChange) OnShellChange(this, event, list1, list2);
+  };
+  inner_->OnRootSwitched = [this](TObject*, TvxCustomShellRoot*) { HandleRootSwitched(); };
+  SetInnerControl(inner_);
+  HScrollBar()->SetSmallChange(1);
+  VScrollBar()->SetSmallChange(1);
+  SetBounds(Left(), Top(), 121, 97);
+}
+
+TvxCustomShellTreeView::~TvxCustomShellTreeView() {
+  delete inner_;
+  inner_ = nullptr;
+  dataBinding_.reset();
+}
+
+void TvxCustomShellTreeView::HandleRootSwitched() { SyncScrollBarsWithInner(false); }
+
+void TvxCustomShellTreeView::SetIndent(int value) {
+  const int old = inner_->IndentValue();
+  inner_->SetIndentValue(value);
+  if (inner_->IndentValue() != old) SyncScrollBarsWithInner(false);
+}
+
+TvxCustomShellListView* TvxCustomShellTreeView::ShellListView() const {
+  auto* linked = dynamic_cast<TvxInnerShellListView*>(inner_->LinkedListView());
+  return linked ? linked->Container() : nullptr;
+}
+
+void TvxCustomShellTreeView::SetShellListView(TvxCustomShellListView* value) {
+  inner_->SetLinkedListView(value ? value->InnerListView() : nullptr);
+}
+
+PItemIDList TvxCustomShellTreeView::GetNodePidl(TTreeNode* node) {
+  if (!node) return nullptr;
+  TvxShellTreeItemProducer* producer = inner_->ProducerOf(node);
+  if (producer && producer->FolderList()) return vxPidlCopy(producer->FolderList());
+  inner_->Root()->EnsureResolved();
+  return vxPidlCopy(inner_->NodePidl(node));
+}
+
+PItemIDList TvxCustomShellTreeView::GetCurrentPidl() { return IsDestroying() ? nullptr : inner_->CurrentFolder(); }
+
+void TvxCustomShellTreeView::ScrollContentBy(TvxScrollBarKind kind, TScrollCode scrollCode, int& scrollPos) {
+  TvxCustomEditContainer::ScrollContentBy(kind, scrollCode, scrollPos);
+  if (!Enabled() || !inner_->HandleAllocated()) return;
+  TvxControlScrollBar* bar = kind == sbHorizontal ? HScrollBar() : VScrollBar();
+  inner_->ScrollWithBar(kind, scrollCode, scrollPos, bar->HandleAllocated() ? bar->Handle() : nullptr);
+  SyncScrollBarsWithInner(true);
+}
+
+void TvxCustomShellTreeView::Loaded() {
+  TvxCustomEditContainer::Loaded();
+  SyncScrollBarsWithInner(false);
+}
+
+void TvxCustomShellTreeView::DoExit() {
+  CommitOnExit(this, dataBinding_.get(), exiting_);
+  TvxCustomEditContainer::DoExit();
+}
+
+// --- The list ---------------------------------------------------------------------------
+
+TvxInnerShellListView::TvxInnerShellListView(TComponent* owner) : TvxCustomInnerShellListView(owner) {
+  SetBorderStyle(bsNone);
+  SetParentColor(false);
+  SetParentFont(false);
+  SetShowColumnHeaders(true);
+}
+
+TvxInnerShellListView::~TvxInnerShellListView() {
+  UnhookHeader();
+  vxPidlFree(storedFolder_);
+}
+
+TWinControl* TvxInnerShellListView::GetControlContainer() { return container_; }
+
+PItemIDList TvxInnerShellListView::CurrentFolder() {
+  if (!HandleAllocated()) return vxPidlCopy(storedFolder_);
+  Root()->EnsureResolved();
+  return vxPidlCopy(Root()->Pidl());
+}
+
+void TvxInnerShellListView::BrowseTo(PCItemIDList list) {
+  if (HandleAllocated()) return FollowTreeSelection(list);
+  vxPidlFree(storedFolder_);
+  storedFolder_ = vxPidlCopy(list);
+}
+
+void TvxInnerShellListView::CreateWnd() {
+  TvxCustomInnerShellListView::CreateWnd();
+  PItemIDList folder = storedFolder_;
+  storedFolder_ = nullptr;
+  TScopeExit freeFolder([folder] { vxPidlFree(folder); });
+  PCItemIDList resolved = folder;
+  if (folder && vxShellResolveRootPidl(resolved, Root(), true, false)) {
+    FollowTreeSelection(resolved);
+    SyncLinkedControls();
+  }
+  // The list may have made its header before its procedure saw the
+  // creation.
+  if (!header_ && ViewStyle() == vsReport) HookHeader(ListView_GetHeader(Handle()));
+  if (container_) container_->SyncScrollBarsWithInner(false);
+}
+
+void TvxInnerShellListView::DestroyWnd() {
+  vxPidlFree(storedFolder_);
+  storedFolder_ = CurrentFolder();
+  UnhookHeader();
+  TvxCustomInnerShellListView::DestroyWnd();
+}
+
+void TvxInnerShellListView::Navigate(PCItemIDList list) {
+  TvxCustomInnerShellListView::Navigate(list);
+  if (!HandleAllocated()) return;
+  SendMessageA(Handle(), WM_HSCROLL, SB_TOP, 0);
+  SendMessageA(Handle(), WM_VSCROLL, SB_TOP, 0);
+}
+
+bool TvxInnerShellListView::CompareFolders(TvxShellFolder* a, TvxShellFolder* b, int& result) {
+  if (!container_ || !container_->OnCompareFolders) return TvxCustomInnerShellListView::CompareFolders(a, b, result);
+  container_->OnCompareFolders(container_, a, b, result);
+  return true;
+}
+
+void TvxInnerShellListView::Change(TListItem* item, TItemChange change) {
+  TvxCustomInnerShellListView::Change(item, change);
+  if (!container_ || !item) return;
+  TSyncOnExit sync(container_);
+  if (container_->OnChange) container_->OnChange(container_, item, change);
+}
+
+void TvxInnerShellListView::DoSelectItem(TListItem* item, bool selected) {
+  TvxCustomInnerShellListView::DoSelectItem(item, selected);
+  if (container_ && container_->OnSelectItem) container_->OnSelectItem(container_, item, selected);
+}
+
+void TvxInnerShellListView::ScrollWithBar(TvxScrollBarKind kind, TScrollCode code, int& position, HWND bar) {
+  const int current = GetScrollPos(Handle(), kind == sbHorizontal ? SB_HORZ : SB_VERT);
+  auto send = [this, bar](UINT message, int scrollCode, int pos) {
+    CallWindowProcA(defWndProc_, Handle(), message, MAKEWPARAM(scrollCode, pos), LPARAM(bar));
+  };
+  auto scrollBy = [this](int dx, int dy) { CallWindowProcA(defWndProc_, Handle(), LVM_SCROLL, WPARAM(dx), LPARAM(dy)); };
+  if (code != scTrack) {
+    send(kind == sbHorizontal ? WM_HSCROLL : WM_VSCROLL, code, position);
+    position = GetScrollPos(Handle(), kind == sbHorizontal ? SB_HORZ : SB_VERT);
+    return;
+  }
+  if (kind == sbHorizontal) {
+    // The list style scrolls by whole columns, one line message each.
+    if (ViewStyle() == vsList) {
+      for (int p = current + 1; p <= position; ++p) send(WM_HSCROLL, SB_LINERIGHT, p);
+      for (int p = current - 1; p >= position; --p) send(WM_HSCROLL, SB_LINELEFT, p);
+    } else {
+      scrollBy(position - current, 0);
+    }
+    return;
+  }
+  switch (ViewStyle()) {
+    case vsIcon:
+    case vsSmallIcon: scrollBy(0, position - current); break;
+    case vsReport: {
+      // The report style's bar counts rows, LVM_SCROLL takes pixels: the
+      // rows' own height, which the icons may make taller than the text.
+      RECT row{};
+      const int rowHeight = ListView_GetItemRect(Handle(), 0, &row, LVIR_BOUNDS)
+                                ? int(row.bottom - row.top)
+                                : container_->vxCanvas()->LineHeightForFont(Font()) + 1;
+      scrollBy(0, (position - ListView_GetTopIndex(Handle())) * rowHeight);
+      break;
+    }
+    case vsList: break;
+  }
+}
+
+void TvxInnerShellListView::Click() {
+  TvxCustomInnerShellListView::Click();
+  if (container_) container_->Click();
+}
+
+void TvxInnerShellListView::DblClick() {
+  TvxCustomInnerShellListView::DblClick();
+  if (container_) container_->DblClick();
+}
+
+// --- The header ---------------------------------------------------------------------------
+
+void TvxInnerShellListView::HookHeader(HWND header) {
+  if (!header || header == header_) return;
+  UnhookHeader();
+  header_ = header;
+  headerHook_ = vxGetWindowProcController()->HookHandleWindowProc(header, [this](TMessage& m) { HeaderWndProc(m); });
+  SetWindowLongPtrA(header, GWL_STYLE, GetWindowLongPtrA(header, GWL_STYLE) | HDS_HOTTRACK);
+}
+
+void TvxInnerShellListView::UnhookHeader() {
+  if (headerHook_)
+    if (TvxWindowProcController* controller = vxGetWindowProcController()) controller->UnhookWindowProc(headerHook_);
+  headerHook_ = nullptr;
+  header_ = nullptr;
+  pressedHeaderItem_ = -1;
+}
+
+void TvxInnerShellListView::InvalidateHeader() {
+  if (header_) InvalidateRect(header_, nullptr, FALSE);
+}
+
+int TvxInnerShellListView::HeaderItemAt(TPoint screen) {
+  HDHITTESTINFO hit{};
+  hit.pt = {screen.X, screen.Y};
+  ::ScreenToClient(header_, &hit.pt);
+  const int index = int(SendMessageA(header_, HDM_HITTEST, 0, LPARAM(&hit)));
+  return hit.flags & (HHT_ONDIVIDER | HHT_ONDIVOPEN) ? -1 : index;
+}
+
+void TvxInnerShellListView::HeaderWndProc(TMessage& m) {
+  switch (m.Msg) {
+    case WM_PAINT:
+    case WM_PRINTCLIENT: return PaintHeaderMessage(m);
+    case WM_ERASEBKGND: m.Result = 1; return;
+    case WM_LBUTTONDOWN:
+      vxCallPreviousWindowProc(headerHook_, m);
+      if (ColumnClick() && GetCapture() == header_) {
+        POINT p{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)};
+        ::ClientToScreen(header_, &p);
+        pressedHeaderItem_ = HeaderItemAt(TPoint(p.x, p.y));
+      }
+      return;
+    case WM_CAPTURECHANGED:
+      if (pressedHeaderItem_ >= 0) {
+        RECT r{};
+        Header_GetItemRect(header_, pressedHeaderItem_, &r);
+        InvalidateRect(header_, &r, FALSE);
+        pressedHeaderItem_ = -1;
+      }
+      return vxCallPreviousWindowProc(headerHook_, m);
+    case VXSM_HEADERITEMINFO:
+      QueryHeaderItem(int(m.WParam), *reinterpret_cast<THeaderItemInfo*>(m.LParam));
+      return;
+    default: return vxCallPreviousWindowProc(headerHook_, m);
+  }
+}
+
+void TvxInnerShellListView::PaintHeaderMessage(TMessage& m) {
+  PAINTSTRUCT paint{};
+  HDC dc = HDC(m.WParam);
+  const bool ownDC = !dc;
+  if (ownDC) dc = BeginPaint(header_, &paint);
+  TScopeExit endPaint([&] {
+    if (ownDC) EndPaint(header_, &paint);
+  });
+  TCanvas platformCanvas;
+  platformCanvas.SetHandle(dc);
+  TScopeExit release([&] { platformCanvas.SetHandle(nullptr); });
+  TvxCanvas canvas(&platformCanvas);
+  PaintHeader(&canvas);
+}
+
+void TvxInnerShellListView::PaintHeader(TvxCanvas* canvas) {
+  canvas->BrushObject()->SetColor(clBtnFace);
+  canvas->AssignFontObject(Font());
+  canvas->FontObject()->SetColor(clBtnText);
+  TvxLookAndFeel* lookAndFeel = container_ ? container_->Style()->GetLookAndFeel() : vxGetLookAndFeelRoot();
+  for (int i = 0; i <= Columns()->Count(); ++i)
+    vxPaintHeaderItem(header_, i, canvas, lookAndFeel, SmallImages());
+}
+
+void TvxInnerShellListView::QueryHeaderItem(int position, THeaderItemInfo& info) {
+  info = THeaderItemInfo();
+  const int count = Columns()->Count();
+  if (position < count) {
+    TListColumn* column = Columns()->Items(position);
+    info.ImageIndex = column->ImageIndex();
+    info.Alignment = uint8_t(column->Alignment());
+    info.Caption = column->Caption();
+  }
+  const bool ordered = vxHeaderKnowsOrder();
+  const int index = ordered ? int(SendMessageA(header_, HDM_ORDERTOINDEX, WPARAM(position), 0)) : position;
+  RECT r{};
+  if (position != count) {
+    if (ordered) {
+      Header_GetItemRect(header_, index, &r);
+    } else {
+      // Old common controls: the widths of the items before it.
+      auto width = [this](int i) {
+        HDITEMA item{};
+        item.mask = HDI_WIDTH;
+        SendMessageA(header_, HDM_GETITEMA, WPARAM(i), LPARAM(&item));
+        return item.cxy;
+      };
+      for (int i = 0; i < index; ++i) r.left += width(i);
+      RECT window{};
+      GetWindowRect(header_, &window);
+      r.bottom = window.bottom - window.top;
+      r.right = r.left + width(index);
+    }
+  } else {
+    GetClientRect(header_, &r);
+    if (count > 0) {
+      RECT last{};
+      const int lastIndex = ordered ? int(SendMessageA(header_, HDM_ORDERTOINDEX, WPARAM(count - 1), 0)) : count - 1;
+      Header_GetItemRect(header_, lastIndex, &last);
+      r.left = last.right;
+    }
+  }
+  info.Rect = TRect(r.left, r.top, r.right, r.bottom);
+
+  bool hotTracking = ColumnClick();
+  for (int i = 0; i < count && hotTracking; ++i) hotTracking = Columns()->Items(i)->ImageIndex() < 0;
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  const int hot = hotTracking && WindowFromPoint(cursor) == header_ ? HeaderItemAt(TPoint(cursor.x, cursor.y)) : -1;
+  if (Parent() && !Parent()->Enabled())
+    info.State = vxbsDisabled;
+  else if (index == pressedHeaderItem_ && position != count)
+    info.State = vxbsPressed;
+  else if (index == hot && position != count)
+    info.State = vxbsHot;
+  else
+    info.State = vxbsNormal;
+}
+
+void TvxInnerShellListView::Dispatch(TMessage& m) {
+  if (m.Msg == WM_PARENTNOTIFY && LOWORD(m.WParam) == WM_CREATE) {
+    TvxCustomInnerShellListView::Dispatch(m);
+    char className[81] = {};
+    GetClassNameA(HWND(m.LParam), className, sizeof(className));
+    if (lstrcmpiA(className, WC_HEADERA) == 0) HookHeader(HWND(m.LParam));
+    return;
+  }
+  DispatchInContainer<TvxInnerShellListView, TvxCustomInnerShellListView>(this, container_, m);
+}
+
+TvxCustomShellListView::TvxCustomShellListView(TComponent* owner) : TvxCustomEditContainer(owner) {
+  dataBinding_ = std::make_unique<TvxDataBinding>(this, nullptr);
+  dataBinding_->OnStateChanged = [this] { RequestViewRefresh(); };
+  inner_ = new TvxInnerShellListView(this);
+  inner_->SetContainer(this);
+  inner_->SetParent(this);
+  inner_->OnFolderEntering = [this](TObject*, PCItemIDList list, const WideString&) {
+    if (OnFolderEntering) OnFolderEntering(this, list);
+  };
+  inner_->OnAddFolder = [this](TObject*, TvxShellFolder* folder, bool& accept) {
+    if (OnAddFolder) OnAddFolder(this, folder, accept);
+  };
+  inner_->OnItemLaunching = [this](TObject*, PCItemIDList list, bool& handled) {
+    if (OnItemLaunching) OnItemLaunching(this, list, handled);
+  };
+  inner_->OnRootSwitched = [this](TObject*, TvxCustomShellRoot*) { HandleRootSwitched(); };
+  inner_->OnShellChange = [this](TObject*, LONG event, PCItemIDList list1, PCItemIDList list2) {
+    if (OnShellChange) OnShellChange(this, event, list1, list2);
+  };
+  SetInnerControl(inner_);
+  HScrollBar()->SetSmallChange(1);
+  VScrollBar()->SetSmallChange(1);
+  SetBounds(Left(), Top(), 250, 150);
+}
+
+TvxCustomShellListView::~TvxCustomShellListView() {
+  delete inner_;
+  inner_ = nullptr;
+  dataBinding_.reset();
+}
+
+void TvxCustomShellListView::HandleRootSwitched() {
+  TSyncOnExit sync(this);
+  if (OnRootSwitched) OnRootSwitched(this);
+}
+
+PItemIDList TvxCustomShellListView::GetCurrentPidl() { return IsDestroying() ? nullptr : inner_->CurrentFolder(); }
+
+void TvxCustomShellListView::ScrollContentBy(TvxScrollBarKind kind, TScrollCode scrollCode, int& scrollPos) {
+  TvxCustomEditContainer::ScrollContentBy(kind, scrollCode, scrollPos);
+  if (!Enabled() || !inner_->HandleAllocated()) return;
+  TvxControlScrollBar* bar = kind == sbHorizontal ? HScrollBar() : VScrollBar();
+  inner_->ScrollWithBar(kind, scrollCode, scrollPos, bar->HandleAllocated() ? bar->Handle() : nullptr);
+  SyncScrollBarsWithInner(false);
+}
+
+void TvxCustomShellListView::HandleLookAndFeelChange(TvxLookAndFeel* sender, TvxLookAndFeelValues changedValues) {
+  TvxCustomEditContainer::HandleLookAndFeelChange(sender, changedValues);
+  if (inner_) inner_->InvalidateHeader();
+}
+
+void TvxCustomShellListView::Loaded() {
+  TvxCustomEditContainer::Loaded();
+  SyncScrollBarsWithInner(false);
+}
+
+void TvxCustomShellListView::DoExit() {
+  CommitOnExit(this, dataBinding_.get(), exiting_);
+  TvxCustomEditContainer::DoExit();
+}
+
+// --- Published properties ---------------------------------------------------------------
+
+TClass TvxShellOptionsClass() {
+  using O = TvxShellOptions;
+  static const TClassInfo info(
+      "TvxShellOptions", TPersistentClass(),
+      {
+          BooleanProp<O>("ContextMenus", &O::ContextMenus, &O::SetContextMenus, true),
+          BooleanProp<O>("ShowFolders", &O::ShowFolders, &O::SetShowFolders, true),
+          BooleanProp<O>("ShowNonFolders", &O::ShowNonFolders, &O::SetShowNonFolders, true),
+          BooleanProp<O>("ShowHidden", &O::ShowHidden, &O::SetShowHidden, false),
+          BooleanProp<O>("ShowToolTip", &O::ShowToolTip, &O::SetShowToolTip, true),
+          BooleanProp<O>("TrackShellChanges", &O::TrackShellChanges, &O::SetTrackShellChanges, true),
+      });
+  return &info;
+}
+
+TClass TvxDragDropSettingsClass() {
+  using D = TvxDragDropSettings;
+  static const TClassInfo info(
+      "TvxDragDropSettings", TPersistentClass(),
+      {
+          BooleanProp<D>("AllowDragObjects", &D::AllowDragObjects, &D::SetAllowDragObjects, true),
+          EnumProp<D>("DefaultDropEffect", &D::DefaultDropEffect, &D::SetDefaultDropEffect, deMove,
+                      {"deCopy", "deMove", "deLink"}),
+          SetOfProp<D>("DropEffect", &D::DropEffect, &D::SetDropEffect, vxAllDropEffects, {"deCopy", "deMove", "deLink"}),
+          BooleanProp<D>("Scroll", &D::Scroll, &D::SetScroll, false),
+      });
+  return &info;
+}
+
+TClass TvxShellTreeRootClass() {
+  using R = TvxCustomShellRoot;
+  static const TClassInfo info(
+      "TvxShellTreeRoot", TPersistentClass(),
+      {
+          EnumProp<R>("BrowseFolder", &R::BrowseFolder, &R::SetBrowseFolder, bfDesktop,
+                      {"bfCustomPath", "bfAltStartup", "bfBitBucket", "bfCommonDesktopDirectory",
+                       "bfCommonDocuments", "bfCommonFavorites", "bfCommonPrograms", "bfCommonStartMenu",
+                       "bfCommonStartup", "bfCommonTemplates", "bfControls", "bfDesktop", "bfDesktopDirectory",
+                       "bfDrives", "bfPrinters", "bfFavorites", "bfFonts", "bfHistory", "bfMyMusic",
+                       "bfMyPictures", "bfNetHood", "bfProfile", "bfProgramFiles", "bfPrograms", "bfRecent",
+                       "bfStartMenu", "bfStartUp", "bfTemplates"}),
+          StringProp<R>(
+              "CustomPath", [](const R& r) { return vdWideToAnsiString(r.CustomPath(), CP_ACP); },
+              [](R& r, const String& path) { r.SetCustomPath(vdAnsiToWideString(path, CP_ACP)); }),
+      });
+  return &info;
+}
+
+TClass TvxShellTreeViewClass() {
+  using T = TvxShellTreeView;
+  static const TClassInfo info(
+      "TvxShellTreeView", TvxContainerClass(),
+      {
+          BooleanProp<T>("AutoExpand", &T::AutoExpand, &T::SetAutoExpand, false),
+          IntegerProp<T>("ChangeDelay", &T::ChangeDelay, &T::SetChangeDelay, 0),
+          ObjectProp<T>("DragDropSettings", &T::DragDropSettings),
+          BooleanProp<T>("HideSelection", &T::HideSelection, &T::SetHideSelection, true),
+          IntegerProp<T>("Indent", &T::Indent, &T::SetIndent),
+          ObjectProp<T>("Options", &T::Options),
+          BooleanProp<T>("RightClickSelect", &T::RightClickSelect, &T::SetRightClickSelect, false),
+          ObjectProp<T>("Root", &T::Root),
+          ComponentProp<T>("ShellListView", &T::ShellListView, &T::SetShellListView),
+          BooleanProp<T>("ShowButtons", &T::ShowButtons, &T::SetShowButtons, true),
+          BooleanProp<T>("ShowInfoTips", &T::ShowInfoTips, &T::SetShowInfoTips, false),
+          BooleanProp<T>("ShowLines", &T::ShowLines, &T::SetShowLines, true),
+          BooleanProp<T>("ShowRoot", &T::ShowRoot, &T::SetShowRoot, true),
+          BooleanProp<T>("TreeHotTrack", &T::TreeHotTrack, &T::SetTreeHotTrack, false),
+      },
+      [](TComponent* owner) -> TComponent* { return new TvxShellTreeView(owner); });
+  return &info;
+}
+
+void vxRegisterShellClasses() {
+  RegisterControlClasses();
+  RegisterPersistentClasses(
+      {TvxShellOptionsClass(), TvxDragDropSettingsClass(), TvxShellTreeRootClass(), TvxShellTreeViewClass()});
+}

@@ -1,0 +1,504 @@
+// The shell tree view and shell list view controls on a form, over a
+// folder tree made for each test: a tree linked to a list shows the list
+// the folder selected with the mouse and follows the list's navigation;
+// both keep their folder when their windows are made again; the list's
+// header is painted by each painter, one part per column and one for the
+// rest; the container's bars scroll the views; files dragged out of the
+// list arrive in another program's drop target, and a drop on a folder of
+// the list is handed to the shell, which moves the file there.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ShellFixture.h"
+#include "editors/vxEditorsModules.h"
+#include "foundation/RealInput.h"
+#include "foundation/vxModules.h"
+#include "foundation/vxLookAndFeelPainters.h"
+#include "platform/ui/Forms.h"
+#include "shell/vxShellControls.h"
+
+namespace {
+
+using real_input::MouseTo;
+using real_input::Pump;
+using real_input::PumpUntil;
+
+void MakeFile(const std::wstring& path) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  CloseHandle(file);
+}
+
+bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+void Mouse(DWORD flags) {
+  INPUT in{};
+  in.type = INPUT_MOUSE;
+  in.mi.dwFlags = flags;
+  SendInput(1, &in, sizeof(in));
+}
+
+// Another window's drop target: takes copies of files and records their
+// names. On entering it releases the button, as the user would over it.
+class TRecordingDropTarget : public IDropTarget {
+ public:
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+    *object = iid == IID_IUnknown || iid == IID_IDropTarget ? static_cast<IDropTarget*>(this) : nullptr;
+    return *object ? S_OK : E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+  ULONG STDMETHODCALLTYPE Release() override { return 1; }
+  HRESULT STDMETHODCALLTYPE DragEnter(IDataObject*, DWORD, POINTL, DWORD* effect) override {
+    ++enters;
+    *effect = DROPEFFECT_COPY;
+    Mouse(MOUSEEVENTF_LEFTUP);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE DragOver(DWORD, POINTL, DWORD* effect) override {
+    *effect = DROPEFFECT_COPY;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE DragLeave() override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE Drop(IDataObject* data, DWORD, POINTL, DWORD* effect) override {
+    FORMATETC format{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    STGMEDIUM medium{};
+    if (SUCCEEDED(data->GetData(&format, &medium))) {
+      auto drop = static_cast<HDROP>(GlobalLock(medium.hGlobal));
+      const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+      for (UINT i = 0; i < count; ++i) {
+        wchar_t name[MAX_PATH] = {};
+        DragQueryFileW(drop, i, name, MAX_PATH);
+        files.push_back(name);
+      }
+      GlobalUnlock(medium.hGlobal);
+      ReleaseStgMedium(&medium);
+    }
+    *effect = DROPEFFECT_COPY;
+    return S_OK;
+  }
+
+  int enters = 0;
+  std::vector<std::wstring> files;
+};
+
+// Controls\ holds A\ (a1.txt, a2.txt), B\ (b.txt), Many\ (F00\ to F39\) and
+// top.txt. A tree (folders only) and a report-style list beside it.
+class ShellControlsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Application->Initialize();
+    folder_ = Tree().Path(L"Controls");
+    CreateDirectoryW(folder_.c_str(), nullptr);
+    for (const wchar_t* name : {L"A", L"B", L"Many"}) CreateDirectoryW(Path(name).c_str(), nullptr);
+    for (const wchar_t* name : {L"A\\a1.txt", L"A\\a2.txt", L"B\\b.txt", L"top.txt"}) MakeFile(Path(name));
+    for (int i = 0; i < 40; ++i) {
+      wchar_t name[16];
+      wsprintfW(name, L"Many\\F%02d", i);
+      CreateDirectoryW(Path(name).c_str(), nullptr);
+    }
+
+    form_ = std::make_unique<TForm>(nullptr);
+    form_->SetBounds(20, 20, 660, 420);
+    tree_ = new TvxShellTreeView(form_.get());
+    tree_->SetParent(form_.get());
+    tree_->SetBounds(8, 8, 200, 360);
+    tree_->Options()->SetShowNonFolders(false);
+    tree_->Root()->SetBrowseFolder(bfCustomPath);
+    tree_->Root()->SetCustomPath(ShellText(folder_));
+    list_ = new TvxCustomShellListView(form_.get());
+    list_->SetParent(form_.get());
+    list_->SetBounds(216, 8, 420, 360);
+    list_->InnerListView()->SetViewStyle(vsReport);
+    tree_->SetShellListView(list_);
+    form_->Show();
+    SetForegroundWindow(form_->Handle());
+    Pump();
+  }
+  void TearDown() override {
+    form_.reset();
+    SHFILEOPSTRUCTW op{};
+    const std::wstring from = folder_ + L'\0';
+    op.wFunc = FO_DELETE;
+    op.pFrom = from.c_str();
+    op.fFlags = FOF_NO_UI;
+    SHFileOperationW(&op);
+  }
+  std::wstring Path(const std::wstring& name) const { return folder_ + L"\\" + name; }
+
+  TvxInnerShellTreeView* InnerTree() { return tree_->InnerTreeView(); }
+  TvxInnerShellListView* InnerList() { return list_->InnerListView(); }
+  TTreeNode* Top() { return InnerTree()->Items()->GetFirstNode(); }
+  static TTreeNode* Child(TTreeNode* node, const char* name) {
+    for (int i = 0; node && i < node->Count(); ++i)
+      if (node->Item(i)->Text() == name) return node->Item(i);
+    return nullptr;
+  }
+  std::vector<String> Captions() {
+    std::vector<String> captions;
+    for (int i = 0; i < InnerList()->Items()->Count(); ++i)
+      captions.push_back(InnerList()->Items()->Item(i)->Caption());
+    return captions;
+  }
+  int IndexOf(const char* caption) {
+    for (int i = 0; i < InnerList()->Items()->Count(); ++i)
+      if (InnerList()->Items()->Item(i)->Caption() == caption) return i;
+    return -1;
+  }
+  // The middle of a list row, on the screen.
+  TPoint RowPoint(int index) {
+    RECT r{};
+    ListView_GetItemRect(InnerList()->Handle(), index, &r, LVIR_LABEL);
+    return InnerList()->ClientToScreen(TPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+  }
+  void ShowFolder(const std::wstring& path) {
+    TOwnedPidl list = TShellTree::ParsePath(path);
+    InnerList()->Navigate(list.get());
+    Pump();
+  }
+
+  TvxFoundationModules foundation_;
+  TvxEditorsModules editors_;
+  std::wstring folder_;
+  std::unique_ptr<TForm> form_;
+  TvxShellTreeView* tree_ = nullptr;
+  TvxCustomShellListView* list_ = nullptr;
+};
+
+TEST_F(ShellControlsTest, ATreeSelectionListsTheFolderAndTheListLeadsTheTree) {
+  EXPECT_EQ(tree_->ShellListView(), list_);
+  EXPECT_EQ(InnerList()->LinkedTreeView(), InnerTree());
+  // Linked: the list shows the tree's folder at once.
+  EXPECT_EQ(Captions(), (std::vector<String>{"A", "B", "Many", "top.txt"}));
+
+  // A click on A in the tree.
+  Top()->Expand(false);
+  TTreeNode* a = Child(Top(), "A");
+  ASSERT_NE(a, nullptr);
+  const TRect text = a->DisplayRect(true);
+  MouseTo(InnerTree()->ClientToScreen(TPoint((text.Left + text.Right) / 2, (text.Top + text.Bottom) / 2)), true);
+  ASSERT_TRUE(PumpUntil([&] { return Captions() == std::vector<String>{"a1.txt", "a2.txt"}; }))
+      << "the list did not follow the tree";
+  PItemIDList current = list_->GetCurrentPidl();
+  EXPECT_EQ(vxPidlToPath(current), ShellText(Path(L"A")));
+  vxPidlFree(current);
+
+  // The list goes into B: the tree selects B and the list stays there.
+  ShowFolder(Path(L"B"));
+  ASSERT_NE(InnerTree()->Selected(), nullptr);
+  EXPECT_EQ(InnerTree()->Selected()->Text(), "B");
+  EXPECT_EQ(Captions(), (std::vector<String>{"b.txt"}));
+
+  // Unlinked, the list no longer follows.
+  tree_->SetShellListView(nullptr);
+  EXPECT_EQ(tree_->ShellListView(), nullptr);
+  EXPECT_EQ(InnerList()->LinkedTreeView(), nullptr);
+  Child(Top(), "A")->SetSelected(true);
+  Pump();
+  EXPECT_EQ(Captions(), (std::vector<String>{"b.txt"}));
+}
+
+TEST_F(ShellControlsTest, NewWindowsKeepTheFolderAndTheIndent) {
+  Child(Top(), "B")->SetSelected(true);
+  tree_->SetIndent(31);
+  const int indent = tree_->Indent();
+  ShowFolder(Path(L"A"));
+  ASSERT_EQ(InnerTree()->Selected()->Text(), "A");
+
+  // A new window for each control, and for the views inside them.
+  tree_->RecreateWnd();
+  list_->RecreateWnd();
+  Pump();
+  ASSERT_NE(InnerTree()->Selected(), nullptr);
+  EXPECT_EQ(InnerTree()->Selected()->Text(), "A");
+  EXPECT_EQ(tree_->Indent(), indent);
+  EXPECT_EQ(Captions(), (std::vector<String>{"a1.txt", "a2.txt"}));
+
+  // Browsing to the folder shown changes nothing; another one is shown.
+  TOwnedPidl a = TShellTree::ParsePath(Path(L"A"));
+  list_->BrowseTo(a.get());
+  EXPECT_EQ(Captions(), (std::vector<String>{"a1.txt", "a2.txt"}));
+  TOwnedPidl b = TShellTree::ParsePath(Path(L"B"));
+  list_->BrowseTo(b.get());
+  EXPECT_EQ(Captions(), (std::vector<String>{"b.txt"}));
+  // BrowseTo does not echo to the tree.
+  EXPECT_EQ(InnerTree()->Selected()->Text(), "A");
+}
+
+// The container's own bars move the views: the list's report rows by
+// whole rows, its list style column by column, the tree on every track.
+TEST_F(ShellControlsTest, TheContainersBarsScrollTheViews) {
+  ShowFolder(Path(L"Many"));
+  HWND list = InnerList()->Handle();
+  ASSERT_EQ(InnerList()->Items()->Count(), 40);
+  EXPECT_TRUE(list_->VScrollBar()->Visible()) << "the container shows no bar for the list's";
+  int position = 10;
+  list_->ScrollContentBy(sbVertical, scTrack, position);
+  EXPECT_EQ(ListView_GetTopIndex(list), 10);
+  position = 3;
+  list_->ScrollContentBy(sbVertical, scTrack, position);
+  EXPECT_EQ(ListView_GetTopIndex(list), 3);
+  // A line down by the bar's arrow.
+  position = 0;
+  list_->ScrollContentBy(sbVertical, scLineDown, position);
+  EXPECT_EQ(ListView_GetTopIndex(list), 4);
+  EXPECT_EQ(position, GetScrollPos(list, SB_VERT));
+
+  // The list style in a list short and narrow enough to need columns.
+  InnerList()->SetViewStyle(vsList);
+  list_->SetBounds(216, 8, 160, 120);
+  Pump();
+  position = 2;
+  list_->ScrollContentBy(sbHorizontal, scTrack, position);
+  EXPECT_EQ(GetScrollPos(list, SB_HORZ), 2);
+  position = 1;
+  list_->ScrollContentBy(sbHorizontal, scTrack, position);
+  EXPECT_EQ(GetScrollPos(list, SB_HORZ), 1);
+
+  // A newly shown folder starts at its top.
+  InnerList()->SetViewStyle(vsReport);
+  position = 12;
+  list_->ScrollContentBy(sbVertical, scTrack, position);
+  ShowFolder(Path(L"A"));
+  ShowFolder(Path(L"Many"));
+  EXPECT_EQ(ListView_GetTopIndex(list), 0);
+
+  // The tree: Many opened shows forty folders.
+  TTreeNode* many = Child(Top(), "Many");
+  many->Expand(false);
+  Pump();
+  HWND tree = InnerTree()->Handle();
+  position = 7;
+  tree_->ScrollContentBy(sbVertical, scTrack, position);
+  EXPECT_EQ(GetScrollPos(tree, SB_VERT), 7);
+  EXPECT_EQ(position, 7);
+  EXPECT_EQ(InnerTree()->TopItem()->AbsoluteIndex(), 7);
+}
+
+// The header drawn into a bitmap wider than the header: pixels beyond
+// the header's edge keep their colour except the 10 the last part covers.
+void DrawHeader(TvxInnerShellListView* list, int extra, TBitmap& bitmap) {
+  RECT window{};
+  GetWindowRect(list->Header(), &window);
+  bitmap.SetPixelFormat(pf32bit);
+  bitmap.SetSize(window.right - window.left + extra, window.bottom - window.top);
+  bitmap.Canvas()->Brush()->SetColor(clFuchsia);
+  bitmap.Canvas()->FillRect(TRect(0, 0, bitmap.Width(), bitmap.Height()));
+  TvxCanvas canvas(bitmap.Canvas());
+  list->PaintHeader(&canvas);
+}
+
+struct TPainterCase {
+  const char* Name;
+  TvxLookAndFeelKind Kind;
+  bool Native;
+};
+
+TEST_F(ShellControlsTest, TheHeaderIsPaintedByEachPainterPartByPart) {
+  ASSERT_NE(InnerList()->Header(), nullptr) << "the header window was not found";
+  const int columns = InnerList()->Columns()->Count();
+  ASSERT_GE(columns, 2);
+  HWND header = InnerList()->Header();
+  RECT client{};
+  GetClientRect(header, &client);
+
+  // One part per column and one for the rest, in the header's coordinates.
+  THeaderItemInfo last;
+  SendMessageA(header, VXSM_HEADERITEMINFO, WPARAM(columns - 1), LPARAM(&last));
+  EXPECT_EQ(last.Caption, InnerList()->Columns()->Items(columns - 1)->Caption());
+  THeaderItemInfo rest;
+  SendMessageA(header, VXSM_HEADERITEMINFO, WPARAM(columns), LPARAM(&rest));
+  EXPECT_EQ(rest.Rect.Left, last.Rect.Right);
+  EXPECT_EQ(rest.Rect.Right, client.right);
+  EXPECT_EQ(rest.ImageIndex, -1);
+  EXPECT_TRUE(rest.Caption.empty());
+
+  const TPainterCase painters[] = {{"standard", lfStandard, false},   {"flat", lfFlat, false},
+                                   {"ultra-flat", lfUltraFlat, false}, {"Office 2003", lfOffice11, false},
+                                   {"native", lfStandard, true}};
+  std::vector<std::vector<TColor>> looks;
+  const int width = client.right;
+  for (const TPainterCase& painter : painters) {
+    SCOPED_TRACE(painter.Name);
+    list_->Style()->GetLookAndFeel()->SetKind(painter.Kind);
+    list_->Style()->GetLookAndFeel()->SetNativeStyle(painter.Native);
+    TBitmap bitmap;
+    DrawHeader(InnerList(), 20, bitmap);
+    const int y = bitmap.Height() / 2;
+    for (int x : {width, width + 9}) EXPECT_NE(bitmap.Canvas()->Pixel(x, y), clFuchsia) << x;
+    for (int x : {width + 10, width + 19}) EXPECT_EQ(bitmap.Canvas()->Pixel(x, y), clFuchsia) << x;
+    // The caption of the first column is drawn inside its part (where
+    // the column's alignment puts it).
+    THeaderItemInfo first;
+    SendMessageA(header, VXSM_HEADERITEMINFO, 0, LPARAM(&first));
+    int dark = 0;
+    for (int x = first.Rect.Left + 4; x < first.Rect.Right - 4; ++x)
+      for (int row = 2; row < bitmap.Height() - 2; ++row)
+        if (GetRValue(ColorToRGB(bitmap.Canvas()->Pixel(x, row))) < 100) ++dark;
+    EXPECT_GT(dark, 5) << "no caption";
+    std::vector<TColor> look;
+    for (int x = 0; x < width; x += 3) look.push_back(bitmap.Canvas()->Pixel(x, 1));
+    for (int x = 0; x < width; x += 3) look.push_back(bitmap.Canvas()->Pixel(x, bitmap.Height() - 1));
+    for (const auto& other : looks) EXPECT_NE(look, other) << "two painters draw the same header";
+    looks.push_back(look);
+  }
+
+  // The window itself paints through the same hook.
+  TBitmap direct;
+  DrawHeader(InnerList(), 0, direct);
+  TBitmap printed;
+  printed.SetPixelFormat(pf32bit);
+  printed.SetSize(direct.Width(), direct.Height());
+  SendMessageA(header, WM_PRINTCLIENT, WPARAM(printed.Canvas()->Handle()), PRF_CLIENT);
+  for (int x = 0; x < direct.Width(); x += 5)
+    ASSERT_EQ(printed.Canvas()->Pixel(x, direct.Height() / 2), direct.Canvas()->Pixel(x, direct.Height() / 2)) << x;
+}
+
+TEST_F(ShellControlsTest, PressingAHeaderItemPressesItUntilTheCaptureGoes) {
+  HWND header = InnerList()->Header();
+  ASSERT_NE(header, nullptr);
+  THeaderItemInfo second;
+  SendMessageA(header, VXSM_HEADERITEMINFO, 1, LPARAM(&second));
+  POINT p{(second.Rect.Left + second.Rect.Right) / 2, (second.Rect.Top + second.Rect.Bottom) / 2};
+  ClientToScreen(header, &p);
+  MouseTo(TPoint(p.x, p.y), false);
+  Pump();
+  Mouse(MOUSEEVENTF_LEFTDOWN);
+  ASSERT_TRUE(PumpUntil([&] { return InnerList()->PressedHeaderItem() == 1; }));
+  THeaderItemInfo pressed;
+  SendMessageA(header, VXSM_HEADERITEMINFO, 1, LPARAM(&pressed));
+  EXPECT_EQ(pressed.State, vxbsPressed);
+  Mouse(MOUSEEVENTF_LEFTUP);
+  ASSERT_TRUE(PumpUntil([&] { return InnerList()->PressedHeaderItem() == -1; }));
+  SendMessageA(header, VXSM_HEADERITEMINFO, 1, LPARAM(&pressed));
+  EXPECT_NE(pressed.State, vxbsPressed);
+
+  // On the divider between two items nothing is pressed.
+  POINT divider{second.Rect.Left, (second.Rect.Top + second.Rect.Bottom) / 2};
+  ClientToScreen(header, &divider);
+  MouseTo(TPoint(divider.x, divider.y), false);
+  Pump();
+  Mouse(MOUSEEVENTF_LEFTDOWN);
+  Pump();
+  EXPECT_EQ(InnerList()->PressedHeaderItem(), -1);
+  Mouse(MOUSEEVENTF_LEFTUP);
+  Pump();
+}
+
+// A window of another part of the program that takes files.
+class DragOutTest : public ShellControlsTest {
+ protected:
+  void SetUp() override {
+    ShellControlsTest::SetUp();
+    target_ = std::make_unique<TForm>(nullptr);
+    target_->SetBounds(700, 40, 200, 200);
+    target_->Show();
+    ASSERT_EQ(RegisterDragDrop(target_->Handle(), &drop_), S_OK);
+    Pump();
+  }
+  void TearDown() override {
+    RevokeDragDrop(target_->Handle());
+    target_.reset();
+    ShellControlsTest::TearDown();
+  }
+
+  std::unique_ptr<TForm> target_;
+  TRecordingDropTarget drop_;
+};
+
+TEST_F(DragOutTest, FilesDraggedOutOfTheListArriveInADropTarget) {
+  ShowFolder(Path(L"A"));
+  const TPoint from = RowPoint(1);
+  const TPoint to = target_->ClientToScreen(TPoint(100, 100));
+  // Press on a2.txt and move past the drag threshold: the drag's loop
+  // starts inside the list's handling. Once it holds the mouse, a second
+  // thread moves the pointer over the target, which releases the button.
+  MouseTo(from, false);
+  Pump();
+  Mouse(MOUSEEVENTF_LEFTDOWN);
+  Pump();
+  const DWORD uiThread = GetCurrentThreadId();
+  HWND list = InnerList()->Handle();
+  std::thread mover([uiThread, list, to] {
+    const DWORD start = GetTickCount();
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    while (GetTickCount() - start < 5000) {
+      if (GetGUIThreadInfo(uiThread, &info) && info.hwndCapture && info.hwndCapture != list) break;
+      WaitForSingleObject(GetCurrentThread(), 10);
+    }
+    MouseTo(to, false);
+    MouseTo(TPoint(to.X + 5, to.Y + 5), false);
+  });
+  MouseTo(TPoint(from.X + 12, from.Y + 12), false);
+  const bool dropped = PumpUntil([&] { return !drop_.files.empty(); });
+  mover.join();
+  ASSERT_TRUE(dropped) << "nothing was dropped";
+  EXPECT_EQ(drop_.enters, 1);
+  EXPECT_EQ(drop_.files, (std::vector<std::wstring>{Path(L"A\\a2.txt")}));
+  // A copy: the file stays where it was.
+  EXPECT_TRUE(Exists(Path(L"A\\a2.txt")));
+}
+
+// A drop on a folder of the list goes to the folder's own drop target,
+// highlighted while the pointer is over it; the empty area is the list's
+// folder. Without modifier keys the settings' default effect (move) is
+// proposed.
+TEST_F(ShellControlsTest, ADropOnAFolderIsHandedToTheFoldersOwnTarget) {
+  MakeFile(Path(L"carried.txt"));
+  TvxComPtr<IShellFolder> parent = TShellTree::BindFolder(TShellTree::ParsePath(folder_).get());
+  TOwnedPidl item = TShellTree::ParsePath(Path(L"carried.txt"));
+  LPCITEMIDLIST last[1] = {vxNativePidl(vxPidlLastItem(item.get()))};
+  TvxComPtr<IDataObject> data;
+  ASSERT_HRESULT_SUCCEEDED(parent->GetUIObjectOf(nullptr, 1, last, IID_IDataObject, nullptr,
+                                                 reinterpret_cast<void**>(data.GetAddressOf())));
+  ShowFolder(folder_);
+  const int b = IndexOf("B");
+  ASSERT_GE(b, 0);
+  auto at = [](TPoint p) { return POINTL{p.X, p.Y}; };
+
+  DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+  EXPECT_HRESULT_SUCCEEDED(InnerList()->OleDragEnter(data.Get(), MK_LBUTTON, at(RowPoint(b)), &effect));
+  EXPECT_EQ(InnerList()->DropItemIndex(), b);
+  ASSERT_NE(InnerList()->CurrentDropTarget(), nullptr);
+  // Over the empty area the list's own folder takes over.
+  const TPoint empty = InnerList()->ClientToScreen(TPoint(300, 300));
+  effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+  EXPECT_HRESULT_SUCCEEDED(InnerList()->OleDragOver(MK_LBUTTON | MK_CONTROL, at(empty), &effect));
+  EXPECT_EQ(InnerList()->DropItemIndex(), -1);
+  EXPECT_NE(InnerList()->CurrentDropTarget(), nullptr);
+
+  effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+  EXPECT_HRESULT_SUCCEEDED(InnerList()->OleDrop(data.Get(), MK_LBUTTON, at(RowPoint(b)), &effect));
+  EXPECT_EQ(effect, DWORD(DROPEFFECT_MOVE));
+  EXPECT_EQ(InnerList()->CurrentDropTarget(), nullptr);
+  EXPECT_EQ(InnerList()->DropItemIndex(), -1);
+}
+
+TEST(ShellDropEffect, OnlyAKeyThatChangesTheEffectKeepsTheSystemsProposal) {
+  TvxDragDropSettings settings;
+  settings.SetDefaultDropEffect(deLink);
+  const struct {
+    DWORD Keys;
+    DWORD Expected;
+  } cases[] = {{0, DROPEFFECT_LINK},
+               {MK_LBUTTON | MK_RBUTTON, DROPEFFECT_LINK},
+               {MK_SHIFT, DROPEFFECT_COPY | DROPEFFECT_MOVE},
+               {MK_CONTROL, DROPEFFECT_COPY | DROPEFFECT_MOVE},
+               {MK_ALT, DROPEFFECT_COPY | DROPEFFECT_MOVE}};
+  for (const auto& c : cases) {
+    DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    vxApplyDefaultDropEffect(c.Keys, &settings, &effect);
+    EXPECT_EQ(effect, c.Expected) << c.Keys;
+  }
+  TvxDropSource* source = new TvxDropSource;
+  EXPECT_EQ(source->QueryContinueDrag(TRUE, MK_LBUTTON), DRAGDROP_S_CANCEL);
+  EXPECT_EQ(source->QueryContinueDrag(FALSE, MK_LBUTTON), S_OK);
+  EXPECT_EQ(source->QueryContinueDrag(FALSE, 0), DRAGDROP_S_DROP);
+  EXPECT_EQ(source->GiveFeedback(DROPEFFECT_MOVE), DRAGDROP_S_USEDEFAULTCURSORS);
+  source->Release();
+}
+
+}  // namespace
