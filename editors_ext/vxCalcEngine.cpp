@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "editors/vxEditConsts.h"
+#include "editors/vxTextEditRules.h"
 #include "foundation/vdOffice11.h"
 #include "platform/Numbers.h"
 
@@ -274,30 +275,4 @@ TvxCalcLayout vxCalcLayout(int width, int height, bool autoFontSize, int fontLin
     right -= l.WideButtonWidth + ys;
   }
   return l;
-}
-
-// --- Number text -----------------------------------------------------------------------
-
-void vxInsertThousandSeparators(String& text) {
-  const char separator = FormatSettings().ThousandSeparator;
-  if (separator == 0) return;
-  size_t begin = 0;
-  while (begin < text.size() && (text[begin] < '0' || text[begin] > '9')) ++begin;
-  size_t end = begin;
-  while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
-  for (size_t at = end; at > begin + 3;) {
-    at -= 3;
-    text.insert(at, 1, separator);
-  }
-}
-
-void vxRemoveThousandSeparators(String& text) {
-  const char separator = FormatSettings().ThousandSeparator;
-  if (separator != 0) std::erase(text, separator);
-}
-
-void vxExtractExponentPart(String& text, String& exponent) {
-  const size_t at = text.find_first_of("eE");
-  exponent = at == String::npos ? String() : text.substr(at);
-  if (at != String::npos) text.resize(at);
 }

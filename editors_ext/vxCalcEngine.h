@@ -113,9 +113,3 @@ struct TvxCalcLayout {
 };
 TvxCalcLayout vxCalcLayout(int width, int height, bool autoFontSize, int fontLineHeight);
 
-// Number text: thousand separators of the locale inserted every three
-// digits left of the decimal separator, or removed; and a text's exponent
-// part ("E+003") cut off into exponent.
-void vxInsertThousandSeparators(String& text);
-void vxRemoveThousandSeparators(String& text);
-void vxExtractExponentPart(String& text, String& exponent);

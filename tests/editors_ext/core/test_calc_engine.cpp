@@ -319,31 +319,4 @@ TEST_F(CalcEngineTest, LayoutPlacesTheButtonsInTheirGrid) {
   }
 }
 
-TEST_F(CalcEngineTest, NumberTextHelpers) {
-  struct Case {
-    char separator;
-    const char* text;
-    const char* grouped;
-  } const cases[] = {
-      {',', "1234567.5", "1,234,567.5"}, {',', "-1234", "-1,234"}, {',', "123", "123"},
-      {',', "123456", "123,456"},        {' ', "1234567.5", "1 234 567.5"}, {',', "", ""},
-  };
-  for (const Case& c : cases) {
-    FormatSettings().ThousandSeparator = c.separator;
-    String s = c.text;
-    vxInsertThousandSeparators(s);
-    EXPECT_EQ(s, c.grouped) << c.text;
-    vxRemoveThousandSeparators(s);
-    EXPECT_EQ(s, c.text) << c.text;
-  }
-  String mantissa = "1.2345E+003", exponent;
-  vxExtractExponentPart(mantissa, exponent);
-  EXPECT_EQ(mantissa, "1.2345");
-  EXPECT_EQ(exponent, "E+003");
-  mantissa = "12.5";
-  vxExtractExponentPart(mantissa, exponent);
-  EXPECT_EQ(mantissa, "12.5");
-  EXPECT_EQ(exponent, "");
-}
-
 }  // namespace
