@@ -317,11 +317,11 @@ TEST_F(TextEdit, CopyKeepsOrderAndWhatWasAssigned) {
   EXPECT_EQ(copy.GetViewStyle(), vsNormal);
 }
 
-TEST_F(TextEdit, ALocaleChangeReachesTheProperties) {
+TEST_F(TextEdit, AFormatChangeReachesTheProperties) {
   TvxTextEditProperties p(nullptr);
   bool changingWhenTold = false;
   p.OnPropertiesChanged = [&](TObject*) { changingWhenTold = p.IsFormatChanging(); };
-  vxFormatControllerInstance().LocaleChanged();
+  vxFormatControllerInstance().TranslationChanged();
   EXPECT_TRUE(changingWhenTold);
   EXPECT_FALSE(p.IsFormatChanging());
 }
