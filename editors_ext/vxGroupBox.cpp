@@ -528,6 +528,13 @@ void TvxCustomGroupBox::HandlePropertiesChange(TObject* sender) {
   TvxCustomEdit::HandlePropertiesChange(sender);
 }
 
+// The group box paints around its children, never over them, whether or
+// not its class takes controls at design time.
+void TvxCustomGroupBox::AdjustWindowParams(TCreateParams& params) {
+  TvxCustomEdit::AdjustWindowParams(params);
+  params.Style |= WS_CLIPCHILDREN;
+}
+
 void TvxCustomGroupBox::BuildWindow() {
   TvxCustomEdit::BuildWindow();
   RefreshNonClientCaption();
