@@ -13,9 +13,7 @@
 namespace {
 
 constexpr int kShadowSize = 3;
-// The group-box part of the Button theme class.
-constexpr int kThemeGroupBoxPart = 4;
-// Half the style's unsupported values: the group box has no hot colours.
+// The style value the group box adds to the editor's unsupported ones.
 constexpr TvxContainerStyleValues kGroupBoxUnsupportedStyleValue = 0x20;
 
 bool IsHorizontalSide(int side) { return side == vxgcpTop || side == vxgcpBottom; }
@@ -45,7 +43,7 @@ int PlaceAlongSide(TvxCaptionAlignment alignment) {
     case alRightCenter:
     case alCenterCenter: return 1;
     case alTopRight:
-    case alBottomRight: return 2;
+    case alBottomRight:
     case alLeftBottom:
     case alRightBottom: return 2;
     default: return 0;
@@ -526,6 +524,13 @@ void TvxCustomGroupBox::ApplyStyleToControl(TObject* sender) {
 void TvxCustomGroupBox::HandlePropertiesChange(TObject* sender) {
   captionFont_->Assign(Style()->GetFont());
   TvxCustomEdit::HandlePropertiesChange(sender);
+}
+
+// The group box paints around its children, never over them, whether or
+// not its class takes controls at design time.
+void TvxCustomGroupBox::AdjustWindowParams(TCreateParams& params) {
+  TvxCustomEdit::AdjustWindowParams(params);
+  params.Style |= WS_CLIPCHILDREN;
 }
 
 void TvxCustomGroupBox::BuildWindow() {

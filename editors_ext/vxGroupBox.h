@@ -137,12 +137,15 @@ class TvxCustomGroupBox : public TvxCustomEdit {
   bool UsesOwnTabOrder() override { return true; }
   TvxContainerStyle* ChooseStyleForState(TvxContainerState state) override;
   TvxContainerStyleValues GetUnsupportedStyleValues() override;
+  // Normal or disabled: a group box never looks focused.
+  int GetPainterEditState() override { return Enabled() ? 0 : 1; }
   bool NeedsFullRepaint() override;
   bool HasShadow() override;
   TRect GetFrameBounds() override;
   TRect GetExtraRegionRect() override;
   void CalculateViewInfo(TPoint p, bool hotTrackAllowed) override;
   void ApplyStyleToControl(TObject* sender) override;
+  void AdjustWindowParams(TCreateParams& params) override;
 
  protected:
   // Tells Windows the frame changed and asks for the frame to be drawn

@@ -175,11 +175,6 @@ int vxButtonGroupArrowTarget(int index, int itemCount, int rowCount, TvxGroupArr
 
 // --- Radio buttons ---------------------------------------------------------------------------
 
-int vxRadioThemeState(TvxGroupButtonState state, bool checked) {
-  static constexpr int kUnchecked[] = {4, 1, 3, 2};
-  return kUnchecked[state] + (checked ? 4 : 0);
-}
-
 TRect vxRadioCaptionMargins(bool embedded, bool themed, bool rightJustify, bool wordWrap, bool alternateLayout) {
   if (embedded) return themed ? TRect(3, 0, 0, 0) : TRect(5, 0, 1, 0);
   TRect r;

@@ -1,9 +1,9 @@
 // The portable rules of the group box, the button group and the radio
 // group: where a caption goes for each of its thirteen alignments and how
 // far it pushes the client area in, how items fill columns and how the
-// buttons are placed, where an arrow key moves the choice, the theme states
-// of a radio circle, the caption margins of a radio button, and the mapping
-// between a radio group's edit value and the index of its checked item.
+// buttons are placed, where an arrow key moves the choice, the caption
+// margins of a radio button, and the mapping between a radio group's edit
+// value and the index of its checked item.
 // The controls that use them are in vxGroupBox.h and vxRadioGroup.h.
 #pragma once
 
@@ -84,12 +84,6 @@ int vxButtonGroupArrowTarget(int index, int itemCount, int rowCount, TvxGroupArr
 
 // --- Radio buttons ---------------------------------------------------------------------------
 
-// The state of one button of a group: disabled 0, normal 1, pressed 2,
-// hot 3.
-enum TvxGroupButtonState : uint8_t { gbsDisabled, gbsNormal, gbsPressed, gbsHot };
-// The radio part's theme state: 4, 1, 3, 2 unchecked and 8, 5, 7, 6
-// checked for the four states.
-int vxRadioThemeState(TvxGroupButtonState state, bool checked);
 // Caption margins (left, top, right, bottom) of a radio button beside its
 // circle: the circle on the left for rightJustify. The alternate layout
 // drops the top and bottom of a themed button's that is not embedded.

@@ -509,15 +509,15 @@ void TvxCustomRadioGroup::SetItemIndex(int value) {
     return;
   }
   const int index = std::clamp(value, -1, ButtonCount() - 1);
-  StoreGroupValue(ActiveProperties()->ValueOfItemIndex(index), true, false);
+  StoreGroupValue(ActiveProperties()->ValueOfItemIndex(index), false);
   if (IsDesigning()) storedItemIndex_ = index;
 }
 
 String TvxCustomRadioGroup::GetDisplayText() { return ActiveProperties()->GetDisplayTextFor(GetEditValue(), true, false); }
 
-void TvxCustomRadioGroup::StoreEditValue(const Variant& v) { StoreGroupValue(v, false, false); }
+void TvxCustomRadioGroup::StoreEditValue(const Variant& v) { StoreGroupValue(v, false); }
 
-void TvxCustomRadioGroup::StoreGroupValue(const Variant& v, bool, bool forced) {
+void TvxCustomRadioGroup::StoreGroupValue(const Variant& v, bool forced) {
   LockChangeEvents(true);
   try {
     TvxCustomButtonGroup::StoreEditValue(v);
@@ -559,7 +559,7 @@ void TvxCustomRadioGroup::ButtonChecked(TvxCustomRadioGroupButton* button) {
     SetUserEditInProgress(focused);
     try {
       if (!IsLoadingOrUpdating())
-        StoreGroupValue(ActiveProperties()->ValueOfItemIndex(IndexOfButton(button)), true, true);
+        StoreGroupValue(ActiveProperties()->ValueOfItemIndex(IndexOfButton(button)), true);
     } catch (...) {
       SetUserEditInProgress(savedPermission);
       throw;

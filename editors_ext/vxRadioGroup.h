@@ -407,7 +407,7 @@ class TvxCustomRadioGroup : public TvxCustomButtonGroup {
   void StoreEditValue(const Variant& v) override;
   // Stores v, brings the buttons in line with its item and reports the
   // change; forced brings them in line even when the index is the same.
-  void StoreGroupValue(const Variant& v, bool userFlag, bool forced);
+  void StoreGroupValue(const Variant& v, bool forced);
   TWinControl* CreateButton() override;
   void GetButtonMetrics(int& indent, int& widthReduction) override;
   void SyncButtons() override;

@@ -199,11 +199,11 @@ void TvxRadioButton::DrawCaption(TvxCanvas* canvas, bool themed) {
   TvxCustomRadioGroup* group = OwningGroup();
   TColor color;
   if (group) {
+    // Under a skin the buttons stand on the skin's group content.
     canvas->AssignFontObject(group->CaptionFont());
-    TColor background, text;
-    group->GetPainterDefaultColors(background, text);
-    color = text != clDefault ? text : group->CaptionFont()->Color();
-    if (!Enabled() && text == clDefault) color = clBtnShadow;
+    const TvxLookAndFeelPainterClass skin = group->Style()->GetLookAndFeel()->SkinPainter();
+    const TColor text = skin ? skin->EditorTextColorForState(!Enabled()) : clDefault;
+    color = text != clDefault ? text : Enabled() ? group->CaptionFont()->Color() : clBtnShadow;
   } else {
     canvas->AssignFontObject(Font());
     color = Font()->Color();
@@ -356,7 +356,10 @@ bool TvxCustomRadioGroupButton::IsThemed() {
          &TvxWinXPLookAndFeelPainter::Painter();
 }
 
-bool TvxCustomRadioGroupButton::IsTransparentDrawn() { return group_->Transparent() && !IsEmbedded(); }
+// Under a skin the button shows the group's skinned content behind it.
+bool TvxCustomRadioGroupButton::IsTransparentDrawn() {
+  return (group_->Transparent() || group_->Style()->GetLookAndFeel()->SkinPainter()) && !IsEmbedded();
+}
 
 // The platform sets the check with its clicks disabled; a check that the
 // group did not make itself is the user's choice.

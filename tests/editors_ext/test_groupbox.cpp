@@ -187,6 +187,21 @@ TEST_F(GroupBoxTest, ChildrenFillTheClientAreaAndFollowTheCaption) {
   EXPECT_LT(child->Left(), topWithCaption);
 }
 
+TEST_F(GroupBoxTest, AcceleratorOfTheCaptionFocusesTheFirstChild) {
+  box_->SetCaption("&Options");
+  auto* edit = new TEdit(&form_);
+  edit->SetParent(box_);
+  edit->SetBounds(20, 30, 100, 21);
+  auto* other = new TEdit(&form_);
+  other->SetParent(&form_);
+  other->SetBounds(20, 200, 100, 21);
+  SetForegroundWindow(form_.Handle());
+  other->SetFocus();
+  real_input::Pump();
+  real_input::Keys({{VK_MENU, false}, {'O', false}, {'O', true}, {VK_MENU, true}});
+  EXPECT_TRUE(real_input::PumpUntil([&] { return edit->Focused(); }));
+}
+
 TEST_F(GroupBoxTest, PanelFramesItsBoundsWithTheCaptionInside) {
   TvxPanelStyle* panel = box_->PanelStyle();
   panel->SetCaptionIndent(0);

@@ -217,6 +217,19 @@ TEST_F(RadioGroupTest, RealClicksArrowsAndTabMoveTheChoice) {
   EXPECT_EQ(group_->ItemIndex(), 1);
 }
 
+TEST_F(RadioGroupTest, ItemIndexReadWhileLoadingIsAppliedOnceLoaded) {
+  group_->Properties()->SetDefaultValue("b");
+  group_->BeginLoading();
+  AddItems({"a", "b", "c"});
+  group_->SetItemIndex(2);
+  EXPECT_EQ(group_->ItemIndex(), 2);
+  group_->EndLoading();
+  EXPECT_EQ(group_->ItemIndex(), 2);
+  EXPECT_TRUE(group_->RadioButton(2)->Checked());
+  EXPECT_EQ(VarToStr(group_->GetEditValue()), "c");
+  EXPECT_EQ(changes_, 0);
+}
+
 TEST_F(RadioGroupTest, ReadOnlyGroupKeepsItsChoice) {
   AddItems({"a", "b"});
   group_->Properties()->SetReadOnly(true);

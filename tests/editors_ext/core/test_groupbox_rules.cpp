@@ -1,6 +1,6 @@
 // The portable rules of the group box, the button group and the radio
 // group: caption rectangles and offsets, columns, placement, arrow keys,
-// radio theme states and caption margins, and the radio value mapping.
+// radio caption margins, and the radio value mapping.
 #include <gtest/gtest.h>
 
 #include "editors_ext/vxGroupBoxRules.h"
@@ -149,17 +149,6 @@ TEST(ButtonGroupKeys, ArrowsMoveWithinColumnsAndRows) {
 }
 
 // --- Radio buttons -------------------------------------------------------------------------------
-
-TEST(RadioButtonLooks, ThemeStatesOfEachButtonState) {
-  EXPECT_EQ(vxRadioThemeState(gbsDisabled, false), 4);
-  EXPECT_EQ(vxRadioThemeState(gbsNormal, false), 1);
-  EXPECT_EQ(vxRadioThemeState(gbsPressed, false), 3);
-  EXPECT_EQ(vxRadioThemeState(gbsHot, false), 2);
-  EXPECT_EQ(vxRadioThemeState(gbsDisabled, true), 8);
-  EXPECT_EQ(vxRadioThemeState(gbsNormal, true), 5);
-  EXPECT_EQ(vxRadioThemeState(gbsPressed, true), 7);
-  EXPECT_EQ(vxRadioThemeState(gbsHot, true), 6);
-}
 
 TEST(RadioButtonLooks, CaptionMarginsOfEveryCase) {
   struct {
