@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "editors/vxVariants.h"
 #include "foundation/vdCore.h"
 #include "foundation/vxControlsText.h"
 #include "platform/Errors.h"
@@ -106,7 +107,7 @@ double vxCurrencyEditValueToValue(const Variant& editValue) {
 
 String vxCurrencyDisplayText(const Variant& editValue, bool editing, bool nullable, std::string_view nullString,
                              const TvxCurrencyValueDisplay& textEditDisplay) {
-  if (VarIsNull(editValue) || (VarIsStr(editValue) && editValue.AsString().empty())) {
+  if (vxVarIsNullOrEmptyText(editValue)) {
     if (editing) return "";
     return nullable ? String(nullString) : textEditDisplay(Variant(0.0));
   }
