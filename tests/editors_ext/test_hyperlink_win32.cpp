@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "editors_ext/vxHyperLinkEditShell.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -67,10 +68,6 @@ class LinkProtocol {
   static constexpr const char* kScheme = "qe-hyperlink-test";
 
   LinkProtocol() {
-    char temp[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, temp);
-    folder_ = String(temp) + "qehyperlink" + std::to_string(GetCurrentProcessId());
-    CreateDirectoryA(folder_.c_str(), nullptr);
     char system[MAX_PATH] = {};
     GetSystemDirectoryA(system, MAX_PATH);
     const String command = "\"" + String(system) + "\\cmd.exe\" /c echo %1>\"" + Output() + "\"";
@@ -84,18 +81,14 @@ class LinkProtocol {
                    DWORD(command.size() + 1));
     RegCloseKey(key);
   }
-  ~LinkProtocol() {
-    RegDeleteTreeA(HKEY_CLASSES_ROOT, kScheme);
-    DeleteFileA(Output().c_str());
-    RemoveDirectoryA(folder_.c_str());
-  }
+  ~LinkProtocol() { RegDeleteTreeA(HKEY_CLASSES_ROOT, kScheme); }
 
-  String Output() const { return folder_ + "\\link.txt"; }
+  String Output() const { return folder_.File("link.txt"); }
 
   // The line the handler wrote, once it is whole; waits for changes in the
   // folder, up to 20 seconds.
   String WaitForLink() const {
-    HANDLE change = FindFirstChangeNotificationA(folder_.c_str(), FALSE,
+    HANDLE change = FindFirstChangeNotificationA(folder_.Path().c_str(), FALSE,
                                                  FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_SIZE);
     const DWORD deadline = GetTickCount() + 20000;
     String line;
@@ -114,7 +107,7 @@ class LinkProtocol {
   }
 
  private:
-  String folder_;
+  testing_support::TempDir folder_;
 };
 
 TEST(HyperLinkShell, ARegisteredHandlerReceivesTheStartedLink) {
