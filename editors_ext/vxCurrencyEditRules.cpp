@@ -1,0 +1,134 @@
+// The amount check works on the double the platform reads: a text whose
+// digits before the exponent are not all zeros but whose double is 0 lies
+// below the Double range, and the platform refuses texts above it.
+#include "editors_ext/vxCurrencyEditRules.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "editors/vxVariants.h"
+#include "foundation/vdCore.h"
+#include "foundation/vxControlsText.h"
+#include "platform/Errors.h"
+#include "platform/Numbers.h"
+
+namespace {
+
+constexpr double kSmallestAmount = 5.0E-324;
+constexpr double kLargestAmount = 1.7E308;
+// vxIsNumericInputChar's kind that takes the decimal separator and the
+// exponent letter.
+constexpr int kFloatInput = 2;
+
+// Whether a text the platform read as a number writes a zero: no digit
+// other than 0 before the exponent letter.
+bool WritesZero(std::string_view number) {
+  const size_t e = number.find_first_of("eE");
+  return number.substr(0, e).find_first_of("123456789") == std::string_view::npos;
+}
+
+}  // namespace
+
+bool vxCurrencyTextToValue(std::string_view text, double& value) {
+  String number(text);
+  const char thousandSeparator = vdFmtThousandSeparator(nullptr);
+  if (thousandSeparator) std::erase(number, thousandSeparator);
+  double v;
+  if (TryStrToFloat(number, v)) {
+    const double magnitude = std::fabs(v);
+    const bool inRange = v == 0 ? WritesZero(number) : magnitude >= kSmallestAmount && magnitude <= kLargestAmount;
+    if (inRange) {
+      value = v;
+      return true;
+    }
+  }
+  value = 0;
+  return text.empty();
+}
+
+int vxCurrencyDecimalPlaces(bool assigned, int decimalPlaces) {
+  return assigned ? decimalPlaces : vdFmtCurrencyDecimals(nullptr);
+}
+
+bool vxCurrencyIsValidInputText(std::string_view text, int decimalPlaces) {
+  const size_t separator = text.find(vdFmtDecimalSeparator(nullptr));
+  if (separator != std::string_view::npos) {
+    size_t end = text.find_first_of("eE", separator + 1);
+    if (end == std::string_view::npos) end = text.size();
+    if (int64_t(end - separator - 1) > decimalPlaces) return false;
+  }
+  double value;
+  return vxCurrencyTextToValue(text, value);
+}
+
+bool vxCurrencyIsCharValidForValue(char c, const TvxCurrencyTyping& typing) {
+  const bool thousandSeparator = typing.UseThousandSeparator && c == vdFmtThousandSeparator(nullptr);
+  if (!vxIsNumericInputChar(c, kFloatInput) && !thousandSeparator) return false;
+  if (typing.EditFormatApplies && !vxCurrencyIsValidInputText(typing.Text, typing.DecimalPlaces)) return true;
+  const size_t size = typing.Text.size();
+  const size_t start = std::min(size_t(std::max(typing.SelStart, 0)), size);
+  const size_t length = std::min(size_t(std::max(typing.SelLength, 0)), size - start);
+  String text = typing.Text;
+  text.erase(start, length);
+  if (c == '-' && text.empty()) return true;
+  text.insert(start, 1, c);
+  return vxCurrencyIsValidInputText(text, typing.DecimalPlaces);
+}
+
+char vxCurrencyTypedChar(char c, bool useThousandSeparator) {
+  if (useThousandSeparator && c == vdFmtThousandSeparator(nullptr)) return c;
+  if (c == '.' || c == ',') return vdFmtDecimalSeparator(nullptr);
+  return c;
+}
+
+bool vxCurrencyPrepareTextValue(String& text, bool check, bool editFormatApplies) {
+  if (!check || editFormatApplies) return true;
+  String trimmed = Trim(text);
+  double value;
+  if (!vxCurrencyTextToValue(trimmed, value)) return false;
+  text = std::move(trimmed);
+  return true;
+}
+
+Variant vxCurrencyTextToEditValue(std::string_view text, bool nullable, std::string_view nullString) {
+  double value;
+  if (!text.empty() && text != nullString && vxCurrencyTextToValue(text, value)) return Variant(value);
+  return nullable ? Null() : Variant(Currency());
+}
+
+double vxCurrencyEditValueToValue(const Variant& editValue) {
+  if (VarIsNull(editValue)) return 0;
+  if (VarIsStr(editValue)) {
+    double value;
+    return TryStrToFloat(editValue.AsString(), value) ? value : 0;
+  }
+  return editValue.AsDouble();
+}
+
+String vxCurrencyDisplayText(const Variant& editValue, bool editing, bool nullable, std::string_view nullString,
+                             const TvxCurrencyValueDisplay& textEditDisplay) {
+  if (vxVarIsNullOrEmptyText(editValue)) {
+    if (editing) return "";
+    return nullable ? String(nullString) : textEditDisplay(Variant(0.0));
+  }
+  try {
+    return textEditDisplay(editValue);
+  } catch (const EConvertError&) {
+  } catch (const EVariantError&) {
+  }
+  return editing ? String() : VarToStr(editValue);
+}
+
+double vxCurrencyBoundedValue(double value, bool minActive, double minValue, bool maxActive, double maxValue) {
+  if (minActive && value < minValue) return minValue;
+  if (maxActive && value > maxValue) return maxValue;
+  return value;
+}
+
+uint32_t vxCurrencyFilterOperators(bool extended) {
+  uint32_t operators = 0;
+  for (int code : {1, 2, 3, 4, 5, 6, 9, 10}) operators |= uint32_t(1) << code;
+  if (extended)
+    for (int code = 11; code <= 14; ++code) operators |= uint32_t(1) << code;
+  return operators;
+}
