@@ -17,6 +17,7 @@
 
 namespace {
 
+using real_input::Pump;
 using real_input::PumpUntil;
 
 // Views\ holds A\A1\, B\ (empty) and note.txt.
@@ -287,8 +288,12 @@ TEST_F(InnerShellListViewTest, ABurstOfChangesReloadsOnce) {
     MakeFile(name);
     SHChangeNotify(SHCNE_CREATE, SHCNF_PATHW, (folder_ + L"\\" + name).c_str(), nullptr);
   }
-  ASSERT_TRUE(PumpUntil([&] { return changes_ == kFiles; })) << changes_ << " changes heard";
-  Reload();
+  // Heard as they were told; writing them took longer than the timer's
+  // period, so its message may already wait in the queue.
+  EXPECT_EQ(changes_, kFiles);
+  ASSERT_TRUE(list_->ReloadPending());
+  Pump();
+  if (list_->ReloadPending()) SendMessageA(list_->Handle(), WM_TIMER, TvxShellChangeCoalescer::TimerId, 0);
   std::printf("%d shell changes, %d reloads\n", changes_, reloads);
   EXPECT_EQ(reloads, 1);
   EXPECT_EQ(list_->Items()->Count(), kFiles + 2);

@@ -18,6 +18,8 @@
 #include "foundation/RealInput.h"
 #include "foundation/vxModules.h"
 #include "foundation/vxLookAndFeelPainters.h"
+#include "platform/FormStreams.h"
+#include "platform/ui/ControlClasses.h"
 #include "platform/ui/Forms.h"
 #include "shell/vxShellControls.h"
 
@@ -63,6 +65,7 @@ class TRecordingDropTarget : public IDropTarget {
   }
   HRESULT STDMETHODCALLTYPE DragLeave() override { return S_OK; }
   HRESULT STDMETHODCALLTYPE Drop(IDataObject* data, DWORD, POINTL, DWORD* effect) override {
+    *effect = DROPEFFECT_COPY;
     FORMATETC format{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
     STGMEDIUM medium{};
     if (SUCCEEDED(data->GetData(&format, &medium))) {
@@ -76,7 +79,6 @@ class TRecordingDropTarget : public IDropTarget {
       GlobalUnlock(medium.hGlobal);
       ReleaseStgMedium(&medium);
     }
-    *effect = DROPEFFECT_COPY;
     return S_OK;
   }
 
@@ -277,6 +279,33 @@ TEST_F(ShellControlsTest, TheContainersBarsScrollTheViews) {
   EXPECT_EQ(InnerTree()->TopItem()->AbsoluteIndex(), 7);
 }
 
+// One folder refreshed (as after a drop on it): its children merge with
+// what the folder holds now. Kept ones keep their nodes and what was open
+// below them, gone ones leave, new ones come last; a node gone since the
+// refresh was posted is left alone.
+TEST_F(ShellControlsTest, ARefreshOfOneFolderMergesItsChildren) {
+  Top()->Expand(false);
+  TTreeNode* a = Child(Top(), "A");
+  TTreeNode* many = Child(Top(), "Many");
+  TTreeNode* b = Child(Top(), "B");
+  many->Expand(false);
+  ASSERT_EQ(many->Count(), 40);
+  ASSERT_TRUE(DeleteFileW(Path(L"B\\b.txt").c_str()));
+  ASSERT_TRUE(RemoveDirectoryW(Path(L"B").c_str()));
+  ASSERT_TRUE(CreateDirectoryW(Path(L"0new").c_str(), nullptr));
+  HWND tree = InnerTree()->Handle();
+  SendMessageA(tree, VXSM_REFRESHFOLDER, WPARAM(Top()), 0);
+  std::vector<String> names;
+  for (int i = 0; i < Top()->Count(); ++i) names.push_back(Top()->Item(i)->Text());
+  EXPECT_EQ(names, (std::vector<String>{"A", "Many", "0new"}));
+  EXPECT_EQ(Child(Top(), "A"), a);
+  EXPECT_EQ(Child(Top(), "Many"), many);
+  EXPECT_TRUE(many->Expanded());
+  EXPECT_EQ(many->Count(), 40);
+  SendMessageA(tree, VXSM_REFRESHFOLDER, WPARAM(b), 0);
+  EXPECT_EQ(Top()->Count(), 3);
+}
+
 // The header drawn into a bitmap wider than the header: pixels beyond
 // the header's edge keep their colour except the 10 the last part covers.
 void DrawHeader(TvxInnerShellListView* list, int extra, TBitmap& bitmap) {
@@ -404,43 +433,47 @@ class DragOutTest : public ShellControlsTest {
     ShellControlsTest::TearDown();
   }
 
+  // Presses at from in view and drags past the threshold: the drag's
+  // loop starts inside the view's handling. Once that loop holds the
+  // mouse, a second thread moves the pointer over the target, which
+  // releases the button. Answers whether something was dropped.
+  bool DragToTarget(TWinControl* view, TPoint from) {
+    const TPoint to = target_->ClientToScreen(TPoint(100, 100));
+    MouseTo(from, false);
+    Pump();
+    Mouse(MOUSEEVENTF_LEFTDOWN);
+    MouseTo(TPoint(from.X + 12, from.Y + 12), false);
+    const DWORD uiThread = GetCurrentThreadId();
+    HWND window = view->Handle();
+    std::thread mover([uiThread, window, to] {
+      const DWORD start = GetTickCount();
+      GUITHREADINFO info{};
+      info.cbSize = sizeof(info);
+      while (GetTickCount() - start < 5000) {
+        if (GetGUIThreadInfo(uiThread, &info) && info.hwndCapture && info.hwndCapture != window) break;
+        WaitForSingleObject(GetCurrentThread(), 10);
+      }
+      MouseTo(to, false);
+      MouseTo(TPoint(to.X + 5, to.Y + 5), false);
+    });
+    const bool dropped = PumpUntil([&] { return !drop_.files.empty(); });
+    mover.join();
+    return dropped;
+  }
+
   std::unique_ptr<TForm> target_;
   TRecordingDropTarget drop_;
 };
 
 TEST_F(DragOutTest, FilesDraggedOutOfTheListArriveInADropTarget) {
   ShowFolder(Path(L"A"));
-  const TPoint from = RowPoint(1);
-  const TPoint to = target_->ClientToScreen(TPoint(100, 100));
-  // Press on a2.txt and move past the drag threshold: the drag's loop
-  // starts inside the list's handling. Once it holds the mouse, a second
-  // thread moves the pointer over the target, which releases the button.
-  MouseTo(from, false);
-  Pump();
-  Mouse(MOUSEEVENTF_LEFTDOWN);
-  Pump();
-  const DWORD uiThread = GetCurrentThreadId();
-  HWND list = InnerList()->Handle();
-  std::thread mover([uiThread, list, to] {
-    const DWORD start = GetTickCount();
-    GUITHREADINFO info{};
-    info.cbSize = sizeof(info);
-    while (GetTickCount() - start < 5000) {
-      if (GetGUIThreadInfo(uiThread, &info) && info.hwndCapture && info.hwndCapture != list) break;
-      WaitForSingleObject(GetCurrentThread(), 10);
-    }
-    MouseTo(to, false);
-    MouseTo(TPoint(to.X + 5, to.Y + 5), false);
-  });
-  MouseTo(TPoint(from.X + 12, from.Y + 12), false);
-  const bool dropped = PumpUntil([&] { return !drop_.files.empty(); });
-  mover.join();
-  ASSERT_TRUE(dropped) << "nothing was dropped";
+  ASSERT_TRUE(DragToTarget(InnerList(), RowPoint(1))) << "nothing was dropped";
   EXPECT_EQ(drop_.enters, 1);
   EXPECT_EQ(drop_.files, (std::vector<std::wstring>{Path(L"A\\a2.txt")}));
   // A copy: the file stays where it was.
   EXPECT_TRUE(Exists(Path(L"A\\a2.txt")));
 }
+
 
 // A drop on a folder of the list goes to the folder's own drop target,
 // highlighted while the pointer is over it; the empty area is the list's
@@ -499,6 +532,59 @@ TEST(ShellDropEffect, OnlyAKeyThatChangesTheEffectKeepsTheSystemsProposal) {
   EXPECT_EQ(source->QueryContinueDrag(FALSE, 0), DRAGDROP_S_DROP);
   EXPECT_EQ(source->GiveFeedback(DROPEFFECT_MOVE), DRAGDROP_S_USEDEFAULTCURSORS);
   source->Release();
+}
+
+// Every published property of the tree, its sub-objects' included, goes
+// through a form stream and comes back.
+TEST(ShellTreeViewStream, PublishedPropertiesGoThroughAFormStream) {
+  TvxFoundationModules foundation;
+  TvxEditorsModules editors;
+  vxRegisterShellClasses();
+  const WideString folder = ShellText(Tree().Path(L"Beta"));
+  TMemoryStream stream;
+  {
+    TForm form(nullptr);
+    auto tree = new TvxShellTreeView(&form);
+    tree->SetName("Folders");
+    tree->SetAutoExpand(true);
+    tree->SetChangeDelay(250);
+    tree->SetHideSelection(false);
+    tree->SetIndent(27);
+    tree->SetRightClickSelect(false);
+    tree->Options()->SetShowHidden(true);
+    tree->Options()->SetContextMenus(false);
+    tree->DragDropSettings()->SetDefaultDropEffect(deCopy);
+    tree->DragDropSettings()->SetDropEffect(1 << deCopy | 1 << deLink);
+    tree->Root()->SetBrowseFolder(bfCustomPath);
+    tree->Root()->SetCustomPath(folder);
+    tree->SetShowButtons(false);
+    tree->SetShowInfoTips(true);
+    tree->SetShowLines(false);
+    tree->SetShowRoot(false);
+    tree->SetTreeHotTrack(true);
+    TWriter(stream).WriteRootComponent(form);
+  }
+  stream.SetPosition(0);
+  TForm form(nullptr);
+  ReadComponentTree(stream, form);
+  auto tree = dynamic_cast<TvxShellTreeView*>(form.FindComponent("Folders"));
+  ASSERT_NE(tree, nullptr);
+  EXPECT_TRUE(tree->AutoExpand());
+  EXPECT_EQ(tree->ChangeDelay(), 250);
+  EXPECT_FALSE(tree->HideSelection());
+  EXPECT_EQ(tree->Indent(), 27);
+  EXPECT_FALSE(tree->RightClickSelect());
+  EXPECT_TRUE(tree->Options()->ShowHidden());
+  EXPECT_FALSE(tree->Options()->ContextMenus());
+  EXPECT_EQ(tree->DragDropSettings()->DefaultDropEffect(), deCopy);
+  EXPECT_EQ(tree->DragDropSettings()->DropEffect(), TvxDropEffectSet(1 << deCopy | 1 << deLink));
+  EXPECT_EQ(tree->Root()->BrowseFolder(), bfCustomPath);
+  EXPECT_EQ(tree->Root()->CustomPath(), folder);
+  EXPECT_FALSE(tree->ShowButtons());
+  EXPECT_TRUE(tree->ShowInfoTips());
+  EXPECT_FALSE(tree->ShowLines());
+  EXPECT_FALSE(tree->ShowRoot());
+  EXPECT_TRUE(tree->TreeHotTrack());
 }
 
 }  // namespace
