@@ -48,12 +48,7 @@ class InnerShellTreeViewTest : public ::testing::Test {
   }
   void TearDown() override {
     form_.reset();
-    SHFILEOPSTRUCTW op{};
-    const std::wstring from = folder_ + L'\0';
-    op.wFunc = FO_DELETE;
-    op.pFrom = from.c_str();
-    op.fFlags = FOF_NO_UI;
-    SHFileOperationW(&op);
+    RemoveTree(folder_);
   }
   std::wstring Path(const std::wstring& name) const { return folder_ + L"\\" + name; }
 
@@ -202,12 +197,7 @@ class InnerShellListViewTest : public ::testing::Test {
   }
   void TearDown() override {
     form_.reset();
-    SHFILEOPSTRUCTW op{};
-    const std::wstring from = folder_ + L'\0';
-    op.wFunc = FO_DELETE;
-    op.pFrom = from.c_str();
-    op.fFlags = FOF_NO_UI;
-    SHFileOperationW(&op);
+    RemoveTree(folder_);
   }
   void MakeFile(const std::wstring& name) {
     HANDLE file = CreateFileW((folder_ + L"\\" + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);

@@ -121,12 +121,7 @@ class ShellControlsTest : public ::testing::Test {
   }
   void TearDown() override {
     form_.reset();
-    SHFILEOPSTRUCTW op{};
-    const std::wstring from = folder_ + L'\0';
-    op.wFunc = FO_DELETE;
-    op.pFrom = from.c_str();
-    op.fFlags = FOF_NO_UI;
-    SHFileOperationW(&op);
+    RemoveTree(folder_);
   }
   std::wstring Path(const std::wstring& name) const { return folder_ + L"\\" + name; }
 
