@@ -43,8 +43,8 @@ void Mouse(DWORD flags) {
   SendInput(1, &in, sizeof(in));
 }
 
-// Another window's drop target: takes copies of files and records their
-// names. On entering it releases the button, as the user would over it.
+// Another window's drop target: takes copies of files (or moves them) and
+// records their names. On entering it releases the button, as the user would over it.
 class TRecordingDropTarget : public IDropTarget {
  public:
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
@@ -65,7 +65,7 @@ class TRecordingDropTarget : public IDropTarget {
   }
   HRESULT STDMETHODCALLTYPE DragLeave() override { return S_OK; }
   HRESULT STDMETHODCALLTYPE Drop(IDataObject* data, DWORD, POINTL, DWORD* effect) override {
-    *effect = DROPEFFECT_COPY;
+    *effect = moveTo.empty() ? DROPEFFECT_COPY : DROPEFFECT_MOVE;
     FORMATETC format{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
     STGMEDIUM medium{};
     if (SUCCEEDED(data->GetData(&format, &medium))) {
@@ -75,6 +75,7 @@ class TRecordingDropTarget : public IDropTarget {
         wchar_t name[MAX_PATH] = {};
         DragQueryFileW(drop, i, name, MAX_PATH);
         files.push_back(name);
+        if (!moveTo.empty()) MoveFileW(name, moveTo.c_str());
       }
       GlobalUnlock(medium.hGlobal);
       ReleaseStgMedium(&medium);
@@ -84,6 +85,8 @@ class TRecordingDropTarget : public IDropTarget {
 
   int enters = 0;
   std::vector<std::wstring> files;
+  // Where the target moves what is dropped; empty: it takes copies.
+  std::wstring moveTo;
 };
 
 // Controls\ holds A\ (a1.txt, a2.txt), B\ (b.txt), Many\ (F00\ to F39\) and
@@ -459,6 +462,22 @@ class DragOutTest : public ShellControlsTest {
   std::unique_ptr<TForm> target_;
   TRecordingDropTarget drop_;
 };
+
+// A folder dragged out of the tree and moved away by the target leaves
+// its parent's node; the other nodes stay as they were.
+TEST_F(DragOutTest, AFolderMovedOutOfTheTreeLeavesItsParentsNode) {
+  Top()->Expand(false);
+  TTreeNode* many = Child(Top(), "Many");
+  drop_.moveTo = Tree().Path(L"MovedB");
+  const TRect b = Child(Top(), "B")->DisplayRect(true);
+  ASSERT_TRUE(DragToTarget(InnerTree(), InnerTree()->ClientToScreen(TPoint(b.Left + 3, (b.Top + b.Bottom) / 2))))
+      << "nothing was dropped";
+  EXPECT_EQ(drop_.files, (std::vector<std::wstring>{Path(L"B")}));
+  ASSERT_TRUE(PumpUntil([&] { return Child(Top(), "B") == nullptr; })) << "B still shows";
+  EXPECT_EQ(Child(Top(), "Many"), many);
+  EXPECT_NE(Child(Top(), "A"), nullptr);
+  RemoveTree(drop_.moveTo);
+}
 
 TEST_F(DragOutTest, FilesDraggedOutOfTheListArriveInADropTarget) {
   ShowFolder(Path(L"A"));
