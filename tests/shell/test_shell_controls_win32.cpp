@@ -383,7 +383,7 @@ TEST_F(ShellControlsTest, TheHeaderIsPaintedByEachPainterPartByPart) {
     ASSERT_EQ(printed.Canvas()->Pixel(x, direct.Height() / 2), direct.Canvas()->Pixel(x, direct.Height() / 2)) << x;
 }
 
-TEST_F(ShellControlsTest, PressingAHeaderItemPressesItUntilTheCaptureGoes) {
+TEST_F(ShellControlsTest, AHeaderItemIsHotUnderThePointerAndPressedUntilTheCaptureGoes) {
   HWND header = InnerList()->Header();
   ASSERT_NE(header, nullptr);
   THeaderItemInfo second;
@@ -392,6 +392,14 @@ TEST_F(ShellControlsTest, PressingAHeaderItemPressesItUntilTheCaptureGoes) {
   ClientToScreen(header, &p);
   MouseTo(TPoint(p.x, p.y), false);
   Pump();
+  // Under the pointer the item is hot, unless a column shows an image.
+  THeaderItemInfo hot;
+  SendMessageA(header, VXSM_HEADERITEMINFO, 1, LPARAM(&hot));
+  EXPECT_EQ(hot.State, vxbsHot);
+  InnerList()->Columns()->Items(0)->SetImageIndex(0);
+  SendMessageA(header, VXSM_HEADERITEMINFO, 1, LPARAM(&hot));
+  EXPECT_EQ(hot.State, vxbsNormal);
+  InnerList()->Columns()->Items(0)->SetImageIndex(-1);
   Mouse(MOUSEEVENTF_LEFTDOWN);
   ASSERT_TRUE(PumpUntil([&] { return InnerList()->PressedHeaderItem() == 1; }));
   THeaderItemInfo pressed;
