@@ -100,8 +100,6 @@ void BuildSheet(TForm* page) {
     tree->Options()->SetShowNonFolders(false);
     tree->Root()->SetBrowseFolder(bfCustomPath);
     tree->Root()->SetCustomPath(root);
-    // The selected folder shows in every row, not only the focused one.
-    tree->SetHideSelection(false);
     auto list = new TvxCustomShellListView(page);
     list->SetParent(page);
     list->SetBounds(360, top, 620, kRowHeight - 10);
