@@ -227,6 +227,26 @@ TEST_F(ShellControlsTest, NewWindowsKeepTheFolderAndTheIndent) {
   EXPECT_EQ(InnerTree()->Selected()->Text(), "A");
 }
 
+// F5 reloads the list and keeps the selected item; a name typed in place
+// renames the file.
+TEST_F(ShellControlsTest, F5ReloadsTheListAndANameTypedInPlaceRenamesTheFile) {
+  ShowFolder(Path(L"A"));
+  InnerList()->SetFocus();
+  InnerList()->SetItemIndex(1);
+  MakeFile(Path(L"A\\a0.txt"));
+  real_input::Key(VK_F5);
+  ASSERT_TRUE(PumpUntil([&] { return InnerList()->Items()->Count() == 3; })) << "F5 did not reload";
+  EXPECT_EQ(Captions(), (std::vector<String>{"a0.txt", "a1.txt", "a2.txt"}));
+  EXPECT_EQ(InnerList()->ItemIndex(), 2) << "the selected file is not selected again";
+
+  HWND edit = ListView_EditLabel(InnerList()->Handle(), 2);
+  ASSERT_NE(edit, nullptr);
+  SetWindowTextA(edit, "renamed.txt");
+  real_input::Key(VK_RETURN);
+  ASSERT_TRUE(PumpUntil([&] { return Exists(Path(L"A\\renamed.txt")); })) << "the file was not renamed";
+  EXPECT_FALSE(Exists(Path(L"A\\a2.txt")));
+}
+
 // The container's own bars move the views: the list's report rows by
 // whole rows, its list style column by column, the tree on every track.
 TEST_F(ShellControlsTest, TheContainersBarsScrollTheViews) {
