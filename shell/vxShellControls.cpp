@@ -204,7 +204,7 @@ void TvxInnerShellTreeView::Dispatch(TMessage& m) {
 TvxCustomShellTreeView::TvxCustomShellTreeView(TComponent* owner) : TvxCustomEditContainer(owner) {
   dataBinding_ = std::make_unique<TvxDataBinding>(this, nullptr);
   dataBinding_->OnStateChanged = [this] { RequestViewRefresh(); };
-  inner_ = new TvxInnerShellTreeView(this);
+  inner_ = std::make_unique<TvxInnerShellTreeView>(nullptr);
   inner_->SetContainer(this);
   inner_->SetParent(this);
   inner_->OnAddFolder = [this](TObject*, TvxShellFolder* folder, bool& accept) {
@@ -242,15 +242,14 @@ TvxCustomShellTreeView::TvxCustomShellTreeView(TComponent* owner) : TvxCustomEdi
     if (OnShellChange) OnShellChange(this, event, list1, list2);
   };
   inner_->OnRootSwitched = [this](TObject*, TvxCustomShellRoot*) { HandleRootSwitched(); };
-  SetInnerControl(inner_);
+  SetInnerControl(inner_.get());
   HScrollBar()->SetSmallChange(1);
   VScrollBar()->SetSmallChange(1);
   SetBounds(Left(), Top(), 121, 97);
 }
 
 TvxCustomShellTreeView::~TvxCustomShellTreeView() {
-  delete inner_;
-  inner_ = nullptr;
+  inner_.reset();
   dataBinding_.reset();
 }
 
@@ -574,7 +573,7 @@ void TvxInnerShellListView::Dispatch(TMessage& m) {
 TvxCustomShellListView::TvxCustomShellListView(TComponent* owner) : TvxCustomEditContainer(owner) {
   dataBinding_ = std::make_unique<TvxDataBinding>(this, nullptr);
   dataBinding_->OnStateChanged = [this] { RequestViewRefresh(); };
-  inner_ = new TvxInnerShellListView(this);
+  inner_ = std::make_unique<TvxInnerShellListView>(nullptr);
   inner_->SetContainer(this);
   inner_->SetParent(this);
   inner_->OnFolderEntering = [this](TObject*, PCItemIDList list, const WideString&) {
@@ -590,15 +589,14 @@ TvxCustomShellListView::TvxCustomShellListView(TComponent* owner) : TvxCustomEdi
   inner_->OnShellChange = [this](TObject*, LONG event, PCItemIDList list1, PCItemIDList list2) {
     if (OnShellChange) OnShellChange(this, event, list1, list2);
   };
-  SetInnerControl(inner_);
+  SetInnerControl(inner_.get());
   HScrollBar()->SetSmallChange(1);
   VScrollBar()->SetSmallChange(1);
   SetBounds(Left(), Top(), 250, 150);
 }
 
 TvxCustomShellListView::~TvxCustomShellListView() {
-  delete inner_;
-  inner_ = nullptr;
+  inner_.reset();
   dataBinding_.reset();
 }
 
@@ -693,7 +691,9 @@ TClass TvxShellTreeViewClass() {
           BooleanProp<T>("HideSelection", &T::HideSelection, &T::SetHideSelection, true),
           IntegerProp<T>("Indent", &T::Indent, &T::SetIndent),
           ObjectProp<T>("Options", &T::Options),
-          BooleanProp<T>("RightClickSelect", &T::RightClickSelect, &T::SetRightClickSelect, false),
+          // On from construction: the default a stream leaves out is that one,
+          // so that a tree set to left-click selection reads back so.
+          BooleanProp<T>("RightClickSelect", &T::RightClickSelect, &T::SetRightClickSelect, true),
           ObjectProp<T>("Root", &T::Root),
           ComponentProp<T>("ShellListView", &T::ShellListView, &T::SetShellListView),
           BooleanProp<T>("ShowButtons", &T::ShowButtons, &T::SetShowButtons, true),
@@ -701,6 +701,12 @@ TClass TvxShellTreeViewClass() {
           BooleanProp<T>("ShowLines", &T::ShowLines, &T::SetShowLines, true),
           BooleanProp<T>("ShowRoot", &T::ShowRoot, &T::SetShowRoot, true),
           BooleanProp<T>("TreeHotTrack", &T::TreeHotTrack, &T::SetTreeHotTrack, false),
+          // The editor styles have no stream class yet: the container's
+          // four styles are left out of the tree's streams until they do.
+          UnpublishedProp("Style"),
+          UnpublishedProp("StyleDisabled"),
+          UnpublishedProp("StyleFocused"),
+          UnpublishedProp("StyleHot"),
       },
       [](TComponent* owner) -> TComponent* { return new TvxShellTreeView(owner); });
   return &info;

@@ -66,7 +66,7 @@ class TvxCustomShellTreeView : public TvxCustomEditContainer {
   ~TvxCustomShellTreeView() override;
   const char* ClassName() const override { return "TvxCustomShellTreeView"; }
 
-  TvxInnerShellTreeView* InnerTreeView() const { return inner_; }
+  TvxInnerShellTreeView* InnerTreeView() const { return inner_.get(); }
   TvxDataBinding* DataBinding() const { return dataBinding_.get(); }
 
   // The absolute list of a node (a copy; the caller frees it).
@@ -127,7 +127,8 @@ class TvxCustomShellTreeView : public TvxCustomEditContainer {
   void DoExit() override;
 
  private:
-  TvxInnerShellTreeView* inner_;
+  // No owner: a form stream holds the control, not its inner view.
+  std::unique_ptr<TvxInnerShellTreeView> inner_;
   std::unique_ptr<TvxDataBinding> dataBinding_;
   bool exiting_ = false;
 };
@@ -203,7 +204,7 @@ class TvxCustomShellListView : public TvxCustomEditContainer {
   ~TvxCustomShellListView() override;
   const char* ClassName() const override { return "TvxCustomShellListView"; }
 
-  TvxInnerShellListView* InnerListView() const { return inner_; }
+  TvxInnerShellListView* InnerListView() const { return inner_.get(); }
   TvxDataBinding* DataBinding() const { return dataBinding_.get(); }
   TIconOptions* IconOptions() const { return inner_->IconOptions(); }
   bool ShowColumnHeaders() const { return inner_->ShowColumnHeaders(); }
@@ -235,7 +236,8 @@ class TvxCustomShellListView : public TvxCustomEditContainer {
   void DoExit() override;
 
  private:
-  TvxInnerShellListView* inner_;
+  // No owner: a form stream holds the control, not its inner view.
+  std::unique_ptr<TvxInnerShellListView> inner_;
   std::unique_ptr<TvxDataBinding> dataBinding_;
   bool exiting_ = false;
 };

@@ -725,21 +725,40 @@ String TvxCustomInnerShellListView::GetInfoTip(TListItem* item) {
   return String(buffer);
 }
 
+namespace {
+
+// Copies of item lists, freed with the holder.
+class TPidlCopies {
+ public:
+  explicit TPidlCopies(std::vector<PItemIDList> copies) : copies_(std::move(copies)) {}
+  ~TPidlCopies() {
+    for (PItemIDList list : copies_) vxPidlFree(list);
+  }
+  TPidlCopies(const TPidlCopies&) = delete;
+  TPidlCopies& operator=(const TPidlCopies&) = delete;
+  std::vector<PCItemIDList> Lists() const { return {copies_.begin(), copies_.end()}; }
+
+ private:
+  std::vector<PItemIDList> copies_;
+};
+
+}  // namespace
+
+std::vector<PItemIDList> TvxCustomInnerShellListView::CopySelectedItems() {
+  std::vector<PItemIDList> copies;
+  producer_->LockRead();
+  TScopeExit unlock([this] { producer_->UnlockRead(); });
+  for (int i = ListView_GetNextItem(Handle(), -1, LVNI_SELECTED); i >= 0;
+       i = ListView_GetNextItem(Handle(), i, LVNI_SELECTED))
+    if (i < producer_->ItemCount()) copies.push_back(vxPidlCopy(producer_->Items(i)->RelativeList()));
+  return copies;
+}
+
 void TvxCustomInnerShellListView::BeginItemDrag(TListItem*, TMouseButton) {
   if (!dragDropSettings_.AllowDragObjects() || SelCount() == 0) return;
-  std::vector<PItemIDList> copies;
-  TScopeExit freeCopies([&] {
-    for (PItemIDList list : copies) vxPidlFree(list);
-  });
-  {
-    producer_->LockRead();
-    TScopeExit unlock([this] { producer_->UnlockRead(); });
-    for (int i = ListView_GetNextItem(Handle(), -1, LVNI_SELECTED); i >= 0;
-         i = ListView_GetNextItem(Handle(), i, LVNI_SELECTED))
-      if (i < producer_->ItemCount()) copies.push_back(vxPidlCopy(producer_->Items(i)->RelativeList()));
-  }
+  const TPidlCopies items(CopySelectedItems());
   DWORD effect;
-  vxShellDragItems(Handle(), producer_->FolderIntf(), {copies.begin(), copies.end()}, &dragDropSettings_, effect);
+  vxShellDragItems(Handle(), producer_->FolderIntf(), items.Lists(), &dragDropSettings_, effect);
 }
 
 void TvxCustomInnerShellListView::SetDropHighlight(int index) {
@@ -785,15 +804,10 @@ bool TvxCustomInnerShellListView::FindDropTarget(TPoint screen) {
 void TvxCustomInnerShellListView::WMContextMenu(TMessage& m) {
   if (!options_->ContextMenus() || SelCount() == 0) return DefaultHandler(m);
   m.Result = 0;
-  std::vector<PItemIDList> copies;
-  TScopeExit freeCopies([&] {
-    for (PItemIDList list : copies) vxPidlFree(list);
-  });
+  const TPidlCopies items(CopySelectedItems());
+  // The menu runs with the items' folder kept as it is.
   producer_->LockRead();
   TScopeExit unlock([this] { producer_->UnlockRead(); });
-  for (int i = ListView_GetNextItem(Handle(), -1, LVNI_SELECTED); i >= 0;
-       i = ListView_GetNextItem(Handle(), i, LVNI_SELECTED))
-    if (i < producer_->ItemCount()) copies.push_back(vxPidlCopy(producer_->Items(i)->RelativeList()));
   TPoint at(GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam));
   // From the keyboard: under the focused row.
   if (m.LParam == -1) {
@@ -801,7 +815,7 @@ void TvxCustomInnerShellListView::WMContextMenu(TMessage& m) {
     ListView_GetItemRect(Handle(), std::max(0, ItemIndex()), &row, LVIR_ICON);
     at = ClientToScreen(TPoint(row.left, row.bottom));
   }
-  vxShellShowContextMenu(Handle(), producer_->FolderIntf(), {copies.begin(), copies.end()}, at);
+  vxShellShowContextMenu(Handle(), producer_->FolderIntf(), items.Lists(), at);
 }
 
 void TvxCustomInnerShellListView::Dispatch(TMessage& m) {

@@ -236,6 +236,9 @@ class TvxCustomInnerShellListView : public TCustomListView, public TvxShellDropS
   friend class TvxShellListRoot;
   void RebuildColumns();
   void RootChanged();
+  // Copies of the selected items' relative lists, in list order (the
+  // caller frees them).
+  std::vector<PItemIDList> CopySelectedItems();
   void SetDropHighlight(int index);
   void WMContextMenu(TMessage& m);
   void HandleShellChange(LONG event, PCItemIDList list1, PCItemIDList list2);

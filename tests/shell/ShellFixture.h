@@ -47,6 +47,9 @@ class TShellTree {
   std::wstring root_;
 };
 
+// Removes a folder and everything in it, read-only and hidden items too.
+void RemoveTree(const std::wstring& path);
+
 // The tree every shell test shares; made when the shell modules start for
 // the test program and removed when they stop.
 const TShellTree& Tree();

@@ -20,6 +20,9 @@ void MakeFolder(const std::wstring& path, DWORD attributes = 0) {
   if (attributes) SetFileAttributesW(path.c_str(), attributes);
 }
 
+
+}  // namespace
+
 void RemoveTree(const std::wstring& path) {
   WIN32_FIND_DATAW found;
   HANDLE search = FindFirstFileW((path + L"\\*").c_str(), &found);
@@ -39,8 +42,6 @@ void RemoveTree(const std::wstring& path) {
   SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
   RemoveDirectoryW(path.c_str());
 }
-
-}  // namespace
 
 TShellTree::TShellTree() {
   wchar_t temp[MAX_PATH] = {};

@@ -17,6 +17,7 @@
 
 namespace {
 
+using real_input::Pump;
 using real_input::PumpUntil;
 
 // Views\ holds A\A1\, B\ (empty) and note.txt.
@@ -47,12 +48,7 @@ class InnerShellTreeViewTest : public ::testing::Test {
   }
   void TearDown() override {
     form_.reset();
-    SHFILEOPSTRUCTW op{};
-    const std::wstring from = folder_ + L'\0';
-    op.wFunc = FO_DELETE;
-    op.pFrom = from.c_str();
-    op.fFlags = FOF_NO_UI;
-    SHFileOperationW(&op);
+    RemoveTree(folder_);
   }
   std::wstring Path(const std::wstring& name) const { return folder_ + L"\\" + name; }
 
@@ -201,12 +197,7 @@ class InnerShellListViewTest : public ::testing::Test {
   }
   void TearDown() override {
     form_.reset();
-    SHFILEOPSTRUCTW op{};
-    const std::wstring from = folder_ + L'\0';
-    op.wFunc = FO_DELETE;
-    op.pFrom = from.c_str();
-    op.fFlags = FOF_NO_UI;
-    SHFileOperationW(&op);
+    RemoveTree(folder_);
   }
   void MakeFile(const std::wstring& name) {
     HANDLE file = CreateFileW((folder_ + L"\\" + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
@@ -287,8 +278,12 @@ TEST_F(InnerShellListViewTest, ABurstOfChangesReloadsOnce) {
     MakeFile(name);
     SHChangeNotify(SHCNE_CREATE, SHCNF_PATHW, (folder_ + L"\\" + name).c_str(), nullptr);
   }
-  ASSERT_TRUE(PumpUntil([&] { return changes_ == kFiles; })) << changes_ << " changes heard";
-  Reload();
+  // Heard as they were told; writing them took longer than the timer's
+  // period, so its message may already wait in the queue.
+  EXPECT_EQ(changes_, kFiles);
+  ASSERT_TRUE(list_->ReloadPending());
+  Pump();
+  if (list_->ReloadPending()) SendMessageA(list_->Handle(), WM_TIMER, TvxShellChangeCoalescer::TimerId, 0);
   std::printf("%d shell changes, %d reloads\n", changes_, reloads);
   EXPECT_EQ(reloads, 1);
   EXPECT_EQ(list_->Items()->Count(), kFiles + 2);

@@ -18,6 +18,8 @@
 #include "foundation/RealInput.h"
 #include "foundation/vxModules.h"
 #include "foundation/vxLookAndFeelPainters.h"
+#include "platform/FormStreams.h"
+#include "platform/ui/ControlClasses.h"
 #include "platform/ui/Forms.h"
 #include "shell/vxShellControls.h"
 
@@ -41,8 +43,8 @@ void Mouse(DWORD flags) {
   SendInput(1, &in, sizeof(in));
 }
 
-// Another window's drop target: takes copies of files and records their
-// names. On entering it releases the button, as the user would over it.
+// Another window's drop target: takes copies of files (or moves them) and
+// records their names. On entering it releases the button, as the user would over it.
 class TRecordingDropTarget : public IDropTarget {
  public:
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
@@ -63,6 +65,7 @@ class TRecordingDropTarget : public IDropTarget {
   }
   HRESULT STDMETHODCALLTYPE DragLeave() override { return S_OK; }
   HRESULT STDMETHODCALLTYPE Drop(IDataObject* data, DWORD, POINTL, DWORD* effect) override {
+    *effect = moveTo.empty() ? DROPEFFECT_COPY : DROPEFFECT_MOVE;
     FORMATETC format{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
     STGMEDIUM medium{};
     if (SUCCEEDED(data->GetData(&format, &medium))) {
@@ -72,16 +75,18 @@ class TRecordingDropTarget : public IDropTarget {
         wchar_t name[MAX_PATH] = {};
         DragQueryFileW(drop, i, name, MAX_PATH);
         files.push_back(name);
+        if (!moveTo.empty()) MoveFileW(name, moveTo.c_str());
       }
       GlobalUnlock(medium.hGlobal);
       ReleaseStgMedium(&medium);
     }
-    *effect = DROPEFFECT_COPY;
     return S_OK;
   }
 
   int enters = 0;
   std::vector<std::wstring> files;
+  // Where the target moves what is dropped; empty: it takes copies.
+  std::wstring moveTo;
 };
 
 // Controls\ holds A\ (a1.txt, a2.txt), B\ (b.txt), Many\ (F00\ to F39\) and
@@ -119,12 +124,7 @@ class ShellControlsTest : public ::testing::Test {
   }
   void TearDown() override {
     form_.reset();
-    SHFILEOPSTRUCTW op{};
-    const std::wstring from = folder_ + L'\0';
-    op.wFunc = FO_DELETE;
-    op.pFrom = from.c_str();
-    op.fFlags = FOF_NO_UI;
-    SHFileOperationW(&op);
+    RemoveTree(folder_);
   }
   std::wstring Path(const std::wstring& name) const { return folder_ + L"\\" + name; }
 
@@ -227,6 +227,26 @@ TEST_F(ShellControlsTest, NewWindowsKeepTheFolderAndTheIndent) {
   EXPECT_EQ(InnerTree()->Selected()->Text(), "A");
 }
 
+// F5 reloads the list and keeps the selected item; a name typed in place
+// renames the file.
+TEST_F(ShellControlsTest, F5ReloadsTheListAndANameTypedInPlaceRenamesTheFile) {
+  ShowFolder(Path(L"A"));
+  InnerList()->SetFocus();
+  InnerList()->SetItemIndex(1);
+  MakeFile(Path(L"A\\a0.txt"));
+  real_input::Key(VK_F5);
+  ASSERT_TRUE(PumpUntil([&] { return InnerList()->Items()->Count() == 3; })) << "F5 did not reload";
+  EXPECT_EQ(Captions(), (std::vector<String>{"a0.txt", "a1.txt", "a2.txt"}));
+  EXPECT_EQ(InnerList()->ItemIndex(), 2) << "the selected file is not selected again";
+
+  HWND edit = ListView_EditLabel(InnerList()->Handle(), 2);
+  ASSERT_NE(edit, nullptr);
+  SetWindowTextA(edit, "renamed.txt");
+  real_input::Key(VK_RETURN);
+  ASSERT_TRUE(PumpUntil([&] { return Exists(Path(L"A\\renamed.txt")); })) << "the file was not renamed";
+  EXPECT_FALSE(Exists(Path(L"A\\a2.txt")));
+}
+
 // The container's own bars move the views: the list's report rows by
 // whole rows, its list style column by column, the tree on every track.
 TEST_F(ShellControlsTest, TheContainersBarsScrollTheViews) {
@@ -275,6 +295,33 @@ TEST_F(ShellControlsTest, TheContainersBarsScrollTheViews) {
   EXPECT_EQ(GetScrollPos(tree, SB_VERT), 7);
   EXPECT_EQ(position, 7);
   EXPECT_EQ(InnerTree()->TopItem()->AbsoluteIndex(), 7);
+}
+
+// One folder refreshed (as after a drop on it): its children merge with
+// what the folder holds now. Kept ones keep their nodes and what was open
+// below them, gone ones leave, new ones come last; a node gone since the
+// refresh was posted is left alone.
+TEST_F(ShellControlsTest, ARefreshOfOneFolderMergesItsChildren) {
+  Top()->Expand(false);
+  TTreeNode* a = Child(Top(), "A");
+  TTreeNode* many = Child(Top(), "Many");
+  TTreeNode* b = Child(Top(), "B");
+  many->Expand(false);
+  ASSERT_EQ(many->Count(), 40);
+  ASSERT_TRUE(DeleteFileW(Path(L"B\\b.txt").c_str()));
+  ASSERT_TRUE(RemoveDirectoryW(Path(L"B").c_str()));
+  ASSERT_TRUE(CreateDirectoryW(Path(L"0new").c_str(), nullptr));
+  HWND tree = InnerTree()->Handle();
+  SendMessageA(tree, VXSM_REFRESHFOLDER, WPARAM(Top()), 0);
+  std::vector<String> names;
+  for (int i = 0; i < Top()->Count(); ++i) names.push_back(Top()->Item(i)->Text());
+  EXPECT_EQ(names, (std::vector<String>{"A", "Many", "0new"}));
+  EXPECT_EQ(Child(Top(), "A"), a);
+  EXPECT_EQ(Child(Top(), "Many"), many);
+  EXPECT_TRUE(many->Expanded());
+  EXPECT_EQ(many->Count(), 40);
+  SendMessageA(tree, VXSM_REFRESHFOLDER, WPARAM(b), 0);
+  EXPECT_EQ(Top()->Count(), 3);
 }
 
 // The header drawn into a bitmap wider than the header: pixels beyond
@@ -356,7 +403,7 @@ TEST_F(ShellControlsTest, TheHeaderIsPaintedByEachPainterPartByPart) {
     ASSERT_EQ(printed.Canvas()->Pixel(x, direct.Height() / 2), direct.Canvas()->Pixel(x, direct.Height() / 2)) << x;
 }
 
-TEST_F(ShellControlsTest, PressingAHeaderItemPressesItUntilTheCaptureGoes) {
+TEST_F(ShellControlsTest, AHeaderItemIsHotUnderThePointerAndPressedUntilTheCaptureGoes) {
   HWND header = InnerList()->Header();
   ASSERT_NE(header, nullptr);
   THeaderItemInfo second;
@@ -365,6 +412,14 @@ TEST_F(ShellControlsTest, PressingAHeaderItemPressesItUntilTheCaptureGoes) {
   ClientToScreen(header, &p);
   MouseTo(TPoint(p.x, p.y), false);
   Pump();
+  // Under the pointer the item is hot, unless a column shows an image.
+  THeaderItemInfo hot;
+  SendMessageA(header, VXSM_HEADERITEMINFO, 1, LPARAM(&hot));
+  EXPECT_EQ(hot.State, vxbsHot);
+  InnerList()->Columns()->Items(0)->SetImageIndex(0);
+  SendMessageA(header, VXSM_HEADERITEMINFO, 1, LPARAM(&hot));
+  EXPECT_EQ(hot.State, vxbsNormal);
+  InnerList()->Columns()->Items(0)->SetImageIndex(-1);
   Mouse(MOUSEEVENTF_LEFTDOWN);
   ASSERT_TRUE(PumpUntil([&] { return InnerList()->PressedHeaderItem() == 1; }));
   THeaderItemInfo pressed;
@@ -404,43 +459,63 @@ class DragOutTest : public ShellControlsTest {
     ShellControlsTest::TearDown();
   }
 
+  // Presses at from in view and drags past the threshold: the drag's
+  // loop starts inside the view's handling. Once that loop holds the
+  // mouse, a second thread moves the pointer over the target, which
+  // releases the button. Answers whether something was dropped.
+  bool DragToTarget(TWinControl* view, TPoint from) {
+    const TPoint to = target_->ClientToScreen(TPoint(100, 100));
+    MouseTo(from, false);
+    Pump();
+    Mouse(MOUSEEVENTF_LEFTDOWN);
+    MouseTo(TPoint(from.X + 12, from.Y + 12), false);
+    const DWORD uiThread = GetCurrentThreadId();
+    HWND window = view->Handle();
+    std::thread mover([uiThread, window, to] {
+      const DWORD start = GetTickCount();
+      GUITHREADINFO info{};
+      info.cbSize = sizeof(info);
+      while (GetTickCount() - start < 5000) {
+        if (GetGUIThreadInfo(uiThread, &info) && info.hwndCapture && info.hwndCapture != window) break;
+        WaitForSingleObject(GetCurrentThread(), 10);
+      }
+      MouseTo(to, false);
+      MouseTo(TPoint(to.X + 5, to.Y + 5), false);
+    });
+    const bool dropped = PumpUntil([&] { return !drop_.files.empty(); });
+    mover.join();
+    return dropped;
+  }
+
   std::unique_ptr<TForm> target_;
   TRecordingDropTarget drop_;
 };
 
+// A folder dragged out of the tree and moved away by the target leaves
+// its parent's node; the other nodes stay as they were.
+TEST_F(DragOutTest, AFolderMovedOutOfTheTreeLeavesItsParentsNode) {
+  Top()->Expand(false);
+  TTreeNode* many = Child(Top(), "Many");
+  drop_.moveTo = Tree().Path(L"MovedB");
+  const TRect b = Child(Top(), "B")->DisplayRect(true);
+  ASSERT_TRUE(DragToTarget(InnerTree(), InnerTree()->ClientToScreen(TPoint(b.Left + 3, (b.Top + b.Bottom) / 2))))
+      << "nothing was dropped";
+  EXPECT_EQ(drop_.files, (std::vector<std::wstring>{Path(L"B")}));
+  ASSERT_TRUE(PumpUntil([&] { return Child(Top(), "B") == nullptr; })) << "B still shows";
+  EXPECT_EQ(Child(Top(), "Many"), many);
+  EXPECT_NE(Child(Top(), "A"), nullptr);
+  RemoveTree(drop_.moveTo);
+}
+
 TEST_F(DragOutTest, FilesDraggedOutOfTheListArriveInADropTarget) {
   ShowFolder(Path(L"A"));
-  const TPoint from = RowPoint(1);
-  const TPoint to = target_->ClientToScreen(TPoint(100, 100));
-  // Press on a2.txt and move past the drag threshold: the drag's loop
-  // starts inside the list's handling. Once it holds the mouse, a second
-  // thread moves the pointer over the target, which releases the button.
-  MouseTo(from, false);
-  Pump();
-  Mouse(MOUSEEVENTF_LEFTDOWN);
-  Pump();
-  const DWORD uiThread = GetCurrentThreadId();
-  HWND list = InnerList()->Handle();
-  std::thread mover([uiThread, list, to] {
-    const DWORD start = GetTickCount();
-    GUITHREADINFO info{};
-    info.cbSize = sizeof(info);
-    while (GetTickCount() - start < 5000) {
-      if (GetGUIThreadInfo(uiThread, &info) && info.hwndCapture && info.hwndCapture != list) break;
-      WaitForSingleObject(GetCurrentThread(), 10);
-    }
-    MouseTo(to, false);
-    MouseTo(TPoint(to.X + 5, to.Y + 5), false);
-  });
-  MouseTo(TPoint(from.X + 12, from.Y + 12), false);
-  const bool dropped = PumpUntil([&] { return !drop_.files.empty(); });
-  mover.join();
-  ASSERT_TRUE(dropped) << "nothing was dropped";
+  ASSERT_TRUE(DragToTarget(InnerList(), RowPoint(1))) << "nothing was dropped";
   EXPECT_EQ(drop_.enters, 1);
   EXPECT_EQ(drop_.files, (std::vector<std::wstring>{Path(L"A\\a2.txt")}));
   // A copy: the file stays where it was.
   EXPECT_TRUE(Exists(Path(L"A\\a2.txt")));
 }
+
 
 // A drop on a folder of the list goes to the folder's own drop target,
 // highlighted while the pointer is over it; the empty area is the list's
@@ -499,6 +574,59 @@ TEST(ShellDropEffect, OnlyAKeyThatChangesTheEffectKeepsTheSystemsProposal) {
   EXPECT_EQ(source->QueryContinueDrag(FALSE, 0), DRAGDROP_S_DROP);
   EXPECT_EQ(source->GiveFeedback(DROPEFFECT_MOVE), DRAGDROP_S_USEDEFAULTCURSORS);
   source->Release();
+}
+
+// Every published property of the tree, its sub-objects' included, goes
+// through a form stream and comes back.
+TEST(ShellTreeViewStream, PublishedPropertiesGoThroughAFormStream) {
+  TvxFoundationModules foundation;
+  TvxEditorsModules editors;
+  vxRegisterShellClasses();
+  const WideString folder = ShellText(Tree().Path(L"Beta"));
+  TMemoryStream stream;
+  {
+    TForm form(nullptr);
+    auto tree = new TvxShellTreeView(&form);
+    tree->SetName("Folders");
+    tree->SetAutoExpand(true);
+    tree->SetChangeDelay(250);
+    tree->SetHideSelection(false);
+    tree->SetIndent(27);
+    tree->SetRightClickSelect(false);
+    tree->Options()->SetShowHidden(true);
+    tree->Options()->SetContextMenus(false);
+    tree->DragDropSettings()->SetDefaultDropEffect(deCopy);
+    tree->DragDropSettings()->SetDropEffect(1 << deCopy | 1 << deLink);
+    tree->Root()->SetBrowseFolder(bfCustomPath);
+    tree->Root()->SetCustomPath(folder);
+    tree->SetShowButtons(false);
+    tree->SetShowInfoTips(true);
+    tree->SetShowLines(false);
+    tree->SetShowRoot(false);
+    tree->SetTreeHotTrack(true);
+    TWriter(stream).WriteRootComponent(form);
+  }
+  stream.SetPosition(0);
+  TForm form(nullptr);
+  ReadComponentTree(stream, form);
+  auto tree = dynamic_cast<TvxShellTreeView*>(form.FindComponent("Folders"));
+  ASSERT_NE(tree, nullptr);
+  EXPECT_TRUE(tree->AutoExpand());
+  EXPECT_EQ(tree->ChangeDelay(), 250);
+  EXPECT_FALSE(tree->HideSelection());
+  EXPECT_EQ(tree->Indent(), 27);
+  EXPECT_FALSE(tree->RightClickSelect());
+  EXPECT_TRUE(tree->Options()->ShowHidden());
+  EXPECT_FALSE(tree->Options()->ContextMenus());
+  EXPECT_EQ(tree->DragDropSettings()->DefaultDropEffect(), deCopy);
+  EXPECT_EQ(tree->DragDropSettings()->DropEffect(), TvxDropEffectSet(1 << deCopy | 1 << deLink));
+  EXPECT_EQ(tree->Root()->BrowseFolder(), bfCustomPath);
+  EXPECT_EQ(tree->Root()->CustomPath(), folder);
+  EXPECT_FALSE(tree->ShowButtons());
+  EXPECT_TRUE(tree->ShowInfoTips());
+  EXPECT_FALSE(tree->ShowLines());
+  EXPECT_FALSE(tree->ShowRoot());
+  EXPECT_TRUE(tree->TreeHotTrack());
 }
 
 }  // namespace
