@@ -122,6 +122,24 @@ void CommitOnExit(Control* control, TvxDataBinding* binding, bool& exiting) {
   }
 }
 
+// The data binding of both controls: a change of its state refreshes the
+// container's look.
+std::unique_ptr<TvxDataBinding> NewDataBinding(TvxContainer* container) {
+  auto binding = std::make_unique<TvxDataBinding>(container, nullptr);
+  binding->OnStateChanged = [container] { container->RequestViewRefresh(); };
+  return binding;
+}
+
+// Both controls, once their inner view's events are bound: the view
+// becomes the container's inner control, the bars step by one, and the
+// control takes its first size.
+void AdoptInnerView(TvxContainer* container, TWinControl* inner, int width, int height) {
+  container->SetInnerControl(inner);
+  container->HScrollBar()->SetSmallChange(1);
+  container->VScrollBar()->SetSmallChange(1);
+  container->SetBounds(container->Left(), container->Top(), width, height);
+}
+
 }  // namespace
 
 // --- The tree ---------------------------------------------------------------------------
@@ -202,8 +220,7 @@ void TvxInnerShellTreeView::Dispatch(TMessage& m) {
 }
 
 TvxCustomShellTreeView::TvxCustomShellTreeView(TComponent* owner) : TvxCustomEditContainer(owner) {
-  dataBinding_ = std::make_unique<TvxDataBinding>(this, nullptr);
-  dataBinding_->OnStateChanged = [this] { RequestViewRefresh(); };
+  dataBinding_ = NewDataBinding(this);
   inner_ = std::make_unique<TvxInnerShellTreeView>(nullptr);
   inner_->SetContainer(this);
   inner_->SetParent(this);
@@ -242,10 +259,7 @@ TvxCustomShellTreeView::TvxCustomShellTreeView(TComponent* owner) : TvxCustomEdi
     if (OnShellChange) OnShellChange(this, event, list1, list2);
   };
   inner_->OnRootSwitched = [this](TObject*, TvxCustomShellRoot*) { HandleRootSwitched(); };
-  SetInnerControl(inner_.get());
-  HScrollBar()->SetSmallChange(1);
-  VScrollBar()->SetSmallChange(1);
-  SetBounds(Left(), Top(), 121, 97);
+  AdoptInnerView(this, inner_.get(), 121, 97);
 }
 
 TvxCustomShellTreeView::~TvxCustomShellTreeView() {
@@ -571,8 +585,7 @@ void TvxInnerShellListView::Dispatch(TMessage& m) {
 }
 
 TvxCustomShellListView::TvxCustomShellListView(TComponent* owner) : TvxCustomEditContainer(owner) {
-  dataBinding_ = std::make_unique<TvxDataBinding>(this, nullptr);
-  dataBinding_->OnStateChanged = [this] { RequestViewRefresh(); };
+  dataBinding_ = NewDataBinding(this);
   inner_ = std::make_unique<TvxInnerShellListView>(nullptr);
   inner_->SetContainer(this);
   inner_->SetParent(this);
@@ -589,10 +602,7 @@ TvxCustomShellListView::TvxCustomShellListView(TComponent* owner) : TvxCustomEdi
   inner_->OnShellChange = [this](TObject*, LONG event, PCItemIDList list1, PCItemIDList list2) {
     if (OnShellChange) OnShellChange(this, event, list1, list2);
   };
-  SetInnerControl(inner_.get());
-  HScrollBar()->SetSmallChange(1);
-  VScrollBar()->SetSmallChange(1);
-  SetBounds(Left(), Top(), 250, 150);
+  AdoptInnerView(this, inner_.get(), 250, 150);
 }
 
 TvxCustomShellListView::~TvxCustomShellListView() {

@@ -200,6 +200,32 @@ TEST_F(ShellControlsTest, ATreeSelectionListsTheFolderAndTheListLeadsTheTree) {
   EXPECT_EQ(Captions(), (std::vector<String>{"b.txt"}));
 }
 
+// A combo box linked to the tree and the list: what stands in for it
+// records the folders it is told to show.
+class TNavigateRecorder : public TCustomControl {
+ public:
+  using TCustomControl::TCustomControl;
+  void Dispatch(TMessage& m) override {
+    if (m.Msg == VXSM_NAVIGATE) return folders.push_back(vxPidlToPath(reinterpret_cast<PCItemIDList>(m.WParam)));
+    TCustomControl::Dispatch(m);
+  }
+  std::vector<WideString> folders;
+};
+
+TEST_F(ShellControlsTest, ALinkedComboBoxIsToldTheFolderOfTheTreeAndOfTheList) {
+  auto comboBox = new TNavigateRecorder(form_.get());
+  comboBox->SetParent(form_.get());
+  InnerTree()->SetLinkedComboBox(comboBox);
+  InnerList()->SetLinkedComboBox(comboBox);
+  Top()->Expand(false);
+  Child(Top(), "A")->SetSelected(true);
+  Pump();
+  ShowFolder(Path(L"B"));
+  // From the tree A; from the list B (the tree, selecting B as the list
+  // asks, tells no one).
+  EXPECT_EQ(comboBox->folders, (std::vector<WideString>{ShellText(Path(L"A")), ShellText(Path(L"B"))}));
+}
+
 TEST_F(ShellControlsTest, NewWindowsKeepTheFolderAndTheIndent) {
   Child(Top(), "B")->SetSelected(true);
   tree_->SetIndent(31);
