@@ -108,8 +108,7 @@ TForm_Main::TForm_Main(TComponent* owner) : TForm(owner) {
 
   CB_Accept = Make<TvxCheckBox>(this, this, 192, 416, 225, 17);
   CB_Accept->SetCaption("J'aacept le contrat d'utilisation");
-  AssignFont(CB_Accept->Style()->Font(), "Tahoma", -13, fsBold);
-  CB_Accept->Style()->SetIsFontAssigned(true);
+  AssignFont(CB_Accept->Style()->GetFont(), "Tahoma", -13, fsBold);
   CB_Accept->SetTransparent(true);
   CB_Accept->SetTabOrder(4);
 

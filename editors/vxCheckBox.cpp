@@ -1,18 +1,428 @@
+// The check-box editor: its properties (the three state values and their
+// rules), the value-to-state mapping, the toggle, the mouse, Space and
+// accelerator input, the layout of the square and the caption, and the
+// painting of both.
 #include "editors/vxCheckBox.h"
 
-TFont* TvxCheckBoxStyle::Font() { return owner_->Font(); }
+#include <algorithm>
 
-TvxCheckBox::TvxCheckBox(TComponent* owner) : TCheckBox(owner) {}
+#include "editors/vxEditUtils.h"
+#include "editors/vxVariants.h"
 
-void TvxCheckBox::SetTransparent(bool value) {
-  if (transparent_ == value) return;
-  transparent_ = value;
-  if (value) SetParentColor(true);
+namespace {
+
+// The square is this far from the client edge; the caption starts this far
+// right of the square.
+constexpr int kCheckInset = 2;
+constexpr int kCaptionGap = 3;
+
+TvxButtonState ButtonStateOf(TvxCheckBoxBoxState box) {
+  static constexpr TvxButtonState kStates[] = {vxbsNormal, vxbsHot, vxbsPressed, vxbsDisabled};
+  return kStates[box];
+}
+
+}  // namespace
+
+int vxCheckThemeState(TvxCheckBoxState state, TvxCheckBoxBoxState box) { return int(state) * 4 + int(box) + 1; }
+
+void vxDrawCheckBoxSquare(TvxCanvas* canvas, const TRect& r, TvxCheckBoxState state, TvxCheckBoxBoxState box,
+                          TvxLookAndFeelPainterClass painter, TColor background, bool fill,
+                          TvxCheckBoxNullValueShowingStyle nullStyle) {
+  if (fill && background != clNone) canvas->FillAreaWithColor(r, background);
+  TvxButtonState button = ButtonStateOf(box);
+  if (state == cbsGrayed && nullStyle != nssGrayedChecked) {
+    state = cbsUnchecked;
+    if (nullStyle == nssInactive) button = vxbsDisabled;
+  }
+  painter->PaintCheckBox(canvas, r, button, state);
+}
+
+// --- Properties -----------------------------------------------------------------------------------
+
+TvxCustomCheckBoxProperties::TvxCustomCheckBoxProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls)
+    : TvxCustomEditProperties(owner, cls) {}
+
+TvxCustomEditPropertiesClass TvxCustomCheckBoxProperties::ClassInfo() {
+  using P = TvxCustomCheckBoxProperties;
+  static const TvxEditPropertiesClassInfo info(
+      "TvxCustomCheckBoxProperties", TvxCustomEditProperties::ClassInfo(),
+      {
+          BooleanProp<P>("AllowGrayed", [](const P& p) { return p.AllowGrayed(); },
+                         [](P& p, bool v) { p.SetAllowGrayed(v); }, false),
+          BooleanProp<P>("ImmediatePost", [](const P& p) { return p.ImmediatePost(); },
+                         [](P& p, bool v) { p.SetImmediatePost(v); }, false),
+          OrdinalProp<P>(
+              "NullStyle", TPropKind::Enum, [](const P& p) { return int64_t(p.NullStyle()); },
+              [](P& p, int64_t v) { p.SetNullStyle(TvxCheckBoxNullValueShowingStyle(v)); }, nssGrayedChecked,
+              {"nssUnchecked", "nssInactive", "nssGrayedChecked"}),
+      },
+      [](TPersistent* owner) { return std::make_unique<TvxCustomCheckBoxProperties>(owner); },
+      [](TvxCustomEditProperties* owner) { return std::make_unique<TvxCustomEditPropertiesValues>(owner); });
+  return &info;
+}
+
+void TvxCustomCheckBoxProperties::Assign(const TPersistent* source) {
+  if (const auto* other = dynamic_cast<const TvxCustomCheckBoxProperties*>(source)) {
+    allowGrayed_ = other->allowGrayed_;
+    immediatePost_ = other->immediatePost_;
+    nullStyle_ = other->nullStyle_;
+    displayChecked_ = other->displayChecked_;
+    displayUnchecked_ = other->displayUnchecked_;
+    displayGrayed_ = other->displayGrayed_;
+    SetStateValues(other->valueChecked_, other->valueUnchecked_, other->valueGrayed_);
+  }
+  TvxCustomEditProperties::Assign(source);
+}
+
+#define VX_CHECK_SETTER(Name, Type, field)                   \
+  void TvxCustomCheckBoxProperties::Set##Name(Type value) { \
+    if (field == value) return;                             \
+    field = value;                                          \
+    NotifyPropertiesChange();                               \
+  }
+VX_CHECK_SETTER(AllowGrayed, bool, allowGrayed_)
+VX_CHECK_SETTER(ImmediatePost, bool, immediatePost_)
+VX_CHECK_SETTER(NullStyle, TvxCheckBoxNullValueShowingStyle, nullStyle_)
+VX_CHECK_SETTER(DisplayChecked, const String&, displayChecked_)
+VX_CHECK_SETTER(DisplayUnchecked, const String&, displayUnchecked_)
+VX_CHECK_SETTER(DisplayGrayed, const String&, displayGrayed_)
+#undef VX_CHECK_SETTER
+
+bool TvxCustomCheckBoxProperties::IsNewStateValue(const Variant& value, bool nullAllowed) const {
+  const auto* owner = dynamic_cast<const TComponent*>(GetOwner());
+  if (owner && owner->IsLoading()) return true;
+  if (VarIsNull(value) && !nullAllowed) return false;
+  return !vxVariantsEqualWithSameType(value, valueChecked_) && !vxVariantsEqualWithSameType(value, valueUnchecked_) &&
+         !vxVariantsEqualWithSameType(value, valueGrayed_);
+}
+
+void TvxCustomCheckBoxProperties::SetValueChecked(const Variant& value) {
+  if (!IsNewStateValue(value, false)) return;
+  valueChecked_ = value;
+  NotifyPropertiesChange();
+}
+
+void TvxCustomCheckBoxProperties::SetValueUnchecked(const Variant& value) {
+  if (!IsNewStateValue(value, false)) return;
+  valueUnchecked_ = value;
+  NotifyPropertiesChange();
+}
+
+void TvxCustomCheckBoxProperties::SetValueGrayed(const Variant& value) {
+  if (!IsNewStateValue(value, true)) return;
+  valueGrayed_ = value;
+  NotifyPropertiesChange();
+}
+
+void TvxCustomCheckBoxProperties::SetStateValues(const Variant& checked, const Variant& unchecked,
+                                                 const Variant& grayed) {
+  if (VarIsNull(checked) || VarIsNull(unchecked) || vxVariantsEqualWithSameType(checked, unchecked) ||
+      vxVariantsEqualWithSameType(checked, grayed) || vxVariantsEqualWithSameType(unchecked, grayed))
+    return;
+  valueChecked_ = checked;
+  valueUnchecked_ = unchecked;
+  valueGrayed_ = grayed;
+  NotifyPropertiesChange();
+}
+
+TvxCheckBoxState TvxCustomCheckBoxProperties::GetCheckState(const Variant& value) const {
+  if (vxCompareVariantsEqual(value, valueChecked_)) return cbsChecked;
+  if (vxCompareVariantsEqual(value, valueUnchecked_)) return cbsUnchecked;
+  return cbsGrayed;
+}
+
+Variant TvxCustomCheckBoxProperties::StateValue(int state) const {
+  switch (state) {
+    case cbsUnchecked: return valueUnchecked_;
+    case cbsChecked: return valueChecked_;
+    case cbsGrayed: return valueGrayed_;
+  }
+  return Variant();
+}
+
+bool TvxCustomCheckBoxProperties::AreEditValuesEqual(const Variant& a, const Variant& b) {
+  return GetCheckState(a) == GetCheckState(b);
+}
+
+String TvxCustomCheckBoxProperties::GetDisplayTextFor(const Variant& value, bool, bool) {
+  switch (GetCheckState(value)) {
+    case cbsChecked: return displayChecked_;
+    case cbsUnchecked: return displayUnchecked_;
+    default: return displayGrayed_;
+  }
+}
+
+bool TvxCustomCheckBoxProperties::IsEditValueValid(const Variant& value) {
+  return vxVariantsEqualWithSameType(value, valueChecked_) || vxVariantsEqualWithSameType(value, valueUnchecked_) ||
+         vxVariantsEqualWithSameType(value, valueGrayed_);
+}
+
+// --- The control ----------------------------------------------------------------------------------
+
+TvxCustomEditClass TvxCustomCheckBox::ClassInfo() {
+  static const TvxEditClassInfo info("TvxCustomCheckBox", TvxCustomEdit::ClassInfo(), {}, {},
+                                     TvxCustomCheckBoxProperties::ClassInfo());
+  return &info;
+}
+
+TvxCustomEditClass TvxCheckBox::ClassInfo() {
+  using C = TvxCheckBox;
+  static const TvxEditClassInfo info(
+      "TvxCheckBox", TvxCustomCheckBox::ClassInfo(),
+      {
+          OrdinalProp<C>(
+              "State", TPropKind::Enum, [](const C& c) { return int64_t(const_cast<C&>(c).State()); },
+              [](C& c, int64_t v) { c.SetState(TvxCheckBoxState(v)); }, cbsUnchecked,
+              {"cbsUnchecked", "cbsChecked", "cbsGrayed"}),
+      },
+      [](TComponent* owner) { return new TvxCheckBox(owner); }, TvxCustomCheckBoxProperties::ClassInfo());
+  return &info;
+}
+
+TvxCustomCheckBox::TvxCustomCheckBox(TComponent* owner, TvxCustomEditClass cls) : TvxCustomEdit(owner, cls) {
+  SetControlStyle((ControlStyle() | csCaptureMouse) & ~(csClickEvents | csDoubleClicks));
+  SetTabStop(true);
+  SetWidth(121);
+  SetAutoSize(false);
+  Style()->SetBorderStyle(cbsNone);
+  // The container asked before this class was there.
+  if (!IsEmbeddedEditor() && !Style()->HasAssignedValue(svColor)) SetParentColor(true);
+  LockValueChange(true);
+  StoreEditValue(CheckProperties()->ValueUnchecked());
+  LockValueChange(false);
+}
+
+TvxCustomCheckBoxProperties* TvxCustomCheckBox::CheckProperties() const {
+  return static_cast<TvxCustomCheckBoxProperties*>(Properties());
+}
+
+TvxCheckBoxState TvxCustomCheckBox::State() {
+  auto* properties = static_cast<TvxCustomCheckBoxProperties*>(ResolveActiveProperties());
+  return properties->GetCheckState(GetEditValue());
+}
+
+void TvxCustomCheckBox::SetState(TvxCheckBoxState value) {
+  if (value == State()) return;
+  auto* properties = static_cast<TvxCustomCheckBoxProperties*>(ResolveActiveProperties());
+  AssignEditValue(properties->StateValue(value));
+}
+
+void TvxCustomCheckBox::StoreEditValue(const Variant& v) {
+  const TvxCheckBoxState before = State();
+  TvxCustomEdit::StoreEditValue(v);
+  if (State() == before) return;
+  Invalidate();
+  Click();
+  NotifyChange();
+}
+
+void TvxCustomCheckBox::Toggle() {
+  LockChangeEvents(true);
+  SetUserEditInProgress(true);
+  auto* properties = static_cast<TvxCustomCheckBoxProperties*>(ResolveActiveProperties());
+  switch (State()) {
+    case cbsUnchecked: SetState(properties->AllowGrayed() ? cbsGrayed : cbsChecked); break;
+    case cbsChecked: SetState(cbsUnchecked); break;
+    case cbsGrayed: SetState(cbsChecked); break;
+  }
+  SetUserEditInProgress(false);
+  LockChangeEvents(false);
+  if (properties->ImmediatePost() && CanPostEditValue() && ValidateEditValue(true)) PostEditValue(false);
+}
+
+// --- Input ----------------------------------------------------------------------------------------
+
+bool TvxCustomCheckBox::CursorInside() {
+  if (!HandleAllocated()) return false;
+  POINT p;
+  GetCursorPos(&p);
+  ::ScreenToClient(Handle(), &p);
+  return ClientRect().Contains(TPoint(p.x, p.y));
+}
+
+TvxCheckBoxBoxState TvxCustomCheckBox::BoxState() {
+  if (!Enabled()) return cbbsDisabled;
+  if (spaceHeld_) return cbbsPressed;
+  const bool inside = CursorInside();
+  if (mousePressed_) return inside ? cbbsPressed : cbbsNormal;
+  return inside ? cbbsHot : cbbsNormal;
+}
+
+void TvxCustomCheckBox::RefreshBox() {
+  if (BoxState() != paintedBox_) Invalidate();
+}
+
+// A press inside captures the mouse: the square looks pressed while the
+// mouse is inside, and a release inside toggles, also after leaving and
+// coming back while the button was held.
+void TvxCustomCheckBox::HandleMouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  if (button == mbLeft) mousePressed_ = true;
+  TvxCustomEdit::HandleMouseDown(button, shift, x, y);
+  RefreshBox();
+}
+
+void TvxCustomCheckBox::HandleMouseMove(TShiftState shift, int x, int y) {
+  TvxCustomEdit::HandleMouseMove(shift, x, y);
+  RefreshBox();
+}
+
+void TvxCustomCheckBox::HandleMouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  const bool toggle = button == mbLeft && mousePressed_ && ClientRect().Contains(TPoint(x, y));
+  if (button == mbLeft) mousePressed_ = false;
+  TvxCustomEdit::HandleMouseUp(button, shift, x, y);
+  if (toggle) Toggle();
+  RefreshBox();
+}
+
+void TvxCustomCheckBox::HandleEditKeyDown(uint16_t& key, TShiftState shift) {
+  if (key == VK_SPACE && !IsInplaceMode()) {
+    const TvxCheckBoxBoxState box = BoxState();
+    if (box == cbbsNormal || box == cbbsHot) {
+      spaceHeld_ = true;
+      RefreshBox();
+    }
+    key = 0;
+    return;
+  }
+  TvxCustomEdit::HandleEditKeyDown(key, shift);
+}
+
+void TvxCustomCheckBox::HandleEditKeyUp(uint16_t& key, TShiftState shift) {
+  if (key == VK_SPACE && spaceHeld_) {
+    spaceHeld_ = false;
+    key = 0;
+    Invalidate();
+    Toggle();
+    return;
+  }
+  TvxCustomEdit::HandleEditKeyUp(key, shift);
+}
+
+void TvxCustomCheckBox::HandleEditKeyPress(char& key) {
+  if (key == ' ') {
+    if (IsInplaceMode() && BoxState() != cbbsPressed) Toggle();
+    key = 0;
+    return;
+  }
+  TvxCustomEdit::HandleEditKeyPress(key);
+}
+
+void TvxCustomCheckBox::DoExit() {
+  if (spaceHeld_) {
+    spaceHeld_ = false;
+    Invalidate();
+  }
+  TvxCustomEdit::DoExit();
+}
+
+void TvxCustomCheckBox::TextPropertyChanged() {
+  TvxCustomEdit::TextPropertyChanged();
   Invalidate();
 }
 
-void TvxCheckBox::Dispatch(TMessage& m) {
-  TCheckBox::Dispatch(m);
-  // The caption is drawn without its own background rectangle.
-  if (transparent_ && (m.Msg == CN_CTLCOLORSTATIC || m.Msg == CN_CTLCOLORBTN)) SetBkMode(HDC(m.WParam), TRANSPARENT);
+void TvxCustomCheckBox::Dispatch(TMessage& m) {
+  static constexpr TMessageEntry<TvxCustomCheckBox> table[] = {
+      {CM_DIALOGCHAR, TBaseCall::Instead, &TvxCustomCheckBox::CMDialogChar},
+      {CM_MOUSEENTER, TBaseCall::After, &TvxCustomCheckBox::CMMouseEnterLeave},
+      {CM_MOUSELEAVE, TBaseCall::After, &TvxCustomCheckBox::CMMouseEnterLeave},
+  };
+  DispatchMessageTable<TvxCustomEdit>(this, table, m);
+}
+
+// The caption's accelerator focuses the box and toggles it.
+void TvxCustomCheckBox::CMDialogChar(TMessage& m) {
+  if (!IsAccel(char(m.WParam), Caption()) || !CanFocus()) return TvxCustomEdit::Dispatch(m);
+  SetFocus();
+  if (Focused()) Toggle();
+  m.Result = 1;
+}
+
+void TvxCustomCheckBox::CMMouseEnterLeave(TMessage&) { Invalidate(); }
+
+// --- Layout and painting --------------------------------------------------------------------------
+
+void TvxCustomCheckBox::CalculateViewInfo(TPoint p, bool hotTrackAllowed) {
+  TvxCustomEdit::CalculateViewInfo(p, hotTrackAllowed);
+  ViewInfo()->BorderStyle = cbsNone;
+  ViewInfo()->BorderWidth = 0;
+  ViewInfo()->Shadow = false;
+}
+
+TvxLookAndFeelPainterClass TvxCustomCheckBox::CheckPainter() {
+  TvxLookAndFeel* lookAndFeel = Style()->GetLookAndFeel();
+  if (TvxLookAndFeelPainterClass skin = lookAndFeel->SkinPainter()) return skin;
+  return lookAndFeel->PainterForThemeClass(tcButton);
+}
+
+TRect TvxCustomCheckBox::CheckRect() {
+  const TSize size = CheckPainter()->CheckBoxGlyphExtent();
+  const TRect area = vxInflatedRect(ClientRect(), -kCheckInset, -kCheckInset);
+  const int width = std::min<int>(size.cx, std::max<int>(area.Width(), 0));
+  const int top = area.Top + (area.Height() - size.cy) / 2;
+  const TAlignment alignment = CheckProperties()->GetAlignment()->Horz();
+  int left = area.Left;
+  if (alignment == taRightJustify) left = area.Right - width;
+  if (alignment == taCenter) left = area.Left + (area.Width() - width) / 2;
+  return TRect(left, top, left + width, top + size.cy);
+}
+
+TRect TvxCustomCheckBox::CaptionRect() {
+  const TRect client = ClientRect();
+  const TRect check = CheckRect();
+  TRect r = vxInflatedRect(client, -kCheckInset, -kCheckInset);
+  r.Top -= 1;
+  const TAlignment alignment = CheckProperties()->GetAlignment()->Horz();
+  if (alignment == taCenter || check.Width() >= client.Width()) return TRect();
+  if (alignment == taRightJustify)
+    r.Right = check.Left - kCaptionGap;
+  else
+    r.Left = check.Right + kCaptionGap;
+  return r;
+}
+
+TRect TvxCustomCheckBox::FocusRect() {
+  if (!Focused()) return TRect();
+  if (CheckProperties()->GetAlignment()->Horz() == taCenter) return vxInflatedRect(ClientRect(), -1, -1);
+  if (Caption().empty()) return TRect();
+  const TRect caption = CaptionRect();
+  TvxCanvas* canvas = vxScreenCanvasInstance();
+  canvas->AssignFontObject(Style()->GetFont());
+  TRect text = caption;
+  canvas->MeasureTextRect(Caption(), text, vxtfAlignLeft | vxtfSingleLine | vxtfShowPrefix);
+  const int height = text.Height();
+  text.Top = caption.Top + (caption.Height() - height) / 2;
+  text.Bottom = text.Top + height;
+  TRect r = vxInflatedRect(text, 1, 1);
+  r.Bottom += 1;
+  r.Left = std::max(r.Left, caption.Left - 1);
+  r.Right = std::min(r.Right, ClientRect().Right - 1);
+  r.Top = std::max(r.Top, caption.Top - 1);
+  r.Bottom = std::min(r.Bottom, caption.Bottom + 1);
+  return r;
+}
+
+void TvxCustomCheckBox::PaintControl() {
+  TvxCustomEdit::PaintControl();
+  TvxCanvas* canvas = vxCanvas();
+  TvxLookAndFeelPainterClass painter = CheckPainter();
+  paintedBox_ = BoxState();
+  auto* properties = static_cast<TvxCustomCheckBoxProperties*>(ResolveActiveProperties());
+  const bool opaque = !IsTransparentBackground();
+  vxDrawCheckBoxSquare(canvas, CheckRect(), State(), paintedBox_, painter, ViewInfo()->BackgroundColor, opaque,
+                       properties->NullStyle());
+  const TRect caption = CaptionRect();
+  if (!caption.IsEmpty() && !Caption().empty()) {
+    canvas->AssignFontObject(Style()->GetFont());
+    TColor color = Style()->GetFont()->Color();
+    if (TvxLookAndFeelPainterClass skin = Style()->GetLookAndFeel()->SkinPainter()) {
+      const TColor skinText = skin->EditorTextColorForState(!Enabled());
+      if (skinText != clDefault && !Style()->HasAssignedValue(svTextColor)) color = skinText;
+    }
+    canvas->FontObject()->SetColor(color);
+    SetBkMode(canvas->DeviceContext(), TRANSPARENT);
+    canvas->OutputText(Caption(), caption, vxtfAlignLeft | vxtfAlignVCenter | vxtfSingleLine | vxtfShowPrefix,
+                       Enabled() || ViewInfo()->NativeStyle);
+  }
+  const TRect focus = FocusRect();
+  if (!focus.IsEmpty()) canvas->DrawFocusFrame(focus);
 }

@@ -1,37 +1,156 @@
-// The check-box editor. The box is the system check box; the editor adds
-// its style (the font it draws its caption with) and a transparent
-// background that takes the parent's colour.
+// The check-box editor: a square that is unchecked, checked or grayed with
+// a caption beside it. The three states map onto edit values of any type
+// (ValueUnchecked, ValueChecked, ValueGrayed); the user toggles it with the
+// mouse, the Space key or the caption's accelerator, and every toggle goes
+// through Toggle. The square is drawn by the look-and-feel painter of the
+// control (skin, theme or drawn frame).
 #pragma once
 
-#include "platform/ui/StandardControls.h"
+#include "editors/vxEdit.h"
+#include "foundation/vxLookAndFeelPainters.h"
 
-class TvxCheckBox;
+// How a grayed state is drawn.
+enum TvxCheckBoxNullValueShowingStyle { nssUnchecked, nssInactive, nssGrayedChecked };
 
-// The editor's style: the caption font, which is the control's own.
-class TvxCheckBoxStyle {
+// The interaction state of the square.
+enum TvxCheckBoxBoxState { cbbsNormal, cbbsHot, cbbsPressed, cbbsDisabled };
+
+// The Button theme's check-box state: check state x 4 + box state + 1.
+int vxCheckThemeState(TvxCheckBoxState state, TvxCheckBoxBoxState box);
+
+// Draws the square in r: the background first when fill is set, then the
+// painter's check box in the button state of box. A grayed state is drawn
+// unchecked with nssUnchecked and as an inactive empty square with
+// nssInactive.
+void vxDrawCheckBoxSquare(TvxCanvas* canvas, const TRect& r, TvxCheckBoxState state, TvxCheckBoxBoxState box,
+                          TvxLookAndFeelPainterClass painter, TColor background, bool fill,
+                          TvxCheckBoxNullValueShowingStyle nullStyle);
+
+class TvxCustomCheckBoxProperties : public TvxCustomEditProperties {
  public:
-  explicit TvxCheckBoxStyle(TvxCheckBox* owner) : owner_(owner) {}
-  TFont* Font();
-  bool IsFontAssigned() const { return fontAssigned_; }
-  void SetIsFontAssigned(bool value) { fontAssigned_ = value; }
+  explicit TvxCustomCheckBoxProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls = ClassInfo());
+  static TvxCustomEditPropertiesClass ClassInfo();
+  void Assign(const TPersistent* source) override;
+
+  bool AllowGrayed() const { return allowGrayed_; }
+  void SetAllowGrayed(bool value);
+  bool ImmediatePost() const { return immediatePost_; }
+  void SetImmediatePost(bool value);
+  TvxCheckBoxNullValueShowingStyle NullStyle() const { return nullStyle_; }
+  void SetNullStyle(TvxCheckBoxNullValueShowingStyle value);
+  String DisplayChecked() const { return displayChecked_; }
+  void SetDisplayChecked(const String& value);
+  String DisplayUnchecked() const { return displayUnchecked_; }
+  void SetDisplayUnchecked(const String& value);
+  String DisplayGrayed() const { return displayGrayed_; }
+  void SetDisplayGrayed(const String& value);
+
+  // A new checked or unchecked value is taken while loading, else only
+  // when it is not Null and exactly equals none of the three values; the
+  // grayed value likewise, but it may be Null. A refused value is ignored.
+  const Variant& ValueChecked() const { return valueChecked_; }
+  void SetValueChecked(const Variant& value);
+  const Variant& ValueUnchecked() const { return valueUnchecked_; }
+  void SetValueUnchecked(const Variant& value);
+  const Variant& ValueGrayed() const { return valueGrayed_; }
+  void SetValueGrayed(const Variant& value);
+  // Sets all three when they differ pairwise and the checked and unchecked
+  // ones are not Null.
+  void SetStateValues(const Variant& checked, const Variant& unchecked, const Variant& grayed);
+
+  // Checked when value equals ValueChecked, unchecked when it equals
+  // ValueUnchecked, else grayed (Null, Empty and unknown values).
+  TvxCheckBoxState GetCheckState(const Variant& value) const;
+  // The edit value of a state; Empty for anything but the three states.
+  Variant StateValue(int state) const;
+
+  bool NeedsEditValueComparison() override { return true; }
+  bool AreEditValuesEqual(const Variant& a, const Variant& b) override;
+  String GetDisplayTextFor(const Variant& value, bool full, bool flag) override;
+  bool IsActivationChar(char ch) override { return ch == ' '; }
+  bool IsEditValueValid(const Variant& value) override;
+  bool CanRestoreValueOnEnter() override { return true; }
+  bool SupportsValidation() override { return true; }
+  bool IsChangeHandledByInnerEdit() override { return true; }
 
  private:
-  TvxCheckBox* owner_;
-  bool fontAssigned_ = false;
+  bool IsNewStateValue(const Variant& value, bool nullAllowed) const;
+
+  bool allowGrayed_ = false;
+  bool immediatePost_ = false;
+  TvxCheckBoxNullValueShowingStyle nullStyle_ = nssGrayedChecked;
+  String displayChecked_ = "True";
+  String displayUnchecked_ = "False";
+  String displayGrayed_;
+  Variant valueChecked_ = true;
+  Variant valueUnchecked_ = false;
+  Variant valueGrayed_ = Null();
 };
 
-class TvxCheckBox : public TCheckBox {
+class TvxCustomCheckBox : public TvxCustomEdit {
  public:
-  explicit TvxCheckBox(TComponent* owner);
-  const char* ClassName() const override { return "TvxCheckBox"; }
+  explicit TvxCustomCheckBox(TComponent* owner, TvxCustomEditClass cls = ClassInfo());
+  static TvxCustomEditClass ClassInfo();
+  TvxCustomCheckBoxProperties* CheckProperties() const;
 
-  TvxCheckBoxStyle* Style() { return &style_; }
-  bool Transparent() const { return transparent_; }
-  void SetTransparent(bool value);
+  TvxCheckBoxState State();
+  // Refused for a read-only editor when the user toggles.
+  void SetState(TvxCheckBoxState value);
+  // True only for cbsChecked.
+  bool Checked() { return State() == cbsChecked; }
+  void SetChecked(bool value) { SetState(value ? cbsChecked : cbsUnchecked); }
+  // The user's toggle: unchecked to grayed (AllowGrayed) or checked,
+  // checked to unchecked, grayed to checked; OnClick, OnChange, then
+  // posting with ImmediatePost.
+  virtual void Toggle();
+
+  // The square's state now: disabled, pressed (left button held inside
+  // after a press inside, or Space held), hot (the mouse over it), normal.
+  TvxCheckBoxBoxState BoxState();
+  // Layout in client coordinates: the square, the caption area and the
+  // focus rectangle (empty unless focused).
+  TRect CheckRect();
+  TRect CaptionRect();
+  TRect FocusRect();
+  // The painter that draws the square: the skin's, the theme's or the
+  // look-and-feel's.
+  TvxLookAndFeelPainterClass CheckPainter();
 
   void Dispatch(TMessage& message) override;
+  bool UsesParentColorByDefault() override { return true; }
+  bool UsesFramedWindowRegion() override { return false; }
+  int GetPainterEditState() override { return Enabled() ? 0 : 1; }
+  TRect GetBorderExtent() override { return {}; }
+  // The check box draws no editor border.
+  void CalculateViewInfo(TPoint p, bool hotTrackAllowed) override;
+  using TvxCustomEdit::CalculateViewInfo;
+
+ protected:
+  void StoreEditValue(const Variant& v) override;
+  void HandleEditKeyDown(uint16_t& key, TShiftState shift) override;
+  void HandleEditKeyUp(uint16_t& key, TShiftState shift) override;
+  void HandleEditKeyPress(char& key) override;
+  void HandleMouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void HandleMouseMove(TShiftState shift, int x, int y) override;
+  void HandleMouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void DoExit() override;
+  void TextPropertyChanged() override;
+  void PaintControl() override;
 
  private:
-  TvxCheckBoxStyle style_{this};
-  bool transparent_ = false;
+  void CMDialogChar(TMessage& m);
+  void CMMouseEnterLeave(TMessage& m);
+  bool CursorInside();
+  // Repaints when the square's look changed.
+  void RefreshBox();
+
+  bool spaceHeld_ = false;
+  bool mousePressed_ = false;
+  TvxCheckBoxBoxState paintedBox_ = cbbsNormal;
+};
+
+class TvxCheckBox : public TvxCustomCheckBox {
+ public:
+  explicit TvxCheckBox(TComponent* owner) : TvxCustomCheckBox(owner, ClassInfo()) {}
+  static TvxCustomEditClass ClassInfo();
 };

@@ -1,0 +1,294 @@
+// The check-box editor under Wine: the three state values and their rules,
+// value to state and back, the toggle cycle and its event order, the
+// square painted in every look and feel and a skin, and real input (a
+// click, a press dragged out, Space and the caption's accelerator).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "editors/vxCheckBox.h"
+#include "editors/vxEditUtils.h"
+#include "editors/vxEditorsModules.h"
+#include "editors/vxVariants.h"
+#include "foundation/PixelBounds.h"
+#include "foundation/RealInput.h"
+#include "foundation/TestSkinPainter.h"
+#include "foundation/vxLookAndFeelPaintersRegistry.h"
+
+namespace {
+
+using real_input::Key;
+using real_input::Keys;
+using real_input::MouseTo;
+using real_input::Pump;
+using real_input::PumpUntil;
+
+// What the control's client area shows, read back from the screen.
+struct TShot {
+  int Width = 0, Height = 0;
+  std::vector<COLORREF> Pixels;
+  COLORREF At(int x, int y) const { return Pixels[size_t(y * Width + x)]; }
+};
+
+TShot Shoot(TWinControl* control) {
+  RedrawWindow(control->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  Pump();
+  TShot shot;
+  RECT r;
+  GetClientRect(control->Handle(), &r);
+  shot.Width = r.right;
+  shot.Height = r.bottom;
+  HDC dc = GetDC(control->Handle());
+  shot.Pixels.resize(size_t(shot.Width * shot.Height));
+  for (int y = 0; y < shot.Height; ++y)
+    for (int x = 0; x < shot.Width; ++x) shot.Pixels[size_t(y * shot.Width + x)] = GetPixel(dc, x, y);
+  ReleaseDC(control->Handle(), dc);
+  return shot;
+}
+
+// The pixels of r that differ between two shots.
+int Differences(const TShot& a, const TShot& b, const TRect& r) {
+  int count = 0;
+  for (int y = r.Top; y < r.Bottom; ++y)
+    for (int x = r.Left; x < r.Right; ++x) count += a.At(x, y) != b.At(x, y);
+  return count;
+}
+
+class CheckBoxTest : public testing::Test {
+ protected:
+  CheckBoxTest() {
+    form_.SetBounds(80, 80, 320, 200);
+    form_.SetColor(clBtnFace);
+    box_ = new TvxCheckBox(&form_);
+    box_->SetParent(&form_);
+    box_->SetBounds(20, 20, 180, 21);
+    box_->SetCaption("&Accept");
+    box_->OnClick = [this](TObject*) { log_.push_back("click"); };
+    box_->Properties()->OnChange = [this](TObject*) { log_.push_back("change"); };
+    other_ = new TvxCheckBox(&form_);
+    other_->SetParent(&form_);
+    other_->SetBounds(20, 60, 180, 21);
+    form_.Show();
+    SetForegroundWindow(form_.Handle());
+    Pump();
+    log_.clear();
+  }
+  TvxCustomCheckBoxProperties* Props() { return box_->CheckProperties(); }
+  TPoint ScreenPoint(TControl* control, int x, int y) { return control->ClientToScreen(TPoint(x, y)); }
+
+  TvxFoundationModules foundation_;
+  TvxEditorsModules editors_;
+  TForm form_{nullptr};
+  TvxCheckBox* box_;
+  TvxCheckBox* other_;
+  std::vector<std::string> log_;
+};
+
+TEST_F(CheckBoxTest, DefaultsAndValueToStateMapping) {
+  EXPECT_EQ(box_->Width(), 180);
+  EXPECT_EQ(TvxCheckBox(nullptr).Width(), 121);
+  EXPECT_TRUE(vxCompareVariantsEqual(Props()->ValueChecked(), true));
+  EXPECT_TRUE(vxCompareVariantsEqual(Props()->ValueUnchecked(), false));
+  EXPECT_TRUE(VarIsNull(Props()->ValueGrayed()));
+  EXPECT_EQ(Props()->NullStyle(), nssGrayedChecked);
+  EXPECT_EQ(box_->State(), cbsUnchecked);
+  struct {
+    Variant Value;
+    TvxCheckBoxState State;
+    const char* Text;
+  } cases[] = {
+      {true, cbsChecked, "True"},     {false, cbsUnchecked, "False"}, {Null(), cbsGrayed, ""},
+      {Variant(), cbsGrayed, ""},     {String("True"), cbsChecked, "True"}, {42, cbsGrayed, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Text);
+    box_->SetEditValue(c.Value);
+    EXPECT_EQ(box_->State(), c.State);
+    EXPECT_EQ(box_->Checked(), c.State == cbsChecked);
+    EXPECT_EQ(Props()->GetDisplayTextFor(c.Value, true, false), String(c.Text));
+  }
+  // Drawn unchecked, but still grayed and not checked.
+  Props()->SetNullStyle(nssUnchecked);
+  box_->SetEditValue(Null());
+  EXPECT_EQ(box_->State(), cbsGrayed);
+  EXPECT_FALSE(box_->Checked());
+  // State to value.
+  box_->SetState(cbsChecked);
+  EXPECT_TRUE(vxVariantsEqualWithSameType(box_->GetEditValue(), Variant(true)));
+  box_->SetState(cbsUnchecked);
+  EXPECT_TRUE(vxVariantsEqualWithSameType(box_->GetEditValue(), Variant(false)));
+  EXPECT_TRUE(VarIsEmpty(Props()->StateValue(3)));
+}
+
+TEST_F(CheckBoxTest, StateValuesRefuseNullAndDuplicates) {
+  Props()->SetValueChecked(false);  // the unchecked value
+  Props()->SetValueChecked(Null());
+  EXPECT_TRUE(vxVariantsEqualWithSameType(Props()->ValueChecked(), Variant(true)));
+  Props()->SetValueChecked(String("Y"));
+  Props()->SetValueUnchecked(String("N"));
+  Props()->SetValueGrayed(String("?"));
+  box_->SetEditValue(String("Y"));
+  EXPECT_TRUE(box_->Checked());
+  box_->SetChecked(false);
+  EXPECT_EQ(box_->GetEditValue(), Variant(String("N")));
+  EXPECT_TRUE(Props()->IsEditValueValid(String("?")));
+  EXPECT_FALSE(Props()->IsEditValueValid(true));
+  // Together: refused when two are equal or checked/unchecked is Null.
+  Props()->SetStateValues(1, 1, 2);
+  Props()->SetStateValues(Null(), 0, 2);
+  EXPECT_EQ(Props()->ValueChecked(), Variant(String("Y")));
+  Props()->SetStateValues(1, 0, Null());
+  EXPECT_EQ(Props()->ValueChecked(), Variant(1));
+  EXPECT_TRUE(VarIsNull(Props()->ValueGrayed()));
+  TvxCustomCheckBoxProperties copy(nullptr);
+  copy.Assign(Props());
+  EXPECT_EQ(copy.ValueUnchecked(), Variant(0));
+}
+
+TEST_F(CheckBoxTest, ToggleCyclesAndFiresClickThenChangeOnce) {
+  const std::vector<TvxCheckBoxState> twoState = {cbsChecked, cbsUnchecked, cbsChecked};
+  for (TvxCheckBoxState expected : twoState) {
+    box_->Toggle();
+    EXPECT_EQ(box_->State(), expected);
+  }
+  EXPECT_EQ(log_, (std::vector<std::string>{"click", "change", "click", "change", "click", "change"}));
+  box_->SetEditValue(Null());
+  box_->Toggle();
+  EXPECT_EQ(box_->State(), cbsChecked);
+  Props()->SetAllowGrayed(true);
+  box_->SetState(cbsUnchecked);
+  const std::vector<TvxCheckBoxState> threeState = {cbsGrayed, cbsChecked, cbsUnchecked};
+  for (TvxCheckBoxState expected : threeState) {
+    box_->Toggle();
+    EXPECT_EQ(box_->State(), expected);
+  }
+  log_.clear();
+  box_->SetChecked(true);
+  box_->SetChecked(true);
+  EXPECT_EQ(log_, (std::vector<std::string>{"click", "change"}));
+  // A read-only box refuses the user's toggle.
+  Props()->SetReadOnly(true);
+  box_->Toggle();
+  EXPECT_TRUE(box_->Checked());
+}
+
+TEST_F(CheckBoxTest, ThemeStateTable) {
+  EXPECT_EQ(vxCheckThemeState(cbsUnchecked, cbbsNormal), 1);
+  EXPECT_EQ(vxCheckThemeState(cbsChecked, cbbsHot), 6);
+  EXPECT_EQ(vxCheckThemeState(cbsGrayed, cbbsDisabled), 12);
+}
+
+// Each look paints a different square for each state, inside the check
+// rectangle only, and the caption right of it.
+TEST_F(CheckBoxTest, PaintsTheSquareInEveryLookAndASkin) {
+  vxGetStylePainterRegistry()->RegisterPainter("Test", &TestSkinPainter::Painter(), nullptr);
+  other_->SetFocus();
+  struct {
+    TvxLookAndFeelKind Kind;
+    bool Native;
+    const char* Skin;
+  } looks[] = {{lfStandard, false, ""}, {lfFlat, false, ""},     {lfUltraFlat, false, ""},
+               {lfOffice11, false, ""}, {lfStandard, true, ""}, {lfStandard, false, "Test"}};
+  for (const auto& look : looks) {
+    SCOPED_TRACE(std::to_string(int(look.Kind)) + (look.Native ? " native " : " ") + look.Skin);
+    TvxLookAndFeel* lookAndFeel = box_->Style()->GetLookAndFeel();
+    lookAndFeel->SetKind(look.Kind);
+    lookAndFeel->SetNativeStyle(look.Native);
+    lookAndFeel->SetSkinName(look.Skin);
+    box_->SetState(cbsUnchecked);
+    const TShot unchecked = Shoot(box_);
+    box_->SetState(cbsChecked);
+    const TShot checked = Shoot(box_);
+    box_->SetState(cbsGrayed);
+    const TShot grayed = Shoot(box_);
+    const TRect check = box_->CheckRect();
+    ASSERT_FALSE(check.IsEmpty());
+    EXPECT_GT(Differences(unchecked, checked, check), 4);
+    EXPECT_GT(Differences(checked, grayed, check), 0);
+    const TRect all(0, 0, unchecked.Width, unchecked.Height);
+    if (!*look.Skin) {
+      EXPECT_EQ(Differences(unchecked, checked, all), Differences(unchecked, checked, check));
+    }
+    // The caption: dark pixels right of the square, level with it.
+    const TRect text = PixelBounds(unchecked.Width, unchecked.Height, [&](int x, int y) {
+      return x >= check.Right && y >= check.Top && y < check.Bottom && GetRValue(unchecked.At(x, y)) < 64;
+    });
+    ASSERT_FALSE(text.IsEmpty());
+    EXPECT_GE(text.Left, check.Right + 3);
+  }
+  // Focused: the focus frame around the caption, one pixel outside it.
+  box_->SetFocus();
+  const TShot focused = Shoot(box_);
+  const TRect frame = box_->FocusRect();
+  ASSERT_FALSE(frame.IsEmpty());
+  EXPECT_EQ(frame.Left, box_->CheckRect().Right + 2);
+  int dots = 0;
+  for (int y = frame.Top; y < frame.Bottom; ++y) dots += GetRValue(focused.At(frame.Left, y)) < 64;
+  EXPECT_GT(dots, 2);
+}
+
+TEST_F(CheckBoxTest, DisabledAndPressedLooksDiffer) {
+  box_->Style()->GetLookAndFeel()->SetKind(lfStandard);
+  const TShot normal = Shoot(box_);
+  box_->SetEnabled(false);
+  EXPECT_EQ(box_->BoxState(), cbbsDisabled);
+  const TShot disabled = Shoot(box_);
+  box_->SetEnabled(true);
+  EXPECT_GT(Differences(normal, disabled, box_->CheckRect()), 0);
+}
+
+TEST_F(CheckBoxTest, ClickSpaceAndAcceleratorToggle) {
+  const TPoint inside = ScreenPoint(box_, 8, 10);
+  MouseTo(inside, true);
+  ASSERT_TRUE(PumpUntil([&] { return box_->Checked(); }));
+  EXPECT_EQ(log_, (std::vector<std::string>{"click", "change"}));
+  // A press dragged out and released outside does not toggle; dragged back
+  // in before the release, it does.
+  MouseTo(inside, false);
+  Pump();
+  mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+  Pump();
+  EXPECT_EQ(box_->BoxState(), cbbsPressed);
+  MouseTo(ScreenPoint(box_, 8, 60), false);
+  Pump();
+  EXPECT_EQ(box_->BoxState(), cbbsNormal);
+  mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+  Pump();
+  EXPECT_TRUE(box_->Checked());
+  MouseTo(inside, false);
+  Pump();
+  mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+  Pump();
+  MouseTo(ScreenPoint(box_, 8, 60), false);
+  Pump();
+  MouseTo(inside, false);
+  Pump();
+  mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+  ASSERT_TRUE(PumpUntil([&] { return !box_->Checked(); }));
+  // Space: pressed while held, toggles on release.
+  MouseTo(ScreenPoint(&form_, 300, 150), false);
+  box_->SetFocus();
+  Pump();
+  Keys({{VK_SPACE, false}});
+  Pump();
+  EXPECT_EQ(box_->BoxState(), cbbsPressed);
+  EXPECT_FALSE(box_->Checked());
+  Keys({{VK_SPACE, true}});
+  ASSERT_TRUE(PumpUntil([&] { return box_->Checked(); }));
+  // Space held while the focus leaves: no toggle, the box back to normal.
+  Keys({{VK_SPACE, false}});
+  Pump();
+  other_->SetFocus();
+  Pump();
+  Keys({{VK_SPACE, true}});
+  Pump();
+  EXPECT_EQ(box_->BoxState(), cbbsNormal);
+  EXPECT_TRUE(box_->Checked());
+  // The accelerator focuses and toggles.
+  Keys({{VK_MENU, false}, {'A', false}, {'A', true}, {VK_MENU, true}});
+  ASSERT_TRUE(PumpUntil([&] { return !box_->Checked(); }));
+  EXPECT_TRUE(box_->Focused());
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+// The check box sheet "checkbox": for every painter and the Black skin, the
+// square unchecked, checked and grayed in each box state (normal, hot,
+// pressed, disabled), then live check boxes in each look: unchecked,
+// checked, grayed, disabled and transparent.
+#include <iterator>
+#include <memory>
+#include <vector>
+
+#include "editors/vxCheckBox.h"
+#include "editors/vxEditorsModules.h"
+#include "foundation/vxLookAndFeelPaintersRegistry.h"
+#include "skins/vdSkinsDefaultPainters.h"
+#include "tools/gallery/Gallery.h"
+
+namespace {
+
+using gallery::Caption;
+using gallery::TPaintedArea;
+
+struct NamedLook {
+  const char* Name;
+  TvxLookAndFeelKind Kind;
+  bool Native;
+  const char* Skin;
+};
+
+const NamedLook kLooks[] = {
+    {"Standard", lfStandard, false, ""}, {"Flat", lfFlat, false, ""},        {"UltraFlat", lfUltraFlat, false, ""},
+    {"Office11", lfOffice11, false, ""}, {"Native", lfStandard, true, ""}, {"Black skin", lfStandard, false, "Black"},
+};
+constexpr int kLooksCount = int(std::size(kLooks));
+const char* const kCheckNames[] = {"unchecked", "checked", "grayed"};
+const char* const kBoxNames[] = {"normal", "hot", "pressed", "disabled"};
+
+void StartEditorsAndSkins() {
+  static TvxEditorsModules editors;
+  static std::unique_ptr<TvdSkinModules> skins;
+  TvxExtendedStylePainters* registry = vxGetStylePainterRegistry();
+  TvxLookAndFeelPainterClass black = nullptr;
+  if (!skins && !(registry && registry->FindPainterByName("Black", black))) skins = std::make_unique<TvdSkinModules>();
+}
+
+void ApplyLook(TvxLookAndFeel* lookAndFeel, const NamedLook& look) {
+  lookAndFeel->SetKind(look.Kind);
+  lookAndFeel->SetNativeStyle(look.Native);
+  lookAndFeel->SetSkinName(look.Skin);
+}
+
+const bool checkBoxRegistered = gallery::RegisterSheet("checkbox", [](TForm* page) {
+  StartEditorsAndSkins();
+  page->SetColor(clBtnFace);
+  constexpr int kLeft = 92, kTop = 36, kColumn = 30, kGroup = 4 * kColumn + 16, kRow = 28, kSquare = 20;
+  // The painters come from hidden boxes of each look.
+  auto* holder = new TForm(page);
+  std::vector<TvxLookAndFeelPainterClass> painters;
+  for (const NamedLook& look : kLooks) {
+    auto* box = new TvxCheckBox(holder);
+    ApplyLook(box->Style()->GetLookAndFeel(), look);
+    painters.push_back(box->CheckPainter());
+  }
+  new TPaintedArea(page, TRect(0, 0, gallery::kPageWidth, kTop + kLooksCount * kRow), [painters](TCanvas* c) {
+    TvxCanvas canvas(c);
+    for (int state = 0; state < 3; ++state) {
+      Caption(c, kLeft + state * kGroup, 2, kCheckNames[state]);
+      for (int box = 0; box < 4; ++box) Caption(c, kLeft + state * kGroup + box * kColumn, 18, String(kBoxNames[box], 3));
+    }
+    for (int look = 0; look < kLooksCount; ++look) {
+      const int y = kTop + look * kRow;
+      Caption(c, 4, y + 2, kLooks[look].Name);
+      const TColor background = *kLooks[look].Skin ? painters[size_t(look)]->ContentColor() : clBtnFace;
+      for (int state = 0; state < 3; ++state)
+        for (int box = 0; box < 4; ++box) {
+          const TSize size = painters[size_t(look)]->CheckBoxGlyphExtent();
+          const int x = kLeft + state * kGroup + box * kColumn;
+          canvas.FillAreaWithColor(Bounds(x - 2, y - 2, kSquare + 4, kSquare + 4), background);
+          vxDrawCheckBoxSquare(&canvas, Bounds(x, y, size.cx, size.cy), TvxCheckBoxState(state),
+                               TvxCheckBoxBoxState(box), painters[size_t(look)], background, true, nssGrayedChecked);
+        }
+    }
+  });
+  for (int look = 0; look < kLooksCount; ++look) {
+    const int y = kTop + look * kRow;
+    gallery::ExpectDifferent(Bounds(kLeft, y, kSquare, kSquare), Bounds(kLeft + kGroup, y, kSquare, kSquare),
+                             String(kLooks[look].Name) + ": unchecked and checked");
+    gallery::ExpectDifferent(Bounds(kLeft, y, kSquare, kSquare), Bounds(kLeft + 3 * kColumn, y, kSquare, kSquare),
+                             String(kLooks[look].Name) + ": normal and disabled");
+  }
+  // Live boxes, low on the page, away from the pointer.
+  const int liveTop = kTop + kLooksCount * kRow + 24;
+  new TPaintedArea(page, TRect(0, liveTop, gallery::kPageWidth, liveTop + 16), [](TCanvas* c) {
+    Caption(c, 4, 2, "Live check boxes in each look: unchecked, checked, grayed, disabled, transparent");
+  });
+  for (int look = 0; look < kLooksCount; ++look) {
+    const int y = liveTop + 20 + look * 30;
+    auto* panel = new TPanel(page);
+    panel->SetParent(page);
+    panel->SetBounds(4, y, 5 * 150 + 8, 26);
+    panel->SetBevelOuter(bvNone);
+    if (*kLooks[look].Skin) {
+      TvxLookAndFeelPainterClass skin = nullptr;
+      vxGetStylePainterRegistry()->FindPainterByName(kLooks[look].Skin, skin);
+      if (skin) panel->SetColor(skin->ContentColor());
+    }
+    for (int i = 0; i < 5; ++i) {
+      auto* box = new TvxCheckBox(page);
+      box->SetParent(panel);
+      box->SetBounds(4 + i * 150, 2, 144, 21);
+      ApplyLook(box->Style()->GetLookAndFeel(), kLooks[look]);
+      box->SetTabStop(false);
+      static const char* const kCaptions[] = {"&Unchecked", "&Checked", "&Grayed", "&Disabled", "&Transparent"};
+      box->SetCaption(kCaptions[i]);
+      if (i == 1 || i == 4) box->SetState(cbsChecked);
+      if (i == 2) box->SetState(cbsGrayed);
+      if (i == 3) box->SetEnabled(false);
+      if (i == 4) box->SetTransparent(true);
+    }
+  }
+});
+
+}  // namespace
