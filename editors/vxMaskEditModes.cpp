@@ -587,16 +587,25 @@ void TvxMaskEditRegExprExMode::ApplyPendingValue() {
 }
 
 // The text as far as the pattern accepts it, with the fixed characters
-// where the pattern requires them: a text typed without its literals gets
-// them, one with them keeps them.
+// where the pattern requires them: a text without its literals gets them,
+// and a literal the text does have stands for the one inserted there.
 String TvxMaskEditRegExprExMode::Complete(const String& text) {
+  size_t next = 0;
+  String result;
+  auto takeFixed = [&] {
+    result += pending_;
+    for (size_t i = 0; i < pending_.size() && next < text.size() && text[next] == pending_[i]; ++i) ++next;
+    pending_.clear();
+  };
   engine_.Restart();
   ResetPending();
   engine_.SetAutoComplete(true);
-  String result = pending_;
-  for (char c : text) {
-    pending_.clear();
-    if (engine_.FeedChar(c)) result += c + pending_;
+  takeFixed();
+  while (next < text.size()) {
+    char c = text[next++];
+    if (!engine_.FeedChar(c)) continue;
+    result += c;
+    takeFixed();
   }
   ResetPending();
   return result;

@@ -75,14 +75,11 @@ void CheckStandard(TvxMaskEditStandardMode& mode, const String& text) {
   }
 }
 
-void CheckRegExpr(TvxMaskEditRegExprMode& mode, const String& text, bool caseInsensitive) {
-  if (vxIsBlankMask(mode.EditMask())) return;
+// judge is compiled from the mode's mask.
+void CheckRegExpr(TvxMaskEditRegExprMode& mode, TvxRegExpr& judge, const String& text) {
   Require(mode.Head() + mode.Tail() == text);
-  TvxRegExpr fresh;
-  fresh.CaseInsensitive = caseInsensitive;
-  TStringStream source(mode.EditMask());
-  fresh.BuildFromSource(&source);
-  for (char c : text) Require(fresh.FeedChar(c));
+  judge.Restart();
+  for (char c : text) Require(judge.FeedChar(c));
 }
 
 void Run(uint8_t flags, const String& maskText, std::string_view bytes) {
@@ -100,11 +97,17 @@ void Run(uint8_t flags, const String& maskText, std::string_view bytes) {
   }
   auto* standard = dynamic_cast<TvxMaskEditStandardMode*>(&edit->Mode());
   auto* regExpr = dynamic_cast<TvxMaskEditRegExprMode*>(&edit->Mode());
+  TvxRegExpr judge;
+  judge.CaseInsensitive = properties.CaseInsensitive;
+  if (regExpr && !vxIsBlankMask(maskText)) {
+    TStringStream source(maskText);
+    judge.BuildFromSource(&source);
+  }
   Script script{bytes.substr(0, kMaxScript)};
   while (!script.AtEnd()) {
     Act(*edit, script);
     if (standard) CheckStandard(*standard, edit->Text());
-    if (regExpr) CheckRegExpr(*regExpr, edit->Text(), properties.CaseInsensitive);
+    if (judge.IsReady()) CheckRegExpr(*regExpr, judge, edit->Text());
   }
   edit->Mode().IsTextComplete(edit->Text());
 }

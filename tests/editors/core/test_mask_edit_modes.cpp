@@ -222,20 +222,29 @@ TEST_F(MaskEditModes, StandardCompletenessAndDisplay) {
   EXPECT_EQ(mode.FormatForDisplay("abc", false), "abc") << "a blank mask is none";
 }
 
-TEST_F(MaskEditModes, PendingValueOfACompileWithoutEdit) {
+TEST_F(MaskEditModes, PendingValueOfACompileWithoutUsableEdit) {
+  // Compiled while the inner edit is missing, the mode sets the empty value
+  // once the edit asks for it.
   TMaskLineEdit edit(emkStandard, "00-00");
-  TvxMaskEditStandardMode temporary(nullptr, {});
-  temporary.CompileMask("00-00");
-  temporary.ApplyPendingValue();  // no edit: nothing to apply to
-
-  // The edit's own mode compiled while the edit is usable leaves nothing
-  // pending; once pending, the blank value goes to the edit.
+  edit.Type("12");
+  edit.InnerEditMissing = true;
   edit.Mode().CompileMask("00-00");
+  edit.InnerEditMissing = false;
+  EXPECT_EQ(edit.Text(), "12-__");
   edit.Mode().ApplyPendingValue();
   EXPECT_EQ(edit.Text(), "__-__");
-  TvxMaskEditRegExprExMode ex(nullptr, {});
-  ex.CompileMask("(\\+7)\\d+");
-  EXPECT_EQ(ex.GetEmptyText(), "+7");
+  edit.Type("3");
+  edit.Mode().ApplyPendingValue();
+  EXPECT_EQ(edit.Text(), "3_-__") << "applied once";
+
+  TMaskLineEdit ex(emkRegExprEx, "\\d+");
+  ex.Type("5");
+  ex.InnerEditMissing = true;
+  ex.Mode().CompileMask("(\\+7)\\d+");
+  ex.InnerEditMissing = false;
+  ex.Mode().ApplyPendingValue();
+  EXPECT_EQ(ex.Text(), "+7") << "the pattern's leading characters";
+  ExpectInStep(ex);
 }
 
 // --- Regular-expression mode ----------------------------------------------------------------
@@ -522,6 +531,31 @@ TEST_F(MaskEditModes, ExChoosesAmongAlternatives) {
   EXPECT_TRUE(temporary.IsTextComplete("a")) << "the leading characters alone";
   EXPECT_FALSE(temporary.IsTextComplete("ab"));
   EXPECT_TRUE(temporary.IsTextComplete("acd"));
+}
+
+TEST_F(MaskEditModes, ExFormatsTextsWithAndWithoutTheirLiterals) {
+  const struct {
+    const char* pattern;
+    const char* text;
+    const char* formatted;
+  } cases[] = {
+      {"\\(\\d\\d\\d\\)\\d\\d\\d-\\d\\d\\d\\d", "5551234567", "(555)123-4567"},
+      {"\\(\\d\\d\\d\\)\\d\\d\\d-\\d\\d\\d\\d", "(555)123-4567", "(555)123-4567"},
+      {"\\(\\d\\d\\d\\)\\d\\d\\d-\\d\\d\\d\\d", "(555)12", "(555)12"},
+      {"\\(\\d\\d\\d\\)\\d\\d\\d-\\d\\d\\d\\d", "55x5", "(555)"},
+      {"(\\+7)\\d+", "", "+7"},
+      {"(\\+7)\\d+", "+7", "+7"},
+      {"(\\+7)\\d+", "+75", "+75"},
+      {"\\d\\d:\\d\\d", "12", "12:"},
+      {"\\d\\d:\\d\\d", "1234", "12:34"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(String(c.pattern) + " " + c.text);
+    TvxMaskEditRegExprExMode mode(nullptr, {});
+    mode.CompileMask(c.pattern);
+    EXPECT_EQ(mode.FormatText(c.text, true), c.formatted);
+    EXPECT_EQ(mode.FormatText(c.formatted, true), c.formatted) << "formatting again changes nothing";
+  }
 }
 
 TEST_F(MaskEditModes, ExDateMaskOfTheFormatController) {
