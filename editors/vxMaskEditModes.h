@@ -277,7 +277,6 @@ class TvxMaskEditRegExprExMode : public TvxMaskEditRegExprMode {
   TvxMaskEditRegExprExMode(IvxMaskEditServices* edit, const TvxMaskModeProperties& properties);
 
   TvxEditMaskKind ReportMaskKind() const override { return emkRegExprEx; }
-  void FinishPaste() override {}
   void CompileMask(const String& mask) override;
   String GetEmptyText() override { return leading_; }
   String FormatText(const String& text, bool textHasLiterals) override;

@@ -354,6 +354,11 @@ TEST_F(MaskEditModes, RegExprPasteKeepsWhatThePatternAccepts) {
   edit.Type("0");
   EXPECT_EQ(edit.Shown(), "90|1245");
   ExpectInStep(edit);
+  edit.Mode().RefreshEditValue();
+  EXPECT_EQ(edit.Shown(), "901245|") << "shown again, the caret at the end";
+  edit.Type("3");
+  EXPECT_EQ(edit.Shown(), "9012453|");
+  ExpectInStep(edit);
 }
 
 TEST_F(MaskEditModes, RegExprFormattingAndCompleteness) {
@@ -485,8 +490,8 @@ TEST_F(MaskEditModes, ExTypesAPhoneNumber) {
   EXPECT_FALSE(edit.Mode().IsTextComplete(edit.Text()));
   ExpectInStep(edit);
 
-  // Typing in the middle completes the fixed characters behind a tail that
-  // fits: here the tail is cut since the digits would shift.
+  // Typing in the middle inserts; the old digits would shift across the
+  // literals, so they go.
   edit.Press(mlkHome);
   edit.Press(mlkRight);
   edit.Type("9");
@@ -498,8 +503,8 @@ TEST_F(MaskEditModes, ExTypesAPhoneNumber) {
 }
 
 TEST_F(MaskEditModes, ExAppendsTheFixedCharactersAfterAFittingTail) {
-  // Deleting the first digit of a run leaves a tail that still fits and now
-  // needs its separator again behind it.
+  // Deleting the x leaves 12, which now follows the other alternative and
+  // needs the minus behind it: the mode types it.
   TMaskLineEdit edit(emkRegExprEx, "x\\d\\d|\\d\\d-");
   edit.Type("x12");
   EXPECT_EQ(edit.Shown(), "x12|");
