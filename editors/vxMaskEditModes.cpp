@@ -188,8 +188,7 @@ bool TvxMaskEditStandardMode::MoveLeft() {
   if (length >= 2) {
     const int literals = std::min(LiteralRun(start, 1), length);
     int target = start + literals;
-    if (literals == length)
-      target = start + length == Length(edit.GetWindowText()) ? start + length : start;
+    if (literals == length) target = start + length == Length(edit.GetWindowText()) ? start + length : start;
     edit.SetSelectionStart(target);
     return false;
   }
@@ -304,9 +303,7 @@ bool TvxMaskEditRegExprMode::IsTextComplete(const String& text) {
 
 bool TvxMaskEditRegExprMode::IsAtFirstInput() { return Edit()->GetSelectionStart() == 0; }
 
-bool TvxMaskEditRegExprMode::IsAtEnd() {
-  return Edit()->GetSelectionStart() == Length(Edit()->GetWindowText());
-}
+bool TvxMaskEditRegExprMode::IsAtEnd() { return Edit()->GetSelectionStart() == Length(Edit()->GetWindowText()); }
 
 // Head and tail are built again from the control when a selection change
 // asked for it, or when they no longer describe its text and caret.

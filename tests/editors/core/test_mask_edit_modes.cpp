@@ -323,9 +323,9 @@ TEST_F(MaskEditModes, RegExprCaretKeysKeepHeadAndTail) {
     bool shift;
     const char* shown;
   } steps[] = {
-      {mlkHome, false, "|abcx5"},   {mlkRight, false, "a|bcx5"}, {mlkRight, true, "a[b]cx5"}, {mlkRight, true, "a[bc]x5"},
-      {mlkLeft, false, "a|bcx5"},   {mlkEnd, false, "abcx5|"},  {mlkLeft, true, "abcx[5]"},   {mlkRight, false, "abcx5|"},
-      {mlkHome, true, "[abcx5]"},   {mlkLeft, false, "|abcx5"},
+      {mlkHome, false, "|abcx5"}, {mlkRight, false, "a|bcx5"}, {mlkRight, true, "a[b]cx5"}, {mlkRight, true, "a[bc]x5"},
+      {mlkLeft, false, "a|bcx5"}, {mlkEnd, false, "abcx5|"},   {mlkLeft, true, "abcx[5]"},  {mlkRight, false, "abcx5|"},
+      {mlkHome, true, "[abcx5]"}, {mlkLeft, false, "|abcx5"},
   };
   for (const auto& step : steps) {
     edit.Press(step.key, step.shift);
@@ -422,8 +422,8 @@ TEST_F(MaskEditModes, ExTypesAndRemovesSeparatorsWithTheirDigit) {
     TMaskLineKey key;
     const char* shown;
   } steps[] = {
-      {mlkLeft, "12:3|4"}, {mlkLeft, "12:|34"}, {mlkLeft, "1|2:34"}, {mlkLeft, "|12:34"},
-      {mlkRight, "1|2:34"}, {mlkRight, "12:|34"}, {mlkEnd, "12:34|"}, {mlkHome, "|12:34"},
+      {mlkLeft, "12:3|4"},  {mlkLeft, "12:|34"},  {mlkLeft, "1|2:34"}, {mlkLeft, "|12:34"},
+      {mlkRight, "1|2:34"}, {mlkRight, "12:|34"}, {mlkEnd, "12:34|"},  {mlkHome, "|12:34"},
   };
   for (const auto& step : steps) {
     time.Press(step.key);
