@@ -554,7 +554,8 @@ void TFmCustomGroupBox::Paint() {
     RECT out = text;
     const String caption = Caption();
     HGDIOBJ oldFont = SelectObject(dc, captionFont_.Handle());
-    DrawTextA(dc, caption.c_str(), -1, &out, DrawTextBiDiModeFlags(AlignmentFlag(Alignment()) | DT_SINGLELINE | DT_VCENTER));
+    const UINT format = DrawTextBiDiModeFlags(AlignmentFlag(Alignment()) | DT_SINGLELINE | DT_VCENTER);
+    DrawTextA(dc, caption.c_str(), -1, &out, format);
     SelectObject(dc, oldFont);
     const bool focusCues = !(SendMessageA(Handle(), WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS);
     if (showCheckBox_ && Focused() && focusCues) {

@@ -1479,7 +1479,8 @@ void TWinControl::CMBiDiModeChanged(TMessage&) {
   const DWORD wanted = (ex & ~DWORD(WS_EX_RTLREADING | WS_EX_LEFTSCROLLBAR)) | RightToLeftExStyle(*this);
   if (wanted == ex) return;
   SetWindowLongA(handle_, GWL_EXSTYLE, LONG(wanted));
-  SetWindowPos(handle_, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  SetWindowPos(handle_, nullptr, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
 void TWinControl::DefaultHandler(TMessage& m) {

@@ -80,7 +80,8 @@ void TCustomForm::SetBorderWidth(int value) {
   borderWidth_ = value;
   if (!HandleAllocated()) return;
   // The window keeps its size, so no WM_SIZE tells the children.
-  SetWindowPos(Handle(), nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
   Realign();
 }
 

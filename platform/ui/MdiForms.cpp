@@ -99,11 +99,12 @@ void TMdiForm::MergeChildMenu(TMdiChildForm* child) {
 }
 
 // Keys go to the frame's client when they come from a window inside one of
-// its children.
+// its children (not from a popup they own: parents only, no owners).
 bool TApplication::IsMDIMsg(MSG& msg) {
   if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
   TMdiForm* frame = nullptr;
-  for (HWND w = msg.hwnd; w && !frame; w = GetParent(w)) frame = FindMdiFrameOfClient(GetParent(w));
+  for (HWND w = msg.hwnd; w && !frame; w = GetAncestor(w, GA_PARENT))
+    frame = FindMdiFrameOfClient(GetAncestor(w, GA_PARENT));
   return frame && TranslateMDISysAccel(frame->ClientHandle(), &msg);
 }
 
