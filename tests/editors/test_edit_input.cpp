@@ -427,7 +427,8 @@ TEST_F(EditInput, ClipboardMessagesGoThroughTheEdit) {
 
 // A button clicks on release over itself: pressed, dragged out and
 // released outside it does not; dragged back in before the release it
-// does. Each click of a double click on a button counts.
+// does, showing pressed, normal and pressed again on the way. Each click
+// of a double click on a button counts.
 TEST_F(EditInput, ButtonClicksOnReleaseOverItself) {
   edit.Properties()->Buttons()->AddButton();
   edit.Properties()->Buttons()->AddButton();
@@ -455,10 +456,17 @@ TEST_F(EditInput, ButtonClicksOnReleaseOverItself) {
   EXPECT_EQ(clicks, std::vector<int>{0});
   EXPECT_EQ(edit.PressedButtonIndex(), -1);
 
+  // The states shown on the way: pressed, normal outside, pressed again,
+  // hot once released.
+  auto state = [&] { return edit.EditViewInfo()->Button(0)->Data.State; };
   press(on, MOUSEEVENTF_LEFTDOWN);
+  EXPECT_EQ(state(), ebstPressed);
   press(off, 0);
+  EXPECT_EQ(state(), ebstNormal);
   press(on, 0);
+  EXPECT_EQ(state(), ebstPressed);
   press(on, MOUSEEVENTF_LEFTUP);
+  EXPECT_EQ(state(), ebstHot);
   EXPECT_EQ(clicks, (std::vector<int>{0, 0}));
 
   int doubleClicks = 0;
