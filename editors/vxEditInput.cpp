@@ -506,6 +506,11 @@ void TvxCustomEdit::AdjustAutoSizeAnchor() {
     anchorY_ = Top() + (alignment->Vert() == taVCenter ? (Height() + 1) / 2 : Height());
 }
 
+void TvxCustomEdit::SetBounds(int left, int top, int width, int height) {
+  if (!IsLoading()) CalculateAutoSize(width, height);
+  TvxCustomEditContainer::SetBounds(left, top, width, height);
+}
+
 // The new size grows towards the anchor's far side: the anchor (the centre
 // or the right and bottom edge) stays where it was.
 void TvxCustomEdit::AlignInnerControl() {
@@ -522,7 +527,7 @@ void TvxCustomEdit::AlignInnerControl() {
     if (UsesVertAutoSizeAnchor() && anchorY_ != INT32_MAX)
       top = anchorY_ - (alignment->Vert() == taVCenter ? (height + 1) / 2 : height);
   }
-  SetBounds(left, top, width, height);
+  TvxCustomEditContainer::SetBounds(left, top, width, height);
   PlaceInnerEdit();
 }
 

@@ -631,7 +631,14 @@ TEST_F(EditInput, AutoSizeFollowsTheFontAndKeepsTheAnchor) {
     EXPECT_EQ(edit.AnchorX(), anchor);
   }
 
+  // A size asked for gives way to the computed one, unless auto size is
+  // off.
+  const int measured = edit.Height();
+  edit.SetHeight(measured + 30);
+  EXPECT_EQ(edit.Height(), measured);
   edit.SetAutoSize(false);
+  edit.SetHeight(measured + 30);
+  EXPECT_EQ(edit.Height(), measured + 30);
   const TRect bounds = edit.BoundsRect();
   edit.Style()->GetFont()->SetSize(8);
   edit.AlignInnerControl();
