@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "foundation/RealInput.h"
 #include "platform/ui/Docking.h"
 #include "platform/ui/DragDrop.h"
 #include "platform/ui/Forms.h"
@@ -81,14 +82,7 @@ class Dragging : public ::testing::Test {
   }
   // Real mouse input at a client point of control, handled at once.
   static void Mouse(TControl* control, int x, int y, DWORD buttons = 0) {
-    const TPoint p = control->ClientToScreen(TPoint(x, y));
-    SetCursorPos(p.X, p.Y);
-    INPUT in{};
-    in.type = INPUT_MOUSE;
-    in.mi.dx = LONG(p.X * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1));
-    in.mi.dy = LONG(p.Y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1));
-    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | buttons;
-    SendInput(1, &in, sizeof in);
+    real_input::MouseAt(control->ClientToScreen(TPoint(x, y)), buttons);
     Pump();
   }
   // A real key press and release, handled at once.
