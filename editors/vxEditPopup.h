@@ -64,6 +64,8 @@ class TvxCustomEditPopupWindow : public TvxCustomPopupWindow {
   TRect GripHitRect() const { return grip_.Hit; }
   TRect CloseButtonRect() const { return closeRect_; }
   TvxPopupGripCorner GripCorner() const { return frame_.GripCorner; }
+  // Placement sets it; a picture of a popup shown elsewhere sets it too.
+  void SetGripCorner(TvxPopupGripCorner value) { frame_.GripCorner = value; }
   TvxButtonState CloseButtonState() const { return closeState_; }
   bool IsSizing() const { return sizing_; }
   TvxEditPopupControlLookAndFeel* PopupLookAndFeel() const { return lookAndFeel_.get(); }

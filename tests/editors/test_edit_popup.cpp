@@ -158,6 +158,23 @@ TEST_F(EditPopup, ClosesByItsButtonOnlyWhenReleasedOnIt) {
   EXPECT_EQ(reasons_, (std::vector<int>{2}));
 }
 
+TEST_F(EditPopup, LooksLikeItsEditor) {
+  WithPanel();
+  TvxLookAndFeel* editLook = edit_->Style()->GetLookAndFeel();
+  TvxLookAndFeel* popupLook = popup_->Style()->GetLookAndFeel();
+  for (TvxLookAndFeelKind kind : {lfFlat, lfUltraFlat, lfOffice11, lfStandard}) {
+    editLook->SetKind(kind);
+    EXPECT_EQ(popupLook->GetKind(), kind);
+  }
+  editLook->SetNativeStyle(true);
+  EXPECT_TRUE(popupLook->GetNativeStyle());
+  editLook->SetNativeStyle(false);
+  // What the popup was given itself stays its own.
+  popupLook->SetKind(lfFlat);
+  editLook->SetKind(lfOffice11);
+  EXPECT_EQ(popupLook->GetKind(), lfFlat);
+}
+
 TEST_F(EditPopup, ClickOutsideCloses) {
   Open();
   MouseTo(other_->ClientToScreen({10, 10}), true);
