@@ -299,9 +299,11 @@ void TvxCustomEditPopupWindow::DrawCloseButton(TvxCanvas* canvas) {
       ->PaintFilterCloseButton(canvas, closeRect_, closeState_);
 }
 
-void TvxCustomEditPopupWindow::Paint() {
+void TvxCustomEditPopupWindow::Paint() { PaintPopup(vxCanvas()); }
+
+void TvxCustomEditPopupWindow::PaintPopup(TvxCanvas* canvas) {
+  TvxBrushCachePaintScope brushes(vxSharedBrushCache());
   CalculateViewInfo();
-  TvxCanvas* canvas = vxCanvas();
   const TvxLookAndFeelPainterClass skin = SkinPainter();
   TRect r(0, 0, Width(), Height());
   canvas->PushClipRegion();
@@ -318,7 +320,7 @@ void TvxCustomEditPopupWindow::Paint() {
     const TRect line = vxInflatedRect(client, edge, edge);
     const int y = top ? line.Top - 1 : line.Bottom;
     const TPoint points[2] = {{line.Left, y}, {line.Right - 1, y}};
-    vxDrawPolyLineColored(canvas, points, 2, skin ? skin->ContainerFrameColor(false) : clBtnText, true);
+    vxDrawPolyLineColored(canvas, points, 1, skin ? skin->ContainerFrameColor(false) : clBtnText, true);
   }
   if (frame_.ClientEdge) {
     TRect e = r;

@@ -71,6 +71,9 @@ class TvxCustomEditPopupWindow : public TvxCustomPopupWindow {
   TvxEditPopupControlLookAndFeel* PopupLookAndFeel() const { return lookAndFeel_.get(); }
 
   virtual void CalculateViewInfo();
+  // Draws the whole window (frame, shadow, panel, client area) on canvas
+  // at its origin.
+  void PaintPopup(TvxCanvas* canvas);
   virtual TSize GetMinimalSize();
   TSize GetMaxClientSize();
   void RecalculateAndRelayout();
