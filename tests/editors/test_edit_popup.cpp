@@ -9,6 +9,7 @@
 #include "editors/vxEditPopup.h"
 #include "editors/vxEditorsModules.h"
 #include "foundation/RealInput.h"
+#include "foundation/vxGraphics.h"
 #include "foundation/vxModules.h"
 #include "platform/ui/StandardControls.h"
 
@@ -156,6 +157,32 @@ TEST_F(EditPopup, ClosesByItsButtonOnlyWhenReleasedOnIt) {
   MouseTo(close, true);
   ASSERT_TRUE(PumpUntil([&] { return !popup_->IsOpen(); }));
   EXPECT_EQ(reasons_, (std::vector<int>{2}));
+}
+
+// The panel strip lies on the grip's side: the separator line in the
+// button-text colour along the client area, the grip drawn in its corner.
+TEST_F(EditPopup, PaintsThePanelOnTheGripsSide) {
+  WithPanel();
+  popup_->SetBorderStyle(epbsSingle);
+  popup_->SetBounds(0, 0, 160, 100);
+  for (TvxPopupGripCorner corner : {pgcBottomRight, pgcTopLeft}) {
+    SCOPED_TRACE(corner);
+    popup_->SetGripCorner(corner);
+    TBitmap picture;
+    picture.SetSize(160, 100);
+    TvxCanvas canvas(picture.Canvas());
+    popup_->PaintPopup(&canvas);
+    const TRect client = popup_->ClientRect();
+    const int lineY = corner == pgcBottomRight ? client.Bottom : client.Top - 1;
+    HDC dc = picture.Canvas()->Handle();
+    EXPECT_EQ(GetPixel(dc, 80, lineY), GetSysColor(COLOR_BTNTEXT));
+    EXPECT_EQ(GetPixel(dc, 80, (client.Top + client.Bottom) / 2), GetSysColor(COLOR_BTNFACE));
+    const TRect grip = popup_->GripRect();
+    int marks = 0;
+    for (int y = grip.Top; y < grip.Bottom; ++y)
+      for (int x = grip.Left; x < grip.Right; ++x) marks += GetPixel(dc, x, y) != GetSysColor(COLOR_BTNFACE);
+    EXPECT_GT(marks, 0);
+  }
 }
 
 TEST_F(EditPopup, LooksLikeItsEditor) {
