@@ -114,6 +114,18 @@ void TvxCustomEditPopupWindow::Resize() {
   vxApplyShadowRegion(Handle(), bounds, TRect(), removed, drawn, false);
 }
 
+void TvxCustomEditPopupWindow::ForwardTypedChar(char c) {
+  if (HWND focus = GetFocus()) SendMessage(focus, WM_CHAR, WPARAM(static_cast<unsigned char>(c)), 0);
+}
+
+void TvxCustomEditPopupWindow::Dispatch(TMessage& m) {
+  if (m.Msg == VXM_FORWARDCHAR) {
+    if (IsOpen()) ForwardTypedChar(char(m.WParam & 0xFF));
+    return;
+  }
+  TvxCustomPopupWindow::Dispatch(m);
+}
+
 // --- Closing -------------------------------------------------------------------------------
 
 void TvxCustomEditPopupWindow::RequestClose(int reason) {

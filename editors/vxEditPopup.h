@@ -24,6 +24,10 @@ class TvxEditPopupControlLookAndFeel : public TvxLookAndFeel {
   TvxContainer* edit_;
 };
 
+// Asks an open edit popup to pass on a typed character (low byte of the
+// first parameter) to the window that has the keyboard focus.
+constexpr UINT VXM_FORWARDCHAR = 0x8096;
+
 class TvxCustomEditPopupWindow : public TvxCustomPopupWindow {
  public:
   // Close reasons the window itself asks for: 2 its close button, 4 and 3
@@ -71,6 +75,8 @@ class TvxCustomEditPopupWindow : public TvxCustomPopupWindow {
   TvxEditPopupControlLookAndFeel* PopupLookAndFeel() const { return lookAndFeel_.get(); }
 
   virtual void CalculateViewInfo();
+  // Sends WM_CHAR with c to the window that has the keyboard focus.
+  virtual void ForwardTypedChar(char c);
   // Draws the whole window (frame, shadow, panel, client area) on canvas
   // at its origin.
   void PaintPopup(TvxCanvas* canvas);
@@ -86,6 +92,8 @@ class TvxCustomEditPopupWindow : public TvxCustomPopupWindow {
   void ShowPopup(TWinControl* focusControl) override;
 
   TCloseRequest OnCloseRequest;
+
+  void Dispatch(TMessage& message) override;
 
  protected:
   void Paint() override;

@@ -202,6 +202,20 @@ TEST_F(EditPopup, LooksLikeItsEditor) {
   EXPECT_EQ(popupLook->GetKind(), lfFlat);
 }
 
+TEST_F(EditPopup, ForwardsATypedCharToTheFocusOnlyWhileOpen) {
+  other_->SetFocus();
+  Pump();
+  PostMessage(popup_->Handle(), VXM_FORWARDCHAR, 'q', 0);
+  Pump();
+  EXPECT_EQ(other_->Text(), "");
+  Open();
+  other_->SetFocus();
+  Pump();
+  PostMessage(popup_->Handle(), VXM_FORWARDCHAR, 0x100 | 'a', 0);
+  Pump();
+  EXPECT_EQ(other_->Text(), "a");
+}
+
 TEST_F(EditPopup, ClickOutsideCloses) {
   Open();
   MouseTo(other_->ClientToScreen({10, 10}), true);
