@@ -1,6 +1,21 @@
 // The lookup data of the text editors and the edit list box.
 #include "editors/vxTextEditLookup.h"
 
+// --- Lookup navigation ---------------------------------------------------------------------
+
+bool vxLookupKeyDirection(uint16_t key, TShiftState shift, TvxTextEditingStyle style, TvxEditGoDirection& direction) {
+  const bool ctrl = shift & ssCtrl;
+  switch (key) {
+    case VK_PRIOR: direction = ctrl ? egdFirst : egdPageUp; return true;
+    case VK_NEXT: direction = ctrl ? egdLast : egdPageDown; return true;
+    case VK_UP: direction = egdPrior; return true;
+    case VK_DOWN: direction = egdNext; return true;
+    case VK_HOME: direction = egdFirst; return style == tesListOnly;
+    case VK_END: direction = egdLast; return style == tesListOnly;
+    default: return false;
+  }
+}
+
 // --- Lookup data -------------------------------------------------------------------------
 
 TvxCustomTextEditLookupData::TvxCustomTextEditLookupData(TPersistent* owner) : TvxInterfacedPersistent(owner) {}
@@ -94,7 +109,7 @@ bool TvxCustomTextEditLookupData::FindMatchingItem(String& text, String& tail, b
   const int count = GetLookupItemCount();
   TvxCustomTextEditProperties* properties = GetOwnerActiveProperties();
   const TvxTextEditingStyle style = EditingStyle();
-  if (count > 0 && exact && properties->MRULookupMode()) {
+  if (count > 0 && exact && properties && properties->MRULookupMode()) {
     const int index = IndexOfText(text);
     if (index >= 0) tail.clear();
     ChangeCurrentKey(index);

@@ -48,6 +48,16 @@ class IvxTextEditLookupData : public IInterface {
   virtual void SyncWithEditText() = 0;
 };
 
+// The move of the current lookup item that a navigation key asks for:
+// Page Up and Page Down a page (with Ctrl the first and the last item), Up
+// and Down one item, Home and End the first and the last item, these two
+// only in tesListOnly (elsewhere they move the caret). False for any
+// other key.
+bool vxLookupKeyDirection(uint16_t key, TShiftState shift, TvxTextEditingStyle style, TvxEditGoDirection& direction);
+// The wheel turned towards the user (delta 0 or less) moves to the next
+// item, away from the user to the previous one.
+inline TvxEditGoDirection vxLookupWheelDirection(int delta) { return delta <= 0 ? egdNext : egdPrior; }
+
 // A list-box class: makes the list of the lookup data with its owner.
 using TvxEditListBoxClass = TvxCustomEditListBox* (*)(TComponent* owner);
 

@@ -317,11 +317,11 @@ TEST_F(TextEdit, CopyKeepsOrderAndWhatWasAssigned) {
   EXPECT_EQ(copy.GetViewStyle(), vsNormal);
 }
 
-TEST_F(TextEdit, ALocaleChangeReachesTheProperties) {
+TEST_F(TextEdit, AFormatChangeReachesTheProperties) {
   TvxTextEditProperties p(nullptr);
   bool changingWhenTold = false;
   p.OnPropertiesChanged = [&](TObject*) { changingWhenTold = p.IsFormatChanging(); };
-  vxFormatControllerInstance().LocaleChanged();
+  vxFormatControllerInstance().TranslationChanged();
   EXPECT_TRUE(changingWhenTold);
   EXPECT_FALSE(p.IsFormatChanging());
 }
@@ -444,6 +444,36 @@ TEST_F(TextEdit, LookupMovesAndSelections) {
   EXPECT_EQ(f.lookup.GetVisualControl(), nullptr);
 }
 
+TEST_F(TextEdit, NavigationKeysAndTheWheelMoveTheLookup) {
+  struct Case {
+    uint16_t key;
+    TShiftState shift;
+    TvxTextEditingStyle style;
+    bool moves;
+    TvxEditGoDirection direction;
+  };
+  for (const Case& c : std::vector<Case>{{VK_PRIOR, 0, tesFreeText, true, egdPageUp},
+                                         {VK_PRIOR, ssCtrl, tesFreeText, true, egdFirst},
+                                         {VK_NEXT, 0, tesListOnly, true, egdPageDown},
+                                         {VK_NEXT, ssCtrl, tesListOnly, true, egdLast},
+                                         {VK_UP, ssCtrl, tesListMatchedText, true, egdPrior},
+                                         {VK_DOWN, 0, tesFreeText, true, egdNext},
+                                         {VK_HOME, 0, tesListOnly, true, egdFirst},
+                                         {VK_END, 0, tesListOnly, true, egdLast},
+                                         {VK_HOME, 0, tesFreeText, false, egdFirst},
+                                         {VK_END, 0, tesListMatchedText, false, egdLast},
+                                         {VK_LEFT, 0, tesListOnly, false, egdFirst}}) {
+    TvxEditGoDirection direction = egdFirst;
+    EXPECT_EQ(vxLookupKeyDirection(c.key, c.shift, c.style, direction), c.moves) << c.key;
+    if (c.moves) {
+      EXPECT_EQ(direction, c.direction) << c.key;
+    }
+  }
+  EXPECT_EQ(vxLookupWheelDirection(-120), egdNext);
+  EXPECT_EQ(vxLookupWheelDirection(0), egdNext);
+  EXPECT_EQ(vxLookupWheelDirection(120), egdPrior);
+}
+
 // Lookup data that shows its items in an edit list box, whose rows take
 // their texts from the lookup items as the combo boxes' lists do.
 class TListLookupData : public TvxCustomTextEditLookupData {
@@ -500,18 +530,32 @@ TEST_F(TextEdit, TheListBoxShowsAndSearchesTheItems) {
   // The selected row is painted in the highlight colour, the others in the
   // list's; every row shows text.
   RedrawWindow(list->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  const int width = list->Width(), height = list->Height();
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP shot = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HDC memory = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(memory, shot);
   HDC dc = GetDC(list->Handle());
-  auto countInRow = [&](int row, COLORREF colour) {
+  BitBlt(memory, 0, 0, width, height, dc, 0, 0, SRCCOPY);
+  ReleaseDC(list->Handle(), dc);
+  GdiFlush();
+  auto countInRow = [&](int row, TColor color) {
+    const COLORREF rgb = ColorToRGB(color);
+    const uint32_t pixel = (GetRValue(rgb) << 16) | (GetGValue(rgb) << 8) | GetBValue(rgb);
     const TRect r = list->ItemRect(row);
     int n = 0;
     for (int y = r.Top; y < r.Bottom; ++y)
-      for (int x = r.Left; x < r.Right; ++x) n += GetPixel(dc, x, y) == colour;
+      for (int x = r.Left; x < r.Right; ++x) n += (static_cast<const uint32_t*>(bits)[y * width + x] & 0xFFFFFF) == pixel;
     return std::pair(n, r.Width() * r.Height());
   };
-  const auto [selectedHighlight, selectedArea] = countInRow(3, ColorToRGB(clHighlight));
-  const auto [plainWindow, plainArea] = countInRow(0, ColorToRGB(list->Color()));
-  const auto [plainHighlight, plainArea2] = countInRow(0, ColorToRGB(clHighlight));
-  ReleaseDC(list->Handle(), dc);
+  const auto [selectedHighlight, selectedArea] = countInRow(3, clHighlight);
+  const auto [plainWindow, plainArea] = countInRow(0, list->Color());
+  const auto [plainHighlight, plainArea2] = countInRow(0, clHighlight);
+  SelectObject(memory, old);
+  DeleteDC(memory);
+  DeleteObject(shot);
   EXPECT_GT(selectedHighlight, selectedArea / 2);
   EXPECT_LT(selectedHighlight, selectedArea);
   EXPECT_GT(plainWindow, plainArea / 2);
@@ -537,6 +581,19 @@ TEST_F(TextEdit, TheListBoxShowsAndSearchesTheItems) {
   EXPECT_EQ(state.Text, "Epsilon");
   EXPECT_EQ(list->ItemIndex(), 4);
   EXPECT_EQ(lookup.CurrentKey(), 4);
+
+  // The wheel scrolls by the system's lines, without moving the selection.
+  for (int i = 0; i < 35; ++i) properties.LookupItems()->Add("more " + IntToStr(i));
+  lookup.NotifyItemsChanged();
+  EXPECT_EQ(list->Items()->Count(), 40);
+  UINT lines = 0;
+  SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+  const int selected = list->ItemIndex();
+  SendMessageA(list->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-WHEEL_DELTA)), 0);
+  EXPECT_EQ(list->TopIndex(), int(lines));
+  SendMessageA(list->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
+  EXPECT_EQ(list->TopIndex(), 0);
+  EXPECT_EQ(list->ItemIndex(), selected);
 
   // A list-only editor's list draws no focus rectangle without an editor.
   EXPECT_FALSE(list->DrawsFocusRect());
