@@ -11,6 +11,9 @@
 TvxCustomEdit::TvxCustomEdit(TComponent* owner, TvxCustomEditClass cls, bool inplace)
     : TvxCustomEditContainer(owner), editClass_(cls), autoSize_(!inplace), inplaceMode_(inplace) {
   properties_ = editClass_->PropertiesClass->CreateProperties(this);
+  // The view info class comes from the properties, which the container
+  // did not have yet.
+  RecreateViewInfo();
   SetControlStyle(ControlStyle() | csCaptureMouse | csSetCaption);
   SetTabStop(true);
   doubleClickTimer_ = std::make_unique<TvxTimer>(nullptr);

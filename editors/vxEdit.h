@@ -40,6 +40,16 @@ class TvxCustomEditProperties;
 class TvxEditDataBinding;
 class TvxEditRepositoryItem;
 class TvxCustomEditData;
+class TvxCustomEditViewData;
+class TvxCustomEditViewInfo;
+class TvxCustomEditStyle;
+struct TvxEditSizeProperties;
+
+// A view data made for a properties object, a style and the in-place flag
+// (vxEditViewData.h); a view info of an editor (vxEditViewInfo.h).
+using TvxCustomEditViewDataClass = std::function<std::unique_ptr<TvxCustomEditViewData>(
+    TvxCustomEditProperties* properties, TvxCustomEditStyle* style, bool inplace)>;
+using TvxCustomEditViewInfoClass = std::function<std::unique_ptr<TvxCustomEditViewInfo>()>;
 
 QE_DECLARE_EXCEPTION(EvxEditValidationError, EvxEditError);
 
@@ -436,6 +446,17 @@ class TvxCustomEditProperties : public TvxInterfacedPersistent {
   virtual Variant PrepareDisplayValue(const Variant& value, bool focused) { return value; }
   virtual void ResetToDefaults();
   virtual bool IsTextBased(bool flag) { return false; }
+
+  // --- View (vxEditViewData.cpp) ---
+  virtual TvxCustomEditViewDataClass GetViewDataClass();
+  virtual TvxCustomEditViewInfoClass GetEditViewInfoClass();
+  // A view data of GetViewDataClass for these properties; noValue makes it
+  // show no value.
+  std::unique_ptr<TvxCustomEditViewData> CreateViewDataObject(TvxCustomEditStyle* style, bool inplace,
+                                                              bool noValue = false);
+  // The size an editor of these properties needs for value.
+  TSize MeasureEditSize(TvxCanvas* canvas, TvxCustomEditStyle* style, bool inplace, const Variant& value,
+                        const TvxEditSizeProperties& limits);
 
   TvxEditButtonClickEvent OnButtonClick;
   TNotifyEvent OnChange;
@@ -990,6 +1011,36 @@ class TvxCustomEdit : public TvxCustomEditContainer, public IvxRepositoryItemFol
 
  public:
 
+  // --- View (vxEditView.cpp) ---
+  // A view data of the active properties for the current style, filled
+  // with what the edit knows.
+  std::unique_ptr<TvxCustomEditViewData> CreateViewData();
+  virtual void FillViewDataParams(TvxCustomEditViewData& data);
+  // Lays the view info out for the whole control with the mouse at p.
+  using TvxCustomEditContainer::CalculateViewInfo;
+  virtual void CalculateViewInfo(TPoint p, int buttonCode, TShiftState shift, bool keepPressed);
+  void RecalculateAtCursor();
+  TvxCustomEditViewInfo* EditViewInfo() const;
+  // The button the left mouse button went down on, -1 none; forgotten
+  // when the edit loses the mouse capture.
+  int PressedButtonIndex() const { return pressedButtonIndex_; }
+  void SetPressedButtonIndex(int index) { pressedButtonIndex_ = index; }
+  // The themed parent background shows behind the edit.
+  virtual bool NeedsParentBackground() { return false; }
+  // dc is the device context of one of the edit's own item buttons.
+  virtual bool OwnsPaintDC(HDC) { return false; }
+  // Bound to a data storage and painted as a copy of its data.
+  virtual bool NeedsDataCopyPaint();
+  bool IsTransparentDrawn() { return !inplaceMode_ && transparent_; }
+  bool RecalculateState(TPoint p, int buttonCode, bool mouseEvent, TShiftState shift) override;
+  void CalculateViewInfo(TPoint p, bool hotTrackAllowed) override;
+  TRect GetBorderExtent() override;
+  int GetPainterEditState() override;
+  TvxContainerStyleValues GetUnsupportedStyleValues() override { return 0xFC00; }
+  bool IsNativeStyleActive() override;
+  bool IsTransparentBackground() override { return NeedsParentBackground() || IsTransparentDrawn(); }
+  void PaintControl() override;
+
   TvxEditEditingEvent OnEditing;
   TNotifyEvent PropertiesEvents;
   // In place: the host takes the value.
@@ -1028,6 +1079,7 @@ class TvxCustomEdit : public TvxCustomEditContainer, public IvxRepositoryItemFol
   virtual void AfterRepositoryItemChange() {}
   void Loaded() override;
   void HandleComponentRemoval(TComponent* component, TOperation operation) override;
+  TvxContainerViewInfoClass GetViewInfoClass() override;
 
  private:
   friend class TvxEditDataBinding;
@@ -1072,4 +1124,5 @@ class TvxCustomEdit : public TvxCustomEditContainer, public IvxRepositoryItemFol
   bool posting_ = false;
   bool refocusingAfterError_ = false;
   Variant valueOnEnter_;
+  int pressedButtonIndex_ = -1;
 };

@@ -29,9 +29,9 @@ struct TBrushModule {
 };
 std::unique_ptr<TBrushModule> brushModule;
 
-// The top + bottom (vertical) or left + right content margins of a
-// theme part on a 100 x 100 rectangle.
-TRect ThemeContentMargins(TvdThemeClass cls, int part, int state) {
+}  // namespace
+
+TRect vxThemeContentMargins(TvdThemeClass cls, int part, int state) {
   const RECT bounds{0, 0, 100, 100};
   RECT content = bounds;
   HTHEME theme = vdOpenThemeClass(cls);
@@ -39,8 +39,6 @@ TRect ThemeContentMargins(TvdThemeClass cls, int part, int state) {
     return {};
   return {content.left, content.top, 100 - content.right, 100 - content.bottom};
 }
-
-}  // namespace
 
 void vxBrushCacheModuleInitialize() {
   for (int i = 0; i < kSystemBrushCount; ++i) systemBrushes[i] = GetSysColorBrush(i);
@@ -116,7 +114,7 @@ void vxDrawSolidArrow(TvxCanvas* canvas, int h, const TRect& r, TvxArrowDirectio
 
 int vxButtonContentVerticalInset(TvxEditButtonStyle style, bool native) {
   if (!native) return vxButtonStyleContentVerticalInset(style);
-  const TRect margins = ThemeContentMargins(tcButton, 1, 1);
+  const TRect margins = vxThemeContentMargins(tcButton, 1, 1);
   return margins.Top + margins.Bottom;
 }
 

@@ -9,6 +9,7 @@
 
 #include "editors/vxEditBrushCache.h"
 #include "editors/vxEditLayout.h"
+#include "foundation/vdThemeManager.h"
 #include "foundation/vxGraphics.h"
 #include "foundation/vxLookAndFeelPainters.h"
 
@@ -35,6 +36,9 @@ void vxDrawEdgeLines(TvxCanvas* canvas, TRect& r, TvxBorders sides, TColor color
 void vxDrawPolyLineColored(TvxCanvas* canvas, const TPoint* points, int n, TColor color, bool byRects);
 void vxDrawSolidArrow(TvxCanvas* canvas, int h, const TRect& r, TvxArrowDirection direction, bool doubled,
                       bool shifted, TColor color);
+// The content margins (left, top, right, bottom) of a theme part in a
+// state, measured on a 100 x 100 rectangle; zero without the theme.
+TRect vxThemeContentMargins(TvdThemeClass cls, int part, int state);
 // With native, the Button theme's top and bottom content margins; else by
 // style (vxButtonStyleContentVerticalInset).
 int vxButtonContentVerticalInset(TvxEditButtonStyle style, bool native);

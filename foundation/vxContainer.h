@@ -306,6 +306,8 @@ class TvxContainerViewInfo : public TObject {
 
  protected:
   void PaintClassic(TvxCanvas* canvas);
+  // The shadow and the border around BorderRect, BorderWidth wide.
+  void PaintFrame(TvxCanvas* canvas);
   void PaintNative(TvxCanvas* canvas);
 };
 
@@ -580,6 +582,9 @@ class TvxContainer : public TvxControl, public IvxMouseTrackingCaller, public Iv
 
  protected:
   virtual TvxContainerViewInfoClass GetViewInfoClass();
+  // A derived class whose view info class is known only once it is built
+  // makes its view info again.
+  void RecreateViewInfo() { viewInfo_ = GetViewInfoClass()(); }
   void Loaded() override;
   void AlignControls(TControl* control, TRect& rect) override;
   void KeyDown(uint16_t& key, TShiftState shift) override;

@@ -78,6 +78,11 @@ void TvxContainerViewInfo::PaintContents(TvxCanvas* canvas) {
 }
 
 void TvxContainerViewInfo::PaintClassic(TvxCanvas* canvas) {
+  PaintFrame(canvas);
+  canvas->FillAreaWithColor(BorderRect, BackgroundColor);
+}
+
+void TvxContainerViewInfo::PaintFrame(TvxCanvas* canvas) {
   TRect r = BorderRect;
   r.Left -= BorderWidth;
   r.Top -= BorderWidth;
@@ -87,7 +92,6 @@ void TvxContainerViewInfo::PaintClassic(TvxCanvas* canvas) {
   if (!(Edges & vxBorder(bRight))) r.Right += BorderWidth;
   if (!(Edges & vxBorder(bBottom))) r.Bottom += BorderWidth;
   PaintBorder(canvas, r);
-  canvas->FillAreaWithColor(BorderRect, BackgroundColor);
 }
 
 void TvxContainerViewInfo::PaintBorder(TvxCanvas* canvas, const TRect& r) {

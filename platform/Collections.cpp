@@ -43,10 +43,20 @@ TCollection::~TCollection() {
 
 TCollectionItem* TCollection::Add() {
   if (!factory_) throw EInvalidOperation("Collection of %s has no item factory", {ClassName()});
-  TCollectionItem* item = factory_(this);
-  // A factory that built its item outside any collection still hands it
-  // to this one.
-  item->SetCollection(this);
+  // The item joins the collection from its base constructor: the change is
+  // reported once it is whole, so that no listener reads a half-built item.
+  BeginUpdate();
+  TCollectionItem* item;
+  try {
+    item = factory_(this);
+    // A factory that built its item outside any collection still hands it
+    // to this one.
+    item->SetCollection(this);
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
   return item;
 }
 

@@ -56,11 +56,13 @@ class TRecordingCollection : public TOwnedCollection {
   void ChangeAll() { Changed(); }
 
   std::vector<String> updates;
+  std::vector<int> builtAtUpdate;  // items whose constructors had finished
   std::vector<String> notes;
 
  protected:
   void Update(TCollectionItem* item) override {
     updates.push_back(item ? static_cast<TSampleItem*>(item)->Name() : "*");
+    builtAtUpdate.push_back(TSampleItem::alive);
   }
   void Notify(TCollectionItem* item, TCollectionNotification action) override {
     const char* what = action == cnAdded ? "added" : action == cnDeleting ? "deleting" : "extracting";
@@ -157,6 +159,14 @@ TEST(Collection, UpdateBracketReportsOnceWhenItCloses) {
   c.updates.clear();
   c.Clear();
   EXPECT_EQ(c.updates, (std::vector<String>{"*"}));
+}
+
+TEST(Collection, AddReportsTheNewItemOnceItIsBuilt) {
+  TRecordingCollection c;
+  const int before = TSampleItem::alive;
+  c.Add();
+  c.Insert(0);
+  EXPECT_EQ(c.builtAtUpdate, (std::vector<int>{before + 1, before + 2}));
 }
 
 TEST(Collection, NotifyFollowsItemsInAndOut) {

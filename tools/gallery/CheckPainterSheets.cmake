@@ -1,20 +1,32 @@
-# Fails unless every painter's sheets exist and the painters' button sheets
-# differ from one another. -DDIR=<gallery folder> -DPAINTERS=<a,b,...>
+# Fails unless every painter's sheets exist and the painters' sheets differ
+# from one another. -DDIR=<gallery folder> -DPAINTERS=<a,b,...>; the
+# painter sheets by family, whose buttons sheets are compared, or, with
+# -DSHEET=<name>, the one sheet <name>_<painter> of each painter.
 string(REPLACE "," ";" PAINTERS "${PAINTERS}")
 foreach(painter IN LISTS PAINTERS)
-  foreach(family colours buttons headers bars parts)
-    if(NOT EXISTS ${DIR}/painter_${painter}_${family}.png)
-      message(FATAL_ERROR "missing sheet painter_${painter}_${family}.png")
+  if(DEFINED SHEET)
+    set(required ${SHEET}_${painter})
+    set(compared_${painter} ${SHEET}_${painter})
+  else()
+    set(required "")
+    foreach(family colours buttons headers bars parts)
+      list(APPEND required painter_${painter}_${family})
+    endforeach()
+    set(compared_${painter} painter_${painter}_buttons)
+  endif()
+  foreach(sheet IN LISTS required)
+    if(NOT EXISTS ${DIR}/${sheet}.png)
+      message(FATAL_ERROR "missing sheet ${sheet}.png")
     endif()
   endforeach()
 endforeach()
 foreach(a IN LISTS PAINTERS)
   foreach(b IN LISTS PAINTERS)
     if(a STRLESS b)
-      execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${DIR}/painter_${a}_buttons.png
-                              ${DIR}/painter_${b}_buttons.png RESULT_VARIABLE differ)
+      execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${DIR}/${compared_${a}}.png
+                              ${DIR}/${compared_${b}}.png RESULT_VARIABLE differ)
       if(differ EQUAL 0)
-        message(FATAL_ERROR "the ${a} and ${b} painters draw the same buttons sheet")
+        message(FATAL_ERROR "the ${a} and ${b} painters draw the same ${compared_${a}} sheet")
       endif()
     endif()
   endforeach()

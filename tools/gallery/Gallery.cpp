@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "editors/vxEditorsModules.h"
 #include "foundation/vxModules.h"
 #include "tools/driver/Driver.h"
 #include "tools/driver/VisualStyles.h"
@@ -124,6 +125,7 @@ int main(int argc, char** argv) {
       // The sheets draw as a program does: theme manager, painters' shared
       // resources and all, started once the application exists.
       TvxFoundationModules modules;
+      TvxEditorsModules editors;
       for (const auto& [name, sheet] : gallery::Sheets()) {
         bool wanted = argc <= first;
         for (int i = first; i < argc; ++i) wanted = wanted || name == argv[i];

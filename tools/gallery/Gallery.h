@@ -38,6 +38,10 @@ class TPaintedArea : public TGraphicControl {
 // "<sheet>.probes.txt" beside the sheet. What names the pair in a failure.
 void ExpectDifferent(const TRect& a, const TRect& b, const String& what);
 
+// The Office 2003 colours of the blue scheme while owner lives, the
+// system's again when it goes.
+void UseOffice11BlueScheme(TComponent* owner);
+
 // A caption in the sheet's small font.
 void Caption(TCanvas* canvas, int x, int y, const String& text);
 

@@ -192,6 +192,12 @@ class TBlueSchemeScope : public TComponent {
   ~TBlueSchemeScope() override { vdRefreshOffice11Colors(); }
 };
 
+}  // namespace
+
+void gallery::UseOffice11BlueScheme(TComponent* owner) { new TBlueSchemeScope(owner); }
+
+namespace {
+
 // The Office 2003 painter draws from the scheme colours: the gallery holds
 // a reference to them for its whole run.
 bool HoldOffice11Colors() {

@@ -1,0 +1,233 @@
+// An edit control's layout under Wine: a TvxCustomEdit with buttons lays
+// its view info out through its view data (borders, buttons, stretching,
+// hiding, states, colours), repaints only the buttons the pointer moves
+// between, and paints background, border and buttons in every look.
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "../foundation/PinnedSystemColors.h"
+#include "editors/vxEditViewData.h"
+#include "editors/vxEditorsModules.h"
+
+namespace {
+
+class EditViewData : public testing::Test {
+ protected:
+  EditViewData() {
+    form_.SetBounds(0, 0, 300, 100);
+    edit_ = new TvxCustomEdit(&form_);
+    edit_->SetParent(&form_);
+    edit_->SetBounds(10, 10, 200, 24);
+    style()->SetTransparentBorder(false);
+    style()->SetEditBorderStyle(ebsSingle);
+  }
+  TvxCustomEditStyle* style() { return static_cast<TvxCustomEditStyle*>(edit_->Style()); }
+  TvxEditButton* AddButton(TvxEditButtonKind kind, int width) {
+    TvxEditButton* b = edit_->Properties()->Buttons()->AddButton();
+    b->SetKind(kind);
+    b->SetWidth(width);
+    return b;
+  }
+  TvxCustomEditViewInfo& Layout(TPoint p = TPoint(-1, -1), int buttonCode = 0, TShiftState shift = 0,
+                                bool focused = false) {
+    std::unique_ptr<TvxCustomEditViewData> data = edit_->CreateViewData();
+    data->Focused = focused;
+    data->FillViewInfo(vxScreenCanvasInstance(), vxControlSizeRect(edit_), p, buttonCode, shift,
+                       *edit_->EditViewInfo(), false);
+    return *edit_->EditViewInfo();
+  }
+
+  TvxFoundationModules foundation_;
+  TvxEditorsModules editors_;
+  TForm form_{nullptr};
+  TvxCustomEdit* edit_;
+};
+
+TEST_F(EditViewData, ButtonsGoRightOfTheTextInsideTheBorder) {
+  AddButton(bkEllipsis, 0);
+  AddButton(bkGlyph, 20);
+  AddButton(bkDown, 0)->SetLeftAlignment(true);
+  TvxCustomEditViewInfo& info = Layout();
+  ASSERT_EQ(info.ButtonCount(), 3);
+  const int arrow = GetSystemMetrics(SM_CYHSCROLL);
+  EXPECT_EQ(info.BorderRect, TRect(1, 1, 199, 23));
+  EXPECT_EQ(info.Button(1)->Bounds, TRect(179, 1, 199, 23));
+  EXPECT_EQ(info.Button(0)->Bounds, TRect(179 - arrow, 1, 179, 23));
+  EXPECT_EQ(info.Button(2)->Bounds, TRect(1, 1, 1 + arrow, 23));
+  EXPECT_EQ(info.ClientRect, TRect(1 + arrow, 1, 179 - arrow, 23));
+  EXPECT_EQ(info.Button(2)->Index, 2);
+  EXPECT_TRUE(info.Button(0)->Data.Leftmost);
+  EXPECT_TRUE(info.Button(1)->Data.Rightmost);
+  // The default button style of a single border with hot tracking.
+  EXPECT_EQ(info.Button(0)->Data.Style, btsHotFlat);
+  EXPECT_EQ(info.HitTestPart({185, 10}), 1);
+  EXPECT_EQ(info.HitTestPart({100, 10}), -1);
+  EXPECT_EQ(info.HitTestPart({0, 10}), -2);
+
+  // Invisible buttons are not laid out at all.
+  for (int i = 0; i < 3; ++i) edit_->Properties()->Buttons()->ButtonAt(i)->SetVisible(false);
+  TvxCustomEditViewInfo& bare = Layout();
+  EXPECT_EQ(bare.ButtonCount(), 0);
+  EXPECT_EQ(bare.ClientRect, TRect(1, 1, 199, 23));
+}
+
+TEST_F(EditViewData, ButtonsOnlyShareTheFreeWidth) {
+  AddButton(bkEllipsis, 17);
+  AddButton(bkEllipsis, 20);
+  edit_->Properties()->SetButtonAreaMode(1);
+  edit_->SetBounds(10, 10, 2 + 37 + 10, 24);
+  TvxCustomEditViewInfo& info = Layout();
+  EXPECT_EQ(info.Button(1)->Bounds.Width(), 25);
+  EXPECT_EQ(info.Button(0)->Bounds.Width(), 22);
+  EXPECT_EQ(info.Button(0)->Bounds.Left, 1);
+  EXPECT_FALSE(info.Button(0)->Data.LeftAlignment);
+  // A free width smaller than a button: full bounds, cut visible part, and
+  // nothing left for the next.
+  edit_->Properties()->SetButtonAreaMode(0);
+  edit_->SetBounds(10, 10, 2 + 25, 24);
+  TvxCustomEditViewInfo& cut = Layout();
+  EXPECT_EQ(cut.Button(1)->Bounds, TRect(6, 1, 26, 23));
+  EXPECT_EQ(cut.Button(1)->VisibleBounds, TRect(6, 1, 26, 23));
+  EXPECT_EQ(cut.Button(0)->Bounds, TRect(-11, 1, 6, 23));
+  EXPECT_EQ(cut.Button(0)->VisibleBounds, TRect(1, 1, 6, 23));
+}
+
+TEST_F(EditViewData, HiddenButtonsShowWhenSelected) {
+  AddButton(bkEllipsis, 0);
+  style()->SetButtonTransparency(ebtHideUnselected);
+  EXPECT_EQ(Layout().ButtonCount(), 0);
+  EXPECT_EQ(Layout({50, 10}).ButtonCount(), 1);
+  EXPECT_EQ(Layout({-1, -1}, 0, 0, true).ButtonCount(), 1);
+  style()->SetButtonTransparency(ebtHideInactive);
+  EXPECT_EQ(Layout({50, 10}).ButtonCount(), 0);
+  style()->SetButtonTransparency(ebtInactive);
+  EXPECT_TRUE(Layout().Button(0)->Data.Transparent);
+  EXPECT_FALSE(Layout({50, 10}).Button(0)->Data.Transparent);
+}
+
+TEST_F(EditViewData, ButtonStatesFollowTheMouse) {
+  AddButton(bkEllipsis, 20);
+  AddButton(bkEllipsis, 20);
+  const TPoint onFirst(165, 10), onSecond(185, 10), outside(50, 10);
+  TvxCustomEditViewInfo& info = Layout(onFirst);
+  EXPECT_EQ(info.Button(0)->Data.State, ebstHot);
+  EXPECT_EQ(info.HotIndex, 0);
+  Layout(onFirst, 1, ssLeft);
+  EXPECT_EQ(info.Button(0)->Data.State, ebstPressed);
+  EXPECT_EQ(info.PressedIndex, 0);
+  EXPECT_TRUE(info.ButtonBeingPressed);
+  // Dragged out with the button held: normal; back in while the edit
+  // still has it as its pressed button: pressed again.
+  edit_->SetPressedButtonIndex(0);
+  Layout(outside, 0, ssLeft);
+  EXPECT_EQ(info.Button(0)->Data.State, ebstNormal);
+  Layout(onFirst, 0, ssLeft);
+  EXPECT_EQ(info.Button(0)->Data.State, ebstPressed);
+  Layout(onSecond, 0, ssLeft);
+  EXPECT_EQ(info.Button(1)->Data.State, ebstNormal);
+  edit_->SetPressedButtonIndex(-1);
+  // A disabled button stays disabled; so does every button of a disabled
+  // edit.
+  edit_->Properties()->Buttons()->ButtonAt(1)->SetEnabled(false);
+  EXPECT_EQ(Layout(onSecond).Button(1)->Data.State, ebstDisabled);
+  edit_->SetEnabled(false);
+  EXPECT_EQ(Layout(onFirst).Button(0)->Data.State, ebstDisabled);
+  EXPECT_EQ(info.ContainerState, csfDisabled);
+}
+
+TEST_F(EditViewData, BordersColoursAndShadow) {
+  TPinnedSystemColors colors{{{COLOR_BTNSHADOW, RGB(128, 128, 128)}, {COLOR_HIGHLIGHT, RGB(0, 0, 160)}}};
+  style()->SetEditBorderStyle(ebsUltraFlat);
+  TvxCustomEditViewInfo& info = Layout();
+  EXPECT_EQ(info.EditBorderStyle(), ebsSingle);
+  EXPECT_EQ(info.BorderColor, clBtnShadow);
+  EXPECT_EQ(Layout({-1, -1}, 0, 0, true).BorderColor, clHighlight);
+  EXPECT_EQ(Layout({50, 10}).BorderColor, clHighlight);
+
+  style()->SetEditBorderStyle(ebs3D);
+  style()->SetShadow(true);
+  EXPECT_EQ(Layout().BorderRect, TRect(2, 2, 195, 19));
+  EXPECT_TRUE(info.Shadow);
+  style()->SetColor(clYellow);
+  EXPECT_EQ(Layout().BackgroundColor, clYellow);
+
+  // In place: no border of its own, no shadow.
+  std::unique_ptr<TvxCustomEditViewData> inplace = edit_->Properties()->CreateViewDataObject(style(), true);
+  TvxCustomEditViewInfo other;
+  inplace->FillViewInfo(vxScreenCanvasInstance(), {0, 0, 100, 20}, {-1, -1}, 0, 0, other, false);
+  EXPECT_EQ(other.BorderRect, TRect(0, 0, 100, 20));
+  EXPECT_FALSE(other.Shadow);
+  EXPECT_EQ(other.EditBorderStyle(), ebsNone);
+}
+
+TEST_F(EditViewData, SizeMakesRoomForTheTallestGlyph) {
+  TBitmap glyph;
+  glyph.SetSize(16, 30);
+  AddButton(bkGlyph, 0)->SetGlyph(&glyph);
+  TvxEditSizeProperties limits;
+  limits.Width = INT_MAX;
+  const TSize size = edit_->Properties()->MeasureEditSize(vxScreenCanvasInstance(), style(), false, Null(), limits);
+  // The glyph, the button area's top and bottom, and the hot-flat style's
+  // inset.
+  EXPECT_EQ(size.cy, 30 + 2 + 2);
+  EXPECT_EQ(size.cx, 2 + 16 + 4);
+}
+
+TEST_F(EditViewData, MovingBetweenButtonsRepaintsJustThoseTwo) {
+  AddButton(bkEllipsis, 20);
+  AddButton(bkEllipsis, 20);
+  form_.Show();  // a hidden window keeps no update region
+  HWND wnd = edit_->Handle();
+  edit_->UpdateStateAt({165, 10}, 0, true, 0);
+  ValidateRect(wnd, nullptr);
+  edit_->UpdateStateAt({185, 10}, 0, true, 0);
+  // Both buttons, side by side (the focused style's thick border around
+  // them).
+  const TRect first = edit_->EditViewInfo()->Button(0)->Bounds, second = edit_->EditViewInfo()->Button(1)->Bounds;
+  ASSERT_EQ(first.Right, second.Left);
+  HRGN region = CreateRectRgn(0, 0, 0, 0), want = CreateRectRgn(first.Left, first.Top, second.Right, second.Bottom);
+  GetUpdateRgn(wnd, region, FALSE);
+  EXPECT_TRUE(EqualRgn(region, want));
+  DeleteObject(region);
+  DeleteObject(want);
+  EXPECT_EQ(edit_->EditViewInfo()->HotIndex, 1);
+}
+
+TEST_F(EditViewData, EveryLookPaintsBorderAndButtons) {
+  struct Look {
+    const char* Name;
+    TvxLookAndFeelKind Kind;
+    bool Native;
+  };
+  const Look looks[] = {{"standard", lfStandard, false},
+                        {"flat", lfFlat, false},
+                        {"ultra-flat", lfUltraFlat, false},
+                        {"Office 2003", lfOffice11, false},
+                        {"native", lfStandard, true}};
+  AddButton(bkEllipsis, 0);
+  AddButton(bkDown, 0);
+  style()->SetColor(clYellow);
+  for (const Look& look : looks) {
+    SCOPED_TRACE(look.Name);
+    style()->GetLookAndFeel()->SetKind(look.Kind);
+    style()->GetLookAndFeel()->SetNativeStyle(look.Native);
+    edit_->RefreshFromCursor(false);
+    TBitmap bitmap;
+    bitmap.SetPixelFormat(pf32bit);
+    bitmap.SetSize(200, 24);
+    edit_->PaintTo(bitmap.Canvas()->Handle(), 0, 0);
+    HDC dc = bitmap.Canvas()->Handle();
+    EXPECT_EQ(GetPixel(dc, 60, 12), RGB(255, 255, 0));
+    EXPECT_NE(GetPixel(dc, 0, 12), RGB(255, 255, 0));
+    const TvxCustomEditViewInfo& info = *edit_->EditViewInfo();
+    for (const auto& button : info.ButtonsInfo) {
+      int other = 0;
+      for (int x = button->Bounds.Left; x < button->Bounds.Right; ++x)
+        for (int y = 2; y < 22; ++y) other += GetPixel(dc, x, y) != RGB(255, 255, 0);
+      EXPECT_GT(other, 20);
+    }
+  }
+}
+
+}  // namespace

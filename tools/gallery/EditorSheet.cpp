@@ -1,0 +1,188 @@
+// The editor's sheets, one per painter (Office 2003 in its blue scheme) and
+// one for the "Black" skin: the base editor with a caption, a glyph, an
+// ellipsis and a drop-down button in each button style and each border
+// style, in place, and with one button, in each state (normal, hot,
+// pressed, disabled, focused, read-only).
+#include <memory>
+
+#include "editors/vxEditViewInfo.h"
+#include "foundation/vxLookAndFeelPaintersRegistry.h"
+#include "skins/vdSkinsDefaultPainters.h"
+#include "tools/gallery/Gallery.h"
+
+namespace {
+
+using gallery::Caption;
+using gallery::TPaintedArea;
+
+enum TSheetState { ssNormal, ssHot, ssPressed, ssDisabled, ssFocused, ssReadOnly, ssCount };
+const char* const kStateNames[] = {"normal", "hot", "pressed", "disabled", "focused", "read-only"};
+
+// An edit held in one state whatever the focus and the mouse do; its
+// buttons show the state too.
+class TStateEdit : public TvxCustomEdit {
+ public:
+  TStateEdit(TComponent* owner, TSheetState state, bool inplace)
+      : TvxCustomEdit(owner, ClassInfo(), inplace), state_(state) {}
+  bool FocusIsInside() override { return state_ == ssFocused; }
+  bool RecalculateState(TPoint p, int buttonCode, bool mouseEvent, TShiftState) override {
+    if (state_ == ssHot || state_ == ssPressed) p = TPoint(Width() / 2, Height() / 2);
+    EditViewInfo()->OnButtonState = [this](TObject*, int, TvxEditButtonState& state) {
+      if (state == ebstDisabled) return;
+      if (state_ == ssHot) state = ebstHot;
+      if (state_ == ssPressed) state = ebstPressed;
+    };
+    return TvxCustomEdit::RecalculateState(p, buttonCode, mouseEvent, 0);
+  }
+  void NotifyMouseLeave(TControl*) override { vxStopMouseTracking(this); }
+  void HandleMouseTrackingLeave() override { vxStopMouseTracking(this); }
+
+ private:
+  TSheetState state_;
+};
+
+struct TRow {
+  const char* Name;
+  bool OwnBorder;  // else the painter's default border
+  TvxEditBorderStyle Border;
+  TvxEditButtonStyle Buttons;
+  bool Single;  // one drop-down button instead of four
+  bool Inplace;
+};
+
+const TRow kRows[] = {
+    {"3-D buttons", true, ebsSingle, bts3D, false, false},
+    {"flat buttons", true, ebsSingle, btsFlat, false, false},
+    {"simple buttons", true, ebsSingle, btsSimple, false, false},
+    {"hot-flat buttons", true, ebsSingle, btsHotFlat, false, false},
+    {"ultra-flat buttons", true, ebsSingle, btsUltraFlat, false, false},
+    {"Office 2003 buttons", true, ebsSingle, btsOffice11, false, false},
+    {"painter's default", false, ebsNone, btsDefault, false, false},
+    {"no border", true, ebsNone, btsDefault, false, false},
+    {"single border", true, ebsSingle, btsDefault, false, false},
+    {"thick border", true, ebsThick, btsDefault, false, false},
+    {"flat border", true, ebsFlat, btsDefault, false, false},
+    {"3-D border", true, ebs3D, btsDefault, false, false},
+    {"ultra-flat border", true, ebsUltraFlat, btsDefault, false, false},
+    {"Office 2003 border", true, ebsOffice11, btsDefault, false, false},
+    {"in place", false, ebsNone, btsDefault, false, true},
+    {"one button", false, ebsNone, btsDefault, true, false},
+};
+
+struct TSheetLookDef {
+  const char* Sheet;
+  TvxLookAndFeelKind Kind;
+  bool Native;
+  const char* Skin;
+};
+
+// A 12 x 12 glyph: a dark square with a light centre on the transparent
+// corner colour.
+void MakeGlyph(TBitmap& glyph) {
+  glyph.SetSize(12, 12);
+  TCanvas* c = glyph.Canvas();
+  c->Brush()->SetColor(clFuchsia);
+  c->FillRect(TRect(0, 0, 12, 12));
+  c->Brush()->SetColor(clNavy);
+  c->FillRect(TRect(2, 2, 10, 10));
+  c->Brush()->SetColor(clAqua);
+  c->FillRect(TRect(4, 4, 8, 8));
+}
+
+void AddButtons(TvxCustomEditProperties* properties, bool single, TBitmap* glyph) {
+  TvxEditButtons* buttons = properties->Buttons();
+  if (single) {
+    buttons->AddButton()->SetKind(bkDown);
+    return;
+  }
+  TvxEditButton* text = buttons->AddButton();
+  text->SetKind(bkText);
+  text->SetCaption("&Go");
+  buttons->AddButton()->SetKind(bkGlyph);
+  buttons->ButtonAt(1)->SetGlyph(glyph);
+  buttons->AddButton()->SetKind(bkEllipsis);
+  buttons->AddButton()->SetKind(bkDown);
+}
+
+void StartSkins() {
+  static std::unique_ptr<TvdSkinModules> skins;
+  TvxExtendedStylePainters* registry = vxGetStylePainterRegistry();
+  TvxLookAndFeelPainterClass black = nullptr;
+  if (!skins && !(registry && registry->FindPainterByName("Black", black))) skins = std::make_unique<TvdSkinModules>();
+}
+
+// Whether the layout asks a state to look different from normal: pressed
+// and disabled always; hot where the buttons have a hot look; focused
+// where the border changes.
+bool ShouldDiffer(const TSheetLookDef& look, const TvxCustomEditViewInfo& normal, const TvxCustomEditViewInfo& other,
+                  TSheetState state) {
+  switch (state) {
+    case ssPressed:
+    case ssDisabled: return true;
+    case ssHot: {
+      if (look.Native || look.Skin) return true;
+      const TvxEditButtonStyle style = normal.Button(0)->Data.Style;
+      return style == btsSimple || style == btsHotFlat || style == btsUltraFlat || style == btsOffice11;
+    }
+    case ssFocused:
+      return normal.BorderStyle != other.BorderStyle || normal.BorderColor != other.BorderColor ||
+             (normal.NativeStyle && !normal.Inplace && normal.EditBorderStyle() != ebsNone &&
+              normal.NativeState != other.NativeState);
+    default: return false;
+  }
+}
+
+constexpr int kLeft = 128, kColumn = 145, kTop = 24, kRowHeight = 42, kEditWidth = 138, kEditHeight = 24;
+
+void BuildSheet(TForm* page, const TSheetLookDef& look) {
+  if (look.Skin) StartSkins();
+  if (look.Kind == lfOffice11) gallery::UseOffice11BlueScheme(page);
+  new TPaintedArea(page, TRect(0, 0, gallery::kPageWidth, gallery::kPageHeight), [](TCanvas* c) {
+    for (int s = 0; s < ssCount; ++s) Caption(c, kLeft + s * kColumn, 6, kStateNames[s]);
+    for (size_t r = 0; r < std::size(kRows); ++r) Caption(c, 6, kTop + 6 + int(r) * kRowHeight, kRows[r].Name);
+  });
+  static TBitmap glyph;
+  MakeGlyph(glyph);
+  for (size_t r = 0; r < std::size(kRows); ++r) {
+    const TRow& row = kRows[r];
+    TvxCustomEdit* normal = nullptr;
+    for (int s = 0; s < ssCount; ++s) {
+      auto* edit = new TStateEdit(page, TSheetState(s), row.Inplace);
+      edit->SetParent(page);
+      const TRect bounds =
+          vxRectFromBounds(kLeft + s * kColumn, kTop + int(r) * kRowHeight, kEditWidth, kEditHeight);
+      edit->SetBoundsRect(bounds);
+      auto* style = static_cast<TvxCustomEditStyle*>(edit->Style());
+      TvxLookAndFeel* lookAndFeel = style->GetLookAndFeel();
+      lookAndFeel->SetKind(look.Kind);
+      lookAndFeel->SetNativeStyle(look.Native);
+      if (look.Skin) lookAndFeel->SetSkinName(look.Skin);
+      style->SetTransparentBorder(false);
+      if (row.OwnBorder) style->SetEditBorderStyle(row.Border);
+      style->SetButtonStyle(row.Buttons);
+      AddButtons(edit->Properties(), row.Single, &glyph);
+      if (s == ssDisabled) edit->SetEnabled(false);
+      if (s == ssReadOnly) edit->Properties()->SetReadOnly(true);
+      edit->RefreshFromCursor(false);
+      if (s == ssNormal)
+        normal = edit;
+      else if (ShouldDiffer(look, *normal->EditViewInfo(), *edit->EditViewInfo(), TSheetState(s)))
+        gallery::ExpectDifferent(normal->BoundsRect(), bounds, String(row.Name) + ": normal and " + kStateNames[s]);
+    }
+  }
+}
+
+const TSheetLookDef kLooks[] = {
+    {"editor_standard", lfStandard, false, nullptr}, {"editor_flat", lfFlat, false, nullptr},
+    {"editor_ultraflat", lfUltraFlat, false, nullptr}, {"editor_office11", lfOffice11, false, nullptr},
+    {"editor_native", lfStandard, true, nullptr},      {"editor_black", lfStandard, false, "Black"},
+};
+
+const bool registered = [] {
+  for (const TSheetLookDef& look : kLooks)
+    gallery::RegisterSheet(look.Sheet, [&look](TForm* page) { BuildSheet(page, look); },
+                           gallery::TSheetLook::Themed);
+  return true;
+}();
+
+}  // namespace
