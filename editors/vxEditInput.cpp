@@ -21,34 +21,6 @@ constexpr TShortCut kShortCutShift = 0x2000;
 constexpr TShortCut kShortCutCtrl = 0x4000;
 constexpr TShortCut kShortCutAlt = 0x8000;
 
-// Runs f with the edit's change events deferred; those caught fire at the
-// end, also when f throws.
-template <class F>
-void WithChangeEventsLocked(TvxCustomEdit& edit, F&& f) {
-  edit.LockChangeEvents(true);
-  try {
-    f();
-  } catch (...) {
-    edit.LockChangeEvents(false, true);
-    throw;
-  }
-  edit.LockChangeEvents(false, true);
-}
-
-// Runs f as a change that comes from the user.
-template <class F>
-void AsUserEdit(TvxCustomEdit& edit, F&& f) {
-  const bool saved = edit.UserEditInProgress();
-  edit.SetUserEditInProgress(true);
-  try {
-    f();
-  } catch (...) {
-    edit.SetUserEditInProgress(saved);
-    throw;
-  }
-  edit.SetUserEditInProgress(saved);
-}
-
 }  // namespace
 
 TShortCut ShortCut(uint16_t key, TShiftState shift) {
@@ -104,11 +76,11 @@ void TvxCustomEdit::HandleEditKeyDown(uint16_t& key, TShiftState shift) {
     SelectNextByTab(shift);
   } else if (key == VK_RETURN && properties->ValidateOnEnter()) {
     key = 0;
-    WithChangeEventsLocked(*this, [this] {
+    vxWithChangeEventsLocked(*this, [this] {
       if (ValidateEditValue(true) && CanPostEditValue()) PostEditValue(false);
     });
   } else if (key == VK_ESCAPE && ModifiedAfterEnter() && CanRevertValue()) {
-    WithChangeEventsLocked(*this, [this] {
+    vxWithChangeEventsLocked(*this, [this] {
       RevertThroughDataBinding();
       SetModifiedFlag(true);
     });
@@ -123,8 +95,8 @@ void TvxCustomEdit::HandleEditKeyDown(uint16_t& key, TShiftState shift) {
 }
 
 void TvxCustomEdit::ClearByKey() {
-  WithChangeEventsLocked(*this, [this] {
-    AsUserEdit(*this, [this] {
+  vxWithChangeEventsLocked(*this, [this] {
+    vxWithUserEdit(*this, true, [this] {
       AssignEditValue(GetDefaultEditValue());
       if (ResolveActiveProperties()->ImmediatePost() && CanPostEditValue()) PostEditValue(false);
       validated_ = true;
@@ -289,7 +261,7 @@ bool TvxCustomEdit::FilterInnerControlMessage(TMessage& message) {
   switch (message.Msg) {
     case WM_CUT:
       if (ownClipboard) return false;
-      AsUserEdit(*this, [this] {
+      vxWithUserEdit(*this, true, [this] {
         if (AskEditPermission())
           CutSelectionToClipboard();
         else
@@ -298,7 +270,7 @@ bool TvxCustomEdit::FilterInnerControlMessage(TMessage& message) {
       return true;
     case WM_PASTE:
       if (ownClipboard || !AskEditPermission()) return false;
-      AsUserEdit(*this, [this] { PasteClipboardText(); });
+      vxWithUserEdit(*this, true, [this] { PasteClipboardText(); });
       return true;
     case WM_UNDO:
       // Asked so that OnEditing runs and the edit enters edit mode.
@@ -327,14 +299,14 @@ void TvxCustomEdit::WMClipboard(TMessage& m) {
   const bool editable = !ResolveActiveProperties()->GetReadOnly() && DataBinding()->HasDataAvailable();
   if (m.Msg == WM_COPY) return CopySelectionToClipboard();
   if (m.Msg == WM_CUT) {
-    return AsUserEdit(*this, [&] {
+    return vxWithUserEdit(*this, true, [&] {
       if (editable)
         CutSelectionToClipboard();
       else
         CopySelectionToClipboard();
     });
   }
-  if (editable) AsUserEdit(*this, [this] { PasteClipboardText(); });
+  if (editable) vxWithUserEdit(*this, true, [this] { PasteClipboardText(); });
 }
 
 void TvxCustomEdit::CMDialogChar(TMessage& m) {
