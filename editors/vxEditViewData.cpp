@@ -240,7 +240,8 @@ void TvxCustomEditViewData::LayoutButtons(TvxCanvas* canvas, const TRect& bounds
 
   // The drop-down part of a themed combo covers the border of a
   // stand-alone editor.
-  const bool comboCoversBorder = !inplace_ && Native && vdOSVistaUp() && count == 1 && viewInfo.Button(0)->Data.ComboStyle;
+  const bool comboCoversBorder =
+      !inplace_ && Native && vdOSVistaUp() && count == 1 && viewInfo.Button(0)->Data.ComboStyle;
   TRect free = bounds;
   if (!comboCoversBorder) free = vxRectInsideMargins(bounds, GetButtonAreaOffsets(canvas));
   const int areaWidth = std::max(0, free.Width());
@@ -437,7 +438,8 @@ TColor TvxCustomEditViewData::GetBorderColor() {
 
 TSize TvxCustomEditViewData::GetContentOffsetTotals() const {
   const TRect& t = ContentParams.TextOffsets;
-  return TSize{t.Left + t.Right + ContentParams.RemainingHorzOffset, t.Top + t.Bottom + ContentParams.NativeHeightCorrection};
+  return TSize{t.Left + t.Right + ContentParams.RemainingHorzOffset,
+               t.Top + t.Bottom + ContentParams.NativeHeightCorrection};
 }
 
 // --- Sizes ---------------------------------------------------------------------------------------------

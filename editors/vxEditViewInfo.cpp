@@ -180,7 +180,8 @@ std::unique_ptr<TvxRegion> TvxCustomEditViewInfo::ChangedRegionSince(const TvxCo
   std::unique_ptr<TvxRegion> region = TvxContainerViewInfo::ChangedRegionSince(previous);
   const auto* other = dynamic_cast<const TvxCustomEditViewInfo*>(&previous);
   if (other && SameBorder(*other) && ButtonCount() == other->ButtonCount() && NativeState == other->NativeState) {
-    for (int i = 0; i < ButtonCount(); ++i) region->CombineWith(Button(i)->ChangedRegionSince(*other->Button(i)), roAdd);
+    for (int i = 0; i < ButtonCount(); ++i)
+      region->CombineWith(Button(i)->ChangedRegionSince(*other->Button(i)), roAdd);
   } else if (!Bounds.IsEmpty()) {
     region->CombineWith(std::make_unique<TvxRegion>(Bounds), roAdd);
   }
