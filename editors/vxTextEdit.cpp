@@ -215,6 +215,35 @@ void TvxCustomTextEdit::PlaceInnerEdit() {
   });
 }
 
+// Where the view info paints the text (list-only editors), it shows the
+// selection: on the selection bar the typed part inverted.
+void TvxCustomTextEdit::RecalculateTextLayout() {
+  TvxCustomTextEditViewInfo* info = GetTextEditViewInfo();
+  if (!info || IsDestroying()) return;
+  std::unique_ptr<TvxCustomEditViewData> data = CreateViewData();
+  if (auto* text = dynamic_cast<TvxCustomTextEditViewData*>(data.get()))
+    text->AssignDisplayTextToViewInfo(Variant(GetDisplayText()), *info);
+  if (!HandleAllocated()) return;
+  RecalculateAtCursor();
+  info->SelStart = 0;
+  info->SelLength = 0;
+  const TvxTextEditingStyle style = EditingStyle();
+  if (style == tesListOnly && lookupTextMode_ && ActiveProperties()->FixedListSelection()) {
+    const int length = GetSelectionLength();
+    if (info->DrawSelectionBar) {
+      info->SelLength = int(info->Text.size()) - length;
+      info->SelBackgroundColor = clHighlightText;
+      info->SelTextColor = clHighlight;
+    } else {
+      info->SelStart = GetSelectionStart();
+      info->SelLength = length;
+      info->SelBackgroundColor = clHighlight;
+      info->SelTextColor = clHighlightText;
+    }
+  }
+  Invalidate();
+}
+
 bool TvxCustomTextEdit::HasTextArea() {
   const TvxTextEditingStyle style = EditingStyle();
   return (style == tesFreeText || style == tesListMatchedText) && !IsInnerEditMissing();

@@ -16,6 +16,7 @@
 #include "editors/vxEdit.h"
 #include "editors/vxTextEditLookup.h"
 #include "editors/vxTextEditProperties.h"
+#include "editors/vxTextEditView.h"
 #include "platform/ui/StandardControls.h"
 
 class TvxCustomTextEdit;
@@ -170,11 +171,16 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   IvxInnerTextEdit* QueryInnerTextEdit() const;
   // The lookup data, nullptr when the properties name none.
   IvxTextEditLookupData* QueryLookupData() const { return lookupData_.get(); }
+  TvxCustomTextEditViewInfo* GetTextEditViewInfo() const {
+    return dynamic_cast<TvxCustomTextEditViewInfo*>(EditViewInfo());
+  }
   TvxTextEditingStyle EditingStyle() { return ActiveProperties()->GetEditingStyle(); }
 
   bool BeepOnEnter() const { return beepOnEnter_; }
   void SetBeepOnEnter(bool value) { beepOnEnter_ = value; }
   bool InLookupTextMode() const { return lookupTextMode_; }
+  // The native edit is what the user sees and types in.
+  bool HasTextArea() override;
 
   // --- Value and text ---
   String GetDisplayText() override;
@@ -220,7 +226,8 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   void PlaceInnerEdit() override;
   // The height of a "Wg" line in the font.
   virtual int MeasureLineHeight();
-  bool HasTextArea() override;
+  // Lays the window text out in the view info and repaints.
+  void RecalculateTextLayout() override;
   bool IsCharValidForValue(char ch) override;
   bool IsEditingKey(uint16_t key, TShiftState shift) override;
   bool IsEditingChar(char ch) override;

@@ -243,3 +243,51 @@ TEST_F(TextEditControl, LookupItemsCompleteAndMoveByKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+// The view of a text editor: where its text stands and the colours of a
+// selected range it paints itself.
+TEST_F(TextEditControl, TextViewPlacesTheTextAndChoosesSelectionColours) {
+  TvxTextEdit noText(nullptr);
+  noText.SetParent(form);
+  noText.SetBounds(10, 90, 160, 21);
+  noText.Properties()->SetHideCursor(true);
+  edit.SetEditValue("text");
+  noText.SetEditValue("text");
+  Pump();
+  const TvxCustomTextEditViewInfo* free = edit.GetTextEditViewInfo();
+  const TvxCustomTextEditViewInfo* list = noText.GetTextEditViewInfo();
+  ASSERT_TRUE(free && list);
+  EXPECT_TRUE(free->EditHasTextArea);
+  EXPECT_FALSE(list->EditHasTextArea);
+  EXPECT_EQ(list->TextRect.Top, free->TextRect.Top + 1);
+  EXPECT_EQ(list->TextRect.Left, free->TextRect.Left + 1);
+  EXPECT_EQ(list->Text, "text");
+
+  struct Case {
+    TColor text, background, styleColor, expectedText, expectedBackground;
+  } cases[] = {
+      {clDefault, clDefault, clWindow, clHighlightText, clHighlight},
+      {clDefault, clDefault, clHighlight, TColor(0xFFFFFF), TColor(0)},
+      {clWindowText, clDefault, clWindow, clWindowText, TColor(ColorToRGB(clWindowText) ^ 0xFFFFFF)},
+      {clDefault, TColor(0x0000FF), clWindow, TColor(0xFFFF00), TColor(0x0000FF)},
+      {TColor(0xFF0000), TColor(0x0000FF), clWindow, TColor(0xFF0000), TColor(0x0000FF)},
+  };
+  std::unique_ptr<TvxCustomEditViewData> data = edit.CreateViewData();
+  auto* textData = dynamic_cast<TvxCustomTextEditViewData*>(data.get());
+  ASSERT_TRUE(textData);
+  for (const Case& c : cases) {
+    TvxCustomTextEditViewInfo info;
+    info.BackgroundColor = c.styleColor;
+    textData->SelStart = 1;
+    textData->SelLength = 2;
+    textData->SelTextColor = c.text;
+    textData->SelBackgroundColor = c.background;
+    textData->FillSelectionColors(info);
+    EXPECT_EQ(info.SelTextColor, c.expectedText);
+    EXPECT_EQ(info.SelBackgroundColor, c.expectedBackground);
+  }
+}
+
+}  // namespace
