@@ -376,6 +376,24 @@ void TvxCustomTextEdit::PasteClipboardText() {
   });
 }
 
+bool TvxCustomTextEdit::FilterInnerControlMessage(TMessage& m) {
+  switch (m.Msg) {
+    case WM_CLEAR: {
+      auto* native = dynamic_cast<TCustomEdit*>(InnerControl());
+      m.Result = 0;
+      if (native && native->ReadOnly()) return true;
+      vxWithUserEdit(*this, true, [this] { ClearSelectedText(); });
+      return true;
+    }
+    case EM_REPLACESEL:
+      if (!HasFocusWithin() || AskEditPermission()) break;
+      m.Result = 0;
+      return true;
+    default: break;
+  }
+  return TvxCustomEdit::FilterInnerControlMessage(m);
+}
+
 // --- Keys and the wheel ------------------------------------------------------------------
 
 bool TvxCustomTextEdit::IsCharValidForValue(char ch) {
@@ -505,6 +523,11 @@ bool TvxCustomTextEdit::HandleMouseWheel(TShiftState shift, int wheelDelta, TPoi
 void TvxCustomTextEdit::DoExit() {
   TvxCustomEdit::DoExit();
   SetLookupTextMode(false);
+}
+
+int TvxCustomTextEdit::FindCaretCharIndex() {
+  auto* inner = dynamic_cast<TvxCustomInnerTextEdit*>(InnerControl());
+  return inner && inner->HandleAllocated() ? vxFindCaretCharIndex(inner->Handle()) : 0;
 }
 
 // --- Lookup items ------------------------------------------------------------------------

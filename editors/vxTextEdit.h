@@ -209,6 +209,9 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   // it; false when the insertion is refused.
   virtual bool PrepareInsertedText(const String& text, String& newText, int& caret);
 
+  // The character index of the caret in the native edit (0 without one).
+  int FindCaretCharIndex();
+
   // --- Lookup items ---
   int GetItemIndex();
   void SetItemIndex(int index);
@@ -224,6 +227,9 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   void HandleInnerEditChange(TObject* sender) override;
   void HandlePropertiesChange(TObject* sender) override;
   void PlaceInnerEdit() override;
+  // WM_CLEAR goes through the text rules; a replacement the edit may not
+  // make is swallowed.
+  bool FilterInnerControlMessage(TMessage& message) override;
   // The height of a "Wg" line in the font.
   virtual int MeasureLineHeight();
   // Lays the window text out in the view info and repaints.
@@ -275,3 +281,7 @@ class TvxTextEdit : public TvxCustomTextEdit {
   static TvxCustomEditClass ClassInfo();
   TvxTextEditProperties* Properties() const { return static_cast<TvxTextEditProperties*>(TvxCustomEdit::Properties()); }
 };
+
+// The character index of the caret in a single-line edit window, found
+// from the characters' positions (which are left of 0 on scrolled text).
+int vxFindCaretCharIndex(HWND edit);

@@ -230,3 +230,21 @@ void TvxCustomInnerTextEdit::Dispatch(TMessage& m) {
   }
   TCustomEdit::Dispatch(m);
 }
+
+int vxFindCaretCharIndex(HWND edit) {
+  POINT caret{};
+  GetCaretPos(&caret);
+  const auto x = [edit](int index) { return int(int16_t(LOWORD(SendMessageA(edit, EM_POSFROMCHAR, WPARAM(index), 0)))); };
+  int low = 0, high = GetWindowTextLengthA(edit) - 1;
+  if (high < 0) return 0;
+  while (high - low >= 2) {
+    const int mid = (low + high) / 2;
+    if (x(mid) < caret.x)
+      low = mid;
+    else
+      high = mid;
+  }
+  if (x(low) == caret.x) return low;
+  if (x(high) == caret.x) return high;
+  return high + 1;
+}

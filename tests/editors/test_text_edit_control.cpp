@@ -95,6 +95,19 @@ TEST_F(TextEditControl, TypingChangesTheTextAndTheValueFollowsAtExit) {
   EXPECT_EQ(valueChanges, std::vector<String>{"xabcd"});
 }
 
+// The caret's character index is found on text scrolled to the left too.
+TEST_F(TextEditControl, CaretIndexOnScrolledText) {
+  edit.SetEditValue("");
+  Focus();
+  Type("abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz");
+  ASSERT_GT(SendMessageA(edit.InnerControl()->Handle(), EM_CHARFROMPOS, 0, 0) & 0xFFFF, 0);
+  EXPECT_EQ(edit.FindCaretCharIndex(), 52);
+  Key(VK_LEFT);
+  Key(VK_LEFT);
+  Pump();
+  EXPECT_EQ(edit.FindCaretCharIndex(), 50);
+}
+
 // Shift+arrows select; Ctrl+C, Ctrl+X and Ctrl+V go through the clipboard
 // and Ctrl+Z undoes.
 TEST_F(TextEditControl, SelectionAndClipboard) {
@@ -117,6 +130,17 @@ TEST_F(TextEditControl, SelectionAndClipboard) {
   EXPECT_EQ(edit.GetDisplayText(), "hoell");
   Chord(VK_CONTROL, 'Z');
   EXPECT_EQ(edit.GetDisplayText(), "ho");
+  // WM_CLEAR deletes the selection unless the edit is read-only.
+  HWND inner = edit.InnerControl()->Handle();
+  edit.SetEditValue("hello");
+  edit.Properties()->SetReadOnly(true);
+  edit.SetSelection(0, 1);
+  SendMessageA(inner, WM_CLEAR, 0, 0);
+  EXPECT_EQ(edit.GetDisplayText(), "hello");
+  edit.Properties()->SetReadOnly(false);
+  edit.SetSelection(0, 1);
+  SendMessageA(inner, WM_CLEAR, 0, 0);
+  EXPECT_EQ(edit.GetDisplayText(), "ello");
 }
 
 // Inserting at the caret keeps MaxLength whether the edit is focused or
