@@ -596,12 +596,14 @@ void TvxCustomTextEdit::SetItemIndex(int index) {
 // The edit's own window text is the text of the value: setting it goes
 // through the text rules, reading it answers the lookup text.
 void TvxCustomTextEdit::Dispatch(TMessage& m) {
-  switch (m.Msg) {
-    case WM_SETTEXT: return WMSetText(m);
-    case WM_GETTEXT:
-    case WM_GETTEXTLENGTH: return WMGetText(m);
-    default: return TvxCustomEdit::Dispatch(m);
-  }
+  using B = TBaseCall;
+  using C = TvxCustomTextEdit;
+  static constexpr TMessageEntry<C> table[] = {
+      {WM_SETTEXT, B::Instead, &C::WMSetText},
+      {WM_GETTEXT, B::Instead, &C::WMGetText},
+      {WM_GETTEXTLENGTH, B::Instead, &C::WMGetText},
+  };
+  DispatchMessageTable<TvxCustomEdit>(this, table, m);
 }
 
 void TvxCustomTextEdit::WMSetText(TMessage& m) {

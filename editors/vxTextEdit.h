@@ -146,6 +146,12 @@ class TvxCustomInnerTextEdit : public TCustomEdit, public IvxContainerInnerContr
   // native edit.
   bool PaintAligned(TMessage& message);
   void Recreate();
+  void WMEraseBkgnd(TMessage& m);
+  void WMNCPaint(TMessage& m);
+  void WMPaint(TMessage& m);
+  void WMGetDlgCode(TMessage& m);
+  void WMApplyMargins(TMessage& m);
+  void EMSetSel(TMessage& m);
 
   TvxCustomInnerTextEditHelper helper_{this};
   TvxCustomEdit* container_ = nullptr;

@@ -205,30 +205,38 @@ bool TvxCustomInnerTextEdit::PaintAligned(TMessage& m) {
   return true;
 }
 
+// The editor paints the frame and the background.
 void TvxCustomInnerTextEdit::Dispatch(TMessage& m) {
-  switch (m.Msg) {
-    case WM_ERASEBKGND: m.Result = 1; return;
-    case WM_NCPAINT: m.Result = 0; return;
-    case WM_PAINT:
-      if (PaintAligned(m)) return;
-      break;
-    case WM_GETDLGCODE:
-      TCustomEdit::Dispatch(m);
-      m.Result |= DLGC_WANTCHARS;
-      if (container_ && container_->IsEmbeddedEditor()) m.Result |= DLGC_WANTALLKEYS;
-      return;
-    case WM_SETFONT:
-    case WM_SIZE:
-      TCustomEdit::Dispatch(m);
-      ApplyMargins();
-      return;
-    case EM_SETSEL:
-      TCustomEdit::Dispatch(m);
-      if (onSelectionChange_) onSelectionChange_(this);
-      return;
-    default: break;
-  }
-  TCustomEdit::Dispatch(m);
+  using B = TBaseCall;
+  using C = TvxCustomInnerTextEdit;
+  static constexpr TMessageEntry<C> table[] = {
+      {WM_ERASEBKGND, B::Instead, &C::WMEraseBkgnd},
+      {WM_NCPAINT, B::Instead, &C::WMNCPaint},
+      {WM_PAINT, B::Instead, &C::WMPaint},
+      {WM_GETDLGCODE, B::Before, &C::WMGetDlgCode},
+      {WM_SETFONT, B::Before, &C::WMApplyMargins},
+      {WM_SIZE, B::Before, &C::WMApplyMargins},
+      {EM_SETSEL, B::Before, &C::EMSetSel},
+  };
+  DispatchMessageTable<TCustomEdit>(this, table, m);
+}
+
+void TvxCustomInnerTextEdit::WMEraseBkgnd(TMessage& m) { m.Result = 1; }
+void TvxCustomInnerTextEdit::WMNCPaint(TMessage& m) { m.Result = 0; }
+
+void TvxCustomInnerTextEdit::WMPaint(TMessage& m) {
+  if (!PaintAligned(m)) TCustomEdit::Dispatch(m);
+}
+
+void TvxCustomInnerTextEdit::WMGetDlgCode(TMessage& m) {
+  m.Result |= DLGC_WANTCHARS;
+  if (container_ && container_->IsEmbeddedEditor()) m.Result |= DLGC_WANTALLKEYS;
+}
+
+void TvxCustomInnerTextEdit::WMApplyMargins(TMessage&) { ApplyMargins(); }
+
+void TvxCustomInnerTextEdit::EMSetSel(TMessage&) {
+  if (onSelectionChange_) onSelectionChange_(this);
 }
 
 int vxFindCaretCharIndex(HWND edit) {
