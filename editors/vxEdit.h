@@ -1052,6 +1052,9 @@ class TvxCustomEdit : public TvxCustomEditContainer, public IvxRepositoryItemFol
  protected:
   // The single place where EditValue changes.
   virtual void StoreEditValue(const Variant& v);
+  // The value field alone, for an editor that takes its value from its
+  // text: no display refresh, no events.
+  void WriteEditValueField(const Variant& v) { editValue_ = v; }
   virtual bool IsModificationAllowed() { return true; }
   virtual void HandlePropertiesChange(TObject* sender);
   void ApplyRepositoryProperties(TvxEditRepositoryItem* item);
@@ -1126,3 +1129,32 @@ class TvxCustomEdit : public TvxCustomEditContainer, public IvxRepositoryItemFol
   Variant valueOnEnter_;
   int pressedButtonIndex_ = -1;
 };
+
+// Runs f with the edit's change events deferred; those caught fire at the
+// end, also when f throws.
+template <class F>
+void vxWithChangeEventsLocked(TvxCustomEdit& edit, F&& f) {
+  edit.LockChangeEvents(true);
+  try {
+    f();
+  } catch (...) {
+    edit.LockChangeEvents(false, true);
+    throw;
+  }
+  edit.LockChangeEvents(false, true);
+}
+
+// Runs f with the edit's user-change flag set to value (a change that
+// comes from the user asks edit permission and marks the edit modified).
+template <class F>
+void vxWithUserEdit(TvxCustomEdit& edit, bool value, F&& f) {
+  const bool saved = edit.UserEditInProgress();
+  edit.SetUserEditInProgress(value);
+  try {
+    f();
+  } catch (...) {
+    edit.SetUserEditInProgress(saved);
+    throw;
+  }
+  edit.SetUserEditInProgress(saved);
+}

@@ -23,34 +23,6 @@ constexpr TShortCut kShortCutShift = 0x2000;
 constexpr TShortCut kShortCutCtrl = 0x4000;
 constexpr TShortCut kShortCutAlt = 0x8000;
 
-// Runs f with the edit's change events deferred; those caught fire at the
-// end, also when f throws.
-template <class F>
-void WithChangeEventsLocked(TvxCustomEdit& edit, F&& f) {
-  edit.LockChangeEvents(true);
-  try {
-    f();
-  } catch (...) {
-    edit.LockChangeEvents(false, true);
-    throw;
-  }
-  edit.LockChangeEvents(false, true);
-}
-
-// Runs f as a change that comes from the user.
-template <class F>
-void AsUserEdit(TvxCustomEdit& edit, F&& f) {
-  const bool saved = edit.UserEditInProgress();
-  edit.SetUserEditInProgress(true);
-  try {
-    f();
-  } catch (...) {
-    edit.SetUserEditInProgress(saved);
-    throw;
-  }
-  edit.SetUserEditInProgress(saved);
-}
-
 }  // namespace
 
 TShortCut ShortCut(uint16_t key, TShiftState shift) {
@@ -106,11 +78,11 @@ void TvxCustomEdit::HandleEditKeyDown(uint16_t& key, TShiftState shift) {
     SelectNextByTab(shift);
   } else if (key == VK_RETURN && properties->ValidateOnEnter()) {
     key = 0;
-    WithChangeEventsLocked(*this, [this] {
+    vxWithChangeEventsLocked(*this, [this] {
       if (ValidateEditValue(true) && CanPostEditValue()) PostEditValue(false);
     });
   } else if (key == VK_ESCAPE && ModifiedAfterEnter() && CanRevertValue()) {
-    WithChangeEventsLocked(*this, [this] {
+    vxWithChangeEventsLocked(*this, [this] {
       RevertThroughDataBinding();
       SetModifiedFlag(true);
     });
@@ -125,8 +97,8 @@ void TvxCustomEdit::HandleEditKeyDown(uint16_t& key, TShiftState shift) {
 }
 
 void TvxCustomEdit::ClearByKey() {
-  WithChangeEventsLocked(*this, [this] {
-    AsUserEdit(*this, [this] {
+  vxWithChangeEventsLocked(*this, [this] {
+    vxWithUserEdit(*this, true, [this] {
       AssignEditValue(GetDefaultEditValue());
       if (ResolveActiveProperties()->ImmediatePost() && CanPostEditValue()) PostEditValue(false);
       validated_ = true;
@@ -309,7 +281,7 @@ bool TvxCustomEdit::FilterInnerControlMessage(TMessage& message) {
   switch (message.Msg) {
     case WM_CUT:
       if (ownClipboard) return false;
-      AsUserEdit(*this, [this] {
+      vxWithUserEdit(*this, true, [this] {
         if (AskEditPermission())
           CutSelectionToClipboard();
         else
@@ -318,7 +290,7 @@ bool TvxCustomEdit::FilterInnerControlMessage(TMessage& message) {
       return true;
     case WM_PASTE:
       if (ownClipboard || !AskEditPermission()) return false;
-      AsUserEdit(*this, [this] { PasteClipboardText(); });
+      vxWithUserEdit(*this, true, [this] { PasteClipboardText(); });
       return true;
     case WM_UNDO:
       // Asked so that OnEditing runs and the edit enters edit mode.
@@ -348,14 +320,14 @@ void TvxCustomEdit::WMClipboard(TMessage& m) {
   const bool editable = !ResolveActiveProperties()->GetReadOnly() && DataBinding()->HasDataAvailable();
   if (m.Msg == WM_COPY) return CopySelectionToClipboard();
   if (m.Msg == WM_CUT) {
-    return AsUserEdit(*this, [&] {
+    return vxWithUserEdit(*this, true, [&] {
       if (editable)
         CutSelectionToClipboard();
       else
         CopySelectionToClipboard();
     });
   }
-  if (editable) AsUserEdit(*this, [this] { PasteClipboardText(); });
+  if (editable) vxWithUserEdit(*this, true, [this] { PasteClipboardText(); });
 }
 
 void TvxCustomEdit::CMDialogChar(TMessage& m) {
