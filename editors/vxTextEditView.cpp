@@ -79,6 +79,16 @@ int TvxCustomTextEditViewData::GetTextOutFlags() {
   return flags | vxtoSingleLine;
 }
 
+void TvxCustomTextEditViewData::CalcContentSize(TvxCanvas* canvas, const Variant& value,
+                                                const TvxEditSizeProperties& limits, TSize& size) {
+  TvxCustomEditViewData::CalcContentSize(canvas, value, limits, size);
+  canvas->AssignFontObject(CurrentStyle()->EffectiveFont());
+  const String text = EditValueToDisplayText(value);
+  const TSize offsets = GetContentOffsetTotals();
+  size.cx = std::max(size.cx, (text.empty() ? 0 : canvas->MeasureTextWidth(text)) + offsets.cx);
+  size.cy = std::max(size.cy, canvas->MeasureTextHeight("Zg") + offsets.cy);
+}
+
 bool TvxCustomTextEditViewData::IsEditClassFlag() {
   auto* edit = dynamic_cast<TvxCustomTextEdit*>(Edit);
   return edit && edit->HasTextArea();

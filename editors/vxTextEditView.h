@@ -49,6 +49,10 @@ class TvxCustomTextEditViewData : public TvxCustomEditViewData {
                     TvxCustomEditViewInfo& viewInfo, bool keepPressed) override;
   void ApplyValueToViewInfo(TvxCanvas* canvas, const Variant& value, TvxCustomEditViewInfo& viewInfo) override;
   String EditValueToDisplayText(const Variant& value) override;
+  // Auto size: the display text on one "Zg" line with the content
+  // offsets, never below the inherited minimum.
+  void CalcContentSize(TvxCanvas* canvas, const Variant& value, const TvxEditSizeProperties& limits,
+                       TSize& size) override;
   // The window text of the editor, as it is shown.
   void AssignDisplayTextToViewInfo(const Variant& value, TvxCustomTextEditViewInfo& viewInfo);
   virtual int GetTextOutFlags();
