@@ -1,6 +1,8 @@
 // The text editors' view data and view info.
 #include "editors/vxTextEditView.h"
 
+#include <algorithm>
+
 #include "editors/vxEditPaint.h"
 #include "editors/vxTextEdit.h"
 
