@@ -152,6 +152,8 @@ class TvxCustomGroupBox : public TvxCustomEdit {
   bool UsesFramedWindowRegion() override { return false; }
   bool UsesParentColorByDefault() override { return true; }
   bool UsesOwnTabOrder() override { return true; }
+  // A group box keeps the size it is given: it never sizes to its content.
+  bool IsAutoSizeActive() override { return false; }
   TvxContainerStyle* ChooseStyleForState(TvxContainerState state) override;
   TvxContainerStyleValues GetUnsupportedStyleValues() override;
   // Normal or disabled: a group box never looks focused.
