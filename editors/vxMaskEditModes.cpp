@@ -795,15 +795,18 @@ bool TvxMaskEditRegExprExMode::TypeChar(char& c) {
   return false;
 }
 
+// A selection goes as the control takes it away on Backspace.
+bool TvxMaskEditRegExprExMode::DeleteSelection() {
+  Edit()->SimulateChar(vxMaskEditBackspace);
+  selection_.clear();
+  CompleteOrCutTail();
+  EnsureShown();
+  return false;
+}
+
 bool TvxMaskEditRegExprExMode::DeleteBackward() {
   if (!Compiled()) return true;
-  if (BeginKeyOperation()) {
-    Edit()->SimulateChar(vxMaskEditBackspace);
-    selection_.clear();
-    CompleteOrCutTail();
-    EnsureShown();
-    return false;
-  }
+  if (BeginKeyOperation()) return DeleteSelection();
   if (head_.empty()) return false;
   removed_ = 0;
   if (!engine_.StepBack()) {
@@ -827,13 +830,7 @@ bool TvxMaskEditRegExprExMode::DeleteBackward() {
 
 bool TvxMaskEditRegExprExMode::DeleteForward() {
   if (!Compiled()) return true;
-  if (BeginKeyOperation()) {
-    Edit()->SimulateChar(vxMaskEditBackspace);
-    selection_.clear();
-    CompleteOrCutTail();
-    EnsureShown();
-    return false;
-  }
+  if (BeginKeyOperation()) return DeleteSelection();
   if (tail_.empty()) return false;
   if (head_.empty() && !leading_.empty()) {
     BeepIfAllowed();

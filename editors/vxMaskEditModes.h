@@ -303,6 +303,7 @@ class TvxMaskEditRegExprExMode : public TvxMaskEditRegExprMode {
   void AutoCompleteOn();
   bool SplitProtectingLeading();
   bool BeginKeyOperation();
+  bool DeleteSelection();
   void CompleteOrCutTail();
   void EnsureShown();
   void AppendFixedAfterTail();
