@@ -74,6 +74,8 @@ int main(int argc, char** argv) {
   TvxCustomEdit* hovered = nullptr;
   auto own = EditForm(TPoint(0, 380), [&](TForm* form) {
     auto* e = new TvxCustomEdit(form);
+    // The base edit measures no text: sized by hand, as the EDIT is.
+    e->SetAutoSize(false);
     e->SetParent(form);
     for (TvxEditButtonKind kind : {bkEllipsis, bkGlyph, bkDown})
       e->Properties()->Buttons()->AddButton()->SetKind(kind);

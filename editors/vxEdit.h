@@ -732,15 +732,6 @@ class TvxEditClassInfo : public TClassInfo {
   TvxEditDataBindingFactory DataBinding;
 };
 
-// The limits an edit measures its value against for auto size: a first
-// entry (-1 here), the most text rows, and the width limit (below 0: none,
-// INT32_MAX: unbounded).
-struct TvxEditSizeConstraints {
-  int32_t First = -1;
-  int32_t MaxRows = 1;
-  int32_t WidthLimit = -1;
-};
-
 // The menu form of a key and its modifiers.
 TShortCut ShortCut(uint16_t key, TShiftState shift);
 
@@ -881,8 +872,9 @@ class TvxCustomEdit : public TvxCustomEditContainer, public IvxRepositoryItemFol
   // Ctrl held.
   bool CanUseMouseWheel(TShiftState shift);
 
-  // Edit buttons: indices are visible positions, as the view info keeps
-  // them; -1 is none.
+  // Edit buttons: indices are the view info's (the shown buttons); -1 is
+  // none.
+  int FindButtonAtPoint(TPoint p);
   int FindDefaultButtonIndex();
   virtual bool ClickDefaultButton();
   // OnButtonClick with the button's index in the Buttons collection: the
@@ -918,7 +910,9 @@ class TvxCustomEdit : public TvxCustomEditContainer, public IvxRepositoryItemFol
   virtual bool IsAutoWidthIgnored() { return false; }
   bool IsAutoWidthActive();
   bool IsAutoWidthSuppressed() { return IsAutoSizeActive() && IsAutoWidthIgnored(); }
-  virtual TvxEditSizeConstraints GetAutoSizeConstraints();
+  // The limits the value is measured against: one text row, the width
+  // unbounded when the buttons set it, else the current width.
+  virtual TvxEditSizeProperties GetAutoSizeConstraints();
   // The measured width (when the buttons size it) and height (unless the
   // alignment fixes it) of the value; nothing unless auto size is active.
   void CalculateAutoSize(int& width, int& height);
@@ -937,12 +931,19 @@ class TvxCustomEdit : public TvxCustomEditContainer, public IvxRepositoryItemFol
   void DeclareSizeAndAnchorProperties(TFiler& filer);
   // Makes the window when it may be made now.
   void EnsureHandle();
+  // A size auto size computes wins over the one asked for.
+  void SetBounds(int left, int top, int width, int height) override;
   void AlignInnerControl() override;
   virtual void PlaceInnerEdit() { TvxCustomEditContainer::AlignInnerControl(); }
   bool HandlesTabKey() override { return false; }
   void FocusInnerControl() override;
   void CollectTabOrder(std::vector<TWinControl*>& list) override;
   void HandleMouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  // A double click on a button is one more press of it.
+  void DblClick() override;
+  // A button released over itself is clicked; a button newly pressed is
+  // reported.
+  void ContainerStateChanged() override;
   bool FilterInnerControlMessage(TMessage& message) override;
   // OnFocusChanged, then the check of a closing modal form, only when
   // being focused with the application active really changed.
@@ -974,7 +975,8 @@ class TvxCustomEdit : public TvxCustomEditContainer, public IvxRepositoryItemFol
   virtual void BeforeTabNavigation(TShiftState) {}
   virtual void HandleButtonDown(int) {}
   virtual void HandleButtonUp(int) {}
-  virtual void HandleDoubleClick();
+  // The button's hint, else the control's when ShowHint is set.
+  virtual String GetButtonHintText(int index);
   virtual void CopySelectionToClipboard() {}
   virtual void CutSelectionToClipboard() {}
   virtual void PasteClipboardText() {}
@@ -987,15 +989,13 @@ class TvxCustomEdit : public TvxCustomEditContainer, public IvxRepositoryItemFol
   virtual void UnhookInnerEditWindowProc();
   virtual void CallInnerEditWindowProc(TMessage& message);
   virtual void HandleAutoSizeChange() {}
-  // The size the value needs within constraints.
-  virtual TSize MeasureAutoSize(const TvxEditSizeConstraints& constraints);
 
  private:
   void ClearByKey();
   void ClickDefaultButtonByKey();
-  int ButtonCollectionIndex(int visibleIndex);
   void WMClipboard(TMessage& m);
   void CMDialogChar(TMessage& m);
+  void CMHintShow(TMessage& m);
   void CMShowingChanged(TMessage& m);
 
   int anchorX_ = INT32_MAX;
@@ -1052,6 +1052,9 @@ class TvxCustomEdit : public TvxCustomEditContainer, public IvxRepositoryItemFol
  protected:
   // The single place where EditValue changes.
   virtual void StoreEditValue(const Variant& v);
+  // The value field alone, for an editor that takes its value from its
+  // text: no display refresh, no events.
+  void WriteEditValueField(const Variant& v) { editValue_ = v; }
   virtual bool IsModificationAllowed() { return true; }
   virtual void HandlePropertiesChange(TObject* sender);
   void ApplyRepositoryProperties(TvxEditRepositoryItem* item);
@@ -1126,3 +1129,32 @@ class TvxCustomEdit : public TvxCustomEditContainer, public IvxRepositoryItemFol
   Variant valueOnEnter_;
   int pressedButtonIndex_ = -1;
 };
+
+// Runs f with the edit's change events deferred; those caught fire at the
+// end, also when f throws.
+template <class F>
+void vxWithChangeEventsLocked(TvxCustomEdit& edit, F&& f) {
+  edit.LockChangeEvents(true);
+  try {
+    f();
+  } catch (...) {
+    edit.LockChangeEvents(false, true);
+    throw;
+  }
+  edit.LockChangeEvents(false, true);
+}
+
+// Runs f with the edit's user-change flag set to value (a change that
+// comes from the user asks edit permission and marks the edit modified).
+template <class F>
+void vxWithUserEdit(TvxCustomEdit& edit, bool value, F&& f) {
+  const bool saved = edit.UserEditInProgress();
+  edit.SetUserEditInProgress(value);
+  try {
+    f();
+  } catch (...) {
+    edit.SetUserEditInProgress(saved);
+    throw;
+  }
+  edit.SetUserEditInProgress(saved);
+}

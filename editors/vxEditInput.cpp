@@ -11,8 +11,10 @@
 
 #include "editors/vxEdit.h"
 #include "editors/vxEditUtils.h"
+#include "editors/vxEditViewData.h"
 #include "foundation/vxControlsText.h"
 #include "platform/FormStreams.h"
+#include "platform/ui/HintWindow.h"
 #include "platform/ui/Forms.h"
 
 namespace {
@@ -20,34 +22,6 @@ namespace {
 constexpr TShortCut kShortCutShift = 0x2000;
 constexpr TShortCut kShortCutCtrl = 0x4000;
 constexpr TShortCut kShortCutAlt = 0x8000;
-
-// Runs f with the edit's change events deferred; those caught fire at the
-// end, also when f throws.
-template <class F>
-void WithChangeEventsLocked(TvxCustomEdit& edit, F&& f) {
-  edit.LockChangeEvents(true);
-  try {
-    f();
-  } catch (...) {
-    edit.LockChangeEvents(false, true);
-    throw;
-  }
-  edit.LockChangeEvents(false, true);
-}
-
-// Runs f as a change that comes from the user.
-template <class F>
-void AsUserEdit(TvxCustomEdit& edit, F&& f) {
-  const bool saved = edit.UserEditInProgress();
-  edit.SetUserEditInProgress(true);
-  try {
-    f();
-  } catch (...) {
-    edit.SetUserEditInProgress(saved);
-    throw;
-  }
-  edit.SetUserEditInProgress(saved);
-}
 
 }  // namespace
 
@@ -104,11 +78,11 @@ void TvxCustomEdit::HandleEditKeyDown(uint16_t& key, TShiftState shift) {
     SelectNextByTab(shift);
   } else if (key == VK_RETURN && properties->ValidateOnEnter()) {
     key = 0;
-    WithChangeEventsLocked(*this, [this] {
+    vxWithChangeEventsLocked(*this, [this] {
       if (ValidateEditValue(true) && CanPostEditValue()) PostEditValue(false);
     });
   } else if (key == VK_ESCAPE && ModifiedAfterEnter() && CanRevertValue()) {
-    WithChangeEventsLocked(*this, [this] {
+    vxWithChangeEventsLocked(*this, [this] {
       RevertThroughDataBinding();
       SetModifiedFlag(true);
     });
@@ -123,8 +97,8 @@ void TvxCustomEdit::HandleEditKeyDown(uint16_t& key, TShiftState shift) {
 }
 
 void TvxCustomEdit::ClearByKey() {
-  WithChangeEventsLocked(*this, [this] {
-    AsUserEdit(*this, [this] {
+  vxWithChangeEventsLocked(*this, [this] {
+    vxWithUserEdit(*this, true, [this] {
       AssignEditValue(GetDefaultEditValue());
       if (ResolveActiveProperties()->ImmediatePost() && CanPostEditValue()) PostEditValue(false);
       validated_ = true;
@@ -218,25 +192,15 @@ void TvxCustomEdit::CollectTabOrder(std::vector<TWinControl*>& list) {
 
 // --- Edit buttons ------------------------------------------------------------------------
 
-// The buttons a view info lays out are the visible ones, in collection
-// order.
-int TvxCustomEdit::FindDefaultButtonIndex() {
-  TvxEditButtons* buttons = ResolveActiveProperties()->Buttons();
-  for (int i = 0, visible = 0; i < buttons->Count(); ++i) {
-    TvxEditButton* button = buttons->ButtonAt(i);
-    if (!button->Visible()) continue;
-    if (button->Default()) return visible;
-    ++visible;
-  }
-  return -1;
+int TvxCustomEdit::FindButtonAtPoint(TPoint p) {
+  const int part = EditViewInfo()->HitTestPart(p);
+  return part >= 0 ? part : -1;
 }
 
-int TvxCustomEdit::ButtonCollectionIndex(int visibleIndex) {
-  TvxEditButtons* buttons = ResolveActiveProperties()->Buttons();
-  for (int i = 0, visible = 0; i < buttons->Count(); ++i) {
-    if (!buttons->ButtonAt(i)->Visible()) continue;
-    if (visible++ == visibleIndex) return i;
-  }
+int TvxCustomEdit::FindDefaultButtonIndex() {
+  const TvxCustomEditViewInfo* info = EditViewInfo();
+  for (int i = 0; i < info->ButtonCount(); ++i)
+    if (info->Button(i)->Data.Default) return i;
   return -1;
 }
 
@@ -248,38 +212,66 @@ bool TvxCustomEdit::ClickDefaultButton() {
 }
 
 void TvxCustomEdit::FireButtonClick(int index) {
-  const int collectionIndex = ButtonCollectionIndex(index);
-  if (collectionIndex == -1) return;
+  const int collectionIndex = EditViewInfo()->Button(index)->Index;
   if (properties_->OnButtonClick) properties_->OnButtonClick(this, collectionIndex);
   if (repositoryItem_ && ResolveActiveProperties()->OnButtonClick)
     ResolveActiveProperties()->OnButtonClick(this, collectionIndex);
 }
 
 bool TvxCustomEdit::HandleButtonAccelerator(char ch) {
+  const TvxCustomEditViewInfo* info = EditViewInfo();
   TvxEditButtons* buttons = ResolveActiveProperties()->Buttons();
-  for (int i = 0, visible = 0; i < buttons->Count(); ++i) {
-    TvxEditButton* button = buttons->ButtonAt(i);
-    if (!button->Visible()) continue;
+  for (int i = 0; i < info->ButtonCount(); ++i) {
+    TvxEditButton* button = buttons->ButtonAt(info->Button(i)->Index);
     if (button->Enabled() && IsAccel(ch, button->Caption())) {
-      FireButtonClick(visible);
+      FireButtonClick(i);
       return true;
     }
-    ++visible;
   }
   return false;
 }
 
 // A left press while the double-click window of an activation by mouse is
-// open is the second click of a double click.
+// open is the second click of a double click. A press that the view info
+// shows on a button while the edit holds the mouse makes it the pressed
+// button.
 void TvxCustomEdit::HandleMouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   if (button == mbLeft && doubleClickTimer_->Enabled()) {
     StopDoubleClickTimer();
-    HandleDoubleClick();
+    if (FindButtonAtPoint(TPoint(x, y)) == -1) DblClick();
   }
   TvxCustomEditContainer::HandleMouseDown(button, shift, x, y);
+  if (button != mbLeft || !HandleAllocated() || GetCapture() != Handle()) return;
+  const int index = FindButtonAtPoint(TPoint(x, y));
+  if (index != -1 && EditViewInfo()->Button(index)->Data.State == ebstPressed) SetPressedButtonIndex(index);
 }
 
-void TvxCustomEdit::HandleDoubleClick() { DblClick(); }
+// Quick clicks on a button each count: the second press of a double click
+// presses the button again.
+void TvxCustomEdit::DblClick() {
+  const TPoint p = HandleAllocated() ? ScreenToClient(vxCurrentCursorPos()) : TPoint(-1, -1);
+  if (FindButtonAtPoint(p) == -1) return TvxCustomEditContainer::DblClick();
+  vxSendMouseMessage(this, WM_LBUTTONDOWN, vxCurrentShiftState() | ssLeft, p);
+  Click();
+}
+
+void TvxCustomEdit::ContainerStateChanged() {
+  const TvxCustomEditViewInfo* info = EditViewInfo();
+  const int released = info->PrevPressedIndex != info->PressedIndex ? info->PrevPressedIndex : -1;
+  if (released != -1) {
+    HandleButtonUp(released);
+    if (released == info->HotIndex) FireButtonClick(released);
+  } else if (info->PressedIndex != -1 && info->PressedIndex != info->PrevPressedIndex) {
+    HandleButtonDown(info->PressedIndex);
+  }
+}
+
+String TvxCustomEdit::GetButtonHintText(int index) {
+  String text;
+  if (index >= 0) text = ResolveActiveProperties()->Buttons()->ButtonAt(EditViewInfo()->Button(index)->Index)->Hint();
+  if (text.empty() && ShowHint()) text = Hint();
+  return text;
+}
 
 // --- Messages ----------------------------------------------------------------------------
 
@@ -289,7 +281,7 @@ bool TvxCustomEdit::FilterInnerControlMessage(TMessage& message) {
   switch (message.Msg) {
     case WM_CUT:
       if (ownClipboard) return false;
-      AsUserEdit(*this, [this] {
+      vxWithUserEdit(*this, true, [this] {
         if (AskEditPermission())
           CutSelectionToClipboard();
         else
@@ -298,7 +290,7 @@ bool TvxCustomEdit::FilterInnerControlMessage(TMessage& message) {
       return true;
     case WM_PASTE:
       if (ownClipboard || !AskEditPermission()) return false;
-      AsUserEdit(*this, [this] { PasteClipboardText(); });
+      vxWithUserEdit(*this, true, [this] { PasteClipboardText(); });
       return true;
     case WM_UNDO:
       // Asked so that OnEditing runs and the edit enters edit mode.
@@ -317,6 +309,7 @@ void TvxCustomEdit::Dispatch(TMessage& m) {
       {WM_COPY, B::Instead, &C::WMClipboard},
       {WM_PASTE, B::Instead, &C::WMClipboard},
       {CM_DIALOGCHAR, B::Instead, &C::CMDialogChar},
+      {CM_HINTSHOW, B::Instead, &C::CMHintShow},
       {CM_SHOWINGCHANGED, B::Before, &C::CMShowingChanged},
   };
   DispatchMessageTable<TvxCustomEditContainer>(this, table, m);
@@ -327,14 +320,14 @@ void TvxCustomEdit::WMClipboard(TMessage& m) {
   const bool editable = !ResolveActiveProperties()->GetReadOnly() && DataBinding()->HasDataAvailable();
   if (m.Msg == WM_COPY) return CopySelectionToClipboard();
   if (m.Msg == WM_CUT) {
-    return AsUserEdit(*this, [&] {
+    return vxWithUserEdit(*this, true, [&] {
       if (editable)
         CutSelectionToClipboard();
       else
         CopySelectionToClipboard();
     });
   }
-  if (editable) AsUserEdit(*this, [this] { PasteClipboardText(); });
+  if (editable) vxWithUserEdit(*this, true, [this] { PasteClipboardText(); });
 }
 
 void TvxCustomEdit::CMDialogChar(TMessage& m) {
@@ -342,6 +335,21 @@ void TvxCustomEdit::CMDialogChar(TMessage& m) {
     m.Result = 1;
   else
     TvxCustomEditContainer::Dispatch(m);
+}
+
+// Outside the editor's parts no hint shows; over a part, the hint is its
+// text to the first '|', shown while the mouse stays on the part.
+void TvxCustomEdit::CMHintShow(TMessage& m) {
+  auto* hint = reinterpret_cast<THintInfo*>(m.LParam);
+  TvxCustomEditViewInfo* info = EditViewInfo();
+  const int part = info->HitTestPart(hint->CursorPos);
+  if (part == -2) {
+    m.Result = 1;
+    return;
+  }
+  hint->HintStr = GetShortHint(GetButtonHintText(part));
+  hint->CursorRect = info->GetPartRect(part);
+  m.Result = 0;
 }
 
 void TvxCustomEdit::CMShowingChanged(TMessage&) {
@@ -443,17 +451,19 @@ bool TvxCustomEdit::IsAutoWidthActive() {
   return IsAutoSizeActive() && IsButtonsAutoWidth() && (align == alNone || align == alLeft || align == alRight);
 }
 
-TvxEditSizeConstraints TvxCustomEdit::GetAutoSizeConstraints() {
-  TvxEditSizeConstraints c;
-  c.WidthLimit = IsAutoWidthActive() && !IsAutoWidthSuppressed() ? INT32_MAX : Width();
+TvxEditSizeProperties TvxCustomEdit::GetAutoSizeConstraints() {
+  TvxEditSizeProperties c;
+  c.Height = -1;
+  c.MaxLineCount = 1;
+  c.Width = IsAutoWidthActive() && !IsAutoWidthSuppressed() ? INT32_MAX : Width();
   return c;
 }
 
-TSize TvxCustomEdit::MeasureAutoSize(const TvxEditSizeConstraints&) { return TSize{Width(), Height()}; }
-
 void TvxCustomEdit::CalculateAutoSize(int& width, int& height) {
   if (!IsAutoSizeActive()) return;
-  const TSize size = MeasureAutoSize(GetAutoSizeConstraints());
+  TvxScreenCanvas* canvas = vxScreenCanvasInstance();
+  const TSize size = CreateViewData()->GetEditSize(canvas, GetEditValue(), GetAutoSizeConstraints(), EditViewInfo());
+  canvas->ReleaseScreenDC();
   if (IsAutoWidthActive()) width = size.cx;
   const TAlign align = Align();
   if (align != alLeft && align != alRight && align != alClient && align != alCustom) height = size.cy;
@@ -466,6 +476,11 @@ void TvxCustomEdit::AdjustAutoSizeAnchor() {
     anchorX_ = Left() + (alignment->Horz() == taCenter ? (Width() + 1) / 2 : Width());
   if (UsesVertAutoSizeAnchor())
     anchorY_ = Top() + (alignment->Vert() == taVCenter ? (Height() + 1) / 2 : Height());
+}
+
+void TvxCustomEdit::SetBounds(int left, int top, int width, int height) {
+  if (!IsLoading()) CalculateAutoSize(width, height);
+  TvxCustomEditContainer::SetBounds(left, top, width, height);
 }
 
 // The new size grows towards the anchor's far side: the anchor (the centre
@@ -484,7 +499,7 @@ void TvxCustomEdit::AlignInnerControl() {
     if (UsesVertAutoSizeAnchor() && anchorY_ != INT32_MAX)
       top = anchorY_ - (alignment->Vert() == taVCenter ? (height + 1) / 2 : height);
   }
-  SetBounds(left, top, width, height);
+  TvxCustomEditContainer::SetBounds(left, top, width, height);
   PlaceInnerEdit();
 }
 

@@ -1108,6 +1108,8 @@ class TvxRegExprAutomat {
   size_t walked_ = 0;
 };
 
+bool vxIsBlankMask(std::string_view text) { return std::all_of(text.begin(), text.end(), IsRegExprBlank); }
+
 // --- Engine ----------------------------------------------------------------------------------
 
 TvxRegExpr::TvxRegExpr() = default;
@@ -1134,7 +1136,7 @@ void TvxRegExpr::BuildFromSource(TStream* source) {
   }
   source_ = std::move(copy);
   const String text = source_->DataString();
-  if (std::all_of(text.begin(), text.end(), IsRegExprBlank)) {
+  if (vxIsBlankMask(text)) {
     AddRegExprError(errors_, RegExprMessage(svxRegExprEmptySourceStream), 0, 0);
     Fail();
   }

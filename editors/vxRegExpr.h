@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "editors/vxEditConsts.h"
@@ -48,6 +49,11 @@ inline constexpr int vxRegExprMaxNesting = 256;
 // where the user has a choice. Only patterns that force hundreds of
 // characters through wide state sets (d+{800}) reach it.
 inline constexpr int vxRegExprMaxFixedCharWork = 65536;
+
+// A text made only of blanks (space, NUL, TAB, LF, FF, CR), the empty text
+// included, is no mask: the engine refuses to compile it and the masked
+// editor treats it as no mask at all.
+bool vxIsBlankMask(std::string_view text);
 
 // --- Lexems -----------------------------------------------------------------------------
 

@@ -200,6 +200,9 @@ class TvxCustomTextEditProperties : public TvxCustomEditProperties, public IvxFo
 
   // --- Answers to the editor properties' questions ---
   bool SupportsValidation() override { return true; }
+  // The text view (vxTextEditView.cpp).
+  TvxCustomEditViewDataClass GetViewDataClass() override;
+  TvxCustomEditViewInfoClass GetEditViewInfoClass() override;
   bool NeedsEditValueComparison() override { return true; }
   bool IsChangeHandledByInnerEdit() override { return true; }
   bool IsTextBased(bool) override { return true; }

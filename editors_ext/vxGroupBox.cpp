@@ -50,6 +50,14 @@ int PlaceAlongSide(TvxCaptionAlignment alignment) {
   }
 }
 
+// Where the client area's origin lies in the window: past a non-client
+// caption band on the top or the left of a control of the given bounds.
+TPoint ClientOriginInWindow(const TRect& band, const TRect& bounds) {
+  const int dx = band.Left == 0 && band.Right < bounds.Width() ? band.Right : 0;
+  const int dy = band.Top == 0 && band.Bottom < bounds.Height() ? band.Bottom : 0;
+  return TPoint(dx, dy);
+}
+
 }  // namespace
 
 // --- Panel style ------------------------------------------------------------------------------
@@ -125,6 +133,16 @@ TClass TvxPanelStyleClass() {
 
 // --- Classes ------------------------------------------------------------------------------------
 
+TvxCustomEditViewDataClass TvxCustomGroupBoxProperties::GetViewDataClass() {
+  return [](TvxCustomEditProperties* properties, TvxCustomEditStyle* style, bool inplace) {
+    return std::make_unique<TvxGroupBoxViewData>(properties, style, inplace);
+  };
+}
+
+TvxCustomEditViewInfoClass TvxCustomGroupBoxProperties::GetEditViewInfoClass() {
+  return [] { return std::make_unique<TvxGroupBoxViewInfo>(); };
+}
+
 TvxCustomEditPropertiesClass TvxCustomGroupBoxProperties::ClassInfo() {
   static const TvxEditPropertiesClassInfo info(
       "TvxCustomGroupBoxProperties", TvxCustomEditProperties::ClassInfo(), {},
@@ -199,7 +217,7 @@ TvxLookAndFeelPainterClass TvxCustomGroupBox::GroupPainter() {
 }
 
 bool TvxCustomGroupBox::NeedsFullRepaint() {
-  return fullRepaint_ && (ViewInfo()->NativeStyle || groupViewInfo_.SkinPainter || vdUxIsThemeActive());
+  return fullRepaint_ && (ViewInfo()->NativeStyle || ViewInfo()->SkinPainter || vdUxIsThemeActive());
 }
 
 bool TvxCustomGroupBox::NeedsParentBackground() {
@@ -260,87 +278,92 @@ TSize TvxCustomGroupBox::MeasureCaption() {
   return TSize{r.right - r.left, r.bottom - r.top};
 }
 
-void TvxCustomGroupBox::CalculateViewInfo(TPoint p, bool hotTrackAllowed) {
-  TvxCustomEdit::CalculateViewInfo(p, hotTrackAllowed);
-  TvxContainerViewInfo& info = *ViewInfo();
-  TvxGroupBoxViewInfo& group = groupViewInfo_;
-  group.SkinPainter = info.SkinPainter;
-  const TSize text = MeasureCaption();
-  const bool panel = panelStyle_->Active();
-  group.CaptionSide = text.cx > 0 ? vxCaptionSideOf(alignment_) : vxgcpNone;
-  group.Vertical = vxIsCaptionVertical(alignment_, panel);
-  TRect border = GetBorderExtent(), client = border;
-  if (group.SkinPainter) {
-    const TRect frame = group.SkinPainter->GroupBoxFrameWidths(false, group.CaptionSide);
-    client = panel ? group.SkinPainter->GroupPanelContentOffsets() : frame;
+// --- View data ----------------------------------------------------------------------------------
+
+void TvxGroupBoxViewData::FillViewInfo(TvxCanvas* canvas, const TRect& bounds, TPoint p, int buttonCode,
+                                       TShiftState shift, TvxCustomEditViewInfo& viewInfo, bool keepPressed) {
+  TvxCustomEditViewData::FillViewInfo(canvas, bounds, p, buttonCode, shift, viewInfo, keepPressed);
+  auto* box = dynamic_cast<TvxCustomGroupBox*>(Edit);
+  auto* group = dynamic_cast<TvxGroupBoxViewInfo*>(&viewInfo);
+  if (!box || !group) return;
+  TvxGroupBoxViewInfo& info = *group;
+  info.GroupBox = box;
+  const TvxCaptionAlignment alignment = box->alignment_;
+  const TSize text = box->MeasureCaption();
+  const bool panel = box->panelStyle_->Active();
+  info.CaptionSide = text.cx > 0 ? vxCaptionSideOf(alignment) : vxgcpNone;
+  info.Vertical = vxIsCaptionVertical(alignment, panel);
+  // The editor's border extent, from the layout just made.
+  TRect border(info.BorderRect.Left - info.Bounds.Left, info.BorderRect.Top - info.Bounds.Top,
+               info.Bounds.Right - info.BorderRect.Right, info.Bounds.Bottom - info.BorderRect.Bottom);
+  TRect client = border;
+  if (info.SkinPainter) {
+    const TRect frame = info.SkinPainter->GroupBoxFrameWidths(false, info.CaptionSide);
+    client = panel ? info.SkinPainter->GroupPanelContentOffsets() : frame;
   }
-  const bool captionOffsets = !IsInplaceMode() && alignment_ != alCenterCenter && !panel && text.cx > 0;
-  if (captionOffsets && !group.SkinPainter)
-    vxApplyCaptionOffsets(alignment_, CaptionLineHeight("Wg"), false, border, client);
+  const bool captionOffsets = !IsInplace() && alignment != alCenterCenter && !panel && text.cx > 0;
+  if (captionOffsets && !info.SkinPainter)
+    vxApplyCaptionOffsets(alignment, box->CaptionLineHeight("Wg"), false, border, client);
   if (panel) {
-    const int w = panelStyle_->BorderWidth();
+    const int w = box->panelStyle_->BorderWidth();
     client = TRect(client.Left + w, client.Top + w, client.Right + w, client.Bottom + w);
   }
-  TRect bounds = info.Bounds;
-  group.BorderRect = bounds;
-  vxShrinkRectByMargins(group.BorderRect, border);
-  ComputeCaption(text);
-  if (captionOffsets && group.SkinPainter) {
+  info.BorderRect = info.Bounds;
+  vxShrinkRectByMargins(info.BorderRect, border);
+  LayoutCaption(*box, text, info);
+  if (captionOffsets && info.SkinPainter) {
     // The skin's caption band and its frame under it come first.
-    switch (group.CaptionSide) {
-      case vxgcpTop: client.Top += group.CaptionRect.Height(); group.BorderRect.Top = group.CaptionRect.Bottom; break;
+    switch (info.CaptionSide) {
+      case vxgcpTop: client.Top += info.CaptionRect.Height(); info.BorderRect.Top = info.CaptionRect.Bottom; break;
       case vxgcpBottom:
-        client.Bottom += group.CaptionRect.Height();
-        group.BorderRect.Bottom = group.CaptionRect.Top;
+        client.Bottom += info.CaptionRect.Height();
+        info.BorderRect.Bottom = info.CaptionRect.Top;
         break;
-      case vxgcpLeft: client.Left += group.CaptionRect.Width(); group.BorderRect.Left = group.CaptionRect.Right; break;
+      case vxgcpLeft: client.Left += info.CaptionRect.Width(); info.BorderRect.Left = info.CaptionRect.Right; break;
       case vxgcpRight:
-        client.Right += group.CaptionRect.Width();
-        group.BorderRect.Right = group.CaptionRect.Left;
+        client.Right += info.CaptionRect.Width();
+        info.BorderRect.Right = info.CaptionRect.Left;
         break;
     }
   }
-  group.ClientRect = bounds;
-  vxShrinkRectByMargins(group.ClientRect, client);
-  info.BorderRect = group.BorderRect;
+  info.InnerRect = info.Bounds;
+  vxShrinkRectByMargins(info.InnerRect, client);
   // The container works in client coordinates, which a non-client caption
   // moves.
-  const TRect band = NonClientCaptionBand();
-  const int dx = band.Left == 0 && band.Right < Width() ? band.Right : 0;
-  const int dy = band.Top == 0 && band.Bottom < Height() ? band.Bottom : 0;
-  info.ClientRect = TRect(group.ClientRect.Left - dx, group.ClientRect.Top - dy, group.ClientRect.Right - dx,
-                          group.ClientRect.Bottom - dy);
+  const TPoint origin = ClientOriginInWindow(box->UsesNonClientCaption() ? info.CaptionRect : TRect(), info.Bounds);
+  info.ClientRect = vxShiftedRectByPoint(info.InnerRect, origin, false);
 }
 
-void TvxCustomGroupBox::ComputeCaption(const TSize& text) {
-  TvxGroupBoxViewInfo& group = groupViewInfo_;
-  const TRect bounds = ViewInfo()->Bounds;
+void TvxGroupBoxViewData::LayoutCaption(TvxCustomGroupBox& box, const TSize& text, TvxGroupBoxViewInfo& group) {
+  const TvxCaptionAlignment alignment = box.alignment_;
+  const TvxPanelStyle* panelStyle = box.panelStyle_.get();
+  const TRect bounds = group.Bounds;
   const int W = bounds.Width(), H = bounds.Height();
   group.CaptionRect = group.TextRect = TRect();
   if (text.cx <= 0) return;
-  if (panelStyle_->Active()) {
-    const int w = panelStyle_->BorderWidth();
-    const int side = vxCaptionSideOf(alignment_);
+  if (panelStyle->Active()) {
+    const int w = panelStyle->BorderWidth();
+    const int side = vxCaptionSideOf(alignment);
     TRect r = bounds;
-    const int indent = panelStyle_->CaptionIndent();
-    const int horzInset = (PlaceAlongSide(alignment_) == 1 ? 2 : w) + indent + (IsHorizontalSide(side) ? 8 : 0);
+    const int indent = panelStyle->CaptionIndent();
+    const int horzInset = (PlaceAlongSide(alignment) == 1 ? 2 : w) + indent + (IsHorizontalSide(side) ? 8 : 0);
     r = TRect(r.Left + horzInset, r.Top + w + indent, r.Right - horzInset, r.Bottom - w - indent);
     group.CaptionRect = group.TextRect = r;
     return;
   }
   if (!group.SkinPainter) {
-    const int shadow = ViewInfo()->Shadow ? kShadowSize : 0;
-    group.CaptionRect = group.TextRect = vxGroupCaptionRect(alignment_, text, W, H, shadow);
+    const int shadow = group.Shadow ? kShadowSize : 0;
+    group.CaptionRect = group.TextRect = vxGroupCaptionRect(alignment, text, W, H, shadow);
     return;
   }
   // The skin's caption band spans the frame on its side.
-  const int side = vxCaptionSideOf(alignment_);
+  const int side = vxCaptionSideOf(alignment);
   if (side == vxgcpNone) {
-    group.CaptionRect = group.TextRect = vxGroupCaptionRect(alignment_, text, W, H, 0);
+    group.CaptionRect = group.TextRect = vxGroupCaptionRect(alignment, text, W, H, 0);
     return;
   }
   const TRect widths = group.SkinPainter->GroupBoxFrameWidths(true, side);
-  const int line = std::max(text.cy, CaptionLineHeight("Qq"));
+  const int line = std::max(text.cy, box.CaptionLineHeight("Qq"));
   const bool horizontal = IsHorizontalSide(side);
   const int depth = line + (horizontal ? widths.Top + widths.Bottom : widths.Left + widths.Right);
   switch (side) {
@@ -352,7 +375,7 @@ void TvxCustomGroupBox::ComputeCaption(const TSize& text) {
   TRect inner = group.CaptionRect;
   vxShrinkRectByMargins(inner, widths);
   const int length = text.cx, thickness = text.cy;
-  const int place = PlaceAlongSide(alignment_);
+  const int place = PlaceAlongSide(alignment);
   if (horizontal) {
     const int left = place == 0 ? inner.Left : place == 1 ? (inner.Left + inner.Right - length) / 2 : inner.Right - length;
     const int top = (inner.Top + inner.Bottom - thickness) / 2;
@@ -367,7 +390,7 @@ void TvxCustomGroupBox::ComputeCaption(const TSize& text) {
 
 TRect TvxCustomGroupBox::NonClientCaptionBand() {
   if (!UsesNonClientCaption()) return TRect();
-  return groupViewInfo_.CaptionRect;
+  return GroupViewInfo().CaptionRect;
 }
 
 // --- Painting -----------------------------------------------------------------------------------
@@ -376,33 +399,44 @@ void TvxCustomGroupBox::PaintControl() {
   RefreshUnlessSuppressed();
   TvxCanvas* canvas = vxCanvas();
   if (OnCustomDraw && OnCustomDraw(this, canvas)) return;
-  const TRect band = NonClientCaptionBand();
-  const int dx = band.Left == 0 && band.Right < Width() ? band.Right : 0;
-  const int dy = band.Top == 0 && band.Bottom < Height() ? band.Bottom : 0;
+  const TPoint shift = ClientOriginInWindow(NonClientCaptionBand(), vxControlSizeRect(this));
   const TPoint origin = canvas->QueryWindowOrigin();
-  canvas->ApplyWindowOrigin(TPoint(origin.X + dx, origin.Y + dy));
-  groupViewInfo_.Paint(canvas);
+  canvas->ApplyWindowOrigin(TPoint(origin.X + shift.X, origin.Y + shift.Y));
+  const_cast<TvxGroupBoxViewInfo&>(GroupViewInfo()).Paint(canvas);
   canvas->ApplyWindowOrigin(origin);
 }
 
 TvxLookAndFeelPainterClass TvxGroupBoxViewInfo::CaptionColorPainter() {
   if (SkinPainter) return SkinPainter;
-  if (owner_->ViewInfo()->NativeStyle) return &TvxWinXPLookAndFeelPainter::Painter();
+  if (NativeStyle) return &TvxWinXPLookAndFeelPainter::Painter();
   return nullptr;
 }
 
+void TvxGroupBoxViewInfo::CopyFrom(const TvxContainerViewInfo& source) {
+  TvxCustomEditViewInfo::CopyFrom(source);
+  const auto* group = dynamic_cast<const TvxGroupBoxViewInfo*>(&source);
+  if (!group) return;
+  CaptionRect = group->CaptionRect;
+  TextRect = group->TextRect;
+  InnerRect = group->InnerRect;
+  CaptionSide = group->CaptionSide;
+  Vertical = group->Vertical;
+  GroupBox = group->GroupBox;
+}
+
 void TvxGroupBoxViewInfo::Paint(TvxCanvas* canvas) {
+  if (!GroupBox) return;
   canvas->PushSavedDC();
   PaintBackground(canvas);
-  if (!owner_->UsesNonClientCaption()) PaintCaption(canvas);
-  if (!owner_->panelStyle_->Active() && !CaptionRect.IsEmpty()) canvas->ExcludeRectFromClip(CaptionRect);
+  if (!GroupBox->UsesNonClientCaption()) PaintCaption(canvas);
+  if (!GroupBox->panelStyle_->Active() && !CaptionRect.IsEmpty()) canvas->ExcludeRectFromClip(CaptionRect);
   PaintFrame(canvas);
   canvas->PopSavedDC();
 }
 
 void TvxGroupBoxViewInfo::PaintBackground(TvxCanvas* canvas) {
-  TvxCustomGroupBox& box = *owner_;
-  const TvxContainerViewInfo& info = *box.ViewInfo();
+  TvxCustomGroupBox& box = *GroupBox;
+  const TvxContainerViewInfo& info = *this;
   const TRect bounds = info.Bounds;
   const TColor color = info.BackgroundColor;
   const bool panel = box.panelStyle_->Active();
@@ -441,7 +475,7 @@ void TvxGroupBoxViewInfo::PaintBackground(TvxCanvas* canvas) {
 }
 
 void TvxGroupBoxViewInfo::PaintCaption(TvxCanvas* canvas) {
-  TvxCustomGroupBox& box = *owner_;
+  TvxCustomGroupBox& box = *GroupBox;
   if (CaptionRect.IsEmpty()) return;
   canvas->PushSavedDC();
   canvas->IntersectClipWithRect(CaptionRect);
@@ -472,7 +506,7 @@ void TvxGroupBoxViewInfo::PaintCaption(TvxCanvas* canvas) {
 }
 
 void TvxGroupBoxViewInfo::PaintFrame(TvxCanvas* canvas) {
-  TvxCustomGroupBox& box = *owner_;
+  TvxCustomGroupBox& box = *GroupBox;
   if (SkinPainter) return;
   const TvxContainerViewInfo& info = *box.ViewInfo();
   const bool panel = box.panelStyle_->Active();
@@ -587,7 +621,7 @@ void TvxCustomGroupBox::WMNCCalcSize(TMessage& m) {
   const TRect band = NonClientCaptionBand();
   if (band.IsEmpty()) return;
   auto* r = reinterpret_cast<RECT*>(m.LParam);
-  switch (groupViewInfo_.CaptionSide) {
+  switch (GroupViewInfo().CaptionSide) {
     case vxgcpTop: r->top += band.Height(); break;
     case vxgcpBottom: r->bottom -= band.Height(); break;
     case vxgcpLeft: r->left += band.Width(); break;
@@ -603,7 +637,7 @@ void TvxCustomGroupBox::WMNCPaint(TMessage&) {
   canvas->BeginPaintOnDC(dc);
   canvas->IntersectClipWithRect(band);
   canvas->FillAreaWithColor(band, ViewInfo()->BackgroundColor);
-  groupViewInfo_.PaintCaption(canvas);
+  const_cast<TvxGroupBoxViewInfo&>(GroupViewInfo()).PaintCaption(canvas);
   canvas->EndPaintOnDC();
   ReleaseDC(Handle(), dc);
 }

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "editors/vxEdit.h"
+#include "editors/vxEditViewData.h"
 #include "editors_ext/vxGroupBoxRules.h"
 
 class TvxCustomGroupBox;
@@ -59,20 +60,23 @@ TClass TvxPanelStyleClass();
 
 // The group box's layout for its current state, in window coordinates
 // (the control's top-left is 0, 0 even when the caption lies outside the
-// client area), and its painting.
-class TvxGroupBoxViewInfo {
+// client area), and its painting. BorderRect is the frame rectangle; the
+// container's ClientRect stays in client coordinates, which a non-client
+// caption moves.
+class TvxGroupBoxViewInfo : public TvxCustomEditViewInfo {
  public:
-  explicit TvxGroupBoxViewInfo(TvxCustomGroupBox* owner) : owner_(owner) {}
+  const char* ClassName() const override { return "TvxGroupBoxViewInfo"; }
+  void CopyFrom(const TvxContainerViewInfo& source) override;
+  void PaintContents(TvxCanvas* canvas) override { Paint(canvas); }
 
-  // The frame rectangle, the caption area and the text inside it.
-  TRect BorderRect;
+  // The caption area and the text inside it.
   TRect CaptionRect;
   TRect TextRect;
-  TRect ClientRect;
+  // The children's area in window coordinates.
+  TRect InnerRect;
   int CaptionSide = 4;
   bool Vertical = false;
-  // A skin painter is drawing the group box.
-  TvxLookAndFeelPainterClass SkinPainter = nullptr;
+  TvxCustomGroupBox* GroupBox = nullptr;
 
   void Paint(TvxCanvas* canvas);
   void PaintCaption(TvxCanvas* canvas);
@@ -81,8 +85,19 @@ class TvxGroupBoxViewInfo {
   void PaintBackground(TvxCanvas* canvas);
   void PaintFrame(TvxCanvas* canvas);
   TvxLookAndFeelPainterClass CaptionColorPainter();
+};
 
-  TvxCustomGroupBox* owner_;
+// Lays a group box out: the editor's layout, then the caption placed by
+// the alignment and the frame and client area moved clear of it.
+class TvxGroupBoxViewData : public TvxCustomEditViewData {
+ public:
+  using TvxCustomEditViewData::TvxCustomEditViewData;
+  const char* ClassName() const override { return "TvxGroupBoxViewData"; }
+  void FillViewInfo(TvxCanvas* canvas, const TRect& bounds, TPoint p, int buttonCode, TShiftState shift,
+                    TvxCustomEditViewInfo& viewInfo, bool keepPressed) override;
+
+ private:
+  void LayoutCaption(TvxCustomGroupBox& box, const TSize& text, TvxGroupBoxViewInfo& info);
 };
 
 // The properties of a group box: it answers the group box as its editor.
@@ -91,6 +106,8 @@ class TvxCustomGroupBoxProperties : public TvxCustomEditProperties {
   explicit TvxCustomGroupBoxProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls = ClassInfo())
       : TvxCustomEditProperties(owner, cls) {}
   static TvxCustomEditPropertiesClass ClassInfo();
+  TvxCustomEditViewDataClass GetViewDataClass() override;
+  TvxCustomEditViewInfoClass GetEditViewInfoClass() override;
 };
 
 // A hook that may paint a part itself; true reports it painted.
@@ -112,7 +129,7 @@ class TvxCustomGroupBox : public TvxCustomEdit {
   void SetPanelStyle(const TvxPanelStyle& value) { panelStyle_->Assign(&value); }
   // A copy of the style's font, refreshed when the style applies.
   TFont* CaptionFont() const { return captionFont_.get(); }
-  const TvxGroupBoxViewInfo& GroupViewInfo() const { return groupViewInfo_; }
+  const TvxGroupBoxViewInfo& GroupViewInfo() const { return static_cast<const TvxGroupBoxViewInfo&>(*ViewInfo()); }
 
   // The caption is drawn in the non-client area: outside panel mode, with
   // a skin, a caption, not centred, and when the class allows it.
@@ -135,6 +152,8 @@ class TvxCustomGroupBox : public TvxCustomEdit {
   bool UsesFramedWindowRegion() override { return false; }
   bool UsesParentColorByDefault() override { return true; }
   bool UsesOwnTabOrder() override { return true; }
+  // A group box keeps the size it is given: it never sizes to its content.
+  bool IsAutoSizeActive() override { return false; }
   TvxContainerStyle* ChooseStyleForState(TvxContainerState state) override;
   TvxContainerStyleValues GetUnsupportedStyleValues() override;
   // Normal or disabled: a group box never looks focused.
@@ -143,7 +162,6 @@ class TvxCustomGroupBox : public TvxCustomEdit {
   bool HasShadow() override;
   TRect GetFrameBounds() override;
   TRect GetExtraRegionRect() override;
-  void CalculateViewInfo(TPoint p, bool hotTrackAllowed) override;
   void ApplyStyleToControl(TObject* sender) override;
   void AdjustWindowParams(TCreateParams& params) override;
 
@@ -167,13 +185,13 @@ class TvxCustomGroupBox : public TvxCustomEdit {
  private:
   friend class TvxPanelStyle;
   friend class TvxGroupBoxViewInfo;
+  friend class TvxGroupBoxViewData;
 
   TSize MeasureCaption();
   int CaptionLineHeight(const char* sample);
   // The caption band outside the client area (window coordinates), empty
   // without a non-client caption.
   TRect NonClientCaptionBand();
-  void ComputeCaption(const TSize& text);
 
   void WMNCCalcSize(TMessage& m);
   void WMNCPaint(TMessage& m);
@@ -183,7 +201,6 @@ class TvxCustomGroupBox : public TvxCustomEdit {
   TvxCaptionAlignment alignment_ = alTopLeft;
   std::unique_ptr<TvxPanelStyle> panelStyle_;
   std::unique_ptr<TFont> captionFont_;
-  TvxGroupBoxViewInfo groupViewInfo_{this};
   bool acceleratorFocus_ = false;
   bool fullRepaint_ = true;
 };

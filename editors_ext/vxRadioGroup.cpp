@@ -235,7 +235,7 @@ void TvxCustomButtonGroup::PositionButtons() {
   int indent = 0, widthReduction = 0;
   GetButtonMetrics(indent, widthReduction);
   const TRect bounds = ViewInfo()->Bounds;
-  const TRect client = GroupViewInfo().ClientRect;
+  const TRect client = GroupViewInfo().InnerRect;
   TvxButtonGroupPlacement placement;
   placement.Bounds = bounds;
   placement.ClientOffsets = TRect(client.Left - bounds.Left, client.Top - bounds.Top, bounds.Right - client.Right,

@@ -427,6 +427,7 @@ class TvxInnerControlLink {
   bool TakeWheel(TMessage& m);
   void FollowFocus(const TMessage& m);
   void FollowMouse(const TMessage& m);
+  bool DragsContainer(const TMessage& m) const;
 
   TvxContainer* container_;
   TWinControl* inner_;
@@ -577,8 +578,12 @@ class TvxContainer : public TvxControl, public IvxMouseTrackingCaller, public Iv
   void Dispatch(TMessage& message) override;
   void SetFocus() override;
   bool IsFocusedWithInner();
-  // The inner control drags as the container does.
+  // The inner control drags as the container does; a press in it begins a
+  // drag of the container, which shows the inner control's drag images and
+  // tells the inner control when it is cancelled.
   void SetDragMode(TDragMode value) override;
+  TDragImageList* ProvideDragImages() override;
+  void DragCanceled() override;
 
  protected:
   virtual TvxContainerViewInfoClass GetViewInfoClass();

@@ -716,6 +716,15 @@ void TvxContainer::SetDragMode(TDragMode value) {
   if (innerControl_) innerControl_->SetDragMode(value);
 }
 
+TDragImageList* TvxContainer::ProvideDragImages() {
+  return innerControl_ ? innerControl_->GetDragImages() : TvxControl::ProvideDragImages();
+}
+
+void TvxContainer::DragCanceled() {
+  TvxControl::DragCanceled();
+  if (innerControl_) innerControl_->DragCanceled();
+}
+
 // The container takes no keys itself: they are the inner control's.
 void TvxContainer::WMKey(TMessage& m) {
   if (!innerControl_ || !innerControl_->HandleAllocated()) return TvxControl::Dispatch(m);

@@ -21,10 +21,22 @@ void TvxInnerControlLink::Route(TMessage& m) {
   if (TakeKey(m) || TakeWheel(m)) return;
   if (inner_ == container_->InnerControl() && container_->OfferInnerDefaultMessage(m)) return;
   TvxObjectLinkScope container(container_), inner(inner_);
+  // The press is the inner control's own (it places the caret, selects),
+  // but the drag that follows is the container's, not the inner control's.
+  const bool drag = DragsContainer(m);
+  const TDragMode innerMode = inner_->DragMode();
+  if (drag) inner_->SetDragMode(dmManual);
   innerProc_(m);
   if (!container.Alive() || !inner.Alive() || container_->IsDestroying() || inner_->IsDestroying()) return;
+  if (drag) inner_->SetDragMode(innerMode);
   FollowFocus(m);
   FollowMouse(m);
+  if (drag && container.Alive() && !container_->IsDestroying()) container_->BeginDrag(false);
+}
+
+bool TvxInnerControlLink::DragsContainer(const TMessage& m) const {
+  return m.Msg == WM_LBUTTONDOWN && inner_ == container_->InnerControl() && container_->DragMode() == dmAutomatic &&
+         !container_->IsInDesignMode();
 }
 
 bool TvxInnerControlLink::TakeKey(TMessage& m) {

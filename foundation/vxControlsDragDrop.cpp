@@ -117,8 +117,12 @@ void TvxControlChildComponent::SetParentComponent(TComponent* value) {
 
 namespace {
 
-// Not owned: the drag session owns it.
-TDragObject* dragObjectOverLibraryControl = nullptr;
+// Whether the drag under way is over a library control. Its object is the
+// drag session's, asked for when needed: a pointer kept here would outlive
+// the object when a drag ends without a library control hearing of it (a
+// platform control dropped on a library control, a source freed during
+// its drag).
+bool dragOverLibraryControl = false;
 
 std::unique_ptr<TDragObject> NewVxDragControlObject(TControl* control) {
   return std::make_unique<TvxDragControlObject>(control);
@@ -128,7 +132,7 @@ std::unique_ptr<TDragImageList> NewVxDragImageList() { return std::make_unique<T
 
 }  // namespace
 
-TDragObject* vxDragObjectOverLibraryControl() { return dragObjectOverLibraryControl; }
+TDragObject* vxDragObjectOverLibraryControl() { return dragOverLibraryControl ? DragObject() : nullptr; }
 
 TCursor TvxDragControlObject::GetDragCursor(bool accepted, int x, int y) {
   auto* control = dynamic_cast<TvxControl*>(Control());
@@ -150,6 +154,7 @@ void TvxControl::BeginAutomaticDrag(TPoint p) {
 }
 
 void TvxControl::HandleStartDrag(std::unique_ptr<TDragObject>& dragObject) {
+  dragOverLibraryControl = false;
   Update();
   TCustomControl::DoStartDrag(dragObject);
   if (!dragObject)
@@ -164,12 +169,12 @@ void TvxControl::HandleDragOver(TObject* source, int x, int y, TDragState state,
   // The source a target hears of is the dragged control; the object is
   // the drag's own.
   if (TDragObject* object = DragObject(); object && object->Source() == source)
-    dragObjectOverLibraryControl = state == dsDragLeave ? nullptr : object;
+    dragOverLibraryControl = state != dsDragLeave;
   TCustomControl::DragOver(source, x, y, state, accept);
 }
 
 void TvxControl::HandleEndDrag(TObject* target, int x, int y) {
-  dragObjectOverLibraryControl = nullptr;
+  dragOverLibraryControl = false;
   TCustomControl::DoEndDrag(target, x, y);
   dragImages_.reset();
 }
@@ -197,11 +202,13 @@ void TvxControl::BuildDragImages(TDragImageList* imageList) {
 }
 
 void TvxControl::HidePlatformDragImage() {
-  if (!dragObjectOverLibraryControl) return;
-  if (TDragImageList* images = dragObjectOverLibraryControl->GetDragImages()) images->HideDragImage();
+  TDragObject* object = vxDragObjectOverLibraryControl();
+  if (!object) return;
+  if (TDragImageList* images = object->GetDragImages()) images->HideDragImage();
 }
 
 void TvxControl::ShowPlatformDragImage() {
-  if (!dragObjectOverLibraryControl) return;
-  if (TDragImageList* images = dragObjectOverLibraryControl->GetDragImages()) images->ShowDragImage();
+  TDragObject* object = vxDragObjectOverLibraryControl();
+  if (!object) return;
+  if (TDragImageList* images = object->GetDragImages()) images->ShowDragImage();
 }

@@ -324,10 +324,12 @@ void TFmCustomEdit::SetShowDropButton(bool value) {
 
 int TFmCustomEdit::DropButtonWidth() const { return GetSystemMetrics(SM_CXVSCROLL) - (fm_themes::Enabled() ? 1 : 0); }
 
+// At the right edge, or the left one right to left.
 TRect TFmCustomEdit::DropButtonRect() const {
   const int inset = BorderStyle() == bsSingle ? (fm_themes::Enabled() ? 1 : 2) : 0;
-  const int right = Width() - inset;
-  return TRect(right - GetSystemMetrics(SM_CXVSCROLL), inset, right, Height() - inset);
+  const int width = GetSystemMetrics(SM_CXVSCROLL);
+  const int left = UseRightToLeftAlignment() ? inset : Width() - inset - width;
+  return TRect(left, inset, left + width, Height() - inset);
 }
 
 void TFmCustomEdit::SetButtonDown(bool down) {
@@ -427,7 +429,7 @@ void TFmCustomEdit::Dispatch(TMessage& m) {
       TCustomMaskEdit::Dispatch(m);
       if (showDropButton_) {
         auto* r = reinterpret_cast<RECT*>(m.LParam);
-        r->right -= DropButtonWidth();
+        (UseRightToLeftAlignment() ? r->left += DropButtonWidth() : r->right -= DropButtonWidth());
       }
       return;
     case WM_NCHITTEST:

@@ -236,7 +236,7 @@ void TFmLabel::GrowRectByFrame(TRect& r) {
 }
 
 UINT TFmLabel::DrawFlags() const {
-  UINT flags = AlignmentFlag(Alignment()) | DT_EXPANDTABS;
+  UINT flags = DrawTextBiDiModeFlags(AlignmentFlag(Alignment()) | DT_EXPANDTABS);
   if (WordWrap()) flags |= DT_WORDBREAK;
   if (!ShowAccelChar()) flags |= DT_NOPREFIX;
   return flags | CondenseFlag(condenseCaption_);
@@ -259,8 +259,11 @@ void TFmLabel::AdjustBounds() {
   ReleaseDC(nullptr, dc);
   r = TRect(rc);
   GrowRectByFrame(r);
+  // Right-to-left alignment swaps the left and right alignments.
+  const bool keepsRightEdge =
+      Alignment() != taCenter && (Alignment() == taRightJustify) != UseRightToLeftAlignment();
   int left = Left();
-  if (Alignment() == taRightJustify) left = Left() + Width() - r.Width();
+  if (keepsRightEdge) left = Left() + Width() - r.Width();
   SetBounds(left, Top(), r.Width(), r.Height());
 }
 

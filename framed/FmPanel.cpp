@@ -417,10 +417,11 @@ TRect TFmCustomGroupBox::CaptionRect(bool themed) {
   int cx = size.cx, cy = size.cy;
   if (showCheckBox_) cx += kCheckBoxSize + 4;
   const int w = Width();
+  const bool rightToLeft = UseRightToLeftAlignment();
   switch (groupStyle_) {
     case gsStandard:
-    case gsFlat: return TRect(8, 0, 8 + cx, cy);
-    case gsTopLine: return TRect(0, 0, cx + 4, cy);
+    case gsFlat: return rightToLeft ? TRect(w - cx - 8, 0, w - 8, cy) : TRect(8, 0, 8 + cx, cy);
+    case gsTopLine: return rightToLeft ? TRect(w - cx - 4, 0, w, cy) : TRect(0, 0, cx + 4, cy);
     case gsBanner: return TRect(0, 0, w, bannerHeight_ > 0 ? bannerHeight_ : cy + 6);
     default: return TRect(0, 0, w, cy + 2);
   }
@@ -553,7 +554,8 @@ void TFmCustomGroupBox::Paint() {
     RECT out = text;
     const String caption = Caption();
     HGDIOBJ oldFont = SelectObject(dc, captionFont_.Handle());
-    DrawTextA(dc, caption.c_str(), -1, &out, AlignmentFlag(Alignment()) | DT_SINGLELINE | DT_VCENTER);
+    const UINT format = DrawTextBiDiModeFlags(AlignmentFlag(Alignment()) | DT_SINGLELINE | DT_VCENTER);
+    DrawTextA(dc, caption.c_str(), -1, &out, format);
     SelectObject(dc, oldFont);
     const bool focusCues = !(SendMessageA(Handle(), WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS);
     if (showCheckBox_ && Focused() && focusCues) {

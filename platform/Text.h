@@ -31,6 +31,8 @@ String WideToUtf8(std::u16string_view s);
 // UpperCase/LowerCase/CompareText touch ASCII letters only. The Ansi* forms
 // follow the user's locale: by default the Windows-1252 letter tables, and
 // under Windows the system's own, replaceable by tests through TextHooks.
+// The case an edit turns typed text into.
+enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
 String UpperCase(std::string_view s);
 String LowerCase(std::string_view s);
 int CompareStr(std::string_view a, std::string_view b);

@@ -177,6 +177,7 @@ TvdSkinFormWindowFacts TvdSkinFormNonClientAreaInfo::GatherFacts() {
   f.ClientScreenRect = vxShiftedRect(ToRect(client), origin.x, origin.y);
   f.IsMDIClient = TvdSkinWinController::IsMDIClient(wnd);
   f.IsMDIChild = TvdSkinWinController::IsMDIChild(wnd);
+  if (auto* form = dynamic_cast<TCustomForm*>(TWinControl::FindControl(wnd))) f.BorderWidth = form->BorderWidth();
   // A child window's menu handle is its identifier.
   f.HasMenu = !(f.Style & WS_CHILD) && IsMenu(GetMenu(wnd)) && !f.IsMDIChild;
   f.MenuHeight = f.HasMenu ? CalculateMenuHeight() : 0;

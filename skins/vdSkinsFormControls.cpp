@@ -295,7 +295,7 @@ void TvdSkinPanelController::Paint(HDC dc) {
   static constexpr UINT alignment[] = {DT_LEFT, DT_RIGHT, DT_CENTER};
   RECT rc = r;
   DrawTextA(target, caption.c_str(), int(caption.size()), &rc,
-            DT_SINGLELINE | DT_VCENTER | DT_EXPANDTABS | alignment[panel->Alignment()]);
+            panel->DrawTextBiDiModeFlags(DT_SINGLELINE | DT_VCENTER | DT_EXPANDTABS | alignment[panel->Alignment()]));
   c->Brush()->SetStyle(bsSolid);
   panel->PaintControls(target);
 }

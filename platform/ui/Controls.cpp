@@ -626,6 +626,18 @@ TWinControl::~TWinControl() {
   DestroyHandle();
 }
 
+namespace {
+
+// Right-to-left reading, and the vertical scroll bar on the left unless
+// only the reading order is right-to-left.
+DWORD RightToLeftExStyle(const TControl& control) {
+  DWORD ex = control.UseRightToLeftReading() ? WS_EX_RTLREADING : 0;
+  if (control.BiDiMode() == bdRightToLeft || control.BiDiMode() == bdRightToLeftNoAlign) ex |= WS_EX_LEFTSCROLLBAR;
+  return ex;
+}
+
+}  // namespace
+
 void TWinControl::CreateParams(TCreateParams& p) {
   p.Caption = text_;
   p.Style = WS_CHILD | WS_CLIPSIBLINGS;
@@ -638,6 +650,7 @@ void TWinControl::CreateParams(TCreateParams& p) {
   p.Width = width_;
   p.Height = height_;
   p.WndParent = parent_ ? parent_->Handle() : parentWindow_;
+  p.ExStyle |= RightToLeftExStyle(*this);
   p.WindowClass.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
   p.WindowClass.lpfnWndProc = DefWindowProcA;
   p.WindowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
@@ -1457,8 +1470,17 @@ void TWinControl::CMShowHintChanged(TMessage&) {
   for (TControl* c : controls_) c->Perform(CM_PARENTSHOWHINTCHANGED);
 }
 
+// The window takes the new direction in place: its frame is laid out
+// again for the scroll bar's side.
 void TWinControl::CMBiDiModeChanged(TMessage&) {
   for (TControl* c : std::vector<TControl*>(controls_)) c->Perform(CM_PARENTBIDIMODECHANGED);
+  if (!handle_) return;
+  const DWORD ex = DWORD(GetWindowLongA(handle_, GWL_EXSTYLE));
+  const DWORD wanted = (ex & ~DWORD(WS_EX_RTLREADING | WS_EX_LEFTSCROLLBAR)) | RightToLeftExStyle(*this);
+  if (wanted == ex) return;
+  SetWindowLongA(handle_, GWL_EXSTYLE, LONG(wanted));
+  SetWindowPos(handle_, nullptr, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
 void TWinControl::DefaultHandler(TMessage& m) {

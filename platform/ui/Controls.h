@@ -338,6 +338,9 @@ class TControl : public TComponent {
   // The drag machinery's side of a drag (DragDrop.cpp).
   virtual void DoStartDrag(std::unique_ptr<TDragObject>& dragObject);
   virtual void DoEndDrag(TObject* target, int x, int y);
+  // A drag of the control ended with nothing dropped (cancelled, or
+  // released where no target took it); its end event follows.
+  virtual void DragCanceled() {}
   // The images that follow a drag of the control (nullptr: none).
   virtual TDragImageList* GetDragImages() { return nullptr; }
   // A left press on a control in dmAutomatic: the platform begins a drag

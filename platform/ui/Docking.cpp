@@ -12,6 +12,7 @@
 #include <windowsx.h>
 
 #include "platform/ui/Messages.h"
+#include "platform/ui/UtilWindow.h"
 
 // --- The site's side -----------------------------------------------------------------
 
@@ -74,6 +75,64 @@ struct TDockTree::TSplitter {
 struct TDockTree::TLayout {
   std::vector<TRect> Zones;  // one per client, in clients_ order
   std::vector<TSplitter> Splitters;
+};
+
+// The outline of where a dragged client would go: a top-most popup whose
+// region is a frame kWidth pixels wide, filled with a halftone of black and
+// white so that it shows on any background. The mouse passes through it,
+// so the control under the pointer stays the one the drag asks about.
+class TDockTree::TPreview {
+ public:
+  static constexpr int kWidth = 3;
+
+  // A hidden top-level utility window: it can be shown, unlike a
+  // message-only one.
+  TPreview() : window_(AllocateHWnd([this](TMessage& m) { Message(m); }, true)) {}
+  ~TPreview() { DeallocateHWnd(window_); }
+  TPreview(const TPreview&) = delete;
+  TPreview& operator=(const TPreview&) = delete;
+  HWND Handle() const { return window_; }
+
+  void ShowAt(const TRect& r) {
+    if (r == shown_) return;
+    shown_ = r;
+    HRGN frame = CreateRectRgn(0, 0, r.Width(), r.Height());
+    HRGN inner = CreateRectRgn(kWidth, kWidth, r.Width() - kWidth, r.Height() - kWidth);
+    CombineRgn(frame, frame, inner, RGN_DIFF);
+    DeleteObject(inner);
+    SetWindowRgn(window_, frame, FALSE);  // the window owns the region now
+    SetWindowPos(window_, HWND_TOPMOST, r.Left, r.Top, r.Width(), r.Height(), SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    InvalidateRect(window_, nullptr, TRUE);
+  }
+
+ private:
+  void Message(TMessage& m) {
+    switch (m.Msg) {
+      case WM_NCHITTEST:
+        m.Result = HTTRANSPARENT;
+        return;
+      case WM_ERASEBKGND: {
+        static const WORD kChecker[8] = {0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA};
+        HBITMAP pattern = CreateBitmap(8, 8, 1, 1, kChecker);
+        HBRUSH brush = CreatePatternBrush(pattern);
+        HDC dc = HDC(m.WParam);
+        SetTextColor(dc, RGB(0, 0, 0));
+        SetBkColor(dc, RGB(255, 255, 255));
+        RECT r{};
+        GetClientRect(window_, &r);
+        FillRect(dc, &r, brush);
+        DeleteObject(brush);
+        DeleteObject(pattern);
+        m.Result = 1;
+        return;
+      }
+      default:
+        DefaultUtilMessage(window_, m);
+    }
+  }
+
+  HWND window_;
+  TRect shown_;
 };
 
 TDockTree::TDockTree(TWinControl* site)
@@ -165,8 +224,7 @@ void TDockTree::RemoveZone(TZone* zone) {
 void TDockTree::RemoveControl(TControl* control) {
   if (TZone* zone = ZoneOf(control)) RemoveZone(zone);
   ListClients();
-  if (drag_ && drag_->Control == control) drag_.reset();
-  if (pressed_ == control) pressed_ = nullptr;
+  if (pressed_ == control) ForgetPress();
   ResetBounds(true);
   site_->Invalidate();
 }
@@ -184,11 +242,7 @@ void TDockTree::ForgetDeparted() {
       gone = true;
     }
   if (gone) ListClients();
-  if (pressed_ && std::find(clients_.begin(), clients_.end(), pressed_) == clients_.end()) {
-    pressed_ = nullptr;
-    drag_.reset();
-    if (site_->HandleAllocated() && GetCapture() == site_->Handle()) ReleaseCapture();
-  }
+  if (pressed_ && std::find(clients_.begin(), clients_.end(), pressed_) == clients_.end()) CancelPress();
 }
 
 // Each row shares its length among its visible zones by weight, less a
@@ -350,17 +404,32 @@ void TDockTree::BeginPress(TControl* control, TPoint sitePoint, bool onClose) {
   pressed_ = control;
   pressedClose_ = onClose;
   pressPoint_ = sitePoint;
+  escape_ = std::make_unique<TEscapeWatch>([this] { CancelPress(); });
   SetCapture(site_->Handle());
 }
+
+void TDockTree::ForgetPress() {
+  pressed_ = nullptr;
+  drag_.reset();
+  preview_.reset();
+  escape_.reset();
+}
+
+// The press or drag ends with nothing moved.
+void TDockTree::CancelPress() {
+  ForgetPress();
+  if (site_->HandleAllocated() && GetCapture() == site_->Handle()) ReleaseCapture();
+}
+
+HWND TDockTree::DockPreviewWindow() const { return preview_ ? preview_->Handle() : nullptr; }
 
 // A drag dropped on a dock site docks the client there (left where it was
 // when dropped on itself), one dropped elsewhere floats it; a click that
 // starts and ends on a close button hides it.
 void TDockTree::EndPress(TPoint sitePoint) {
   TControl* control = pressed_;
-  pressed_ = nullptr;
   std::unique_ptr<TDragDockObject> drag = std::move(drag_);
-  if (GetCapture() == site_->Handle()) ReleaseCapture();
+  CancelPress();
   if (!control) return;
   if (drag) {
     if (!drag->DropTarget)
@@ -411,6 +480,33 @@ void TDockTree::TrackDrag(TPoint p) {
   TDockTree* tree = DockTreeAt(screen);
   drag_->DropTarget = tree ? tree->DockSite() : nullptr;
   drag_->DropOnControl = tree ? tree->ClientAt(tree->DockSite()->ScreenToClient(screen), drag_->DropAlign) : nullptr;
+  if (tree) drag_->DockRect = tree->DropRect(*drag_);
+  if (!preview_) preview_ = std::make_unique<TPreview>();
+  preview_->ShowAt(drag_->DockRect);
+}
+
+// Where the dragged client would go on this tree's site: the half of the
+// zone it is dropped on that lies on the side nearest the pointer, or the
+// whole dock area when it would go after every other client; its own zone
+// when the drop would leave it where it is.
+TRect TDockTree::DropRect(const TDragDockObject& drag) {
+  TRect r;
+  if (drag.DropOnControl == drag.Control || (!drag.DropOnControl && HostDockSite(drag.Control) == site_)) {
+    r = ControlBounds(drag.Control);
+  } else if (!drag.DropOnControl) {
+    r = DockArea();
+  } else {
+    r = ControlBounds(drag.DropOnControl);
+    switch (drag.DropAlign) {
+      case alLeft: r.Right = r.Left + r.Width() / 2; break;
+      case alRight: r.Left = r.Right - r.Width() / 2; break;
+      case alTop: r.Bottom = r.Top + r.Height() / 2; break;
+      case alBottom: r.Top = r.Bottom - r.Height() / 2; break;
+      default: break;
+    }
+  }
+  const TPoint origin = site_->ClientToScreen(TPoint(0, 0));
+  return TRect(r.Left + origin.X, r.Top + origin.Y, r.Right + origin.X, r.Bottom + origin.Y);
 }
 
 void TDockTree::SiteMessage(TMessage& m) {
@@ -463,8 +559,7 @@ void TDockTree::SiteMessage(TMessage& m) {
     case WM_CAPTURECHANGED:
       if (HWND(m.LParam) != site_->Handle()) {
         splitZone_ = nullptr;
-        pressed_ = nullptr;
-        drag_.reset();
+        ForgetPress();
       }
       break;
     case WM_SETCURSOR:

@@ -10,14 +10,17 @@
 // that client's zone into a nested row of its own. A splitter between two
 // neighbouring zones moves their common edge. A client whose grabber is
 // dragged onto a dock site docks there, beside the client under the
-// pointer on the side nearest the pointer. Descendants change where the
-// grabber goes (AdjustDockRect) and how it looks (PaintDockFrame).
+// pointer on the side nearest the pointer; while it is dragged an outline
+// shows where it would go (or float), and Escape cancels the drag.
+// Descendants change where the grabber goes (AdjustDockRect) and how it
+// looks (PaintDockFrame).
 #pragma once
 
 #include <memory>
 #include <vector>
 
 #include "platform/ui/Controls.h"
+#include "platform/ui/DragDrop.h"
 #include "platform/ui/Forms.h"
 
 // What a dock site asks of its dock manager.
@@ -38,7 +41,9 @@ class IDockManager {
 };
 
 // A control on its way into or out of a dock site: where the drag began
-// and the rectangle (screen coordinates) it would take if dropped now.
+// and the rectangle (screen coordinates) it would take if dropped now: its
+// floating window's client area, or the part of a site's zone it would
+// take there.
 struct TDragDockObject {
   TControl* Control = nullptr;
   TPoint DragStart;
@@ -86,6 +91,8 @@ class TDockTree : public IDockManager {
   TControl* GrabberAt(TPoint p, bool& onClose);
   // The drag under way, or nullptr.
   const TDragDockObject* DragObject() const { return drag_.get(); }
+  // The window that outlines the drag's DockRect (nullptr: no drag).
+  HWND DockPreviewWindow() const;
   // The splitters between neighbouring zones, in site coordinates.
   std::vector<TRect> SplitterRects();
   // The client whose zone holds a site point, and the zone's side nearest
@@ -114,6 +121,7 @@ class TDockTree : public IDockManager {
   struct TZone;
   struct TSplitter;
   struct TLayout;
+  class TPreview;
 
   void ForgetDeparted();
   std::vector<TRect> ZoneRects();
@@ -126,6 +134,9 @@ class TDockTree : public IDockManager {
   void EndPress(TPoint sitePoint);
   void TrackDrag(TPoint sitePoint);
   void MoveSplitter(TPoint sitePoint);
+  void ForgetPress();
+  void CancelPress();
+  TRect DropRect(const TDragDockObject& drag);
 
   TWinControl* site_;
   TWndMethod previous_;
@@ -143,6 +154,8 @@ class TDockTree : public IDockManager {
   bool pressedClose_ = false;
   TPoint pressPoint_;
   std::unique_ptr<TDragDockObject> drag_;
+  std::unique_ptr<TPreview> preview_;
+  std::unique_ptr<TEscapeWatch> escape_;
 };
 
 // Docks control into site: it leaves its former site (or floating window),

@@ -95,7 +95,42 @@ TCursor TDragControlObject::GetDragCursor(bool accepted, int, int) {
 
 TDragImageList* TDragControlObject::GetDragImages() { return control_->GetDragImages(); }
 
-void TDragControlObject::Finished(TObject* target, int x, int y, bool) { control_->DoEndDrag(target, x, y); }
+void TDragControlObject::Finished(TObject* target, int x, int y, bool accepted) {
+  if (!accepted) control_->DragCanceled();
+  control_->DoEndDrag(target, x, y);
+}
+
+// --- Escape --------------------------------------------------------------------------
+
+namespace {
+
+thread_local TEscapeWatch* escapeWatch = nullptr;
+
+}  // namespace
+
+TEscapeWatch::TEscapeWatch(std::function<void()> onEscape)
+    : onEscape_(std::move(onEscape)),
+      hook_(SetWindowsHookExA(WH_KEYBOARD, KeyboardHook, nullptr, GetCurrentThreadId())),
+      previous_(escapeWatch) {
+  escapeWatch = this;
+}
+
+TEscapeWatch::~TEscapeWatch() {
+  if (hook_) UnhookWindowsHookEx(hook_);
+  escapeWatch = previous_;
+}
+
+// Bit 31 of the key data is clear while the key goes down. The key that
+// went down as a drag ended comes up after it: only the press is taken.
+LRESULT CALLBACK TEscapeWatch::KeyboardHook(int code, WPARAM wParam, LPARAM lParam) {
+  TEscapeWatch* watch = escapeWatch;
+  if (code != HC_ACTION || wParam != VK_ESCAPE || (lParam & (LPARAM(1) << 31)) || !watch)
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+  // The handler may free the watch: it runs from a copy.
+  const std::function<void()> onEscape = watch->onEscape_;
+  if (onEscape) onEscape();
+  return 1;
+}
 
 // --- The session ---------------------------------------------------------------------
 
@@ -118,6 +153,7 @@ class TDragSession : public TComponent {
     GetCursorPos(&p);
     start_ = TPoint(p.x, p.y);
     window_ = AllocateHWnd([this](TMessage& m) { WindowMessage(m); });
+    escape_ = std::make_unique<TEscapeWatch>([this] { End(false); });
     SetCapture(window_);
     if (immediate) Start(start_);
   }
@@ -126,10 +162,12 @@ class TDragSession : public TComponent {
   void End(bool drop) {
     if (!Active() || ending_) return;
     ending_ = true;
-    std::unique_ptr<TDragObject> object = std::move(object_);
     TControl* target = drop && accepted_ ? target_ : nullptr;
-    const TPoint at = target ? target->ScreenToClient(object->DragPos) : TPoint();
-    if (object && !target) LeaveTarget();
+    const TPoint at = target ? target->ScreenToClient(object_->DragPos) : TPoint();
+    // A target that takes no drop hears the pointer leave while the drag
+    // object still stands.
+    if (!target) LeaveTarget();
+    std::unique_ptr<TDragObject> object = std::move(object_);
     Close();
     if (object) {
       if (target) {
@@ -248,6 +286,7 @@ class TDragSession : public TComponent {
   }
 
   void Close() {
+    escape_.reset();
     if (images_) images_->EndDrag();
     images_ = nullptr;
     if (source_) source_->RemoveFreeNotification(this);
@@ -271,6 +310,7 @@ class TDragSession : public TComponent {
   TPoint start_;
   int threshold_ = kDefaultDragThreshold;
   HWND window_ = nullptr;
+  std::unique_ptr<TEscapeWatch> escape_;
 };
 
 TDragSession& Session() {

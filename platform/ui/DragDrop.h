@@ -4,8 +4,8 @@
 // the control under the pointer, through DragOver, whether it would accept
 // the drop; the cursor and the drag image follow. The release drops on an
 // accepting target (DragDrop) and ends the drag at the source (DoEndDrag
-// with the target, or nullptr when nothing took it); the right button or a
-// lost capture ends it without a drop.
+// with the target, or nullptr when nothing took it); Escape, the right
+// button or a lost capture end it without a drop.
 //
 // A drag begun without immediate start waits until the pointer has moved
 // Threshold pixels from the press on either axis; a release before that is
@@ -95,6 +95,25 @@ class TDragControlObject : public TDragObject {
 
  private:
   TControl* control_;
+};
+
+// While it lives, Escape pressed in this thread (the focus may be in any
+// window: keys do not follow the mouse capture) goes no further and runs
+// onEscape instead, which may free the watch. One watch at a time: a new
+// one stands in for the one before until it goes.
+class TEscapeWatch {
+ public:
+  explicit TEscapeWatch(std::function<void()> onEscape);
+  ~TEscapeWatch();
+  TEscapeWatch(const TEscapeWatch&) = delete;
+  TEscapeWatch& operator=(const TEscapeWatch&) = delete;
+
+ private:
+  static LRESULT CALLBACK KeyboardHook(int code, WPARAM wParam, LPARAM lParam);
+
+  std::function<void()> onEscape_;
+  HHOOK hook_ = nullptr;
+  TEscapeWatch* previous_ = nullptr;
 };
 
 // The drag under way (nullptr when none, or while it waits for the

@@ -71,7 +71,64 @@ void TCustomForm::CreateWnd() {
   TWinControl::CreateWnd();
   // A bsDialog form has no icon in its frame.
   if (borderStyle_ == bsDialog && !Parent()) SendMessageA(Handle(), WM_SETICON, ICON_BIG, 0);
+  if (menu_) MenuChanged();
 }
+
+void TCustomForm::SetBorderWidth(int value) {
+  value = std::max(0, value);
+  if (borderWidth_ == value) return;
+  borderWidth_ = value;
+  if (!HandleAllocated()) return;
+  // The window keeps its size, so no WM_SIZE tells the children.
+  SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  Realign();
+}
+
+// The ring between the frame and the client area, in window coordinates.
+void TCustomForm::PaintBorderWidthRing() {
+  HDC dc = GetWindowDC(Handle());
+  RECT window{}, client{};
+  GetWindowRect(Handle(), &window);
+  GetClientRect(Handle(), &client);
+  MapWindowPoints(Handle(), nullptr, reinterpret_cast<POINT*>(&client), 2);
+  OffsetRect(&client, -window.left, -window.top);
+  RECT ring = client;
+  InflateRect(&ring, borderWidth_, borderWidth_);
+  ExcludeClipRect(dc, client.left, client.top, client.right, client.bottom);
+  HBRUSH brush = CreateSolidBrush(ColorToRGB(Color()));
+  FillRect(dc, &ring, brush);
+  DeleteObject(brush);
+  ReleaseDC(Handle(), dc);
+}
+
+void TCustomForm::SetMenu(TMainMenu* menu) {
+  if (menu_ == menu) return;
+  if (menu_) menu_->RemoveFreeNotification(this);
+  menu_ = menu;
+  if (menu_) menu_->FreeNotification(this);
+  MenuChanged();
+}
+
+void TCustomForm::Notification(TComponent* component, TOperation operation) {
+  TWinControl::Notification(component, operation);
+  if (operation != opRemove || component != menu_) return;
+  menu_ = nullptr;
+  MenuChanged();
+}
+
+void TCustomForm::MenuChanged() { RefreshMenuBar(); }
+
+void TCustomForm::RefreshMenuBar() {
+  if (!HandleAllocated() || (GetWindowLongA(Handle(), GWL_STYLE) & WS_CHILD)) return;
+  const HMENU old = barWindow_ == Handle() ? bar_ : nullptr;
+  bar_ = menu_ ? menu_->BuildBar() : nullptr;
+  barWindow_ = Handle();
+  SetMenuBar(bar_);
+  if (old) DestroyMenu(old);
+}
+
+void TCustomForm::SetMenuBar(HMENU bar) { ::SetMenu(Handle(), bar); }
 
 void TCustomForm::SetBorderStyle(TBorderStyle style) {
   if (borderStyle_ == style) return;
@@ -347,11 +404,30 @@ void TCustomForm::Dispatch(TMessage& m) {
       }
       return;
     case WM_SYSCHAR:
-      // An Alt+letter that no control took must not beep.
-      m.Result = 0;
+      // An Alt+letter opens the item of the menu bar it names (an MDI
+      // child's default handling hands it to its frame); without a bar,
+      // one that no control took must not beep.
+      if (GetMenu(GetAncestor(Handle(), GA_ROOT)))
+        DefaultHandler(m);
+      else
+        m.Result = 0;
       return;
     case CM_DIALOGKEY: return HandleDialogKey(m);
     case CM_RELEASE: delete this; return;
+    case WM_NCCALCSIZE:
+      // Both forms of the message start with the rectangle to shrink.
+      TWinControl::Dispatch(m);
+      if (borderWidth_ > 0) InflateRect(reinterpret_cast<RECT*>(m.LParam), -borderWidth_, -borderWidth_);
+      return;
+    case WM_NCPAINT:
+      TWinControl::Dispatch(m);
+      if (borderWidth_ > 0) PaintBorderWidthRing();
+      return;
+    case WM_COMMAND:
+      // A command of the bar: a control's command names its window.
+      if (menu_ && !m.LParam && HIWORD(m.WParam) == 0 && menu_->DispatchCommand(LOWORD(m.WParam))) return;
+      TWinControl::Dispatch(m);
+      return;
     default: TWinControl::Dispatch(m);
   }
 }
@@ -561,7 +637,7 @@ bool TApplication::ProcessMessage(MSG& msg) {
   bool isInput = (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) || msg.message == WM_LBUTTONDOWN ||
                  msg.message == WM_RBUTTONDOWN || msg.message == WM_MBUTTONDOWN || msg.message == WM_NCLBUTTONDOWN;
   if (isInput && hintShowing_) CancelHint();
-  if (!IsKeyMsg(msg)) {
+  if (!IsMDIMsg(msg) && !IsKeyMsg(msg)) {
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/ui/Controls.h"
+#include "platform/ui/Menus.h"
 
 enum TPosition {
   poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter,
@@ -57,6 +58,15 @@ class TCustomForm : public TWinControl {
   void SetWindowState(TWindowState state);
   bool KeyPreview() const { return keyPreview_; }
   void SetKeyPreview(bool value) { keyPreview_ = value; }
+  // The form's menu bar (not owned), and the bar shown again after its
+  // items have changed.
+  // A ring of the form's colour this many pixels wide inside the frame,
+  // around the client area.
+  int BorderWidth() const { return borderWidth_; }
+  void SetBorderWidth(int value);
+  TMainMenu* Menu() const { return menu_; }
+  void SetMenu(TMainMenu* menu);
+  virtual void MenuChanged();
 
   void Show();
   void Close();
@@ -108,17 +118,24 @@ class TCustomForm : public TWinControl {
   virtual void DoHide();
   virtual void DoClose(TCloseAction& action);
   virtual void Paint();
+  void Notification(TComponent* component, TOperation operation) override;
+  // Builds the menu's bar anew, shows it and destroys the bar before.
+  void RefreshMenuBar();
+  // Puts a bar on the window.
+  virtual void SetMenuBar(HMENU bar);
 
  private:
   friend class TApplication;
   void PlaceOnFirstShow();
   void SetWindowFocus();
   void HandleDialogKey(TMessage& m);
+  void PaintBorderWidthRing();
 
   TBorderStyle borderStyle_ = bsSizeable;
   TPosition position_ = poDesigned;
   TWindowState windowState_ = wsNormal;
   bool keyPreview_ = false;
+  int borderWidth_ = 0;
   TModalResult modalResult_ = mrNone;
   bool modal_ = false;
   bool placed_ = false;
@@ -127,6 +144,11 @@ class TCustomForm : public TWinControl {
   TWinControl* activeControl_ = nullptr;
   TWinControl* focusedControl_ = nullptr;
   TControlCanvas canvas_;
+  TMainMenu* menu_ = nullptr;
+  // The bar last built and the window it went on (which destroyed it when
+  // it went).
+  HMENU bar_ = nullptr;
+  HWND barWindow_ = nullptr;
 };
 
 class TForm : public TCustomForm {
@@ -294,6 +316,8 @@ class TApplication : public TComponent, private TControlsHost {
   friend class TCustomForm;
   bool ProcessMessage(MSG& msg);
   bool IsKeyMsg(MSG& msg);
+  // The MDI frames' keys for their children (MdiForms.cpp).
+  bool IsMDIMsg(MSG& msg);
   void Idle();
   void HintMouseMessage(TControl* control, const TMessage& message) override;
   HCURSOR CursorHandle(TCursor cursor) override;

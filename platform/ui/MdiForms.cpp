@@ -19,6 +19,8 @@ void TMdiForm::CreateWnd() {
                                   WS_CHILD | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL | WS_VISIBLE, 0, 0, r.Right,
                                   r.Bottom, handle_, nullptr, GetModuleHandleA(nullptr), &ccs);
   if (!clientHandle_) throw EOSError("Cannot create the MDI client window", GetLastError());
+  // The bar made with the frame's window goes to the client now.
+  if (Menu()) RefreshMenuBar();
 }
 
 void TMdiForm::DestroyWnd() {
@@ -69,10 +71,41 @@ void TMdiForm::Previous() {
 
 void TMdiForm::SetWindowMenu(HMENU menu) {
   windowMenu_ = menu;
-  if (!clientHandle_) return;
-  SendMessageA(clientHandle_, WM_MDISETMENU, WPARAM(GetMenu(handle_)), LPARAM(menu));
+  windowMenuItem_ = nullptr;
+  if (clientHandle_) SetMenuBar(GetMenu(handle_));
+}
+
+void TMdiForm::SetWindowMenu(TMenuItem* item) {
+  windowMenu_ = nullptr;
+  windowMenuItem_ = item;
+  if (clientHandle_) SetMenuBar(GetMenu(handle_));
+}
+
+HMENU TMdiForm::WindowMenuHandle() const { return windowMenuItem_ ? windowMenuItem_->Handle() : windowMenu_; }
+
+// The client puts the bar on the frame and lists the children in the
+// Window menu of that bar.
+void TMdiForm::SetMenuBar(HMENU bar) {
+  if (!clientHandle_) return TForm::SetMenuBar(bar);
+  SendMessageA(clientHandle_, WM_MDISETMENU, WPARAM(bar), LPARAM(WindowMenuHandle()));
   SendMessageA(clientHandle_, WM_MDIREFRESHMENU, 0, 0);
   DrawMenuBar(handle_);
+}
+
+void TMdiForm::MergeChildMenu(TMdiChildForm* child) {
+  if (!Menu()) return;
+  Menu()->Merge(child ? child->Menu() : nullptr);
+  RefreshMenuBar();
+}
+
+// Keys go to the frame's client when they come from a window inside one of
+// its children (not from a popup they own: parents only, no owners).
+bool TApplication::IsMDIMsg(MSG& msg) {
+  if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
+  TMdiForm* frame = nullptr;
+  for (HWND w = msg.hwnd; w && !frame; w = GetAncestor(w, GA_PARENT))
+    frame = FindMdiFrameOfClient(GetAncestor(w, GA_PARENT));
+  return frame && TranslateMDISysAccel(frame->ClientHandle(), &msg);
 }
 
 TMdiForm* FindMdiFrameOfClient(HWND client) {
@@ -82,6 +115,31 @@ TMdiForm* FindMdiFrameOfClient(HWND client) {
 }
 
 TMdiChildForm::TMdiChildForm(TComponent* owner, TMdiForm* frame) : TForm(owner), frame_(frame) {}
+
+// While the child's window stands, so does its frame's.
+TMdiChildForm::~TMdiChildForm() {
+  TMdiForm* frame = HandleAllocated() ? Frame() : nullptr;
+  if (frame && frame->Menu() && Menu() && frame->Menu()->Merged() == Menu()) frame->MergeChildMenu(nullptr);
+}
+
+void TMdiChildForm::MenuChanged() {
+  TMdiForm* frame = HandleAllocated() ? Frame() : nullptr;
+  if (frame && frame->ActiveMDIChild() == this) frame->MergeChildMenu(this);
+}
+
+// The client tells the child it leaves (WParam) and the child it activates
+// (LParam); the frame's bar follows the one activated, or the frame alone
+// when none is.
+void TMdiChildForm::Dispatch(TMessage& m) {
+  TForm::Dispatch(m);
+  if (m.Msg != WM_MDIACTIVATE) return;
+  TMdiForm* frame = Frame();
+  if (!frame) return;
+  if (HWND(m.LParam) == handle_)
+    frame->MergeChildMenu(this);
+  else if (!m.LParam)
+    frame->MergeChildMenu(nullptr);
+}
 
 TMdiForm* TMdiChildForm::Frame() const {
   if (frame_) return frame_;

@@ -2,7 +2,10 @@
 // area is the system's MDI client window, and the child forms that live in
 // that client. The client does the children's activation, arrangement and
 // the Window menu; the frame and the children hand the messages they do not
-// handle to the system's frame and child procedures.
+// handle to the system's frame and child procedures. While the focus is in
+// a child, Ctrl+F4 closes it and Ctrl+Tab or Ctrl+F6 (with Shift:
+// backwards) activate the next child. The frame's menu bar merges the
+// active child's menu (TMainMenu).
 #pragma once
 
 #include <vector>
@@ -28,17 +31,26 @@ class TMdiForm : public TForm {
   void ArrangeIcons();
   void Next();
   void Previous();
-  // The menu whose list of children the client keeps up to date, or none.
+  // The menu whose list of children the client keeps up to date, or none:
+  // a menu of the window's own, or the drop-down of an item of Menu().
   void SetWindowMenu(HMENU menu);
+  void SetWindowMenu(TMenuItem* item);
+  // Shows child's menu merged into the frame's bar (nullptr: the frame's
+  // own menu alone).
+  void MergeChildMenu(TMdiChildForm* child);
 
  protected:
   void CreateWnd() override;
   void DestroyWnd() override;
   void DefaultHandler(TMessage& message) override;
+  void SetMenuBar(HMENU bar) override;
 
  private:
+  HMENU WindowMenuHandle() const;
+
   HWND clientHandle_ = nullptr;
   HMENU windowMenu_ = nullptr;
+  TMenuItem* windowMenuItem_ = nullptr;
 };
 
 // A form that lives in the MDI client of its frame, the application's main
@@ -46,11 +58,16 @@ class TMdiForm : public TForm {
 class TMdiChildForm : public TForm {
  public:
   TMdiChildForm(TComponent* owner, TMdiForm* frame = nullptr);
+  // The frame's bar lets go of the child's menu.
+  ~TMdiChildForm() override;
   const char* ClassName() const override { return "TMdiChildForm"; }
 
   TMdiForm* Frame() const;
   // Makes this child the active one of its frame.
   void BringToFront();
+  // The child's menu shows in its frame's bar while the child is active.
+  void MenuChanged() override;
+  void Dispatch(TMessage& message) override;
 
  protected:
   void CreateParams(TCreateParams& params) override;

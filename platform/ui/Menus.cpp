@@ -1,22 +1,40 @@
 #include "platform/ui/Menus.h"
 
+#include <algorithm>
+
 #include "platform/ui/Forms.h"
+
+namespace {
+
+// The MDI client numbers the children it lists in a Window menu from
+// 0xFF00 up: the bar's own commands stay below.
+constexpr size_t kMaxBarCommands = 0xFE00;
+
+UINT ItemFlags(const TMenuItem& item) {
+  UINT flags = item.Caption() == "-" ? MF_SEPARATOR : MF_STRING;
+  if (!item.Enabled()) flags |= MF_GRAYED;
+  if (item.Checked()) flags |= MF_CHECKED;
+  if (item.Break()) flags |= MF_MENUBREAK;
+  return flags;
+}
+
+}  // namespace
 
 void TMenuItem::Click() {
   if (enabled_ && OnClick) OnClick(this);
 }
 
-TPopupMenu::TPopupMenu(TComponent* owner) : TComponent(owner) {}
-
-TPopupMenu::~TPopupMenu() { SetPopupComponent(nullptr); }
-
-TMenuItem* TPopupMenu::Add(const String& caption, TNotifyEvent onClick) {
+TMenuItem* TMenuItem::Add(const String& caption, TNotifyEvent onClick) {
   items_.push_back(std::make_unique<TMenuItem>(nullptr));
   TMenuItem* item = items_.back().get();
   item->SetCaption(caption);
   item->OnClick = std::move(onClick);
   return item;
 }
+
+TPopupMenu::TPopupMenu(TComponent* owner) : TComponent(owner) {}
+
+TPopupMenu::~TPopupMenu() { SetPopupComponent(nullptr); }
 
 void TPopupMenu::SetPopupComponent(TComponent* component) {
   if (popupComponent_ == component) return;
@@ -30,22 +48,6 @@ void TPopupMenu::Notification(TComponent* component, TOperation operation) {
   if (operation == opRemove && component == popupComponent_) popupComponent_ = nullptr;
 }
 
-// Item commands are the item's index plus one: 0 is what TrackPopupMenu
-// answers when nothing was chosen.
-HMENU TPopupMenu::BuildMenu() const {
-  HMENU menu = CreatePopupMenu();
-  for (size_t i = 0; i < items_.size(); ++i) {
-    const TMenuItem& item = *items_[i];
-    if (!item.Visible()) continue;
-    UINT flags = item.Caption() == "-" ? MF_SEPARATOR : MF_STRING;
-    if (!item.Enabled()) flags |= MF_GRAYED;
-    if (item.Checked()) flags |= MF_CHECKED;
-    if (item.Break()) flags |= MF_MENUBREAK;
-    AppendMenuA(menu, flags, UINT_PTR(i + 1), item.Caption().c_str());
-  }
-  return menu;
-}
-
 void TPopupMenu::Popup(int x, int y) {
   if (OnPopup) OnPopup(this);
   HWND owner = nullptr;
@@ -54,10 +56,75 @@ void TPopupMenu::Popup(int x, int y) {
   else if (Application)
     owner = Application->Handle();
   static constexpr UINT kAlignment[] = {TPM_LEFTALIGN, TPM_RIGHTALIGN, TPM_CENTERALIGN};
-  HMENU menu = BuildMenu();
+  // Item commands are the item's index plus one: 0 is what TrackPopupMenu
+  // answers when nothing was chosen.
+  HMENU menu = CreatePopupMenu();
+  for (int i = 0; i < Count(); ++i)
+    if (Items(i)->Visible()) AppendMenuA(menu, ItemFlags(*Items(i)), UINT_PTR(i + 1), Items(i)->Caption().c_str());
   const UINT command =
       UINT(TrackPopupMenu(menu, kAlignment[alignment_] | TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTBUTTON, x, y, 0,
                           owner, nullptr));
   DestroyMenu(menu);
-  if (command > 0 && command <= items_.size()) items_[command - 1]->Click();
+  if (command > 0 && int(command) <= Count()) Items(int(command) - 1)->Click();
+}
+
+// --- Main menu -----------------------------------------------------------------------
+
+TMainMenu::~TMainMenu() { Merge(nullptr); }
+
+void TMainMenu::Merge(TMainMenu* menu) {
+  if (merged_ == menu || menu == this) return;
+  if (merged_) merged_->RemoveFreeNotification(this);
+  merged_ = menu;
+  if (merged_) merged_->FreeNotification(this);
+}
+
+void TMainMenu::Notification(TComponent* component, TOperation operation) {
+  TComponent::Notification(component, operation);
+  if (operation == opRemove && component == merged_) merged_ = nullptr;
+}
+
+void TMainMenu::AppendItem(HMENU menu, TMenuItem* item) {
+  if (!item->Visible()) return;
+  if (item->Count() > 0) {
+    AppendMenuA(menu, ItemFlags(*item) | MF_POPUP, UINT_PTR(BuildDropDown(item)), item->Caption().c_str());
+    return;
+  }
+  if (commands_.size() >= kMaxBarCommands) return;
+  commands_.push_back(item);
+  AppendMenuA(menu, ItemFlags(*item), UINT_PTR(commands_.size()), item->Caption().c_str());
+}
+
+HMENU TMainMenu::BuildDropDown(TMenuItem* parent) {
+  HMENU menu = CreatePopupMenu();
+  parent->handle_ = menu;
+  for (int i = 0; i < parent->Count(); ++i) AppendItem(menu, parent->Items(i));
+  return menu;
+}
+
+// The merged menu's groups take the places of this menu's groups of the
+// same GroupIndex; the bar lists the groups by GroupIndex.
+HMENU TMainMenu::BuildBar() {
+  std::vector<TMenuItem*> top;
+  const auto mergedHas = [this](int group) {
+    for (int j = 0; merged_ && j < merged_->items_.Count(); ++j)
+      if (merged_->items_.Items(j)->GroupIndex() == group) return true;
+    return false;
+  };
+  for (int i = 0; i < items_.Count(); ++i)
+    if (!mergedHas(items_.Items(i)->GroupIndex())) top.push_back(items_.Items(i));
+  for (int j = 0; merged_ && j < merged_->items_.Count(); ++j) top.push_back(merged_->items_.Items(j));
+  std::stable_sort(top.begin(), top.end(),
+                   [](const TMenuItem* a, const TMenuItem* b) { return a->GroupIndex() < b->GroupIndex(); });
+  for (int i = 0; i < items_.Count(); ++i) items_.Items(i)->handle_ = nullptr;
+  commands_.clear();
+  HMENU bar = CreateMenu();
+  for (TMenuItem* item : top) AppendItem(bar, item);
+  return bar;
+}
+
+bool TMainMenu::DispatchCommand(UINT command) {
+  if (command == 0 || command > commands_.size()) return false;
+  commands_[command - 1]->Click();
+  return true;
 }

@@ -1,6 +1,12 @@
 // Popup menus: a list of items shown as a system popup menu at a screen
 // point, modal until the user picks an item or dismisses the menu. The menu
 // runs the chosen item's OnClick after the system menu has closed.
+//
+// Main menus: a form's menu bar, each top-level item with the items of its
+// drop-down. Top-level items with the same GroupIndex form a group; a bar
+// that merges another main menu (an MDI frame takes its active child's)
+// shows the other menu's groups in GroupIndex order, each in place of its
+// own group of the same index.
 #pragma once
 
 #include <windows.h>
@@ -33,11 +39,28 @@ class TMenuItem : public TComponent {
   // The item starts a new column.
   bool Break() const { return break_; }
   void SetBreak(bool value) { break_ = value; }
+  int GroupIndex() const { return groupIndex_; }
+  void SetGroupIndex(int value) { groupIndex_ = value; }
+
+  // The items under this one, which it owns; a caption of "-" is a
+  // separator.
+  int Count() const { return int(items_.size()); }
+  TMenuItem* Items(int index) const { return items_.at(size_t(index)).get(); }
+  TMenuItem* Add(const String& caption, TNotifyEvent onClick = nullptr);
+  void Clear() { items_.clear(); }
+  // The drop-down of the items under this one in the bar last built, or
+  // none.
+  HMENU Handle() const { return handle_; }
 
   virtual void Click();
   TNotifyEvent OnClick;
 
  private:
+  friend class TMainMenu;
+
+  std::vector<std::unique_ptr<TMenuItem>> items_;
+  HMENU handle_ = nullptr;
+  int groupIndex_ = 0;
   String caption_;
   bool enabled_ = true;
   bool visible_ = true;
@@ -51,11 +74,11 @@ class TPopupMenu : public TComponent {
   ~TPopupMenu() override;
   const char* ClassName() const override { return "TPopupMenu"; }
 
-  int Count() const { return int(items_.size()); }
-  TMenuItem* Items(int index) const { return items_.at(index).get(); }
+  int Count() const { return items_.Count(); }
+  TMenuItem* Items(int index) const { return items_.Items(index); }
   // Appends an item the menu owns; a caption of "-" is a separator.
-  TMenuItem* Add(const String& caption, TNotifyEvent onClick = nullptr);
-  void Clear() { items_.clear(); }
+  TMenuItem* Add(const String& caption, TNotifyEvent onClick = nullptr) { return items_.Add(caption, onClick); }
+  void Clear() { items_.Clear(); }
 
   TPopupAlignment Alignment() const { return alignment_; }
   void SetAlignment(TPopupAlignment value) { alignment_ = value; }
@@ -76,10 +99,40 @@ class TPopupMenu : public TComponent {
   void Notification(TComponent* component, TOperation operation) override;
 
  private:
-  HMENU BuildMenu() const;
-
-  std::vector<std::unique_ptr<TMenuItem>> items_;
+  TMenuItem items_{nullptr};
   TPopupAlignment alignment_ = paLeft;
   bool autoPopup_ = true;
   TComponent* popupComponent_ = nullptr;
+};
+
+class TMainMenu : public TComponent {
+ public:
+  explicit TMainMenu(TComponent* owner) : TComponent(owner) {}
+  ~TMainMenu() override;
+  const char* ClassName() const override { return "TMainMenu"; }
+
+  // The top-level items; the items of each drop-down are under it.
+  TMenuItem* Items() { return &items_; }
+  // Shows menu's groups in the bar in place of this menu's groups of the
+  // same GroupIndex (nullptr: this menu's own items only).
+  void Merge(TMainMenu* menu);
+  TMainMenu* Merged() const { return merged_; }
+  // The bar as the items stand now, built anew; the bar built before is
+  // the caller's to destroy once it has been replaced.
+  HMENU BuildBar();
+  // Clicks the item of a command of the bar last built; answers whether
+  // the command was one of its items.
+  bool DispatchCommand(UINT command);
+
+ protected:
+  void Notification(TComponent* component, TOperation operation) override;
+
+ private:
+  void AppendItem(HMENU menu, TMenuItem* item);
+  HMENU BuildDropDown(TMenuItem* parent);
+
+  TMenuItem items_{nullptr};
+  TMainMenu* merged_ = nullptr;
+  // The items of the bar last built, by command less one.
+  std::vector<TMenuItem*> commands_;
 };

@@ -798,7 +798,7 @@ void TCustomPanel::Paint() {
   Canvas()->Font()->Assign(Font());
   RECT text = r;
   UINT align = alignment_ == taLeftJustify ? DT_LEFT : alignment_ == taRightJustify ? DT_RIGHT : DT_CENTER;
-  DrawTextA(Canvas()->Handle(), caption.c_str(), -1, &text, align | DT_VCENTER | DT_SINGLELINE);
+  DrawTextA(Canvas()->Handle(), caption.c_str(), -1, &text, DrawTextBiDiModeFlags(align | DT_VCENTER | DT_SINGLELINE));
   Canvas()->Brush()->SetStyle(bsSolid);
 }
 

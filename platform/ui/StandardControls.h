@@ -8,7 +8,6 @@
 #include "platform/ui/Controls.h"
 
 // --- Edits ------------------------------------------------------------------------
-enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
 
 class TCustomEdit : public TWinControl {
  public:

@@ -12,6 +12,8 @@
 
 #include "foundation/RealInput.h"
 #include "editors/vxEdit.h"
+#include "editors/vxEditViewData.h"
+#include "editors/vxEditViewInfo.h"
 #include "editors/vxEditorsModules.h"
 #include "platform/FormStreams.h"
 #include "platform/ui/Clipboard.h"
@@ -22,13 +24,29 @@ namespace {
 
 using real_input::Key;
 using real_input::Keys;
+using real_input::MouseAt;
 using real_input::MouseTo;
 using real_input::Pump;
 using real_input::PumpUntil;
 using Log = std::vector<String>;
 
+// Measures the value's text in the edit's font, as the text editors do.
+class TTextViewData : public TvxCustomEditViewData {
+ public:
+  using TvxCustomEditViewData::TvxCustomEditViewData;
+  void CalcContentSize(TvxCanvas*, const Variant& value, const TvxEditSizeProperties&, TSize& size) override {
+    size = vxFontTextExtent(Edit->Font(), VarToStr(value));
+  }
+};
+
+TvxCustomEditViewDataClass TextViewDataClass() {
+  return [](TvxCustomEditProperties* properties, TvxCustomEditStyle* style, bool inplace) {
+    return std::make_unique<TTextViewData>(properties, style, inplace);
+  };
+}
+
 // Restores the value held at entry, so that Escape reverts; the inner
-// control reports its own changes.
+// control reports its own changes; the value is measured as text.
 class TInputProperties : public TvxCustomEditProperties {
  public:
   explicit TInputProperties(TPersistent* owner) : TvxCustomEditProperties(owner, ClassInfo()) {}
@@ -43,6 +61,7 @@ class TInputProperties : public TvxCustomEditProperties {
   bool IsChangeHandledByInnerEdit() override { return true; }
   bool SupportsValidation() override { return true; }
   bool WantsTabKey() override { return WantsTab; }
+  TvxCustomEditViewDataClass GetViewDataClass() override { return TextViewDataClass(); }
   void ValidateDisplayValueFor(Variant& value, String& message, bool& error, TvxCustomEdit* edit) override {
     error = VarToStr(value).size() > 3;
     if (error) message = "too long";
@@ -149,16 +168,8 @@ class TInputEdit : public TvxCustomEdit {
     TvxCustomEdit::CallInnerEditWindowProc(m);
   }
   bool UsesHorzAutoSizeAnchor() override { return HorzAnchor; }
-  TSize MeasureAutoSize(const TvxEditSizeConstraints&) override {
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, Font()->Handle());
-    const String text = Inner()->Text();
-    SIZE size{};
-    GetTextExtentPoint32A(dc, text.c_str(), int(text.size()), &size);
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-    return TSize{size.cx + 10, size.cy + 6};
-  }
+  void HandleButtonDown(int index) override { Note(index == 0 ? "down 0" : "down"); }
+  void HandleButtonUp(int index) override { Note(index == 0 ? "up 0" : "up"); }
 
  private:
   void Note(const char* what) { Trace.push_back(what); }
@@ -414,6 +425,84 @@ TEST_F(EditInput, ClipboardMessagesGoThroughTheEdit) {
   EXPECT_EQ(edit.Inner()->Text(), "31");
 }
 
+// A button clicks on release over itself: pressed, dragged out and
+// released outside it does not; dragged back in before the release it
+// does, showing pressed, normal and pressed again on the way. Each click
+// of a double click on a button counts.
+TEST_F(EditInput, ButtonClicksOnReleaseOverItself) {
+  edit.Properties()->Buttons()->AddButton();
+  edit.Properties()->Buttons()->AddButton();
+  Pump();
+  const TRect r = edit.EditViewInfo()->Button(0)->Bounds;
+  const TPoint on = edit.ClientToScreen(TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+  const TPoint off = edit.ClientToScreen(TPoint(20, 10));
+  auto press = [&](TPoint p, DWORD button) {
+    MouseAt(p, button);
+    Pump();
+  };
+
+  press(on, MOUSEEVENTF_LEFTDOWN);
+  EXPECT_EQ(edit.Trace, Log{"down 0"});
+  EXPECT_EQ(edit.PressedButtonIndex(), 0);
+  EXPECT_TRUE(clicks.empty());
+  press(on, MOUSEEVENTF_LEFTUP);
+  EXPECT_EQ(edit.Trace, (Log{"down 0", "up 0"}));
+  EXPECT_EQ(clicks, std::vector<int>{0});
+
+  edit.Trace.clear();
+  press(on, MOUSEEVENTF_LEFTDOWN);
+  press(off, 0);
+  press(off, MOUSEEVENTF_LEFTUP);
+  EXPECT_EQ(clicks, std::vector<int>{0});
+  EXPECT_EQ(edit.PressedButtonIndex(), -1);
+
+  // The states shown on the way: pressed, normal outside, pressed again,
+  // hot once released.
+  auto state = [&] { return edit.EditViewInfo()->Button(0)->Data.State; };
+  press(on, MOUSEEVENTF_LEFTDOWN);
+  EXPECT_EQ(state(), ebstPressed);
+  press(off, 0);
+  EXPECT_EQ(state(), ebstNormal);
+  press(on, 0);
+  EXPECT_EQ(state(), ebstPressed);
+  press(on, MOUSEEVENTF_LEFTUP);
+  EXPECT_EQ(state(), ebstHot);
+  EXPECT_EQ(clicks, (std::vector<int>{0, 0}));
+
+  int doubleClicks = 0;
+  edit.OnDblClick = [&](TObject*) { ++doubleClicks; };
+  clicks.clear();
+  MouseAt(on, MOUSEEVENTF_LEFTDOWN);
+  MouseAt(on, MOUSEEVENTF_LEFTUP);
+  MouseAt(on, MOUSEEVENTF_LEFTDOWN);
+  MouseAt(on, MOUSEEVENTF_LEFTUP);
+  ASSERT_TRUE(PumpUntil([&] { return clicks.size() == 2; }));
+  EXPECT_EQ(doubleClicks, 0);
+}
+
+// The hint over a button is its own to the first '|', shown while the
+// mouse stays on it; over the text the control's; outside the editor none.
+TEST_F(EditInput, HintsComeFromThePartUnderTheMouse) {
+  edit.Properties()->Buttons()->AddButton()->SetHint("Open|Opens the list");
+  edit.SetHint("The number");
+  edit.SetShowHint(true);
+  Pump();
+  const TRect button = edit.EditViewInfo()->Button(0)->Bounds;
+  auto show = [&](TPoint p, THintInfo& info) {
+    info.CursorPos = p;
+    return edit.Perform(CM_HINTSHOW, 0, LPARAM(&info));
+  };
+  THintInfo info;
+  EXPECT_EQ(show(TPoint(button.Left + 2, button.Top + 2), info), 0);
+  EXPECT_EQ(info.HintStr, "Open");
+  EXPECT_EQ(info.CursorRect, button);
+  THintInfo text;
+  EXPECT_EQ(show(TPoint(20, 10), text), 0);
+  EXPECT_EQ(text.HintStr, "The number");
+  THintInfo outside;
+  EXPECT_EQ(show(TPoint(-4, -4), outside), 1);
+}
+
 // Accelerators of button captions click the first enabled button with it.
 TEST_F(EditInput, DialogCharacterClicksTheButtonOfItsAccelerator) {
   TvxEditButtons* buttons = edit.Properties()->Buttons();
@@ -504,18 +593,22 @@ TEST_F(EditInput, InplaceActivationByMouseThenAPressIsADoubleClick) {
   EXPECT_EQ(doubleClicks, 1);
 }
 
-// An auto-sized edit whose buttons size the width follows its text and
-// font; with the horizontal anchor it keeps its right edge, or its centre
-// when centred.
+// An auto-sized edit follows its font: in height, and, where its buttons
+// set its width, in width as their captions grow; with the horizontal
+// anchor it keeps its right edge, or its centre when centred.
 TEST_F(EditInput, AutoSizeFollowsTheFontAndKeepsTheAnchor) {
-  edit.Properties()->SetButtonAreaMode(2);
   edit.SetEditValue("123456");
-  edit.AlignInnerControl();
-  const int height = edit.Height();
-  EXPECT_GT(edit.Width(), 20);
-  EXPECT_EQ(edit.Left(), 10);
-  EXPECT_EQ(edit.GetAutoSizeConstraints().WidthLimit, INT32_MAX);
+  edit.Style()->GetFont()->SetSize(8);
+  const int low = edit.Height();
+  edit.Style()->GetFont()->SetSize(16);
+  EXPECT_GT(edit.Height(), low);
+  EXPECT_EQ(edit.Width(), 160);
+  EXPECT_EQ(edit.GetAutoSizeConstraints().Width, 160);
 
+  edit.Properties()->SetButtonAreaMode(2);
+  TvxEditButton* button = edit.Properties()->Buttons()->AddButton();
+  button->SetKind(bkText);
+  EXPECT_EQ(edit.GetAutoSizeConstraints().Width, INT32_MAX);
   struct Case {
     TAlignment horz;
     int anchorOf(int left, int w) const { return horz == taCenter ? left + (w + 1) / 2 : left + w; }
@@ -525,43 +618,48 @@ TEST_F(EditInput, AutoSizeFollowsTheFontAndKeepsTheAnchor) {
     edit.HorzAnchor = true;
     edit.Properties()->GetAlignment()->SetHorz(c.horz);
     edit.Style()->GetFont()->SetSize(8);
+    button->SetCaption("Go");
     edit.AlignInnerControl();
     const int anchor = c.anchorOf(edit.Left(), edit.Width());
-    const int narrow = edit.Width();
+    const int narrow = edit.Width(), height = edit.Height();
     edit.Style()->GetFont()->SetSize(16);
+    button->SetCaption("Go further");
     edit.AlignInnerControl();
     EXPECT_GT(edit.Width(), narrow);
-    EXPECT_GT(edit.Height(), height - 1);
+    EXPECT_GT(edit.Height(), height);
     EXPECT_EQ(c.anchorOf(edit.Left(), edit.Width()), anchor);
     EXPECT_EQ(edit.AnchorX(), anchor);
   }
 
+  // A size asked for gives way to the computed one, unless auto size is
+  // off.
+  const int measured = edit.Height();
+  edit.SetHeight(measured + 30);
+  EXPECT_EQ(edit.Height(), measured);
   edit.SetAutoSize(false);
+  edit.SetHeight(measured + 30);
+  EXPECT_EQ(edit.Height(), measured + 30);
   const TRect bounds = edit.BoundsRect();
   edit.Style()->GetFont()->SetSize(8);
   edit.AlignInnerControl();
   EXPECT_EQ(edit.BoundsRect(), bounds);
-  EXPECT_EQ(edit.GetAutoSizeConstraints().WidthLimit, edit.Width());
+  EXPECT_EQ(edit.GetAutoSizeConstraints().Width, edit.Width());
 }
 
-// An editor without inner control, anchored at its right edge, ten
-// pixels wide for each character of its value.
+// An editor without inner control that may be anchored at its right edge.
 class TAnchoredEdit : public TvxCustomEdit {
  public:
   explicit TAnchoredEdit(TComponent* owner) : TvxCustomEdit(owner, ClassInfo()) {}
   static TvxCustomEditClass ClassInfo() {
     static const TvxEditClassInfo info(
         "TAnchoredEdit", TvxCustomEdit::ClassInfo(), {}, [](TComponent* owner) { return new TAnchoredEdit(owner); },
-        TvxCustomEditProperties::ClassInfo());
+        TInputProperties::ClassInfo());
     return &info;
   }
   bool Anchored = false;
 
  protected:
   bool UsesHorzAutoSizeAnchor() override { return Anchored; }
-  TSize MeasureAutoSize(const TvxEditSizeConstraints&) override {
-    return TSize{10 * int(VarToStr(GetEditValue()).size()), 20};
-  }
 };
 
 // "Height" is not stored while auto size sets it, nor "Width" while the
@@ -582,7 +680,9 @@ TEST_F(EditInput, TheStreamLeavesOutWhatAutoSizeSets) {
   TAnchoredEdit anchored(nullptr);
   anchored.SetParent(form);
   anchored.SetBounds(200, 150, 40, 24);
-  anchored.SetEditValue("123");
+  TvxEditButton* button = anchored.Properties()->Buttons()->AddButton();
+  button->SetKind(bkText);
+  button->SetCaption("Go");
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.autoSize << int(c.buttonAreaMode) << c.anchored);
     anchored.SetAutoSize(c.autoSize);
@@ -598,9 +698,9 @@ TEST_F(EditInput, TheStreamLeavesOutWhatAutoSizeSets) {
     EXPECT_EQ(stored, c.stored);
   }
   anchored.AlignInnerControl();
-  EXPECT_EQ(anchored.Width(), 30);
+  const int width = anchored.Width();
   const int anchor = anchored.AnchorX();
-  EXPECT_EQ(anchored.Left() + 30, anchor);
+  EXPECT_EQ(anchored.Left() + width, anchor);
 
   TAnchoredEdit copy(nullptr);
   copy.Anchored = true;
@@ -612,9 +712,11 @@ TEST_F(EditInput, TheStreamLeavesOutWhatAutoSizeSets) {
   s.SetPosition(0);
   ReadComponentTree(s, copy);
   EXPECT_EQ(copy.AnchorX(), anchor);
-  copy.SetEditValue("1234567");
+  TvxEditButton* wider = copy.Properties()->Buttons()->AddButton();
+  wider->SetKind(bkText);
+  wider->SetCaption("Go further");
   copy.AlignInnerControl();
-  EXPECT_EQ(copy.Width(), 70);
+  EXPECT_GT(copy.Width(), width);
   EXPECT_EQ(copy.Left() + copy.Width(), anchor);
   UnregisterPersistentClass(TAnchoredEdit::ClassInfo());
 }

@@ -17,6 +17,8 @@ class EditViewData : public testing::Test {
   EditViewData() {
     form_.SetBounds(0, 0, 300, 100);
     edit_ = new TvxCustomEdit(&form_);
+    // The base edit measures no text: sized by hand.
+    edit_->SetAutoSize(false);
     edit_->SetParent(&form_);
     edit_->SetBounds(10, 10, 200, 24);
     style()->SetTransparentBorder(false);

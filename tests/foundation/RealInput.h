@@ -63,4 +63,16 @@ inline void MouseTo(TPoint p, bool click) {
   SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
+// Moves the pointer to a screen point with the button flags given
+// (MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP) there.
+inline void MouseAt(TPoint p, DWORD buttons = 0) {
+  SetCursorPos(p.X, p.Y);
+  INPUT in{};
+  in.type = INPUT_MOUSE;
+  in.mi.dx = LONG(p.X * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1));
+  in.mi.dy = LONG(p.Y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1));
+  in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | buttons;
+  SendInput(1, &in, sizeof(INPUT));
+}
+
 }  // namespace real_input

@@ -29,10 +29,15 @@ COLORREF PixelOf(TWinControl* control, int x, int y) {
 }
 
 // A native EDIT as the library's inner edits are: it tells its container
-// when it gains or loses the focus.
+// when it gains or loses the focus. It drags Images and counts the drags
+// that ended with nothing dropped.
 class TInnerEdit : public TEdit, public IvxContainerInnerControl {
  public:
   TInnerEdit(TvxContainer* container) : TEdit(container), container_(container) {}
+  TDragImageList* GetDragImages() override { return Images; }
+  void DragCanceled() override { ++Canceled; }
+  TDragImageList* Images = nullptr;
+  int Canceled = 0;
   TWinControl* GetControl() override { return this; }
   TWinControl* GetControlContainer() override { return container_; }
   void Dispatch(TMessage& m) override {
@@ -67,9 +72,10 @@ struct ContainerScene {
     Next->SetParent(&Form);
     Next->SetBounds(20, 100, 150, 21);
     Next->SetTabOrder(1);
-    Inner->SetWindowProc([this](TMessage& m) {
+    // After the container's link, which the count hands on to.
+    Inner->SetWindowProc([this, linked = Inner->WindowProc()](TMessage& m) {
       if (m.Msg == WM_SETFOCUS) ++InnerSetFocus;
-      Inner->WndProc(m);
+      linked(m);
     });
     Form.Show();
     SetForegroundWindow(Form.Handle());
@@ -167,6 +173,106 @@ TEST(Container, TabMovesOnFromTheInnerControl) {
   real_input::Key(VK_TAB);
   EXPECT_TRUE(PumpUntil([&] { return GetFocus() == scene.Next->Handle(); }));
   EXPECT_FALSE(scene.Container->LastState() & csfActive);
+}
+
+// The left button going down or up at a screen point, with real input.
+void Button(TPoint p, DWORD flags) {
+  MouseTo(p, false);
+  INPUT in{};
+  in.type = INPUT_MOUSE;
+  in.mi.dwFlags = flags;
+  SendInput(1, &in, sizeof in);
+  Pump();
+}
+
+// A panel right of the container that takes drops of the container.
+struct DropTarget {
+  TPanel* Panel;
+  TObject* Dropped = nullptr;
+  DropTarget(TForm& form, TvxContainer* container) : Panel(new TPanel(&form)) {
+    Panel->SetParent(&form);
+    Panel->SetBounds(240, 20, 120, 120);
+    Panel->SetControlStyle(Panel->ControlStyle() | csDisplayDragImage);
+    Panel->OnDragOver = [container](TObject*, TObject* source, int, int, TDragState, bool& accept) {
+      accept = source == container;
+    };
+    Panel->OnDragDrop = [this](TObject*, TObject* source, int, int) { Dropped = source; };
+  }
+};
+
+// In automatic drag mode a press in the inner edit is the edit's own (it
+// takes the focus) and begins a drag of the container, not of the edit;
+// the drag shows the edit's image and the container's end event names the
+// target it was dropped on. Escape tells the edit the drag was cancelled.
+TEST(Container, APressInTheInnerControlDragsTheContainerWithItsImage) {
+  ContainerScene scene;
+  TBitmap square;
+  square.SetSize(16, 16);
+  square.Canvas()->Brush()->SetColor(clRed);
+  square.Canvas()->FillRect(TRect(0, 0, 16, 16));
+  TDragImageList images;
+  images.SetSize(16, 16);
+  images.AddMasked(&square, clFuchsia);
+  scene.Inner->Images = &images;
+  DropTarget target(scene.Form, scene.Container);
+  int ends = 0;
+  TObject* endTarget = scene.Container;
+  scene.Container->OnEndDrag = [&](TObject*, TObject* to, int, int) {
+    ++ends;
+    endTarget = to;
+  };
+  scene.Container->SetDragMode(dmAutomatic);
+  EXPECT_EQ(scene.Inner->DragMode(), dmAutomatic);
+
+  Button(scene.Inner->ClientToScreen(TPoint(20, 8)), MOUSEEVENTF_LEFTDOWN);
+  EXPECT_EQ(DragSource(), scene.Container);
+  EXPECT_EQ(GetFocus(), scene.Inner->Handle());
+  Button(target.Panel->ClientToScreen(TPoint(50, 60)), 0);
+  ASSERT_NE(DragObject(), nullptr);
+  EXPECT_EQ(DragObject()->GetDragImages(), &images);
+  EXPECT_NE(ImageList_GetDragImage(nullptr, nullptr), nullptr);
+  Button(target.Panel->ClientToScreen(TPoint(50, 60)), MOUSEEVENTF_LEFTUP);
+  EXPECT_EQ(target.Dropped, scene.Container);
+  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(endTarget, target.Panel);
+  EXPECT_EQ(scene.Inner->Canceled, 0);
+  EXPECT_EQ(scene.Inner->DragMode(), dmAutomatic);
+
+  // Away from the first press: not a double click.
+  Button(scene.Inner->ClientToScreen(TPoint(80, 8)), MOUSEEVENTF_LEFTDOWN);
+  Button(target.Panel->ClientToScreen(TPoint(50, 60)), 0);
+  ASSERT_NE(DragObject(), nullptr);
+  real_input::Key(VK_ESCAPE);
+  EXPECT_TRUE(PumpUntil([&] { return DragSource() == nullptr; }));
+  Button(target.Panel->ClientToScreen(TPoint(50, 60)), MOUSEEVENTF_LEFTUP);
+  EXPECT_EQ(ends, 2);
+  EXPECT_EQ(endTarget, nullptr);
+  EXPECT_EQ(scene.Inner->Canceled, 1);
+  EXPECT_EQ(ImageList_GetDragImage(nullptr, nullptr), nullptr);
+}
+
+// A platform control dropped on a library control: the library is never
+// told the drag left it, yet no drag object is left over it once the drag
+// is over (painting would reach the freed object).
+TEST(Container, NoDragObjectOutlivesADropOnALibraryControl) {
+  ContainerScene scene;
+  auto* target = new TvxContainer(&scene.Form);
+  target->SetParent(&scene.Form);
+  target->SetBounds(240, 20, 120, 60);
+  target->OnDragOver = [](TObject*, TObject*, int, int, TDragState, bool& accept) { accept = true; };
+  target->OnDragDrop = [](TObject*, TObject*, int, int) {};
+  auto* source = new TPanel(&scene.Form);
+  source->SetParent(&scene.Form);
+  source->SetBounds(240, 150, 60, 60);
+  source->SetDragMode(dmAutomatic);
+  Button(source->ClientToScreen(TPoint(30, 30)), MOUSEEVENTF_LEFTDOWN);
+  Button(target->ClientToScreen(TPoint(50, 20)), 0);
+  Button(target->ClientToScreen(TPoint(60, 25)), 0);
+  EXPECT_NE(vxDragObjectOverLibraryControl(), nullptr);
+  Button(target->ClientToScreen(TPoint(60, 25)), MOUSEEVENTF_LEFTUP);
+  EXPECT_EQ(DragObject(), nullptr);
+  EXPECT_EQ(vxDragObjectOverLibraryControl(), nullptr);
+  target->Repaint();
 }
 
 TEST(Container, DisabledStateAndStyles) {

@@ -127,6 +127,26 @@ TEST_F(FramedInput, RangeErrorsAndTwoRefusingEdits) {
   EXPECT_EQ(a->Text(), "10");
 }
 
+// Right to left the drop button's strip moves to the left edge: the text
+// area starts after it and ends at the border.
+TEST_F(FramedInput, RightToLeftDropButtonStandsAtTheLeft) {
+  std::unique_ptr<TFmNumericEdit> edit = MakeCapitalField(form_);
+  // The text area's offsets from the window's left and right edges.
+  auto offsets = [&] {
+    RECT window{}, client{};
+    GetWindowRect(edit->Handle(), &window);
+    GetClientRect(edit->Handle(), &client);
+    MapWindowPoints(edit->Handle(), nullptr, reinterpret_cast<POINT*>(&client), 2);
+    return std::pair(int(client.left - window.left), int(window.right - client.right));
+  };
+  const int strip = GetSystemMetrics(SM_CXVSCROLL) - 1;
+  EXPECT_LT(offsets().first, 4);
+  EXPECT_GE(offsets().second, strip);
+  edit->SetBiDiMode(bdRightToLeft);
+  EXPECT_GE(offsets().first, strip);
+  EXPECT_LT(offsets().second, 4);
+}
+
 TEST_F(FramedInput, StateColours) {
   TFmEdit edit(form_);
   edit.SetParent(form_);

@@ -562,6 +562,53 @@ TEST_F(FramedForm, GroupBoxPaintsItsWindowsCurrentText) {
 // Whatever the frame, nothing of an older picture stays in an edit's border
 // after its non-client paint: a shown frame fills the border by itself, and
 // without one (or with a drop button) the system paints it first.
+// Right to left, the group box's caption stands at its right, its frame's
+// top line runs where the caption stood; an auto-sized label aligned left
+// keeps its right edge as its text grows.
+TEST_F(FramedForm, RightToLeftGroupBoxCaptionAndLabelKeepToTheRight) {
+  TFmGroupBox box(form_);
+  box.SetParent(form_);
+  box.SetBounds(20, 20, 200, 80);
+  box.SetCaption("Groupe");
+  // The caption's band, column by column.
+  auto captionRow = [&] {
+    box.Repaint();
+    HDC dc = GetDC(box.Handle());
+    std::vector<std::vector<COLORREF>> columns;
+    for (int x = 0; x < box.Width(); ++x) {
+      columns.emplace_back();
+      for (int y = 0; y < 14; ++y) columns.back().push_back(GetPixel(dc, x, y));
+    }
+    ReleaseDC(box.Handle(), dc);
+    return columns;
+  };
+  const auto ltr = captionRow();
+  box.SetBiDiMode(bdRightToLeft);
+  const auto rtl = captionRow();
+  bool left = false, right = false;
+  for (size_t x = 0; x < ltr.size(); ++x)
+    if (ltr[x] != rtl[x]) (x < ltr.size() / 2 ? left : right) = true;
+  EXPECT_TRUE(left);
+  EXPECT_TRUE(right);
+  box.SetBiDiMode(bdLeftToRight);
+  EXPECT_EQ(captionRow(), ltr);
+
+  TFmLabel label(form_);
+  label.SetParent(form_);
+  label.SetAutoSize(true);
+  label.SetBiDiMode(bdRightToLeft);
+  label.SetLeft(300);
+  label.SetCaption("abcdefgh");
+  const int width = label.Width();
+  const int rightEdge = label.Left() + width;
+  label.SetCaption("ab");
+  EXPECT_LT(label.Width(), width);
+  EXPECT_EQ(label.Left() + label.Width(), rightEdge);
+  label.SetCaption("abcdefghijkl");
+  EXPECT_GT(label.Width(), width);
+  EXPECT_EQ(label.Left() + label.Width(), rightEdge);
+}
+
 TEST_F(FramedForm, EditBorderIsPaintedWhole) {
   constexpr TColor kStale = RGBColor(255, 0, 255);
   struct Case {

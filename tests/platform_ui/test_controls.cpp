@@ -409,6 +409,61 @@ TEST_F(ShownForm, MemoScrollBarsWrappingAndTabs) {
   }
 }
 
+// A right-to-left form hands its direction to its children: their windows
+// read right-to-left with the vertical scroll bar on the left, a panel's
+// left-aligned caption stands at its right, and the windows follow when the
+// form turns back.
+TEST_F(ShownForm, RightToLeftFormsMirrorTheirControls) {
+  TMemo memo(form_.get());
+  memo.SetParent(form_.get());
+  memo.SetBounds(10, 10, 150, 80);
+  memo.SetScrollBars(ssVertical);
+  TPanel panel(form_.get());
+  panel.SetParent(form_.get());
+  panel.SetBounds(170, 10, 200, 60);
+  panel.SetBevelOuter(bvNone);
+  panel.SetAlignment(taLeftJustify);
+  panel.SetCaption("Abc");
+  ShowAndSettle();
+  auto exStyle = [&] { return GetWindowLongA(memo.Handle(), GWL_EXSTYLE); };
+  // The scroll bar's offset from the window's left and right edges.
+  auto barOffsets = [&] {
+    SCROLLBARINFO bar{};
+    bar.cbSize = sizeof bar;
+    GetScrollBarInfo(memo.Handle(), OBJID_VSCROLL, &bar);
+    RECT window{};
+    GetWindowRect(memo.Handle(), &window);
+    return std::pair(bar.rcScrollBar.left - window.left, window.right - bar.rcScrollBar.right);
+  };
+  // The leftmost column of the caption's black text.
+  auto captionLeft = [&] {
+    panel.Repaint();
+    HDC dc = GetDC(panel.Handle());
+    int left = -1;
+    for (int x = 0; x < panel.Width() && left < 0; ++x)
+      for (int y = 20; y < 40 && left < 0; ++y)
+        if (GetPixel(dc, x, y) == RGB(0, 0, 0)) left = x;
+    ReleaseDC(panel.Handle(), dc);
+    return left;
+  };
+  EXPECT_LT(barOffsets().second, 5);
+  const int ltrCaption = captionLeft();
+  ASSERT_GE(ltrCaption, 0);
+  EXPECT_LT(ltrCaption, 50);
+
+  form_->SetBiDiMode(bdRightToLeft);
+  EXPECT_EQ(memo.BiDiMode(), bdRightToLeft);
+  EXPECT_TRUE(exStyle() & WS_EX_RTLREADING);
+  EXPECT_TRUE(exStyle() & WS_EX_LEFTSCROLLBAR);
+  EXPECT_LT(barOffsets().first, 5);
+  EXPECT_GT(captionLeft(), 150);
+
+  form_->SetBiDiMode(bdLeftToRight);
+  EXPECT_FALSE(exStyle() & (WS_EX_RTLREADING | WS_EX_LEFTSCROLLBAR));
+  EXPECT_LT(barOffsets().second, 5);
+  EXPECT_EQ(captionLeft(), ltrCaption);
+}
+
 // A virtual owner-draw list of 100,000 items: it draws only the rows it
 // shows, scrolls by the wheel, hit-tests points, and a real click selects
 // the item under the pointer; multi-select counts what Ctrl+click adds.

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "foundation/RealInput.h"
 #include "platform/ui/Docking.h"
 #include "platform/ui/DragDrop.h"
 #include "platform/ui/Forms.h"
@@ -15,10 +16,13 @@
 
 namespace {
 
-// A panel that drags a red square under the pointer.
+// A panel that drags a red square under the pointer and counts the drags
+// that ended with nothing dropped.
 class TDraggedPanel : public TPanel {
  public:
   using TPanel::TPanel;
+  void DragCanceled() override { ++Canceled; }
+  int Canceled = 0;
   TDragImageList* GetDragImages() override {
     if (images_.Count() == 0) {
       TBitmap square;
@@ -50,8 +54,9 @@ class Dragging : public ::testing::Test {
     };
     target_ = MakePanel<TPanel>(160);
     target_->SetControlStyle(target_->ControlStyle() | csDisplayDragImage);
-    target_->OnDragOver = [this](TObject*, TObject* source, int, int, TDragState, bool& accept) {
+    target_->OnDragOver = [this](TObject*, TObject* source, int, int, TDragState state, bool& accept) {
       accept = source == source_;
+      lastState_ = state;
     };
     target_->OnDragDrop = [this](TObject*, TObject* source, int x, int y) {
       dropSource_ = source;
@@ -77,14 +82,16 @@ class Dragging : public ::testing::Test {
   }
   // Real mouse input at a client point of control, handled at once.
   static void Mouse(TControl* control, int x, int y, DWORD buttons = 0) {
-    const TPoint p = control->ClientToScreen(TPoint(x, y));
-    SetCursorPos(p.X, p.Y);
-    INPUT in{};
-    in.type = INPUT_MOUSE;
-    in.mi.dx = LONG(p.X * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1));
-    in.mi.dy = LONG(p.Y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1));
-    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | buttons;
-    SendInput(1, &in, sizeof in);
+    real_input::MouseAt(control->ClientToScreen(TPoint(x, y)), buttons);
+    Pump();
+  }
+  // A real key press and release, handled at once.
+  static void Key(WORD key) {
+    INPUT in[2]{};
+    in[0].type = in[1].type = INPUT_KEYBOARD;
+    in[0].ki.wVk = in[1].ki.wVk = key;
+    in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, in, sizeof in[0]);
     Pump();
   }
   // The system draws drag images a little dimmed.
@@ -119,6 +126,7 @@ class Dragging : public ::testing::Test {
   TPoint endPoint_;
   TObject* dropSource_ = nullptr;
   TPoint dropPoint_;
+  TDragState lastState_ = dsDragMove;
 };
 
 TEST_F(Dragging, AutomaticDragShowsItsImageAndDropsOnAnAcceptingTarget) {
@@ -176,6 +184,50 @@ TEST_F(Dragging, NothingDropsWhereNoTargetAccepts) {
   EXPECT_EQ(ends_, 2);
   EXPECT_EQ(endTarget_, nullptr);
   EXPECT_EQ(dropSource_, nullptr);
+}
+
+// Escape ends a running drag with nothing dropped: the target hears the
+// pointer leave, the source that it was cancelled and its end event names
+// no target; the key goes no further, and the release that follows drops
+// nothing. Before the threshold Escape ends the pending drag silently.
+TEST_F(Dragging, EscapeCancelsTheDrag) {
+  int editKeys = 0;
+  auto* edit = new TEdit(form_.get());
+  edit->SetParent(form_.get());
+  edit->SetBounds(10, 200, 100, 21);
+  edit->OnKeyDown = [&](TObject*, uint16_t& key, TShiftState) { editKeys += key == VK_ESCAPE; };
+  edit->SetFocus();
+  Mouse(source_, 40, 40, MOUSEEVENTF_LEFTDOWN);
+  Mouse(target_, 50, 60);
+  ASSERT_NE(DragObject(), nullptr);
+  Key(VK_ESCAPE);
+  EXPECT_EQ(DragObject(), nullptr);
+  EXPECT_FALSE(source_->Dragging());
+  EXPECT_EQ(lastState_, dsDragLeave);
+  EXPECT_EQ(source_->Canceled, 1);
+  EXPECT_EQ(ends_, 1);
+  EXPECT_EQ(endTarget_, nullptr);
+  EXPECT_EQ(endPoint_, TPoint(0, 0));
+  EXPECT_EQ(editKeys, 0);
+  EXPECT_EQ(ImageList_GetDragImage(nullptr, nullptr), nullptr);
+  EXPECT_EQ(GetCapture(), nullptr);
+  Mouse(target_, 50, 60, MOUSEEVENTF_LEFTUP);
+  EXPECT_EQ(dropSource_, nullptr);
+  EXPECT_EQ(ends_, 1);
+
+  // Away from the first press: not a double click.
+  Mouse(source_, 80, 80, MOUSEEVENTF_LEFTDOWN);
+  ASSERT_TRUE(source_->Dragging());
+  Key(VK_ESCAPE);
+  EXPECT_FALSE(source_->Dragging());
+  Mouse(target_, 50, 60);
+  Mouse(target_, 50, 60, MOUSEEVENTF_LEFTUP);
+  EXPECT_EQ(ends_, 1);
+  EXPECT_EQ(dropSource_, nullptr);
+  EXPECT_EQ(editKeys, 0);
+  // With no drag under way Escape reaches the focused control again.
+  Key(VK_ESCAPE);
+  EXPECT_EQ(editKeys, 1);
 }
 
 // A target freed in the middle of a drag is no longer dropped on.
@@ -250,6 +302,46 @@ TEST_F(Docking, AGrabberDroppedOnAnotherSiteDocksItsClientThere) {
   EXPECT_EQ(Tree(left_)->Clients(), (std::vector<TControl*>{clients_[0], clients_[2]}));
   EXPECT_EQ(left_->DockManager()->ControlBounds(clients_[2]), TRect(0, 102, 200, 200));
   EXPECT_EQ(GetCapture(), nullptr);
+}
+
+// While a grabber is dragged an outline shows where its client would go:
+// half of the zone under the pointer on the side nearest it, or the
+// floating window away from any site. Escape leaves the client where it
+// was.
+TEST_F(Docking, TheOutlineShowsWhereTheClientWouldGoAndEscapeCancels) {
+  TPanel* beta = clients_[1];
+  const TRect zone = left_->DockManager()->ControlBounds(beta);
+  Mouse(left_, zone.Left + 30, zone.Top + 5, MOUSEEVENTF_LEFTDOWN);
+  Mouse(left_, zone.Left + 50, zone.Top + 25);
+  Mouse(right_, 100, 180);
+  const TDockTree* tree = Tree(left_);
+  ASSERT_NE(tree->DockPreviewWindow(), nullptr);
+  EXPECT_TRUE(IsWindowVisible(tree->DockPreviewWindow()));
+  RECT shown{};
+  GetWindowRect(tree->DockPreviewWindow(), &shown);
+  const TPoint site = right_->ClientToScreen(TPoint(0, 0));
+  EXPECT_EQ(TRect(shown), TRect(site.X, site.Y + 100, site.X + 200, site.Y + 200));
+  EXPECT_EQ(tree->DragObject()->DockRect, TRect(shown));
+
+  Mouse(left_, 100, 20);
+  GetWindowRect(tree->DockPreviewWindow(), &shown);
+  const TPoint left = left_->ClientToScreen(TPoint(0, 0));
+  EXPECT_EQ(TRect(shown), TRect(left.X, left.Y, left.X + 200, left.Y + 32));
+
+  Mouse(form_.get(), 445, 100);
+  GetWindowRect(tree->DockPreviewWindow(), &shown);
+  EXPECT_EQ(TRect(shown), tree->DragObject()->DockRect);
+  EXPECT_EQ(TRect(shown).Width(), beta->Width());
+  EXPECT_EQ(TRect(shown).Height(), beta->Height());
+
+  Key(VK_ESCAPE);
+  EXPECT_EQ(tree->DockPreviewWindow(), nullptr);
+  EXPECT_EQ(tree->DragObject(), nullptr);
+  EXPECT_EQ(GetCapture(), nullptr);
+  Mouse(form_.get(), 445, 100, MOUSEEVENTF_LEFTUP);
+  EXPECT_EQ(HostDockSite(beta), left_);
+  EXPECT_EQ(Tree(left_)->Clients(), (std::vector<TControl*>{clients_[0], beta, clients_[2]}));
+  EXPECT_EQ(left_->DockManager()->ControlBounds(beta), zone);
 }
 
 // Gamma dropped on the right part of Beta shares Beta's zone side by side:

@@ -144,6 +144,36 @@ TEST_F(FormsTest, EmbeddedBorderlessFormFillsItsParent) {
   EXPECT_TRUE(work.Showing());
 }
 
+// BorderWidth takes a ring of the form's colour from its client area, at
+// once on a form that shows, and gives it back; an aligned child keeps to
+// the smaller client area.
+TEST_F(FormsTest, BorderWidthRingsTheClientArea) {
+  TForm form(nullptr);
+  form.SetBounds(100, 100, 300, 200);
+  form.SetColor(clYellow);
+  TPanel fill(&form);
+  fill.SetParent(&form);
+  fill.SetAlign(alClient);
+  form.Show();
+  Application->ProcessMessages();
+  const TRect client = form.ClientRect();
+  const TPoint origin = form.ClientToScreen(TPoint(0, 0));
+  form.SetBorderWidth(8);
+  Application->ProcessMessages();
+  EXPECT_EQ(form.ClientRect(), TRect(0, 0, client.Width() - 16, client.Height() - 16));
+  EXPECT_EQ(form.ClientToScreen(TPoint(0, 0)), TPoint(origin.X + 8, origin.Y + 8));
+  EXPECT_EQ(fill.BoundsRect(), form.ClientRect());
+  RedrawWindow(form.Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+  RECT frame{};
+  GetWindowRect(form.Handle(), &frame);
+  HDC dc = GetWindowDC(form.Handle());
+  EXPECT_EQ(GetPixel(dc, origin.X + 4 - frame.left, origin.Y + 50 - frame.top), RGB(255, 255, 0));
+  EXPECT_EQ(GetPixel(dc, origin.X + 50 - frame.left, origin.Y + 3 - frame.top), RGB(255, 255, 0));
+  ReleaseDC(form.Handle(), dc);
+  form.SetBorderWidth(0);
+  EXPECT_EQ(form.ClientRect(), client);
+}
+
 TEST_F(FormsTest, ShowModalReturnsTheModalResultOfAButton) {
   TForm dialog(nullptr);
   dialog.SetBorderStyle(bsDialog);

@@ -339,6 +339,52 @@ TEST_F(SkinnedForms, InactiveFormPaintsItsCaptionInactive) {
   EXPECT_GT(DifferingPixels(active, inactive, caption), caption.Width() * caption.Height() / 10);
 }
 
+// BorderWidth rings the client area with the skin's content look: beside
+// the client's left edge, the ring shows what the client's background
+// shows just inside it.
+TEST_F(SkinnedForms, BorderWidthRingShowsTheContentLook) {
+  auto form = MakeForm();
+  TvdSkinFormController* c = FormController(form.get());
+  ASSERT_TRUE(c && c->IsHooked());
+  const TRect client = form->ClientRect();
+  form->SetBorderWidth(8);
+  PumpMessages();
+  EXPECT_EQ(c->NonClientInfo()->Layout().Facts().BorderWidth, 8);
+  EXPECT_EQ(form->ClientRect(), TRect(0, 0, client.Width() - 16, client.Height() - 16));
+  RECT frame{};
+  GetWindowRect(form->Handle(), &frame);
+  const TPoint origin = form->ClientToScreen(TPoint(0, 0));
+  const int left = origin.X - frame.left, top = origin.Y - frame.top;
+  const driver::Picture picture =
+      driver::PrintedPicture(form->Handle(), WM_PRINT, PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND);
+  for (int y : {top + 100, top + 200}) {
+    EXPECT_EQ(picture.At(left - 4, y), picture.At(left + 4, y)) << y;
+    EXPECT_EQ(picture.At(left - 1, y), picture.At(left + 1, y)) << y;
+  }
+}
+
+// A right-to-left panel draws its left-aligned caption at its right: the
+// caption rows of the two directions differ on both halves of the panel.
+TEST_F(SkinnedForms, RightToLeftPanelCaptionStandsAtTheRight) {
+  auto form = MakeForm();
+  panel->SetAlignment(taLeftJustify);
+  auto row = [&] {
+    const driver::Picture picture = driver::PrintedPicture(panel->Handle(), WM_PRINTCLIENT, PRF_CLIENT);
+    std::vector<uint32_t> pixels;
+    for (int x = 0; x < picture.Width; ++x) pixels.push_back(picture.At(x, picture.Height / 2));
+    return pixels;
+  };
+  const std::vector<uint32_t> ltr = row();
+  panel->SetBiDiMode(bdRightToLeft);
+  const std::vector<uint32_t> rtl = row();
+  ASSERT_EQ(ltr.size(), rtl.size());
+  bool left = false, right = false;
+  for (size_t x = 0; x < ltr.size(); ++x)
+    if (ltr[x] != rtl[x]) (x < ltr.size() / 2 ? left : right) = true;
+  EXPECT_TRUE(left);
+  EXPECT_TRUE(right);
+}
+
 // The MDI client takes the frame's painter and the children take the
 // client's: the children's frames are painted in the frame's skin, and go
 // back to the system's frames when the skin goes.

@@ -148,6 +148,8 @@ void BuildSheet(TForm* page, const TSheetLookDef& look) {
     TvxCustomEdit* normal = nullptr;
     for (int s = 0; s < ssCount; ++s) {
       auto* edit = new TStateEdit(page, TSheetState(s), row.Inplace);
+      // The base edit measures no text: sized by hand.
+      edit->SetAutoSize(false);
       edit->SetParent(page);
       const TRect bounds =
           vxRectFromBounds(kLeft + s * kColumn, kTop + int(r) * kRowHeight, kEditWidth, kEditHeight);

@@ -1,7 +1,7 @@
 // The skinned forms sheet ("skinned_forms"): forms framed by the "Black"
 // skin, active and inactive, each holding push buttons in their states and
-// a panel, on a page that the skin paints too; and an MDI frame whose
-// children take the frame's skin.
+// a panel, on a page that the skin paints too; an MDI frame whose children
+// take the frame's skin; and a right-to-left form with a BorderWidth ring.
 #include <memory>
 
 #include "foundation/vxLookAndFeelPaintersRegistry.h"
@@ -82,13 +82,27 @@ void Build(TForm* page) {
   SendMessageA(pressed, BM_SETSTATE, TRUE, 0);
   SendMessageA(inactive->Handle(), WM_NCACTIVATE, FALSE, 0);
   AddMdiFrame(page, TRect(20, 280, 620, 580));
+  // Its left-aligned panel caption and its edit's scroll bar go to the
+  // right and the left.
+  TForm* mirrored = AddForm(page, TRect(640, 280, 990, 560), "De droite à gauche");
+  mirrored->SetBorderWidth(6);
+  auto* panel = static_cast<TPanel*>(mirrored->Controls(4));
+  panel->SetBoundsRect(TRect(16, 100, 310, 170));
+  panel->SetAlignment(taLeftJustify);
+  auto* memo = new TMemo(mirrored);
+  memo->SetParent(mirrored);
+  memo->SetBounds(16, 180, 200, 50);
+  memo->SetScrollBars(ssVertical);
+  mirrored->SetBiDiMode(bdRightToLeft);
   new TPaintedArea(page, TRect(20, 8, 900, 30), [](TCanvas* c) {
     // Light text: the skin paints the page dark.
     c->Font()->SetName("Tahoma");
     c->Font()->SetHeight(-11);
     c->Font()->SetColor(clWhite);
     c->Brush()->SetStyle(bsClear);
-    c->TextOut(0, 0, "Black skin: a form drawn active and one inactive; buttons normal, default, pressed, disabled");
+    c->TextOut(0, 0,
+               "Black skin: a form drawn active and one inactive; buttons normal, default, pressed, disabled; an "
+               "MDI frame; a right-to-left form with a BorderWidth of 6");
   });
 }
 

@@ -335,6 +335,12 @@ struct TBuilder {
     static const TGlyph kPairs[][2] = {{gPlus, gMinus}};
     TCanvas c = Strip(size, size, images, {fNormal, fHot, fPressed, fDisabled}, [&](TCanvas& c, int x, int y, int i, TFace f) {
       TRgb ink = f == fHot ? Darker(Mix(p.Text, p.Accent, 0.6), 0.1) : GlyphColor(p, f);
+      // Over a button the hot glyph stands on the hot face, which is light
+      // in every skin: it takes a dark shade of that face.
+      if (asGlyph && f == fHot) {
+        const TRgb face = FaceColor(p, fHot);
+        ink = Luma(face) > 0.5 ? Darker(face, 0.7) : Lighter(face, 0.8);
+      }
       DrawGlyph(c, images == 2 ? kPairs[0][i] : glyph, x, y, size, size, ink);
     });
     TvdSkinImage& target = asGlyph ? e.Glyph() : e.Image();

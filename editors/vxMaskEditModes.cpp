@@ -1,0 +1,935 @@
+// The mask edit modes. The standard mode edits a text that has one
+// character per mask position in place. The regular-expression modes keep
+// the text as head and tail around the caret, the engine having consumed
+// exactly the head, and at the start of every key operation bring the two
+// in line with the control (its text and caret) again: whatever moved the
+// caret or changed the text in between (a click, a simulated key, an undo)
+// cannot leave them out of step.
+#include "editors/vxMaskEditModes.h"
+
+#include <algorithm>
+
+#include "editors/vxEditConsts.h"
+#include "platform/Streams.h"
+
+namespace {
+
+int Length(const String& text) { return int(text.size()); }
+
+// Compiles mask into engine; a bad pattern raises EvxMaskEditError with the
+// heading and one line per error.
+void CompileRegExprMask(TvxRegExpr& engine, const String& mask) {
+  TStringStream source(mask);
+  try {
+    engine.BuildFromSource(&source);
+  } catch (const EvxRegExprError& e) {
+    String text = vxFetchResString(svxMaskEditRegExprError);
+    for (const TvxRegExprError& error : e.Errors()) text += "\r\n" + error.GetFullText();
+    throw EvxMaskEditError(text);
+  }
+}
+
+}  // namespace
+
+// --- The contract ---------------------------------------------------------------------------
+
+TvxMaskEditCustomMode::TvxMaskEditCustomMode(IvxMaskEditServices* edit, const TvxMaskModeProperties& properties)
+    : edit_(edit), properties_(properties) {}
+
+TvxMaskModeProperties TvxMaskEditCustomMode::GetModeProperties() const {
+  return edit_ ? edit_->GetMaskProperties() : properties_;
+}
+
+bool TvxMaskEditCustomMode::HasUsableEdit() const { return edit_ && !edit_->IsInnerEditMissing(); }
+
+void TvxMaskEditCustomMode::BeepIfAllowed() {
+  if (edit_ && GetModeProperties().BeepOnError) edit_->Beep();
+}
+
+void TvxMaskEditCustomMode::RefreshEditValue() {
+  if (!HasUsableEdit()) return;
+  const String text = edit_->IsEditing() ? FormatText(edit_->GetWindowText(), true) : edit_->PrepareDisplayValue();
+  edit_->ApplyValidatedDisplayValue(text);
+}
+
+// --- Standard mode --------------------------------------------------------------------------
+
+void TvxMaskEditStandardMode::CompileMask(const String& mask) {
+  editMask_ = mask;
+  mask_.SetMaskText(vxIsBlankMask(mask) ? String() : mask);
+  needsValueUpdate_ = !HasUsableEdit();
+}
+
+String TvxMaskEditStandardMode::GetEmptyText() { return mask_.GetBlankValueText(); }
+
+String TvxMaskEditStandardMode::FormatText(const String& text, bool textHasLiterals) {
+  String result = text;
+  mask_.LayIntoMask(result, true, textHasLiterals);
+  return result;
+}
+
+String TvxMaskEditStandardMode::FormatForDisplay(const String& text, bool textHasLiterals) {
+  if (mask_.GetItemCount() == 0) return text;
+  String result = text;
+  mask_.LayIntoMask(result, GetModeProperties().CharCase == ecNormal, textHasLiterals);
+  mask_.ExtractValueText(result);
+  return result;
+}
+
+bool TvxMaskEditStandardMode::IsTextComplete(const String& text) {
+  if (mask_.IsTextValid(text)) return true;
+  return GetModeProperties().IgnoreMaskBlank && text == FormatText(String(), false);
+}
+
+void TvxMaskEditStandardMode::ApplyPendingValue() {
+  if (needsValueUpdate_ && Edit()) Edit()->AssignEditValue(mask_.GetBlankValueText());
+  needsValueUpdate_ = false;
+}
+
+void TvxMaskEditStandardMode::RefreshEditValue() {
+  TvxMaskEditCustomMode::RefreshEditValue();
+  HighlightCurrentChar();
+}
+
+void TvxMaskEditStandardMode::HandleTextSet(const String&) { HighlightCurrentChar(); }
+
+char TvxMaskEditStandardMode::GetEmptyCharAt(int) { return mask_.BlankChar(); }
+
+bool TvxMaskEditStandardMode::IsLiteralAt(int index) const {
+  return index >= 0 && index < mask_.GetItemCount() && mask_.GetItem(index)->IsLiteral();
+}
+
+// The number of literal positions from position from on, walking by step.
+int TvxMaskEditStandardMode::LiteralRun(int from, int step) const {
+  int count = 0;
+  for (int index = from; IsLiteralAt(index); index += step) ++count;
+  return count;
+}
+
+// The caret moves over the literals left of it onto the input position
+// before them, or stays when there is none.
+void TvxMaskEditStandardMode::CaretLeft() {
+  const int start = Edit()->GetSelectionStart();
+  const int target = start - LiteralRun(start - 1, -1) - 1;
+  if (target >= 0) Edit()->SetSelectionStart(target);
+}
+
+// The caret moves past the literals right of it, at most to the end.
+void TvxMaskEditStandardMode::CaretRight() {
+  const int start = Edit()->GetSelectionStart();
+  const int target = start + LiteralRun(start + 1, 1) + 1;
+  if (target <= Length(Edit()->GetWindowText())) Edit()->SetSelectionStart(target);
+}
+
+void TvxMaskEditStandardMode::PutText(const String& text, int selStart) {
+  Edit()->ApplyValidatedDisplayValue(text);
+  Edit()->SetSelectionStart(selStart);
+}
+
+// Nothing is highlighted while the Shift flag is up: Shift with a caret key,
+// and a drag, select.
+void TvxMaskEditStandardMode::HighlightCurrentChar() {
+  IvxMaskEditServices* edit = Edit();
+  if (!edit || mask_.GetItemCount() == 0 || !edit->HasWindow() || edit->ShiftFlag()) return;
+  if (edit->GetSelectionLength() == 0 && edit->GetSelectionStart() < Length(edit->GetWindowText()))
+    edit->SetSelectionLengthGuarded(1);
+}
+
+bool TvxMaskEditStandardMode::IsAtFirstInput() {
+  const int start = Edit()->GetSelectionStart();
+  if (LiteralRun(0, 1) < start) return false;
+  return Edit()->GetSelectionLength() < 2 || Edit()->GetCaretPosition() == start;
+}
+
+bool TvxMaskEditStandardMode::IsAtEnd() { return Edit()->GetSelectionStart() == Length(Edit()->GetWindowText()); }
+
+void TvxMaskEditStandardMode::PrepareForPaste() {
+  pasteStart_ = Edit()->GetSelectionStart();
+  Edit()->SetSelectionStartGuarded(pasteStart_);
+  Edit()->SetSelectionLengthGuarded(ClipboardTextLength);
+}
+
+void TvxMaskEditStandardMode::FinishPaste() {
+  const int length = Length(Edit()->GetWindowText());
+  const int caret = std::max(0, std::min(pasteStart_ + ClipboardTextLength, length - 1));
+  Edit()->SetSelectionStart(caret);
+  if (IsLiteralAt(caret)) {
+    Edit()->SetShiftFlag(false);
+    CaretRight();
+  }
+}
+
+bool TvxMaskEditStandardMode::MoveToEnd() {
+  if (Edit()->ShiftFlag()) return true;
+  Edit()->SetSelectionStart(Length(Edit()->GetWindowText()));
+  return false;
+}
+
+bool TvxMaskEditStandardMode::MoveToStart() {
+  if (Edit()->ShiftFlag()) return true;
+  Edit()->SetSelectionStart(0);
+  if (IsLiteralAt(0)) CaretRight();
+  return false;
+}
+
+bool TvxMaskEditStandardMode::MoveLeft() {
+  IvxMaskEditServices& edit = *Edit();
+  const int start = edit.GetSelectionStart(), length = edit.GetSelectionLength();
+  if (edit.ShiftFlag()) {
+    // From behind the highlighted character, so that the control selects
+    // leftwards including it.
+    if (length == 1) {
+      edit.SetSelectionStartGuarded(start + 1);
+      edit.SimulateKeyDown(mekLeft);
+      edit.SimulateKeyDown(mekLeft);
+    }
+    return true;
+  }
+  if (length >= 2) {
+    const int literals = std::min(LiteralRun(start, 1), length);
+    int target = start + literals;
+    if (literals == length) target = start + length == Length(edit.GetWindowText()) ? start + length : start;
+    edit.SetSelectionStart(target);
+    return false;
+  }
+  CaretLeft();
+  return false;
+}
+
+bool TvxMaskEditStandardMode::MoveRight() {
+  IvxMaskEditServices& edit = *Edit();
+  const int start = edit.GetSelectionStart(), length = edit.GetSelectionLength();
+  if (edit.ShiftFlag()) {
+    if (length == 1 && edit.GetCaretPosition() == start) edit.SetSelectionLengthGuarded(0);
+    return true;
+  }
+  if (length >= 2) {
+    const int end = start + length;
+    int target = end;
+    if (end != Length(edit.GetWindowText())) target = std::max(start, end - LiteralRun(end - 1, -1) - 1);
+    edit.SetSelectionStart(target);
+    return false;
+  }
+  CaretRight();
+  return false;
+}
+
+bool TvxMaskEditStandardMode::DeleteForward() {
+  IvxMaskEditServices& edit = *Edit();
+  String text = edit.GetWindowText();
+  const int start = edit.GetSelectionStart();
+  int length = edit.GetSelectionLength();
+  if (length == 0 && start < Length(text)) length = 1;
+  const int end = std::min(start + length, std::min(Length(text), mask_.GetItemCount()));
+  for (int index = start; index < end; ++index) {
+    if (IsLiteralAt(index)) continue;
+    const char empty = GetEmptyCharAt(index + 1);
+    if (empty != '\0') text[size_t(index)] = empty;
+  }
+  PutText(text, start);
+  return false;
+}
+
+bool TvxMaskEditStandardMode::DeleteBackward() {
+  if (Edit()->GetSelectionLength() <= 1) CaretLeft();
+  return DeleteForward();
+}
+
+bool TvxMaskEditStandardMode::TypeChar(char& c) {
+  IvxMaskEditServices& edit = *Edit();
+  const int start = edit.GetSelectionStart();
+  if (start >= std::min(Length(edit.GetWindowText()), mask_.GetItemCount())) return false;
+  if (IsLiteralAt(start)) {
+    edit.SetShiftFlag(false);
+    if (edit.GetSelectionLength() >= 2) DeleteForward();
+    CaretRight();
+    if (edit.GetSelectionStart() != start) TypeChar(c);
+    return false;
+  }
+  if (!mask_.GetItem(start)->AcceptsChar(c) || !edit.IsCharAllowedAt(c, start + 1)) return false;
+  if (c == '\0') {
+    BeepIfAllowed();
+    return false;
+  }
+  if (edit.GetSelectionLength() >= 2) DeleteForward();
+  String text = edit.GetWindowText();
+  text[size_t(start)] = c;
+  PutText(text, start);
+  edit.SetShiftFlag(false);
+  CaretRight();
+  return false;
+}
+
+// --- Regular-expression mode ----------------------------------------------------------------
+
+TvxMaskEditRegExprMode::TvxMaskEditRegExprMode(IvxMaskEditServices* edit, const TvxMaskModeProperties& properties)
+    : TvxMaskEditCustomMode(edit, properties) {}
+
+void TvxMaskEditRegExprMode::ResetState() {
+  head_.clear();
+  tail_.clear();
+  selection_.clear();
+  rebuild_ = true;
+}
+
+void TvxMaskEditRegExprMode::CompileMask(const String& mask) {
+  editMask_ = mask;
+  ResetState();
+  if (vxIsBlankMask(mask)) return;
+  engine_.CaseInsensitive = GetModeProperties().CaseInsensitive;
+  CompileRegExprMask(engine_, mask);
+}
+
+String TvxMaskEditRegExprMode::FormatText(const String& text, bool) {
+  if (!Compiled()) return String();
+  String result;
+  engine_.Restart();
+  for (char c : text)
+    if (engine_.FeedChar(c)) result += c;
+  ResetState();
+  return result;
+}
+
+bool TvxMaskEditRegExprMode::IsTextComplete(const String& text) {
+  if (text.empty()) return true;
+  if (!Compiled()) return false;
+  TvxRegExpr judge;
+  judge.CaseInsensitive = engine_.CaseInsensitive;
+  judge.BuildFromSource(engine_.GetSourceStream());
+  for (char c : text)
+    if (!judge.FeedChar(c)) return false;
+  return GetModeProperties().IgnoreMaskBlank || judge.IsComplete();
+}
+
+bool TvxMaskEditRegExprMode::IsAtFirstInput() { return Edit()->GetSelectionStart() == 0; }
+
+bool TvxMaskEditRegExprMode::IsAtEnd() { return Edit()->GetSelectionStart() == Length(Edit()->GetWindowText()); }
+
+// Head and tail are built again from the control when a selection change
+// asked for it, or when they no longer describe its text and caret.
+void TvxMaskEditRegExprMode::SyncWithText() {
+  const String text = Edit()->GetWindowText();
+  const int caret = Edit()->GetCaretPosition();
+  if (!resync_ && !rebuild_ && Length(head_) == caret && head_ + tail_ == text) return;
+  resync_ = rebuild_ = false;
+  engine_.Restart();
+  head_.clear();
+  tail_ = text;
+  while (Length(head_) < caret && !tail_.empty()) ForwardOne();
+}
+
+void TvxMaskEditRegExprMode::ForwardOne() {
+  char c = tail_[0];
+  engine_.FeedChar(c);
+  head_ += tail_[0];
+  tail_.erase(0, 1);
+}
+
+void TvxMaskEditRegExprMode::BackOne() {
+  engine_.StepBack();
+  tail_.insert(tail_.begin(), head_.back());
+  head_.pop_back();
+}
+
+void TvxMaskEditRegExprMode::MoveHeadTo(int length) {
+  while (Length(head_) > length && !head_.empty()) BackOne();
+  while (Length(head_) < length && !tail_.empty()) ForwardOne();
+}
+
+bool TvxMaskEditRegExprMode::TailFits() {
+  size_t fed = 0;
+  for (char c : tail_) {
+    if (!engine_.FeedChar(c)) break;
+    ++fed;
+  }
+  const bool fits = fed == tail_.size();
+  while (fed-- > 0) engine_.StepBack();
+  return fits;
+}
+
+void TvxMaskEditRegExprMode::CutAfterCaret(int keep) {
+  String text = Edit()->GetWindowText();
+  const int caret = Edit()->GetCaretPosition();
+  if (caret + keep < Length(text)) text.erase(size_t(caret + keep), tail_.size());
+  tail_.clear();
+  Edit()->ApplyValidatedDisplayValue(text);
+  Edit()->SetSelectionStartGuarded(caret);
+}
+
+void TvxMaskEditRegExprMode::SplitSelection() {
+  const int start = Edit()->GetSelectionStart(), length = Edit()->GetSelectionLength();
+  selection_.clear();
+  if (length == 0) return;
+  if (start == Length(head_)) {
+    selection_ = tail_.substr(0, size_t(length));
+    tail_.erase(0, size_t(length));
+    selectionFromTail_ = true;
+  } else if (start + length == Length(head_)) {
+    selection_ = head_.substr(size_t(start));
+    head_.resize(size_t(start));
+    for (int i = 0; i < length; ++i) engine_.StepBack();
+    selectionFromTail_ = false;
+  }
+}
+
+void TvxMaskEditRegExprMode::PutSelectionBack() {
+  if (selectionFromTail_) {
+    tail_.insert(0, selection_);
+  } else {
+    for (const char typed : selection_) {
+      char c = typed;
+      engine_.FeedChar(c);
+      head_ += typed;
+    }
+  }
+  selection_.clear();
+}
+
+bool TvxMaskEditRegExprMode::DoTypeChar(char& c) {
+  // The control would not show it.
+  if (uint8_t(c) < uint8_t(' ')) {
+    BeepIfAllowed();
+    return false;
+  }
+  SyncWithText();
+  SplitSelection();
+  char accepted = c;
+  if (!engine_.FeedChar(accepted)) {
+    PutSelectionBack();
+    BeepIfAllowed();
+    return false;
+  }
+  c = accepted;
+  head_ += c;
+  if (TailFits()) return true;
+  if (selection_.empty()) {
+    CutAfterCaret();
+    return true;
+  }
+  // The control would keep the old tail behind the replaced selection:
+  // replace it here, then cut.
+  Edit()->SimulateKeyDown(mekDelete);
+  Edit()->SimulateChar(c);
+  CutAfterCaret();
+  return false;
+}
+
+bool TvxMaskEditRegExprMode::DoDeleteBackward() {
+  SyncWithText();
+  if (Edit()->GetSelectionLength() > 0) {
+    SplitSelection();
+    if (TailFits()) return true;
+    Edit()->SimulateChar(vxMaskEditBackspace);
+    CutAfterCaret();
+    return false;
+  }
+  if (!head_.empty()) {
+    engine_.StepBack();
+    head_.pop_back();
+    if (!TailFits()) CutAfterCaret();
+  }
+  return true;
+}
+
+bool TvxMaskEditRegExprMode::DoDeleteForward() {
+  SyncWithText();
+  if (Edit()->GetSelectionLength() > 0) {
+    SplitSelection();
+    if (TailFits()) return true;
+    Edit()->SimulateKeyDown(mekDelete);
+    CutAfterCaret();
+    return false;
+  }
+  if (!tail_.empty()) {
+    selection_ = tail_.substr(0, 1);
+    tail_.erase(0, 1);
+    // Keeps the one character that the Delete key then removes.
+    if (!TailFits()) CutAfterCaret(1);
+  }
+  return true;
+}
+
+// With a selection and no Shift the control puts the caret at the
+// selection's end; otherwise it moves one character.
+void TvxMaskEditRegExprMode::DoMoveLeft() {
+  SyncWithText();
+  if (head_.empty()) return;
+  if (Edit()->GetSelectionLength() > 0 && !Edit()->ShiftFlag())
+    MoveHeadTo(Edit()->GetSelectionStart());
+  else
+    BackOne();
+}
+
+void TvxMaskEditRegExprMode::DoMoveRight() {
+  SyncWithText();
+  if (tail_.empty()) return;
+  if (Edit()->GetSelectionLength() > 0 && !Edit()->ShiftFlag())
+    MoveHeadTo(Edit()->GetSelectionStart() + Edit()->GetSelectionLength());
+  else
+    ForwardOne();
+}
+
+void TvxMaskEditRegExprMode::DoMoveToEnd() {
+  SyncWithText();
+  MoveHeadTo(Length(head_) + Length(tail_));
+}
+
+void TvxMaskEditRegExprMode::DoMoveToStart() {
+  if (head_.empty()) return;
+  tail_.insert(0, head_);
+  head_.clear();
+  engine_.Restart();
+}
+
+bool TvxMaskEditRegExprMode::TypeChar(char& c) {
+  if (!Compiled()) return true;
+  const bool answer = DoTypeChar(c);
+  selection_.clear();
+  return answer;
+}
+
+bool TvxMaskEditRegExprMode::DeleteBackward() {
+  if (!Compiled()) return true;
+  const bool answer = DoDeleteBackward();
+  selection_.clear();
+  return answer;
+}
+
+bool TvxMaskEditRegExprMode::DeleteForward() {
+  if (!Compiled()) return true;
+  const bool answer = DoDeleteForward();
+  selection_.clear();
+  return answer;
+}
+
+bool TvxMaskEditRegExprMode::MoveLeft() {
+  if (Compiled()) DoMoveLeft();
+  return true;
+}
+
+bool TvxMaskEditRegExprMode::MoveRight() {
+  if (Compiled()) DoMoveRight();
+  return true;
+}
+
+bool TvxMaskEditRegExprMode::MoveToEnd() {
+  if (Compiled()) DoMoveToEnd();
+  return true;
+}
+
+bool TvxMaskEditRegExprMode::MoveToStart() {
+  if (Compiled()) {
+    SyncWithText();
+    DoMoveToStart();
+  }
+  return true;
+}
+
+void TvxMaskEditRegExprMode::PrepareOnEnter() {
+  if (Compiled()) DoMoveToEnd();
+}
+
+void TvxMaskEditRegExprMode::HandleTextSet(const String& text) {
+  const int pasted = ClipboardTextLength;
+  ClipboardTextLength = 0;
+  if (!Compiled()) return;
+  engine_.Restart();
+  head_.clear();
+  tail_ = text;
+  selection_.clear();
+  rebuild_ = false;
+  // After a paste the caret stands behind the pasted text.
+  if (pasted > 0 && Edit()) MoveHeadTo(Edit()->GetSelectionStart() + pasted);
+}
+
+void TvxMaskEditRegExprMode::RefreshEditValue() {
+  TvxMaskEditCustomMode::RefreshEditValue();
+  if (!HasUsableEdit() || !Compiled()) return;
+  head_ = Edit()->GetWindowText();
+  tail_.clear();
+  Edit()->SetSelectionStartGuarded(Length(head_));
+  engine_.Restart();
+  engine_.FeedText(head_);
+  rebuild_ = resync_ = false;
+}
+
+// --- Extended regular-expression mode -------------------------------------------------------
+
+TvxMaskEditRegExprExMode::TvxMaskEditRegExprExMode(IvxMaskEditServices* edit, const TvxMaskModeProperties& properties)
+    : TvxMaskEditRegExprMode(edit, properties) {
+  engine_.OnFixedCharInserted = [this](char c) { pending_ += c; };
+  engine_.OnFixedCharRemoved = [this] { ++removed_; };
+  engine_.SetAutoComplete(true);
+}
+
+void TvxMaskEditRegExprExMode::ResetPending() {
+  pending_.clear();
+  removed_ = 0;
+}
+
+void TvxMaskEditRegExprExMode::CompileMask(const String& mask) {
+  ResetPending();
+  leading_.clear();
+  TvxMaskEditRegExprMode::CompileMask(mask);
+  if (vxIsBlankMask(mask)) return;
+  // Auto-complete has consumed the characters the pattern starts with.
+  leading_ = pending_;
+  ResetPending();
+  needsValueUpdate_ = !HasUsableEdit();
+}
+
+void TvxMaskEditRegExprExMode::ApplyPendingValue() {
+  if (needsValueUpdate_ && Edit()) Edit()->AssignEditValue(leading_);
+  needsValueUpdate_ = false;
+}
+
+// The text as far as the pattern accepts it, with the fixed characters
+// where the pattern requires them: a text without its literals gets them,
+// and a literal the text does have stands for the one inserted there.
+String TvxMaskEditRegExprExMode::Complete(const String& text) {
+  size_t next = 0;
+  String result;
+  auto takeFixed = [&] {
+    result += pending_;
+    for (size_t i = 0; i < pending_.size() && next < text.size() && text[next] == pending_[i]; ++i) ++next;
+    pending_.clear();
+  };
+  engine_.Restart();
+  ResetPending();
+  engine_.SetAutoComplete(true);
+  takeFixed();
+  while (next < text.size()) {
+    char c = text[next++];
+    if (!engine_.FeedChar(c)) continue;
+    result += c;
+    takeFixed();
+  }
+  ResetPending();
+  return result;
+}
+
+String TvxMaskEditRegExprExMode::FormatText(const String& text, bool) {
+  if (!Compiled()) return String();
+  const String result = Complete(text);
+  ResetState();
+  return result;
+}
+
+bool TvxMaskEditRegExprExMode::IsTextComplete(const String& text) {
+  return text == leading_ || TvxMaskEditRegExprMode::IsTextComplete(text);
+}
+
+void TvxMaskEditRegExprExMode::AutoCompleteOff() { engine_.SetAutoComplete(false); }
+
+// The head ends behind a whole unit, so switching auto-complete on inserts
+// nothing behind it; only at the start of the text does it insert the
+// pattern's leading characters, which the step back takes out again.
+void TvxMaskEditRegExprExMode::AutoCompleteOn() {
+  pending_.clear();
+  engine_.SetAutoComplete(true);
+  if (!pending_.empty()) {
+    if (head_.empty())
+      engine_.StepBack();
+    else
+      rebuild_ = true;
+  }
+  ResetPending();
+}
+
+// A typed character and the fixed characters the engine inserts behind it.
+bool TvxMaskEditRegExprExMode::UnitForward() {
+  if (tail_.empty()) return false;
+  pending_.clear();
+  char c = tail_[0];
+  if (!engine_.FeedChar(c)) return false;
+  const size_t unit = 1 + pending_.size();
+  if (tail_.compare(1, pending_.size(), pending_) != 0) {
+    // The text lacks them: the unit stays in the tail.
+    engine_.StepBack();
+    ResetPending();
+    return false;
+  }
+  head_.append(tail_, 0, unit);
+  tail_.erase(0, unit);
+  ResetPending();
+  return true;
+}
+
+void TvxMaskEditRegExprExMode::UnitBack() {
+  removed_ = 0;
+  const bool retreated = engine_.StepBack();
+  size_t unit = size_t(removed_) + (retreated ? 1 : 0);
+  if (engine_.IsAtBeginning()) unit = head_.size();
+  unit = std::min(unit, head_.size());
+  tail_.insert(0, head_, head_.size() - unit, unit);
+  head_.resize(head_.size() - unit);
+  ResetPending();
+}
+
+// The head goes to SelStart by whole units, or to the unit boundary left of
+// it; with a selection it then grows to the first boundary at or behind
+// the selection's end, and the selection is widened to the units.
+void TvxMaskEditRegExprExMode::SyncWithCaret() {
+  IvxMaskEditServices& edit = *Edit();
+  const String text = edit.GetWindowText();
+  if (rebuild_ || head_ + tail_ != text) {
+    engine_.Restart();
+    head_.clear();
+    tail_ = text;
+    rebuild_ = false;
+  }
+  resync_ = false;
+  const int start = edit.GetSelectionStart(), length = edit.GetSelectionLength();
+  if (Length(head_) < start) {
+    while (Length(head_) < start && UnitForward()) {
+    }
+    if (Length(head_) > start) UnitBack();
+  } else {
+    while (Length(head_) > start) UnitBack();
+  }
+  const int unitStart = Length(head_);
+  if (length > 0) {
+    while (Length(head_) < start + length && UnitForward()) {
+    }
+    if (unitStart != start || Length(head_) != start + length) {
+      edit.SetSelectionStartGuarded(unitStart);
+      edit.SetSelectionLengthGuarded(Length(head_) - unitStart);
+    }
+  } else if (unitStart != start) {
+    edit.SetSelectionStartGuarded(unitStart);
+  }
+}
+
+// Splits the selection off the head. At the start of the text the
+// pattern's leading characters stay: the selection is narrowed to begin
+// behind them, and the answer True asks the caller to start again.
+bool TvxMaskEditRegExprExMode::SplitProtectingLeading() {
+  AutoCompleteOff();
+  SplitSelection();
+  AutoCompleteOn();
+  const int start = Edit()->GetSelectionStart(), end = start + Edit()->GetSelectionLength();
+  if (start != 0 || leading_.empty()) return false;
+  tail_.insert(0, selection_);
+  selection_.clear();
+  if (!UnitForward()) return false;
+  Edit()->SetSelectionStartGuarded(Length(head_));
+  Edit()->SetSelectionLengthGuarded(std::max(0, end - Length(head_)));
+  return true;
+}
+
+// Syncs and, with a selection, splits it off; answers whether it did.
+bool TvxMaskEditRegExprExMode::BeginKeyOperation() {
+  for (;;) {
+    SyncWithCaret();
+    ResetPending();
+    if (Edit()->GetSelectionLength() == 0) return false;
+    if (!SplitProtectingLeading()) return true;
+  }
+}
+
+// Types the fixed characters the pattern requires behind the tail, or cuts
+// the tail when it no longer fits behind the head.
+void TvxMaskEditRegExprExMode::CompleteOrCutTail() {
+  AutoCompleteOff();
+  if (TailFits())
+    AppendFixedAfterTail();
+  else
+    CutAfterCaret();
+  AutoCompleteOn();
+}
+
+void TvxMaskEditRegExprExMode::AppendFixedAfterTail() {
+  for (char c : tail_) engine_.FeedChar(c);
+  pending_.clear();
+  engine_.SetAutoComplete(true);
+  const String fixedChars = pending_;
+  ResetPending();
+  engine_.SetAutoComplete(false);
+  if (!fixedChars.empty()) {
+    IvxMaskEditServices& edit = *Edit();
+    edit.SetSelectionStartGuarded(Length(head_) + Length(tail_));
+    for (char c : fixedChars) edit.SimulateChar(c);
+    tail_ += fixedChars;
+    edit.SetSelectionStartGuarded(Length(head_));
+  }
+  for (size_t i = 0; i < tail_.size(); ++i) engine_.StepBack();
+}
+
+void TvxMaskEditRegExprExMode::SimulateKeys(TvxMaskEditKey key, int count) {
+  for (int i = 0; i < count; ++i) Edit()->SimulateKeyDown(key);
+}
+
+// A fixed character the control does not take as typed (a control
+// character) is shown with the rest of the text.
+void TvxMaskEditRegExprExMode::EnsureShown() {
+  const String text = head_ + tail_;
+  if (Edit()->GetWindowText() == text) return;
+  Edit()->ApplyValidatedDisplayValue(text);
+  Edit()->SetSelectionStartGuarded(Length(head_));
+}
+
+bool TvxMaskEditRegExprExMode::TypeChar(char& c) {
+  if (!Compiled()) return true;
+  if (uint8_t(c) < uint8_t(' ')) {
+    BeepIfAllowed();
+    return false;
+  }
+  const bool split = BeginKeyOperation();
+  char accepted = c;
+  if (!engine_.FeedChar(accepted)) {
+    if (split) {
+      AutoCompleteOff();
+      PutSelectionBack();
+      AutoCompleteOn();
+    }
+    BeepIfAllowed();
+    return false;
+  }
+  const String typed = accepted + pending_;
+  ResetPending();
+  head_ += typed;
+  for (char t : typed) Edit()->SimulateChar(t);
+  selection_.clear();
+  CompleteOrCutTail();
+  EnsureShown();
+  return false;
+}
+
+// A selection goes as the control takes it away on Backspace.
+bool TvxMaskEditRegExprExMode::DeleteSelection() {
+  Edit()->SimulateChar(vxMaskEditBackspace);
+  selection_.clear();
+  CompleteOrCutTail();
+  EnsureShown();
+  return false;
+}
+
+bool TvxMaskEditRegExprExMode::DeleteBackward() {
+  if (!Compiled()) return true;
+  if (BeginKeyOperation()) return DeleteSelection();
+  if (head_.empty()) return false;
+  removed_ = 0;
+  if (!engine_.StepBack()) {
+    // The head held only the pattern's leading characters: they stay.
+    char c = head_[0];
+    engine_.FeedChar(c);
+    ResetPending();
+    BeepIfAllowed();
+    return false;
+  }
+  const int count = removed_ + 1;
+  ResetPending();
+  const int before = Length(Edit()->GetWindowText());
+  for (int i = 0; i < count; ++i) Edit()->SimulateChar(vxMaskEditBackspace);
+  const int lost = std::min(before - Length(Edit()->GetWindowText()), Length(head_));
+  head_.resize(head_.size() - size_t(lost));
+  CompleteOrCutTail();
+  EnsureShown();
+  return false;
+}
+
+bool TvxMaskEditRegExprExMode::DeleteForward() {
+  if (!Compiled()) return true;
+  if (BeginKeyOperation()) return DeleteSelection();
+  if (tail_.empty()) return false;
+  if (head_.empty() && !leading_.empty()) {
+    BeepIfAllowed();
+    return false;
+  }
+  pending_.clear();
+  char c = tail_[0];
+  if (!engine_.FeedChar(c)) {
+    AutoCompleteOff();
+    CutAfterCaret();
+    AutoCompleteOn();
+    return false;
+  }
+  const size_t unit = std::min(1 + pending_.size(), tail_.size());
+  SimulateKeys(mekDelete, int(unit));
+  tail_.erase(0, unit);
+  engine_.StepBack();
+  ResetPending();
+  CompleteOrCutTail();
+  EnsureShown();
+  return false;
+}
+
+bool TvxMaskEditRegExprExMode::MoveLeft() {
+  if (!Compiled()) return true;
+  SyncWithCaret();
+  ResetPending();
+  if (head_.empty()) return true;
+  if (Edit()->GetSelectionLength() > 0 && !Edit()->ShiftFlag()) {
+    AutoCompleteOff();
+    MoveHeadTo(Edit()->GetSelectionStart());
+    AutoCompleteOn();
+    return true;
+  }
+  const int before = Length(head_);
+  UnitBack();
+  SimulateKeys(mekLeft, before - Length(head_) - 1);
+  return true;
+}
+
+bool TvxMaskEditRegExprExMode::MoveRight() {
+  if (!Compiled()) return true;
+  SyncWithCaret();
+  ResetPending();
+  if (tail_.empty()) return true;
+  if (Edit()->GetSelectionLength() > 0 && !Edit()->ShiftFlag()) {
+    AutoCompleteOff();
+    MoveHeadTo(Edit()->GetSelectionStart() + Edit()->GetSelectionLength());
+    AutoCompleteOn();
+    return true;
+  }
+  const int before = Length(head_);
+  if (UnitForward()) SimulateKeys(mekRight, Length(head_) - before - 1);
+  return true;
+}
+
+bool TvxMaskEditRegExprExMode::MoveToEnd() {
+  if (!Compiled()) return true;
+  SyncWithCaret();
+  ResetPending();
+  AutoCompleteOff();
+  MoveHeadTo(Length(head_) + Length(tail_));
+  AutoCompleteOn();
+  return true;
+}
+
+bool TvxMaskEditRegExprExMode::MoveToStart() {
+  if (!Compiled()) return true;
+  SyncWithCaret();
+  ResetPending();
+  DoMoveToStart();
+  return true;
+}
+
+void TvxMaskEditRegExprExMode::PrepareForPaste() {
+  if (Compiled()) SyncWithCaret();
+}
+
+void TvxMaskEditRegExprExMode::PrepareOnEnter() {
+  if (!Compiled()) return;
+  AutoCompleteOff();
+  TvxMaskEditRegExprMode::PrepareOnEnter();
+  AutoCompleteOn();
+}
+
+// The text is taken as far as the pattern accepts it, and completed with the
+// fixed characters that follow; the control shows the result.
+void TvxMaskEditRegExprExMode::HandleTextSet(const String& text) {
+  ClipboardTextLength = 0;
+  if (!Compiled()) return;
+  head_ = Complete(text);
+  tail_.clear();
+  selection_.clear();
+  rebuild_ = false;
+  if (!HasUsableEdit()) return;
+  if (head_ != text) {
+    const int caret = Edit()->GetSelectionStart();
+    Edit()->ApplyValidatedDisplayValue(head_);
+    Edit()->SetSelectionStartGuarded(std::min(caret, Length(head_)));
+  }
+  SyncWithCaret();
+}

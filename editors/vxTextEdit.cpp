@@ -1,0 +1,662 @@
+// The text editor: the edit value and the text shown, selection, clipboard
+// and the maximum length, the place of the native edit, and the keys and
+// the wheel over the lookup items.
+#include "editors/vxTextEdit.h"
+
+#include "editors/vxEditUtils.h"
+#include "editors/vxEditViewInfo.h"
+#include "platform/FormStreams.h"
+#include "platform/ui/Clipboard.h"
+
+namespace {
+
+// Runs f with the flag raised.
+template <class F>
+void WithFlag(bool& flag, F&& f) {
+  const bool saved = flag;
+  flag = true;
+  try {
+    f();
+  } catch (...) {
+    flag = saved;
+    throw;
+  }
+  flag = saved;
+}
+
+String TextOf(const Variant& v) { return VarIsNull(v) || VarIsEmpty(v) ? String() : VarToStr(v); }
+
+}  // namespace
+
+// --- Life cycle --------------------------------------------------------------------------
+
+TvxCustomTextEdit::TvxCustomTextEdit(TComponent* owner, TvxCustomEditClass cls, bool inplace)
+    : TvxCustomEdit(owner, cls, inplace) {
+  if (TWinControl* inner = QueryInnerTextEdit() ? InnerControl() : nullptr) inner->SetColor(clWindow);
+  SetBounds(Left(), Top(), 121, 21);
+  if (TvxTextEditLookupDataClass make = ActiveProperties()->GetLookupDataClass()) {
+    lookupData_ = make(this);
+    lookupData_->SetOnSelectItem([this](TObject*) { SelectLookupItem(); });
+  }
+  vxFormatControllerInstance().AddChangeListener(this);
+  HandlePropertiesChange(Properties());
+}
+
+TvxCustomTextEdit::~TvxCustomTextEdit() {
+  savedText_ = GetDisplayText();
+  if (TvxFormatController* controller = vxFormatControllerIfMade()) controller->RemoveChangeListener(this);
+  lookupData_.reset();
+}
+
+TWinControl* TvxCustomInnerTextEdit::GetControlContainer() { return container_; }
+
+IvxInnerTextEdit* TvxCustomTextEdit::QueryInnerTextEdit() const { return dynamic_cast<IvxInnerTextEdit*>(InnerEdit()); }
+
+// --- Value and text ----------------------------------------------------------------------
+
+String TvxCustomTextEdit::GetDisplayText() {
+  IvxInnerTextEdit* inner = QueryInnerTextEdit();
+  return inner ? inner->GetText() : String();
+}
+
+Variant TvxCustomTextEdit::GetEditingValue() { return Variant(GetDisplayText()); }
+
+void TvxCustomTextEdit::SetEditingValue(const Variant& v) {
+  DataBinding()->ShowDisplayValue(v);
+  if (UserEditInProgress()) return;
+  LeaveLookupTextMode();
+  SynchronizeEditValueFromText();
+  SetModifiedFlag(false);
+}
+
+void TvxCustomTextEdit::ApplyValidatedDisplayValue(const Variant& v) {
+  if (IvxInnerTextEdit* inner = QueryInnerTextEdit()) inner->SetText(TextOf(v));
+}
+
+// An invalid value shows empty while focused; unfocused, as plain text.
+void TvxCustomTextEdit::RefreshDisplayValue() {
+  TvxCustomTextEditProperties* properties = ActiveProperties();
+  const bool editing = UsesEditingFormat();
+  const Variant value = GetEditValue();
+  Variant display;
+  if (properties->IsEditValueValid(value))
+    display = properties->PrepareDisplayValue(value, editing);
+  else if (HasFocusWithin())
+    display = properties->GetEmptyEditValue();
+  else
+    display = Variant(TextOf(value));
+  PushModifiedState();
+  try {
+    WithFlag(refreshingDisplay_, [&] { DataBinding()->ShowDisplayValue(display); });
+  } catch (...) {
+    PopModifiedState();
+    throw;
+  }
+  PopModifiedState();
+  LeaveLookupTextMode();
+  RecalculateTextLayout();
+}
+
+// Typing changes only the text; the value follows here.
+void TvxCustomTextEdit::SynchronizeEditValueFromText() {
+  TvxCustomTextEditProperties* properties = ActiveProperties();
+  const bool compare = properties->NeedsEditValueComparison();
+  const Variant old = GetEditValue();
+  Variant value;
+  NormalizeEditValue(Variant(GetDisplayText()), value, UsesEditingFormat());
+  WriteEditValueField(value);
+  const bool changed = compare && !vxEditVariantsEqual(old, value);
+  if (UserEditInProgress())
+    SetModifiedAfterEnter(true);
+  else
+    SetModifiedFlag(false);
+  if (!changed) return;
+  NotifyEditValueChange();
+  if (!properties->IsChangeHandledByInnerEdit()) NotifyChange();
+}
+
+bool TvxCustomTextEdit::IsDisplayTextAcceptable(const String& text) {
+  Variant value(text);
+  bool accepted = ActiveProperties()->PrepareTextValue(value, UsesEditingFormat());
+  if (accepted && UserEditInProgress()) accepted = AskEditPermission();
+  if (accepted) SetEditingValue(value);
+  return accepted;
+}
+
+void TvxCustomTextEdit::ReapplyDisplay() {
+  ActiveProperties()->SignalChange();
+  RefreshDisplayValue();
+}
+
+bool TvxCustomTextEdit::CanEditText() {
+  TvxCustomTextEditProperties* properties = ActiveProperties();
+  return properties->EchoMode() == eemNormal && !IsEffectivelyReadOnly();
+}
+
+// In lookup text mode a text that is the current item but for letter case
+// takes the item's letters.
+void TvxCustomTextEdit::ValidateDisplayValue(Variant& value, String& message, bool& error) {
+  if (EditingStyle() == tesFreeText && HasLookupItems() && lookupTextMode_) {
+    const String item = lookupData_->GetDisplayText(lookupData_->GetCurrentKeyValue());
+    if (AnsiSameText(TextOf(value), item)) value = Variant(item);
+  }
+  TvxCustomEdit::ValidateDisplayValue(value, message, error);
+}
+
+// A display refresh does not mark the edit modified. A change notice
+// that left the text as it was (a key the length limit refused) is no
+// change.
+void TvxCustomTextEdit::HandleInnerEditChange(TObject* sender) {
+  const String text = GetDisplayText();
+  if (text == notifiedText_) return;
+  notifiedText_ = text;
+  LockChangeEvents(true);
+  try {
+    if (refreshingDisplay_) PushModifiedState();
+    TvxCustomEdit::HandleInnerEditChange(sender);
+    if (refreshingDisplay_) PopModifiedState();
+  } catch (...) {
+    LockChangeEvents(false);
+    throw;
+  }
+  LockChangeEvents(false);
+}
+
+void TvxCustomTextEdit::HandlePropertiesChange(TObject* sender) {
+  TvxCustomTextEditProperties* properties = ActiveProperties();
+  if (HasLookupItems()) {
+    lookupData_->NotifyItemsChanged();
+    if (!storingLookupValue_) lookupData_->SyncWithEditText();
+  }
+  if (IvxInnerTextEdit* inner = QueryInnerTextEdit()) {
+    inner->SetAlignment(properties->GetAlignment()->Horz());
+    inner->SetUseLeftAlignmentOnEditing(properties->UseLeftAlignmentOnEditing());
+    inner->SetAutoSelect(properties->AutoSelect() && !IsInplaceMode());
+    inner->SetCharCase(properties->CharCase());
+    inner->SetEchoMode(properties->EchoMode());
+    inner->SetMaxLength(properties->GetMaxLength());
+    inner->SetPasswordChar(properties->PasswordChar());
+    if (!Posting() && !ModifiedAfterEnter()) RefreshDisplayValue();
+    RecalculateTextLayout();
+  }
+  TvxCustomEdit::HandlePropertiesChange(sender);
+  if (InnerControl()) InnerControl()->Invalidate();
+}
+
+// --- Place of the native edit ------------------------------------------------------------
+
+int TvxCustomTextEdit::MeasureLineHeight() {
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, Font()->Handle());
+  SIZE size{};
+  GetTextExtentPoint32A(dc, "Wg", 2, &size);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  return size.cy;
+}
+
+// The line height, in the client rectangle of the view info, placed by the
+// vertical alignment and never above the top.
+void TvxCustomTextEdit::PlaceInnerEdit() {
+  if (!QueryInnerTextEdit() || placing_) return;
+  WithFlag(placing_, [this] {
+    const int h = MeasureLineHeight();
+    const TRect r = EditViewInfo() ? EditViewInfo()->ClientRect : ClientRect();
+    int y = r.Top;
+    switch (ActiveProperties()->GetAlignment()->Vert()) {
+      case taTopJustify: break;
+      case taBottomJustify: y = r.Bottom - h; break;
+      case taVCenter: y = r.Top + (r.Bottom - r.Top - h) / 2; break;
+    }
+    y = std::max(y, int(r.Top));
+    TWinControl* inner = InnerControl();
+    const TRect bounds(r.Left, y, r.Right + 1, y + h);
+    if (inner->BoundsRect() != bounds) inner->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+  });
+}
+
+// Where the view info paints the text (list-only editors), it shows the
+// selection: on the selection bar the typed part inverted.
+void TvxCustomTextEdit::RecalculateTextLayout() {
+  TvxCustomTextEditViewInfo* info = GetTextEditViewInfo();
+  if (!info || IsDestroying()) return;
+  std::unique_ptr<TvxCustomEditViewData> data = CreateViewData();
+  if (auto* text = dynamic_cast<TvxCustomTextEditViewData*>(data.get()))
+    text->AssignDisplayTextToViewInfo(Variant(GetDisplayText()), *info);
+  if (!HandleAllocated()) return;
+  RecalculateAtCursor();
+  info->SelStart = 0;
+  info->SelLength = 0;
+  const TvxTextEditingStyle style = EditingStyle();
+  if (style == tesListOnly && lookupTextMode_ && ActiveProperties()->FixedListSelection()) {
+    const int length = GetSelectionLength();
+    if (info->DrawSelectionBar) {
+      info->SelLength = int(info->Text.size()) - length;
+      info->SelBackgroundColor = clHighlightText;
+      info->SelTextColor = clHighlight;
+    } else {
+      info->SelStart = GetSelectionStart();
+      info->SelLength = length;
+      info->SelBackgroundColor = clHighlight;
+      info->SelTextColor = clHighlightText;
+    }
+  }
+  Invalidate();
+}
+
+bool TvxCustomTextEdit::HasTextArea() {
+  const TvxTextEditingStyle style = EditingStyle();
+  return (style == tesFreeText || style == tesListMatchedText) && !IsInnerEditMissing();
+}
+
+// --- Selection and clipboard -------------------------------------------------------------
+
+int TvxCustomTextEdit::GetSelectionStart() {
+  IvxInnerTextEdit* inner = QueryInnerTextEdit();
+  const TvxTextEditingStyle style = EditingStyle();
+  if (!inner || style == tesNoText || (style == tesListOnly && !lookupTextMode_)) return 0;
+  return inner->GetSelStart();
+}
+
+int TvxCustomTextEdit::GetSelectionLength() {
+  IvxInnerTextEdit* inner = QueryInnerTextEdit();
+  const TvxTextEditingStyle style = EditingStyle();
+  if (!inner || style == tesNoText || (style == tesListOnly && !lookupTextMode_)) return 0;
+  return inner->GetSelLength();
+}
+
+void TvxCustomTextEdit::SetSelectionStart(int value) {
+  IvxInnerTextEdit* inner = QueryInnerTextEdit();
+  if (inner && EditingStyle() != tesNoText) inner->SetSelStart(value);
+}
+
+void TvxCustomTextEdit::SetSelectionLength(int value) {
+  IvxInnerTextEdit* inner = QueryInnerTextEdit();
+  if (inner && EditingStyle() != tesNoText) inner->SetSelLength(value);
+}
+
+void TvxCustomTextEdit::SetSelection(int start, int length) {
+  SetSelectionStart(start);
+  SetSelectionLength(length);
+}
+
+String TvxCustomTextEdit::GetSelectedText() {
+  IvxInnerTextEdit* inner = QueryInnerTextEdit();
+  return inner ? inner->GetSelText() : String();
+}
+
+void TvxCustomTextEdit::SelectAllText() {
+  if (IvxInnerTextEdit* inner = QueryInnerTextEdit()) inner->SelectAll();
+}
+
+void TvxCustomTextEdit::ClearSelectedText() {
+  IvxInnerTextEdit* inner = QueryInnerTextEdit();
+  if (!inner || inner->GetSelLength() == 0) return;
+  vxWithUserEdit(*this, HasFocusWithin() || textRequest_, [&] {
+    const int start = inner->GetSelStart();
+    String text = inner->GetText();
+    text.erase(size_t(start), size_t(inner->GetSelLength()));
+    if (IsDisplayTextAcceptable(text)) SetSelection(start, 0);
+  });
+}
+
+// The maximum length holds for every insertion, focused or not.
+bool TvxCustomTextEdit::PrepareInsertedText(const String& inserted, String& newText, int& caret) {
+  IvxInnerTextEdit* inner = QueryInnerTextEdit();
+  if (!inner) return false;
+  const String text = inserted.substr(0, inserted.find('\0'));
+  const TvxTextEditingStyle style = EditingStyle();
+  if (UserEditInProgress() && style == tesNoText) return false;
+  if (style == tesListOnly || style == tesNoText) inner->SelectAll();
+  const String current = inner->GetText();
+  const size_t selStart = std::min(size_t(std::max(inner->GetSelStart(), 0)), current.size());
+  const size_t selEnd = std::min(selStart + size_t(std::max(inner->GetSelLength(), 0)), current.size());
+  const int maxLength = ActiveProperties()->GetMaxLength();
+  if (style == tesFreeText && maxLength > 0) {
+    const String prefix = current.substr(0, selStart) + text;
+    caret = int(std::min(size_t(maxLength), prefix.size()));
+    if (size_t(caret) < selStart) return false;
+    newText = prefix + current.substr(selEnd);
+    if (newText.size() > size_t(maxLength)) newText.resize(size_t(maxLength));
+  } else {
+    newText = style == tesListOnly ? text : current.substr(0, selStart) + text + current.substr(selEnd);
+    caret = int(selStart + text.size());
+  }
+  Variant value(newText);
+  bool accepted = ActiveProperties()->PrepareTextValue(value, UsesEditingFormat());
+  if (accepted && UserEditInProgress()) accepted = AskEditPermission();
+  if (accepted) newText = VarToStr(value);
+  return accepted;
+}
+
+void TvxCustomTextEdit::InsertTextAtCaret(const String& text) {
+  vxWithUserEdit(*this, HasFocusWithin() || textRequest_, [&] {
+    String newText;
+    int caret = 0;
+    if (!PrepareInsertedText(text, newText, caret)) return;
+    SetEditingValue(Variant(newText));
+    SetSelection(caret, 0);
+  });
+}
+
+// Password text never goes to the clipboard.
+void TvxCustomTextEdit::CopySelectionToClipboard() {
+  IvxInnerTextEdit* inner = QueryInnerTextEdit();
+  if (!inner || ActiveProperties()->EchoMode() == eemPassword) return;
+  const TvxTextEditingStyle style = EditingStyle();
+  if (style == tesListOnly || style == tesNoText) inner->SelectAll();
+  if (inner->GetSelLength() > 0) inner->CopySelection();
+}
+
+void TvxCustomTextEdit::CutSelectionToClipboard() {
+  IvxInnerTextEdit* inner = QueryInnerTextEdit();
+  if (!inner || inner->GetSelLength() == 0 || ActiveProperties()->EchoMode() == eemPassword) return;
+  if (!HasFocusWithin()) {
+    CopySelectionToClipboard();
+    return InsertTextAtCaret(String());
+  }
+  vxWithUserEdit(*this, true, [&] {
+    String newText;
+    int caret = 0;
+    if (PrepareInsertedText(String(), newText, caret)) inner->CallNativeWindowProc(WM_CUT, 0, 0);
+  });
+}
+
+// Focused, the native edit pastes within its own length limit (the
+// maximum length); unfocused, the text goes in at the caret.
+void TvxCustomTextEdit::PasteClipboardText() {
+  IvxInnerTextEdit* inner = QueryInnerTextEdit();
+  if (!inner || !Clipboard()->HasFormat(CF_TEXT)) return;
+  const String text = Clipboard()->AsText();
+  if (!HasFocusWithin()) return InsertTextAtCaret(text);
+  vxWithUserEdit(*this, true, [&] {
+    String newText;
+    int caret = 0;
+    if (PrepareInsertedText(text, newText, caret)) inner->CallNativeWindowProc(WM_PASTE, 0, 0);
+  });
+}
+
+bool TvxCustomTextEdit::FilterInnerControlMessage(TMessage& m) {
+  switch (m.Msg) {
+    case WM_CLEAR: {
+      auto* native = dynamic_cast<TCustomEdit*>(InnerControl());
+      m.Result = 0;
+      if (native && native->ReadOnly()) return true;
+      vxWithUserEdit(*this, true, [this] { ClearSelectedText(); });
+      return true;
+    }
+    case EM_REPLACESEL:
+      if (!HasFocusWithin() || AskEditPermission()) break;
+      m.Result = 0;
+      return true;
+    default: break;
+  }
+  return TvxCustomEdit::FilterInnerControlMessage(m);
+}
+
+// --- Keys and the wheel ------------------------------------------------------------------
+
+bool TvxCustomTextEdit::IsCharValidForValue(char ch) {
+  return TvxCustomEdit::IsCharValidForValue(ch) || ActiveProperties()->ValidChars()[uint8_t(ch)];
+}
+
+bool TvxCustomTextEdit::IsEditingKey(uint16_t key, TShiftState shift) {
+  if (TvxCustomEdit::IsEditingKey(key, shift) || key == VK_DELETE) return true;
+  if (!HasLookupItems() || lookupData_->IsEmpty() || !CanNavigateLookup(0)) return false;
+  return key == VK_PRIOR || key == VK_NEXT || ((key == VK_UP || key == VK_DOWN) && !(shift & ssAlt));
+}
+
+bool TvxCustomTextEdit::IsEditingChar(char ch) { return ch == 8 || ch == 22 || ch == 24 || uint8_t(ch) >= 32; }
+
+void TvxCustomTextEdit::MoveLookup(TvxEditGoDirection direction) {
+  vxWithChangeEventsLocked(*this, [&] {
+    LockValueChange(true);
+    try {
+      lookupData_->Go(direction, false);
+    } catch (...) {
+      LockValueChange(false);
+      throw;
+    }
+    LockValueChange(false);
+  });
+}
+
+void TvxCustomTextEdit::HandleEditKeyDown(uint16_t& key, TShiftState shift) {
+  IvxInnerTextEdit* inner = QueryInnerTextEdit();
+  const TvxTextEditingStyle style = EditingStyle();
+  if (style == tesListOnly && !IsClearOrClickKey(key, shift) &&
+      (key == VK_LEFT || key == VK_RIGHT || key == VK_DELETE)) {
+    SetLookupTextMode(false);
+    FireAfterKeyDown(key, shift);
+    key = 0;
+    return;
+  }
+  if (inner) inner->SetKeyConsumed(true);
+  const bool wasLookupText = lookupTextMode_;
+  TvxCustomEdit::HandleEditKeyDown(key, shift);
+  if (key == VK_RETURN && wasLookupText && lookupData_) {
+    lookupData_->SelectCurrentItem();
+    SelectAllText();
+  }
+  TvxEditGoDirection direction;
+  switch (key) {
+    case VK_LEFT:
+    case VK_RIGHT: SetLookupTextMode(false); break;
+    case VK_DELETE:
+      if (style == tesListMatchedText) {
+        FireAfterKeyDown(key, shift);
+        key = 0;
+      } else {
+        SetLookupTextMode(false);
+      }
+      break;
+    default:
+      if (!vxLookupKeyDirection(key, shift, style, direction)) break;
+      if (HasLookupItems() && CanNavigateLookup(0) && !lookupData_->IsEmpty()) {
+        if (AskEditPermission()) MoveLookup(direction);
+        key = 0;
+      } else if (key != VK_HOME && key != VK_END && inner && !inner->IsMultiLine()) {
+        FireAfterKeyDown(key, shift);
+        key = 0;
+      }
+      break;
+  }
+  if (key == VK_END && style != tesListOnly && GetSelectionLength() == 0) SetLookupTextMode(false);
+  if (key != 0 && inner) inner->SetKeyConsumed(false);
+}
+
+// Enter is dropped in place and when the edit does not beep on it; the
+// incremental search may take the character.
+void TvxCustomTextEdit::HandleEditKeyPress(char& key) {
+  IvxInnerTextEdit* inner = QueryInnerTextEdit();
+  if (inner) inner->SetKeyConsumed(true);
+  TvxCustomEdit::HandleEditKeyPress(key);
+  if ((key == '\r' && (!beepOnEnter_ || IsEmbeddedEditor())) || (key == 27 && IsEmbeddedEditor())) key = 0;
+  if (key == 0) return;
+  storingLookupValue_ = false;
+  if (HasLookupItems() && (key == 8 || uint8_t(key) >= 32)) TypeIntoLookup(key);
+  if (key != 0 && inner) inner->SetKeyConsumed(false);
+}
+
+// The search of the text rules over the lookup items, on the edit's text
+// and selection; a completed text is shown with its tail selected.
+bool TvxCustomTextEdit::TypeIntoLookup(char& key) {
+  TvxCustomTextEditProperties* properties = ActiveProperties();
+  TvxLookupTyping typing;
+  typing.Style = EditingStyle();
+  typing.Incremental = properties->IsLookupIncrementalSearch();
+  typing.FixedListSelection = properties->FixedListSelection();
+  typing.Locate = [this](String& text, String& tail) { return lookupData_->Locate(text, tail, false); };
+  TvxLookupTextState state;
+  state.Text = GetDisplayText();
+  state.SelStart = GetSelectionStart();
+  state.SelLength = GetSelectionLength();
+  state.LookupTextMode = lookupTextMode_;
+  const Variant oldKey = lookupData_->GetCurrentKeyValue();
+  TvxLookupKeyResult result = lkrTyped;
+  vxWithUserEdit(*this, true, [&] {
+    LockValueChange(true);
+    try {
+      WithFlag(storingLookupValue_, [&] {
+        result = key == 8 ? typing.Backspace(state) : typing.TypeChar(state, key);
+        if (result == lkrCompleted && IsDisplayTextAcceptable(state.Text)) SetSelection(state.SelStart, state.SelLength);
+      });
+    } catch (...) {
+      LockValueChange(false);
+      throw;
+    }
+    LockValueChange(false);
+  });
+  SetLookupTextMode(state.LookupTextMode);
+  if (!vxEditVariantsEqual(oldKey, lookupData_->GetCurrentKeyValue())) HandleUserModification();
+  if (result != lkrTyped) key = 0;
+  return result == lkrCompleted;
+}
+
+bool TvxCustomTextEdit::HandleMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {
+  if (TvxCustomEdit::HandleMouseWheel(shift, wheelDelta, mousePos)) return true;
+  if (!CanNavigateLookup(1) || !HasLookupItems() || lookupData_->IsEmpty() || !CanUseMouseWheel(shift)) return false;
+  if (AskEditPermission()) MoveLookup(vxLookupWheelDirection(wheelDelta));
+  return true;
+}
+
+void TvxCustomTextEdit::DoExit() {
+  TvxCustomEdit::DoExit();
+  SetLookupTextMode(false);
+}
+
+int TvxCustomTextEdit::FindCaretCharIndex() {
+  auto* inner = dynamic_cast<TvxCustomInnerTextEdit*>(InnerControl());
+  return inner && inner->HandleAllocated() ? vxFindCaretCharIndex(inner->Handle()) : 0;
+}
+
+// --- Lookup items ------------------------------------------------------------------------
+
+void TvxCustomTextEdit::SetLookupTextMode(bool value) {
+  if (lookupTextMode_ == value || !HandleAllocated()) return;
+  lookupTextMode_ = value;
+  RecalculateAtCursor();
+  RecalculateTextLayout();
+}
+
+void TvxCustomTextEdit::LeaveLookupTextMode() {
+  if (HasLookupItems()) SetLookupTextMode(false);
+}
+
+int TvxCustomTextEdit::GetItemIndex() {
+  if (!lookupData_) return -1;
+  const Variant key = lookupData_->GetCurrentKeyValue();
+  return VarIsNull(key) || VarIsClear(key) ? -1 : int(key.AsInteger());
+}
+
+Variant TvxCustomTextEdit::LookupItemToEditValue(int index) {
+  Variant value;
+  NormalizeEditValue(Variant(lookupData_->GetDisplayText(Variant(index))), value, false);
+  return value;
+}
+
+void TvxCustomTextEdit::SelectLookupItem() {
+  const Variant value = LookupItemToEditValue(GetItemIndex());
+  const bool changed = !vxEditVariantsEqual(value, GetEditValue());
+  if (changed && !AskEditPermission()) return;
+  PushModifiedState();
+  try {
+    WithFlag(storingLookupValue_, [&] { AssignEditValue(value); });
+  } catch (...) {
+    PopModifiedState();
+    throw;
+  }
+  PopModifiedState();
+  if (changed) SetModifiedAfterEnter(true);
+  SelectAllText();
+  RefreshFromCursor(false);
+}
+
+void TvxCustomTextEdit::SetItemIndex(int index) {
+  if (!lookupData_) return;
+  const int old = GetItemIndex();
+  LockValueChange(true);
+  try {
+    lookupData_->SetCurrentKey(Variant(index));
+    const Variant value = LookupItemToEditValue(GetItemIndex());
+    if (!vxEditVariantsEqual(value, GetEditValue()))
+      WithFlag(storingLookupValue_, [&] { SetEditValue(value); });
+  } catch (...) {
+    LockValueChange(false);
+    throw;
+  }
+  LockValueChange(false);
+  if (GetItemIndex() == old) return;
+  SetModifiedFlag(false);
+  Click();
+}
+
+// --- Window text -------------------------------------------------------------------------
+
+// The edit's own window text is the text of the value: setting it goes
+// through the text rules, reading it answers the lookup text.
+void TvxCustomTextEdit::Dispatch(TMessage& m) {
+  using B = TBaseCall;
+  using C = TvxCustomTextEdit;
+  static constexpr TMessageEntry<C> table[] = {
+      {WM_SETTEXT, B::Instead, &C::WMSetText},
+      {WM_GETTEXT, B::Instead, &C::WMGetText},
+      {WM_GETTEXTLENGTH, B::Instead, &C::WMGetText},
+  };
+  DispatchMessageTable<TvxCustomEdit>(this, table, m);
+}
+
+void TvxCustomTextEdit::WMSetText(TMessage& m) {
+  if (settingText_) return TvxCustomEdit::Dispatch(m);
+  m.Result = 0;
+  WithFlag(settingText_, [&] {
+    const char* text = reinterpret_cast<const char*>(m.LParam);
+    m.Result = IsDisplayTextAcceptable(text ? String(text) : String());
+  });
+}
+
+// In password mode only this process reads the text.
+void TvxCustomTextEdit::WMGetText(TMessage& m) {
+  const bool properties = !IsDestroying();
+  String text = properties ? GetTextForLookup() : savedText_;
+  if (properties && ActiveProperties()->EchoMode() == eemPassword && InSendMessage()) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(Handle(), &process);
+    if (process != GetCurrentProcessId()) text.clear();
+  }
+  if (m.Msg == WM_GETTEXTLENGTH) {
+    m.Result = LRESULT(text.size());
+    return;
+  }
+  const size_t size = size_t(m.WParam);
+  m.Result = 0;
+  if (size < 1 || !m.LParam) return;
+  const size_t n = std::min(text.size(), size - 1);
+  char* buffer = reinterpret_cast<char*>(m.LParam);
+  std::copy_n(text.data(), n, buffer);
+  buffer[n] = 0;
+  m.Result = LRESULT(n);
+}
+
+// --- Class descriptions ------------------------------------------------------------------
+
+TvxCustomEditClass TvxCustomTextEdit::ClassInfo() {
+  using E = TvxCustomTextEdit;
+  static const TvxEditClassInfo info(
+      "TvxCustomTextEdit", TvxCustomEdit::ClassInfo(),
+      {
+          BooleanProp<E>("BeepOnEnter", [](const E& e) { return e.BeepOnEnter(); },
+                         [](E& e, bool v) { e.SetBeepOnEnter(v); }, true),
+      },
+      {}, TvxCustomTextEditProperties::ClassInfo(),
+      [](TComponent* owner) { return new TvxCustomInnerTextEdit(owner); });
+  return &info;
+}
+
+TvxCustomEditClass TvxTextEdit::ClassInfo() {
+  static const TvxEditClassInfo info(
+      "TvxTextEdit", TvxCustomTextEdit::ClassInfo(), {ObjectProp<TvxTextEdit>("Properties", &TvxTextEdit::Properties)},
+      [](TComponent* owner) { return new TvxTextEdit(owner); }, TvxTextEditProperties::ClassInfo(),
+      [](TComponent* owner) { return new TvxCustomInnerTextEdit(owner); });
+  return &info;
+}

@@ -1,0 +1,293 @@
+// The text editor: an editor whose editing area is a native single-line
+// edit inside its container. The edit value and the text shown are kept
+// apart and converted through the text properties; typed text, the
+// selection, the clipboard and the maximum length go through the editor,
+// and the keys and the wheel move through the lookup items.
+//
+// TvxCustomInnerTextEdit is the native edit inside (vxTextEditInner.cpp);
+// the editor reaches it only through IvxCustomInnerEdit and
+// IvxInnerTextEdit, which its helper answers. TvxCustomTextEdit is the
+// base of every text-based editor (vxTextEdit.cpp), TvxTextEdit the
+// published one.
+#pragma once
+
+#include <memory>
+
+#include "editors/vxEdit.h"
+#include "editors/vxTextEditLookup.h"
+#include "editors/vxTextEditProperties.h"
+#include "editors/vxTextEditView.h"
+#include "platform/ui/StandardControls.h"
+
+class TvxCustomTextEdit;
+class TvxCustomInnerTextEdit;
+
+// What a text editor asks of its native edit beyond IvxCustomInnerEdit.
+class IvxInnerTextEdit : public IInterface {
+ public:
+  static constexpr TGUID IID = StringToGUID("{263EFED6-0A52-4C0D-B2D6-2BD67C2C3A95}");
+  // The native window procedure, past every handler of the editor.
+  virtual LRESULT CallNativeWindowProc(UINT msg, WPARAM wParam, LPARAM lParam) = 0;
+  virtual String GetText() = 0;
+  // The window text, changed without the editor's own text handling.
+  virtual void SetText(const String& text) = 0;
+  virtual void ClearSelection() = 0;
+  virtual void CopySelection() = 0;
+  virtual void SelectAll() = 0;
+  virtual int GetSelStart() = 0;
+  virtual void SetSelStart(int value) = 0;
+  virtual int GetSelLength() = 0;
+  virtual void SetSelLength(int value) = 0;
+  virtual String GetSelText() = 0;
+  virtual void SetSelText(const String& text) = 0;
+  virtual int GetLeftmostVisibleCharIndex() = 0;
+  virtual bool GetKeyConsumed() = 0;
+  virtual void SetKeyConsumed(bool value) = 0;
+  virtual bool IsMultiLine() = 0;
+  virtual TAlignment GetAlignment() = 0;
+  virtual void SetAlignment(TAlignment value) = 0;
+  virtual bool GetUseLeftAlignmentOnEditing() = 0;
+  virtual void SetUseLeftAlignmentOnEditing(bool value) = 0;
+  virtual TvxEditEchoMode GetEchoMode() = 0;
+  virtual void SetEchoMode(TvxEditEchoMode value) = 0;
+  virtual char GetPasswordChar() = 0;
+  virtual void SetPasswordChar(char value) = 0;
+  virtual TEditCharCase GetCharCase() = 0;
+  virtual void SetCharCase(TEditCharCase value) = 0;
+  virtual int GetMaxLength() = 0;
+  virtual void SetMaxLength(int value) = 0;
+  virtual bool GetAutoSelect() = 0;
+  virtual void SetAutoSelect(bool value) = 0;
+  virtual void SetOnSelectionChange(TNotifyEvent handler) = 0;
+};
+
+// The editor's side of its native edit: one object answers both
+// interfaces, owned by the inner edit.
+class TvxCustomInnerTextEditHelper : public IvxCustomInnerEdit, public IvxInnerTextEdit {
+ public:
+  explicit TvxCustomInnerTextEditHelper(TvxCustomInnerTextEdit* edit) : edit_(edit) {}
+
+  // IvxCustomInnerEdit.
+  TWinControl* GetInnerControl() override;
+  bool HandlesClipboardItself() override { return false; }
+  void SafeSetFocus() override;
+  void AttachToEdit(TvxCustomEdit* edit) override;
+  void SetOnChange(TNotifyEvent handler) override;
+  void SetReadOnly(bool value) override;
+
+  // IvxInnerTextEdit.
+  LRESULT CallNativeWindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  String GetText() override;
+  void SetText(const String& text) override;
+  void ClearSelection() override;
+  void CopySelection() override;
+  void SelectAll() override;
+  int GetSelStart() override;
+  void SetSelStart(int value) override;
+  int GetSelLength() override;
+  void SetSelLength(int value) override;
+  String GetSelText() override;
+  void SetSelText(const String& text) override;
+  int GetLeftmostVisibleCharIndex() override;
+  bool GetKeyConsumed() override;
+  void SetKeyConsumed(bool value) override;
+  bool IsMultiLine() override { return false; }
+  TAlignment GetAlignment() override;
+  void SetAlignment(TAlignment value) override;
+  bool GetUseLeftAlignmentOnEditing() override;
+  void SetUseLeftAlignmentOnEditing(bool value) override;
+  TvxEditEchoMode GetEchoMode() override;
+  void SetEchoMode(TvxEditEchoMode value) override;
+  char GetPasswordChar() override;
+  void SetPasswordChar(char value) override;
+  TEditCharCase GetCharCase() override;
+  void SetCharCase(TEditCharCase value) override;
+  int GetMaxLength() override;
+  void SetMaxLength(int value) override;
+  bool GetAutoSelect() override;
+  void SetAutoSelect(bool value) override;
+  void SetOnSelectionChange(TNotifyEvent handler) override;
+
+ private:
+  TvxCustomInnerTextEdit* edit_;
+};
+
+// The native single-line edit inside a text editor. It draws no frame and
+// no background of its own (the editor paints them), keeps left, right
+// and password settings on its window, and while unfocused paints its
+// text in the editor's alignment when it edits left-aligned. Keys, the
+// wheel, focus and the mouse reach the editor through the container's
+// inner-control link.
+class TvxCustomInnerTextEdit : public TCustomEdit, public IvxContainerInnerControl, public IvxInnerEditProvider {
+ public:
+  explicit TvxCustomInnerTextEdit(TComponent* owner);
+  ~TvxCustomInnerTextEdit() override;
+  const char* ClassName() const override { return "TvxCustomInnerTextEdit"; }
+
+  TWinControl* GetControl() override { return this; }
+  TWinControl* GetControlContainer() override;
+  IvxCustomInnerEdit* GetInnerEdit() override { return &helper_; }
+  IvxInnerTextEdit* TextEdit() { return &helper_; }
+
+  void SetBounds(int left, int top, int width, int height) override;
+  void Dispatch(TMessage& message) override;
+  // Left margin 0, right margin 1.
+  virtual void ApplyMargins();
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+  void CreateWnd() override;
+
+ private:
+  friend class TvxCustomInnerTextEditHelper;
+  TvxCustomTextEdit* TextContainer() const;
+  TvxCustomTextEditProperties* ContainerProperties() const;
+  // Paints the text in the editor's alignment; false leaves it to the
+  // native edit.
+  bool PaintAligned(TMessage& message);
+  void Recreate();
+  void WMEraseBkgnd(TMessage& m);
+  void WMNCPaint(TMessage& m);
+  void WMPaint(TMessage& m);
+  void WMGetDlgCode(TMessage& m);
+  void WMApplyMargins(TMessage& m);
+  void EMSetSel(TMessage& m);
+
+  TvxCustomInnerTextEditHelper helper_{this};
+  TvxCustomEdit* container_ = nullptr;
+  TAlignment alignment_ = taLeftJustify;
+  TvxEditEchoMode echoMode_ = eemNormal;
+  char passwordChar_ = 0;
+  bool useLeftAlignmentOnEditing_ = true;
+  bool keyConsumed_ = false;
+  TNotifyEvent onSelectionChange_;
+};
+
+// The base of every text-based editor.
+class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
+ public:
+  explicit TvxCustomTextEdit(TComponent* owner, TvxCustomEditClass cls = ClassInfo(), bool inplace = false);
+  ~TvxCustomTextEdit() override;
+  static TvxCustomEditClass ClassInfo();
+
+  TvxCustomTextEditProperties* ActiveProperties() {
+    return static_cast<TvxCustomTextEditProperties*>(ResolveActiveProperties());
+  }
+  // The native edit, nullptr without one.
+  IvxInnerTextEdit* QueryInnerTextEdit() const;
+  // The lookup data, nullptr when the properties name none.
+  IvxTextEditLookupData* QueryLookupData() const { return lookupData_.get(); }
+  TvxCustomTextEditViewInfo* GetTextEditViewInfo() const {
+    return dynamic_cast<TvxCustomTextEditViewInfo*>(EditViewInfo());
+  }
+  TvxTextEditingStyle EditingStyle() { return ActiveProperties()->GetEditingStyle(); }
+
+  bool BeepOnEnter() const { return beepOnEnter_; }
+  void SetBeepOnEnter(bool value) { beepOnEnter_ = value; }
+  bool InLookupTextMode() const { return lookupTextMode_; }
+  // The native edit is what the user sees and types in.
+  bool HasTextArea() override;
+
+  // --- Value and text ---
+  String GetDisplayText() override;
+  Variant GetEditingValue() override;
+  void RefreshDisplayValue() override;
+  void SynchronizeEditValueFromText();
+  virtual bool IsDisplayTextAcceptable(const String& text);
+  virtual String GetTextForLookup() { return GetDisplayText(); }
+  // IvxFormatChangeObserver.
+  void FormatChanged() override { ReapplyDisplay(); }
+  virtual void ReapplyDisplay();
+
+  // --- Selection and clipboard ---
+  int GetSelectionStart();
+  int GetSelectionLength();
+  void SetSelectionStart(int value);
+  void SetSelectionLength(int value);
+  void SetSelection(int start, int length);
+  String GetSelectedText();
+  void SelectAllText() override;
+  virtual void ClearSelectedText();
+  // Inserts text at the caret in place of the selection, within the
+  // maximum length and the lookup rules; refused text changes nothing.
+  virtual void InsertTextAtCaret(const String& text);
+  // The text inserting text at the caret would give, and the caret after
+  // it; false when the insertion is refused.
+  virtual bool PrepareInsertedText(const String& text, String& newText, int& caret);
+
+  // The character index of the caret in the native edit (0 without one).
+  int FindCaretCharIndex();
+
+  // --- Lookup items ---
+  int GetItemIndex();
+  void SetItemIndex(int index);
+  virtual void LeaveLookupTextMode();
+
+ protected:
+  virtual bool CanEditText();
+  bool IsModificationAllowed() override { return EditingStyle() != tesNoText; }
+  void SetEditingValue(const Variant& v) override;
+  void ApplyValidatedDisplayValue(const Variant& v) override;
+  virtual void NormalizeEditValue(const Variant& display, Variant& value, bool) { value = display; }
+  void ValidateDisplayValue(Variant& value, String& message, bool& error) override;
+  void HandleInnerEditChange(TObject* sender) override;
+  void HandlePropertiesChange(TObject* sender) override;
+  void PlaceInnerEdit() override;
+  // WM_CLEAR goes through the text rules; a replacement the edit may not
+  // make is swallowed.
+  bool FilterInnerControlMessage(TMessage& message) override;
+  // The height of a "Wg" line in the font.
+  virtual int MeasureLineHeight();
+  // Lays the window text out in the view info and repaints.
+  void RecalculateTextLayout() override;
+  bool IsCharValidForValue(char ch) override;
+  bool IsEditingKey(uint16_t key, TShiftState shift) override;
+  bool IsEditingChar(char ch) override;
+  bool HandlesKeysInternally() override { return true; }
+  void HandleEditKeyDown(uint16_t& key, TShiftState shift) override;
+  void HandleEditKeyPress(char& key) override;
+  bool HandleMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) override;
+  void CopySelectionToClipboard() override;
+  void CutSelectionToClipboard() override;
+  void PasteClipboardText() override;
+  void DoExit() override;
+  void Dispatch(TMessage& message) override;
+  // The lookup's choice becomes the edit value.
+  virtual void SelectLookupItem();
+  virtual bool CanNavigateLookup(int) { return false; }
+  virtual Variant LookupItemToEditValue(int index);
+
+ private:
+  bool HasLookupItems() { return lookupData_ && ActiveProperties()->HasLookupItems(); }
+  void SetLookupTextMode(bool value);
+  // Moves the current lookup item; false when the key or wheel is not a
+  // move.
+  void MoveLookup(TvxEditGoDirection direction);
+  bool TypeIntoLookup(char& key);
+  void WMSetText(TMessage& m);
+  void WMGetText(TMessage& m);
+
+  bool beepOnEnter_ = true;
+  bool lookupTextMode_ = false;
+  bool settingText_ = false;
+  bool refreshingDisplay_ = false;
+  bool placing_ = false;
+  bool storingLookupValue_ = false;
+  bool textRequest_ = false;
+  String savedText_;
+  // The text at the last change notice of the native edit.
+  String notifiedText_;
+  std::unique_ptr<TvxCustomTextEditLookupData> lookupData_;
+};
+
+// The published single-line text editor.
+class TvxTextEdit : public TvxCustomTextEdit {
+ public:
+  explicit TvxTextEdit(TComponent* owner, bool inplace = false) : TvxCustomTextEdit(owner, ClassInfo(), inplace) {}
+  static TvxCustomEditClass ClassInfo();
+  TvxTextEditProperties* Properties() const { return static_cast<TvxTextEditProperties*>(TvxCustomEdit::Properties()); }
+};
+
+// The character index of the caret in a single-line edit window, found
+// from the characters' positions (which are left of 0 on scrolled text).
+int vxFindCaretCharIndex(HWND edit);

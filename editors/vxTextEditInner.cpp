@@ -1,0 +1,258 @@
+// The native edit inside a text editor and the helper through which the
+// editor drives it.
+#include "editors/vxTextEdit.h"
+
+// --- Helper ------------------------------------------------------------------------------
+
+TWinControl* TvxCustomInnerTextEditHelper::GetInnerControl() { return edit_; }
+
+void TvxCustomInnerTextEditHelper::SafeSetFocus() {
+  const bool autoSelect = edit_->AutoSelect();
+  edit_->SetAutoSelect(false);
+  if (edit_->CanFocus()) edit_->SetFocus();
+  edit_->SetAutoSelect(autoSelect);
+}
+
+void TvxCustomInnerTextEditHelper::AttachToEdit(TvxCustomEdit* edit) {
+  edit_->container_ = edit;
+  edit_->SetParent(edit);
+}
+
+void TvxCustomInnerTextEditHelper::SetOnChange(TNotifyEvent handler) { edit_->OnChange = std::move(handler); }
+void TvxCustomInnerTextEditHelper::SetReadOnly(bool value) { edit_->SetReadOnly(value); }
+
+LRESULT TvxCustomInnerTextEditHelper::CallNativeWindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  TMessage m;
+  m.Msg = msg;
+  m.WParam = wParam;
+  m.LParam = lParam;
+  edit_->TWinControl::DefaultHandler(m);
+  return m.Result;
+}
+
+String TvxCustomInnerTextEditHelper::GetText() { return edit_->Text(); }
+
+void TvxCustomInnerTextEditHelper::SetText(const String& text) {
+  if (edit_->HandleAllocated())
+    CallNativeWindowProc(WM_SETTEXT, 0, LPARAM(text.c_str()));
+  else
+    edit_->SetText(text);
+}
+
+void TvxCustomInnerTextEditHelper::ClearSelection() {
+  if (edit_->HandleAllocated()) CallNativeWindowProc(WM_CLEAR, 0, 0);
+}
+
+void TvxCustomInnerTextEditHelper::CopySelection() {
+  if (edit_->HandleAllocated()) CallNativeWindowProc(WM_COPY, 0, 0);
+}
+
+void TvxCustomInnerTextEditHelper::SelectAll() {
+  if (edit_->HandleAllocated()) edit_->SelectAll();
+}
+
+int TvxCustomInnerTextEditHelper::GetSelStart() { return edit_->SelStart(); }
+int TvxCustomInnerTextEditHelper::GetSelLength() { return edit_->SelLength(); }
+
+void TvxCustomInnerTextEditHelper::SetSelStart(int value) {
+  if (edit_->HandleAllocated()) edit_->SetSelStart(value);
+}
+
+void TvxCustomInnerTextEditHelper::SetSelLength(int value) {
+  if (edit_->HandleAllocated()) edit_->SetSelLength(value);
+}
+
+String TvxCustomInnerTextEditHelper::GetSelText() { return edit_->SelText(); }
+void TvxCustomInnerTextEditHelper::SetSelText(const String& text) { edit_->SetSelText(text); }
+
+int TvxCustomInnerTextEditHelper::GetLeftmostVisibleCharIndex() {
+  if (!edit_->HandleAllocated()) return 0;
+  return LOWORD(SendMessageA(edit_->Handle(), EM_CHARFROMPOS, 0, 0));
+}
+
+bool TvxCustomInnerTextEditHelper::GetKeyConsumed() { return edit_->keyConsumed_; }
+void TvxCustomInnerTextEditHelper::SetKeyConsumed(bool value) { edit_->keyConsumed_ = value; }
+TAlignment TvxCustomInnerTextEditHelper::GetAlignment() { return edit_->alignment_; }
+
+void TvxCustomInnerTextEditHelper::SetAlignment(TAlignment value) {
+  if (edit_->alignment_ == value) return;
+  edit_->alignment_ = value;
+  if (!edit_->useLeftAlignmentOnEditing_) edit_->Recreate();
+  edit_->Invalidate();
+}
+
+bool TvxCustomInnerTextEditHelper::GetUseLeftAlignmentOnEditing() { return edit_->useLeftAlignmentOnEditing_; }
+
+void TvxCustomInnerTextEditHelper::SetUseLeftAlignmentOnEditing(bool value) {
+  if (edit_->useLeftAlignmentOnEditing_ == value) return;
+  edit_->useLeftAlignmentOnEditing_ = value;
+  if (edit_->alignment_ != taLeftJustify) edit_->Recreate();
+}
+
+TvxEditEchoMode TvxCustomInnerTextEditHelper::GetEchoMode() { return edit_->echoMode_; }
+
+void TvxCustomInnerTextEditHelper::SetEchoMode(TvxEditEchoMode value) {
+  if (edit_->echoMode_ == value) return;
+  edit_->echoMode_ = value;
+  edit_->Recreate();
+}
+
+char TvxCustomInnerTextEditHelper::GetPasswordChar() { return edit_->passwordChar_; }
+
+void TvxCustomInnerTextEditHelper::SetPasswordChar(char value) {
+  if (edit_->passwordChar_ == value) return;
+  edit_->passwordChar_ = value;
+  if (edit_->echoMode_ == eemPassword) edit_->Recreate();
+}
+
+TEditCharCase TvxCustomInnerTextEditHelper::GetCharCase() { return edit_->CharCase(); }
+void TvxCustomInnerTextEditHelper::SetCharCase(TEditCharCase value) { edit_->SetCharCase(value); }
+int TvxCustomInnerTextEditHelper::GetMaxLength() { return edit_->MaxLength(); }
+void TvxCustomInnerTextEditHelper::SetMaxLength(int value) { edit_->SetMaxLength(value); }
+bool TvxCustomInnerTextEditHelper::GetAutoSelect() { return edit_->AutoSelect(); }
+void TvxCustomInnerTextEditHelper::SetAutoSelect(bool value) { edit_->SetAutoSelect(value); }
+
+void TvxCustomInnerTextEditHelper::SetOnSelectionChange(TNotifyEvent handler) {
+  edit_->onSelectionChange_ = std::move(handler);
+}
+
+// --- Inner edit --------------------------------------------------------------------------
+
+TvxCustomInnerTextEdit::TvxCustomInnerTextEdit(TComponent* owner) : TCustomEdit(owner) {
+  SetControlStyle(ControlStyle() | csDoubleClicks);
+  SetParentColor(true);
+  SetParentFont(false);
+  SetBorderStyle(bsNone);
+}
+
+TvxCustomInnerTextEdit::~TvxCustomInnerTextEdit() = default;
+
+// The edit attaches its inner edit while it is being built: it is known as
+// a text editor only once built.
+TvxCustomTextEdit* TvxCustomInnerTextEdit::TextContainer() const { return dynamic_cast<TvxCustomTextEdit*>(container_); }
+
+TvxCustomTextEditProperties* TvxCustomInnerTextEdit::ContainerProperties() const {
+  TvxCustomTextEdit* edit = container_ && !container_->IsDestroying() ? TextContainer() : nullptr;
+  return edit ? edit->ActiveProperties() : nullptr;
+}
+
+void TvxCustomInnerTextEdit::Recreate() {
+  if (HandleAllocated()) RecreateWnd();
+}
+
+void TvxCustomInnerTextEdit::CreateParams(TCreateParams& params) {
+  TCustomEdit::CreateParams(params);
+  params.Style &= ~(WS_BORDER | WS_DLGFRAME | WS_THICKFRAME | ES_RIGHT | ES_CENTER);
+  params.ExStyle &= ~WS_EX_CLIENTEDGE;
+  params.Style |= ES_AUTOHSCROLL;
+  TvxCustomTextEditProperties* properties = ContainerProperties();
+  if (!properties) return;
+  const TAlignment horz = useLeftAlignmentOnEditing_ ? taLeftJustify : properties->GetAlignment()->Horz();
+  if (horz == taRightJustify) params.Style |= ES_RIGHT;
+  if (horz == taCenter) params.Style |= ES_CENTER;
+  if (properties->EchoMode() == eemPassword) params.Style |= ES_PASSWORD;
+}
+
+// Every new window takes the password character and the margins again.
+void TvxCustomInnerTextEdit::CreateWnd() {
+  if (container_) container_->ForgetInnerWindowRegion();
+  TCustomEdit::CreateWnd();
+  TvxCustomTextEditProperties* properties = ContainerProperties();
+  if (properties && properties->EchoMode() == eemPassword) {
+    const char c = properties->PasswordChar() ? properties->PasswordChar() : '*';
+    SendMessageA(Handle(), EM_SETPASSWORDCHAR, WPARAM(uint8_t(c)), 0);
+  }
+  ApplyMargins();
+}
+
+void TvxCustomInnerTextEdit::ApplyMargins() {
+  if (HandleAllocated()) SendMessageA(Handle(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(0, 1));
+}
+
+void TvxCustomInnerTextEdit::SetBounds(int left, int top, int width, int height) {
+  if (!container_) return TCustomEdit::SetBounds(left, top, width, height);
+  container_->LockInnerAlignment(true);
+  TCustomEdit::SetBounds(left, top, width, height);
+  container_->LockInnerAlignment(false);
+}
+
+bool TvxCustomInnerTextEdit::PaintAligned(TMessage& m) {
+  TvxCustomTextEditProperties* properties = ContainerProperties();
+  if (!properties || !useLeftAlignmentOnEditing_ || Focused()) return false;
+  const TAlignment horz = properties->GetAlignment()->Horz();
+  if (horz == taLeftJustify) return false;
+  PAINTSTRUCT ps{};
+  HDC dc = m.WParam ? HDC(m.WParam) : BeginPaint(Handle(), &ps);
+  String text = Text();
+  char password = char(SendMessageA(Handle(), EM_GETPASSWORDCHAR, 0, 0));
+  if (!password && properties->EchoMode() == eemPassword) password = '*';
+  if (password) text = vxPasswordEcho(text, password);
+  const LRESULT margins = SendMessageA(Handle(), EM_GETMARGINS, 0, 0);
+  const int left = LOWORD(margins), right = HIWORD(margins);
+  RECT client{};
+  GetClientRect(Handle(), &client);
+  HGDIOBJ oldFont = SelectObject(dc, Font()->Handle());
+  SIZE size{};
+  GetTextExtentPoint32A(dc, text.c_str(), int(text.size()), &size);
+  const int x = horz == taRightJustify ? left + client.right - size.cx - right
+                                       : left + (client.right - right - left - int(size.cx)) / 2;
+  SetTextColor(dc, ColorToRGB(Font()->Color()));
+  SetBkColor(dc, ColorToRGB(Color()));
+  ExtTextOutA(dc, x, 0, ETO_CLIPPED | ETO_OPAQUE, &client, text.c_str(), UINT(text.size()), nullptr);
+  SelectObject(dc, oldFont);
+  if (!m.WParam) EndPaint(Handle(), &ps);
+  m.Result = 0;
+  return true;
+}
+
+// The editor paints the frame and the background.
+void TvxCustomInnerTextEdit::Dispatch(TMessage& m) {
+  using B = TBaseCall;
+  using C = TvxCustomInnerTextEdit;
+  static constexpr TMessageEntry<C> table[] = {
+      {WM_ERASEBKGND, B::Instead, &C::WMEraseBkgnd},
+      {WM_NCPAINT, B::Instead, &C::WMNCPaint},
+      {WM_PAINT, B::Instead, &C::WMPaint},
+      {WM_GETDLGCODE, B::Before, &C::WMGetDlgCode},
+      {WM_SETFONT, B::Before, &C::WMApplyMargins},
+      {WM_SIZE, B::Before, &C::WMApplyMargins},
+      {EM_SETSEL, B::Before, &C::EMSetSel},
+  };
+  DispatchMessageTable<TCustomEdit>(this, table, m);
+}
+
+void TvxCustomInnerTextEdit::WMEraseBkgnd(TMessage& m) { m.Result = 1; }
+void TvxCustomInnerTextEdit::WMNCPaint(TMessage& m) { m.Result = 0; }
+
+void TvxCustomInnerTextEdit::WMPaint(TMessage& m) {
+  if (!PaintAligned(m)) TCustomEdit::Dispatch(m);
+}
+
+void TvxCustomInnerTextEdit::WMGetDlgCode(TMessage& m) {
+  m.Result |= DLGC_WANTCHARS;
+  if (container_ && container_->IsEmbeddedEditor()) m.Result |= DLGC_WANTALLKEYS;
+}
+
+void TvxCustomInnerTextEdit::WMApplyMargins(TMessage&) { ApplyMargins(); }
+
+void TvxCustomInnerTextEdit::EMSetSel(TMessage&) {
+  if (onSelectionChange_) onSelectionChange_(this);
+}
+
+int vxFindCaretCharIndex(HWND edit) {
+  POINT caret{};
+  GetCaretPos(&caret);
+  const auto x = [edit](int index) { return int(int16_t(LOWORD(SendMessageA(edit, EM_POSFROMCHAR, WPARAM(index), 0)))); };
+  int low = 0, high = GetWindowTextLengthA(edit) - 1;
+  if (high < 0) return 0;
+  while (high - low >= 2) {
+    const int mid = (low + high) / 2;
+    if (x(mid) < caret.x)
+      low = mid;
+    else
+      high = mid;
+  }
+  if (x(low) == caret.x) return low;
+  if (x(high) == caret.x) return high;
+  return high + 1;
+}

@@ -1,0 +1,196 @@
+// The text editors' view data and view info.
+#include "editors/vxTextEditView.h"
+
+#include <algorithm>
+
+#include "editors/vxEditPaint.h"
+#include "editors/vxTextEdit.h"
+
+namespace {
+
+TvxTextEditingStyle StyleOf(TvxCustomEditProperties* properties) {
+  auto* text = dynamic_cast<TvxCustomTextEditProperties*>(properties);
+  return text ? text->GetEditingStyle() : tesFreeText;
+}
+
+// The height of a "Zg" line in the canvas font.
+int LineHeight(HDC dc) {
+  SIZE size{};
+  GetTextExtentPoint32A(dc, "Zg", 2, &size);
+  return size.cy;
+}
+
+}  // namespace
+
+TColor vxInverseColor(TColor color) {
+  return TColor(ColorToRGB(color == clDefault ? clWindowText : color) ^ 0xFFFFFF);
+}
+
+// The text properties lay their editors out as text.
+TvxCustomEditViewDataClass TvxCustomTextEditProperties::GetViewDataClass() {
+  return [](TvxCustomEditProperties* properties, TvxCustomEditStyle* style, bool inplace) -> std::unique_ptr<TvxCustomEditViewData> {
+    return std::make_unique<TvxCustomTextEditViewData>(properties, style, inplace);
+  };
+}
+
+TvxCustomEditViewInfoClass TvxCustomTextEditProperties::GetEditViewInfoClass() {
+  return []() -> std::unique_ptr<TvxCustomEditViewInfo> { return std::make_unique<TvxCustomTextEditViewInfo>(); };
+}
+
+// --- View data ---------------------------------------------------------------------------
+
+void TvxCustomTextEditViewData::FillViewInfo(TvxCanvas* canvas, const TRect& bounds, TPoint p, int buttonCode,
+                                             TShiftState shift, TvxCustomEditViewInfo& viewInfo, bool keepPressed) {
+  TvxCustomEditViewData::FillViewInfo(canvas, bounds, p, buttonCode, shift, viewInfo, keepPressed);
+  auto* info = dynamic_cast<TvxCustomTextEditViewInfo*>(&viewInfo);
+  if (!info) return;
+  info->DrawSelectionBar = false;
+  info->EditingStyle = StyleOf(Properties());
+  info->EditHasTextArea = IsEditClassFlag();
+  const TRect margins = GetTextMargins();
+  TRect r(info->ClientRect.Left + margins.Left, info->ClientRect.Top + margins.Top,
+          info->ClientRect.Right - margins.Right, info->ClientRect.Bottom - margins.Bottom);
+  if (!IsInplace() && canvas) {
+    const int h = LineHeight(canvas->DeviceContext());
+    if (r.Bottom - r.Top < h) r.Bottom = std::min(r.Top + h, int(info->ClientRect.Bottom));
+  }
+  info->TextRect = r;
+  info->TextOutFlags = GetTextOutFlags();
+}
+
+// List-only and no-text editors stand their text one pixel lower and one
+// further from its side than an editable one.
+TRect TvxCustomTextEditViewData::GetTextMargins() {
+  TRect margins = GetTextOffsets();
+  const TvxTextEditingStyle style = StyleOf(Properties());
+  if (!IsInplace() && (style == tesListOnly || style == tesNoText)) {
+    ++margins.Top;
+    --margins.Bottom;
+    if (HorzAlignment == taRightJustify)
+      ++margins.Right;
+    else
+      ++margins.Left;
+  }
+  return margins;
+}
+
+int TvxCustomTextEditViewData::GetTextOutFlags() {
+  int flags = HorzAlignment == taRightJustify ? vxtoRight : HorzAlignment == taCenter ? vxtoCenter : 0;
+  if (VertAlignment == taBottomJustify) flags |= vxtoBottom;
+  if (VertAlignment == taVCenter) flags |= vxtoVCenter;
+  return flags | vxtoSingleLine;
+}
+
+void TvxCustomTextEditViewData::CalcContentSize(TvxCanvas* canvas, const Variant& value,
+                                                const TvxEditSizeProperties& limits, TSize& size) {
+  TvxCustomEditViewData::CalcContentSize(canvas, value, limits, size);
+  canvas->AssignFontObject(CurrentStyle()->EffectiveFont());
+  const String text = EditValueToDisplayText(value);
+  const TSize offsets = GetContentOffsetTotals();
+  size.cx = std::max(size.cx, (text.empty() ? 0 : canvas->MeasureTextWidth(text)) + offsets.cx);
+  size.cy = std::max(size.cy, canvas->MeasureTextHeight("Zg") + offsets.cy);
+}
+
+bool TvxCustomTextEditViewData::IsEditClassFlag() {
+  auto* edit = dynamic_cast<TvxCustomTextEdit*>(Edit);
+  return edit && edit->HasTextArea();
+}
+
+String TvxCustomTextEditViewData::EditValueToDisplayText(const Variant& value) {
+  auto* properties = dynamic_cast<TvxCustomTextEditProperties*>(Properties());
+  if (!properties) return TvxCustomEditViewData::EditValueToDisplayText(value);
+  const bool editing = Edit ? Edit->UsesEditingFormat() : Focused;
+  const Variant display = properties->ValueToDisplayVariant(value, editing);
+  return properties->ApplyEchoAndCase(VarIsNull(display) ? String() : VarToStr(display));
+}
+
+void TvxCustomTextEditViewData::ApplyValueToViewInfo(TvxCanvas*, const Variant& value,
+                                                     TvxCustomEditViewInfo& viewInfo) {
+  auto* info = dynamic_cast<TvxCustomTextEditViewInfo*>(&viewInfo);
+  if (!info) return;
+  info->Text = NoValue ? String() : GetDisplayTextWithEvent(value);
+  FillSelectionColors(*info);
+}
+
+void TvxCustomTextEditViewData::AssignDisplayTextToViewInfo(const Variant& value,
+                                                            TvxCustomTextEditViewInfo& viewInfo) {
+  auto* properties = dynamic_cast<TvxCustomTextEditProperties*>(Properties());
+  const String text = VarIsNull(value) ? String() : VarToStr(value);
+  viewInfo.Text = properties ? properties->ApplyEchoAndCase(text) : text;
+}
+
+// Without given colours: highlight text on highlight, or white on black
+// where the style colour is the highlight itself; a given colour alone
+// takes the inverse of it for the other.
+void TvxCustomTextEditViewData::FillSelectionColors(TvxCustomTextEditViewInfo& info) {
+  info.SelStart = SelStart;
+  info.SelLength = SelLength;
+  if (SelLength == 0) return;
+  if (SelBackgroundColor == clDefault) {
+    if (SelTextColor != clDefault) {
+      info.SelTextColor = SelTextColor;
+      info.SelBackgroundColor = vxInverseColor(SelTextColor);
+    } else if (info.BackgroundColor == clHighlight) {
+      info.SelBackgroundColor = TColor(0);
+      info.SelTextColor = TColor(0xFFFFFF);
+    } else {
+      info.SelBackgroundColor = clHighlight;
+      info.SelTextColor = clHighlightText;
+    }
+  } else {
+    info.SelBackgroundColor = SelBackgroundColor;
+    info.SelTextColor = SelTextColor == clDefault ? vxInverseColor(SelBackgroundColor) : SelTextColor;
+  }
+}
+
+// --- View info ---------------------------------------------------------------------------
+
+void TvxCustomTextEditViewInfo::ShiftBy(int dx, int dy) {
+  TvxCustomEditViewInfo::ShiftBy(dx, dy);
+  TextRect = TRect(TextRect.Left + dx, TextRect.Top + dy, TextRect.Right + dx, TextRect.Bottom + dy);
+}
+
+void TvxCustomTextEditViewInfo::PaintContents(TvxCanvas* canvas) {
+  vxDrawEditBackgroundAndButtons(canvas, this, !DrawSelectionBar, 0);
+  if (DrawSelectionBar) vxFillRectWithBrush(canvas->DeviceContext(), ClientRect, vxCachedSolidBrush(clHighlight));
+  if (DataCopyPaint || !InnerControlVisible || !EditHasTextArea) DrawTextContent(canvas);
+}
+
+void TvxCustomTextEditViewInfo::DrawTextContent(TvxCanvas* canvas) {
+  if (Text.empty()) return;
+  HDC dc = canvas->DeviceContext();
+  const int saved = SaveDC(dc);
+  IntersectClipRect(dc, TextRect.Left, TextRect.Top, TextRect.Right, TextRect.Bottom);
+  if (Font) SelectObject(dc, Font->Handle());
+  SetBkMode(dc, TRANSPARENT);
+  SIZE size{};
+  GetTextExtentPoint32A(dc, Text.c_str(), int(Text.size()), &size);
+  int x = TextRect.Left;
+  if ((TextOutFlags & vxtoHorzMask) == vxtoRight) x = TextRect.Right - size.cx;
+  if ((TextOutFlags & vxtoHorzMask) == vxtoCenter) x = TextRect.Left + (TextRect.Width() - size.cx) / 2;
+  int y = TextRect.Top;
+  if ((TextOutFlags & vxtoVertMask) == vxtoBottom) y = TextRect.Bottom - size.cy;
+  if ((TextOutFlags & vxtoVertMask) == vxtoVCenter) y = TextRect.Top + (TextRect.Height() - size.cy) / 2;
+  const int length = int(Text.size());
+  const int start = SelStart < 0 || SelStart >= length ? 0 : SelStart;
+  const int selected = SelStart < 0 || SelStart >= length ? 0 : std::min(SelLength, length - start);
+  const TColor textColor = DrawSelectionBar ? clHighlightText : TextColor;
+  // Unselected, selected and unselected again.
+  const int parts[4] = {0, start, start + selected, length};
+  for (int i = 0; i < 3; ++i) {
+    const int from = parts[i], to = parts[i + 1];
+    if (to <= from) continue;
+    SIZE before{};
+    GetTextExtentPoint32A(dc, Text.c_str(), from, &before);
+    const bool inSelection = i == 1;
+    SetTextColor(dc, ColorToRGB(inSelection ? SelTextColor : textColor));
+    if (inSelection) {
+      SIZE width{};
+      GetTextExtentPoint32A(dc, Text.c_str() + from, to - from, &width);
+      vxFillRectWithBrush(dc, TRect(x + before.cx, y, x + before.cx + width.cx, y + size.cy),
+                          vxCachedSolidBrush(SelBackgroundColor));
+    }
+    TextOutA(dc, x + before.cx, y, Text.c_str() + from, to - from);
+  }
+  RestoreDC(dc, saved);
+}

@@ -1,0 +1,68 @@
+// The layout and painting of the text editors: a text rectangle inside the
+// client area, the flags the text is drawn with, the selection colours,
+// and the text itself where the native edit is not what the user sees
+// (list-only and no-text editors, a hidden inner edit, a painted copy).
+#pragma once
+
+#include "editors/vxEditViewData.h"
+#include "editors/vxEditViewInfo.h"
+#include "editors/vxTextEditRules.h"
+
+// Text flags: horizontal 0 left, 1 centre, 2 right; vertical 0 top, 0x10
+// centre, 0x20 bottom; 0x100 word break; 0x200 single line; 0x800 end
+// ellipsis.
+enum : int {
+  vxtoHorzMask = 0x3,
+  vxtoCenter = 0x1,
+  vxtoRight = 0x2,
+  vxtoVertMask = 0x30,
+  vxtoVCenter = 0x10,
+  vxtoBottom = 0x20,
+  vxtoWordBreak = 0x100,
+  vxtoSingleLine = 0x200,
+  vxtoEndEllipsis = 0x800,
+};
+
+class TvxCustomTextEditViewInfo : public TvxCustomEditViewInfo {
+ public:
+  void PaintContents(TvxCanvas* canvas) override;
+  // The text, its selected range in the selection colours.
+  virtual void DrawTextContent(TvxCanvas* canvas);
+  void ShiftBy(int dx, int dy) override;
+
+  bool DrawSelectionBar = false;
+  int TextOutFlags = 0;
+  TvxTextEditingStyle EditingStyle = tesFreeText;
+  bool EditHasTextArea = false;
+  int SelStart = 0, SelLength = 0;
+  TColor SelTextColor = clHighlightText, SelBackgroundColor = clHighlight;
+  String Text;
+  TRect TextRect;
+};
+
+class TvxCustomTextEditViewData : public TvxCustomEditViewData {
+ public:
+  using TvxCustomEditViewData::TvxCustomEditViewData;
+  const char* ClassName() const override { return "TvxCustomTextEditViewData"; }
+
+  void FillViewInfo(TvxCanvas* canvas, const TRect& bounds, TPoint p, int buttonCode, TShiftState shift,
+                    TvxCustomEditViewInfo& viewInfo, bool keepPressed) override;
+  void ApplyValueToViewInfo(TvxCanvas* canvas, const Variant& value, TvxCustomEditViewInfo& viewInfo) override;
+  String EditValueToDisplayText(const Variant& value) override;
+  // Auto size: the display text on one "Zg" line with the content
+  // offsets, never below the inherited minimum.
+  void CalcContentSize(TvxCanvas* canvas, const Variant& value, const TvxEditSizeProperties& limits,
+                       TSize& size) override;
+  // The window text of the editor, as it is shown.
+  void AssignDisplayTextToViewInfo(const Variant& value, TvxCustomTextEditViewInfo& viewInfo);
+  virtual int GetTextOutFlags();
+  // Left, top, right and bottom.
+  virtual TRect GetTextMargins();
+  // The editor has an editable text area of its own.
+  virtual bool IsEditClassFlag();
+  void FillSelectionColors(TvxCustomTextEditViewInfo& viewInfo);
+};
+
+// A colour's inverse; system colours and clDefault (as the window text
+// colour) are turned into RGB first.
+TColor vxInverseColor(TColor color);

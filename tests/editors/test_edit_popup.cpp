@@ -1,0 +1,225 @@
+// The edit popup window under Wine: placed under its editor with each
+// border style, flipped over it at the bottom of the work area, sized by
+// dragging its grip within its limits, closed by its button and by a
+// click outside, all with real mouse input.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "editors/vxEditPopup.h"
+#include "editors/vxEditorsModules.h"
+#include "foundation/RealInput.h"
+#include "foundation/vxGraphics.h"
+#include "foundation/vxModules.h"
+#include "platform/ui/StandardControls.h"
+
+namespace {
+
+using real_input::MouseTo;
+using real_input::Pump;
+using real_input::PumpUntil;
+
+void MouseButton(TPoint p, DWORD flag) {
+  SetCursorPos(p.X, p.Y);
+  INPUT in{};
+  in.type = INPUT_MOUSE;
+  in.mi.dx = LONG(p.X * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1));
+  in.mi.dy = LONG(p.Y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1));
+  in.mi.dwFlags = flag | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  SendInput(1, &in, sizeof(INPUT));
+  Pump();
+}
+
+TPoint Centre(const TRect& r) { return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}; }
+
+class EditPopup : public testing::Test {
+ protected:
+  void SetUp() override {
+    form_.SetBounds(100, 100, 400, 300);
+    edit_ = new TvxContainer(&form_);
+    edit_->SetParent(&form_);
+    edit_->SetBounds(20, 20, 150, 21);
+    other_ = new TEdit(&form_);
+    other_->SetParent(&form_);
+    other_->SetBounds(20, 200, 150, 21);
+    form_.Show();
+    SetForegroundWindow(form_.Handle());
+    Pump();
+    popup_ = std::make_unique<TvxCustomEditPopupWindow>(edit_);
+    popup_->SetTakesFocus(false);
+    popup_->SetAnchorBounds(edit_->BoundsRect());
+    popup_->SetShadow(true);
+    popup_->SetContentSize({200, 120});
+    popup_->OnCloseRequest = [this](TvxCustomEditPopupWindow* sender, int reason) {
+      reasons_.push_back(reason);
+      sender->HidePopup();
+    };
+  }
+  void TearDown() override {
+    if (popup_->IsOpen()) popup_->HidePopup();
+  }
+  void Open() {
+    popup_->ShowPopup(edit_);
+    Pump();
+    ASSERT_TRUE(popup_->IsOpen());
+  }
+  TRect PopupScreenRect() {
+    RECT r;
+    GetWindowRect(popup_->Handle(), &r);
+    return TRect(r);
+  }
+  TRect EditScreenRect() {
+    const TPoint p = edit_->ClientToScreen({0, 0});
+    return Bounds(p.X, p.Y, edit_->Width(), edit_->Height());
+  }
+  void WithPanel() {
+    popup_->SetSysPanel(true);
+    popup_->SetSizeable(true);
+    popup_->SetCloseButton(true);
+  }
+
+  TvxFoundationModules foundation_;
+  TvxEditorsModules editors_;
+  TForm form_{nullptr};
+  TvxContainer* edit_ = nullptr;
+  TEdit* other_ = nullptr;
+  std::unique_ptr<TvxCustomEditPopupWindow> popup_;
+  std::vector<int> reasons_;
+};
+
+TEST_F(EditPopup, OpensUnderItsEditorWithEachBorderStyle) {
+  struct Case {
+    TvxEditPopupBorderStyle style;
+    int inset;
+  } cases[] = {{epbsFrame3D, 4}, {epbsFlat, 2}, {epbsSingle, 1}, {epbsDefault, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.style);
+    popup_->SetBorderStyle(c.style);
+    Open();
+    const TRect edit = EditScreenRect(), popup = PopupScreenRect();
+    EXPECT_EQ(popup.Top, edit.Bottom);
+    EXPECT_EQ(popup.Left, edit.Left);
+    EXPECT_EQ(popup_->ClientRect(), (TRect{c.inset, c.inset, popup.Width() - c.inset - 3, popup.Height() - c.inset - 3}));
+    EXPECT_EQ(popup.Width(), 200 + 2 * c.inset + 3);
+    EXPECT_EQ(popup_->GripCorner(), pgcBottomRight);
+    popup_->HidePopup();
+  }
+}
+
+TEST_F(EditPopup, FlipsOverItsEditorAtTheBottomOfTheWorkArea) {
+  WithPanel();
+  const TRect work = vxGetWorkAreaAtPoint({0, 0});
+  form_.SetBounds(100, work.Bottom - 100, 400, 100);
+  Pump();
+  Open();
+  const TRect edit = EditScreenRect(), popup = PopupScreenRect();
+  EXPECT_EQ(popup.Bottom, edit.Top + 3);  // the shadow's rows left over the editor
+  EXPECT_EQ(popup_->GripCorner(), pgcTopRight);
+  // The grip in the top-right corner, the close button at the top-left.
+  EXPECT_LT(popup_->GripHitRect().Top, popup_->ClientRect().Top);
+  EXPECT_GT(popup_->GripHitRect().Left, popup_->CloseButtonRect().Right);
+}
+
+TEST_F(EditPopup, GripSizesWithinTheLimitsOnRelease) {
+  WithPanel();
+  popup_->SetMinSize(120, 90);
+  Open();
+  const TRect before = PopupScreenRect();
+  const TPoint grip = popup_->ClientToScreen(Centre(popup_->GripHitRect()));
+  MouseButton(grip, MOUSEEVENTF_LEFTDOWN);
+  ASSERT_TRUE(popup_->IsSizing());
+  MouseButton({grip.X + 20, grip.Y + 10}, 0);
+  EXPECT_EQ(PopupScreenRect(), before);  // only the frame moves while dragging
+  MouseButton({grip.X + 20, grip.Y + 10}, MOUSEEVENTF_LEFTUP);
+  EXPECT_FALSE(popup_->IsSizing());
+  EXPECT_EQ(PopupScreenRect(), (TRect{before.Left, before.Top, before.Right + 20, before.Bottom + 10}));
+
+  // Far up and left: held at the least size asked for.
+  const TPoint grip2 = popup_->ClientToScreen(Centre(popup_->GripHitRect()));
+  MouseButton(grip2, MOUSEEVENTF_LEFTDOWN);
+  MouseButton({grip2.X - 300, grip2.Y - 200}, 0);
+  MouseButton({grip2.X - 300, grip2.Y - 200}, MOUSEEVENTF_LEFTUP);
+  EXPECT_EQ(PopupScreenRect(), Bounds(before.Left, before.Top, 120, 90));
+  EXPECT_TRUE(popup_->IsOpen());
+  EXPECT_TRUE(reasons_.empty());
+}
+
+TEST_F(EditPopup, ClosesByItsButtonOnlyWhenReleasedOnIt) {
+  WithPanel();
+  Open();
+  const TPoint close = popup_->ClientToScreen(Centre(popup_->CloseButtonRect()));
+  MouseButton(close, MOUSEEVENTF_LEFTDOWN);
+  EXPECT_EQ(popup_->CloseButtonState(), vxbsPressed);
+  const TPoint inside = popup_->ClientToScreen(Centre(popup_->ClientRect()));
+  MouseButton(inside, MOUSEEVENTF_LEFTUP);
+  EXPECT_TRUE(popup_->IsOpen());
+  EXPECT_TRUE(reasons_.empty());
+  MouseTo(close, true);
+  ASSERT_TRUE(PumpUntil([&] { return !popup_->IsOpen(); }));
+  EXPECT_EQ(reasons_, (std::vector<int>{2}));
+}
+
+// The panel strip lies on the grip's side: the separator line in the
+// button-text colour along the client area, the grip drawn in its corner.
+TEST_F(EditPopup, PaintsThePanelOnTheGripsSide) {
+  WithPanel();
+  popup_->SetBorderStyle(epbsSingle);
+  popup_->SetBounds(0, 0, 160, 100);
+  for (TvxPopupGripCorner corner : {pgcBottomRight, pgcTopLeft}) {
+    SCOPED_TRACE(corner);
+    popup_->SetGripCorner(corner);
+    TBitmap picture;
+    picture.SetSize(160, 100);
+    TvxCanvas canvas(picture.Canvas());
+    popup_->PaintPopup(&canvas);
+    const TRect client = popup_->ClientRect();
+    const int lineY = corner == pgcBottomRight ? client.Bottom : client.Top - 1;
+    HDC dc = picture.Canvas()->Handle();
+    EXPECT_EQ(GetPixel(dc, 80, lineY), GetSysColor(COLOR_BTNTEXT));
+    EXPECT_EQ(GetPixel(dc, 80, (client.Top + client.Bottom) / 2), GetSysColor(COLOR_BTNFACE));
+    const TRect grip = popup_->GripRect();
+    int marks = 0;
+    for (int y = grip.Top; y < grip.Bottom; ++y)
+      for (int x = grip.Left; x < grip.Right; ++x) marks += GetPixel(dc, x, y) != GetSysColor(COLOR_BTNFACE);
+    EXPECT_GT(marks, 0);
+  }
+}
+
+TEST_F(EditPopup, LooksLikeItsEditor) {
+  WithPanel();
+  TvxLookAndFeel* editLook = edit_->Style()->GetLookAndFeel();
+  TvxLookAndFeel* popupLook = popup_->Style()->GetLookAndFeel();
+  for (TvxLookAndFeelKind kind : {lfFlat, lfUltraFlat, lfOffice11, lfStandard}) {
+    editLook->SetKind(kind);
+    EXPECT_EQ(popupLook->GetKind(), kind);
+  }
+  editLook->SetNativeStyle(true);
+  EXPECT_TRUE(popupLook->GetNativeStyle());
+  editLook->SetNativeStyle(false);
+  // What the popup was given itself stays its own.
+  popupLook->SetKind(lfFlat);
+  editLook->SetKind(lfOffice11);
+  EXPECT_EQ(popupLook->GetKind(), lfFlat);
+}
+
+TEST_F(EditPopup, ForwardsATypedCharToTheFocusOnlyWhileOpen) {
+  other_->SetFocus();
+  Pump();
+  PostMessage(popup_->Handle(), VXM_FORWARDCHAR, 'q', 0);
+  Pump();
+  EXPECT_EQ(other_->Text(), "");
+  Open();
+  other_->SetFocus();
+  Pump();
+  PostMessage(popup_->Handle(), VXM_FORWARDCHAR, 0x100 | 'a', 0);
+  Pump();
+  EXPECT_EQ(other_->Text(), "a");
+}
+
+TEST_F(EditPopup, ClickOutsideCloses) {
+  Open();
+  MouseTo(other_->ClientToScreen({10, 10}), true);
+  EXPECT_TRUE(PumpUntil([&] { return !popup_->IsOpen(); }));
+}
+
+}  // namespace
