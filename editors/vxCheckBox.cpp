@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "editors/vxEditUtils.h"
+#include "editors/vxEditViewData.h"
 #include "editors/vxVariants.h"
 
 namespace {
@@ -20,6 +21,24 @@ TvxButtonState ButtonStateOf(TvxCheckBoxBoxState box) {
   static constexpr TvxButtonState kStates[] = {vxbsNormal, vxbsHot, vxbsPressed, vxbsDisabled};
   return kStates[box];
 }
+
+// A check box has no editor border in any look: neither the style's border
+// nor its transparent border takes room or is drawn.
+class TvxCustomCheckBoxViewData : public TvxCustomEditViewData {
+ public:
+  using TvxCustomEditViewData::TvxCustomEditViewData;
+  const char* ClassName() const override { return "TvxCustomCheckBoxViewData"; }
+  TvxEditBorderStyle GetEffectiveBorderStyle() override { return ebsNone; }
+  TRect GetBorderExtent() override { return IsInplace() ? InplaceOffsets : TRect(); }
+  bool IsShadowDrawn() override { return false; }
+  void CompleteViewInfo(TvxCustomEditViewInfo& viewInfo) override {
+    viewInfo.SetEditBorderStyle(ebsNone);
+    TvxCustomEditViewData::CompleteViewInfo(viewInfo);
+    // The caption stands on the skin's content, not in an editor field.
+    TvxLookAndFeelPainterClass skin = SkinPainter();
+    if (skin && Enabled && !CurrentStyle()->HasAssignedValue(svTextColor)) viewInfo.TextColor = skin->ContentTextColor();
+  }
+};
 
 }  // namespace
 
@@ -155,6 +174,12 @@ String TvxCustomCheckBoxProperties::GetDisplayTextFor(const Variant& value, bool
 bool TvxCustomCheckBoxProperties::IsEditValueValid(const Variant& value) {
   return vxVariantsEqualWithSameType(value, valueChecked_) || vxVariantsEqualWithSameType(value, valueUnchecked_) ||
          vxVariantsEqualWithSameType(value, valueGrayed_);
+}
+
+TvxCustomEditViewDataClass TvxCustomCheckBoxProperties::GetViewDataClass() {
+  return [](TvxCustomEditProperties* properties, TvxCustomEditStyle* style, bool inplace) {
+    return std::make_unique<TvxCustomCheckBoxViewData>(properties, style, inplace);
+  };
 }
 
 // --- The control ----------------------------------------------------------------------------------
@@ -341,13 +366,6 @@ void TvxCustomCheckBox::CMMouseEnterLeave(TMessage&) { Invalidate(); }
 
 // --- Layout and painting --------------------------------------------------------------------------
 
-void TvxCustomCheckBox::CalculateViewInfo(TPoint p, bool hotTrackAllowed) {
-  TvxCustomEdit::CalculateViewInfo(p, hotTrackAllowed);
-  ViewInfo()->BorderStyle = cbsNone;
-  ViewInfo()->BorderWidth = 0;
-  ViewInfo()->Shadow = false;
-}
-
 TvxLookAndFeelPainterClass TvxCustomCheckBox::CheckPainter() {
   TvxLookAndFeel* lookAndFeel = Style()->GetLookAndFeel();
   if (TvxLookAndFeelPainterClass skin = lookAndFeel->SkinPainter()) return skin;
@@ -412,16 +430,16 @@ void TvxCustomCheckBox::PaintControl() {
                        properties->NullStyle());
   const TRect caption = CaptionRect();
   if (!caption.IsEmpty() && !Caption().empty()) {
+    // The view info's text colour is the state style's (greyed when
+    // disabled) or the skin's; a drawn look shows a disabled caption
+    // etched unless its colour is set or comes from a skin.
+    TvxCustomEditViewInfo* info = EditViewInfo();
     canvas->AssignFontObject(Style()->GetFont());
-    TColor color = Style()->GetFont()->Color();
-    if (TvxLookAndFeelPainterClass skin = Style()->GetLookAndFeel()->SkinPainter()) {
-      const TColor skinText = skin->EditorTextColorForState(!Enabled());
-      if (skinText != clDefault && !Style()->HasAssignedValue(svTextColor)) color = skinText;
-    }
-    canvas->FontObject()->SetColor(color);
+    canvas->FontObject()->SetColor(info->TextColor);
     SetBkMode(canvas->DeviceContext(), TRANSPARENT);
+    const bool colorAssigned = Style()->HasAssignedValue(svTextColor) || info->SkinPainter;
     canvas->OutputText(Caption(), caption, vxtfAlignLeft | vxtfAlignVCenter | vxtfSingleLine | vxtfShowPrefix,
-                       Enabled() || ViewInfo()->NativeStyle);
+                       Enabled() || info->NativeStyle || colorAssigned);
   }
   const TRect focus = FocusRect();
   if (!focus.IsEmpty()) canvas->DrawFocusFrame(focus);

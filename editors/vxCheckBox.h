@@ -72,6 +72,8 @@ class TvxCustomCheckBoxProperties : public TvxCustomEditProperties {
   bool CanRestoreValueOnEnter() override { return true; }
   bool SupportsValidation() override { return true; }
   bool IsChangeHandledByInnerEdit() override { return true; }
+  // A check box is laid out with no editor border.
+  TvxCustomEditViewDataClass GetViewDataClass() override;
 
  private:
   bool IsNewStateValue(const Variant& value, bool nullAllowed) const;
@@ -120,10 +122,6 @@ class TvxCustomCheckBox : public TvxCustomEdit {
   bool UsesParentColorByDefault() override { return true; }
   bool UsesFramedWindowRegion() override { return false; }
   int GetPainterEditState() override { return Enabled() ? 0 : 1; }
-  TRect GetBorderExtent() override { return {}; }
-  // The check box draws no editor border.
-  void CalculateViewInfo(TPoint p, bool hotTrackAllowed) override;
-  using TvxCustomEdit::CalculateViewInfo;
 
  protected:
   void StoreEditValue(const Variant& v) override;

@@ -4,6 +4,7 @@
 // click, a press dragged out, Space and the caption's accelerator).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,26 @@ int Differences(const TShot& a, const TShot& b, const TRect& r) {
     for (int x = r.Left; x < r.Right; ++x) count += a.At(x, y) != b.At(x, y);
   return count;
 }
+
+// The colours of the caption's pixels: those right of the square that
+// differ from the face at the control's top-left corner.
+std::vector<COLORREF> CaptionInk(const TShot& shot, const TRect& check) {
+  std::vector<COLORREF> ink;
+  for (int y = 0; y < shot.Height; ++y)
+    for (int x = check.Right + 2; x < shot.Width; ++x)
+      if (shot.At(x, y) != shot.At(0, 0)) ink.push_back(shot.At(x, y));
+  return ink;
+}
+
+// A dark skin whose editor fields are light with black text: a check box
+// stands on its content, so its caption must take the content's text
+// colour.
+class DarkSkinPainter : public TvxFlatLookAndFeelPainter {
+ public:
+  TColor ContentColor() const override { return clBlack; }
+  TColor ContentTextColor() const override { return clWhite; }
+  TColor EditorTextColor(TvxEditorColorKind) const override { return clBlack; }
+};
 
 class CheckBoxTest : public testing::Test {
  protected:
@@ -207,6 +228,11 @@ TEST_F(CheckBoxTest, PaintsTheSquareInEveryLookAndASkin) {
     EXPECT_GT(Differences(unchecked, checked, check), 4);
     EXPECT_GT(Differences(checked, grayed, check), 0);
     const TRect all(0, 0, unchecked.Width, unchecked.Height);
+    // No border: the pixels just inside the bounds show the parent's face.
+    const COLORREF face = ColorToRGB(clBtnFace);
+    for (const TPoint& p : {TPoint(1, 1), TPoint(unchecked.Width - 2, 1), TPoint(1, unchecked.Height - 2),
+                            TPoint(unchecked.Width - 2, unchecked.Height - 2)})
+      EXPECT_EQ(unchecked.At(p.X, p.Y), face) << p.X << "," << p.Y;
     if (!*look.Skin) {
       EXPECT_EQ(Differences(unchecked, checked, all), Differences(unchecked, checked, check));
     }
@@ -236,6 +262,41 @@ TEST_F(CheckBoxTest, DisabledAndPressedLooksDiffer) {
   const TShot disabled = Shoot(box_);
   box_->SetEnabled(true);
   EXPECT_GT(Differences(normal, disabled, box_->CheckRect()), 0);
+}
+
+TEST_F(CheckBoxTest, CaptionTakesTheSkinsContentTextColor) {
+  static const DarkSkinPainter dark;
+  other_->SetFocus();
+  vxGetStylePainterRegistry()->RegisterPainter("Dark", &dark, nullptr);
+  form_.SetColor(dark.ContentColor());
+  box_->Style()->GetLookAndFeel()->SetSkinName("Dark");
+  const TShot shot = Shoot(box_);
+  const std::vector<COLORREF> ink = CaptionInk(shot, box_->CheckRect());
+  ASSERT_FALSE(ink.empty());
+  int light = 0;
+  for (COLORREF c : ink) light += GetRValue(c) > 160;
+  EXPECT_GT(light, 10);
+}
+
+// A disabled caption is greyed in every look, the native one too: none of
+// its pixels has the enabled caption's ink.
+TEST_F(CheckBoxTest, DisabledCaptionIsGreyed) {
+  other_->SetFocus();
+  for (bool native : {false, true}) {
+    SCOPED_TRACE(native ? "native" : "standard");
+    box_->Style()->GetLookAndFeel()->SetNativeStyle(native);
+    const TShot enabled = Shoot(box_);
+    box_->SetEnabled(false);
+    const TShot disabled = Shoot(box_);
+    box_->SetEnabled(true);
+    const std::vector<COLORREF> enabledInk = CaptionInk(enabled, box_->CheckRect());
+    const std::vector<COLORREF> disabledInk = CaptionInk(disabled, box_->CheckRect());
+    ASSERT_FALSE(enabledInk.empty());
+    ASSERT_FALSE(disabledInk.empty());
+    const COLORREF text = ColorToRGB(clWindowText);
+    EXPECT_NE(std::find(enabledInk.begin(), enabledInk.end(), text), enabledInk.end());
+    EXPECT_EQ(std::find(disabledInk.begin(), disabledInk.end(), text), disabledInk.end());
+  }
 }
 
 TEST_F(CheckBoxTest, ClickSpaceAndAcceleratorToggle) {
@@ -289,6 +350,10 @@ TEST_F(CheckBoxTest, ClickSpaceAndAcceleratorToggle) {
   Keys({{VK_MENU, false}, {'A', false}, {'A', true}, {VK_MENU, true}});
   ASSERT_TRUE(PumpUntil([&] { return !box_->Checked(); }));
   EXPECT_TRUE(box_->Focused());
+  // Leave the pointer in the screen's corner: a later test's first press
+  // must not land where this one left it.
+  MouseTo(TPoint(1, 1), false);
+  Pump();
 }
 
 }  // namespace
