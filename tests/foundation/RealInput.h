@@ -5,12 +5,34 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <initializer_list>
 #include <utility>
 #include <vector>
 
 #include "platform/ui/Forms.h"
+
+// One shown form in the foreground for a whole suite of window tests:
+// closing a shown form under Wine takes seconds. The suite's controls go
+// on form.
+template <int Width, int Height>
+class ShownFormSuite : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    form = new TForm(nullptr);
+    form->SetBounds(100, 100, Width, Height);
+    form->Show();
+    SetForegroundWindow(form->Handle());
+  }
+  static void TearDownTestSuite() {
+    delete form;
+    form = nullptr;
+  }
+
+  static inline TForm* form = nullptr;
+};
 
 namespace real_input {
 
