@@ -8,6 +8,8 @@ if(WIN32)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
   qe_test_optimisation(gtest)
   qe_test_optimisation(gtest_main)
+  # Every test program prints the call stack of a fault (tests/crash).
+  add_library(qe_crash_trace OBJECT ${CMAKE_SOURCE_DIR}/tests/crash/CrashTrace.cpp)
 else()
   find_package(GTest REQUIRED)
 endif()
@@ -36,11 +38,13 @@ set(QE_TEST_COSTS app_install_tests=50 tabledb_tests=45 archive_interop_tests=30
 # makes the program of those alone, since the host and sanitizer builds run
 # the whole suite natively and far faster than Wine.
 #
-# GUI marks a Windows program that shows windows (CTest label "gui"): windows
-# of one program would cover what another clicks or captures, so each such
+# GUI marks a Windows program that shows windows or sets what every program
+# of its Wine session shares, system colours above all (CTest label "gui"):
+# windows of one program would cover what another clicks or captures, and
+# colours one program pins would change what another paints, so each such
 # program takes one of the display lanes (cmake/lanes.json) to itself; the
-# wrapper gives every lane its own display and Wine prefix. Programs without
-# windows take no lane and run beside them.
+# wrapper gives every lane its own display and Wine prefix. Programs that do
+# neither take no lane and run beside them.
 function(qe_add_test name)
   cmake_parse_arguments(T "GUI" "TIMEOUT" "SOURCES;ON_WINE;LIBS" ${ARGN})
   set(sources ${T_SOURCES} ${T_UNPARSED_ARGUMENTS})
@@ -49,6 +53,9 @@ function(qe_add_test name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  if(WIN32)
+    target_link_libraries(${name} PRIVATE qe_crash_trace)
+  endif()
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   # Test files keep their fixtures in anonymous namespaces; compiled a few to
   # a unit (unity builds), GCC would take each such fixture for one declared

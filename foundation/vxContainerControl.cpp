@@ -51,12 +51,15 @@ TvxContainer::TvxContainer(TComponent* owner, const TvxContainerStyleClass& styl
 }
 
 TvxContainer::~TvxContainer() {
-  vxStopMouseTracking(this);
+  // Marked first, so that what freeing the inner control sets off (focus
+  // and mouse messages) starts no hover tracking of a dying container.
+  Destroying();
   styles_->AssignChangeHandler(nullptr);
   // The look-and-feel follows the Normal style's: detach it before the
   // styles go.
   OwnLookAndFeel()->ChangeMaster(nullptr);
   DestroyComponents();
+  vxStopMouseTracking(this);
   viewInfo_.reset();
   styles_.reset();
 }

@@ -518,6 +518,8 @@ TvxTimer* vxFindMouseTrackingTimer(IvxMouseTrackingCaller* caller) {
 void vxStartMouseTracking(TWinControl* control, const TRect& bounds, IvxMouseTrackingCaller* caller) {
   auto* list = MouseTrackingTimerList();
   if (!list || vxFindMouseTrackingTimer(caller)) return;
+  // A control on its way out would leave a timer behind that calls it.
+  if (control && control->IsDestroying()) return;
   TRect screenBounds = bounds;
   if (control) vxMapWindowRect(control->Handle(), nullptr, screenBounds);
   list->push_back(std::make_unique<TMouseTrackingTimer>(control, screenBounds, caller));

@@ -175,19 +175,8 @@ class TInputEdit : public TvxCustomEdit {
   void Note(const char* what) { Trace.push_back(what); }
 };
 
-class EditInput : public testing::Test {
+class EditInput : public ShownFormSuite<400, 260> {
  protected:
-  static void SetUpTestSuite() {
-    form = new TForm(nullptr);
-    form->SetBounds(100, 100, 400, 260);
-    form->Show();
-    SetForegroundWindow(form->Handle());
-  }
-  static void TearDownTestSuite() {
-    delete form;
-    form = nullptr;
-  }
-
   void SetUp() override {
     before.SetParent(form);
     before.SetBounds(10, 10, 100, 24);
@@ -227,7 +216,6 @@ class EditInput : public testing::Test {
 
   TvxFoundationModules foundation_;
   TvxEditorsModules editors_;
-  static inline TForm* form = nullptr;
   TEdit before{nullptr};
   TInputEdit edit{nullptr};
   TEdit after{nullptr};

@@ -120,20 +120,8 @@ class TNumberEdit : public TvxCustomEdit {
   String text_;
 };
 
-class EditValidation : public testing::Test {
+class EditValidation : public ShownFormSuite<300, 200> {
  protected:
-  // One form for the suite: closing a shown form under Wine takes seconds.
-  static void SetUpTestSuite() {
-    form = new TForm(nullptr);
-    form->SetBounds(100, 100, 300, 200);
-    form->Show();
-    SetForegroundWindow(form->Handle());
-  }
-  static void TearDownTestSuite() {
-    delete form;
-    form = nullptr;
-  }
-
   void SetUp() override {
     data.Open();
     data.Append();
@@ -179,7 +167,6 @@ class EditValidation : public testing::Test {
   TvxEditorsModules editors_;
   TMemoryDataSet data{nullptr, {{"Qty", ftInteger}}};
   int posts = 0;
-  static inline TForm* form = nullptr;
   TNumberEdit edit{nullptr};
   TEdit other{nullptr};
   Log trace;

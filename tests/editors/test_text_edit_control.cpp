@@ -29,19 +29,8 @@ class TNavigatingTextEdit : public TvxTextEdit {
   bool CanNavigateLookup(int) override { return true; }
 };
 
-class TextEditControl : public testing::Test {
+class TextEditControl : public ShownFormSuite<320, 160> {
  protected:
-  static void SetUpTestSuite() {
-    form = new TForm(nullptr);
-    form->SetBounds(100, 100, 320, 160);
-    form->Show();
-    SetForegroundWindow(form->Handle());
-  }
-  static void TearDownTestSuite() {
-    delete form;
-    form = nullptr;
-  }
-
   void SetUp() override {
     edit.SetParent(form);
     edit.SetBounds(10, 10, 160, 21);
@@ -70,7 +59,6 @@ class TextEditControl : public testing::Test {
 
   TvxFoundationModules foundation_;
   TvxEditorsModules editors_;
-  static inline TForm* form = nullptr;
   TNavigatingTextEdit edit{nullptr};
   TEdit other{nullptr};
   std::vector<String> changes, valueChanges;

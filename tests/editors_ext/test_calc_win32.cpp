@@ -25,20 +25,8 @@ class HostedCalculator : public TvxCustomCalculator {
   String display = "0";
 };
 
-class CalculatorWindow : public testing::Test {
+class CalculatorWindow : public ShownFormSuite<320, 240> {
  protected:
-  // One form for the suite: closing a shown form under Wine takes seconds.
-  static void SetUpTestSuite() {
-    form = new TForm(nullptr);
-    form->SetBounds(100, 100, 320, 240);
-    form->Show();
-    SetForegroundWindow(form->Handle());
-  }
-  static void TearDownTestSuite() {
-    delete form;
-    form = nullptr;
-  }
-
   void SetUp() override {
     calc.SetParent(form);
     calc.SetBounds(10, 10, 198, 131);
@@ -75,7 +63,6 @@ class CalculatorWindow : public testing::Test {
   void CtrlKey(uint16_t vk) { Keys({{VK_CONTROL, false}, {vk, false}, {vk, true}, {VK_CONTROL, true}}); }
 
   TvxFoundationModules foundation_;
-  static inline TForm* form = nullptr;
   HostedCalculator calc{nullptr};
 };
 

@@ -20,10 +20,9 @@ using real_input::PumpUntil;
 TDateTime Ymd(int y, int m, int d) { return EncodeDate(y, m, d); }
 
 void MouseButton(bool down) {
-  INPUT in{};
-  in.type = INPUT_MOUSE;
-  in.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
-  SendInput(1, &in, sizeof(INPUT));
+  POINT at{};
+  GetCursorPos(&at);
+  real_input::MouseAt(TPoint(at.x, at.y), down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP);
   Pump();
 }
 

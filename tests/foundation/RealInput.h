@@ -5,6 +5,9 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <utility>
@@ -12,12 +15,126 @@
 
 #include "platform/ui/Forms.h"
 
+// One shown form in the foreground for a whole suite of window tests:
+// closing a shown form under Wine takes seconds. The suite's controls go
+// on form.
+template <int Width, int Height>
+class ShownFormSuite : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    form = new TForm(nullptr);
+    form->SetBounds(100, 100, Width, Height);
+    form->Show();
+    SetForegroundWindow(form->Handle());
+  }
+  static void TearDownTestSuite() {
+    delete form;
+    form = nullptr;
+  }
+
+  static inline TForm* form = nullptr;
+};
+
 namespace real_input {
 
-// Handles everything queued, input included.
-inline void Pump() {
-  for (int i = 0; i < 5; ++i) Application->ProcessMessages();
+namespace detail {
+
+// The input messages this thread has taken from its queue, in order, seen
+// by a mouse and a keyboard hook of the thread (installed on first use).
+struct SeenInput {
+  UINT message;  // a mouse message, or WM_KEYDOWN / WM_KEYUP for keys
+  POINT point;   // mouse messages: where
+  WPARAM key;    // keys: the virtual key
+};
+
+inline std::vector<SeenInput>& Seen() {
+  static std::vector<SeenInput> seen;
+  return seen;
 }
+
+inline LRESULT CALLBACK MouseHook(int code, WPARAM message, LPARAM data) {
+  if (code == HC_ACTION) Seen().push_back({UINT(message), reinterpret_cast<MOUSEHOOKSTRUCT*>(data)->pt, 0});
+  return CallNextHookEx(nullptr, code, message, data);
+}
+
+inline LRESULT CALLBACK KeyboardHook(int code, WPARAM key, LPARAM data) {
+  if (code == HC_ACTION) Seen().push_back({(data & 0x80000000) ? UINT(WM_KEYUP) : UINT(WM_KEYDOWN), {}, key});
+  return CallNextHookEx(nullptr, code, key, data);
+}
+
+// The last input sent, until a pump has waited for it.
+struct PendingInput {
+  bool pending = false;
+  size_t from = 0;     // Seen() index when it was sent
+  bool mouse = false;
+  TPoint point;        // mouse: where
+  DWORD buttons = 0;   // mouse: MOUSEEVENTF_ flags
+  uint16_t key = 0;    // keys: the last stroke
+  bool keyUp = false;
+};
+
+inline PendingInput& Pending() {
+  static PendingInput pending;
+  return pending;
+}
+
+// Called before sending input: the hooks are in place and the input about
+// to go is what the next pump waits for.
+inline PendingInput& Sending() {
+  static HHOOK mouse = SetWindowsHookExA(WH_MOUSE, MouseHook, nullptr, GetCurrentThreadId());
+  static HHOOK keyboard = SetWindowsHookExA(WH_KEYBOARD, KeyboardHook, nullptr, GetCurrentThreadId());
+  (void)mouse;
+  (void)keyboard;
+  PendingInput& p = Pending();
+  p = PendingInput{};
+  p.pending = true;
+  p.from = Seen().size();
+  return p;
+}
+
+inline bool SeenSince(size_t from, const std::function<bool(const SeenInput&)>& match) {
+  const auto& list = Seen();
+  for (size_t i = from; i < list.size(); ++i)
+    if (match(list[i])) return true;
+  return false;
+}
+
+// Whether the pending input goes to a window of this thread: the capture
+// or the window under the point for the mouse, the focus for keys. Input
+// for other programs' windows, or for none, is not waited for.
+inline bool ForThisThread(const PendingInput& p) {
+  if (!p.mouse) return GetFocus() != nullptr;
+  HWND target = GetCapture();
+  if (!target) target = WindowFromPoint(POINT{p.point.X, p.point.Y});
+  return target && GetWindowThreadProcessId(target, nullptr) == GetCurrentThreadId();
+}
+
+inline bool Handled(const PendingInput& p) {
+  if (!p.mouse)
+    return SeenSince(p.from, [&](const SeenInput& s) {
+      return s.key == p.key && s.message == (p.keyUp ? UINT(WM_KEYUP) : UINT(WM_KEYDOWN));
+    });
+  // A point off the screen arrives clamped to its edge.
+  const int left = GetSystemMetrics(SM_XVIRTUALSCREEN), top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+  const int x = std::clamp(p.point.X, left, left + GetSystemMetrics(SM_CXVIRTUALSCREEN) - 1);
+  const int y = std::clamp(p.point.Y, top, top + GetSystemMetrics(SM_CYVIRTUALSCREEN) - 1);
+  auto any = [&](std::initializer_list<UINT> messages, bool atPoint) {
+    return SeenSince(p.from, [&](const SeenInput& s) {
+      for (UINT m : messages)
+        if (s.message == m && (!atPoint || (s.point.x == x && s.point.y == y))) return true;
+      return false;
+    });
+  };
+  if (p.buttons & MOUSEEVENTF_LEFTUP) return any({WM_LBUTTONUP, WM_NCLBUTTONUP}, false);
+  if (p.buttons & MOUSEEVENTF_LEFTDOWN)
+    return any({WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_NCLBUTTONDOWN, WM_NCLBUTTONDBLCLK}, false);
+  if (p.buttons & MOUSEEVENTF_RIGHTUP) return any({WM_RBUTTONUP, WM_NCRBUTTONUP}, false);
+  if (p.buttons & MOUSEEVENTF_RIGHTDOWN)
+    return any({WM_RBUTTONDOWN, WM_RBUTTONDBLCLK, WM_NCRBUTTONDOWN, WM_NCRBUTTONDBLCLK}, false);
+  return any({WM_MOUSEMOVE, WM_NCMOUSEMOVE}, true);
+}
+
+}  // namespace detail
 
 // Handles messages as they come until done() holds or five seconds have
 // passed; answers done().
@@ -30,6 +147,18 @@ inline bool PumpUntil(const std::function<bool()>& done) {
   return done();
 }
 
+// Handles everything queued, input included: the last input sent through
+// the functions below, when it goes to this program, is waited for (a busy
+// machine can deliver it well after SendInput returned).
+inline void Pump() {
+  detail::PendingInput& p = detail::Pending();
+  if (p.pending) {
+    p.pending = false;
+    if (detail::ForThisThread(p)) PumpUntil([&] { return detail::Handled(p); });
+  }
+  for (int i = 0; i < 5; ++i) Application->ProcessMessages();
+}
+
 // Virtual keys, each pressed (false) or released (true), in order.
 inline void Keys(std::initializer_list<std::pair<uint16_t, bool>> strokes) {
   std::vector<INPUT> inputs;
@@ -40,6 +169,10 @@ inline void Keys(std::initializer_list<std::pair<uint16_t, bool>> strokes) {
     in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
     inputs.push_back(in);
   }
+  if (inputs.empty()) return;
+  detail::PendingInput& p = detail::Sending();
+  p.key = inputs.back().ki.wVk;
+  p.keyUp = (inputs.back().ki.dwFlags & KEYEVENTF_KEYUP) != 0;
   SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
@@ -48,6 +181,10 @@ inline void Key(uint16_t vk) { Keys({{vk, false}, {vk, true}}); }
 // Moves the pointer to a screen point, clicking the left button there when
 // asked.
 inline void MouseTo(TPoint p, bool click) {
+  detail::PendingInput& pending = detail::Sending();
+  pending.mouse = true;
+  pending.point = p;
+  pending.buttons = click ? MOUSEEVENTF_LEFTUP : 0;
   SetCursorPos(p.X, p.Y);
   std::vector<INPUT> inputs(click ? 3 : 1);
   for (INPUT& in : inputs) {
@@ -66,6 +203,10 @@ inline void MouseTo(TPoint p, bool click) {
 // Moves the pointer to a screen point with the button flags given
 // (MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP) there.
 inline void MouseAt(TPoint p, DWORD buttons = 0) {
+  detail::PendingInput& pending = detail::Sending();
+  pending.mouse = true;
+  pending.point = p;
+  pending.buttons = buttons;
   SetCursorPos(p.X, p.Y);
   INPUT in{};
   in.type = INPUT_MOUSE;

@@ -165,6 +165,28 @@ TEST(Container, FocusEndsOnTheInnerControlWithoutBouncing) {
   EXPECT_TRUE(PumpUntil([&] { return GetFocus() == scene.Inner->Handle(); }));
 }
 
+// A container freed with its form while the pointer is over it leaves no
+// hover tracking behind: the next messages handled (here, the next scene's
+// first ones) must not reach the freed control.
+TEST(Container, HoverTrackingEndsWithTheContainer) {
+  {
+    ContainerScene scene;
+    scene.Container->Style()->SetTransparentBorder(false);
+    scene.Container->Style()->SetBorderStyle(cbsThick);
+    MouseTo(scene.Container->ClientToScreen(TPoint(0, 20)), true);
+    EXPECT_TRUE(PumpUntil([&] { return (scene.Container->LastState() & csfHot) != 0; }));
+  }
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < 100) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    Application->ProcessMessages();
+  }
+  ContainerScene next;
+  next.Container->SetFocus();
+  Pump();
+  EXPECT_EQ(GetFocus(), next.Inner->Handle());
+}
+
 TEST(Container, TabMovesOnFromTheInnerControl) {
   ContainerScene scene;
   scene.Container->SetFocus();
@@ -177,11 +199,7 @@ TEST(Container, TabMovesOnFromTheInnerControl) {
 
 // The left button going down or up at a screen point, with real input.
 void Button(TPoint p, DWORD flags) {
-  MouseTo(p, false);
-  INPUT in{};
-  in.type = INPUT_MOUSE;
-  in.mi.dwFlags = flags;
-  SendInput(1, &in, sizeof in);
+  real_input::MouseAt(p, flags);
   Pump();
 }
 

@@ -623,8 +623,11 @@ TEST(ContainerWin32, InnerListBoxOffersTheWheelToItsContainerFirst) {
   ASSERT_EQ(GetFocus(), list->Handle());
   const TPoint inList(20, 30);
   MouseTo(list->ClientToScreen(inList), false);
-  ASSERT_TRUE(PumpUntil([&] { return container->lastMove.X >= 0; }));
-  EXPECT_EQ(container->lastMove, container->ScreenToClient(list->ClientToScreen(inList)));
+  // The pointer may have rested over the list before it moved there: the
+  // move that counts is the last one.
+  const TPoint expected = container->ScreenToClient(list->ClientToScreen(inList));
+  EXPECT_TRUE(PumpUntil([&] { return container->lastMove == expected; }));
+  EXPECT_EQ(container->lastMove, expected);
 
   Wheel(-WHEEL_DELTA);
   ASSERT_TRUE(PumpUntil([&] { return container->wheels == 1; }));

@@ -4,12 +4,9 @@
 // MC and MR grayed), with a value in memory and the 7 key held down, with
 // the pointer over 5, showing the error after 5 / 0 =, and disabled. Above
 // each, the text of its host, which the calculator itself does not draw.
-#include <memory>
 #include <vector>
 
 #include "editors_ext/vxCalc.h"
-#include "foundation/vxLookAndFeelPaintersRegistry.h"
-#include "skins/vdSkinsDefaultPainters.h"
 #include "tools/gallery/Gallery.h"
 
 namespace {
@@ -48,15 +45,6 @@ struct NamedLook {
 const char* const kStates[] = {"as it starts", "memory held, 7 held down", "pointer over 5", "5 / 0 = : the error",
                                "disabled"};
 constexpr int kColumn = 199, kRow = 182, kLeft = 2, kCalcWidth = 196, kCalcHeight = 128;
-
-// The Black skin's painter is registered by the skins, which run from the
-// first sheet that needs them to the end of the program.
-void StartSkins() {
-  static std::unique_ptr<TvdSkinModules> skins;
-  TvxExtendedStylePainters* registry = vxGetStylePainterRegistry();
-  TvxLookAndFeelPainterClass black = nullptr;
-  if (!skins && !(registry && registry->FindPainterByName("Black", black))) skins = std::make_unique<TvdSkinModules>();
-}
 
 void BuildSheet(TForm* page, std::initializer_list<NamedLook> looks) {
   int y = 4;
@@ -126,7 +114,7 @@ const bool registered = gallery::RegisterSheet("calc", [](TForm* page) {
 const bool registeredNativeAndSkin = gallery::RegisterSheet(
     "calc_native_skin",
     [](TForm* page) {
-      StartSkins();
+      gallery::StartSkins();
       BuildSheet(page, {{"Native theme", lfStandard, true, nullptr}, {"Black skin", lfStandard, false, "Black"}});
     },
     gallery::TSheetLook::Themed);

@@ -3,12 +3,8 @@
 // days of the months around it greyed) and a date-time calendar with its
 // clock; over the ultra-flat date calendar its month list, as it opens. The clock
 // of the sheet stands still at 2021-05-11 14:30, a Tuesday.
-#include <memory>
 
-#include "editors/vxEditorsModules.h"
 #include "editors_ext/vxCalendar.h"
-#include "foundation/vxLookAndFeelPaintersRegistry.h"
-#include "skins/vdSkinsDefaultPainters.h"
 #include "tools/gallery/Gallery.h"
 
 namespace {
@@ -19,14 +15,13 @@ using gallery::TPaintedArea;
 const TDateTime kToday = EncodeDate(2021, 5, 11);
 const TDateTime kNow = kToday + EncodeTime(14, 30, 0, 0);
 
-// The editors' modules and the fixed clock, while the page lives.
+// The fixed clock, while the page lives.
 class TSheetState : public TComponent {
  public:
   explicit TSheetState(TComponent* owner) : TComponent(owner), saved_(SetClock([] { return kNow; })) {}
   ~TSheetState() override { SetClock(saved_); }
 
  private:
-  TvxEditorsModules editors_;
   TClock saved_;
 };
 
@@ -54,13 +49,6 @@ const TLook kLooks[] = {
     {"UltraFlat", lfUltraFlat, false, ""}, {"Office11", lfOffice11, false, ""},
     {"Native theme", lfStandard, true, ""}, {"Black skin", lfStandard, false, "Black"},
 };
-
-void StartSkins() {
-  static std::unique_ptr<TvdSkinModules> skins;
-  TvxExtendedStylePainters* registry = vxGetStylePainterRegistry();
-  TvxLookAndFeelPainterClass black = nullptr;
-  if (!skins && !(registry && registry->FindPainterByName("Black", black))) skins = std::make_unique<TvdSkinModules>();
-}
 
 TvxCustomCalendar* AddCalendar(TForm* page, const TLook& look, int x, int y, TvxCalendarKind kind) {
   auto* calendar = new TvxCustomCalendar(page);
@@ -94,7 +82,7 @@ TRect PageCell(TvxCustomCalendar* calendar, TDateTime date) {
 }
 
 const bool registered = gallery::RegisterSheet("calendar", [](TForm* page) {
-  StartSkins();
+  gallery::StartSkins();
   new TSheetState(page);
   TvxCustomCalendar* withList = nullptr;
   for (int i = 0; i < 6; ++i) {

@@ -8,10 +8,7 @@
 #include <vector>
 
 #include "editors/vxEditPopup.h"
-#include "editors/vxEditorsModules.h"
 #include "foundation/vxGraphics.h"
-#include "foundation/vxLookAndFeelPaintersRegistry.h"
-#include "skins/vdSkinsDefaultPainters.h"
 #include "tools/gallery/Gallery.h"
 
 namespace {
@@ -52,15 +49,6 @@ const NamedLook kLooks[] = {
 
 constexpr int kColumnWidth = 140, kRowHeight = 118, kPopupWidth = 128, kPopupHeight = 88, kTop = 22;
 
-// The Black skin's painter is registered by the skins, which run from the
-// first sheet that needs them to the end of the program.
-void StartSkins() {
-  static std::unique_ptr<TvdSkinModules> skins;
-  TvxExtendedStylePainters* registry = vxGetStylePainterRegistry();
-  TvxLookAndFeelPainterClass black = nullptr;
-  if (!skins && !(registry && registry->FindPainterByName("Black", black))) skins = std::make_unique<TvdSkinModules>();
-}
-
 // A popup made to show a corner and a close-button state, painted where
 // the sheet wants it rather than opened on the screen.
 class SheetPopup : public TvxCustomEditPopupWindow {
@@ -73,21 +61,16 @@ class SheetPopup : public TvxCustomEditPopupWindow {
   }
 };
 
-// The editors' modules and the popups, while the page lives.
+// The popups, while the page lives.
 class TSheetState : public TComponent {
  public:
   using TComponent::TComponent;
 
- private:
-  TvxEditorsModules editors_;
-
- public:
-  // After the modules: freed before they stop.
   std::vector<std::unique_ptr<SheetPopup>> popups;
 };
 
 void BuildSheet(TForm* page) {
-  StartSkins();
+  gallery::StartSkins();
   auto state = new TSheetState(page);
   std::vector<SheetPopup*> popups;
   for (size_t l = 0; l < std::size(kLooks); ++l) {

@@ -3,11 +3,8 @@
 // ellipsis and a drop-down button in each button style and each border
 // style, in place, and with one button, in each state (normal, hot,
 // pressed, disabled, focused, read-only).
-#include <memory>
 
 #include "editors/vxEditViewInfo.h"
-#include "foundation/vxLookAndFeelPaintersRegistry.h"
-#include "skins/vdSkinsDefaultPainters.h"
 #include "tools/gallery/Gallery.h"
 
 namespace {
@@ -104,13 +101,6 @@ void AddButtons(TvxCustomEditProperties* properties, bool single, TBitmap* glyph
   buttons->AddButton()->SetKind(bkDown);
 }
 
-void StartSkins() {
-  static std::unique_ptr<TvdSkinModules> skins;
-  TvxExtendedStylePainters* registry = vxGetStylePainterRegistry();
-  TvxLookAndFeelPainterClass black = nullptr;
-  if (!skins && !(registry && registry->FindPainterByName("Black", black))) skins = std::make_unique<TvdSkinModules>();
-}
-
 // Whether the layout asks a state to look different from normal: pressed
 // and disabled always; hot where the buttons have a hot look; focused
 // where the border changes.
@@ -135,7 +125,7 @@ bool ShouldDiffer(const TSheetLookDef& look, const TvxCustomEditViewInfo& normal
 constexpr int kLeft = 128, kColumn = 145, kTop = 24, kRowHeight = 42, kEditWidth = 138, kEditHeight = 24;
 
 void BuildSheet(TForm* page, const TSheetLookDef& look) {
-  if (look.Skin) StartSkins();
+  if (look.Skin) gallery::StartSkins();
   if (look.Kind == lfOffice11) gallery::UseOffice11BlueScheme(page);
   new TPaintedArea(page, TRect(0, 0, gallery::kPageWidth, gallery::kPageHeight), [](TCanvas* c) {
     for (int s = 0; s < ssCount; ++s) Caption(c, kLeft + s * kColumn, 6, kStateNames[s]);

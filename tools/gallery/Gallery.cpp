@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "editors/vxEditorsModules.h"
+#include "foundation/vxLookAndFeelPaintersRegistry.h"
 #include "foundation/vxModules.h"
+#include "skins/vdSkinsDefaultPainters.h"
 #include "tools/driver/Driver.h"
 #include "tools/driver/VisualStyles.h"
 
@@ -106,6 +108,13 @@ void Caption(TCanvas* canvas, int x, int y, const String& text) {
   canvas->Font()->SetColor(clBlack);
   canvas->Brush()->SetStyle(bsClear);
   canvas->TextOut(x, y, text);
+}
+
+void StartSkins() {
+  static std::unique_ptr<TvdSkinModules> skins;
+  TvxExtendedStylePainters* registry = vxGetStylePainterRegistry();
+  TvxLookAndFeelPainterClass black = nullptr;
+  if (!skins && !(registry && registry->FindPainterByName("Black", black))) skins = std::make_unique<TvdSkinModules>();
 }
 
 }  // namespace gallery

@@ -45,4 +45,8 @@ void UseOffice11BlueScheme(TComponent* owner);
 // A caption in the sheet's small font.
 void Caption(TCanvas* canvas, int x, int y, const String& text);
 
+// Starts the skins (and with them the Black skin's painter), once, from
+// the first sheet that needs them to the end of the program.
+void StartSkins();
+
 }  // namespace gallery

@@ -4,12 +4,8 @@
 // "radiogroup": for every painter and the Black skin, a radio button in
 // each state (normal, hot, pressed, disabled), unchecked and checked, and
 // a live radio group with its second item checked.
-#include <memory>
 
-#include "editors/vxEditorsModules.h"
 #include "editors_ext/vxRadioGroup.h"
-#include "foundation/vxLookAndFeelPaintersRegistry.h"
-#include "skins/vdSkinsDefaultPainters.h"
 #include "tools/gallery/Gallery.h"
 
 namespace {
@@ -20,16 +16,6 @@ using gallery::TPaintedArea;
 const char* const kAlignmentNames[] = {"TopLeft",   "TopCenter",   "TopRight",   "BottomLeft", "BottomCenter",
                                        "BottomRight", "LeftTop",   "LeftCenter", "LeftBottom", "RightTop",
                                        "RightCenter", "RightBottom", "CenterCenter"};
-
-// The editors and the skins live from the first of these sheets to the
-// end of the program.
-void StartEditorsAndSkins() {
-  static TvxEditorsModules editors;
-  static std::unique_ptr<TvdSkinModules> skins;
-  TvxExtendedStylePainters* registry = vxGetStylePainterRegistry();
-  TvxLookAndFeelPainterClass black = nullptr;
-  if (!skins && !(registry && registry->FindPainterByName("Black", black))) skins = std::make_unique<TvdSkinModules>();
-}
 
 class SheetGroupBox : public TvxCustomGroupBox {
  public:
@@ -65,7 +51,7 @@ void ApplyLook(TvxLookAndFeel* lookAndFeel, const NamedLook& look) {
 }
 
 const bool groupBoxRegistered = gallery::RegisterSheet("groupbox", [](TForm* page) {
-  StartEditorsAndSkins();
+  gallery::StartSkins();
   page->SetColor(clBtnFace);
   new TPaintedArea(page, TRect(0, 0, gallery::kPageWidth, 16),
                    [](TCanvas* c) { Caption(c, 4, 2, "The caption in each of the thirteen positions (standard look)"); });
@@ -160,7 +146,7 @@ class SheetRadioButton : public TvxRadioButton {
 const char* const kStateNames[] = {"normal", "hot", "pressed", "disabled"};
 
 const bool radioRegistered = gallery::RegisterSheet("radiogroup", [](TForm* page) {
-  StartEditorsAndSkins();
+  gallery::StartSkins();
   page->SetColor(clBtnFace);
   constexpr int kLeft = 92, kTop = 36, kColumn = 96, kRow = 40, kButtonWidth = 90, kButtonHeight = 20;
   // The buttons sit on a hidden form of their own, so that the page does

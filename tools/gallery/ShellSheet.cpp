@@ -4,10 +4,7 @@
 // folder tree the sheet makes in the prefix's temporary folder.
 #include <string>
 
-#include "editors/vxEditorsModules.h"
-#include "foundation/vxLookAndFeelPaintersRegistry.h"
 #include "shell/vxShellControls.h"
-#include "skins/vdSkinsDefaultPainters.h"
 #include "tools/gallery/Gallery.h"
 
 namespace {
@@ -41,13 +38,6 @@ std::wstring FixtureFolder() {
   return root;
 }
 
-void StartSkins() {
-  static std::unique_ptr<TvdSkinModules> skins;
-  TvxExtendedStylePainters* registry = vxGetStylePainterRegistry();
-  TvxLookAndFeelPainterClass black = nullptr;
-  if (!skins && !(registry && registry->FindPainterByName("Black", black))) skins = std::make_unique<TvdSkinModules>();
-}
-
 struct TLook {
   const char* Name;
   TvxLookAndFeelKind Kind;
@@ -67,20 +57,19 @@ void Apply(TvxLookAndFeel* lookAndFeel, const TLook& look) {
   if (*look.Skin) lookAndFeel->SetSkinName(look.Skin);
 }
 
-// The editors' and the shell's modules while the page lives: made first,
-// the page frees it after the views.
+// The shell's modules while the page lives: made first, the page frees it
+// after the views.
 class TModulesHolder : public TComponent {
  public:
   using TComponent::TComponent;
 
  private:
-  TvxEditorsModules editors_;
   TvxShellModules shell_;
 };
 
 void BuildSheet(TForm* page) {
   new TModulesHolder(page);
-  StartSkins();
+  gallery::StartSkins();
   const WideString root = [] {
     const std::wstring folder = FixtureFolder();
     return WideString(folder.begin(), folder.end());
