@@ -426,6 +426,11 @@ void TvxCustomCheckBox::PaintControl() {
   paintedBox_ = BoxState();
   auto* properties = static_cast<TvxCustomCheckBoxProperties*>(ResolveActiveProperties());
   const bool opaque = !IsTransparentBackground();
+  // A transparent box shows what its parent paints there (a skinned form
+  // is not painted in its Color), the square's inside included: the square
+  // is then drawn without a background of its own.
+  TvxCustomEditViewInfo* info = EditViewInfo();
+  if (info->HasNonOpaqueBackground(canvas)) info->DrawBackgroundInRect(canvas, info->Bounds, CheckRect(), true);
   vxDrawCheckBoxSquare(canvas, CheckRect(), State(), paintedBox_, painter, ViewInfo()->BackgroundColor, opaque,
                        properties->NullStyle());
   const TRect caption = CaptionRect();
@@ -433,7 +438,6 @@ void TvxCustomCheckBox::PaintControl() {
     // The view info's text colour is the state style's (greyed when
     // disabled) or the skin's; a drawn look shows a disabled caption
     // etched unless its colour is set or comes from a skin.
-    TvxCustomEditViewInfo* info = EditViewInfo();
     canvas->AssignFontObject(Style()->GetFont());
     canvas->FontObject()->SetColor(info->TextColor);
     SetBkMode(canvas->DeviceContext(), TRANSPARENT);

@@ -254,6 +254,50 @@ TEST_F(CheckBoxTest, PaintsTheSquareInEveryLookAndASkin) {
   EXPECT_GT(dots, 2);
 }
 
+// A parent that paints its face itself in another colour than its Color,
+// as a skinned form does.
+class PaintedParent : public TCustomControl {
+ public:
+  static constexpr COLORREF kFace = RGB(40, 40, 48);
+  using TCustomControl::TCustomControl;
+
+ protected:
+  void Paint() override {
+    HBRUSH brush = CreateSolidBrush(kFace);
+    const RECT r = ClientRect();
+    FillRect(Canvas()->Handle(), &r, brush);
+    DeleteObject(brush);
+  }
+};
+
+// Transparent, the box shows the parent's painted face around its caption,
+// in every look, never a face of its own.
+TEST_F(CheckBoxTest, TransparentShowsWhatTheParentPaints) {
+  auto* parent = new PaintedParent(&form_);
+  parent->SetParent(&form_);
+  parent->SetBounds(0, 100, 300, 60);
+  parent->SetColor(clWhite);
+  box_->SetParent(parent);
+  box_->SetBounds(10, 10, 180, 21);
+  box_->SetTransparent(true);
+  for (bool native : {false, true}) {
+    SCOPED_TRACE(native ? "native" : "standard");
+    box_->Style()->GetLookAndFeel()->SetNativeStyle(native);
+    const TShot shot = Shoot(box_);
+    const TRect check = box_->CheckRect();
+    int face = 0, columns = 0;
+    for (int y = 0; y < shot.Height; ++y) {
+      face += shot.At(shot.Width - 2, y) == PaintedParent::kFace;
+      face += shot.At(check.Left > 1 ? 0 : check.Right + 1, y) == PaintedParent::kFace;
+      columns += 2;
+    }
+    EXPECT_EQ(face, columns);
+  }
+  box_->SetTransparent(false);
+  const TShot opaque = Shoot(box_);
+  EXPECT_NE(opaque.At(opaque.Width - 2, 1), PaintedParent::kFace);
+}
+
 TEST_F(CheckBoxTest, DisabledAndPressedLooksDiffer) {
   box_->Style()->GetLookAndFeel()->SetKind(lfStandard);
   const TShot normal = Shoot(box_);

@@ -1,7 +1,7 @@
 // The check box sheet "checkbox": for every painter and the Black skin, the
 // square unchecked, checked and grayed in each box state (normal, hot,
 // pressed, disabled), then live check boxes in each look: unchecked,
-// checked, grayed, disabled and transparent.
+// checked, grayed, disabled and transparent over a picture.
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -82,13 +82,15 @@ const bool checkBoxRegistered = gallery::RegisterSheet("checkbox", [](TForm* pag
     const int y = kTop + look * kRow;
     gallery::ExpectDifferent(Bounds(kLeft, y, kSquare, kSquare), Bounds(kLeft + kGroup, y, kSquare, kSquare),
                              String(kLooks[look].Name) + ": unchecked and checked");
-    gallery::ExpectDifferent(Bounds(kLeft, y, kSquare, kSquare), Bounds(kLeft + 3 * kColumn, y, kSquare, kSquare),
+    // Checked: the theme draws an unchecked square the same enabled or not.
+    gallery::ExpectDifferent(Bounds(kLeft + kGroup, y, kSquare, kSquare),
+                             Bounds(kLeft + kGroup + 3 * kColumn, y, kSquare, kSquare),
                              String(kLooks[look].Name) + ": normal and disabled");
   }
   // Live boxes, low on the page, away from the pointer.
   const int liveTop = kTop + kLooksCount * kRow + 24;
   new TPaintedArea(page, TRect(0, liveTop, gallery::kPageWidth, liveTop + 16), [](TCanvas* c) {
-    Caption(c, 4, 2, "Live check boxes in each look: unchecked, checked, grayed, disabled, transparent");
+    Caption(c, 4, 2, "Live check boxes in each look: unchecked, checked, grayed, disabled, transparent over a picture");
   });
   for (int look = 0; look < kLooksCount; ++look) {
     const int y = liveTop + 20 + look * 30;
@@ -101,6 +103,13 @@ const bool checkBoxRegistered = gallery::RegisterSheet("checkbox", [](TForm* pag
       vxGetStylePainterRegistry()->FindPainterByName(kLooks[look].Skin, skin);
       if (skin) panel->SetColor(skin->ContentColor());
     }
+    // The transparent box stands over a picture painted on its parent.
+    new TPaintedArea(panel, Bounds(4 + 4 * 150, 0, 144, 26), [](TCanvas* c) {
+      for (int x = 0; x < 144; x += 8) {
+        c->Brush()->SetColor(x % 16 ? TColor(RGB(120, 160, 200)) : TColor(RGB(200, 150, 90)));
+        c->FillRect(Bounds(x, 0, 8, 26));
+      }
+    });
     for (int i = 0; i < 5; ++i) {
       auto* box = new TvxCheckBox(page);
       box->SetParent(panel);
