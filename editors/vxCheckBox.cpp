@@ -9,6 +9,7 @@
 #include "editors/vxEditUtils.h"
 #include "editors/vxEditViewData.h"
 #include "editors/vxVariants.h"
+#include "foundation/vxGraphicsBlend.h"
 
 namespace {
 
@@ -44,14 +45,49 @@ class TvxCustomCheckBoxViewData : public TvxCustomEditViewData {
 
 int vxCheckThemeState(TvxCheckBoxState state, TvxCheckBoxBoxState box) { return int(state) * 4 + int(box) + 1; }
 
+int vxCheckGlyphCellIndex(TvxCheckBoxState state, TvxCheckBoxBoxState box, int count) {
+  constexpr int kCellsPerSet = 3;
+  const int index = box == cbbsPressed ? kCellsPerSet + int(state) : int(state);
+  if (index < count) return index;
+  // A strip shorter than a set would otherwise be read past its end.
+  return index % std::min(count, kCellsPerSet);
+}
+
+bool vxCheckGlyphUsable(const TBitmap* glyph, int count) {
+  return glyph && !glyph->Empty() && count >= 1 && count <= glyph->Width();
+}
+
+namespace {
+
+// The cell, vertically centred in r, over what lies there, in the strip's
+// transparency; greyed when disabled.
+void DrawGlyphCell(TvxCanvas* canvas, const TRect& r, TBitmap* glyph, int count, int index, bool disabled) {
+  const int width = std::min(glyph->Width() / count, r.Width());
+  const int height = std::min(glyph->Height(), r.Height());
+  TBitmap cell;
+  cell.SetSize(width, height);
+  cell.SetTransparentColor(glyph->TransparentColor());
+  BitBlt(cell.Canvas()->Handle(), 0, 0, width, height, glyph->Canvas()->Handle(), index * (glyph->Width() / count), 0,
+         SRCCOPY);
+  const TRect dest = vxRectFromBounds(r.Left, r.Top + (r.Height() - height) / 2, width, height);
+  vxDrawGlyphOrImage(canvas->DeviceContext(), dest, r, true, clNone, nullptr, false,
+                     disabled ? vxgdmDisabled : vxgdmNormal, -1, nullptr, &cell);
+}
+
+}  // namespace
+
 void vxDrawCheckBoxSquare(TvxCanvas* canvas, const TRect& r, TvxCheckBoxState state, TvxCheckBoxBoxState box,
                           TvxLookAndFeelPainterClass painter, TColor background, bool fill,
-                          TvxCheckBoxNullValueShowingStyle nullStyle) {
+                          TvxCheckBoxNullValueShowingStyle nullStyle, TBitmap* glyph, int glyphCount) {
   if (fill && background != clNone) canvas->FillAreaWithColor(r, background);
   TvxButtonState button = ButtonStateOf(box);
   if (state == cbsGrayed && nullStyle != nssGrayedChecked) {
     state = cbsUnchecked;
     if (nullStyle == nssInactive) button = vxbsDisabled;
+  }
+  if (vxCheckGlyphUsable(glyph, glyphCount)) {
+    DrawGlyphCell(canvas, r, glyph, glyphCount, vxCheckGlyphCellIndex(state, box, glyphCount), box == cbbsDisabled);
+    return;
   }
   painter->PaintCheckBox(canvas, r, button, state);
 }
@@ -68,6 +104,9 @@ TvxCustomEditPropertiesClass TvxCustomCheckBoxProperties::ClassInfo() {
       {
           BooleanProp<P>("AllowGrayed", [](const P& p) { return p.AllowGrayed(); },
                          [](P& p, bool v) { p.SetAllowGrayed(v); }, false),
+          OrdinalProp<P>(
+              "GlyphCount", TPropKind::Integer, [](const P& p) { return int64_t(p.GlyphCount()); },
+              [](P& p, int64_t v) { p.SetGlyphCount(int(v)); }, 6),
           BooleanProp<P>("ImmediatePost", [](const P& p) { return p.ImmediatePost(); },
                          [](P& p, bool v) { p.SetImmediatePost(v); }, false),
           OrdinalProp<P>(
@@ -85,6 +124,8 @@ void TvxCustomCheckBoxProperties::Assign(const TPersistent* source) {
     allowGrayed_ = other->allowGrayed_;
     immediatePost_ = other->immediatePost_;
     nullStyle_ = other->nullStyle_;
+    glyphCount_ = other->glyphCount_;
+    if (other->glyph_) Glyph()->Assign(other->glyph_.get());
     displayChecked_ = other->displayChecked_;
     displayUnchecked_ = other->displayUnchecked_;
     displayGrayed_ = other->displayGrayed_;
@@ -106,6 +147,22 @@ VX_CHECK_SETTER(DisplayChecked, const String&, displayChecked_)
 VX_CHECK_SETTER(DisplayUnchecked, const String&, displayUnchecked_)
 VX_CHECK_SETTER(DisplayGrayed, const String&, displayGrayed_)
 #undef VX_CHECK_SETTER
+
+TBitmap* TvxCustomCheckBoxProperties::Glyph() {
+  if (!glyph_) glyph_ = std::make_unique<TBitmap>();
+  return glyph_.get();
+}
+
+void TvxCustomCheckBoxProperties::SetGlyph(const TBitmap* value) {
+  Glyph()->Assign(value);
+  NotifyPropertiesChange();
+}
+
+void TvxCustomCheckBoxProperties::SetGlyphCount(int value) {
+  if (value < 1 || value == glyphCount_) return;
+  glyphCount_ = value;
+  if (glyph_) NotifyPropertiesChange();
+}
 
 bool TvxCustomCheckBoxProperties::IsNewStateValue(const Variant& value, bool nullAllowed) const {
   const auto* owner = dynamic_cast<const TComponent*>(GetOwner());
@@ -373,7 +430,11 @@ TvxLookAndFeelPainterClass TvxCustomCheckBox::CheckPainter() {
 }
 
 TRect TvxCustomCheckBox::CheckRect() {
-  const TSize size = CheckPainter()->CheckBoxGlyphExtent();
+  TvxCustomCheckBoxProperties* properties = CheckProperties();
+  TBitmap* glyph = properties->GlyphIfAny();
+  const TSize size = vxCheckGlyphUsable(glyph, properties->GlyphCount())
+                         ? TSize(glyph->Width() / properties->GlyphCount(), glyph->Height())
+                         : CheckPainter()->CheckBoxGlyphExtent();
   const TRect area = vxInflatedRect(ClientRect(), -kCheckInset, -kCheckInset);
   const int width = std::min<int>(size.cx, std::max<int>(area.Width(), 0));
   const int top = area.Top + (area.Height() - size.cy) / 2;
@@ -432,7 +493,7 @@ void TvxCustomCheckBox::PaintControl() {
   TvxCustomEditViewInfo* info = EditViewInfo();
   if (info->HasNonOpaqueBackground(canvas)) info->DrawBackgroundInRect(canvas, info->Bounds, CheckRect(), true);
   vxDrawCheckBoxSquare(canvas, CheckRect(), State(), paintedBox_, painter, ViewInfo()->BackgroundColor, opaque,
-                       properties->NullStyle());
+                       properties->NullStyle(), properties->GlyphIfAny(), properties->GlyphCount());
   const TRect caption = CaptionRect();
   if (!caption.IsEmpty() && !Caption().empty()) {
     // The view info's text colour is the state style's (greyed when

@@ -6,6 +6,8 @@
 // control (skin, theme or drawn frame).
 #pragma once
 
+#include <memory>
+
 #include "editors/vxEdit.h"
 #include "foundation/vxLookAndFeelPainters.h"
 
@@ -18,13 +20,22 @@ enum TvxCheckBoxBoxState { cbbsNormal, cbbsHot, cbbsPressed, cbbsDisabled };
 // The Button theme's check-box state: check state x 4 + box state + 1.
 int vxCheckThemeState(TvxCheckBoxState state, TvxCheckBoxBoxState box);
 
-// Draws the square in r: the background first when fill is set, then the
-// painter's check box in the button state of box. A grayed state is drawn
-// unchecked with nssUnchecked and as an inactive empty square with
-// nssInactive.
+// The cell of a user glyph strip of count cells that shows a state: the
+// strip holds unchecked, checked and grayed, then the same three pressed.
+// A cell beyond the strip falls back to one inside it, so that any count
+// of 1 or more is safe.
+int vxCheckGlyphCellIndex(TvxCheckBoxState state, TvxCheckBoxBoxState box, int count);
+// A strip is drawn only when it has count cells at least one pixel wide.
+bool vxCheckGlyphUsable(const TBitmap* glyph, int count);
+
+// Draws the square in r: the background first when fill is set, then a
+// cell of the user glyph strip when it is usable, else the painter's check
+// box in the button state of box. A grayed state is drawn unchecked with
+// nssUnchecked and as an inactive empty square with nssInactive.
 void vxDrawCheckBoxSquare(TvxCanvas* canvas, const TRect& r, TvxCheckBoxState state, TvxCheckBoxBoxState box,
                           TvxLookAndFeelPainterClass painter, TColor background, bool fill,
-                          TvxCheckBoxNullValueShowingStyle nullStyle);
+                          TvxCheckBoxNullValueShowingStyle nullStyle, TBitmap* glyph = nullptr,
+                          int glyphCount = 0);
 
 class TvxCustomCheckBoxProperties : public TvxCustomEditProperties {
  public:
@@ -36,6 +47,13 @@ class TvxCustomCheckBoxProperties : public TvxCustomEditProperties {
   void SetAllowGrayed(bool value);
   bool ImmediatePost() const { return immediatePost_; }
   void SetImmediatePost(bool value);
+  // A strip of user-drawn squares, GlyphCount cells wide; made on first
+  // use. A count below 1 is refused.
+  TBitmap* Glyph();
+  TBitmap* GlyphIfAny() const { return glyph_.get(); }
+  void SetGlyph(const TBitmap* value);
+  int GlyphCount() const { return glyphCount_; }
+  void SetGlyphCount(int value);
   TvxCheckBoxNullValueShowingStyle NullStyle() const { return nullStyle_; }
   void SetNullStyle(TvxCheckBoxNullValueShowingStyle value);
   String DisplayChecked() const { return displayChecked_; }
@@ -80,6 +98,8 @@ class TvxCustomCheckBoxProperties : public TvxCustomEditProperties {
 
   bool allowGrayed_ = false;
   bool immediatePost_ = false;
+  std::unique_ptr<TBitmap> glyph_;
+  int glyphCount_ = 6;
   TvxCheckBoxNullValueShowingStyle nullStyle_ = nssGrayedChecked;
   String displayChecked_ = "True";
   String displayUnchecked_ = "False";

@@ -113,6 +113,7 @@ TEST_F(CheckBoxTest, DefaultsAndValueToStateMapping) {
   EXPECT_TRUE(vxCompareVariantsEqual(Props()->ValueUnchecked(), false));
   EXPECT_TRUE(VarIsNull(Props()->ValueGrayed()));
   EXPECT_EQ(Props()->NullStyle(), nssGrayedChecked);
+  EXPECT_EQ(Props()->GlyphCount(), 6);
   EXPECT_EQ(box_->State(), cbsUnchecked);
   struct {
     Variant Value;
@@ -298,6 +299,55 @@ TEST_F(CheckBoxTest, TransparentShowsWhatTheParentPaints) {
   EXPECT_NE(opaque.At(opaque.Width - 2, 1), PaintedParent::kFace);
 }
 
+// The strip holds unchecked, checked, grayed, then the same pressed; a
+// cell beyond a short strip falls back inside it.
+TEST(CheckBoxGlyph, CellIndexStaysInsideTheStrip) {
+  struct {
+    TvxCheckBoxState State;
+    TvxCheckBoxBoxState Box;
+    int Count, Index;
+  } cases[] = {
+      {cbsChecked, cbbsNormal, 6, 1}, {cbsGrayed, cbbsPressed, 6, 5}, {cbsChecked, cbbsHot, 6, 1},
+      {cbsChecked, cbbsPressed, 3, 1}, {cbsGrayed, cbbsPressed, 4, 2}, {cbsGrayed, cbbsNormal, 2, 0},
+      {cbsChecked, cbbsPressed, 2, 0}, {cbsGrayed, cbbsPressed, 1, 0}, {cbsUnchecked, cbbsDisabled, 1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(int(c.State)) + " " + std::to_string(int(c.Box)) + " of " + std::to_string(c.Count));
+    EXPECT_EQ(vxCheckGlyphCellIndex(c.State, c.Box, c.Count), c.Index);
+  }
+}
+
+// A two-cell strip (red, green) shows its cells, the grayed state inside
+// the strip; a count of 0 is refused and a count wider than the strip
+// leaves the painter's square.
+TEST_F(CheckBoxTest, GlyphStripOfTwoCells) {
+  other_->SetFocus();
+  TBitmap strip;
+  strip.SetSize(26, 13);
+  strip.Canvas()->Brush()->SetColor(clRed);
+  strip.Canvas()->FillRect(TRect(0, 0, 13, 13));
+  strip.Canvas()->Brush()->SetColor(clLime);
+  strip.Canvas()->FillRect(TRect(13, 0, 26, 13));
+  strip.Canvas()->SetPixel(0, 12, clWhite);
+  Props()->SetGlyph(&strip);
+  Props()->SetGlyphCount(0);
+  EXPECT_EQ(Props()->GlyphCount(), 6);
+  Props()->SetGlyphCount(2);
+  Props()->SetAllowGrayed(true);
+  const TRect check = box_->CheckRect();
+  EXPECT_EQ(check.Width(), 13);
+  const auto centre = [&](const TShot& shot) { return shot.At(check.Left + 6, check.Top + 6); };
+  EXPECT_EQ(centre(Shoot(box_)), ColorToRGB(clRed));
+  box_->SetState(cbsChecked);
+  EXPECT_EQ(centre(Shoot(box_)), ColorToRGB(clLime));
+  box_->SetState(cbsGrayed);
+  EXPECT_EQ(centre(Shoot(box_)), ColorToRGB(clRed));
+  Props()->SetGlyphCount(27);
+  const TShot painted = Shoot(box_);
+  EXPECT_NE(centre(painted), ColorToRGB(clRed));
+  EXPECT_NE(centre(painted), ColorToRGB(clLime));
+}
+
 TEST_F(CheckBoxTest, DisabledAndPressedLooksDiffer) {
   box_->Style()->GetLookAndFeel()->SetKind(lfStandard);
   const TShot normal = Shoot(box_);
@@ -369,6 +419,7 @@ TEST_F(CheckBoxTest, ClickSpaceAndAcceleratorToggle) {
   Pump();
   MouseTo(inside, false);
   Pump();
+  EXPECT_EQ(box_->BoxState(), cbbsPressed);
   mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
   ASSERT_TRUE(PumpUntil([&] { return !box_->Checked(); }));
   // Space: pressed while held, toggles on release.
