@@ -657,8 +657,62 @@ void TvxCustomRadioGroup::Loaded() {
   SyncButtons();
 }
 
+// --- Filter helper ------------------------------------------------------------------------------
+
+TvxCustomFilterEditHelperClass TvxFilterRadioGroupHelper::ClassInfo() {
+  static const TvxFilterRadioGroupHelper helper;
+  static const TvxFilterEditHelperClassInfo info("TvxFilterRadioGroupHelper", TvxCustomFilterEditHelper::ClassInfo(),
+                                                 helper);
+  return &info;
+}
+
+void TvxFilterRadioGroupHelper::PrepareFilterProperties(TvxCustomEditProperties* properties,
+                                                        const TvxCustomEditProperties& source, bool) const {
+  properties->CopyFrom(source);
+  properties->SetReadOnly(false);
+  properties->AttachDefaultValuesProvider(nullptr);
+  ClearPropertiesEvents(properties);
+}
+
+void TvxFilterRadioGroupHelper::GetFilterValueAndText(TvxCustomEdit* edit, TvxCustomEditProperties* properties,
+                                                      String& text, Variant& value) const {
+  auto* group = dynamic_cast<TvxCustomRadioGroup*>(edit);
+  auto* radio = dynamic_cast<TvxCustomRadioGroupProperties*>(properties);
+  if (!group || !radio) return TvxCustomFilterEditHelper::GetFilterValueAndText(edit, properties, text, value);
+  const int index = group->ItemIndex();
+  if (index < 0 || index >= radio->Items()->Count()) {
+    value = radio->DefaultValue();
+    text = radio->DefaultCaption();
+    return;
+  }
+  value = radio->Item(index)->Value();
+  text = radio->Item(index)->Caption();
+}
+
+TvxFilterOperators TvxFilterRadioGroupHelper::GetAllowedFilterOperators(TvxValueTypeClass, bool extended) const {
+  return vxRadioGroupFilterOperators(extended);
+}
+
+void TvxFilterRadioGroupHelper::ApplyFilterValue(TvxCustomEdit* edit, TvxCustomEditProperties* properties,
+                                                 const Variant& value) const {
+  auto* group = dynamic_cast<TvxCustomRadioGroup*>(edit);
+  auto* radio = dynamic_cast<TvxCustomRadioGroupProperties*>(properties);
+  if (!group || !radio) return;
+  group->SetItemIndex(radio->PrepareDisplayValue(value, group->Focused()).AsInteger());
+}
+
+// --- Module ---------------------------------------------------------------------------------------
+
 void vxRegisterRadioGroup() {
   TvxRegisteredClasses& list = vxRegisteredEditPropertiesList();
   if (list.IndexOf(TvxRadioGroupProperties::ClassInfo()) < 0)
     list.Register(TvxRadioGroupProperties::ClassInfo(), "RadioGroup|Represents a group of radio buttons");
+  TvxFilterEditsController& filters = vxFilterEditsController();
+  if (filters.FindHelper(TvxRadioGroupProperties::ClassInfo()) != TvxFilterRadioGroupHelper::ClassInfo())
+    filters.RegisterHelper(TvxRadioGroupProperties::ClassInfo(), TvxFilterRadioGroupHelper::ClassInfo());
+}
+
+void vxUnregisterRadioGroup() {
+  vxFilterEditsController().UnregisterHelper(TvxRadioGroupProperties::ClassInfo(),
+                                             TvxFilterRadioGroupHelper::ClassInfo());
 }

@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "editors/vxFilterControlUtils.h"
 #include "editors_ext/vxGroupBox.h"
 #include "platform/ui/StandardControls.h"
 
@@ -431,7 +432,26 @@ class TvxRadioGroup : public TvxCustomRadioGroup {
   }
 };
 
+// Edits a radio group's value in a filter: a choice among the item
+// captions, compared for equality only. Until the combo box's filter helper
+// exists the choice is made in a radio group of the same items.
+class TvxFilterRadioGroupHelper : public TvxCustomFilterEditHelper {
+ public:
+  static TvxCustomFilterEditHelperClass ClassInfo();
+  void PrepareFilterProperties(TvxCustomEditProperties* properties, const TvxCustomEditProperties& source,
+                               bool keep) const override;
+  // Item -1 gives DefaultValue and DefaultCaption; any other its Value
+  // (Null stays Null) and its caption.
+  void GetFilterValueAndText(TvxCustomEdit* edit, TvxCustomEditProperties* properties, String& text,
+                             Variant& value) const override;
+  TvxFilterOperators GetAllowedFilterOperators(TvxValueTypeClass type, bool extended) const override;
+  void ApplyFilterValue(TvxCustomEdit* edit, TvxCustomEditProperties* properties,
+                        const Variant& value) const override;
+  bool IsDisplayValueUsed() const override { return true; }
+};
+
 // Module start: registers the radio group's properties with the
-// edit-properties registry, unless they are there already. The entry stays
-// when the module ends.
+// edit-properties registry, unless they are there already, and its filter
+// helper. Module end takes the helper back; the registry entry stays.
 void vxRegisterRadioGroup();
+void vxUnregisterRadioGroup();

@@ -241,11 +241,55 @@ TEST_F(RadioGroupTest, ReadOnlyGroupKeepsItsChoice) {
   EXPECT_EQ(changes_, 0);
 }
 
-TEST(RadioGroupModule, RegistersItsProperties) {
+// The filter edits the choice among the items: a Null value stays Null
+// (the caption is only the text), and no choice is the default.
+TEST_F(RadioGroupTest, FilterHelperReadsAndAppliesTheChoice) {
+  AddItems({"Any", "One", "Two"});
+  Item(1)->SetValue(Variant(1));
+  Item(2)->SetValue(Variant(2));
+  group_->Properties()->SetDefaultValue(Variant(0));
+  group_->Properties()->SetDefaultCaption("None");
+  TvxRadioGroup filter(&form_);
+  filter.SetParent(&form_);
+  const TvxCustomFilterEditHelper& helper = TvxFilterRadioGroupHelper::ClassInfo()->Helper();
+  group_->Properties()->OnChange = [](TObject*) {};
+  helper.InitializeEditForFilter(&filter, *group_->Properties());
+  EXPECT_FALSE(filter.Properties()->OnChange);
+  ASSERT_EQ(filter.Properties()->Items()->Count(), 3);
+  const struct {
+    Variant applied;
+    int index;
+    const char* text;
+    Variant value;
+  } cases[] = {
+      {Variant(2), 2, "Two", Variant(2)},
+      {Variant("Any"), 0, "Any", Null()},
+      {Variant(7), -1, "None", Variant(0)},
+  };
+  for (const auto& c : cases) {
+    helper.ApplyFilterValue(&filter, filter.Properties(), c.applied);
+    EXPECT_EQ(filter.ItemIndex(), c.index);
+    String text;
+    Variant value;
+    helper.GetFilterValueAndText(&filter, filter.Properties(), text, value);
+    EXPECT_EQ(text, c.text);
+    EXPECT_EQ(VarType(value), VarType(c.value));
+    EXPECT_EQ(VarToStr(value), VarToStr(c.value));
+  }
+  EXPECT_EQ(helper.GetAllowedFilterOperators(nullptr, false), 0x0606u);
+  EXPECT_TRUE(helper.IsDisplayValueUsed());
+}
+
+TEST(RadioGroupModule, RegistersItsPropertiesAndFilterHelper) {
   TvxFoundationModules foundation;
   TvxEditorsModules editors;
   vxRegisterRadioGroup();
   vxRegisterRadioGroup();
+  EXPECT_EQ(vxFilterEditsController().FindHelper(TvxRadioGroupProperties::ClassInfo()),
+            TvxFilterRadioGroupHelper::ClassInfo());
+  vxUnregisterRadioGroup();
+  EXPECT_NE(vxFilterEditsController().FindHelper(TvxRadioGroupProperties::ClassInfo()),
+            TvxFilterRadioGroupHelper::ClassInfo());
   TvxRegisteredClasses& list = vxRegisteredEditPropertiesList();
   int found = 0;
   for (int i = 0; i < list.Count(); ++i)
