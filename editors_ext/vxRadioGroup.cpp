@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "editors/vxEditUtils.h"
 #include "editors/vxVariants.h"
 
 namespace {
@@ -199,7 +200,8 @@ uint16_t TvxCustomButtonGroupProperties::GetSupportedFeatures() {
 
 // --- Button group ------------------------------------------------------------------------------------
 
-TvxCustomButtonGroup::TvxCustomButtonGroup(TComponent* owner, TvxCustomEditClass cls) : TvxCustomGroupBox(owner, cls) {
+TvxCustomButtonGroup::TvxCustomButtonGroup(TComponent* owner, TvxCustomEditClass cls, bool inplace)
+    : TvxCustomGroupBox(owner, cls, inplace) {
   SetAutoSize(false);
   SetTabStop(true);
 }
@@ -327,6 +329,24 @@ void TvxCustomButtonGroup::KeyDown(uint16_t& key, TShiftState shift) {
     key = 0;
   }
   if (key != 0) TvxCustomGroupBox::KeyDown(key, shift);
+}
+
+void TvxCustomButtonGroup::ActivateInplaceByMouse(TShiftState shift, int x, int y,
+                                                  std::unique_ptr<TvxCustomEditData>& data) {
+  ActivateInplace(data);
+  TPoint p(x, y);
+  if (Parent()) p = ScreenToClient(Parent()->ClientToScreen(p));
+  const auto hit =
+      std::find_if(buttons_.begin(), buttons_.end(), [&](TWinControl* b) { return b->BoundsRect().Contains(p); });
+  if (hit == buttons_.end()) return;
+  TWinControl* button = *hit;
+  const TPoint centre(button->Width() / 2, button->Height() / 2);
+  if (shift & ssLeft) {
+    vxSendMouseMessage(button, WM_MOUSEMOVE, 0, centre);
+    vxSendMouseMessage(button, WM_LBUTTONDOWN, shift, centre);
+  } else {
+    vxSendMouseMessage(button, WM_LBUTTONUP, shift, centre);
+  }
 }
 
 void TvxCustomButtonGroup::BuildWindow() {
@@ -481,8 +501,8 @@ TvxCustomEditClass TvxRadioGroup::ClassInfo() {
   return &info;
 }
 
-TvxCustomRadioGroup::TvxCustomRadioGroup(TComponent* owner, TvxCustomEditClass cls)
-    : TvxCustomButtonGroup(owner, cls) {
+TvxCustomRadioGroup::TvxCustomRadioGroup(TComponent* owner, TvxCustomEditClass cls, bool inplace)
+    : TvxCustomButtonGroup(owner, cls, inplace) {
   SetControlStyle((ControlStyle() & csParentBackground) | csCaptureMouse | csClickEvents | csSetCaption |
                   csDoubleClicks | csReplicatable);
   SetBounds(Left(), Top(), 185, 105);
@@ -578,6 +598,13 @@ void TvxCustomRadioGroup::SetFocus() {
   const int checked = CheckedButtonIndex();
   if (checked >= 0 && RadioButton(checked)->CanFocus()) return RadioButton(checked)->SetFocus();
   TvxCustomButtonGroup::SetFocus();
+}
+
+void TvxCustomRadioGroup::ActivateInplace(std::unique_ptr<TvxCustomEditData>& data) {
+  TvxCustomButtonGroup::ActivateInplace(data);
+  if (ButtonCount() == 0) return;
+  TvxCustomRadioGroupButton* button = RadioButton(std::max(CheckedButtonIndex(), 0));
+  if (button->CanFocus()) button->SetFocus();
 }
 
 bool TvxCustomRadioGroup::FocusIsInside() {

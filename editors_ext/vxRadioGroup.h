@@ -140,7 +140,7 @@ class TvxCustomButtonGroupProperties : public TvxCustomGroupBoxProperties {
 // class makes the buttons and gives them their meaning.
 class TvxCustomButtonGroup : public TvxCustomGroupBox {
  public:
-  explicit TvxCustomButtonGroup(TComponent* owner, TvxCustomEditClass cls);
+  explicit TvxCustomButtonGroup(TComponent* owner, TvxCustomEditClass cls, bool inplace = false);
   ~TvxCustomButtonGroup() override;
 
   TvxCustomButtonGroupProperties* ButtonGroupProperties() {
@@ -155,6 +155,9 @@ class TvxCustomButtonGroup : public TvxCustomGroupBox {
 
   bool AllowsNonClientCaption() override { return false; }
   bool UsesOwnTabOrder() override { return AcceleratorFocus(); }
+  // Activated by a press in its host: the button under the point gets the
+  // press (or the release) at its centre.
+  void ActivateInplaceByMouse(TShiftState shift, int x, int y, std::unique_ptr<TvxCustomEditData>& data) override;
   // The group counts as focused when it or (standalone) a button is.
   bool IsGroupFocused() { return HasFocusWithin(); }
 
@@ -381,7 +384,7 @@ class TvxCustomRadioGroupButton : public TvxRadioButton, public IvxContainerInne
 
 class TvxCustomRadioGroup : public TvxCustomButtonGroup {
  public:
-  explicit TvxCustomRadioGroup(TComponent* owner, TvxCustomEditClass cls = ClassInfo());
+  explicit TvxCustomRadioGroup(TComponent* owner, TvxCustomEditClass cls = ClassInfo(), bool inplace = false);
   static TvxCustomEditClass ClassInfo();
 
   TvxCustomRadioGroupProperties* ActiveProperties() {
@@ -398,6 +401,9 @@ class TvxCustomRadioGroup : public TvxCustomButtonGroup {
   void SetItemIndex(int value);
   String GetDisplayText() override;
   void SetFocus() override;
+  // In its host the checked button (the first when none is) takes the
+  // focus.
+  void ActivateInplace(std::unique_ptr<TvxCustomEditData>& data) override;
   bool FocusIsInside() override;
   void CollectTabOrder(std::vector<TWinControl*>& list) override;
 
@@ -425,7 +431,7 @@ class TvxCustomRadioGroup : public TvxCustomButtonGroup {
 
 class TvxRadioGroup : public TvxCustomRadioGroup {
  public:
-  explicit TvxRadioGroup(TComponent* owner) : TvxCustomRadioGroup(owner, ClassInfo()) {}
+  explicit TvxRadioGroup(TComponent* owner, bool inplace = false) : TvxCustomRadioGroup(owner, ClassInfo(), inplace) {}
   static TvxCustomEditClass ClassInfo();
   TvxRadioGroupProperties* Properties() const {
     return static_cast<TvxRadioGroupProperties*>(TvxCustomEdit::Properties());

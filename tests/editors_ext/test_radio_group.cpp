@@ -241,6 +241,47 @@ TEST_F(RadioGroupTest, ReadOnlyGroupKeepsItsChoice) {
   EXPECT_EQ(changes_, 0);
 }
 
+// In a host: the activation focuses the checked button, and a press that
+// activates the group goes to the button under it, whose release there
+// picks it.
+TEST_F(RadioGroupTest, InplaceActivationFocusesTheChoiceAndPassesThePressOn) {
+  TPanel host(nullptr);
+  host.SetParent(&form_);
+  host.SetBounds(10, 195, 300, 90);
+  TvxRadioGroup inplace(nullptr, true);
+  inplace.SetVisible(false);
+  inplace.SetParent(&host);
+  inplace.SetBounds(5, 5, 280, 80);
+  for (const char* caption : {"a", "b", "c"})
+    static_cast<TvxRadioGroupItem*>(inplace.Properties()->Items()->Add())->SetCaption(caption);
+  inplace.Properties()->SetColumns(3);
+  int changes = 0;
+  inplace.Properties()->OnChange = [&](TObject*) { ++changes; };
+  ShowForm();
+  inplace.SetItemIndex(1);
+  changes = 0;
+
+  std::unique_ptr<TvxCustomEditData> data;
+  inplace.ActivateInplace(data);
+  EXPECT_TRUE(inplace.Visible());
+  EXPECT_TRUE(inplace.RadioButton(1)->Focused());
+  EXPECT_EQ(inplace.ItemIndex(), 1);
+
+  // The host hears the press, then hands it to the group.
+  TvxRadioButton* third = inplace.RadioButton(2);
+  const TPoint inHost(inplace.Left() + third->Left() + 4, inplace.Top() + third->Top() + third->Height() / 2);
+  const TPoint onScreen = host.ClientToScreen(inHost);
+  inplace.SetVisible(false);
+  real_input::MouseAt(onScreen, MOUSEEVENTF_LEFTDOWN);
+  Pump();
+  inplace.ActivateInplaceByMouse(ssLeft, inHost.X, inHost.Y, data);
+  EXPECT_TRUE(third->MouseCapture());
+  real_input::MouseAt(onScreen, MOUSEEVENTF_LEFTUP);
+  ASSERT_TRUE(PumpUntil([&] { return inplace.ItemIndex() == 2; }));
+  EXPECT_EQ(changes, 1);
+  EXPECT_TRUE(third->Focused());
+}
+
 // The filter edits the choice among the items: a Null value stays Null
 // (the caption is only the text), and no choice is the default.
 TEST_F(RadioGroupTest, FilterHelperReadsAndAppliesTheChoice) {
