@@ -241,9 +241,9 @@ TEST_F(RadioGroupTest, ReadOnlyGroupKeepsItsChoice) {
   EXPECT_EQ(changes_, 0);
 }
 
-// In a host: the activation focuses the checked button, and a press that
-// activates the group goes to the button under it, whose release there
-// picks it.
+// In a host: the activation focuses the checked button (the first when
+// none is), and a press that activates the group goes to the button under
+// it, whose release there picks it.
 TEST_F(RadioGroupTest, InplaceActivationFocusesTheChoiceAndPassesThePressOn) {
   TPanel host(nullptr);
   host.SetParent(&form_);
@@ -258,10 +258,15 @@ TEST_F(RadioGroupTest, InplaceActivationFocusesTheChoiceAndPassesThePressOn) {
   int changes = 0;
   inplace.Properties()->OnChange = [&](TObject*) { ++changes; };
   ShowForm();
+  // Without a choice the first button takes the focus, and stays unchecked.
+  std::unique_ptr<TvxCustomEditData> data;
+  inplace.ActivateInplace(data);
+  EXPECT_TRUE(inplace.RadioButton(0)->Focused());
+  EXPECT_EQ(inplace.ItemIndex(), -1);
+  before_->SetFocus();
   inplace.SetItemIndex(1);
   changes = 0;
 
-  std::unique_ptr<TvxCustomEditData> data;
   inplace.ActivateInplace(data);
   EXPECT_TRUE(inplace.Visible());
   EXPECT_TRUE(inplace.RadioButton(1)->Focused());
