@@ -170,7 +170,8 @@ TvxCustomEditClass TvxCustomGroupBox::ClassInfo() {
 
 // --- Life cycle --------------------------------------------------------------------------------
 
-TvxCustomGroupBox::TvxCustomGroupBox(TComponent* owner, TvxCustomEditClass cls) : TvxCustomEdit(owner, cls) {
+TvxCustomGroupBox::TvxCustomGroupBox(TComponent* owner, TvxCustomEditClass cls, bool inplace)
+    : TvxCustomEdit(owner, cls, inplace) {
   panelStyle_ = std::make_unique<TvxPanelStyle>(this);
   captionFont_ = std::make_unique<TFont>();
   captionFont_->Assign(Style()->GetFont());

@@ -119,7 +119,7 @@ constexpr UINT VXM_REFRESHNONCLIENTCAPTION = 0x809A;
 
 class TvxCustomGroupBox : public TvxCustomEdit {
  public:
-  explicit TvxCustomGroupBox(TComponent* owner, TvxCustomEditClass cls = ClassInfo());
+  explicit TvxCustomGroupBox(TComponent* owner, TvxCustomEditClass cls = ClassInfo(), bool inplace = false);
   ~TvxCustomGroupBox() override;
   static TvxCustomEditClass ClassInfo();
 

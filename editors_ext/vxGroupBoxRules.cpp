@@ -210,3 +210,9 @@ Variant vxRadioValueOf(std::span<const TvxRadioItemKey> items, int index, const 
   const TvxRadioItemKey& item = items[size_t(index)];
   return VarIsNull(item.Value) ? Variant(item.Caption) : item.Value;
 }
+
+uint32_t vxRadioGroupFilterOperators(bool extended) {
+  const auto code = [](int n) { return uint32_t(1) << n; };
+  const uint32_t operators = code(1) | code(2) | code(9) | code(10);
+  return extended ? operators | code(13) | code(14) : operators;
+}

@@ -106,3 +106,7 @@ int vxRadioItemIndexOf(std::span<const TvxRadioItemKey> items, const Variant& va
 // The value of item index: its Value, or its caption as a string when it
 // has none; defaultValue for -1 (or an index outside the items).
 Variant vxRadioValueOf(std::span<const TvxRadioItemKey> items, int index, const Variant& defaultValue);
+// The filter operators a radio group's value takes (bit n for operator
+// code n): equal and not equal (codes 1 and 2) and codes 9 and 10; the
+// extended set adds codes 13 and 14.
+uint32_t vxRadioGroupFilterOperators(bool extended);

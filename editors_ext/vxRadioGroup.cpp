@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "editors/vxEditUtils.h"
 #include "editors/vxVariants.h"
 
 namespace {
@@ -199,7 +200,8 @@ uint16_t TvxCustomButtonGroupProperties::GetSupportedFeatures() {
 
 // --- Button group ------------------------------------------------------------------------------------
 
-TvxCustomButtonGroup::TvxCustomButtonGroup(TComponent* owner, TvxCustomEditClass cls) : TvxCustomGroupBox(owner, cls) {
+TvxCustomButtonGroup::TvxCustomButtonGroup(TComponent* owner, TvxCustomEditClass cls, bool inplace)
+    : TvxCustomGroupBox(owner, cls, inplace) {
   SetAutoSize(false);
   SetTabStop(true);
 }
@@ -327,6 +329,24 @@ void TvxCustomButtonGroup::KeyDown(uint16_t& key, TShiftState shift) {
     key = 0;
   }
   if (key != 0) TvxCustomGroupBox::KeyDown(key, shift);
+}
+
+void TvxCustomButtonGroup::ActivateInplaceByMouse(TShiftState shift, int x, int y,
+                                                  std::unique_ptr<TvxCustomEditData>& data) {
+  ActivateInplace(data);
+  TPoint p(x, y);
+  if (Parent()) p = ScreenToClient(Parent()->ClientToScreen(p));
+  const auto hit =
+      std::find_if(buttons_.begin(), buttons_.end(), [&](TWinControl* b) { return b->BoundsRect().Contains(p); });
+  if (hit == buttons_.end()) return;
+  TWinControl* button = *hit;
+  const TPoint centre(button->Width() / 2, button->Height() / 2);
+  if (shift & ssLeft) {
+    vxSendMouseMessage(button, WM_MOUSEMOVE, 0, centre);
+    vxSendMouseMessage(button, WM_LBUTTONDOWN, shift, centre);
+  } else {
+    vxSendMouseMessage(button, WM_LBUTTONUP, shift, centre);
+  }
 }
 
 void TvxCustomButtonGroup::BuildWindow() {
@@ -481,8 +501,8 @@ TvxCustomEditClass TvxRadioGroup::ClassInfo() {
   return &info;
 }
 
-TvxCustomRadioGroup::TvxCustomRadioGroup(TComponent* owner, TvxCustomEditClass cls)
-    : TvxCustomButtonGroup(owner, cls) {
+TvxCustomRadioGroup::TvxCustomRadioGroup(TComponent* owner, TvxCustomEditClass cls, bool inplace)
+    : TvxCustomButtonGroup(owner, cls, inplace) {
   SetControlStyle((ControlStyle() & csParentBackground) | csCaptureMouse | csClickEvents | csSetCaption |
                   csDoubleClicks | csReplicatable);
   SetBounds(Left(), Top(), 185, 105);
@@ -580,6 +600,13 @@ void TvxCustomRadioGroup::SetFocus() {
   TvxCustomButtonGroup::SetFocus();
 }
 
+void TvxCustomRadioGroup::ActivateInplace(std::unique_ptr<TvxCustomEditData>& data) {
+  TvxCustomButtonGroup::ActivateInplace(data);
+  if (ButtonCount() == 0) return;
+  TvxCustomRadioGroupButton* button = RadioButton(std::max(CheckedButtonIndex(), 0));
+  if (button->CanFocus()) button->SetFocus();
+}
+
 bool TvxCustomRadioGroup::FocusIsInside() {
   for (int i = 0; i < ButtonCount(); ++i)
     if (RadioButton(i)->Focused()) return false;
@@ -657,8 +684,62 @@ void TvxCustomRadioGroup::Loaded() {
   SyncButtons();
 }
 
+// --- Filter helper ------------------------------------------------------------------------------
+
+TvxCustomFilterEditHelperClass TvxFilterRadioGroupHelper::ClassInfo() {
+  static const TvxFilterRadioGroupHelper helper;
+  static const TvxFilterEditHelperClassInfo info("TvxFilterRadioGroupHelper", TvxCustomFilterEditHelper::ClassInfo(),
+                                                 helper);
+  return &info;
+}
+
+void TvxFilterRadioGroupHelper::PrepareFilterProperties(TvxCustomEditProperties* properties,
+                                                        const TvxCustomEditProperties& source, bool) const {
+  properties->CopyFrom(source);
+  properties->SetReadOnly(false);
+  properties->AttachDefaultValuesProvider(nullptr);
+  ClearPropertiesEvents(properties);
+}
+
+void TvxFilterRadioGroupHelper::GetFilterValueAndText(TvxCustomEdit* edit, TvxCustomEditProperties* properties,
+                                                      String& text, Variant& value) const {
+  auto* group = dynamic_cast<TvxCustomRadioGroup*>(edit);
+  auto* radio = dynamic_cast<TvxCustomRadioGroupProperties*>(properties);
+  if (!group || !radio) return TvxCustomFilterEditHelper::GetFilterValueAndText(edit, properties, text, value);
+  const int index = group->ItemIndex();
+  if (index < 0 || index >= radio->Items()->Count()) {
+    value = radio->DefaultValue();
+    text = radio->DefaultCaption();
+    return;
+  }
+  value = radio->Item(index)->Value();
+  text = radio->Item(index)->Caption();
+}
+
+TvxFilterOperators TvxFilterRadioGroupHelper::GetAllowedFilterOperators(TvxValueTypeClass, bool extended) const {
+  return vxRadioGroupFilterOperators(extended);
+}
+
+void TvxFilterRadioGroupHelper::ApplyFilterValue(TvxCustomEdit* edit, TvxCustomEditProperties* properties,
+                                                 const Variant& value) const {
+  auto* group = dynamic_cast<TvxCustomRadioGroup*>(edit);
+  auto* radio = dynamic_cast<TvxCustomRadioGroupProperties*>(properties);
+  if (!group || !radio) return;
+  group->SetItemIndex(radio->PrepareDisplayValue(value, group->Focused()).AsInteger());
+}
+
+// --- Module ---------------------------------------------------------------------------------------
+
 void vxRegisterRadioGroup() {
   TvxRegisteredClasses& list = vxRegisteredEditPropertiesList();
   if (list.IndexOf(TvxRadioGroupProperties::ClassInfo()) < 0)
     list.Register(TvxRadioGroupProperties::ClassInfo(), "RadioGroup|Represents a group of radio buttons");
+  TvxFilterEditsController& filters = vxFilterEditsController();
+  if (filters.FindHelper(TvxRadioGroupProperties::ClassInfo()) != TvxFilterRadioGroupHelper::ClassInfo())
+    filters.RegisterHelper(TvxRadioGroupProperties::ClassInfo(), TvxFilterRadioGroupHelper::ClassInfo());
+}
+
+void vxUnregisterRadioGroup() {
+  vxFilterEditsController().UnregisterHelper(TvxRadioGroupProperties::ClassInfo(),
+                                             TvxFilterRadioGroupHelper::ClassInfo());
 }

@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "editors/vxFilterControlUtils.h"
 #include "editors_ext/vxGroupBox.h"
 #include "platform/ui/StandardControls.h"
 
@@ -139,7 +140,7 @@ class TvxCustomButtonGroupProperties : public TvxCustomGroupBoxProperties {
 // class makes the buttons and gives them their meaning.
 class TvxCustomButtonGroup : public TvxCustomGroupBox {
  public:
-  explicit TvxCustomButtonGroup(TComponent* owner, TvxCustomEditClass cls);
+  explicit TvxCustomButtonGroup(TComponent* owner, TvxCustomEditClass cls, bool inplace = false);
   ~TvxCustomButtonGroup() override;
 
   TvxCustomButtonGroupProperties* ButtonGroupProperties() {
@@ -154,6 +155,9 @@ class TvxCustomButtonGroup : public TvxCustomGroupBox {
 
   bool AllowsNonClientCaption() override { return false; }
   bool UsesOwnTabOrder() override { return AcceleratorFocus(); }
+  // Activated by a press in its host: the button under the point gets the
+  // press (or the release) at its centre.
+  void ActivateInplaceByMouse(TShiftState shift, int x, int y, std::unique_ptr<TvxCustomEditData>& data) override;
   // The group counts as focused when it or (standalone) a button is.
   bool IsGroupFocused() { return HasFocusWithin(); }
 
@@ -380,7 +384,7 @@ class TvxCustomRadioGroupButton : public TvxRadioButton, public IvxContainerInne
 
 class TvxCustomRadioGroup : public TvxCustomButtonGroup {
  public:
-  explicit TvxCustomRadioGroup(TComponent* owner, TvxCustomEditClass cls = ClassInfo());
+  explicit TvxCustomRadioGroup(TComponent* owner, TvxCustomEditClass cls = ClassInfo(), bool inplace = false);
   static TvxCustomEditClass ClassInfo();
 
   TvxCustomRadioGroupProperties* ActiveProperties() {
@@ -397,6 +401,9 @@ class TvxCustomRadioGroup : public TvxCustomButtonGroup {
   void SetItemIndex(int value);
   String GetDisplayText() override;
   void SetFocus() override;
+  // In its host the checked button (the first when none is) takes the
+  // focus.
+  void ActivateInplace(std::unique_ptr<TvxCustomEditData>& data) override;
   bool FocusIsInside() override;
   void CollectTabOrder(std::vector<TWinControl*>& list) override;
 
@@ -424,14 +431,33 @@ class TvxCustomRadioGroup : public TvxCustomButtonGroup {
 
 class TvxRadioGroup : public TvxCustomRadioGroup {
  public:
-  explicit TvxRadioGroup(TComponent* owner) : TvxCustomRadioGroup(owner, ClassInfo()) {}
+  explicit TvxRadioGroup(TComponent* owner, bool inplace = false) : TvxCustomRadioGroup(owner, ClassInfo(), inplace) {}
   static TvxCustomEditClass ClassInfo();
   TvxRadioGroupProperties* Properties() const {
     return static_cast<TvxRadioGroupProperties*>(TvxCustomEdit::Properties());
   }
 };
 
+// Edits a radio group's value in a filter: a choice among the item
+// captions, compared for equality only. Until the combo box's filter helper
+// exists the choice is made in a radio group of the same items.
+class TvxFilterRadioGroupHelper : public TvxCustomFilterEditHelper {
+ public:
+  static TvxCustomFilterEditHelperClass ClassInfo();
+  void PrepareFilterProperties(TvxCustomEditProperties* properties, const TvxCustomEditProperties& source,
+                               bool keep) const override;
+  // Item -1 gives DefaultValue and DefaultCaption; any other its Value
+  // (Null stays Null) and its caption.
+  void GetFilterValueAndText(TvxCustomEdit* edit, TvxCustomEditProperties* properties, String& text,
+                             Variant& value) const override;
+  TvxFilterOperators GetAllowedFilterOperators(TvxValueTypeClass type, bool extended) const override;
+  void ApplyFilterValue(TvxCustomEdit* edit, TvxCustomEditProperties* properties,
+                        const Variant& value) const override;
+  bool IsDisplayValueUsed() const override { return true; }
+};
+
 // Module start: registers the radio group's properties with the
-// edit-properties registry, unless they are there already. The entry stays
-// when the module ends.
+// edit-properties registry, unless they are there already, and its filter
+// helper. Module end takes the helper back; the registry entry stays.
 void vxRegisterRadioGroup();
+void vxUnregisterRadioGroup();

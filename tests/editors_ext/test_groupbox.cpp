@@ -63,6 +63,17 @@ TRect TextBounds(const TShot& shot) {
   return PixelBounds(shot.Width, shot.Height, [&](int x, int y) { return shot.At(x, y) == kText; });
 }
 
+// The height of a line of text in font.
+int LineHeight(TFont* font) {
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, font->Handle());
+  SIZE size{};
+  GetTextExtentPoint32A(dc, "Wg", 2, &size);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  return size.cy;
+}
+
 bool Inside(const TRect& inner, const TRect& outer) {
   return inner.Left >= outer.Left && inner.Top >= outer.Top && inner.Right <= outer.Right &&
          inner.Bottom <= outer.Bottom;
@@ -154,6 +165,11 @@ TEST_F(GroupBoxTest, FrameRunsAroundAndBreaksForTheCaption) {
     if (shot.At(text.Left - 4, y) == kShadow && shot.At(shot.Width - 10, y) == kShadow) frameRow = y;
   ASSERT_GE(frameRow, text.Top);
   EXPECT_LE(frameRow, text.Bottom);
+  // The border rectangle starts half a caption line (and one) down; the
+  // etched pair lies in the two rows above it, dark over light.
+  const int borderTop = LineHeight(box_->Style()->GetFont()) / 2 + 1;
+  EXPECT_EQ(frameRow, borderTop - 2);
+  EXPECT_EQ(shot.At(text.Left - 4, frameRow + 1), kHighlight);
   for (int x = text.Left; x < text.Right; ++x) EXPECT_NE(shot.At(x, frameRow), kShadow) << x;
   // Down the left and along the bottom.
   EXPECT_EQ(shot.At(0, shot.Height / 2), kShadow);
@@ -165,6 +181,10 @@ TEST_F(GroupBoxTest, FrameRunsAroundAndBreaksForTheCaption) {
   const TShot single = Shoot(box_);
   EXPECT_EQ(single.At(0, single.Height / 2), RGB(0, 0, 255));
   EXPECT_EQ(single.At(single.Width - 1, single.Height / 2), RGB(0, 0, 255));
+  // One pixel wide, in the row just above the border rectangle.
+  EXPECT_EQ(single.At(single.Width - 10, borderTop - 1), RGB(0, 0, 255));
+  EXPECT_NE(single.At(single.Width - 10, borderTop - 2), RGB(0, 0, 255));
+  EXPECT_NE(single.At(single.Width - 10, borderTop), RGB(0, 0, 255));
 }
 
 TEST_F(GroupBoxTest, ChildrenFillTheClientAreaAndFollowTheCaption) {

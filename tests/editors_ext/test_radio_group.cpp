@@ -241,11 +241,101 @@ TEST_F(RadioGroupTest, ReadOnlyGroupKeepsItsChoice) {
   EXPECT_EQ(changes_, 0);
 }
 
-TEST(RadioGroupModule, RegistersItsProperties) {
+// In a host: the activation focuses the checked button (the first when
+// none is), and a press that activates the group goes to the button under
+// it, whose release there picks it.
+TEST_F(RadioGroupTest, InplaceActivationFocusesTheChoiceAndPassesThePressOn) {
+  TPanel host(nullptr);
+  host.SetParent(&form_);
+  host.SetBounds(10, 195, 300, 90);
+  TvxRadioGroup inplace(nullptr, true);
+  inplace.SetVisible(false);
+  inplace.SetParent(&host);
+  inplace.SetBounds(5, 5, 280, 80);
+  for (const char* caption : {"a", "b", "c"})
+    static_cast<TvxRadioGroupItem*>(inplace.Properties()->Items()->Add())->SetCaption(caption);
+  inplace.Properties()->SetColumns(3);
+  int changes = 0;
+  inplace.Properties()->OnChange = [&](TObject*) { ++changes; };
+  ShowForm();
+  // Without a choice the first button takes the focus, and stays unchecked.
+  std::unique_ptr<TvxCustomEditData> data;
+  inplace.ActivateInplace(data);
+  EXPECT_TRUE(inplace.RadioButton(0)->Focused());
+  EXPECT_EQ(inplace.ItemIndex(), -1);
+  before_->SetFocus();
+  inplace.SetItemIndex(1);
+  changes = 0;
+
+  inplace.ActivateInplace(data);
+  EXPECT_TRUE(inplace.Visible());
+  EXPECT_TRUE(inplace.RadioButton(1)->Focused());
+  EXPECT_EQ(inplace.ItemIndex(), 1);
+
+  // The host hears the press, then hands it to the group.
+  TvxRadioButton* third = inplace.RadioButton(2);
+  const TPoint inHost(inplace.Left() + third->Left() + 4, inplace.Top() + third->Top() + third->Height() / 2);
+  const TPoint onScreen = host.ClientToScreen(inHost);
+  inplace.SetVisible(false);
+  real_input::MouseAt(onScreen, MOUSEEVENTF_LEFTDOWN);
+  Pump();
+  inplace.ActivateInplaceByMouse(ssLeft, inHost.X, inHost.Y, data);
+  EXPECT_TRUE(third->MouseCapture());
+  real_input::MouseAt(onScreen, MOUSEEVENTF_LEFTUP);
+  ASSERT_TRUE(PumpUntil([&] { return inplace.ItemIndex() == 2; }));
+  EXPECT_EQ(changes, 1);
+  EXPECT_TRUE(third->Focused());
+}
+
+// The filter edits the choice among the items: a Null value stays Null
+// (the caption is only the text), and no choice is the default.
+TEST_F(RadioGroupTest, FilterHelperReadsAndAppliesTheChoice) {
+  AddItems({"Any", "One", "Two"});
+  Item(1)->SetValue(Variant(1));
+  Item(2)->SetValue(Variant(2));
+  group_->Properties()->SetDefaultValue(Variant(0));
+  group_->Properties()->SetDefaultCaption("None");
+  TvxRadioGroup filter(&form_);
+  filter.SetParent(&form_);
+  const TvxCustomFilterEditHelper& helper = TvxFilterRadioGroupHelper::ClassInfo()->Helper();
+  group_->Properties()->OnChange = [](TObject*) {};
+  helper.InitializeEditForFilter(&filter, *group_->Properties());
+  EXPECT_FALSE(filter.Properties()->OnChange);
+  ASSERT_EQ(filter.Properties()->Items()->Count(), 3);
+  const struct {
+    Variant applied;
+    int index;
+    const char* text;
+    Variant value;
+  } cases[] = {
+      {Variant(2), 2, "Two", Variant(2)},
+      {Variant("Any"), 0, "Any", Null()},
+      {Variant(7), -1, "None", Variant(0)},
+  };
+  for (const auto& c : cases) {
+    helper.ApplyFilterValue(&filter, filter.Properties(), c.applied);
+    EXPECT_EQ(filter.ItemIndex(), c.index);
+    String text;
+    Variant value;
+    helper.GetFilterValueAndText(&filter, filter.Properties(), text, value);
+    EXPECT_EQ(text, c.text);
+    EXPECT_EQ(VarType(value), VarType(c.value));
+    EXPECT_EQ(VarToStr(value), VarToStr(c.value));
+  }
+  EXPECT_EQ(helper.GetAllowedFilterOperators(nullptr, false), 0x0606u);
+  EXPECT_TRUE(helper.IsDisplayValueUsed());
+}
+
+TEST(RadioGroupModule, RegistersItsPropertiesAndFilterHelper) {
   TvxFoundationModules foundation;
   TvxEditorsModules editors;
   vxRegisterRadioGroup();
   vxRegisterRadioGroup();
+  EXPECT_EQ(vxFilterEditsController().FindHelper(TvxRadioGroupProperties::ClassInfo()),
+            TvxFilterRadioGroupHelper::ClassInfo());
+  vxUnregisterRadioGroup();
+  EXPECT_NE(vxFilterEditsController().FindHelper(TvxRadioGroupProperties::ClassInfo()),
+            TvxFilterRadioGroupHelper::ClassInfo());
   TvxRegisteredClasses& list = vxRegisteredEditPropertiesList();
   int found = 0;
   for (int i = 0; i < list.Count(); ++i)

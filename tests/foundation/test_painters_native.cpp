@@ -14,6 +14,7 @@
 #include "PainterPicture.h"
 #include "PixelBounds.h"
 #include "foundation/vdThemeManager.h"
+#include "foundation/vdUxTheme.h"
 #include "foundation/vxLookAndFeelPaintersCommon.h"
 #include "foundation/vxLookAndFeelPaintersNative.h"
 #include "foundation/vxLookAndFeelPaintersOffice11.h"
@@ -309,6 +310,33 @@ TEST(NativePainterChild, ThemedHeadersTabsAndBarsMeasureByTheTheme) {
   EXPECT_FALSE(thumb.IsEmpty());
   EXPECT_LE(std::abs((thumb.Left + thumb.Right) - (track.Left + track.Right)), 1);
   EXPECT_LE(std::abs((thumb.Top + thumb.Bottom) - (track.Top + track.Bottom)), 1);
+}
+
+// The radio circle in the theme's states: unchecked normal 1, hot 2,
+// pressed 3, disabled 4; checked 5 to 8 in the same order.
+TEST(NativePainterChild, RadioButtonStatesAreTheThemesStates) {
+  if (!ThemeChildHasVisualStyles()) GTEST_SKIP() << "runs as a child process";
+  TvxFoundationModules modules;
+  HTHEME theme = vdOpenThemeClass(tcButton);
+  ASSERT_TRUE(theme);
+  const TSize size = Native().RadioButtonExtent();
+  const RECT r{0, 0, size.cx, size.cy};
+  const struct {
+    TvxButtonState state;
+    int unchecked, checked;
+  } cases[] = {{vxbsDisabled, 4, 8}, {vxbsNormal, 1, 5}, {vxbsPressed, 3, 7}, {vxbsHot, 2, 6}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.state));
+    TPainterPicture unchecked(size.cx, size.cy), checked(size.cx, size.cy);
+    for (bool isChecked : {false, true}) {
+      TPainterPicture& painted = isChecked ? checked : unchecked;
+      TPainterPicture themed(size.cx, size.cy);
+      Native().PaintRadioButton(painted.canvas.get(), 0, 0, c.state, isChecked, false, clDefault);
+      vdUxDrawThemeBackground(theme, themed.DC(), 2, isChecked ? c.checked : c.unchecked, &r, nullptr);
+      EXPECT_TRUE(SamePixels(painted, themed)) << isChecked;
+    }
+    EXPECT_FALSE(SamePixels(unchecked, checked));
+  }
 }
 
 // A vertical tab is the horizontal one with rows and columns swapped.

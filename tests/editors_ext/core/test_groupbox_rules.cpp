@@ -204,4 +204,9 @@ TEST(RadioValues, ValuesMapBothWaysAndTheFirstMatchWins) {
   EXPECT_EQ(vxRadioItemIndexOf(flags, Variant(-1)), -1);
 }
 
+TEST(RadioValues, FilterOperatorsAreTheEqualityKinds) {
+  EXPECT_EQ(vxRadioGroupFilterOperators(false), 0x0606u);
+  EXPECT_EQ(vxRadioGroupFilterOperators(true), 0x6606u);
+}
+
 }  // namespace
