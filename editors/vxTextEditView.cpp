@@ -2,9 +2,11 @@
 #include "editors/vxTextEditView.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "editors/vxEditPaint.h"
 #include "editors/vxTextEdit.h"
+#include "foundation/vxDrawTextUtils.h"
 
 namespace {
 
@@ -84,11 +86,60 @@ int TvxCustomTextEditViewData::GetTextOutFlags() {
 void TvxCustomTextEditViewData::CalcContentSize(TvxCanvas* canvas, const Variant& value,
                                                 const TvxEditSizeProperties& limits, TSize& size) {
   TvxCustomEditViewData::CalcContentSize(canvas, value, limits, size);
-  canvas->AssignFontObject(CurrentStyle()->EffectiveFont());
-  const String text = EditValueToDisplayText(value);
-  const TSize offsets = GetContentOffsetTotals();
-  size.cx = std::max(size.cx, (text.empty() ? 0 : canvas->MeasureTextWidth(text)) + offsets.cx);
-  size.cy = std::max(size.cy, canvas->MeasureTextHeight("Zg") + offsets.cy);
+  TSize measured;
+  vxCalculateTextEditContentSize(canvas, *this, GetDisplayTextWithEvent(value), GetTextOutFlags(), limits, 0, true,
+                                 measured);
+  size.cx = std::max(size.cx, measured.cx);
+  size.cy = std::max(size.cy, measured.cy);
+}
+
+// Wrapped within a width limit, or on one line (the widest of its rows
+// when the flags break the text).
+void vxCalculateTextEditContentSize(TvxCanvas* canvas, TvxCustomTextEditViewData& data, const String& text,
+                                    int flags, const TvxEditSizeProperties& limits, int fixedRowCount,
+                                    bool addOffsets, TSize& size) {
+  canvas->AssignFontObject(data.CurrentStyle()->EffectiveFont());
+  TCanvas* target = canvas->Canvas();
+  const int lineHeight = canvas->MeasureTextHeight("Zg");
+  const int emptyHeight = text.empty() && (data.MeasureOptions & 1) ? 0 : lineHeight;
+  const TvxTextEditingStyle style = StyleOf(data.Properties());
+  const int extraPixel = (style == tesListOnly || style == tesNoText) && !data.IsInplace() ? 1 : 0;
+  const int wrapFlags = (flags & ~(vxtoSingleLine | vxtoVertMask)) | vxtlWordWrap | vxtlEditControl;
+  size = TSize{};
+  if (limits.Width >= 0) {
+    const int available = limits.Width - (data.IsInplace() ? 2 : 0) - extraPixel;
+    size.cx = limits.Width;
+    if (fixedRowCount > 0) {
+      size.cy = lineHeight * fixedRowCount;
+    } else if (available <= 0) {
+      size.cx = 0;
+      size.cy = emptyHeight;
+    } else if (text.empty()) {
+      size.cy = emptyHeight;
+    } else {
+      TRect r(0, 0, available, std::numeric_limits<int>::max() / 2);
+      const int rows = vxPaintMultilineCanvasText(target, text, r, wrapFlags | vxtlCalcRowCount, nullptr,
+                                                  limits.MaxLineCount, 0, 0, clDefault, 1.0f);
+      size.cy = lineHeight * std::max(rows, 1);
+    }
+  } else {
+    const bool oneLine = (flags & vxtoSingleLine) && !((data.MeasureOptions & 2) &&
+                                                       (data.Properties()->GetSupportedFeatures() & 2));
+    if (oneLine) {
+      size.cx = text.empty() ? 0 : canvas->MeasureTextWidth(text);
+    } else if (!text.empty()) {
+      TRect r(0, 0, std::numeric_limits<int>::max() / 2, std::numeric_limits<int>::max() / 2);
+      vxPaintMultilineCanvasText(target, text, r, wrapFlags | vxtlCalcRect, nullptr,
+                                 fixedRowCount > 0 ? fixedRowCount : limits.MaxLineCount, 0, 0, clDefault, 1.0f);
+      size.cx = r.Width();
+    }
+    size.cy = lineHeight * std::max(fixedRowCount, 1);
+    size.cx += extraPixel;
+  }
+  if (!addOffsets) return;
+  const TSize offsets = data.GetContentOffsetTotals();
+  if (limits.Width < 0) size.cx += offsets.cx;
+  if (size.cy > 0) size.cy += offsets.cy;
 }
 
 bool TvxCustomTextEditViewData::IsEditClassFlag() {
@@ -148,6 +199,32 @@ void TvxCustomTextEditViewData::FillSelectionColors(TvxCustomTextEditViewInfo& i
 void TvxCustomTextEditViewInfo::ShiftBy(int dx, int dy) {
   TvxCustomEditViewInfo::ShiftBy(dx, dy);
   TextRect = TRect(TextRect.Left + dx, TextRect.Top + dy, TextRect.Right + dx, TextRect.Bottom + dy);
+}
+
+// A text cut off by its rectangle offers itself whole as the hint.
+bool TvxCustomTextEditViewInfo::GetButtonHintInfo(TvxCanvas* canvas, TPoint p, const TRect& visible, String& hint,
+                                                  bool& isHintMultiLine, TRect& hintRect) {
+  hint.clear();
+  TRect area = TextRect;
+  if (visible != TRect()) {
+    const TRect shown(visible.Left - Origin.X, visible.Top - Origin.Y, visible.Right - Origin.X,
+                      visible.Bottom - Origin.Y);
+    if (!vxIntersectRects(area, shown, TextRect)) area = TRect();
+  }
+  const TPoint local(p.X - Origin.X, p.Y - Origin.Y);
+  if (!Text.empty() && area.Contains(local)) {
+    TRect needed = area;
+    const int flags = (TextOutFlags & ~(vxtoVertMask | vxtoSingleLine)) | vxtlCalcRect;
+    vxPaintMultilineCanvasText(canvas->Canvas(), Text, needed, flags, Font, 0, 0, 0, clDefault, 1.0f);
+    if (needed.Width() > area.Width() || needed.Height() > area.Height()) {
+      hint = Text;
+      hintRect = TRect(TextRect.Left + Origin.X, TextRect.Top + Origin.Y, TextRect.Right + Origin.X,
+                       TextRect.Bottom + Origin.Y);
+      isHintMultiLine = (TextOutFlags & vxtoWordBreak) && !(TextOutFlags & vxtoSingleLine);
+      return true;
+    }
+  }
+  return TvxCustomEditViewInfo::GetButtonHintInfo(canvas, p, visible, hint, isHintMultiLine, hintRect);
 }
 
 void TvxCustomTextEditViewInfo::PaintContents(TvxCanvas* canvas) {
