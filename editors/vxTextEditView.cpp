@@ -6,6 +6,7 @@
 
 #include "editors/vxEditPaint.h"
 #include "editors/vxTextEdit.h"
+#include "foundation/vdCore.h"
 #include "foundation/vxDrawTextUtils.h"
 
 namespace {
@@ -80,7 +81,7 @@ int TvxCustomTextEditViewData::GetTextOutFlags() {
   int flags = HorzAlignment == taRightJustify ? vxtoRight : HorzAlignment == taCenter ? vxtoCenter : 0;
   if (VertAlignment == taBottomJustify) flags |= vxtoBottom;
   if (VertAlignment == taVCenter) flags |= vxtoVCenter;
-  return flags | vxtoSingleLine;
+  return flags | vxtoSingleLine | vxtlKeepLeft | vxtlKeepTop;
 }
 
 void TvxCustomTextEditViewData::CalcContentSize(TvxCanvas* canvas, const Variant& value,
@@ -233,41 +234,18 @@ void TvxCustomTextEditViewInfo::PaintContents(TvxCanvas* canvas) {
   if (DataCopyPaint || !InnerControlVisible || !EditHasTextArea) DrawTextContent(canvas);
 }
 
+// The rows of the text in its rectangle by the text flags, the selected
+// range in the selection colours; a text that does not fit ends in "..."
+// where the flags ask for it.
 void TvxCustomTextEditViewInfo::DrawTextContent(TvxCanvas* canvas) {
   if (Text.empty()) return;
   HDC dc = canvas->DeviceContext();
   const int saved = SaveDC(dc);
-  IntersectClipRect(dc, TextRect.Left, TextRect.Top, TextRect.Right, TextRect.Bottom);
-  if (Font) SelectObject(dc, Font->Handle());
   SetBkMode(dc, TRANSPARENT);
-  SIZE size{};
-  GetTextExtentPoint32A(dc, Text.c_str(), int(Text.size()), &size);
-  int x = TextRect.Left;
-  if ((TextOutFlags & vxtoHorzMask) == vxtoRight) x = TextRect.Right - size.cx;
-  if ((TextOutFlags & vxtoHorzMask) == vxtoCenter) x = TextRect.Left + (TextRect.Width() - size.cx) / 2;
-  int y = TextRect.Top;
-  if ((TextOutFlags & vxtoVertMask) == vxtoBottom) y = TextRect.Bottom - size.cy;
-  if ((TextOutFlags & vxtoVertMask) == vxtoVCenter) y = TextRect.Top + (TextRect.Height() - size.cy) / 2;
-  const int length = int(Text.size());
-  const int start = SelStart < 0 || SelStart >= length ? 0 : SelStart;
-  const int selected = SelStart < 0 || SelStart >= length ? 0 : std::min(SelLength, length - start);
-  const TColor textColor = DrawSelectionBar ? clHighlightText : TextColor;
-  // Unselected, selected and unselected again.
-  const int parts[4] = {0, start, start + selected, length};
-  for (int i = 0; i < 3; ++i) {
-    const int from = parts[i], to = parts[i + 1];
-    if (to <= from) continue;
-    SIZE before{};
-    GetTextExtentPoint32A(dc, Text.c_str(), from, &before);
-    const bool inSelection = i == 1;
-    SetTextColor(dc, ColorToRGB(inSelection ? SelTextColor : textColor));
-    if (inSelection) {
-      SIZE width{};
-      GetTextExtentPoint32A(dc, Text.c_str() + from, to - from, &width);
-      vxFillRectWithBrush(dc, TRect(x + before.cx, y, x + before.cx + width.cx, y + size.cy),
-                          vxCachedSolidBrush(SelBackgroundColor));
-    }
-    TextOutA(dc, x + before.cx, y, Text.c_str() + from, to - from);
-  }
+  TRect r = TextRect;
+  const int charset = Font ? Font->Charset() : GetTextCharset(dc);
+  const WideString text = vdMultiByteToWide(Text, vdCharsetToCodePage(charset));
+  vxPaintMultilineText(dc, text, r, TvxTextLayoutFlags(TextOutFlags), SelStart, SelLength, Font, SelBackgroundColor,
+                       SelTextColor, 0, 0, 0, DrawSelectionBar ? clHighlightText : TextColor, 1.0f);
   RestoreDC(dc, saved);
 }
