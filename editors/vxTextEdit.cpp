@@ -430,6 +430,16 @@ void TvxCustomTextEdit::CheckSelectionChange() {
   NotifySelectionChanged();
 }
 
+void TvxCustomTextEdit::NotifyEditValueChange() {
+  TvxCustomEdit::NotifyEditValueChange();
+  NotifyTextChanged();
+}
+
+void TvxCustomTextEdit::SyncScrollBarsWithInner(bool paramsOnly) {
+  TvxCustomEdit::SyncScrollBarsWithInner(paramsOnly);
+  CheckSelectionChange();
+}
+
 void TvxCustomTextEdit::NotifyScrolled() {
   if (IvxInnerTextEdit* inner = QueryInnerTextEdit()) firstVisibleChar_ = inner->GetLeftmostVisibleCharIndex();
 }

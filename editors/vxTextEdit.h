@@ -226,6 +226,10 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   bool HasTextArea() override;
   // Auto size measures the text on one line, whatever the width.
   TvxEditSizeProperties GetAutoSizeConstraints() override;
+  // A new value is a new text; scroll bars that follow the native edit may
+  // have moved its selection.
+  void NotifyEditValueChange() override;
+  void SyncScrollBarsWithInner(bool paramsOnly) override;
 
   // --- Value and text ---
   String GetDisplayText() override;

@@ -345,11 +345,12 @@ class TStyledTextEdit : public TvxCustomTextEdit {
     Styled()->SignalChange();
   }
 
-  int selectionNotices = 0, scrollNotices = 0;
+  int selectionNotices = 0, scrollNotices = 0, textNotices = 0;
 
  protected:
   bool CanNavigateLookup(int) override { return true; }
   void NotifySelectionChanged() override { ++selectionNotices; }
+  void NotifyTextChanged() override { ++textNotices; }
   void NotifyScrolled() override {
     TvxCustomTextEdit::NotifyScrolled();
     ++scrollNotices;
@@ -473,8 +474,9 @@ TEST_F(TextEditStyles, InputMethodCharactersSearchTheItems) {
   EXPECT_EQ(end, 3u);
 }
 
-// The editor tells of a new selection once, and of scrolled text.
-TEST_F(TextEditStyles, SelectionAndScrollingAreNotified) {
+// The editor tells of a new selection once, of scrolled text, and of
+// every typed change of its text.
+TEST_F(TextEditStyles, SelectionScrollingAndTextAreNotified) {
   MakeEdit(tesFreeText, {});
   edit->SetEditValue("hello");
   edit->SetSelection(0, 0);
@@ -485,10 +487,12 @@ TEST_F(TextEditStyles, SelectionAndScrollingAreNotified) {
   Pump();
   EXPECT_EQ(edit->selectionNotices, 1);
   edit->scrollNotices = 0;
+  edit->textNotices = 0;
   Key(VK_END);
   for (int i = 0; i < 40; ++i) Key('W');
   Pump();
   EXPECT_GE(edit->scrollNotices, 1);
+  EXPECT_EQ(edit->textNotices, 40);
 }
 
 // List-only and no-text editors show their text through the view: the
