@@ -59,6 +59,8 @@ void TvxCustomTextEditViewData::FillViewInfo(TvxCanvas* canvas, const TRect& bou
   }
   info->TextRect = r;
   info->TextOutFlags = GetTextOutFlags();
+  // A host that cuts texts off with "..." says so in the paint options.
+  if (info->PaintOptions & 8) info->TextOutFlags |= vxtoEndEllipsis;
 }
 
 // List-only and no-text editors stand their text one pixel lower and one

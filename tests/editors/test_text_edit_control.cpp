@@ -526,8 +526,9 @@ TEST_F(TextEditStyles, ThousandSeparatorsWhileTyping) {
 }
 
 // A text cut off by the editor offers its whole text as the hint; one that
-// fits does not. Within a width the content size wraps into rows.
-TEST_F(TextEditStyles, CutOffHintAndWrappedSize) {
+// fits does not; a host that asks for it gets "..." at the cut. Within a
+// width the content size wraps into rows.
+TEST_F(TextEditStyles, CutOffTextHintEllipsisAndWrappedSize) {
   MakeEdit(tesFreeText, {});
   edit->SetBounds(10, 10, 60, 21);
   Pump();
@@ -549,6 +550,13 @@ TEST_F(TextEditStyles, CutOffHintAndWrappedSize) {
   }
 
   std::unique_ptr<TvxCustomEditViewData> data = edit->CreateViewData();
+  for (uint8_t options : {0, 8}) {
+    data->MeasureOptions = options;
+    TvxCustomTextEditViewInfo laidOut;
+    data->FillViewInfo(canvas, TRect(0, 0, 60, 21), TPoint(-1, -1), 0, TShiftState(), laidOut, false);
+    EXPECT_EQ((laidOut.TextOutFlags & vxtoEndEllipsis) != 0, options == 8);
+  }
+  data->MeasureOptions = 0;
   const Variant value("aaa bbb ccc ddd eee");
   TSize oneLine, wrapped, limited;
   data->CalcContentSize(canvas, value, TvxEditSizeProperties{-1, 0, -1}, oneLine);
