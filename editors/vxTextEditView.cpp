@@ -59,8 +59,30 @@ void TvxCustomTextEditViewData::FillViewInfo(TvxCanvas* canvas, const TRect& bou
   }
   info->TextRect = r;
   info->TextOutFlags = GetTextOutFlags();
+  CheckTextRows(canvas, *info);
   // A host that cuts texts off with "..." says so in the paint options.
   if (info->PaintOptions & 8) info->TextOutFlags |= vxtoEndEllipsis;
+}
+
+// A host that lets a single-line text break (measure option 2) gets it in
+// rows where it needs more than one, at the top when the rows do not fit.
+void TvxCustomTextEditViewData::CheckTextRows(TvxCanvas* canvas, TvxCustomTextEditViewInfo& info) {
+  auto* properties = dynamic_cast<TvxCustomTextEditProperties*>(Properties());
+  const TFont* font = CurrentStyle() ? CurrentStyle()->EffectiveFont() : nullptr;
+  if (!canvas || !font || !properties || properties->IsMultiLine() || !(properties->GetSupportedFeatures() & 2) ||
+      !(MeasureOptions & 2) || info.Text.empty())
+    return;
+  canvas->AssignFontObject(font);
+  const int lineHeight = canvas->MeasureTextHeight("Zg");
+  const int height = info.TextRect.Height();
+  const int width = info.TextRect.Width() + ((info.TextOutFlags & vxtoHorzMask) == vxtoRight ? 1 : 0);
+  TRect trial(0, 0, width, std::numeric_limits<int>::max() / 2);
+  const int wrapped = (info.TextOutFlags & ~vxtoSingleLine) | vxtoWordBreak | vxtlEditControl;
+  const int rows = vxPaintMultilineCanvasText(canvas->Canvas(), info.Text, trial, wrapped | vxtlCalcRowCount, nullptr,
+                                              (height + lineHeight - 1) / lineHeight + 1, 0, 0, clDefault, 1.0f);
+  if (rows <= 1) return;
+  info.TextOutFlags = wrapped;
+  if (rows * lineHeight > height) info.TextOutFlags &= ~vxtoVertMask;
 }
 
 // List-only and no-text editors stand their text one pixel lower and one

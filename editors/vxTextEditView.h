@@ -66,6 +66,9 @@ class TvxCustomTextEditViewData : public TvxCustomEditViewData {
   // The editor has an editable text area of its own.
   virtual bool IsEditClassFlag();
   void FillSelectionColors(TvxCustomTextEditViewInfo& viewInfo);
+
+ private:
+  void CheckTextRows(TvxCanvas* canvas, TvxCustomTextEditViewInfo& info);
 };
 
 // The size a text needs in an editor laid out by data: within limits.Width

@@ -549,12 +549,29 @@ TEST_F(TextEditStyles, CutOffTextHintEllipsisAndWrappedSize) {
     }
   }
 
+  edit->Styled()->GetAlignment()->SetVert(taVCenter);
   std::unique_ptr<TvxCustomEditViewData> data = edit->CreateViewData();
   for (uint8_t options : {0, 8}) {
     data->MeasureOptions = options;
     TvxCustomTextEditViewInfo laidOut;
     data->FillViewInfo(canvas, TRect(0, 0, 60, 21), TPoint(-1, -1), 0, TShiftState(), laidOut, false);
     EXPECT_EQ((laidOut.TextOutFlags & vxtoEndEllipsis) != 0, options == 8);
+  }
+  // A host that lets texts break: a long one wraps, at the top when its
+  // rows do not fit; a short one stays on its line.
+  struct Rows {
+    const char* text;
+    int height;
+    bool wrapped, top;
+  } rows[] = {{"ab", 21, false, false}, {"aaa bbb ccc ddd", 80, true, false}, {"aaa bbb ccc ddd", 21, true, true}};
+  data->MeasureOptions = 2;
+  for (const Rows& r : rows) {
+    TvxCustomTextEditViewInfo laidOut;
+    laidOut.Text = r.text;
+    data->FillViewInfo(canvas, TRect(0, 0, 60, r.height), TPoint(-1, -1), 0, TShiftState(), laidOut, false);
+    EXPECT_EQ((laidOut.TextOutFlags & vxtoWordBreak) != 0, r.wrapped) << r.text << " " << r.height;
+    EXPECT_EQ((laidOut.TextOutFlags & vxtoSingleLine) == 0, r.wrapped) << r.text << " " << r.height;
+    EXPECT_EQ((laidOut.TextOutFlags & vxtoVertMask) == 0, r.top) << r.text << " " << r.height;
   }
   data->MeasureOptions = 0;
   const Variant value("aaa bbb ccc ddd eee");
