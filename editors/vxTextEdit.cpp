@@ -155,11 +155,27 @@ void TvxCustomTextEdit::HandleInnerEditChange(TObject* sender) {
     if (refreshingDisplay_) PushModifiedState();
     TvxCustomEdit::HandleInnerEditChange(sender);
     if (refreshingDisplay_) PopModifiedState();
+    if (!HasTextArea()) RecalculateTextLayout();
+    TvxCustomTextEditProperties* properties = ActiveProperties();
+    if (HasFocusWithin() && properties->HasNumericValue() && properties->UsesThousandSeparator(refreshingDisplay_))
+      vxReformatThousandSeparators(*this);
   } catch (...) {
     LockChangeEvents(false);
     throw;
   }
   LockChangeEvents(false);
+  NotifyTextChanged();
+}
+
+void vxReformatThousandSeparators(TvxCustomTextEdit& edit) {
+  IvxInnerTextEdit* inner = edit.QueryInnerTextEdit();
+  if (!inner) return;
+  String text = inner->GetText();
+  int caret = inner->GetSelStart();
+  if (!vxRegroupThousandSeparators(text, caret) || text == inner->GetText()) return;
+  inner->SetText(text);
+  inner->SetSelStart(caret);
+  inner->SetSelLength(0);
 }
 
 void TvxCustomTextEdit::HandlePropertiesChange(TObject* sender) {
@@ -174,13 +190,18 @@ void TvxCustomTextEdit::HandlePropertiesChange(TObject* sender) {
     inner->SetAutoSelect(properties->AutoSelect() && !IsInplaceMode());
     inner->SetCharCase(properties->CharCase());
     inner->SetEchoMode(properties->EchoMode());
+    inner->SetHideSelection(properties->HideSelection());
     inner->SetMaxLength(properties->GetMaxLength());
     inner->SetPasswordChar(properties->PasswordChar());
     if (!Posting() && !ModifiedAfterEnter()) RefreshDisplayValue();
     RecalculateTextLayout();
   }
   TvxCustomEdit::HandlePropertiesChange(sender);
-  if (InnerControl()) InnerControl()->Invalidate();
+  if (!InnerControl()) return;
+  // The editing style may have given or taken the text area: the native
+  // edit is clipped anew.
+  if (HandleAllocated()) Realign();
+  InnerControl()->Invalidate();
 }
 
 // --- Place of the native edit ------------------------------------------------------------
@@ -242,6 +263,16 @@ void TvxCustomTextEdit::RecalculateTextLayout() {
     }
   }
   Invalidate();
+}
+
+TvxWindowRegion TvxCustomTextEdit::CalcChildClipArea(const TRect& bounds, TControl* child) {
+  if (child && child == InnerControl() && !HasTextArea()) return TvxWindowRegion{false, TRect()};
+  return TvxCustomEdit::CalcChildClipArea(bounds, child);
+}
+
+TvxEditSizeProperties TvxCustomTextEdit::GetAutoSizeConstraints() {
+  if (!EditViewInfo()) return TvxCustomEdit::GetAutoSizeConstraints();
+  return TvxEditSizeProperties{-1, 1, -1};
 }
 
 bool TvxCustomTextEdit::HasTextArea() {
@@ -376,7 +407,45 @@ void TvxCustomTextEdit::PasteClipboardText() {
   });
 }
 
+void TvxCustomTextEdit::HandleInnerEditMessage(TMessage& m) {
+  switch (m.Msg) {
+    case WM_SIZE:
+    case WM_SETFONT: NotifyScrolled(); break;
+    case WM_KEYUP:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP: CheckSelectionChange(); break;
+    default: break;
+  }
+}
+
+void TvxCustomTextEdit::CheckSelectionChange() {
+  IvxInnerTextEdit* inner = QueryInnerTextEdit();
+  if (!inner || !InnerControl()->HandleAllocated()) return;
+  if (inner->GetLeftmostVisibleCharIndex() != firstVisibleChar_) return NotifyScrolled();
+  const int start = inner->GetSelStart(), length = inner->GetSelLength();
+  if (start == seenSelStart_ && length == seenSelLength_) return;
+  seenSelStart_ = start;
+  seenSelLength_ = length;
+  NotifySelectionChanged();
+}
+
+void TvxCustomTextEdit::NotifyEditValueChange() {
+  TvxCustomEdit::NotifyEditValueChange();
+  NotifyTextChanged();
+}
+
+void TvxCustomTextEdit::SyncScrollBarsWithInner(bool paramsOnly) {
+  TvxCustomEdit::SyncScrollBarsWithInner(paramsOnly);
+  CheckSelectionChange();
+}
+
+void TvxCustomTextEdit::NotifyScrolled() {
+  if (IvxInnerTextEdit* inner = QueryInnerTextEdit()) firstVisibleChar_ = inner->GetLeftmostVisibleCharIndex();
+}
+
 bool TvxCustomTextEdit::FilterInnerControlMessage(TMessage& m) {
+  HandleInnerEditMessage(m);
   switch (m.Msg) {
     case WM_CLEAR: {
       auto* native = dynamic_cast<TCustomEdit*>(InnerControl());
@@ -486,7 +555,18 @@ bool TvxCustomTextEdit::TypeIntoLookup(char& key) {
   typing.Style = EditingStyle();
   typing.Incremental = properties->IsLookupIncrementalSearch();
   typing.FixedListSelection = properties->FixedListSelection();
-  typing.Locate = [this](String& text, String& tail) { return lookupData_->Locate(text, tail, false); };
+  // The trail byte of a double-byte character still being delivered
+  // completes the search text, and is shown as the start of the tail.
+  const char pending = QueryInnerTextEdit() ? QueryInnerTextEdit()->GetImePendingChar() : 0;
+  typing.Locate = [this, pending](String& text, String& tail) {
+    if (pending) text += pending;
+    const bool found = lookupData_->Locate(text, tail, false);
+    if (found && pending) {
+      tail.insert(tail.begin(), text.back());
+      text.pop_back();
+    }
+    return found;
+  };
   TvxLookupTextState state;
   state.Text = GetDisplayText();
   state.SelStart = GetSelectionStart();
@@ -498,8 +578,11 @@ bool TvxCustomTextEdit::TypeIntoLookup(char& key) {
     LockValueChange(true);
     try {
       WithFlag(storingLookupValue_, [&] {
+        const String before = state.Text;
         result = key == 8 ? typing.Backspace(state) : typing.TypeChar(state, key);
-        if (result == lkrCompleted && IsDisplayTextAcceptable(state.Text)) SetSelection(state.SelStart, state.SelLength);
+        // A search left with nothing to search for empties the text too.
+        if (result == lkrCompleted || state.Text != before)
+          if (IsDisplayTextAcceptable(state.Text)) SetSelection(state.SelStart, state.SelLength);
       });
     } catch (...) {
       LockValueChange(false);

@@ -59,7 +59,26 @@ class IvxInnerTextEdit : public IInterface {
   virtual bool GetAutoSelect() = 0;
   virtual void SetAutoSelect(bool value) = 0;
   virtual void SetOnSelectionChange(TNotifyEvent handler) = 0;
+  // The trail byte of a double-byte character the input method is still
+  // delivering; 0 when there is none.
+  virtual char GetImePendingChar() { return 0; }
+  // false keeps the selection shown while the edit is not focused.
+  virtual void SetHideSelection(bool value) {}
 };
+
+// The text and selection of a native edit before a key, to tell whether
+// the key changed anything.
+struct TvxCustomInnerTextEditPrevState {
+  bool TextSaved = false;
+  String Text;
+  int SelLength = 0;
+  int SelStart = 0;
+};
+
+void vxSaveInnerTextEditState(IvxInnerTextEdit& edit, bool saveText, TvxCustomInnerTextEditPrevState& state);
+// An edit without a window counts as changed; a change of letter case alone
+// does not.
+bool vxIsInnerTextEditStateChanged(IvxInnerTextEdit& edit, const TvxCustomInnerTextEditPrevState& state);
 
 // The editor's side of its native edit: one object answers both
 // interfaces, owned by the inner edit.
@@ -107,9 +126,20 @@ class TvxCustomInnerTextEditHelper : public IvxCustomInnerEdit, public IvxInnerT
   bool GetAutoSelect() override;
   void SetAutoSelect(bool value) override;
   void SetOnSelectionChange(TNotifyEvent handler) override;
+  char GetImePendingChar() override { return imeState_ == 2 ? imePendingChar_ : 0; }
+  void SetHideSelection(bool value) override;
 
  private:
+  friend class TvxCustomInnerTextEdit;
   TvxCustomInnerTextEdit* edit_;
+  // While an input method delivers a character (2: the lead byte of a
+  // double-byte one is still to come, 1: the last byte), the selection is
+  // read and written here, so that a search between the bytes sees it
+  // stand still.
+  int imeState_ = 0;
+  char imePendingChar_ = 0;
+  int imeSelStart_ = 0;
+  int imeSelLength_ = 0;
 };
 
 // The native single-line edit inside a text editor. It draws no frame and
@@ -152,6 +182,12 @@ class TvxCustomInnerTextEdit : public TCustomEdit, public IvxContainerInnerContr
   void WMGetDlgCode(TMessage& m);
   void WMApplyMargins(TMessage& m);
   void EMSetSel(TMessage& m);
+  void WMKeyDown(TMessage& m);
+  void WMChar(TMessage& m);
+  void WMImeChar(TMessage& m);
+  void ImeCharDelivered();
+  void WMImeComposition(TMessage& m);
+  void WMUndo(TMessage& m);
 
   TvxCustomInnerTextEditHelper helper_{this};
   TvxCustomEdit* container_ = nullptr;
@@ -159,6 +195,7 @@ class TvxCustomInnerTextEdit : public TCustomEdit, public IvxContainerInnerContr
   TvxEditEchoMode echoMode_ = eemNormal;
   char passwordChar_ = 0;
   bool useLeftAlignmentOnEditing_ = true;
+  bool hideSelection_ = true;
   bool keyConsumed_ = false;
   TNotifyEvent onSelectionChange_;
 };
@@ -187,6 +224,12 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   bool InLookupTextMode() const { return lookupTextMode_; }
   // The native edit is what the user sees and types in.
   bool HasTextArea() override;
+  // Auto size measures the text on one line, whatever the width.
+  TvxEditSizeProperties GetAutoSizeConstraints() override;
+  // A new value is a new text; scroll bars that follow the native edit may
+  // have moved its selection.
+  void NotifyEditValueChange() override;
+  void SyncScrollBarsWithInner(bool paramsOnly) override;
 
   // --- Value and text ---
   String GetDisplayText() override;
@@ -233,6 +276,9 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   void HandleInnerEditChange(TObject* sender) override;
   void HandlePropertiesChange(TObject* sender) override;
   void PlaceInnerEdit() override;
+  // Without a text area the native edit is clipped away and the view
+  // paints the text.
+  TvxWindowRegion CalcChildClipArea(const TRect& bounds, TControl* child) override;
   // WM_CLEAR goes through the text rules; a replacement the edit may not
   // make is swallowed.
   bool FilterInnerControlMessage(TMessage& message) override;
@@ -256,8 +302,21 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   virtual void SelectLookupItem();
   virtual bool CanNavigateLookup(int) { return false; }
   virtual Variant LookupItemToEditValue(int index);
+  // After the native edit undid its last change.
+  virtual void AfterInnerUndo() {}
+  // Every message of the native edit, before it: size and font changes may
+  // scroll the text, key and button releases may have moved the selection.
+  virtual void HandleInnerEditMessage(TMessage& message);
+  // Scrolling first, else a selection change, against what was seen last.
+  void CheckSelectionChange();
+  // The text of the native edit scrolled (remembers its first visible
+  // character), its selection or its text changed.
+  virtual void NotifyScrolled();
+  virtual void NotifySelectionChanged() {}
+  virtual void NotifyTextChanged() {}
 
  private:
+  friend class TvxCustomInnerTextEdit;
   bool HasLookupItems() { return lookupData_ && ActiveProperties()->HasLookupItems(); }
   void SetLookupTextMode(bool value);
   // Moves the current lookup item; false when the key or wheel is not a
@@ -275,6 +334,9 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   bool storingLookupValue_ = false;
   bool textRequest_ = false;
   String savedText_;
+  int firstVisibleChar_ = 0;
+  int seenSelStart_ = 0;
+  int seenSelLength_ = 0;
   // The text at the last change notice of the native edit.
   String notifiedText_;
   std::unique_ptr<TvxCustomTextEditLookupData> lookupData_;
@@ -287,6 +349,10 @@ class TvxTextEdit : public TvxCustomTextEdit {
   static TvxCustomEditClass ClassInfo();
   TvxTextEditProperties* Properties() const { return static_cast<TvxTextEditProperties*>(TvxCustomEdit::Properties()); }
 };
+
+// Groups the number in the editor's text anew while it is typed, the caret
+// after the same digit; a text that is no number stays as it is.
+void vxReformatThousandSeparators(TvxCustomTextEdit& edit);
 
 // The character index of the caret in a single-line edit window, found
 // from the characters' positions (which are left of 0 on scrolled text).

@@ -51,15 +51,23 @@ void TvxCustomInnerTextEditHelper::SelectAll() {
   if (edit_->HandleAllocated()) edit_->SelectAll();
 }
 
-int TvxCustomInnerTextEditHelper::GetSelStart() { return edit_->SelStart(); }
-int TvxCustomInnerTextEditHelper::GetSelLength() { return edit_->SelLength(); }
+int TvxCustomInnerTextEditHelper::GetSelStart() { return imeState_ > 0 ? imeSelStart_ : edit_->SelStart(); }
+int TvxCustomInnerTextEditHelper::GetSelLength() { return imeState_ > 0 ? imeSelLength_ : edit_->SelLength(); }
 
 void TvxCustomInnerTextEditHelper::SetSelStart(int value) {
-  if (edit_->HandleAllocated()) edit_->SetSelStart(value);
+  if (!edit_->HandleAllocated()) return;
+  if (imeState_ > 0)
+    imeSelStart_ = value;
+  else
+    edit_->SetSelStart(value);
 }
 
 void TvxCustomInnerTextEditHelper::SetSelLength(int value) {
-  if (edit_->HandleAllocated()) edit_->SetSelLength(value);
+  if (!edit_->HandleAllocated()) return;
+  if (imeState_ > 0)
+    imeSelLength_ = value;
+  else
+    edit_->SetSelLength(value);
 }
 
 String TvxCustomInnerTextEditHelper::GetSelText() { return edit_->SelText(); }
@@ -112,6 +120,12 @@ void TvxCustomInnerTextEditHelper::SetMaxLength(int value) { edit_->SetMaxLength
 bool TvxCustomInnerTextEditHelper::GetAutoSelect() { return edit_->AutoSelect(); }
 void TvxCustomInnerTextEditHelper::SetAutoSelect(bool value) { edit_->SetAutoSelect(value); }
 
+void TvxCustomInnerTextEditHelper::SetHideSelection(bool value) {
+  if (edit_->hideSelection_ == value) return;
+  edit_->hideSelection_ = value;
+  edit_->Recreate();
+}
+
 void TvxCustomInnerTextEditHelper::SetOnSelectionChange(TNotifyEvent handler) {
   edit_->onSelectionChange_ = std::move(handler);
 }
@@ -145,6 +159,7 @@ void TvxCustomInnerTextEdit::CreateParams(TCreateParams& params) {
   params.Style &= ~(WS_BORDER | WS_DLGFRAME | WS_THICKFRAME | ES_RIGHT | ES_CENTER);
   params.ExStyle &= ~WS_EX_CLIENTEDGE;
   params.Style |= ES_AUTOHSCROLL;
+  if (!hideSelection_) params.Style |= ES_NOHIDESEL;
   TvxCustomTextEditProperties* properties = ContainerProperties();
   if (!properties) return;
   const TAlignment horz = useLeftAlignmentOnEditing_ ? taLeftJustify : properties->GetAlignment()->Horz();
@@ -217,6 +232,11 @@ void TvxCustomInnerTextEdit::Dispatch(TMessage& m) {
       {WM_SETFONT, B::Before, &C::WMApplyMargins},
       {WM_SIZE, B::Before, &C::WMApplyMargins},
       {EM_SETSEL, B::Before, &C::EMSetSel},
+      {WM_KEYDOWN, B::Instead, &C::WMKeyDown},
+      {WM_CHAR, B::Instead, &C::WMChar},
+      {WM_IME_CHAR, B::Instead, &C::WMImeChar},
+      {WM_IME_COMPOSITION, B::Instead, &C::WMImeComposition},
+      {WM_UNDO, B::Instead, &C::WMUndo},
   };
   DispatchMessageTable<TCustomEdit>(this, table, m);
 }
@@ -237,6 +257,92 @@ void TvxCustomInnerTextEdit::WMApplyMargins(TMessage&) { ApplyMargins(); }
 
 void TvxCustomInnerTextEdit::EMSetSel(TMessage&) {
   if (onSelectionChange_) onSelectionChange_(this);
+}
+
+// The editor has seen the key already (it reaches the window only when the
+// editor left it); a key that the native edit does not use either is
+// handed to the editor's host.
+void TvxCustomInnerTextEdit::WMKeyDown(TMessage& m) {
+  TvxCustomInnerTextEditPrevState state;
+  vxSaveInnerTextEditState(helper_, true, state);
+  TCustomEdit::Dispatch(m);
+  TvxCustomTextEdit* edit = TextContainer();
+  uint16_t key = uint16_t(m.WParam);
+  if (!edit || key == 0 || keyConsumed_ || vxIsInnerTextEditStateChanged(helper_, state)) return;
+  edit->FireAfterKeyDown(key, KeyDataToShiftState(m.LParam));
+  m.WParam = key;
+}
+
+// A character that changed the text or the selection on its own ends the
+// completion shown.
+void TvxCustomInnerTextEdit::WMChar(TMessage& m) {
+  TvxCustomInnerTextEditPrevState state;
+  vxSaveInnerTextEditState(helper_, true, state);
+  TCustomEdit::Dispatch(m);
+  ImeCharDelivered();
+  TvxCustomTextEdit* edit = TextContainer();
+  if (!edit) return;
+  edit->storingLookupValue_ = false;
+  if (!keyConsumed_ && vxIsInnerTextEditStateChanged(helper_, state)) edit->LeaveLookupTextMode();
+}
+
+// The last byte of an input method's character sets the native selection
+// to what the search left in the recorded one.
+void TvxCustomInnerTextEdit::ImeCharDelivered() {
+  if (helper_.imeState_ == 0 || --helper_.imeState_ > 0) return;
+  TvxCustomTextEdit* edit = TextContainer();
+  if (edit && edit->InLookupTextMode()) {
+    SetSelStart(helper_.imeSelStart_);
+    SetSelLength(helper_.imeSelLength_);
+  }
+}
+
+// An input method's character is typed as one or two characters (a
+// double-byte character's lead and trail bytes), each offered to the
+// editor's keys first as a typed key is. They are delivered here rather
+// than posted, as the native edit would take the character whole and the
+// editor would never see its bytes; a window of wide characters takes it
+// whole.
+void TvxCustomInnerTextEdit::WMImeChar(TMessage& m) {
+  if (IsWindowUnicode(Handle())) return TCustomEdit::Dispatch(m);
+  const char lead = char(m.WParam >> 8), trail = char(m.WParam & 0xFF);
+  helper_.imeSelStart_ = SelStart();
+  helper_.imeSelLength_ = SelLength();
+  helper_.imePendingChar_ = lead ? trail : 0;
+  helper_.imeState_ = lead ? 2 : 1;
+  const char bytes[2] = {lead, trail};
+  for (int i = lead ? 0 : 1; i < 2; ++i) {
+    const WPARAM c = uint8_t(bytes[i]);
+    if (Perform(CN_CHAR, c, m.LParam) == 0)
+      Perform(WM_CHAR, c, m.LParam);
+    else
+      ImeCharDelivered();
+  }
+  helper_.imeState_ = 0;
+  m.Result = 0;
+}
+
+void TvxCustomInnerTextEdit::WMImeComposition(TMessage& m) {
+  if (!container_ || container_->AskEditPermission()) TCustomEdit::Dispatch(m);
+}
+
+void TvxCustomInnerTextEdit::WMUndo(TMessage& m) {
+  TCustomEdit::Dispatch(m);
+  if (TvxCustomTextEdit* edit = TextContainer()) edit->AfterInnerUndo();
+}
+
+void vxSaveInnerTextEditState(IvxInnerTextEdit& edit, bool saveText, TvxCustomInnerTextEditPrevState& state) {
+  state.TextSaved = saveText;
+  if (saveText) state.Text = edit.GetText();
+  state.SelLength = edit.GetSelLength();
+  state.SelStart = edit.GetSelStart();
+}
+
+bool vxIsInnerTextEditStateChanged(IvxInnerTextEdit& edit, const TvxCustomInnerTextEditPrevState& state) {
+  auto* inner = dynamic_cast<IvxCustomInnerEdit*>(&edit);
+  if (!inner || !inner->GetInnerControl()->HandleAllocated()) return true;
+  if (edit.GetSelStart() != state.SelStart || edit.GetSelLength() != state.SelLength) return true;
+  return state.TextSaved && !AnsiSameText(edit.GetText(), state.Text);
 }
 
 int vxFindCaretCharIndex(HWND edit) {

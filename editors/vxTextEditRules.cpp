@@ -70,6 +70,21 @@ bool vxIsNumericText(std::string_view text) {
   return !plain.empty() && TryStrToFloat(plain, value);
 }
 
+bool vxRegroupThousandSeparators(String& text, int& caret) {
+  String grouped = text;
+  vxInsertThousandSeparators(grouped);
+  if (!vxIsNumericText(grouped)) return false;
+  const char separator = FormatSettings().ThousandSeparator;
+  const size_t before = std::min(size_t(std::max(caret, 0)), text.size());
+  int digits = int(before) - int(std::count(text.begin(), text.begin() + ptrdiff_t(before), separator));
+  size_t at = 0;
+  while (digits > 0 && at < grouped.size())
+    if (grouped[at++] != separator) --digits;
+  text = grouped;
+  caret = int(at);
+  return true;
+}
+
 // --- Numeric display text ------------------------------------------------------------------
 
 namespace {

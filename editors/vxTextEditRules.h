@@ -40,6 +40,10 @@ void vxRemoveThousandSeparators(String& text);
 void vxInsertThousandSeparators(String& text);
 // Not empty and a float once the separators are gone.
 bool vxIsNumericText(std::string_view text);
+// Groups a number text anew while it is typed: the caret stays after the
+// same character that is not a separator. False, and nothing changed, when
+// the grouped text is no number.
+bool vxRegroupThousandSeparators(String& text, int& caret);
 
 // --- Numeric display text ------------------------------------------------------------------
 

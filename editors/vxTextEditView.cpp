@@ -2,9 +2,12 @@
 #include "editors/vxTextEditView.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "editors/vxEditPaint.h"
 #include "editors/vxTextEdit.h"
+#include "foundation/vdCore.h"
+#include "foundation/vxDrawTextUtils.h"
 
 namespace {
 
@@ -56,6 +59,30 @@ void TvxCustomTextEditViewData::FillViewInfo(TvxCanvas* canvas, const TRect& bou
   }
   info->TextRect = r;
   info->TextOutFlags = GetTextOutFlags();
+  CheckTextRows(canvas, *info);
+  // A host that cuts texts off with "..." says so in the paint options.
+  if (info->PaintOptions & 8) info->TextOutFlags |= vxtoEndEllipsis;
+}
+
+// A host that lets a single-line text break (measure option 2) gets it in
+// rows where it needs more than one, at the top when the rows do not fit.
+void TvxCustomTextEditViewData::CheckTextRows(TvxCanvas* canvas, TvxCustomTextEditViewInfo& info) {
+  auto* properties = dynamic_cast<TvxCustomTextEditProperties*>(Properties());
+  const TFont* font = CurrentStyle() ? CurrentStyle()->EffectiveFont() : nullptr;
+  if (!canvas || !font || !properties || properties->IsMultiLine() || !(properties->GetSupportedFeatures() & 2) ||
+      !(MeasureOptions & 2) || info.Text.empty())
+    return;
+  canvas->AssignFontObject(font);
+  const int lineHeight = canvas->MeasureTextHeight("Zg");
+  const int height = info.TextRect.Height();
+  const int width = info.TextRect.Width() + ((info.TextOutFlags & vxtoHorzMask) == vxtoRight ? 1 : 0);
+  TRect trial(0, 0, width, std::numeric_limits<int>::max() / 2);
+  const int wrapped = (info.TextOutFlags & ~vxtoSingleLine) | vxtoWordBreak | vxtlEditControl;
+  const int rows = vxPaintMultilineCanvasText(canvas->Canvas(), info.Text, trial, wrapped | vxtlCalcRowCount, nullptr,
+                                              (height + lineHeight - 1) / lineHeight + 1, 0, 0, clDefault, 1.0f);
+  if (rows <= 1) return;
+  info.TextOutFlags = wrapped;
+  if (rows * lineHeight > height) info.TextOutFlags &= ~vxtoVertMask;
 }
 
 // List-only and no-text editors stand their text one pixel lower and one
@@ -78,17 +105,66 @@ int TvxCustomTextEditViewData::GetTextOutFlags() {
   int flags = HorzAlignment == taRightJustify ? vxtoRight : HorzAlignment == taCenter ? vxtoCenter : 0;
   if (VertAlignment == taBottomJustify) flags |= vxtoBottom;
   if (VertAlignment == taVCenter) flags |= vxtoVCenter;
-  return flags | vxtoSingleLine;
+  return flags | vxtoSingleLine | vxtlKeepLeft | vxtlKeepTop;
 }
 
 void TvxCustomTextEditViewData::CalcContentSize(TvxCanvas* canvas, const Variant& value,
                                                 const TvxEditSizeProperties& limits, TSize& size) {
   TvxCustomEditViewData::CalcContentSize(canvas, value, limits, size);
-  canvas->AssignFontObject(CurrentStyle()->EffectiveFont());
-  const String text = EditValueToDisplayText(value);
-  const TSize offsets = GetContentOffsetTotals();
-  size.cx = std::max(size.cx, (text.empty() ? 0 : canvas->MeasureTextWidth(text)) + offsets.cx);
-  size.cy = std::max(size.cy, canvas->MeasureTextHeight("Zg") + offsets.cy);
+  TSize measured;
+  vxCalculateTextEditContentSize(canvas, *this, GetDisplayTextWithEvent(value), GetTextOutFlags(), limits, 0, true,
+                                 measured);
+  size.cx = std::max(size.cx, measured.cx);
+  size.cy = std::max(size.cy, measured.cy);
+}
+
+// Wrapped within a width limit, or on one line (the widest of its rows
+// when the flags break the text).
+void vxCalculateTextEditContentSize(TvxCanvas* canvas, TvxCustomTextEditViewData& data, const String& text,
+                                    int flags, const TvxEditSizeProperties& limits, int fixedRowCount,
+                                    bool addOffsets, TSize& size) {
+  canvas->AssignFontObject(data.CurrentStyle()->EffectiveFont());
+  TCanvas* target = canvas->Canvas();
+  const int lineHeight = canvas->MeasureTextHeight("Zg");
+  const int emptyHeight = text.empty() && (data.MeasureOptions & 1) ? 0 : lineHeight;
+  const TvxTextEditingStyle style = StyleOf(data.Properties());
+  const int extraPixel = (style == tesListOnly || style == tesNoText) && !data.IsInplace() ? 1 : 0;
+  const int wrapFlags = (flags & ~(vxtoSingleLine | vxtoVertMask)) | vxtlWordWrap | vxtlEditControl;
+  size = TSize{};
+  if (limits.Width >= 0) {
+    const int available = limits.Width - (data.IsInplace() ? 2 : 0) - extraPixel;
+    size.cx = limits.Width;
+    if (fixedRowCount > 0) {
+      size.cy = lineHeight * fixedRowCount;
+    } else if (available <= 0) {
+      size.cx = 0;
+      size.cy = emptyHeight;
+    } else if (text.empty()) {
+      size.cy = emptyHeight;
+    } else {
+      TRect r(0, 0, available, std::numeric_limits<int>::max() / 2);
+      const int rows = vxPaintMultilineCanvasText(target, text, r, wrapFlags | vxtlCalcRowCount, nullptr,
+                                                  limits.MaxLineCount, 0, 0, clDefault, 1.0f);
+      size.cy = lineHeight * std::max(rows, 1);
+    }
+  } else {
+    const bool oneLine = (flags & vxtoSingleLine) && !((data.MeasureOptions & 2) &&
+                                                       (data.Properties()->GetSupportedFeatures() & 2));
+    if (oneLine) {
+      size.cx = text.empty() ? 0 : canvas->MeasureTextWidth(text);
+    } else if (!text.empty()) {
+      TRect r(0, 0, std::numeric_limits<int>::max() / 2, std::numeric_limits<int>::max() / 2);
+      vxPaintMultilineCanvasText(target, text, r, wrapFlags | vxtlCalcRect, nullptr,
+                                 fixedRowCount > 0 ? fixedRowCount : limits.MaxLineCount, 0, 0, clDefault, 1.0f);
+      size.cx = r.Width();
+    }
+    size.cy = lineHeight * std::max(fixedRowCount, 1);
+    size.cx += extraPixel;
+  }
+  if (!addOffsets) return;
+  const TSize offsets = data.GetContentOffsetTotals();
+  if (limits.Width < 0) size.cx += offsets.cx;
+  if (size.cy > 0) size.cy += offsets.cy;
 }
 
 bool TvxCustomTextEditViewData::IsEditClassFlag() {
@@ -150,47 +226,50 @@ void TvxCustomTextEditViewInfo::ShiftBy(int dx, int dy) {
   TextRect = TRect(TextRect.Left + dx, TextRect.Top + dy, TextRect.Right + dx, TextRect.Bottom + dy);
 }
 
+// A text cut off by its rectangle offers itself whole as the hint.
+bool TvxCustomTextEditViewInfo::GetButtonHintInfo(TvxCanvas* canvas, TPoint p, const TRect& visible, String& hint,
+                                                  bool& isHintMultiLine, TRect& hintRect) {
+  hint.clear();
+  TRect area = TextRect;
+  if (visible != TRect()) {
+    const TRect shown(visible.Left - Origin.X, visible.Top - Origin.Y, visible.Right - Origin.X,
+                      visible.Bottom - Origin.Y);
+    if (!vxIntersectRects(area, shown, TextRect)) area = TRect();
+  }
+  const TPoint local(p.X - Origin.X, p.Y - Origin.Y);
+  if (!Text.empty() && area.Contains(local)) {
+    TRect needed = area;
+    const int flags = (TextOutFlags & ~(vxtoVertMask | vxtoSingleLine)) | vxtlCalcRect;
+    vxPaintMultilineCanvasText(canvas->Canvas(), Text, needed, flags, Font, 0, 0, 0, clDefault, 1.0f);
+    if (needed.Width() > area.Width() || needed.Height() > area.Height()) {
+      hint = Text;
+      hintRect = TRect(TextRect.Left + Origin.X, TextRect.Top + Origin.Y, TextRect.Right + Origin.X,
+                       TextRect.Bottom + Origin.Y);
+      isHintMultiLine = (TextOutFlags & vxtoWordBreak) && !(TextOutFlags & vxtoSingleLine);
+      return true;
+    }
+  }
+  return TvxCustomEditViewInfo::GetButtonHintInfo(canvas, p, visible, hint, isHintMultiLine, hintRect);
+}
+
 void TvxCustomTextEditViewInfo::PaintContents(TvxCanvas* canvas) {
   vxDrawEditBackgroundAndButtons(canvas, this, !DrawSelectionBar, 0);
   if (DrawSelectionBar) vxFillRectWithBrush(canvas->DeviceContext(), ClientRect, vxCachedSolidBrush(clHighlight));
   if (DataCopyPaint || !InnerControlVisible || !EditHasTextArea) DrawTextContent(canvas);
 }
 
+// The rows of the text in its rectangle by the text flags, the selected
+// range in the selection colours; a text that does not fit ends in "..."
+// where the flags ask for it.
 void TvxCustomTextEditViewInfo::DrawTextContent(TvxCanvas* canvas) {
   if (Text.empty()) return;
   HDC dc = canvas->DeviceContext();
   const int saved = SaveDC(dc);
-  IntersectClipRect(dc, TextRect.Left, TextRect.Top, TextRect.Right, TextRect.Bottom);
-  if (Font) SelectObject(dc, Font->Handle());
   SetBkMode(dc, TRANSPARENT);
-  SIZE size{};
-  GetTextExtentPoint32A(dc, Text.c_str(), int(Text.size()), &size);
-  int x = TextRect.Left;
-  if ((TextOutFlags & vxtoHorzMask) == vxtoRight) x = TextRect.Right - size.cx;
-  if ((TextOutFlags & vxtoHorzMask) == vxtoCenter) x = TextRect.Left + (TextRect.Width() - size.cx) / 2;
-  int y = TextRect.Top;
-  if ((TextOutFlags & vxtoVertMask) == vxtoBottom) y = TextRect.Bottom - size.cy;
-  if ((TextOutFlags & vxtoVertMask) == vxtoVCenter) y = TextRect.Top + (TextRect.Height() - size.cy) / 2;
-  const int length = int(Text.size());
-  const int start = SelStart < 0 || SelStart >= length ? 0 : SelStart;
-  const int selected = SelStart < 0 || SelStart >= length ? 0 : std::min(SelLength, length - start);
-  const TColor textColor = DrawSelectionBar ? clHighlightText : TextColor;
-  // Unselected, selected and unselected again.
-  const int parts[4] = {0, start, start + selected, length};
-  for (int i = 0; i < 3; ++i) {
-    const int from = parts[i], to = parts[i + 1];
-    if (to <= from) continue;
-    SIZE before{};
-    GetTextExtentPoint32A(dc, Text.c_str(), from, &before);
-    const bool inSelection = i == 1;
-    SetTextColor(dc, ColorToRGB(inSelection ? SelTextColor : textColor));
-    if (inSelection) {
-      SIZE width{};
-      GetTextExtentPoint32A(dc, Text.c_str() + from, to - from, &width);
-      vxFillRectWithBrush(dc, TRect(x + before.cx, y, x + before.cx + width.cx, y + size.cy),
-                          vxCachedSolidBrush(SelBackgroundColor));
-    }
-    TextOutA(dc, x + before.cx, y, Text.c_str() + from, to - from);
-  }
+  TRect r = TextRect;
+  const int charset = Font ? Font->Charset() : GetTextCharset(dc);
+  const WideString text = vdMultiByteToWide(Text, vdCharsetToCodePage(charset));
+  vxPaintMultilineText(dc, text, r, TvxTextLayoutFlags(TextOutFlags), SelStart, SelLength, Font, SelBackgroundColor,
+                       SelTextColor, 0, 0, 0, DrawSelectionBar ? clHighlightText : TextColor, 1.0f);
   RestoreDC(dc, saved);
 }

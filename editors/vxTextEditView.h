@@ -29,6 +29,11 @@ class TvxCustomTextEditViewInfo : public TvxCustomEditViewInfo {
   // The text, its selected range in the selection colours.
   virtual void DrawTextContent(TvxCanvas* canvas);
   void ShiftBy(int dx, int dy) override;
+  // A text its rectangle cuts off (seen through visible, in window
+  // coordinates, when that is not empty) is the hint, over the text
+  // rectangle; elsewhere the buttons' hints.
+  bool GetButtonHintInfo(TvxCanvas* canvas, TPoint p, const TRect& visible, String& hint, bool& isHintMultiLine,
+                         TRect& hintRect) override;
 
   bool DrawSelectionBar = false;
   int TextOutFlags = 0;
@@ -49,8 +54,8 @@ class TvxCustomTextEditViewData : public TvxCustomEditViewData {
                     TvxCustomEditViewInfo& viewInfo, bool keepPressed) override;
   void ApplyValueToViewInfo(TvxCanvas* canvas, const Variant& value, TvxCustomEditViewInfo& viewInfo) override;
   String EditValueToDisplayText(const Variant& value) override;
-  // Auto size: the display text on one "Zg" line with the content
-  // offsets, never below the inherited minimum.
+  // Auto size: the display text with the content offsets, never below the
+  // inherited minimum.
   void CalcContentSize(TvxCanvas* canvas, const Variant& value, const TvxEditSizeProperties& limits,
                        TSize& size) override;
   // The window text of the editor, as it is shown.
@@ -61,7 +66,18 @@ class TvxCustomTextEditViewData : public TvxCustomEditViewData {
   // The editor has an editable text area of its own.
   virtual bool IsEditClassFlag();
   void FillSelectionColors(TvxCustomTextEditViewInfo& viewInfo);
+
+ private:
+  void CheckTextRows(TvxCanvas* canvas, TvxCustomTextEditViewInfo& info);
 };
+
+// The size a text needs in an editor laid out by data: within limits.Width
+// (0 or more) it wraps into rows of "Zg" lines (fixedRowCount of them when
+// above 0), without a width limit it is measured on one line; the content
+// offsets are added when asked.
+void vxCalculateTextEditContentSize(TvxCanvas* canvas, TvxCustomTextEditViewData& data, const String& text,
+                                    int flags, const TvxEditSizeProperties& limits, int fixedRowCount,
+                                    bool addOffsets, TSize& size);
 
 // A colour's inverse; system colours and clDefault (as the window text
 // colour) are turned into RGB first.

@@ -3,6 +3,7 @@
 // the text, the alignment of the unfocused text, and the lookup items.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "editors/vxEditorsModules.h"
@@ -300,6 +301,291 @@ TEST_F(TextEditControl, TextViewPlacesTheTextAndChoosesSelectionColours) {
     EXPECT_EQ(info.SelTextColor, c.expectedText);
     EXPECT_EQ(info.SelBackgroundColor, c.expectedBackground);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Text properties whose editing style, numbers and thousand separators a
+// test chooses.
+class TStyledTextProperties : public TvxTextEditProperties {
+ public:
+  explicit TStyledTextProperties(TPersistent* owner) : TvxTextEditProperties(owner, ClassInfo()) {}
+  static TvxCustomEditPropertiesClass ClassInfo() {
+    static const TvxEditPropertiesClassInfo info(
+        "TStyledTextProperties", TvxTextEditProperties::ClassInfo(), {},
+        [](TPersistent* owner) { return std::make_unique<TStyledTextProperties>(owner); },
+        [](TvxCustomEditProperties* owner) { return std::make_unique<TvxTextEditPropertiesValues>(owner); });
+    return &info;
+  }
+  TvxTextEditingStyle GetEditingStyle() override { return Style; }
+  bool HasNumericValue() override { return Numeric; }
+  bool UsesThousandSeparator(bool) override { return Numeric; }
+
+  TvxTextEditingStyle Style = tesFreeText;
+  bool Numeric = false;
+};
+
+// A text editor of those properties whose keys move through the lookup
+// items, counting what it notifies.
+class TStyledTextEdit : public TvxCustomTextEdit {
+ public:
+  explicit TStyledTextEdit(TComponent* owner) : TvxCustomTextEdit(owner, ClassInfo()) {}
+  static TvxCustomEditClass ClassInfo() {
+    static const TvxEditClassInfo info(
+        "TStyledTextEdit", TvxCustomTextEdit::ClassInfo(), {},
+        [](TComponent* owner) { return new TStyledTextEdit(owner); }, TStyledTextProperties::ClassInfo(),
+        [](TComponent* owner) { return new TvxCustomInnerTextEdit(owner); });
+    return &info;
+  }
+  TStyledTextProperties* Styled() const { return static_cast<TStyledTextProperties*>(Properties()); }
+  void SetStyle(TvxTextEditingStyle style) {
+    Styled()->Style = style;
+    Styled()->SignalChange();
+  }
+
+  int selectionNotices = 0, scrollNotices = 0, textNotices = 0;
+
+ protected:
+  bool CanNavigateLookup(int) override { return true; }
+  void NotifySelectionChanged() override { ++selectionNotices; }
+  void NotifyTextChanged() override { ++textNotices; }
+  void NotifyScrolled() override {
+    TvxCustomTextEdit::NotifyScrolled();
+    ++scrollNotices;
+  }
+};
+
+class TextEditStyles : public ShownFormSuite<320, 160> {
+ protected:
+  void SetUp() override {
+    edit = std::make_unique<TStyledTextEdit>(nullptr);
+    edit->SetParent(form);
+    edit->SetBounds(10, 10, 160, 21);
+    other.SetParent(form);
+    other.SetBounds(10, 60, 100, 21);
+    Pump();
+  }
+  void MakeEdit(TvxTextEditingStyle style, std::initializer_list<const char*> items) {
+    edit->SetStyle(style);
+    for (const char* item : items) edit->Styled()->LookupItems()->Add(item);
+    edit->SetEditValue("");
+    edit->SetFocus();
+    Pump();
+  }
+  HWND Inner() { return edit->InnerControl()->Handle(); }
+
+  TvxFoundationModules foundation_;
+  TvxEditorsModules editors_;
+  std::unique_ptr<TStyledTextEdit> edit;
+  TEdit other{nullptr};
+};
+
+// The four editing styles under the same keys: free text completes but
+// keeps what was typed, list-matched text takes the items' letters and
+// drops what matches nothing, list-only text is always an item (Home and
+// End choose the first and the last), and no text is never changed by keys.
+TEST_F(TextEditStyles, KeystrokesInEachEditingStyle) {
+  constexpr int any = -2;
+  struct Case {
+    TvxTextEditingStyle style;
+    std::vector<uint16_t> keys;
+    const char* text;
+    int selStart, selLength, index;
+  } cases[] = {
+      {tesFreeText, {'B'}, "beta", 1, 3, 1},
+      {tesFreeText, {'B', 'R'}, "bravo", 2, 3, 2},
+      {tesFreeText, {'B', 'X'}, "bx", 2, 0, any},
+      {tesFreeText, {'B', VK_BACK}, "", 0, 0, any},
+      {tesFreeText, {'B', VK_DOWN}, "Bravo", any, any, 2},
+      {tesListMatchedText, {'B'}, "Beta", 1, 3, 1},
+      {tesListMatchedText, {'B', 'X'}, "Beta", 1, 3, 1},
+      {tesListMatchedText, {'B', 'R', VK_BACK}, "Beta", 1, 3, 1},
+      {tesListOnly, {'B'}, "Beta", 1, 3, 1},
+      {tesListOnly, {'B', VK_DOWN}, "Bravo", any, any, 2},
+      {tesListOnly, {VK_END}, "Bravo", any, any, 2},
+      {tesListOnly, {'B', VK_HOME}, "Alpha", any, any, 0},
+      {tesNoText, {'B', VK_DOWN}, "", 0, 0, -1},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    SCOPED_TRACE(testing::Message() << "style " << c.style << " expecting " << c.text);
+    MakeEdit(c.style, {"Alpha", "Beta", "Bravo"});
+    for (uint16_t key : c.keys) Key(key);
+    Pump();
+    EXPECT_EQ(edit->GetDisplayText(), c.text);
+    if (c.selStart != any) {
+      EXPECT_EQ(edit->GetSelectionStart(), c.selStart);
+    }
+    if (c.selLength != any) {
+      EXPECT_EQ(edit->GetSelectionLength(), c.selLength);
+    }
+    if (c.index != any) {
+      EXPECT_EQ(edit->GetItemIndex(), c.index);
+    }
+  }
+}
+
+// A key that neither the editor nor the native edit uses goes to the
+// host; one that moves the caret does not. A change of letter case alone
+// is no change of the native edit.
+TEST_F(TextEditStyles, UnusedKeysGoToTheHost) {
+  MakeEdit(tesFreeText, {});
+  edit->SetEditValue("ab");
+  std::vector<uint16_t> hostKeys;
+  edit->OnHostKeyDown = [&](TObject*, uint16_t& key, TShiftState) { hostKeys.push_back(key); };
+  edit->SetSelection(2, 0);
+  Key(VK_F5);
+  Key(VK_LEFT);
+  Pump();
+  EXPECT_EQ(hostKeys, std::vector<uint16_t>{VK_F5});
+
+  IvxInnerTextEdit& inner = *edit->QueryInnerTextEdit();
+  TvxCustomInnerTextEditPrevState state;
+  vxSaveInnerTextEditState(inner, true, state);
+  inner.SetText("AB");
+  inner.SetSelStart(state.SelStart);
+  EXPECT_FALSE(vxIsInnerTextEditStateChanged(inner, state));
+  inner.SetText("AC");
+  inner.SetSelStart(state.SelStart);
+  EXPECT_TRUE(vxIsInnerTextEditStateChanged(inner, state));
+  vxSaveInnerTextEditState(inner, false, state);
+  inner.SetSelStart(0);
+  EXPECT_TRUE(vxIsInnerTextEditStateChanged(inner, state));
+}
+
+// A character from the input method searches as a typed one; the two
+// bytes of a double-byte character search together, and the selection
+// the search leaves is what the native edit shows afterwards.
+TEST_F(TextEditStyles, InputMethodCharactersSearchTheItems) {
+  MakeEdit(tesListMatchedText, {"abc", "bcd"});
+  SendMessageA(Inner(), WM_IME_CHAR, 'b', 1);
+  EXPECT_EQ(edit->GetDisplayText(), "bcd");
+  EXPECT_EQ(edit->GetSelectionStart(), 1);
+  EXPECT_EQ(edit->GetSelectionLength(), 2);
+  edit->SetEditValue("");
+  SendMessageA(Inner(), WM_IME_CHAR, 0x6162, 1);
+  EXPECT_EQ(edit->GetDisplayText(), "abc");
+  EXPECT_EQ(edit->QueryInnerTextEdit()->GetImePendingChar(), 0);
+  DWORD start = 0, end = 0;
+  SendMessageA(Inner(), EM_GETSEL, WPARAM(&start), LPARAM(&end));
+  EXPECT_EQ(start, 2u);
+  EXPECT_EQ(end, 3u);
+}
+
+// The editor tells of a new selection once, of scrolled text, and of
+// every typed change of its text.
+TEST_F(TextEditStyles, SelectionScrollingAndTextAreNotified) {
+  MakeEdit(tesFreeText, {});
+  edit->SetEditValue("hello");
+  edit->SetSelection(0, 0);
+  Key(VK_RIGHT);
+  Pump();
+  edit->selectionNotices = 0;
+  Keys({{VK_SHIFT, false}, {VK_RIGHT, false}, {VK_RIGHT, true}, {VK_SHIFT, true}});
+  Pump();
+  EXPECT_EQ(edit->selectionNotices, 1);
+  edit->scrollNotices = 0;
+  edit->textNotices = 0;
+  Key(VK_END);
+  for (int i = 0; i < 40; ++i) Key('W');
+  Pump();
+  EXPECT_GE(edit->scrollNotices, 1);
+  EXPECT_EQ(edit->textNotices, 40);
+}
+
+// List-only and no-text editors show their text through the view: the
+// native edit is clipped away; a free-text editor's native edit is whole.
+TEST_F(TextEditStyles, TheNativeEditIsHiddenWithoutATextArea) {
+  struct Case {
+    TvxTextEditingStyle style;
+    bool hidden;
+  } cases[] = {{tesListOnly, true}, {tesFreeText, false}, {tesNoText, true}, {tesListMatchedText, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "style " << c.style);
+    MakeEdit(c.style, {"Alpha"});
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(GetWindowRgn(Inner(), region) == NULLREGION, c.hidden);
+    DeleteObject(region);
+  }
+}
+
+// A focused numeric editor groups the digits as they are typed.
+TEST_F(TextEditStyles, ThousandSeparatorsWhileTyping) {
+  TFormatSettings saved = FormatSettings();
+  FormatSettings().ThousandSeparator = ',';
+  FormatSettings().DecimalSeparator = '.';
+  edit->Styled()->Numeric = true;
+  MakeEdit(tesFreeText, {});
+  for (const char* c = "1234567.5"; *c; ++c) Key(uint16_t(VkKeyScanA(*c) & 0xFF));
+  Pump();
+  EXPECT_EQ(edit->GetDisplayText(), "1,234,567.5");
+  EXPECT_EQ(edit->GetSelectionStart(), 11);
+  FormatSettings() = saved;
+}
+
+// A text cut off by the editor offers its whole text as the hint; one that
+// fits does not; a host that asks for it gets "..." at the cut. Within a
+// width the content size wraps into rows.
+TEST_F(TextEditStyles, CutOffTextHintEllipsisAndWrappedSize) {
+  MakeEdit(tesFreeText, {});
+  edit->SetBounds(10, 10, 60, 21);
+  Pump();
+  TvxCustomTextEditViewInfo* info = edit->GetTextEditViewInfo();
+  TvxCanvas* canvas = vxScreenCanvasInstance();
+  const TPoint inside(info->TextRect.Left + info->Origin.X + 2, info->TextRect.Top + info->Origin.Y + 2);
+  for (const char* text : {"ab", "a text far too long for the editor"}) {
+    info->Text = text;
+    info->Font = edit->Font();
+    String hint;
+    bool multiLine = true;
+    TRect hintRect;
+    const bool cutOff = String(text).size() > 2;
+    EXPECT_EQ(info->GetButtonHintInfo(canvas, inside, TRect(), hint, multiLine, hintRect), cutOff) << text;
+    EXPECT_EQ(hint, cutOff ? String(text) : String()) << text;
+    if (cutOff) {
+      EXPECT_FALSE(multiLine);
+    }
+  }
+
+  edit->Styled()->GetAlignment()->SetVert(taVCenter);
+  std::unique_ptr<TvxCustomEditViewData> data = edit->CreateViewData();
+  for (uint8_t options : {0, 8}) {
+    data->MeasureOptions = options;
+    TvxCustomTextEditViewInfo laidOut;
+    data->FillViewInfo(canvas, TRect(0, 0, 60, 21), TPoint(-1, -1), 0, TShiftState(), laidOut, false);
+    EXPECT_EQ((laidOut.TextOutFlags & vxtoEndEllipsis) != 0, options == 8);
+  }
+  // A host that lets texts break: a long one wraps, at the top when its
+  // rows do not fit; a short one stays on its line.
+  struct Rows {
+    const char* text;
+    int height;
+    bool wrapped, top;
+  } rows[] = {{"ab", 21, false, false}, {"aaa bbb ccc ddd", 80, true, false}, {"aaa bbb ccc ddd", 21, true, true}};
+  data->MeasureOptions = 2;
+  for (const Rows& r : rows) {
+    TvxCustomTextEditViewInfo laidOut;
+    laidOut.Text = r.text;
+    data->FillViewInfo(canvas, TRect(0, 0, 60, r.height), TPoint(-1, -1), 0, TShiftState(), laidOut, false);
+    EXPECT_EQ((laidOut.TextOutFlags & vxtoWordBreak) != 0, r.wrapped) << r.text << " " << r.height;
+    EXPECT_EQ((laidOut.TextOutFlags & vxtoSingleLine) == 0, r.wrapped) << r.text << " " << r.height;
+    EXPECT_EQ((laidOut.TextOutFlags & vxtoVertMask) == 0, r.top) << r.text << " " << r.height;
+  }
+  data->MeasureOptions = 0;
+  const Variant value("aaa bbb ccc ddd eee");
+  TSize oneLine, wrapped, limited;
+  data->CalcContentSize(canvas, value, TvxEditSizeProperties{-1, 0, -1}, oneLine);
+  data->CalcContentSize(canvas, value, TvxEditSizeProperties{-1, 0, 40}, wrapped);
+  data->CalcContentSize(canvas, value, TvxEditSizeProperties{-1, 2, 40}, limited);
+  const int line = canvas->MeasureTextHeight("Zg");
+  const int offsets = oneLine.cy - line;
+  EXPECT_EQ(wrapped.cx, 40);
+  EXPECT_GT(oneLine.cx, 40);
+  EXPECT_GE(wrapped.cy - offsets, 3 * line);
+  EXPECT_EQ((wrapped.cy - offsets) % line, 0);
+  EXPECT_EQ(limited.cy - offsets, 2 * line);
 }
 
 }  // namespace

@@ -72,6 +72,32 @@ TEST_F(TextEditRules, ThousandSeparators) {
   EXPECT_FALSE(vxIsNumericText("12a"));
 }
 
+// Typing regroups the number and the caret stays after the same digit;
+// a text that is no number is left alone.
+TEST_F(TextEditRules, RegroupingWhileTypingKeepsTheCaret) {
+  struct Case {
+    const char* text;
+    int caret;
+    const char* grouped;
+    int groupedCaret;
+    bool numeric;
+  };
+  for (const Case& c : std::vector<Case>{{"1234", 4, "1,234", 5, true},
+                                         {"1,2345", 6, "12,345", 6, true},
+                                         {"12,345", 0, "12,345", 0, true},
+                                         {"1,234", 2, "1,234", 1, true},
+                                         {"12,34", 3, "1,234", 3, true},
+                                         {"1234567.891", 11, "1,234,567.891", 13, true},
+                                         {"12a4", 4, "12a4", 4, false},
+                                         {"", 0, "", 0, false}}) {
+    String text = c.text;
+    int caret = c.caret;
+    EXPECT_EQ(vxRegroupThousandSeparators(text, caret), c.numeric) << c.text;
+    EXPECT_EQ(text, c.grouped) << c.text;
+    EXPECT_EQ(caret, c.groupedCaret) << c.text;
+  }
+}
+
 TEST_F(TextEditRules, NumericDisplayText) {
   TvxNumericTextFormat display;
   display.Format = "0.00";
