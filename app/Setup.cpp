@@ -8,6 +8,7 @@
 #include "app/Welcome.h"
 #include "editors/vxEditorsModules.h"
 #include "foundation/vxModules.h"
+#include "shell/vxShellCommon.h"
 #include "skins/vdSkinsDefaultPainters.h"
 #include "skins/vdSkinsForm.h"
 
@@ -17,10 +18,12 @@ namespace {
 // main form; the program ends when it closes. The page forms made here are
 // never shown: each navigation step makes a new page.
 void RunInstaller() {
-  // The control library and its editors, the skins and the hook that skins
-  // every form, button and panel window from its creation on.
+  // The control library, its editors and the shell controls (OLE for the
+  // folder box), the skins and the hook that skins every form, button and
+  // panel window from its creation on.
   TvxFoundationModules foundation;
   TvxEditorsModules editors;
+  TvxShellModules shell;
   TvdSkinModules skins;
   TvdSkinsFormModule skinnedForms;
   Application->Initialize();

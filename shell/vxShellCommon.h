@@ -21,6 +21,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <vector>
 
@@ -311,8 +312,9 @@ String vxFileTypeFromRegistry(const String& fileName);
 
 class TvxCustomItemProducer;
 
-// One enumerated item: its basics at once, the rest completed once by
-// FetchInfo on either thread.
+// One enumerated item: its kind (folder or not, placeholder icons) at once,
+// its name with the first look at it (LoadBasics), the rest completed once
+// by FetchInfo on either thread.
 class TvxShellItemInfo : public TObject {
  public:
   TvxShellItemInfo(TvxCustomItemProducer* producer, IShellFolder* folder, PCItemIDList folderList,
@@ -320,7 +322,9 @@ class TvxShellItemInfo : public TObject {
   ~TvxShellItemInfo() override;
   const char* ClassName() const override { return "TvxShellItemInfo"; }
 
-  void LoadBasics(IShellFolder* folder, PCItemIDList item);
+  // Loads the display name (and the kind of a placeholder) once; returns
+  // with them loaded on every thread, also while the other thread loads.
+  void LoadBasics(IShellFolder* folder);
   void FetchInfo(IShellFolder* folder, PCItemIDList folderList);
   void Rename(IShellFolder* folder, PCItemIDList folderList, PCItemIDList newItem);
 
@@ -328,6 +332,9 @@ class TvxShellItemInfo : public TObject {
   TvxShellFolder* ItemHandle() const { return handle_.get(); }
   PCItemIDList AbsoluteList() const { return absoluteList_; }
   PCItemIDList RelativeList() const { return relativeList_; }
+  bool BasicsLoaded() const { return basicsLoaded_.load(std::memory_order_acquire); }
+  // The name is known and empty: such an item is not shown.
+  bool Nameless() const { return BasicsLoaded() && DisplayName.empty(); }
   bool InfoFetched() const { return infoFetched_.load(std::memory_order_acquire); }
   void SetInfoFetched() { infoFetched_.store(true, std::memory_order_release); }
 
@@ -350,7 +357,10 @@ class TvxShellItemInfo : public TObject {
   PItemIDList relativeList_ = nullptr;
   PItemIDList absoluteList_ = nullptr;
   std::unique_ptr<TvxShellFolder> handle_;
-  bool basicsLoaded_ = false;
+  void LoadKind(IShellFolder* folder);
+  bool kindLoaded_ = false;
+  std::mutex basicsMutex_;
+  std::atomic<bool> basicsLoaded_{false};
   std::atomic<bool> infoFetched_{false};
   std::atomic<bool> infoFetching_{false};
 };
@@ -446,9 +456,9 @@ class TvxCustomItemProducer : public TObject {
 
   // Enumerates the folder; the first prefetchCount kept items come complete.
   void FetchItems(int prefetchCount);
-  // Hands take each enumerated item that has a display name (the caller
-  // holds the write lock or owns what it collects); false when the
-  // enumeration cannot start.
+  // Hands take each enumerated item, its kind loaded (the caller holds the
+  // write lock or owns what it collects); false when the enumeration cannot
+  // start.
   bool EnumerateItems(const std::function<void(std::unique_ptr<TvxShellItemInfo>)>& take);
   // The shell's order: folders first, then the folder's own comparison.
   int ShellOrder(const TvxShellItemInfo* a, const TvxShellItemInfo* b) const;

@@ -224,7 +224,7 @@ TvxShellItemInfo::TvxShellItemInfo(TvxCustomItemProducer* producer, IShellFolder
     DisplayName = u" ";
     ClosedIcon = OpenIcon = vxShellDummyFileIconIndex();
   } else {
-    LoadBasics(folder, item);
+    LoadKind(folder);
   }
   absoluteList_ = vxPidlConcat(folderList, item);
   handle_ = std::make_unique<TvxShellFolder>(absoluteList_);
@@ -236,10 +236,9 @@ TvxShellItemInfo::~TvxShellItemInfo() {
   vxPidlFree(relativeList_);
 }
 
-void TvxShellItemInfo::LoadBasics(IShellFolder* folder, PCItemIDList item) {
-  if (basicsLoaded_) return;
+void TvxShellItemInfo::LoadKind(IShellFolder* folder) {
   SFGAOF attributes = SFGAO_FOLDER;
-  if (vxShellItemAttributes(folder, item, attributes)) {
+  if (vxShellItemAttributes(folder, relativeList_, attributes)) {
     FolderFlag = attributes & SFGAO_FOLDER;
   } else {
     FolderFlag = false;
@@ -248,30 +247,41 @@ void TvxShellItemInfo::LoadBasics(IShellFolder* folder, PCItemIDList item) {
     RenameFlag = true;
   }
   ChildrenFlag = FolderFlag;
-  DisplayName = vxShellGetItemName(folder, item);
   if (FolderFlag) {
     ClosedIcon = vxShellDummyFolderIconIndex();
     OpenIcon = vxShellDummyOpenFolderIconIndex();
   } else {
     ClosedIcon = OpenIcon = vxShellDummyFileIconIndex();
   }
-  basicsLoaded_ = true;
+  kindLoaded_ = true;
+}
+
+void TvxShellItemInfo::LoadBasics(IShellFolder* folder) {
+  // The in-folder name costs the shell several times the enumeration of
+  // the item (it looks up whether to hide the extension), so a folder's
+  // names come as the view shows them or the gatherer reaches them.
+  if (BasicsLoaded()) return;
+  std::lock_guard<std::mutex> lock(basicsMutex_);
+  if (BasicsLoaded()) return;
+  if (!kindLoaded_) LoadKind(folder);
+  DisplayName = vxShellGetItemName(folder, relativeList_);
+  basicsLoaded_.store(true, std::memory_order_release);
 }
 
 void TvxShellItemInfo::FetchInfo(IShellFolder* folder, PCItemIDList folderList) {
-  // The other thread fetching this item already: it completes it.
-  if (InfoFetched() || infoFetching_.exchange(true)) return;
-  PItemIDList absolute = nullptr;
-  TScopeExit done([&] {
-    vxPidlFree(absolute);
-    infoFetching_.store(false);
-  });
+  if (InfoFetched()) return;
   if (!relativeList_) {
     vdSoftAssert(false, "Item object not initialized");
     return;
   }
-  absolute = vxPidlConcat(folderList, relativeList_);
-  LoadBasics(folder, relativeList_);
+  LoadBasics(folder);
+  // The other thread fetching this item already: it completes it.
+  if (infoFetching_.exchange(true)) return;
+  PItemIDList absolute = vxPidlConcat(folderList, relativeList_);
+  TScopeExit done([&] {
+    vxPidlFree(absolute);
+    infoFetching_.store(false);
+  });
   SFGAOF attributes = SFGAO_FILESYSTEM;
   if (vxShellItemAttributes(folder, relativeList_, attributes)) FileSystemFlag = attributes & SFGAO_FILESYSTEM;
   attributes = SFGAO_HIDDEN | SFGAO_SHARE | SFGAO_LINK | SFGAO_REMOVABLE;
@@ -306,7 +316,8 @@ void TvxShellItemInfo::Rename(IShellFolder* folder, PCItemIDList folderList, PCI
   vxPidlFree(relativeList_);
   relativeList_ = copy;
   infoFetched_.store(false);
-  basicsLoaded_ = false;
+  kindLoaded_ = false;
+  basicsLoaded_.store(false);
   FetchInfo(folder, folderList);
 }
 
@@ -504,7 +515,7 @@ bool TvxCustomItemProducer::EnumerateItems(const std::function<void(std::unique_
     auto item = std::make_unique<TvxShellItemInfo>(this, folder_.Get(), folderList_,
                                                    reinterpret_cast<PCItemIDList>(child), false);
     vxPidlFree(child);
-    if (!item->DisplayName.empty()) take(std::move(item));
+    take(std::move(item));
   }
   return true;
 }
@@ -515,12 +526,12 @@ void TvxCustomItemProducer::FetchItems(int prefetchCount) {
     TScopeExit unlock([this] { UnlockWrite(); });
     const bool enumerated = EnumerateItems([&](std::unique_ptr<TvxShellItemInfo> item) {
       if (!CanAddFolder(item->ItemHandle())) return;
-      if (prefetchCount > 0) {
+      if (prefetchCount > 0)
         item->FetchInfo(folder_.Get(), folderList_);
-        --prefetchCount;
-      } else {
+      else
         PrepareItem(item.get());
-      }
+      if (item->Nameless()) return;
+      if (prefetchCount > 0) --prefetchCount;
       entries_.push_back(std::move(item));
     });
     if (enumerated) SortItems();

@@ -513,7 +513,9 @@ int TvxCustomInnerShellListView::OwnerDataFind(TItemFind find, const String& fin
   if (count == 0) return -1;
   const int start = std::clamp(startIndex, 0, count - 1);
   auto matches = [&](int index) {
-    String name = vdWideToAnsiString(producer_->Items(index)->DisplayName, CP_ACP);
+    TvxShellItemInfo* info = producer_->Items(index);
+    info->LoadBasics(producer_->FolderIntf());
+    String name = vdWideToAnsiString(info->DisplayName, CP_ACP);
     if (find == ifPartialString) name = name.substr(0, findString.size());
     return AnsiCompareText(name, findString) == 0;
   };

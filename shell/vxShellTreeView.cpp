@@ -115,6 +115,7 @@ bool TvxShellTreeItemProducer::RefreshItems() {
     for (auto& item : fresh) {
       if (!CanAddFolder(item->ItemHandle())) continue;
       PrepareItem(item.get());
+      if (item->Nameless()) continue;
       entries.push_back(std::move(item));
     }
   }

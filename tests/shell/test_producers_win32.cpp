@@ -68,7 +68,10 @@ class TTestProducer : public TvxCustomItemProducer {
   }
   std::vector<std::wstring> Names() {
     std::vector<std::wstring> names;
-    for (int i = 0; i < ItemCount(); ++i) names.emplace_back(Items(i)->DisplayName.begin(), Items(i)->DisplayName.end());
+    for (int i = 0; i < ItemCount(); ++i) {
+      Items(i)->LoadBasics(FolderIntf());
+      names.emplace_back(Items(i)->DisplayName.begin(), Items(i)->DisplayName.end());
+    }
     return names;
   }
 
@@ -97,6 +100,11 @@ TEST(ShellProducers, ListFoldersFirstInTheShellsOrder) {
   TSink sink;
   TTestProducer producer(nullptr, sink.Handle(), 0x60, false);
   producer.Load(Tree().Root(), 3);
+  // The first three kept items came complete; the others have their kind,
+  // and their names come with the first look.
+  int named = 0;
+  for (int i = 0; i < producer.ItemCount(); ++i) named += producer.Items(i)->BasicsLoaded();
+  EXPECT_EQ(named, 3);
   std::vector<std::wstring> names = producer.Names(), expected = TShellTree::VisibleNames();
   EXPECT_EQ(producer.FetchedCount, int(expected.size()));
   std::sort(names.begin(), names.end());
@@ -117,7 +125,6 @@ TEST(ShellProducers, ListFoldersFirstInTheShellsOrder) {
     }
     EXPECT_EQ(producer.IndexOfPidl(item->RelativeList()), i);
   }
-  // The first three kept items came complete; the rest has its basics only.
   EXPECT_EQ(fetched, 3);
   TOwnedPidl elsewhere = TShellTree::ParsePath(Tree().Path(L"Beta\\Inner"));
   EXPECT_EQ(producer.IndexOfPidl(vxPidlLastItem(elsewhere.get())), -1);
@@ -182,6 +189,8 @@ TEST(ShellGatherer, CompletesEveryItemInTheBackground) {
     producer.LockRead();
     TvxShellItemInfo* item = producer.Items(i);
     EXPECT_TRUE(item->InfoFetched());
+    EXPECT_TRUE(item->BasicsLoaded());
+    EXPECT_FALSE(item->DisplayName.empty());
     EXPECT_TRUE(item->FileSystemFlag);
     EXPECT_GE(item->ClosedIcon, 0);
     EXPECT_GE(item->OpenIcon, 0);
@@ -271,9 +280,17 @@ TEST(ShellGatherer, SurvivesPausesCancelsAndStopsUnderLoad) {
         for (int k = 0; k < view.producer->ItemCount(); ++k) view.producer->RequestItemInfo(k, (i + k) % 2);
         view.gatherer->ResumeFetch();
         break;
-      case 2:
+      case 2: {
         view.producer->RequestItemInfo(i % 7, vxHighPriority);
+        // A drawn row, maybe the one the worker is on: it shows a name.
+        TTestProducer& producer = *view.producer;
+        producer.LockRead();
+        TvxShellItemInfo* item = producer.Items(i % producer.ItemCount());
+        item->FetchInfo(producer.FolderIntf(), producer.FolderList());
+        EXPECT_FALSE(item->DisplayName.empty());
+        producer.UnlockRead();
         break;
+      }
       case 3:
       case 4:
         view.gatherer->PauseFetch();
