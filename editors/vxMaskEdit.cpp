@@ -529,22 +529,26 @@ TvxCustomEditPropertiesClass TvxCustomMaskEditProperties::ClassInfo() {
   return &info;
 }
 
-TvxCustomEditPropertiesClass TvxMaskEditProperties::ClassInfo() {
+const std::vector<TPropInfo>& vxMaskEditPublishedProperties() {
   using P = TvxCustomMaskEditProperties;
+  static const std::vector<TPropInfo> rows = [] {
+    std::vector<TPropInfo> r = vxTextEditPublishedProperties();
+    r.push_back(BooleanProp<P>("AlwaysShowBlanksAndLiterals", &P::AlwaysShowBlanksAndLiterals,
+                               &P::SetAlwaysShowBlanksAndLiterals, false));
+    r.push_back(BooleanProp<P>("CaseInsensitive", &P::CaseInsensitive, &P::SetCaseInsensitive, true));
+    r.push_back(StringProp<P>("EditMask", &P::StoredEditMask, &P::SetEditMask));
+    r.push_back(BooleanProp<P>("IgnoreMaskBlank", &P::IgnoreMaskBlank, &P::SetIgnoreMaskBlank, false));
+    r.push_back(EnumProp<P>("MaskKind", &P::MaskKind, &P::SetMaskKind, emkStandard,
+                            {"emkStandard", "emkRegExpr", "emkRegExprEx"}));
+    r.push_back(BooleanProp<P>("ValidateOnEnter", &P::ValidateOnEnter, &P::SetValidateOnEnter, true));
+    return r;
+  }();
+  return rows;
+}
+
+TvxCustomEditPropertiesClass TvxMaskEditProperties::ClassInfo() {
   static const TvxEditPropertiesClassInfo info(
-      "TvxMaskEditProperties", TvxCustomMaskEditProperties::ClassInfo(),
-      [] {
-        std::vector<TPropInfo> rows = vxTextEditPublishedProperties();
-        rows.push_back(BooleanProp<P>("AlwaysShowBlanksAndLiterals", &P::AlwaysShowBlanksAndLiterals,
-                                      &P::SetAlwaysShowBlanksAndLiterals, false));
-        rows.push_back(BooleanProp<P>("CaseInsensitive", &P::CaseInsensitive, &P::SetCaseInsensitive, true));
-        rows.push_back(StringProp<P>("EditMask", &P::StoredEditMask, &P::SetEditMask));
-        rows.push_back(BooleanProp<P>("IgnoreMaskBlank", &P::IgnoreMaskBlank, &P::SetIgnoreMaskBlank, false));
-        rows.push_back(EnumProp<P>("MaskKind", &P::MaskKind, &P::SetMaskKind, emkStandard,
-                                   {"emkStandard", "emkRegExpr", "emkRegExprEx"}));
-        rows.push_back(BooleanProp<P>("ValidateOnEnter", &P::ValidateOnEnter, &P::SetValidateOnEnter, true));
-        return rows;
-      }(),
+      "TvxMaskEditProperties", TvxCustomMaskEditProperties::ClassInfo(), vxMaskEditPublishedProperties(),
       [](TPersistent* owner) { return std::make_unique<TvxMaskEditProperties>(owner); },
       [](TvxCustomEditProperties* owner) { return std::make_unique<TvxTextEditPropertiesValues>(owner); });
   return &info;

@@ -83,6 +83,10 @@ class TvxCustomMaskEditProperties : public TvxCustomTextEditProperties {
   std::unique_ptr<TvxMaskEditCustomMode> formattingMode_;
 };
 
+// The published rows of the mask properties, shared by the properties
+// classes of the editors built on the masked editor.
+const std::vector<TPropInfo>& vxMaskEditPublishedProperties();
+
 class TvxMaskEditProperties : public TvxCustomMaskEditProperties {
  public:
   explicit TvxMaskEditProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls = ClassInfo())
