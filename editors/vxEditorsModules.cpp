@@ -11,6 +11,7 @@
 #include "editors/vxFilterControlStrs.h"
 #include "editors/vxFormats.h"
 #include "editors/vxLibraryStrs.h"
+#include "editors/vxMaskEdit.h"
 #include "editors/vxTextEditProperties.h"
 #include "foundation/vxContainer.h"
 
@@ -38,6 +39,7 @@ const std::vector<TvxModule>& vxEditorsModules() {
       {"vxFormats", vxFormatsInitialize, vxFormatsFinalize},
       {"vxEdit", vxEditInitialize, vxEditFinalize},
       {"vxTextEdit", vxTextEditInitialize, vxTextEditFinalize},
+      {"vxMaskEdit", vxMaskEditInitialize, vxMaskEditFinalize},
       {"vxDataStorage", vxDataStorageInitialize, vxDataStorageFinalize},
       {"vxEditPaint", vxBrushCacheModuleInitialize, vxBrushCacheModuleFinalize},
   };

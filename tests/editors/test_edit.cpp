@@ -512,11 +512,11 @@ TEST_F(EditCore, ThePropertiesRegistryIsSorted) {
   list.Register(TvxCustomEditProperties::ClassInfo(), "Base|The base");
   EXPECT_TRUE(list.Sorted());
   EXPECT_EQ(list.GetDisplayName(0), "Base");
-  EXPECT_EQ(list.GetDisplayName(1), "Test");
-  EXPECT_EQ(list.GetDisplayName(2), "TextEdit");
+  for (int i = 1; i < list.Count(); ++i) EXPECT_LT(list.GetDisplayName(i - 1), list.GetDisplayName(i));
+  const int count = list.Count();
   list.Unregister(TTestEditProperties::ClassInfo());
   list.Unregister(TvxCustomEditProperties::ClassInfo());
-  EXPECT_EQ(list.Count(), 1);
+  EXPECT_EQ(list.Count(), count - 2);
 }
 
 }  // namespace

@@ -1,0 +1,66 @@
+// The button edit: its default button, the style values it honours and
+// its class descriptions. A form stream's Buttons collection is read over
+// a cleared collection, so stored buttons replace the default one.
+#include "editors_ext/vxButtonEdit.h"
+
+#include "platform/FormStreams.h"
+
+namespace {
+
+// The editor style values of the button's look: ButtonStyle,
+// ButtonTransparency and GradientButtons.
+constexpr TvxContainerStyleValues kButtonStyleValues = (1 << 10) | (1 << 11) | (1 << 13);
+
+}  // namespace
+
+TvxCustomButtonEditProperties::TvxCustomButtonEditProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls)
+    : TvxCustomMaskEditProperties(owner, cls) {
+  TvxEditButton* button = Buttons()->AddButton();
+  button->SetKind(bkEllipsis);
+  button->SetDefault(true);
+}
+
+TvxContainerStyleValues TvxCustomButtonEdit::GetUnsupportedStyleValues() {
+  return TvxCustomMaskEdit::GetUnsupportedStyleValues() & ~kButtonStyleValues;
+}
+
+// --- Class descriptions ------------------------------------------------------------------
+
+TvxCustomEditPropertiesClass TvxCustomButtonEditProperties::ClassInfo() {
+  static const TvxEditPropertiesClassInfo info(
+      "TvxCustomButtonEditProperties", TvxCustomMaskEditProperties::ClassInfo(), {},
+      [](TPersistent* owner) { return std::make_unique<TvxCustomButtonEditProperties>(owner); },
+      [](TvxCustomEditProperties* owner) { return std::make_unique<TvxTextEditPropertiesValues>(owner); });
+  return &info;
+}
+
+TvxCustomEditPropertiesClass TvxButtonEditProperties::ClassInfo() {
+  using P = TvxCustomTextEditProperties;
+  static const TvxEditPropertiesClassInfo info(
+      "TvxButtonEditProperties", TvxCustomButtonEditProperties::ClassInfo(),
+      [] {
+        std::vector<TPropInfo> rows = vxMaskEditPublishedProperties();
+        rows.push_back(EnumProp<P>("ViewStyle", &P::GetViewStyle, &P::SetViewStyle, vsNormal,
+                                   {"vsNormal", "vsHideCursor", "vsButtonsOnly", "vsButtonsAutoWidth"}));
+        return rows;
+      }(),
+      [](TPersistent* owner) { return std::make_unique<TvxButtonEditProperties>(owner); },
+      [](TvxCustomEditProperties* owner) { return std::make_unique<TvxTextEditPropertiesValues>(owner); });
+  return &info;
+}
+
+TvxCustomEditClass TvxCustomButtonEdit::ClassInfo() {
+  static const TvxEditClassInfo info("TvxCustomButtonEdit", TvxCustomMaskEdit::ClassInfo(), {}, {},
+                                     TvxCustomButtonEditProperties::ClassInfo(),
+                                     [](TComponent* owner) { return new TvxCustomInnerTextEdit(owner); });
+  return &info;
+}
+
+TvxCustomEditClass TvxButtonEdit::ClassInfo() {
+  static const TvxEditClassInfo info(
+      "TvxButtonEdit", TvxCustomButtonEdit::ClassInfo(),
+      {ObjectProp<TvxButtonEdit>("Properties", &TvxButtonEdit::Properties)},
+      [](TComponent* owner) { return new TvxButtonEdit(owner); }, TvxButtonEditProperties::ClassInfo(),
+      [](TComponent* owner) { return new TvxCustomInnerTextEdit(owner); });
+  return &info;
+}

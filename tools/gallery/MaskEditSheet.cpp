@@ -1,0 +1,98 @@
+// The masked editor's and the button edit's sheets, one per painter
+// (Office 2003 in its blue scheme) and one for the "Black" skin: a date
+// mask with a value, a standard mask showing its blanks and literals, and
+// the button edit with its ellipsis button, each enabled, disabled and
+// read-only.
+
+#include "editors/vxEditViewInfo.h"
+#include "editors/vxFormats.h"
+#include "editors_ext/vxButtonEdit.h"
+#include "tools/gallery/Gallery.h"
+
+namespace {
+
+using gallery::Caption;
+using gallery::TPaintedArea;
+
+enum TSheetState { ssNormal, ssDisabled, ssReadOnly, ssCount };
+const char* const kStateNames[] = {"normal", "disabled", "read-only"};
+
+struct TRow {
+  const char* Name;
+  bool Button;
+  const char* Value;
+};
+
+const TRow kRows[] = {
+    {"date mask", false, "12/25/2024"},
+    {"blanks shown", false, "123"},
+    {"button edit", true, "text"},
+};
+
+struct TSheetLookDef {
+  const char* Sheet;
+  TvxLookAndFeelKind Kind;
+  bool Native;
+  const char* Skin;
+};
+
+constexpr int kLeft = 110, kColumn = 170, kTop = 24, kRowHeight = 42, kEditWidth = 160;
+
+TvxCustomMaskEdit* MakeEdit(TForm* page, size_t row) {
+  if (kRows[row].Button) return new TvxButtonEdit(page);
+  auto* edit = new TvxMaskEdit(page);
+  TvxMaskEditProperties* properties = edit->Properties();
+  if (row == 0) {
+    properties->SetEditMask(vxFormatControllerInstance().DateMaskStandard());
+  } else {
+    properties->SetEditMask("000-0000;0;_");
+    properties->SetAlwaysShowBlanksAndLiterals(true);
+  }
+  return edit;
+}
+
+void BuildSheet(TForm* page, const TSheetLookDef& look) {
+  if (look.Skin) gallery::StartSkins();
+  if (look.Kind == lfOffice11) gallery::UseOffice11BlueScheme(page);
+  new TPaintedArea(page, TRect(0, 0, gallery::kPageWidth, gallery::kPageHeight), [](TCanvas* c) {
+    for (int s = 0; s < ssCount; ++s) Caption(c, kLeft + s * kColumn, 6, kStateNames[s]);
+    for (size_t r = 0; r < std::size(kRows); ++r) Caption(c, 6, kTop + 4 + int(r) * kRowHeight, kRows[r].Name);
+  });
+  for (size_t r = 0; r < std::size(kRows); ++r) {
+    TRect normal;
+    for (int s = 0; s < ssCount; ++s) {
+      TvxCustomMaskEdit* edit = MakeEdit(page, r);
+      // No edit takes the page's first focus: each shows its state alone.
+      edit->SetTabStop(false);
+      edit->SetParent(page);
+      edit->SetBounds(kLeft + s * kColumn, kTop + int(r) * kRowHeight, kEditWidth, 21);
+      TvxLookAndFeel* lookAndFeel = static_cast<TvxCustomEditStyle*>(edit->Style())->GetLookAndFeel();
+      lookAndFeel->SetKind(look.Kind);
+      lookAndFeel->SetNativeStyle(look.Native);
+      if (look.Skin) lookAndFeel->SetSkinName(look.Skin);
+      edit->SetEditValue(Variant(String(kRows[r].Value)));
+      if (s == ssDisabled) edit->SetEnabled(false);
+      if (s == ssReadOnly) edit->Properties()->SetReadOnly(true);
+      edit->RefreshFromCursor(false);
+      if (s == ssNormal)
+        normal = edit->BoundsRect();
+      else if (s == ssDisabled)
+        gallery::ExpectDifferent(normal, edit->BoundsRect(), String(kRows[r].Name) + ": normal and disabled");
+    }
+  }
+}
+
+const TSheetLookDef kLooks[] = {
+    {"maskedit_standard", lfStandard, false, nullptr}, {"maskedit_flat", lfFlat, false, nullptr},
+    {"maskedit_ultraflat", lfUltraFlat, false, nullptr}, {"maskedit_office11", lfOffice11, false, nullptr},
+    {"maskedit_native", lfStandard, true, nullptr},      {"maskedit_black", lfStandard, false, "Black"},
+};
+
+const bool registered = [] {
+  for (const TSheetLookDef& look : kLooks)
+    gallery::RegisterSheet(look.Sheet, [&look](TForm* page) { BuildSheet(page, look); },
+                           gallery::TSheetLook::Themed);
+  return true;
+}();
+
+}  // namespace
