@@ -1,7 +1,9 @@
 // The combo box, its list, lookup data and popup.
 #include "editors/vxComboBox.h"
 
+#include "editors/vxEditConsts.h"
 #include "editors/vxEditViewInfo.h"
+#include "editors/vxPopupEdit.h"
 #include "foundation/vxGraphics.h"
 #include "platform/FormStreams.h"
 
@@ -351,4 +353,41 @@ TvxCustomEditClass TvxComboBox::ClassInfo() {
       [](TComponent* owner) { return new TvxComboBox(owner); }, TvxComboBoxProperties::ClassInfo(),
       [](TComponent* owner) { return new TvxCustomInnerTextEdit(owner); });
   return &info;
+}
+
+// --- Filter rows and the module ------------------------------------------------------------
+
+TvxCustomFilterEditHelperClass TvxFilterComboBoxHelper::ClassInfo() {
+  static const TvxFilterComboBoxHelper helper;
+  static const TvxFilterEditHelperClassInfo info("TvxFilterComboBoxHelper", TvxFilterTextEditHelper::ClassInfo(),
+                                                 helper);
+  return &info;
+}
+
+void TvxFilterComboBoxHelper::PrepareFilterProperties(TvxCustomEditProperties* properties,
+                                                      const TvxCustomEditProperties& source, bool keep) const {
+  TvxFilterTextEditHelper::PrepareFilterProperties(properties, source, keep);
+  auto* combo = dynamic_cast<TvxCustomComboBoxProperties*>(properties);
+  if (!combo) return;
+  combo->SetButtonGlyph(nullptr);
+  combo->SetDropDownRows(8);
+  combo->SetDropDownListStyle(lsEditList);
+  combo->SetImmediateDropDown(false);
+  combo->SetPopupAlignment(taLeftJustify);
+  combo->SetRevertable(false);
+}
+
+void vxDropDownEditorsInitialize() {
+  RegisterPersistentClasses({TvxComboBoxProperties::ClassInfo(), TvxPopupEditProperties::ClassInfo()});
+  vxRegisteredEditPropertiesList().Register(TvxComboBoxProperties::ClassInfo(),
+                                            vxFetchResString(svxSEditRepositoryComboBoxItem));
+  vxRegisteredEditPropertiesList().Register(TvxPopupEditProperties::ClassInfo(),
+                                            vxFetchResString(svxSEditRepositoryPopupItem));
+  vxFilterEditsController().RegisterHelper(TvxComboBoxProperties::ClassInfo(), TvxFilterComboBoxHelper::ClassInfo());
+}
+
+// Only the filter helper goes: the registry lives until the editors stop.
+void vxDropDownEditorsFinalize() {
+  vxFilterEditsController().UnregisterHelper(TvxComboBoxProperties::ClassInfo(),
+                                             TvxFilterComboBoxHelper::ClassInfo());
 }

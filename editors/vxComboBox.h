@@ -167,3 +167,18 @@ class TvxComboBox : public TvxCustomComboBox {
   int ItemIndex() { return GetItemIndex(); }
   void SetItemIndex(int index) { TvxCustomTextEdit::SetItemIndex(index); }
 };
+
+// How a filter row types a value with a combo box: free text over the
+// items, eight rows, no glyph, opened by the button only.
+class TvxFilterComboBoxHelper : public TvxFilterTextEditHelper {
+ public:
+  static TvxCustomFilterEditHelperClass ClassInfo();
+  TvxCustomEditClass GetEditorClassForFilter() const override { return TvxComboBox::ClassInfo(); }
+  void PrepareFilterProperties(TvxCustomEditProperties* properties, const TvxCustomEditProperties& source,
+                               bool keep) const override;
+};
+
+// The drop-down editors' module: the combo box and popup edit properties
+// in the properties registry, the combo box's filter helper.
+void vxDropDownEditorsInitialize();
+void vxDropDownEditorsFinalize();

@@ -1,5 +1,6 @@
 #include "editors/vxEditorsModules.h"
 
+#include "editors/vxComboBox.h"
 #include "editors/vxDataConsts.h"
 #include "editors/vxDataStorage.h"
 #include "editors/vxDateUtils.h"
@@ -38,6 +39,7 @@ const std::vector<TvxModule>& vxEditorsModules() {
       {"vxFormats", vxFormatsInitialize, vxFormatsFinalize},
       {"vxEdit", vxEditInitialize, vxEditFinalize},
       {"vxTextEdit", vxTextEditInitialize, vxTextEditFinalize},
+      {"vxDropDownEdit", vxDropDownEditorsInitialize, vxDropDownEditorsFinalize},
       {"vxDataStorage", vxDataStorageInitialize, vxDataStorageFinalize},
       {"vxEditPaint", vxBrushCacheModuleInitialize, vxBrushCacheModuleFinalize},
   };

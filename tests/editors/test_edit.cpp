@@ -511,12 +511,12 @@ TEST_F(EditCore, ThePropertiesRegistryIsSorted) {
   list.Register(TTestEditProperties::ClassInfo(), "Test|A test editor");
   list.Register(TvxCustomEditProperties::ClassInfo(), "Base|The base");
   EXPECT_TRUE(list.Sorted());
-  EXPECT_EQ(list.GetDisplayName(0), "Base");
-  EXPECT_EQ(list.GetDisplayName(1), "Test");
-  EXPECT_EQ(list.GetDisplayName(2), "TextEdit");
+  std::vector<String> names;
+  for (int i = 0; i < list.Count(); ++i) names.push_back(list.GetDisplayName(i));
+  EXPECT_EQ(names, (std::vector<String>{"Base", "ComboBox", "PopupEdit", "Test", "TextEdit"}));
   list.Unregister(TTestEditProperties::ClassInfo());
   list.Unregister(TvxCustomEditProperties::ClassInfo());
-  EXPECT_EQ(list.Count(), 1);
+  EXPECT_EQ(list.Count(), 3);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "editors/vxComboBox.h"
 #include "editors/vxEditorsModules.h"
+#include "editors/vxFilterControlUtils.h"
 #include "editors/vxPopupEdit.h"
 #include "foundation/RealInput.h"
 #include "foundation/vxGeometry.h"
@@ -166,6 +167,20 @@ TEST_F(DropDownEdit, ComboListIsSizedByRows) {
   Key(VK_ESCAPE);
   Pump();
   while (items->Count() > 3) items->Delete(items->Count() - 1);
+}
+
+// The module names both editors in the properties registry and gives the
+// combo box its filter-row helper.
+TEST_F(DropDownEdit, ModuleRegistersTheEditors) {
+  TvxRegisteredClasses& registry = vxRegisteredEditPropertiesList();
+  const int combo = registry.IndexOf(TvxComboBoxProperties::ClassInfo());
+  const int popup = registry.IndexOf(TvxPopupEditProperties::ClassInfo());
+  ASSERT_GE(combo, 0);
+  ASSERT_GE(popup, 0);
+  EXPECT_EQ(registry.GetDisplayName(combo), "ComboBox");
+  EXPECT_EQ(registry.GetDisplayName(popup), "PopupEdit");
+  EXPECT_EQ(vxFilterEditsController().FindHelper(TvxComboBoxProperties::ClassInfo()),
+            TvxFilterComboBoxHelper::ClassInfo());
 }
 
 // A panel that records its parent when it goes.
