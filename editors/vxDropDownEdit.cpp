@@ -125,6 +125,7 @@ TvxCustomDropDownEdit::~TvxCustomDropDownEdit() {
     }
     popup_->OnPopupClosed = nullptr;
     popup_->OnPopupShown = nullptr;
+    popup_->OnUserSized = nullptr;
     popup_->OnCloseRequest = nullptr;
     if (popup_->IsOpen()) popup_->HidePopup();
   }
@@ -143,6 +144,7 @@ void TvxCustomDropDownEdit::CreatePopupWindow() {
   popup_->SetBiDiMode(BiDiMode());
   popup_->OnPopupClosed = [this](TObject* sender) { PopupWindowClosed(sender); };
   popup_->OnPopupShown = [this](TObject* sender) { PopupWindowShown(sender); };
+  popup_->OnUserSized = [this](TObject*) { StorePopupSize(); };
   popup_->OnCloseRequest = [this](TvxCustomEditPopupWindow* sender, int reason) {
     PopupWindowCloseRequest(sender, reason);
   };

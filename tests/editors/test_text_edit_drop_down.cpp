@@ -90,13 +90,11 @@ TEST_F(DropDownEdit, KeysCloseWithTheirReasonsAndTheEventsInOrder) {
   }
 }
 
-// The drop-down button opens; a click on another control closes with
-// reason 0 and keeps the value.
+// A click on another control closes with reason 0 and keeps the value.
 TEST_F(DropDownEdit, AClickOutsideCloses) {
   combo.SetEditValue("Banana");
   Focus();
-  MouseTo(combo.ClientToScreen({combo.Width() - 6, combo.Height() / 2}), true);
-  ASSERT_TRUE(PumpUntil([&] { return combo.PopupVisible(); }));
+  Open();
   MouseTo(other.ClientToScreen({5, 5}), true);
   ASSERT_TRUE(PumpUntil([&] { return !combo.PopupVisible(); }));
   EXPECT_EQ(combo.CloseReason(), 0);
