@@ -12,6 +12,7 @@
 #include "editors/vxFilterControlStrs.h"
 #include "editors/vxFormats.h"
 #include "editors/vxLibraryStrs.h"
+#include "editors/vxMaskEdit.h"
 #include "editors/vxTextEditProperties.h"
 #include "foundation/vxContainer.h"
 
@@ -39,6 +40,7 @@ const std::vector<TvxModule>& vxEditorsModules() {
       {"vxFormats", vxFormatsInitialize, vxFormatsFinalize},
       {"vxEdit", vxEditInitialize, vxEditFinalize},
       {"vxTextEdit", vxTextEditInitialize, vxTextEditFinalize},
+      {"vxMaskEdit", vxMaskEditInitialize, vxMaskEditFinalize},
       {"vxDropDownEdit", vxDropDownEditorsInitialize, vxDropDownEditorsFinalize},
       {"vxDataStorage", vxDataStorageInitialize, vxDataStorageFinalize},
       {"vxEditPaint", vxBrushCacheModuleInitialize, vxBrushCacheModuleFinalize},

@@ -42,27 +42,34 @@ TvxCustomEditPropertiesClass TvxCustomTextEditProperties::ClassInfo() {
   return &info;
 }
 
+// The text editor's settings as every published text-based properties
+// class has them.
+const std::vector<TPropInfo>& vxTextEditPublishedProperties() {
+  using P = TvxCustomTextEditProperties;
+  static const std::vector<TPropInfo> rows{
+      EnumProp<P>("CharCase", &P::CharCase, &P::SetCharCase, ecNormal, {"ecNormal", "ecUpperCase", "ecLowerCase"}),
+      EnumProp<P>("EchoMode", &P::EchoMode, &P::SetEchoMode, eemNormal, {"eemNormal", "eemPassword"}),
+      BooleanProp<P>("HideSelection", &P::HideSelection, &P::SetHideSelection, true),
+      EnumProp<P>("ImeMode", &P::ImeMode, &P::SetImeMode, imDontCare,
+                  {"imDisable", "imClose", "imOpen", "imDontCare", "imSAlpha", "imAlpha", "imHira", "imSKata", "imKata",
+                   "imChinese", "imSHanguel", "imHanguel"}),
+      StringProp<P>("ImeName", &P::ImeName, &P::SetImeName),
+      BooleanProp<P>("IncrementalSearch", &P::IncrementalSearch, &P::SetIncrementalSearch, true),
+      ObjectProp<P>("LookupItems", &P::LookupItems),
+      BooleanProp<P>("LookupItemsSorted", &P::LookupItemsSorted, &P::SetLookupItemsSorted, false),
+      StoredWhenSet(IntegerProp<P>("MaxLength", &P::GetMaxLength, &P::SetMaxLength), &P::ShouldStoreMaxLength),
+      BooleanProp<P>("OEMConvert", &P::OEMConvert, &P::SetOEMConvert, false),
+      IntegerProp<P>(
+          "PasswordChar", [](const P& p) { return int64_t(uint8_t(p.PasswordChar())); },
+          [](P& p, int64_t v) { p.SetPasswordChar(char(uint8_t(v))); }, 0),
+  };
+  return rows;
+}
+
 TvxCustomEditPropertiesClass TvxTextEditProperties::ClassInfo() {
   using P = TvxTextEditProperties;
   static const TvxEditPropertiesClassInfo info(
-      "TvxTextEditProperties", TvxCustomTextEditProperties::ClassInfo(),
-      {
-          EnumProp<P>("CharCase", &P::CharCase, &P::SetCharCase, ecNormal, {"ecNormal", "ecUpperCase", "ecLowerCase"}),
-          EnumProp<P>("EchoMode", &P::EchoMode, &P::SetEchoMode, eemNormal, {"eemNormal", "eemPassword"}),
-          BooleanProp<P>("HideSelection", &P::HideSelection, &P::SetHideSelection, true),
-          EnumProp<P>("ImeMode", &P::ImeMode, &P::SetImeMode, imDontCare,
-                      {"imDisable", "imClose", "imOpen", "imDontCare", "imSAlpha", "imAlpha", "imHira", "imSKata",
-                       "imKata", "imChinese", "imSHanguel", "imHanguel"}),
-          StringProp<P>("ImeName", &P::ImeName, &P::SetImeName),
-          BooleanProp<P>("IncrementalSearch", &P::IncrementalSearch, &P::SetIncrementalSearch, true),
-          ObjectProp<P>("LookupItems", &P::LookupItems),
-          BooleanProp<P>("LookupItemsSorted", &P::LookupItemsSorted, &P::SetLookupItemsSorted, false),
-          StoredWhenSet(IntegerProp<P>("MaxLength", &P::GetMaxLength, &P::SetMaxLength), &P::ShouldStoreMaxLength),
-          BooleanProp<P>("OEMConvert", &P::OEMConvert, &P::SetOEMConvert, false),
-          IntegerProp<P>(
-              "PasswordChar", [](const P& p) { return int64_t(uint8_t(p.PasswordChar())); },
-              [](P& p, int64_t v) { p.SetPasswordChar(char(uint8_t(v))); }, 0),
-      },
+      "TvxTextEditProperties", TvxCustomTextEditProperties::ClassInfo(), vxTextEditPublishedProperties(),
       [](TPersistent* owner) { return std::make_unique<P>(owner); },
       [](TvxCustomEditProperties* owner) { return std::make_unique<TvxTextEditPropertiesValues>(owner); });
   return &info;

@@ -251,6 +251,10 @@ class TvxCustomTextEditProperties : public TvxCustomEditProperties, public IvxFo
   std::bitset<256> validChars_;
 };
 
+// The published rows of the text editor's settings, shared by the
+// properties classes of the editors built on the text editor.
+const std::vector<TPropInfo>& vxTextEditPublishedProperties();
+
 // The text editor's properties, as form streams hold them.
 class TvxTextEditProperties : public TvxCustomTextEditProperties {
  public:

@@ -511,12 +511,12 @@ TEST_F(EditCore, ThePropertiesRegistryIsSorted) {
   list.Register(TTestEditProperties::ClassInfo(), "Test|A test editor");
   list.Register(TvxCustomEditProperties::ClassInfo(), "Base|The base");
   EXPECT_TRUE(list.Sorted());
-  std::vector<String> names;
-  for (int i = 0; i < list.Count(); ++i) names.push_back(list.GetDisplayName(i));
-  EXPECT_EQ(names, (std::vector<String>{"Base", "ComboBox", "PopupEdit", "Test", "TextEdit"}));
+  EXPECT_EQ(list.GetDisplayName(0), "Base");
+  for (int i = 1; i < list.Count(); ++i) EXPECT_LT(list.GetDisplayName(i - 1), list.GetDisplayName(i));
+  const int count = list.Count();
   list.Unregister(TTestEditProperties::ClassInfo());
   list.Unregister(TvxCustomEditProperties::ClassInfo());
-  EXPECT_EQ(list.Count(), 3);
+  EXPECT_EQ(list.Count(), count - 2);
 }
 
 }  // namespace

@@ -14,9 +14,11 @@
 
 namespace {
 
+using real_input::Chord;
 using real_input::Key;
 using real_input::Keys;
 using real_input::Pump;
+using real_input::Type;
 
 // A text editor whose keys and wheel move through its lookup items, as the
 // drop-down editors allow.
@@ -46,14 +48,6 @@ class TextEditControl : public ShownFormSuite<320, 160> {
     Pump();
     changes.clear();
     valueChanges.clear();
-  }
-  static void Type(const char* text) {
-    for (const char* c = text; *c; ++c) Key(uint16_t(VkKeyScanA(*c) & 0xFF));
-    Pump();
-  }
-  static void Chord(uint16_t modifier, uint16_t key) {
-    Keys({{modifier, false}, {key, false}, {key, true}, {modifier, true}});
-    Pump();
   }
   IvxInnerTextEdit* Inner() { return edit.QueryInnerTextEdit(); }
 

@@ -178,6 +178,19 @@ inline void Keys(std::initializer_list<std::pair<uint16_t, bool>> strokes) {
 
 inline void Key(uint16_t vk) { Keys({{vk, false}, {vk, true}}); }
 
+// Types text (digits, lower-case letters and what the layout has without
+// modifiers) and handles it.
+inline void Type(const char* text) {
+  for (const char* c = text; *c; ++c) Key(uint16_t(VkKeyScanA(*c) & 0xFF));
+  Pump();
+}
+
+// A key with a modifier held, handled.
+inline void Chord(uint16_t modifier, uint16_t key) {
+  Keys({{modifier, false}, {key, false}, {key, true}, {modifier, true}});
+  Pump();
+}
+
 // Moves the pointer to a screen point, clicking the left button there when
 // asked.
 inline void MouseTo(TPoint p, bool click) {

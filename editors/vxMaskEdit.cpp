@@ -1,0 +1,574 @@
+// The masked editor and its properties. While a mask is set the edit gives
+// every caret key, deletion, typed character, click and paste to its mode
+// first; the mode edits the native edit's text through the services below,
+// and what it lets through reaches the native edit as usual.
+#include "editors/vxMaskEdit.h"
+
+#include "editors/vxEditConsts.h"
+#include "foundation/vdCore.h"
+#include "platform/FormStreams.h"
+#include "platform/ui/Clipboard.h"
+
+namespace {
+
+bool IsRegExprKind(TvxEditMaskKind kind) { return kind != emkStandard; }
+
+// The text of a value as mode shows it: while editing, and always for the
+// regular expressions, laid into the mask; an unfocused standard mask shows
+// the value without blanks unless blanks and literals are always shown.
+String FormatWithMode(TvxMaskEditCustomMode& mode, TvxCustomMaskEditProperties& properties, const String& text,
+                      bool focused, bool textHasLiterals) {
+  if (focused || IsRegExprKind(mode.ReportMaskKind()) || properties.AlwaysShowBlanksAndLiterals())
+    return mode.FormatText(text, textHasLiterals);
+  return mode.FormatForDisplay(text, textHasLiterals);
+}
+
+}  // namespace
+
+// --- Properties --------------------------------------------------------------------------
+
+TvxCustomMaskEditProperties::TvxCustomMaskEditProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls)
+    : TvxCustomTextEditProperties(owner, cls) {
+  SetValidateOnEnter(true);
+}
+
+TvxCustomMaskEditProperties::~TvxCustomMaskEditProperties() = default;
+
+void TvxCustomMaskEditProperties::Assign(const TPersistent* source) {
+  auto* other = dynamic_cast<const TvxCustomMaskEditProperties*>(source);
+  if (!other) return TvxCustomTextEditProperties::Assign(source);
+  BeginPropertiesUpdate();
+  try {
+    TvxCustomTextEditProperties::Assign(source);
+    SetMaskKind(other->maskKind_);
+    SetEditMask(other->GetEditMask());
+    SetCaseInsensitive(other->caseInsensitive_);
+    ignoreMaskBlank_ = other->ignoreMaskBlank_;
+    SetAlwaysShowBlanksAndLiterals(other->alwaysShowBlanksAndLiterals_);
+  } catch (...) {
+    EndPropertiesUpdate(true);
+    throw;
+  }
+  EndPropertiesUpdate(true);
+}
+
+void TvxCustomMaskEditProperties::SetAlwaysShowBlanksAndLiterals(bool value) {
+  if (alwaysShowBlanksAndLiterals_ == value) return;
+  alwaysShowBlanksAndLiterals_ = value;
+  SignalChange();
+}
+
+void TvxCustomMaskEditProperties::SetCaseInsensitive(bool value) {
+  caseInsensitive_ = CharCase() != ecNormal || value;
+  SignalChange();
+}
+
+void TvxCustomMaskEditProperties::SetCharCase(TEditCharCase value) {
+  if (value != ecNormal) caseInsensitive_ = true;
+  TvxCustomTextEditProperties::SetCharCase(value);
+}
+
+String TvxCustomMaskEditProperties::GetEditMask() const {
+  if (maskKind_ == emkStandard && IsBlankMask(editMask_) && DefaultValuesProvider())
+    return DefaultValuesProvider()->GetEditMaskDefault();
+  return editMask_;
+}
+
+// The mask is compiled in a mode of its own first, so that a bad pattern
+// leaves the old mask in place.
+void TvxCustomMaskEditProperties::SetEditMask(const String& value) {
+  if (value == GetEditMask()) {
+    editMask_ = value;
+    return;
+  }
+  CreateMode(maskKind_, nullptr)->CompileMask(value);
+  editMask_ = value;
+  SignalChange();
+}
+
+void TvxCustomMaskEditProperties::SetMaskKind(TvxEditMaskKind value) {
+  if (maskKind_ == value) return;
+  maskKind_ = value;
+  SignalChange();
+}
+
+std::unique_ptr<TvxMaskEditCustomMode> TvxCustomMaskEditProperties::CreateMode(TvxEditMaskKind kind,
+                                                                              IvxMaskEditServices* edit) {
+  const TvxMaskModeProperties properties = ModeProperties();
+  switch (kind) {
+    case emkRegExpr: return std::make_unique<TvxMaskEditRegExprMode>(edit, properties);
+    case emkRegExprEx: return std::make_unique<TvxMaskEditRegExprExMode>(edit, properties);
+    default: return std::make_unique<TvxMaskEditStandardMode>(edit, properties);
+  }
+}
+
+TvxMaskModeProperties TvxCustomMaskEditProperties::ModeProperties() const {
+  TvxMaskModeProperties properties;
+  properties.BeepOnError = BeepOnError();
+  properties.CaseInsensitive = caseInsensitive_;
+  properties.CharCase = CharCase();
+  properties.IgnoreMaskBlank = ignoreMaskBlank_;
+  return properties;
+}
+
+// A mode without an edit keeps the settings it was made with; IgnoreMaskBlank
+// changes without a change signal.
+bool TvxCustomMaskEditProperties::IsFormattingModeCurrent(const String& mask) const {
+  const TvxMaskModeProperties made = formattingMode_->GetModeProperties(), now = ModeProperties();
+  return formattingMode_->ReportMaskKind() == maskKind_ && formattingMode_->EditMask() == mask &&
+         made.IgnoreMaskBlank == now.IgnoreMaskBlank && made.CaseInsensitive == now.CaseInsensitive &&
+         made.CharCase == now.CharCase && made.BeepOnError == now.BeepOnError;
+}
+
+TvxMaskEditCustomMode* TvxCustomMaskEditProperties::FormattingMode() {
+  const String mask = GetEditMask();
+  if (IsBlankMask(mask)) return nullptr;
+  if (formattingMode_ && IsFormattingModeCurrent(mask)) return formattingMode_.get();
+  formattingMode_.reset();
+  std::unique_ptr<TvxMaskEditCustomMode> mode = CreateMode(maskKind_, nullptr);
+  // A provider's mask that does not compile formats nothing.
+  try {
+    mode->CompileMask(mask);
+  } catch (const EvxMaskEditError&) {
+    return nullptr;
+  }
+  formattingMode_ = std::move(mode);
+  return formattingMode_.get();
+}
+
+void TvxCustomMaskEditProperties::FirePropertiesChanged() {
+  formattingMode_.reset();
+  TvxCustomTextEditProperties::FirePropertiesChanged();
+}
+
+// A mask fixes the length of the text itself.
+void TvxCustomMaskEditProperties::HandleMaxLengthChange() {
+  if (!IsMasked()) return TvxCustomTextEditProperties::HandleMaxLengthChange();
+  if (maxLengthGuard_) return;
+  maxLengthGuard_ = true;
+  BeginPropertiesUpdate();
+  SetMaxLength(0);
+  EndPropertiesUpdate(true);
+  maxLengthGuard_ = false;
+}
+
+bool TvxCustomMaskEditProperties::HasLookupItems() {
+  return !IsMasked() && TvxCustomTextEditProperties::HasLookupItems();
+}
+
+bool TvxCustomMaskEditProperties::IsEditValueValid(const Variant& value) {
+  return IsMasked() || TvxCustomTextEditProperties::IsEditValueValid(value);
+}
+
+int TvxCustomMaskEditProperties::GetDisplayFormatOptions() { return IsMasked() ? 0 : 1; }
+
+// No alternative content measure while masked.
+uint16_t TvxCustomMaskEditProperties::GetSupportedFeatures() {
+  const uint16_t features = TvxCustomTextEditProperties::GetSupportedFeatures();
+  return IsMasked() ? uint16_t(features & ~0x800) : features;
+}
+
+String TvxCustomMaskEditProperties::FormatValueText(const String& text, bool focused) {
+  TvxMaskEditCustomMode* mode = FormattingMode();
+  return mode ? FormatWithMode(*mode, *this, text, focused, false) : text;
+}
+
+Variant TvxCustomMaskEditProperties::PrepareDisplayValue(const Variant& value, bool focused) {
+  IvxEditDefaultValuesProvider* provider = DefaultValuesProvider();
+  if (!IsMasked() || (!focused && provider && provider->DefinesDisplayFormat(false)))
+    return TvxCustomTextEditProperties::PrepareDisplayValue(value, focused);
+  return Variant(FormatValueText(vdAnyVariantToAnsiString(value), focused));
+}
+
+void TvxCustomMaskEditProperties::ValidateDisplayValueFor(Variant& value, String& message, bool& error,
+                                                          TvxCustomEdit* edit) {
+  if (!error && IsMasked()) {
+    auto* maskEdit = dynamic_cast<TvxCustomMaskEdit*>(edit);
+    TvxMaskEditCustomMode* mode = maskEdit && maskEdit->Mode() ? maskEdit->Mode() : FormattingMode();
+    if (mode && !mode->IsTextComplete(vdAnyVariantToAnsiString(value))) {
+      error = true;
+      message = vxFetchResString(svxMaskEditInvalidEditValue);
+    }
+  }
+  TvxCustomTextEditProperties::ValidateDisplayValueFor(value, message, error, edit);
+}
+
+// --- Edit: life cycle and properties -----------------------------------------------------
+
+TvxCustomMaskEdit::TvxCustomMaskEdit(TComponent* owner, TvxCustomEditClass cls, bool inplace)
+    : TvxCustomTextEdit(owner, cls, inplace) {
+  // Always the standard mode first; the properties say which mode stays.
+  mode_ = ActiveProperties()->CreateMode(emkStandard, this);
+  ActiveProperties()->SetEmptyMaskText(GetEmptyMaskText());
+  if (IvxInnerTextEdit* inner = QueryInnerTextEdit())
+    inner->SetOnSelectionChange([this](TObject*) { HandleInnerSelectionChange(); });
+  HandlePropertiesChange(Properties());
+}
+
+TvxCustomMaskEdit::~TvxCustomMaskEdit() {
+  if (IvxInnerTextEdit* inner = QueryInnerTextEdit()) inner->SetOnSelectionChange(nullptr);
+  mode_.reset();
+}
+
+String TvxCustomMaskEdit::GetEmptyMaskText() { return mode_ && IsMasked() ? mode_->GetEmptyText() : String(); }
+
+void TvxCustomMaskEdit::RecreateMode(TvxEditMaskKind kind) {
+  TvxCustomMaskEditProperties* properties = ActiveProperties();
+  const bool syntaxChanged = IsRegExprKind(kind) != IsRegExprKind(mode_->ReportMaskKind());
+  mode_.reset();
+  mode_ = properties->CreateMode(kind, this);
+  // The standard and the regular-expression syntaxes do not mix.
+  if (syntaxChanged) properties->SetEditMask(String());
+  const String mask = properties->GetEditMask();
+  mode_->CompileMask(mask);
+  if (!properties->IsBlankMask(mask)) mode_->RefreshEditValue();
+  properties->SetEmptyMaskText(GetEmptyMaskText());
+}
+
+void TvxCustomMaskEdit::HandlePropertiesChange(TObject* sender) {
+  if (!mode_) return TvxCustomTextEdit::HandlePropertiesChange(sender);
+  TvxCustomMaskEditProperties* properties = ActiveProperties();
+  bool kindChanged = false, caseChanged = false, maskChanged = false, echoChanged = false;
+  int selStart = 0, selLength = 0;
+  properties->SetChangeNotificationLocked(true);
+  try {
+    const String mask = properties->GetEditMask();
+    maskChanged = mode_->EditMask() != mask || properties->IsFormatChanging();
+    kindChanged = mode_->ReportMaskKind() != properties->MaskKind();
+    caseChanged = properties->CharCase() != mode_->CharCase;
+    if (kindChanged) RecreateMode(properties->MaskKind());
+    if (maskChanged) {
+      if (properties->GetMaxLength() != 0) properties->SetMaxLength(0);
+      mode_->CompileMask(mask);
+      // A mask set together with a new kind outlives the kind's reset.
+      if (properties->StoredEditMask() != mask && !properties->IsBlankMask(mask)) properties->SetEditMask(mask);
+      if (!properties->IsBlankMask(mask))
+        mode_->RefreshEditValue();
+      else if (mode_->ReportMaskKind() == emkStandard && HandleAllocated() && GetSelectionLength() == 1)
+        TvxCustomTextEdit::SetSelectionLength(0);
+      properties->SetEmptyMaskText(GetEmptyMaskText());
+    }
+    if (caseChanged) {
+      mode_->RefreshEditValue();
+      mode_->CharCase = properties->CharCase();
+    }
+    echoChanged = properties->EchoMode() != modeEchoMode_;
+    if (echoChanged && HandleAllocated()) {
+      selStart = GetSelectionStart();
+      selLength = GetSelectionLength();
+    }
+    if ((!VarIsNull(GetEditValue()) || TvxCustomEdit::IsInnerEditMissing()) && properties->IsMasked())
+      mode_->ApplyPendingValue();
+  } catch (...) {
+    properties->SetChangeNotificationLocked(false);
+    throw;
+  }
+  properties->SetChangeNotificationLocked(false);
+  if (auto* regExpr = dynamic_cast<TvxMaskEditRegExprMode*>(mode_.get()))
+    regExpr->SetCaseInsensitive(properties->CaseInsensitive());
+  TvxCustomTextEdit::HandlePropertiesChange(sender);
+  if (echoChanged) {
+    if (HandleAllocated()) SetSelection(selStart, selLength);
+    modeEchoMode_ = properties->EchoMode();
+  }
+  if (kindChanged || caseChanged || maskChanged) UpdateLookupText();
+}
+
+void TvxCustomMaskEdit::Loaded() {
+  TvxCustomTextEdit::Loaded();
+  if (!IsMasked()) return;
+  vxWithChangeEventsLocked(*this, [this] { StoreWindowTextAsValue(); });
+}
+
+void TvxCustomMaskEdit::StoreWindowTextAsValue() { SetEditingValue(Variant(GetDisplayText())); }
+
+// --- Edit: value and text ----------------------------------------------------------------
+
+void TvxCustomMaskEdit::HandWindowTextToMode() {
+  if (IsMasked() && CanApplyMaskToText()) mode_->HandleTextSet(GetDisplayText());
+}
+
+void TvxCustomMaskEdit::UpdateLookupText() {
+  lookupText_ = mode_ ? mode_->FormatForDisplay(GetDisplayText(), true) : GetDisplayText();
+}
+
+void TvxCustomMaskEdit::SetEditingValue(const Variant& v) {
+  if (!mode_ || !IsMasked() || IsLoading()) return TvxCustomTextEdit::SetEditingValue(v);
+  const String text = FormatWithMode(*mode_, *ActiveProperties(), vdAnyVariantToAnsiString(v), HasFocusWithin(), true);
+  TvxCustomTextEdit::SetEditingValue(Variant(text));
+  HandWindowTextToMode();
+}
+
+void TvxCustomMaskEdit::NormalizeEditValue(const Variant& display, Variant& value, bool focused) {
+  TvxCustomMaskEditProperties* properties = ActiveProperties();
+  if (!mode_ || !properties->IsMasked()) return TvxCustomTextEdit::NormalizeEditValue(display, value, focused);
+  auto* standard = dynamic_cast<TvxMaskEditStandardMode*>(mode_.get());
+  const bool unsavedLiterals =
+      standard && !standard->Mask().SaveLiterals() && properties->AlwaysShowBlanksAndLiterals();
+  if (focused || !standard || unsavedLiterals)
+    value = Variant(mode_->FormatForDisplay(vdAnyVariantToAnsiString(display), true));
+  else
+    TvxCustomTextEdit::NormalizeEditValue(display, value, focused);
+}
+
+void TvxCustomMaskEdit::RefreshDisplayValue() {
+  TvxCustomTextEdit::RefreshDisplayValue();
+  if (mode_) HandWindowTextToMode();
+}
+
+void TvxCustomMaskEdit::HandleInnerEditChange(TObject* sender) {
+  UpdateLookupText();
+  TvxCustomTextEdit::HandleInnerEditChange(sender);
+}
+
+String TvxCustomMaskEdit::GetTextForLookup() {
+  return IsMasked() ? lookupText_ : TvxCustomTextEdit::GetTextForLookup();
+}
+
+// Even a blank mask keeps the text from being edited as plain text.
+bool TvxCustomMaskEdit::CanEditText() {
+  return ActiveProperties()->GetEditMask().empty() && TvxCustomTextEdit::CanEditText();
+}
+
+// --- Edit: keys, mouse and clipboard -----------------------------------------------------
+
+void TvxCustomMaskEdit::NativeKeyDown(uint16_t key) {
+  if (IvxInnerTextEdit* inner = QueryInnerTextEdit()) inner->CallNativeWindowProc(WM_KEYDOWN, key, 1);
+}
+
+void TvxCustomMaskEdit::HandleEditKeyDown(uint16_t& key, TShiftState shift) {
+  if (!mode_ || !IsMasked() || IsClearOrClickKey(key, shift)) return TvxCustomTextEdit::HandleEditKeyDown(key, shift);
+  if (!CanProcessKeyDown(key, shift)) {
+    FireAfterKeyDown(key, shift);
+    key = 0;
+    return;
+  }
+  if (key != VK_TAB) shiftFlag_ = (shift & ssShift) != 0;
+  const bool ctrl = (shift & ssCtrl) != 0;
+  switch (key) {
+    case VK_UP:
+    case VK_DOWN:
+      if (IsOwnPopupVisible()) break;
+      FireAfterKeyDown(key, shift);
+      key = 0;
+      break;
+    case VK_LEFT:
+    case VK_RIGHT: {
+      const bool left = key == VK_LEFT;
+      if (ctrl) {
+        // Ctrl jumps to the first input position or the end.
+        if (left ? mode_->MoveToStart() : mode_->MoveToEnd()) NativeKeyDown(left ? VK_HOME : VK_END);
+        key = 0;
+        break;
+      }
+      const bool atBound = left ? mode_->IsAtFirstInput() : mode_->IsAtEnd();
+      if (left ? mode_->MoveLeft() : mode_->MoveRight()) break;
+      if (atBound) FireAfterKeyDown(key, shift);
+      key = 0;
+      break;
+    }
+    case VK_DELETE:
+      // Shift+Delete with a selection is the native cut.
+      if (!(shift & ssShift)) {
+        if (!mode_->DeleteForward()) key = 0;
+      } else if (GetSelectionLength() == 0) {
+        if (mode_->DeleteBackward()) SimulateChar(vxMaskEditBackspace);
+        key = 0;
+      }
+      break;
+    case VK_HOME:
+      if (!mode_->MoveToStart()) key = 0;
+      break;
+    case VK_END:
+      if (!mode_->MoveToEnd()) key = 0;
+      break;
+    default: break;
+  }
+  if (key != 0) TvxCustomTextEdit::HandleEditKeyDown(key, shift);
+}
+
+void TvxCustomMaskEdit::HandleEditKeyPress(char& key) {
+  if (!mode_ || !IsMasked()) return TvxCustomTextEdit::HandleEditKeyPress(key);
+  if (key == '\t' || key == char(VK_ESCAPE)) {
+    key = 0;
+    return;
+  }
+  FilterKeyPress(key);
+  if (key == 0 || key == '\r') return;
+  // Copy, paste and cut.
+  if (key == 3 || key == 22 || key == 24) return TvxCustomTextEdit::HandleEditKeyPress(key);
+  const bool goOn = key == vxMaskEditBackspace ? mode_->DeleteBackward() : mode_->TypeChar(key);
+  if (!goOn) key = 0;
+}
+
+void TvxCustomMaskEdit::HandleMouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  if (mode_ && IsMasked() && button == mbLeft) mode_->HighlightCurrentChar();
+  TvxCustomTextEdit::HandleMouseDown(button, shift, x, y);
+}
+
+// A drag selects: nothing is highlighted on the way.
+void TvxCustomMaskEdit::HandleMouseMove(TShiftState shift, int x, int y) {
+  if (mode_ && IsMasked() && (shift & ssLeft)) {
+    const bool saved = shiftFlag_;
+    shiftFlag_ = true;
+    mode_->HighlightCurrentChar();
+    shiftFlag_ = saved;
+  }
+  TvxCustomTextEdit::HandleMouseMove(shift, x, y);
+}
+
+// The native edit placed the caret on the press; the release reports it.
+void TvxCustomMaskEdit::HandleMouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  TvxCustomTextEdit::HandleMouseUp(button, shift, x, y);
+  if (button == mbLeft) HandleInnerSelectionChange();
+}
+
+void TvxCustomMaskEdit::DblClick() {
+  if (mode_ && IsMasked()) mode_->PrepareOnEnter();
+  TvxCustomTextEdit::DblClick();
+}
+
+void TvxCustomMaskEdit::DoEnter() {
+  if (mode_ && IsMasked() && ActiveProperties()->AutoSelect()) mode_->PrepareOnEnter();
+  TvxCustomTextEdit::DoEnter();
+}
+
+void TvxCustomMaskEdit::HandleInnerSelectionChange() {
+  if (!modeCaretGuard_ && mode_ && IsMasked()) mode_->HighlightCurrentChar();
+}
+
+void TvxCustomMaskEdit::CutSelectionToClipboard() {
+  if (!mode_ || !IsMasked()) return TvxCustomTextEdit::CutSelectionToClipboard();
+  if (HasFocusWithin() && !AskEditPermission()) return;
+  CopySelectionToClipboard();
+  if (mode_->DeleteForward()) SimulateChar(vxMaskEditBackspace);
+}
+
+void TvxCustomMaskEdit::PasteClipboardText() {
+  if (!mode_ || !IsMasked()) return TvxCustomTextEdit::PasteClipboardText();
+  if (Clipboard()->HasFormat(CF_TEXT)) InsertTextAtCaret(Clipboard()->AsText());
+}
+
+// The text goes in over as many characters as it has, laid into the mask.
+void TvxCustomMaskEdit::InsertTextAtCaret(const String& text) {
+  if (!mode_ || !IsMasked()) return TvxCustomTextEdit::InsertTextAtCaret(text);
+  mode_->ClipboardTextLength = int(text.size());
+  mode_->PrepareForPaste();
+  TvxCustomTextEdit::InsertTextAtCaret(text);
+  mode_->FinishPaste();
+}
+
+// --- Edit: the services the mode uses -----------------------------------------------------
+
+TvxMaskModeProperties TvxCustomMaskEdit::GetMaskProperties() const {
+  return Self()->ActiveProperties()->ModeProperties();
+}
+
+bool TvxCustomMaskEdit::IsInnerEditMissing() const { return Self()->TvxCustomEdit::IsInnerEditMissing(); }
+
+bool TvxCustomMaskEdit::HasWindow() const { return Self()->HandleAllocated(); }
+
+String TvxCustomMaskEdit::GetWindowText() const { return Self()->GetDisplayText(); }
+
+void TvxCustomMaskEdit::ApplyValidatedDisplayValue(const String& text) {
+  if (IvxInnerTextEdit* inner = QueryInnerTextEdit()) inner->SetText(text);
+}
+
+bool TvxCustomMaskEdit::IsEditing() const { return Self()->HasFocusWithin() && ModifiedAfterEnter(); }
+
+String TvxCustomMaskEdit::PrepareDisplayValue() const {
+  TvxCustomMaskEdit* self = Self();
+  return vdAnyVariantToAnsiString(self->ActiveProperties()->PrepareDisplayValue(self->GetEditValue(), self->HasFocusWithin()));
+}
+
+void TvxCustomMaskEdit::AssignEditValue(const String& value) { TvxCustomTextEdit::AssignEditValue(Variant(value)); }
+
+int TvxCustomMaskEdit::GetSelectionStart() const { return Self()->TvxCustomTextEdit::GetSelectionStart(); }
+
+int TvxCustomMaskEdit::GetSelectionLength() const { return Self()->TvxCustomTextEdit::GetSelectionLength(); }
+
+// Unfocused there is no caret: the selection's end stands for it.
+int TvxCustomMaskEdit::GetCaretPosition() const {
+  TvxCustomMaskEdit* self = Self();
+  if (!self->HasFocusWithin()) return GetSelectionStart() + GetSelectionLength();
+  return self->FindCaretCharIndex();
+}
+
+void TvxCustomMaskEdit::SetSelectionStart(int start) { TvxCustomTextEdit::SetSelectionStart(start); }
+
+void TvxCustomMaskEdit::SetSelectionLength(int length) { TvxCustomTextEdit::SetSelectionLength(length); }
+
+void TvxCustomMaskEdit::SetSelectionStartGuarded(int start) {
+  const bool saved = modeCaretGuard_;
+  modeCaretGuard_ = true;
+  TvxCustomTextEdit::SetSelectionStart(start);
+  modeCaretGuard_ = saved;
+}
+
+void TvxCustomMaskEdit::SetSelectionLengthGuarded(int length) {
+  const bool saved = modeCaretGuard_;
+  modeCaretGuard_ = true;
+  TvxCustomTextEdit::SetSelectionLength(length);
+  modeCaretGuard_ = saved;
+}
+
+void TvxCustomMaskEdit::SimulateKeyDown(TvxMaskEditKey key) { NativeKeyDown(uint16_t(key)); }
+
+void TvxCustomMaskEdit::SimulateChar(char c) {
+  if (IvxInnerTextEdit* inner = QueryInnerTextEdit()) inner->CallNativeWindowProc(WM_CHAR, WPARAM(uint8_t(c)), 1);
+}
+
+// --- Class descriptions and the module ---------------------------------------------------
+
+TvxCustomEditPropertiesClass TvxCustomMaskEditProperties::ClassInfo() {
+  using P = TvxCustomMaskEditProperties;
+  static const TvxEditPropertiesClassInfo info(
+      "TvxCustomMaskEditProperties", TvxCustomTextEditProperties::ClassInfo(), {},
+      [](TPersistent* owner) { return std::make_unique<P>(owner); },
+      [](TvxCustomEditProperties* owner) { return std::make_unique<TvxTextEditPropertiesValues>(owner); });
+  return &info;
+}
+
+TvxCustomEditPropertiesClass TvxMaskEditProperties::ClassInfo() {
+  using P = TvxCustomMaskEditProperties;
+  static const TvxEditPropertiesClassInfo info(
+      "TvxMaskEditProperties", TvxCustomMaskEditProperties::ClassInfo(),
+      [] {
+        std::vector<TPropInfo> rows = vxTextEditPublishedProperties();
+        rows.push_back(BooleanProp<P>("AlwaysShowBlanksAndLiterals", &P::AlwaysShowBlanksAndLiterals,
+                                      &P::SetAlwaysShowBlanksAndLiterals, false));
+        rows.push_back(BooleanProp<P>("CaseInsensitive", &P::CaseInsensitive, &P::SetCaseInsensitive, true));
+        rows.push_back(StringProp<P>("EditMask", &P::StoredEditMask, &P::SetEditMask));
+        rows.push_back(BooleanProp<P>("IgnoreMaskBlank", &P::IgnoreMaskBlank, &P::SetIgnoreMaskBlank, false));
+        rows.push_back(EnumProp<P>("MaskKind", &P::MaskKind, &P::SetMaskKind, emkStandard,
+                                   {"emkStandard", "emkRegExpr", "emkRegExprEx"}));
+        rows.push_back(BooleanProp<P>("ValidateOnEnter", &P::ValidateOnEnter, &P::SetValidateOnEnter, true));
+        return rows;
+      }(),
+      [](TPersistent* owner) { return std::make_unique<TvxMaskEditProperties>(owner); },
+      [](TvxCustomEditProperties* owner) { return std::make_unique<TvxTextEditPropertiesValues>(owner); });
+  return &info;
+}
+
+TvxCustomEditClass TvxCustomMaskEdit::ClassInfo() {
+  static const TvxEditClassInfo info("TvxCustomMaskEdit", TvxCustomTextEdit::ClassInfo(), {}, {},
+                                     TvxCustomMaskEditProperties::ClassInfo(),
+                                     [](TComponent* owner) { return new TvxCustomInnerTextEdit(owner); });
+  return &info;
+}
+
+TvxCustomEditClass TvxMaskEdit::ClassInfo() {
+  static const TvxEditClassInfo info(
+      "TvxMaskEdit", TvxCustomMaskEdit::ClassInfo(), {ObjectProp<TvxMaskEdit>("Properties", &TvxMaskEdit::Properties)},
+      [](TComponent* owner) { return new TvxMaskEdit(owner); }, TvxMaskEditProperties::ClassInfo(),
+      [](TComponent* owner) { return new TvxCustomInnerTextEdit(owner); });
+  return &info;
+}
+
+void vxMaskEditInitialize() {
+  RegisterPersistentClasses({TvxMaskEditProperties::ClassInfo(), TvxMaskEdit::ClassInfo()});
+  vxRegisteredEditPropertiesList().Register(TvxMaskEditProperties::ClassInfo(),
+                                            vxFetchResString(svxSEditRepositoryMaskItem));
+}
+
+void vxMaskEditFinalize() { vxRegisteredEditPropertiesList().Unregister(TvxMaskEditProperties::ClassInfo()); }

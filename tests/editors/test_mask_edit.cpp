@@ -1,0 +1,210 @@
+// The masked editor on a form under Wine, typed into with real keys: the
+// locale's date masks take a typed date, refuse letters and complete the
+// separators, a half-typed date is refused at exit, pastes are laid into
+// the mask; and the rules of the mask properties.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "editors/vxEditConsts.h"
+#include "editors/vxEditorsModules.h"
+#include "editors/vxFormats.h"
+#include "editors/vxMaskEdit.h"
+#include "foundation/RealInput.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/StandardControls.h"
+
+namespace {
+
+using real_input::Chord;
+using real_input::Key;
+using real_input::Pump;
+using real_input::Type;
+using real_input::PumpUntil;
+
+class MaskEditControl : public ShownFormSuite<320, 160> {
+ protected:
+  void SetUp() override {
+    edit.SetParent(form);
+    edit.SetBounds(10, 10, 160, 21);
+    other.SetParent(form);
+    other.SetBounds(10, 60, 100, 21);
+    Application->OnException = [this](TObject*, const Exception& e) { errors.push_back(e.Message()); };
+    Pump();
+  }
+  void TearDown() override { Application->OnException = nullptr; }
+
+  void Focus() {
+    edit.SetFocus();
+    Pump();
+  }
+  // Leaves the edit with Tab; true when the focus went.
+  bool Leave() {
+    Key(VK_TAB);
+    return PumpUntil([&] { return other.Focused() || !errors.empty(); }) && other.Focused();
+  }
+  String Text() { return edit.GetDisplayText(); }
+
+  TvxFoundationModules foundation_;
+  TvxEditorsModules editors_;
+  TvxMaskEdit edit{nullptr};
+  TEdit other{nullptr};
+  std::vector<String> errors;
+};
+
+// The locale's standard date mask (Wine: M/d/yyyy as 90/90/0000): digits
+// fill the positions and step over the separators, a letter changes
+// nothing, and the value is the typed date.
+TEST_F(MaskEditControl, StandardDateMaskTakesATypedDate) {
+  const String mask = vxFormatControllerInstance().DateMaskStandard();
+  edit.Properties()->SetEditMask(mask);
+  edit.SetEditValue(Null());
+  Focus();
+  Key(VK_HOME);
+  Type("12");
+  const String afterMonth = Text();
+  Type("x");
+  EXPECT_EQ(Text(), afterMonth) << "a letter is refused";
+  Type("25");
+  Type("2024");
+  EXPECT_EQ(Text(), "12/25/2024") << "mask " << mask;
+  ASSERT_TRUE(Leave());
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(VarToStr(edit.GetEditValue()), "12/25/2024");
+}
+
+// A half-typed date is refused at exit with the mask's message, and the
+// focus stays. (The standard date mask has only optional positions.)
+TEST_F(MaskEditControl, IncompleteDateIsReportedAtExit) {
+  edit.Properties()->SetMaskKind(emkRegExprEx);
+  edit.Properties()->SetEditMask(vxFormatControllerInstance().DateMaskRegExpr());
+  edit.SetEditValue(Null());
+  Focus();
+  Type("1225");
+  EXPECT_FALSE(Leave());
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], vxFetchResString(svxMaskEditInvalidEditValue));
+  EXPECT_TRUE(edit.IsFocusedWithInner());
+  Key(VK_END);
+  Type("2024");
+  EXPECT_EQ(Text(), "12/25/2024");
+  errors.clear();
+  EXPECT_TRUE(Leave());
+  EXPECT_TRUE(errors.empty());
+}
+
+// The locale's regular-expression date mask with auto-complete: the
+// separators come by themselves after the month and the day, and go with
+// the digit before them on Backspace.
+TEST_F(MaskEditControl, RegularExpressionDateMaskCompletesTheSeparators) {
+  edit.Properties()->SetMaskKind(emkRegExprEx);
+  edit.Properties()->SetEditMask(vxFormatControllerInstance().DateMaskRegExpr());
+  edit.SetEditValue(Null());
+  Focus();
+  Type("12");
+  EXPECT_EQ(Text(), "12/");
+  Type("q");
+  EXPECT_EQ(Text(), "12/");
+  Type("25");
+  EXPECT_EQ(Text(), "12/25/");
+  Key(VK_BACK);
+  Pump();
+  EXPECT_EQ(Text(), "12/2");
+  Type("52024");
+  EXPECT_EQ(Text(), "12/25/2024");
+  ASSERT_TRUE(Leave());
+  EXPECT_TRUE(errors.empty());
+}
+
+// Pasting 1234 at the first position of 00-00 lays it into the mask over
+// the literal; Ctrl+Left goes back to the first input position, and
+// Shift+Delete without a selection deletes backwards.
+TEST_F(MaskEditControl, PasteAndCaretKeys) {
+  edit.Properties()->SetEditMask("00-00;1;_");
+  edit.SetEditValue(Null());
+  Focus();
+  Key(VK_HOME);
+  Clipboard()->SetAsText("1234");
+  Chord(VK_CONTROL, 'V');
+  EXPECT_EQ(Text(), "12-34");
+  Chord(VK_CONTROL, VK_LEFT);
+  EXPECT_EQ(edit.GetSelectionStart(), 0);
+  Key(VK_END);
+  Chord(VK_SHIFT, VK_DELETE);
+  EXPECT_EQ(Text(), "12-3_");
+}
+
+// The settings of the mask properties, without an edit.
+TEST(MaskEditProperties, Rules) {
+  TvxFoundationModules foundation;
+  TvxEditorsModules editors;
+  TvxMaskEditProperties p(nullptr);
+  EXPECT_TRUE(p.ValidateOnEnter());
+  EXPECT_TRUE(p.CaseInsensitive());
+
+  // Blanks are no mask.
+  p.SetEditMask(" \t ");
+  EXPECT_FALSE(p.IsMasked());
+
+  // A bad regular expression is refused and the old mask stays.
+  p.SetMaskKind(emkRegExpr);
+  p.SetEditMask("\\d+");
+  EXPECT_THROW(p.SetEditMask("a{3,2}"), EvxMaskEditError);
+  EXPECT_EQ(p.GetEditMask(), "\\d+");
+
+  // Upper case keeps literals matching in either case.
+  p.SetCharCase(ecUpperCase);
+  p.SetCaseInsensitive(false);
+  EXPECT_TRUE(p.CaseInsensitive());
+
+  // A masked edit has no length limit of its own.
+  p.SetMaxLength(5);
+  EXPECT_EQ(p.GetMaxLength(), 0);
+
+  // Unfocused, the standard mask 00;0 shows a blank where nothing was
+  // typed, or the blank character when blanks are always shown.
+  p.SetMaskKind(emkStandard);
+  p.SetEditMask("00;0;_");
+  EXPECT_EQ(VarToStr(p.PrepareDisplayValue(Variant("5"), false)), "5 ");
+  p.SetAlwaysShowBlanksAndLiterals(true);
+  EXPECT_EQ(VarToStr(p.PrepareDisplayValue(Variant("5"), false)), "5_");
+
+  // IgnoreMaskBlank accepts an empty text but not a half-filled one.
+  auto valid = [&p](const char* text) {
+    Variant value(text);
+    String message;
+    bool error = false;
+    p.ValidateDisplayValueFor(value, message, error, nullptr);
+    return !error;
+  };
+  EXPECT_FALSE(valid("__"));
+  p.SetIgnoreMaskBlank(true);
+  EXPECT_TRUE(valid("__"));
+  EXPECT_FALSE(valid("5_"));
+  EXPECT_TRUE(valid("56"));
+
+  TvxRegisteredClasses& registered = vxRegisteredEditPropertiesList();
+  const int index = registered.IndexOf(TvxMaskEditProperties::ClassInfo());
+  ASSERT_GE(index, 0);
+  EXPECT_EQ(registered.Descriptions(index), "MaskEdit|Represents a generic masked edit control.");
+}
+
+// A new kind alone drops a mask of the other syntax; set together in one
+// update, the new mask stays.
+TEST_F(MaskEditControl, KindChangeAndMask) {
+  TvxMaskEditProperties* p = edit.Properties();
+  p->SetMaskKind(emkStandard);
+  p->SetEditMask("000");
+  p->SetMaskKind(emkRegExpr);
+  EXPECT_EQ(p->StoredEditMask(), "");
+  p->SetMaskKind(emkStandard);
+  p->BeginPropertiesUpdate();
+  p->SetMaskKind(emkRegExprEx);
+  p->SetEditMask("\\d\\d");
+  p->EndPropertiesUpdate(true);
+  EXPECT_EQ(p->StoredEditMask(), "\\d\\d");
+  EXPECT_EQ(edit.Mode()->ReportMaskKind(), emkRegExprEx);
+}
+
+}  // namespace
