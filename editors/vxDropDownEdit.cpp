@@ -9,17 +9,17 @@
 // --- Properties ----------------------------------------------------------------------------
 
 TvxCustomDropDownEditProperties::TvxCustomDropDownEditProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls)
-    : TvxCustomTextEditProperties(owner, cls) {
+    : TvxCustomMaskEditProperties(owner, cls) {
   Buttons()->AddButton()->SetKind(bkDown);
   glyphButtonIndex_ = GetDropDownButtonIndex();
 }
 
 void TvxCustomDropDownEditProperties::Assign(const TPersistent* source) {
   auto* other = dynamic_cast<const TvxCustomDropDownEditProperties*>(source);
-  if (!other) return TvxCustomTextEditProperties::Assign(source);
+  if (!other) return TvxCustomMaskEditProperties::Assign(source);
   BeginPropertiesUpdate();
   try {
-    TvxCustomTextEditProperties::Assign(source);
+    TvxCustomMaskEditProperties::Assign(source);
     auto* o = const_cast<TvxCustomDropDownEditProperties*>(other);
     SetButtonGlyph(o->ButtonGlyph());
     immediateDropDown_ = o->immediateDropDown_;
@@ -76,7 +76,7 @@ void TvxCustomDropDownEditProperties::FirePropertiesChanged() {
   SetChangeNotificationLocked(true);
   ApplyGlyphButtonKind();
   SetChangeNotificationLocked(locked);
-  TvxCustomTextEditProperties::FirePropertiesChanged();
+  TvxCustomMaskEditProperties::FirePropertiesChanged();
 }
 
 TAlignment TvxCustomDropDownEditProperties::PopupAlignment() const {
@@ -104,7 +104,7 @@ TvxEditPopupWindowClass TvxCustomDropDownEditProperties::GetPopupWindowClass() {
 TvxCustomEditPropertiesClass TvxCustomDropDownEditProperties::ClassInfo() {
   using P = TvxCustomDropDownEditProperties;
   static const TvxEditPropertiesClassInfo info(
-      "TvxCustomDropDownEditProperties", TvxCustomTextEditProperties::ClassInfo(), {},
+      "TvxCustomDropDownEditProperties", TvxCustomMaskEditProperties::ClassInfo(), {},
       [](TPersistent* owner) { return std::make_unique<P>(owner); },
       [](TvxCustomEditProperties* owner) { return std::make_unique<TvxTextEditPropertiesValues>(owner); });
   return &info;
@@ -113,7 +113,7 @@ TvxCustomEditPropertiesClass TvxCustomDropDownEditProperties::ClassInfo() {
 // --- Life cycle ----------------------------------------------------------------------------
 
 TvxCustomDropDownEdit::TvxCustomDropDownEdit(TComponent* owner, TvxCustomEditClass cls, bool inplace)
-    : TvxCustomTextEdit(owner, cls, inplace) {
+    : TvxCustomMaskEdit(owner, cls, inplace) {
   if (!IsDesigning()) CreatePopupWindow();
 }
 
@@ -155,7 +155,7 @@ void TvxCustomDropDownEdit::ReleaseWindow() {
     ClosePopup(pcrOther);
     FinishPopup();
   }
-  TvxCustomTextEdit::ReleaseWindow();
+  TvxCustomMaskEdit::ReleaseWindow();
 }
 
 // --- Opening -------------------------------------------------------------------------------
@@ -378,7 +378,7 @@ void TvxCustomDropDownEdit::HandleEditKeyDown(uint16_t& key, TShiftState shift) 
     }
     case dkaNone: break;
   }
-  TvxCustomTextEdit::HandleEditKeyDown(key, shift);
+  TvxCustomMaskEdit::HandleEditKeyDown(key, shift);
 }
 
 void TvxCustomDropDownEdit::HandleEditKeyPress(char& key) {
@@ -390,21 +390,21 @@ void TvxCustomDropDownEdit::HandleEditKeyPress(char& key) {
     key = 0;
     return;
   }
-  TvxCustomTextEdit::HandleEditKeyPress(key);
+  TvxCustomMaskEdit::HandleEditKeyPress(key);
 }
 
 void TvxCustomDropDownEdit::BeforeTabNavigation(TShiftState shift) {
   if (PopupVisible() && ActiveProperties()->PostPopupValueOnTab()) ClosePopup(pcrTab);
-  TvxCustomTextEdit::BeforeTabNavigation(shift);
+  TvxCustomMaskEdit::BeforeTabNavigation(shift);
 }
 
 void TvxCustomDropDownEdit::HandleButtonDown(int index) {
-  TvxCustomTextEdit::HandleButtonDown(index);
+  TvxCustomMaskEdit::HandleButtonDown(index);
   if (index == ActiveProperties()->GetDropDownButtonIndex()) SetPopupVisible(!PopupVisible());
 }
 
 void TvxCustomDropDownEdit::HandleMouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-  TvxCustomTextEdit::HandleMouseDown(button, shift, x, y);
+  TvxCustomMaskEdit::HandleMouseDown(button, shift, x, y);
   if (button != mbLeft || PopupVisible() || !IsFocusedWithInner() || !ActiveProperties()->IsDropDownOnClick()) return;
   if (TvxCustomEditViewInfo* info = EditViewInfo(); info && info->ClientRect.Contains({x, y})) SetPopupVisible(true);
 }
@@ -412,22 +412,22 @@ void TvxCustomDropDownEdit::HandleMouseDown(TMouseButton button, TShiftState shi
 void TvxCustomDropDownEdit::HandlePropertiesChange(TObject* sender) {
   if (popup_ && !ActiveProperties()->PopupSizeable()) userResized_ = false;
   if (PopupVisible()) PositionPopupWindow();
-  TvxCustomTextEdit::HandlePropertiesChange(sender);
+  TvxCustomMaskEdit::HandlePropertiesChange(sender);
 }
 
 void TvxCustomDropDownEdit::FocusStateChanged() {
   if (popup_ && !popup_->TakesFocus() && !IsFocusedWithInner()) ClosePopup(pcrOther);
-  TvxCustomTextEdit::FocusStateChanged();
+  TvxCustomMaskEdit::FocusStateChanged();
 }
 
 void TvxCustomDropDownEdit::DoExit() {
   ClosePopup(pcrOther);
-  TvxCustomTextEdit::DoExit();
+  TvxCustomMaskEdit::DoExit();
 }
 
 TvxCustomEditClass TvxCustomDropDownEdit::ClassInfo() {
   static const TvxEditClassInfo info(
-      "TvxCustomDropDownEdit", TvxCustomTextEdit::ClassInfo(), {}, {}, TvxCustomDropDownEditProperties::ClassInfo(),
+      "TvxCustomDropDownEdit", TvxCustomMaskEdit::ClassInfo(), {}, {}, TvxCustomDropDownEditProperties::ClassInfo(),
       [](TComponent* owner) { return new TvxCustomInnerTextEdit(owner); });
   return &info;
 }

@@ -1,4 +1,4 @@
-// The drop-down editor: a text editor with a drop-down button and a popup
+// The drop-down editor: a masked editor with a drop-down button and a popup
 // window. It runs the whole popup cycle: opening by the button, a key, a
 // click or typing; placing the popup under the edit; the events of the
 // cycle in their order; closing with a reason (vxDropDownEditRules.h);
@@ -11,14 +11,14 @@
 
 #include "editors/vxDropDownEditRules.h"
 #include "editors/vxEditPopup.h"
-#include "editors/vxTextEdit.h"
+#include "editors/vxMaskEdit.h"
 
 class TvxCustomDropDownEdit;
 
 using TvxEditPopupWindowClass = std::unique_ptr<TvxCustomEditPopupWindow> (*)(TvxCustomDropDownEdit* edit);
 
 // The popup settings of a drop-down editor and the events of its cycle.
-class TvxCustomDropDownEditProperties : public TvxCustomTextEditProperties {
+class TvxCustomDropDownEditProperties : public TvxCustomMaskEditProperties {
  public:
   explicit TvxCustomDropDownEditProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls = ClassInfo());
   static TvxCustomEditPropertiesClass ClassInfo();
@@ -111,7 +111,7 @@ class TvxCustomDropDownEditProperties : public TvxCustomTextEditProperties {
 // The base of every drop-down editor. The popup window exists from the
 // edit's creation; its cycle runs from PreparePopup (OnInitPopup) to
 // FinishPopup (the finalising event).
-class TvxCustomDropDownEdit : public TvxCustomTextEdit {
+class TvxCustomDropDownEdit : public TvxCustomMaskEdit {
  public:
   TvxCustomDropDownEdit(TComponent* owner, TvxCustomEditClass cls, bool inplace = false);
   ~TvxCustomDropDownEdit() override;
