@@ -10,24 +10,15 @@
 #include "foundation/vxGraphics.h"
 #include "platform/ui/StandardControls.h"
 #include "tools/gallery/Gallery.h"
+#include "tools/gallery/Looks.h"
 
 namespace {
 
 using gallery::Caption;
 using gallery::ExpectDifferent;
 
-struct TLook {
-  const char* Name;
-  TvxLookAndFeelKind Kind;
-  bool Native;
-  const char* Skin;
-};
-
-const TLook kLooks[] = {
-    {"Standard", lfStandard, false, ""},  {"Flat", lfFlat, false, ""},
-    {"UltraFlat", lfUltraFlat, false, ""}, {"Office11", lfOffice11, false, ""},
-    {"Native theme", lfStandard, true, ""}, {"Black skin", lfStandard, false, "Black"},
-};
+using gallery::TLook;
+constexpr auto& kLooks = gallery::kPainterLooks;
 
 constexpr int kColumnWidth = 320, kRowHeight = 120, kTop = 20, kEditWidth = 140;
 
@@ -67,13 +58,6 @@ class TPopupPicture : public TCustomControl {
   TWinControl* content_;
 };
 
-void ApplyLook(TvxContainer* edit, const TLook& look) {
-  TvxLookAndFeel* lf = edit->Style()->GetLookAndFeel();
-  lf->SetKind(look.Kind);
-  lf->SetNativeStyle(look.Native);
-  lf->SetSkinName(look.Skin);
-}
-
 // The popup's picture under its editor at x, y.
 TPopupPicture* AddPicture(TForm* page, TvxCustomEditPopupWindow* popup, TWinControl* content, int x, int y) {
   auto* picture = new TPopupPicture(page, popup, content);
@@ -84,7 +68,7 @@ TPopupPicture* AddPicture(TForm* page, TvxCustomEditPopupWindow* popup, TWinCont
 
 TSheetCombo* AddCombo(TForm* page, const TLook& look, int x, int y, bool sizeable) {
   auto* combo = new TSheetCombo(page);
-  ApplyLook(combo, look);
+  gallery::ApplyLook(combo->Style()->GetLookAndFeel(), look);
   combo->SetParent(page);
   combo->SetBounds(x, y, kEditWidth, 21);
   TvxComboBoxProperties* p = combo->Properties();
@@ -105,7 +89,7 @@ void AddPopupEdit(TForm* page, const TLook& look, int x, int y) {
   panel->SetBounds(-400, 0, 120, 60);
   panel->SetCaption("Hosted panel");
   auto* edit = new TSheetPopupEdit(page);
-  ApplyLook(edit, look);
+  gallery::ApplyLook(edit->Style()->GetLookAndFeel(), look);
   edit->SetParent(page);
   edit->SetBounds(x, y, kEditWidth, 21);
   edit->SetEditValue("Popup edit");
