@@ -425,6 +425,35 @@ void TvxCustomDropDownEdit::DoExit() {
   TvxCustomMaskEdit::DoExit();
 }
 
+void TvxCustomDropDownEdit::PasteClipboardText() {
+  if (!IsFocusedWithInner()) return TvxCustomMaskEdit::PasteClipboardText();
+  const String before = GetDisplayText();
+  vxWithUserEdit(*this, true, [&] { TvxCustomMaskEdit::PasteClipboardText(); });
+  if (GetDisplayText() == before || !ActiveProperties()->ImmediateDropDown() || PopupVisible()) return;
+  SetPopupVisible(true);
+  if (HasPopupLookup()) PostMessageA(Handle(), VXM_SYNCLOOKUP, 0, 0);
+}
+
+void TvxCustomDropDownEdit::SyncLookupAfterTyping(TMessage&) {
+  if (!PopupVisible() || !HasPopupLookup()) return;
+  IvxTextEditLookupData* lookup = QueryLookupData();
+  const Variant oldKey = lookup->GetCurrentKeyValue();
+  LockValueChange(true);
+  try {
+    lookup->SyncWithEditText();
+  } catch (...) {
+    LockValueChange(false);
+    throw;
+  }
+  LockValueChange(false);
+  if (!vxEditVariantsEqual(oldKey, lookup->GetCurrentKeyValue())) HandleUserModification();
+}
+
+void TvxCustomDropDownEdit::Dispatch(TMessage& m) {
+  if (m.Msg == VXM_SYNCLOOKUP) return SyncLookupAfterTyping(m);
+  TvxCustomMaskEdit::Dispatch(m);
+}
+
 TvxCustomEditClass TvxCustomDropDownEdit::ClassInfo() {
   static const TvxEditClassInfo info(
       "TvxCustomDropDownEdit", TvxCustomMaskEdit::ClassInfo(), {}, {}, TvxCustomDropDownEditProperties::ClassInfo(),

@@ -108,6 +108,9 @@ class TvxCustomDropDownEditProperties : public TvxCustomMaskEditProperties {
   bool postPopupValueOnTab_ = false;
 };
 
+// Asks a drop-down editor to bring its open list to its text.
+constexpr UINT VXM_SYNCLOOKUP = 0x8097;
+
 // The base of every drop-down editor. The popup window exists from the
 // edit's creation; its cycle runs from PreparePopup (OnInitPopup) to
 // FinishPopup (the finalising event).
@@ -174,6 +177,9 @@ class TvxCustomDropDownEdit : public TvxCustomMaskEdit {
   void HandlePropertiesChange(TObject* sender) override;
   void FocusStateChanged() override;
   void DoExit() override;
+  // A paste that changes the text of a closed editor opens the popup.
+  void PasteClipboardText() override;
+  void Dispatch(TMessage& message) override;
   void ReleaseWindow() override;
 
   // Fires event of the own properties, then of the repository item's.
@@ -188,6 +194,8 @@ class TvxCustomDropDownEdit : public TvxCustomMaskEdit {
  private:
   // Takes the popup's list choice as the value, for the reasons that take it.
   void TakePopupChoice(TvxPopupCloseReason reason);
+  // VXM_SYNCLOOKUP: the open list follows the text after a paste.
+  void SyncLookupAfterTyping(TMessage& message);
   bool HasPopupLookup();
 
   std::unique_ptr<TvxCustomEditPopupWindow> popup_;

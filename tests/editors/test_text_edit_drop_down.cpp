@@ -16,6 +16,7 @@
 #include "foundation/RealInput.h"
 #include "foundation/vxGeometry.h"
 #include "foundation/vxModules.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StandardControls.h"
 
@@ -57,6 +58,10 @@ class DropDownEdit : public ShownFormSuite<360, 240> {
   void Open() {
     Key(VK_F4);
     ASSERT_TRUE(PumpUntil([&] { return combo.PopupVisible(); }));
+    Pump();
+  }
+  static void Chord(uint16_t modifier, uint16_t key) {
+    Keys({{modifier, false}, {key, false}, {key, true}, {modifier, true}});
     Pump();
   }
   TvxCustomEditListBox* List() { return combo.GetComboLookupData()->List(); }
@@ -143,6 +148,18 @@ TEST_F(DropDownEdit, ComboPicksByClickKeysAndTyping) {
   ASSERT_TRUE(PumpUntil([&] { return !combo.PopupVisible(); }));
   EXPECT_EQ(combo.GetDisplayText(), "Banana");
   combo.Properties()->SetDropDownListStyle(lsEditList);
+}
+
+// A paste that changes the text of the closed combo box opens its list,
+// which follows the pasted text.
+TEST_F(DropDownEdit, PasteOpensTheList) {
+  combo.SetEditValue("");
+  Focus();
+  Clipboard()->SetAsText("Cherry");
+  Chord(VK_CONTROL, 'V');
+  ASSERT_TRUE(PumpUntil([&] { return combo.PopupVisible(); }));
+  Pump();
+  EXPECT_EQ(combo.GetComboLookupData()->ListItemIndex(), 2);
 }
 
 // Three items in eight rows: three rows, no scroll bar; twenty: eight rows
