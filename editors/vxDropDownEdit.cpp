@@ -292,20 +292,8 @@ void TvxCustomDropDownEdit::ClosePopup(TvxPopupCloseReason reason) {
 
 void TvxCustomDropDownEdit::TakePopupChoice(TvxPopupCloseReason) {
   TvxCustomDropDownEditProperties* properties = ActiveProperties();
-  if (HasPopupLookup()) {
-    IvxTextEditLookupData* lookup = QueryLookupData();
-    const Variant oldKey = lookup->GetCurrentKeyValue();
-    LockValueChange(true);
-    try {
-      lookup->SelectCurrentItem();
-    } catch (...) {
-      LockValueChange(false);
-      throw;
-    }
-    LockValueChange(false);
-    if (ModifiedAfterEnter() && !vxEditVariantsEqual(oldKey, lookup->GetCurrentKeyValue()))
-      HandleUserModification();
-  }
+  if (HasPopupLookup())
+    ChangeLookupKey([](IvxTextEditLookupData* lookup) { lookup->SelectCurrentItem(); }, ModifiedAfterEnter());
   if (!properties->PopupSetsEditValue() && properties->ImmediatePost() && CanPostEditValue()) PostEditValue(true);
 }
 
@@ -435,18 +423,23 @@ void TvxCustomDropDownEdit::PasteClipboardText() {
 }
 
 void TvxCustomDropDownEdit::SyncLookupAfterTyping(TMessage&) {
-  if (!PopupVisible() || !HasPopupLookup()) return;
+  if (PopupVisible() && HasPopupLookup())
+    ChangeLookupKey([](IvxTextEditLookupData* lookup) { lookup->SyncWithEditText(); }, true);
+}
+
+void TvxCustomDropDownEdit::ChangeLookupKey(const std::function<void(IvxTextEditLookupData*)>& change,
+                                            bool reportable) {
   IvxTextEditLookupData* lookup = QueryLookupData();
   const Variant oldKey = lookup->GetCurrentKeyValue();
   LockValueChange(true);
   try {
-    lookup->SyncWithEditText();
+    change(lookup);
   } catch (...) {
     LockValueChange(false);
     throw;
   }
   LockValueChange(false);
-  if (!vxEditVariantsEqual(oldKey, lookup->GetCurrentKeyValue())) HandleUserModification();
+  if (reportable && !vxEditVariantsEqual(oldKey, lookup->GetCurrentKeyValue())) HandleUserModification();
 }
 
 void TvxCustomDropDownEdit::Dispatch(TMessage& m) {

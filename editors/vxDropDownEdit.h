@@ -194,6 +194,9 @@ class TvxCustomDropDownEdit : public TvxCustomMaskEdit {
  private:
   // Takes the popup's list choice as the value, for the reasons that take it.
   void TakePopupChoice(TvxPopupCloseReason reason);
+  // Runs change on the lookup with value changes locked; a changed key,
+  // when reportable, is the user's modification.
+  void ChangeLookupKey(const std::function<void(IvxTextEditLookupData*)>& change, bool reportable);
   // VXM_SYNCLOOKUP: the open list follows the text after a paste.
   void SyncLookupAfterTyping(TMessage& message);
   bool HasPopupLookup();
