@@ -1,5 +1,6 @@
 #include "editors/vxEditorsModules.h"
 
+#include "editors/vxComboBox.h"
 #include "editors/vxDataConsts.h"
 #include "editors/vxDataStorage.h"
 #include "editors/vxDateUtils.h"
@@ -40,6 +41,7 @@ const std::vector<TvxModule>& vxEditorsModules() {
       {"vxEdit", vxEditInitialize, vxEditFinalize},
       {"vxTextEdit", vxTextEditInitialize, vxTextEditFinalize},
       {"vxMaskEdit", vxMaskEditInitialize, vxMaskEditFinalize},
+      {"vxDropDownEdit", vxDropDownEditorsInitialize, vxDropDownEditorsFinalize},
       {"vxDataStorage", vxDataStorageInitialize, vxDataStorageFinalize},
       {"vxEditPaint", vxBrushCacheModuleInitialize, vxBrushCacheModuleFinalize},
   };
