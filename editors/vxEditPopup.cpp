@@ -123,6 +123,7 @@ void TvxCustomEditPopupWindow::Dispatch(TMessage& m) {
     if (IsOpen()) ForwardTypedChar(char(m.WParam & 0xFF));
     return;
   }
+  if (m.Msg == VXM_SHOWPOPUP) return ShowPopup(focusControl_);
   TvxCustomPopupWindow::Dispatch(m);
 }
 
@@ -217,6 +218,9 @@ void TvxCustomEditPopupWindow::TrackSizing(TPoint p) {
   const TSize current{Width(), Height()};
   TSize size = vxPopupDragSize(current, frame_.GripCorner, p.X - sizingOrigin_.X, p.Y - sizingOrigin_.Y);
   size = vxPopupLimitSize(size, GetMinimalSize(), fit_.MinWidth, fit_.MinHeight);
+  const TSize sides{extents_.Left + extents_.Right, extents_.Top + extents_.Bottom};
+  const TSize client = AdjustDragClientSize({size.cx - sides.cx, size.cy - sides.cy});
+  size = {client.cx + sides.cx, client.cy + sides.cy};
   if (size == current) return;
   POINT cursor;
   GetCursorPos(&cursor);
@@ -236,6 +240,7 @@ void TvxCustomEditPopupWindow::EndSizing(bool apply) {
   fit_.PopupWidth = Width();
   fit_.PopupHeight = Height();
   RecalculateAndRelayout();
+  if (OnUserSized) OnUserSized(this);
 }
 
 // --- Painting ------------------------------------------------------------------------------

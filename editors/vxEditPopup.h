@@ -91,7 +91,12 @@ class TvxCustomEditPopupWindow : public TvxCustomPopupWindow {
   void NotifyClosing() override;
   void ShowPopup(TWinControl* focusControl) override;
 
+  // The control the show request (VXM_SHOWPOPUP) focuses.
+  void SetPopupFocusControl(TWinControl* control) { focusControl_ = control; }
+
   TCloseRequest OnCloseRequest;
+  // After the user sized the window by its grip.
+  TNotifyEvent OnUserSized;
 
   void Dispatch(TMessage& message) override;
 
@@ -103,6 +108,8 @@ class TvxCustomEditPopupWindow : public TvxCustomPopupWindow {
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
   void HandleMouseLeave(TControl* control) override;
   void KeyDown(uint16_t& key, TShiftState shift) override;
+  // The client size a drag of the grip may give the content.
+  virtual TSize AdjustDragClientSize(TSize requested) { return requested; }
 
  private:
   TvxLookAndFeelPainterClass SkinPainter();
@@ -131,4 +138,5 @@ class TvxCustomEditPopupWindow : public TvxCustomPopupWindow {
   TPoint sizingOrigin_;
   TRect sizingRect_;
   bool sizing_ = false;
+  TWinControl* focusControl_ = nullptr;
 };

@@ -1,0 +1,354 @@
+// The combo box, its list, lookup data and popup.
+#include "editors/vxComboBox.h"
+
+#include "editors/vxEditViewInfo.h"
+#include "foundation/vxGraphics.h"
+#include "platform/FormStreams.h"
+
+// --- Properties ----------------------------------------------------------------------------
+
+TvxCustomComboBoxProperties::TvxCustomComboBoxProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls)
+    : TvxCustomDropDownEditProperties(owner, cls) {}
+
+void TvxCustomComboBoxProperties::Assign(const TPersistent* source) {
+  auto* other = dynamic_cast<const TvxCustomComboBoxProperties*>(source);
+  if (!other) return TvxCustomDropDownEditProperties::Assign(source);
+  BeginPropertiesUpdate();
+  try {
+    TvxCustomDropDownEditProperties::Assign(source);
+    SetDropDownListStyle(other->listStyle_);
+    SetDropDownRows(other->rows_);
+    SetItemHeight(other->itemHeight_);
+    revertable_ = other->revertable_;
+    OnDrawItem = other->OnDrawItem;
+    OnMeasureItem = other->OnMeasureItem;
+  } catch (...) {
+    EndPropertiesUpdate(true);
+    throw;
+  }
+  EndPropertiesUpdate(true);
+}
+
+void TvxCustomComboBoxProperties::SetDropDownListStyle(TvxEditDropDownListStyle value) {
+  if (listStyle_ == value) return;
+  listStyle_ = value;
+  SignalChange();
+}
+
+void TvxCustomComboBoxProperties::SetDropDownRows(int value) {
+  if (value < 1 || rows_ == value) return;
+  rows_ = value;
+  SignalChange();
+}
+
+void TvxCustomComboBoxProperties::SetItemHeight(int value) {
+  if (itemHeight_ == value) return;
+  itemHeight_ = value;
+  SignalChange();
+}
+
+TvxTextEditingStyle TvxCustomComboBoxProperties::GetEditingStyle() {
+  switch (listStyle_) {
+    case lsEditFixedList: return tesListMatchedText;
+    case lsFixedList: return tesListOnly;
+    default: return tesFreeText;
+  }
+}
+
+TvxTextEditLookupDataClass TvxCustomComboBoxProperties::GetLookupDataClass() {
+  return [](TPersistent* owner) -> std::unique_ptr<TvxCustomTextEditLookupData> {
+    return std::make_unique<TvxComboBoxLookupData>(owner);
+  };
+}
+
+TvxEditPopupWindowClass TvxCustomComboBoxProperties::GetPopupWindowClass() {
+  return [](TvxCustomDropDownEdit* edit) -> std::unique_ptr<TvxCustomEditPopupWindow> {
+    return std::make_unique<TvxComboBoxPopupWindow>(static_cast<TvxCustomComboBox*>(edit));
+  };
+}
+
+// --- List ----------------------------------------------------------------------------------
+
+TvxComboBoxListBox::TvxComboBoxListBox(TComponent* owner) : TvxCustomEditListBox(owner) {
+  SetStyle(lbOwnerDrawVariable);
+}
+
+TvxCustomComboBox* TvxComboBoxListBox::GetComboBox() const { return dynamic_cast<TvxCustomComboBox*>(GetOwnerEdit()); }
+
+String TvxComboBoxListBox::GetItemText(int index) {
+  TvxCustomComboBox* combo = GetComboBox();
+  return combo ? combo->GetComboLookupData()->GetLookupItemText(index) : String();
+}
+
+int TvxComboBoxListBox::GetItemHeight(int index) {
+  TvxCustomComboBox* combo = GetComboBox();
+  const int fixed = combo ? combo->ActiveProperties()->ItemHeight() : 0;
+  int height = fixed > 0 ? fixed : TvxCustomEditListBox::GetItemHeight(index);
+  if (index >= 0 && combo && combo->HasMeasureItemHandler()) combo->FireMeasureItem(index, nullptr, height);
+  return height;
+}
+
+int TvxComboBoxListBox::GetItemsHeight(int count) {
+  int height = 0;
+  for (int i = 0; i < count; ++i) height += GetItemHeight(i);
+  return height;
+}
+
+void TvxComboBoxListBox::HandleItemsSet() {
+  TvxCustomComboBox* combo = GetComboBox();
+  const TListBoxStyle style = combo && combo->HasMeasureItemHandler() ? lbOwnerDrawVariable : lbOwnerDrawFixed;
+  SetItemHeight(GetItemHeight(-1));
+  if (Style() != style) SetStyle(style);
+}
+
+void TvxComboBoxListBox::Dispatch(TMessage& m) {
+  if (m.Msg == CN_MEASUREITEM) return CNMeasureItem(m);
+  if (m.Msg == CN_DRAWITEM) {
+    TvxCustomComboBox* combo = GetComboBox();
+    if (combo && combo->HasDrawItemHandler()) return CNDrawItem(m);
+  }
+  TvxCustomEditListBox::Dispatch(m);
+}
+
+void TvxComboBoxListBox::CNMeasureItem(TMessage& m) {
+  auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(m.LParam);
+  mis->itemHeight = UINT(GetItemHeight(int(mis->itemID)));
+  m.Result = 1;
+}
+
+void TvxComboBoxListBox::CNDrawItem(TMessage& m) {
+  const auto* dis = reinterpret_cast<const DRAWITEMSTRUCT*>(m.LParam);
+  m.Result = 1;
+  TCanvas canvas;
+  canvas.SetHandle(dis->hDC);
+  TvxCanvas vxCanvas(&canvas);
+  canvas.Font()->Assign(Font());
+  GetComboBox()->FireDrawItem(&vxCanvas, int(dis->itemID), TRect(dis->rcItem), dis->itemState);
+  canvas.SetHandle(nullptr);
+}
+
+void TvxComboBoxListBox::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  TvxCustomEditListBox::MouseUp(button, shift, x, y);
+  if (button != mbLeft) return;
+  const int index = ItemAtPos({x, y}, true);
+  if (index < 0) return;
+  if (GetCapture() == Handle()) ReleaseCapture();
+  if (TvxCustomComboBox* combo = GetComboBox()) combo->ChooseListItem(index);
+}
+
+void TvxComboBoxListBox::MouseMove(TShiftState shift, int x, int y) {
+  TvxCustomComboBox* combo = GetComboBox();
+  if (combo && combo->SkipNextListMouseMove()) {
+    combo->SetSkipNextListMouseMove(false);
+    return TvxCustomInnerListBox::MouseMove(shift, x, y);
+  }
+  TvxCustomEditListBox::MouseMove(shift, x, y);
+}
+
+// --- Lookup data ---------------------------------------------------------------------------
+
+TvxEditListBoxClass TvxComboBoxLookupData::GetListBoxClass() {
+  return [](TComponent* owner) -> TvxCustomEditListBox* { return new TvxComboBoxListBox(owner); };
+}
+
+void TvxComboBoxLookupData::InitializeVisualArea(TWinControl* parent) {
+  TvxCustomTextEditLookupData::InitializeVisualArea(parent);
+  auto* edit = dynamic_cast<TvxCustomDropDownEdit*>(GetOwnerEdit());
+  if (List() && edit && edit->PopupLookAndFeel()) List()->SetContainer(edit);
+}
+
+TvxComboListMetrics TvxComboBoxLookupData::Metrics(std::vector<int>& heights) {
+  TvxCustomEditListBox* list = List();
+  const int count = GetLookupItemCount();
+  heights.resize(size_t(count));
+  TvxComboListMetrics m;
+  for (int i = 0; i < count; ++i) {
+    heights[size_t(i)] = list->GetItemHeight(i);
+    m.WidestItem = std::max(m.WidestItem, list->GetItemWidth(i));
+  }
+  m.Heights = heights;
+  m.Rows = GetOwnerActiveProperties()->GetLookupListRowCount();
+  m.VScrollWidth = GetSystemMetrics(SM_CXVSCROLL);
+  m.HScrollHeight = GetSystemMetrics(SM_CYHSCROLL);
+  return m;
+}
+
+TSize TvxComboBoxLookupData::PreferredListSize(int maxHeight, int widthLimit) {
+  if (!List()) return {};
+  std::vector<int> heights;
+  const TvxComboListMetrics m = Metrics(heights);
+  if (List()->HandleAllocated())
+    SendMessageA(List()->Handle(), LB_SETHORIZONTALEXTENT, WPARAM(m.WidestItem + 4), 0);
+  return vxComboListPreferredSize(m, maxHeight, widthLimit);
+}
+
+TSize TvxComboBoxLookupData::SnapListSize(TSize requested, int maxHeight, int maxWidth) {
+  TvxCustomEditListBox* list = List();
+  if (!list) return requested;
+  std::vector<int> heights;
+  const TvxComboListMetrics m = Metrics(heights);
+  TvxComboListResize r;
+  r.Requested = requested;
+  r.Current = {list->Width(), list->Height()};
+  r.MaxHeight = maxHeight;
+  r.MaxWidth = maxWidth;
+  r.ScrollWidth = m.WidestItem + 4;
+  return vxSnapComboListSize(m, r);
+}
+
+// --- Popup ---------------------------------------------------------------------------------
+
+TvxComboBoxPopupWindow::TvxComboBoxPopupWindow(TvxCustomComboBox* edit)
+    : TvxCustomEditPopupWindow(edit), combo_(edit) {}
+
+void TvxComboBoxPopupWindow::FitToContents() {
+  SetGripCorner(pgcBottomRight);
+  CalculateViewInfo();
+  TvxCustomComboBoxProperties* p = combo_->ActiveProperties();
+  TvxComboPopupFit fit;
+  fit.Content = combo_->CalculatePopupContentSize();
+  fit.Extents = BorderExtents();
+  fit.AnchorWidth = GetOwnerScreenBounds().Width();
+  fit.AutoSize = p->PopupAutoSize();
+  fit.Sizeable = p->PopupSizeable();
+  fit.UserResized = userResized_;
+  fit.PopupWidth = p->PopupWidth();
+  fit.PopupHeight = p->PopupHeight();
+  fit.MinWidth = p->PopupMinWidth();
+  fit.MinHeight = p->PopupMinHeight();
+  fit.Minimal = GetMinimalSize();
+  const TSize size = vxComboPopupSize(fit);
+  SetWidth(size.cx);
+  SetHeight(size.cy);
+}
+
+TSize TvxComboBoxPopupWindow::AdjustDragClientSize(TSize requested) {
+  const TSize max = GetMaxClientSize();
+  return combo_->GetComboLookupData()->SnapListSize(requested, max.cy, max.cx);
+}
+
+// --- Combo box -----------------------------------------------------------------------------
+
+TvxCustomComboBox::TvxCustomComboBox(TComponent* owner, TvxCustomEditClass cls, bool inplace)
+    : TvxCustomDropDownEdit(owner, cls, inplace) {}
+
+bool TvxCustomComboBox::HasDrawItemHandler() {
+  auto* own = static_cast<TvxCustomComboBoxProperties*>(Properties());
+  return own->OnDrawItem || ActiveProperties()->OnDrawItem;
+}
+
+bool TvxCustomComboBox::HasMeasureItemHandler() {
+  auto* own = static_cast<TvxCustomComboBoxProperties*>(Properties());
+  return own->OnMeasureItem || ActiveProperties()->OnMeasureItem;
+}
+
+void TvxCustomComboBox::FireDrawItem(TvxCanvas* canvas, int index, const TRect& rect, UINT state) {
+  auto* own = static_cast<TvxCustomComboBoxProperties*>(Properties());
+  if (own->OnDrawItem) own->OnDrawItem(this, canvas, index, rect, state);
+  if (ActiveProperties() != own && ActiveProperties()->OnDrawItem)
+    ActiveProperties()->OnDrawItem(this, canvas, index, rect, state);
+}
+
+void TvxCustomComboBox::FireMeasureItem(int index, TvxCanvas* canvas, int& height) {
+  auto* own = static_cast<TvxCustomComboBoxProperties*>(Properties());
+  if (own->OnMeasureItem) own->OnMeasureItem(this, index, canvas, height);
+  if (ActiveProperties() != own && ActiveProperties()->OnMeasureItem)
+    ActiveProperties()->OnMeasureItem(this, index, canvas, height);
+}
+
+void TvxCustomComboBox::ChooseListItem(int index) {
+  if (TvxComboBoxLookupData* lookup = GetComboLookupData()) lookup->SetListItemIndex(index);
+  ClosePopup(pcrAccept);
+}
+
+bool TvxCustomComboBox::CanShowPopup() { return QueryLookupData() && !QueryLookupData()->IsEmpty(); }
+
+TSize TvxCustomComboBox::CalculatePopupContentSize() {
+  TvxCustomEditPopupWindow* popup = PopupWindow();
+  const TSize max = popup->GetMaxClientSize();
+  TvxCustomComboBoxProperties* p = ActiveProperties();
+  const int limit = vxComboListWidthLimit(p->DropDownSizeable(), p->DropDownAutoWidth(), p->DropDownWidth(),
+                                          popup->GetOwnerScreenBounds().Width(), popup->BorderExtents(), max.cx);
+  return GetComboLookupData()->PreferredListSize(max.cy, limit);
+}
+
+TSize TvxCustomComboBox::CalculatePopupSize() { return CalculatePopupContentSize(); }
+
+void TvxCustomComboBox::ApplyPopupWindowSettings() {
+  TvxCustomDropDownEdit::ApplyPopupWindowSettings();
+  PopupWindow()->SetSysPanel(ActiveProperties()->PopupSizeable());
+  static_cast<TvxComboBoxPopupWindow*>(PopupWindow())->SetUserResized(userResized_);
+}
+
+void TvxCustomComboBox::PositionPopupWindow() {
+  TvxCustomDropDownEdit::PositionPopupWindow();
+  if (TWinControl* list = QueryLookupData()->GetVisualControl()) list->Invalidate();
+}
+
+void TvxCustomComboBox::PopupWindowShown(TObject* sender) {
+  TvxCustomDropDownEdit::PopupWindowShown(sender);
+  POINT p;
+  GetCursorPos(&p);
+  if (QueryLookupData()->IsPointInVisualArea(TPoint(p.x, p.y))) SetSkipNextListMouseMove(true);
+}
+
+bool TvxCustomComboBox::CanEditText() {
+  return TvxCustomDropDownEdit::CanEditText() && ActiveProperties()->DropDownListStyle() == lsEditList;
+}
+
+// With Revertable, a double-click on a closed combo box takes the next item,
+// the first after the last.
+void TvxCustomComboBox::DblClick() {
+  TvxCustomDropDownEdit::DblClick();
+  if (PopupVisible() || !ActiveProperties()->Revertable() || !QueryLookupData()) return;
+  const int count = ActiveProperties()->Items()->Count();
+  if (count == 0) return;
+  SetItemIndex((GetItemIndex() + 1) % count);
+}
+
+TvxCustomEditClass TvxCustomComboBox::ClassInfo() {
+  static const TvxEditClassInfo info(
+      "TvxCustomComboBox", TvxCustomDropDownEdit::ClassInfo(), {}, {}, TvxCustomComboBoxProperties::ClassInfo(),
+      [](TComponent* owner) { return new TvxCustomInnerTextEdit(owner); });
+  return &info;
+}
+
+TvxCustomEditPropertiesClass TvxCustomComboBoxProperties::ClassInfo() {
+  using P = TvxCustomComboBoxProperties;
+  static const TvxEditPropertiesClassInfo info(
+      "TvxCustomComboBoxProperties", TvxCustomDropDownEditProperties::ClassInfo(), {},
+      [](TPersistent* owner) { return std::make_unique<P>(owner); },
+      [](TvxCustomEditProperties* owner) { return std::make_unique<TvxTextEditPropertiesValues>(owner); });
+  return &info;
+}
+
+TvxCustomEditPropertiesClass TvxComboBoxProperties::ClassInfo() {
+  using P = TvxComboBoxProperties;
+  static const TvxEditPropertiesClassInfo info(
+      "TvxComboBoxProperties", TvxCustomComboBoxProperties::ClassInfo(),
+      {
+          BooleanProp<P>("DropDownAutoWidth", &P::DropDownAutoWidth, &P::SetDropDownAutoWidth, true),
+          EnumProp<P>("DropDownListStyle", &P::DropDownListStyle, &P::SetDropDownListStyle, lsEditList,
+                      {"lsEditFixedList", "lsEditList", "lsFixedList"}),
+          IntegerProp<P>("DropDownRows", &P::DropDownRows, &P::SetDropDownRows, 8),
+          BooleanProp<P>("DropDownSizeable", &P::DropDownSizeable, &P::SetDropDownSizeable, false),
+          IntegerProp<P>("DropDownWidth", &P::DropDownWidth, &P::SetDropDownWidth, 0),
+          BooleanProp<P>("ImmediateDropDown", &P::ImmediateDropDown, &P::SetImmediateDropDown, true),
+          IntegerProp<P>("ItemHeight", &P::ItemHeight, &P::SetItemHeight, 0),
+          ObjectProp<P>("Items", &P::Items),
+          BooleanProp<P>("PostPopupValueOnTab", &P::PostPopupValueOnTab, &P::SetPostPopupValueOnTab, false),
+          BooleanProp<P>("Revertable", &P::Revertable, &P::SetRevertable, false),
+          BooleanProp<P>("Sorted", &P::Sorted, &P::SetSorted, false),
+      },
+      [](TPersistent* owner) { return std::make_unique<P>(owner); },
+      [](TvxCustomEditProperties* owner) { return std::make_unique<TvxTextEditPropertiesValues>(owner); });
+  return &info;
+}
+
+TvxCustomEditClass TvxComboBox::ClassInfo() {
+  static const TvxEditClassInfo info(
+      "TvxComboBox", TvxCustomComboBox::ClassInfo(), {ObjectProp<TvxComboBox>("Properties", &TvxComboBox::Properties)},
+      [](TComponent* owner) { return new TvxComboBox(owner); }, TvxComboBoxProperties::ClassInfo(),
+      [](TComponent* owner) { return new TvxCustomInnerTextEdit(owner); });
+  return &info;
+}

@@ -1,0 +1,169 @@
+// The combo box: a drop-down editor whose popup is a list of text items.
+// The list style decides whether the user may type free text; the list is
+// sized by rows, snaps to whole rows when the user sizes it, and its items
+// may be measured and drawn by the program. Lookup and incremental search
+// over the items are the text editor's (vxTextEditLookup.h); the combo box
+// adds its list class and the measuring (vxComboBoxRules.h).
+#pragma once
+
+#include "editors/vxComboBoxRules.h"
+#include "editors/vxDropDownEdit.h"
+
+class TvxCustomComboBox;
+
+enum TvxEditDropDownListStyle : uint8_t { lsEditFixedList, lsEditList, lsFixedList };
+
+// Draws item index (-1: the edit's own text) on canvas; state holds ODS_*
+// bits. control is nil when drawn without an editor.
+using TvxEditDrawItemEvent =
+    std::function<void(TvxCustomComboBox* control, TvxCanvas* canvas, int index, const TRect& rect, UINT state)>;
+using TvxEditMeasureItemEvent =
+    std::function<void(TvxCustomComboBox* control, int index, TvxCanvas* canvas, int& height)>;
+
+class TvxCustomComboBoxProperties : public TvxCustomDropDownEditProperties {
+ public:
+  explicit TvxCustomComboBoxProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls = ClassInfo());
+  static TvxCustomEditPropertiesClass ClassInfo();
+  void Assign(const TPersistent* source) override;
+
+  TvxEditDropDownListStyle DropDownListStyle() const { return listStyle_; }
+  void SetDropDownListStyle(TvxEditDropDownListStyle value);
+  // Values below 1 are ignored.
+  int DropDownRows() const { return rows_; }
+  void SetDropDownRows(int value);
+  // 0 or less: the list's own height for its font.
+  int ItemHeight() const { return itemHeight_; }
+  void SetItemHeight(int value);
+  bool Revertable() const { return revertable_; }
+  void SetRevertable(bool value) { revertable_ = value; }
+
+  // The names the combo box gives the drop-down settings.
+  TStringList* Items() const { return LookupItems(); }
+  void SetItems(const TStrings& value) { SetLookupItems(value); }
+  bool Sorted() const { return LookupItemsSorted(); }
+  void SetSorted(bool value) { SetLookupItemsSorted(value); }
+  bool DropDownAutoWidth() const { return PopupAutoSize(); }
+  void SetDropDownAutoWidth(bool value) { SetPopupAutoSize(value); }
+  bool DropDownSizeable() const { return PopupSizeable(); }
+  void SetDropDownSizeable(bool value) { SetPopupSizeable(value); }
+  int DropDownWidth() const { return PopupWidth(); }
+  void SetDropDownWidth(int value) { SetPopupWidth(value); }
+
+  bool IsDropDownOnClick() override { return listStyle_ == lsFixedList; }
+  int GetLookupListRowCount() override { return rows_; }
+  TvxTextEditingStyle GetEditingStyle() override;
+  TvxTextEditLookupDataClass GetLookupDataClass() override;
+  TvxEditPopupWindowClass GetPopupWindowClass() override;
+  bool HasLookupItems() override { return true; }
+
+  TvxEditDrawItemEvent OnDrawItem;
+  TvxEditMeasureItemEvent OnMeasureItem;
+
+ private:
+  TvxEditDropDownListStyle listStyle_ = lsEditList;
+  int rows_ = 8;
+  int itemHeight_ = 0;
+  bool revertable_ = false;
+};
+
+class TvxComboBoxProperties : public TvxCustomComboBoxProperties {
+ public:
+  explicit TvxComboBoxProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls = ClassInfo())
+      : TvxCustomComboBoxProperties(owner, cls) {}
+  static TvxCustomEditPropertiesClass ClassInfo();
+};
+
+// The combo box's list: owner-drawn, each item as high as ItemHeight or
+// as OnMeasureItem says; a click on an item chooses it and closes the
+// popup.
+class TvxComboBoxListBox : public TvxCustomEditListBox {
+ public:
+  explicit TvxComboBoxListBox(TComponent* owner);
+  const char* ClassName() const override { return "TvxComboBoxListBox"; }
+  TvxCustomComboBox* GetComboBox() const;
+  String GetItemText(int index) override;
+  int GetItemHeight(int index) override;
+  int GetItemsHeight(int count) override;
+  void HandleItemsSet() override;
+  void Dispatch(TMessage& message) override;
+
+ protected:
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+
+ private:
+  void CNDrawItem(TMessage& m);
+  void CNMeasureItem(TMessage& m);
+};
+
+class TvxComboBoxLookupData : public TvxCustomTextEditLookupData {
+ public:
+  explicit TvxComboBoxLookupData(TPersistent* owner) : TvxCustomTextEditLookupData(owner) {}
+  const char* ClassName() const override { return "TvxComboBoxLookupData"; }
+  TvxEditListBoxClass GetListBoxClass() override;
+  void InitializeVisualArea(TWinControl* parent) override;
+  // The list's size before opening within the popup's maximal client
+  // height and the width it may take.
+  TSize PreferredListSize(int maxHeight, int widthLimit);
+  // The client size a drag of the popup's grip may give the list.
+  TSize SnapListSize(TSize requested, int maxHeight, int maxWidth);
+
+ private:
+  TvxComboListMetrics Metrics(std::vector<int>& heights);
+};
+
+// The popup of a combo box: sized around its list by the list's rules.
+class TvxComboBoxPopupWindow : public TvxCustomEditPopupWindow {
+ public:
+  explicit TvxComboBoxPopupWindow(TvxCustomComboBox* edit);
+  const char* ClassName() const override { return "TvxComboBoxPopupWindow"; }
+  void FitToContents() override;
+  void SetUserResized(bool value) { userResized_ = value; }
+
+ protected:
+  TSize AdjustDragClientSize(TSize requested) override;
+
+ private:
+  TvxCustomComboBox* combo_;
+  bool userResized_ = false;
+};
+
+class TvxCustomComboBox : public TvxCustomDropDownEdit {
+ public:
+  TvxCustomComboBox(TComponent* owner, TvxCustomEditClass cls = ClassInfo(), bool inplace = false);
+  static TvxCustomEditClass ClassInfo();
+  TvxCustomComboBoxProperties* ActiveProperties() {
+    return static_cast<TvxCustomComboBoxProperties*>(ResolveActiveProperties());
+  }
+  TvxComboBoxLookupData* GetComboLookupData() const {
+    return static_cast<TvxComboBoxLookupData*>(QueryLookupData());
+  }
+  bool HasDrawItemHandler();
+  bool HasMeasureItemHandler();
+  void FireDrawItem(TvxCanvas* canvas, int index, const TRect& rect, UINT state);
+  void FireMeasureItem(int index, TvxCanvas* canvas, int& height);
+  // A click on a list item chooses it.
+  void ChooseListItem(int index);
+  // The list's size before opening, against the popup's limits.
+  TSize CalculatePopupContentSize();
+
+ protected:
+  bool CanShowPopup() override;
+  TSize CalculatePopupSize() override;
+  void ApplyPopupWindowSettings() override;
+  void PositionPopupWindow() override;
+  void PopupWindowShown(TObject* sender) override;
+  bool CanEditText() override;
+  void DblClick() override;
+};
+
+class TvxComboBox : public TvxCustomComboBox {
+ public:
+  explicit TvxComboBox(TComponent* owner, bool inplace = false) : TvxCustomComboBox(owner, ClassInfo(), inplace) {}
+  static TvxCustomEditClass ClassInfo();
+  TvxComboBoxProperties* Properties() const {
+    return static_cast<TvxComboBoxProperties*>(TvxCustomEdit::Properties());
+  }
+  int ItemIndex() { return GetItemIndex(); }
+  void SetItemIndex(int index) { TvxCustomTextEdit::SetItemIndex(index); }
+};

@@ -1,0 +1,203 @@
+// The drop-down editor: a text editor with a drop-down button and a popup
+// window. It runs the whole popup cycle: opening by the button, a key, a
+// click or typing; placing the popup under the edit; the events of the
+// cycle in their order; closing with a reason (vxDropDownEditRules.h);
+// taking the popup's choice as the value and posting it. What the popup
+// shows is the descendants' (the combo box's list, the popup edit's
+// control).
+#pragma once
+
+#include <memory>
+
+#include "editors/vxDropDownEditRules.h"
+#include "editors/vxEditPopup.h"
+#include "editors/vxTextEdit.h"
+
+class TvxCustomDropDownEdit;
+
+using TvxEditPopupWindowClass = std::unique_ptr<TvxCustomEditPopupWindow> (*)(TvxCustomDropDownEdit* edit);
+
+// The popup settings of a drop-down editor and the events of its cycle.
+class TvxCustomDropDownEditProperties : public TvxCustomTextEditProperties {
+ public:
+  explicit TvxCustomDropDownEditProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls = ClassInfo());
+  static TvxCustomEditPropertiesClass ClassInfo();
+
+  // From other drop-down properties: the text settings, then the popup
+  // settings and the events (not the finalising one), in one bracket.
+  void Assign(const TPersistent* source) override;
+
+  // The glyph of the glyph button; nil beyond the buttons. A glyph makes
+  // the button a glyph button, none a drop-down button again.
+  TBitmap* ButtonGlyph();
+  void SetButtonGlyph(const TBitmap* value);
+  bool ImmediateDropDown() const { return immediateDropDown_; }
+  void SetImmediateDropDown(bool value) { immediateDropDown_ = value; }
+  bool ImmediatePopup() const { return immediatePopup_; }
+  void SetImmediatePopup(bool value) { immediatePopup_ = value; }
+  bool DropDownButtonStaysPressed() const { return buttonStaysPressed_; }
+  void SetDropDownButtonStaysPressed(bool value) { SetAndSignal(buttonStaysPressed_, value); }
+  bool PopupAutoSize() const { return popupAutoSize_; }
+  void SetPopupAutoSize(bool value) { popupAutoSize_ = value; }
+  bool PopupClientEdge() const { return popupClientEdge_; }
+  void SetPopupClientEdge(bool value) { SetAndSignal(popupClientEdge_, value); }
+  TAlignment PopupAlignment() const;
+  void SetPopupAlignment(TAlignment value);
+  int PopupHeight() const { return popupHeight_; }
+  void SetPopupHeight(int value) { popupHeight_ = vxLimitPopupHeight(value, popupMinHeight_); }
+  int PopupMinHeight() const { return popupMinHeight_; }
+  void SetPopupMinHeight(int value);
+  int PopupMinWidth() const { return popupMinWidth_; }
+  void SetPopupMinWidth(int value);
+  bool PopupSizeable() const { return popupSizeable_; }
+  void SetPopupSizeable(bool value) { SetAndSignal(popupSizeable_, value); }
+  bool PopupSysPanelStyle() const { return popupSysPanelStyle_; }
+  void SetPopupSysPanelStyle(bool value) { SetAndSignal(popupSysPanelStyle_, value); }
+  int PopupWidth() const { return popupWidth_; }
+  void SetPopupWidth(int value) { popupWidth_ = vxLimitPopupWidth(value, popupMinWidth_); }
+  bool PostPopupValueOnTab() const { return postPopupValueOnTab_; }
+  void SetPostPopupValueOnTab(bool value) { postPopupValueOnTab_ = value; }
+  TvxPopupWindowDirection PopupDirection() const { return direction_; }
+  TvxPopupWindowAlignment PopupHorzAlignment() const { return horzAlignment_; }
+  TvxPopupWindowAlignment PopupVertAlignment() const { return vertAlignment_; }
+
+  // --- What a drop-down editor class answers ---
+  virtual int GetDropDownButtonIndex() { return 0; }
+  virtual bool IsDropDownOnClick() { return false; }
+  virtual bool PopupSetsEditValue() { return false; }
+  virtual TvxEditPopupWindowClass GetPopupWindowClass();
+  virtual bool CanShrinkPopupToFit() { return true; }
+  virtual bool PopupCapturesFocus() { return false; }
+  bool HasPopup() override { return true; }
+
+  TCloseQueryEvent OnCloseQuery;
+  TNotifyEvent OnCloseUp;
+  // At the end of every popup cycle.
+  TNotifyEvent OnFinalizePopup;
+  TNotifyEvent OnInitPopup;
+  TNotifyEvent OnPopup;
+
+ protected:
+  void FirePropertiesChanged() override;
+
+ private:
+  template <typename T>
+  void SetAndSignal(T& field, T value) {
+    if (field == value) return;
+    field = value;
+    SignalChange();
+  }
+  // The glyph button's kind follows whether it has a glyph.
+  void ApplyGlyphButtonKind();
+
+  int glyphButtonIndex_ = 0;
+  bool immediateDropDown_ = true;
+  bool immediatePopup_ = false;
+  bool buttonStaysPressed_ = false;
+  bool popupAutoSize_ = true;
+  bool popupClientEdge_ = false;
+  TvxPopupWindowDirection direction_ = pwdVertical;
+  int popupHeight_ = 0;
+  TvxPopupWindowAlignment horzAlignment_ = pwaStart;
+  int popupMinHeight_ = 0;
+  int popupMinWidth_ = 0;
+  bool popupSizeable_ = false;
+  bool popupSysPanelStyle_ = false;
+  TvxPopupWindowAlignment vertAlignment_ = pwaEnd;
+  int popupWidth_ = 0;
+  bool postPopupValueOnTab_ = false;
+};
+
+// The base of every drop-down editor. The popup window exists from the
+// edit's creation; its cycle runs from PreparePopup (OnInitPopup) to
+// FinishPopup (the finalising event).
+class TvxCustomDropDownEdit : public TvxCustomTextEdit {
+ public:
+  TvxCustomDropDownEdit(TComponent* owner, TvxCustomEditClass cls, bool inplace = false);
+  ~TvxCustomDropDownEdit() override;
+  static TvxCustomEditClass ClassInfo();
+
+  TvxCustomDropDownEditProperties* ActiveProperties() {
+    return static_cast<TvxCustomDropDownEditProperties*>(ResolveActiveProperties());
+  }
+  TvxCustomDropDownEditProperties* OwnProperties() const {
+    return static_cast<TvxCustomDropDownEditProperties*>(Properties());
+  }
+  TvxCustomEditPopupWindow* PopupWindow() const { return popup_.get(); }
+  // The look-and-feel the popup's controls follow: the editor's.
+  TvxEditPopupControlLookAndFeel* PopupLookAndFeel() const;
+  // Open: the popup window is among the open popups.
+  bool PopupVisible() const { return popup_ && popup_->IsOpen(); }
+  // Opens (asynchronously: the window shows when its show request
+  // arrives) or closes with reason 0.
+  void SetPopupVisible(bool value);
+  // The reason of the last closing; 0 again when the popup shows.
+  TvxPopupCloseReason CloseReason() const { return closeReason_; }
+  // The editor's rectangle the popup opens against (parent coordinates).
+  TRect GetPopupScreenRect();
+  // True while the popup's show request is queued.
+  bool IsShowRequestQueued();
+  // A list that opens under the pointer, or whose item the program set,
+  // lets the next pointer move over it pass without selecting.
+  bool SkipNextListMouseMove() const { return skipNextListMouseMove_; }
+  void SetSkipNextListMouseMove(bool value) { skipNextListMouseMove_ = value; }
+
+ protected:
+  virtual bool CanShowPopup() { return false; }
+  virtual void ClosePopup(TvxPopupCloseReason reason);
+  virtual void CreatePopupWindow();
+  virtual void FireCloseUp();
+  virtual void FinishPopup();
+  virtual void PreparePopup();
+  virtual void FirePopup();
+  virtual void OpenPopup();
+  virtual TWinControl* GetPopupFocusControl();
+  // The client size the popup's content asks for.
+  virtual TSize CalculatePopupSize() = 0;
+  virtual void AttachLookupToPopup();
+  virtual void ApplyPopupWindowSettings();
+  // Lays the content out in the popup's client rectangle.
+  virtual void SetLookupClientRect(const TRect& rect);
+  virtual void PositionPopupWindow();
+  virtual void StorePopupSize();
+  virtual void PopupWindowClosed(TObject* sender);
+  virtual void PopupWindowShown(TObject* sender);
+  // The close button and the modal results ask OnCloseQuery first.
+  virtual void PopupWindowCloseRequest(TvxCustomEditPopupWindow* sender, int reason);
+
+  bool CanNavigateLookup(int kind) override;
+  void HandleEditKeyDown(uint16_t& key, TShiftState shift) override;
+  void HandleEditKeyPress(char& key) override;
+  void BeforeTabNavigation(TShiftState shift) override;
+  void HandleButtonDown(int index) override;
+  void HandleMouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void HandlePropertiesChange(TObject* sender) override;
+  void FocusStateChanged() override;
+  void DoExit() override;
+  void ReleaseWindow() override;
+
+  // Fires event of the own properties, then of the repository item's.
+  template <class Member, class... Args>
+  void FireOnBoth(Member event, Args&&... args);
+
+  bool popupCycleActive_ = false;
+  bool userResized_ = false;
+  bool skipNextListMouseMove_ = false;
+  TvxPopupCloseReason closeReason_ = pcrOther;
+
+ private:
+  // Takes the popup's list choice as the value, for the reasons that take it.
+  void TakePopupChoice(TvxPopupCloseReason reason);
+  bool HasPopupLookup();
+
+  std::unique_ptr<TvxCustomEditPopupWindow> popup_;
+  bool closing_ = false;
+};
+
+template <class Member, class... Args>
+void TvxCustomDropDownEdit::FireOnBoth(Member event, Args&&... args) {
+  TvxCustomDropDownEditProperties* own = OwnProperties();
+  if (own->*event) (own->*event)(args...);
+  TvxCustomDropDownEditProperties* active = ActiveProperties();
+  if (active != own && active->*event) (active->*event)(args...);
+}

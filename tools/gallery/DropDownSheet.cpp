@@ -1,0 +1,137 @@
+// The drop-down editors' sheet ("drop_down_editors"): for every painter,
+// the native theme and the Black skin, a combo box with its list open
+// under it (the chosen item selected), a sizeable combo list with its
+// grip, and a popup edit with the panel it hosts open under it. Each popup
+// follows the look of its editor.
+#include <vector>
+
+#include "editors/vxComboBox.h"
+#include "editors/vxPopupEdit.h"
+#include "foundation/vxGraphics.h"
+#include "platform/ui/StandardControls.h"
+#include "tools/gallery/Gallery.h"
+
+namespace {
+
+using gallery::Caption;
+using gallery::ExpectDifferent;
+
+struct TLook {
+  const char* Name;
+  TvxLookAndFeelKind Kind;
+  bool Native;
+  const char* Skin;
+};
+
+const TLook kLooks[] = {
+    {"Standard", lfStandard, false, ""},  {"Flat", lfFlat, false, ""},
+    {"UltraFlat", lfUltraFlat, false, ""}, {"Office11", lfOffice11, false, ""},
+    {"Native theme", lfStandard, true, ""}, {"Black skin", lfStandard, false, "Black"},
+};
+
+constexpr int kColumnWidth = 320, kRowHeight = 120, kTop = 20, kEditWidth = 140;
+
+// Editors whose popup the sheet lays out without opening it on the screen.
+class TSheetCombo : public TvxComboBox {
+ public:
+  using TvxComboBox::TvxComboBox;
+  void LayOutPopup() {
+    PositionPopupWindow();
+    SetLookupClientRect(PopupWindow()->ViewInfo()->ClientRect);
+  }
+};
+
+class TSheetPopupEdit : public TvxPopupEdit {
+ public:
+  using TvxPopupEdit::TvxPopupEdit;
+  void LayOutPopup() { PositionPopupWindow(); }
+};
+
+// An editor's popup drawn where it would open: the frame, then the
+// control inside it.
+class TPopupPicture : public TCustomControl {
+ public:
+  TPopupPicture(TComponent* owner, TvxCustomEditPopupWindow* popup, TWinControl* content)
+      : TCustomControl(owner), popup_(popup), content_(content) {}
+
+ protected:
+  void Paint() override {
+    TvxCanvas canvas(Canvas());
+    popup_->PaintPopup(&canvas);
+    const TRect client = popup_->ViewInfo()->ClientRect;
+    content_->PaintTo(Canvas()->Handle(), client.Left, client.Top);
+  }
+
+ private:
+  TvxCustomEditPopupWindow* popup_;
+  TWinControl* content_;
+};
+
+void ApplyLook(TvxContainer* edit, const TLook& look) {
+  TvxLookAndFeel* lf = edit->Style()->GetLookAndFeel();
+  lf->SetKind(look.Kind);
+  lf->SetNativeStyle(look.Native);
+  lf->SetSkinName(look.Skin);
+}
+
+// The popup's picture under its editor at x, y.
+TPopupPicture* AddPicture(TForm* page, TvxCustomEditPopupWindow* popup, TWinControl* content, int x, int y) {
+  auto* picture = new TPopupPicture(page, popup, content);
+  picture->SetParent(page);
+  picture->SetBounds(x, y, popup->Width(), popup->Height());
+  return picture;
+}
+
+TSheetCombo* AddCombo(TForm* page, const TLook& look, int x, int y, bool sizeable) {
+  auto* combo = new TSheetCombo(page);
+  ApplyLook(combo, look);
+  combo->SetParent(page);
+  combo->SetBounds(x, y, kEditWidth, 21);
+  TvxComboBoxProperties* p = combo->Properties();
+  for (const char* item : {"Apple", "Banana", "Cherry", "Damson", "Elderberry", "Fig", "Grape"}) p->Items()->Add(item);
+  p->SetDropDownRows(sizeable ? 3 : 5);
+  p->SetDropDownSizeable(sizeable);
+  combo->SetItemIndex(1);
+  combo->HandleNeeded();
+  combo->LayOutPopup();
+  combo->GetComboLookupData()->SetListItemIndex(sizeable ? 4 : 2);
+  AddPicture(page, combo->PopupWindow(), combo->GetComboLookupData()->List(), x, y + 21);
+  return combo;
+}
+
+void AddPopupEdit(TForm* page, const TLook& look, int x, int y) {
+  auto* panel = new TPanel(page);
+  panel->SetParent(page);
+  panel->SetBounds(-400, 0, 120, 60);
+  panel->SetCaption("Hosted panel");
+  auto* edit = new TSheetPopupEdit(page);
+  ApplyLook(edit, look);
+  edit->SetParent(page);
+  edit->SetBounds(x, y, kEditWidth, 21);
+  edit->SetEditValue("Popup edit");
+  edit->Properties()->SetPopupControl(panel);
+  edit->HandleNeeded();
+  edit->LayOutPopup();
+  AddPicture(page, edit->PopupWindow(), panel, x, y + 21);
+}
+
+void BuildSheet(TForm* page) {
+  gallery::StartSkins();
+  std::vector<TRect> lists;
+  for (size_t l = 0; l < std::size(kLooks); ++l) {
+    const int y = kTop + int(l) * kRowHeight;
+    new gallery::TPaintedArea(page, TRect(0, y - 16, gallery::kPageWidth, y),
+                              [name = kLooks[l].Name](TCanvas* c) { Caption(c, 4, 0, name); });
+    TSheetCombo* combo = AddCombo(page, kLooks[l], 4, y, false);
+    lists.push_back(vxShiftedRect(TRect(0, 0, combo->PopupWindow()->Width(), combo->PopupWindow()->Height()), 4,
+                                  y + 21));
+    AddCombo(page, kLooks[l], 4 + kColumnWidth, y, true);
+    AddPopupEdit(page, kLooks[l], 4 + 2 * kColumnWidth, y);
+  }
+  ExpectDifferent(lists[0], lists[5], "the standard and the Black skin's combo list");
+  ExpectDifferent(lists[1], lists[2], "the flat and the ultra-flat combo list");
+}
+
+const bool registered = gallery::RegisterSheet("drop_down_editors", BuildSheet);
+
+}  // namespace
