@@ -1,10 +1,12 @@
-// The "hyperlink_currency" sheet: for every painter and the Black skin, the
+// The "link_currency_mru" sheet: for every painter and the Black skin, the
 // hyperlink editor (normal, focused, disabled, in a link colour of its
-// own, with a single click's hand) and the currency editor (an amount,
-// Null shown as its NullString, focused, disabled).
+// own) and the currency editor (an amount, Null shown as its NullString,
+// focused, disabled); below them the MRU editor with its drop-down and
+// ellipsis buttons, normal and disabled.
 
 #include "editors_ext/vxCurrencyEdit.h"
 #include "editors_ext/vxHyperLinkEdit.h"
+#include "editors_ext/vxMRUEdit.h"
 #include "tools/gallery/Gallery.h"
 
 namespace {
@@ -39,6 +41,7 @@ const NamedLook kLooks[] = {
 const char* const kColumns[] = {"link",   "link, focused", "link, disabled", "link colour red",
                                 "amount", "Null",          "amount, focused", "amount, disabled"};
 constexpr int kLeft = 86, kColumn = 114, kTop = 26, kRow = 44, kWidth = 108;
+constexpr int kMRUTop = kTop + 6 * kRow + 20, kMRUColumn = 152, kMRUWidth = 140;
 
 void ApplyLook(TvxCustomEdit* edit, const NamedLook& look) {
   TvxLookAndFeel* lookAndFeel = edit->Style()->GetLookAndFeel();
@@ -62,7 +65,12 @@ void BuildSheet(TForm* page) {
   page->SetColor(clBtnFace);
   new TPaintedArea(page, TRect(0, 0, gallery::kPageWidth, gallery::kPageHeight), [](TCanvas* c) {
     for (size_t i = 0; i < std::size(kColumns); ++i) Caption(c, kLeft + int(i) * kColumn, 6, kColumns[i]);
-    for (size_t r = 0; r < std::size(kLooks); ++r) Caption(c, 6, kTop + 4 + int(r) * kRow, kLooks[r].Name);
+    for (size_t r = 0; r < std::size(kLooks); ++r) {
+      Caption(c, 6, kTop + 4 + int(r) * kRow, kLooks[r].Name);
+      Caption(c, kLeft + int(r) * kMRUColumn, kMRUTop - 16, String("MRU, ") + kLooks[r].Name);
+    }
+    Caption(c, 6, kMRUTop + 4, "normal");
+    Caption(c, 6, kMRUTop + kRow + 4, "disabled");
   });
   for (size_t r = 0; r < std::size(kLooks); ++r) {
     const NamedLook& look = kLooks[r];
@@ -79,6 +87,16 @@ void BuildSheet(TForm* page) {
       if (c != 1) amount->SetValue(1234.5);
       if (c == 3) amount->SetEnabled(false);
     }
+    for (int state = 0; state < 2; ++state) {
+      auto* mru = new TvxMRUEdit(page);
+      mru->SetParent(page);
+      mru->SetTabStop(false);
+      mru->SetBounds(kLeft + row * kMRUColumn, kMRUTop + state * kRow, kMRUWidth, 21);
+      ApplyLook(mru, look);
+      for (const char* item : {"report.txt", "notes.txt"}) mru->Properties()->Items()->Add(item);
+      mru->SetEditValue(Variant(String("report.txt")));
+      mru->SetEnabled(state == 0);
+    }
     const TRect first = Bounds(kLeft, kTop + row * kRow, kWidth, 21);
     gallery::ExpectDifferent(first, Bounds(kLeft + 3 * kColumn, kTop + row * kRow, kWidth, 21),
                              String(look.Name) + ": link colours");
@@ -88,6 +106,6 @@ void BuildSheet(TForm* page) {
   }
 }
 
-const bool registered = gallery::RegisterSheet("hyperlink_currency", BuildSheet, gallery::TSheetLook::Themed);
+const bool registered = gallery::RegisterSheet("link_currency_mru", BuildSheet, gallery::TSheetLook::Themed);
 
 }  // namespace
