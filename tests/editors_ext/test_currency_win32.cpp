@@ -1,10 +1,13 @@
 // The currency editor on a form under Wine, driven by real keys in a
 // locale with a decimal comma and a blank thousand separator: what typing
-// lets in, the amount behind the text, Null and its text, and the bounds.
+// lets in, the amount behind the text, Null and its text, and the bounds;
+// then the registration of the extended editors' modules.
 #include <gtest/gtest.h>
 
 #include "editors/vxEditorsModules.h"
 #include "editors_ext/vxCurrencyEdit.h"
+#include "editors_ext/vxHyperLinkEdit.h"
+#include "editors_ext/vxMRUEdit.h"
 #include "foundation/RealInput.h"
 #include "platform/FormatSettings.h"
 
@@ -95,6 +98,40 @@ TEST_F(CurrencyEditControl, ValueKeepsInsideTheBounds) {
   EXPECT_EQ(edit.Value(), 10);
   edit.SetValue(42.5);
   EXPECT_EQ(edit.Value(), 42.5);
+}
+
+
+// Each editor's module enters its properties class with its description
+// and its filter helper, and takes both out again.
+TEST(ExtendedEditorModules, RegisterPropertiesAndFilterHelpers) {
+  TvxEditorsModules editors;
+  const struct {
+    void (*Initialize)();
+    void (*Finalize)();
+    TvxCustomEditPropertiesClass Properties;
+    TvxCustomFilterEditHelperClass Helper;
+    const char* Name;
+  } modules[] = {
+      {vxCurrencyEditInitialize, vxCurrencyEditFinalize, TvxCurrencyEditProperties::ClassInfo(),
+       TvxFilterCurrencyEditHelper::ClassInfo(), "CurrencyEdit"},
+      {vxHyperLinkEditInitialize, vxHyperLinkEditFinalize, TvxHyperLinkEditProperties::ClassInfo(),
+       TvxFilterHyperLinkEditHelper::ClassInfo(), "HyperLink"},
+      {vxMRUEditInitialize, vxMRUEditFinalize, TvxMRUEditProperties::ClassInfo(), TvxFilterTextEditHelper::ClassInfo(),
+       "MRUEdit"},
+  };
+  for (const auto& m : modules) {
+    SCOPED_TRACE(m.Name);
+    m.Initialize();
+    const int index = vxRegisteredEditPropertiesList().IndexOf(m.Properties);
+    ASSERT_GE(index, 0);
+    EXPECT_TRUE(vxRegisteredEditPropertiesList().Descriptions(index).starts_with(String(m.Name) + "|"));
+    EXPECT_EQ(vxFilterEditsController().FindHelper(m.Properties), m.Helper);
+    m.Finalize();
+    EXPECT_LT(vxRegisteredEditPropertiesList().IndexOf(m.Properties), 0);
+  }
+  const TvxCustomFilterEditHelper& currency = TvxFilterCurrencyEditHelper::ClassInfo()->Helper();
+  EXPECT_EQ(currency.GetAllowedFilterOperators(nullptr, false), 0x67Eu);
+  EXPECT_EQ(currency.GetEditorClassForFilter(), TvxCurrencyEdit::ClassInfo());
 }
 
 }  // namespace
