@@ -328,20 +328,7 @@ TvxCustomEditPropertiesClass TvxComboBoxProperties::ClassInfo() {
   using P = TvxComboBoxProperties;
   static const TvxEditPropertiesClassInfo info(
       "TvxComboBoxProperties", TvxCustomComboBoxProperties::ClassInfo(),
-      {
-          BooleanProp<P>("DropDownAutoWidth", &P::DropDownAutoWidth, &P::SetDropDownAutoWidth, true),
-          EnumProp<P>("DropDownListStyle", &P::DropDownListStyle, &P::SetDropDownListStyle, lsEditList,
-                      {"lsEditFixedList", "lsEditList", "lsFixedList"}),
-          IntegerProp<P>("DropDownRows", &P::DropDownRows, &P::SetDropDownRows, 8),
-          BooleanProp<P>("DropDownSizeable", &P::DropDownSizeable, &P::SetDropDownSizeable, false),
-          IntegerProp<P>("DropDownWidth", &P::DropDownWidth, &P::SetDropDownWidth, 0),
-          BooleanProp<P>("ImmediateDropDown", &P::ImmediateDropDown, &P::SetImmediateDropDown, true),
-          IntegerProp<P>("ItemHeight", &P::ItemHeight, &P::SetItemHeight, 0),
-          ObjectProp<P>("Items", &P::Items),
-          BooleanProp<P>("PostPopupValueOnTab", &P::PostPopupValueOnTab, &P::SetPostPopupValueOnTab, false),
-          BooleanProp<P>("Revertable", &P::Revertable, &P::SetRevertable, false),
-          BooleanProp<P>("Sorted", &P::Sorted, &P::SetSorted, false),
-      },
+      vxComboBoxPublishedProperties<P>(),
       [](TPersistent* owner) { return std::make_unique<P>(owner); },
       [](TvxCustomEditProperties* owner) { return std::make_unique<TvxTextEditPropertiesValues>(owner); });
   return &info;

@@ -66,6 +66,26 @@ class TvxCustomComboBoxProperties : public TvxCustomDropDownEditProperties {
   bool revertable_ = false;
 };
 
+// The combo box's published settings, for its properties class and for
+// those that publish them as well.
+template <class P>
+std::vector<TPropInfo> vxComboBoxPublishedProperties() {
+  return {
+      BooleanProp<P>("DropDownAutoWidth", &P::DropDownAutoWidth, &P::SetDropDownAutoWidth, true),
+      EnumProp<P>("DropDownListStyle", &P::DropDownListStyle, &P::SetDropDownListStyle, lsEditList,
+                  {"lsEditFixedList", "lsEditList", "lsFixedList"}),
+      IntegerProp<P>("DropDownRows", &P::DropDownRows, &P::SetDropDownRows, 8),
+      BooleanProp<P>("DropDownSizeable", &P::DropDownSizeable, &P::SetDropDownSizeable, false),
+      IntegerProp<P>("DropDownWidth", &P::DropDownWidth, &P::SetDropDownWidth, 0),
+      BooleanProp<P>("ImmediateDropDown", &P::ImmediateDropDown, &P::SetImmediateDropDown, true),
+      IntegerProp<P>("ItemHeight", &P::ItemHeight, &P::SetItemHeight, 0),
+      ObjectProp<P>("Items", &P::Items),
+      BooleanProp<P>("PostPopupValueOnTab", &P::PostPopupValueOnTab, &P::SetPostPopupValueOnTab, false),
+      BooleanProp<P>("Revertable", &P::Revertable, &P::SetRevertable, false),
+      BooleanProp<P>("Sorted", &P::Sorted, &P::SetSorted, false),
+  };
+}
+
 class TvxComboBoxProperties : public TvxCustomComboBoxProperties {
  public:
   explicit TvxComboBoxProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls = ClassInfo())

@@ -9,7 +9,7 @@
 // --- Life cycle --------------------------------------------------------------------------
 
 TvxCustomEdit::TvxCustomEdit(TComponent* owner, TvxCustomEditClass cls, bool inplace)
-    : TvxCustomEditContainer(owner), editClass_(cls), autoSize_(!inplace), inplaceMode_(inplace) {
+    : TvxCustomEditContainer(owner, cls->StyleClass), editClass_(cls), autoSize_(!inplace), inplaceMode_(inplace) {
   properties_ = editClass_->PropertiesClass->CreateProperties(this);
   // The view info class comes from the properties, which the container
   // did not have yet.

@@ -721,15 +721,19 @@ class TvxEditClassInfo : public TClassInfo {
  public:
   TvxEditClassInfo(String name, TClass parent, std::vector<TPropInfo> properties, TComponentFactory create,
                    TvxCustomEditPropertiesClass propertiesClass, TvxInnerEditFactory innerEdit = {},
-                   TvxEditDataBindingFactory dataBinding = {}, DefinePropertiesProc defineProperties = {})
+                   TvxEditDataBindingFactory dataBinding = {}, DefinePropertiesProc defineProperties = {},
+                   TvxContainerStyleClass styleClass = vxCreateEditStyle)
       : TClassInfo(std::move(name), parent, std::move(properties), std::move(create), std::move(defineProperties)),
         PropertiesClass(propertiesClass),
         InnerEdit(std::move(innerEdit)),
-        DataBinding(std::move(dataBinding)) {}
+        DataBinding(std::move(dataBinding)),
+        StyleClass(std::move(styleClass)) {}
 
   TvxCustomEditPropertiesClass PropertiesClass;
   TvxInnerEditFactory InnerEdit;
   TvxEditDataBindingFactory DataBinding;
+  // The styles of the editor's four states.
+  TvxContainerStyleClass StyleClass;
 };
 
 // The menu form of a key and its modifiers.
@@ -739,7 +743,8 @@ TShortCut ShortCut(uint16_t key, TShiftState shift);
 // without being editors.
 class TvxCustomEditContainer : public TvxContainer {
  public:
-  explicit TvxCustomEditContainer(TComponent* owner) : TvxContainer(owner, vxCreateEditStyle) {}
+  explicit TvxCustomEditContainer(TComponent* owner, const TvxContainerStyleClass& styleClass = vxCreateEditStyle)
+      : TvxContainer(owner, styleClass) {}
   const char* ClassName() const override { return "TvxCustomEditContainer"; }
 };
 

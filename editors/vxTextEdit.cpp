@@ -481,7 +481,7 @@ void TvxCustomTextEdit::MoveLookup(TvxEditGoDirection direction) {
   vxWithChangeEventsLocked(*this, [&] {
     LockValueChange(true);
     try {
-      lookupData_->Go(direction, false);
+      WithFlag(steppingLookup_, [&] { lookupData_->Go(direction, false); });
     } catch (...) {
       LockValueChange(false);
       throw;

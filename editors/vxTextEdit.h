@@ -301,6 +301,8 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   // The lookup's choice becomes the edit value.
   virtual void SelectLookupItem();
   virtual bool CanNavigateLookup(int) { return false; }
+  // A key or the wheel is stepping through the lookup items.
+  bool SteppingLookup() const { return steppingLookup_; }
   virtual Variant LookupItemToEditValue(int index);
   // After the native edit undid its last change.
   virtual void AfterInnerUndo() {}
@@ -332,6 +334,7 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   bool refreshingDisplay_ = false;
   bool placing_ = false;
   bool storingLookupValue_ = false;
+  bool steppingLookup_ = false;
   bool textRequest_ = false;
   String savedText_;
   int firstVisibleChar_ = 0;

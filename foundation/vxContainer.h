@@ -79,9 +79,10 @@ class TvxContainerStyle : public TvxInterfacedPersistent {
   void SetHotTrack(bool value);
   bool GetShadow();
   void SetShadow(bool value);
-  TColor GetTextColor();
+  // A style may show its text in a colour and style of its own.
+  virtual TColor GetTextColor();
   void SetTextColor(TColor value);
-  TFontStyles GetTextStyle();
+  virtual TFontStyles GetTextStyle();
   void SetTextStyle(TFontStyles value);
   bool GetTransparentBorder();
   void SetTransparentBorder(bool value);

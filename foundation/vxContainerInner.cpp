@@ -43,8 +43,15 @@ bool TvxInnerControlLink::TakeKey(TMessage& m) {
   if (m.Msg != CN_KEYDOWN && m.Msg != CN_SYSKEYDOWN && m.Msg != CN_KEYUP && m.Msg != CN_CHAR) return false;
   if (container_->InterceptInnerKeyMessage(m)) return true;
   if (m.Msg == CN_CHAR) {
-    char key = char(m.WParam);
+    const char pressed = char(m.WParam);
+    char key = pressed;
     if (key != '\t') container_->KeyPress(key);
+    // The queued WM_CHAR still carries the pressed character: one that a
+    // handler changed is typed here instead.
+    if (key != 0 && key != pressed) {
+      SendMessageA(inner_->Handle(), WM_CHAR, WPARAM(uint8_t(key)), m.LParam);
+      key = 0;
+    }
     m.WParam = WPARAM(uint8_t(key));
     m.Result = key == '\t' || key == 0;
     return m.Result != 0;

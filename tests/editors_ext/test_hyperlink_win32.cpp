@@ -1,13 +1,19 @@
 // Starting a hyperlink under Wine: the shell call the start makes, seen
 // through its seam, and a real start that the shell hands to a protocol
 // handler registered in the test's own prefix, which writes the link it
-// was given into a file.
+// was given into a file. Then the hyperlink editor on a form, driven by
+// real input: the start key, the clicks, the hand cursor, the prefix a
+// validated text gains, and the link colour.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 
+#include "editors/vxEditorsModules.h"
+#include "editors_ext/vxHyperLinkEdit.h"
 #include "editors_ext/vxHyperLinkEditShell.h"
+#include "foundation/RealInput.h"
+#include "foundation/vxControls.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -32,18 +38,22 @@ HINSTANCE WINAPI RecordShellCall(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR pa
   return reinterpret_cast<HINSTANCE>(intptr_t(42));
 }
 
-// The recorder in place of the shell for one test.
-class HyperLinkStart : public testing::Test {
- protected:
-  void SetUp() override {
+// The recorder in place of the shell while it lives.
+class RecordedShell {
+ public:
+  RecordedShell() {
     lastCall = {};
     shell_ = vxHyperLinkShellExecute;
     vxHyperLinkShellExecute = RecordShellCall;
   }
-  void TearDown() override { vxHyperLinkShellExecute = shell_; }
+  ~RecordedShell() { vxHyperLinkShellExecute = shell_; }
 
  private:
   TvxShellExecuteA shell_ = nullptr;
+};
+
+class HyperLinkStart : public testing::Test {
+  RecordedShell shell_;
 };
 
 TEST_F(HyperLinkStart, TheShellOpensThePrefixedLinkMaximised) {
@@ -114,6 +124,149 @@ TEST(HyperLinkShell, ARegisteredHandlerReceivesTheStartedLink) {
   LinkProtocol protocol;
   vxStartHyperLink("page", upOnlyOnExecute, String(LinkProtocol::kScheme) + ":");
   EXPECT_EQ(protocol.WaitForLink(), "qe-hyperlink-test:page");
+}
+
+using real_input::Key;
+using real_input::Keys;
+using real_input::MouseAt;
+using real_input::MouseTo;
+using real_input::Pump;
+using real_input::PumpUntil;
+
+class HyperLinkEditControl : public ShownFormSuite<320, 160> {
+ protected:
+  void SetUp() override {
+    edit.SetParent(form);
+    edit.SetBounds(10, 10, 160, 21);
+    other.SetParent(form);
+    other.SetBounds(10, 60, 100, 21);
+    edit.SetEditValue(Variant(String("example.org")));
+    Pump();
+  }
+
+  void Focus() {
+    edit.SetFocus();
+    Pump();
+  }
+  static void Chord(uint16_t modifier, uint16_t key) {
+    Keys({{modifier, false}, {key, false}, {key, true}, {modifier, true}});
+    Pump();
+  }
+  // A point on the editor's text, on the screen.
+  TPoint OnText() { return edit.ClientToScreen(TPoint(20, 10)); }
+  TPoint Away() { return form->ClientToScreen(TPoint(250, 120)); }
+
+  RecordedShell shell_;
+  TvxFoundationModules foundation_;
+  TvxEditorsModules editors_;
+  TvxHyperLinkEdit edit{nullptr};
+  TEdit other{nullptr};
+};
+
+// Ctrl+Enter (StartKey) starts the link with the prefix in front and
+// leaves the text as it is; Enter alone does not; OnStartClick takes the
+// shell's place.
+TEST_F(HyperLinkEditControl, TheStartKeyOpensThePrefixedLink) {
+  edit.Properties()->SetUsePrefix(upOnlyOnExecute);
+  Focus();
+  Key(VK_RETURN);
+  Pump();
+  EXPECT_EQ(lastCall.count, 0);
+  Chord(VK_CONTROL, VK_RETURN);
+  EXPECT_EQ(lastCall.count, 1);
+  EXPECT_EQ(lastCall.file, "http://example.org");
+  EXPECT_EQ(lastCall.verb, "OPEN");
+  EXPECT_EQ(lastCall.show, SW_SHOWMAXIMIZED);
+  EXPECT_EQ(edit.GetDisplayText(), "example.org");
+
+  int handled = 0;
+  edit.Properties()->OnStartClick = [&](TObject* sender) { handled += sender == &edit; };
+  Chord(VK_CONTROL, VK_RETURN);
+  EXPECT_EQ(handled, 1);
+  EXPECT_EQ(lastCall.count, 1);
+}
+
+// Without SingleClick a double click starts the link and a click does
+// not; with it a click does, unless the press dragged over text to select
+// it.
+TEST_F(HyperLinkEditControl, ClicksStartTheLink) {
+  MouseTo(OnText(), true);
+  Pump();
+  EXPECT_EQ(lastCall.count, 0);
+  MouseTo(OnText(), true);
+  Pump();
+  EXPECT_EQ(lastCall.count, 1);
+  EXPECT_EQ(lastCall.file, "http://example.org");
+
+  MouseAt(Away());
+  edit.Properties()->SetSingleClick(true);
+  other.SetFocus();
+  Pump();
+  MouseTo(OnText(), true);
+  Pump();
+  EXPECT_EQ(lastCall.count, 2);
+
+  MouseAt(edit.ClientToScreen(TPoint(4, 10)), MOUSEEVENTF_LEFTDOWN);
+  MouseAt(edit.ClientToScreen(TPoint(60, 10)));
+  MouseAt(edit.ClientToScreen(TPoint(60, 10)), MOUSEEVENTF_LEFTUP);
+  Pump();
+  EXPECT_GT(edit.GetSelectionLength(), 0);
+  EXPECT_EQ(lastCall.count, 2);
+  MouseAt(Away());
+}
+
+// With SingleClick the pointer over the editor shows the hand on the
+// editor and its inner edit, and the default cursor comes back when it
+// leaves; without SingleClick the cursor stays.
+TEST_F(HyperLinkEditControl, ASingleClickLinkShowsTheHand) {
+  TWinControl* inner = edit.InnerEdit()->GetInnerControl();
+  MouseAt(Away());
+  MouseAt(OnText());
+  Pump();
+  EXPECT_EQ(edit.Cursor(), crDefault);
+  MouseAt(Away());
+  Pump();
+
+  edit.Properties()->SetSingleClick(true);
+  MouseAt(OnText());
+  PumpUntil([&] { return edit.Cursor() == crvxHandPoint; });
+  EXPECT_EQ(edit.Cursor(), crvxHandPoint);
+  EXPECT_EQ(inner->Cursor(), crvxHandPoint);
+  MouseAt(Away());
+  PumpUntil([&] { return edit.Cursor() == crDefault; });
+  EXPECT_EQ(edit.Cursor(), crDefault);
+  EXPECT_EQ(inner->Cursor(), crDefault);
+}
+
+// With upAlways a typed text gains the prefix when the focus leaves; a
+// text that has it keeps one.
+TEST_F(HyperLinkEditControl, ALeavingTextGainsThePrefix) {
+  edit.SetEditValue(Variant(String()));
+  Focus();
+  for (char c : String("a.org")) Key(uint16_t(VkKeyScanA(c) & 0xFF));
+  Pump();
+  other.SetFocus();
+  Pump();
+  EXPECT_EQ(VarToStr(edit.GetEditValue()), "http://a.org");
+  EXPECT_EQ(edit.GetDisplayText(), "http://a.org");
+
+  Focus();
+  Key(VK_END);
+  Key(VK_BACK);
+  Pump();
+  other.SetFocus();
+  Pump();
+  EXPECT_EQ(VarToStr(edit.GetEditValue()), "http://a.or");
+}
+
+// The text shows underlined in the link colour, which follows LinkColor.
+TEST_F(HyperLinkEditControl, TheTextShowsInTheLinkColour) {
+  TFont* font = edit.InnerEdit()->GetInnerControl()->Font();
+  EXPECT_EQ(font->Color(), clBlue);
+  EXPECT_TRUE(font->Style() & fsUnderline);
+  edit.Properties()->SetLinkColor(clRed);
+  Pump();
+  EXPECT_EQ(font->Color(), clRed);
 }
 
 }  // namespace

@@ -1,0 +1,137 @@
+// The currency editor on a form under Wine, driven by real keys in a
+// locale with a decimal comma and a blank thousand separator: what typing
+// lets in, the amount behind the text, Null and its text, and the bounds;
+// then the registration of the extended editors' modules.
+#include <gtest/gtest.h>
+
+#include "editors/vxEditorsModules.h"
+#include "editors_ext/vxCurrencyEdit.h"
+#include "editors_ext/vxHyperLinkEdit.h"
+#include "editors_ext/vxMRUEdit.h"
+#include "foundation/RealInput.h"
+#include "platform/FormatSettings.h"
+
+namespace {
+
+using real_input::Key;
+using real_input::Keys;
+using real_input::Pump;
+
+class CurrencyEditControl : public ShownFormSuite<320, 160> {
+ protected:
+  void SetUp() override {
+    saved_ = FormatSettings();
+    FormatSettings().DecimalSeparator = ',';
+    FormatSettings().ThousandSeparator = ' ';
+    edit.SetParent(form);
+    edit.SetBounds(10, 10, 160, 21);
+    other.SetParent(form);
+    other.SetBounds(10, 60, 100, 21);
+    edit.Properties()->SetDecimalPlaces(2);
+    Pump();
+  }
+  void TearDown() override { FormatSettings() = saved_; }
+
+  // Focuses the editor and types text over all of its own.
+  void TypeOver(const char* text) {
+    edit.SetFocus();
+    Pump();
+    Keys({{VK_CONTROL, false}, {'A', false}, {'A', true}, {VK_CONTROL, true}});
+    Key(VK_DELETE);
+    for (const char* c = text; *c; ++c) Key(uint16_t(VkKeyScanA(*c) & 0xFF));
+    Pump();
+  }
+  void Leave() {
+    other.SetFocus();
+    Pump();
+  }
+
+  TFormatSettings saved_;
+  TvxFoundationModules foundation_;
+  TvxEditorsModules editors_;
+  TvxCurrencyEdit edit{nullptr};
+  TEdit other{nullptr};
+};
+
+// Letters and a third decimal are refused, a point types the decimal
+// comma, and the amount is the value once the focus leaves.
+TEST_F(CurrencyEditControl, TypingKeepsToAnAmountWithTheDecimalPlaces) {
+  TypeOver("1x2.345");
+  EXPECT_EQ(edit.GetDisplayText(), "12,34");
+  EXPECT_DOUBLE_EQ(edit.Value(), 12.34);  // while typing: the text's amount
+  Leave();
+  EXPECT_DOUBLE_EQ(edit.GetEditValue().AsDouble(), 12.34);
+  EXPECT_DOUBLE_EQ(edit.Value(), 12.34);
+
+  edit.Properties()->SetUseThousandSeparator(true);
+  TypeOver("1 234,5");
+  Leave();
+  EXPECT_DOUBLE_EQ(edit.Value(), 1234.5);
+}
+
+// An empty text is Null, shown as NullString away from the focus; without
+// Nullable it is 0.
+TEST_F(CurrencyEditControl, AnEmptyTextIsNullOrZero) {
+  edit.Properties()->SetNullString("(none)");
+  edit.SetValue(5);
+  TypeOver("");
+  Leave();
+  EXPECT_TRUE(VarIsNull(edit.GetEditValue()));
+  EXPECT_EQ(edit.GetDisplayText(), "(none)");
+  EXPECT_EQ(edit.Value(), 0);
+
+  edit.Properties()->SetNullable(false);
+  edit.SetValue(5);
+  TypeOver("");
+  Leave();
+  EXPECT_FALSE(VarIsNull(edit.GetEditValue()));
+  EXPECT_EQ(edit.Value(), 0);
+}
+
+// Value is kept inside active bounds.
+TEST_F(CurrencyEditControl, ValueKeepsInsideTheBounds) {
+  edit.Properties()->SetMinValue(10);
+  edit.Properties()->SetMaxValue(100);
+  edit.SetValue(250);
+  EXPECT_EQ(edit.Value(), 100);
+  edit.SetValue(-3);
+  EXPECT_EQ(edit.Value(), 10);
+  edit.SetValue(42.5);
+  EXPECT_EQ(edit.Value(), 42.5);
+}
+
+
+// Each editor's module enters its properties class with its description
+// and its filter helper, and takes both out again.
+TEST(ExtendedEditorModules, RegisterPropertiesAndFilterHelpers) {
+  TvxEditorsModules editors;
+  const struct {
+    void (*Initialize)();
+    void (*Finalize)();
+    TvxCustomEditPropertiesClass Properties;
+    TvxCustomFilterEditHelperClass Helper;
+    const char* Name;
+  } modules[] = {
+      {vxCurrencyEditInitialize, vxCurrencyEditFinalize, TvxCurrencyEditProperties::ClassInfo(),
+       TvxFilterCurrencyEditHelper::ClassInfo(), "CurrencyEdit"},
+      {vxHyperLinkEditInitialize, vxHyperLinkEditFinalize, TvxHyperLinkEditProperties::ClassInfo(),
+       TvxFilterHyperLinkEditHelper::ClassInfo(), "HyperLink"},
+      {vxMRUEditInitialize, vxMRUEditFinalize, TvxMRUEditProperties::ClassInfo(), TvxFilterTextEditHelper::ClassInfo(),
+       "MRUEdit"},
+  };
+  for (const auto& m : modules) {
+    SCOPED_TRACE(m.Name);
+    m.Initialize();
+    const int index = vxRegisteredEditPropertiesList().IndexOf(m.Properties);
+    ASSERT_GE(index, 0);
+    EXPECT_TRUE(vxRegisteredEditPropertiesList().Descriptions(index).starts_with(String(m.Name) + "|"));
+    EXPECT_EQ(vxFilterEditsController().FindHelper(m.Properties), m.Helper);
+    m.Finalize();
+    EXPECT_LT(vxRegisteredEditPropertiesList().IndexOf(m.Properties), 0);
+  }
+  const TvxCustomFilterEditHelper& currency = TvxFilterCurrencyEditHelper::ClassInfo()->Helper();
+  EXPECT_EQ(currency.GetAllowedFilterOperators(nullptr, false), 0x67Eu);
+  EXPECT_EQ(currency.GetEditorClassForFilter(), TvxCurrencyEdit::ClassInfo());
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+// The MRU editor on a form under Wine with real input: texts entered with
+// Enter and items chosen in the list move to the top, the list is cut to
+// MaxItemCount with the delete event, and stepping with the keys leaves
+// the order alone.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "editors/vxEditorsModules.h"
+#include "editors_ext/vxMRUEdit.h"
+#include "foundation/RealInput.h"
+
+namespace {
+
+using real_input::Key;
+using real_input::MouseTo;
+using real_input::Pump;
+using real_input::PumpUntil;
+
+class MRUEditControl : public ShownFormSuite<360, 240> {
+ protected:
+  void SetUp() override {
+    edit.SetParent(form);
+    edit.SetBounds(10, 10, 150, 21);
+    for (const char* item : {"a", "b", "c"}) edit.Properties()->Items()->Add(item);
+    edit.Properties()->OnDeleteLookupItem = [this](TvxCustomMRUEditProperties*, int index) {
+      deleted.push_back(index);
+    };
+    Pump();
+  }
+  void TearDown() override {
+    edit.SetPopupVisible(false);
+    MouseTo(form->ClientToScreen({350, 230}), false);
+    Pump();
+  }
+  void Enter(const char* text) {
+    edit.SetEditValue(Variant(String()));
+    edit.SetFocus();
+    Pump();
+    for (const char* c = text; *c; ++c) Key(uint16_t(VkKeyScanA(*c) & 0xFF));
+    Key(VK_RETURN);
+    Pump();
+  }
+  String Items() { return edit.Properties()->Items()->CommaText(); }
+  TvxCustomEditListBox* List() { return edit.GetComboLookupData()->List(); }
+  TPoint ItemPoint(int index) { return List()->ClientToScreen(vxRectCenterPoint(List()->ItemRect(index))); }
+
+  TvxFoundationModules foundation_;
+  TvxEditorsModules editors_;
+  TvxMRUEdit edit{nullptr};
+  std::vector<int> deleted;
+};
+
+TEST_F(MRUEditControl, EnteredAndChosenTextsMoveToTheTop) {
+  Enter("b");
+  EXPECT_EQ(Items(), "b,a,c");
+  Enter("b");
+  EXPECT_EQ(Items(), "b,a,c");
+  edit.Properties()->SetMaxItemCount(3);
+  Enter("d");
+  EXPECT_EQ(Items(), "d,b,a");
+  EXPECT_EQ(deleted, std::vector<int>{3});
+
+  Key(VK_F4);
+  ASSERT_TRUE(PumpUntil([&] { return edit.PopupVisible(); }));
+  Pump();
+  MouseTo(ItemPoint(2), true);
+  ASSERT_TRUE(PumpUntil([&] { return !edit.PopupVisible(); }));
+  EXPECT_EQ(edit.GetDisplayText(), "a");
+  EXPECT_EQ(Items(), "a,d,b");
+
+  Key(VK_DOWN);
+  Pump();
+  EXPECT_EQ(edit.GetDisplayText(), "d");
+  EXPECT_EQ(Items(), "a,d,b");  // stepping is no choice
+}
+
+}  // namespace
