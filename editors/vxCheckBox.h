@@ -3,6 +3,7 @@
 // background that takes the parent's colour.
 #pragma once
 
+#include "platform/ClassRegistry.h"
 #include "platform/ui/StandardControls.h"
 
 class TvxCheckBox;
@@ -35,3 +36,6 @@ class TvxCheckBox : public TCheckBox {
   TvxCheckBoxStyle style_{this};
   bool transparent_ = false;
 };
+
+// The check box's published properties: the system check box's and Transparent.
+TClass TvxCheckBoxClass();
