@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/ui/ControlClasses.h"
+
 void TvxMemoProperties::SetReadOnly(bool value) {
   readOnly_ = value;
   owner_->SetReadOnly(value);
@@ -109,4 +111,10 @@ void TvxMemo::DrawKeptFrame() {
   ExcludeClipRect(dc, client.left, client.top, client.right, client.bottom);
   BitBlt(dc, 0, 0, keptState_.Width, keptState_.Height, keptFrame_.Canvas()->Handle(), 0, 0, SRCCOPY);
   ReleaseDC(h, dc);
+}
+
+TClass TvxMemoClass() {
+  static const TClassInfo info("TvxMemo", TMemoClass(), {},
+                               [](TComponent* owner) -> TComponent* { return new TvxMemo(owner); });
+  return &info;
 }

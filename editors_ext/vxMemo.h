@@ -2,6 +2,7 @@
 // editor's properties (read-only, scroll bars) and style font.
 #pragma once
 
+#include "platform/ClassRegistry.h"
 #include "platform/ui/StandardControls.h"
 
 class TvxMemo;
@@ -63,3 +64,7 @@ class TvxMemo : public TMemo {
   TFrameState keptState_;
   bool frameKept_ = false;
 };
+
+// The memo's published properties: the system memo's, which its Properties
+// and Style stand for.
+TClass TvxMemoClass();

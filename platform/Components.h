@@ -71,6 +71,11 @@ class TComponent : public TPersistent {
   virtual void SetName(const String& name);
   intptr_t Tag() const { return tag_; }
   void SetTag(intptr_t tag) { tag_ = tag; }
+  // A part that its owner makes in its own constructor (a control's inner
+  // edit or button): a form stream leaves it out, since reading the owner
+  // makes it again.
+  bool IsSubComponent() const { return subComponent_; }
+  void SetSubComponent(bool value) { subComponent_ = value; }
 
   TComponentState ComponentState() const { return state_; }
   bool IsLoading() const { return (state_ & csLoading) != 0; }
@@ -120,6 +125,7 @@ class TComponent : public TPersistent {
   TComponent* owner_ = nullptr;
   String name_;
   intptr_t tag_ = 0;
+  bool subComponent_ = false;
   TComponentState state_ = 0;
   std::vector<TComponent*> components_;
   std::vector<TComponent*> freeNotifies_;

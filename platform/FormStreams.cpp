@@ -585,7 +585,8 @@ void TWriter::WriteComponent(TComponent& component) {
   WriteShortString(component.Name());
   WriteProperties(component, "");
   WriteListEnd();
-  for (int i = 0; i < component.ComponentCount(); ++i) WriteComponent(*component.Components(i));
+  for (int i = 0; i < component.ComponentCount(); ++i)
+    if (!component.Components(i)->IsSubComponent()) WriteComponent(*component.Components(i));
   WriteListEnd();
 }
 

@@ -3,6 +3,7 @@
 #include <shlobj.h>
 
 #include "platform/OsFiles.h"
+#include "platform/ui/ControlClasses.h"
 
 namespace {
 
@@ -22,11 +23,13 @@ TvxShellComboBox::TvxShellComboBox(TComponent* owner) : TCustomControl(owner) {
   SetControlStyle(ControlStyle() | csAcceptsControls);
   SetTabStop(false);
   edit_ = new TEdit(this);
+  edit_->SetSubComponent(true);
   edit_->SetParent(this);
   edit_->OnChange = [this](TObject*) {
     if (properties_.OnChange) properties_.OnChange(this);
   };
   button_ = new TButton(this);
+  button_->SetSubComponent(true);
   button_->SetParent(this);
   button_->SetCaption("...");
   button_->SetTabStop(false);
@@ -73,4 +76,32 @@ void TvxShellComboBox::DropDown() {
   bool isFolder = SHGetPathFromIDListA(chosen, path);
   ILFree(chosen);
   if (isFolder) edit_->SetText(path);
+}
+
+TClass TvxShellComboBoxRootClass() {
+  using C = TvxShellComboBoxRoot;
+  static const TClassInfo info("TvxShellComboBoxRoot", TPersistentClass(),
+                               {StringProp<C>("CustomPath", &C::CustomPath, &C::SetCustomPath)});
+  return &info;
+}
+
+TClass TvxShellComboBoxPropertiesClass() {
+  using C = TvxShellComboBoxProperties;
+  static const TClassInfo info(
+      "TvxShellComboBoxProperties", TPersistentClass(),
+      {ObjectProp<C>("Root", &C::Root),
+       EnumProp<C>("ShowFullPath", &C::ShowFullPath, &C::SetShowFullPath, sfpAlways,
+                   {"sfpAlways", "sfpNever", "sfpNotFocused"}),
+       IntegerProp<C>("DropDownWidth", &C::DropDownWidth, &C::SetDropDownWidth, 0)});
+  return &info;
+}
+
+TClass TvxShellComboBoxClass() {
+  using C = TvxShellComboBox;
+  static const TClassInfo info(
+      "TvxShellComboBox", TCustomControlClass(),
+      {UnpublishedProp("Caption"), ObjectProp<C>("Properties", &C::Properties),
+       BooleanProp<C>("TabStop", &C::TabStop, &C::SetTabStop, false), StringProp<C>("Text", &C::Text, &C::SetText)},
+      [](TComponent* owner) -> TComponent* { return new TvxShellComboBox(owner); });
+  return &info;
 }

@@ -4,12 +4,14 @@
 // changes, whether a folder was chosen or the path typed.
 #pragma once
 
+#include "platform/ClassRegistry.h"
 #include "platform/ui/StandardControls.h"
 
 enum TvxShowFullPath { sfpAlways, sfpNever, sfpNotFocused };
 
-class TvxShellComboBoxRoot {
+class TvxShellComboBoxRoot : public TPersistent {
  public:
+  const char* ClassName() const override { return "TvxShellComboBoxRoot"; }
   // The folder the browse tree starts at; the desktop when it does not exist.
   const String& CustomPath() const { return customPath_; }
   void SetCustomPath(const String& path) { customPath_ = path; }
@@ -18,8 +20,9 @@ class TvxShellComboBoxRoot {
   String customPath_;
 };
 
-class TvxShellComboBoxProperties {
+class TvxShellComboBoxProperties : public TPersistent {
  public:
+  const char* ClassName() const override { return "TvxShellComboBoxProperties"; }
   TvxShellComboBoxRoot* Root() { return &root_; }
   TvxShowFullPath ShowFullPath() const { return showFullPath_; }
   void SetShowFullPath(TvxShowFullPath value) { showFullPath_ = value; }
@@ -70,3 +73,9 @@ class TvxShellComboBox : public TCustomControl {
   TEdit* edit_;
   TButton* button_;
 };
+
+// The published properties: the text (the chosen path), and the browse
+// settings with their root folder.
+TClass TvxShellComboBoxRootClass();
+TClass TvxShellComboBoxPropertiesClass();
+TClass TvxShellComboBoxClass();

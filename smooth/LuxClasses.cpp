@@ -14,6 +14,8 @@ const std::vector<String> kPicturePositionNames{"ppTopLeft",    "ppTopCenter",  
                                                 "ppBottomCenter", "ppBottomRight", "ppTiled",      "ppStretched",
                                                 "ppCenterLeft", "ppCenterCenter", "ppCenterRight", "ppCustom"};
 const std::vector<String> kPictureModeNames{"pmStretch", "pmNormal"};
+const std::vector<String> kItemLocationNames{"ilTopLeft",    "ilTopCenter",    "ilTopRight", "ilBottomLeft",
+                                             "ilBottomCenter", "ilBottomRight", "ilCustom"};
 
 // The setter of a plain data member.
 template <auto Member>
@@ -143,13 +145,152 @@ TClass TGDIPPictureContainerClass() {
   return &info;
 }
 
-// The splash's own settings and its background fill; its content objects
-// are set by the program at run time.
+// --- The splash's content -------------------------------------------------------------
+
+// An owned sub-object held as a plain data member.
+template <class C, auto Member>
+TPropInfo MemberObjectProp(String name) {
+  return ObjectProp<C>(std::move(name), [](C& c) { return &(c.*Member); });
+}
+
+TClass TSplashHeadingTextClass() {
+  using C = TSplashHeadingText;
+  static const TClassInfo info(
+      "TSplashHeadingText", TPersistentClass(),
+      {StringProp<C>("Text", &C::Text, &C::SetText), ObjectProp<C>("Font", &C::Font),
+       EnumProp<C>("Location", &C::Location, Store<&C::Location>(), ilTopLeft, kItemLocationNames),
+       IntegerProp<C>("PosX", &C::PosX, Store<&C::PosX>(), 10), IntegerProp<C>("PosY", &C::PosY, Store<&C::PosY>(), 100),
+       IntegerProp<C>("ColorStart", &C::ColorStart, Store<&C::ColorStart>(), clBlack),
+       IntegerProp<C>("ColorEnd", &C::ColorEnd, Store<&C::ColorEnd>(), clNone),
+       IntegerProp<C>("OpacityStart", &C::OpacityStart, Store<&C::OpacityStart>(), 255),
+       IntegerProp<C>("OpacityEnd", &C::OpacityEnd, Store<&C::OpacityEnd>(), 255),
+       EnumProp<C>("GradientType", &C::GradientType, Store<&C::GradientType>(), gtVertical, kGradientTypeNames),
+       IntegerProp<C>("HatchStyle", &C::HatchStyle, Store<&C::HatchStyle>(), HatchStyleHorizontal),
+       IntegerProp<C>("Angle", &C::Angle, Store<&C::Angle>(), 0), ObjectProp<C>("Picture", &C::Picture)});
+  return &info;
+}
+
+// The program name's and version's fonts differ from a new heading's: they
+// are written whatever they hold.
+TClass TBasicProgramInfoClass() {
+  using C = TBasicProgramInfo;
+  static const TClassInfo info(
+      "TBasicProgramInfo", TPersistentClass(),
+      {BooleanProp<C>("AutoLoad", &C::AutoLoad, Store<&C::AutoLoad>(), true),
+       MemberObjectProp<C, &C::ProgramName>("ProgramName"), MemberObjectProp<C, &C::ProgramVersion>("ProgramVersion"),
+       StringProp<C>("CopyRight", &C::CopyRight, Store<&C::CopyRight>()),
+       ObjectProp<C>("CopyRightFont", &C::CopyRightFont),
+       EnumProp<C>("CopyRightLocation", &C::CopyRightLocation, Store<&C::CopyRightLocation>(), ilTopLeft,
+                   kItemLocationNames),
+       IntegerProp<C>("CopyRightPosX", &C::CopyRightPosX, Store<&C::CopyRightPosX>(), 10),
+       IntegerProp<C>("CopyRightPosY", &C::CopyRightPosY, Store<&C::CopyRightPosY>(), 130)});
+  return &info;
+}
+
+TClass TSplashItemClass() {
+  using C = TSplashItem;
+  static const TClassInfo info(
+      "TSplashItem", TCollectionItemClass(),
+      {StringProp<C>("Text", &C::Text, Store<&C::Text>()), ObjectProp<C>("Font", &C::Font),
+       ObjectProp<C>("Picture", &C::Picture),
+       IntegerProp<C>("ImageIndex", &C::ImageIndex, Store<&C::ImageIndex>(), -1),
+       IntegerProp<C>("PosX", &C::PosX, Store<&C::PosX>(), 80), IntegerProp<C>("PosY", &C::PosY, Store<&C::PosY>(), 130),
+       IntegerProp<C>("Tag", &C::Tag, Store<&C::Tag>(), 0)});
+  return &info;
+}
+
+TClass TSplashListItemClass() {
+  using C = TSplashListItem;
+  static const TClassInfo info("TSplashListItem", TCollectionItemClass(),
+                               {StringProp<C>("HTMLText", &C::HTMLText, &C::SetHTMLText),
+                                IntegerProp<C>("Tag", &C::Tag, Store<&C::Tag>(), 0)});
+  return &info;
+}
+
+TClass TListItemsRectClass() {
+  using C = TListItemsRect;
+  static const TClassInfo info(
+      "TListItemsRect", TPersistentClass(),
+      {IntegerProp<C>("Left", &C::Left, Store<&C::Left>(), 30), IntegerProp<C>("Top", &C::Top, Store<&C::Top>(), 150),
+       IntegerProp<C>("Width", &C::Width, Store<&C::Width>(), 300),
+       IntegerProp<C>("Height", &C::Height, Store<&C::Height>(), 200)});
+  return &info;
+}
+
+TClass TSplashListItemsSettingsClass() {
+  using C = TSplashListItemsSettings;
+  static const TClassInfo info(
+      "TSplashListItemsSettings", TPersistentClass(),
+      {MemberObjectProp<C, &C::Rect>("Rect"), IntegerProp<C>("Space", &C::Space, Store<&C::Space>(), 8),
+       ObjectProp<C>("HTMLFont", &C::HTMLFont),
+       IntegerProp<C>("HTMLURLColor", &C::HTMLURLColor, Store<&C::HTMLURLColor>(), 0xFF0000),
+       IntegerProp<C>("HTMLShadowColor", &C::HTMLShadowColor, Store<&C::HTMLShadowColor>(), 0x808080),
+       IntegerProp<C>("HTMLShadowOffset", &C::HTMLShadowOffset, Store<&C::HTMLShadowOffset>(), 5)});
+  return &info;
+}
+
+// A new text's location is the top left, but the stored default is the
+// centre left: a text at the top left is always written.
+TClass TLuxSplashHTMLTextClass() {
+  using C = TLuxSplashHTMLText;
+  static const TClassInfo info(
+      "TLuxSplashHTMLText", TPersistentClass(),
+      {StringProp<C>("Text", &C::Text, &C::SetText), ObjectProp<C>("Font", &C::Font),
+       EnumProp<C>("Location", &C::Location, &C::SetLocation, cpCenterLeft,
+                   {"cpTopLeft", "cpTopCenter", "cpTopRight", "cpCenterLeft", "cpCenterCenter", "cpCenterRight",
+                    "cpBottomLeft", "cpBottomCenter", "cpBottomRight", "cpCustom"}),
+       IntegerProp<C>("Left", &C::Left, &C::SetLeft, 0), IntegerProp<C>("Top", &C::Top, &C::SetTop, 0),
+       IntegerProp<C>("URLColor", &C::URLColor, &C::SetURLColor, 0xFF0000),
+       IntegerProp<C>("ShadowColor", &C::ShadowColor, &C::SetShadowColor, 0x808080),
+       IntegerProp<C>("ShadowOffset", &C::ShadowOffset, &C::SetShadowOffset, 5)});
+  return &info;
+}
+
+TClass TLuxSplashTopLayerItemClass() {
+  using C = TLuxSplashTopLayerItem;
+  static const TClassInfo info(
+      "TLuxSplashTopLayerItem", TCollectionItemClass(),
+      {BooleanProp<C>("Visible", &C::Visible, &C::SetVisible, true),
+       EnumProp<C>("Align", &C::Align, &C::SetAlign, alCustom,
+                   {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient", "alCustom"}),
+       IntegerProp<C>("Left", &C::Left, &C::SetLeft, 0), IntegerProp<C>("Top", &C::Top, &C::SetTop, 0),
+       IntegerProp<C>("Width", &C::Width, &C::SetWidth, 100), IntegerProp<C>("Height", &C::Height, &C::SetHeight, 100),
+       ObjectProp<C>("Fill", &C::Fill), ObjectProp<C>("HTMLText", &C::HTMLText)});
+  return &info;
+}
+
+TClass TGDIPSplashProgressClass() {
+  using C = TGDIPSplashProgress;
+  static const TClassInfo info(
+      "TGDIPSplashProgress", TPersistentClass(),
+      {ObjectProp<C>("BackGroundFill", &C::BackGroundFill), ObjectProp<C>("ProgressFill", &C::ProgressFill),
+       ObjectProp<C>("Font", &C::Font), ObjectProp<C>("ProgressFont", &C::ProgressFont),
+       StringProp<C>("ValueFormat", &C::ValueFormat, &C::SetValueFormat),
+       EnumProp<C>("ValueType", &C::ValueType, &C::SetValueType, vtAbsolute, {"vtPercentage", "vtAbsolute"}),
+       EnumProp<C>("ValuePosition", &C::ValuePosition, &C::SetValuePosition, vpCenter,
+                   {"vpProgressCenter", "vpProgressRight", "vpCenter", "vpLeft", "vpRight", "vpCustom"}),
+       IntegerProp<C>("ValuePositionLeft", &C::ValuePositionLeft, &C::SetValuePositionLeft, 0),
+       IntegerProp<C>("ValuePositionTop", &C::ValuePositionTop, &C::SetValuePositionTop, 0),
+       BooleanProp<C>("ValueVisible", &C::ValueVisible, &C::SetValueVisible, false),
+       BooleanProp<C>("Shadows", &C::Shadows, &C::SetShadows, true),
+       BooleanProp<C>("Overlays", &C::Overlays, &C::SetOverlays, true),
+       BooleanProp<C>("Visible", &C::Visible, &C::SetVisible, false),
+       IntegerProp<C>("Left", &C::Left, &C::SetLeft, 50), IntegerProp<C>("Top", &C::Top, &C::SetTop, 100),
+       IntegerProp<C>("Width", &C::Width, &C::SetWidth, 300), IntegerProp<C>("Height", &C::Height, &C::SetHeight, 17),
+       FloatProp<C>("Minimum", &C::Minimum, &C::SetMinimum), FloatProp<C>("Maximum", &C::Maximum, &C::SetMaximum),
+       FloatProp<C>("Step", &C::Step, &C::SetStep), FloatProp<C>("Position", &C::Position, &C::SetPosition)});
+  return &info;
+}
+
+// The splash's own settings, its background fill and its content.
 TClass TLuxSmoothSplashScreenClass() {
   using C = TLuxSmoothSplashScreen;
   static const TClassInfo info(
       "TLuxSmoothSplashScreen", TComponentClass(),
       {BooleanProp<C>("AutoShow", &C::AutoShow, Store<&C::AutoShow>(), true),
+       ObjectProp<C>("BasicProgramInfo", &C::BasicProgramInfo), ObjectProp<C>("Items", &C::Items),
+       ObjectProp<C>("ListItems", &C::ListItems), ObjectProp<C>("ListItemsSettings", &C::ListItemsSettings),
+       ObjectProp<C>("TopLayerItems", &C::TopLayerItems), ObjectProp<C>("ProgressBar", &C::ProgressBar),
        BooleanProp<C>("AutoAdaptPictureSize", &C::AutoAdaptPictureSize, Store<&C::AutoAdaptPictureSize>(), true),
        BooleanProp<C>("CloseOnMainFormShow", &C::CloseOnMainFormShow, Store<&C::CloseOnMainFormShow>(), true),
        BooleanProp<C>("CloseOnTimeout", &C::CloseOnTimeout, Store<&C::CloseOnTimeout>(), false),
@@ -176,5 +317,8 @@ TClass TLuxSmoothSplashScreenClass() {
 void LuxRegisterClasses() {
   RegisterControlClasses();
   RegisterPersistentClasses({TGDIPFillClass(), TLuxSmoothLabelCaptionClass(), TLuxSmoothLabelClass(), TLuxGDIPPictureClass(),
-                             TPictureItemClass(), TGDIPPictureContainerClass(), TLuxSmoothSplashScreenClass()});
+                             TPictureItemClass(), TGDIPPictureContainerClass(), TSplashHeadingTextClass(),
+                             TBasicProgramInfoClass(), TSplashItemClass(), TSplashListItemClass(), TListItemsRectClass(),
+                             TSplashListItemsSettingsClass(), TLuxSplashHTMLTextClass(), TLuxSplashTopLayerItemClass(),
+                             TGDIPSplashProgressClass(), TLuxSmoothSplashScreenClass()});
 }

@@ -1,6 +1,8 @@
 // The published properties of the fill, of the smooth label with its
-// captions (each with its font and picture) and of the picture container
-// with its pictures, and of the splash screen, one table per class.
+// captions (each with its font and picture), of the picture container with
+// its pictures, and of the splash screen with its content (program
+// information, items, list lines and their settings, top-layer panels, the
+// progress bar's appearance), one table per class.
 #pragma once
 
 #include "platform/ClassRegistry.h"
@@ -11,6 +13,15 @@ TClass TLuxSmoothLabelClass();
 TClass TLuxGDIPPictureClass();
 TClass TPictureItemClass();
 TClass TGDIPPictureContainerClass();
+TClass TSplashHeadingTextClass();
+TClass TBasicProgramInfoClass();
+TClass TSplashItemClass();
+TClass TSplashListItemClass();
+TClass TListItemsRectClass();
+TClass TSplashListItemsSettingsClass();
+TClass TLuxSplashHTMLTextClass();
+TClass TLuxSplashTopLayerItemClass();
+TClass TGDIPSplashProgressClass();
 TClass TLuxSmoothSplashScreenClass();
 
 // Registers the smooth classes with the platform's they stand on.

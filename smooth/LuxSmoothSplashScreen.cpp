@@ -78,7 +78,7 @@ void TBasicProgramInfo::Assign(const TBasicProgramInfo& s) {
   CopyRightPosY = s.CopyRightPosY;
 }
 
-TSplashItem::TSplashItem() = default;
+TSplashItem::TSplashItem(TCollection* items) : TCollectionItem(items) {}
 
 void TSplashItem::Assign(const TSplashItem& s) {
   Text = s.Text;
@@ -92,7 +92,7 @@ void TSplashItem::Assign(const TSplashItem& s) {
 
 void TSplashListItem::EndUpdate() {
   if (updateCount_ > 0) --updateCount_;
-  if (updateCount_ == 0) list_->Changed();
+  if (updateCount_ == 0 && Collection()) static_cast<TSplashListItems*>(Collection())->NotifyOwner();
 }
 
 TSplashListItemsSettings::TSplashListItemsSettings() { TahomaFont(htmlFont_); }
@@ -131,13 +131,17 @@ void TLuxSplashHTMLText::SetURLColor(TColor v) { urlColor_ = v, changed_(); }
 void TLuxSplashHTMLText::SetShadowColor(TColor v) { shadowColor_ = v, changed_(); }
 void TLuxSplashHTMLText::SetShadowOffset(int v) { shadowOffset_ = v, changed_(); }
 
-TLuxSplashTopLayerItem::TLuxSplashTopLayerItem(TSplashCollection<TLuxSplashTopLayerItem>* items)
-    : items_(items), htmlText_([items] { items->Changed(); }) {
+TLuxSplashTopLayerItem::TLuxSplashTopLayerItem(TCollection* items)
+    : TCollectionItem(items), htmlText_([this] { Changed(); }) {
   fill_.OnChange = [this](TObject*) { Changed(); };
   Changed();
 }
 
 TLuxSplashTopLayerItem::~TLuxSplashTopLayerItem() { Changed(); }
+
+void TLuxSplashTopLayerItem::Changed() {
+  if (Collection()) static_cast<TLuxSplashTopLayerItems*>(Collection())->NotifyOwner();
+}
 
 void TLuxSplashTopLayerItem::Assign(const TLuxSplashTopLayerItem& s) {
   visible_ = s.visible_;

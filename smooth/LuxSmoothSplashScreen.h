@@ -43,9 +43,11 @@ using TLuxSmoothProgressBarPositionChanged = std::function<void(TObject* sender,
 // Plain fields only store: a write shows at the next repaint.
 
 // A positioned text drawn with a solid, gradient, hatch or texture brush.
-class TSplashHeadingText {
+class TSplashHeadingText : public TPersistent {
  public:
   TSplashHeadingText();
+  const char* ClassName() const override { return "TSplashHeadingText"; }
+  using TPersistent::Assign;
   void Assign(const TSplashHeadingText& source);
   const String& Text() const { return text_; }
   // A different text is stored and fires OnChange.
@@ -70,9 +72,11 @@ class TSplashHeadingText {
   TLuxGDIPPicture picture_;
 };
 
-class TBasicProgramInfo {
+class TBasicProgramInfo : public TPersistent {
  public:
   TBasicProgramInfo();
+  const char* ClassName() const override { return "TBasicProgramInfo"; }
+  using TPersistent::Assign;
   void Assign(const TBasicProgramInfo& source);
   // Fill the texts from the executable's version resource when loaded.
   bool AutoLoad = true;
@@ -90,9 +94,11 @@ class TBasicProgramInfo {
   TFont copyRightFont_;
 };
 
-class TSplashItem {
+class TSplashItem : public TCollectionItem {
  public:
-  TSplashItem();
+  explicit TSplashItem(TCollection* items);
+  const char* ClassName() const override { return "TSplashItem"; }
+  using TPersistent::Assign;
   void Assign(const TSplashItem& source);
   String Text;
   TFont* Font() { return &font_; }
@@ -110,32 +116,49 @@ class TSplashItem {
 // A collection that calls its owner back when it is emptied as a whole (and
 // for the list, when a line ends its update).
 template <typename TItem>
-class TSplashCollection {
+class TSplashCollection : public TOwnedCollection {
  public:
-  // cleared, when given, is called by Clear in place of changed.
-  explicit TSplashCollection(std::function<void()> changed, std::function<void()> cleared = nullptr)
-      : changed_(std::move(changed)), cleared_(std::move(cleared)) {}
-  TItem* Add() {
-    items_.push_back(std::make_unique<TItem>(this));
-    return items_.back().get();
+  // cleared, when given, is called when the collection is emptied in place
+  // of changed.
+  TSplashCollection(TPersistent* owner, const char* className, std::function<void()> changed,
+                    std::function<void()> cleared = nullptr)
+      : TOwnedCollection(owner, [](TCollection* items) { return new TItem(items); }),
+        className_(className),
+        changed_(std::move(changed)),
+        cleared_(std::move(cleared)) {}
+  // The owner is being destroyed with its collections: no call back.
+  ~TSplashCollection() override {
+    changed_ = cleared_ = nullptr;
+    TCollection::Clear();
   }
+  const char* ClassName() const override { return className_; }
+  TItem* Add() { return static_cast<TItem*>(TCollection::Add()); }
+  // Calls the owner back even when the collection is already empty.
   void Clear() {
-    items_.clear();
-    if (cleared_) cleared_();
-    else changed_();
+    if (Count() == 0) Update(nullptr);
+    else TCollection::Clear();
   }
-  int Count() const { return int(items_.size()); }
-  TItem* Items(int index) const { return items_.at(size_t(index)).get(); }
-  void Changed() { changed_(); }
+  TItem* Items(int index) const { return static_cast<TItem*>(TCollection::Items(index)); }
+  void NotifyOwner() {
+    if (changed_) changed_();
+  }
+
+ protected:
+  void Update(TCollectionItem* item) override {
+    if (item || Count() != 0) return;
+    if (cleared_) cleared_();
+    else NotifyOwner();
+  }
 
  private:
+  const char* className_;
   std::function<void()> changed_, cleared_;
-  std::vector<std::unique_ptr<TItem>> items_;
 };
 
-class TSplashListItem {
+class TSplashListItem : public TCollectionItem {
  public:
-  explicit TSplashListItem(TSplashCollection<TSplashListItem>* list) : list_(list) {}
+  explicit TSplashListItem(TCollection* list) : TCollectionItem(list) {}
+  const char* ClassName() const override { return "TSplashListItem"; }
   const String& HTMLText() const { return htmlText_; }
   // Stores the text without repainting; the line shows at its EndUpdate.
   void SetHTMLText(const String& text) { htmlText_ = text; }
@@ -147,29 +170,28 @@ class TSplashListItem {
   TRect LayoutRect{-1, -1, -1, -1};
 
  private:
-  TSplashCollection<TSplashListItem>* list_;
   String htmlText_;
   int updateCount_ = 0;
 };
 
-class TSplashItemHolder : public TSplashItem {
- public:
-  explicit TSplashItemHolder(TSplashCollection<TSplashItemHolder>*) {}
-};
-
-using TSplashItems = TSplashCollection<TSplashItemHolder>;
+using TSplashItems = TSplashCollection<TSplashItem>;
 using TSplashListItems = TSplashCollection<TSplashListItem>;
 
-struct TListItemsRect {
+struct TListItemsRect : public TPersistent {
+  TListItemsRect() = default;
+  TListItemsRect(int left, int top, int width, int height) : Left(left), Top(top), Width(width), Height(height) {}
+  const char* ClassName() const override { return "TListItemsRect"; }
   int Left = 30;
   int Top = 150;
   int Width = 300;
   int Height = 200;
 };
 
-class TSplashListItemsSettings {
+class TSplashListItemsSettings : public TPersistent {
  public:
   TSplashListItemsSettings();
+  const char* ClassName() const override { return "TSplashListItemsSettings"; }
+  using TPersistent::Assign;
   void Assign(const TSplashListItemsSettings& source);
   TListItemsRect Rect;
   int Space = 8;  // pixels between lines
@@ -183,9 +205,11 @@ class TSplashListItemsSettings {
 };
 
 // The text of a top-layer panel; every write invalidates the splash.
-class TLuxSplashHTMLText {
+class TLuxSplashHTMLText : public TPersistent {
  public:
   explicit TLuxSplashHTMLText(std::function<void()> changed);
+  const char* ClassName() const override { return "TLuxSplashHTMLText"; }
+  using TPersistent::Assign;
   void Assign(const TLuxSplashHTMLText& source);
   const String& Text() const { return text_; }
   void SetText(const String& text);
@@ -214,10 +238,12 @@ class TLuxSplashHTMLText {
 };
 
 // A filled panel with HTML text, drawn over the content.
-class TLuxSplashTopLayerItem {
+class TLuxSplashTopLayerItem : public TCollectionItem {
  public:
-  explicit TLuxSplashTopLayerItem(TSplashCollection<TLuxSplashTopLayerItem>* items);
-  ~TLuxSplashTopLayerItem();
+  explicit TLuxSplashTopLayerItem(TCollection* items);
+  ~TLuxSplashTopLayerItem() override;
+  const char* ClassName() const override { return "TLuxSplashTopLayerItem"; }
+  using TPersistent::Assign;
   void Assign(const TLuxSplashTopLayerItem& source);
   bool Visible() const { return visible_; }
   void SetVisible(bool value);
@@ -235,8 +261,7 @@ class TLuxSplashTopLayerItem {
   TLuxSplashHTMLText* HTMLText() { return &htmlText_; }
 
  private:
-  void Changed() { items_->Changed(); }
-  TSplashCollection<TLuxSplashTopLayerItem>* items_;
+  void Changed();
   bool visible_ = true;
   TAlign align_ = alCustom;
   int left_ = 0, top_ = 0, width_ = 100, height_ = 100;
@@ -249,9 +274,11 @@ using TLuxSplashTopLayerItems = TSplashCollection<TLuxSplashTopLayerItem>;
 // --- The progress bar ---------------------------------------------------------------------
 
 // What the bar looks like, where it sits on the splash, and its value.
-class TGDIPSplashProgress {
+class TGDIPSplashProgress : public TPersistent {
  public:
   TGDIPSplashProgress();
+  const char* ClassName() const override { return "TGDIPSplashProgress"; }
+  using TPersistent::Assign;
   void Assign(const TGDIPSplashProgress& source);
 
   TGDIPFill* BackGroundFill() { return &backGroundFill_; }
@@ -571,9 +598,9 @@ class TLuxSmoothSplashScreen : public TComponent, public ILuxColorTonesTarget, p
 
   TGDIPFill fill_;
   TGDIPSplashProgress progress_;
-  TSplashItems items_{[this] { RefreshWindow(); }};
-  TSplashListItems listItems_{[this] { RefreshWindow(); }, [this] { ListCleared(); }};
+  TSplashItems items_{this, "TSplashItems", [this] { RefreshWindow(); }};
+  TSplashListItems listItems_{this, "TSplashListItems", [this] { RefreshWindow(); }, [this] { ListCleared(); }};
   TSplashListItemsSettings listSettings_;
   TBasicProgramInfo programInfo_;
-  TLuxSplashTopLayerItems topLayerItems_{[this] { InvalidateWindow(); }};
+  TLuxSplashTopLayerItems topLayerItems_{this, "TLuxSplashTopLayerItems", [this] { InvalidateWindow(); }};
 };

@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "editors/vxCheckBox.h"
+#include "editors_ext/vxMemo.h"
 #include "foundation/vxButtons.h"
 #include "foundation/vxContainer.h"
 #include "foundation/vxLookAndFeels.h"
@@ -24,6 +26,7 @@
 #include "platform/FormStreams.h"
 #include "platform/ui/ControlClasses.h"
 #include "platform/ui/StandardControls.h"
+#include "shell/vxShellComboBox.h"
 #include "skins/vdSkinsForm.h"
 #include "smooth/GDIPPictureContainer.h"
 #include "smooth/LuxClasses.h"
@@ -142,7 +145,9 @@ class FormStreams : public ::testing::TestWithParam<StreamCase> {
     FmRegisterClasses();
     LuxRegisterClasses();
     RegisterPersistentClasses(
-        {TvxLookAndFeelClass(), TvxCustomButtonClass(), TvxButtonClass(), TvdSkinControllerClass()});
+        {TvxLookAndFeelClass(), TvxCustomButtonClass(), TvxButtonClass(), TvdSkinControllerClass(),
+         TvxCheckBox::ClassInfo(), TvxMemoClass(), TvxShellComboBoxRootClass(), TvxShellComboBoxPropertiesClass(),
+         TvxShellComboBoxClass()});
   }
   static void TearDownTestSuite() {
     delete modules_;
@@ -253,6 +258,16 @@ const StreamCase kCases[] = {
      }},
     {"PushButton", TButtonClass(), nullptr},
     {"CheckBox", TCheckBoxClass(), nullptr},
+    {"EditorCheckBox", TvxCheckBox::ClassInfo(),
+     [](TComponent& c, TForm&) { SetFont(static_cast<TvxCheckBox&>(c).Style()->Font(), "Tahoma", -12, clNavy, 0); }},
+    {"EditorMemo", TvxMemoClass(),
+     [](TComponent& c, TForm&) {
+       auto& memo = static_cast<TvxMemo&>(c);
+       memo.Lines()->SetText("Article 1\r\nArticle 2");
+       SetFont(memo.Style()->Font(), "Tahoma", -13, clBlack, fsBold);
+     }},
+    {"ShellComboBox", TvxShellComboBoxClass(),
+     [](TComponent& c, TForm&) { SetFont(static_cast<TvxShellComboBox&>(c).Style()->Font(), "Tahoma", -12, clBlack, 0); }},
     {"ListBox", TListBoxClass(),
      [](TComponent& c, TForm&) {
        static_cast<TListBox&>(c).Items()->Add("Un");
@@ -355,6 +370,20 @@ const StreamCase kCases[] = {
          pictures->SetName("Pictures");
        }
        splash.SetPictureContainer(pictures);
+       if (splash.Items()->Count()) return;
+       TSplashItem* item = splash.Items()->Add();
+       item->Text = "Version d'\xE9valuation";
+       item->PosX = 12;
+       SetFont(item->Font(), "Verdana", -10, clYellow, fsItalic);
+       LoadBitmapFile(*item->Picture(), 2, 2);
+       splash.ListItems()->Add()->SetHTMLText("<b>Fichiers</b> copi\xE9s");
+       splash.ListItems()->Add()->Tag = 4;
+       TLuxSplashTopLayerItem* panel = splash.TopLayerItems()->Add();
+       panel->SetAlign(alBottom);
+       panel->HTMLText()->SetText("<i>Patientez</i>");
+       panel->HTMLText()->SetLocation(cpTopLeft);
+       panel->Fill()->SetColor(clTeal);
+       LoadBitmapFile(*splash.BasicProgramInfo()->ProgramName.Picture(), 3, 3);
      }},
 };
 

@@ -74,6 +74,18 @@ TEST_F(FormStreams, ATreeIsWrittenAndReadBackEqual) {
   EXPECT_EQ(Write(copy), bytes);
 }
 
+// A part that its owner makes itself is not written: reading the owner
+// makes it again, and a second copy would follow it.
+TEST_F(FormStreams, ASubComponentIsLeftToItsOwner) {
+  Form form(nullptr);
+  auto* part = new Widget(&form);
+  part->SetName("Part");
+  part->count = 5;
+  part->SetSubComponent(true);
+  Form empty(nullptr);
+  EXPECT_EQ(Write(form), Write(empty));
+}
+
 TEST_F(FormStreams, DefaultsAreNotWritten) {
   Form form(nullptr);
   const std::vector<uint8_t> bytes = Write(form);
