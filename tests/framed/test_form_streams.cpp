@@ -259,7 +259,7 @@ const StreamCase kCases[] = {
     {"PushButton", TButtonClass(), nullptr},
     {"CheckBox", TCheckBoxClass(), nullptr},
     {"EditorCheckBox", TvxCheckBox::ClassInfo(),
-     [](TComponent& c, TForm&) { SetFont(static_cast<TvxCheckBox&>(c).Style()->Font(), "Tahoma", -12, clNavy, 0); }},
+     [](TComponent& c, TForm&) { SetFont(static_cast<TvxCheckBox&>(c).Style()->GetFont(), "Tahoma", -12, clNavy, 0); }},
     {"EditorMemo", TvxMemoClass(),
      [](TComponent& c, TForm&) {
        auto& memo = static_cast<TvxMemo&>(c);
