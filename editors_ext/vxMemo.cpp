@@ -536,6 +536,12 @@ void TvxCustomMemo::HandlePropertiesChange(TObject* sender) {
   TvxCustomTextEdit::HandlePropertiesChange(sender);
 }
 
+void TvxCustomMemo::FillViewDataParams(TvxCustomEditViewData& data) {
+  TvxCustomTextEdit::FillViewDataParams(data);
+  data.HorzScrollBar = nullptr;
+  data.VertScrollBar = nullptr;
+}
+
 void TvxCustomMemo::HandleInnerEditChange(TObject* sender) {
   TvxCustomTextEdit::HandleInnerEditChange(sender);
   PostDeferredRefresh();

@@ -261,6 +261,8 @@ class TvxCustomMemo : public TvxCustomTextEdit {
   void HandlePropertiesChange(TObject* sender) override;
   void HandleInnerEditChange(TObject* sender) override;
   void PlaceInnerEdit() override { TvxCustomEditContainer::AlignInnerControl(); }
+  // The scroll bars stand over the native memo's: they take no room.
+  void FillViewDataParams(TvxCustomEditViewData& data) override;
   void Dispatch(TMessage& message) override;
 
  private:

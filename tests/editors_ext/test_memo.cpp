@@ -120,6 +120,9 @@ TEST_F(MemoTest, ReadOnlyMemoScrollsSelectsCopiesAndRefusesTyping) {
   Pump();
   ASSERT_TRUE(memo_->VScrollBar());
   EXPECT_TRUE(memo_->VScrollBar()->IsShown());
+  // The bar stands over the native one and takes no room of its own.
+  EXPECT_LE(memo_->Width() - memo_->InnerControl()->BoundsRect().Right, 3);
+  EXPECT_EQ(memo_->VScrollBar()->BoundsRect().Right, memo_->InnerControl()->BoundsRect().Right);
   EXPECT_EQ(VarToStr(memo_->GetEditValue()), InnerText());
 
   // A click inside focuses the memo; the wheel scrolls its lines.
