@@ -1,120 +1,595 @@
 #include "editors_ext/vxMemo.h"
 
-#include <cstring>
+#include <algorithm>
 
-#include "platform/ui/ControlClasses.h"
+#include "editors/vxEditConsts.h"
+#include "foundation/vxDrawTextUtils.h"
+#include "platform/FormStreams.h"
 
-void TvxMemoProperties::SetReadOnly(bool value) {
-  readOnly_ = value;
-  owner_->SetReadOnly(value);
+// --- Properties --------------------------------------------------------------------------
+
+TvxCustomMemoProperties::TvxCustomMemoProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls)
+    : TvxCustomTextEditProperties(owner, cls) {
+  GetAlignment()->SetVert(taTopJustify);
+  SetAutoSelect(false);
 }
 
-TScrollStyle TvxMemoProperties::ScrollBars() const { return owner_->ScrollBars(); }
+template <typename T>
+void TvxCustomMemoProperties::SetAndSignal(T& field, T value) {
+  if (field == value) return;
+  field = value;
+  SignalChange();
+}
 
-void TvxMemoProperties::SetScrollBars(TScrollStyle value) { owner_->SetScrollBars(value); }
+void TvxCustomMemoProperties::SetScrollBars(TScrollStyle value) { SetAndSignal(scrollBars_, value); }
+void TvxCustomMemoProperties::SetVisibleLineCount(int value) { SetAndSignal(visibleLineCount_, std::max(value, 0)); }
+void TvxCustomMemoProperties::SetWantReturns(bool value) { SetAndSignal(wantReturns_, value); }
+void TvxCustomMemoProperties::SetWantTabs(bool value) { SetAndSignal(wantTabs_, value); }
+void TvxCustomMemoProperties::SetWordWrap(bool value) { SetAndSignal(wordWrap_, value); }
 
-TFont* TvxMemoStyle::Font() { return owner_->Font(); }
+void TvxCustomMemoProperties::Assign(const TPersistent* source) {
+  auto* other = dynamic_cast<const TvxCustomMemoProperties*>(source);
+  if (!other) return TvxCustomTextEditProperties::Assign(source);
+  BeginPropertiesUpdate();
+  try {
+    TvxCustomTextEditProperties::Assign(source);
+    SetScrollBars(other->scrollBars_);
+    SetVisibleLineCount(other->visibleLineCount_);
+    SetWantReturns(other->wantReturns_);
+    SetWantTabs(other->wantTabs_);
+    SetWordWrap(other->wordWrap_);
+  } catch (...) {
+    EndPropertiesUpdate(true);
+    throw;
+  }
+  EndPropertiesUpdate(true);
+}
 
-TvxMemo::TvxMemo(TComponent* owner) : TMemo(owner) {}
+String TvxCustomMemoProperties::GetDisplayTextFor(const Variant& value, bool full, bool) {
+  const String text = TvxCustomTextEditProperties::GetDisplayTextFor(value, full, true);
+  return full ? text : vxMemoDisplayLine(text);
+}
 
-void TvxMemo::Dispatch(TMessage& m) {
-  static constexpr TMessageEntry<TvxMemo> table[] = {
-      {WM_NCPAINT, TBaseCall::Instead, &TvxMemo::WMNCPaint},
-      {WM_THEMECHANGED, TBaseCall::Before, &TvxMemo::WMFrameLooksChanged},
-      {WM_SYSCOLORCHANGE, TBaseCall::Before, &TvxMemo::WMFrameLooksChanged},
+TvxCustomEditViewDataClass TvxCustomMemoProperties::GetViewDataClass() {
+  return [](TvxCustomEditProperties* properties, TvxCustomEditStyle* style,
+            bool inplace) -> std::unique_ptr<TvxCustomEditViewData> {
+    return std::make_unique<TvxCustomMemoViewData>(properties, style, inplace);
+  };
+}
+
+TvxCustomEditViewInfoClass TvxCustomMemoProperties::GetEditViewInfoClass() {
+  return []() -> std::unique_ptr<TvxCustomEditViewInfo> { return std::make_unique<TvxCustomMemoViewInfo>(); };
+}
+
+TvxCustomEditPropertiesClass TvxCustomMemoProperties::ClassInfo() {
+  using P = TvxCustomMemoProperties;
+  static const TvxEditPropertiesClassInfo info(
+      "TvxCustomMemoProperties", TvxCustomTextEditProperties::ClassInfo(), {},
+      [](TPersistent* owner) { return std::make_unique<P>(owner); },
+      [](TvxCustomEditProperties* owner) { return std::make_unique<TvxTextEditPropertiesValues>(owner); });
+  return &info;
+}
+
+TvxCustomEditPropertiesClass TvxMemoProperties::ClassInfo() {
+  using P = TvxMemoProperties;
+  static const TvxEditPropertiesClassInfo info(
+      "TvxMemoProperties", TvxCustomMemoProperties::ClassInfo(),
+      {
+          EnumProp<P>("ScrollBars", &P::ScrollBars, &P::SetScrollBars, ssNone,
+                      {"ssNone", "ssHorizontal", "ssVertical", "ssBoth"}),
+          IntegerProp<P>("VisibleLineCount", &P::VisibleLineCount, &P::SetVisibleLineCount, 0),
+          BooleanProp<P>("WantReturns", &P::WantReturns, &P::SetWantReturns, true),
+          BooleanProp<P>("WantTabs", &P::WantTabs, &P::SetWantTabs, false),
+          BooleanProp<P>("WordWrap", &P::WordWrap, &P::SetWordWrap, true),
+      },
+      [](TPersistent* owner) { return std::make_unique<P>(owner); },
+      [](TvxCustomEditProperties* owner) { return std::make_unique<TvxTextEditPropertiesValues>(owner); });
+  return &info;
+}
+
+// --- View --------------------------------------------------------------------------------
+
+namespace {
+
+TvxCustomMemoProperties* MemoPropertiesOf(TvxCustomEditProperties* properties) {
+  return dynamic_cast<TvxCustomMemoProperties*>(properties);
+}
+
+bool HasHorizontalBar(TScrollStyle bars) { return bars == ssHorizontal || bars == ssBoth; }
+
+}  // namespace
+
+TRect TvxCustomMemoViewData::GetTextOffsets() {
+  const TvxMemoTextOffsets o = vxMemoTextOffsets(IsInplace());
+  return TRect(o.Left, o.Top, o.Right, o.Bottom);
+}
+
+uint32_t TvxCustomMemoViewData::GetTextLayoutFlags() {
+  TvxTextLayoutFlags flags = vxtlEditControl | vxtlExpandTabs | vxtlKeepLeft;
+  TvxCustomMemoProperties* properties = MemoPropertiesOf(Properties());
+  if (properties && properties->WordWrap() && !HasHorizontalBar(properties->ScrollBars()))
+    flags |= vxtlWordWrap | vxtlCharBreak;
+  if (HorzAlignment == taRightJustify) flags |= 2;
+  if (HorzAlignment == taCenter) flags |= 1;
+  return flags;
+}
+
+int TvxCustomMemoViewData::GetMaxLineCount() {
+  TvxCustomMemoProperties* properties = MemoPropertiesOf(Properties());
+  return properties && properties->VisibleLineCount() > 0 ? properties->VisibleLineCount() : 0;
+}
+
+void TvxCustomMemoViewData::GetButtonsAndBorderExtents(TvxCanvas* canvas, const TvxEditSizeProperties& limits,
+                                                       TSize& minContentSize, TvxCustomEditViewInfo& viewInfo,
+                                                       TSize& extents) {
+  TvxCustomTextEditViewData::GetButtonsAndBorderExtents(canvas, limits, minContentSize, viewInfo, extents);
+  TvxCustomMemoProperties* properties = MemoPropertiesOf(Properties());
+  if (!properties) return;
+  if (Edit && HasHorizontalBar(properties->ScrollBars())) extents.cy += GetSystemMetrics(SM_CYHSCROLL);
+  if (properties->VisibleLineCount() > 0) {
+    canvas->AssignFontObject(CurrentStyle()->EffectiveFont());
+    minContentSize.cy = std::max<int>(
+        minContentSize.cy,
+        vxMemoLinesHeight(properties->VisibleLineCount(), canvas->MeasureTextHeight("Zg"), IsInplace()));
+  }
+}
+
+// The display text as lines; a last line break counts as an empty line.
+void TvxCustomMemoViewData::CalcContentSize(TvxCanvas* canvas, const Variant& value,
+                                            const TvxEditSizeProperties& limits, TSize& size) {
+  TvxCustomEditViewData::CalcContentSize(canvas, value, limits, size);
+  canvas->AssignFontObject(CurrentStyle()->EffectiveFont());
+  String text = EditValueToDisplayText(value);
+  if (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text += "\r\n";
+  const TSize offsets = GetContentOffsetTotals();
+  TRect r(0, 0, limits.Width > 0 ? std::max(limits.Width - int(offsets.cx), 1) : 0x7FFF, 0x7FFF);
+  if (!text.empty())
+    vxPaintMultilineCanvasText(canvas->Canvas(), text, r, GetTextLayoutFlags() | vxtlCalcRect, nullptr,
+                               GetMaxLineCount(), 0, 0, clDefault, 1.0f);
+  else
+    r = TRect(0, 0, 0, canvas->MeasureTextHeight("Zg"));
+  size.cx = std::max<int>(size.cx, r.Width() + offsets.cx);
+  size.cy = std::max<int>(size.cy, r.Height() + offsets.cy);
+}
+
+void TvxCustomMemoViewData::FillViewInfo(TvxCanvas* canvas, const TRect& bounds, TPoint p, int buttonCode,
+                                         TShiftState shift, TvxCustomEditViewInfo& viewInfo, bool keepPressed) {
+  TvxCustomTextEditViewData::FillViewInfo(canvas, bounds, p, buttonCode, shift, viewInfo, keepPressed);
+  if (auto* info = dynamic_cast<TvxCustomMemoViewInfo*>(&viewInfo)) {
+    info->LayoutFlags = GetTextLayoutFlags();
+    info->MaxLineCount = GetMaxLineCount();
+  }
+}
+
+void TvxCustomMemoViewInfo::DrawTextContent(TvxCanvas* canvas) {
+  if (Text.empty()) return;
+  HDC dc = canvas->DeviceContext();
+  const int saved = SaveDC(dc);
+  SetBkMode(dc, TRANSPARENT);
+  TRect r = TextRect;
+  vxPaintMultilineText(dc, AnsiToWide(Text), r, LayoutFlags, SelStart, SelLength, Font, SelBackgroundColor,
+                       SelTextColor, MaxLineCount, 0, 0, TextColor, 1.0f);
+  RestoreDC(dc, saved);
+}
+
+// --- Helper ------------------------------------------------------------------------------
+
+TWinControl* TvxCustomInnerMemoHelper::GetInnerControl() { return memo_; }
+
+void TvxCustomInnerMemoHelper::SafeSetFocus() {
+  const bool autoSelect = memo_->AutoSelect();
+  memo_->SetAutoSelect(false);
+  if (memo_->CanFocus()) memo_->SetFocus();
+  memo_->SetAutoSelect(autoSelect);
+}
+
+void TvxCustomInnerMemoHelper::AttachToEdit(TvxCustomEdit* edit) {
+  memo_->container_ = edit;
+  memo_->SetParent(edit);
+}
+
+void TvxCustomInnerMemoHelper::SetOnChange(TNotifyEvent handler) { memo_->OnChange = std::move(handler); }
+void TvxCustomInnerMemoHelper::SetReadOnly(bool value) { memo_->SetReadOnly(value); }
+
+LRESULT TvxCustomInnerMemoHelper::CallNativeWindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  TMessage m;
+  m.Msg = msg;
+  m.WParam = wParam;
+  m.LParam = lParam;
+  memo_->TWinControl::DefaultHandler(m);
+  return m.Result;
+}
+
+String TvxCustomInnerMemoHelper::GetText() { return memo_->Lines()->Text(); }
+
+void TvxCustomInnerMemoHelper::SetText(const String& text) {
+  if (!memo_->HandleAllocated()) return memo_->SetText(text);
+  ++memo_->internalTextSetting_;
+  try {
+    memo_->Lines()->SetText(text);
+  } catch (...) {
+    --memo_->internalTextSetting_;
+    throw;
+  }
+  --memo_->internalTextSetting_;
+}
+
+void TvxCustomInnerMemoHelper::ClearSelection() {
+  if (memo_->HandleAllocated()) CallNativeWindowProc(WM_CLEAR, 0, 0);
+}
+
+void TvxCustomInnerMemoHelper::CopySelection() {
+  if (memo_->HandleAllocated()) CallNativeWindowProc(WM_COPY, 0, 0);
+}
+
+void TvxCustomInnerMemoHelper::SelectAll() {
+  if (memo_->HandleAllocated()) memo_->SelectAll();
+}
+
+int TvxCustomInnerMemoHelper::GetSelStart() { return memo_->SelStart(); }
+int TvxCustomInnerMemoHelper::GetSelLength() { return memo_->SelLength(); }
+
+void TvxCustomInnerMemoHelper::SetSelStart(int value) {
+  if (memo_->HandleAllocated()) memo_->SetSelStart(value);
+}
+
+void TvxCustomInnerMemoHelper::SetSelLength(int value) {
+  if (memo_->HandleAllocated()) memo_->SetSelLength(value);
+}
+
+String TvxCustomInnerMemoHelper::GetSelText() { return memo_->SelText(); }
+void TvxCustomInnerMemoHelper::SetSelText(const String& text) { memo_->SetSelText(text); }
+
+int TvxCustomInnerMemoHelper::GetLeftmostVisibleCharIndex() {
+  if (!memo_->HandleAllocated()) return 0;
+  return LOWORD(SendMessageA(memo_->Handle(), EM_CHARFROMPOS, 0, 0));
+}
+
+bool TvxCustomInnerMemoHelper::GetKeyConsumed() { return memo_->keyConsumed_; }
+void TvxCustomInnerMemoHelper::SetKeyConsumed(bool value) { memo_->keyConsumed_ = value; }
+
+TAlignment TvxCustomInnerMemoHelper::GetAlignment() {
+  TvxCustomMemo* memo = memo_->MemoContainer();
+  return memo ? memo->ActiveProperties()->GetAlignment()->Horz() : taLeftJustify;
+}
+
+// The window's alignment style follows the properties on its next creation.
+void TvxCustomInnerMemoHelper::SetAlignment(TAlignment value) {
+  if (!memo_->HandleAllocated()) return;
+  const LONG style = GetWindowLongA(memo_->Handle(), GWL_STYLE);
+  const LONG wanted = (style & ~(ES_RIGHT | ES_CENTER)) | (value == taRightJustify ? ES_RIGHT : 0) |
+                      (value == taCenter ? ES_CENTER : 0);
+  if (wanted != style) memo_->RecreateWnd();
+}
+
+TEditCharCase TvxCustomInnerMemoHelper::GetCharCase() { return memo_->CharCase(); }
+void TvxCustomInnerMemoHelper::SetCharCase(TEditCharCase value) { memo_->SetCharCase(value); }
+int TvxCustomInnerMemoHelper::GetMaxLength() { return memo_->MaxLength(); }
+void TvxCustomInnerMemoHelper::SetMaxLength(int value) { memo_->SetMaxLength(value); }
+bool TvxCustomInnerMemoHelper::GetAutoSelect() { return memo_->AutoSelect(); }
+void TvxCustomInnerMemoHelper::SetAutoSelect(bool value) { memo_->SetAutoSelect(value); }
+
+void TvxCustomInnerMemoHelper::SetOnSelectionChange(TNotifyEvent handler) {
+  memo_->onSelectionChange_ = std::move(handler);
+}
+
+TPoint TvxCustomInnerMemoHelper::GetCaretPos() {
+  if (!memo_->HandleAllocated()) return TPoint(0, 0);
+  DWORD start = 0;
+  SendMessageA(memo_->Handle(), EM_GETSEL, WPARAM(&start), 0);
+  const int line = int(SendMessageA(memo_->Handle(), EM_LINEFROMCHAR, start, 0));
+  const int lineStart = int(SendMessageA(memo_->Handle(), EM_LINEINDEX, line, 0));
+  return TPoint(int(start) - lineStart, line);
+}
+
+TStrings* TvxCustomInnerMemoHelper::GetLines() { return memo_->Lines(); }
+TScrollStyle TvxCustomInnerMemoHelper::GetScrollBars() { return memo_->ScrollBars(); }
+bool TvxCustomInnerMemoHelper::GetWantReturns() { return memo_->WantReturns(); }
+bool TvxCustomInnerMemoHelper::GetWantTabs() { return memo_->WantTabs(); }
+bool TvxCustomInnerMemoHelper::GetWordWrap() { return memo_->WordWrap(); }
+
+void TvxCustomInnerMemoHelper::SetCaretPos(TPoint value) {
+  if (!memo_->HandleAllocated()) return;
+  const LRESULT index = SendMessageA(memo_->Handle(), EM_LINEINDEX, WPARAM(value.Y), 0);
+  SendMessageA(memo_->Handle(), EM_SETSEL, WPARAM(index + value.X), LPARAM(index + value.X));
+}
+
+void TvxCustomInnerMemoHelper::SetScrollBars(TScrollStyle value) { memo_->SetScrollBars(value); }
+void TvxCustomInnerMemoHelper::SetWantReturns(bool value) { memo_->SetWantReturns(value); }
+void TvxCustomInnerMemoHelper::SetWantTabs(bool value) { memo_->SetWantTabs(value); }
+void TvxCustomInnerMemoHelper::SetWordWrap(bool value) { memo_->SetWordWrap(value); }
+
+// --- Inner memo --------------------------------------------------------------------------
+
+TvxCustomInnerMemo::TvxCustomInnerMemo(TComponent* owner) : TMemo(owner) {
+  SetControlStyle(ControlStyle() | csDoubleClicks);
+  SetCursor(crIBeam);
+  SetParentColor(true);
+  SetParentFont(false);
+  SetBorderStyle(bsNone);
+}
+
+TvxCustomInnerMemo::~TvxCustomInnerMemo() = default;
+
+TWinControl* TvxCustomInnerMemo::GetControlContainer() { return container_; }
+
+TvxCustomMemo* TvxCustomInnerMemo::MemoContainer() const {
+  return container_ && !container_->IsDestroying() ? dynamic_cast<TvxCustomMemo*>(container_) : nullptr;
+}
+
+void TvxCustomInnerMemo::CreateParams(TCreateParams& params) {
+  TMemo::CreateParams(params);
+  params.Style &= ~(WS_BORDER | WS_DLGFRAME | WS_THICKFRAME | ES_RIGHT | ES_CENTER);
+  params.ExStyle &= ~WS_EX_CLIENTEDGE;
+  params.WindowClass.style &= ~CS_VREDRAW;
+  if (HasHorizontalBar(ScrollBars()) || !WordWrap()) params.WindowClass.style &= ~CS_HREDRAW;
+  if (TvxCustomMemo* memo = MemoContainer()) {
+    const TAlignment horz = memo->ActiveProperties()->GetAlignment()->Horz();
+    if (horz == taRightJustify) params.Style |= ES_RIGHT;
+    if (horz == taCenter) params.Style |= ES_CENTER;
+  }
+}
+
+// The new window takes the lines again, and the container's bars follow it.
+void TvxCustomInnerMemo::CreateWnd() {
+  if (container_) container_->ForgetInnerWindowRegion();
+  ++internalTextSetting_;
+  try {
+    TMemo::CreateWnd();
+  } catch (...) {
+    --internalTextSetting_;
+    throw;
+  }
+  --internalTextSetting_;
+  SyncContainerScrollBars();
+}
+
+void TvxCustomInnerMemo::SetBounds(int left, int top, int width, int height) {
+  if (!container_) return TMemo::SetBounds(left, top, width, height);
+  container_->LockInnerAlignment(true);
+  TMemo::SetBounds(left, top, width, height);
+  container_->LockInnerAlignment(false);
+}
+
+void TvxCustomInnerMemo::SyncContainerScrollBars() {
+  if (container_ && !container_->IsDestroying() && !IsDestroying()) container_->SyncScrollBarsWithInner(false);
+}
+
+void TvxCustomInnerMemo::ScrollWithBar(TvxScrollBarKind kind, TScrollCode code, int& position, HWND bar) {
+  if (!HandleAllocated()) return;
+  if (kind == sbVertical && (code == scLineUp || code == scLineDown))
+    helper_.CallNativeWindowProc(EM_LINESCROLL, 0, code == scLineUp ? -1 : 1);
+  else
+    helper_.CallNativeWindowProc(kind == sbHorizontal ? WM_HSCROLL : WM_VSCROLL, MAKEWPARAM(code, position),
+                                 LPARAM(bar));
+  position = GetScrollPos(Handle(), kind == sbHorizontal ? SB_HORZ : SB_VERT);
+}
+
+namespace {
+
+// The messages after which the native memo's scroll bars may have moved.
+bool MovesScrollBars(UINT message) {
+  switch (message) {
+    case WM_WINDOWPOSCHANGED:
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+    case WM_MOUSEWHEEL:
+    case WM_KEYDOWN:
+    case WM_CHAR:
+    case WM_SETTEXT:
+    case WM_LBUTTONUP:
+    case WM_MOUSEMOVE:
+    case EM_LINESCROLL:
+    case EM_SCROLLCARET:
+    case EM_REPLACESEL:
+    case EM_SETSEL:
+    case WM_SHOWWINDOW:
+    case WM_SIZE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+void TvxCustomInnerMemo::Dispatch(TMessage& m) {
+  using B = TBaseCall;
+  using C = TvxCustomInnerMemo;
+  static constexpr TMessageEntry<C> table[] = {
+      {WM_NCPAINT, B::Instead, &C::WMNCPaint},
+      {WM_ERASEBKGND, B::Instead, &C::WMEraseBkgnd},
+      {WM_GETDLGCODE, B::Before, &C::WMGetDlgCode},
+      {WM_SETFONT, B::Before, &C::WMSetFont},
+      {WM_SETTEXT, B::Before, &C::WMSetText},
+      {EM_REPLACESEL, B::Instead, &C::EMReplaceSel},
+      {EM_SETSEL, B::Before, &C::EMSetSel},
   };
   DispatchMessageTable<TMemo>(this, table, m);
+  if (m.Msg == WM_MOUSEMOVE && GetCapture() != Handle()) return;
+  if (MovesScrollBars(m.Msg)) SyncContainerScrollBars();
 }
 
-bool TvxMemo::TFrameState::operator==(const TFrameState& o) const {
-  auto same = [](const SCROLLINFO& a, const SCROLLINFO& b) {
-    return a.nMin == b.nMin && a.nMax == b.nMax && a.nPage == b.nPage && a.nPos == b.nPos;
-  };
-  return Width == o.Width && Height == o.Height && Style == o.Style && ExStyle == o.ExStyle && Focused == o.Focused &&
-         same(Vertical, o.Vertical) && same(Horizontal, o.Horizontal);
+// The container's bars cover the native ones: only the square between them
+// is painted here.
+void TvxCustomInnerMemo::WMNCPaint(TMessage& m) {
+  if (!container_ || !vxNativeScrollBarInfoAvailable()) return TMemo::Dispatch(m);
+  m.Result = 0;
+  if (container_->HScrollBar() && container_->VScrollBar() && container_->HScrollBar()->IsShown() &&
+      container_->VScrollBar()->IsShown())
+    vxPaintContainerSizeGrip(container_);
 }
 
-TvxMemo::TFrameState TvxMemo::FrameState() const {
-  HWND h = const_cast<TvxMemo*>(this)->Handle();
-  TFrameState s;
-  RECT r;
-  GetWindowRect(h, &r);
-  s.Width = r.right - r.left;
-  s.Height = r.bottom - r.top;
-  s.Style = GetWindowLongA(h, GWL_STYLE);
-  s.ExStyle = GetWindowLongA(h, GWL_EXSTYLE);
-  s.Focused = GetFocus() == h;
-  for (SCROLLINFO* info : {&s.Vertical, &s.Horizontal}) {
-    info->cbSize = sizeof *info;
-    info->fMask = SIF_ALL;
+// The editor paints the background around the lines; the native memo
+// paints behind its own text.
+void TvxCustomInnerMemo::WMEraseBkgnd(TMessage& m) { TMemo::Dispatch(m); }
+
+void TvxCustomInnerMemo::WMGetDlgCode(TMessage& m) {
+  m.Result |= DLGC_WANTCHARS;
+  TvxCustomMemo* memo = MemoContainer();
+  if (memo && (memo->IsInplaceMode() || memo->ActiveProperties()->WantTabs()) && GetKeyState(VK_CONTROL) >= 0)
+    m.Result |= DLGC_WANTTAB;
+}
+
+void TvxCustomInnerMemo::WMSetFont(TMessage&) {
+  if (HandleAllocated()) SendMessageA(Handle(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
+}
+
+// Text set on the window from elsewhere becomes the edit value.
+void TvxCustomInnerMemo::WMSetText(TMessage& m) {
+  if (internalTextSetting_ > 0 || !container_ || container_->IsDestroying()) return;
+  ++internalTextSetting_;
+  try {
+    container_->AssignEditValue(Variant(String(reinterpret_cast<const char*>(m.LParam))));
+  } catch (...) {
+    --internalTextSetting_;
+    throw;
   }
-  if (s.Style & WS_VSCROLL) GetScrollInfo(h, SB_VERT, &s.Vertical);
-  if (s.Style & WS_HSCROLL) GetScrollInfo(h, SB_HORZ, &s.Horizontal);
-  return s;
+  --internalTextSetting_;
 }
 
-// Over the frame itself: the text's area has no hot parts.
-bool TvxMemo::PointerOver() const {
-  HWND h = const_cast<TvxMemo*>(this)->Handle();
-  if (GetCapture() == h) return true;
-  POINT p;
-  RECT window, client;
-  if (!GetCursorPos(&p) || !GetWindowRect(h, &window) || !PtInRect(&window, p)) return false;
-  GetClientRect(h, &client);
-  MapWindowPoints(h, nullptr, reinterpret_cast<POINT*>(&client), 2);
-  return !PtInRect(&client, p);
-}
-
-void TvxMemo::WMNCPaint(TMessage& m) {
-  const TFrameState state = FrameState();
-  if (frameKept_ && state == keptState_ && !PointerOver()) {
-    DrawKeptFrame();
-    return;
-  }
-  // Drawn whole, so that all of it can be kept.
-  m.WParam = 1;
+// A replacement's reversed line breaks (LF CR) become two breaks.
+void TvxCustomInnerMemo::EMReplaceSel(TMessage& m) {
+  const char* text = reinterpret_cast<const char*>(m.LParam);
+  if (!text) return TMemo::Dispatch(m);
+  const String converted = vxMemoExpandReversedBreaks(text);
+  m.LParam = LPARAM(converted.c_str());
   TMemo::Dispatch(m);
-  KeepFrame(state);
+  m.LParam = LPARAM(text);
+  TvxCustomMemo* memo = MemoContainer();
+  if (memo && !memo->UserEditInProgress()) memo->SynchronizeEditValueFromText();
 }
 
-void TvxMemo::WMFrameLooksChanged(TMessage&) { frameKept_ = false; }
-
-// The frame is read back from the window: only while the window stands
-// wholly on the screen, and never with a hot part under the pointer.
-void TvxMemo::KeepFrame(const TFrameState& state) {
-  frameKept_ = false;
-  HWND h = Handle();
-  RECT r;
-  GetWindowRect(h, &r);
-  const RECT screen{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
-                    GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
-                    GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
-  RECT inside;
-  if (!IsWindowVisible(h) || PointerOver() || !IntersectRect(&inside, &r, &screen) ||
-      std::memcmp(&inside, &r, sizeof r) != 0)
-    return;
-  keptFrame_.SetSize(state.Width, state.Height);
-  HDC dc = GetWindowDC(h);
-  frameKept_ = BitBlt(keptFrame_.Canvas()->Handle(), 0, 0, state.Width, state.Height, dc, 0, 0, SRCCOPY);
-  ReleaseDC(h, dc);
-  keptState_ = state;
+void TvxCustomInnerMemo::EMSetSel(TMessage&) {
+  if (onSelectionChange_) onSelectionChange_(this);
 }
 
-void TvxMemo::DrawKeptFrame() {
-  HWND h = Handle();
-  RECT window, client;
-  GetWindowRect(h, &window);
-  GetClientRect(h, &client);
-  MapWindowPoints(h, nullptr, reinterpret_cast<POINT*>(&client), 2);
-  OffsetRect(&client, -window.left, -window.top);
-  HDC dc = GetWindowDC(h);
-  ExcludeClipRect(dc, client.left, client.top, client.right, client.bottom);
-  BitBlt(dc, 0, 0, keptState_.Width, keptState_.Height, keptFrame_.Canvas()->Handle(), 0, 0, SRCCOPY);
-  ReleaseDC(h, dc);
+// --- The memo ----------------------------------------------------------------------------
+
+TvxCustomMemo::TvxCustomMemo(TComponent* owner, TvxCustomEditClass cls, bool inplace)
+    : TvxCustomTextEdit(owner, cls, inplace) {
+  SetBounds(Left(), Top(), 185, 89);
+  lastVertPosition_ = 0;
+  HandlePropertiesChange(Properties());
 }
 
-TClass TvxMemoClass() {
-  static const TClassInfo info("TvxMemo", TMemoClass(), {},
-                               [](TComponent* owner) -> TComponent* { return new TvxMemo(owner); });
+TStrings* TvxCustomMemo::Lines() const {
+  IvxInnerMemo* inner = QueryInnerMemo();
+  return inner ? inner->GetLines() : nullptr;
+}
+
+// Measured in lines, and never inside another control.
+bool TvxCustomMemo::IsAutoSizeActive() { return !IsInplaceMode() && ActiveProperties()->VisibleLineCount() >= 1; }
+
+bool TvxCustomMemo::WantsSpecialKey(uint16_t key, TShiftState shift, bool tab) {
+  TvxCustomMemoProperties* properties = ActiveProperties();
+  if (key == VK_RETURN) return properties->WantReturns() || (shift & ssCtrl);
+  if (key == VK_TAB) return tab || properties->WantTabs();
+  return false;
+}
+
+bool TvxCustomMemo::IsEditingKey(uint16_t key, TShiftState shift) {
+  return TvxCustomTextEdit::IsEditingKey(key, shift) || WantsSpecialKey(key, shift, false);
+}
+
+// Ctrl+A selects the whole text.
+void TvxCustomMemo::HandleEditKeyDown(uint16_t& key, TShiftState shift) {
+  TvxCustomTextEdit::HandleEditKeyDown(key, shift);
+  const bool ctrlOnly = (shift & ssCtrl) && !(shift & ssShift) && !(shift & ssAlt);
+  TStrings* lines = Lines();
+  if (key == 'A' && ctrlOnly && lines && lines->Count() > 0) {
+    SelectAllText();
+    FireAfterKeyDown(key, shift);
+    key = 0;
+  }
+}
+
+bool TvxCustomMemo::HasBuiltInScrollBars() {
+  return scrollBarsConfigured_ && Properties() && ActiveProperties()->ScrollBars() != ssNone;
+}
+
+void TvxCustomMemo::ScrollContentBy(TvxScrollBarKind kind, TScrollCode scrollCode, int& scrollPos) {
+  auto* inner = dynamic_cast<TvxCustomInnerMemo*>(InnerControl());
+  if (!inner || !inner->HandleAllocated()) return;
+  TvxControlScrollBar* bar = kind == sbHorizontal ? HScrollBar() : VScrollBar();
+  inner->ScrollWithBar(kind, scrollCode, scrollPos, bar && bar->HandleAllocated() ? bar->Handle() : nullptr);
+  if (scrollCode == scTrack && scrollPos != lastVertPosition_) inner->Invalidate();
+  lastVertPosition_ = scrollPos;
+  SyncScrollBarsWithInner(false);
+}
+
+// The scroll bars first: a change of them makes both windows again.
+void TvxCustomMemo::HandlePropertiesChange(TObject* sender) {
+  IvxInnerMemo* inner = QueryInnerMemo();
+  if (inner) {
+    TvxCustomMemoProperties* properties = ActiveProperties();
+    if (inner->GetScrollBars() != properties->ScrollBars()) {
+      scrollBarsConfigured_ = true;
+      RebuildScrollBars();
+      inner->SetScrollBars(properties->ScrollBars());
+      if (HandleAllocated()) RecreateWnd();
+    }
+    inner->SetWantReturns(properties->WantReturns());
+    inner->SetWantTabs(properties->WantTabs());
+    inner->SetWordWrap(properties->WordWrap());
+  }
+  TvxCustomTextEdit::HandlePropertiesChange(sender);
+}
+
+void TvxCustomMemo::FillViewDataParams(TvxCustomEditViewData& data) {
+  TvxCustomTextEdit::FillViewDataParams(data);
+  data.HorzScrollBar = nullptr;
+  data.VertScrollBar = nullptr;
+}
+
+void TvxCustomMemo::HandleInnerEditChange(TObject* sender) {
+  TvxCustomTextEdit::HandleInnerEditChange(sender);
+  PostDeferredRefresh();
+}
+
+void TvxCustomMemo::Dispatch(TMessage& m) {
+  TvxCustomTextEdit::Dispatch(m);
+  if (m.Msg == WM_WINDOWPOSCHANGED || m.Msg == WM_NCCALCSIZE || m.Msg == CM_ENABLEDCHANGED ||
+      m.Msg == CM_FONTCHANGED)
+    PostDeferredRefresh();
+}
+
+TvxCustomEditClass TvxCustomMemo::ClassInfo() {
+  static const TvxEditClassInfo info("TvxCustomMemo", TvxCustomTextEdit::ClassInfo(), {}, {},
+                                     TvxCustomMemoProperties::ClassInfo(),
+                                     [](TComponent* owner) { return new TvxCustomInnerMemo(owner); });
   return &info;
+}
+
+TvxCustomEditClass TvxMemo::ClassInfo() {
+  using M = TvxMemo;
+  static const TvxEditClassInfo info(
+      "TvxMemo", TvxCustomMemo::ClassInfo(),
+      {
+          ObjectProp<M>("Lines", [](const M& m) -> TPersistent* { return m.Lines(); }),
+          ObjectProp<M>("Properties", &M::Properties),
+      },
+      [](TComponent* owner) { return new TvxMemo(owner); }, TvxMemoProperties::ClassInfo(),
+      [](TComponent* owner) { return new TvxCustomInnerMemo(owner); });
+  return &info;
+}
+
+// --- Filter helper and module ------------------------------------------------------------
+
+TvxCustomFilterEditHelperClass TvxFilterMemoHelper::ClassInfo() {
+  static const TvxFilterMemoHelper helper;
+  static const TvxFilterEditHelperClassInfo info("TvxFilterMemoHelper", TvxFilterTextEditHelper::ClassInfo(), helper);
+  return &info;
+}
+
+void vxMemoInitialize() {
+  RegisterPersistentClasses({TvxMemoProperties::ClassInfo(), TvxMemo::ClassInfo()});
+  vxRegisteredEditPropertiesList().Register(TvxMemoProperties::ClassInfo(),
+                                            vxFetchResString(svxSEditRepositoryMemoItem));
+  vxFilterEditsController().RegisterHelper(TvxMemoProperties::ClassInfo(), TvxFilterMemoHelper::ClassInfo());
+}
+
+void vxMemoFinalize() {
+  vxFilterEditsController().UnregisterHelper(TvxMemoProperties::ClassInfo(), TvxFilterMemoHelper::ClassInfo());
+  vxRegisteredEditPropertiesList().Unregister(TvxMemoProperties::ClassInfo());
 }

@@ -1,70 +1,293 @@
-// The memo editor: a multi-line text over the system edit, with the
-// editor's properties (read-only, scroll bars) and style font.
+// The memo editor: the multi-line text editor. A text editor whose inner
+// control is the system's multi-line edit: the text is held as lines (the
+// edit value is the lines joined with CR LF), Enter and Tab may be text,
+// the lines wrap, the container draws its own scroll bars over the native
+// ones, and the height may be measured in lines.
+//
+// TvxCustomInnerMemo is the native memo inside; the editor reaches it
+// through IvxCustomInnerEdit, IvxInnerTextEdit and IvxInnerMemo, which
+// its helper answers. The rules on text alone are vxMemoRules.h.
 #pragma once
 
-#include "platform/ClassRegistry.h"
+#include "editors/vxTextEdit.h"
+#include "editors_ext/vxMemoRules.h"
+#include "foundation/vxGraphics.h"
 #include "platform/ui/StandardControls.h"
 
-class TvxMemo;
+class TvxCustomMemo;
+class TvxCustomInnerMemo;
 
-class TvxMemoProperties {
+// What a memo asks of its native memo beyond a text edit's questions.
+class IvxInnerMemo : public IvxInnerTextEdit {
  public:
-  explicit TvxMemoProperties(TvxMemo* owner) : owner_(owner) {}
-  bool ReadOnly() const { return readOnly_; }
-  void SetReadOnly(bool value);
-  TScrollStyle ScrollBars() const;
+  static constexpr TGUID IID = StringToGUID("{9D0DFE35-58DC-4C0C-9C98-65C5AAD757C9}");
+  // Column X of line Y.
+  virtual TPoint GetCaretPos() = 0;
+  virtual TStrings* GetLines() = 0;
+  virtual TScrollStyle GetScrollBars() = 0;
+  virtual bool GetWantReturns() = 0;
+  virtual bool GetWantTabs() = 0;
+  virtual bool GetWordWrap() = 0;
+  virtual void SetCaretPos(TPoint value) = 0;
+  virtual void SetScrollBars(TScrollStyle value) = 0;
+  virtual void SetWantReturns(bool value) = 0;
+  virtual void SetWantTabs(bool value) = 0;
+  virtual void SetWordWrap(bool value) = 0;
+};
+
+// The memo's settings beyond the text editor's.
+class TvxCustomMemoProperties : public TvxCustomTextEditProperties {
+ public:
+  explicit TvxCustomMemoProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls = ClassInfo());
+  static TvxCustomEditPropertiesClass ClassInfo();
+
+  // From other memo properties the memo settings too, in one bracket.
+  void Assign(const TPersistent* source) override;
+
+  TScrollStyle ScrollBars() const { return scrollBars_; }
   void SetScrollBars(TScrollStyle value);
+  // 0: the height is not measured in lines. Below 0 is stored as 0.
+  int VisibleLineCount() const { return visibleLineCount_; }
+  void SetVisibleLineCount(int value);
+  bool WantReturns() const { return wantReturns_; }
+  void SetWantReturns(bool value);
+  bool WantTabs() const { return wantTabs_; }
+  void SetWantTabs(bool value);
+  bool WordWrap() const { return wordWrap_; }
+  void SetWordWrap(bool value);
+
+  bool WantsTabKey() override { return wantTabs_; }
+  bool IsMultiLine() override { return true; }
+  uint16_t GetSupportedFeatures() override { return TvxCustomTextEditProperties::GetSupportedFeatures() | 0x0800; }
+  // The text editor's display text; unless the full text is asked for,
+  // its first line and no more than vxMemoDisplayTextLimit characters.
+  String GetDisplayTextFor(const Variant& value, bool full, bool display) override;
+  TvxCustomEditViewDataClass GetViewDataClass() override;
+  TvxCustomEditViewInfoClass GetEditViewInfoClass() override;
 
  private:
-  TvxMemo* owner_;
-  bool readOnly_ = false;
+  template <typename T>
+  void SetAndSignal(T& field, T value);
+
+  TScrollStyle scrollBars_ = ssNone;
+  int visibleLineCount_ = 0;
+  bool wantReturns_ = true;
+  bool wantTabs_ = false;
+  bool wordWrap_ = true;
 };
 
-class TvxMemoStyle {
+// The memo's properties, as form streams hold them.
+class TvxMemoProperties : public TvxCustomMemoProperties {
  public:
-  explicit TvxMemoStyle(TvxMemo* owner) : owner_(owner) {}
-  TFont* Font();
+  explicit TvxMemoProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls = ClassInfo())
+      : TvxCustomMemoProperties(owner, cls) {}
+  static TvxCustomEditPropertiesClass ClassInfo();
+};
+
+// The memo's layout: text offsets, the layout flags of its lines, and a
+// height measured in lines.
+class TvxCustomMemoViewData : public TvxCustomTextEditViewData {
+ public:
+  using TvxCustomTextEditViewData::TvxCustomTextEditViewData;
+  const char* ClassName() const override { return "TvxCustomMemoViewData"; }
+
+  TRect GetTextOffsets() override;
+  // The layout flags of the memo's lines (vxDrawTextUtils.h).
+  uint32_t GetTextLayoutFlags();
+  int GetMaxLineCount();
+  void GetButtonsAndBorderExtents(TvxCanvas* canvas, const TvxEditSizeProperties& limits, TSize& minContentSize,
+                                  TvxCustomEditViewInfo& viewInfo, TSize& extents) override;
+  void CalcContentSize(TvxCanvas* canvas, const Variant& value, const TvxEditSizeProperties& limits,
+                       TSize& size) override;
+  void FillViewInfo(TvxCanvas* canvas, const TRect& bounds, TPoint p, int buttonCode, TShiftState shift,
+                    TvxCustomEditViewInfo& viewInfo, bool keepPressed) override;
+};
+
+// Draws the memo's lines where the native memo is not what shows.
+class TvxCustomMemoViewInfo : public TvxCustomTextEditViewInfo {
+ public:
+  void DrawTextContent(TvxCanvas* canvas) override;
+
+  uint32_t LayoutFlags = 0;
+  int MaxLineCount = 0;
+};
+
+// The editor's side of its native memo, owned by the inner memo.
+class TvxCustomInnerMemoHelper : public IvxCustomInnerEdit, public IvxInnerMemo {
+ public:
+  explicit TvxCustomInnerMemoHelper(TvxCustomInnerMemo* memo) : memo_(memo) {}
+
+  // IvxCustomInnerEdit.
+  TWinControl* GetInnerControl() override;
+  bool HandlesClipboardItself() override { return false; }
+  void SafeSetFocus() override;
+  void AttachToEdit(TvxCustomEdit* edit) override;
+  void SetOnChange(TNotifyEvent handler) override;
+  void SetReadOnly(bool value) override;
+
+  // IvxInnerTextEdit.
+  LRESULT CallNativeWindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  String GetText() override;
+  // Through the lines, so that they and the window agree; the memo's own
+  // change handling does not see it.
+  void SetText(const String& text) override;
+  void ClearSelection() override;
+  void CopySelection() override;
+  void SelectAll() override;
+  int GetSelStart() override;
+  void SetSelStart(int value) override;
+  int GetSelLength() override;
+  void SetSelLength(int value) override;
+  String GetSelText() override;
+  void SetSelText(const String& text) override;
+  int GetLeftmostVisibleCharIndex() override;
+  bool GetKeyConsumed() override;
+  void SetKeyConsumed(bool value) override;
+  bool IsMultiLine() override { return true; }
+  TAlignment GetAlignment() override;
+  void SetAlignment(TAlignment value) override;
+  bool GetUseLeftAlignmentOnEditing() override { return false; }
+  void SetUseLeftAlignmentOnEditing(bool) override {}
+  TvxEditEchoMode GetEchoMode() override { return eemNormal; }
+  void SetEchoMode(TvxEditEchoMode) override {}
+  char GetPasswordChar() override { return 0; }
+  void SetPasswordChar(char) override {}
+  TEditCharCase GetCharCase() override;
+  void SetCharCase(TEditCharCase value) override;
+  int GetMaxLength() override;
+  void SetMaxLength(int value) override;
+  bool GetAutoSelect() override;
+  void SetAutoSelect(bool value) override;
+  void SetOnSelectionChange(TNotifyEvent handler) override;
+
+  // IvxInnerMemo.
+  TPoint GetCaretPos() override;
+  TStrings* GetLines() override;
+  TScrollStyle GetScrollBars() override;
+  bool GetWantReturns() override;
+  bool GetWantTabs() override;
+  bool GetWordWrap() override;
+  void SetCaretPos(TPoint value) override;
+  void SetScrollBars(TScrollStyle value) override;
+  void SetWantReturns(bool value) override;
+  void SetWantTabs(bool value) override;
+  void SetWordWrap(bool value) override;
 
  private:
-  TvxMemo* owner_;
+  TvxCustomInnerMemo* memo_;
 };
 
-class TvxMemo : public TMemo {
+// The native memo inside a memo editor. It draws no frame and no
+// background of its own; its scroll bars stay part of its window but the
+// container's bars are drawn over them. Keys, the wheel, focus and the
+// mouse reach the editor through the container's inner-control link.
+class TvxCustomInnerMemo : public TMemo,
+                           public IvxContainerInnerControl,
+                           public IvxInnerEditProvider,
+                           public IvxBorderPaintQuery {
  public:
-  explicit TvxMemo(TComponent* owner);
-  const char* ClassName() const override { return "TvxMemo"; }
+  explicit TvxCustomInnerMemo(TComponent* owner);
+  ~TvxCustomInnerMemo() override;
+  const char* ClassName() const override { return "TvxCustomInnerMemo"; }
 
-  TvxMemoProperties* Properties() { return &properties_; }
-  TvxMemoStyle* Style() { return &style_; }
+  TWinControl* GetControl() override { return this; }
+  TWinControl* GetControlContainer() override;
+  IvxCustomInnerEdit* GetInnerEdit() override { return &helper_; }
+  IvxInnerMemo* Memo() { return &helper_; }
+  // IvxBorderPaintQuery: painted as a background, the memo has no edge.
+  bool DrawsBorder() override { return false; }
 
+  void SetBounds(int left, int top, int width, int height) override;
+  void Dispatch(TMessage& message) override;
+  // Scrolls as the container's scroll bar asks; position becomes the
+  // native bar's position.
+  void ScrollWithBar(TvxScrollBarKind kind, TScrollCode code, int& position, HWND bar);
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+  void CreateWnd() override;
+
+ private:
+  friend class TvxCustomInnerMemoHelper;
+  TvxCustomMemo* MemoContainer() const;
+  void SyncContainerScrollBars();
+  void WMNCPaint(TMessage& m);
+  void WMEraseBkgnd(TMessage& m);
+  void WMGetDlgCode(TMessage& m);
+  void WMSetFont(TMessage& m);
+  void WMSetText(TMessage& m);
+  void EMReplaceSel(TMessage& m);
+  void EMSetSel(TMessage& m);
+
+  TvxCustomInnerMemoHelper helper_{this};
+  TvxCustomEdit* container_ = nullptr;
+  // Raised while the memo sets its own text: no echo to the edit value.
+  int internalTextSetting_ = 0;
+  bool keyConsumed_ = false;
+  TNotifyEvent onSelectionChange_;
+};
+
+// The base of the memo editors.
+class TvxCustomMemo : public TvxCustomTextEdit {
+ public:
+  explicit TvxCustomMemo(TComponent* owner, TvxCustomEditClass cls = ClassInfo(), bool inplace = false);
+  static TvxCustomEditClass ClassInfo();
+
+  TvxCustomMemoProperties* ActiveProperties() {
+    return static_cast<TvxCustomMemoProperties*>(ResolveActiveProperties());
+  }
+  TvxCustomMemoProperties* Properties() const {
+    return static_cast<TvxCustomMemoProperties*>(TvxCustomEdit::Properties());
+  }
+  IvxInnerMemo* QueryInnerMemo() const { return dynamic_cast<IvxInnerMemo*>(InnerEdit()); }
+  // The native memo's lines.
+  TStrings* Lines() const;
+  void SetLines(const TStrings& value) { Lines()->Assign(&value); }
+
+  bool HasTextArea() override { return true; }
+  bool IsAutoSizeActive() override;
+  // Enter with WantReturns or Ctrl; Tab with tab or WantTabs.
+  bool WantsSpecialKey(uint16_t key, TShiftState shift, bool tab);
+  bool HasBuiltInScrollBars() override;
+  bool CanScrollWithoutBars(TvxDirection direction) override {
+    return direction == dirUp || direction == dirDown;
+  }
+  void ScrollContentBy(TvxScrollBarKind kind, TScrollCode scrollCode, int& scrollPos) override;
+
+ protected:
+  bool IsActivationKeyForwarded(char key) override { return key != '\r'; }
+  bool IsEditingKey(uint16_t key, TShiftState shift) override;
+  void HandleEditKeyDown(uint16_t& key, TShiftState shift) override;
+  void HandlePropertiesChange(TObject* sender) override;
+  void HandleInnerEditChange(TObject* sender) override;
+  void PlaceInnerEdit() override { TvxCustomEditContainer::AlignInnerControl(); }
+  // The scroll bars stand over the native memo's: they take no room.
+  void FillViewDataParams(TvxCustomEditViewData& data) override;
   void Dispatch(TMessage& message) override;
 
  private:
-  // What the non-client area (border and scroll bars) is drawn from.
-  struct TFrameState {
-    int Width = 0, Height = 0;
-    LONG Style = 0, ExStyle = 0;
-    bool Focused = false;
-    SCROLLINFO Vertical{}, Horizontal{};
-    bool operator==(const TFrameState& other) const;
-  };
-  TFrameState FrameState() const;
-  bool PointerOver() const;
-  void WMNCPaint(TMessage& m);
-  void WMFrameLooksChanged(TMessage& m);
-  void KeepFrame(const TFrameState& state);
-  void DrawKeptFrame();
-
-  TvxMemoProperties properties_{this};
-  TvxMemoStyle style_{this};
-  // The system's themed scroll bar costs most of a repaint: the frame as
-  // last drawn whole is kept and copied while its state stays the same and
-  // the pointer is away (hot parts are drawn by the system).
-  TBitmap keptFrame_;
-  TFrameState keptState_;
-  bool frameKept_ = false;
+  friend class TvxCustomInnerMemo;
+  bool scrollBarsConfigured_ = false;
+  int lastVertPosition_ = 0;
 };
 
-// The memo's published properties: the system memo's, which its Properties
-// and Style stand for.
-TClass TvxMemoClass();
+// The published memo.
+class TvxMemo : public TvxCustomMemo {
+ public:
+  explicit TvxMemo(TComponent* owner, bool inplace = false) : TvxCustomMemo(owner, ClassInfo(), inplace) {}
+  static TvxCustomEditClass ClassInfo();
+  TvxMemoProperties* Properties() const { return static_cast<TvxMemoProperties*>(TvxCustomEdit::Properties()); }
+};
+
+// A memo in a filter row: the text editor's way, with only the operators
+// that suit long text.
+class TvxFilterMemoHelper : public TvxFilterTextEditHelper {
+ public:
+  static TvxCustomFilterEditHelperClass ClassInfo();
+  TvxFilterOperators GetAllowedFilterOperators(TvxValueTypeClass, bool) const override { return 0x0780; }
+};
+
+// The memo's module: its properties in the properties, streaming and
+// filter-helper registries.
+void vxMemoInitialize();
+void vxMemoFinalize();

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "editors/vxEditorsModules.h"
+#include "foundation/vxModules.h"
 #include "tabledb/TomeDBFileSchema.h"
 #include "tools/fixtures/WizardForms.h"
 #include "tools/mkpackage/ConfigSchema.h"
@@ -145,64 +147,32 @@ TEST(Agreement, HoldsTheWholeLicenceText) {
   TForm_Contrat page(nullptr);
   EXPECT_EQ(page.Memo->Lines()->Count(), 207);
   EXPECT_EQ(page.Memo->Lines()->Get(0), "CONTRAT DE LICENCE D'UTILISATION DU LOGICIEL QUILLOR PRO");
-  EXPECT_TRUE(page.Memo->ReadOnly());
+  EXPECT_TRUE(page.Memo->Properties()->GetReadOnly());
+  EXPECT_EQ(page.Memo->Properties()->ScrollBars(), ssVertical);
+  EXPECT_EQ(page.Memo->Style()->GetFont()->Name(), "Tahoma");
+  EXPECT_EQ(page.Memo->Style()->GetFont()->Height(), -13);
+  EXPECT_EQ(page.Memo->Width(), 631);
+  EXPECT_EQ(page.Memo->Height(), 402);
 }
 
-// The memo keeps its frame (border and the system's themed scroll bar) as
-// last drawn whole and copies it while nothing it shows changed: every
-// repaint of the frame, kept or drawn again after a scroll, shows what the
-// system drew.
-TEST(Agreement, RepaintsItsFrameAsTheSystemDrewIt) {
+// On the wizard's page the text is the memo's value, the container's own
+// scroll bar stands over the native one and follows it.
+TEST(Agreement, ShowsTheTextWithTheMemosScrollBar) {
+  TvxFoundationModules foundation;
+  TvxEditorsModules editors;
   Form_Main = new TForm_Main(Application);
   Form_Main->Show();
   Form_Main->Btn_NextClick(nullptr);
-  HWND memo = Form_Contrat->Memo->Handle();
-  SetCursorPos(0, 0);
-  RECT r;
-  GetWindowRect(memo, &r);
-  const int w = r.right - r.left, h = r.bottom - r.top;
-  auto frame = [&] {
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof info.bmiHeader, w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC memory = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    HDC dc = GetWindowDC(memo);
-    BitBlt(memory, 0, 0, w, h, dc, 0, 0, SRCCOPY);
-    ReleaseDC(memo, dc);
-    GdiFlush();
-    // What shows: the colour, not the byte above it.
-    std::vector<uint32_t> pixels(static_cast<uint32_t*>(bits), static_cast<uint32_t*>(bits) + size_t(w) * h);
-    for (uint32_t& p : pixels) p &= 0xFFFFFF;
-    // Only the frame counts: the text's area is the client's own paint.
-    RECT client;
-    GetClientRect(memo, &client);
-    MapWindowPoints(memo, nullptr, reinterpret_cast<POINT*>(&client), 2);
-    for (int y = client.top - r.top; y < client.bottom - r.top; ++y)
-      for (int x = client.left - r.left; x < client.right - r.left; ++x) pixels[size_t(y) * w + x] = 0;
-    SelectObject(memory, old);
-    DeleteDC(memory);
-    DeleteObject(bitmap);
-    return pixels;
-  };
-  auto redrawFrame = [&] { RedrawWindow(memo, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW); };
-  auto spoil = [&] {
-    HDC dc = GetWindowDC(memo);
-    PatBlt(dc, 0, 0, w, h, BLACKNESS);
-    ReleaseDC(memo, dc);
-  };
-  redrawFrame();
-  const std::vector<uint32_t> atTop = frame();
-  for (int scroll : {-1, SB_PAGEDOWN, SB_BOTTOM}) {
-    if (scroll >= 0) SendMessageA(memo, WM_VSCROLL, WPARAM(scroll), 0);
-    redrawFrame();
-    const std::vector<uint32_t> drawn = frame();
-    EXPECT_EQ(drawn == atTop, scroll < 0) << scroll;
-    spoil();
-    redrawFrame();
-    EXPECT_TRUE(frame() == drawn) << scroll;
-  }
+  TvxMemo* memo = Form_Contrat->Memo;
+  Application->ProcessMessages();
+  EXPECT_EQ(VarToStr(memo->GetEditValue()), memo->Lines()->Text());
+  ASSERT_TRUE(memo->VScrollBar());
+  EXPECT_TRUE(memo->VScrollBar()->IsShown());
+  HWND inner = memo->InnerControl()->Handle();
+  SendMessageA(inner, WM_VSCROLL, SB_PAGEDOWN, 0);
+  Application->ProcessMessages();
+  EXPECT_GT(SendMessageA(inner, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+  EXPECT_EQ(memo->VScrollBar()->Position(), GetScrollPos(inner, SB_VERT));
   FreeWizardForms();
 }
 

@@ -146,7 +146,7 @@ class FormStreams : public ::testing::TestWithParam<StreamCase> {
     LuxRegisterClasses();
     RegisterPersistentClasses(
         {TvxLookAndFeelClass(), TvxCustomButtonClass(), TvxButtonClass(), TvdSkinControllerClass(),
-         TvxCheckBox::ClassInfo(), TvxMemoClass(), TvxShellComboBoxRootClass(), TvxShellComboBoxPropertiesClass(),
+         TvxCheckBox::ClassInfo(), TvxMemo::ClassInfo(), TvxShellComboBoxRootClass(), TvxShellComboBoxPropertiesClass(),
          TvxShellComboBoxClass()});
   }
   static void TearDownTestSuite() {
@@ -260,11 +260,11 @@ const StreamCase kCases[] = {
     {"CheckBox", TCheckBoxClass(), nullptr},
     {"EditorCheckBox", TvxCheckBox::ClassInfo(),
      [](TComponent& c, TForm&) { SetFont(static_cast<TvxCheckBox&>(c).Style()->GetFont(), "Tahoma", -12, clNavy, 0); }},
-    {"EditorMemo", TvxMemoClass(),
+    {"EditorMemo", TvxMemo::ClassInfo(),
      [](TComponent& c, TForm&) {
        auto& memo = static_cast<TvxMemo&>(c);
        memo.Lines()->SetText("Article 1\r\nArticle 2");
-       SetFont(memo.Style()->Font(), "Tahoma", -13, clBlack, fsBold);
+       SetFont(memo.Style()->GetFont(), "Tahoma", -13, clBlack, fsBold);
      }},
     {"ShellComboBox", TvxShellComboBoxClass(),
      [](TComponent& c, TForm&) { SetFont(static_cast<TvxShellComboBox&>(c).Style()->Font(), "Tahoma", -12, clBlack, 0); }},
