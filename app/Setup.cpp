@@ -7,6 +7,7 @@
 #include "app/Unit_Main.h"
 #include "app/Welcome.h"
 #include "editors/vxEditorsModules.h"
+#include "editors_ext/vxEditorsExtModules.h"
 #include "foundation/vxModules.h"
 #include "shell/vxShellCommon.h"
 #include "skins/vdSkinsDefaultPainters.h"
@@ -18,12 +19,13 @@ namespace {
 // main form; the program ends when it closes. The page forms made here are
 // never shown: each navigation step makes a new page.
 void RunInstaller() {
-  // The control library, its editors and the shell controls (OLE for the
-  // folder box), the skins and the hook that skins every form, button and
+  // The control library, its editors, the shell controls (OLE for the
+  // folder box) and the extended editors (the agreement memo), the skins and the hook that skins every form, button and
   // panel window from its creation on.
   TvxFoundationModules foundation;
   TvxEditorsModules editors;
   TvxShellModules shell;
+  TvxEditorsExtModules editorsExt;
   TvdSkinModules skins;
   TvdSkinsFormModule skinnedForms;
   Application->Initialize();

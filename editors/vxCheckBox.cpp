@@ -242,8 +242,13 @@ TvxCustomEditViewDataClass TvxCustomCheckBoxProperties::GetViewDataClass() {
 // --- The control ----------------------------------------------------------------------------------
 
 TvxCustomEditClass TvxCustomCheckBox::ClassInfo() {
-  static const TvxEditClassInfo info("TvxCustomCheckBox", TvxCustomEdit::ClassInfo(), {}, {},
-                                     TvxCustomCheckBoxProperties::ClassInfo());
+  using C = TvxCustomCheckBox;
+  // A check box does not size itself unless asked: its stored default says so.
+  static const TvxEditClassInfo info(
+      "TvxCustomCheckBox", TvxCustomEdit::ClassInfo(),
+      {BooleanProp<C>("AutoSize", [](const C& c) { return c.AutoSize(); }, [](C& c, bool v) { c.SetAutoSize(v); },
+                      false)},
+      {}, TvxCustomCheckBoxProperties::ClassInfo());
   return &info;
 }
 

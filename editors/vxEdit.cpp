@@ -47,6 +47,8 @@ TvxCustomEdit::~TvxCustomEdit() {
 void TvxCustomEdit::CreateInnerEdit() {
   if (!editClass_->InnerEdit) return;
   TWinControl* control = editClass_->InnerEdit(this);
+  // Part of the editor: a form stream holds the editor, never its inner edit.
+  if (control) control->SetSubComponent(true);
   if (auto* provider = dynamic_cast<IvxInnerEditProvider*>(control))
     innerEdit_ = provider->GetInnerEdit();
   else

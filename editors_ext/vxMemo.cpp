@@ -64,7 +64,10 @@ TvxCustomEditViewInfoClass TvxCustomMemoProperties::GetEditViewInfoClass() {
 TvxCustomEditPropertiesClass TvxCustomMemoProperties::ClassInfo() {
   using P = TvxCustomMemoProperties;
   static const TvxEditPropertiesClassInfo info(
-      "TvxCustomMemoProperties", TvxCustomTextEditProperties::ClassInfo(), {},
+      "TvxCustomMemoProperties", TvxCustomTextEditProperties::ClassInfo(),
+      // A memo does not select its text on entry: its stored default says so.
+      {BooleanProp<P>("AutoSelect", [](const P& p) { return p.AutoSelect(); },
+                      [](P& p, bool v) { p.SetAutoSelect(v); }, false)},
       [](TPersistent* owner) { return std::make_unique<P>(owner); },
       [](TvxCustomEditProperties* owner) { return std::make_unique<TvxTextEditPropertiesValues>(owner); });
   return &info;

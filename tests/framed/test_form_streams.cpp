@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "editors/vxCheckBox.h"
+#include "editors/vxEditorsModules.h"
+#include "editors_ext/vxEditorsExtModules.h"
 #include "editors_ext/vxMemo.h"
 #include "foundation/vxButtons.h"
 #include "foundation/vxContainer.h"
@@ -142,6 +144,8 @@ class FormStreams : public ::testing::TestWithParam<StreamCase> {
   static void SetUpTestSuite() {
     Application->Initialize();
     modules_ = new TvxFoundationModules;
+    editors_ = new TvxEditorsModules;
+    editorsExt_ = new TvxEditorsExtModules;
     FmRegisterClasses();
     LuxRegisterClasses();
     RegisterPersistentClasses(
@@ -150,6 +154,8 @@ class FormStreams : public ::testing::TestWithParam<StreamCase> {
          TvxShellComboBoxClass()});
   }
   static void TearDownTestSuite() {
+    delete editorsExt_;
+    delete editors_;
     delete modules_;
     modules_ = nullptr;
   }
@@ -166,8 +172,12 @@ class FormStreams : public ::testing::TestWithParam<StreamCase> {
   }
 
   static TvxFoundationModules* modules_;
+  static TvxEditorsModules* editors_;
+  static TvxEditorsExtModules* editorsExt_;
 };
 TvxFoundationModules* FormStreams::modules_ = nullptr;
+TvxEditorsModules* FormStreams::editors_ = nullptr;
+TvxEditorsExtModules* FormStreams::editorsExt_ = nullptr;
 
 TEST_P(FormStreams, ANewInstanceHoldsTheDefaultsItsTableDeclares) {
   TComponent* subject = nullptr;

@@ -1,0 +1,18 @@
+#include "editors_ext/vxEditorsExtModules.h"
+
+#include "editors_ext/vxCurrencyEdit.h"
+#include "editors_ext/vxHyperLinkEdit.h"
+#include "editors_ext/vxMRUEdit.h"
+#include "editors_ext/vxMemo.h"
+#include "editors_ext/vxRadioGroup.h"
+
+const std::vector<TvxModule>& vxEditorsExtModules() {
+  static const std::vector<TvxModule> modules = {
+      {"vxMemo", vxMemoInitialize, vxMemoFinalize},
+      {"vxCurrencyEdit", vxCurrencyEditInitialize, vxCurrencyEditFinalize},
+      {"vxHyperLinkEdit", vxHyperLinkEditInitialize, vxHyperLinkEditFinalize},
+      {"vxMRUEdit", vxMRUEditInitialize, vxMRUEditFinalize},
+      {"vxRadioGroup", vxRegisterRadioGroup, vxUnregisterRadioGroup},
+  };
+  return modules;
+}
