@@ -1,0 +1,256 @@
+// The spin editor: its properties, its value in the value type, the steps
+// of the buttons and keys, the repeat timer of a held button and the class
+// descriptions.
+#include "editors_ext/vxSpinEdit.h"
+
+#include "editors/vxEditConsts.h"
+#include "platform/FormStreams.h"
+
+namespace {
+
+// The editor style values of the button's look: ButtonStyle,
+// ButtonTransparency and GradientButtons.
+constexpr TvxContainerStyleValues kButtonStyleValues = (1 << 10) | (1 << 11) | (1 << 13);
+
+// A held button's first repeat comes after this, the later ones after
+// kRepeatInterval.
+constexpr unsigned kRepeatDelay = 400;
+constexpr unsigned kRepeatInterval = 100;
+
+}  // namespace
+
+// --- Properties --------------------------------------------------------------------------
+
+TvxCustomSpinEditProperties::TvxCustomSpinEditProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls)
+    : TvxCustomMaskEditProperties(owner, cls) {
+  for (const char* caption : {"-", "+"}) {
+    TvxEditButton* button = Buttons()->AddButton();
+    button->SetKind(bkText);
+    button->SetCaption(caption);
+  }
+}
+
+void TvxCustomSpinEditProperties::Assign(const TPersistent* source) {
+  auto* other = dynamic_cast<const TvxCustomSpinEditProperties*>(source);
+  if (!other) {
+    TvxCustomMaskEditProperties::Assign(source);
+    return;
+  }
+  BeginPropertiesUpdate();
+  TvxCustomMaskEditProperties::Assign(source);
+  if (other->valueTypeAssigned_) SetValueType(other->valueType_);
+  SetCanEdit(other->canEdit_);
+  SetCircular(other->circular_);
+  SetIncrement(other->increment_);
+  SetLargeIncrement(other->largeIncrement_);
+  SetUseCtrlIncrement(other->useCtrlIncrement_);
+  EndPropertiesUpdate(true);
+}
+
+void TvxCustomSpinEditProperties::SetCanEdit(bool value) {
+  if (canEdit_ == value) return;
+  canEdit_ = value;
+  SignalChange();
+}
+
+void TvxCustomSpinEditProperties::SetCircular(bool value) {
+  if (circular_ == value) return;
+  circular_ = value;
+  SignalChange();
+}
+
+void TvxCustomSpinEditProperties::SetIncrement(double value) {
+  if (increment_ == value) return;
+  increment_ = value;
+  SignalChange();
+}
+
+void TvxCustomSpinEditProperties::SetLargeIncrement(double value) {
+  if (largeIncrement_ == value) return;
+  largeIncrement_ = value;
+  SignalChange();
+}
+
+void TvxCustomSpinEditProperties::SetUseCtrlIncrement(bool value) {
+  if (useCtrlIncrement_ == value) return;
+  useCtrlIncrement_ = value;
+  SignalChange();
+}
+
+void TvxCustomSpinEditProperties::SetValueType(TvxSpinEditValueType value) {
+  if (valueTypeAssigned_ && valueType_ == value) return;
+  valueTypeAssigned_ = true;
+  valueType_ = value;
+  SignalChange();
+}
+
+TvxSpinRange TvxCustomSpinEditProperties::Range() const {
+  const TvxCustomEditPropertiesValues* assigned = AssignedValues();
+  return vxSpinRange(ValueType(), assigned->MinValue(), GetMinValue(), assigned->MaxValue(), GetMaxValue(),
+                     vxSpinRangeBehaviour(circular_, true));
+}
+
+// --- Editor ------------------------------------------------------------------------------
+
+TvxCustomSpinEdit::TvxCustomSpinEdit(TComponent* owner, TvxCustomEditClass cls, bool inplace)
+    : TvxCustomMaskEdit(owner, cls, inplace) {
+  TvxCustomEdit::AssignEditValue(Variant(0));
+}
+
+TvxCustomSpinEdit::~TvxCustomSpinEdit() = default;
+
+double TvxCustomSpinEdit::GetSpinIncrement(int kind) {
+  TvxCustomSpinEditProperties* p = ActiveProperties();
+  const double step = p->GetIncrement(kind);
+  return p->ValueType() == vtInt ? double(vxSpinRoundToValueType(vtInt, step).Int) : step;
+}
+
+TvxSpinValue TvxCustomSpinEdit::ZeroInBounds() {
+  const TvxSpinRange r = ActiveProperties()->Range();
+  if (r.Min.AsDouble() > 0) return r.Min;
+  if (r.Max.AsDouble() < 0) return r.Max;
+  return r.Type == vtInt ? TvxSpinValue::OfInt(0) : TvxSpinValue::OfFloat(0);
+}
+
+TvxSpinValue TvxCustomSpinEdit::GetSpinValue() {
+  const TvxSpinEditValueType type = ActiveProperties()->ValueType();
+  TvxSpinValue v;
+  if (HasFocusWithin() && vxSpinTextToValue(GetDisplayText(), type, v)) return v;
+  const Variant value = GetEditValue();
+  if (VarIsNumeric(value))
+    return type == vtInt ? vxSpinRoundToValueType(vtInt, value.AsDouble()) : TvxSpinValue::OfFloat(value.AsDouble());
+  if (VarIsOrdinal(value) && type == vtInt) return TvxSpinValue::OfInt(value.AsInt64());
+  return ZeroInBounds();
+}
+
+void TvxCustomSpinEdit::SetSpinValue(const Variant& value) {
+  if (!VarIsNumeric(value) || !ActiveProperties()->IsEditValueValid(value)) return;
+  TvxCustomEdit::AssignEditValue(value);
+}
+
+bool TvxCustomSpinEdit::DoSpin(int kind) {
+  TvxCustomSpinEditProperties* p = ActiveProperties();
+  if (!p->CanModify() || !AskEditPermission()) return false;
+  TvxSpinValue next;
+  if (!vxSpinStep(p->Range(), GetSpinValue(), kind, GetSpinIncrement(kind), next)) return false;
+  SetSpinValue(ToVariant(next));
+  SetModifiedAfterEnter(true);
+  return true;
+}
+
+void TvxCustomSpinEdit::HandleButtonDown(int index) {
+  TvxCustomMaskEdit::HandleButtonDown(index);
+  StopRepeat();
+  if (index < skDecrement || index > skFastIncrement) return;
+  capturedButton_ = index;
+  DoSpin(index);
+  repeatTimer_ = std::make_unique<TvxTimer>(nullptr);
+  repeatTimer_->SetInterval(kRepeatDelay);
+  repeatTimer_->SetOnTimer([this](TObject* sender) { HandleRepeatTimer(sender); });
+}
+
+void TvxCustomSpinEdit::HandleButtonUp(int index) {
+  StopRepeat();
+  TvxCustomMaskEdit::HandleButtonUp(index);
+}
+
+void TvxCustomSpinEdit::HandleRepeatTimer(TObject*) {
+  if (capturedButton_ < 0) return;
+  repeatTimer_->SetInterval(kRepeatInterval);
+  DoSpin(capturedButton_);
+}
+
+void TvxCustomSpinEdit::StopRepeat() {
+  capturedButton_ = -1;
+  repeatTimer_.reset();
+}
+
+void TvxCustomSpinEdit::DoExit() {
+  StopRepeat();
+  TvxCustomMaskEdit::DoExit();
+}
+
+void TvxCustomSpinEdit::HandleEditKeyDown(uint16_t& key, TShiftState shift) {
+  const bool large = ActiveProperties()->UseCtrlIncrement() && (shift & ssCtrl) != 0;
+  int kind = -1;
+  switch (key) {
+    case VK_UP: kind = large ? skFastIncrement : skIncrement; break;
+    case VK_DOWN: kind = large ? skFastDecrement : skDecrement; break;
+    case VK_PRIOR: kind = skFastIncrement; break;
+    case VK_NEXT: kind = skFastDecrement; break;
+    default: break;
+  }
+  if (kind < 0) {
+    TvxCustomMaskEdit::HandleEditKeyDown(key, shift);
+    return;
+  }
+  DoSpin(kind);
+  key = 0;
+}
+
+void TvxCustomSpinEdit::HandleEditKeyPress(char& key) {
+  if (!vxSpinIsCharValidForValue(key, ActiveProperties()->ValueType(), ActiveProperties()->CanEdit(), false, {})) {
+    key = 0;
+    return;
+  }
+  TvxCustomMaskEdit::HandleEditKeyPress(key);
+}
+
+TvxContainerStyleValues TvxCustomSpinEdit::GetUnsupportedStyleValues() {
+  return TvxCustomMaskEdit::GetUnsupportedStyleValues() & ~kButtonStyleValues;
+}
+
+// --- Class descriptions ------------------------------------------------------------------
+
+TvxCustomEditPropertiesClass TvxCustomSpinEditProperties::ClassInfo() {
+  static const TvxEditPropertiesClassInfo info(
+      "TvxCustomSpinEditProperties", TvxCustomMaskEditProperties::ClassInfo(), {},
+      [](TPersistent* owner) { return std::make_unique<TvxCustomSpinEditProperties>(owner); },
+      [](TvxCustomEditProperties* owner) { return std::make_unique<TvxTextEditPropertiesValues>(owner); });
+  return &info;
+}
+
+TvxCustomEditPropertiesClass TvxSpinEditProperties::ClassInfo() {
+  using P = TvxCustomSpinEditProperties;
+  static const TvxEditPropertiesClassInfo info(
+      "TvxSpinEditProperties", TvxCustomSpinEditProperties::ClassInfo(),
+      [] {
+        std::vector<TPropInfo> rows = vxMaskEditPublishedProperties();
+        rows.push_back(BooleanProp<P>("CanEdit", &P::CanEdit, &P::SetCanEdit, true));
+        rows.push_back(StoredWhen<P>(FloatProp<P>("Increment", &P::Increment, &P::SetIncrement),
+                                  [](const P& p) { return p.Increment() != 1.0; }));
+        rows.push_back(StoredWhen<P>(FloatProp<P>("LargeIncrement", &P::LargeIncrement, &P::SetLargeIncrement),
+                                  [](const P& p) { return p.LargeIncrement() != 10.0; }));
+        rows.push_back(BooleanProp<P>("UseCtrlIncrement", &P::UseCtrlIncrement, &P::SetUseCtrlIncrement, false));
+        rows.push_back(StoredWhen<P>(EnumProp<P>("ValueType", &P::ValueType, &P::SetValueType, -1, {"vtInt", "vtFloat"}),
+                                  [](const P& p) { return p.ValueTypeAssigned(); }));
+        return rows;
+      }(),
+      [](TPersistent* owner) { return std::make_unique<TvxSpinEditProperties>(owner); },
+      [](TvxCustomEditProperties* owner) { return std::make_unique<TvxTextEditPropertiesValues>(owner); });
+  return &info;
+}
+
+TvxCustomEditClass TvxCustomSpinEdit::ClassInfo() {
+  static const TvxEditClassInfo info("TvxCustomSpinEdit", TvxCustomMaskEdit::ClassInfo(), {}, {},
+                                     TvxCustomSpinEditProperties::ClassInfo(),
+                                     [](TComponent* owner) { return new TvxCustomInnerTextEdit(owner); });
+  return &info;
+}
+
+TvxCustomEditClass TvxSpinEdit::ClassInfo() {
+  static const TvxEditClassInfo info(
+      "TvxSpinEdit", TvxCustomSpinEdit::ClassInfo(),
+      {ObjectProp<TvxSpinEdit>("Properties", &TvxSpinEdit::Properties)},
+      [](TComponent* owner) { return new TvxSpinEdit(owner); }, TvxSpinEditProperties::ClassInfo(),
+      [](TComponent* owner) { return new TvxCustomInnerTextEdit(owner); });
+  return &info;
+}
+
+void vxSpinEditInitialize() {
+  RegisterPersistentClasses({TvxSpinEditProperties::ClassInfo()});
+  vxRegisteredEditPropertiesList().Register(TvxSpinEditProperties::ClassInfo(),
+                                            vxFetchResString(svxSEditRepositorySpinItem));
+}
+
+void vxSpinEditFinalize() { vxRegisteredEditPropertiesList().Unregister(TvxSpinEditProperties::ClassInfo()); }

@@ -1,0 +1,84 @@
+// The spin editor under Wine: keys and held buttons step its value within
+// its bounds, circular stepping wraps, and a held button repeats on its
+// timer (fired here directly) until it is released.
+#include <gtest/gtest.h>
+
+#include "editors/vxEditorsModules.h"
+#include "editors_ext/vxSpinEdit.h"
+#include "foundation/RealInput.h"
+#include "platform/ui/Forms.h"
+
+namespace {
+
+using real_input::Pump;
+
+class SpinEdit : public ShownFormSuite<240, 80> {
+ protected:
+  TvxFoundationModules foundation_;
+  TvxEditorsModules editors_;
+};
+
+TEST_F(SpinEdit, KeysStepAndCircularWrapsAtTheBounds) {
+  TvxSpinEdit edit(nullptr);
+  edit.SetParent(form);
+  edit.SetBounds(10, 10, 160, 21);
+  TvxSpinEditProperties* p = edit.Properties();
+  ASSERT_EQ(p->Buttons()->Count(), 2);
+  p->SetMinValue(0);
+  p->SetMaxValue(10);
+  p->SetCircular(true);
+  edit.SetFocus();
+  Pump();
+  struct Case {
+    uint16_t key;
+    int64_t expected;
+  } cases[] = {{VK_DOWN, 10}, {VK_UP, 0}, {VK_UP, 1}, {VK_NEXT, 2}, {VK_PRIOR, 1}};
+  for (const Case& c : cases) {
+    real_input::Key(c.key);
+    Pump();
+    EXPECT_EQ(edit.Value().AsInt64(), c.expected) << "key " << c.key;
+  }
+  EXPECT_EQ(edit.GetDisplayText(), "1");
+
+  // Without Circular the value stops at the bound.
+  p->SetCircular(false);
+  real_input::Key(VK_DOWN);
+  real_input::Key(VK_DOWN);
+  Pump();
+  EXPECT_EQ(edit.Value().AsInt64(), 0);
+
+  // An integer editor steps by the increment rounded half to even; a
+  // kind outside 0..3 has no increment.
+  p->SetIncrement(1.5);
+  EXPECT_EQ(edit.GetSpinIncrement(skIncrement), 2);
+  EXPECT_THROW(p->GetIncrement(4), EvdException);
+
+  // Letters never reach the text.
+  real_input::Type("a");
+  EXPECT_EQ(edit.GetDisplayText(), "0");
+}
+
+TEST_F(SpinEdit, HeldButtonRepeatsAfter400AndThenEvery100Ms) {
+  TvxSpinEdit edit(nullptr);
+  edit.SetParent(form);
+  edit.SetBounds(10, 10, 160, 21);
+  edit.SetFocus();
+  Pump();
+  const TRect r = edit.EditViewInfo()->Button(skIncrement)->Bounds;
+  const TPoint on = edit.ClientToScreen(TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+  real_input::MouseAt(on, MOUSEEVENTF_LEFTDOWN);
+  Pump();
+  EXPECT_EQ(edit.Value().AsInt64(), 1);
+  ASSERT_NE(edit.RepeatTimer(), nullptr);
+  EXPECT_EQ(edit.RepeatTimer()->Interval(), 400u);
+  edit.RepeatTimer()->Fire();
+  EXPECT_EQ(edit.RepeatTimer()->Interval(), 100u);
+  edit.RepeatTimer()->Fire();
+  EXPECT_EQ(edit.Value().AsInt64(), 3);
+  real_input::MouseAt(on, MOUSEEVENTF_LEFTUP);
+  Pump();
+  EXPECT_EQ(edit.RepeatTimer(), nullptr);
+  EXPECT_EQ(edit.Value().AsInt64(), 3);
+}
+
+}  // namespace
