@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "editors/vxEditorsModules.h"
+#include "editors_ext/vxEditorsExtModules.h"
 #include "editors_ext/vxSpinEdit.h"
 #include "foundation/RealInput.h"
 #include "platform/ui/Forms.h"
@@ -79,6 +80,29 @@ TEST_F(SpinEdit, HeldButtonRepeatsAfter400AndThenEvery100Ms) {
   Pump();
   EXPECT_EQ(edit.RepeatTimer(), nullptr);
   EXPECT_EQ(edit.Value().AsInt64(), 3);
+}
+
+TEST_F(SpinEdit, FloatValuesStepFromTheTypedTextAndTheEditorIsRegistered) {
+  TvxEditorsExtModules editorsExt;
+  TvxRegisteredClasses& list = vxRegisteredEditPropertiesList();
+  const int index = list.IndexOf(TvxSpinEditProperties::ClassInfo());
+  ASSERT_GE(index, 0);
+  EXPECT_EQ(list.Descriptions(index), "SpinEdit|Represents a spin editor");
+
+  TvxSpinEdit edit(nullptr);
+  edit.SetParent(form);
+  edit.SetBounds(10, 10, 160, 21);
+  edit.Properties()->SetValueType(vtFloat);
+  edit.Properties()->SetIncrement(0.25);
+  edit.SetFocus();
+  Pump();
+  real_input::Chord(VK_CONTROL, 'A');
+  real_input::Type("1.5");
+  EXPECT_EQ(edit.GetDisplayText(), "1.5");
+  real_input::Key(VK_UP);
+  Pump();
+  EXPECT_DOUBLE_EQ(edit.Value().AsDouble(), 1.75);
+  EXPECT_EQ(edit.GetDisplayText(), "1.75");
 }
 
 }  // namespace
