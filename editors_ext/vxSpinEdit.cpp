@@ -133,13 +133,19 @@ bool TvxCustomSpinEdit::DoSpin(int kind) {
   if (!p->CanModify() || !AskEditPermission()) return false;
   TvxSpinValue next;
   if (!vxSpinStep(p->Range(), GetSpinValue(), kind, GetSpinIncrement(kind), next)) return false;
+  const String oldText = GetDisplayText();
   SetSpinValue(ToVariant(next));
+  const String text = GetDisplayText();
+  if (text == oldText) return false;
   SetModifiedAfterEnter(true);
+  SetSelectionStart(int(text.size()));
+  SetSelectionLength(0);
   return true;
 }
 
 void TvxCustomSpinEdit::HandleButtonDown(int index) {
   TvxCustomMaskEdit::HandleButtonDown(index);
+  if (keyPressedButton_ != 0) return;
   StopRepeat();
   if (index < skDecrement || index > skFastIncrement) return;
   capturedButton_ = index;
@@ -162,6 +168,7 @@ void TvxCustomSpinEdit::HandleRepeatTimer(TObject*) {
 
 void TvxCustomSpinEdit::StopRepeat() {
   capturedButton_ = -1;
+  keyPressedButton_ = 0;
   repeatTimer_.reset();
 }
 
@@ -170,30 +177,58 @@ void TvxCustomSpinEdit::DoExit() {
   TvxCustomMaskEdit::DoExit();
 }
 
-void TvxCustomSpinEdit::HandleEditKeyDown(uint16_t& key, TShiftState shift) {
-  const bool large = ActiveProperties()->UseCtrlIncrement() && (shift & ssCtrl) != 0;
-  int kind = -1;
+namespace {
+
+// The spin kind of a key, -1 for another key.
+int SpinKindOfKey(uint16_t key) {
   switch (key) {
-    case VK_UP: kind = large ? skFastIncrement : skIncrement; break;
-    case VK_DOWN: kind = large ? skFastDecrement : skDecrement; break;
-    case VK_PRIOR: kind = skFastIncrement; break;
-    case VK_NEXT: kind = skFastDecrement; break;
-    default: break;
+    case VK_UP: return skIncrement;
+    case VK_DOWN: return skDecrement;
+    case VK_PRIOR: return skFastIncrement;
+    case VK_NEXT: return skFastDecrement;
+    default: return -1;
   }
+}
+
+}  // namespace
+
+void TvxCustomSpinEdit::HandleEditKeyDown(uint16_t& key, TShiftState shift) {
+  // With UseCtrlIncrement the spin keys spin only while Ctrl is held.
+  const int kind =
+      !ActiveProperties()->UseCtrlIncrement() || (shift & ssCtrl) != 0 ? SpinKindOfKey(key) : -1;
   if (kind < 0) {
+    StopRepeat();
     TvxCustomMaskEdit::HandleEditKeyDown(key, shift);
     return;
   }
-  DoSpin(kind);
+  if (ModifiedAfterEnter() || AskEditPermission()) {
+    keyPressedButton_ = kind + 1;
+    DoSpin(kind);
+  }
   key = 0;
 }
 
+void TvxCustomSpinEdit::HandleEditKeyUp(uint16_t& key, TShiftState shift) {
+  TvxCustomMaskEdit::HandleEditKeyUp(key, shift);
+  if (SpinKindOfKey(key) >= 0) StopRepeat();
+}
+
 void TvxCustomSpinEdit::HandleEditKeyPress(char& key) {
-  if (!vxSpinIsCharValidForValue(key, ActiveProperties()->ValueType(), ActiveProperties()->CanEdit(), false, {})) {
+  if (key == '.' || key == ',') key = FormatSettings().DecimalSeparator;
+  TvxCustomSpinEditProperties* p = ActiveProperties();
+  if (!vxSpinIsCharValidForValue(key, p->ValueType(), p->CanEdit(), false, {})) {
     key = 0;
+    MessageBeep(0);
     return;
   }
   TvxCustomMaskEdit::HandleEditKeyPress(key);
+}
+
+bool TvxCustomSpinEdit::HandleMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {
+  if (TvxCustomMaskEdit::HandleMouseWheel(shift, wheelDelta, mousePos)) return true;
+  if (wheelDelta == 0 || !CanUseMouseWheel(shift)) return false;
+  DoSpin(wheelDelta > 0 ? skIncrement : skDecrement);
+  return true;
 }
 
 TvxContainerStyleValues TvxCustomSpinEdit::GetUnsupportedStyleValues() {

@@ -1,8 +1,9 @@
 // The spin editor: a masked editor whose value is a number of its value
 // type (a 64-bit integer or a double), stepped by the spin buttons (0
-// decrement, 1 increment), by Up and Down and by Page Up and Page Down
-// (the large increment). A held button steps at once, again after 400 ms
-// and then every 100 ms on a repeat timer that lives while it is held.
+// decrement, 1 increment), by Up and Down, by Page Up and Page Down (the
+// large increment) and by the mouse wheel. A held button steps at once,
+// again after 400 ms and then every 100 ms on a repeat timer that lives
+// while it is held; while a spin key is down the mouse presses no button.
 #pragma once
 
 #include <memory>
@@ -25,6 +26,7 @@ class TvxCustomSpinEditProperties : public TvxCustomMaskEditProperties {
   void SetIncrement(double value);
   double LargeIncrement() const { return largeIncrement_; }
   void SetLargeIncrement(double value);
+  // The spin keys spin only while Ctrl is held.
   bool UseCtrlIncrement() const { return useCtrlIncrement_; }
   void SetUseCtrlIncrement(bool value);
   // Integers until a value type is assigned.
@@ -85,7 +87,9 @@ class TvxCustomSpinEdit : public TvxCustomMaskEdit {
   void HandleButtonDown(int index) override;
   void HandleButtonUp(int index) override;
   void HandleEditKeyDown(uint16_t& key, TShiftState shift) override;
+  void HandleEditKeyUp(uint16_t& key, TShiftState shift) override;
   void HandleEditKeyPress(char& key) override;
+  bool HandleMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) override;
   void DoExit() override;
 
  private:
@@ -96,6 +100,8 @@ class TvxCustomSpinEdit : public TvxCustomMaskEdit {
 
   std::unique_ptr<TvxTimer> repeatTimer_;
   int capturedButton_ = -1;
+  // The spin button a held key shows pressed, plus one; 0 for none.
+  int keyPressedButton_ = 0;
 };
 
 class TvxSpinEdit : public TvxCustomSpinEdit {

@@ -13,6 +13,11 @@ namespace {
 
 using real_input::Pump;
 
+void SelectAll() {
+  real_input::Key(VK_END);
+  real_input::Chord(VK_SHIFT, VK_HOME);
+}
+
 class SpinEdit : public ShownFormSuite<240, 80> {
  protected:
   TvxFoundationModules foundation_;
@@ -54,9 +59,25 @@ TEST_F(SpinEdit, KeysStepAndCircularWrapsAtTheBounds) {
   EXPECT_EQ(edit.GetSpinIncrement(skIncrement), 2);
   EXPECT_THROW(p->GetIncrement(4), EvdException);
 
-  // Letters never reach the text.
-  real_input::Type("a");
-  EXPECT_EQ(edit.GetDisplayText(), "0");
+  // An integer editor refuses letters and the decimal separator.
+  SelectAll();
+  real_input::Type("a1.5");
+  EXPECT_EQ(edit.GetDisplayText(), "15");
+
+  // A typed value beyond Max steps to Max at once.
+  p->SetIncrement(1);
+  real_input::Key(VK_DOWN);
+  Pump();
+  EXPECT_EQ(edit.Value().AsInt64(), 10);
+
+  // With UseCtrlIncrement Up alone is an ordinary key and Ctrl+Up spins.
+  p->SetUseCtrlIncrement(true);
+  real_input::Key(VK_UP);
+  Pump();
+  EXPECT_EQ(edit.Value().AsInt64(), 10);
+  p->SetMaxValue(20);
+  real_input::Chord(VK_CONTROL, VK_UP);
+  EXPECT_EQ(edit.Value().AsInt64(), 11);
 }
 
 TEST_F(SpinEdit, HeldButtonRepeatsAfter400AndThenEvery100Ms) {
@@ -96,7 +117,7 @@ TEST_F(SpinEdit, FloatValuesStepFromTheTypedTextAndTheEditorIsRegistered) {
   edit.Properties()->SetIncrement(0.25);
   edit.SetFocus();
   Pump();
-  real_input::Chord(VK_CONTROL, 'A');
+  SelectAll();
   real_input::Type("1.5");
   EXPECT_EQ(edit.GetDisplayText(), "1.5");
   real_input::Key(VK_UP);
