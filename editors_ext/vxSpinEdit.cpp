@@ -23,11 +23,7 @@ constexpr unsigned kRepeatInterval = 100;
 
 TvxCustomSpinEditProperties::TvxCustomSpinEditProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls)
     : TvxCustomMaskEditProperties(owner, cls) {
-  for (const char* caption : {"-", "+"}) {
-    TvxEditButton* button = Buttons()->AddButton();
-    button->SetKind(bkText);
-    button->SetCaption(caption);
-  }
+  for (int i = skDecrement; i <= skIncrement; ++i) Buttons()->AddButton()->SetKind(bkGlyph);
 }
 
 void TvxCustomSpinEditProperties::Assign(const TPersistent* source) {
@@ -88,6 +84,41 @@ TvxSpinRange TvxCustomSpinEditProperties::Range() const {
   const TvxCustomEditPropertiesValues* assigned = AssignedValues();
   return vxSpinRange(ValueType(), assigned->MinValue(), GetMinValue(), assigned->MaxValue(), GetMaxValue(),
                      vxSpinRangeBehaviour(circular_, true));
+}
+
+TvxCustomEditViewInfoClass TvxCustomSpinEditProperties::GetEditViewInfoClass() {
+  return []() -> std::unique_ptr<TvxCustomEditViewInfo> { return std::make_unique<TvxSpinEditViewInfo>(); };
+}
+
+// --- View info ---------------------------------------------------------------------------
+
+void TvxSpinEditViewInfo::DrawButtonContent(TvxCanvas* canvas, int index, const TRect& content, TColor textColor,
+                                            TColor backgroundColor, bool shifted) {
+  TvxEditButtonViewInfo& button = *Button(index);
+  // A skin paints the button's face; the arrow goes over it.
+  if (UsesSkin || index > skFastIncrement || vxIsGlyphNonEmpty(button.Glyph))
+    TvxCustomTextEditViewInfo::DrawButtonContent(canvas, index, content, textColor, backgroundColor, shifted);
+  if (index > skFastIncrement || vxIsGlyphNonEmpty(button.Glyph)) return;
+  const TvxArrowDirection direction = vxIsIncreasingSpinKind(index) ? adRight : adLeft;
+  const bool fast = index >= skFastDecrement;
+  TRect r = shifted ? vxShiftedRect(content, 1, 1) : content;
+  canvas->PushSavedDC();
+  canvas->IntersectClipWithRect(content);
+  auto draw = [&](int offset, TColor color) {
+    const TRect a = vxShiftedRect(r, offset, offset);
+    const TvxStandardLookAndFeelPainter& painter = TvxStandardLookAndFeelPainter::Painter();
+    if (!fast) return painter.PaintArrow(canvas, a, direction, color);
+    const int half = a.Width() / 2;
+    painter.PaintArrow(canvas, TRect(a.Left, a.Top, a.Left + half + 1, a.Bottom), direction, color);
+    painter.PaintArrow(canvas, TRect(a.Left + half - 1, a.Top, a.Right, a.Bottom), direction, color);
+  };
+  if (UsesSkin || button.Data.State != ebstDisabled) {
+    draw(0, textColor);
+  } else {
+    draw(1, clBtnHighlight);
+    draw(0, clBtnShadow);
+  }
+  canvas->PopSavedDC();
 }
 
 // --- Editor ------------------------------------------------------------------------------

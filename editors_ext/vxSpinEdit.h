@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "editors/vxMaskEdit.h"
+#include "editors/vxTextEditView.h"
 #include "editors_ext/vxSpinEditRules.h"
 #include "foundation/vxControls.h"
 
@@ -39,6 +40,7 @@ class TvxCustomSpinEditProperties : public TvxCustomMaskEditProperties {
   // The bounds in the value type and what a step beyond them does.
   TvxSpinRange Range() const;
   bool HasNumericValue() override { return true; }
+  TvxCustomEditViewInfoClass GetEditViewInfoClass() override;
 
  private:
   bool canEdit_ = true;
@@ -55,6 +57,14 @@ class TvxSpinEditProperties : public TvxCustomSpinEditProperties {
   explicit TvxSpinEditProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls = ClassInfo())
       : TvxCustomSpinEditProperties(owner, cls) {}
   static TvxCustomEditPropertiesClass ClassInfo();
+};
+
+// The spin buttons draw arrows: left for the decrements, right for the
+// increments, two heads for the fast ones.
+class TvxSpinEditViewInfo : public TvxCustomTextEditViewInfo {
+ protected:
+  void DrawButtonContent(TvxCanvas* canvas, int index, const TRect& content, TColor textColor,
+                         TColor backgroundColor, bool shifted) override;
 };
 
 class TvxCustomSpinEdit : public TvxCustomMaskEdit {

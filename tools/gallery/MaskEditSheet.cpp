@@ -1,12 +1,13 @@
 // The masked editor's and the button edit's sheets, one per painter
 // (Office 2003 in its blue scheme) and one for the "Black" skin: a date
 // mask with a value, a standard mask showing its blanks and literals, and
-// the button edit with its ellipsis button, each enabled, disabled and
-// read-only.
+// the button edit with its ellipsis button and the spin editor with its
+// arrows, each enabled, disabled and read-only.
 
 #include "editors/vxEditViewInfo.h"
 #include "editors/vxFormats.h"
 #include "editors_ext/vxButtonEdit.h"
+#include "editors_ext/vxSpinEdit.h"
 #include "tools/gallery/Gallery.h"
 
 namespace {
@@ -17,16 +18,19 @@ using gallery::TPaintedArea;
 enum TSheetState { ssNormal, ssDisabled, ssReadOnly, ssCount };
 const char* const kStateNames[] = {"normal", "disabled", "read-only"};
 
+enum TRowKind { rkMask, rkButton, rkSpin };
+
 struct TRow {
   const char* Name;
-  bool Button;
+  TRowKind Kind;
   const char* Value;
 };
 
 const TRow kRows[] = {
-    {"date mask", false, "12/25/2024"},
-    {"blanks shown", false, "123"},
-    {"button edit", true, "text"},
+    {"date mask", rkMask, "12/25/2024"},
+    {"blanks shown", rkMask, "123"},
+    {"button edit", rkButton, "text"},
+    {"spin edit", rkSpin, "42"},
 };
 
 struct TSheetLookDef {
@@ -39,7 +43,8 @@ struct TSheetLookDef {
 constexpr int kLeft = 110, kColumn = 170, kTop = 24, kRowHeight = 42, kEditWidth = 160;
 
 TvxCustomMaskEdit* MakeEdit(TForm* page, size_t row) {
-  if (kRows[row].Button) return new TvxButtonEdit(page);
+  if (kRows[row].Kind == rkButton) return new TvxButtonEdit(page);
+  if (kRows[row].Kind == rkSpin) return new TvxSpinEdit(page);
   auto* edit = new TvxMaskEdit(page);
   TvxMaskEditProperties* properties = edit->Properties();
   if (row == 0) {
