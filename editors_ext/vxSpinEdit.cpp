@@ -37,6 +37,7 @@ void TvxCustomSpinEditProperties::Assign(const TPersistent* source) {
   if (other->valueTypeAssigned_) SetValueType(other->valueType_);
   SetCanEdit(other->canEdit_);
   SetCircular(other->circular_);
+  SetExceptionOnInvalidInput(other->exceptionOnInvalidInput_);
   SetIncrement(other->increment_);
   SetLargeIncrement(other->largeIncrement_);
   SetUseCtrlIncrement(other->useCtrlIncrement_);
@@ -53,6 +54,45 @@ void TvxCustomSpinEditProperties::SetCircular(bool value) {
   if (circular_ == value) return;
   circular_ = value;
   SignalChange();
+}
+
+void TvxCustomSpinEditProperties::SetExceptionOnInvalidInput(bool value) {
+  if (exceptionOnInvalidInput_ == value) return;
+  exceptionOnInvalidInput_ = value;
+  SignalChange();
+}
+
+void TvxCustomSpinEditProperties::ValidateDisplayValueFor(Variant& value, String& message, bool& error,
+                                                         TvxCustomEdit* edit) {
+  auto* spinEdit = dynamic_cast<TvxCustomSpinEdit*>(edit);
+  if (!error && spinEdit) {
+    const TvxSpinRange range = Range();
+    TvxSpinValue v;
+    const String text = VarIsNull(value) ? String() : value.AsString();
+    if (text.empty()) {
+      v = spinEdit->GetSpinValue();
+    } else if (!vxSpinTextToValue(text, range.Type, v)) {
+      if (exceptionOnInvalidInput_) {
+        error = true;
+        message = vxFetchResString(vxSSpinEditInvalidNumericValue);
+      }
+      v = spinEdit->GetSpinValue(false);
+    }
+    auto less = [&](const TvxSpinValue& a, const TvxSpinValue& b) {
+      return range.Type == vtInt ? a.Int < b.Int : a.Float < b.Float;
+    };
+    const bool below = less(v, range.Min), above = less(range.Max, v);
+    if (!error && (below || above)) {
+      if (exceptionOnInvalidInput_) {
+        error = true;
+        message = vxFetchResString(vxSEditValueOutOfBounds);
+      } else {
+        v = below ? range.Min : range.Max;
+      }
+    }
+    if (!error) value = Variant(v.Type == vtInt ? String(IntToStr(v.Int)) : FloatToStr(v.Float));
+  }
+  TvxCustomMaskEditProperties::ValidateDisplayValueFor(value, message, error, edit);
 }
 
 void TvxCustomSpinEditProperties::SetIncrement(double value) {
@@ -143,11 +183,12 @@ TvxSpinValue TvxCustomSpinEdit::ZeroInBounds() {
   return r.Type == vtInt ? TvxSpinValue::OfInt(0) : TvxSpinValue::OfFloat(0);
 }
 
-TvxSpinValue TvxCustomSpinEdit::GetSpinValue() {
+TvxSpinValue TvxCustomSpinEdit::GetSpinValue(bool readText) {
   const TvxSpinEditValueType type = ActiveProperties()->ValueType();
   TvxSpinValue v;
-  if (HasFocusWithin() && vxSpinTextToValue(GetDisplayText(), type, v)) return v;
+  if (readText && HasFocusWithin() && vxSpinTextToValue(GetDisplayText(), type, v)) return v;
   const Variant value = GetEditValue();
+  if (VarIsStr(value) && vxSpinTextToValue(value.AsString(), type, v)) return v;
   if (VarIsNumeric(value))
     return type == vtInt ? vxSpinRoundToValueType(vtInt, value.AsDouble()) : TvxSpinValue::OfFloat(value.AsDouble());
   if (VarIsOrdinal(value) && type == vtInt) return TvxSpinValue::OfInt(value.AsInt64());
@@ -287,6 +328,8 @@ TvxCustomEditPropertiesClass TvxSpinEditProperties::ClassInfo() {
                                   [](const P& p) { return p.Increment() != 1.0; }));
         rows.push_back(StoredWhen<P>(FloatProp<P>("LargeIncrement", &P::LargeIncrement, &P::SetLargeIncrement),
                                   [](const P& p) { return p.LargeIncrement() != 10.0; }));
+        rows.push_back(
+            BooleanProp<P>("ExceptionOnInvalidInput", &P::ExceptionOnInvalidInput, &P::SetExceptionOnInvalidInput, false));
         rows.push_back(BooleanProp<P>("UseCtrlIncrement", &P::UseCtrlIncrement, &P::SetUseCtrlIncrement, false));
         rows.push_back(StoredWhen<P>(EnumProp<P>("ValueType", &P::ValueType, &P::SetValueType, -1, {"vtInt", "vtFloat"}),
                                   [](const P& p) { return p.ValueTypeAssigned(); }));

@@ -27,6 +27,11 @@ class TvxCustomSpinEditProperties : public TvxCustomMaskEditProperties {
   void SetIncrement(double value);
   double LargeIncrement() const { return largeIncrement_; }
   void SetLargeIncrement(double value);
+  // Validation reports a text that is no number or a value beyond the
+  // bounds; without it such a text gives way to the last value, and a
+  // value beyond the bounds to the nearer bound.
+  bool ExceptionOnInvalidInput() const { return exceptionOnInvalidInput_; }
+  void SetExceptionOnInvalidInput(bool value);
   // The spin keys spin only while Ctrl is held.
   bool UseCtrlIncrement() const { return useCtrlIncrement_; }
   void SetUseCtrlIncrement(bool value);
@@ -41,10 +46,12 @@ class TvxCustomSpinEditProperties : public TvxCustomMaskEditProperties {
   TvxSpinRange Range() const;
   bool HasNumericValue() override { return true; }
   TvxCustomEditViewInfoClass GetEditViewInfoClass() override;
+  void ValidateDisplayValueFor(Variant& value, String& message, bool& error, TvxCustomEdit* edit) override;
 
  private:
   bool canEdit_ = true;
   bool circular_ = false;
+  bool exceptionOnInvalidInput_ = false;
   double increment_ = 1.0;
   double largeIncrement_ = 10.0;
   bool useCtrlIncrement_ = false;
@@ -78,10 +85,10 @@ class TvxCustomSpinEdit : public TvxCustomMaskEdit {
   }
   // The kind's increment, rounded half to even for integers.
   virtual double GetSpinIncrement(int kind);
-  // The value in the value type: while focused the text when it reads as
-  // a number, otherwise the edit value; 0 held inside the bounds when
-  // neither is a number.
-  virtual TvxSpinValue GetSpinValue();
+  // The value in the value type: while focused (and readText) the text
+  // when it reads as a number, otherwise the edit value; 0 held inside the
+  // bounds when neither is a number.
+  virtual TvxSpinValue GetSpinValue(bool readText = true);
   Variant Value() { return ToVariant(GetSpinValue()); }
   // Anything but a number is ignored.
   virtual void SetSpinValue(const Variant& value);

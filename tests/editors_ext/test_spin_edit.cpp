@@ -80,6 +80,30 @@ TEST_F(SpinEdit, KeysStepAndCircularWrapsAtTheBounds) {
   EXPECT_EQ(edit.Value().AsInt64(), 11);
 }
 
+// Validation on Enter: without ExceptionOnInvalidInput a value beyond the
+// bounds silently gives way to the nearer bound.
+TEST_F(SpinEdit, ValidationForcesTheBounds) {
+  TvxSpinEdit edit(nullptr);
+  edit.SetParent(form);
+  edit.SetBounds(10, 10, 160, 21);
+  TvxSpinEditProperties* p = edit.Properties();
+  p->SetMinValue(0);
+  p->SetMaxValue(10);
+  String reported;
+  p->OnValidate = [&](TObject*, Variant&, String& message, bool& error) {
+    if (error) reported = message;
+  };
+  edit.SetFocus();
+  Pump();
+  SelectAll();
+  real_input::Type("15");
+  real_input::Key(VK_RETURN);
+  Pump();
+  EXPECT_EQ(edit.GetDisplayText(), "10");
+  EXPECT_EQ(edit.Value().AsInt64(), 10);
+  EXPECT_EQ(reported, "");
+}
+
 TEST_F(SpinEdit, HeldButtonRepeatsAfter400AndThenEvery100Ms) {
   TvxSpinEdit edit(nullptr);
   edit.SetParent(form);
