@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "editors/vxEditConsts.h"
+#include "editors/vxFormats.h"
 #include "platform/FormStreams.h"
 
 namespace {
@@ -24,6 +25,18 @@ class TvxTimeEditMaskMode : public TvxMaskEditStandardMode {
  private:
   TvxCustomTimeEditProperties* const owner_;
 };
+
+// Builds the 12-hour masks again whenever the locale's formats change; it
+// is told before any properties, having registered first.
+class TvxTimeEditFormatListener : public IvxFormatChangeObserver {
+ public:
+  void FormatChanged() override { vxBuildTwelveHourMasks(); }
+};
+
+std::unique_ptr<TvxTimeEditFormatListener>& FormatListener() {
+  static std::unique_ptr<TvxTimeEditFormatListener> listener;
+  return listener;
+}
 
 bool IsDateLike(const Variant& value) { return VarType(value) == varDate; }
 
@@ -89,6 +102,13 @@ void TvxCustomTimeEditProperties::SetUseTimeFormatWhenUnfocused(bool value) {
 }
 
 void TvxCustomTimeEditProperties::ApplyEditMask() { SetEditMask(vxTimeEditMask(timeFormat_, use24HourFormat_)); }
+
+void TvxCustomTimeEditProperties::HandleFormatChange() {
+  BeginPropertiesUpdate();
+  ApplyEditMask();
+  TvxCustomMaskEditProperties::HandleFormatChange();
+  EndPropertiesUpdate(true);
+}
 
 std::unique_ptr<TvxMaskEditCustomMode> TvxCustomTimeEditProperties::CreateMode(TvxEditMaskKind kind,
                                                                               IvxMaskEditServices* edit) {
@@ -257,10 +277,18 @@ TvxCustomEditClass TvxTimeEdit::ClassInfo() {
 }
 
 void vxTimeEditInitialize() {
+  if (FormatListener()) return;
   vxBuildTwelveHourMasks();
+  FormatListener() = std::make_unique<TvxTimeEditFormatListener>();
+  vxFormatControllerInstance().AddChangeListener(FormatListener().get());
   RegisterPersistentClasses({TvxTimeEditProperties::ClassInfo()});
   vxRegisteredEditPropertiesList().Register(TvxTimeEditProperties::ClassInfo(),
                                             vxFetchResString(svxSEditRepositoryTimeItem));
 }
 
-void vxTimeEditFinalize() { vxRegisteredEditPropertiesList().Unregister(TvxTimeEditProperties::ClassInfo()); }
+void vxTimeEditFinalize() {
+  if (!FormatListener()) return;
+  vxRegisteredEditPropertiesList().Unregister(TvxTimeEditProperties::ClassInfo());
+  if (TvxFormatController* controller = vxFormatControllerIfMade()) controller->RemoveChangeListener(FormatListener().get());
+  FormatListener().reset();
+}

@@ -40,6 +40,8 @@ class TvxCustomTimeEditProperties : public TvxCustomMaskEditProperties {
   // The display format applied to midnight: the text of no value.
   String EmptyTimeText() const { return FormatTimeText(0, true); }
 
+  // The 12-hour masks follow the locale: the mask is applied again.
+  void HandleFormatChange() override;
   std::unique_ptr<TvxMaskEditCustomMode> CreateMode(TvxEditMaskKind kind, IvxMaskEditServices* edit) override;
   int GetDisplayFormatOptions() override { return 3; }
   bool HasNumericValue() override { return false; }

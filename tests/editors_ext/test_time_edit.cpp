@@ -5,6 +5,7 @@
 
 #include "editors/vxEditorsModules.h"
 #include "editors_ext/vxTimeEdit.h"
+#include "editors/vxFormats.h"
 #include "foundation/RealInput.h"
 #include "platform/FormatSettings.h"
 
@@ -21,7 +22,6 @@ class TimeEditControl : public ShownFormSuite<240, 80> {
     FormatSettings().TimeAMString = "AM";
     FormatSettings().TimePMString = "PM";
     FormatSettings().TimeSeparator = ':';
-    vxBuildTwelveHourMasks();
     edit.SetParent(form);
     edit.SetBounds(10, 10, 160, 21);
     Pump();
@@ -48,6 +48,11 @@ class TimeEditControl : public ShownFormSuite<240, 80> {
   TFormatSettings saved_;
   TvxFoundationModules foundation_;
   TvxEditorsModules editors_;
+  // Started before any editor, as a program starts its modules.
+  struct TimeEditModule {
+    TimeEditModule() { vxTimeEditInitialize(); }
+    ~TimeEditModule() { vxTimeEditFinalize(); }
+  } timeEditModule_;
   TvxTimeEdit edit{nullptr};
 };
 
@@ -73,6 +78,17 @@ TEST_F(TimeEditControl, TwelveHourSuffixIsPickedByItsFirstLetter) {
   EXPECT_EQ(edit.Properties()->GetEditMask(), "00:00:00 cc;1;0");
   EXPECT_EQ(TypeAt(10.0 / 24, 9, "p"), "10:00:00 PM");
   EXPECT_NEAR(double(edit.Time()), 22.0 / 24, 1e-9);
+}
+
+// A change of the locale's suffixes reaches the mask of an editor already
+// in 12-hour mode.
+TEST_F(TimeEditControl, TwelveHourMaskFollowsTheLocaleSuffix) {
+  edit.Properties()->SetUse24HourFormat(false);
+  FormatSettings().TimeAMString = "a.m.";
+  FormatSettings().TimePMString = "p.m.";
+  vxFormatControllerInstance().TranslationChanged();
+  EXPECT_EQ(edit.Properties()->GetEditMask(), "00:00:00 cccc;1;0");
+  EXPECT_EQ(TypeAt(10.0 / 24, 9, "p"), "10:00:00 p.m.");
 }
 
 TEST_F(TimeEditControl, TimeKeepsTheDateOfTheStoredValue) {
