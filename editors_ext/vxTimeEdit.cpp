@@ -236,18 +236,26 @@ TvxCustomEditPropertiesClass TvxTimeEditProperties::ClassInfo() {
   using P = TvxTimeEditProperties;
   static const TvxEditPropertiesClassInfo info(
       "TvxTimeEditProperties", TvxCustomTimeEditProperties::ClassInfo(),
-      {
-          BooleanProp<P>("AutoCorrectHours", &P::AutoCorrectHours, &P::SetAutoCorrectHours, true),
-          BooleanProp<P>("HideSelection", &P::HideSelection, &P::SetHideSelection, true),
-          BooleanProp<P>("ShowDate", &P::ShowDate, &P::SetShowDate, false),
-          EnumProp<P>("TimeFormat", &P::TimeFormat, &P::SetTimeFormat, tfHourMinSec,
-                      {"tfHourMinSec", "tfHourMin", "tfHour"}),
-          BooleanProp<P>("Use24HourFormat", &P::Use24HourFormat, &P::SetUse24HourFormat, true),
-          BooleanProp<P>("UseTimeFormatWhenUnfocused", &P::UseTimeFormatWhenUnfocused,
-                         &P::SetUseTimeFormatWhenUnfocused, true),
-          BooleanProp<P>("ValidateOnEnter", [](const P& p) { return p.ValidateOnEnter(); },
-                         [](P& p, bool v) { p.SetValidateOnEnter(v); }, false),
-      },
+      [] {
+        // Of the text editor's settings, those a fixed time mask leaves.
+        std::vector<TPropInfo> rows;
+        for (const TPropInfo& row : vxTextEditPublishedProperties())
+          if (row.Name == "HideSelection" || row.Name == "ImeMode" || row.Name == "ImeName") rows.push_back(row);
+        rows.insert(
+            rows.end(),
+            {
+                BooleanProp<P>("AutoCorrectHours", &P::AutoCorrectHours, &P::SetAutoCorrectHours, true),
+                BooleanProp<P>("ShowDate", &P::ShowDate, &P::SetShowDate, false),
+                EnumProp<P>("TimeFormat", &P::TimeFormat, &P::SetTimeFormat, tfHourMinSec,
+                            {"tfHourMinSec", "tfHourMin", "tfHour"}),
+                BooleanProp<P>("Use24HourFormat", &P::Use24HourFormat, &P::SetUse24HourFormat, true),
+                BooleanProp<P>("UseTimeFormatWhenUnfocused", &P::UseTimeFormatWhenUnfocused,
+                               &P::SetUseTimeFormatWhenUnfocused, true),
+                BooleanProp<P>("ValidateOnEnter", [](const P& p) { return p.ValidateOnEnter(); },
+                               [](P& p, bool v) { p.SetValidateOnEnter(v); }, true),
+            });
+        return rows;
+      }(),
       [](TPersistent* owner) { return std::make_unique<P>(owner); },
       [](TvxCustomEditProperties* owner) { return std::make_unique<TvxTextEditPropertiesValues>(owner); });
   return &info;
