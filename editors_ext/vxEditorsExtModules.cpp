@@ -5,6 +5,7 @@
 #include "editors_ext/vxMRUEdit.h"
 #include "editors_ext/vxMemo.h"
 #include "editors_ext/vxRadioGroup.h"
+#include "editors_ext/vxTimeEdit.h"
 
 const std::vector<TvxModule>& vxEditorsExtModules() {
   static const std::vector<TvxModule> modules = {
@@ -13,6 +14,7 @@ const std::vector<TvxModule>& vxEditorsExtModules() {
       {"vxHyperLinkEdit", vxHyperLinkEditInitialize, vxHyperLinkEditFinalize},
       {"vxMRUEdit", vxMRUEditInitialize, vxMRUEditFinalize},
       {"vxRadioGroup", vxRegisterRadioGroup, vxUnregisterRadioGroup},
+      {"vxTimeEdit", vxTimeEditInitialize, vxTimeEditFinalize},
   };
   return modules;
 }

@@ -1,12 +1,13 @@
 // The masked editor's and the button edit's sheets, one per painter
 // (Office 2003 in its blue scheme) and one for the "Black" skin: a date
-// mask with a value, a standard mask showing its blanks and literals, and
-// the button edit with its ellipsis button, each enabled, disabled and
-// read-only.
+// mask with a value, a standard mask showing its blanks and literals, the
+// button edit with its ellipsis button and the time editor in 12-hour
+// mode, each enabled, disabled and read-only.
 
 #include "editors/vxEditViewInfo.h"
 #include "editors/vxFormats.h"
 #include "editors_ext/vxButtonEdit.h"
+#include "editors_ext/vxTimeEdit.h"
 #include "tools/gallery/Gallery.h"
 
 namespace {
@@ -17,16 +18,19 @@ using gallery::TPaintedArea;
 enum TSheetState { ssNormal, ssDisabled, ssReadOnly, ssCount };
 const char* const kStateNames[] = {"normal", "disabled", "read-only"};
 
+enum TRowKind { rkMask, rkButton, rkTime };
+
 struct TRow {
   const char* Name;
-  bool Button;
-  const char* Value;
+  TRowKind Kind;
+  Variant Value;
 };
 
 const TRow kRows[] = {
-    {"date mask", false, "12/25/2024"},
-    {"blanks shown", false, "123"},
-    {"button edit", true, "text"},
+    {"date mask", rkMask, Variant(String("12/25/2024"))},
+    {"blanks shown", rkMask, Variant(String("123"))},
+    {"button edit", rkButton, Variant(String("text"))},
+    {"time edit", rkTime, VarFromDateTime((14 * 3600 + 35 * 60 + 20) / 86400.0)},
 };
 
 struct TSheetLookDef {
@@ -39,7 +43,12 @@ struct TSheetLookDef {
 constexpr int kLeft = 110, kColumn = 170, kTop = 24, kRowHeight = 42, kEditWidth = 160;
 
 TvxCustomMaskEdit* MakeEdit(TForm* page, size_t row) {
-  if (kRows[row].Button) return new TvxButtonEdit(page);
+  if (kRows[row].Kind == rkButton) return new TvxButtonEdit(page);
+  if (kRows[row].Kind == rkTime) {
+    auto* edit = new TvxTimeEdit(page);
+    edit->Properties()->SetUse24HourFormat(false);
+    return edit;
+  }
   auto* edit = new TvxMaskEdit(page);
   TvxMaskEditProperties* properties = edit->Properties();
   if (row == 0) {
@@ -70,7 +79,7 @@ void BuildSheet(TForm* page, const TSheetLookDef& look) {
       lookAndFeel->SetKind(look.Kind);
       lookAndFeel->SetNativeStyle(look.Native);
       if (look.Skin) lookAndFeel->SetSkinName(look.Skin);
-      edit->SetEditValue(Variant(String(kRows[r].Value)));
+      edit->SetEditValue(kRows[r].Value);
       if (s == ssDisabled) edit->SetEnabled(false);
       if (s == ssReadOnly) edit->Properties()->SetReadOnly(true);
       edit->RefreshFromCursor(false);
