@@ -6,6 +6,7 @@
 #include "editors_ext/vxMemo.h"
 #include "editors_ext/vxRadioGroup.h"
 #include "editors_ext/vxSpinEdit.h"
+#include "editors_ext/vxTimeEdit.h"
 
 const std::vector<TvxModule>& vxEditorsExtModules() {
   static const std::vector<TvxModule> modules = {
@@ -15,6 +16,7 @@ const std::vector<TvxModule>& vxEditorsExtModules() {
       {"vxMRUEdit", vxMRUEditInitialize, vxMRUEditFinalize},
       {"vxRadioGroup", vxRegisterRadioGroup, vxUnregisterRadioGroup},
       {"vxSpinEdit", vxSpinEditInitialize, vxSpinEditFinalize},
+      {"vxTimeEdit", vxTimeEditInitialize, vxTimeEditFinalize},
   };
   return modules;
 }

@@ -501,6 +501,9 @@ TEST_F(TextEdit, TheListBoxShowsAndSearchesTheItems) {
   ASSERT_NE(list, nullptr);
   list->Lookup = &lookup;
   lookup.PositionVisualArea(TRect(10, 10, 210, 190));
+  // The list follows the pointer: it must not rest where an earlier test
+  // left it, over one of the rows.
+  SetCursorPos(0, 0);
   form.Show();
   Pump();
 

@@ -1,13 +1,15 @@
 // The masked editor's and the button edit's sheets, one per painter
 // (Office 2003 in its blue scheme) and one for the "Black" skin: a date
-// mask with a value, a standard mask showing its blanks and literals, and
-// the button edit with its ellipsis button and the spin editor with its
-// arrows, each enabled, disabled and read-only.
+// mask with a value, a standard mask showing its blanks and literals, the
+// button edit with its ellipsis button, the time editor in 12-hour mode
+// and the spin editor with its arrows, each enabled, disabled and
+// read-only.
 
 #include "editors/vxEditViewInfo.h"
 #include "editors/vxFormats.h"
 #include "editors_ext/vxButtonEdit.h"
 #include "editors_ext/vxSpinEdit.h"
+#include "editors_ext/vxTimeEdit.h"
 #include "tools/gallery/Gallery.h"
 
 namespace {
@@ -18,19 +20,20 @@ using gallery::TPaintedArea;
 enum TSheetState { ssNormal, ssDisabled, ssReadOnly, ssCount };
 const char* const kStateNames[] = {"normal", "disabled", "read-only"};
 
-enum TRowKind { rkMask, rkButton, rkSpin };
+enum TRowKind { rkMask, rkButton, rkTime, rkSpin };
 
 struct TRow {
   const char* Name;
   TRowKind Kind;
-  const char* Value;
+  Variant Value;
 };
 
 const TRow kRows[] = {
-    {"date mask", rkMask, "12/25/2024"},
-    {"blanks shown", rkMask, "123"},
-    {"button edit", rkButton, "text"},
-    {"spin edit", rkSpin, "42"},
+    {"date mask", rkMask, Variant(String("12/25/2024"))},
+    {"blanks shown", rkMask, Variant(String("123"))},
+    {"button edit", rkButton, Variant(String("text"))},
+    {"time edit", rkTime, VarFromDateTime((14 * 3600 + 35 * 60 + 20) / 86400.0)},
+    {"spin edit", rkSpin, Variant(42)},
 };
 
 struct TSheetLookDef {
@@ -45,6 +48,11 @@ constexpr int kLeft = 110, kColumn = 170, kTop = 24, kRowHeight = 42, kEditWidth
 TvxCustomMaskEdit* MakeEdit(TForm* page, size_t row) {
   if (kRows[row].Kind == rkButton) return new TvxButtonEdit(page);
   if (kRows[row].Kind == rkSpin) return new TvxSpinEdit(page);
+  if (kRows[row].Kind == rkTime) {
+    auto* edit = new TvxTimeEdit(page);
+    edit->Properties()->SetUse24HourFormat(false);
+    return edit;
+  }
   auto* edit = new TvxMaskEdit(page);
   TvxMaskEditProperties* properties = edit->Properties();
   if (row == 0) {
@@ -75,7 +83,7 @@ void BuildSheet(TForm* page, const TSheetLookDef& look) {
       lookAndFeel->SetKind(look.Kind);
       lookAndFeel->SetNativeStyle(look.Native);
       if (look.Skin) lookAndFeel->SetSkinName(look.Skin);
-      edit->SetEditValue(Variant(String(kRows[r].Value)));
+      edit->SetEditValue(kRows[r].Value);
       if (s == ssDisabled) edit->SetEnabled(false);
       if (s == ssReadOnly) edit->Properties()->SetReadOnly(true);
       edit->RefreshFromCursor(false);

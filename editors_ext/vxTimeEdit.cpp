@@ -1,0 +1,302 @@
+// The time editor. Its text rules are vxTimeEditRules; here they meet the
+// masked editor: the mask of the format table, the blank of each position,
+// the correction of a typed character and the value of the text.
+#include "editors_ext/vxTimeEdit.h"
+
+#include <cmath>
+
+#include "editors/vxEditConsts.h"
+#include "editors/vxFormats.h"
+#include "platform/FormStreams.h"
+
+namespace {
+
+// The standard mode with no blank inside the suffix: an emptied suffix
+// letter stays as it is, every digit becomes 0.
+class TvxTimeEditMaskMode : public TvxMaskEditStandardMode {
+ public:
+  TvxTimeEditMaskMode(IvxMaskEditServices* edit, const TvxMaskModeProperties& properties,
+                      TvxCustomTimeEditProperties* owner)
+      : TvxMaskEditStandardMode(edit, properties), owner_(owner) {}
+  char GetEmptyCharAt(int position) override {
+    return owner_->GetTimeItemInfo(position).Kind == tiSuffix ? '\0' : '0';
+  }
+
+ private:
+  TvxCustomTimeEditProperties* const owner_;
+};
+
+// Builds the 12-hour masks again whenever the locale's formats change; it
+// is told before any properties, having registered first.
+class TvxTimeEditFormatListener : public IvxFormatChangeObserver {
+ public:
+  void FormatChanged() override { vxBuildTwelveHourMasks(); }
+};
+
+std::unique_ptr<TvxTimeEditFormatListener>& FormatListener() {
+  static std::unique_ptr<TvxTimeEditFormatListener> listener;
+  return listener;
+}
+
+bool IsDateLike(const Variant& value) { return VarType(value) == varDate; }
+
+// The date-time a value holds: a string parsed, anything else converted.
+TDateTime ValueToDateTime(const Variant& value) {
+  if (VarIsStr(value)) return StrToDateTime(VarToStr(value));
+  return VarToDateTime(value);
+}
+
+// The time t on the date part: a negative date counts its time backwards.
+TDateTime TimeOnDate(TDateTime t, double datePart) {
+  return std::fabs(t - std::trunc(t)) * (datePart >= 0 ? 1 : -1) + datePart;
+}
+
+}  // namespace
+
+// --- Properties --------------------------------------------------------------------------
+
+TvxCustomTimeEditProperties::TvxCustomTimeEditProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls)
+    : TvxCustomMaskEditProperties(owner, cls) {
+  SetIgnoreMaskBlank(true);
+  SetAlwaysShowBlanksAndLiterals(true);
+  ApplyEditMask();
+}
+
+void TvxCustomTimeEditProperties::Assign(const TPersistent* source) {
+  auto* other = dynamic_cast<const TvxCustomTimeEditProperties*>(source);
+  if (!other) return TvxCustomMaskEditProperties::Assign(source);
+  BeginPropertiesUpdate();
+  TvxCustomMaskEditProperties::Assign(source);
+  SetAutoCorrectHours(other->autoCorrectHours_);
+  SetShowDate(other->showDate_);
+  SetTimeFormat(other->timeFormat_);
+  SetUse24HourFormat(other->use24HourFormat_);
+  SetUseTimeFormatWhenUnfocused(other->useTimeFormatWhenUnfocused_);
+  EndPropertiesUpdate(true);
+}
+
+void TvxCustomTimeEditProperties::SetShowDate(bool value) {
+  if (showDate_ == value) return;
+  showDate_ = value;
+  SignalChange();
+}
+
+void TvxCustomTimeEditProperties::SetTimeFormat(TvxTimeEditTimeFormat value) {
+  if (timeFormat_ == value) return;
+  timeFormat_ = value;
+  ApplyEditMask();
+  SignalChange();
+}
+
+void TvxCustomTimeEditProperties::SetUse24HourFormat(bool value) {
+  if (use24HourFormat_ == value) return;
+  use24HourFormat_ = value;
+  ApplyEditMask();
+  SignalChange();
+}
+
+void TvxCustomTimeEditProperties::SetUseTimeFormatWhenUnfocused(bool value) {
+  if (useTimeFormatWhenUnfocused_ == value) return;
+  useTimeFormatWhenUnfocused_ = value;
+  SignalChange();
+}
+
+void TvxCustomTimeEditProperties::ApplyEditMask() { SetEditMask(vxTimeEditMask(timeFormat_, use24HourFormat_)); }
+
+void TvxCustomTimeEditProperties::HandleFormatChange() {
+  BeginPropertiesUpdate();
+  ApplyEditMask();
+  TvxCustomMaskEditProperties::HandleFormatChange();
+  EndPropertiesUpdate(true);
+}
+
+std::unique_ptr<TvxMaskEditCustomMode> TvxCustomTimeEditProperties::CreateMode(TvxEditMaskKind kind,
+                                                                              IvxMaskEditServices* edit) {
+  if (kind != emkStandard) return TvxCustomMaskEditProperties::CreateMode(kind, edit);
+  return std::make_unique<TvxTimeEditMaskMode>(edit, ModeProperties(), this);
+}
+
+bool TvxCustomTimeEditProperties::IsEditValueValid(const Variant& value) {
+  if (VarIsStr(value)) {
+    TDateTime parsed;
+    return TryStrToDateTime(VarToStr(value), parsed);
+  }
+  return VarIsNull(value) || IsDateLike(value) || VarIsNumeric(value);
+}
+
+Variant TvxCustomTimeEditProperties::PrepareDisplayValue(const Variant& value, bool focused) {
+  if (VarIsNull(value) || VarIsEmpty(value)) return Variant(focused ? EmptyTimeText() : String());
+  if (!IsDateLike(value) && !VarIsNumeric(value) && !VarIsStr(value))
+    throw EConvertError(vxFetchResString(vxSEditTimeConvertError));
+  try {
+    return Variant(FormatTimeText(ValueToDateTime(value), focused));
+  } catch (const Exception&) {
+    return Variant(FormatTimeText(Now(), focused));
+  }
+}
+
+void TvxCustomTimeEditProperties::ValidateDisplayValueFor(Variant& value, String& message, bool& error,
+                                                           TvxCustomEdit* edit) {
+  if (message.empty()) message = vxFetchResString(vxSEditTimeConvertError);
+  TvxCustomMaskEditProperties::ValidateDisplayValueFor(value, message, error, edit);
+}
+
+// --- Editor --------------------------------------------------------------------------------
+
+TvxCustomTimeEdit::TvxCustomTimeEdit(TComponent* owner, TvxCustomEditClass cls, bool inplace)
+    : TvxCustomMaskEdit(owner, cls, inplace) {
+  // The window text is the editor's display, never a caption of its own.
+  SetControlStyle(ControlStyle() & ~csSetCaption);
+}
+
+TDateTime TvxCustomTimeEdit::Time() {
+  TDateTime value = 0;
+  if (HasFocusWithin()) {
+    const Variant editing = GetEditingValue();
+    value = VarToDateTime(editing);
+  } else {
+    const Variant stored = GetEditValue();
+    if (!VarIsNull(stored) && !VarIsEmpty(stored)) {
+      try {
+        value = ValueToDateTime(stored);
+      } catch (const Exception&) {
+        value = 0;
+      }
+    }
+  }
+  return std::fabs(value - std::trunc(value));
+}
+
+void TvxCustomTimeEdit::SetTime(TDateTime value) {
+  TvxCustomEdit::AssignEditValue(VarFromDateTime(TimeOnDate(value, datePart_)));
+}
+
+Variant TvxCustomTimeEdit::GetEditingValue() {
+  Variant value;
+  NormalizeEditValue(Variant(GetDisplayText()), value, true);
+  return value;
+}
+
+void TvxCustomTimeEdit::NormalizeEditValue(const Variant& display, Variant& value, bool) {
+  TvxCustomTimeEditProperties* properties = ActiveProperties();
+  const TDateTime time = vxTimeTextToTime(VarToStr(display), properties->TimeFormat(), properties->Use24HourFormat());
+  value = VarFromDateTime(TimeOnDate(time, datePart_));
+}
+
+void TvxCustomTimeEdit::StoreEditValue(const Variant& v) {
+  datePart_ = 0;
+  if (!VarIsNull(v) && !VarIsEmpty(v) && ActiveProperties()->IsEditValueValid(v)) {
+    try {
+      datePart_ = std::trunc(ValueToDateTime(v));
+    } catch (const Exception&) {
+      datePart_ = 0;
+    }
+  }
+  TvxCustomMaskEdit::StoreEditValue(v);
+}
+
+bool TvxCustomTimeEdit::IsCharAllowedAt(char& c, int position) {
+  IvxInnerTextEdit* inner = QueryInnerTextEdit();
+  if (!inner) return true;
+  String text = GetDisplayText();
+  const String before = text;
+  int caret = position - 1;
+  if (!vxCheckTimeItemChar(text, caret, c, ActiveProperties()->GetTimeItemInfo(position))) {
+    c = '\0';  // refused, with the beep
+    return true;
+  }
+  if (c != '\0' && caret == position - 1 && text == before) return true;
+  // A correction: the text is written here, the typed digit with it when
+  // it moved on to the next place.
+  if (c != '\0') {
+    text[size_t(caret)] = c;
+    ++caret;
+  }
+  inner->SetText(text);
+  SetSelectionStart(std::min(caret, int(text.size())));
+  return false;
+}
+
+void TvxCustomTimeEdit::HandlePropertiesChange(TObject* sender) {
+  if (!HasFocusWithin()) DataBinding()->RefreshEditDisplay();
+  TvxCustomMaskEdit::HandlePropertiesChange(sender);
+}
+
+// --- Classes and module -------------------------------------------------------------------
+
+TvxCustomEditPropertiesClass TvxCustomTimeEditProperties::ClassInfo() {
+  static const TvxEditPropertiesClassInfo info(
+      "TvxCustomTimeEditProperties", TvxCustomMaskEditProperties::ClassInfo(), {},
+      [](TPersistent* owner) { return std::make_unique<TvxCustomTimeEditProperties>(owner); },
+      [](TvxCustomEditProperties* owner) { return std::make_unique<TvxTextEditPropertiesValues>(owner); });
+  return &info;
+}
+
+TvxCustomEditPropertiesClass TvxTimeEditProperties::ClassInfo() {
+  using P = TvxTimeEditProperties;
+  static const TvxEditPropertiesClassInfo info(
+      "TvxTimeEditProperties", TvxCustomTimeEditProperties::ClassInfo(),
+      [] {
+        // Of the text editor's settings, those a fixed time mask leaves.
+        std::vector<TPropInfo> rows;
+        for (const TPropInfo& row : vxTextEditPublishedProperties())
+          if (row.Name == "HideSelection" || row.Name == "ImeMode" || row.Name == "ImeName") rows.push_back(row);
+        rows.insert(
+            rows.end(),
+            {
+                BooleanProp<P>("AutoCorrectHours", &P::AutoCorrectHours, &P::SetAutoCorrectHours, true),
+                BooleanProp<P>("ShowDate", &P::ShowDate, &P::SetShowDate, false),
+                EnumProp<P>("TimeFormat", &P::TimeFormat, &P::SetTimeFormat, tfHourMinSec,
+                            {"tfHourMinSec", "tfHourMin", "tfHour"}),
+                BooleanProp<P>("Use24HourFormat", &P::Use24HourFormat, &P::SetUse24HourFormat, true),
+                BooleanProp<P>("UseTimeFormatWhenUnfocused", &P::UseTimeFormatWhenUnfocused,
+                               &P::SetUseTimeFormatWhenUnfocused, true),
+                BooleanProp<P>("ValidateOnEnter", [](const P& p) { return p.ValidateOnEnter(); },
+                               [](P& p, bool v) { p.SetValidateOnEnter(v); }, true),
+            });
+        return rows;
+      }(),
+      [](TPersistent* owner) { return std::make_unique<P>(owner); },
+      [](TvxCustomEditProperties* owner) { return std::make_unique<TvxTextEditPropertiesValues>(owner); });
+  return &info;
+}
+
+TvxCustomEditClass TvxCustomTimeEdit::ClassInfo() {
+  static const TvxEditClassInfo info("TvxCustomTimeEdit", TvxCustomMaskEdit::ClassInfo(), {}, {},
+                                     TvxCustomTimeEditProperties::ClassInfo(),
+                                     [](TComponent* owner) { return new TvxCustomInnerTextEdit(owner); });
+  return &info;
+}
+
+TvxCustomEditClass TvxTimeEdit::ClassInfo() {
+  using E = TvxTimeEdit;
+  static const TvxEditClassInfo info(
+      "TvxTimeEdit", TvxCustomTimeEdit::ClassInfo(),
+      {
+          ObjectProp<E>("Properties", &E::Properties),
+          // The edit value holds the time: Time is read, never written.
+          StoredWhen<E>(FloatProp<E>("Time", [](const E& e) { return const_cast<E&>(e).Time(); },
+                                     [](E& e, double v) { e.SetTime(v); }),
+                        [](const auto&) { return false; }),
+      },
+      [](TComponent* owner) { return new TvxTimeEdit(owner); }, TvxTimeEditProperties::ClassInfo(),
+      [](TComponent* owner) { return new TvxCustomInnerTextEdit(owner); });
+  return &info;
+}
+
+void vxTimeEditInitialize() {
+  if (FormatListener()) return;
+  vxBuildTwelveHourMasks();
+  FormatListener() = std::make_unique<TvxTimeEditFormatListener>();
+  vxFormatControllerInstance().AddChangeListener(FormatListener().get());
+  RegisterPersistentClasses({TvxTimeEditProperties::ClassInfo()});
+  vxRegisteredEditPropertiesList().Register(TvxTimeEditProperties::ClassInfo(),
+                                            vxFetchResString(svxSEditRepositoryTimeItem));
+}
+
+void vxTimeEditFinalize() {
+  if (!FormatListener()) return;
+  vxRegisteredEditPropertiesList().Unregister(TvxTimeEditProperties::ClassInfo());
+  if (TvxFormatController* controller = vxFormatControllerIfMade()) controller->RemoveChangeListener(FormatListener().get());
+  FormatListener().reset();
+}

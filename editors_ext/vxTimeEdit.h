@@ -1,0 +1,111 @@
+// The time editor: the masked editor over a fixed mask of a time of day
+// ("hh:nn:ss", "hh:nn" or "hh", in 12-hour mode with the locale's AM/PM
+// suffix). A typed digit that would take its item out of range is
+// corrected (vxTimeEditRules); the suffix is picked by the letter that
+// tells AM from PM. The edit value is a date-time whose date the editor
+// keeps while the time changes; Time is its fraction of a day.
+#pragma once
+
+#include "editors/vxMaskEdit.h"
+#include "editors_ext/vxTimeEditRules.h"
+
+class TvxCustomTimeEditProperties : public TvxCustomMaskEditProperties {
+ public:
+  explicit TvxCustomTimeEditProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls = ClassInfo());
+  static TvxCustomEditPropertiesClass ClassInfo();
+
+  // From other time properties the five time settings as well, in one update.
+  void Assign(const TPersistent* source) override;
+
+  // Stored and copied only.
+  bool AutoCorrectHours() const { return autoCorrectHours_; }
+  void SetAutoCorrectHours(bool value) { autoCorrectHours_ = value; }
+  bool ShowDate() const { return showDate_; }
+  void SetShowDate(bool value);
+  TvxTimeEditTimeFormat TimeFormat() const { return timeFormat_; }
+  void SetTimeFormat(TvxTimeEditTimeFormat value);
+  bool Use24HourFormat() const { return use24HourFormat_; }
+  void SetUse24HourFormat(bool value);
+  bool UseTimeFormatWhenUnfocused() const { return useTimeFormatWhenUnfocused_; }
+  void SetUseTimeFormatWhenUnfocused(bool value);
+
+  // The edit mask of the format table for the current settings.
+  void ApplyEditMask();
+  TvxTimeEditItemInfo GetTimeItemInfo(int position) {
+    return vxTimeItemInfo(position, timeFormat_, use24HourFormat_, GetMaxLength());
+  }
+  String FormatTimeText(TDateTime value, bool focused) const {
+    return vxFormatTimeText(value, focused, timeFormat_, use24HourFormat_, showDate_, useTimeFormatWhenUnfocused_);
+  }
+  // The display format applied to midnight: the text of no value.
+  String EmptyTimeText() const { return FormatTimeText(0, true); }
+
+  // The 12-hour masks follow the locale: the mask is applied again.
+  void HandleFormatChange() override;
+  std::unique_ptr<TvxMaskEditCustomMode> CreateMode(TvxEditMaskKind kind, IvxMaskEditServices* edit) override;
+  int GetDisplayFormatOptions() override { return 3; }
+  bool HasNumericValue() override { return false; }
+  bool IsEditValueValid(const Variant& value) override;
+  Variant PrepareDisplayValue(const Variant& value, bool focused) override;
+  void ValidateDisplayValueFor(Variant& value, String& message, bool& error, TvxCustomEdit* edit) override;
+
+ private:
+  bool autoCorrectHours_ = true;
+  bool showDate_ = false;
+  TvxTimeEditTimeFormat timeFormat_ = tfHourMinSec;
+  bool use24HourFormat_ = true;
+  bool useTimeFormatWhenUnfocused_ = true;
+};
+
+class TvxTimeEditProperties : public TvxCustomTimeEditProperties {
+ public:
+  explicit TvxTimeEditProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls = ClassInfo())
+      : TvxCustomTimeEditProperties(owner, cls) {}
+  static TvxCustomEditPropertiesClass ClassInfo();
+};
+
+class TvxCustomTimeEdit : public TvxCustomMaskEdit {
+ public:
+  explicit TvxCustomTimeEdit(TComponent* owner, TvxCustomEditClass cls = ClassInfo(), bool inplace = false);
+  static TvxCustomEditClass ClassInfo();
+
+  TvxCustomTimeEditProperties* ActiveProperties() {
+    return static_cast<TvxCustomTimeEditProperties*>(ResolveActiveProperties());
+  }
+  TvxCustomTimeEditProperties* Properties() const {
+    return static_cast<TvxCustomTimeEditProperties*>(TvxCustomEdit::Properties());
+  }
+
+  // The fraction of a day shown (while focused) or held.
+  TDateTime Time();
+  // Keeps the date of the last stored edit value.
+  void SetTime(TDateTime value);
+
+  Variant GetEditingValue() override;
+  // The typed character corrected for the time item at the position; a
+  // correction that rewrites the item writes the text itself.
+  bool IsCharAllowedAt(char& c, int position) override;
+
+ protected:
+  void NormalizeEditValue(const Variant& display, Variant& value, bool focused) override;
+  void StoreEditValue(const Variant& v) override;
+  void HandlePropertiesChange(TObject* sender) override;
+
+ private:
+  // The date of the last stored edit value, 0 for none.
+  double datePart_ = 0;
+};
+
+class TvxTimeEdit : public TvxCustomTimeEdit {
+ public:
+  explicit TvxTimeEdit(TComponent* owner, bool inplace = false) : TvxCustomTimeEdit(owner, ClassInfo(), inplace) {}
+  static TvxCustomEditClass ClassInfo();
+  TvxTimeEditProperties* Properties() const {
+    return static_cast<TvxTimeEditProperties*>(TvxCustomEdit::Properties());
+  }
+};
+
+// The time editor's module: the 12-hour masks built from the locale and
+// its properties class in the registries.
+void vxTimeEditInitialize();
+void vxTimeEditFinalize();

@@ -1,0 +1,114 @@
+// The time editor under Wine with real keys: a typed digit that would take
+// its item out of range is corrected, the suffix letter that tells AM from
+// PM picks the suffix, and Time keeps the date of the stored value.
+#include <gtest/gtest.h>
+
+#include "editors/vxEditorsModules.h"
+#include "editors_ext/vxTimeEdit.h"
+#include "editors/vxFormats.h"
+#include "foundation/RealInput.h"
+#include "platform/FormatSettings.h"
+
+namespace {
+
+using real_input::Pump;
+using real_input::PumpUntil;
+using real_input::Type;
+
+class TimeEditControl : public ShownFormSuite<240, 80> {
+ protected:
+  void SetUp() override {
+    saved_ = FormatSettings();
+    FormatSettings().TimeAMString = "AM";
+    FormatSettings().TimePMString = "PM";
+    FormatSettings().TimeSeparator = ':';
+    edit.SetParent(form);
+    edit.SetBounds(10, 10, 160, 21);
+    Pump();
+  }
+  void TearDown() override {
+    FormatSettings() = saved_;
+    vxBuildTwelveHourMasks();
+  }
+
+  // Types one character at a 0-based caret of the focused editor and
+  // answers the text it leaves.
+  String TypeAt(TDateTime time, int caret, const char* typed) {
+    edit.SetTime(time);
+    edit.SetFocus();
+    Pump();
+    const String before = edit.GetDisplayText();
+    edit.SetSelectionStart(caret);
+    edit.SetSelectionLength(1);
+    Type(typed);
+    PumpUntil([&] { return edit.GetDisplayText() != before; });
+    return edit.GetDisplayText();
+  }
+
+  TFormatSettings saved_;
+  TvxFoundationModules foundation_;
+  TvxEditorsModules editors_;
+  // Started before any editor, as a program starts its modules.
+  struct TimeEditModule {
+    TimeEditModule() { vxTimeEditInitialize(); }
+    ~TimeEditModule() { vxTimeEditFinalize(); }
+  } timeEditModule_;
+  TvxTimeEdit edit{nullptr};
+};
+
+TEST_F(TimeEditControl, TypedDigitsAreCorrectedIntoTheirItemsRange) {
+  struct Case {
+    TDateTime time;
+    int caret;
+    const char* typed;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {0, 0, "7", "07:00:00"},                    // the 7 goes on to the second hour digit
+      {9.0 / 24, 0, "2", "20:00:00"},             // 29 would be out of range: 2 then 0
+      {20.0 / 24, 1, "5", "05:00:00"},            // 25 at the second digit: the first becomes 0
+      {0, 3, "8", "00:08:00"},                    // minutes take 0..59
+      {(13 * 60 + 45) / 1440.0, 7, "1", "13:45:01"},  // in range: as typed
+  };
+  for (const Case& c : cases) EXPECT_EQ(TypeAt(c.time, c.caret, c.typed), c.expected) << c.expected;
+}
+
+TEST_F(TimeEditControl, TwelveHourSuffixIsPickedByItsFirstLetter) {
+  edit.Properties()->SetUse24HourFormat(false);
+  EXPECT_EQ(edit.Properties()->GetEditMask(), "00:00:00 cc;1;0");
+  EXPECT_EQ(TypeAt(10.0 / 24, 9, "p"), "10:00:00 PM");
+  EXPECT_NEAR(double(edit.Time()), 22.0 / 24, 1e-9);
+}
+
+// A change of the locale's suffixes reaches the mask of an editor already
+// in 12-hour mode.
+TEST_F(TimeEditControl, TwelveHourMaskFollowsTheLocaleSuffix) {
+  edit.Properties()->SetUse24HourFormat(false);
+  FormatSettings().TimeAMString = "a.m.";
+  FormatSettings().TimePMString = "p.m.";
+  vxFormatControllerInstance().TranslationChanged();
+  EXPECT_EQ(edit.Properties()->GetEditMask(), "00:00:00 cccc;1;0");
+  EXPECT_EQ(TypeAt(10.0 / 24, 9, "p"), "10:00:00 p.m.");
+}
+
+TEST_F(TimeEditControl, TimeKeepsTheDateOfTheStoredValue) {
+  const TDateTime day = EncodeDate(2024, 1, 2);
+  edit.SetEditValue(VarFromDateTime(day + 10.0 / 24));
+  edit.SetTime(0.75);
+  EXPECT_NEAR(double(VarToDateTime(edit.GetEditValue())), double(day) + 0.75, 1e-9);
+  EXPECT_NEAR(double(edit.Time()), 0.75, 1e-9);
+}
+
+// The module enters the properties class with its description and takes
+// it out again.
+TEST(TimeEditModule, RegistersItsProperties) {
+  TvxEditorsModules editors;
+  vxTimeEditInitialize();
+  const int index = vxRegisteredEditPropertiesList().IndexOf(TvxTimeEditProperties::ClassInfo());
+  ASSERT_GE(index, 0);
+  EXPECT_EQ(vxRegisteredEditPropertiesList().Descriptions(index), "TimeEdit|Represents an editor displaying time values");
+  vxTimeEditFinalize();
+  EXPECT_LT(vxRegisteredEditPropertiesList().IndexOf(TvxTimeEditProperties::ClassInfo()), 0);
+}
+
+}  // namespace
