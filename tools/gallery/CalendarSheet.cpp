@@ -6,6 +6,7 @@
 
 #include "editors_ext/vxCalendar.h"
 #include "tools/gallery/Gallery.h"
+#include "tools/gallery/Looks.h"
 
 namespace {
 
@@ -37,18 +38,8 @@ class TMonthListPicture : public TCustomControl {
   TvxMonthListBox* list_;
 };
 
-struct TLook {
-  const char* Name;
-  TvxLookAndFeelKind Kind;
-  bool Native;
-  const char* Skin;
-};
-
-const TLook kLooks[] = {
-    {"Standard", lfStandard, false, ""},  {"Flat", lfFlat, false, ""},
-    {"UltraFlat", lfUltraFlat, false, ""}, {"Office11", lfOffice11, false, ""},
-    {"Native theme", lfStandard, true, ""}, {"Black skin", lfStandard, false, "Black"},
-};
+using gallery::TLook;
+constexpr const auto& kLooks = gallery::kPainterLooks;
 
 TvxCustomCalendar* AddCalendar(TForm* page, const TLook& look, int x, int y, TvxCalendarKind kind) {
   auto* calendar = new TvxCustomCalendar(page);

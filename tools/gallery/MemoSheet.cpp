@@ -6,24 +6,15 @@
 #include "editors/vxEditorsModules.h"
 #include "editors_ext/vxMemo.h"
 #include "tools/gallery/Gallery.h"
+#include "tools/gallery/Looks.h"
 
 namespace {
 
 using gallery::Caption;
 using gallery::TPaintedArea;
 
-struct TLook {
-  const char* Name;
-  TvxLookAndFeelKind Kind;
-  bool Native;
-  const char* Skin;
-};
-
-const TLook kLooks[] = {
-    {"Standard", lfStandard, false, ""},    {"Flat", lfFlat, false, ""},
-    {"UltraFlat", lfUltraFlat, false, ""},  {"Office11", lfOffice11, false, ""},
-    {"Native theme", lfStandard, true, ""}, {"Black skin", lfStandard, false, "Black"},
-};
+using gallery::TLook;
+constexpr const auto& kLooks = gallery::kPainterLooks;
 
 String SampleLines(int count) {
   String text;
