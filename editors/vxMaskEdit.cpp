@@ -569,10 +569,47 @@ TvxCustomEditClass TvxMaskEdit::ClassInfo() {
   return &info;
 }
 
+// --- Filter helper -----------------------------------------------------------------------
+
+TvxCustomFilterEditHelperClass TvxFilterMaskEditHelper::ClassInfo() {
+  static const TvxFilterMaskEditHelper helper;
+  static const TvxFilterEditHelperClassInfo info("TvxFilterMaskEditHelper", TvxFilterTextEditHelper::ClassInfo(),
+                                                 helper);
+  return &info;
+}
+
+TvxFilterOperators TvxFilterMaskEditHelper::GetAllowedFilterOperators(TvxValueTypeClass, bool extended) const {
+  return AllowedFilterOperatorsFor(nullptr, nullptr, extended);
+}
+
+TvxFilterOperators TvxFilterMaskEditHelper::AllowedFilterOperatorsFor(const TvxCustomEditProperties* properties,
+                                                                     TvxValueTypeClass type, bool extended) const {
+  const auto* mask = dynamic_cast<const TvxCustomMaskEditProperties*>(properties);
+  const bool likeAllowed = mask && !mask->IsMasked() && type && type->HoldsText();
+  // The base set keeps the like-type codes 7 and 8 only for a text type.
+  return TvxCustomFilterEditHelper::GetAllowedFilterOperators(likeAllowed ? type : nullptr, extended);
+}
+
+void TvxFilterMaskEditHelper::PrepareFilterProperties(TvxCustomEditProperties* properties,
+                                                      const TvxCustomEditProperties& source, bool keep) const {
+  TvxFilterTextEditHelper::PrepareFilterProperties(properties, source, keep);
+  auto* mask = dynamic_cast<TvxCustomMaskEditProperties*>(properties);
+  if (!mask) return;
+  if (mask->MaskKind() == emkRegExpr) mask->SetMaskKind(emkRegExprEx);
+  mask->SetAutoSelect(!mask->IsMasked());
+}
+
+// --- Module ------------------------------------------------------------------------------
+
 void vxMaskEditInitialize() {
   RegisterPersistentClasses({TvxMaskEditProperties::ClassInfo(), TvxMaskEdit::ClassInfo()});
   vxRegisteredEditPropertiesList().Register(TvxMaskEditProperties::ClassInfo(),
                                             vxFetchResString(svxSEditRepositoryMaskItem));
+  vxFilterEditsController().RegisterHelper(TvxMaskEditProperties::ClassInfo(), TvxFilterMaskEditHelper::ClassInfo());
 }
 
-void vxMaskEditFinalize() { vxRegisteredEditPropertiesList().Unregister(TvxMaskEditProperties::ClassInfo()); }
+void vxMaskEditFinalize() {
+  vxFilterEditsController().UnregisterHelper(TvxMaskEditProperties::ClassInfo(),
+                                             TvxFilterMaskEditHelper::ClassInfo());
+  vxRegisteredEditPropertiesList().Unregister(TvxMaskEditProperties::ClassInfo());
+}

@@ -191,5 +191,24 @@ class TvxMaskEdit : public TvxCustomMaskEdit {
 };
 
 // The masked editor's module: its properties class in the registries.
+// A masked editor in a filter row: the comparison operators without the
+// like-type ones, which only an unmasked text may have (the properties
+// decide that: see AllowedFilterOperatorsFor).
+class TvxFilterMaskEditHelper : public TvxFilterTextEditHelper {
+ public:
+  static TvxCustomFilterEditHelperClass ClassInfo();
+  TvxCustomEditClass GetEditorClassForFilter() const override { return TvxMaskEdit::ClassInfo(); }
+  TvxFilterOperators GetAllowedFilterOperators(TvxValueTypeClass type, bool extended) const override;
+  // The set for these properties: the like-type operators too when they
+  // have no mask and the value type holds text.
+  TvxFilterOperators AllowedFilterOperatorsFor(const TvxCustomEditProperties* properties, TvxValueTypeClass type,
+                                               bool extended) const;
+  // The text helper's preparation, then the extended regular-expression
+  // mode for a regular-expression mask, and the text selected on entry
+  // only when unmasked.
+  void PrepareFilterProperties(TvxCustomEditProperties* properties, const TvxCustomEditProperties& source,
+                               bool keep) const override;
+};
+
 void vxMaskEditInitialize();
 void vxMaskEditFinalize();

@@ -190,6 +190,35 @@ TEST(MaskEditProperties, Rules) {
   EXPECT_EQ(registered.Descriptions(index), "MaskEdit|Represents a generic masked edit control.");
 }
 
+// In a filter row a masked editor offers the like-type operators (7 and 8)
+// only when unmasked over text, types in the extended regular-expression
+// mode, and selects its text on entry only when unmasked.
+TEST(MaskEditProperties, FilterHelper) {
+  TvxFoundationModules foundation;
+  TvxEditorsModules editors;
+  ASSERT_EQ(vxFilterEditsController().FindHelper(TvxMaskEditProperties::ClassInfo()),
+            TvxFilterMaskEditHelper::ClassInfo());
+  const auto& helper = static_cast<const TvxFilterMaskEditHelper&>(TvxFilterMaskEditHelper::ClassInfo()->Helper());
+  const TvxValueTypeClass text = TvxStringValueType::ValueType();
+  const TvxFilterOperators like = vxFilterOperator(7) | vxFilterOperator(8);
+  TvxMaskEditProperties unmasked(nullptr), masked(nullptr);
+  masked.SetMaskKind(emkRegExpr);
+  masked.SetEditMask("\\d\\d");
+  EXPECT_EQ(helper.AllowedFilterOperatorsFor(&unmasked, text, false) & like, like);
+  EXPECT_EQ(helper.AllowedFilterOperatorsFor(&masked, text, false) & like, 0u);
+  EXPECT_EQ(helper.AllowedFilterOperatorsFor(&unmasked, TvxIntegerValueType::ValueType(), false) & like, 0u);
+  EXPECT_EQ(helper.AllowedFilterOperatorsFor(&masked, text, true) & vxFilterOperator(14), vxFilterOperator(14));
+  EXPECT_EQ(helper.GetAllowedFilterOperators(text, false) & like, 0u);
+
+  TvxMaskEditProperties filter(nullptr);
+  helper.PrepareFilterProperties(&filter, masked, false);
+  EXPECT_EQ(filter.MaskKind(), emkRegExprEx);
+  EXPECT_EQ(filter.GetEditMask(), "\\d\\d");
+  EXPECT_FALSE(filter.AutoSelect());
+  helper.PrepareFilterProperties(&filter, unmasked, false);
+  EXPECT_TRUE(filter.AutoSelect());
+}
+
 // A new kind alone drops a mask of the other syntax; set together in one
 // update, the new mask stays.
 TEST_F(MaskEditControl, KindChangeAndMask) {
