@@ -21,11 +21,11 @@ function(qe_windowed_library target)
 endfunction()
 
 # qe_test_optimisation(TARGET): test programs, and the headers precompiled
-# for them, compile without optimisation in optimised builds: their long test
-# functions compile in half the time of -O2, while the code they test keeps
-# the preset's optimisation and sets the tests' speed.
+# for them, compile without optimisation: their long test functions compile
+# in half the time of -O2 (and of the sanitizer build's -O1), while the code
+# they test keeps the preset's optimisation and sets the tests' speed.
 function(qe_test_optimisation target)
-  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O0>)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Debug>:-O0>)
 endfunction()
 
 # qe_precompile_test(TARGET): GoogleTest's header for a test program (in

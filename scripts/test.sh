@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# Builds every preset and runs every test: host natively, host-asan (clang with
-# the sanitizers) natively with each fuzz target once over its seed corpus,
-# and windows under Wine. Prints the time each stage took.
+# Builds every preset and runs every test: the native tests in host-asan
+# (clang with the sanitizers), with each fuzz target once over its seed
+# corpus, and windows under Wine. Of the host preset (GCC, optimised) it
+# builds the libraries and programs, not the tests (target qe_native): the
+# Windows build takes its build-time tools from there, and running the same
+# native suite a second time would find nothing the sanitizers miss. Prints
+# the time each stage took.
 #
 # Windows tests run in two lanes: each lane has its own Xvfb display, Wine
 # prefix and persistent wineserver, and CTest gives every test that shows
@@ -28,9 +32,12 @@ stage() {
   return $rc
 }
 
+# build PRESET [TARGET...]
 build() {
-  cmake --preset "$1" >/dev/null
-  cmake --build --preset "$1" -j"$jobs"
+  local preset=$1
+  shift
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j"$jobs" ${1:+--target "$@"}
 }
 
 # fuzz_seeds: each fuzz target once over its seeds. Their scratch folders
@@ -129,8 +136,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-stage "host: build" build host
-stage "host: test" native_test host || status=1
+stage "host: build (libraries and programs)" build host qe_native
 stage "host-asan: build (and the fuzz targets)" build host-asan
 stage "host-asan: test" native_test host-asan || status=1
 stage "host-asan: each fuzz target once over its seeds" fuzz_seeds || status=1
