@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "platform/BitmapFile.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/SystemLibrary.h"
 
@@ -175,7 +176,14 @@ GpBitmap* vdGpImageFromStream(TStream& stream) {
     GlobalFree(block);
     throw;
   }
+  // A damaged bitmap header is refused here: the system's decoder would
+  // read wherever it points.
+  const bool keeps = BitmapFileKeepsToItsBytes(static_cast<const uint8_t*>(bytes), size_t(size));
   GlobalUnlock(block);
+  if (!keeps) {
+    GlobalFree(block);
+    throw EvdGdipException(InvalidParameter);
+  }
   // The stream owns the block and frees it when the bitmap is disposed of.
   IStream* istream = nullptr;
   if (CreateStreamOnHGlobal(block, TRUE, &istream) != S_OK) {

@@ -113,3 +113,56 @@ void WriteBitmapFile(TStream& stream, const TBitmapFileInfo& info, const uint8_t
   stream.WriteBuffer(head.data(), int64_t(head.size()));
   for (int row = info.Height - 1; row >= 0; --row) stream.WriteBuffer(rows + row * stride, info.RowBytes());
 }
+
+bool BitmapFileKeepsToItsBytes(const uint8_t* data, size_t size) {
+  if (size < 2 || data[0] != 'B' || data[1] != 'M') return true;
+  if (size < kFileHeaderSize + 4) return false;
+  const uint8_t* p = data + 10;
+  const uint32_t offset = Take<uint32_t>(p);
+  const uint32_t headerSize = Take<uint32_t>(p);
+  if (headerSize < kCoreHeaderSize || headerSize > size - kFileHeaderSize) return false;
+  int64_t width, height;
+  uint32_t bits, compression = kPlain, colours = 0;
+  if (headerSize < kInfoHeaderSize) {
+    if (headerSize != kCoreHeaderSize) return false;
+    width = Take<uint16_t>(p);
+    height = Take<uint16_t>(p);
+    p += 2;
+    bits = Take<uint16_t>(p);
+  } else {
+    width = Take<int32_t>(p);
+    height = Take<int32_t>(p);
+    p += 2;
+    bits = Take<uint16_t>(p);
+    compression = Take<uint32_t>(p);
+    p += 12;
+    colours = Take<uint32_t>(p);
+  }
+  if (width <= 0 || height == 0) return false;
+  if (bits <= 8 && colours == 0) colours = 1u << bits;
+  // The palette (3 bytes a colour after a core header, 4 otherwise) and,
+  // after a 40-byte header, the masks of the mask formats.
+  const uint64_t masks = headerSize == kInfoHeaderSize && (compression == kBitMasks || compression == 6) ? 12 : 0;
+  const uint64_t palette = uint64_t(colours) * (headerSize == kCoreHeaderSize ? 3 : 4);
+  const uint64_t before = kFileHeaderSize + headerSize + masks + palette;
+  if (before > size || offset < kFileHeaderSize + headerSize || offset > size) return false;
+  const uint64_t room = size - offset;
+  switch (compression) {
+    case kPlain:
+    case kBitMasks:
+    case 6: {
+      if (!KnownDepth(int(bits)) && bits != 2) return false;
+      const uint64_t rowBytes = (uint64_t(width) * bits + 31) / 32 * 4;
+      const uint64_t rows = uint64_t(height < 0 ? -height : height);
+      return rows <= room / rowBytes;
+    }
+    case 1:  // run-length rows of 8 and 4 bits: runs the decoder bounds
+    case 2:
+      return bits == (compression == 1 ? 8u : 4u) && room > 0;
+    case 4:  // rows held as a JPEG or PNG picture
+    case 5:
+      return room > 0;
+    default:
+      return false;
+  }
+}

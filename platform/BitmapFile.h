@@ -58,3 +58,12 @@ void ReadBitmapFileRows(TStream& stream, const TBitmapFileInfo& info, uint8_t* r
 // Writes the whole file: headers, masks for 5-6-5, palette and the rows
 // (rows as ReadBitmapFileRows gives them) bottom row first.
 void WriteBitmapFile(TStream& stream, const TBitmapFileInfo& info, const uint8_t* rows, int64_t stride);
+
+// Whether bytes that begin as a bitmap file ("BM") keep to their own
+// length: the info header, masks and palette inside them, and the rows the
+// header describes between the rows' offset and the end. Of the system
+// decoders' formats this one is checked before the bytes are handed over,
+// since some decoders read wherever a damaged header points. Headers this
+// reader refuses (core headers, run-length rows) are judged by where they
+// point too. Bytes of any other format give true.
+bool BitmapFileKeepsToItsBytes(const uint8_t* data, size_t size);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "platform/BitmapFile.h"
 #include "smooth/LuxGDIPPictureHeader.h"
 
 // A decoded image with the stream that GDI+ keeps reading from while the
@@ -28,6 +29,9 @@ class TLuxGDIPPicture::TDecoded {
 
 TLuxGDIPPicture::TDecoded TLuxGDIPPicture::Decode(bool asBitmap) const {
   const SIZE_T size = data_.Bytes().size();
+  // A damaged bitmap header is refused here: the system's decoder would
+  // read wherever it points.
+  if (!BitmapFileKeepsToItsBytes(data_.Bytes().data(), size)) return TDecoded(nullptr, nullptr);
   HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
   if (!memory) throw Exception("Could not allocate memory for image");
   if (void* p = GlobalLock(memory)) {

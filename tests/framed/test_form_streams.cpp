@@ -5,8 +5,14 @@
 // each class refused with a read error.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "editors/vxCheckBox.h"
@@ -234,6 +240,78 @@ TEST_P(FormStreams, ADamagedStreamRaisesAReadError) {
       ReadTree(damaged, back);
     } catch (const EReadError&) {
       EXPECT_EQ(back.ComponentCount(), 0) << at;
+    }
+  }
+}
+
+// One random damage of the kinds a stream meets: a byte changed or set to
+// an extreme, a run of bytes cut out, inserted or repeated, four bytes set
+// to an extreme length.
+void Damage(std::vector<uint8_t>& bytes, std::mt19937& random) {
+  auto at = [&](size_t size) { return size ? size_t(random() % size) : 0; };
+  switch (random() % 6) {
+    case 0:
+      if (!bytes.empty()) bytes[at(bytes.size())] = uint8_t(random());
+      break;
+    case 1: {
+      static const uint8_t kExtremes[] = {0x00, 0x01, 0x7F, 0x80, 0xFF};
+      if (!bytes.empty()) bytes[at(bytes.size())] = kExtremes[random() % std::size(kExtremes)];
+      break;
+    }
+    case 2: {
+      const size_t from = at(bytes.size()), count = std::min<size_t>(1 + random() % 16, bytes.size() - from);
+      bytes.erase(bytes.begin() + from, bytes.begin() + from + count);
+      break;
+    }
+    case 3: {
+      std::vector<uint8_t> run(1 + random() % 8);
+      for (uint8_t& b : run) b = uint8_t(random());
+      bytes.insert(bytes.begin() + at(bytes.size() + 1), run.begin(), run.end());
+      break;
+    }
+    case 4: {
+      const size_t from = at(bytes.size()), count = std::min<size_t>(1 + random() % 32, bytes.size() - from);
+      const std::vector<uint8_t> run(bytes.begin() + from, bytes.begin() + from + count);
+      bytes.insert(bytes.begin() + at(bytes.size() + 1), run.begin(), run.end());
+      break;
+    }
+    default: {
+      static const uint32_t kLengths[] = {0x7FFFFFFF, 0x80000000, 0xFFFFFFFF, 0x00010000};
+      if (bytes.size() < 4) break;
+      const uint32_t v = kLengths[random() % std::size(kLengths)];
+      std::memcpy(&bytes[at(bytes.size() - 3)], &v, 4);
+      break;
+    }
+  }
+}
+
+// Rounds of random damage for each class; a long run sets more through
+// QE_FORM_STREAM_ROUNDS (fuzz/damage_form_streams_wine.sh).
+int DamageRounds() {
+  const char* rounds = std::getenv("QE_FORM_STREAM_ROUNDS");
+  return rounds && std::atoi(rounds) > 0 ? std::atoi(rounds) : 60;
+}
+
+// The stream of each class damaged at random, one to three times over, a
+// seed a round: read whole or refused with a read error that leaves no
+// control behind, never another fault. The native fuzz target covers the
+// reader's shapes; this runs the real windowed classes.
+TEST_P(FormStreams, ARandomlyDamagedStreamReadsOrRaisesAReadError) {
+  TComponent* subject = nullptr;
+  auto form = FormWith(GetParam(), &subject);
+  ChangeEveryProperty(*subject, 1);
+  if (GetParam().fill) GetParam().fill(*subject, *form);
+  const std::vector<uint8_t> bytes = StreamOf(*form);
+  const int rounds = DamageRounds();
+  for (int round = 0; round < rounds; ++round) {
+    std::mt19937 random(uint32_t(round) * 2654435761u + uint32_t(std::hash<std::string>()(GetParam().name)));
+    std::vector<uint8_t> damaged = bytes;
+    for (int times = 1 + int(random() % 3); times > 0; --times) Damage(damaged, random);
+    TForm back(nullptr);
+    try {
+      ReadTree(damaged, back);
+    } catch (const EReadError&) {
+      EXPECT_EQ(back.ComponentCount(), 0) << "round " << round;
     }
   }
 }

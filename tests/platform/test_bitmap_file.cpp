@@ -111,4 +111,43 @@ TEST(BitmapFile, HeadersNoBitmapCanHoldAreRefused) {
   EXPECT_THROW(Read(tall), EReadError);
 }
 
+// What a decoder is handed: a bitmap whose header points outside its own
+// bytes is told apart from one that keeps to them, whatever this reader
+// itself accepts; other formats are not judged.
+TEST(BitmapFile, KeepingToItsBytesIsJudgedByWhereTheHeaderPoints) {
+  const std::vector<uint8_t> good = Written(MakePicture(4, 4, 8));
+  EXPECT_TRUE(BitmapFileKeepsToItsBytes(good.data(), good.size()));
+  struct Case {
+    const char* what;
+    size_t offset;
+    uint32_t value;
+    bool keeps;
+  };
+  const Case cases[] = {
+      {"rows' offset far past the end", 10, 0x00FFFFFF, false},
+      {"rows' offset inside the palette", 10, 20, false},
+      {"rows' offset leaving too few rows", 10, uint32_t(good.size() - 4), false},
+      {"header longer than the bytes", 14, 0x10000, false},
+      {"header of no known size", 14, 20, false},
+      {"taller than the rows", 22, 30000, false},
+      {"top-down as tall as the rows", 22, uint32_t(-4), true},
+      {"lowest height", 22, uint32_t(INT_MIN), false},
+      {"zero width", 18, 0, false},
+      {"wider than the rows", 18, 0x7FFFFFFF, false},
+      {"palette past the end", 46, 0x01000000, false},
+      {"run-length rows", 30, 1, true},
+      {"run-length on the wrong depth", 30, 2, false},
+      {"unknown compression", 30, 9, false},
+  };
+  for (const Case& k : cases) {
+    std::vector<uint8_t> bytes = good;
+    Poke32(bytes, k.offset, k.value);
+    EXPECT_EQ(BitmapFileKeepsToItsBytes(bytes.data(), bytes.size()), k.keeps) << k.what;
+  }
+  for (size_t length = 0; length < good.size(); ++length)
+    EXPECT_EQ(BitmapFileKeepsToItsBytes(good.data(), length), length < 2) << length;
+  const uint8_t png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  EXPECT_TRUE(BitmapFileKeepsToItsBytes(png, sizeof png));
+}
+
 }  // namespace

@@ -6,8 +6,12 @@
 // objidl.h first: the GDI+ header needs its property types.
 #include <gdiplus.h>
 
+#include <cstring>
+#include <vector>
+
 #include "SmoothFixture.h"
 #include "support/TestSupport.h"
+#include "foundation/vdGDIPlusAPI.h"
 #include "smooth/GDIPPictureContainer.h"
 #include "smooth/LuxGDIPPicture.h"
 
@@ -79,6 +83,35 @@ TEST(LuxGDIPPicture, HeaderSizeUntilDecodedThenTheImagesOwn) {
   TLuxGDIPPicture missing;
   missing.LoadFromFile(dir.File("missing.png"));
   EXPECT_TRUE(missing.Empty());
+}
+
+// A bitmap whose header points past its own bytes (here the rows' offset
+// set to 16 MB, as a damaged form stream gave it) is kept with no size and
+// never handed to the decoder, which would read where it points; the same
+// bytes with a sound header decode.
+TEST(LuxGDIPPicture, ABitmapPointingPastItsBytesIsNeverDecoded) {
+  TBitmap bitmap;
+  bitmap.SetSize(3, 2);
+  TMemoryStream file;
+  bitmap.SaveToStream(file);
+  std::vector<uint8_t> bytes = file.Bytes();
+  for (int damaged = 0; damaged < 2; ++damaged) {
+    SCOPED_TRACE(damaged);
+    if (damaged) std::memcpy(&bytes[10], "\xFF\xFF\xFF\x00", 4);
+    TMemoryStream data;
+    data.WriteBuffer(bytes.data(), int64_t(bytes.size()));
+    data.SetPosition(0);
+    TLuxGDIPPicture picture;
+    picture.ReadData(data);
+    EXPECT_FALSE(picture.Empty());
+    EXPECT_EQ(picture.Width(), damaged ? 0 : 3);
+    EXPECT_EQ(picture.UpdateSize(), !damaged);
+    data.SetPosition(0);
+    if (damaged)
+      EXPECT_THROW(vdGpDisposeImage(vdGpImageFromStream(data)), EvdGdipException);
+    else
+      vdGpDisposeImage(vdGpImageFromStream(data));
+  }
 }
 
 TEST(LuxGDIPPicture, AssignCopiesBytesAndBitmaps) {
