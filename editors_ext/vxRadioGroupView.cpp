@@ -134,7 +134,9 @@ void TvxCustomRadioGroupViewData::FillViewInfo(TvxCanvas* canvas, const TRect& b
                                                TShiftState shift, TvxCustomEditViewInfo& viewInfo, bool keepPressed) {
   if (auto* info = dynamic_cast<TvxCustomRadioGroupViewInfo*>(&viewInfo)) info->GlyphAlignment = taRightJustify;
   TvxButtonGroupViewData::FillViewInfo(canvas, bounds, p, buttonCode, shift, viewInfo, keepPressed);
-  viewInfo.ChangeBackgroundColor(CurrentStyle()->GetColor());
+  // A skin keeps its own editor colours, as the live group stands on the
+  // skin's content.
+  if (!viewInfo.SkinPainter) viewInfo.ChangeBackgroundColor(CurrentStyle()->GetColor());
 }
 
 TSize TvxCustomRadioGroupViewData::GetGlyphSize(TvxButtonGroupViewInfo& viewInfo) {
