@@ -398,24 +398,43 @@ TvxCustomEditPropertiesClass TvxCustomImageComboBoxProperties::ClassInfo() {
   return &info;
 }
 
+namespace {
+
+// The image combo box's own settings, the combo box's it keeps, the input
+// method rows of the text editor and validation on Enter.
+std::vector<TPropInfo> ImageComboPublishedProperties() {
+  using P = TvxImageComboBoxProperties;
+  std::vector<TPropInfo> rows{
+      StringProp<P>("DefaultDescription", &P::DefaultDescription, &P::SetDefaultDescription),
+      IntegerProp<P>("DefaultImageIndex", &P::DefaultImageIndex, &P::SetDefaultImageIndex, -1),
+      IntegerProp<P>("DropDownRows", &P::DropDownRows, &P::SetDropDownRows, 8),
+      EnumProp<P>("ImageAlign", &P::ImageAlign, &P::SetImageAlign, iaLeft, {"iaLeft", "iaRight"}),
+      ComponentProp<P>("Images", &P::Images, &P::SetImages),
+      BooleanProp<P>("ImmediateDropDown", &P::ImmediateDropDown, &P::SetImmediateDropDown, true),
+      BooleanProp<P>("ImmediateUpdateText", &P::ImmediateUpdateText, &P::SetImmediateUpdateText, false),
+      ObjectProp<P>("Items", [](const P& p) -> TPersistent* { return p.Items(); }),
+      ComponentProp<P>("LargeImages", &P::LargeImages, &P::SetLargeImages),
+      BooleanProp<P>("MultiLineText", &P::MultiLineText, &P::SetMultiLineText, false),
+      EnumProp<P>("PopupAlignment", &P::PopupAlignment, &P::SetPopupAlignment, taLeftJustify,
+                  {"taLeftJustify", "taRightJustify", "taCenter"}),
+      BooleanProp<P>("PostPopupValueOnTab", &P::PostPopupValueOnTab, &P::SetPostPopupValueOnTab, false),
+      BooleanProp<P>("Revertable", &P::Revertable, &P::SetRevertable, false),
+      BooleanProp<P>("ShowDescriptions", &P::ShowDescriptions, &P::SetShowDescriptions, true),
+      BooleanProp<P>(
+          "ValidateOnEnter", [](const P& p) { return p.ValidateOnEnter(); },
+          [](P& p, bool v) { p.SetValidateOnEnter(v); }, true),
+  };
+  for (const TPropInfo& row : vxTextEditPublishedProperties())
+    if (row.Name == "ImeMode" || row.Name == "ImeName") rows.push_back(row);
+  return rows;
+}
+
+}  // namespace
+
 TvxCustomEditPropertiesClass TvxImageComboBoxProperties::ClassInfo() {
   using P = TvxImageComboBoxProperties;
   static const TvxEditPropertiesClassInfo info(
-      "TvxImageComboBoxProperties", TvxCustomImageComboBoxProperties::ClassInfo(),
-      {
-          StringProp<P>("DefaultDescription", &P::DefaultDescription, &P::SetDefaultDescription),
-          IntegerProp<P>("DefaultImageIndex", &P::DefaultImageIndex, &P::SetDefaultImageIndex, -1),
-          IntegerProp<P>("DropDownRows", &P::DropDownRows, &P::SetDropDownRows, 8),
-          EnumProp<P>("ImageAlign", &P::ImageAlign, &P::SetImageAlign, iaLeft, {"iaLeft", "iaRight"}),
-          ComponentProp<P>("Images", &P::Images, &P::SetImages),
-          BooleanProp<P>("ImmediateDropDown", &P::ImmediateDropDown, &P::SetImmediateDropDown, true),
-          ObjectProp<P>("Items", [](const P& p) -> TPersistent* { return p.Items(); }),
-          ComponentProp<P>("LargeImages", &P::LargeImages, &P::SetLargeImages),
-          BooleanProp<P>("MultiLineText", &P::MultiLineText, &P::SetMultiLineText, false),
-          BooleanProp<P>("PostPopupValueOnTab", &P::PostPopupValueOnTab, &P::SetPostPopupValueOnTab, false),
-          BooleanProp<P>("Revertable", &P::Revertable, &P::SetRevertable, false),
-          BooleanProp<P>("ShowDescriptions", &P::ShowDescriptions, &P::SetShowDescriptions, true),
-      },
+      "TvxImageComboBoxProperties", TvxCustomImageComboBoxProperties::ClassInfo(), ImageComboPublishedProperties(),
       [](TPersistent* owner) { return std::make_unique<P>(owner); },
       [](TvxCustomEditProperties* owner) { return std::make_unique<TvxTextEditPropertiesValues>(owner); });
   return &info;
@@ -463,7 +482,10 @@ void TvxFilterImageComboBoxHelper::PrepareFilterProperties(TvxCustomEditProperti
 }
 
 void vxImageComboBoxInitialize() {
-  RegisterPersistentClasses({TvxImageComboBoxProperties::ClassInfo(), TvxImageComboBoxItemClass()});
+  // Everything an image combo box's stream holds, its drop-down button
+  // too.
+  RegisterPersistentClasses({TvxImageComboBoxProperties::ClassInfo(), TvxImageComboBox::ClassInfo(),
+                             TvxImageComboBoxItemClass(), TvxEditButtonClass()});
   vxRegisteredEditPropertiesList().Register(TvxImageComboBoxProperties::ClassInfo(),
                                             vxFetchResString(svxSEditRepositoryImageComboBoxItem));
   vxFilterEditsController().RegisterHelper(TvxImageComboBoxProperties::ClassInfo(),

@@ -16,6 +16,7 @@
 #include "foundation/vxGeometry.h"
 #include "foundation/vxModules.h"
 #include "platform/ui/StandardControls.h"
+#include "support/TestSupport.h"
 
 namespace image_combo_window {
 
@@ -251,6 +252,45 @@ TEST_F(ImageComboWindow, ImageListsThatGoAreForgotten) {
   shared.reset();
   EXPECT_EQ(p.Images(), nullptr);
   EXPECT_EQ(p.LargeImages(), nullptr);
+}
+
+// The settings and the items (description, image and tag) are written
+// when they differ from their defaults and read back alike.
+TEST_F(ImageComboWindow, SettingsAndItemsStreamAndReadBack) {
+  TvxImageComboBox written(nullptr);
+  written.SetName("Written");
+  TvxImageComboBoxProperties* p = written.Properties();
+  const std::vector<uint8_t> empty = testing_support::FormStreamOf(written);
+  p->SetDefaultDescription("None");
+  p->SetDefaultImageIndex(2);
+  p->SetImageAlign(iaRight);
+  p->SetMultiLineText(true);
+  p->SetShowDescriptions(false);
+  p->SetDropDownRows(5);
+  TvxImageComboBoxItem* item = p->Items()->Add();
+  item->SetDescription("Plum");
+  item->SetImageIndex(1);
+  item->SetTag(7);
+  p->Items()->Add()->SetDescription("Pear");
+  const std::vector<uint8_t> bytes = testing_support::FormStreamOf(written);
+  EXPECT_GT(bytes.size(), empty.size());
+
+  TvxImageComboBox back(nullptr);
+  testing_support::ReadFormStream(bytes, back);
+  TvxImageComboBoxProperties* q = back.Properties();
+  EXPECT_EQ(q->DefaultDescription(), "None");
+  EXPECT_EQ(q->DefaultImageIndex(), 2);
+  EXPECT_EQ(q->ImageAlign(), iaRight);
+  EXPECT_TRUE(q->MultiLineText());
+  EXPECT_FALSE(q->ShowDescriptions());
+  EXPECT_EQ(q->DropDownRows(), 5);
+  EXPECT_EQ(q->DropDownListStyle(), lsFixedList);
+  ASSERT_EQ(q->Items()->Count(), 2);
+  EXPECT_EQ(q->Items()->ItemAt(0)->Description(), "Plum");
+  EXPECT_EQ(q->Items()->ItemAt(0)->ImageIndex(), 1);
+  EXPECT_EQ(q->Items()->ItemAt(0)->Tag(), 7);
+  EXPECT_EQ(q->Items()->ItemAt(1)->ImageIndex(), -1);
+  EXPECT_EQ(testing_support::FormStreamOf(back), bytes);
 }
 
 // The module names the editor in the properties registry and gives it its
