@@ -12,7 +12,9 @@
 // portable rules of vxGroupBoxRules.h.
 //
 // Files: vxRadioGroup.cpp (items, button group, radio group),
-// vxRadioGroupButton.cpp (the radio button and the group's buttons).
+// vxRadioGroupButton.cpp (the radio button and the group's buttons),
+// vxRadioGroupView.cpp (the groups' view data and view info, which paint
+// the buttons where no child buttons show).
 #pragma once
 
 #include <memory>
