@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 
 #include "editors/vxEditorsModules.h"
 #include "editors/vxFilterControlUtils.h"
@@ -220,6 +221,33 @@ TEST_F(ImageComboWindow, WhatAValueShows) {
   EXPECT_EQ(p->GetDisplayTextFor(Variant(int32_t(10)), false, false), "Apple");
   EXPECT_TRUE(p->AreEditValuesEqual(Variant(int32_t(20)), Variant(int32_t(20))));
   EXPECT_FALSE(p->AreEditValuesEqual(Variant(int32_t(10)), Variant(int32_t(20))));
+}
+
+// A host paints a value through the editor's view: the image of the item
+// holding it, its description beside it, the defaults for no item.
+TEST_F(ImageComboWindow, AHostPaintsTheValueWithItsImage) {
+  TvxImageComboBoxProperties* p = combo.Properties();
+  p->SetDefaultImageIndex(0);
+  auto* style = static_cast<TvxCustomEditStyle*>(combo.Style());
+  TBitmap picture;
+  picture.SetPixelFormat(pf24bit);
+  picture.SetSize(120, 20);
+  TvxCanvas canvas(picture.Canvas());
+  std::unique_ptr<TvxCustomEditViewInfo> info = p->GetEditViewInfoClass()();
+  auto& shown = static_cast<TvxImageComboBoxViewInfo&>(*info);
+  for (const auto& [value, image, text] : {std::tuple{Variant(int32_t(20)), 1, "Banana"},
+                                            std::tuple{Variant(int32_t(99)), 0, ""}}) {
+    std::unique_ptr<TvxCustomEditViewData> data = p->CreateViewDataObject(style, true);
+    data->ApplyValueToViewInfo(&canvas, value, *info);
+    data->FillViewInfo(&canvas, TRect(0, 0, 120, 20), TPoint(-1, -1), 0, 0, *info, false);
+    info->Draw(&canvas);
+    EXPECT_EQ(shown.ImageIndex, image);
+    EXPECT_EQ(shown.Text, text);
+    EXPECT_EQ(GetPixel(canvas.DeviceContext(), vxRectCenterPoint(shown.ImageRect).X,
+                       vxRectCenterPoint(shown.ImageRect).Y),
+              kColours[image]);
+    EXPECT_EQ(p->GetDisplayTextFor(value, false, false), text);
+  }
 }
 
 // With MultiLineText a long description wraps: its row grows and the list
