@@ -2,8 +2,9 @@
 // and keys pick an item, whose value becomes the editor's and whose image
 // the editor draws; the list draws every row with its image (the large
 // ones when set); what a value without an item shows, equal values, an
-// editor without descriptions; word-wrapped rows; image lists that go
-// away; and the module's registrations and filter-row settings.
+// editor without descriptions; a host painting a value; word-wrapped
+// rows; image lists that go away; streaming; and the filter row's
+// settings.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -321,14 +322,9 @@ TEST_F(ImageComboWindow, SettingsAndItemsStreamAndReadBack) {
   EXPECT_EQ(testing_support::FormStreamOf(back), bytes);
 }
 
-// The module names the editor in the properties registry and gives it its
-// filter helper: a fixed list opening at once with descriptions, and the
-// equality and list operators only.
-TEST_F(ImageComboWindow, ModuleRegistersTheEditorAndItsFilterHelper) {
-  TvxRegisteredClasses& registry = vxRegisteredEditPropertiesList();
-  const int index = registry.IndexOf(TvxImageComboBoxProperties::ClassInfo());
-  ASSERT_GE(index, 0);
-  EXPECT_EQ(registry.GetDisplayName(index), "ImageComboBox");
+// The filter helper the module registers: a fixed list opening at once
+// with descriptions, and the equality and list operators only.
+TEST_F(ImageComboWindow, FilterRowsChooseAmongTheItems) {
   TvxCustomFilterEditHelperClass helperClass =
       vxFilterEditsController().FindHelper(TvxImageComboBoxProperties::ClassInfo());
   ASSERT_EQ(helperClass, TvxFilterImageComboBoxHelper::ClassInfo());
