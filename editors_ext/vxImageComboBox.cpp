@@ -6,7 +6,6 @@
 #include "editors_ext/vxImageComboItemsPaint.h"
 #include "foundation/vxControlsText.h"
 #include "foundation/vxGeometry.h"
-#include "platform/FormStreams.h"
 
 namespace {
 
