@@ -297,37 +297,40 @@ void TvxCustomEditListBox::Dispatch(TMessage& m) {
   DispatchMessageTable<TvxCustomInnerListBox>(this, table, m);
 }
 
-// The rectangle in the canvas brush's colour, then the text 2 pixels in
-// from the reading side.
 void TvxCustomEditListBox::CNDrawItem(TMessage& m) {
   const auto* dis = reinterpret_cast<const DRAWITEMSTRUCT*>(m.LParam);
   m.Result = 1;
   const int index = int(dis->itemID);
   TRect rect(dis->rcItem);
-  if (DrawItemByOwner(index, rect, dis->itemState)) return;
-  const bool selected = dis->itemState & ODS_SELECTED;
-  HBRUSH brush = CreateSolidBrush(ColorToRGB(selected ? clHighlight : Color()));
-  RECT r = rect;
-  FillRect(dis->hDC, &r, brush);
-  DeleteObject(brush);
-  if (index >= 0 && index < Items()->Count()) {
-    const bool rightToLeft = GetWindowLongA(Handle(), GWL_EXSTYLE) & WS_EX_RTLREADING;
-    if (rightToLeft)
-      r.right -= 2;
-    else
-      r.left += 2;
-    HGDIOBJ oldFont = SelectObject(dis->hDC, Font()->Handle());
-    SetBkMode(dis->hDC, TRANSPARENT);
-    SetTextColor(dis->hDC, ColorToRGB(selected ? clHighlightText : Font()->Color()));
-    const String text = GetItemText(index);
-    DrawTextA(dis->hDC, text.data(), int(text.size()), &r,
-              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | (rightToLeft ? DT_RIGHT | DT_RTLREADING : 0));
-    SelectObject(dis->hDC, oldFont);
-  }
+  if (!DrawItemByOwner(dis->hDC, index, rect, dis->itemState)) DrawItemText(dis);
   if ((dis->itemState & ODS_FOCUS) && DrawsFocusRect()) {
     RECT focus = dis->rcItem;
     DrawFocusRect(dis->hDC, &focus);
   }
+}
+
+// The rectangle in the list's colour (the highlight when selected), then
+// the text 2 pixels in from the reading side.
+void TvxCustomEditListBox::DrawItemText(const DRAWITEMSTRUCT* dis) {
+  const int index = int(dis->itemID);
+  const bool selected = dis->itemState & ODS_SELECTED;
+  HBRUSH brush = CreateSolidBrush(ColorToRGB(selected ? clHighlight : Color()));
+  RECT r = dis->rcItem;
+  FillRect(dis->hDC, &r, brush);
+  DeleteObject(brush);
+  if (index < 0 || index >= Items()->Count()) return;
+  const bool rightToLeft = GetWindowLongA(Handle(), GWL_EXSTYLE) & WS_EX_RTLREADING;
+  if (rightToLeft)
+    r.right -= 2;
+  else
+    r.left += 2;
+  HGDIOBJ oldFont = SelectObject(dis->hDC, Font()->Handle());
+  SetBkMode(dis->hDC, TRANSPARENT);
+  SetTextColor(dis->hDC, ColorToRGB(selected ? clHighlightText : Font()->Color()));
+  const String text = GetItemText(index);
+  DrawTextA(dis->hDC, text.data(), int(text.size()), &r,
+            DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | (rightToLeft ? DT_RIGHT | DT_RTLREADING : 0));
+  SelectObject(dis->hDC, oldFont);
 }
 
 // One line scrolled per line of the system's wheel setting.

@@ -163,7 +163,9 @@ class TvxCustomEditListBox : public TvxCustomInnerListBox {
   // The edit whose popup holds the list; nil outside a popup.
   TvxCustomEdit* GetOwnerEdit() const;
 
-  virtual bool DrawItemByOwner(int index, const TRect& rect, UINT state) { return false; }
+  // Draws the row on dc in place of the list's own drawing (the focus
+  // frame still follows); false leaves it to the list.
+  virtual bool DrawItemByOwner(HDC dc, int index, const TRect& rect, UINT state) { return false; }
   virtual String GetItemText(int index) { return Items()->Strings(index); }
   // After the item count changed.
   virtual void HandleItemsSet() {}
@@ -186,6 +188,7 @@ class TvxCustomEditListBox : public TvxCustomInnerListBox {
 
  private:
   void CNDrawItem(TMessage& m);
+  void DrawItemText(const DRAWITEMSTRUCT* dis);
   void WMMouseWheel(TMessage& m);
   void CMShowingChanged(TMessage& m);
   int TextExtent(const String& text, bool height);

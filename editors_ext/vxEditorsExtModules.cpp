@@ -2,6 +2,7 @@
 
 #include "editors_ext/vxCurrencyEdit.h"
 #include "editors_ext/vxHyperLinkEdit.h"
+#include "editors_ext/vxImageComboBox.h"
 #include "editors_ext/vxMRUEdit.h"
 #include "editors_ext/vxMemo.h"
 #include "editors_ext/vxRadioGroup.h"
@@ -13,6 +14,7 @@ const std::vector<TvxModule>& vxEditorsExtModules() {
       {"vxMemo", vxMemoInitialize, vxMemoFinalize},
       {"vxCurrencyEdit", vxCurrencyEditInitialize, vxCurrencyEditFinalize},
       {"vxHyperLinkEdit", vxHyperLinkEditInitialize, vxHyperLinkEditFinalize},
+      {"vxImageComboBox", vxImageComboBoxInitialize, vxImageComboBoxFinalize},
       {"vxMRUEdit", vxMRUEditInitialize, vxMRUEditFinalize},
       {"vxRadioGroup", vxRegisterRadioGroup, vxUnregisterRadioGroup},
       {"vxSpinEdit", vxSpinEditInitialize, vxSpinEditFinalize},

@@ -286,8 +286,16 @@ void TvxGroupBoxViewData::FillViewInfo(TvxCanvas* canvas, const TRect& bounds, T
   TvxCustomEditViewData::FillViewInfo(canvas, bounds, p, buttonCode, shift, viewInfo, keepPressed);
   auto* box = dynamic_cast<TvxCustomGroupBox*>(Edit);
   auto* group = dynamic_cast<TvxGroupBoxViewInfo*>(&viewInfo);
-  if (!box || !group) return;
+  if (!group) return;
   TvxGroupBoxViewInfo& info = *group;
+  if (!box) {
+    // Painted by a host: no caption, the editor's frame around the inside.
+    info.GroupBox = nullptr;
+    info.CaptionSide = vxgcpNone;
+    info.CaptionRect = info.TextRect = TRect();
+    info.InnerRect = info.BorderRect;
+    return;
+  }
   info.GroupBox = box;
   const TvxCaptionAlignment alignment = box->alignment_;
   const TSize text = box->MeasureCaption();
@@ -426,7 +434,7 @@ void TvxGroupBoxViewInfo::CopyFrom(const TvxContainerViewInfo& source) {
 }
 
 void TvxGroupBoxViewInfo::Paint(TvxCanvas* canvas) {
-  if (!GroupBox) return;
+  if (!GroupBox) return TvxCustomEditViewInfo::PaintContents(canvas);
   canvas->PushSavedDC();
   PaintBackground(canvas);
   if (!GroupBox->UsesNonClientCaption()) PaintCaption(canvas);

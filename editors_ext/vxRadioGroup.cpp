@@ -230,22 +230,9 @@ bool TvxCustomButtonGroup::HasFocusWithin() {
 }
 
 void TvxCustomButtonGroup::PositionButtons() {
-  if (buttons_.empty()) {
-    buttonBounds_.clear();
-    return;
-  }
-  int indent = 0, widthReduction = 0;
-  GetButtonMetrics(indent, widthReduction);
-  const TRect bounds = ViewInfo()->Bounds;
-  const TRect client = GroupViewInfo().InnerRect;
-  TvxButtonGroupPlacement placement;
-  placement.Bounds = bounds;
-  placement.ClientOffsets = TRect(client.Left - bounds.Left, client.Top - bounds.Top, bounds.Right - client.Right,
-                                  bounds.Bottom - client.Bottom);
-  placement.Indent = indent;
-  placement.WidthReduction = widthReduction;
-  buttonBounds_ = vxPlaceGroupButtons(placement, int(buttons_.size()), ButtonGroupProperties()->GetColumnCount());
-  for (size_t i = 0; i < buttons_.size(); ++i) buttons_[i]->SetBoundsRect(buttonBounds_[i]);
+  auto* info = dynamic_cast<const TvxButtonGroupViewInfo*>(ViewInfo());
+  if (!info || info->GroupButtons.size() != buttons_.size()) return;
+  for (size_t i = 0; i < buttons_.size(); ++i) buttons_[i]->SetBoundsRect(info->GroupButtons[i].Bounds);
 }
 
 // The button's keys are the group's, and its mouse reaches the group in
@@ -623,12 +610,6 @@ void TvxCustomRadioGroup::CollectTabOrder(std::vector<TWinControl*>& list) {
 
 TWinControl* TvxCustomRadioGroup::CreateButton() { return new TvxCustomRadioGroupButton(this); }
 
-void TvxCustomRadioGroup::GetButtonMetrics(int& indent, int& widthReduction) {
-  const bool embedded = IsEmbeddedEditor();
-  indent = embedded ? 1 : 6;
-  widthReduction = embedded ? 2 : 6;
-}
-
 void TvxCustomRadioGroup::SyncButtons() {
   const int index = ItemIndex();
   TvxCustomButtonGroup::SyncButtons();
@@ -647,20 +628,8 @@ void TvxCustomRadioGroup::SyncButtons() {
 void TvxCustomRadioGroup::ApplyButtonColor() {
   TvxCustomButtonGroup::ApplyButtonColor();
   if (ButtonCount() == 0) return;
-  TvxLookAndFeelKind kind = lfStandard;
-  if (IsEmbeddedEditor()) {
-    kind = Style()->GetLookAndFeel()->GetKind();
-  } else {
-    switch (ViewInfo()->BorderStyle) {
-      case cbsSingle:
-      case cbsThick:
-      case cbsFlat: kind = lfFlat; break;
-      default: break;
-    }
-    const TvxContainerBorderStyle own = Style()->GetBorderStyle();
-    if (own == cbsUltraFlat) kind = lfUltraFlat;
-    if (own == cbsOffice11) kind = lfOffice11;
-  }
+  const TvxLookAndFeelKind kind = vxRadioGroupButtonKind(IsEmbeddedEditor(), Style()->GetLookAndFeel()->GetKind(),
+                                                         ViewInfo()->BorderStyle, Style()->GetBorderStyle());
   for (int i = 0; i < ButtonCount(); ++i) {
     RadioButton(i)->LookAndFeel()->SetKind(kind);
     RadioButton(i)->SetTransparent(Transparent());
@@ -688,25 +657,32 @@ void TvxCustomRadioGroup::Loaded() {
 
 TvxCustomFilterEditHelperClass TvxFilterRadioGroupHelper::ClassInfo() {
   static const TvxFilterRadioGroupHelper helper;
-  static const TvxFilterEditHelperClassInfo info("TvxFilterRadioGroupHelper", TvxCustomFilterEditHelper::ClassInfo(),
+  static const TvxFilterEditHelperClassInfo info("TvxFilterRadioGroupHelper", TvxFilterComboBoxHelper::ClassInfo(),
                                                  helper);
   return &info;
 }
 
 void TvxFilterRadioGroupHelper::PrepareFilterProperties(TvxCustomEditProperties* properties,
-                                                        const TvxCustomEditProperties& source, bool) const {
-  properties->CopyFrom(source);
-  properties->SetReadOnly(false);
-  properties->AttachDefaultValuesProvider(nullptr);
-  ClearPropertiesEvents(properties);
+                                                        const TvxCustomEditProperties& source, bool keep) const {
+  auto* combo = dynamic_cast<TvxCustomComboBoxProperties*>(properties);
+  const auto* radio = dynamic_cast<const TvxCustomRadioGroupProperties*>(&source);
+  if (!combo || !radio) return TvxCustomFilterEditHelper::PrepareFilterProperties(properties, source, keep);
+  TStringList* items = combo->Items();
+  items->BeginUpdate();
+  items->Clear();
+  for (int i = 0; i < radio->Items()->Count(); ++i) items->Add(radio->Item(i)->Caption());
+  items->EndUpdate();
+  combo->SetDropDownListStyle(lsFixedList);
+  combo->AttachDefaultValuesProvider(nullptr);
+  ClearPropertiesEvents(combo);
 }
 
 void TvxFilterRadioGroupHelper::GetFilterValueAndText(TvxCustomEdit* edit, TvxCustomEditProperties* properties,
                                                       String& text, Variant& value) const {
-  auto* group = dynamic_cast<TvxCustomRadioGroup*>(edit);
+  auto* combo = dynamic_cast<TvxCustomComboBox*>(edit);
   auto* radio = dynamic_cast<TvxCustomRadioGroupProperties*>(properties);
-  if (!group || !radio) return TvxCustomFilterEditHelper::GetFilterValueAndText(edit, properties, text, value);
-  const int index = group->ItemIndex();
+  if (!combo || !radio) return TvxCustomFilterEditHelper::GetFilterValueAndText(edit, properties, text, value);
+  const int index = combo->GetItemIndex();
   if (index < 0 || index >= radio->Items()->Count()) {
     value = radio->DefaultValue();
     text = radio->DefaultCaption();
@@ -722,10 +698,10 @@ TvxFilterOperators TvxFilterRadioGroupHelper::GetAllowedFilterOperators(TvxValue
 
 void TvxFilterRadioGroupHelper::ApplyFilterValue(TvxCustomEdit* edit, TvxCustomEditProperties* properties,
                                                  const Variant& value) const {
-  auto* group = dynamic_cast<TvxCustomRadioGroup*>(edit);
+  auto* combo = dynamic_cast<TvxCustomComboBox*>(edit);
   auto* radio = dynamic_cast<TvxCustomRadioGroupProperties*>(properties);
-  if (!group || !radio) return;
-  group->SetItemIndex(radio->PrepareDisplayValue(value, group->Focused()).AsInteger());
+  if (!combo || !radio) return;
+  combo->SetItemIndex(radio->PrepareDisplayValue(value, combo->Focused()).AsInteger());
 }
 
 // --- Module ---------------------------------------------------------------------------------------

@@ -12,12 +12,15 @@
 // portable rules of vxGroupBoxRules.h.
 //
 // Files: vxRadioGroup.cpp (items, button group, radio group),
-// vxRadioGroupButton.cpp (the radio button and the group's buttons).
+// vxRadioGroupButton.cpp (the radio button and the group's buttons),
+// vxRadioGroupView.cpp (the groups' view data and view info, which paint
+// the buttons where no child buttons show).
 #pragma once
 
 #include <memory>
 #include <vector>
 
+#include "editors/vxComboBox.h"
 #include "editors/vxFilterControlUtils.h"
 #include "editors_ext/vxGroupBox.h"
 #include "platform/ui/StandardControls.h"
@@ -122,6 +125,8 @@ class TvxCustomButtonGroupProperties : public TvxCustomGroupBoxProperties {
 
   // The columns the items are laid out in.
   virtual int GetColumnCount();
+  TvxCustomEditViewDataClass GetViewDataClass() override;
+  TvxCustomEditViewInfoClass GetEditViewInfoClass() override;
   int GetValueOptions() override;
   uint16_t GetSupportedFeatures() override;
 
@@ -134,6 +139,60 @@ class TvxCustomButtonGroupProperties : public TvxCustomGroupBoxProperties {
   int columns_ = 1;
   std::unique_ptr<TvxButtonGroupItems> items_;
   bool wordWrap_ = false;
+};
+
+// One button of a group as the group's view info lays it out. States: 0
+// disabled, 1 normal, 2 pressed, 3 hot.
+struct TvxButtonGroupButtonViewInfo {
+  TRect Bounds;
+  TRect GlyphRect;
+  String Caption;
+  int Index = 0;
+  int Column = 0, Row = 0;
+  int State = 1;
+};
+
+// The button group's layout: the group box's, and a view of every button.
+// Where no child buttons show (painted by a host, or as a copy), the view
+// info paints the buttons itself.
+class TvxButtonGroupViewInfo : public TvxGroupBoxViewInfo {
+ public:
+  const char* ClassName() const override { return "TvxButtonGroupViewInfo"; }
+  void PaintContents(TvxCanvas* canvas) override;
+  void ShiftBy(int dx, int dy) override;
+  // One button: its background unless transparent, its glyph, its caption.
+  void PaintButton(TvxCanvas* canvas, const TvxButtonGroupButtonViewInfo& button);
+  virtual void DrawButtonCaption(TvxCanvas* canvas, const TvxButtonGroupButtonViewInfo& button) {}
+  virtual void DrawButtonGlyph(TvxCanvas* canvas, const TvxButtonGroupButtonViewInfo& button) {}
+  virtual bool IsButtonBackgroundTransparent(const TvxButtonGroupButtonViewInfo& button) { return false; }
+
+  std::vector<TvxButtonGroupButtonViewInfo> GroupButtons;
+  TSize GlyphSize;
+  // taRightJustify: the glyph left of the caption.
+  TAlignment GlyphAlignment = taRightJustify;
+  bool WordWrap = false;
+};
+
+// Lays the buttons out in their columns inside the group box's client
+// area, each with its caption, state and glyph place.
+class TvxButtonGroupViewData : public TvxGroupBoxViewData {
+ public:
+  using TvxGroupBoxViewData::TvxGroupBoxViewData;
+  const char* ClassName() const override { return "TvxButtonGroupViewData"; }
+  void FillViewInfo(TvxCanvas* canvas, const TRect& bounds, TPoint p, int buttonCode, TShiftState shift,
+                    TvxCustomEditViewInfo& viewInfo, bool keepPressed) override;
+  // The indent of the buttons and the width the columns give up.
+  virtual void GetButtonMetrics(int& indent, int& widthReduction) {
+    indent = 0;
+    widthReduction = 0;
+  }
+  virtual TSize GetGlyphSize(TvxButtonGroupViewInfo& viewInfo) { return {}; }
+
+ protected:
+  virtual void SetupButtons(TvxButtonGroupViewInfo& viewInfo);
+  virtual void PlaceButtons(TvxButtonGroupViewInfo& viewInfo);
+  // Where a button's glyph goes inside its bounds.
+  virtual TRect GetGlyphRect(const TvxButtonGroupViewInfo& viewInfo, const TvxButtonGroupButtonViewInfo& button);
 };
 
 // A group box holding one child button per item, in columns. The derived
@@ -149,8 +208,6 @@ class TvxCustomButtonGroup : public TvxCustomGroupBox {
   int ButtonCount() const { return int(buttons_.size()); }
   TWinControl* Buttons(int index) const { return buttons_.at(size_t(index)); }
   int IndexOfButton(const TWinControl* button) const;
-  // The bounds of each button, as the columns place them.
-  const std::vector<TRect>& ButtonBounds() const { return buttonBounds_; }
   int RowCount();
 
   bool AllowsNonClientCaption() override { return false; }
@@ -162,14 +219,13 @@ class TvxCustomButtonGroup : public TvxCustomGroupBox {
   bool IsGroupFocused() { return HasFocusWithin(); }
 
  protected:
+  // Each button takes the bounds its view in the view info has.
   virtual void PositionButtons();
   virtual TWinControl* CreateButton() = 0;
   virtual void InitButton(TWinControl* button);
   virtual void SyncButtonCount(int count);
   virtual void ApplyButtonColor();
   virtual void SyncButtons();
-  // Indent and width reduction of the columns.
-  virtual void GetButtonMetrics(int& indent, int& widthReduction) = 0;
 
   bool HasFocusWithin() override;
   void HandlePropertiesChange(TObject* sender) override;
@@ -187,7 +243,6 @@ class TvxCustomButtonGroup : public TvxCustomGroupBox {
   void CMEnabledChanged(TMessage& m);
 
   std::vector<TWinControl*> buttons_;
-  std::vector<TRect> buttonBounds_;
 };
 
 // --- Radio button ------------------------------------------------------------------------------
@@ -321,6 +376,8 @@ class TvxCustomRadioGroupProperties : public TvxCustomButtonGroupProperties {
   Variant ValueOfItemIndex(int index) const;
 
   int GetColumnCount() override;
+  TvxCustomEditViewDataClass GetViewDataClass() override;
+  TvxCustomEditViewInfoClass GetEditViewInfoClass() override;
   bool IsChangeHandledByInnerEdit() override { return true; }
   bool NeedsEditValueComparison() override { return true; }
   bool AreEditValuesEqual(const Variant& a, const Variant& b) override;
@@ -341,6 +398,51 @@ class TvxRadioGroupProperties : public TvxCustomRadioGroupProperties {
  public:
   explicit TvxRadioGroupProperties(TPersistent* owner) : TvxCustomRadioGroupProperties(owner, ClassInfo()) {}
   static TvxCustomEditPropertiesClass ClassInfo();
+};
+
+// The kind of look the group's buttons draw in: the group's own when
+// embedded; standalone, the kind the group's border suggests (flat for a
+// single, thick or flat border, ultra-flat and Office 2003 for the style's
+// border of those names, standard otherwise).
+TvxLookAndFeelKind vxRadioGroupButtonKind(bool embedded, TvxLookAndFeelKind groupKind,
+                                          TvxContainerBorderStyle paintedBorder, TvxContainerBorderStyle styleBorder);
+
+// The radio group's layout: the checked item and the painter of the
+// circles.
+class TvxCustomRadioGroupViewInfo : public TvxButtonGroupViewInfo {
+ public:
+  const char* ClassName() const override { return "TvxCustomRadioGroupViewInfo"; }
+  // The circle, checked for ItemIndex, in the button's state.
+  void DrawButtonGlyph(TvxCanvas* canvas, const TvxButtonGroupButtonViewInfo& button) override;
+  // The caption beside the circle in the view info's font and text colour.
+  void DrawButtonCaption(TvxCanvas* canvas, const TvxButtonGroupButtonViewInfo& button) override;
+  bool IsButtonBackgroundTransparent(const TvxButtonGroupButtonViewInfo& button) override;
+
+  int ItemIndex = -1;
+  TvxLookAndFeelPainterClass GlyphPainter = nullptr;
+  bool Themed = false;
+};
+
+class TvxCustomRadioGroupViewData : public TvxButtonGroupViewData {
+ public:
+  using TvxButtonGroupViewData::TvxButtonGroupViewData;
+  const char* ClassName() const override { return "TvxCustomRadioGroupViewData"; }
+  void FillViewInfo(TvxCanvas* canvas, const TRect& bounds, TPoint p, int buttonCode, TShiftState shift,
+                    TvxCustomEditViewInfo& viewInfo, bool keepPressed) override;
+  // The checked item of value (the first for a view data without value).
+  void ApplyValueToViewInfo(TvxCanvas* canvas, const Variant& value, TvxCustomEditViewInfo& viewInfo) override;
+  // Indent 6 and reduction 6 standalone, 1 and 2 embedded.
+  void GetButtonMetrics(int& indent, int& widthReduction) override;
+  TSize GetGlyphSize(TvxButtonGroupViewInfo& viewInfo) override;
+
+ protected:
+  // Standalone and not themed, a copy stands the circle 1 pixel right.
+  TRect GetGlyphRect(const TvxButtonGroupViewInfo& viewInfo, const TvxButtonGroupButtonViewInfo& button) override;
+
+ private:
+  // The painter of the circles: the theme's or a skin's when the group
+  // has one, else that of the buttons' kind.
+  TvxLookAndFeelPainterClass GlyphPainter(const TvxCustomEditViewInfo& viewInfo);
 };
 
 // One radio button of a group: it reports being checked to the group,
@@ -416,7 +518,6 @@ class TvxCustomRadioGroup : public TvxCustomButtonGroup {
   // change; forced brings them in line even when the index is the same.
   void StoreGroupValue(const Variant& v, bool forced);
   TWinControl* CreateButton() override;
-  void GetButtonMetrics(int& indent, int& widthReduction) override;
   void SyncButtons() override;
   void ApplyButtonColor() override;
   void Loaded() override;
@@ -438,19 +539,22 @@ class TvxRadioGroup : public TvxCustomRadioGroup {
   }
 };
 
-// Edits a radio group's value in a filter: a choice among the item
-// captions, compared for equality only. Until the combo box's filter helper
-// exists the choice is made in a radio group of the same items.
-class TvxFilterRadioGroupHelper : public TvxCustomFilterEditHelper {
+// Edits a radio group's value in a filter as a fixed-list combo box of
+// the item captions, compared for equality only. The properties the
+// reading and applying take are the radio group's.
+class TvxFilterRadioGroupHelper : public TvxFilterComboBoxHelper {
  public:
   static TvxCustomFilterEditHelperClass ClassInfo();
+  // The combo box's items become the captions, in order; a fixed list
+  // without the radio group's default-values provider and handlers.
   void PrepareFilterProperties(TvxCustomEditProperties* properties, const TvxCustomEditProperties& source,
                                bool keep) const override;
-  // Item -1 gives DefaultValue and DefaultCaption; any other its Value
-  // (Null stays Null) and its caption.
+  // The combo box's item -1 gives DefaultValue and DefaultCaption; any
+  // other the item's Value (Null stays Null) and its caption.
   void GetFilterValueAndText(TvxCustomEdit* edit, TvxCustomEditProperties* properties, String& text,
                              Variant& value) const override;
   TvxFilterOperators GetAllowedFilterOperators(TvxValueTypeClass type, bool extended) const override;
+  // The combo box's item becomes the one of value.
   void ApplyFilterValue(TvxCustomEdit* edit, TvxCustomEditProperties* properties,
                         const Variant& value) const override;
   bool IsDisplayValueUsed() const override { return true; }

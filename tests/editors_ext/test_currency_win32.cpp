@@ -7,6 +7,7 @@
 #include "editors/vxEditorsModules.h"
 #include "editors_ext/vxCurrencyEdit.h"
 #include "editors_ext/vxHyperLinkEdit.h"
+#include "editors_ext/vxImageComboBox.h"
 #include "editors_ext/vxMRUEdit.h"
 #include "foundation/RealInput.h"
 #include "platform/FormatSettings.h"
@@ -118,6 +119,8 @@ TEST(ExtendedEditorModules, RegisterPropertiesAndFilterHelpers) {
        TvxFilterHyperLinkEditHelper::ClassInfo(), "HyperLink"},
       {vxMRUEditInitialize, vxMRUEditFinalize, TvxMRUEditProperties::ClassInfo(), TvxFilterTextEditHelper::ClassInfo(),
        "MRUEdit"},
+      {vxImageComboBoxInitialize, vxImageComboBoxFinalize, TvxImageComboBoxProperties::ClassInfo(),
+       TvxFilterImageComboBoxHelper::ClassInfo(), "ImageComboBox"},
   };
   for (const auto& m : modules) {
     SCOPED_TRACE(m.Name);

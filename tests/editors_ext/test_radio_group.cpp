@@ -3,6 +3,7 @@
 // the items, the tab order, and real clicks, arrow keys and Tab.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "editors/vxEditorsModules.h"
@@ -287,21 +288,87 @@ TEST_F(RadioGroupTest, InplaceActivationFocusesTheChoiceAndPassesThePressOn) {
   EXPECT_TRUE(third->Focused());
 }
 
-// The filter edits the choice among the items: a Null value stays Null
-// (the caption is only the text), and no choice is the default.
-TEST_F(RadioGroupTest, FilterHelperReadsAndAppliesTheChoice) {
+// A host paints the group it holds closed through the group's view: the
+// circles in columns, the one of the value checked, and the captions; the
+// painted buttons stand where the live group puts its buttons.
+TEST_F(RadioGroupTest, AHostPaintsTheGroupWithItsValue) {
+  TvxRadioGroup inplace(&form_, true);
+  inplace.SetVisible(false);
+  inplace.SetParent(&form_);
+  inplace.SetBounds(10, 195, 280, 40);
+  for (const char* caption : {"Red", "Green", "Blue"})
+    static_cast<TvxRadioGroupItem*>(inplace.Properties()->Items()->Add())->SetCaption(caption);
+  inplace.Properties()->SetColumns(3);
+  inplace.Properties()->Item(2)->SetValue(Variant(7));
+  auto* style = static_cast<TvxCustomEditStyle*>(inplace.Style());
+  TBitmap picture;
+  picture.SetPixelFormat(pf24bit);
+  picture.SetSize(280, 40);
+  TvxCanvas canvas(picture.Canvas());
+  std::unique_ptr<TvxCustomEditViewInfo> info = inplace.Properties()->GetEditViewInfoClass()();
+  auto& group = static_cast<TvxCustomRadioGroupViewInfo&>(*info);
+  // Paints value and answers the pixels of each circle.
+  auto paint = [&](const Variant& value) {
+    std::unique_ptr<TvxCustomEditViewData> data = inplace.Properties()->CreateViewDataObject(style, true);
+    data->ApplyValueToViewInfo(&canvas, value, *info);
+    data->FillViewInfo(&canvas, TRect(0, 0, 280, 40), TPoint(-1, -1), 0, 0, *info, false);
+    info->Draw(&canvas);
+    std::vector<String> circles;
+    for (const TvxButtonGroupButtonViewInfo& button : group.GroupButtons) {
+      String pixels;
+      const TRect& r = button.GlyphRect;
+      for (int y = r.Top; y < r.Bottom; ++y)
+        for (int x = r.Left; x < r.Right; ++x) pixels += std::to_string(GetPixel(canvas.DeviceContext(), x, y)) + ",";
+      circles.push_back(pixels);
+    }
+    return circles;
+  };
+  const std::vector<String> blue = paint(Variant(7));
+  ASSERT_EQ(blue.size(), 3u);
+  EXPECT_EQ(group.ItemIndex, 2);
+  EXPECT_EQ(blue[0], blue[1]);
+  EXPECT_NE(blue[1], blue[2]);
+  const std::vector<String> green = paint(Variant("Green"));
+  EXPECT_EQ(group.ItemIndex, 1);
+  EXPECT_EQ(green[1], blue[2]);
+  EXPECT_EQ(green[2], blue[1]);
+  // Three columns side by side; text right of each circle.
+  for (int i = 0; i < 3; ++i) {
+    const TvxButtonGroupButtonViewInfo& button = group.GroupButtons[size_t(i)];
+    EXPECT_EQ(button.Column, i);
+    EXPECT_GE(button.GlyphRect.Left, button.Bounds.Left);
+    int text = 0;
+    for (int x = button.GlyphRect.Right + 2; x < button.Bounds.Right; ++x)
+      for (int y = button.Bounds.Top; y < button.Bounds.Bottom; ++y)
+        text += GetPixel(canvas.DeviceContext(), x, y) == ColorToRGB(clWindowText);
+    EXPECT_GT(text, 5) << i;
+  }
+  // The live group's buttons take the same places.
+  inplace.HandleNeeded();
+  ASSERT_EQ(inplace.ButtonCount(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(inplace.RadioButton(i)->BoundsRect(), group.GroupButtons[size_t(i)].Bounds);
+}
+
+// The filter edits the choice in a fixed-list combo box of the captions:
+// a Null value stays Null (the caption is only the text), and no choice
+// is the default.
+TEST_F(RadioGroupTest, FilterHelperChoosesInAComboBox) {
   AddItems({"Any", "One", "Two"});
   Item(1)->SetValue(Variant(1));
   Item(2)->SetValue(Variant(2));
-  group_->Properties()->SetDefaultValue(Variant(0));
-  group_->Properties()->SetDefaultCaption("None");
-  TvxRadioGroup filter(&form_);
-  filter.SetParent(&form_);
+  TvxCustomRadioGroupProperties* radio = group_->Properties();
+  radio->SetDefaultValue(Variant(0));
+  radio->SetDefaultCaption("None");
   const TvxCustomFilterEditHelper& helper = TvxFilterRadioGroupHelper::ClassInfo()->Helper();
-  group_->Properties()->OnChange = [](TObject*) {};
-  helper.InitializeEditForFilter(&filter, *group_->Properties());
+  ASSERT_EQ(helper.GetEditorClassForFilter(), TvxComboBox::ClassInfo());
+  TvxComboBox filter(&form_);
+  filter.SetParent(&form_);
+  filter.Properties()->Items()->Add("left over");
+  radio->OnChange = [](TObject*) {};
+  helper.InitializeEditForFilter(&filter, *radio);
   EXPECT_FALSE(filter.Properties()->OnChange);
-  ASSERT_EQ(filter.Properties()->Items()->Count(), 3);
+  EXPECT_EQ(filter.Properties()->DropDownListStyle(), lsFixedList);
+  EXPECT_EQ(filter.Properties()->Items()->Text(), "Any\r\nOne\r\nTwo\r\n");
   const struct {
     Variant applied;
     int index;
@@ -313,11 +380,11 @@ TEST_F(RadioGroupTest, FilterHelperReadsAndAppliesTheChoice) {
       {Variant(7), -1, "None", Variant(0)},
   };
   for (const auto& c : cases) {
-    helper.ApplyFilterValue(&filter, filter.Properties(), c.applied);
+    helper.ApplyFilterValue(&filter, radio, c.applied);
     EXPECT_EQ(filter.ItemIndex(), c.index);
     String text;
     Variant value;
-    helper.GetFilterValueAndText(&filter, filter.Properties(), text, value);
+    helper.GetFilterValueAndText(&filter, radio, text, value);
     EXPECT_EQ(text, c.text);
     EXPECT_EQ(VarType(value), VarType(c.value));
     EXPECT_EQ(VarToStr(value), VarToStr(c.value));

@@ -2,8 +2,11 @@
 // caption in each of the thirteen positions, then in each border style,
 // with a shadow, as a panel, disabled, themed and in the Black skin.
 // "radiogroup": for every painter and the Black skin, a radio button in
-// each state (normal, hot, pressed, disabled), unchecked and checked, and
-// a live radio group with its second item checked.
+// each state (normal, hot, pressed, disabled), unchecked and checked,
+// radio groups a host paints through their view, and a live radio group
+// with its second item checked.
+
+#include <memory>
 
 #include "editors_ext/vxRadioGroup.h"
 #include "tools/gallery/Gallery.h"
@@ -196,6 +199,34 @@ const bool radioRegistered = gallery::RegisterSheet("radiogroup", [](TForm* page
     gallery::ExpectDifferent(Bounds(kLeft, y, 20, kButtonHeight), Bounds(kLeft + 4 * kColumn, y, 20, kButtonHeight),
                              String(kLooks[look].Name) + ": unchecked and checked");
   }
+  // Radio groups a host paints through their view, one per look, the
+  // third item checked: hidden in-place groups give the host their
+  // properties and style.
+  const int hostTop = kTop + kLooksCount * kRow + 14;
+  new TPaintedArea(page, TRect(0, hostTop, gallery::kPageWidth, hostTop + 16), [](TCanvas* c) {
+    Caption(c, 4, 2, "Radio groups painted by a host, the third item checked");
+  });
+  for (int look = 0; look < kLooksCount; ++look) {
+    auto* hosted = new TvxRadioGroup(page, true);
+    hosted->SetVisible(false);
+    hosted->SetParent(page);
+    ApplyLook(hosted->Style()->GetLookAndFeel(), kLooks[look]);
+    for (const char* caption : {"One", "Two", "Three", "Four"})
+      static_cast<TvxRadioGroupItem*>(hosted->Properties()->Items()->Add())->SetCaption(caption);
+    hosted->Properties()->SetColumns(2);
+    const TRect cell = Bounds(8 + look * 162, hostTop + 20, 154, 48);
+    new TPaintedArea(page, cell, [hosted, cell](TCanvas* c) {
+      TvxCanvas canvas(c);
+      auto* style = static_cast<TvxCustomEditStyle*>(hosted->Style());
+      std::unique_ptr<TvxCustomEditViewData> data = hosted->Properties()->CreateViewDataObject(style, true);
+      std::unique_ptr<TvxCustomEditViewInfo> info = hosted->Properties()->GetEditViewInfoClass()();
+      data->ApplyValueToViewInfo(&canvas, Variant("Three"), *info);
+      data->FillViewInfo(&canvas, TRect(0, 0, cell.Width(), cell.Height()), TPoint(-1, -1), 0, 0, *info, false);
+      info->Draw(&canvas);
+    });
+  }
+  gallery::ExpectDifferent(Bounds(8, hostTop + 20, 154, 48), Bounds(8 + 5 * 162, hostTop + 20, 154, 48),
+                           "the standard and the Black skin's painted radio group");
   // Live radio groups, one per look, the second item checked; low on the
   // page, away from the pointer, which a fresh display keeps in its middle.
   const int groupsTop = 430;

@@ -1,0 +1,205 @@
+// The button group's and the radio group's view data and view info: the
+// buttons laid out in their columns, and painted by the view info where
+// no child buttons show, as a host paints a group it does not hold open.
+#include <algorithm>
+
+#include "editors_ext/vxRadioGroup.h"
+#include "foundation/vxGeometry.h"
+#include "foundation/vxLookAndFeelPaintersNative.h"
+
+// --- Button group ---------------------------------------------------------------------------------
+
+TvxCustomEditViewDataClass TvxCustomButtonGroupProperties::GetViewDataClass() {
+  return [](TvxCustomEditProperties* properties, TvxCustomEditStyle* style, bool inplace) {
+    return std::make_unique<TvxButtonGroupViewData>(properties, style, inplace);
+  };
+}
+
+TvxCustomEditViewInfoClass TvxCustomButtonGroupProperties::GetEditViewInfoClass() {
+  return [] { return std::make_unique<TvxButtonGroupViewInfo>(); };
+}
+
+void TvxButtonGroupViewData::FillViewInfo(TvxCanvas* canvas, const TRect& bounds, TPoint p, int buttonCode,
+                                          TShiftState shift, TvxCustomEditViewInfo& viewInfo, bool keepPressed) {
+  TvxGroupBoxViewData::FillViewInfo(canvas, bounds, p, buttonCode, shift, viewInfo, keepPressed);
+  auto* info = dynamic_cast<TvxButtonGroupViewInfo*>(&viewInfo);
+  if (!info || !dynamic_cast<TvxCustomButtonGroupProperties*>(Properties())) return;
+  SetupButtons(*info);
+  PlaceButtons(*info);
+}
+
+// Items fill the columns top to bottom; a disabled group or item shows its
+// button disabled.
+void TvxButtonGroupViewData::SetupButtons(TvxButtonGroupViewInfo& info) {
+  auto* properties = static_cast<TvxCustomButtonGroupProperties*>(Properties());
+  TvxButtonGroupItems* items = properties->Items();
+  const int count = items->Count();
+  const int rows = std::max(vxButtonGroupRowCount(count, properties->GetColumnCount()), 1);
+  info.WordWrap = properties->WordWrap();
+  info.GroupButtons.assign(size_t(count), {});
+  for (int i = 0; i < count; ++i) {
+    TvxButtonGroupButtonViewInfo& button = info.GroupButtons[size_t(i)];
+    auto* item = static_cast<TvxButtonGroupItem*>(items->Items(i));
+    button.Index = i;
+    button.Caption = item->Caption();
+    button.Column = i / rows;
+    button.Row = i % rows;
+    button.State = Enabled && item->Enabled() ? 1 : 0;
+  }
+}
+
+void TvxButtonGroupViewData::PlaceButtons(TvxButtonGroupViewInfo& info) {
+  auto* properties = static_cast<TvxCustomButtonGroupProperties*>(Properties());
+  const TRect& b = info.Bounds;
+  const TRect& client = info.InnerRect;
+  TvxButtonGroupPlacement placement;
+  placement.Bounds = b;
+  placement.ClientOffsets = TRect(client.Left - b.Left, client.Top - b.Top, b.Right - client.Right,
+                                  b.Bottom - client.Bottom);
+  GetButtonMetrics(placement.Indent, placement.WidthReduction);
+  const std::vector<TRect> places =
+      vxPlaceGroupButtons(placement, int(info.GroupButtons.size()), properties->GetColumnCount());
+  info.GlyphSize = GetGlyphSize(info);
+  for (size_t i = 0; i < places.size(); ++i) {
+    info.GroupButtons[i].Bounds = places[i];
+    info.GroupButtons[i].GlyphRect = GetGlyphRect(info, info.GroupButtons[i]);
+  }
+}
+
+// Centred vertically, on the left of the caption (taRightJustify) or on
+// its right.
+TRect TvxButtonGroupViewData::GetGlyphRect(const TvxButtonGroupViewInfo& info,
+                                           const TvxButtonGroupButtonViewInfo& button) {
+  const TRect& r = button.Bounds;
+  const TSize size = info.GlyphSize;
+  const int left = info.GlyphAlignment == taRightJustify ? r.Left : r.Right - size.cx;
+  return ::Bounds(left, r.Top + (r.Height() - size.cy) / 2, size.cx, size.cy);
+}
+
+// The child buttons draw themselves while the group shows them.
+void TvxButtonGroupViewInfo::PaintContents(TvxCanvas* canvas) {
+  TvxGroupBoxViewInfo::PaintContents(canvas);
+  if (GroupBox && !DataCopyPaint) return;
+  for (const TvxButtonGroupButtonViewInfo& button : GroupButtons) PaintButton(canvas, button);
+}
+
+void TvxButtonGroupViewInfo::PaintButton(TvxCanvas* canvas, const TvxButtonGroupButtonViewInfo& button) {
+  if (!IsButtonBackgroundTransparent(button)) canvas->FillAreaWithColor(button.Bounds, BackgroundColor);
+  DrawButtonGlyph(canvas, button);
+  DrawButtonCaption(canvas, button);
+}
+
+void TvxButtonGroupViewInfo::ShiftBy(int dx, int dy) {
+  TvxGroupBoxViewInfo::ShiftBy(dx, dy);
+  for (TvxButtonGroupButtonViewInfo& button : GroupButtons) {
+    button.Bounds = vxShiftedRect(button.Bounds, dx, dy);
+    button.GlyphRect = vxShiftedRect(button.GlyphRect, dx, dy);
+  }
+}
+
+// --- Radio group ---------------------------------------------------------------------------------
+
+TvxLookAndFeelKind vxRadioGroupButtonKind(bool embedded, TvxLookAndFeelKind groupKind,
+                                          TvxContainerBorderStyle paintedBorder, TvxContainerBorderStyle styleBorder) {
+  if (embedded) return groupKind;
+  if (styleBorder == cbsUltraFlat) return lfUltraFlat;
+  if (styleBorder == cbsOffice11) return lfOffice11;
+  switch (paintedBorder) {
+    case cbsSingle:
+    case cbsThick:
+    case cbsFlat: return lfFlat;
+    default: return lfStandard;
+  }
+}
+
+TvxCustomEditViewDataClass TvxCustomRadioGroupProperties::GetViewDataClass() {
+  return [](TvxCustomEditProperties* properties, TvxCustomEditStyle* style, bool inplace) {
+    return std::make_unique<TvxCustomRadioGroupViewData>(properties, style, inplace);
+  };
+}
+
+TvxCustomEditViewInfoClass TvxCustomRadioGroupProperties::GetEditViewInfoClass() {
+  return [] { return std::make_unique<TvxCustomRadioGroupViewInfo>(); };
+}
+
+TvxLookAndFeelPainterClass TvxCustomRadioGroupViewData::GlyphPainter(const TvxCustomEditViewInfo& info) {
+  TvxLookAndFeel* lookAndFeel = CurrentStyle()->GetLookAndFeel();
+  const TvxLookAndFeelPainterClass painter = lookAndFeel->PainterForThemeClass(tcButton);
+  if (painter == &TvxWinXPLookAndFeelPainter::Painter() || lookAndFeel->SkinPainter()) return painter;
+  return vxLookAndFeelPainterOfKind(vxRadioGroupButtonKind(IsInplace(), lookAndFeel->GetKind(), info.BorderStyle,
+                                                           CurrentStyle()->GetBorderStyle()));
+}
+
+void TvxCustomRadioGroupViewData::FillViewInfo(TvxCanvas* canvas, const TRect& bounds, TPoint p, int buttonCode,
+                                               TShiftState shift, TvxCustomEditViewInfo& viewInfo, bool keepPressed) {
+  if (auto* info = dynamic_cast<TvxCustomRadioGroupViewInfo*>(&viewInfo)) info->GlyphAlignment = taRightJustify;
+  TvxButtonGroupViewData::FillViewInfo(canvas, bounds, p, buttonCode, shift, viewInfo, keepPressed);
+  // A skin keeps its own editor colours, as the live group stands on the
+  // skin's content.
+  if (!viewInfo.SkinPainter) viewInfo.ChangeBackgroundColor(CurrentStyle()->GetColor());
+}
+
+TSize TvxCustomRadioGroupViewData::GetGlyphSize(TvxButtonGroupViewInfo& viewInfo) {
+  auto* info = dynamic_cast<TvxCustomRadioGroupViewInfo*>(&viewInfo);
+  if (!info) return {};
+  info->GlyphPainter = GlyphPainter(viewInfo);
+  info->Themed = info->GlyphPainter == &TvxWinXPLookAndFeelPainter::Painter();
+  return info->GlyphPainter->RadioButtonExtent();
+}
+
+TRect TvxCustomRadioGroupViewData::GetGlyphRect(const TvxButtonGroupViewInfo& viewInfo,
+                                                const TvxButtonGroupButtonViewInfo& button) {
+  const TRect r = TvxButtonGroupViewData::GetGlyphRect(viewInfo, button);
+  auto* info = dynamic_cast<const TvxCustomRadioGroupViewInfo*>(&viewInfo);
+  return info && !info->Themed ? vxShiftedRect(r, 1, 0) : r;
+}
+
+void TvxCustomRadioGroupViewData::ApplyValueToViewInfo(TvxCanvas*, const Variant& value,
+                                                       TvxCustomEditViewInfo& viewInfo) {
+  auto* info = dynamic_cast<TvxCustomRadioGroupViewInfo*>(&viewInfo);
+  auto* properties = dynamic_cast<TvxCustomRadioGroupProperties*>(Properties());
+  if (!info || !properties) return;
+  info->ItemIndex = NoValue ? 0 : properties->ItemIndexOfValue(value);
+}
+
+void TvxCustomRadioGroupViewData::GetButtonMetrics(int& indent, int& widthReduction) {
+  indent = IsInplace() ? 1 : 6;
+  widthReduction = IsInplace() ? 2 : 6;
+}
+
+namespace {
+
+// The painter's states of the view's button states.
+constexpr TvxButtonState kButtonStates[] = {vxbsDisabled, vxbsNormal, vxbsPressed, vxbsHot};
+
+}  // namespace
+
+bool TvxCustomRadioGroupViewInfo::IsButtonBackgroundTransparent(const TvxButtonGroupButtonViewInfo&) {
+  return Transparent;
+}
+
+void TvxCustomRadioGroupViewInfo::DrawButtonGlyph(TvxCanvas* canvas, const TvxButtonGroupButtonViewInfo& button) {
+  if (!GlyphPainter) return;
+  canvas->PushClipRegion();
+  canvas->IntersectClipWithRect(button.Bounds);
+  GlyphPainter->PaintRadioButton(canvas, button.GlyphRect.Left, button.GlyphRect.Top, kButtonStates[button.State],
+                                 button.Index == ItemIndex, false, Transparent ? clDefault : BackgroundColor);
+  canvas->PopClipRegion();
+}
+
+// The caption keeps margins from the circle and the button's edges; the
+// themed circle stands closer.
+void TvxCustomRadioGroupViewInfo::DrawButtonCaption(TvxCanvas* canvas, const TvxButtonGroupButtonViewInfo& button) {
+  TRect r = button.Bounds;
+  if (GlyphAlignment == taRightJustify)
+    r.Left = button.GlyphRect.Right;
+  else
+    r.Right = button.GlyphRect.Left;
+  const TRect m = Themed ? TRect(3, -1, 0, -1) : TRect(5, 0, 1, 0);
+  r = TRect(r.Left + m.Left, r.Top + m.Top, r.Right - m.Right, r.Bottom - m.Bottom);
+  if (DataCopyPaint) r = vxShiftedRect(r, 0, -1);
+  if (Font) canvas->AssignFontObject(Font);
+  canvas->FontObject()->SetColor(TextColor);
+  canvas->BrushObject()->SetStyle(bsClear);
+  canvas->OutputText(button.Caption, r, vxGroupButtonTextFlags(WordWrap), true);
+}
