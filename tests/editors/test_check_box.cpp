@@ -255,6 +255,52 @@ TEST_F(CheckBoxTest, PaintsTheSquareInEveryLookAndASkin) {
   EXPECT_GT(dots, 2);
 }
 
+// The flat looks put the check mark through a mask made where the first
+// two cells of the system's check-box bitmap (unchecked and checked)
+// agree: the mark shows exactly where they differ, in the text colour when
+// checked and in the shadow colour when grayed, and not at all unchecked.
+TEST_F(CheckBoxTest, FlatLooksMarkWhereTheSystemsBoxesDiffer) {
+  HBITMAP boxes = LoadBitmapA(nullptr, MAKEINTRESOURCEA(32759));  // the system's check boxes
+  ASSERT_TRUE(boxes);
+  BITMAP info{};
+  GetObjectA(boxes, sizeof(info), &info);
+  const int cell = info.bmWidth / 4, cellHeight = info.bmHeight / 3;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, boxes);
+  std::vector<bool> tick(size_t(cell * cellHeight));
+  for (int y = 0; y < cellHeight; ++y)
+    for (int x = 0; x < cell; ++x) tick[size_t(y * cell + x)] = GetPixel(dc, x, y) != GetPixel(dc, cell + x, y);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(boxes);
+  ASSERT_GT(std::count(tick.begin(), tick.end(), true), 6);
+
+  for (TvxLookAndFeelKind kind : {lfUltraFlat, lfOffice11}) {
+    SCOPED_TRACE(int(kind));
+    box_->Style()->GetLookAndFeel()->SetKind(kind);
+    const TRect check = box_->CheckRect();
+    ASSERT_EQ(check.Width(), cell);
+    const TRect inside = vxInflatedRect(check, -2, -2);
+    auto marked = [&](const TShot& shot, COLORREF ink) {
+      std::vector<bool> marks(tick.size());
+      for (int y = inside.Top; y < inside.Bottom; ++y)
+        for (int x = inside.Left; x < inside.Right; ++x)
+          marks[size_t((y - check.Top) * cell + x - check.Left)] = shot.At(x, y) == ink;
+      return marks;
+    };
+    // What the mask shows of the tick: the part inside the frame.
+    std::vector<bool> expected(tick.size());
+    for (int y = 2; y < cellHeight - 2; ++y)
+      for (int x = 2; x < cell - 2; ++x) expected[size_t(y * cell + x)] = tick[size_t(y * cell + x)];
+    box_->SetState(cbsChecked);
+    EXPECT_EQ(marked(Shoot(box_), ColorToRGB(clBtnText)), expected);
+    box_->SetState(cbsGrayed);
+    EXPECT_EQ(marked(Shoot(box_), ColorToRGB(clBtnShadow)), expected);
+    box_->SetState(cbsUnchecked);
+    EXPECT_EQ(marked(Shoot(box_), ColorToRGB(clBtnText)), std::vector<bool>(tick.size()));
+  }
+}
+
 // A parent that paints its face itself in another colour than its Color,
 // as a skinned form does.
 class PaintedParent : public TCustomControl {
