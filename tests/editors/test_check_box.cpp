@@ -195,6 +195,42 @@ TEST_F(CheckBoxTest, ToggleCyclesAndFiresClickThenChangeOnce) {
   EXPECT_TRUE(box_->Checked());
 }
 
+// A check box whose binding notes each value posted to it.
+class TPostingCheckBox : public TvxCustomCheckBox {
+ public:
+  explicit TPostingCheckBox(TComponent* owner) : TvxCustomCheckBox(owner, ClassInfo()) {}
+  static TvxCustomEditClass ClassInfo() {
+    static const TvxEditClassInfo info("TPostingCheckBox", TvxCustomCheckBox::ClassInfo(), {}, {},
+                                       TvxCustomCheckBoxProperties::ClassInfo(), {},
+                                       [](TvxCustomEdit* edit) { return std::make_unique<TBinding>(edit); });
+    return &info;
+  }
+  static inline std::vector<std::string>* Log = nullptr;
+
+ private:
+  class TBinding : public TvxEditDataBinding {
+   public:
+    using TvxEditDataBinding::TvxEditDataBinding;
+    void StoreValue(const Variant&) override { Log->push_back("post"); }
+  };
+};
+
+// With ImmediatePost a toggle posts its value after OnClick and OnChange.
+TEST_F(CheckBoxTest, ImmediatePostPostsAfterClickAndChange) {
+  TPostingCheckBox::Log = &log_;
+  TPostingCheckBox box(nullptr);
+  box.SetParent(&form_);
+  box.OnClick = [this](TObject*) { log_.push_back("click"); };
+  box.Properties()->OnChange = [this](TObject*) { log_.push_back("change"); };
+  box.CheckProperties()->SetImmediatePost(true);
+  box.SetFocus();
+  Pump();
+  box.Toggle();
+  EXPECT_TRUE(box.Checked());
+  EXPECT_EQ(log_, (std::vector<std::string>{"click", "change", "post"}));
+  TPostingCheckBox::Log = nullptr;
+}
+
 TEST_F(CheckBoxTest, ThemeStateTable) {
   EXPECT_EQ(vxCheckThemeState(cbsUnchecked, cbbsNormal), 1);
   EXPECT_EQ(vxCheckThemeState(cbsChecked, cbbsHot), 6);
