@@ -678,13 +678,63 @@ void TvxCustomCheckBox::PaintControl() {
   if (!focus.IsEmpty()) canvas->DrawFocusFrame(focus);
 }
 
+// --- Filter rows and the module ------------------------------------------------------------
+
+TvxCustomFilterEditHelperClass TvxFilterCheckBoxHelper::ClassInfo() {
+  static const TvxFilterCheckBoxHelper helper;
+  static const TvxFilterEditHelperClassInfo info("TvxFilterCheckBoxHelper", TvxFilterComboBoxHelper::ClassInfo(),
+                                                 helper);
+  return &info;
+}
+
+// The list comes from the check box's values; nothing else of them is
+// copied.
+void TvxFilterCheckBoxHelper::PrepareFilterProperties(TvxCustomEditProperties* properties,
+                                                      const TvxCustomEditProperties& source, bool) const {
+  auto* combo = dynamic_cast<TvxCustomComboBoxProperties*>(properties);
+  auto* check = dynamic_cast<TvxCustomCheckBoxProperties*>(const_cast<TvxCustomEditProperties*>(&source));
+  if (!combo || !check) return;
+  combo->Items()->Clear();
+  combo->Items()->Add(check->GetDisplayTextFor(check->ValueChecked(), false, false));
+  combo->Items()->Add(check->GetDisplayTextFor(check->ValueUnchecked(), false, false));
+  combo->SetDropDownListStyle(lsFixedList);
+  combo->AttachDefaultValuesProvider(nullptr);
+  ClearPropertiesEvents(combo);
+}
+
+void TvxFilterCheckBoxHelper::GetFilterValueAndText(TvxCustomEdit* edit, TvxCustomEditProperties* properties,
+                                                    String& text, Variant& value) const {
+  auto* combo = dynamic_cast<TvxCustomComboBox*>(edit);
+  auto* check = dynamic_cast<TvxCustomCheckBoxProperties*>(properties);
+  const int index = combo ? combo->GetItemIndex() : -1;
+  value = !check || index < 0 || index > 1 ? Null() : index == 0 ? check->ValueChecked() : check->ValueUnchecked();
+  text = VarIsNull(value) ? String() : check->GetDisplayTextFor(value, false, false);
+}
+
+void TvxFilterCheckBoxHelper::ApplyFilterValue(TvxCustomEdit* edit, TvxCustomEditProperties* properties,
+                                               const Variant& value) const {
+  auto* combo = dynamic_cast<TvxCustomComboBox*>(edit);
+  auto* check = dynamic_cast<TvxCustomCheckBoxProperties*>(properties);
+  if (!combo || !check) return;
+  const TvxCheckBoxState state = check->GetCheckState(value);
+  combo->SetItemIndex(state == cbsChecked ? 0 : state == cbsUnchecked ? 1 : -1);
+}
+
+TvxFilterOperators TvxFilterCheckBoxHelper::GetAllowedFilterOperators(TvxValueTypeClass, bool) const {
+  return vxFilterOperator(1) | vxFilterOperator(2) | vxFilterOperator(9) | vxFilterOperator(10);
+}
+
 void vxCheckBoxInitialize() {
   vxRegisteredEditPropertiesList().Register(TvxCustomCheckBoxProperties::ClassInfo(),
                                             vxFetchResString(svxSEditRepositoryCheckBoxItem));
+  vxFilterEditsController().RegisterHelper(TvxCustomCheckBoxProperties::ClassInfo(),
+                                           TvxFilterCheckBoxHelper::ClassInfo());
   vxLoadCheckMarkMask();
 }
 
 void vxCheckBoxFinalize() {
   vxFreeCheckMarkMask();
+  vxFilterEditsController().UnregisterHelper(TvxCustomCheckBoxProperties::ClassInfo(),
+                                             TvxFilterCheckBoxHelper::ClassInfo());
   vxRegisteredEditPropertiesList().Unregister(TvxCustomCheckBoxProperties::ClassInfo());
 }

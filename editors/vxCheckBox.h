@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "editors/vxComboBox.h"
 #include "editors/vxEdit.h"
 #include "foundation/vxLookAndFeelPainters.h"
 
@@ -200,7 +201,23 @@ class TvxCheckBox : public TvxCustomCheckBox {
   static TvxCustomEditClass ClassInfo();
 };
 
-// Module start and end: the check box's properties in the editors'
-// registry, and the check-mark mask.
+// How a filter row types a check box's value: a fixed list of the checked
+// and the unchecked value's texts, in that order; no choice is Null. Only
+// the equality operators (1, 2, 9, 10) apply.
+class TvxFilterCheckBoxHelper : public TvxFilterComboBoxHelper {
+ public:
+  static TvxCustomFilterEditHelperClass ClassInfo();
+  void PrepareFilterProperties(TvxCustomEditProperties* properties, const TvxCustomEditProperties& source,
+                               bool keep) const override;
+  void GetFilterValueAndText(TvxCustomEdit* edit, TvxCustomEditProperties* properties, String& text,
+                             Variant& value) const override;
+  void ApplyFilterValue(TvxCustomEdit* edit, TvxCustomEditProperties* properties,
+                        const Variant& value) const override;
+  TvxFilterOperators GetAllowedFilterOperators(TvxValueTypeClass type, bool extended) const override;
+  bool IsDisplayValueUsed() const override { return true; }
+};
+
+// Module start and end: the check box's properties and filter helper in
+// the editors' registries, and the check-mark mask.
 void vxCheckBoxInitialize();
 void vxCheckBoxFinalize();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editors/vxCheckBox.h"
+#include "editors/vxComboBox.h"
 #include "editors/vxEditUtils.h"
 #include "editors/vxEditorsModules.h"
 #include "editors/vxVariants.h"
@@ -229,6 +230,51 @@ TEST_F(CheckBoxTest, ImmediatePostPostsAfterClickAndChange) {
   EXPECT_TRUE(box.Checked());
   EXPECT_EQ(log_, (std::vector<std::string>{"click", "change", "post"}));
   TPostingCheckBox::Log = nullptr;
+}
+
+// A filter row types a check box's value in a combo box that lists the
+// checked and the unchecked value's display texts; no choice stands for
+// Null.
+TEST_F(CheckBoxTest, FilterRowChoosesTheCheckedOrTheUncheckedValue) {
+  TvxCustomFilterEditHelperClass found = vxFilterEditsController().FindHelper(TvxCheckBox::ClassInfo()->PropertiesClass);
+  ASSERT_EQ(found, TvxFilterCheckBoxHelper::ClassInfo());
+  const TvxCustomFilterEditHelper& helper = found->Helper();
+  EXPECT_EQ(helper.GetEditorClassForFilter(), TvxComboBox::ClassInfo());
+  EXPECT_TRUE(helper.IsDisplayValueUsed());
+  const TvxFilterOperators equality = vxFilterOperator(1) | vxFilterOperator(2) | vxFilterOperator(9) |
+                                      vxFilterOperator(10);
+  EXPECT_EQ(helper.GetAllowedFilterOperators(nullptr, true), equality);
+  EXPECT_EQ(helper.GetAllowedFilterOperators(nullptr, false), equality);
+
+  Props()->SetStateValues(String("Y"), String("N"), Null());
+  Props()->SetDisplayChecked("Yes");
+  Props()->SetDisplayUnchecked("No");
+  TvxComboBox combo(nullptr);
+  combo.SetParent(&form_);
+  combo.Properties()->Items()->Add("stale");
+  combo.Properties()->OnChange = [](TObject*) {};
+  helper.PrepareFilterProperties(combo.Properties(), *Props(), false);
+  ASSERT_EQ(combo.Properties()->Items()->Count(), 2);
+  EXPECT_EQ(combo.Properties()->Items()->Strings(0), "Yes");
+  EXPECT_EQ(combo.Properties()->Items()->Strings(1), "No");
+  EXPECT_EQ(combo.Properties()->DropDownListStyle(), lsFixedList);
+  EXPECT_FALSE(combo.Properties()->OnChange);
+
+  const struct {
+    Variant value;
+    int index;
+    const char* text;
+  } cases[] = {{String("N"), 1, "No"}, {String("Y"), 0, "Yes"}, {Null(), -1, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    helper.ApplyFilterValue(&combo, Props(), c.value);
+    EXPECT_EQ(combo.ItemIndex(), c.index);
+    String text;
+    Variant value;
+    helper.GetFilterValueAndText(&combo, Props(), text, value);
+    EXPECT_TRUE(vxVariantsEqualWithSameType(value, c.value));
+    EXPECT_EQ(text, c.text);
+  }
 }
 
 TEST_F(CheckBoxTest, ThemeStateTable) {
