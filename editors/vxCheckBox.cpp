@@ -6,10 +6,13 @@
 
 #include <algorithm>
 
+#include "editors/vxEditPaint.h"
 #include "editors/vxEditUtils.h"
 #include "editors/vxEditViewData.h"
 #include "editors/vxVariants.h"
+#include "editors/vxEditConsts.h"
 #include "foundation/vxGraphicsBlend.h"
+#include "foundation/vxLookAndFeelPaintersNative.h"
 
 namespace {
 
@@ -74,20 +77,160 @@ void DrawGlyphCell(TvxCanvas* canvas, const TRect& r, TBitmap* glyph, int count,
                      disabled ? vxgdmDisabled : vxgdmNormal, -1, nullptr, &cell);
 }
 
+// The system bitmap of check-box glyphs (4 columns, 3 rows): the first
+// cell of the top row is the unchecked box, the second the checked one.
+constexpr WORD kSystemCheckBoxesBitmap = 32759;
+
+HBITMAP& CheckMarkMaskHandle() {
+  static HBITMAP mask = nullptr;
+  return mask;
+}
+
+// The frame inside the ring: 1 or 2 pixels by style.
+void DrawSquareFrame(TvxCanvas* canvas, const TRect& r, const TvxCheckBoxFrame& frame, TvxCheckBoxBoxState box) {
+  switch (frame.Style) {
+    case ebsNone: return;
+    case ebsSingle: return canvas->DrawFrameSides(r, frame.Color, 1, vxAllBorders, false);
+    case ebsThick: return canvas->DrawFrameSides(r, frame.Color, 2, vxAllBorders, false);
+    case ebsFlat:
+      canvas->DrawEdge3D(r, true, true, vxAllBorders);
+      return canvas->DrawFrameSides(vxInflatedRect(r, -1, -1), clBtnFace, 1, vxAllBorders, false);
+    case ebs3D:
+      canvas->DrawEdge3D(r, true, true, vxAllBorders);
+      return canvas->DrawTwoToneBorders(vxInflatedRect(r, -1, -1), cl3DDkShadow, cl3DLight, vxAllBorders, 1);
+    case ebsUltraFlat:
+    case ebsOffice11: {
+      const bool office11 = frame.Style == ebsOffice11;
+      const bool lit = box == cbbsHot || box == cbbsPressed || (frame.DesignMode && box != cbbsDisabled) ||
+                       (box == cbbsNormal && frame.Focused);
+      TColor color = lit ? vxEditHighlightedBorderColor(office11) : clBtnShadow;
+      if (office11 && box == cbbsNormal && !frame.Focused && !frame.DesignMode) color = clBtnText;
+      return canvas->DrawFrameSides(r, color, 1, vxAllBorders, false);
+    }
+  }
+}
+
+// The mask's mark in color over inside, placed as the system places it in
+// its own square (two pixels of frame), where the mask is black.
+void DrawMaskedMark(TvxCanvas* canvas, const TRect& inside, TColor color) {
+  HBITMAP mask = vxCheckMarkMask();
+  if (!mask) return;
+  BITMAP info{};
+  GetObjectA(mask, sizeof(info), &info);
+  HDC dc = canvas->DeviceContext();
+  HDC maskDC = CreateCompatibleDC(dc);
+  HGDIOBJ oldMask = SelectObject(maskDC, mask);
+  canvas->PushSavedDC();
+  canvas->IntersectClipWithRect(inside);
+  SelectObject(dc, vxCachedSolidBrush(color));
+  SetTextColor(dc, RGB(0, 0, 0));
+  SetBkColor(dc, RGB(255, 255, 255));
+  // Destination where the mask is white, the brush where it is black.
+  constexpr DWORD kBrushWhereMaskIsBlack = 0xB8074A;
+  BitBlt(dc, inside.Left - 2, inside.Top - 2, info.bmWidth, info.bmHeight, maskDC, 0, 0, kBrushWhereMaskIsBlack);
+  canvas->PopSavedDC();
+  SelectObject(maskDC, oldMask);
+  DeleteDC(maskDC);
+}
+
+// The inside of a drawn square (r less two pixels): the flat looks fill it
+// in their face colour and put the mask's mark on it; the others let the
+// system draw its check box there, its own frame clipped away.
+void DrawSquareMark(TvxCanvas* canvas, const TRect& inside, TvxCheckBoxState state, TvxCheckBoxBoxState box,
+                    TvxCheckBoxNullValueShowingStyle nullStyle, const TvxCheckBoxFrame& frame) {
+  const bool marked = state == cbsChecked || (state == cbsGrayed && nullStyle == nssGrayedChecked);
+  if (frame.Style == ebsUltraFlat || frame.Style == ebsOffice11) {
+    const bool office11 = frame.Style == ebsOffice11;
+    TColor face = clWindow;
+    if (box == cbbsDisabled || (state == cbsGrayed && nullStyle == nssInactive)) face = clBtnFace;
+    if (box == cbbsHot || box == cbbsPressed) face = vxEditFlatButtonFaceColor(box == cbbsPressed, office11);
+    canvas->FillAreaWithColor(inside, face);
+    if (marked) DrawMaskedMark(canvas, inside, state == cbsChecked && box != cbbsDisabled ? clBtnText : clBtnShadow);
+    return;
+  }
+  UINT flags = DFCS_BUTTONCHECK;
+  if (box == cbbsDisabled) {
+    flags = DFCS_BUTTON3STATE | DFCS_PUSHED | (marked ? DFCS_CHECKED : DFCS_INACTIVE);
+  } else {
+    if (state == cbsChecked) flags |= DFCS_CHECKED;
+    if (state == cbsGrayed) flags |= DFCS_BUTTON3STATE | (nullStyle == nssInactive ? DFCS_INACTIVE : DFCS_CHECKED);
+    if (box == cbbsPressed) flags |= DFCS_PUSHED;
+  }
+  if (frame.Style != ebs3D) flags |= DFCS_FLAT;
+  canvas->PushSavedDC();
+  canvas->IntersectClipWithRect(inside);
+  RECT system = vxInflatedRect(inside, 2, 2);
+  DrawFrameControl(canvas->DeviceContext(), &system, DFC_BUTTON, flags);
+  canvas->PopSavedDC();
+}
+
 }  // namespace
+
+TvxEditBorderStyle vxCheckBoxFrameStyle(TvxEditBorderStyle border, bool hotTracked) {
+  if (!hotTracked) return border;
+  switch (border) {
+    case ebsNone: return ebsFlat;
+    case ebsSingle: return ebsThick;
+    case ebsFlat: return ebs3D;
+    default: return border;
+  }
+}
+
+void vxLoadCheckMarkMask() {
+  vxFreeCheckMarkMask();
+  const TSize size = vxSystemCheckBoxSize();
+  HBITMAP boxes = LoadBitmapA(nullptr, MAKEINTRESOURCEA(kSystemCheckBoxesBitmap));
+  if (!boxes) return;
+  if (size.cx > 0 && size.cy > 0) {
+    HDC source = CreateCompatibleDC(nullptr), target = CreateCompatibleDC(nullptr);
+    HBITMAP mask = CreateBitmap(size.cx, size.cy, 1, 1, nullptr);
+    HGDIOBJ oldSource = SelectObject(source, boxes), oldTarget = SelectObject(target, mask);
+    for (int y = 0; y < size.cy; ++y)
+      for (int x = 0; x < size.cx; ++x) {
+        const bool agree = GetPixel(source, x, y) == GetPixel(source, size.cx + x, y);
+        SetPixel(target, x, y, agree ? RGB(255, 255, 255) : RGB(0, 0, 0));
+      }
+    SelectObject(source, oldSource);
+    SelectObject(target, oldTarget);
+    DeleteDC(source);
+    DeleteDC(target);
+    CheckMarkMaskHandle() = mask;
+  }
+  DeleteObject(boxes);
+}
+
+void vxFreeCheckMarkMask() {
+  if (HBITMAP& mask = CheckMarkMaskHandle()) {
+    DeleteObject(mask);
+    mask = nullptr;
+  }
+}
+
+HBITMAP vxCheckMarkMask() { return CheckMarkMaskHandle(); }
 
 void vxDrawCheckBoxSquare(TvxCanvas* canvas, const TRect& r, TvxCheckBoxState state, TvxCheckBoxBoxState box,
                           TvxLookAndFeelPainterClass painter, TColor background, bool fill,
-                          TvxCheckBoxNullValueShowingStyle nullStyle, TBitmap* glyph, int glyphCount) {
-  if (fill && background != clNone) canvas->FillAreaWithColor(r, background);
-  TvxButtonState button = ButtonStateOf(box);
-  if (state == cbsGrayed && nullStyle != nssGrayedChecked) {
-    state = cbsUnchecked;
-    if (nullStyle == nssInactive) button = vxbsDisabled;
-  }
+                          TvxCheckBoxNullValueShowingStyle nullStyle, TBitmap* glyph, int glyphCount,
+                          const TvxCheckBoxFrame* frame) {
+  if (state == cbsGrayed && nullStyle == nssUnchecked) state = cbsUnchecked;
   if (vxCheckGlyphUsable(glyph, glyphCount)) {
+    if (fill && background != clNone) canvas->FillAreaWithColor(r, background);
     DrawGlyphCell(canvas, r, glyph, glyphCount, vxCheckGlyphCellIndex(state, box, glyphCount), box == cbbsDisabled);
     return;
+  }
+  if (frame) {
+    const int ring = 2 - vxBorderStyleWidth(TvxContainerBorderStyle(frame->Style));
+    if (fill && background != clNone && ring > 0)
+      canvas->DrawFrameSides(r, background, ring, vxAllBorders, false);
+    DrawSquareFrame(canvas, vxInflatedRect(r, -ring, -ring), *frame, box);
+    DrawSquareMark(canvas, vxInflatedRect(r, -2, -2), state, box, nullStyle, *frame);
+    return;
+  }
+  if (fill && background != clNone) canvas->FillAreaWithColor(r, background);
+  TvxButtonState button = ButtonStateOf(box);
+  if (state == cbsGrayed && nullStyle == nssInactive) {
+    state = cbsUnchecked;
+    button = vxbsDisabled;
   }
   painter->PaintCheckBox(canvas, r, button, state);
 }
@@ -271,7 +414,6 @@ TvxCustomCheckBox::TvxCustomCheckBox(TComponent* owner, TvxCustomEditClass cls) 
   SetTabStop(true);
   SetWidth(121);
   SetAutoSize(false);
-  Style()->SetBorderStyle(cbsNone);
   // The container asked before this class was there.
   if (!IsEmbeddedEditor() && !Style()->HasAssignedValue(svColor)) SetParentColor(true);
   LockValueChange(true);
@@ -434,6 +576,25 @@ TvxLookAndFeelPainterClass TvxCustomCheckBox::CheckPainter() {
   return lookAndFeel->PainterForThemeClass(tcButton);
 }
 
+bool TvxCustomCheckBox::DrawsOwnSquare() {
+  TvxLookAndFeelPainterClass painter = CheckPainter();
+  return painter != Style()->GetLookAndFeel()->SkinPainter() && painter != &TvxWinXPLookAndFeelPainter::Painter();
+}
+
+// In the current state's border style, raised while hot tracking lights
+// the box; a single frame in place lights up with the box.
+TvxCheckBoxFrame TvxCustomCheckBox::SquareFrame() {
+  TvxCheckBoxFrame frame;
+  TvxCustomEditViewInfo* info = EditViewInfo();
+  auto* style = static_cast<TvxCustomEditStyle*>(GetCurrentStyle());
+  frame.Style = vxCheckBoxFrameStyle(style->GetEditBorderStyle(), info->HotTrackState == htsActive);
+  frame.DesignMode = IsInDesignMode();
+  frame.Focused = Focused();
+  if (IsInplaceMode() && frame.Style == ebsSingle)
+    frame.Color = BoxState() == cbbsHot || (frame.DesignMode && Enabled()) ? clHighlight : clBtnShadow;
+  return frame;
+}
+
 TRect TvxCustomCheckBox::CheckRect() {
   TvxCustomCheckBoxProperties* properties = CheckProperties();
   TBitmap* glyph = properties->GlyphIfAny();
@@ -497,8 +658,10 @@ void TvxCustomCheckBox::PaintControl() {
   // is then drawn without a background of its own.
   TvxCustomEditViewInfo* info = EditViewInfo();
   if (info->HasNonOpaqueBackground(canvas)) info->DrawBackgroundInRect(canvas, info->Bounds, CheckRect(), true);
+  const TvxCheckBoxFrame frame = SquareFrame();
   vxDrawCheckBoxSquare(canvas, CheckRect(), State(), paintedBox_, painter, ViewInfo()->BackgroundColor, opaque,
-                       properties->NullStyle(), properties->GlyphIfAny(), properties->GlyphCount());
+                       properties->NullStyle(), properties->GlyphIfAny(), properties->GlyphCount(),
+                       DrawsOwnSquare() ? &frame : nullptr);
   const TRect caption = CaptionRect();
   if (!caption.IsEmpty() && !Caption().empty()) {
     // The view info's text colour is the state style's (greyed when
@@ -513,4 +676,65 @@ void TvxCustomCheckBox::PaintControl() {
   }
   const TRect focus = FocusRect();
   if (!focus.IsEmpty()) canvas->DrawFocusFrame(focus);
+}
+
+// --- Filter rows and the module ------------------------------------------------------------
+
+TvxCustomFilterEditHelperClass TvxFilterCheckBoxHelper::ClassInfo() {
+  static const TvxFilterCheckBoxHelper helper;
+  static const TvxFilterEditHelperClassInfo info("TvxFilterCheckBoxHelper", TvxFilterComboBoxHelper::ClassInfo(),
+                                                 helper);
+  return &info;
+}
+
+// The list comes from the check box's values; nothing else of them is
+// copied.
+void TvxFilterCheckBoxHelper::PrepareFilterProperties(TvxCustomEditProperties* properties,
+                                                      const TvxCustomEditProperties& source, bool) const {
+  auto* combo = dynamic_cast<TvxCustomComboBoxProperties*>(properties);
+  auto* check = dynamic_cast<TvxCustomCheckBoxProperties*>(const_cast<TvxCustomEditProperties*>(&source));
+  if (!combo || !check) return;
+  combo->Items()->Clear();
+  combo->Items()->Add(check->GetDisplayTextFor(check->ValueChecked(), false, false));
+  combo->Items()->Add(check->GetDisplayTextFor(check->ValueUnchecked(), false, false));
+  combo->SetDropDownListStyle(lsFixedList);
+  combo->AttachDefaultValuesProvider(nullptr);
+  ClearPropertiesEvents(combo);
+}
+
+void TvxFilterCheckBoxHelper::GetFilterValueAndText(TvxCustomEdit* edit, TvxCustomEditProperties* properties,
+                                                    String& text, Variant& value) const {
+  auto* combo = dynamic_cast<TvxCustomComboBox*>(edit);
+  auto* check = dynamic_cast<TvxCustomCheckBoxProperties*>(properties);
+  const int index = combo ? combo->GetItemIndex() : -1;
+  value = !check || index < 0 || index > 1 ? Null() : index == 0 ? check->ValueChecked() : check->ValueUnchecked();
+  text = VarIsNull(value) ? String() : check->GetDisplayTextFor(value, false, false);
+}
+
+void TvxFilterCheckBoxHelper::ApplyFilterValue(TvxCustomEdit* edit, TvxCustomEditProperties* properties,
+                                               const Variant& value) const {
+  auto* combo = dynamic_cast<TvxCustomComboBox*>(edit);
+  auto* check = dynamic_cast<TvxCustomCheckBoxProperties*>(properties);
+  if (!combo || !check) return;
+  const TvxCheckBoxState state = check->GetCheckState(value);
+  combo->SetItemIndex(state == cbsChecked ? 0 : state == cbsUnchecked ? 1 : -1);
+}
+
+TvxFilterOperators TvxFilterCheckBoxHelper::GetAllowedFilterOperators(TvxValueTypeClass, bool) const {
+  return vxFilterOperator(1) | vxFilterOperator(2) | vxFilterOperator(9) | vxFilterOperator(10);
+}
+
+void vxCheckBoxInitialize() {
+  vxRegisteredEditPropertiesList().Register(TvxCustomCheckBoxProperties::ClassInfo(),
+                                            vxFetchResString(svxSEditRepositoryCheckBoxItem));
+  vxFilterEditsController().RegisterHelper(TvxCustomCheckBoxProperties::ClassInfo(),
+                                           TvxFilterCheckBoxHelper::ClassInfo());
+  vxLoadCheckMarkMask();
+}
+
+void vxCheckBoxFinalize() {
+  vxFreeCheckMarkMask();
+  vxFilterEditsController().UnregisterHelper(TvxCustomCheckBoxProperties::ClassInfo(),
+                                             TvxFilterCheckBoxHelper::ClassInfo());
+  vxRegisteredEditPropertiesList().Unregister(TvxCustomCheckBoxProperties::ClassInfo());
 }

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "editors/vxComboBox.h"
 #include "editors/vxEdit.h"
 #include "foundation/vxLookAndFeelPainters.h"
 
@@ -28,14 +29,37 @@ int vxCheckGlyphCellIndex(TvxCheckBoxState state, TvxCheckBoxBoxState box, int c
 // A strip is drawn only when it has count cells at least one pixel wide.
 bool vxCheckGlyphUsable(const TBitmap* glyph, int count);
 
+// How a square that neither a skin nor the theme draws is framed: the
+// frame style follows the editor's border style, a single or thick frame
+// takes Color, and the flat frames light up when focused or in design.
+struct TvxCheckBoxFrame {
+  TvxEditBorderStyle Style = ebs3D;
+  TColor Color = clBtnShadow;
+  bool DesignMode = false;
+  bool Focused = false;
+};
+
+// The frame style of a border style: hot tracking with the box hot or
+// focused raises it one step (none to flat, single to thick, flat to 3-D).
+TvxEditBorderStyle vxCheckBoxFrameStyle(TvxEditBorderStyle border, bool hotTracked);
+
+// The check mark of the drawn squares, a monochrome mask of the system
+// check-box size: black where the system's unchecked and checked cells
+// differ, white where they agree. Made at module start; nil before.
+void vxLoadCheckMarkMask();
+void vxFreeCheckMarkMask();
+HBITMAP vxCheckMarkMask();
+
 // Draws the square in r: the background first when fill is set, then a
-// cell of the user glyph strip when it is usable, else the painter's check
-// box in the button state of box. A grayed state is drawn unchecked with
-// nssUnchecked and as an inactive empty square with nssInactive.
+// cell of the user glyph strip when it is usable; else, with a frame, the
+// frame and a mark of the editor's own (the mask in the flat looks, the
+// system's check-box drawing in the others); else the painter's (skin or
+// theme) check box in the button state of box. A grayed state is drawn
+// unchecked with nssUnchecked and as an inactive square with nssInactive.
 void vxDrawCheckBoxSquare(TvxCanvas* canvas, const TRect& r, TvxCheckBoxState state, TvxCheckBoxBoxState box,
                           TvxLookAndFeelPainterClass painter, TColor background, bool fill,
                           TvxCheckBoxNullValueShowingStyle nullStyle, TBitmap* glyph = nullptr,
-                          int glyphCount = 0);
+                          int glyphCount = 0, const TvxCheckBoxFrame* frame = nullptr);
 
 class TvxCustomCheckBoxProperties : public TvxCustomEditProperties {
  public:
@@ -137,6 +161,10 @@ class TvxCustomCheckBox : public TvxCustomEdit {
   // The painter that draws the square: the skin's, the theme's or the
   // look-and-feel's.
   TvxLookAndFeelPainterClass CheckPainter();
+  // Whether the square is the editor's own drawing (neither skin nor
+  // theme), and then its frame.
+  bool DrawsOwnSquare();
+  TvxCheckBoxFrame SquareFrame();
 
   void Dispatch(TMessage& message) override;
   bool UsesParentColorByDefault() override { return true; }
@@ -172,3 +200,24 @@ class TvxCheckBox : public TvxCustomCheckBox {
   explicit TvxCheckBox(TComponent* owner) : TvxCustomCheckBox(owner, ClassInfo()) {}
   static TvxCustomEditClass ClassInfo();
 };
+
+// How a filter row types a check box's value: a fixed list of the checked
+// and the unchecked value's texts, in that order; no choice is Null. Only
+// the equality operators (1, 2, 9, 10) apply.
+class TvxFilterCheckBoxHelper : public TvxFilterComboBoxHelper {
+ public:
+  static TvxCustomFilterEditHelperClass ClassInfo();
+  void PrepareFilterProperties(TvxCustomEditProperties* properties, const TvxCustomEditProperties& source,
+                               bool keep) const override;
+  void GetFilterValueAndText(TvxCustomEdit* edit, TvxCustomEditProperties* properties, String& text,
+                             Variant& value) const override;
+  void ApplyFilterValue(TvxCustomEdit* edit, TvxCustomEditProperties* properties,
+                        const Variant& value) const override;
+  TvxFilterOperators GetAllowedFilterOperators(TvxValueTypeClass type, bool extended) const override;
+  bool IsDisplayValueUsed() const override { return true; }
+};
+
+// Module start and end: the check box's properties and filter helper in
+// the editors' registries, and the check-mark mask.
+void vxCheckBoxInitialize();
+void vxCheckBoxFinalize();

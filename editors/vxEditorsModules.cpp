@@ -1,5 +1,6 @@
 #include "editors/vxEditorsModules.h"
 
+#include "editors/vxCheckBox.h"
 #include "editors/vxComboBox.h"
 #include "editors/vxDataConsts.h"
 #include "editors/vxDataStorage.h"
@@ -41,6 +42,7 @@ const std::vector<TvxModule>& vxEditorsModules() {
       {"vxEdit", vxEditInitialize, vxEditFinalize},
       {"vxTextEdit", vxTextEditInitialize, vxTextEditFinalize},
       {"vxMaskEdit", vxMaskEditInitialize, vxMaskEditFinalize},
+      {"vxCheckBox", vxCheckBoxInitialize, vxCheckBoxFinalize},
       {"vxDropDownEdit", vxDropDownEditorsInitialize, vxDropDownEditorsFinalize},
       {"vxDataStorage", vxDataStorageInitialize, vxDataStorageFinalize},
       {"vxEditPaint", vxBrushCacheModuleInitialize, vxBrushCacheModuleFinalize},

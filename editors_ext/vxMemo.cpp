@@ -463,6 +463,16 @@ void TvxCustomInnerMemo::EMReplaceSel(TMessage& m) {
   if (memo && !memo->UserEditInProgress()) memo->SynchronizeEditValueFromText();
 }
 
+void TvxCustomInnerMemo::DragOver(TObject* source, int x, int y, TDragState state, bool& accept) {
+  if (!container_) return TMemo::DragOver(source, x, y, state, accept);
+  container_->HandleDragOver(source, x + Left(), y + Top(), state, accept);
+}
+
+void TvxCustomInnerMemo::DragDrop(TObject* source, int x, int y) {
+  if (!container_) return TMemo::DragDrop(source, x, y);
+  container_->DragDrop(source, x + Left(), y + Top());
+}
+
 void TvxCustomInnerMemo::EMSetSel(TMessage&) {
   if (onSelectionChange_) onSelectionChange_(this);
 }
@@ -493,6 +503,19 @@ bool TvxCustomMemo::WantsSpecialKey(uint16_t key, TShiftState shift, bool tab) {
 
 bool TvxCustomMemo::IsEditingKey(uint16_t key, TShiftState shift) {
   return TvxCustomTextEdit::IsEditingKey(key, shift) || WantsSpecialKey(key, shift, false);
+}
+
+void TvxCustomMemo::KeyDown(uint16_t& key, TShiftState shift) {
+  const bool ctrl = (shift & ssCtrl) != 0;
+  if (IsInplaceMode() && key == VK_RETURN && ctrl != ActiveProperties()->WantReturns())
+    return TvxCustomTextEdit::HandleEditKeyDown(key, shift);
+  TvxCustomTextEdit::KeyDown(key, shift);
+}
+
+void TvxCustomMemo::HandleEditKeyPress(char& key) {
+  if (key != '\r' || !IsEmbeddedEditor() || !ActiveProperties()->WantReturns())
+    return TvxCustomTextEdit::HandleEditKeyPress(key);
+  TvxCustomEdit::HandleEditKeyPress(key);
 }
 
 // Ctrl+A selects the whole text.

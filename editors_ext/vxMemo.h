@@ -199,6 +199,9 @@ class TvxCustomInnerMemo : public TMemo,
 
   void SetBounds(int left, int top, int width, int height) override;
   void Dispatch(TMessage& message) override;
+  // A drag over the lines is one over the memo editor, at the same place.
+  void DragOver(TObject* source, int x, int y, TDragState state, bool& accept) override;
+  void DragDrop(TObject* source, int x, int y) override;
   // Scrolls as the container's scroll bar asks; position becomes the
   // native bar's position.
   void ScrollWithBar(TvxScrollBarKind kind, TScrollCode code, int& position, HWND bar);
@@ -256,6 +259,12 @@ class TvxCustomMemo : public TvxCustomTextEdit {
 
  protected:
   bool IsActivationKeyForwarded(char key) override { return key != '\r'; }
+  // Embedded, the Enter that makes a new line stays in the memo: the host
+  // never hears it.
+  void KeyDown(uint16_t& key, TShiftState shift) override;
+  // Embedded, the text editor drops Enter's character; a memo that takes
+  // Enter as a new line keeps it.
+  void HandleEditKeyPress(char& key) override;
   bool IsEditingKey(uint16_t key, TShiftState shift) override;
   void HandleEditKeyDown(uint16_t& key, TShiftState shift) override;
   void HandlePropertiesChange(TObject* sender) override;

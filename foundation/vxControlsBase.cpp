@@ -4,6 +4,9 @@
 // drag and drop in vxControlsDragDrop.cpp.
 #include "foundation/vxControlsBase.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "foundation/vdCore.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Messages.h"
@@ -444,29 +447,65 @@ void TvxControl::PaintControl() {
   RefreshScrollBarStates();
 }
 
+namespace {
+
+// The bitmap paints go through, kept from one paint to the next: under Wine
+// making a bitmap costs several times more than painting an editor. A paint
+// that starts while another is under way takes a bitmap of its own.
+struct TPaintBuffer {
+  std::unique_ptr<TvxBitmap> Bitmap;
+  bool InUse = false;
+};
+
+TPaintBuffer& SharedPaintBuffer() {
+  static TPaintBuffer buffer;
+  return buffer;
+}
+
+}  // namespace
+
 // Paints the update rectangle into a bitmap and copies it to the window in
 // one step, so that nothing flickers while the background is erased.
 void TvxControl::PaintThroughBitmap(TMessage& message) {
   PAINTSTRUCT ps{};
   HDC paintDC = BeginPaint(Handle(), &ps);
   const TRect update(ps.rcPaint);
+  TPaintBuffer& shared = SharedPaintBuffer();
+  const bool ownBuffer = shared.InUse;
+  std::unique_ptr<TvxBitmap> own;
+  TvxBitmap* bitmap;
+  if (ownBuffer) {
+    own = std::make_unique<TvxBitmap>(update);
+    bitmap = own.get();
+  } else {
+    if (!shared.Bitmap) shared.Bitmap = std::make_unique<TvxBitmap>();
+    bitmap = shared.Bitmap.get();
+    bitmap->SetSize(std::max(bitmap->Width(), update.Width()), std::max(bitmap->Height(), update.Height()));
+    shared.InUse = true;
+  }
+  HDC dc = bitmap->Canvas()->Handle();
+  // What this paint leaves on the DC (origin, clip, objects) goes with it.
+  const int saved = SaveDC(dc);
+  bitmap->Canvas()->Lock();
+  auto finish = [&] {
+    bitmap->Canvas()->Unlock();
+    RestoreDC(dc, saved);
+    if (!ownBuffer) shared.InUse = false;
+    EndPaint(Handle(), &ps);
+  };
   try {
-    TvxBitmap bitmap(update);
-    HDC dc = bitmap.Canvas()->Handle();
-    bitmap.Canvas()->Lock();
-    bitmap.VxCanvas()->ApplyWindowOrigin(update.TopLeft());
+    bitmap->VxCanvas()->ApplyWindowOrigin(update.TopLeft());
     Perform(WM_ERASEBKGND, WPARAM(dc), LPARAM(dc));
     message.WParam = WPARAM(dc);
     Dispatch(message);
     message.WParam = 0;
     BitBlt(paintDC, update.Left, update.Top, update.Width(), update.Height(), dc, update.Left, update.Top,
            SRCCOPY);
-    bitmap.Canvas()->Unlock();
   } catch (...) {
-    EndPaint(Handle(), &ps);
+    finish();
     throw;
   }
-  EndPaint(Handle(), &ps);
+  finish();
 }
 
 // --- Resize ------------------------------------------------------------------------------------

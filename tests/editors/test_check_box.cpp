@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editors/vxCheckBox.h"
+#include "editors/vxComboBox.h"
 #include "editors/vxEditUtils.h"
 #include "editors/vxEditorsModules.h"
 #include "editors/vxVariants.h"
@@ -195,6 +196,87 @@ TEST_F(CheckBoxTest, ToggleCyclesAndFiresClickThenChangeOnce) {
   EXPECT_TRUE(box_->Checked());
 }
 
+// A check box whose binding notes each value posted to it.
+class TPostingCheckBox : public TvxCustomCheckBox {
+ public:
+  explicit TPostingCheckBox(TComponent* owner) : TvxCustomCheckBox(owner, ClassInfo()) {}
+  static TvxCustomEditClass ClassInfo() {
+    static const TvxEditClassInfo info("TPostingCheckBox", TvxCustomCheckBox::ClassInfo(), {}, {},
+                                       TvxCustomCheckBoxProperties::ClassInfo(), {},
+                                       [](TvxCustomEdit* edit) { return std::make_unique<TBinding>(edit); });
+    return &info;
+  }
+  static inline std::vector<std::string>* Log = nullptr;
+
+ private:
+  class TBinding : public TvxEditDataBinding {
+   public:
+    using TvxEditDataBinding::TvxEditDataBinding;
+    void StoreValue(const Variant&) override { Log->push_back("post"); }
+  };
+};
+
+// With ImmediatePost a toggle posts its value after OnClick and OnChange.
+TEST_F(CheckBoxTest, ImmediatePostPostsAfterClickAndChange) {
+  TPostingCheckBox::Log = &log_;
+  TPostingCheckBox box(nullptr);
+  box.SetParent(&form_);
+  box.OnClick = [this](TObject*) { log_.push_back("click"); };
+  box.Properties()->OnChange = [this](TObject*) { log_.push_back("change"); };
+  box.CheckProperties()->SetImmediatePost(true);
+  box.SetFocus();
+  Pump();
+  box.Toggle();
+  EXPECT_TRUE(box.Checked());
+  EXPECT_EQ(log_, (std::vector<std::string>{"click", "change", "post"}));
+  TPostingCheckBox::Log = nullptr;
+}
+
+// A filter row types a check box's value in a combo box that lists the
+// checked and the unchecked value's display texts; no choice stands for
+// Null.
+TEST_F(CheckBoxTest, FilterRowChoosesTheCheckedOrTheUncheckedValue) {
+  TvxCustomFilterEditHelperClass found = vxFilterEditsController().FindHelper(TvxCheckBox::ClassInfo()->PropertiesClass);
+  ASSERT_EQ(found, TvxFilterCheckBoxHelper::ClassInfo());
+  const TvxCustomFilterEditHelper& helper = found->Helper();
+  EXPECT_EQ(helper.GetEditorClassForFilter(), TvxComboBox::ClassInfo());
+  EXPECT_TRUE(helper.IsDisplayValueUsed());
+  const TvxFilterOperators equality = vxFilterOperator(1) | vxFilterOperator(2) | vxFilterOperator(9) |
+                                      vxFilterOperator(10);
+  EXPECT_EQ(helper.GetAllowedFilterOperators(nullptr, true), equality);
+  EXPECT_EQ(helper.GetAllowedFilterOperators(nullptr, false), equality);
+
+  Props()->SetStateValues(String("Y"), String("N"), Null());
+  Props()->SetDisplayChecked("Yes");
+  Props()->SetDisplayUnchecked("No");
+  TvxComboBox combo(nullptr);
+  combo.SetParent(&form_);
+  combo.Properties()->Items()->Add("stale");
+  combo.Properties()->OnChange = [](TObject*) {};
+  helper.PrepareFilterProperties(combo.Properties(), *Props(), false);
+  ASSERT_EQ(combo.Properties()->Items()->Count(), 2);
+  EXPECT_EQ(combo.Properties()->Items()->Strings(0), "Yes");
+  EXPECT_EQ(combo.Properties()->Items()->Strings(1), "No");
+  EXPECT_EQ(combo.Properties()->DropDownListStyle(), lsFixedList);
+  EXPECT_FALSE(combo.Properties()->OnChange);
+
+  const struct {
+    Variant value;
+    int index;
+    const char* text;
+  } cases[] = {{String("N"), 1, "No"}, {String("Y"), 0, "Yes"}, {Null(), -1, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    helper.ApplyFilterValue(&combo, Props(), c.value);
+    EXPECT_EQ(combo.ItemIndex(), c.index);
+    String text;
+    Variant value;
+    helper.GetFilterValueAndText(&combo, Props(), text, value);
+    EXPECT_TRUE(vxVariantsEqualWithSameType(value, c.value));
+    EXPECT_EQ(text, c.text);
+  }
+}
+
 TEST_F(CheckBoxTest, ThemeStateTable) {
   EXPECT_EQ(vxCheckThemeState(cbsUnchecked, cbbsNormal), 1);
   EXPECT_EQ(vxCheckThemeState(cbsChecked, cbbsHot), 6);
@@ -253,6 +335,52 @@ TEST_F(CheckBoxTest, PaintsTheSquareInEveryLookAndASkin) {
   int dots = 0;
   for (int y = frame.Top; y < frame.Bottom; ++y) dots += GetRValue(focused.At(frame.Left, y)) < 64;
   EXPECT_GT(dots, 2);
+}
+
+// The flat looks put the check mark through a mask made where the first
+// two cells of the system's check-box bitmap (unchecked and checked)
+// agree: the mark shows exactly where they differ, in the text colour when
+// checked and in the shadow colour when grayed, and not at all unchecked.
+TEST_F(CheckBoxTest, FlatLooksMarkWhereTheSystemsBoxesDiffer) {
+  HBITMAP boxes = LoadBitmapA(nullptr, MAKEINTRESOURCEA(32759));  // the system's check boxes
+  ASSERT_TRUE(boxes);
+  BITMAP info{};
+  GetObjectA(boxes, sizeof(info), &info);
+  const int cell = info.bmWidth / 4, cellHeight = info.bmHeight / 3;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, boxes);
+  std::vector<bool> tick(size_t(cell * cellHeight));
+  for (int y = 0; y < cellHeight; ++y)
+    for (int x = 0; x < cell; ++x) tick[size_t(y * cell + x)] = GetPixel(dc, x, y) != GetPixel(dc, cell + x, y);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(boxes);
+  ASSERT_GT(std::count(tick.begin(), tick.end(), true), 6);
+
+  for (TvxLookAndFeelKind kind : {lfUltraFlat, lfOffice11}) {
+    SCOPED_TRACE(int(kind));
+    box_->Style()->GetLookAndFeel()->SetKind(kind);
+    const TRect check = box_->CheckRect();
+    ASSERT_EQ(check.Width(), cell);
+    const TRect inside = vxInflatedRect(check, -2, -2);
+    auto marked = [&](const TShot& shot, COLORREF ink) {
+      std::vector<bool> marks(tick.size());
+      for (int y = inside.Top; y < inside.Bottom; ++y)
+        for (int x = inside.Left; x < inside.Right; ++x)
+          marks[size_t((y - check.Top) * cell + x - check.Left)] = shot.At(x, y) == ink;
+      return marks;
+    };
+    // What the mask shows of the tick: the part inside the frame.
+    std::vector<bool> expected(tick.size());
+    for (int y = 2; y < cellHeight - 2; ++y)
+      for (int x = 2; x < cell - 2; ++x) expected[size_t(y * cell + x)] = tick[size_t(y * cell + x)];
+    box_->SetState(cbsChecked);
+    EXPECT_EQ(marked(Shoot(box_), ColorToRGB(clBtnText)), expected);
+    box_->SetState(cbsGrayed);
+    EXPECT_EQ(marked(Shoot(box_), ColorToRGB(clBtnShadow)), expected);
+    box_->SetState(cbsUnchecked);
+    EXPECT_EQ(marked(Shoot(box_), ColorToRGB(clBtnText)), std::vector<bool>(tick.size()));
+  }
 }
 
 // A parent that paints its face itself in another colour than its Color,

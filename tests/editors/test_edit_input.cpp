@@ -133,6 +133,7 @@ class TInputEdit : public TvxCustomEdit {
   bool Hooked = false;
   bool ReadOnlyKeys = false;
   bool HorzAnchor = false;
+  HRGN Painted = nullptr;
 
  protected:
   Variant GetEditingValue() override { return Inner()->Text(); }
@@ -168,6 +169,16 @@ class TInputEdit : public TvxCustomEdit {
     TvxCustomEdit::CallInnerEditWindowProc(m);
   }
   bool UsesHorzAutoSizeAnchor() override { return HorzAnchor; }
+  // Each repaint's update region, gathered while Painted is set.
+  void Dispatch(TMessage& m) override {
+    if (m.Msg == WM_PAINT && Painted) {
+      HRGN region = CreateRectRgn(0, 0, 0, 0);
+      GetUpdateRgn(Handle(), region, FALSE);
+      CombineRgn(Painted, Painted, region, RGN_OR);
+      DeleteObject(region);
+    }
+    TvxCustomEdit::Dispatch(m);
+  }
   void HandleButtonDown(int index) override { Note(index == 0 ? "down 0" : "down"); }
   void HandleButtonUp(int index) override { Note(index == 0 ? "up 0" : "up"); }
 
@@ -468,6 +479,36 @@ TEST_F(EditInput, ButtonClicksOnReleaseOverItself) {
   EXPECT_EQ(doubleClicks, 0);
 }
 
+// The pointer moving from one button to the next repaints those two
+// buttons and nothing else: neither the text nor the border.
+TEST_F(EditInput, PointerMovingBetweenButtonsRepaintsJustThoseTwo) {
+  edit.Properties()->Buttons()->AddButton();
+  edit.Properties()->Buttons()->AddButton();
+  Pump();
+  const TRect first = edit.EditViewInfo()->Button(0)->Bounds, second = edit.EditViewInfo()->Button(1)->Bounds;
+  auto centre = [&](const TRect& r) { return edit.ClientToScreen(TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2)); };
+  MouseAt(centre(first));
+  Pump();
+  ASSERT_EQ(edit.EditViewInfo()->HotIndex, 0);
+  edit.Painted = CreateRectRgn(0, 0, 0, 0);
+  MouseAt(centre(second));
+  Pump();
+  EXPECT_EQ(edit.EditViewInfo()->HotIndex, 1);
+  HRGN want = CreateRectRgn(first.Left, first.Top, first.Right, first.Bottom);
+  HRGN other = CreateRectRgn(second.Left, second.Top, second.Right, second.Bottom);
+  CombineRgn(want, want, other, RGN_OR);
+  RECT painted{};
+  GetRgnBox(edit.Painted, &painted);
+  EXPECT_TRUE(EqualRgn(edit.Painted, want)) << painted.left << "," << painted.top << "," << painted.right << ","
+                                            << painted.bottom;
+  DeleteObject(want);
+  DeleteObject(other);
+  DeleteObject(edit.Painted);
+  edit.Painted = nullptr;
+  MouseAt(edit.ClientToScreen(TPoint(-20, -20)));
+  Pump();
+}
+
 // The hint over a button is its own to the first '|', shown while the
 // mouse stays on it; over the text the control's; outside the editor none.
 TEST_F(EditInput, HintsComeFromThePartUnderTheMouse) {
@@ -549,6 +590,36 @@ TEST_F(EditInput, InplaceActivationByKeyTypesTheFirstKey) {
   std::vector<TWinControl*> order;
   form->GetTabOrderList(order);
   EXPECT_EQ(std::count(order.begin(), order.end(), &host), 0);
+}
+
+// A host that puts its in-place editor up on the first character typed
+// into it, as a grid does: the real key stroke that activates the editor
+// is its first character, and the keys after it go on typing there.
+TEST_F(EditInput, InplaceEditorTakesTheKeyThatActivatedIt) {
+  TPanel host(nullptr);
+  host.SetParent(form);
+  host.SetBounds(200, 10, 150, 60);
+  host.SetTabStop(true);
+  TInputEdit inplace(nullptr, true);
+  inplace.SetVisible(false);
+  inplace.SetParent(&host);
+  inplace.SetBounds(5, 5, 120, 22);
+  inplace.SetEditValue(Variant());
+  std::unique_ptr<TvxCustomEditData> data;
+  host.OnKeyPress = [&](TObject*, char& key) {
+    if (inplace.Visible()) return;
+    inplace.ActivateInplaceByKey(key, data);
+    key = 0;
+  };
+  host.SetFocus();
+  Pump();
+  ASSERT_EQ(Focused(), &host);
+  real_input::Type("4");
+  ASSERT_TRUE(PumpUntil([&] { return inplace.Inner()->Text() == "4"; }));
+  EXPECT_EQ(Focused(), inplace.Inner());
+  real_input::Type("56");
+  ASSERT_TRUE(PumpUntil([&] { return inplace.Inner()->Text() == "456"; }));
+  EXPECT_TRUE(inplace.ModifiedAfterEnter());
 }
 
 // An activation by a mouse press opens the double-click window: a press

@@ -2,18 +2,27 @@
 // with reversed line breaks, the one-line display text, a height measured
 // in lines, and real input on a read-only memo with a vertical scroll bar
 // (the wheel, the container's scroll bar, selecting and copying, typing
-// refused).
+// refused); lines read from a form stream, Escape, drags over the lines
+// and Enter in an embedded memo.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "editors/vxEditorsModules.h"
 #include "editors/vxVariants.h"
 #include "editors_ext/vxMemo.h"
 #include "foundation/RealInput.h"
+#include "platform/FormStreams.h"
+#include "platform/ui/ControlClasses.h"
+#include "platform/ui/StandardControls.h"
 
 namespace {
 
 using real_input::Key;
 using real_input::Keys;
+using real_input::MouseAt;
 using real_input::MouseTo;
 using real_input::Pump;
 using real_input::PumpUntil;
@@ -52,6 +61,7 @@ class MemoTest : public testing::Test {
   ~MemoTest() override { vxMemoFinalize(); }
 
   HWND Inner() { return memo_->InnerControl()->Handle(); }
+  static String InnerTextOf(TvxMemo& memo) { return memo.QueryInnerMemo()->GetText(); }
   int FirstVisibleLine() { return int(SendMessageA(Inner(), EM_GETFIRSTVISIBLELINE, 0, 0)); }
   String InnerText() { return memo_->QueryInnerMemo()->GetText(); }
 
@@ -155,6 +165,125 @@ TEST_F(MemoTest, ReadOnlyMemoScrollsSelectsCopiesAndRefusesTyping) {
   Pump();
   EXPECT_EQ(InnerText(), text);
   EXPECT_EQ(VarToStr(memo_->GetEditValue()), text);
+}
+
+// The lines a form stream holds are the value of the memo read from it,
+// before and after its window is made; a memo stored without lines keeps
+// the value it had.
+TEST_F(MemoTest, LinesReadFromAFormStreamAreItsValue) {
+  RegisterControlClasses();
+  auto readBack = [](const char* text, TForm& back) {
+    TForm source(nullptr);
+    auto* memo = new TvxMemo(&source);
+    memo->SetName("Agreement");
+    memo->SetParent(&source);
+    memo->Lines()->SetText(text);
+    TMemoryStream s;
+    TWriter(s).WriteRootComponent(source);
+    s.SetPosition(0);
+    ReadComponentTree(s, back);
+    auto* loaded = dynamic_cast<TvxMemo*>(back.FindComponent("Agreement"));
+    EXPECT_TRUE(loaded);
+    return loaded;
+  };
+  // Each line the memo reads keeps its own line break (the platform's
+  // memo), the last one too.
+  TForm back(nullptr);
+  TvxMemo* loaded = readBack("one\r\ntwo\r\nthree", back);
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(VarToStr(loaded->GetEditValue()), "one\r\ntwo\r\nthree\r\n");
+  EXPECT_EQ(InnerTextOf(*loaded), "one\r\ntwo\r\nthree\r\n");
+  EXPECT_EQ(loaded->Lines()->Count(), 3);
+  TForm empty(nullptr);
+  TvxMemo* none = readBack("", empty);
+  ASSERT_TRUE(none);
+  EXPECT_TRUE(VarIsNull(none->GetEditValue()));
+}
+
+// Escape in a memo the user has changed takes the change back; in an
+// unchanged one it goes on to the form, whose cancel button takes it.
+TEST_F(MemoTest, EscapeRevertsOrReachesTheCancelButton) {
+  TButton cancel(nullptr);
+  cancel.SetParent(&form_);
+  cancel.SetBounds(330, 20, 70, 24);
+  cancel.SetCancel(true);
+  int cancels = 0;
+  cancel.OnClick = [&](TObject*) { ++cancels; };
+  // The value the memo has as the focus comes in is the one Escape restores.
+  cancel.SetFocus();
+  memo_->SetEditValue(Variant(String("ab")));
+  memo_->SetFocus();
+  Pump();
+  real_input::Type("c");
+  ASSERT_TRUE(PumpUntil([&] { return InnerText().find('c') != String::npos; }));
+  ASSERT_TRUE(memo_->ModifiedAfterEnter());
+  Key(VK_ESCAPE);
+  ASSERT_TRUE(PumpUntil([&] { return InnerText() == "ab"; })) << InnerText() << " " << VarToStr(memo_->GetEditValue());
+  Pump();
+  EXPECT_EQ(cancels, 0);
+  Key(VK_ESCAPE);
+  ASSERT_TRUE(PumpUntil([&] { return cancels == 1; }));
+  EXPECT_EQ(InnerText(), "ab");
+}
+
+// A control dragged over the lines and dropped there reaches the memo's
+// own OnDragOver and OnDragDrop, at the point in the memo's coordinates.
+TEST_F(MemoTest, DragOverTheLinesIsOneOverTheMemo) {
+  TPanel source(nullptr);
+  source.SetParent(&form_);
+  source.SetBounds(330, 60, 40, 40);
+  std::vector<TPoint> over;
+  TPoint dropped(-1, -1);
+  memo_->OnDragOver = [&](TObject*, TObject* from, int x, int y, TDragState, bool& accept) {
+    over.push_back(TPoint(x, y));
+    accept = from == &source;
+  };
+  memo_->OnDragDrop = [&](TObject*, TObject*, int x, int y) { dropped = TPoint(x, y); };
+  const TPoint at(60, 40);
+  ASSERT_EQ(WindowFromPoint(POINT{memo_->ClientToScreen(at).X, memo_->ClientToScreen(at).Y}), Inner());
+  MouseAt(source.ClientToScreen(TPoint(20, 20)), MOUSEEVENTF_LEFTDOWN);
+  Pump();
+  source.BeginDrag(true);
+  MouseAt(memo_->ClientToScreen(at));
+  ASSERT_TRUE(PumpUntil([&] { return !over.empty(); }));
+  MouseAt(memo_->ClientToScreen(at), MOUSEEVENTF_LEFTUP);
+  ASSERT_TRUE(PumpUntil([&] { return dropped.X >= 0; }));
+  EXPECT_EQ(over.back(), at);
+  EXPECT_EQ(dropped, at);
+}
+
+// Embedded in a host, the Enter that makes a new line (plain Enter with
+// WantReturns, Ctrl+Enter without) stays in the memo, unheard by the host;
+// the other one is the host's, which takes it.
+TEST_F(MemoTest, EmbeddedMemoKeepsTheEnterThatMakesANewLine) {
+  TvxMemo embedded(nullptr, true);
+  embedded.SetParent(&form_);
+  embedded.SetBounds(20, 150, 300, 80);
+  std::vector<uint16_t> hostKeys;
+  embedded.OnKeyDown = [&](TObject*, uint16_t& key, TShiftState) {
+    hostKeys.push_back(key);
+    if (key == VK_RETURN) key = 0;
+  };
+  const struct {
+    bool wantReturns, ctrl, newLine;
+  } cases[] = {{true, false, true}, {true, true, false}, {false, true, true}, {false, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.wantReturns << c.ctrl);
+    embedded.Properties()->SetWantReturns(c.wantReturns);
+    embedded.SetEditValue(Variant(String("ab")));
+    embedded.SetFocus();
+    Pump();
+    SendMessageA(embedded.InnerControl()->Handle(), EM_SETSEL, 2, 2);
+    hostKeys.clear();
+    if (c.ctrl)
+      Keys({{VK_CONTROL, false}, {VK_RETURN, false}, {VK_RETURN, true}, {VK_CONTROL, true}});
+    else
+      Key(VK_RETURN);
+    Pump();
+    const String text = embedded.QueryInnerMemo()->GetText();
+    EXPECT_EQ(text.find("\r\n") != String::npos, c.newLine) << text;
+    EXPECT_EQ(std::count(hostKeys.begin(), hostKeys.end(), uint16_t(VK_RETURN)), c.newLine ? 0 : 1);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // checked, grayed, disabled and transparent over a picture.
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "editors/vxCheckBox.h"
@@ -53,12 +54,21 @@ const bool checkBoxRegistered = gallery::RegisterSheet("checkbox", [](TForm* pag
   // The painters come from hidden boxes of each look.
   auto* holder = new TForm(page);
   std::vector<TvxLookAndFeelPainterClass> painters;
+  // The frame of a square the editor draws itself, in the look's border
+  // style; none where a skin or the theme draws it.
+  std::vector<std::optional<TvxCheckBoxFrame>> frames;
   for (const NamedLook& look : kLooks) {
     auto* box = new TvxCheckBox(holder);
     ApplyLook(box->Style()->GetLookAndFeel(), look);
     painters.push_back(box->CheckPainter());
+    std::optional<TvxCheckBoxFrame> frame;
+    if (box->DrawsOwnSquare()) {
+      frame.emplace();
+      frame->Style = static_cast<TvxCustomEditStyle*>(box->Style())->GetEditBorderStyle();
+    }
+    frames.push_back(frame);
   }
-  new TPaintedArea(page, TRect(0, 0, gallery::kPageWidth, kTop + kLooksCount * kRow), [painters](TCanvas* c) {
+  new TPaintedArea(page, TRect(0, 0, gallery::kPageWidth, kTop + kLooksCount * kRow), [painters, frames](TCanvas* c) {
     TvxCanvas canvas(c);
     for (int state = 0; state < 3; ++state) {
       Caption(c, kLeft + state * kGroup, 2, kCheckNames[state]);
@@ -73,8 +83,10 @@ const bool checkBoxRegistered = gallery::RegisterSheet("checkbox", [](TForm* pag
           const TSize size = painters[size_t(look)]->CheckBoxGlyphExtent();
           const int x = kLeft + state * kGroup + box * kColumn;
           canvas.FillAreaWithColor(Bounds(x - 2, y - 2, kSquare + 4, kSquare + 4), background);
+          const std::optional<TvxCheckBoxFrame>& frame = frames[size_t(look)];
           vxDrawCheckBoxSquare(&canvas, Bounds(x, y, size.cx, size.cy), TvxCheckBoxState(state),
-                               TvxCheckBoxBoxState(box), painters[size_t(look)], background, true, nssGrayedChecked);
+                               TvxCheckBoxBoxState(box), painters[size_t(look)], background, true, nssGrayedChecked,
+                               nullptr, 0, frame ? &*frame : nullptr);
         }
     }
   });
