@@ -489,6 +489,9 @@ void TvxControl::PaintThroughBitmap(TMessage& message) {
   bitmap->Canvas()->Lock();
   auto finish = [&] {
     bitmap->Canvas()->Unlock();
+    // The canvas lets go of its font, pen and brush before the DC's state
+    // goes back, so that it never counts on objects the DC no longer holds.
+    bitmap->Canvas()->Refresh();
     RestoreDC(dc, saved);
     if (!ownBuffer) shared.InUse = false;
     EndPaint(Handle(), &ps);
