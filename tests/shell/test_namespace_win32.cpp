@@ -37,7 +37,11 @@ TEST(ShellNames, PathsAndInFolderNamesKeepEveryScript) {
     ASSERT_NE(absolute, nullptr);
     EXPECT_EQ(vxPidlToPath(absolute.get()), ShellText(Tree().Path(name)));
     EXPECT_EQ(vxShellGetItemName(folder.Get(), vxPidlLastItem(absolute.get())), ShellText(name));
-    EXPECT_TRUE(vxPidlIsPrefixOf(root.get(), absolute.get()));
+    // The shell's own comparison: two parses of one folder need not be
+    // equal bytes, since each item carries its folder's time, and the
+    // temporary folder above the root changes while other programs run.
+    TOwnedPidl parent(vxPidlParent(absolute.get()));
+    EXPECT_EQ(uint16_t(desktop->CompareIDs(0, vxNativePidl(root.get()), vxNativePidl(parent.get()))), 0);
     EXPECT_EQ(vxPidlItemCount(absolute.get()), vxPidlItemCount(root.get()) + 1);
   }
   EXPECT_EQ(vxShellGetItemName(nullptr, root.get()), u"");
