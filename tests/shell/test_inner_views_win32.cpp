@@ -144,17 +144,28 @@ TEST_F(InnerShellTreeViewTest, RebuildsOnShellChangesKeepingWhatWasOpen) {
   ASSERT_TRUE(PumpUntil([&] { return Child(Top(), "D") != nullptr; })) << "no refresh after a rename";
   EXPECT_EQ(Child(Top(), "C"), nullptr);
 
-  // The selected folder goes: the selection moves up to its parent.
-  Navigate(Path(L"A\\A1"));
-  ASSERT_EQ(tree_->Selected()->Text(), "A1");
-  ASSERT_TRUE(RemoveDirectoryW(Path(L"A\\A1").c_str()));
+  // The selected folder goes with its parent, as a program deleting A1
+  // tells the shell: the selection moves up to A, the nearest folder
+  // left, and B stays open.
+  ASSERT_TRUE(CreateDirectoryW(Path(L"A\\A1\\A2").c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryW(Path(L"B\\B1").c_str(), nullptr));
+  tree_->RefreshFromRoot();
+  Child(Top(), "B")->Expand(false);
+  Navigate(Path(L"A\\A1\\A2"));
+  ASSERT_EQ(tree_->Selected()->Text(), "A2");
+  RemoveTree(Path(L"A\\A1"));
+  Announce(SHCNE_RMDIR, Path(L"A\\A1\\A2"));
   Announce(SHCNE_RMDIR, Path(L"A\\A1"));
   Refresh();
   ASSERT_TRUE(PumpUntil([&] {
     TTreeNode* a = Child(Top(), "A");
     return a && !Child(a, "A1") && tree_->Selected() == a;
-  })) << "the selection did not move to the surviving parent";
+  })) << "the selection did not move to the nearest surviving ancestor";
   EXPECT_FALSE(Child(Top(), "A")->HasChildren());
+  ASSERT_NE(Child(Top(), "B"), nullptr);
+  EXPECT_TRUE(Child(Top(), "B")->Expanded());
+  EXPECT_NE(Child(Child(Top(), "B"), "B1"), nullptr);
+  EXPECT_NE(Child(Top(), "D"), nullptr);
 }
 
 // An update of an item the tree does not show changes nothing.
