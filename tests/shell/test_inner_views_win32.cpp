@@ -5,7 +5,7 @@
 // the nearest folder still there.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -309,8 +309,12 @@ TEST_F(InnerShellListViewTest, ABurstOfChangesReloadsAFewTimes) {
   std::printf("%d shell changes in %lu ms, %d reloads\n", changes_, burst, reloads);
   EXPECT_EQ(changes_, kFiles);
   EXPECT_GE(reloads, 1);
-  // About one reload per doubling of the period, and the last one.
-  const int most = 2 + int(std::log2(double(burst) / TvxShellChangeCoalescer::Delay + 1));
+  // At most one reload per period of the timer, the periods doubling from
+  // Delay up to MaxDelay, and the last one.
+  int most = 1;
+  for (UINT t = 0, period = TvxShellChangeCoalescer::Delay; t < burst;
+       t += period, period = std::min(period * 2, TvxShellChangeCoalescer::MaxDelay))
+    ++most;
   EXPECT_LE(reloads, most) << "the burst is not coalesced";
   EXPECT_EQ(list_->Items()->Count(), kFiles + 2);
   list_->SetWindowProc(listProc);
