@@ -194,11 +194,8 @@ void TvxCustomShellRoot::NotifyChange() {
 
 // --- Item handles --------------------------------------------------------------------------
 
-TvxShellFolder::TvxShellFolder(PCItemIDList absoluteList) : fullList_(absoluteList) {
-  itemList_ = vxPidlItemCount(absoluteList) > 1 ? vxPidlCopy(vxPidlLastItem(absoluteList)) : vxPidlCopy(absoluteList);
-}
-
-TvxShellFolder::~TvxShellFolder() { vxPidlFree(itemList_); }
+TvxShellFolder::TvxShellFolder(PCItemIDList absoluteList)
+    : fullList_(absoluteList), itemList_(vxPidlLastItem(absoluteList)) {}
 
 IShellFolder* TvxShellFolder::ParentFolder() {
   if (parentBound_) return parentFolder_.Get();
@@ -219,21 +216,31 @@ IShellFolder* TvxShellFolder::ParentFolder() {
 
 TvxShellItemInfo::TvxShellItemInfo(TvxCustomItemProducer* producer, IShellFolder* folder, PCItemIDList folderList,
                                    PCItemIDList item, bool placeholder)
-    : producer_(producer), relativeList_(vxPidlCopy(item)) {
+    : producer_(producer) {
+  SetLists(folderList, item);
   if (placeholder) {
     DisplayName = u" ";
     ClosedIcon = OpenIcon = vxShellDummyFileIconIndex();
   } else {
     LoadKind(folder);
   }
-  absoluteList_ = vxPidlConcat(folderList, item);
-  handle_ = std::make_unique<TvxShellFolder>(absoluteList_);
 }
 
 TvxShellItemInfo::~TvxShellItemInfo() {
   handle_.reset();
   vxPidlFree(absoluteList_);
-  vxPidlFree(relativeList_);
+}
+
+void TvxShellItemInfo::SetLists(PCItemIDList folderList, PCItemIDList item) {
+  // A folder's thousands of items are kept a while: the relative list is
+  // the absolute one's tail, not a block of its own.
+  handle_.reset();
+  vxPidlFree(absoluteList_);
+  absoluteList_ = vxPidlConcat(folderList, item);
+  relativeList_ = item && absoluteList_ ? reinterpret_cast<PCItemIDList>(reinterpret_cast<const uint8_t*>(absoluteList_) +
+                                                                         (folderList ? vxPidlSize(folderList) : 0))
+                                        : nullptr;
+  handle_ = std::make_unique<TvxShellFolder>(absoluteList_);
 }
 
 void TvxShellItemInfo::LoadKind(IShellFolder* folder) {
@@ -312,9 +319,8 @@ void TvxShellItemInfo::FetchInfo(IShellFolder* folder, PCItemIDList folderList) 
 
 void TvxShellItemInfo::Rename(IShellFolder* folder, PCItemIDList folderList, PCItemIDList newItem) {
   if (!newItem) return;
-  PItemIDList copy = vxPidlCopy(newItem);
-  vxPidlFree(relativeList_);
-  relativeList_ = copy;
+  // The absolute list (and the handle over it) takes the new name too.
+  SetLists(folderList, newItem);
   infoFetched_.store(false);
   kindLoaded_ = false;
   basicsLoaded_.store(false);

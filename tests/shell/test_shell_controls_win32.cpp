@@ -300,6 +300,13 @@ TEST_F(ShellControlsTest, F5ReloadsTheListAndANameTypedInPlaceRenamesTheFile) {
   ASSERT_TRUE(PumpUntil([&] { return Exists(Path(L"Renamed")); })) << "the folder was not renamed";
   EXPECT_FALSE(Exists(Path(L"C")));
   EXPECT_EQ(Child(Top(), "Renamed"), c);
+  // The node stands for the folder under its new name: selected, the
+  // list shows what is in it.
+  EXPECT_EQ(vxPidlToPath(InnerTree()->NodePidl(c)), ShellText(Path(L"Renamed")));
+  MakeFile(Path(L"Renamed\\inside.txt"));
+  c->SetSelected(true);
+  ASSERT_TRUE(PumpUntil([&] { return Captions() == std::vector<String>{"inside.txt"}; }))
+      << "the list does not show the renamed folder";
 }
 
 // The container's own bars move the views: the list's report rows by
