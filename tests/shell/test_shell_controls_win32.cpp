@@ -602,10 +602,10 @@ TEST_F(DragOutTest, EscapeCancelsADragOfferingTheAllowedEffects) {
 }
 
 
-// A drop on a folder of the list goes to the folder's own drop target,
-// highlighted while the pointer is over it; the empty area is the list's
-// folder. Without modifier keys the settings' default effect (move) is
-// proposed.
+// A drop on a folder of the list or the tree goes to the folder's own
+// drop target, highlighted while the pointer is over it; the list's empty
+// area is the list's folder, the tree's has none. Without modifier keys
+// the settings' default effect (move) is proposed.
 TEST_F(ShellControlsTest, ADropOnAFolderIsHandedToTheFoldersOwnTarget) {
   MakeFile(Path(L"carried.txt"));
   TvxComPtr<IShellFolder> parent = TShellTree::BindFolder(TShellTree::ParsePath(folder_).get());
@@ -635,6 +635,31 @@ TEST_F(ShellControlsTest, ADropOnAFolderIsHandedToTheFoldersOwnTarget) {
   EXPECT_EQ(effect, DWORD(DROPEFFECT_MOVE));
   EXPECT_EQ(InnerList()->CurrentDropTarget(), nullptr);
   EXPECT_EQ(InnerList()->DropItemIndex(), -1);
+
+  // In the tree B's node is the target, and what B holds is read again
+  // after the drop; below the last node there is no target at all.
+  Top()->Expand(false);
+  TTreeNode* node = Child(Top(), "B");
+  ASSERT_NE(node, nullptr);
+  node->Expand(false);
+  ASSERT_TRUE(CreateDirectoryW(Path(L"B\\Fresh").c_str(), nullptr));
+  const TRect text = node->DisplayRect(true);
+  const TPoint onB = InnerTree()->ClientToScreen(TPoint(text.Left + 3, (text.Top + text.Bottom) / 2));
+  effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+  EXPECT_HRESULT_SUCCEEDED(InnerTree()->OleDragEnter(data.Get(), MK_LBUTTON, at(onB), &effect));
+  EXPECT_EQ(InnerTree()->DropNode(), node);
+  EXPECT_NE(InnerTree()->CurrentDropTarget(), nullptr);
+  effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+  EXPECT_HRESULT_SUCCEEDED(
+      InnerTree()->OleDragOver(MK_LBUTTON, at(InnerTree()->ClientToScreen(TPoint(20, 340))), &effect));
+  EXPECT_EQ(effect, DWORD(DROPEFFECT_NONE));
+  EXPECT_EQ(InnerTree()->CurrentDropTarget(), nullptr);
+  EXPECT_EQ(InnerTree()->DropNode(), nullptr);
+  effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+  EXPECT_HRESULT_SUCCEEDED(InnerTree()->OleDrop(data.Get(), MK_LBUTTON, at(onB), &effect));
+  EXPECT_EQ(effect, DWORD(DROPEFFECT_MOVE));
+  EXPECT_EQ(InnerTree()->DropNode(), nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return Child(node, "Fresh") != nullptr; })) << "B's node was not read again";
 }
 
 TEST(ShellDropEffect, WithoutAKeyTheDefaultEffectReplacesTheProposalThatAllowsIt) {
