@@ -6,12 +6,10 @@
 
 #include "shell/vxShellControls.h"
 #include "tools/gallery/Gallery.h"
-#include "tools/gallery/Looks.h"
 
 namespace {
 
 using gallery::Caption;
-using gallery::kPainterLooks;
 using gallery::TPaintedArea;
 
 // Documents\ (Letters\, Reports\ with three files), Music\, Pictures\ and
@@ -40,6 +38,25 @@ std::wstring FixtureFolder() {
   return root;
 }
 
+struct TLook {
+  const char* Name;
+  TvxLookAndFeelKind Kind;
+  bool Native;
+  const char* Skin;
+};
+
+const TLook kLooks[] = {
+    {"standard", lfStandard, false, ""},       {"flat", lfFlat, false, ""},
+    {"ultra-flat", lfUltraFlat, false, ""},    {"Office 2003", lfOffice11, false, ""},
+    {"native", lfStandard, true, ""},          {"Black skin", lfStandard, false, "Black"},
+};
+
+void Apply(TvxLookAndFeel* lookAndFeel, const TLook& look) {
+  lookAndFeel->SetKind(look.Kind);
+  lookAndFeel->SetNativeStyle(look.Native);
+  if (*look.Skin) lookAndFeel->SetSkinName(look.Skin);
+}
+
 // The shell's modules while the page lives: made first, the page frees it
 // after the views.
 class TModulesHolder : public TComponent {
@@ -60,23 +77,22 @@ void BuildSheet(TForm* page) {
   const std::wstring reports = FixtureFolder() + L"\\Documents\\Reports";
   constexpr int kRowHeight = 120;
   new TPaintedArea(page, TRect(0, 0, gallery::kPageWidth, gallery::kPageHeight), [](TCanvas* c) {
-    for (size_t i = 0; i < std::size(kPainterLooks); ++i)
-      Caption(c, 8, 12 + int(i) * kRowHeight, kPainterLooks[i].Name);
+    for (size_t i = 0; i < std::size(kLooks); ++i) Caption(c, 8, 12 + int(i) * kRowHeight, kLooks[i].Name);
   });
-  for (size_t i = 0; i < std::size(kPainterLooks); ++i) {
-    const gallery::TLook& look = kPainterLooks[i];
+  for (size_t i = 0; i < std::size(kLooks); ++i) {
+    const TLook& look = kLooks[i];
     const int top = 6 + int(i) * kRowHeight;
     auto tree = new TvxShellTreeView(page);
     tree->SetParent(page);
     tree->SetBounds(100, top, 250, kRowHeight - 10);
-    gallery::ApplyLook(tree->Style()->GetLookAndFeel(), look);
+    Apply(tree->Style()->GetLookAndFeel(), look);
     tree->Options()->SetShowNonFolders(false);
     tree->Root()->SetBrowseFolder(bfCustomPath);
     tree->Root()->SetCustomPath(root);
     auto list = new TvxCustomShellListView(page);
     list->SetParent(page);
     list->SetBounds(360, top, 620, kRowHeight - 10);
-    gallery::ApplyLook(list->Style()->GetLookAndFeel(), look);
+    Apply(list->Style()->GetLookAndFeel(), look);
     list->InnerListView()->SetViewStyle(vsReport);
     tree->SetShellListView(list);
     // Reports selected: the tree opens the way there, the list shows it.
