@@ -328,7 +328,7 @@ class TvxShellItemInfo : public TObject {
   void Rename(IShellFolder* folder, PCItemIDList folderList, PCItemIDList newItem);
 
   TvxCustomItemProducer* OwnerProducer() const { return producer_; }
-  TvxShellFolder* ItemHandle() const { return handle_.get(); }
+  TvxShellFolder* ItemHandle() const { return &handle_; }
   PCItemIDList AbsoluteList() const { return absoluteList_; }
   PCItemIDList RelativeList() const { return relativeList_; }
   bool BasicsLoaded() const { return basicsLoaded_.load(std::memory_order_acquire); }
@@ -356,7 +356,8 @@ class TvxShellItemInfo : public TObject {
   // The absolute list (owned) with the relative one as its tail.
   PCItemIDList relativeList_ = nullptr;
   PItemIDList absoluteList_ = nullptr;
-  std::unique_ptr<TvxShellFolder> handle_;
+  // Over absoluteList_; its parent folder is bound on first use.
+  mutable TvxShellFolder handle_{nullptr};
   void SetLists(PCItemIDList folderList, PCItemIDList item);
   void LoadKind(IShellFolder* folder);
   bool kindLoaded_ = false;

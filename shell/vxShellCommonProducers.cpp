@@ -226,21 +226,19 @@ TvxShellItemInfo::TvxShellItemInfo(TvxCustomItemProducer* producer, IShellFolder
   }
 }
 
-TvxShellItemInfo::~TvxShellItemInfo() {
-  handle_.reset();
-  vxPidlFree(absoluteList_);
-}
+TvxShellItemInfo::~TvxShellItemInfo() { vxPidlFree(absoluteList_); }
 
 void TvxShellItemInfo::SetLists(PCItemIDList folderList, PCItemIDList item) {
   // A folder's thousands of items are kept a while: the relative list is
-  // the absolute one's tail, not a block of its own.
-  handle_.reset();
-  vxPidlFree(absoluteList_);
+  // the absolute one's tail and the handle lives in the item, not blocks
+  // of their own.
+  PItemIDList old = absoluteList_;
   absoluteList_ = vxPidlConcat(folderList, item);
   relativeList_ = item && absoluteList_ ? reinterpret_cast<PCItemIDList>(reinterpret_cast<const uint8_t*>(absoluteList_) +
                                                                          (folderList ? vxPidlSize(folderList) : 0))
                                         : nullptr;
-  handle_ = std::make_unique<TvxShellFolder>(absoluteList_);
+  handle_ = TvxShellFolder(absoluteList_);
+  vxPidlFree(old);
 }
 
 void TvxShellItemInfo::LoadKind(IShellFolder* folder) {

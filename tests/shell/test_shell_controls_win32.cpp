@@ -310,7 +310,8 @@ TEST_F(ShellControlsTest, F5ReloadsTheListAndANameTypedInPlaceRenamesTheFile) {
 }
 
 // The container's own bars move the views: the list's report rows by
-// whole rows, its list style column by column, the tree on every track.
+// whole rows, its list style column by column, its icons by pixels, the
+// tree on every track.
 TEST_F(ShellControlsTest, TheContainersBarsScrollTheViews) {
   ShowFolder(Path(L"Many"));
   HWND list = InnerList()->Handle();
@@ -339,8 +340,20 @@ TEST_F(ShellControlsTest, TheContainersBarsScrollTheViews) {
   list_->ScrollContentBy(sbHorizontal, scTrack, position);
   EXPECT_EQ(GetScrollPos(list, SB_HORZ), 1);
 
+  // The icon style's bar counts pixels.
+  InnerList()->SetViewStyle(vsIcon);
+  list_->SetBounds(216, 8, 420, 200);
+  Pump();
+  position = 50;
+  list_->ScrollContentBy(sbVertical, scTrack, position);
+  EXPECT_EQ(GetScrollPos(list, SB_VERT), 50);
+  position = 20;
+  list_->ScrollContentBy(sbVertical, scTrack, position);
+  EXPECT_EQ(GetScrollPos(list, SB_VERT), 20);
+
   // A newly shown folder starts at its top.
   InnerList()->SetViewStyle(vsReport);
+  list_->SetBounds(216, 8, 420, 360);
   position = 12;
   list_->ScrollContentBy(sbVertical, scTrack, position);
   ShowFolder(Path(L"A"));
