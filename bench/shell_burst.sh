@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Windows preset and runs the shell list view's burst test with
-# 5,000 files (CI runs it with a few hundred): a program writes the files
-# into a watched folder and tells the shell of each, and the test prints
-# how many changes the list heard and how many times it reloaded.
+# 5,000 files (CI runs it with a few hundred): another thread writes the
+# files into the watched folder and tells the shell of each while the list
+# handles its messages, and the test prints how many changes the list
+# heard, how long the burst took and how many times the list reloaded.
 # Argument: the number of files (default 5000).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -216,12 +216,11 @@ class TvxCustomShellRoot : public TPersistent {
   int changingCount_ = 0;
 };
 
-// An item handle: an absolute list (borrowed), its last item (owned) and
+// An item handle: an absolute list and its last item (both borrowed) and
 // the parent folder.
 class TvxShellFolder : public TObject {
  public:
   explicit TvxShellFolder(PCItemIDList absoluteList);
-  ~TvxShellFolder() override;
   const char* ClassName() const override { return "TvxShellFolder"; }
 
   PCItemIDList AbsolutePidl() const { return fullList_; }
@@ -232,7 +231,7 @@ class TvxShellFolder : public TObject {
 
  private:
   PCItemIDList fullList_;
-  PItemIDList itemList_;
+  PCItemIDList itemList_;
   bool parentBound_ = false;
   TvxComPtr<IShellFolder> parentFolder_;
 };
@@ -329,7 +328,7 @@ class TvxShellItemInfo : public TObject {
   void Rename(IShellFolder* folder, PCItemIDList folderList, PCItemIDList newItem);
 
   TvxCustomItemProducer* OwnerProducer() const { return producer_; }
-  TvxShellFolder* ItemHandle() const { return handle_.get(); }
+  TvxShellFolder* ItemHandle() const { return &handle_; }
   PCItemIDList AbsoluteList() const { return absoluteList_; }
   PCItemIDList RelativeList() const { return relativeList_; }
   bool BasicsLoaded() const { return basicsLoaded_.load(std::memory_order_acquire); }
@@ -354,9 +353,12 @@ class TvxShellItemInfo : public TObject {
 
  private:
   TvxCustomItemProducer* producer_;
-  PItemIDList relativeList_ = nullptr;
+  // The absolute list (owned) with the relative one as its tail.
+  PCItemIDList relativeList_ = nullptr;
   PItemIDList absoluteList_ = nullptr;
-  std::unique_ptr<TvxShellFolder> handle_;
+  // Over absoluteList_; its parent folder is bound on first use.
+  mutable TvxShellFolder handle_{nullptr};
+  void SetLists(PCItemIDList folderList, PCItemIDList item);
   void LoadKind(IShellFolder* folder);
   bool kindLoaded_ = false;
   std::mutex basicsMutex_;

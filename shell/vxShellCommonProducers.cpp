@@ -194,11 +194,8 @@ void TvxCustomShellRoot::NotifyChange() {
 
 // --- Item handles --------------------------------------------------------------------------
 
-TvxShellFolder::TvxShellFolder(PCItemIDList absoluteList) : fullList_(absoluteList) {
-  itemList_ = vxPidlItemCount(absoluteList) > 1 ? vxPidlCopy(vxPidlLastItem(absoluteList)) : vxPidlCopy(absoluteList);
-}
-
-TvxShellFolder::~TvxShellFolder() { vxPidlFree(itemList_); }
+TvxShellFolder::TvxShellFolder(PCItemIDList absoluteList)
+    : fullList_(absoluteList), itemList_(vxPidlLastItem(absoluteList)) {}
 
 IShellFolder* TvxShellFolder::ParentFolder() {
   if (parentBound_) return parentFolder_.Get();
@@ -219,21 +216,29 @@ IShellFolder* TvxShellFolder::ParentFolder() {
 
 TvxShellItemInfo::TvxShellItemInfo(TvxCustomItemProducer* producer, IShellFolder* folder, PCItemIDList folderList,
                                    PCItemIDList item, bool placeholder)
-    : producer_(producer), relativeList_(vxPidlCopy(item)) {
+    : producer_(producer) {
+  SetLists(folderList, item);
   if (placeholder) {
     DisplayName = u" ";
     ClosedIcon = OpenIcon = vxShellDummyFileIconIndex();
   } else {
     LoadKind(folder);
   }
-  absoluteList_ = vxPidlConcat(folderList, item);
-  handle_ = std::make_unique<TvxShellFolder>(absoluteList_);
 }
 
-TvxShellItemInfo::~TvxShellItemInfo() {
-  handle_.reset();
-  vxPidlFree(absoluteList_);
-  vxPidlFree(relativeList_);
+TvxShellItemInfo::~TvxShellItemInfo() { vxPidlFree(absoluteList_); }
+
+void TvxShellItemInfo::SetLists(PCItemIDList folderList, PCItemIDList item) {
+  // A folder's thousands of items are kept a while: the relative list is
+  // the absolute one's tail and the handle lives in the item, not blocks
+  // of their own.
+  PItemIDList old = absoluteList_;
+  absoluteList_ = vxPidlConcat(folderList, item);
+  relativeList_ = item && absoluteList_ ? reinterpret_cast<PCItemIDList>(reinterpret_cast<const uint8_t*>(absoluteList_) +
+                                                                         (folderList ? vxPidlSize(folderList) : 0))
+                                        : nullptr;
+  handle_ = TvxShellFolder(absoluteList_);
+  vxPidlFree(old);
 }
 
 void TvxShellItemInfo::LoadKind(IShellFolder* folder) {
@@ -312,9 +317,8 @@ void TvxShellItemInfo::FetchInfo(IShellFolder* folder, PCItemIDList folderList) 
 
 void TvxShellItemInfo::Rename(IShellFolder* folder, PCItemIDList folderList, PCItemIDList newItem) {
   if (!newItem) return;
-  PItemIDList copy = vxPidlCopy(newItem);
-  vxPidlFree(relativeList_);
-  relativeList_ = copy;
+  // The absolute list (and the handle over it) takes the new name too.
+  SetLists(folderList, newItem);
   infoFetched_.store(false);
   kindLoaded_ = false;
   basicsLoaded_.store(false);

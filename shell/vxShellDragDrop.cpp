@@ -1,7 +1,11 @@
 #include "shell/vxShellDragDrop.h"
 
 void vxApplyDefaultDropEffect(DWORD keyState, const TvxDragDropSettings* settings, DWORD* effect) {
-  if (!(keyState & (MK_SHIFT | MK_CONTROL | MK_ALT))) *effect = DWORD(settings->DefaultEffectValue());
+  // An effect the source does not allow is never proposed: a target told
+  // "move" for items the source only lets be copied would delete them
+  // where they came from.
+  const DWORD preferred = DWORD(settings->DefaultEffectValue());
+  if (!(keyState & (MK_SHIFT | MK_CONTROL | MK_ALT)) && (*effect & preferred)) *effect = preferred;
 }
 
 // --- The drop source ------------------------------------------------------------------

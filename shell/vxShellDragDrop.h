@@ -13,7 +13,7 @@
 #include "shell/vxShellCommon.h"
 
 // Without Shift, Ctrl or Alt held the effect becomes the settings' default
-// one; with any of them the system's proposal stays.
+// one, when the proposal allows it; otherwise the proposal stays.
 void vxApplyDefaultDropEffect(DWORD keyState, const TvxDragDropSettings* settings, DWORD* effect);
 
 // The drop source of a drag started in a view: Escape cancels, releasing

@@ -332,20 +332,29 @@ void vxShellHandleChangeNotification(const TMessage& message,
 }
 
 void TvxShellChangeCoalescer::Schedule(HWND window) {
-  if (pending_) return;
-  pending_ = SetTimer(window, TimerId, Delay, nullptr) != 0;
+  pending_ = true;
+  if (running_) return;
+  period_ = Delay;
+  running_ = SetTimer(window, TimerId, period_, nullptr) != 0;
 }
 
-bool TvxShellChangeCoalescer::Take(HWND window, WPARAM timerId) {
+bool TvxShellChangeCoalescer::Take(HWND window, WPARAM timerId, bool& refresh) {
   if (timerId != TimerId) return false;
-  KillTimer(window, TimerId);
+  refresh = pending_;
   pending_ = false;
+  if (refresh) {
+    period_ = std::min(period_ * 2, MaxDelay);
+    running_ = SetTimer(window, TimerId, period_, nullptr) != 0;
+  } else {
+    KillTimer(window, TimerId);
+    running_ = false;
+  }
   return true;
 }
 
 void TvxShellChangeCoalescer::Cancel(HWND window) {
-  if (pending_) KillTimer(window, TimerId);
-  pending_ = false;
+  if (running_) KillTimer(window, TimerId);
+  running_ = pending_ = false;
 }
 
 int vxShellOverlayIndex(TvxShellItemInfo* item) {
@@ -563,7 +572,9 @@ void TvxCustomInnerShellListView::HandleShellChange(LONG event, PCItemIDList lis
 }
 
 void TvxCustomInnerShellListView::WMTimer(TMessage& m) {
-  if (!changeCoalescer_.Take(Handle(), m.WParam)) return TCustomListView::Dispatch(m);
+  bool refresh = false;
+  if (!changeCoalescer_.Take(Handle(), m.WParam, refresh)) return TCustomListView::Dispatch(m);
+  if (!refresh) return;
   shellChangeGuard_ = true;
   TScopeExit done([this] { shellChangeGuard_ = false; });
   Reload();

@@ -80,24 +80,31 @@ void vxShellHandleChangeNotification(const TMessage& message,
 int vxShellOverlayIndex(TvxShellItemInfo* item);
 
 // Gathers a burst of shell changes (a program writing thousands of files)
-// into few refreshes of a view: the first change starts a one-shot window
-// timer, and the changes heard until it fires only wait for that refresh.
-// A view refreshes at most once per Delay however long the burst lasts.
+// into few refreshes of a view. The first change starts a window timer;
+// when it fires the view refreshes if changes were heard since the last
+// refresh, and the timer goes on with twice the period (up to MaxDelay).
+// A whole period without a change ends the burst: the timer stops and the
+// next change starts again at Delay. A burst of length T so costs about
+// log2(T / Delay) refreshes while the view still follows it.
 class TvxShellChangeCoalescer {
  public:
   static constexpr UINT_PTR TimerId = 0x5C43;
   static constexpr UINT Delay = 200;
+  static constexpr UINT MaxDelay = 12800;
 
-  // A change was heard: the refresh is due when the timer fires.
+  // A change was heard: a refresh is due when the timer fires.
   void Schedule(HWND window);
-  // WM_TIMER of window: true when it is this timer, which is then over
-  // (the caller refreshes now).
-  bool Take(HWND window, WPARAM timerId);
+  // WM_TIMER of window: false when it is another timer. Otherwise refresh
+  // says whether the caller refreshes now.
+  bool Take(HWND window, WPARAM timerId, bool& refresh);
   void Cancel(HWND window);
+  // Changes were heard that the next refresh shows.
   bool Pending() const { return pending_; }
 
  private:
   bool pending_ = false;
+  bool running_ = false;
+  UINT period_ = Delay;
 };
 
 // --- The inner list view ----------------------------------------------------------

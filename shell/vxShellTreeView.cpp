@@ -489,7 +489,9 @@ void TvxCustomInnerShellTreeView::HandleShellChange(LONG event, PCItemIDList lis
 }
 
 void TvxCustomInnerShellTreeView::WMTimer(TMessage& m) {
-  if (!changeCoalescer_.Take(Handle(), m.WParam)) return TCustomTreeView::Dispatch(m);
+  bool refresh = false;
+  if (!changeCoalescer_.Take(Handle(), m.WParam, refresh)) return TCustomTreeView::Dispatch(m);
+  if (!refresh) return;
   // A drag holds nodes: the rebuild waits for it.
   if (dragSourceActive_ || DragInProgress()) return changeCoalescer_.Schedule(Handle());
   RefreshTree();

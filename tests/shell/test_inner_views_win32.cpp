@@ -5,10 +5,12 @@
 // the nearest folder still there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "ShellFixture.h"
 #include "foundation/RealInput.h"
@@ -144,17 +146,28 @@ TEST_F(InnerShellTreeViewTest, RebuildsOnShellChangesKeepingWhatWasOpen) {
   ASSERT_TRUE(PumpUntil([&] { return Child(Top(), "D") != nullptr; })) << "no refresh after a rename";
   EXPECT_EQ(Child(Top(), "C"), nullptr);
 
-  // The selected folder goes: the selection moves up to its parent.
-  Navigate(Path(L"A\\A1"));
-  ASSERT_EQ(tree_->Selected()->Text(), "A1");
-  ASSERT_TRUE(RemoveDirectoryW(Path(L"A\\A1").c_str()));
+  // The selected folder goes with its parent, as a program deleting A1
+  // tells the shell: the selection moves up to A, the nearest folder
+  // left, and B stays open.
+  ASSERT_TRUE(CreateDirectoryW(Path(L"A\\A1\\A2").c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryW(Path(L"B\\B1").c_str(), nullptr));
+  tree_->RefreshFromRoot();
+  Child(Top(), "B")->Expand(false);
+  Navigate(Path(L"A\\A1\\A2"));
+  ASSERT_EQ(tree_->Selected()->Text(), "A2");
+  RemoveTree(Path(L"A\\A1"));
+  Announce(SHCNE_RMDIR, Path(L"A\\A1\\A2"));
   Announce(SHCNE_RMDIR, Path(L"A\\A1"));
   Refresh();
   ASSERT_TRUE(PumpUntil([&] {
     TTreeNode* a = Child(Top(), "A");
     return a && !Child(a, "A1") && tree_->Selected() == a;
-  })) << "the selection did not move to the surviving parent";
+  })) << "the selection did not move to the nearest surviving ancestor";
   EXPECT_FALSE(Child(Top(), "A")->HasChildren());
+  ASSERT_NE(Child(Top(), "B"), nullptr);
+  EXPECT_TRUE(Child(Top(), "B")->Expanded());
+  EXPECT_NE(Child(Child(Top(), "B"), "B1"), nullptr);
+  EXPECT_NE(Child(Top(), "D"), nullptr);
 }
 
 // An update of an item the tree does not show changes nothing.
@@ -262,10 +275,11 @@ int BurstFiles() {
   return files > 0 ? files : 300;
 }
 
-// A program writes many files into the folder, telling the shell of each:
-// the list hears every change but reloads once, when the coalescing timer
-// fires, and then shows them all.
-TEST_F(InnerShellListViewTest, ABurstOfChangesReloadsOnce) {
+// Another thread writes many files into the folder, telling the shell of
+// each, while the list goes on handling its messages: it hears every
+// change but reloads only a few times (the coalescing timer's period
+// doubles while the burst lasts), and in the end shows them all.
+TEST_F(InnerShellListViewTest, ABurstOfChangesReloadsAFewTimes) {
   int reloads = 0;
   const TWndMethod listProc = list_->WindowProc();
   list_->SetWindowProc([&](TMessage& m) {
@@ -273,19 +287,35 @@ TEST_F(InnerShellListViewTest, ABurstOfChangesReloadsOnce) {
     listProc(m);
   });
   const int kFiles = BurstFiles();
-  for (int i = 0; i < kFiles; ++i) {
-    const std::wstring name = L"burst" + std::to_wstring(i) + L".txt";
-    MakeFile(name);
-    SHChangeNotify(SHCNE_CREATE, SHCNF_PATHW, (folder_ + L"\\" + name).c_str(), nullptr);
-  }
-  // Heard as they were told; writing them took longer than the timer's
-  // period, so its message may already wait in the queue.
-  EXPECT_EQ(changes_, kFiles);
-  ASSERT_TRUE(list_->ReloadPending());
+  const std::wstring folder = folder_;
+  const DWORD start = GetTickCount();
+  HANDLE written = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  std::thread writer([kFiles, folder, written] {
+    for (int i = 0; i < kFiles; ++i) {
+      const std::wstring path = folder + L"\\burst" + std::to_wstring(i) + L".txt";
+      CloseHandle(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+      SHChangeNotify(SHCNE_CREATE, SHCNF_PATHW, path.c_str(), nullptr);
+    }
+    SetEvent(written);
+  });
+  while (MsgWaitForMultipleObjects(1, &written, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0)
+    Application->ProcessMessages();
+  writer.join();
+  CloseHandle(written);
+  const DWORD burst = GetTickCount() - start;
   Pump();
+  // The last changes wait for a period that may be seconds long.
   if (list_->ReloadPending()) SendMessageA(list_->Handle(), WM_TIMER, TvxShellChangeCoalescer::TimerId, 0);
-  std::printf("%d shell changes, %d reloads\n", changes_, reloads);
-  EXPECT_EQ(reloads, 1);
+  std::printf("%d shell changes in %lu ms, %d reloads\n", changes_, burst, reloads);
+  EXPECT_EQ(changes_, kFiles);
+  EXPECT_GE(reloads, 1);
+  // At most one reload per period of the timer, the periods doubling from
+  // Delay up to MaxDelay, and the last one.
+  int most = 1;
+  for (UINT t = 0, period = TvxShellChangeCoalescer::Delay; t < burst;
+       t += period, period = std::min(period * 2, TvxShellChangeCoalescer::MaxDelay))
+    ++most;
+  EXPECT_LE(reloads, most) << "the burst is not coalesced";
   EXPECT_EQ(list_->Items()->Count(), kFiles + 2);
   list_->SetWindowProc(listProc);
 }

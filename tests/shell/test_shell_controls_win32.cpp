@@ -4,13 +4,16 @@
 // both keep their folder when their windows are made again; the list's
 // header is painted by each painter, one part per column and one for the
 // rest; the container's bars scroll the views; files dragged out of the
-// list arrive in another program's drop target, and a drop on a folder of
-// the list is handed to the shell, which moves the file there.
+// list arrive in another program's drop target (Escape cancels), and a
+// drop on a folder of the list is handed to the shell's target of that
+// folder with the settings' effect.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "ShellFixture.h"
@@ -44,7 +47,8 @@ void Mouse(DWORD flags) {
 }
 
 // Another window's drop target: takes copies of files (or moves them) and
-// records their names. On entering it releases the button, as the user would over it.
+// records their names and the effects the source allows. On entering it
+// releases the button, as the user would over it, or presses Escape.
 class TRecordingDropTarget : public IDropTarget {
  public:
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
@@ -55,15 +59,22 @@ class TRecordingDropTarget : public IDropTarget {
   ULONG STDMETHODCALLTYPE Release() override { return 1; }
   HRESULT STDMETHODCALLTYPE DragEnter(IDataObject*, DWORD, POINTL, DWORD* effect) override {
     ++enters;
+    allowed = *effect;
     *effect = DROPEFFECT_COPY;
-    Mouse(MOUSEEVENTF_LEFTUP);
+    if (escape)
+      real_input::Key(VK_ESCAPE);
+    else
+      Mouse(MOUSEEVENTF_LEFTUP);
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE DragOver(DWORD, POINTL, DWORD* effect) override {
     *effect = DROPEFFECT_COPY;
     return S_OK;
   }
-  HRESULT STDMETHODCALLTYPE DragLeave() override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE DragLeave() override {
+    ++leaves;
+    return S_OK;
+  }
   HRESULT STDMETHODCALLTYPE Drop(IDataObject* data, DWORD, POINTL, DWORD* effect) override {
     *effect = moveTo.empty() ? DROPEFFECT_COPY : DROPEFFECT_MOVE;
     FORMATETC format{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
@@ -84,6 +95,9 @@ class TRecordingDropTarget : public IDropTarget {
   }
 
   int enters = 0;
+  int leaves = 0;
+  DWORD allowed = DROPEFFECT_NONE;
+  bool escape = false;
   std::vector<std::wstring> files;
   // Where the target moves what is dropped; empty: it takes copies.
   std::wstring moveTo;
@@ -253,8 +267,8 @@ TEST_F(ShellControlsTest, NewWindowsKeepTheFolderAndTheIndent) {
   EXPECT_EQ(InnerTree()->Selected()->Text(), "A");
 }
 
-// F5 reloads the list and keeps the selected item; a name typed in place
-// renames the file.
+// F5 reloads the list and keeps the selected item, and refreshes the tree;
+// a name typed in place renames the file or the folder.
 TEST_F(ShellControlsTest, F5ReloadsTheListAndANameTypedInPlaceRenamesTheFile) {
   ShowFolder(Path(L"A"));
   InnerList()->SetFocus();
@@ -271,10 +285,33 @@ TEST_F(ShellControlsTest, F5ReloadsTheListAndANameTypedInPlaceRenamesTheFile) {
   real_input::Key(VK_RETURN);
   ASSERT_TRUE(PumpUntil([&] { return Exists(Path(L"A\\renamed.txt")); })) << "the file was not renamed";
   EXPECT_FALSE(Exists(Path(L"A\\a2.txt")));
+
+  // The same in the tree: F5 shows a new folder, and a folder renamed in
+  // place keeps its node under the new name.
+  InnerTree()->SetFocus();
+  ASSERT_TRUE(CreateDirectoryW(Path(L"C").c_str(), nullptr));
+  real_input::Key(VK_F5);
+  ASSERT_TRUE(PumpUntil([&] { return Child(Top(), "C") != nullptr; })) << "F5 did not refresh the tree";
+  TTreeNode* c = Child(Top(), "C");
+  edit = TreeView_EditLabel(InnerTree()->Handle(), c->ItemId());
+  ASSERT_NE(edit, nullptr);
+  SetWindowTextA(edit, "Renamed");
+  real_input::Key(VK_RETURN);
+  ASSERT_TRUE(PumpUntil([&] { return Exists(Path(L"Renamed")); })) << "the folder was not renamed";
+  EXPECT_FALSE(Exists(Path(L"C")));
+  EXPECT_EQ(Child(Top(), "Renamed"), c);
+  // The node stands for the folder under its new name: selected, the
+  // list shows what is in it.
+  EXPECT_EQ(vxPidlToPath(InnerTree()->NodePidl(c)), ShellText(Path(L"Renamed")));
+  MakeFile(Path(L"Renamed\\inside.txt"));
+  c->SetSelected(true);
+  ASSERT_TRUE(PumpUntil([&] { return Captions() == std::vector<String>{"inside.txt"}; }))
+      << "the list does not show the renamed folder";
 }
 
 // The container's own bars move the views: the list's report rows by
-// whole rows, its list style column by column, the tree on every track.
+// whole rows, its list style column by column, its icons by pixels, the
+// tree on every track.
 TEST_F(ShellControlsTest, TheContainersBarsScrollTheViews) {
   ShowFolder(Path(L"Many"));
   HWND list = InnerList()->Handle();
@@ -303,8 +340,20 @@ TEST_F(ShellControlsTest, TheContainersBarsScrollTheViews) {
   list_->ScrollContentBy(sbHorizontal, scTrack, position);
   EXPECT_EQ(GetScrollPos(list, SB_HORZ), 1);
 
+  // The icon style's bar counts pixels.
+  InnerList()->SetViewStyle(vsIcon);
+  list_->SetBounds(216, 8, 420, 200);
+  Pump();
+  position = 50;
+  list_->ScrollContentBy(sbVertical, scTrack, position);
+  EXPECT_EQ(GetScrollPos(list, SB_VERT), 50);
+  position = 20;
+  list_->ScrollContentBy(sbVertical, scTrack, position);
+  EXPECT_EQ(GetScrollPos(list, SB_VERT), 20);
+
   // A newly shown folder starts at its top.
   InnerList()->SetViewStyle(vsReport);
+  list_->SetBounds(216, 8, 420, 360);
   position = 12;
   list_->ScrollContentBy(sbVertical, scTrack, position);
   ShowFolder(Path(L"A"));
@@ -487,9 +536,10 @@ class DragOutTest : public ShellControlsTest {
 
   // Presses at from in view and drags past the threshold: the drag's
   // loop starts inside the view's handling. Once that loop holds the
-  // mouse, a second thread moves the pointer over the target, which
-  // releases the button. Answers whether something was dropped.
-  bool DragToTarget(TWinControl* view, TPoint from) {
+  // mouse, a second thread moves the pointer over the target, which ends
+  // the drag. Pumps until done() holds (by default: something was
+  // dropped) and answers it.
+  bool DragToTarget(TWinControl* view, TPoint from, const std::function<bool()>& done = nullptr) {
     const TPoint to = target_->ClientToScreen(TPoint(100, 100));
     MouseTo(from, false);
     Pump();
@@ -507,10 +557,18 @@ class DragOutTest : public ShellControlsTest {
       }
       MouseTo(to, false);
       MouseTo(TPoint(to.X + 5, to.Y + 5), false);
+      // The target has five seconds to end the drag; then the button goes
+      // up, so that a drag that failed to end fails the test, not holds it.
+      while (GetTickCount() - start < 10000) {
+        if (GetGUIThreadInfo(uiThread, &info) && !info.hwndCapture) break;
+        WaitForSingleObject(GetCurrentThread(), 10);
+      }
+      Mouse(MOUSEEVENTF_LEFTUP);
     });
-    const bool dropped = PumpUntil([&] { return !drop_.files.empty(); });
+    const bool finished = PumpUntil(done ? done : [&] { return !drop_.files.empty(); });
     mover.join();
-    return dropped;
+    Pump();
+    return finished;
   }
 
   std::unique_ptr<TForm> target_;
@@ -538,15 +596,29 @@ TEST_F(DragOutTest, FilesDraggedOutOfTheListArriveInADropTarget) {
   ASSERT_TRUE(DragToTarget(InnerList(), RowPoint(1))) << "nothing was dropped";
   EXPECT_EQ(drop_.enters, 1);
   EXPECT_EQ(drop_.files, (std::vector<std::wstring>{Path(L"A\\a2.txt")}));
+  EXPECT_EQ(drop_.allowed, DWORD(DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK));
   // A copy: the file stays where it was.
   EXPECT_TRUE(Exists(Path(L"A\\a2.txt")));
 }
 
+// Escape ends a drag without a drop: the target is left, nothing arrives.
+// The target is offered only the effects the settings allow.
+TEST_F(DragOutTest, EscapeCancelsADragOfferingTheAllowedEffects) {
+  ShowFolder(Path(L"A"));
+  InnerList()->DragDropSettings()->SetDropEffect(1 << deCopy | 1 << deLink);
+  drop_.escape = true;
+  ASSERT_TRUE(DragToTarget(InnerList(), RowPoint(0), [&] { return drop_.leaves > 0; }))
+      << "the drag was not cancelled";
+  EXPECT_EQ(drop_.enters, 1);
+  EXPECT_TRUE(drop_.files.empty());
+  EXPECT_EQ(drop_.allowed, DWORD(DROPEFFECT_COPY | DROPEFFECT_LINK));
+}
 
-// A drop on a folder of the list goes to the folder's own drop target,
-// highlighted while the pointer is over it; the empty area is the list's
-// folder. Without modifier keys the settings' default effect (move) is
-// proposed.
+
+// A drop on a folder of the list or the tree goes to the folder's own
+// drop target, highlighted while the pointer is over it; the list's empty
+// area is the list's folder, the tree's has none. Without modifier keys
+// the settings' default effect (move) is proposed.
 TEST_F(ShellControlsTest, ADropOnAFolderIsHandedToTheFoldersOwnTarget) {
   MakeFile(Path(L"carried.txt"));
   TvxComPtr<IShellFolder> parent = TShellTree::BindFolder(TShellTree::ParsePath(folder_).get());
@@ -576,23 +648,60 @@ TEST_F(ShellControlsTest, ADropOnAFolderIsHandedToTheFoldersOwnTarget) {
   EXPECT_EQ(effect, DWORD(DROPEFFECT_MOVE));
   EXPECT_EQ(InnerList()->CurrentDropTarget(), nullptr);
   EXPECT_EQ(InnerList()->DropItemIndex(), -1);
+
+  // In the tree B's node is the target, and what B holds is read again
+  // after the drop; below the last node there is no target at all.
+  Top()->Expand(false);
+  TTreeNode* node = Child(Top(), "B");
+  ASSERT_NE(node, nullptr);
+  node->Expand(false);
+  ASSERT_TRUE(CreateDirectoryW(Path(L"B\\Fresh").c_str(), nullptr));
+  const TRect text = node->DisplayRect(true);
+  const TPoint onB = InnerTree()->ClientToScreen(TPoint(text.Left + 3, (text.Top + text.Bottom) / 2));
+  effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+  EXPECT_HRESULT_SUCCEEDED(InnerTree()->OleDragEnter(data.Get(), MK_LBUTTON, at(onB), &effect));
+  EXPECT_EQ(InnerTree()->DropNode(), node);
+  EXPECT_NE(InnerTree()->CurrentDropTarget(), nullptr);
+  effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+  EXPECT_HRESULT_SUCCEEDED(
+      InnerTree()->OleDragOver(MK_LBUTTON, at(InnerTree()->ClientToScreen(TPoint(20, 340))), &effect));
+  EXPECT_EQ(effect, DWORD(DROPEFFECT_NONE));
+  EXPECT_EQ(InnerTree()->CurrentDropTarget(), nullptr);
+  EXPECT_EQ(InnerTree()->DropNode(), nullptr);
+  effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+  EXPECT_HRESULT_SUCCEEDED(InnerTree()->OleDrop(data.Get(), MK_LBUTTON, at(onB), &effect));
+  EXPECT_EQ(effect, DWORD(DROPEFFECT_MOVE));
+  EXPECT_EQ(InnerTree()->DropNode(), nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return Child(node, "Fresh") != nullptr; })) << "B's node was not read again";
 }
 
-TEST(ShellDropEffect, OnlyAKeyThatChangesTheEffectKeepsTheSystemsProposal) {
+TEST(ShellDropEffect, WithoutAKeyTheDefaultEffectReplacesTheProposalThatAllowsIt) {
   TvxDragDropSettings settings;
   settings.SetDefaultDropEffect(deLink);
+  const DWORD all = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
   const struct {
     DWORD Keys;
+    DWORD Proposed;
     DWORD Expected;
-  } cases[] = {{0, DROPEFFECT_LINK},
-               {MK_LBUTTON | MK_RBUTTON, DROPEFFECT_LINK},
-               {MK_SHIFT, DROPEFFECT_COPY | DROPEFFECT_MOVE},
-               {MK_CONTROL, DROPEFFECT_COPY | DROPEFFECT_MOVE},
-               {MK_ALT, DROPEFFECT_COPY | DROPEFFECT_MOVE}};
+  } cases[] = {{0, all, DROPEFFECT_LINK},
+               {MK_LBUTTON | MK_RBUTTON, all, DROPEFFECT_LINK},
+               {MK_SHIFT, all, all},
+               {MK_CONTROL, all, all},
+               {MK_ALT, all, all},
+               // A source that allows no link keeps its own proposal.
+               {0, DROPEFFECT_COPY | DROPEFFECT_MOVE, DROPEFFECT_COPY | DROPEFFECT_MOVE},
+               {0, DROPEFFECT_NONE, DROPEFFECT_NONE}};
   for (const auto& c : cases) {
-    DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    DWORD effect = c.Proposed;
     vxApplyDefaultDropEffect(c.Keys, &settings, &effect);
-    EXPECT_EQ(effect, c.Expected) << c.Keys;
+    EXPECT_EQ(effect, c.Expected) << c.Keys << " " << c.Proposed;
+  }
+  // The settings' effects as the system's values: copy 1, move 2, link 4.
+  for (auto [value, mask] : {std::pair{deCopy, 1}, {deMove, 2}, {deLink, 4}}) {
+    settings.SetDefaultDropEffect(value);
+    settings.SetDropEffect(TvxDropEffectSet(1 << value));
+    EXPECT_EQ(settings.DefaultEffectValue(), mask);
+    EXPECT_EQ(settings.AllowedEffects(), mask);
   }
   TvxDropSource* source = new TvxDropSource;
   EXPECT_EQ(source->QueryContinueDrag(TRUE, MK_LBUTTON), DRAGDROP_S_CANCEL);
