@@ -1,5 +1,7 @@
 #include "editors_ext/vxEditorsExtModules.h"
 
+#include "editors_ext/vxButtonEdit.h"
+#include "editors_ext/vxCalc.h"
 #include "editors_ext/vxCurrencyEdit.h"
 #include "editors_ext/vxHyperLinkEdit.h"
 #include "editors_ext/vxMRUEdit.h"
@@ -15,7 +17,9 @@ const std::vector<TvxModule>& vxEditorsExtModules() {
       {"vxHyperLinkEdit", vxHyperLinkEditInitialize, vxHyperLinkEditFinalize},
       {"vxMRUEdit", vxMRUEditInitialize, vxMRUEditFinalize},
       {"vxRadioGroup", vxRegisterRadioGroup, vxUnregisterRadioGroup},
+      {"vxButtonEdit", vxButtonEditInitialize, vxButtonEditFinalize},
       {"vxSpinEdit", vxSpinEditInitialize, vxSpinEditFinalize},
+      {"vxCalcEdit", vxCalcEditInitialize, vxCalcEditFinalize},
       {"vxTimeEdit", vxTimeEditInitialize, vxTimeEditFinalize},
   };
   return modules;

@@ -173,3 +173,43 @@ bool vxSpinIsCharValidForValue(char c, TvxSpinEditValueType type, bool canEdit, 
   const bool typed = (unsigned char)c >= 32 || c == '\b';
   return !typed;
 }
+
+std::array<TRect, 4> vxSpinButtonBounds(const TvxSpinButtonLayout& l, TRect& area) {
+  std::array<TRect, 4> r{};
+  auto takeRight = [&](int kind, int width, int bottomCut) {
+    width = std::min(width, std::max(0, area.Width()));
+    r[size_t(kind)] = TRect(area.Right - width, area.Top, area.Right, area.Bottom - bottomCut);
+    area.Right -= width;
+  };
+  auto takeLeft = [&](int kind, int width) {
+    width = std::min(width, std::max(0, area.Width()));
+    r[size_t(kind)] = TRect(area.Left, area.Top, area.Left + width, area.Bottom);
+    area.Left += width;
+  };
+  if (l.FastButtons) takeRight(skFastIncrement, l.FastWidth, l.BottomCorrection);
+  if (l.Position == sbpVert) {
+    const int width = std::min(l.ButtonWidth, std::max(0, area.Width()));
+    const int upper = (area.Height() - l.Delimiter) / 2;
+    r[skIncrement] = TRect(area.Right - width, area.Top, area.Right, area.Top + upper);
+    r[skDecrement] = TRect(area.Right - width, area.Top + upper + l.Delimiter, area.Right, area.Bottom);
+    area.Right -= width;
+    if (l.FastButtons) takeRight(skFastDecrement, l.FastWidth, 0);
+    return r;
+  }
+  takeRight(skIncrement, l.SpinWidth, 0);
+  if (l.Position == sbpHorzRight) {
+    takeRight(skDecrement, l.SpinWidth, 0);
+    if (l.FastButtons) takeRight(skFastDecrement, l.FastWidth, 0);
+  } else {
+    if (l.FastButtons) takeLeft(skFastDecrement, l.FastWidth);
+    takeLeft(skDecrement, l.SpinWidth);
+  }
+  return r;
+}
+
+int vxSpinThemePart(int kind, TvxSpinEditButtonsPosition position) {
+  enum { kUp = 1, kDown = 2, kUpHorz = 3, kDownHorz = 4 };
+  const bool up = vxIsIncreasingSpinKind(kind);
+  if (position == sbpVert && kind <= skIncrement) return up ? kUp : kDown;
+  return up ? kUpHorz : kDownHorz;
+}

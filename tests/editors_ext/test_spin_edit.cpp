@@ -1,8 +1,11 @@
 // The spin editor under Wine: keys and held buttons step its value within
 // its bounds, circular stepping wraps, and a held button repeats on its
-// timer (fired here directly) until it is released.
+// timer (fired here directly) until it is released; the spin buttons take
+// their places by their settings; a value beyond the bounds is reported in
+// a message box when asked to.
 #include <gtest/gtest.h>
 
+#include "editors/vxEditViewData.h"
 #include "editors/vxEditorsModules.h"
 #include "editors_ext/vxEditorsExtModules.h"
 #include "editors_ext/vxSpinEdit.h"
@@ -20,14 +23,17 @@ void SelectAll() {
 
 class SpinEdit : public ShownFormSuite<240, 80> {
  protected:
+  void SetUp() override {
+    edit.SetParent(form);
+    edit.SetBounds(10, 10, 160, 21);
+  }
+
   TvxFoundationModules foundation_;
   TvxEditorsModules editors_;
+  TvxSpinEdit edit{nullptr};
 };
 
 TEST_F(SpinEdit, KeysStepAndCircularWrapsAtTheBounds) {
-  TvxSpinEdit edit(nullptr);
-  edit.SetParent(form);
-  edit.SetBounds(10, 10, 160, 21);
   TvxSpinEditProperties* p = edit.Properties();
   ASSERT_EQ(p->Buttons()->Count(), 2);
   p->SetMinValue(0);
@@ -83,9 +89,6 @@ TEST_F(SpinEdit, KeysStepAndCircularWrapsAtTheBounds) {
 // Validation on Enter: without ExceptionOnInvalidInput a value beyond the
 // bounds silently gives way to the nearer bound.
 TEST_F(SpinEdit, ValidationForcesTheBounds) {
-  TvxSpinEdit edit(nullptr);
-  edit.SetParent(form);
-  edit.SetBounds(10, 10, 160, 21);
   TvxSpinEditProperties* p = edit.Properties();
   p->SetMinValue(0);
   p->SetMaxValue(10);
@@ -105,9 +108,6 @@ TEST_F(SpinEdit, ValidationForcesTheBounds) {
 }
 
 TEST_F(SpinEdit, HeldButtonRepeatsAfter400AndThenEvery100Ms) {
-  TvxSpinEdit edit(nullptr);
-  edit.SetParent(form);
-  edit.SetBounds(10, 10, 160, 21);
   edit.SetFocus();
   Pump();
   const TRect r = edit.EditViewInfo()->Button(skIncrement)->Bounds;
@@ -133,10 +133,16 @@ TEST_F(SpinEdit, FloatValuesStepFromTheTypedTextAndTheEditorIsRegistered) {
   const int index = list.IndexOf(TvxSpinEditProperties::ClassInfo());
   ASSERT_GE(index, 0);
   EXPECT_EQ(list.Descriptions(index), "SpinEdit|Represents a spin editor");
+  TvxCustomFilterEditHelperClass helper = vxFilterEditsController().FindHelper(TvxSpinEditProperties::ClassInfo());
+  ASSERT_EQ(helper, TvxFilterSpinEditHelper::ClassInfo());
+  EXPECT_EQ(helper->Helper().GetEditorClassForFilter(), TvxSpinEdit::ClassInfo());
+  // The comparisons and the two range operators: no like-type ones.
+  EXPECT_EQ(helper->Helper().GetAllowedFilterOperators(nullptr, false), 0x67Eu);
+  TvxSpinEditProperties filterProperties(nullptr), source(nullptr);
+  source.SetCanEdit(false);
+  helper->Helper().PrepareFilterProperties(&filterProperties, source, false);
+  EXPECT_TRUE(filterProperties.CanEdit());
 
-  TvxSpinEdit edit(nullptr);
-  edit.SetParent(form);
-  edit.SetBounds(10, 10, 160, 21);
   edit.Properties()->SetValueType(vtFloat);
   edit.Properties()->SetIncrement(0.25);
   edit.SetFocus();
@@ -148,6 +154,125 @@ TEST_F(SpinEdit, FloatValuesStepFromTheTypedTextAndTheEditorIsRegistered) {
   Pump();
   EXPECT_DOUBLE_EQ(edit.Value().AsDouble(), 1.75);
   EXPECT_EQ(edit.GetDisplayText(), "1.75");
+}
+
+// The buttons by the spin buttons' settings: one over the other at the
+// right by default, left and right apart, four with the fast ones, none
+// when hidden; the widths never reach into the text.
+TEST_F(SpinEdit, SpinButtonsTakeTheirPlacesBySettings) {
+  TvxSpinEditProperties* p = edit.Properties();
+  TvxSpinEditButtons* spin = p->SpinButtons();
+  auto bounds = [&](int index) { return edit.EditViewInfo()->Button(index)->Bounds; };
+  auto buttonIndex = [&](int i) { return edit.EditViewInfo()->Button(i)->Index; };
+  Pump();
+  ASSERT_EQ(edit.EditViewInfo()->ButtonCount(), 2);
+  EXPECT_EQ(buttonIndex(0), skDecrement);
+  EXPECT_EQ(bounds(skIncrement).Left, bounds(skDecrement).Left);
+  EXPECT_EQ(bounds(skIncrement).Right, bounds(skDecrement).Right);
+  EXPECT_LT(bounds(skIncrement).Bottom, bounds(skDecrement).Top + 1);
+  EXPECT_GT(bounds(skIncrement).Right, 140);
+
+  spin->SetPosition(sbpHorzLeftRight);
+  Pump();
+  EXPECT_LT(bounds(skDecrement).Right, 40);
+  EXPECT_GT(bounds(skIncrement).Left, 120);
+  EXPECT_EQ(bounds(skDecrement).Height(), bounds(skIncrement).Height());
+
+  spin->SetPosition(sbpHorzRight);
+  spin->SetShowFastButtons(true);
+  Pump();
+  ASSERT_EQ(p->Buttons()->Count(), 4);
+  ASSERT_EQ(edit.EditViewInfo()->ButtonCount(), 4);
+  // From the right: fast increment, increment, decrement, fast decrement.
+  EXPECT_EQ(bounds(skFastIncrement).Left, bounds(skIncrement).Right);
+  EXPECT_EQ(bounds(skIncrement).Left, bounds(skDecrement).Right);
+  EXPECT_EQ(bounds(skDecrement).Left, bounds(skFastDecrement).Right);
+  EXPECT_GT(bounds(skFastIncrement).Width(), bounds(skIncrement).Width());
+  edit.SetFocus();
+  Pump();
+  real_input::Key(VK_NEXT);
+  Pump();
+  EXPECT_EQ(edit.Value().AsInt64(), -10);
+  const TRect fast = bounds(skFastIncrement);
+  real_input::MouseAt(edit.ClientToScreen(TPoint((fast.Left + fast.Right) / 2, (fast.Top + fast.Bottom) / 2)),
+                      MOUSEEVENTF_LEFTDOWN);
+  Pump();
+  real_input::MouseAt(edit.ClientToScreen(TPoint((fast.Left + fast.Right) / 2, (fast.Top + fast.Bottom) / 2)),
+                      MOUSEEVENTF_LEFTUP);
+  Pump();
+  EXPECT_EQ(edit.Value().AsInt64(), 0);
+
+  spin->SetVisible(false);
+  Pump();
+  EXPECT_EQ(p->Buttons()->Count(), 0);
+  EXPECT_EQ(edit.EditViewInfo()->ButtonCount(), 0);
+}
+
+// A held spin key shows its button pressed, and meanwhile the mouse
+// presses no button; the key's release ends both.
+TEST_F(SpinEdit, HeldKeyShowsItsButtonPressedAndLocksTheMouse) {
+  edit.SetFocus();
+  Pump();
+  real_input::Keys({{VK_UP, false}});
+  ASSERT_TRUE(real_input::PumpUntil([&] { return edit.KeyPressedButton() == skIncrement + 1; }));
+  EXPECT_EQ(edit.EditViewInfo()->Button(skIncrement)->Data.State, ebstPressed);
+  EXPECT_EQ(edit.Value().AsInt64(), 1);
+  const TRect r = edit.EditViewInfo()->Button(skDecrement)->Bounds;
+  const TPoint on = edit.ClientToScreen(TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+  real_input::MouseAt(on, MOUSEEVENTF_LEFTDOWN);
+  Pump();
+  real_input::MouseAt(on, MOUSEEVENTF_LEFTUP);
+  Pump();
+  EXPECT_EQ(edit.Value().AsInt64(), 1);
+  EXPECT_EQ(edit.RepeatTimer(), nullptr);
+  real_input::Keys({{VK_UP, true}});
+  ASSERT_TRUE(real_input::PumpUntil([&] { return edit.KeyPressedButton() == 0; }));
+  EXPECT_NE(edit.EditViewInfo()->Button(skIncrement)->Data.State, ebstPressed);
+}
+
+// With ExceptionOnInvalidInput, Enter on a value beyond the bounds shows
+// the error in a message box, which a timer here answers; the text stays
+// for the user to mend.
+TEST_F(SpinEdit, OutOfBoundsValueIsReportedInAMessageBox) {
+  TvxSpinEditProperties* p = edit.Properties();
+  p->SetMinValue(0);
+  p->SetMaxValue(10);
+  p->SetExceptionOnInvalidInput(true);
+  edit.SetFocus();
+  Pump();
+  SelectAll();
+  real_input::Type("15");
+
+  // Answers the first dialog box of this thread with Enter, keeping its
+  // text.
+  static String boxText;
+  boxText.clear();
+  const UINT_PTR timer = SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR id, DWORD) {
+    HWND box = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND wnd, LPARAM found) {
+          char cls[16] = {};
+          GetClassNameA(wnd, cls, sizeof cls);
+          if (String(cls) != "#32770" || !IsWindowVisible(wnd)) return TRUE;
+          *reinterpret_cast<HWND*>(found) = wnd;
+          return FALSE;
+        },
+        LPARAM(&box));
+    if (!box) return;
+    char text[256] = {};
+    GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+    boxText = text;
+    KillTimer(nullptr, id);
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+  });
+  real_input::Key(VK_RETURN);
+  ASSERT_TRUE(real_input::PumpUntil([&] { return !boxText.empty(); }));
+  KillTimer(nullptr, timer);
+  EXPECT_EQ(boxText, "Value out of bounds");
+  Pump();
+  EXPECT_EQ(edit.GetDisplayText(), "15");
+  EXPECT_TRUE(edit.IsFocusedWithInner());
 }
 
 }  // namespace
