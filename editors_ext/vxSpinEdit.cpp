@@ -93,6 +93,7 @@ void TvxCustomSpinEditProperties::Assign(const TPersistent* source) {
   SetLargeIncrement(other->largeIncrement_);
   SetUseCtrlIncrement(other->useCtrlIncrement_);
   spinButtons_->Assign(other->spinButtons_.get());
+  OnGetValue = other->OnGetValue;
   EndPropertiesUpdate(true);
 }
 
@@ -121,12 +122,13 @@ void TvxCustomSpinEditProperties::ValidateDisplayValueFor(Variant& value, String
     const TvxSpinRange range = Range();
     TvxSpinValue v;
     const String text = VarIsNull(value) ? String() : value.AsString();
+    String errorText;
     if (text.empty()) {
       v = spinEdit->GetSpinValue();
-    } else if (!vxSpinTextToValue(text, range.Type, v)) {
+    } else if (!spinEdit->ConvertDisplayText(text, false, errorText, v)) {
       if (exceptionOnInvalidInput_) {
         error = true;
-        message = vxFetchResString(vxSSpinEditInvalidNumericValue);
+        message = errorText.empty() ? vxFetchResString(vxSSpinEditInvalidNumericValue) : errorText;
       }
       v = spinEdit->GetSpinValue(false);
     }
@@ -353,13 +355,43 @@ TvxSpinValue TvxCustomSpinEdit::ZeroInBounds() {
 TvxSpinValue TvxCustomSpinEdit::GetSpinValue(bool readText) {
   const TvxSpinEditValueType type = ActiveProperties()->ValueType();
   TvxSpinValue v;
-  if (readText && HasFocusWithin() && vxSpinTextToValue(GetDisplayText(), type, v)) return v;
+  String errorText;
+  if (readText && HasFocusWithin() && ConvertDisplayText(GetDisplayText(), false, errorText, v)) return v;
   const Variant value = GetEditValue();
   if (VarIsStr(value) && vxSpinTextToValue(value.AsString(), type, v)) return v;
   if (VarIsNumeric(value))
     return type == vtInt ? vxSpinRoundToValueType(vtInt, value.AsDouble()) : TvxSpinValue::OfFloat(value.AsDouble());
   if (VarIsOrdinal(value) && type == vtInt) return TvxSpinValue::OfInt(value.AsInt64());
   return ZeroInBounds();
+}
+
+bool TvxCustomSpinEdit::HasGetValueHandler() {
+  return Properties() && (static_cast<TvxCustomSpinEditProperties*>(Properties())->OnGetValue ||
+                          ActiveProperties()->OnGetValue);
+}
+
+bool TvxCustomSpinEdit::ConvertDisplayText(const String& text, bool raise, String& errorText, TvxSpinValue& value) {
+  const TvxSpinEditValueType type = ActiveProperties()->ValueType();
+  errorText.clear();
+  if (vxSpinTextToValue(text, type, value)) return true;
+  if (!HasGetValueHandler()) return false;
+  Variant supplied;
+  bool error = true;
+  auto* own = static_cast<TvxCustomSpinEditProperties*>(Properties());
+  TvxCustomSpinEditProperties* active = ActiveProperties();
+  try {
+    if (own->OnGetValue) own->OnGetValue(this, text, supplied, errorText, error);
+    if (active != own && active->OnGetValue) active->OnGetValue(this, text, supplied, errorText, error);
+  } catch (const Exception& e) {
+    if (raise) throw;
+    errorText = e.Message();
+    return false;
+  }
+  if (error || !VarIsNumeric(supplied)) return false;
+  value = type == vtFloat           ? TvxSpinValue::OfFloat(supplied.AsDouble())
+          : VarIsOrdinal(supplied) ? TvxSpinValue::OfInt(supplied.AsInt64())
+                                    : vxSpinRoundToValueType(vtInt, supplied.AsDouble());
+  return true;
 }
 
 void TvxCustomSpinEdit::SetSpinValue(const Variant& value) {
@@ -481,7 +513,7 @@ void TvxCustomSpinEdit::HandleEditKeyPress(char& key) {
 
 bool TvxCustomSpinEdit::IsCharValidForValue(char c) {
   TvxCustomSpinEditProperties* p = ActiveProperties();
-  return vxSpinIsCharValidForValue(c, p->ValueType(), p->CanEdit(), false, {});
+  return vxSpinIsCharValidForValue(c, p->ValueType(), p->CanEdit(), HasGetValueHandler(), {});
 }
 
 bool TvxCustomSpinEdit::HandleMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {
@@ -497,11 +529,28 @@ TvxContainerStyleValues TvxCustomSpinEdit::GetUnsupportedStyleValues() {
 
 // --- Class descriptions ------------------------------------------------------------------
 
+// A stream leaves out a float of 0, which would read back as the default
+// increment: an increment of 0 is stored as "ZeroIncrement" (and
+// "ZeroLargeIncrement") instead.
 TvxCustomEditPropertiesClass TvxCustomSpinEditProperties::ClassInfo() {
+  using P = TvxCustomSpinEditProperties;
   static const TvxEditPropertiesClassInfo info(
       "TvxCustomSpinEditProperties", TvxCustomMaskEditProperties::ClassInfo(), {},
-      [](TPersistent* owner) { return std::make_unique<TvxCustomSpinEditProperties>(owner); },
-      [](TvxCustomEditProperties* owner) { return std::make_unique<TvxTextEditPropertiesValues>(owner); });
+      [](TPersistent* owner) { return std::make_unique<P>(owner); },
+      [](TvxCustomEditProperties* owner) { return std::make_unique<TvxTextEditPropertiesValues>(owner); },
+      [](TPersistent& instance, TFiler& filer) {
+        auto& p = static_cast<P&>(instance);
+        auto zero = [&](const char* name, double (P::*get)() const, void (P::*set)(double)) {
+          filer.DefineProperty(
+              name,
+              [&p, set](TReader& reader) {
+                if (reader.ReadBoolean()) (p.*set)(0);
+              },
+              [](TWriter& writer) { writer.WriteBoolean(true); }, (p.*get)() == 0);
+        };
+        zero("ZeroIncrement", &P::Increment, &P::SetIncrement);
+        zero("ZeroLargeIncrement", &P::LargeIncrement, &P::SetLargeIncrement);
+      });
   return &info;
 }
 

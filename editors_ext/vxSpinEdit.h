@@ -21,6 +21,11 @@
 
 class TvxCustomSpinEditProperties;
 
+// Supplies the value of a text that is no number: clearing error gives
+// value; errorText is what validation reports otherwise.
+using TvxSpinEditGetValueEvent =
+    std::function<void(TObject* sender, const String& text, Variant& value, String& errorText, bool& error)>;
+
 // The spin buttons' settings; each change reaches the owning properties.
 class TvxSpinEditButtons : public TPersistent {
  public:
@@ -89,6 +94,8 @@ class TvxCustomSpinEditProperties : public TvxCustomMaskEditProperties {
   TvxCustomEditViewDataClass GetViewDataClass() override;
   TvxCustomEditViewInfoClass GetEditViewInfoClass() override;
   void ValidateDisplayValueFor(Variant& value, String& message, bool& error, TvxCustomEdit* edit) override;
+
+  TvxSpinEditGetValueEvent OnGetValue;
 
  protected:
   // The edit buttons follow the spin buttons' settings first.
@@ -173,6 +180,12 @@ class TvxCustomSpinEdit : public TvxCustomMaskEdit {
   Variant Value() { return ToVariant(GetSpinValue()); }
   // Anything but a number is ignored.
   virtual void SetSpinValue(const Variant& value);
+  // A text as a number of the value type: read as one, or supplied by an
+  // OnGetValue handler (the own properties', then the repository item's).
+  // False otherwise, with the handler's error text; a handler's exception
+  // is raised again when raise, else its message is the error text.
+  bool ConvertDisplayText(const String& text, bool raise, String& errorText, TvxSpinValue& value);
+  bool HasGetValueHandler();
   // One step of the kind; False when the range refuses it or the value
   // may not change.
   virtual bool DoSpin(int kind);

@@ -10,6 +10,8 @@
 #include "editors_ext/vxEditorsExtModules.h"
 #include "editors_ext/vxSpinEdit.h"
 #include "foundation/RealInput.h"
+#include "platform/FormStreams.h"
+#include "platform/ui/ControlClasses.h"
 #include "platform/ui/Forms.h"
 
 namespace {
@@ -154,6 +156,65 @@ TEST_F(SpinEdit, FloatValuesStepFromTheTypedTextAndTheEditorIsRegistered) {
   Pump();
   EXPECT_DOUBLE_EQ(edit.Value().AsDouble(), 1.75);
   EXPECT_EQ(edit.GetDisplayText(), "1.75");
+}
+
+// An OnGetValue handler reads the texts that are no numbers: any letter
+// may be typed, the value it supplies is stepped, and its error text is
+// what validation reports.
+TEST_F(SpinEdit, GetValueHandlerReadsOtherTexts) {
+  TvxSpinEditProperties* p = edit.Properties();
+  p->SetExceptionOnInvalidInput(true);
+  p->OnGetValue = [](TObject*, const String& text, Variant& value, String& errorText, bool& error) {
+    if (text == "ten") {
+      value = Variant(10);
+      error = false;
+    } else {
+      errorText = "Say a number";
+    }
+  };
+  String reported;
+  p->OnValidate = [&](TObject*, Variant&, String& message, bool& error) {
+    if (error) reported = message;
+    error = false;
+  };
+  edit.SetFocus();
+  Pump();
+  SelectAll();
+  real_input::Type("ten");
+  EXPECT_EQ(edit.GetDisplayText(), "ten");
+  EXPECT_EQ(edit.Value().AsInt64(), 10);
+  real_input::Key(VK_UP);
+  Pump();
+  EXPECT_EQ(edit.GetDisplayText(), "11");
+
+  SelectAll();
+  real_input::Type("lots");
+  real_input::Key(VK_RETURN);
+  Pump();
+  EXPECT_EQ(reported, "Say a number");
+}
+
+// The spin settings go through a form stream, a zero increment as well.
+TEST_F(SpinEdit, SettingsAndZeroIncrementsReadBack) {
+  TvxEditorsExtModules editorsExt;
+  TvxSpinEditProperties* p = edit.Properties();
+  p->SetIncrement(0);
+  p->SetLargeIncrement(0);
+  p->SetValueType(vtFloat);
+  p->SpinButtons()->SetPosition(sbpHorzLeftRight);
+  p->SpinButtons()->SetShowFastButtons(true);
+  TMemoryStream s;
+  TWriter(s).WriteRootComponent(edit);
+  s.SetPosition(0);
+  TvxSpinEdit copy(nullptr);
+  ReadComponentTree(s, copy);
+  TvxSpinEditProperties* q = copy.Properties();
+  EXPECT_EQ(q->Increment(), 0);
+  EXPECT_EQ(q->LargeIncrement(), 0);
+  EXPECT_EQ(q->ValueType(), vtFloat);
+  EXPECT_EQ(q->SpinButtons()->Position(), sbpHorzLeftRight);
+  EXPECT_TRUE(q->SpinButtons()->ShowFastButtons());
+  EXPECT_EQ(q->Buttons()->Count(), 4);
 }
 
 // The buttons by the spin buttons' settings: one over the other at the
