@@ -485,6 +485,11 @@ void TvxCustomSpinEdit::HandleEditKeyDown(uint16_t& key, TShiftState shift) {
       !ActiveProperties()->UseCtrlIncrement() || (shift & ssCtrl) != 0 ? SpinKindOfKey(key) : -1;
   if (kind < 0) {
     StopRepeat();
+    if (!ActiveProperties()->CanEdit() && IsEditingKey(key, shift)) {
+      FireAfterKeyDown(key, shift);
+      key = 0;
+      return;
+    }
     TvxCustomMaskEdit::HandleEditKeyDown(key, shift);
     return;
   }
@@ -509,6 +514,18 @@ void TvxCustomSpinEdit::HandleEditKeyPress(char& key) {
     return;
   }
   TvxCustomMaskEdit::HandleEditKeyPress(key);
+}
+
+void TvxCustomSpinEdit::ClearSelectedText() {
+  if (!TextLocked()) TvxCustomMaskEdit::ClearSelectedText();
+}
+
+void TvxCustomSpinEdit::CutSelectionToClipboard() {
+  if (!TextLocked()) TvxCustomMaskEdit::CutSelectionToClipboard();
+}
+
+void TvxCustomSpinEdit::PasteClipboardText() {
+  if (!TextLocked()) TvxCustomMaskEdit::PasteClipboardText();
 }
 
 bool TvxCustomSpinEdit::IsCharValidForValue(char c) {

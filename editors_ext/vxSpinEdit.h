@@ -190,6 +190,9 @@ class TvxCustomSpinEdit : public TvxCustomMaskEdit {
   // may not change.
   virtual bool DoSpin(int kind);
 
+  // Without CanEdit the focused editor's text is not edited, only spun.
+  void ClearSelectedText() override;
+
   // The repeat timer of the held button, nullptr while none is held.
   TvxTimer* RepeatTimer() const { return repeatTimer_.get(); }
   // The spin button a held spin key shows pressed, plus one; 0 for none.
@@ -208,6 +211,8 @@ class TvxCustomSpinEdit : public TvxCustomMaskEdit {
   void HandleEditKeyDown(uint16_t& key, TShiftState shift) override;
   void HandleEditKeyUp(uint16_t& key, TShiftState shift) override;
   void HandleEditKeyPress(char& key) override;
+  void CutSelectionToClipboard() override;
+  void PasteClipboardText() override;
   bool HandleMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) override;
   void DoExit() override;
 
@@ -216,6 +221,7 @@ class TvxCustomSpinEdit : public TvxCustomMaskEdit {
   void HandleRepeatTimer(TObject* sender);
   void StopRepeat();
   void SetKeyPressedButton(int marker);
+  bool TextLocked() { return HasFocusWithin() && !ActiveProperties()->CanEdit(); }
 
   std::unique_ptr<TvxTimer> repeatTimer_;
   int capturedButton_ = -1;

@@ -11,6 +11,7 @@
 #include "editors_ext/vxSpinEdit.h"
 #include "foundation/RealInput.h"
 #include "platform/FormStreams.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/ControlClasses.h"
 #include "platform/ui/Forms.h"
 
@@ -192,6 +193,26 @@ TEST_F(SpinEdit, GetValueHandlerReadsOtherTexts) {
   real_input::Key(VK_RETURN);
   Pump();
   EXPECT_EQ(reported, "Say a number");
+}
+
+// Without CanEdit the text takes no typing, Delete, cut or paste, and the
+// value still spins.
+TEST_F(SpinEdit, WithoutCanEditTheTextOnlySpins) {
+  edit.SetEditValue(Variant(25));
+  edit.Properties()->SetCanEdit(false);
+  edit.SetFocus();
+  Pump();
+  Clipboard()->SetAsText("7");
+  SelectAll();
+  real_input::Type("3");
+  real_input::Key(VK_DELETE);
+  real_input::Chord(VK_CONTROL, 'X');
+  real_input::Chord(VK_CONTROL, 'V');
+  Pump();
+  EXPECT_EQ(edit.GetDisplayText(), "25");
+  real_input::Key(VK_UP);
+  Pump();
+  EXPECT_EQ(edit.GetDisplayText(), "26");
 }
 
 // The spin settings go through a form stream, a zero increment as well.
