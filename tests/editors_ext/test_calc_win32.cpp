@@ -13,6 +13,7 @@
 #include "editors_ext/vxEditorsExtModules.h"
 #include "foundation/RealInput.h"
 #include "foundation/vxModules.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/Forms.h"
 
 namespace {
@@ -295,6 +296,11 @@ TEST_F(CalcEditor, TypingKeepsTheTextANumber) {
   real_input::Chord(VK_SHIFT, VK_HOME);
   real_input::Type("-1,5.2-x");
   EXPECT_EQ(edit.GetDisplayText(), "-1.52");
+
+  // A paste goes through the calculator, which reads an exponent.
+  Clipboard()->SetAsText("1E3");
+  real_input::Chord(VK_CONTROL, 'V');
+  ASSERT_TRUE(PumpUntil([&] { return edit.GetDisplayText() == "1000"; })) << edit.GetDisplayText();
 }
 
 // Enter takes the calculator's result, posted as the value; Escape
@@ -319,6 +325,10 @@ TEST_F(CalcEditor, PopupClosesWithItsReasonsAndPostsTheResult) {
   real_input::Key(VK_ESCAPE);
   ASSERT_TRUE(PumpUntil([&] { return !edit.PopupVisible(); }));
   EXPECT_EQ(reasons.back(), pcrCancel);
+  Open();
+  real_input::Key(VK_F4);
+  ASSERT_TRUE(PumpUntil([&] { return !edit.PopupVisible(); }));
+  EXPECT_EQ(reasons.back(), pcrToggle);
 
   Open();
   Type("5/0");
