@@ -132,16 +132,12 @@ void TvxCustomSpinEditProperties::ValidateDisplayValueFor(Variant& value, String
       }
       v = spinEdit->GetSpinValue(false);
     }
-    auto less = [&](const TvxSpinValue& a, const TvxSpinValue& b) {
-      return range.Type == vtInt ? a.Int < b.Int : a.Float < b.Float;
-    };
-    const bool below = less(v, range.Min), above = less(range.Max, v);
-    if (!error && (below || above)) {
+    if (!error && vxSpinRangeSide(range, v) != 0) {
       if (exceptionOnInvalidInput_) {
         error = true;
         message = vxFetchResString(vxSEditValueOutOfBounds);
       } else {
-        v = below ? range.Min : range.Max;
+        v = vxSpinClampToRange(range, v);
       }
     }
     if (!error) value = Variant(v.Type == vtInt ? String(IntToStr(v.Int)) : FloatToStr(v.Float));
@@ -347,9 +343,7 @@ double TvxCustomSpinEdit::GetSpinIncrement(int kind) {
 
 TvxSpinValue TvxCustomSpinEdit::ZeroInBounds() {
   const TvxSpinRange r = ActiveProperties()->Range();
-  if (r.Min.AsDouble() > 0) return r.Min;
-  if (r.Max.AsDouble() < 0) return r.Max;
-  return r.Type == vtInt ? TvxSpinValue::OfInt(0) : TvxSpinValue::OfFloat(0);
+  return vxSpinClampToRange(r, r.Type == vtInt ? TvxSpinValue::OfInt(0) : TvxSpinValue::OfFloat(0));
 }
 
 TvxSpinValue TvxCustomSpinEdit::GetSpinValue(bool readText) {
@@ -457,6 +451,17 @@ void TvxCustomSpinEdit::SetKeyPressedButton(int marker) {
   if (ActiveProperties()->Buttons()->Count() == 0 || !HandleAllocated()) return;
   RecalculateAtCursor();
   Invalidate();
+}
+
+void TvxCustomSpinEdit::HandlePropertiesChange(TObject* sender) {
+  TvxCustomMaskEdit::HandlePropertiesChange(sender);
+  if (DataBinding()->CanReloadValue() || !ModifiedAfterEnter()) return;
+  const TvxSpinRange range = ActiveProperties()->Range();
+  const TvxSpinValue v = GetSpinValue();
+  if (vxSpinRangeSide(range, v) == 0) return;
+  // Still the user's change: it stays to be posted.
+  SetSpinValue(ToVariant(vxSpinClampToRange(range, v)));
+  StoreModifiedAfterEnterFlag(true);
 }
 
 void TvxCustomSpinEdit::DoExit() {

@@ -214,6 +214,9 @@ class TvxCustomSpinEdit : public TvxCustomMaskEdit {
   void CutSelectionToClipboard() override;
   void PasteClipboardText() override;
   bool HandleMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) override;
+  // A bound moved under a value the user changed takes it along, unless
+  // the data can give the value again.
+  void HandlePropertiesChange(TObject* sender) override;
   void DoExit() override;
 
  private:

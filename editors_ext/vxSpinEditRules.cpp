@@ -128,12 +128,23 @@ bool ApplyIncrement(const TvxSpinRange& range, const TvxSpinValue& v, double ste
 
 }  // namespace
 
+int vxSpinRangeSide(const TvxSpinRange& range, const TvxSpinValue& value) {
+  const double v = value.AsDouble();
+  if (range.Type == vtInt ? value.Int < range.Min.Int : v < range.Min.Float) return -1;
+  if (range.Type == vtInt ? value.Int > range.Max.Int : v > range.Max.Float) return 1;
+  return 0;
+}
+
+TvxSpinValue vxSpinClampToRange(const TvxSpinRange& range, const TvxSpinValue& value) {
+  const int side = vxSpinRangeSide(range, value);
+  return side < 0 ? range.Min : side > 0 ? range.Max : value;
+}
+
 bool vxSpinStep(const TvxSpinRange& range, const TvxSpinValue& value, int kind, double step, TvxSpinValue& result) {
   const bool increasing = vxIsIncreasingSpinKind(kind);
-  const double v = value.AsDouble();
   const bool wraps = range.Behaviour == srbWrap;
-  const bool belowMin = range.Type == vtInt ? value.Int < range.Min.Int : v < range.Min.Float;
-  const bool aboveMax = range.Type == vtInt ? value.Int > range.Max.Int : v > range.Max.Float;
+  const int side = vxSpinRangeSide(range, value);
+  const bool belowMin = side < 0, aboveMax = side > 0;
   if (belowMin) {
     if (!increasing && !wraps) return false;
     result = increasing ? range.Min : range.Max;

@@ -77,6 +77,11 @@ struct TvxSpinRange {
 };
 TvxSpinRange vxSpinRange(TvxSpinEditValueType type, bool minAssigned, double minValue, bool maxAssigned,
                          double maxValue, TvxSpinRangeBehaviour behaviour);
+// Where a value of the range's type lies: -1 below Min, 1 above Max, 0
+// within.
+int vxSpinRangeSide(const TvxSpinRange& range, const TvxSpinValue& value);
+// The nearer bound of a value beyond the range, the value itself within.
+TvxSpinValue vxSpinClampToRange(const TvxSpinRange& range, const TvxSpinValue& value);
 
 // The new value after a step of the given kind from value (in the range's
 // type); the step is the kind's increment. False when the range refuses

@@ -67,6 +67,7 @@ TEST_F(SpinEdit, KeysStepAndCircularWrapsAtTheBounds) {
   p->SetIncrement(1.5);
   EXPECT_EQ(edit.GetSpinIncrement(skIncrement), 2);
   EXPECT_THROW(p->GetIncrement(4), EvdException);
+  p->SetIncrement(1);
 
   // An integer editor refuses letters and the decimal separator.
   SelectAll();
@@ -74,7 +75,6 @@ TEST_F(SpinEdit, KeysStepAndCircularWrapsAtTheBounds) {
   EXPECT_EQ(edit.GetDisplayText(), "15");
 
   // A typed value beyond Max steps to Max at once.
-  p->SetIncrement(1);
   real_input::Key(VK_DOWN);
   Pump();
   EXPECT_EQ(edit.Value().AsInt64(), 10);
@@ -108,6 +108,15 @@ TEST_F(SpinEdit, ValidationForcesTheBounds) {
   EXPECT_EQ(edit.GetDisplayText(), "10");
   EXPECT_EQ(edit.Value().AsInt64(), 10);
   EXPECT_EQ(reported, "");
+
+  // A bound moved under a typed value takes it along.
+  SelectAll();
+  real_input::Type("8");
+  p->SetMaxValue(5);
+  EXPECT_EQ(edit.GetDisplayText(), "5");
+  p->SetMinValue(7);
+  p->SetMaxValue(9);
+  EXPECT_EQ(edit.GetDisplayText(), "7");
 }
 
 TEST_F(SpinEdit, HeldButtonRepeatsAfter400AndThenEvery100Ms) {
