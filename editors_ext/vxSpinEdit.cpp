@@ -341,6 +341,13 @@ double TvxCustomSpinEdit::GetSpinIncrement(int kind) {
   return p->ValueType() == vtInt ? double(vxSpinRoundToValueType(vtInt, step).Int) : step;
 }
 
+// An integer stays exact: only a double is rounded into the Int64 type.
+TvxSpinValue TvxCustomSpinEdit::NumberInType(const Variant& number, TvxSpinEditValueType type) {
+  if (type == vtFloat) return TvxSpinValue::OfFloat(number.AsDouble());
+  if (VarIsOrdinal(number)) return TvxSpinValue::OfInt(number.AsInt64());
+  return vxSpinRoundToValueType(vtInt, number.AsDouble());
+}
+
 TvxSpinValue TvxCustomSpinEdit::ZeroInBounds() {
   const TvxSpinRange r = ActiveProperties()->Range();
   return vxSpinClampToRange(r, r.Type == vtInt ? TvxSpinValue::OfInt(0) : TvxSpinValue::OfFloat(0));
@@ -353,9 +360,7 @@ TvxSpinValue TvxCustomSpinEdit::GetSpinValue(bool readText) {
   if (readText && HasFocusWithin() && ConvertDisplayText(GetDisplayText(), false, errorText, v)) return v;
   const Variant value = GetEditValue();
   if (VarIsStr(value) && vxSpinTextToValue(value.AsString(), type, v)) return v;
-  if (VarIsNumeric(value))
-    return type == vtInt ? vxSpinRoundToValueType(vtInt, value.AsDouble()) : TvxSpinValue::OfFloat(value.AsDouble());
-  if (VarIsOrdinal(value) && type == vtInt) return TvxSpinValue::OfInt(value.AsInt64());
+  if (VarIsNumeric(value)) return NumberInType(value, type);
   return ZeroInBounds();
 }
 
@@ -382,9 +387,7 @@ bool TvxCustomSpinEdit::ConvertDisplayText(const String& text, bool raise, Strin
     return false;
   }
   if (error || !VarIsNumeric(supplied)) return false;
-  value = type == vtFloat           ? TvxSpinValue::OfFloat(supplied.AsDouble())
-          : VarIsOrdinal(supplied) ? TvxSpinValue::OfInt(supplied.AsInt64())
-                                    : vxSpinRoundToValueType(vtInt, supplied.AsDouble());
+  value = NumberInType(supplied, type);
   return true;
 }
 
@@ -620,12 +623,31 @@ TvxCustomEditClass TvxCustomSpinEdit::ClassInfo() {
   return &info;
 }
 
+// Value is stored in its value type, an integer exactly, and only when it
+// is not 0.
 TvxCustomEditClass TvxSpinEdit::ClassInfo() {
   static const TvxEditClassInfo info(
       "TvxSpinEdit", TvxCustomSpinEdit::ClassInfo(),
       {ObjectProp<TvxSpinEdit>("Properties", &TvxSpinEdit::Properties)},
       [](TComponent* owner) { return new TvxSpinEdit(owner); }, TvxSpinEditProperties::ClassInfo(),
-      [](TComponent* owner) { return new TvxCustomInnerTextEdit(owner); });
+      [](TComponent* owner) { return new TvxCustomInnerTextEdit(owner); }, {},
+      [](TPersistent& instance, TFiler& filer) {
+        auto& edit = static_cast<TvxSpinEdit&>(instance);
+        const TvxSpinValue value = edit.GetSpinValue();
+        filer.DefineProperty(
+            "Value",
+            [&edit](TReader& reader) {
+              const TValueType type = reader.NextValue();
+              const bool floating = type == vaExtended || type == vaDouble || type == vaSingle;
+              edit.SetSpinValue(floating ? Variant(reader.ReadFloat())
+                                         : Variant(static_cast<long long>(reader.ReadInt64())));
+            },
+            [value](TWriter& writer) {
+              if (value.Type == vtInt) writer.WriteInteger(value.Int);
+              else writer.WriteFloat(value.Float);
+            },
+            value.AsDouble() != 0);
+      });
   return &info;
 }
 

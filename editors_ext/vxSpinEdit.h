@@ -220,6 +220,7 @@ class TvxCustomSpinEdit : public TvxCustomMaskEdit {
   void DoExit() override;
 
  private:
+  static TvxSpinValue NumberInType(const Variant& number, TvxSpinEditValueType type);
   TvxSpinValue ZeroInBounds();
   void HandleRepeatTimer(TObject* sender);
   void StopRepeat();

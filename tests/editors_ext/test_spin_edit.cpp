@@ -224,21 +224,33 @@ TEST_F(SpinEdit, WithoutCanEditTheTextOnlySpins) {
   EXPECT_EQ(edit.GetDisplayText(), "26");
 }
 
-// The spin settings go through a form stream, a zero increment as well.
-TEST_F(SpinEdit, SettingsAndZeroIncrementsReadBack) {
+// The spin settings go through a form stream, a zero increment as well,
+// and the value in its type: an integer beyond a double's precision
+// exactly.
+TEST_F(SpinEdit, SettingsAndValuesReadBack) {
   TvxEditorsExtModules editorsExt;
+  auto readBack = [](TvxSpinEdit& source, TvxSpinEdit& copy) {
+    TMemoryStream s;
+    TWriter(s).WriteRootComponent(source);
+    s.SetPosition(0);
+    ReadComponentTree(s, copy);
+  };
+  edit.SetEditValue(Variant(static_cast<long long>(9007199254740993LL)));
+  TvxSpinEdit big(nullptr);
+  readBack(edit, big);
+  EXPECT_EQ(big.Value().AsInt64(), 9007199254740993LL);
+
   TvxSpinEditProperties* p = edit.Properties();
   p->SetIncrement(0);
   p->SetLargeIncrement(0);
   p->SetValueType(vtFloat);
   p->SpinButtons()->SetPosition(sbpHorzLeftRight);
   p->SpinButtons()->SetShowFastButtons(true);
-  TMemoryStream s;
-  TWriter(s).WriteRootComponent(edit);
-  s.SetPosition(0);
+  edit.SetEditValue(Variant(2.5));
   TvxSpinEdit copy(nullptr);
-  ReadComponentTree(s, copy);
+  readBack(edit, copy);
   TvxSpinEditProperties* q = copy.Properties();
+  EXPECT_EQ(copy.Value().AsDouble(), 2.5);
   EXPECT_EQ(q->Increment(), 0);
   EXPECT_EQ(q->LargeIncrement(), 0);
   EXPECT_EQ(q->ValueType(), vtFloat);
