@@ -309,13 +309,14 @@ void TvxPopupCalculator::LockChanges(bool lock, bool changed) {
 }
 
 void TvxPopupCalculator::KeyDown(uint16_t& key, TShiftState shift) {
+  // Escape cancels the popup rather than clearing the editor's text.
+  if (key == VK_ESCAPE && edit_) return HidePopup(this, pcrCancel);
   TvxCustomCalculator::KeyDown(key, shift);
   if (!edit_) return;
   const bool alt = (shift & (ssAlt | ssShift | ssCtrl)) == ssAlt;
   switch (key) {
     case VK_TAB: edit_->HandleCalculatorTab(key, shift); break;
     case VK_RETURN: HidePopup(this, pcrAccept); break;
-    case VK_ESCAPE: HidePopup(this, pcrCancel); break;
     case VK_UP:
     case VK_DOWN:
       if (alt) HidePopup(this, pcrToggle);
@@ -492,6 +493,8 @@ bool TvxCustomCalcEdit::CanShowPopup() {
 void TvxCustomCalcEdit::PreparePopup() {
   TvxCustomPopupEdit::PreparePopup();
   ActiveProperties()->SetPopupControl(calculator_.get());
+  textBeforePopup_ = GetDisplayText();
+  modifiedBeforePopup_ = ModifiedAfterEnter();
 }
 
 // The calculator takes the editor's font and is laid out for it, which
@@ -508,7 +511,13 @@ void TvxCustomCalcEdit::PopupWindowShown(TObject* sender) {
   calculator_->ResetKeyButton();
 }
 
+// A cancelled popup gives the text back as it was before the calculator
+// worked on it.
 void TvxCustomCalcEdit::PopupWindowClosed(TObject* sender) {
+  if (CloseReason() == pcrCancel && GetDisplayText() != textBeforePopup_) {
+    TvxCustomTextEdit::ApplyValidatedDisplayValue(Variant(textBeforePopup_));
+    StoreModifiedAfterEnterFlag(modifiedBeforePopup_);
+  }
   if (GetDisplayText() == vxFetchResString(svxSCalcError)) SetEditValue(Variant(0.0));
   if (ActiveProperties()->AutoSelect()) {
     SelectAllText();

@@ -118,7 +118,8 @@ class TvxCustomCalcEdit;
 
 // The calculator in a calculator editor's drop-down window: its display is
 // the editor's text. Enter closes the popup taking the result, Escape
-// cancels, Alt+Up, Alt+Down and F4 close it as a toggle.
+// cancels (the editor's text goes back to what it was), Alt+Up, Alt+Down
+// and F4 close it as a toggle.
 class TvxPopupCalculator : public TvxCustomCalculator {
  public:
   explicit TvxPopupCalculator(TComponent* owner);
@@ -231,6 +232,8 @@ class TvxCustomCalcEdit : public TvxCustomPopupEdit {
   void HandleCalculatorTab(uint16_t& key, TShiftState shift) { HandleEditKeyDown(key, shift); }
 
   std::unique_ptr<TvxPopupCalculator> calculator_;
+  String textBeforePopup_;
+  bool modifiedBeforePopup_ = false;
 };
 
 class TvxCalcEdit : public TvxCustomCalcEdit {

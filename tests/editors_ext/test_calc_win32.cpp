@@ -304,7 +304,7 @@ TEST_F(CalcEditor, TypingKeepsTheTextANumber) {
 }
 
 // Enter takes the calculator's result, posted as the value; Escape
-// closes without taking it; an error left on closing becomes 0.
+// closes giving the text back; an error left on closing becomes 0.
 TEST_F(CalcEditor, PopupClosesWithItsReasonsAndPostsTheResult) {
   edit.Properties()->SetImmediatePost(true);
   int changes = 0;
@@ -320,11 +320,14 @@ TEST_F(CalcEditor, PopupClosesWithItsReasonsAndPostsTheResult) {
   EXPECT_GE(changes, 1);
   EXPECT_TRUE(edit.IsFocusedWithInner());
 
+  // Escape gives the text back as it was.
   Open();
-  Type("5");
+  Type("5*");
   real_input::Key(VK_ESCAPE);
   ASSERT_TRUE(PumpUntil([&] { return !edit.PopupVisible(); }));
   EXPECT_EQ(reasons.back(), pcrCancel);
+  EXPECT_EQ(edit.GetDisplayText(), "19");
+  EXPECT_DOUBLE_EQ(edit.Value(), 19);
   Open();
   real_input::Key(VK_F4);
   ASSERT_TRUE(PumpUntil([&] { return !edit.PopupVisible(); }));
