@@ -93,6 +93,11 @@ TEST_F(SpinEdit, KeysStepAndCircularWrapsAtTheBounds) {
 // bounds silently gives way to the nearer bound.
 TEST_F(SpinEdit, ValidationForcesTheBounds) {
   TvxSpinEditProperties* p = edit.Properties();
+  // No value reads as 0 held inside the bounds, and stays no value.
+  edit.SetEditValue(Null());
+  p->SetMinValue(3);
+  EXPECT_EQ(edit.Value().AsInt64(), 3);
+  EXPECT_TRUE(VarIsNull(edit.GetEditValue()));
   p->SetMinValue(0);
   p->SetMaxValue(10);
   String reported;
