@@ -238,6 +238,24 @@ void TvxCustomEditViewData::LayoutButtons(TvxCanvas* canvas, const TRect& bounds
     SetupButtonViewInfo(canvas, viewInfo, index);
   }
 
+  SetButtonBounds(canvas, bounds, viewInfo);
+  CalculateButtonStates(viewInfo, p, buttonCode, shift, keptPressed);
+
+  auto mark = [&](int index, bool TvxEditButtonViewInfoData::*flag) {
+    if (index >= 0) viewInfo.Button(index)->Data.*flag = true;
+  };
+  const bool hasLeft = Sides.LeftLeftmost >= 0, hasRight = Sides.RightRightmost >= 0;
+  mark(Sides.LeftLeftmost, &TvxEditButtonViewInfoData::Leftmost);
+  if (!(StretchButtons && hasRight)) mark(Sides.LeftRightmost, &TvxEditButtonViewInfoData::Rightmost);
+  if (!(StretchButtons && hasLeft)) mark(Sides.RightLeftmost, &TvxEditButtonViewInfoData::Leftmost);
+  mark(Sides.RightRightmost, &TvxEditButtonViewInfoData::Rightmost);
+  if (StretchButtons)
+    for (auto& info : viewInfo.ButtonsInfo) info->Data.LeftAlignment = false;
+}
+
+void TvxCustomEditViewData::SetButtonBounds(TvxCanvas* canvas, const TRect& bounds,
+                                            TvxCustomEditViewInfo& viewInfo) {
+  const int count = viewInfo.ButtonCount();
   // The drop-down part of a themed combo covers the border of a
   // stand-alone editor.
   const bool comboCoversBorder =
@@ -262,18 +280,6 @@ void TvxCustomEditViewData::LayoutButtons(TvxCanvas* canvas, const TRect& bounds
     info.Bounds = slots[size_t(i)].Bounds;
     info.VisibleBounds = slots[size_t(i)].VisibleBounds;
   }
-  CalculateButtonStates(viewInfo, p, buttonCode, shift, keptPressed);
-
-  auto mark = [&](int index, bool TvxEditButtonViewInfoData::*flag) {
-    if (index >= 0) viewInfo.Button(index)->Data.*flag = true;
-  };
-  const bool hasLeft = Sides.LeftLeftmost >= 0, hasRight = Sides.RightRightmost >= 0;
-  mark(Sides.LeftLeftmost, &TvxEditButtonViewInfoData::Leftmost);
-  if (!(StretchButtons && hasRight)) mark(Sides.LeftRightmost, &TvxEditButtonViewInfoData::Rightmost);
-  if (!(StretchButtons && hasLeft)) mark(Sides.RightLeftmost, &TvxEditButtonViewInfoData::Leftmost);
-  mark(Sides.RightRightmost, &TvxEditButtonViewInfoData::Rightmost);
-  if (StretchButtons)
-    for (auto& info : viewInfo.ButtonsInfo) info->Data.LeftAlignment = false;
 }
 
 void TvxCustomEditViewData::SetupButtonViewInfo(TvxCanvas*, TvxCustomEditViewInfo& viewInfo, int index) {

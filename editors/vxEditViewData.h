@@ -55,6 +55,9 @@ class TvxCustomEditViewData : public TPersistent {
                                                 bool keepPressed);
   virtual void LayoutButtons(TvxCanvas* canvas, const TRect& bounds, TPoint p, int buttonCode, TShiftState shift,
                              TvxCustomEditViewInfo& viewInfo, bool keepPressed);
+  // Places the shown buttons in bounds' button area: their bounds, visible
+  // bounds and widths, and Sides.
+  virtual void SetButtonBounds(TvxCanvas* canvas, const TRect& bounds, TvxCustomEditViewInfo& viewInfo);
   virtual void SetupButtonViewInfo(TvxCanvas* canvas, TvxCustomEditViewInfo& viewInfo, int index);
   virtual void SetupNativeButtonParts(TvxEditButtonViewInfo& button);
   virtual bool CanPressButton(TvxCustomEditViewInfo& viewInfo, int index) { return true; }

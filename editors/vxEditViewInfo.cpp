@@ -34,13 +34,6 @@ TvxButtonState PainterButtonState(TvxEditButtonState state) {
   return kStates[state];
 }
 
-// The skin painter's button kinds: 3 ellipsis, 1 drop-down, 2 glyph or
-// text.
-int SkinButtonKind(TvxEditButtonKind kind) {
-  static constexpr int kKinds[] = {3, 1, 2, 2};
-  return kKinds[kind];
-}
-
 bool IsPressedOrHot(const TvxEditButtonViewInfo& button) {
   return button.Data.State == ebstPressed || button.Data.State == ebstHot;
 }
@@ -659,8 +652,13 @@ void TvxCustomEditViewInfo::DrawButtonContent(TvxCanvas* canvas, int index, cons
 
 void TvxCustomEditViewInfo::DrawButtonContentSkinned(TvxCanvas* canvas, TvxEditButtonViewInfo& button,
                                                      const TRect& content) {
-  SkinPainter->PaintEditButton(canvas, content, SkinButtonKind(button.Data.Kind), PainterButtonState(button.Data.State),
+  SkinPainter->PaintEditButton(canvas, content, GetSkinButtonKind(button), PainterButtonState(button.Data.State),
                                button.Data.LeftAlignment ? 0 : 1);
+}
+
+int TvxCustomEditViewInfo::GetSkinButtonKind(const TvxEditButtonViewInfo& button) const {
+  static constexpr int kKinds[] = {3, 1, 2, 2};
+  return kKinds[button.Data.Kind];
 }
 
 void TvxCustomEditViewInfo::DrawButtonGlyph(TvxCanvas* canvas, TvxEditButtonViewInfo& button, const TRect& content,

@@ -200,6 +200,9 @@ class TvxCustomEditViewInfo : public TvxContainerViewInfo {
   // clWindow enabled and clBtnFace disabled) and clBtnText.
   void GetSkinButtonColors(TvxEditButtonViewInfo& button, TColor& background, TColor& text);
   bool IsButtonCustomDrawn(int index) const;
+  // The skin painter's kind of a button: 3 ellipsis, 1 drop-down, 2 glyph
+  // or text (the spin editor's arrows have kinds of their own).
+  virtual int GetSkinButtonKind(const TvxEditButtonViewInfo& button) const;
   // Prepares the canvas font for text buttons (the hyperlink editor sets
   // its own).
   virtual void AdjustTextCanvasFont(TCanvas* canvas) {}

@@ -3,6 +3,7 @@
 // a cleared collection, so stored buttons replace the default one.
 #include "editors_ext/vxButtonEdit.h"
 
+#include "editors/vxEditConsts.h"
 #include "platform/FormStreams.h"
 
 namespace {
@@ -40,6 +41,9 @@ TvxCustomEditPropertiesClass TvxButtonEditProperties::ClassInfo() {
       "TvxButtonEditProperties", TvxCustomButtonEditProperties::ClassInfo(),
       [] {
         std::vector<TPropInfo> rows = vxMaskEditPublishedProperties();
+        // The buttons are always stored, none included: a form's buttons
+        // replace the default one.
+        rows.push_back(StoredWhen<P>(ObjectProp<P>("Buttons", &P::Buttons), [](const P&) { return true; }));
         rows.push_back(EnumProp<P>("ViewStyle", &P::GetViewStyle, &P::SetViewStyle, vsNormal,
                                    {"vsNormal", "vsHideCursor", "vsButtonsOnly", "vsButtonsAutoWidth"}));
         return rows;
@@ -64,3 +68,12 @@ TvxCustomEditClass TvxButtonEdit::ClassInfo() {
       [](TComponent* owner) { return new TvxCustomInnerTextEdit(owner); });
   return &info;
 }
+
+void vxButtonEditInitialize() {
+  // The stored buttons are read as items of their class.
+  RegisterPersistentClasses({TvxButtonEditProperties::ClassInfo(), TvxButtonEdit::ClassInfo(), TvxEditButtonClass()});
+  vxRegisteredEditPropertiesList().Register(TvxButtonEditProperties::ClassInfo(),
+                                            vxFetchResString(svxSEditRepositoryButtonItem));
+}
+
+void vxButtonEditFinalize() { vxRegisteredEditPropertiesList().Unregister(TvxButtonEditProperties::ClassInfo()); }

@@ -36,3 +36,8 @@ class TvxButtonEdit : public TvxCustomButtonEdit {
     return static_cast<TvxButtonEditProperties*>(TvxCustomEdit::Properties());
   }
 };
+
+// The button edit's module: its properties class in the registry (no
+// filter helper).
+void vxButtonEditInitialize();
+void vxButtonEditFinalize();

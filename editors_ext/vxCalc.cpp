@@ -3,6 +3,10 @@
 // typed character), each of which ends in the arithmetic's ButtonClick.
 #include "editors_ext/vxCalc.h"
 
+#include "editors/vxEditConsts.h"
+#include "editors/vxTextEditRules.h"
+#include "platform/FormStreams.h"
+#include "platform/Numbers.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Messages.h"
 
@@ -275,4 +279,363 @@ void TvxCustomCalculator::KeyUp(uint16_t& key, TShiftState shift) {
   buttons_[keyButton_].Down = false;
   InvalidateButton(keyButton_);
   keyButton_ = cbNone;
+}
+
+// --- The calculator in the editor's popup ------------------------------------------------
+
+TvxPopupCalculator::TvxPopupCalculator(TComponent* owner) : TvxCustomCalculator(owner) { isPopup_ = true; }
+
+void TvxPopupCalculator::ResetKeyButton() {
+  if (KeyButton() == cbNone) return;
+  uint16_t none = 0;
+  TvxCustomCalculator::KeyUp(none, 0);
+}
+
+String TvxPopupCalculator::GetDisplayText() { return edit_ ? edit_->GetDisplayText() : String(); }
+
+void TvxPopupCalculator::SetDisplayText(const String& text) {
+  if (edit_) edit_->ApplyCalculatorText(text);
+}
+
+TvxLookAndFeelPainterClass TvxPopupCalculator::GetPainter() {
+  if (!edit_) return TvxCustomCalculator::GetPainter();
+  TvxLookAndFeel* lookAndFeel = edit_->Style()->GetLookAndFeel();
+  if (TvxLookAndFeelPainterClass skin = lookAndFeel->SkinPainter()) return skin;
+  return lookAndFeel->PainterForThemeClass(tcButton);
+}
+
+void TvxPopupCalculator::LockChanges(bool lock, bool changed) {
+  if (edit_) edit_->LockChangeEvents(lock, changed);
+}
+
+void TvxPopupCalculator::KeyDown(uint16_t& key, TShiftState shift) {
+  // Escape cancels the popup rather than clearing the editor's text.
+  if (key == VK_ESCAPE && edit_) return HidePopup(this, pcrCancel);
+  TvxCustomCalculator::KeyDown(key, shift);
+  if (!edit_) return;
+  const bool alt = (shift & (ssAlt | ssShift | ssCtrl)) == ssAlt;
+  switch (key) {
+    case VK_TAB: edit_->HandleCalculatorTab(key, shift); break;
+    case VK_RETURN: HidePopup(this, pcrAccept); break;
+    case VK_UP:
+    case VK_DOWN:
+      if (alt) HidePopup(this, pcrToggle);
+      break;
+    case VK_F4:
+      if (!(shift & ssAlt)) HidePopup(this, pcrToggle);
+      break;
+    case VK_INSERT:
+      if (shift & ssShift) PasteFromClipboard();
+      else if (shift & ssCtrl) CopyToClipboard();
+      break;
+    default: break;
+  }
+}
+
+void TvxPopupCalculator::KeyPress(char& key) {
+  const bool equal = key == '=';
+  TvxCustomCalculator::KeyPress(key);
+  if (equal && edit_ && edit_->ActiveProperties()->QuickClose()) HidePopup(this, pcrAccept);
+}
+
+// --- Calculator editor properties --------------------------------------------------------
+
+TvxCustomCalcEditProperties::TvxCustomCalcEditProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls)
+    : TvxCustomPopupEditProperties(owner, cls) {
+  SetPopupSizeable(false);
+  SetImmediateDropDown(false);
+}
+
+void TvxCustomCalcEditProperties::Assign(const TPersistent* source) {
+  auto* other = dynamic_cast<const TvxCustomCalcEditProperties*>(source);
+  if (!other) return TvxCustomPopupEditProperties::Assign(source);
+  BeginPropertiesUpdate();
+  TvxCustomPopupEditProperties::Assign(source);
+  SetBeepOnError(other->beepOnError_);
+  precisionAssigned_ = false;
+  if (other->precisionAssigned_) SetPrecision(other->precision_);
+  SetQuickClose(other->quickClose_);
+  SetScientificFormat(other->scientificFormat_);
+  SetUseThousandSeparator(other->useThousandSeparator_);
+  EndPropertiesUpdate(true);
+}
+
+void TvxCustomCalcEditProperties::SetBeepOnError(bool value) {
+  if (beepOnError_ == value) return;
+  beepOnError_ = value;
+  SignalChange();
+}
+
+int TvxCustomCalcEditProperties::Precision() const {
+  const int precision = precisionAssigned_ ? precision_
+                        : DefaultValuesProvider() ? DefaultValuesProvider()->GetPrecisionDefault()
+                                                  : 15;
+  return vxCalcEditPrecision(precision);
+}
+
+void TvxCustomCalcEditProperties::SetPrecision(int value) {
+  value = std::clamp(value, 0, 255);
+  if (precisionAssigned_ && precision_ == value) return;
+  precisionAssigned_ = true;
+  precision_ = value;
+  SignalChange();
+}
+
+void TvxCustomCalcEditProperties::SetQuickClose(bool value) {
+  if (quickClose_ == value) return;
+  quickClose_ = value;
+  SignalChange();
+}
+
+void TvxCustomCalcEditProperties::SetScientificFormat(bool value) {
+  if (scientificFormat_ == value) return;
+  scientificFormat_ = value;
+  SignalChange();
+}
+
+void TvxCustomCalcEditProperties::SetUseThousandSeparator(bool value) {
+  if (useThousandSeparator_ == value) return;
+  useThousandSeparator_ = value;
+  SignalChange();
+}
+
+bool TvxCustomCalcEditProperties::IsEditValueValid(const Variant& value) {
+  if (VarIsNull(value) || VarIsNumeric(value)) return true;
+  if (!VarIsStr(value)) return false;
+  const String text = VarToStr(value);
+  double number;
+  return text.empty() || TryStrToFloat(text, number);
+}
+
+Variant TvxCustomCalcEditProperties::PrepareDisplayValue(const Variant& value, bool focused) {
+  if (VarIsNull(value) || VarIsEmpty(value) || (VarIsStr(value) && VarToStr(value).empty())) return Variant(String());
+  double number;
+  if (VarIsNumeric(value)) {
+    number = value.AsDouble();
+  } else if (!TryStrToFloat(VarToStr(value), number)) {
+    return Variant(VarToStr(value));
+  }
+  const String format = focused ? String() : GetDisplayFormat();
+  if (!format.empty()) return Variant(FormatFloat(format, number));
+  return Variant(vxCalcEditValueText(number, Precision(), scientificFormat_, UsesThousandSeparator(true)));
+}
+
+// --- Calculator editor -------------------------------------------------------------------
+
+TvxCustomCalcEdit::TvxCustomCalcEdit(TComponent* owner, TvxCustomEditClass cls, bool inplace)
+    : TvxCustomPopupEdit(owner, cls, inplace) {
+  SetValue(0);
+  calculator_ = std::make_unique<TvxPopupCalculator>(nullptr);
+  calculator_->SetEdit(this);
+  calculator_->SetParent(PopupWindow());
+  calculator_->SetVisible(false);
+  calculator_->SetAutoFontSize(false);
+  calculator_->OnHidePopup = [this](TObject*, int reason) { CloseHostedPopup(TvxPopupCloseReason(reason)); };
+  ActiveProperties()->SetPopupControl(calculator_.get());
+}
+
+// The calculator goes before the popup window that holds it.
+TvxCustomCalcEdit::~TvxCustomCalcEdit() {
+  if (ActiveProperties()->PopupControl() == calculator_.get()) ActiveProperties()->SetPopupControl(nullptr);
+  RestorePopupControl();
+  calculator_.reset();
+}
+
+double TvxCustomCalcEdit::Value() {
+  const Variant v = GetEditValue();
+  if (VarIsNull(v) || VarIsEmpty(v) || (VarIsStr(v) && VarToStr(v).empty())) return 0;
+  return VarIsStr(v) ? StrToFloat(VarToStr(v)) : v.AsDouble();
+}
+
+void TvxCustomCalcEdit::SetValue(double value) { TvxCustomEdit::AssignEditValue(Variant(value)); }
+
+Variant TvxCustomCalcEdit::GetEditingValue() {
+  Variant value;
+  NormalizeEditValue(Variant(GetDisplayText()), value, true);
+  return value;
+}
+
+void TvxCustomCalcEdit::NormalizeEditValue(const Variant& display, Variant& value, bool) {
+  String text = VarToStr(display);
+  if (ActiveProperties()->UsesThousandSeparator(true)) vxRemoveThousandSeparators(text);
+  double number;
+  value = Trim(text).empty() || !TryStrToFloat(text, number) ? Null() : Variant(number);
+}
+
+bool TvxCustomCalcEdit::IsCharValidForValue(char c) {
+  return vxCalcEditAcceptsChar(GetDisplayText(), GetSelectionStart(), GetSelectionLength(), c);
+}
+
+void TvxCustomCalcEdit::HandleEditKeyPress(char& key) {
+  if (key == '.' || key == ',') key = FormatSettings().DecimalSeparator;
+  if ((unsigned char)key >= 32 && !IsCharValidForValue(key)) {
+    key = 0;
+    if (ActiveProperties()->BeepOnError()) MessageBeep(0);
+    return;
+  }
+  TvxCustomPopupEdit::HandleEditKeyPress(key);
+}
+
+void TvxCustomCalcEdit::PasteClipboardText() {
+  if (AskEditPermission()) calculator_->PasteFromClipboard();
+}
+
+void TvxCustomCalcEdit::ApplyCalculatorText(const String& text) {
+  if (!AskEditPermission()) return;
+  TvxCustomTextEdit::ApplyValidatedDisplayValue(Variant(text));
+  SetModifiedAfterEnter(true);
+}
+
+bool TvxCustomCalcEdit::CanShowPopup() {
+  return !ActiveProperties()->GetReadOnly() && DataBinding()->HasDataAvailable();
+}
+
+void TvxCustomCalcEdit::PreparePopup() {
+  TvxCustomPopupEdit::PreparePopup();
+  ActiveProperties()->SetPopupControl(calculator_.get());
+  textBeforePopup_ = GetDisplayText();
+  modifiedBeforePopup_ = ModifiedAfterEnter();
+}
+
+// The calculator takes the editor's font and is laid out for it, which
+// also forgets its memory and pending operation.
+void TvxCustomCalcEdit::ApplyPopupWindowSettings() {
+  TvxCustomPopupEdit::ApplyPopupWindowSettings();
+  calculator_->HandleNeeded();
+  calculator_->Font()->Assign(GetStyledFont());
+  calculator_->SetBounds(0, 0, calculator_->Width(), calculator_->Height());
+}
+
+void TvxCustomCalcEdit::PopupWindowShown(TObject* sender) {
+  TvxCustomPopupEdit::PopupWindowShown(sender);
+  calculator_->ResetKeyButton();
+}
+
+// A cancelled popup gives the text back as it was before the calculator
+// worked on it.
+void TvxCustomCalcEdit::PopupWindowClosed(TObject* sender) {
+  if (CloseReason() == pcrCancel && GetDisplayText() != textBeforePopup_) {
+    TvxCustomTextEdit::ApplyValidatedDisplayValue(Variant(textBeforePopup_));
+    StoreModifiedAfterEnterFlag(modifiedBeforePopup_);
+  }
+  if (GetDisplayText() == vxFetchResString(svxSCalcError)) SetEditValue(Variant(0.0));
+  if (ActiveProperties()->AutoSelect()) {
+    SelectAllText();
+  } else {
+    SetSelectionStart(int(GetDisplayText().size()));
+    SetSelectionLength(0);
+  }
+  TvxCustomPopupEdit::PopupWindowClosed(sender);
+}
+
+void TvxCustomCalcEdit::HandlePropertiesChange(TObject* sender) {
+  TvxCustomPopupEdit::HandlePropertiesChange(sender);
+  if (!calculator_) return;
+  TvxCustomCalcEditProperties* p = ActiveProperties();
+  calculator_->SetBeepOnError(p->BeepOnError());
+  calculator_->SetPrecision(uint8_t(p->Precision()));
+  if (p->PopupControl() != calculator_.get()) {
+    const bool locked = p->IsUpdateLocked();
+    p->SetChangeNotificationLocked(true);
+    p->SetPopupControl(calculator_.get());
+    p->SetChangeNotificationLocked(locked);
+  }
+}
+
+void TvxCustomCalcEdit::DoEnter() {
+  DataBinding()->RefreshEditDisplay();
+  TvxCustomPopupEdit::DoEnter();
+}
+
+void TvxCustomCalcEdit::DoExit() {
+  TvxCustomPopupEdit::DoExit();
+  DataBinding()->RefreshEditDisplay();
+}
+
+// --- Class descriptions ------------------------------------------------------------------
+
+TvxCustomEditPropertiesClass TvxCustomCalcEditProperties::ClassInfo() {
+  static const TvxEditPropertiesClassInfo info(
+      "TvxCustomCalcEditProperties", TvxCustomPopupEditProperties::ClassInfo(), {},
+      [](TPersistent* owner) { return std::make_unique<TvxCustomCalcEditProperties>(owner); },
+      [](TvxCustomEditProperties* owner) { return std::make_unique<TvxTextEditPropertiesValues>(owner); });
+  return &info;
+}
+
+TvxCustomEditPropertiesClass TvxCalcEditProperties::ClassInfo() {
+  using P = TvxCalcEditProperties;
+  static const TvxEditPropertiesClassInfo info(
+      "TvxCalcEditProperties", TvxCustomCalcEditProperties::ClassInfo(),
+      [] {
+        std::vector<TPropInfo> rows;
+        for (const TPropInfo& row : vxTextEditPublishedProperties())
+          if (row.Name == "Alignment" || row.Name == "AssignedValues" || row.Name == "AutoSelect" ||
+              row.Name == "ClearKey" || row.Name == "DisplayFormat" || row.Name == "ImeMode" ||
+              row.Name == "ImeName" || row.Name == "ImmediatePost" || row.Name == "ReadOnly" ||
+              row.Name == "UseLeftAlignmentOnEditing" || row.Name == "ValidateOnEnter")
+            rows.push_back(row);
+        rows.insert(rows.end(),
+                    {
+                        BooleanProp<P>("BeepOnError", &P::BeepOnError, &P::SetBeepOnError, true),
+                        StoredWhen<P>(IntegerProp<P>("Precision", &P::Precision, &P::SetPrecision),
+                                      [](const P& p) { return p.PrecisionAssigned(); }),
+                        BooleanProp<P>("QuickClose", &P::QuickClose, &P::SetQuickClose, false),
+                        BooleanProp<P>("ScientificFormat", &P::ScientificFormat, &P::SetScientificFormat, false),
+                        BooleanProp<P>("UseThousandSeparator", &P::UseThousandSeparator,
+                                       &P::SetUseThousandSeparator, false),
+                    });
+        return rows;
+      }(),
+      [](TPersistent* owner) { return std::make_unique<P>(owner); },
+      [](TvxCustomEditProperties* owner) { return std::make_unique<TvxTextEditPropertiesValues>(owner); });
+  return &info;
+}
+
+TvxCustomEditClass TvxCustomCalcEdit::ClassInfo() {
+  static const TvxEditClassInfo info("TvxCustomCalcEdit", TvxCustomPopupEdit::ClassInfo(), {}, {},
+                                     TvxCustomCalcEditProperties::ClassInfo(),
+                                     [](TComponent* owner) { return new TvxCustomInnerTextEdit(owner); });
+  return &info;
+}
+
+TvxCustomEditClass TvxCalcEdit::ClassInfo() {
+  using E = TvxCalcEdit;
+  static const TvxEditClassInfo info(
+      "TvxCalcEdit", TvxCustomCalcEdit::ClassInfo(),
+      {
+          ObjectProp<E>("Properties", &E::Properties),
+          StoredWhen<E>(FloatProp<E>("Value", [](const E& e) { return const_cast<E&>(e).Value(); },
+                                     [](E& e, double v) { e.SetValue(v); }),
+                        [](const E& e) { return const_cast<E&>(e).Value() != 0; }),
+      },
+      [](TComponent* owner) { return new TvxCalcEdit(owner); }, TvxCalcEditProperties::ClassInfo(),
+      [](TComponent* owner) { return new TvxCustomInnerTextEdit(owner); });
+  return &info;
+}
+
+// --- Filter helper and module ------------------------------------------------------------
+
+TvxCustomFilterEditHelperClass TvxFilterCalcEditHelper::ClassInfo() {
+  static const TvxFilterCalcEditHelper helper;
+  static const TvxFilterEditHelperClassInfo info("TvxFilterCalcEditHelper", TvxFilterMaskEditHelper::ClassInfo(),
+                                                 helper);
+  return &info;
+}
+
+void TvxFilterCalcEditHelper::PrepareFilterProperties(TvxCustomEditProperties* properties,
+                                                      const TvxCustomEditProperties& source, bool keep) const {
+  TvxFilterMaskEditHelper::PrepareFilterProperties(properties, source, keep);
+  if (auto* calc = dynamic_cast<TvxCustomCalcEditProperties*>(properties)) calc->SetQuickClose(true);
+}
+
+void vxCalcEditInitialize() {
+  RegisterPersistentClasses({TvxCalcEditProperties::ClassInfo(), TvxCalcEdit::ClassInfo()});
+  vxRegisteredEditPropertiesList().Register(TvxCalcEditProperties::ClassInfo(),
+                                            vxFetchResString(svxSEditRepositoryCalcItem));
+  vxFilterEditsController().RegisterHelper(TvxCalcEditProperties::ClassInfo(), TvxFilterCalcEditHelper::ClassInfo());
+}
+
+void vxCalcEditFinalize() {
+  vxFilterEditsController().UnregisterHelper(TvxCalcEditProperties::ClassInfo(), TvxFilterCalcEditHelper::ClassInfo());
+  vxRegisteredEditPropertiesList().Unregister(TvxCalcEditProperties::ClassInfo());
 }

@@ -3,13 +3,19 @@
 // mouse and the keyboard. It shows no number itself: the number it works
 // on is the text of its host, reached through GetDisplayText and
 // SetDisplayText, which a host overrides.
+//
+// The calculator editor is such a host: a popup editor of a floating-point
+// value whose drop-down window holds a calculator working on the editor's
+// own text.
 #pragma once
 
 #include <windows.h>
 
 #include <array>
 #include <functional>
+#include <memory>
 
+#include "editors/vxPopupEdit.h"
 #include "editors_ext/vxCalcEngine.h"
 #include "foundation/vxControlsBase.h"
 #include "foundation/vxLookAndFeelPainters.h"
@@ -107,3 +113,149 @@ class TvxCustomCalculator : public TvxControl, public TvxCalcEngine {
   bool tracking_ = false;
   bool sizing_ = false;
 };
+
+class TvxCustomCalcEdit;
+
+// The calculator in a calculator editor's drop-down window: its display is
+// the editor's text. Enter closes the popup taking the result, Escape
+// cancels (the editor's text goes back to what it was), Alt+Up, Alt+Down
+// and F4 close it as a toggle.
+class TvxPopupCalculator : public TvxCustomCalculator {
+ public:
+  explicit TvxPopupCalculator(TComponent* owner);
+  const char* ClassName() const override { return "TvxPopupCalculator"; }
+
+  TvxCustomCalcEdit* Edit() const { return edit_; }
+  void SetEdit(TvxCustomCalcEdit* edit) { edit_ = edit; }
+  // Forgets the key that pressed a button, so that the key that opened the
+  // popup presses none.
+  void ResetKeyButton();
+
+  String GetDisplayText() override;
+  // Writes the editor's text when the editor may be edited.
+  void SetDisplayText(const String& text) override;
+  // The skin of the editor's view, else the painter its look-and-feel
+  // draws push buttons with.
+  TvxLookAndFeelPainterClass GetPainter() override;
+
+ protected:
+  void LockChanges(bool lock, bool changed) override;
+  void KeyDown(uint16_t& key, TShiftState shift) override;
+  void KeyPress(char& key) override;
+
+ private:
+  TvxCustomCalcEdit* edit_ = nullptr;
+};
+
+class TvxCustomCalcEditProperties : public TvxCustomPopupEditProperties {
+ public:
+  explicit TvxCustomCalcEditProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls = ClassInfo());
+  static TvxCustomEditPropertiesClass ClassInfo();
+  // From other calculator properties the calculator settings as well, the
+  // precision only when the source has one assigned.
+  void Assign(const TPersistent* source) override;
+
+  bool BeepOnError() const { return beepOnError_; }
+  void SetBeepOnError(bool value);
+  // The own precision once assigned, else the default-values provider's
+  // (15 without one); 16 and above read 15.
+  int Precision() const;
+  bool PrecisionAssigned() const { return precisionAssigned_; }
+  void SetPrecision(int value);
+  // Typing "=" in the calculator closes the popup taking the result.
+  bool QuickClose() const { return quickClose_; }
+  void SetQuickClose(bool value);
+  bool ScientificFormat() const { return scientificFormat_; }
+  void SetScientificFormat(bool value);
+  bool UseThousandSeparator() const { return useThousandSeparator_; }
+  void SetUseThousandSeparator(bool value);
+
+  bool HasNumericValue() override { return true; }
+  bool PopupSetsEditValue() override { return true; }
+  bool CanShrinkPopupToFit() override { return false; }
+  bool UsesThousandSeparator(bool) override { return useThousandSeparator_ && !scientificFormat_; }
+  bool IsEditValueValid(const Variant& value) override;
+  Variant PrepareDisplayValue(const Variant& value, bool focused) override;
+
+ private:
+  bool beepOnError_ = true;
+  int precision_ = 15;
+  bool precisionAssigned_ = false;
+  bool quickClose_ = false;
+  bool scientificFormat_ = false;
+  bool useThousandSeparator_ = false;
+};
+
+class TvxCalcEditProperties : public TvxCustomCalcEditProperties {
+ public:
+  explicit TvxCalcEditProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls = ClassInfo())
+      : TvxCustomCalcEditProperties(owner, cls) {}
+  static TvxCustomEditPropertiesClass ClassInfo();
+};
+
+class TvxCustomCalcEdit : public TvxCustomPopupEdit {
+ public:
+  explicit TvxCustomCalcEdit(TComponent* owner, TvxCustomEditClass cls = ClassInfo(), bool inplace = false);
+  ~TvxCustomCalcEdit() override;
+  static TvxCustomEditClass ClassInfo();
+
+  TvxCustomCalcEditProperties* ActiveProperties() {
+    return static_cast<TvxCustomCalcEditProperties*>(ResolveActiveProperties());
+  }
+  TvxPopupCalculator* Calculator() const { return calculator_.get(); }
+  // 0 for no value.
+  double Value();
+  void SetValue(double value);
+
+  Variant GetEditingValue() override;
+
+ protected:
+  // The text without the thousand separators read as a double; Null for
+  // an empty text or one that is no number.
+  void NormalizeEditValue(const Variant& display, Variant& value, bool focused) override;
+  bool IsCharValidForValue(char c) override;
+  void HandleEditKeyPress(char& key) override;
+  void PasteClipboardText() override;
+  bool CanShowPopup() override;
+  void PreparePopup() override;
+  void ApplyPopupWindowSettings() override;
+  void PopupWindowShown(TObject* sender) override;
+  void PopupWindowClosed(TObject* sender) override;
+  void HandlePropertiesChange(TObject* sender) override;
+  void DoEnter() override;
+  void DoExit() override;
+
+ private:
+  friend class TvxPopupCalculator;
+  // The calculator writes the text: only when the editor may be edited.
+  void ApplyCalculatorText(const String& text);
+  void HandleCalculatorTab(uint16_t& key, TShiftState shift) { HandleEditKeyDown(key, shift); }
+
+  std::unique_ptr<TvxPopupCalculator> calculator_;
+  String textBeforePopup_;
+  bool modifiedBeforePopup_ = false;
+};
+
+class TvxCalcEdit : public TvxCustomCalcEdit {
+ public:
+  explicit TvxCalcEdit(TComponent* owner, bool inplace = false) : TvxCustomCalcEdit(owner, ClassInfo(), inplace) {}
+  static TvxCustomEditClass ClassInfo();
+  TvxCalcEditProperties* Properties() const {
+    return static_cast<TvxCalcEditProperties*>(TvxCustomEdit::Properties());
+  }
+};
+
+// A calculator editor in a filter row: the comparison and range
+// operators, and "=" closes the calculator.
+class TvxFilterCalcEditHelper : public TvxFilterMaskEditHelper {
+ public:
+  static TvxCustomFilterEditHelperClass ClassInfo();
+  TvxCustomEditClass GetEditorClassForFilter() const override { return TvxCalcEdit::ClassInfo(); }
+  void PrepareFilterProperties(TvxCustomEditProperties* properties, const TvxCustomEditProperties& source,
+                               bool keep) const override;
+};
+
+// The calculator editor's module: its properties class and filter helper
+// in the registries.
+void vxCalcEditInitialize();
+void vxCalcEditFinalize();

@@ -276,3 +276,39 @@ TvxCalcLayout vxCalcLayout(int width, int height, bool autoFontSize, int fontLin
   }
   return l;
 }
+
+// --- The calculator editor's number text ------------------------------------------------
+
+String vxCalcEditValueText(double value, int precision, bool scientific, bool thousandSeparators) {
+  const int digits = precision == 0 ? 15 : precision;
+  // The exponent always shows three digits: "1.2345E+003".
+  String text = FloatToStrF(value, scientific ? ffExponent : ffGeneral, digits, scientific ? 3 : 0);
+  if (!scientific) {
+    if (thousandSeparators) vxInsertThousandSeparators(text);
+    return text;
+  }
+  String exponent;
+  vxExtractExponentPart(text, exponent);
+  if (text.find(FormatSettings().DecimalSeparator) != String::npos) {
+    while (!text.empty() && text.back() == '0') text.pop_back();
+    if (!text.empty() && text.back() == FormatSettings().DecimalSeparator) text.pop_back();
+  }
+  return text + exponent;
+}
+
+bool vxCalcEditAcceptsChar(std::string_view text, int selStart, int selLength, char c) {
+  const char separator = FormatSettings().DecimalSeparator;
+  const bool numeric = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == separator || c == 'e' || c == 'E';
+  if (!numeric) return false;
+  const size_t start = std::min(size_t(std::max(selStart, 0)), text.size());
+  const size_t length = std::min(size_t(std::max(selLength, 0)), text.size() - start);
+  String rest(text);
+  rest.erase(start, length);
+  if (c == '-' && rest.empty()) return true;
+  rest.insert(start, 1, c);
+  vxRemoveThousandSeparators(rest);
+  double value;
+  if (!TryStrToFloat(rest, value)) return false;
+  const double magnitude = std::fabs(value);
+  return value == 0 || (magnitude >= 5.0E-324 && magnitude <= 1.7E+308);
+}

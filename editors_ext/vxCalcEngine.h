@@ -113,3 +113,18 @@ struct TvxCalcLayout {
 };
 TvxCalcLayout vxCalcLayout(int width, int height, bool autoFontSize, int fontLineHeight);
 
+// --- The calculator editor's number text ------------------------------------------------
+
+// The precision the editor reads: anything from 16 up is 15.
+inline int vxCalcEditPrecision(int precision) { return precision >= 16 ? 15 : precision; }
+// A value as the editor shows it: with precision significant digits (15
+// for 0) in the general format, or the exponent format when scientific,
+// whose mantissa then loses its trailing zeros and separator ("1.2345E+003");
+// otherwise grouped by thousands when asked.
+String vxCalcEditValueText(double value, int precision, bool scientific, bool thousandSeparators);
+// Whether character c typed into text (whose selection of selLength
+// characters starts at selStart) keeps it a number: a character of a
+// floating-point number, a minus sign into an otherwise empty text, or a
+// text that, without thousand separators, reads as 0 or a double of a
+// magnitude from 5.0E-324 to 1.7E+308.
+bool vxCalcEditAcceptsChar(std::string_view text, int selStart, int selLength, char c);

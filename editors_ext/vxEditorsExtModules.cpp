@@ -1,5 +1,7 @@
 #include "editors_ext/vxEditorsExtModules.h"
 
+#include "editors_ext/vxButtonEdit.h"
+#include "editors_ext/vxCalc.h"
 #include "editors_ext/vxCurrencyEdit.h"
 #include "editors_ext/vxHyperLinkEdit.h"
 #include "editors_ext/vxImageComboBox.h"
@@ -17,7 +19,9 @@ const std::vector<TvxModule>& vxEditorsExtModules() {
       {"vxImageComboBox", vxImageComboBoxInitialize, vxImageComboBoxFinalize},
       {"vxMRUEdit", vxMRUEditInitialize, vxMRUEditFinalize},
       {"vxRadioGroup", vxRegisterRadioGroup, vxUnregisterRadioGroup},
+      {"vxButtonEdit", vxButtonEditInitialize, vxButtonEditFinalize},
       {"vxSpinEdit", vxSpinEditInitialize, vxSpinEditFinalize},
+      {"vxCalcEdit", vxCalcEditInitialize, vxCalcEditFinalize},
       {"vxTimeEdit", vxTimeEditInitialize, vxTimeEditFinalize},
   };
   return modules;

@@ -4,6 +4,12 @@
 #include "editors_ext/vxSpinEdit.h"
 
 #include "editors/vxEditConsts.h"
+#include "editors/vxEditLayout.h"
+#include "editors/vxEditPaint.h"
+#include "foundation/vdOffice11.h"
+#include "foundation/vdThemeManager.h"
+#include "foundation/vdUxTheme.h"
+#include "foundation/vxGeometry.h"
 #include "platform/FormStreams.h"
 
 namespace {
@@ -19,11 +25,56 @@ constexpr unsigned kRepeatInterval = 100;
 
 }  // namespace
 
+// --- Spin buttons ------------------------------------------------------------------------
+
+void TvxSpinEditButtons::Assign(const TPersistent* source) {
+  auto* other = dynamic_cast<const TvxSpinEditButtons*>(source);
+  if (!other) return TPersistent::Assign(source);
+  owner_->BeginPropertiesUpdate();
+  SetPosition(other->position_);
+  SetShowFastButtons(other->showFastButtons_);
+  SetVisible(other->visible_);
+  owner_->EndPropertiesUpdate(true);
+}
+
+void TvxSpinEditButtons::SetPosition(TvxSpinEditButtonsPosition value) {
+  if (position_ == value) return;
+  position_ = value;
+  Changed();
+}
+
+void TvxSpinEditButtons::SetShowFastButtons(bool value) {
+  if (showFastButtons_ == value) return;
+  showFastButtons_ = value;
+  Changed();
+}
+
+void TvxSpinEditButtons::SetVisible(bool value) {
+  if (visible_ == value) return;
+  visible_ = value;
+  Changed();
+}
+
+void TvxSpinEditButtons::Changed() { owner_->SignalChange(); }
+
 // --- Properties --------------------------------------------------------------------------
 
 TvxCustomSpinEditProperties::TvxCustomSpinEditProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls)
-    : TvxCustomMaskEditProperties(owner, cls) {
+    : TvxCustomMaskEditProperties(owner, cls), spinButtons_(std::make_unique<TvxSpinEditButtons>(this)) {
   for (int i = skDecrement; i <= skIncrement; ++i) Buttons()->AddButton()->SetKind(bkGlyph);
+}
+
+void TvxCustomSpinEditProperties::FirePropertiesChanged() {
+  TvxEditButtons* buttons = Buttons();
+  const int wanted = vxSpinButtonCount(spinButtons_->Visible(), spinButtons_->ShowFastButtons());
+  if (buttons->Count() != wanted) {
+    const bool locked = IsUpdateLocked();
+    SetChangeNotificationLocked(true);
+    while (buttons->Count() < wanted) buttons->AddButton()->SetKind(bkGlyph);
+    while (buttons->Count() > wanted) buttons->Delete(0);
+    SetChangeNotificationLocked(locked);
+  }
+  TvxCustomMaskEditProperties::FirePropertiesChanged();
 }
 
 void TvxCustomSpinEditProperties::Assign(const TPersistent* source) {
@@ -41,6 +92,8 @@ void TvxCustomSpinEditProperties::Assign(const TPersistent* source) {
   SetIncrement(other->increment_);
   SetLargeIncrement(other->largeIncrement_);
   SetUseCtrlIncrement(other->useCtrlIncrement_);
+  spinButtons_->Assign(other->spinButtons_.get());
+  OnGetValue = other->OnGetValue;
   EndPropertiesUpdate(true);
 }
 
@@ -69,25 +122,22 @@ void TvxCustomSpinEditProperties::ValidateDisplayValueFor(Variant& value, String
     const TvxSpinRange range = Range();
     TvxSpinValue v;
     const String text = VarIsNull(value) ? String() : value.AsString();
+    String errorText;
     if (text.empty()) {
       v = spinEdit->GetSpinValue();
-    } else if (!vxSpinTextToValue(text, range.Type, v)) {
+    } else if (!spinEdit->ConvertDisplayText(text, false, errorText, v)) {
       if (exceptionOnInvalidInput_) {
         error = true;
-        message = vxFetchResString(vxSSpinEditInvalidNumericValue);
+        message = errorText.empty() ? vxFetchResString(vxSSpinEditInvalidNumericValue) : errorText;
       }
       v = spinEdit->GetSpinValue(false);
     }
-    auto less = [&](const TvxSpinValue& a, const TvxSpinValue& b) {
-      return range.Type == vtInt ? a.Int < b.Int : a.Float < b.Float;
-    };
-    const bool below = less(v, range.Min), above = less(range.Max, v);
-    if (!error && (below || above)) {
+    if (!error && vxSpinRangeSide(range, v) != 0) {
       if (exceptionOnInvalidInput_) {
         error = true;
         message = vxFetchResString(vxSEditValueOutOfBounds);
       } else {
-        v = below ? range.Min : range.Max;
+        v = vxSpinClampToRange(range, v);
       }
     }
     if (!error) value = Variant(v.Type == vtInt ? String(IntToStr(v.Int)) : FloatToStr(v.Float));
@@ -123,40 +173,155 @@ void TvxCustomSpinEditProperties::SetValueType(TvxSpinEditValueType value) {
 TvxSpinRange TvxCustomSpinEditProperties::Range() const {
   const TvxCustomEditPropertiesValues* assigned = AssignedValues();
   return vxSpinRange(ValueType(), assigned->MinValue(), GetMinValue(), assigned->MaxValue(), GetMaxValue(),
-                     vxSpinRangeBehaviour(circular_, true));
+                     GetRangeBehaviour());
+}
+
+TvxCustomEditViewDataClass TvxCustomSpinEditProperties::GetViewDataClass() {
+  return [](TvxCustomEditProperties* properties, TvxCustomEditStyle* style,
+            bool inplace) -> std::unique_ptr<TvxCustomEditViewData> {
+    return std::make_unique<TvxSpinEditViewData>(properties, style, inplace);
+  };
 }
 
 TvxCustomEditViewInfoClass TvxCustomSpinEditProperties::GetEditViewInfoClass() {
   return []() -> std::unique_ptr<TvxCustomEditViewInfo> { return std::make_unique<TvxSpinEditViewInfo>(); };
 }
 
+// --- View data ---------------------------------------------------------------------------
+
+int TvxSpinEditViewData::KeyPressedButton() {
+  auto* spin = dynamic_cast<TvxCustomSpinEdit*>(Edit);
+  return spin ? spin->KeyPressedButton() : 0;
+}
+
+TvxSpinEditButtonsPosition TvxSpinEditViewData::Position() {
+  return static_cast<TvxCustomSpinEditProperties*>(Properties())->SpinButtons()->Position();
+}
+
+bool TvxSpinEditViewData::CanPressButton(TvxCustomEditViewInfo&, int) { return KeyPressedButton() == 0; }
+
+bool TvxSpinEditViewData::IsButtonShownPressed(TvxCustomEditViewInfo& viewInfo, int index) {
+  return viewInfo.Button(index)->Index + 1 == KeyPressedButton();
+}
+
+bool TvxSpinEditViewData::IsButtonWidthFixed(int) { return Position() == sbpVert; }
+
+void TvxSpinEditViewData::SetupButtonViewInfo(TvxCanvas* canvas, TvxCustomEditViewInfo& viewInfo, int index) {
+  TvxCustomTextEditViewData::SetupButtonViewInfo(canvas, viewInfo, index);
+  TvxEditButtonViewInfo& button = *viewInfo.Button(index);
+  if (Position() == sbpHorzLeftRight && (button.Index == skDecrement || button.Index == skFastDecrement))
+    button.Data.LeftAlignment = true;
+  static_cast<TvxSpinEditViewInfo&>(viewInfo).ButtonsPosition = Position();
+}
+
+// The widths follow the arrow that fits half the area's height: a
+// themed button takes half the text line's height, a skinned one half the
+// skin's button and the arrow, a drawn one four arrows.
+void TvxSpinEditViewData::SetButtonBounds(TvxCanvas* canvas, const TRect& bounds, TvxCustomEditViewInfo& viewInfo) {
+  const int count = viewInfo.ButtonCount();
+  bool allSpin = count > 0;
+  for (int i = 0; i < count; ++i) allSpin &= viewInfo.Button(i)->Index <= skFastIncrement;
+  if (!allSpin) return TvxCustomTextEditViewData::SetButtonBounds(canvas, bounds, viewInfo);
+
+  TRect area = vxRectInsideMargins(bounds, GetButtonAreaOffsets(canvas));
+  canvas->AssignFontObject(CurrentStyle()->EffectiveFont());
+  TvxSpinButtonLayout layout;
+  layout.Position = Position();
+  layout.FastButtons = count == 4;
+  layout.ButtonWidth = vxCalcEditButtonWidth(canvas, *viewInfo.Button(0));
+  const int arrow = vxCalcArrowDimensions(TSize{layout.ButtonWidth + 2, area.Height() / 2 + 2}, adUp).cy;
+  const bool native = viewInfo.Button(0)->Data.Native;
+  const bool customDrawn = viewInfo.IsButtonCustomDrawn(0);
+  if (viewInfo.UsesSkin) {
+    const int extent = viewInfo.SkinPainter->EditButtonExtent().cx;
+    layout.SpinWidth = extent / 2 + arrow;
+    layout.FastWidth = 3 * layout.SpinWidth / 2 + extent % 2;
+  } else {
+    if (native) {
+      const TSize c = GetContentOffsetTotals();
+      const TRect o = GetClientOffsets(canvas, viewInfo), b = GetButtonAreaOffsets(canvas);
+      const int v = c.cy + canvas->Canvas()->TextHeight("Zg") + o.Top + o.Bottom - b.Top - b.Bottom - 1;
+      layout.SpinWidth = v / 2 + v % 2;
+    } else {
+      layout.SpinWidth = 4 * arrow - 3;
+    }
+    layout.FastWidth = vdMulDiv(layout.SpinWidth, 3, 2);
+  }
+  layout.Delimiter = native && !customDrawn ? 1 : 0;
+
+  const std::array<TRect, 4> rects = vxSpinButtonBounds(layout, area);
+  Sides = TvxEditButtonSides();
+  for (int i = 0; i < count; ++i) {
+    TvxEditButtonViewInfo& button = *viewInfo.Button(i);
+    button.Bounds = rects[size_t(button.Index)];
+    vxIntersectRects(button.VisibleBounds, button.Bounds, bounds);
+    button.Width = button.Bounds.Width();
+    const bool left = button.Data.LeftAlignment;
+    int& leftmost = left ? Sides.LeftLeftmost : Sides.RightLeftmost;
+    int& rightmost = left ? Sides.LeftRightmost : Sides.RightRightmost;
+    if (leftmost < 0 || button.Bounds.Left < viewInfo.Button(leftmost)->Bounds.Left) leftmost = i;
+    if (rightmost < 0 || button.Bounds.Right > viewInfo.Button(rightmost)->Bounds.Right) rightmost = i;
+  }
+}
+
+void TvxSpinEditViewData::SetupNativeButtonParts(TvxEditButtonViewInfo& button) {
+  TvxEditButtonViewInfoData& data = button.Data;
+  HTHEME theme = data.Native && button.Index <= skFastIncrement ? vdOpenThemeClass(tcSpin) : nullptr;
+  if (!theme) return TvxCustomTextEditViewData::SetupNativeButtonParts(button);
+  data.NativePart = vxSpinThemePart(button.Index, Position());
+  data.NativeState = vxEditButtonThemeState(data.State);
+  data.BackgroundPartiallyTransparent =
+      vdUxIsThemeBackgroundPartiallyTransparent(theme, data.NativePart, data.NativeState);
+}
+
 // --- View info ---------------------------------------------------------------------------
+
+int TvxSpinEditViewInfo::GetSkinButtonKind(const TvxEditButtonViewInfo& button) const {
+  // The skin's spin glyphs: 4 up, 5 down, 6 left, 7 right.
+  if (!IsSpinButton(button) || vxIsGlyphNonEmpty(button.Glyph))
+    return TvxCustomTextEditViewInfo::GetSkinButtonKind(button);
+  const bool up = vxIsIncreasingSpinKind(button.Index);
+  if (ButtonsPosition == sbpVert && button.Index <= skIncrement) return up ? 4 : 5;
+  return up ? 7 : 6;
+}
+
+void TvxSpinEditViewInfo::DrawButtonBorderNative(TvxCanvas* canvas, TvxEditButtonViewInfo& button, TRect& background,
+                                                 TRect& content, TColor& textColor, TColor& backgroundColor) {
+  if (!IsSpinButton(button) || button.Data.NativePart == 0)
+    return TvxCustomTextEditViewInfo::DrawButtonBorderNative(canvas, button, background, content, textColor,
+                                                             backgroundColor);
+  // The spin part draws its arrow itself.
+  background = button.Bounds;
+  content = TRect();
+}
+
+void TvxSpinEditViewInfo::DrawNativeButtonBackground(TvxCanvas* canvas, TvxEditButtonViewInfo& button, const TRect& r) {
+  HTHEME theme = IsSpinButton(button) && button.Data.NativePart != 0 ? vdOpenThemeClass(tcSpin) : nullptr;
+  if (!theme) return TvxCustomTextEditViewInfo::DrawNativeButtonBackground(canvas, button, r);
+  const RECT rect = r;
+  vdUxDrawThemeBackground(theme, canvas->DeviceContext(), button.Data.NativePart, button.Data.NativeState, &rect,
+                          nullptr);
+}
 
 void TvxSpinEditViewInfo::DrawButtonContent(TvxCanvas* canvas, int index, const TRect& content, TColor textColor,
                                             TColor backgroundColor, bool shifted) {
   TvxEditButtonViewInfo& button = *Button(index);
-  // A skin paints the button's face; the arrow goes over it.
-  if (UsesSkin || index > skFastIncrement || vxIsGlyphNonEmpty(button.Glyph))
-    TvxCustomTextEditViewInfo::DrawButtonContent(canvas, index, content, textColor, backgroundColor, shifted);
-  if (index > skFastIncrement || vxIsGlyphNonEmpty(button.Glyph)) return;
-  const TvxArrowDirection direction = vxIsIncreasingSpinKind(index) ? adRight : adLeft;
-  const bool fast = index >= skFastDecrement;
-  TRect r = shifted ? vxShiftedRect(content, 1, 1) : content;
+  // A glyph of its own, or the skin's spin glyph.
+  if (UsesSkin || !IsSpinButton(button) || vxIsGlyphNonEmpty(button.Glyph))
+    return TvxCustomTextEditViewInfo::DrawButtonContent(canvas, index, content, textColor, backgroundColor, shifted);
+  const bool up = vxIsIncreasingSpinKind(button.Index);
+  const TvxArrowDirection direction =
+      ButtonsPosition == sbpVert && button.Index <= skIncrement ? (up ? adUp : adDown) : (up ? adRight : adLeft);
+  const bool fast = button.Index >= skFastDecrement;
+  const TSize arrow = vxCalcArrowDimensions(TSize{content.Width(), content.Height()}, direction);
+  const int h = direction == adUp || direction == adDown ? arrow.cy : arrow.cx;
   canvas->PushSavedDC();
   canvas->IntersectClipWithRect(content);
-  auto draw = [&](int offset, TColor color) {
-    const TRect a = vxShiftedRect(r, offset, offset);
-    const TvxStandardLookAndFeelPainter& painter = TvxStandardLookAndFeelPainter::Painter();
-    if (!fast) return painter.PaintArrow(canvas, a, direction, color);
-    const int half = a.Width() / 2;
-    painter.PaintArrow(canvas, TRect(a.Left, a.Top, a.Left + half + 1, a.Bottom), direction, color);
-    painter.PaintArrow(canvas, TRect(a.Left + half - 1, a.Top, a.Right, a.Bottom), direction, color);
-  };
-  if (UsesSkin || button.Data.State != ebstDisabled) {
-    draw(0, textColor);
+  if (button.Data.State != ebstDisabled) {
+    vxDrawSolidArrow(canvas, h, content, direction, fast, shifted, textColor);
   } else {
-    draw(1, clBtnHighlight);
-    draw(0, clBtnShadow);
+    vxDrawSolidArrow(canvas, h, vxShiftedRect(content, 1, 1), direction, fast, false, clBtnHighlight);
+    vxDrawSolidArrow(canvas, h, content, direction, fast, false, clBtnShadow);
   }
   canvas->PopSavedDC();
 }
@@ -176,23 +341,54 @@ double TvxCustomSpinEdit::GetSpinIncrement(int kind) {
   return p->ValueType() == vtInt ? double(vxSpinRoundToValueType(vtInt, step).Int) : step;
 }
 
+// An integer stays exact: only a double is rounded into the Int64 type.
+TvxSpinValue TvxCustomSpinEdit::NumberInType(const Variant& number, TvxSpinEditValueType type) {
+  if (type == vtFloat) return TvxSpinValue::OfFloat(number.AsDouble());
+  if (VarIsOrdinal(number)) return TvxSpinValue::OfInt(number.AsInt64());
+  return vxSpinRoundToValueType(vtInt, number.AsDouble());
+}
+
 TvxSpinValue TvxCustomSpinEdit::ZeroInBounds() {
   const TvxSpinRange r = ActiveProperties()->Range();
-  if (r.Min.AsDouble() > 0) return r.Min;
-  if (r.Max.AsDouble() < 0) return r.Max;
-  return r.Type == vtInt ? TvxSpinValue::OfInt(0) : TvxSpinValue::OfFloat(0);
+  return vxSpinClampToRange(r, r.Type == vtInt ? TvxSpinValue::OfInt(0) : TvxSpinValue::OfFloat(0));
 }
 
 TvxSpinValue TvxCustomSpinEdit::GetSpinValue(bool readText) {
   const TvxSpinEditValueType type = ActiveProperties()->ValueType();
   TvxSpinValue v;
-  if (readText && HasFocusWithin() && vxSpinTextToValue(GetDisplayText(), type, v)) return v;
+  String errorText;
+  if (readText && HasFocusWithin() && ConvertDisplayText(GetDisplayText(), false, errorText, v)) return v;
   const Variant value = GetEditValue();
   if (VarIsStr(value) && vxSpinTextToValue(value.AsString(), type, v)) return v;
-  if (VarIsNumeric(value))
-    return type == vtInt ? vxSpinRoundToValueType(vtInt, value.AsDouble()) : TvxSpinValue::OfFloat(value.AsDouble());
-  if (VarIsOrdinal(value) && type == vtInt) return TvxSpinValue::OfInt(value.AsInt64());
+  if (VarIsNumeric(value)) return NumberInType(value, type);
   return ZeroInBounds();
+}
+
+bool TvxCustomSpinEdit::HasGetValueHandler() {
+  return Properties() && (static_cast<TvxCustomSpinEditProperties*>(Properties())->OnGetValue ||
+                          ActiveProperties()->OnGetValue);
+}
+
+bool TvxCustomSpinEdit::ConvertDisplayText(const String& text, bool raise, String& errorText, TvxSpinValue& value) {
+  const TvxSpinEditValueType type = ActiveProperties()->ValueType();
+  errorText.clear();
+  if (vxSpinTextToValue(text, type, value)) return true;
+  if (!HasGetValueHandler()) return false;
+  Variant supplied;
+  bool error = true;
+  auto* own = static_cast<TvxCustomSpinEditProperties*>(Properties());
+  TvxCustomSpinEditProperties* active = ActiveProperties();
+  try {
+    if (own->OnGetValue) own->OnGetValue(this, text, supplied, errorText, error);
+    if (active != own && active->OnGetValue) active->OnGetValue(this, text, supplied, errorText, error);
+  } catch (const Exception& e) {
+    if (raise) throw;
+    errorText = e.Message();
+    return false;
+  }
+  if (error || !VarIsNumeric(supplied)) return false;
+  value = NumberInType(supplied, type);
+  return true;
 }
 
 void TvxCustomSpinEdit::SetSpinValue(const Variant& value) {
@@ -206,12 +402,18 @@ bool TvxCustomSpinEdit::DoSpin(int kind) {
   TvxSpinValue next;
   if (!vxSpinStep(p->Range(), GetSpinValue(), kind, GetSpinIncrement(kind), next)) return false;
   const String oldText = GetDisplayText();
+  const int selStart = GetSelectionStart(), selLength = GetSelectionLength();
   SetSpinValue(ToVariant(next));
   const String text = GetDisplayText();
   if (text == oldText) return false;
   SetModifiedAfterEnter(true);
-  SetSelectionStart(int(text.size()));
-  SetSelectionLength(0);
+  if (p->KeepsSelectionOnSpin()) {
+    SetSelectionStart(selStart);
+    SetSelectionLength(selLength);
+  } else {
+    SetSelectionStart(int(text.size()));
+    SetSelectionLength(0);
+  }
   return true;
 }
 
@@ -222,6 +424,8 @@ void TvxCustomSpinEdit::HandleButtonDown(int index) {
   if (index < skDecrement || index > skFastIncrement) return;
   capturedButton_ = index;
   DoSpin(index);
+  // A value that may not change has nothing to repeat.
+  if (ActiveProperties()->GetReadOnly() || !DataBinding()->HasDataAvailable()) return;
   repeatTimer_ = std::make_unique<TvxTimer>(nullptr);
   repeatTimer_->SetInterval(kRepeatDelay);
   repeatTimer_->SetOnTimer([this](TObject* sender) { HandleRepeatTimer(sender); });
@@ -240,8 +444,27 @@ void TvxCustomSpinEdit::HandleRepeatTimer(TObject*) {
 
 void TvxCustomSpinEdit::StopRepeat() {
   capturedButton_ = -1;
-  keyPressedButton_ = 0;
   repeatTimer_.reset();
+  SetKeyPressedButton(0);
+}
+
+void TvxCustomSpinEdit::SetKeyPressedButton(int marker) {
+  if (keyPressedButton_ == marker) return;
+  keyPressedButton_ = marker;
+  if (ActiveProperties()->Buttons()->Count() == 0 || !HandleAllocated()) return;
+  RecalculateAtCursor();
+  Invalidate();
+}
+
+void TvxCustomSpinEdit::HandlePropertiesChange(TObject* sender) {
+  TvxCustomMaskEdit::HandlePropertiesChange(sender);
+  if (DataBinding()->CanReloadValue() || !ModifiedAfterEnter()) return;
+  const TvxSpinRange range = ActiveProperties()->Range();
+  const TvxSpinValue v = GetSpinValue();
+  if (vxSpinRangeSide(range, v) == 0) return;
+  // Still the user's change: it stays to be posted.
+  SetSpinValue(ToVariant(vxSpinClampToRange(range, v)));
+  StoreModifiedAfterEnterFlag(true);
 }
 
 void TvxCustomSpinEdit::DoExit() {
@@ -270,11 +493,17 @@ void TvxCustomSpinEdit::HandleEditKeyDown(uint16_t& key, TShiftState shift) {
       !ActiveProperties()->UseCtrlIncrement() || (shift & ssCtrl) != 0 ? SpinKindOfKey(key) : -1;
   if (kind < 0) {
     StopRepeat();
+    if (!ActiveProperties()->CanEdit() && IsEditingKey(key, shift)) {
+      FireAfterKeyDown(key, shift);
+      key = 0;
+      return;
+    }
     TvxCustomMaskEdit::HandleEditKeyDown(key, shift);
     return;
   }
   if (ModifiedAfterEnter() || AskEditPermission()) {
-    keyPressedButton_ = kind + 1;
+    SetKeyPressedButton(kind + 1);
+    if (HandleAllocated() && GetCapture() == Handle()) ReleaseCapture();
     DoSpin(kind);
   }
   key = 0;
@@ -287,13 +516,29 @@ void TvxCustomSpinEdit::HandleEditKeyUp(uint16_t& key, TShiftState shift) {
 
 void TvxCustomSpinEdit::HandleEditKeyPress(char& key) {
   if (key == '.' || key == ',') key = FormatSettings().DecimalSeparator;
-  TvxCustomSpinEditProperties* p = ActiveProperties();
-  if (!vxSpinIsCharValidForValue(key, p->ValueType(), p->CanEdit(), false, {})) {
+  if (!IsCharValidForValue(key)) {
     key = 0;
     MessageBeep(0);
     return;
   }
   TvxCustomMaskEdit::HandleEditKeyPress(key);
+}
+
+void TvxCustomSpinEdit::ClearSelectedText() {
+  if (!TextLocked()) TvxCustomMaskEdit::ClearSelectedText();
+}
+
+void TvxCustomSpinEdit::CutSelectionToClipboard() {
+  if (!TextLocked()) TvxCustomMaskEdit::CutSelectionToClipboard();
+}
+
+void TvxCustomSpinEdit::PasteClipboardText() {
+  if (!TextLocked()) TvxCustomMaskEdit::PasteClipboardText();
+}
+
+bool TvxCustomSpinEdit::IsCharValidForValue(char c) {
+  TvxCustomSpinEditProperties* p = ActiveProperties();
+  return vxSpinIsCharValidForValue(c, p->ValueType(), p->CanEdit(), HasGetValueHandler(), {});
 }
 
 bool TvxCustomSpinEdit::HandleMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {
@@ -309,11 +554,28 @@ TvxContainerStyleValues TvxCustomSpinEdit::GetUnsupportedStyleValues() {
 
 // --- Class descriptions ------------------------------------------------------------------
 
+// A stream leaves out a float of 0, which would read back as the default
+// increment: an increment of 0 is stored as "ZeroIncrement" (and
+// "ZeroLargeIncrement") instead.
 TvxCustomEditPropertiesClass TvxCustomSpinEditProperties::ClassInfo() {
+  using P = TvxCustomSpinEditProperties;
   static const TvxEditPropertiesClassInfo info(
       "TvxCustomSpinEditProperties", TvxCustomMaskEditProperties::ClassInfo(), {},
-      [](TPersistent* owner) { return std::make_unique<TvxCustomSpinEditProperties>(owner); },
-      [](TvxCustomEditProperties* owner) { return std::make_unique<TvxTextEditPropertiesValues>(owner); });
+      [](TPersistent* owner) { return std::make_unique<P>(owner); },
+      [](TvxCustomEditProperties* owner) { return std::make_unique<TvxTextEditPropertiesValues>(owner); },
+      [](TPersistent& instance, TFiler& filer) {
+        auto& p = static_cast<P&>(instance);
+        auto zero = [&](const char* name, double (P::*get)() const, void (P::*set)(double)) {
+          filer.DefineProperty(
+              name,
+              [&p, set](TReader& reader) {
+                if (reader.ReadBoolean()) (p.*set)(0);
+              },
+              [](TWriter& writer) { writer.WriteBoolean(true); }, (p.*get)() == 0);
+        };
+        zero("ZeroIncrement", &P::Increment, &P::SetIncrement);
+        zero("ZeroLargeIncrement", &P::LargeIncrement, &P::SetLargeIncrement);
+      });
   return &info;
 }
 
@@ -330,6 +592,7 @@ TvxCustomEditPropertiesClass TvxSpinEditProperties::ClassInfo() {
                                   [](const P& p) { return p.LargeIncrement() != 10.0; }));
         rows.push_back(
             BooleanProp<P>("ExceptionOnInvalidInput", &P::ExceptionOnInvalidInput, &P::SetExceptionOnInvalidInput, false));
+        rows.push_back(ObjectProp<P>("SpinButtons", &P::SpinButtons));
         rows.push_back(BooleanProp<P>("UseCtrlIncrement", &P::UseCtrlIncrement, &P::SetUseCtrlIncrement, false));
         rows.push_back(StoredWhen<P>(EnumProp<P>("ValueType", &P::ValueType, &P::SetValueType, -1, {"vtInt", "vtFloat"}),
                                   [](const P& p) { return p.ValueTypeAssigned(); }));
@@ -340,6 +603,19 @@ TvxCustomEditPropertiesClass TvxSpinEditProperties::ClassInfo() {
   return &info;
 }
 
+TClass TvxSpinEditButtons::ClassInfo() {
+  using B = TvxSpinEditButtons;
+  static const TClassInfo info(
+      "TvxSpinEditButtons", TPersistentClass(),
+      {
+          EnumProp<B>("Position", &B::Position, &B::SetPosition, sbpVert,
+                      {"sbpHorzLeftRight", "sbpHorzRight", "sbpVert"}),
+          BooleanProp<B>("ShowFastButtons", &B::ShowFastButtons, &B::SetShowFastButtons, false),
+          BooleanProp<B>("Visible", &B::Visible, &B::SetVisible, true),
+      });
+  return &info;
+}
+
 TvxCustomEditClass TvxCustomSpinEdit::ClassInfo() {
   static const TvxEditClassInfo info("TvxCustomSpinEdit", TvxCustomMaskEdit::ClassInfo(), {}, {},
                                      TvxCustomSpinEditProperties::ClassInfo(),
@@ -347,19 +623,60 @@ TvxCustomEditClass TvxCustomSpinEdit::ClassInfo() {
   return &info;
 }
 
+// Value is stored in its value type, an integer exactly, and only when it
+// is not 0.
 TvxCustomEditClass TvxSpinEdit::ClassInfo() {
   static const TvxEditClassInfo info(
       "TvxSpinEdit", TvxCustomSpinEdit::ClassInfo(),
       {ObjectProp<TvxSpinEdit>("Properties", &TvxSpinEdit::Properties)},
       [](TComponent* owner) { return new TvxSpinEdit(owner); }, TvxSpinEditProperties::ClassInfo(),
-      [](TComponent* owner) { return new TvxCustomInnerTextEdit(owner); });
+      [](TComponent* owner) { return new TvxCustomInnerTextEdit(owner); }, {},
+      [](TPersistent& instance, TFiler& filer) {
+        auto& edit = static_cast<TvxSpinEdit&>(instance);
+        const TvxSpinValue value = edit.GetSpinValue();
+        filer.DefineProperty(
+            "Value",
+            [&edit](TReader& reader) {
+              const TValueType type = reader.NextValue();
+              const bool floating = type == vaExtended || type == vaDouble || type == vaSingle;
+              edit.SetSpinValue(floating ? Variant(reader.ReadFloat())
+                                         : Variant(static_cast<long long>(reader.ReadInt64())));
+            },
+            [value](TWriter& writer) {
+              if (value.Type == vtInt) writer.WriteInteger(value.Int);
+              else writer.WriteFloat(value.Float);
+            },
+            value.AsDouble() != 0);
+      });
   return &info;
 }
 
-void vxSpinEditInitialize() {
-  RegisterPersistentClasses({TvxSpinEditProperties::ClassInfo()});
-  vxRegisteredEditPropertiesList().Register(TvxSpinEditProperties::ClassInfo(),
-                                            vxFetchResString(svxSEditRepositorySpinItem));
+// --- Filter helper -----------------------------------------------------------------------
+
+TvxCustomFilterEditHelperClass TvxFilterSpinEditHelper::ClassInfo() {
+  static const TvxFilterSpinEditHelper helper;
+  static const TvxFilterEditHelperClassInfo info("TvxFilterSpinEditHelper", TvxFilterMaskEditHelper::ClassInfo(),
+                                                 helper);
+  return &info;
 }
 
-void vxSpinEditFinalize() { vxRegisteredEditPropertiesList().Unregister(TvxSpinEditProperties::ClassInfo()); }
+void TvxFilterSpinEditHelper::PrepareFilterProperties(TvxCustomEditProperties* properties,
+                                                      const TvxCustomEditProperties& source, bool keep) const {
+  TvxFilterMaskEditHelper::PrepareFilterProperties(properties, source, keep);
+  if (auto* spin = dynamic_cast<TvxCustomSpinEditProperties*>(properties)) spin->SetCanEdit(true);
+}
+
+// --- Module ------------------------------------------------------------------------------
+
+void vxSpinEditInitialize() {
+  RegisterPersistentClasses(
+      {TvxSpinEditProperties::ClassInfo(), TvxSpinEdit::ClassInfo(), TvxSpinEditButtons::ClassInfo()});
+  vxRegisteredEditPropertiesList().Register(TvxSpinEditProperties::ClassInfo(),
+                                            vxFetchResString(svxSEditRepositorySpinItem));
+  vxFilterEditsController().RegisterHelper(TvxSpinEditProperties::ClassInfo(), TvxFilterSpinEditHelper::ClassInfo());
+}
+
+void vxSpinEditFinalize() {
+  vxFilterEditsController().UnregisterHelper(TvxSpinEditProperties::ClassInfo(), TvxFilterSpinEditHelper::ClassInfo());
+  vxRegisteredEditPropertiesList().Unregister(TvxSpinEditProperties::ClassInfo());
+}

@@ -1,17 +1,54 @@
 // The spin editor: a masked editor whose value is a number of its value
 // type (a 64-bit integer or a double), stepped by the spin buttons (0
-// decrement, 1 increment), by Up and Down, by Page Up and Page Down (the
-// large increment) and by the mouse wheel. A held button steps at once,
-// again after 400 ms and then every 100 ms on a repeat timer that lives
-// while it is held; while a spin key is down the mouse presses no button.
+// decrement, 1 increment, 2 and 3 the fast ones), by Up and Down, by Page
+// Up and Page Down (the large increment) and by the mouse wheel. A held
+// button steps at once, again after 400 ms and then every 100 ms on a
+// repeat timer that lives while it is held; while a spin key is down the
+// button it stands for shows pressed and the mouse presses no button.
+//
+// The time editor spins through the same machinery: the virtual
+// operations of both classes are where it differs (what a step is, where
+// the value comes from, what a range does at its bounds).
 #pragma once
 
 #include <memory>
 
+#include "editors/vxEditViewData.h"
 #include "editors/vxMaskEdit.h"
 #include "editors/vxTextEditView.h"
 #include "editors_ext/vxSpinEditRules.h"
 #include "foundation/vxControls.h"
+
+class TvxCustomSpinEditProperties;
+
+// Supplies the value of a text that is no number: clearing error gives
+// value; errorText is what validation reports otherwise.
+using TvxSpinEditGetValueEvent =
+    std::function<void(TObject* sender, const String& text, Variant& value, String& errorText, bool& error)>;
+
+// The spin buttons' settings; each change reaches the owning properties.
+class TvxSpinEditButtons : public TPersistent {
+ public:
+  explicit TvxSpinEditButtons(TvxCustomSpinEditProperties* owner) : owner_(owner) {}
+  const char* ClassName() const override { return "TvxSpinEditButtons"; }
+  static TClass ClassInfo();
+  void Assign(const TPersistent* source) override;
+
+  TvxSpinEditButtonsPosition Position() const { return position_; }
+  void SetPosition(TvxSpinEditButtonsPosition value);
+  bool ShowFastButtons() const { return showFastButtons_; }
+  void SetShowFastButtons(bool value);
+  bool Visible() const { return visible_; }
+  void SetVisible(bool value);
+
+ private:
+  void Changed();
+
+  TvxCustomSpinEditProperties* const owner_;
+  TvxSpinEditButtonsPosition position_ = sbpVert;
+  bool showFastButtons_ = false;
+  bool visible_ = true;
+};
 
 class TvxCustomSpinEditProperties : public TvxCustomMaskEditProperties {
  public:
@@ -19,6 +56,7 @@ class TvxCustomSpinEditProperties : public TvxCustomMaskEditProperties {
   static TvxCustomEditPropertiesClass ClassInfo();
   void Assign(const TPersistent* source) override;
 
+  TvxSpinEditButtons* SpinButtons() const { return spinButtons_.get(); }
   bool CanEdit() const { return canEdit_; }
   void SetCanEdit(bool value);
   bool Circular() const { return circular_; }
@@ -44,11 +82,27 @@ class TvxCustomSpinEditProperties : public TvxCustomMaskEditProperties {
   double GetIncrement(int kind) const { return vxSpinIncrement(kind, increment_, largeIncrement_); }
   // The bounds in the value type and what a step beyond them does.
   TvxSpinRange Range() const;
+  // A step beyond a bound stops there when the range is limited, and is
+  // refused when it is not (unless Circular wraps it around).
+  virtual bool IsRangeLimited() const { return true; }
+  TvxSpinRangeBehaviour GetRangeBehaviour() const { return vxSpinRangeBehaviour(circular_, IsRangeLimited()); }
+  // A spun value keeps the selection (the time editor's item) instead of
+  // putting the caret at the end.
+  virtual bool KeepsSelectionOnSpin() const { return false; }
+
   bool HasNumericValue() override { return true; }
+  TvxCustomEditViewDataClass GetViewDataClass() override;
   TvxCustomEditViewInfoClass GetEditViewInfoClass() override;
   void ValidateDisplayValueFor(Variant& value, String& message, bool& error, TvxCustomEdit* edit) override;
 
+  TvxSpinEditGetValueEvent OnGetValue;
+
+ protected:
+  // The edit buttons follow the spin buttons' settings first.
+  void FirePropertiesChanged() override;
+
  private:
+  std::unique_ptr<TvxSpinEditButtons> spinButtons_;
   bool canEdit_ = true;
   bool circular_ = false;
   bool exceptionOnInvalidInput_ = false;
@@ -66,12 +120,46 @@ class TvxSpinEditProperties : public TvxCustomSpinEditProperties {
   static TvxCustomEditPropertiesClass ClassInfo();
 };
 
-// The spin buttons draw arrows: left for the decrements, right for the
-// increments, two heads for the fast ones.
+// Lays the spin buttons out by their position (vxSpinButtonBounds), with
+// the theme's spin parts; a button a held spin key stands for shows
+// pressed, and meanwhile the mouse presses none.
+class TvxSpinEditViewData : public TvxCustomTextEditViewData {
+ public:
+  using TvxCustomTextEditViewData::TvxCustomTextEditViewData;
+  const char* ClassName() const override { return "TvxSpinEditViewData"; }
+
+  void SetButtonBounds(TvxCanvas* canvas, const TRect& bounds, TvxCustomEditViewInfo& viewInfo) override;
+  void SetupButtonViewInfo(TvxCanvas* canvas, TvxCustomEditViewInfo& viewInfo, int index) override;
+  void SetupNativeButtonParts(TvxEditButtonViewInfo& button) override;
+  bool CanPressButton(TvxCustomEditViewInfo& viewInfo, int index) override;
+  bool IsButtonShownPressed(TvxCustomEditViewInfo& viewInfo, int index) override;
+  bool IsButtonWidthFixed(int index) override;
+
+ private:
+  int KeyPressedButton();
+  TvxSpinEditButtonsPosition Position();
+};
+
+// The spin buttons draw arrows (up and down one over the other, else left
+// and right, two heads for the fast ones), the theme's spin parts, or the
+// skin's spin glyphs.
 class TvxSpinEditViewInfo : public TvxCustomTextEditViewInfo {
+ public:
+  TvxSpinEditButtonsPosition ButtonsPosition = sbpVert;
+
+  int GetSkinButtonKind(const TvxEditButtonViewInfo& button) const override;
+
  protected:
+  void DrawButtonBorderNative(TvxCanvas* canvas, TvxEditButtonViewInfo& button, TRect& background, TRect& content,
+                              TColor& textColor, TColor& backgroundColor) override;
+  void DrawNativeButtonBackground(TvxCanvas* canvas, TvxEditButtonViewInfo& button, const TRect& r) override;
   void DrawButtonContent(TvxCanvas* canvas, int index, const TRect& content, TColor textColor,
                          TColor backgroundColor, bool shifted) override;
+
+ private:
+  bool IsSpinButton(const TvxEditButtonViewInfo& button) const {
+    return button.Index >= skDecrement && button.Index <= skFastIncrement;
+  }
 };
 
 class TvxCustomSpinEdit : public TvxCustomMaskEdit {
@@ -92,32 +180,55 @@ class TvxCustomSpinEdit : public TvxCustomMaskEdit {
   Variant Value() { return ToVariant(GetSpinValue()); }
   // Anything but a number is ignored.
   virtual void SetSpinValue(const Variant& value);
+  // A text as a number of the value type: read as one, or supplied by an
+  // OnGetValue handler (the own properties', then the repository item's).
+  // False otherwise, with the handler's error text; a handler's exception
+  // is raised again when raise, else its message is the error text.
+  bool ConvertDisplayText(const String& text, bool raise, String& errorText, TvxSpinValue& value);
+  bool HasGetValueHandler();
   // One step of the kind; False when the range refuses it or the value
   // may not change.
   virtual bool DoSpin(int kind);
 
+  // Without CanEdit the focused editor's text is not edited, only spun.
+  void ClearSelectedText() override;
+
   // The repeat timer of the held button, nullptr while none is held.
   TvxTimer* RepeatTimer() const { return repeatTimer_.get(); }
+  // The spin button a held spin key shows pressed, plus one; 0 for none.
+  int KeyPressedButton() const { return keyPressedButton_; }
   TvxContainerStyleValues GetUnsupportedStyleValues() override;
 
  protected:
+  static Variant ToVariant(const TvxSpinValue& v) {
+    return v.Type == vtInt ? Variant(static_cast<long long>(v.Int)) : Variant(v.Float);
+  }
+  // The digits, signs, exponent letter and (for doubles) the decimal
+  // separator of a number; the time editor lets its mask judge.
+  bool IsCharValidForValue(char c) override;
   void HandleButtonDown(int index) override;
   void HandleButtonUp(int index) override;
   void HandleEditKeyDown(uint16_t& key, TShiftState shift) override;
   void HandleEditKeyUp(uint16_t& key, TShiftState shift) override;
   void HandleEditKeyPress(char& key) override;
+  void CutSelectionToClipboard() override;
+  void PasteClipboardText() override;
   bool HandleMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) override;
+  // A bound moved under a value the user changed takes it along, unless
+  // the data can give the value again.
+  void HandlePropertiesChange(TObject* sender) override;
   void DoExit() override;
 
  private:
-  static Variant ToVariant(const TvxSpinValue& v) { return v.Type == vtInt ? Variant(static_cast<long long>(v.Int)) : Variant(v.Float); }
+  static TvxSpinValue NumberInType(const Variant& number, TvxSpinEditValueType type);
   TvxSpinValue ZeroInBounds();
   void HandleRepeatTimer(TObject* sender);
   void StopRepeat();
+  void SetKeyPressedButton(int marker);
+  bool TextLocked() { return HasFocusWithin() && !ActiveProperties()->CanEdit(); }
 
   std::unique_ptr<TvxTimer> repeatTimer_;
   int capturedButton_ = -1;
-  // The spin button a held key shows pressed, plus one; 0 for none.
   int keyPressedButton_ = 0;
 };
 
@@ -130,6 +241,17 @@ class TvxSpinEdit : public TvxCustomSpinEdit {
   }
 };
 
-// The spin editor's module: its properties class in the registries.
+// A spin editor in a filter row: the comparison and range operators, and
+// the text always editable.
+class TvxFilterSpinEditHelper : public TvxFilterMaskEditHelper {
+ public:
+  static TvxCustomFilterEditHelperClass ClassInfo();
+  TvxCustomEditClass GetEditorClassForFilter() const override { return TvxSpinEdit::ClassInfo(); }
+  void PrepareFilterProperties(TvxCustomEditProperties* properties, const TvxCustomEditProperties& source,
+                               bool keep) const override;
+};
+
+// The spin editor's module: its properties class and filter helper in the
+// registries.
 void vxSpinEditInitialize();
 void vxSpinEditFinalize();

@@ -128,12 +128,23 @@ bool ApplyIncrement(const TvxSpinRange& range, const TvxSpinValue& v, double ste
 
 }  // namespace
 
+int vxSpinRangeSide(const TvxSpinRange& range, const TvxSpinValue& value) {
+  const double v = value.AsDouble();
+  if (range.Type == vtInt ? value.Int < range.Min.Int : v < range.Min.Float) return -1;
+  if (range.Type == vtInt ? value.Int > range.Max.Int : v > range.Max.Float) return 1;
+  return 0;
+}
+
+TvxSpinValue vxSpinClampToRange(const TvxSpinRange& range, const TvxSpinValue& value) {
+  const int side = vxSpinRangeSide(range, value);
+  return side < 0 ? range.Min : side > 0 ? range.Max : value;
+}
+
 bool vxSpinStep(const TvxSpinRange& range, const TvxSpinValue& value, int kind, double step, TvxSpinValue& result) {
   const bool increasing = vxIsIncreasingSpinKind(kind);
-  const double v = value.AsDouble();
   const bool wraps = range.Behaviour == srbWrap;
-  const bool belowMin = range.Type == vtInt ? value.Int < range.Min.Int : v < range.Min.Float;
-  const bool aboveMax = range.Type == vtInt ? value.Int > range.Max.Int : v > range.Max.Float;
+  const int side = vxSpinRangeSide(range, value);
+  const bool belowMin = side < 0, aboveMax = side > 0;
   if (belowMin) {
     if (!increasing && !wraps) return false;
     result = increasing ? range.Min : range.Max;
@@ -172,4 +183,44 @@ bool vxSpinIsCharValidForValue(char c, TvxSpinEditValueType type, bool canEdit, 
   if (!valid || canEdit) return valid;
   const bool typed = (unsigned char)c >= 32 || c == '\b';
   return !typed;
+}
+
+std::array<TRect, 4> vxSpinButtonBounds(const TvxSpinButtonLayout& l, TRect& area) {
+  std::array<TRect, 4> r{};
+  auto takeRight = [&](int kind, int width, int bottomCut) {
+    width = std::min(width, std::max(0, area.Width()));
+    r[size_t(kind)] = TRect(area.Right - width, area.Top, area.Right, area.Bottom - bottomCut);
+    area.Right -= width;
+  };
+  auto takeLeft = [&](int kind, int width) {
+    width = std::min(width, std::max(0, area.Width()));
+    r[size_t(kind)] = TRect(area.Left, area.Top, area.Left + width, area.Bottom);
+    area.Left += width;
+  };
+  if (l.FastButtons) takeRight(skFastIncrement, l.FastWidth, l.BottomCorrection);
+  if (l.Position == sbpVert) {
+    const int width = std::min(l.ButtonWidth, std::max(0, area.Width()));
+    const int upper = (area.Height() - l.Delimiter) / 2;
+    r[skIncrement] = TRect(area.Right - width, area.Top, area.Right, area.Top + upper);
+    r[skDecrement] = TRect(area.Right - width, area.Top + upper + l.Delimiter, area.Right, area.Bottom);
+    area.Right -= width;
+    if (l.FastButtons) takeRight(skFastDecrement, l.FastWidth, 0);
+    return r;
+  }
+  takeRight(skIncrement, l.SpinWidth, 0);
+  if (l.Position == sbpHorzRight) {
+    takeRight(skDecrement, l.SpinWidth, 0);
+    if (l.FastButtons) takeRight(skFastDecrement, l.FastWidth, 0);
+  } else {
+    if (l.FastButtons) takeLeft(skFastDecrement, l.FastWidth);
+    takeLeft(skDecrement, l.SpinWidth);
+  }
+  return r;
+}
+
+int vxSpinThemePart(int kind, TvxSpinEditButtonsPosition position) {
+  enum { kUp = 1, kDown = 2, kUpHorz = 3, kDownHorz = 4 };
+  const bool up = vxIsIncreasingSpinKind(kind);
+  if (position == sbpVert && kind <= skIncrement) return up ? kUp : kDown;
+  return up ? kUpHorz : kDownHorz;
 }

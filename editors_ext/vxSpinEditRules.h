@@ -5,9 +5,11 @@
 // wrapped values are computed wider than the type and land inside it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
+#include "platform/Geometry.h"
 #include "platform/Text.h"
 
 enum TvxSpinEditValueType : uint8_t { vtInt, vtFloat };
@@ -15,6 +17,30 @@ enum TvxSpinEditValueType : uint8_t { vtInt, vtFloat };
 // The spin kinds, which are also the spin buttons' indexes.
 enum : int { skDecrement, skIncrement, skFastDecrement, skFastIncrement };
 inline bool vxIsIncreasingSpinKind(int kind) { return kind == skIncrement || kind == skFastIncrement; }
+
+// Where the spin buttons go: the decrements at the left and the increments
+// at the right, both at the right side, or one over the other at the right.
+enum TvxSpinEditButtonsPosition : uint8_t { sbpHorzLeftRight, sbpHorzRight, sbpVert };
+
+// The spin buttons' places in the button area, by spin kind; area loses
+// what they take. SpinWidth is the width of a horizontal button, FastWidth
+// of a fast one, ButtonWidth of the pair one over the other; Delimiter is
+// the gap between that pair, BottomCorrection what the fast increment
+// leaves at the bottom.
+struct TvxSpinButtonLayout {
+  TvxSpinEditButtonsPosition Position = sbpVert;
+  bool FastButtons = false;
+  int ButtonWidth = 0, SpinWidth = 0, FastWidth = 0;
+  int Delimiter = 0, BottomCorrection = 0;
+};
+std::array<TRect, 4> vxSpinButtonBounds(const TvxSpinButtonLayout& layout, TRect& area);
+// The buttons the settings show: none when hidden, else two, or four with
+// the fast ones.
+inline int vxSpinButtonCount(bool visible, bool fastButtons) { return !visible ? 0 : fastButtons ? 4 : 2; }
+// The part of the spin theme class a button draws: up and down one over
+// the other, the horizontal ones for the other positions and the fast
+// buttons.
+int vxSpinThemePart(int kind, TvxSpinEditButtonsPosition position);
 
 // What a range does with a step beyond a bound.
 enum TvxSpinRangeBehaviour : uint8_t { srbRefuse, srbStop, srbWrap };
@@ -51,6 +77,11 @@ struct TvxSpinRange {
 };
 TvxSpinRange vxSpinRange(TvxSpinEditValueType type, bool minAssigned, double minValue, bool maxAssigned,
                          double maxValue, TvxSpinRangeBehaviour behaviour);
+// Where a value of the range's type lies: -1 below Min, 1 above Max, 0
+// within.
+int vxSpinRangeSide(const TvxSpinRange& range, const TvxSpinValue& value);
+// The nearer bound of a value beyond the range, the value itself within.
+TvxSpinValue vxSpinClampToRange(const TvxSpinRange& range, const TvxSpinValue& value);
 
 // The new value after a step of the given kind from value (in the range's
 // type); the step is the kind's increment. False when the range refuses

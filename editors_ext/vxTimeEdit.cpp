@@ -1,6 +1,7 @@
 // The time editor. Its text rules are vxTimeEditRules; here they meet the
-// masked editor: the mask of the format table, the blank of each position,
-// the correction of a typed character and the value of the text.
+// spin editor: the mask of the format table, the blank of each position,
+// the correction of a typed character, the value of the text and the step
+// of the item under the caret.
 #include "editors_ext/vxTimeEdit.h"
 
 #include <cmath>
@@ -56,7 +57,10 @@ TDateTime TimeOnDate(TDateTime t, double datePart) {
 // --- Properties --------------------------------------------------------------------------
 
 TvxCustomTimeEditProperties::TvxCustomTimeEditProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls)
-    : TvxCustomMaskEditProperties(owner, cls) {
+    : TvxCustomSpinEditProperties(owner, cls) {
+  SetValueType(vtFloat);
+  SetMinValue(0);
+  SetMaxValue(kvxSecondsPerDay - 1);
   SetIgnoreMaskBlank(true);
   SetAlwaysShowBlanksAndLiterals(true);
   ApplyEditMask();
@@ -64,9 +68,9 @@ TvxCustomTimeEditProperties::TvxCustomTimeEditProperties(TPersistent* owner, Tvx
 
 void TvxCustomTimeEditProperties::Assign(const TPersistent* source) {
   auto* other = dynamic_cast<const TvxCustomTimeEditProperties*>(source);
-  if (!other) return TvxCustomMaskEditProperties::Assign(source);
+  if (!other) return TvxCustomSpinEditProperties::Assign(source);
   BeginPropertiesUpdate();
-  TvxCustomMaskEditProperties::Assign(source);
+  TvxCustomSpinEditProperties::Assign(source);
   SetAutoCorrectHours(other->autoCorrectHours_);
   SetShowDate(other->showDate_);
   SetTimeFormat(other->timeFormat_);
@@ -106,13 +110,13 @@ void TvxCustomTimeEditProperties::ApplyEditMask() { SetEditMask(vxTimeEditMask(t
 void TvxCustomTimeEditProperties::HandleFormatChange() {
   BeginPropertiesUpdate();
   ApplyEditMask();
-  TvxCustomMaskEditProperties::HandleFormatChange();
+  TvxCustomSpinEditProperties::HandleFormatChange();
   EndPropertiesUpdate(true);
 }
 
 std::unique_ptr<TvxMaskEditCustomMode> TvxCustomTimeEditProperties::CreateMode(TvxEditMaskKind kind,
                                                                               IvxMaskEditServices* edit) {
-  if (kind != emkStandard) return TvxCustomMaskEditProperties::CreateMode(kind, edit);
+  if (kind != emkStandard) return TvxCustomSpinEditProperties::CreateMode(kind, edit);
   return std::make_unique<TvxTimeEditMaskMode>(edit, ModeProperties(), this);
 }
 
@@ -138,13 +142,14 @@ Variant TvxCustomTimeEditProperties::PrepareDisplayValue(const Variant& value, b
 void TvxCustomTimeEditProperties::ValidateDisplayValueFor(Variant& value, String& message, bool& error,
                                                            TvxCustomEdit* edit) {
   if (message.empty()) message = vxFetchResString(vxSEditTimeConvertError);
+  // A time text is no number: the spin editor's number check is passed by.
   TvxCustomMaskEditProperties::ValidateDisplayValueFor(value, message, error, edit);
 }
 
 // --- Editor --------------------------------------------------------------------------------
 
 TvxCustomTimeEdit::TvxCustomTimeEdit(TComponent* owner, TvxCustomEditClass cls, bool inplace)
-    : TvxCustomMaskEdit(owner, cls, inplace) {
+    : TvxCustomSpinEdit(owner, cls, inplace) {
   // The window text is the editor's display, never a caption of its own.
   SetControlStyle(ControlStyle() & ~csSetCaption);
 }
@@ -192,7 +197,35 @@ void TvxCustomTimeEdit::StoreEditValue(const Variant& v) {
       datePart_ = 0;
     }
   }
-  TvxCustomMaskEdit::StoreEditValue(v);
+  TvxCustomSpinEdit::StoreEditValue(v);
+}
+
+TvxSpinValue TvxCustomTimeEdit::GetSpinValue(bool readText) {
+  TvxCustomTimeEditProperties* p = ActiveProperties();
+  if (readText && HasFocusWithin())
+    return TvxSpinValue::OfFloat(vxTimeTextToSeconds(GetDisplayText(), p->TimeFormat(), p->Use24HourFormat()));
+  return TvxSpinValue::OfFloat(vxTimeToSeconds(Time()));
+}
+
+void TvxCustomTimeEdit::SetSpinValue(const Variant& value) {
+  if (VarIsNumeric(value)) SetTime(value.AsDouble() / kvxSecondsPerDay);
+}
+
+double TvxCustomTimeEdit::GetSpinIncrement(int kind) {
+  TvxCustomTimeEditProperties* p = ActiveProperties();
+  const uint8_t item = p->GetTimeItemInfo(GetSelectionStart() + 1).Kind;
+  return vxTimeSpinIncrement(item, p->GetIncrement(kind), int(GetSpinValue().Float));
+}
+
+bool TvxCustomTimeEdit::DoSpin(int kind) {
+  if (!HandleAllocated()) return TvxCustomSpinEdit::DoSpin(kind);
+  TvxCustomTimeEditProperties* p = ActiveProperties();
+  const TvxTimeSelection selection =
+      vxTimeSpinSelection(GetDisplayText(), GetSelectionStart(), p->TimeFormat(), p->Use24HourFormat());
+  const bool spun = TvxCustomSpinEdit::DoSpin(kind);
+  SetSelectionStart(selection.Start);
+  SetSelectionLength(selection.Length);
+  return spun;
 }
 
 bool TvxCustomTimeEdit::IsCharAllowedAt(char& c, int position) {
@@ -219,14 +252,14 @@ bool TvxCustomTimeEdit::IsCharAllowedAt(char& c, int position) {
 
 void TvxCustomTimeEdit::HandlePropertiesChange(TObject* sender) {
   if (!HasFocusWithin()) DataBinding()->RefreshEditDisplay();
-  TvxCustomMaskEdit::HandlePropertiesChange(sender);
+  TvxCustomSpinEdit::HandlePropertiesChange(sender);
 }
 
 // --- Classes and module -------------------------------------------------------------------
 
 TvxCustomEditPropertiesClass TvxCustomTimeEditProperties::ClassInfo() {
   static const TvxEditPropertiesClassInfo info(
-      "TvxCustomTimeEditProperties", TvxCustomMaskEditProperties::ClassInfo(), {},
+      "TvxCustomTimeEditProperties", TvxCustomSpinEditProperties::ClassInfo(), {},
       [](TPersistent* owner) { return std::make_unique<TvxCustomTimeEditProperties>(owner); },
       [](TvxCustomEditProperties* owner) { return std::make_unique<TvxTextEditPropertiesValues>(owner); });
   return &info;
@@ -245,6 +278,13 @@ TvxCustomEditPropertiesClass TvxTimeEditProperties::ClassInfo() {
             rows.end(),
             {
                 BooleanProp<P>("AutoCorrectHours", &P::AutoCorrectHours, &P::SetAutoCorrectHours, true),
+                BooleanProp<P>("Circular", &P::Circular, &P::SetCircular, false),
+                StoredWhen<P>(FloatProp<P>("Increment", &P::Increment, &P::SetIncrement),
+                              [](const P& p) { return p.Increment() != 1.0; }),
+                StoredWhen<P>(FloatProp<P>("LargeIncrement", &P::LargeIncrement, &P::SetLargeIncrement),
+                              [](const P& p) { return p.LargeIncrement() != 10.0; }),
+                ObjectProp<P>("SpinButtons", &P::SpinButtons),
+                BooleanProp<P>("UseCtrlIncrement", &P::UseCtrlIncrement, &P::SetUseCtrlIncrement, false),
                 BooleanProp<P>("ShowDate", &P::ShowDate, &P::SetShowDate, false),
                 EnumProp<P>("TimeFormat", &P::TimeFormat, &P::SetTimeFormat, tfHourMinSec,
                             {"tfHourMinSec", "tfHourMin", "tfHour"}),
@@ -262,7 +302,7 @@ TvxCustomEditPropertiesClass TvxTimeEditProperties::ClassInfo() {
 }
 
 TvxCustomEditClass TvxCustomTimeEdit::ClassInfo() {
-  static const TvxEditClassInfo info("TvxCustomTimeEdit", TvxCustomMaskEdit::ClassInfo(), {}, {},
+  static const TvxEditClassInfo info("TvxCustomTimeEdit", TvxCustomSpinEdit::ClassInfo(), {}, {},
                                      TvxCustomTimeEditProperties::ClassInfo(),
                                      [](TComponent* owner) { return new TvxCustomInnerTextEdit(owner); });
   return &info;
@@ -284,18 +324,35 @@ TvxCustomEditClass TvxTimeEdit::ClassInfo() {
   return &info;
 }
 
+// --- Filter helper -----------------------------------------------------------------------
+
+TvxCustomFilterEditHelperClass TvxFilterTimeEditHelper::ClassInfo() {
+  static const TvxFilterTimeEditHelper helper;
+  static const TvxFilterEditHelperClassInfo info("TvxFilterTimeEditHelper", TvxFilterSpinEditHelper::ClassInfo(),
+                                                 helper);
+  return &info;
+}
+
+void TvxFilterTimeEditHelper::InitializeEditForFilter(TvxCustomEdit* edit,
+                                                      const TvxCustomEditProperties& source) const {
+  TvxFilterSpinEditHelper::InitializeEditForFilter(edit, source);
+  if (auto* time = dynamic_cast<TvxCustomTimeEdit*>(edit)) time->SetTime(0);
+}
+
 void vxTimeEditInitialize() {
   if (FormatListener()) return;
   vxBuildTwelveHourMasks();
   FormatListener() = std::make_unique<TvxTimeEditFormatListener>();
   vxFormatControllerInstance().AddChangeListener(FormatListener().get());
-  RegisterPersistentClasses({TvxTimeEditProperties::ClassInfo()});
+  RegisterPersistentClasses({TvxTimeEditProperties::ClassInfo(), TvxTimeEdit::ClassInfo()});
   vxRegisteredEditPropertiesList().Register(TvxTimeEditProperties::ClassInfo(),
                                             vxFetchResString(svxSEditRepositoryTimeItem));
+  vxFilterEditsController().RegisterHelper(TvxTimeEditProperties::ClassInfo(), TvxFilterTimeEditHelper::ClassInfo());
 }
 
 void vxTimeEditFinalize() {
   if (!FormatListener()) return;
+  vxFilterEditsController().UnregisterHelper(TvxTimeEditProperties::ClassInfo(), TvxFilterTimeEditHelper::ClassInfo());
   vxRegisteredEditPropertiesList().Unregister(TvxTimeEditProperties::ClassInfo());
   if (TvxFormatController* controller = vxFormatControllerIfMade()) controller->RemoveChangeListener(FormatListener().get());
   FormatListener().reset();

@@ -1,15 +1,18 @@
-// The time editor: the masked editor over a fixed mask of a time of day
+// The time editor: the spin editor over a fixed mask of a time of day
 // ("hh:nn:ss", "hh:nn" or "hh", in 12-hour mode with the locale's AM/PM
 // suffix). A typed digit that would take its item out of range is
 // corrected (vxTimeEditRules); the suffix is picked by the letter that
-// tells AM from PM. The edit value is a date-time whose date the editor
-// keeps while the time changes; Time is its fraction of a day.
+// tells AM from PM. Its spin value is the number of seconds since
+// midnight, and a step spins the item under the caret (an hour, a minute,
+// a second, or between AM and PM). The edit value is a date-time whose
+// date the editor keeps while the time changes; Time is its fraction of a
+// day.
 #pragma once
 
-#include "editors/vxMaskEdit.h"
+#include "editors_ext/vxSpinEdit.h"
 #include "editors_ext/vxTimeEditRules.h"
 
-class TvxCustomTimeEditProperties : public TvxCustomMaskEditProperties {
+class TvxCustomTimeEditProperties : public TvxCustomSpinEditProperties {
  public:
   explicit TvxCustomTimeEditProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls = ClassInfo());
   static TvxCustomEditPropertiesClass ClassInfo();
@@ -40,6 +43,10 @@ class TvxCustomTimeEditProperties : public TvxCustomMaskEditProperties {
   // The display format applied to midnight: the text of no value.
   String EmptyTimeText() const { return FormatTimeText(0, true); }
 
+  // Without Circular a step beyond midnight is refused.
+  bool IsRangeLimited() const override { return false; }
+  // A spin leaves the spun item selected.
+  bool KeepsSelectionOnSpin() const override { return true; }
   // The 12-hour masks follow the locale: the mask is applied again.
   void HandleFormatChange() override;
   std::unique_ptr<TvxMaskEditCustomMode> CreateMode(TvxEditMaskKind kind, IvxMaskEditServices* edit) override;
@@ -64,7 +71,7 @@ class TvxTimeEditProperties : public TvxCustomTimeEditProperties {
   static TvxCustomEditPropertiesClass ClassInfo();
 };
 
-class TvxCustomTimeEdit : public TvxCustomMaskEdit {
+class TvxCustomTimeEdit : public TvxCustomSpinEdit {
  public:
   explicit TvxCustomTimeEdit(TComponent* owner, TvxCustomEditClass cls = ClassInfo(), bool inplace = false);
   static TvxCustomEditClass ClassInfo();
@@ -86,7 +93,18 @@ class TvxCustomTimeEdit : public TvxCustomMaskEdit {
   // correction that rewrites the item writes the text itself.
   bool IsCharAllowedAt(char& c, int position) override;
 
+  // The seconds since midnight the text shows (while focused) or the
+  // value holds.
+  TvxSpinValue GetSpinValue(bool readText = true) override;
+  // Seconds since midnight.
+  void SetSpinValue(const Variant& value) override;
+  // The step of the item under the caret.
+  double GetSpinIncrement(int kind) override;
+  // Spins the item under the caret and selects it again.
+  bool DoSpin(int kind) override;
+
  protected:
+  bool IsCharValidForValue(char) override { return true; }
   void NormalizeEditValue(const Variant& display, Variant& value, bool focused) override;
   void StoreEditValue(const Variant& v) override;
   void HandlePropertiesChange(TObject* sender) override;
@@ -105,7 +123,15 @@ class TvxTimeEdit : public TvxCustomTimeEdit {
   }
 };
 
-// The time editor's module: the 12-hour masks built from the locale and
-// its properties class in the registries.
+// A time editor in a filter row: as a spin editor's, starting at midnight.
+class TvxFilterTimeEditHelper : public TvxFilterSpinEditHelper {
+ public:
+  static TvxCustomFilterEditHelperClass ClassInfo();
+  TvxCustomEditClass GetEditorClassForFilter() const override { return TvxTimeEdit::ClassInfo(); }
+  void InitializeEditForFilter(TvxCustomEdit* edit, const TvxCustomEditProperties& source) const override;
+};
+
+// The time editor's module: the 12-hour masks built from the locale, and
+// its properties class and filter helper in the registries.
 void vxTimeEditInitialize();
 void vxTimeEditFinalize();

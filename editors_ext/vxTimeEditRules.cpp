@@ -8,6 +8,7 @@
 #include "editors_ext/vxTimeEditRules.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/FormatSettings.h"
 
@@ -160,6 +161,20 @@ double vxTimeSpinIncrement(uint8_t itemKind, double increment, int seconds) {
     default: break;
   }
   return seconds >= kvxTimeSuffixStep ? -kvxTimeSuffixStep : kvxTimeSuffixStep;
+}
+
+int vxTimeToSeconds(TDateTime value) {
+  const double day = std::fabs(value - std::trunc(value));
+  return std::min(kvxSecondsPerDay - 1, int(std::lround(day * kvxSecondsPerDay)));
+}
+
+TvxTimeSelection vxTimeSpinSelection(std::string_view text, int caret, TvxTimeEditTimeFormat format, bool use24Hour) {
+  if (vxTimeItemKind(caret + 1, format, use24Hour, 0) != tiSuffix) return {caret < 2 ? 1 : caret <= 4 ? 4 : 7, 1};
+  size_t start = size_t(9 - int(format) * 3);
+  while (start < text.size() && text[start] == ' ') ++start;
+  const bool pm = vxTimeTextToSeconds(text, format, use24Hour) >= kvxTimeSuffixStep;
+  const String& next = pm ? FormatSettings().TimeAMString : FormatSettings().TimePMString;
+  return {int(start), int(next.size())};
 }
 
 TDateTime vxTimeTextToTime(std::string_view text, TvxTimeEditTimeFormat format, bool use24Hour) {

@@ -16,6 +16,8 @@ enum TvxTimeEditTimeFormat : uint8_t { tfHourMinSec, tfHourMin, tfHour };
 // The items of the text.
 enum : uint8_t { tiHour, tiMinute, tiSecond, tiSuffix };
 
+constexpr int kvxSecondsPerDay = 86400;
+
 // Seconds a spin step of each item moves by.
 constexpr int kvxTimeSuffixStep = 43200, kvxTimeHourStep = 3600, kvxTimeMinuteStep = 60, kvxTimeSecondStep = 1;
 
@@ -47,6 +49,16 @@ int vxTimeTextToSeconds(std::string_view text, TvxTimeEditTimeFormat format, boo
 // from a time of `seconds`: the suffix switches between AM and PM
 // whichever the direction.
 double vxTimeSpinIncrement(uint8_t itemKind, double increment, int seconds);
+
+// The whole seconds since midnight of the time of day of a date-time.
+int vxTimeToSeconds(TDateTime value);
+
+// What a spin selects afterwards from a 0-based caret: the spun item's
+// second digit, or the suffix the step gives (the other of AM and PM).
+struct TvxTimeSelection {
+  int Start = 0, Length = 0;
+};
+TvxTimeSelection vxTimeSpinSelection(std::string_view text, int caret, TvxTimeEditTimeFormat format, bool use24Hour);
 
 // The time of day a display text shows (0 when it shows none).
 TDateTime vxTimeTextToTime(std::string_view text, TvxTimeEditTimeFormat format, bool use24Hour);

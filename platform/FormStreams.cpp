@@ -546,7 +546,10 @@ void TWriter::WriteProperty(TPersistent& instance, const TPropInfo& prop, const 
       TPersistent* sub = std::get<TPersistent*>(value);
       if (!sub) return;
       if (auto* collection = dynamic_cast<TCollection*>(sub)) {
-        if (collection->Count() == 0) return;
+        // An empty collection is written only when its row's stored rule
+        // asks for it: reading it back then empties a collection that
+        // starts with items.
+        if (collection->Count() == 0 && !prop.Stored) return;
         WriteShortString(name);
         WriteCollection(*collection);
       } else {

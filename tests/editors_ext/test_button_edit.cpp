@@ -1,10 +1,14 @@
 // The button edit under Wine: its one default ellipsis button, clicked by
-// Ctrl+Enter, and the button style values it honours.
+// Ctrl+Enter, the button style values it honours, and stored buttons that
+// replace the default one when a form is read.
 #include <gtest/gtest.h>
 
 #include "editors/vxEditorsModules.h"
 #include "editors_ext/vxButtonEdit.h"
+#include "editors_ext/vxEditorsExtModules.h"
 #include "foundation/RealInput.h"
+#include "platform/FormStreams.h"
+#include "platform/ui/ControlClasses.h"
 #include "platform/ui/Forms.h"
 
 namespace {
@@ -33,6 +37,33 @@ TEST_F(ButtonEdit, OneDefaultEllipsisButtonClickedByCtrlEnter) {
   Chord(VK_CONTROL, VK_RETURN);
   EXPECT_EQ(clicks, std::vector<int>{0});
   EXPECT_EQ(edit.GetUnsupportedStyleValues() & ((1 << 10) | (1 << 11) | (1 << 13)), 0);
+}
+
+// A form's stored buttons take the default button's place: two stored
+// give two, none stored gives none.
+TEST_F(ButtonEdit, StoredButtonsReplaceTheDefaultOne) {
+  TvxEditorsExtModules editorsExt;
+  auto readBack = [](int stored) {
+    TvxButtonEdit source(nullptr);
+    TvxEditButtons* buttons = source.Properties()->Buttons();
+    buttons->Clear();
+    for (int i = 0; i < stored; ++i) {
+      TvxEditButton* button = buttons->AddButton();
+      button->SetKind(bkText);
+      button->SetCaption("B" + std::to_string(i));
+    }
+    TMemoryStream s;
+    TWriter(s).WriteRootComponent(source);
+    s.SetPosition(0);
+    TvxButtonEdit copy(nullptr);
+    ReadComponentTree(s, copy);
+    std::vector<String> captions;
+    for (int i = 0; i < copy.Properties()->Buttons()->Count(); ++i)
+      captions.push_back(copy.Properties()->Buttons()->ButtonAt(i)->Caption());
+    return captions;
+  };
+  EXPECT_EQ(readBack(2), (std::vector<String>{"B0", "B1"}));
+  EXPECT_EQ(readBack(0), std::vector<String>{});
 }
 
 }  // namespace

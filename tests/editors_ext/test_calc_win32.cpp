@@ -2,12 +2,18 @@
 // the mouse (a press dragged off a button does not count), keys and typed
 // characters (a held key presses its button once, a held backspace
 // repeats), the memory buttons' look, the painted states, and the size the
-// control takes.
+// control takes. The calculator editor: its text of a value, the
+// characters it lets be typed, and its drop-down calculator, which works
+// on the editor's text and closes taking the result or not.
 #include <gtest/gtest.h>
 
+#include "editors/vxEditorsModules.h"
+#include "editors_ext/vxButtonEdit.h"
 #include "editors_ext/vxCalc.h"
+#include "editors_ext/vxEditorsExtModules.h"
 #include "foundation/RealInput.h"
 #include "foundation/vxModules.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/Forms.h"
 
 namespace {
@@ -190,6 +196,159 @@ TEST_F(CalculatorWindow, StatesPaintDifferently) {
   calc.SetShowFocusRect(false);
   EXPECT_NE(face(cbEqual), framed);
   calc.SetShowFocusRect(true);
+}
+
+class CalcEditor : public ShownFormSuite<320, 240> {
+ protected:
+  void SetUp() override {
+    saved_ = FormatSettings();
+    FormatSettings().DecimalSeparator = '.';
+    edit.SetParent(form);
+    edit.SetBounds(10, 10, 150, 21);
+    other.SetParent(form);
+    other.SetBounds(10, 200, 100, 21);
+    edit.PopupWindow()->SetRunsModalLoop(false);
+    edit.Properties()->OnPopupClosed = [this](TObject*, int reason) { reasons.push_back(reason); };
+    Pump();
+  }
+  void TearDown() override {
+    edit.SetPopupVisible(false);
+    Pump();
+    FormatSettings() = saved_;
+  }
+  void Open() {
+    edit.SetFocus();
+    Pump();
+    real_input::Key(VK_F4);
+    ASSERT_TRUE(PumpUntil([&] { return edit.PopupVisible() && edit.Calculator()->Focused(); }));
+  }
+  // Types on the focused control: digits and the keypad's operators.
+  static void Type(const char* keys) {
+    for (const char* k = keys; *k; ++k) {
+      uint16_t vk = uint16_t(*k);
+      if (*k == '+') vk = VK_ADD;
+      if (*k == '/') vk = VK_DIVIDE;
+      if (*k == '*') vk = VK_MULTIPLY;
+      if (*k == '-') vk = VK_SUBTRACT;
+      if (*k == '.') vk = VK_DECIMAL;
+      real_input::Key(vk);
+    }
+    Pump();
+  }
+
+  TFormatSettings saved_;
+  TvxFoundationModules foundation_;
+  TvxEditorsModules editors_;
+  TvxEditorsExtModules editorsExt_;
+  TvxCalcEdit edit{nullptr};
+  TEdit other{nullptr};
+  std::vector<int> reasons;
+};
+
+TEST_F(CalcEditor, RegisteredWithItsFilterHelper) {
+  TvxRegisteredClasses& list = vxRegisteredEditPropertiesList();
+  const int index = list.IndexOf(TvxCalcEditProperties::ClassInfo());
+  ASSERT_GE(index, 0);
+  EXPECT_EQ(list.Descriptions(index), "CalcEdit|Represents an edit control with a dropdown calculator window");
+  TvxCustomFilterEditHelperClass helper = vxFilterEditsController().FindHelper(TvxCalcEditProperties::ClassInfo());
+  ASSERT_EQ(helper, TvxFilterCalcEditHelper::ClassInfo());
+  EXPECT_EQ(helper->Helper().GetAllowedFilterOperators(nullptr, true), 0x7E7Eu);
+  TvxCalcEditProperties filterProperties(nullptr), source(nullptr);
+  helper->Helper().PrepareFilterProperties(&filterProperties, source, false);
+  EXPECT_TRUE(filterProperties.QuickClose());
+
+  const int button = list.IndexOf(TvxButtonEditProperties::ClassInfo());
+  ASSERT_GE(button, 0);
+  EXPECT_EQ(list.Descriptions(button), "ButtonEdit|Represents an edit control with embedded buttons");
+}
+
+// What the editor shows of a value: scientific, grouped, by the display
+// format while unfocused; the precision it reads.
+TEST_F(CalcEditor, ShowsItsValueByItsSettings) {
+  TvxCalcEditProperties* p = edit.Properties();
+  EXPECT_EQ(p->Precision(), 15);
+  p->SetPrecision(20);
+  EXPECT_EQ(p->Precision(), 15);
+  EXPECT_FALSE(p->PopupSizeable());
+  p->SetScientificFormat(true);
+  edit.SetValue(1234.5);
+  EXPECT_EQ(edit.GetDisplayText(), "1.2345E+003");
+  p->SetScientificFormat(false);
+  FormatSettings().ThousandSeparator = ' ';
+  p->SetUseThousandSeparator(true);
+  edit.SetValue(1234567.5);
+  EXPECT_EQ(edit.GetDisplayText(), "1 234 567.5");
+  p->SetUseThousandSeparator(false);
+  p->SetDisplayFormat("0.00");
+  edit.SetValue(3.14159);
+  EXPECT_EQ(edit.GetDisplayText(), "3.14");
+  edit.SetFocus();
+  ASSERT_TRUE(PumpUntil([&] { return edit.GetDisplayText() == "3.14159"; })) << edit.GetDisplayText();
+}
+
+// Typed characters keep the text a number: a comma becomes the decimal
+// separator, a second one and a sign after a digit are refused.
+TEST_F(CalcEditor, TypingKeepsTheTextANumber) {
+  edit.SetValue(0);
+  edit.SetFocus();
+  Pump();
+  real_input::Key(VK_END);
+  real_input::Chord(VK_SHIFT, VK_HOME);
+  real_input::Type("-1,5.2-x");
+  EXPECT_EQ(edit.GetDisplayText(), "-1.52");
+
+  // A paste goes through the calculator, which reads an exponent.
+  Clipboard()->SetAsText("1E3");
+  real_input::Chord(VK_CONTROL, 'V');
+  ASSERT_TRUE(PumpUntil([&] { return edit.GetDisplayText() == "1000"; })) << edit.GetDisplayText();
+}
+
+// Enter takes the calculator's result, posted as the value; Escape
+// closes giving the text back; an error left on closing becomes 0.
+TEST_F(CalcEditor, PopupClosesWithItsReasonsAndPostsTheResult) {
+  edit.Properties()->SetImmediatePost(true);
+  int changes = 0;
+  edit.Properties()->OnEditValueChanged = [&](TObject*) { ++changes; };
+  Open();
+  Type("12+7");
+  EXPECT_EQ(edit.GetDisplayText(), "7");
+  real_input::Key(VK_RETURN);
+  ASSERT_TRUE(PumpUntil([&] { return !edit.PopupVisible(); }));
+  EXPECT_EQ(reasons, std::vector<int>{pcrAccept});
+  EXPECT_EQ(edit.GetDisplayText(), "19");
+  EXPECT_DOUBLE_EQ(edit.Value(), 19);
+  EXPECT_GE(changes, 1);
+  EXPECT_TRUE(edit.IsFocusedWithInner());
+
+  // Escape gives the text back as it was.
+  Open();
+  Type("5*");
+  real_input::Key(VK_ESCAPE);
+  ASSERT_TRUE(PumpUntil([&] { return !edit.PopupVisible(); }));
+  EXPECT_EQ(reasons.back(), pcrCancel);
+  EXPECT_EQ(edit.GetDisplayText(), "19");
+  EXPECT_DOUBLE_EQ(edit.Value(), 19);
+  Open();
+  real_input::Key(VK_F4);
+  ASSERT_TRUE(PumpUntil([&] { return !edit.PopupVisible(); }));
+  EXPECT_EQ(reasons.back(), pcrToggle);
+
+  Open();
+  Type("5/0");
+  real_input::Key(VK_RETURN);
+  ASSERT_TRUE(PumpUntil([&] { return !edit.PopupVisible(); }));
+  EXPECT_EQ(reasons.back(), pcrAccept);
+  EXPECT_DOUBLE_EQ(edit.Value(), 0);
+  EXPECT_EQ(edit.GetDisplayText(), "0");
+
+  // With QuickClose "=" closes as Enter does.
+  edit.Properties()->SetQuickClose(true);
+  Open();
+  Type("6*7");
+  real_input::Key(VK_OEM_PLUS);  // "="
+  ASSERT_TRUE(PumpUntil([&] { return !edit.PopupVisible(); }));
+  EXPECT_EQ(reasons.back(), pcrAccept);
+  EXPECT_DOUBLE_EQ(edit.Value(), 42);
 }
 
 }  // namespace

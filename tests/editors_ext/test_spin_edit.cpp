@@ -1,12 +1,18 @@
 // The spin editor under Wine: keys and held buttons step its value within
 // its bounds, circular stepping wraps, and a held button repeats on its
-// timer (fired here directly) until it is released.
+// timer (fired here directly) until it is released; the spin buttons take
+// their places by their settings; a value beyond the bounds is reported in
+// a message box when asked to.
 #include <gtest/gtest.h>
 
+#include "editors/vxEditViewData.h"
 #include "editors/vxEditorsModules.h"
 #include "editors_ext/vxEditorsExtModules.h"
 #include "editors_ext/vxSpinEdit.h"
 #include "foundation/RealInput.h"
+#include "platform/FormStreams.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/ControlClasses.h"
 #include "platform/ui/Forms.h"
 
 namespace {
@@ -20,14 +26,17 @@ void SelectAll() {
 
 class SpinEdit : public ShownFormSuite<240, 80> {
  protected:
+  void SetUp() override {
+    edit.SetParent(form);
+    edit.SetBounds(10, 10, 160, 21);
+  }
+
   TvxFoundationModules foundation_;
   TvxEditorsModules editors_;
+  TvxSpinEdit edit{nullptr};
 };
 
 TEST_F(SpinEdit, KeysStepAndCircularWrapsAtTheBounds) {
-  TvxSpinEdit edit(nullptr);
-  edit.SetParent(form);
-  edit.SetBounds(10, 10, 160, 21);
   TvxSpinEditProperties* p = edit.Properties();
   ASSERT_EQ(p->Buttons()->Count(), 2);
   p->SetMinValue(0);
@@ -58,6 +67,7 @@ TEST_F(SpinEdit, KeysStepAndCircularWrapsAtTheBounds) {
   p->SetIncrement(1.5);
   EXPECT_EQ(edit.GetSpinIncrement(skIncrement), 2);
   EXPECT_THROW(p->GetIncrement(4), EvdException);
+  p->SetIncrement(1);
 
   // An integer editor refuses letters and the decimal separator.
   SelectAll();
@@ -65,7 +75,6 @@ TEST_F(SpinEdit, KeysStepAndCircularWrapsAtTheBounds) {
   EXPECT_EQ(edit.GetDisplayText(), "15");
 
   // A typed value beyond Max steps to Max at once.
-  p->SetIncrement(1);
   real_input::Key(VK_DOWN);
   Pump();
   EXPECT_EQ(edit.Value().AsInt64(), 10);
@@ -83,10 +92,12 @@ TEST_F(SpinEdit, KeysStepAndCircularWrapsAtTheBounds) {
 // Validation on Enter: without ExceptionOnInvalidInput a value beyond the
 // bounds silently gives way to the nearer bound.
 TEST_F(SpinEdit, ValidationForcesTheBounds) {
-  TvxSpinEdit edit(nullptr);
-  edit.SetParent(form);
-  edit.SetBounds(10, 10, 160, 21);
   TvxSpinEditProperties* p = edit.Properties();
+  // No value reads as 0 held inside the bounds, and stays no value.
+  edit.SetEditValue(Null());
+  p->SetMinValue(3);
+  EXPECT_EQ(edit.Value().AsInt64(), 3);
+  EXPECT_TRUE(VarIsNull(edit.GetEditValue()));
   p->SetMinValue(0);
   p->SetMaxValue(10);
   String reported;
@@ -102,12 +113,18 @@ TEST_F(SpinEdit, ValidationForcesTheBounds) {
   EXPECT_EQ(edit.GetDisplayText(), "10");
   EXPECT_EQ(edit.Value().AsInt64(), 10);
   EXPECT_EQ(reported, "");
+
+  // A bound moved under a typed value takes it along.
+  SelectAll();
+  real_input::Type("8");
+  p->SetMaxValue(5);
+  EXPECT_EQ(edit.GetDisplayText(), "5");
+  p->SetMinValue(7);
+  p->SetMaxValue(9);
+  EXPECT_EQ(edit.GetDisplayText(), "7");
 }
 
 TEST_F(SpinEdit, HeldButtonRepeatsAfter400AndThenEvery100Ms) {
-  TvxSpinEdit edit(nullptr);
-  edit.SetParent(form);
-  edit.SetBounds(10, 10, 160, 21);
   edit.SetFocus();
   Pump();
   const TRect r = edit.EditViewInfo()->Button(skIncrement)->Bounds;
@@ -133,10 +150,16 @@ TEST_F(SpinEdit, FloatValuesStepFromTheTypedTextAndTheEditorIsRegistered) {
   const int index = list.IndexOf(TvxSpinEditProperties::ClassInfo());
   ASSERT_GE(index, 0);
   EXPECT_EQ(list.Descriptions(index), "SpinEdit|Represents a spin editor");
+  TvxCustomFilterEditHelperClass helper = vxFilterEditsController().FindHelper(TvxSpinEditProperties::ClassInfo());
+  ASSERT_EQ(helper, TvxFilterSpinEditHelper::ClassInfo());
+  EXPECT_EQ(helper->Helper().GetEditorClassForFilter(), TvxSpinEdit::ClassInfo());
+  // The comparisons and the two range operators: no like-type ones.
+  EXPECT_EQ(helper->Helper().GetAllowedFilterOperators(nullptr, false), 0x67Eu);
+  TvxSpinEditProperties filterProperties(nullptr), source(nullptr);
+  source.SetCanEdit(false);
+  helper->Helper().PrepareFilterProperties(&filterProperties, source, false);
+  EXPECT_TRUE(filterProperties.CanEdit());
 
-  TvxSpinEdit edit(nullptr);
-  edit.SetParent(form);
-  edit.SetBounds(10, 10, 160, 21);
   edit.Properties()->SetValueType(vtFloat);
   edit.Properties()->SetIncrement(0.25);
   edit.SetFocus();
@@ -148,6 +171,216 @@ TEST_F(SpinEdit, FloatValuesStepFromTheTypedTextAndTheEditorIsRegistered) {
   Pump();
   EXPECT_DOUBLE_EQ(edit.Value().AsDouble(), 1.75);
   EXPECT_EQ(edit.GetDisplayText(), "1.75");
+}
+
+// An OnGetValue handler reads the texts that are no numbers: any letter
+// may be typed, the value it supplies is stepped, and its error text is
+// what validation reports.
+TEST_F(SpinEdit, GetValueHandlerReadsOtherTexts) {
+  TvxSpinEditProperties* p = edit.Properties();
+  p->SetExceptionOnInvalidInput(true);
+  p->OnGetValue = [](TObject*, const String& text, Variant& value, String& errorText, bool& error) {
+    if (text == "ten") {
+      value = Variant(10);
+      error = false;
+    } else {
+      errorText = "Say a number";
+    }
+  };
+  String reported;
+  p->OnValidate = [&](TObject*, Variant&, String& message, bool& error) {
+    if (error) reported = message;
+    error = false;
+  };
+  edit.SetFocus();
+  Pump();
+  SelectAll();
+  real_input::Type("ten");
+  EXPECT_EQ(edit.GetDisplayText(), "ten");
+  EXPECT_EQ(edit.Value().AsInt64(), 10);
+  real_input::Key(VK_UP);
+  Pump();
+  EXPECT_EQ(edit.GetDisplayText(), "11");
+
+  SelectAll();
+  real_input::Type("lots");
+  real_input::Key(VK_RETURN);
+  Pump();
+  EXPECT_EQ(reported, "Say a number");
+}
+
+// Without CanEdit the text takes no typing, Delete, cut or paste, and the
+// value still spins.
+TEST_F(SpinEdit, WithoutCanEditTheTextOnlySpins) {
+  edit.SetEditValue(Variant(25));
+  edit.Properties()->SetCanEdit(false);
+  edit.SetFocus();
+  Pump();
+  Clipboard()->SetAsText("7");
+  SelectAll();
+  real_input::Type("3");
+  real_input::Key(VK_DELETE);
+  real_input::Chord(VK_CONTROL, 'X');
+  real_input::Chord(VK_CONTROL, 'V');
+  Pump();
+  EXPECT_EQ(edit.GetDisplayText(), "25");
+  real_input::Key(VK_UP);
+  Pump();
+  EXPECT_EQ(edit.GetDisplayText(), "26");
+}
+
+// The spin settings go through a form stream, a zero increment as well,
+// and the value in its type: an integer beyond a double's precision
+// exactly.
+TEST_F(SpinEdit, SettingsAndValuesReadBack) {
+  TvxEditorsExtModules editorsExt;
+  auto readBack = [](TvxSpinEdit& source, TvxSpinEdit& copy) {
+    TMemoryStream s;
+    TWriter(s).WriteRootComponent(source);
+    s.SetPosition(0);
+    ReadComponentTree(s, copy);
+  };
+  edit.SetEditValue(Variant(static_cast<long long>(9007199254740993LL)));
+  TvxSpinEdit big(nullptr);
+  readBack(edit, big);
+  EXPECT_EQ(big.Value().AsInt64(), 9007199254740993LL);
+
+  TvxSpinEditProperties* p = edit.Properties();
+  p->SetIncrement(0);
+  p->SetLargeIncrement(0);
+  p->SetValueType(vtFloat);
+  p->SpinButtons()->SetPosition(sbpHorzLeftRight);
+  p->SpinButtons()->SetShowFastButtons(true);
+  edit.SetEditValue(Variant(2.5));
+  TvxSpinEdit copy(nullptr);
+  readBack(edit, copy);
+  TvxSpinEditProperties* q = copy.Properties();
+  EXPECT_EQ(copy.Value().AsDouble(), 2.5);
+  EXPECT_EQ(q->Increment(), 0);
+  EXPECT_EQ(q->LargeIncrement(), 0);
+  EXPECT_EQ(q->ValueType(), vtFloat);
+  EXPECT_EQ(q->SpinButtons()->Position(), sbpHorzLeftRight);
+  EXPECT_TRUE(q->SpinButtons()->ShowFastButtons());
+  EXPECT_EQ(q->Buttons()->Count(), 4);
+}
+
+// The buttons by the spin buttons' settings: one over the other at the
+// right by default, left and right apart, four with the fast ones, none
+// when hidden; the widths never reach into the text.
+TEST_F(SpinEdit, SpinButtonsTakeTheirPlacesBySettings) {
+  TvxSpinEditProperties* p = edit.Properties();
+  TvxSpinEditButtons* spin = p->SpinButtons();
+  auto bounds = [&](int index) { return edit.EditViewInfo()->Button(index)->Bounds; };
+  auto buttonIndex = [&](int i) { return edit.EditViewInfo()->Button(i)->Index; };
+  Pump();
+  ASSERT_EQ(edit.EditViewInfo()->ButtonCount(), 2);
+  EXPECT_EQ(buttonIndex(0), skDecrement);
+  EXPECT_EQ(bounds(skIncrement).Left, bounds(skDecrement).Left);
+  EXPECT_EQ(bounds(skIncrement).Right, bounds(skDecrement).Right);
+  EXPECT_LT(bounds(skIncrement).Bottom, bounds(skDecrement).Top + 1);
+  EXPECT_GT(bounds(skIncrement).Right, 140);
+
+  spin->SetPosition(sbpHorzLeftRight);
+  Pump();
+  EXPECT_LT(bounds(skDecrement).Right, 40);
+  EXPECT_GT(bounds(skIncrement).Left, 120);
+  EXPECT_EQ(bounds(skDecrement).Height(), bounds(skIncrement).Height());
+
+  spin->SetPosition(sbpHorzRight);
+  spin->SetShowFastButtons(true);
+  Pump();
+  ASSERT_EQ(p->Buttons()->Count(), 4);
+  ASSERT_EQ(edit.EditViewInfo()->ButtonCount(), 4);
+  // From the right: fast increment, increment, decrement, fast decrement.
+  EXPECT_EQ(bounds(skFastIncrement).Left, bounds(skIncrement).Right);
+  EXPECT_EQ(bounds(skIncrement).Left, bounds(skDecrement).Right);
+  EXPECT_EQ(bounds(skDecrement).Left, bounds(skFastDecrement).Right);
+  EXPECT_GT(bounds(skFastIncrement).Width(), bounds(skIncrement).Width());
+  edit.SetFocus();
+  Pump();
+  real_input::Key(VK_NEXT);
+  Pump();
+  EXPECT_EQ(edit.Value().AsInt64(), -10);
+  const TRect fast = bounds(skFastIncrement);
+  real_input::MouseAt(edit.ClientToScreen(TPoint((fast.Left + fast.Right) / 2, (fast.Top + fast.Bottom) / 2)),
+                      MOUSEEVENTF_LEFTDOWN);
+  Pump();
+  real_input::MouseAt(edit.ClientToScreen(TPoint((fast.Left + fast.Right) / 2, (fast.Top + fast.Bottom) / 2)),
+                      MOUSEEVENTF_LEFTUP);
+  Pump();
+  EXPECT_EQ(edit.Value().AsInt64(), 0);
+
+  spin->SetVisible(false);
+  Pump();
+  EXPECT_EQ(p->Buttons()->Count(), 0);
+  EXPECT_EQ(edit.EditViewInfo()->ButtonCount(), 0);
+}
+
+// A held spin key shows its button pressed, and meanwhile the mouse
+// presses no button; the key's release ends both.
+TEST_F(SpinEdit, HeldKeyShowsItsButtonPressedAndLocksTheMouse) {
+  edit.SetFocus();
+  Pump();
+  real_input::Keys({{VK_UP, false}});
+  ASSERT_TRUE(real_input::PumpUntil([&] { return edit.KeyPressedButton() == skIncrement + 1; }));
+  EXPECT_EQ(edit.EditViewInfo()->Button(skIncrement)->Data.State, ebstPressed);
+  EXPECT_EQ(edit.Value().AsInt64(), 1);
+  const TRect r = edit.EditViewInfo()->Button(skDecrement)->Bounds;
+  const TPoint on = edit.ClientToScreen(TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+  real_input::MouseAt(on, MOUSEEVENTF_LEFTDOWN);
+  Pump();
+  real_input::MouseAt(on, MOUSEEVENTF_LEFTUP);
+  Pump();
+  EXPECT_EQ(edit.Value().AsInt64(), 1);
+  EXPECT_EQ(edit.RepeatTimer(), nullptr);
+  real_input::Keys({{VK_UP, true}});
+  ASSERT_TRUE(real_input::PumpUntil([&] { return edit.KeyPressedButton() == 0; }));
+  EXPECT_NE(edit.EditViewInfo()->Button(skIncrement)->Data.State, ebstPressed);
+}
+
+// With ExceptionOnInvalidInput, Enter on a value beyond the bounds shows
+// the error in a message box, which a timer here answers; the text stays
+// for the user to mend.
+TEST_F(SpinEdit, OutOfBoundsValueIsReportedInAMessageBox) {
+  TvxSpinEditProperties* p = edit.Properties();
+  p->SetMinValue(0);
+  p->SetMaxValue(10);
+  p->SetExceptionOnInvalidInput(true);
+  edit.SetFocus();
+  Pump();
+  SelectAll();
+  real_input::Type("15");
+
+  // Answers the first dialog box of this thread with Enter, keeping its
+  // text.
+  static String boxText;
+  boxText.clear();
+  const UINT_PTR timer = SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR id, DWORD) {
+    HWND box = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND wnd, LPARAM found) {
+          char cls[16] = {};
+          GetClassNameA(wnd, cls, sizeof cls);
+          if (String(cls) != "#32770" || !IsWindowVisible(wnd)) return TRUE;
+          *reinterpret_cast<HWND*>(found) = wnd;
+          return FALSE;
+        },
+        LPARAM(&box));
+    if (!box) return;
+    char text[256] = {};
+    GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+    boxText = text;
+    KillTimer(nullptr, id);
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+  });
+  real_input::Key(VK_RETURN);
+  ASSERT_TRUE(real_input::PumpUntil([&] { return !boxText.empty(); }));
+  KillTimer(nullptr, timer);
+  EXPECT_EQ(boxText, "Value out of bounds");
+  Pump();
+  EXPECT_EQ(edit.GetDisplayText(), "15");
+  EXPECT_TRUE(edit.IsFocusedWithInner());
 }
 
 }  // namespace

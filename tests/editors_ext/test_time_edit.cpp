@@ -1,6 +1,7 @@
 // The time editor under Wine with real keys: a typed digit that would take
 // its item out of range is corrected, the suffix letter that tells AM from
-// PM picks the suffix, and Time keeps the date of the stored value.
+// PM picks the suffix, Up and Down spin the item under the caret, and Time
+// keeps the date of the stored value.
 #include <gtest/gtest.h>
 
 #include "editors/vxEditorsModules.h"
@@ -99,6 +100,46 @@ TEST_F(TimeEditControl, TimeKeepsTheDateOfTheStoredValue) {
   EXPECT_NEAR(double(edit.Time()), 0.75, 1e-9);
 }
 
+// Up and Down spin the item under the caret and leave its second digit
+// selected; a step past midnight is refused unless Circular, when it
+// wraps; the suffix switches between AM and PM either way.
+TEST_F(TimeEditControl, KeysSpinTheItemUnderTheCaret) {
+  const TDateTime start = (10 * 3600 + 20 * 60 + 30) / 86400.0;
+  auto spin = [&](TDateTime time, int caret, uint16_t key) {
+    edit.SetTime(time);
+    edit.SetFocus();
+    Pump();
+    edit.SetSelectionStart(caret);
+    edit.SetSelectionLength(0);
+    const String before = edit.GetDisplayText();
+    real_input::Key(key);
+    PumpUntil([&] { return edit.GetDisplayText() != before; });
+    return edit.GetDisplayText();
+  };
+  EXPECT_EQ(spin(start, 3, VK_UP), "10:21:30");
+  EXPECT_EQ(edit.GetSelectionStart(), 4);
+  EXPECT_EQ(edit.GetSelectionLength(), 1);
+  EXPECT_EQ(spin(start, 0, VK_DOWN), "09:20:30");
+  EXPECT_EQ(edit.GetSelectionStart(), 1);
+  EXPECT_EQ(spin(start, 7, VK_PRIOR), "10:20:40");
+
+  const TDateTime late = (23 * 3600 + 30 * 60) / 86400.0;
+  edit.SetTime(late);
+  edit.SetSelectionStart(0);
+  real_input::Key(VK_UP);
+  Pump();
+  EXPECT_EQ(edit.GetDisplayText(), "23:30:00");
+  edit.Properties()->SetCircular(true);
+  EXPECT_EQ(spin(late, 0, VK_UP), "00:30:00");
+  EXPECT_NEAR(double(edit.Time()), 0.5 / 24, 1e-9);
+
+  edit.Properties()->SetUse24HourFormat(false);
+  EXPECT_EQ(spin(23.0 / 24, 9, VK_UP), "11:00:00 AM");
+  EXPECT_EQ(edit.GetSelectionStart(), 9);
+  EXPECT_EQ(edit.GetSelectionLength(), 2);
+  EXPECT_EQ(spin(11.0 / 24, 9, VK_DOWN), "11:00:00 PM");
+}
+
 // The module enters the properties class with its description and takes
 // it out again.
 TEST(TimeEditModule, RegistersItsProperties) {
@@ -107,6 +148,9 @@ TEST(TimeEditModule, RegistersItsProperties) {
   const int index = vxRegisteredEditPropertiesList().IndexOf(TvxTimeEditProperties::ClassInfo());
   ASSERT_GE(index, 0);
   EXPECT_EQ(vxRegisteredEditPropertiesList().Descriptions(index), "TimeEdit|Represents an editor displaying time values");
+  TvxCustomFilterEditHelperClass helper = vxFilterEditsController().FindHelper(TvxTimeEditProperties::ClassInfo());
+  ASSERT_EQ(helper, TvxFilterTimeEditHelper::ClassInfo());
+  EXPECT_EQ(helper->Helper().GetEditorClassForFilter(), TvxTimeEdit::ClassInfo());
   vxTimeEditFinalize();
   EXPECT_LT(vxRegisteredEditPropertiesList().IndexOf(TvxTimeEditProperties::ClassInfo()), 0);
 }

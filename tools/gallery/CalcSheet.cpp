@@ -4,10 +4,13 @@
 // MC and MR grayed), with a value in memory and the 7 key held down, with
 // the pointer over 5, showing the error after 5 / 0 =, and disabled. Above
 // each, the text of its host, which the calculator itself does not draw.
+// The "calc_edit" sheet: the calculator editor in every look with its
+// calculator open below it, drawn with the editor's look.
 #include <vector>
 
 #include "editors_ext/vxCalc.h"
 #include "tools/gallery/Gallery.h"
+#include "tools/gallery/Looks.h"
 
 namespace {
 
@@ -118,5 +121,36 @@ const bool registeredNativeAndSkin = gallery::RegisterSheet(
       BuildSheet(page, {{"Native theme", lfStandard, true, nullptr}, {"Black skin", lfStandard, false, "Black"}});
     },
     gallery::TSheetLook::Themed);
+
+void BuildEditSheet(TForm* page) {
+  gallery::StartSkins();
+  constexpr int kCellWidth = 330, kCellHeight = 250;
+  int index = 0;
+  for (const gallery::TLook& look : gallery::kPainterLooks) {
+    const int x = 8 + (index % 3) * kCellWidth, y = 4 + (index / 3) * kCellHeight;
+    ++index;
+    auto* edit = new TvxCalcEdit(page);
+    edit->SetParent(page);
+    edit->SetTabStop(false);
+    edit->SetBounds(x, y + 20, 200, 21);
+    gallery::ApplyLook(static_cast<TvxCustomEditStyle*>(edit->Style())->GetLookAndFeel(), look);
+    edit->SetValue(12.5);
+    edit->RefreshFromCursor(false);
+    // The open popup's calculator, where the popup puts it: under the
+    // editor, in the editor's font and look.
+    auto* calc = new TvxPopupCalculator(edit);
+    calc->SetEdit(edit);
+    calc->SetParent(page);
+    calc->SetTabStop(false);
+    calc->SetAutoFontSize(false);
+    calc->Font()->Assign(edit->GetStyledFont());
+    calc->SetBounds(x, y + 43, 200, 131);
+    const String title = look.Name;
+    new TPaintedArea(page, TRect(x, y, x + kCellWidth - 10, y + 18),
+                     [title](TCanvas* c) { Caption(c, 2, 2, title); });
+  }
+}
+
+const bool registeredEdit = gallery::RegisterSheet("calc_edit", BuildEditSheet, gallery::TSheetLook::Themed);
 
 }  // namespace

@@ -1,13 +1,15 @@
 // The masked editor's and the button edit's sheets, one per painter
 // (Office 2003 in its blue scheme) and one for the "Black" skin: a date
 // mask with a value, a standard mask showing its blanks and literals, the
-// button edit with its ellipsis button, the time editor in 12-hour mode
-// and the spin editor with its arrows, each enabled, disabled and
-// read-only.
+// button edit with its ellipsis button, the time editor in 12-hour mode,
+// the spin editor with its buttons one over the other, at the right with
+// the fast ones and apart at both sides, and the calculator editor, each
+// enabled, disabled and read-only.
 
 #include "editors/vxEditViewInfo.h"
 #include "editors/vxFormats.h"
 #include "editors_ext/vxButtonEdit.h"
+#include "editors_ext/vxCalc.h"
 #include "editors_ext/vxSpinEdit.h"
 #include "editors_ext/vxTimeEdit.h"
 #include "tools/gallery/Gallery.h"
@@ -20,7 +22,7 @@ using gallery::TPaintedArea;
 enum TSheetState { ssNormal, ssDisabled, ssReadOnly, ssCount };
 const char* const kStateNames[] = {"normal", "disabled", "read-only"};
 
-enum TRowKind { rkMask, rkButton, rkTime, rkSpin };
+enum TRowKind { rkMask, rkButton, rkTime, rkSpin, rkSpinFast, rkSpinApart, rkCalc };
 
 struct TRow {
   const char* Name;
@@ -34,6 +36,9 @@ const TRow kRows[] = {
     {"button edit", rkButton, Variant(String("text"))},
     {"time edit", rkTime, VarFromDateTime((14 * 3600 + 35 * 60 + 20) / 86400.0)},
     {"spin edit", rkSpin, Variant(42)},
+    {"spin, fast", rkSpinFast, Variant(42)},
+    {"spin, apart", rkSpinApart, Variant(42)},
+    {"calc edit", rkCalc, Variant(1234.5)},
 };
 
 struct TSheetLookDef {
@@ -46,9 +51,20 @@ struct TSheetLookDef {
 constexpr int kLeft = 110, kColumn = 170, kTop = 24, kRowHeight = 42, kEditWidth = 160;
 
 TvxCustomMaskEdit* MakeEdit(TForm* page, size_t row) {
-  if (kRows[row].Kind == rkButton) return new TvxButtonEdit(page);
-  if (kRows[row].Kind == rkSpin) return new TvxSpinEdit(page);
-  if (kRows[row].Kind == rkTime) {
+  const TRowKind kind = kRows[row].Kind;
+  if (kind == rkButton) return new TvxButtonEdit(page);
+  if (kind == rkCalc) return new TvxCalcEdit(page);
+  if (kind == rkSpin || kind == rkSpinFast || kind == rkSpinApart) {
+    auto* edit = new TvxSpinEdit(page);
+    TvxSpinEditButtons* buttons = edit->Properties()->SpinButtons();
+    if (kind == rkSpinFast) {
+      buttons->SetPosition(sbpHorzRight);
+      buttons->SetShowFastButtons(true);
+    }
+    if (kind == rkSpinApart) buttons->SetPosition(sbpHorzLeftRight);
+    return edit;
+  }
+  if (kind == rkTime) {
     auto* edit = new TvxTimeEdit(page);
     edit->Properties()->SetUse24HourFormat(false);
     return edit;

@@ -319,4 +319,49 @@ TEST_F(CalcEngineTest, LayoutPlacesTheButtonsInTheirGrid) {
   }
 }
 
+// The calculator editor's text of a value and the characters it lets be
+// typed.
+TEST_F(CalcEngineTest, CalculatorEditorTextAndTyping) {
+  FormatSettings().DecimalSeparator = '.';
+  FormatSettings().ThousandSeparator = ' ';
+  struct Shown {
+    double value;
+    int precision;
+    bool scientific, thousands;
+    const char* text;
+  } const shown[] = {
+      {1234.5, 15, true, false, "1.2345E+003"},
+      {1234.5, 15, false, false, "1234.5"},
+      {1234567.5, 15, false, true, "1 234 567.5"},
+      {1234567.5, 15, true, true, "1.2345675E+006"},  // never grouped in the exponent format
+      {2, 15, true, false, "2E+000"},
+      {3.14159, 3, false, false, "3.14"},
+      {3.14159, 0, false, false, "3.14159"},           // 0 counts as 15 digits
+  };
+  for (const Shown& c : shown)
+    EXPECT_EQ(vxCalcEditValueText(c.value, c.precision, c.scientific, c.thousands), c.text) << c.text;
+  EXPECT_EQ(vxCalcEditPrecision(20), 15);
+  EXPECT_EQ(vxCalcEditPrecision(16), 15);
+  EXPECT_EQ(vxCalcEditPrecision(7), 7);
+
+  struct Typed {
+    const char* text;
+    int selStart, selLength;
+    char c;
+    bool accepted;
+  } const typed[] = {
+      {"", 0, 0, '-', true},       // a minus sign into an empty text
+      {"5", 1, 0, '-', false},     // after a digit
+      {"", 0, 0, '+', false},      // a plus sign alone does not convert
+      {"1", 1, 0, 'e', false},     // 1e does not convert
+      {"1.5", 3, 0, '.', false},   // a second separator
+      {"1.5", 0, 3, '7', true},    // over the selection
+      {"12", 2, 0, 'x', false},
+      {"1 234", 5, 0, '5', true},  // the thousand separators are ignored
+      {"1E30", 4, 0, '9', false},  // beyond 1.7E+308
+  };
+  for (const Typed& c : typed)
+    EXPECT_EQ(vxCalcEditAcceptsChar(c.text, c.selStart, c.selLength, c.c), c.accepted) << c.text << " + " << c.c;
+}
+
 }  // namespace

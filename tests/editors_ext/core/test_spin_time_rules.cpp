@@ -212,6 +212,96 @@ TEST_F(SpinTimeRules, TimeTextSecondsAndSpinSteps) {
   EXPECT_FALSE(vxSpinStep(refuse, TvxSpinValue::OfFloat(84600), skIncrement, 3600, next));
 }
 
+// A spin leaves the spun item's second digit selected, or the suffix the
+// step gives.
+TEST_F(SpinTimeRules, SpinSelectsTheSpunItem) {
+  FormatSettings().TimeAMString = "AM";
+  FormatSettings().TimePMString = "PM";
+  struct Case {
+    const char* text;
+    int caret;
+    TvxTimeEditTimeFormat format;
+    bool use24Hour;
+    int start, length;
+  } const cases[] = {
+      {"10:20:30", 0, tfHourMinSec, true, 1, 1},
+      {"10:20:30", 3, tfHourMinSec, true, 4, 1},
+      {"10:20:30", 7, tfHourMinSec, true, 7, 1},
+      {"10:20:30 AM", 9, tfHourMinSec, false, 9, 2},   // AM now: PM next
+      {"10:20 PM", 6, tfHourMin, false, 6, 2},
+      {"10 AM", 4, tfHour, false, 3, 2},
+  };
+  for (const Case& c : cases) {
+    const TvxTimeSelection s = vxTimeSpinSelection(c.text, c.caret, c.format, c.use24Hour);
+    EXPECT_EQ(s.Start, c.start) << c.text << " at " << c.caret;
+    EXPECT_EQ(s.Length, c.length) << c.text << " at " << c.caret;
+  }
+  FormatSettings().TimeAMString = "a";
+  EXPECT_EQ(vxTimeSpinSelection("11:00:00 PM", 9, tfHourMinSec, false).Length, 1);  // the AM string comes next
+  EXPECT_EQ(vxTimeToSeconds(0.75), 64800);
+  EXPECT_EQ(vxTimeToSeconds(2.0 + 86399.6 / 86400), 86399);  // never a whole day
+}
+
+// The spin buttons by position, from the right edge of a 100-pixel area
+// 20 high; the fast increment keeps off the bottom by the correction.
+TEST_F(SpinTimeRules, SpinButtonsTakeTheirPlaces) {
+  auto layout = [](TvxSpinEditButtonsPosition position, bool fast) {
+    TvxSpinButtonLayout l;
+    l.Position = position;
+    l.FastButtons = fast;
+    l.ButtonWidth = 15;
+    l.SpinWidth = 9;
+    l.FastWidth = 13;
+    l.Delimiter = 1;
+    l.BottomCorrection = 1;
+    return l;
+  };
+  // The buttons' places and the area they leave.
+  TRect area;
+  auto place = [&](TvxSpinEditButtonsPosition position, bool fast, int width = 100) {
+    area = TRect(0, 0, width, 20);
+    return vxSpinButtonBounds(layout(position, fast), area);
+  };
+  std::array<TRect, 4> r = place(sbpVert, false);
+  EXPECT_EQ(r[skIncrement], TRect(85, 0, 100, 9));
+  EXPECT_EQ(r[skDecrement], TRect(85, 10, 100, 20));
+  EXPECT_EQ(area, TRect(0, 0, 85, 20));
+
+  r = place(sbpVert, true);
+  EXPECT_EQ(r[skFastIncrement], TRect(87, 0, 100, 19));
+  EXPECT_EQ(r[skIncrement], TRect(72, 0, 87, 9));
+  EXPECT_EQ(r[skFastDecrement], TRect(59, 0, 72, 20));
+
+  r = place(sbpHorzRight, true);
+  EXPECT_EQ(r[skIncrement], TRect(78, 0, 87, 20));
+  EXPECT_EQ(r[skDecrement], TRect(69, 0, 78, 20));
+  EXPECT_EQ(r[skFastDecrement], TRect(56, 0, 69, 20));
+  EXPECT_EQ(area, TRect(0, 0, 56, 20));
+
+  r = place(sbpHorzLeftRight, true);
+  EXPECT_EQ(r[skIncrement], TRect(78, 0, 87, 20));
+  EXPECT_EQ(r[skFastDecrement], TRect(0, 0, 13, 20));
+  EXPECT_EQ(r[skDecrement], TRect(13, 0, 22, 20));
+  EXPECT_EQ(area, TRect(22, 0, 78, 20));
+
+  // An area too narrow for them leaves the last buttons empty, never
+  // reversed.
+  r = place(sbpHorzRight, true, 20);
+  EXPECT_EQ(r[skFastDecrement].Width(), 0);
+  EXPECT_GE(area.Width(), 0);
+
+  EXPECT_EQ(vxSpinButtonCount(true, false), 2);
+  EXPECT_EQ(vxSpinButtonCount(true, true), 4);
+  EXPECT_EQ(vxSpinButtonCount(false, true), 0);
+  // The theme's spin parts: up 1, down 2, right 3, left 4.
+  EXPECT_EQ(vxSpinThemePart(skIncrement, sbpVert), 1);
+  EXPECT_EQ(vxSpinThemePart(skDecrement, sbpVert), 2);
+  EXPECT_EQ(vxSpinThemePart(skIncrement, sbpHorzRight), 3);
+  EXPECT_EQ(vxSpinThemePart(skDecrement, sbpHorzLeftRight), 4);
+  EXPECT_EQ(vxSpinThemePart(skFastIncrement, sbpVert), 3);
+  EXPECT_EQ(vxSpinThemePart(skFastDecrement, sbpVert), 4);
+}
+
 // The text after typing c at caret over a fixed mask, as the masked editor
 // does with what the check lets through; "refused" when refused.
 String TypeAt(String text, int caret, char c, TvxTimeEditTimeFormat format, bool use24Hour) {
