@@ -69,6 +69,53 @@ TvxEditPopupWindowClass TvxCustomComboBoxProperties::GetPopupWindowClass() {
   };
 }
 
+// --- View ------------------------------------------------------------------------------------
+
+TvxCustomEditViewDataClass TvxCustomComboBoxProperties::GetViewDataClass() {
+  return [](TvxCustomEditProperties* properties, TvxCustomEditStyle* style,
+            bool inplace) -> std::unique_ptr<TvxCustomEditViewData> {
+    return std::make_unique<TvxCustomComboBoxViewData>(properties, style, inplace);
+  };
+}
+
+TvxCustomEditViewInfoClass TvxCustomComboBoxProperties::GetEditViewInfoClass() {
+  return []() -> std::unique_ptr<TvxCustomEditViewInfo> { return std::make_unique<TvxCustomComboBoxViewInfo>(); };
+}
+
+void TvxCustomComboBoxViewData::FillViewInfo(TvxCanvas* canvas, const TRect& bounds, TPoint p, int buttonCode,
+                                             TShiftState shift, TvxCustomEditViewInfo& viewInfo, bool keepPressed) {
+  TvxCustomDropDownEditViewData::FillViewInfo(canvas, bounds, p, buttonCode, shift, viewInfo, keepPressed);
+  auto* info = dynamic_cast<TvxCustomComboBoxViewInfo*>(&viewInfo);
+  if (!info) return;
+  auto* combo = dynamic_cast<TvxCustomComboBox*>(Edit);
+  auto* properties = static_cast<TvxCustomComboBoxProperties*>(Properties());
+  const bool drawn = combo && properties->DropDownListStyle() == lsFixedList && combo->HasDrawItemHandler();
+  info->ItemIndex = drawn ? combo->GetItemIndex() : -1;
+}
+
+void TvxCustomComboBoxViewData::ApplyValueToViewInfo(TvxCanvas* canvas, const Variant& value,
+                                                     TvxCustomEditViewInfo& viewInfo) {
+  TvxCustomDropDownEditViewData::ApplyValueToViewInfo(canvas, value, viewInfo);
+  auto* info = dynamic_cast<TvxCustomComboBoxViewInfo*>(&viewInfo);
+  if (!info || Edit) return;
+  auto* properties = static_cast<TvxCustomComboBoxProperties*>(Properties());
+  const bool drawn = properties->DropDownListStyle() == lsFixedList && properties->OnDrawItem;
+  info->ItemIndex = drawn && !VarIsNull(value) ? properties->Items()->IndexOf(VarToStr(value)) : -1;
+}
+
+void TvxCustomComboBoxViewInfo::DrawTextContent(TvxCanvas* canvas) {
+  if (!OwnerDraw()) return TvxCustomTextEditViewInfo::DrawTextContent(canvas);
+  TCanvas* target = canvas->Canvas();
+  target->Brush()->SetColor(DrawSelectionBar ? clHighlight : BackgroundColor);
+  if (Font) target->Font()->Assign(Font);
+  target->Font()->SetColor(DrawSelectionBar ? clHighlightText : TextColor);
+  const UINT state = Focused ? ODS_SELECTED | ODS_FOCUS | ODS_COMBOBOXEDIT : ODS_COMBOBOXEDIT;
+  if (auto* combo = dynamic_cast<TvxCustomComboBox*>(Edit))
+    combo->FireDrawItem(canvas, ItemIndex, TextRect, state);
+  else if (auto* properties = dynamic_cast<TvxCustomComboBoxProperties*>(Properties); properties && properties->OnDrawItem)
+    properties->OnDrawItem(nullptr, canvas, ItemIndex, TextRect, state);
+}
+
 // --- List ----------------------------------------------------------------------------------
 
 TvxComboBoxListBox::TvxComboBoxListBox(TComponent* owner) : TvxCustomEditListBox(owner) {
@@ -296,6 +343,27 @@ void TvxCustomComboBox::PopupWindowShown(TObject* sender) {
 
 bool TvxCustomComboBox::CanEditText() {
   return TvxCustomDropDownEdit::CanEditText() && ActiveProperties()->DropDownListStyle() == lsEditList;
+}
+
+bool TvxCustomComboBox::ShouldFollowTextInLookup() {
+  IvxTextEditLookupData* lookup = QueryLookupData();
+  if (!lookup || StoringLookupValue() || InOnEditingEvent()) return false;
+  if (PopupVisible()) return true;
+  if (IsShowRequestQueued() && !ActiveProperties()->IsLookupIncrementalSearch()) return true;
+  if (EditingStyle() != tesFreeText) return true;
+  return IsFocusedWithInner() && !AnsiSameText(GetDisplayText(), lookup->GetDisplayText(lookup->GetCurrentKeyValue()));
+}
+
+void TvxCustomComboBox::HandleInnerEditChange(TObject* sender) {
+  if (!QueryLookupData()) return TvxCustomDropDownEdit::HandleInnerEditChange(sender);
+  vxWithChangeEventsLocked(*this, [&] {
+    ChangeLookupKey(
+        [&](IvxTextEditLookupData* lookup) {
+          TvxCustomDropDownEdit::HandleInnerEditChange(sender);
+          if (ShouldFollowTextInLookup()) lookup->SyncWithEditText();
+        },
+        ActiveProperties()->IncrementalSearch());
+  });
 }
 
 // With Revertable, a double-click on a closed combo box takes the next item,

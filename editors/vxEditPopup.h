@@ -110,16 +110,17 @@ class TvxCustomEditPopupWindow : public TvxCustomPopupWindow {
   void KeyDown(uint16_t& key, TShiftState shift) override;
   // The client size a drag of the grip may give the content.
   virtual TSize AdjustDragClientSize(TSize requested) { return requested; }
+  // Draws the border inside r and takes it off r.
+  virtual void DrawBorder(TvxCanvas* canvas, TRect& r);
+  TvxLookAndFeelPainterClass SkinPainter();
 
  private:
-  TvxLookAndFeelPainterClass SkinPainter();
   bool Themed();
   int PanelMetric();
   void RequestClose(int reason);
   void UpdateHotState(TPoint p, bool leftDown);
   void TrackSizing(TPoint p);
   void EndSizing(bool apply);
-  void DrawBorder(TvxCanvas* canvas, TRect& r);
   void DrawGrip(TvxCanvas* canvas);
   void DrawCloseButton(TvxCanvas* canvas);
 

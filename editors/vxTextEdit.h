@@ -268,6 +268,8 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
 
  protected:
   virtual bool CanEditText();
+  // A lookup item's text is being put into the editor.
+  bool StoringLookupValue() const { return storingLookupValue_; }
   bool IsModificationAllowed() override { return EditingStyle() != tesNoText; }
   void SetEditingValue(const Variant& v) override;
   void ApplyValidatedDisplayValue(const Variant& v) override;
