@@ -203,7 +203,10 @@ TvxEditListBoxClass TvxComboBoxLookupData::GetListBoxClass() {
 void TvxComboBoxLookupData::InitializeVisualArea(TWinControl* parent) {
   TvxCustomTextEditLookupData::InitializeVisualArea(parent);
   auto* edit = dynamic_cast<TvxCustomDropDownEdit*>(GetOwnerEdit());
-  if (List() && edit && edit->PopupLookAndFeel()) List()->SetContainer(edit);
+  if (!List() || !edit || !edit->PopupLookAndFeel()) return;
+  List()->SetContainer(edit);
+  // The list's scroll bars look like the editor.
+  List()->LookAndFeel()->ChangeMaster(edit->PopupLookAndFeel());
 }
 
 TvxComboListMetrics TvxComboBoxLookupData::Metrics(std::vector<int>& heights) {
@@ -345,6 +348,19 @@ bool TvxCustomComboBox::CanEditText() {
   return TvxCustomDropDownEdit::CanEditText() && ActiveProperties()->DropDownListStyle() == lsEditList;
 }
 
+void TvxCustomComboBox::HandleMouseMove(TShiftState shift, int x, int y) {
+  TvxCustomDropDownEdit::HandleMouseMove(shift, x, y);
+  if (!PopupVisible() || !HandleAllocated() || GetCapture() != Handle()) return;
+  TWinControl* list = QueryLookupData()->GetVisualControl();
+  const TPoint screen = ClientToScreen({x, y});
+  TvxCustomEditPopupWindow* popup = PopupWindow();
+  if (!list || !list->HandleAllocated() || !popup->ViewInfo()->ClientRect.Contains(popup->ScreenToClient(screen)) ||
+      !QueryLookupData()->IsPointInVisualArea(screen))
+    return;
+  const TPoint p = list->ScreenToClient(screen);
+  SendMessageA(list->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.X, p.Y));
+}
+
 bool TvxCustomComboBox::ShouldFollowTextInLookup() {
   IvxTextEditLookupData* lookup = QueryLookupData();
   if (!lookup || StoringLookupValue() || InOnEditingEvent()) return false;
@@ -396,7 +412,13 @@ TvxCustomEditPropertiesClass TvxComboBoxProperties::ClassInfo() {
   using P = TvxComboBoxProperties;
   static const TvxEditPropertiesClassInfo info(
       "TvxComboBoxProperties", TvxCustomComboBoxProperties::ClassInfo(),
-      vxComboBoxPublishedProperties<P>(),
+      [] {
+        std::vector<TPropInfo> rows = vxMaskEditPublishedProperties();
+        for (TPropInfo& row : vxComboBoxPublishedProperties<P>()) rows.push_back(std::move(row));
+        rows.push_back(EnumProp<P>("PopupAlignment", &P::PopupAlignment, &P::SetPopupAlignment, taLeftJustify,
+                                   {"taLeftJustify", "taRightJustify", "taCenter"}));
+        return rows;
+      }(),
       [](TPersistent* owner) { return std::make_unique<P>(owner); },
       [](TvxCustomEditProperties* owner) { return std::make_unique<TvxTextEditPropertiesValues>(owner); });
   return &info;
@@ -433,7 +455,9 @@ void TvxFilterComboBoxHelper::PrepareFilterProperties(TvxCustomEditProperties* p
 }
 
 void vxDropDownEditorsInitialize() {
-  RegisterPersistentClasses({TvxComboBoxProperties::ClassInfo(), TvxPopupEditProperties::ClassInfo()});
+  // The drop-down button is the first editor button a form stream meets.
+  RegisterPersistentClasses({TvxComboBoxProperties::ClassInfo(), TvxPopupEditProperties::ClassInfo(),
+                             TvxComboBox::ClassInfo(), TvxPopupEdit::ClassInfo(), TvxEditButtonClass()});
   vxRegisteredEditPropertiesList().Register(TvxComboBoxProperties::ClassInfo(),
                                             vxFetchResString(svxSEditRepositoryComboBoxItem));
   vxRegisteredEditPropertiesList().Register(TvxPopupEditProperties::ClassInfo(),

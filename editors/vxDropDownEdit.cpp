@@ -2,9 +2,9 @@
 #include "editors/vxDropDownEdit.h"
 
 #include "editors/vxEditStyles.h"
-#include "foundation/vdCore.h"
 #include "editors/vxEditUtils.h"
 #include "editors/vxEditViewInfo.h"
+#include "foundation/vdCore.h"
 #include "platform/FormStreams.h"
 
 // --- Properties ----------------------------------------------------------------------------

@@ -187,6 +187,10 @@ class TvxCustomDropDownEdit : public TvxCustomMaskEdit {
   // stays set through the press that closed the popup.
   bool HotWhileOpen() const { return hotWhileOpen_; }
   bool IsOwnPopupVisible() override { return PopupVisible(); }
+  // The style values of the buttons and the popup (10 to 13) are stored.
+  TvxContainerStyleValues GetUnsupportedStyleValues() override {
+    return TvxCustomMaskEdit::GetUnsupportedStyleValues() & ~TvxContainerStyleValues(0x3C00);
+  }
 
   // In place: ImmediatePopup opens the popup at once; a popup that takes
   // the focus gets the activating key; the popup size the user gave is

@@ -200,6 +200,25 @@ TEST_F(DropDownEdit, TheButtonOpensAndASecondClickCloses) {
   combo.Properties()->SetDropDownButtonStaysPressed(false);
 }
 
+// A press on the button dragged into the open list and released on an
+// item chooses it.
+TEST_F(DropDownEdit, APressDraggedIntoTheListChoosesAnItem) {
+  Focus();
+  MouseTo(ButtonPoint(), false);
+  Pump();
+  real_input::MouseAt(ButtonPoint(), MOUSEEVENTF_LEFTDOWN);
+  ASSERT_TRUE(PumpUntil([&] { return combo.PopupVisible(); }));
+  Pump();
+  real_input::MouseAt(ItemPoint(0));
+  Pump();
+  real_input::MouseAt(ItemPoint(2));
+  Pump();
+  real_input::MouseAt(ItemPoint(2), MOUSEEVENTF_LEFTUP);
+  ASSERT_TRUE(PumpUntil([&] { return !combo.PopupVisible(); }));
+  EXPECT_EQ(combo.CloseReason(), pcrAccept);
+  EXPECT_EQ(combo.GetDisplayText(), "Cherry");
+}
+
 // The wheel over the editor scrolls an open list and leaves the value;
 // on a closed combo box it steps to the next item.
 TEST_F(DropDownEdit, TheWheelScrollsAnOpenList) {
