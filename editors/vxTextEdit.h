@@ -161,6 +161,8 @@ class TvxCustomInnerTextEdit : public TCustomEdit, public IvxContainerInnerContr
 
   void SetBounds(int left, int top, int width, int height) override;
   void Dispatch(TMessage& message) override;
+  // The native handling, then the editor's double click.
+  void DblClick() override;
   // Left margin 0, right margin 1.
   virtual void ApplyMargins();
 

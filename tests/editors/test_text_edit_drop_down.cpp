@@ -315,6 +315,25 @@ TEST_F(DropDownEdit, OwnerDrawnItemInTheEditor) {
   p->SetDropDownListStyle(lsEditList);
 }
 
+// With Revertable, a double-click on the closed combo box takes the next
+// item, the first after the last; a click alone raises no OnClick.
+TEST_F(DropDownEdit, ADoubleClickRevertsToTheNextItem) {
+  combo.Properties()->SetRevertable(true);
+  combo.SetItemIndex(2);
+  int clicks = 0;
+  combo.OnClick = [&](TObject*) { ++clicks; };
+  Focus();
+  const TPoint text = combo.ClientToScreen({20, 10});
+  MouseTo(text, true);
+  Pump();
+  EXPECT_EQ(clicks, 0);
+  MouseTo(text, true);
+  EXPECT_TRUE(PumpUntil([&] { return combo.GetDisplayText() == "Apple"; }));
+  EXPECT_FALSE(combo.PopupVisible());
+  combo.OnClick = nullptr;
+  combo.Properties()->SetRevertable(false);
+}
+
 // A paste that changes the text of the closed combo box opens its list,
 // which follows the pasted text.
 TEST_F(DropDownEdit, PasteOpensTheList) {
