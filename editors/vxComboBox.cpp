@@ -2,6 +2,7 @@
 #include "editors/vxComboBox.h"
 
 #include "editors/vxEditConsts.h"
+#include "editors/vxEditUtils.h"
 #include "editors/vxEditViewInfo.h"
 #include "editors/vxPopupEdit.h"
 #include "foundation/vxGraphics.h"
@@ -383,13 +384,21 @@ void TvxCustomComboBox::HandleInnerEditChange(TObject* sender) {
 }
 
 // With Revertable, a double-click on a closed combo box takes the next item,
-// the first after the last.
+// the first after the last, as the user's choice: posted at once with
+// ImmediatePost.
 void TvxCustomComboBox::DblClick() {
   TvxCustomDropDownEdit::DblClick();
-  if (PopupVisible() || !ActiveProperties()->Revertable() || !QueryLookupData()) return;
-  const int count = ActiveProperties()->Items()->Count();
-  if (count == 0) return;
-  SetItemIndex((GetItemIndex() + 1) % count);
+  IvxTextEditLookupData* lookup = QueryLookupData();
+  if (PopupVisible() || !ActiveProperties()->Revertable() || !lookup || lookup->IsEmpty()) return;
+  vxWithChangeEventsLocked(*this, [&] {
+    vxWithUserEdit(*this, true, [&] {
+      const Variant oldKey = lookup->GetCurrentKeyValue();
+      lookup->Go(egdNext, true);
+      if (!vxEditVariantsEqual(oldKey, lookup->GetCurrentKeyValue()) && ActiveProperties()->ImmediatePost() &&
+          CanPostEditValue())
+        PostEditValue(true);
+    });
+  });
 }
 
 TvxCustomEditClass TvxCustomComboBox::ClassInfo() {

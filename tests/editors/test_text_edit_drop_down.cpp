@@ -329,6 +329,7 @@ TEST_F(DropDownEdit, ADoubleClickRevertsToTheNextItem) {
   EXPECT_EQ(clicks, 0);
   MouseTo(text, true);
   EXPECT_TRUE(PumpUntil([&] { return combo.GetDisplayText() == "Apple"; }));
+  EXPECT_TRUE(combo.ModifiedAfterEnter());  // the user's choice
   EXPECT_FALSE(combo.PopupVisible());
   combo.OnClick = nullptr;
   combo.Properties()->SetRevertable(false);
