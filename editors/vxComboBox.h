@@ -190,6 +190,9 @@ class TvxCustomComboBox : public TvxCustomDropDownEdit {
   void ChooseListItem(int index);
   // The list's size before opening, against the popup's limits.
   TSize CalculatePopupContentSize();
+  // A press on the editor dragged into the open list presses the list
+  // there: the list takes the drag and chooses the item it ends on.
+  void HandleMouseMove(TShiftState shift, int x, int y) override;
 
  protected:
   bool CanShowPopup() override;
@@ -204,11 +207,6 @@ class TvxCustomComboBox : public TvxCustomDropDownEdit {
   // item than the current one.
   virtual bool ShouldFollowTextInLookup();
   void HandleInnerEditChange(TObject* sender) override;
-
- public:
-  // A press on the editor dragged into the open list presses the list
-  // there: the list takes the drag and chooses the item it ends on.
-  void HandleMouseMove(TShiftState shift, int x, int y) override;
 };
 
 class TvxComboBox : public TvxCustomComboBox {
