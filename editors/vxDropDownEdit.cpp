@@ -577,7 +577,18 @@ bool TvxCustomDropDownEdit::RecalculateState(TPoint p, int buttonCode, bool mous
     hotWhileOpen_ = flag;
     TvxCustomMaskEdit::RecalculateState(p, buttonCode, mouseEvent, shift);
   }
+  SyncPopupLookAndFeel();
   return result;
+}
+
+void TvxCustomDropDownEdit::SyncPopupLookAndFeel() {
+  TvxEditPopupControlLookAndFeel* look = PopupLookAndFeel();
+  TvxCustomEditViewInfo* info = EditViewInfo();
+  if (!look || !info) return;
+  TvxLookAndFeelKind kind = Style()->GetLookAndFeel()->GetKind();
+  if (!IsInplaceMode() && info->ButtonCount() > 0)
+    kind = TvxLookAndFeelKind(vxLookKindOfButtonStyle(info->Button(0)->Data.Style));
+  look->SyncWithOwner(kind, info->NativeStyle);
 }
 
 void TvxCustomDropDownEdit::HandlePropertiesChange(TObject* sender) {

@@ -262,6 +262,9 @@ class TvxCustomDropDownEdit : public TvxCustomMaskEdit {
  private:
   // The in-place data, while there is one.
   TvxCustomDropDownEditData* DropDownEditData() const;
+  // The popup looks as the editor is drawn: in place in its style's kind,
+  // else in the kind of its first button's look.
+  void SyncPopupLookAndFeel();
   // Removes a show request still queued; true when there was one.
   bool DropQueuedShow();
   // Drops a show request still queued; the cycle it began ends.

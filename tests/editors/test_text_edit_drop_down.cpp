@@ -134,7 +134,9 @@ TEST_F(DropDownEdit, AClickOutsideCloses) {
   EXPECT_EQ(VarToStr(combo.GetEditValue()), "Banana");
 }
 
-// The popup's look-and-feel follows the editor's as it changes.
+// The popup's look-and-feel follows the editor's as it changes, and the
+// look the editor's button is drawn in where the style gives the buttons
+// one of their own.
 TEST_F(DropDownEdit, PopupFollowsItsEditorsLook) {
   TvxLookAndFeel* own = combo.Style()->GetLookAndFeel();
   TvxLookAndFeel* popup = combo.PopupWindow()->Style()->GetLookAndFeel();
@@ -146,6 +148,10 @@ TEST_F(DropDownEdit, PopupFollowsItsEditorsLook) {
   EXPECT_TRUE(popup->GetNativeStyle());
   own->SetNativeStyle(false);
   EXPECT_FALSE(popup->GetNativeStyle());
+  static_cast<TvxCustomEditStyle*>(combo.Style())->SetButtonStyle(btsUltraFlat);
+  EXPECT_EQ(popup->GetKind(), lfUltraFlat);
+  static_cast<TvxCustomEditStyle*>(combo.Style())->SetButtonStyle(btsDefault);
+  EXPECT_EQ(popup->GetKind(), lfStandard);
 }
 
 // A click on an item takes it (reason 4); Down keys and Enter take the
