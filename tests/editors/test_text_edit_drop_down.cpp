@@ -564,6 +564,25 @@ TEST_F(PopupEdit, InplaceActivationKeepsTheUsersSize) {
   inplace.ValidateInplaceEdit();
 }
 
+// A form hosted by the popup loses its border meanwhile and has it, and
+// its place, back afterwards.
+TEST_F(PopupEdit, AHostedFormGetsItsBorderBack) {
+  TForm hosted(nullptr);
+  hosted.SetBounds(500, 400, 160, 120);
+  edit->Properties()->SetPopupControl(&hosted);
+  Open();
+  EXPECT_EQ(hosted.Parent(), edit->PopupWindow());
+  EXPECT_EQ(hosted.BorderStyle(), bsNone);
+  EXPECT_TRUE(hosted.Visible());
+  edit->CloseHostedPopup(pcrCancel);
+  ASSERT_TRUE(PumpUntil([&] { return !edit->PopupVisible(); }));
+  EXPECT_EQ(hosted.Parent(), nullptr);
+  EXPECT_EQ(hosted.BorderStyle(), bsSizeable);
+  EXPECT_FALSE(hosted.Visible());
+  EXPECT_EQ(hosted.BoundsRect(), Bounds(500, 400, 160, 120));
+  edit->Properties()->SetPopupControl(panel);
+}
+
 // The edit's own parent may not be hosted: opening raises and moves
 // nothing.
 TEST_F(PopupEdit, CircularHostingIsRefused) {
