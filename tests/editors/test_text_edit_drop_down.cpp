@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "editors/vxComboBox.h"
+#include "editors/vxEditErrors.h"
 #include "editors/vxEditorsModules.h"
 #include "editors/vxFilterControlUtils.h"
 #include "editors/vxPopupEdit.h"
@@ -121,6 +122,32 @@ TEST_F(DropDownEdit, KeysCloseWithTheirReasonsAndTheEventsInOrder) {
                                                 "closeup"}))
         << c.key;
   }
+}
+
+// Two open requests before the popup shows make one cycle; an OnInitPopup
+// that raises leaves the popup closed, and the next request starts a new
+// cycle.
+TEST_F(DropDownEdit, OpenRequestsMakeOneCycle) {
+  Focus();
+  combo.SetPopupVisible(true);
+  combo.SetPopupVisible(true);
+  ASSERT_TRUE(PumpUntil([&] { return combo.PopupVisible(); }));
+  Pump();
+  EXPECT_EQ(events, (std::vector<std::string>{"init", "popup"}));
+  Key(VK_ESCAPE);
+  Pump();
+
+  auto* p = combo.Properties();
+  const TNotifyEvent init = p->OnInitPopup;
+  p->OnInitPopup = [](TObject*) { throw EvxEditError("refused"); };
+  EXPECT_THROW(combo.SetPopupVisible(true), EvxEditError);
+  Pump();
+  EXPECT_FALSE(combo.PopupVisible());
+  p->OnInitPopup = init;
+  events.clear();
+  combo.SetPopupVisible(true);
+  ASSERT_TRUE(PumpUntil([&] { return combo.PopupVisible(); }));
+  EXPECT_EQ(events.front(), "init");
 }
 
 // A click on another control closes with reason 0 and keeps the value.
