@@ -1,9 +1,11 @@
 // The drop-down editors on a form under Wine, driven by real input: the
-// keys that open and close the popup with their close reasons and the
-// events of a cycle in order, a click outside, a popup that follows its
-// editor's look, a combo box that picks an item by click, keys and typing
-// and sizes its list by rows, and a popup edit that hosts a panel and
-// gives it back, also when the form goes while the popup is open.
+// keys, the button and a click outside that open and close the popup with
+// their close reasons and the events of a cycle in order, a popup that
+// follows its editor's look, a combo box that picks an item by click,
+// drag, keys, typing, the wheel and a double click, sizes its list by rows
+// and draws a fixed list's item or selection bar, in-place activation, and
+// a popup edit that hosts a panel or a form and gives it back, also when
+// the form goes while the popup is open.
 #include <gtest/gtest.h>
 
 #include <memory>
