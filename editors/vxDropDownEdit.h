@@ -231,6 +231,8 @@ class TvxCustomDropDownEdit : public TvxCustomMaskEdit {
   std::unique_ptr<TvxCustomEditData> CreateEditData() override;
   void HandleEditDataCleared() override;
   bool IsActivationKeyForwarded(char key) override;
+  // No hint over an editor whose popup is open.
+  bool CanShowHintNow() override { return !PopupVisible(); }
   void HandleEditKeyDown(uint16_t& key, TShiftState shift) override;
   void HandleEditKeyPress(char& key) override;
   void BeforeTabNavigation(TShiftState shift) override;

@@ -126,6 +126,25 @@ TEST_F(DropDownEdit, KeysCloseWithTheirReasonsAndTheEventsInOrder) {
   }
 }
 
+// The button's hint shows while the popup is closed, none while it is
+// open.
+TEST_F(DropDownEdit, NoHintWhileOpen) {
+  combo.Properties()->Buttons()->ButtonAt(0)->SetHint("Choose a fruit");
+  auto hintShown = [&] {
+    THintInfo info;
+    info.HintControl = &combo;
+    info.CursorPos = combo.ScreenToClient(ButtonPoint());
+    return combo.Perform(CM_HINTSHOW, 0, LPARAM(&info)) == 0 && info.HintStr == "Choose a fruit";
+  };
+  Focus();
+  EXPECT_TRUE(hintShown());
+  Open();
+  EXPECT_FALSE(hintShown());
+  Key(VK_ESCAPE);
+  Pump();
+  EXPECT_TRUE(hintShown());
+}
+
 // Two open requests before the popup shows make one cycle; an OnInitPopup
 // that raises leaves the popup closed, and the next request starts a new
 // cycle.
