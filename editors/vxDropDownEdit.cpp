@@ -636,9 +636,15 @@ void TvxCustomDropDownEdit::ChangeLookupKey(const std::function<void(IvxTextEdit
   if (reportable && !vxEditVariantsEqual(oldKey, lookup->GetCurrentKeyValue())) HandleUserModification();
 }
 
+// The popup reads in the editor's direction.
+void TvxCustomDropDownEdit::CMBiDiModeChanged(TMessage&) {
+  if (popup_) popup_->SetBiDiMode(BiDiMode());
+}
+
 void TvxCustomDropDownEdit::Dispatch(TMessage& m) {
   if (m.Msg == VXM_SYNCLOOKUP) return SyncLookupAfterTyping(m);
   TvxCustomMaskEdit::Dispatch(m);
+  if (m.Msg == CM_BIDIMODECHANGED) CMBiDiModeChanged(m);
 }
 
 TvxCustomEditClass TvxCustomDropDownEdit::ClassInfo() {

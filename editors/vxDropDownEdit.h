@@ -275,6 +275,7 @@ class TvxCustomDropDownEdit : public TvxCustomMaskEdit {
   void TakePopupChoice(TvxPopupCloseReason reason);
   // VXM_SYNCLOOKUP: the open list follows the text after a paste.
   void SyncLookupAfterTyping(TMessage& message);
+  void CMBiDiModeChanged(TMessage& message);
   bool HasPopupLookup();
 
   std::unique_ptr<TvxCustomEditPopupWindow> popup_;

@@ -184,7 +184,7 @@ TEST_F(DropDownEdit, AClickOutsideCloses) {
 
 // The popup's look-and-feel follows the editor's as it changes, and the
 // look the editor's button is drawn in where the style gives the buttons
-// one of their own.
+// one of their own; its reading direction follows the editor's.
 TEST_F(DropDownEdit, PopupFollowsItsEditorsLook) {
   TvxLookAndFeel* own = combo.Style()->GetLookAndFeel();
   TvxLookAndFeel* popup = combo.PopupWindow()->Style()->GetLookAndFeel();
@@ -200,6 +200,9 @@ TEST_F(DropDownEdit, PopupFollowsItsEditorsLook) {
   EXPECT_EQ(popup->GetKind(), lfUltraFlat);
   static_cast<TvxCustomEditStyle*>(combo.Style())->SetButtonStyle(btsDefault);
   EXPECT_EQ(popup->GetKind(), lfStandard);
+  combo.SetBiDiMode(bdRightToLeft);
+  EXPECT_EQ(combo.PopupWindow()->BiDiMode(), bdRightToLeft);
+  combo.SetBiDiMode(bdLeftToRight);
 }
 
 // A click on an item takes it (reason 4); Down keys and Enter take the
