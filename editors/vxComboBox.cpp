@@ -2,6 +2,7 @@
 #include "editors/vxComboBox.h"
 
 #include "editors/vxEditConsts.h"
+#include "editors/vxEditUtils.h"
 #include "editors/vxEditViewInfo.h"
 #include "editors/vxPopupEdit.h"
 #include "foundation/vxGraphics.h"
@@ -67,6 +68,53 @@ TvxEditPopupWindowClass TvxCustomComboBoxProperties::GetPopupWindowClass() {
   return [](TvxCustomDropDownEdit* edit) -> std::unique_ptr<TvxCustomEditPopupWindow> {
     return std::make_unique<TvxComboBoxPopupWindow>(static_cast<TvxCustomComboBox*>(edit));
   };
+}
+
+// --- View ------------------------------------------------------------------------------------
+
+TvxCustomEditViewDataClass TvxCustomComboBoxProperties::GetViewDataClass() {
+  return [](TvxCustomEditProperties* properties, TvxCustomEditStyle* style,
+            bool inplace) -> std::unique_ptr<TvxCustomEditViewData> {
+    return std::make_unique<TvxCustomComboBoxViewData>(properties, style, inplace);
+  };
+}
+
+TvxCustomEditViewInfoClass TvxCustomComboBoxProperties::GetEditViewInfoClass() {
+  return []() -> std::unique_ptr<TvxCustomEditViewInfo> { return std::make_unique<TvxCustomComboBoxViewInfo>(); };
+}
+
+void TvxCustomComboBoxViewData::FillViewInfo(TvxCanvas* canvas, const TRect& bounds, TPoint p, int buttonCode,
+                                             TShiftState shift, TvxCustomEditViewInfo& viewInfo, bool keepPressed) {
+  TvxCustomDropDownEditViewData::FillViewInfo(canvas, bounds, p, buttonCode, shift, viewInfo, keepPressed);
+  auto* info = dynamic_cast<TvxCustomComboBoxViewInfo*>(&viewInfo);
+  if (!info) return;
+  auto* combo = dynamic_cast<TvxCustomComboBox*>(Edit);
+  auto* properties = static_cast<TvxCustomComboBoxProperties*>(Properties());
+  const bool drawn = combo && properties->DropDownListStyle() == lsFixedList && combo->HasDrawItemHandler();
+  info->ItemIndex = drawn ? combo->GetItemIndex() : -1;
+}
+
+void TvxCustomComboBoxViewData::ApplyValueToViewInfo(TvxCanvas* canvas, const Variant& value,
+                                                     TvxCustomEditViewInfo& viewInfo) {
+  TvxCustomDropDownEditViewData::ApplyValueToViewInfo(canvas, value, viewInfo);
+  auto* info = dynamic_cast<TvxCustomComboBoxViewInfo*>(&viewInfo);
+  if (!info || Edit) return;
+  auto* properties = static_cast<TvxCustomComboBoxProperties*>(Properties());
+  const bool drawn = properties->DropDownListStyle() == lsFixedList && properties->OnDrawItem;
+  info->ItemIndex = drawn && !VarIsNull(value) ? properties->Items()->IndexOf(VarToStr(value)) : -1;
+}
+
+void TvxCustomComboBoxViewInfo::DrawTextContent(TvxCanvas* canvas) {
+  if (!OwnerDraw()) return TvxCustomTextEditViewInfo::DrawTextContent(canvas);
+  TCanvas* target = canvas->Canvas();
+  target->Brush()->SetColor(DrawSelectionBar ? clHighlight : BackgroundColor);
+  if (Font) target->Font()->Assign(Font);
+  target->Font()->SetColor(DrawSelectionBar ? clHighlightText : TextColor);
+  const UINT state = Focused ? ODS_SELECTED | ODS_FOCUS | ODS_COMBOBOXEDIT : ODS_COMBOBOXEDIT;
+  if (auto* combo = dynamic_cast<TvxCustomComboBox*>(Edit))
+    combo->FireDrawItem(canvas, ItemIndex, TextRect, state);
+  else if (auto* properties = dynamic_cast<TvxCustomComboBoxProperties*>(Properties); properties && properties->OnDrawItem)
+    properties->OnDrawItem(nullptr, canvas, ItemIndex, TextRect, state);
 }
 
 // --- List ----------------------------------------------------------------------------------
@@ -156,7 +204,10 @@ TvxEditListBoxClass TvxComboBoxLookupData::GetListBoxClass() {
 void TvxComboBoxLookupData::InitializeVisualArea(TWinControl* parent) {
   TvxCustomTextEditLookupData::InitializeVisualArea(parent);
   auto* edit = dynamic_cast<TvxCustomDropDownEdit*>(GetOwnerEdit());
-  if (List() && edit && edit->PopupLookAndFeel()) List()->SetContainer(edit);
+  if (!List() || !edit || !edit->PopupLookAndFeel()) return;
+  List()->SetContainer(edit);
+  // The list's scroll bars look like the editor.
+  List()->LookAndFeel()->ChangeMaster(edit->PopupLookAndFeel());
 }
 
 TvxComboListMetrics TvxComboBoxLookupData::Metrics(std::vector<int>& heights) {
@@ -298,14 +349,56 @@ bool TvxCustomComboBox::CanEditText() {
   return TvxCustomDropDownEdit::CanEditText() && ActiveProperties()->DropDownListStyle() == lsEditList;
 }
 
+void TvxCustomComboBox::HandleMouseMove(TShiftState shift, int x, int y) {
+  TvxCustomDropDownEdit::HandleMouseMove(shift, x, y);
+  if (!PopupVisible() || !HandleAllocated() || GetCapture() != Handle()) return;
+  TWinControl* list = QueryLookupData()->GetVisualControl();
+  const TPoint screen = ClientToScreen({x, y});
+  TvxCustomEditPopupWindow* popup = PopupWindow();
+  if (!list || !list->HandleAllocated() || !popup->ViewInfo()->ClientRect.Contains(popup->ScreenToClient(screen)) ||
+      !QueryLookupData()->IsPointInVisualArea(screen))
+    return;
+  const TPoint p = list->ScreenToClient(screen);
+  SendMessageA(list->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.X, p.Y));
+}
+
+bool TvxCustomComboBox::ShouldFollowTextInLookup() {
+  IvxTextEditLookupData* lookup = QueryLookupData();
+  if (!lookup || StoringLookupValue() || InOnEditingEvent()) return false;
+  if (PopupVisible()) return true;
+  if (IsShowRequestQueued() && !ActiveProperties()->IsLookupIncrementalSearch()) return true;
+  if (EditingStyle() != tesFreeText) return true;
+  return IsFocusedWithInner() && !AnsiSameText(GetDisplayText(), lookup->GetDisplayText(lookup->GetCurrentKeyValue()));
+}
+
+void TvxCustomComboBox::HandleInnerEditChange(TObject* sender) {
+  if (!QueryLookupData()) return TvxCustomDropDownEdit::HandleInnerEditChange(sender);
+  vxWithChangeEventsLocked(*this, [&] {
+    ChangeLookupKey(
+        [&](IvxTextEditLookupData* lookup) {
+          TvxCustomDropDownEdit::HandleInnerEditChange(sender);
+          if (ShouldFollowTextInLookup()) lookup->SyncWithEditText();
+        },
+        ActiveProperties()->IncrementalSearch());
+  });
+}
+
 // With Revertable, a double-click on a closed combo box takes the next item,
-// the first after the last.
+// the first after the last, as the user's choice: posted at once with
+// ImmediatePost.
 void TvxCustomComboBox::DblClick() {
   TvxCustomDropDownEdit::DblClick();
-  if (PopupVisible() || !ActiveProperties()->Revertable() || !QueryLookupData()) return;
-  const int count = ActiveProperties()->Items()->Count();
-  if (count == 0) return;
-  SetItemIndex((GetItemIndex() + 1) % count);
+  IvxTextEditLookupData* lookup = QueryLookupData();
+  if (PopupVisible() || !ActiveProperties()->Revertable() || !lookup || lookup->IsEmpty()) return;
+  vxWithChangeEventsLocked(*this, [&] {
+    vxWithUserEdit(*this, true, [&] {
+      const Variant oldKey = lookup->GetCurrentKeyValue();
+      lookup->Go(egdNext, true);
+      if (!vxEditVariantsEqual(oldKey, lookup->GetCurrentKeyValue()) && ActiveProperties()->ImmediatePost() &&
+          CanPostEditValue())
+        PostEditValue(true);
+    });
+  });
 }
 
 TvxCustomEditClass TvxCustomComboBox::ClassInfo() {
@@ -328,7 +421,13 @@ TvxCustomEditPropertiesClass TvxComboBoxProperties::ClassInfo() {
   using P = TvxComboBoxProperties;
   static const TvxEditPropertiesClassInfo info(
       "TvxComboBoxProperties", TvxCustomComboBoxProperties::ClassInfo(),
-      vxComboBoxPublishedProperties<P>(),
+      [] {
+        std::vector<TPropInfo> rows = vxMaskEditPublishedProperties();
+        for (TPropInfo& row : vxComboBoxPublishedProperties<P>()) rows.push_back(std::move(row));
+        rows.push_back(EnumProp<P>("PopupAlignment", &P::PopupAlignment, &P::SetPopupAlignment, taLeftJustify,
+                                   {"taLeftJustify", "taRightJustify", "taCenter"}));
+        return rows;
+      }(),
       [](TPersistent* owner) { return std::make_unique<P>(owner); },
       [](TvxCustomEditProperties* owner) { return std::make_unique<TvxTextEditPropertiesValues>(owner); });
   return &info;
@@ -365,7 +464,9 @@ void TvxFilterComboBoxHelper::PrepareFilterProperties(TvxCustomEditProperties* p
 }
 
 void vxDropDownEditorsInitialize() {
-  RegisterPersistentClasses({TvxComboBoxProperties::ClassInfo(), TvxPopupEditProperties::ClassInfo()});
+  // The drop-down button is the first editor button a form stream meets.
+  RegisterPersistentClasses({TvxComboBoxProperties::ClassInfo(), TvxPopupEditProperties::ClassInfo(),
+                             TvxComboBox::ClassInfo(), TvxPopupEdit::ClassInfo(), TvxEditButtonClass()});
   vxRegisteredEditPropertiesList().Register(TvxComboBoxProperties::ClassInfo(),
                                             vxFetchResString(svxSEditRepositoryComboBoxItem));
   vxRegisteredEditPropertiesList().Register(TvxPopupEditProperties::ClassInfo(),

@@ -55,6 +55,8 @@ class TvxCustomComboBoxProperties : public TvxCustomDropDownEditProperties {
   TvxTextEditLookupDataClass GetLookupDataClass() override;
   TvxEditPopupWindowClass GetPopupWindowClass() override;
   bool HasLookupItems() override { return true; }
+  TvxCustomEditViewDataClass GetViewDataClass() override;
+  TvxCustomEditViewInfoClass GetEditViewInfoClass() override;
 
   TvxEditDrawItemEvent OnDrawItem;
   TvxEditMeasureItemEvent OnMeasureItem;
@@ -64,6 +66,28 @@ class TvxCustomComboBoxProperties : public TvxCustomDropDownEditProperties {
   int rows_ = 8;
   int itemHeight_ = 0;
   bool revertable_ = false;
+};
+
+// A fixed list with OnDrawItem shows its chosen item drawn by the program
+// in the editor as well.
+class TvxCustomComboBoxViewData : public TvxCustomDropDownEditViewData {
+ public:
+  using TvxCustomDropDownEditViewData::TvxCustomDropDownEditViewData;
+  const char* ClassName() const override { return "TvxCustomComboBoxViewData"; }
+  void FillViewInfo(TvxCanvas* canvas, const TRect& bounds, TPoint p, int buttonCode, TShiftState shift,
+                    TvxCustomEditViewInfo& viewInfo, bool keepPressed) override;
+  void ApplyValueToViewInfo(TvxCanvas* canvas, const Variant& value, TvxCustomEditViewInfo& viewInfo) override;
+};
+
+class TvxCustomComboBoxViewInfo : public TvxCustomTextEditViewInfo {
+ public:
+  // The item drawn by OnDrawItem in place of the text: ODS_COMBOBOXEDIT,
+  // with ODS_SELECTED and ODS_FOCUS when focused; on the selection bar's
+  // colours or the editor's.
+  void DrawTextContent(TvxCanvas* canvas) override;
+
+  int ItemIndex = -1;  // the item drawn by the program; -1 the text
+  bool OwnerDraw() const { return ItemIndex != -1; }
 };
 
 // The combo box's published settings, for its properties class and for
@@ -166,6 +190,9 @@ class TvxCustomComboBox : public TvxCustomDropDownEdit {
   void ChooseListItem(int index);
   // The list's size before opening, against the popup's limits.
   TSize CalculatePopupContentSize();
+  // A press on the editor dragged into the open list presses the list
+  // there: the list takes the drag and chooses the item it ends on.
+  void HandleMouseMove(TShiftState shift, int x, int y) override;
 
  protected:
   bool CanShowPopup() override;
@@ -175,6 +202,11 @@ class TvxCustomComboBox : public TvxCustomDropDownEdit {
   void PopupWindowShown(TObject* sender) override;
   bool CanEditText() override;
   void DblClick() override;
+  // The lookup follows the text while the list shows or is about to, in
+  // the list styles, and in free text when the focused text names another
+  // item than the current one.
+  virtual bool ShouldFollowTextInLookup();
+  void HandleInnerEditChange(TObject* sender) override;
 };
 
 class TvxComboBox : public TvxCustomComboBox {

@@ -4,6 +4,7 @@
 #include "editors/vxEditStyles.h"
 #include "editors/vxEditUtils.h"
 #include "editors/vxEditViewInfo.h"
+#include "foundation/vdCore.h"
 #include "platform/FormStreams.h"
 
 // --- Properties ----------------------------------------------------------------------------
@@ -97,6 +98,13 @@ void TvxCustomDropDownEditProperties::SetPopupMinWidth(int value) {
   SetPopupWidth(popupWidth_);
 }
 
+TvxCustomEditViewDataClass TvxCustomDropDownEditProperties::GetViewDataClass() {
+  return [](TvxCustomEditProperties* properties, TvxCustomEditStyle* style,
+            bool inplace) -> std::unique_ptr<TvxCustomEditViewData> {
+    return std::make_unique<TvxCustomDropDownEditViewData>(properties, style, inplace);
+  };
+}
+
 TvxEditPopupWindowClass TvxCustomDropDownEditProperties::GetPopupWindowClass() {
   return [](TvxCustomDropDownEdit* edit) { return std::make_unique<TvxCustomEditPopupWindow>(edit); };
 }
@@ -110,6 +118,48 @@ TvxCustomEditPropertiesClass TvxCustomDropDownEditProperties::ClassInfo() {
   return &info;
 }
 
+// --- View data -----------------------------------------------------------------------------
+
+void TvxCustomDropDownEditViewData::FillViewInfo(TvxCanvas* canvas, const TRect& bounds, TPoint p, int buttonCode,
+                                                 TShiftState shift, TvxCustomEditViewInfo& viewInfo,
+                                                 bool keepPressed) {
+  auto* properties = static_cast<TvxCustomDropDownEditProperties*>(Properties());
+  ButtonStaysPressed = properties->DropDownButtonStaysPressed() || (Native && vdOSVistaUp());
+  TvxCustomTextEditViewData::FillViewInfo(canvas, bounds, p, buttonCode, shift, viewInfo, keepPressed);
+  auto* info = dynamic_cast<TvxCustomTextEditViewInfo*>(&viewInfo);
+  if (!info) return;
+  const bool fixedList = properties->GetEditingStyle() == tesListOnly;
+  auto* edit = dynamic_cast<TvxCustomTextEdit*>(Edit);
+  // A fixed list whose typed prefix is shown as a selection has no bar.
+  const bool typing = edit && fixedList && properties->FixedListSelection() && edit->InLookupTextMode();
+  info->DrawSelectionBar = !IsInplace() && !typing && fixedList && info->Focused && !PopupOpen &&
+                           !(Edit && Edit->IsTransparentDrawn()) && !(info->NativeStyle && vdOSVistaUp());
+}
+
+bool TvxCustomDropDownEditViewData::IsDropDownButton(TvxCustomEditViewInfo& viewInfo, int index) {
+  auto* properties = static_cast<TvxCustomDropDownEditProperties*>(Properties());
+  return index >= 0 && index < viewInfo.ButtonCount() &&
+         viewInfo.Button(index)->Index == properties->GetDropDownButtonIndex();
+}
+
+bool TvxCustomDropDownEditViewData::CanPressButton(TvxCustomEditViewInfo& viewInfo, int index) {
+  return !(HotWhileOpen && IsDropDownButton(viewInfo, index));
+}
+
+bool TvxCustomDropDownEditViewData::IsButtonShownPressed(TvxCustomEditViewInfo& viewInfo, int index) {
+  return TvxCustomTextEditViewData::IsButtonShownPressed(viewInfo, index) ||
+         (Edit && (PopupOpen || HotWhileOpen) && ButtonStaysPressed && IsDropDownButton(viewInfo, index));
+}
+
+int TvxCustomDropDownEditViewData::GetPaintState() {
+  auto* properties = static_cast<TvxCustomDropDownEditProperties*>(Properties());
+  if (!vdOSVistaUp() || properties->GetEditingStyle() != tesListOnly)
+    return TvxCustomTextEditViewData::GetPaintState();
+  if (!Enabled) return vxbsDisabled;
+  if (PopupOpen) return vxbsPressed;
+  return (ContainerState & csfHot) ? vxbsHot : vxbsNormal;
+}
+
 // --- Life cycle ----------------------------------------------------------------------------
 
 TvxCustomDropDownEdit::TvxCustomDropDownEdit(TComponent* owner, TvxCustomEditClass cls, bool inplace)
@@ -119,10 +169,7 @@ TvxCustomDropDownEdit::TvxCustomDropDownEdit(TComponent* owner, TvxCustomEditCla
 
 TvxCustomDropDownEdit::~TvxCustomDropDownEdit() {
   if (popup_) {
-    if (IsShowRequestQueued()) {
-      MSG msg;
-      PeekMessageA(&msg, popup_->Handle(), VXM_SHOWPOPUP, VXM_SHOWPOPUP, PM_REMOVE);
-    }
+    DropQueuedShow();
     popup_->OnPopupClosed = nullptr;
     popup_->OnPopupShown = nullptr;
     popup_->OnUserSized = nullptr;
@@ -164,6 +211,17 @@ bool TvxCustomDropDownEdit::IsShowRequestQueued() {
   MSG msg;
   return popup_ && popup_->HandleAllocated() &&
          PeekMessageA(&msg, popup_->Handle(), VXM_SHOWPOPUP, VXM_SHOWPOPUP, PM_NOREMOVE | PM_NOYIELD);
+}
+
+bool TvxCustomDropDownEdit::DropQueuedShow() {
+  if (!IsShowRequestQueued()) return false;
+  MSG msg;
+  PeekMessageA(&msg, popup_->Handle(), VXM_SHOWPOPUP, VXM_SHOWPOPUP, PM_REMOVE);
+  return true;
+}
+
+void TvxCustomDropDownEdit::DrainPendingShow() {
+  if (DropQueuedShow()) PopupWindowClosed(popup_.get());
 }
 
 void TvxCustomDropDownEdit::SetPopupVisible(bool value) {
@@ -226,7 +284,11 @@ void TvxCustomDropDownEdit::ApplyPopupWindowSettings() {
   popup_->SetAutoSize(p->PopupAutoSize());
   popup_->SetSizeable(p->PopupSizeable());
   popup_->SetSysPanel(p->PopupSysPanelStyle());
-  popup_->SetPopupSize(p->PopupWidth(), p->PopupHeight());
+  TvxCustomDropDownEditData* data = DropDownEditData();
+  if (data && p->PopupSizeable())
+    popup_->SetPopupSize(data->PopupSize.cx, data->PopupSize.cy);
+  else
+    popup_->SetPopupSize(p->PopupWidth(), p->PopupHeight());
   auto* style = static_cast<TvxCustomEditStyle*>(Style());
   popup_->SetCloseButton(style->GetPopupHasCloseButton());
   if (TvxCustomEditViewInfo* info = EditViewInfo()) {
@@ -288,6 +350,11 @@ void TvxCustomDropDownEdit::ClosePopup(TvxPopupCloseReason reason) {
     throw;
   }
   closing_ = false;
+  // Closed by the editor itself, not by a press elsewhere.
+  if (hotWhileOpen_ && !PopupVisible()) {
+    hotWhileOpen_ = false;
+    RefreshFromCursor(false);
+  }
 }
 
 void TvxCustomDropDownEdit::TakePopupChoice(TvxPopupCloseReason) {
@@ -313,6 +380,7 @@ void TvxCustomDropDownEdit::PopupWindowClosed(TObject*) {
       PostEditValue(false);
   });
   RefreshFromCursor(false);
+  if (!HandleAllocated()) hotWhileOpen_ = false;
 }
 
 void TvxCustomDropDownEdit::FinishPopup() {
@@ -331,8 +399,83 @@ void TvxCustomDropDownEdit::StorePopupSize() {
   TvxCustomDropDownEditProperties* properties = ActiveProperties();
   if (!properties->PopupSizeable()) return;
   userResized_ = true;
+  if (TvxCustomDropDownEditData* data = DropDownEditData()) {
+    data->PopupSize = {popup_->Width(), popup_->Height()};
+    data->PopupSizeKept = true;
+    return;
+  }
   properties->SetPopupWidth(popup_->Width());
   properties->SetPopupHeight(popup_->Height());
+}
+
+// --- In place ------------------------------------------------------------------------------
+
+TvxCustomDropDownEditData* TvxCustomDropDownEdit::DropDownEditData() const {
+  return IsInplaceMode() ? dynamic_cast<TvxCustomDropDownEditData*>(EditData()) : nullptr;
+}
+
+std::unique_ptr<TvxCustomEditData> TvxCustomDropDownEdit::CreateEditData() {
+  return std::make_unique<TvxCustomDropDownEditData>(this);
+}
+
+void TvxCustomDropDownEdit::HandleEditDataCleared() {
+  TvxCustomDropDownEditData* data = DropDownEditData();
+  if (!data) return;
+  data->PopupSizeKept = false;
+  data->PopupSize = {ActiveProperties()->PopupWidth(), ActiveProperties()->PopupHeight()};
+}
+
+void TvxCustomDropDownEdit::ActivateInplace(std::unique_ptr<TvxCustomEditData>& data) {
+  TvxCustomMaskEdit::ActivateInplace(data);
+  TvxCustomDropDownEditData* kept = DropDownEditData();
+  userResized_ = kept && kept->PopupSizeKept && ActiveProperties()->PopupSizeable();
+  if (ActiveProperties()->ImmediatePopup()) SetPopupVisible(true);
+}
+
+// A key the popup takes (it takes the focus) is not typed into the editor
+// but handed to the popup once it is open.
+bool TvxCustomDropDownEdit::IsActivationKeyForwarded(char key) {
+  TvxCustomDropDownEditProperties* properties = ActiveProperties();
+  if (!properties->ImmediateDropDown()) return true;
+  return !(properties->PopupCapturesFocus() && key != '\r');
+}
+
+void TvxCustomDropDownEdit::ActivateInplaceByKey(char key, std::unique_ptr<TvxCustomEditData>& data) {
+  TvxCustomMaskEdit::ActivateInplaceByKey(key, data);
+  TvxCustomDropDownEditProperties* properties = ActiveProperties();
+  const bool printable = uint8_t(key) >= 32;
+  if (IsActivationKeyForwarded(key)) {
+    // The key went straight into the native edit, past the key handling
+    // that opens the popup for a typed character.
+    if (printable && properties->ImmediateDropDown() && !PopupVisible()) {
+      SetPopupVisible(true);
+      if (HasPopupLookup()) PostMessageA(Handle(), VXM_SYNCLOOKUP, 0, 0);
+    }
+    return;
+  }
+  if (printable && !properties->ImmediatePopup()) SetPopupVisible(true);
+  if (CanShowPopup() && GetPopupFocusControl() && popup_->HandleAllocated())
+    PostMessageA(popup_->Handle(), VXM_FORWARDCHAR, WPARAM(uint8_t(key)), 0);
+}
+
+void TvxCustomDropDownEdit::ActivateInplaceByMouse(TShiftState shift, int x, int y,
+                                                   std::unique_ptr<TvxCustomEditData>& data) {
+  activatingByMouse_ = true;
+  try {
+    TvxCustomMaskEdit::ActivateInplaceByMouse(shift, x, y, data);
+  } catch (...) {
+    activatingByMouse_ = false;
+    throw;
+  }
+  activatingByMouse_ = false;
+}
+
+bool TvxCustomDropDownEdit::ValidateInplaceEdit() {
+  ClosePopup(pcrOther);
+  if (TvxCustomDropDownEditData* data = DropDownEditData()) data->PopupSizeKept = userResized_;
+  const bool valid = TvxCustomMaskEdit::ValidateInplaceEdit();
+  DrainPendingShow();
+  return valid;
 }
 
 // --- Keys, mouse and focus -----------------------------------------------------------------
@@ -386,15 +529,66 @@ void TvxCustomDropDownEdit::BeforeTabNavigation(TShiftState shift) {
   TvxCustomMaskEdit::BeforeTabNavigation(shift);
 }
 
+// A press on the drop-down button while the popup is open closes it
+// outside this editor (the popup hook); the press itself cannot reach the
+// button then (HotWhileOpen), so here it only ever opens.
 void TvxCustomDropDownEdit::HandleButtonDown(int index) {
   TvxCustomMaskEdit::HandleButtonDown(index);
-  if (index == ActiveProperties()->GetDropDownButtonIndex()) SetPopupVisible(!PopupVisible());
+  if (EditViewInfo()->Button(index)->Index == ActiveProperties()->GetDropDownButtonIndex()) SetPopupVisible(true);
 }
 
 void TvxCustomDropDownEdit::HandleMouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   TvxCustomMaskEdit::HandleMouseDown(button, shift, x, y);
-  if (button != mbLeft || PopupVisible() || !IsFocusedWithInner() || !ActiveProperties()->IsDropDownOnClick()) return;
+  if (activatingByMouse_ || button != mbLeft || PopupVisible() || hotWhileOpen_ || !IsFocusedWithInner() ||
+      !ActiveProperties()->IsDropDownOnClick())
+    return;
   if (TvxCustomEditViewInfo* info = EditViewInfo(); info && info->ClientRect.Contains({x, y})) SetPopupVisible(true);
+}
+
+bool TvxCustomDropDownEdit::HandleMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {
+  if (TvxCustomMaskEdit::HandleMouseWheel(shift, wheelDelta, mousePos)) return true;
+  if (!CanNavigateLookup(1) || !PopupVisible() || !HasPopupLookup() || QueryLookupData()->IsEmpty()) return false;
+  auto* list = dynamic_cast<TvxCustomEditListBox*>(QueryLookupData()->GetVisualControl());
+  if (!list || !list->HandleAllocated()) return false;
+  list->ScrollByWheel(wheelDelta);
+  return true;
+}
+
+void TvxCustomDropDownEdit::FillViewDataParams(TvxCustomEditViewData& data) {
+  TvxCustomMaskEdit::FillViewDataParams(data);
+  if (auto* dropDown = dynamic_cast<TvxCustomDropDownEditViewData*>(&data)) {
+    dropDown->PopupOpen = PopupVisible();
+    dropDown->HotWhileOpen = hotWhileOpen_;
+  }
+}
+
+// While open, the flag follows the mouse over the editor. A press on the
+// editor closes the popup before the editor sees it (the popup hook): the
+// flag outlives that closing until the mouse moves or comes up without a
+// button held, so that the press does not open the popup again.
+bool TvxCustomDropDownEdit::RecalculateState(TPoint p, int buttonCode, bool mouseEvent, TShiftState shift) {
+  const bool result = TvxCustomMaskEdit::RecalculateState(p, buttonCode, mouseEvent, shift);
+  bool flag = hotWhileOpen_;
+  if (PopupVisible())
+    flag = (EditViewInfo()->ContainerState & csfHot) != 0;
+  else if (mouseEvent && !(shift & (ssLeft | ssRight | ssMiddle)))
+    flag = false;
+  if (flag != hotWhileOpen_) {
+    hotWhileOpen_ = flag;
+    TvxCustomMaskEdit::RecalculateState(p, buttonCode, mouseEvent, shift);
+  }
+  SyncPopupLookAndFeel();
+  return result;
+}
+
+void TvxCustomDropDownEdit::SyncPopupLookAndFeel() {
+  TvxEditPopupControlLookAndFeel* look = PopupLookAndFeel();
+  TvxCustomEditViewInfo* info = EditViewInfo();
+  if (!look || !info) return;
+  TvxLookAndFeelKind kind = Style()->GetLookAndFeel()->GetKind();
+  if (!IsInplaceMode() && info->ButtonCount() > 0)
+    kind = TvxLookAndFeelKind(vxLookKindOfButtonStyle(info->Button(0)->Data.Style));
+  look->SyncWithOwner(kind, info->NativeStyle);
 }
 
 void TvxCustomDropDownEdit::HandlePropertiesChange(TObject* sender) {
@@ -442,9 +636,15 @@ void TvxCustomDropDownEdit::ChangeLookupKey(const std::function<void(IvxTextEdit
   if (reportable && !vxEditVariantsEqual(oldKey, lookup->GetCurrentKeyValue())) HandleUserModification();
 }
 
+// The popup reads in the editor's direction.
+void TvxCustomDropDownEdit::CMBiDiModeChanged(TMessage&) {
+  if (popup_) popup_->SetBiDiMode(BiDiMode());
+}
+
 void TvxCustomDropDownEdit::Dispatch(TMessage& m) {
   if (m.Msg == VXM_SYNCLOOKUP) return SyncLookupAfterTyping(m);
   TvxCustomMaskEdit::Dispatch(m);
+  if (m.Msg == CM_BIDIMODECHANGED) CMBiDiModeChanged(m);
 }
 
 TvxCustomEditClass TvxCustomDropDownEdit::ClassInfo() {

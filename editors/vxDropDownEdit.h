@@ -12,6 +12,7 @@
 #include "editors/vxDropDownEditRules.h"
 #include "editors/vxEditPopup.h"
 #include "editors/vxMaskEdit.h"
+#include "editors/vxTextEditView.h"
 
 class TvxCustomDropDownEdit;
 
@@ -69,6 +70,7 @@ class TvxCustomDropDownEditProperties : public TvxCustomMaskEditProperties {
   virtual bool CanShrinkPopupToFit() { return true; }
   virtual bool PopupCapturesFocus() { return false; }
   bool HasPopup() override { return true; }
+  TvxCustomEditViewDataClass GetViewDataClass() override;
 
   TCloseQueryEvent OnCloseQuery;
   TNotifyEvent OnCloseUp;
@@ -108,6 +110,43 @@ class TvxCustomDropDownEditProperties : public TvxCustomMaskEditProperties {
   bool postPopupValueOnTab_ = false;
 };
 
+// The layout of a drop-down editor: its drop-down button shown pressed
+// while the popup is open, and not pressed again by the click that closed
+// it; a focused fixed list shows its text on the selection bar while
+// closed.
+class TvxCustomDropDownEditViewData : public TvxCustomTextEditViewData {
+ public:
+  using TvxCustomTextEditViewData::TvxCustomTextEditViewData;
+  const char* ClassName() const override { return "TvxCustomDropDownEditViewData"; }
+
+  void FillViewInfo(TvxCanvas* canvas, const TRect& bounds, TPoint p, int buttonCode, TShiftState shift,
+                    TvxCustomEditViewInfo& viewInfo, bool keepPressed) override;
+  bool CanPressButton(TvxCustomEditViewInfo& viewInfo, int index) override;
+  bool IsButtonShownPressed(TvxCustomEditViewInfo& viewInfo, int index) override;
+  // A themed fixed list is painted as a whole button: disabled, pressed
+  // while open, hot, else normal.
+  int GetPaintState() override;
+
+  // What the editor knows: its popup is open; the mouse was over the
+  // editor while it was (the press that closes it must not open it again).
+  bool PopupOpen = false;
+  bool HotWhileOpen = false;
+  // The drop-down button is drawn pressed while the popup is open.
+  bool ButtonStaysPressed = false;
+
+ private:
+  bool IsDropDownButton(TvxCustomEditViewInfo& viewInfo, int index);
+};
+
+// What an in-place drop-down editor keeps between its activations: the
+// size the user gave its popup.
+class TvxCustomDropDownEditData : public TvxCustomEditData {
+ public:
+  using TvxCustomEditData::TvxCustomEditData;
+  bool PopupSizeKept = false;
+  TSize PopupSize;
+};
+
 // Asks a drop-down editor to bring its open list to its text.
 constexpr UINT VXM_SYNCLOOKUP = 0x8097;
 
@@ -144,6 +183,24 @@ class TvxCustomDropDownEdit : public TvxCustomMaskEdit {
   // lets the next pointer move over it pass without selecting.
   bool SkipNextListMouseMove() const { return skipNextListMouseMove_; }
   void SetSkipNextListMouseMove(bool value) { skipNextListMouseMove_ = value; }
+  // The popup is open and the mouse has been over the editor since; it
+  // stays set through the press that closed the popup.
+  bool HotWhileOpen() const { return hotWhileOpen_; }
+  bool IsOwnPopupVisible() override { return PopupVisible(); }
+  // The style values of the buttons and the popup (10 to 13) are stored.
+  TvxContainerStyleValues GetUnsupportedStyleValues() override {
+    return TvxCustomMaskEdit::GetUnsupportedStyleValues() & ~TvxContainerStyleValues(0x3C00);
+  }
+
+  // In place: ImmediatePopup opens the popup at once; a popup that takes
+  // the focus gets the activating key; the popup size the user gave is
+  // kept in the edit data.
+  void ActivateInplace(std::unique_ptr<TvxCustomEditData>& data) override;
+  void ActivateInplaceByKey(char key, std::unique_ptr<TvxCustomEditData>& data) override;
+  void ActivateInplaceByMouse(TShiftState shift, int x, int y, std::unique_ptr<TvxCustomEditData>& data) override;
+  bool ValidateInplaceEdit() override;
+  void FillViewDataParams(TvxCustomEditViewData& data) override;
+  bool RecalculateState(TPoint p, int buttonCode, bool mouseEvent, TShiftState shift) override;
 
  protected:
   virtual bool CanShowPopup() { return false; }
@@ -169,6 +226,13 @@ class TvxCustomDropDownEdit : public TvxCustomMaskEdit {
   virtual void PopupWindowCloseRequest(TvxCustomEditPopupWindow* sender, int reason);
 
   bool CanNavigateLookup(int kind) override;
+  // An open list takes the wheel.
+  bool HandleMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) override;
+  std::unique_ptr<TvxCustomEditData> CreateEditData() override;
+  void HandleEditDataCleared() override;
+  bool IsActivationKeyForwarded(char key) override;
+  // No hint over an editor whose popup is open.
+  bool CanShowHintNow() override { return !PopupVisible(); }
   void HandleEditKeyDown(uint16_t& key, TShiftState shift) override;
   void HandleEditKeyPress(char& key) override;
   void BeforeTabNavigation(TShiftState shift) override;
@@ -182,6 +246,10 @@ class TvxCustomDropDownEdit : public TvxCustomMaskEdit {
   void Dispatch(TMessage& message) override;
   void ReleaseWindow() override;
 
+  // Runs change on the lookup with value changes locked; a changed key,
+  // when reportable, is the user's modification.
+  void ChangeLookupKey(const std::function<void(IvxTextEditLookupData*)>& change, bool reportable);
+
   // Fires event of the own properties, then of the repository item's.
   template <class Member, class... Args>
   void FireOnBoth(Member event, Args&&... args);
@@ -189,16 +257,25 @@ class TvxCustomDropDownEdit : public TvxCustomMaskEdit {
   bool popupCycleActive_ = false;
   bool userResized_ = false;
   bool skipNextListMouseMove_ = false;
+  bool hotWhileOpen_ = false;
+  bool activatingByMouse_ = false;
   TvxPopupCloseReason closeReason_ = pcrOther;
 
  private:
+  // The in-place data, while there is one.
+  TvxCustomDropDownEditData* DropDownEditData() const;
+  // The popup looks as the editor is drawn: in place in its style's kind,
+  // else in the kind of its first button's look.
+  void SyncPopupLookAndFeel();
+  // Removes a show request still queued; true when there was one.
+  bool DropQueuedShow();
+  // Drops a show request still queued; the cycle it began ends.
+  void DrainPendingShow();
   // Takes the popup's list choice as the value, for the reasons that take it.
   void TakePopupChoice(TvxPopupCloseReason reason);
-  // Runs change on the lookup with value changes locked; a changed key,
-  // when reportable, is the user's modification.
-  void ChangeLookupKey(const std::function<void(IvxTextEditLookupData*)>& change, bool reportable);
   // VXM_SYNCLOOKUP: the open list follows the text after a paste.
   void SyncLookupAfterTyping(TMessage& message);
+  void CMBiDiModeChanged(TMessage& message);
   bool HasPopupLookup();
 
   std::unique_ptr<TvxCustomEditPopupWindow> popup_;

@@ -982,6 +982,8 @@ class TvxCustomEdit : public TvxCustomEditContainer, public IvxRepositoryItemFol
   virtual void HandleButtonUp(int) {}
   // The button's hint, else the control's when ShowHint is set.
   virtual String GetButtonHintText(int index);
+  // False while no hint may show at all (a drop-down editor's open popup).
+  virtual bool CanShowHintNow() { return true; }
   virtual void CopySelectionToClipboard() {}
   virtual void CutSelectionToClipboard() {}
   virtual void PasteClipboardText() {}

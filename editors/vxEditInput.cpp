@@ -343,7 +343,7 @@ void TvxCustomEdit::CMHintShow(TMessage& m) {
   auto* hint = reinterpret_cast<THintInfo*>(m.LParam);
   TvxCustomEditViewInfo* info = EditViewInfo();
   const int part = info->HitTestPart(hint->CursorPos);
-  if (part == -2) {
+  if (part == -2 || !CanShowHintNow()) {
     m.Result = 1;
     return;
   }

@@ -13,6 +13,24 @@ TvxEditPopupControlLookAndFeel::TvxEditPopupControlLookAndFeel(TvxContainer* edi
   if (edit) ChangeMaster(edit->Style()->GetLookAndFeel());
 }
 
+void TvxEditPopupControlLookAndFeel::SyncWithOwner(TvxLookAndFeelKind kind, bool native) {
+  ownerKnown_ = true;
+  ownerKind_ = kind;
+  ownerNative_ = native;
+  TvxLookAndFeelValues changed = 0;
+  if (EffectiveKind() != GetKind()) changed |= lfvKind;
+  if (EffectiveNativeStyle() != GetNativeStyle()) changed |= lfvNativeStyle;
+  if (changed) PropagateChange(changed);
+}
+
+TvxLookAndFeelKind TvxEditPopupControlLookAndFeel::EffectiveKind() const {
+  return ownerKnown_ && !IsKindStored() ? ownerKind_ : TvxLookAndFeel::EffectiveKind();
+}
+
+bool TvxEditPopupControlLookAndFeel::EffectiveNativeStyle() const {
+  return ownerKnown_ && !IsNativeStyleStored() ? ownerNative_ : TvxLookAndFeel::EffectiveNativeStyle();
+}
+
 TvxCustomEditPopupWindow::TvxCustomEditPopupWindow(TvxContainer* edit)
     : TvxCustomPopupWindow(edit), edit_(edit), lookAndFeel_(std::make_unique<TvxEditPopupControlLookAndFeel>(edit)) {
   Style()->GetLookAndFeel()->ChangeMaster(lookAndFeel_.get());

@@ -13,15 +13,27 @@
 #include "foundation/vxControls.h"
 
 // A look-and-feel that follows the editor's: every value it has not been
-// given comes from the editor's, and changes there reach the popup.
+// given comes from the editor's, and changes there reach the popup. Once
+// the editor tells how it is drawn (its buttons may have a look of their
+// own), the popup takes that kind and native flag.
 class TvxEditPopupControlLookAndFeel : public TvxLookAndFeel {
  public:
   explicit TvxEditPopupControlLookAndFeel(TvxContainer* edit);
   const char* ClassName() const override { return "TvxEditPopupControlLookAndFeel"; }
   TvxContainer* Edit() const { return edit_; }
+  // The editor's drawn kind and native flag; a difference reaches the
+  // popup's controls.
+  void SyncWithOwner(TvxLookAndFeelKind kind, bool native);
+
+ protected:
+  TvxLookAndFeelKind EffectiveKind() const override;
+  bool EffectiveNativeStyle() const override;
 
  private:
   TvxContainer* edit_;
+  bool ownerKnown_ = false;
+  TvxLookAndFeelKind ownerKind_ = lfStandard;
+  bool ownerNative_ = false;
 };
 
 // Asks an open edit popup to pass on a typed character (low byte of the
@@ -110,16 +122,17 @@ class TvxCustomEditPopupWindow : public TvxCustomPopupWindow {
   void KeyDown(uint16_t& key, TShiftState shift) override;
   // The client size a drag of the grip may give the content.
   virtual TSize AdjustDragClientSize(TSize requested) { return requested; }
+  // Draws the border inside r and takes it off r.
+  virtual void DrawBorder(TvxCanvas* canvas, TRect& r);
+  TvxLookAndFeelPainterClass SkinPainter();
 
  private:
-  TvxLookAndFeelPainterClass SkinPainter();
   bool Themed();
   int PanelMetric();
   void RequestClose(int reason);
   void UpdateHotState(TPoint p, bool leftDown);
   void TrackSizing(TPoint p);
   void EndSizing(bool apply);
-  void DrawBorder(TvxCanvas* canvas, TRect& r);
   void DrawGrip(TvxCanvas* canvas);
   void DrawCloseButton(TvxCanvas* canvas);
 

@@ -3,8 +3,21 @@
 
 #include "editors/vxEditConsts.h"
 #include "editors/vxEditErrors.h"
+#include "foundation/vxGeometry.h"
+#include "foundation/vxGraphics.h"
 #include "platform/FormStreams.h"
 #include "platform/ui/Forms.h"
+
+// --- Popup window --------------------------------------------------------------------------
+
+void TvxPopupEditPopupWindow::DrawBorder(TvxCanvas* canvas, TRect& r) {
+  if (BorderStyle() != epbsFrame3D || SkinPainter()) return TvxCustomEditPopupWindow::DrawBorder(canvas, r);
+  canvas->DrawEdge3D(r, false, true, vxAllBorders);
+  canvas->DrawEdge3D(vxInflatedRect(r, -1, -1), false, false, vxAllBorders);
+  canvas->DrawFrameSides(vxInflatedRect(r, -2, -2), clInactiveBorder, 1, vxAllBorders, false);
+  canvas->DrawFrameSides(vxInflatedRect(r, -3, -3), clBtnFace, 1, vxAllBorders, false);
+  r = vxInflatedRect(r, -4, -4);
+}
 
 // --- Properties ----------------------------------------------------------------------------
 
@@ -36,7 +49,9 @@ void TvxCustomPopupEditProperties::SetPopupControl(TControl* value) {
 }
 
 TvxEditPopupWindowClass TvxCustomPopupEditProperties::GetPopupWindowClass() {
-  return [](TvxCustomDropDownEdit* edit) { return std::make_unique<TvxCustomEditPopupWindow>(edit); };
+  return [](TvxCustomDropDownEdit* edit) -> std::unique_ptr<TvxCustomEditPopupWindow> {
+    return std::make_unique<TvxPopupEditPopupWindow>(edit);
+  };
 }
 
 TvxPopupEditProperties::TvxPopupEditProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls)
@@ -143,22 +158,33 @@ TvxCustomEditPropertiesClass TvxCustomPopupEditProperties::ClassInfo() {
   return &info;
 }
 
+// The popup edit's published settings: the masked editor's and its own.
+static std::vector<TPropInfo> PopupEditPublishedProperties() {
+  using P = TvxPopupEditProperties;
+  std::vector<TPropInfo> rows = vxMaskEditPublishedProperties();
+  for (TPropInfo& row : std::vector<TPropInfo>{
+           BooleanProp<P>("ImmediateDropDown", &P::ImmediateDropDown, &P::SetImmediateDropDown, true),
+           BooleanProp<P>("ImmediatePopup", &P::ImmediatePopup, &P::SetImmediatePopup, true),
+           EnumProp<P>("PopupAlignment", &P::PopupAlignment, &P::SetPopupAlignment, taLeftJustify,
+                       {"taLeftJustify", "taRightJustify", "taCenter"}),
+           BooleanProp<P>("PopupAutoSize", &P::PopupAutoSize, &P::SetPopupAutoSize, true),
+           BooleanProp<P>("PopupClientEdge", &P::PopupClientEdge, &P::SetPopupClientEdge, false),
+           ComponentProp<P>("PopupControl", &P::PopupControl, &P::SetPopupControl),
+           IntegerProp<P>("PopupHeight", &P::PopupHeight, &P::SetPopupHeight, 200),
+           IntegerProp<P>("PopupMinHeight", &P::PopupMinHeight, &P::SetPopupMinHeight, 100),
+           IntegerProp<P>("PopupMinWidth", &P::PopupMinWidth, &P::SetPopupMinWidth, 100),
+           BooleanProp<P>("PopupSizeable", &P::PopupSizeable, &P::SetPopupSizeable, true),
+           BooleanProp<P>("PopupSysPanelStyle", &P::PopupSysPanelStyle, &P::SetPopupSysPanelStyle, false),
+           IntegerProp<P>("PopupWidth", &P::PopupWidth, &P::SetPopupWidth, 250),
+       })
+    rows.push_back(std::move(row));
+  return rows;
+}
+
 TvxCustomEditPropertiesClass TvxPopupEditProperties::ClassInfo() {
   using P = TvxPopupEditProperties;
   static const TvxEditPropertiesClassInfo info(
-      "TvxPopupEditProperties", TvxCustomPopupEditProperties::ClassInfo(),
-      {
-          BooleanProp<P>("ImmediateDropDown", &P::ImmediateDropDown, &P::SetImmediateDropDown, true),
-          BooleanProp<P>("ImmediatePopup", &P::ImmediatePopup, &P::SetImmediatePopup, true),
-          BooleanProp<P>("PopupAutoSize", &P::PopupAutoSize, &P::SetPopupAutoSize, true),
-          BooleanProp<P>("PopupClientEdge", &P::PopupClientEdge, &P::SetPopupClientEdge, false),
-          IntegerProp<P>("PopupHeight", &P::PopupHeight, &P::SetPopupHeight, 200),
-          IntegerProp<P>("PopupMinHeight", &P::PopupMinHeight, &P::SetPopupMinHeight, 100),
-          IntegerProp<P>("PopupMinWidth", &P::PopupMinWidth, &P::SetPopupMinWidth, 100),
-          BooleanProp<P>("PopupSizeable", &P::PopupSizeable, &P::SetPopupSizeable, true),
-          BooleanProp<P>("PopupSysPanelStyle", &P::PopupSysPanelStyle, &P::SetPopupSysPanelStyle, false),
-          IntegerProp<P>("PopupWidth", &P::PopupWidth, &P::SetPopupWidth, 250),
-      },
+      "TvxPopupEditProperties", TvxCustomPopupEditProperties::ClassInfo(), PopupEditPublishedProperties(),
       [](TPersistent* owner) { return std::make_unique<P>(owner); },
       [](TvxCustomEditProperties* owner) { return std::make_unique<TvxTextEditPropertiesValues>(owner); });
   return &info;

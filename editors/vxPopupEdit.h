@@ -5,6 +5,17 @@
 
 #include "editors/vxDropDownEdit.h"
 
+// The popup of a popup edit: its 3-D border is always the ring pair that
+// frames a client edge.
+class TvxPopupEditPopupWindow : public TvxCustomEditPopupWindow {
+ public:
+  using TvxCustomEditPopupWindow::TvxCustomEditPopupWindow;
+  const char* ClassName() const override { return "TvxPopupEditPopupWindow"; }
+
+ protected:
+  void DrawBorder(TvxCanvas* canvas, TRect& r) override;
+};
+
 class TvxCustomPopupEditProperties : public TvxCustomDropDownEditProperties {
  public:
   explicit TvxCustomPopupEditProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls = ClassInfo());

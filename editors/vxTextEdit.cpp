@@ -598,7 +598,9 @@ bool TvxCustomTextEdit::TypeIntoLookup(char& key) {
 
 bool TvxCustomTextEdit::HandleMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {
   if (TvxCustomEdit::HandleMouseWheel(shift, wheelDelta, mousePos)) return true;
-  if (!CanNavigateLookup(1) || !HasLookupItems() || lookupData_->IsEmpty() || !CanUseMouseWheel(shift)) return false;
+  if (!CanNavigateLookup(1) || IsOwnPopupVisible() || !HasLookupItems() || lookupData_->IsEmpty() ||
+      !CanUseMouseWheel(shift))
+    return false;
   if (AskEditPermission()) MoveLookup(vxLookupWheelDirection(wheelDelta));
   return true;
 }

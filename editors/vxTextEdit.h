@@ -161,6 +161,8 @@ class TvxCustomInnerTextEdit : public TCustomEdit, public IvxContainerInnerContr
 
   void SetBounds(int left, int top, int width, int height) override;
   void Dispatch(TMessage& message) override;
+  // The native handling, then the editor's double click.
+  void DblClick() override;
   // Left margin 0, right margin 1.
   virtual void ApplyMargins();
 
@@ -268,6 +270,8 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
 
  protected:
   virtual bool CanEditText();
+  // A lookup item's text is being put into the editor.
+  bool StoringLookupValue() const { return storingLookupValue_; }
   bool IsModificationAllowed() override { return EditingStyle() != tesNoText; }
   void SetEditingValue(const Variant& v) override;
   void ApplyValidatedDisplayValue(const Variant& v) override;

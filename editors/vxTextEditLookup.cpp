@@ -335,12 +335,15 @@ void TvxCustomEditListBox::DrawItemText(const DRAWITEMSTRUCT* dis) {
 
 // One line scrolled per line of the system's wheel setting.
 void TvxCustomEditListBox::WMMouseWheel(TMessage& m) {
+  ScrollByWheel(short(HIWORD(m.WParam)));
+  m.Result = 0;
+}
+
+void TvxCustomEditListBox::ScrollByWheel(int delta) {
   UINT lines = 3;
   SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
-  const bool up = short(HIWORD(m.WParam)) > 0;
-  for (UINT i = 0; i < lines; ++i) SendMessageA(Handle(), WM_VSCROLL, up ? SB_LINEUP : SB_LINEDOWN, 0);
+  for (UINT i = 0; i < lines; ++i) SendMessageA(Handle(), WM_VSCROLL, delta > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
   SyncScrollBars();
-  m.Result = 0;
 }
 
 // Straight to the list window's own procedure: the list paints its

@@ -160,6 +160,8 @@ class TvxCustomEditListBox : public TvxCustomInnerListBox {
   // are count.
   void SetItemCount(int count);
   void RecreateListWindow() { RecreateWnd(); }
+  // Scrolls by the system's wheel lines, up for a positive delta.
+  void ScrollByWheel(int delta);
   // The edit whose popup holds the list; nil outside a popup.
   TvxCustomEdit* GetOwnerEdit() const;
 

@@ -1,15 +1,18 @@
 // The drop-down editors on a form under Wine, driven by real input: the
-// keys that open and close the popup with their close reasons and the
-// events of a cycle in order, a click outside, a popup that follows its
-// editor's look, a combo box that picks an item by click, keys and typing
-// and sizes its list by rows, and a popup edit that hosts a panel and
-// gives it back, also when the form goes while the popup is open.
+// keys, the button and a click outside that open and close the popup with
+// their close reasons and the events of a cycle in order, a popup that
+// follows its editor's look, a combo box that picks an item by click,
+// drag, keys, typing, the wheel and a double click, sizes its list by rows
+// and draws a fixed list's item or selection bar, in-place activation, and
+// a popup edit that hosts a panel or a form and gives it back, also when
+// the form goes while the popup is open.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
 #include "editors/vxComboBox.h"
+#include "editors/vxEditErrors.h"
 #include "editors/vxEditorsModules.h"
 #include "editors/vxFilterControlUtils.h"
 #include "editors/vxPopupEdit.h"
@@ -65,6 +68,34 @@ class DropDownEdit : public ShownFormSuite<360, 240> {
     Pump();
   }
   TvxCustomEditListBox* List() { return combo.GetComboLookupData()->List(); }
+  int TopRow() { return int(SendMessageA(List()->Handle(), LB_GETTOPINDEX, 0, 0)); }
+  // The screen centre of the drop-down button.
+  TPoint ButtonPoint() { return combo.ClientToScreen(vxRectCenterPoint(combo.EditViewInfo()->Button(0)->Bounds)); }
+  // Turns the wheel by delta with the pointer at p.
+  static void Wheel(TPoint p, int delta) {
+    MouseTo(p, false);
+    Pump();
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = MOUSEEVENTF_WHEEL;
+    in.mi.mouseData = DWORD(delta);
+    SendInput(1, &in, sizeof(INPUT));
+  }
+  void AddItems(int count) {
+    for (int i = 0; i < count; ++i) combo.Properties()->Items()->Add("Item " + std::to_string(i));
+  }
+  void RemoveAddedItems() {
+    auto* items = combo.Properties()->Items();
+    while (items->Count() > 3) items->Delete(items->Count() - 1);
+  }
+  // The pixel at p of the combo box painted into a bitmap (its hidden
+  // inner edit left out).
+  TColor PaintedPixel(TPoint p) {
+    TBitmap picture;
+    picture.SetSize(combo.Width(), combo.Height());
+    combo.Perform(WM_PRINTCLIENT, WPARAM(picture.Canvas()->Handle()), PRF_CLIENT);
+    return TColor(GetPixel(picture.Canvas()->Handle(), p.X, p.Y));
+  }
   // The screen centre of the list's item.
   TPoint ItemPoint(int index) { return List()->ClientToScreen(vxRectCenterPoint(List()->ItemRect(index))); }
 
@@ -95,6 +126,51 @@ TEST_F(DropDownEdit, KeysCloseWithTheirReasonsAndTheEventsInOrder) {
   }
 }
 
+// The button's hint shows while the popup is closed, none while it is
+// open.
+TEST_F(DropDownEdit, NoHintWhileOpen) {
+  combo.Properties()->Buttons()->ButtonAt(0)->SetHint("Choose a fruit");
+  auto hintShown = [&] {
+    THintInfo info;
+    info.HintControl = &combo;
+    info.CursorPos = combo.ScreenToClient(ButtonPoint());
+    return combo.Perform(CM_HINTSHOW, 0, LPARAM(&info)) == 0 && info.HintStr == "Choose a fruit";
+  };
+  Focus();
+  EXPECT_TRUE(hintShown());
+  Open();
+  EXPECT_FALSE(hintShown());
+  Key(VK_ESCAPE);
+  Pump();
+  EXPECT_TRUE(hintShown());
+}
+
+// Two open requests before the popup shows make one cycle; an OnInitPopup
+// that raises leaves the popup closed, and the next request starts a new
+// cycle.
+TEST_F(DropDownEdit, OpenRequestsMakeOneCycle) {
+  Focus();
+  combo.SetPopupVisible(true);
+  combo.SetPopupVisible(true);
+  ASSERT_TRUE(PumpUntil([&] { return combo.PopupVisible(); }));
+  Pump();
+  EXPECT_EQ(events, (std::vector<std::string>{"init", "popup"}));
+  Key(VK_ESCAPE);
+  Pump();
+
+  auto* p = combo.Properties();
+  const TNotifyEvent init = p->OnInitPopup;
+  p->OnInitPopup = [](TObject*) { throw EvxEditError("refused"); };
+  EXPECT_THROW(combo.SetPopupVisible(true), EvxEditError);
+  Pump();
+  EXPECT_FALSE(combo.PopupVisible());
+  p->OnInitPopup = init;
+  events.clear();
+  combo.SetPopupVisible(true);
+  ASSERT_TRUE(PumpUntil([&] { return combo.PopupVisible(); }));
+  EXPECT_EQ(events.front(), "init");
+}
+
 // A click on another control closes with reason 0 and keeps the value.
 TEST_F(DropDownEdit, AClickOutsideCloses) {
   combo.SetEditValue("Banana");
@@ -106,7 +182,9 @@ TEST_F(DropDownEdit, AClickOutsideCloses) {
   EXPECT_EQ(VarToStr(combo.GetEditValue()), "Banana");
 }
 
-// The popup's look-and-feel follows the editor's as it changes.
+// The popup's look-and-feel follows the editor's as it changes, and the
+// look the editor's button is drawn in where the style gives the buttons
+// one of their own; its reading direction follows the editor's.
 TEST_F(DropDownEdit, PopupFollowsItsEditorsLook) {
   TvxLookAndFeel* own = combo.Style()->GetLookAndFeel();
   TvxLookAndFeel* popup = combo.PopupWindow()->Style()->GetLookAndFeel();
@@ -118,6 +196,13 @@ TEST_F(DropDownEdit, PopupFollowsItsEditorsLook) {
   EXPECT_TRUE(popup->GetNativeStyle());
   own->SetNativeStyle(false);
   EXPECT_FALSE(popup->GetNativeStyle());
+  static_cast<TvxCustomEditStyle*>(combo.Style())->SetButtonStyle(btsUltraFlat);
+  EXPECT_EQ(popup->GetKind(), lfUltraFlat);
+  static_cast<TvxCustomEditStyle*>(combo.Style())->SetButtonStyle(btsDefault);
+  EXPECT_EQ(popup->GetKind(), lfStandard);
+  combo.SetBiDiMode(bdRightToLeft);
+  EXPECT_EQ(combo.PopupWindow()->BiDiMode(), bdRightToLeft);
+  combo.SetBiDiMode(bdLeftToRight);
 }
 
 // A click on an item takes it (reason 4); Down keys and Enter take the
@@ -148,6 +233,163 @@ TEST_F(DropDownEdit, ComboPicksByClickKeysAndTyping) {
   ASSERT_TRUE(PumpUntil([&] { return !combo.PopupVisible(); }));
   EXPECT_EQ(combo.GetDisplayText(), "Banana");
   combo.Properties()->SetDropDownListStyle(lsEditList);
+}
+
+// A click on the drop-down button opens the list; a second click closes
+// it, and the press that closed it does not open it again. The button
+// stays drawn pressed while the list is open.
+TEST_F(DropDownEdit, TheButtonOpensAndASecondClickCloses) {
+  combo.Properties()->SetDropDownButtonStaysPressed(true);
+  Focus();
+  MouseTo(ButtonPoint(), false);
+  Pump();
+  MouseTo(ButtonPoint(), true);
+  ASSERT_TRUE(PumpUntil([&] { return combo.PopupVisible(); }));
+  Pump();
+  EXPECT_EQ(combo.EditViewInfo()->Button(0)->Data.State, ebstPressed);
+  MouseTo(ButtonPoint(), true);
+  ASSERT_TRUE(PumpUntil([&] { return !combo.PopupVisible(); }));
+  Pump();
+  EXPECT_FALSE(combo.PopupVisible());
+  EXPECT_FALSE(combo.IsShowRequestQueued());
+  EXPECT_EQ(events, (std::vector<std::string>{"init", "popup", "finalize", "closed 0", "closeup"}));
+  EXPECT_NE(combo.EditViewInfo()->Button(0)->Data.State, ebstPressed);
+  combo.Properties()->SetDropDownButtonStaysPressed(false);
+}
+
+// A press on the button dragged into the open list and released on an
+// item chooses it.
+TEST_F(DropDownEdit, APressDraggedIntoTheListChoosesAnItem) {
+  Focus();
+  MouseTo(ButtonPoint(), false);
+  Pump();
+  real_input::MouseAt(ButtonPoint(), MOUSEEVENTF_LEFTDOWN);
+  ASSERT_TRUE(PumpUntil([&] { return combo.PopupVisible(); }));
+  Pump();
+  real_input::MouseAt(ItemPoint(0));
+  Pump();
+  real_input::MouseAt(ItemPoint(2));
+  Pump();
+  real_input::MouseAt(ItemPoint(2), MOUSEEVENTF_LEFTUP);
+  ASSERT_TRUE(PumpUntil([&] { return !combo.PopupVisible(); }));
+  EXPECT_EQ(combo.CloseReason(), pcrAccept);
+  EXPECT_EQ(combo.GetDisplayText(), "Cherry");
+}
+
+// The wheel over the editor scrolls an open list and leaves the value;
+// on a closed combo box it steps to the next item.
+TEST_F(DropDownEdit, TheWheelScrollsAnOpenList) {
+  AddItems(20);
+  combo.SetItemIndex(0);
+  Focus();
+  Open();
+  const TPoint text = combo.ClientToScreen({10, 10});
+  Wheel(text, -WHEEL_DELTA);
+  EXPECT_TRUE(PumpUntil([&] { return TopRow() > 0; }));
+  EXPECT_TRUE(combo.PopupVisible());
+  EXPECT_EQ(combo.ItemIndex(), 0);
+  Key(VK_ESCAPE);
+  Pump();
+  Wheel(text, -WHEEL_DELTA);
+  EXPECT_TRUE(PumpUntil([&] { return combo.ItemIndex() == 1; }));
+  RemoveAddedItems();
+}
+
+// Text typed into a free-text combo box without incremental search moves
+// the open list to the item it begins, and stays as typed.
+TEST_F(DropDownEdit, TheOpenListFollowsTheTypedText) {
+  combo.Properties()->SetIncrementalSearch(false);
+  combo.SetEditValue("");
+  Focus();
+  Open();
+  real_input::Type("ch");
+  EXPECT_TRUE(PumpUntil([&] { return combo.GetComboLookupData()->ListItemIndex() == 2; }));
+  EXPECT_EQ(combo.GetDisplayText(), "ch");
+  Key(VK_ESCAPE);
+  Pump();
+  combo.Properties()->SetIncrementalSearch(true);
+}
+
+// A focused fixed list shows its text on the selection bar while closed;
+// open or unfocused it does not.
+TEST_F(DropDownEdit, AFocusedFixedListShowsTheSelectionBar) {
+  combo.Properties()->SetDropDownListStyle(lsFixedList);
+  combo.SetItemIndex(1);
+  auto* info = static_cast<TvxCustomTextEditViewInfo*>(combo.EditViewInfo());
+  other.SetFocus();
+  Pump();
+  EXPECT_FALSE(info->DrawSelectionBar);
+  const TPoint corner(info->ClientRect.Left + 1, info->ClientRect.Top + 1);
+  EXPECT_NE(PaintedPixel(corner), TColor(GetSysColor(COLOR_HIGHLIGHT)));
+  Focus();
+  EXPECT_TRUE(info->DrawSelectionBar);
+  EXPECT_EQ(PaintedPixel(corner), TColor(GetSysColor(COLOR_HIGHLIGHT)));
+  Open();
+  EXPECT_FALSE(info->DrawSelectionBar);
+  Key(VK_ESCAPE);
+  Pump();
+  combo.Properties()->SetDropDownListStyle(lsEditList);
+}
+
+// A fixed list with OnDrawItem has its item drawn by the program in the
+// editor too, selected and focused while focused; painted without an
+// editor, the item is the one the value names.
+TEST_F(DropDownEdit, OwnerDrawnItemInTheEditor) {
+  struct Call {
+    TvxCustomComboBox* control;
+    int index;
+    UINT state;
+  };
+  std::vector<Call> calls;
+  TvxComboBoxProperties* p = combo.Properties();
+  p->OnDrawItem = [&](TvxCustomComboBox* control, TvxCanvas* canvas, int index, const TRect& rect, UINT state) {
+    if (state & ODS_COMBOBOXEDIT) calls.push_back({control, index, state});
+    canvas->FillAreaWithColor(rect, clRed);
+  };
+  p->SetDropDownListStyle(lsFixedList);
+  combo.SetItemIndex(2);
+  other.SetFocus();
+  Pump();
+  auto* info = static_cast<TvxCustomComboBoxViewInfo*>(combo.EditViewInfo());
+  calls.clear();
+  EXPECT_EQ(PaintedPixel(vxRectCenterPoint(info->TextRect)), TColor(RGB(255, 0, 0)));
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.back().control, &combo);
+  EXPECT_EQ(calls.back().index, 2);
+  EXPECT_EQ(calls.back().state, UINT(ODS_COMBOBOXEDIT));
+  Focus();
+  calls.clear();
+  PaintedPixel({0, 0});
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.back().state, UINT(ODS_SELECTED | ODS_FOCUS | ODS_COMBOBOXEDIT));
+
+  std::unique_ptr<TvxCustomEditViewData> data =
+      p->CreateViewDataObject(static_cast<TvxCustomEditStyle*>(combo.Style()), false);
+  TvxCustomComboBoxViewInfo painted;
+  data->ApplyValueToViewInfo(vxScreenCanvasInstance(), Variant("Banana"), painted);
+  EXPECT_EQ(painted.ItemIndex, 1);
+  p->OnDrawItem = nullptr;
+  p->SetDropDownListStyle(lsEditList);
+}
+
+// With Revertable, a double-click on the closed combo box takes the next
+// item, the first after the last; a click alone raises no OnClick.
+TEST_F(DropDownEdit, ADoubleClickRevertsToTheNextItem) {
+  combo.Properties()->SetRevertable(true);
+  combo.SetItemIndex(2);
+  int clicks = 0;
+  combo.OnClick = [&](TObject*) { ++clicks; };
+  Focus();
+  const TPoint text = combo.ClientToScreen({20, 10});
+  MouseTo(text, true);
+  Pump();
+  EXPECT_EQ(clicks, 0);
+  MouseTo(text, true);
+  EXPECT_TRUE(PumpUntil([&] { return combo.GetDisplayText() == "Apple"; }));
+  EXPECT_TRUE(combo.ModifiedAfterEnter());  // the user's choice
+  EXPECT_FALSE(combo.PopupVisible());
+  combo.OnClick = nullptr;
+  combo.Properties()->SetRevertable(false);
 }
 
 // A paste that changes the text of the closed combo box opens its list,
@@ -182,6 +424,27 @@ TEST_F(DropDownEdit, ComboListIsSizedByRows) {
   Key(VK_ESCAPE);
   Pump();
   while (items->Count() > 3) items->Delete(items->Count() - 1);
+}
+
+// In place, a typed key opens the list and goes into the text, which the
+// list follows; validation closes the list.
+TEST_F(DropDownEdit, InplaceActivationByATypedKeyOpensTheList) {
+  TPanel host(nullptr);
+  host.SetParent(form);
+  host.SetBounds(180, 10, 170, 60);
+  TvxComboBox inplace(nullptr, true);
+  inplace.SetVisible(false);
+  inplace.SetParent(&host);
+  inplace.SetBounds(5, 5, 150, 21);
+  for (const char* item : {"Apple", "Banana", "Cherry"}) inplace.Properties()->Items()->Add(item);
+  std::unique_ptr<TvxCustomEditData> data;
+  inplace.ActivateInplaceByKey('b', data);
+  ASSERT_TRUE(PumpUntil([&] { return inplace.PopupVisible(); }));
+  EXPECT_TRUE(AnsiSameText(inplace.GetDisplayText().substr(0, 1), "b"));
+  EXPECT_EQ(inplace.GetComboLookupData()->ListItemIndex(), 1);
+  EXPECT_NE(dynamic_cast<TvxCustomDropDownEditData*>(data.get()), nullptr);
+  EXPECT_TRUE(inplace.ValidateInplaceEdit());
+  EXPECT_FALSE(inplace.PopupVisible());
 }
 
 // The module names both editors in the properties registry and gives the
@@ -275,6 +538,100 @@ TEST_F(PopupEdit, HostedPanelGoesBackWhenThePopupCloses) {
   EXPECT_FALSE(panel->Visible());
   EXPECT_EQ(panel->Align(), alTop);
   EXPECT_EQ(panel->BoundsRect(), bounds);
+}
+
+// The popup edit's 3-D border without a client edge: raised outer and
+// inner edges, then the inactive-border and face rings.
+TEST_F(PopupEdit, ItsFrame3DBorderIsTheClientEdgeRingPair) {
+  TvxCustomEditPopupWindow* popup = edit->PopupWindow();
+  EXPECT_STREQ(popup->ClassName(), "TvxPopupEditPopupWindow");
+  popup->SetBorderStyle(epbsFrame3D);
+  popup->SetClientEdge(false);
+  popup->SetShadow(false);
+  popup->SetBounds(0, 0, 120, 80);
+  TBitmap picture;
+  picture.SetSize(120, 80);
+  TvxCanvas canvas(picture.Canvas());
+  popup->PaintPopup(&canvas);
+  HDC dc = picture.Canvas()->Handle();
+  EXPECT_EQ(GetPixel(dc, 2, 40), GetSysColor(COLOR_INACTIVEBORDER));
+  EXPECT_EQ(GetPixel(dc, 3, 40), GetSysColor(COLOR_BTNFACE));
+  EXPECT_EQ(popup->ViewInfo()->ClientRect.Left, 4);
+}
+
+// In place, ImmediatePopup opens the popup at once and the activating key
+// goes to the hosted control. The size the user gives the popup by its
+// grip is kept in the edit data for the next activation, not in the
+// properties, until the host clears the data.
+TEST_F(PopupEdit, InplaceActivationKeepsTheUsersSize) {
+  auto* field = new TEdit(panel);
+  field->SetParent(panel);
+  field->SetBounds(5, 5, 100, 21);
+  TPanel host(nullptr);
+  host.SetParent(form);
+  host.SetBounds(180, 10, 170, 60);
+  TvxPopupEdit inplace(nullptr, true);
+  inplace.SetVisible(false);
+  inplace.SetParent(&host);
+  inplace.SetBounds(5, 5, 150, 21);
+  TvxPopupEditProperties* p = inplace.Properties();
+  p->SetPopupControl(panel);
+  p->SetPopupAutoSize(false);
+  p->SetPopupSysPanelStyle(true);
+  TvxCustomEditPopupWindow* popup = inplace.PopupWindow();
+  popup->SetRunsModalLoop(false);
+  std::unique_ptr<TvxCustomEditData> data;
+  inplace.ActivateInplaceByKey('x', data);
+  ASSERT_TRUE(PumpUntil([&] { return inplace.PopupVisible(); }));
+  EXPECT_TRUE(PumpUntil([&] { return field->Text() == "x"; }));
+  EXPECT_EQ(inplace.GetDisplayText(), "");
+
+  const TSize first{popup->Width(), popup->Height()};
+  const TPoint grip = popup->ClientToScreen(vxRectCenterPoint(popup->GripHitRect()));
+  real_input::MouseAt(grip, MOUSEEVENTF_LEFTDOWN);
+  Pump();
+  real_input::MouseAt({grip.X + 30, grip.Y + 20});
+  Pump();
+  real_input::MouseAt({grip.X + 30, grip.Y + 20}, MOUSEEVENTF_LEFTUP);
+  Pump();
+  const TSize sized{first.cx + 30, first.cy + 20};
+  EXPECT_EQ((TSize{popup->Width(), popup->Height()}), sized);
+  EXPECT_TRUE(inplace.ValidateInplaceEdit());
+  EXPECT_FALSE(inplace.PopupVisible());
+  auto* kept = dynamic_cast<TvxCustomDropDownEditData*>(data.get());
+  ASSERT_NE(kept, nullptr);
+  EXPECT_TRUE(kept->PopupSizeKept);
+  EXPECT_EQ(kept->PopupSize, sized);
+  EXPECT_EQ(p->PopupWidth(), 250);
+
+  inplace.ActivateInplace(data);
+  ASSERT_TRUE(PumpUntil([&] { return inplace.PopupVisible(); }));
+  EXPECT_EQ((TSize{popup->Width(), popup->Height()}), sized);
+  inplace.ValidateInplaceEdit();
+  data->MarkCleared();
+  inplace.ActivateInplace(data);
+  ASSERT_TRUE(PumpUntil([&] { return inplace.PopupVisible(); }));
+  EXPECT_EQ((TSize{popup->Width(), popup->Height()}), first);
+  inplace.ValidateInplaceEdit();
+}
+
+// A form hosted by the popup loses its border meanwhile and has it, and
+// its place, back afterwards.
+TEST_F(PopupEdit, AHostedFormGetsItsBorderBack) {
+  TForm hosted(nullptr);
+  hosted.SetBounds(500, 400, 160, 120);
+  edit->Properties()->SetPopupControl(&hosted);
+  Open();
+  EXPECT_EQ(hosted.Parent(), edit->PopupWindow());
+  EXPECT_EQ(hosted.BorderStyle(), bsNone);
+  EXPECT_TRUE(hosted.Visible());
+  edit->CloseHostedPopup(pcrCancel);
+  ASSERT_TRUE(PumpUntil([&] { return !edit->PopupVisible(); }));
+  EXPECT_EQ(hosted.Parent(), nullptr);
+  EXPECT_EQ(hosted.BorderStyle(), bsSizeable);
+  EXPECT_FALSE(hosted.Visible());
+  EXPECT_EQ(hosted.BoundsRect(), Bounds(500, 400, 160, 120));
+  edit->Properties()->SetPopupControl(panel);
 }
 
 // The edit's own parent may not be hosted: opening raises and moves

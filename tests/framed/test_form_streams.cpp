@@ -17,6 +17,7 @@
 
 #include "editors/vxCheckBox.h"
 #include "editors/vxEditorsModules.h"
+#include "editors/vxPopupEdit.h"
 #include "editors_ext/vxEditorsExtModules.h"
 #include "editors_ext/vxMemo.h"
 #include "foundation/vxButtons.h"
@@ -353,6 +354,16 @@ const StreamCase kCases[] = {
        auto& memo = static_cast<TvxMemo&>(c);
        memo.Lines()->SetText("Article 1\r\nArticle 2");
        SetFont(memo.Style()->GetFont(), "Tahoma", -13, clBlack, fsBold);
+     }},
+    {"PopupEdit", TvxPopupEdit::ClassInfo(),
+     [](TComponent& c, TForm& form) {
+       auto* hosted = static_cast<TPanel*>(form.FindComponent("Hosted"));
+       if (!hosted) {
+         hosted = new TPanel(&form);
+         hosted->SetName("Hosted");
+         hosted->SetParent(&form);
+       }
+       static_cast<TvxPopupEdit&>(c).Properties()->SetPopupControl(hosted);
      }},
     {"ShellComboBox", TvxShellComboBoxClass(),
      [](TComponent& c, TForm&) { SetFont(static_cast<TvxShellComboBox&>(c).Style()->Font(), "Tahoma", -12, clBlack, 0); }},

@@ -1,9 +1,11 @@
 // An editor's popup drawn on a sheet where it would open, without opening
-// it on the screen: the popup's frame, then the control inside it.
+// it on the screen: the popup's frame, then the controls inside it (the
+// content and the scroll bars a list places beside itself).
 #pragma once
 
 #include "editors/vxEditPopup.h"
 #include "foundation/vxGraphics.h"
+#include "foundation/vxScrollBar.h"
 #include "platform/ui/Forms.h"
 
 namespace gallery {
@@ -19,6 +21,10 @@ class TPopupPicture : public TCustomControl {
     popup_->PaintPopup(&canvas);
     const TRect client = popup_->ViewInfo()->ClientRect;
     content_->PaintTo(Canvas()->Handle(), client.Left, client.Top);
+    for (int i = 0; i < popup_->ControlCount(); ++i) {
+      auto* bar = dynamic_cast<TvxScrollBar*>(popup_->Controls(i));
+      if (bar && bar->Visible() && bar->HandleAllocated()) bar->PaintTo(Canvas()->Handle(), bar->Left(), bar->Top());
+    }
   }
 
  private:
