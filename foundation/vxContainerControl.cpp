@@ -547,7 +547,11 @@ void TvxContainer::SelectNextByTab(TShiftState shift) {
 
 void TvxContainer::HandleMouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   TvxControl::HandleMouseDown(button, shift, x, y);
-  if (IsHotTracking()) UpdateStateAt(TPoint(x, y), vxMouseButtonCode(button), true, shift);
+  // A press is over the control even after a leave came first (the system
+  // can report one while the pointer stays over it): tracking starts again,
+  // so the press is never lost.
+  if (!IsHotTracking()) vxStartMouseTracking(this, GetControlBounds(), this);
+  UpdateStateAt(TPoint(x, y), vxMouseButtonCode(button), true, shift);
 }
 
 void TvxContainer::HandleMouseUp(TMouseButton button, TShiftState shift, int x, int y) {

@@ -428,6 +428,25 @@ TEST_F(EditInput, ClipboardMessagesGoThroughTheEdit) {
 // released outside it does not; dragged back in before the release it
 // does, showing pressed, normal and pressed again on the way. Each click
 // of a double click on a button counts.
+// A leave reported while the pointer stays over the editor (the system
+// does so now and then) ends hover tracking; the next press on a button
+// still presses and clicks it.
+TEST_F(EditInput, APressAfterAStrayLeaveStillPressesTheButton) {
+  edit.Properties()->Buttons()->AddButton();
+  Pump();
+  const TRect r = edit.EditViewInfo()->Button(0)->Bounds;
+  const TPoint on = edit.ClientToScreen(TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+  MouseAt(on, 0);
+  Pump();
+  vxStopMouseTracking(&edit);
+  MouseAt(on, MOUSEEVENTF_LEFTDOWN);
+  Pump();
+  EXPECT_EQ(edit.PressedButtonIndex(), 0);
+  MouseAt(on, MOUSEEVENTF_LEFTUP);
+  Pump();
+  EXPECT_EQ(clicks, std::vector<int>{0});
+}
+
 TEST_F(EditInput, ButtonClicksOnReleaseOverItself) {
   edit.Properties()->Buttons()->AddButton();
   edit.Properties()->Buttons()->AddButton();
