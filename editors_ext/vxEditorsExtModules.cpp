@@ -1,6 +1,7 @@
 #include "editors_ext/vxEditorsExtModules.h"
 
 #include "editors_ext/vxCurrencyEdit.h"
+#include "editors_ext/vxDateEdit.h"
 #include "editors_ext/vxHyperLinkEdit.h"
 #include "editors_ext/vxMRUEdit.h"
 #include "editors_ext/vxMemo.h"
@@ -17,6 +18,7 @@ const std::vector<TvxModule>& vxEditorsExtModules() {
       {"vxRadioGroup", vxRegisterRadioGroup, vxUnregisterRadioGroup},
       {"vxSpinEdit", vxSpinEditInitialize, vxSpinEditFinalize},
       {"vxTimeEdit", vxTimeEditInitialize, vxTimeEditFinalize},
+      {"vxDateEdit", vxDateEditInitialize, vxDateEditFinalize},
   };
   return modules;
 }

@@ -8,7 +8,8 @@
 
 #include "foundation/vxModules.h"
 
-// vxMemo, vxCurrencyEdit, vxHyperLinkEdit, vxMRUEdit, vxRadioGroup.
+// vxMemo, vxCurrencyEdit, vxHyperLinkEdit, vxMRUEdit, vxRadioGroup, vxSpinEdit,
+// vxTimeEdit, vxDateEdit.
 const std::vector<TvxModule>& vxEditorsExtModules();
 
 class TvxEditorsExtModules {
