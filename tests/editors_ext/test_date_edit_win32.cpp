@@ -176,6 +176,20 @@ TEST_F(DateEditWin32, KeysOpenMoveAndChoose) {
     EXPECT_EQ(edit->CloseReason(), pcrToggle);
     EXPECT_NEAR(edit->Date(), Ymd(2021, 4, 2) + Hm(14, 30), kSecond);
   }
+
+  // Tab closes it and moves on, taking the day only when the popup's value
+  // is posted on Tab.
+  for (bool post : {false, true}) {
+    SCOPED_TRACE(post);
+    edit->Properties()->SetPostPopupValueOnTab(post);
+    ASSERT_NO_FATAL_FAILURE(OpenByKey());
+    Key(VK_RIGHT);
+    ASSERT_TRUE(PumpUntil([&] { return calendar->SelectDate() == Ymd(2021, 4, 3); }));
+    Key(VK_TAB);
+    ASSERT_NO_FATAL_FAILURE(WaitClosed());
+    EXPECT_TRUE(PumpUntil([&] { return GetFocus() == other->Handle(); }));
+    EXPECT_NEAR(edit->Date(), Ymd(2021, 4, post ? 3 : 2) + Hm(14, 30), kSecond);
+  }
 }
 
 // Today takes today at the value's time, Clear empties the editor; picking
