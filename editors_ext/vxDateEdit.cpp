@@ -517,6 +517,19 @@ void TvxCustomDateEdit::CalendarDateTimeChanged(TObject*) {
 
 // --- Published ----------------------------------------------------------------------------------
 
+// The flags under their date names.
+TClass DateEditPropertiesValuesClass() {
+  using V = TvxDateEditPropertiesValues;
+  static const TClassInfo info("TvxDateEditPropertiesValues", TvxTextEditPropertiesValuesClass(),
+                               {
+                                   BooleanProp<V>("DateButtons", &V::DateButtons, &V::SetDateButtons, false),
+                                   BooleanProp<V>("InputKind", &V::InputKind, &V::SetInputKind, false),
+                                   BooleanProp<V>("MaxDate", &V::MaxDate, &V::SetMaxDate, false),
+                                   BooleanProp<V>("MinDate", &V::MinDate, &V::SetMinDate, false),
+                               });
+  return &info;
+}
+
 TvxCustomEditPropertiesClass TvxCustomDateEditProperties::ClassInfo() {
   static const TvxEditPropertiesClassInfo info(
       "TvxCustomDateEditProperties", TvxCustomPopupEditProperties::ClassInfo(), {},
@@ -619,7 +632,8 @@ void TvxFilterDateEditHelper::PrepareFilterProperties(TvxCustomEditProperties* p
 }
 
 void vxDateEditInitialize() {
-  RegisterPersistentClasses({TvxDateEditProperties::ClassInfo(), TvxDateEdit::ClassInfo()});
+  RegisterPersistentClasses(
+      {TvxDateEditProperties::ClassInfo(), DateEditPropertiesValuesClass(), TvxDateEdit::ClassInfo()});
   vxRegisteredEditPropertiesList().Register(TvxDateEditProperties::ClassInfo(),
                                             vxFetchResString(svxSEditRepositoryDateItem));
   vxFilterEditsController().RegisterHelper(TvxDateEditProperties::ClassInfo(), TvxFilterDateEditHelper::ClassInfo());

@@ -220,7 +220,8 @@ TEST_F(DateEditWin32, TodayClearAndTheSameDay) {
 
 // In the date-time kind the popup shows the value's time in its editor and
 // on the clock; a typed hour and OK give the selected day at that time.
-// Escape in the time editor that is being edited stays there.
+// Escape in the time editor that is being edited stays there; on a button
+// it cancels.
 TEST_F(DateEditWin32, TheDateTimeKindTakesTheTimeOfThePopup) {
   edit->Properties()->SetKind(ckDateTime);
   edit->SetDate(Ymd(2021, 4, 3) + Hm(14, 30));
@@ -252,6 +253,15 @@ TEST_F(DateEditWin32, TheDateTimeKindTakesTheTimeOfThePopup) {
   EXPECT_TRUE(time->IsFocusedWithInner());
   typeHours();
   ASSERT_NO_FATAL_FAILURE(ClickButton(btnOk));
+  EXPECT_NEAR(edit->Date(), Ymd(2021, 4, 4) + typed, kSecond);
+
+  // Escape on one of the popup's buttons cancels.
+  ASSERT_NO_FATAL_FAILURE(OpenByKey());
+  edit->Calendar()->Button(btnNow)->SetFocus();
+  ASSERT_TRUE(PumpUntil([&] { return edit->Calendar()->Button(btnNow)->Focused(); }));
+  Key(VK_ESCAPE);
+  ASSERT_NO_FATAL_FAILURE(WaitClosed());
+  EXPECT_EQ(edit->CloseReason(), pcrCancel);
   EXPECT_NEAR(edit->Date(), Ymd(2021, 4, 4) + typed, kSecond);
 }
 

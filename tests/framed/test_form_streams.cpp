@@ -12,6 +12,7 @@
 #include "editors/vxCheckBox.h"
 #include "editors/vxEditorsModules.h"
 #include "editors_ext/vxEditorsExtModules.h"
+#include "editors_ext/vxDateEdit.h"
 #include "editors_ext/vxMemo.h"
 #include "foundation/vxButtons.h"
 #include "foundation/vxContainer.h"
@@ -276,6 +277,8 @@ const StreamCase kCases[] = {
        memo.Lines()->SetText("Article 1\r\nArticle 2");
        SetFont(memo.Style()->GetFont(), "Tahoma", -13, clBlack, fsBold);
      }},
+    {"EditorDateEdit", TvxDateEdit::ClassInfo(),
+     [](TComponent& c, TForm&) { static_cast<TvxDateEdit&>(c).SetDate(EncodeDate(2021, 5, 11)); }},
     {"ShellComboBox", TvxShellComboBoxClass(),
      [](TComponent& c, TForm&) { SetFont(static_cast<TvxShellComboBox&>(c).Style()->Font(), "Tahoma", -12, clBlack, 0); }},
     {"ListBox", TListBoxClass(),
