@@ -79,7 +79,7 @@ class DateEditWin32 : public ShownFormSuite<420, 360> {
   }
   void OpenByKey() {
     Focus();
-    Key(VK_F4);
+    Chord(VK_MENU, VK_DOWN);
     WaitOpen();
   }
   // The screen centre of a date's cell in the open calendar.
@@ -136,8 +136,9 @@ TEST_F(DateEditWin32, APickedDayKeepsTheTime) {
   EXPECT_EQ(edit->Date(), Ymd(2021, 5, 20));
 }
 
-// F4 opens it; the keys move the day by day, week and month, Enter takes
-// it; Escape closes and leaves the value; F4 and Alt+Up close it again.
+// Alt+Down and F4 open it; the keys move the day by day, week and month,
+// Enter takes it; Escape closes and leaves the value; F4 and Alt+Up close
+// it again.
 TEST_F(DateEditWin32, KeysOpenMoveAndChoose) {
   edit->SetDate(Ymd(2021, 4, 3) + Hm(14, 30));
   ASSERT_NO_FATAL_FAILURE(OpenByKey());
