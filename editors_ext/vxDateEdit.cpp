@@ -169,10 +169,6 @@ void TvxCustomDateEditProperties::FirePropertiesChanged() {
   TvxCustomPopupEditProperties::FirePropertiesChanged();
 }
 
-String TvxCustomDateEditProperties::GetEmptyText(bool editing) const {
-  return vxDateEditEmptyText(Settings(), GetEmptyMaskText(), editing);
-}
-
 char TvxCustomDateEditProperties::GetEmptyCharAt(int position) {
   const String c = vxDateEditEmptyCharAt(Settings(), position);
   return c.empty() ? '\0' : c[0];

@@ -85,8 +85,6 @@ class TvxCustomDateEditProperties : public TvxCustomPopupEditProperties {
   // that is no date.
   Variant TextToValue(const String& text) const;
 
-  // The text of no date.
-  String GetEmptyText(bool editing) const;
   // What an empty position of the standard mask shows: zeros in a time.
   virtual char GetEmptyCharAt(int position);
   virtual bool GetTimeSectionAt(int position, TvxDateEditTimeSection& section);
