@@ -671,6 +671,9 @@ void TvxMaskEditRegExprExMode::UnitBack() {
 // the selection's end, and the selection is widened to the units.
 void TvxMaskEditRegExprExMode::SyncWithCaret() {
   IvxMaskEditServices& edit = *Edit();
+  // An editor still without a window (a mask set as it is made) has no
+  // caret yet; asking for one would make the window before it has a parent.
+  if (!edit.HasWindow()) return;
   const String text = edit.GetWindowText();
   if (rebuild_ || head_ + tail_ != text) {
     engine_.Restart();

@@ -381,8 +381,9 @@ void TvxFilterTextEditHelper::PrepareFilterProperties(TvxCustomEditProperties* p
 // --- Module ------------------------------------------------------------------------------
 
 void vxTextEditInitialize() {
+  // The buttons of any editor's properties are read from streams too.
   RegisterPersistentClasses({TvxTextEditProperties::ClassInfo(), TvxTextEditPropertiesValuesClass(),
-                             TvxEditAlignmentClass(), TStringListClass()});
+                             TvxEditAlignmentClass(), TStringListClass(), TvxEditButtonClass()});
   vxRegisteredEditPropertiesList().Register(TvxTextEditProperties::ClassInfo(),
                                             vxFetchResString(svxSEditRepositoryTextItem));
   vxFilterEditsController().RegisterHelper(TvxTextEditProperties::ClassInfo(), TvxFilterTextEditHelper::ClassInfo());

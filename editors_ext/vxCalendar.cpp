@@ -10,7 +10,10 @@
 #include <algorithm>
 
 #include "editors/vxEditConsts.h"
+#include "editors/vxEditStyles.h"
 #include "editors/vxFormats.h"
+#include "editors_ext/vxDateEdit.h"
+#include "editors_ext/vxTimeEdit.h"
 #include "foundation/vdOffice11.h"
 #include "foundation/vxLookAndFeelPainters.h"
 
@@ -243,6 +246,11 @@ TvxCustomCalendar::TvxCustomCalendar(TComponent* owner)
   clock_->SetTabStop(false);
   clock_->SetVisible(false);
   clock_->LookAndFeel()->ChangeMaster(LookAndFeel());
+  timeEdit_ = new TvxTimeEdit(this);
+  timeEdit_->SetTabOrder(0);
+  timeEdit_->SetVisible(false);
+  timeEdit_->Style()->GetLookAndFeel()->ChangeMaster(LookAndFeel());
+  timeEdit_->Properties()->OnChange = [this](TObject*) { TimeEditChanged(); };
   SetDateButtons(vxDefaultDateButtons);
 }
 
@@ -288,6 +296,22 @@ void TvxCustomCalendar::SetKind(TvxCalendarKind value) {
   CalculateLayout();
 }
 
+TvxTimeEditTimeFormat TvxCustomCalendar::TimeFormat() const { return timeEdit_->Properties()->TimeFormat(); }
+
+void TvxCustomCalendar::SetTimeFormat(TvxTimeEditTimeFormat value) {
+  if (TimeFormat() == value) return;
+  timeEdit_->Properties()->SetTimeFormat(value);
+  CalculateLayout();
+}
+
+bool TvxCustomCalendar::Use24HourFormat() const { return timeEdit_->Properties()->Use24HourFormat(); }
+
+void TvxCustomCalendar::SetUse24HourFormat(bool value) {
+  if (Use24HourFormat() == value) return;
+  timeEdit_->Properties()->SetUse24HourFormat(value);
+  CalculateLayout();
+}
+
 void TvxCustomCalendar::SetWeekNumbers(bool value) {
   if (weekNumbers_ == value) return;
   weekNumbers_ = value;
@@ -323,6 +347,13 @@ TvxCalendarLayoutParams TvxCustomCalendar::MeasureLayoutParams() {
       p.WidestYear = std::max(p.WidestYear, canvas->MeasureTextWidth(text));
     }
   }
+  if (kind_ == ckDateTime) {
+    // The time editor's width for midnight in its style, and room for one
+    // digit more.
+    auto* style = static_cast<TvxCustomEditStyle*>(timeEdit_->Style());
+    const TSize size = timeEdit_->ActiveProperties()->MeasureEditSize(canvas, style, false, Variant(0.0), {});
+    p.TimeEdit = TSize{size.cx + p.ZeroText.cx, timeEdit_->Height()};
+  }
   canvas->FontObject()->SetSize(vdMulDiv(Font()->Size(), 2, 3));
   p.WeekNumberTextWidth = canvas->MeasureTextWidth("99");
   canvas->ReleaseScreenDC();
@@ -334,6 +365,8 @@ void TvxCustomCalendar::CalculateLayout() {
   // Tab moves between the children of the date-time kind.
   const bool dateTime = kind_ == ckDateTime;
   for (TvxButton* button : buttons_) button->SetTabStop(dateTime);
+  timeEdit_->SetTabStop(dateTime);
+  timeEdit_->Style()->SetFont(Font());
   SetWantedKeys(dateTime ? WantedKeys() & ~wkTabKey : WantedKeys() | wkTabKey);
 
   layout_ = vxCalculateCalendarLayout(MeasureLayoutParams());
@@ -344,7 +377,12 @@ void TvxCustomCalendar::CalculateLayout() {
     if (layout_.ButtonVisible[b]) buttons_[b]->SetBoundsRect(layout_.Buttons[b]);
   }
   clock_->SetVisible(dateTime);
-  if (dateTime) clock_->SetBoundsRect(layout_.Clock);
+  timeEdit_->SetVisible(dateTime);
+  if (dateTime) {
+    clock_->SetBoundsRect(layout_.Clock);
+    timeEdit_->SetBoundsRect(layout_.TimeEditor);
+    timeEdit_->SetSelectionStart(0);
+  }
   Invalidate();
 }
 
@@ -360,6 +398,7 @@ void TvxCustomCalendar::AttachScrollBarsToWindow() {
   TvxControl::AttachScrollBarsToWindow();
   for (TvxButton* button : buttons_) button->SetParent(this);
   clock_->SetParent(this);
+  timeEdit_->SetParent(this);
   FontPropertyChanged();
 }
 
@@ -433,9 +472,17 @@ void TvxCustomCalendar::ButtonClick(TObject* sender) {
     case btnOk: result = selectDate_ + Sign(selectDate_) * clock_->Time(); break;
   }
   clock_->SetTime(vxTimePartOf(result));
+  timeEdit_->SetTime(vxTimePartOf(result));
   SetSelectDate(result);
   if (OnDateTimeChanged) OnDateTimeChanged(this);
   HidePopup(this, 4);
+}
+
+void TvxCustomCalendar::TimeEditChanged() {
+  clock_->SetTime(timeEdit_->Time());
+  TRect caption(0, 0, Width(), layout_.HeaderHeight - 1);
+  if (!flat_) caption = TRect(caption.Left + 1, caption.Top + 1, caption.Right - 1, caption.Bottom - 1);
+  InvalidateArea(caption, false);
 }
 
 // --- Mouse -----------------------------------------------------------------------------------
@@ -717,7 +764,7 @@ void TvxCustomCalendar::PaintControl() {
     TRect caption = layout_.DateTimeCaption;
     painter->PaintHeaderPanelFiller(canvas, caption);
     String text;
-    if (selectDate_ != vxNullDate) vxDateTimeToLocaleText(text, selectDate_ + Sign(selectDate_) * clock_->Time());
+    if (selectDate_ != vxNullDate) vxDateTimeToLocaleText(text, selectDate_ + Sign(selectDate_) * timeEdit_->Time());
     DrawText(canvas, text, layout_.DateTimeCaption, painter->CalendarHeaderTextColor(false),
              vxtfAlignHCenter | vxtfAlignVCenter);
   }
@@ -738,9 +785,27 @@ void TvxCustomCalendar::PaintControl() {
 
 // --- The popup calendar -----------------------------------------------------------------
 
+void TvxPopupCalendar::UpdateHotHeaderPart() {
+  if (edit_ && edit_->PopupVisible()) return TvxCustomCalendar::UpdateHotHeaderPart();
+  if (HotPart() == 0) return;
+  const TRect parts[3] = {TRect(), Layout().MonthText, Layout().YearText};
+  InvalidateArea(parts[HotPart()], false);
+  ClearHotPart();
+}
+
 void TvxPopupCalendar::HidePopup(TObject* sender, int reason) {
   TvxCustomCalendar::HidePopup(sender, reason);
   if (OnHidePopup) OnHidePopup(sender, reason);
+}
+
+// A day dragged out of the calendar is not chosen: the editor's date shows.
+void TvxPopupCalendar::HandleMouseMove(TShiftState shift, int x, int y) {
+  TvxCustomCalendar::HandleMouseMove(shift, x, y);
+  if (!edit_ || ScrollTimer()->Enabled() || !(shift & ssLeft) || ClientRect().Contains(TPoint(x, y))) return;
+  TDateTime date = edit_->Date();
+  if (date != vxNullDate) date = vxDatePartOf(date);
+  if (date == SelectDate()) return;
+  ChangeSelectDate(date, false);
 }
 
 void TvxPopupCalendar::KeyDown(uint16_t& key, TShiftState shift) {
@@ -748,6 +813,11 @@ void TvxPopupCalendar::KeyDown(uint16_t& key, TShiftState shift) {
   const bool alt = (shift & (ssShift | ssAlt | ssCtrl)) == ssAlt;
   const bool listOpen = MonthList()->IsOpen();
   switch (key) {
+    case VK_TAB:
+      if (Kind() == ckDateTime || !edit_) break;
+      if (edit_->ActiveProperties()->PostPopupValueOnTab() && OnDateTimeChanged) OnDateTimeChanged(this);
+      edit_->PassTabKey(shift);
+      break;
     case VK_RETURN:
       if (listOpen) break;
       if (OnDateTimeChanged) OnDateTimeChanged(this);

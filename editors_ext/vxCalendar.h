@@ -12,11 +12,14 @@
 #include <memory>
 
 #include "editors_ext/vxCalendarGrid.h"
+#include "editors_ext/vxTimeEditRules.h"
 #include "foundation/vxButtons.h"
 #include "foundation/vxContainer.h"
 #include "foundation/vxControlsBase.h"
 
 class TvxCustomCalendar;
+class TvxCustomDateEdit;
+class TvxTimeEdit;
 
 // The calendar's background: the control's colour, except that clWindow
 // gives way to the painter's calendar colour when it has one.
@@ -121,6 +124,11 @@ class TvxCustomCalendar : public TvxControl, public IvxMouseTrackingCaller {
   void SetWeekNumbers(bool value);
   bool YearsInMonthList() const { return yearsInMonthList_; }
   void SetYearsInMonthList(bool value) { yearsInMonthList_ = value; }
+  // The time editor's settings.
+  TvxTimeEditTimeFormat TimeFormat() const;
+  void SetTimeFormat(TvxTimeEditTimeFormat value);
+  bool Use24HourFormat() const;
+  void SetUse24HourFormat(bool value);
 
   // The first day of the displayed month.
   TDateTime FirstDate() const { return firstDate_; }
@@ -131,6 +139,8 @@ class TvxCustomCalendar : public TvxControl, public IvxMouseTrackingCaller {
   const TvxCalendarLayout& Layout() const { return layout_; }
   TvxButton* Button(TCalendarButton button) const { return buttons_[button]; }
   TvxClock* Clock() const { return clock_; }
+  // The time of the date-time kind, beside the clock.
+  TvxTimeEdit* TimeEdit() const { return timeEdit_; }
   TvxMonthListBox* MonthList() const { return monthList_.get(); }
   TvxTimer* ScrollTimer() const { return scrollTimer_.get(); }
   // The date of a day cell (col 0..6, row 0..5).
@@ -175,10 +185,13 @@ class TvxCustomCalendar : public TvxControl, public IvxMouseTrackingCaller {
  protected:
   void KeyDown(uint16_t& key, TShiftState shift) override;
   TColor ContentColor();
+  void ClearHotPart() { hotPart_ = 0; }
 
  private:
   void ReadCaptions();
   TvxCalendarLayoutParams MeasureLayoutParams();
+  // The time editor changed: the clock and the caption follow.
+  void TimeEditChanged();
   void ScrollTimerTick(TObject* sender);
   int ArrowAt(TPoint p) const;
   TRect ShrunkTextRect(const TRect& r) const;
@@ -201,6 +214,7 @@ class TvxCustomCalendar : public TvxControl, public IvxMouseTrackingCaller {
   TvxCalendarLayout layout_;
   TvxButton* buttons_[4] = {};
   TvxClock* clock_ = nullptr;
+  TvxTimeEdit* timeEdit_ = nullptr;
   std::unique_ptr<TvxMonthListBox> monthList_;
   std::unique_ptr<TvxTimer> scrollTimer_;
 };
@@ -208,16 +222,26 @@ class TvxCustomCalendar : public TvxControl, public IvxMouseTrackingCaller {
 // The calendar in a date editor's drop-down window: Enter accepts the
 // selected date, Escape cancels (or first closes the month list of the
 // month-only kind), Alt+Up, Alt+Down and F4 close; each hides the popup
-// through OnHidePopup, which the date editor handles.
+// through OnHidePopup, which the date editor handles. Its header parts
+// are hot only while the editor's popup is open, and a day dragged out of
+// the calendar gives way to the editor's date again.
 class TvxPopupCalendar : public TvxCustomCalendar {
  public:
   explicit TvxPopupCalendar(TComponent* owner) : TvxCustomCalendar(owner) {}
   const char* ClassName() const override { return "TvxPopupCalendar"; }
 
+  TvxCustomDateEdit* Edit() const { return edit_; }
+  void SetEdit(TvxCustomDateEdit* edit) { edit_ = edit; }
+
+  void UpdateHotHeaderPart() override;
   void HidePopup(TObject* sender, int reason) override;
+  void HandleMouseMove(TShiftState shift, int x, int y) override;
+
+  // The drop-down window passes on the keys that close the calendar.
+  void KeyDown(uint16_t& key, TShiftState shift) override;
 
   std::function<void(TObject* sender, int reason)> OnHidePopup;
 
- protected:
-  void KeyDown(uint16_t& key, TShiftState shift) override;
+ private:
+  TvxCustomDateEdit* edit_ = nullptr;
 };

@@ -1,7 +1,36 @@
-// The date editor's properties (see vxDateEdit.h).
+// The date editor, its properties and its drop-down window (see
+// vxDateEdit.h).
 #include "editors_ext/vxDateEdit.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "editors/vxDateUtils.h"
+#include "editors/vxEditConsts.h"
+#include "editors/vxEditStyles.h"
+#include "editors/vxFormats.h"
+#include "editors/vxVariants.h"
+#include "editors_ext/vxTimeEdit.h"
+#include "platform/FormStreams.h"
+
+namespace {
+
+// The whole days of d with the time t, counted backwards on a negative date.
+TDateTime DaysWithTime(TDateTime d, TDateTime t) { return std::trunc(d) + (d < 0 ? -t : d > 0 ? t : 0); }
+
+// The standard mode whose empty places in a time read as zeros.
+class TvxDateEditMaskStandardMode : public TvxMaskEditStandardMode {
+ public:
+  TvxDateEditMaskStandardMode(IvxMaskEditServices* edit, const TvxMaskModeProperties& properties,
+                              TvxCustomDateEditProperties* owner)
+      : TvxMaskEditStandardMode(edit, properties), owner_(owner) {}
+  char GetEmptyCharAt(int position) override { return owner_->GetEmptyCharAt(position); }
+
+ private:
+  TvxCustomDateEditProperties* const owner_;
+};
+
+}  // namespace
 
 // --- Assigned values ----------------------------------------------------------------------------
 
@@ -38,7 +67,12 @@ void TvxDateEditPropertiesValues::SetInputKind(bool value) {
 // --- Properties ---------------------------------------------------------------------------------
 
 TvxCustomDateEditProperties::TvxCustomDateEditProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls)
-    : TvxCustomTextEditProperties(owner, cls) {}
+    : TvxCustomPopupEditProperties(owner, cls) {
+  SetCaseInsensitive(true);
+  SetImmediateDropDown(false);
+  SetPopupSizeable(false);
+  ApplyEditMask();
+}
 
 template <typename T>
 void TvxCustomDateEditProperties::Store(T& field, T value) {
@@ -49,10 +83,10 @@ void TvxCustomDateEditProperties::Store(T& field, T value) {
 
 void TvxCustomDateEditProperties::Assign(const TPersistent* source) {
   const auto* other = dynamic_cast<const TvxCustomDateEditProperties*>(source);
-  if (!other) return TvxCustomTextEditProperties::Assign(source);
+  if (!other) return TvxCustomPopupEditProperties::Assign(source);
   BeginPropertiesUpdate();
   try {
-    TvxCustomTextEditProperties::Assign(source);
+    TvxCustomPopupEditProperties::Assign(source);
     SetArrowsForYear(other->arrowsForYear_);
     AssignedValues()->SetDateButtons(false);
     if (other->AssignedValues()->DateButtons()) SetDateButtons(other->dateButtons_);
@@ -115,9 +149,38 @@ TvxDateEditSettings TvxCustomDateEditProperties::Settings() const {
   return s;
 }
 
+void TvxCustomDateEditProperties::ApplyEditMask() {
+  bool regExpr = false;
+  const String mask = EditMask(regExpr);
+  const bool locked = IsUpdateLocked();
+  SetChangeNotificationLocked(true);
+  try {
+    SetMaskKind(regExpr ? emkRegExprEx : emkStandard);
+    SetEditMask(mask);
+  } catch (...) {
+    SetChangeNotificationLocked(locked);
+    throw;
+  }
+  SetChangeNotificationLocked(locked);
+}
+
+void TvxCustomDateEditProperties::FirePropertiesChanged() {
+  ApplyEditMask();
+  TvxCustomPopupEditProperties::FirePropertiesChanged();
+}
+
+char TvxCustomDateEditProperties::GetEmptyCharAt(int position) {
+  const String c = vxDateEditEmptyCharAt(Settings(), position);
+  return c.empty() ? '\0' : c[0];
+}
+
+bool TvxCustomDateEditProperties::GetTimeSectionAt(int position, TvxDateEditTimeSection& section) {
+  return vxDateEditTimeSectionAt(Settings(), position, section);
+}
+
 Variant TvxCustomDateEditProperties::TextToValue(const String& text) const {
   TDateTime value = 0;
-  if (!vxDateEditTextToValue(Settings(), text, String(), Now(), value)) return Null();
+  if (!vxDateEditTextToValue(Settings(), text, GetEmptyMaskText(), Now(), value)) return Null();
   return Variant(value);
 }
 
@@ -128,18 +191,344 @@ bool TvxCustomDateEditProperties::IsValueBoundActive(TvxValueBound bound) {
 bool TvxCustomDateEditProperties::HasValueBounds() { return vxDateEditHasValueBounds(Settings()); }
 
 bool TvxCustomDateEditProperties::IsEditValueValid(const Variant& value) {
-  return vxDateEditIsValueValid(Settings(), value, String(), Now());
+  return vxDateEditIsValueValid(Settings(), value, GetEmptyMaskText(), Now());
 }
 
 Variant TvxCustomDateEditProperties::PrepareDisplayValue(const Variant& value, bool editing) {
-  return Variant(vxDateEditDisplayText(Settings(), value, editing, String(), Now()));
+  const Variant text(vxDateEditDisplayText(Settings(), value, editing, GetEmptyMaskText(), Now()));
+  if (!editing || !IsMasked()) return text;
+  return TvxCustomPopupEditProperties::PrepareDisplayValue(text, editing);
+}
+
+bool TvxCustomDateEditProperties::PrepareTextValue(Variant& value, bool editing) {
+  if (InputKind() != ikStandard) return TvxCustomPopupEditProperties::PrepareTextValue(value, editing);
+  TDateTime d = 0;
+  return vxTryParseDateText(VarToStr(value), d);
+}
+
+void TvxCustomDateEditProperties::ValidateDisplayValueFor(Variant& value, String& message, bool& error,
+                                                          TvxCustomEdit* edit) {
+  auto* dateEdit = dynamic_cast<TvxCustomDateEdit*>(edit);
+  const TDateTime savedTime = dateEdit ? dateEdit->savedTime_ : 0;
+  auto validate = [&] {
+    return vxDateEditValidateText(Settings(), VarToStr(value), GetEmptyMaskText(), Now(), savedTime);
+  };
+  TvxDateEditValidation v = validate();
+  if (edit && edit->HasValidateHandler()) {
+    // The handlers see the normal text of a date, and may change the text,
+    // the message and the verdict.
+    if (v.Result == dvrDate) value = Variant(v.Text);
+    error = v.Error;
+    message = v.ErrorText;
+    bool changed = false;
+    RunValidateEvents(value, message, error, edit, changed);
+    if (error) return;
+    v = validate();
+  }
+  if (v.Error) {
+    error = true;
+    message = v.OutOfBounds ? GetValidationErrorMessage(1) : v.ErrorText;
+    return;
+  }
+  if (dateEdit) dateEdit->savedTime_ = v.SavedTime;
+  value = Variant(v.Text);
+}
+
+std::unique_ptr<TvxMaskEditCustomMode> TvxCustomDateEditProperties::CreateMode(TvxEditMaskKind kind,
+                                                                              IvxMaskEditServices* edit) {
+  if (kind != emkStandard) return TvxCustomPopupEditProperties::CreateMode(kind, edit);
+  return std::make_unique<TvxDateEditMaskStandardMode>(edit, ModeProperties(), this);
+}
+
+TvxEditPopupWindowClass TvxCustomDateEditProperties::GetPopupWindowClass() {
+  return [](TvxCustomDropDownEdit* edit) -> std::unique_ptr<TvxCustomEditPopupWindow> {
+    return std::make_unique<TvxDateEditPopupWindow>(static_cast<TvxCustomDateEdit*>(edit));
+  };
+}
+
+// --- Time items --------------------------------------------------------------------------
+
+bool vxApplyTimeItemChar(TvxCustomMaskEdit* edit, char& c, int position, const TvxTimeEditItemInfo& info) {
+  IvxInnerTextEdit* inner = edit->QueryInnerTextEdit();
+  if (!inner) return true;
+  String text = edit->GetDisplayText();
+  const String before = text;
+  int caret = position - 1;
+  if (!vxCheckTimeItemChar(text, caret, c, info)) {
+    c = '\0';  // refused, with the beep
+    return true;
+  }
+  if (c != '\0' && caret == position - 1 && text == before) return true;
+  // A correction: the text is written here, the typed digit with it when
+  // it moved on to the next place.
+  if (c != '\0') {
+    text[size_t(caret)] = c;
+    ++caret;
+  }
+  inner->SetText(text);
+  edit->SetSelectionStart(std::min(caret, int(text.size())));
+  return false;
+}
+
+// --- Drop-down window ---------------------------------------------------------------------
+
+TvxDateEditPopupWindow::TvxDateEditPopupWindow(TvxCustomDateEdit* edit)
+    : TvxCustomEditPopupWindow(edit), dateEdit_(edit) {}
+
+bool TvxDateEditPopupWindow::IsCalendarKey(uint16_t key, TShiftState shift) {
+  const TShiftState modifiers = shift & (ssShift | ssAlt | ssCtrl);
+  if (key == VK_ESCAPE) {
+    TWinControl* active = ActiveControl();
+    if (dynamic_cast<TvxButton*>(active)) return true;
+    auto* timeEdit = dynamic_cast<TvxTimeEdit*>(vxOwningContainerOf(active));
+    return timeEdit && !timeEdit->ModifiedAfterEnter();
+  }
+  if (key == VK_UP || key == VK_DOWN) return modifiers == ssAlt;
+  return key == VK_F4 && !(shift & ssAlt);
+}
+
+// Keys the focused calendar takes itself go nowhere else; keys for the
+// calendar that a child holds go to the calendar and no further.
+void TvxDateEditPopupWindow::KeyDown(uint16_t& key, TShiftState shift) {
+  TvxCustomEditPopupWindow::KeyDown(key, shift);
+  TvxPopupCalendar* calendar = dateEdit_->Calendar();
+  if (key == 0 || !calendar || !IsCalendarKey(key, shift)) return;
+  calendar->KeyDown(key, shift);
+  key = 0;
+}
+
+// --- The editor ---------------------------------------------------------------------------
+
+TvxCustomDateEdit::TvxCustomDateEdit(TComponent* owner, TvxCustomEditClass cls, bool inplace)
+    : TvxCustomPopupEdit(owner, cls, inplace) {
+  // The window text is the editor's display, never a caption of its own.
+  SetControlStyle(ControlStyle() & ~csSetCaption);
+  // The calendar runs in the form's own message loop.
+  if (PopupWindow()) PopupWindow()->SetRunsModalLoop(false);
+}
+
+TvxCustomDateEdit::~TvxCustomDateEdit() {
+  if (!calendar_) return;
+  calendar_->OnHidePopup = nullptr;
+  calendar_->OnDateTimeChanged = nullptr;
+  calendar_->SetEdit(nullptr);
+}
+
+TDateTime TvxCustomDateEdit::GetDate() {
+  const Variant v = GetEditValue();
+  if (vxVarIsDateLike(v) || vxVarIsNumericOrBcd(v)) return VarToDateTime(v);
+  if (!VarIsStr(v)) return vxNullDate;
+  Variant value;
+  NormalizeEditValue(v, value, HasFocusWithin());
+  return VarIsNull(value) ? vxNullDate : VarToDateTime(value);
+}
+
+void TvxCustomDateEdit::SetDate(TDateTime value) {
+  if (value == vxNullDate) return TvxCustomEdit::AssignEditValue(Null());
+  TvxCustomDateEditProperties* properties = ActiveProperties();
+  if (properties->Kind() == ckDate && vxTimePartOf(value) == 0)
+    value = properties->SaveTime() ? DaysWithTime(value, savedTime_) : std::trunc(value);
+  TvxCustomEdit::AssignEditValue(VarFromDateTime(value));
+}
+
+void TvxCustomDateEdit::NormalizeEditValue(const Variant& display, Variant& value, bool) {
+  TvxCustomDateEditProperties* properties = ActiveProperties();
+  value = properties->TextToValue(VarToStr(display));
+  if (VarIsNull(value)) return;
+  TDateTime d = VarToDateTime(value);
+  if (d != vxNullDate && properties->Kind() == ckDate && properties->SaveTime()) d = DaysWithTime(d, savedTime_);
+  value = VarFromDateTime(d);
+}
+
+void TvxCustomDateEdit::StoreEditValue(const Variant& v) {
+  TvxCustomDateEditProperties* properties = ActiveProperties();
+  if (!IsDestroying() && properties->Kind() == ckDate) {
+    TDateTime time = 0;
+    if (properties->SaveTime()) {
+      TDateTime d = vxNullDate;
+      if (VarIsStr(v)) {
+        const Variant read = properties->TextToValue(VarToStr(v));
+        if (!VarIsNull(read)) d = VarToDateTime(read);
+      } else if (vxVarIsDateLike(v) || vxVarIsNumericOrBcd(v)) {
+        d = VarToDateTime(v);
+      }
+      if (d != vxNullDate) time = vxTimePartOf(d);
+    }
+    savedTime_ = time;
+  }
+  TvxCustomPopupEdit::StoreEditValue(v);
+}
+
+Variant TvxCustomDateEdit::GetEditingValue() {
+  Variant value;
+  NormalizeEditValue(Variant(GetDisplayText()), value, true);
+  return value;
+}
+
+bool TvxCustomDateEdit::CanApplyMaskToText() { return HasFocusWithin() || Validating(); }
+
+bool TvxCustomDateEdit::IsCharAllowedAt(char& c, int position) {
+  TvxDateEditTimeSection section;
+  if (!ActiveProperties()->GetTimeSectionAt(position, section)) return true;
+  TvxTimeEditItemInfo info;
+  info.Kind = uint8_t(section.Kind);
+  info.Start = section.Start;
+  info.Length = section.Length;
+  info.SuffixKind = uint8_t(section.DayPeriodForm);
+  info.Use24Hour = section.Use24Hour;
+  return vxApplyTimeItemChar(this, c, position, info);
+}
+
+String TvxCustomDateEdit::DateToDisplayValue(TDateTime d) {
+  TvxCustomDateEditProperties* properties = ActiveProperties();
+  const String shown = VarToStr(properties->PrepareDisplayValue(VarFromDateTime(d), true));
+  if (properties->InputKind() != ikStandard || d == vxNullDate) return shown;
+  const TvxDateEditSettings settings = properties->Settings();
+  const Variant back = properties->TextToValue(shown);
+  const TDateTime kept = vxDateEditKeepTime(settings, true, d) ? d : vxDatePartOf(d);
+  if (!VarIsNull(back) && vxDatePartOf(VarToDateTime(back)) == vxDatePartOf(d)) return shown;
+  // The locale's two-digit year points elsewhere: four digits.
+  String text;
+  vxDateToDisplayText(false, settings.Kind == ckDateTime || vxTimePartOf(kept) != 0, true, kept, text);
+  return TrimRight(text);
+}
+
+void TvxCustomDateEdit::InputHook() {
+  TvxCustomDateEditProperties* properties = ActiveProperties();
+  if (!properties->HasValueBounds()) return;
+  // The date typed since the focus came, if any.
+  const Variant value = ModifiedAfterEnter() ? GetEditingValue() : GetEditValue();
+  if (VarIsNull(value) || VarIsEmpty(value)) return;
+  const TDateTime d = VarToDateTime(value);
+  if (d == vxNullDate) return;
+  if (properties->IsValueBoundActive(vbMinimum) && d < properties->MinDate())
+    SetDate(properties->MinDate());
+  else if (properties->IsValueBoundActive(vbMaximum) && d > properties->MaxDate())
+    SetDate(properties->MaxDate());
+}
+
+void TvxCustomDateEdit::DoExit() {
+  InputHook();
+  TvxCustomPopupEdit::DoExit();
+}
+
+void TvxCustomDateEdit::PassTabKey(TShiftState shift) {
+  BeforeTabNavigation(shift);
+  if (PopupVisible()) ClosePopup(pcrOther);
+  SelectNextByTab(shift);
+}
+
+// --- The calendar in the popup -----------------------------------------------------------
+
+void TvxCustomDateEdit::CreateCalendar() {
+  calendar_ = new TvxPopupCalendar(this);
+  calendar_->SetEdit(this);
+  calendar_->SetParent(PopupWindow());
+  calendar_->OnHidePopup = [this](TObject*, int reason) { CloseHostedPopup(TvxPopupCloseReason(reason)); };
+  calendar_->LookAndFeel()->ChangeMaster(Style()->GetLookAndFeel());
+}
+
+void TvxCustomDateEdit::OpenPopup() {
+  if (!calendar_) CreateCalendar();
+  ActiveProperties()->SetPopupControl(calendar_);
+  TvxCustomPopupEdit::OpenPopup();
+}
+
+void TvxCustomDateEdit::ApplyPopupWindowSettings() {
+  TvxCustomPopupEdit::ApplyPopupWindowSettings();
+  TvxCustomDateEditProperties* properties = ActiveProperties();
+  TvxPopupCalendar* calendar = calendar_;
+  calendar->HandleNeeded();
+  calendar->SetColor(Style()->GetColor());
+  calendar->SetFlat(Style()->GetLookAndFeel()->GetKind() != lfStandard);
+  calendar->SetDateButtons(properties->DateButtons());
+  calendar->OnDateTimeChanged = nullptr;
+  // What the user typed and has not yet confirmed opens the calendar.
+  TDateTime start = Date();
+  if (HasFocusWithin() && ModifiedAfterEnter() && !Validated()) {
+    const Variant typed = GetEditingValue();
+    start = VarIsNull(typed) ? vxNullDate : VarToDateTime(typed);
+  }
+  popupStartDate_ = start;
+  if (start == vxNullDate) start = vxDatePartOf(Now());
+  calendar->SetKind(properties->Kind());
+  TvxTimeEditTimeFormat format = tfHourMinSec;
+  bool use24Hour = true;
+  vxDateEditTimeFormatOf(vxFormatControllerInstance().ParsedTimeFormat(), format, use24Hour);
+  calendar->SetTimeFormat(format);
+  calendar->SetUse24HourFormat(use24Hour);
+  if (properties->Kind() == ckDateTime) {
+    calendar->TimeEdit()->SetTime(vxTimePartOf(start));
+    calendar->Clock()->SetTime(vxTimePartOf(start));
+  }
+  calendar->SetFirstDate(vxDatePartOf(start));
+  calendar->SetSelectDate(vxDatePartOf(start));
+  calendar->Font()->Assign(Style()->GetFont());
+  calendar->Font()->SetColor(clBtnText);
+  calendar->SetArrowsForYear(properties->ArrowsForYear());
+  calendar->SetWeekNumbers(properties->WeekNumbers());
+  calendar->SetYearsInMonthList(properties->YearsInMonthList());
+  calendar->CalculateLayout();
+  calendar->OnDateTimeChanged = [this](TObject* sender) { CalendarDateTimeChanged(sender); };
+}
+
+void TvxCustomDateEdit::PositionPopupWindow() {
+  TvxCustomPopupEdit::PositionPopupWindow();
+  // The calendar fills the popup at its own size.
+  calendar_->SetAlign(alNone);
+}
+
+void TvxCustomDateEdit::PopupWindowShown(TObject* sender) {
+  TvxCustomPopupEdit::PopupWindowShown(sender);
+  if (!calendar_) return;
+  calendar_->CalculateLayout();
+  calendar_->UpdateHotHeaderPart();
+}
+
+void TvxCustomDateEdit::PopupWindowClosed(TObject* sender) {
+  TvxCustomPopupEdit::PopupWindowClosed(sender);
+  if (calendar_) calendar_->UpdateHotHeaderPart();
+}
+
+void TvxCustomDateEdit::CalendarDateTimeChanged(TObject*) {
+  closeReason_ = pcrAccept;
+  TvxCustomDateEditProperties* properties = ActiveProperties();
+  TDateTime d = calendar_->SelectDate();
+  if (d != vxNullDate) {
+    if (properties->Kind() == ckDateTime)
+      d = DaysWithTime(d, calendar_->TimeEdit()->Time());
+    else if (properties->SaveTime() && popupStartDate_ != vxNullDate)
+      d = DaysWithTime(d, vxTimePartOf(popupStartDate_));
+  }
+  const String text = DateToDisplayValue(d);
+  if (Date() == d && GetDisplayText() == text) return;
+  if (!AskEditPermission()) return;
+  vxWithChangeEventsLocked(*this, [&] {
+    SetDate(d);
+    SetModifiedAfterEnter(true);
+    TvxCustomTextEdit::ApplyValidatedDisplayValue(Variant(text));
+    SelectAllText();
+  });
 }
 
 // --- Published ----------------------------------------------------------------------------------
 
+// The flags under their date names.
+TClass DateEditPropertiesValuesClass() {
+  using V = TvxDateEditPropertiesValues;
+  static const TClassInfo info("TvxDateEditPropertiesValues", TvxTextEditPropertiesValuesClass(),
+                               {
+                                   BooleanProp<V>("DateButtons", &V::DateButtons, &V::SetDateButtons, false),
+                                   BooleanProp<V>("InputKind", &V::InputKind, &V::SetInputKind, false),
+                                   BooleanProp<V>("MaxDate", &V::MaxDate, &V::SetMaxDate, false),
+                                   BooleanProp<V>("MinDate", &V::MinDate, &V::SetMinDate, false),
+                               });
+  return &info;
+}
+
 TvxCustomEditPropertiesClass TvxCustomDateEditProperties::ClassInfo() {
   static const TvxEditPropertiesClassInfo info(
-      "TvxCustomDateEditProperties", TvxCustomTextEditProperties::ClassInfo(), {},
+      "TvxCustomDateEditProperties", TvxCustomPopupEditProperties::ClassInfo(), {},
       [](TPersistent* owner) { return std::make_unique<TvxCustomDateEditProperties>(owner); },
       [](TvxCustomEditProperties* owner) { return std::make_unique<TvxDateEditPropertiesValues>(owner); });
   return &info;
@@ -149,27 +538,105 @@ TvxCustomEditPropertiesClass TvxDateEditProperties::ClassInfo() {
   using P = TvxDateEditProperties;
   static const TvxEditPropertiesClassInfo info(
       "TvxDateEditProperties", TvxCustomDateEditProperties::ClassInfo(),
-      {
-          BooleanProp<P>("ArrowsForYear", &P::ArrowsForYear, &P::SetArrowsForYear, true),
-          StoredWhen<P>(SetOfProp<P>(
-                            "DateButtons", [](const P& p) { return int64_t(p.DateButtons()); },
-                            [](P& p, int64_t v) { p.SetDateButtons(TDateButtons(v)); }, std::nullopt,
-                            {"btnClear", "btnNow", "btnToday", "btnOk"}),
-                        [](const P& p) { return p.ShouldStoreDateButtons(); }),
-          EnumProp<P>("DateOnError", &P::DateOnError, &P::SetDateOnError, deNoChange,
-                      {"deNoChange", "deToday", "deNull"}),
-          StoredWhen<P>(EnumProp<P>("InputKind", &P::InputKind, &P::SetInputKind, -1,
-                                    {"ikStandard", "ikMask", "ikRegExpr"}),
-                        [](const P& p) { return p.ShouldStoreInputKind(); }),
-          EnumProp<P>("Kind", &P::Kind, &P::SetKind, ckDate, {"ckDate", "ckDateTime"}),
-          FloatProp<P>("MaxDate", &P::MaxDate, &P::SetMaxDate),
-          FloatProp<P>("MinDate", &P::MinDate, &P::SetMinDate),
-          BooleanProp<P>("SaveTime", &P::SaveTime, &P::SetSaveTime, true),
-          BooleanProp<P>("ShowTime", &P::ShowTime, &P::SetShowTime, true),
-          BooleanProp<P>("WeekNumbers", &P::WeekNumbers, &P::SetWeekNumbers, false),
-          BooleanProp<P>("YearsInMonthList", &P::YearsInMonthList, &P::SetYearsInMonthList, true),
-      },
+      [] {
+        // Of the text editor's settings, those a date mask leaves.
+        std::vector<TPropInfo> rows;
+        for (const TPropInfo& row : vxTextEditPublishedProperties())
+          if (row.Name == "ImeMode" || row.Name == "ImeName") rows.push_back(row);
+        rows.insert(
+            rows.end(),
+            {
+                BooleanProp<P>("ArrowsForYear", &P::ArrowsForYear, &P::SetArrowsForYear, true),
+                StoredWhen<P>(SetOfProp<P>(
+                                  "DateButtons", [](const P& p) { return int64_t(p.DateButtons()); },
+                                  [](P& p, int64_t v) { p.SetDateButtons(TDateButtons(v)); }, std::nullopt,
+                                  {"btnClear", "btnNow", "btnToday", "btnOk"}),
+                              [](const P& p) { return p.ShouldStoreDateButtons(); }),
+                EnumProp<P>("DateOnError", &P::DateOnError, &P::SetDateOnError, deNoChange,
+                            {"deNoChange", "deToday", "deNull"}),
+                StoredWhen<P>(EnumProp<P>("InputKind", &P::InputKind, &P::SetInputKind, -1,
+                                          {"ikStandard", "ikMask", "ikRegExpr"}),
+                              [](const P& p) { return p.ShouldStoreInputKind(); }),
+                EnumProp<P>("Kind", &P::Kind, &P::SetKind, ckDate, {"ckDate", "ckDateTime"}),
+                FloatProp<P>("MaxDate", &P::MaxDate, &P::SetMaxDate),
+                FloatProp<P>("MinDate", &P::MinDate, &P::SetMinDate),
+                BooleanProp<P>("SaveTime", &P::SaveTime, &P::SetSaveTime, true),
+                BooleanProp<P>("ShowTime", &P::ShowTime, &P::SetShowTime, true),
+                BooleanProp<P>("WeekNumbers", &P::WeekNumbers, &P::SetWeekNumbers, false),
+                BooleanProp<P>("YearsInMonthList", &P::YearsInMonthList, &P::SetYearsInMonthList, true),
+                BooleanProp<P>("PostPopupValueOnTab", &P::PostPopupValueOnTab, &P::SetPostPopupValueOnTab, false),
+                BooleanProp<P>("ValidateOnEnter", [](const P& p) { return p.ValidateOnEnter(); },
+                               [](P& p, bool v) { p.SetValidateOnEnter(v); }, true),
+            });
+        return rows;
+      }(),
       [](TPersistent* owner) { return std::make_unique<P>(owner); },
       [](TvxCustomEditProperties* owner) { return std::make_unique<TvxDateEditPropertiesValues>(owner); });
   return &info;
+}
+
+TvxCustomEditClass TvxCustomDateEdit::ClassInfo() {
+  static const TvxEditClassInfo info("TvxCustomDateEdit", TvxCustomPopupEdit::ClassInfo(), {}, {},
+                                     TvxCustomDateEditProperties::ClassInfo(),
+                                     [](TComponent* owner) { return new TvxCustomInnerTextEdit(owner); });
+  return &info;
+}
+
+TvxCustomEditClass TvxDateEdit::ClassInfo() {
+  using E = TvxDateEdit;
+  static const TvxEditClassInfo info(
+      "TvxDateEdit", TvxCustomDateEdit::ClassInfo(),
+      {
+          ObjectProp<E>("Properties", &E::Properties),
+          // The edit value holds the date: Date is read, never written.
+          StoredWhen<E>(FloatProp<E>("Date", [](const E& e) { return const_cast<E&>(e).Date(); },
+                                     [](E& e, double v) { e.SetDate(v); }),
+                        [](const auto&) { return false; }),
+      },
+      [](TComponent* owner) { return new TvxDateEdit(owner); }, TvxDateEditProperties::ClassInfo(),
+      [](TComponent* owner) { return new TvxCustomInnerTextEdit(owner); });
+  return &info;
+}
+
+// --- Filter row and module ---------------------------------------------------------------
+
+TvxCustomFilterEditHelperClass TvxFilterDateEditHelper::ClassInfo() {
+  static const TvxFilterDateEditHelper helper;
+  static const TvxFilterEditHelperClassInfo info("TvxFilterDateEditHelper", TvxFilterMaskEditHelper::ClassInfo(),
+                                                 helper);
+  return &info;
+}
+
+// Equal to, unequal, the four orderings, blank and not blank; the
+// extended set adds the codes from 11 on.
+TvxFilterOperators TvxFilterDateEditHelper::GetAllowedFilterOperators(TvxValueTypeClass, bool extended) const {
+  TvxFilterOperators operators = 0x67E;
+  if (extended)
+    for (int code = 11; code <= 14; ++code) operators |= vxFilterOperator(code);
+  return operators;
+}
+
+void TvxFilterDateEditHelper::PrepareFilterProperties(TvxCustomEditProperties* properties,
+                                                      const TvxCustomEditProperties& source, bool keep) const {
+  TvxFilterMaskEditHelper::PrepareFilterProperties(properties, source, keep);
+  auto* date = dynamic_cast<TvxCustomDateEditProperties*>(properties);
+  if (!date) return;
+  date->SetDateButtons(vxDateButton(btnClear) | vxDateButton(btnToday));
+  date->SetDateOnError(deNull);
+  date->SetInputKind(ikRegExpr);
+  date->SetSaveTime(true);
+}
+
+void vxDateEditInitialize() {
+  RegisterPersistentClasses(
+      {TvxDateEditProperties::ClassInfo(), DateEditPropertiesValuesClass(), TvxDateEdit::ClassInfo()});
+  vxRegisteredEditPropertiesList().Register(TvxDateEditProperties::ClassInfo(),
+                                            vxFetchResString(svxSEditRepositoryDateItem));
+  vxFilterEditsController().RegisterHelper(TvxDateEditProperties::ClassInfo(), TvxFilterDateEditHelper::ClassInfo());
+}
+
+void vxDateEditFinalize() {
+  vxFilterEditsController().UnregisterHelper(TvxDateEditProperties::ClassInfo(),
+                                             TvxFilterDateEditHelper::ClassInfo());
+  vxRegisteredEditPropertiesList().Unregister(TvxDateEditProperties::ClassInfo());
 }

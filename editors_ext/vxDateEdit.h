@@ -1,14 +1,15 @@
-// The date editor's properties: its published settings with their
-// defaults, which of them the properties hold themselves, the edit mask
-// the input kind chooses, the active value bounds, and the conversions
-// between text and date (the rules of vxDateEditRules.h).
-//
-// They stand on the text editor's properties until the drop-down editors
-// and the masked editor they belong under are in; the mask is chosen here
-// but not yet applied, and its empty text is the empty string meanwhile.
+// The date editor: a popup editor whose text edits a date (or a date and
+// time) through the mask its input kind chooses, and whose drop-down
+// window holds a popup calendar. Its properties hold the published
+// settings with their defaults, which of them they hold themselves, the
+// active value bounds, and the conversions between text and date (the
+// rules of vxDateEditRules.h). The editor keeps the time of a date-only
+// value while only its date is typed or picked (SaveTime), and a date
+// beyond the bounds is taken to the nearer bound when the focus leaves.
 #pragma once
 
-#include "editors/vxTextEditProperties.h"
+#include "editors/vxPopupEdit.h"
+#include "editors_ext/vxCalendar.h"
 #include "editors_ext/vxDateEditRules.h"
 
 // Besides the text editor's flags: whether DateButtons and InputKind are
@@ -35,7 +36,7 @@ class TvxDateEditPropertiesValues : public TvxTextEditPropertiesValues {
   bool inputKind_ = false;
 };
 
-class TvxCustomDateEditProperties : public TvxCustomTextEditProperties {
+class TvxCustomDateEditProperties : public TvxCustomPopupEditProperties {
  public:
   explicit TvxCustomDateEditProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls = ClassInfo());
   static TvxCustomEditPropertiesClass ClassInfo();
@@ -84,6 +85,10 @@ class TvxCustomDateEditProperties : public TvxCustomTextEditProperties {
   // that is no date.
   Variant TextToValue(const String& text) const;
 
+  // What an empty position of the standard mask shows: zeros in a time.
+  virtual char GetEmptyCharAt(int position);
+  virtual bool GetTimeSectionAt(int position, TvxDateEditTimeSection& section);
+
   bool HasNumericValue() override { return true; }
   int GetDisplayFormatOptions() override { return 3; }
   bool IsValueBoundActive(TvxValueBound bound) override;
@@ -91,8 +96,21 @@ class TvxCustomDateEditProperties : public TvxCustomTextEditProperties {
   bool IsEditValueValid(const Variant& value) override;
   // The empty text for no date; EConvertError for a value that is no date.
   Variant PrepareDisplayValue(const Variant& value, bool editing) override;
+  bool PrepareTextValue(Variant& value, bool editing) override;
+  // A typed text read with DateOnError, SaveTime and the bounds.
+  void ValidateDisplayValueFor(Variant& value, String& message, bool& error, TvxCustomEdit* edit) override;
+  std::unique_ptr<TvxMaskEditCustomMode> CreateMode(TvxEditMaskKind kind, IvxMaskEditServices* edit) override;
+  TvxEditPopupWindowClass GetPopupWindowClass() override;
+  bool PopupSetsEditValue() override { return true; }
+  bool CanShrinkPopupToFit() override { return false; }
+
+ protected:
+  // The input kind's mask, applied before a change is passed on.
+  void FirePropertiesChanged() override;
 
  private:
+  void ApplyEditMask();
+
   template <typename T>
   void Store(T& field, T value);
 
@@ -112,3 +130,111 @@ class TvxDateEditProperties : public TvxCustomDateEditProperties {
   explicit TvxDateEditProperties(TPersistent* owner) : TvxCustomDateEditProperties(owner, ClassInfo()) {}
   static TvxCustomEditPropertiesClass ClassInfo();
 };
+
+class TvxCustomDateEdit;
+
+// A character typed at position (1-based) into a time item of a masked
+// editor's text, checked and corrected as the time editor does: answers
+// what IsCharAllowedAt answers, writing the text itself on a correction.
+bool vxApplyTimeItemChar(TvxCustomMaskEdit* edit, char& c, int position, const TvxTimeEditItemInfo& info);
+
+// The date editor's drop-down window: the keys that close the calendar
+// reach it from any of its children.
+class TvxDateEditPopupWindow : public TvxCustomEditPopupWindow {
+ public:
+  explicit TvxDateEditPopupWindow(TvxCustomDateEdit* edit);
+  const char* ClassName() const override { return "TvxDateEditPopupWindow"; }
+  // Escape on a calendar button or on an unmodified time editor, Alt+Up,
+  // Alt+Down, F4 without Alt.
+  virtual bool IsCalendarKey(uint16_t key, TShiftState shift);
+
+ protected:
+  void KeyDown(uint16_t& key, TShiftState shift) override;
+
+ private:
+  TvxCustomDateEdit* dateEdit_;
+};
+
+class TvxCustomDateEdit : public TvxCustomPopupEdit {
+ public:
+  TvxCustomDateEdit(TComponent* owner, TvxCustomEditClass cls = ClassInfo(), bool inplace = false);
+  ~TvxCustomDateEdit() override;
+  static TvxCustomEditClass ClassInfo();
+
+  TvxCustomDateEditProperties* ActiveProperties() {
+    return static_cast<TvxCustomDateEditProperties*>(ResolveActiveProperties());
+  }
+  TvxCustomDateEditProperties* Properties() const {
+    return static_cast<TvxCustomDateEditProperties*>(TvxCustomEdit::Properties());
+  }
+
+  // The null date for no value.
+  virtual TDateTime GetDate();
+  virtual void SetDate(TDateTime value);
+  TDateTime Date() { return GetDate(); }
+  // Made on the first drop-down.
+  TvxPopupCalendar* Calendar() const { return calendar_; }
+  // The time a date-only value keeps while its date changes; 0 for none.
+  TDateTime SavedTime() const { return savedTime_; }
+  TDateTime PopupStartDate() const { return popupStartDate_; }
+
+  // The calendar's Tab: the popup closes and the focus moves on.
+  void PassTabKey(TShiftState shift);
+
+  Variant GetEditingValue() override;
+  // In the time of a date and time, the time editor's check of a digit.
+  bool IsCharAllowedAt(char& c, int position) override;
+
+ protected:
+  virtual void CreateCalendar();
+  virtual void CalendarDateTimeChanged(TObject* sender);
+  // The text of d while editing, its year widened when the locale's two
+  // digits would read back as another date.
+  virtual String DateToDisplayValue(TDateTime d);
+  // A date beyond an active bound goes to the nearer bound.
+  virtual void InputHook();
+
+  void NormalizeEditValue(const Variant& display, Variant& value, bool editing) override;
+  void StoreEditValue(const Variant& v) override;
+  bool CanApplyMaskToText() override;
+  void StoreWindowTextAsValue() override {}
+  void OpenPopup() override;
+  void ApplyPopupWindowSettings() override;
+  void PositionPopupWindow() override;
+  void PopupWindowShown(TObject* sender) override;
+  void PopupWindowClosed(TObject* sender) override;
+  void DoExit() override;
+
+ private:
+  // Validation sets the saved time.
+  friend class TvxCustomDateEditProperties;
+
+  TvxPopupCalendar* calendar_ = nullptr;
+  TDateTime savedTime_ = 0;
+  TDateTime popupStartDate_ = vxNullDate;
+};
+
+class TvxDateEdit : public TvxCustomDateEdit {
+ public:
+  explicit TvxDateEdit(TComponent* owner, bool inplace = false) : TvxCustomDateEdit(owner, ClassInfo(), inplace) {}
+  static TvxCustomEditClass ClassInfo();
+  TvxDateEditProperties* Properties() const {
+    return static_cast<TvxDateEditProperties*>(TvxCustomEdit::Properties());
+  }
+};
+
+// A date editor in a filter row: the comparison operators and the empty
+// tests (0x67E), no like-type ones; Null for a text that is no date.
+class TvxFilterDateEditHelper : public TvxFilterMaskEditHelper {
+ public:
+  static TvxCustomFilterEditHelperClass ClassInfo();
+  TvxCustomEditClass GetEditorClassForFilter() const override { return TvxDateEdit::ClassInfo(); }
+  TvxFilterOperators GetAllowedFilterOperators(TvxValueTypeClass type, bool extended) const override;
+  void PrepareFilterProperties(TvxCustomEditProperties* properties, const TvxCustomEditProperties& source,
+                               bool keep) const override;
+};
+
+// The date editor's module: its properties in the registries, its filter
+// helper with the filter controller.
+void vxDateEditInitialize();
+void vxDateEditFinalize();

@@ -188,3 +188,11 @@ TvxDateEditValidation vxDateEditValidateText(const TvxDateEditSettings& s, const
   v.Text = emptyText;
   return v;
 }
+
+void vxDateEditTimeFormatOf(const TvxDateTimeFormatInfo& timeFormat, TvxTimeEditTimeFormat& format, bool& use24Hour) {
+  const bool* present = timeFormat.KindPresent;
+  format = present[fikSecond] ? tfHourMinSec : present[fikMinute] ? tfHourMin : present[fikHour] ? tfHour : tfHourMinSec;
+  use24Hour = false;
+  for (const TvxDateTimeFormatItem& item : timeFormat.ItemList)
+    if (item.Kind == fikHour) use24Hour = item.Text.compare(0, 2, "24") == 0;
+}

@@ -10,7 +10,10 @@
 #include <cstdint>
 
 #include "editors_ext/vxCalendarGrid.h"
+#include "editors_ext/vxTimeEditRules.h"
 #include "platform/Variant.h"
+
+struct TvxDateTimeFormatInfo;
 
 enum TDateOnError : uint8_t { deNoChange, deToday, deNull };
 enum TvxInputKind : uint8_t { ikStandard, ikMask, ikRegExpr };
@@ -104,3 +107,8 @@ struct TvxDateEditValidation {
 };
 TvxDateEditValidation vxDateEditValidateText(const TvxDateEditSettings& s, const String& text,
                                              const String& maskEmptyText, TDateTime now, TDateTime savedTime);
+
+// The calendar's time editor follows the locale's time format: seconds,
+// minutes or hours as far as it shows them (all three when it shows none),
+// on a 24-hour clock when its hours are.
+void vxDateEditTimeFormatOf(const TvxDateTimeFormatInfo& timeFormat, TvxTimeEditTimeFormat& format, bool& use24Hour);

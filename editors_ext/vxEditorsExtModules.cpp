@@ -3,6 +3,7 @@
 #include "editors_ext/vxButtonEdit.h"
 #include "editors_ext/vxCalc.h"
 #include "editors_ext/vxCurrencyEdit.h"
+#include "editors_ext/vxDateEdit.h"
 #include "editors_ext/vxHyperLinkEdit.h"
 #include "editors_ext/vxImageComboBox.h"
 #include "editors_ext/vxMRUEdit.h"
@@ -23,6 +24,7 @@ const std::vector<TvxModule>& vxEditorsExtModules() {
       {"vxSpinEdit", vxSpinEditInitialize, vxSpinEditFinalize},
       {"vxCalcEdit", vxCalcEditInitialize, vxCalcEditFinalize},
       {"vxTimeEdit", vxTimeEditInitialize, vxTimeEditFinalize},
+      {"vxDateEdit", vxDateEditInitialize, vxDateEditFinalize},
   };
   return modules;
 }

@@ -9,7 +9,7 @@
 #include "foundation/vxModules.h"
 
 // vxMemo, vxCurrencyEdit, vxHyperLinkEdit, vxImageComboBox, vxMRUEdit,
-// vxRadioGroup, vxSpinEdit, vxTimeEdit.
+// vxRadioGroup, vxSpinEdit, vxTimeEdit, vxDateEdit.
 const std::vector<TvxModule>& vxEditorsExtModules();
 
 class TvxEditorsExtModules {

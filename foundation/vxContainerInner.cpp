@@ -61,7 +61,8 @@ bool TvxInnerControlLink::TakeKey(TMessage& m) {
   if (m.Msg == CN_KEYUP) {
     if (key != VK_TAB) container_->KeyUp(key, shift);
     if (key == VK_TAB) key = 0;
-  } else if (m.Msg == CN_KEYDOWN) {
+  } else {
+    // With Alt held the key comes as a system key (Alt+Down opens a popup).
     container_->KeyDown(key, shift);
   }
   m.WParam = key;

@@ -1209,12 +1209,18 @@ bool TWinControl::WantsKey(uint16_t key) {
 bool TWinControl::DoKeyDown(TMessage& m) {
   uint16_t key = uint16_t(m.WParam);
   TShiftState shift = KeyDataToShiftState(m.LParam);
+  const bool down = m.Msg == CN_KEYDOWN || m.Msg == CN_SYSKEYDOWN;
   TCustomForm* form = GetParentForm(this);
   if (form && form != this && form->KeyPreview()) {
-    static_cast<TWinControl*>(form)->KeyDown(key, shift);
+    // A released key is previewed as a release.
+    auto* preview = static_cast<TWinControl*>(form);
+    if (down)
+      preview->KeyDown(key, shift);
+    else
+      preview->KeyUp(key, shift);
     if (key == 0) return true;
   }
-  if (m.Msg == CN_KEYDOWN || m.Msg == CN_SYSKEYDOWN) KeyDown(key, shift);
+  if (down) KeyDown(key, shift);
   else KeyUp(key, shift);
   m.WParam = key;
   return key == 0;

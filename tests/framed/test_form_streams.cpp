@@ -19,6 +19,7 @@
 #include "editors/vxEditorsModules.h"
 #include "editors/vxPopupEdit.h"
 #include "editors_ext/vxEditorsExtModules.h"
+#include "editors_ext/vxDateEdit.h"
 #include "editors_ext/vxMemo.h"
 #include "foundation/vxButtons.h"
 #include "foundation/vxContainer.h"
@@ -365,6 +366,8 @@ const StreamCase kCases[] = {
        }
        static_cast<TvxPopupEdit&>(c).Properties()->SetPopupControl(hosted);
      }},
+    {"EditorDateEdit", TvxDateEdit::ClassInfo(),
+     [](TComponent& c, TForm&) { static_cast<TvxDateEdit&>(c).SetDate(EncodeDate(2021, 5, 11)); }},
     {"ShellComboBox", TvxShellComboBoxClass(),
      [](TComponent& c, TForm&) { SetFont(static_cast<TvxShellComboBox&>(c).Style()->Font(), "Tahoma", -12, clBlack, 0); }},
     {"ListBox", TListBoxClass(),

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -109,6 +110,41 @@ TEST_F(FormsTest, CloseQueryCanVetoAndOnCloseChoosesTheAction) {
   form.OnClose = [](TObject*, TCloseAction& action) { action = caNone; };
   form.Close();
   EXPECT_TRUE(form.Showing());
+}
+
+// With KeyPreview the form sees a key before the focused control: a press
+// as a press and a release as a release.
+TEST_F(FormsTest, KeyPreviewSeesPressesAndReleasesApart) {
+  TForm form(nullptr);
+  form.SetBounds(60, 60, 300, 200);
+  form.SetKeyPreview(true);
+  TEdit edit(&form);
+  edit.SetParent(&form);
+  edit.SetBounds(10, 10, 100, 24);
+  std::vector<std::string> seen;
+  auto log = [&](const char* what) {
+    return [&seen, what](TObject*, uint16_t& key, TShiftState) {
+      if (key == VK_F4) seen.push_back(what);
+    };
+  };
+  form.OnKeyDown = log("form down");
+  form.OnKeyUp = log("form up");
+  edit.OnKeyDown = log("edit down");
+  edit.OnKeyUp = log("edit up");
+  form.Show();
+  SetForegroundWindow(form.Handle());
+  edit.SetFocus();
+  Application->ProcessMessages();
+  INPUT keys[2] = {};
+  for (INPUT& in : keys) {
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = VK_F4;
+  }
+  keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(2, keys, sizeof(INPUT));
+  for (DWORD start = GetTickCount(); seen.size() < 4 && GetTickCount() - start < 5000;)
+    Application->ProcessMessages();
+  EXPECT_EQ(seen, (std::vector<std::string>{"form down", "edit down", "form up", "edit up"}));
 }
 
 TEST_F(FormsTest, EmbeddedBorderlessFormFillsItsParent) {

@@ -5,6 +5,7 @@
 // of the sheet stands still at 2021-05-11 14:30, a Tuesday.
 
 #include "editors_ext/vxCalendar.h"
+#include "editors_ext/vxTimeEdit.h"
 #include "tools/gallery/Gallery.h"
 #include "tools/gallery/Looks.h"
 
@@ -54,6 +55,7 @@ TvxCustomCalendar* AddCalendar(TForm* page, const TLook& look, int x, int y, Tvx
   calendar->SetWeekNumbers(kind == ckDate);
   if (kind == ckDateTime) {
     calendar->SetDateButtons(vxDateButton(btnToday) | vxDateButton(btnNow) | vxDateButton(btnClear));
+    calendar->TimeEdit()->SetTime(kNow);
     calendar->Clock()->SetTime(kNow);
   }
   calendar->SetSelectDate(kToday + 9);

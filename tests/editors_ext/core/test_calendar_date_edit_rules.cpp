@@ -246,4 +246,37 @@ TEST_F(DateEditRules, TypedDatesOutsideTheBounds) {
   EXPECT_EQ(vxDateEditValidateText(s, "12/05/2022", "", kNow, 0).Result, dvrDate);
 }
 
+// The calendar's time editor shows as much of the time as the locale's
+// time format, on the same clock.
+TEST_F(DateEditRules, TheCalendarsTimeFollowsTheLocalesTimeFormat) {
+  const struct {
+    const char* format;
+    TvxTimeEditTimeFormat expected;
+    bool use24Hour;
+  } cases[] = {
+      {"HH:mm:ss", tfHourMinSec, true},
+      {"HH:mm", tfHourMin, true},
+      {"h:mm AM/PM", tfHourMin, false},
+      {"hh:mm:ss AMPM", tfHourMinSec, false},
+      {"HH", tfHour, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    FormatSettings().LongTimeFormat = c.format;
+    FormatSettings().ShortTimeFormat = c.format;
+    vxFormatControllerInstance().RebuildFormats();
+    TvxTimeEditTimeFormat format = tfHour;
+    bool use24Hour = !c.use24Hour;
+    vxDateEditTimeFormatOf(vxFormatControllerInstance().ParsedTimeFormat(), format, use24Hour);
+    EXPECT_EQ(format, c.expected);
+    EXPECT_EQ(use24Hour, c.use24Hour);
+  }
+  // A format without a time reads as all three.
+  TvxDateTimeFormatInfo none;
+  TvxTimeEditTimeFormat format = tfHour;
+  bool use24Hour = true;
+  vxDateEditTimeFormatOf(none, format, use24Hour);
+  EXPECT_EQ(format, tfHourMinSec);
+}
+
 }  // namespace

@@ -1,0 +1,319 @@
+// The date editor on a form under Wine, driven by real input: its calendar
+// opened by the button and by a key, a day picked by a click and by keys
+// with the time kept, Escape leaving the value, Today and Clear, the time
+// editor of the date-time kind, a date typed through the locale's mask,
+// the bounds taken when the focus leaves, and the module's registration.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "editors/vxEditorsModules.h"
+#include "editors/vxFilterControlUtils.h"
+#include "editors/vxFormats.h"
+#include "editors_ext/vxDateEdit.h"
+#include "editors_ext/vxEditorsExtModules.h"
+#include "editors_ext/vxTimeEdit.h"
+#include "foundation/RealInput.h"
+#include "foundation/vxGeometry.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/StandardControls.h"
+
+// Named, so that its helpers stay apart from the other files of the
+// program's unity build.
+namespace date_edit_win32 {
+
+using real_input::Chord;
+using real_input::Key;
+using real_input::MouseTo;
+using real_input::Pump;
+using real_input::PumpUntil;
+
+TDateTime Ymd(int y, int m, int d) { return EncodeDate(y, m, d); }
+TDateTime Hm(int h, int m) { return EncodeTime(h, m, 0, 0); }
+
+// Times split off and joined again differ in the last bits.
+constexpr double kSecond = 1.0 / 86400;
+
+class DateEditWin32 : public ShownFormSuite<420, 360> {
+ protected:
+  void SetUp() override {
+    edit = new TvxDateEdit(form);
+    edit->SetParent(form);
+    edit->SetBounds(10, 10, 150, 21);
+    other = new TEdit(form);
+    other->SetParent(form);
+    other->SetBounds(10, 300, 100, 21);
+    Pump();
+  }
+  void TearDown() override {
+    edit->SetPopupVisible(false);
+    Pump();
+    delete edit;
+    delete other;
+    MouseTo(form->ClientToScreen({410, 350}), false);
+    Pump();
+  }
+  void Focus() {
+    edit->SetFocus();
+    Pump();
+  }
+  void WaitOpen() {
+    ASSERT_TRUE(PumpUntil([&] { return edit->PopupVisible(); }));
+    ASSERT_TRUE(edit->Calendar());
+    ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(edit->Calendar()->Handle()); }));
+  }
+  // Empties the text by keys.
+  static void EraseText() {
+    Key(VK_END);
+    for (int i = 0; i < 12; ++i) Key(VK_BACK);
+  }
+  void WaitClosed() { ASSERT_TRUE(PumpUntil([&] { return !edit->PopupVisible(); })); }
+  // The pointer rests on the button before it presses it.
+  void OpenByButton() {
+    const TPoint at = edit->ClientToScreen(vxRectCenterPoint(edit->EditViewInfo()->Button(0)->Bounds));
+    MouseTo(at, false);
+    Pump();
+    real_input::MouseAt(at, MOUSEEVENTF_LEFTDOWN);
+    real_input::MouseAt(at, MOUSEEVENTF_LEFTUP);
+    WaitOpen();
+  }
+  void OpenByKey() {
+    Focus();
+    Chord(VK_MENU, VK_DOWN);
+    WaitOpen();
+  }
+  // The screen centre of a date's cell in the open calendar.
+  TPoint DayPoint(TDateTime date) {
+    TvxPopupCalendar* calendar = edit->Calendar();
+    for (int row = 0; row < 6; ++row)
+      for (int col = 0; col < 7; ++col)
+        if (calendar->GetCellDate(col, row) == date)
+          return calendar->ClientToScreen(vxRectCenterPoint(calendar->Layout().CellRect(col, row)));
+    ADD_FAILURE() << "no cell for " << DateToStr(date);
+    return TPoint();
+  }
+  void ClickButton(TCalendarButton b) {
+    TvxButton* button = edit->Calendar()->Button(b);
+    ASSERT_TRUE(button->Visible());
+    MouseTo(button->ClientToScreen(TPoint(button->Width() / 2, button->Height() / 2)), true);
+    WaitClosed();
+  }
+
+  TvxFoundationModules foundation_;
+  TvxEditorsModules editors_;
+  TvxEditorsExtModules editorsExt_;
+  TvxDateEdit* edit = nullptr;
+  TEdit* other = nullptr;
+};
+
+// The calendar opens by its button on the value's month; 20 May picked by a
+// click keeps the value's time, as it does without the button's press on
+// the day reaching anything else.
+TEST_F(DateEditWin32, APickedDayKeepsTheTime) {
+  edit->SetDate(Ymd(2021, 4, 3) + Hm(14, 30));
+  EXPECT_NEAR(edit->SavedTime(), Hm(14, 30), kSecond);
+  Focus();
+  ASSERT_NO_FATAL_FAILURE(OpenByButton());
+  TvxPopupCalendar* calendar = edit->Calendar();
+  EXPECT_EQ(calendar->Parent(), edit->PopupWindow());
+  EXPECT_EQ(calendar->FirstDate(), Ymd(2021, 4, 1));
+  EXPECT_EQ(calendar->SelectDate(), Ymd(2021, 4, 3));
+  EXPECT_NEAR(edit->PopupStartDate(), Ymd(2021, 4, 3) + Hm(14, 30), kSecond);
+  MouseTo(calendar->ClientToScreen(vxRectCenterPoint(calendar->Layout().Arrows[1])), true);
+  ASSERT_TRUE(PumpUntil([&] { return calendar->FirstDate() == Ymd(2021, 5, 1); }));
+  MouseTo(DayPoint(Ymd(2021, 5, 20)), true);
+  ASSERT_NO_FATAL_FAILURE(WaitClosed());
+  EXPECT_EQ(edit->CloseReason(), pcrAccept);
+  EXPECT_NEAR(edit->Date(), Ymd(2021, 5, 20) + Hm(14, 30), kSecond);
+  EXPECT_TRUE(edit->ModifiedAfterEnter());
+
+  // Without SaveTime the picked day is the whole value.
+  edit->Properties()->SetSaveTime(false);
+  edit->SetDate(Ymd(2021, 5, 11) + Hm(14, 30));
+  ASSERT_NO_FATAL_FAILURE(OpenByButton());
+  MouseTo(DayPoint(Ymd(2021, 5, 20)), true);
+  ASSERT_NO_FATAL_FAILURE(WaitClosed());
+  EXPECT_EQ(edit->Date(), Ymd(2021, 5, 20));
+}
+
+// Alt+Down and F4 open it; the keys move the day by day, week and month,
+// Enter takes it; Escape closes and leaves the value; F4 and Alt+Up close
+// it again.
+TEST_F(DateEditWin32, KeysOpenMoveAndChoose) {
+  edit->SetDate(Ymd(2021, 4, 3) + Hm(14, 30));
+  ASSERT_NO_FATAL_FAILURE(OpenByKey());
+  TvxPopupCalendar* calendar = edit->Calendar();
+  Key(VK_RIGHT);
+  Key(VK_DOWN);
+  Key(VK_NEXT);
+  ASSERT_TRUE(PumpUntil([&] { return calendar->SelectDate() == Ymd(2021, 5, 11); }))
+      << DateToStr(calendar->SelectDate());
+  Key(VK_ESCAPE);
+  ASSERT_NO_FATAL_FAILURE(WaitClosed());
+  EXPECT_EQ(edit->CloseReason(), pcrCancel);
+  EXPECT_NEAR(edit->Date(), Ymd(2021, 4, 3) + Hm(14, 30), kSecond);
+
+  Key(VK_F4);
+  ASSERT_NO_FATAL_FAILURE(WaitOpen());
+  EXPECT_EQ(calendar->SelectDate(), Ymd(2021, 4, 3));
+  Key(VK_LEFT);
+  ASSERT_TRUE(PumpUntil([&] { return calendar->SelectDate() == Ymd(2021, 4, 2); }));
+  Key(VK_RETURN);
+  ASSERT_NO_FATAL_FAILURE(WaitClosed());
+  EXPECT_NEAR(edit->Date(), Ymd(2021, 4, 2) + Hm(14, 30), kSecond);
+  // The text shows the date; the time stays out of sight.
+  EXPECT_EQ(edit->GetDisplayText(), "4/2/2021");
+
+  // F4 and Alt+Up close without a choice.
+  for (uint16_t key : {uint16_t(VK_F4), uint16_t(VK_UP)}) {
+    Key(VK_F4);
+    ASSERT_NO_FATAL_FAILURE(WaitOpen());
+    Key(VK_RIGHT);
+    if (key == VK_UP)
+      Chord(VK_MENU, VK_UP);
+    else
+      Key(VK_F4);
+    ASSERT_NO_FATAL_FAILURE(WaitClosed());
+    EXPECT_EQ(edit->CloseReason(), pcrToggle);
+    EXPECT_NEAR(edit->Date(), Ymd(2021, 4, 2) + Hm(14, 30), kSecond);
+  }
+
+  // Tab closes it and moves on, taking the day only when the popup's value
+  // is posted on Tab.
+  for (bool post : {false, true}) {
+    SCOPED_TRACE(post);
+    edit->Properties()->SetPostPopupValueOnTab(post);
+    ASSERT_NO_FATAL_FAILURE(OpenByKey());
+    Key(VK_RIGHT);
+    ASSERT_TRUE(PumpUntil([&] { return calendar->SelectDate() == Ymd(2021, 4, 3); }));
+    Key(VK_TAB);
+    ASSERT_NO_FATAL_FAILURE(WaitClosed());
+    EXPECT_TRUE(PumpUntil([&] { return GetFocus() == other->Handle(); }));
+    EXPECT_NEAR(edit->Date(), Ymd(2021, 4, post ? 3 : 2) + Hm(14, 30), kSecond);
+  }
+}
+
+// Today takes today at the value's time, Clear empties the editor; picking
+// the date that shows leaves the editor unmodified.
+TEST_F(DateEditWin32, TodayClearAndTheSameDay) {
+  edit->SetDate(Ymd(2021, 4, 3) + Hm(14, 30));
+  Focus();
+  ASSERT_NO_FATAL_FAILURE(OpenByButton());
+  ASSERT_TRUE(edit->Calendar()->Button(btnToday)->Visible());
+  ASSERT_NO_FATAL_FAILURE(ClickButton(btnToday));
+  EXPECT_NEAR(edit->Date(), vxDatePartOf(Now()) + Hm(14, 30), kSecond);
+  ASSERT_NO_FATAL_FAILURE(OpenByButton());
+  ASSERT_NO_FATAL_FAILURE(ClickButton(btnClear));
+  EXPECT_EQ(edit->Date(), vxNullDate);
+  EXPECT_TRUE(VarIsNull(edit->GetEditValue()));
+  EXPECT_EQ(edit->GetDisplayText(), "");
+
+  edit->SetDate(Ymd(2021, 4, 3));
+  other->SetFocus();
+  Focus();
+  ASSERT_FALSE(edit->ModifiedAfterEnter());
+  ASSERT_NO_FATAL_FAILURE(OpenByKey());
+  Key(VK_RETURN);
+  ASSERT_NO_FATAL_FAILURE(WaitClosed());
+  EXPECT_FALSE(edit->ModifiedAfterEnter());
+  EXPECT_EQ(edit->Date(), Ymd(2021, 4, 3));
+}
+
+// In the date-time kind the popup shows the value's time in its editor and
+// on the clock; a typed hour and OK give the selected day at that time.
+// Escape in the time editor that is being edited stays there; on a button
+// it cancels.
+TEST_F(DateEditWin32, TheDateTimeKindTakesTheTimeOfThePopup) {
+  edit->Properties()->SetKind(ckDateTime);
+  edit->SetDate(Ymd(2021, 4, 3) + Hm(14, 30));
+  ASSERT_NO_FATAL_FAILURE(OpenByKey());
+  TvxPopupCalendar* calendar = edit->Calendar();
+  TvxTimeEdit* time = calendar->TimeEdit();
+  ASSERT_TRUE(time->Visible());
+  ASSERT_TRUE(calendar->Button(btnOk)->Visible());
+  ASSERT_TRUE(calendar->Button(btnNow)->Visible());
+  EXPECT_NEAR(time->Time(), Hm(14, 30), kSecond);
+  EXPECT_NEAR(calendar->Clock()->Time(), Hm(14, 30), kSecond);
+  Key(VK_RIGHT);
+  ASSERT_TRUE(PumpUntil([&] { return calendar->SelectDate() == Ymd(2021, 4, 4); }));
+  // Into the time editor: its hours typed over.
+  MouseTo(time->ClientToScreen(TPoint(4, time->Height() / 2)), true);
+  ASSERT_TRUE(PumpUntil([&] { return time->IsFocusedWithInner(); }));
+  // The hours typed over keep the half of the day on a 12-hour clock.
+  const TDateTime typed = calendar->Use24HourFormat() ? Hm(9, 30) : Hm(21, 30);
+  auto typeHours = [&] {
+    Key(VK_HOME);
+    real_input::Type("09");
+    ASSERT_TRUE(PumpUntil([&] { return std::abs(time->Time() - typed) < kSecond; })) << FormatDateTime("hh:nn:ss", time->Time());
+  };
+  typeHours();
+  EXPECT_NEAR(calendar->Clock()->Time(), typed, kSecond);
+  Key(VK_ESCAPE);
+  Pump();
+  EXPECT_TRUE(edit->PopupVisible());
+  EXPECT_TRUE(time->IsFocusedWithInner());
+  typeHours();
+  ASSERT_NO_FATAL_FAILURE(ClickButton(btnOk));
+  EXPECT_NEAR(edit->Date(), Ymd(2021, 4, 4) + typed, kSecond);
+
+  // Escape on one of the popup's buttons cancels.
+  ASSERT_NO_FATAL_FAILURE(OpenByKey());
+  edit->Calendar()->Button(btnNow)->SetFocus();
+  ASSERT_TRUE(PumpUntil([&] { return edit->Calendar()->Button(btnNow)->Focused(); }));
+  Key(VK_ESCAPE);
+  ASSERT_NO_FATAL_FAILURE(WaitClosed());
+  EXPECT_EQ(edit->CloseReason(), pcrCancel);
+  EXPECT_NEAR(edit->Date(), Ymd(2021, 4, 4) + typed, kSecond);
+}
+
+// Typed through the locale's mask the date keeps the value's time; a date
+// beyond a bound becomes the bound as the focus leaves.
+TEST_F(DateEditWin32, TypedDatesAndTheBounds) {
+  edit->SetDate(Ymd(2021, 4, 3) + Hm(14, 30));
+  Focus();
+  EraseText();
+  // The mask puts the separators in.
+  real_input::Type("10202021");
+  ASSERT_TRUE(PumpUntil([&] { return edit->GetDisplayText() == "10/20/2021"; })) << edit->GetDisplayText();
+  other->SetFocus();
+  Pump();
+  EXPECT_NEAR(edit->Date(), Ymd(2021, 10, 20) + Hm(14, 30), kSecond);
+
+  edit->Properties()->SetMinDate(Ymd(2021, 1, 1));
+  edit->Properties()->SetMaxDate(Ymd(2021, 12, 31));
+  const struct {
+    const char *keys, *text;
+    TDateTime taken;
+  } cases[] = {{"12252020", "12/25/2020", Ymd(2021, 1, 1)}, {"12312022", "12/31/2022", Ymd(2021, 12, 31)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Focus();
+    EraseText();
+    real_input::Type(c.keys);
+    ASSERT_TRUE(PumpUntil([&] { return edit->GetDisplayText() == c.text; })) << edit->GetDisplayText();
+    other->SetFocus();
+    Pump();
+    EXPECT_EQ(vxDatePartOf(edit->Date()), c.taken);
+    EXPECT_EQ(GetFocus(), other->Handle());
+  }
+}
+
+// The module puts the properties in the registry and the filter helper
+// with the controller: equal, unequal, the orderings and the blank tests.
+TEST_F(DateEditWin32, TheModuleRegistersTheEditorAndItsFilterHelper) {
+  TvxRegisteredClasses& registry = vxRegisteredEditPropertiesList();
+  const int index = registry.IndexOf(TvxDateEditProperties::ClassInfo());
+  ASSERT_GE(index, 0);
+  EXPECT_EQ(registry.GetDisplayName(index), "DateEdit");
+  TvxCustomFilterEditHelperClass helper = vxFilterEditsController().FindHelper(TvxDateEditProperties::ClassInfo());
+  ASSERT_EQ(helper, TvxFilterDateEditHelper::ClassInfo());
+  EXPECT_EQ(helper->Helper().GetAllowedFilterOperators(nullptr, false), 0x67Eu);
+  EXPECT_EQ(helper->Helper().GetEditorClassForFilter(), TvxDateEdit::ClassInfo());
+  TvxDateEditProperties filter(nullptr);
+  helper->Helper().PrepareFilterProperties(&filter, *edit->Properties(), false);
+  EXPECT_EQ(filter.DateOnError(), deNull);
+  EXPECT_EQ(filter.InputKind(), ikRegExpr);
+  EXPECT_EQ(filter.DateButtons(), vxDefaultDateButtons);
+}
+
+}  // namespace date_edit_win32
