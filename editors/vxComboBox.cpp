@@ -464,9 +464,8 @@ void TvxFilterComboBoxHelper::PrepareFilterProperties(TvxCustomEditProperties* p
 }
 
 void vxDropDownEditorsInitialize() {
-  // The drop-down button is the first editor button a form stream meets.
   RegisterPersistentClasses({TvxComboBoxProperties::ClassInfo(), TvxPopupEditProperties::ClassInfo(),
-                             TvxComboBox::ClassInfo(), TvxPopupEdit::ClassInfo(), TvxEditButtonClass()});
+                             TvxComboBox::ClassInfo(), TvxPopupEdit::ClassInfo()});
   vxRegisteredEditPropertiesList().Register(TvxComboBoxProperties::ClassInfo(),
                                             vxFetchResString(svxSEditRepositoryComboBoxItem));
   vxRegisteredEditPropertiesList().Register(TvxPopupEditProperties::ClassInfo(),

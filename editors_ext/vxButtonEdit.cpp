@@ -70,8 +70,7 @@ TvxCustomEditClass TvxButtonEdit::ClassInfo() {
 }
 
 void vxButtonEditInitialize() {
-  // The stored buttons are read as items of their class.
-  RegisterPersistentClasses({TvxButtonEditProperties::ClassInfo(), TvxButtonEdit::ClassInfo(), TvxEditButtonClass()});
+  RegisterPersistentClasses({TvxButtonEditProperties::ClassInfo(), TvxButtonEdit::ClassInfo()});
   vxRegisteredEditPropertiesList().Register(TvxButtonEditProperties::ClassInfo(),
                                             vxFetchResString(svxSEditRepositoryButtonItem));
 }

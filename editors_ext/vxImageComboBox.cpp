@@ -481,10 +481,10 @@ void TvxFilterImageComboBoxHelper::PrepareFilterProperties(TvxCustomEditProperti
 }
 
 void vxImageComboBoxInitialize() {
-  // Everything an image combo box's stream holds, its drop-down button
-  // too.
+  // Everything an image combo box's stream holds (its buttons' class is
+  // the text editor's).
   RegisterPersistentClasses({TvxImageComboBoxProperties::ClassInfo(), TvxImageComboBox::ClassInfo(),
-                             TvxImageComboBoxItemClass(), TvxEditButtonClass()});
+                             TvxImageComboBoxItemClass()});
   vxRegisteredEditPropertiesList().Register(TvxImageComboBoxProperties::ClassInfo(),
                                             vxFetchResString(svxSEditRepositoryImageComboBoxItem));
   vxFilterEditsController().RegisterHelper(TvxImageComboBoxProperties::ClassInfo(),
