@@ -248,28 +248,6 @@ TvxEditPopupWindowClass TvxCustomDateEditProperties::GetPopupWindowClass() {
 
 // --- Time items --------------------------------------------------------------------------
 
-bool vxApplyTimeItemChar(TvxCustomMaskEdit* edit, char& c, int position, const TvxTimeEditItemInfo& info) {
-  IvxInnerTextEdit* inner = edit->QueryInnerTextEdit();
-  if (!inner) return true;
-  String text = edit->GetDisplayText();
-  const String before = text;
-  int caret = position - 1;
-  if (!vxCheckTimeItemChar(text, caret, c, info)) {
-    c = '\0';  // refused, with the beep
-    return true;
-  }
-  if (c != '\0' && caret == position - 1 && text == before) return true;
-  // A correction: the text is written here, the typed digit with it when
-  // it moved on to the next place.
-  if (c != '\0') {
-    text[size_t(caret)] = c;
-    ++caret;
-  }
-  inner->SetText(text);
-  edit->SetSelectionStart(std::min(caret, int(text.size())));
-  return false;
-}
-
 // --- Drop-down window ---------------------------------------------------------------------
 
 TvxDateEditPopupWindow::TvxDateEditPopupWindow(TvxCustomDateEdit* edit)

@@ -133,11 +133,6 @@ class TvxDateEditProperties : public TvxCustomDateEditProperties {
 
 class TvxCustomDateEdit;
 
-// A character typed at position (1-based) into a time item of a masked
-// editor's text, checked and corrected as the time editor does: answers
-// what IsCharAllowedAt answers, writing the text itself on a correction.
-bool vxApplyTimeItemChar(TvxCustomMaskEdit* edit, char& c, int position, const TvxTimeEditItemInfo& info);
-
 // The date editor's drop-down window: the keys that close the calendar
 // reach it from any of its children.
 class TvxDateEditPopupWindow : public TvxCustomEditPopupWindow {

@@ -229,12 +229,16 @@ bool TvxCustomTimeEdit::DoSpin(int kind) {
 }
 
 bool TvxCustomTimeEdit::IsCharAllowedAt(char& c, int position) {
-  IvxInnerTextEdit* inner = QueryInnerTextEdit();
+  return vxApplyTimeItemChar(this, c, position, ActiveProperties()->GetTimeItemInfo(position));
+}
+
+bool vxApplyTimeItemChar(TvxCustomMaskEdit* edit, char& c, int position, const TvxTimeEditItemInfo& info) {
+  IvxInnerTextEdit* inner = edit->QueryInnerTextEdit();
   if (!inner) return true;
-  String text = GetDisplayText();
+  String text = edit->GetDisplayText();
   const String before = text;
   int caret = position - 1;
-  if (!vxCheckTimeItemChar(text, caret, c, ActiveProperties()->GetTimeItemInfo(position))) {
+  if (!vxCheckTimeItemChar(text, caret, c, info)) {
     c = '\0';  // refused, with the beep
     return true;
   }
@@ -246,7 +250,7 @@ bool TvxCustomTimeEdit::IsCharAllowedAt(char& c, int position) {
     ++caret;
   }
   inner->SetText(text);
-  SetSelectionStart(std::min(caret, int(text.size())));
+  edit->SetSelectionStart(std::min(caret, int(text.size())));
   return false;
 }
 

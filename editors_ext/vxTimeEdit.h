@@ -71,6 +71,11 @@ class TvxTimeEditProperties : public TvxCustomTimeEditProperties {
   static TvxCustomEditPropertiesClass ClassInfo();
 };
 
+// A character typed at position (1-based) into a time item of a masked
+// editor's text, checked and corrected as the time editor does: answers
+// what IsCharAllowedAt answers, writing the text itself on a correction.
+bool vxApplyTimeItemChar(TvxCustomMaskEdit* edit, char& c, int position, const TvxTimeEditItemInfo& info);
+
 class TvxCustomTimeEdit : public TvxCustomSpinEdit {
  public:
   explicit TvxCustomTimeEdit(TComponent* owner, TvxCustomEditClass cls = ClassInfo(), bool inplace = false);
