@@ -382,7 +382,7 @@ void TvxFilterTextEditHelper::PrepareFilterProperties(TvxCustomEditProperties* p
 
 void vxTextEditInitialize() {
   RegisterPersistentClasses({TvxTextEditProperties::ClassInfo(), TvxTextEditPropertiesValuesClass(),
-                             TvxEditAlignmentClass(), TStringListClass()});
+                             TvxEditAlignmentClass(), TStringListClass(), TvxEditButtonClass()});
   vxRegisteredEditPropertiesList().Register(TvxTextEditProperties::ClassInfo(),
                                             vxFetchResString(svxSEditRepositoryTextItem));
   vxFilterEditsController().RegisterHelper(TvxTextEditProperties::ClassInfo(), TvxFilterTextEditHelper::ClassInfo());

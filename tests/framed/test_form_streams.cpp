@@ -150,8 +150,8 @@ class FormStreams : public ::testing::TestWithParam<StreamCase> {
     LuxRegisterClasses();
     RegisterPersistentClasses(
         {TvxLookAndFeelClass(), TvxCustomButtonClass(), TvxButtonClass(), TvdSkinControllerClass(),
-         TvxCheckBox::ClassInfo(), TvxMemo::ClassInfo(), TvxShellComboBoxRootClass(), TvxShellComboBoxPropertiesClass(),
-         TvxShellComboBoxClass()});
+         TvxCheckBox::ClassInfo(), TvxMemo::ClassInfo(), TvxShellComboBoxRootClass(), TvxShellComboBoxProperties::ClassInfo(),
+         TvxShellComboBox::ClassInfo()});
   }
   static void TearDownTestSuite() {
     delete editorsExt_;
@@ -276,8 +276,8 @@ const StreamCase kCases[] = {
        memo.Lines()->SetText("Article 1\r\nArticle 2");
        SetFont(memo.Style()->GetFont(), "Tahoma", -13, clBlack, fsBold);
      }},
-    {"ShellComboBox", TvxShellComboBoxClass(),
-     [](TComponent& c, TForm&) { SetFont(static_cast<TvxShellComboBox&>(c).Style()->Font(), "Tahoma", -12, clBlack, 0); }},
+    {"ShellComboBox", TvxShellComboBox::ClassInfo(),
+     [](TComponent& c, TForm&) { SetFont(static_cast<TvxShellComboBox&>(c).Style()->GetFont(), "Tahoma", -12, clBlack, 0); }},
     {"ListBox", TListBoxClass(),
      [](TComponent& c, TForm&) {
        static_cast<TListBox&>(c).Items()->Add("Un");

@@ -11,6 +11,7 @@
 #include "platform/ui/StandardControls.h"
 #include "tools/gallery/Gallery.h"
 #include "tools/gallery/Looks.h"
+#include "tools/gallery/PopupPicture.h"
 
 namespace {
 
@@ -38,34 +39,6 @@ class TSheetPopupEdit : public TvxPopupEdit {
   void LayOutPopup() { PositionPopupWindow(); }
 };
 
-// An editor's popup drawn where it would open: the frame, then the
-// control inside it.
-class TPopupPicture : public TCustomControl {
- public:
-  TPopupPicture(TComponent* owner, TvxCustomEditPopupWindow* popup, TWinControl* content)
-      : TCustomControl(owner), popup_(popup), content_(content) {}
-
- protected:
-  void Paint() override {
-    TvxCanvas canvas(Canvas());
-    popup_->PaintPopup(&canvas);
-    const TRect client = popup_->ViewInfo()->ClientRect;
-    content_->PaintTo(Canvas()->Handle(), client.Left, client.Top);
-  }
-
- private:
-  TvxCustomEditPopupWindow* popup_;
-  TWinControl* content_;
-};
-
-// The popup's picture under its editor at x, y.
-TPopupPicture* AddPicture(TForm* page, TvxCustomEditPopupWindow* popup, TWinControl* content, int x, int y) {
-  auto* picture = new TPopupPicture(page, popup, content);
-  picture->SetParent(page);
-  picture->SetBounds(x, y, popup->Width(), popup->Height());
-  return picture;
-}
-
 TSheetCombo* AddCombo(TForm* page, const TLook& look, int x, int y, bool sizeable) {
   auto* combo = new TSheetCombo(page);
   gallery::ApplyLook(combo->Style()->GetLookAndFeel(), look);
@@ -79,7 +52,7 @@ TSheetCombo* AddCombo(TForm* page, const TLook& look, int x, int y, bool sizeabl
   combo->HandleNeeded();
   combo->LayOutPopup();
   combo->GetComboLookupData()->SetListItemIndex(sizeable ? 4 : 2);
-  AddPicture(page, combo->PopupWindow(), combo->GetComboLookupData()->List(), x, y + 21);
+  gallery::AddPopupPicture(page, combo->PopupWindow(), combo->GetComboLookupData()->List(), x, y + 21);
   return combo;
 }
 
@@ -96,7 +69,7 @@ void AddPopupEdit(TForm* page, const TLook& look, int x, int y) {
   edit->Properties()->SetPopupControl(panel);
   edit->HandleNeeded();
   edit->LayOutPopup();
-  AddPicture(page, edit->PopupWindow(), panel, x, y + 21);
+  gallery::AddPopupPicture(page, edit->PopupWindow(), panel, x, y + 21);
 }
 
 void BuildSheet(TForm* page) {
