@@ -331,6 +331,17 @@ void TvxPopupShellTreeView::KeyDown(uint16_t& key, TShiftState shift) {
   }
 }
 
+// Alt+Up and Alt+Down close as F4 does; the inner tree's keys with Alt
+// reach the container only here.
+bool TvxPopupShellTreeView::InterceptInnerKeyMessage(TMessage& m) {
+  if (m.Msg == CN_SYSKEYDOWN && (m.WParam == VK_UP || m.WParam == VK_DOWN)) {
+    ClosePopup(pcrToggle);
+    m.Result = 1;
+    return true;
+  }
+  return TvxShellTreeView::InterceptInnerKeyMessage(m);
+}
+
 // A click on a node's label takes the node; on its icon alone, or its
 // button, it does not. The native tree follows the button itself until it
 // is released and keeps the release; it reports the click before it

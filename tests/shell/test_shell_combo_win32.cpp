@@ -145,8 +145,8 @@ TEST_F(ShellComboTest, ARootThatIsGoneFallsBackToTheDesktop) {
   EXPECT_EQ(Value(), Path(L"\\Root\\B"));
 }
 
-// Keys in the drop-down close it with their reason; Shift+Enter does not
-// close it.
+// Keys in the drop-down close it with their reason: Escape, F4, Enter,
+// Alt+Up and Alt+Down; Shift+Enter does not close it.
 TEST_F(ShellComboTest, KeysInTheTreeCloseWithTheirReason) {
   combo_->SetText(Path(L"\\Root\\A"));
   int closedWith = -1;
@@ -163,6 +163,12 @@ TEST_F(ShellComboTest, KeysInTheTreeCloseWithTheirReason) {
     Key(key);
     EXPECT_TRUE(Closed());
     EXPECT_EQ(closedWith, reason);
+  }
+  for (uint16_t arrow : {VK_UP, VK_DOWN}) {
+    Open();
+    real_input::Keys({{VK_MENU, false}, {arrow, false}, {arrow, true}, {VK_MENU, true}});
+    EXPECT_TRUE(Closed());
+    EXPECT_EQ(closedWith, pcrToggle);
   }
 }
 
