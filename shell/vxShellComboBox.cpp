@@ -400,11 +400,17 @@ TvxCustomShellComboBox::TvxCustomShellComboBox(TComponent* owner, TvxCustomEditC
   HandlePropertiesChange(Properties());
 }
 
+// The popup tree goes with the popup window, after this part of the
+// control: it calls nothing here any more.
 TvxCustomShellComboBox::~TvxCustomShellComboBox() {
   vxPidlFree(currentPidl_);
   currentPidl_ = nullptr;
   SetShellListView(nullptr);
   SetShellTreeView(nullptr);
+  if (popupTree_) {
+    popupTree_->OnChange = nullptr;
+    popupTree_->OnAddFolder = nullptr;
+  }
   if (PopupWindow()) PopupWindow()->OnPopupShowing = nullptr;
 }
 

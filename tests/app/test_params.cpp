@@ -3,6 +3,7 @@
 // shows it (the splash sequence is not run: OnCreate is not fired).
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include <shlobj.h>
@@ -30,22 +31,30 @@ int DatabaseFieldSize(const char* table, const char* field) {
   return -1;
 }
 
+// The modules the setup program starts, in its order, for the whole
+// program: the forms run as they do in it.
+class TSetupModules : public testing::Environment {
+ public:
+  void SetUp() override {
+    foundation_ = std::make_unique<TvxFoundationModules>();
+    editors_ = std::make_unique<TvxEditorsModules>();
+    shell_ = std::make_unique<TvxShellModules>();
+  }
+  void TearDown() override {
+    shell_.reset();
+    editors_.reset();
+    foundation_.reset();
+  }
+
+ private:
+  std::unique_ptr<TvxFoundationModules> foundation_;
+  std::unique_ptr<TvxEditorsModules> editors_;
+  std::unique_ptr<TvxShellModules> shell_;
+};
+const testing::Environment* const setupModules = testing::AddGlobalTestEnvironment(new TSetupModules);
+
 class ParamsPage : public testing::Test {
  protected:
-  // The modules the setup program starts, in its order.
-  static void SetUpTestSuite() {
-    foundation_ = new TvxFoundationModules;
-    editors_ = new TvxEditorsModules;
-    shell_ = new TvxShellModules;
-  }
-  static void TearDownTestSuite() {
-    delete shell_;
-    delete editors_;
-    delete foundation_;
-    shell_ = nullptr;
-    editors_ = nullptr;
-    foundation_ = nullptr;
-  }
   void SetUp() override {
     // Through the wizard's own steps: welcome, agreement accepted, parameters.
     Form_Main = new TForm_Main(Application);
@@ -55,10 +64,6 @@ class ParamsPage : public testing::Test {
     Form_Main->Btn_NextClick(nullptr);
   }
   void TearDown() override { FreeWizardForms(); }
-
-  static inline TvxFoundationModules* foundation_ = nullptr;
-  static inline TvxEditorsModules* editors_ = nullptr;
-  static inline TvxShellModules* shell_ = nullptr;
 };
 
 struct RuleCase {
@@ -327,8 +332,6 @@ TEST(Agreement, HoldsTheWholeLicenceText) {
 // On the wizard's page the text is the memo's value, the container's own
 // scroll bar stands over the native one and follows it.
 TEST(Agreement, ShowsTheTextWithTheMemosScrollBar) {
-  TvxFoundationModules foundation;
-  TvxEditorsModules editors;
   Form_Main = new TForm_Main(Application);
   Form_Main->Show();
   Form_Main->Btn_NextClick(nullptr);
