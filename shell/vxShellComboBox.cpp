@@ -816,30 +816,33 @@ void TvxCustomShellComboBox::SyncPopupTree() {
 
 // --- Links -----------------------------------------------------------------------------------
 
-void TvxCustomShellComboBox::SetShellTreeView(TvxCustomShellTreeView* value) {
-  if (value == shellTreeView_) return;
-  if (shellTreeView_) {
-    if (!shellTreeView_->IsDestroying()) shellTreeView_->InnerTreeView()->SetLinkedComboBox(nullptr);
-    shellTreeView_->RemoveFreeNotification(this);
+namespace {
+
+// Moves combo's link from field's view to value: the old view, unless it
+// is going, loses its back-link; the new one gets it, and the free
+// notification that clears field when it goes.
+template <class View, class Inner>
+void Relink(TvxCustomShellComboBox* combo, View*& field, View* value, Inner inner) {
+  if (value == field) return;
+  if (field) {
+    if (!field->IsDestroying()) inner(field)->SetLinkedComboBox(nullptr);
+    field->RemoveFreeNotification(combo);
   }
-  shellTreeView_ = value;
+  field = value;
   if (value) {
-    value->FreeNotification(this);
-    value->InnerTreeView()->SetLinkedComboBox(this);
+    value->FreeNotification(combo);
+    inner(value)->SetLinkedComboBox(combo);
   }
 }
 
+}  // namespace
+
+void TvxCustomShellComboBox::SetShellTreeView(TvxCustomShellTreeView* value) {
+  Relink(this, shellTreeView_, value, [](TvxCustomShellTreeView* view) { return view->InnerTreeView(); });
+}
+
 void TvxCustomShellComboBox::SetShellListView(TvxCustomShellListView* value) {
-  if (value == shellListView_) return;
-  if (shellListView_) {
-    if (!shellListView_->IsDestroying()) shellListView_->InnerListView()->SetLinkedComboBox(nullptr);
-    shellListView_->RemoveFreeNotification(this);
-  }
-  shellListView_ = value;
-  if (value) {
-    value->FreeNotification(this);
-    value->InnerListView()->SetLinkedComboBox(this);
-  }
+  Relink(this, shellListView_, value, [](TvxCustomShellListView* view) { return view->InnerListView(); });
 }
 
 void TvxCustomShellComboBox::HandleComponentRemoval(TComponent* component, TOperation operation) {
