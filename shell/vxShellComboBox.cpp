@@ -287,18 +287,18 @@ TvxCustomShellComboBox* TvxShellComboBoxLookupData::Combo() const {
   return dynamic_cast<TvxCustomShellComboBox*>(GetOwnerEdit());
 }
 
+// A search asks the count first, then the texts in turn: the count takes
+// the visible nodes into an array that the texts are read from, so that a
+// search walks the tree once.
 int TvxShellComboBoxLookupData::GetLookupItemCount() {
   TvxCustomShellComboBox* combo = Combo();
-  if (!combo || !combo->ActiveProperties()->IncrementalSearch()) return 0;
-  int count = -1;
-  combo->FindVisibleNode(count, nullptr);
-  return count;
+  nodes_.clear();
+  if (combo && combo->ActiveProperties()->IncrementalSearch()) nodes_ = combo->VisibleNodes();
+  return int(nodes_.size());
 }
 
 String TvxShellComboBoxLookupData::GetLookupItemText(int index) {
-  TvxCustomShellComboBox* combo = Combo();
-  TTreeNode* node = combo ? combo->FindVisibleNode(index, nullptr) : nullptr;
-  return node ? node->Text() : String();
+  return index >= 0 && index < int(nodes_.size()) ? nodes_[size_t(index)]->Text() : String();
 }
 
 // --- Popup tree and window -------------------------------------------------------------------
@@ -682,6 +682,14 @@ TTreeNode* TvxCustomShellComboBox::FindVisibleNode(int& index, TTreeNode* node) 
   for (; n && count != index && n != node; n = NextVisible(n, top)) ++count;
   index = count;
   return n;
+}
+
+std::vector<TTreeNode*> TvxCustomShellComboBox::VisibleNodes() {
+  ExpandFirstPopupNode();
+  std::vector<TTreeNode*> nodes;
+  TTreeNode* top = popupTree_ ? popupTree_->InnerTreeView()->Items()->GetFirstNode() : nullptr;
+  for (TTreeNode* n = top; n; n = NextVisible(n, top)) nodes.push_back(n);
+  return nodes;
 }
 
 TTreeNode* TvxCustomShellComboBox::FindPopupNodeByText(const String& text) {

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "editors/vxPopupEdit.h"
 #include "shell/vxShellControls.h"
@@ -190,6 +191,9 @@ class TvxShellComboBoxLookupData : public TvxCustomTextEditLookupData {
 
  private:
   TvxCustomShellComboBox* Combo() const;
+
+  // The visible nodes at the last count.
+  std::vector<TTreeNode*> nodes_;
 };
 
 // The tree inside the popup: its keys and clicks close the popup with the
@@ -249,6 +253,8 @@ class TvxCustomShellComboBox : public TvxCustomPopupEdit {
   // below each open node, its children), or the visible index of node:
   // index -1 and no node count the visible nodes into index.
   TTreeNode* FindVisibleNode(int& index, TTreeNode* node);
+  // The nodes of that walk, in order.
+  std::vector<TTreeNode*> VisibleNodes();
   // The first node whose caption equals text, letter case aside, the
   // selected one first; nullptr when none is visible.
   TTreeNode* FindPopupNodeByText(const String& text);
