@@ -198,10 +198,10 @@ void TForm_Params::MakeFields() {
   Edit_Tel->OnChange = [this](TObject* s) { Edit_TelChange(s); };
 
   Combo_Path = Make<TvxShellComboBox>(FmGroupBox2, 199, 352, 356, 22);
-  Combo_Path->Properties()->Root()->SetCustomPath("D:");
+  Combo_Path->Properties()->Root()->SetCustomPath(u"D:");
   Combo_Path->Properties()->SetShowFullPath(sfpNotFocused);
   Combo_Path->Properties()->SetDropDownWidth(356);
-  AssignFont(Combo_Path->Style()->Font(), "Tahoma", -12, 0);
+  AssignFont(Combo_Path->Style()->GetFont(), "Tahoma", -12, 0);
   Combo_Path->SetHint("Recommander de choisir la PARTITION dont vous voulez installer votre application");
   Combo_Path->SetShowHint(true);
   Combo_Path->SetTabOrder(14);

@@ -237,7 +237,7 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   String GetDisplayText() override;
   Variant GetEditingValue() override;
   void RefreshDisplayValue() override;
-  void SynchronizeEditValueFromText();
+  virtual void SynchronizeEditValueFromText();
   virtual bool IsDisplayTextAcceptable(const String& text);
   virtual String GetTextForLookup() { return GetDisplayText(); }
   // IvxFormatChangeObserver.

@@ -1,107 +1,1019 @@
+// The shell combo box: its properties, value and text, popup tree, lookup
+// and painting.
 #include "shell/vxShellComboBox.h"
 
-#include <shlobj.h>
+#include <commctrl.h>
 
-#include "platform/OsFiles.h"
-#include "platform/ui/ControlClasses.h"
+#include "editors/vxEditConsts.h"
+#include "editors/vxEditPaint.h"
+#include "editors/vxExtEditConsts.h"
+#include "foundation/vxControls.h"
+#include "platform/FormStreams.h"
+
+// --- Icons -----------------------------------------------------------------------------------
+
+void vxShellGetIconAndOverlay(PCItemIDList list, int& iconIndex, int& overlayKind) {
+  iconIndex = -1;
+  overlayKind = vxShellOverlayNone;
+  SHFILEINFOA info{};
+  info.dwAttributes = SFGAO_LINK | SFGAO_SHARE;
+  constexpr UINT flags = SHGFI_PIDL | SHGFI_SMALLICON | SHGFI_SYSICONINDEX | SHGFI_ATTRIBUTES | SHGFI_ATTR_SPECIFIED;
+  if (!list || !SHGetFileInfoA(reinterpret_cast<LPCSTR>(list), 0, &info, sizeof(info), flags)) return;
+  iconIndex = info.iIcon;
+  if (info.dwAttributes & SFGAO_LINK)
+    overlayKind = vxShellOverlayLink;
+  else if (info.dwAttributes & SFGAO_SHARE)
+    overlayKind = vxShellOverlayShare;
+}
+
+HIMAGELIST vxShellSystemSmallImages() {
+  // The system's own list: shared by every program, never destroyed here.
+  static const HIMAGELIST images = [] {
+    PItemIDList desktop = vxPidlCreateEmpty();
+    SHFILEINFOA info{};
+    const auto list = HIMAGELIST(SHGetFileInfoA(reinterpret_cast<LPCSTR>(desktop), 0, &info, sizeof(info),
+                                                SHGFI_PIDL | SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
+    vxPidlFree(desktop);
+    return list;
+  }();
+  return images;
+}
+
+TSize vxShellSmallIconSize() {
+  int width = GetSystemMetrics(SM_CXSMICON), height = GetSystemMetrics(SM_CYSMICON);
+  if (HIMAGELIST images = vxShellSystemSmallImages()) ImageList_GetIconSize(images, &width, &height);
+  return {width, height};
+}
+
+// --- Root ------------------------------------------------------------------------------------
+
+TvxShellComboBoxRoot::TvxShellComboBoxRoot(TvxCustomShellComboBoxProperties* owner)
+    : TvxCustomShellRoot(owner, nullptr), properties_(owner) {}
+
+void TvxShellComboBoxRoot::RootUpdated() {
+  TvxCustomShellRoot::RootUpdated();
+  properties_->RootChanged();
+  if (OnRootUpdated) OnRootUpdated(this);
+}
+
+// --- Properties ------------------------------------------------------------------------------
+
+TvxCustomShellComboBoxProperties::TvxCustomShellComboBoxProperties(TPersistent* owner,
+                                                                   TvxCustomEditPropertiesClass cls)
+    : TvxCustomPopupEditProperties(owner, cls), root_(std::make_unique<TvxShellComboBoxRoot>(this)) {
+  root_->OnChange = [this](TObject*) {
+    if (OnRootChange) OnRootChange(this);
+  };
+  SetDropDownSizeable(true);
+  SetImmediateDropDown(false);
+  SetPopupAutoSize(false);
+  SetValidateOnEnter(true);
+}
+
+TvxCustomShellComboBoxProperties::~TvxCustomShellComboBoxProperties() = default;
+
+void TvxCustomShellComboBoxProperties::Assign(const TPersistent* source) {
+  auto* other = dynamic_cast<const TvxCustomShellComboBoxProperties*>(source);
+  if (!other) return TvxCustomPopupEditProperties::Assign(source);
+  BeginPropertiesUpdate();
+  try {
+    TvxCustomPopupEditProperties::Assign(source);
+    SetFastSearch(other->fastSearch_);
+    SetIncrementalSearch(other->incrementalSearch_);
+    root_->Assign(other->root_.get());
+    SetShowFullPath(other->showFullPath_);
+    SetStoreRelativePath(other->storeRelativePath_);
+    SetTreeViewOptions(other->treeViewOptions_);
+    SetViewOptions(other->viewOptions_);
+    OnAddFolder = other->OnAddFolder;
+  } catch (...) {
+    EndPropertiesUpdate(true);
+    throw;
+  }
+  EndPropertiesUpdate(true);
+}
+
+TvxShellObjectKinds TvxCustomShellComboBoxProperties::GetObjectKinds() const {
+  TvxShellObjectKinds kinds = skFolders;
+  if (viewOptions_ & scvoShowFiles) kinds |= skNonFolders;
+  if (viewOptions_ & scvoShowHidden) kinds |= skHidden;
+  return kinds;
+}
+
+// A root that names no folder (a custom path that is gone, a drive the
+// machine does not have) falls back to the desktop, so that the box still
+// opens and chooses.
+void TvxCustomShellComboBoxProperties::EnsureRootResolved() {
+  if (root_->ShellFolder() && root_->Pidl()) return;
+  BeginPropertiesUpdate();
+  try {
+    root_->CheckRoot();
+    if (!root_->Pidl()) {
+      PItemIDList desktop = vxPidlCreateEmpty();
+      root_->SetRootPidl(desktop);
+      vxPidlFree(desktop);
+    }
+  } catch (...) {
+    EndPropertiesUpdate(false);
+    throw;
+  }
+  EndPropertiesUpdate(false);
+}
+
+PItemIDList TvxCustomShellComboBoxProperties::ValueToPIDL(const Variant& value) {
+  EnsureRootResolved();
+  if (VarIsNull(value) || VarIsEmpty(value)) return nullptr;
+  return vxShellPathToPidl(VarToStr(value), root_.get(), GetObjectKinds(), true);
+}
+
+void TvxCustomShellComboBoxProperties::GetValueDisplayInfo(const Variant& value, bool focused, String& text,
+                                                           int& iconIndex, int& overlayKind) {
+  text.clear();
+  iconIndex = -1;
+  const bool none = VarIsNull(value) || VarIsEmpty(value);
+  if (fastSearch_) {
+    if (none) return;
+    String t = VarToStr(value);
+    EnsureRootResolved();
+    if (t.empty()) {
+      text = vxShellPidlToDisplayText(root_->Pidl(), false);
+      return;
+    }
+    const String rootPath = vdWideToAnsiString(vxPidlToPath(root_->Pidl()), CP_ACP);
+    if (vxShellClassifyPath(t, rootPath, false) == spkParsingName) {
+      PItemIDList item = vxShellParseChildName(vxShellGetDesktopFolder().Get(), t, GetObjectKinds());
+      text = item ? vxShellPidlToDisplayText(item, false) : t;
+      vxPidlFree(item);
+      return;
+    }
+    // The last name of the text; its last character is not looked at.
+    const size_t slash = t.size() > 1 ? t.find_last_of('\\', t.size() - 2) : String::npos;
+    text = slash == String::npos ? t : t.substr(slash + 1);
+    return;
+  }
+  if (PItemIDList item = none ? nullptr : ValueToPIDL(value)) {
+    text = vxShellPidlToDisplayText(item, ShowsFullPath(focused));
+    vxShellGetIconAndOverlay(item, iconIndex, overlayKind);
+    vxPidlFree(item);
+  } else {
+    text = VarToStr(value);
+  }
+  text = ApplyEchoAndCase(text);
+}
+
+bool TvxCustomShellComboBoxProperties::AreEditValuesEqual(const Variant& a, const Variant& b) {
+  String textA, textB;
+  int iconA = -1, iconB = -1, overlayA = vxShellOverlayNone, overlayB = vxShellOverlayNone;
+  GetValueDisplayInfo(a, false, textA, iconA, overlayA);
+  GetValueDisplayInfo(b, false, textB, iconB, overlayB);
+  return textA == textB && (fastSearch_ || (iconA == iconB && overlayA == overlayB));
+}
+
+String TvxCustomShellComboBoxProperties::GetDisplayTextFor(const Variant& value, bool, bool) {
+  String text;
+  int icon = -1, overlay = vxShellOverlayNone;
+  GetValueDisplayInfo(value, false, text, icon, overlay);
+  return text;
+}
+
+TvxCustomEditViewDataClass TvxCustomShellComboBoxProperties::GetViewDataClass() {
+  return [](TvxCustomEditProperties* properties, TvxCustomEditStyle* style,
+            bool inplace) -> std::unique_ptr<TvxCustomEditViewData> {
+    return std::make_unique<TvxShellComboBoxViewData>(properties, style, inplace);
+  };
+}
+
+TvxCustomEditViewInfoClass TvxCustomShellComboBoxProperties::GetEditViewInfoClass() {
+  return []() -> std::unique_ptr<TvxCustomEditViewInfo> { return std::make_unique<TvxShellComboBoxViewInfo>(); };
+}
+
+TvxTextEditLookupDataClass TvxCustomShellComboBoxProperties::GetLookupDataClass() {
+  return [](TPersistent* owner) -> std::unique_ptr<TvxCustomTextEditLookupData> {
+    return std::make_unique<TvxShellComboBoxLookupData>(owner);
+  };
+}
+
+TvxEditPopupWindowClass TvxCustomShellComboBoxProperties::GetPopupWindowClass() {
+  return [](TvxCustomDropDownEdit* edit) -> std::unique_ptr<TvxCustomEditPopupWindow> {
+    return std::make_unique<TvxShellComboBoxPopupWindow>(edit);
+  };
+}
+
+// --- View info and view data -----------------------------------------------------------------
+
+void TvxShellComboBoxViewInfo::Draw(TvxCanvas* canvas) {
+  if (ShellIconIndex != -1) {
+    const TSize size = vxShellSmallIconSize();
+    const TRect r(ShellIconOrigin.X, ShellIconOrigin.Y, ShellIconOrigin.X + size.cx, ShellIconOrigin.Y + size.cy);
+    const bool transparent = IsTransparent();
+    HDC dc = canvas->DeviceContext();
+    const RECT area{r.Left, r.Top, r.Right, r.Bottom};
+    if (!transparent) FillRect(dc, &area, vxCachedSolidBrush(BackgroundColor));
+    ImageList_Draw(vxShellSystemSmallImages(), ShellIconIndex, dc, r.Left, r.Top,
+                   ILD_TRANSPARENT | INDEXTOOVERLAYMASK(UINT(ShellOverlayKind + 1)));
+    if (!transparent) canvas->ExcludeRectFromClip(r);
+  }
+  TvxCustomTextEditViewInfo::Draw(canvas);
+}
+
+void TvxShellComboBoxViewInfo::ShiftBy(int dx, int dy) {
+  TvxCustomTextEditViewInfo::ShiftBy(dx, dy);
+  ShellIconOrigin.X += dx;
+  ShellIconOrigin.Y += dy;
+}
+
+void TvxShellComboBoxViewInfo::CopyFrom(const TvxContainerViewInfo& source) {
+  TvxCustomTextEditViewInfo::CopyFrom(source);
+  if (auto* shell = dynamic_cast<const TvxShellComboBoxViewInfo*>(&source)) {
+    ShellIconOrigin = shell->ShellIconOrigin;
+    ShellIconIndex = shell->ShellIconIndex;
+    ShellOverlayKind = shell->ShellOverlayKind;
+  }
+}
+
+TvxCustomShellComboBoxProperties* TvxShellComboBoxViewData::ShellProperties() const {
+  return static_cast<TvxCustomShellComboBoxProperties*>(Properties());
+}
+
+void TvxShellComboBoxViewData::FillViewInfo(TvxCanvas* canvas, const TRect& bounds, TPoint p, int buttonCode,
+                                            TShiftState shift, TvxCustomEditViewInfo& viewInfo, bool keepPressed) {
+  TvxCustomTextEditViewData::FillViewInfo(canvas, bounds, p, buttonCode, shift, viewInfo, keepPressed);
+  auto* info = dynamic_cast<TvxShellComboBoxViewInfo*>(&viewInfo);
+  if (!info) return;
+  const TRect& border = info->BorderRect;
+  info->ShellIconOrigin = {border.Left + 1, border.Top + (border.Height() - vxShellSmallIconSize().cy) / 2};
+  // The control keeps the icon of the folder it applied last.
+  if (auto* combo = dynamic_cast<TvxCustomShellComboBox*>(Edit)) {
+    info->ShellIconIndex = combo->ShellIconIndex();
+    info->ShellOverlayKind = combo->ShellOverlayKind();
+  }
+}
+
+TRect TvxShellComboBoxViewData::GetClientOffsets(TvxCanvas* canvas, TvxCustomEditViewInfo& viewInfo) {
+  TRect offsets = TvxCustomTextEditViewData::GetClientOffsets(canvas, viewInfo);
+  // Painting in place without a control shows no icon.
+  if (!(ShellProperties()->FastSearch() && !Edit)) offsets.Left += vxShellSmallIconSize().cx + 4;
+  return offsets;
+}
+
+void TvxShellComboBoxViewData::GetButtonsAndBorderExtents(TvxCanvas* canvas, const TvxEditSizeProperties& limits,
+                                                          TSize& minContentSize, TvxCustomEditViewInfo& viewInfo,
+                                                          TSize& extents) {
+  TvxCustomTextEditViewData::GetButtonsAndBorderExtents(canvas, limits, minContentSize, viewInfo, extents);
+  const int iconHeight = vxShellSmallIconSize().cy;
+  if (IsInplace() || (Edit && Edit->AutoSize() && minContentSize.cy < iconHeight)) minContentSize.cy = iconHeight;
+}
+
+void TvxShellComboBoxViewData::ApplyValueToViewInfo(TvxCanvas*, const Variant& value,
+                                                    TvxCustomEditViewInfo& viewInfo) {
+  auto* info = dynamic_cast<TvxShellComboBoxViewInfo*>(&viewInfo);
+  if (!info) return;
+  info->Text.clear();
+  ShellProperties()->GetValueDisplayInfo(value, false, info->Text, info->ShellIconIndex, info->ShellOverlayKind);
+  DoDisplayTextEvent(info->Text);
+  FillSelectionColors(*info);
+}
+
+String TvxShellComboBoxViewData::EditValueToDisplayText(const Variant& value) {
+  String text;
+  int icon = -1, overlay = vxShellOverlayNone;
+  ShellProperties()->GetValueDisplayInfo(value, Focused, text, icon, overlay);
+  return text;
+}
+
+// --- Lookup ----------------------------------------------------------------------------------
+
+TvxCustomShellComboBox* TvxShellComboBoxLookupData::Combo() const {
+  return dynamic_cast<TvxCustomShellComboBox*>(GetOwnerEdit());
+}
+
+// A search asks the count first, then the texts in turn: the count takes
+// the visible nodes into an array that the texts are read from, so that a
+// search walks the tree once.
+int TvxShellComboBoxLookupData::GetLookupItemCount() {
+  TvxCustomShellComboBox* combo = Combo();
+  nodes_.clear();
+  if (combo && combo->ActiveProperties()->IncrementalSearch()) nodes_ = combo->VisibleNodes();
+  return int(nodes_.size());
+}
+
+String TvxShellComboBoxLookupData::GetLookupItemText(int index) {
+  return index >= 0 && index < int(nodes_.size()) ? nodes_[size_t(index)]->Text() : String();
+}
+
+// --- Popup tree and window -------------------------------------------------------------------
+
+TvxCustomShellComboBox* TvxPopupShellTreeView::OwnerComboBox() const {
+  auto* popup = dynamic_cast<TvxCustomEditPopupWindow*>(Parent());
+  return popup ? dynamic_cast<TvxCustomShellComboBox*>(popup->OwnerEdit()) : nullptr;
+}
+
+void TvxPopupShellTreeView::ClosePopup(TvxPopupCloseReason reason) {
+  if (TvxCustomShellComboBox* combo = OwnerComboBox()) combo->ClosePopup(reason);
+}
+
+void TvxPopupShellTreeView::KeyDown(uint16_t& key, TShiftState shift) {
+  TvxCustomShellComboBox* combo = OwnerComboBox();
+  if (key == VK_TAB && combo) combo->HandleEditKeyDown(key, shift);
+  TvxShellTreeView::KeyDown(key, shift);
+  const bool alt = shift & ssAlt;
+  if (key == VK_RETURN && !(shift & (ssShift | ssAlt | ssCtrl))) {
+    if (InnerTreeView()->Selected()) ClosePopup(pcrAccept);
+  } else if (key == VK_ESCAPE) {
+    ClosePopup(pcrCancel);
+    key = 0;
+  } else if ((key == VK_UP || key == VK_DOWN) && alt) {
+    ClosePopup(pcrToggle);
+    key = 0;
+  } else if (key == VK_F4 && !alt) {
+    ClosePopup(pcrToggle);
+    key = 0;
+  }
+}
+
+// Alt+Up and Alt+Down close as F4 does; the inner tree's keys with Alt
+// reach the container only here.
+bool TvxPopupShellTreeView::InterceptInnerKeyMessage(TMessage& m) {
+  if (m.Msg == CN_SYSKEYDOWN && (m.WParam == VK_UP || m.WParam == VK_DOWN)) {
+    ClosePopup(pcrToggle);
+    m.Result = 1;
+    return true;
+  }
+  return TvxShellTreeView::InterceptInnerKeyMessage(m);
+}
+
+// A click on a node's label takes the node; on its icon alone, or its
+// button, it does not. The native tree follows the button itself until it
+// is released and keeps the release; it reports the click before it
+// selects the node, so the node is taken once the click is over.
+void TvxPopupShellTreeView::Dispatch(TMessage& m) {
+  TvxShellTreeView::Dispatch(m);
+  TvxInnerShellTreeView* inner = InnerTreeView();
+  if (m.Msg == VXSM_TAKECLICKEDNODE) {
+    ClosePopup(pcrAccept);
+  } else if (m.Msg == WM_NOTIFY && inner->HandleAllocated() && !RightClickSelect()) {
+    const auto* header = reinterpret_cast<const NMHDR*>(m.LParam);
+    if (header->hwndFrom != inner->Handle() || header->code != UINT(NM_CLICK)) return;
+    const DWORD at = GetMessagePos();
+    const TPoint p = inner->ScreenToClient(TPoint(int16_t(LOWORD(at)), int16_t(HIWORD(at))));
+    const THitTests hit = inner->GetHitTestInfoAt(p.X, p.Y);
+    if ((hit & (htOnItem | htOnIcon | htOnLabel)) && hit != (htOnItem | htOnIcon))
+      PostMessageA(Handle(), VXSM_TAKECLICKEDNODE, 0, 0);
+  }
+}
+
+void TvxShellComboBoxPopupWindow::Dispatch(TMessage& m) {
+  TvxCustomEditPopupWindow::Dispatch(m);
+  if (m.Msg != WM_ENABLE || vxAppWindowsSwitching()) return;
+  if (m.WParam)
+    vxResumeAppWindows();
+  else
+    vxSuspendAppWindows(true);
+}
+
+// --- The control: life cycle -----------------------------------------------------------------
+
+TvxCustomShellComboBox::TvxCustomShellComboBox(TComponent* owner, TvxCustomEditClass cls, bool inplace)
+    : TvxCustomPopupEdit(owner, cls, inplace) {
+  TvxShellComboBoxRoot* root = ActiveProperties()->Root();
+  root->OnRootUpdated = [this](TObject*) { HandleRootUpdated(); };
+  root->OnChange = [this](TObject*) { HandleRootChange(); };
+  if (IsDesigning()) return;
+  popupTree_ = CreatePopupTree();
+  popupTree_->Style()->GetLookAndFeel()->ChangeMaster(PopupLookAndFeel());
+  popupTree_->SetParentColor(true);
+  popupTree_->SetParent(PopupWindow());
+  popupTree_->Options()->SetShowNonFolders(false);
+  popupTree_->Style()->SetBorderStyle(cbsNone);
+  popupTree_->Style()->SetHotTrack(false);
+  popupTree_->Style()->SetTransparentBorder(false);
+  popupTree_->SetTreeHotTrack(true);
+  popupTree_->SetShowInfoTips(false);
+  popupTree_->OnAddFolder = [this](TObject* sender, TvxShellFolder* folder, bool& canAdd) {
+    HandlePopupTreeAddFolder(sender, folder, canAdd);
+  };
+  popupTree_->OnChange = [this](TObject* sender, TTreeNode* node) { HandlePopupTreeChange(sender, node); };
+  // Showing the popup returns at once: the tree works in the program's
+  // own message loop.
+  PopupWindow()->SetRunsModalLoop(false);
+  PopupWindow()->OnPopupShowing = [this](TObject*) { PopupWindowShowing(); };
+  HandlePropertiesChange(Properties());
+}
+
+// The popup tree goes with the popup window, after this part of the
+// control: it calls nothing here any more.
+TvxCustomShellComboBox::~TvxCustomShellComboBox() {
+  vxPidlFree(currentPidl_);
+  currentPidl_ = nullptr;
+  SetShellListView(nullptr);
+  SetShellTreeView(nullptr);
+  if (popupTree_) {
+    popupTree_->OnChange = nullptr;
+    popupTree_->OnAddFolder = nullptr;
+  }
+  if (PopupWindow()) PopupWindow()->OnPopupShowing = nullptr;
+}
+
+TvxPopupShellTreeView* TvxCustomShellComboBox::CreatePopupTree() { return new TvxPopupShellTreeView(PopupWindow()); }
+
+bool TvxCustomShellComboBox::HasInputFocus() { return IsFocusedWithInner() || PopupVisible(); }
+
+void TvxCustomShellComboBox::HandlePropertiesChange(TObject* sender) {
+  TvxCustomPopupEdit::HandlePropertiesChange(sender);
+  if (!popupTree_) return;
+  TvxCustomShellComboBoxProperties* p = ActiveProperties();
+  p->SetPopupControl(popupTree_);
+  const TvxPopupShellTreeViewOptions tree = p->TreeViewOptions();
+  TvxShellOptions* options = popupTree_->Options();
+  options->SetContextMenus(tree & tvoContextMenus);
+  // These writers rebuild the tree even for the value it has.
+  const bool hidden = p->ViewOptions() & scvoShowHidden, files = p->ViewOptions() & scvoShowFiles;
+  if (options->ShowHidden() != hidden) options->SetShowHidden(hidden);
+  if (options->ShowNonFolders() != files) options->SetShowNonFolders(files);
+  if (options->ShowToolTip() != bool(tree & tvoShowToolTip)) options->SetShowToolTip(tree & tvoShowToolTip);
+  popupTree_->SetRightClickSelect(tree & tvoRightClickSelect);
+  popupTree_->SetShowButtons(tree & tvoShowButtons);
+  popupTree_->SetShowInfoTips(tree & tvoShowInfoTips);
+  popupTree_->SetShowLines(tree & tvoShowLines);
+  popupTree_->SetShowRoot(tree & tvoShowRoot);
+  popupTree_->SetTreeHotTrack(tree & tvoHotTrack);
+}
+
+// --- Value and text --------------------------------------------------------------------------
+
+void TvxCustomShellComboBox::SetCurrentPidl(PCItemIDList list) {
+  if (vxPidlsEqual(list, currentPidl_) || (!list && !currentPidl_)) return;
+  vxPidlFree(currentPidl_);
+  currentPidl_ = nullptr;
+  if (!list) return;
+  currentPidl_ = vxPidlCopy(list);
+  SyncLinkedViews();
+}
+
+// The icon of list (none without one) beside the text, in the view info
+// at once and on the screen.
+void TvxCustomShellComboBox::ShowShellIcon(PCItemIDList list) {
+  if (list)
+    vxShellGetIconAndOverlay(list, iconIndex_, overlayKind_);
+  else
+    iconIndex_ = -1;
+  UpdateShellIcon();
+}
+
+void TvxCustomShellComboBox::UpdateShellIcon() {
+  auto* info = dynamic_cast<TvxShellComboBoxViewInfo*>(EditViewInfo());
+  if (!info) return;
+  info->ShellIconIndex = iconIndex_;
+  info->ShellOverlayKind = overlayKind_;
+  if (!HandleAllocated()) return;
+  const TSize size = vxShellSmallIconSize();
+  const TPoint o = info->ShellIconOrigin;
+  InvalidateArea(TRect(o.X, o.Y, o.X + size.cx, o.Y + size.cy), false);
+}
+
+void TvxCustomShellComboBox::RefreshDisplayValue() {
+  if (!DataBinding()->HasDataForDisplay()) {
+    ShowShellIcon(nullptr);
+    return;
+  }
+  TvxCustomShellComboBoxProperties* p = ActiveProperties();
+  const Variant value = GetEditValue();
+  PItemIDList list;
+  if (VarIsNull(value) || VarIsEmpty(value)) {
+    p->EnsureRootResolved();
+    list = vxPidlCopy(p->Root()->Pidl());
+  } else {
+    list = p->ValueToPIDL(value);
+  }
+  SetCurrentPidl(list);
+  const String text = list ? vxShellPidlToDisplayText(list, p->ShowsFullPath(HasInputFocus())) : VarToStr(value);
+  PushModifiedState();
+  try {
+    DataBinding()->ShowDisplayValue(Variant(text));
+    ShowShellIcon(list);
+  } catch (...) {
+    PopModifiedState();
+    vxPidlFree(list);
+    throw;
+  }
+  PopModifiedState();
+  vxPidlFree(list);
+  RecalculateTextLayout();
+}
+
+void TvxCustomShellComboBox::SynchronizeEditValueFromText() {
+  if (!DataBinding()->HasDataForDisplay()) {
+    ShowShellIcon(nullptr);
+    return;
+  }
+  PItemIDList list = TextToPidl();
+  try {
+    ApplyFolder(list, GetDisplayText());
+  } catch (...) {
+    vxPidlFree(list);
+    throw;
+  }
+  vxPidlFree(list);
+}
 
 namespace {
 
-// The folder that the browse tree starts at, or nullptr (the desktop).
-LPITEMIDLIST RootItem(const String& customPath) {
-  if (customPath.empty()) return nullptr;
-  String path = IncludeTrailingPathDelimiter(customPath);
-  if (!os::DirectoryExists(path)) return nullptr;
-  return ILCreateFromPathA(path.c_str());
+// The rest of path after base, when path lies below base: "" for base
+// itself, else without the separating backslash. False when path lies
+// elsewhere (a folder beside base whose name begins with base's is
+// elsewhere).
+bool RelativeToBase(const String& path, const String& base, String& rest) {
+  if (base.empty() || path.compare(0, base.size(), base) != 0) return false;
+  const bool baseEndsWithSlash = base.back() == '\\';
+  if (!baseEndsWithSlash && path.size() != base.size() && path[base.size()] != '\\') return false;
+  rest = path.substr(base.size());
+  if (!rest.empty() && rest.front() == '\\') rest.erase(0, 1);
+  return true;
+}
+
+String AnsiPathOf(PCItemIDList list) { return vdWideToAnsiString(vxPidlToPath(list), CP_ACP); }
+
+// The name path of list from folder (whose list is start's): the in-folder
+// names of the items after start, each after a backslash, behind prefix;
+// name is the last one. A name that cannot be asked or an item that is no
+// folder ends the walk.
+String NamePathOf(PCItemIDList list, int skipItems, TvxComPtr<IShellFolder> folder, std::string_view prefix,
+                  String& name) {
+  String path(prefix);
+  PCItemIDList rest = list;
+  for (int i = 0; i < skipItems; ++i) rest = vxPidlNext(rest);
+  const int count = vxPidlItemCount(rest);
+  for (int i = 0; i < count && folder; ++i, rest = vxPidlNext(rest)) {
+    PItemIDList item = vxPidlFirstItem(rest);
+    TScopeExit freeItem([item] { vxPidlFree(item); });
+    STRRET strRet{};
+    if (FAILED(folder->GetDisplayNameOf(vxNativePidl(item), SHGDN_INFOLDER, &strRet))) break;
+    name = vdWideToAnsiString(vxShellStrRetToText(strRet, item), CP_ACP);
+    path += "\\" + name;
+    TvxComPtr<IShellFolder> child;
+    if (i + 1 < count && FAILED(folder->BindToObject(vxNativePidl(item), nullptr, IID_PPV_ARGS(&child)))) break;
+    folder = child;
+  }
+  return path;
 }
 
 }  // namespace
 
-TFont* TvxShellComboBoxStyle::Font() { return owner_->Font(); }
-
-TvxShellComboBox::TvxShellComboBox(TComponent* owner) : TCustomControl(owner) {
-  SetControlStyle(ControlStyle() | csAcceptsControls);
-  SetTabStop(false);
-  edit_ = new TEdit(this);
-  edit_->SetSubComponent(true);
-  edit_->SetParent(this);
-  edit_->OnChange = [this](TObject*) {
-    if (properties_.OnChange) properties_.OnChange(this);
-  };
-  button_ = new TButton(this);
-  button_->SetSubComponent(true);
-  button_->SetParent(this);
-  button_->SetCaption("...");
-  button_->SetTabStop(false);
-  button_->OnClick = [this](TObject*) { DropDown(); };
-  ChangeBounds(0, 0, 145, 21);
-  LayoutParts();
-}
-
-void TvxShellComboBox::SetBounds(int left, int top, int width, int height) {
-  TCustomControl::SetBounds(left, top, width, height);
-  LayoutParts();
-}
-
-void TvxShellComboBox::LayoutParts() {
-  const int buttonWidth = Height();
-  edit_->SetBounds(0, 0, Width() - buttonWidth, Height());
-  button_->SetBounds(Width() - buttonWidth, 0, buttonWidth, Height());
-}
-
-void TvxShellComboBox::Dispatch(TMessage& m) {
-  // The control takes the focus for its edit, where typing goes.
-  if (m.Msg == WM_SETFOCUS) {
-    edit_->SetFocus();
-    return;
+void TvxCustomShellComboBox::ApplyFolder(PCItemIDList list, const String& text) {
+  TvxCustomShellComboBoxProperties* p = ActiveProperties();
+  TvxShellComboBoxRoot* root = p->Root();
+  SetCurrentPidl(list);
+  const bool full = p->ShowsFullPath(HasInputFocus());
+  String value, shown;
+  if (!list) {
+    shown = text;
+    value = text;
+  } else if (p->StoreRelativePath() && vxPidlItemCount(list) == vxPidlItemCount(root->Pidl()) &&
+             vxShellIsBelowRoot(root->Pidl(), list)) {
+    shown = vxShellPidlToDisplayText(list, full);
+  } else {
+    const String path = AnsiPathOf(list);
+    bool isVirtual = path.empty();
+    if (!isVirtual) {
+      // A path that leads to another item (a folder shown elsewhere under
+      // another face) does not name this one.
+      PItemIDList parsed = vxShellParseChildName(vxShellGetDesktopFolder().Get(), path, p->GetObjectKinds());
+      int icon = -1, overlay = 0, parsedIcon = -1, parsedOverlay = 0;
+      vxShellGetIconAndOverlay(list, icon, overlay);
+      vxShellGetIconAndOverlay(parsed, parsedIcon, parsedOverlay);
+      vxPidlFree(parsed);
+      isVirtual = icon != parsedIcon || overlay != parsedOverlay;
+    }
+    if (isVirtual) {
+      if (p->StoreRelativePath() && vxShellIsBelowRoot(root->Pidl(), list))
+        value = NamePathOf(list, vxPidlItemCount(root->Pidl()), root->ShellFolder(), vxRootNamePathPrefix, shown);
+      else
+        value = NamePathOf(list, 0, vxShellGetDesktopFolder(), vxDesktopNamePathPrefix, shown);
+    } else {
+      if (!p->StoreRelativePath() || !RelativeToBase(path, AnsiPathOf(root->Pidl()), value)) value = path;
+      shown = vxShellPidlToDisplayText(list, full);
+    }
   }
-  TCustomControl::Dispatch(m);
+  const Variant old = GetEditValue();
+  const bool changed = !VarIsStr(old) || VarToStr(old) != value;
+  WriteEditValueField(Variant(value));
+  DataBinding()->ShowDisplayValue(Variant(shown));
+  ShowShellIcon(list);
+  if (changed) NotifyEditValueChange();
 }
 
-String TvxShellComboBox::ReadText() { return edit_->Text(); }
-
-void TvxShellComboBox::WriteText(const String& text) { edit_->SetText(text); }
-
-void TvxShellComboBox::DropDown() {
-  BROWSEINFOA info{};
-  char display[MAX_PATH] = {};
-  info.hwndOwner = Handle();
-  info.pidlRoot = RootItem(properties_.Root()->CustomPath());
-  info.pszDisplayName = display;
-  info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
-  LPITEMIDLIST chosen = SHBrowseForFolderA(&info);
-  if (info.pidlRoot) ILFree(const_cast<LPITEMIDLIST>(info.pidlRoot));
-  if (!chosen) return;
-  char path[MAX_PATH] = {};
-  bool isFolder = SHGetPathFromIDListA(chosen, path);
-  ILFree(chosen);
-  if (isFolder) edit_->SetText(path);
+PItemIDList TvxCustomShellComboBox::TextToPidl() {
+  TvxCustomShellComboBoxProperties* p = ActiveProperties();
+  String upper = AnsiUpperCase(GetDisplayText());
+  p->EnsureRootResolved();
+  TvxShellComboBoxRoot* root = p->Root();
+  if (upper.empty()) return vxPidlCopy(root->Pidl());
+  TTreeNode* selected = popupTree_ ? popupTree_->InnerTreeView()->Selected() : nullptr;
+  PItemIDList start = selected ? popupTree_->GetNodePidl(selected) : vxPidlCopy(root->Pidl());
+  TScopeExit freeStart([&start] { vxPidlFree(start); });
+  const String base = AnsiUpperCase(AnsiPathOf(start));
+  const TvxShellObjectKinds kinds = p->GetObjectKinds();
+  PItemIDList result = nullptr;
+  switch (vxShellClassifyPath(upper, base, true)) {
+    case spkAbsolute:
+    case spkNetwork:
+    case spkParsingName: result = vxShellParseChildName(vxShellGetDesktopFolder().Get(), upper, kinds); break;
+    case spkRelative: {
+      if (selected && AnsiUpperCase(selected->Text()) == upper) {
+        result = vxPidlCopy(start);
+        break;
+      }
+      TvxComPtr<IShellFolder> folder;
+      if (!selected || vxPidlItemCount(start) == 0)
+        folder = selected ? vxShellGetDesktopFolder() : TvxComPtr<IShellFolder>(root->ShellFolder());
+      else
+        vxShellGetDesktopFolder()->BindToObject(vxNativePidl(start), nullptr, IID_PPV_ARGS(&folder));
+      if (folder) {
+        if (PItemIDList child = vxShellParseChildName(folder.Get(), upper, kinds)) {
+          result = vxPidlConcat(start, child);
+          vxPidlFree(child);
+          break;
+        }
+      }
+      if (TTreeNode* node = FindPopupNodeByText(upper)) {
+        result = popupTree_->GetNodePidl(node);
+        break;
+      }
+      for (int csidl = 0; csidl < vxShellSpecialFolderCount; ++csidl) {
+        const TvxShellSpecialFolderInfoTableItem& row = vxShellSpecialFolders(csidl);
+        if (row.Pidl && row.UpperDisplayName == upper && vxShellAttributesMatchKinds(kinds, row.Attributes)) {
+          result = vxPidlCopy(row.Pidl);
+          break;
+        }
+      }
+      break;
+    }
+    case spkDesktopNamePath:
+    case spkRootNamePath: result = vxShellNamePathToPidl(upper, root, kinds); break;
+    case spkInvalid: break;
+  }
+  if (result && !vxShellIsBelowRoot(root->Pidl(), result)) {
+    vxPidlFree(result);
+    result = nullptr;
+  }
+  return result;
 }
+
+// --- Popup tree ------------------------------------------------------------------------------
+
+namespace {
+
+// The next node of the walk over what the tree shows below top (top's
+// siblings are not walked).
+TTreeNode* NextVisible(TTreeNode* node, TTreeNode* top) {
+  if (node->Expanded() && node->GetFirstChild()) return node->GetFirstChild();
+  for (; node && node != top; node = node->Parent())
+    if (TTreeNode* sibling = node->GetNextSibling()) return sibling;
+  return nullptr;
+}
+
+}  // namespace
+
+TTreeNode* TvxCustomShellComboBox::FindVisibleNode(int& index, TTreeNode* node) {
+  ExpandFirstPopupNode();
+  TTreeNode* top = popupTree_ ? popupTree_->InnerTreeView()->Items()->GetFirstNode() : nullptr;
+  int count = 0;
+  TTreeNode* n = top;
+  for (; n && count != index && n != node; n = NextVisible(n, top)) ++count;
+  index = count;
+  return n;
+}
+
+std::vector<TTreeNode*> TvxCustomShellComboBox::VisibleNodes() {
+  ExpandFirstPopupNode();
+  std::vector<TTreeNode*> nodes;
+  TTreeNode* top = popupTree_ ? popupTree_->InnerTreeView()->Items()->GetFirstNode() : nullptr;
+  for (TTreeNode* n = top; n; n = NextVisible(n, top)) nodes.push_back(n);
+  return nodes;
+}
+
+TTreeNode* TvxCustomShellComboBox::FindPopupNodeByText(const String& text) {
+  if (!popupTree_) return nullptr;
+  const String upper = AnsiUpperCase(text);
+  TvxInnerShellTreeView* tree = popupTree_->InnerTreeView();
+  if (TTreeNode* selected = tree->Selected(); selected && AnsiUpperCase(selected->Text()) == upper) return selected;
+  TTreeNode* top = tree->Items()->GetFirstNode();
+  for (TTreeNode* n = top; n; n = NextVisible(n, top))
+    if (AnsiUpperCase(n->Text()) == upper) return n;
+  return nullptr;
+}
+
+void TvxCustomShellComboBox::ExpandFirstPopupNode() {
+  if (!popupTree_ || !popupTree_->InnerTreeView()->HandleAllocated()) return;
+  TTreeNode* first = popupTree_->InnerTreeView()->Items()->GetFirstNode();
+  if (first && !first->Expanded()) first->SetExpanded(true);
+}
+
+void TvxCustomShellComboBox::HandlePopupTreeChange(TObject*, TTreeNode* node) {
+  if (!node || !(PopupVisible() || linkSyncIn_)) return;
+  if (auto* lookup = dynamic_cast<TvxCustomTextEditLookupData*>(QueryLookupData())) {
+    int index = -1;
+    FindVisibleNode(index, node);
+    lookup->ChangeCurrentKey(index);
+  }
+  if (popupOpening_) return;
+  if (!popupShowing_ && !DataBinding()->IsValueModified() && !AskEditPermission()) return;
+  PItemIDList list = popupTree_->GetNodePidl(node);
+  const String shown = vxShellPidlToDisplayText(list, ActiveProperties()->ShowFullPath() == sfpAlways);
+  vxPidlFree(list);
+  DataBinding()->ShowDisplayValue(Variant(shown));
+  if (popupShowing_)
+    SetModifiedAfterEnter(false);
+  else if (HasInputFocus())
+    SetModifiedAfterEnter(true);
+  SetSelectionStart(int(shown.size()));
+  iconIndex_ = node->ImageIndex();
+  overlayKind_ = node->OverlayIndex();
+  UpdateShellIcon();
+  if (ActiveProperties()->ImmediatePost() && CanPostEditValue() && ValidateEditValue(true)) PostEditValue(false);
+}
+
+void TvxCustomShellComboBox::HandlePopupTreeAddFolder(TObject*, TvxShellFolder* folder, bool& canAdd) {
+  TvxCustomShellComboBoxProperties* own = static_cast<TvxCustomShellComboBoxProperties*>(Properties());
+  if (own->OnAddFolder) own->OnAddFolder(this, folder, canAdd);
+  TvxCustomShellComboBoxProperties* active = ActiveProperties();
+  if (canAdd && active != own && active->OnAddFolder) active->OnAddFolder(this, folder, canAdd);
+}
+
+void TvxCustomShellComboBox::SelectLookupItem() {
+  auto* lookup = dynamic_cast<TvxCustomTextEditLookupData*>(QueryLookupData());
+  int index = lookup ? lookup->CurrentKey() : -1;
+  TTreeNode* node = index >= 0 ? FindVisibleNode(index, nullptr) : nullptr;
+  if (!node) return;
+  PItemIDList list = popupTree_->GetNodePidl(node);
+  try {
+    ApplyFolder(list, String());
+  } catch (...) {
+    vxPidlFree(list);
+    throw;
+  }
+  vxPidlFree(list);
+  SelectAllText();
+}
+
+// --- Opening and closing ---------------------------------------------------------------------
+
+void TvxCustomShellComboBox::PreparePopup() {
+  TvxCustomPopupEdit::PreparePopup();
+  if (popupTree_) ActiveProperties()->SetPopupControl(popupTree_);
+}
+
+void TvxCustomShellComboBox::OpenPopup() {
+  popupOpening_ = true;
+  try {
+    TvxCustomPopupEdit::OpenPopup();
+  } catch (...) {
+    popupOpening_ = false;
+    throw;
+  }
+  // Not shown after all (no window, a hidden control): nothing will end it.
+  if (!IsShowRequestQueued() && !PopupVisible()) popupOpening_ = false;
+}
+
+void TvxCustomShellComboBox::ApplyPopupWindowSettings() {
+  TvxCustomPopupEdit::ApplyPopupWindowSettings();
+  TvxCustomEditPopupWindow* popup = PopupWindow();
+  popup->SetSysPanel(ActiveProperties()->DropDownSizeable());
+  if (popupTree_) popupTree_->Style()->SetColor(GetBackgroundColor());
+  popup->Font()->Assign(GetStyledFont());
+}
+
+void TvxCustomShellComboBox::PopupWindowShowing() {
+  popupShowing_ = true;
+  TScopeExit opened([this] { popupOpening_ = false; });
+  SyncPopupTree();
+  ExpandFirstPopupNode();
+}
+
+void TvxCustomShellComboBox::PopupWindowShown(TObject* sender) {
+  TScopeExit shown([this] { popupShowing_ = false; });
+  TvxCustomPopupEdit::PopupWindowShown(sender);
+}
+
+// Escape leaves the value and the text as they were before the popup
+// opened, however far the tree was browsed.
+void TvxCustomShellComboBox::PopupWindowClosed(TObject* sender) {
+  TvxCustomPopupEdit::PopupWindowClosed(sender);
+  if (closeReason_ != pcrCancel) return;
+  SetModifiedAfterEnter(false);
+  RefreshDisplayValue();
+  SelectAllText();
+}
+
+void TvxCustomShellComboBox::ClosePopup(TvxPopupCloseReason reason) {
+  if (!PopupVisible()) return;
+  if (reason == pcrTab || reason == pcrAccept) {
+    ValidateEditValue(true);
+    SelectAllText();
+  }
+  CloseHostedPopup(reason);
+}
+
+void TvxCustomShellComboBox::SyncPopupTree() {
+  if (!currentPidl_ || IsDesigning() || !popupTree_ || !PopupWindow()->IsOpen()) return;
+  if (!PopupWindow()->HandleAllocated()) return;
+  TvxInnerShellTreeView* inner = popupTree_->InnerTreeView();
+  inner->HandleNeeded();
+  SendMessageA(inner->Handle(), VXSM_NAVIGATE, WPARAM(currentPidl_), 0);
+}
+
+// --- Links -----------------------------------------------------------------------------------
+
+namespace {
+
+// Moves combo's link from field's view to value: the old view, unless it
+// is going, loses its back-link; the new one gets it, and the free
+// notification that clears field when it goes.
+template <class View, class Inner>
+void Relink(TvxCustomShellComboBox* combo, View*& field, View* value, Inner inner) {
+  if (value == field) return;
+  if (field) {
+    if (!field->IsDestroying()) inner(field)->SetLinkedComboBox(nullptr);
+    field->RemoveFreeNotification(combo);
+  }
+  field = value;
+  if (value) {
+    value->FreeNotification(combo);
+    inner(value)->SetLinkedComboBox(combo);
+  }
+}
+
+}  // namespace
+
+void TvxCustomShellComboBox::SetShellTreeView(TvxCustomShellTreeView* value) {
+  Relink(this, shellTreeView_, value, [](TvxCustomShellTreeView* view) { return view->InnerTreeView(); });
+}
+
+void TvxCustomShellComboBox::SetShellListView(TvxCustomShellListView* value) {
+  Relink(this, shellListView_, value, [](TvxCustomShellListView* view) { return view->InnerListView(); });
+}
+
+void TvxCustomShellComboBox::HandleComponentRemoval(TComponent* component, TOperation operation) {
+  TvxCustomPopupEdit::HandleComponentRemoval(component, operation);
+  if (operation != opRemove) return;
+  if (component == shellTreeView_) shellTreeView_ = nullptr;
+  if (component == shellListView_) shellListView_ = nullptr;
+}
+
+void TvxCustomShellComboBox::SyncLinkedViews() {
+  if (linkSyncOut_ || linkSyncIn_) return;
+  linkSyncOut_ = true;
+  PItemIDList copy = vxPidlCopy(currentPidl_);
+  TScopeExit done([this, copy] {
+    vxPidlFree(copy);
+    linkSyncOut_ = false;
+  });
+  if (shellTreeView_ && shellTreeView_->InnerTreeView()->HandleAllocated())
+    SendMessageA(shellTreeView_->InnerTreeView()->Handle(), VXSM_NAVIGATE, WPARAM(copy), 0);
+  if (shellListView_) shellListView_->BrowseTo(copy);
+  SyncPopupTree();
+}
+
+bool TvxCustomShellComboBox::AcceptsPidl(PCItemIDList& list) {
+  TvxCustomShellComboBoxProperties* p = ActiveProperties();
+  p->EnsureRootResolved();
+  if (!list) {
+    list = p->Root()->Pidl();
+    return true;
+  }
+  return vxShellIsBelowRoot(p->Root()->Pidl(), list);
+}
+
+void TvxCustomShellComboBox::WMShellNavigate(TMessage& m) {
+  if (linkSyncOut_ || linkSyncIn_) return;
+  linkSyncIn_ = true;
+  PItemIDList own = nullptr;
+  TScopeExit done([this, &own] {
+    vxPidlFree(own);
+    linkSyncIn_ = false;
+  });
+  if (shellTreeView_)
+    own = shellTreeView_->GetCurrentPidl();
+  else if (shellListView_)
+    own = shellListView_->GetCurrentPidl();
+  PCItemIDList list = own ? own : reinterpret_cast<PCItemIDList>(m.WParam);
+  if (!AcceptsPidl(list)) return;
+  if (!IsDesigning() && popupTree_ && PopupWindow()->HandleAllocated()) {
+    TvxInnerShellTreeView* inner = popupTree_->InnerTreeView();
+    inner->HandleNeeded();
+    SendMessageA(inner->Handle(), VXSM_NAVIGATE, WPARAM(list), 0);
+    SynchronizeEditValueFromText();
+  } else {
+    ApplyFolder(list, String());
+  }
+}
+
+void TvxCustomShellComboBox::WMShellRootChanged(TMessage& m) {
+  if (!InLoadingState()) ActiveProperties()->Root()->AssignQuietly(reinterpret_cast<TvxCustomShellRoot*>(m.WParam));
+}
+
+void TvxCustomShellComboBox::HandleRootChange() {
+  if (InLoadingState()) return;
+  TvxShellComboBoxRoot* root = ActiveProperties()->Root();
+  if (shellListView_ && shellListView_->InnerListView()->HandleAllocated())
+    SendMessageA(shellListView_->InnerListView()->Handle(), VXSM_ROOTCHANGED, WPARAM(root), 0);
+  if (shellTreeView_ && shellTreeView_->InnerTreeView()->HandleAllocated())
+    SendMessageA(shellTreeView_->InnerTreeView()->Handle(), VXSM_ROOTCHANGED, WPARAM(root), 0);
+}
+
+// The popup tree starts where the properties' root resolved to: its list,
+// not its settings, which may name a folder that is gone (the desktop
+// stands in then).
+void TvxCustomShellComboBox::HandleRootUpdated() {
+  TvxCustomShellComboBoxProperties* p = ActiveProperties();
+  if (popupTree_ && !IsDesigning() && p->Root()->Pidl()) popupTree_->Root()->SetRootPidl(p->Root()->Pidl());
+  if (!p->IsUpdateLocked() && !ModifiedAfterEnter()) RefreshDisplayValue();
+}
+
+void TvxCustomShellComboBox::Dispatch(TMessage& m) {
+  if (m.Msg == VXSM_NAVIGATE) return WMShellNavigate(m);
+  if (m.Msg == VXSM_ROOTCHANGED) return WMShellRootChanged(m);
+  TvxCustomPopupEdit::Dispatch(m);
+}
+
+// --- Class descriptions and the module -------------------------------------------------------
 
 TClass TvxShellComboBoxRootClass() {
-  using C = TvxShellComboBoxRoot;
-  static const TClassInfo info("TvxShellComboBoxRoot", TPersistentClass(),
-                               {StringProp<C>("CustomPath", &C::CustomPath, &C::SetCustomPath)});
+  // The published settings are the tree root's.
+  static const TClassInfo info("TvxShellComboBoxRoot", TvxShellTreeRootClass(), {});
   return &info;
 }
 
-TClass TvxShellComboBoxPropertiesClass() {
-  using C = TvxShellComboBoxProperties;
-  static const TClassInfo info(
-      "TvxShellComboBoxProperties", TPersistentClass(),
-      {ObjectProp<C>("Root", &C::Root),
-       EnumProp<C>("ShowFullPath", &C::ShowFullPath, &C::SetShowFullPath, sfpAlways,
-                   {"sfpAlways", "sfpNever", "sfpNotFocused"}),
-       IntegerProp<C>("DropDownWidth", &C::DropDownWidth, &C::SetDropDownWidth, 0)});
+TvxCustomEditPropertiesClass TvxCustomShellComboBoxProperties::ClassInfo() {
+  using P = TvxCustomShellComboBoxProperties;
+  static const TvxEditPropertiesClassInfo info(
+      "TvxCustomShellComboBoxProperties", TvxCustomPopupEditProperties::ClassInfo(), {},
+      [](TPersistent* owner) { return std::make_unique<P>(owner); },
+      [](TvxCustomEditProperties* owner) { return std::make_unique<TvxTextEditPropertiesValues>(owner); });
   return &info;
 }
 
-TClass TvxShellComboBoxClass() {
+TvxCustomEditPropertiesClass TvxShellComboBoxProperties::ClassInfo() {
+  using P = TvxShellComboBoxProperties;
+  static const TvxEditPropertiesClassInfo info(
+      "TvxShellComboBoxProperties", TvxCustomShellComboBoxProperties::ClassInfo(),
+      {
+          BooleanProp<P>("DropDownSizeable", &P::DropDownSizeable, &P::SetDropDownSizeable, true),
+          IntegerProp<P>("DropDownWidth", &P::DropDownWidth, &P::SetDropDownWidth, 250),
+          BooleanProp<P>("FastSearch", &P::FastSearch, &P::SetFastSearch, false),
+          BooleanProp<P>("IncrementalSearch", &P::IncrementalSearch, &P::SetIncrementalSearch, false),
+          ObjectProp<P>("Root", &P::Root),
+          EnumProp<P>("ShowFullPath", &P::ShowFullPath, &P::SetShowFullPath, sfpNever,
+                      {"sfpNever", "sfpAlways", "sfpNotFocused"}),
+          BooleanProp<P>("StoreRelativePath", &P::StoreRelativePath, &P::SetStoreRelativePath, true),
+          SetOfProp<P>("TreeViewOptions", &P::TreeViewOptions, &P::SetTreeViewOptions, vxDefaultPopupTreeOptions,
+                       {"tvoContextMenus", "tvoHotTrack", "tvoShowButtons", "tvoShowInfoTips", "tvoShowLines",
+                        "tvoShowRoot", "tvoShowToolTip", "tvoRightClickSelect"}),
+          // A typed folder is taken on Enter.
+          BooleanProp<P>("ValidateOnEnter", &P::ValidateOnEnter, &P::SetValidateOnEnter, true),
+          SetOfProp<P>("ViewOptions", &P::ViewOptions, &P::SetViewOptions, 0, {"scvoShowFiles", "scvoShowHidden"}),
+      },
+      [](TPersistent* owner) { return std::make_unique<P>(owner); },
+      [](TvxCustomEditProperties* owner) { return std::make_unique<TvxTextEditPropertiesValues>(owner); });
+  return &info;
+}
+
+TvxCustomEditClass TvxCustomShellComboBox::ClassInfo() {
+  static const TvxEditClassInfo info(
+      "TvxCustomShellComboBox", TvxCustomPopupEdit::ClassInfo(), {}, {},
+      TvxCustomShellComboBoxProperties::ClassInfo(),
+      [](TComponent* owner) { return new TvxCustomInnerTextEdit(owner); });
+  return &info;
+}
+
+TvxCustomEditClass TvxShellComboBox::ClassInfo() {
   using C = TvxShellComboBox;
-  static const TClassInfo info(
-      "TvxShellComboBox", TCustomControlClass(),
-      {UnpublishedProp("Caption"), ObjectProp<C>("Properties", &C::Properties),
-       BooleanProp<C>("TabStop", &C::TabStop, &C::SetTabStop, false), StringProp<C>("Text", &C::Text, &C::SetText)},
-      [](TComponent* owner) -> TComponent* { return new TvxShellComboBox(owner); });
+  static const TvxEditClassInfo info(
+      "TvxShellComboBox", TvxCustomShellComboBox::ClassInfo(),
+      {ObjectProp<C>("Properties", &C::Properties),
+       ComponentProp<C>("ShellListView", &C::ShellListView, &C::SetShellListView),
+       ComponentProp<C>("ShellTreeView", &C::ShellTreeView, &C::SetShellTreeView)},
+      [](TComponent* owner) { return new TvxShellComboBox(owner); }, TvxShellComboBoxProperties::ClassInfo(),
+      [](TComponent* owner) { return new TvxCustomInnerTextEdit(owner); });
   return &info;
+}
+
+TvxCustomFilterEditHelperClass TvxFilterShellComboBoxHelper::ClassInfo() {
+  static const TvxFilterShellComboBoxHelper helper;
+  static const TvxFilterEditHelperClassInfo info("TvxFilterShellComboBoxHelper",
+                                                 TvxFilterTextEditHelper::ClassInfo(), helper);
+  return &info;
+}
+
+void vxShellComboBoxInitialize() {
+  RegisterPersistentClasses({TvxShellComboBoxRootClass(), TvxShellComboBoxProperties::ClassInfo()});
+  vxRegisteredEditPropertiesList().Register(TvxShellComboBoxProperties::ClassInfo(),
+                                            vxFetchResString(svxSEditRepositoryShellComboBoxItem));
+  vxFilterEditsController().RegisterHelper(TvxShellComboBoxProperties::ClassInfo(),
+                                           TvxFilterShellComboBoxHelper::ClassInfo());
+}
+
+void vxShellComboBoxFinalize() {
+  vxFilterEditsController().UnregisterHelper(TvxShellComboBoxProperties::ClassInfo(),
+                                             TvxFilterShellComboBoxHelper::ClassInfo());
 }

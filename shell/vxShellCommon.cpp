@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "shell/vxShellComboBox.h"
 #include "shell/vxShellListView.h"
 
 // The event and source bits the views register with are the system's.
@@ -126,6 +127,7 @@ const std::vector<TvxModule>& vxShellModules() {
   static const std::vector<TvxModule> modules = {
       {"vxShellCommon", vxShellCommonInitialize, vxShellCommonFinalize},
       {"vxShellListView", vxShellListViewInitialize, vxShellListViewFinalize},
+      {"vxShellComboBox", vxShellComboBoxInitialize, vxShellComboBoxFinalize},
   };
   return modules;
 }
@@ -133,6 +135,23 @@ const std::vector<TvxModule>& vxShellModules() {
 const TvxShellEntryPoints& vxShellEntryPoints() { return State().entryPoints; }
 
 // --- Namespace functions -------------------------------------------------------------
+
+// The shell compares the items: two parses of one path need not give the
+// same bytes.
+bool vxShellIsBelowRoot(PCItemIDList root, PCItemIDList list) {
+  const int rootCount = vxPidlItemCount(root);
+  if (vxPidlItemCount(list) < rootCount) return false;
+  if (rootCount == 0) return true;
+  PItemIDList prefix = vxPidlCopy(list);
+  for (int count = vxPidlItemCount(list); count > rootCount; --count) {
+    PItemIDList parent = vxPidlParent(prefix);
+    vxPidlFree(prefix);
+    prefix = parent;
+  }
+  TScopeExit freePrefix([&] { vxPidlFree(prefix); });
+  TvxComPtr<IShellFolder> desktop = vxShellGetDesktopFolder();
+  return uint16_t(desktop->CompareIDs(0, vxNativePidl(root), vxNativePidl(prefix))) == 0;
+}
 
 bool vxWideToAnsiExact(const WideString& text, String& ansi) {
   ansi.clear();

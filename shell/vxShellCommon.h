@@ -110,6 +110,9 @@ inline LPCITEMIDLIST vxNativePidl(PCItemIDList list) { return reinterpret_cast<L
 // The attributes asked (in and out) of one item of folder; false on failure.
 bool vxShellItemAttributes(IShellFolder* folder, PCItemIDList item, SFGAOF& attributes);
 
+// Whether list lies in or below root (both absolute), by the shell's own
+// comparison of the items.
+bool vxShellIsBelowRoot(PCItemIDList root, PCItemIDList list);
 // The ANSI form of a shell text; false when the code page cannot hold it
 // (no '?' stands in for a character).
 bool vxWideToAnsiExact(const WideString& text, String& ansi);

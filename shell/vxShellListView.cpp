@@ -117,7 +117,7 @@ PItemIDList vxShellPathToPidl(const String& text, TvxCustomShellRoot* root, TvxS
       result = vxShellParseChildName(vxShellGetDesktopFolder().Get(), t, kinds);
       break;
   }
-  if (result && belowRootOnly && !vxPidlIsPrefixOf(root->Pidl(), result)) {
+  if (result && belowRootOnly && !vxShellIsBelowRoot(root->Pidl(), result)) {
     vxPidlFree(result);
     result = nullptr;
   }
@@ -221,7 +221,7 @@ bool vxShellResolveRootPidl(PCItemIDList& list, TvxCustomShellRoot* root, bool c
     list = root->Pidl();
     return true;
   }
-  const bool ok = !(belowRootOnly && !vxPidlIsPrefixOf(root->Pidl(), list));
+  const bool ok = !(belowRootOnly && !vxShellIsBelowRoot(root->Pidl(), list));
   return checkExistence && ok ? vxShellItemExists(list) : ok;
 }
 

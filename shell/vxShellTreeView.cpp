@@ -8,23 +8,6 @@ namespace {
 
 String AnsiName(const WideString& name) { return vdWideToAnsiString(name, CP_ACP); }
 
-// Whether list lies in or below root. The shell compares the items: two
-// parses of one path need not give the same bytes.
-bool IsBelowRoot(PCItemIDList root, PCItemIDList list) {
-  const int rootCount = vxPidlItemCount(root);
-  if (vxPidlItemCount(list) < rootCount) return false;
-  if (rootCount == 0) return true;
-  PItemIDList prefix = vxPidlCopy(list);
-  for (int count = vxPidlItemCount(list); count > rootCount; --count) {
-    PItemIDList parent = vxPidlParent(prefix);
-    vxPidlFree(prefix);
-    prefix = parent;
-  }
-  TScopeExit freePrefix([&] { vxPidlFree(prefix); });
-  TvxComPtr<IShellFolder> desktop = vxShellGetDesktopFolder();
-  return uint16_t(desktop->CompareIDs(0, vxNativePidl(root), vxNativePidl(prefix))) == 0;
-}
-
 }  // namespace
 
 // --- Producers ----------------------------------------------------------------------
@@ -407,7 +390,7 @@ TTreeNode* TvxCustomInnerShellTreeView::FindNodeByPidl(PCItemIDList list) {
   root_->EnsureResolved();
   TTreeNode* node = Items()->GetFirstNode();
   if (!node || !root_->Pidl()) return nullptr;
-  if (!IsBelowRoot(root_->Pidl(), list)) return nullptr;
+  if (!vxShellIsBelowRoot(root_->Pidl(), list)) return nullptr;
   PCItemIDList rest = list;
   for (int i = vxPidlItemCount(root_->Pidl()); i > 0; --i) rest = vxPidlNext(rest);
   for (; vxPidlItemCount(rest) > 0; rest = vxPidlNext(rest)) {

@@ -547,12 +547,12 @@ void TCustomListView::NotifyFind(TMessage& m, const NMLVFINDITEMA& find, bool wi
                          : (flags & LVFI_STRING)                     ? ifExactString
                                                                      : ifNearest;
   const String text = (kind == ifPartialString || kind == ifExactString) ? NotifyText(info.psz, wide) : String();
-  TSearchDirection direction = sdAll;
+  TSearchDirection direction = TSearchDirection::sdAll;
   switch (info.vkDirection) {
-    case VK_LEFT: direction = sdLeft; break;
-    case VK_RIGHT: direction = sdRight; break;
-    case VK_UP: direction = sdAbove; break;
-    case VK_DOWN: direction = sdBelow; break;
+    case VK_LEFT: direction = TSearchDirection::sdLeft; break;
+    case VK_RIGHT: direction = TSearchDirection::sdRight; break;
+    case VK_UP: direction = TSearchDirection::sdAbove; break;
+    case VK_DOWN: direction = TSearchDirection::sdBelow; break;
     default: break;
   }
   m.Result = OwnerDataFind(kind, text, TPoint(info.pt), reinterpret_cast<void*>(info.lParam), find.iStart, direction,

@@ -38,7 +38,8 @@ using TItemRequest = uint8_t;
 // How an owner-data search compares: by data, by a text's start, by the
 // whole text, or by position.
 enum TItemFind { ifData, ifPartialString, ifExactString, ifNearest };
-enum TSearchDirection { sdLeft, sdRight, sdAbove, sdBelow, sdAll };
+// Scoped: the framed controls' side flags use the same short names.
+enum class TSearchDirection { sdLeft, sdRight, sdAbove, sdBelow, sdAll };
 // The parts of an item DisplayRect measures.
 enum TDisplayCode { drBounds, drIcon, drLabel, drSelectBounds };
 

@@ -442,7 +442,9 @@ TEST(Installation, RefusalsLeaveThePageThenAWholeInstallation) {
   s.Fill(company, chosen + "\\missing", "1250000");
   EXPECT_EQ(s.PressNext({"OK"}), std::vector<String>{"Attention, le chemin d'installation choisis n'existe pas. "
                                                      "Veuillez SVP faire choisir un chemin existant ?"});
-  s.Fill(company, chosen, "");
+  s.Fill(company, "", "");
+  // The target is chosen in the folder box's drop-down tree.
+  ASSERT_TRUE(s.ChooseInTree(driver::BuildPath("install-e2e"), "whole"));
   // The capital field keeps the number meant or none: typed keys that no
   // number holds are refused at once (a beep), a pasted text that is no
   // number is refused whole, a text that is no number or a negative amount

@@ -3,10 +3,16 @@
 // shows it (the splash sequence is not run: OnCreate is not fired).
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
+#include <shlobj.h>
+
 #include "editors/vxEditorsModules.h"
+#include "foundation/RealInput.h"
 #include "foundation/vxModules.h"
+#include "platform/OsFiles.h"
+#include "shell/vxShellComboBox.h"
 #include "tabledb/TomeDBFileSchema.h"
 #include "tools/fixtures/WizardForms.h"
 #include "tools/mkpackage/ConfigSchema.h"
@@ -24,6 +30,28 @@ int DatabaseFieldSize(const char* table, const char* field) {
   }
   return -1;
 }
+
+// The modules the setup program starts, in its order, for the whole
+// program: the forms run as they do in it.
+class TSetupModules : public testing::Environment {
+ public:
+  void SetUp() override {
+    foundation_ = std::make_unique<TvxFoundationModules>();
+    editors_ = std::make_unique<TvxEditorsModules>();
+    shell_ = std::make_unique<TvxShellModules>();
+  }
+  void TearDown() override {
+    shell_.reset();
+    editors_.reset();
+    foundation_.reset();
+  }
+
+ private:
+  std::unique_ptr<TvxFoundationModules> foundation_;
+  std::unique_ptr<TvxEditorsModules> editors_;
+  std::unique_ptr<TvxShellModules> shell_;
+};
+const testing::Environment* const setupModules = testing::AddGlobalTestEnvironment(new TSetupModules);
 
 class ParamsPage : public testing::Test {
  protected:
@@ -53,7 +81,6 @@ TEST_F(ParamsPage, NextIsEnabledExactlyWhenTheMandatoryFieldsHold) {
       {"ACME", "Vente", "1 rue", "12345678", "C:\\", false},   // phone one short
       {"ACME", "Vente", "1 rue", "123456789", "C:\\", true},
       {"ACME", "Vente", "1 rue", "         ", "C:\\", true},   // blanks count
-      {"ACME", "Vente", "1 rue", "123456789", "", false},      // no folder
       {"", "Vente", "1 rue", "123456789", "C:\\", false},
       {"ACME", "", "1 rue", "123456789", "C:\\", false},
       {"ACME", "Vente", "", "123456789", "C:\\", false},
@@ -118,6 +145,153 @@ TEST_F(ParamsPage, NoEditTakesMoreThanItsDatabaseField) {
   }
 }
 
+// The folder box with real input on the page: the full path while it has
+// no focus, the desktop's tree in its drop-down, a folder chosen by keys
+// and by a click on its name, Escape, a typed path that exists and one
+// that does not. Each change of the text re-evaluates the Next rule.
+namespace folder_box {
+
+String SpecialPath(int csidl) {
+  char path[MAX_PATH] = {};
+  SHGetFolderPathA(nullptr, csidl, nullptr, 0, path);
+  return path;
+}
+
+// <temp>\qe_folder_box\ with Alpha\ and Beta\.
+String MakeFolders() {
+  char temp[MAX_PATH] = {};
+  GetTempPathA(MAX_PATH, temp);
+  const String root = String(temp) + "qe_folder_box";
+  for (const char* name : {"", "\\Alpha", "\\Beta"}) os::ForceDirectories(root + name);
+  return root;
+}
+
+// The screen point in the middle of a node's label.
+TPoint LabelCentre(TvxCustomShellComboBox* combo, TTreeNode* node) {
+  const TRect r = node->DisplayRect(true);
+  return combo->PopupTree()->InnerTreeView()->ClientToScreen(TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+}
+
+// Types text key by key, Shift held for the characters that need it.
+void TypeKeys(const String& text) {
+  for (char c : text) {
+    const SHORT scan = VkKeyScanA(c);
+    const auto vk = uint16_t(scan & 0xFF);
+    if (scan & 0x100)
+      real_input::Keys({{VK_SHIFT, false}, {vk, false}, {vk, true}, {VK_SHIFT, true}});
+    else
+      real_input::Key(vk);
+  }
+  real_input::Pump();
+}
+
+TTreeNode* ChildNamed(TTreeNode* parent, const String& name) {
+  for (TTreeNode* n = parent ? parent->GetFirstChild() : nullptr; n; n = n->GetNextSibling())
+    if (n->Text() == name) return n;
+  return nullptr;
+}
+
+}  // namespace folder_box
+
+TEST_F(ParamsPage, TheFolderBoxChoosesInItsShellTree) {
+  using namespace folder_box;
+  using real_input::Key;
+  using real_input::Pump;
+  using real_input::PumpUntil;
+  TForm_Params* page = Form_Params;
+  TvxShellComboBox* combo = page->Combo_Path;
+  int changes = 0;
+  const TNotifyEvent rule = combo->Properties()->OnChange;
+  combo->Properties()->OnChange = [&](TObject* sender) {
+    ++changes;
+    rule(sender);
+  };
+  const String root = MakeFolders();
+  SetForegroundWindow(Form_Main->Handle());
+  Pump();
+
+  // Nothing chosen: the desktop, as a full path while unfocused, by its
+  // name while focused.
+  EXPECT_EQ(combo->Text(), SpecialPath(CSIDL_DESKTOPDIRECTORY));
+  EXPECT_NE(combo->ShellIconIndex(), -1);
+  combo->SetFocus();
+  Pump();
+  EXPECT_EQ(combo->Text().find('\\'), String::npos) << combo->Text();
+  // Emptied as the user does it, the text leaves Next off.
+  page->Edit_Societe->SetText("ACME");
+  page->Edit_Activite->SetText("Vente");
+  page->Edit_Adresse->SetText("1 rue");
+  page->Edit_Tel->SetText("123456789");
+  real_input::Chord(VK_CONTROL, 'A');
+  Key(VK_DELETE);
+  Pump();
+  EXPECT_EQ(combo->Text(), "");
+  EXPECT_FALSE(Form_Main->Btn_Next->Enabled());
+
+  // A typed folder that exists is taken on Enter: its name while focused,
+  // its path once the focus has left.
+  TypeKeys(LowerCase(root));
+  Key(VK_RETURN);
+  Pump();
+  EXPECT_EQ(combo->Text(), "qe_folder_box");
+  EXPECT_EQ(VarToStr(combo->GetEditValue()), root);
+  EXPECT_TRUE(Form_Main->Btn_Next->Enabled());
+
+  // The drop-down: the tree from the desktop, at the chosen folder; Right
+  // opens it, Down goes to Alpha, whose name shows; Enter takes it.
+  Key(VK_F4);
+  ASSERT_TRUE(PumpUntil([&] { return combo->PopupVisible(); }));
+  TvxInnerShellTreeView* tree = combo->PopupTree()->InnerTreeView();
+  EXPECT_EQ(vxPidlItemCount(combo->PopupTree()->Root()->Pidl()), 0) << "the tree starts at the desktop";
+  ASSERT_TRUE(PumpUntil([&] { return tree->Selected() && tree->Selected()->Text() == "qe_folder_box"; }));
+  changes = 0;
+  Key(VK_RIGHT);
+  Key(VK_DOWN);
+  Pump();
+  ASSERT_TRUE(PumpUntil([&] { return combo->Text() == "Alpha"; })) << combo->Text();
+  Key(VK_RETURN);
+  ASSERT_TRUE(PumpUntil([&] { return !combo->PopupVisible(); }));
+  EXPECT_EQ(VarToStr(combo->GetEditValue()), root + "\\Alpha");
+  EXPECT_GT(changes, 0);
+  page->Edit_Societe->SetFocus();
+  Pump();
+  EXPECT_EQ(combo->Text(), root + "\\Alpha");
+
+  // A click on Beta's name takes Beta.
+  combo->SetFocus();
+  Pump();
+  Key(VK_F4);
+  ASSERT_TRUE(PumpUntil([&] { return combo->PopupVisible() && tree->Selected() && tree->Selected()->Text() == "Alpha"; }));
+  TTreeNode* beta = ChildNamed(tree->Selected()->Parent(), "Beta");
+  ASSERT_NE(beta, nullptr);
+  SendMessageA(tree->Handle(), TVM_ENSUREVISIBLE, 0, LPARAM(beta->ItemId()));
+  Pump();
+  real_input::MouseTo(LabelCentre(combo, beta), true);
+  ASSERT_TRUE(PumpUntil([&] { return !combo->PopupVisible(); }));
+  EXPECT_EQ(VarToStr(combo->GetEditValue()), root + "\\Beta");
+  EXPECT_EQ(combo->Text(), "Beta");
+
+  // Escape after browsing keeps the text and the value.
+  Key(VK_F4);
+  ASSERT_TRUE(PumpUntil([&] { return combo->PopupVisible() && tree->Selected() && tree->Selected()->Text() == "Beta"; }));
+  Key(VK_UP);
+  ASSERT_TRUE(PumpUntil([&] { return combo->Text() == "Alpha"; })) << combo->Text();
+  Key(VK_ESCAPE);
+  ASSERT_TRUE(PumpUntil([&] { return !combo->PopupVisible(); }));
+  EXPECT_EQ(combo->Text(), "Beta");
+  EXPECT_EQ(VarToStr(combo->GetEditValue()), root + "\\Beta");
+
+  // A typed folder that does not exist stays as typed, without icon.
+  const String missing = root + "\\Gamma";
+  real_input::Chord(VK_CONTROL, 'A');
+  TypeKeys(LowerCase(missing));
+  page->Edit_Societe->SetFocus();
+  Pump();
+  EXPECT_EQ(combo->Text(), LowerCase(missing));
+  EXPECT_EQ(VarToStr(combo->GetEditValue()), LowerCase(missing));
+  EXPECT_EQ(combo->ShellIconIndex(), -1);
+}
+
 // The blocking splash sequence, run as the program runs it (about 9 s).
 TEST(Splash, SequenceEndsAtOneHundredWithTheStartingLine) {
   Form_Main = new TForm_Main(Application);
@@ -158,8 +332,6 @@ TEST(Agreement, HoldsTheWholeLicenceText) {
 // On the wizard's page the text is the memo's value, the container's own
 // scroll bar stands over the native one and follows it.
 TEST(Agreement, ShowsTheTextWithTheMemosScrollBar) {
-  TvxFoundationModules foundation;
-  TvxEditorsModules editors;
   Form_Main = new TForm_Main(Application);
   Form_Main->Show();
   Form_Main->Btn_NextClick(nullptr);

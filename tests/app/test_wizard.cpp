@@ -117,7 +117,9 @@ struct Wizard {
   HWND Previous() const { return Button(440); }
   HWND Quit() const { return Button(678); }
   HWND Edit(int index) const { return driver::FindChild(Main, "TFmEdit", "", index); }
-  HWND PathEdit() const { return driver::FindChild(driver::FindChild(Main, "TvxShellComboBox"), "TEdit"); }
+  HWND PathEdit() const {
+    return driver::FindChild(driver::FindChild(Main, "TvxShellComboBox"), "TvxCustomInnerTextEdit");
+  }
   // Earlier instances of a page stay, hidden: any visible one counts.
   bool ShowsPage(const char* pageClass) const {
     for (int i = 0; HWND page = driver::FindChild(Main, pageClass, "", i); ++i)
@@ -303,7 +305,20 @@ TEST(Wizard, WalksEveryPageAndQuitsThroughTheCloseQuery) {
   driver::TypeText(w.Edit(0), "Quincaillerie Amrani");
   driver::TypeText(w.Edit(1), "Commerce de gros");
   driver::TypeText(w.Edit(2), "12 rue des Oliviers");
-  driver::TypeText(w.PathEdit(), "C:\\");
+  // The folder box shows the desktop folder's path until a folder is
+  // chosen; the drop-down shows the folder tree over the page.
+  EXPECT_NE(driver::WindowText(w.PathEdit()), "");
+  driver::ReplaceText(w.PathEdit(), "C:\\");
+  EXPECT_TRUE(driver::WaitUntil(kStepTimeoutMs, [&] { return driver::WindowText(w.PathEdit()) == "C:\\"; }));
+  driver::PressKey(w.PathEdit(), VK_RETURN);
+  driver::PressKey(w.PathEdit(), VK_F4);
+  HWND folders = setup.WaitForWindowOfClass("TvxShellComboBoxPopupWindow", kStepTimeoutMs);
+  ASSERT_NE(folders, nullptr);
+  EXPECT_TRUE(driver::WaitUntil(kStepTimeoutMs, [&] { return driver::IsVisible(folders); }));
+  // The whole screen: the drop-down reaches below the main window.
+  SaveShot(GetDesktopWindow(), "04-parameters-folder-box-open.png");
+  driver::PressKey(driver::FindChild(folders, "TvxInnerShellTreeView"), VK_ESCAPE);
+  EXPECT_TRUE(driver::WaitUntil(kStepTimeoutMs, [&] { return !driver::IsVisible(folders); }));
   driver::TypeText(w.Edit(3), "05123456");
   driver::Settle(main);
   // Each field holds what was typed into it, none of the next field's.

@@ -158,8 +158,8 @@ class FormStreams : public ::testing::TestWithParam<StreamCase> {
     LuxRegisterClasses();
     RegisterPersistentClasses(
         {TvxLookAndFeelClass(), TvxCustomButtonClass(), TvxButtonClass(), TvdSkinControllerClass(),
-         TvxCheckBox::ClassInfo(), TvxMemo::ClassInfo(), TvxShellComboBoxRootClass(), TvxShellComboBoxPropertiesClass(),
-         TvxShellComboBoxClass()});
+         TvxCheckBox::ClassInfo(), TvxMemo::ClassInfo(), TvxShellComboBoxRootClass(), TvxShellComboBoxProperties::ClassInfo(),
+         TvxShellComboBox::ClassInfo()});
   }
   static void TearDownTestSuite() {
     delete editorsExt_;
@@ -368,8 +368,8 @@ const StreamCase kCases[] = {
      }},
     {"EditorDateEdit", TvxDateEdit::ClassInfo(),
      [](TComponent& c, TForm&) { static_cast<TvxDateEdit&>(c).SetDate(EncodeDate(2021, 5, 11)); }},
-    {"ShellComboBox", TvxShellComboBoxClass(),
-     [](TComponent& c, TForm&) { SetFont(static_cast<TvxShellComboBox&>(c).Style()->Font(), "Tahoma", -12, clBlack, 0); }},
+    {"ShellComboBox", TvxShellComboBox::ClassInfo(),
+     [](TComponent& c, TForm&) { SetFont(static_cast<TvxShellComboBox&>(c).Style()->GetFont(), "Tahoma", -12, clBlack, 0); }},
     {"ListBox", TListBoxClass(),
      [](TComponent& c, TForm&) {
        static_cast<TListBox&>(c).Items()->Add("Un");

@@ -6,7 +6,7 @@
 #include "editors/vxEditPopup.h"
 #include "foundation/vxGraphics.h"
 #include "foundation/vxScrollBar.h"
-#include "platform/ui/Forms.h"
+#include "platform/ui/Controls.h"
 
 namespace gallery {
 
@@ -32,9 +32,9 @@ class TPopupPicture : public TCustomControl {
   TWinControl* content_;
 };
 
-// The popup's picture on page at x, y.
-inline TPopupPicture* AddPopupPicture(TForm* page, TvxCustomEditPopupWindow* popup, TWinControl* content, int x,
-                                      int y) {
+// The popup's picture on page at x, y, as large as the popup.
+inline TPopupPicture* AddPopupPicture(TWinControl* page, TvxCustomEditPopupWindow* popup, TWinControl* content,
+                                      int x, int y) {
   auto* picture = new TPopupPicture(page, popup, content);
   picture->SetParent(page);
   picture->SetBounds(x, y, popup->Width(), popup->Height());

@@ -1,11 +1,15 @@
 // The shell views' sheet ("shell"): for each painter and the Black skin, a
 // shell tree with a folder open and selected beside the linked shell list
 // in report style, whose column header the painter draws, over a small
-// folder tree the sheet makes in the prefix's temporary folder.
+// folder tree the sheet makes in the prefix's temporary folder; then a
+// shell combo box with its drop-down tree open under it at the same
+// folder, and one that holds a typed folder that does not exist (no icon).
 #include <string>
 
+#include "shell/vxShellComboBox.h"
 #include "shell/vxShellControls.h"
 #include "tools/gallery/Gallery.h"
+#include "tools/gallery/PopupPicture.h"
 
 namespace {
 
@@ -67,6 +71,25 @@ class TModulesHolder : public TComponent {
   TvxShellModules shell_;
 };
 
+// A shell combo box whose popup the sheet lays out without opening it on
+// the screen.
+class TSheetShellCombo : public TvxShellComboBox {
+ public:
+  using TvxShellComboBox::TvxShellComboBox;
+  void LayOutPopup() { PositionPopupWindow(); }
+};
+
+TSheetShellCombo* AddCombo(TForm* page, const TLook& look, const TRect& bounds, const WideString& root) {
+  auto* combo = new TSheetShellCombo(page);
+  Apply(combo->Style()->GetLookAndFeel(), look);
+  combo->SetParent(page);
+  combo->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+  combo->Properties()->SetShowFullPath(sfpNever);
+  combo->Properties()->Root()->SetBrowseFolder(bfCustomPath);
+  combo->Properties()->Root()->SetCustomPath(root);
+  return combo;
+}
+
 void BuildSheet(TForm* page) {
   new TModulesHolder(page);
   gallery::StartSkins();
@@ -91,7 +114,7 @@ void BuildSheet(TForm* page) {
     tree->Root()->SetCustomPath(root);
     auto list = new TvxCustomShellListView(page);
     list->SetParent(page);
-    list->SetBounds(360, top, 620, kRowHeight - 10);
+    list->SetBounds(360, top, 260, kRowHeight - 10);
     Apply(list->Style()->GetLookAndFeel(), look);
     list->InnerListView()->SetViewStyle(vsReport);
     tree->SetShellListView(list);
@@ -105,6 +128,24 @@ void BuildSheet(TForm* page) {
       tree->InnerTreeView()->SyncLinkedControls();
       CoTaskMemFree(path);
     }
+
+    // The combo box at Reports, its drop-down laid out under it.
+    TSheetShellCombo* open = AddCombo(page, look, TRect(630, top, 800, top + 21), root);
+    open->SetText(String(reports.begin(), reports.end()));
+    open->Properties()->SetPopupMinHeight(60);
+    open->Properties()->SetDropDownWidth(170);
+    open->Properties()->SetPopupHeight(kRowHeight - 34);
+    open->HandleNeeded();
+    open->LayOutPopup();
+    TvxInnerShellTreeView* popupTree = open->PopupTree()->InnerTreeView();
+    popupTree->HandleNeeded();
+    SendMessageA(popupTree->Handle(), VXSM_NAVIGATE, WPARAM(open->CurrentPidl()), 0);
+    gallery::AddPopupPicture(page, open->PopupWindow(), open->PopupTree(), 630, top + 21);
+
+    TSheetShellCombo* missing = AddCombo(page, look, TRect(810, top, 990, top + 21), root);
+    missing->SetText("C:\\No such folder");
+    if (i == 0) gallery::ExpectDifferent(TRect(631, top + 2, 651, top + 19), TRect(811, top + 2, 831, top + 19),
+                                         "a folder's icon and a missing folder's empty place");
   }
 }
 

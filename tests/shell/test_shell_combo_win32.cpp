@@ -1,0 +1,254 @@
+// The shell combo box on a shown form: the forms its value takes, the text
+// it shows, its drop-down tree closed by keys and by the mouse with the
+// right reason, the lookup over the tree's visible nodes, its links with a
+// shell tree view, and a root that names no folder.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "ShellFixture.h"
+#include "editors/vxEditorsModules.h"
+#include "foundation/RealInput.h"
+#include "foundation/vxModules.h"
+#include "platform/ui/Forms.h"
+#include "shell/vxShellComboBox.h"
+
+namespace {
+
+using real_input::Key;
+using real_input::MouseTo;
+using real_input::Pump;
+using real_input::PumpUntil;
+
+String Ansi(const std::wstring& text) { return WideToAnsi(std::u16string(text.begin(), text.end())); }
+
+// <tree>\Root\ (A\, B\) and <tree>\RootBeside\, the root Root.
+class ShellComboTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = Tree().Root() + L"\\combo";
+    for (const wchar_t* name : {L"", L"\\Root", L"\\Root\\A", L"\\Root\\B", L"\\RootBeside"})
+      CreateDirectoryW((folder_ + name).c_str(), nullptr);
+    form_ = std::make_unique<TForm>(nullptr);
+    form_->SetBounds(20, 20, 420, 300);
+    combo_ = new TvxShellComboBox(form_.get());
+    combo_->SetParent(form_.get());
+    combo_->SetBounds(8, 8, 300, 22);
+    combo_->Properties()->Root()->SetBrowseFolder(bfCustomPath);
+    combo_->Properties()->Root()->SetCustomPath(ShellText(folder_ + L"\\Root"));
+    combo_->Properties()->SetPopupMinHeight(60);
+    combo_->Properties()->SetPopupHeight(180);
+    other_ = new TvxTextEdit(form_.get());
+    other_->SetParent(form_.get());
+    other_->SetBounds(8, 240, 100, 22);
+    form_->Show();
+    SetForegroundWindow(form_->Handle());
+    other_->SetFocus();
+    Pump();
+  }
+  void TearDown() override {
+    form_.reset();
+    RemoveTree(folder_);
+  }
+  String Path(const wchar_t* name) const { return Ansi(folder_ + name); }
+  String Value() const { return VarToStr(combo_->GetEditValue()); }
+  TvxInnerShellTreeView* PopupTree() const { return combo_->PopupTree()->InnerTreeView(); }
+  void Open() {
+    combo_->SetFocus();
+    Pump();
+    Key(VK_F4);
+    ASSERT_TRUE(PumpUntil([&] { return combo_->PopupVisible() && PopupTree()->Selected(); }));
+  }
+  bool Closed() {
+    return PumpUntil([&] { return !combo_->PopupVisible(); });
+  }
+
+  TvxFoundationModules foundation_;
+  TvxEditorsModules editors_;
+  std::wstring folder_;
+  std::unique_ptr<TForm> form_;
+  TvxShellComboBox* combo_ = nullptr;
+  TvxTextEdit* other_ = nullptr;
+};
+
+// Text written to the control is resolved at once: the stored form and
+// the shown text, unfocused, with the full path and without it.
+TEST_F(ShellComboTest, TheValueTakesTheFormOfWhereTheFolderLies) {
+  struct Case {
+    const char* What;
+    String Text;
+    bool Relative;
+    TvxShellComboBoxShowFullPath Full;
+    String Value, Shown;
+    bool Icon;
+  };
+  const String root = Path(L"\\Root"), beside = Path(L"\\RootBeside"), gone = root + "\\Gone";
+  const Case cases[] = {
+      {"the root", root, true, sfpNotFocused, "", root, true},
+      {"below the root", root + "\\A", true, sfpNotFocused, "A", root + "\\A", true},
+      {"below the root, by its name", root + "\\A", true, sfpNever, "A", "A", true},
+      {"below the root, stored whole", root + "\\B", false, sfpAlways, root + "\\B", root + "\\B", true},
+      {"a name below the root", "b", true, sfpNever, "B", "B", true},
+      {"the empty text: the root", "", true, sfpNever, "", "Root", true},
+      // Outside the root, or nowhere: kept as typed, without icon.
+      {"beside the root", beside, true, sfpNotFocused, beside, beside, false},
+      {"missing", gone, true, sfpNotFocused, gone, gone, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    combo_->Properties()->SetStoreRelativePath(c.Relative);
+    combo_->Properties()->SetShowFullPath(c.Full);
+    combo_->SetText(c.Text);
+    EXPECT_EQ(Value(), c.Value);
+    EXPECT_EQ(combo_->Text(), c.Shown);
+    EXPECT_EQ(combo_->ShellIconIndex() != -1, c.Icon);
+  }
+}
+
+// From the desktop, an item without a file-system path is stored as a
+// name path of its display names and shown by its name.
+TEST_F(ShellComboTest, AFolderWithoutAPathIsStoredAsANamePath) {
+  combo_->Properties()->Root()->SetBrowseFolder(bfDesktop);
+  PItemIDList computer = nullptr;
+  ASSERT_TRUE(SUCCEEDED(vxShellGetFolderLocation(nullptr, CSIDL_DRIVES, computer)));
+  const String name = vxShellPidlToDisplayText(computer, false);
+  combo_->ApplyFolder(computer, String());
+  EXPECT_EQ(Value(), String(vxRootNamePathPrefix) + "\\" + name);
+  EXPECT_EQ(combo_->Text(), name);
+  vxPidlFree(computer);
+  // The stored name path leads back to the same folder.
+  combo_->SetText(Value());
+  EXPECT_EQ(combo_->Text(), name);
+  EXPECT_NE(combo_->ShellIconIndex(), -1);
+}
+
+// A custom root that names no folder any more (read so from a form, or
+// removed since) falls back to the desktop: the box still shows, opens and
+// chooses.
+TEST_F(ShellComboTest, ARootThatIsGoneFallsBackToTheDesktop) {
+  const std::wstring gone = folder_ + L"\\Gone";
+  CreateDirectoryW(gone.c_str(), nullptr);
+  combo_->Properties()->Root()->SetCustomPath(ShellText(gone));
+  RemoveDirectoryW(gone.c_str());
+  combo_->Properties()->Root()->CheckRoot();
+  combo_->SetText(Path(L"\\Root\\A"));
+  EXPECT_EQ(Value(), Path(L"\\Root\\A"));
+  EXPECT_NE(combo_->ShellIconIndex(), -1);
+  Open();
+  EXPECT_EQ(vxPidlItemCount(combo_->PopupTree()->Root()->Pidl()), 0);
+  EXPECT_EQ(PopupTree()->Selected()->Text(), "A");
+  Key(VK_DOWN);
+  ASSERT_TRUE(PumpUntil([&] { return combo_->Text() == "B"; }));
+  Key(VK_RETURN);
+  EXPECT_TRUE(Closed());
+  EXPECT_EQ(Value(), Path(L"\\Root\\B"));
+}
+
+// Keys in the drop-down close it with their reason: Escape, F4, Enter,
+// Alt+Up and Alt+Down; Shift+Enter does not close it.
+TEST_F(ShellComboTest, KeysInTheTreeCloseWithTheirReason) {
+  combo_->SetText(Path(L"\\Root\\A"));
+  int closedWith = -1;
+  combo_->Properties()->OnPopupClosed = [&](TObject*, int reason) { closedWith = reason; };
+  Open();
+  real_input::Chord(VK_SHIFT, VK_RETURN);
+  Pump();
+  EXPECT_TRUE(combo_->PopupVisible()) << "Shift+Enter closed the drop-down";
+
+  const std::pair<uint16_t, int> keys[] = {{VK_ESCAPE, pcrCancel}, {VK_F4, pcrToggle}, {VK_RETURN, pcrAccept}};
+  for (auto [key, reason] : keys) {
+    SCOPED_TRACE(reason);
+    if (!combo_->PopupVisible()) Open();
+    Key(key);
+    EXPECT_TRUE(Closed());
+    EXPECT_EQ(closedWith, reason);
+  }
+  for (uint16_t arrow : {VK_UP, VK_DOWN}) {
+    Open();
+    real_input::Keys({{VK_MENU, false}, {arrow, false}, {arrow, true}, {VK_MENU, true}});
+    EXPECT_TRUE(Closed());
+    EXPECT_EQ(closedWith, pcrToggle);
+  }
+}
+
+// A release on a node's icon leaves the drop-down open; on its label it
+// takes the node. A caption typed in any letter case names the selected
+// node.
+TEST_F(ShellComboTest, TheMouseTakesANodeByItsLabelAndTypedTextByItsCaption) {
+  combo_->SetText(Path(L"\\Root\\A"));
+  Open();
+  TTreeNode* a = PopupTree()->Selected();
+  TTreeNode* b = a->GetNextSibling();
+  ASSERT_NE(b, nullptr);
+  const TRect label = b->DisplayRect(true);
+  MouseTo(PopupTree()->ClientToScreen(TPoint(label.Left - 10, (label.Top + label.Bottom) / 2)), true);
+  Pump();
+  EXPECT_TRUE(combo_->PopupVisible()) << "a click on the icon closed the drop-down";
+  EXPECT_EQ(combo_->Text(), "B");
+  MouseTo(PopupTree()->ClientToScreen(TPoint((label.Left + label.Right) / 2, (label.Top + label.Bottom) / 2)), true);
+  EXPECT_TRUE(Closed());
+  EXPECT_EQ(Value(), "B");
+
+  real_input::Chord(VK_CONTROL, 'A');
+  real_input::Type("b");
+  Key(VK_RETURN);
+  Pump();
+  EXPECT_EQ(Value(), "B");
+  EXPECT_NE(combo_->ShellIconIndex(), -1);
+}
+
+// With incremental search the lookup's items are the visible nodes;
+// without it there are none.
+TEST_F(ShellComboTest, TheLookupCountsTheVisibleNodes) {
+  auto* lookup = dynamic_cast<TvxShellComboBoxLookupData*>(combo_->QueryLookupData());
+  ASSERT_NE(lookup, nullptr);
+  combo_->SetText(Path(L"\\Root\\A"));
+  Open();
+  EXPECT_EQ(lookup->GetLookupItemCount(), 0);
+  combo_->Properties()->SetIncrementalSearch(true);
+  // Root, A and B.
+  EXPECT_EQ(lookup->GetLookupItemCount(), 3);
+  EXPECT_EQ(lookup->GetLookupItemText(2), "B");
+  TTreeNode* selected = PopupTree()->Selected();
+  ASSERT_NE(selected, nullptr);
+  EXPECT_EQ(selected->Text(), "A");
+  int index = -1;
+  EXPECT_EQ(combo_->FindVisibleNode(index, selected), selected);
+  EXPECT_EQ(index, 1);
+  Key(VK_ESCAPE);
+  EXPECT_TRUE(Closed());
+}
+
+// A linked tree view follows the box; setting the same link again changes
+// nothing, and a linked view that goes leaves no link behind.
+TEST_F(ShellComboTest, ALinkedTreeFollowsAndItsEndUnlinks) {
+  auto* tree = new TvxShellTreeView(form_.get());
+  tree->SetParent(form_.get());
+  tree->SetBounds(8, 40, 200, 190);
+  tree->Root()->SetBrowseFolder(bfCustomPath);
+  tree->Root()->SetCustomPath(ShellText(folder_ + L"\\Root"));
+  combo_->SetShellTreeView(tree);
+  combo_->SetShellTreeView(tree);
+  EXPECT_EQ(tree->InnerTreeView()->LinkedComboBox(), combo_);
+  Pump();
+  combo_->SetText(Path(L"\\Root\\B"));
+  Pump();
+  ASSERT_NE(tree->InnerTreeView()->Selected(), nullptr);
+  EXPECT_EQ(tree->InnerTreeView()->Selected()->Text(), "B");
+  delete tree;
+  EXPECT_EQ(combo_->ShellTreeView(), nullptr);
+}
+
+// Fast search compares the texts alone.
+TEST_F(ShellComboTest, FastSearchComparesTheTextsAlone) {
+  TvxShellComboBoxProperties* p = combo_->Properties();
+  const Variant a(Path(L"\\Root\\A")), aTyped(LowerCase(Path(L"\\Root\\A")));
+  EXPECT_TRUE(p->AreEditValuesEqual(a, aTyped)) << "one folder, its path in two cases";
+  p->SetFastSearch(true);
+  EXPECT_FALSE(p->AreEditValuesEqual(a, aTyped));
+  EXPECT_TRUE(p->AreEditValuesEqual(a, Variant(Path(L"\\Root\\A"))));
+  EXPECT_EQ(p->GetDisplayTextFor(a, false, false), "A");
+}
+
+}  // namespace
