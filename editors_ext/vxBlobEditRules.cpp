@@ -1,5 +1,6 @@
 #include "editors_ext/vxBlobEditRules.h"
 
+#include "editors/vxEditConsts.h"
 #include "editors/vxVariants.h"
 
 namespace {
@@ -24,8 +25,8 @@ String vxBlobValueBytes(const Variant& value) {
 String vxGetBlobDisplayText(const Variant& value, TvxBlobEditKind kind, TvxBlobPaintStyle style, bool editing) {
   if (editing && kind == bekMemo && VarIsStr(value)) return VarToStr(value);
   if (style == bpsDefault) {
-    if (kind == bekMemo) return VarIsNull(value) ? "(memo)" : "(MEMO)";
-    if (kind == bekPict) return VarIsNull(value) ? "(picture)" : "(PICTURE)";
+    if (kind == bekMemo) return vxFetchResString(VarIsNull(value) ? vxSBlobMemoEmpty : vxSBlobMemo);
+    if (kind == bekPict) return vxFetchResString(VarIsNull(value) ? vxSBlobPictureEmpty : vxSBlobPicture);
     return String();
   }
   if (style == bpsText && kind == bekMemo && vxBlobValueIsTextOrBytes(value)) return FirstLine(vxBlobValueBytes(value));
@@ -38,7 +39,7 @@ String vxBlobDisplayTextFor(const Variant& value, TvxBlobEditKind kind, TvxBlobP
     case bekMemo:
       return vxGetBlobDisplayText(value, kind, style, full);
     case bekPict:
-      return "(PICTURE)";
+      return vxFetchResString(vxSBlobPicture);
     case bekOle:
       return "OLE";
     default:

@@ -5,12 +5,14 @@
 #include "editors_ext/vxMRUEdit.h"
 #include "editors_ext/vxMemo.h"
 #include "editors_ext/vxRadioGroup.h"
+#include "editors_ext/vxRichEdit.h"
 #include "editors_ext/vxSpinEdit.h"
 #include "editors_ext/vxTimeEdit.h"
 
 const std::vector<TvxModule>& vxEditorsExtModules() {
   static const std::vector<TvxModule> modules = {
       {"vxMemo", vxMemoInitialize, vxMemoFinalize},
+      {"vxRichEdit", vxRichEditInitialize, vxRichEditFinalize},
       {"vxCurrencyEdit", vxCurrencyEditInitialize, vxCurrencyEditFinalize},
       {"vxHyperLinkEdit", vxHyperLinkEditInitialize, vxHyperLinkEditFinalize},
       {"vxMRUEdit", vxMRUEditInitialize, vxMRUEditFinalize},
