@@ -2,6 +2,7 @@
 
 #include "editors_ext/vxCurrencyEdit.h"
 #include "editors_ext/vxHyperLinkEdit.h"
+#include "editors_ext/vxImage.h"
 #include "editors_ext/vxMRUEdit.h"
 #include "editors_ext/vxMemo.h"
 #include "editors_ext/vxRadioGroup.h"
@@ -13,6 +14,7 @@ const std::vector<TvxModule>& vxEditorsExtModules() {
   static const std::vector<TvxModule> modules = {
       {"vxMemo", vxMemoInitialize, vxMemoFinalize},
       {"vxRichEdit", vxRichEditInitialize, vxRichEditFinalize},
+      {"vxImage", vxImageInitialize, vxImageFinalize},
       {"vxCurrencyEdit", vxCurrencyEditInitialize, vxCurrencyEditFinalize},
       {"vxHyperLinkEdit", vxHyperLinkEditInitialize, vxHyperLinkEditFinalize},
       {"vxMRUEdit", vxMRUEditInitialize, vxMRUEditFinalize},
