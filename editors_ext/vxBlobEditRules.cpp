@@ -24,12 +24,12 @@ String vxBlobValueBytes(const Variant& value) {
 
 String vxGetBlobDisplayText(const Variant& value, TvxBlobEditKind kind, TvxBlobPaintStyle style, bool editing) {
   if (editing && kind == bekMemo && VarIsStr(value)) return VarToStr(value);
-  if (style == bpsDefault) {
+  if (style == TvxBlobPaintStyle::bpsDefault) {
     if (kind == bekMemo) return vxFetchResString(VarIsNull(value) ? vxSBlobMemoEmpty : vxSBlobMemo);
     if (kind == bekPict) return vxFetchResString(VarIsNull(value) ? vxSBlobPictureEmpty : vxSBlobPicture);
     return String();
   }
-  if (style == bpsText && kind == bekMemo && vxBlobValueIsTextOrBytes(value)) return FirstLine(vxBlobValueBytes(value));
+  if (style == TvxBlobPaintStyle::bpsText && kind == bekMemo && vxBlobValueIsTextOrBytes(value)) return FirstLine(vxBlobValueBytes(value));
   return String();
 }
 

@@ -8,7 +8,8 @@
 #include "platform/Variant.h"
 
 enum TvxBlobEditKind { bekAuto, bekMemo, bekPict, bekOle, bekBlob };
-enum TvxBlobPaintStyle { bpsDefault, bpsIcon, bpsText };
+// Scoped: the button painters name a paint style bpsDefault too.
+enum class TvxBlobPaintStyle { bpsDefault, bpsIcon, bpsText };
 
 // A text value, or a byte array (the bytes taken as text).
 bool vxBlobValueIsTextOrBytes(const Variant& value);

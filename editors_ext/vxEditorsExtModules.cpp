@@ -1,5 +1,6 @@
 #include "editors_ext/vxEditorsExtModules.h"
 
+#include "editors_ext/vxBlobEdit.h"
 #include "editors_ext/vxCurrencyEdit.h"
 #include "editors_ext/vxHyperLinkEdit.h"
 #include "editors_ext/vxImage.h"
@@ -15,6 +16,7 @@ const std::vector<TvxModule>& vxEditorsExtModules() {
       {"vxMemo", vxMemoInitialize, vxMemoFinalize},
       {"vxRichEdit", vxRichEditInitialize, vxRichEditFinalize},
       {"vxImage", vxImageInitialize, vxImageFinalize},
+      {"vxBlobEdit", vxBlobEditInitialize, vxBlobEditFinalize},
       {"vxCurrencyEdit", vxCurrencyEditInitialize, vxCurrencyEditFinalize},
       {"vxHyperLinkEdit", vxHyperLinkEditInitialize, vxHyperLinkEditFinalize},
       {"vxMRUEdit", vxMRUEditInitialize, vxMRUEditFinalize},

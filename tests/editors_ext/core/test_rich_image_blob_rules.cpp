@@ -110,21 +110,21 @@ TEST(ImageRules, PicturesAreScaledCentredOrScrolled) {
 
 TEST(BlobEditRules, FaceTextsAndIcons) {
   const Variant null = Null(), memo = Variant(String("first\r\nsecond")), empty = Variant(String());
-  EXPECT_EQ(vxGetBlobDisplayText(null, bekMemo, bpsDefault, false), "(memo)");
-  EXPECT_EQ(vxGetBlobDisplayText(memo, bekMemo, bpsDefault, false), "(MEMO)");
-  EXPECT_EQ(vxGetBlobDisplayText(null, bekPict, bpsDefault, false), "(picture)");
-  EXPECT_EQ(vxGetBlobDisplayText(memo, bekPict, bpsDefault, false), "(PICTURE)");
-  EXPECT_EQ(vxGetBlobDisplayText(memo, bekOle, bpsDefault, false), "");
-  EXPECT_EQ(vxGetBlobDisplayText(memo, bekMemo, bpsText, false), "first");
-  EXPECT_EQ(vxGetBlobDisplayText(VarArrayFromBytes("a\nb"), bekMemo, bpsText, false), "a");
-  EXPECT_EQ(vxGetBlobDisplayText(memo, bekMemo, bpsIcon, false), "");
-  EXPECT_EQ(vxGetBlobDisplayText(memo, bekMemo, bpsIcon, true), "first\r\nsecond");
+  EXPECT_EQ(vxGetBlobDisplayText(null, bekMemo, TvxBlobPaintStyle::bpsDefault, false), "(memo)");
+  EXPECT_EQ(vxGetBlobDisplayText(memo, bekMemo, TvxBlobPaintStyle::bpsDefault, false), "(MEMO)");
+  EXPECT_EQ(vxGetBlobDisplayText(null, bekPict, TvxBlobPaintStyle::bpsDefault, false), "(picture)");
+  EXPECT_EQ(vxGetBlobDisplayText(memo, bekPict, TvxBlobPaintStyle::bpsDefault, false), "(PICTURE)");
+  EXPECT_EQ(vxGetBlobDisplayText(memo, bekOle, TvxBlobPaintStyle::bpsDefault, false), "");
+  EXPECT_EQ(vxGetBlobDisplayText(memo, bekMemo, TvxBlobPaintStyle::bpsText, false), "first");
+  EXPECT_EQ(vxGetBlobDisplayText(VarArrayFromBytes("a\nb"), bekMemo, TvxBlobPaintStyle::bpsText, false), "a");
+  EXPECT_EQ(vxGetBlobDisplayText(memo, bekMemo, TvxBlobPaintStyle::bpsIcon, false), "");
+  EXPECT_EQ(vxGetBlobDisplayText(memo, bekMemo, TvxBlobPaintStyle::bpsIcon, true), "first\r\nsecond");
 
-  EXPECT_EQ(vxBlobDisplayTextFor(null, bekOle, bpsDefault, false), "");
-  EXPECT_EQ(vxBlobDisplayTextFor(memo, bekPict, bpsIcon, false), "(PICTURE)");
-  EXPECT_EQ(vxBlobDisplayTextFor(memo, bekOle, bpsIcon, false), "OLE");
-  EXPECT_EQ(vxBlobDisplayTextFor(memo, bekBlob, bpsIcon, false), "BLOB");
-  EXPECT_EQ(vxBlobDisplayTextFor(memo, bekAuto, bpsIcon, false), "BLOB");
+  EXPECT_EQ(vxBlobDisplayTextFor(null, bekOle, TvxBlobPaintStyle::bpsDefault, false), "");
+  EXPECT_EQ(vxBlobDisplayTextFor(memo, bekPict, TvxBlobPaintStyle::bpsIcon, false), "(PICTURE)");
+  EXPECT_EQ(vxBlobDisplayTextFor(memo, bekOle, TvxBlobPaintStyle::bpsIcon, false), "OLE");
+  EXPECT_EQ(vxBlobDisplayTextFor(memo, bekBlob, TvxBlobPaintStyle::bpsIcon, false), "BLOB");
+  EXPECT_EQ(vxBlobDisplayTextFor(memo, bekAuto, TvxBlobPaintStyle::bpsIcon, false), "BLOB");
 
   const struct {
     TvxBlobEditKind kind;
