@@ -102,6 +102,87 @@ TvxCustomEditPropertiesClass TvxBlobEditProperties::ClassInfo() {
   return &info;
 }
 
+TvxCustomEditViewDataClass TvxCustomBlobEditProperties::GetViewDataClass() {
+  return [](TvxCustomEditProperties* properties, TvxCustomEditStyle* style,
+            bool inplace) -> std::unique_ptr<TvxCustomEditViewData> {
+    return std::make_unique<TvxBlobEditViewData>(properties, style, inplace);
+  };
+}
+
+TvxCustomEditViewInfoClass TvxCustomBlobEditProperties::GetEditViewInfoClass() {
+  return []() -> std::unique_ptr<TvxCustomEditViewInfo> { return std::make_unique<TvxBlobEditViewInfo>(); };
+}
+
+// --- The face ----------------------------------------------------------------------------
+
+namespace {
+
+// The face icons, by index: blob, memo, picture and OLE object, each empty
+// and with data; loaded at module start from the program's resources.
+std::vector<std::unique_ptr<TBitmap>>& BlobIcons() {
+  static std::vector<std::unique_ptr<TBitmap>> icons;
+  return icons;
+}
+
+void LoadBlobIcons() {
+  static const char* const names[] = {"VXBMBLOB_BLOB_NULL", "VXBMBLOB_BLOB", "VXBMBLOB_MEMO_NULL", "VXBMBLOB_MEMO",
+                                      "VXBMBLOB_PICT_NULL", "VXBMBLOB_PICT", "VXBMBLOB_OLE_NULL", "VXBMBLOB_OLE"};
+  BlobIcons().clear();
+  for (const char* name : names) {
+    auto icon = std::make_unique<TBitmap>();
+    icon->LoadFromResourceName(GetModuleHandleA(nullptr), name);
+    icon->SetTransparentColor(TColor(0xFF00FF));
+    icon->SetTransparent(true);
+    BlobIcons().push_back(std::move(icon));
+  }
+}
+
+}  // namespace
+
+void TvxBlobEditViewData::FillViewInfo(TvxCanvas* canvas, const TRect& bounds, TPoint p, int buttonCode,
+                                       TShiftState shift, TvxCustomEditViewInfo& viewInfo, bool keepPressed) {
+  TvxCustomTextEditViewData::FillViewInfo(canvas, bounds, p, buttonCode, shift, viewInfo, keepPressed);
+  if (Edit) SetIcon(Edit->GetEditValue(), viewInfo);
+}
+
+void TvxBlobEditViewData::ApplyValueToViewInfo(TvxCanvas* canvas, const Variant& value,
+                                               TvxCustomEditViewInfo& viewInfo) {
+  TvxCustomTextEditViewData::ApplyValueToViewInfo(canvas, value, viewInfo);
+  SetIcon(Edit ? Edit->GetEditValue() : value, viewInfo);
+}
+
+// An editor's face shows its own value: what it is given here is what its
+// native edit shows, never the value.
+String TvxBlobEditViewData::EditValueToDisplayText(const Variant& value) {
+  auto* properties = dynamic_cast<TvxCustomBlobEditProperties*>(Properties());
+  if (!properties) return String();
+  return vxGetBlobDisplayText(Edit ? Edit->GetEditValue() : value, properties->BlobEditKind(),
+                              properties->BlobPaintStyle(), false);
+}
+
+void TvxBlobEditViewData::SetIcon(const Variant& value, TvxCustomEditViewInfo& viewInfo) {
+  auto* info = dynamic_cast<TvxBlobEditViewInfo*>(&viewInfo);
+  auto* properties = dynamic_cast<TvxCustomBlobEditProperties*>(Properties());
+  if (!info || !properties) return;
+  info->IconIndex = -1;
+  if (properties->BlobPaintStyle() != TvxBlobPaintStyle::bpsIcon) return;
+  info->Text.clear();
+  info->IconIndex = vxBlobIconIndex(properties->BlobEditKind(), value);
+}
+
+void TvxBlobEditViewInfo::PaintContents(TvxCanvas* canvas) {
+  TvxCustomTextEditViewInfo::PaintContents(canvas);
+  if (IconIndex < 0 || IconIndex >= int(BlobIcons().size())) return;
+  TBitmap* icon = BlobIcons()[size_t(IconIndex)].get();
+  const TRect r = ClientRect;
+  const int x = r.Left + (r.Width() - icon->Width()) / 2, y = r.Top + (r.Height() - icon->Height()) / 2;
+  HDC dc = canvas->DeviceContext();
+  const int saved = SaveDC(dc);
+  IntersectClipRect(dc, r.Left, r.Top, r.Right, r.Bottom);
+  canvas->Canvas()->Draw(x, y, icon);
+  RestoreDC(dc, saved);
+}
+
 // --- The popup's controls ----------------------------------------------------------------
 
 TvxPopupMemo::TvxPopupMemo(TComponent* owner, TvxCustomBlobEdit* blobEdit) : TvxMemo(owner), blobEdit_(blobEdit) {}
@@ -138,6 +219,11 @@ TvxCustomBlobEdit::TvxCustomBlobEdit(TComponent* owner, TvxCustomEditClass cls, 
 }
 
 TvxCustomBlobEdit::~TvxCustomBlobEdit() { DestroyPopupControls(); }
+
+String TvxCustomBlobEdit::GetDisplayText() {
+  TvxCustomBlobEditProperties* properties = ActiveProperties();
+  return vxGetBlobDisplayText(GetEditValue(), properties->BlobEditKind(), properties->BlobPaintStyle(), false);
+}
 
 int TvxCustomBlobEdit::IconIndex() { return vxBlobIconIndex(ActiveProperties()->BlobEditKind(), GetEditValue()); }
 
@@ -342,9 +428,13 @@ TvxCustomEditClass TvxBlobEdit::ClassInfo() {
 }
 
 void vxBlobEditInitialize() {
+  LoadBlobIcons();
   RegisterPersistentClasses({TvxBlobEditProperties::ClassInfo(), TvxBlobEdit::ClassInfo()});
   vxRegisteredEditPropertiesList().Register(TvxBlobEditProperties::ClassInfo(),
                                             vxFetchResString(svxSEditRepositoryBlobItem));
 }
 
-void vxBlobEditFinalize() { vxRegisteredEditPropertiesList().Unregister(TvxBlobEditProperties::ClassInfo()); }
+void vxBlobEditFinalize() {
+  vxRegisteredEditPropertiesList().Unregister(TvxBlobEditProperties::ClassInfo());
+  BlobIcons().clear();
+}

@@ -62,6 +62,8 @@ class TvxCustomBlobEditProperties : public TvxCustomPopupEditProperties {
   uint16_t GetSupportedFeatures() override { return Buttons()->Count() > 0 ? 0x24 : 0x04; }
   bool IsEditValueValid(const Variant&) override { return true; }
   bool IsTextBased(bool) override { return kind_ == bekMemo; }
+  TvxCustomEditViewDataClass GetViewDataClass() override;
+  TvxCustomEditViewInfoClass GetEditViewInfoClass() override;
 
  private:
   template <typename T>
@@ -90,6 +92,29 @@ class TvxBlobEditProperties : public TvxCustomBlobEditProperties {
   explicit TvxBlobEditProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls = ClassInfo())
       : TvxCustomBlobEditProperties(owner, cls) {}
   static TvxCustomEditPropertiesClass ClassInfo();
+};
+
+// Sets the face's icon: the kind's with the icon paint style, else none.
+class TvxBlobEditViewData : public TvxCustomTextEditViewData {
+ public:
+  using TvxCustomTextEditViewData::TvxCustomTextEditViewData;
+  const char* ClassName() const override { return "TvxBlobEditViewData"; }
+  void FillViewInfo(TvxCanvas* canvas, const TRect& bounds, TPoint p, int buttonCode, TShiftState shift,
+                    TvxCustomEditViewInfo& viewInfo, bool keepPressed) override;
+  void ApplyValueToViewInfo(TvxCanvas* canvas, const Variant& value, TvxCustomEditViewInfo& viewInfo) override;
+  String EditValueToDisplayText(const Variant& value) override;
+
+ private:
+  void SetIcon(const Variant& value, TvxCustomEditViewInfo& viewInfo);
+};
+
+// Draws the face's icon, centred in the client area, over the text
+// editor's painting.
+class TvxBlobEditViewInfo : public TvxCustomTextEditViewInfo {
+ public:
+  void PaintContents(TvxCanvas* canvas) override;
+  // Into the BLOB icons (-1: none).
+  int IconIndex = -1;
 };
 
 // The memo in a BLOB editor's popup: its close keys end the popup.
@@ -142,8 +167,15 @@ class TvxCustomBlobEdit : public TvxCustomPopupEdit {
   TvxGraphicClass GetGraphicClass(bool pasting);
 
   bool HasTextArea() override { return false; }
+  // The face's text: a placeholder or a memo's first line, never the
+  // bytes of the value.
+  String GetDisplayText() override;
+  void RefreshDisplayValue() override { RecalculateTextLayout(); }
 
  protected:
+  // The face's native edit never holds the value: its text changes nothing.
+  void HandleInnerEditChange(TObject*) override {}
+
   bool CanShowPopup() override;
   void PreparePopup() override;
   TWinControl* GetPopupFocusControl() override;

@@ -153,6 +153,25 @@ TEST_F(BlobEditTest, TheFaceShowsThePlaceholderOrTheFirstLine) {
   Pump();
   EXPECT_FALSE(edit_->PopupVisible());
   EXPECT_EQ(edit_->IconIndex(), 6);
+
+  // The face keeps the value it shows as an icon: its native edit's text
+  // is never taken for it.
+  p->SetBlobEditKind(bekMemo);
+  p->SetBlobPaintStyle(TvxBlobPaintStyle::bpsIcon);
+  edit_->SetEditValue(Variant(String("kept")));
+  Pump();
+  EXPECT_EQ(VarToStr(edit_->GetEditValue()), "kept");
+  EXPECT_EQ(edit_->IconIndex(), 3);
+  // Also when the value came before the window.
+  TForm later(nullptr);
+  auto* other = new TvxBlobEdit(&later);
+  other->SetParent(&later);
+  other->SetBounds(20, 60, 160, 21);
+  other->Properties()->SetBlobEditKind(bekPict);
+  other->SetEditValue(Variant(String("bytes")));
+  later.Show();
+  Pump();
+  EXPECT_EQ(other->IconIndex(), 5);
 }
 
 }  // namespace
