@@ -65,6 +65,40 @@ String vxSavePictureToString(const TPicture& picture) {
   return String(bytes.begin(), bytes.end());
 }
 
+// --- Menu images -------------------------------------------------------------------------
+
+namespace {
+
+// The menu's pictures for cut, copy, paste, delete, load and save, by item;
+// loaded at module start from the program's resources, their magenta
+// background in the menu's colour.
+std::vector<std::unique_ptr<TBitmap>>& MenuImages() {
+  static std::vector<std::unique_ptr<TBitmap>> images;
+  return images;
+}
+
+void LoadMenuImages() {
+  static const char* const names[] = {"VXMENUIMAGE_CUT",    "VXMENUIMAGE_COPY", "VXMENUIMAGE_PASTE",
+                                      "VXMENUIMAGE_DELETE", "VXMENUIMAGE_LOAD", "VXMENUIMAGE_SAVE"};
+  MenuImages().clear();
+  const COLORREF menu = GetSysColor(COLOR_MENU);
+  for (const char* name : names) {
+    auto image = std::make_unique<TBitmap>();
+    image->LoadFromResourceName(GetModuleHandleA(nullptr), name);
+    image->SetPixelFormat(pf24bit);
+    GdiFlush();
+    for (int y = 0; y < image->Height(); ++y) {
+      auto* row = static_cast<uint8_t*>(image->ScanLine(y));
+      for (int x = 0; x < image->Width(); ++x, row += 3)
+        if (row[0] == 0xFF && row[1] == 0x00 && row[2] == 0xFF)
+          row[0] = GetBValue(menu), row[1] = GetGValue(menu), row[2] = GetRValue(menu);
+    }
+    MenuImages().push_back(std::move(image));
+  }
+}
+
+}  // namespace
+
 // --- Properties --------------------------------------------------------------------------
 
 void TvxPopupMenuLayout::Assign(const TPersistent* source) {
@@ -528,7 +562,7 @@ TPopupMenu* TvxCustomImage::GetPopupMenu() {
       popupMenu_->Add("-");
       continue;
     }
-    popupMenu_->Add(String(), [this, item](TObject*) {
+    TMenuItem* menuItem = popupMenu_->Add(String(), [this, item](TObject*) {
       UserAction([this, item] {
         switch (item) {
           case pmiCut:
@@ -548,6 +582,7 @@ TPopupMenu* TvxCustomImage::GetPopupMenu() {
         }
       });
     });
+    if (item < int(MenuImages().size())) menuItem->SetBitmap(MenuImages()[size_t(item)]->Handle());
   }
   return popupMenu_.get();
 }
@@ -656,9 +691,13 @@ TvxCustomEditClass TvxImage::ClassInfo() {
 }
 
 void vxImageInitialize() {
+  LoadMenuImages();
   RegisterPersistentClasses({TvxImageProperties::ClassInfo(), TvxImage::ClassInfo()});
   vxRegisteredEditPropertiesList().Register(TvxImageProperties::ClassInfo(),
                                             vxFetchResString(svxSEditRepositoryImageItem));
 }
 
-void vxImageFinalize() { vxRegisteredEditPropertiesList().Unregister(TvxImageProperties::ClassInfo()); }
+void vxImageFinalize() {
+  vxRegisteredEditPropertiesList().Unregister(TvxImageProperties::ClassInfo());
+  MenuImages().clear();
+}

@@ -205,6 +205,13 @@ TEST_F(ImageTest, PicturesGoThroughTheClipboard) {
 TEST_F(ImageTest, TheMenuFollowsThePictureAndTheClass) {
   TPopupMenu* menu = image_->GetPopupMenu();
   ASSERT_EQ(menu->Count(), 9);
+  // The standard items show their pictures, 16 pixels square.
+  for (int i : {0, 1, 2, 3, 5, 6}) {
+    BITMAP picture{};
+    ASSERT_TRUE(GetObjectA(menu->Items(i)->Bitmap(), sizeof picture, &picture)) << i;
+    EXPECT_EQ(picture.bmWidth, 16);
+  }
+  EXPECT_EQ(menu->Items(8)->Bitmap(), nullptr);
   const auto states = [&] {
     image_->PreparePopupMenu(menu);
     String s;
