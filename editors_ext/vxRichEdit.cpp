@@ -559,7 +559,13 @@ int vxDrawRichText(HDC dc, const TRect& rect, const String& text, bool measure, 
   return lineTop(lines - 1) + lineHeight - lineTop(0);
 }
 
-// --- View --------------------------------------------------------------------------------
+// --- View ---------------------------------------------------------------------------------
+
+namespace {
+
+String TextOfValue(const Variant& value) { return VarIsStr(value) ? VarToStr(value) : String(); }
+
+}  // namespace
 
 void TvxCustomRichEditViewData::CalcContentSize(TvxCanvas* canvas, const Variant& value,
                                                 const TvxEditSizeProperties& limits, TSize& size) {
@@ -567,7 +573,7 @@ void TvxCustomRichEditViewData::CalcContentSize(TvxCanvas* canvas, const Variant
   if (limits.Width == -1 || !properties || properties->VisibleLineCount() > 0)
     return TvxCustomMemoViewData::CalcContentSize(canvas, value, limits, size);
   HDC dc = CreateCompatibleDC(canvas->DeviceContext());
-  int height = vxDrawRichText(dc, TRect(0, 0, limits.Width, 0), VarIsStr(value) ? VarToStr(value) : String(), true,
+  int height = vxDrawRichText(dc, TRect(0, 0, limits.Width, 0), TextOfValue(value), true,
                               clBlack, clWhite, CurrentStyle()->EffectiveFont(), properties);
   DeleteDC(dc);
   if (height > 0) height += GetTextOffsets().Top + GetTextOffsets().Bottom;
@@ -579,6 +585,16 @@ void TvxCustomRichEditViewData::FillViewInfo(TvxCanvas* canvas, const TRect& bou
   TvxCustomMemoViewData::FillViewInfo(canvas, bounds, p, buttonCode, shift, viewInfo, keepPressed);
   if (auto* info = dynamic_cast<TvxCustomRichEditViewInfo*>(&viewInfo)) {
     info->RichProperties = dynamic_cast<TvxCustomRichEditProperties*>(Properties());
+    if (Edit) info->RichText = TextOfValue(Edit->GetEditValue());
+    info->BitmapDirty = true;
+  }
+}
+
+void TvxCustomRichEditViewData::ApplyValueToViewInfo(TvxCanvas* canvas, const Variant& value,
+                                                     TvxCustomEditViewInfo& viewInfo) {
+  TvxCustomMemoViewData::ApplyValueToViewInfo(canvas, value, viewInfo);
+  if (auto* info = dynamic_cast<TvxCustomRichEditViewInfo*>(&viewInfo)) {
+    info->RichText = TextOfValue(value);
     info->BitmapDirty = true;
   }
 }

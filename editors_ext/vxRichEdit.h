@@ -242,6 +242,7 @@ class TvxCustomRichEditViewData : public TvxCustomMemoViewData {
                        TSize& size) override;
   void FillViewInfo(TvxCanvas* canvas, const TRect& bounds, TPoint p, int buttonCode, TShiftState shift,
                     TvxCustomEditViewInfo& viewInfo, bool keepPressed) override;
+  void ApplyValueToViewInfo(TvxCanvas* canvas, const Variant& value, TvxCustomEditViewInfo& viewInfo) override;
 };
 
 // Paints the rich text from an off-screen rendering, remade when dirty.
