@@ -8,8 +8,9 @@
 
 #include "foundation/vxModules.h"
 
-// vxMemo, vxCurrencyEdit, vxHyperLinkEdit, vxImageComboBox, vxMRUEdit,
-// vxRadioGroup, vxSpinEdit, vxTimeEdit, vxDateEdit.
+// vxMemo, vxRichEdit, vxImage, vxBlobEdit, vxCurrencyEdit, vxHyperLinkEdit,
+// vxImageComboBox, vxMRUEdit, vxRadioGroup, vxButtonEdit, vxSpinEdit,
+// vxCalcEdit, vxTimeEdit, vxDateEdit.
 const std::vector<TvxModule>& vxEditorsExtModules();
 
 class TvxEditorsExtModules {

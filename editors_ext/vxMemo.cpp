@@ -203,13 +203,13 @@ LRESULT TvxCustomInnerMemoHelper::CallNativeWindowProc(UINT msg, WPARAM wParam, 
   return m.Result;
 }
 
-String TvxCustomInnerMemoHelper::GetText() { return memo_->Lines()->Text(); }
+String TvxCustomInnerMemoHelper::GetText() { return memo_->InnerLines()->Text(); }
 
 void TvxCustomInnerMemoHelper::SetText(const String& text) {
   if (!memo_->HandleAllocated()) return memo_->SetText(text);
   ++memo_->internalTextSetting_;
   try {
-    memo_->Lines()->SetText(text);
+    memo_->InnerLines()->SetText(text);
   } catch (...) {
     --memo_->internalTextSetting_;
     throw;
@@ -244,8 +244,7 @@ String TvxCustomInnerMemoHelper::GetSelText() { return memo_->SelText(); }
 void TvxCustomInnerMemoHelper::SetSelText(const String& text) { memo_->SetSelText(text); }
 
 int TvxCustomInnerMemoHelper::GetLeftmostVisibleCharIndex() {
-  if (!memo_->HandleAllocated()) return 0;
-  return LOWORD(SendMessageA(memo_->Handle(), EM_CHARFROMPOS, 0, 0));
+  return memo_->HandleAllocated() ? memo_->CharIndexAt(TPoint(0, 0)) : 0;
 }
 
 bool TvxCustomInnerMemoHelper::GetKeyConsumed() { return memo_->keyConsumed_; }
@@ -285,7 +284,7 @@ TPoint TvxCustomInnerMemoHelper::GetCaretPos() {
   return TPoint(int(start) - lineStart, line);
 }
 
-TStrings* TvxCustomInnerMemoHelper::GetLines() { return memo_->Lines(); }
+TStrings* TvxCustomInnerMemoHelper::GetLines() { return memo_->InnerLines(); }
 TScrollStyle TvxCustomInnerMemoHelper::GetScrollBars() { return memo_->ScrollBars(); }
 bool TvxCustomInnerMemoHelper::GetWantReturns() { return memo_->WantReturns(); }
 bool TvxCustomInnerMemoHelper::GetWantTabs() { return memo_->WantTabs(); }
@@ -315,6 +314,10 @@ TvxCustomInnerMemo::TvxCustomInnerMemo(TComponent* owner) : TMemo(owner) {
 TvxCustomInnerMemo::~TvxCustomInnerMemo() = default;
 
 TWinControl* TvxCustomInnerMemo::GetControlContainer() { return container_; }
+
+int TvxCustomInnerMemo::CharIndexAt(TPoint p) {
+  return LOWORD(SendMessageA(Handle(), EM_CHARFROMPOS, 0, MAKELPARAM(p.X, p.Y)));
+}
 
 TvxCustomMemo* TvxCustomInnerMemo::MemoContainer() const {
   return container_ && !container_->IsDestroying() ? dynamic_cast<TvxCustomMemo*>(container_) : nullptr;

@@ -209,10 +209,16 @@ class TvxCustomInnerMemo : public TMemo,
  protected:
   void CreateParams(TCreateParams& params) override;
   void CreateWnd() override;
+  // The lines the editor reads and writes the text through.
+  virtual TStrings* InnerLines() { return Lines(); }
+  // The index of the character nearest to client point p.
+  virtual int CharIndexAt(TPoint p);
+  // The memo editor around this memo, nullptr without one or while it goes.
+  TvxCustomMemo* MemoContainer() const;
+  TvxCustomEdit* Container() const { return container_; }
 
  private:
   friend class TvxCustomInnerMemoHelper;
-  TvxCustomMemo* MemoContainer() const;
   void SyncContainerScrollBars();
   void WMNCPaint(TMessage& m);
   void WMEraseBkgnd(TMessage& m);

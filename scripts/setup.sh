@@ -7,7 +7,7 @@ PACKAGES=(
   cmake ninja-build ccache g++ clang libclang-rt-14-dev lld
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
   wine wine64 xvfb xauth fonts-wine fonts-liberation locales
-  zlib1g-dev libpng-dev python3-pil googletest libgtest-dev libbenchmark-dev
+  zlib1g-dev libpng-dev libjpeg62-turbo-dev dpkg-dev python3-pil googletest libgtest-dev libbenchmark-dev
   zip unzip p7zip-full sqlite3 openssl python3 imagemagick
 )
 
@@ -31,4 +31,22 @@ if [ -x /usr/bin/ld.lld ] && [ ! -e /usr/bin/x86_64-w64-mingw32-ld.lld ]; then
   SUDO=""
   [ "$(id -u)" -eq 0 ] || SUDO="sudo"
   $SUDO ln -s ld.lld /usr/bin/x86_64-w64-mingw32-ld.lld
+fi
+
+# libjpeg-turbo's source for the Windows build (cmake/Jpeg.cmake builds it
+# once): Debian's source package, fetched through a source entry given to
+# this call alone, into the dependency cache outside the build folders.
+DEPS_CACHE=${QE_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/qe-deps}
+if [ ! -f "$DEPS_CACHE/libjpeg-turbo-src/CMakeLists.txt" ]; then
+  echo "setup: fetching libjpeg-turbo's source into $DEPS_CACHE"
+  fetch=$(mktemp -d)
+  mkdir -p "$fetch/lists/partial" "$fetch/parts" "$fetch/cache/archives/partial" "$fetch/src" "$DEPS_CACHE"
+  echo "deb-src http://deb.debian.org/debian bookworm main" >"$fetch/sources.list"
+  apt_source=(-o Dir::Etc::SourceList="$fetch/sources.list" -o Dir::Etc::SourceParts="$fetch/parts"
+    -o Dir::State::Lists="$fetch/lists" -o Dir::Cache="$fetch/cache" -o APT::Sandbox::User="$(id -un)" -qq)
+  apt-get "${apt_source[@]}" update
+  (cd "$fetch/src" && apt-get "${apt_source[@]}" source libjpeg-turbo >/dev/null 2>&1)
+  rm -rf "$DEPS_CACHE/libjpeg-turbo-src"
+  mv "$fetch"/src/libjpeg-turbo-*/ "$DEPS_CACHE/libjpeg-turbo-src"
+  rm -rf "$fetch"
 fi

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/OsFiles.h"
+#include "platform/ui/PictureFormats.h"
 
 COLORREF ColorToRGB(TColor color) {
   if (color == clNone) return 0;
@@ -915,6 +916,10 @@ std::map<String, FileFormat>& FileFormats() {
     std::map<String, FileFormat> m;
     m["BMP"] = {"Bitmaps", [] { return std::make_unique<TBitmap>(); }};
     m["ICO"] = {"Icons", [] { return std::make_unique<TIcon>(); }};
+    m["JPG"] = {"JPEG Image File", [] { return std::make_unique<TJPEGImage>(); }};
+    m["JPEG"] = m["JPG"];
+    m["EMF"] = {"Enhanced Metafiles", [] { return std::make_unique<TMetafile>(); }};
+    m["WMF"] = {"Metafiles", [] { return std::make_unique<TMetafile>(); }};
     return m;
   }();
   return formats;

@@ -59,8 +59,17 @@ void TPopupMenu::Popup(int x, int y) {
   // Item commands are the item's index plus one: 0 is what TrackPopupMenu
   // answers when nothing was chosen.
   HMENU menu = CreatePopupMenu();
-  for (int i = 0; i < Count(); ++i)
-    if (Items(i)->Visible()) AppendMenuA(menu, ItemFlags(*Items(i)), UINT_PTR(i + 1), Items(i)->Caption().c_str());
+  for (int i = 0; i < Count(); ++i) {
+    if (!Items(i)->Visible()) continue;
+    AppendMenuA(menu, ItemFlags(*Items(i)), UINT_PTR(i + 1), Items(i)->Caption().c_str());
+    if (HBITMAP bitmap = Items(i)->Bitmap()) {
+      MENUITEMINFOA info{};
+      info.cbSize = sizeof info;
+      info.fMask = MIIM_BITMAP;
+      info.hbmpItem = bitmap;
+      SetMenuItemInfoA(menu, UINT(i + 1), FALSE, &info);
+    }
+  }
   const UINT command =
       UINT(TrackPopupMenu(menu, kAlignment[alignment_] | TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTBUTTON, x, y, 0,
                           owner, nullptr));

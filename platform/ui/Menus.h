@@ -41,6 +41,10 @@ class TMenuItem : public TComponent {
   void SetBreak(bool value) { break_ = value; }
   int GroupIndex() const { return groupIndex_; }
   void SetGroupIndex(int value) { groupIndex_ = value; }
+  // A picture shown beside the caption in popup menus (not owned; nullptr
+  // for none).
+  HBITMAP Bitmap() const { return bitmap_; }
+  void SetBitmap(HBITMAP value) { bitmap_ = value; }
 
   // The items under this one, which it owns; a caption of "-" is a
   // separator.
@@ -61,6 +65,7 @@ class TMenuItem : public TComponent {
   std::vector<std::unique_ptr<TMenuItem>> items_;
   HMENU handle_ = nullptr;
   int groupIndex_ = 0;
+  HBITMAP bitmap_ = nullptr;
   String caption_;
   bool enabled_ = true;
   bool visible_ = true;

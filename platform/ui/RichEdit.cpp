@@ -9,10 +9,6 @@ namespace {
 // Searched from the first to the last.
 constexpr const char* kLibraryNames[] = {"Msftedit.dll", "Riched20.dll", "Riched32.dll"};
 
-struct TRichEditWindowClass {
-  const char* Name;
-  int Version;
-};
 // By TRichEditClass.
 constexpr TRichEditWindowClass kWindowClasses[] = {{"RICHEDIT", 100}, {"RICHEDIT20A", 200}};
 
@@ -71,19 +67,21 @@ void TCustomRichEdit::SetRichEditClass(TRichEditClass value) {
   RecreateWnd();
 }
 
-void TCustomRichEdit::CreateRichEditSubClass(TCreateParams& p, int& version) {
+TRichEditWindowClass FindRichEditWindowClass(HINSTANCE instance, TRichEditClass newest) {
   TRichEditLibraries& libraries = Libraries();
   if (libraries.Empty() && !libraries.LoadNext()) throw EOutOfResources("Cannot load a RichEdit library");
   for (;;) {
     WNDCLASSA known{};
-    for (int c = richEditClass_; c >= recRichEdit10; --c) {
-      if (!GetClassInfoA(p.WindowClass.hInstance, kWindowClasses[c].Name, &known)) continue;
-      CreateSubClass(p, kWindowClasses[c].Name);
-      version = kWindowClasses[c].Version;
-      return;
-    }
+    for (int c = newest; c >= recRichEdit10; --c)
+      if (GetClassInfoA(instance, kWindowClasses[c].Name, &known)) return kWindowClasses[c];
     if (!libraries.LoadNext()) throw EOutOfResources("Cannot load a RichEdit library");
   }
+}
+
+void TCustomRichEdit::CreateRichEditSubClass(TCreateParams& p, int& version) {
+  const TRichEditWindowClass found = FindRichEditWindowClass(p.WindowClass.hInstance, richEditClass_);
+  CreateSubClass(p, found.Name);
+  version = found.Version;
 }
 
 void TCustomRichEdit::CreateParams(TCreateParams& p) {
@@ -117,17 +115,20 @@ void TCustomRichEdit::DestroyWnd() {
 
 UINT TCustomRichEdit::StreamFormat() const { return plainText_ ? SF_TEXT : SF_RTF; }
 
-bool TCustomRichEdit::StreamIn(TStream& stream, UINT format) {
+bool RichEditStreamIn(HWND window, TStream& stream, UINT format) {
   EDITSTREAM transfer{DWORD_PTR(&stream), 0, ReadFromStream};
-  SendMessageA(Handle(), EM_STREAMIN, format, LPARAM(&transfer));
+  SendMessageA(window, EM_STREAMIN, format, LPARAM(&transfer));
   return transfer.dwError == 0;
 }
 
-bool TCustomRichEdit::StreamOut(TStream& stream, UINT format) {
+bool RichEditStreamOut(HWND window, TStream& stream, UINT format) {
   EDITSTREAM transfer{DWORD_PTR(&stream), 0, WriteToStream};
-  SendMessageA(Handle(), EM_STREAMOUT, format, LPARAM(&transfer));
+  SendMessageA(window, EM_STREAMOUT, format, LPARAM(&transfer));
   return transfer.dwError == 0;
 }
+
+bool TCustomRichEdit::StreamIn(TStream& stream, UINT format) { return RichEditStreamIn(Handle(), stream, format); }
+bool TCustomRichEdit::StreamOut(TStream& stream, UINT format) { return RichEditStreamOut(Handle(), stream, format); }
 
 void TCustomRichEdit::LoadFromStream(TStream& stream) {
   const int64_t start = stream.Position();

@@ -18,6 +18,20 @@
 
 enum TRichEditClass { recRichEdit10, recRichEdit20 };
 
+struct TRichEditWindowClass {
+  const char* Name;
+  int Version;
+};
+// The newest window class the system knows from newest down, loading the
+// libraries as the file's comment says. Raises EOutOfResources "Cannot
+// load a RichEdit library" when none is found.
+TRichEditWindowClass FindRichEditWindowClass(HINSTANCE instance, TRichEditClass newest);
+// One stream message to a rich edit window with its format (SF_RTF,
+// SF_TEXT... with their SFF_ flags): false when the control or the stream
+// reported an error. A stream that raises ends the transfer with an error.
+bool RichEditStreamIn(HWND window, TStream& stream, UINT format);
+bool RichEditStreamOut(HWND window, TStream& stream, UINT format);
+
 class TCustomRichEdit : public TMemo {
  public:
   explicit TCustomRichEdit(TComponent* owner);

@@ -1,0 +1,440 @@
+#include "editors_ext/vxBlobEdit.h"
+
+#include "editors/vxEditConsts.h"
+#include "editors/vxVariants.h"
+#include "platform/FormStreams.h"
+
+// --- Properties --------------------------------------------------------------------------
+
+TvxCustomBlobEditProperties::TvxCustomBlobEditProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls)
+    : TvxCustomPopupEditProperties(owner, cls) {
+  SetImmediatePopup(true);
+  SetPopupMinWidth(160);
+  SetPopupMinHeight(140);
+  if (Buttons()->Count() > 0) Buttons()->ButtonAt(0)->SetKind(bkEllipsis);
+}
+
+void TvxCustomBlobEditProperties::SetBlobEditKind(TvxBlobEditKind value) {
+  if (kind_ == value) return;
+  kind_ = value;
+  if (Buttons()->Count() > 0)
+    Buttons()->ButtonAt(0)->SetKind(value == bekMemo || value == bekPict ? bkDown : bkEllipsis);
+  SignalChange();
+}
+
+void TvxCustomBlobEditProperties::SetPictureGraphicClassName(const String& value) {
+  if (value.empty()) return SetPictureGraphicClass(nullptr);
+  if (TvxGraphicClass found = vxFindGraphicClass(value)) SetPictureGraphicClass(found);
+}
+
+void TvxCustomBlobEditProperties::Assign(const TPersistent* source) {
+  auto* other = dynamic_cast<const TvxCustomBlobEditProperties*>(source);
+  if (!other) return TvxCustomPopupEditProperties::Assign(source);
+  BeginPropertiesUpdate();
+  try {
+    TvxCustomPopupEditProperties::Assign(source);
+    SetAlwaysSaveData(other->alwaysSaveData_);
+    SetBlobEditKind(other->kind_);
+    SetBlobPaintStyle(other->paintStyle_);
+    memoMaxLength_ = other->memoMaxLength_;
+    memoScrollBars_ = other->memoScrollBars_;
+    memoWantReturns_ = other->memoWantReturns_;
+    memoWantTabs_ = other->memoWantTabs_;
+    memoWordWrap_ = other->memoWordWrap_;
+    pictureAutoSize_ = other->pictureAutoSize_;
+    pictureClass_ = other->pictureClass_;
+    showExPopupItems_ = other->showExPopupItems_;
+    showPicturePopup_ = other->showPicturePopup_;
+  } catch (...) {
+    EndPropertiesUpdate(true);
+    throw;
+  }
+  EndPropertiesUpdate(true);
+}
+
+bool TvxCustomBlobEditProperties::AreEditValuesEqual(const Variant& a, const Variant& b) {
+  return paintStyle_ == TvxBlobPaintStyle::bpsText && kind_ == bekMemo && VarIsStr(a) && VarIsStr(b) && VarToStr(a) == VarToStr(b);
+}
+
+String TvxCustomBlobEditProperties::GetDisplayTextFor(const Variant& value, bool full, bool) {
+  return vxBlobDisplayTextFor(value, kind_, paintStyle_, full);
+}
+
+int TvxCustomBlobEditProperties::GetValueOptions() {
+  return TvxCustomPopupEditProperties::GetValueOptions() | (kind_ == bekPict ? 0x01 : 0);
+}
+
+TvxCustomEditPropertiesClass TvxCustomBlobEditProperties::ClassInfo() {
+  using P = TvxCustomBlobEditProperties;
+  static const TvxEditPropertiesClassInfo info(
+      "TvxCustomBlobEditProperties", TvxCustomPopupEditProperties::ClassInfo(), {},
+      [](TPersistent* owner) { return std::make_unique<P>(owner); },
+      [](TvxCustomEditProperties* owner) { return std::make_unique<TvxTextEditPropertiesValues>(owner); });
+  return &info;
+}
+
+TvxCustomEditPropertiesClass TvxBlobEditProperties::ClassInfo() {
+  using P = TvxBlobEditProperties;
+  static const TvxEditPropertiesClassInfo info(
+      "TvxBlobEditProperties", TvxCustomBlobEditProperties::ClassInfo(),
+      {
+          BooleanProp<P>("AlwaysSaveData", &P::AlwaysSaveData, &P::SetAlwaysSaveData, true),
+          EnumProp<P>("BlobEditKind", &P::BlobEditKind, &P::SetBlobEditKind, bekAuto,
+                      {"bekAuto", "bekMemo", "bekPict", "bekOle", "bekBlob"}),
+          EnumProp<P>("BlobPaintStyle", &P::BlobPaintStyle, &P::SetBlobPaintStyle, int64_t(TvxBlobPaintStyle::bpsIcon),
+                      {"bpsDefault", "bpsIcon", "bpsText"}),
+          BooleanProp<P>("ImmediatePopup", &P::ImmediatePopup, &P::SetImmediatePopup, true),
+          IntegerProp<P>("MemoMaxLength", &P::MemoMaxLength, &P::SetMemoMaxLength, 0),
+          EnumProp<P>("MemoScrollBars", &P::MemoScrollBars, &P::SetMemoScrollBars, ssNone,
+                      {"ssNone", "ssHorizontal", "ssVertical", "ssBoth"}),
+          BooleanProp<P>("MemoWantReturns", &P::MemoWantReturns, &P::SetMemoWantReturns, true),
+          BooleanProp<P>("MemoWantTabs", &P::MemoWantTabs, &P::SetMemoWantTabs, true),
+          BooleanProp<P>("MemoWordWrap", &P::MemoWordWrap, &P::SetMemoWordWrap, true),
+          BooleanProp<P>("PictureAutoSize", &P::PictureAutoSize, &P::SetPictureAutoSize, true),
+          StringProp<P>("PictureGraphicClassName", &P::PictureGraphicClassName, &P::SetPictureGraphicClassName),
+          IntegerProp<P>("PopupHeight", &P::PopupHeight, &P::SetPopupHeight, 200),
+          IntegerProp<P>("PopupWidth", &P::PopupWidth, &P::SetPopupWidth, 250),
+          BooleanProp<P>("ShowExPopupItems", &P::ShowExPopupItems, &P::SetShowExPopupItems, true),
+          BooleanProp<P>("ShowPicturePopup", &P::ShowPicturePopup, &P::SetShowPicturePopup, true),
+      },
+      [](TPersistent* owner) { return std::make_unique<P>(owner); },
+      [](TvxCustomEditProperties* owner) { return std::make_unique<TvxTextEditPropertiesValues>(owner); });
+  return &info;
+}
+
+TvxCustomEditViewDataClass TvxCustomBlobEditProperties::GetViewDataClass() {
+  return [](TvxCustomEditProperties* properties, TvxCustomEditStyle* style,
+            bool inplace) -> std::unique_ptr<TvxCustomEditViewData> {
+    return std::make_unique<TvxBlobEditViewData>(properties, style, inplace);
+  };
+}
+
+TvxCustomEditViewInfoClass TvxCustomBlobEditProperties::GetEditViewInfoClass() {
+  return []() -> std::unique_ptr<TvxCustomEditViewInfo> { return std::make_unique<TvxBlobEditViewInfo>(); };
+}
+
+// --- The face ----------------------------------------------------------------------------
+
+namespace {
+
+// The face icons, by index: blob, memo, picture and OLE object, each empty
+// and with data; loaded at module start from the program's resources.
+std::vector<std::unique_ptr<TBitmap>>& BlobIcons() {
+  static std::vector<std::unique_ptr<TBitmap>> icons;
+  return icons;
+}
+
+void LoadBlobIcons() {
+  static const char* const names[] = {"VXBMBLOB_BLOB_NULL", "VXBMBLOB_BLOB", "VXBMBLOB_MEMO_NULL", "VXBMBLOB_MEMO",
+                                      "VXBMBLOB_PICT_NULL", "VXBMBLOB_PICT", "VXBMBLOB_OLE_NULL", "VXBMBLOB_OLE"};
+  BlobIcons().clear();
+  for (const char* name : names) {
+    auto icon = std::make_unique<TBitmap>();
+    icon->LoadFromResourceName(GetModuleHandleA(nullptr), name);
+    icon->SetTransparentColor(TColor(0xFF00FF));
+    icon->SetTransparent(true);
+    BlobIcons().push_back(std::move(icon));
+  }
+}
+
+}  // namespace
+
+void TvxBlobEditViewData::FillViewInfo(TvxCanvas* canvas, const TRect& bounds, TPoint p, int buttonCode,
+                                       TShiftState shift, TvxCustomEditViewInfo& viewInfo, bool keepPressed) {
+  TvxCustomTextEditViewData::FillViewInfo(canvas, bounds, p, buttonCode, shift, viewInfo, keepPressed);
+  if (Edit) SetIcon(Edit->GetEditValue(), viewInfo);
+}
+
+void TvxBlobEditViewData::ApplyValueToViewInfo(TvxCanvas* canvas, const Variant& value,
+                                               TvxCustomEditViewInfo& viewInfo) {
+  TvxCustomTextEditViewData::ApplyValueToViewInfo(canvas, value, viewInfo);
+  SetIcon(Edit ? Edit->GetEditValue() : value, viewInfo);
+}
+
+// An editor's face shows its own value: what it is given here is what its
+// native edit shows, never the value.
+String TvxBlobEditViewData::EditValueToDisplayText(const Variant& value) {
+  auto* properties = dynamic_cast<TvxCustomBlobEditProperties*>(Properties());
+  if (!properties) return String();
+  return vxGetBlobDisplayText(Edit ? Edit->GetEditValue() : value, properties->BlobEditKind(),
+                              properties->BlobPaintStyle(), false);
+}
+
+void TvxBlobEditViewData::SetIcon(const Variant& value, TvxCustomEditViewInfo& viewInfo) {
+  auto* info = dynamic_cast<TvxBlobEditViewInfo*>(&viewInfo);
+  auto* properties = dynamic_cast<TvxCustomBlobEditProperties*>(Properties());
+  if (!info || !properties) return;
+  info->IconIndex = -1;
+  if (properties->BlobPaintStyle() != TvxBlobPaintStyle::bpsIcon) return;
+  info->Text.clear();
+  info->IconIndex = vxBlobIconIndex(properties->BlobEditKind(), value);
+}
+
+void TvxBlobEditViewInfo::PaintContents(TvxCanvas* canvas) {
+  TvxCustomTextEditViewInfo::PaintContents(canvas);
+  if (IconIndex < 0 || IconIndex >= int(BlobIcons().size())) return;
+  TBitmap* icon = BlobIcons()[size_t(IconIndex)].get();
+  const TRect r = ClientRect;
+  const int x = r.Left + (r.Width() - icon->Width()) / 2, y = r.Top + (r.Height() - icon->Height()) / 2;
+  HDC dc = canvas->DeviceContext();
+  const int saved = SaveDC(dc);
+  IntersectClipRect(dc, r.Left, r.Top, r.Right, r.Bottom);
+  canvas->Canvas()->Draw(x, y, icon);
+  RestoreDC(dc, saved);
+}
+
+// --- The popup's controls ----------------------------------------------------------------
+
+TvxPopupMemo::TvxPopupMemo(TComponent* owner, TvxCustomBlobEdit* blobEdit) : TvxMemo(owner), blobEdit_(blobEdit) {}
+
+void TvxPopupMemo::HandleEditKeyDown(uint16_t& key, TShiftState shift) {
+  if (blobEdit_->HandlePopupKey(key, shift, !ActiveProperties()->WantReturns())) {
+    key = 0;
+    // The character of the key is not typed into the memo.
+    MSG typed;
+    while (InnerControl() && PeekMessageA(&typed, InnerControl()->Handle(), WM_CHAR, WM_CHAR, PM_REMOVE)) {
+    }
+    return;
+  }
+  TvxMemo::HandleEditKeyDown(key, shift);
+}
+
+TvxPopupImage::TvxPopupImage(TComponent* owner, TvxCustomBlobEdit* blobEdit)
+    : TvxImage(owner), blobEdit_(blobEdit) {}
+
+void TvxPopupImage::HandleEditKeyDown(uint16_t& key, TShiftState shift) {
+  if (blobEdit_->HandlePopupKey(key, shift, true)) {
+    key = 0;
+    return;
+  }
+  TvxImage::HandleEditKeyDown(key, shift);
+}
+
+// --- The editor --------------------------------------------------------------------------
+
+TvxCustomBlobEdit::TvxCustomBlobEdit(TComponent* owner, TvxCustomEditClass cls, bool inplace)
+    : TvxCustomPopupEdit(owner, cls, inplace) {
+  SetControlStyle(ControlStyle() & ~csSetCaption);
+  SetTabStop(true);
+}
+
+TvxCustomBlobEdit::~TvxCustomBlobEdit() { DestroyPopupControls(); }
+
+String TvxCustomBlobEdit::GetDisplayText() {
+  TvxCustomBlobEditProperties* properties = ActiveProperties();
+  return vxGetBlobDisplayText(GetEditValue(), properties->BlobEditKind(), properties->BlobPaintStyle(), false);
+}
+
+int TvxCustomBlobEdit::IconIndex() { return vxBlobIconIndex(ActiveProperties()->BlobEditKind(), GetEditValue()); }
+
+TvxGraphicClass TvxCustomBlobEdit::GetGraphicClass(bool pasting) {
+  TvxGraphicClass result = ActiveProperties()->PictureGraphicClass();
+  if (!result && pasting) result = vxFindGraphicClass("TBitmap");
+  return result;
+}
+
+bool TvxCustomBlobEdit::CanShowPopup() {
+  const TvxBlobEditKind kind = ActiveProperties()->BlobEditKind();
+  return kind == bekMemo || kind == bekPict;
+}
+
+void TvxCustomBlobEdit::DestroyPopupControls() {
+  if (Properties()) ActiveProperties()->SetPopupControl(nullptr);
+  okButton_.reset();
+  cancelButton_.reset();
+  popupControl_.reset();
+}
+
+void TvxCustomBlobEdit::PreparePopup() {
+  InitializePopupControl();
+  TvxCustomPopupEdit::PreparePopup();
+}
+
+// The memo or the image for the kind, made once and kept while the kind
+// stays, with the value and the settings of the editor.
+void TvxCustomBlobEdit::InitializePopupControl() {
+  TvxCustomBlobEditProperties* properties = ActiveProperties();
+  const TvxBlobEditKind kind = properties->BlobEditKind();
+  const bool memo = kind == bekMemo;
+  if (popupControl_ && (memo != (dynamic_cast<TvxPopupMemo*>(popupControl_.get()) != nullptr)))
+    DestroyPopupControls();
+  if (!popupControl_) {
+    if (memo)
+      popupControl_ = std::make_unique<TvxPopupMemo>(nullptr, this);
+    else
+      popupControl_ = std::make_unique<TvxPopupImage>(nullptr, this);
+    popupControl_->Style()->SetBorderStyle(cbsNone);
+    popupControl_->Properties()->OnChange = [this](TObject*) {
+      if (okButton_) {
+        okButton_->SetEnabled(true);
+        okButton_->SetDefault(true);
+      }
+    };
+  }
+  popupControl_->Properties()->SetReadOnly(!IsValueModifiable());
+  popupControl_->Style()->GetLookAndFeel()->Assign(Style()->GetLookAndFeel());
+  if (auto* popupMemo = dynamic_cast<TvxPopupMemo*>(popupControl_.get())) {
+    TvxMemoProperties* memoProperties = popupMemo->Properties();
+    memoProperties->SetMaxLength(properties->MemoMaxLength());
+    memoProperties->SetScrollBars(properties->MemoScrollBars());
+    memoProperties->SetWantReturns(properties->MemoWantReturns());
+    memoProperties->SetWantTabs(properties->MemoWantTabs());
+    memoProperties->SetWordWrap(properties->MemoWordWrap());
+    properties->SetPopupAutoSize(false);
+    const Variant value = GetEditValue();
+    popupMemo->SetEditValue(VarIsNull(value) ? Variant(String()) : value);
+  } else if (auto* popupImage = dynamic_cast<TvxPopupImage*>(popupControl_.get())) {
+    TvxImageProperties* imageProperties = popupImage->Properties();
+    imageProperties->SetShowFocusRect(false);
+    imageProperties->SetStretch(true);
+    imageProperties->SetGraphicClass(properties->PictureGraphicClass());
+    TvxPopupMenuItems items = properties->ShowPicturePopup() ? 127 : 0;
+    if (!properties->ShowExPopupItems()) items &= ~((1 << pmiLoad) | (1 << pmiSave));
+    imageProperties->PopupMenuLayout()->SetMenuItems(items & 63);
+    popupImage->SetEditValue(GetEditValue());
+    properties->SetPopupAutoSize(properties->PictureAutoSize());
+  }
+  popupControl_->SetModifiedFlag(false);
+  properties->SetPopupControl(popupControl_.get());
+  properties->SetPopupSysPanelStyle(true);
+  popupResult_ = 0;
+  CreateButtons();
+}
+
+TvxButton* TvxCustomBlobEdit::MakeButton(const String& caption, int modalResult, int width, int height) {
+  auto* button = new TvxButton(nullptr);
+  button->SetCaption(caption);
+  button->SetModalResult(modalResult);
+  button->SetCancel(modalResult == mrCancel);
+  button->SetBounds(0, 0, width, height);
+  button->SetParent(PopupWindow());
+  button->OnClick = [this, modalResult](TObject*) { ClosePopupWith(modalResult == mrOk ? 1 : 2); };
+  return button;
+}
+
+// OK and Cancel, or Close alone for values that may not change, sized to
+// their captions in the popup's font.
+void TvxCustomBlobEdit::CreateButtons() {
+  const bool readOnly = !IsValueModifiable();
+  const String okCaption = vxFetchResString(vxSBlobButtonOK);
+  const String cancelCaption = vxFetchResString(readOnly ? vxSBlobButtonClose : vxSBlobButtonCancel);
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, PopupWindow()->Font()->Handle());
+  const auto width = [dc](const String& text) {
+    SIZE size{};
+    GetTextExtentPoint32A(dc, text.c_str(), int(text.size()), &size);
+    return int(size.cx);
+  };
+  SIZE wg{};
+  GetTextExtentPoint32A(dc, "Wg", 2, &wg);
+  buttonWidth_ = std::max(width(okCaption + "00"), width(cancelCaption + "00"));
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  const int height = MulDiv(wg.cy, 20, 13);
+  cancelButton_.reset(MakeButton(cancelCaption, mrCancel, buttonWidth_, height));
+  okButton_.reset(readOnly ? nullptr : MakeButton(okCaption, mrOk, buttonWidth_, height));
+  if (okButton_) okButton_->SetEnabled(popupControl_->Modified());
+  PopupWindow()->SetSysPanelHeight(height + height / 3);
+  ActiveProperties()->SetPopupMinWidth(GetSystemMetrics(SM_CXVSCROLL) +
+                                       (height / 3 + buttonWidth_) * (okButton_ ? 2 : 1) + height / 2);
+}
+
+TWinControl* TvxCustomBlobEdit::GetPopupFocusControl() {
+  return popupControl_ ? popupControl_.get() : TvxCustomPopupEdit::GetPopupFocusControl();
+}
+
+TSize TvxCustomBlobEdit::CalculatePopupSize() {
+  auto* image = dynamic_cast<TvxPopupImage*>(popupControl_.get());
+  if (image && ActiveProperties()->PictureAutoSize())
+    return TSize{image->Picture()->Width() + 4, image->Picture()->Height() + 4};
+  return TvxCustomPopupEdit::CalculatePopupSize();
+}
+
+// The buttons sit in the popup's panel at its bottom, right-aligned, the
+// Cancel button last.
+void TvxCustomBlobEdit::PositionPopupWindow() {
+  TvxCustomPopupEdit::PositionPopupWindow();
+  if (!cancelButton_) return;
+  const int a = cancelButton_->Height(), w = buttonWidth_;
+  const TRect client = PopupWindow()->ClientRect();
+  const int panel = PopupWindow()->SysPanelHeight();
+  const int top = client.Bottom - panel + (panel - a) / 2;
+  const int right = client.Right - GetSystemMetrics(SM_CXVSCROLL) - a / 6;
+  cancelButton_->SetBounds(right - w, top, w, a);
+  cancelButton_->SetAnchors(akRight | akBottom);
+  if (okButton_) {
+    okButton_->SetBounds(right - w - a / 3 - w, top, w, a);
+    okButton_->SetAnchors(akRight | akBottom);
+  }
+  cancelButton_->BringToFront();
+  if (okButton_) okButton_->BringToFront();
+}
+
+bool TvxCustomBlobEdit::HandlePopupKey(uint16_t key, TShiftState shift, bool enterCloses) {
+  const int result = vxBlobPopupCloseKey(key, (shift & ssCtrl) != 0, (shift & ssAlt) != 0, enterCloses,
+                                         ActiveProperties()->AlwaysSaveData());
+  if (result == 0) return false;
+  ClosePopupWith(result);
+  return true;
+}
+
+void TvxCustomBlobEdit::ClosePopupWith(int result) {
+  popupResult_ = result;
+  PopupWindow()->SetModalResult(result == 1 ? mrOk : mrCancel);
+  CloseHostedPopup(result == 1 ? pcrAccept : pcrCancel);
+}
+
+void TvxCustomBlobEdit::PopupWindowClosed(TObject* sender) {
+  LockChangeEvents(true);
+  try {
+    SavePopupData();
+    TvxCustomPopupEdit::PopupWindowClosed(sender);
+  } catch (...) {
+    LockChangeEvents(false);
+    throw;
+  }
+  LockChangeEvents(false);
+}
+
+// A modified memo or picture becomes the value when the popup closed with
+// OK, or by anything but Cancel while AlwaysSaveData is on.
+void TvxCustomBlobEdit::SavePopupData() {
+  if (!popupControl_ || !popupControl_->Modified()) return;
+  const bool save = popupResult_ == 1 || (popupResult_ != 2 && ActiveProperties()->AlwaysSaveData());
+  if (!save || !AskEditPermission()) return;
+  if (auto* memo = dynamic_cast<TvxPopupMemo*>(popupControl_.get()))
+    SetEditValue(Variant(memo->Lines()->Text()));
+  else
+    SetEditValue(popupControl_->GetEditValue());
+  popupControl_->SetModifiedFlag(false);
+  SetModifiedAfterEnter(true);
+  if (ActiveProperties()->ImmediatePost() && CanPostEditValue() && ValidateEditValue(true)) PostEditValue(false);
+}
+
+TvxCustomEditClass TvxCustomBlobEdit::ClassInfo() {
+  static const TvxEditClassInfo info(
+      "TvxCustomBlobEdit", TvxCustomPopupEdit::ClassInfo(), {}, {}, TvxCustomBlobEditProperties::ClassInfo(),
+      [](TComponent* owner) { return new TvxCustomInnerTextEdit(owner); });
+  return &info;
+}
+
+TvxCustomEditClass TvxBlobEdit::ClassInfo() {
+  using B = TvxBlobEdit;
+  static const TvxEditClassInfo info(
+      "TvxBlobEdit", TvxCustomBlobEdit::ClassInfo(), {ObjectProp<B>("Properties", &B::Properties)},
+      [](TComponent* owner) { return new TvxBlobEdit(owner); }, TvxBlobEditProperties::ClassInfo(),
+      [](TComponent* owner) { return new TvxCustomInnerTextEdit(owner); });
+  return &info;
+}
+
+void vxBlobEditInitialize() {
+  LoadBlobIcons();
+  RegisterPersistentClasses({TvxBlobEditProperties::ClassInfo(), TvxBlobEdit::ClassInfo()});
+  vxRegisteredEditPropertiesList().Register(TvxBlobEditProperties::ClassInfo(),
+                                            vxFetchResString(svxSEditRepositoryBlobItem));
+}
+
+void vxBlobEditFinalize() {
+  vxRegisteredEditPropertiesList().Unregister(TvxBlobEditProperties::ClassInfo());
+  BlobIcons().clear();
+}

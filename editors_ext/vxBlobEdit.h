@@ -1,0 +1,212 @@
+// The BLOB editor: a popup editor for large values of one of four kinds:
+// memo text, a picture, an OLE object or raw bytes. Its face shows a
+// placeholder text or the memo's first line; its popup hosts a memo or an
+// image editor with OK and Cancel buttons, and the edited value comes back
+// when the popup closes. OLE and raw values have no popup content. The
+// rules on values and keys alone are vxBlobEditRules.h.
+#pragma once
+
+#include <memory>
+
+#include "editors/vxPopupEdit.h"
+#include "editors_ext/vxBlobEditRules.h"
+#include "editors_ext/vxImage.h"
+#include "editors_ext/vxMemo.h"
+#include "foundation/vxButtons.h"
+
+class TvxCustomBlobEdit;
+
+class TvxCustomBlobEditProperties : public TvxCustomPopupEditProperties {
+ public:
+  explicit TvxCustomBlobEditProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls = ClassInfo());
+  static TvxCustomEditPropertiesClass ClassInfo();
+  void Assign(const TPersistent* source) override;
+
+  bool AlwaysSaveData() const { return alwaysSaveData_; }
+  void SetAlwaysSaveData(bool value) { SetAndSignal(alwaysSaveData_, value); }
+  TvxBlobEditKind BlobEditKind() const { return kind_; }
+  // The drop-down button shows an arrow for a memo or a picture, else an
+  // ellipsis.
+  void SetBlobEditKind(TvxBlobEditKind value);
+  TvxBlobPaintStyle BlobPaintStyle() const { return paintStyle_; }
+  void SetBlobPaintStyle(TvxBlobPaintStyle value) { SetAndSignal(paintStyle_, value); }
+  int MemoMaxLength() const { return memoMaxLength_; }
+  void SetMemoMaxLength(int value) { SetAndSignal(memoMaxLength_, value); }
+  TScrollStyle MemoScrollBars() const { return memoScrollBars_; }
+  void SetMemoScrollBars(TScrollStyle value) { SetAndSignal(memoScrollBars_, value); }
+  bool MemoWantReturns() const { return memoWantReturns_; }
+  void SetMemoWantReturns(bool value) { SetAndSignal(memoWantReturns_, value); }
+  bool MemoWantTabs() const { return memoWantTabs_; }
+  void SetMemoWantTabs(bool value) { SetAndSignal(memoWantTabs_, value); }
+  bool MemoWordWrap() const { return memoWordWrap_; }
+  void SetMemoWordWrap(bool value) { SetAndSignal(memoWordWrap_, value); }
+  bool PictureAutoSize() const { return pictureAutoSize_; }
+  void SetPictureAutoSize(bool value) { SetAndSignal(pictureAutoSize_, value); }
+  TvxGraphicClass PictureGraphicClass() const { return pictureClass_; }
+  void SetPictureGraphicClass(TvxGraphicClass value) { SetAndSignal(pictureClass_, value); }
+  // As the image editor's GraphicClassName.
+  String PictureGraphicClassName() const { return pictureClass_ ? pictureClass_->Name : String(); }
+  void SetPictureGraphicClassName(const String& value);
+  bool ShowExPopupItems() const { return showExPopupItems_; }
+  void SetShowExPopupItems(bool value) { SetAndSignal(showExPopupItems_, value); }
+  bool ShowPicturePopup() const { return showPicturePopup_; }
+  void SetShowPicturePopup(bool value) { SetAndSignal(showPicturePopup_, value); }
+
+  bool SupportsValidation() override { return kind_ == bekMemo; }
+  bool IsDropDownOnClick() override { return true; }
+  int GetDisplayFormatOptions() override { return 0; }
+  bool IsChangeHandledByInnerEdit() override { return false; }
+  bool AreEditValuesEqual(const Variant& a, const Variant& b) override;
+  String GetDisplayTextFor(const Variant& value, bool full, bool display) override;
+  int GetValueOptions() override;
+  uint16_t GetSupportedFeatures() override { return Buttons()->Count() > 0 ? 0x24 : 0x04; }
+  bool IsEditValueValid(const Variant&) override { return true; }
+  bool IsTextBased(bool) override { return kind_ == bekMemo; }
+  TvxCustomEditViewDataClass GetViewDataClass() override;
+  TvxCustomEditViewInfoClass GetEditViewInfoClass() override;
+
+ private:
+  template <typename T>
+  void SetAndSignal(T& field, const T& value) {
+    if (field == value) return;
+    field = value;
+    SignalChange();
+  }
+
+  bool alwaysSaveData_ = true;
+  TvxBlobEditKind kind_ = bekAuto;
+  TvxBlobPaintStyle paintStyle_ = TvxBlobPaintStyle::bpsIcon;
+  int memoMaxLength_ = 0;
+  TScrollStyle memoScrollBars_ = ssNone;
+  bool memoWantReturns_ = true;
+  bool memoWantTabs_ = true;
+  bool memoWordWrap_ = true;
+  bool pictureAutoSize_ = true;
+  TvxGraphicClass pictureClass_ = TvxCustomImageProperties::GetDefaultGraphicClass();
+  bool showExPopupItems_ = true;
+  bool showPicturePopup_ = true;
+};
+
+class TvxBlobEditProperties : public TvxCustomBlobEditProperties {
+ public:
+  explicit TvxBlobEditProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls = ClassInfo())
+      : TvxCustomBlobEditProperties(owner, cls) {}
+  static TvxCustomEditPropertiesClass ClassInfo();
+};
+
+// Sets the face's icon: the kind's with the icon paint style, else none.
+class TvxBlobEditViewData : public TvxCustomTextEditViewData {
+ public:
+  using TvxCustomTextEditViewData::TvxCustomTextEditViewData;
+  const char* ClassName() const override { return "TvxBlobEditViewData"; }
+  void FillViewInfo(TvxCanvas* canvas, const TRect& bounds, TPoint p, int buttonCode, TShiftState shift,
+                    TvxCustomEditViewInfo& viewInfo, bool keepPressed) override;
+  void ApplyValueToViewInfo(TvxCanvas* canvas, const Variant& value, TvxCustomEditViewInfo& viewInfo) override;
+  String EditValueToDisplayText(const Variant& value) override;
+
+ private:
+  void SetIcon(const Variant& value, TvxCustomEditViewInfo& viewInfo);
+};
+
+// Draws the face's icon, centred in the client area, over the text
+// editor's painting.
+class TvxBlobEditViewInfo : public TvxCustomTextEditViewInfo {
+ public:
+  void PaintContents(TvxCanvas* canvas) override;
+  // Into the BLOB icons (-1: none).
+  int IconIndex = -1;
+};
+
+// The memo in a BLOB editor's popup: its close keys end the popup.
+class TvxPopupMemo : public TvxMemo {
+ public:
+  TvxPopupMemo(TComponent* owner, TvxCustomBlobEdit* blobEdit);
+
+ protected:
+  void HandleEditKeyDown(uint16_t& key, TShiftState shift) override;
+
+ private:
+  TvxCustomBlobEdit* blobEdit_;
+};
+
+// The image editor in a BLOB editor's popup: its close keys end the popup.
+class TvxPopupImage : public TvxImage {
+ public:
+  TvxPopupImage(TComponent* owner, TvxCustomBlobEdit* blobEdit);
+
+ protected:
+  void HandleEditKeyDown(uint16_t& key, TShiftState shift) override;
+
+ private:
+  TvxCustomBlobEdit* blobEdit_;
+};
+
+class TvxCustomBlobEdit : public TvxCustomPopupEdit {
+ public:
+  explicit TvxCustomBlobEdit(TComponent* owner, TvxCustomEditClass cls = ClassInfo(), bool inplace = false);
+  ~TvxCustomBlobEdit() override;
+  static TvxCustomEditClass ClassInfo();
+
+  TvxCustomBlobEditProperties* ActiveProperties() {
+    return static_cast<TvxCustomBlobEditProperties*>(ResolveActiveProperties());
+  }
+  TvxCustomBlobEditProperties* Properties() const {
+    return static_cast<TvxCustomBlobEditProperties*>(TvxCustomEdit::Properties());
+  }
+  // The memo or image in the popup (nullptr before the first popup and
+  // for the kinds without one), and its buttons.
+  TvxCustomEdit* PopupControl() const { return popupControl_.get(); }
+  TvxButton* OkButton() const { return okButton_.get(); }
+  TvxButton* CancelButton() const { return cancelButton_.get(); }
+  // The index of the face's icon in the BLOB image list.
+  int IconIndex();
+
+  // A key of the popup: closes it with OK or Cancel by the close-key rule;
+  // true when the key was taken.
+  bool HandlePopupKey(uint16_t key, TShiftState shift, bool enterCloses);
+  TvxGraphicClass GetGraphicClass(bool pasting);
+
+  bool HasTextArea() override { return false; }
+  // The face's text: a placeholder or a memo's first line, never the
+  // bytes of the value.
+  String GetDisplayText() override;
+  void RefreshDisplayValue() override { RecalculateTextLayout(); }
+
+ protected:
+  // The face's native edit never holds the value: its text changes nothing.
+  void HandleInnerEditChange(TObject*) override {}
+
+  bool CanShowPopup() override;
+  void PreparePopup() override;
+  TWinControl* GetPopupFocusControl() override;
+  TSize CalculatePopupSize() override;
+  void PositionPopupWindow() override;
+  void PopupWindowClosed(TObject* sender) override;
+
+ private:
+  void InitializePopupControl();
+  void DestroyPopupControls();
+  void CreateButtons();
+  TvxButton* MakeButton(const String& caption, int modalResult, int width, int height);
+  // Closes the popup with an OK (1) or Cancel (2) result.
+  void ClosePopupWith(int result);
+  void SavePopupData();
+
+  std::unique_ptr<TvxCustomEdit> popupControl_;
+  std::unique_ptr<TvxButton> okButton_, cancelButton_;
+  int buttonWidth_ = 0;
+  // 1 OK, 2 Cancel, 0 neither: how the open popup was ended.
+  int popupResult_ = 0;
+};
+
+class TvxBlobEdit : public TvxCustomBlobEdit {
+ public:
+  explicit TvxBlobEdit(TComponent* owner, bool inplace = false) : TvxCustomBlobEdit(owner, ClassInfo(), inplace) {}
+  static TvxCustomEditClass ClassInfo();
+  TvxBlobEditProperties* Properties() const {
+    return static_cast<TvxBlobEditProperties*>(TvxCustomEdit::Properties());
+  }
+};
+
+void vxBlobEditInitialize();
+void vxBlobEditFinalize();

@@ -1,0 +1,880 @@
+#include "editors_ext/vxRichEdit.h"
+
+#include <richedit.h>
+
+#include <algorithm>
+
+#include "editors/vxEditConsts.h"
+#include "editors/vxEditErrors.h"
+#include "editors/vxExtEditConsts.h"
+#include "platform/FormStreams.h"
+#include "platform/ui/Clipboard.h"
+
+// The events the rich edit reports to its parent: changes, keys, size
+// requests, selection, protected text, input language and IME, object
+// positions and links.
+constexpr LPARAM kRichEditEventMask =
+    ENM_CHANGE | ENM_KEYEVENTS | ENM_REQUESTRESIZE | ENM_SELCHANGE | ENM_PROTECTED | 0x00800000 /* IME change */ |
+    0x01000000 /* language change */ | 0x02000000 /* object positions */ | ENM_LINK;
+static_assert(kRichEditEventMask == 0x07AD0001);
+
+// --- Module ------------------------------------------------------------------------------
+
+namespace {
+
+// The module's two hidden rich edits: one renders off screen, one turns
+// rich text into plain text. Made on first use, freed at module end.
+struct THiddenRichEdits {
+  std::unique_ptr<TvxRichInnerEdit> Paint, Convert;
+};
+
+THiddenRichEdits& HiddenRichEdits() {
+  static THiddenRichEdits helpers;
+  return helpers;
+}
+
+std::unique_ptr<TvxRichInnerEdit> CreateHiddenRichEdit() {
+  auto edit = std::make_unique<TvxRichInnerEdit>(nullptr);
+  edit->SetParentWindow(vxGetMessageWindow()->Handle());
+  edit->HandleNeeded();
+  SendMessageA(edit->Handle(), EM_SETEVENTMASK, 0, 0);
+  return edit;
+}
+
+TvxRichInnerEdit& HiddenRichEdit(std::unique_ptr<TvxRichInnerEdit>& slot) {
+  if (!slot) slot = CreateHiddenRichEdit();
+  return *slot;
+}
+
+TvxRichEditClipboardFormats& ClipboardFormats() {
+  static TvxRichEditClipboardFormats formats;
+  return formats;
+}
+
+String WindowText(HWND window) {
+  const int length = GetWindowTextLengthA(window);
+  String text(size_t(std::max(length, 0)), '\0');
+  if (length > 0) text.resize(size_t(GetWindowTextA(window, text.data(), length + 1)));
+  return text;
+}
+
+// The rich edit's default character format takes a font (its face, height
+// and style) and, when given, a text colour. Text formatted otherwise keeps
+// its own format.
+void SetDefaultCharFormat(HWND window, HFONT font, const TColor* textColor) {
+  CHARFORMATA format{};
+  format.cbSize = sizeof format;
+  LOGFONTA logFont{};
+  if (font && GetObjectA(font, sizeof logFont, &logFont)) {
+    format.dwMask = CFM_FACE | CFM_SIZE | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT | CFM_CHARSET;
+    format.dwEffects = (logFont.lfWeight >= FW_BOLD ? CFE_BOLD : 0) | (logFont.lfItalic ? CFE_ITALIC : 0) |
+                       (logFont.lfUnderline ? CFE_UNDERLINE : 0) | (logFont.lfStrikeOut ? CFE_STRIKEOUT : 0);
+    HDC screen = GetDC(nullptr);
+    format.yHeight = MulDiv(std::abs(logFont.lfHeight), 1440, GetDeviceCaps(screen, LOGPIXELSY));
+    ReleaseDC(nullptr, screen);
+    format.bCharSet = logFont.lfCharSet;
+    lstrcpynA(format.szFaceName, logFont.lfFaceName, LF_FACESIZE);
+  }
+  if (textColor) {
+    format.dwMask |= CFM_COLOR;
+    format.crTextColor = COLORREF(ColorToRGB(*textColor));
+  }
+  SendMessageA(window, EM_SETCHARFORMAT, SCF_DEFAULT, LPARAM(&format));
+}
+
+}  // namespace
+
+const TvxRichEditClipboardFormats& vxRichEditClipboardFormats() { return ClipboardFormats(); }
+
+String vxRichToPlainText(const String& text) {
+  TvxRichInnerEdit& helper = HiddenRichEdit(HiddenRichEdits().Convert);
+  if (helper.PlainText())
+    SetWindowTextA(helper.Handle(), text.c_str());
+  else
+    helper.RichLines()->SetText(text);
+  return WindowText(helper.Handle());
+}
+
+// --- Lines -------------------------------------------------------------------------------
+
+String TvxRichEditStrings::Get(int index) const {
+  if (!edit_->HandleAllocated()) return String();
+  String line(vxRichEditLineLimit + 1, '\0');
+  *reinterpret_cast<WORD*>(line.data()) = WORD(vxRichEditLineLimit);
+  const LRESULT count = SendMessageA(edit_->Handle(), EM_GETLINE, WPARAM(index), LPARAM(line.data()));
+  line.resize(size_t(std::clamp<LRESULT>(count, 0, vxRichEditLineLimit)));
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+  return line;
+}
+
+int TvxRichEditStrings::GetCount() const {
+  if (!edit_->HandleAllocated()) return 0;
+  const int count = edit_->LineCount();
+  return count > 0 && edit_->LineLength(count - 1) == 0 ? count - 1 : count;
+}
+
+void TvxRichEditStrings::Put(int index, const String& s) { edit_->Lines()->Put(index, s); }
+void TvxRichEditStrings::Delete(int index) { edit_->Lines()->Delete(index); }
+
+void TvxRichEditStrings::Clear() {
+  if (Count() > 0) edit_->Lines()->Clear();
+}
+
+String TvxRichEditStrings::GetLineBreak() const { return edit_->Version() < 200 ? "\r\n" : "\r"; }
+
+void TvxRichEditStrings::Insert(int index, const String& s) {
+  if (index < 0 || index > Count()) return;
+  edit_->HandleNeeded();
+  const String lineBreak = GetLineBreak();
+  int point = edit_->LineStart(index);
+  String text = s + lineBreak;
+  if (point < 0) {
+    point = index > 0 ? edit_->LineStart(index - 1) + edit_->LineLength(index - 1) : 0;
+    text = lineBreak + s;
+  }
+  text = vxConvertLineBreaks(text, lineBreak == "\r");
+  inserting_ = true;
+  try {
+    CHARRANGE range{point, point};
+    SendMessageA(edit_->Handle(), EM_EXSETSEL, 0, LPARAM(&range));
+    SendMessageA(edit_->Handle(), EM_REPLACESEL, 0, LPARAM(text.c_str()));
+  } catch (...) {
+    inserting_ = false;
+    throw;
+  }
+  inserting_ = false;
+  if (edit_->SelStart() != point + int(text.size()))
+    throw EOutOfResources(vxFetchResString(vxSEditRichEditLineInsertionError));
+}
+
+void TvxRichEditStrings::LoadFromStream(TStream& stream) { LoadFromStream(stream, edit_->StreamModes()); }
+void TvxRichEditStrings::SaveToStream(TStream& stream) { SaveToStream(stream, edit_->StreamModes()); }
+
+void TvxRichEditStrings::LoadFromStream(TStream& stream, TvxRichEditStreamModes modes) {
+  edit_->HandleNeeded();
+  const int64_t start = stream.Position();
+  uint32_t format = vxRichEditStreamFormat(modes, true, edit_->StreamsPlainText());
+  bool loaded = edit_->StreamIn(stream, format);
+  // Rich text that does not parse loads as what it is: plain text.
+  if (!loaded && (format & vxSF_RTF)) {
+    stream.SetPosition(start);
+    format = (format & ~uint32_t(vxSF_RTFNOOBJS)) | vxSF_TEXT;
+    loaded = edit_->StreamIn(stream, format);
+  }
+  if (!loaded) throw EOutOfResources(vxFetchResString(vxSEditRichEditLoadFail));
+  lastLoadFormat_ = format;
+  if (TvxCustomRichEdit* editor = edit_->RichContainer()) editor->SetModifiedFlag(false);
+}
+
+void TvxRichEditStrings::SaveToStream(TStream& stream, TvxRichEditStreamModes modes) {
+  edit_->HandleNeeded();
+  if (!edit_->StreamOut(stream, vxRichEditStreamFormat(modes, false, edit_->StreamsPlainText())))
+    throw EOutOfResources(vxFetchResString(modes & vxStreamMode(resmSelection) ? vxSEditRichEditSelectionSaveFail
+                                                                                 : vxSEditRichEditSaveFail));
+}
+
+void TvxRichEditStrings::LoadFromFile(const String& fileName) {
+  TStrings::LoadFromFile(fileName);
+  if (TvxCustomRichEdit* editor = edit_->RichContainer()) editor->SetModifiedFlag(false);
+}
+
+String TvxRichEditStrings::GetTextStr() const {
+  return edit_->HandleAllocated() ? WindowText(edit_->Handle()) : edit_->Text();
+}
+
+void TvxRichEditStrings::SetTextStr(std::string_view text) {
+  if (!edit_->HandleAllocated() || edit_->MemoMode()) return edit_->SetText(String(text));
+  SetWindowTextA(edit_->Handle(), "");
+  TStringStream stream{String(text)};
+  LoadFromStream(stream);
+}
+
+// --- Inner edit --------------------------------------------------------------------------
+
+TvxRichInnerEdit::TvxRichInnerEdit(TComponent* owner) : TvxCustomInnerMemo(owner) {
+  SetWordWrap(true);
+}
+
+TvxRichInnerEdit::~TvxRichInnerEdit() = default;
+
+TvxCustomRichEdit* TvxRichInnerEdit::RichContainer() const {
+  return dynamic_cast<TvxCustomRichEdit*>(MemoContainer());
+}
+
+void TvxRichInnerEdit::SetAndRecreate(bool& field, bool value) {
+  if (field == value) return;
+  field = value;
+  if (HandleAllocated()) RecreateWnd();
+}
+
+void TvxRichInnerEdit::SetAllowObjects(bool value) { SetAndRecreate(allowObjects_, value); }
+void TvxRichInnerEdit::SetAutoURLDetect(bool value) { SetAndRecreate(autoURLDetect_, value); }
+void TvxRichInnerEdit::SetMemoMode(bool value) { SetAndRecreate(memoMode_, value); }
+void TvxRichInnerEdit::SetSelectionBar(bool value) { SetAndRecreate(selectionBar_, value); }
+
+void TvxRichInnerEdit::SetRichEditClass(TvxRichEditClass value) {
+  if (richEditClass_ == value) return;
+  richEditClass_ = value;
+  if (HandleAllocated()) RecreateWnd();
+}
+
+void TvxRichInnerEdit::CreateParams(TCreateParams& p) {
+  TvxCustomInnerMemo::CreateParams(p);
+  TRichEditWindowClass found{};
+  try {
+    found = FindRichEditWindowClass(p.WindowClass.hInstance, richEditClass_);
+  } catch (const EOutOfResources&) {
+    throw EvxEditError(vxFetchResString(vxSEditRichEditLibraryError));
+  }
+  CreateSubClass(p, found.Name);
+  version_ = found.Version;
+  // Our class takes the system class's window extra bytes: one of ours per
+  // system class.
+  if (version_ == 100) p.WinClassName += "10";
+  p.WindowClass.style |= CS_HREDRAW | CS_VREDRAW;
+  if (selectionBar_) p.Style |= ES_SELECTIONBAR;
+  p.Style |= WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+}
+
+// The events are switched on last: what the new window is given is no
+// change of the text.
+void TvxRichInnerEdit::CreateWnd() {
+  TvxCustomInnerMemo::CreateWnd();
+  if (MaxLength() == 0) SendMessageA(Handle(), EM_EXLIMITTEXT, 0, 0x7FFFFFFF);
+  ApplyTextMode();
+  const bool detect = autoURLDetect_ && !memoMode_ && !(Container() && Container()->IsInDesignMode());
+  SendMessageA(Handle(), EM_AUTOURLDETECT, detect, 0);
+  if (holdsSaved_) {
+    TMemoryStream saved;
+    saved.Write(saved_.data(), int64_t(saved_.size()));
+    saved.SetPosition(0);
+    StreamIn(saved, StreamsPlainText() ? vxSF_TEXT : vxSF_RTF);
+    saved_.clear();
+    holdsSaved_ = false;
+  }
+  ApplyBackgroundColor();
+  SendMessageA(Handle(), EM_SETEVENTMASK, 0, kRichEditEventMask);
+}
+
+// The rich edit paints its background in a colour of its own, not in the
+// control's colour.
+void TvxRichInnerEdit::ApplyBackgroundColor() {
+  if (HandleAllocated()) SendMessageA(Handle(), EM_SETBKGNDCOLOR, 0, LPARAM(ColorToRGB(Color())));
+}
+
+void TvxRichInnerEdit::DestroyWnd() {
+  TMemoryStream content;
+  holdsSaved_ = StreamOut(content, StreamsPlainText() ? vxSF_TEXT : vxSF_RTF);
+  saved_ = content.Bytes();
+  TvxCustomInnerMemo::DestroyWnd();
+}
+
+// A control in memo mode holds plain text, else rich text; changing the
+// mode needs an empty control.
+void TvxRichInnerEdit::ApplyTextMode() {
+  const LRESULT mode = SendMessageA(Handle(), EM_GETTEXTMODE, 0, 0);
+  const LRESULT wanted = memoMode_ ? TM_PLAINTEXT : TM_RICHTEXT;
+  if ((mode & (TM_PLAINTEXT | TM_RICHTEXT)) == wanted) return;
+  const String text = WindowText(Handle());
+  SetWindowTextA(Handle(), "");
+  SendMessageA(Handle(), EM_SETTEXTMODE, (mode & ~LRESULT(TM_PLAINTEXT | TM_RICHTEXT)) | wanted, 0);
+  SetWindowTextA(Handle(), text.c_str());
+}
+
+bool TvxRichInnerEdit::StreamIn(TStream& stream, uint32_t format) {
+  return RichEditStreamIn(Handle(), stream, format);
+}
+
+bool TvxRichInnerEdit::StreamOut(TStream& stream, uint32_t format) {
+  return RichEditStreamOut(Handle(), stream, format);
+}
+
+int TvxRichInnerEdit::CharIndexAt(TPoint p) {
+  POINTL point{p.X, p.Y};
+  return int(SendMessageA(Handle(), EM_CHARFROMPOS, 0, LPARAM(&point)));
+}
+
+bool TvxRichInnerEdit::CanRedo() { return HandleAllocated() && SendMessageA(Handle(), EM_CANREDO, 0, 0) != 0; }
+void TvxRichInnerEdit::Redo() {
+  if (HandleAllocated()) SendMessageA(Handle(), EM_REDO, 0, 0);
+}
+void TvxRichInnerEdit::Undo() {
+  if (HandleAllocated()) SendMessageA(Handle(), EM_UNDO, 0, 0);
+}
+bool TvxRichInnerEdit::CanPaste() { return HandleAllocated() && SendMessageA(Handle(), EM_CANPASTE, 0, 0) != 0; }
+int TvxRichInnerEdit::LineCount() { return int(SendMessageA(Handle(), EM_GETLINECOUNT, 0, 0)); }
+int TvxRichInnerEdit::LineStart(int line) { return int(SendMessageA(Handle(), EM_LINEINDEX, WPARAM(line), 0)); }
+
+int TvxRichInnerEdit::LineLength(int line) {
+  const int start = LineStart(line);
+  return start < 0 ? 0 : int(SendMessageA(Handle(), EM_LINELENGTH, WPARAM(start), 0));
+}
+
+String TvxRichInnerEdit::TextRange(int start, int end) {
+  if (!HandleAllocated() || end <= start) return String();
+  String text(size_t(end - start + 1), '\0');
+  TEXTRANGEA range{{start, end}, text.data()};
+  text.resize(size_t(std::max<LRESULT>(SendMessageA(Handle(), EM_GETTEXTRANGE, 0, LPARAM(&range)), 0)));
+  return text;
+}
+
+bool TvxRichInnerEdit::EditPermitted() {
+  TvxCustomRichEdit* editor = RichContainer();
+  return !editor || editor->AskEditPermission();
+}
+
+// Memo mode holds plain text: rich text set as window text shows as its
+// plain text.
+void TvxRichInnerEdit::WMSetText(TMessage& m) {
+  const char* text = reinterpret_cast<const char*>(m.LParam);
+  if (!memoMode_ || !text || !vxIsRichText(text)) return TvxCustomInnerMemo::Dispatch(m);
+  const String plain = vxRichToPlainText(text);
+  m.LParam = LPARAM(plain.c_str());
+  TvxCustomInnerMemo::Dispatch(m);
+  m.LParam = LPARAM(text);
+}
+
+// A link reports the pointer over it, and a click: a press and a release
+// of the same button on the same link.
+void TvxRichInnerEdit::WMNotifyLink(TMessage& m) {
+  const auto* link = reinterpret_cast<const ENLINK*>(m.LParam);
+  const int start = link->chrg.cpMin, end = link->chrg.cpMax;
+  switch (link->msg) {
+    case WM_MOUSEMOVE:
+      if (OnURLMove) OnURLMove(this, TextRange(start, end));
+      break;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+      linkStart_ = start;
+      linkEnd_ = end;
+      linkRightButton_ = link->msg == WM_RBUTTONDOWN;
+      break;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP: {
+      const bool right = link->msg == WM_RBUTTONUP;
+      if (right == linkRightButton_ && start == linkStart_ && end == linkEnd_ && OnURLClick)
+        OnURLClick(this, TextRange(start, end), right ? mbRight : mbLeft);
+      linkStart_ = linkEnd_ = -1;
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void TvxRichInnerEdit::Dispatch(TMessage& m) {
+  switch (m.Msg) {
+    case WM_SETTEXT:
+      return WMSetText(m);
+    case WM_SETFONT:
+    {
+      // The font of the whole text would replace every run's own format:
+      // rich text takes it, and the font's colour, as the default format.
+      if (memoMode_ || !HandleAllocated()) break;
+      const TColor color = Font()->Color();
+      SetDefaultCharFormat(Handle(), reinterpret_cast<HFONT>(m.WParam), &color);
+      m.Result = 0;
+      return;
+    }
+    case WM_CUT:
+      if (SelLength() == 0) return;
+      if (EditPermitted()) return TvxCustomInnerMemo::Dispatch(m);
+      if (TvxCustomRichEdit* editor = RichContainer()) editor->CopySelectionToClipboard();
+      return;
+    case WM_PASTE:
+      if (CountClipboardFormats() > 0 && EditPermitted()) TvxCustomInnerMemo::Dispatch(m);
+      return;
+    case WM_CLEAR:
+      if (SelLength() > 0 && EditPermitted()) TvxCustomInnerMemo::Dispatch(m);
+      return;
+    case CM_COLORCHANGED:
+      TvxCustomInnerMemo::Dispatch(m);
+      ApplyBackgroundColor();
+      return;
+    case CN_NOTIFY: {
+      const auto* header = reinterpret_cast<const NMHDR*>(m.LParam);
+      if (header->code == EN_LINK) WMNotifyLink(m);
+      if (header->code == EN_MSGFILTER && header->idFrom == 0) return;
+      break;
+    }
+    default:
+      break;
+  }
+  TvxCustomInnerMemo::Dispatch(m);
+}
+
+// --- Properties --------------------------------------------------------------------------
+
+TvxCustomRichEditProperties::TvxCustomRichEditProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls)
+    : TvxCustomMemoProperties(owner, cls) {}
+
+void TvxCustomRichEditProperties::SetOnQueryInsertObject(TvxQueryInsertObjectEvent handler) {
+  onQueryInsertObject_ = std::move(handler);
+  SignalChange();
+}
+
+void TvxCustomRichEditProperties::Assign(const TPersistent* source) {
+  auto* other = dynamic_cast<const TvxCustomRichEditProperties*>(source);
+  if (!other) return TvxCustomMemoProperties::Assign(source);
+  BeginPropertiesUpdate();
+  try {
+    TvxCustomMemoProperties::Assign(source);
+    SetAllowObjects(other->allowObjects_);
+    SetAutoURLDetect(other->autoURLDetect_);
+    SetHideScrollBars(other->hideScrollBars_);
+    SetMemoMode(other->memoMode_);
+    SetPlainText(other->plainText_);
+    SetRichEditClass(other->richEditClass_);
+    SetSelectionBar(other->selectionBar_);
+    SetStreamModes(other->streamModes_);
+    SetOnQueryInsertObject(other->onQueryInsertObject_);
+    OnProtectChange = other->OnProtectChange;
+    OnResizeRequest = other->OnResizeRequest;
+    OnSaveClipboard = other->OnSaveClipboard;
+    OnSelectionChange = other->OnSelectionChange;
+    OnURLClick = other->OnURLClick;
+    OnURLMove = other->OnURLMove;
+  } catch (...) {
+    EndPropertiesUpdate(true);
+    throw;
+  }
+  EndPropertiesUpdate(true);
+}
+
+String TvxCustomRichEditProperties::GetDisplayTextFor(const Variant& value, bool full, bool display) {
+  Variant shown = value;
+  if ((memoMode_ || !plainText_) && VarIsStr(value) && vxIsRichText(VarToStr(value)))
+    shown = Variant(vxRichToPlainText(VarToStr(value)));
+  return TvxCustomMemoProperties::GetDisplayTextFor(shown, full, display);
+}
+
+TvxCustomEditViewDataClass TvxCustomRichEditProperties::GetViewDataClass() {
+  return [](TvxCustomEditProperties* properties, TvxCustomEditStyle* style,
+            bool inplace) -> std::unique_ptr<TvxCustomEditViewData> {
+    return std::make_unique<TvxCustomRichEditViewData>(properties, style, inplace);
+  };
+}
+
+TvxCustomEditViewInfoClass TvxCustomRichEditProperties::GetEditViewInfoClass() {
+  return []() -> std::unique_ptr<TvxCustomEditViewInfo> { return std::make_unique<TvxCustomRichEditViewInfo>(); };
+}
+
+TvxCustomEditPropertiesClass TvxCustomRichEditProperties::ClassInfo() {
+  using P = TvxCustomRichEditProperties;
+  static const TvxEditPropertiesClassInfo info(
+      "TvxCustomRichEditProperties", TvxCustomMemoProperties::ClassInfo(), {},
+      [](TPersistent* owner) { return std::make_unique<P>(owner); },
+      [](TvxCustomEditProperties* owner) { return std::make_unique<TvxTextEditPropertiesValues>(owner); });
+  return &info;
+}
+
+TvxCustomEditPropertiesClass TvxRichEditProperties::ClassInfo() {
+  using P = TvxRichEditProperties;
+  static const TvxEditPropertiesClassInfo info(
+      "TvxRichEditProperties", TvxCustomRichEditProperties::ClassInfo(),
+      {
+          BooleanProp<P>("AllowObjects", &P::AllowObjects, &P::SetAllowObjects, false),
+          BooleanProp<P>("AutoURLDetect", &P::AutoURLDetect, &P::SetAutoURLDetect, false),
+          BooleanProp<P>("HideScrollBars", &P::HideScrollBars, &P::SetHideScrollBars, true),
+          BooleanProp<P>("MemoMode", &P::MemoMode, &P::SetMemoMode, false),
+          BooleanProp<P>("PlainText", &P::PlainText, &P::SetPlainText, false),
+          EnumProp<P>("RichEditClass", &P::RichEditClass, &P::SetRichEditClass, recRichEdit20,
+                      {"recRichEdit10", "recRichEdit20"}),
+          BooleanProp<P>("SelectionBar", &P::SelectionBar, &P::SetSelectionBar, false),
+          SetOfProp<P>("StreamModes", &P::StreamModes, &P::SetStreamModes, 0,
+                     {"resmSelection", "resmPlainRtf", "resmRtfNoObjs", "resmUnicode", "resmTextIzed"}),
+      },
+      [](TPersistent* owner) { return std::make_unique<P>(owner); },
+      [](TvxCustomEditProperties* owner) { return std::make_unique<TvxTextEditPropertiesValues>(owner); });
+  return &info;
+}
+
+// --- Off-screen rendering ----------------------------------------------------------------
+
+namespace {
+
+// The paint helper takes the properties' settings, the font and colours,
+// and the text.
+TvxRichInnerEdit& PreparePaintHelper(const String& text, TColor textColor, TColor backgroundColor, TFont* font,
+                                     TvxCustomRichEditProperties* properties) {
+  TvxRichInnerEdit& helper = HiddenRichEdit(HiddenRichEdits().Paint);
+  if (properties) {
+    helper.SetMemoMode(properties->MemoMode());
+    helper.SetPlainText(properties->PlainText());
+    helper.SetAutoURLDetect(properties->AutoURLDetect());
+    helper.SetAllowObjects(properties->AllowObjects());
+    helper.SetRichEditClass(properties->RichEditClass());
+  }
+  helper.HandleNeeded();
+  SetDefaultCharFormat(helper.Handle(), font ? font->Handle() : nullptr, &textColor);
+  if (helper.MemoMode())
+    SetWindowTextA(helper.Handle(), text.c_str());
+  else
+    helper.RichLines()->SetText(text);
+  SendMessageA(helper.Handle(), EM_SETBKGNDCOLOR, 0, LPARAM(ColorToRGB(backgroundColor)));
+  return helper;
+}
+
+}  // namespace
+
+// The system's page formatting (EM_FORMATRANGE) is not there in every rich
+// edit (Wine's formats nothing), so the helper window itself is laid out at
+// the rectangle's width and prints its client area, or is asked where its
+// last line ends.
+int vxDrawRichText(HDC dc, const TRect& rect, const String& text, bool measure, TColor textColor,
+                   TColor backgroundColor, TFont* font, TvxCustomRichEditProperties* properties) {
+  if (!measure) {
+    HBRUSH brush = CreateSolidBrush(COLORREF(ColorToRGB(backgroundColor)));
+    const RECT fill{0, 0, rect.Width(), rect.Height()};
+    FillRect(dc, &fill, brush);
+    DeleteObject(brush);
+  }
+  TvxRichInnerEdit& helper = PreparePaintHelper(text, textColor, backgroundColor, font, properties);
+  const HWND window = helper.Handle();
+  SetWindowPos(window, nullptr, 0, 0, rect.Width(), measure ? 0x7FFF : rect.Height(),
+               SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+  if (!measure) {
+    SendMessageA(window, WM_PRINTCLIENT, WPARAM(dc), PRF_CLIENT);
+    return rect.Height();
+  }
+  if (GetWindowTextLengthA(window) == 0) return 0;
+  const auto lineTop = [window](int line) {
+    POINTL p{};
+    SendMessageA(window, EM_POSFROMCHAR, WPARAM(&p), SendMessageA(window, EM_LINEINDEX, WPARAM(line), 0));
+    return int(p.y);
+  };
+  const int lines = int(SendMessageA(window, EM_GETLINECOUNT, 0, 0));
+  int lineHeight;
+  if (lines > 1) {
+    lineHeight = lineTop(lines - 1) - lineTop(lines - 2);
+  } else {
+    HDC screen = GetDC(window);
+    HGDIOBJ old = SelectObject(screen, font ? font->Handle() : GetStockObject(DEFAULT_GUI_FONT));
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(screen, &metrics);
+    SelectObject(screen, old);
+    ReleaseDC(window, screen);
+    lineHeight = metrics.tmHeight;
+  }
+  return lineTop(lines - 1) + lineHeight - lineTop(0);
+}
+
+// --- View ---------------------------------------------------------------------------------
+
+namespace {
+
+String TextOfValue(const Variant& value) { return VarIsStr(value) ? VarToStr(value) : String(); }
+
+}  // namespace
+
+void TvxCustomRichEditViewData::CalcContentSize(TvxCanvas* canvas, const Variant& value,
+                                                const TvxEditSizeProperties& limits, TSize& size) {
+  auto* properties = dynamic_cast<TvxCustomRichEditProperties*>(Properties());
+  if (limits.Width == -1 || !properties || properties->VisibleLineCount() > 0)
+    return TvxCustomMemoViewData::CalcContentSize(canvas, value, limits, size);
+  HDC dc = CreateCompatibleDC(canvas->DeviceContext());
+  int height = vxDrawRichText(dc, TRect(0, 0, limits.Width, 0), TextOfValue(value), true,
+                              clBlack, clWhite, CurrentStyle()->EffectiveFont(), properties);
+  DeleteDC(dc);
+  if (height > 0) height += GetTextOffsets().Top + GetTextOffsets().Bottom;
+  size = TSize{limits.Width, height};
+}
+
+void TvxCustomRichEditViewData::FillViewInfo(TvxCanvas* canvas, const TRect& bounds, TPoint p, int buttonCode,
+                                             TShiftState shift, TvxCustomEditViewInfo& viewInfo, bool keepPressed) {
+  TvxCustomMemoViewData::FillViewInfo(canvas, bounds, p, buttonCode, shift, viewInfo, keepPressed);
+  if (auto* info = dynamic_cast<TvxCustomRichEditViewInfo*>(&viewInfo)) {
+    info->RichProperties = dynamic_cast<TvxCustomRichEditProperties*>(Properties());
+    if (Edit) info->RichText = TextOfValue(Edit->GetEditValue());
+    info->BitmapDirty = true;
+  }
+}
+
+void TvxCustomRichEditViewData::ApplyValueToViewInfo(TvxCanvas* canvas, const Variant& value,
+                                                     TvxCustomEditViewInfo& viewInfo) {
+  TvxCustomMemoViewData::ApplyValueToViewInfo(canvas, value, viewInfo);
+  if (auto* info = dynamic_cast<TvxCustomRichEditViewInfo*>(&viewInfo)) {
+    info->RichText = TextOfValue(value);
+    info->BitmapDirty = true;
+  }
+}
+
+TvxCustomRichEditViewInfo::~TvxCustomRichEditViewInfo() {
+  if (bitmap_) DeleteObject(bitmap_);
+}
+
+void TvxCustomRichEditViewInfo::DrawTextContent(TvxCanvas* canvas) {
+  const TSize size{TextRect.Width(), TextRect.Height()};
+  if (size.cx <= 0 || size.cy <= 0) return;
+  HDC dc = canvas->DeviceContext();
+  HDC memory = CreateCompatibleDC(dc);
+  if (BitmapDirty || !bitmap_ || bitmapSize_ != size) {
+    if (bitmap_ && bitmapSize_ != size) {
+      DeleteObject(bitmap_);
+      bitmap_ = nullptr;
+    }
+    if (!bitmap_) bitmap_ = CreateCompatibleBitmap(dc, size.cx, size.cy);
+    bitmapSize_ = size;
+    HGDIOBJ old = SelectObject(memory, bitmap_);
+    vxDrawRichText(memory, TRect(0, 0, size.cx, size.cy), RichText, false, TextColor, BackgroundColor, Font,
+                   RichProperties);
+    SelectObject(memory, old);
+    BitmapDirty = false;
+  }
+  HGDIOBJ old = SelectObject(memory, bitmap_);
+  BitBlt(dc, TextRect.Left, TextRect.Top, size.cx, size.cy, memory, 0, 0, SRCCOPY);
+  SelectObject(memory, old);
+  DeleteDC(memory);
+}
+
+// --- The editor --------------------------------------------------------------------------
+
+TvxCustomRichEdit::TvxCustomRichEdit(TComponent* owner, TvxCustomEditClass cls, bool inplace)
+    : TvxCustomMemo(owner, cls, inplace) {
+  SetBounds(Left(), Top(), 185, 89);
+  RouteInnerEvents();
+}
+
+TvxCustomRichEdit::~TvxCustomRichEdit() = default;
+
+TvxRichInnerEdit* TvxCustomRichEdit::RichInner() const { return dynamic_cast<TvxRichInnerEdit*>(InnerControl()); }
+
+TvxRichEditStrings* TvxCustomRichEdit::RichLines() const {
+  TvxRichInnerEdit* inner = RichInner();
+  return inner ? inner->RichLines() : nullptr;
+}
+
+void TvxCustomRichEdit::RouteInnerEvents() {
+  TvxRichInnerEdit* inner = RichInner();
+  if (!inner) return;
+  inner->OnURLClick = [this](TObject*, const String& url, TMouseButton button) {
+    if (ActiveProperties()->OnURLClick) ActiveProperties()->OnURLClick(this, url, button);
+  };
+  inner->OnURLMove = [this](TObject*, const String& url) {
+    if (ActiveProperties()->OnURLMove) ActiveProperties()->OnURLMove(this, url);
+  };
+}
+
+Variant TvxCustomRichEdit::GetEditValue() {
+  if (nullValue_) return Null();
+  Variant value;
+  NormalizeEditValue(Variant(), value, false);
+  return value;
+}
+
+void TvxCustomRichEdit::NormalizeEditValue(const Variant&, Variant& value, bool) {
+  TvxRichInnerEdit* inner = RichInner();
+  if (!inner) return;
+  TvxCustomRichEditProperties* properties = ActiveProperties();
+  if (!properties->MemoMode() && !properties->PlainText() && Parent() && Parent()->HandleAllocated()) {
+    TStringStream stream{String()};
+    inner->RichLines()->SaveToStream(stream);
+    value = Variant(stream.DataString());
+  } else {
+    value = Variant(inner->HandleAllocated() ? WindowText(inner->Handle()) : inner->Text());
+  }
+}
+
+void TvxCustomRichEdit::SaveSelectionToStream(TStream& stream) {
+  if (TvxRichEditStrings* lines = RichLines()) lines->SaveToStream(stream, vxStreamMode(resmSelection));
+}
+
+bool TvxCustomRichEdit::IsNavigationKey(uint16_t key, TShiftState shift) {
+  switch (key) {
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_END:
+    case VK_HOME:
+      return true;
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+      return !(shift & (ssShift | ssCtrl | ssAlt));
+    default:
+      return false;
+  }
+}
+
+// The value goes into the rich edit as it is, with the window's redrawing
+// held; the view follows the control, so no display value is refreshed.
+void TvxCustomRichEdit::StoreEditValue(const Variant& v) {
+  TvxRichInnerEdit* inner = RichInner();
+  const bool redraw = inner && inner->HandleAllocated();
+  if (redraw) SendMessageA(inner->Handle(), WM_SETREDRAW, 0, 0);
+  LockChangeEvents(true);
+  try {
+    WriteInnerValue(v);
+    SetModifiedFlag(false);
+  } catch (...) {
+    LockChangeEvents(false);
+    if (redraw) SendMessageA(inner->Handle(), WM_SETREDRAW, 1, 0);
+    throw;
+  }
+  nullValue_ = VarIsNull(v);
+  LockChangeEvents(false);
+  if (redraw) {
+    SendMessageA(inner->Handle(), WM_SETREDRAW, 1, 0);
+    inner->Invalidate();
+  }
+}
+
+// Rich text (or plain text after a failed parse) through the lines; in
+// memo mode the text as the window's text.
+void TvxCustomRichEdit::WriteInnerValue(const Variant& v) {
+  TvxRichInnerEdit* inner = RichInner();
+  if (!inner) return;
+  if (vxCanAllocateHandle(this) && !inner->HandleAllocated()) inner->HandleNeeded();
+  const String text = VarIsNull(v) || VarIsEmpty(v) ? String() : VarToStr(v);
+  storing_ = true;
+  try {
+    if (!ActiveProperties()->MemoMode() && inner->HandleAllocated()) {
+      SetWindowTextA(inner->Handle(), "");
+      inner->RichLines()->SetText(text);
+    } else {
+      inner->SetText(text);
+    }
+  } catch (...) {
+    storing_ = false;
+    throw;
+  }
+  storing_ = false;
+  RecalculateTextLayout();
+}
+
+void TvxCustomRichEdit::HandleInnerEditChange(TObject* sender) {
+  if (storing_) return;
+  nullValue_ = false;
+  TvxCustomMemo::HandleInnerEditChange(sender);
+  NotifyEditValueChange();
+}
+
+void TvxCustomRichEdit::HandlePropertiesChange(TObject* sender) {
+  TvxRichInnerEdit* inner = RichInner();
+  if (inner && Properties()) {
+    TvxCustomRichEditProperties* properties = ActiveProperties();
+    inner->SetMemoMode(properties->MemoMode());
+    inner->SetPlainText(properties->PlainText() || properties->MemoMode());
+    inner->SetSelectionBar(properties->SelectionBar());
+    inner->SetAutoURLDetect(properties->AutoURLDetect());
+    inner->SetAllowObjects(properties->AllowObjects());
+    inner->SetRichEditClass(properties->RichEditClass());
+    inner->SetStreamModes(properties->StreamModes());
+    inner->OnQueryInsertObject = properties->OnQueryInsertObject();
+  }
+  TvxCustomMemo::HandlePropertiesChange(sender);
+}
+
+bool TvxCustomRichEdit::IsEditingKey(uint16_t key, TShiftState shift) {
+  if (TvxCustomMemo::IsEditingKey(key, shift)) return true;
+  const bool clipboardHolds = CountClipboardFormats() > 0;
+  return ((shift & ssShift) && (key == VK_DELETE || key == VK_INSERT)) || (key == 'V' && clipboardHolds) ||
+         (key == 'X' && (shift & ssCtrl) && clipboardHolds) || key == VK_BACK;
+}
+
+void TvxCustomRichEdit::ClearSelectedText() {
+  if (TvxRichInnerEdit* inner = RichInner(); inner && inner->HandleAllocated())
+    SendMessageA(inner->Handle(), WM_CLEAR, 0, 0);
+}
+
+void TvxCustomRichEdit::CutSelectionToClipboard() {
+  if (TvxRichInnerEdit* inner = RichInner(); inner && inner->HandleAllocated())
+    SendMessageA(inner->Handle(), WM_CUT, 0, 0);
+}
+
+void TvxCustomRichEdit::PasteClipboardText() {
+  if (TvxRichInnerEdit* inner = RichInner(); inner && inner->HandleAllocated())
+    SendMessageA(inner->Handle(), WM_PASTE, 0, 0);
+}
+
+// The menu's items, in order; a separator runs nothing.
+namespace {
+
+enum TRichMenuItem { rmiUndo, rmiRedo, rmiSeparator1, rmiCut, rmiCopy, rmiPaste, rmiDelete, rmiSeparator2, rmiSelectAll };
+
+}  // namespace
+
+TPopupMenu* TvxCustomRichEdit::GetPopupMenu() {
+  if (popupMenu_) return popupMenu_.get();
+  popupMenu_ = std::make_unique<TPopupMenu>(nullptr);
+  const auto add = [this](TvdResourceString* caption, std::function<void()> action) {
+    popupMenu_->Add(caption ? vxFetchResString(*caption) : String("-"),
+                    action ? TNotifyEvent([action](TObject*) { action(); }) : TNotifyEvent());
+  };
+  add(&vxSEditRichEditUndoCaption, [this] { RichInner()->Undo(); });
+  add(&vxSEditRichEditRedoCaption, [this] { RichInner()->Redo(); });
+  add(nullptr, nullptr);
+  add(&vxSEditRichEditCutCaption, [this] { CutSelectionToClipboard(); });
+  add(&vxSEditRichEditCopyCaption, [this] { CopySelectionToClipboard(); });
+  add(&vxSEditRichEditPasteCaption, [this] { PasteClipboardText(); });
+  add(&vxSEditRichEditDeleteCaption, [this] { ClearSelectedText(); });
+  add(nullptr, nullptr);
+  add(&vxSEditRichEditSelectAllCaption, [this] { RichInner()->SelectAll(); });
+  return popupMenu_.get();
+}
+
+void TvxCustomRichEdit::UpdatePopupMenu(TPopupMenu* menu) {
+  TvxRichInnerEdit* inner = RichInner();
+  if (!menu || !inner) return;
+  inner->SetReadOnly(DataBinding()->IsDataReadOnly() || ActiveProperties()->GetReadOnly());
+  const bool selection = inner->SelLength() > 0;
+  const bool modifiable = IsValueModifiable();
+  menu->Items(rmiUndo)->SetEnabled(SendMessageA(inner->Handle(), EM_CANUNDO, 0, 0) != 0 &&
+                                   (ActiveProperties()->RichEditClass() == recRichEdit20 || !inner->CanRedo()));
+  menu->Items(rmiRedo)->SetEnabled(inner->CanRedo());
+  menu->Items(rmiCut)->SetEnabled(selection && modifiable);
+  menu->Items(rmiCopy)->SetEnabled(selection);
+  menu->Items(rmiPaste)->SetEnabled(inner->CanPaste());
+  menu->Items(rmiDelete)->SetEnabled(selection && modifiable);
+  menu->Items(rmiSelectAll)->SetEnabled(true);
+  inner->SetReadOnly(IsEffectivelyReadOnly());
+}
+
+bool TvxCustomRichEdit::ShowContextMenu(TComponent* menu, int x, int y) {
+  if (menu) return TvxCustomMemo::ShowContextMenu(menu, x, y);
+  TPopupMenu* own = GetPopupMenu();
+  UpdatePopupMenu(own);
+  const bool shown = TvxCustomMemo::ShowContextMenu(own, x, y);
+  UpdateInnerEditReadOnly();
+  return shown;
+}
+
+TvxCustomEditClass TvxCustomRichEdit::ClassInfo() {
+  static const TvxEditClassInfo info("TvxCustomRichEdit", TvxCustomMemo::ClassInfo(), {}, {},
+                                     TvxCustomRichEditProperties::ClassInfo(),
+                                     [](TComponent* owner) { return new TvxRichInnerEdit(owner); });
+  return &info;
+}
+
+TvxCustomEditClass TvxRichEdit::ClassInfo() {
+  using R = TvxRichEdit;
+  static const TvxEditClassInfo info(
+      "TvxRichEdit", TvxCustomRichEdit::ClassInfo(),
+      {
+          ObjectProp<R>("Lines", [](const R& r) -> TPersistent* { return r.RichLines(); }),
+          ObjectProp<R>("Properties", &R::Properties),
+      },
+      [](TComponent* owner) { return new TvxRichEdit(owner); }, TvxRichEditProperties::ClassInfo(),
+      [](TComponent* owner) { return new TvxRichInnerEdit(owner); });
+  return &info;
+}
+
+// --- Module ------------------------------------------------------------------------------
+
+void vxRichEditInitialize() {
+  RegisterPersistentClasses({TvxRichEditProperties::ClassInfo(), TvxRichEdit::ClassInfo()});
+  vxRegisteredEditPropertiesList().Register(TvxRichEditProperties::ClassInfo(),
+                                            vxFetchResString(svxSEditRepositoryRichEditItem));
+  TvxRichEditClipboardFormats& formats = ClipboardFormats();
+  formats.ObjectDescriptor = TClipboard::RegisterFormat("Object Descriptor");
+  formats.EmbeddedObject = TClipboard::RegisterFormat("Embedded Object");
+  formats.LinkSource = TClipboard::RegisterFormat("Link Source");
+  formats.RichTextFormat = TClipboard::RegisterFormat("Rich Text Format");
+  formats.RichEditTextAndObjects = TClipboard::RegisterFormat("RichEdit Text and Objects");
+}
+
+void vxRichEditFinalize() {
+  HiddenRichEdits().Paint.reset();
+  HiddenRichEdits().Convert.reset();
+  vxRegisteredEditPropertiesList().Unregister(TvxRichEditProperties::ClassInfo());
+}

@@ -1,0 +1,341 @@
+// The rich-text editor: a memo whose inner control is the system's rich
+// edit. Its edit value is the document as rich text (RTF), or plain text
+// in memo mode or plain-text mode; it offers its own context menu, and an
+// in-place cell that is not being edited paints an off-screen rendering of
+// the rich text.
+//
+// TvxRichInnerEdit is the memo's inner control over a rich-edit window
+// class (platform/ui/RichEdit.h finds it); its lines, TvxRichEditStrings,
+// carry the text in and out through the rich-edit stream messages. Two
+// hidden rich edits of the module convert rich text to plain text and
+// render it off screen. The rules on text alone are vxRichEditRules.h.
+#pragma once
+
+#include <memory>
+
+#include "editors_ext/vxMemo.h"
+#include "editors_ext/vxRichEditRules.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/RichEdit.h"
+
+class TvxRichInnerEdit;
+class TvxCustomRichEdit;
+class TvxCustomRichEditProperties;
+
+using TvxRichEditClass = TRichEditClass;
+
+using TvxQueryInsertObjectEvent = std::function<void(TObject* sender, bool& allow, const GUID& classId)>;
+using TvxProtectChangeEvent = std::function<void(TObject* sender, int start, int end, bool& allowChange)>;
+using TvxResizeRequestEvent = std::function<void(TObject* sender, const TRect& rect)>;
+using TvxSaveClipboardEvent = std::function<void(TObject* sender, int objects, int characters, bool& save)>;
+using TvxURLClickEvent = std::function<void(TObject* sender, const String& url, TMouseButton button)>;
+using TvxURLMoveEvent = std::function<void(TObject* sender, const String& url)>;
+
+// The lines of a rich inner edit. The text goes in and out as a stream:
+// rich text, or plain text in memo or plain-text mode, as the stream modes
+// say; rich text that does not parse loads as plain text.
+class TvxRichEditStrings : public TStrings {
+ public:
+  explicit TvxRichEditStrings(TvxRichInnerEdit* edit) : edit_(edit) {}
+
+  // A line as the control holds it, cut at vxRichEditLineLimit characters,
+  // without its break.
+  String Get(int index) const override;
+  // The control's lines, less a last empty one.
+  int GetCount() const override;
+  void Put(int index, const String& s) override;
+  // At index 0 to Count (another index does nothing): the text and a line
+  // break before the line, or after the last line. Raises EOutOfResources
+  // "RichEdit line insertion error" when the text lands elsewhere.
+  void Insert(int index, const String& s) override;
+  void Delete(int index) override;
+  void Clear() override;
+  // "\r" for a control of version 200, "\r\n" for version 100.
+  String GetLineBreak() const;
+
+  // Replaces the text by the stream's from its position on. Raises
+  // EOutOfResources "Failed to Load Stream".
+  void LoadFromStream(TStream& stream) override;
+  // Raises EOutOfResources "Failed to Save Stream".
+  void SaveToStream(TStream& stream) override;
+  // The same with explicit stream modes in place of the edit's.
+  void LoadFromStream(TStream& stream, TvxRichEditStreamModes modes);
+  void SaveToStream(TStream& stream, TvxRichEditStreamModes modes);
+  void LoadFromFile(const String& fileName) override;
+
+  // The stream format of the last load (SF_TEXT before any).
+  uint32_t LastLoadFormat() const { return lastLoadFormat_; }
+
+ protected:
+  String GetTextStr() const override;
+  // The text is loaded as a stream: rich text when it parses as such.
+  void SetTextStr(std::string_view text) override;
+
+ private:
+  TvxRichInnerEdit* edit_;
+  uint32_t lastLoadFormat_ = vxSF_TEXT;
+  bool inserting_ = false;
+};
+
+// The most characters a line of TvxRichEditStrings reads.
+constexpr int vxRichEditLineLimit = 4096;
+
+// The rich edit inside a rich editor (or, without a container, one of the
+// module's hidden helpers).
+class TvxRichInnerEdit : public TvxCustomInnerMemo {
+ public:
+  explicit TvxRichInnerEdit(TComponent* owner);
+  ~TvxRichInnerEdit() override;
+  const char* ClassName() const override { return "TvxRichInnerEdit"; }
+
+  TvxRichEditStrings* RichLines() { return &lines_; }
+  // Each of these remakes the window when it changes.
+  bool AllowObjects() const { return allowObjects_; }
+  void SetAllowObjects(bool value);
+  bool AutoURLDetect() const { return autoURLDetect_; }
+  void SetAutoURLDetect(bool value);
+  bool MemoMode() const { return memoMode_; }
+  void SetMemoMode(bool value);
+  TvxRichEditClass RichEditClass() const { return richEditClass_; }
+  void SetRichEditClass(TvxRichEditClass value);
+  bool SelectionBar() const { return selectionBar_; }
+  void SetSelectionBar(bool value);
+  // Streams carry plain text (the control may still hold formatting).
+  bool PlainText() const { return plainText_; }
+  void SetPlainText(bool value) { plainText_ = value; }
+  TvxRichEditStreamModes StreamModes() const { return streamModes_; }
+  void SetStreamModes(TvxRichEditStreamModes value) { streamModes_ = value; }
+  // 100 or 200, of the window class in use; 0 before the first window.
+  int Version() const { return version_; }
+  // Streams carry plain text: memo mode or plain-text mode.
+  bool StreamsPlainText() const { return memoMode_ || plainText_; }
+
+  bool CanRedo();
+  void Redo();
+  void Undo();
+  bool CanPaste();
+  int LineCount();
+  int LineStart(int line);
+  // 0 for a line that does not exist.
+  int LineLength(int line);
+  String TextRange(int start, int end);
+
+  TvxQueryInsertObjectEvent OnQueryInsertObject;
+  TvxProtectChangeEvent OnProtectChange;
+  TvxURLClickEvent OnURLClick;
+  TvxURLMoveEvent OnURLMove;
+
+  void Dispatch(TMessage& message) override;
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+  void CreateWnd() override;
+  // The content, formatting included, survives the window's re-creation.
+  void DestroyWnd() override;
+  TStrings* InnerLines() override { return &lines_; }
+  // The rich edit takes the point by address.
+  int CharIndexAt(TPoint p) override;
+
+ private:
+  friend class TvxRichEditStrings;
+  TvxCustomRichEdit* RichContainer() const;
+  void SetAndRecreate(bool& field, bool value);
+  void ApplyTextMode();
+  void ApplyBackgroundColor();
+  bool StreamIn(TStream& stream, uint32_t format);
+  bool StreamOut(TStream& stream, uint32_t format);
+  void WMSetText(TMessage& m);
+  void WMNotifyLink(TMessage& m);
+  bool EditPermitted();
+
+  TvxRichEditStrings lines_{this};
+  bool allowObjects_ = false;
+  bool autoURLDetect_ = false;
+  bool memoMode_ = false;
+  bool selectionBar_ = false;
+  bool plainText_ = false;
+  TvxRichEditClass richEditClass_ = recRichEdit20;
+  TvxRichEditStreamModes streamModes_ = 0;
+  int version_ = 0;
+  // The content while the window is remade.
+  std::vector<uint8_t> saved_;
+  bool holdsSaved_ = false;
+  // The link pressed last and the button: (-1, -1) when none.
+  int linkStart_ = -1, linkEnd_ = -1;
+  bool linkRightButton_ = false;
+};
+
+// The rich editor's settings beyond the memo's.
+class TvxCustomRichEditProperties : public TvxCustomMemoProperties {
+ public:
+  explicit TvxCustomRichEditProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls = ClassInfo());
+  static TvxCustomEditPropertiesClass ClassInfo();
+  void Assign(const TPersistent* source) override;
+
+  bool AllowObjects() const { return allowObjects_; }
+  void SetAllowObjects(bool value) { SetAndSignal(allowObjects_, value); }
+  bool AutoURLDetect() const { return autoURLDetect_; }
+  void SetAutoURLDetect(bool value) { SetAndSignal(autoURLDetect_, value); }
+  bool HideScrollBars() const { return hideScrollBars_; }
+  void SetHideScrollBars(bool value) { SetAndSignal(hideScrollBars_, value); }
+  bool MemoMode() const { return memoMode_; }
+  void SetMemoMode(bool value) { SetAndSignal(memoMode_, value); }
+  bool PlainText() const { return plainText_; }
+  void SetPlainText(bool value) { SetAndSignal(plainText_, value); }
+  TvxRichEditClass RichEditClass() const { return richEditClass_; }
+  void SetRichEditClass(TvxRichEditClass value) { SetAndSignal(richEditClass_, value); }
+  bool SelectionBar() const { return selectionBar_; }
+  void SetSelectionBar(bool value) { SetAndSignal(selectionBar_, value); }
+  TvxRichEditStreamModes StreamModes() const { return streamModes_; }
+  void SetStreamModes(TvxRichEditStreamModes value) { SetAndSignal(streamModes_, value); }
+  void SetOnQueryInsertObject(TvxQueryInsertObjectEvent handler);
+  const TvxQueryInsertObjectEvent& OnQueryInsertObject() const { return onQueryInsertObject_; }
+
+  TvxProtectChangeEvent OnProtectChange;
+  TvxResizeRequestEvent OnResizeRequest;
+  TvxSaveClipboardEvent OnSaveClipboard;
+  TNotifyEvent OnSelectionChange;
+  TvxURLClickEvent OnURLClick;
+  TvxURLMoveEvent OnURLMove;
+
+  bool SupportsValidation() override { return false; }
+  bool CanRestoreValueOnEnter() override { return false; }
+  uint16_t GetSupportedFeatures() override { return 0x16; }
+  // Rich text shows as its plain text (unless the editor shows plain text
+  // and keeps the markup), then as the memo's one line.
+  String GetDisplayTextFor(const Variant& value, bool full, bool display) override;
+  TvxCustomEditViewDataClass GetViewDataClass() override;
+  TvxCustomEditViewInfoClass GetEditViewInfoClass() override;
+
+ private:
+  template <typename T>
+  void SetAndSignal(T& field, T value) {
+    if (field == value) return;
+    field = value;
+    SignalChange();
+  }
+
+  bool allowObjects_ = false;
+  bool autoURLDetect_ = false;
+  bool hideScrollBars_ = true;
+  bool memoMode_ = false;
+  bool plainText_ = false;
+  TvxRichEditClass richEditClass_ = recRichEdit20;
+  bool selectionBar_ = false;
+  TvxRichEditStreamModes streamModes_ = 0;
+  TvxQueryInsertObjectEvent onQueryInsertObject_;
+};
+
+class TvxRichEditProperties : public TvxCustomRichEditProperties {
+ public:
+  explicit TvxRichEditProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls = ClassInfo())
+      : TvxCustomRichEditProperties(owner, cls) {}
+  static TvxCustomEditPropertiesClass ClassInfo();
+};
+
+// Measures the rich text's height where the width is given.
+class TvxCustomRichEditViewData : public TvxCustomMemoViewData {
+ public:
+  using TvxCustomMemoViewData::TvxCustomMemoViewData;
+  const char* ClassName() const override { return "TvxCustomRichEditViewData"; }
+  void CalcContentSize(TvxCanvas* canvas, const Variant& value, const TvxEditSizeProperties& limits,
+                       TSize& size) override;
+  void FillViewInfo(TvxCanvas* canvas, const TRect& bounds, TPoint p, int buttonCode, TShiftState shift,
+                    TvxCustomEditViewInfo& viewInfo, bool keepPressed) override;
+  void ApplyValueToViewInfo(TvxCanvas* canvas, const Variant& value, TvxCustomEditViewInfo& viewInfo) override;
+};
+
+// Paints the rich text from an off-screen rendering, remade when dirty.
+class TvxCustomRichEditViewInfo : public TvxCustomMemoViewInfo {
+ public:
+  ~TvxCustomRichEditViewInfo() override;
+  void DrawTextContent(TvxCanvas* canvas) override;
+
+  // The value rendered and the properties it is rendered with.
+  String RichText;
+  TvxCustomRichEditProperties* RichProperties = nullptr;
+  bool BitmapDirty = true;
+
+ private:
+  HBITMAP bitmap_ = nullptr;
+  TSize bitmapSize_{-1, -1};
+};
+
+class TvxCustomRichEdit : public TvxCustomMemo {
+ public:
+  explicit TvxCustomRichEdit(TComponent* owner, TvxCustomEditClass cls = ClassInfo(), bool inplace = false);
+  ~TvxCustomRichEdit() override;
+  static TvxCustomEditClass ClassInfo();
+
+  TvxCustomRichEditProperties* ActiveProperties() {
+    return static_cast<TvxCustomRichEditProperties*>(ResolveActiveProperties());
+  }
+  TvxCustomRichEditProperties* Properties() const {
+    return static_cast<TvxCustomRichEditProperties*>(TvxCustomEdit::Properties());
+  }
+  TvxRichInnerEdit* RichInner() const;
+  TvxRichEditStrings* RichLines() const;
+
+  // Null until the first value is stored or the text changes.
+  Variant GetEditValue() override;
+  // The document as rich text, or plain text in memo or plain-text mode.
+  void NormalizeEditValue(const Variant& display, Variant& value, bool focused) override;
+  // Writes the selection alone. Raises EOutOfResources "Failed to selection
+  // Save Stream".
+  void SaveSelectionToStream(TStream& stream);
+  // PageUp, PageDown, End and Home; arrows without Shift, Ctrl or Alt.
+  bool IsNavigationKey(uint16_t key, TShiftState shift);
+
+  // The context menu, made on first use, with its items' states updated.
+  TPopupMenu* GetPopupMenu();
+  void UpdatePopupMenu(TPopupMenu* menu);
+  bool ShowContextMenu(TComponent* menu, int x, int y) override;
+
+ protected:
+  void StoreEditValue(const Variant& v) override;
+  void RefreshDisplayValue() override {}
+  bool NeedsDisplayRefreshOnEnter() override { return false; }
+  void HandleInnerEditChange(TObject* sender) override;
+  void HandlePropertiesChange(TObject* sender) override;
+  bool IsEditingKey(uint16_t key, TShiftState shift) override;
+  void ClearSelectedText() override;
+  void CutSelectionToClipboard() override;
+  void PasteClipboardText() override;
+
+ private:
+  friend class TvxRichInnerEdit;
+  friend class TvxRichEditStrings;
+  void RouteInnerEvents();
+  void WriteInnerValue(const Variant& v);
+
+  std::unique_ptr<TPopupMenu> popupMenu_;
+  bool nullValue_ = true;
+  bool storing_ = false;
+};
+
+class TvxRichEdit : public TvxCustomRichEdit {
+ public:
+  explicit TvxRichEdit(TComponent* owner, bool inplace = false) : TvxCustomRichEdit(owner, ClassInfo(), inplace) {}
+  static TvxCustomEditClass ClassInfo();
+  TvxRichEditProperties* Properties() const {
+    return static_cast<TvxRichEditProperties*>(TvxCustomEdit::Properties());
+  }
+};
+
+// The plain text of rich text, through the module's convert helper.
+String vxRichToPlainText(const String& text);
+// Renders text (rich, or plain in memo mode) with the properties' settings
+// into dc within rect, or only measures it; answers the height in pixels.
+int vxDrawRichText(HDC dc, const TRect& rect, const String& text, bool measure, TColor textColor,
+                   TColor backgroundColor, TFont* font, TvxCustomRichEditProperties* properties);
+
+// The clipboard formats the rich edit offers, registered at module start.
+struct TvxRichEditClipboardFormats {
+  UINT ObjectDescriptor = 0, EmbeddedObject = 0, LinkSource = 0, RichTextFormat = 0, RichEditTextAndObjects = 0;
+};
+const TvxRichEditClipboardFormats& vxRichEditClipboardFormats();
+
+// The module: the properties registered, the clipboard formats; its end
+// frees the hidden helpers.
+void vxRichEditInitialize();
+void vxRichEditFinalize();

@@ -1,0 +1,268 @@
+// The image editor under Wine with real files: a JPEG picture made by
+// Pillow loads, shows and saves (the CTest check after this program opens
+// the saved file in Pillow); values with and without their header;
+// damaged and truncated pictures refused with the picture kept; the
+// clipboard; the menu's states; and where a large picture is drawn.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "editors/vxEditorsModules.h"
+#include "editors_ext/vxImage.h"
+#include "foundation/RealInput.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using real_input::Pump;
+
+String FileBytes(const String& path) {
+  TFileStream file(path, fmOpenRead);
+  String bytes(size_t(file.Size()), '\0');
+  file.ReadBuffer(bytes.data(), int64_t(bytes.size()));
+  return bytes;
+}
+
+String BuildFile(const char* name) { return testing_support::BinaryDir() + "\\tests\\editors_ext\\" + name; }
+
+// A bitmap file of a w x h picture, red on its left half and blue on its
+// right.
+String TwoColourBitmap(int w, int h) {
+  TBitmap bitmap;
+  bitmap.SetSize(w, h);
+  bitmap.Canvas()->Brush()->SetColor(clRed);
+  bitmap.Canvas()->FillRect(TRect(0, 0, w / 2, h));
+  bitmap.Canvas()->Brush()->SetColor(clBlue);
+  bitmap.Canvas()->FillRect(TRect(w / 2, 0, w, h));
+  TMemoryStream stream;
+  bitmap.SaveToStream(stream);
+  return String(stream.Bytes().begin(), stream.Bytes().end());
+}
+
+String WithHeader(const String& bytes) {
+  const uint32_t n = uint32_t(bytes.size());
+  const char header[8] = {1, 0, 0, 1, char(n), char(n >> 8), char(n >> 16), char(n >> 24)};
+  return String(header, 8) + bytes;
+}
+
+class ImageTest : public testing::Test {
+ protected:
+  ImageTest() {
+    vxImageInitialize();
+    form_.SetBounds(60, 60, 500, 400);
+    image_ = new TvxImage(&form_);
+    image_->SetParent(&form_);
+    image_->SetBounds(20, 20, 160, 160);
+    form_.Show();
+    Pump();
+  }
+  ~ImageTest() override { vxImageFinalize(); }
+
+  // The colour the editor shows at a client point.
+  TColor ShownAt(int x, int y) {
+    image_->Update();
+    HDC dc = GetDC(image_->Handle());
+    const COLORREF c = GetPixel(dc, x, y);
+    ReleaseDC(image_->Handle(), dc);
+    return TColor(c);
+  }
+
+  TvxFoundationModules foundation_;
+  TvxEditorsModules editors_;
+  TForm form_{nullptr};
+  TvxImage* image_;
+};
+
+TEST_F(ImageTest, PillowsJpegLoadsShowsAndSaves) {
+  image_->Properties()->SetGraphicClassName("tjpegimage");
+  ASSERT_NE(image_->Properties()->GraphicClass(), nullptr);
+  EXPECT_EQ(image_->Properties()->GraphicClassName(), "TJPEGImage");
+  image_->Properties()->SetGraphicClassName("TNoSuchGraphic");
+  EXPECT_EQ(image_->Properties()->GraphicClassName(), "TJPEGImage");
+
+  const String jpeg = FileBytes(BuildFile("pillow_300x200.jpg"));
+  image_->SetEditValue(Variant(jpeg));
+  ASSERT_EQ(image_->PictureError(), "");
+  ASSERT_TRUE(dynamic_cast<TJPEGImage*>(image_->Picture()->Graphic()));
+  EXPECT_EQ(image_->Picture()->Width(), 300);
+  EXPECT_EQ(image_->Picture()->Height(), 200);
+  // The value is the file as it was loaded.
+  EXPECT_EQ(VarToStr(image_->GetEditValue()), jpeg);
+
+  // Shown scaled down in proportion and centred: red left, blue right.
+  const TRect client = image_->EditViewInfo()->ClientRect;
+  const TColor left = ShownAt(client.Left + 10, client.Top + client.Height() / 2);
+  const TColor right = ShownAt(client.Right - 10, client.Top + client.Height() / 2);
+  EXPECT_GT(GetRValue(left), 150);
+  EXPECT_LT(GetBValue(left), 100);
+  EXPECT_GT(GetBValue(right), 150);
+  EXPECT_LT(GetRValue(right), 100);
+
+  image_->Picture()->SaveToFile(BuildFile("saved_by_image_editor.jpg"));
+  TPicture reread;
+  reread.LoadFromFile(BuildFile("saved_by_image_editor.jpg"));
+  EXPECT_EQ(reread.Width(), 300);
+  EXPECT_EQ(reread.Height(), 200);
+}
+
+TEST_F(ImageTest, ValuesWithAndWithoutTheirHeader) {
+  const String bitmap = TwoColourBitmap(30, 20);
+  const struct {
+    String value;
+    int width;
+  } cases[] = {
+      {bitmap, 30},
+      {WithHeader(bitmap), 30},
+      {String(), 0},
+      {WithHeader(String()), 0},
+  };
+  for (const auto& c : cases) {
+    image_->SetEditValue(Variant(c.value));
+    EXPECT_EQ(image_->Picture()->Width(), c.width) << c.value.size();
+    EXPECT_EQ(image_->PictureError(), "") << c.value.size();
+  }
+  // Bytes in a byte array load the same way; the value reads back as the
+  // bitmap file, without the header.
+  image_->SetEditValue(VarArrayFromBytes(WithHeader(bitmap)));
+  EXPECT_EQ(image_->Picture()->Height(), 20);
+  EXPECT_EQ(VarToStr(image_->GetEditValue()), bitmap);
+  image_->SetEditValue(Null());
+  EXPECT_TRUE(VarIsNull(image_->GetEditValue()));
+}
+
+TEST_F(ImageTest, DamagedPicturesAreRefusedAndNothingIsLost) {
+  const String jpeg = FileBytes(BuildFile("pillow_300x200.jpg"));
+  const String bitmap = TwoColourBitmap(30, 20);
+  String badHeader = WithHeader(bitmap);
+  badHeader[4] = char(badHeader[4] + 1);  // a length that is not the rest
+  String hugeBitmap = bitmap;
+  hugeBitmap[18] = char(0xFF), hugeBitmap[19] = char(0xFF), hugeBitmap[20] = char(0xFF);  // width 16M
+  image_->Properties()->SetGraphicClassName("TJPEGImage");
+  const struct {
+    const char* what;
+    String value;
+    const char* graphicClass;
+  } cases[] = {
+      {"truncated JPEG", jpeg.substr(0, jpeg.size() / 2), "TJPEGImage"},
+      {"no JPEG at all", String(200, 'x'), "TJPEGImage"},
+      {"JPEG with a wrong header length", badHeader, "TJPEGImage"},
+      {"truncated bitmap", bitmap.substr(0, bitmap.size() - 10), "TBitmap"},
+      {"bitmap claiming a huge width", hugeBitmap, "TBitmap"},
+      {"icon of garbage", String("\0\0\1\0\1\0garbage", 14), "TIcon"},
+      {"metafile of garbage", String(100, '\x01'), "TMetafile"},
+  };
+  for (const auto& c : cases) {
+    image_->Properties()->SetGraphicClassName(c.graphicClass);
+    image_->SetEditValue(Variant(bitmap));
+    image_->SetEditValue(Variant(c.value));
+    EXPECT_TRUE(vxPictureIsEmpty(*image_->Picture())) << c.what;
+    EXPECT_NE(image_->PictureError(), "") << c.what;
+    EXPECT_TRUE(VarIsNull(image_->GetEditValue())) << c.what;
+  }
+
+  // A damaged file is refused with the picture kept.
+  testing_support::TempDir dir;
+  image_->Properties()->SetGraphicClassName("TBitmap");
+  image_->SetEditValue(Variant(bitmap));
+  {
+    TFileStream out(dir.File("half.jpg"), fmCreate);
+    out.WriteBuffer(jpeg.data(), int64_t(jpeg.size() / 2));
+  }
+  EXPECT_THROW(image_->Picture()->LoadFromFile(dir.File("half.jpg")), EInvalidGraphic);
+  EXPECT_EQ(image_->Picture()->Width(), 30);
+  EXPECT_EQ(VarToStr(image_->GetEditValue()), bitmap);
+}
+
+TEST_F(ImageTest, PicturesGoThroughTheClipboard) {
+  image_->SetEditValue(Variant(TwoColourBitmap(40, 24)));
+  image_->CopySelectionToClipboard();
+  EXPECT_TRUE(IsClipboardFormatAvailable(CF_BITMAP));
+
+  auto* other = new TvxImage(&form_);
+  other->SetParent(&form_);
+  other->SetBounds(200, 20, 100, 100);
+  EXPECT_TRUE(other->CanPasteFromClipboard());
+  other->PasteClipboardText();
+  ASSERT_FALSE(vxPictureIsEmpty(*other->Picture()));
+  EXPECT_EQ(other->Picture()->Width(), 40);
+  EXPECT_EQ(other->Picture()->Height(), 24);
+  TBitmap* pasted = other->Picture()->Bitmap();
+  EXPECT_EQ(pasted->Canvas()->Pixel(5, 5) & 0xFFFFFF, TColor(clRed));
+  EXPECT_EQ(pasted->Canvas()->Pixel(35, 5) & 0xFFFFFF, TColor(clBlue));
+
+  // Pasted as JPEG when the class asks for it; cut empties the source.
+  other->Properties()->SetGraphicClassName("TJPEGImage");
+  other->PasteClipboardText();
+  EXPECT_TRUE(dynamic_cast<TJPEGImage*>(other->Picture()->Graphic()));
+  image_->CutSelectionToClipboard();
+  EXPECT_TRUE(vxPictureIsEmpty(*image_->Picture()));
+
+  // An icon class never pastes.
+  other->Properties()->SetGraphicClassName("TIcon");
+  EXPECT_FALSE(other->CanPasteFromClipboard());
+}
+
+TEST_F(ImageTest, TheMenuFollowsThePictureAndTheClass) {
+  TPopupMenu* menu = image_->GetPopupMenu();
+  ASSERT_EQ(menu->Count(), 9);
+  // The standard items show their pictures, 16 pixels square.
+  for (int i : {0, 1, 2, 3, 5, 6}) {
+    BITMAP picture{};
+    ASSERT_TRUE(GetObjectA(menu->Items(i)->Bitmap(), sizeof picture, &picture)) << i;
+    EXPECT_EQ(picture.bmWidth, 16);
+  }
+  EXPECT_EQ(menu->Items(8)->Bitmap(), nullptr);
+  const auto states = [&] {
+    image_->PreparePopupMenu(menu);
+    String s;
+    for (int i = 0; i < menu->Count(); ++i)
+      s += !menu->Items(i)->Visible() ? '-' : menu->Items(i)->Enabled() ? 'E' : 'd';
+    return s;
+  };
+  image_->SetEditValue(Null());
+  EXPECT_EQ(states().substr(0, 7), "ddEd" "EEd");
+  EXPECT_EQ(menu->Items(5)->Caption(), "&Load...");
+  image_->SetEditValue(Variant(TwoColourBitmap(10, 10)));
+  EXPECT_EQ(states().substr(0, 7), "EEEE" "EEE");
+  // An icon cannot be cut or copied.
+  image_->Properties()->SetGraphicClassName("TIcon");
+  EXPECT_EQ(states().substr(0, 2), "dd");
+  // Items left out of the layout are hidden, their separator too.
+  image_->Properties()->PopupMenuLayout()->SetMenuItems((1 << pmiCut) | (1 << pmiCopy));
+  EXPECT_EQ(states(), "dd-------");
+  image_->Properties()->SetReadOnly(true);
+  image_->Properties()->PopupMenuLayout()->SetMenuItems(63);
+  image_->Properties()->SetGraphicClassName("TBitmap");
+  EXPECT_EQ(states().substr(0, 7), "dEdd" "EdE");
+}
+
+TEST_F(ImageTest, ALargePictureIsScaledOrScrolled) {
+  // 300 x 200 in a 150 x 150 client area: 150 x 100, 25 pixels down.
+  const TRect around = image_->EditViewInfo()->ClientRect;
+  image_->SetBounds(20, 20, 150 + 160 - around.Width(), 150 + 160 - around.Height());
+  image_->SetEditValue(Variant(TwoColourBitmap(300, 200)));
+  const TRect client = image_->EditViewInfo()->ClientRect;
+  ASSERT_EQ(client.Width(), 150);
+  ASSERT_EQ(client.Height(), 150);
+  EXPECT_EQ(ShownAt(client.Left + 5, client.Top + 25 + 2), TColor(clRed));
+  EXPECT_EQ(ShownAt(client.Right - 5, client.Top + 124 - 2), TColor(clBlue));
+  EXPECT_NE(ShownAt(client.Left + 5, client.Top + 25 - 3), TColor(clRed));
+  EXPECT_NE(ShownAt(client.Left + 5, client.Top + 125 + 3), TColor(clRed));
+  EXPECT_FALSE(image_->IsHScrollBarShown());
+
+  // At its own size, not centred, the scroll bars take it over.
+  image_->Properties()->SetProportional(false);
+  image_->Properties()->SetCenter(false);
+  Pump();
+  EXPECT_TRUE(image_->IsHScrollBarShown());
+  EXPECT_TRUE(image_->IsVScrollBarShown());
+  // The bars take their room from the client area, and the picture stays
+  // inside what is left.
+  const TRect inside = image_->EditViewInfo()->ClientRect;
+  EXPECT_EQ(inside.Width(), 150 - GetSystemMetrics(SM_CXVSCROLL));
+  EXPECT_EQ(inside.Height(), 150 - GetSystemMetrics(SM_CYHSCROLL));
+  EXPECT_EQ(ShownAt(inside.Left + 5, inside.Top + 5), TColor(clRed));
+  EXPECT_NE(ShownAt(inside.Right + 2, inside.Top + 5), TColor(clRed));
+}
+
+}  // namespace
