@@ -177,7 +177,10 @@ TvdSkinFormWindowFacts TvdSkinFormNonClientAreaInfo::GatherFacts() {
   f.ClientScreenRect = vxShiftedRect(ToRect(client), origin.x, origin.y);
   f.IsMDIClient = TvdSkinWinController::IsMDIClient(wnd);
   f.IsMDIChild = TvdSkinWinController::IsMDIChild(wnd);
-  if (auto* form = dynamic_cast<TCustomForm*>(TWinControl::FindControl(wnd))) f.BorderWidth = form->BorderWidth();
+  if (auto* form = dynamic_cast<TCustomForm*>(TWinControl::FindControl(wnd))) {
+    f.BorderWidth = form->BorderWidth();
+    f.RightToLeft = form->UseRightToLeftAlignment();
+  }
   // A child window's menu handle is its identifier.
   f.HasMenu = !(f.Style & WS_CHILD) && IsMenu(GetMenu(wnd)) && !f.IsMDIChild;
   f.MenuHeight = f.HasMenu ? CalculateMenuHeight() : 0;
@@ -274,7 +277,8 @@ void TvdSkinFormNonClientAreaInfo::Calculate() {
 void TvdSkinFormNonClientAreaInfo::CalculateScrollBars() {
   HWND wnd = Window();
   const uint32_t style = uint32_t(GetWindowLongA(wnd, GWL_STYLE));
-  vdSkinCalculateScrollBars(scrollBars_, style, layout_.ClientRect(), metrics_);
+  const uint32_t exStyle = uint32_t(GetWindowLongA(wnd, GWL_EXSTYLE));
+  vdSkinCalculateScrollBars(scrollBars_, style, exStyle, layout_.ClientRect(), metrics_);
   // Most forms have no bars; the cursor costs round trips to the server.
   if (!scrollBars_.Present[vdSkinScrollHorz] && !scrollBars_.Present[vdSkinScrollVert]) return;
   POINT cursor{};
@@ -565,8 +569,9 @@ void TvdSkinFormPainter::DrawTextLine(HDC dc, const TRect& r, const String& text
   std::wstring wide(size_t(std::max(length, 0)), L'\0');
   MultiByteToWideChar(CP_ACP, 0, text.data(), int(text.size()), wide.data(), length);
   RECT rc = r;
-  DrawTextW(dc, wide.c_str(), int(wide.size()), &rc,
-            DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX | DT_EDITCONTROL);
+  UINT format = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX | DT_EDITCONTROL;
+  if (info_->Layout().Facts().RightToLeft) format |= DT_RIGHT | DT_RTLREADING;
+  DrawTextW(dc, wide.c_str(), int(wide.size()), &rc, format);
 }
 
 void TvdSkinFormPainter::DrawIcon(HDC dc, const TRect& r, int iconType, TvdSkinElement* element,

@@ -26,6 +26,12 @@ TRect Deflated(const TRect& r, const TRect& by) {
 
 bool Contains(const TRect& r, TPoint p) { return vxIsPointInRect(r, p); }
 
+// r reflected across the vertical middle of within.
+TRect MirroredIn(const TRect& r, const TRect& within) {
+  const int sum = within.Left + within.Right;
+  return {sum - r.Right, r.Top, sum - r.Left, r.Bottom};
+}
+
 }  // namespace
 
 int vdSkinFormIconHitCode(int iconType) {
@@ -272,17 +278,29 @@ void TvdSkinFormLayout::CalculateIcons() {
       r.Right = icon.HitBounds.Left - kButtonGap;
     }
     icon.Bounds = vxCenteredRectOfSize(icon.HitBounds, size);
-    if (IsZoomed()) {
-      // The screen edge of a maximized window still hits the button.
-      icon.HitBounds.Top = std::min(icon.HitBounds.Top, systemFrameSize_.cy);
-      if (type == fitSystemMenu) icon.HitBounds.Left = std::min(icon.HitBounds.Left, systemFrameSize_.cx);
-    }
     icons_.push_back(icon);
   }
   r.Right -= kTextRightGap;
   if (const TvdSkinFormElementMeasures* caption = FrameElement(fsCaption)) r.Left += caption->ContentOffset.Left;
   const int top = r.Top + (r.Height() - facts_.TextHeight) / 2;
   captionTextRect_ = {r.Left, top, r.Right, top + facts_.TextHeight};
+  if (facts_.RightToLeft) {
+    for (TvdSkinFormIcon& icon : icons_) {
+      icon.Bounds = MirroredIn(icon.Bounds, content);
+      icon.HitBounds = MirroredIn(icon.HitBounds, content);
+    }
+    captionTextRect_ = MirroredIn(captionTextRect_, content);
+  }
+  if (!IsZoomed()) return;
+  // The screen edge of a maximized window still hits the button.
+  for (TvdSkinFormIcon& icon : icons_) {
+    icon.HitBounds.Top = std::min(icon.HitBounds.Top, systemFrameSize_.cy);
+    if (icon.Type != fitSystemMenu) continue;
+    if (facts_.RightToLeft)
+      icon.HitBounds.Right = std::max(icon.HitBounds.Right, windowBounds_.Right - systemFrameSize_.cx);
+    else
+      icon.HitBounds.Left = std::min(icon.HitBounds.Left, systemFrameSize_.cx);
+  }
 }
 
 bool TvdSkinFormLayout::IsIconEnabled(int iconType) const {
@@ -297,7 +315,10 @@ bool TvdSkinFormLayout::IsIconEnabled(int iconType) const {
 TRect TvdSkinFormLayout::ClientOffsets() const {
   const int b = facts_.BorderWidth;
   TRect r{borders_.Left + b, borders_.Top + b, borders_.Right + b, borders_.Bottom + b};
-  if (facts_.Style & VScroll) r.Right += metrics_.CxVScroll;
+  if ((facts_.Style & VScroll) && (facts_.ExStyle & ExLeftScrollBar))
+    r.Left += metrics_.CxVScroll;
+  else if (facts_.Style & VScroll)
+    r.Right += metrics_.CxVScroll;
   if (facts_.Style & HScroll) r.Bottom += metrics_.CyHScroll;
   if (IsZoomed() && IsSizeable()) {
     const int dx = systemFrameSize_.cx - frameSize_.cx, dy = systemFrameSize_.cy - frameSize_.cy;
@@ -349,7 +370,7 @@ int TvdSkinFormLayout::HitTest(TPoint p, int current) const {
 
 // --- Window scroll bars ---------------------------------------------------------------
 
-void vdSkinCalculateScrollBars(TvdSkinScrollBarsLayout& layout, uint32_t style, const TRect& c,
+void vdSkinCalculateScrollBars(TvdSkinScrollBarsLayout& layout, uint32_t style, uint32_t exStyle, const TRect& c,
                                const TvdSkinFormSystemMetrics& metrics) {
   layout = {};
   TRect& h = layout.Bars[vdSkinScrollHorz];
@@ -357,9 +378,11 @@ void vdSkinCalculateScrollBars(TvdSkinScrollBarsLayout& layout, uint32_t style, 
   layout.Present[vdSkinScrollHorz] = style & HScroll;
   layout.Present[vdSkinScrollVert] = style & VScroll;
   if (layout.Present[vdSkinScrollHorz]) h = {c.Left, c.Bottom, c.Right, c.Bottom + metrics.CyHScroll};
-  if (layout.Present[vdSkinScrollVert]) v = {c.Right, c.Top, c.Right + metrics.CxVScroll, c.Bottom};
+  if (layout.Present[vdSkinScrollVert]) {
+    const int left = (exStyle & ExLeftScrollBar) ? c.Left - metrics.CxVScroll : c.Right;
+    v = {left, c.Top, left + metrics.CxVScroll, c.Bottom};
+  }
   if (layout.Present[vdSkinScrollHorz] && layout.Present[vdSkinScrollVert]) {
-    h.Right = v.Left;
     v.Bottom = h.Top;
     layout.Present[2] = true;
     layout.Bars[2] = {v.Left, h.Top, v.Right, h.Bottom};

@@ -25,7 +25,7 @@ constexpr uint32_t Border = 0x00800000, Caption = 0x00C00000, ThickFrame = 0x000
                    Minimize = 0x20000000, Child = 0x40000000, SysMenu = 0x00080000, MinimizeBox = 0x00020000,
                    MaximizeBox = 0x00010000, HScroll = 0x00100000, VScroll = 0x00200000;
 constexpr uint32_t ExToolWindow = 0x00000080, ExDlgModalFrame = 0x00000001, ExContextHelp = 0x00000400,
-                   ExClientEdge = 0x00000200;
+                   ExClientEdge = 0x00000200, ExLeftScrollBar = 0x00004000;
 }  // namespace vdSkinFormStyle
 
 enum : int {
@@ -96,6 +96,9 @@ struct TvdSkinFormWindowFacts {
   uint32_t Style = 0, ExStyle = 0;
   TRect WindowScreenRect, ClientScreenRect;
   int BorderWidth = 0;  // the framework form's BorderWidth
+  // The framework form lays out from the right: the caption's icon and
+  // buttons change sides and its text stands at the right.
+  bool RightToLeft = false;
   bool HasMenu = false, IsMDIChild = false, IsMDIClient = false;
   bool ThemeActive = false;
   int MenuHeight = 0;
@@ -216,9 +219,10 @@ struct TvdSkinScrollBarsLayout {
   std::array<std::array<int, 6>, 2> PartStates{};
 };
 
-// The bars from the style and the client rectangle (window coordinates).
-void vdSkinCalculateScrollBars(TvdSkinScrollBarsLayout& layout, uint32_t style, const TRect& clientRect,
-                               const TvdSkinFormSystemMetrics& metrics);
+// The bars from the styles and the client rectangle (window coordinates);
+// the vertical bar stands at the client's left with ExLeftScrollBar.
+void vdSkinCalculateScrollBars(TvdSkinScrollBarsLayout& layout, uint32_t style, uint32_t exStyle,
+                               const TRect& clientRect, const TvdSkinFormSystemMetrics& metrics);
 // The five parts of a present bar; cursor is in window coordinates,
 // tracked says the bar's thumb is being dragged.
 void vdSkinCalculateScrollBarParts(TvdSkinScrollBarsLayout& layout, int bar, const TvdSkinScrollBarFacts& facts,

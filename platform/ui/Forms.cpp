@@ -42,7 +42,8 @@ void TCustomForm::CreateParams(TCreateParams& p) {
     return;
   }
   p.Style = WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
-  p.ExStyle = 0;
+  // A top-level frame keeps only its reading direction from the control.
+  p.ExStyle &= WS_EX_RTLREADING | WS_EX_LEFTSCROLLBAR;
   switch (borderStyle_) {
     case bsNone: p.Style |= WS_POPUP; break;
     case bsSingle: p.Style |= WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_BORDER; break;

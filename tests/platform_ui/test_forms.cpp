@@ -210,6 +210,21 @@ TEST_F(FormsTest, BorderWidthRingsTheClientArea) {
   EXPECT_EQ(form.ClientRect(), client);
 }
 
+// A form made right to left before its window exists reads from the right
+// and keeps its scroll bar on the left from the start.
+TEST_F(FormsTest, RightToLeftFormTakesItsDirectionWithItsWindow) {
+  for (TBorderStyle style : {bsSizeable, bsDialog}) {
+    TForm form(nullptr);
+    form.SetBorderStyle(style);
+    form.SetBiDiMode(bdRightToLeft);
+    form.HandleNeeded();
+    const LONG ex = GetWindowLongA(form.Handle(), GWL_EXSTYLE);
+    EXPECT_TRUE(ex & WS_EX_RTLREADING) << style;
+    EXPECT_TRUE(ex & WS_EX_LEFTSCROLLBAR) << style;
+    EXPECT_EQ(style == bsDialog, (ex & WS_EX_DLGMODALFRAME) != 0) << style;
+  }
+}
+
 TEST_F(FormsTest, ShowModalReturnsTheModalResultOfAButton) {
   TForm dialog(nullptr);
   dialog.SetBorderStyle(bsDialog);

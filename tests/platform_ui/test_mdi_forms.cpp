@@ -126,8 +126,8 @@ std::vector<String> MenuTexts(HMENU menu) {
   return texts;
 }
 
-// While the focus is in a child, Ctrl+Tab activates another child and
-// Ctrl+Shift+Tab comes back; Ctrl+F4 closes the active child.
+// While the focus is in a child, Ctrl+Tab or Ctrl+F6 activates another
+// child and the same with Shift comes back; Ctrl+F4 closes the active child.
 TEST(MdiForms, ChildKeysMoveBetweenAndCloseTheChildren) {
   Application->Initialize();
   MdiFixture f;
@@ -146,6 +146,11 @@ TEST(MdiForms, ChildKeysMoveBetweenAndCloseTheChildren) {
   EXPECT_TRUE(real_input::PumpUntil([&] { return f.frame.ActiveMDIChild() != first; }));
   real_input::Keys(
       {{VK_CONTROL, false}, {VK_SHIFT, false}, {VK_TAB, false}, {VK_TAB, true}, {VK_SHIFT, true}, {VK_CONTROL, true}});
+  EXPECT_TRUE(real_input::PumpUntil([&] { return f.frame.ActiveMDIChild() == first; }));
+  real_input::Keys({{VK_CONTROL, false}, {VK_F6, false}, {VK_F6, true}, {VK_CONTROL, true}});
+  EXPECT_TRUE(real_input::PumpUntil([&] { return f.frame.ActiveMDIChild() != first; }));
+  real_input::Keys(
+      {{VK_CONTROL, false}, {VK_SHIFT, false}, {VK_F6, false}, {VK_F6, true}, {VK_SHIFT, true}, {VK_CONTROL, true}});
   EXPECT_TRUE(real_input::PumpUntil([&] { return f.frame.ActiveMDIChild() == first; }));
   real_input::Keys({{VK_CONTROL, false}, {VK_F4, false}, {VK_F4, true}, {VK_CONTROL, true}});
   EXPECT_TRUE(real_input::PumpUntil([&] { return closes == 1; }));

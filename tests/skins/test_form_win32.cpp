@@ -385,6 +385,54 @@ TEST_F(SkinnedForms, RightToLeftPanelCaptionStandsAtTheRight) {
   EXPECT_TRUE(right);
 }
 
+// A right-to-left form mirrors its skinned caption: the buttons go to the
+// left and the icon and the text to the right, so that both halves of the
+// caption change, and a real click on the close button at its new place
+// closes the form.
+TEST_F(SkinnedForms, RightToLeftFormMirrorsItsCaption) {
+  auto form = MakeForm();
+  TvdSkinFormController* c = FormController(form.get());
+  ASSERT_TRUE(c && c->IsHooked());
+  RECT frame{};
+  GetWindowRect(form->Handle(), &frame);
+  const int middle = (frame.left + frame.right) / 2;
+  const TRect caption = c->NonClientInfo()->Layout().FramePart(fsCaption);
+  const driver::Picture ltr = driver::PrintedPicture(form->Handle(), WM_PRINT, PRF_NONCLIENT);
+  EXPECT_GT(CloseButtonCentre(c).X, middle);
+
+  form->SetBiDiMode(bdRightToLeft);
+  PumpMessages();
+  EXPECT_TRUE(c->NonClientInfo()->Layout().Facts().RightToLeft);
+  const TPoint close = CloseButtonCentre(c);
+  EXPECT_LT(close.X, middle);
+  const driver::Picture rtl = driver::PrintedPicture(form->Handle(), WM_PRINT, PRF_NONCLIENT);
+  const int half = caption.Width() / 2;
+  EXPECT_GT(DifferingPixels(ltr, rtl, TRect(caption.Left, caption.Top, caption.Left + half, caption.Bottom)), 50);
+  EXPECT_GT(DifferingPixels(ltr, rtl, TRect(caption.Left + half, caption.Top, caption.Right, caption.Bottom)), 50);
+
+  SetForegroundWindow(form->Handle());
+  TRecorder recorder(form.get());
+  ClickAt(close);
+  ASSERT_TRUE(PumpUntil([&] { return recorder.SawMessage(WM_NCLBUTTONUP); }));
+  PumpMessages();
+  EXPECT_TRUE(recorder.Saw(WM_SYSCOMMAND, SC_CLOSE));
+  EXPECT_EQ(recorder.closes, 1);
+
+  // Its vertical scroll bar stands at the client's left, where the system
+  // looks for it too.
+  SetWindowLongA(form->Handle(), GWL_STYLE, GetWindowLongA(form->Handle(), GWL_STYLE) | WS_VSCROLL);
+  SetScrollRange(form->Handle(), SB_VERT, 0, 100, FALSE);
+  SetWindowPos(form->Handle(), nullptr, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  PumpMessages();
+  const TPoint origin = form->ClientToScreen(TPoint(0, 0));
+  const int bar = GetSystemMetrics(SM_CXVSCROLL);
+  EXPECT_EQ(origin.X - frame.left, c->NonClientInfo()->Layout().Borders().Left + bar);
+  const int y = origin.Y + 40;
+  EXPECT_EQ(SendMessageA(form->Handle(), WM_NCHITTEST, 0, MAKELPARAM(origin.X - bar / 2, y)), HTVSCROLL);
+  EXPECT_EQ(SendMessageA(form->Handle(), WM_NCHITTEST, 0, MAKELPARAM(origin.X + form->ClientWidth() - 2, y)), HTCLIENT);
+}
+
 // The MDI client takes the frame's painter and the children take the
 // client's: the children's frames are painted in the frame's skin, and go
 // back to the system's frames when the skin goes.

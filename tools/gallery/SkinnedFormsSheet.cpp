@@ -1,7 +1,8 @@
 // The skinned forms sheet ("skinned_forms"): forms framed by the "Black"
 // skin, active and inactive, each holding push buttons in their states and
 // a panel, on a page that the skin paints too; an MDI frame whose children
-// take the frame's skin; and a right-to-left form with a BorderWidth ring.
+// take the frame's skin; and a right-to-left form with a BorderWidth ring,
+// its caption mirrored.
 #include <memory>
 
 #include "foundation/vxLookAndFeelPaintersRegistry.h"
@@ -82,8 +83,8 @@ void Build(TForm* page) {
   SendMessageA(pressed, BM_SETSTATE, TRUE, 0);
   SendMessageA(inactive->Handle(), WM_NCACTIVATE, FALSE, 0);
   AddMdiFrame(page, TRect(20, 280, 620, 580));
-  // Its left-aligned panel caption and its edit's scroll bar go to the
-  // right and the left.
+  // Its caption's text and icon, its left-aligned panel caption and its
+  // edit's scroll bar go to the right, its caption buttons to the left.
   TForm* mirrored = AddForm(page, TRect(640, 280, 990, 560), "De droite à gauche");
   mirrored->SetBorderWidth(6);
   auto* panel = static_cast<TPanel*>(mirrored->Controls(4));
@@ -94,6 +95,11 @@ void Build(TForm* page) {
   memo->SetBounds(16, 180, 200, 50);
   memo->SetScrollBars(ssVertical);
   mirrored->SetBiDiMode(bdRightToLeft);
+  // An embedded form has no caption buttons of its own: these show the
+  // side they take.
+  HWND wnd = mirrored->Handle();
+  SetWindowLongA(wnd, GWL_STYLE, GetWindowLongA(wnd, GWL_STYLE) | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX);
+  SetWindowPos(wnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
   new TPaintedArea(page, TRect(20, 8, 900, 30), [](TCanvas* c) {
     // Light text: the skin paints the page dark.
     c->Font()->SetName("Tahoma");
