@@ -36,10 +36,7 @@ constexpr TFace kFaces[] = {
 
 TvxBlobEdit* AddBlobEdit(TForm* page, const TLook& look, const TRect& r, const TFace& face) {
   auto* edit = new TvxBlobEdit(page);
-  TvxLookAndFeel* lookAndFeel = edit->Style()->GetLookAndFeel();
-  lookAndFeel->SetKind(look.Kind);
-  lookAndFeel->SetNativeStyle(look.Native);
-  lookAndFeel->SetSkinName(look.Skin);
+  gallery::ApplyLook(edit->Style()->GetLookAndFeel(), look);
   edit->SetParent(page);
   edit->SetBounds(r.Left, r.Top, r.Width(), r.Height());
   edit->SetTabStop(false);

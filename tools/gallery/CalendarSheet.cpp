@@ -17,16 +17,6 @@ using gallery::TPaintedArea;
 const TDateTime kToday = EncodeDate(2021, 5, 11);
 const TDateTime kNow = kToday + EncodeTime(14, 30, 0, 0);
 
-// The fixed clock, while the page lives.
-class TSheetState : public TComponent {
- public:
-  explicit TSheetState(TComponent* owner) : TComponent(owner), saved_(SetClock([] { return kNow; })) {}
-  ~TSheetState() override { SetClock(saved_); }
-
- private:
-  TClock saved_;
-};
-
 // The month list drawn where it opens, over the calendar.
 class TMonthListPicture : public TCustomControl {
  public:
@@ -76,7 +66,7 @@ TRect PageCell(TvxCustomCalendar* calendar, TDateTime date) {
 
 const bool registered = gallery::RegisterSheet("calendar", [](TForm* page) {
   gallery::StartSkins();
-  new TSheetState(page);
+  new gallery::TStillClock(page, kNow);
   TvxCustomCalendar* withList = nullptr;
   for (int i = 0; i < 6; ++i) {
     const TLook& look = kLooks[i];

@@ -17,16 +17,6 @@ constexpr auto& kLooks = gallery::kPainterLooks;
 const TDateTime kNow = EncodeDate(2021, 5, 11) + EncodeTime(14, 30, 0, 0);
 constexpr int kColumnWidth = 330, kRowHeight = 350, kTop = 20, kEditWidth = 150;
 
-// The fixed clock, while the page lives.
-class TSheetState : public TComponent {
- public:
-  explicit TSheetState(TComponent* owner) : TComponent(owner), saved_(SetClock([] { return kNow; })) {}
-  ~TSheetState() override { SetClock(saved_); }
-
- private:
-  TClock saved_;
-};
-
 // A date editor whose popup the sheet lays out without showing it.
 class TSheetDateEdit : public TvxDateEdit {
  public:
@@ -77,7 +67,7 @@ TRect AddDateEdit(TForm* page, const TLook& look, int x, int y) {
 
 void BuildSheet(TForm* page) {
   gallery::StartSkins();
-  new TSheetState(page);
+  new gallery::TStillClock(page, kNow);
   TRect popups[std::size(kLooks)];
   for (size_t l = 0; l < std::size(kLooks); ++l) {
     const int x = 4 + int(l % 3) * kColumnWidth, y = kTop + int(l / 3) * kRowHeight;

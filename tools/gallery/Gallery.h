@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "platform/DateTime.h"
 #include "platform/ui/Forms.h"
 
 namespace gallery {
@@ -19,6 +20,17 @@ enum class TSheetLook { Prefix, Themed, Classic };
 // Returns a value so that a sheet can register from a namespace-scope
 // initialiser.
 bool RegisterSheet(const char* name, TSheetBuilder builder, TSheetLook look = TSheetLook::Prefix);
+
+// Holds the program's clock at one moment while the page that owns it
+// lives: sheets of dates show the same days on every run.
+class TStillClock : public TComponent {
+ public:
+  TStillClock(TComponent* owner, TDateTime now) : TComponent(owner), saved_(SetClock([now] { return now; })) {}
+  ~TStillClock() override { SetClock(saved_); }
+
+ private:
+  TClock saved_;
+};
 
 // A control that paints with a function: for elements that are painters,
 // not controls.

@@ -67,10 +67,7 @@ String PictureValue(bool jpeg) {
 
 TvxImage* AddImage(TForm* page, const TLook& look, const TRect& r) {
   auto* image = new TvxImage(page);
-  TvxLookAndFeel* lookAndFeel = image->Style()->GetLookAndFeel();
-  lookAndFeel->SetKind(look.Kind);
-  lookAndFeel->SetNativeStyle(look.Native);
-  lookAndFeel->SetSkinName(look.Skin);
+  gallery::ApplyLook(image->Style()->GetLookAndFeel(), look);
   image->SetParent(page);
   image->SetBounds(r.Left, r.Top, r.Width(), r.Height());
   image->SetTabStop(false);

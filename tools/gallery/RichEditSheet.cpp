@@ -31,10 +31,7 @@ String LongText() {
 
 TvxRichEdit* AddRichEdit(TForm* page, const TLook& look, const TRect& r) {
   auto* edit = new TvxRichEdit(page);
-  TvxLookAndFeel* lookAndFeel = edit->Style()->GetLookAndFeel();
-  lookAndFeel->SetKind(look.Kind);
-  lookAndFeel->SetNativeStyle(look.Native);
-  lookAndFeel->SetSkinName(look.Skin);
+  gallery::ApplyLook(edit->Style()->GetLookAndFeel(), look);
   edit->SetParent(page);
   edit->SetBounds(r.Left, r.Top, r.Width(), r.Height());
   edit->SetTabStop(false);
