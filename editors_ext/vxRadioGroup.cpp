@@ -376,7 +376,12 @@ void TvxRadioGroupItem::SetValue(const Variant& value) {
 }
 
 TClass TvxRadioGroupItemClass() {
-  static const TClassInfo info("TvxRadioGroupItem", TvxButtonGroupItemClass(), {});
+  using I = TvxRadioGroupItem;
+  static const TClassInfo info("TvxRadioGroupItem", TvxButtonGroupItemClass(),
+                               {
+                                   VariantProp<I>("Value", [](const I& i) { return i.Value(); },
+                                                  [](I& i, const Variant& v) { i.SetValue(v); }, Null()),
+                               });
   return &info;
 }
 
@@ -397,6 +402,8 @@ TvxCustomEditPropertiesClass TvxCustomRadioGroupProperties::ClassInfo() {
           StoredWhen<P>(StringProp<P>("DefaultCaption", [](const P& p) { return p.DefaultCaption(); },
                                       [](P& p, const String& v) { p.SetDefaultCaption(v); }),
                         [](const P& p) { return !p.DefaultCaption().empty(); }),
+          VariantProp<P>("DefaultValue", [](const P& p) { return p.DefaultValue(); },
+                         [](P& p, const Variant& v) { p.SetDefaultValue(v); }, Null()),
       },
       [](TPersistent* owner) { return std::make_unique<P>(owner); },
       [](TvxCustomEditProperties* owner) { return std::make_unique<TvxCustomEditPropertiesValues>(owner); });
@@ -707,6 +714,7 @@ void TvxFilterRadioGroupHelper::ApplyFilterValue(TvxCustomEdit* edit, TvxCustomE
 // --- Module ---------------------------------------------------------------------------------------
 
 void vxRegisterRadioGroup() {
+  RegisterPersistentClass(TvxRadioGroupItemClass());
   TvxRegisteredClasses& list = vxRegisteredEditPropertiesList();
   if (list.IndexOf(TvxRadioGroupProperties::ClassInfo()) < 0)
     list.Register(TvxRadioGroupProperties::ClassInfo(), "RadioGroup|Represents a group of radio buttons");
