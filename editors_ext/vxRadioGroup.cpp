@@ -261,7 +261,10 @@ void TvxCustomButtonGroup::SyncButtonCount(int count) {
   DisableAlign();
   while (int(buttons_.size()) > count) freeButton(buttons_.size() - 1);
   while (int(buttons_.size()) < count) {
+    // The items make the buttons again when the group is read: a stream
+    // does not hold them.
     TWinControl* button = CreateButton();
+    button->SetSubComponent(true);
     buttons_.push_back(button);
     InitButton(button);
   }
@@ -481,6 +484,8 @@ TvxCustomEditClass TvxCustomRadioGroup::ClassInfo() {
   static const TvxEditClassInfo info(
       "TvxCustomRadioGroup", TvxCustomGroupBox::ClassInfo(),
       {
+          BooleanProp<G>("AutoSize", [](const G& g) { return g.AutoSize(); }, [](G& g, bool v) { g.SetAutoSize(v); },
+                         false),
           IntegerProp<G>("ItemIndex", [](const G& g) { return int64_t(const_cast<G&>(g).ItemIndex()); },
                          [](G& g, int64_t v) { g.SetItemIndex(int(v)); }, -1),
       },
@@ -490,7 +495,7 @@ TvxCustomEditClass TvxCustomRadioGroup::ClassInfo() {
 
 TvxCustomEditClass TvxRadioGroup::ClassInfo() {
   static const TvxEditClassInfo info(
-      "TvxRadioGroup", TvxCustomRadioGroup::ClassInfo(), {},
+      "TvxRadioGroup", TvxCustomRadioGroup::ClassInfo(), {ObjectProp<TvxRadioGroup>("Properties", &TvxRadioGroup::Properties)},
       [](TComponent* owner) { return new TvxRadioGroup(owner); }, TvxRadioGroupProperties::ClassInfo());
   return &info;
 }
@@ -714,7 +719,11 @@ void TvxFilterRadioGroupHelper::ApplyFilterValue(TvxCustomEdit* edit, TvxCustomE
 // --- Module ---------------------------------------------------------------------------------------
 
 void vxRegisterRadioGroup() {
-  RegisterPersistentClass(TvxRadioGroupItemClass());
+  // Everything a radio group's stream holds (its panel style is the group
+  // box's).
+  RegisterPersistentClasses(
+      {TvxRadioGroupProperties::ClassInfo(), TvxRadioGroup::ClassInfo(), TvxRadioGroupItemClass(), TvxPanelStyleClass(),
+       TvxCustomEditPropertiesValuesClass()});
   TvxRegisteredClasses& list = vxRegisteredEditPropertiesList();
   if (list.IndexOf(TvxRadioGroupProperties::ClassInfo()) < 0)
     list.Register(TvxRadioGroupProperties::ClassInfo(), "RadioGroup|Represents a group of radio buttons");

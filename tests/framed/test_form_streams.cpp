@@ -21,6 +21,7 @@
 #include "editors_ext/vxEditorsExtModules.h"
 #include "editors_ext/vxDateEdit.h"
 #include "editors_ext/vxMemo.h"
+#include "editors_ext/vxRadioGroup.h"
 #include "foundation/vxButtons.h"
 #include "foundation/vxContainer.h"
 #include "foundation/vxLookAndFeels.h"
@@ -392,6 +393,18 @@ const StreamCase kCases[] = {
     {"EditorDateEdit", TvxDateEdit::ClassInfo(),
      [](TComponent& c, TForm&) { static_cast<TvxDateEdit&>(c).SetDate(EncodeDate(2021, 5, 11)); }},
     {"ImageComboBox", ImageComboBoxClass(), FillImageComboBox},
+    {"RadioGroup", TvxRadioGroup::ClassInfo(),
+     [](TComponent& c, TForm&) {
+       TvxRadioGroupProperties* properties = static_cast<TvxRadioGroup&>(c).Properties();
+       if (properties->Items()->Count()) return;
+       auto* first = static_cast<TvxRadioGroupItem*>(properties->Items()->Add());
+       first->SetCaption("Oui");
+       first->SetValue(true);
+       auto* second = static_cast<TvxRadioGroupItem*>(properties->Items()->Add());
+       second->SetCaption("Non");
+       second->SetValue(Unassigned());
+       properties->SetDefaultValue(-1);
+     }},
     {"ShellComboBox", TvxShellComboBox::ClassInfo(),
      [](TComponent& c, TForm&) { SetFont(static_cast<TvxShellComboBox&>(c).Style()->GetFont(), "Tahoma", -12, clBlack, 0); }},
     {"ListBox", TListBoxClass(),
