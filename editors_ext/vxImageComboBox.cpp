@@ -384,6 +384,8 @@ TClass TvxImageComboBoxItemClass() {
                          [](I& i, int64_t v) { i.SetImageIndex(int(v)); }, -1),
           IntegerProp<I>("Tag", [](const I& i) { return i.Tag(); }, [](I& i, int64_t v) { i.SetTag(int32_t(v)); },
                          0),
+          VariantProp<I>("Value", [](const I& i) { return i.Value(); },
+                         [](I& i, const Variant& v) { i.SetValue(v); }, Null()),
       });
   return &info;
 }

@@ -261,7 +261,10 @@ void TvxCustomButtonGroup::SyncButtonCount(int count) {
   DisableAlign();
   while (int(buttons_.size()) > count) freeButton(buttons_.size() - 1);
   while (int(buttons_.size()) < count) {
+    // The items make the buttons again when the group is read: a stream
+    // does not hold them.
     TWinControl* button = CreateButton();
+    button->SetSubComponent(true);
     buttons_.push_back(button);
     InitButton(button);
   }
@@ -376,7 +379,12 @@ void TvxRadioGroupItem::SetValue(const Variant& value) {
 }
 
 TClass TvxRadioGroupItemClass() {
-  static const TClassInfo info("TvxRadioGroupItem", TvxButtonGroupItemClass(), {});
+  using I = TvxRadioGroupItem;
+  static const TClassInfo info("TvxRadioGroupItem", TvxButtonGroupItemClass(),
+                               {
+                                   VariantProp<I>("Value", [](const I& i) { return i.Value(); },
+                                                  [](I& i, const Variant& v) { i.SetValue(v); }, Null()),
+                               });
   return &info;
 }
 
@@ -397,6 +405,8 @@ TvxCustomEditPropertiesClass TvxCustomRadioGroupProperties::ClassInfo() {
           StoredWhen<P>(StringProp<P>("DefaultCaption", [](const P& p) { return p.DefaultCaption(); },
                                       [](P& p, const String& v) { p.SetDefaultCaption(v); }),
                         [](const P& p) { return !p.DefaultCaption().empty(); }),
+          VariantProp<P>("DefaultValue", [](const P& p) { return p.DefaultValue(); },
+                         [](P& p, const Variant& v) { p.SetDefaultValue(v); }, Null()),
       },
       [](TPersistent* owner) { return std::make_unique<P>(owner); },
       [](TvxCustomEditProperties* owner) { return std::make_unique<TvxCustomEditPropertiesValues>(owner); });
@@ -474,6 +484,8 @@ TvxCustomEditClass TvxCustomRadioGroup::ClassInfo() {
   static const TvxEditClassInfo info(
       "TvxCustomRadioGroup", TvxCustomGroupBox::ClassInfo(),
       {
+          BooleanProp<G>("AutoSize", [](const G& g) { return g.AutoSize(); }, [](G& g, bool v) { g.SetAutoSize(v); },
+                         false),
           IntegerProp<G>("ItemIndex", [](const G& g) { return int64_t(const_cast<G&>(g).ItemIndex()); },
                          [](G& g, int64_t v) { g.SetItemIndex(int(v)); }, -1),
       },
@@ -483,7 +495,7 @@ TvxCustomEditClass TvxCustomRadioGroup::ClassInfo() {
 
 TvxCustomEditClass TvxRadioGroup::ClassInfo() {
   static const TvxEditClassInfo info(
-      "TvxRadioGroup", TvxCustomRadioGroup::ClassInfo(), {},
+      "TvxRadioGroup", TvxCustomRadioGroup::ClassInfo(), {ObjectProp<TvxRadioGroup>("Properties", &TvxRadioGroup::Properties)},
       [](TComponent* owner) { return new TvxRadioGroup(owner); }, TvxRadioGroupProperties::ClassInfo());
   return &info;
 }
@@ -707,6 +719,11 @@ void TvxFilterRadioGroupHelper::ApplyFilterValue(TvxCustomEdit* edit, TvxCustomE
 // --- Module ---------------------------------------------------------------------------------------
 
 void vxRegisterRadioGroup() {
+  // Everything a radio group's stream holds (its panel style is the group
+  // box's).
+  RegisterPersistentClasses(
+      {TvxRadioGroupProperties::ClassInfo(), TvxRadioGroup::ClassInfo(), TvxRadioGroupItemClass(), TvxPanelStyleClass(),
+       TvxCustomEditPropertiesValuesClass()});
   TvxRegisteredClasses& list = vxRegisteredEditPropertiesList();
   if (list.IndexOf(TvxRadioGroupProperties::ClassInfo()) < 0)
     list.Register(TvxRadioGroupProperties::ClassInfo(), "RadioGroup|Represents a group of radio buttons");

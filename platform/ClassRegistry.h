@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "Components.h"
+#include "Variant.h"
 
 class TFiler;
 
@@ -33,11 +34,12 @@ enum class TPropKind {
   String,
   Object,     // an owned persistent sub-object (or a collection), read in place
   Component,  // a reference to another component, written by name
+  Variant,    // a value that carries its type, written with the tag of its type
 };
 
 // Ordinal kinds travel as int64_t, Float as double, String as String, Object
-// and Component as TPersistent*.
-using TPropValue = std::variant<int64_t, double, String, TPersistent*>;
+// and Component as TPersistent*, Variant as Variant.
+using TPropValue = std::variant<int64_t, double, String, TPersistent*, Variant>;
 
 struct TPropInfo {
   String Name;
@@ -50,6 +52,9 @@ struct TPropInfo {
   // An ordinal equal to its default is not written; without a default it
   // always is. Strings are written when not empty, floats when not zero.
   std::optional<int64_t> Default;
+  // A Variant of this type and value is not written (Empty unless the row
+  // says otherwise).
+  Variant VariantDefault;
   // Empty: stored whenever the value rules above say so.
   std::function<bool(const TPersistent&)> Stored;
 
@@ -209,6 +214,18 @@ TPropInfo StringProp(String name, G get, S set) {
   p.Kind = TPropKind::String;
   p.Get = [get](const TPersistent& o) { return TPropValue(String(class_registry_detail::CallGet<C>(get, o))); };
   p.Set = [set](TPersistent& o, const TPropValue& v) { std::invoke(set, static_cast<C&>(o), std::get<String>(v)); };
+  return p;
+}
+
+// A Variant; a value of def's type and value is left out of the stream.
+template <class C, class G, class S>
+TPropInfo VariantProp(String name, G get, S set, Variant def = Variant()) {
+  TPropInfo p;
+  p.Name = std::move(name);
+  p.Kind = TPropKind::Variant;
+  p.Get = [get](const TPersistent& o) { return TPropValue(Variant(class_registry_detail::CallGet<C>(get, o))); };
+  p.Set = [set](TPersistent& o, const TPropValue& v) { std::invoke(set, static_cast<C&>(o), std::get<Variant>(v)); };
+  p.VariantDefault = std::move(def);
   return p;
 }
 

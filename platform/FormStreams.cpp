@@ -31,6 +31,12 @@ uint64_t FromLittleEndian(const uint8_t* in, int n) {
   return v;
 }
 
+// Same type and value: a Null default leaves Null out but writes an Empty.
+bool IsVariantDefault(const Variant& v, const Variant& def) {
+  if (v.Type() != def.Type() || VarIsArray(v)) return false;
+  return VarIsEmpty(v) || VarIsNull(v) || v == def;
+}
+
 }  // namespace
 
 // --- Extended floats ------------------------------------------------------------
@@ -166,14 +172,42 @@ String TReader::ReadString() {
       if (length) stream_.ReadBuffer(s.data(), length);
       return type == vaUTF8String ? Utf8ToAnsi(s) : s;
     }
-    case vaWString: {
-      const int32_t count = int32_t(FromLittleEndian(ReadBytes<4>().data(), 4));
-      if (count < 0 || count > INT32_MAX / 2) InvalidValue();
-      CheckRemaining(int64_t(count) * 2);
-      WideString w(size_t(count), u'\0');
-      for (char16_t& c : w) c = char16_t(FromLittleEndian(ReadBytes<2>().data(), 2));
-      return WideToAnsi(w);
-    }
+    case vaWString: return WideToAnsi(ReadWideChars());
+    default: InvalidValue();
+  }
+}
+
+WideString TReader::ReadWideChars() {
+  const int32_t count = int32_t(FromLittleEndian(ReadBytes<4>().data(), 4));
+  if (count < 0 || count > INT32_MAX / 2) InvalidValue();
+  CheckRemaining(int64_t(count) * 2);
+  WideString w(size_t(count), u'\0');
+  for (char16_t& c : w) c = char16_t(FromLittleEndian(ReadBytes<2>().data(), 2));
+  return w;
+}
+
+Variant TReader::ReadVariant() {
+  switch (NextValue()) {
+    case vaNil: ReadValue(); return Unassigned();
+    case vaNull: ReadValue(); return Null();
+    case vaInt8: return Variant(static_cast<signed char>(ReadInt64()));
+    case vaInt16: return Variant(static_cast<short>(ReadInt64()));
+    case vaInt32: return Variant(static_cast<int>(ReadInt64()));
+    case vaInt64: return Variant(static_cast<long long>(ReadInt64()));
+    case vaFalse:
+    case vaTrue: return Variant(ReadBoolean());
+    case vaSingle: return Variant(float(ReadFloat()));
+    case vaExtended:
+    case vaDouble: return Variant(ReadFloat());
+    case vaDate: return VarFromDateTime(ReadFloat());
+    case vaCurrency:
+      // Read as scaled units: through a double the last digits would round.
+      ReadValue();
+      return Variant(Currency::FromScaled(int64_t(FromLittleEndian(ReadBytes<8>().data(), 8))));
+    case vaString:
+    case vaLString:
+    case vaUTF8String: return Variant(ReadString());
+    case vaWString: ReadValue(); return Variant(ReadWideChars());
     default: InvalidValue();
   }
 }
@@ -248,6 +282,7 @@ void TReader::ReadPropValue(TPersistent& instance, const TPropInfo& prop) {
     case TPropKind::Set: prop.Set(instance, ReadSetValue(prop)); break;
     case TPropKind::Float: prop.Set(instance, ReadFloat()); break;
     case TPropKind::String: prop.Set(instance, ReadString()); break;
+    case TPropKind::Variant: prop.Set(instance, ReadVariant()); break;
     case TPropKind::Object: {
       auto* collection = dynamic_cast<TCollection*>(std::get<TPersistent*>(prop.Get(instance)));
       if (!collection) InvalidValue();
@@ -423,24 +458,22 @@ void TWriter::WriteShortString(std::string_view s) {
   stream_.WriteBuffer(s.data(), int64_t(s.size()));
 }
 
-void TWriter::WriteInteger(int64_t value) {
+void TWriter::WriteFixed(TValueType type, uint64_t bits, int size) {
   uint8_t bytes[8];
-  int n;
-  if (value >= INT8_MIN && value <= INT8_MAX) {
-    WriteValue(vaInt8);
-    n = 1;
-  } else if (value >= INT16_MIN && value <= INT16_MAX) {
-    WriteValue(vaInt16);
-    n = 2;
-  } else if (FitsInt32(value)) {
-    WriteValue(vaInt32);
-    n = 4;
-  } else {
-    WriteValue(vaInt64);
-    n = 8;
-  }
-  LittleEndian(uint64_t(value), bytes, n);
-  stream_.WriteBuffer(bytes, n);
+  LittleEndian(bits, bytes, size);
+  WriteValue(type);
+  stream_.WriteBuffer(bytes, size);
+}
+
+void TWriter::WriteInteger(int64_t value) {
+  if (value >= INT8_MIN && value <= INT8_MAX)
+    WriteFixed(vaInt8, uint64_t(value), 1);
+  else if (value >= INT16_MIN && value <= INT16_MAX)
+    WriteFixed(vaInt16, uint64_t(value), 2);
+  else if (FitsInt32(value))
+    WriteFixed(vaInt32, uint64_t(value), 4);
+  else
+    WriteFixed(vaInt64, uint64_t(value), 8);
 }
 
 void TWriter::WriteBoolean(bool value) { WriteValue(value ? vaTrue : vaFalse); }
@@ -464,6 +497,50 @@ void TWriter::WriteString(std::string_view value) {
   WriteValue(vaLString);
   stream_.WriteBuffer(length, 4);
   stream_.WriteBuffer(value.data(), int64_t(value.size()));
+}
+
+void TWriter::WriteVariant(const Variant& value) {
+  switch (value.Type()) {
+    case varEmpty: WriteValue(vaNil); return;
+    case varNull: WriteValue(vaNull); return;
+    case varShortInt: WriteFixed(vaInt8, uint64_t(value.AsInt64()), 1); return;
+    case varSmallint:
+    case varByte: WriteFixed(vaInt16, uint64_t(value.AsInt64()), 2); return;
+    case varInteger:
+    case varWord: WriteFixed(vaInt32, uint64_t(value.AsInt64()), 4); return;
+    case varInt64:
+    case varLongWord: WriteFixed(vaInt64, uint64_t(value.AsInt64()), 8); return;
+    case varBoolean: WriteBoolean(value.AsBoolean()); return;
+    case varSingle: {
+      const float f = value.AsSingle();
+      uint32_t bits;
+      std::memcpy(&bits, &f, 4);
+      WriteFixed(vaSingle, bits, 4);
+      return;
+    }
+    case varDouble:
+    case varDate: {
+      const double d = value.AsDouble();
+      uint64_t bits;
+      std::memcpy(&bits, &d, 8);
+      WriteFixed(value.Type() == varDate ? vaDate : vaDouble, bits, 8);
+      return;
+    }
+    case varCurrency: WriteFixed(vaCurrency, uint64_t(value.AsCurrency().Scaled), 8); return;
+    case varString: WriteString(value.AsString()); return;
+    case varOleStr: {
+      const WideString w = value.AsWideString();
+      if (w.size() > size_t(INT32_MAX / 2)) throw EWriteError("String too long");
+      WriteFixed(vaWString, w.size(), 4);
+      for (char16_t c : w) {
+        uint8_t unit[2];
+        LittleEndian(c, unit, 2);
+        stream_.WriteBuffer(unit, 2);
+      }
+      return;
+    }
+    default: throw EWriteError("A variant of type %s cannot be written", {VarTypeAsText(value.Type())});
+  }
 }
 
 void TWriter::WriteIdent(std::string_view ident) {
@@ -555,6 +632,13 @@ void TWriter::WriteProperty(TPersistent& instance, const TPropInfo& prop, const 
       } else {
         WriteProperties(*sub, name + ".");
       }
+      return;
+    }
+    case TPropKind::Variant: {
+      const Variant& v = std::get<Variant>(value);
+      if (IsVariantDefault(v, prop.VariantDefault)) return;
+      WriteShortString(name);
+      WriteVariant(v);
       return;
     }
     case TPropKind::Component: {

@@ -115,6 +115,12 @@ class TReader : public TFiler {
   double ReadFloat();
   String ReadString();
   String ReadIdent();
+  // A Variant of the type the value's tag stands for: vaNil Empty, vaNull
+  // Null, the integer tags ShortInt, Smallint, Integer and Int64 by their
+  // width, vaSingle Single, vaExtended and vaDouble Double, vaCurrency
+  // Currency, vaDate a date, the narrow string tags String, vaWString a
+  // wide string, vaFalse and vaTrue Boolean.
+  Variant ReadVariant();
   void ReadListBegin();
   void ReadListEnd();
   bool EndOfList();
@@ -141,6 +147,8 @@ class TReader : public TFiler {
     return bytes;
   }
   String ReadShortString();
+  // The count and UTF-16 units that follow a vaWString tag.
+  WideString ReadWideChars();
   // Raises EReadError unless count bytes are left.
   void CheckRemaining(int64_t count);
   void ReadComponentHeader(String& className, String& name);
@@ -177,6 +185,11 @@ class TWriter : public TFiler {
   void WriteFloat(double value);
   void WriteString(std::string_view value);
   void WriteIdent(std::string_view ident);
+  // With the tag of its type, so that ReadVariant gives the same type back;
+  // Byte, Word and LongWord take the next wider signed tag (the stream has
+  // no unsigned ones) and read back as that type. Raises EWriteError for a
+  // BCD number or an array.
+  void WriteVariant(const Variant& value);
   void WriteListBegin() { WriteValue(vaList); }
   void WriteListEnd() { WriteValue(vaNull); }
   void WriteCollection(TCollection& collection);
@@ -188,6 +201,8 @@ class TWriter : public TFiler {
  private:
   void WriteByte(uint8_t b);
   void WriteShortString(std::string_view s);
+  // A tag, then the low size bytes of bits, little-endian.
+  void WriteFixed(TValueType type, uint64_t bits, int size);
   void WriteComponent(TComponent& component);
   void WriteProperties(TPersistent& instance, const String& prefix);
   void WriteProperty(TPersistent& instance, const TPropInfo& prop, const String& prefix);

@@ -9,6 +9,7 @@
 #include "editors/vxEditorsModules.h"
 #include "editors_ext/vxRadioGroup.h"
 #include "foundation/RealInput.h"
+#include "platform/FormStreams.h"
 #include "platform/ui/Menus.h"
 
 namespace {
@@ -229,6 +230,29 @@ TEST_F(RadioGroupTest, ItemIndexReadWhileLoadingIsAppliedOnceLoaded) {
   EXPECT_TRUE(group_->RadioButton(2)->Checked());
   EXPECT_EQ(VarToStr(group_->GetEditValue()), "c");
   EXPECT_EQ(changes_, 0);
+}
+
+// The items' values keep their types through a form stream; an Empty value
+// stays Empty though a new item starts Null.
+TEST_F(RadioGroupTest, ItemValuesAreStoredWithTheirTypes) {
+  vxRegisterRadioGroup();
+  AddItems({"a", "b", "c", "d"});
+  Item(0)->SetValue(true);
+  Item(1)->SetValue(Unassigned());
+  Item(2)->SetValue(WideString(u"\u0416"));
+  TMemoryStream stream;
+  TWriter(stream).WriteCollection(*group_->Properties()->Items());
+  stream.SetPosition(0);
+  TvxRadioGroup copy(&form_);
+  TReader(stream).ReadCollection(*copy.Properties()->Items());
+  vxUnregisterRadioGroup();
+  ASSERT_EQ(copy.Properties()->Items()->Count(), 4);
+  EXPECT_EQ(VarType(copy.Properties()->Item(0)->Value()), varBoolean);
+  EXPECT_TRUE(copy.Properties()->Item(0)->Value().AsBoolean());
+  EXPECT_TRUE(VarIsEmpty(copy.Properties()->Item(1)->Value()));
+  EXPECT_EQ(copy.Properties()->Item(2)->Value().AsWideString(), u"\u0416");
+  EXPECT_TRUE(VarIsNull(copy.Properties()->Item(3)->Value()));
+  EXPECT_EQ(copy.Properties()->Item(3)->Caption(), "d");
 }
 
 TEST_F(RadioGroupTest, ReadOnlyGroupKeepsItsChoice) {

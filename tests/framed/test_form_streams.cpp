@@ -21,6 +21,7 @@
 #include "editors_ext/vxEditorsExtModules.h"
 #include "editors_ext/vxDateEdit.h"
 #include "editors_ext/vxMemo.h"
+#include "editors_ext/vxRadioGroup.h"
 #include "foundation/vxButtons.h"
 #include "foundation/vxContainer.h"
 #include "foundation/vxLookAndFeels.h"
@@ -42,6 +43,11 @@
 #include "smooth/LuxClasses.h"
 #include "smooth/LuxSmoothLabel.h"
 #include "smooth/LuxSmoothSplashScreen.h"
+
+// The image combo box's header and the splash screen's cannot share a
+// file: its case lives in test_form_streams_image_combo.cpp.
+TClass ImageComboBoxClass();
+void FillImageComboBox(TComponent& c, TForm& form);
 
 namespace {
 
@@ -114,6 +120,9 @@ void ChangeEveryProperty(TPersistent& instance, int seed) {
       case TPropKind::Object:
         if (TPersistent* sub = std::get<TPersistent*>(value); sub && ClassOf(*sub)) ChangeEveryProperty(*sub, seed);
         break;
+      case TPropKind::Variant:
+        p->Set(instance, Variant(String("Valeur ") + p->Name + char('0' + seed)));
+        break;
       case TPropKind::Component:
         break;
     }
@@ -133,12 +142,27 @@ void ExpectSameValues(TPersistent& a, TPersistent& b, const String& path) {
       TPersistent* sb = std::get<TPersistent*>(vb);
       ASSERT_EQ(sa == nullptr, sb == nullptr) << name;
       if (sa && ClassOf(*sa)) ExpectSameValues(*sa, *sb, name + ".");
+      if (auto* ca = dynamic_cast<TCollection*>(sa)) {
+        auto* cb = dynamic_cast<TCollection*>(sb);
+        ASSERT_NE(cb, nullptr) << name;
+        ASSERT_EQ(ca->Count(), cb->Count()) << name;
+        for (int i = 0; i < ca->Count(); ++i)
+          if (ClassOf(*ca->Items(i)))
+            ExpectSameValues(*ca->Items(i), *cb->Items(i), name + "[" + std::to_string(i) + "].");
+      }
     } else if (p->Kind == TPropKind::Component) {
       auto* ca = dynamic_cast<TComponent*>(std::get<TPersistent*>(va));
       auto* cb = dynamic_cast<TComponent*>(std::get<TPersistent*>(vb));
       EXPECT_EQ(ca ? ca->Name() : "", cb ? cb->Name() : "") << name;
     } else if (p->Kind == TPropKind::String) {
       EXPECT_EQ(std::get<String>(va), std::get<String>(vb)) << name;
+    } else if (p->Kind == TPropKind::Variant) {
+      const Variant& a = std::get<Variant>(va);
+      const Variant& b = std::get<Variant>(vb);
+      EXPECT_EQ(a.Type(), b.Type()) << name;
+      if (!VarIsNull(a) && !VarIsEmpty(a)) {
+        EXPECT_TRUE(a == b) << name << ": " << VarToStr(a) << " / " << VarToStr(b);
+      }
     } else if (p->Kind == TPropKind::Float) {
       EXPECT_EQ(std::get<double>(va), std::get<double>(vb)) << name;
     } else {
@@ -368,6 +392,19 @@ const StreamCase kCases[] = {
      }},
     {"EditorDateEdit", TvxDateEdit::ClassInfo(),
      [](TComponent& c, TForm&) { static_cast<TvxDateEdit&>(c).SetDate(EncodeDate(2021, 5, 11)); }},
+    {"ImageComboBox", ImageComboBoxClass(), FillImageComboBox},
+    {"RadioGroup", TvxRadioGroup::ClassInfo(),
+     [](TComponent& c, TForm&) {
+       TvxRadioGroupProperties* properties = static_cast<TvxRadioGroup&>(c).Properties();
+       if (properties->Items()->Count()) return;
+       auto* first = static_cast<TvxRadioGroupItem*>(properties->Items()->Add());
+       first->SetCaption("Oui");
+       first->SetValue(true);
+       auto* second = static_cast<TvxRadioGroupItem*>(properties->Items()->Add());
+       second->SetCaption("Non");
+       second->SetValue(Unassigned());
+       properties->SetDefaultValue(-1);
+     }},
     {"ShellComboBox", TvxShellComboBox::ClassInfo(),
      [](TComponent& c, TForm&) { SetFont(static_cast<TvxShellComboBox&>(c).Style()->GetFont(), "Tahoma", -12, clBlack, 0); }},
     {"ListBox", TListBoxClass(),

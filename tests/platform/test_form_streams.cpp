@@ -64,6 +64,8 @@ TEST_F(FormStreams, ATreeIsWrittenAndReadBackEqual) {
   ASSERT_EQ(panel->ComponentCount(), 1);
   auto* button = dynamic_cast<Widget*>(panel->Components(0));
   EXPECT_EQ(button->count, 200);
+  EXPECT_EQ(button->value.Type(), varOleStr);
+  EXPECT_EQ(button->value.AsWideString(), u"\u20AC 5");
   EXPECT_EQ(copy.buddy, button);
   // Loaded runs once everything, references included, is in place.
   EXPECT_EQ(copy.log, std::vector<String>{"loaded with Button"});
@@ -266,6 +268,7 @@ TEST_F(FormStreams, ReadsTheOtherValueForms) {
   b.str("Caption").raw({vaUTF8String, 2, 0, 0, 0, 0xC3, 0xA9});
   b.str("Pen.Color").raw({vaWString, 1, 0, 0, 0, 0xAC, 0x20});
   b.str("Ratio").raw({vaDouble, 0, 0, 0, 0, 0, 0, 0xF8, 0x3F});
+  b.str("Value").raw({vaUTF8String, 2, 0, 0, 0, 0xC3, 0xA9});
   b.str("Columns").raw({vaCollection, vaInt8, 0, vaList}).str("Caption").raw({vaString}).str("A").raw({0, 0});
   b.raw({0});
   b.raw({0xF0 | ffChildPos, vaInt8, 3}).str("TTestWidget").str("Child").raw({0, 0});
@@ -275,10 +278,88 @@ TEST_F(FormStreams, ReadsTheOtherValueForms) {
   EXPECT_EQ(f.caption, "\xE9");
   EXPECT_EQ(f.pen.color, "\x80");
   EXPECT_EQ(f.ratio, 1.5);
+  EXPECT_EQ(f.value.Type(), varString);
+  EXPECT_EQ(f.value.AsString(), "\xE9");
   ASSERT_EQ(f.columns.Count(), 1);
   EXPECT_EQ(static_cast<Column*>(f.columns.Items(0))->caption, "A");
   ASSERT_EQ(f.ComponentCount(), 1);
   EXPECT_EQ(f.Components(0)->Name(), "Child");
+}
+
+// A Variant property comes back with its value and its type; the types the
+// stream has no tag of come back as the next wider one.
+TEST_F(FormStreams, VariantsKeepTheirType) {
+  struct Case {
+    const char* what;
+    Variant value;
+    TVarType readType;
+  };
+  const Case cases[] = {
+      {"null", Null(), varNull},
+      {"short int", Variant(static_cast<signed char>(-7)), varShortInt},
+      {"smallint", Variant(short(-300)), varSmallint},
+      {"small integer", Variant(5), varInteger},
+      {"integer", Variant(-70000), varInteger},
+      {"int64", Variant(static_cast<long long>(1) << 40), varInt64},
+      {"small int64", Variant(3LL), varInt64},
+      {"byte", Variant(static_cast<unsigned char>(200)), varSmallint},
+      {"word", Variant(static_cast<unsigned short>(65535)), varInteger},
+      {"long word", Variant(4000000000u), varInt64},
+      {"single", Variant(1.25f), varSingle},
+      {"double", Variant(0.1), varDouble},
+      {"currency", Variant(Currency::FromScaled(922337203685477580)), varCurrency},
+      {"date", VarFromDateTime(44327.75), varDate},
+      {"short string", Variant("Fen\xEAtre"), varString},
+      {"long string", Variant(String(300, 'x')), varString},
+      {"empty string", Variant(""), varString},
+      {"wide string", Variant(WideString(u"\u20AC\u0416")), varOleStr},
+      {"true", Variant(true), varBoolean},
+      {"false", Variant(false), varBoolean},
+  };
+  for (const Case& c : cases) {
+    Form form(nullptr);
+    form.value = c.value;
+    const std::vector<uint8_t> bytes = Write(form);
+    Form copy(nullptr);
+    Read(bytes, copy);
+    EXPECT_EQ(copy.value.Type(), c.readType) << c.what;
+    EXPECT_TRUE(VarIsNull(c.value) ? VarIsNull(copy.value) : copy.value == c.value) << c.what;
+    EXPECT_EQ(Write(copy), bytes) << c.what;
+    // Every cut of it is a read error.
+    for (size_t cut = 4; cut < bytes.size(); ++cut) {
+      Form part(nullptr);
+      EXPECT_THROW(Read(std::vector<uint8_t>(bytes.begin(), bytes.begin() + ptrdiff_t(cut)), part), EReadError)
+          << c.what << " cut at " << cut;
+    }
+  }
+  // The wide string keeps what the narrow code page has no character for.
+  Form form(nullptr);
+  form.value = WideString(u"\u0416");
+  Form copy(nullptr);
+  Read(Write(form), copy);
+  EXPECT_EQ(copy.value.AsWideString(), u"\u0416");
+}
+
+TEST_F(FormStreams, VariantsTheStreamCannotHoldOrReadAreErrors) {
+  for (const Variant& v : {Variant(TBcd()), VarArrayOf({Variant(1), Variant(2)})}) {
+    Form form(nullptr);
+    form.value = v;
+    TMemoryStream s;
+    EXPECT_THROW(TWriter(s).WriteRootComponent(form), EWriteError) << VarTypeAsText(v.Type());
+  }
+  // Tags that hold no single value, and a tag no stream has.
+  for (uint8_t tag : {uint8_t(vaList), uint8_t(vaIdent), uint8_t(vaSet), uint8_t(vaBinary), uint8_t(vaCollection),
+                      uint8_t(0x7F)}) {
+    Bytes b = Bytes().header("TTestForm", "");
+    b.str("Value").raw({tag, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    Form f(nullptr);
+    EXPECT_THROW(Read(b.b, f), EReadError) << int(tag);
+  }
+  // A wide string longer than what is left.
+  Bytes b = Bytes().header("TTestForm", "");
+  b.str("Value").raw({vaWString, 0xFF, 0xFF, 0xFF, 0x7F, 'a', 0});
+  Form f(nullptr);
+  EXPECT_THROW(Read(b.b, f), EReadError);
 }
 
 TEST_F(FormStreams, UnregisteredClassesAreNotWritten) {
