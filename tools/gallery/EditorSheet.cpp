@@ -6,6 +6,7 @@
 
 #include "editors/vxEditViewInfo.h"
 #include "tools/gallery/Gallery.h"
+#include "tools/gallery/Looks.h"
 
 namespace {
 
@@ -66,13 +67,6 @@ const TRow kRows[] = {
     {"one button", false, ebsNone, btsDefault, true, false},
 };
 
-struct TSheetLookDef {
-  const char* Sheet;
-  TvxLookAndFeelKind Kind;
-  bool Native;
-  const char* Skin;
-};
-
 // A 12 x 12 glyph: a dark square with a light centre on the transparent
 // corner colour.
 void MakeGlyph(TBitmap& glyph) {
@@ -100,6 +94,8 @@ void AddButtons(TvxCustomEditProperties* properties, bool single, TBitmap* glyph
   buttons->AddButton()->SetKind(bkEllipsis);
   buttons->AddButton()->SetKind(bkDown);
 }
+
+using gallery::TSheetLookDef;
 
 // Whether the layout asks a state to look different from normal: pressed
 // and disabled always; hot where the buttons have a hot look; focused
@@ -164,17 +160,6 @@ void BuildSheet(TForm* page, const TSheetLookDef& look) {
   }
 }
 
-const TSheetLookDef kLooks[] = {
-    {"editor_standard", lfStandard, false, nullptr}, {"editor_flat", lfFlat, false, nullptr},
-    {"editor_ultraflat", lfUltraFlat, false, nullptr}, {"editor_office11", lfOffice11, false, nullptr},
-    {"editor_native", lfStandard, true, nullptr},      {"editor_black", lfStandard, false, "Black"},
-};
-
-const bool registered = [] {
-  for (const TSheetLookDef& look : kLooks)
-    gallery::RegisterSheet(look.Sheet, [&look](TForm* page) { BuildSheet(page, look); },
-                           gallery::TSheetLook::Themed);
-  return true;
-}();
+const bool registered = gallery::RegisterSheetPerLook("editor", BuildSheet);
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "editors_ext/vxSpinEdit.h"
 #include "editors_ext/vxTimeEdit.h"
 #include "tools/gallery/Gallery.h"
+#include "tools/gallery/Looks.h"
 
 namespace {
 
@@ -39,13 +40,6 @@ const TRow kRows[] = {
     {"spin, fast", rkSpinFast, Variant(42)},
     {"spin, apart", rkSpinApart, Variant(42)},
     {"calc edit", rkCalc, Variant(1234.5)},
-};
-
-struct TSheetLookDef {
-  const char* Sheet;
-  TvxLookAndFeelKind Kind;
-  bool Native;
-  const char* Skin;
 };
 
 constexpr int kLeft = 110, kColumn = 170, kTop = 24, kRowHeight = 42, kEditWidth = 160;
@@ -80,7 +74,7 @@ TvxCustomMaskEdit* MakeEdit(TForm* page, size_t row) {
   return edit;
 }
 
-void BuildSheet(TForm* page, const TSheetLookDef& look) {
+void BuildSheet(TForm* page, const gallery::TSheetLookDef& look) {
   if (look.Skin) gallery::StartSkins();
   if (look.Kind == lfOffice11) gallery::UseOffice11BlueScheme(page);
   new TPaintedArea(page, TRect(0, 0, gallery::kPageWidth, gallery::kPageHeight), [](TCanvas* c) {
@@ -111,17 +105,6 @@ void BuildSheet(TForm* page, const TSheetLookDef& look) {
   }
 }
 
-const TSheetLookDef kLooks[] = {
-    {"maskedit_standard", lfStandard, false, nullptr}, {"maskedit_flat", lfFlat, false, nullptr},
-    {"maskedit_ultraflat", lfUltraFlat, false, nullptr}, {"maskedit_office11", lfOffice11, false, nullptr},
-    {"maskedit_native", lfStandard, true, nullptr},      {"maskedit_black", lfStandard, false, "Black"},
-};
-
-const bool registered = [] {
-  for (const TSheetLookDef& look : kLooks)
-    gallery::RegisterSheet(look.Sheet, [&look](TForm* page) { BuildSheet(page, look); },
-                           gallery::TSheetLook::Themed);
-  return true;
-}();
+const bool registered = gallery::RegisterSheetPerLook("maskedit", BuildSheet);
 
 }  // namespace
