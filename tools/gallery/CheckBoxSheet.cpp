@@ -33,14 +33,6 @@ constexpr int kLooksCount = int(std::size(kLooks));
 const char* const kCheckNames[] = {"unchecked", "checked", "grayed"};
 const char* const kBoxNames[] = {"normal", "hot", "pressed", "disabled"};
 
-void StartEditorsAndSkins() {
-  static TvxEditorsModules editors;
-  static std::unique_ptr<TvdSkinModules> skins;
-  TvxExtendedStylePainters* registry = vxGetStylePainterRegistry();
-  TvxLookAndFeelPainterClass black = nullptr;
-  if (!skins && !(registry && registry->FindPainterByName("Black", black))) skins = std::make_unique<TvdSkinModules>();
-}
-
 void ApplyLook(TvxLookAndFeel* lookAndFeel, const NamedLook& look) {
   lookAndFeel->SetKind(look.Kind);
   lookAndFeel->SetNativeStyle(look.Native);
@@ -48,7 +40,7 @@ void ApplyLook(TvxLookAndFeel* lookAndFeel, const NamedLook& look) {
 }
 
 const bool checkBoxRegistered = gallery::RegisterSheet("checkbox", [](TForm* page) {
-  StartEditorsAndSkins();
+  gallery::StartSkins();
   page->SetColor(clBtnFace);
   constexpr int kLeft = 92, kTop = 36, kColumn = 30, kGroup = 4 * kColumn + 16, kRow = 28, kSquare = 20;
   // The painters come from hidden boxes of each look.

@@ -15,6 +15,7 @@
 #include "foundation/vxLookAndFeelPaintersRegistry.h"
 #include "foundation/vxModules.h"
 #include "skins/vdSkinsDefaultPainters.h"
+#include "skins/vdSkinsFormController.h"
 #include "tools/driver/Driver.h"
 #include "tools/driver/VisualStyles.h"
 
@@ -110,11 +111,38 @@ void Caption(TCanvas* canvas, int x, int y, const String& text) {
   canvas->TextOut(x, y, text);
 }
 
+namespace {
+
+// The modules that sheets start run until the gallery's own modules stop,
+// and stop before them, the skinned forms' hook first: the skins' pictures
+// and the hook need the foundation's GDI+ and theme bindings.
+struct TSheetModules {
+  std::unique_ptr<TvdSkinModules> Skins;
+  std::unique_ptr<TvdSkinsFormModule> SkinnedForms;
+  ~TSheetModules() { Stop(); }
+  void Stop() {
+    SkinnedForms.reset();
+    Skins.reset();
+  }
+};
+
+TSheetModules& SheetModules() {
+  static TSheetModules modules;
+  return modules;
+}
+
+}  // namespace
+
 void StartSkins() {
-  static std::unique_ptr<TvdSkinModules> skins;
   TvxExtendedStylePainters* registry = vxGetStylePainterRegistry();
   TvxLookAndFeelPainterClass black = nullptr;
-  if (!skins && !(registry && registry->FindPainterByName("Black", black))) skins = std::make_unique<TvdSkinModules>();
+  if (!SheetModules().Skins && !(registry && registry->FindPainterByName("Black", black)))
+    SheetModules().Skins = std::make_unique<TvdSkinModules>();
+}
+
+void StartSkinnedForms() {
+  StartSkins();
+  if (!SheetModules().SkinnedForms) SheetModules().SkinnedForms = std::make_unique<TvdSkinsFormModule>();
 }
 
 }  // namespace gallery
@@ -135,6 +163,9 @@ int main(int argc, char** argv) {
       // resources and all, started once the application exists.
       TvxFoundationModules modules;
       TvxEditorsModules editors;
+      struct TStopSheetModules {
+        ~TStopSheetModules() { gallery::SheetModules().Stop(); }
+      } stopSheetModules;
       for (const auto& [name, sheet] : gallery::Sheets()) {
         bool wanted = argc <= first;
         for (int i = first; i < argc; ++i) wanted = wanted || name == argv[i];

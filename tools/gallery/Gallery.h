@@ -58,7 +58,10 @@ void UseOffice11BlueScheme(TComponent* owner);
 void Caption(TCanvas* canvas, int x, int y, const String& text);
 
 // Starts the skins (and with them the Black skin's painter), once, from
-// the first sheet that needs them to the end of the program.
+// the first sheet that needs them until the gallery's modules stop.
 void StartSkins();
+
+// Starts the skins and the skinned forms' hook, once, likewise.
+void StartSkinnedForms();
 
 }  // namespace gallery

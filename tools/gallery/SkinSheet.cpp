@@ -16,9 +16,8 @@ using gallery::TPaintedArea;
 const char* const kStates[] = {"default", "normal", "hot", "pressed", "disabled"};
 const TvxButtonState kStateValues[] = {vxbsDefault, vxbsNormal, vxbsHot, vxbsPressed, vxbsDisabled};
 
-// The skins run from the first skin sheet to the end of the program.
 const TvxCustomLookAndFeelPainter& SkinPainter(const String& name) {
-  static TvdSkinModules skins;
+  gallery::StartSkins();
   TvxLookAndFeelPainterClass painter = &TvxOffice11LookAndFeelPainter::Painter();
   if (TvxExtendedStylePainters* registry = vxGetStylePainterRegistry()) registry->FindPainterByName(name, painter);
   return *painter;

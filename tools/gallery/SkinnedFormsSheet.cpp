@@ -16,16 +16,6 @@ namespace {
 
 using gallery::TPaintedArea;
 
-// The hook runs from this sheet to the end of the program, and the skins
-// too unless the skin sheets started them already.
-void StartSkinnedForms() {
-  static std::unique_ptr<TvdSkinModules> skins;
-  TvxExtendedStylePainters* registry = vxGetStylePainterRegistry();
-  TvxLookAndFeelPainterClass black = nullptr;
-  if (!skins && !(registry && registry->FindPainterByName("Black", black))) skins = std::make_unique<TvdSkinModules>();
-  static TvdSkinsFormModule skinnedForms;
-}
-
 template <class T>
 T* Add(TWinControl* parent, const TRect& bounds, const char* caption) {
   auto* control = new T(parent);
@@ -73,7 +63,7 @@ void AddMdiFrame(TForm* page, const TRect& bounds) {
 }
 
 void Build(TForm* page) {
-  StartSkinnedForms();
+  gallery::StartSkinnedForms();
   auto* controller = new TvdSkinController(page);
   controller->SetSkinName("Black");
   page->HandleNeeded();
