@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,6 +22,8 @@ constexpr uint32_t kPollMs = 20;
 // How long typed text may take to show in a busy program.
 constexpr uint32_t kTypedTextTimeoutMs = 5000;
 constexpr UINT kSendTimeoutMs = 5000;
+// How long a busy program may take to read what it pastes.
+constexpr uint32_t kPasteTimeoutMs = 15000;
 
 String Quote(const String& s) { return s.find(' ') == String::npos ? s : "\"" + s + "\""; }
 
@@ -340,8 +343,86 @@ void ReplaceText(HWND window, const String& text) {
   Settle(window);
 }
 
+namespace {
+
+// The clipboard's owner while a paste runs: a message-only window that
+// offers UTF-16 text rendered on demand. The program that pastes asks for
+// it with WM_RENDERFORMAT, so the driver knows that the paste has read the
+// text before it empties the clipboard again, however late a busy program
+// takes its Ctrl+V.
+class TPasteSource {
+ public:
+  explicit TPasteSource(const WideString& text) : text_(text) {
+    static const ATOM kClass = [] {
+      WNDCLASSA wc{};
+      wc.lpfnWndProc = WindowProc;
+      wc.hInstance = GetModuleHandleA(nullptr);
+      wc.lpszClassName = "QeDriverPasteSource";
+      return RegisterClassA(&wc);
+    }();
+    window_ = CreateWindowExA(0, MAKEINTATOM(kClass), "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                              GetModuleHandleA(nullptr), this);
+    if (!window_ || !OpenClipboard(window_)) throw EOSError("Cannot own the clipboard", GetLastError());
+    EmptyClipboard();
+    SetClipboardData(CF_UNICODETEXT, nullptr);
+    CloseClipboard();
+  }
+  ~TPasteSource() {
+    if (OpenClipboard(window_)) {
+      EmptyClipboard();
+      CloseClipboard();
+    }
+    DestroyWindow(window_);
+  }
+  TPasteSource(const TPasteSource&) = delete;
+  TPasteSource& operator=(const TPasteSource&) = delete;
+
+  // Handles this thread's messages until the text was asked for; false
+  // when timeoutMs passed first.
+  bool WaitUntilRead(uint32_t timeoutMs) {
+    const DWORD start = GetTickCount();
+    while (!read_) {
+      MSG msg;
+      while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+      const DWORD spent = GetTickCount() - start;
+      if (read_ || spent >= timeoutMs) break;
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, timeoutMs - spent, QS_ALLINPUT);
+    }
+    return read_;
+  }
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE)
+      SetWindowLongPtrA(window, GWLP_USERDATA,
+                        reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams));
+    auto* self = reinterpret_cast<TPasteSource*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (self && message == WM_RENDERFORMAT && wParam == CF_UNICODETEXT) {
+      self->Render();
+      return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+  }
+
+  void Render() {
+    const size_t size = (text_.size() + 1) * sizeof(char16_t);
+    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, size);
+    if (!data) return;
+    std::memcpy(GlobalLock(data), text_.c_str(), size);
+    GlobalUnlock(data);
+    if (!SetClipboardData(CF_UNICODETEXT, data)) GlobalFree(data);
+    read_ = true;
+  }
+
+  WideString text_;
+  HWND window_ = nullptr;
+  bool read_ = false;
+};
+
+}  // namespace
+
 void PasteText(HWND window, const WideString& text) {
-  Clipboard()->SetAsWideText(text);
+  TPasteSource source(text);
   Focus(window);
   std::vector<INPUT> inputs;
   AddPress(inputs, VK_END);
@@ -352,8 +433,8 @@ void PasteText(HWND window, const WideString& text) {
   AddPress(inputs, 'V');
   AddKey(inputs, VK_CONTROL, true);
   Send(inputs);
+  if (!source.WaitUntilRead(kPasteTimeoutMs)) throw Exception("the paste never read the clipboard");
   Settle(window);
-  Clipboard()->Clear();
 }
 
 void PressKey(HWND window, uint16_t vk, bool alt) { PressKeys(window, {vk}, alt ? VK_MENU : 0); }

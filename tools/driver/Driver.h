@@ -95,7 +95,8 @@ void TypeText(HWND window, const String& text);
 void ReplaceText(HWND window, const String& text);
 // Puts text on the clipboard (as UTF-16 text, so that it may hold what
 // Windows-1252 cannot), gives the window the focus, selects its whole text
-// with the keyboard and pastes with Ctrl+V. The clipboard is left empty.
+// with the keyboard and pastes with Ctrl+V; returns once the paste has read
+// the text, and throws when it never does. The clipboard is left empty.
 void PasteText(HWND window, const WideString& text);
 // Gives the window the focus and presses a key (virtual key), with Alt
 // held when alt is set.
