@@ -85,7 +85,8 @@ String vxSavePictureToString(const TPicture& picture) {
 namespace {
 
 // Menus draw an item's bitmap as it is: the picture's transparent colour
-// becomes the menu's colour.
+// becomes the menu's colour. The menu selects the bitmap into a device
+// context of its own, which fails while the picture's canvas holds it.
 void MakeMenuPicture(TBitmap& image, TColor transparent) {
   image.SetPixelFormat(pf24bit);
   GdiFlush();
@@ -96,6 +97,7 @@ void MakeMenuPicture(TBitmap& image, TColor transparent) {
       if (row[0] == GetBValue(transparent) && row[1] == GetGValue(transparent) && row[2] == GetRValue(transparent))
         row[0] = GetBValue(menu), row[1] = GetGValue(menu), row[2] = GetRValue(menu);
   }
+  image.Dormant();
 }
 
 // The menu's pictures for cut, copy, paste, delete, load and save, by item;

@@ -48,6 +48,17 @@ String WithHeader(const String& bytes) {
   return String(header, 8) + bytes;
 }
 
+// A pixel of a menu item's picture as the menu draws it: through a device
+// context of its own. CLR_INVALID when the picture cannot be selected.
+COLORREF MenuPicturePixel(HBITMAP picture, int x, int y) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, picture);
+  const COLORREF c = old ? GetPixel(dc, x, y) : CLR_INVALID;
+  if (old) SelectObject(dc, old);
+  DeleteDC(dc);
+  return c;
+}
+
 class ImageTest : public testing::Test {
  protected:
   ImageTest() {
@@ -268,11 +279,20 @@ TEST_F(ImageTest, PicturesGoThroughTheClipboard) {
 TEST_F(ImageTest, TheMenuFollowsThePictureAndTheClass) {
   TPopupMenu* menu = image_->GetPopupMenu();
   ASSERT_EQ(menu->Count(), 9);
-  // The standard items show their pictures, 16 pixels square.
+  // The standard items show their pictures, 16 pixels square, each with
+  // more than the menu's colour in it.
   for (int i : {0, 1, 2, 3, 5, 6}) {
     BITMAP picture{};
     ASSERT_TRUE(GetObjectA(menu->Items(i)->Bitmap(), sizeof picture, &picture)) << i;
     EXPECT_EQ(picture.bmWidth, 16);
+    int drawn = 0;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) {
+        const COLORREF c = MenuPicturePixel(menu->Items(i)->Bitmap(), x, y);
+        ASSERT_NE(c, CLR_INVALID) << i;
+        drawn += c != GetSysColor(COLOR_MENU);
+      }
+    EXPECT_GT(drawn, 20) << i;
   }
   EXPECT_EQ(menu->Items(8)->Bitmap(), nullptr);
   const auto states = [&] {
@@ -322,18 +342,10 @@ TEST_F(ImageTest, TheCustomItemShowsItsGlyph) {
   EXPECT_EQ(custom->Caption(), "&Scan...");
   EXPECT_TRUE(custom->Visible());
   EXPECT_TRUE(menu->Items(7)->Visible());
-  const auto pixel = [](HBITMAP bitmap, int x, int y) {
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    const COLORREF c = GetPixel(dc, x, y);
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    return c;
-  };
   ASSERT_NE(custom->Bitmap(), nullptr);
-  EXPECT_EQ(pixel(custom->Bitmap(), 8, 8), COLORREF(RGB(0, 128, 0)));
-  EXPECT_EQ(pixel(custom->Bitmap(), 1, 1), GetSysColor(COLOR_MENU));
-  EXPECT_EQ(pixel(custom->Bitmap(), 0, 15), GetSysColor(COLOR_MENU));
+  EXPECT_EQ(MenuPicturePixel(custom->Bitmap(), 8, 8), COLORREF(RGB(0, 128, 0)));
+  EXPECT_EQ(MenuPicturePixel(custom->Bitmap(), 1, 1), GetSysColor(COLOR_MENU));
+  EXPECT_EQ(MenuPicturePixel(custom->Bitmap(), 0, 15), GetSysColor(COLOR_MENU));
 
   // Read back from a form stream, the layout has the same glyph.
   RegisterControlClasses();
