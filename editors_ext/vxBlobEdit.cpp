@@ -315,8 +315,6 @@ void TvxCustomBlobEdit::InitializePopupControl() {
   popupControl_->Style()->GetLookAndFeel()->Assign(Style()->GetLookAndFeel());
   if (auto* popupMemo = dynamic_cast<TvxPopupMemo*>(popupControl_.get())) {
     TvxMemoProperties* memoProperties = popupMemo->Properties();
-    memoProperties->SetImeMode(properties->ImeMode());
-    memoProperties->SetImeName(properties->ImeName());
     memoProperties->SetMaxLength(properties->MemoMaxLength());
     memoProperties->SetScrollBars(properties->MemoScrollBars());
     memoProperties->SetWantReturns(properties->MemoWantReturns());
@@ -329,13 +327,13 @@ void TvxCustomBlobEdit::InitializePopupControl() {
     TvxImageProperties* imageProperties = popupImage->Properties();
     imageProperties->SetShowFocusRect(false);
     imageProperties->SetStretch(true);
-    imageProperties->SetGraphicClass(properties->PictureGraphicClass());
     TvxPopupMenuItems items = properties->ShowPicturePopup() ? 127 : 0;
     if (!properties->ShowExPopupItems()) items &= ~((1 << pmiLoad) | (1 << pmiSave));
     imageProperties->PopupMenuLayout()->SetMenuItems(items & 63);
     popupImage->SetEditValue(GetEditValue());
     properties->SetPopupAutoSize(properties->PictureAutoSize());
   }
+  ApplyFollowedSettings();
   popupControl_->SetModifiedFlag(false);
   properties->SetPopupControl(popupControl_.get());
   properties->SetPopupSysPanelStyle(true);
@@ -384,7 +382,10 @@ void TvxCustomBlobEdit::CreateButtons() {
 void TvxCustomBlobEdit::HandlePropertiesChange(TObject* sender) {
   if (IsDestroying()) return;
   TvxCustomPopupEdit::HandlePropertiesChange(sender);
-  if (!PopupVisible()) return;
+  if (PopupVisible()) ApplyFollowedSettings();
+}
+
+void TvxCustomBlobEdit::ApplyFollowedSettings() {
   TvxCustomBlobEditProperties* properties = ActiveProperties();
   if (auto* memo = dynamic_cast<TvxPopupMemo*>(popupControl_.get())) {
     memo->Properties()->SetImeMode(properties->ImeMode());

@@ -183,7 +183,6 @@ class TvxCustomBlobEdit : public TvxCustomPopupEdit {
   void RefreshDisplayValue() override { RecalculateTextLayout(); }
 
  protected:
-  // A shown memo takes the IME settings, a shown picture the graphic class.
   void HandlePropertiesChange(TObject* sender) override;
   // The face's native edit never holds the value: its text changes nothing.
   void HandleInnerEditChange(TObject*) override {}
@@ -197,6 +196,9 @@ class TvxCustomBlobEdit : public TvxCustomPopupEdit {
 
  private:
   void InitializePopupControl();
+  // What the popup control follows also while it is shown: a memo's IME
+  // settings, a picture's graphic class.
+  void ApplyFollowedSettings();
   void DestroyPopupControls();
   void CreateButtons();
   TvxButton* MakeButton(const String& caption, int modalResult, int width, int height);

@@ -187,7 +187,8 @@ TEST_F(BlobEditTest, TheFaceShowsThePlaceholderOrTheFirstLine) {
 }
 
 // The popup memo takes the editor's IME settings when it opens and when
-// they change while it is shown; the settings go through a form stream.
+// they change while it is shown; the settings, and the field a bound
+// editor names, go through a form stream.
 TEST_F(BlobEditTest, ThePopupMemoTakesTheImeSettings) {
   TvxBlobEditProperties* p = edit_->Properties();
   p->SetBlobEditKind(bekMemo);
@@ -210,6 +211,9 @@ TEST_F(BlobEditTest, ThePopupMemoTakesTheImeSettings) {
   auto* stored = new TvxBlobEdit(&source);
   stored->SetName("Notes");
   stored->Properties()->Assign(p);
+  auto* bound = new TvxDBBlobEdit(&source);
+  bound->SetName("Bound");
+  bound->DataBinding()->SetDataField("Text");
   TMemoryStream stream;
   TWriter(stream).WriteRootComponent(source);
   stream.SetPosition(0);
@@ -220,6 +224,10 @@ TEST_F(BlobEditTest, ThePopupMemoTakesTheImeSettings) {
   EXPECT_EQ(loaded->Properties()->ImeMode(), imClose);
   EXPECT_EQ(loaded->Properties()->ImeName(), "Korean IME");
   EXPECT_EQ(loaded->Properties()->BlobEditKind(), bekMemo);
+  auto* loadedBound = dynamic_cast<TvxDBBlobEdit*>(back.FindComponent("Bound"));
+  ASSERT_NE(loadedBound, nullptr);
+  EXPECT_EQ(loadedBound->DataBinding()->DataField(), "Text");
+  EXPECT_EQ(loadedBound->Properties()->BlobEditKind(), bekAuto);
 }
 
 // Editors of automatic kind bound to the fields of a real table: none has

@@ -191,7 +191,9 @@ const bool imageRegistered = gallery::RegisterSheet("image", [](TForm* page) {
         x += 24;
       }
   });
-  gallery::ExpectDifferent(Bounds(kLeft + 4 + 6 * 24, menuTop + 4, 16, 16), Bounds(kLeft + 4 + 7 * 24, menuTop + 4, 16, 16),
+  // The custom glyph, the seventh picture, against the empty place after it.
+  const TRect glyphPlace = Bounds(kLeft + 4 + 6 * 24, menuTop + 4, 16, 16);
+  gallery::ExpectDifferent(glyphPlace, Bounds(glyphPlace.Left + 24, glyphPlace.Top, 16, 16),
                            "the custom item's glyph is drawn");
 });
 
