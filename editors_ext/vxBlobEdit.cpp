@@ -52,7 +52,28 @@ void TvxCustomBlobEditProperties::Assign(const TPersistent* source) {
   EndPropertiesUpdate(true);
 }
 
+void TvxCustomBlobEditProperties::ResolveBlobEditKind() {
+  if (kind_ != bekAuto) return;
+  IvxEditDefaultValuesProvider* provider = DefaultValuesProvider();
+  if (provider && !provider->HasData()) return;
+  BeginPropertiesUpdate();
+  try {
+    SetBlobEditKind(provider ? vxBlobEditKindOf(provider->GetBlobKindDefault()) : bekBlob);
+  } catch (...) {
+    EndPropertiesUpdate(false);
+    throw;
+  }
+  EndPropertiesUpdate(false);
+}
+
+bool TvxCustomBlobEditProperties::IsTextBased(bool) {
+  ResolveBlobEditKind();
+  IvxEditDefaultValuesProvider* provider = DefaultValuesProvider();
+  return kind_ == bekMemo && (!provider || !provider->HoldsBlob());
+}
+
 bool TvxCustomBlobEditProperties::AreEditValuesEqual(const Variant& a, const Variant& b) {
+  ResolveBlobEditKind();
   return paintStyle_ == TvxBlobPaintStyle::bpsText && kind_ == bekMemo && VarIsStr(a) && VarIsStr(b) && VarToStr(a) == VarToStr(b);
 }
 
@@ -73,6 +94,17 @@ TvxCustomEditPropertiesClass TvxCustomBlobEditProperties::ClassInfo() {
   return &info;
 }
 
+namespace {
+
+// The text editor's row of an IME setting, which the popup memo takes.
+TPropInfo ImeRow(const char* name) {
+  for (const TPropInfo& row : vxTextEditPublishedProperties())
+    if (row.Name == name) return row;
+  throw EComponentError("Property %s does not exist", {String(name)});
+}
+
+}  // namespace
+
 TvxCustomEditPropertiesClass TvxBlobEditProperties::ClassInfo() {
   using P = TvxBlobEditProperties;
   static const TvxEditPropertiesClassInfo info(
@@ -83,6 +115,8 @@ TvxCustomEditPropertiesClass TvxBlobEditProperties::ClassInfo() {
                       {"bekAuto", "bekMemo", "bekPict", "bekOle", "bekBlob"}),
           EnumProp<P>("BlobPaintStyle", &P::BlobPaintStyle, &P::SetBlobPaintStyle, int64_t(TvxBlobPaintStyle::bpsIcon),
                       {"bpsDefault", "bpsIcon", "bpsText"}),
+          ImeRow("ImeMode"),
+          ImeRow("ImeName"),
           BooleanProp<P>("ImmediatePopup", &P::ImmediatePopup, &P::SetImmediatePopup, true),
           IntegerProp<P>("MemoMaxLength", &P::MemoMaxLength, &P::SetMemoMaxLength, 0),
           EnumProp<P>("MemoScrollBars", &P::MemoScrollBars, &P::SetMemoScrollBars, ssNone,
@@ -141,12 +175,15 @@ void LoadBlobIcons() {
 
 void TvxBlobEditViewData::FillViewInfo(TvxCanvas* canvas, const TRect& bounds, TPoint p, int buttonCode,
                                        TShiftState shift, TvxCustomEditViewInfo& viewInfo, bool keepPressed) {
+  // Before the layout, so that the button already shows the resolved kind.
+  if (auto* properties = dynamic_cast<TvxCustomBlobEditProperties*>(Properties())) properties->ResolveBlobEditKind();
   TvxCustomTextEditViewData::FillViewInfo(canvas, bounds, p, buttonCode, shift, viewInfo, keepPressed);
   if (Edit) SetIcon(Edit->GetEditValue(), viewInfo);
 }
 
 void TvxBlobEditViewData::ApplyValueToViewInfo(TvxCanvas* canvas, const Variant& value,
                                                TvxCustomEditViewInfo& viewInfo) {
+  if (auto* properties = dynamic_cast<TvxCustomBlobEditProperties*>(Properties())) properties->ResolveBlobEditKind();
   TvxCustomTextEditViewData::ApplyValueToViewInfo(canvas, value, viewInfo);
   SetIcon(Edit ? Edit->GetEditValue() : value, viewInfo);
 }
@@ -222,6 +259,9 @@ TvxCustomBlobEdit::~TvxCustomBlobEdit() { DestroyPopupControls(); }
 
 String TvxCustomBlobEdit::GetDisplayText() {
   TvxCustomBlobEditProperties* properties = ActiveProperties();
+  // The memo's text, which becomes the value when the editor validates.
+  auto* memo = dynamic_cast<TvxPopupMemo*>(popupControl_.get());
+  if (memo && properties->BlobEditKind() == bekMemo) return memo->Lines()->Text();
   return vxGetBlobDisplayText(GetEditValue(), properties->BlobEditKind(), properties->BlobPaintStyle(), false);
 }
 
@@ -287,13 +327,13 @@ void TvxCustomBlobEdit::InitializePopupControl() {
     TvxImageProperties* imageProperties = popupImage->Properties();
     imageProperties->SetShowFocusRect(false);
     imageProperties->SetStretch(true);
-    imageProperties->SetGraphicClass(properties->PictureGraphicClass());
     TvxPopupMenuItems items = properties->ShowPicturePopup() ? 127 : 0;
     if (!properties->ShowExPopupItems()) items &= ~((1 << pmiLoad) | (1 << pmiSave));
     imageProperties->PopupMenuLayout()->SetMenuItems(items & 63);
     popupImage->SetEditValue(GetEditValue());
     properties->SetPopupAutoSize(properties->PictureAutoSize());
   }
+  ApplyFollowedSettings();
   popupControl_->SetModifiedFlag(false);
   properties->SetPopupControl(popupControl_.get());
   properties->SetPopupSysPanelStyle(true);
@@ -337,6 +377,22 @@ void TvxCustomBlobEdit::CreateButtons() {
   PopupWindow()->SetSysPanelHeight(height + height / 3);
   ActiveProperties()->SetPopupMinWidth(GetSystemMetrics(SM_CXVSCROLL) +
                                        (height / 3 + buttonWidth_) * (okButton_ ? 2 : 1) + height / 2);
+}
+
+void TvxCustomBlobEdit::HandlePropertiesChange(TObject* sender) {
+  if (IsDestroying()) return;
+  TvxCustomPopupEdit::HandlePropertiesChange(sender);
+  if (PopupVisible()) ApplyFollowedSettings();
+}
+
+void TvxCustomBlobEdit::ApplyFollowedSettings() {
+  TvxCustomBlobEditProperties* properties = ActiveProperties();
+  if (auto* memo = dynamic_cast<TvxPopupMemo*>(popupControl_.get())) {
+    memo->Properties()->SetImeMode(properties->ImeMode());
+    memo->Properties()->SetImeName(properties->ImeName());
+  } else if (auto* image = dynamic_cast<TvxPopupImage*>(popupControl_.get())) {
+    image->Properties()->SetGraphicClass(properties->PictureGraphicClass());
+  }
 }
 
 TWinControl* TvxCustomBlobEdit::GetPopupFocusControl() {
@@ -427,9 +483,21 @@ TvxCustomEditClass TvxBlobEdit::ClassInfo() {
   return &info;
 }
 
+TvxCustomEditClass TvxDBBlobEdit::ClassInfo() {
+  using B = TvxDBBlobEdit;
+  static const TvxEditClassInfo info(
+      "TvxDBBlobEdit", TvxCustomBlobEdit::ClassInfo(),
+      {ObjectProp<B>("DataBinding", &B::DataBinding), ObjectProp<B>("Properties", &B::Properties)},
+      [](TComponent* owner) { return new TvxDBBlobEdit(owner); }, TvxBlobEditProperties::ClassInfo(),
+      [](TComponent* owner) { return new TvxCustomInnerTextEdit(owner); },
+      [](TvxCustomEdit* edit) { return std::make_unique<TvxDBEditDataBinding>(edit); });
+  return &info;
+}
+
 void vxBlobEditInitialize() {
   LoadBlobIcons();
-  RegisterPersistentClasses({TvxBlobEditProperties::ClassInfo(), TvxBlobEdit::ClassInfo()});
+  RegisterPersistentClasses({TvxBlobEditProperties::ClassInfo(), TvxBlobEdit::ClassInfo(),
+                             TvxDBEditDataBinding::ClassInfo(), TvxDBBlobEdit::ClassInfo()});
   vxRegisteredEditPropertiesList().Register(TvxBlobEditProperties::ClassInfo(),
                                             vxFetchResString(svxSEditRepositoryBlobItem));
 }

@@ -10,6 +10,7 @@
 
 #include "editors/vxPopupEdit.h"
 #include "editors_ext/vxBlobEditRules.h"
+#include "editors_ext/vxDBEdit.h"
 #include "editors_ext/vxImage.h"
 #include "editors_ext/vxMemo.h"
 #include "foundation/vxButtons.h"
@@ -28,6 +29,12 @@ class TvxCustomBlobEditProperties : public TvxCustomPopupEditProperties {
   // The drop-down button shows an arrow for a memo or a picture, else an
   // ellipsis.
   void SetBlobEditKind(TvxBlobEditKind value);
+  // An automatic kind becomes the one of the data the default-values
+  // provider has (a memo field's memo, a graphic field's picture...), raw
+  // bytes without a provider; it stays automatic while the provider has no
+  // data. The face and the value comparisons resolve it; everything else
+  // takes the kind as it stands.
+  void ResolveBlobEditKind();
   TvxBlobPaintStyle BlobPaintStyle() const { return paintStyle_; }
   void SetBlobPaintStyle(TvxBlobPaintStyle value) { SetAndSignal(paintStyle_, value); }
   int MemoMaxLength() const { return memoMaxLength_; }
@@ -56,12 +63,15 @@ class TvxCustomBlobEditProperties : public TvxCustomPopupEditProperties {
   bool IsDropDownOnClick() override { return true; }
   int GetDisplayFormatOptions() override { return 0; }
   bool IsChangeHandledByInnerEdit() override { return false; }
+  // Resolves the kind first.
   bool AreEditValuesEqual(const Variant& a, const Variant& b) override;
   String GetDisplayTextFor(const Variant& value, bool full, bool display) override;
   int GetValueOptions() override;
   uint16_t GetSupportedFeatures() override { return Buttons()->Count() > 0 ? 0x24 : 0x04; }
   bool IsEditValueValid(const Variant&) override { return true; }
-  bool IsTextBased(bool) override { return kind_ == bekMemo; }
+  // A memo, unless the provider's data is a large object; resolves the
+  // kind first.
+  bool IsTextBased(bool) override;
   TvxCustomEditViewDataClass GetViewDataClass() override;
   TvxCustomEditViewInfoClass GetEditViewInfoClass() override;
 
@@ -167,12 +177,13 @@ class TvxCustomBlobEdit : public TvxCustomPopupEdit {
   TvxGraphicClass GetGraphicClass(bool pasting);
 
   bool HasTextArea() override { return false; }
-  // The face's text: a placeholder or a memo's first line, never the
-  // bytes of the value.
+  // The popup memo's text once there is one; otherwise the face's text: a
+  // placeholder or a memo's first line, never the bytes of the value.
   String GetDisplayText() override;
   void RefreshDisplayValue() override { RecalculateTextLayout(); }
 
  protected:
+  void HandlePropertiesChange(TObject* sender) override;
   // The face's native edit never holds the value: its text changes nothing.
   void HandleInnerEditChange(TObject*) override {}
 
@@ -185,6 +196,9 @@ class TvxCustomBlobEdit : public TvxCustomPopupEdit {
 
  private:
   void InitializePopupControl();
+  // What the popup control follows also while it is shown: a memo's IME
+  // settings, a picture's graphic class.
+  void ApplyFollowedSettings();
   void DestroyPopupControls();
   void CreateButtons();
   TvxButton* MakeButton(const String& caption, int modalResult, int width, int height);
@@ -205,6 +219,20 @@ class TvxBlobEdit : public TvxCustomBlobEdit {
   static TvxCustomEditClass ClassInfo();
   TvxBlobEditProperties* Properties() const {
     return static_cast<TvxBlobEditProperties*>(TvxCustomEdit::Properties());
+  }
+};
+
+// A BLOB editor bound to a field of a data set through its DataBinding:
+// with an automatic kind it edits what the field holds.
+class TvxDBBlobEdit : public TvxCustomBlobEdit {
+ public:
+  explicit TvxDBBlobEdit(TComponent* owner) : TvxCustomBlobEdit(owner, ClassInfo()) {}
+  static TvxCustomEditClass ClassInfo();
+  TvxBlobEditProperties* Properties() const {
+    return static_cast<TvxBlobEditProperties*>(TvxCustomEdit::Properties());
+  }
+  TvxDBEditDataBinding* DataBinding() const {
+    return static_cast<TvxDBEditDataBinding*>(TvxCustomEdit::DataBinding());
   }
 };
 

@@ -12,6 +12,35 @@ String FirstLine(const String& text) { return text.substr(0, text.find_first_of(
 
 }  // namespace
 
+int vxBlobKindOfFieldType(TFieldType type) {
+  switch (type) {
+    case ftMemo:
+    case ftFmtMemo:
+    case ftOraClob:
+      return vxBlobKindMemo;
+    case ftGraphic:
+      return vxBlobKindGraphic;
+    case ftParadoxOle:
+    case ftDBaseOle:
+      return vxBlobKindOle;
+    default:
+      return IsBlobType(type) ? vxBlobKindBlob : vxBlobKindNone;
+  }
+}
+
+TvxBlobEditKind vxBlobEditKindOf(int blobKind) {
+  switch (blobKind) {
+    case vxBlobKindGraphic:
+      return bekPict;
+    case vxBlobKindMemo:
+      return bekMemo;
+    case vxBlobKindOle:
+      return bekOle;
+    default:
+      return bekBlob;
+  }
+}
+
 bool vxBlobValueIsTextOrBytes(const Variant& value) {
   return VarIsStr(value) || VarType(value) == (varArray | varByte);
 }
@@ -42,8 +71,10 @@ String vxBlobDisplayTextFor(const Variant& value, TvxBlobEditKind kind, TvxBlobP
       return vxFetchResString(vxSBlobPicture);
     case bekOle:
       return "OLE";
-    default:
+    case bekBlob:
       return "BLOB";
+    default:
+      return String();
   }
 }
 

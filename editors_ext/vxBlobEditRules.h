@@ -4,12 +4,22 @@
 
 #include <cstdint>
 
+#include "platform/Fields.h"
 #include "platform/Text.h"
 #include "platform/Variant.h"
 
 enum TvxBlobEditKind { bekAuto, bekMemo, bekPict, bekOle, bekBlob };
 // Scoped: the button painters name a paint style bpsDefault too.
 enum class TvxBlobPaintStyle { bpsDefault, bpsIcon, bpsText };
+
+// The kinds of large values a data field holds, as default-values providers
+// answer them: 0 none (not a large value), 1 raw bytes, 2 a picture, 3 memo
+// text, 4 an OLE object.
+enum : int { vxBlobKindNone, vxBlobKindBlob, vxBlobKindGraphic, vxBlobKindMemo, vxBlobKindOle };
+int vxBlobKindOfFieldType(TFieldType type);
+// The editor's kind for a provider's kind of large value: raw bytes for
+// none (and anything unknown).
+TvxBlobEditKind vxBlobEditKindOf(int blobKind);
 
 // A text value, or a byte array (the bytes taken as text).
 bool vxBlobValueIsTextOrBytes(const Variant& value);
@@ -22,7 +32,8 @@ String vxBlobValueBytes(const Variant& value);
 String vxGetBlobDisplayText(const Variant& value, TvxBlobEditKind kind, TvxBlobPaintStyle style, bool editing);
 
 // The face's text where the editor is not the one editing: empty for
-// Null; a memo as vxGetBlobDisplayText; "(PICTURE)", "OLE" or "BLOB".
+// Null and for a kind not yet resolved; a memo as vxGetBlobDisplayText;
+// "(PICTURE)", "OLE" or "BLOB".
 String vxBlobDisplayTextFor(const Variant& value, TvxBlobEditKind kind, TvxBlobPaintStyle style, bool full);
 
 // The index of the face's icon in the BLOB image list: 2 for a memo, 4 for

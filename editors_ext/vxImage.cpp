@@ -4,19 +4,34 @@
 
 #include "editors/vxEditConsts.h"
 #include "editors_ext/vxBlobEditRules.h"
+#include "foundation/vdGDIPlusClasses.h"
 #include "foundation/vxGeometry.h"
 #include "platform/ui/Clipboard.h"
 
 // --- Graphic classes and values ----------------------------------------------------------
 
+namespace {
+
+const TvxGraphicClassInfo kBitmapClass{"TBitmap", [] { return std::make_unique<TBitmap>(); }};
+const TvxGraphicClassInfo kIconClass{"TIcon", [] { return std::make_unique<TIcon>(); }};
+const TvxGraphicClassInfo kMetafileClass{"TMetafile", [] { return std::make_unique<TMetafile>(); }};
+const TvxGraphicClassInfo kPNGClass{"TvdPNGImage", [] { return std::make_unique<TvdPNGImage>(); }};
+const TvxGraphicClassInfo kJPEGClass{"TJPEGImage", [] { return std::make_unique<TJPEGImage>(); }};
+
+std::vector<TvxGraphicClass>& GraphicClasses() {
+  static std::vector<TvxGraphicClass> list;
+  return list;
+}
+
+}  // namespace
+
 const std::vector<TvxGraphicClass>& vxGetRegisteredGraphicClasses() {
-  static const TvxGraphicClassInfo classes[] = {
-      {"TBitmap", [] { return std::make_unique<TBitmap>(); }},
-      {"TIcon", [] { return std::make_unique<TIcon>(); }},
-      {"TMetafile", [] { return std::make_unique<TMetafile>(); }},
-      {"TJPEGImage", [] { return std::make_unique<TJPEGImage>(); }},
-  };
-  static const std::vector<TvxGraphicClass> list = {&classes[0], &classes[1], &classes[2], &classes[3]};
+  std::vector<TvxGraphicClass>& list = GraphicClasses();
+  if (list.empty()) {
+    list = {&kBitmapClass, &kIconClass, &kMetafileClass};
+    if (FindClass(kPNGClass.Name)) list.push_back(&kPNGClass);
+    list.push_back(&kJPEGClass);
+  }
   return list;
 }
 
@@ -69,6 +84,22 @@ String vxSavePictureToString(const TPicture& picture) {
 
 namespace {
 
+// Menus draw an item's bitmap as it is: the picture's transparent colour
+// becomes the menu's colour. The menu selects the bitmap into a device
+// context of its own, which fails while the picture's canvas holds it.
+void MakeMenuPicture(TBitmap& image, TColor transparent) {
+  image.SetPixelFormat(pf24bit);
+  GdiFlush();
+  const COLORREF menu = GetSysColor(COLOR_MENU);
+  for (int y = 0; y < image.Height(); ++y) {
+    auto* row = static_cast<uint8_t*>(image.ScanLine(y));
+    for (int x = 0; x < image.Width(); ++x, row += 3)
+      if (row[0] == GetBValue(transparent) && row[1] == GetGValue(transparent) && row[2] == GetRValue(transparent))
+        row[0] = GetBValue(menu), row[1] = GetGValue(menu), row[2] = GetRValue(menu);
+  }
+  image.Dormant();
+}
+
 // The menu's pictures for cut, copy, paste, delete, load and save, by item;
 // loaded at module start from the program's resources, their magenta
 // background in the menu's colour.
@@ -81,18 +112,10 @@ void LoadMenuImages() {
   static const char* const names[] = {"VXMENUIMAGE_CUT",    "VXMENUIMAGE_COPY", "VXMENUIMAGE_PASTE",
                                       "VXMENUIMAGE_DELETE", "VXMENUIMAGE_LOAD", "VXMENUIMAGE_SAVE"};
   MenuImages().clear();
-  const COLORREF menu = GetSysColor(COLOR_MENU);
   for (const char* name : names) {
     auto image = std::make_unique<TBitmap>();
     image->LoadFromResourceName(GetModuleHandleA(nullptr), name);
-    image->SetPixelFormat(pf24bit);
-    GdiFlush();
-    for (int y = 0; y < image->Height(); ++y) {
-      auto* row = static_cast<uint8_t*>(image->ScanLine(y));
-      for (int x = 0; x < image->Width(); ++x, row += 3)
-        if (row[0] == 0xFF && row[1] == 0x00 && row[2] == 0xFF)
-          row[0] = GetBValue(menu), row[1] = GetGValue(menu), row[2] = GetRValue(menu);
-    }
+    MakeMenuPicture(*image, TColor(RGB(0xFF, 0x00, 0xFF)));
     MenuImages().push_back(std::move(image));
   }
 }
@@ -106,6 +129,17 @@ void TvxPopupMenuLayout::Assign(const TPersistent* source) {
   if (!other) return TPersistent::Assign(source);
   menuItems_ = other->menuItems_;
   customCaption_ = other->customCaption_;
+  SetCustomMenuItemGlyph(other->glyph_.get());
+}
+
+TBitmap* TvxPopupMenuLayout::CustomMenuItemGlyph() const {
+  if (!glyph_) glyph_ = std::make_unique<TBitmap>();
+  return glyph_.get();
+}
+
+void TvxPopupMenuLayout::SetCustomMenuItemGlyph(const TBitmap* value) {
+  if (!value) return glyph_.reset();
+  CustomMenuItemGlyph()->Assign(value);
 }
 
 TClass TvxPopupMenuLayout::ClassInfo() {
@@ -116,6 +150,7 @@ TClass TvxPopupMenuLayout::ClassInfo() {
           SetOfProp<L>("MenuItems", &L::MenuItems, &L::SetMenuItems, 63,
                        {"pmiCut", "pmiCopy", "pmiPaste", "pmiDelete", "pmiLoad", "pmiSave", "pmiCustom"}),
           StringProp<L>("CustomMenuItemCaption", &L::CustomMenuItemCaption, &L::SetCustomMenuItemCaption),
+          ObjectProp<L>("CustomMenuItemGlyph", &L::CustomMenuItemGlyph),
       },
       nullptr);
   return &info;
@@ -464,23 +499,12 @@ void TvxCustomImage::PasteClipboardText() {
 
 namespace {
 
-// The file dialogs' filter: the custom one, or the class's files.
-String PictureFilter(const String& custom, TvxGraphicClass graphicClass) {
-  if (!custom.empty()) return custom;
-  const String name = graphicClass ? graphicClass->Name : String();
-  if (name == "TBitmap") return "Bitmaps (*.bmp)|*.bmp";
-  if (name == "TIcon") return "Icons (*.ico)|*.ico";
-  if (name == "TMetafile") return "Metafiles (*.emf;*.wmf)|*.emf;*.wmf";
-  if (name == "TJPEGImage") return "JPEG Image File (*.jpg;*.jpeg)|*.jpg;*.jpeg";
-  return "All (*.bmp;*.ico;*.emf;*.wmf;*.jpg;*.jpeg)|*.bmp;*.ico;*.emf;*.wmf;*.jpg;*.jpeg";
-}
+String GraphicClassName(TvxGraphicClass graphicClass) { return graphicClass ? graphicClass->Name : String(); }
 
-String DefaultExtension(TvxGraphicClass graphicClass) {
-  const String name = graphicClass ? graphicClass->Name : String();
-  if (name == "TIcon") return "ico";
-  if (name == "TMetafile") return "emf";
-  if (name == "TJPEGImage") return "jpg";
-  return "bmp";
+// The file dialogs' filter: the custom one, or the class's files (every
+// picture file without a class).
+String PictureFilter(const String& custom, TvxGraphicClass graphicClass) {
+  return custom.empty() ? GraphicFilter(GraphicClassName(graphicClass)) : custom;
 }
 
 // Runs the system's open or save dialog; the file name, or "" when it was
@@ -535,7 +559,7 @@ void TvxCustomImage::SavePicture() {
   try {
     file = RunFileDialog(HandleAllocated() ? Handle() : nullptr,
                          PictureFilter(ActiveProperties()->CustomFilter(), graphicClass),
-                         DefaultExtension(graphicClass), true);
+                         GraphicExtension(GraphicClassName(graphicClass)), true);
   } catch (...) {
     dialogOpen_ = false;
     throw;
@@ -609,6 +633,7 @@ void TvxCustomImage::PreparePopupMenu(TPopupMenu* menu) {
     }
     menuItem->SetCaption(captions[i] ? vxFetchResString(*captions[i])
                                      : properties->PopupMenuLayout()->CustomMenuItemCaption());
+    if (item == pmiCustom) menuItem->SetBitmap(CustomMenuGlyph());
     menuItem->SetVisible(has(item));
     bool enabled = true;
     switch (item) {
@@ -635,6 +660,19 @@ void TvxCustomImage::PreparePopupMenu(TPopupMenu* menu) {
     }
     menuItem->SetEnabled(enabled);
   }
+}
+
+HBITMAP TvxCustomImage::CustomMenuGlyph() {
+  TvxPopupMenuLayout* layout = ActiveProperties()->PopupMenuLayout();
+  if (!layout->HasCustomMenuItemGlyph()) {
+    customMenuGlyph_.reset();
+    return nullptr;
+  }
+  TBitmap* glyph = layout->CustomMenuItemGlyph();
+  customMenuGlyph_ = std::make_unique<TBitmap>();
+  customMenuGlyph_->Assign(glyph);
+  MakeMenuPicture(*customMenuGlyph_, glyph->TransparentColor());
+  return customMenuGlyph_->Handle();
 }
 
 bool TvxCustomImage::HandleContextPopup(TPoint mousePos) {
@@ -692,7 +730,8 @@ TvxCustomEditClass TvxImage::ClassInfo() {
 
 void vxImageInitialize() {
   LoadMenuImages();
-  RegisterPersistentClasses({TvxImageProperties::ClassInfo(), TvxImage::ClassInfo()});
+  RegisterPersistentClasses({TvxCustomEditPropertiesValuesClass(), TvxPopupMenuLayout::ClassInfo(),
+                             TvxImageProperties::ClassInfo(), TvxImage::ClassInfo()});
   vxRegisteredEditPropertiesList().Register(TvxImageProperties::ClassInfo(),
                                             vxFetchResString(svxSEditRepositoryImageItem));
 }
@@ -700,4 +739,5 @@ void vxImageInitialize() {
 void vxImageFinalize() {
   vxRegisteredEditPropertiesList().Unregister(TvxImageProperties::ClassInfo());
   MenuImages().clear();
+  GraphicClasses().clear();
 }

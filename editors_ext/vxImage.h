@@ -25,7 +25,9 @@ struct TvxGraphicClassInfo {
 };
 using TvxGraphicClass = const TvxGraphicClassInfo*;
 
-// TBitmap, TIcon, TMetafile and TJPEGImage, in this order.
+// TBitmap, TIcon, TMetafile, TvdPNGImage while the PNG graphic is
+// registered for streaming (GDI+ is there), and TJPEGImage, in this order.
+// Made on first use and kept until the module ends.
 const std::vector<TvxGraphicClass>& vxGetRegisteredGraphicClasses();
 // The class of that name, compared without regard to case; nullptr when
 // none.
@@ -45,7 +47,8 @@ enum TvxPopupMenuItem { pmiCut, pmiCopy, pmiPaste, pmiDelete, pmiLoad, pmiSave, 
 using TvxPopupMenuItems = uint8_t;
 enum TvxImageTransparency { gtDefault, gtOpaque, gtTransparent };
 
-// Which context-menu items exist, and the caption of the custom one.
+// Which context-menu items exist, and the caption and glyph of the custom
+// one.
 class TvxPopupMenuLayout : public TPersistent {
  public:
   const char* ClassName() const override { return "TvxPopupMenuLayout"; }
@@ -54,11 +57,18 @@ class TvxPopupMenuLayout : public TPersistent {
   void SetMenuItems(TvxPopupMenuItems value) { menuItems_ = value; }
   const String& CustomMenuItemCaption() const { return customCaption_; }
   void SetCustomMenuItemCaption(const String& value) { customCaption_ = value; }
+  // Made, empty, when first read; the colour of its bottom-left pixel is
+  // transparent in the menu.
+  TBitmap* CustomMenuItemGlyph() const;
+  bool HasCustomMenuItemGlyph() const { return glyph_ && !glyph_->Empty(); }
+  // Copies the bitmap; nullptr frees the glyph.
+  void SetCustomMenuItemGlyph(const TBitmap* value);
   static TClass ClassInfo();
 
  private:
   TvxPopupMenuItems menuItems_ = 63;
   String customCaption_;
+  mutable std::unique_ptr<TBitmap> glyph_;
 };
 
 using TvxAssignPictureEvent = std::function<void(TObject* sender, TPicture* picture)>;
@@ -210,11 +220,15 @@ class TvxCustomImage : public TvxCustomEdit {
  private:
   void PictureChanged();
   void UpdateOffsets();
+  // The layout's custom glyph as the menu shows it; nullptr without one.
+  HBITMAP CustomMenuGlyph();
   // Runs a command with the user-action flag up.
   void UserAction(const std::function<void()>& command);
 
   std::unique_ptr<TPicture> picture_;
   std::unique_ptr<TPopupMenu> popupMenu_;
+  // The custom item's glyph as the menu shows it.
+  std::unique_ptr<TBitmap> customMenuGlyph_;
   String pictureError_;
   TPoint offsets_;
   bool storingValue_ = false;

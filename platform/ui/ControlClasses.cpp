@@ -26,8 +26,7 @@ TClass TFontClass() {
 namespace {
 
 std::unique_ptr<TGraphic> NewGraphicOfClass(const String& name) {
-  if (name == "TBitmap") return std::make_unique<TBitmap>();
-  if (name == "TIcon") return std::make_unique<TIcon>();
+  if (TGraphicFactory factory = TPicture::FindGraphicClass(name)) return factory();
   throw EReadError("Unknown picture class %s", {name});
 }
 

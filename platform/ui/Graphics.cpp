@@ -947,6 +947,44 @@ TGraphicFactory TPicture::FindFileFormat(const String& extension) {
   return it == FileFormats().end() ? TGraphicFactory() : it->second.factory;
 }
 
+namespace {
+
+// The registered extensions whose graphics are of the class, every one for
+// an empty name, in alphabetical order.
+std::vector<std::pair<String, const FileFormat*>> FormatsOfClass(const String& graphicClassName) {
+  std::vector<std::pair<String, const FileFormat*>> formats;
+  for (const auto& [extension, format] : FileFormats())
+    if (graphicClassName.empty() || graphicClassName == format.factory()->ClassName())
+      formats.emplace_back(LowerCase(extension), &format);
+  return formats;
+}
+
+}  // namespace
+
+String GraphicFilter(const String& graphicClassName) {
+  const auto formats = FormatsOfClass(graphicClassName);
+  String all, each;
+  for (const auto& [extension, format] : formats) {
+    const String mask = "*." + extension;
+    all += (all.empty() ? "" : ";") + mask;
+    each += (each.empty() ? "" : "|") + format->description + " (" + mask + ")|" + mask;
+  }
+  return formats.size() > 1 ? "All (" + all + ")|" + all + "|" + each : each;
+}
+
+String GraphicExtension(const String& graphicClassName) {
+  String best;
+  for (const auto& format : FormatsOfClass(graphicClassName))
+    if (best.empty() || format.first.size() < best.size()) best = format.first;
+  return best;
+}
+
+TGraphicFactory TPicture::FindGraphicClass(const String& className) {
+  for (const auto& [extension, format] : FileFormats())
+    if (className == format.factory()->ClassName()) return format.factory;
+  return TGraphicFactory();
+}
+
 void TPicture::Changed() {
   if (OnChange) OnChange(this);
 }

@@ -467,6 +467,9 @@ class TPicture : public TPersistent {
   static void RegisterFileFormat(const String& extension, const String& description, TGraphicFactory factory);
   static void UnregisterFileFormat(const String& extension);
   static TGraphicFactory FindFileFormat(const String& extension);
+  // The factory of the graphics of that class name among the registered
+  // formats; empty when no format makes them.
+  static TGraphicFactory FindGraphicClass(const String& className);
 
   TNotifyEvent OnChange;
 
@@ -476,6 +479,15 @@ class TPicture : public TPersistent {
 
   std::unique_ptr<TGraphic> graphic_;
 };
+
+// The open and save dialogs' filter for the registered extensions of a
+// graphic class ("Bitmaps (*.bmp)|*.bmp"), led by "All (...)|..." when
+// there are several; an empty class name takes every registered extension.
+String GraphicFilter(const String& graphicClassName);
+// The extension files of the class are saved with, without the dot, in
+// lower case: the shortest registered one ("jpg" before "jpeg"); empty for
+// a class without one.
+String GraphicExtension(const String& graphicClassName);
 
 QE_DECLARE_EXCEPTION(EInvalidGraphicOperation, Exception);
 QE_DECLARE_EXCEPTION(EOutOfResources, Exception);

@@ -1,12 +1,18 @@
 // The BLOB editor under Wine with real keys: its popup opens with the memo
 // and with the image, and closes by its keys, keeping or dropping what was
 // edited; read-only values get only a Close button; a picture sizes its
-// popup; the face's texts.
+// popup; the face's texts; the popup memo's IME settings; editors bound to
+// the fields of a real table take their kinds from the fields.
 #include <gtest/gtest.h>
 
 #include "editors/vxEditorsModules.h"
 #include "editors_ext/vxBlobEdit.h"
 #include "foundation/RealInput.h"
+#include "platform/FormStreams.h"
+#include "platform/ui/ControlClasses.h"
+#include "support/TestSupport.h"
+#include "tabledb/TomeDBFileSchema.h"
+#include "tabledb/TomeDBTable.h"
 
 namespace {
 
@@ -42,15 +48,21 @@ class BlobEditTest : public testing::Test {
     vxImageFinalize();
   }
 
-  void Open() {
-    edit_->SetFocus();
+  void Open(TvxCustomBlobEdit* edit = nullptr) {
+    if (!edit) edit = edit_;
+    edit->SetFocus();
     Pump();
     Key(VK_F4);
-    ASSERT_TRUE(PumpUntil([&] { return edit_->PopupVisible(); }));
-    ASSERT_TRUE(PumpUntil([&] { return edit_->PopupControl() && edit_->PopupControl()->IsFocusedWithInner(); }));
+    ASSERT_TRUE(PumpUntil([&] { return edit->PopupVisible(); }));
+    ASSERT_TRUE(PumpUntil([&] { return edit->PopupControl() && edit->PopupControl()->IsFocusedWithInner(); }));
   }
-  void ExpectClosed() { EXPECT_TRUE(PumpUntil([&] { return !edit_->PopupVisible(); })); }
-  String MemoText() { return static_cast<TvxMemo*>(edit_->PopupControl())->Lines()->Text(); }
+  void ExpectClosed(TvxCustomBlobEdit* edit = nullptr) {
+    if (!edit) edit = edit_;
+    EXPECT_TRUE(PumpUntil([&] { return !edit->PopupVisible(); }));
+  }
+  String MemoText(TvxCustomBlobEdit* edit = nullptr) {
+    return static_cast<TvxMemo*>((edit ? edit : edit_)->PopupControl())->Lines()->Text();
+  }
 
   TvxFoundationModules foundation_;
   TvxEditorsModules editors_;
@@ -172,6 +184,145 @@ TEST_F(BlobEditTest, TheFaceShowsThePlaceholderOrTheFirstLine) {
   later.Show();
   Pump();
   EXPECT_EQ(other->IconIndex(), 5);
+}
+
+// The popup memo takes the editor's IME settings when it opens and when
+// they change while it is shown; the settings, and the field a bound
+// editor names, go through a form stream.
+TEST_F(BlobEditTest, ThePopupMemoTakesTheImeSettings) {
+  TvxBlobEditProperties* p = edit_->Properties();
+  p->SetBlobEditKind(bekMemo);
+  p->SetImeMode(imHira);
+  p->SetImeName("Japanese IME");
+  Open();
+  auto* memo = dynamic_cast<TvxPopupMemo*>(edit_->PopupControl());
+  ASSERT_NE(memo, nullptr);
+  EXPECT_EQ(memo->Properties()->ImeMode(), imHira);
+  EXPECT_EQ(memo->Properties()->ImeName(), "Japanese IME");
+  p->SetImeMode(imClose);
+  p->SetImeName("Korean IME");
+  EXPECT_EQ(memo->Properties()->ImeMode(), imClose);
+  EXPECT_EQ(memo->Properties()->ImeName(), "Korean IME");
+  Key(VK_ESCAPE);
+  ExpectClosed();
+
+  RegisterControlClasses();
+  TForm source(nullptr);
+  auto* stored = new TvxBlobEdit(&source);
+  stored->SetName("Notes");
+  stored->Properties()->Assign(p);
+  auto* bound = new TvxDBBlobEdit(&source);
+  bound->SetName("Bound");
+  bound->DataBinding()->SetDataField("Text");
+  TMemoryStream stream;
+  TWriter(stream).WriteRootComponent(source);
+  stream.SetPosition(0);
+  TForm back(nullptr);
+  ReadComponentTree(stream, back);
+  auto* loaded = dynamic_cast<TvxBlobEdit*>(back.FindComponent("Notes"));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->Properties()->ImeMode(), imClose);
+  EXPECT_EQ(loaded->Properties()->ImeName(), "Korean IME");
+  EXPECT_EQ(loaded->Properties()->BlobEditKind(), bekMemo);
+  auto* loadedBound = dynamic_cast<TvxDBBlobEdit*>(back.FindComponent("Bound"));
+  ASSERT_NE(loadedBound, nullptr);
+  EXPECT_EQ(loadedBound->DataBinding()->DataField(), "Text");
+  EXPECT_EQ(loadedBound->Properties()->BlobEditKind(), bekAuto);
+}
+
+// Editors of automatic kind bound to the fields of a real table: none has
+// data while the table is closed, so the kinds stay automatic and nothing
+// opens; once it is open each takes its field's kind and shows the current
+// record's value; a memo typed in the popup goes into the field.
+TEST_F(BlobEditTest, AnAutomaticKindIsTheBoundFieldsKind) {
+  testing_support::TempDir dir;
+  const String file = dir.File("notes.tdb");
+  CreateTomeDatabase(file, ParseTomeSchema(R"(
+table Notes
+  field Name string 20
+  field Text memo
+  field Photo graphic
+  field Raw blob
+)"));
+  TTomeTable table(nullptr);
+  table.SetDatabaseName(file);
+  table.SetTableName("Notes");
+  table.Open();
+  table.Append();
+  table.FieldByName("Name")->SetAsString("Ann");
+  table.FieldByName("Text")->SetAsString("first line\r\nsecond");
+  table.FieldByName("Photo")->SetAsString(BitmapValue(100, 50));
+  table.FieldByName("Raw")->SetAsString(String("\x01\x02\x03", 3));
+  table.Post();
+  table.Append();
+  table.FieldByName("Name")->SetAsString("Bob");
+  table.Post();
+  table.Close();
+
+  TDataSource source(nullptr);
+  source.SetDataSet(&table);
+  const struct {
+    const char* field;
+    TvxBlobEditKind kind;
+    TvxEditButtonKind button;
+    int icon, iconWithout;
+  } cases[] = {
+      {"Text", bekMemo, bkDown, 3, 2},
+      {"Photo", bekPict, bkDown, 5, 4},
+      {"Raw", bekBlob, bkEllipsis, 1, 0},
+      {"Name", bekBlob, bkEllipsis, 1, 1},
+  };
+  std::vector<TvxDBBlobEdit*> edits;
+  for (const auto& c : cases) {
+    auto* edit = new TvxDBBlobEdit(&form_);
+    edit->SetParent(&form_);
+    edit->SetBounds(200, 20 + 30 * int(edits.size()), 120, 21);
+    edit->PopupWindow()->SetRunsModalLoop(false);
+    edit->DataBinding()->SetDataSource(&source);
+    edit->DataBinding()->SetDataField(c.field);
+    edits.push_back(edit);
+  }
+  Pump();
+  for (TvxDBBlobEdit* edit : edits) EXPECT_EQ(edit->Properties()->BlobEditKind(), bekAuto);
+  edits[0]->SetFocus();
+  Pump();
+  Key(VK_F4);
+  Pump();
+  EXPECT_FALSE(edits[0]->PopupVisible());
+
+  table.Open();
+  Pump();
+  for (size_t i = 0; i < edits.size(); ++i) {
+    TvxBlobEditProperties* p = edits[i]->Properties();
+    EXPECT_EQ(p->BlobEditKind(), cases[i].kind) << cases[i].field;
+    EXPECT_EQ(p->Buttons()->ButtonAt(0)->Kind(), cases[i].button) << cases[i].field;
+    EXPECT_EQ(edits[i]->IconIndex(), cases[i].icon) << cases[i].field;
+  }
+  table.Next();
+  Pump();
+  for (size_t i = 0; i < edits.size(); ++i) EXPECT_EQ(edits[i]->IconIndex(), cases[i].iconWithout) << cases[i].field;
+  // A memo field's text is no large object the editor compares as text.
+  EXPECT_FALSE(edits[0]->Properties()->IsTextBased(false));
+
+  table.First();
+  Pump();
+  TvxDBBlobEdit* memo = edits[0];
+  memo->Properties()->SetImmediatePost(true);
+  Open(memo);
+  EXPECT_EQ(MemoText(memo), "first line\r\nsecond");
+  Chord(VK_CONTROL, VK_END);
+  Key(VK_RETURN);
+  real_input::Type("third");
+  ASSERT_TRUE(PumpUntil([&] { return MemoText(memo) == "first line\r\nsecond\r\nthird"; }));
+  Chord(VK_CONTROL, VK_RETURN);
+  ExpectClosed(memo);
+  EXPECT_EQ(table.State(), dsEdit);
+  table.Post();
+  table.Close();
+  table.Open();
+  EXPECT_EQ(table.FieldByName("Text")->AsString(), "first line\r\nsecond\r\nthird");
+  Pump();
+  EXPECT_EQ(VarToStr(memo->GetEditValue()), "first line\r\nsecond\r\nthird");
 }
 
 }  // namespace

@@ -10,6 +10,9 @@
 #include "editors/vxEditorsModules.h"
 #include "editors_ext/vxImage.h"
 #include "foundation/RealInput.h"
+#include "foundation/vdGDIPlusClasses.h"
+#include "platform/FormStreams.h"
+#include "platform/ui/ControlClasses.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -43,6 +46,17 @@ String WithHeader(const String& bytes) {
   const uint32_t n = uint32_t(bytes.size());
   const char header[8] = {1, 0, 0, 1, char(n), char(n >> 8), char(n >> 16), char(n >> 24)};
   return String(header, 8) + bytes;
+}
+
+// A pixel of a menu item's picture as the menu draws it: through a device
+// context of its own. CLR_INVALID when the picture cannot be selected.
+COLORREF MenuPicturePixel(HBITMAP picture, int x, int y) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, picture);
+  const COLORREF c = old ? GetPixel(dc, x, y) : CLR_INVALID;
+  if (old) SelectObject(dc, old);
+  DeleteDC(dc);
+  return c;
 }
 
 class ImageTest : public testing::Test {
@@ -103,6 +117,66 @@ TEST_F(ImageTest, PillowsJpegLoadsShowsAndSaves) {
   reread.LoadFromFile(BuildFile("saved_by_image_editor.jpg"));
   EXPECT_EQ(reread.Width(), 300);
   EXPECT_EQ(reread.Height(), 200);
+}
+
+// A PNG picture with see-through rows, made by Pillow: the graphic class
+// list offers the PNG class, the picture loads as it, shows over the
+// editor's background, saves as PNG (the CTest check after this program
+// opens the saved file in Pillow) and goes through a form stream.
+TEST_F(ImageTest, PillowsPngLoadsShowsAndSaves) {
+  std::vector<String> classes;
+  for (TvxGraphicClass c : vxGetRegisteredGraphicClasses()) classes.push_back(c->Name);
+  EXPECT_EQ(classes, (std::vector<String>{"TBitmap", "TIcon", "TMetafile", "TvdPNGImage", "TJPEGImage"}));
+  image_->Properties()->SetGraphicClassName("tvdpngimage");
+  EXPECT_EQ(image_->Properties()->GraphicClassName(), "TvdPNGImage");
+
+  const String png = FileBytes(BuildFile("pillow_120x80.png"));
+  image_->SetEditValue(Variant(png));
+  ASSERT_EQ(image_->PictureError(), "");
+  ASSERT_TRUE(dynamic_cast<TvdPNGImage*>(image_->Picture()->Graphic()));
+  EXPECT_EQ(image_->Picture()->Width(), 120);
+  EXPECT_EQ(image_->Picture()->Height(), 80);
+  // The value is a PNG file of the picture.
+  const String value = VarToStr(image_->GetEditValue());
+  EXPECT_EQ(value.substr(0, 8), String("\x89PNG\r\n\x1a\n", 8));
+
+  // Centred at its own size; its see-through rows show the background.
+  image_->Style()->SetColor(clYellow);
+  const TRect client = image_->EditViewInfo()->ClientRect;
+  const int left = client.Left + (client.Width() - 120) / 2, top = client.Top + (client.Height() - 80) / 2;
+  EXPECT_EQ(ShownAt(left + 20, top + 50), TColor(RGB(200, 30, 40)));
+  EXPECT_EQ(ShownAt(left + 100, top + 50), TColor(RGB(30, 60, 200)));
+  EXPECT_EQ(ShownAt(left + 20, top + 10), TColor(clYellow));
+  EXPECT_EQ(ShownAt(left + 100, top + 10), TColor(clYellow));
+
+  image_->Picture()->SaveToFile(BuildFile("saved_by_image_editor.png"));
+  TPicture reread;
+  reread.LoadFromFile(BuildFile("saved_by_image_editor.png"));
+  EXPECT_TRUE(dynamic_cast<TvdPNGImage*>(reread.Graphic()));
+  EXPECT_EQ(reread.Width(), 120);
+
+  // The file dialogs offer PNG files for the class and save them as .png.
+  EXPECT_EQ(GraphicFilter("TvdPNGImage"), "Portable Network Graphics (*.png)|*.png");
+  EXPECT_EQ(GraphicExtension("TvdPNGImage"), "png");
+  EXPECT_EQ(GraphicExtension("TJPEGImage"), "jpg");
+  const String all = GraphicFilter("");
+  EXPECT_EQ(all.substr(0, 5), "All (");
+  EXPECT_NE(all.find("*.png"), String::npos);
+  EXPECT_NE(all.find("*.bmp"), String::npos);
+
+  // A form stream keeps the PNG picture.
+  RegisterControlClasses();
+  image_->SetName("Photo");
+  TMemoryStream stream;
+  TWriter(stream).WriteRootComponent(form_);
+  stream.SetPosition(0);
+  TForm back(nullptr);
+  ReadComponentTree(stream, back);
+  auto* loaded = dynamic_cast<TvxImage*>(back.FindComponent("Photo"));
+  ASSERT_NE(loaded, nullptr);
+  ASSERT_TRUE(dynamic_cast<TvdPNGImage*>(loaded->Picture()->Graphic()));
+  EXPECT_EQ(loaded->Picture()->Height(), 80);
+  EXPECT_EQ(loaded->Properties()->GraphicClassName(), "TvdPNGImage");
 }
 
 TEST_F(ImageTest, ValuesWithAndWithoutTheirHeader) {
@@ -205,11 +279,20 @@ TEST_F(ImageTest, PicturesGoThroughTheClipboard) {
 TEST_F(ImageTest, TheMenuFollowsThePictureAndTheClass) {
   TPopupMenu* menu = image_->GetPopupMenu();
   ASSERT_EQ(menu->Count(), 9);
-  // The standard items show their pictures, 16 pixels square.
+  // The standard items show their pictures, 16 pixels square, each with
+  // more than the menu's colour in it.
   for (int i : {0, 1, 2, 3, 5, 6}) {
     BITMAP picture{};
     ASSERT_TRUE(GetObjectA(menu->Items(i)->Bitmap(), sizeof picture, &picture)) << i;
     EXPECT_EQ(picture.bmWidth, 16);
+    int drawn = 0;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) {
+        const COLORREF c = MenuPicturePixel(menu->Items(i)->Bitmap(), x, y);
+        ASSERT_NE(c, CLR_INVALID) << i;
+        drawn += c != GetSysColor(COLOR_MENU);
+      }
+    EXPECT_GT(drawn, 20) << i;
   }
   EXPECT_EQ(menu->Items(8)->Bitmap(), nullptr);
   const auto states = [&] {
@@ -234,6 +317,57 @@ TEST_F(ImageTest, TheMenuFollowsThePictureAndTheClass) {
   image_->Properties()->PopupMenuLayout()->SetMenuItems(63);
   image_->Properties()->SetGraphicClassName("TBitmap");
   EXPECT_EQ(states().substr(0, 7), "dEdd" "EdE");
+}
+
+// The custom item shows the layout's glyph, its bottom-left colour in the
+// menu's colour; the glyph goes through a form stream, and without one the
+// item has no picture.
+TEST_F(ImageTest, TheCustomItemShowsItsGlyph) {
+  TBitmap glyph;
+  glyph.SetSize(16, 16);
+  glyph.Canvas()->Brush()->SetColor(clYellow);
+  glyph.Canvas()->FillRect(TRect(0, 0, 16, 16));
+  glyph.Canvas()->Brush()->SetColor(clGreen);
+  glyph.Canvas()->FillRect(TRect(4, 4, 12, 12));
+  TvxPopupMenuLayout* layout = image_->Properties()->PopupMenuLayout();
+  layout->SetMenuItems(127);
+  layout->SetCustomMenuItemCaption("&Scan...");
+  layout->SetCustomMenuItemGlyph(&glyph);
+  glyph.Canvas()->Brush()->SetColor(clRed);
+  glyph.Canvas()->FillRect(TRect(0, 0, 16, 16));  // the layout keeps its own copy
+
+  TPopupMenu* menu = image_->GetPopupMenu();
+  image_->PreparePopupMenu(menu);
+  TMenuItem* custom = menu->Items(8);
+  EXPECT_EQ(custom->Caption(), "&Scan...");
+  EXPECT_TRUE(custom->Visible());
+  EXPECT_TRUE(menu->Items(7)->Visible());
+  ASSERT_NE(custom->Bitmap(), nullptr);
+  EXPECT_EQ(MenuPicturePixel(custom->Bitmap(), 8, 8), COLORREF(RGB(0, 128, 0)));
+  EXPECT_EQ(MenuPicturePixel(custom->Bitmap(), 1, 1), GetSysColor(COLOR_MENU));
+  EXPECT_EQ(MenuPicturePixel(custom->Bitmap(), 0, 15), GetSysColor(COLOR_MENU));
+
+  // Read back from a form stream, the layout has the same glyph.
+  RegisterControlClasses();
+  image_->SetName("Scanned");
+  TMemoryStream stream;
+  TWriter(stream).WriteRootComponent(form_);
+  stream.SetPosition(0);
+  TForm back(nullptr);
+  ReadComponentTree(stream, back);
+  auto* loaded = dynamic_cast<TvxImage*>(back.FindComponent("Scanned"));
+  ASSERT_NE(loaded, nullptr);
+  TvxPopupMenuLayout* loadedLayout = loaded->Properties()->PopupMenuLayout();
+  EXPECT_EQ(loadedLayout->CustomMenuItemCaption(), "&Scan...");
+  ASSERT_TRUE(loadedLayout->HasCustomMenuItemGlyph());
+  EXPECT_EQ(loadedLayout->CustomMenuItemGlyph()->Canvas()->Pixel(8, 8) & 0xFFFFFF, TColor(clGreen));
+  EXPECT_EQ(loadedLayout->MenuItems(), 127);
+
+  // Without a glyph, no picture.
+  layout->SetCustomMenuItemGlyph(nullptr);
+  EXPECT_FALSE(layout->HasCustomMenuItemGlyph());
+  image_->PreparePopupMenu(menu);
+  EXPECT_EQ(custom->Bitmap(), nullptr);
 }
 
 TEST_F(ImageTest, ALargePictureIsScaledOrScrolled) {

@@ -1,6 +1,8 @@
 // The BLOB editor sheet "blob_edit": for every painter and the Black skin,
 // the faces of each kind with their icons, empty and with a value, the
-// placeholder texts, a memo's first line, and a disabled editor.
+// placeholder texts, a memo's first line, a disabled editor, and the
+// automatic kind: a standalone editor's (memo text) and that of an editor
+// bound to no field (no data, so it stays automatic).
 #include <memory>
 
 #include "editors/vxEditorsModules.h"
@@ -72,6 +74,25 @@ const bool blobEditRegistered = gallery::RegisterSheet("blob_edit", [](TForm* pa
   }
   new TPaintedArea(page, Bounds(0, kTop + int(std::size(kLooks)) * kRow + 22, kLeft, 16),
                    [](TCanvas* c) { Caption(c, 4, 2, "disabled"); });
+
+  const int autoTop = kTop + int(std::size(kLooks)) * kRow + 60;
+  new TPaintedArea(page, Bounds(0, autoTop, gallery::kPageWidth, 18), [](TCanvas* c) {
+    Caption(c, kLeft, 2, "automatic");
+    Caption(c, kLeft + kWidth + kGap, 2, "automatic, no field");
+  });
+  for (int look = 0; look < int(std::size(kLooks)); ++look) {
+    const int y = autoTop + 20 + look * 30;
+    new TPaintedArea(page, Bounds(0, y, kLeft, 16), [look](TCanvas* c) { Caption(c, 4, 2, kLooks[look].Name); });
+    const TFace automatic{"", bekAuto, TvxBlobPaintStyle::bpsIcon, true};
+    AddBlobEdit(page, kLooks[look], Bounds(kLeft, y, kWidth, kHeight), automatic);
+    auto* unbound = new TvxDBBlobEdit(page);
+    gallery::ApplyLook(unbound->Style()->GetLookAndFeel(), kLooks[look]);
+    unbound->SetParent(page);
+    unbound->SetBounds(kLeft + kWidth + kGap, y, kWidth, kHeight);
+    unbound->SetTabStop(false);
+    gallery::ExpectDifferent(Bounds(kLeft, y, kWidth, kHeight), Bounds(kLeft + kWidth + kGap, y, kWidth, kHeight),
+                             String(kLooks[look].Name) + ": a standalone automatic kind and one without data");
+  }
 });
 
 }  // namespace

@@ -124,7 +124,7 @@ TEST(BlobEditRules, FaceTextsAndIcons) {
   EXPECT_EQ(vxBlobDisplayTextFor(memo, bekPict, TvxBlobPaintStyle::bpsIcon, false), "(PICTURE)");
   EXPECT_EQ(vxBlobDisplayTextFor(memo, bekOle, TvxBlobPaintStyle::bpsIcon, false), "OLE");
   EXPECT_EQ(vxBlobDisplayTextFor(memo, bekBlob, TvxBlobPaintStyle::bpsIcon, false), "BLOB");
-  EXPECT_EQ(vxBlobDisplayTextFor(memo, bekAuto, TvxBlobPaintStyle::bpsIcon, false), "BLOB");
+  EXPECT_EQ(vxBlobDisplayTextFor(memo, bekAuto, TvxBlobPaintStyle::bpsIcon, false), "");
 
   const struct {
     TvxBlobEditKind kind;
@@ -135,6 +135,27 @@ TEST(BlobEditRules, FaceTextsAndIcons) {
     EXPECT_EQ(vxBlobIconIndex(k.kind, empty), k.icon) << k.kind;
     EXPECT_EQ(vxBlobIconIndex(k.kind, memo), k.icon + 1) << k.kind;
   }
+}
+
+// A field's type decides the kind of large value it holds, and that the
+// editor's kind.
+TEST(BlobEditRules, KindsOfFieldsAndOfTheirValues) {
+  const struct {
+    TFieldType type;
+    TvxBlobEditKind kind;
+  } fields[] = {{ftMemo, bekMemo},      {ftFmtMemo, bekMemo}, {ftOraClob, bekMemo},   {ftGraphic, bekPict},
+                {ftParadoxOle, bekOle}, {ftDBaseOle, bekOle}, {ftBlob, bekBlob},      {ftTypedBinary, bekBlob},
+                {ftOraBlob, bekBlob},   {ftString, bekBlob},  {ftInteger, bekBlob}};
+  for (const auto& f : fields) EXPECT_EQ(vxBlobEditKindOf(vxBlobKindOfFieldType(f.type)), f.kind) << int(f.type);
+  EXPECT_EQ(vxBlobKindOfFieldType(ftString), vxBlobKindNone);
+  EXPECT_EQ(vxBlobKindOfFieldType(ftBlob), vxBlobKindBlob);
+  // The provider's numbers, as the default provider answers memo text (3).
+  EXPECT_EQ(vxBlobEditKindOf(0), bekBlob);
+  EXPECT_EQ(vxBlobEditKindOf(1), bekBlob);
+  EXPECT_EQ(vxBlobEditKindOf(2), bekPict);
+  EXPECT_EQ(vxBlobEditKindOf(3), bekMemo);
+  EXPECT_EQ(vxBlobEditKindOf(4), bekOle);
+  EXPECT_EQ(vxBlobEditKindOf(99), bekBlob);
 }
 
 TEST(BlobEditRules, KeysThatCloseThePopup) {
