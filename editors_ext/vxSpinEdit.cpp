@@ -140,9 +140,20 @@ void TvxCustomSpinEditProperties::ValidateDisplayValueFor(Variant& value, String
         v = vxSpinClampToRange(range, v);
       }
     }
-    if (!error) value = Variant(v.Type == vtInt ? String(IntToStr(v.Int)) : FloatToStr(v.Float));
+    if (!error) value = Variant(vxSpinValueText(v));
   }
   TvxCustomMaskEditProperties::ValidateDisplayValueFor(value, message, error, edit);
+}
+
+bool TvxCustomSpinEditProperties::PrepareTextValue(Variant& value, bool editing) {
+  if (!TvxCustomMaskEditProperties::PrepareTextValue(value, editing)) return false;
+  if (!CanSpin()) return true;
+  const String text = Trim(VarToStr(value));
+  if (text.empty()) return true;
+  TvxSpinValue v;
+  if (!vxSpinTextToValue(text, ValueType(), v)) return false;
+  if (vxSpinRangeSide(Range(), v) != 0) value = Variant(vxSpinValueText(v));
+  return true;
 }
 
 void TvxCustomSpinEditProperties::SetIncrement(double value) {

@@ -90,7 +90,16 @@ class TvxCustomSpinEditProperties : public TvxCustomMaskEditProperties {
   // putting the caret at the end.
   virtual bool KeepsSelectionOnSpin() const { return false; }
 
+  // Whether a text is read as a number of the value type (the time
+  // editor's is a time).
+  virtual bool CanSpin() { return true; }
+
   bool HasNumericValue() override { return true; }
+  bool IsTextBased(bool flag) override { return ProviderFormatsNumber(flag); }
+  // A text that is no number of the value type is refused; one beyond the
+  // bounds becomes the plain text of its number, which validation then
+  // forces into the bounds.
+  bool PrepareTextValue(Variant& value, bool editing) override;
   TvxCustomEditViewDataClass GetViewDataClass() override;
   TvxCustomEditViewInfoClass GetEditViewInfoClass() override;
   void ValidateDisplayValueFor(Variant& value, String& message, bool& error, TvxCustomEdit* edit) override;

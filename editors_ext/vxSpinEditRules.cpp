@@ -158,6 +158,10 @@ bool vxSpinStep(const TvxSpinRange& range, const TvxSpinValue& value, int kind, 
   return ApplyIncrement(range, value, step, result);
 }
 
+String vxSpinValueText(const TvxSpinValue& value) {
+  return value.Type == vtInt ? String(IntToStr(value.Int)) : FloatToStr(value.Float);
+}
+
 bool vxSpinTextToValue(std::string_view text, TvxSpinEditValueType type, TvxSpinValue& value) {
   if (type == vtInt) {
     const String t = Trim(text);

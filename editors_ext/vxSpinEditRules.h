@@ -88,6 +88,9 @@ TvxSpinValue vxSpinClampToRange(const TvxSpinRange& range, const TvxSpinValue& v
 // the step.
 bool vxSpinStep(const TvxSpinRange& range, const TvxSpinValue& value, int kind, double step, TvxSpinValue& result);
 
+// The plain text of a value: decimal digits of an integer, the shortest
+// text of a double.
+String vxSpinValueText(const TvxSpinValue& value);
 // A text as a number of the type: a decimal Int64, or a float with the
 // locale's decimal separator within -1.7E+308..1.7E+308.
 bool vxSpinTextToValue(std::string_view text, TvxSpinEditValueType type, TvxSpinValue& value);

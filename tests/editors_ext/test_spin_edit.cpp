@@ -14,6 +14,7 @@
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/ControlClasses.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/StandardControls.h"
 
 namespace {
 
@@ -381,6 +382,46 @@ TEST_F(SpinEdit, OutOfBoundsValueIsReportedInAMessageBox) {
   Pump();
   EXPECT_EQ(edit.GetDisplayText(), "15");
   EXPECT_TRUE(edit.IsFocusedWithInner());
+}
+
+// A text given as a whole is read as a number of the value type: one that
+// is none is refused, one beyond the bounds becomes the plain text of its
+// number; leaving the editor forces a typed value into the bounds.
+TEST_F(SpinEdit, TextsBeyondTheBoundsAreMadePlainAndForcedInOnLeaving) {
+  TvxSpinEditProperties* p = edit.Properties();
+  p->SetMinValue(0);
+  p->SetMaxValue(10);
+  struct Case {
+    TvxSpinEditValueType type;
+    const char* text;
+    bool accepted;
+    const char* prepared;
+  } const cases[] = {
+      {vtInt, "7", true, "7"},          {vtInt, " 0015 ", true, "15"}, {vtInt, "-3", true, "-3"},
+      {vtInt, "", true, ""},            {vtInt, "abc", false, ""},     {vtInt, "1.5", false, ""},
+      {vtFloat, "2.5E1", true, "25"},   {vtFloat, "2.5", true, "2.5"},
+  };
+  for (const Case& c : cases) {
+    p->SetValueType(c.type);
+    Variant value{String(c.text)};
+    ASSERT_EQ(p->PrepareTextValue(value, true), c.accepted) << c.text;
+    if (c.accepted) {
+      EXPECT_EQ(VarToStr(value), c.prepared) << c.text;
+    }
+  }
+  p->SetValueType(vtInt);
+
+  TEdit other(nullptr);
+  other.SetParent(form);
+  other.SetBounds(10, 40, 60, 21);
+  edit.SetFocus();
+  Pump();
+  SelectAll();
+  real_input::Type("15");
+  other.SetFocus();
+  Pump();
+  EXPECT_EQ(edit.GetDisplayText(), "10");
+  EXPECT_EQ(edit.Value().AsInt64(), 10);
 }
 
 }  // namespace
