@@ -306,6 +306,50 @@ void TvxSpinEditViewInfo::DrawButtonBorderNative(TvxCanvas* canvas, TvxEditButto
   content = TRect();
 }
 
+uint8_t TvxSpinEditViewInfo::AdjoiningButtons(const TvxEditButtonViewInfo& button, TvxSpinSide side) {
+  if (!IsSpinButton(button)) return 0;
+  return vxSpinAdjoiningButtons(button.Index, ButtonCount(), ButtonsPosition, side);
+}
+
+void TvxSpinEditViewInfo::ShareEdges(TvxCanvas* canvas, TvxEditButtonViewInfo& button, TRect& background,
+                                     TColor litEdge) {
+  const TRect& b = button.Bounds;
+  if (AdjoiningButtons(button, spsLeft)) background.Left = b.Left;
+  if (AdjoiningButtons(button, spsTop)) background.Top = b.Top;
+  if (litEdge == clNone) return;
+  auto lit = [&](uint8_t kinds) {
+    if (IsPressedOrHot(button)) return true;
+    for (int i = 0; i < ButtonCount(); ++i)
+      if ((kinds >> Button(i)->Index & 1) && IsPressedOrHot(*Button(i))) return true;
+    return false;
+  };
+  const uint8_t right = AdjoiningButtons(button, spsRight), below = AdjoiningButtons(button, spsBottom);
+  if (right && lit(right)) {
+    TRect edge = b;
+    vxDrawEdgeLines(canvas, edge, vxBorder(bRight), litEdge);
+    background.Right = std::min(background.Right, b.Right - 1);
+  }
+  if (below && lit(below)) {
+    TRect edge = b;
+    vxDrawEdgeLines(canvas, edge, vxBorder(bBottom), litEdge);
+    background.Bottom = std::min(background.Bottom, b.Bottom - 1);
+  }
+}
+
+void TvxSpinEditViewInfo::DrawButtonBorderFlat(TvxCanvas* canvas, TvxEditButtonViewInfo& button, TRect& background,
+                                               TRect& content, TColor& textColor, TColor& backgroundColor) {
+  TvxCustomTextEditViewInfo::DrawButtonBorderFlat(canvas, button, background, content, textColor, backgroundColor);
+  ShareEdges(canvas, button, background, clNone);
+}
+
+void TvxSpinEditViewInfo::DrawButtonBorderUltraFlat(TvxCanvas* canvas, TvxEditButtonViewInfo& button, bool office11,
+                                                    TRect& background, TRect& content, TColor& textColor,
+                                                    TColor& backgroundColor) {
+  TvxCustomTextEditViewInfo::DrawButtonBorderUltraFlat(canvas, button, office11, background, content, textColor,
+                                                       backgroundColor);
+  ShareEdges(canvas, button, background, vxEditHighlightedBorderColor(office11));
+}
+
 void TvxSpinEditViewInfo::DrawNativeButtonBackground(TvxCanvas* canvas, TvxEditButtonViewInfo& button, const TRect& r) {
   HTHEME theme = IsSpinButton(button) && button.Data.NativePart != 0 ? vdOpenThemeClass(tcSpin) : nullptr;
   if (!theme) return TvxCustomTextEditViewInfo::DrawNativeButtonBackground(canvas, button, r);

@@ -161,6 +161,11 @@ class TvxSpinEditViewInfo : public TvxCustomTextEditViewInfo {
  protected:
   void DrawButtonBorderNative(TvxCanvas* canvas, TvxEditButtonViewInfo& button, TRect& background, TRect& content,
                               TColor& textColor, TColor& backgroundColor) override;
+  void DrawButtonBorderFlat(TvxCanvas* canvas, TvxEditButtonViewInfo& button, TRect& background, TRect& content,
+                            TColor& textColor, TColor& backgroundColor) override;
+  void DrawButtonBorderUltraFlat(TvxCanvas* canvas, TvxEditButtonViewInfo& button, bool office11,
+                                 TRect& background, TRect& content, TColor& textColor,
+                                 TColor& backgroundColor) override;
   void DrawNativeButtonBackground(TvxCanvas* canvas, TvxEditButtonViewInfo& button, const TRect& r) override;
   void DrawButtonContent(TvxCanvas* canvas, int index, const TRect& content, TColor textColor,
                          TColor backgroundColor, bool shifted) override;
@@ -169,6 +174,12 @@ class TvxSpinEditViewInfo : public TvxCustomTextEditViewInfo {
   bool IsSpinButton(const TvxEditButtonViewInfo& button) const {
     return button.Index >= skDecrement && button.Index <= skFastIncrement;
   }
+  uint8_t AdjoiningButtons(const TvxEditButtonViewInfo& button, TvxSpinSide side);
+  // Adjoining flat buttons share one edge: a button's face covers its left
+  // and upper edges, which its neighbours there draw; its right and lower
+  // edges take litEdge when it or a neighbour there is lit (clNone: they
+  // stay as drawn).
+  void ShareEdges(TvxCanvas* canvas, TvxEditButtonViewInfo& button, TRect& background, TColor litEdge);
 };
 
 class TvxCustomSpinEdit : public TvxCustomMaskEdit {

@@ -42,6 +42,14 @@ inline int vxSpinButtonCount(bool visible, bool fastButtons) { return !visible ?
 // buttons.
 int vxSpinThemePart(int kind, TvxSpinEditButtonsPosition position);
 
+// The spin buttons that adjoin a spin button on one side, as a set of
+// spin kinds (bit k for kind k): the pair one over the other and the
+// buttons side by side in a row (two or four at the right, two at each
+// side when apart). Adjoining flat buttons share one edge: the left or
+// upper button draws it.
+enum TvxSpinSide : uint8_t { spsLeft, spsTop, spsRight, spsBottom };
+uint8_t vxSpinAdjoiningButtons(int kind, int count, TvxSpinEditButtonsPosition position, TvxSpinSide side);
+
 // What a range does with a step beyond a bound.
 enum TvxSpinRangeBehaviour : uint8_t { srbRefuse, srbStop, srbWrap };
 TvxSpinRangeBehaviour vxSpinRangeBehaviour(bool circular, bool rangeLimited);

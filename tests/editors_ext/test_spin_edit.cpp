@@ -5,6 +5,7 @@
 // a message box when asked to.
 #include <gtest/gtest.h>
 
+#include "editors/vxEditPaint.h"
 #include "editors/vxEditViewData.h"
 #include "editors/vxEditorsModules.h"
 #include "editors_ext/vxEditorsExtModules.h"
@@ -422,6 +423,39 @@ TEST_F(SpinEdit, TextsBeyondTheBoundsAreMadePlainAndForcedInOnLeaving) {
   Pump();
   EXPECT_EQ(edit.GetDisplayText(), "10");
   EXPECT_EQ(edit.Value().AsInt64(), 10);
+}
+
+// Ultra-flat buttons one over the other share one edge, the upper one's
+// lower row: in the edit's colour while neither is lit, in the highlight
+// while either is; the lower button's face reaches up to it.
+TEST_F(SpinEdit, AdjoiningFlatButtonsShareOneEdge) {
+  TvxLookAndFeel* lookAndFeel = static_cast<TvxCustomEditStyle*>(edit.Style())->GetLookAndFeel();
+  lookAndFeel->SetKind(lfUltraFlat);
+  lookAndFeel->SetNativeStyle(false);
+  Pump();
+  const TRect up = edit.EditViewInfo()->Button(skIncrement)->Bounds;
+  const TRect down = edit.EditViewInfo()->Button(skDecrement)->Bounds;
+  ASSERT_EQ(up.Bottom, down.Top);
+  const int x = (up.Left + up.Right) / 2;
+  auto pixel = [&](int y) {
+    RedrawWindow(edit.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    HDC dc = GetDC(edit.Handle());
+    const COLORREF c = GetPixel(dc, x, y);
+    ReleaseDC(edit.Handle(), dc);
+    return c;
+  };
+  EXPECT_EQ(pixel(up.Bottom - 1), ColorToRGB(edit.EditViewInfo()->Button(skIncrement)->Data.BackgroundColor));
+  EXPECT_EQ(pixel(down.Top), ColorToRGB(clBtnFace));
+  for (const TRect* hovered : {&down, &up}) {
+    real_input::MouseTo(edit.ClientToScreen(TPoint(x, (hovered->Top + hovered->Bottom) / 2)), false);
+    Pump();
+    const int index = hovered == &up ? skIncrement : skDecrement;
+    ASSERT_EQ(edit.EditViewInfo()->Button(index)->Data.State, ebstHot);
+    EXPECT_EQ(pixel(up.Bottom - 1), ColorToRGB(vxEditHighlightedBorderColor(false))) << index;
+    EXPECT_NE(pixel(down.Top), ColorToRGB(vxEditHighlightedBorderColor(false))) << index;
+  }
+  real_input::MouseTo(form->ClientToScreen(TPoint(230, 70)), false);
+  Pump();
 }
 
 }  // namespace
