@@ -241,6 +241,7 @@ void TvxSpinEditViewData::SetButtonBounds(TvxCanvas* canvas, const TRect& bounds
   layout.FastButtons = count == 4;
   layout.ButtonWidth = vxCalcEditButtonWidth(canvas, *viewInfo.Button(0));
   const int arrow = vxCalcArrowDimensions(TSize{layout.ButtonWidth + 2, area.Height() / 2 + 2}, adUp).cy;
+  static_cast<TvxSpinEditViewInfo&>(viewInfo).ArrowSize = arrow;
   const bool native = viewInfo.Button(0)->Data.Native;
   const bool customDrawn = viewInfo.IsButtonCustomDrawn(0);
   if (viewInfo.UsesSkin) {
@@ -320,7 +321,7 @@ void TvxSpinEditViewInfo::ShareEdges(TvxCanvas* canvas, TvxEditButtonViewInfo& b
   auto lit = [&](uint8_t kinds) {
     if (IsPressedOrHot(button)) return true;
     for (int i = 0; i < ButtonCount(); ++i)
-      if ((kinds >> Button(i)->Index & 1) && IsPressedOrHot(*Button(i))) return true;
+      if (((kinds >> Button(i)->Index) & 1) && IsPressedOrHot(*Button(i))) return true;
     return false;
   };
   const uint8_t right = AdjoiningButtons(button, spsRight), below = AdjoiningButtons(button, spsBottom);
@@ -368,8 +369,13 @@ void TvxSpinEditViewInfo::DrawButtonContent(TvxCanvas* canvas, int index, const 
   const TvxArrowDirection direction =
       ButtonsPosition == sbpVert && button.Index <= skIncrement ? (up ? adUp : adDown) : (up ? adRight : adLeft);
   const bool fast = button.Index >= skFastDecrement;
-  const TSize arrow = vxCalcArrowDimensions(TSize{content.Width(), content.Height()}, direction);
-  const int h = direction == adUp || direction == adDown ? arrow.cy : arrow.cx;
+  // One size for all, so that the upper button of the pair, a pixel
+  // lower than the other, shows the same arrow.
+  int h = ArrowSize;
+  if (h <= 0) {
+    const TSize arrow = vxCalcArrowDimensions(TSize{content.Width(), content.Height()}, direction);
+    h = direction == adUp || direction == adDown ? arrow.cy : arrow.cx;
+  }
   canvas->PushSavedDC();
   canvas->IntersectClipWithRect(content);
   if (button.Data.State != ebstDisabled) {

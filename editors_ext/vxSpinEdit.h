@@ -155,6 +155,9 @@ class TvxSpinEditViewData : public TvxCustomTextEditViewData {
 class TvxSpinEditViewInfo : public TvxCustomTextEditViewInfo {
  public:
   TvxSpinEditButtonsPosition ButtonsPosition = sbpVert;
+  // The arrows' size, one for all buttons (the height of an up arrow in
+  // half the button area); 0 until the spin buttons are laid out.
+  int ArrowSize = 0;
 
   int GetSkinButtonKind(const TvxEditButtonViewInfo& button) const override;
 

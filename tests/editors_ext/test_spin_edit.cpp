@@ -458,4 +458,26 @@ TEST_F(SpinEdit, AdjoiningFlatButtonsShareOneEdge) {
   Pump();
 }
 
+// The pair one over the other shows arrows of one size, though the upper
+// button is a pixel lower than the other.
+TEST_F(SpinEdit, ThePairShowsArrowsOfOneSize) {
+  TvxLookAndFeel* lookAndFeel = static_cast<TvxCustomEditStyle*>(edit.Style())->GetLookAndFeel();
+  lookAndFeel->SetKind(lfStandard);
+  lookAndFeel->SetNativeStyle(false);
+  Pump();
+  RedrawWindow(edit.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  HDC dc = GetDC(edit.Handle());
+  auto arrowPixels = [&](int kind) {
+    const TRect r = edit.EditViewInfo()->Button(kind)->Bounds;
+    int n = 0;
+    for (int y = r.Top; y < r.Bottom; ++y)
+      for (int x = r.Left; x < r.Right; ++x) n += GetPixel(dc, x, y) == ColorToRGB(clBtnText);
+    return n;
+  };
+  const int up = arrowPixels(skIncrement), down = arrowPixels(skDecrement);
+  ReleaseDC(edit.Handle(), dc);
+  EXPECT_GT(up, 1);
+  EXPECT_EQ(up, down);
+}
+
 }  // namespace
