@@ -34,10 +34,6 @@ TvxButtonState PainterButtonState(TvxEditButtonState state) {
   return kStates[state];
 }
 
-bool IsPressedOrHot(const TvxEditButtonViewInfo& button) {
-  return button.Data.State == ebstPressed || button.Data.State == ebstHot;
-}
-
 // A one-pixel frame in color; r moves in by one on every side.
 void DrawFrame(TvxCanvas* canvas, TRect& r, TColor color) { vxDrawEdgeLines(canvas, r, vxAllBorders, color); }
 

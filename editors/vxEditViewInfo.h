@@ -73,6 +73,11 @@ class TvxEditButtonViewInfo : public TPersistent {
   int Width = 0;
 };
 
+// Pressed or under the pointer: the states a flat button is lit in.
+inline bool IsPressedOrHot(const TvxEditButtonViewInfo& button) {
+  return button.Data.State == ebstPressed || button.Data.State == ebstHot;
+}
+
 using TvxEditButtonViewInfoClass = std::function<std::unique_ptr<TvxEditButtonViewInfo>()>;
 
 // How the background behind an editor is painted.

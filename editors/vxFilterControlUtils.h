@@ -27,8 +27,10 @@ class TvxFilterEditHelperClassInfo : public TClassInfo {
 };
 using TvxCustomFilterEditHelperClass = const TvxFilterEditHelperClassInfo*;
 
-// A set of filter operator codes (1 to 14): bit n stands for code n.
-using TvxFilterOperators = uint32_t;
+// A set of filter operator codes: bit n stands for code n. The framework
+// knows the codes 1 to 14; an editor may add codes up to 39 (the set is
+// five bytes wide).
+using TvxFilterOperators = uint64_t;
 constexpr TvxFilterOperators vxFilterOperator(int code) { return TvxFilterOperators(1) << code; }
 
 class TvxCustomFilterEditHelper {

@@ -254,6 +254,11 @@ bool TvxCustomTextEditProperties::PrepareTextValue(Variant& value, bool) {
   return true;
 }
 
+bool TvxCustomTextEditProperties::ProviderFormatsNumber(bool flag) {
+  if (flag || AssignedValues()->DisplayFormat()) return false;
+  return DefaultValuesProvider() && DefaultValuesProvider()->DefinesDisplayFormat(true);
+}
+
 bool TvxCustomTextEditProperties::IsEditValueValid(const Variant& value) {
   if (VarIsNull(value) || !VarIsStr(value)) return true;
   Variant text = value;

@@ -195,6 +195,10 @@ class TvxCustomTextEditProperties : public TvxCustomEditProperties, public IvxFo
   // a lookup item); an accepted value takes the letter case.
   virtual bool PrepareTextValue(Variant& value, bool editing);
   bool IsLookupIncrementalSearch();
+  // The value-source answer (IsTextBased) of the numeric editors: whether
+  // the provider gives a default display format, never for flag nor while
+  // a display format is assigned here.
+  bool ProviderFormatsNumber(bool flag);
   // The display text before echo and letter case.
   Variant ValueToDisplayVariant(const Variant& value, bool editing);
 

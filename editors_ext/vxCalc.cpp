@@ -528,7 +528,11 @@ void TvxCustomCalcEdit::PopupWindowClosed(TObject* sender) {
   TvxCustomPopupEdit::PopupWindowClosed(sender);
 }
 
+// A locale format change reaches the editor by itself (its display is
+// refreshed in the new format); the properties' report of it changes
+// nothing of the calculator.
 void TvxCustomCalcEdit::HandlePropertiesChange(TObject* sender) {
+  if (ActiveProperties()->IsFormatChanging()) return;
   TvxCustomPopupEdit::HandlePropertiesChange(sender);
   if (!calculator_) return;
   TvxCustomCalcEditProperties* p = ActiveProperties();

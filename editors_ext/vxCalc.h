@@ -174,6 +174,7 @@ class TvxCustomCalcEditProperties : public TvxCustomPopupEditProperties {
   bool PopupSetsEditValue() override { return true; }
   bool CanShrinkPopupToFit() override { return false; }
   bool UsesThousandSeparator(bool) override { return useThousandSeparator_ && !scientificFormat_; }
+  bool IsTextBased(bool flag) override { return ProviderFormatsNumber(flag); }
   bool IsEditValueValid(const Variant& value) override;
   Variant PrepareDisplayValue(const Variant& value, bool focused) override;
 

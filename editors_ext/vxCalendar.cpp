@@ -249,6 +249,8 @@ TvxCustomCalendar::TvxCustomCalendar(TComponent* owner)
   timeEdit_ = new TvxTimeEdit(this);
   timeEdit_->SetTabOrder(0);
   timeEdit_->SetVisible(false);
+  // Spinning past midnight goes round the clock.
+  timeEdit_->Properties()->SetCircular(true);
   timeEdit_->Style()->GetLookAndFeel()->ChangeMaster(LookAndFeel());
   timeEdit_->Properties()->OnChange = [this](TObject*) { TimeEditChanged(); };
   SetDateButtons(vxDefaultDateButtons);

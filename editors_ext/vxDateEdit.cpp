@@ -359,16 +359,9 @@ bool TvxCustomDateEdit::IsCharAllowedAt(char& c, int position) {
 
 String TvxCustomDateEdit::DateToDisplayValue(TDateTime d) {
   TvxCustomDateEditProperties* properties = ActiveProperties();
-  const String shown = VarToStr(properties->PrepareDisplayValue(VarFromDateTime(d), true));
-  if (properties->InputKind() != ikStandard || d == vxNullDate) return shown;
-  const TvxDateEditSettings settings = properties->Settings();
-  const Variant back = properties->TextToValue(shown);
-  const TDateTime kept = vxDateEditKeepTime(settings, true, d) ? d : vxDatePartOf(d);
-  if (!VarIsNull(back) && vxDatePartOf(VarToDateTime(back)) == vxDatePartOf(d)) return shown;
-  // The locale's two-digit year points elsewhere: four digits.
-  String text;
-  vxDateToDisplayText(false, settings.Kind == ckDateTime || vxTimePartOf(kept) != 0, true, kept, text);
-  return TrimRight(text);
+  if (properties->InputKind() == ikStandard && d != vxNullDate)
+    return vxDateEditStandardText(properties->Settings(), d, Now());
+  return VarToStr(properties->PrepareDisplayValue(VarFromDateTime(d), true));
 }
 
 void TvxCustomDateEdit::InputHook() {
@@ -585,13 +578,8 @@ TvxCustomFilterEditHelperClass TvxFilterDateEditHelper::ClassInfo() {
   return &info;
 }
 
-// Equal to, unequal, the four orderings, blank and not blank; the
-// extended set adds the codes from 11 on.
 TvxFilterOperators TvxFilterDateEditHelper::GetAllowedFilterOperators(TvxValueTypeClass, bool extended) const {
-  TvxFilterOperators operators = 0x67E;
-  if (extended)
-    for (int code = 11; code <= 14; ++code) operators |= vxFilterOperator(code);
-  return operators;
+  return vxDateEditFilterOperators(extended);
 }
 
 void TvxFilterDateEditHelper::PrepareFilterProperties(TvxCustomEditProperties* properties,

@@ -90,6 +90,7 @@ class TvxCustomDateEditProperties : public TvxCustomPopupEditProperties {
   virtual bool GetTimeSectionAt(int position, TvxDateEditTimeSection& section);
 
   bool HasNumericValue() override { return true; }
+  bool IsTextBased(bool flag) override { return IsDefaultDisplayFormatDefined(flag); }
   int GetDisplayFormatOptions() override { return 3; }
   bool IsValueBoundActive(TvxValueBound bound) override;
   bool HasValueBounds() override;
@@ -218,8 +219,9 @@ class TvxDateEdit : public TvxCustomDateEdit {
   }
 };
 
-// A date editor in a filter row: the comparison operators and the empty
-// tests (0x67E), no like-type ones; Null for a text that is no date.
+// A date editor in a filter row: the comparison and range operators
+// (vxDateEditFilterOperators), no like-type ones; Null for a text that is
+// no date.
 class TvxFilterDateEditHelper : public TvxFilterMaskEditHelper {
  public:
   static TvxCustomFilterEditHelperClass ClassInfo();

@@ -139,6 +139,16 @@ String vxDateEditDisplayText(const TvxDateEditSettings& s, const Variant& value,
   return DateText(s, d, editing);
 }
 
+String vxDateEditStandardText(const TvxDateEditSettings& s, TDateTime d, TDateTime now) {
+  const String shown = DateText(s, d, true);
+  TDateTime back = vxNullDate;
+  if (vxDateEditTextToValue(s, shown, String(), now, back) && vxDatePartOf(back) == vxDatePartOf(d)) return shown;
+  const TDateTime kept = vxDateEditKeepTime(s, true, d) ? d : vxDatePartOf(d);
+  String text;
+  vxDateToDisplayText(false, s.Kind == ckDateTime || vxTimePartOf(kept) != 0, true, kept, text);
+  return TrimRight(text);
+}
+
 TvxDateEditValidation vxDateEditValidateText(const TvxDateEditSettings& s, const String& text,
                                              const String& maskEmptyText, TDateTime now, TDateTime savedTime) {
   TvxDateEditValidation v;
@@ -195,4 +205,13 @@ void vxDateEditTimeFormatOf(const TvxDateTimeFormatInfo& timeFormat, TvxTimeEdit
   use24Hour = false;
   for (const TvxDateTimeFormatItem& item : timeFormat.ItemList)
     if (item.Kind == fikHour) use24Hour = item.Text.compare(0, 2, "24") == 0;
+}
+
+uint64_t vxDateEditFilterOperators(bool extended) {
+  constexpr uint64_t kBasic = 0x67E;
+  constexpr int kFirstExtended = 11, kLastExtended = 36;
+  if (!extended) return kBasic;
+  const uint64_t upTo = (uint64_t(1) << (kLastExtended + 1)) - 1;
+  const uint64_t below = (uint64_t(1) << kFirstExtended) - 1;
+  return kBasic | (upTo & ~below);
 }

@@ -87,6 +87,11 @@ bool vxDateEditIsValueValid(const TvxDateEditSettings& s, const Variant& value, 
 String vxDateEditDisplayText(const TvxDateEditSettings& s, const Variant& value, bool editing,
                              const String& maskEmptyText, TDateTime now);
 
+// The text of a date typed as plain text (ikStandard) while editing, its
+// year widened to four digits when the locale's two digits would read back
+// as another date.
+String vxDateEditStandardText(const TvxDateEditSettings& s, TDateTime d, TDateTime now);
+
 // The outcome of a typed text, for an editor without OnValidate handlers.
 enum TvxDateEditValidationResult : uint8_t {
   dvrDate,       // Date is the new value, Text its display text
@@ -107,6 +112,10 @@ struct TvxDateEditValidation {
 };
 TvxDateEditValidation vxDateEditValidateText(const TvxDateEditSettings& s, const String& text,
                                              const String& maskEmptyText, TDateTime now, TDateTime savedTime);
+
+// The filter operators of a date: equal, unequal, the four orderings and
+// the two range tests (0x67E); the extended set adds the codes 11 to 36.
+uint64_t vxDateEditFilterOperators(bool extended);
 
 // The calendar's time editor follows the locale's time format: seconds,
 // minutes or hours as far as it shows them (all three when it shows none),

@@ -140,9 +140,20 @@ void TvxCustomSpinEditProperties::ValidateDisplayValueFor(Variant& value, String
         v = vxSpinClampToRange(range, v);
       }
     }
-    if (!error) value = Variant(v.Type == vtInt ? String(IntToStr(v.Int)) : FloatToStr(v.Float));
+    if (!error) value = Variant(vxSpinValueText(v));
   }
   TvxCustomMaskEditProperties::ValidateDisplayValueFor(value, message, error, edit);
+}
+
+bool TvxCustomSpinEditProperties::PrepareTextValue(Variant& value, bool editing) {
+  if (!TvxCustomMaskEditProperties::PrepareTextValue(value, editing)) return false;
+  if (!CanSpin()) return true;
+  const String text = Trim(VarToStr(value));
+  if (text.empty()) return true;
+  TvxSpinValue v;
+  if (!vxSpinTextToValue(text, ValueType(), v)) return false;
+  if (vxSpinRangeSide(Range(), v) != 0) value = Variant(vxSpinValueText(v));
+  return true;
 }
 
 void TvxCustomSpinEditProperties::SetIncrement(double value) {
@@ -230,6 +241,7 @@ void TvxSpinEditViewData::SetButtonBounds(TvxCanvas* canvas, const TRect& bounds
   layout.FastButtons = count == 4;
   layout.ButtonWidth = vxCalcEditButtonWidth(canvas, *viewInfo.Button(0));
   const int arrow = vxCalcArrowDimensions(TSize{layout.ButtonWidth + 2, area.Height() / 2 + 2}, adUp).cy;
+  static_cast<TvxSpinEditViewInfo&>(viewInfo).ArrowSize = arrow;
   const bool native = viewInfo.Button(0)->Data.Native;
   const bool customDrawn = viewInfo.IsButtonCustomDrawn(0);
   if (viewInfo.UsesSkin) {
@@ -295,6 +307,50 @@ void TvxSpinEditViewInfo::DrawButtonBorderNative(TvxCanvas* canvas, TvxEditButto
   content = TRect();
 }
 
+uint8_t TvxSpinEditViewInfo::AdjoiningButtons(const TvxEditButtonViewInfo& button, TvxSpinSide side) {
+  if (!IsSpinButton(button)) return 0;
+  return vxSpinAdjoiningButtons(button.Index, ButtonCount(), ButtonsPosition, side);
+}
+
+void TvxSpinEditViewInfo::ShareEdges(TvxCanvas* canvas, TvxEditButtonViewInfo& button, TRect& background,
+                                     TColor litEdge) {
+  const TRect& b = button.Bounds;
+  if (AdjoiningButtons(button, spsLeft)) background.Left = b.Left;
+  if (AdjoiningButtons(button, spsTop)) background.Top = b.Top;
+  if (litEdge == clNone) return;
+  auto lit = [&](uint8_t kinds) {
+    if (IsPressedOrHot(button)) return true;
+    for (int i = 0; i < ButtonCount(); ++i)
+      if (((kinds >> Button(i)->Index) & 1) && IsPressedOrHot(*Button(i))) return true;
+    return false;
+  };
+  const uint8_t right = AdjoiningButtons(button, spsRight), below = AdjoiningButtons(button, spsBottom);
+  if (right && lit(right)) {
+    TRect edge = b;
+    vxDrawEdgeLines(canvas, edge, vxBorder(bRight), litEdge);
+    background.Right = std::min(background.Right, b.Right - 1);
+  }
+  if (below && lit(below)) {
+    TRect edge = b;
+    vxDrawEdgeLines(canvas, edge, vxBorder(bBottom), litEdge);
+    background.Bottom = std::min(background.Bottom, b.Bottom - 1);
+  }
+}
+
+void TvxSpinEditViewInfo::DrawButtonBorderFlat(TvxCanvas* canvas, TvxEditButtonViewInfo& button, TRect& background,
+                                               TRect& content, TColor& textColor, TColor& backgroundColor) {
+  TvxCustomTextEditViewInfo::DrawButtonBorderFlat(canvas, button, background, content, textColor, backgroundColor);
+  ShareEdges(canvas, button, background, clNone);
+}
+
+void TvxSpinEditViewInfo::DrawButtonBorderUltraFlat(TvxCanvas* canvas, TvxEditButtonViewInfo& button, bool office11,
+                                                    TRect& background, TRect& content, TColor& textColor,
+                                                    TColor& backgroundColor) {
+  TvxCustomTextEditViewInfo::DrawButtonBorderUltraFlat(canvas, button, office11, background, content, textColor,
+                                                       backgroundColor);
+  ShareEdges(canvas, button, background, vxEditHighlightedBorderColor(office11));
+}
+
 void TvxSpinEditViewInfo::DrawNativeButtonBackground(TvxCanvas* canvas, TvxEditButtonViewInfo& button, const TRect& r) {
   HTHEME theme = IsSpinButton(button) && button.Data.NativePart != 0 ? vdOpenThemeClass(tcSpin) : nullptr;
   if (!theme) return TvxCustomTextEditViewInfo::DrawNativeButtonBackground(canvas, button, r);
@@ -313,8 +369,13 @@ void TvxSpinEditViewInfo::DrawButtonContent(TvxCanvas* canvas, int index, const 
   const TvxArrowDirection direction =
       ButtonsPosition == sbpVert && button.Index <= skIncrement ? (up ? adUp : adDown) : (up ? adRight : adLeft);
   const bool fast = button.Index >= skFastDecrement;
-  const TSize arrow = vxCalcArrowDimensions(TSize{content.Width(), content.Height()}, direction);
-  const int h = direction == adUp || direction == adDown ? arrow.cy : arrow.cx;
+  // One size for all, so that the upper button of the pair, a pixel
+  // lower than the other, shows the same arrow.
+  int h = ArrowSize;
+  if (h <= 0) {
+    const TSize arrow = vxCalcArrowDimensions(TSize{content.Width(), content.Height()}, direction);
+    h = direction == adUp || direction == adDown ? arrow.cy : arrow.cx;
+  }
   canvas->PushSavedDC();
   canvas->IntersectClipWithRect(content);
   if (button.Data.State != ebstDisabled) {

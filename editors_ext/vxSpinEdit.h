@@ -90,7 +90,16 @@ class TvxCustomSpinEditProperties : public TvxCustomMaskEditProperties {
   // putting the caret at the end.
   virtual bool KeepsSelectionOnSpin() const { return false; }
 
+  // Whether a text is read as a number of the value type (the time
+  // editor's is a time).
+  virtual bool CanSpin() { return true; }
+
   bool HasNumericValue() override { return true; }
+  bool IsTextBased(bool flag) override { return ProviderFormatsNumber(flag); }
+  // A text that is no number of the value type is refused; one beyond the
+  // bounds becomes the plain text of its number, which validation then
+  // forces into the bounds.
+  bool PrepareTextValue(Variant& value, bool editing) override;
   TvxCustomEditViewDataClass GetViewDataClass() override;
   TvxCustomEditViewInfoClass GetEditViewInfoClass() override;
   void ValidateDisplayValueFor(Variant& value, String& message, bool& error, TvxCustomEdit* edit) override;
@@ -146,12 +155,20 @@ class TvxSpinEditViewData : public TvxCustomTextEditViewData {
 class TvxSpinEditViewInfo : public TvxCustomTextEditViewInfo {
  public:
   TvxSpinEditButtonsPosition ButtonsPosition = sbpVert;
+  // The arrows' size, one for all buttons (the height of an up arrow in
+  // half the button area); 0 until the spin buttons are laid out.
+  int ArrowSize = 0;
 
   int GetSkinButtonKind(const TvxEditButtonViewInfo& button) const override;
 
  protected:
   void DrawButtonBorderNative(TvxCanvas* canvas, TvxEditButtonViewInfo& button, TRect& background, TRect& content,
                               TColor& textColor, TColor& backgroundColor) override;
+  void DrawButtonBorderFlat(TvxCanvas* canvas, TvxEditButtonViewInfo& button, TRect& background, TRect& content,
+                            TColor& textColor, TColor& backgroundColor) override;
+  void DrawButtonBorderUltraFlat(TvxCanvas* canvas, TvxEditButtonViewInfo& button, bool office11,
+                                 TRect& background, TRect& content, TColor& textColor,
+                                 TColor& backgroundColor) override;
   void DrawNativeButtonBackground(TvxCanvas* canvas, TvxEditButtonViewInfo& button, const TRect& r) override;
   void DrawButtonContent(TvxCanvas* canvas, int index, const TRect& content, TColor textColor,
                          TColor backgroundColor, bool shifted) override;
@@ -160,6 +177,12 @@ class TvxSpinEditViewInfo : public TvxCustomTextEditViewInfo {
   bool IsSpinButton(const TvxEditButtonViewInfo& button) const {
     return button.Index >= skDecrement && button.Index <= skFastIncrement;
   }
+  uint8_t AdjoiningButtons(const TvxEditButtonViewInfo& button, TvxSpinSide side);
+  // Adjoining flat buttons share one edge: a button's face covers its left
+  // and upper edges, which its neighbours there draw; its right and lower
+  // edges take litEdge when it or a neighbour there is lit (clNone: they
+  // stay as drawn).
+  void ShareEdges(TvxCanvas* canvas, TvxEditButtonViewInfo& button, TRect& background, TColor litEdge);
 };
 
 class TvxCustomSpinEdit : public TvxCustomMaskEdit {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "foundation/vdCore.h"
 #include "platform/Errors.h"
@@ -158,6 +159,10 @@ bool vxSpinStep(const TvxSpinRange& range, const TvxSpinValue& value, int kind, 
   return ApplyIncrement(range, value, step, result);
 }
 
+String vxSpinValueText(const TvxSpinValue& value) {
+  return value.Type == vtInt ? String(IntToStr(value.Int)) : FloatToStr(value.Float);
+}
+
 bool vxSpinTextToValue(std::string_view text, TvxSpinEditValueType type, TvxSpinValue& value) {
   if (type == vtInt) {
     const String t = Trim(text);
@@ -216,6 +221,52 @@ std::array<TRect, 4> vxSpinButtonBounds(const TvxSpinButtonLayout& l, TRect& are
     takeLeft(skDecrement, l.SpinWidth);
   }
   return r;
+}
+
+namespace {
+
+// The spin buttons from left to right, each column from top to bottom; an
+// empty column stands for the text between two groups that do not touch.
+using TSpinColumns = std::vector<std::vector<int>>;
+TSpinColumns SpinButtonColumns(int count, TvxSpinEditButtonsPosition position) {
+  const bool fast = count == 4;
+  if (count != 2 && !fast) return {};
+  switch (position) {
+    case sbpVert:
+      if (!fast) return {{skIncrement, skDecrement}};
+      return {{skFastDecrement}, {skIncrement, skDecrement}, {skFastIncrement}};
+    case sbpHorzRight:
+      if (!fast) return {{skDecrement}, {skIncrement}};
+      return {{skFastDecrement}, {skDecrement}, {skIncrement}, {skFastIncrement}};
+    case sbpHorzLeftRight:
+      if (!fast) return {{skDecrement}, {}, {skIncrement}};
+      return {{skFastDecrement}, {skDecrement}, {}, {skIncrement}, {skFastIncrement}};
+  }
+  return {};
+}
+
+uint8_t KindBit(int kind) { return uint8_t(1 << kind); }
+
+}  // namespace
+
+uint8_t vxSpinAdjoiningButtons(int kind, int count, TvxSpinEditButtonsPosition position, TvxSpinSide side) {
+  const TSpinColumns columns = SpinButtonColumns(count, position);
+  auto column = [&](size_t c) {
+    uint8_t set = 0;
+    for (int k : columns[c]) set |= KindBit(k);
+    return set;
+  };
+  for (size_t c = 0; c < columns.size(); ++c)
+    for (size_t r = 0; r < columns[c].size(); ++r) {
+      if (columns[c][r] != kind) continue;
+      switch (side) {
+        case spsLeft: return c > 0 ? column(c - 1) : 0;
+        case spsRight: return c + 1 < columns.size() ? column(c + 1) : 0;
+        case spsTop: return r > 0 ? KindBit(columns[c][r - 1]) : 0;
+        case spsBottom: return r + 1 < columns[c].size() ? KindBit(columns[c][r + 1]) : 0;
+      }
+    }
+  return 0;
 }
 
 int vxSpinThemePart(int kind, TvxSpinEditButtonsPosition position) {

@@ -42,6 +42,14 @@ inline int vxSpinButtonCount(bool visible, bool fastButtons) { return !visible ?
 // buttons.
 int vxSpinThemePart(int kind, TvxSpinEditButtonsPosition position);
 
+// The spin buttons that adjoin a spin button on one side, as a set of
+// spin kinds (bit k for kind k): the pair one over the other and the
+// buttons side by side in a row (two or four at the right, two at each
+// side when apart). Adjoining flat buttons share one edge: the left or
+// upper button draws it.
+enum TvxSpinSide : uint8_t { spsLeft, spsTop, spsRight, spsBottom };
+uint8_t vxSpinAdjoiningButtons(int kind, int count, TvxSpinEditButtonsPosition position, TvxSpinSide side);
+
 // What a range does with a step beyond a bound.
 enum TvxSpinRangeBehaviour : uint8_t { srbRefuse, srbStop, srbWrap };
 TvxSpinRangeBehaviour vxSpinRangeBehaviour(bool circular, bool rangeLimited);
@@ -88,6 +96,9 @@ TvxSpinValue vxSpinClampToRange(const TvxSpinRange& range, const TvxSpinValue& v
 // the step.
 bool vxSpinStep(const TvxSpinRange& range, const TvxSpinValue& value, int kind, double step, TvxSpinValue& result);
 
+// The plain text of a value: decimal digits of an integer, the shortest
+// text of a double.
+String vxSpinValueText(const TvxSpinValue& value);
 // A text as a number of the type: a decimal Int64, or a float with the
 // locale's decimal separator within -1.7E+308..1.7E+308.
 bool vxSpinTextToValue(std::string_view text, TvxSpinEditValueType type, TvxSpinValue& value);

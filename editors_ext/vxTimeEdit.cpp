@@ -182,6 +182,11 @@ Variant TvxCustomTimeEdit::GetEditingValue() {
   return value;
 }
 
+void TvxCustomTimeEdit::SetEditingValue(const Variant& v) {
+  if (!ActiveProperties()->Use24HourFormat() && VarToStr(v).empty()) return TvxCustomTextEdit::SetEditingValue(v);
+  TvxCustomSpinEdit::SetEditingValue(v);
+}
+
 void TvxCustomTimeEdit::NormalizeEditValue(const Variant& display, Variant& value, bool) {
   TvxCustomTimeEditProperties* properties = ActiveProperties();
   const TDateTime time = vxTimeTextToTime(VarToStr(display), properties->TimeFormat(), properties->Use24HourFormat());

@@ -51,7 +51,10 @@ class TvxCustomTimeEditProperties : public TvxCustomSpinEditProperties {
   void HandleFormatChange() override;
   std::unique_ptr<TvxMaskEditCustomMode> CreateMode(TvxEditMaskKind kind, IvxMaskEditServices* edit) override;
   int GetDisplayFormatOptions() override { return 3; }
+  bool IsTextBased(bool flag) override { return IsDefaultDisplayFormatDefined(flag); }
   bool HasNumericValue() override { return false; }
+  // Its text is a time, never a number to spin.
+  bool CanSpin() override { return false; }
   bool IsEditValueValid(const Variant& value) override;
   Variant PrepareDisplayValue(const Variant& value, bool focused) override;
   void ValidateDisplayValueFor(Variant& value, String& message, bool& error, TvxCustomEdit* edit) override;
@@ -110,6 +113,9 @@ class TvxCustomTimeEdit : public TvxCustomSpinEdit {
 
  protected:
   bool IsCharValidForValue(char) override { return true; }
+  // No value on a 12-hour clock empties the text: the mask would make it
+  // a time with a blank suffix.
+  void SetEditingValue(const Variant& v) override;
   void NormalizeEditValue(const Variant& display, Variant& value, bool focused) override;
   void StoreEditValue(const Variant& v) override;
   void HandlePropertiesChange(TObject* sender) override;

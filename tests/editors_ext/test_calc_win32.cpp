@@ -286,6 +286,32 @@ TEST_F(CalcEditor, ShowsItsValueByItsSettings) {
   ASSERT_TRUE(PumpUntil([&] { return edit.GetDisplayText() == "3.14159"; })) << edit.GetDisplayText();
 }
 
+// A provider's display format is the editor's value source until one is
+// assigned, never for the flag; a locale format change leaves the
+// calculator's settings alone, while a change of the properties gives
+// them back.
+TEST_F(CalcEditor, ValueSourceAndLocaleChanges) {
+  struct FormattingProvider : TvxCustomEditDefaultValuesProvider {
+    using TvxCustomEditDefaultValuesProvider::TvxCustomEditDefaultValuesProvider;
+    bool DefinesDisplayFormat(bool) override { return true; }
+  } provider(nullptr);
+  TvxCalcEditProperties* p = edit.Properties();
+  EXPECT_FALSE(p->IsTextBased(false));
+  IvxEditDefaultValuesProvider* own = p->DefaultValuesProvider();
+  p->AttachDefaultValuesProvider(&provider);
+  EXPECT_TRUE(p->IsTextBased(false));
+  EXPECT_FALSE(p->IsTextBased(true));
+  p->SetDisplayFormat("0.00");
+  EXPECT_FALSE(p->IsTextBased(false));
+  p->AttachDefaultValuesProvider(own);
+
+  edit.Calculator()->SetPrecision(5);
+  p->FormatChanged();
+  EXPECT_EQ(edit.Calculator()->Precision(), 5);
+  p->SetQuickClose(true);
+  EXPECT_EQ(edit.Calculator()->Precision(), 15);
+}
+
 // Typed characters keep the text a number: a comma becomes the decimal
 // separator, a second one and a sign after a digit are refused.
 TEST_F(CalcEditor, TypingKeepsTheTextANumber) {

@@ -8,6 +8,7 @@
 #include "editors/vxEditorsModules.h"
 #include "editors/vxFormats.h"
 #include "editors_ext/vxCalendar.h"
+#include "editors_ext/vxTimeEdit.h"
 #include "foundation/RealInput.h"
 #include "foundation/vxLookAndFeelPainters.h"
 #include "platform/ui/Forms.h"
@@ -268,6 +269,15 @@ TEST_F(CalendarWin32, DateTimeButtonsAndDoubleClickChooseAndClose) {
   EXPECT_EQ(calendar->SelectDate(), vxNullDate);
   EXPECT_EQ(calendar->Clock()->Time(), 0);
   EXPECT_EQ(changes_, 3);
+  // Its time editor goes round the clock: one hour up from 23:30:00.
+  TvxTimeEdit* timeEdit = calendar->TimeEdit();
+  timeEdit->SetTime(EncodeTime(23, 30, 0, 0));
+  timeEdit->SetFocus();
+  ASSERT_TRUE(PumpUntil([&] { return timeEdit->IsFocusedWithInner(); }));
+  timeEdit->SetSelectionStart(0);
+  real_input::Key(VK_UP);
+  ASSERT_TRUE(PumpUntil([&] { return timeEdit->GetDisplayText() == "00:30:00"; })) << timeEdit->GetDisplayText();
+  EXPECT_NEAR(calendar->Clock()->Time(), EncodeTime(0, 30, 0, 0), 1.0 / 86400);
   // In the date-time kind one click selects a day, a double click chooses it.
   calendar->SetFirstDate(Ymd(2021, 5, 1));
   const TPoint day = Centre(calendar->Layout().CellRect(3, 3));

@@ -5,6 +5,7 @@
 // a message box when asked to.
 #include <gtest/gtest.h>
 
+#include "editors/vxEditPaint.h"
 #include "editors/vxEditViewData.h"
 #include "editors/vxEditorsModules.h"
 #include "editors_ext/vxEditorsExtModules.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/ControlClasses.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/StandardControls.h"
 
 namespace {
 
@@ -381,6 +383,101 @@ TEST_F(SpinEdit, OutOfBoundsValueIsReportedInAMessageBox) {
   Pump();
   EXPECT_EQ(edit.GetDisplayText(), "15");
   EXPECT_TRUE(edit.IsFocusedWithInner());
+}
+
+// A text given as a whole is read as a number of the value type: one that
+// is none is refused, one beyond the bounds becomes the plain text of its
+// number; leaving the editor forces a typed value into the bounds.
+TEST_F(SpinEdit, TextsBeyondTheBoundsAreMadePlainAndForcedInOnLeaving) {
+  TvxSpinEditProperties* p = edit.Properties();
+  p->SetMinValue(0);
+  p->SetMaxValue(10);
+  struct Case {
+    TvxSpinEditValueType type;
+    const char* text;
+    bool accepted;
+    const char* prepared;
+  } const cases[] = {
+      {vtInt, "7", true, "7"},          {vtInt, " 0015 ", true, "15"}, {vtInt, "-3", true, "-3"},
+      {vtInt, "", true, ""},            {vtInt, "abc", false, ""},     {vtInt, "1.5", false, ""},
+      {vtFloat, "2.5E1", true, "25"},   {vtFloat, "2.5", true, "2.5"},
+  };
+  for (const Case& c : cases) {
+    p->SetValueType(c.type);
+    Variant value{String(c.text)};
+    ASSERT_EQ(p->PrepareTextValue(value, true), c.accepted) << c.text;
+    if (c.accepted) {
+      EXPECT_EQ(VarToStr(value), c.prepared) << c.text;
+    }
+  }
+  p->SetValueType(vtInt);
+
+  TEdit other(nullptr);
+  other.SetParent(form);
+  other.SetBounds(10, 40, 60, 21);
+  edit.SetFocus();
+  Pump();
+  SelectAll();
+  real_input::Type("15");
+  other.SetFocus();
+  Pump();
+  EXPECT_EQ(edit.GetDisplayText(), "10");
+  EXPECT_EQ(edit.Value().AsInt64(), 10);
+}
+
+// Ultra-flat buttons one over the other share one edge, the upper one's
+// lower row: in the edit's colour while neither is lit, in the highlight
+// while either is; the lower button's face reaches up to it.
+TEST_F(SpinEdit, AdjoiningFlatButtonsShareOneEdge) {
+  TvxLookAndFeel* lookAndFeel = static_cast<TvxCustomEditStyle*>(edit.Style())->GetLookAndFeel();
+  lookAndFeel->SetKind(lfUltraFlat);
+  lookAndFeel->SetNativeStyle(false);
+  Pump();
+  const TRect up = edit.EditViewInfo()->Button(skIncrement)->Bounds;
+  const TRect down = edit.EditViewInfo()->Button(skDecrement)->Bounds;
+  ASSERT_EQ(up.Bottom, down.Top);
+  const int x = (up.Left + up.Right) / 2;
+  auto pixel = [&](int y) {
+    RedrawWindow(edit.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    HDC dc = GetDC(edit.Handle());
+    const COLORREF c = GetPixel(dc, x, y);
+    ReleaseDC(edit.Handle(), dc);
+    return c;
+  };
+  EXPECT_EQ(pixel(up.Bottom - 1), ColorToRGB(edit.EditViewInfo()->Button(skIncrement)->Data.BackgroundColor));
+  EXPECT_EQ(pixel(down.Top), ColorToRGB(clBtnFace));
+  for (const TRect* hovered : {&down, &up}) {
+    real_input::MouseTo(edit.ClientToScreen(TPoint(x, (hovered->Top + hovered->Bottom) / 2)), false);
+    Pump();
+    const int index = hovered == &up ? skIncrement : skDecrement;
+    ASSERT_EQ(edit.EditViewInfo()->Button(index)->Data.State, ebstHot);
+    EXPECT_EQ(pixel(up.Bottom - 1), ColorToRGB(vxEditHighlightedBorderColor(false))) << index;
+    EXPECT_NE(pixel(down.Top), ColorToRGB(vxEditHighlightedBorderColor(false))) << index;
+  }
+  real_input::MouseTo(form->ClientToScreen(TPoint(230, 70)), false);
+  Pump();
+}
+
+// The pair one over the other shows arrows of one size, though the upper
+// button is a pixel lower than the other.
+TEST_F(SpinEdit, ThePairShowsArrowsOfOneSize) {
+  TvxLookAndFeel* lookAndFeel = static_cast<TvxCustomEditStyle*>(edit.Style())->GetLookAndFeel();
+  lookAndFeel->SetKind(lfStandard);
+  lookAndFeel->SetNativeStyle(false);
+  Pump();
+  RedrawWindow(edit.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  HDC dc = GetDC(edit.Handle());
+  auto arrowPixels = [&](int kind) {
+    const TRect r = edit.EditViewInfo()->Button(kind)->Bounds;
+    int n = 0;
+    for (int y = r.Top; y < r.Bottom; ++y)
+      for (int x = r.Left; x < r.Right; ++x) n += GetPixel(dc, x, y) == ColorToRGB(clBtnText);
+    return n;
+  };
+  const int up = arrowPixels(skIncrement), down = arrowPixels(skDecrement);
+  ReleaseDC(edit.Handle(), dc);
+  EXPECT_GT(up, 1);
+  EXPECT_EQ(up, down);
 }
 
 }  // namespace

@@ -142,6 +142,24 @@ TEST_F(TimeEditControl, KeysSpinTheItemUnderTheCaret) {
 
 // The module enters the properties class with its description and takes
 // it out again.
+
+// No value empties the text of a 12-hour editor, where the mask would
+// leave a time with a blank suffix; a 24-hour editor shows midnight.
+TEST_F(TimeEditControl, NoValueOnATwelveHourClockEmptiesTheText) {
+  edit.SetTime(0.75);
+  edit.SetFocus();
+  Pump();
+  SendMessageA(edit.Handle(), WM_SETTEXT, 0, LPARAM(""));
+  EXPECT_EQ(edit.GetDisplayText(), "00:00:00");
+  edit.Properties()->SetUse24HourFormat(false);
+  edit.SetTime(0.75);
+  Pump();
+  ASSERT_EQ(edit.GetDisplayText(), "06:00:00 PM");
+  SendMessageA(edit.Handle(), WM_SETTEXT, 0, LPARAM(""));
+  EXPECT_EQ(edit.GetDisplayText(), "");
+  EXPECT_EQ(edit.Time(), 0);
+}
+
 TEST(TimeEditModule, RegistersItsProperties) {
   TvxEditorsModules editors;
   vxTimeEditInitialize();

@@ -3,8 +3,9 @@
 // mask with a value, a standard mask showing its blanks and literals, the
 // button edit with its ellipsis button, the time editor in 12-hour mode,
 // the spin editor with its buttons one over the other, at the right with
-// the fast ones and apart at both sides, and the calculator editor, each
-// enabled, disabled and read-only.
+// the fast ones and apart at both sides, and lit (the upper button hot,
+// a middle one of the row pressed) where adjoining buttons share an edge,
+// and the calculator editor, each enabled, disabled and read-only.
 
 #include "editors/vxEditViewInfo.h"
 #include "editors/vxFormats.h"
@@ -23,7 +24,7 @@ using gallery::TPaintedArea;
 enum TSheetState { ssNormal, ssDisabled, ssReadOnly, ssCount };
 const char* const kStateNames[] = {"normal", "disabled", "read-only"};
 
-enum TRowKind { rkMask, rkButton, rkTime, rkSpin, rkSpinFast, rkSpinApart, rkCalc };
+enum TRowKind { rkMask, rkButton, rkTime, rkSpin, rkSpinFast, rkSpinApart, rkSpinUpHot, rkSpinFastPressed, rkCalc };
 
 struct TRow {
   const char* Name;
@@ -39,15 +40,40 @@ const TRow kRows[] = {
     {"spin edit", rkSpin, Variant(42)},
     {"spin, fast", rkSpinFast, Variant(42)},
     {"spin, apart", rkSpinApart, Variant(42)},
+    {"spin, up hot", rkSpinUpHot, Variant(42)},
+    {"spin, - pressed", rkSpinFastPressed, Variant(42)},
     {"calc edit", rkCalc, Variant(1234.5)},
 };
 
 constexpr int kLeft = 110, kColumn = 170, kTop = 24, kRowHeight = 42, kEditWidth = 160;
 
+// A spin editor that shows one of its buttons lit whatever the mouse does.
+class TLitSpinEdit : public TvxSpinEdit {
+ public:
+  TLitSpinEdit(TComponent* owner, int kind, TvxEditButtonState state) : TvxSpinEdit(owner), kind_(kind), state_(state) {}
+  bool RecalculateState(TPoint p, int buttonCode, bool mouseEvent, TShiftState shift) override {
+    EditViewInfo()->OnButtonState = [this](TObject*, int index, TvxEditButtonState& state) {
+      if (state != ebstDisabled && index == kind_) state = state_;
+    };
+    return TvxSpinEdit::RecalculateState(p, buttonCode, mouseEvent, shift);
+  }
+
+ private:
+  int kind_;
+  TvxEditButtonState state_;
+};
+
 TvxCustomMaskEdit* MakeEdit(TForm* page, size_t row) {
   const TRowKind kind = kRows[row].Kind;
   if (kind == rkButton) return new TvxButtonEdit(page);
   if (kind == rkCalc) return new TvxCalcEdit(page);
+  if (kind == rkSpinUpHot) return new TLitSpinEdit(page, skIncrement, ebstHot);
+  if (kind == rkSpinFastPressed) {
+    auto* edit = new TLitSpinEdit(page, skDecrement, ebstPressed);
+    edit->Properties()->SpinButtons()->SetPosition(sbpHorzRight);
+    edit->Properties()->SpinButtons()->SetShowFastButtons(true);
+    return edit;
+  }
   if (kind == rkSpin || kind == rkSpinFast || kind == rkSpinApart) {
     auto* edit = new TvxSpinEdit(page);
     TvxSpinEditButtons* buttons = edit->Properties()->SpinButtons();

@@ -279,4 +279,36 @@ TEST_F(DateEditRules, TheCalendarsTimeFollowsTheLocalesTimeFormat) {
   EXPECT_EQ(format, tfHourMinSec);
 }
 
+// Typed as plain text under a two-digit-year format, a date whose two
+// digits would read back in another century (two-digit years read as the
+// fifty years around today) shows all four; a kept time stays.
+TEST_F(DateEditRules, PlainTextYearsWidenWhereTwoDigitsReadElsewhere) {
+  FormatSettings().ShortDateFormat = "dd/MM/yy";
+  vxFormatControllerInstance().RebuildFormats();
+  TvxDateEditSettings s;
+  s.InputKind = ikStandard;
+  const struct {
+    TDateTime date;
+    const char* text;
+  } cases[] = {
+      {Day(2021, 5, 20), "20/05/21"},
+      {Day(2030, 1, 1), "01/01/30"},
+      {Day(1930, 1, 1), "01/01/1930"},
+      {Day(1921, 5, 20), "20/05/1921"},
+      {Day(1921, 5, 20) + Hm(14, 30), "20/05/1921 14:30"},
+      {Day(2021, 5, 20) + Hm(14, 30), "20/05/21 14:30"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(vxDateEditStandardText(s, c.date, kNow), c.text) << c.text;
+}
+
+// The filter operators of a date: the comparisons and the two range
+// tests, and the codes 11 to 36 with the extended set.
+TEST_F(DateEditRules, FilterOperatorsOfADate) {
+  EXPECT_EQ(vxDateEditFilterOperators(false), 0x67Eu);
+  const uint64_t extended = vxDateEditFilterOperators(true);
+  EXPECT_EQ(extended, 0x1FFFFFFE7Eu);
+  for (int code : {11, 14, 15, 31, 32, 36}) EXPECT_TRUE(extended & (uint64_t(1) << code)) << code;
+  for (int code : {0, 7, 8, 37}) EXPECT_FALSE(extended & (uint64_t(1) << code)) << code;
+}
+
 }  // namespace

@@ -302,6 +302,39 @@ TEST_F(SpinTimeRules, SpinButtonsTakeTheirPlaces) {
   EXPECT_EQ(vxSpinThemePart(skFastDecrement, sbpVert), 4);
 }
 
+// The buttons beside each one, as sets of kinds: the pair one over the
+// other, rows at the right, two rows apart; none for a lone button.
+TEST_F(SpinTimeRules, AdjoiningSpinButtons) {
+  constexpr uint8_t kDec = 1 << skDecrement, kInc = 1 << skIncrement, kFastDec = 1 << skFastDecrement,
+                    kFastInc = 1 << skFastIncrement;
+  struct Case {
+    TvxSpinEditButtonsPosition position;
+    int count, kind;
+    uint8_t left, top, right, bottom;
+  } const cases[] = {
+      {sbpVert, 2, skIncrement, 0, 0, 0, kDec},
+      {sbpVert, 2, skDecrement, 0, kInc, 0, 0},
+      {sbpVert, 4, skIncrement, kFastDec, 0, kFastInc, kDec},
+      {sbpVert, 4, skFastDecrement, 0, 0, kInc | kDec, 0},
+      {sbpVert, 4, skFastIncrement, kInc | kDec, 0, 0, 0},
+      {sbpHorzRight, 2, skDecrement, 0, 0, kInc, 0},
+      {sbpHorzRight, 4, skDecrement, kFastDec, 0, kInc, 0},
+      {sbpHorzRight, 4, skFastIncrement, kInc, 0, 0, 0},
+      {sbpHorzLeftRight, 2, skDecrement, 0, 0, 0, 0},
+      {sbpHorzLeftRight, 2, skIncrement, 0, 0, 0, 0},
+      {sbpHorzLeftRight, 4, skDecrement, kFastDec, 0, 0, 0},
+      {sbpHorzLeftRight, 4, skIncrement, 0, 0, kFastInc, 0},
+      {sbpVert, 0, skIncrement, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "position " << int(c.position) << ", " << c.count << " buttons, kind " << c.kind);
+    EXPECT_EQ(vxSpinAdjoiningButtons(c.kind, c.count, c.position, spsLeft), c.left);
+    EXPECT_EQ(vxSpinAdjoiningButtons(c.kind, c.count, c.position, spsTop), c.top);
+    EXPECT_EQ(vxSpinAdjoiningButtons(c.kind, c.count, c.position, spsRight), c.right);
+    EXPECT_EQ(vxSpinAdjoiningButtons(c.kind, c.count, c.position, spsBottom), c.bottom);
+  }
+}
+
 // The text after typing c at caret over a fixed mask, as the masked editor
 // does with what the check lets through; "refused" when refused.
 String TypeAt(String text, int caret, char c, TvxTimeEditTimeFormat format, bool use24Hour) {
