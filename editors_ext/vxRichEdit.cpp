@@ -111,6 +111,57 @@ void SetDefaultCharFormat(HWND window, HFONT font, const TColor* textColor) {
   SendMessageA(window, EM_SETCHARFORMAT, SCF_DEFAULT, LPARAM(&format));
 }
 
+COLORREF DefaultTextColor(HWND window) {
+  CHARFORMATA format{};
+  format.cbSize = sizeof format;
+  SendMessageA(window, EM_GETCHARFORMAT, SCF_DEFAULT, LPARAM(&format));
+  return format.crTextColor;
+}
+
+// Gives the text of colour from in [start, end) colour to: a range of one
+// colour is changed (or left) whole, a mixed one is halved.
+void RecolorRange(HWND window, LONG start, LONG end, COLORREF from, COLORREF to) {
+  CHARRANGE range{start, end};
+  SendMessageA(window, EM_EXSETSEL, 0, LPARAM(&range));
+  CHARFORMATA format{};
+  format.cbSize = sizeof format;
+  SendMessageA(window, EM_GETCHARFORMAT, SCF_SELECTION, LPARAM(&format));
+  if (format.dwMask & CFM_COLOR) {
+    if (!(format.dwEffects & CFE_AUTOCOLOR) && format.crTextColor == from) {
+      CHARFORMATA recolored{};
+      recolored.cbSize = sizeof recolored;
+      recolored.dwMask = CFM_COLOR;
+      recolored.crTextColor = to;
+      SendMessageA(window, EM_SETCHARFORMAT, SCF_SELECTION, LPARAM(&recolored));
+    }
+    return;
+  }
+  if (end - start <= 1) return;
+  const LONG middle = start + (end - start) / 2;
+  RecolorRange(window, start, middle, from, to);
+  RecolorRange(window, middle, end, from, to);
+}
+
+// Text that goes into the control takes the default colour of that moment
+// as its own. When the default colour changes (the editor is disabled, or
+// restyled), the text of the old default colour takes the new one; text of
+// other colours keeps its own. The selection, the events and the drawing
+// are held meanwhile.
+void RecolorDefaultText(HWND window, COLORREF from, COLORREF to) {
+  GETTEXTLENGTHEX ask{GTL_DEFAULT, CP_ACP};
+  const LONG length = LONG(SendMessageA(window, EM_GETTEXTLENGTHEX, WPARAM(&ask), 0));
+  if (from == to || length <= 0) return;
+  CHARRANGE selection{};
+  SendMessageA(window, EM_EXGETSEL, 0, LPARAM(&selection));
+  const LRESULT events = SendMessageA(window, EM_SETEVENTMASK, 0, 0);
+  SendMessageA(window, WM_SETREDRAW, 0, 0);
+  RecolorRange(window, 0, length, from, to);
+  SendMessageA(window, EM_EXSETSEL, 0, LPARAM(&selection));
+  SendMessageA(window, WM_SETREDRAW, 1, 0);
+  SendMessageA(window, EM_SETEVENTMASK, 0, events);
+  InvalidateRect(window, nullptr, TRUE);
+}
+
 }  // namespace
 
 const TvxRichEditClipboardFormats& vxRichEditClipboardFormats() { return ClipboardFormats(); }
@@ -264,8 +315,6 @@ TvxRichInnerEdit::TvxRichInnerEdit(TComponent* owner)
 // objects are closed now, and the callback, which the window may still
 // hold, no longer reaches this edit.
 TvxRichInnerEdit::~TvxRichInnerEdit() {
-  if (TOleForm* oleForm = TOleForm::Of(GetParentForm(this), false); oleForm && oleForm->ActiveOleControl() == this)
-    oleForm->SetActiveOleControl(nullptr);
   DetachOle();
   oleCallback_->Detach();
   oleCallback_->Release();
@@ -297,7 +346,10 @@ void TvxRichInnerEdit::AttachOle() {
     throw EOutOfResources(vxFetchResString(vxSEditRichEditCallBackFail));
 }
 
+// The objects go with the window: none stays active in place on the form.
 void TvxRichInnerEdit::DetachOle() {
+  if (TOleForm* oleForm = TOleForm::Of(GetParentForm(this), false); oleForm && oleForm->ActiveOleControl() == this)
+    oleForm->SetActiveOleControl(nullptr);
   CloseOleObjects();
   richEditOle_.Reset();
 }
@@ -369,8 +421,6 @@ void TvxRichInnerEdit::ApplyBackgroundColor() {
 }
 
 void TvxRichInnerEdit::DestroyWnd() {
-  if (TOleForm* oleForm = TOleForm::Of(GetParentForm(this), false); oleForm && oleForm->ActiveOleControl() == this)
-    vxSetRichOleActive(this, false);
   DetachOle();
   TMemoryStream content;
   holdsSaved_ = StreamOut(content, StreamsPlainText() ? vxSF_TEXT : vxSF_RTF);
@@ -478,10 +528,13 @@ void TvxRichInnerEdit::Dispatch(TMessage& m) {
     case WM_SETFONT:
     {
       // The font of the whole text would replace every run's own format:
-      // rich text takes it, and the font's colour, as the default format.
+      // rich text takes it, and the font's colour, as the default format,
+      // which the text of the old default colour follows.
       if (memoMode_ || !HandleAllocated()) break;
       const TColor color = Font()->Color();
+      const COLORREF before = DefaultTextColor(Handle());
       SetDefaultCharFormat(Handle(), reinterpret_cast<HFONT>(m.WParam), &color);
+      RecolorDefaultText(Handle(), before, DefaultTextColor(Handle()));
       m.Result = 0;
       return;
     }

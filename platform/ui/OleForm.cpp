@@ -6,7 +6,8 @@ const IID IID_IOleFormObject = __uuidof(IOleFormObject);
 // lets the object go, which then forgets the form.
 class TOleFormHolder final : public TComponent {
  public:
-  TOleFormHolder(TCustomForm* form) : TComponent(form), object_(new TOleForm(form)) {}
+  // Made when asked for, not read: form streams leave it out.
+  explicit TOleFormHolder(TCustomForm* form) : TComponent(form), object_(new TOleForm(form)) { SetSubComponent(true); }
   ~TOleFormHolder() override {
     object_->OnDestroy();
     object_->form_ = nullptr;

@@ -562,3 +562,42 @@ TEST_F(RichEditOleTest, ObjectsAreInsertedAsAllowedAndClosedWithTheirWindow) {
   EXPECT_EQ(second->NoSaveCloses, 1);
   EXPECT_EQ(second->References(), 1) << "only the test's own reference is left";
 }
+
+// The control gives text that carries formats of its own (a font, a size)
+// the default colour of the moment it is loaded.
+TEST_F(RichEditTest, TextOfTheDefaultColourFollowsTheEditorsState) {
+  edit_->SetEditValue(Variant(String("{\\rtf1\\ansi{\\fonttbl{\\f0 Tahoma;}}{\\colortbl;\\red192\\green0\\blue0;}"
+                                     "\\f0\\fs16 plain {\\cf1 red} plain}")));
+  const auto colorAt = [&](LONG position) {
+    CHARRANGE range{position, position + 1};
+    SendMessageA(Inner()->Handle(), EM_EXSETSEL, 0, LPARAM(&range));
+    CHARFORMATA format{};
+    format.cbSize = sizeof format;
+    SendMessageA(Inner()->Handle(), EM_GETCHARFORMAT, SCF_SELECTION, LPARAM(&format));
+    return format.crTextColor;
+  };
+  const COLORREF enabled = colorAt(0);
+  const COLORREF red = RGB(192, 0, 0);
+  ASSERT_EQ(colorAt(6), red);
+  SendMessageA(Inner()->Handle(), EM_SETSEL, 2, 4);
+
+  // Disabled, the text that has no colour of its own shows the disabled
+  // text colour; the red word stays red, and the selection stays.
+  edit_->SetEnabled(false);
+  Pump();
+  CHARRANGE selection{};
+  SendMessageA(Inner()->Handle(), EM_EXGETSEL, 0, LPARAM(&selection));
+  EXPECT_EQ(selection.cpMin, 2);
+  EXPECT_EQ(selection.cpMax, 4);
+  const COLORREF disabled = COLORREF(ColorToRGB(Inner()->Font()->Color()));
+  ASSERT_NE(disabled, enabled);
+  EXPECT_EQ(colorAt(0), disabled);
+  EXPECT_EQ(colorAt(6), red);
+  EXPECT_EQ(colorAt(10), disabled);
+
+  edit_->SetEnabled(true);
+  Pump();
+  EXPECT_EQ(colorAt(0), enabled);
+  EXPECT_EQ(colorAt(6), red);
+  EXPECT_EQ(colorAt(10), enabled);
+}
