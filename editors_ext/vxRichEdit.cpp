@@ -3,6 +3,7 @@
 #include <richedit.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "editors/vxEditConsts.h"
 #include "editors/vxEditErrors.h"
@@ -87,9 +88,30 @@ String WindowText(HWND window) {
   return text;
 }
 
+// A text colour as the control holds it: an RGB value, or kAutoColor, the
+// automatic colour, which shows as the system's window-text colour and is
+// written as no colour of the text's own.
+constexpr COLORREF kAutoColor = CLR_DEFAULT;
+
+// The undo depth a rich edit starts with; this edit sets no other, so a
+// hold of the undo record gives it back.
+constexpr WPARAM kUndoLimit = 100;
+
+COLORREF ColorOfFormat(const CHARFORMATA& format) {
+  return format.dwEffects & CFE_AUTOCOLOR ? kAutoColor : format.crTextColor;
+}
+
+void SetFormatColor(CHARFORMATA& format, COLORREF color) {
+  format.dwMask |= CFM_COLOR;
+  if (color == kAutoColor)
+    format.dwEffects |= CFE_AUTOCOLOR;
+  else
+    format.crTextColor = color;
+}
+
 // The rich edit's default character format takes a font (its face, height
-// and style) and, when given, a text colour. Text formatted otherwise keeps
-// its own format.
+// and style) and, when given, a text colour; the window-text colour is
+// the automatic one. Text formatted otherwise keeps its own format.
 void SetDefaultCharFormat(HWND window, HFONT font, const TColor* textColor) {
   CHARFORMATA format{};
   format.cbSize = sizeof format;
@@ -105,8 +127,8 @@ void SetDefaultCharFormat(HWND window, HFONT font, const TColor* textColor) {
     lstrcpynA(format.szFaceName, logFont.lfFaceName, LF_FACESIZE);
   }
   if (textColor) {
-    format.dwMask |= CFM_COLOR;
-    format.crTextColor = COLORREF(ColorToRGB(*textColor));
+    const COLORREF color = COLORREF(ColorToRGB(*textColor));
+    SetFormatColor(format, color == GetSysColor(COLOR_WINDOWTEXT) ? kAutoColor : color);
   }
   SendMessageA(window, EM_SETCHARFORMAT, SCF_DEFAULT, LPARAM(&format));
 }
@@ -115,52 +137,102 @@ COLORREF DefaultTextColor(HWND window) {
   CHARFORMATA format{};
   format.cbSize = sizeof format;
   SendMessageA(window, EM_GETCHARFORMAT, SCF_DEFAULT, LPARAM(&format));
-  return format.crTextColor;
+  return ColorOfFormat(format);
 }
 
-// Gives the text of colour from in [start, end) colour to: a range of one
-// colour is changed (or left) whole, a mixed one is halved.
-void RecolorRange(HWND window, LONG start, LONG end, COLORREF from, COLORREF to) {
+// The format changes this edit makes on its own are none of the user's:
+// the drawing, the events and the undo record are held meanwhile, and the
+// selection is kept.
+class TFormatHold {
+ public:
+  explicit TFormatHold(HWND window) : window_(window) {
+    SendMessageA(window_, EM_EXGETSEL, 0, LPARAM(&selection_));
+    events_ = SendMessageA(window_, EM_SETEVENTMASK, 0, 0);
+    SendMessageA(window_, WM_SETREDRAW, 0, 0);
+    SendMessageA(window_, EM_SETUNDOLIMIT, 0, 0);
+  }
+  ~TFormatHold() {
+    SendMessageA(window_, EM_SETUNDOLIMIT, kUndoLimit, 0);
+    SendMessageA(window_, EM_EXSETSEL, 0, LPARAM(&selection_));
+    SendMessageA(window_, WM_SETREDRAW, 1, 0);
+    SendMessageA(window_, EM_SETEVENTMASK, 0, events_);
+  }
+  TFormatHold(const TFormatHold&) = delete;
+  TFormatHold& operator=(const TFormatHold&) = delete;
+
+ private:
+  HWND window_;
+  CHARRANGE selection_{};
+  LRESULT events_ = 0;
+};
+
+using TCharRanges = std::vector<CHARRANGE>;
+
+void SetRangeColor(HWND window, const CHARRANGE& range, COLORREF color) {
+  SendMessageA(window, EM_EXSETSEL, 0, LPARAM(&range));
+  CHARFORMATA format{};
+  format.cbSize = sizeof format;
+  SetFormatColor(format, color);
+  SendMessageA(window, EM_SETCHARFORMAT, SCF_SELECTION, LPARAM(&format));
+}
+
+// Gives the text of colour from in [start, end) colour to, and notes the
+// ranges changed: a range of one colour is changed (or left) whole, a
+// mixed one is halved.
+void RecolorRange(HWND window, LONG start, LONG end, COLORREF from, COLORREF to, TCharRanges& changed) {
   CHARRANGE range{start, end};
   SendMessageA(window, EM_EXSETSEL, 0, LPARAM(&range));
   CHARFORMATA format{};
   format.cbSize = sizeof format;
   SendMessageA(window, EM_GETCHARFORMAT, SCF_SELECTION, LPARAM(&format));
   if (format.dwMask & CFM_COLOR) {
-    if (!(format.dwEffects & CFE_AUTOCOLOR) && format.crTextColor == from) {
-      CHARFORMATA recolored{};
-      recolored.cbSize = sizeof recolored;
-      recolored.dwMask = CFM_COLOR;
-      recolored.crTextColor = to;
-      SendMessageA(window, EM_SETCHARFORMAT, SCF_SELECTION, LPARAM(&recolored));
+    if (ColorOfFormat(format) == from) {
+      SetRangeColor(window, range, to);
+      changed.push_back(range);
     }
     return;
   }
   if (end - start <= 1) return;
   const LONG middle = start + (end - start) / 2;
-  RecolorRange(window, start, middle, from, to);
-  RecolorRange(window, middle, end, from, to);
+  RecolorRange(window, start, middle, from, to, changed);
+  RecolorRange(window, middle, end, from, to, changed);
+}
+
+// Gives the text of colour from colour to, and returns the ranges changed.
+// The range runs one past the text, over the document's last paragraph
+// mark, whose format is written with the text.
+TCharRanges RecolorText(HWND window, COLORREF from, COLORREF to) {
+  TCharRanges changed;
+  if (from == to) return changed;
+  GETTEXTLENGTHEX ask{GTL_DEFAULT, CP_ACP};
+  const LONG length = LONG(SendMessageA(window, EM_GETTEXTLENGTHEX, WPARAM(&ask), 0));
+  if (length <= 0) return changed;
+  TFormatHold hold(window);
+  RecolorRange(window, 0, length + 1, from, to, changed);
+  return changed;
 }
 
 // Text that goes into the control takes the default colour of that moment
-// as its own. When the default colour changes (the editor is disabled, or
-// restyled), the text of the old default colour takes the new one; text of
-// other colours keeps its own. The selection, the events and the drawing
-// are held meanwhile.
-void RecolorDefaultText(HWND window, COLORREF from, COLORREF to) {
-  GETTEXTLENGTHEX ask{GTL_DEFAULT, CP_ACP};
-  const LONG length = LONG(SendMessageA(window, EM_GETTEXTLENGTHEX, WPARAM(&ask), 0));
-  if (from == to || length <= 0) return;
-  CHARRANGE selection{};
-  SendMessageA(window, EM_EXGETSEL, 0, LPARAM(&selection));
-  const LRESULT events = SendMessageA(window, EM_SETEVENTMASK, 0, 0);
-  SendMessageA(window, WM_SETREDRAW, 0, 0);
-  RecolorRange(window, 0, length, from, to);
-  SendMessageA(window, EM_EXSETSEL, 0, LPARAM(&selection));
-  SendMessageA(window, WM_SETREDRAW, 1, 0);
-  SendMessageA(window, EM_SETEVENTMASK, 0, events);
-  InvalidateRect(window, nullptr, TRUE);
-}
+// as its own, so the colour an editor's state and look show it in would be
+// written with it. For the span of a writing, the text of the colour shown
+// takes the automatic colour back.
+class TAutoColorSpan {
+ public:
+  TAutoColorSpan(HWND window, COLORREF shown)
+      : window_(window), shown_(shown), ranges_(RecolorText(window, shown, kAutoColor)) {}
+  ~TAutoColorSpan() {
+    if (ranges_.empty()) return;
+    TFormatHold hold(window_);
+    for (const CHARRANGE& range : ranges_) SetRangeColor(window_, range, shown_);
+  }
+  TAutoColorSpan(const TAutoColorSpan&) = delete;
+  TAutoColorSpan& operator=(const TAutoColorSpan&) = delete;
+
+ private:
+  HWND window_;
+  COLORREF shown_;
+  TCharRanges ranges_;
+};
 
 }  // namespace
 
@@ -444,7 +516,9 @@ bool TvxRichInnerEdit::StreamIn(TStream& stream, uint32_t format, TConversion* c
   return RichEditStreamIn(Handle(), stream, format, converter);
 }
 
+// Rich text is written as the document holds it, not as the editor shows it.
 bool TvxRichInnerEdit::StreamOut(TStream& stream, uint32_t format, TConversion* converter) {
+  const TAutoColorSpan span(Handle(), format & vxSF_RTF ? DefaultTextColor(Handle()) : kAutoColor);
   return RichEditStreamOut(Handle(), stream, format, converter);
 }
 
@@ -528,13 +602,14 @@ void TvxRichInnerEdit::Dispatch(TMessage& m) {
     case WM_SETFONT:
     {
       // The font of the whole text would replace every run's own format:
-      // rich text takes it, and the font's colour, as the default format,
-      // which the text of the old default colour follows.
+      // rich text takes it, and the font's colour, as the default format.
       if (memoMode_ || !HandleAllocated()) break;
       const TColor color = Font()->Color();
       const COLORREF before = DefaultTextColor(Handle());
       SetDefaultCharFormat(Handle(), reinterpret_cast<HFONT>(m.WParam), &color);
-      RecolorDefaultText(Handle(), before, DefaultTextColor(Handle()));
+      // The text of the old default colour follows the new one; text of
+      // other colours keeps its own.
+      if (!RecolorText(Handle(), before, DefaultTextColor(Handle())).empty()) InvalidateRect(Handle(), nullptr, TRUE);
       m.Result = 0;
       return;
     }

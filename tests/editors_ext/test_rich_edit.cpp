@@ -2,8 +2,11 @@
 // byte for byte, text that is no rich text, memo mode, the control's
 // window class, version and events, its lines, typing into it, the
 // off-screen rendering, files through the converters of their extensions,
-// and embedded objects.
+// embedded objects, and the colours of the editor's state and look, which
+// show but are never written into the value.
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <richedit.h>
 
@@ -12,6 +15,7 @@
 #include "editors/vxVariants.h"
 #include "editors_ext/vxRichEdit.h"
 #include "foundation/RealInput.h"
+#include "foundation/vxLookAndFeelPaintersRegistry.h"
 #include "platform/ui/OleForm.h"
 #include "support/TestSupport.h"
 
@@ -36,6 +40,22 @@ class RichEditTest : public testing::Test {
   ~RichEditTest() override { vxRichEditFinalize(); }
 
   TvxRichInnerEdit* Inner() { return edit_->RichInner(); }
+  static String FileBytes(const String& path) {
+    TFileStream file(path, fmOpenRead);
+    TStringStream bytes;
+    bytes.CopyFrom(file, 0);
+    return bytes.DataString();
+  }
+  // The colour the character at position shows in: its own, or the
+  // window-text colour for the automatic one.
+  static COLORREF ShownColorAt(TvxRichEdit& edit, LONG position) {
+    CHARRANGE range{position, position + 1};
+    SendMessageA(edit.RichInner()->Handle(), EM_EXSETSEL, 0, LPARAM(&range));
+    CHARFORMATA format{};
+    format.cbSize = sizeof format;
+    SendMessageA(edit.RichInner()->Handle(), EM_GETCHARFORMAT, SCF_SELECTION, LPARAM(&format));
+    return format.dwEffects & CFE_AUTOCOLOR ? GetSysColor(COLOR_WINDOWTEXT) : format.crTextColor;
+  }
   String Value() { return VarToStr(edit_->GetEditValue()); }
   String WindowText() {
     char text[16384] = {};
@@ -249,12 +269,6 @@ class TFailingConversion : public TConversion {
 
 TEST_F(RichEditTest, FilesGoThroughTheConverterOfTheirExtension) {
   testing_support::TempDir folder;
-  const auto FileBytes = [](const String& path) {
-    TFileStream file(path, fmOpenRead);
-    TStringStream bytes;
-    bytes.CopyFrom(file, 0);
-    return bytes.DataString();
-  };
   TvxRichEditStrings* lines = edit_->RichLines();
   const String document = "{\\rtf1\\ansi first {\\b bold}\\par second}";
   edit_->SetEditValue(Variant(document));
@@ -568,14 +582,7 @@ TEST_F(RichEditOleTest, ObjectsAreInsertedAsAllowedAndClosedWithTheirWindow) {
 TEST_F(RichEditTest, TextOfTheDefaultColourFollowsTheEditorsState) {
   edit_->SetEditValue(Variant(String("{\\rtf1\\ansi{\\fonttbl{\\f0 Tahoma;}}{\\colortbl;\\red192\\green0\\blue0;}"
                                      "\\f0\\fs16 plain {\\cf1 red} plain}")));
-  const auto colorAt = [&](LONG position) {
-    CHARRANGE range{position, position + 1};
-    SendMessageA(Inner()->Handle(), EM_EXSETSEL, 0, LPARAM(&range));
-    CHARFORMATA format{};
-    format.cbSize = sizeof format;
-    SendMessageA(Inner()->Handle(), EM_GETCHARFORMAT, SCF_SELECTION, LPARAM(&format));
-    return format.crTextColor;
-  };
+  const auto colorAt = [&](LONG position) { return ShownColorAt(*edit_, position); };
   const COLORREF enabled = colorAt(0);
   const COLORREF red = RGB(192, 0, 0);
   ASSERT_EQ(colorAt(6), red);
@@ -600,4 +607,124 @@ TEST_F(RichEditTest, TextOfTheDefaultColourFollowsTheEditorsState) {
   EXPECT_EQ(colorAt(0), enabled);
   EXPECT_EQ(colorAt(6), red);
   EXPECT_EQ(colorAt(10), enabled);
+}
+
+// A skin whose editors show light text on a dark ground.
+class DarkSkinPainter : public TvxFlatLookAndFeelPainter {
+ public:
+  static const DarkSkinPainter& Painter() {
+    static const DarkSkinPainter painter;
+    return painter;
+  }
+  TColor EditorTextColor(TvxEditorColorKind kind) const override { return kind == eckDisabled ? clGray : clWhite; }
+  TColor EditorBackgroundColor(TvxEditorColorKind) const override { return clBlack; }
+};
+
+// Text of formats of its own (a font, a size) in the default colour, and
+// words of their own colours.
+constexpr const char* kColoredDocument =
+    "{\\rtf1\\ansi{\\fonttbl{\\f0 Tahoma;}}{\\colortbl;\\red192\\green0\\blue0;\\red0\\green0\\blue192;}"
+    "\\f0\\fs16 plain {\\cf1 red} plain {\\cf2 blue} plain}";
+
+// The value is the document, not its look: the text of the default colour
+// is written as such in every state and look, the coloured words keep
+// their colours, and the value shows its default text in the colour of
+// the editor it is loaded into.
+TEST_F(RichEditTest, TheValueIsTheSameBytesWhateverTheEditorsLook) {
+  vxGetStylePainterRegistry()->RegisterPainter("Dark", &DarkSkinPainter::Painter(), nullptr);
+  const String document(kColoredDocument);
+  testing_support::TempDir folder;
+  constexpr LONG kPlain = 0, kRed = 6, kBlue = 16, kLastPlain = 22;
+  const COLORREF red = RGB(192, 0, 0), blue = RGB(0, 0, 192);
+  const auto dark = [](TvxRichEdit& e) { e.Style()->GetLookAndFeel()->SetSkinName("Dark"); };
+  const struct {
+    const char* name;
+    std::function<void(TvxRichEdit&)> apply;
+  } looks[] = {
+      {"enabled", [](TvxRichEdit&) {}},
+      {"disabled", [](TvxRichEdit& e) { e.SetEnabled(false); }},
+      {"navy text", [](TvxRichEdit& e) { e.Style()->SetTextColor(clNavy); }},
+      {"dark skin", dark},
+      {"dark skin, disabled", [&](TvxRichEdit& e) {
+         dark(e);
+         e.SetEnabled(false);
+       }},
+  };
+  String expected;
+  for (const auto& look : looks) {
+    for (const bool lookFirst : {true, false}) {
+      SCOPED_TRACE(String(look.name) + (lookFirst ? ", then loaded" : ", after loading"));
+      TvxRichEdit editor(nullptr);
+      editor.SetParent(&form_);
+      editor.SetBounds(20, 150, 300, 80);
+      if (lookFirst) look.apply(editor);
+      editor.SetEditValue(Variant(document));
+      if (!lookFirst) look.apply(editor);
+      Pump();
+      // The look shows: the default text in its colour, the words in theirs.
+      const COLORREF shown = COLORREF(ColorToRGB(editor.RichInner()->Font()->Color()));
+      EXPECT_EQ(ShownColorAt(editor, kPlain), shown);
+      EXPECT_EQ(ShownColorAt(editor, kRed), red);
+      EXPECT_EQ(ShownColorAt(editor, kBlue), blue);
+
+      const String value = VarToStr(editor.GetEditValue());
+      if (expected.empty()) expected = value;
+      EXPECT_EQ(value, expected);
+      TStringStream saved{String()};
+      editor.RichLines()->SaveToStream(saved);
+      EXPECT_EQ(saved.DataString(), expected);
+      editor.RichLines()->SaveToFile(folder.File("saved.rtf"));
+      EXPECT_EQ(FileBytes(folder.File("saved.rtf")), expected);
+      // Reading the value leaves the look as it was.
+      EXPECT_EQ(ShownColorAt(editor, kPlain), shown);
+      EXPECT_EQ(ShownColorAt(editor, kLastPlain), shown);
+      EXPECT_EQ(ShownColorAt(editor, kRed), red);
+    }
+  }
+
+  // The text of the default colour has no colour of its own.
+  EXPECT_NE(expected.find("{\\colortbl;\\red192\\green0\\blue0;\\red0\\green0\\blue192;}"), String::npos) << expected;
+
+  // Loaded elsewhere, the default text takes that editor's colour.
+  edit_->SetEditValue(Variant(expected));
+  EXPECT_EQ(ShownColorAt(*edit_, kPlain), GetSysColor(COLOR_WINDOWTEXT));
+  EXPECT_EQ(ShownColorAt(*edit_, kRed), red);
+  EXPECT_EQ(ShownColorAt(*edit_, kBlue), blue);
+  EXPECT_EQ(ShownColorAt(*edit_, kLastPlain), GetSysColor(COLOR_WINDOWTEXT));
+  dark(*edit_);
+  edit_->SetEditValue(Variant(expected));
+  Pump();
+  EXPECT_EQ(ShownColorAt(*edit_, kPlain), COLORREF(ColorToRGB(clWhite)));
+  EXPECT_EQ(ShownColorAt(*edit_, kRed), red);
+  edit_->Style()->GetLookAndFeel()->SetSkinName("");
+  vxGetStylePainterRegistry()->UnregisterPainter("Dark");
+}
+
+// The colours the editor's state gives its text are not edits: they leave
+// nothing to undo, and the user's own edit stays the one undone.
+TEST_F(RichEditTest, RecolouringLeavesNothingToUndo) {
+  const HWND window = Inner()->Handle();
+  edit_->SetEditValue(Variant(String(kColoredDocument)));
+  ASSERT_EQ(SendMessageA(window, EM_CANUNDO, 0, 0), 0);
+  edit_->SetEnabled(false);
+  Pump();
+  Value();
+  EXPECT_EQ(SendMessageA(window, EM_CANUNDO, 0, 0), 0);
+  edit_->SetEnabled(true);
+  Pump();
+  EXPECT_EQ(SendMessageA(window, EM_CANUNDO, 0, 0), 0);
+
+  SendMessageA(window, EM_SETSEL, 0, 0);
+  SendMessageA(window, EM_REPLACESEL, TRUE, LPARAM("new "));
+  edit_->SetEnabled(false);
+  Pump();
+  Value();
+  edit_->SetEnabled(true);
+  Pump();
+  ASSERT_NE(SendMessageA(window, EM_CANUNDO, 0, 0), 0);
+  SendMessageA(window, EM_UNDO, 0, 0);
+  EXPECT_EQ(WindowText(), "plain red plain blue plain");
+  EXPECT_EQ(ShownColorAt(*edit_, 0), GetSysColor(COLOR_WINDOWTEXT));
+  EXPECT_EQ(ShownColorAt(*edit_, 6), RGB(192, 0, 0));
+  EXPECT_EQ(SendMessageA(window, EM_CANUNDO, 0, 0), 0);
 }
