@@ -176,40 +176,42 @@ void SetRangeColor(HWND window, const CHARRANGE& range, COLORREF color) {
   SendMessageA(window, EM_SETCHARFORMAT, SCF_SELECTION, LPARAM(&format));
 }
 
-// Gives the text of colour from in [start, end) colour to, and notes the
-// ranges changed: a range of one colour is changed (or left) whole, a
-// mixed one is halved.
-void RecolorRange(HWND window, LONG start, LONG end, COLORREF from, COLORREF to, TCharRanges& changed) {
+// Notes the ranges of colour color in [start, end): a range of one colour
+// is taken (or left) whole, a mixed one is halved. A range that goes on
+// from the last one noted lengthens it.
+void FindColorRanges(HWND window, LONG start, LONG end, COLORREF color, TCharRanges& found) {
   CHARRANGE range{start, end};
   SendMessageA(window, EM_EXSETSEL, 0, LPARAM(&range));
   CHARFORMATA format{};
   format.cbSize = sizeof format;
   SendMessageA(window, EM_GETCHARFORMAT, SCF_SELECTION, LPARAM(&format));
   if (format.dwMask & CFM_COLOR) {
-    if (ColorOfFormat(format) == from) {
-      SetRangeColor(window, range, to);
-      changed.push_back(range);
-    }
+    if (ColorOfFormat(format) != color) return;
+    if (!found.empty() && found.back().cpMax == start)
+      found.back().cpMax = end;
+    else
+      found.push_back(range);
     return;
   }
   if (end - start <= 1) return;
   const LONG middle = start + (end - start) / 2;
-  RecolorRange(window, start, middle, from, to, changed);
-  RecolorRange(window, middle, end, from, to, changed);
+  FindColorRanges(window, start, middle, color, found);
+  FindColorRanges(window, middle, end, color, found);
 }
 
 // Gives the text of colour from colour to, and returns the ranges changed.
 // The range runs one past the text, over the document's last paragraph
 // mark, whose format is written with the text.
 TCharRanges RecolorText(HWND window, COLORREF from, COLORREF to) {
-  TCharRanges changed;
-  if (from == to) return changed;
+  TCharRanges found;
+  if (from == to) return found;
   GETTEXTLENGTHEX ask{GTL_DEFAULT, CP_ACP};
   const LONG length = LONG(SendMessageA(window, EM_GETTEXTLENGTHEX, WPARAM(&ask), 0));
-  if (length <= 0) return changed;
+  if (length <= 0) return found;
   TFormatHold hold(window);
-  RecolorRange(window, 0, length + 1, from, to, changed);
-  return changed;
+  FindColorRanges(window, 0, length + 1, from, found);
+  for (const CHARRANGE& range : found) SetRangeColor(window, range, to);
+  return found;
 }
 
 // Text that goes into the control takes the default colour of that moment

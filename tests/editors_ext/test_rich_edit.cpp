@@ -696,6 +696,12 @@ TEST_F(RichEditTest, TheValueIsTheSameBytesWhateverTheEditorsLook) {
   Pump();
   EXPECT_EQ(ShownColorAt(*edit_, kPlain), COLORREF(ColorToRGB(clWhite)));
   EXPECT_EQ(ShownColorAt(*edit_, kRed), red);
+  // A new window takes the text over as it is, in the same look.
+  edit_->Properties()->SetSelectionBar(true);
+  Pump();
+  EXPECT_EQ(ShownColorAt(*edit_, kPlain), COLORREF(ColorToRGB(clWhite)));
+  EXPECT_EQ(ShownColorAt(*edit_, kRed), red);
+  EXPECT_EQ(Value(), expected);
   edit_->Style()->GetLookAndFeel()->SetSkinName("");
   vxGetStylePainterRegistry()->UnregisterPainter("Dark");
 }
