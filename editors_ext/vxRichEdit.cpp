@@ -206,8 +206,7 @@ TCharRanges RecolorText(HWND window, COLORREF from, COLORREF to) {
   TCharRanges found;
   if (from == to) return found;
   GETTEXTLENGTHEX ask{GTL_DEFAULT, CP_ACP};
-  const LONG length = LONG(SendMessageA(window, EM_GETTEXTLENGTHEX, WPARAM(&ask), 0));
-  if (length <= 0) return found;
+  const LONG length = std::max(LONG(SendMessageA(window, EM_GETTEXTLENGTHEX, WPARAM(&ask), 0)), 0L);
   TFormatHold hold(window);
   FindColorRanges(window, 0, length + 1, from, found);
   for (const CHARRANGE& range : found) SetRangeColor(window, range, to);

@@ -682,6 +682,18 @@ TEST_F(RichEditTest, TheValueIsTheSameBytesWhateverTheEditorsLook) {
     }
   }
 
+  // An empty document too is written as it is, whatever the look.
+  edit_->SetEditValue(Variant(String()));
+  const String empty = Value();
+  {
+    TvxRichEdit editor(nullptr);
+    editor.SetParent(&form_);
+    dark(editor);
+    editor.SetEnabled(false);
+    editor.SetEditValue(Variant(String()));
+    EXPECT_EQ(VarToStr(editor.GetEditValue()), empty);
+  }
+
   // The text of the default colour has no colour of its own.
   EXPECT_NE(expected.find("{\\colortbl;\\red192\\green0\\blue0;\\red0\\green0\\blue192;}"), String::npos) << expected;
 
