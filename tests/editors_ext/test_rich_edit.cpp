@@ -650,7 +650,7 @@ TEST_F(RichEditTest, TheValueIsTheSameBytesWhateverTheEditorsLook) {
          e.SetEnabled(false);
        }},
   };
-  String expected;
+  String expected, expectedSelection;
   for (const auto& look : looks) {
     for (const bool lookFirst : {true, false}) {
       SCOPED_TRACE(String(look.name) + (lookFirst ? ", then loaded" : ", after loading"));
@@ -675,12 +675,24 @@ TEST_F(RichEditTest, TheValueIsTheSameBytesWhateverTheEditorsLook) {
       EXPECT_EQ(saved.DataString(), expected);
       editor.RichLines()->SaveToFile(folder.File("saved.rtf"));
       EXPECT_EQ(FileBytes(folder.File("saved.rtf")), expected);
+      // A selection too, from the middle of a run of the default colour.
+      SendMessageA(editor.RichInner()->Handle(), EM_SETSEL, 2, kLastPlain);
+      TStringStream selection{String()};
+      editor.SaveSelectionToStream(selection);
+      if (expectedSelection.empty()) expectedSelection = selection.DataString();
+      EXPECT_EQ(selection.DataString(), expectedSelection);
+      CHARRANGE kept{};
+      SendMessageA(editor.RichInner()->Handle(), EM_EXGETSEL, 0, LPARAM(&kept));
+      EXPECT_EQ(kept.cpMin, 2);
+      EXPECT_EQ(kept.cpMax, kLastPlain);
       // Reading the value leaves the look as it was.
       EXPECT_EQ(ShownColorAt(editor, kPlain), shown);
       EXPECT_EQ(ShownColorAt(editor, kLastPlain), shown);
       EXPECT_EQ(ShownColorAt(editor, kRed), red);
     }
   }
+
+  EXPECT_EQ(vxRichToPlainText(expectedSelection), "ain red plain blue p");
 
   // An empty document too is written as it is, whatever the look.
   edit_->SetEditValue(Variant(String()));
