@@ -3,12 +3,17 @@
 #include <richedit.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "editors/vxEditConsts.h"
 #include "editors/vxEditErrors.h"
 #include "editors/vxExtEditConsts.h"
 #include "platform/FormStreams.h"
 #include "platform/ui/Clipboard.h"
+#include "platform/ui/MdiForms.h"
+#include "platform/ui/OleForm.h"
+
+using Microsoft::WRL::ComPtr;
 
 // The events the rich edit reports to its parent: changes, keys, size
 // requests, selection, protected text, input language and IME, object
@@ -46,6 +51,31 @@ TvxRichInnerEdit& HiddenRichEdit(std::unique_ptr<TvxRichInnerEdit>& slot) {
   return *slot;
 }
 
+// The converter classes by file extension, looked up from the first: those
+// registered, then the two the module starts with, of which "txt" is the
+// default.
+struct TConversionFormat {
+  String Extension;
+  const TConversionClass* ConversionClass;
+};
+
+std::vector<TConversionFormat>& ConversionFormats() {
+  static std::vector<TConversionFormat> formats{{"txt", TConversion::ClassInfo()}, {"rtf", TConversion::ClassInfo()}};
+  return formats;
+}
+
+constexpr size_t kBuiltInConversionFormats = 2;
+
+const TConversionClass* ConversionClassOf(const String& fileName) {
+  const std::vector<TConversionFormat>& formats = ConversionFormats();
+  String extension = ExtractFileExt(fileName);
+  if (!extension.empty()) extension.erase(0, 1);
+  extension = LowerCase(extension);
+  for (const TConversionFormat& format : formats)
+    if (format.Extension == extension) return format.ConversionClass;
+  return formats[formats.size() - kBuiltInConversionFormats].ConversionClass;
+}
+
 TvxRichEditClipboardFormats& ClipboardFormats() {
   static TvxRichEditClipboardFormats formats;
   return formats;
@@ -58,9 +88,30 @@ String WindowText(HWND window) {
   return text;
 }
 
+// A text colour as the control holds it: an RGB value, or kAutoColor, the
+// automatic colour, which shows as the system's window-text colour and is
+// written as no colour of the text's own.
+constexpr COLORREF kAutoColor = CLR_DEFAULT;
+
+// The undo depth a rich edit starts with; this edit sets no other, so a
+// hold of the undo record gives it back.
+constexpr WPARAM kUndoLimit = 100;
+
+COLORREF ColorOfFormat(const CHARFORMATA& format) {
+  return format.dwEffects & CFE_AUTOCOLOR ? kAutoColor : format.crTextColor;
+}
+
+void SetFormatColor(CHARFORMATA& format, COLORREF color) {
+  format.dwMask |= CFM_COLOR;
+  if (color == kAutoColor)
+    format.dwEffects |= CFE_AUTOCOLOR;
+  else
+    format.crTextColor = color;
+}
+
 // The rich edit's default character format takes a font (its face, height
-// and style) and, when given, a text colour. Text formatted otherwise keeps
-// its own format.
+// and style) and, when given, a text colour; the window-text colour is
+// the automatic one. Text formatted otherwise keeps its own format.
 void SetDefaultCharFormat(HWND window, HFONT font, const TColor* textColor) {
   CHARFORMATA format{};
   format.cbSize = sizeof format;
@@ -76,15 +127,121 @@ void SetDefaultCharFormat(HWND window, HFONT font, const TColor* textColor) {
     lstrcpynA(format.szFaceName, logFont.lfFaceName, LF_FACESIZE);
   }
   if (textColor) {
-    format.dwMask |= CFM_COLOR;
-    format.crTextColor = COLORREF(ColorToRGB(*textColor));
+    const COLORREF color = COLORREF(ColorToRGB(*textColor));
+    SetFormatColor(format, color == GetSysColor(COLOR_WINDOWTEXT) ? kAutoColor : color);
   }
   SendMessageA(window, EM_SETCHARFORMAT, SCF_DEFAULT, LPARAM(&format));
 }
 
+COLORREF DefaultTextColor(HWND window) {
+  CHARFORMATA format{};
+  format.cbSize = sizeof format;
+  SendMessageA(window, EM_GETCHARFORMAT, SCF_DEFAULT, LPARAM(&format));
+  return ColorOfFormat(format);
+}
+
+// The format changes this edit makes on its own are none of the user's:
+// the drawing, the events and the undo record are held meanwhile, and the
+// selection is kept.
+class TFormatHold {
+ public:
+  explicit TFormatHold(HWND window) : window_(window) {
+    SendMessageA(window_, EM_EXGETSEL, 0, LPARAM(&selection_));
+    events_ = SendMessageA(window_, EM_SETEVENTMASK, 0, 0);
+    SendMessageA(window_, WM_SETREDRAW, 0, 0);
+    SendMessageA(window_, EM_SETUNDOLIMIT, 0, 0);
+  }
+  ~TFormatHold() {
+    SendMessageA(window_, EM_SETUNDOLIMIT, kUndoLimit, 0);
+    SendMessageA(window_, EM_EXSETSEL, 0, LPARAM(&selection_));
+    SendMessageA(window_, WM_SETREDRAW, 1, 0);
+    SendMessageA(window_, EM_SETEVENTMASK, 0, events_);
+  }
+  TFormatHold(const TFormatHold&) = delete;
+  TFormatHold& operator=(const TFormatHold&) = delete;
+
+ private:
+  HWND window_;
+  CHARRANGE selection_{};
+  LRESULT events_ = 0;
+};
+
+using TCharRanges = std::vector<CHARRANGE>;
+
+void SetRangeColor(HWND window, const CHARRANGE& range, COLORREF color) {
+  SendMessageA(window, EM_EXSETSEL, 0, LPARAM(&range));
+  CHARFORMATA format{};
+  format.cbSize = sizeof format;
+  SetFormatColor(format, color);
+  SendMessageA(window, EM_SETCHARFORMAT, SCF_SELECTION, LPARAM(&format));
+}
+
+// Notes the ranges of colour color in [start, end): a range of one colour
+// is taken (or left) whole, a mixed one is halved. A range that goes on
+// from the last one noted lengthens it.
+void FindColorRanges(HWND window, LONG start, LONG end, COLORREF color, TCharRanges& found) {
+  CHARRANGE range{start, end};
+  SendMessageA(window, EM_EXSETSEL, 0, LPARAM(&range));
+  CHARFORMATA format{};
+  format.cbSize = sizeof format;
+  SendMessageA(window, EM_GETCHARFORMAT, SCF_SELECTION, LPARAM(&format));
+  if (format.dwMask & CFM_COLOR) {
+    if (ColorOfFormat(format) != color) return;
+    if (!found.empty() && found.back().cpMax == start)
+      found.back().cpMax = end;
+    else
+      found.push_back(range);
+    return;
+  }
+  if (end - start <= 1) return;
+  const LONG middle = start + (end - start) / 2;
+  FindColorRanges(window, start, middle, color, found);
+  FindColorRanges(window, middle, end, color, found);
+}
+
+// Gives the text of colour from colour to, and returns the ranges changed.
+// The range runs one past the text, over the document's last paragraph
+// mark, whose format is written with the text.
+TCharRanges RecolorText(HWND window, COLORREF from, COLORREF to) {
+  TCharRanges found;
+  if (from == to) return found;
+  GETTEXTLENGTHEX ask{GTL_DEFAULT, CP_ACP};
+  const LONG length = std::max(LONG(SendMessageA(window, EM_GETTEXTLENGTHEX, WPARAM(&ask), 0)), 0L);
+  TFormatHold hold(window);
+  FindColorRanges(window, 0, length + 1, from, found);
+  for (const CHARRANGE& range : found) SetRangeColor(window, range, to);
+  return found;
+}
+
+// Text that goes into the control takes the default colour of that moment
+// as its own, so the colour an editor's state and look show it in would be
+// written with it. For the span of a writing, the text of the colour shown
+// takes the automatic colour back.
+class TAutoColorSpan {
+ public:
+  TAutoColorSpan(HWND window, COLORREF shown)
+      : window_(window), shown_(shown), ranges_(RecolorText(window, shown, kAutoColor)) {}
+  ~TAutoColorSpan() {
+    if (ranges_.empty()) return;
+    TFormatHold hold(window_);
+    for (const CHARRANGE& range : ranges_) SetRangeColor(window_, range, shown_);
+  }
+  TAutoColorSpan(const TAutoColorSpan&) = delete;
+  TAutoColorSpan& operator=(const TAutoColorSpan&) = delete;
+
+ private:
+  HWND window_;
+  COLORREF shown_;
+  TCharRanges ranges_;
+};
+
 }  // namespace
 
 const TvxRichEditClipboardFormats& vxRichEditClipboardFormats() { return ClipboardFormats(); }
+
+void vxRegisterConversionFormat(const String& extension, const TConversionClass* conversionClass) {
+  ConversionFormats().insert(ConversionFormats().begin(), {LowerCase(extension), conversionClass});
+}
 
 String vxRichToPlainText(const String& text) {
   TvxRichInnerEdit& helper = HiddenRichEdit(HiddenRichEdits().Convert);
@@ -154,12 +311,12 @@ void TvxRichEditStrings::LoadFromStream(TStream& stream, TvxRichEditStreamModes 
   edit_->HandleNeeded();
   const int64_t start = stream.Position();
   uint32_t format = vxRichEditStreamFormat(modes, true, edit_->StreamsPlainText());
-  bool loaded = edit_->StreamIn(stream, format);
+  bool loaded = edit_->StreamIn(stream, format, TransferConverter());
   // Rich text that does not parse loads as what it is: plain text.
   if (!loaded && (format & vxSF_RTF)) {
     stream.SetPosition(start);
     format = (format & ~uint32_t(vxSF_RTFNOOBJS)) | vxSF_TEXT;
-    loaded = edit_->StreamIn(stream, format);
+    loaded = edit_->StreamIn(stream, format, TransferConverter());
   }
   if (!loaded) throw EOutOfResources(vxFetchResString(vxSEditRichEditLoadFail));
   lastLoadFormat_ = format;
@@ -168,14 +325,45 @@ void TvxRichEditStrings::LoadFromStream(TStream& stream, TvxRichEditStreamModes 
 
 void TvxRichEditStrings::SaveToStream(TStream& stream, TvxRichEditStreamModes modes) {
   edit_->HandleNeeded();
-  if (!edit_->StreamOut(stream, vxRichEditStreamFormat(modes, false, edit_->StreamsPlainText())))
+  if (!edit_->StreamOut(stream, vxRichEditStreamFormat(modes, false, edit_->StreamsPlainText()), TransferConverter()))
     throw EOutOfResources(vxFetchResString(modes & vxStreamMode(resmSelection) ? vxSEditRichEditSelectionSaveFail
                                                                                  : vxSEditRichEditSaveFail));
 }
 
+void TvxRichEditStrings::SelectConverter(const String& fileName) {
+  const TConversionClass* wanted = ConversionClassOf(fileName);
+  if (converter_ && converterClass_ == wanted) return;
+  converter_ = wanted->Create();
+  converterClass_ = wanted;
+}
+
+namespace {
+
+// Raised for the span of one file transfer.
+class TFileTransfer {
+ public:
+  explicit TFileTransfer(bool& flag) : flag_(flag) { flag_ = true; }
+  ~TFileTransfer() { flag_ = false; }
+
+ private:
+  bool& flag_;
+};
+
+}  // namespace
+
 void TvxRichEditStrings::LoadFromFile(const String& fileName) {
-  TStrings::LoadFromFile(fileName);
+  SelectConverter(fileName);
+  {
+    TFileTransfer transfer(fileTransfer_);
+    TStrings::LoadFromFile(fileName);
+  }
   if (TvxCustomRichEdit* editor = edit_->RichContainer()) editor->SetModifiedFlag(false);
+}
+
+void TvxRichEditStrings::SaveToFile(const String& fileName) {
+  SelectConverter(fileName);
+  TFileTransfer transfer(fileTransfer_);
+  TStrings::SaveToFile(fileName);
 }
 
 String TvxRichEditStrings::GetTextStr() const {
@@ -191,11 +379,19 @@ void TvxRichEditStrings::SetTextStr(std::string_view text) {
 
 // --- Inner edit --------------------------------------------------------------------------
 
-TvxRichInnerEdit::TvxRichInnerEdit(TComponent* owner) : TvxCustomInnerMemo(owner) {
+TvxRichInnerEdit::TvxRichInnerEdit(TComponent* owner)
+    : TvxCustomInnerMemo(owner), oleCallback_(new TvxRichEditOleCallback(this)) {
   SetWordWrap(true);
 }
 
-TvxRichInnerEdit::~TvxRichInnerEdit() = default;
+// The window goes with the platform's destructor, after this one: the
+// objects are closed now, and the callback, which the window may still
+// hold, no longer reaches this edit.
+TvxRichInnerEdit::~TvxRichInnerEdit() {
+  DetachOle();
+  oleCallback_->Detach();
+  oleCallback_->Release();
+}
 
 TvxCustomRichEdit* TvxRichInnerEdit::RichContainer() const {
   return dynamic_cast<TvxCustomRichEdit*>(MemoContainer());
@@ -207,7 +403,41 @@ void TvxRichInnerEdit::SetAndRecreate(bool& field, bool value) {
   if (HandleAllocated()) RecreateWnd();
 }
 
-void TvxRichInnerEdit::SetAllowObjects(bool value) { SetAndRecreate(allowObjects_, value); }
+// Switched off, the objects are closed before the window is remade.
+void TvxRichInnerEdit::SetAllowObjects(bool value) {
+  if (allowObjects_ == value) return;
+  if (!value) DetachOle();
+  SetAndRecreate(allowObjects_, value);
+}
+
+// The window's OLE interface, and the callback installed.
+void TvxRichInnerEdit::AttachOle() {
+  if (!allowObjects_) return;
+  if (!SendMessageA(Handle(), EM_GETOLEINTERFACE, 0, LPARAM(richEditOle_.ReleaseAndGetAddressOf())) || !richEditOle_)
+    throw EOutOfResources(vxFetchResString(vxSEditRichEditOleInterfaceFail));
+  if (!SendMessageA(Handle(), EM_SETOLECALLBACK, 0, LPARAM(static_cast<IRichEditOleCallback*>(oleCallback_))))
+    throw EOutOfResources(vxFetchResString(vxSEditRichEditCallBackFail));
+}
+
+// The objects go with the window: none stays active in place on the form.
+void TvxRichInnerEdit::DetachOle() {
+  if (TOleForm* oleForm = TOleForm::Of(GetParentForm(this), false); oleForm && oleForm->ActiveOleControl() == this)
+    oleForm->SetActiveOleControl(nullptr);
+  CloseOleObjects();
+  richEditOle_.Reset();
+}
+
+void TvxRichInnerEdit::CloseOleObjects() {
+  if (!richEditOle_) return;
+  for (LONG i = richEditOle_->GetObjectCount() - 1; i >= 0; --i) {
+    REOBJECT object{};
+    object.cbStruct = sizeof object;
+    if (FAILED(richEditOle_->GetObject(i, &object, REO_GETOBJ_POLEOBJ)) || !object.poleobj) continue;
+    if (object.dwFlags & REO_INPLACEACTIVE) richEditOle_->InPlaceDeactivate();
+    object.poleobj->Close(OLECLOSE_NOSAVE);
+    object.poleobj->Release();
+  }
+}
 void TvxRichInnerEdit::SetAutoURLDetect(bool value) { SetAndRecreate(autoURLDetect_, value); }
 void TvxRichInnerEdit::SetMemoMode(bool value) { SetAndRecreate(memoMode_, value); }
 void TvxRichInnerEdit::SetSelectionBar(bool value) { SetAndRecreate(selectionBar_, value); }
@@ -240,6 +470,7 @@ void TvxRichInnerEdit::CreateParams(TCreateParams& p) {
 // change of the text.
 void TvxRichInnerEdit::CreateWnd() {
   TvxCustomInnerMemo::CreateWnd();
+  AttachOle();
   if (MaxLength() == 0) SendMessageA(Handle(), EM_EXLIMITTEXT, 0, 0x7FFFFFFF);
   ApplyTextMode();
   const bool detect = autoURLDetect_ && !memoMode_ && !(Container() && Container()->IsInDesignMode());
@@ -263,6 +494,7 @@ void TvxRichInnerEdit::ApplyBackgroundColor() {
 }
 
 void TvxRichInnerEdit::DestroyWnd() {
+  DetachOle();
   TMemoryStream content;
   holdsSaved_ = StreamOut(content, StreamsPlainText() ? vxSF_TEXT : vxSF_RTF);
   saved_ = content.Bytes();
@@ -281,12 +513,14 @@ void TvxRichInnerEdit::ApplyTextMode() {
   SetWindowTextA(Handle(), text.c_str());
 }
 
-bool TvxRichInnerEdit::StreamIn(TStream& stream, uint32_t format) {
-  return RichEditStreamIn(Handle(), stream, format);
+bool TvxRichInnerEdit::StreamIn(TStream& stream, uint32_t format, TConversion* converter) {
+  return RichEditStreamIn(Handle(), stream, format, converter);
 }
 
-bool TvxRichInnerEdit::StreamOut(TStream& stream, uint32_t format) {
-  return RichEditStreamOut(Handle(), stream, format);
+// Rich text is written as the document holds it, not as the editor shows it.
+bool TvxRichInnerEdit::StreamOut(TStream& stream, uint32_t format, TConversion* converter) {
+  const TAutoColorSpan span(Handle(), format & vxSF_RTF ? DefaultTextColor(Handle()) : kAutoColor);
+  return RichEditStreamOut(Handle(), stream, format, converter);
 }
 
 int TvxRichInnerEdit::CharIndexAt(TPoint p) {
@@ -372,7 +606,11 @@ void TvxRichInnerEdit::Dispatch(TMessage& m) {
       // rich text takes it, and the font's colour, as the default format.
       if (memoMode_ || !HandleAllocated()) break;
       const TColor color = Font()->Color();
+      const COLORREF before = DefaultTextColor(Handle());
       SetDefaultCharFormat(Handle(), reinterpret_cast<HFONT>(m.WParam), &color);
+      // The text of the old default colour follows the new one; text of
+      // other colours keeps its own.
+      if (!RecolorText(Handle(), before, DefaultTextColor(Handle())).empty()) InvalidateRect(Handle(), nullptr, TRUE);
       m.Result = 0;
       return;
     }
@@ -391,6 +629,14 @@ void TvxRichInnerEdit::Dispatch(TMessage& m) {
       TvxCustomInnerMemo::Dispatch(m);
       ApplyBackgroundColor();
       return;
+    case CM_DOCWINDOWACTIVATE:
+      // An MDI child's in-place activation ended: the frame shows its own
+      // menu and no object's tools.
+      if (m.WParam == 0 && oleCallback_->Frame()) {
+        oleCallback_->Frame()->SetMenu(nullptr, nullptr, nullptr);
+        oleCallback_->Frame()->SetBorderSpace(nullptr);
+      }
+      break;
     case CN_NOTIFY: {
       const auto* header = reinterpret_cast<const NMHDR*>(m.LParam);
       if (header->code == EN_LINK) WMNotifyLink(m);
@@ -401,6 +647,164 @@ void TvxRichInnerEdit::Dispatch(TMessage& m) {
       break;
   }
   TvxCustomInnerMemo::Dispatch(m);
+}
+
+// --- Embedded objects ---------------------------------------------------------------------
+
+void TvxRichEditOleCallback::Detach() {
+  ReleaseFrame();
+  edit_ = nullptr;
+}
+
+void TvxRichEditOleCallback::PrepareFrame() {
+  if (!edit_ || !edit_->AllowObjects() || frame_) return;
+  TCustomForm* form = GetParentForm(edit_);
+  if (!form) return;
+  TOleForm* document = TOleForm::Of(form);
+  TOleForm* frame = document;
+  if (dynamic_cast<TMdiChildForm*>(form) && Application->MainForm())
+    frame = TOleForm::Of(Application->MainForm());
+  document->QueryInterface(IID_PPV_ARGS(&document_));
+  frame->QueryInterface(IID_PPV_ARGS(&frame_));
+}
+
+void TvxRichEditOleCallback::ReleaseFrame() {
+  frame_.Reset();
+  document_.Reset();
+}
+
+HRESULT TvxRichEditOleCallback::QueryInterface(REFIID iid, void** object) {
+  if (!object) return E_POINTER;
+  if (iid != IID_IUnknown && iid != IID_IRichEditOleCallback) return *object = nullptr, E_NOINTERFACE;
+  *object = static_cast<IRichEditOleCallback*>(this);
+  AddRef();
+  return S_OK;
+}
+
+ULONG TvxRichEditOleCallback::AddRef() { return ULONG(InterlockedIncrement(&references_)); }
+
+ULONG TvxRichEditOleCallback::Release() {
+  const LONG left = InterlockedDecrement(&references_);
+  if (left == 0) delete this;
+  return ULONG(left);
+}
+
+// A compound file in memory, freed with its last reference.
+HRESULT TvxRichEditOleCallback::GetNewStorage(LPSTORAGE* storage) {
+  if (!storage) return E_INVALIDARG;
+  *storage = nullptr;
+  ComPtr<ILockBytes> bytes;
+  if (FAILED(CreateILockBytesOnHGlobal(nullptr, TRUE, &bytes))) return E_OUTOFMEMORY;
+  if (FAILED(StgCreateDocfileOnILockBytes(bytes.Get(), STGM_SHARE_EXCLUSIVE | STGM_CREATE | STGM_READWRITE, 0,
+                                          storage)))
+    return *storage = nullptr, E_OUTOFMEMORY;
+  return S_OK;
+}
+
+HRESULT TvxRichEditOleCallback::GetInPlaceContext(LPOLEINPLACEFRAME* frame, LPOLEINPLACEUIWINDOW* document,
+                                                  LPOLEINPLACEFRAMEINFO frameInfo) {
+  PrepareFrame();
+  if (!edit_ || !frame_ || !edit_->AllowObjects()) return E_NOTIMPL;
+  if (!frame || !document || !frameInfo) return E_INVALIDARG;
+  frame_.CopyTo(frame);
+  document_.CopyTo(document);
+  frameInfo->fMDIApp = FALSE;
+  frame_->GetWindow(&frameInfo->hwndFrame);
+  // The framework's menus carry no shortcuts for an object to share.
+  frameInfo->haccel = nullptr;
+  frameInfo->cAccelEntries = 0;
+  return S_OK;
+}
+
+HRESULT TvxRichEditOleCallback::ShowContainerUI(BOOL show) {
+  if (!edit_) return E_NOTIMPL;
+  if (!show) {
+    PrepareFrame();
+    vxSetRichOleActive(edit_, true);
+  } else {
+    if (frame_) frame_->SetBorderSpace(nullptr);
+    ReleaseFrame();
+    vxSetRichOleActive(edit_, false);
+  }
+  return S_OK;
+}
+
+// An object the user inserts (at the selection) is the editor's to allow;
+// one the control places itself is always allowed.
+HRESULT TvxRichEditOleCallback::QueryInsertObject(LPCLSID classId, LPSTORAGE, LONG position) {
+  if (position != -1) return S_OK;
+  bool allow = true;
+  if (edit_ && edit_->OnQueryInsertObject) edit_->OnQueryInsertObject(edit_, allow, classId ? *classId : CLSID_NULL);
+  return allow ? S_OK : E_NOTIMPL;
+}
+
+HRESULT TvxRichEditOleCallback::DeleteObject(LPOLEOBJECT object) {
+  if (object) object->Close(OLECLOSE_NOSAVE);
+  return S_OK;
+}
+
+HRESULT TvxRichEditOleCallback::QueryAcceptData(LPDATAOBJECT, CLIPFORMAT*, DWORD, BOOL, HGLOBAL) { return S_OK; }
+
+HRESULT TvxRichEditOleCallback::ContextSensitiveHelp(BOOL) { return E_NOTIMPL; }
+
+// The control puts its own data on the clipboard.
+HRESULT TvxRichEditOleCallback::GetClipboardData(CHARRANGE*, DWORD, LPDATAOBJECT* data) {
+  if (data) *data = nullptr;
+  return E_NOTIMPL;
+}
+
+// A drop links with Ctrl and Shift, copies with Ctrl, else moves, when the
+// source allows it.
+HRESULT TvxRichEditOleCallback::GetDragDropEffect(BOOL drag, DWORD keyState, LPDWORD effect) {
+  if (drag || !effect) return S_OK;
+  DWORD wanted = DROPEFFECT_MOVE;
+  if ((keyState & MK_CONTROL) && (keyState & MK_SHIFT))
+    wanted = DROPEFFECT_LINK;
+  else if (keyState & MK_CONTROL)
+    wanted = DROPEFFECT_COPY;
+  if (*effect & wanted) *effect = wanted;
+  return S_OK;
+}
+
+// The editor shows its own menu.
+HRESULT TvxRichEditOleCallback::GetContextMenu(WORD, LPOLEOBJECT, CHARRANGE*, HMENU* menu) {
+  if (menu) *menu = nullptr;
+  if (!edit_) return S_OK;
+  TvxCustomRichEdit* editor = edit_->RichContainer();
+  if (editor && editor->HandleAllocated()) {
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    PostMessageA(editor->Handle(), WM_CONTEXTMENU, WPARAM(edit_->Handle()), MAKELPARAM(cursor.x, cursor.y));
+  }
+  return S_OK;
+}
+
+void vxSetRichOleActive(TvxRichInnerEdit* edit, bool active) {
+  TCustomForm* form = GetParentForm(edit);
+  if (!form) return;
+  try {
+    TvxCustomRichEdit* editor = edit->RichContainer();
+    if (active && editor && (!editor->IsValueModifiable() || !editor->AskEditPermission())) active = false;
+    if (active) {
+      TOleForm* oleForm = TOleForm::Of(form);
+      if (TWinControl* previous = oleForm->ActiveOleControl(); previous && previous != edit)
+        previous->Perform(CM_UIDEACTIVATE, 0, 0);
+      oleForm->SetActiveOleControl(edit);
+      if (edit->AllowObjects() && edit->CanFocus()) edit->SetFocus();
+      return;
+    }
+    if (TOleForm* oleForm = TOleForm::Of(form, false); oleForm && oleForm->ActiveOleControl() == edit)
+      oleForm->SetActiveOleControl(nullptr);
+    if (form->ActiveControl() == edit && edit->AllowObjects() && edit->HandleAllocated()) {
+      ::SetFocus(edit->Handle());
+      // The selection set again reports itself as a change.
+      CHARRANGE selection{};
+      SendMessageA(edit->Handle(), EM_EXGETSEL, 0, LPARAM(&selection));
+      edit->Perform(EM_SETSEL, WPARAM(selection.cpMin), LPARAM(selection.cpMax));
+    }
+  } catch (...) {
+    HandleControlException(edit);
+  }
 }
 
 // --- Properties --------------------------------------------------------------------------
@@ -876,5 +1280,7 @@ void vxRichEditInitialize() {
 void vxRichEditFinalize() {
   HiddenRichEdits().Paint.reset();
   HiddenRichEdits().Convert.reset();
+  std::vector<TConversionFormat>& formats = ConversionFormats();
+  formats.erase(formats.begin(), formats.end() - kBuiltInConversionFormats);
   vxRegisteredEditPropertiesList().Unregister(TvxRichEditProperties::ClassInfo());
 }

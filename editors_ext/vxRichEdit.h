@@ -11,10 +11,14 @@
 // render it off screen. The rules on text alone are vxRichEditRules.h.
 #pragma once
 
+#include <richole.h>
+#include <wrl/client.h>
+
 #include <memory>
 
 #include "editors_ext/vxMemo.h"
 #include "editors_ext/vxRichEditRules.h"
+#include "platform/Conversion.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/RichEdit.h"
 
@@ -61,7 +65,16 @@ class TvxRichEditStrings : public TStrings {
   // The same with explicit stream modes in place of the edit's.
   void LoadFromStream(TStream& stream, TvxRichEditStreamModes modes);
   void SaveToStream(TStream& stream, TvxRichEditStreamModes modes);
+  // The file goes through the converter of its extension
+  // (SelectConverter).
   void LoadFromFile(const String& fileName) override;
+  void SaveToFile(const String& fileName) override;
+  // Makes the converter of the file name's extension the current one: the
+  // class registered for the extension (vxRegisterConversionFormat), else
+  // the plain-text class. A converter of that class already held is kept.
+  void SelectConverter(const String& fileName);
+  // The current converter: none before the first file.
+  TConversion* Converter() const { return converter_.get(); }
 
   // The stream format of the last load (SF_TEXT before any).
   uint32_t LastLoadFormat() const { return lastLoadFormat_; }
@@ -72,9 +85,62 @@ class TvxRichEditStrings : public TStrings {
   void SetTextStr(std::string_view text) override;
 
  private:
+  // The converter a transfer goes through: the current one while a file
+  // is read or written; other streams pass unchanged.
+  TConversion* TransferConverter() const { return fileTransfer_ ? converter_.get() : nullptr; }
+
   TvxRichInnerEdit* edit_;
   uint32_t lastLoadFormat_ = vxSF_TEXT;
   bool inserting_ = false;
+  std::unique_ptr<TConversion> converter_;
+  const TConversionClass* converterClass_ = nullptr;
+  bool fileTransfer_ = false;
+};
+
+// Adds a converter class for the files of an extension (without its dot,
+// any case), before those known: "txt" and "rtf", both passing the bytes
+// unchanged. Those added are forgotten at module end.
+void vxRegisterConversionFormat(const String& extension, const TConversionClass* conversionClass);
+
+// The rich inner edit's side of embedded objects: the rich edit asks it for
+// storage, whether an object may be inserted, the in-place frame of the
+// form, drop effects and the context menu. Counted: the rich edit window
+// holds it too; once its inner edit is gone it answers E_NOTIMPL.
+class TvxRichEditOleCallback final : public IRichEditOleCallback {
+ public:
+  explicit TvxRichEditOleCallback(TvxRichInnerEdit* edit) : edit_(edit) {}
+  // The inner edit goes: the frame is let go, and no method reaches it.
+  void Detach();
+  // The form's frame and document interfaces, taken when the inner edit is
+  // on a form and allows objects; the frame is the main form's for an MDI
+  // child.
+  void PrepareFrame();
+  // Drops the frame and document interfaces and the accelerators.
+  void ReleaseFrame();
+  IOleInPlaceFrame* Frame() const { return frame_.Get(); }
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
+  ULONG STDMETHODCALLTYPE AddRef() override;
+  ULONG STDMETHODCALLTYPE Release() override;
+  HRESULT STDMETHODCALLTYPE GetNewStorage(LPSTORAGE* storage) override;
+  HRESULT STDMETHODCALLTYPE GetInPlaceContext(LPOLEINPLACEFRAME* frame, LPOLEINPLACEUIWINDOW* document,
+                                              LPOLEINPLACEFRAMEINFO frameInfo) override;
+  HRESULT STDMETHODCALLTYPE ShowContainerUI(BOOL show) override;
+  HRESULT STDMETHODCALLTYPE QueryInsertObject(LPCLSID classId, LPSTORAGE storage, LONG position) override;
+  HRESULT STDMETHODCALLTYPE DeleteObject(LPOLEOBJECT object) override;
+  HRESULT STDMETHODCALLTYPE QueryAcceptData(LPDATAOBJECT data, CLIPFORMAT* format, DWORD operation, BOOL really,
+                                            HGLOBAL metaPicture) override;
+  HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL enterMode) override;
+  HRESULT STDMETHODCALLTYPE GetClipboardData(CHARRANGE* range, DWORD operation, LPDATAOBJECT* data) override;
+  HRESULT STDMETHODCALLTYPE GetDragDropEffect(BOOL drag, DWORD keyState, LPDWORD effect) override;
+  HRESULT STDMETHODCALLTYPE GetContextMenu(WORD selectionType, LPOLEOBJECT object, CHARRANGE* range,
+                                           HMENU* menu) override;
+
+ private:
+  LONG references_ = 1;
+  TvxRichInnerEdit* edit_;
+  Microsoft::WRL::ComPtr<IOleInPlaceFrame> frame_;
+  Microsoft::WRL::ComPtr<IOleInPlaceUIWindow> document_;
 };
 
 // The most characters a line of TvxRichEditStrings reads.
@@ -110,6 +176,14 @@ class TvxRichInnerEdit : public TvxCustomInnerMemo {
   // Streams carry plain text: memo mode or plain-text mode.
   bool StreamsPlainText() const { return memoMode_ || plainText_; }
 
+  // The window's embedded objects, while AllowObjects is on and the window
+  // exists.
+  IRichEditOle* RichEditOle() const { return richEditOle_.Get(); }
+  IRichEditOleCallback* OleCallback() const { return oleCallback_; }
+  // Closes every embedded object without saving, last to first, the one
+  // active in place first deactivated.
+  void CloseOleObjects();
+
   bool CanRedo();
   void Redo();
   void Undo();
@@ -138,12 +212,16 @@ class TvxRichInnerEdit : public TvxCustomInnerMemo {
 
  private:
   friend class TvxRichEditStrings;
+  friend class TvxRichEditOleCallback;
+  friend void vxSetRichOleActive(TvxRichInnerEdit* edit, bool active);
+  void AttachOle();
+  void DetachOle();
   TvxCustomRichEdit* RichContainer() const;
   void SetAndRecreate(bool& field, bool value);
   void ApplyTextMode();
   void ApplyBackgroundColor();
-  bool StreamIn(TStream& stream, uint32_t format);
-  bool StreamOut(TStream& stream, uint32_t format);
+  bool StreamIn(TStream& stream, uint32_t format, TConversion* converter = nullptr);
+  bool StreamOut(TStream& stream, uint32_t format, TConversion* converter = nullptr);
   void WMSetText(TMessage& m);
   void WMNotifyLink(TMessage& m);
   bool EditPermitted();
@@ -163,7 +241,14 @@ class TvxRichInnerEdit : public TvxCustomInnerMemo {
   // The link pressed last and the button: (-1, -1) when none.
   int linkStart_ = -1, linkEnd_ = -1;
   bool linkRightButton_ = false;
+  Microsoft::WRL::ComPtr<IRichEditOle> richEditOle_;
+  TvxRichEditOleCallback* oleCallback_;
 };
+
+// Makes the inner edit's embedded object the active one of its form
+// (asking the editor whether its value may change) or lets it go;
+// failures go to the application's exception handler.
+void vxSetRichOleActive(TvxRichInnerEdit* edit, bool active);
 
 // The rich editor's settings beyond the memo's.
 class TvxCustomRichEditProperties : public TvxCustomMemoProperties {

@@ -35,11 +35,18 @@ TRichEditLibraries& Libraries() {
 }
 
 // The transfer's side of the stream messages: the control's buffer from or
-// to the stream. An exception may not cross the control's frames: it ends
-// the transfer with an error (1 reading, 2 writing).
+// to the stream, through the transfer's converter. An exception may not
+// cross the control's frames: it ends the transfer with an error (1
+// reading, 2 writing).
+struct TStreamTransfer {
+  TStream* Stream;
+  TConversion* Converter;
+};
+
 DWORD CALLBACK ReadFromStream(DWORD_PTR cookie, LPBYTE buffer, LONG count, LONG* done) {
+  auto* transfer = reinterpret_cast<TStreamTransfer*>(cookie);
   try {
-    *done = LONG(reinterpret_cast<TStream*>(cookie)->Read(buffer, count));
+    *done = transfer->Converter->ConvertReadStream(*transfer->Stream, buffer, count);
     return 0;
   } catch (...) {
     *done = 0;
@@ -48,13 +55,24 @@ DWORD CALLBACK ReadFromStream(DWORD_PTR cookie, LPBYTE buffer, LONG count, LONG*
 }
 
 DWORD CALLBACK WriteToStream(DWORD_PTR cookie, LPBYTE buffer, LONG count, LONG* done) {
+  auto* transfer = reinterpret_cast<TStreamTransfer*>(cookie);
   try {
-    *done = LONG(reinterpret_cast<TStream*>(cookie)->Write(buffer, count));
+    *done = transfer->Converter->ConvertWriteStream(*transfer->Stream, buffer, count);
     return 0;
   } catch (...) {
     *done = 0;
     return 2;
   }
+}
+
+// Sends one stream message; without a converter the bytes pass unchanged.
+bool StreamMessage(HWND window, UINT message, TStream& stream, UINT format, TConversion* converter,
+                   EDITSTREAMCALLBACK callback) {
+  TConversion passThrough;
+  TStreamTransfer transfer{&stream, converter ? converter : &passThrough};
+  EDITSTREAM edit{DWORD_PTR(&transfer), 0, callback};
+  SendMessageA(window, message, format, LPARAM(&edit));
+  return edit.dwError == 0;
 }
 
 }  // namespace
@@ -115,16 +133,12 @@ void TCustomRichEdit::DestroyWnd() {
 
 UINT TCustomRichEdit::StreamFormat() const { return plainText_ ? SF_TEXT : SF_RTF; }
 
-bool RichEditStreamIn(HWND window, TStream& stream, UINT format) {
-  EDITSTREAM transfer{DWORD_PTR(&stream), 0, ReadFromStream};
-  SendMessageA(window, EM_STREAMIN, format, LPARAM(&transfer));
-  return transfer.dwError == 0;
+bool RichEditStreamIn(HWND window, TStream& stream, UINT format, TConversion* converter) {
+  return StreamMessage(window, EM_STREAMIN, stream, format, converter, ReadFromStream);
 }
 
-bool RichEditStreamOut(HWND window, TStream& stream, UINT format) {
-  EDITSTREAM transfer{DWORD_PTR(&stream), 0, WriteToStream};
-  SendMessageA(window, EM_STREAMOUT, format, LPARAM(&transfer));
-  return transfer.dwError == 0;
+bool RichEditStreamOut(HWND window, TStream& stream, UINT format, TConversion* converter) {
+  return StreamMessage(window, EM_STREAMOUT, stream, format, converter, WriteToStream);
 }
 
 bool TCustomRichEdit::StreamIn(TStream& stream, UINT format) { return RichEditStreamIn(Handle(), stream, format); }

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/Conversion.h"
 #include "platform/Streams.h"
 #include "platform/ui/StandardControls.h"
 
@@ -27,10 +28,12 @@ struct TRichEditWindowClass {
 // load a RichEdit library" when none is found.
 TRichEditWindowClass FindRichEditWindowClass(HINSTANCE instance, TRichEditClass newest);
 // One stream message to a rich edit window with its format (SF_RTF,
-// SF_TEXT... with their SFF_ flags): false when the control or the stream
-// reported an error. A stream that raises ends the transfer with an error.
-bool RichEditStreamIn(HWND window, TStream& stream, UINT format);
-bool RichEditStreamOut(HWND window, TStream& stream, UINT format);
+// SF_TEXT... with their SFF_ flags), the bytes going through converter
+// (unchanged without one): false when the control, the stream or the
+// converter reported an error. A stream or converter that raises ends the
+// transfer with an error.
+bool RichEditStreamIn(HWND window, TStream& stream, UINT format, TConversion* converter = nullptr);
+bool RichEditStreamOut(HWND window, TStream& stream, UINT format, TConversion* converter = nullptr);
 
 class TCustomRichEdit : public TMemo {
  public:

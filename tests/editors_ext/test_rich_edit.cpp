@@ -1,15 +1,23 @@
 // The rich editor under Wine: its value as rich text that round-trips
 // byte for byte, text that is no rich text, memo mode, the control's
-// window class, version and events, its lines, typing into it, and the
-// off-screen rendering.
+// window class, version and events, its lines, typing into it, the
+// off-screen rendering, files through the converters of their extensions,
+// embedded objects, and the colours of the editor's state and look, which
+// show but are never written into the value.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <richedit.h>
+
 
 #include "editors/vxEditorsModules.h"
 #include "editors/vxVariants.h"
 #include "editors_ext/vxRichEdit.h"
 #include "foundation/RealInput.h"
+#include "foundation/vxLookAndFeelPaintersRegistry.h"
+#include "platform/ui/OleForm.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -32,6 +40,22 @@ class RichEditTest : public testing::Test {
   ~RichEditTest() override { vxRichEditFinalize(); }
 
   TvxRichInnerEdit* Inner() { return edit_->RichInner(); }
+  static String FileBytes(const String& path) {
+    TFileStream file(path, fmOpenRead);
+    TStringStream bytes;
+    bytes.CopyFrom(file, 0);
+    return bytes.DataString();
+  }
+  // The colour the character at position shows in: its own, or the
+  // window-text colour for the automatic one.
+  static COLORREF ShownColorAt(TvxRichEdit& edit, LONG position) {
+    CHARRANGE range{position, position + 1};
+    SendMessageA(edit.RichInner()->Handle(), EM_EXSETSEL, 0, LPARAM(&range));
+    CHARFORMATA format{};
+    format.cbSize = sizeof format;
+    SendMessageA(edit.RichInner()->Handle(), EM_GETCHARFORMAT, SCF_SELECTION, LPARAM(&format));
+    return format.dwEffects & CFE_AUTOCOLOR ? GetSysColor(COLOR_WINDOWTEXT) : format.crTextColor;
+  }
   String Value() { return VarToStr(edit_->GetEditValue()); }
   String WindowText() {
     char text[16384] = {};
@@ -206,3 +230,531 @@ TEST_F(RichEditTest, OffScreenRenderingMeasuresAndDrawsTheText) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file format of its own: every byte one higher than the text's.
+class TShiftedConversion : public TConversion {
+ public:
+  static const TConversionClass* ClassInfo() {
+    static const TConversionClass info{
+        []() -> std::unique_ptr<TConversion> { return std::make_unique<TShiftedConversion>(); }};
+    return &info;
+  }
+  int ConvertReadStream(TStream& stream, uint8_t* buffer, int count) override {
+    const int read = TConversion::ConvertReadStream(stream, buffer, count);
+    for (int i = 0; i < read; ++i) --buffer[i];
+    return read;
+  }
+  int ConvertWriteStream(TStream& stream, const uint8_t* buffer, int count) override {
+    std::string shifted(reinterpret_cast<const char*>(buffer), size_t(count));
+    for (char& c : shifted) ++c;
+    return TConversion::ConvertWriteStream(stream, reinterpret_cast<const uint8_t*>(shifted.data()), count);
+  }
+};
+
+// A converter that fails whatever it is asked.
+class TFailingConversion : public TConversion {
+ public:
+  static const TConversionClass* ClassInfo() {
+    static const TConversionClass info{
+        []() -> std::unique_ptr<TConversion> { return std::make_unique<TFailingConversion>(); }};
+    return &info;
+  }
+  int ConvertReadStream(TStream&, uint8_t*, int) override { throw EReadError("Stream read error"); }
+  int ConvertWriteStream(TStream&, const uint8_t*, int) override { throw EWriteError("Stream write error"); }
+};
+
+}  // namespace
+
+TEST_F(RichEditTest, FilesGoThroughTheConverterOfTheirExtension) {
+  testing_support::TempDir folder;
+  TvxRichEditStrings* lines = edit_->RichLines();
+  const String document = "{\\rtf1\\ansi first {\\b bold}\\par second}";
+  edit_->SetEditValue(Variant(document));
+  const String rich = Value();
+
+  // Rich text and plain text files pass the bytes unchanged, through one
+  // converter made once.
+  EXPECT_EQ(lines->Converter(), nullptr);
+  lines->SaveToFile(folder.File("upper.RTF"));
+  TConversion* passThrough = lines->Converter();
+  ASSERT_NE(passThrough, nullptr);
+  lines->SaveToFile(folder.File("lower.txt"));
+  lines->SaveToFile(folder.File("unknown.doc"));
+  EXPECT_EQ(lines->Converter(), passThrough);
+  EXPECT_EQ(FileBytes(folder.File("upper.RTF")), rich);
+  EXPECT_EQ(FileBytes(folder.File("lower.txt")), rich);
+
+  // A converter registered for an extension, in any case, takes its files
+  // both ways.
+  vxRegisterConversionFormat("SHIFTED", TShiftedConversion::ClassInfo());
+  vxRegisterConversionFormat("broken", TFailingConversion::ClassInfo());
+  lines->SaveToFile(folder.File("doc.shifted"));
+  EXPECT_NE(dynamic_cast<TShiftedConversion*>(lines->Converter()), nullptr);
+  String shifted = rich;
+  for (char& c : shifted) ++c;
+  EXPECT_EQ(FileBytes(folder.File("doc.shifted")), shifted);
+  edit_->SetEditValue(Variant(String("replaced")));
+  lines->LoadFromFile(folder.File("doc.shifted"));
+  EXPECT_EQ(WindowText(), "first bold\r\nsecond");
+  // The converter is the file's: the value, and other streams, are the
+  // document's own rich text.
+  EXPECT_EQ(Value(), rich);
+
+  // A converter that fails stops the transfer: the file is neither read
+  // nor written.
+  const struct {
+    bool save;
+    const char* message;
+  } failures[] = {{true, "Failed to Save Stream"}, {false, "Failed to Load Stream"}};
+  for (const auto& failure : failures) {
+    try {
+      if (failure.save)
+        lines->SaveToFile(folder.File("doc.broken"));
+      else
+        lines->LoadFromFile(folder.File("doc.broken"));
+      ADD_FAILURE() << failure.message;
+    } catch (const EOutOfResources& e) {
+      EXPECT_STREQ(e.what(), failure.message);
+    }
+  }
+  EXPECT_EQ(FileBytes(folder.File("doc.broken")), "");
+
+  // Those registered are forgotten at module end.
+  vxRichEditFinalize();
+  vxRichEditInitialize();
+  lines->SaveToFile(folder.File("again.shifted"));
+  EXPECT_EQ(FileBytes(folder.File("again.shifted")), Value());
+}
+
+namespace {
+
+// A picture object of ole32's (a static metafile) that counts how it is
+// closed, and how many references the rich edit still holds.
+class TWatchedObject final : public IOleObject {
+ public:
+  explicit TWatchedObject(IOleObject* picture) : picture_(picture) {}
+  ~TWatchedObject() { picture_->Release(); }
+
+  int NoSaveCloses = 0;
+  LONG References() const { return references_; }
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+    if (iid == IID_IUnknown || iid == IID_IOleObject) {
+      *object = static_cast<IOleObject*>(this);
+      AddRef();
+      return S_OK;
+    }
+    return picture_->QueryInterface(iid, object);
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ULONG(++references_); }
+  ULONG STDMETHODCALLTYPE Release() override { return ULONG(--references_); }
+  HRESULT STDMETHODCALLTYPE SetClientSite(IOleClientSite* site) override { return picture_->SetClientSite(site); }
+  HRESULT STDMETHODCALLTYPE GetClientSite(IOleClientSite** site) override { return picture_->GetClientSite(site); }
+  HRESULT STDMETHODCALLTYPE SetHostNames(LPCOLESTR app, LPCOLESTR object) override {
+    return picture_->SetHostNames(app, object);
+  }
+  HRESULT STDMETHODCALLTYPE Close(DWORD option) override {
+    NoSaveCloses += option == OLECLOSE_NOSAVE;
+    return picture_->Close(option);
+  }
+  HRESULT STDMETHODCALLTYPE SetMoniker(DWORD which, IMoniker* moniker) override {
+    return picture_->SetMoniker(which, moniker);
+  }
+  HRESULT STDMETHODCALLTYPE GetMoniker(DWORD assign, DWORD which, IMoniker** moniker) override {
+    return picture_->GetMoniker(assign, which, moniker);
+  }
+  HRESULT STDMETHODCALLTYPE InitFromData(IDataObject* data, BOOL creation, DWORD reserved) override {
+    return picture_->InitFromData(data, creation, reserved);
+  }
+  HRESULT STDMETHODCALLTYPE GetClipboardData(DWORD reserved, IDataObject** data) override {
+    return picture_->GetClipboardData(reserved, data);
+  }
+  HRESULT STDMETHODCALLTYPE DoVerb(LONG verb, LPMSG msg, IOleClientSite* site, LONG index, HWND parent,
+                                   LPCRECT rect) override {
+    return picture_->DoVerb(verb, msg, site, index, parent, rect);
+  }
+  HRESULT STDMETHODCALLTYPE EnumVerbs(IEnumOLEVERB** verbs) override { return picture_->EnumVerbs(verbs); }
+  HRESULT STDMETHODCALLTYPE Update() override { return picture_->Update(); }
+  HRESULT STDMETHODCALLTYPE IsUpToDate() override { return picture_->IsUpToDate(); }
+  HRESULT STDMETHODCALLTYPE GetUserClassID(CLSID* id) override { return picture_->GetUserClassID(id); }
+  HRESULT STDMETHODCALLTYPE GetUserType(DWORD form, LPOLESTR* type) override {
+    return picture_->GetUserType(form, type);
+  }
+  HRESULT STDMETHODCALLTYPE SetExtent(DWORD aspect, SIZEL* size) override { return picture_->SetExtent(aspect, size); }
+  HRESULT STDMETHODCALLTYPE GetExtent(DWORD aspect, SIZEL* size) override { return picture_->GetExtent(aspect, size); }
+  HRESULT STDMETHODCALLTYPE Advise(IAdviseSink* sink, DWORD* connection) override {
+    return picture_->Advise(sink, connection);
+  }
+  HRESULT STDMETHODCALLTYPE Unadvise(DWORD connection) override { return picture_->Unadvise(connection); }
+  HRESULT STDMETHODCALLTYPE EnumAdvise(IEnumSTATDATA** advise) override { return picture_->EnumAdvise(advise); }
+  HRESULT STDMETHODCALLTYPE GetMiscStatus(DWORD aspect, DWORD* status) override {
+    return picture_->GetMiscStatus(aspect, status);
+  }
+  HRESULT STDMETHODCALLTYPE SetColorScheme(LOGPALETTE* palette) override { return picture_->SetColorScheme(palette); }
+
+ private:
+  LONG references_ = 1;
+  IOleObject* picture_;
+};
+
+// OLE for the test's span; the editor and its form go first.
+struct TOleSession {
+  TOleSession() { OleInitialize(nullptr); }
+  ~TOleSession() { OleUninitialize(); }
+};
+
+class RichEditOleTest : private TOleSession, public RichEditTest {
+ protected:
+  // A static picture (an enhanced metafile) made by ole32 in the storage
+  // that the rich edit's callback hands out, wrapped to be watched.
+  std::unique_ptr<TWatchedObject> NewPicture(IStorage** storage) {
+    EXPECT_EQ(Inner()->OleCallback()->GetNewStorage(storage), S_OK);
+    HDC dc = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+    Rectangle(dc, 0, 0, 40, 20);
+    HENHMETAFILE metafile = CloseEnhMetaFile(dc);
+    EXPECT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    SetClipboardData(CF_ENHMETAFILE, metafile);
+    CloseClipboard();
+    IDataObject* data = nullptr;
+    EXPECT_EQ(OleGetClipboard(&data), S_OK);
+    FORMATETC format{CF_ENHMETAFILE, nullptr, DVASPECT_CONTENT, -1, TYMED_ENHMF};
+    IOleObject* picture = nullptr;
+    EXPECT_EQ(OleCreateStaticFromData(data, IID_IOleObject, OLERENDER_FORMAT, &format, nullptr, *storage,
+                                      reinterpret_cast<void**>(&picture)),
+              S_OK);
+    data->Release();
+    return std::make_unique<TWatchedObject>(picture);
+  }
+
+  // Inserts the object at the selection as a person's insertion does.
+  HRESULT Insert(TWatchedObject& object, IStorage* storage) {
+    IRichEditOle* ole = Inner()->RichEditOle();
+    IOleClientSite* site = nullptr;
+    ole->GetClientSite(&site);
+    REOBJECT record{};
+    record.cbStruct = sizeof record;
+    record.cp = REO_CP_SELECTION;
+    object.GetUserClassID(&record.clsid);
+    record.poleobj = &object;
+    record.pstg = storage;
+    record.polesite = site;
+    record.dvaspect = DVASPECT_CONTENT;
+    const HRESULT result = ole->InsertObject(&record);
+    site->Release();
+    return result;
+  }
+};
+
+}  // namespace
+
+TEST_F(RichEditOleTest, TheCallbackAnswersAsTheEditorSays) {
+  IRichEditOleCallback* callback = Inner()->OleCallback();
+  EXPECT_EQ(Inner()->RichEditOle(), nullptr) << "objects are off by default";
+
+  // Storage: a compound file of its own for each object.
+  IStorage* storage = nullptr;
+  ASSERT_EQ(callback->GetNewStorage(&storage), S_OK);
+  IStream* stream = nullptr;
+  EXPECT_EQ(storage->CreateStream(L"Contents", STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0, &stream),
+            S_OK);
+  stream->Release();
+  STATSTG stat{};
+  EXPECT_EQ(storage->Stat(&stat, STATFLAG_NONAME), S_OK);
+  EXPECT_EQ(stat.type, DWORD(STGTY_STORAGE));
+  storage->Release();
+
+  // Insertions at the selection (-1) are the editor's event's to allow;
+  // others always are.
+  CLSID asked = CLSID_NULL;
+  bool allow = false;
+  edit_->Properties()->SetOnQueryInsertObject([&](TObject*, bool& allowInsert, const GUID& classId) {
+    asked = classId;
+    allowInsert = allow;
+  });
+  CLSID picture = CLSID_Picture_EnhMetafile;
+  EXPECT_EQ(callback->QueryInsertObject(&picture, nullptr, 12), S_OK);
+  EXPECT_EQ(asked, CLSID_NULL);
+  EXPECT_EQ(callback->QueryInsertObject(&picture, nullptr, -1), E_NOTIMPL);
+  EXPECT_EQ(asked, CLSID_Picture_EnhMetafile);
+  allow = true;
+  EXPECT_EQ(callback->QueryInsertObject(&picture, nullptr, -1), S_OK);
+
+  // Drops: link with Ctrl and Shift, copy with Ctrl, else move, when the
+  // source allows it; a drag's own effect is left alone.
+  const struct {
+    BOOL drag;
+    DWORD keys, allowed, effect;
+  } drops[] = {
+      {FALSE, MK_CONTROL | MK_SHIFT, DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK, DROPEFFECT_LINK},
+      {FALSE, MK_CONTROL, DROPEFFECT_COPY | DROPEFFECT_MOVE, DROPEFFECT_COPY},
+      {FALSE, 0, DROPEFFECT_COPY | DROPEFFECT_MOVE, DROPEFFECT_MOVE},
+      {FALSE, MK_CONTROL, DROPEFFECT_MOVE, DROPEFFECT_MOVE},
+      {TRUE, MK_CONTROL, DROPEFFECT_COPY | DROPEFFECT_MOVE, DROPEFFECT_COPY | DROPEFFECT_MOVE},
+  };
+  for (const auto& drop : drops) {
+    DWORD effect = drop.allowed;
+    EXPECT_EQ(callback->GetDragDropEffect(drop.drag, drop.keys, &effect), S_OK);
+    EXPECT_EQ(effect, drop.effect) << drop.keys << " " << drop.allowed;
+  }
+  IDataObject* data = reinterpret_cast<IDataObject*>(1);
+  EXPECT_EQ(callback->GetClipboardData(nullptr, RECO_COPY, &data), E_NOTIMPL);
+  EXPECT_EQ(data, nullptr);
+  EXPECT_EQ(callback->QueryAcceptData(nullptr, nullptr, RECO_PASTE, TRUE, nullptr), S_OK);
+
+  // The in-place frame is the form's OLE form object, with objects on.
+  IOleInPlaceFrame* frame = nullptr;
+  IOleInPlaceUIWindow* document = nullptr;
+  OLEINPLACEFRAMEINFO info{};
+  info.cb = sizeof info;
+  EXPECT_EQ(callback->GetInPlaceContext(&frame, &document, &info), E_NOTIMPL);
+  edit_->Properties()->SetAllowObjects(true);
+  ASSERT_NE(Inner()->RichEditOle(), nullptr);
+  callback = Inner()->OleCallback();
+  ASSERT_EQ(callback->GetInPlaceContext(&frame, &document, &info), S_OK);
+  EXPECT_EQ(info.hwndFrame, form_.Handle());
+  EXPECT_FALSE(info.fMDIApp);
+  IOleFormObject* formObject = nullptr;
+  EXPECT_EQ(document->QueryInterface(IID_IOleFormObject, reinterpret_cast<void**>(&formObject)), S_OK);
+  EXPECT_EQ(static_cast<IOleFormObject*>(TOleForm::Of(&form_, false)), formObject);
+  formObject->Release();
+  frame->Release();
+  document->Release();
+
+  // Showing the object's own tools makes the edit the form's active OLE
+  // control; the container's tools back let it go.
+  EXPECT_EQ(callback->ShowContainerUI(FALSE), S_OK);
+  EXPECT_EQ(TOleForm::Of(&form_)->ActiveOleControl(), Inner());
+  EXPECT_EQ(callback->ShowContainerUI(TRUE), S_OK);
+  EXPECT_EQ(TOleForm::Of(&form_)->ActiveOleControl(), nullptr);
+  // A read-only editor's object is not activated.
+  edit_->Properties()->SetReadOnly(true);
+  EXPECT_EQ(callback->ShowContainerUI(FALSE), S_OK);
+  EXPECT_EQ(TOleForm::Of(&form_)->ActiveOleControl(), nullptr);
+}
+
+TEST_F(RichEditOleTest, ObjectsAreInsertedAsAllowedAndClosedWithTheirWindow) {
+  bool allow = false;
+  edit_->Properties()->SetOnQueryInsertObject([&](TObject*, bool& allowInsert, const GUID&) { allowInsert = allow; });
+  edit_->Properties()->SetAllowObjects(true);
+  ASSERT_NE(Inner()->RichEditOle(), nullptr);
+  edit_->SetEditValue(Variant(String("{\\rtf1 before after}")));
+  SendMessageA(Inner()->Handle(), EM_SETSEL, 7, 7);
+
+  IStorage* storage = nullptr;
+  std::unique_ptr<TWatchedObject> refused = NewPicture(&storage);
+  EXPECT_TRUE(FAILED(Insert(*refused, storage)));
+  EXPECT_EQ(Inner()->RichEditOle()->GetObjectCount(), 0);
+  storage->Release();
+
+  allow = true;
+  std::unique_ptr<TWatchedObject> first = NewPicture(&storage);
+  ASSERT_EQ(Insert(*first, storage), S_OK);
+  storage->Release();
+  EXPECT_EQ(Inner()->RichEditOle()->GetObjectCount(), 1);
+
+  // Objects off: the object is closed without saving before the window is
+  // remade without OLE.
+  edit_->Properties()->SetAllowObjects(false);
+  EXPECT_EQ(first->NoSaveCloses, 1);
+  EXPECT_EQ(Inner()->RichEditOle(), nullptr);
+  EXPECT_EQ(WindowText().substr(0, 7), "before ");
+
+  // Objects on again (the document keeps what it held, the picture too):
+  // the window goes with the editor, and takes its objects along, closed,
+  // with no reference left.
+  edit_->Properties()->SetAllowObjects(true);
+  const LONG kept = Inner()->RichEditOle()->GetObjectCount();
+  std::unique_ptr<TWatchedObject> second = NewPicture(&storage);
+  ASSERT_EQ(Insert(*second, storage), S_OK);
+  storage->Release();
+  EXPECT_EQ(Inner()->RichEditOle()->GetObjectCount(), kept + 1);
+  delete edit_;
+  edit_ = nullptr;
+  EXPECT_EQ(second->NoSaveCloses, 1);
+  EXPECT_EQ(second->References(), 1) << "only the test's own reference is left";
+}
+
+// The control gives text that carries formats of its own (a font, a size)
+// the default colour of the moment it is loaded.
+TEST_F(RichEditTest, TextOfTheDefaultColourFollowsTheEditorsState) {
+  edit_->SetEditValue(Variant(String("{\\rtf1\\ansi{\\fonttbl{\\f0 Tahoma;}}{\\colortbl;\\red192\\green0\\blue0;}"
+                                     "\\f0\\fs16 plain {\\cf1 red} plain}")));
+  const auto colorAt = [&](LONG position) { return ShownColorAt(*edit_, position); };
+  const COLORREF enabled = colorAt(0);
+  const COLORREF red = RGB(192, 0, 0);
+  ASSERT_EQ(colorAt(6), red);
+  SendMessageA(Inner()->Handle(), EM_SETSEL, 2, 4);
+
+  // Disabled, the text that has no colour of its own shows the disabled
+  // text colour; the red word stays red, and the selection stays.
+  edit_->SetEnabled(false);
+  Pump();
+  CHARRANGE selection{};
+  SendMessageA(Inner()->Handle(), EM_EXGETSEL, 0, LPARAM(&selection));
+  EXPECT_EQ(selection.cpMin, 2);
+  EXPECT_EQ(selection.cpMax, 4);
+  const COLORREF disabled = COLORREF(ColorToRGB(Inner()->Font()->Color()));
+  ASSERT_NE(disabled, enabled);
+  EXPECT_EQ(colorAt(0), disabled);
+  EXPECT_EQ(colorAt(6), red);
+  EXPECT_EQ(colorAt(10), disabled);
+
+  edit_->SetEnabled(true);
+  Pump();
+  EXPECT_EQ(colorAt(0), enabled);
+  EXPECT_EQ(colorAt(6), red);
+  EXPECT_EQ(colorAt(10), enabled);
+}
+
+// A skin whose editors show light text on a dark ground.
+class DarkSkinPainter : public TvxFlatLookAndFeelPainter {
+ public:
+  static const DarkSkinPainter& Painter() {
+    static const DarkSkinPainter painter;
+    return painter;
+  }
+  TColor EditorTextColor(TvxEditorColorKind kind) const override { return kind == eckDisabled ? clGray : clWhite; }
+  TColor EditorBackgroundColor(TvxEditorColorKind) const override { return clBlack; }
+};
+
+// Text of formats of its own (a font, a size) in the default colour, and
+// words of their own colours.
+constexpr const char* kColoredDocument =
+    "{\\rtf1\\ansi{\\fonttbl{\\f0 Tahoma;}}{\\colortbl;\\red192\\green0\\blue0;\\red0\\green0\\blue192;}"
+    "\\f0\\fs16 plain {\\cf1 red} plain {\\cf2 blue} plain}";
+
+// The value is the document, not its look: the text of the default colour
+// is written as such in every state and look, the coloured words keep
+// their colours, and the value shows its default text in the colour of
+// the editor it is loaded into.
+TEST_F(RichEditTest, TheValueIsTheSameBytesWhateverTheEditorsLook) {
+  vxGetStylePainterRegistry()->RegisterPainter("Dark", &DarkSkinPainter::Painter(), nullptr);
+  const String document(kColoredDocument);
+  testing_support::TempDir folder;
+  constexpr LONG kPlain = 0, kRed = 6, kBlue = 16, kLastPlain = 22;
+  const COLORREF red = RGB(192, 0, 0), blue = RGB(0, 0, 192);
+  const auto dark = [](TvxRichEdit& e) { e.Style()->GetLookAndFeel()->SetSkinName("Dark"); };
+  const struct {
+    const char* name;
+    std::function<void(TvxRichEdit&)> apply;
+  } looks[] = {
+      {"enabled", [](TvxRichEdit&) {}},
+      {"disabled", [](TvxRichEdit& e) { e.SetEnabled(false); }},
+      {"navy text", [](TvxRichEdit& e) { e.Style()->SetTextColor(clNavy); }},
+      {"dark skin", dark},
+      {"dark skin, disabled", [&](TvxRichEdit& e) {
+         dark(e);
+         e.SetEnabled(false);
+       }},
+  };
+  String expected, expectedSelection;
+  for (const auto& look : looks) {
+    for (const bool lookFirst : {true, false}) {
+      SCOPED_TRACE(String(look.name) + (lookFirst ? ", then loaded" : ", after loading"));
+      TvxRichEdit editor(nullptr);
+      editor.SetParent(&form_);
+      editor.SetBounds(20, 150, 300, 80);
+      if (lookFirst) look.apply(editor);
+      editor.SetEditValue(Variant(document));
+      if (!lookFirst) look.apply(editor);
+      Pump();
+      // The look shows: the default text in its colour, the words in theirs.
+      const COLORREF shown = COLORREF(ColorToRGB(editor.RichInner()->Font()->Color()));
+      EXPECT_EQ(ShownColorAt(editor, kPlain), shown);
+      EXPECT_EQ(ShownColorAt(editor, kRed), red);
+      EXPECT_EQ(ShownColorAt(editor, kBlue), blue);
+
+      const String value = VarToStr(editor.GetEditValue());
+      if (expected.empty()) expected = value;
+      EXPECT_EQ(value, expected);
+      TStringStream saved{String()};
+      editor.RichLines()->SaveToStream(saved);
+      EXPECT_EQ(saved.DataString(), expected);
+      editor.RichLines()->SaveToFile(folder.File("saved.rtf"));
+      EXPECT_EQ(FileBytes(folder.File("saved.rtf")), expected);
+      // A selection too, from the middle of a run of the default colour.
+      SendMessageA(editor.RichInner()->Handle(), EM_SETSEL, 2, kLastPlain);
+      TStringStream selection{String()};
+      editor.SaveSelectionToStream(selection);
+      if (expectedSelection.empty()) expectedSelection = selection.DataString();
+      EXPECT_EQ(selection.DataString(), expectedSelection);
+      CHARRANGE kept{};
+      SendMessageA(editor.RichInner()->Handle(), EM_EXGETSEL, 0, LPARAM(&kept));
+      EXPECT_EQ(kept.cpMin, 2);
+      EXPECT_EQ(kept.cpMax, kLastPlain);
+      // Reading the value leaves the look as it was.
+      EXPECT_EQ(ShownColorAt(editor, kPlain), shown);
+      EXPECT_EQ(ShownColorAt(editor, kLastPlain), shown);
+      EXPECT_EQ(ShownColorAt(editor, kRed), red);
+    }
+  }
+
+  EXPECT_EQ(vxRichToPlainText(expectedSelection), "ain red plain blue p");
+
+  // An empty document too is written as it is, whatever the look.
+  edit_->SetEditValue(Variant(String()));
+  const String empty = Value();
+  {
+    TvxRichEdit editor(nullptr);
+    editor.SetParent(&form_);
+    dark(editor);
+    editor.SetEnabled(false);
+    editor.SetEditValue(Variant(String()));
+    EXPECT_EQ(VarToStr(editor.GetEditValue()), empty);
+  }
+
+  // The text of the default colour has no colour of its own.
+  EXPECT_NE(expected.find("{\\colortbl;\\red192\\green0\\blue0;\\red0\\green0\\blue192;}"), String::npos) << expected;
+
+  // Loaded elsewhere, the default text takes that editor's colour.
+  edit_->SetEditValue(Variant(expected));
+  EXPECT_EQ(ShownColorAt(*edit_, kPlain), GetSysColor(COLOR_WINDOWTEXT));
+  EXPECT_EQ(ShownColorAt(*edit_, kRed), red);
+  EXPECT_EQ(ShownColorAt(*edit_, kBlue), blue);
+  EXPECT_EQ(ShownColorAt(*edit_, kLastPlain), GetSysColor(COLOR_WINDOWTEXT));
+  dark(*edit_);
+  edit_->SetEditValue(Variant(expected));
+  Pump();
+  EXPECT_EQ(ShownColorAt(*edit_, kPlain), COLORREF(ColorToRGB(clWhite)));
+  EXPECT_EQ(ShownColorAt(*edit_, kRed), red);
+  // A new window takes the text over as it is, in the same look.
+  edit_->Properties()->SetSelectionBar(true);
+  Pump();
+  EXPECT_EQ(ShownColorAt(*edit_, kPlain), COLORREF(ColorToRGB(clWhite)));
+  EXPECT_EQ(ShownColorAt(*edit_, kRed), red);
+  EXPECT_EQ(Value(), expected);
+  edit_->Style()->GetLookAndFeel()->SetSkinName("");
+  vxGetStylePainterRegistry()->UnregisterPainter("Dark");
+}
+
+// The colours the editor's state gives its text are not edits: they leave
+// nothing to undo, and the user's own edit stays the one undone.
+TEST_F(RichEditTest, RecolouringLeavesNothingToUndo) {
+  const HWND window = Inner()->Handle();
+  edit_->SetEditValue(Variant(String(kColoredDocument)));
+  ASSERT_EQ(SendMessageA(window, EM_CANUNDO, 0, 0), 0);
+  edit_->SetEnabled(false);
+  Pump();
+  Value();
+  EXPECT_EQ(SendMessageA(window, EM_CANUNDO, 0, 0), 0);
+  edit_->SetEnabled(true);
+  Pump();
+  EXPECT_EQ(SendMessageA(window, EM_CANUNDO, 0, 0), 0);
+
+  SendMessageA(window, EM_SETSEL, 0, 0);
+  SendMessageA(window, EM_REPLACESEL, TRUE, LPARAM("new "));
+  edit_->SetEnabled(false);
+  Pump();
+  Value();
+  edit_->SetEnabled(true);
+  Pump();
+  ASSERT_NE(SendMessageA(window, EM_CANUNDO, 0, 0), 0);
+  SendMessageA(window, EM_UNDO, 0, 0);
+  EXPECT_EQ(WindowText(), "plain red plain blue plain");
+  EXPECT_EQ(ShownColorAt(*edit_, 0), GetSysColor(COLOR_WINDOWTEXT));
+  EXPECT_EQ(ShownColorAt(*edit_, 6), RGB(192, 0, 0));
+  EXPECT_EQ(SendMessageA(window, EM_CANUNDO, 0, 0), 0);
+}

@@ -67,9 +67,9 @@ const bool richEditRegistered = gallery::RegisterSheet("rich_edit", [](TForm* pa
     disabled->SetEditValue(Variant(String(kFormatted)));
     disabled->SetEnabled(false);
     gallery::ExpectDifferent(column(0), column(1), String(kLooks[look].Name) + ": empty and with text");
-    // A disabled rich edit keeps its text's own colours, as the system's
-    // does; where the look changes neither frame nor background (the
-    // native theme, the Black skin) it draws as when enabled.
+    // Disabled, the text without a colour of its own takes the look's
+    // disabled text colour; coloured words keep theirs.
+    gallery::ExpectDifferent(column(1), column(3), String(kLooks[look].Name) + ": enabled and disabled");
   }
   // The off-screen rendering a cell paints, on white and on a tint.
   const TRect cell = Bounds(kLeft + 4 * (kWidth + kGap), kTop, kWidth, kHeight);
