@@ -321,7 +321,6 @@ class TvxShellItemInfo : public TObject {
  public:
   TvxShellItemInfo(TvxCustomItemProducer* producer, IShellFolder* folder, PCItemIDList folderList,
                    PCItemIDList item, bool placeholder);
-  ~TvxShellItemInfo() override;
   const char* ClassName() const override { return "TvxShellItemInfo"; }
 
   // Loads the display name (and the kind of a placeholder) once; returns
@@ -332,7 +331,7 @@ class TvxShellItemInfo : public TObject {
 
   TvxCustomItemProducer* OwnerProducer() const { return producer_; }
   TvxShellFolder* ItemHandle() const { return &handle_; }
-  PCItemIDList AbsoluteList() const { return absoluteList_; }
+  PCItemIDList AbsoluteList() const { return absoluteList_.get(); }
   PCItemIDList RelativeList() const { return relativeList_; }
   bool BasicsLoaded() const { return basicsLoaded_.load(std::memory_order_acquire); }
   // The name is known and empty: such an item is not shown.
@@ -356,9 +355,9 @@ class TvxShellItemInfo : public TObject {
 
  private:
   TvxCustomItemProducer* producer_;
-  // The absolute list (owned) with the relative one as its tail.
+  // The absolute list with the relative one as its tail.
   PCItemIDList relativeList_ = nullptr;
-  PItemIDList absoluteList_ = nullptr;
+  TvxHeapPidl absoluteList_;
   // Over absoluteList_; its parent folder is bound on first use.
   mutable TvxShellFolder handle_{nullptr};
   void SetLists(PCItemIDList folderList, PCItemIDList item);
@@ -426,6 +425,10 @@ class TvxShellItemsInfoGatherer : public TObject {
 
 // --- Producers -----------------------------------------------------------------------------
 
+// An order of two items: below, at or above 0 as the first comes before,
+// with or after the second.
+using TvxItemOrder = std::function<int(const TvxShellItemInfo* a, const TvxShellItemInfo* b)>;
+
 // Enumerates one shell folder into a sorted list of items that a view reads
 // while its gatherer completes them. A descendant's destructor calls
 // ClearItems while its InfoGatherer still answers. Entries and the items' fields are
@@ -467,6 +470,8 @@ class TvxCustomItemProducer : public TObject {
   bool EnumerateItems(const std::function<void(std::unique_ptr<TvxShellItemInfo>)>& take);
   // The shell's order: folders first, then the folder's own comparison.
   int ShellOrder(const TvxShellItemInfo* a, const TvxShellItemInfo* b) const;
+  // Sorts items of this producer's folder as a stable sort by order does.
+  void SortInOrder(std::vector<std::unique_ptr<TvxShellItemInfo>>& items, const TvxItemOrder& order) const;
   void ClearItems();
   void QueueUnfetchedItems();
   void RequestItemInfo(int index, int priority);
@@ -486,6 +491,9 @@ class TvxCustomItemProducer : public TObject {
 
  private:
   void SendToOwner(UINT message, WPARAM wParam, LPARAM lParam);
+  // SortInOrder's quick way, for an order that agrees with the items'
+  // name keys; false (items untouched) when it does not.
+  bool SortByNameKeys(std::vector<std::unique_ptr<TvxShellItemInfo>>& items, const TvxItemOrder& order) const;
 
   TWinControl* ownerControl_;
   TvxShellDetails columns_;

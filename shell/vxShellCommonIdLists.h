@@ -6,7 +6,8 @@
 // to its parent folder and normally holds one item.
 //
 // Every list returned here is new memory from the shell allocator (the C
-// heap on the host) that the caller owns and frees with vxPidlFree; no
+// heap on the host) that the caller owns and frees with vxPidlFree, but
+// vxPidlConcatHeap's, which frees itself; no
 // function takes over a list passed to it. Lists handed in by the shell are
 // trusted to end; lists that come from outside the process (clipboard and
 // drag data, streams) go through vxPidlCheckedSize or vxPidlFromBytes first.
@@ -14,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // The system's own type on Windows; opaque bytes elsewhere.
@@ -46,6 +48,16 @@ bool vxPidlsEqual(PCItemIDList a, PCItemIDList b);
 bool vxPidlIsPrefixOf(PCItemIDList a, PCItemIDList b);
 // a's items, then b's; a copy of the other when one is nullptr.
 PItemIDList vxPidlConcat(PCItemIDList a, PCItemIDList b);
+// A list the program keeps to itself and only lends, never one a caller
+// frees with vxPidlFree, lives in the C++ heap: a folder's thousands of
+// items keep one each, and the shell allocator, whose heap the shell's own
+// blocks share, takes many times longer for blocks of their size.
+struct TvxHeapPidlDelete {
+  void operator()(_ITEMIDLIST* list) const;
+};
+using TvxHeapPidl = std::unique_ptr<_ITEMIDLIST, TvxHeapPidlDelete>;
+// vxPidlConcat's list (the same bytes and terminator) in the C++ heap.
+TvxHeapPidl vxPidlConcatHeap(PCItemIDList a, PCItemIDList b);
 // A shell-allocated array of the same pointers (not copies); nullptr for
 // an empty vector. Freed with vxPidlFree.
 PCItemIDList* vxPidlArrayFromList(const std::vector<PCItemIDList>& lists);

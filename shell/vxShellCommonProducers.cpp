@@ -4,6 +4,8 @@
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <numeric>
+#include <string_view>
 
 #include "shell/vxShellCommon.h"
 
@@ -226,19 +228,16 @@ TvxShellItemInfo::TvxShellItemInfo(TvxCustomItemProducer* producer, IShellFolder
   }
 }
 
-TvxShellItemInfo::~TvxShellItemInfo() { vxPidlFree(absoluteList_); }
-
 void TvxShellItemInfo::SetLists(PCItemIDList folderList, PCItemIDList item) {
   // A folder's thousands of items are kept a while: the relative list is
   // the absolute one's tail and the handle lives in the item, not blocks
-  // of their own.
-  PItemIDList old = absoluteList_;
-  absoluteList_ = vxPidlConcat(folderList, item);
-  relativeList_ = item && absoluteList_ ? reinterpret_cast<PCItemIDList>(reinterpret_cast<const uint8_t*>(absoluteList_) +
-                                                                         (folderList ? vxPidlSize(folderList) : 0))
-                                        : nullptr;
-  handle_ = TvxShellFolder(absoluteList_);
-  vxPidlFree(old);
+  // of their own. item may be the tail of the list it replaces.
+  TvxHeapPidl list = vxPidlConcatHeap(folderList, item);
+  relativeList_ = item && list ? reinterpret_cast<PCItemIDList>(reinterpret_cast<const uint8_t*>(list.get()) +
+                                                                vxPidlSize(folderList))
+                               : nullptr;
+  handle_ = TvxShellFolder(list.get());
+  absoluteList_ = std::move(list);
 }
 
 void TvxShellItemInfo::LoadKind(IShellFolder* folder) {
@@ -551,14 +550,74 @@ int TvxCustomItemProducer::ShellOrder(const TvxShellItemInfo* a, const TvxShellI
 }
 
 void TvxCustomItemProducer::SortItems() {
-  auto compare = [this](const std::unique_ptr<TvxShellItemInfo>& a, const std::unique_ptr<TvxShellItemInfo>& b) {
+  SortInOrder(entries_, [this](const TvxShellItemInfo* a, const TvxShellItemInfo* b) {
     int result = 0;
-    if (!CompareFolders(a->ItemHandle(), b->ItemHandle(), result)) result = ShellOrder(a.get(), b.get());
-    return result < 0;
-  };
+    if (!CompareFolders(a->ItemHandle(), b->ItemHandle(), result)) result = ShellOrder(a, b);
+    return result;
+  });
+}
+
+void TvxCustomItemProducer::SortInOrder(std::vector<std::unique_ptr<TvxShellItemInfo>>& items,
+                                        const TvxItemOrder& order) const {
+  if (SortByNameKeys(items, order)) return;
   // A stable merge: a shell whose order is not consistent cannot make the
   // sort read outside the list.
-  std::stable_sort(entries_.begin(), entries_.end(), compare);
+  std::stable_sort(items.begin(), items.end(), [&](const auto& a, const auto& b) { return order(a.get(), b.get()) < 0; });
+}
+
+// The shell's comparison is a call across its interface for each pair,
+// and a folder of thousands of items needs a dozen times as many pairs.
+// So the items are first sorted by a key of their own, folders first, then
+// their parsing names as ANSI text, case ignored, as locale sort keys,
+// which is the order the file-system folder here gives them; items with
+// equal keys keep the order in which they came. Then each neighbour pair
+// is put to the order itself: one call per item. Where the order puts
+// every pair so (or calls it a tie and the pair came in that order), the
+// list is just what a stable sort by the order makes of it, since the
+// items the order ties stand together in any sorted list. Anything else
+// (another shell, an owner's own order) is sorted by the order itself.
+bool TvxCustomItemProducer::SortByNameKeys(std::vector<std::unique_ptr<TvxShellItemInfo>>& items,
+                                           const TvxItemOrder& order) const {
+  const size_t count = items.size();
+  if (count < 2) return true;
+  if (!folder_) return false;
+  String keys;
+  std::vector<size_t> keyEnds(count);
+  for (size_t i = 0; i < count; ++i) {
+    STRRET name{};
+    const PCItemIDList item = items[i]->RelativeList();
+    if (FAILED(folder_->GetDisplayNameOf(vxNativePidl(item), SHGDN_INFOLDER | SHGDN_FORPARSING, &name))) return false;
+    const String ansi = vdWideToAnsiString(vxShellStrRetToText(name, item), CP_ACP);
+    if (!ansi.empty()) {
+      char key[4096];
+      const int length = LCMapStringA(LOCALE_USER_DEFAULT, LCMAP_SORTKEY | NORM_IGNORECASE, ansi.data(), int(ansi.size()),
+                                      key, int(sizeof(key)));
+      if (length <= 0) return false;
+      keys.append(key, size_t(length));
+    }
+    keyEnds[i] = keys.size();
+  }
+  auto key = [&](size_t i) {
+    const size_t start = i ? keyEnds[i - 1] : 0;
+    return std::string_view(keys).substr(start, keyEnds[i] - start);
+  };
+  std::vector<size_t> sorted(count);
+  std::iota(sorted.begin(), sorted.end(), size_t(0));
+  std::sort(sorted.begin(), sorted.end(), [&](size_t a, size_t b) {
+    if (items[a]->FolderFlag != items[b]->FolderFlag) return items[a]->FolderFlag;
+    const int byKey = key(a).compare(key(b));
+    return byKey != 0 ? byKey < 0 : a < b;
+  });
+  for (size_t i = 1; i < count; ++i) {
+    const size_t before = sorted[i - 1], after = sorted[i];
+    const int result = order(items[before].get(), items[after].get());
+    if (result > 0 || (result == 0 && before > after)) return false;
+  }
+  std::vector<std::unique_ptr<TvxShellItemInfo>> result;
+  result.reserve(count);
+  for (size_t i : sorted) result.push_back(std::move(items[i]));
+  items.swap(result);
+  return true;
 }
 
 void TvxCustomItemProducer::ClearItems() {

@@ -65,8 +65,7 @@ bool TvxShellTreeItemProducer::RefreshItems() {
   if (!FolderIntf() ||
       !EnumerateItems([&](std::unique_ptr<TvxShellItemInfo> item) { fresh.push_back(std::move(item)); }))
     return false;
-  std::stable_sort(fresh.begin(), fresh.end(),
-                   [this](const auto& a, const auto& b) { return ShellOrder(a.get(), b.get()) < 0; });
+  SortInOrder(fresh, [this](const TvxShellItemInfo* a, const TvxShellItemInfo* b) { return ShellOrder(a, b); });
   IShellFolder* folder = FolderIntf();
   auto same = [folder](const TvxShellItemInfo* a, const TvxShellItemInfo* b) {
     return uint16_t(folder->CompareIDs(0, vxNativePidl(a->RelativeList()), vxNativePidl(b->RelativeList()))) == 0;
