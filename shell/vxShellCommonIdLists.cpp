@@ -100,7 +100,7 @@ PItemIDList vxPidlConcat(PCItemIDList a, PCItemIDList b) {
   return NewList(Bytes(a), vxPidlSize(a), Bytes(b), vxPidlSize(b));
 }
 
-void TvxHeapPidlDelete::operator()(_ITEMIDLIST* list) const { delete[] reinterpret_cast<uint8_t*>(list); }
+void TvxHeapPidlDelete::operator()(const _ITEMIDLIST* list) const { delete[] reinterpret_cast<const uint8_t*>(list); }
 
 TvxHeapPidl vxPidlConcatHeap(PCItemIDList a, PCItemIDList b) {
   if (!a && !b) return nullptr;

@@ -53,11 +53,15 @@ PItemIDList vxPidlConcat(PCItemIDList a, PCItemIDList b);
 // items keep one each, and the shell allocator, whose heap the shell's own
 // blocks share, takes many times longer for blocks of their size.
 struct TvxHeapPidlDelete {
-  void operator()(_ITEMIDLIST* list) const;
+  void operator()(const _ITEMIDLIST* list) const;
 };
 using TvxHeapPidl = std::unique_ptr<_ITEMIDLIST, TvxHeapPidlDelete>;
-// vxPidlConcat's list (the same bytes and terminator) in the C++ heap.
+// One such list with several holders (a folder's and its items').
+using TvxSharedPidl = std::shared_ptr<const _ITEMIDLIST>;
+// vxPidlConcat's and vxPidlCopy's lists (the same bytes and terminator)
+// in the C++ heap.
 TvxHeapPidl vxPidlConcatHeap(PCItemIDList a, PCItemIDList b);
+inline TvxHeapPidl vxPidlCopyHeap(PCItemIDList list) { return vxPidlConcatHeap(list, nullptr); }
 // A shell-allocated array of the same pointers (not copies); nullptr for
 // an empty vector. Freed with vxPidlFree.
 PCItemIDList* vxPidlArrayFromList(const std::vector<PCItemIDList>& lists);

@@ -26,6 +26,55 @@ bool IsLive(TvxShellItemsInfoGatherer* gatherer) {
   return std::find(Registry().begin(), Registry().end(), gatherer) != Registry().end();
 }
 
+// Items come and go by the thousand as views load folders. The C heap
+// here hands a new block memory it has given back to the system, at many
+// times the cost of a block it reuses, and a folder's items are freed
+// together, so items take fixed slots from this pool, which keeps them for
+// the next folder. It holds as many slots as were ever alive at once and
+// lives as long as the process (an item may be freed while it exits).
+class TItemPool {
+ public:
+  void* Take() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!free_) Grow();
+    Slot* slot = free_;
+    free_ = slot->next;
+    return slot;
+  }
+  void Give(void* memory) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto* slot = static_cast<Slot*>(memory);
+    slot->next = free_;
+    free_ = slot;
+  }
+
+ private:
+  union Slot {
+    Slot* next;
+    alignas(TvxShellItemInfo) unsigned char bytes[sizeof(TvxShellItemInfo)];
+  };
+  static constexpr size_t SlotsPerChunk = 256;
+
+  // Under the lock.
+  void Grow() {
+    chunks_.push_back(std::make_unique<Slot[]>(SlotsPerChunk));
+    for (size_t i = 0; i < SlotsPerChunk; ++i) {
+      Slot* slot = &chunks_.back()[i];
+      slot->next = free_;
+      free_ = slot;
+    }
+  }
+
+  std::mutex mutex_;
+  Slot* free_ = nullptr;
+  std::vector<std::unique_ptr<Slot[]>> chunks_;
+};
+
+TItemPool& ItemPool() {
+  static TItemPool* const pool = new TItemPool;
+  return *pool;
+}
+
 }  // namespace
 
 // --- Roots -------------------------------------------------------------------------------
@@ -199,13 +248,17 @@ void TvxCustomShellRoot::NotifyChange() {
 TvxShellFolder::TvxShellFolder(PCItemIDList absoluteList)
     : fullList_(absoluteList), itemList_(vxPidlLastItem(absoluteList)) {}
 
+PCItemIDList TvxShellFolder::AbsolutePidl() const { return item_ ? item_->AbsoluteList() : fullList_; }
+PCItemIDList TvxShellFolder::RelativePidl() const { return item_ ? item_->RelativeList() : itemList_; }
+
 IShellFolder* TvxShellFolder::ParentFolder() {
   if (parentBound_) return parentFolder_.Get();
   parentBound_ = true;
   TvxComPtr<IShellFolder> desktop;
   if (FAILED(SHGetDesktopFolder(&desktop)) || !desktop) return nullptr;
-  if (vxPidlItemCount(fullList_) > 1) {
-    PItemIDList parent = vxPidlParent(fullList_);
+  const PCItemIDList fullList = AbsolutePidl();
+  if (vxPidlItemCount(fullList) > 1) {
+    PItemIDList parent = vxPidlParent(fullList);
     desktop->BindToObject(vxNativePidl(parent), nullptr, IID_PPV_ARGS(&parentFolder_));
     vxPidlFree(parent);
   } else {
@@ -216,10 +269,9 @@ IShellFolder* TvxShellFolder::ParentFolder() {
 
 // --- Items ---------------------------------------------------------------------------------
 
-TvxShellItemInfo::TvxShellItemInfo(TvxCustomItemProducer* producer, IShellFolder* folder, PCItemIDList folderList,
+TvxShellItemInfo::TvxShellItemInfo(TvxCustomItemProducer* producer, IShellFolder* folder, TvxSharedPidl folderList,
                                    PCItemIDList item, bool placeholder)
-    : producer_(producer) {
-  SetLists(folderList, item);
+    : producer_(producer), folderList_(std::move(folderList)), relativeList_(vxPidlCopyHeap(item)) {
   if (placeholder) {
     DisplayName = u" ";
     ClosedIcon = OpenIcon = vxShellDummyFileIconIndex();
@@ -228,21 +280,34 @@ TvxShellItemInfo::TvxShellItemInfo(TvxCustomItemProducer* producer, IShellFolder
   }
 }
 
-void TvxShellItemInfo::SetLists(PCItemIDList folderList, PCItemIDList item) {
-  // A folder's thousands of items are kept a while: the relative list is
-  // the absolute one's tail and the handle lives in the item, not blocks
-  // of their own. item may be the tail of the list it replaces.
-  TvxHeapPidl list = vxPidlConcatHeap(folderList, item);
-  relativeList_ = item && list ? reinterpret_cast<PCItemIDList>(reinterpret_cast<const uint8_t*>(list.get()) +
-                                                                vxPidlSize(folderList))
-                               : nullptr;
-  handle_ = TvxShellFolder(list.get());
-  absoluteList_ = std::move(list);
+TvxShellItemInfo::~TvxShellItemInfo() { ForgetAbsoluteList(); }
+
+void* TvxShellItemInfo::operator new(size_t size) {
+  return size == sizeof(TvxShellItemInfo) ? ItemPool().Take() : ::operator new(size);
 }
+
+void TvxShellItemInfo::operator delete(void* memory, size_t size) {
+  if (!memory) return;
+  if (size == sizeof(TvxShellItemInfo))
+    ItemPool().Give(memory);
+  else
+    ::operator delete(memory);
+}
+
+PCItemIDList TvxShellItemInfo::AbsoluteList() const {
+  const _ITEMIDLIST* list = absoluteList_.load(std::memory_order_acquire);
+  if (list || !relativeList_) return list;
+  // Both threads may get here for one item: the first list stored stays.
+  TvxHeapPidl made = vxPidlConcatHeap(folderList_.get(), relativeList_.get());
+  if (absoluteList_.compare_exchange_strong(list, made.get(), std::memory_order_acq_rel)) return made.release();
+  return list;
+}
+
+void TvxShellItemInfo::ForgetAbsoluteList() { TvxHeapPidlDelete()(absoluteList_.exchange(nullptr)); }
 
 void TvxShellItemInfo::LoadKind(IShellFolder* folder) {
   SFGAOF attributes = SFGAO_FOLDER;
-  if (vxShellItemAttributes(folder, relativeList_, attributes)) {
+  if (vxShellItemAttributes(folder, RelativeList(), attributes)) {
     FolderFlag = attributes & SFGAO_FOLDER;
   } else {
     FolderFlag = false;
@@ -268,7 +333,7 @@ void TvxShellItemInfo::LoadBasics(IShellFolder* folder) {
   std::lock_guard<std::mutex> lock(basicsMutex_);
   if (BasicsLoaded()) return;
   if (!kindLoaded_) LoadKind(folder);
-  DisplayName = vxShellGetItemName(folder, relativeList_);
+  DisplayName = vxShellGetItemName(folder, RelativeList());
   basicsLoaded_.store(true, std::memory_order_release);
 }
 
@@ -281,31 +346,28 @@ void TvxShellItemInfo::FetchInfo(IShellFolder* folder, PCItemIDList folderList) 
   LoadBasics(folder);
   // The other thread fetching this item already: it completes it.
   if (infoFetching_.exchange(true)) return;
-  PItemIDList absolute = vxPidlConcat(folderList, relativeList_);
-  TScopeExit done([&] {
-    vxPidlFree(absolute);
-    infoFetching_.store(false);
-  });
+  const TvxHeapPidl absolute = vxPidlConcatHeap(folderList, RelativeList());
+  TScopeExit done([&] { infoFetching_.store(false); });
   SFGAOF attributes = SFGAO_FILESYSTEM;
-  if (vxShellItemAttributes(folder, relativeList_, attributes)) FileSystemFlag = attributes & SFGAO_FILESYSTEM;
+  if (vxShellItemAttributes(folder, RelativeList(), attributes)) FileSystemFlag = attributes & SFGAO_FILESYSTEM;
   attributes = SFGAO_HIDDEN | SFGAO_SHARE | SFGAO_LINK | SFGAO_REMOVABLE;
-  if (vxShellItemAttributes(folder, relativeList_, attributes)) {
+  if (vxShellItemAttributes(folder, RelativeList(), attributes)) {
     HiddenFlag = attributes & SFGAO_HIDDEN;
     SharedFlag = attributes & SFGAO_SHARE;
     LinkFlag = attributes & SFGAO_LINK;
     RemovableFlag = attributes & SFGAO_REMOVABLE;
   }
   attributes = 0x177;  // the capability bits, SFGAO_DROPTARGET and SFGAO_CANRENAME among them
-  if (vxShellItemAttributes(folder, relativeList_, attributes)) {
+  if (vxShellItemAttributes(folder, RelativeList(), attributes)) {
     DropTargetFlag = attributes & SFGAO_DROPTARGET;
     RenameFlag = attributes & SFGAO_CANRENAME;
   }
   SHFILEINFOA info{};
-  vxShellGetFileInfo(absolute, 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_TYPENAME | SHGFI_PIDL);
+  vxShellGetFileInfo(absolute.get(), 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_TYPENAME | SHGFI_PIDL);
   ClosedIcon = info.iIcon;
   if (FolderFlag) {
     info = {};
-    vxShellGetFileInfo(absolute, 0, &info, sizeof(info),
+    vxShellGetFileInfo(absolute.get(), 0, &info, sizeof(info),
                        SHGFI_SYSICONINDEX | SHGFI_TYPENAME | SHGFI_PIDL | SHGFI_OPENICON);
     OpenIcon = info.iIcon;
   } else {
@@ -317,7 +379,8 @@ void TvxShellItemInfo::FetchInfo(IShellFolder* folder, PCItemIDList folderList) 
 void TvxShellItemInfo::Rename(IShellFolder* folder, PCItemIDList folderList, PCItemIDList newItem) {
   if (!newItem) return;
   // The absolute list (and the handle over it) takes the new name too.
-  SetLists(folderList, newItem);
+  relativeList_ = vxPidlCopyHeap(newItem);
+  ForgetAbsoluteList();
   infoFetched_.store(false);
   kindLoaded_ = false;
   basicsLoaded_.store(false);
@@ -467,7 +530,6 @@ TvxCustomItemProducer::~TvxCustomItemProducer() {
   // view has freed already has no queue left.
   if (usedGatherer_ && IsLive(usedGatherer_)) usedGatherer_->CancelRequests(this);
   entries_.clear();
-  vxPidlFree(folderList_);
 }
 
 void TvxCustomItemProducer::SendToOwner(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -479,9 +541,8 @@ void TvxCustomItemProducer::NotifyItemRemoved(int index) { SendToOwner(VXSM_ITEM
 void TvxCustomItemProducer::NotifyItemAdded(int index) { SendToOwner(VXSM_ITEMADDED, WPARAM(index), 0); }
 
 void TvxCustomItemProducer::LoadFolder(IShellFolder* folder, PCItemIDList list, int prefetchCount) {
-  vxPidlFree(folderList_);
   folder_ = folder;
-  folderList_ = vxPidlCopy(list);
+  folderList_ = vxPidlCopyHeap(list);
   BuildDetails(folder, prefetchCount);
   FetchItems(prefetchCount);
   if (UsesBackgroundInfo()) QueueUnfetchedItems();
@@ -490,7 +551,7 @@ void TvxCustomItemProducer::LoadFolder(IShellFolder* folder, PCItemIDList list, 
 void TvxCustomItemProducer::BuildDetails(IShellFolder* folder, int charWidth) {
   TvxComPtr<IShellFolder> desktop;
   SFGAOF attributes = SFGAO_FILESYSTEM;
-  if (FAILED(SHGetDesktopFolder(&desktop)) || !desktop || !vxShellItemAttributes(desktop.Get(), folderList_, attributes))
+  if (FAILED(SHGetDesktopFolder(&desktop)) || !desktop || !vxShellItemAttributes(desktop.Get(), folderList_.get(), attributes))
     attributes = 0;
   columns_.Build(charWidth, folder, attributes & SFGAO_FILESYSTEM);
 }
@@ -530,7 +591,7 @@ void TvxCustomItemProducer::FetchItems(int prefetchCount) {
     const bool enumerated = EnumerateItems([&](std::unique_ptr<TvxShellItemInfo> item) {
       if (!CanAddFolder(item->ItemHandle())) return;
       if (prefetchCount > 0)
-        item->FetchInfo(folder_.Get(), folderList_);
+        item->FetchInfo(folder_.Get(), folderList_.get());
       else
         PrepareItem(item.get());
       if (item->Nameless()) return;
@@ -624,8 +685,7 @@ void TvxCustomItemProducer::ClearItems() {
   CancelInfoRequests();
   entries_.clear();
   folder_.Reset();
-  vxPidlFree(folderList_);
-  folderList_ = nullptr;
+  folderList_.reset();
 }
 
 void TvxCustomItemProducer::QueueUnfetchedItems() {

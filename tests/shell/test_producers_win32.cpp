@@ -124,6 +124,12 @@ TEST(ShellProducers, ListFoldersFirstInTheShellsOrder) {
       }
     }
     EXPECT_EQ(producer.IndexOfPidl(item->RelativeList()), i);
+    // The absolute list, made when first asked, is the folder's and the
+    // item's, and the item's handle lends the same lists.
+    TOwnedPidl joined(vxPidlConcat(producer.FolderList(), item->RelativeList()));
+    EXPECT_TRUE(vxPidlsEqual(item->AbsoluteList(), joined.get()));
+    EXPECT_EQ(item->ItemHandle()->AbsolutePidl(), item->AbsoluteList());
+    EXPECT_EQ(item->ItemHandle()->RelativePidl(), item->RelativeList());
   }
   EXPECT_EQ(fetched, 3);
   TOwnedPidl elsewhere = TShellTree::ParsePath(Tree().Path(L"Beta\\Inner"));
