@@ -491,6 +491,11 @@ class TvxCustomItemProducer : public TObject {
   void RequestItemInfo(int index, int priority);
   void CancelInfoRequests();
   int IndexOfPidl(PCItemIDList item);
+  // The index among items (of folder) of the item that list names: the
+  // one with the same list, else the first the folder's comparison calls
+  // equal to it; -1 when none.
+  static int FindItem(IShellFolder* folder, const std::vector<std::unique_ptr<TvxShellItemInfo>>& items,
+                      PCItemIDList list);
   // The info tip of an item in buffer (capacity bytes with the zero).
   void GetInfoTip(HWND window, int index, char* buffer, int capacity);
 

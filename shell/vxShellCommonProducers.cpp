@@ -712,10 +712,22 @@ void TvxCustomItemProducer::CancelInfoRequests() {
 int TvxCustomItemProducer::IndexOfPidl(PCItemIDList item) {
   LockRead();
   TScopeExit unlock([this] { UnlockRead(); });
-  if (!folder_) return -1;
-  for (int i = 0; i < ItemCount(); ++i)
-    if (uint16_t(folder_->CompareIDs(0, vxNativePidl(Items(i)->RelativeList()), vxNativePidl(item))) == 0) return i;
-  return -1;
+  return folder_ ? FindItem(folder_.Get(), entries_, item) : -1;
+}
+
+int TvxCustomItemProducer::FindItem(IShellFolder* folder, const std::vector<std::unique_ptr<TvxShellItemInfo>>& items,
+                                    PCItemIDList list) {
+  // The folder's comparison ties some different items (the file-system
+  // folder here compares names outside the ANSI code page by their ANSI
+  // form), so an item with the very list wins; another list of one of the
+  // items (a change notification's, say) is found by the comparison.
+  int tie = -1;
+  for (size_t i = 0; i < items.size(); ++i) {
+    const PCItemIDList own = items[i]->RelativeList();
+    if (vxPidlsEqual(own, list)) return int(i);
+    if (tie < 0 && uint16_t(folder->CompareIDs(0, vxNativePidl(own), vxNativePidl(list))) == 0) tie = int(i);
+  }
+  return tie;
 }
 
 void TvxCustomItemProducer::GetInfoTip(HWND window, int index, char* buffer, int capacity) {

@@ -245,6 +245,10 @@ TEST(ShellProducers, SortsMixedNamesAsAStableSortByTheShellsOrder) {
     for (int i = 0; i < producer.ItemCount(); ++i)
       names.push_back(ParsingName(producer.FolderIntf(), producer.Items(i)->RelativeList()));
     EXPECT_EQ(names, expected) << c.what;
+    // Items the shell's order ties are still told apart.
+    for (int i = 0; i < producer.ItemCount(); ++i) {
+      EXPECT_EQ(producer.IndexOfPidl(producer.Items(i)->RelativeList()), i) << names[size_t(i)];
+    }
     // The items' name keys agree with the shell here: the sort asks the
     // order once for each pair of neighbours.
     if (c.counted) {
