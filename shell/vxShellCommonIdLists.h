@@ -5,10 +5,10 @@
 // desktop. An absolute list starts at the desktop; an item list is relative
 // to its parent folder and normally holds one item.
 //
-// Every list returned here is new memory from the shell allocator (the C
-// heap on the host) that the caller owns and frees with vxPidlFree, but
-// vxPidlConcatHeap's, which frees itself; no
-// function takes over a list passed to it. Lists handed in by the shell are
+// Every list returned here as a pointer is new memory from the shell
+// allocator (the C heap on the host) that the caller owns and frees with
+// vxPidlFree (the C++ heap lists below free themselves); no function takes
+// over a list passed to it. Lists handed in by the shell are
 // trusted to end; lists that come from outside the process (clipboard and
 // drag data, streams) go through vxPidlCheckedSize or vxPidlFromBytes first.
 #pragma once

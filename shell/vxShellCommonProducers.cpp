@@ -75,6 +75,21 @@ TItemPool& ItemPool() {
   return *pool;
 }
 
+// Appends the name key of an item of folder to keys (see SortByNameKeys);
+// false when the folder gives no name or the key cannot be made.
+bool AppendNameKey(IShellFolder* folder, PCItemIDList item, String& keys) {
+  STRRET name{};
+  if (FAILED(folder->GetDisplayNameOf(vxNativePidl(item), SHGDN_INFOLDER | SHGDN_FORPARSING, &name))) return false;
+  const String ansi = vdWideToAnsiString(vxShellStrRetToText(name, item), CP_ACP);
+  if (ansi.empty()) return true;
+  char key[4096];
+  const int length =
+      LCMapStringA(LOCALE_USER_DEFAULT, LCMAP_SORTKEY | NORM_IGNORECASE, ansi.data(), int(ansi.size()), key, sizeof(key));
+  if (length <= 0) return false;
+  keys.append(key, size_t(length));
+  return true;
+}
+
 }  // namespace
 
 // --- Roots -------------------------------------------------------------------------------
@@ -643,19 +658,10 @@ bool TvxCustomItemProducer::SortByNameKeys(std::vector<std::unique_ptr<TvxShellI
   if (count < 2) return true;
   if (!folder_) return false;
   String keys;
+  keys.reserve(count * 32);
   std::vector<size_t> keyEnds(count);
   for (size_t i = 0; i < count; ++i) {
-    STRRET name{};
-    const PCItemIDList item = items[i]->RelativeList();
-    if (FAILED(folder_->GetDisplayNameOf(vxNativePidl(item), SHGDN_INFOLDER | SHGDN_FORPARSING, &name))) return false;
-    const String ansi = vdWideToAnsiString(vxShellStrRetToText(name, item), CP_ACP);
-    if (!ansi.empty()) {
-      char key[4096];
-      const int length = LCMapStringA(LOCALE_USER_DEFAULT, LCMAP_SORTKEY | NORM_IGNORECASE, ansi.data(), int(ansi.size()),
-                                      key, int(sizeof(key)));
-      if (length <= 0) return false;
-      keys.append(key, size_t(length));
-    }
+    if (!AppendNameKey(folder_.Get(), items[i]->RelativeList(), keys)) return false;
     keyEnds[i] = keys.size();
   }
   auto key = [&](size_t i) {
