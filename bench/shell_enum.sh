@@ -2,14 +2,16 @@
 # Builds the Windows preset and times a shell item producer's enumeration
 # and sorting of a 10,000-file folder against a plain IShellFolder
 # enumeration of the same folder under Wine (outside CI). Prints the
-# machine load, both times, the ratio and the whole process's time.
-# Argument: the number of files (default 10000).
+# machine load, both times, the ratio, the range of the turns' ratios and
+# the whole process's time.
+# Arguments: the number of files (default 10000), the number of turns
+# (default 11).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 cmake --preset windows >/dev/null
-cmake --build --preset windows -j4 --target shell_enum_bench
+cmake --build --preset windows -j3 --target shell_enum_bench
 build="$root/build/windows"
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 /usr/bin/time -f "whole process (Wine start included): %e s, %M KiB" \
-  cmake/wine-run.sh "$build" "$build/tests/shell/shell_enum_bench.exe" "${1:-10000}"
+  cmake/wine-run.sh "$build" "$build/tests/shell/shell_enum_bench.exe" "${1:-10000}" "${2:-11}"

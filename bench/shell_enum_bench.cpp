@@ -1,10 +1,14 @@
-// A producer's enumeration of a 10,000-file folder (names, folder flags,
-// placeholder icons, sorting folders first in the shell's order) against a
+// A producer's enumeration of a 10,000-file folder (its items with their
+// folder flags and placeholder icons, sorted folders first in the shell's
+// order; names come later, as a view shows the items) against a
 // plain IShellFolder enumeration of the same folder without sorting, under
 // the same shell. Prints milliseconds of each, and the ratio (producer /
-// plain; the target is at most 1.5). The sides alternate in five turns,
-// which of them goes first alternating too, and the medians count.
-//   shell_enum_bench.exe [FILES]   (default 10000)
+// plain; the target is at most 1.5). Both sides run once before timing
+// starts, then alternate in turns, which of them goes first alternating
+// too; each side is timed whole (the producer made, loaded and freed, each
+// plain item freed). The medians count; the range of the turns' own
+// ratios shows how much a loaded machine moves them.
+//   shell_enum_bench.exe [FILES [TURNS]]   (defaults 10000 and 11)
 #include <windows.h>
 
 #include <algorithm>
@@ -43,6 +47,7 @@ double Median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
   const int files = argc > 1 ? std::atoi(argv[1]) : 10000;
+  const int turns = std::max(argc > 2 ? std::atoi(argv[2]) : 11, 1);
   TvxShellModules modules;
   wchar_t temp[MAX_PATH] = {};
   GetTempPathW(MAX_PATH, temp);
@@ -83,7 +88,7 @@ int main(int argc, char** argv) {
   produced();
   std::vector<double> plainTimes, producerTimes;
   int plainCount = 0, producerCount = 0;
-  for (int turn = 0; turn < 5; ++turn) {
+  for (int turn = 0; turn < turns; ++turn) {
     for (int side = 0; side < 2; ++side) {
       const bool producerSide = (side + turn) % 2 == 1;
       LARGE_INTEGER start, end;
@@ -94,8 +99,12 @@ int main(int argc, char** argv) {
     }
   }
   const double p = Median(plainTimes), q = Median(producerTimes);
+  std::vector<double> ratios;
+  for (int turn = 0; turn < turns; ++turn) ratios.push_back(producerTimes[size_t(turn)] / plainTimes[size_t(turn)]);
   std::printf("items: %d plain, %d producer\n", plainCount, producerCount);
   std::printf("plain enumeration: %.1f ms, producer (sorted): %.1f ms, ratio %.2f (target 1.5)\n", p, q, q / p);
+  std::printf("ratios of the %d turns: %.2f to %.2f\n", turns, *std::min_element(ratios.begin(), ratios.end()),
+              *std::max_element(ratios.begin(), ratios.end()));
 
   CoTaskMemFree(list);
   for (int i = 0; i < files; ++i) DeleteFileW((folderPath + L"\\file" + std::to_wstring(i) + L".dat").c_str());

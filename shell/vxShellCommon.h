@@ -219,22 +219,28 @@ class TvxCustomShellRoot : public TPersistent {
   int changingCount_ = 0;
 };
 
-// An item handle: an absolute list and its last item (both borrowed) and
-// the parent folder.
+class TvxShellItemInfo;
+
+// An item handle: an absolute list and its last item (both borrowed), or
+// an enumerated item's lists, and the parent folder.
 class TvxShellFolder : public TObject {
  public:
   explicit TvxShellFolder(PCItemIDList absoluteList);
+  // The handle an item holds: its lists are the item's (the absolute one
+  // made when first asked).
+  explicit TvxShellFolder(const TvxShellItemInfo* item) : item_(item) {}
   const char* ClassName() const override { return "TvxShellFolder"; }
 
-  PCItemIDList AbsolutePidl() const { return fullList_; }
-  PCItemIDList RelativePidl() const { return itemList_; }
+  PCItemIDList AbsolutePidl() const;
+  PCItemIDList RelativePidl() const;
   // Bound on first use (a producer makes one handle per item and most are
   // never asked); nullptr when binding fails.
   IShellFolder* ParentFolder();
 
  private:
-  PCItemIDList fullList_;
-  PCItemIDList itemList_;
+  const TvxShellItemInfo* item_ = nullptr;
+  PCItemIDList fullList_ = nullptr;
+  PCItemIDList itemList_ = nullptr;
   bool parentBound_ = false;
   TvxComPtr<IShellFolder> parentFolder_;
 };
@@ -303,7 +309,6 @@ class TvxShellDetails : public TObject {
 // The fixed columns' titles (string table of the module).
 constexpr UINT vxShellNameColumnTitleId = 64821;  // "Name", then "Size", "Type", "Modified"
 
-class TvxShellItemInfo;
 // Fills item's DetailTexts, one per column after the name column.
 void vxShellFetchItemDetails(TvxShellItemInfo* item, HWND window, IShellFolder* folder,
                              const TvxShellDetails& details);
@@ -316,13 +321,19 @@ class TvxCustomItemProducer;
 
 // One enumerated item: its kind (folder or not, placeholder icons) at once,
 // its name with the first look at it (LoadBasics), the rest completed once
-// by FetchInfo on either thread.
+// by FetchInfo on either thread. It shares its folder's list and keeps its
+// own relative one; its absolute list, the two together, is made when
+// first asked: a folder's thousands of items would each carry a copy of
+// the folder's list, which most of them never need.
 class TvxShellItemInfo : public TObject {
  public:
-  TvxShellItemInfo(TvxCustomItemProducer* producer, IShellFolder* folder, PCItemIDList folderList,
+  TvxShellItemInfo(TvxCustomItemProducer* producer, IShellFolder* folder, TvxSharedPidl folderList,
                    PCItemIDList item, bool placeholder);
   ~TvxShellItemInfo() override;
   const char* ClassName() const override { return "TvxShellItemInfo"; }
+  // Items take their memory from a pool that keeps it (see the source).
+  static void* operator new(size_t size);
+  static void operator delete(void* memory, size_t size);
 
   // Loads the display name (and the kind of a placeholder) once; returns
   // with them loaded on every thread, also while the other thread loads.
@@ -332,8 +343,9 @@ class TvxShellItemInfo : public TObject {
 
   TvxCustomItemProducer* OwnerProducer() const { return producer_; }
   TvxShellFolder* ItemHandle() const { return &handle_; }
-  PCItemIDList AbsoluteList() const { return absoluteList_; }
-  PCItemIDList RelativeList() const { return relativeList_; }
+  // Made on first use, on either thread.
+  PCItemIDList AbsoluteList() const;
+  PCItemIDList RelativeList() const { return relativeList_.get(); }
   bool BasicsLoaded() const { return basicsLoaded_.load(std::memory_order_acquire); }
   // The name is known and empty: such an item is not shown.
   bool Nameless() const { return BasicsLoaded() && DisplayName.empty(); }
@@ -356,12 +368,13 @@ class TvxShellItemInfo : public TObject {
 
  private:
   TvxCustomItemProducer* producer_;
-  // The absolute list (owned) with the relative one as its tail.
-  PCItemIDList relativeList_ = nullptr;
-  PItemIDList absoluteList_ = nullptr;
-  // Over absoluteList_; its parent folder is bound on first use.
-  mutable TvxShellFolder handle_{nullptr};
-  void SetLists(PCItemIDList folderList, PCItemIDList item);
+  TvxSharedPidl folderList_;
+  TvxHeapPidl relativeList_;
+  // Owned (a list of the C++ heap); null until asked for.
+  mutable std::atomic<const _ITEMIDLIST*> absoluteList_{nullptr};
+  // Over this item's lists; its parent folder is bound on first use.
+  mutable TvxShellFolder handle_{this};
+  void ForgetAbsoluteList();
   void LoadKind(IShellFolder* folder);
   bool kindLoaded_ = false;
   std::mutex basicsMutex_;
@@ -426,6 +439,10 @@ class TvxShellItemsInfoGatherer : public TObject {
 
 // --- Producers -----------------------------------------------------------------------------
 
+// An order of two items: below, at or above 0 as the first comes before,
+// with or after the second.
+using TvxItemOrder = std::function<int(const TvxShellItemInfo* a, const TvxShellItemInfo* b)>;
+
 // Enumerates one shell folder into a sorted list of items that a view reads
 // while its gatherer completes them. A descendant's destructor calls
 // ClearItems while its InfoGatherer still answers. Entries and the items' fields are
@@ -467,17 +484,24 @@ class TvxCustomItemProducer : public TObject {
   bool EnumerateItems(const std::function<void(std::unique_ptr<TvxShellItemInfo>)>& take);
   // The shell's order: folders first, then the folder's own comparison.
   int ShellOrder(const TvxShellItemInfo* a, const TvxShellItemInfo* b) const;
+  // Sorts items of this producer's folder as a stable sort by order does.
+  void SortInOrder(std::vector<std::unique_ptr<TvxShellItemInfo>>& items, const TvxItemOrder& order) const;
   void ClearItems();
   void QueueUnfetchedItems();
   void RequestItemInfo(int index, int priority);
   void CancelInfoRequests();
   int IndexOfPidl(PCItemIDList item);
+  // The index among items (of folder) of the item that list names: the
+  // one with the same list, else the first the folder's comparison calls
+  // equal to it; -1 when none.
+  static int FindItem(IShellFolder* folder, const std::vector<std::unique_ptr<TvxShellItemInfo>>& items,
+                      PCItemIDList list);
   // The info tip of an item in buffer (capacity bytes with the zero).
   void GetInfoTip(HWND window, int index, char* buffer, int capacity);
 
   TWinControl* OwnerControl() const { return ownerControl_; }
   TvxShellDetails& Columns() { return columns_; }
-  PCItemIDList FolderList() const { return folderList_; }
+  PCItemIDList FolderList() const { return folderList_.get(); }
   IShellFolder* FolderIntf() const { return folder_.Get(); }
   // Read under the lock.
   int ItemCount() const { return int(entries_.size()); }
@@ -486,10 +510,14 @@ class TvxCustomItemProducer : public TObject {
 
  private:
   void SendToOwner(UINT message, WPARAM wParam, LPARAM lParam);
+  // SortInOrder's quick way, for an order that agrees with the items'
+  // name keys; false (items untouched) when it does not.
+  bool SortByNameKeys(std::vector<std::unique_ptr<TvxShellItemInfo>>& items, const TvxItemOrder& order) const;
 
   TWinControl* ownerControl_;
   TvxShellDetails columns_;
-  PItemIDList folderList_ = nullptr;
+  // Shared with the items.
+  TvxSharedPidl folderList_;
   std::vector<std::unique_ptr<TvxShellItemInfo>> entries_;
   TMultiReadExclusiveWriteSynchronizer lock_;
   TvxComPtr<IShellFolder> folder_;

@@ -1,6 +1,7 @@
 #include "shell/vxShellCommonIdLists.h"
 
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -12,14 +13,22 @@ const uint8_t* Bytes(PCItemIDList list) { return reinterpret_cast<const uint8_t*
 
 uint16_t ItemCountField(const uint8_t* item) { return uint16_t(item[0] | item[1] << 8); }
 
-// A list whose item bytes are copied from the given parts.
-PItemIDList NewList(const uint8_t* a, size_t sizeA, const uint8_t* b = nullptr, size_t sizeB = 0) {
-  auto* list = static_cast<uint8_t*>(vxPidlAllocate(sizeA + sizeB + TerminatorSlack));
+size_t NewListSize(size_t sizeA, size_t sizeB) { return sizeA + sizeB + TerminatorSlack; }
+
+// Fills memory of NewListSize with the item bytes of the given parts and
+// the terminator; nullptr for no memory.
+PItemIDList FillList(void* memory, const uint8_t* a, size_t sizeA, const uint8_t* b, size_t sizeB) {
+  auto* list = static_cast<uint8_t*>(memory);
   if (!list) return nullptr;
   if (sizeA) std::memcpy(list, a, sizeA);
   if (sizeB) std::memcpy(list + sizeA, b, sizeB);
   std::memset(list + sizeA + sizeB, 0, TerminatorSlack);
   return reinterpret_cast<PItemIDList>(list);
+}
+
+// A list whose item bytes are copied from the given parts.
+PItemIDList NewList(const uint8_t* a, size_t sizeA, const uint8_t* b = nullptr, size_t sizeB = 0) {
+  return FillList(vxPidlAllocate(NewListSize(sizeA, sizeB)), a, sizeA, b, sizeB);
 }
 
 }  // namespace
@@ -88,9 +97,16 @@ bool vxPidlIsPrefixOf(PCItemIDList a, PCItemIDList b) {
 
 PItemIDList vxPidlConcat(PCItemIDList a, PCItemIDList b) {
   if (!a && !b) return nullptr;
-  if (!a) return vxPidlCopy(b);
-  if (!b) return vxPidlCopy(a);
   return NewList(Bytes(a), vxPidlSize(a), Bytes(b), vxPidlSize(b));
+}
+
+void TvxHeapPidlDelete::operator()(const _ITEMIDLIST* list) const { delete[] reinterpret_cast<const uint8_t*>(list); }
+
+TvxHeapPidl vxPidlConcatHeap(PCItemIDList a, PCItemIDList b) {
+  if (!a && !b) return nullptr;
+  const size_t sizeA = vxPidlSize(a), sizeB = vxPidlSize(b);
+  return TvxHeapPidl(
+      FillList(new (std::nothrow) uint8_t[NewListSize(sizeA, sizeB)], Bytes(a), sizeA, Bytes(b), sizeB));
 }
 
 PCItemIDList* vxPidlArrayFromList(const std::vector<PCItemIDList>& lists) {

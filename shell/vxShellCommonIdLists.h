@@ -5,15 +5,17 @@
 // desktop. An absolute list starts at the desktop; an item list is relative
 // to its parent folder and normally holds one item.
 //
-// Every list returned here is new memory from the shell allocator (the C
-// heap on the host) that the caller owns and frees with vxPidlFree; no
-// function takes over a list passed to it. Lists handed in by the shell are
+// Every list returned here as a pointer is new memory from the shell
+// allocator (the C heap on the host) that the caller owns and frees with
+// vxPidlFree (the C++ heap lists below free themselves); no function takes
+// over a list passed to it. Lists handed in by the shell are
 // trusted to end; lists that come from outside the process (clipboard and
 // drag data, streams) go through vxPidlCheckedSize or vxPidlFromBytes first.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // The system's own type on Windows; opaque bytes elsewhere.
@@ -46,6 +48,20 @@ bool vxPidlsEqual(PCItemIDList a, PCItemIDList b);
 bool vxPidlIsPrefixOf(PCItemIDList a, PCItemIDList b);
 // a's items, then b's; a copy of the other when one is nullptr.
 PItemIDList vxPidlConcat(PCItemIDList a, PCItemIDList b);
+// A list the program keeps to itself and only lends, never one a caller
+// frees with vxPidlFree, lives in the C++ heap: a folder's thousands of
+// items keep one each, and the shell allocator, whose heap the shell's own
+// blocks share, takes many times longer for blocks of their size.
+struct TvxHeapPidlDelete {
+  void operator()(const _ITEMIDLIST* list) const;
+};
+using TvxHeapPidl = std::unique_ptr<_ITEMIDLIST, TvxHeapPidlDelete>;
+// One such list with several holders (a folder's and its items').
+using TvxSharedPidl = std::shared_ptr<const _ITEMIDLIST>;
+// vxPidlConcat's and vxPidlCopy's lists (the same bytes and terminator)
+// in the C++ heap.
+TvxHeapPidl vxPidlConcatHeap(PCItemIDList a, PCItemIDList b);
+inline TvxHeapPidl vxPidlCopyHeap(PCItemIDList list) { return vxPidlConcatHeap(list, nullptr); }
 // A shell-allocated array of the same pointers (not copies); nullptr for
 // an empty vector. Freed with vxPidlFree.
 PCItemIDList* vxPidlArrayFromList(const std::vector<PCItemIDList>& lists);

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <numeric>
+#include <string_view>
 
 #include "shell/vxShellCommon.h"
 
@@ -22,6 +24,70 @@ std::vector<TvxShellItemsInfoGatherer*>& Registry() {
 bool IsLive(TvxShellItemsInfoGatherer* gatherer) {
   std::lock_guard<std::mutex> lock(registryMutex);
   return std::find(Registry().begin(), Registry().end(), gatherer) != Registry().end();
+}
+
+// Items come and go by the thousand as views load folders. The C heap
+// here hands a new block memory it has given back to the system, at many
+// times the cost of a block it reuses, and a folder's items are freed
+// together, so items take fixed slots from this pool, which keeps them for
+// the next folder. It holds as many slots as were ever alive at once and
+// lives as long as the process (an item may be freed while it exits).
+class TItemPool {
+ public:
+  void* Take() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!free_) Grow();
+    Slot* slot = free_;
+    free_ = slot->next;
+    return slot;
+  }
+  void Give(void* memory) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto* slot = static_cast<Slot*>(memory);
+    slot->next = free_;
+    free_ = slot;
+  }
+
+ private:
+  union Slot {
+    Slot* next;
+    alignas(TvxShellItemInfo) unsigned char bytes[sizeof(TvxShellItemInfo)];
+  };
+  static constexpr size_t SlotsPerChunk = 256;
+
+  // Under the lock.
+  void Grow() {
+    chunks_.push_back(std::make_unique<Slot[]>(SlotsPerChunk));
+    for (size_t i = 0; i < SlotsPerChunk; ++i) {
+      Slot* slot = &chunks_.back()[i];
+      slot->next = free_;
+      free_ = slot;
+    }
+  }
+
+  std::mutex mutex_;
+  Slot* free_ = nullptr;
+  std::vector<std::unique_ptr<Slot[]>> chunks_;
+};
+
+TItemPool& ItemPool() {
+  static TItemPool* const pool = new TItemPool;
+  return *pool;
+}
+
+// Appends the name key of an item of folder to keys (see SortByNameKeys);
+// false when the folder gives no name or the key cannot be made.
+bool AppendNameKey(IShellFolder* folder, PCItemIDList item, String& keys) {
+  STRRET name{};
+  if (FAILED(folder->GetDisplayNameOf(vxNativePidl(item), SHGDN_INFOLDER | SHGDN_FORPARSING, &name))) return false;
+  const String ansi = vdWideToAnsiString(vxShellStrRetToText(name, item), CP_ACP);
+  if (ansi.empty()) return true;
+  char key[4096];
+  const int length =
+      LCMapStringA(LOCALE_USER_DEFAULT, LCMAP_SORTKEY | NORM_IGNORECASE, ansi.data(), int(ansi.size()), key, sizeof(key));
+  if (length <= 0) return false;
+  keys.append(key, size_t(length));
+  return true;
 }
 
 }  // namespace
@@ -197,13 +263,17 @@ void TvxCustomShellRoot::NotifyChange() {
 TvxShellFolder::TvxShellFolder(PCItemIDList absoluteList)
     : fullList_(absoluteList), itemList_(vxPidlLastItem(absoluteList)) {}
 
+PCItemIDList TvxShellFolder::AbsolutePidl() const { return item_ ? item_->AbsoluteList() : fullList_; }
+PCItemIDList TvxShellFolder::RelativePidl() const { return item_ ? item_->RelativeList() : itemList_; }
+
 IShellFolder* TvxShellFolder::ParentFolder() {
   if (parentBound_) return parentFolder_.Get();
   parentBound_ = true;
   TvxComPtr<IShellFolder> desktop;
   if (FAILED(SHGetDesktopFolder(&desktop)) || !desktop) return nullptr;
-  if (vxPidlItemCount(fullList_) > 1) {
-    PItemIDList parent = vxPidlParent(fullList_);
+  const PCItemIDList fullList = AbsolutePidl();
+  if (vxPidlItemCount(fullList) > 1) {
+    PItemIDList parent = vxPidlParent(fullList);
     desktop->BindToObject(vxNativePidl(parent), nullptr, IID_PPV_ARGS(&parentFolder_));
     vxPidlFree(parent);
   } else {
@@ -214,10 +284,9 @@ IShellFolder* TvxShellFolder::ParentFolder() {
 
 // --- Items ---------------------------------------------------------------------------------
 
-TvxShellItemInfo::TvxShellItemInfo(TvxCustomItemProducer* producer, IShellFolder* folder, PCItemIDList folderList,
+TvxShellItemInfo::TvxShellItemInfo(TvxCustomItemProducer* producer, IShellFolder* folder, TvxSharedPidl folderList,
                                    PCItemIDList item, bool placeholder)
-    : producer_(producer) {
-  SetLists(folderList, item);
+    : producer_(producer), folderList_(std::move(folderList)), relativeList_(vxPidlCopyHeap(item)) {
   if (placeholder) {
     DisplayName = u" ";
     ClosedIcon = OpenIcon = vxShellDummyFileIconIndex();
@@ -226,24 +295,34 @@ TvxShellItemInfo::TvxShellItemInfo(TvxCustomItemProducer* producer, IShellFolder
   }
 }
 
-TvxShellItemInfo::~TvxShellItemInfo() { vxPidlFree(absoluteList_); }
+TvxShellItemInfo::~TvxShellItemInfo() { ForgetAbsoluteList(); }
 
-void TvxShellItemInfo::SetLists(PCItemIDList folderList, PCItemIDList item) {
-  // A folder's thousands of items are kept a while: the relative list is
-  // the absolute one's tail and the handle lives in the item, not blocks
-  // of their own.
-  PItemIDList old = absoluteList_;
-  absoluteList_ = vxPidlConcat(folderList, item);
-  relativeList_ = item && absoluteList_ ? reinterpret_cast<PCItemIDList>(reinterpret_cast<const uint8_t*>(absoluteList_) +
-                                                                         (folderList ? vxPidlSize(folderList) : 0))
-                                        : nullptr;
-  handle_ = TvxShellFolder(absoluteList_);
-  vxPidlFree(old);
+void* TvxShellItemInfo::operator new(size_t size) {
+  return size == sizeof(TvxShellItemInfo) ? ItemPool().Take() : ::operator new(size);
 }
+
+void TvxShellItemInfo::operator delete(void* memory, size_t size) {
+  if (!memory) return;
+  if (size == sizeof(TvxShellItemInfo))
+    ItemPool().Give(memory);
+  else
+    ::operator delete(memory);
+}
+
+PCItemIDList TvxShellItemInfo::AbsoluteList() const {
+  const _ITEMIDLIST* list = absoluteList_.load(std::memory_order_acquire);
+  if (list || !relativeList_) return list;
+  // Both threads may get here for one item: the first list stored stays.
+  TvxHeapPidl made = vxPidlConcatHeap(folderList_.get(), relativeList_.get());
+  if (absoluteList_.compare_exchange_strong(list, made.get(), std::memory_order_acq_rel)) return made.release();
+  return list;
+}
+
+void TvxShellItemInfo::ForgetAbsoluteList() { TvxHeapPidlDelete()(absoluteList_.exchange(nullptr)); }
 
 void TvxShellItemInfo::LoadKind(IShellFolder* folder) {
   SFGAOF attributes = SFGAO_FOLDER;
-  if (vxShellItemAttributes(folder, relativeList_, attributes)) {
+  if (vxShellItemAttributes(folder, RelativeList(), attributes)) {
     FolderFlag = attributes & SFGAO_FOLDER;
   } else {
     FolderFlag = false;
@@ -269,7 +348,7 @@ void TvxShellItemInfo::LoadBasics(IShellFolder* folder) {
   std::lock_guard<std::mutex> lock(basicsMutex_);
   if (BasicsLoaded()) return;
   if (!kindLoaded_) LoadKind(folder);
-  DisplayName = vxShellGetItemName(folder, relativeList_);
+  DisplayName = vxShellGetItemName(folder, RelativeList());
   basicsLoaded_.store(true, std::memory_order_release);
 }
 
@@ -282,31 +361,28 @@ void TvxShellItemInfo::FetchInfo(IShellFolder* folder, PCItemIDList folderList) 
   LoadBasics(folder);
   // The other thread fetching this item already: it completes it.
   if (infoFetching_.exchange(true)) return;
-  PItemIDList absolute = vxPidlConcat(folderList, relativeList_);
-  TScopeExit done([&] {
-    vxPidlFree(absolute);
-    infoFetching_.store(false);
-  });
+  const TvxHeapPidl absolute = vxPidlConcatHeap(folderList, RelativeList());
+  TScopeExit done([&] { infoFetching_.store(false); });
   SFGAOF attributes = SFGAO_FILESYSTEM;
-  if (vxShellItemAttributes(folder, relativeList_, attributes)) FileSystemFlag = attributes & SFGAO_FILESYSTEM;
+  if (vxShellItemAttributes(folder, RelativeList(), attributes)) FileSystemFlag = attributes & SFGAO_FILESYSTEM;
   attributes = SFGAO_HIDDEN | SFGAO_SHARE | SFGAO_LINK | SFGAO_REMOVABLE;
-  if (vxShellItemAttributes(folder, relativeList_, attributes)) {
+  if (vxShellItemAttributes(folder, RelativeList(), attributes)) {
     HiddenFlag = attributes & SFGAO_HIDDEN;
     SharedFlag = attributes & SFGAO_SHARE;
     LinkFlag = attributes & SFGAO_LINK;
     RemovableFlag = attributes & SFGAO_REMOVABLE;
   }
   attributes = 0x177;  // the capability bits, SFGAO_DROPTARGET and SFGAO_CANRENAME among them
-  if (vxShellItemAttributes(folder, relativeList_, attributes)) {
+  if (vxShellItemAttributes(folder, RelativeList(), attributes)) {
     DropTargetFlag = attributes & SFGAO_DROPTARGET;
     RenameFlag = attributes & SFGAO_CANRENAME;
   }
   SHFILEINFOA info{};
-  vxShellGetFileInfo(absolute, 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_TYPENAME | SHGFI_PIDL);
+  vxShellGetFileInfo(absolute.get(), 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_TYPENAME | SHGFI_PIDL);
   ClosedIcon = info.iIcon;
   if (FolderFlag) {
     info = {};
-    vxShellGetFileInfo(absolute, 0, &info, sizeof(info),
+    vxShellGetFileInfo(absolute.get(), 0, &info, sizeof(info),
                        SHGFI_SYSICONINDEX | SHGFI_TYPENAME | SHGFI_PIDL | SHGFI_OPENICON);
     OpenIcon = info.iIcon;
   } else {
@@ -318,7 +394,8 @@ void TvxShellItemInfo::FetchInfo(IShellFolder* folder, PCItemIDList folderList) 
 void TvxShellItemInfo::Rename(IShellFolder* folder, PCItemIDList folderList, PCItemIDList newItem) {
   if (!newItem) return;
   // The absolute list (and the handle over it) takes the new name too.
-  SetLists(folderList, newItem);
+  relativeList_ = vxPidlCopyHeap(newItem);
+  ForgetAbsoluteList();
   infoFetched_.store(false);
   kindLoaded_ = false;
   basicsLoaded_.store(false);
@@ -468,7 +545,6 @@ TvxCustomItemProducer::~TvxCustomItemProducer() {
   // view has freed already has no queue left.
   if (usedGatherer_ && IsLive(usedGatherer_)) usedGatherer_->CancelRequests(this);
   entries_.clear();
-  vxPidlFree(folderList_);
 }
 
 void TvxCustomItemProducer::SendToOwner(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -480,9 +556,8 @@ void TvxCustomItemProducer::NotifyItemRemoved(int index) { SendToOwner(VXSM_ITEM
 void TvxCustomItemProducer::NotifyItemAdded(int index) { SendToOwner(VXSM_ITEMADDED, WPARAM(index), 0); }
 
 void TvxCustomItemProducer::LoadFolder(IShellFolder* folder, PCItemIDList list, int prefetchCount) {
-  vxPidlFree(folderList_);
   folder_ = folder;
-  folderList_ = vxPidlCopy(list);
+  folderList_ = vxPidlCopyHeap(list);
   BuildDetails(folder, prefetchCount);
   FetchItems(prefetchCount);
   if (UsesBackgroundInfo()) QueueUnfetchedItems();
@@ -491,7 +566,7 @@ void TvxCustomItemProducer::LoadFolder(IShellFolder* folder, PCItemIDList list, 
 void TvxCustomItemProducer::BuildDetails(IShellFolder* folder, int charWidth) {
   TvxComPtr<IShellFolder> desktop;
   SFGAOF attributes = SFGAO_FILESYSTEM;
-  if (FAILED(SHGetDesktopFolder(&desktop)) || !desktop || !vxShellItemAttributes(desktop.Get(), folderList_, attributes))
+  if (FAILED(SHGetDesktopFolder(&desktop)) || !desktop || !vxShellItemAttributes(desktop.Get(), folderList_.get(), attributes))
     attributes = 0;
   columns_.Build(charWidth, folder, attributes & SFGAO_FILESYSTEM);
 }
@@ -531,7 +606,7 @@ void TvxCustomItemProducer::FetchItems(int prefetchCount) {
     const bool enumerated = EnumerateItems([&](std::unique_ptr<TvxShellItemInfo> item) {
       if (!CanAddFolder(item->ItemHandle())) return;
       if (prefetchCount > 0)
-        item->FetchInfo(folder_.Get(), folderList_);
+        item->FetchInfo(folder_.Get(), folderList_.get());
       else
         PrepareItem(item.get());
       if (item->Nameless()) return;
@@ -551,22 +626,72 @@ int TvxCustomItemProducer::ShellOrder(const TvxShellItemInfo* a, const TvxShellI
 }
 
 void TvxCustomItemProducer::SortItems() {
-  auto compare = [this](const std::unique_ptr<TvxShellItemInfo>& a, const std::unique_ptr<TvxShellItemInfo>& b) {
+  SortInOrder(entries_, [this](const TvxShellItemInfo* a, const TvxShellItemInfo* b) {
     int result = 0;
-    if (!CompareFolders(a->ItemHandle(), b->ItemHandle(), result)) result = ShellOrder(a.get(), b.get());
-    return result < 0;
-  };
+    if (!CompareFolders(a->ItemHandle(), b->ItemHandle(), result)) result = ShellOrder(a, b);
+    return result;
+  });
+}
+
+void TvxCustomItemProducer::SortInOrder(std::vector<std::unique_ptr<TvxShellItemInfo>>& items,
+                                        const TvxItemOrder& order) const {
+  if (SortByNameKeys(items, order)) return;
   // A stable merge: a shell whose order is not consistent cannot make the
   // sort read outside the list.
-  std::stable_sort(entries_.begin(), entries_.end(), compare);
+  std::stable_sort(items.begin(), items.end(), [&](const auto& a, const auto& b) { return order(a.get(), b.get()) < 0; });
+}
+
+// The shell's comparison is a call across its interface for each pair,
+// and a folder of thousands of items needs a dozen times as many pairs.
+// So the items are first sorted by a key of their own, folders first, then
+// their parsing names as ANSI text, case ignored, as locale sort keys,
+// which is the order the file-system folder here gives them; items with
+// equal keys keep the order in which they came. Then each neighbour pair
+// is put to the order itself: one call per item. Where the order puts
+// every pair so (or calls it a tie and the pair came in that order), the
+// list is just what a stable sort by the order makes of it, since the
+// items the order ties stand together in any sorted list. Anything else
+// (another shell, an owner's own order) is sorted by the order itself.
+bool TvxCustomItemProducer::SortByNameKeys(std::vector<std::unique_ptr<TvxShellItemInfo>>& items,
+                                           const TvxItemOrder& order) const {
+  const size_t count = items.size();
+  if (count < 2) return true;
+  if (!folder_) return false;
+  String keys;
+  keys.reserve(count * 32);
+  std::vector<size_t> keyEnds(count);
+  for (size_t i = 0; i < count; ++i) {
+    if (!AppendNameKey(folder_.Get(), items[i]->RelativeList(), keys)) return false;
+    keyEnds[i] = keys.size();
+  }
+  auto key = [&](size_t i) {
+    const size_t start = i ? keyEnds[i - 1] : 0;
+    return std::string_view(keys).substr(start, keyEnds[i] - start);
+  };
+  std::vector<size_t> sorted(count);
+  std::iota(sorted.begin(), sorted.end(), size_t(0));
+  std::sort(sorted.begin(), sorted.end(), [&](size_t a, size_t b) {
+    if (items[a]->FolderFlag != items[b]->FolderFlag) return items[a]->FolderFlag;
+    const int byKey = key(a).compare(key(b));
+    return byKey != 0 ? byKey < 0 : a < b;
+  });
+  for (size_t i = 1; i < count; ++i) {
+    const size_t before = sorted[i - 1], after = sorted[i];
+    const int result = order(items[before].get(), items[after].get());
+    if (result > 0 || (result == 0 && before > after)) return false;
+  }
+  std::vector<std::unique_ptr<TvxShellItemInfo>> result;
+  result.reserve(count);
+  for (size_t i : sorted) result.push_back(std::move(items[i]));
+  items.swap(result);
+  return true;
 }
 
 void TvxCustomItemProducer::ClearItems() {
   CancelInfoRequests();
   entries_.clear();
   folder_.Reset();
-  vxPidlFree(folderList_);
-  folderList_ = nullptr;
+  folderList_.reset();
 }
 
 void TvxCustomItemProducer::QueueUnfetchedItems() {
@@ -593,10 +718,22 @@ void TvxCustomItemProducer::CancelInfoRequests() {
 int TvxCustomItemProducer::IndexOfPidl(PCItemIDList item) {
   LockRead();
   TScopeExit unlock([this] { UnlockRead(); });
-  if (!folder_) return -1;
-  for (int i = 0; i < ItemCount(); ++i)
-    if (uint16_t(folder_->CompareIDs(0, vxNativePidl(Items(i)->RelativeList()), vxNativePidl(item))) == 0) return i;
-  return -1;
+  return folder_ ? FindItem(folder_.Get(), entries_, item) : -1;
+}
+
+int TvxCustomItemProducer::FindItem(IShellFolder* folder, const std::vector<std::unique_ptr<TvxShellItemInfo>>& items,
+                                    PCItemIDList list) {
+  // The folder's comparison ties some different items (the file-system
+  // folder here compares names outside the ANSI code page by their ANSI
+  // form), so an item with the very list wins; another list of one of the
+  // items (a change notification's, say) is found by the comparison.
+  int tie = -1;
+  for (size_t i = 0; i < items.size(); ++i) {
+    const PCItemIDList own = items[i]->RelativeList();
+    if (vxPidlsEqual(own, list)) return int(i);
+    if (tie < 0 && uint16_t(folder->CompareIDs(0, vxNativePidl(own), vxNativePidl(list))) == 0) tie = int(i);
+  }
+  return tie;
 }
 
 void TvxCustomItemProducer::GetInfoTip(HWND window, int index, char* buffer, int capacity) {

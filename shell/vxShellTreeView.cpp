@@ -65,12 +65,7 @@ bool TvxShellTreeItemProducer::RefreshItems() {
   if (!FolderIntf() ||
       !EnumerateItems([&](std::unique_ptr<TvxShellItemInfo> item) { fresh.push_back(std::move(item)); }))
     return false;
-  std::stable_sort(fresh.begin(), fresh.end(),
-                   [this](const auto& a, const auto& b) { return ShellOrder(a.get(), b.get()) < 0; });
-  IShellFolder* folder = FolderIntf();
-  auto same = [folder](const TvxShellItemInfo* a, const TvxShellItemInfo* b) {
-    return uint16_t(folder->CompareIDs(0, vxNativePidl(a->RelativeList()), vxNativePidl(b->RelativeList()))) == 0;
-  };
+  SortInOrder(fresh, [this](const TvxShellItemInfo* a, const TvxShellItemInfo* b) { return ShellOrder(a, b); });
   // The queued requests name entries by index, which the merge changes.
   CancelInfoRequests();
   // The nodes follow once the lock is given back: deleting a node frees
@@ -83,11 +78,10 @@ bool TvxShellTreeItemProducer::RefreshItems() {
     TScopeExit unlock([this] { UnlockWrite(); });
     auto& entries = Entries();
     for (size_t i = 0; i < entries.size();) {
-      auto found =
-          std::find_if(fresh.begin(), fresh.end(), [&](const auto& item) { return same(entries[i].get(), item.get()); });
-      if (found != fresh.end()) {
-        entries[i] = std::move(*found);
-        fresh.erase(found);
+      const int found = FindItem(FolderIntf(), fresh, entries[i]->RelativeList());
+      if (found >= 0) {
+        entries[i] = std::move(fresh[size_t(found)]);
+        fresh.erase(fresh.begin() + found);
         ++i;
       } else {
         removed.push_back(int(i));

@@ -85,6 +85,17 @@ TEST(IdLists, ConcatenatesAndCopiesWhenOneSideIsMissing) {
   TOwnedPidl onlyA(vxPidlConcat(AsList(a), nullptr));
   EXPECT_EQ(BytesOf(onlyA.get()), a);
   EXPECT_EQ(vxPidlConcat(nullptr, nullptr), nullptr);
+
+  // The lists the program keeps in its own heap have the same bytes, the
+  // slack after the terminator included.
+  using Pair = std::pair<PCItemIDList, PCItemIDList>;
+  for (const auto& [x, y] : {Pair{AsList(a), AsList(b)}, Pair{AsList(a), nullptr}, Pair{nullptr, AsList(b)}}) {
+    TOwnedPidl shell(vxPidlConcat(x, y));
+    TvxHeapPidl heap = vxPidlConcatHeap(x, y);
+    ASSERT_NE(heap, nullptr);
+    EXPECT_EQ(std::memcmp(heap.get(), shell.get(), vxPidlSize(shell.get()) + 4), 0);
+  }
+  EXPECT_EQ(vxPidlConcatHeap(nullptr, nullptr), nullptr);
 }
 
 TEST(IdLists, EqualityAndAncestry) {

@@ -124,10 +124,137 @@ TEST(ShellProducers, ListFoldersFirstInTheShellsOrder) {
       }
     }
     EXPECT_EQ(producer.IndexOfPidl(item->RelativeList()), i);
+    // The absolute list, made when first asked, is the folder's and the
+    // item's, and the item's handle lends the same lists.
+    TOwnedPidl joined(vxPidlConcat(producer.FolderList(), item->RelativeList()));
+    EXPECT_TRUE(vxPidlsEqual(item->AbsoluteList(), joined.get()));
+    EXPECT_EQ(item->ItemHandle()->AbsolutePidl(), item->AbsoluteList());
+    EXPECT_EQ(item->ItemHandle()->RelativePidl(), item->RelativeList());
   }
   EXPECT_EQ(fetched, 3);
   TOwnedPidl elsewhere = TShellTree::ParsePath(Tree().Path(L"Beta\\Inner"));
   EXPECT_EQ(producer.IndexOfPidl(vxPidlLastItem(elsewhere.get())), -1);
+}
+
+// A folder of names in mixed case, with digits and signs, accents and
+// five scripts, files and folders, made in no order. Some are the same to
+// the shell: it compares names outside the ANSI code page by their ANSI
+// form, "??" for several of them.
+class TMixedFolder {
+ public:
+  TMixedFolder() : path_(Tree().Root() + L"-mixed") {
+    static const wchar_t* const names[] = {
+        L"apple", L"Apple pie", L"APPLE2", L"apple10", L"apple9", L"a", L"B", L"b1", L"_under", L"-dash", L"~tilde",
+        L"#hash", L"1", L"10", L"2", L"007", L"\u00C9t\u00E9", L"ete", L"\u00E9tude", L"r\u00E9sum\u00E9",
+        L"resume.txt", L"\u00DF", L"ss", L"\u00C6on", L"aeon", L"\u0391\u03BB\u03C6\u03B1", L"\u03B1\u03B2\u03B3",
+        L"\u03A9", L"\u041A\u0438\u0440\u0438\u043B\u043B\u0438\u0446\u0430", L"\u043A\u043E\u0448\u043A\u0430",
+        L"\u6F22\u5B57", L"\u65E5\u672C", L"\u05D0\u05D1", L"\u0627\u0628", L"\u2460", L"zz", L"ZZ1", L"x.y.z"};
+    const size_t count = std::size(names);
+    CreateDirectoryW(path_.c_str(), nullptr);
+    for (size_t i = 0; i < count; ++i) {
+      const size_t k = i * 7 % count;
+      const std::wstring path = path_ + L"\\" + names[k];
+      if (k % 3 == 0)
+        CreateDirectoryW(path.c_str(), nullptr);
+      else
+        CloseHandle(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    }
+  }
+  ~TMixedFolder() { RemoveTree(path_); }
+  const std::wstring& Path() const { return path_; }
+
+ private:
+  std::wstring path_;
+};
+
+std::wstring ParsingName(IShellFolder* folder, PCItemIDList item) {
+  STRRET name{};
+  if (FAILED(folder->GetDisplayNameOf(vxNativePidl(item), SHGDN_INFOLDER | SHGDN_FORPARSING, &name))) return {};
+  const WideString text = vxShellStrRetToText(name, item);
+  return std::wstring(text.begin(), text.end());
+}
+
+TEST(ShellProducers, SortsMixedNamesAsAStableSortByTheShellsOrder) {
+  TMixedFolder mixed;
+  const TOwnedPidl folderList = TShellTree::ParsePath(mixed.Path());
+  const TvxComPtr<IShellFolder> folder = TShellTree::BindFolder(folderList.get());
+  using TCompare = std::function<bool(TvxShellFolder*, TvxShellFolder*, int&)>;
+  int calls = 0;
+  struct Case {
+    const char* what;
+    TCompare compare;
+    bool counted;
+  };
+  const Case cases[] = {
+      {"the shell's order (the owner asked, answering nothing)",
+       [&](TvxShellFolder*, TvxShellFolder*, int&) {
+         ++calls;
+         return false;
+       },
+       true},
+      {"the owner's files first, the rest a tie", [](TvxShellFolder* a, TvxShellFolder* b, int& result) {
+         result = int(IsFolder(a)) - int(IsFolder(b));
+         return true;
+       },
+       false},
+      {"the owner's zz first, the rest the shell's", [](TvxShellFolder* a, TvxShellFolder* b, int& result) {
+         const bool zzA = vxShellGetItemName(a->ParentFolder(), a->RelativePidl()) == u"zz";
+         const bool zzB = vxShellGetItemName(b->ParentFolder(), b->RelativePidl()) == u"zz";
+         result = int(zzB) - int(zzA);
+         return zzA != zzB;
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    // What the producer must give: the enumeration's order under a stable
+    // sort by the rule.
+    struct TEntry {
+      TvxHeapPidl list;
+      std::unique_ptr<TvxShellFolder> handle;
+      bool folder;
+      std::wstring name;
+    };
+    std::vector<TEntry> entries;
+    TvxComPtr<IEnumIDList> enumerator;
+    ASSERT_HRESULT_SUCCEEDED(folder->EnumObjects(nullptr, 0x60, &enumerator));
+    LPITEMIDLIST child = nullptr;
+    while (enumerator->Next(1, &child, nullptr) == S_OK) {
+      TEntry entry{vxPidlConcatHeap(folderList.get(), reinterpret_cast<PCItemIDList>(child)), nullptr, false, {}};
+      entry.handle = std::make_unique<TvxShellFolder>(entry.list.get());
+      entry.folder = IsFolder(entry.handle.get());
+      entry.name = ParsingName(folder.Get(), entry.handle->RelativePidl());
+      entries.push_back(std::move(entry));
+      vxPidlFree(child);
+    }
+    std::stable_sort(entries.begin(), entries.end(), [&](const TEntry& a, const TEntry& b) {
+      int result = 0;
+      if (c.compare(a.handle.get(), b.handle.get(), result)) return result < 0;
+      if (a.folder != b.folder) return a.folder;
+      return int16_t(uint16_t(folder->CompareIDs(0, vxNativePidl(a.handle->RelativePidl()),
+                                                 vxNativePidl(b.handle->RelativePidl())))) < 0;
+    });
+    std::vector<std::wstring> expected;
+    for (const TEntry& entry : entries) expected.push_back(entry.name);
+
+    TSink sink;
+    TTestProducer producer(nullptr, sink.Handle(), 0x60, false);
+    producer.Compare = c.compare;
+    calls = 0;
+    producer.Load(mixed.Path(), 0);
+    std::vector<std::wstring> names;
+    for (int i = 0; i < producer.ItemCount(); ++i)
+      names.push_back(ParsingName(producer.FolderIntf(), producer.Items(i)->RelativeList()));
+    EXPECT_EQ(names, expected) << c.what;
+    // Items the shell's order ties are still told apart.
+    for (int i = 0; i < producer.ItemCount(); ++i) {
+      EXPECT_EQ(producer.IndexOfPidl(producer.Items(i)->RelativeList()), i) << names[size_t(i)];
+    }
+    // The items' name keys agree with the shell here: the sort asks the
+    // order once for each pair of neighbours.
+    if (c.counted) {
+      EXPECT_EQ(calls, producer.ItemCount() - 1);
+    }
+  }
 }
 
 TEST(ShellProducers, ChoicesOfTheOwnerAndHiddenItems) {
