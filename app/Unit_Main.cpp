@@ -11,6 +11,7 @@
 #include "app/Welcome.h"
 #include "platform/OsFiles.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/vxShellComboBox.h"
 
 TForm_Main* Form_Main = nullptr;
 
@@ -63,7 +64,7 @@ TvxButton* MakeWizardButton(TForm_Main* form, int left, const char* caption, con
 // the splash sequence to that share; lines, pictures and progress stay as
 // they are. Unset (or not a number) the waits are whole. The end-to-end
 // tests pay the whole sequence once per run and start short otherwise.
-uint32_t SplashWait(uint32_t ms) {
+uint32_t SplashWaitMs(uint32_t ms) {
   static const uint32_t percent = [] {
     char text[8] = {};
     const DWORD n = GetEnvironmentVariableA("QE_SETUP_SPLASH_WAITS", text, sizeof text);
@@ -73,6 +74,52 @@ uint32_t SplashWait(uint32_t ms) {
   }();
   return ms * percent / 100;
 }
+
+double NowMs() {
+  LARGE_INTEGER frequency, now;
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&now);
+  return double(now.QuadPart) * 1000.0 / double(frequency.QuadPart);
+}
+
+// The splash sequence's clock. Each wait ends where the waits so far add
+// up to, counted from the sequence's start: the drawing and pushing
+// between two waits come out of the wait that follows, so the lines and
+// the progress keep the sequence's own rhythm instead of running late by
+// what each step costs. Time left in a wait first goes to what the
+// wizard's pages will need (see PrepareForPages), then to sleep.
+class TSplashSchedule {
+ public:
+  TSplashSchedule() : start_(NowMs()) {}
+
+  void Wait(uint32_t ms) {
+    due_ += SplashWaitMs(ms);
+    if (!prepared_ && Remaining() > kPrepareMs) {
+      prepared_ = true;
+      PrepareForPages();
+    }
+    const double left = Remaining();
+    if (left >= 1) os::SleepMs(uint32_t(left));
+  }
+
+ private:
+  // What preparing takes at most; a wait shorter than this does not start it.
+  static constexpr double kPrepareMs = 500;
+
+  double Remaining() const { return start_ + due_ - NowMs(); }
+
+  // The system's shell image list: the parameters page's folder box needs
+  // it, and the system takes a while to make it on the first call. It
+  // stays for the process's life.
+  static void PrepareForPages() {
+    vxShellSystemSmallImages();
+    timeline::Mark("splash wait: shell images");
+  }
+
+  double start_;
+  double due_ = 0;
+  bool prepared_ = false;
+};
 
 // Halves go to the even neighbour, as the platform's Round does.
 int RoundHalfEven(double value) { return int(std::nearbyint(value)); }
@@ -232,6 +279,7 @@ void TForm_Main::SplashCloseRequest() { PostMessageA(Handle(), WM_CLOSE, 0, 0); 
 void TForm_Main::SetSplashProgress(int percent) { Splash->ProgressBar()->SetPosition(double(percent)); }
 
 void TForm_Main::FormCreate(TObject*) {
+  TSplashSchedule schedule;
   Splash->Show();
   Splash->BeginUpdate();
   TSplashHeadingText& version = Splash->BasicProgramInfo()->ProgramVersion;
@@ -245,7 +293,7 @@ void TForm_Main::FormCreate(TObject*) {
   list.Left = 150;
   list.Top = 260;
   list.Height = 50;
-  os::SleepMs(SplashWait(1000));
+  schedule.Wait(1000);
 
   auto addLine = [this](const char* html) {
     TSplashListItem* item = Splash->ListItems()->Add();
@@ -256,7 +304,7 @@ void TForm_Main::FormCreate(TObject*) {
   };
   for (const SplashStep& step : kSplashSteps) {
     addLine(step.Html);
-    os::SleepMs(SplashWait(step.SleepMs));
+    schedule.Wait(step.SleepMs);
     SetSplashProgress(step.Progress);
     timeline::Mark("splash: progress");
   }
@@ -264,7 +312,7 @@ void TForm_Main::FormCreate(TObject*) {
   addLine(kStartingHtml);
 
   for (int i = 50; Splash->ProgressBar()->Position() < 100; ++i) {
-    os::SleepMs(SplashWait(1));
+    schedule.Wait(1);
     SetSplashProgress(i);
   }
   timeline::Mark("splash: 100%");

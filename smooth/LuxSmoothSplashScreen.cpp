@@ -23,6 +23,23 @@ TFont* TahomaFont(TFont& font) {
 // Round to nearest, ties to even, as the platform's Round.
 int RoundEven(double v) { return int(std::nearbyint(v)); }
 
+// A fade's pause: what is left of delayMs since the step began, which
+// its push has used up in part (or whole, where pushing is slow).
+class TFadeStep {
+ public:
+  TFadeStep() { QueryPerformanceCounter(&start_); }
+  void SleepRest(int delayMs) const {
+    LARGE_INTEGER frequency, now;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&now);
+    const double spent = double(now.QuadPart - start_.QuadPart) * 1000.0 / double(frequency.QuadPart);
+    if (spent < delayMs - 0.5) Sleep(DWORD(delayMs - spent + 0.5));
+  }
+
+ private:
+  LARGE_INTEGER start_;
+};
+
 // The extent that a border of width w takes inside the edge.
 int BorderExtent(int width) { return width == 1 ? 1 : (width + 1) / 2; }
 
@@ -658,9 +675,10 @@ void TSplashScreenWindow::FadeIn(int step, int delayMs, int target) {
       PushLayered();
       return;
     }
+    const TFadeStep fadeStep;
     layeredAlpha_ = uint8_t(layeredAlpha_ + step);
     PushLayered();
-    Sleep(DWORD(delayMs));
+    fadeStep.SleepRest(delayMs);
   }
 }
 
@@ -672,9 +690,10 @@ void TSplashScreenWindow::FadeOut(int step, int delayMs, int target) {
         PushLayered();
         return;
       }
+      const TFadeStep fadeStep;
       layeredAlpha_ = uint8_t(layeredAlpha_ - step);
       PushLayered();
-      Sleep(DWORD(delayMs));
+      fadeStep.SleepRest(delayMs);
     }
     return;
   }
@@ -683,8 +702,9 @@ void TSplashScreenWindow::FadeOut(int step, int delayMs, int target) {
       SetBlendValue(uint8_t(target));
       return;
     }
+    const TFadeStep fadeStep;
     SetBlendValue(uint8_t(blendValue_ - step));
-    Sleep(DWORD(3 * delayMs));
+    fadeStep.SleepRest(3 * delayMs);
   }
 }
 
@@ -1080,8 +1100,9 @@ void TLuxSmoothSplashScreen::CreateSplashWindow() {
     window_->Repaint();
     if (DisplayStyle == dsFadeInOut)
       while (window_->BlendValue() < MaxOpacity) {
+        const TFadeStep fadeStep;
         window_->SetBlendValue(uint8_t(window_->BlendValue() + std::min(5, MaxOpacity - window_->BlendValue())));
-        Sleep(5);
+        fadeStep.SleepRest(kFadeDelayMs);
       }
     window_->SetBlendValue(MaxOpacity);
   } else if (DisplayStyle == dsFadeInOut) {
