@@ -7,6 +7,7 @@
 #include "app/Fonts.h"
 #include "app/Params.h"
 #include "app/Pictures.h"
+#include "app/SplashSchedule.h"
 #include "app/StartTimeline.h"
 #include "app/Welcome.h"
 #include "platform/OsFiles.h"
@@ -64,15 +65,12 @@ TvxButton* MakeWizardButton(TForm_Main* form, int left, const char* caption, con
 // the splash sequence to that share; lines, pictures and progress stay as
 // they are. Unset (or not a number) the waits are whole. The end-to-end
 // tests pay the whole sequence once per run and start short otherwise.
-uint32_t SplashWaitMs(uint32_t ms) {
-  static const uint32_t percent = [] {
-    char text[8] = {};
-    const DWORD n = GetEnvironmentVariableA("QE_SETUP_SPLASH_WAITS", text, sizeof text);
-    int32_t value = 100;
-    if (n == 0 || n >= sizeof text || !TryStrToInt(text, value) || value < 0 || value > 100) return 100u;
-    return uint32_t(value);
-  }();
-  return ms * percent / 100;
+uint32_t SplashWaitPercent() {
+  char text[8] = {};
+  const DWORD n = GetEnvironmentVariableA("QE_SETUP_SPLASH_WAITS", text, sizeof text);
+  int32_t value = 100;
+  if (n == 0 || n >= sizeof text || !TryStrToInt(text, value) || value < 0 || value > 100) return 100u;
+  return uint32_t(value);
 }
 
 double NowMs() {
@@ -82,44 +80,13 @@ double NowMs() {
   return double(now.QuadPart) * 1000.0 / double(frequency.QuadPart);
 }
 
-// The splash sequence's clock. Each wait ends where the waits so far add
-// up to, counted from the sequence's start: the drawing and pushing
-// between two waits come out of the wait that follows, so the lines and
-// the progress keep the sequence's own rhythm instead of running late by
-// what each step costs. Time left in a wait first goes to what the
-// wizard's pages will need (see PrepareForPages), then to sleep.
-class TSplashSchedule {
- public:
-  TSplashSchedule() : start_(NowMs()) {}
-
-  void Wait(uint32_t ms) {
-    due_ += SplashWaitMs(ms);
-    if (!prepared_ && Remaining() > kPrepareMs) {
-      prepared_ = true;
-      PrepareForPages();
-    }
-    const double left = Remaining();
-    if (left >= 1) os::SleepMs(uint32_t(left));
-  }
-
- private:
-  // What preparing takes at most; a wait shorter than this does not start it.
-  static constexpr double kPrepareMs = 500;
-
-  double Remaining() const { return start_ + due_ - NowMs(); }
-
-  // The system's shell image list: the parameters page's folder box needs
-  // it, and the system takes a while to make it on the first call. It
-  // stays for the process's life.
-  static void PrepareForPages() {
-    vxShellSystemSmallImages();
-    timeline::Mark("splash wait: shell images");
-  }
-
-  double start_;
-  double due_ = 0;
-  bool prepared_ = false;
-};
+// What the splash's waits prepare for the pages: the system's shell image
+// list, which the parameters page's folder box needs and the system takes
+// a while to make on the first call. It stays for the process's life.
+void PrepareForPages() {
+  vxShellSystemSmallImages();
+  timeline::Mark("splash wait: shell images");
+}
 
 // Halves go to the even neighbour, as the platform's Round does.
 int RoundHalfEven(double value) { return int(std::nearbyint(value)); }
@@ -279,7 +246,7 @@ void TForm_Main::SplashCloseRequest() { PostMessageA(Handle(), WM_CLOSE, 0, 0); 
 void TForm_Main::SetSplashProgress(int percent) { Splash->ProgressBar()->SetPosition(double(percent)); }
 
 void TForm_Main::FormCreate(TObject*) {
-  TSplashSchedule schedule;
+  TSplashSchedule schedule(SplashWaitPercent(), NowMs, os::SleepMs, PrepareForPages);
   Splash->Show();
   Splash->BeginUpdate();
   TSplashHeadingText& version = Splash->BasicProgramInfo()->ProgramVersion;
