@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
-#include <thread>
 
 #include "smooth/LuxMiniHtmlRender.h"
 
@@ -513,17 +512,20 @@ class TLayeredPresenter {
       frame.DC = CreateCompatibleDC(nullptr);
       if (frame.Bitmap) frame.Old = SelectObject(frame.DC, frame.Bitmap);
     }
-    if (frames_[0].Pixels && frames_[1].Pixels) thread_ = std::thread([this] { Run(); });
+    // A small stack: the thread only waits and pushes.
+    if (frames_[0].Pixels && frames_[1].Pixels)
+      thread_ = CreateThread(nullptr, kStackBytes, ThreadMain, this, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
   }
 
   ~TLayeredPresenter() {
-    if (thread_.joinable()) {
+    if (thread_) {
       {
         std::lock_guard<std::mutex> lock(mutex_);
         stop_ = true;
       }
       wake_.notify_all();
-      thread_.join();
+      WaitForSingleObject(thread_, INFINITE);
+      CloseHandle(thread_);
     }
     for (TFrame& frame : frames_) {
       if (frame.Old) SelectObject(frame.DC, frame.Old);
@@ -563,6 +565,13 @@ class TLayeredPresenter {
     bool Moves = false;
   };
 
+  static constexpr SIZE_T kStackBytes = 256 * 1024;
+
+  static DWORD WINAPI ThreadMain(void* presenter) {
+    static_cast<TLayeredPresenter*>(presenter)->Run();
+    return 0;
+  }
+
   void Run() {
     POINT cursor;
     GetCursorPos(&cursor);  // the thread's first call to the windowing system
@@ -593,7 +602,7 @@ class TLayeredPresenter {
   std::mutex mutex_;
   std::condition_variable wake_;
   bool hasPending_ = false, ready_ = false, stop_ = false;
-  std::thread thread_;
+  HANDLE thread_ = nullptr;
 };
 
 // --- The window -----------------------------------------------------------------------------
