@@ -13,6 +13,7 @@
 #include "platform/OsFiles.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/vxShellComboBox.h"
+#include "shell/vxShellCommon.h"
 
 TForm_Main* Form_Main = nullptr;
 
@@ -80,12 +81,29 @@ double NowMs() {
   return double(now.QuadPart) * 1000.0 / double(frequency.QuadPart);
 }
 
-// What the splash's waits prepare for the pages: the system's shell image
-// list, which the parameters page's folder box needs and the system takes
-// a while to make on the first call. It stays for the process's life.
+// What the splash's waits prepare for the pages: the parameters page's
+// folder box needs the system's shell image list and the icons of the
+// desktop's folders, which its tree lists first. The system takes a while
+// to make them the first time they are asked for, and keeps them for the
+// process's life.
 void PrepareForPages() {
   vxShellSystemSmallImages();
   timeline::Mark("splash wait: shell images");
+  IShellFolder* desktop = nullptr;
+  if (FAILED(SHGetDesktopFolder(&desktop)) || !desktop) return;
+  IEnumIDList* items = nullptr;
+  if (desktop->EnumObjects(nullptr, SHCONTF_FOLDERS, &items) == S_OK && items) {
+    LPITEMIDLIST item = nullptr;
+    while (items->Next(1, &item, nullptr) == S_OK) {
+      SHFILEINFOA info{};
+      vxShellGetFileInfo(item, 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_TYPENAME | SHGFI_PIDL);
+      vxShellGetFileInfo(item, 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_TYPENAME | SHGFI_PIDL | SHGFI_OPENICON);
+      CoTaskMemFree(item);
+    }
+    items->Release();
+  }
+  desktop->Release();
+  timeline::Mark("splash wait: desktop icons");
 }
 
 // Halves go to the even neighbour, as the platform's Round does.
