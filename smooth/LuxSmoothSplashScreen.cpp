@@ -524,7 +524,12 @@ class TLayeredPresenter {
         stop_ = true;
       }
       wake_.notify_all();
-      WaitForSingleObject(thread_, INFINITE);
+      // The push in progress may send the window a message (a move): this
+      // thread answers it while it waits.
+      while (MsgWaitForMultipleObjects(1, &thread_, FALSE, INFINITE, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1) {
+        MSG msg;
+        PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+      }
       CloseHandle(thread_);
     }
     for (TFrame& frame : frames_) {
