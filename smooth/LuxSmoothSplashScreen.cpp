@@ -544,6 +544,12 @@ class TLayeredPresenter {
     return ready_;
   }
 
+  // Returns once the window shows the last copy handed over.
+  void WaitShown() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    wake_.wait(lock, [this] { return !thread_ || !ready_ || (!hasPending_ && !pushing_); });
+  }
+
   // Takes a copy of pixels (the window's size) to be shown with alpha; at
   // when given, the window moves there first.
   void Push(const uint32_t* pixels, uint8_t alpha, const POINT* at) {
@@ -588,6 +594,7 @@ class TLayeredPresenter {
       std::swap(frames_[0], frames_[1]);
       frames_[1].Moves = false;
       hasPending_ = false;
+      pushing_ = true;
       TFrame& shown = frames_[0];
       lock.unlock();
       POINT source{0, 0};
@@ -597,6 +604,8 @@ class TLayeredPresenter {
                                    shown.Moves ? &size : nullptr, shown.DC, &source, 0, &blend, ULW_ALPHA, nullptr};
       UpdateLayeredWindowIndirect(window_, &info);
       lock.lock();
+      pushing_ = false;
+      wake_.notify_all();
     }
   }
 
@@ -606,7 +615,7 @@ class TLayeredPresenter {
   TFrame frames_[2];
   std::mutex mutex_;
   std::condition_variable wake_;
-  bool hasPending_ = false, ready_ = false, stop_ = false;
+  bool hasPending_ = false, pushing_ = false, ready_ = false, stop_ = false;
   HANDLE thread_ = nullptr;
 };
 
@@ -779,6 +788,10 @@ void TSplashScreenWindow::RefreshProgress() {
 }
 
 void TSplashScreenWindow::PushLayered() { PushLayered(TRect(0, 0, Width(), Height())); }
+
+void TSplashScreenWindow::WaitPushesShown() {
+  if (presenter_) presenter_->WaitShown();
+}
 
 // Only the pixels in changed differ from what the window shows: the window
 // takes the whole buffer and redraws that part.

@@ -430,6 +430,9 @@ class TSplashScreenWindow : public TForm {
   void ContentChanged() { contentValid_ = false; }
   void PushLayered();
   void PushLayered(const TRect& changed);
+  // Returns once the window shows the last buffer pushed (a push may be
+  // shown by another thread, after it returned).
+  void WaitPushesShown();
   void FadeIn(int step, int delayMs, int target);
   void FadeOut(int step, int delayMs, int target);
   void ApplyWindowRegion();
