@@ -9,8 +9,9 @@
 // parameters), as another program covering it would make it: target under
 // 16 ms a repaint. The first start of each kind prints the program's own
 // timeline (its test switch QE_SETUP_TIMELINE): milliseconds since the
-// process was created, the step since the mark before, the private memory
-// and what was reached.
+// process was created, the step since the mark before, the processor time
+// the process spent in that step (much less than the step: it waited), the
+// private memory, the working set and what was reached.
 //
 //   startup_bench.exe [STARTS] [REPAINTS]   (default 3 starts of each kind,
 //   200 repaints a page; medians are printed)
