@@ -23,11 +23,17 @@ void RunInstaller() {
   // folder box) and the extended editors (the agreement memo), the skins and the hook that skins every form, button and
   // panel window from its creation on.
   TvxFoundationModules foundation;
+  timeline::Mark("modules: foundation");
   TvxEditorsModules editors;
+  timeline::Mark("modules: editors");
   TvxShellModules shell;
+  timeline::Mark("modules: shell (OLE)");
   TvxEditorsExtModules editorsExt;
+  timeline::Mark("modules: extended editors");
   TvdSkinModules skins;
+  timeline::Mark("modules: skins");
   TvdSkinsFormModule skinnedForms;
+  timeline::Mark("modules: skinned forms");
   Application->Initialize();
   Application->SetTitle("Software MERVALDO Installer");
   timeline::Mark("modules started");

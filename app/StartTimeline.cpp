@@ -46,7 +46,13 @@ void Mark(const char* what) {
   const double ms = log.StartMs + double(now.QuadPart - log.First.QuadPart) * 1000.0 / double(log.Frequency.QuadPart);
   // Wine counts no private bytes: the commit charge stands for them.
   const double mb = double(memory.PrivateUsage ? memory.PrivateUsage : memory.PagefileUsage) / 1048576.0;
-  std::fprintf(log.File, "%9.1f %6.1f %6.1f %s\n", ms, mb, double(memory.WorkingSetSize) / 1048576.0, what);
+  // The processor time of the process so far: a step that takes much
+  // longer than its share of it waited (on the server, the display).
+  FILETIME created, exited, kernel, user;
+  GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+  const double cpuMs = double(FileTimeTicks(kernel) + FileTimeTicks(user)) / 10000.0;
+  std::fprintf(log.File, "%9.1f %6.1f %6.1f %8.1f %s\n", ms, mb, double(memory.WorkingSetSize) / 1048576.0, cpuMs,
+               what);
   std::fflush(log.File);
 }
 

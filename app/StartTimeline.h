@@ -1,7 +1,8 @@
 // The start-up's timeline, for the start-up benchmark. The test switch
 // QE_SETUP_TIMELINE names a file: each mark appends a line to it, the
 // milliseconds since the process was created, the process's private bytes
-// and its working set in MB, and what was reached. Unset, a mark costs one
+// and its working set in MB, its processor time in milliseconds, and what
+// was reached. Unset, a mark costs one
 // test of a flag.
 #pragma once
 

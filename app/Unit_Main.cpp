@@ -7,10 +7,13 @@
 #include "app/Fonts.h"
 #include "app/Params.h"
 #include "app/Pictures.h"
+#include "app/SplashSchedule.h"
 #include "app/StartTimeline.h"
 #include "app/Welcome.h"
 #include "platform/OsFiles.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/vxShellComboBox.h"
+#include "shell/vxShellCommon.h"
 
 TForm_Main* Form_Main = nullptr;
 
@@ -63,15 +66,44 @@ TvxButton* MakeWizardButton(TForm_Main* form, int left, const char* caption, con
 // the splash sequence to that share; lines, pictures and progress stay as
 // they are. Unset (or not a number) the waits are whole. The end-to-end
 // tests pay the whole sequence once per run and start short otherwise.
-uint32_t SplashWait(uint32_t ms) {
-  static const uint32_t percent = [] {
-    char text[8] = {};
-    const DWORD n = GetEnvironmentVariableA("QE_SETUP_SPLASH_WAITS", text, sizeof text);
-    int32_t value = 100;
-    if (n == 0 || n >= sizeof text || !TryStrToInt(text, value) || value < 0 || value > 100) return 100u;
-    return uint32_t(value);
-  }();
-  return ms * percent / 100;
+uint32_t SplashWaitPercent() {
+  char text[8] = {};
+  const DWORD n = GetEnvironmentVariableA("QE_SETUP_SPLASH_WAITS", text, sizeof text);
+  int32_t value = 100;
+  if (n == 0 || n >= sizeof text || !TryStrToInt(text, value) || value < 0 || value > 100) return 100u;
+  return uint32_t(value);
+}
+
+double NowMs() {
+  LARGE_INTEGER frequency, now;
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&now);
+  return double(now.QuadPart) * 1000.0 / double(frequency.QuadPart);
+}
+
+// What the splash's waits prepare for the pages: the parameters page's
+// folder box needs the system's shell image list and the icons of the
+// desktop's folders, which its tree lists first. The system takes a while
+// to make them the first time they are asked for, and keeps them for the
+// process's life.
+void PrepareForPages() {
+  vxShellSystemSmallImages();
+  timeline::Mark("splash wait: shell images");
+  IShellFolder* desktop = nullptr;
+  if (FAILED(SHGetDesktopFolder(&desktop)) || !desktop) return;
+  IEnumIDList* items = nullptr;
+  if (desktop->EnumObjects(nullptr, SHCONTF_FOLDERS, &items) == S_OK && items) {
+    LPITEMIDLIST item = nullptr;
+    while (items->Next(1, &item, nullptr) == S_OK) {
+      SHFILEINFOA info{};
+      vxShellGetFileInfo(item, 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_TYPENAME | SHGFI_PIDL);
+      vxShellGetFileInfo(item, 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_TYPENAME | SHGFI_PIDL | SHGFI_OPENICON);
+      CoTaskMemFree(item);
+    }
+    items->Release();
+  }
+  desktop->Release();
+  timeline::Mark("splash wait: desktop icons");
 }
 
 // Halves go to the even neighbour, as the platform's Round does.
@@ -232,6 +264,7 @@ void TForm_Main::SplashCloseRequest() { PostMessageA(Handle(), WM_CLOSE, 0, 0); 
 void TForm_Main::SetSplashProgress(int percent) { Splash->ProgressBar()->SetPosition(double(percent)); }
 
 void TForm_Main::FormCreate(TObject*) {
+  TSplashSchedule schedule(SplashWaitPercent(), NowMs, os::SleepMs, PrepareForPages);
   Splash->Show();
   Splash->BeginUpdate();
   TSplashHeadingText& version = Splash->BasicProgramInfo()->ProgramVersion;
@@ -245,7 +278,7 @@ void TForm_Main::FormCreate(TObject*) {
   list.Left = 150;
   list.Top = 260;
   list.Height = 50;
-  os::SleepMs(SplashWait(1000));
+  schedule.Wait(1000);
 
   auto addLine = [this](const char* html) {
     TSplashListItem* item = Splash->ListItems()->Add();
@@ -256,7 +289,7 @@ void TForm_Main::FormCreate(TObject*) {
   };
   for (const SplashStep& step : kSplashSteps) {
     addLine(step.Html);
-    os::SleepMs(SplashWait(step.SleepMs));
+    schedule.Wait(step.SleepMs);
     SetSplashProgress(step.Progress);
     timeline::Mark("splash: progress");
   }
@@ -264,7 +297,7 @@ void TForm_Main::FormCreate(TObject*) {
   addLine(kStartingHtml);
 
   for (int i = 50; Splash->ProgressBar()->Position() < 100; ++i) {
-    os::SleepMs(SplashWait(1));
+    schedule.Wait(1);
     SetSplashProgress(i);
   }
   timeline::Mark("splash: 100%");

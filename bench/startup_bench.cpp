@@ -9,8 +9,9 @@
 // parameters), as another program covering it would make it: target under
 // 16 ms a repaint. The first start of each kind prints the program's own
 // timeline (its test switch QE_SETUP_TIMELINE): milliseconds since the
-// process was created, the step since the mark before, the private memory
-// and what was reached.
+// process was created, the step since the mark before, the processor time
+// the process spent in that step (much less than the step: it waited), the
+// private memory, the working set and what was reached.
 //
 //   startup_bench.exe [STARTS] [REPAINTS]   (default 3 starts of each kind,
 //   200 repaints a page; medians are printed)
@@ -84,16 +85,18 @@ TStart TimeStart(driver::Program*& setup, const char* waits, const char* timelin
 void PrintTimeline(const String& path, double paintedMs) {
   FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return;
-  std::printf("  timeline: ms since creation, step, private MB, working set MB, mark\n");
+  std::printf("  timeline: ms since creation, step, processor ms in the step, private MB, working set MB, mark\n");
   char line[256];
-  double before = 0, ms = 0, mb = 0, ws = 0;
+  double before = 0, ms = 0, mb = 0, ws = 0, cpu = 0, cpuBefore = 0;
   int used = 0;
   while (std::fgets(line, sizeof line, file)) {
-    if (std::sscanf(line, "%lf %lf %lf %n", &ms, &mb, &ws, &used) < 3) continue;
-    std::printf("  %8.1f %+8.1f %6.1f %6.1f  %s", ms, ms - before, mb, ws, line + used);
+    if (std::sscanf(line, "%lf %lf %lf %lf %n", &ms, &mb, &ws, &cpu, &used) < 4) continue;
+    std::printf("  %8.1f %+8.1f %7.1f %6.1f %6.1f  %s", ms, ms - before, cpu - cpuBefore, mb, ws, line + used);
     before = ms;
+    cpuBefore = cpu;
   }
-  std::printf("  %8.1f %+8.1f                painted welcome page (seen from here)\n", paintedMs, paintedMs - before);
+  std::printf("  %8.1f %+8.1f                        painted welcome page (seen from here)\n", paintedMs,
+              paintedMs - before);
   std::fclose(file);
   DeleteFileA(path.c_str());
 }

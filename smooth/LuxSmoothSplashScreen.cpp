@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include "smooth/LuxMiniHtmlRender.h"
 
@@ -22,6 +24,23 @@ TFont* TahomaFont(TFont& font) {
 
 // Round to nearest, ties to even, as the platform's Round.
 int RoundEven(double v) { return int(std::nearbyint(v)); }
+
+// A fade's pause: what is left of delayMs since the step began, which
+// its push has used up in part (or whole, where pushing is slow).
+class TFadeStep {
+ public:
+  TFadeStep() { QueryPerformanceCounter(&start_); }
+  void SleepRest(int delayMs) const {
+    LARGE_INTEGER frequency, now;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&now);
+    const double spent = double(now.QuadPart - start_.QuadPart) * 1000.0 / double(frequency.QuadPart);
+    if (spent < delayMs - 0.5) Sleep(DWORD(delayMs - spent + 0.5));
+  }
+
+ private:
+  LARGE_INTEGER start_;
+};
 
 // The extent that a border of width w takes inside the edge.
 int BorderExtent(int width) { return width == 1 ? 1 : (width + 1) / 2; }
@@ -464,6 +483,142 @@ void TLuxSplashProgressBar::DrawGlow(TGPGraphics& g) {
   g.ResetClip();
 }
 
+// --- The layered push --------------------------------------------------------------------------
+
+// Hands the layered buffer to the window from a thread of its own. Where
+// the system blends the whole window at every push (Wine does, whatever the
+// changed rectangle), a push costs milliseconds; here it costs the caller a
+// copy of the pixels, and the thread shows the newest copy as soon as the
+// push before it is done. A copy that a newer one replaces before it was
+// shown is dropped: the window always ends on the last one.
+//
+// Until the thread has made its first call to the windowing system (which
+// sets up its connection to the display) it is not ready, and the caller
+// pushes itself. The window's owner stops the thread, which shows what
+// waits before it ends, before the window goes.
+class TLayeredPresenter {
+ public:
+  TLayeredPresenter(HWND window, int width, int height) : window_(window), width_(width), height_(height) {
+    for (TFrame& frame : frames_) {
+      BITMAPINFO info{};
+      info.bmiHeader.biSize = sizeof info.bmiHeader;
+      info.bmiHeader.biWidth = width;
+      info.bmiHeader.biHeight = -height;
+      info.bmiHeader.biPlanes = 1;
+      info.bmiHeader.biBitCount = 32;
+      void* bits = nullptr;
+      frame.Bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+      frame.Pixels = static_cast<uint32_t*>(bits);
+      frame.DC = CreateCompatibleDC(nullptr);
+      if (frame.Bitmap) frame.Old = SelectObject(frame.DC, frame.Bitmap);
+    }
+    // A small stack: the thread only waits and pushes.
+    if (frames_[0].Pixels && frames_[1].Pixels)
+      thread_ = CreateThread(nullptr, kStackBytes, ThreadMain, this, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+  }
+
+  ~TLayeredPresenter() {
+    if (thread_) {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+      }
+      wake_.notify_all();
+      // The push in progress may send the window a message (a move): this
+      // thread answers it while it waits.
+      while (MsgWaitForMultipleObjects(1, &thread_, FALSE, INFINITE, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1) {
+        MSG msg;
+        PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+      }
+      CloseHandle(thread_);
+    }
+    for (TFrame& frame : frames_) {
+      if (frame.Old) SelectObject(frame.DC, frame.Old);
+      if (frame.DC) DeleteDC(frame.DC);
+      if (frame.Bitmap) DeleteObject(frame.Bitmap);
+    }
+  }
+
+  bool Ready() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return ready_;
+  }
+
+  // Returns once the window shows the last copy handed over.
+  void WaitShown() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    wake_.wait(lock, [this] { return !thread_ || !ready_ || (!hasPending_ && !pushing_); });
+  }
+
+  // Takes a copy of pixels (the window's size) to be shown with alpha; at
+  // when given, the window moves there first.
+  void Push(const uint32_t* pixels, uint8_t alpha, const POINT* at) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      TFrame& pending = frames_[1];
+      std::memcpy(pending.Pixels, pixels, size_t(width_) * size_t(height_) * sizeof(uint32_t));
+      pending.Alpha = alpha;
+      // A move asked by a frame that is dropped still happens.
+      if (at) pending.At = *at, pending.Moves = true;
+      hasPending_ = true;
+    }
+    wake_.notify_all();
+  }
+
+ private:
+  struct TFrame {
+    HBITMAP Bitmap = nullptr;
+    HDC DC = nullptr;
+    HGDIOBJ Old = nullptr;
+    uint32_t* Pixels = nullptr;
+    uint8_t Alpha = 255;
+    POINT At{};
+    bool Moves = false;
+  };
+
+  static constexpr SIZE_T kStackBytes = 256 * 1024;
+
+  static DWORD WINAPI ThreadMain(void* presenter) {
+    static_cast<TLayeredPresenter*>(presenter)->Run();
+    return 0;
+  }
+
+  void Run() {
+    POINT cursor;
+    GetCursorPos(&cursor);  // the thread's first call to the windowing system
+    std::unique_lock<std::mutex> lock(mutex_);
+    ready_ = true;
+    for (;;) {
+      wake_.wait(lock, [this] { return hasPending_ || stop_; });
+      if (!hasPending_) return;
+      std::swap(frames_[0], frames_[1]);
+      frames_[1].Moves = false;
+      hasPending_ = false;
+      pushing_ = true;
+      TFrame& shown = frames_[0];
+      lock.unlock();
+      POINT source{0, 0};
+      SIZE size{width_, height_};
+      BLENDFUNCTION blend{AC_SRC_OVER, 0, shown.Alpha, AC_SRC_ALPHA};
+      UPDATELAYEREDWINDOWINFO info{sizeof info, nullptr, shown.Moves ? &shown.At : nullptr,
+                                   shown.Moves ? &size : nullptr, shown.DC, &source, 0, &blend, ULW_ALPHA, nullptr};
+      UpdateLayeredWindowIndirect(window_, &info);
+      lock.lock();
+      pushing_ = false;
+      wake_.notify_all();
+    }
+  }
+
+  HWND window_;
+  int width_, height_;
+  // [0] is being shown or was shown last; [1] waits to be.
+  TFrame frames_[2];
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool hasPending_ = false, pushing_ = false, ready_ = false, stop_ = false;
+  HANDLE thread_ = nullptr;
+};
+
 // --- The window -----------------------------------------------------------------------------
 
 TSplashScreenWindow::TSplashScreenWindow(TComponent* owner, TLuxSmoothSplashScreen* splash)
@@ -488,9 +643,11 @@ void TSplashScreenWindow::CreateBuffer() {
   buffer_ = std::make_unique<TGPBitmap>(Width(), Height(), Width() * 4, kPixelFormat32bppPARGB, bits);
   content_.assign(size_t(Width()) * size_t(Height()), 0);
   contentValid_ = false;
+  presenter_ = std::make_unique<TLayeredPresenter>(Handle(), Width(), Height());
 }
 
 void TSplashScreenWindow::FreeBuffer() {
+  presenter_.reset();
   buffer_.reset();
   if (bufferDC_) {
     SelectObject(bufferDC_, bufferOld_);
@@ -632,6 +789,10 @@ void TSplashScreenWindow::RefreshProgress() {
 
 void TSplashScreenWindow::PushLayered() { PushLayered(TRect(0, 0, Width(), Height())); }
 
+void TSplashScreenWindow::WaitPushesShown() {
+  if (presenter_) presenter_->WaitShown();
+}
+
 // Only the pixels in changed differ from what the window shows: the window
 // takes the whole buffer and redraws that part.
 void TSplashScreenWindow::PushLayered(const TRect& changed) {
@@ -646,6 +807,10 @@ void TSplashScreenWindow::PushLayered(const TRect& changed) {
   const bool placed = pushed_ && pushedAt_.x == dest.x && pushedAt_.y == dest.y;
   pushed_ = true;
   pushedAt_ = dest;
+  if (presenter_ && presenter_->Ready()) {
+    presenter_->Push(bufferPixels_, layeredAlpha_, placed ? nullptr : &dest);
+    return;
+  }
   UPDATELAYEREDWINDOWINFO info{sizeof info, nullptr, placed ? nullptr : &dest, placed ? nullptr : &size, bufferDC_,
                                &source, 0, &blend, ULW_ALPHA, &dirty};
   UpdateLayeredWindowIndirect(Handle(), &info);
@@ -658,9 +823,10 @@ void TSplashScreenWindow::FadeIn(int step, int delayMs, int target) {
       PushLayered();
       return;
     }
+    const TFadeStep fadeStep;
     layeredAlpha_ = uint8_t(layeredAlpha_ + step);
     PushLayered();
-    Sleep(DWORD(delayMs));
+    fadeStep.SleepRest(delayMs);
   }
 }
 
@@ -672,9 +838,10 @@ void TSplashScreenWindow::FadeOut(int step, int delayMs, int target) {
         PushLayered();
         return;
       }
+      const TFadeStep fadeStep;
       layeredAlpha_ = uint8_t(layeredAlpha_ - step);
       PushLayered();
-      Sleep(DWORD(delayMs));
+      fadeStep.SleepRest(delayMs);
     }
     return;
   }
@@ -683,8 +850,9 @@ void TSplashScreenWindow::FadeOut(int step, int delayMs, int target) {
       SetBlendValue(uint8_t(target));
       return;
     }
+    const TFadeStep fadeStep;
     SetBlendValue(uint8_t(blendValue_ - step));
-    Sleep(DWORD(3 * delayMs));
+    fadeStep.SleepRest(3 * delayMs);
   }
 }
 
@@ -1080,8 +1248,9 @@ void TLuxSmoothSplashScreen::CreateSplashWindow() {
     window_->Repaint();
     if (DisplayStyle == dsFadeInOut)
       while (window_->BlendValue() < MaxOpacity) {
+        const TFadeStep fadeStep;
         window_->SetBlendValue(uint8_t(window_->BlendValue() + std::min(5, MaxOpacity - window_->BlendValue())));
-        Sleep(5);
+        fadeStep.SleepRest(kFadeDelayMs);
       }
     window_->SetBlendValue(MaxOpacity);
   } else if (DisplayStyle == dsFadeInOut) {

@@ -405,6 +405,8 @@ class TLuxSplashProgressBar : public TGraphicControl {
 
 // --- The window -----------------------------------------------------------------------------
 
+class TLayeredPresenter;
+
 class TSplashScreenWindow : public TForm {
  public:
   TSplashScreenWindow(TComponent* owner, TLuxSmoothSplashScreen* splash);
@@ -428,6 +430,9 @@ class TSplashScreenWindow : public TForm {
   void ContentChanged() { contentValid_ = false; }
   void PushLayered();
   void PushLayered(const TRect& changed);
+  // Returns once the window shows the last buffer pushed (a push may be
+  // shown by another thread, after it returned).
+  void WaitPushesShown();
   void FadeIn(int step, int delayMs, int target);
   void FadeOut(int step, int delayMs, int target);
   void ApplyWindowRegion();
@@ -479,6 +484,9 @@ class TSplashScreenWindow : public TForm {
   // Where the last push put the window.
   bool pushed_ = false;
   POINT pushedAt_{};
+  // Pushes the buffer from a thread of its own once it is ready: a push
+  // then costs the caller a copy of the buffer.
+  std::unique_ptr<TLayeredPresenter> presenter_;
   // The frame was recomputed once the window turned layered: its style
   // changes no more, so later renders only keep it in its z-order band.
   bool frameChanged_ = false;

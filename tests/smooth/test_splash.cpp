@@ -180,6 +180,28 @@ TEST_F(TSplashTest, AProgressStepKeepsTheLayersAndShowsWhatChangedUnderThem) {
   splash.Close();
 }
 
+// Pushes may reach the window after they return, and a burst may be shown
+// in part; what the screen ends on is the last step, whichever came before.
+TEST_F(TSplashTest, TheScreenEndsOnTheLastStepOfABurst) {
+  splash.DisplayStyle = dsNormal;
+  splash.Show();
+  RECT window{};
+  GetWindowRect(splash.Handle(), &window);
+  auto screenGreen = [&](int x, int y) {
+    splash.Window()->WaitPushesShown();
+    HDC screen = GetDC(nullptr);
+    const COLORREF c = GetPixel(screen, window.left + x, window.top + y);
+    ReleaseDC(nullptr, screen);
+    return int(GetGValue(c));
+  };
+  for (int p = 1; p <= 100; ++p) splash.ProgressBar()->SetPosition(p);
+  EXPECT_GT(screenGreen(270, 170), 150);
+  for (int p = 99; p >= 10; --p) splash.ProgressBar()->SetPosition(p);
+  EXPECT_GT(screenGreen(30, 170), 150);
+  EXPECT_LT(screenGreen(270, 170), 150);
+  splash.Close();
+}
+
 TEST_F(TSplashTest, TheOldestLineDropsWhenTheListOverflows) {
   splash.DisplayStyle = dsNormal;
   splash.Show();
