@@ -14,8 +14,12 @@
 #include <cstdlib>
 #include <vector>
 
+#include "editors/vxEditorsModules.h"
+#include "editors_ext/vxEditorsExtModules.h"
 #include "foundation/vxModules.h"
+#include "shell/vxShellCommon.h"
 #include "skins/vdSkinsDefaultPainters.h"
+#include "skins/vdSkinsForm.h"
 #include "tools/fixtures/WizardForms.h"
 
 namespace {
@@ -69,7 +73,12 @@ double Median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
   const int repaints = argc > 1 ? std::atoi(argv[1]) : 200;
+  // The program's modules, as the setup program starts them: an editor
+  // painted without its module's brushes would fail half way.
   TvxFoundationModules foundation;
+  TvxEditorsModules editors;
+  TvxShellModules shell;
+  TvxEditorsExtModules editorsExt;
   TvdSkinModules skins;
   TvdSkinsFormModule skinnedForms;
   Application->Initialize();

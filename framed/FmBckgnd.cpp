@@ -75,10 +75,6 @@ void TFmSeparator::Paint() {
     c->FillRect(r);
     return;
   }
-  // The gradient is drawn off-screen and copied in one go.
-  TBitmap buffer;
-  buffer.SetSize(std::max(Width(), 1), std::max(Height(), 1));
-  PaintTwoColorGradient(buffer.Canvas(), TRect(0, 0, buffer.Width(), buffer.Height()), direction_, startColor_,
-                        stopColor_, 1);
-  c->Draw(0, 0, &buffer);
+  // The gradient is set from memory in one go.
+  PaintTwoColorGradient(c, r, direction_, startColor_, stopColor_, 1);
 }

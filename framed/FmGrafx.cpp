@@ -5,17 +5,20 @@
 
 namespace {
 
-// Copies the gradient's pixels into a 32-bit bitmap of their size.
-void CopyPixels(const TGradientPixels& p, TBitmap& bitmap) {
-  bitmap.SetPixelFormat(pf32bit);
-  bitmap.SetSize(p.Width, p.Height);
-  for (int y = 0; y < p.Height; ++y) {
-    auto* row = static_cast<uint32_t*>(bitmap.ScanLine(y));
-    for (int x = 0; x < p.Width; ++x) {
-      const uint32_t c = p.At(x, y);  // 0x00BBGGRR to the DIB's 0x00RRGGBB
-      row[x] = ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
-    }
-  }
+// Sets the gradient's pixels on the canvas in one operation, straight from
+// memory (a bitmap made for them at each paint costs more than the
+// gradient); they are turned into the DIB's order on the way.
+void DrawPixels(HDC dc, int left, int top, TGradientPixels& p) {
+  for (uint32_t& c : p.Pixels) c = ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = p.Width;
+  info.bmiHeader.biHeight = -p.Height;  // top-down
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  StretchDIBits(dc, left, top, p.Width, p.Height, 0, 0, p.Width, p.Height, p.Pixels.data(), &info, DIB_RGB_COLORS,
+                SRCCOPY);
 }
 
 }  // namespace
@@ -23,11 +26,9 @@ void CopyPixels(const TGradientPixels& p, TBitmap& bitmap) {
 void PaintTwoColorGradient(TCanvas* canvas, const TRect& r, TGradientDirection direction, TColor startColor,
                            TColor stopColor, uint8_t colorCount) {
   if (r.Width() == 0 || r.Height() == 0) return;
-  const TGradientPixels pixels = RenderTwoColorGradient(r.Width(), r.Height(), direction, ResolveColor(startColor),
-                                                        ResolveColor(stopColor), colorCount);
-  TBitmap bitmap;
-  CopyPixels(pixels, bitmap);
-  BitBlt(canvas->Handle(), r.Left, r.Top, pixels.Width, pixels.Height, bitmap.Canvas()->Handle(), 0, 0, SRCCOPY);
+  TGradientPixels pixels = RenderTwoColorGradient(r.Width(), r.Height(), direction, ResolveColor(startColor),
+                                                  ResolveColor(stopColor), colorCount);
+  DrawPixels(canvas->Handle(), r.Left, r.Top, pixels);
 }
 
 void PaintTransparentStretched(TCanvas* canvas, const TRect& destRect, TBitmap* bitmap, const TRect& sourceRect,

@@ -15,7 +15,12 @@ struct TModuleState {
   std::vector<TvdSkinController*> controllers;
   std::unique_ptr<TvdSkinFormControllers> registry;
   std::unique_ptr<TvdSkinWinControllerHelper> helper;
+  // The window hook, in place only while it has work (see
+  // RequireWindowHook), and the creation hook that puts it in place.
   HHOOK hook = nullptr;
+  HHOOK creationHook = nullptr;
+  bool releasePosted = false;
+  bool mdiClientMade = false;
   TvdSkinWinControllerClass (*chooseControllerClass)(HWND) = nullptr;
   int refCount = 0;
 };
@@ -33,12 +38,18 @@ String WindowClassName(HWND wnd) {
 
 bool IsFrameworkWindow(HWND wnd) { return TWinControl::FindControl(wnd) != nullptr; }
 
+// To the helper window: the window hook may go.
+constexpr UINT kReleaseWindowHookMessage = 0x8119;
+
 LRESULT CALLBACK SkinHookProc(int code, WPARAM wParam, LPARAM lParam) {
   const LRESULT result = CallNextHookEx(State().hook, code, wParam, lParam);
   if (code != HC_ACTION || !State().helper) return result;
   const auto* cwp = reinterpret_cast<const CWPSTRUCT*>(lParam);
   switch (cwp->message) {
     case WM_CREATE:
+      if (TvdSkinWinController::IsMDIClient(cwp->hwnd)) State().mdiClientMade = true;
+      State().helper->RequestAttach(cwp->hwnd);
+      break;
     case WM_MDICREATE: State().helper->RequestAttach(cwp->hwnd); break;
     case WM_DESTROY:
     case WM_MDIDESTROY:
@@ -48,6 +59,33 @@ LRESULT CALLBACK SkinHookProc(int code, WPARAM wParam, LPARAM lParam) {
     case WM_MDIACTIVATE: TvdSkinWinControllerHelper::NotifyMDIFrame(cwp->hwnd); break;
   }
   return result;
+}
+
+// The window hook sees every message the thread's windows are sent, and
+// under Wine each of them then costs three round trips to the server, most
+// of a wizard page's repaint; its work is only at a window's creation and
+// destruction, and at the activation of MDI children. So it is put in place
+// when the creation hook (called at those events alone) announces a window
+// made or destroyed, and goes once the thread takes its posted messages
+// again: the messages of a creation or a destruction are all sent before
+// CreateWindowEx or DestroyWindow returns. Once an MDI client exists it
+// stays, for the activation of the client's children.
+void RequireWindowHook() {
+  TModuleState& s = State();
+  if (!s.hook) vxInstallThreadHook(s.hook, WH_CALLWNDPROC, SkinHookProc);
+  if (s.releasePosted || s.mdiClientMade || !s.helper) return;
+  s.releasePosted = PostMessageA(s.helper->Handle(), kReleaseWindowHookMessage, 0, 0);
+}
+
+void ReleaseWindowHook() {
+  TModuleState& s = State();
+  s.releasePosted = false;
+  if (!s.mdiClientMade) vxRemoveThreadHook(s.hook);
+}
+
+LRESULT CALLBACK SkinCreationHookProc(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_CREATEWND || code == HCBT_DESTROYWND) RequireWindowHook();
+  return CallNextHookEx(State().creationHook, code, wParam, lParam);
 }
 
 template <class T>
@@ -373,11 +411,15 @@ void TvdSkinWinControllerHelper::NotifyMDIFrame(HWND wnd) {
 void TvdSkinWinControllerHelper::HandleMessage(TMessage& message) {
   if (message.Msg == vdSkinAttachMessage)
     Attach(reinterpret_cast<HWND>(message.LParam));
+  else if (message.Msg == kReleaseWindowHookMessage)
+    ReleaseWindowHook();
   else
     TvxMessageWindow::HandleMessage(message);
 }
 
 TvdSkinWinControllerHelper* vdSkinWinControllerHelper() { return State().helper.get(); }
+
+bool vdSkinWindowHookInPlace() { return State().hook != nullptr; }
 
 // --- The module -------------------------------------------------------------------------
 
@@ -386,14 +428,17 @@ void vdSkinsFormInitialize() {
   if (s.refCount++ > 0) return;
   s.chooseControllerClass = ChooseControllerClass;
   s.helper = std::make_unique<TvdSkinWinControllerHelper>();
-  vxInstallThreadHook(s.hook, WH_CALLWNDPROC, SkinHookProc);
+  vxInstallThreadHook(s.creationHook, WH_CBT, SkinCreationHookProc);
   s.registry = std::make_unique<TvdSkinFormControllers>();
 }
 
 void vdSkinsFormFinalize() {
   TModuleState& s = State();
   if (s.refCount == 0 || --s.refCount > 0) return;
+  vxRemoveThreadHook(s.creationHook);
   vxRemoveThreadHook(s.hook);
+  s.releasePosted = false;
+  s.mdiClientMade = false;
   // Freeing a controller unhooks it; the registry is gone only afterwards,
   // so that freed controllers can still clear their children's links.
   if (s.registry) s.registry->RemoveAllItems();

@@ -194,6 +194,11 @@ class TvdSkinWinControllerHelper : public TvxMessageWindow {
 
 TvdSkinWinControllerHelper* vdSkinWinControllerHelper();
 
+// Whether the window hook is in place now (for the tests): from a window's
+// creation or destruction until the thread takes its posted messages, and
+// for good once an MDI client exists.
+bool vdSkinWindowHookInPlace();
+
 // The module: the hook, the registry and the helper. Counted: the first
 // call sets up, the matching last one tears down.
 void vdSkinsFormInitialize();

@@ -835,7 +835,7 @@ void TvdSkinLookAndFeelPainter::PaintScrollBarElement(TvxCanvas* canvas, bool ho
   if (!drawer || !drawer->Element) return Office11::PaintScrollBarElement(canvas, horizontal, rect, part, state);
   // A page area at rest lets the track show.
   if ((part == sbpPageUp || part == sbpPageDown) && state == vxbsNormal) return;
-  drawer->DrawPart(canvas->DeviceContext(), rect, vdSkinElementStateOf(state));
+  DrawElement(canvas, drawer->Element, rect, drawer->ImageIndex, vdSkinElementStateOf(state));
 }
 
 void TvdSkinLookAndFeelPainter::PaintSizeGrip(TvxCanvas* canvas, const TRect& rect) const {

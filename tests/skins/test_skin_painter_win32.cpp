@@ -16,6 +16,7 @@
 #include "foundation/vxLookAndFeelPaintersRegistry.h"
 #include "skins/vdSkinBlack.h"
 #include "skins/vdSkinBlue.h"
+#include "skins/vdSkinPictureCache.h"
 #include "skins/vdSkiniMaginary.h"
 #include "skins/vdSkinsDefaultPainters.h"
 
@@ -593,6 +594,38 @@ TEST_F(SkinStartUp, BlackDrawsItsPictures) {
                std::abs(GetBValue(a) - GetBValue(b)) > 2;
       }
     EXPECT_EQ(differing, 0) << state;
+  }
+
+  // Scroll-bar arrows and thumbs, drawn at every repaint of a skinned bar,
+  // blend their kept pictures too: the first paint makes one, a second none,
+  // and each looks as its element drawn directly. The thumb is kept.
+  struct TScrollCase {
+    TvxScrollBarPart part;
+    TvxButtonState state;
+  };
+  for (const TScrollCase& c : {TScrollCase{sbpLineUp, vxbsHot}, TScrollCase{sbpThumbnail, vxbsNormal},
+                               TScrollCase{sbpLineDown, vxbsPressed}}) {
+    const TRect r{0, 0, 17, c.part == sbpThumbnail ? 40 : 17};
+    TPainterPicture direct(17, 40), first(17, 40), kept(17, 40);
+    TvdSkinScrollInfo* drawer = black.GetPainterData()->ScrollInfos[0][size_t(c.part)].get();
+    drawer->DrawPart(direct.DC(), r, vdSkinElementStateOf(c.state));
+    // A part with a colour of its own is drawn afresh: GDI writes no alpha.
+    const bool keepable = !drawer->Element->IsColorAssigned() && drawer->Element->IsAlphaUsed();
+    const int before = vdSkinPictures().RenderCount();
+    black.PaintScrollBarElement(first.Canvas(), false, r, c.part, c.state);
+    const int made = vdSkinPictures().RenderCount();
+    EXPECT_EQ(made, before + int(keepable)) << c.part;
+    black.PaintScrollBarElement(kept.Canvas(), false, r, c.part, c.state);
+    EXPECT_EQ(vdSkinPictures().RenderCount(), made) << c.part;
+    int differing = 0;
+    for (int y = 0; y < r.Bottom; ++y)
+      for (int x = 0; x < r.Right; ++x) {
+        const COLORREF a = direct.At(x, y), b = kept.At(x, y);
+        differing += std::abs(GetRValue(a) - GetRValue(b)) > 2 || std::abs(GetGValue(a) - GetGValue(b)) > 2 ||
+                     std::abs(GetBValue(a) - GetBValue(b)) > 2;
+      }
+    EXPECT_EQ(differing, 0) << c.part;
+    EXPECT_TRUE(keepable || c.part != sbpThumbnail);
   }
 
   // A disabled caption on the dark face is embossed darker, never with the
