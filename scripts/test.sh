@@ -5,14 +5,7 @@
 # builds the libraries and programs, not the tests (target qe_native): the
 # Windows build takes its build-time tools from there, and running the same
 # native suite a second time would find nothing the sanitizers miss. Prints
-# the time each stage took, and all of them again at the end.
-#
-# Once the host build stands, two roads run side by side: the native one
-# (sanitizer build, its tests, the fuzz targets over their seeds), whose
-# lines are marked "native |", and the Windows one (build, lanes, tests
-# under Wine). Much of the Windows road waits on Wine and the display (the
-# gallery's sheets drawn at build time, the tests' windows, the lanes'
-# start), time in which the native road's compiles and tests use the cores.
+# the time each stage took.
 #
 # Windows tests run in two lanes: each lane has its own Xvfb display, Wine
 # prefix and persistent wineserver, and CTest gives every test that shows
@@ -28,26 +21,14 @@ jobs=$(nproc)
 mapfile -t LANES < <(grep -o '"id": *"[0-9]*"' cmake/lanes.json | grep -o '[0-9]*')
 status=0
 started=$SECONDS
-# The run's own scratch: the native suites' files, the stage times, the
-# native road's exit status. In memory when it has room: the native suites
-# write many small files (70000 in one test), several times faster there
-# than on disk.
-if [ "$(df -k --output=avail /dev/shm 2>/dev/null | tail -n1)" -gt 2000000 ] 2>/dev/null; then
-  RUN_DIR=$(mktemp -d /dev/shm/qe-test.XXXXXX)
-else
-  RUN_DIR=$(mktemp -d "${TMPDIR:-/tmp}/qe-test.XXXXXX")
-fi
-: >"$RUN_DIR/stages"
 
 # stage NAME COMMAND...: runs one stage and prints its time.
 stage() {
-  local name=$1 t0=$SECONDS rc=0 line
+  local name=$1 t0=$SECONDS rc=0
   shift
   echo "=== $name"
   "$@" || rc=$?
-  line="$name: $((SECONDS - t0)) s, ended at $((SECONDS - started)) s$([ $rc -eq 0 ] || echo ", FAILED")"
-  echo "=== $line"
-  echo "$line" >>"$RUN_DIR/stages"
+  echo "=== $name: $((SECONDS - t0)) s$([ $rc -eq 0 ] || echo ", FAILED")"
   return $rc
 }
 
@@ -122,56 +103,47 @@ windows_lanes() {
   export DISPLAY
 }
 
-# native_test PRESET
+# native_test PRESET: the native suites write many small files (70000 in
+# one test); they write them to memory when it has room, several times
+# faster than to disk.
 native_test() {
   new_scratch
   TMPDIR=$SCRATCH_DIR ctest --preset "$1" -j"$jobs"
 }
 
-# new_scratch: SCRATCH_DIR becomes a fresh folder of the run's scratch.
+# new_scratch: SCRATCH_DIR becomes a fresh folder that the run removes at
+# its end, in memory when it has room.
 new_scratch() {
-  SCRATCH_DIR=$(mktemp -d "$RUN_DIR/scratch.XXXXXX")
+  if [ "$(df -k --output=avail /dev/shm 2>/dev/null | tail -n1)" -gt 2000000 ] 2>/dev/null; then
+    SCRATCH_DIR=$(mktemp -d /dev/shm/qe-test.XXXXXX)
+  else
+    SCRATCH_DIR=$(mktemp -d "${TMPDIR:-/tmp}/qe-test.XXXXXX")
+  fi
+  SCRATCH+=("$SCRATCH_DIR")
 }
 
 XVFB_PIDS=()
 PREFIXES=()
+SCRATCH=()
 HOLDERS=()
 cleanup() {
   local prefix pid holder
+  rm -rf "${SCRATCH[@]}"
   for holder in "${HOLDERS[@]}"; do exec {holder}>&-; done
   for prefix in "${PREFIXES[@]}"; do WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true; done
   for pid in "${XVFB_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf build/windows/lanes "$RUN_DIR"
+  rm -rf build/windows/lanes
 }
 trap cleanup EXIT
 
-native_road() {
-  stage "host-asan: build (and the fuzz targets)" build host-asan || return 1
-  local rc=0
-  stage "host-asan: test" native_test host-asan || rc=1
-  stage "host-asan: each fuzz target once over its seeds" fuzz_seeds || rc=1
-  return $rc
-}
-
-windows_road() {
-  stage "windows: build" build windows || return 1
-  stage "windows: start two Wine lanes" windows_lanes || return 1
-  stage "windows: test" ctest --preset windows -j"$jobs"
-}
-
 stage "host: build (libraries and programs)" build host qe_native
-{
-  rc=0
-  native_road || rc=1
-  echo $rc >"$RUN_DIR/native.rc"
-} 2>&1 | sed -u 's/^/native | /' &
-native=$!
-windows_road || status=1
-wait $native || true
-[ "$(cat "$RUN_DIR/native.rc" 2>/dev/null)" = 0 ] || status=1
+stage "host-asan: build (and the fuzz targets)" build host-asan
+stage "host-asan: test" native_test host-asan || status=1
+stage "host-asan: each fuzz target once over its seeds" fuzz_seeds || status=1
+stage "windows: build" build windows
+stage "windows: start two Wine lanes" windows_lanes
+stage "windows: test" ctest --preset windows -j"$jobs" || status=1
 
-echo "=== stages"
-cat "$RUN_DIR/stages"
 echo "=== total: $((SECONDS - started)) s"
 if [ $status -eq 0 ]; then echo "=== all tests passed"; else echo "=== some tests failed"; fi
 exit $status
