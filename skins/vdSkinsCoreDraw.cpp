@@ -215,8 +215,7 @@ void TvdSkinBorders::DrawEx(TvdSkinCanvas& canvas, const TRect& r) const {
 void TvdSkinElementCacheFree::operator()(TvdSkinElementCache* cache) const { delete cache; }
 
 void TvdSkinElement::FillBackground(TvdSkinCanvas& canvas, const TRect& r) {
-  if (!colorAssigned_) return;
-  if (!(image_->IsEmpty() || image_->Stretch() == smNoResize || IsAlphaUsed())) return;
+  if (!FillsBackground()) return;
   if (alpha_ == 255) {
     canvas.FillRect(r, color_);
     return;
