@@ -74,6 +74,16 @@ uint32_t SplashWaitPercent() {
   return uint32_t(value);
 }
 
+// The test switch of the skin: QE_SETUP_SKIN=0 leaves the skin controller
+// inactive for the forms, which keep the system's frame and background,
+// as if the program had none; the controls keep the skin's look. The
+// start-up benchmark repaints the pages both ways.
+bool SkinnedForms() {
+  char text[4] = {};
+  const DWORD n = GetEnvironmentVariableA("QE_SETUP_SKIN", text, sizeof text);
+  return !(n == 1 && text[0] == '0');
+}
+
 double NowMs() {
   LARGE_INTEGER frequency, now;
   QueryPerformanceFrequency(&frequency);
@@ -146,6 +156,8 @@ TForm_Main::TForm_Main(TComponent* owner) : TForm(owner) {
 
   timeline::Mark("main form: controls made");
   vdSkinController1 = new TvdSkinController(this);
+  if (!SkinnedForms())
+    vdSkinController1->OnSkinForm = [](TObject*, TCustomForm*, String&, bool& useSkin) { useSkin = false; };
   vdSkinController1->SetSkinName("Black");
 
   timeline::Mark("main form: skin controller");

@@ -6,7 +6,8 @@
 // Test switch: the environment variable QE_SETUP_SPLASH_WAITS=N (0 to 100)
 // shortens every wait of the splash sequence to N percent of its length;
 // the sequence is otherwise the same. The end-to-end tests set it for every
-// start of the program but one.
+// start of the program but one. QE_SETUP_SKIN=0 leaves the forms without
+// the skin (the start-up benchmark's unskinned repaints).
 #pragma once
 
 #include "editors/vxCheckBox.h"

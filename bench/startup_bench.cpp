@@ -4,17 +4,21 @@
 // in and out, 12 sleeps of 5 ms each): the target is within 0.5 s of their
 // sum. Then the same start with the waits off (the program's test switch
 // QE_SETUP_SPLASH_WAITS=0): what the program costs beside its waits. At
-// the welcome page it prints the process's memory, and repaints the main
-// window whole from this process, page by page (welcome, agreement,
-// parameters), as another program covering it would make it: target under
-// 16 ms a repaint. The first start of each kind prints the program's own
+// the welcome page it prints the process's memory. Then two programs are
+// started, one skinned and one with the skin left inactive for the forms
+// (the test switch QE_SETUP_SKIN=0), and each page (welcome, agreement,
+// parameters) of each is repainted whole from this process, as another
+// program covering it would make it, in rounds that alternate between the
+// two, which of them goes first alternating too; the medians count. Target:
+// under 16 ms a repaint, skinned within 1.3x of unskinned. The first start
+// of each kind prints the program's own
 // timeline (its test switch QE_SETUP_TIMELINE): milliseconds since the
 // process was created, the step since the mark before, the processor time
 // the process spent in that step (much less than the step: it waited), the
 // private memory, the working set and what was reached.
 //
 //   startup_bench.exe [STARTS] [REPAINTS]   (default 3 starts of each kind,
-//   200 repaints a page; medians are printed)
+//   200 repaints a page, look and round; medians are printed)
 #include <windows.h>
 #include <psapi.h>
 
@@ -65,7 +69,8 @@ struct TStart {
 };
 
 // Launch to the welcome page painted.
-TStart TimeStart(driver::Program*& setup, const char* waits, const char* timeline) {
+TStart TimeStart(driver::Program*& setup, const char* waits, const char* timeline, const char* skin = nullptr) {
+  SetEnvironmentVariableA("QE_SETUP_SKIN", skin);
   SetEnvironmentVariableA("QE_SETUP_SPLASH_WAITS", waits);
   SetEnvironmentVariableA("QE_SETUP_TIMELINE", timeline);
   driver::StartOptions options;
@@ -74,6 +79,7 @@ TStart TimeStart(driver::Program*& setup, const char* waits, const char* timelin
   const double start = NowMs();
   setup = new driver::Program(QE_SETUP_EXE, options);
   SetEnvironmentVariableA("QE_SETUP_TIMELINE", nullptr);
+  SetEnvironmentVariableA("QE_SETUP_SKIN", nullptr);
   TStart result;
   result.Main = setup->WaitForWindow(kMainCaption, kStartTimeoutMs);
   if (!result.Main) return result;
@@ -101,16 +107,67 @@ void PrintTimeline(const String& path, double paintedMs) {
   DeleteFileA(path.c_str());
 }
 
-// Milliseconds per whole repaint of the window, sent from this process.
+// Milliseconds per whole repaint of the window, sent from this process,
+// with the window brought above the other program's first.
 double RepaintMs(HWND main, int repaints) {
-  std::vector<double> rounds;
-  for (int round = 0; round < 3; ++round) {
-    const double start = NowMs();
-    for (int i = 0; i < repaints; ++i)
-      RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    rounds.push_back((NowMs() - start) / repaints);
+  SetWindowPos(main, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  driver::WaitUntil(5000, [&] { return Painted(main); });
+  const double start = NowMs();
+  for (int i = 0; i < repaints; ++i)
+    RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  return (NowMs() - start) / repaints;
+}
+
+// Shows the page of that index (0 welcome, 1 agreement, 2 parameters),
+// coming from the one before.
+void GoToPage(HWND main, int page) {
+  static const char* const pages[] = {"TForm_Welcome", "TForm_Contrat", "TForm_Params"};
+  // The clicks are real input: they go to the window on top.
+  SetForegroundWindow(main);
+  SetWindowPos(main, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  driver::WaitUntil(5000, [&] { return Painted(main); });
+  if (page == 2) driver::ClickCenter(driver::FindChild(main, "TvxCheckBox"));
+  if (page > 0) {
+    for (HWND w : driver::Descendants(main)) {
+      POINT p{0, 0};
+      MapWindowPoints(w, main, &p, 1);
+      if (GetParent(w) == main && driver::WindowClass(w) == "TvxButton" && p.x == 544) {
+        driver::ClickCenter(w);
+        break;
+      }
+    }
   }
-  return Median(rounds);
+  driver::WaitUntil(15000, [&] { return ShowsPage(main, pages[page]) && Painted(main); });
+}
+
+// Each page of a skinned and an unskinned program, repainted in four
+// rounds a look that alternate; medians.
+bool MeasureRepaints(int repaints) {
+  driver::Program* programs[2] = {};
+  HWND mains[2] = {};
+  for (int look = 0; look < 2; ++look) {
+    const TStart start = TimeStart(programs[look], "0", nullptr, look == 0 ? nullptr : "0");
+    mains[look] = start.Main;
+  }
+  const bool started = mains[0] && mains[1];
+  if (!started) std::fprintf(stderr, "startup_bench: a main window did not show\n");
+  const char* names[] = {"welcome", "agreement", "parameters"};
+  for (int page = 0; started && page < 3; ++page) {
+    std::vector<double> ms[2];
+    for (int look = 0; look < 2; ++look) GoToPage(mains[look], page);
+    for (int round = 0; round < 4; ++round)
+      for (int k = 0; k < 2; ++k) {
+        const int look = (round + k) % 2;
+        RepaintMs(mains[look], 5);  // what the page's first paints make
+        ms[look].push_back(RepaintMs(mains[look], repaints));
+      }
+    const double skinned = Median(ms[0]), plain = Median(ms[1]);
+    std::printf("%-10s repainted whole from another process: skinned %.2f ms  unskinned %.2f ms  ratio %.2f "
+                "(target under 16 ms, within 1.3x)\n",
+                names[page], skinned, plain, skinned / plain);
+  }
+  for (driver::Program* program : programs) delete program;
+  return started;
 }
 
 }  // namespace
@@ -141,24 +198,6 @@ int main(int argc, char** argv) {
                       double(memory.PrivateUsage ? memory.PrivateUsage : memory.PagefileUsage) / 1048576,
                       double(memory.WorkingSetSize) / 1048576);
         if (process) CloseHandle(process);
-        HWND main = start.Main;
-        const char* pages[] = {"TForm_Welcome", "TForm_Contrat", "TForm_Params"};
-        for (int page = 0; page < 3; ++page) {
-          if (page == 2) driver::ClickCenter(driver::FindChild(main, "TvxCheckBox"));
-          if (page > 0) {
-            for (HWND w : driver::Descendants(main)) {
-              POINT p{0, 0};
-              MapWindowPoints(w, main, &p, 1);
-              if (GetParent(w) == main && driver::WindowClass(w) == "TvxButton" && p.x == 544) {
-                driver::ClickCenter(w);
-                break;
-              }
-            }
-            driver::WaitUntil(15000, [&] { return ShowsPage(main, pages[page]) && Painted(main); });
-          }
-          std::printf("%-14s repainted whole from another process: %.2f ms (target under 16 ms)\n", pages[page],
-                      RepaintMs(main, repaints));
-        }
       }
       delete setup;
     }
@@ -169,5 +208,5 @@ int main(int argc, char** argv) {
     else
       std::printf("median with the waits off: %.0f ms\n", Median(times));
   }
-  return 0;
+  return MeasureRepaints(repaints) ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 #include "editors/vxEditPaint.h"
 
+#include <cstdlib>
 #include <memory>
 
 #include "foundation/vdOffice11.h"
@@ -47,7 +48,17 @@ void vxBrushCacheModuleInitialize() {
 
 void vxBrushCacheModuleFinalize() { brushModule.reset(); }
 
-TvxSolidBrushCache& vxSharedBrushCache() { return brushModule->cache; }
+TvxSolidBrushCache& vxSharedBrushCache() {
+  if (!brushModule) {
+    // An editor painted before the module started (or after it ended)
+    // still gets its brushes. The palette listener this made comes first,
+    // so the cache is released at exit before the listener goes.
+    vxBrushCacheModuleInitialize();
+    static const bool releasedAtExit = std::atexit(vxBrushCacheModuleFinalize) == 0;
+    (void)releasedAtExit;
+  }
+  return brushModule->cache;
+}
 
 HBRUSH vxCachedSolidBrush(TColor color) { return HBRUSH(vxSharedBrushCache().GetBrush(uint32_t(color))); }
 

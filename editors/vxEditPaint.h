@@ -13,7 +13,8 @@
 #include "foundation/vxGraphics.h"
 #include "foundation/vxLookAndFeelPainters.h"
 
-// The process's cache (capacity 128); a palette change flushes it.
+// The process's cache (capacity 128); a palette change flushes it. Used
+// outside the module's start and end, it is made on first use.
 void vxBrushCacheModuleInitialize();
 void vxBrushCacheModuleFinalize();
 TvxSolidBrushCache& vxSharedBrushCache();

@@ -17,7 +17,9 @@ size_t TvdSkinPictureCache::THash::operator()(const TKey& key) const {
 bool TvdSkinPictureCache::Draw(HDC dc, TvdSkinElement* element, const TRect& rect, int imageIndex,
                                TvdSkinElementState state) {
   const int w = rect.Width(), h = rect.Height();
-  if (w < 1 || h < 1 || w * h > kMaxArea || element->IsColorAssigned() || !element->IsAlphaUsed()) return false;
+  const bool opaque = element->IsOpaque();
+  if (w < 1 || h < 1 || w * h > kMaxArea) return false;
+  if (!opaque && (element->IsColorAssigned() || !element->IsAlphaUsed())) return false;
   const TKey key{element, element->Image().Picture().Bytes().data(), imageIndex, state, w, h};
   TvxBitmap32* picture = nullptr;
   if (auto found = index_.find(key); found != index_.end()) {
@@ -38,7 +40,10 @@ bool TvdSkinPictureCache::Draw(HDC dc, TvdSkinElement* element, const TRect& rec
       entries_.pop_back();
     }
   }
-  vxAlphaBlendRaw(dc, picture->Canvas()->Handle(), rect, 255, picture->GetFullRect());
+  if (opaque)
+    vxBitBltRect(dc, picture->Canvas()->Handle(), rect, TPoint{0, 0}, SRCCOPY);
+  else
+    vxAlphaBlendRaw(dc, picture->Canvas()->Handle(), rect, 255, picture->GetFullRect());
   return true;
 }
 

@@ -1,7 +1,8 @@
 // The skin painter's pictures of translucent elements as they were drawn,
 // by element, image, state and size: a repaint is one alpha blend of
 // premultiplied pixels instead of a GDI+ drawing, which costs a hundred
-// times as much.
+// times as much. An element whose background colour hides all under it
+// (a scroll-bar arrow) is kept too, as a picture copied whole.
 //
 // The pictures are kept while they are used: the least recently drawn go
 // first once the pictures hold more than their bound (kMaxBytes), so that a passing run of
@@ -30,7 +31,8 @@ class TvdSkinPictureCache {
 
   // Draws element from its kept picture, making it first when none is kept;
   // false (nothing drawn) for an element the cache does not take: one with
-  // a background colour (GDI writes no alpha), without alpha, or too large.
+  // a translucent background colour (GDI writes no alpha), without alpha
+  // and colour, or too large.
   bool Draw(HDC dc, TvdSkinElement* element, const TRect& rect, int imageIndex, TvdSkinElementState state);
   void Flush();
 

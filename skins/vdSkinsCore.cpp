@@ -529,6 +529,12 @@ bool TvdSkinElement::IsAlphaUsed() const {
   return alpha_ < 255 || color_ == vdSkinColorNone;
 }
 
+bool TvdSkinElement::FillsBackground() const {
+  return colorAssigned_ && (image_->IsEmpty() || image_->Stretch() == smNoResize || IsAlphaUsed());
+}
+
+bool TvdSkinElement::IsOpaque() const { return FillsBackground() && alpha_ == 255 && color_ != vdSkinColorNone; }
+
 TvdSkinControlGroup* TvdSkinElement::GetGroup() const {
   auto* group = dynamic_cast<TvdSkinControlGroup*>(Owner());
   if (!group) throw EConvertError("Invalid class typecast");

@@ -458,6 +458,11 @@ class TvdSkinElement : public TvdSkinPersistent {
   String GetImageName(const TvdSkinImage& image) const;
   TSize GetImageSize() { return image_->GetSize(); }
   bool IsAlphaUsed() const;
+  // Whether the background colour is filled under the image.
+  bool FillsBackground() const;
+  // Whether what it draws hides all that was under it: its background
+  // colour fills the whole rectangle, without translucency.
+  bool IsOpaque() const;
   TvdSkinControlGroup* GetGroup() const;
 
 #ifdef _WIN32

@@ -215,8 +215,7 @@ void TvdSkinBorders::DrawEx(TvdSkinCanvas& canvas, const TRect& r) const {
 void TvdSkinElementCacheFree::operator()(TvdSkinElementCache* cache) const { delete cache; }
 
 void TvdSkinElement::FillBackground(TvdSkinCanvas& canvas, const TRect& r) {
-  if (!colorAssigned_) return;
-  if (!(image_->IsEmpty() || image_->Stretch() == smNoResize || IsAlphaUsed())) return;
+  if (!FillsBackground()) return;
   if (alpha_ == 255) {
     canvas.FillRect(r, color_);
     return;
@@ -289,12 +288,9 @@ TvdSkinElementCache::TPicture* TvdSkinElementCache::CheckCacheState(TvdSkinEleme
   ++renderCount_;
   try {
     if (element->IsAlphaUsed()) {
-      made.GpBitmap = vdGpNewBitmapOfRectSize(RECT(r));
-      GpGraphics* graphics = nullptr;
-      vdGpCheckStatus(VD_SKIN_GP(GdipGetImageGraphicsContext)(made.GpBitmap, &graphics));
-      TvdSkinCanvas canvas;
-      canvas.BeginPaintOnGraphics(graphics);
-      element->DrawCore(canvas, local, imageIndex, state);
+      made.Translucent = std::make_unique<TvxBitmap32>(w, h, true);
+      TvdSkinPaint paint(made.Translucent->Canvas()->Handle(), local);
+      element->DrawCore(paint.Canvas(), local, imageIndex, state);
     } else {
       made.Bitmap = std::make_unique<TvxBitmap>(r, pf32bit);
       TvdSkinCanvas canvas;
@@ -320,10 +316,8 @@ TvdSkinElementCache::TPicture* TvdSkinElementCache::CheckCacheState(TvdSkinEleme
 void TvdSkinElementCache::DrawFromCache(HDC dc, const TPicture& picture, const TRect& r) {
   if (picture.Bitmap) {
     vxBitBltRect(dc, picture.Bitmap->Canvas()->Handle(), r, TPoint{0, 0}, SRCCOPY);
-  } else if (picture.GpBitmap) {
-    TvdSkinPaint paint(dc, r);
-    vdGpCheckStatus(VD_SKIN_GP(GdipDrawImageRectI)(paint.Canvas().Graphics()->Handle(), picture.GpBitmap, r.Left,
-                                                   r.Top, r.Width(), r.Height()));
+  } else if (picture.Translucent) {
+    vxAlphaBlendRaw(dc, picture.Translucent->Canvas()->Handle(), r, 255, picture.Translucent->GetFullRect());
   }
 }
 
@@ -334,8 +328,5 @@ void TvdSkinElementCache::Flush() {
 
 void TvdSkinElementCache::FreePicture(TPicture& picture) {
   picture.Bitmap.reset();
-  if (picture.GpBitmap) {
-    vdGpDisposeImage(picture.GpBitmap);
-    picture.GpBitmap = nullptr;
-  }
+  picture.Translucent.reset();
 }

@@ -46,8 +46,10 @@ class TvdSkinCanvas {
 void vdSkinDrawImage(TvdSkinCanvas& canvas, TvdSkinImage& image, const TRect& d, const TRect& s);
 
 // What an element drew at the sizes it was last drawn at: a translucent
-// element keeps a GDI+ bitmap, an opaque one a 32-bit bitmap that is copied
-// with one bit-block transfer. The position of the rectangle is not part of
+// element keeps premultiplied pixels that are blended in one operation
+// (drawing a GDI+ bitmap costs a GDI+ graphics over the target at each
+// paint), an opaque one a 32-bit bitmap that is copied with one
+// bit-block transfer. The position of the rectangle is not part of
 // the key. A few pictures are kept, the least recently drawn going first,
 // so that an element drawn at two sizes in turn is rendered once for each.
 class TvdSkinElementCache {
@@ -72,7 +74,7 @@ class TvdSkinElementCache {
     int Width = 0, Height = 0;
     int ImageIndex = 0;
     TvdSkinElementState State = esNormal;
-    Gdiplus::GpBitmap* GpBitmap = nullptr;
+    std::unique_ptr<TvxBitmap32> Translucent;
     std::unique_ptr<TvxBitmap> Bitmap;
     size_t Bytes() const { return size_t(Width) * size_t(Height) * 4; }
   };

@@ -37,27 +37,6 @@ bool IsWindows2000() {
   return v.dwMajorVersion == 5 && v.dwMinorVersion == 0;
 }
 
-// A memory DC with a bitmap of one size, freed on every path.
-class TMemoryCanvas {
- public:
-  TMemoryCanvas(HDC compatible, int width, int height)
-      : dc_(CreateCompatibleDC(compatible)),
-        bitmap_(CreateCompatibleBitmap(compatible, std::max(width, 1), std::max(height, 1))),
-        old_(SelectObject(dc_, bitmap_)) {}
-  ~TMemoryCanvas() {
-    SelectObject(dc_, old_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc_);
-  }
-  TMemoryCanvas(const TMemoryCanvas&) = delete;
-  TMemoryCanvas& operator=(const TMemoryCanvas&) = delete;
-  HDC DC() const { return dc_; }
-
- private:
-  HDC dc_;
-  HBITMAP bitmap_;
-  HGDIOBJ old_;
-};
 
 // SaveDC / RestoreDC around a scope.
 class TSavedDC {
@@ -78,6 +57,32 @@ bool RectVisibleOn(HDC dc, const TRect& r) {
 }
 
 }  // namespace
+
+// A memory DC with a bitmap of one size, freed on every path.
+class TvdSkinMemoryCanvas {
+ public:
+  TvdSkinMemoryCanvas(HDC compatible, int width, int height)
+      : dc_(CreateCompatibleDC(compatible)),
+        bitmap_(CreateCompatibleBitmap(compatible, std::max(width, 1), std::max(height, 1))),
+        old_(SelectObject(dc_, bitmap_)),
+        width_(width),
+        height_(height) {}
+  ~TvdSkinMemoryCanvas() {
+    SelectObject(dc_, old_);
+    DeleteObject(bitmap_);
+    DeleteDC(dc_);
+  }
+  TvdSkinMemoryCanvas(const TvdSkinMemoryCanvas&) = delete;
+  TvdSkinMemoryCanvas& operator=(const TvdSkinMemoryCanvas&) = delete;
+  HDC DC() const { return dc_; }
+  bool HasSize(int width, int height) const { return width_ == width && height_ == height; }
+
+ private:
+  HDC dc_;
+  HBITMAP bitmap_;
+  HGDIOBJ old_;
+  int width_, height_;
+};
 
 // --- Caption buttons ------------------------------------------------------------------------
 
@@ -326,6 +331,13 @@ bool TvdSkinFormNonClientAreaInfo::FindScrollPartAt(int& bar, int& part) const {
 }
 
 bool TvdSkinFormNonClientAreaInfo::UpdateIconStates() {
+  // A window without caption buttons (a page form inside the main window)
+  // has no state to take from the cursor, which costs round trips to the
+  // server.
+  if (icons_.Count() == 0) {
+    icons_.HotIcon = nullptr;
+    return false;
+  }
   POINT cursor{};
   GetCursorPos(&cursor);
   return icons_.UpdateStates(ScreenToWindow(TPoint(cursor)));
@@ -515,10 +527,16 @@ void TvdSkinFormPainter::DrawNonClient() {
   DrawBorderWidthArea();
   const TRect caption = info_->Layout().FramePart(fsCaption);
   if (!caption.IsEmpty()) {
-    // Composed off-screen, so that the caption never flickers.
-    TMemoryCanvas memory(dc_, caption.Right, caption.Bottom);
-    DrawCaption(memory.DC(), caption, vdSkinElementOrEmpty(info_->FrameElement(fsCaption)));
-    BitBlt(dc_, 0, 0, caption.Right, caption.Bottom, memory.DC(), 0, 0, SRCCOPY);
+    // Composed off-screen, so that the caption never flickers, on a bitmap
+    // kept from one paint to the next while the caption keeps its size:
+    // making one costs more than all that is drawn on it. It starts black,
+    // as a new one does, under the caption's translucent pixels.
+    if (!captionCanvas_ || !captionCanvas_->HasSize(caption.Right, caption.Bottom))
+      captionCanvas_ = std::make_unique<TvdSkinMemoryCanvas>(dc_, caption.Right, caption.Bottom);
+    HDC memory = captionCanvas_->DC();
+    PatBlt(memory, 0, 0, caption.Right, caption.Bottom, BLACKNESS);
+    DrawCaption(memory, caption, vdSkinElementOrEmpty(info_->FrameElement(fsCaption)));
+    BitBlt(dc_, 0, 0, caption.Right, caption.Bottom, memory, 0, 0, SRCCOPY);
   }
   DrawFrame();
   DrawMenuSeparator();
@@ -612,7 +630,7 @@ void TvdSkinFormPainter::DrawFramePart(HDC dc, const TRect& r, int side, bool vi
     frameCaches_[size_t(side)]->Draw(dc, element, r, FrameState(), 0);
     return;
   }
-  TMemoryCanvas memory(dc, r.Width(), r.Height());
+  TvdSkinMemoryCanvas memory(dc, r.Width(), r.Height());
   const TRect whole{0, 0, r.Width(), r.Height()};
   if (skinInfo_) vdSkinElementOrEmpty(skinInfo_->Form.FormContent)->Draw(memory.DC(), whole, 0, esNormal);
   TRect er = whole;
@@ -646,7 +664,7 @@ void TvdSkinFormPainter::DrawScrollBars(HDC dc) {
 void TvdSkinFormPainter::DrawScrollBar(HDC dc, int bar, const TRect& r) {
   if (r.IsEmpty() || !skinPainter_) return;
   const TvdSkinScrollBarsLayout& s = info_->ScrollBars();
-  TMemoryCanvas memory(dc, r.Width(), r.Height());
+  TvdSkinMemoryCanvas memory(dc, r.Width(), r.Height());
   SetWindowOrgEx(memory.DC(), r.Left, r.Top, nullptr);
   HDC previous = dc_;
   canvas_.SetHandle(memory.DC());

@@ -21,6 +21,7 @@ class TvdSkinElement;
 class TvdSkinElementCache;
 class TvdSkinFormController;
 class TvdSkinFormNonClientAreaInfo;
+class TvdSkinMemoryCanvas;
 class TvxCanvas;
 
 // --- Caption buttons ----------------------------------------------------------------------
@@ -183,6 +184,7 @@ class TvdSkinFormPainter : public TObject {
   std::unique_ptr<TvdSkinElementCache> contentCache_;
   std::array<std::unique_ptr<TvdSkinElementCache>, 4> frameCaches_;
   std::array<std::unique_ptr<TvdSkinElementCache>, vdSkinFormIconTypeCount> iconCaches_;
+  std::unique_ptr<TvdSkinMemoryCanvas> captionCanvas_;
 };
 
 // --- The form controller ------------------------------------------------------------------

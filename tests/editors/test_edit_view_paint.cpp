@@ -1,9 +1,11 @@
 // The editors' painting helpers under Wine, checked by the pixels of a
 // 32-bit bitmap: cached brushes (system colours from the system, a palette
 // change flushing the cache), fills around an inner rectangle, edge lines,
-// polylines, solid arrows, and the painter of each kind.
+// polylines, solid arrows, and the painter of each kind; an editor painted
+// while the editors' modules are not started still gets its brushes.
 #include <gtest/gtest.h>
 
+#include "editors/vxEdit.h"
 #include "editors/vxEditPaint.h"
 #include "editors/vxEditorsModules.h"
 #include "foundation/vxLookAndFeelPaintersNative.h"
@@ -135,6 +137,29 @@ TEST_F(EditPaint, PaintersAndColoursByKind) {
   EXPECT_NE(vxEditFlatButtonFaceColor(true, false), vxEditFlatButtonFaceColor(false, false));
   EXPECT_EQ(vxButtonContentVerticalInset(bts3D, false), 4);
   EXPECT_EQ(vxButtonContentVerticalInset(btsDefault, false), 0);
+}
+
+// The cache is made on first use: a program that paints an editor without
+// starting the editors' modules, or after they ended, still fills.
+TEST(EditPaintWithoutModule, AnEditorPaintsBeforeAndAfterTheModule) {
+  TvxFoundationModules foundation;
+  auto paintedColour = [] {
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 300, 100);
+    auto* edit = new TvxCustomEdit(&form);
+    edit->SetAutoSize(false);
+    edit->SetParent(&form);
+    edit->SetBounds(10, 10, 200, 24);
+    static_cast<TvxCustomEditStyle*>(edit->Style())->SetColor(clYellow);
+    TBitmap bitmap;
+    bitmap.SetPixelFormat(pf32bit);
+    bitmap.SetSize(200, 24);
+    edit->PaintTo(bitmap.Canvas()->Handle(), 0, 0);
+    return GetPixel(bitmap.Canvas()->Handle(), 60, 12);
+  };
+  EXPECT_EQ(paintedColour(), RGB(255, 255, 0));
+  { TvxEditorsModules editors; }
+  EXPECT_EQ(paintedColour(), RGB(255, 255, 0));
 }
 
 }  // namespace

@@ -333,8 +333,19 @@ TEST_F(SkinDraw, PictureCacheKeepsWhatIsUsed) {
   EXPECT_EQ(cache.RenderCount(), before);
   cache.Draw(target.DC(), e.element, passing(0), 0, esNormal);  // the oldest of the run went
   EXPECT_EQ(cache.RenderCount(), before + 1);
-  // Elements it does not take: with a colour, or without alpha.
-  e.element->SetColor(TColor(0x00000000));
+  // An element whose colour fills under its image hides what was there: it
+  // is kept as a picture copied whole, which looks as the element drawn
+  // directly, over any background. A translucent colour is not taken.
+  cache.Flush();
+  e.element->SetColor(TColor(0x00FF0000));
+  ASSERT_TRUE(e.element->IsOpaque());
+  TTarget direct(60, 20, kWhite), keptOpaque(60, 20, kRed);
+  e.element->Draw(direct.DC(), shown);
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(cache.Draw(keptOpaque.DC(), e.element, shown, 0, esNormal));
+  EXPECT_EQ(cache.RenderCount(), before + 2);
+  for (int y = 0; y < 20; y += 3)
+    for (int x = 0; x < 60; x += 7) EXPECT_EQ(keptOpaque.At(x, y), direct.At(x, y)) << x << "," << y;
+  e.element->SetAlpha(128);
   EXPECT_FALSE(cache.Draw(target.DC(), e.element, shown, 0, esNormal));
   cache.Flush();
   EXPECT_EQ(cache.Count(), 0u);

@@ -357,6 +357,12 @@ TEST_F(SkinnedForms, InactiveFormPaintsItsCaptionInactive) {
   const TRect caption = c->NonClientInfo()->Layout().FramePart(fsCaption);
   ASSERT_FALSE(caption.IsEmpty());
   EXPECT_GT(DifferingPixels(active, inactive, caption), caption.Width() * caption.Height() / 10);
+  // The caption is composed on a bitmap kept from one paint to the next:
+  // active again, it is the same pixels, its translucent parts not laid
+  // over what the inactive paint left there.
+  SendMessageA(form->Handle(), WM_NCACTIVATE, TRUE, 0);
+  const driver::Picture again = driver::PrintedPicture(form->Handle(), WM_PRINT, PRF_NONCLIENT);
+  EXPECT_EQ(DifferingPixels(active, again, caption), 0);
 }
 
 // BorderWidth rings the client area with the skin's content look: beside

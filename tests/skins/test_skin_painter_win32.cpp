@@ -597,8 +597,10 @@ TEST_F(SkinStartUp, BlackDrawsItsPictures) {
   }
 
   // Scroll-bar arrows and thumbs, drawn at every repaint of a skinned bar,
-  // blend their kept pictures too: the first paint makes one, a second none,
-  // and each looks as its element drawn directly. The thumb is kept.
+  // draw their kept pictures too: the first paint makes one, a second none,
+  // and each looks as its element drawn directly. Both are kept: the
+  // thumb blended, the arrows, whose colour hides what is under them,
+  // copied.
   struct TScrollCase {
     TvxScrollBarPart part;
     TvxButtonState state;
@@ -609,8 +611,8 @@ TEST_F(SkinStartUp, BlackDrawsItsPictures) {
     TPainterPicture direct(17, 40), first(17, 40), kept(17, 40);
     TvdSkinScrollInfo* drawer = black.GetPainterData()->ScrollInfos[0][size_t(c.part)].get();
     drawer->DrawPart(direct.DC(), r, vdSkinElementStateOf(c.state));
-    // A part with a colour of its own is drawn afresh: GDI writes no alpha.
-    const bool keepable = !drawer->Element->IsColorAssigned() && drawer->Element->IsAlphaUsed();
+    const bool keepable = drawer->Element->IsOpaque() ||
+                          (!drawer->Element->IsColorAssigned() && drawer->Element->IsAlphaUsed());
     const int before = vdSkinPictures().RenderCount();
     black.PaintScrollBarElement(first.Canvas(), false, r, c.part, c.state);
     const int made = vdSkinPictures().RenderCount();
@@ -625,7 +627,7 @@ TEST_F(SkinStartUp, BlackDrawsItsPictures) {
                      std::abs(GetBValue(a) - GetBValue(b)) > 2;
       }
     EXPECT_EQ(differing, 0) << c.part;
-    EXPECT_TRUE(keepable || c.part != sbpThumbnail);
+    EXPECT_TRUE(keepable);
   }
 
   // A disabled caption on the dark face is embossed darker, never with the
