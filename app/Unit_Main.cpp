@@ -92,10 +92,10 @@ double NowMs() {
 }
 
 // What the splash's waits prepare for the pages: the parameters page's
-// folder box needs the system's shell image list and the icons of the
-// desktop's folders, which its tree lists first. The system takes a while
-// to make them the first time they are asked for, and keeps them for the
-// process's life.
+// folder box needs the system's shell image list, and its tree, when it
+// first drops down, the icons of the desktop's folders, which it lists
+// first. The system takes a while to make them the first time they are
+// asked for, and keeps them for the process's life.
 void PrepareForPages() {
   vxShellSystemSmallImages();
   timeline::Mark("splash wait: shell images");

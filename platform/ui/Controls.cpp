@@ -204,6 +204,7 @@ void TControl::SetBounds(int left, int top, int width, int height) {
 
 void TControl::ChangeBounds(int left, int top, int width, int height) {
   if (left == left_ && top == top_ && width == width_ && height == height_) return;
+  const bool resized = std::max(width, 0) != width_ || std::max(height, 0) != height_;
   if (parent_ && visible_) parent_->Invalidate();
   left_ = left;
   top_ = top;
@@ -211,6 +212,10 @@ void TControl::ChangeBounds(int left, int top, int width, int height) {
   height_ = std::max(height, 0);
   if (parent_ && visible_) Invalidate();
   RequestAlign();
+  // A window lays its children out when the system has sized it; without
+  // one, the children follow the new size here.
+  if (resized && IsWindowed() && !static_cast<TWinControl*>(this)->HandleAllocated())
+    static_cast<TWinControl*>(this)->Realign();
   Resize();
 }
 
@@ -673,8 +678,10 @@ void TWinControl::CreateHandle() {
   if (handle_) return;
   CreateWnd();
   WindowControls().Set(handle_, this);
-  // Children get their windows with their parent.
-  for (TWinControl* child : tabList_) child->CreateHandle();
+  // Children get their windows with their parent, in the order they came
+  // to it, which is the order of their windows among their siblings.
+  for (TControl* child : controls_)
+    if (child->IsWindowed()) static_cast<TWinControl*>(child)->CreateHandle();
   UpdateBounds();
   Realign();
 }
@@ -733,8 +740,16 @@ void TWinControl::RecreateWnd() {
   if (focused && handle_) ::SetFocus(handle_);
 }
 
+namespace {
+
+// Set while the frame of a window not yet made is measured: the styles it
+// would be made with are asked for, and asking them makes no window.
+int framesMeasured = 0;
+
+}  // namespace
+
 HWND TWinControl::Handle() {
-  if (!handle_) {
+  if (!handle_ && framesMeasured == 0) {
     if (parent_) parent_->HandleNeeded();
     CreateHandle();
   }
@@ -770,9 +785,14 @@ String TWinControl::ReadText() {
   return s;
 }
 
+// Without a window the text still goes through the message a window would
+// get, so that a control that follows its text does so either way.
 void TWinControl::WriteText(const String& text) {
   text_ = text;
-  if (handle_) SetWindowTextA(handle_, text.c_str());
+  if (handle_)
+    SetWindowTextA(handle_, text.c_str());
+  else
+    Perform(WM_SETTEXT, 0, LPARAM(text.c_str()));
 }
 
 // --- TWinControl: children, tab order, focus ------------------------------------------
@@ -956,15 +976,43 @@ void TWinControl::UpdateBounds() {
   TControl::ChangeBounds(r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
 
+// Without a window the client area is what the frame leaves of the bounds,
+// asked through the message a window would get, so that a control that
+// draws its own frame answers as it will with one.
 TRect TWinControl::ClientRect() {
-  if (!handle_) {
-    bool canMake = parent_ ? true : parentWindow_ != nullptr || dynamic_cast<TCustomForm*>(this);
-    if (!canMake) return TControl::ClientRect();
-    HandleNeeded();
-  }
   RECT r{};
-  GetClientRect(handle_, &r);
-  return TRect(r);
+  if (handle_) {
+    GetClientRect(handle_, &r);
+    return TRect(r);
+  }
+  r = {0, 0, Width(), Height()};
+  Perform(WM_NCCALCSIZE, FALSE, LPARAM(&r));
+  return TRect(0, 0, std::max<int>(r.right - r.left, 0), std::max<int>(r.bottom - r.top, 0));
+}
+
+// The system's part of a frame: border, caption, menu bar and scroll bars,
+// from the styles the window would be made with.
+void TWinControl::ExcludeSystemFrame(RECT& rect) {
+  struct MeasuringFrame {
+    MeasuringFrame() { ++framesMeasured; }
+    ~MeasuringFrame() { --framesMeasured; }
+  };
+  TCreateParams p;
+  {
+    MeasuringFrame measuring;
+    CreateParams(p);
+  }
+  RECT frame{};
+  AdjustWindowRectEx(&frame, p.Style, (p.Style & WS_CHILD) ? FALSE : HasMenuBar(), p.ExStyle);
+  rect.left -= frame.left;
+  rect.top -= frame.top;
+  rect.right -= frame.right;
+  rect.bottom -= frame.bottom;
+  if (p.Style & WS_VSCROLL) {
+    const int bar = GetSystemMetrics(SM_CXVSCROLL);
+    (p.ExStyle & WS_EX_LEFTSCROLLBAR) ? rect.left += bar : rect.right -= bar;
+  }
+  if (p.Style & WS_HSCROLL) rect.bottom -= GetSystemMetrics(SM_CYHSCROLL);
 }
 
 TPoint TWinControl::ClientOrigin() {
@@ -1132,6 +1180,8 @@ void TWinControl::PaintHandler(TMessage& m) {
 }
 
 void TWinControl::PaintTo(HDC dc, int x, int y) {
+  // System controls paint only through their windows.
+  HandleNeeded();
   int saved = SaveDC(dc);
   OffsetWindowOrgEx(dc, -x, -y, nullptr);
   TRect r = ClientRect();
@@ -1490,7 +1540,16 @@ void TWinControl::CMBiDiModeChanged(TMessage&) {
 }
 
 void TWinControl::DefaultHandler(TMessage& m) {
-  if (!handle_ || m.Msg >= CM_BASE) return;
+  if (!handle_) {
+    // What the window itself would do with these, done without it.
+    if (m.Msg == WM_NCCALCSIZE) ExcludeSystemFrame(*reinterpret_cast<RECT*>(m.LParam));
+    if (m.Msg == WM_SETTEXT) {
+      text_ = m.LParam ? reinterpret_cast<const char*>(m.LParam) : "";
+      m.Result = TRUE;
+    }
+    return;
+  }
+  if (m.Msg >= CM_BASE) return;
   m.Result = CallWindowProcA(defWndProc_, handle_, m.Msg, m.WParam, m.LParam);
 }
 

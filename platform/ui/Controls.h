@@ -507,10 +507,14 @@ class TWinControl : public TControl {
   void CreateSubClass(TCreateParams& params, const char* controlClassName);
   void CreateHandle();
   void DestroyHandle();
+  // Shrinks the rectangle by the frame the system would give the window.
+  void ExcludeSystemFrame(RECT& rect);
   // Paints the window's own content; the default lets the window do it.
   virtual void PaintWindow(HDC dc);
   void PaintHandler(TMessage& message);
   virtual void AdjustClientRect(TRect& rect) {}
+  // Whether the window would carry a menu bar in its frame.
+  virtual bool HasMenuBar() { return false; }
   virtual void AlignControls(TControl* control, TRect& rect);
   // The manager a dock site gets: the base dock tree.
   virtual std::unique_ptr<IDockManager> CreateDockManager();

@@ -113,6 +113,7 @@ class TCustomForm : public TWinControl {
  protected:
   void CreateParams(TCreateParams& params) override;
   void CreateWnd() override;
+  bool HasMenuBar() override { return menu_ != nullptr; }
   void PaintWindow(HDC dc) override;
   virtual void DoShow();
   virtual void DoHide();

@@ -96,6 +96,11 @@ TRichEditWindowClass FindRichEditWindowClass(HINSTANCE instance, TRichEditClass 
   }
 }
 
+int TCustomRichEdit::Version() const {
+  if (HandleAllocated()) return version_;
+  return FindRichEditWindowClass(GetModuleHandleA(nullptr), richEditClass_).Version;
+}
+
 void TCustomRichEdit::CreateRichEditSubClass(TCreateParams& p, int& version) {
   const TRichEditWindowClass found = FindRichEditWindowClass(p.WindowClass.hInstance, richEditClass_);
   CreateSubClass(p, found.Name);

@@ -43,9 +43,9 @@ class TCustomRichEdit : public TMemo {
   // The newest window class to use; changing it remakes the window.
   TRichEditClass RichEditClass() const { return richEditClass_; }
   void SetRichEditClass(TRichEditClass value);
-  // 100 or 200: the version of the window class in use; 0 before the
-  // first window.
-  int Version() const { return version_; }
+  // 100 or 200: the version of the window class in use, or before the
+  // first window, of the class the window will be made with.
+  int Version() const;
   // Streams carry plain text instead of rich text.
   bool PlainText() const { return plainText_; }
   void SetPlainText(bool value) { plainText_ = value; }

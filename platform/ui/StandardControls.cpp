@@ -101,6 +101,13 @@ void TCustomEdit::Change() {
   if (OnChange) OnChange(this);
 }
 
+// A window reports a new text through EN_CHANGE; without one the edit
+// reports it itself.
+void TCustomEdit::WriteText(const String& text) {
+  TWinControl::WriteText(text);
+  if (!HandleAllocated()) Change();
+}
+
 void TCustomEdit::Dispatch(TMessage& m) {
   using B = TBaseCall;
   static constexpr TMessageEntry<TCustomEdit> table[] = {

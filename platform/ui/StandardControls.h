@@ -46,6 +46,7 @@ class TCustomEdit : public TWinControl {
   void CreateParams(TCreateParams& params) override;
   void CreateWnd() override;
   virtual void Change();
+  void WriteText(const String& text) override;
   // With AutoSelect, entering by keyboard selects the whole text.
   void DoEnter() override;
 

@@ -13,6 +13,7 @@
 #include "platform/MainThreadQueue.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/HintWindow.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StandardControls.h"
 #include "platform/ui/Timers.h"
 #include "tools/driver/Driver.h"
@@ -208,6 +209,55 @@ TEST_F(FormsTest, BorderWidthRingsTheClientArea) {
   ReleaseDC(form.Handle(), dc);
   form.SetBorderWidth(0);
   EXPECT_EQ(form.ClientRect(), client);
+}
+
+// A form and its controls are sized before their windows exist, and no
+// window is made for it: the client area comes from the frame the window
+// will have, so that it comes out as asked once the window is there.
+TEST_F(FormsTest, ClientSizeIsMetWithoutMakingTheWindows) {
+  struct Case {
+    TBorderStyle border;
+    bool menu;
+    int borderWidth;
+  };
+  const Case cases[] = {{bsDialog, false, 0},  {bsSingle, true, 0},     {bsSizeable, false, 3},
+                        {bsNone, false, 0},    {bsToolWindow, false, 0}, {bsSizeToolWin, true, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "border style " << int(c.border) << ", menu " << c.menu);
+    TForm form(nullptr);
+    form.SetBorderStyle(c.border);
+    form.SetBorderWidth(c.borderWidth);
+    TMainMenu menu(&form);
+    if (c.menu) {
+      menu.Items()->Add("&File");
+      form.SetMenu(&menu);
+    }
+    form.SetClientSize(321, 207);
+    TPanel corner(&form);
+    corner.SetParent(&form);
+    corner.SetBounds(281, 177, 30, 20);
+    corner.SetAnchors(akRight | akBottom);
+    TMemo memo(&form);
+    memo.SetParent(&form);
+    memo.SetBounds(10, 10, 150, 90);
+    memo.SetScrollBars(ssVertical);
+    int changes = 0;
+    memo.OnChange = [&](TObject*) { ++changes; };
+    memo.SetText("first\r\nsecond");
+    EXPECT_EQ(changes, 1);  // as the window reports it
+    const TRect memoClient = memo.ClientRect();
+    EXPECT_EQ(form.ClientRect(), TRect(0, 0, 321, 207));
+    EXPECT_FALSE(form.HandleAllocated());
+    EXPECT_FALSE(corner.HandleAllocated());
+    EXPECT_FALSE(memo.HandleAllocated());
+
+    RECT client{};
+    GetClientRect(form.Handle(), &client);
+    EXPECT_EQ(TRect(client), TRect(0, 0, 321, 207));
+    EXPECT_EQ(corner.BoundsRect(), TRect(281, 177, 311, 197));
+    EXPECT_EQ(memo.ClientRect(), memoClient);
+    EXPECT_EQ(driver::WindowText(memo.Handle()), "first\r\nsecond");
+  }
 }
 
 // A form made right to left before its window exists reads from the right

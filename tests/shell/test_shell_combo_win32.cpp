@@ -106,6 +106,18 @@ TEST_F(ShellComboTest, TheValueTakesTheFormOfWhereTheFolderLies) {
   }
 }
 
+// The closed box shows its folder's name and icon without its tree, which
+// fills from the shell when the drop-down first opens.
+TEST_F(ShellComboTest, TheTreeFillsWhenTheDropDownFirstOpens) {
+  combo_->SetText(Path(L"\\Root\\A"));
+  EXPECT_EQ(combo_->Text(), "A");
+  EXPECT_NE(combo_->ShellIconIndex(), -1);
+  EXPECT_FALSE(PopupTree()->HandleAllocated());
+  EXPECT_EQ(PopupTree()->Items()->GetFirstNode(), nullptr);
+  Open();
+  EXPECT_EQ(PopupTree()->Selected()->Text(), "A");
+}
+
 // From the desktop, an item without a file-system path is stored as a
 // name path of its display names and shown by its name.
 TEST_F(ShellComboTest, AFolderWithoutAPathIsStoredAsANamePath) {

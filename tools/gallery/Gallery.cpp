@@ -74,6 +74,9 @@ void SaveSheet(const String& name, const TSheetBuilder& build) {
   page->SetBorderStyle(bsNone);
   page->SetBounds(0, 0, kPageWidth, kPageHeight);
   page->SetColor(clBtnFace);
+  // Sheets read their controls' layout as they make them, which the
+  // controls work out with their windows.
+  page->HandleNeeded();
   build(page.get());
   page->Show();
   SetWindowPos(page->Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
