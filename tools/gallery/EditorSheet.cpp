@@ -95,18 +95,18 @@ void AddButtons(TvxCustomEditProperties* properties, bool single, TBitmap* glyph
   buttons->AddButton()->SetKind(bkDown);
 }
 
-using gallery::TSheetLookDef;
+using gallery::TLook;
 
 // Whether the layout asks a state to look different from normal: pressed
 // and disabled always; hot where the buttons have a hot look; focused
 // where the border changes.
-bool ShouldDiffer(const TSheetLookDef& look, const TvxCustomEditViewInfo& normal, const TvxCustomEditViewInfo& other,
+bool ShouldDiffer(const TLook& look, const TvxCustomEditViewInfo& normal, const TvxCustomEditViewInfo& other,
                   TSheetState state) {
   switch (state) {
     case ssPressed:
     case ssDisabled: return true;
     case ssHot: {
-      if (look.Native || look.Skin) return true;
+      if (look.Native || *look.Skin) return true;
       const TvxEditButtonStyle style = normal.Button(0)->Data.Style;
       return style == btsSimple || style == btsHotFlat || style == btsUltraFlat || style == btsOffice11;
     }
@@ -120,8 +120,8 @@ bool ShouldDiffer(const TSheetLookDef& look, const TvxCustomEditViewInfo& normal
 
 constexpr int kLeft = 128, kColumn = 145, kTop = 24, kRowHeight = 42, kEditWidth = 138, kEditHeight = 24;
 
-void BuildSheet(TForm* page, const TSheetLookDef& look) {
-  if (look.Skin) gallery::StartSkins();
+void BuildSheet(TForm* page, const TLook& look) {
+  if (*look.Skin) gallery::StartSkins();
   if (look.Kind == lfOffice11) gallery::UseOffice11BlueScheme(page);
   new TPaintedArea(page, TRect(0, 0, gallery::kPageWidth, gallery::kPageHeight), [](TCanvas* c) {
     for (int s = 0; s < ssCount; ++s) Caption(c, kLeft + s * kColumn, 6, kStateNames[s]);
@@ -144,7 +144,7 @@ void BuildSheet(TForm* page, const TSheetLookDef& look) {
       TvxLookAndFeel* lookAndFeel = style->GetLookAndFeel();
       lookAndFeel->SetKind(look.Kind);
       lookAndFeel->SetNativeStyle(look.Native);
-      if (look.Skin) lookAndFeel->SetSkinName(look.Skin);
+      if (*look.Skin) lookAndFeel->SetSkinName(look.Skin);
       style->SetTransparentBorder(false);
       if (row.OwnBorder) style->SetEditBorderStyle(row.Border);
       style->SetButtonStyle(row.Buttons);

@@ -8,17 +8,20 @@
 
 namespace gallery {
 
+// A look: its row caption, the suffix of its sheet in a family of one
+// sheet a look, and its settings. Skin is "" but for the skinned look.
 struct TLook {
   const char* Name;
+  const char* Suffix;
   TvxLookAndFeelKind Kind;
   bool Native;
   const char* Skin;
 };
 
 inline constexpr TLook kPainterLooks[] = {
-    {"Standard", lfStandard, false, ""},  {"Flat", lfFlat, false, ""},
-    {"UltraFlat", lfUltraFlat, false, ""}, {"Office11", lfOffice11, false, ""},
-    {"Native theme", lfStandard, true, ""}, {"Black skin", lfStandard, false, "Black"},
+    {"Standard", "standard", lfStandard, false, ""},      {"Flat", "flat", lfFlat, false, ""},
+    {"UltraFlat", "ultraflat", lfUltraFlat, false, ""},    {"Office11", "office11", lfOffice11, false, ""},
+    {"Native theme", "native", lfStandard, true, ""},      {"Black skin", "black", lfStandard, false, "Black"},
 };
 
 inline void ApplyLook(TvxLookAndFeel* lookAndFeel, const TLook& look) {
@@ -27,26 +30,12 @@ inline void ApplyLook(TvxLookAndFeel* lookAndFeel, const TLook& look) {
   lookAndFeel->SetSkinName(look.Skin);
 }
 
-// A family of sheets with one sheet a look, "<family>_<Suffix>": for
-// controls whose states fill a whole sheet. Skin is null but for the
-// skinned look.
-struct TSheetLookDef {
-  const char* Suffix;
-  TvxLookAndFeelKind Kind;
-  bool Native;
-  const char* Skin;
-};
-
-inline constexpr TSheetLookDef kSheetLooks[] = {
-    {"standard", lfStandard, false, nullptr}, {"flat", lfFlat, false, nullptr},
-    {"ultraflat", lfUltraFlat, false, nullptr}, {"office11", lfOffice11, false, nullptr},
-    {"native", lfStandard, true, nullptr},      {"black", lfStandard, false, "Black"},
-};
-
-// Registers the family's sheets, each built by build with its look, under
-// visual styles. Returns a value for a namespace-scope initialiser.
-inline bool RegisterSheetPerLook(const char* family, void (*build)(TForm* page, const TSheetLookDef& look)) {
-  for (const TSheetLookDef& look : kSheetLooks)
+// Registers a family of sheets with one sheet a look, "<family>_<Suffix>"
+// (for controls whose states fill a whole sheet), each built by build with
+// its look, under visual styles. Returns a value for a namespace-scope
+// initialiser.
+inline bool RegisterSheetPerLook(const char* family, void (*build)(TForm* page, const TLook& look)) {
+  for (const TLook& look : kPainterLooks)
     RegisterSheet((String(family) + "_" + look.Suffix).c_str(), [&look, build](TForm* page) { build(page, look); },
                   TSheetLook::Themed);
   return true;

@@ -100,8 +100,8 @@ TvxCustomMaskEdit* MakeEdit(TForm* page, size_t row) {
   return edit;
 }
 
-void BuildSheet(TForm* page, const gallery::TSheetLookDef& look) {
-  if (look.Skin) gallery::StartSkins();
+void BuildSheet(TForm* page, const gallery::TLook& look) {
+  if (*look.Skin) gallery::StartSkins();
   if (look.Kind == lfOffice11) gallery::UseOffice11BlueScheme(page);
   new TPaintedArea(page, TRect(0, 0, gallery::kPageWidth, gallery::kPageHeight), [](TCanvas* c) {
     for (int s = 0; s < ssCount; ++s) Caption(c, kLeft + s * kColumn, 6, kStateNames[s]);
@@ -118,7 +118,7 @@ void BuildSheet(TForm* page, const gallery::TSheetLookDef& look) {
       TvxLookAndFeel* lookAndFeel = static_cast<TvxCustomEditStyle*>(edit->Style())->GetLookAndFeel();
       lookAndFeel->SetKind(look.Kind);
       lookAndFeel->SetNativeStyle(look.Native);
-      if (look.Skin) lookAndFeel->SetSkinName(look.Skin);
+      if (*look.Skin) lookAndFeel->SetSkinName(look.Skin);
       edit->SetEditValue(kRows[r].Value);
       if (s == ssDisabled) edit->SetEnabled(false);
       if (s == ssReadOnly) edit->Properties()->SetReadOnly(true);
