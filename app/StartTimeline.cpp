@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "platform/OsFiles.h"
+
 namespace timeline {
 
 namespace {
@@ -12,7 +14,7 @@ namespace {
 struct TLog {
   FILE* File = nullptr;
   double StartMs = 0;  // the first mark's distance from the process's creation
-  LARGE_INTEGER Frequency{}, First{};
+  double FirstMs = 0;  // the first mark, on the process's elapsed clock
 };
 
 uint64_t FileTimeTicks(const FILETIME& t) { return uint64_t(t.dwHighDateTime) << 32 | t.dwLowDateTime; }
@@ -26,8 +28,7 @@ TLog& Log() {
     FILETIME created, exited, kernel, user, now;
     GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
     GetSystemTimePreciseAsFileTime(&now);
-    QueryPerformanceFrequency(&l.Frequency);
-    QueryPerformanceCounter(&l.First);
+    l.FirstMs = os::ElapsedMs();
     l.StartMs = double(FileTimeTicks(now) - FileTimeTicks(created)) / 10000.0;
     return l;
   }();
@@ -39,11 +40,9 @@ TLog& Log() {
 void Mark(const char* what) {
   TLog& log = Log();
   if (!log.File) return;
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
+  const double ms = log.StartMs + os::ElapsedMs() - log.FirstMs;
   PROCESS_MEMORY_COUNTERS_EX memory{};
   GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof memory);
-  const double ms = log.StartMs + double(now.QuadPart - log.First.QuadPart) * 1000.0 / double(log.Frequency.QuadPart);
   // Wine counts no private bytes: the commit charge stands for them.
   const double mb = double(memory.PrivateUsage ? memory.PrivateUsage : memory.PagefileUsage) / 1048576.0;
   // The processor time of the process so far: a step that takes much

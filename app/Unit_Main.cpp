@@ -84,13 +84,6 @@ bool SkinnedForms() {
   return !(n == 1 && text[0] == '0');
 }
 
-double NowMs() {
-  LARGE_INTEGER frequency, now;
-  QueryPerformanceFrequency(&frequency);
-  QueryPerformanceCounter(&now);
-  return double(now.QuadPart) * 1000.0 / double(frequency.QuadPart);
-}
-
 // What the splash's waits prepare for the pages: the parameters page's
 // folder box needs the system's shell image list, and its tree, when it
 // first drops down, the icons of the desktop's folders, which it lists
@@ -276,7 +269,7 @@ void TForm_Main::SplashCloseRequest() { PostMessageA(Handle(), WM_CLOSE, 0, 0); 
 void TForm_Main::SetSplashProgress(int percent) { Splash->ProgressBar()->SetPosition(double(percent)); }
 
 void TForm_Main::FormCreate(TObject*) {
-  TSplashSchedule schedule(SplashWaitPercent(), NowMs, os::SleepMs, PrepareForPages);
+  TSplashSchedule schedule(SplashWaitPercent(), os::ElapsedMs, os::SleepMs, PrepareForPages);
   Splash->Show();
   Splash->BeginUpdate();
   TSplashHeadingText& version = Splash->BasicProgramInfo()->ProgramVersion;

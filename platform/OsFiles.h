@@ -159,6 +159,9 @@ class DirSearch {
 
 // --- Process facts ---------------------------------------------------------------
 uint32_t TickCount();  // milliseconds, wraps
+// Milliseconds from an arbitrary origin, finely and never going back: for
+// timing and schedules within the process.
+double ElapsedMs();
 void SleepMs(uint32_t ms);
 // Offset of local time from UTC, in seconds, at the given instant.
 int64_t LocalOffsetSeconds(int64_t unixSeconds);

@@ -369,6 +369,17 @@ bool DirSearch::Next(TSearchRec& rec) {
 uint32_t TickCount() { return ::GetTickCount(); }
 void SleepMs(uint32_t ms) { ::Sleep(ms); }
 
+double ElapsedMs() {
+  static const double msPerTick = [] {
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    return 1000.0 / double(frequency.QuadPart);
+  }();
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return double(now.QuadPart) * msPerTick;
+}
+
 int64_t LocalOffsetSeconds(int64_t unixSeconds) {
   FILETIME utc = UnixToFileTime(unixSeconds), local;
   SYSTEMTIME st, lt;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/OsFiles.h"
 #include "smooth/LuxMiniHtmlRender.h"
 
 namespace {
@@ -29,17 +30,13 @@ int RoundEven(double v) { return int(std::nearbyint(v)); }
 // its push has used up in part (or whole, where pushing is slow).
 class TFadeStep {
  public:
-  TFadeStep() { QueryPerformanceCounter(&start_); }
   void SleepRest(int delayMs) const {
-    LARGE_INTEGER frequency, now;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&now);
-    const double spent = double(now.QuadPart - start_.QuadPart) * 1000.0 / double(frequency.QuadPart);
+    const double spent = os::ElapsedMs() - start_;
     if (spent < delayMs - 0.5) Sleep(DWORD(delayMs - spent + 0.5));
   }
 
  private:
-  LARGE_INTEGER start_;
+  double start_ = os::ElapsedMs();
 };
 
 // The extent that a border of width w takes inside the edge.
