@@ -581,6 +581,21 @@ UINT_PTR NewChildId(HWND parent) {
   }
 }
 
+// A paint sent from another thread (another program's RedrawWindow or
+// UpdateWindow with RDW_UPDATENOW) paints the window's descendants too, here
+// in their own thread, as UpdateWindow would: the sender then finds nothing
+// left to paint. Otherwise it sends each window that waits for a paint its
+// own WM_PAINT, a round trip through the server (and between the processes)
+// per window. The order is the one the sender would follow, parents first.
+thread_local bool paintingDescendants = false;
+
+void PaintDescendantsForSender(HWND window) {
+  if (paintingDescendants || !InSendMessage()) return;
+  paintingDescendants = true;
+  RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  paintingDescendants = false;
+}
+
 }  // namespace
 
 LRESULT CALLBACK StdWndProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -599,6 +614,7 @@ LRESULT CALLBACK StdWndProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
   } catch (...) {
     HandleControlException(control);
   }
+  if (msg == WM_PAINT && !wParam) PaintDescendantsForSender(window);
   if (msg == WM_NCDESTROY) {
     WindowControls().Remove(window);
     if (control->handle_ == window) control->handle_ = nullptr;
