@@ -1337,6 +1337,7 @@ void TWinControl::Dispatch(TMessage& m) {
   using W = TWinControl;
   static constexpr TMessageEntry<TWinControl> table[] = {
       {WM_PAINT, B::Instead, &W::WMPaint},
+      {WM_NCPAINT, B::Instead, &W::WMNCPaint},
       {WM_PRINTCLIENT, B::Instead, &W::WMPrintClient},
       {WM_ERASEBKGND, B::Instead, &W::WMEraseBkgnd},
       {WM_COMMAND, B::Instead, &W::WMCommand},
@@ -1392,6 +1393,23 @@ void TWinControl::WMPaint(TMessage& m) {
       defWndProc_ != DefWindowProcA)
     return DefaultHandler(m);
   PaintHandler(m);
+}
+
+// A child window of a class of ours whose window is all client area (no
+// border, caption, menu or scroll bar) has nothing for the default painting
+// to draw there; it would still take a DC, a round trip to the server under
+// Wine.
+void TWinControl::WMNCPaint(TMessage& m) {
+  if (defWndProc_ == DefWindowProcA && (GetWindowLongA(handle_, GWL_STYLE) & WS_CHILD)) {
+    RECT window, client;
+    GetWindowRect(handle_, &window);
+    GetClientRect(handle_, &client);
+    if (window.right - window.left == client.right && window.bottom - window.top == client.bottom) {
+      m.Result = 0;
+      return;
+    }
+  }
+  DefaultHandler(m);
 }
 
 void TWinControl::WMPrintClient(TMessage& m) {
