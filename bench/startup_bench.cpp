@@ -18,7 +18,8 @@
 // private memory, the working set and what was reached.
 //
 //   startup_bench.exe [STARTS] [REPAINTS]   (default 3 starts of each kind,
-//   200 repaints a page, look and round; medians are printed)
+//   200 repaints a page, look and round; medians are printed; 0 starts
+//   times the repaints only)
 #include <windows.h>
 #include <psapi.h>
 
@@ -173,7 +174,7 @@ bool MeasureRepaints(int repaints) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int starts = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+  const int starts = argc > 1 ? std::max(0, std::atoi(argv[1])) : 3;
   const int repaints = argc > 2 ? std::max(1, std::atoi(argv[2])) : 200;
   for (const char* waits : {"100", "0"}) {
     std::vector<double> times;
@@ -201,6 +202,7 @@ int main(int argc, char** argv) {
       }
       delete setup;
     }
+    if (times.empty()) continue;
     if (waits[0] == '1')
       std::printf("median launch to the painted welcome page %.0f ms; the splash's waits %.0f ms; over them %.0f ms "
                   "(target under 500 ms)\n",

@@ -508,7 +508,8 @@ void TFmCustomGroupBox::PaintFrame(TCanvas* c, const TRect& b, TColor fc) {
 void TFmCustomGroupBox::Paint() {
   TCanvas* c = Canvas();
   c->Font()->Assign(&captionFont_);
-  const int y0 = TextExtent(&captionFont_, "Pp").cy / 2 - 1;
+  // Measured on the paint's own DC: a screen DC would cost a round trip.
+  const int y0 = c->TextHeight("Pp") / 2 - 1;
   const bool themed = Themed();
   captionRect_ = CaptionRect(themed);
   const bool hasCaption = !captionRect_.IsEmpty();

@@ -581,6 +581,21 @@ UINT_PTR NewChildId(HWND parent) {
   }
 }
 
+// A paint sent from another thread (another program's RedrawWindow or
+// UpdateWindow with RDW_UPDATENOW) paints the window's descendants too, here
+// in their own thread, as UpdateWindow would: the sender then finds nothing
+// left to paint. Otherwise it sends each window that waits for a paint its
+// own WM_PAINT, a round trip through the server (and between the processes)
+// per window. The order is the one the sender would follow, parents first.
+thread_local bool paintingDescendants = false;
+
+void PaintDescendantsForSender(HWND window) {
+  if (paintingDescendants || !InSendMessage()) return;
+  paintingDescendants = true;
+  RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  paintingDescendants = false;
+}
+
 }  // namespace
 
 LRESULT CALLBACK StdWndProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -599,6 +614,7 @@ LRESULT CALLBACK StdWndProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
   } catch (...) {
     HandleControlException(control);
   }
+  if (msg == WM_PAINT && !wParam) PaintDescendantsForSender(window);
   if (msg == WM_NCDESTROY) {
     WindowControls().Remove(window);
     if (control->handle_ == window) control->handle_ = nullptr;
@@ -1321,6 +1337,7 @@ void TWinControl::Dispatch(TMessage& m) {
   using W = TWinControl;
   static constexpr TMessageEntry<TWinControl> table[] = {
       {WM_PAINT, B::Instead, &W::WMPaint},
+      {WM_NCPAINT, B::Instead, &W::WMNCPaint},
       {WM_PRINTCLIENT, B::Instead, &W::WMPrintClient},
       {WM_ERASEBKGND, B::Instead, &W::WMEraseBkgnd},
       {WM_COMMAND, B::Instead, &W::WMCommand},
@@ -1376,6 +1393,23 @@ void TWinControl::WMPaint(TMessage& m) {
       defWndProc_ != DefWindowProcA)
     return DefaultHandler(m);
   PaintHandler(m);
+}
+
+// A child window of a class of ours whose window is all client area (no
+// border, caption, menu or scroll bar) has nothing for the default painting
+// to draw there; it would still take a DC, a round trip to the server under
+// Wine.
+void TWinControl::WMNCPaint(TMessage& m) {
+  if (defWndProc_ == DefWindowProcA && (GetWindowLongA(handle_, GWL_STYLE) & WS_CHILD)) {
+    RECT window, client;
+    GetWindowRect(handle_, &window);
+    GetClientRect(handle_, &client);
+    if (window.right - window.left == client.right && window.bottom - window.top == client.bottom) {
+      m.Result = 0;
+      return;
+    }
+  }
+  DefaultHandler(m);
 }
 
 void TWinControl::WMPrintClient(TMessage& m) {

@@ -548,6 +548,7 @@ class TWinControl : public TControl {
 
   // The message table's handlers.
   void WMPaint(TMessage& m);
+  void WMNCPaint(TMessage& m);
   void WMPrintClient(TMessage& m);
   void WMEraseBkgnd(TMessage& m);
   void WMCommand(TMessage& m);

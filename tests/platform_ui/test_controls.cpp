@@ -1,10 +1,12 @@
 // The window machinery: message dispatch and WindowProc chaining, mouse
 // enter and leave, accelerators through CM_DIALOGCHAR, focus order by
 // TabOrder, alignment and anchors, notifications that name a child by its
-// control identifier, and the lines of a memo.
+// control identifier, the lines of a memo, and a repaint sent from another
+// thread.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/Forms.h"
@@ -119,6 +121,81 @@ TEST_F(ShownForm, WindowsLeadToTheirControls) {
   ASSERT_NE(bare, nullptr);
   EXPECT_EQ(TWinControl::FindControl(bare), nullptr);
   DestroyWindow(bare);
+}
+
+// Every WM_PAINT the thread takes, as it starts (true) and as its window
+// procedure returns (false).
+std::vector<std::pair<HWND, bool>>* paintLog = nullptr;
+
+LRESULT CALLBACK LogPaintStart(int code, WPARAM wParam, LPARAM lParam) {
+  const auto* c = reinterpret_cast<const CWPSTRUCT*>(lParam);
+  if (code >= 0 && c->message == WM_PAINT) paintLog->emplace_back(c->hwnd, true);
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+LRESULT CALLBACK LogPaintEnd(int code, WPARAM wParam, LPARAM lParam) {
+  const auto* c = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+  if (code >= 0 && c->message == WM_PAINT) paintLog->emplace_back(c->hwnd, false);
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// Another thread's RedrawWindow with RDW_UPDATENOW sends the form its
+// WM_PAINT; the form's children (and theirs) are painted within that paint,
+// parents first, so that the sender is left with nothing to send. A repaint
+// within the thread paints each window once too.
+TEST_F(ShownForm, RepaintSentFromAnotherThreadPaintsTheChildrenWithin) {
+  TPanel outer(form_.get());
+  outer.SetParent(form_.get());
+  outer.SetBounds(10, 10, 300, 200);
+  TPanel inner(form_.get());
+  inner.SetParent(&outer);
+  inner.SetBounds(10, 10, 200, 100);
+  TEdit edit(form_.get());
+  edit.SetParent(&inner);
+  edit.SetBounds(10, 10, 100, 22);
+  ShowAndSettle();
+  const HWND windows[] = {form_->Handle(), outer.Handle(), inner.Handle(), edit.Handle()};
+
+  std::vector<std::pair<HWND, bool>> log;
+  paintLog = &log;
+  HHOOK start = SetWindowsHookExA(WH_CALLWNDPROC, LogPaintStart, nullptr, GetCurrentThreadId());
+  HHOOK end = SetWindowsHookExA(WH_CALLWNDPROCRET, LogPaintEnd, nullptr, GetCurrentThreadId());
+  const HWND form = form_->Handle();
+  HANDLE sender = CreateThread(
+      nullptr, 0,
+      [](void* window) -> DWORD {
+        RedrawWindow(HWND(window), nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        return 0;
+      },
+      form, 0, nullptr);
+  ASSERT_NE(sender, nullptr);
+  // Takes the sent messages until the sender is done.
+  while (MsgWaitForMultipleObjects(1, &sender, FALSE, 5000, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1) {
+    MSG msg;
+    PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+  }
+  CloseHandle(sender);
+  UnhookWindowsHookEx(start);
+  UnhookWindowsHookEx(end);
+  paintLog = nullptr;
+
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.front(), std::make_pair(form, true));
+  EXPECT_EQ(log.back(), std::make_pair(form, false));
+  for (HWND w : windows) {
+    EXPECT_EQ(std::count(log.begin(), log.end(), std::make_pair(w, true)), 1) << w;
+    EXPECT_FALSE(GetUpdateRect(w, nullptr, FALSE)) << w;
+  }
+  // Parents before their children.
+  auto started = [&](HWND w) { return std::find(log.begin(), log.end(), std::make_pair(w, true)) - log.begin(); };
+  EXPECT_LT(started(windows[1]), started(windows[2]));
+  EXPECT_LT(started(windows[2]), started(windows[3]));
+
+  // Within the thread, UpdateWindow paints each window once, as before.
+  RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+  UpdateWindow(form);
+  for (HWND w : windows) EXPECT_FALSE(GetUpdateRect(w, nullptr, FALSE)) << w;
 }
 
 TEST_F(ShownForm, WindowClassNamesAreTheControlClassNames) {
