@@ -6,16 +6,16 @@
 #include <vector>
 
 #include "ButtonDrawItem.h"
+#include "RealInput.h"
 #include "foundation/vxButtons.h"
 #include "foundation/vxLookAndFeelPaintersNative.h"
 #include "foundation/vxModules.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Messages.h"
-#include "support/TestSupport.h"
 
 namespace {
 
-using testing_support::PumpMessagesUntil;
+using real_input::PumpUntil;
 
 void PumpMessages() { Application->ProcessMessages(); }
 
@@ -272,14 +272,14 @@ TEST_F(ButtonTest, ClickThatClosesTheMenuDoesNotReopenIt) {
       escape();
   };
   click();
-  ASSERT_TRUE(PumpMessagesUntil([&] { return shown >= 1 && !button->DroppedDown(); }));
+  ASSERT_TRUE(PumpUntil([&] { return shown >= 1 && !button->DroppedDown(); }));
   PumpMessages();  // the closing press, had it been left waiting, is handled here
   EXPECT_EQ(shown, 1);
   EXPECT_TRUE(clicks_.empty());
 
   closedByClick = 2;
   click();  // a later click opens it again
-  ASSERT_TRUE(PumpMessagesUntil([&] { return shown >= 2 && !button->DroppedDown(); }));
+  ASSERT_TRUE(PumpUntil([&] { return shown >= 2 && !button->DroppedDown(); }));
   PumpMessages();
   EXPECT_EQ(shown, 2);
   EXPECT_TRUE(clicks_.empty());

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "RealInput.h"
 #include "foundation/vxControls.h"
 
 namespace {
@@ -24,16 +25,7 @@ void PumpMessages() {
   }
 }
 
-// Handles messages as they come until done() holds or about five seconds
-// have passed; answers done().
-bool PumpUntil(const std::function<bool()>& done) {
-  const DWORD start = GetTickCount();
-  while (!done() && GetTickCount() - start < 5000) {
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-    PumpMessages();
-  }
-  return done();
-}
+using real_input::PumpUntil;
 
 class ControlsTest : public testing::Test {
  protected:

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "foundation/LightTheme.h"
+#include "foundation/RealInput.h"
 #include "foundation/vxModules.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Frames.h"
@@ -26,15 +27,7 @@ namespace {
 
 void PumpMessages() { Application->ProcessMessages(); }
 
-// Handles messages as they come until done() holds or about five seconds
-// have passed; answers done().
-bool PumpUntil(const std::function<bool()>& done) {
-  for (const DWORD start = GetTickCount(); !done() && GetTickCount() - start < 5000;) {
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-    PumpMessages();
-  }
-  return done();
-}
+using real_input::PumpUntil;
 
 TvdSkinWinController* ControllerOf(HWND wnd) { return vdSkinFormControllers()->FindByHandle(wnd); }
 

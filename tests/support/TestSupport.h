@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,11 +48,5 @@ String BinaryDir();
 // A component tree as a form stream, and read back into root.
 std::vector<uint8_t> FormStreamOf(TComponent& root);
 void ReadFormStream(const std::vector<uint8_t>& bytes, TComponent& root);
-
-#ifdef _WIN32
-// Handles this thread's messages, waiting for more, until done answers true
-// or 5 seconds have passed; answers done's last word.
-bool PumpMessagesUntil(const std::function<bool()>& done);
-#endif
 
 }  // namespace testing_support
