@@ -2,6 +2,8 @@
 // reader accepts, and the files it refuses as corrupt.
 #include "test_tomedb_file_util.h"
 
+#include <functional>
+
 #include "support/TestSupport.h"
 #include "tabledb/TomeDBFileCheck.h"
 
