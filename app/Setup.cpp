@@ -1,4 +1,6 @@
 // Program entry of the setup program.
+#include <optional>
+
 #include "app/Contrat.h"
 #include "app/Finish.h"
 #include "app/Install.h"
@@ -19,15 +21,23 @@ namespace {
 // main form; the program ends when it closes. The page forms made here are
 // never shown: each navigation step makes a new page.
 void RunInstaller() {
-  // The control library, its editors, the shell controls (OLE for the
-  // folder box) and the extended editors (the agreement memo), the skins and the hook that skins every form, button and
-  // panel window from its creation on.
+  // The control library, its editors, the extended editors (the agreement
+  // memo), the skins and the hook that skins every form, button and panel
+  // window from its creation on; the shell controls (OLE for the folder
+  // box) start later.
   TvxFoundationModules foundation;
   timeline::Mark("modules: foundation");
   TvxEditorsModules editors;
   timeline::Mark("modules: editors");
-  TvxShellModules shell;
-  timeline::Mark("modules: shell (OLE)");
+  // The shell's modules ask the shell for its special folders, which takes
+  // a while and serves only the parameters page: they start in the splash's
+  // first long wait (or as it ends, when the waits are too short).
+  std::optional<TvxShellModules> shell;
+  StartDuringSplash = [&shell] {
+    if (shell) return;
+    shell.emplace();
+    timeline::Mark("splash wait: shell modules");
+  };
   TvxEditorsExtModules editorsExt;
   timeline::Mark("modules: extended editors");
   TvdSkinModules skins;
@@ -50,6 +60,7 @@ void RunInstaller() {
   Application->Run();
   // The forms go while the modules they draw with are still there.
   Application->DestroyComponents();
+  StartDuringSplash = nullptr;
 }
 
 }  // namespace
