@@ -889,6 +889,11 @@ void TSplashScreenWindow::ApplyWindowRegion() {
 }
 
 void TSplashScreenWindow::Paint() {
+  // A layered window shows the buffer it was pushed; what is drawn on its
+  // device context is never seen (a paint waits in the queue from the
+  // window's show until the sequence ends, and the whole picture drawn
+  // for it would be lost).
+  if (layered_) return;
   TGPGraphics g(Canvas()->Handle());
   PaintLayers(g, false);
 }

@@ -159,6 +159,29 @@ TEST_F(TSplashTest, ClearingTheListWaitsForTheNextLine) {
   splash.Close();
 }
 
+// A layered window shows the buffers it is pushed, so a paint of the window
+// itself draws nothing (one waits from the show until the host pumps
+// messages); a splash in alpha-blend mode draws its layers there.
+TEST_F(TSplashTest, OnlyTheAlphaBlendWindowDrawsWhenPainted) {
+  for (const uint8_t opacity : {uint8_t(249), uint8_t(255)}) {
+    splash.DisplayStyle = dsNormal;
+    splash.Fill()->SetOpacity(opacity);
+    splash.Show();
+    const bool layered = splash.Window()->Layered();
+    EXPECT_EQ(layered, opacity < 255);
+    TBitmap picture;
+    picture.SetPixelFormat(pf32bit);
+    picture.SetSize(300, 200);
+    const HDC dc = picture.Canvas()->Handle();
+    SetDCBrushColor(dc, RGB(1, 2, 3));
+    const RECT all{0, 0, 300, 200};
+    FillRect(dc, &all, HBRUSH(GetStockObject(DC_BRUSH)));
+    splash.Window()->PaintTo(dc, 0, 0);
+    EXPECT_EQ(GetPixel(dc, 150, 100) == RGB(1, 2, 3), layered) << int(opacity);
+    splash.Close();
+  }
+}
+
 // A progress step draws the bar over the other layers as last drawn; a
 // change that did not repaint (the fill's) shows with the step all the same.
 TEST_F(TSplashTest, AProgressStepKeepsTheLayersAndShowsWhatChangedUnderThem) {
