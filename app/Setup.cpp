@@ -57,6 +57,14 @@ void RunInstaller() {
   timeline::Mark("Form_Params created");
   Application->CreateForm(Form_Finish);
   timeline::Mark("Form_Finish created");
+  // The queue empty with the welcome page showing: no window of the
+  // program waits for a paint.
+  if (timeline::On())
+    Application->OnIdle = [marked = false](TObject*, bool&) mutable {
+      if (marked || !Form_Welcome || !Form_Welcome->Showing()) return;
+      marked = true;
+      timeline::Mark("idle: welcome page painted");
+    };
   Application->Run();
   // The forms go while the modules they draw with are still there.
   Application->DestroyComponents();
