@@ -332,9 +332,8 @@ void TGDIPSplashProgress::DrawValue(TGPGraphics& g, const TRect& rect, const TGP
       valueType_ == vtPercentage ? (minimum < maximum ? (p - minimum) / (maximum - minimum) * 100 : maximum) : p;
   const String text = ValueText(value);
   TGPStringFormat format(0, 0);
-  std::unique_ptr<TGPFont> measureFont(TGPGraphics::FontFromTFont(&font_));
   TGPRectF box;
-  g.MeasureString(text, measureFont.get(), TGPPointF(0, 0), &format, box);
+  g.MeasureString(text, ValueFont(&font_), TGPPointF(0, 0), &format, box);
   const float tw = box.Width, th = box.Height;
   float x = 0, y = rect.Top + (inner.Height - th) / 2;
   switch (valuePosition_) {
@@ -349,9 +348,19 @@ void TGDIPSplashProgress::DrawValue(TGPGraphics& g, const TRect& rect, const TGP
       break;
   }
   TFont* font = progress.X + progress.Width > x + tw / 2 ? &progressFont_ : &font_;
-  std::unique_ptr<TGPFont> gpFont(TGPGraphics::FontFromTFont(font));
   TGPSolidBrush brush(ColorToOpaqueARGB(font->Color()));
-  g.DrawString(text, gpFont.get(), TGPPointF(x, y), &format, &brush);
+  g.DrawString(text, ValueFont(font), TGPPointF(x, y), &format, &brush);
+}
+
+TGPFont* TGDIPSplashProgress::ValueFont(TFont* font) {
+  TValueFont& kept = font == &font_ ? valueFont_ : progressValueFont_;
+  if (!kept.Font || kept.Name != font->Name() || kept.Size != font->Size() || kept.Style != font->Style()) {
+    kept.Font.reset(TGPGraphics::FontFromTFont(font));
+    kept.Name = font->Name();
+    kept.Size = font->Size();
+    kept.Style = font->Style();
+  }
+  return kept.Font.get();
 }
 
 // --- The progress control -----------------------------------------------------------------

@@ -203,6 +203,52 @@ TEST_F(TSplashTest, AProgressStepKeepsTheLayersAndShowsWhatChangedUnderThem) {
   splash.Close();
 }
 
+// The value text is drawn at every step with the font it has then: a
+// change of the font's name, size or style between two steps shows, and
+// the font set back draws the first pixels again.
+TEST_F(TSplashTest, TheValueTextFollowsItsFontBetweenSteps) {
+  splash.DisplayStyle = dsNormal;
+  splash.ProgressBar()->SetValueVisible(true);
+  splash.ProgressBar()->SetValueType(vtPercentage);
+  splash.ProgressBar()->SetValuePosition(vpLeft);
+  splash.Show();
+  auto bar = [&] {
+    std::vector<ARGB> pixels;
+    for (int y = 160; y < 180; ++y)
+      for (int x = 20; x < 280; ++x) pixels.push_back(Pixel(x, y));
+    return pixels;
+  };
+  TFont* font = splash.ProgressBar()->ProgressFont();
+  font->SetName("Tahoma");
+  font->SetSize(8);
+  font->SetStyle(0);
+  splash.ProgressBar()->SetPosition(60);
+  const std::vector<ARGB> first = bar();
+  struct Case {
+    const char* what;
+    void (*change)(TFont*);
+  };
+  const Case cases[] = {
+      {"name", [](TFont* f) { f->SetName("Symbol"); }},
+      {"size", [](TFont* f) { f->SetSize(11); }},
+      {"style", [](TFont* f) { f->SetStyle(fsBold); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change(font);
+    splash.ProgressBar()->SetPosition(61);
+    splash.ProgressBar()->SetPosition(60);
+    EXPECT_NE(bar(), first);
+    font->SetName("Tahoma");
+    font->SetSize(8);
+    font->SetStyle(0);
+    splash.ProgressBar()->SetPosition(61);
+    splash.ProgressBar()->SetPosition(60);
+    EXPECT_EQ(bar(), first);
+  }
+  splash.Close();
+}
+
 // Pushes may reach the window after they return, and a burst may be shown
 // in part; what the screen ends on is the last step, whichever came before.
 TEST_F(TSplashTest, TheScreenEndsOnTheLastStepOfABurst) {
