@@ -242,7 +242,12 @@ void TGDIPSplashProgress::SetHeight(int v) { Set(height_, v); }
 void TGDIPSplashProgress::SetMinimum(double v) { Set(minimum_, v); }
 void TGDIPSplashProgress::SetMaximum(double v) { Set(maximum_, v); }
 void TGDIPSplashProgress::SetStep(double v) { Set(step_, v); }
-void TGDIPSplashProgress::SetPosition(double v) { Set(position_, v); }
+void TGDIPSplashProgress::SetPosition(double v) {
+  if (position_ == v) return;
+  position_ = v;
+  if (positionChanged_) positionChanged_(nullptr);
+  else Changed();
+}
 
 TGPRectF TGDIPSplashProgress::InnerRect(const TRect& r) const {
   float l = float(r.Left), t = float(r.Top), rt = float(r.Right - 1), b = float(r.Bottom - 1);
@@ -1152,6 +1157,7 @@ TLuxSmoothSplashScreen::TLuxSmoothSplashScreen(TComponent* owner) : TComponent(o
   timeOutTimer_->SetInterval(unsigned(TimeOut));
   timeOutTimer_->SetOnTimer([this](TObject*) { TimeOutElapsed(); });
   progress_.OnChange = [this](TObject*) { SyncProgressBar(); };
+  progress_.positionChanged_ = [this](TObject*) { SyncProgressPosition(); };
   // Ignored, as a repaint goes; it shows with the next one.
   fill_.OnChange = [this](TObject*) {
     if (window_) window_->ContentChanged();
@@ -1330,6 +1336,12 @@ void TLuxSmoothSplashScreen::SyncProgressBar() {
   TLuxSplashProgressBar& bar = *window_->progress_;
   bar.SetAppearance(&progress_);
   // Only the bar changed: the layers under it are pushed as they were.
+  if (window_->Layered()) window_->RefreshProgress();
+}
+
+void TLuxSmoothSplashScreen::SyncProgressPosition() {
+  if (IsDesigning() || !showing_ || !window_ || !window_->progress_) return;
+  window_->progress_->SetPosition(progress_.Position());
   if (window_->Layered()) window_->RefreshProgress();
 }
 

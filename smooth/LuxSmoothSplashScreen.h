@@ -367,6 +367,10 @@ class TGDIPSplashProgress : public TPersistent {
   double minimum_ = 0, maximum_ = 100, step_ = 10, position_ = 0;
   bool glowAnimation_ = false, progressAnimation_ = false;
   TValueFont valueFont_, progressValueFont_;
+  // The splash's bar follows the position alone, at each of its many
+  // steps, without taking the whole appearance again.
+  friend class TLuxSmoothSplashScreen;
+  TNotifyEvent positionChanged_;
 };
 
 // The bar as a control: it keeps its own range and position and paints its
@@ -573,6 +577,7 @@ class TLuxSmoothSplashScreen : public TComponent, public ILuxColorTonesTarget, p
   void RefreshWindow();
   void InvalidateWindow();
   void SyncProgressBar();
+  void SyncProgressPosition();
 
   // 20 ms from now, activates control's form and focuses the control.
   void ActivateFormLater(TWinControl* control);
