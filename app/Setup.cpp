@@ -1,4 +1,6 @@
 // Program entry of the setup program.
+#include <optional>
+
 #include "app/Contrat.h"
 #include "app/Finish.h"
 #include "app/Install.h"
@@ -19,15 +21,40 @@ namespace {
 // main form; the program ends when it closes. The page forms made here are
 // never shown: each navigation step makes a new page.
 void RunInstaller() {
-  // The control library, its editors, the shell controls (OLE for the
-  // folder box) and the extended editors (the agreement memo), the skins and the hook that skins every form, button and
-  // panel window from its creation on.
+  // The control library, its editors, the extended editors (the agreement
+  // memo), the skins and the hook that skins every form, button and panel
+  // window from its creation on; the shell controls (OLE for the folder
+  // box) start later.
   TvxFoundationModules foundation;
   timeline::Mark("modules: foundation");
   TvxEditorsModules editors;
   timeline::Mark("modules: editors");
-  TvxShellModules shell;
-  timeline::Mark("modules: shell (OLE)");
+  // The page forms follow the main form, which the splash sequence holds
+  // in its creation: they make no window and show nothing until a page is
+  // shown, so they are made in the sequence's first long wait, after the
+  // main form and in their order, or right after it when the waits are too
+  // short.
+  auto createPages = [] {
+    if (Form_Welcome) return;
+    Application->CreateForm(Form_Welcome);
+    timeline::Mark("Form_Welcome created");
+    Application->CreateForm(Form_Contrat);
+    timeline::Mark("Form_Contrat created");
+    Application->CreateForm(Form_Params);
+    timeline::Mark("Form_Params created");
+    Application->CreateForm(Form_Finish);
+    timeline::Mark("Form_Finish created");
+  };
+  // The shell's modules ask the shell for its special folders, which takes
+  // a while and serves only the parameters page (its folder box): they
+  // start in the same wait, before the pages.
+  std::optional<TvxShellModules> shell;
+  StartDuringSplash = [&shell, createPages] {
+    if (shell) return;
+    shell.emplace();
+    timeline::Mark("splash wait: shell modules");
+    createPages();
+  };
   TvxEditorsExtModules editorsExt;
   timeline::Mark("modules: extended editors");
   TvdSkinModules skins;
@@ -39,17 +66,19 @@ void RunInstaller() {
   timeline::Mark("modules started");
   Application->CreateForm(Form_Main);
   timeline::Mark("Form_Main created");
-  Application->CreateForm(Form_Welcome);
-  timeline::Mark("Form_Welcome created");
-  Application->CreateForm(Form_Contrat);
-  timeline::Mark("Form_Contrat created");
-  Application->CreateForm(Form_Params);
-  timeline::Mark("Form_Params created");
-  Application->CreateForm(Form_Finish);
-  timeline::Mark("Form_Finish created");
+  createPages();
+  // The queue empty with the welcome page showing: no window of the
+  // program waits for a paint.
+  if (timeline::On())
+    Application->OnIdle = [marked = false](TObject*, bool&) mutable {
+      if (marked || !Form_Welcome || !Form_Welcome->Showing()) return;
+      marked = true;
+      timeline::Mark("idle: welcome page painted");
+    };
   Application->Run();
   // The forms go while the modules they draw with are still there.
   Application->DestroyComponents();
+  StartDuringSplash = nullptr;
 }
 
 }  // namespace

@@ -40,7 +40,8 @@ TLog& Log() {
 void Mark(const char* what) {
   TLog& log = Log();
   if (!log.File) return;
-  const double ms = log.StartMs + os::ElapsedMs() - log.FirstMs;
+  const double clockMs = os::ElapsedMs();
+  const double ms = log.StartMs + clockMs - log.FirstMs;
   PROCESS_MEMORY_COUNTERS_EX memory{};
   GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof memory);
   // Wine counts no private bytes: the commit charge stands for them.
@@ -50,9 +51,11 @@ void Mark(const char* what) {
   FILETIME created, exited, kernel, user;
   GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
   const double cpuMs = double(FileTimeTicks(kernel) + FileTimeTicks(user)) / 10000.0;
-  std::fprintf(log.File, "%9.1f %6.1f %6.1f %8.1f %s\n", ms, mb, double(memory.WorkingSetSize) / 1048576.0, cpuMs,
-               what);
+  std::fprintf(log.File, "%9.1f %6.1f %6.1f %8.1f %.1f %s\n", ms, mb, double(memory.WorkingSetSize) / 1048576.0,
+               cpuMs, clockMs, what);
   std::fflush(log.File);
 }
+
+bool On() { return Log().File != nullptr; }
 
 }  // namespace timeline

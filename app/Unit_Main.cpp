@@ -16,6 +16,7 @@
 #include "shell/vxShellCommon.h"
 
 TForm_Main* Form_Main = nullptr;
+std::function<void()> StartDuringSplash;
 
 namespace {
 
@@ -266,10 +267,41 @@ void TForm_Main::KeepSplashPushes() {
 // the splash sequence itself runs on.
 void TForm_Main::SplashCloseRequest() { PostMessageA(Handle(), WM_CLOSE, 0, 0); }
 
+// The wizard's first paint costs what no later paint does: the window and
+// its controls' windows made, the skin's pictures of the frame and the
+// buttons decoded, the fonts and the themes' data opened. A wait of the
+// splash does that work instead: the main window is made hidden (it shows
+// when the sequence ends, as it would have), and it is painted, frame and
+// controls, into a memory bitmap, with a welcome page of its own that goes
+// again (the page shown is made when the form shows).
+void TForm_Main::PrepareFirstPaint() {
+  HandleNeeded();
+  TBitmap picture;
+  picture.SetPixelFormat(pf32bit);
+  picture.SetSize(Width(), Height());
+  const HDC dc = picture.Canvas()->Handle();
+  Perform(WM_PRINT, WPARAM(dc), PRF_NONCLIENT);
+  PaintTo(dc, 0, 0);
+  {
+    TForm_Welcome page(Application);
+    page.SetParent(Panel_Work_Area);
+    page.SetAlign(alClient);
+    page.PaintTo(dc, 0, 0);
+  }
+  timeline::Mark("splash wait: first paint");
+}
+
 void TForm_Main::SetSplashProgress(int percent) { Splash->ProgressBar()->SetPosition(double(percent)); }
 
 void TForm_Main::FormCreate(TObject*) {
-  TSplashSchedule schedule(SplashWaitPercent(), os::ElapsedMs, os::SleepMs, PrepareForPages);
+  auto startModules = [] {
+    if (StartDuringSplash) StartDuringSplash();
+  };
+  TSplashSchedule schedule(SplashWaitPercent(), os::ElapsedMs, os::SleepMs, [this, startModules] {
+    startModules();
+    PrepareForPages();
+    PrepareFirstPaint();
+  });
   Splash->Show();
   Splash->BeginUpdate();
   TSplashHeadingText& version = Splash->BasicProgramInfo()->ProgramVersion;
@@ -306,6 +338,8 @@ void TForm_Main::FormCreate(TObject*) {
     SetSplashProgress(i);
   }
   timeline::Mark("splash: 100%");
+  // Waits too short to hold the preparation leave the modules to start here.
+  startModules();
   Splash->ActivateFormLater(Form_Main);
 }
 

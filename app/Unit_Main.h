@@ -10,6 +10,8 @@
 // the skin (the start-up benchmark's unskinned repaints).
 #pragma once
 
+#include <functional>
+
 #include "editors/vxCheckBox.h"
 #include "foundation/vxButtons.h"
 #include "framed/FmBHints.h"
@@ -57,8 +59,15 @@ class TForm_Main : public TForm {
 
  private:
   void CreateSplash();
+  void PrepareFirstPaint();
   void KeepSplashPushes();
   void SplashCloseRequest();
 };
 
 extern TForm_Main* Form_Main;
+
+// What the program block gives the splash's first long wait to start:
+// modules and forms that nothing needs before the wizard's pages. It runs once the
+// main form's creation has begun, at the latest when the splash sequence
+// ends, and may run more than once.
+extern std::function<void()> StartDuringSplash;

@@ -2,7 +2,12 @@
 // page shown and painted, beside the waits that the splash sequence is
 // given (1000 ms, the five lines' 8000 ms, 51 sleeps of 1 ms, and the fade
 // in and out, 12 sleeps of 5 ms each): the target is within 0.5 s of their
-// sum. Then the same start with the waits off (the program's test switch
+// sum. The moment is the program's own: its timeline marks the first idle
+// with the welcome page showing (no window waiting for a paint) on the
+// performance counter, which is one clock for every process under Wine,
+// read here against the launch; the same moment seen from here, by polls
+// 20 ms apart, comes later by up to a poll and is printed beside it. Then
+// the same start with the waits off (the program's test switch
 // QE_SETUP_SPLASH_WAITS=0): what the program costs beside its waits. At
 // the welcome page it prints the process's memory. Then two programs are
 // started, one skinned and one with the skin left inactive for the forms
@@ -26,6 +31,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "tools/driver/Driver.h"
@@ -65,11 +71,47 @@ bool Painted(HWND main) {
 }
 
 struct TStart {
-  double Ms = 0;
+  double Ms = 0;       // seen from here: this process found no window waiting for a paint
+  double MarkMs = -1;  // the program's own mark of the same moment, when it keeps a timeline
+  double LaunchClockMs = 0;
   HWND Main = nullptr;
 };
 
-// Launch to the welcome page painted.
+constexpr char kPaintedMark[] = "idle: welcome page painted";
+
+// A timeline line: ms since creation, private MB, working set MB,
+// processor ms, performance counter ms; what follows is the mark.
+struct TMark {
+  double Ms = 0, Mb = 0, Ws = 0, Cpu = 0, ClockMs = 0;
+  const char* What = nullptr;
+};
+
+bool ReadMark(const char* line, TMark& mark) {
+  int used = 0;
+  if (std::sscanf(line, "%lf %lf %lf %lf %lf %n", &mark.Ms, &mark.Mb, &mark.Ws, &mark.Cpu, &mark.ClockMs, &used) < 5)
+    return false;
+  mark.What = line + used;
+  return true;
+}
+
+// The program's mark of its welcome page painted, on the performance
+// counter, which is one clock for every process: the moment itself, not
+// when a poll from here happens to notice it.
+double PaintedMarkClockMs(const String& path) {
+  double result = -1;
+  if (FILE* file = std::fopen(path.c_str(), "rb")) {
+    char line[256];
+    TMark mark;
+    while (std::fgets(line, sizeof line, file))
+      if (ReadMark(line, mark) && std::strncmp(mark.What, kPaintedMark, sizeof kPaintedMark - 1) == 0)
+        result = mark.ClockMs;
+    std::fclose(file);
+  }
+  return result;
+}
+
+// Launch to the welcome page painted, polled from here and, with a
+// timeline file, as the program marks it.
 TStart TimeStart(driver::Program*& setup, const char* waits, const char* timeline, const char* skin = nullptr) {
   SetEnvironmentVariableA("QE_SETUP_SKIN", skin);
   SetEnvironmentVariableA("QE_SETUP_SPLASH_WAITS", waits);
@@ -82,30 +124,39 @@ TStart TimeStart(driver::Program*& setup, const char* waits, const char* timelin
   SetEnvironmentVariableA("QE_SETUP_TIMELINE", nullptr);
   SetEnvironmentVariableA("QE_SETUP_SKIN", nullptr);
   TStart result;
+  result.LaunchClockMs = start;
   result.Main = setup->WaitForWindow(kMainCaption, kStartTimeoutMs);
   if (!result.Main) return result;
   driver::WaitUntil(kStartTimeoutMs, [&] { return ShowsPage(result.Main, "TForm_Welcome") && Painted(result.Main); });
   result.Ms = NowMs() - start;
+  double marked = -1;
+  if (timeline && driver::WaitUntil(5000, [&] { return (marked = PaintedMarkClockMs(timeline)) >= 0; }))
+    result.MarkMs = marked - start;
   return result;
 }
 
-void PrintTimeline(const String& path, double paintedMs) {
+// The marks count from the process's creation; the launch and the paint
+// seen from here are placed among them through the performance counter.
+void PrintTimeline(const String& path, double launchClockMs, double seenClockMs) {
   FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return;
   std::printf("  timeline: ms since creation, step, processor ms in the step, private MB, working set MB, mark\n");
   char line[256];
-  double before = 0, ms = 0, mb = 0, ws = 0, cpu = 0, cpuBefore = 0;
-  int used = 0;
+  double before = 0, cpuBefore = 0;
+  TMark mark;
+  bool first = true;
   while (std::fgets(line, sizeof line, file)) {
-    if (std::sscanf(line, "%lf %lf %lf %lf %n", &ms, &mb, &ws, &cpu, &used) < 4) continue;
-    std::printf("  %8.1f %+8.1f %7.1f %6.1f %6.1f  %s", ms, ms - before, cpu - cpuBefore, mb, ws, line + used);
-    before = ms;
-    cpuBefore = cpu;
+    if (!ReadMark(line, mark)) continue;
+    if (first) std::printf("  %8.1f                                 launched (from here)\n", mark.Ms - mark.ClockMs + launchClockMs);
+    first = false;
+    std::printf("  %8.1f %+8.1f %7.1f %6.1f %6.1f  %s", mark.Ms, mark.Ms - before, mark.Cpu - cpuBefore, mark.Mb,
+                mark.Ws, mark.What);
+    before = mark.Ms;
+    cpuBefore = mark.Cpu;
   }
-  std::printf("  %8.1f %+8.1f                        painted welcome page (seen from here)\n", paintedMs,
-              paintedMs - before);
+  const double seen = mark.Ms - mark.ClockMs + seenClockMs;
+  std::printf("  %8.1f %+8.1f                        painted welcome page (seen from here)\n", seen, seen - before);
   std::fclose(file);
-  DeleteFileA(path.c_str());
 }
 
 // Milliseconds per whole repaint of the window, sent from this process,
@@ -177,19 +228,24 @@ int main(int argc, char** argv) {
   const int starts = argc > 1 ? std::max(0, std::atoi(argv[1])) : 3;
   const int repaints = argc > 2 ? std::max(1, std::atoi(argv[2])) : 200;
   for (const char* waits : {"100", "0"}) {
-    std::vector<double> times;
+    std::vector<double> marked, seen;
     for (int i = 0; i < starts; ++i) {
       driver::Program* setup = nullptr;
+      // Every start keeps a timeline (a few dozen lines): its mark is the
+      // figure; the first start's is printed.
       const String timeline = driver::BuildPath("startup-timeline.txt");
       DeleteFileA(timeline.c_str());
-      const TStart start = TimeStart(setup, waits, i == 0 ? timeline.c_str() : nullptr);
-      if (!start.Main) {
-        std::fprintf(stderr, "startup_bench: the main window did not show\n");
+      const TStart start = TimeStart(setup, waits, timeline.c_str());
+      if (!start.Main || start.MarkMs < 0) {
+        std::fprintf(stderr, "startup_bench: the main window did not show, or the program did not mark its paint\n");
         return 1;
       }
-      times.push_back(start.Ms);
-      std::printf("waits %s%%: launch to the painted welcome page %.0f ms\n", waits, start.Ms);
-      if (i == 0) PrintTimeline(timeline, start.Ms);
+      marked.push_back(start.MarkMs);
+      seen.push_back(start.Ms);
+      std::printf("waits %s%%: launch to the painted welcome page %.0f ms (seen from here %.0f ms)\n", waits,
+                  start.MarkMs, start.Ms);
+      if (i == 0) PrintTimeline(timeline, start.LaunchClockMs, start.LaunchClockMs + start.Ms);
+      DeleteFileA(timeline.c_str());
       if (i == 0 && waits[0] == '0') {
         HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, setup->ProcessId());
         PROCESS_MEMORY_COUNTERS_EX memory{};
@@ -204,11 +260,11 @@ int main(int argc, char** argv) {
     }
     if (times.empty()) continue;
     if (waits[0] == '1')
-      std::printf("median launch to the painted welcome page %.0f ms; the splash's waits %.0f ms; over them %.0f ms "
-                  "(target under 500 ms)\n",
-                  Median(times), kSplashWaitsMs, Median(times) - kSplashWaitsMs);
+      std::printf("median launch to the painted welcome page %.0f ms (seen from here %.0f ms); the splash's waits "
+                  "%.0f ms; over them %.0f ms (target under 500 ms)\n",
+                  Median(marked), Median(seen), kSplashWaitsMs, Median(marked) - kSplashWaitsMs);
     else
-      std::printf("median with the waits off: %.0f ms\n", Median(times));
+      std::printf("median with the waits off: %.0f ms (seen from here %.0f ms)\n", Median(marked), Median(seen));
   }
   return MeasureRepaints(repaints) ? 0 : 1;
 }

@@ -1,6 +1,9 @@
 #include "smooth/LuxSmoothLabel.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 // --- Caption -------------------------------------------------------------------------
 
@@ -179,6 +182,11 @@ void TLuxSmoothLabel::DoAutoSize() {
 // transparent pixels premultiplied and blended over the canvas, so the
 // canvas gets the same pixels. The key holds everything the picture shows,
 // system colours resolved; a paint with another key draws it again.
+//
+// The pictures are shared: labels with the same key blend one picture, and
+// the last few pictures drawn stay after their labels go, so that a label
+// made again with the same look (a page shown a second time, or a page
+// painted beforehand to prepare its first show) finds its picture drawn.
 class TLuxSmoothLabel::TCaptionLayer {
  public:
   struct TKey {
@@ -222,6 +230,23 @@ class TLuxSmoothLabel::TCaptionLayer {
 
   const TKey& Key() const { return key_; }
 
+  // The picture of that key, drawn by draw into a transparent picture of
+  // the key's size when no label drew it lately.
+  static std::shared_ptr<const TCaptionLayer> Shared(const TKey& key, const std::function<void(TGPBitmap&)>& draw) {
+    // Most recently used first.
+    static std::vector<std::shared_ptr<const TCaptionLayer>> kept;
+    auto found = std::find_if(kept.begin(), kept.end(), [&](const auto& layer) { return layer->Key() == key; });
+    if (found != kept.end()) {
+      std::rotate(kept.begin(), found, found + 1);
+      return kept.front();
+    }
+    TGPBitmap picture(key.width, key.height, kPixelFormat32bppARGB);
+    draw(picture);
+    kept.insert(kept.begin(), std::make_shared<const TCaptionLayer>(key, picture));
+    if (kept.size() > kKeptLayers) kept.pop_back();
+    return kept.front();
+  }
+
   void BlendOnto(HDC dc) const {
     if (!dc_ || IsRectEmpty(&ink_)) return;
     const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
@@ -230,6 +255,9 @@ class TLuxSmoothLabel::TCaptionLayer {
   }
 
  private:
+  // A page or two of captions; a picture is the size of its label.
+  static constexpr size_t kKeptLayers = 8;
+
   // The box of the pixels that show: the rest leaves the canvas as it is.
   void FindInk(const uint32_t* pixels) {
     SetRectEmpty(&ink_);
@@ -281,7 +309,7 @@ void TLuxSmoothLabel::PaintTo(TCanvas* canvas) {
 }
 
 void TLuxSmoothLabel::PaintCaption(TGPGraphics& g, HDC dc, TLuxSmoothLabelCaption& caption, int leftOffset,
-                                   int topOffset, const TGPRectF& area, std::unique_ptr<TCaptionLayer>& layer) {
+                                   int topOffset, const TGPRectF& area, std::shared_ptr<const TCaptionLayer>& layer) {
   if (!IsLinearGradient(caption.GradientType())) {
     DrawCaption(g, g, caption, leftOffset, topOffset, area);
     return;
@@ -292,15 +320,12 @@ void TLuxSmoothLabel::PaintCaption(TGPGraphics& g, HDC dc, TLuxSmoothLabelCaptio
                                 fill_->ShadowOffset(), area.X, area.Y, area.Width, area.Height,
                                 CaptionStart(caption), CaptionEnd(caption), caption.GradientType(), textRendering_,
                                 Width(), Height()};
-  if (!layer || !(layer->Key() == key)) {
-    TGPBitmap picture(Width(), Height(), kPixelFormat32bppARGB);
-    {
+  if (!layer || !(layer->Key() == key))
+    layer = TCaptionLayer::Shared(key, [&](TGPBitmap& picture) {
       TGPGraphics target(&picture);
       target.Clear(0);
       DrawCaption(g, target, caption, leftOffset, topOffset, area);
-    }
-    layer = std::make_unique<TCaptionLayer>(key, picture);
-  }
+    });
   // As the drawing would leave it, for the captions measured after this one.
   g.SetTextRenderingHint(TextHint(textRendering_));
   layer->BlendOnto(dc);

@@ -137,7 +137,7 @@ class TLuxSmoothLabel : public TGraphicControl, public ILuxStylePresetTarget {
     Changed();
   }
   void PaintCaption(TGPGraphics& g, HDC dc, TLuxSmoothLabelCaption& caption, int leftOffset, int topOffset,
-                    const TGPRectF& area, std::unique_ptr<TCaptionLayer>& layer);
+                    const TGPRectF& area, std::shared_ptr<const TCaptionLayer>& layer);
   // Measures the caption with measure and draws it with target.
   void DrawCaption(TGPGraphics& measure, TGPGraphics& target, TLuxSmoothLabelCaption& caption, int leftOffset,
                    int topOffset, const TGPRectF& area);
@@ -153,7 +153,8 @@ class TLuxSmoothLabel : public TGraphicControl, public ILuxStylePresetTarget {
   bool wordWrap_ = false;
   TTextRenderingHint textRendering_ = tAntiAlias;
   bool sizing_ = false;
-  // The gradient captions as last drawn (shadow, then caption).
-  std::unique_ptr<TCaptionLayer> shadowLayer_;
-  std::unique_ptr<TCaptionLayer> captionLayer_;
+  // The gradient captions as last drawn (shadow, then caption), shared
+  // with the labels that show the same.
+  std::shared_ptr<const TCaptionLayer> shadowLayer_;
+  std::shared_ptr<const TCaptionLayer> captionLayer_;
 };

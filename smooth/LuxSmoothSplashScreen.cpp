@@ -242,7 +242,12 @@ void TGDIPSplashProgress::SetHeight(int v) { Set(height_, v); }
 void TGDIPSplashProgress::SetMinimum(double v) { Set(minimum_, v); }
 void TGDIPSplashProgress::SetMaximum(double v) { Set(maximum_, v); }
 void TGDIPSplashProgress::SetStep(double v) { Set(step_, v); }
-void TGDIPSplashProgress::SetPosition(double v) { Set(position_, v); }
+void TGDIPSplashProgress::SetPosition(double v) {
+  if (position_ == v) return;
+  position_ = v;
+  if (positionChanged_) positionChanged_(nullptr);
+  else Changed();
+}
 
 TGPRectF TGDIPSplashProgress::InnerRect(const TRect& r) const {
   float l = float(r.Left), t = float(r.Top), rt = float(r.Right - 1), b = float(r.Bottom - 1);
@@ -332,9 +337,8 @@ void TGDIPSplashProgress::DrawValue(TGPGraphics& g, const TRect& rect, const TGP
       valueType_ == vtPercentage ? (minimum < maximum ? (p - minimum) / (maximum - minimum) * 100 : maximum) : p;
   const String text = ValueText(value);
   TGPStringFormat format(0, 0);
-  std::unique_ptr<TGPFont> measureFont(TGPGraphics::FontFromTFont(&font_));
   TGPRectF box;
-  g.MeasureString(text, measureFont.get(), TGPPointF(0, 0), &format, box);
+  g.MeasureString(text, ValueFont(&font_), TGPPointF(0, 0), &format, box);
   const float tw = box.Width, th = box.Height;
   float x = 0, y = rect.Top + (inner.Height - th) / 2;
   switch (valuePosition_) {
@@ -349,9 +353,19 @@ void TGDIPSplashProgress::DrawValue(TGPGraphics& g, const TRect& rect, const TGP
       break;
   }
   TFont* font = progress.X + progress.Width > x + tw / 2 ? &progressFont_ : &font_;
-  std::unique_ptr<TGPFont> gpFont(TGPGraphics::FontFromTFont(font));
   TGPSolidBrush brush(ColorToOpaqueARGB(font->Color()));
-  g.DrawString(text, gpFont.get(), TGPPointF(x, y), &format, &brush);
+  g.DrawString(text, ValueFont(font), TGPPointF(x, y), &format, &brush);
+}
+
+TGPFont* TGDIPSplashProgress::ValueFont(TFont* font) {
+  TValueFont& kept = font == &font_ ? valueFont_ : progressValueFont_;
+  if (!kept.Font || kept.Name != font->Name() || kept.Size != font->Size() || kept.Style != font->Style()) {
+    kept.Font.reset(TGPGraphics::FontFromTFont(font));
+    kept.Name = font->Name();
+    kept.Size = font->Size();
+    kept.Style = font->Style();
+  }
+  return kept.Font.get();
 }
 
 // --- The progress control -----------------------------------------------------------------
@@ -889,6 +903,11 @@ void TSplashScreenWindow::ApplyWindowRegion() {
 }
 
 void TSplashScreenWindow::Paint() {
+  // A layered window shows the buffer it was pushed; what is drawn on its
+  // device context is never seen (a paint waits in the queue from the
+  // window's show until the sequence ends, and the whole picture drawn
+  // for it would be lost).
+  if (layered_) return;
   TGPGraphics g(Canvas()->Handle());
   PaintLayers(g, false);
 }
@@ -1138,6 +1157,7 @@ TLuxSmoothSplashScreen::TLuxSmoothSplashScreen(TComponent* owner) : TComponent(o
   timeOutTimer_->SetInterval(unsigned(TimeOut));
   timeOutTimer_->SetOnTimer([this](TObject*) { TimeOutElapsed(); });
   progress_.OnChange = [this](TObject*) { SyncProgressBar(); };
+  progress_.positionChanged_ = [this](TObject*) { SyncProgressPosition(); };
   // Ignored, as a repaint goes; it shows with the next one.
   fill_.OnChange = [this](TObject*) {
     if (window_) window_->ContentChanged();
@@ -1316,6 +1336,12 @@ void TLuxSmoothSplashScreen::SyncProgressBar() {
   TLuxSplashProgressBar& bar = *window_->progress_;
   bar.SetAppearance(&progress_);
   // Only the bar changed: the layers under it are pushed as they were.
+  if (window_->Layered()) window_->RefreshProgress();
+}
+
+void TLuxSmoothSplashScreen::SyncProgressPosition() {
+  if (IsDesigning() || !showing_ || !window_ || !window_->progress_) return;
+  window_->progress_->SetPosition(progress_.Position());
   if (window_->Layered()) window_->RefreshProgress();
 }
 

@@ -279,6 +279,45 @@ TEST(LuxSmoothLabel, KeptCaptionFollowsEveryChange) {
   }
 }
 
+// Labels of one look blend one caption picture, kept after its label goes;
+// a label of another look, or one whose picture a run of other looks has
+// pushed out, still shows its own.
+TEST(LuxSmoothLabel, LabelsOfOneLookShareTheirCaption) {
+  auto setUp = [](TPaintedLabel& p, TColor end) {
+    p.label.Caption()->SetText("Bienvenu dans l'assistant");
+    p.label.Caption()->SetColorStart(clRed);
+    p.label.Caption()->SetColorEnd(end);
+  };
+  std::vector<ARGB> first;
+  {
+    TPaintedLabel gone;
+    setUp(gone, clBlue);
+    gone.Paint();
+    first = gone.Pixels();
+  }
+  TPaintedLabel same, other;
+  setUp(same, clBlue);
+  same.Paint();
+  EXPECT_TRUE(SamePixels(same.Pixels(), first, same.canvas.bitmap.Width()));
+  setUp(other, clLime);
+  other.Paint();
+  EXPECT_NE(other.Pixels(), first);
+
+  for (int i = 0; i < 12; ++i) {
+    TPaintedLabel p;
+    p.label.Caption()->SetText("Look " + IntToStr(i));
+    p.label.Caption()->SetColorStart(clRed);
+    p.Paint();
+  }
+  same.Clear();
+  same.Paint();
+  EXPECT_TRUE(SamePixels(same.Pixels(), first, same.canvas.bitmap.Width()));
+  TPaintedLabel again;
+  setUp(again, clBlue);
+  again.Paint();
+  EXPECT_TRUE(SamePixels(again.Pixels(), first, again.canvas.bitmap.Width()));
+}
+
 TEST(LuxSmoothLabel, ThinLabelsAndRadialCaptionsDrawNothing) {
   TPaintedLabel thin(300, 1);
   thin.label.Caption()->SetText("Text");

@@ -159,6 +159,29 @@ TEST_F(TSplashTest, ClearingTheListWaitsForTheNextLine) {
   splash.Close();
 }
 
+// A layered window shows the buffers it is pushed, so a paint of the window
+// itself draws nothing (one waits from the show until the host pumps
+// messages); a splash in alpha-blend mode draws its layers there.
+TEST_F(TSplashTest, OnlyTheAlphaBlendWindowDrawsWhenPainted) {
+  for (const uint8_t opacity : {uint8_t(249), uint8_t(255)}) {
+    splash.DisplayStyle = dsNormal;
+    splash.Fill()->SetOpacity(opacity);
+    splash.Show();
+    const bool layered = splash.Window()->Layered();
+    EXPECT_EQ(layered, opacity < 255);
+    TBitmap picture;
+    picture.SetPixelFormat(pf32bit);
+    picture.SetSize(300, 200);
+    const HDC dc = picture.Canvas()->Handle();
+    SetDCBrushColor(dc, RGB(1, 2, 3));
+    const RECT all{0, 0, 300, 200};
+    FillRect(dc, &all, HBRUSH(GetStockObject(DC_BRUSH)));
+    splash.Window()->PaintTo(dc, 0, 0);
+    EXPECT_EQ(GetPixel(dc, 150, 100) == RGB(1, 2, 3), layered) << int(opacity);
+    splash.Close();
+  }
+}
+
 // A progress step draws the bar over the other layers as last drawn; a
 // change that did not repaint (the fill's) shows with the step all the same.
 TEST_F(TSplashTest, AProgressStepKeepsTheLayersAndShowsWhatChangedUnderThem) {
@@ -177,6 +200,52 @@ TEST_F(TSplashTest, AProgressStepKeepsTheLayersAndShowsWhatChangedUnderThem) {
   splash.ProgressBar()->SetPosition(40);
   EXPECT_TRUE(PixelNear(Pixel(5, 100), ComposeARGB(249, 250, 0, 0), 12));
   EXPECT_TRUE(PixelNear(Pixel(line.Left + 1 + 12, line.Top + 12), OpaqueARGB(220, 30, 30), 8));
+  splash.Close();
+}
+
+// The value text is drawn at every step with the font it has then: a
+// change of the font's name, size or style between two steps shows, and
+// the font set back draws the first pixels again.
+TEST_F(TSplashTest, TheValueTextFollowsItsFontBetweenSteps) {
+  splash.DisplayStyle = dsNormal;
+  splash.ProgressBar()->SetValueVisible(true);
+  splash.ProgressBar()->SetValueType(vtPercentage);
+  splash.ProgressBar()->SetValuePosition(vpLeft);
+  splash.Show();
+  auto bar = [&] {
+    std::vector<ARGB> pixels;
+    for (int y = 160; y < 180; ++y)
+      for (int x = 20; x < 280; ++x) pixels.push_back(Pixel(x, y));
+    return pixels;
+  };
+  TFont* font = splash.ProgressBar()->ProgressFont();
+  font->SetName("Tahoma");
+  font->SetSize(8);
+  font->SetStyle(0);
+  splash.ProgressBar()->SetPosition(60);
+  const std::vector<ARGB> first = bar();
+  struct Case {
+    const char* what;
+    void (*change)(TFont*);
+  };
+  const Case cases[] = {
+      {"name", [](TFont* f) { f->SetName("Symbol"); }},
+      {"size", [](TFont* f) { f->SetSize(11); }},
+      {"style", [](TFont* f) { f->SetStyle(fsBold); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change(font);
+    splash.ProgressBar()->SetPosition(61);
+    splash.ProgressBar()->SetPosition(60);
+    EXPECT_NE(bar(), first);
+    font->SetName("Tahoma");
+    font->SetSize(8);
+    font->SetStyle(0);
+    splash.ProgressBar()->SetPosition(61);
+    splash.ProgressBar()->SetPosition(60);
+    EXPECT_EQ(bar(), first);
+  }
   splash.Close();
 }
 
