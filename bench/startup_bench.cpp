@@ -258,7 +258,7 @@ int main(int argc, char** argv) {
       }
       delete setup;
     }
-    if (times.empty()) continue;
+    if (marked.empty()) continue;
     if (waits[0] == '1')
       std::printf("median launch to the painted welcome page %.0f ms (seen from here %.0f ms); the splash's waits "
                   "%.0f ms; over them %.0f ms (target under 500 ms)\n",
