@@ -17,10 +17,10 @@ endif()
 # The longest test programs run as several CTest tests, each one share of
 # the program's cases (GoogleTest's GTEST_TOTAL_SHARDS and GTEST_SHARD_INDEX):
 # the shards run side by side, on other cores or, for programs that show
-# windows, in the other display lanes, so that no one program sets the length
+# windows, in the other display lane, so that no one program sets the length
 # of a test run. Every case still runs, once. NAME=COUNT; the first shard
 # keeps the program's name, the others are NAME_shard2 and on.
-set(QE_TEST_SHARDS archive_tests=2 archive_interop_tests=3 tabledb_tests=2 app_install_tests=4)
+set(QE_TEST_SHARDS archive_tests=2 archive_interop_tests=3 tabledb_tests=2 app_install_tests=2)
 
 # What the longest test programs take, in seconds on 2 cores (NAME=SECONDS,
 # rounded): CTest starts the costliest tests first, so that a long one does

@@ -7,13 +7,10 @@
 # native suite a second time would find nothing the sanitizers miss. Prints
 # the time each stage took.
 #
-# Windows tests run in three lanes: each lane has its own Xvfb display, Wine
+# Windows tests run in two lanes: each lane has its own Xvfb display, Wine
 # prefix and persistent wineserver, and CTest gives every test that shows
 # windows (label "gui") one lane to itself (cmake/lanes.json). Tests that
-# show none run beside them in lane 0's prefix. A test under Wine leaves its
-# core idle for a third of its time (waiting on the wineserver, the X server
-# and the programs it starts), so CTest runs one more test than there are
-# cores.
+# show none run beside them in lane 0's prefix.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . cmake/xvfb.sh
@@ -144,8 +141,8 @@ stage "host-asan: build (and the fuzz targets)" build host-asan
 stage "host-asan: test" native_test host-asan || status=1
 stage "host-asan: each fuzz target once over its seeds" fuzz_seeds || status=1
 stage "windows: build" build windows
-stage "windows: start the Wine lanes" windows_lanes
-stage "windows: test" ctest --preset windows -j"$((jobs + 1))" || status=1
+stage "windows: start two Wine lanes" windows_lanes
+stage "windows: test" ctest --preset windows -j"$jobs" || status=1
 
 echo "=== total: $((SECONDS - started)) s"
 if [ $status -eq 0 ]; then echo "=== all tests passed"; else echo "=== some tests failed"; fi
