@@ -28,14 +28,43 @@ function(qe_test_optimisation target)
   target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Debug>:-O0>)
 endfunction()
 
+# qe_links_windowed(TARGET OUT): OUT is true when TARGET links the windowed
+# framework layer, itself or through the libraries it links.
+function(qe_links_windowed target out)
+  set(seen "")
+  set(pending ${target})
+  while(pending)
+    list(POP_FRONT pending current)
+    if(current STREQUAL "platform_ui")
+      set(${out} TRUE PARENT_SCOPE)
+      return()
+    endif()
+    if(current IN_LIST seen OR NOT TARGET ${current})
+      continue()
+    endif()
+    list(APPEND seen ${current})
+    foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+      get_target_property(libs ${current} ${property})
+      if(libs)
+        list(APPEND pending ${libs})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} FALSE PARENT_SCOPE)
+endfunction()
+
 # qe_precompile_test(TARGET): GoogleTest's header for a test program (in
 # every build), and on Windows the windowed layer's headers too for one that
-# links it. Every test program of a build reuses one of two headers compiled
-# once (qe_test_pch, qe_test_pch_ui), rather than compiling its own: they
-# would all be the same.
+# links it, directly or through a control library: most of what such a test
+# file parses. Every test program of a build reuses one of two headers
+# compiled once (qe_test_pch, qe_test_pch_ui), rather than compiling its
+# own: they would all be the same.
 function(qe_precompile_test target)
-  get_target_property(libs ${target} LINK_LIBRARIES)
-  if(WIN32 AND ("platform_ui" IN_LIST libs OR "app" IN_LIST libs))
+  set(windowed FALSE)
+  if(WIN32)
+    qe_links_windowed(${target} windowed)
+  endif()
+  if(windowed)
     set(pch qe_test_pch_ui)
   else()
     set(pch qe_test_pch)

@@ -20,7 +20,7 @@ endif()
 # windows, in the other display lane, so that no one program sets the length
 # of a test run. Every case still runs, once. NAME=COUNT; the first shard
 # keeps the program's name, the others are NAME_shard2 and on.
-set(QE_TEST_SHARDS archive_tests=2 archive_interop_tests=3 tabledb_tests=2 app_install_tests=2)
+set(QE_TEST_SHARDS archive_tests=2 archive_interop_tests=3 tabledb_tests=2 app_install_tests=4)
 
 # What the longest test programs take, in seconds on 2 cores (NAME=SECONDS,
 # rounded): CTest starts the costliest tests first, so that a long one does

@@ -4,7 +4,7 @@
 #include "foundation/vxControlsBase.h"
 #include "tools/gallery/Gallery.h"
 
-namespace {
+namespace base_control_sheet {
 
 using gallery::Caption;
 using gallery::TPaintedArea;
@@ -88,4 +88,4 @@ const bool registered = gallery::RegisterSheet("basecontrol", [](TForm* page) {
   }
 });
 
-}  // namespace
+}  // namespace base_control_sheet

@@ -10,7 +10,7 @@
 #include "tools/gallery/Gallery.h"
 #include "tools/gallery/Looks.h"
 
-namespace {
+namespace blob_edit_sheet {
 
 using gallery::Caption;
 using gallery::TPaintedArea;
@@ -95,4 +95,4 @@ const bool blobEditRegistered = gallery::RegisterSheet("blob_edit", [](TForm* pa
   }
 });
 
-}  // namespace
+}  // namespace blob_edit_sheet

@@ -10,7 +10,7 @@
 #include "platform/ui/Actions.h"
 #include "tools/gallery/Gallery.h"
 
-namespace {
+namespace button_sheet {
 
 using gallery::Caption;
 using gallery::TPaintedArea;
@@ -176,4 +176,4 @@ const bool registered = gallery::RegisterSheet("buttons", [](TForm* page) {
   AddActionButtons(page, &glyph);
 });
 
-}  // namespace
+}  // namespace button_sheet

@@ -12,7 +12,7 @@
 #include "tools/gallery/Gallery.h"
 #include "tools/gallery/Looks.h"
 
-namespace {
+namespace calc_sheet {
 
 using gallery::Caption;
 using gallery::ExpectDifferent;
@@ -153,4 +153,4 @@ void BuildEditSheet(TForm* page) {
 
 const bool registeredEdit = gallery::RegisterSheet("calc_edit", BuildEditSheet, gallery::TSheetLook::Themed);
 
-}  // namespace
+}  // namespace calc_sheet

@@ -9,7 +9,7 @@
 #include "tools/gallery/Gallery.h"
 #include "tools/gallery/Looks.h"
 
-namespace {
+namespace calendar_sheet {
 
 using gallery::Caption;
 using gallery::TPaintedArea;
@@ -101,4 +101,4 @@ const bool registered = gallery::RegisterSheet("calendar", [](TForm* page) {
   picture->BringToFront();
 });
 
-}  // namespace
+}  // namespace calendar_sheet

@@ -13,7 +13,7 @@
 #include "skins/vdSkinsDefaultPainters.h"
 #include "tools/gallery/Gallery.h"
 
-namespace {
+namespace check_box_sheet {
 
 using gallery::Caption;
 using gallery::TPaintedArea;
@@ -130,4 +130,4 @@ const bool checkBoxRegistered = gallery::RegisterSheet("checkbox", [](TForm* pag
   }
 });
 
-}  // namespace
+}  // namespace check_box_sheet

@@ -5,7 +5,7 @@
 #include "foundation/vxContainer.h"
 #include "tools/gallery/Gallery.h"
 
-namespace {
+namespace container_sheet {
 
 using gallery::Caption;
 using gallery::TPaintedArea;
@@ -137,4 +137,4 @@ const bool registered = [] {
   return true;
 }();
 
-}  // namespace
+}  // namespace container_sheet

@@ -6,7 +6,7 @@
 #include "foundation/vxControls.h"
 #include "tools/gallery/Gallery.h"
 
-namespace {
+namespace controls_sheet {
 
 using gallery::Caption;
 using gallery::TPaintedArea;
@@ -105,4 +105,4 @@ const bool registered = gallery::RegisterSheet("controls", [](TForm* page) {
   Cursors(page);
 });
 
-}  // namespace
+}  // namespace controls_sheet

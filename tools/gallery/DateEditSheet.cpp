@@ -8,7 +8,7 @@
 #include "tools/gallery/Gallery.h"
 #include "tools/gallery/Looks.h"
 
-namespace {
+namespace date_edit_sheet {
 
 using gallery::Caption;
 using gallery::TLook;
@@ -82,4 +82,4 @@ void BuildSheet(TForm* page) {
 
 const bool registered = gallery::RegisterSheet("date_edit", BuildSheet);
 
-}  // namespace
+}  // namespace date_edit_sheet

@@ -16,7 +16,7 @@
 #include "tools/gallery/Looks.h"
 #include "tools/gallery/PopupPicture.h"
 
-namespace {
+namespace drop_down_sheet {
 
 using gallery::Caption;
 using gallery::ExpectDifferent;
@@ -144,4 +144,4 @@ void BuildSheet(TForm* page) {
 
 const bool registered = gallery::RegisterSheet("drop_down_editors", BuildSheet);
 
-}  // namespace
+}  // namespace drop_down_sheet

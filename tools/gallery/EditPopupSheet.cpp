@@ -11,7 +11,7 @@
 #include "foundation/vxGraphics.h"
 #include "tools/gallery/Gallery.h"
 
-namespace {
+namespace edit_popup_sheet {
 
 using gallery::Caption;
 using gallery::ExpectDifferent;
@@ -125,4 +125,4 @@ void BuildSheet(TForm* page) {
 
 const bool registered = gallery::RegisterSheet("edit_popup", BuildSheet);
 
-}  // namespace
+}  // namespace edit_popup_sheet

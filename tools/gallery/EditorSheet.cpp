@@ -8,7 +8,7 @@
 #include "tools/gallery/Gallery.h"
 #include "tools/gallery/Looks.h"
 
-namespace {
+namespace editor_sheet {
 
 using gallery::Caption;
 using gallery::TPaintedArea;
@@ -162,4 +162,4 @@ void BuildSheet(TForm* page, const TLook& look) {
 
 const bool registered = gallery::RegisterSheetPerLook("editor", BuildSheet);
 
-}  // namespace
+}  // namespace editor_sheet

@@ -7,7 +7,7 @@
 #include "foundation/vxGraphics.h"
 #include "tools/gallery/Gallery.h"
 
-namespace {
+namespace foundation_sheet {
 
 using gallery::Caption;
 using gallery::TPaintedArea;
@@ -173,4 +173,4 @@ const bool registered = gallery::RegisterSheet("foundation", [](TForm* page) {
   RotatedText(page);
 });
 
-}  // namespace
+}  // namespace foundation_sheet

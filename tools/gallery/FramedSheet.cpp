@@ -10,7 +10,7 @@
 #include "tools/gallery/FramedSheet.h"
 #include "tools/gallery/Gallery.h"
 
-namespace {
+namespace framed_controls_sheet {
 
 using gallery::Caption;
 using gallery::TPaintedArea;
@@ -173,4 +173,4 @@ const bool registered = gallery::RegisterSheet("framed", [](TForm* page) {
   ProgressBars(page);
 });
 
-}  // namespace
+}  // namespace framed_controls_sheet

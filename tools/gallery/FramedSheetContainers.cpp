@@ -10,7 +10,7 @@
 #include "tools/gallery/FramedSheet.h"
 #include "tools/gallery/Gallery.h"
 
-namespace {
+namespace framed_containers_sheet {
 
 using gallery::Caption;
 using gallery::TPaintedArea;
@@ -241,4 +241,4 @@ const bool registered = gallery::RegisterSheet("framed_containers", [](TForm* pa
   DockedPanels(page);
 });
 
-}  // namespace
+}  // namespace framed_containers_sheet

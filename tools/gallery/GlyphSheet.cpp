@@ -10,7 +10,7 @@
 #include "foundation/vxImageList.h"
 #include "tools/gallery/Gallery.h"
 
-namespace {
+namespace glyph_sheet {
 
 using gallery::Caption;
 using gallery::TPaintedArea;
@@ -149,4 +149,4 @@ const bool registered = gallery::RegisterSheet("glyphs", [](TForm* page) {
   Resampling(page);
 });
 
-}  // namespace
+}  // namespace glyph_sheet

@@ -11,7 +11,7 @@
 #include "editors_ext/vxRadioGroup.h"
 #include "tools/gallery/Gallery.h"
 
-namespace {
+namespace group_box_sheet {
 
 using gallery::Caption;
 using gallery::TPaintedArea;
@@ -251,4 +251,4 @@ const bool radioRegistered = gallery::RegisterSheet("radiogroup", [](TForm* page
   }
 });
 
-}  // namespace
+}  // namespace group_box_sheet

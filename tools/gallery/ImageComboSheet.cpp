@@ -8,7 +8,7 @@
 #include "tools/gallery/Looks.h"
 #include "tools/gallery/PopupPicture.h"
 
-namespace {
+namespace image_combo_sheet {
 
 using gallery::Caption;
 using gallery::ExpectDifferent;
@@ -113,4 +113,4 @@ void BuildSheet(TForm* page) {
 
 const bool registered = gallery::RegisterSheet("image_combo", BuildSheet);
 
-}  // namespace
+}  // namespace image_combo_sheet

@@ -13,7 +13,7 @@
 #include "tools/gallery/Gallery.h"
 #include "tools/gallery/Looks.h"
 
-namespace {
+namespace image_sheet {
 
 using gallery::Caption;
 using gallery::TPaintedArea;
@@ -197,4 +197,4 @@ const bool imageRegistered = gallery::RegisterSheet("image", [](TForm* page) {
                            "the custom item's glyph is drawn");
 });
 
-}  // namespace
+}  // namespace image_sheet

@@ -9,7 +9,7 @@
 #include "editors_ext/vxMRUEdit.h"
 #include "tools/gallery/Gallery.h"
 
-namespace {
+namespace link_currency_sheet {
 
 using gallery::Caption;
 using gallery::TPaintedArea;
@@ -108,4 +108,4 @@ void BuildSheet(TForm* page) {
 
 const bool registered = gallery::RegisterSheet("link_currency_mru", BuildSheet, gallery::TSheetLook::Themed);
 
-}  // namespace
+}  // namespace link_currency_sheet

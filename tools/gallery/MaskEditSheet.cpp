@@ -16,7 +16,7 @@
 #include "tools/gallery/Gallery.h"
 #include "tools/gallery/Looks.h"
 
-namespace {
+namespace mask_edit_sheet {
 
 using gallery::Caption;
 using gallery::TPaintedArea;
@@ -133,4 +133,4 @@ void BuildSheet(TForm* page, const gallery::TLook& look) {
 
 const bool registered = gallery::RegisterSheetPerLook("maskedit", BuildSheet);
 
-}  // namespace
+}  // namespace mask_edit_sheet

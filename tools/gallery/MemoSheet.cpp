@@ -8,7 +8,7 @@
 #include "tools/gallery/Gallery.h"
 #include "tools/gallery/Looks.h"
 
-namespace {
+namespace memo_sheet {
 
 using gallery::Caption;
 using gallery::TPaintedArea;
@@ -69,4 +69,4 @@ const bool memoRegistered = gallery::RegisterSheet("memo", [](TForm* page) {
   }
 });
 
-}  // namespace
+}  // namespace memo_sheet

@@ -5,7 +5,7 @@
 #include "foundation/vxLookAndFeelPaintersNative.h"
 #include "tools/gallery/PainterSheet.h"
 
-namespace {
+namespace painters_native_sheet {
 
 const bool registered =
     gallery::RegisterPainterSheets("native_themed", &TvxWinXPLookAndFeelPainter::Painter(),
@@ -13,4 +13,4 @@ const bool registered =
     gallery::RegisterPainterSheets("native_classic", &TvxWinXPLookAndFeelPainter::Painter(),
                                    gallery::TSheetLook::Classic);
 
-}  // namespace
+}  // namespace painters_native_sheet

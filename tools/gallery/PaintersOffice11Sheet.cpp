@@ -8,7 +8,7 @@
 #include "tools/gallery/Gallery.h"
 #include "tools/gallery/PainterSheet.h"
 
-namespace {
+namespace painters_office11_sheet {
 
 using gallery::Caption;
 using gallery::TPaintedArea;
@@ -192,11 +192,11 @@ class TBlueSchemeScope : public TComponent {
   ~TBlueSchemeScope() override { vdRefreshOffice11Colors(); }
 };
 
-}  // namespace
+}  // namespace painters_office11_sheet
 
-void gallery::UseOffice11BlueScheme(TComponent* owner) { new TBlueSchemeScope(owner); }
+void gallery::UseOffice11BlueScheme(TComponent* owner) { new painters_office11_sheet::TBlueSchemeScope(owner); }
 
-namespace {
+namespace painters_office11_sheet {
 
 // The Office 2003 painter draws from the scheme colours: the gallery holds
 // a reference to them for its whole run.
@@ -214,4 +214,4 @@ const bool registered =
       PainterSheet(page, TvxOffice11LookAndFeelPainter::Painter());
     });
 
-}  // namespace
+}  // namespace painters_office11_sheet

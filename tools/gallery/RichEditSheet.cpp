@@ -10,7 +10,7 @@
 #include "tools/gallery/Gallery.h"
 #include "tools/gallery/Looks.h"
 
-namespace {
+namespace rich_edit_sheet {
 
 using gallery::Caption;
 using gallery::TPaintedArea;
@@ -88,4 +88,4 @@ const bool richEditRegistered = gallery::RegisterSheet("rich_edit", [](TForm* pa
   });
 });
 
-}  // namespace
+}  // namespace rich_edit_sheet

@@ -5,7 +5,7 @@
 #include "foundation/vxScrollBar.h"
 #include "tools/gallery/Gallery.h"
 
-namespace {
+namespace scroll_bar_sheet {
 
 using gallery::Caption;
 using gallery::TPaintedArea;
@@ -71,4 +71,4 @@ const bool registered = gallery::RegisterSheet("scrollbar", [](TForm* page) {
   }
 });
 
-}  // namespace
+}  // namespace scroll_bar_sheet

@@ -11,7 +11,7 @@
 #include "tools/gallery/Gallery.h"
 #include "tools/gallery/PopupPicture.h"
 
-namespace {
+namespace shell_sheet {
 
 using gallery::Caption;
 using gallery::TPaintedArea;
@@ -151,4 +151,4 @@ void BuildSheet(TForm* page) {
 
 const bool registered = gallery::RegisterSheet("shell", BuildSheet);
 
-}  // namespace
+}  // namespace shell_sheet

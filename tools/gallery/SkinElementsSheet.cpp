@@ -9,7 +9,7 @@
 #include "skins/vdSkinInfo.h"
 #include "tools/gallery/Gallery.h"
 
-namespace {
+namespace skin_elements_sheet {
 
 using gallery::Caption;
 using gallery::TPaintedArea;
@@ -98,4 +98,4 @@ void SkinElements(TForm* page) {
 
 const bool registered = gallery::RegisterSheet("skin_elements", SkinElements);
 
-}  // namespace
+}  // namespace skin_elements_sheet

@@ -8,7 +8,7 @@
 #include "tools/gallery/Gallery.h"
 #include "tools/skingen/SkinCatalog.h"
 
-namespace {
+namespace skin_sheet {
 
 using gallery::Caption;
 using gallery::TPaintedArea;
@@ -160,4 +160,4 @@ const bool registered = [] {
   return true;
 }();
 
-}  // namespace
+}  // namespace skin_sheet

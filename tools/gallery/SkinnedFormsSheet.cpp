@@ -12,7 +12,7 @@
 #include "skins/vdSkinsFormController.h"
 #include "tools/gallery/Gallery.h"
 
-namespace {
+namespace skinned_forms_sheet {
 
 using gallery::TPaintedArea;
 
@@ -104,4 +104,4 @@ void Build(TForm* page) {
 
 const bool registered = gallery::RegisterSheet("skinned_forms", Build);
 
-}  // namespace
+}  // namespace skinned_forms_sheet

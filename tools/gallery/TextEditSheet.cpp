@@ -7,7 +7,7 @@
 #include "editors/vxTextEdit.h"
 #include "tools/gallery/Gallery.h"
 
-namespace {
+namespace text_edit_sheet {
 
 using gallery::Caption;
 using gallery::ExpectDifferent;
@@ -101,4 +101,4 @@ void BuildSheet(TForm* page) {
 
 const bool registered = gallery::RegisterSheet("text_edit", BuildSheet, gallery::TSheetLook::Themed);
 
-}  // namespace
+}  // namespace text_edit_sheet
