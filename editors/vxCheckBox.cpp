@@ -461,20 +461,16 @@ void TvxCustomCheckBox::Toggle() {
 
 // --- Input ----------------------------------------------------------------------------------------
 
-bool TvxCustomCheckBox::CursorInside() {
-  if (!HandleAllocated()) return false;
-  POINT p;
-  GetCursorPos(&p);
-  ::ScreenToClient(Handle(), &p);
-  return ClientRect().Contains(TPoint(p.x, p.y));
-}
+// Where the mouse is comes from the mouse messages the box gets (all of
+// them while a press holds the capture) and from leaving it: asking the
+// system at each paint costs round trips to the window server.
+void TvxCustomCheckBox::TrackMouse(int x, int y) { mouseInside_ = ClientRect().Contains(TPoint(x, y)); }
 
 TvxCheckBoxBoxState TvxCustomCheckBox::BoxState() {
   if (!Enabled()) return cbbsDisabled;
   if (spaceHeld_) return cbbsPressed;
-  const bool inside = CursorInside();
-  if (mousePressed_) return inside ? cbbsPressed : cbbsNormal;
-  return inside ? cbbsHot : cbbsNormal;
+  if (mousePressed_) return mouseInside_ ? cbbsPressed : cbbsNormal;
+  return mouseInside_ ? cbbsHot : cbbsNormal;
 }
 
 void TvxCustomCheckBox::RefreshBox() {
@@ -486,11 +482,13 @@ void TvxCustomCheckBox::RefreshBox() {
 // coming back while the button was held.
 void TvxCustomCheckBox::HandleMouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   if (button == mbLeft) mousePressed_ = true;
+  TrackMouse(x, y);
   TvxCustomEdit::HandleMouseDown(button, shift, x, y);
   RefreshBox();
 }
 
 void TvxCustomCheckBox::HandleMouseMove(TShiftState shift, int x, int y) {
+  TrackMouse(x, y);
   TvxCustomEdit::HandleMouseMove(shift, x, y);
   RefreshBox();
 }
@@ -498,6 +496,7 @@ void TvxCustomCheckBox::HandleMouseMove(TShiftState shift, int x, int y) {
 void TvxCustomCheckBox::HandleMouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   const bool toggle = button == mbLeft && mousePressed_ && ClientRect().Contains(TPoint(x, y));
   if (button == mbLeft) mousePressed_ = false;
+  TrackMouse(x, y);
   TvxCustomEdit::HandleMouseUp(button, shift, x, y);
   if (toggle) Toggle();
   RefreshBox();
@@ -566,7 +565,10 @@ void TvxCustomCheckBox::CMDialogChar(TMessage& m) {
   m.Result = 1;
 }
 
-void TvxCustomCheckBox::CMMouseEnterLeave(TMessage&) { Invalidate(); }
+void TvxCustomCheckBox::CMMouseEnterLeave(TMessage& m) {
+  if (m.Msg == CM_MOUSELEAVE) mouseInside_ = false;
+  Invalidate();
+}
 
 // --- Layout and painting --------------------------------------------------------------------------
 
@@ -583,13 +585,13 @@ bool TvxCustomCheckBox::DrawsOwnSquare() {
 
 // In the current state's border style, raised while hot tracking lights
 // the box; a single frame in place lights up with the box.
-TvxCheckBoxFrame TvxCustomCheckBox::SquareFrame() {
+TvxCheckBoxFrame TvxCustomCheckBox::SquareFrame(bool focused) {
   TvxCheckBoxFrame frame;
   TvxCustomEditViewInfo* info = EditViewInfo();
   auto* style = static_cast<TvxCustomEditStyle*>(GetCurrentStyle());
   frame.Style = vxCheckBoxFrameStyle(style->GetEditBorderStyle(), info->HotTrackState == htsActive);
   frame.DesignMode = IsInDesignMode();
-  frame.Focused = Focused();
+  frame.Focused = focused;
   if (IsInplaceMode() && frame.Style == ebsSingle)
     frame.Color = BoxState() == cbbsHot || (frame.DesignMode && Enabled()) ? clHighlight : clBtnShadow;
   return frame;
@@ -625,8 +627,8 @@ TRect TvxCustomCheckBox::CaptionRect() {
   return r;
 }
 
-TRect TvxCustomCheckBox::FocusRect() {
-  if (!Focused()) return TRect();
+TRect TvxCustomCheckBox::FocusRect(bool focused) {
+  if (!focused) return TRect();
   if (CheckProperties()->GetAlignment()->Horz() == taCenter) return vxInflatedRect(ClientRect(), -1, -1);
   if (Caption().empty()) return TRect();
   const TRect caption = CaptionRect();
@@ -658,7 +660,9 @@ void TvxCustomCheckBox::PaintControl() {
   // is then drawn without a background of its own.
   TvxCustomEditViewInfo* info = EditViewInfo();
   if (info->HasNonOpaqueBackground(canvas)) info->DrawBackgroundInRect(canvas, info->Bounds, CheckRect(), true);
-  const TvxCheckBoxFrame frame = SquareFrame();
+  // The focus is asked once: under Wine each question is a round trip.
+  const bool focused = Focused();
+  const TvxCheckBoxFrame frame = SquareFrame(focused);
   vxDrawCheckBoxSquare(canvas, CheckRect(), State(), paintedBox_, painter, ViewInfo()->BackgroundColor, opaque,
                        properties->NullStyle(), properties->GlyphIfAny(), properties->GlyphCount(),
                        DrawsOwnSquare() ? &frame : nullptr);
@@ -674,7 +678,7 @@ void TvxCustomCheckBox::PaintControl() {
     canvas->OutputText(Caption(), caption, vxtfAlignLeft | vxtfAlignVCenter | vxtfSingleLine | vxtfShowPrefix,
                        Enabled() || info->NativeStyle || colorAssigned);
   }
-  const TRect focus = FocusRect();
+  const TRect focus = FocusRect(focused);
   if (!focus.IsEmpty()) canvas->DrawFocusFrame(focus);
 }
 

@@ -157,14 +157,15 @@ class TvxCustomCheckBox : public TvxCustomEdit {
   // focus rectangle (empty unless focused).
   TRect CheckRect();
   TRect CaptionRect();
-  TRect FocusRect();
+  TRect FocusRect() { return FocusRect(Focused()); }
+  TRect FocusRect(bool focused);
   // The painter that draws the square: the skin's, the theme's or the
   // look-and-feel's.
   TvxLookAndFeelPainterClass CheckPainter();
   // Whether the square is the editor's own drawing (neither skin nor
   // theme), and then its frame.
   bool DrawsOwnSquare();
-  TvxCheckBoxFrame SquareFrame();
+  TvxCheckBoxFrame SquareFrame(bool focused);
 
   void Dispatch(TMessage& message) override;
   bool UsesParentColorByDefault() override { return true; }
@@ -186,12 +187,13 @@ class TvxCustomCheckBox : public TvxCustomEdit {
  private:
   void CMDialogChar(TMessage& m);
   void CMMouseEnterLeave(TMessage& m);
-  bool CursorInside();
+  void TrackMouse(int x, int y);
   // Repaints when the square's look changed.
   void RefreshBox();
 
   bool spaceHeld_ = false;
   bool mousePressed_ = false;
+  bool mouseInside_ = false;
   TvxCheckBoxBoxState paintedBox_ = cbbsNormal;
 };
 

@@ -1497,11 +1497,16 @@ void TWinControl::WMSetCursor(TMessage& m) {
 }
 
 void TWinControl::WMMouseLeave(TMessage& m) {
-  // Leaving the window for one of its children is not leaving.
+  // Leaving the window for one of its children is not leaving. The mouse
+  // control leaves with the window when it is the window or a graphic
+  // child drawn in it; a child window has its own leave (and, entered from
+  // here, is already the mouse control when this message comes).
   POINT p{};
   GetCursorPos(&p);
   HWND under = WindowFromPoint(p);
-  if (under != handle_ && mouseControl && (mouseControl == this || mouseControl->Parent() == this)) {
+  const bool drawnHere = mouseControl == this ||
+                         (mouseControl && mouseControl->Parent() == this && !dynamic_cast<TWinControl*>(mouseControl));
+  if (under != handle_ && drawnHere) {
     SetMouseControl(nullptr);
     if (host && !FindControl(under)) host->HintMouseMessage(nullptr, m);
   }

@@ -521,6 +521,28 @@ TEST_F(CheckBoxTest, DisabledCaptionIsGreyed) {
   }
 }
 
+// The box is hot while the mouse is over it, known from the mouse
+// messages: it cools when the mouse moves on to the form and when it
+// leaves the window altogether, and the hot square looks different.
+TEST_F(CheckBoxTest, HoverFollowsTheMouse) {
+  box_->Style()->GetLookAndFeel()->SetKind(lfUltraFlat);
+  const TPoint inside = ScreenPoint(box_, 8, 10);
+  MouseTo(ScreenPoint(&form_, 300, 150), false);
+  Pump();
+  EXPECT_EQ(box_->BoxState(), cbbsNormal);
+  const TShot normal = Shoot(box_);
+  MouseTo(inside, false);
+  ASSERT_TRUE(PumpUntil([&] { return box_->BoxState() == cbbsHot; }));
+  EXPECT_GT(Differences(normal, Shoot(box_), box_->CheckRect()), 0);
+  MouseTo(ScreenPoint(&form_, 300, 150), false);
+  ASSERT_TRUE(PumpUntil([&] { return box_->BoxState() == cbbsNormal; }));
+  EXPECT_EQ(Differences(normal, Shoot(box_), box_->CheckRect()), 0);
+  MouseTo(inside, false);
+  ASSERT_TRUE(PumpUntil([&] { return box_->BoxState() == cbbsHot; }));
+  MouseTo(TPoint(1, 1), false);
+  ASSERT_TRUE(PumpUntil([&] { return box_->BoxState() == cbbsNormal; }));
+}
+
 TEST_F(CheckBoxTest, ClickSpaceAndAcceleratorToggle) {
   const TPoint inside = ScreenPoint(box_, 8, 10);
   MouseTo(inside, true);
