@@ -1395,12 +1395,12 @@ void TWinControl::WMPaint(TMessage& m) {
   PaintHandler(m);
 }
 
-// A child window of a class of ours whose window is all client area (no
-// border, caption, menu or scroll bar) has nothing for the default painting
-// to draw there; it would still take a DC, a round trip to the server under
-// Wine.
+// A child window that is all client area (no border, edge, caption, menu
+// or scroll bar), of a class of ours or a system one (a push button), has
+// nothing for the default painting to draw there; it would still take a
+// DC, a round trip to the server under Wine.
 void TWinControl::WMNCPaint(TMessage& m) {
-  if (defWndProc_ == DefWindowProcA && (GetWindowLongA(handle_, GWL_STYLE) & WS_CHILD)) {
+  if (GetWindowLongA(handle_, GWL_STYLE) & WS_CHILD) {
     RECT window, client;
     GetWindowRect(handle_, &window);
     GetClientRect(handle_, &client);
