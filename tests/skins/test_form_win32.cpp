@@ -335,6 +335,32 @@ TEST_F(SkinnedForms, ClickOnTheCloseButtonSendsCloseUnlessItIsDisabled) {
   }
 }
 
+// A caption button is hot while the mouse is over it; the layout a paint
+// recalculates keeps the state the mouse left, hot or not.
+TEST_F(SkinnedForms, CaptionButtonIsHotWhileTheMouseIsOverIt) {
+  auto form = MakeForm();
+  SetForegroundWindow(form->Handle());
+  TvdSkinFormController* c = FormController(form.get());
+  ASSERT_TRUE(c && c->IsHooked());
+  TvdSkinFormIconInfoList& icons = c->NonClientInfo()->Icons();
+  const auto repaint = [&] {
+    RedrawWindow(form->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    PumpMessages();
+  };
+  real_input::MouseTo(CloseButtonCentre(c), false);
+  ASSERT_TRUE(PumpUntil([&] { return icons.HotIcon == icons.Find(fitClose); }));
+  repaint();
+  EXPECT_EQ(icons.HotIcon, icons.Find(fitClose));
+  EXPECT_EQ(icons.Find(fitClose)->State, esHot);
+  real_input::MouseTo(form->ClientToScreen(TPoint(300, 200)), false);
+  ASSERT_TRUE(PumpUntil([&] { return icons.HotIcon == nullptr; }));
+  repaint();
+  EXPECT_EQ(icons.HotIcon, nullptr);
+  EXPECT_EQ(icons.Find(fitClose)->State, esNormal);
+  real_input::MouseTo(TPoint(1, 1), false);
+  PumpMessages();
+}
+
 TEST_F(SkinnedForms, InactiveFormPaintsItsCaptionInactive) {
   auto form = MakeForm();
   TvdSkinFormController* c = FormController(form.get());
