@@ -29,13 +29,17 @@ void RunInstaller() {
   timeline::Mark("modules: foundation");
   TvxEditorsModules editors;
   timeline::Mark("modules: editors");
-  // The page forms follow the main form, which the splash sequence holds
-  // in its creation: they make no window and show nothing until a page is
-  // shown, so they are made in the sequence's first long wait, after the
-  // main form and in their order, or right after it when the waits are too
-  // short.
-  auto createPages = [] {
-    if (Form_Welcome) return;
+  // The shell's modules ask the shell for its special folders, which takes
+  // a while and serves only the parameters page (its folder box), and the
+  // page forms make no window and show nothing until a page is shown: the
+  // splash sequence, which the main form's creation holds, starts them in
+  // its first long wait, or as it ends when its waits are too short; the
+  // modules first, then the pages in their order.
+  std::optional<TvxShellModules> shell;
+  StartDuringSplash = [&shell] {
+    if (shell) return;
+    shell.emplace();
+    timeline::Mark("splash wait: shell modules");
     Application->CreateForm(Form_Welcome);
     timeline::Mark("Form_Welcome created");
     Application->CreateForm(Form_Contrat);
@@ -44,16 +48,6 @@ void RunInstaller() {
     timeline::Mark("Form_Params created");
     Application->CreateForm(Form_Finish);
     timeline::Mark("Form_Finish created");
-  };
-  // The shell's modules ask the shell for its special folders, which takes
-  // a while and serves only the parameters page (its folder box): they
-  // start in the same wait, before the pages.
-  std::optional<TvxShellModules> shell;
-  StartDuringSplash = [&shell, createPages] {
-    if (shell) return;
-    shell.emplace();
-    timeline::Mark("splash wait: shell modules");
-    createPages();
   };
   TvxEditorsExtModules editorsExt;
   timeline::Mark("modules: extended editors");
@@ -66,7 +60,9 @@ void RunInstaller() {
   timeline::Mark("modules started");
   Application->CreateForm(Form_Main);
   timeline::Mark("Form_Main created");
-  createPages();
+  // Done by now, unless the main form's creation stopped short of the
+  // sequence's end.
+  StartDuringSplash();
   // The queue empty with the welcome page showing: no window of the
   // program waits for a paint.
   if (timeline::On())
