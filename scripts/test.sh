@@ -40,6 +40,14 @@ build() {
   cmake --build --preset "$preset" -j"$jobs" ${1:+--target "$@"}
 }
 
+# The Windows build ends by drawing the picture sheets under Wine, a job
+# that mostly waits on the display and the wineserver while it holds one of
+# the build's job slots: one slot more keeps every core compiling.
+build_windows() {
+  cmake --preset windows >/dev/null
+  cmake --build --preset windows -j"$((jobs + 1))"
+}
+
 # fuzz_seeds: each fuzz target once over its seeds. Their scratch folders
 # go to a folder of this run, removed at its end.
 fuzz_seeds() {
@@ -140,7 +148,7 @@ stage "host: build (libraries and programs)" build host qe_native
 stage "host-asan: build (and the fuzz targets)" build host-asan
 stage "host-asan: test" native_test host-asan || status=1
 stage "host-asan: each fuzz target once over its seeds" fuzz_seeds || status=1
-stage "windows: build" build windows
+stage "windows: build" build_windows
 stage "windows: start two Wine lanes" windows_lanes
 stage "windows: test" ctest --preset windows -j"$jobs" || status=1
 

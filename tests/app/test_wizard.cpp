@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/OsFiles.h"
@@ -91,6 +92,22 @@ int PixelsNear(const driver::Picture& picture, uint32_t rgb, int tolerance = 24)
     count += close;
   }
   return count;
+}
+
+// The program's shown windows and what is under the pointer: said when a
+// window that should have come did not.
+String ShownWindows(const driver::Program& program) {
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  String text = "cursor at " + std::to_string(cursor.x) + "," + std::to_string(cursor.y) + " over " +
+                driver::WindowClass(WindowFromPoint(cursor)) + "; shown:";
+  for (HWND w : program.TopLevelWindows()) {
+    RECT r{};
+    if (!IsWindowVisible(w) || !GetWindowRect(w, &r)) continue;
+    text += " " + driver::WindowClass(w) + " (" + std::to_string(r.left) + "," + std::to_string(r.top) + " " +
+            std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top) + ")";
+  }
+  return text;
 }
 
 int ButtonPixelsNear(HWND main, HWND button, uint32_t rgb) {
@@ -348,7 +365,7 @@ TEST(Wizard, WalksEveryPageAndQuitsThroughTheCloseQuery) {
     balloon = setup.WaitForWindowOfClass(kBalloonClass, 0);
     return balloon && driver::WindowText(balloon) == "Dénomination : Raison sociale ou Nom du propriétaire";
   }));
-  ASSERT_NE(balloon, nullptr) << "no balloon hint after resting on the field";
+  ASSERT_NE(balloon, nullptr) << "no balloon hint after resting on the field; " << ShownWindows(setup);
   SaveShot(balloon, "06-balloon-hint.png");
   {
     const driver::Picture shot = driver::CaptureWindow(balloon);

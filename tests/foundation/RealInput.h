@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <initializer_list>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -134,6 +136,40 @@ inline bool Handled(const PendingInput& p) {
   return any({WM_MOUSEMOVE, WM_NCMOUSEMOVE}, true);
 }
 
+// A window as "class@handle", marked "(other)" when another thread owns it.
+inline std::string Describe(HWND window) {
+  if (!window) return "none";
+  char name[64] = {};
+  GetClassNameA(window, name, sizeof name);
+  char line[128];
+  std::snprintf(line, sizeof line, "%s@%p%s", name, static_cast<void*>(window),
+                GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId() ? "" : " (other)");
+  return line;
+}
+
+// Where input would go now and the last input messages this thread took:
+// printed when a wait gives up, so that a failure on a busy machine says
+// what became of the input.
+inline std::string InputState() {
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  std::string text = "cursor " + std::to_string(cursor.x) + "," + std::to_string(cursor.y) + " over " +
+                     Describe(WindowFromPoint(cursor)) + "; capture " + Describe(GetCapture()) + ", focus " +
+                     Describe(GetFocus()) + ", active " + Describe(GetActiveWindow()) + ", foreground " +
+                     Describe(GetForegroundWindow()) + "; last input:";
+  const auto& seen = Seen();
+  for (size_t i = seen.size() > 6 ? seen.size() - 6 : 0; i < seen.size(); ++i) {
+    const SeenInput& s = seen[i];
+    char item[64];
+    if (s.message == WM_KEYDOWN || s.message == WM_KEYUP)
+      std::snprintf(item, sizeof item, " %04X:%02X", s.message, unsigned(s.key));
+    else
+      std::snprintf(item, sizeof item, " %04X@%ld,%ld", s.message, s.point.x, s.point.y);
+    text += item;
+  }
+  return text;
+}
+
 }  // namespace detail
 
 // Handles messages as they come until done() holds or five seconds have
@@ -144,7 +180,9 @@ inline bool PumpUntil(const std::function<bool()>& done) {
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
     Application->ProcessMessages();
   }
-  return done();
+  if (done()) return true;
+  std::printf("PumpUntil gave up after 5 s: %s\n", detail::InputState().c_str());
+  return false;
 }
 
 // Handles everything queued, input included: the last input sent through

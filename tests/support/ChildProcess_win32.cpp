@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <cstdio>
+
 #include "TestSupport.h"
 
 namespace testing_support {
@@ -46,7 +48,9 @@ ChildProcess::ChildProcess(const std::string& filter, const std::vector<std::str
   PROCESS_INFORMATION pi = {};
   const WithoutShards noShards;
   BOOL ok = ::CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
+  const DWORD error = ok ? 0 : ::GetLastError();
   for (const std::string& e : env) ::SetEnvironmentVariableA(e.substr(0, e.find('=')).c_str(), nullptr);
+  if (!ok) std::fprintf(stderr, "cannot start %s: error %lu\n", cmd.c_str(), error);
   handle_ = ok ? reinterpret_cast<intptr_t>(pi.hProcess) : 0;
   if (ok) ::CloseHandle(pi.hThread);
 }
