@@ -8,11 +8,18 @@
 # would make every header of this one seem new to #pragma once (each type
 # then defined twice). Its compile keeps the absolute paths in the hash.
 #
+# Depend mode: ccache hashes the headers the compiler reports having read
+# (the -MD file every compile writes for ninja) instead of running the
+# preprocessor first to find them. A miss, all there is in a fresh cache,
+# then costs little more than the compile itself, where running the
+# preprocessor first added 1.1-1.5 s to each unity source.
+#
 # Usage: ccache-launch.sh SOURCE_DIR COMPILER ARGS...
 src=$1
 shift
 CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-export CCACHE_SLOPPINESS
+CCACHE_DEPEND=1
+export CCACHE_SLOPPINESS CCACHE_DEPEND
 case " $* " in
   *cmake_pch.hxx.gch* | *cmake_pch.hxx.pch*) exec ccache "$@" ;;
 esac

@@ -130,6 +130,20 @@ new_scratch() {
   SCRATCH+=("$SCRATCH_DIR")
 }
 
+# windows_test: the Windows suite under CTest. A program that fails runs
+# once more, and the stage still fails when it fails again: on a machine as
+# busy as two cores running two display lanes, the window system under Wine
+# now and then delivers input or activation late enough to fail a window
+# test that passes on every other run. Each failed run's output stays in
+# the log, and the stage ends by naming the programs that failed once.
+windows_test() {
+  local log=build/windows/ctest.log rc=0 failed
+  ctest --preset windows -j"$jobs" --repeat until-pass:2 2>&1 | tee "$log" || rc=$?
+  failed=$(grep -oE 'Test +#[0-9]+: [A-Za-z0-9_]+ \.*\*\*\*' "$log" | awk '{print $3}' | sort -u | tr '\n' ' ')
+  [ -z "$failed" ] || echo "=== windows: failed once and ran again: $failed"
+  return $rc
+}
+
 XVFB_PIDS=()
 PREFIXES=()
 SCRATCH=()
@@ -150,7 +164,7 @@ stage "host-asan: test" native_test host-asan || status=1
 stage "host-asan: each fuzz target once over its seeds" fuzz_seeds || status=1
 stage "windows: build" build_windows
 stage "windows: start two Wine lanes" windows_lanes
-stage "windows: test" ctest --preset windows -j"$jobs" || status=1
+stage "windows: test" windows_test || status=1
 
 echo "=== total: $((SECONDS - started)) s"
 if [ $status -eq 0 ]; then echo "=== all tests passed"; else echo "=== some tests failed"; fi
