@@ -4,8 +4,9 @@
 # corpus, and windows under Wine. Of the host preset (GCC, optimised) it
 # builds the libraries and programs, not the tests (target qe_native): the
 # Windows build takes its build-time tools from there, and running the same
-# native suite a second time would find nothing the sanitizers miss. Prints
-# the time each stage took.
+# native suite a second time would find nothing the sanitizers miss. The
+# sanitizer stages run while the Windows tests do. Prints the time each
+# stage took.
 #
 # Windows tests run in two lanes: each lane has its own Xvfb display, Wine
 # prefix and persistent wineserver, and CTest gives every test that shows
@@ -158,13 +159,33 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# native_stages: the sanitizer build, its tests and the fuzz seeds.
+native_stages() {
+  local rc=0
+  stage "host-asan: build (and the fuzz targets)" build host-asan || return 1
+  stage "host-asan: test" native_test host-asan || rc=1
+  stage "host-asan: each fuzz target once over its seeds" fuzz_seeds || rc=1
+  return $rc
+}
+
 stage "host: build (libraries and programs)" build host qe_native
-stage "host-asan: build (and the fuzz targets)" build host-asan
-stage "host-asan: test" native_test host-asan || status=1
-stage "host-asan: each fuzz target once over its seeds" fuzz_seeds || status=1
 stage "windows: build" build_windows
 stage "windows: start two Wine lanes" windows_lanes
+# The Windows tests keep the processors busy about three fifths of the time
+# (the programs wait on Wine and the display): the native stages run beside
+# them at a lower priority, taking the time the Windows tests leave, and
+# print their output once both are done.
+native_log=build/native-stages.log
+(
+  renice -n 10 -p "$BASHPID" >/dev/null
+  SCRATCH=()
+  trap 'rm -rf "${SCRATCH[@]}"' EXIT
+  native_stages
+) >"$native_log" 2>&1 &
+native=$!
 stage "windows: test" windows_test || status=1
+wait "$native" || status=1
+cat "$native_log"
 
 echo "=== total: $((SECONDS - started)) s"
 if [ $status -eq 0 ]; then echo "=== all tests passed"; else echo "=== some tests failed"; fi
