@@ -41,9 +41,10 @@ build() {
   cmake --build --preset "$preset" -j"$jobs" ${1:+--target "$@"}
 }
 
-# The Windows build ends by drawing the picture sheets under Wine, a job
-# that mostly waits on the display and the wineserver while it holds one of
-# the build's job slots: one slot more keeps every core compiling.
+# One of the Windows build's steps draws the picture sheets under Wine, a
+# minute and more that mostly waits on the display and the wineserver while
+# it holds one of the build's job slots: one slot more keeps every core
+# compiling.
 build_windows() {
   cmake --preset windows >/dev/null
   cmake --build --preset windows -j"$((jobs + 1))"
@@ -177,7 +178,7 @@ stage "windows: start two Wine lanes" windows_lanes
 # print their output once both are done.
 native_log=build/native-stages.log
 (
-  renice -n 10 -p "$BASHPID" >/dev/null
+  renice -n 10 -p "$BASHPID" >/dev/null || true
   SCRATCH=()
   trap 'rm -rf "${SCRATCH[@]}"' EXIT
   native_stages
