@@ -1,7 +1,8 @@
 // Linked into every Windows test program: a program that faults prints the
 // call stack of the fault (each frame's address and module) before Wine
 // ends it, so that a crash seen once in a test run can be read afterwards
-// with addr2line -e PROGRAM ADDRESS.
+// with addr2line -f -C -e PROGRAM ADDRESS (the function: the optimised
+// builds carry symbols but no line tables).
 #include <windows.h>
 
 #include <cstdio>
