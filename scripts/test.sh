@@ -11,7 +11,7 @@
 # Windows tests run in two lanes: each lane has its own Xvfb display, Wine
 # prefix and persistent wineserver, and CTest gives every test that shows
 # windows (label "gui") one lane to itself (cmake/lanes.json). Tests that
-# show none run beside them in lane 0's prefix.
+# show none run beside them in a Wine session of their own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . cmake/xvfb.sh
@@ -62,11 +62,16 @@ fuzz_seeds() {
   done
 }
 
+# windows_lanes: the display lanes, and one more of the same kind,
+# "windowless", for the tests that take no lane. Those must not share a
+# lane's Wine session: programs starting and ending in it held up the mouse
+# buttons sent to a lane's window test by five seconds and more (its moves
+# still came), which failed the test.
 windows_lanes() {
   local build=$PWD/build/windows lane starters=() holder
   export WINEDEBUG=-all
   mkdir -p "$build/lanes"
-  for lane in "${LANES[@]}"; do
+  for lane in "${LANES[@]}" windowless; do
     start_xvfb
     XVFB_PIDS+=("$XVFB_PID")
     echo "$DISPLAY" >"$build/lanes/$lane.display"
@@ -90,7 +95,7 @@ windows_lanes() {
   done
   wait "${starters[@]}"
   starters=()
-  for lane in "${LANES[@]}"; do
+  for lane in "${LANES[@]}" windowless; do
     # Wine's desktop process starts with the first program that shows a
     # window and inherits its output: start it here with none attached, or
     # it would hold a test's output pipe open. Wine closes a desktop a
@@ -107,9 +112,8 @@ windows_lanes() {
     starters+=($!)
   done
   wait "${starters[@]}" || true
-  # Tests without a lane share lane 0's prefix and display.
-  export WINEPREFIX=$build/wineprefix-lane-0
-  DISPLAY=$(cat "$build/lanes/0.display")
+  export WINEPREFIX=$build/wineprefix-lane-windowless
+  DISPLAY=$(cat "$build/lanes/windowless.display")
   export DISPLAY
 }
 
@@ -171,7 +175,7 @@ native_stages() {
 
 stage "host: build (libraries and programs)" build host qe_native
 stage "windows: build" build_windows
-stage "windows: start two Wine lanes" windows_lanes
+stage "windows: start the Wine lanes" windows_lanes
 # The Windows tests keep the processors busy about three fifths of the time
 # (the programs wait on Wine and the display): the native stages run beside
 # them at a lower priority, taking the time the Windows tests leave, and

@@ -170,6 +170,12 @@ inline std::string InputState() {
   return text;
 }
 
+// Sends the inputs, saying when the system took fewer than all.
+inline void Send(INPUT* inputs, UINT count) {
+  const UINT sent = SendInput(count, inputs, sizeof(INPUT));
+  if (sent != count) std::printf("SendInput took %u of %u inputs: error %lu\n", sent, count, GetLastError());
+}
+
 }  // namespace detail
 
 // Handles messages as they come until done() holds or five seconds have
@@ -211,7 +217,7 @@ inline void Keys(std::initializer_list<std::pair<uint16_t, bool>> strokes) {
   detail::PendingInput& p = detail::Sending();
   p.key = inputs.back().ki.wVk;
   p.keyUp = (inputs.back().ki.dwFlags & KEYEVENTF_KEYUP) != 0;
-  SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT));
+  detail::Send(inputs.data(), UINT(inputs.size()));
 }
 
 inline void Key(uint16_t vk) { Keys({{vk, false}, {vk, true}}); }
@@ -248,7 +254,7 @@ inline void MouseTo(TPoint p, bool click) {
     inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
     inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
   }
-  SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT));
+  detail::Send(inputs.data(), UINT(inputs.size()));
 }
 
 // Moves the pointer to a screen point with the button flags given
@@ -264,7 +270,7 @@ inline void MouseAt(TPoint p, DWORD buttons = 0) {
   in.mi.dx = LONG(p.X * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1));
   in.mi.dy = LONG(p.Y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1));
   in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | buttons;
-  SendInput(1, &in, sizeof(INPUT));
+  detail::Send(&in, 1);
 }
 
 }  // namespace real_input
