@@ -25,7 +25,7 @@ endfunction()
 # in half the time of -O2 (and of the sanitizer build's -O1), while the code
 # they test keeps the preset's optimisation and sets the tests' speed.
 function(qe_test_optimisation target)
-  target_compile_options(${target} PRIVATE $<$<CONFIG:Release,Debug>:-O0>)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Release,RelWithDebInfo,Debug>:-O0>)
 endfunction()
 
 # qe_links_windowed(TARGET OUT): OUT is true when TARGET links the windowed

@@ -95,7 +95,7 @@ TEST_F(CalendarWin32, ClickedDayFollowsTheLocalesWeekStart) {
     EXPECT_EQ(calendar->GetFirstVisibleDate(), l.firstCell);
     changes_ = 0;
     ClickAt(calendar, Centre(calendar->Layout().CellRect(l.column, 3)));
-    EXPECT_EQ(calendar->SelectDate(), Ymd(2021, 5, 20)) << real_input::detail::InputState();
+    EXPECT_EQ(calendar->SelectDate(), Ymd(2021, 5, 20)) << real_input::InputState();
     // A click on a day of the date kind reports the choice.
     EXPECT_EQ(changes_, 1);
     delete calendar;

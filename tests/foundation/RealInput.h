@@ -147,19 +147,28 @@ inline std::string Describe(HWND window) {
   return line;
 }
 
+// Sends the inputs, saying when the system took fewer than all.
+inline void Send(INPUT* inputs, UINT count) {
+  const UINT sent = SendInput(count, inputs, sizeof(INPUT));
+  if (sent != count) std::printf("SendInput took %u of %u inputs: error %lu\n", sent, count, GetLastError());
+}
+
+}  // namespace detail
+
 // Where input would go now and the last input messages this thread took:
 // printed when a wait gives up, so that a failure on a busy machine says
 // what became of the input.
 inline std::string InputState() {
   POINT cursor{};
   GetCursorPos(&cursor);
+  using detail::Describe;
   std::string text = "cursor " + std::to_string(cursor.x) + "," + std::to_string(cursor.y) + " over " +
                      Describe(WindowFromPoint(cursor)) + "; capture " + Describe(GetCapture()) + ", focus " +
                      Describe(GetFocus()) + ", active " + Describe(GetActiveWindow()) + ", foreground " +
                      Describe(GetForegroundWindow()) + "; last input:";
-  const auto& seen = Seen();
+  const auto& seen = detail::Seen();
   for (size_t i = seen.size() > 6 ? seen.size() - 6 : 0; i < seen.size(); ++i) {
-    const SeenInput& s = seen[i];
+    const detail::SeenInput& s = seen[i];
     char item[64];
     if (s.message == WM_KEYDOWN || s.message == WM_KEYUP)
       std::snprintf(item, sizeof item, " %04X:%02X", s.message, unsigned(s.key));
@@ -170,14 +179,6 @@ inline std::string InputState() {
   return text;
 }
 
-// Sends the inputs, saying when the system took fewer than all.
-inline void Send(INPUT* inputs, UINT count) {
-  const UINT sent = SendInput(count, inputs, sizeof(INPUT));
-  if (sent != count) std::printf("SendInput took %u of %u inputs: error %lu\n", sent, count, GetLastError());
-}
-
-}  // namespace detail
-
 // Handles messages as they come until done() holds or five seconds have
 // passed; answers done().
 inline bool PumpUntil(const std::function<bool()>& done) {
@@ -187,7 +188,7 @@ inline bool PumpUntil(const std::function<bool()>& done) {
     Application->ProcessMessages();
   }
   if (done()) return true;
-  std::printf("PumpUntil gave up after 5 s: %s\n", detail::InputState().c_str());
+  std::printf("PumpUntil gave up after 5 s: %s\n", InputState().c_str());
   return false;
 }
 
