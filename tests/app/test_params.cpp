@@ -9,7 +9,7 @@
 #include <shlobj.h>
 
 #include "editors/vxEditorsModules.h"
-#include "foundation/RealInput.h"
+#include "support/RealInput.h"
 #include "foundation/vxModules.h"
 #include "platform/OsFiles.h"
 #include "shell/vxShellComboBox.h"

@@ -14,7 +14,7 @@
 #include "editors/vxEditorsModules.h"
 #include "editors/vxVariants.h"
 #include "foundation/PixelBounds.h"
-#include "foundation/RealInput.h"
+#include "support/RealInput.h"
 #include "foundation/TestSkinPainter.h"
 #include "foundation/vxLookAndFeelPaintersRegistry.h"
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/RealInput.h"
+#include "support/RealInput.h"
 #include "editors/vxEdit.h"
 #include "editors/vxEditViewData.h"
 #include "editors/vxEditViewInfo.h"

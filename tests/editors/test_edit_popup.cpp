@@ -8,7 +8,7 @@
 
 #include "editors/vxEditPopup.h"
 #include "editors/vxEditorsModules.h"
-#include "foundation/RealInput.h"
+#include "support/RealInput.h"
 #include "foundation/vxGraphics.h"
 #include "foundation/vxModules.h"
 #include "platform/ui/StandardControls.h"

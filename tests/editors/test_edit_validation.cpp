@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/RealInput.h"
+#include "support/RealInput.h"
 #include "editors/vxEdit.h"
 #include "editors/vxEditorsModules.h"
 #include "editors/vxFilterControlUtils.h"

@@ -10,7 +10,7 @@
 #include "editors/vxEditorsModules.h"
 #include "editors/vxFormats.h"
 #include "editors/vxMaskEdit.h"
-#include "foundation/RealInput.h"
+#include "support/RealInput.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StandardControls.h"

@@ -12,7 +12,7 @@
 #include "editors/vxEditorsModules.h"
 #include "editors/vxTextEditLookup.h"
 #include "editors/vxTextEditProperties.h"
-#include "foundation/RealInput.h"
+#include "support/RealInput.h"
 #include "support/TestSupport.h"
 #include "platform/FormStreams.h"
 #include "platform/ui/Forms.h"

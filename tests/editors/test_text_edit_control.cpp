@@ -8,7 +8,7 @@
 
 #include "editors/vxEditorsModules.h"
 #include "editors/vxTextEdit.h"
-#include "foundation/RealInput.h"
+#include "support/RealInput.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StandardControls.h"

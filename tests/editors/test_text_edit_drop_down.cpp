@@ -16,7 +16,7 @@
 #include "editors/vxEditorsModules.h"
 #include "editors/vxFilterControlUtils.h"
 #include "editors/vxPopupEdit.h"
-#include "foundation/RealInput.h"
+#include "support/RealInput.h"
 #include "foundation/vxGeometry.h"
 #include "foundation/vxModules.h"
 #include "platform/ui/Clipboard.h"

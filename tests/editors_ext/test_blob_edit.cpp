@@ -7,7 +7,7 @@
 
 #include "editors/vxEditorsModules.h"
 #include "editors_ext/vxBlobEdit.h"
-#include "foundation/RealInput.h"
+#include "support/RealInput.h"
 #include "platform/FormStreams.h"
 #include "platform/ui/ControlClasses.h"
 #include "support/TestSupport.h"

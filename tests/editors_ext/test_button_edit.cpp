@@ -6,7 +6,7 @@
 #include "editors/vxEditorsModules.h"
 #include "editors_ext/vxButtonEdit.h"
 #include "editors_ext/vxEditorsExtModules.h"
-#include "foundation/RealInput.h"
+#include "support/RealInput.h"
 #include "platform/FormStreams.h"
 #include "platform/ui/ControlClasses.h"
 #include "platform/ui/Forms.h"

@@ -11,7 +11,7 @@
 #include "editors_ext/vxButtonEdit.h"
 #include "editors_ext/vxCalc.h"
 #include "editors_ext/vxEditorsExtModules.h"
-#include "foundation/RealInput.h"
+#include "support/RealInput.h"
 #include "foundation/vxModules.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Forms.h"

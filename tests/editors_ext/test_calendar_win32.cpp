@@ -9,7 +9,7 @@
 #include "editors/vxFormats.h"
 #include "editors_ext/vxCalendar.h"
 #include "editors_ext/vxTimeEdit.h"
-#include "foundation/RealInput.h"
+#include "support/RealInput.h"
 #include "foundation/vxLookAndFeelPainters.h"
 #include "platform/ui/Forms.h"
 

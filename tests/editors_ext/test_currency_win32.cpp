@@ -9,7 +9,7 @@
 #include "editors_ext/vxHyperLinkEdit.h"
 #include "editors_ext/vxImageComboBox.h"
 #include "editors_ext/vxMRUEdit.h"
-#include "foundation/RealInput.h"
+#include "support/RealInput.h"
 #include "platform/FormatSettings.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "editors_ext/vxDateEdit.h"
 #include "editors_ext/vxEditorsExtModules.h"
 #include "editors_ext/vxTimeEdit.h"
-#include "foundation/RealInput.h"
+#include "support/RealInput.h"
 #include "foundation/vxGeometry.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StandardControls.h"

@@ -10,7 +10,7 @@
 #include "editors_ext/vxGroupBox.h"
 #include "foundation/PinnedSystemColors.h"
 #include "foundation/PixelBounds.h"
-#include "foundation/RealInput.h"
+#include "support/RealInput.h"
 #include "foundation/TestSkinPainter.h"
 #include "foundation/vxLookAndFeelPaintersRegistry.h"
 

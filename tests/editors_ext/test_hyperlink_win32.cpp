@@ -12,7 +12,7 @@
 #include "editors/vxEditorsModules.h"
 #include "editors_ext/vxHyperLinkEdit.h"
 #include "editors_ext/vxHyperLinkEditShell.h"
-#include "foundation/RealInput.h"
+#include "support/RealInput.h"
 #include "foundation/vxControls.h"
 #include "support/TestSupport.h"
 

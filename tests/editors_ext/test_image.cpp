@@ -9,7 +9,7 @@
 
 #include "editors/vxEditorsModules.h"
 #include "editors_ext/vxImage.h"
-#include "foundation/RealInput.h"
+#include "support/RealInput.h"
 #include "foundation/vdGDIPlusClasses.h"
 #include "platform/FormStreams.h"
 #include "platform/ui/ControlClasses.h"

@@ -14,7 +14,7 @@
 #include "editors/vxFilterControlUtils.h"
 #include "editors_ext/vxEditorsExtModules.h"
 #include "editors_ext/vxImageComboBox.h"
-#include "foundation/RealInput.h"
+#include "support/RealInput.h"
 #include "foundation/vxGeometry.h"
 #include "foundation/vxModules.h"
 #include "platform/ui/StandardControls.h"

@@ -13,7 +13,7 @@
 #include "editors/vxEditorsModules.h"
 #include "editors/vxVariants.h"
 #include "editors_ext/vxMemo.h"
-#include "foundation/RealInput.h"
+#include "support/RealInput.h"
 #include "platform/FormStreams.h"
 #include "platform/ui/ControlClasses.h"
 #include "platform/ui/StandardControls.h"

@@ -8,7 +8,7 @@
 
 #include "editors/vxEditorsModules.h"
 #include "editors_ext/vxMRUEdit.h"
-#include "foundation/RealInput.h"
+#include "support/RealInput.h"
 
 namespace {
 

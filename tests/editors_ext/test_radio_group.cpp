@@ -8,7 +8,7 @@
 
 #include "editors/vxEditorsModules.h"
 #include "editors_ext/vxRadioGroup.h"
-#include "foundation/RealInput.h"
+#include "support/RealInput.h"
 #include "platform/FormStreams.h"
 #include "platform/ui/Menus.h"
 

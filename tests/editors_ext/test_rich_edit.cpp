@@ -14,7 +14,7 @@
 #include "editors/vxEditorsModules.h"
 #include "editors/vxVariants.h"
 #include "editors_ext/vxRichEdit.h"
-#include "foundation/RealInput.h"
+#include "support/RealInput.h"
 #include "foundation/vxLookAndFeelPaintersRegistry.h"
 #include "platform/ui/OleForm.h"
 #include "support/TestSupport.h"

@@ -10,7 +10,7 @@
 #include "editors/vxEditorsModules.h"
 #include "editors_ext/vxEditorsExtModules.h"
 #include "editors_ext/vxSpinEdit.h"
-#include "foundation/RealInput.h"
+#include "support/RealInput.h"
 #include "platform/FormStreams.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/ControlClasses.h"

@@ -7,7 +7,7 @@
 #include "editors/vxEditorsModules.h"
 #include "editors_ext/vxTimeEdit.h"
 #include "editors/vxFormats.h"
-#include "foundation/RealInput.h"
+#include "support/RealInput.h"
 #include "platform/FormatSettings.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ButtonDrawItem.h"
-#include "RealInput.h"
+#include "support/RealInput.h"
 #include "foundation/vxButtons.h"
 #include "foundation/vxLookAndFeelPaintersNative.h"
 #include "foundation/vxModules.h"

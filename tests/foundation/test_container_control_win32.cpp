@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "PinnedSystemColors.h"
-#include "RealInput.h"
+#include "support/RealInput.h"
 #include "foundation/vxContainer.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "RealInput.h"
+#include "support/RealInput.h"
 #include "foundation/vxContainer.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/StandardControls.h"

@@ -11,7 +11,7 @@
 
 #include "PainterPicture.h"
 #include "PinnedSystemColors.h"
-#include "RealInput.h"
+#include "support/RealInput.h"
 #include "foundation/vxContainer.h"
 #include "platform/ui/MdiForms.h"
 #include "foundation/vxModules.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "RealInput.h"
+#include "support/RealInput.h"
 #include "foundation/vxControls.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include <initializer_list>
 
-#include "foundation/RealInput.h"
+#include "support/RealInput.h"
 #include "platform/ui/Forms.h"
 
 class FramedInput : public ::testing::Test {

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "foundation/RealInput.h"
+#include "support/RealInput.h"
 #include "platform/ui/Docking.h"
 #include "platform/ui/DragDrop.h"
 #include "platform/ui/Forms.h"

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/RealInput.h"
+#include "support/RealInput.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/StandardControls.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/ui/MdiForms.h"
-#include "tests/foundation/RealInput.h"
+#include "support/RealInput.h"
 
 namespace {
 

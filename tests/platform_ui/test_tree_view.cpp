@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/RealInput.h"
+#include "support/RealInput.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/TreeView.h"
 

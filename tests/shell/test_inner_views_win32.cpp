@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "ShellFixture.h"
-#include "foundation/RealInput.h"
+#include "support/RealInput.h"
 #include "platform/ui/Forms.h"
 #include "shell/vxShellControls.h"
 

@@ -9,7 +9,7 @@
 
 #include "ShellFixture.h"
 #include "editors/vxEditorsModules.h"
-#include "foundation/RealInput.h"
+#include "support/RealInput.h"
 #include "foundation/vxModules.h"
 #include "platform/ui/Forms.h"
 #include "shell/vxShellComboBox.h"

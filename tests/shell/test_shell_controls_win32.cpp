@@ -18,7 +18,7 @@
 
 #include "ShellFixture.h"
 #include "editors/vxEditorsModules.h"
-#include "foundation/RealInput.h"
+#include "support/RealInput.h"
 #include "foundation/vxModules.h"
 #include "foundation/vxLookAndFeelPainters.h"
 #include "platform/FormStreams.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "foundation/LightTheme.h"
-#include "foundation/RealInput.h"
+#include "support/RealInput.h"
 #include "foundation/vxModules.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Frames.h"
