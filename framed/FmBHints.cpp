@@ -101,10 +101,7 @@ std::vector<TFmBalloonHints*> FindBalloonHints() {
 TFmCustomHintWindow::TFmCustomHintWindow(TComponent* owner) : THintWindow(owner ? owner : Application) {
   Font()->SetName("Tahoma");
   Font()->SetSize(8);
-  if (Owner() == Application) {
-    Application->OnShowHint = [this](String& s, bool& canShow, THintInfo& info) { ShowHintHandler(s, canShow, info); };
-    ownsShowHint_ = true;
-  }
+  if (Owner() == Application) Application->OnShowHint = TShowHintHandler{this};
   if (IsDesigning()) return;
   for (TFmBalloonHints* b : FindBalloonHints()) Link(b);
 }
@@ -127,7 +124,9 @@ void TFmCustomHintWindow::Link(TFmBalloonHints* b) {
 
 TFmCustomHintWindow::~TFmCustomHintWindow() {
   if (linked_) linked_->SetHintWindow(nullptr);
-  if (ownsShowHint_ && Application) Application->OnShowHint = nullptr;
+  if (!Application) return;
+  const TShowHintHandler* installed = Application->OnShowHint.target<TShowHintHandler>();
+  if (installed && installed->window == this) Application->OnShowHint = nullptr;
 }
 
 void TFmCustomHintWindow::ShowHintHandler(String& hintStr, bool& canShow, THintInfo& info) {

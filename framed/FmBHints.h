@@ -134,6 +134,14 @@ class TFmCustomHintWindow : public THintWindow {
 
  private:
   void ShowHintHandler(String& hintStr, bool& canShow, THintInfo& info);
+  // The application's OnShowHint while this window is the one installed:
+  // the destructor takes it out only then.
+  struct TShowHintHandler {
+    TFmCustomHintWindow* window;
+    void operator()(String& hintStr, bool& canShow, THintInfo& info) const {
+      window->ShowHintHandler(hintStr, canShow, info);
+    }
+  };
   bool Tailed() const { return showBalloon_ && HasTail(currentCorner_); }
   void PaintBitmap(TCanvas* c);
   TRect TextRect(const TRect& body) const;
@@ -149,5 +157,4 @@ class TFmCustomHintWindow : public THintWindow {
   TFmBalloonBitmaps* bitmaps_ = nullptr;
   THintInfo info_;
   bool watchMouse_ = false;
-  bool ownsShowHint_ = false;
 };

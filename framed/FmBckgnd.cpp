@@ -6,6 +6,7 @@ TFmSeparator::TFmSeparator(TComponent* owner) : TGraphicControl(owner) {
   ChangeBounds(0, 0, 200, 2);
   SetParentColor(true);
   UpdateGradient();
+  resetSize_ = IsDesigning();
 }
 
 // A horizontal line runs its colours along x (columns), a vertical one
@@ -55,7 +56,16 @@ void TFmSeparator::SetOrientation(TOrientation v) {
 
 void TFmSeparator::Loaded() {
   TGraphicControl::Loaded();
+  resetSize_ = false;
   UpdateGradient();
+}
+
+void TFmSeparator::Resize() {
+  if (resetSize_) {
+    resetSize_ = false;
+    SetBounds(Left(), Top(), 200, 2);
+  }
+  TGraphicControl::Resize();
 }
 
 void TFmSeparator::Dispatch(TMessage& m) {
@@ -75,6 +85,12 @@ void TFmSeparator::Paint() {
     c->FillRect(r);
     return;
   }
-  // The gradient is set from memory in one go.
+  // The gradient is set from memory in one go; in a designer it goes over
+  // a dashed outline, which shows where a separator too thin to see lies.
+  if (IsDesigning()) {
+    c->Pen()->SetStyle(psDash);
+    c->Brush()->SetStyle(bsClear);
+    c->Rectangle(r);
+  }
   PaintTwoColorGradient(c, r, direction_, startColor_, stopColor_, 1);
 }

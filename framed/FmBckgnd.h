@@ -33,6 +33,7 @@ class TFmSeparator : public TGraphicControl {
  protected:
   void Paint() override;
   void Loaded() override;
+  void Resize() override;
 
  private:
   void UpdateGradient();
@@ -44,4 +45,7 @@ class TFmSeparator : public TGraphicControl {
   TGradientDirection direction_ = gdVerticalCenter;
   TColor startColor_ = clWindow;
   TColor stopColor_ = clHighlight;
+  // Dropped on a form in a designer: the first resize gives the separator
+  // its own size, whatever rectangle was drawn for it.
+  bool resetSize_ = false;
 };

@@ -76,6 +76,7 @@ struct TThemeLibrary {
   decltype(&::CloseThemeData) CloseThemeData = nullptr;
   decltype(&::DrawThemeBackground) DrawThemeBackground = nullptr;
   decltype(&::GetThemeColor) GetThemeColor = nullptr;
+  decltype(&::GetThemeTextExtent) GetThemeTextExtent = nullptr;
 
   TThemeLibrary() {
     char path[MAX_PATH];
@@ -88,6 +89,7 @@ struct TThemeLibrary {
     Bind(CloseThemeData, "CloseThemeData");
     Bind(DrawThemeBackground, "DrawThemeBackground");
     Bind(GetThemeColor, "GetThemeColor");
+    Bind(GetThemeTextExtent, "GetThemeTextExtent");
   }
   template <typename F>
   void Bind(F& f, const char* name) {
@@ -153,6 +155,18 @@ bool PartColor(const wchar_t* themeClass, int part, int state, int property, TCo
   COLORREF c = 0;
   if (FAILED(Library().GetThemeColor(theme, part, state, property, &c))) return false;
   color = TColor(c);
+  return true;
+}
+
+bool TextExtent(HDC dc, const wchar_t* themeClass, int part, int state, const String& text, SIZE& size) {
+  HTHEME theme = OpenedThemes().Get(themeClass);
+  if (!theme || !Library().GetThemeTextExtent) return false;
+  const WideString wide = AnsiToWide(text);
+  RECT extent{};
+  if (FAILED(Library().GetThemeTextExtent(theme, dc, part, state, reinterpret_cast<const wchar_t*>(wide.c_str()),
+                                          int(wide.size()), DT_SINGLELINE, nullptr, &extent)))
+    return false;
+  size = SIZE{extent.right - extent.left, extent.bottom - extent.top};
   return true;
 }
 
@@ -318,51 +332,49 @@ TMonitor FindMonitorAt(TPoint p) {
 
 // --- Versions ---------------------------------------------------------------------------
 
-namespace {
-
-struct TVersion {
-  int platform, major, minor;
-};
-
-TVersion WindowsVersion() {
-  OSVERSIONINFOA info{};
-  info.dwOSVersionInfoSize = sizeof info;
-  GetVersionExA(&info);
-  return {info.dwPlatformId == VER_PLATFORM_WIN32_NT ? 2 : 1, int(info.dwMajorVersion), int(info.dwMinorVersion)};
+TFmWindowsVersion& FmWindowsVersion() {
+  static TFmWindowsVersion version = [] {
+    OSVERSIONINFOA info{};
+    info.dwOSVersionInfoSize = sizeof info;
+    GetVersionExA(&info);
+    return TFmWindowsVersion{info.dwPlatformId == VER_PLATFORM_WIN32_NT, int(info.dwMajorVersion),
+                             int(info.dwMinorVersion)};
+  }();
+  return version;
 }
 
-}  // namespace
+bool IsWindows40() { return FmWindowsVersion().Major == 4 && FmWindowsVersion().Minor == 0; }
 
 bool IsWindowsVersion(int code) {
-  const TVersion v = WindowsVersion();
-  const bool nt = v.platform == 2, w9x = v.platform == 1;
+  const TFmWindowsVersion& v = FmWindowsVersion();
+  const bool nt = v.NT, w9x = !v.NT;
   switch (code) {
-    case 0: return w9x && v.major <= 4 && v.minor == 0;
-    case 1: return nt && v.major <= 4;
-    case 2: return w9x && v.major == 4 && v.minor == 10;
-    case 3: return w9x && v.major == 4 && v.minor == 90;
-    case 4: return nt && v.major == 5 && v.minor == 0;
-    case 5: return nt && v.major == 5 && v.minor == 1;
-    case 6: return nt && v.major == 5 && v.minor == 2;
-    case 7: return nt && v.major == 6 && v.minor == 0;
-    case 8: return nt && v.major == 6 && v.minor == 1;
+    case 0: return w9x && v.Major <= 4 && v.Minor == 0;
+    case 1: return nt && v.Major <= 4;
+    case 2: return w9x && v.Major == 4 && v.Minor == 10;
+    case 3: return w9x && v.Major == 4 && v.Minor == 90;
+    case 4: return nt && v.Major == 5 && v.Minor == 0;
+    case 5: return nt && v.Major == 5 && v.Minor == 1;
+    case 6: return nt && v.Major == 5 && v.Minor == 2;
+    case 7: return nt && v.Major == 6 && v.Minor == 0;
+    case 8: return nt && v.Major == 6 && v.Minor == 1;
     default: return false;
   }
 }
 
 bool IsWindowsAtLeast(int code) {
-  const TVersion v = WindowsVersion();
-  const bool nt = v.platform == 2;
+  const TFmWindowsVersion& v = FmWindowsVersion();
+  const bool nt = v.NT;
   switch (code) {
-    case 0: return v.major >= 4;
-    case 1: return nt && v.major >= 4;
-    case 2: return v.major > 4 || (v.major == 4 && v.minor >= 10);
-    case 3: return v.major > 4 || (v.major == 4 && v.minor >= 90);
-    case 4: return nt && v.major > 4;
-    case 5: return nt && ((v.major == 5 && v.minor > 0) || v.major > 5);
-    case 6: return nt && ((v.major == 5 && v.minor > 1) || v.major > 5);
-    case 7: return nt && v.major > 5;
-    case 8: return nt && (v.major > 6 || (v.major == 6 && v.minor >= 1));
+    case 0: return v.Major >= 4;
+    case 1: return nt && v.Major >= 4;
+    case 2: return v.Major > 4 || (v.Major == 4 && v.Minor >= 10);
+    case 3: return v.Major > 4 || (v.Major == 4 && v.Minor >= 90);
+    case 4: return nt && v.Major > 4;
+    case 5: return nt && ((v.Major == 5 && v.Minor > 0) || v.Major > 5);
+    case 6: return nt && ((v.Major == 5 && v.Minor > 1) || v.Major > 5);
+    case 7: return nt && v.Major > 5;
+    case 8: return nt && (v.Major > 6 || (v.Major == 6 && v.Minor >= 1));
     default: return false;
   }
 }

@@ -49,6 +49,9 @@ bool Enabled();
 // Draws part/state of the theme class over r; false when it cannot.
 bool DrawPart(HDC dc, const wchar_t* themeClass, int part, int state, const TRect& r);
 bool PartColor(const wchar_t* themeClass, int part, int state, int property, TColor& color);
+// The size of one line of text (accelerator marks hidden) as part/state
+// draws it on dc with the font selected there; false when it cannot tell.
+bool TextExtent(HDC dc, const wchar_t* themeClass, int part, int state, const String& text, SIZE& size);
 // Closes the theme data kept open for drawing; after a change of theme.
 void ForgetOpened();
 }  // namespace fm_themes
@@ -67,6 +70,17 @@ TRect GetMonitorWorkRect(const TMonitor& monitor);
 TRect GetMonitorRect(const TMonitor& monitor);
 // The first monitor whose rectangle holds the point; Handle nullptr if none.
 TMonitor FindMonitorAt(TPoint p);
+
+// The system's version as the library sees it: read from the system once.
+// Tests write it to take the paths of other systems.
+struct TFmWindowsVersion {
+  bool NT;
+  int Major, Minor;
+};
+TFmWindowsVersion& FmWindowsVersion();
+// Version 4.0 exactly (Windows 95 or NT 4), where the edits work round the
+// system's own Enter and focus handling.
+bool IsWindows40();
 
 // Codes: 0 Windows 95, 1 NT 4, 2 98, 3 ME, 4 2000, 5 XP, 6 Server 2003,
 // 7 Vista, 8 Windows 7.

@@ -295,10 +295,18 @@ void TFmCustomEdit::KeyPress(char& key) {
     PostMessageA(Handle(), WM_KEYDOWN, VK_TAB, 0);
     return;
   }
+  // The right-aligned edit of version 4.0 beeps at an Enter it cannot take.
+  if (key == '\r' && alignment_ == taRightJustify && IsWindows40()) {
+    key = 0;
+    return;
+  }
   TCustomMaskEdit::KeyPress(key);
 }
 
 void TFmCustomEdit::DoEnter() {
+  // Version 4.0 selects nothing itself when the focus arrives; a click
+  // places the caret instead.
+  if (IsWindows40() && AutoSelect() && (GetKeyState(VK_LBUTTON) & 0x8000) == 0) SelectAll();
   ChangeHotState(false, true);
   TCustomMaskEdit::DoEnter();
 }
@@ -680,8 +688,10 @@ void TFmNumericEdit::DoExit() {
   // Leaving for an edit that takes its focus back: this one is checked
   // when it is next left.
   if ((reclaimingEdit && reclaimingEdit != this) || (allowBlank_ && Text().empty())) return TFmEdit::DoExit();
+  // A text that is no number in full ("(5") is read the way Value reads
+  // it, so it is checked against the range like any other.
   double entered;
-  if (!EnteredValue(entered)) return TFmEdit::DoExit();
+  if (!EnteredValue(entered)) entered = TextToValue();
   bool keepFocus = false;
   double r;
   try {

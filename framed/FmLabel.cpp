@@ -31,17 +31,29 @@ void TFmBlinkingControlsList::Add(TControl* control) {
 }
 
 void TFmBlinkingControlsList::Remove(TControl* control) {
-  if (!blinkList) return;
-  std::erase(blinkList->controls_, control);
-  if (blinkList->controls_.empty()) {
-    delete blinkList;
-    blinkList = nullptr;
-  }
+  TFmBlinkingControlsList* list = blinkList;
+  if (!list) return;
+  std::erase(list->controls_, control);
+  if (!list->controls_.empty()) return;
+  // The last label is gone: a label made from now on starts a new list. A
+  // label freed while the list ticks (a repaint that closes its form)
+  // leaves the list to free itself when the tick is over.
+  blinkList = nullptr;
+  if (list->ticking_) list->freeAfterTick_ = true;
+  else delete list;
 }
 
 void TFmBlinkingControlsList::Tick() {
   phase_ = !phase_;
   timer_->SetInterval(phase_ ? intervalOn_ : intervalOff_);
+  struct TTickEnd {
+    TFmBlinkingControlsList* list;
+    ~TTickEnd() {
+      list->ticking_ = false;
+      if (list->freeAfterTick_) delete list;
+    }
+  } end{this};
+  ticking_ = true;
   // A label may go away while another repaints: walk a copy, and only
   // those still listed.
   const std::vector<TControl*> controls = controls_;

@@ -50,6 +50,7 @@ class TFmBlinkingControlsList {
   static void Remove(TControl* control);
 
   bool phase_ = true;
+  bool ticking_ = false, freeAfterTick_ = false;
   unsigned intervalOff_ = 500, intervalOn_ = 500;
   std::unique_ptr<TTimer> timer_;
   std::vector<TControl*> controls_;

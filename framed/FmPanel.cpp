@@ -14,12 +14,16 @@ constexpr int kCheckBoxSize = 13;
 constexpr int BP_CHECKBOX = 3, BP_GROUPBOX = 4;
 
 // Text measured on the screen in a font: the box may have no window yet
-// when its children are laid out.
-SIZE TextExtent(TFont* font, const String& text) {
+// when its children are laid out. Themed, as the group box's theme part
+// draws it; otherwise as GDI does, accelerator marks left out.
+SIZE TextExtent(TFont* font, const String& text, bool themed = false) {
   HDC dc = GetDC(nullptr);
   HGDIOBJ old = SelectObject(dc, font->Handle());
   SIZE size{};
-  GetTextExtentPoint32A(dc, text.c_str(), int(text.size()), &size);
+  if (!themed || !fm_themes::TextExtent(dc, L"BUTTON", BP_GROUPBOX, 1, text, size)) {
+    const String shown = StripAccelChars(text);
+    GetTextExtentPoint32A(dc, shown.c_str(), int(shown.size()), &size);
+  }
   SelectObject(dc, old);
   ReleaseDC(nullptr, dc);
   return size;
@@ -411,9 +415,7 @@ void TFmCustomGroupBox::CreateWnd() {
 TRect TFmCustomGroupBox::CaptionRect(bool themed) {
   const String caption = Caption();
   if (caption.empty() || groupStyle_ == gsCustom) return TRect();
-  (void)themed;  // the theme's caption font is the box's own here
-  const String shown = StripAccelChars(caption);
-  const SIZE size = TextExtent(&captionFont_, shown);
+  const SIZE size = TextExtent(&captionFont_, caption, themed);
   int cx = size.cx, cy = size.cy;
   if (showCheckBox_) cx += kCheckBoxSize + 4;
   const int w = Width();

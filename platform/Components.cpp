@@ -82,7 +82,14 @@ void TComponent::InsertComponent(TComponent* component) {
   if (!component->name_.empty() && FindComponent(component->name_))
     throw EComponentError("A component named %s already exists", {component->name_});
   Insert(component);
+  if (IsDesigning()) component->SetDesigning(true);
   NotifyAll(component, opInsert);
+}
+
+void TComponent::SetDesigning(bool value) {
+  if (value) IncludeState(csDesigning);
+  else ExcludeState(csDesigning);
+  for (TComponent* c : components_) c->SetDesigning(value);
 }
 
 void TComponent::RemoveComponent(TComponent* component) {

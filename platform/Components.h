@@ -81,6 +81,9 @@ class TComponent : public TPersistent {
   bool IsLoading() const { return (state_ & csLoading) != 0; }
   bool IsDestroying() const { return (state_ & csDestroying) != 0; }
   bool IsDesigning() const { return (state_ & csDesigning) != 0; }
+  // Puts this component and its owned ones in a designer's hands, or takes
+  // them out; a component made by a designing owner designs too.
+  void SetDesigning(bool value);
 
   int ComponentCount() const { return int(components_.size()); }
   TComponent* Components(int index) const;

@@ -168,18 +168,40 @@ void TLuxGDIPPicture::DrawToGraphics(TGPGraphics& graphics, const TRect& rect) {
   width_ = int(image->Width());
   height_ = int(image->Height());
   if (image->ImageFormatNumber() == ifBMP && Transparent()) {
-    ARGB key = ColorToOpaqueARGB(TransparentBitmapColor);
-    if (TransparentBitmapMode != tmFixed) {
-      TDecoded bitmap = Decode(true);
-      if (bitmap.Image()) static_cast<TGPBitmap*>(bitmap.Image())->GetPixel(0, height_ - 1, key);
-    }
-    TGPImageAttributes attributes;
-    attributes.SetColorKey(key, key);
-    graphics.DrawImage(image, TGPRectF(float(rect.Left), float(rect.Top), float(width_), float(height_)), 0, 0,
-                       float(width_), float(height_), UnitPixel, &attributes);
+    const ARGB key = TransparentBitmapMode == tmFixed ? ColorToOpaqueARGB(TransparentBitmapColor) : BottomLeftColor();
+    DrawWithColorKey(graphics, image, rect.Left, rect.Top, key);
     return;
   }
   graphics.DrawImage(image, float(rect.Left), float(rect.Top), float(rect.Width()), float(rect.Height()));
+}
+
+void TLuxGDIPPicture::DrawKeyedByCorner(TGPGraphics& graphics, int x, int y) {
+  TGPImage* image = Decoded();
+  if (!image) return;
+  width_ = int(image->Width());
+  height_ = int(image->Height());
+  if (image->ImageFormatNumber() == ifPNG) {
+    graphics.DrawImage(image, float(x), float(y), float(width_), float(height_));
+    return;
+  }
+  DrawWithColorKey(graphics, image, x, y, BottomLeftColor());
+}
+
+ARGB TLuxGDIPPicture::BottomLeftColor() const {
+  ARGB color = 0;
+  TDecoded bitmap = Decode(true);
+  if (bitmap.Image()) {
+    auto* pixels = static_cast<TGPBitmap*>(bitmap.Image());
+    pixels->GetPixel(0, int(pixels->Height()) - 1, color);
+  }
+  return color | 0xFF000000u;
+}
+
+void TLuxGDIPPicture::DrawWithColorKey(TGPGraphics& graphics, TGPImage* image, int x, int y, ARGB key) {
+  TGPImageAttributes attributes;
+  attributes.SetColorKey(key, key);
+  const float w = float(image->Width()), h = float(image->Height());
+  graphics.DrawImage(image, TGPRectF(float(x), float(y), w, h), 0, 0, w, h, UnitPixel, &attributes);
 }
 
 std::unique_ptr<TGPTextureBrush> TLuxGDIPPicture::CreateTextureBrush() const {

@@ -47,6 +47,9 @@ class TLuxGDIPPicture : public TGraphic {
   // (tmAuto) or TransparentBitmapColor (tmFixed), at its natural size at
   // rect's corner; any other image is stretched into rect.
   void DrawToGraphics(TGPGraphics& graphics, const TRect& rect);
+  // At its natural size at (x, y): a PNG as it is, any other image without
+  // the colour of its bottom-left pixel.
+  void DrawKeyedByCorner(TGPGraphics& graphics, int x, int y);
   // Fill with the image as a tiled texture.
   void FillPathWithTexture(TGPGraphics& graphics, TGPGraphicsPath& path);
   void FillRectWithTexture(TGPGraphics& graphics, const TGPRectF& rect);
@@ -78,6 +81,9 @@ class TLuxGDIPPicture : public TGraphic {
   TGPImage* Decoded() const;
   // Forgets the decoded image; every change of the bytes calls it.
   void BytesChanged();
+  // The bottom-left pixel, opaque; black when the image cannot be read.
+  ARGB BottomLeftColor() const;
+  void DrawWithColorKey(TGPGraphics& graphics, TGPImage* image, int x, int y, ARGB key);
   bool HasData() const { return !empty_ && !data_.Bytes().empty(); }
   void FireClear();
 

@@ -1124,9 +1124,7 @@ void TSplashScreenWindow::PaintItems(TGPGraphics& g) {
     int x = item.PosX;
     const int y = item.PosY;
     if (!item.Picture()->Empty()) {
-      item.Picture()->UpdateSize();
-      const TRect r(x, y, x + item.Picture()->Width(), y + item.Picture()->Height());
-      item.Picture()->DrawToGraphics(g, r);
+      splash_->DrawItemPicture(g, *item.Picture(), x, y);
       x += item.Picture()->Width() + splash_->PictureGap;
     } else if (splash_->Images && item.ImageIndex >= 0) {
       ImageList_Draw(splash_->Images, item.ImageIndex, Canvas()->Handle(), x, y, ILD_TRANSPARENT);
@@ -1438,6 +1436,10 @@ void TLuxSmoothSplashScreen::SetComponentStyle(int style) {
   fill_.SetColorMirrorTo(p.MirrorTo);
   fill_.SetBorderColor(p.Border);
   if (p.MirrorVertical) fill_.SetGradientMirrorType(gtVertical);
+}
+
+void TLuxSmoothSplashScreen::DrawItemPicture(TGPGraphics& graphics, TLuxGDIPPicture& picture, int x, int y) {
+  picture.DrawKeyedByCorner(graphics, x, y);
 }
 
 void TLuxSmoothSplashScreen::DrawSplashText(TGPGraphics& g, const String& text, int x, int y, TFont* font,

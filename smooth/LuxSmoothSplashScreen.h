@@ -595,6 +595,9 @@ class TLuxSmoothSplashScreen : public TComponent, public ILuxColorTonesTarget, p
                       TColor colorEnd = clNone, uint8_t opacityStart = 255, uint8_t opacityEnd = 255,
                       int hatchStyle = 0, int angle = 0, TLuxGDIPPicture* picture = nullptr);
   int RenderingHint() const;
+  // An item's picture at its natural size: a PNG with its own alpha, any
+  // other image with the colour of its bottom-left pixel left out.
+  void DrawItemPicture(TGPGraphics& graphics, TLuxGDIPPicture& picture, int x, int y);
 
  protected:
   void Notification(TComponent* component, TOperation operation) override;

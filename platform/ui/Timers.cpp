@@ -42,6 +42,7 @@ void TTimer::SetOnTimer(TNotifyEvent handler) {
   UpdateTimer();
 }
 
+// A copy of the handler runs: it may free the timer.
 void TTimer::Timer() {
-  if (onTimer_) onTimer_(this);
+  if (TNotifyEvent handler = onTimer_) handler(this);
 }

@@ -8,10 +8,12 @@
 
 #include <iterator>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "framed/FmBHints.h"
 #include "framed/FmPopups.h"
+#include "framed/FmCommon.h"
 #include "framed/FmEdit.h"
 #include "framed/FmPanel.h"
 #include "FramedInput.h"
@@ -125,6 +127,84 @@ TEST_F(FramedInput, RangeErrorsAndTwoRefusingEdits) {
   b->SetFocus();
   Pump();
   EXPECT_EQ(a->Text(), "10");
+}
+
+// "(5" is no number as written, yet the field reads it as 5: leaving it
+// checks 5 against the range like any number typed.
+TEST_F(FramedInput, ATextReadLenientlyIsCheckedAgainstTheRangeOnExit) {
+  std::unique_ptr<TFmNumericEdit> edit = MakeCapitalField(form_);
+  TFmEdit next(form_);
+  next.SetParent(form_);
+  next.SetBounds(20, 60, 100, 21);
+  edit->SetMin(10);
+  edit->SetMax(100);
+  std::vector<std::pair<double, double>> rangeErrors;
+  edit->OnRangeError = [&](TObject*, double entered, double adjusted, bool&) {
+    rangeErrors.emplace_back(entered, adjusted);
+  };
+  edit->SetFocus();
+  Pump();
+  edit->SelectAll();
+  real_input::Chord(VK_SHIFT, '9');
+  Keys({'5'});
+  Pump();
+  ASSERT_EQ(edit->Text(), "(5");
+  Keys({VK_TAB});
+  Pump();
+  ASSERT_TRUE(next.Focused());
+  EXPECT_EQ(rangeErrors, (std::vector<std::pair<double, double>>{{5, 10}}));
+  EXPECT_EQ(edit->Text(), "10");
+  EXPECT_EQ(edit->Value(), 10);
+}
+
+// Version 4.0's right-aligned edit drops Enter before anyone sees it; other
+// versions hand it on.
+TEST_F(FramedInput, RightAlignedEditDropsEnterOnlyOnVersion40) {
+  TFmWindowsVersion& version = FmWindowsVersion();
+  const TFmWindowsVersion real = version;
+  TFmEdit edit(form_);
+  edit.SetParent(form_);
+  edit.SetBounds(20, 20, 160, 21);
+  edit.SetAlignment(taRightJustify);
+  int enters = 0;
+  edit.OnKeyPress = [&](TObject*, char& key) { enters += key == '\r'; };
+  edit.SetFocus();
+  Pump();
+  struct TCase {
+    TFmWindowsVersion version;
+    TAlignment alignment;
+    int enters;
+  };
+  for (const TCase& c : {TCase{{false, 4, 0}, taRightJustify, 0}, TCase{{true, 4, 0}, taRightJustify, 0},
+                         TCase{{false, 4, 10}, taRightJustify, 1}, TCase{{true, 5, 1}, taRightJustify, 1},
+                         TCase{{false, 4, 0}, taLeftJustify, 1}}) {
+    version = c.version;
+    edit.SetAlignment(c.alignment);
+    enters = 0;
+    Keys({VK_RETURN});
+    Pump();
+    EXPECT_EQ(enters, c.enters) << c.version.Major << "." << c.version.Minor << " alignment " << int(c.alignment);
+  }
+  version = real;
+}
+
+// The application's hint handler goes with the hint window that put it
+// there, and stays when the program has put its own since.
+TEST_F(FramedInput, HintWindowTakesOutOnlyItsOwnShowHintHandler) {
+  delete new TFmCustomHintWindow(nullptr);
+  EXPECT_FALSE(Application->OnShowHint);
+  int calls = 0;
+  auto* window = new TFmCustomHintWindow(nullptr);
+  EXPECT_TRUE(Application->OnShowHint);
+  Application->OnShowHint = [&](String&, bool&, THintInfo&) { ++calls; };
+  delete window;
+  ASSERT_TRUE(Application->OnShowHint);
+  String hint;
+  bool canShow = false;
+  THintInfo info{};
+  Application->OnShowHint(hint, canShow, info);
+  EXPECT_EQ(calls, 1);
+  Application->OnShowHint = nullptr;
 }
 
 // Right to left the drop button's strip moves to the left edge: the text

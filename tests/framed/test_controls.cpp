@@ -374,6 +374,36 @@ TEST_F(FramedForm, BlinkingRunsOnOneSharedTimer) {
   EXPECT_EQ(TFmBlinkingControlsList::Instance(), nullptr);
 }
 
+// A label whose blink query frees labels, as a repaint that closes their
+// form would.
+class TLabelFreedOnBlink : public TFmLabel {
+ public:
+  using TFmLabel::TFmLabel;
+  std::function<void()> OnBlinkQuery;
+  void Dispatch(TMessage& m) override {
+    if (m.Msg != CM_BLINKQUERY || !OnBlinkQuery) return TFmLabel::Dispatch(m);
+    const std::function<void()> run = std::move(OnBlinkQuery);
+    m.Result = 0;
+    run();  // this label is gone now
+  }
+};
+
+TEST_F(FramedForm, LabelsFreedWhileTheBlinkListTicks) {
+  ASSERT_EQ(TFmBlinkingControlsList::Instance(), nullptr);
+  auto* first = new TLabelFreedOnBlink(nullptr);
+  auto* second = new TFmLabel(nullptr);
+  first->OnBlinkQuery = [&] {
+    delete second;
+    delete first;
+  };
+  TFmBlinkingControlsList::Instance()->Tick();
+  EXPECT_EQ(TFmBlinkingControlsList::Instance(), nullptr);
+  // The next label starts a list of its own.
+  TFmLabel next(nullptr);
+  ASSERT_NE(TFmBlinkingControlsList::Instance(), nullptr);
+  EXPECT_EQ(TFmBlinkingControlsList::Instance()->Count(), 1);
+}
+
 TEST_F(FramedForm, TextStylesAndFramesOfALabel) {
   TFmLabel label(form_);
   label.SetParent(form_);
@@ -513,6 +543,30 @@ TEST_F(FramedForm, InstallerSeparatorFadesToTheHighlightInTheMiddle) {
   sep.SetHighlightLocation(hlUpperLeft);
   EXPECT_EQ(sep.Direction(), gdHorizontalEnd);
   EXPECT_EQ(sep.StartColor(), clHighlight);
+}
+
+// Dropped in a designer, a separator takes its own size at the first
+// resize, whatever rectangle was drawn for it; after that it keeps what it
+// is given.
+TEST_F(FramedForm, SeparatorMadeInADesignerTakesItsOwnSizeOnce) {
+  TComponent designer(nullptr);
+  designer.SetDesigning(true);
+  TFmSeparator sep(&designer);
+  EXPECT_TRUE(sep.IsDesigning());
+  sep.SetParent(form_);
+  sep.SetBounds(20, 100, 120, 40);
+  EXPECT_EQ(sep.Width(), 200);
+  EXPECT_EQ(sep.Height(), 2);
+  sep.SetBounds(20, 100, 300, 4);
+  EXPECT_EQ(sep.Width(), 300);
+  EXPECT_EQ(sep.Height(), 4);
+
+  // Outside a designer the rectangle given stands.
+  TFmSeparator placed(form_);
+  placed.SetParent(form_);
+  placed.SetBounds(20, 120, 120, 40);
+  EXPECT_EQ(placed.Width(), 120);
+  EXPECT_EQ(placed.Height(), 40);
 }
 
 // The box keeps its caption while the window keeps its text; every way of

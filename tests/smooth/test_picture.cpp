@@ -163,6 +163,44 @@ TEST(LuxGDIPPicture, TransparentBitmapLeavesOutItsBottomLeftColour) {
   EXPECT_EQ(canvas.Pixel(14, 14), 0xFFFFFFFFu);  // not stretched
 }
 
+// A splash item's picture: any image but a PNG leaves out the colour of its
+// bottom-left pixel, transparent or not; a PNG keeps every pixel and its
+// own alpha. Both at their natural size.
+TEST(LuxGDIPPicture, ItemPictureKeyedByItsCornerUnlessPng) {
+  TempDir dir;
+  TGPBitmap source(8, 8, kPixelFormat32bppARGB);
+  {
+    TGPGraphics g(&source);
+    g.Clear(0xFF00FF00);
+    TGPSolidBrush red(0xFFFF0000);
+    g.FillRectangle(&red, 2, 2, 4, 4);
+  }
+  const CLSID kBmpEncoder = {0x557cf400, 0x1a04, 0x11d3, {0x9a, 0x73, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}};
+  struct TCase {
+    const char* file;
+    const CLSID* encoder;
+    uint32_t corner;
+  };
+  for (const TCase& c : {TCase{"item.bmp", &kBmpEncoder, 0xFFFFFFFFu}, TCase{"item.png", &kPngEncoder, 0xFF00FF00u}}) {
+    const WideString wide = AnsiToWide(dir.File(c.file));
+    ASSERT_EQ(Gdiplus::DllExports::GdipSaveImageToFile(static_cast<Gdiplus::GpImage*>(source.NativeHandle()),
+                                                       reinterpret_cast<const WCHAR*>(wide.c_str()), c.encoder,
+                                                       nullptr),
+              Gdiplus::Ok);
+    TLuxGDIPPicture picture;
+    picture.LoadFromFile(dir.File(c.file));
+    TDibCanvas canvas(20, 20);
+    {
+      TGPGraphics g(canvas.DC());
+      picture.DrawKeyedByCorner(g, 4, 4);
+    }
+    EXPECT_EQ(canvas.Pixel(4, 4), c.corner) << c.file;
+    EXPECT_EQ(canvas.Pixel(11, 11), c.corner) << c.file;
+    EXPECT_EQ(canvas.Pixel(7, 7), 0xFFFF0000u) << c.file;
+    EXPECT_EQ(canvas.Pixel(14, 14), 0xFFFFFFFFu) << c.file;  // not stretched
+  }
+}
+
 TEST(GDIPPictureContainer, FindPictureIgnoresCaseAndTakesTheFirst) {
   TGDIPPictureContainer container(nullptr);
   EXPECT_EQ(container.FindPicture("system"), nullptr);
