@@ -165,10 +165,16 @@ int vdWeekStartDayFromLocaleValue(std::string_view firstDayOfWeek) {
   return day < 0 || day > 6 ? 1 : (day + 1) % 7;
 }
 
-String vdFmtLongDayName(const void*, int index) { return FormatSettings().LongDayNames[(index - 1) % 7]; }
-String vdFmtShortDayName(const void*, int index) { return FormatSettings().ShortDayNames[(index - 1) % 7]; }
-String vdFmtLongMonthName(const void*, int index) { return FormatSettings().LongMonthNames[(index - 1) % 12]; }
-String vdFmtShortMonthName(const void*, int index) { return FormatSettings().ShortMonthNames[(index - 1) % 12]; }
+namespace {
+// Names are asked for by 1-based index; any other index wraps round the
+// week or the year rather than reading outside the names.
+int NameSlot(int index, int count) { return ((index - 1) % count + count) % count; }
+}  // namespace
+
+String vdFmtLongDayName(const void*, int index) { return FormatSettings().LongDayNames[NameSlot(index, 7)]; }
+String vdFmtShortDayName(const void*, int index) { return FormatSettings().ShortDayNames[NameSlot(index, 7)]; }
+String vdFmtLongMonthName(const void*, int index) { return FormatSettings().LongMonthNames[NameSlot(index, 12)]; }
+String vdFmtShortMonthName(const void*, int index) { return FormatSettings().ShortMonthNames[NameSlot(index, 12)]; }
 int vdFmtCurrencyDecimals(const void*) { return FormatSettings().CurrencyDecimals; }
 int vdFmtCurrencyFormat(const void*) { return FormatSettings().CurrencyFormat; }
 int vdFmtNegCurrFormat(const void*) { return FormatSettings().NegCurrFormat; }

@@ -17,7 +17,6 @@ using TGradientFillProc = BOOL(WINAPI*)(HDC, PTRIVERTEX, ULONG, PVOID, ULONG, UL
 
 // The theme query writes each name into a buffer of this many characters.
 constexpr int kThemeNameChars = 1024;
-constexpr int kExpandBoxSize = 11;
 
 struct TOffice11Resources {
   int references = 0;
@@ -52,46 +51,18 @@ TvdOffice11SystemColors CurrentSystemColors() {
           rgb(clWindow),  rgb(clHighlight), rgb(clGrayText)};
 }
 
-// The expand box: a framed face, lighter above than below, with a minus or
-// a plus. Its four corner pixels are replaced before every draw so that they
-// blend into what lies below.
-HBITMAP CreateExpandBoxBitmap(bool expanded) {
-  enum : uint8_t { kFaceTop, kFaceBottom, kFrame, kSign, kColorCount };
-  const RGBQUAD palette[kColorCount] = {
-      {0xFF, 0xFF, 0xFF, 0}, {0xEC, 0xE4, 0xDC, 0}, {0x82, 0x6A, 0x4E, 0}, {0x00, 0x00, 0x00, 0}};
-  struct {
-    BITMAPINFOHEADER header;
-    RGBQUAD colors[256];
-  } info{};
-  vdInitBitmapInfoHeader(info.header, kExpandBoxSize, kExpandBoxSize, true);
-  info.header.biBitCount = 8;
-  info.header.biClrUsed = kColorCount;
-  std::copy(std::begin(palette), std::end(palette), info.colors);
-  void* bits = nullptr;
-  HBITMAP bitmap =
-      CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (!bitmap) return nullptr;
-  constexpr int kStride = (kExpandBoxSize + 3) / 4 * 4;
-  auto* pixels = static_cast<uint8_t*>(bits);
-  constexpr int kLast = kExpandBoxSize - 1, kMiddle = kExpandBoxSize / 2;
-  for (int y = 0; y < kExpandBoxSize; ++y)
-    for (int x = 0; x < kExpandBoxSize; ++x) {
-      uint8_t index = y <= kMiddle ? kFaceTop : kFaceBottom;
-      if (x == 0 || y == 0 || x == kLast || y == kLast) index = kFrame;
-      const bool bar = y == kMiddle && x >= 3 && x <= kLast - 3;
-      const bool stem = !expanded && x == kMiddle && y >= 3 && y <= kLast - 3;
-      if (bar || stem) index = kSign;
-      pixels[y * kStride + x] = index;
-    }
-  return bitmap;
+// The expand boxes are 11 x 11 bitmaps of the module's resources, kept as
+// DIB sections: the painter changes their corner pixels before each draw.
+HBITMAP LoadExpandBoxBitmap(const char* name) {
+  return HBITMAP(LoadImageA(GetModuleHandleA(nullptr), name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
 }
 
 void CreateResources() {
   TOffice11Resources& r = Resources();
   r.gripDark = CreateSolidBrush(COLORREF(vdOffice11GripDarkColor));
   r.gripLight = CreateSolidBrush(COLORREF(vdOffice11GripLightColor));
-  r.expandMinus = CreateExpandBoxBitmap(true);
-  r.expandPlus = CreateExpandBoxBitmap(false);
+  r.expandMinus = LoadExpandBoxBitmap("VDEXPANDBUTTON_MINUS");
+  r.expandPlus = LoadExpandBoxBitmap("VDEXPANDBUTTON_PLUS");
 }
 
 void FreeResources() {

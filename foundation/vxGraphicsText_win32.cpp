@@ -48,8 +48,8 @@ int TvxCanvas::LineHeightForFont(const TFont* font) {
 }
 
 void TvxCanvas::ApplyFontAngle(int angle) {
-  // The platform font makes its handle with this escapement; a raster font
-  // draws upright whatever it says, a TrueType face turns.
+  // The platform font makes its handle with this escapement, asking for a
+  // TrueType face so that a raster one turns as well.
   FontObject()->SetOrientation(angle * 10);
 }
 

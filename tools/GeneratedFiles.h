@@ -1,5 +1,5 @@
-// What the build-time picture generators share: little-endian fields, a
-// 24-bit BMP encoder and writing a whole file. Header-only, because each
+// What the build-time picture generators share: little-endian fields, 24-
+// and 8-bit BMP encoders and writing a whole file. Header-only, because each
 // generator is one source file compiled by the host compiler even in the
 // cross build.
 #pragma once
@@ -51,6 +51,41 @@ std::vector<uint8_t> EncodeBmp24(int width, int height, PixelAt pixelAt) {
       out.push_back(uint8_t(c >> 16));
     }
     out.resize(out.size() + stride - uint32_t(width) * 3, 0);
+  }
+  return out;
+}
+
+// A bottom-up 8-bit BMP with a palette of 0xRRGGBB colours; indexAt(x, y)
+// gives a pixel's palette index, y counted from the top.
+template <typename IndexAt>
+std::vector<uint8_t> EncodeBmp8(int width, int height, const std::vector<uint32_t>& palette, IndexAt indexAt) {
+  const uint32_t stride = (uint32_t(width) + 3) & ~3u;
+  const uint32_t imageSize = stride * uint32_t(height);
+  const uint32_t offset = 54 + 4 * uint32_t(palette.size());
+  std::vector<uint8_t> out{'B', 'M'};
+  Put32(out, offset + imageSize);
+  Put32(out, 0);
+  Put32(out, offset);
+  Put32(out, 40);
+  Put32(out, uint32_t(width));
+  Put32(out, uint32_t(height));
+  Put16(out, 1);
+  Put16(out, 8);
+  Put32(out, 0);  // uncompressed
+  Put32(out, imageSize);
+  Put32(out, 2835);
+  Put32(out, 2835);
+  Put32(out, uint32_t(palette.size()));
+  Put32(out, 0);
+  for (uint32_t c : palette) {
+    out.push_back(uint8_t(c));
+    out.push_back(uint8_t(c >> 8));
+    out.push_back(uint8_t(c >> 16));
+    out.push_back(0);
+  }
+  for (int y = height - 1; y >= 0; --y) {
+    for (int x = 0; x < width; ++x) out.push_back(uint8_t(indexAt(x, y)));
+    out.resize(out.size() + stride - uint32_t(width), 0);
   }
   return out;
 }

@@ -95,7 +95,9 @@ HFONT TFont::Handle() {
   lf.lfUnderline = (style_ & fsUnderline) != 0;
   lf.lfStrikeOut = (style_ & fsStrikeOut) != 0;
   lf.lfCharSet = charset_;
-  lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
+  // A raster face draws upright whatever the escapement: turned text asks
+  // for a TrueType face, which turns.
+  lf.lfOutPrecision = orientation_ != 0 ? OUT_TT_ONLY_PRECIS : OUT_DEFAULT_PRECIS;
   lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
   lf.lfQuality = DEFAULT_QUALITY;
   lf.lfPitchAndFamily = pitch_ == fpFixed ? FIXED_PITCH : pitch_ == fpVariable ? VARIABLE_PITCH : DEFAULT_PITCH;

@@ -114,6 +114,21 @@ TEST(Locale, WeekStartFromTheLocaleFirstDay) {
   EXPECT_LE(vdWeekStartDay(), 6);
 }
 
+// Names by 1-based index; an index outside the week or year wraps round it
+// instead of reading before or past the names.
+TEST(Locale, DayAndMonthNamesByIndexWrap) {
+  const TFormatSettings& f = FormatSettings();
+  const struct {
+    int index, day, month;
+  } cases[] = {{1, 0, 0}, {7, 6, 6}, {8, 0, 7}, {12, 4, 11}, {13, 5, 0}, {0, 6, 11}, {-1, 5, 10}, {-13, 0, 10}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(vdFmtLongDayName(nullptr, c.index), f.LongDayNames[c.day]) << c.index;
+    EXPECT_EQ(vdFmtShortDayName(nullptr, c.index), f.ShortDayNames[c.day]) << c.index;
+    EXPECT_EQ(vdFmtLongMonthName(nullptr, c.index), f.LongMonthNames[c.month]) << c.index;
+    EXPECT_EQ(vdFmtShortMonthName(nullptr, c.index), f.ShortMonthNames[c.month]) << c.index;
+  }
+}
+
 TEST(Conversions, NeverReadPastTheirInput) {
   // The text is a view into a larger buffer: counts beyond it are cut.
   const char buffer[] = "abcdef";

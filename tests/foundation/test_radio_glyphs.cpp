@@ -209,29 +209,32 @@ TEST_F(RadioGlyphList, IndicatorCellsShowTheirImages) {
   EXPECT_EQ(none.CountIn(TRect(left, top, left + 8, top + 9), RGB(0, 0, 0)), 0);
 }
 
-// The indicator and expand-button bitmaps are in the program's resources,
-// white where they are transparent.
+// The indicator and expand-box bitmaps are in the program's resources: the
+// indicators white where they are transparent, the Office 2003 expand boxes
+// 11 x 11 with 8 bits a pixel, a frame round a two-tone face.
 TEST(PainterBitmaps, AreCompiledIn) {
   struct Case {
     const char* name;
-    int width, height;
+    int width, height, bitsPerPixel;
+    COLORREF nearCorner;  // one pixel in from the bottom-right corner
   };
-  const Case cases[] = {{"VX_ARROWBITMAP", 8, 9},      {"VX_EDITBITMAP", 8, 9},       {"VX_INSERTBITMAP", 8, 9},
-                        {"VX_MULTIDOTBITMAP", 8, 9},   {"VX_MULTIARROWBITMAP", 8, 9}, {"VX_FILTERBITMAP", 8, 9},
-                        {"VDEXPANDBUTTON_MINUS", 9, 9}, {"VDEXPANDBUTTON_PLUS", 9, 9}};
+  constexpr COLORREF kWhite = RGB(255, 255, 255), kFaceBottom = RGB(0xDC, 0xE4, 0xEC);
+  const Case cases[] = {{"VX_ARROWBITMAP", 8, 9, 24, kWhite},       {"VX_EDITBITMAP", 8, 9, 24, kWhite},
+                        {"VX_INSERTBITMAP", 8, 9, 24, kWhite},      {"VX_MULTIDOTBITMAP", 8, 9, 24, kWhite},
+                        {"VX_MULTIARROWBITMAP", 8, 9, 24, kWhite},  {"VX_FILTERBITMAP", 8, 9, 24, kWhite},
+                        {"VDEXPANDBUTTON_MINUS", 11, 11, 8, kFaceBottom}, {"VDEXPANDBUTTON_PLUS", 11, 11, 8, kFaceBottom}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    HBITMAP bitmap = LoadBitmapA(GetModuleHandleA(nullptr), c.name);
+    HBITMAP bitmap = HBITMAP(LoadImageA(GetModuleHandleA(nullptr), c.name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
     ASSERT_NE(bitmap, nullptr);
     BITMAP info{};
     GetObjectA(bitmap, sizeof info, &info);
     EXPECT_EQ(info.bmWidth, c.width);
     EXPECT_EQ(info.bmHeight, c.height);
+    EXPECT_EQ(info.bmBitsPixel, c.bitsPerPixel);
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(dc, bitmap);
-    // Inside the expand button's grey frame, and everywhere around the
-    // indicators' shapes, the background is white.
-    EXPECT_EQ(GetPixel(dc, c.width - 2, c.height - 2), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(dc, c.width - 2, c.height - 2), c.nearCorner);
     int black = 0;
     for (int y = 0; y < c.height; ++y)
       for (int x = 0; x < c.width; ++x) black += GetPixel(dc, x, y) == RGB(0, 0, 0);

@@ -225,6 +225,16 @@ TEST(TextOutput, FontAngle) {
   s.canvas.ApplyFontAngle(0);
   ASSERT_TRUE(vxQueryFontInfo(s.canvas.FontObject()->Handle(), font));
   EXPECT_EQ(font.lfEscapement, 0);
+
+  // Turned, the font asks for a TrueType face, which turns where a raster
+  // one (the sheet's) would draw upright; upright, it asks for none.
+  // (Wine's font mapper keeps the raster face whatever is asked, so the
+  // request is what a test here can see.)
+  for (int angle : {90, 270, 0}) {
+    s.canvas.ApplyFontAngle(angle);
+    ASSERT_TRUE(vxQueryFontInfo(s.canvas.FontObject()->Handle(), font));
+    EXPECT_EQ(font.lfOutPrecision, angle ? OUT_TT_ONLY_PRECIS : OUT_DEFAULT_PRECIS) << angle;
+  }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
-// Draws the painters' indicator bitmaps as 24-bit BMP files: the six grid
-// row indicators (8 x 9, black on white; white is their transparent
-// colour) and the expand button's two faces (9 x 9). The shapes are fixed
-// pixel drawings, so every build writes the same bytes.
+// Draws the painters' indicator bitmaps as BMP files: the six grid row
+// indicators (24-bit, 8 x 9, black on white; white is their transparent
+// colour) and the Office 2003 expand box's two faces (8-bit, 11 x 11). The
+// shapes are fixed pixel drawings, so every build writes the same bytes.
 //
 //   make_indicator_bitmaps OUTPUT_DIR
 #include <cstdint>
@@ -19,11 +19,11 @@ struct Picture {
   std::vector<uint32_t> pixels;
 };
 
-// '#' black, '+' grey (the expand button's frame), anything else white.
+// '#' black, anything else white.
 Picture FromRows(const std::vector<std::string>& rows) {
   Picture p{int(rows[0].size()), int(rows.size()), {}};
   for (const std::string& row : rows)
-    for (char c : row) p.pixels.push_back(c == '#' ? 0x000000 : c == '+' ? 0x808080 : 0xFFFFFF);
+    for (char c : row) p.pixels.push_back(c == '#' ? 0x000000 : 0xFFFFFF);
   return p;
 }
 
@@ -52,11 +52,22 @@ std::vector<Named> Bitmaps() {
                                       "##......", "#.......", "........"})},
       {"vx_filter.bmp", FromRows({"........", "#######.", ".#####..", "..###...", "...#....", "...#....",
                                   "...#....", "...#....", "........"})},
-      {"vd_expand_minus.bmp", FromRows({"+++++++++", "+.......+", "+.......+", "+.......+", "+.#####.+",
-                                        "+.......+", "+.......+", "+.......+", "+++++++++"})},
-      {"vd_expand_plus.bmp", FromRows({"+++++++++", "+.......+", "+...#...+", "+...#...+", "+.#####.+",
-                                       "+...#...+", "+...#...+", "+.......+", "+++++++++"})},
   };
+}
+
+// The expand box: a framed face, lighter above than below, with a minus
+// (expanded) or a plus. The painter blends its four corner pixels into
+// what lies below at every draw.
+std::vector<uint8_t> ExpandBox(bool expanded) {
+  enum : uint8_t { kFaceTop, kFaceBottom, kFrame, kSign };
+  constexpr int kSize = 11, kLast = kSize - 1, kMiddle = kSize / 2;
+  return generated::EncodeBmp8(kSize, kSize, {0xFFFFFF, 0xDCE4EC, 0x4E6A82, 0x000000}, [&](int x, int y) {
+    if (x == 0 || y == 0 || x == kLast || y == kLast) return kFrame;
+    const bool bar = y == kMiddle && x >= 3 && x <= kLast - 3;
+    const bool stem = !expanded && x == kMiddle && y >= 3 && y <= kLast - 3;
+    if (bar || stem) return kSign;
+    return y <= kMiddle ? kFaceTop : kFaceBottom;
+  });
 }
 
 }  // namespace
@@ -66,12 +77,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: make_indicator_bitmaps OUTPUT_DIR\n");
     return 2;
   }
-  for (const Named& n : Bitmaps()) {
-    const std::string path = std::string(argv[1]) + "/" + n.file;
-    if (!WriteBmp(path, n.picture)) {
-      std::fprintf(stderr, "make_indicator_bitmaps: cannot write %s\n", path.c_str());
-      return 1;
-    }
+  auto fail = [](const std::string& path) {
+    std::fprintf(stderr, "make_indicator_bitmaps: cannot write %s\n", path.c_str());
+    return 1;
+  };
+  const std::string dir = argv[1];
+  for (const Named& n : Bitmaps())
+    if (!WriteBmp(dir + "/" + n.file, n.picture)) return fail(dir + "/" + n.file);
+  for (bool expanded : {true, false}) {
+    const std::string path = dir + (expanded ? "/vd_expand_minus.bmp" : "/vd_expand_plus.bmp");
+    if (!generated::WriteFile(path, ExpandBox(expanded))) return fail(path);
   }
   return 0;
 }
