@@ -5,11 +5,13 @@
 
 #include "app/Contrat.h"
 #include "app/Fonts.h"
+#include "app/Install.h"
 #include "app/Params.h"
 #include "app/Pictures.h"
 #include "app/SplashSchedule.h"
 #include "app/StartTimeline.h"
 #include "app/Welcome.h"
+#include "archive/ZipArchiver.h"
 #include "platform/OsFiles.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/vxShellComboBox.h"
@@ -40,6 +42,8 @@ const SplashStep kSplashSteps[] = {
     {"<IMG src=\"folders\"><FONT size=\"16\" color=\"#A45302\">Préparation de répertoires...</FONT><br>", 1500, 40},
     {"<IMG src=\"files\"><FONT size=\"16\" color=\"#A45302\">Préparation de fichiers...</FONT><br>", 2000, 50},
 };
+// The status line after which the splash checks the package.
+constexpr size_t kPackageStep = 1;
 const char kStartingHtml[] = "<FONT size=\"16\" color=\"#A45302\">Démarrage de l'assistant...</FONT>";
 
 template <typename T>
@@ -108,6 +112,27 @@ void PrepareForPages() {
   }
   desktop->Release();
   timeline::Mark("splash wait: desktop icons");
+}
+
+// The package line of the splash checks the package as the installation
+// will: in the current folder under its name, whole and sound. The message
+// that tells what is wrong, or nullptr.
+const char* PackageProblem() {
+  if (!os::FileExists(install::kPackageName)) return install::kNoPackageText;
+  TZipArchiver archiver(nullptr);
+  install::AnswerArchiverQuestions(archiver);
+  install::PackageContents contents;
+  if (!install::VerifyPackage(archiver, os::GetCurrentDir() + "\\" + install::kPackageName, contents))
+    return install::kDamagedPackageText;
+  return nullptr;
+}
+
+// The test switch QE_SETUP_ONE_INSTANCE=0 lets programs run side by side
+// (the start-up benchmark compares two).
+bool OneInstance() {
+  char text[4] = {};
+  const DWORD n = GetEnvironmentVariableA("QE_SETUP_ONE_INSTANCE", text, sizeof text);
+  return !(n == 1 && text[0] == '0');
 }
 
 // Halves go to the even neighbour, as the platform's Round does.
@@ -326,6 +351,19 @@ void TForm_Main::FormCreate(TObject*) {
   };
   for (const SplashStep& step : kSplashSteps) {
     addLine(step.Html);
+    if (&step == &kSplashSteps[kPackageStep]) {
+      // Nothing can be installed without the package: the user hears it
+      // now, not once every page is filled in, and the wizard does not
+      // show.
+      if (const char* problem = PackageProblem()) {
+        Splash->Close();
+        Application->MessageBox(problem, kInstallErrorCaption, MB_OK | MB_ICONERROR);
+        Application->SetShowMainForm(false);
+        Application->Terminate();
+        return;
+      }
+      timeline::Mark("splash: package checked");
+    }
     schedule.Wait(step.SleepMs);
     SetSplashProgress(step.Progress);
     timeline::Mark("splash: progress");
@@ -341,6 +379,25 @@ void TForm_Main::FormCreate(TObject*) {
   // Waits too short to hold the preparation leave the modules to start here.
   startModules();
   Splash->ActivateFormLater(Form_Main);
+}
+
+bool TakeWizardInstance() {
+  if (!OneInstance()) return true;
+  // Held for the process's life; the system frees it when the process ends,
+  // however it ends.
+  CreateMutexA(nullptr, FALSE, "Software MERVALDO Installer - one wizard");
+  if (GetLastError() != ERROR_ALREADY_EXISTS) return true;
+  // The first program's wizard, or its splash while the wizard is not
+  // shown yet; a box it shows over the wizard comes forward with it.
+  HWND first = FindWindowA("TForm_Main", kCaption);
+  if (first && IsWindowVisible(first)) {
+    if (IsIconic(first)) ShowWindow(first, SW_RESTORE);
+    first = GetLastActivePopup(first);
+  } else {
+    first = FindWindowA("TSplashScreenWindow", nullptr);
+  }
+  if (first) SetForegroundWindow(first);
+  return false;
 }
 
 void TForm_Main::FormShow(TObject*) {
