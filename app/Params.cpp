@@ -2,10 +2,8 @@
 
 #include <algorithm>
 
-#include "app/Finish.h"
 #include "app/Install.h"
 #include "app/Shortcuts.h"
-#include "app/Unit_Main.h"
 #include "archive/ZipArchiver.h"
 #include "platform/DateTime.h"
 #include "platform/OsFiles.h"
@@ -272,11 +270,14 @@ void TForm_Params::RefuseCodePage(const WideString& refused) {
 void TForm_Params::FormShow(TObject*) { PostMessageA(Handle(), WM_FOCUSFIRSTFIELD, 0, 0); }
 
 void TForm_Params::Dispatch(TMessage& m) {
-  if (m.Msg == WM_FOCUSFIRSTFIELD) {
-    if (Edit_Societe->CanFocus()) Edit_Societe->SetFocus();
-    return;
-  }
-  TPageForm::Dispatch(m);
+  static const TMessageEntry<TForm_Params> table[] = {
+      {WM_FOCUSFIRSTFIELD, TBaseCall::Instead, &TForm_Params::WMFocusFirstField},
+  };
+  DispatchMessageTable<TPageForm>(this, table, m);
+}
+
+void TForm_Params::WMFocusFirstField(TMessage&) {
+  if (Edit_Societe->CanFocus()) Edit_Societe->SetFocus();
 }
 
 bool TForm_Params::NextRuleHolds() {
@@ -284,7 +285,9 @@ bool TForm_Params::NextRuleHolds() {
          !Edit_Tel->Text().empty() && !Edit_Adresse->Text().empty() && int(Edit_Tel->Text().size()) >= kMinPhoneLength;
 }
 
-void TForm_Params::ApplyNextRule() { Form_Main->Btn_Next->SetEnabled(NextRuleHolds()); }
+void TForm_Params::ApplyNextRule() {
+  if (Host()) Host()->SetNextEnabled(NextRuleHolds());
+}
 
 void TForm_Params::ColourField(TFmEdit* edit, bool filled) {
   edit->SetColor(filled ? kFilledFieldColor : kEmptyFieldColor);
@@ -465,8 +468,7 @@ void TForm_Params::ReportFailure(const char* step, const install::TInstallTrace&
     for (const String& file : stay) text += "\r\n" + file;
   }
   ShowProgress(0);
-  Form_Main->Btn_Quit->SetCaption("&Quitter");
-  Form_Main->Btn_Previous->SetEnabled(true);
+  if (Host()) Host()->InstallationTakenBack();
   ApplyNextRule();
   Application->MessageBox(install::WrapLongRuns(text), kInstallErrorCaption, MB_OK | MB_ICONERROR);
 }
@@ -479,13 +481,7 @@ void TForm_Params::Btn_InstallClick(TObject*) {
 
   // No way back from here: only Quit remains, unless a step fails and what
   // was added is taken back.
-  Form_Main->Btn_Next->SetEnabled(false);
-  Form_Main->Btn_Previous->SetEnabled(false);
-  Form_Main->Btn_Quit->SetCaption("&Terminer");
-  // The run holds the message loop until it ends: the buttons are painted
-  // in their new looks now. Painting dispatches no input, so no click
-  // reaches the wizard while it installs.
-  for (TvxButton* button : {Form_Main->Btn_Next, Form_Main->Btn_Previous, Form_Main->Btn_Quit}) button->Update();
+  if (Host()) Host()->InstallationStarted();
   const install::TInstallTrace trace = TraceInstallation(paths.Product, package);
   const char* step = kExtractionStep;
   try {
@@ -572,9 +568,5 @@ void TForm_Params::WriteConfigurationRows(const String& productFolder, const Str
 }
 
 void TForm_Params::ShowEndPage() {
-  Form_Main->Btn_Next->SetVisible(false);
-  Form_Main->Btn_Previous->SetVisible(false);
-  Close();
-  Form_Main->ShowPage(Form_Finish);
-  Form_Main->CB_Accept->SetVisible(false);
+  if (Host()) Host()->InstallationFinished();
 }

@@ -77,6 +77,7 @@ class TForm_Params : public TPageForm {
   void Dispatch(TMessage& message) override;
 
  private:
+  void WMFocusFirstField(TMessage& message);
   void MakeLabels();
   void PlaceMarkInBrackets(TFmLabel* mark);
   void MakeFields();

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/Contrat.h"
+#include "app/Finish.h"
 #include "app/Fonts.h"
 #include "app/Install.h"
 #include "app/Params.h"
@@ -444,6 +445,31 @@ void TForm_Main::Btn_PreviousClick(TObject*) {
 }
 
 void TForm_Main::Btn_QuitClick(TObject*) { Close(); }
+
+void TForm_Main::SetNextEnabled(bool enabled) { Btn_Next->SetEnabled(enabled); }
+
+void TForm_Main::InstallationStarted() {
+  Btn_Next->SetEnabled(false);
+  Btn_Previous->SetEnabled(false);
+  Btn_Quit->SetCaption("&Terminer");
+  // The run holds the message loop until it ends: the buttons are painted
+  // in their new looks now. Painting dispatches no input, so no click
+  // reaches the wizard while it installs.
+  for (TvxButton* button : {Btn_Next, Btn_Previous, Btn_Quit}) button->Update();
+}
+
+void TForm_Main::InstallationTakenBack() {
+  Btn_Quit->SetCaption("&Quitter");
+  Btn_Previous->SetEnabled(true);
+}
+
+void TForm_Main::InstallationFinished() {
+  Btn_Next->SetVisible(false);
+  Btn_Previous->SetVisible(false);
+  Form_Params->Close();
+  ShowPage(Form_Finish);
+  CB_Accept->SetVisible(false);
+}
 
 void TForm_Main::FormCloseQuery(TObject*, bool& canClose) {
   canClose = MessageDlg(kQuitQuestion, mtConfirmation, mbYesNo) == mrYes;

@@ -13,6 +13,7 @@
 
 #include <functional>
 
+#include "app/WizardHost.h"
 #include "editors/vxCheckBox.h"
 #include "foundation/vxButtons.h"
 #include "framed/FmBHints.h"
@@ -22,7 +23,7 @@
 #include "smooth/GDIPPictureContainer.h"
 #include "smooth/LuxSmoothSplashScreen.h"
 
-class TForm_Main : public TForm {
+class TForm_Main : public TForm, public IWizardHost {
  public:
   explicit TForm_Main(TComponent* owner);
   const char* ClassName() const override { return "TForm_Main"; }
@@ -48,11 +49,19 @@ class TForm_Main : public TForm {
   void Btn_QuitClick(TObject* sender);
   void SetSplashProgress(int percent);
 
+  // What the pages ask of the wizard.
+  void SetNextEnabled(bool enabled) override;
+  void InstallationStarted() override;
+  void InstallationTakenBack() override;
+  void InstallationFinished() override;
+
   // Makes a new page form owned by the application, stores it in the page's
-  // reference and shows it embedded in the work area.
+  // reference and shows it embedded in the work area, with this window as
+  // its host.
   template <typename TPage>
   void ShowPage(TPage*& reference) {
     reference = new TPage(Application);
+    reference->SetHost(this);
     reference->SetParent(Panel_Work_Area);
     reference->SetAlign(alClient);
     reference->Show();
