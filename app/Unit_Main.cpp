@@ -62,7 +62,7 @@ TvxButton* MakeWizardButton(TForm_Main* form, int left, const char* caption, con
   button->SetHint(hint);
   button->SetShowHint(true);
   AssignFont(button->Font(), "Tahoma", -13, fsBold);
-  pictures::Load(button->Glyph(), glyph);
+  pictures::LoadGlyph(button->Glyph(), glyph);
   button->SetTabOrder(tabOrder);
   return button;
 }
@@ -153,10 +153,10 @@ TForm_Main::TForm_Main(TComponent* owner) : TForm(owner) {
   pictures::Load(Image1->Picture()->Bitmap(), pictures::kSideBand);
   Img1 = Make<TImage>(this, this, 8, 408, 16, 16);
   Img1->SetVisible(false);
-  pictures::Load(Img1->Picture()->Bitmap(), pictures::kGlyphNext);
+  pictures::LoadGlyph(Img1->Picture()->Bitmap(), pictures::kGlyphNext);
   Img2 = Make<TImage>(this, this, 32, 408, 16, 16);
   Img2->SetVisible(false);
-  pictures::Load(Img2->Picture()->Bitmap(), pictures::kGlyphInstall);
+  pictures::LoadGlyph(Img2->Picture()->Bitmap(), pictures::kGlyphInstall);
 
   Panel_Work_Area = Make<TFmPanel>(this, this, 152, 0, 633, 401);
   Panel_Work_Area->SetBorderSides(0);

@@ -336,6 +336,9 @@ TEST(Wizard, WalksEveryPageAndQuitsThroughTheCloseQuery) {
   EXPECT_FALSE(driver::IsEnabled(w.Previous()));
   EXPECT_TRUE(driver::IsEnabled(w.Next()));
   SaveShot(main, "02-welcome.png");
+  // A disabled button's glyph is greyed into the button: no white emboss,
+  // brighter than anything else on it, and none of its colour.
+  EXPECT_EQ(ButtonPixelsNear(main, w.Previous(), 0xFFFFFF), 0) << "Précédent's disabled glyph shines";
   ExpectShotReadable("02-welcome.png", WelcomeTexts(main));
   ExpectSecondWelcomeLabelWhole(main, driver::LoadPicture(Screenshot("02-welcome.png")));
 
@@ -366,6 +369,8 @@ TEST(Wizard, WalksEveryPageAndQuitsThroughTheCloseQuery) {
   ExpectShotReadable("04-parameters.png", ParameterTexts(main));
   driver::Settle(main);
   const driver::Picture installFirst = driver::CaptureWindow(w.Next());
+  EXPECT_EQ(ButtonPixelsNear(main, w.Next(), 0xFFFFFF), 0) << "Installer's disabled glyph shines";
+  EXPECT_EQ(ButtonPixelsNear(main, w.Next(), 0xC87814), 0) << "Installer's disabled glyph keeps its colour";
   EXPECT_EQ(FieldColour(main, w.Edit(3)), 0xFFF0F0u);
 
   driver::TypeText(w.Edit(0), "Quincaillerie Amrani");
