@@ -16,6 +16,11 @@ const char kPackageName[] = "qelpkg_Quillor_Pro_5.8_B1_05-11-2021.qep";
 const char kPackagePassword[] = "pelurok";
 const char kConfigDatabaseName[] = "scg.qec";
 const char kConfigDatabasePassword[] = "vorel";
+const char kNoPackageText[] =
+    "Attention, le package fichiers d'installation n'existe pas. Veuillez SVP contacter le support technique.";
+const char kDamagedPackageText[] =
+    "Attention, le package fichiers d'installation est endommagé ou n'est pas celui de cette application. Rien n'a "
+    "été modifié. Veuillez SVP contacter le support technique.";
 
 namespace {
 
@@ -77,15 +82,28 @@ String FirstExisting(String path) {
   return path;
 }
 
-// A file that is replaced is renamed over: another program that holds it
-// open without sharing its deletion keeps it from being replaced.
-bool MayReplace(const String& fileName) {
-  const HANDLE h = CreateFileA(fileName.c_str(), DELETE | FILE_WRITE_ATTRIBUTES,
-                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return false;
-  CloseHandle(h);
-  return true;
+// A file that is replaced is renamed over, and a running program's file
+// cannot be: the system refuses to write or remove a mapped image, yet
+// lets it be opened for deletion alone. So the file is opened for writing
+// and deletion, sharing everything, which changes nothing in it: another
+// program that holds it without sharing either, or runs from it, makes
+// the open fail with a sharing violation. A read-only file is made
+// writable by the archiver first: only its attributes and its deletion
+// are asked for.
+enum class Replace { Free, InUse, Denied };
+
+Replace MayReplace(const String& fileName) {
+  const DWORD attributes = GetFileAttributesA(fileName.c_str());
+  const bool readOnly = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+  const DWORD access = readOnly ? DELETE | FILE_WRITE_ATTRIBUTES : DELETE | GENERIC_WRITE;
+  const HANDLE h = CreateFileA(fileName.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h != INVALID_HANDLE_VALUE) {
+    CloseHandle(h);
+    return Replace::Free;
+  }
+  const DWORD error = GetLastError();
+  return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ? Replace::InUse : Replace::Denied;
 }
 
 // Whether a file can be made in the folder: one is made and removed again.
@@ -133,17 +151,66 @@ bool VerifyPackage(TZABaseArchiver& archiver, const String& fileName, PackageCon
                      [&](const char* name) { return HasEntry(contents, name); });
 }
 
-TargetCheck CheckProductFolder(const String& productFolder, const PackageContents& contents) {
+int PathRoomBelow(const String& productFolder, const PackageContents& contents) {
+  // A folder the system creates may be 12 characters shorter than a file's
+  // path, but every folder of the package holds a file whose temporary
+  // name alone is 14: the files bind first.
+  int room = kMaxFolderLength - int(productFolder.size());
+  for (const String& file : contents.Files) {
+    // The file, and the archiver's temporary file beside it ("FC", eight
+    // hex digits, ".tmp").
+    const size_t slash = file.find_last_of('\\');
+    const size_t nameLength = slash == String::npos ? file.size() : file.size() - slash - 1;
+    const int below = int(file.size() - nameLength + std::max<size_t>(nameLength, 14)) + 1;
+    room = std::min(room, kMaxPathLength - int(productFolder.size()) - below);
+  }
+  return room;
+}
+
+TargetCheck CheckProductFolder(const String& productFolder, const PackageContents& contents,
+                               std::vector<String>& inUse) {
+  inUse.clear();
+  if (PathRoomBelow(productFolder, contents) < 0) return TargetCheck::TooLong;
   const String existing = FirstExisting(productFolder);
   if (!os::DirectoryExists(existing)) return TargetCheck::Unwritable;
   if (!TakesNewFile(existing)) return TargetCheck::ReadOnly;
   const int64_t free = os::DiskFree(existing);
   if (free >= 0 && free < contents.Size) return TargetCheck::Unwritable;
+  bool denied = false;
   for (const String& file : contents.Files) {
     const String target = productFolder + "\\" + file;
-    if (os::DirectoryExists(target) || (os::FileExists(target) && !MayReplace(target))) return TargetCheck::Unwritable;
+    if (os::DirectoryExists(target)) return TargetCheck::Unwritable;
+    if (!os::FileExists(target)) continue;
+    switch (MayReplace(target)) {
+      case Replace::Free: break;
+      case Replace::InUse: inUse.push_back(target); break;
+      case Replace::Denied: denied = true; break;
+    }
   }
-  return TargetCheck::Writable;
+  if (!inUse.empty()) return TargetCheck::InUse;
+  return denied ? TargetCheck::Unwritable : TargetCheck::Writable;
+}
+
+String WrapLongRuns(const String& text, size_t width) {
+  String wrapped;
+  size_t run = 0;       // characters since the last blank or line break
+  size_t lastSlash = String::npos;  // in wrapped, within the run
+  for (const char c : text) {
+    wrapped += c;
+    if (c == ' ' || c == '\r' || c == '\n') {
+      run = 0;
+      lastSlash = String::npos;
+      continue;
+    }
+    if (c == '\\') lastSlash = wrapped.size();
+    if (++run <= width) continue;
+    // Broken after the run's last backslash, else just before this one.
+    const size_t at = lastSlash != String::npos && wrapped.size() - lastSlash < width ? lastSlash : wrapped.size() - 1;
+    wrapped.insert(at, "\r\n");
+    run = wrapped.size() - (at + 2);
+    lastSlash = String::npos;
+  }
+  return wrapped;
 }
 
 // --- Taking back what a failed installation added ----------------------------------------

@@ -55,13 +55,39 @@ struct PackageContents {
 };
 bool VerifyPackage(TZABaseArchiver& archiver, const String& fileName, PackageContents& contents);
 
+// The messages of the package checks, which the splash makes too.
+extern const char kNoPackageText[];
+extern const char kDamagedPackageText[];
+
+// The longest path the system opens by name (the terminating zero left
+// out), and the longest of a folder it creates (room kept for a name of
+// 8.3 characters in it).
+constexpr int kMaxPathLength = 259;
+constexpr int kMaxFolderLength = 247;
+
+// How much longer the product folder's name may grow before a path the
+// installation makes below it (a file of the package, the archiver's
+// temporary file beside it, the folder itself) passes the system's limits:
+// negative when it already does. A longer path would be cut where the
+// system stores it (a shortcut's target) or refused when it opens it.
+int PathRoomBelow(const String& productFolder, const PackageContents& contents);
+
 // Whether the package can be written to the product folder. ReadOnly: its
 // first existing ancestor takes no new file (a read-only drive or folder;
-// a file is really made there and removed). Unwritable: no folder there,
-// no room for the package, a folder standing where a file goes, or an
-// existing file that the installation replaces held by another program.
-enum class TargetCheck { Writable, ReadOnly, Unwritable };
-TargetCheck CheckProductFolder(const String& productFolder, const PackageContents& contents);
+// a file is really made there and removed). TooLong: a path below it would
+// pass the system's limits (PathRoomBelow). InUse: an existing file that
+// the installation replaces is held by another program (a running
+// Quillor.exe); every such file is listed in inUse. Unwritable: no folder
+// there, no room for the package, a folder standing where a file goes, or
+// an existing file that may not be written.
+enum class TargetCheck { Writable, ReadOnly, TooLong, InUse, Unwritable };
+TargetCheck CheckProductFolder(const String& productFolder, const PackageContents& contents,
+                               std::vector<String>& inUse);
+
+// A message text with its long unbroken runs (paths) broken into lines of
+// at most width characters, after a backslash where there is one, so that
+// a message box showing it fits the screen.
+String WrapLongRuns(const String& text, size_t width = 64);
 
 // What an installation adds, noted before it starts, so that a failure
 // after the point of no return can take it back.

@@ -1,9 +1,9 @@
 #include "app/Params.h"
 
-#include "app/Finish.h"
+#include <algorithm>
+
 #include "app/Install.h"
 #include "app/Shortcuts.h"
-#include "app/Unit_Main.h"
 #include "archive/ZipArchiver.h"
 #include "platform/DateTime.h"
 #include "platform/OsFiles.h"
@@ -32,9 +32,35 @@ constexpr int kNISSize = 15;
 // Posted to the page once it shows, to put the focus in its first field.
 constexpr UINT WM_FOCUSFIRSTFIELD = WM_APP + 1;
 
-constexpr TColor kLabelColor = RGBColor(60, 60, 60);
-constexpr TColor kMandatoryMarkColor = RGBColor(185, 0, 0);
+// The page is painted in the skin's dark form colour, not the white its
+// texts were first chosen for: each text colour is the light counterpart
+// of the first choice (grey, navy, red), at 5:1 and more on that colour.
+constexpr TColor kLabelColor = RGBColor(224, 224, 224);
+constexpr TColor kInstructionColor = RGBColor(150, 190, 255);
+constexpr TColor kPhoneRuleColor = RGBColor(255, 110, 110);
+constexpr TColor kMandatoryMarkColor = RGBColor(255, 120, 120);
 constexpr TColor kFrameColor = RGBColor(132, 193, 255);
+
+const char kCodePageText[] =
+    "Attention, ce champ n'accepte que les caractères de l'alphabet latin (page de code Windows-1252), les seuls "
+    "que l'application enregistre : %s. Le texte du champ n'a pas été modifié. Veuillez SVP saisir ces "
+    "informations en caractères latins.";
+
+// The refused characters, as the Unicode standard names their code points
+// (the message box cannot show them): "le caractère U+6771 a été refusé",
+// or for several, "les caractères U+5317 U+4EAC ont été refusés".
+String RefusedCharacters(const WideString& refused) {
+  std::vector<char16_t> seen;
+  String codes;
+  for (const char16_t c : refused) {
+    const WideString one(1, c);
+    if (AnsiToWide(WideToAnsi(one)) == one || std::find(seen.begin(), seen.end(), c) != seen.end()) continue;
+    seen.push_back(c);
+    if (seen.size() <= 6) codes += " U+" + IntToHex(int(c), 4);
+  }
+  if (seen.size() > 6) codes += " ...";
+  return seen.size() == 1 ? "le caractère" + codes + " a été refusé" : "les caractères" + codes + " ont été refusés";
+}
 
 const char kInstructions[] =
     "Veuillez SVP faire suivre les étapes nécessaires pour une installation complète.\r"
@@ -110,12 +136,12 @@ void TForm_Params::MakeLabels() {
   };
   FmLabel1 = label(8, 8, 569, 112, kInstructions);
   FmLabel1->SetWordWrap(true);
-  AssignFont(FmLabel1->Font(), "Tahoma", -12, fsBold, RGBColor(26, 66, 132));
+  AssignFont(FmLabel1->Font(), "Tahoma", -12, fsBold, kInstructionColor);
   FmLabel7 = label(8, 124, 605, 14,
                    "Le numéro de téléphone doit contenir au minimum 9 chiffres, sinon l'installation sera "
                    "interrompue.");
   FmLabel7->SetWordWrap(true);
-  AssignFont(FmLabel7->Font(), "Tahoma", -12, fsBold, RGBColor(234, 0, 0));
+  AssignFont(FmLabel7->Font(), "Tahoma", -12, fsBold, kPhoneRuleColor);
   FmLabel7->SetBlinkColor(RGBColor(55, 155, 255));
   FmLabel7->SetBlinking(true);
 
@@ -136,10 +162,30 @@ void TForm_Params::MakeLabels() {
   label(66, 356, 129, 13, "Chemin d'installation : ");
   // The marks of the mandatory fields; the last stands in the instructions.
   const TPoint marks[] = {{114, 153}, {115, 177}, {115, 201}, {115, 225}, {341, 38}};
+  TFmLabel* mark = nullptr;
   for (const TPoint& at : marks) {
-    TFmLabel* mark = label(at.X, at.Y, 7, 16, "*");
+    mark = label(at.X, at.Y, 7, 16, "*");
     AssignFont(mark->Font(), "MS Sans Serif", -15, fsBold, kMandatoryMarkColor);
   }
+  PlaceMarkInBrackets(mark);
+}
+
+// The instruction line's mark stands between its brackets, "(  )", where
+// the instructions' font puts them: the place given (341) suits the font's
+// widths where it was first drawn, another system's font may be narrower.
+void TForm_Params::PlaceMarkInBrackets(TFmLabel* mark) {
+  const char before[] = "1- Remplir les champs par les informations correctes. (";
+  const HDC dc = GetDC(nullptr);
+  const HGDIOBJ saved = SelectObject(dc, FmLabel1->Font()->Handle());
+  SIZE lead{}, gap{};
+  GetTextExtentPoint32A(dc, before, int(sizeof before - 1), &lead);
+  GetTextExtentPoint32A(dc, "  ", 2, &gap);
+  SelectObject(dc, mark->Font()->Handle());
+  SIZE star{};
+  GetTextExtentPoint32A(dc, "*", 1, &star);
+  SelectObject(dc, saved);
+  ReleaseDC(nullptr, dc);
+  mark->SetLeft(FmLabel1->Left() + lead.cx + (gap.cx - star.cx) / 2);
 }
 
 TFmEdit* TForm_Params::MakeEdit(TFmEdit* edit, int left, int top, int width, int maxLength, int tabOrder,
@@ -192,6 +238,9 @@ void TForm_Params::MakeFields() {
   Edit_CapitalS->SetIntegersOnly(false);
 
   for (TFmEdit* mandatory : {Edit_Societe, Edit_Activite, Edit_Adresse, Edit_Tel}) mandatory->SetColor(kEmptyFieldColor);
+  for (TFmEdit* field : {Edit_Societe, Edit_Activite, Edit_Adresse, Edit_Tel, Edit_Fax, Edit_Email, Edit_URL,
+                         Edit_CBank, Edit_RC, Edit_MF, Edit_AI, Edit_NIF, Edit_NIS, static_cast<TFmEdit*>(Edit_CapitalS)})
+    field->OnCodePageRefusal = [this](TObject*, const WideString& refused) { RefuseCodePage(refused); };
   Edit_Societe->OnChange = [this](TObject* s) { Edit_SocieteChange(s); };
   Edit_Activite->OnChange = [this](TObject* s) { Edit_ActiviteChange(s); };
   Edit_Adresse->OnChange = [this](TObject* s) { Edit_AdresseChange(s); };
@@ -208,14 +257,27 @@ void TForm_Params::MakeFields() {
   Combo_Path->Properties()->OnChange = [this](TObject* s) { Combo_PathPropertiesChange(s); };
 }
 
+// Said once for a burst of input: the keys typed while the box shows go to
+// the box, and a refusal among them would only stack a second one.
+void TForm_Params::RefuseCodePage(const WideString& refused) {
+  if (tellingCodePage_) return;
+  tellingCodePage_ = true;
+  Application->MessageBox(Format(kCodePageText, {RefusedCharacters(refused)}), "Erreur d'installation",
+                          MB_OK | MB_ICONEXCLAMATION);
+  tellingCodePage_ = false;
+}
+
 void TForm_Params::FormShow(TObject*) { PostMessageA(Handle(), WM_FOCUSFIRSTFIELD, 0, 0); }
 
 void TForm_Params::Dispatch(TMessage& m) {
-  if (m.Msg == WM_FOCUSFIRSTFIELD) {
-    if (Edit_Societe->CanFocus()) Edit_Societe->SetFocus();
-    return;
-  }
-  TPageForm::Dispatch(m);
+  static const TMessageEntry<TForm_Params> table[] = {
+      {WM_FOCUSFIRSTFIELD, TBaseCall::Instead, &TForm_Params::WMFocusFirstField},
+  };
+  DispatchMessageTable<TPageForm>(this, table, m);
+}
+
+void TForm_Params::WMFocusFirstField(TMessage&) {
+  if (Edit_Societe->CanFocus()) Edit_Societe->SetFocus();
 }
 
 bool TForm_Params::NextRuleHolds() {
@@ -223,7 +285,9 @@ bool TForm_Params::NextRuleHolds() {
          !Edit_Tel->Text().empty() && !Edit_Adresse->Text().empty() && int(Edit_Tel->Text().size()) >= kMinPhoneLength;
 }
 
-void TForm_Params::ApplyNextRule() { Form_Main->Btn_Next->SetEnabled(NextRuleHolds()); }
+void TForm_Params::ApplyNextRule() {
+  if (Host()) Host()->SetNextEnabled(NextRuleHolds());
+}
 
 void TForm_Params::ColourField(TFmEdit* edit, bool filled) {
   edit->SetColor(filled ? kFilledFieldColor : kEmptyFieldColor);
@@ -266,11 +330,15 @@ const char kConfirmText[] = "Etes vous sur de vouloir installer l'application ut
 const char kOverwriteText[] =
     "Attention, Une installation de cette application a été détectée dans le chemin choisi. Voulez vous écraser "
     "cette installation et la remplacer par cette version ? (N.B: Vous risquez de perdre vos anciennes données.)";
-const char kNoPackageText[] =
-    "Attention, le package fichiers d'installation n'existe pas. Veuillez SVP contacter le support technique.";
-const char kDamagedPackageText[] =
-    "Attention, le package fichiers d'installation est endommagé ou n'est pas celui de cette application. Rien n'a "
-    "été modifié. Veuillez SVP contacter le support technique.";
+const char kInUseText[] =
+    "Attention, ces fichiers de l'installation précédente sont en cours d'utilisation et ne peuvent pas être "
+    "remplacés :";
+const char kInUseAdvice[] =
+    "Rien n'a été modifié. Veuillez SVP fermer l'application installée, puis cliquer à nouveau sur [Installer].";
+const char kTooLongText[] =
+    "Attention, le chemin d'installation choisi est trop long : les fichiers de l'application y dépasseraient la "
+    "longueur de chemin que Windows accepte (259 caractères). Rien n'a été modifié. Veuillez SVP choisir un chemin "
+    "d'au plus %d caractères.";
 const char kUnwritableText[] =
     "Attention, l'installation ne peut pas écrire dans le chemin choisi (accès refusé, espace disque insuffisant "
     "ou fichier en cours d'utilisation). Rien n'a été modifié. Veuillez SVP choisir un autre chemin ou fermer "
@@ -337,23 +405,32 @@ bool TForm_Params::ConfirmInstallation(const String& productFolder, Variant& cap
       Application->MessageBox(kOverwriteText, kConfirmCaption, MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
     return false;
   if (!os::FileExists(install::kPackageName)) {
-    Application->MessageBox(kNoPackageText, kInstallErrorCaption, MB_OK | MB_ICONERROR);
+    Application->MessageBox(install::kNoPackageText, kInstallErrorCaption, MB_OK | MB_ICONERROR);
     return false;
   }
   if (!install::VerifyPackage(*Archiver, PackageFileName(), package)) {
-    Application->MessageBox(kDamagedPackageText, kInstallErrorCaption, MB_OK | MB_ICONERROR);
+    Application->MessageBox(install::kDamagedPackageText, kInstallErrorCaption, MB_OK | MB_ICONERROR);
     return false;
   }
-  switch (install::CheckProductFolder(productFolder, package)) {
-    case install::TargetCheck::Writable: break;
-    case install::TargetCheck::ReadOnly:
-      Application->MessageBox(kReadOnlyText, kInstallErrorCaption, MB_OK | MB_ICONERROR);
-      return false;
-    case install::TargetCheck::Unwritable:
-      Application->MessageBox(kUnwritableText, kInstallErrorCaption, MB_OK | MB_ICONERROR);
-      return false;
+  std::vector<String> inUse;
+  String refusal;
+  switch (install::CheckProductFolder(productFolder, package, inUse)) {
+    case install::TargetCheck::Writable: return true;
+    case install::TargetCheck::ReadOnly: refusal = kReadOnlyText; break;
+    case install::TargetCheck::Unwritable: refusal = kUnwritableText; break;
+    case install::TargetCheck::TooLong: {
+      const int room = install::PathRoomBelow(productFolder, package);
+      refusal = Format(kTooLongText, {std::max(0, int(Combo_Path->Text().size()) + room)});
+      break;
+    }
+    case install::TargetCheck::InUse:
+      refusal = kInUseText;
+      for (const String& file : inUse) refusal += "\r\n" + file;
+      refusal += String("\r\n\r\n") + kInUseAdvice;
+      break;
   }
-  return true;
+  Application->MessageBox(install::WrapLongRuns(refusal), kInstallErrorCaption, MB_OK | MB_ICONERROR);
+  return false;
 }
 
 // Every file the installation may add: the package's files, the year's
@@ -391,10 +468,9 @@ void TForm_Params::ReportFailure(const char* step, const install::TInstallTrace&
     for (const String& file : stay) text += "\r\n" + file;
   }
   ShowProgress(0);
-  Form_Main->Btn_Quit->SetCaption("&Quitter");
-  Form_Main->Btn_Previous->SetEnabled(true);
+  if (Host()) Host()->InstallationTakenBack();
   ApplyNextRule();
-  Application->MessageBox(text, kInstallErrorCaption, MB_OK | MB_ICONERROR);
+  Application->MessageBox(install::WrapLongRuns(text), kInstallErrorCaption, MB_OK | MB_ICONERROR);
 }
 
 void TForm_Params::Btn_InstallClick(TObject*) {
@@ -405,13 +481,7 @@ void TForm_Params::Btn_InstallClick(TObject*) {
 
   // No way back from here: only Quit remains, unless a step fails and what
   // was added is taken back.
-  Form_Main->Btn_Next->SetEnabled(false);
-  Form_Main->Btn_Previous->SetEnabled(false);
-  Form_Main->Btn_Quit->SetCaption("&Terminer");
-  // The run holds the message loop until it ends: the buttons are painted
-  // in their new looks now. Painting dispatches no input, so no click
-  // reaches the wizard while it installs.
-  for (TvxButton* button : {Form_Main->Btn_Next, Form_Main->Btn_Previous, Form_Main->Btn_Quit}) button->Update();
+  if (Host()) Host()->InstallationStarted();
   const install::TInstallTrace trace = TraceInstallation(paths.Product, package);
   const char* step = kExtractionStep;
   try {
@@ -498,9 +568,5 @@ void TForm_Params::WriteConfigurationRows(const String& productFolder, const Str
 }
 
 void TForm_Params::ShowEndPage() {
-  Form_Main->Btn_Next->SetVisible(false);
-  Form_Main->Btn_Previous->SetVisible(false);
-  Close();
-  Form_Main->ShowPage(Form_Finish);
-  Form_Main->CB_Accept->SetVisible(false);
+  if (Host()) Host()->InstallationFinished();
 }

@@ -77,7 +77,9 @@ class TForm_Params : public TPageForm {
   void Dispatch(TMessage& message) override;
 
  private:
+  void WMFocusFirstField(TMessage& message);
   void MakeLabels();
+  void PlaceMarkInBrackets(TFmLabel* mark);
   void MakeFields();
   TFmEdit* MakeEdit(TFmEdit* edit, int left, int top, int width, int maxLength, int tabOrder, const char* hint);
   void ApplyNextRule();
@@ -92,6 +94,9 @@ class TForm_Params : public TPageForm {
   void WriteConfigurationRows(const String& productFolder, const String& storedPath, const Variant& capital);
   void ShowEndPage();
   static void ColourField(TFmEdit* edit, bool filled);
+  // A field refused text its code page cannot hold: the user is told why.
+  void RefuseCodePage(const WideString& refused);
+  bool tellingCodePage_ = false;
 };
 
 extern TForm_Params* Form_Params;

@@ -23,6 +23,9 @@ inline constexpr const char* kStatusNames[] = {"files", "folders", "register", "
 
 // Loads the program's bitmap resource name into bitmap.
 void Load(TBitmap* bitmap, const String& name);
+// Loads a button glyph (bitmap resource name) as a 32-bit bitmap whose
+// olive background has no alpha and every other pixel full alpha.
+void LoadGlyph(TBitmap* bitmap, const String& name);
 // Loads the program's RCDATA resource name (an image file) into picture.
 void Load(TLuxGDIPPicture* picture, const String& name);
 

@@ -4,12 +4,15 @@
 #include <cstdio>
 
 #include "app/Contrat.h"
+#include "app/Finish.h"
 #include "app/Fonts.h"
+#include "app/Install.h"
 #include "app/Params.h"
 #include "app/Pictures.h"
 #include "app/SplashSchedule.h"
 #include "app/StartTimeline.h"
 #include "app/Welcome.h"
+#include "archive/ZipArchiver.h"
 #include "platform/OsFiles.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/vxShellComboBox.h"
@@ -40,6 +43,8 @@ const SplashStep kSplashSteps[] = {
     {"<IMG src=\"folders\"><FONT size=\"16\" color=\"#A45302\">Préparation de répertoires...</FONT><br>", 1500, 40},
     {"<IMG src=\"files\"><FONT size=\"16\" color=\"#A45302\">Préparation de fichiers...</FONT><br>", 2000, 50},
 };
+// The status line after which the splash checks the package.
+constexpr size_t kPackageStep = 1;
 const char kStartingHtml[] = "<FONT size=\"16\" color=\"#A45302\">Démarrage de l'assistant...</FONT>";
 
 template <typename T>
@@ -57,7 +62,7 @@ TvxButton* MakeWizardButton(TForm_Main* form, int left, const char* caption, con
   button->SetHint(hint);
   button->SetShowHint(true);
   AssignFont(button->Font(), "Tahoma", -13, fsBold);
-  pictures::Load(button->Glyph(), glyph);
+  pictures::LoadGlyph(button->Glyph(), glyph);
   button->SetTabOrder(tabOrder);
   return button;
 }
@@ -110,6 +115,27 @@ void PrepareForPages() {
   timeline::Mark("splash wait: desktop icons");
 }
 
+// The package line of the splash checks the package as the installation
+// will: in the current folder under its name, whole and sound. The message
+// that tells what is wrong, or nullptr.
+const char* PackageProblem() {
+  if (!os::FileExists(install::kPackageName)) return install::kNoPackageText;
+  TZipArchiver archiver(nullptr);
+  install::AnswerArchiverQuestions(archiver);
+  install::PackageContents contents;
+  if (!install::VerifyPackage(archiver, os::GetCurrentDir() + "\\" + install::kPackageName, contents))
+    return install::kDamagedPackageText;
+  return nullptr;
+}
+
+// The test switch QE_SETUP_ONE_INSTANCE=0 lets programs run side by side
+// (the start-up benchmark compares two).
+bool OneInstance() {
+  char text[4] = {};
+  const DWORD n = GetEnvironmentVariableA("QE_SETUP_ONE_INSTANCE", text, sizeof text);
+  return !(n == 1 && text[0] == '0');
+}
+
 // Halves go to the even neighbour, as the platform's Round does.
 int RoundHalfEven(double value) { return int(std::nearbyint(value)); }
 
@@ -127,10 +153,10 @@ TForm_Main::TForm_Main(TComponent* owner) : TForm(owner) {
   pictures::Load(Image1->Picture()->Bitmap(), pictures::kSideBand);
   Img1 = Make<TImage>(this, this, 8, 408, 16, 16);
   Img1->SetVisible(false);
-  pictures::Load(Img1->Picture()->Bitmap(), pictures::kGlyphNext);
+  pictures::LoadGlyph(Img1->Picture()->Bitmap(), pictures::kGlyphNext);
   Img2 = Make<TImage>(this, this, 32, 408, 16, 16);
   Img2->SetVisible(false);
-  pictures::Load(Img2->Picture()->Bitmap(), pictures::kGlyphInstall);
+  pictures::LoadGlyph(Img2->Picture()->Bitmap(), pictures::kGlyphInstall);
 
   Panel_Work_Area = Make<TFmPanel>(this, this, 152, 0, 633, 401);
   Panel_Work_Area->SetBorderSides(0);
@@ -326,6 +352,19 @@ void TForm_Main::FormCreate(TObject*) {
   };
   for (const SplashStep& step : kSplashSteps) {
     addLine(step.Html);
+    if (&step == &kSplashSteps[kPackageStep]) {
+      // Nothing can be installed without the package: the user hears it
+      // now, not once every page is filled in, and the wizard does not
+      // show.
+      if (const char* problem = PackageProblem()) {
+        Splash->Close();
+        Application->MessageBox(problem, kInstallErrorCaption, MB_OK | MB_ICONERROR);
+        Application->SetShowMainForm(false);
+        Application->Terminate();
+        return;
+      }
+      timeline::Mark("splash: package checked");
+    }
     schedule.Wait(step.SleepMs);
     SetSplashProgress(step.Progress);
     timeline::Mark("splash: progress");
@@ -341,6 +380,25 @@ void TForm_Main::FormCreate(TObject*) {
   // Waits too short to hold the preparation leave the modules to start here.
   startModules();
   Splash->ActivateFormLater(Form_Main);
+}
+
+bool TakeWizardInstance() {
+  if (!OneInstance()) return true;
+  // Held for the process's life; the system frees it when the process ends,
+  // however it ends.
+  CreateMutexA(nullptr, FALSE, "Software MERVALDO Installer - one wizard");
+  if (GetLastError() != ERROR_ALREADY_EXISTS) return true;
+  // The first program's wizard, or its splash while the wizard is not
+  // shown yet; a box it shows over the wizard comes forward with it.
+  HWND first = FindWindowA("TForm_Main", kCaption);
+  if (first && IsWindowVisible(first)) {
+    if (IsIconic(first)) ShowWindow(first, SW_RESTORE);
+    first = GetLastActivePopup(first);
+  } else {
+    first = FindWindowA("TSplashScreenWindow", nullptr);
+  }
+  if (first) SetForegroundWindow(first);
+  return false;
 }
 
 void TForm_Main::FormShow(TObject*) {
@@ -387,6 +445,31 @@ void TForm_Main::Btn_PreviousClick(TObject*) {
 }
 
 void TForm_Main::Btn_QuitClick(TObject*) { Close(); }
+
+void TForm_Main::SetNextEnabled(bool enabled) { Btn_Next->SetEnabled(enabled); }
+
+void TForm_Main::InstallationStarted() {
+  Btn_Next->SetEnabled(false);
+  Btn_Previous->SetEnabled(false);
+  Btn_Quit->SetCaption("&Terminer");
+  // The run holds the message loop until it ends: the buttons are painted
+  // in their new looks now. Painting dispatches no input, so no click
+  // reaches the wizard while it installs.
+  for (TvxButton* button : {Btn_Next, Btn_Previous, Btn_Quit}) button->Update();
+}
+
+void TForm_Main::InstallationTakenBack() {
+  Btn_Quit->SetCaption("&Quitter");
+  Btn_Previous->SetEnabled(true);
+}
+
+void TForm_Main::InstallationFinished() {
+  Btn_Next->SetVisible(false);
+  Btn_Previous->SetVisible(false);
+  Form_Params->Close();
+  ShowPage(Form_Finish);
+  CB_Accept->SetVisible(false);
+}
 
 void TForm_Main::FormCloseQuery(TObject*, bool& canClose) {
   canClose = MessageDlg(kQuitQuestion, mtConfirmation, mbYesNo) == mrYes;

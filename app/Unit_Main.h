@@ -7,11 +7,13 @@
 // shortens every wait of the splash sequence to N percent of its length;
 // the sequence is otherwise the same. The end-to-end tests set it for every
 // start of the program but one. QE_SETUP_SKIN=0 leaves the forms without
-// the skin (the start-up benchmark's unskinned repaints).
+// the skin (the start-up benchmark's unskinned repaints), and
+// QE_SETUP_ONE_INSTANCE=0 lets a program start beside a running one.
 #pragma once
 
 #include <functional>
 
+#include "app/WizardHost.h"
 #include "editors/vxCheckBox.h"
 #include "foundation/vxButtons.h"
 #include "framed/FmBHints.h"
@@ -21,7 +23,7 @@
 #include "smooth/GDIPPictureContainer.h"
 #include "smooth/LuxSmoothSplashScreen.h"
 
-class TForm_Main : public TForm {
+class TForm_Main : public TForm, public IWizardHost {
  public:
   explicit TForm_Main(TComponent* owner);
   const char* ClassName() const override { return "TForm_Main"; }
@@ -47,11 +49,19 @@ class TForm_Main : public TForm {
   void Btn_QuitClick(TObject* sender);
   void SetSplashProgress(int percent);
 
+  // What the pages ask of the wizard.
+  void SetNextEnabled(bool enabled) override;
+  void InstallationStarted() override;
+  void InstallationTakenBack() override;
+  void InstallationFinished() override;
+
   // Makes a new page form owned by the application, stores it in the page's
-  // reference and shows it embedded in the work area.
+  // reference and shows it embedded in the work area, with this window as
+  // its host.
   template <typename TPage>
   void ShowPage(TPage*& reference) {
     reference = new TPage(Application);
+    reference->SetHost(this);
     reference->SetParent(Panel_Work_Area);
     reference->SetAlign(alClient);
     reference->Show();
@@ -65,6 +75,11 @@ class TForm_Main : public TForm {
 };
 
 extern TForm_Main* Form_Main;
+
+// One wizard at a time: false when another program's wizard runs, which is
+// then brought to the front (its splash while that still shows); the
+// caller ends without showing anything.
+bool TakeWizardInstance();
 
 // What the program block gives the splash's first long wait to start:
 // modules and forms that nothing needs before the wizard's pages. It runs once the

@@ -14,11 +14,21 @@ TForm_Welcome::TForm_Welcome(TComponent* owner) : TPageForm(owner, "Welcome", 61
   LuxSmoothLabel3->Caption()->SetColorStart(RGBColor(162, 189, 253));
 }
 
+namespace {
+
+// The labels' gradient ends in a light blue: the page is painted in the
+// skin's dark form colour, on which the gradient's dark blue end did not
+// read (the labels' last line was lost).
+constexpr TColor kGradientEnd = RGBColor(96, 172, 230);
+
+}  // namespace
+
 TLuxSmoothLabel* TForm_Welcome::MakeLabel(int left, int top, int width, int height, int fontHeight, const char* text) {
   auto* label = Make<TLuxSmoothLabel>(this, left, top, width, height);
   label->SetWordWrap(true);
   label->Caption()->SetText(text);
   AssignFont(label->Caption()->Font(), "Tahoma", fontHeight, 0);
+  label->Caption()->SetColorEnd(kGradientEnd);
   label->CaptionShadow()->SetText(text);
   AssignFont(label->CaptionShadow()->Font(), "Tahoma", -27, 0);
   return label;

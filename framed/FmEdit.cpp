@@ -258,9 +258,11 @@ bool TFmCustomEdit::AcceptPaste(String&) { return true; }
 void TFmCustomEdit::DropUnheldCharacter() {
   MSG pending;
   if (!PeekMessageW(&pending, Handle(), WM_CHAR, WM_CHAR, PM_NOREMOVE)) return;
-  if (FitsCodePage(WideString(1, char16_t(pending.wParam)))) return;
+  const WideString typed(1, char16_t(pending.wParam));
+  if (FitsCodePage(typed)) return;
   PeekMessageW(&pending, Handle(), WM_CHAR, WM_CHAR, PM_REMOVE);
   RefuseInput();
+  if (OnCodePageRefusal) OnCodePageRefusal(this, typed);
 }
 
 // A pasted text goes in whole or not at all: the clipboard's own text is
@@ -274,7 +276,12 @@ void TFmCustomEdit::Paste(TMessage& m) {
   }
   String text = WideToAnsi(pasted);
   const String asPasted = text;
-  if (!FitsCodePage(pasted) || !AcceptPaste(text)) return RefuseInput();
+  if (!FitsCodePage(pasted)) {
+    RefuseInput();
+    if (OnCodePageRefusal) OnCodePageRefusal(this, pasted);
+    return;
+  }
+  if (!AcceptPaste(text)) return RefuseInput();
   if (text == asPasted) return TCustomMaskEdit::Dispatch(m);
   SendMessageA(Handle(), EM_REPLACESEL, TRUE, LPARAM(text.c_str()));
 }

@@ -86,6 +86,9 @@ class TFmCustomEdit : public TCustomMaskEdit, public IFmFrameControllerClient {
   TFmValidateErrorEvent OnValidateError;
   TNotifyEvent OnDropDown;
   TNotifyEvent OnCloseUp;
+  // Characters typed or pasted that the code page cannot hold, refused:
+  // the text refused (one character typed, or the whole paste).
+  std::function<void(TObject* sender, const WideString& refused)> OnCodePageRefusal;
 
   void Dispatch(TMessage& message) override;
 

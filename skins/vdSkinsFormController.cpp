@@ -817,11 +817,19 @@ void TvdSkinFormController::RemoveWindowRegion(bool redraw) {
   if (redraw) vdPostSkinMessage(Handle(), vdSkinRedrawMessage);
 }
 
+// A label left in the window text colour (a message dialog's text) would be
+// black on a dark skin's form: it takes the text colour the skin gives
+// text on the form's face, as a panel's caption does.
 void TvdSkinFormController::MakeLabelsTransparent() {
   TWinControl* form = Control();
   if (!form) return;
+  const TvxLookAndFeelPainterClass skin = GetSkinPainter();
+  const TColor text = skin ? skin->GroupPanelTextColor() : clDefault;
   for (int i = form->ControlCount() - 1; i >= 0; --i)
-    if (auto* label = dynamic_cast<TLabel*>(form->Controls(i))) label->SetTransparent(true);
+    if (auto* label = dynamic_cast<TLabel*>(form->Controls(i))) {
+      label->SetTransparent(true);
+      if (text != clDefault && label->Font()->Color() == clWindowText) label->Font()->SetColor(text);
+    }
 }
 
 void TvdSkinFormController::PaintClientBackground(HDC dc) {

@@ -24,6 +24,7 @@
 #include "platform/DateTime.h"
 #include "platform/OsFiles.h"
 #include "tabledb/TomeDBTable.h"
+#include "tests/app/Readability.h"
 #include "tools/fixtures/InstallSession.h"
 #include "tools/driver/Driver.h"
 
@@ -343,6 +344,71 @@ int DifferentPixels(const driver::Picture& a, const driver::Picture& b) {
   return differ;
 }
 
+
+// --- Text the code page cannot hold --------------------------------------------------------
+
+const char kCodePageText[] =
+    "Attention, ce champ n'accepte que les caractères de l'alphabet latin (page de code Windows-1252), les seuls "
+    "que l'application enregistre : %s. Le texte du champ n'a pas été modifié. Veuillez SVP saisir ces "
+    "informations en caractères latins.";
+
+// The box that says why a field refused text, answered.
+void ExpectCodePageRefusal(const Session& s, const char* refused) {
+  const driver::MessageBoxInfo box = driver::WaitForMessageBox(s.Program(), kStepTimeoutMs);
+  ASSERT_NE(box.Window, nullptr) << "no word on the refused text";
+  EXPECT_EQ(box.Caption, "Erreur d'installation");
+  EXPECT_EQ(box.Text, Format(kCodePageText, {refused}));
+  driver::AnswerMessageBox(box.Window, "OK");
+  driver::WaitUntil(kStepTimeoutMs, [&] { return !IsWindow(box.Window); });
+}
+
+// Types text as a keyboard or an input method does, one UTF-16 unit a key.
+void TypeWide(HWND window, const WideString& text) {
+  driver::Focus(window);
+  std::vector<INPUT> inputs;
+  for (char16_t c : text)
+    for (DWORD flags : {DWORD(KEYEVENTF_UNICODE), DWORD(KEYEVENTF_UNICODE | KEYEVENTF_KEYUP)}) {
+      INPUT input{};
+      input.type = INPUT_KEYBOARD;
+      input.ki.wScan = WORD(c);
+      input.ki.dwFlags = flags;
+      inputs.push_back(input);
+    }
+  SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+// --- Boxes and long paths -------------------------------------------------------------------
+
+// A box lies wholly on the screen.
+void ExpectOnScreen(HWND box) {
+  const RECT r = driver::WindowBounds(box);
+  EXPECT_GE(r.left, 0);
+  EXPECT_GE(r.top, 0);
+  EXPECT_LE(r.right, GetSystemMetrics(SM_CXSCREEN)) << "the box is wider than the screen";
+  EXPECT_LE(r.bottom, GetSystemMetrics(SM_CYSCREEN));
+}
+
+// A box's text with the line breaks that wrap its long paths taken out.
+String Unwrapped(String text) {
+  for (size_t at; (at = text.find("\r\n")) != String::npos;) text.erase(at, 2);
+  return text;
+}
+
+// A new, empty folder whose path is exactly length characters long, made
+// of nested folders below the build folder.
+String FreshFolderOfLength(const char* name, size_t length) {
+  String folder = FreshFolder(name);
+  const String letters = "Dossier-de-travail-de-la-societe-Amrani-et-fils-annee-2021-";
+  while (folder.size() < length) {
+    const size_t left = length - folder.size();
+    size_t part = std::min<size_t>(60, left - 1);
+    if (left - (part + 1) == 1) --part;  // a last folder needs two characters at least
+    folder += "\\" + letters.substr(0, part);
+  }
+  os::ForceDirectories(folder);
+  return folder;
+}
+
 // --- The tests ----------------------------------------------------------------------------------------
 
 const char kDamagedText[] =
@@ -352,6 +418,16 @@ const char kUnwritableText[] =
     "Attention, l'installation ne peut pas écrire dans le chemin choisi (accès refusé, espace disque insuffisant "
     "ou fichier en cours d'utilisation). Rien n'a été modifié. Veuillez SVP choisir un autre chemin ou fermer "
     "l'application installée.";
+
+// The refusal of files another program holds, which it names.
+String InUseText(const std::vector<String>& files) {
+  String text =
+      "Attention, ces fichiers de l'installation précédente sont en cours d'utilisation et ne peuvent pas être "
+      "remplacés :";
+  for (const String& file : files) text += file;
+  return text +
+         "Rien n'a été modifié. Veuillez SVP fermer l'application installée, puis cliquer à nouveau sur [Installer].";
+}
 
 const char kReadOnlyText[] =
     "Attention, le chemin d'installation choisi est en lecture seule : aucun fichier ne peut y être créé. Rien n'a "
@@ -461,9 +537,11 @@ TEST(Installation, RefusalsLeaveThePageThenAWholeInstallation) {
                          {"12a34", true, "0", false},
                          {"(250)", true, "(250)", true},
                          {kNines.c_str(), true, "0", false}});
-  // Text the code page cannot hold is refused whole when pasted: the field
-  // keeps what it showed, and that is what is stored.
+  // Text the code page cannot hold is refused whole when pasted, and the
+  // user is told why: the field keeps what it showed, and that is what is
+  // stored.
   driver::PasteText(s.Edit(0), u"\u8d38\u6613\u516c\u53f8 N\u00e9goce \u5317\u4eac");
+  ExpectCodePageRefusal(s, "les caractères U+8D38 U+6613 U+516C U+53F8 U+5317 U+4EAC ont été refusés");
   EXPECT_EQ(driver::WindowText(s.Edit(0)), company.Societe);
   driver::PasteText(s.Edit(1), u"N\u00e9goce g\u00e9n\u00e9ral");
   EXPECT_EQ(driver::WindowText(s.Edit(1)), "Négoce général");
@@ -500,6 +578,14 @@ TEST(Installation, RefusalsLeaveThePageThenAWholeInstallation) {
   const String png = Screenshot("07-finish.png");
   driver::SaveWindowPng(s.Main(), png);
   ExpectEndPagePicture(s.Main(), png);
+  {
+    HWND page = driver::FindChild(s.Main(), "TForm_Finish");
+    readability::ExpectReadable(
+        driver::LoadPicture(png),
+        {{"the congratulation", readability::InPicture(s.Main(), page, 274, 20, 279, 39), readability::kNormalText},
+         {"the invitation", readability::InPicture(s.Main(), page, 254, 71, 350, 32), readability::kNormalText}},
+        "07-finish.png");
+  }
   // While the run went on, Quit read "Terminer" already: its picture then
   // is nearer to the finished one than to the one that read "Quitter".
   const driver::Picture quitDuring = ButtonArea(s.Main(), s.Quit(), shot);
@@ -548,18 +634,37 @@ TEST(Installation, OverAnEarlierInstallationKeepsTheYearlyFile) {
   ExpectConfigurationRows(product, chosen + "\\MERVALDO\\Quillor_Pro", company, 0, before);
 }
 
-TEST(Installation, WithoutThePackageInTheCurrentFolderNothingIsWritten) {
-  const String chosen = FreshFolder("nopackage");
-  Session s(FreshFolder("elsewhere"));
-  ASSERT_TRUE(s.AtParameters());
-  s.Fill(Company(), chosen, "");
-  EXPECT_EQ(s.PressNext({"OK", "OK"}),
-            (std::vector<String>{kConfirmText, "Attention, le package fichiers d'installation n'existe pas. Veuillez "
-                                               "SVP contacter le support technique."}));
-  EXPECT_TRUE(s.ShowsPage("TForm_Params"));
-  EXPECT_TRUE(driver::IsEnabled(s.Next()));
-  EXPECT_FALSE(os::DirectoryExists(ProductFolder(chosen)));
-  EXPECT_EQ(s.QuitProgram(), 0);
+// The splash checks the package on its package line: missing from the
+// current folder, or damaged, it is said at once, and no wizard shows.
+TEST(Installation, APackageMissingOrDamagedIsToldByTheSplash) {
+  const String elsewhere = FreshFolder("elsewhere");
+  const String package = ReadFile(String(SetupFolder()) + "\\" + kPackage);
+  const struct {
+    const char* What;
+    String Bytes;  // none: no package
+    const char* Text;
+  } cases[] = {
+      {"no package", "", "Attention, le package fichiers d'installation n'existe pas. Veuillez SVP contacter le "
+                         "support technique."},
+      {"cut", package.substr(0, package.size() / 2), kDamagedText},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    if (!c.Bytes.empty())
+      std::ofstream((elsewhere + "\\" + kPackage).c_str(), std::ios::binary | std::ios::trunc) << c.Bytes;
+    SetEnvironmentVariableA("QE_SETUP_SPLASH_WAITS", install_session::kShortSplash);
+    driver::StartOptions options;
+    options.WorkDir = elsewhere;
+    options.WaitForInput = false;
+    driver::Program setup(QE_SETUP_EXE, options);
+    const driver::MessageBoxInfo box = driver::WaitForMessageBox(setup, install_session::kStartTimeoutMs);
+    ASSERT_NE(box.Window, nullptr);
+    EXPECT_EQ(box.Caption, "Erreur d'installation");
+    EXPECT_EQ(box.Text, c.Text);
+    EXPECT_EQ(setup.WaitForWindow(install_session::kMainCaption, 0), nullptr);
+    driver::AnswerMessageBox(box.Window, "OK");
+    EXPECT_EQ(setup.WaitForExit(kStepTimeoutMs), 0);
+  }
 }
 
 // A package cut as an interrupted download leaves it (at fixed places and
@@ -594,6 +699,9 @@ TEST(Installation, ABadPackageIsRefusedAndChangesNothing) {
   cases.push_back({"not a zip", "MZ, a program and no package"});
   cases.push_back({"another password", ZipOf(PackageTree(), "autre", work + "\\other.zip")});
 
+  // The package is sound when the program starts (its splash checks it),
+  // and goes bad while the wizard waits.
+  std::ofstream((work + "\\" + kPackage).c_str(), std::ios::binary) << package;
   Session s(work);
   ASSERT_TRUE(s.AtParameters());
   // A click on the disabled "Installer" does nothing.
@@ -637,7 +745,7 @@ TEST(Installation, ATargetThatCannotBeWrittenIsRefusedAndChangesNothing) {
   s.Fill(Company(), running, "");
   std::vector<String> texts = s.PressNext({"OK", "OK", "OK"});
   ASSERT_EQ(texts.size(), 3u);
-  EXPECT_EQ(texts[2], kUnwritableText);
+  EXPECT_EQ(Unwrapped(texts[2]), InUseText({product + "\\Quillor.exe"}));
   ExpectPageStays(s);
   CloseHandle(held);
 
@@ -657,6 +765,129 @@ TEST(Installation, ATargetThatCannotBeWrittenIsRefusedAndChangesNothing) {
 
   ExpectUnchanged(beforeBlocked, blocked);
   ExpectUnchanged(beforeRunning, running);
+}
+
+// The earlier installation's program runs while it is installed again: the
+// refusal names the file in use before anything is replaced, every earlier
+// file stays byte for byte, and the box fits the screen however long the
+// path. Once the program has ended the same page installs.
+TEST(Installation, ARunningProgramOfTheEarlierInstallationIsNamedAndNothingIsReplaced) {
+  const String chosen = FreshFolderOfLength("running-program", 160);
+  const String product = ProductFolder(chosen);
+  os::ForceDirectories(chosen + "\\MERVALDO");
+  fs::copy(PackageTree().c_str(), product.c_str(), fs::copy_options::recursive);
+  std::ofstream((product + "\\Common\\WrkData.FDB").c_str(), std::ios::binary | std::ios::trunc)
+      << "the user's working data";
+  std::ofstream((product + "\\scg.qec").c_str(), std::ios::binary | std::ios::trunc) << "the user's configuration";
+  RemoveShortcuts();
+  const Snapshot earlier = TakeSnapshot(chosen);
+
+  driver::StartOptions quillorStart;
+  quillorStart.WorkDir = product;
+  auto quillor = std::make_unique<driver::Program>(product + "\\Quillor.exe", quillorStart);
+  ASSERT_TRUE(quillor->Running());
+  Session s(SetupFolder());
+  ASSERT_TRUE(s.AtParameters());
+  s.Fill(Company(), chosen, "");
+  EXPECT_EQ(s.PressNext({"OK", "OK"}).size(), 2u);
+  const driver::MessageBoxInfo box = driver::WaitForMessageBox(s.Program(), kStepTimeoutMs);
+  ASSERT_NE(box.Window, nullptr);
+  EXPECT_EQ(Unwrapped(box.Text), InUseText({product + "\\Quillor.exe"}));
+  ExpectOnScreen(box.Window);
+  driver::SaveWindowPng(box.Window, Screenshot("10-error-file-in-use.png"));
+  readability::ExpectReadable(driver::LoadPicture(Screenshot("10-error-file-in-use.png")),
+                              readability::DialogTexts(box.Window), "10-error-file-in-use.png");
+  driver::AnswerMessageBox(box.Window, "OK");
+  driver::Settle(s.Main());
+  ExpectPageStays(s);
+  ExpectUnchanged(earlier, chosen);
+
+  quillor.reset();
+  EXPECT_EQ(s.PressNext({"OK", "OK"}).size(), 2u);
+  ASSERT_TRUE(s.WaitForPage("TForm_Finish"));
+  EXPECT_EQ(s.QuitProgram(), 0);
+  EXPECT_EQ(ReadFile(product + "\\Common\\WrkData.FDB"), ReadFile(PackageTree() + "\\Common\\WrkData.FDB"));
+  RemoveShortcuts();
+}
+
+// A folder so deep that a file of the product would pass the system's
+// path length is refused up front, with the longest folder that serves;
+// that folder installs, and every shortcut leads to a file that exists.
+TEST(Installation, AFolderTooDeepIsRefusedAndTheDeepestThatServesInstalls) {
+  // The release notes are the longest name: folder, "\MERVALDO\Quillor_Pro"
+  // and "\What is new - Quillor Pro 5.8 Build 1.TXT" make 259 characters.
+  const size_t deepest = 259 - 21 - 42;
+  const String tooDeep = FreshFolderOfLength("too-deep", deepest + 1);
+  const String deep = FreshFolderOfLength("deep", deepest);
+  RemoveShortcuts();
+  const Snapshot untouched = TakeSnapshot(tooDeep);
+
+  Session s(SetupFolder());
+  ASSERT_TRUE(s.AtParameters());
+  Company company;
+  s.Fill(company, tooDeep, "");
+  EXPECT_EQ(s.PressNext({"OK"}), std::vector<String>{kConfirmText});
+  const driver::MessageBoxInfo box = driver::WaitForMessageBox(s.Program(), kStepTimeoutMs);
+  ASSERT_NE(box.Window, nullptr);
+  EXPECT_EQ(box.Text, "Attention, le chemin d'installation choisi est trop long : les fichiers de l'application y "
+                      "dépasseraient la longueur de chemin que Windows accepte (259 caractères). Rien n'a été "
+                      "modifié. Veuillez SVP choisir un chemin d'au plus " + IntToStr(int(deepest)) + " caractères.");
+  ExpectOnScreen(box.Window);
+  driver::SaveWindowPng(box.Window, Screenshot("11-error-folder-too-deep.png"));
+  readability::ExpectReadable(driver::LoadPicture(Screenshot("11-error-folder-too-deep.png")),
+                              readability::DialogTexts(box.Window), "11-error-folder-too-deep.png");
+  driver::AnswerMessageBox(box.Window, "OK");
+  driver::Settle(s.Main());
+  ExpectPageStays(s);
+  ExpectUnchanged(untouched, tooDeep);
+
+  Session::Retype(s.PathEdit(), deep);
+  EXPECT_EQ(s.PressNext({"OK"}), std::vector<String>{kConfirmText});
+  ASSERT_TRUE(s.WaitForPage("TForm_Finish"));
+  EXPECT_EQ(s.QuitProgram(), 0);
+  const String product = ProductFolder(deep);
+  ExpectPackageFilesInPlace(product);
+  ExpectShortcuts(product);
+  CoInitialize(nullptr);
+  const String menu = SpecialFolder(CSIDL_COMMON_PROGRAMS) + "\\MERVALDO\\";
+  for (const String& link : {SpecialFolder(CSIDL_DESKTOPDIRECTORY) + "\\" + kProgramLink,
+                             menu + "What is new - Quillor Pro 5.8 Build 1.lnk"}) {
+    const String target = ReadShortcut(link).Path;
+    EXPECT_TRUE(os::FileExists(target)) << link << " leads to " << target;
+  }
+  CoUninitialize();
+  RemoveShortcuts();
+}
+
+// A second start while the wizard runs shows no second wizard: it brings
+// the first one forward, restored when it was minimized, and ends.
+TEST(Installation, ASecondStartBringsTheFirstWizardForward) {
+  Session s(SetupFolder());
+  ASSERT_TRUE(s.AtParameters());
+  ShowWindow(s.Main(), SW_MINIMIZE);
+  ASSERT_TRUE(driver::WaitUntil(kStepTimeoutMs, [&] { return IsIconic(s.Main()); }));
+  driver::StartOptions options;
+  options.WorkDir = SetupFolder();
+  options.WaitForInput = false;
+  driver::Program second(QE_SETUP_EXE, options);
+  EXPECT_EQ(second.WaitForExit(install_session::kStartTimeoutMs), 0);
+  EXPECT_TRUE(driver::WaitUntil(kStepTimeoutMs, [&] {
+    return !IsIconic(s.Main()) && GetAncestor(GetForegroundWindow(), GA_ROOT) == s.Main();
+  }));
+  EXPECT_TRUE(s.ShowsPage("TForm_Params"));
+  EXPECT_EQ(s.QuitProgram(), 0);
+}
+
+// Typed text the code page cannot hold: the characters it holds go in, the
+// others are refused, and the user is told why.
+TEST(Installation, TypedTextOutsideTheCodePageIsRefusedWithAWord) {
+  Session s(SetupFolder());
+  ASSERT_TRUE(s.AtParameters());
+  TypeWide(s.Edit(0), u"Commerce \u6771");
+  ExpectCodePageRefusal(s, "le caractère U+6771 a été refusé");
+  EXPECT_TRUE(driver::WaitUntil(kStepTimeoutMs, [&] { return driver::WindowText(s.Edit(0)) == "Commerce "; }))
+      << driver::WindowText(s.Edit(0));
+  EXPECT_EQ(s.QuitProgram(), 0);
 }
 
 // A sound package whose configuration database is not one: the failure

@@ -139,31 +139,84 @@ TEST(InstallSteps, TargetThatCannotBeWritten) {
   contents.Files = {"Quillor.exe", "Common\\WrkData.FDB"};
   contents.Size = 1000;
   const String product = dir.File("MERVALDO\\Quillor_Pro");
-  EXPECT_EQ(install::CheckProductFolder(product, contents), install::TargetCheck::Writable);
+  std::vector<String> inUse;
+  auto check = [&] { return install::CheckProductFolder(product, contents, inUse); };
+  EXPECT_EQ(check(), install::TargetCheck::Writable);
 
   // A file where a folder of the product must go.
   WriteAll(dir.File("MERVALDO"), "a file");
-  EXPECT_EQ(install::CheckProductFolder(product, contents), install::TargetCheck::Unwritable);
+  EXPECT_EQ(check(), install::TargetCheck::Unwritable);
   os::RemoveFile(dir.File("MERVALDO"));
 
   // A folder where a file of the package goes.
   os::ForceDirectories(product + "\\Quillor.exe");
-  EXPECT_EQ(install::CheckProductFolder(product, contents), install::TargetCheck::Unwritable);
+  EXPECT_EQ(check(), install::TargetCheck::Unwritable);
   os::RemoveDir(product + "\\Quillor.exe");
 
-  // The earlier installation's program is running: its file is held.
-  os::ForceDirectories(product);
+  // An earlier installation: its files, one of them read-only, are free to
+  // be replaced until another program holds them; then each held one is
+  // named, whether it shares reading or nothing.
+  os::ForceDirectories(product + "\\Common");
   WriteAll(product + "\\Quillor.exe", "running");
-  EXPECT_EQ(install::CheckProductFolder(product, contents), install::TargetCheck::Writable);
-  const HANDLE held = CreateFileA((product + "\\Quillor.exe").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+  WriteAll(product + "\\Common\\WrkData.FDB", "working data");
+  os::FileSetAttr(product + "\\Common\\WrkData.FDB", faReadOnly);
+  EXPECT_EQ(check(), install::TargetCheck::Writable);
+  EXPECT_TRUE(inUse.empty());
+  const HANDLE program = CreateFileA((product + "\\Quillor.exe").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(program, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(check(), install::TargetCheck::InUse);
+  EXPECT_EQ(inUse, std::vector<String>{product + "\\Quillor.exe"});
+  const HANDLE data = CreateFileA((product + "\\Common\\WrkData.FDB").c_str(), GENERIC_READ, 0, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  EXPECT_EQ(install::CheckProductFolder(product, contents), install::TargetCheck::Unwritable);
-  CloseHandle(held);
+  ASSERT_NE(data, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(check(), install::TargetCheck::InUse);
+  EXPECT_EQ(inUse, (std::vector<String>{product + "\\Quillor.exe", product + "\\Common\\WrkData.FDB"}));
+  CloseHandle(data);
+  CloseHandle(program);
+  EXPECT_EQ(check(), install::TargetCheck::Writable);
+  os::FileSetAttr(product + "\\Common\\WrkData.FDB", faNormal);
 
   // More than the disk holds.
   contents.Size = int64_t(1) << 62;
-  EXPECT_EQ(install::CheckProductFolder(product, contents), install::TargetCheck::Unwritable);
+  EXPECT_EQ(check(), install::TargetCheck::Unwritable);
+}
+
+// How far the product folder may grow: up to the longest path the system
+// opens (259 characters) for a file and for the archiver's temporary file
+// beside it, up to 247 for the folder itself. Past it the target is
+// refused before anything else is looked at.
+TEST(InstallSteps, PathsBelowTheProductFolderStayWithinTheSystemsLimits) {
+  install::PackageContents contents;
+  contents.Files = {"Quillor.exe", "Common\\WrkData.FDB", "What is new - Quillor Pro 5.8 Build 1.TXT"};
+  const String product(200, 'p');
+  EXPECT_EQ(install::PathRoomBelow(product, contents), 259 - 200 - 42);
+  contents.Files = {"a.b"};  // the temporary file "FC...tmp" is longer
+  EXPECT_EQ(install::PathRoomBelow(product, contents), 259 - 200 - 15);
+  contents.Files = {String(30, 'f') + "\\a"};
+  EXPECT_EQ(install::PathRoomBelow(product, contents), 259 - 200 - 46);
+  contents.Files.clear();
+  EXPECT_EQ(install::PathRoomBelow(product, contents), 247 - 200);
+
+  const String deep = String(250, 'x');
+  std::vector<String> inUse;
+  EXPECT_EQ(install::CheckProductFolder(deep, contents, inUse), install::TargetCheck::TooLong);
+}
+
+// Long unbroken runs of a message (paths) break after a backslash, or
+// where they must; text with blanks is left to the box.
+TEST(InstallSteps, MessagesWrapTheirLongPaths) {
+  const struct {
+    const char* text;
+    size_t width;
+    const char* wrapped;
+  } cases[] = {
+      {"short words only", 5, "short words only"},
+      {"C:\\abc\\defg\\hij", 8, "C:\\abc\\\r\ndefg\\hij"},
+      {"x C:\\abcdefghij", 6, "x C:\\\r\nabcdef\r\nghij"},
+      {"Fichier :\r\nD:\\aa\\bb\\cc\\dd", 9, "Fichier :\r\nD:\\aa\\bb\\\r\ncc\\dd"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(install::WrapLongRuns(c.text, c.width), c.wrapped) << c.text;
 }
 
 // A failed run takes back the files and folders it added, puts back the

@@ -10,6 +10,7 @@
 
 #include "editors/vxEditorsModules.h"
 #include "support/RealInput.h"
+#include "support/TestSupport.h"
 #include "foundation/vxModules.h"
 #include "platform/OsFiles.h"
 #include "shell/vxShellComboBox.h"
@@ -292,13 +293,17 @@ TEST_F(ParamsPage, TheFolderBoxChoosesInItsShellTree) {
   EXPECT_EQ(combo->ShellIconIndex(), -1);
 }
 
-// The blocking splash sequence, run as the program runs it (about 9 s).
+// The blocking splash sequence, run as the program runs it (about 9 s), in
+// the folder of the package that it checks.
 TEST(Splash, SequenceEndsAtOneHundredWithTheStartingLine) {
   Form_Main = new TForm_Main(Application);
   TLuxSmoothSplashScreen* splash = Form_Main->Splash;
   EXPECT_TRUE(splash->Showing());
+  const String folder = os::GetCurrentDir();
+  ASSERT_TRUE(SetCurrentDirectoryA((testing_support::BinaryDir() + "\\app").c_str()));
   const uint32_t start = GetTickCount();
   Form_Main->FormCreate(nullptr);
+  SetCurrentDirectoryA(folder.c_str());
   EXPECT_GE(GetTickCount() - start, 9000u);
   EXPECT_EQ(splash->ProgressBar()->Position(), 100.0);
   EXPECT_EQ(splash->BasicProgramInfo()->ProgramVersion.Text(), "Application: Quillor Pro 5.8 B1");

@@ -9,13 +9,22 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/OsFiles.h"
+#include "tests/app/Readability.h"
 #include "tools/driver/Driver.h"
 
 namespace {
+
+using readability::Contrast;
+using readability::InPicture;
+using readability::kLargeText;
+using readability::kNormalText;
+using readability::DialogTexts;
+using readability::Region;
 
 const char kMainCaption[] = "Software MERVALDO Installer v  3.7";
 const char kQuitQuestion[] = "Etes vous sur de vouloir quitter l'assistant d'installation ?";
@@ -146,27 +155,59 @@ struct Wizard {
 };
 
 // The program takes input only after its blocking splash sequence: it is
-// started without waiting for that, so that the splash can be watched.
+// started without waiting for that, so that the splash can be watched. It
+// runs in its own folder, which holds the package its splash checks.
 // splashWaits is the program's test switch, the share in percent of each
 // splash wait; nullptr leaves the waits whole (once per run).
 driver::StartOptions FromItsStart(const char* splashWaits) {
   SetEnvironmentVariableA("QE_SETUP_SPLASH_WAITS", splashWaits);
   driver::StartOptions options;
   options.WaitForInput = false;
+  options.WorkDir = driver::BuildPath("app");
   return options;
 }
 
-// Contrast ratio of two colours (0x00RRGGBB) by their relative luminance.
-double Contrast(uint32_t a, uint32_t b) {
-  auto luminance = [](uint32_t rgb) {
-    auto linear = [](uint32_t c) {
-      const double v = double(c & 0xFF) / 255;
-      return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(rgb >> 16) + 0.7152 * linear(rgb >> 8) + 0.0722 * linear(rgb);
-  };
-  const double la = luminance(a), lb = luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+// --- What each page's texts must read at ------------------------------------------------
+
+// The welcome page's gradient labels: the first is large text (20 points).
+std::vector<Region> WelcomeTexts(HWND main) {
+  HWND page = driver::FindChild(main, "TForm_Welcome");
+  return {{"the welcome title", InPicture(main, page, 48, 21, 521, 68), kLargeText},
+          {"the version line", InPicture(main, page, 1, 112, 616, 50), kNormalText},
+          {"the guide's words", InPicture(main, page, 40, 195, 545, 134), kNormalText}};
+}
+
+// The agreement's text in its memo, left of the scroll bar.
+std::vector<Region> AgreementTexts(HWND main) {
+  HWND memo = driver::FindChild(main, "TvxMemo");
+  const RECT r = driver::ClientBounds(memo);
+  return {{"the agreement", InPicture(main, memo, 2, 2, r.right - 24, r.bottom - 4), kNormalText}};
+}
+
+// The parameters page's labels, instructions and mandatory marks, on its
+// group box; and the main window's check box caption.
+std::vector<Region> ParameterTexts(HWND main) {
+  HWND box = driver::FindChild(driver::FindChild(main, "TForm_Params"), "TFmGroupBox");
+  std::vector<Region> texts = {{"the instructions", InPicture(main, box, 8, 8, 330, 112), kNormalText},
+                               {"the phone rule", InPicture(main, box, 8, 124, 605, 14), kNormalText},
+                               {"the instruction line's mark", InPicture(main, box, 341, 38, 7, 16), kNormalText}};
+  const struct {
+    const char* What;
+    int Left, Top, Width;
+  } labels[] = {{"Société", 66, 153, 44},     {"Activité", 66, 177, 44},   {"Adresse", 66, 201, 46},
+                {"Tél.", 66, 225, 23},        {"Fax", 66, 250, 21},        {"E-Mail", 66, 274, 36},
+                {"Site Web", 66, 298, 53},    {"C.Bancaire", 319, 181, 63}, {"R.Commerce", 319, 205, 72},
+                {"Mat. Fiscal", 319, 229, 63}, {"Articel Impos", 319, 253, 74}, {"NIF", 319, 277, 21},
+                {"NIS", 319, 301, 22},        {"Capital Soc.", 319, 326, 70}, {"Chemin d'installation", 66, 356, 129}};
+  for (const auto& l : labels) texts.push_back({l.What, InPicture(main, box, l.Left, l.Top, l.Width, 13), kNormalText});
+  const POINT marks[] = {{114, 153}, {115, 177}, {115, 201}, {115, 225}};
+  for (const POINT& m : marks) texts.push_back({"a mandatory mark", InPicture(main, box, m.x, m.y, 7, 16), kNormalText});
+  texts.push_back({"the check box", InPicture(main, driver::FindChild(main, "TvxCheckBox"), 18, 0, 200, 17), kNormalText});
+  return texts;
+}
+
+void ExpectShotReadable(const char* name, const std::vector<Region>& texts) {
+  readability::ExpectReadable(driver::LoadPicture(Screenshot(name)), texts, name);
 }
 
 // The splash is a layered window, which Xvfb cannot show: the program's
@@ -262,7 +303,10 @@ void AnswerCloseQuery(const driver::Program& setup, const char* answer, const ch
   std::vector<String> buttons;
   for (HWND b : driver::MessageBoxButtons(box.Window)) buttons.push_back(driver::WindowText(b));
   EXPECT_EQ(buttons, (std::vector<String>{"&Yes", "&No"}));
-  if (shot) SaveShot(box.Window, shot);
+  if (shot) {
+    SaveShot(box.Window, shot);
+    ExpectShotReadable(shot, DialogTexts(box.Window));
+  }
   EXPECT_TRUE(driver::AnswerMessageBox(box.Window, answer));
 }
 
@@ -292,12 +336,17 @@ TEST(Wizard, WalksEveryPageAndQuitsThroughTheCloseQuery) {
   EXPECT_FALSE(driver::IsEnabled(w.Previous()));
   EXPECT_TRUE(driver::IsEnabled(w.Next()));
   SaveShot(main, "02-welcome.png");
+  // A disabled button's glyph is greyed into the button: no white emboss,
+  // brighter than anything else on it, and none of its colour.
+  EXPECT_EQ(ButtonPixelsNear(main, w.Previous(), 0xFFFFFF), 0) << "Précédent's disabled glyph shines";
+  ExpectShotReadable("02-welcome.png", WelcomeTexts(main));
   ExpectSecondWelcomeLabelWhole(main, driver::LoadPicture(Screenshot("02-welcome.png")));
 
   driver::ClickCenter(w.Next());
   ASSERT_TRUE(driver::WaitUntil(kStepTimeoutMs, [&] { return w.ShowsPage("TForm_Contrat"); }));
   EXPECT_TRUE(driver::IsEnabled(w.Previous()));
   SaveShot(main, "03-agreement.png");
+  ExpectShotReadable("03-agreement.png", AgreementTexts(main));
   EXPECT_GT(ButtonPixelsNear(main, w.Next(), kNextGlyphGreen), 20) << "Suivant shows no glyph";
 
   driver::ClickCenter(w.Next());
@@ -306,6 +355,8 @@ TEST(Wizard, WalksEveryPageAndQuitsThroughTheCloseQuery) {
   EXPECT_EQ(box.Caption, "Erreur d'installation");
   EXPECT_EQ(box.Text,
             "Attention, vous n'avez pas accepté le contrat d'utilisation de cet application. Installation impossible.");
+  SaveShot(box.Window, "03-error-not-accepted.png");
+  ExpectShotReadable("03-error-not-accepted.png", DialogTexts(box.Window));
   EXPECT_TRUE(driver::AnswerMessageBox(box.Window, "OK"));
   EXPECT_TRUE(w.ShowsPage("TForm_Contrat"));
 
@@ -315,8 +366,11 @@ TEST(Wizard, WalksEveryPageAndQuitsThroughTheCloseQuery) {
   EXPECT_EQ(driver::WindowText(w.Next()), "&Installer");
   EXPECT_FALSE(driver::IsEnabled(w.Next()));
   SaveShot(main, "04-parameters.png");
+  ExpectShotReadable("04-parameters.png", ParameterTexts(main));
   driver::Settle(main);
   const driver::Picture installFirst = driver::CaptureWindow(w.Next());
+  EXPECT_EQ(ButtonPixelsNear(main, w.Next(), 0xFFFFFF), 0) << "Installer's disabled glyph shines";
+  EXPECT_EQ(ButtonPixelsNear(main, w.Next(), 0xC87814), 0) << "Installer's disabled glyph keeps its colour";
   EXPECT_EQ(FieldColour(main, w.Edit(3)), 0xFFF0F0u);
 
   driver::TypeText(w.Edit(0), "Quincaillerie Amrani");
@@ -350,6 +404,7 @@ TEST(Wizard, WalksEveryPageAndQuitsThroughTheCloseQuery) {
   EXPECT_TRUE(driver::WaitUntil(kStepTimeoutMs, [&] { return driver::IsEnabled(w.Next()); }));
   EXPECT_EQ(FieldColour(main, w.Edit(3)), 0xE6FFE6u);
   SaveShot(main, "05-parameters-filled.png");
+  ExpectShotReadable("05-parameters-filled.png", ParameterTexts(main));
   // The orange arrow of Installer's glyph.
   EXPECT_GT(ButtonPixelsNear(main, w.Next(), 0xC87814), 10) << "Installer shows no glyph";
 
@@ -404,6 +459,51 @@ TEST(Wizard, WalksEveryPageAndQuitsThroughTheCloseQuery) {
   EXPECT_TRUE(setup.Running());
   EXPECT_TRUE(IsWindowVisible(main));
 
+  driver::ClickCenter(w.Quit());
+  AnswerCloseQuery(setup, "Yes");
+  EXPECT_EQ(setup.WaitForExit(kStepTimeoutMs), 0);
+}
+
+// Tab goes through the main window in the order its form gives (Suivant,
+// Précédent, Quitter, the work area with the page, the check box), and
+// through the parameters page's fields in theirs.
+TEST(Wizard, TabFollowsTheFormsOrders) {
+  driver::Program setup(QE_SETUP_EXE, FromItsStart("0"));
+  HWND main = setup.WaitForWindow(kMainCaption, kStartTimeoutMs);
+  ASSERT_NE(main, nullptr);
+  Wizard w{main};
+  ASSERT_TRUE(driver::WaitUntil(kStepTimeoutMs, [&] { return w.ShowsPage("TForm_Welcome"); }));
+  driver::ClickCenter(w.Next());
+  ASSERT_TRUE(driver::WaitUntil(kStepTimeoutMs, [&] { return w.ShowsPage("TForm_Contrat"); }));
+  HWND memo = driver::FindChild(main, "TvxMemo");
+  HWND check = driver::FindChild(main, "TvxCheckBox");
+  auto within = [](HWND outer, HWND focused) { return focused == outer || IsChild(outer, focused); };
+  driver::Focus(w.Next());
+  const std::vector<std::pair<const char*, std::function<bool(HWND)>>> agreement = {
+      {"Précédent", [&](HWND f) { return f == w.Previous(); }},
+      {"Quitter", [&](HWND f) { return f == w.Quit(); }},
+      {"the agreement", [&](HWND f) { return within(memo, f); }},
+      {"the check box", [&](HWND f) { return within(check, f); }},
+      {"Suivant", [&](HWND f) { return f == w.Next(); }}};
+  for (const auto& [what, focused] : agreement) {
+    driver::PressKey(driver::FocusedWindow(main), VK_TAB);
+    EXPECT_TRUE(driver::WaitUntil(kStepTimeoutMs, [&] { return focused(driver::FocusedWindow(main)); }))
+        << "Tab did not go to " << what << " but to " << driver::WindowClass(driver::FocusedWindow(main));
+  }
+
+  driver::ClickCenter(check);
+  driver::ClickCenter(w.Next());
+  ASSERT_TRUE(driver::WaitUntil(kStepTimeoutMs, [&] { return w.ShowsPage("TForm_Params"); }));
+  std::vector<HWND> fields;
+  for (int i = 0; i < 13; ++i) fields.push_back(w.Edit(i));
+  fields.push_back(driver::FindChild(main, "TFmNumericEdit"));
+  fields.push_back(w.PathEdit());
+  driver::Focus(fields[0]);
+  for (size_t i = 1; i < fields.size(); ++i) {
+    driver::PressKey(driver::FocusedWindow(main), VK_TAB);
+    EXPECT_TRUE(driver::WaitUntil(kStepTimeoutMs, [&] { return driver::FocusedWindow(main) == fields[i]; }))
+        << "Tab from field " << i - 1 << " did not go to field " << i;
+  }
   driver::ClickCenter(w.Quit());
   AnswerCloseQuery(setup, "Yes");
   EXPECT_EQ(setup.WaitForExit(kStepTimeoutMs), 0);
