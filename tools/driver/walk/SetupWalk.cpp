@@ -159,7 +159,9 @@ int Walk() {
   Say("parameters page, typed: " + empty + ", " + SavePicture(w.Main, "05-parameters-filled.png"));
 
   w.Press("Installer");
-  Wizard::Answer(setup, "OK");
+  // The confirmation, or the box that says why the program refuses.
+  const String asked = Wizard::Answer(setup, "OK");
+  Expect(asked.rfind("Etes vous sur de vouloir installer", 0) == 0, "the program refused: " + asked);
   Say("installing into " + target);
   // A refusal or a failure is told in a message box.
   driver::MessageBoxInfo refusal;
