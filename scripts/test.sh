@@ -50,6 +50,15 @@ build_windows() {
   cmake --build --preset windows -j"$((jobs + 1))"
 }
 
+# walk: scripts/run.sh with no display, on the Windows build just made (its
+# own build step finds nothing to do): the wizard walked once with real
+# input, the demo package installed and its rows read back, in a Wine
+# prefix of its own, so that the command the README gives cannot break
+# unnoticed.
+walk() {
+  env -u DISPLAY CMAKE_BUILD_PARALLEL_LEVEL="$jobs" bash scripts/run.sh
+}
+
 # fuzz_seeds: each fuzz target once over its seeds. Their scratch folders
 # go to a folder of this run, removed at its end.
 fuzz_seeds() {
@@ -175,6 +184,7 @@ native_stages() {
 
 stage "host: build (libraries and programs)" build host qe_native
 stage "windows: build" build_windows
+stage "windows: walk the wizard (scripts/run.sh)" walk || status=1
 stage "windows: start the Wine lanes" windows_lanes
 # The Windows tests keep the processors busy about three fifths of the time
 # (the programs wait on Wine and the display): the native stages run beside
