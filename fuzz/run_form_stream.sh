@@ -17,6 +17,9 @@ work="$build/form_stream_fuzz.work"
 corpus="$work/corpus"
 mkdir -p "$corpus"
 "$build/fuzz/form_stream_seeds" "$corpus"
+# Inputs the fuzzer found, kept as seeds (a seed a line: its name, a tab,
+# its bytes in printf %b escapes).
+while IFS='	' read -r seed bytes; do printf '%b' "$bytes" >"$corpus/seed-$seed"; done <"$here/fuzz/form_stream.seeds"
 export ASAN_OPTIONS=detect_leaks=1
 exec "$build/fuzz/form_stream_fuzz" $limit -rss_limit_mb=2048 -max_len=65536 \
   -dict="$here/fuzz/form_stream.dict" -print_final_stats=1 "$corpus"
