@@ -161,13 +161,13 @@ cd "$state"
   "$state/corpus" "$state/seeds" >"$log" 2>&1 &
 pid=$!
 cpu=0
-stopped=0
 while kill -0 "$pid" 2>/dev/null; do
   now=$(cpu_seconds "$pid")
   [ "$now" -gt "$cpu" ] && cpu=$now
-  if [ "$cpu" -ge "$mode" ] && [ $stopped = 0 ]; then
+  # Again each second: a signal that comes before libFuzzer handles it is
+  # lost where the caller's shell ignores SIGINT (a background job).
+  if [ "$cpu" -ge "$mode" ]; then
     kill -INT "$pid" 2>/dev/null || true
-    stopped=1
   fi
   sleep 1
 done
@@ -175,12 +175,13 @@ rc=0
 wait "$pid" || rc=$?
 
 executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
-coverage=$(grep -o 'cov: [0-9]*' "$log" | tail -n 1 | cut -d' ' -f2)
+coverage=$(grep -o 'cov: [0-9]*' "$log" | tail -n 1 | cut -d' ' -f2 || true)
 artifact=$(sed -n 's/.*Test unit written to \(.*\)$/\1/p' "$log" | tail -n 1)
-# libFuzzer ends an interrupted run with its interrupt code (72).
+# libFuzzer ends an interrupted run (by this script or by hand) with its
+# interrupt code, 72.
 if [ -n "$artifact" ]; then
   outcome=$artifact
-elif [ $rc = 0 ] || { [ $stopped = 1 ] && [ $rc = 72 ]; }; then
+elif [ $rc = 0 ] || [ $rc = 72 ]; then
   outcome=clean
 else
   outcome="failed($rc)"
