@@ -2,7 +2,7 @@
 # Reads the form streams of the real windowed classes under Wine, damaged at
 # random, for ROUNDS seeded rounds a class (default 5000; CI runs 60): each
 # must read whole or fail with a read error that leaves nothing behind.
-# The native fuzz target (run_form_stream.sh) covers the reader's shapes
+# The native fuzz target (run.sh form_stream) covers the reader's shapes
 # without windows; this covers the classes themselves.
 #   fuzz/damage_form_streams_wine.sh [ROUNDS]
 set -eu

@@ -552,7 +552,10 @@ void TWriter::WriteCollection(TCollection& collection) {
   WriteValue(vaCollection);
   for (int i = 0; i < collection.Count(); ++i) {
     WriteListBegin();
-    WriteProperties(*collection.Items(i), "");
+    // An item has no instance of its own class to compare with (its factory
+    // wants the collection it joins): its values are written as if no
+    // default were known.
+    WriteProperties(*collection.Items(i), "", {});
     WriteListEnd();
   }
   WriteListEnd();
@@ -577,7 +580,36 @@ void TWriter::DefineBinaryProperty(const String& name, const TStreamProc&, const
   stream_.WriteBuffer(data.Memory(), data.Size());
 }
 
-void TWriter::WriteProperty(TPersistent& instance, const TPropInfo& prop, const String& prefix) {
+const TPersistent* TWriter::ReferenceOf(TClass cls) {
+  auto found = references_.find(cls);
+  if (found != references_.end()) return found->second.get();
+  std::unique_ptr<TComponent> reference;
+  if (const TComponentFactory create = cls->ComponentFactory()) {
+    reference.reset(create(nullptr));
+    // A class without a factory of its own gets its ancestor's instance,
+    // whose values are not this class's.
+    if (reference && reference->ClassName() != cls->ClassName()) reference.reset();
+  }
+  return references_.emplace(cls, std::move(reference)).first->second.get();
+}
+
+namespace {
+
+// Whether a property of the instance holds what it holds in the reference
+// instance (floats bit for bit: -0 is not 0). Without a reference nothing is
+// known to be a default.
+bool SameAsReference(const TPropInfo& prop, const TPropValue& value, const TPersistent* reference) {
+  if (!reference) return false;
+  const TPropValue def = prop.Get(*reference);
+  if (prop.Kind != TPropKind::Float) return def == value;
+  const double a = std::get<double>(value), b = std::get<double>(def);
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+}  // namespace
+
+void TWriter::WriteProperty(TPersistent& instance, const TPropInfo& prop, const String& prefix,
+                            const ReferenceProc& reference) {
   if (prop.Stored && !prop.Stored(instance)) return;
   const TPropValue value = prop.Get(instance);
   const String name = prefix + prop.Name;
@@ -605,16 +637,22 @@ void TWriter::WriteProperty(TPersistent& instance, const TPropInfo& prop, const 
       }
       return;
     }
+    // Strings and floats have no declared default: their default is what a
+    // new instance of the class holds. Only an empty string or a zero is
+    // compared with it (anything else is written, as the reader's starting
+    // value may be another than the class's), and left out only when the
+    // class starts with it too: a font named "" in a class whose fonts start
+    // with a name is written.
     case TPropKind::Float: {
       const double v = std::get<double>(value);
-      if (v == 0) return;
+      if (v == 0 && !std::signbit(v) && SameAsReference(prop, value, reference())) return;
       WriteShortString(name);
       WriteFloat(v);
       return;
     }
     case TPropKind::String: {
       const String& v = std::get<String>(value);
-      if (v.empty()) return;
+      if (v.empty() && SameAsReference(prop, value, reference())) return;
       WriteShortString(name);
       WriteString(v);
       return;
@@ -630,7 +668,11 @@ void TWriter::WriteProperty(TPersistent& instance, const TPropInfo& prop, const 
         WriteShortString(name);
         WriteCollection(*collection);
       } else {
-        WriteProperties(*sub, name + ".");
+        // The reference's sub-object, made only when a value asks for it.
+        WriteProperties(*sub, name + ".", [&reference, &prop]() -> const TPersistent* {
+          const TPersistent* owner = reference();
+          return owner ? std::get<TPersistent*>(prop.Get(*owner)) : nullptr;
+        });
       }
       return;
     }
@@ -652,10 +694,15 @@ void TWriter::WriteProperty(TPersistent& instance, const TPropInfo& prop, const 
   }
 }
 
-void TWriter::WriteProperties(TPersistent& instance, const String& prefix) {
+void TWriter::WriteProperties(TPersistent& instance, const String& prefix, const ReferenceProc& reference) {
   TClass cls = ClassOf(instance);
   if (!cls) throw EWriteError("Class %s is not registered", {instance.ClassName()});
-  for (const TPropInfo* prop : cls->AllProperties()) WriteProperty(instance, *prop, prefix);
+  // The instance's rows read the reference only when it is of the same class.
+  const ReferenceProc sameClass = [&reference, &instance]() -> const TPersistent* {
+    const TPersistent* r = reference ? reference() : nullptr;
+    return r && std::strcmp(r->ClassName(), instance.ClassName()) == 0 ? r : nullptr;
+  };
+  for (const TPropInfo* prop : cls->AllProperties()) WriteProperty(instance, *prop, prefix, sameClass);
   const String saved = prefix_;
   prefix_ = prefix;
   try {
@@ -670,7 +717,8 @@ void TWriter::WriteProperties(TPersistent& instance, const String& prefix) {
 void TWriter::WriteComponent(TComponent& component) {
   WriteShortString(component.ClassName());
   WriteShortString(component.Name());
-  WriteProperties(component, "");
+  TClass cls = ClassOf(component);
+  WriteProperties(component, "", [this, cls]() { return cls ? ReferenceOf(cls) : nullptr; });
   WriteListEnd();
   for (int i = 0; i < component.ComponentCount(); ++i)
     if (!component.Components(i)->IsSubComponent()) WriteComponent(*component.Components(i));
@@ -680,4 +728,5 @@ void TWriter::WriteComponent(TComponent& component) {
 void TWriter::WriteRootComponent(TComponent& root) {
   stream_.WriteBuffer(FormStreamSignature, 4);
   WriteComponent(root);
+  references_.clear();
 }

@@ -9,9 +9,10 @@
 //               names; a property of a sub-object is "Sub.Property")
 //   value     = type byte (TValueType), then its data, little-endian
 //
-// The writer stores a published property only when its descriptor says so
-// (a default, a stored function, an empty string or a zero float are left
-// out) and appends what the class adds through DefineProperties. The reader
+// The writer stores a published property unless its descriptor leaves it
+// out (its declared default, a stored function) or, for a string or a
+// float without declared defaults, it is empty or zero as in a new instance
+// of its class; it appends what the class adds through DefineProperties. The reader
 // is strict: every length is checked against what is left of the stream
 // before anything is allocated, nesting is bounded, and anything it does not
 // recognise (class, property, value type) raises EReadError. A failed read
@@ -22,6 +23,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "ClassRegistry.h"
@@ -203,11 +206,19 @@ class TWriter : public TFiler {
   void WriteShortString(std::string_view s);
   // A tag, then the low size bytes of bits, little-endian.
   void WriteFixed(TValueType type, uint64_t bits, int size);
+  // The instance of the same class whose values are the defaults; nullptr
+  // when none is known. Called only when a value needs it.
+  using ReferenceProc = std::function<const TPersistent*()>;
   void WriteComponent(TComponent& component);
-  void WriteProperties(TPersistent& instance, const String& prefix);
-  void WriteProperty(TPersistent& instance, const TPropInfo& prop, const String& prefix);
+  void WriteProperties(TPersistent& instance, const String& prefix, const ReferenceProc& reference);
+  void WriteProperty(TPersistent& instance, const TPropInfo& prop, const String& prefix,
+                     const ReferenceProc& reference);
+  // A new instance of a component class, made by its own factory once per
+  // root written; nullptr for a class without one.
+  const TPersistent* ReferenceOf(TClass cls);
 
   String prefix_;
+  std::map<TClass, std::unique_ptr<TComponent>> references_;
 };
 
 // The stored forms of floating-point values: the 10-byte extended format of

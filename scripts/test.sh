@@ -62,12 +62,13 @@ walk() {
 # fuzz_seeds: each fuzz target once over its seeds. Their scratch folders
 # go to a folder of this run, removed at its end.
 fuzz_seeds() {
-  local script log
+  local source name log
   new_scratch
-  for script in fuzz/run_*.sh; do
-    log=build/host-asan/$(basename "$script" .sh).log
-    echo "--- $script ($log)"
-    TMPDIR=$SCRATCH_DIR QE_FUZZ_PRESET=host-asan bash "$script" seeds >"$log" 2>&1 || { tail -n 30 "$log"; return 1; }
+  for source in fuzz/*_fuzz.cpp; do
+    name=$(basename "$source" _fuzz.cpp)
+    log=build/host-asan/fuzz-$name.log
+    echo "--- $name ($log)"
+    TMPDIR=$SCRATCH_DIR bash fuzz/run.sh "$name" seeds >"$log" 2>&1 || { tail -n 30 "$log"; return 1; }
   done
 }
 

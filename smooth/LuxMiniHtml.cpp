@@ -507,11 +507,16 @@ class TLayout {
       shadow.Font.Color = params_.ShadowColor;
     }
     AddText(std::move(text), st.Font, st.Background, x, y);
-    if (st.Error) {
-      // A zig-zag of 2-pixel segments between 4 and 2 pixels above the bottom.
-      const int bottom = top + line.Height;
-      for (int px = x, up = 4; px < x + size.Width; px += 2, up = 6 - up)
-        AddLine(px, bottom - up, 2, 2 * up - 6, kErrorColor);
+    if (st.Error && size.Width > 0) {
+      // A zig-zag of 2-pixel segments between 4 and 2 pixels above the
+      // bottom, across the run rounded up to whole segments.
+      TMiniHtmlOp& op = result_.Ops.emplace_back();
+      op.Kind = okZigZag;
+      op.X = x;
+      op.Y = top + line.Height - 4;
+      op.Width = (size.Width + 1) / 2 * 2;
+      op.Height = 2;
+      op.Color = kErrorColor;
     }
     HitTest(st, x, y, size);
   }

@@ -104,7 +104,9 @@ enum TMiniHtmlOpKind : uint8_t {
   okImage,   // Image stretched to (X, Y, Width, Height)
   okSquare,  // filled square of Color at (X, Y, Width, Height)
   okCircle,  // filled ellipse of Color in the same box
-  okLine     // 1-pixel line of Color from (X, Y) to (X + Width, Y + Height)
+  okLine,    // 1-pixel line of Color from (X, Y) to (X + Width, Y + Height)
+  okZigZag   // 1-pixel polyline of Color across Width from (X, Y), down Height and
+             // back up every 2 pixels: one operation however wide the run
 };
 
 struct TMiniHtmlOp {

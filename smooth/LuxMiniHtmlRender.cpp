@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cmath>
 
 static_assert(kHtmlNoColor == clNone, "the layout's absent colour is the platform's");
@@ -94,7 +95,7 @@ bool DrawSymbolBullet(TGPGraphics& graphics, const TMiniHtmlOp& op) {
 }
 
 void Draw(TGPGraphics& graphics, TGdipMeasurer& measurer, const TMiniHtmlLayout& layout, HIMAGELIST images,
-          double scale) {
+          double scale, int clipLeft, int clipRight) {
   TFont font;
   for (const TMiniHtmlOp& op : layout.Ops) {
     switch (op.Kind) {
@@ -145,6 +146,21 @@ void Draw(TGPGraphics& graphics, TGdipMeasurer& measurer, const TMiniHtmlLayout&
         graphics.DrawLine(&pen, float(op.X), float(op.Y), float(op.X + op.Width), float(op.Y + op.Height));
         break;
       }
+      case okZigZag: {
+        // One figure drawn once. Only the part inside the layout's width is
+        // built: a run that does not wrap may reach far past what shows.
+        const int from = std::max(op.X, clipLeft - (clipLeft - op.X) % 2);
+        const int to = std::min(op.X + op.Width, clipRight + 2);
+        if (from >= to) break;
+        TGPGraphicsPath path;
+        for (int x = from; x < to; x += 2) {
+          const bool down = (x - op.X) % 4 == 0;
+          path.AddLine(float(x), float(op.Y + (down ? 0 : op.Height)), float(x + 2), float(op.Y + (down ? op.Height : 0)));
+        }
+        TGPPen pen(ColorToOpaqueARGB(op.Color), 1);
+        graphics.DrawPath(&pen, &path);
+        break;
+      }
     }
   }
 }
@@ -172,7 +188,7 @@ TMiniHtmlRenderResult RenderMiniHtml(TGPGraphics& graphics, TFont* font, const S
   params.HoverAnchor = hoverAnchor;
   TGdipMeasurer measurer(graphics, pictures, images);
   TMiniHtmlLayout layout = LayoutMiniHtml(text, params, measurer);
-  if (!measureOnly) Draw(graphics, measurer, layout, images, imageScale);
+  if (!measureOnly) Draw(graphics, measurer, layout, images, imageScale, rect.Left, rect.Right);
   return {layout.Width, layout.Height, layout.OnAnchor, std::move(layout.Anchor), std::move(layout.PlainText)};
 }
 

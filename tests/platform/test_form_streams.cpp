@@ -186,6 +186,57 @@ TEST_F(FormStreams, HostileStreamsRaiseReadErrors) {
   }
 }
 
+// A string or a float has no declared default: what a new instance holds
+// is. An empty string is written wherever its class starts with another (a
+// sub-object's, a collection item's), and so is a negative zero; each reads
+// back as it was, whatever form of an empty string the stream held it in.
+TEST_F(FormStreams, EmptyStringsAndNegativeZeroAreWrittenWhereTheyAreNoDefault) {
+  Form form(nullptr);
+  form.caption = "";
+  form.pen.color = "";
+  static_cast<Column*>(form.columns.Add())->caption = "";
+  form.font.name = "";
+  form.font.Changed();
+  form.ratio = -0.0;
+  form.value = String();
+  form.lines.Add("");
+  auto* child = new Widget(&form);
+  child->SetName("Child");
+  child->value = WideString();
+  const std::vector<uint8_t> bytes = Write(form);
+  Form copy(nullptr);
+  Read(bytes, copy);
+  EXPECT_EQ(copy.caption, "");
+  EXPECT_EQ(copy.pen.color, "");
+  ASSERT_EQ(copy.columns.Count(), 1);
+  EXPECT_EQ(static_cast<Column*>(copy.columns.Items(0))->caption, "");
+  EXPECT_EQ(copy.font.name, "");
+  EXPECT_TRUE(std::signbit(copy.ratio));
+  EXPECT_EQ(copy.value.Type(), varString);
+  ASSERT_EQ(copy.lines.Count(), 1);
+  EXPECT_EQ(copy.lines[0], "");
+  ASSERT_EQ(copy.ComponentCount(), 1);
+  EXPECT_EQ(static_cast<Widget*>(copy.Components(0))->value.Type(), varOleStr);
+  EXPECT_EQ(Write(copy), bytes);
+
+  // The vaString case is the fuzzer's 33-byte stream "Font.Name = ''".
+  const std::vector<uint8_t> emptyForms[] = {
+      {vaString, 0}, {vaLString, 0, 0, 0, 0}, {vaWString, 0, 0, 0, 0}, {vaUTF8String, 0, 0, 0, 0}};
+  for (const std::vector<uint8_t>& value : emptyForms) {
+    Bytes b = Bytes().header("TTestForm", "Main").str("Font.Name");
+    b.b.insert(b.b.end(), value.begin(), value.end());
+    b.raw({0, 0});
+    Form read(nullptr);
+    Read(b.b, read);
+    EXPECT_EQ(read.font.name, "") << int(value[0]);
+    const std::vector<uint8_t> written = Write(read);
+    Form again(nullptr);
+    Read(written, again);
+    EXPECT_EQ(again.font.name, "") << int(value[0]);
+    EXPECT_EQ(Write(again), written) << int(value[0]);
+  }
+}
+
 // A class may publish an ancestor's property again with its own default, or
 // take it out: the form stores Visible only when it is shown, and no Note.
 TEST_F(FormStreams, ADescendantPublishesAPropertyAgainOrTakesItOut) {

@@ -237,14 +237,40 @@ TEST(MiniHtml, StylesShadowsAndMarks) {
   EXPECT_EQ(Runs(l).substr(0, 17), "a@1,0|s@8,2|s@6,0");
   EXPECT_EQ(l.Ops[1].Font.Color, 0x808080);
   EXPECT_EQ(l.PlainText, "aserr");
-  // The error mark: red 2-pixel strokes under "err" (12 pixels wide).
-  int strokes = 0;
-  for (const TMiniHtmlOp& op : l.Ops)
-    if (op.Kind == okLine) {
-      EXPECT_EQ(op.Color, 0x0000FF);
-      ++strokes;
+  // The error mark: one red zig-zag under "err" (12 pixels wide), from 4
+  // to 2 pixels above the line's bottom.
+  const TMiniHtmlOp& mark = l.Ops.back();
+  ASSERT_EQ(mark.Kind, okZigZag);
+  EXPECT_EQ(mark.Color, 0x0000FF);
+  EXPECT_EQ(mark.X, 10);
+  EXPECT_EQ(mark.Width, 12);
+  EXPECT_EQ(mark.Y, 12 - 4);
+  EXPECT_EQ(mark.Height, 2);
+}
+
+// However large the font, the operations grow with the text alone: the
+// error mark, an underline and a shadow are one operation each per run.
+TEST(MiniHtml, OperationsGrowWithTheTextNotItsPixels) {
+  for (int size : {1, 8, 162, 5000, 1000000}) {
+    for (const char* tags : {"<E>", "<U><SHAD><E>", "<A href=\"x\"><E>"}) {
+      SCOPED_TRACE(std::to_string(size) + tags);
+      const std::string body = "word and another word ";
+      std::string text = "<FONT size=\"" + std::to_string(size) + "\">" + tags;
+      for (int i = 0; i < 20; ++i) text += body;
+      for (bool wrap : {false, true}) {
+        TMiniHtmlParams p = Params(300);
+        p.WordWrap = wrap;
+        p.ShadowOffset = 1;
+        EXPECT_LE(Layout(text, p).Ops.size(), 2 * text.size());
+      }
     }
-  EXPECT_EQ(strokes, 6);
+  }
+  // The fuzzer's input: one glyph at size 162 under the error tag once
+  // made a stroke for every two pixels.
+  const std::string found("<FONT size162><e>UB\0a\x9d", 22);
+  TMiniHtmlParams p = Params(0);
+  p.WordWrap = false;
+  EXPECT_LE(Layout(found, p).Ops.size(), 2 * found.size());
 }
 
 TEST(MiniHtml, MeasuringAloneDrawsNothingAndTagsAloneAreOneTextLineHigh) {
