@@ -33,11 +33,6 @@ table T
   field Text string 16
 )";
 
-String Env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? String(v) : String();
-}
-
 // Waits until the file exists (a child's signal), at most 60 s.
 bool WaitForFile(const String& name) {
   for (int i = 0; i < 6000 && !os::FileExists(name); ++i) os::SleepMs(10);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -17,6 +18,12 @@
 namespace tomedb_test {
 
 using Bytes = std::vector<uint8_t>;
+
+// An environment variable, empty when unset (the child processes' orders).
+inline String Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? String(v) : String();
+}
 
 inline void MakeDatabase(const String& fileName, std::string_view schema) {
   CreateTomeDatabase(fileName, ParseTomeSchema(schema));

@@ -50,11 +50,6 @@ void AppendRow(TTomeTableIO& table, int row) {
   r.Set<int32_t>("Key", KeyOf(row)).SetBlob("Memo", MemoOf(row)).Append();
 }
 
-String Env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? String(v) : String();
-}
-
 void CopyFile(const String& from, const String& to) {
   const Bytes bytes = FileBytes(from);
   TFileStream out(to, fmCreate);
