@@ -1255,6 +1255,7 @@ void TTomeTableIO::ModifyRecord(TFieldBuffers& fields, int naturalPosition, cons
   const int32_t dataPos = recordTab_.DataPos(size_t(recNo));
   std::vector<uint8_t> fixedPart(static_cast<size_t>(recordSize_));
   fileIO_.ReadStored(fixedPart.data(), dataPos, recordSize_);
+  const std::vector<uint8_t> storedFixedPart = fixedPart;
 
   // Plan every value before the first write.
   const int64_t fileSize = fileIO_.FileSize();
@@ -1303,8 +1304,21 @@ void TTomeTableIO::ModifyRecord(TFieldBuffers& fields, int naturalPosition, cons
   fileIO_.CollectWrites();
   try {
     WriteModified(fields, recNo, counter, fixedPart, blobs, callback, dataSet);
-  } catch (...) {
+  } catch (const EWriteError&) {
     stale_ = true;  // what we hold is not what the file holds
+    // The fixed part, the record's commit, did not reach the file whole: a
+    // part of it may have, which the old bytes put back, so the Post fails
+    // with the record as it was. Its new blob areas are unreferenced; a
+    // relink mark left behind relinks the record by its old key.
+    try {
+      fileIO_.DropWrites();  // what did not go out stays out
+      fileIO_.WriteBuffer(storedFixedPart.data(), dataPos, recordSize_);
+    } catch (const EWriteError&) {
+      // The old bytes stay in the error's wake; the first error tells.
+    }
+    throw;
+  } catch (...) {
+    stale_ = true;
     throw;
   }
   NoteOwnWrite();
@@ -1367,7 +1381,11 @@ void TTomeTableIO::WriteModified(TFieldBuffers& fields, int32_t recNo, int32_t c
     fileIO_.WriteBuffer(mark, int64_t(fileIO_.TableDirectory().TablePos(tableIndex_)) + kThRelinkRecord, 8, wsIntent);
     fileIO_.WriteTableHeader(tableIndex_, header_, wsEnd);
   }
-  fileIO_.IssueWrites();
+  // Once the fixed part is in the file the change is made: a later write
+  // that fails (a chain's link, the header that clears the relink mark)
+  // is finished from the mark when the table loads again, which the next
+  // lock does, so the Post reports success.
+  if (!fileIO_.IssueWrites(true)) stale_ = true;
 }
 
 bool TTomeTableIO::SameStoredBytes(const TBlobDescriptor& old, TMemoryStream& stored) {
