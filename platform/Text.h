@@ -61,6 +61,14 @@ int LocaleCompareStrings(std::string_view a, std::string_view b, bool ignoreCase
 // the system (Text_collation1252.inc, made by tools/tomedb/collation1252.cpp).
 int CompareCollated1252(std::string_view a, std::string_view b, bool ignoreCase);
 
+// The system's ANSI code page, for scanners of text that a person typed:
+// whether a byte leads a double-byte character (never in a single-byte code
+// page such as Windows-1252, so never in the native build), and whether the
+// system's language is Japanese, whose half-width katakana (161-223) are
+// letters of their own.
+bool IsAnsiLeadByte(unsigned char c);
+bool SystemLanguageIsJapanese();
+
 String AnsiUpperCase(std::string_view s);
 String AnsiLowerCase(std::string_view s);
 int AnsiCompareStr(std::string_view a, std::string_view b);

@@ -4,3 +4,7 @@
 int LocaleCompareStrings(std::string_view a, std::string_view b, bool ignoreCase) {
   return CompareCollated1252(a, b, ignoreCase);
 }
+
+bool IsAnsiLeadByte(unsigned char) { return false; }
+
+bool SystemLanguageIsJapanese() { return false; }

@@ -16,3 +16,7 @@ int LocaleCompareStrings(std::string_view a, std::string_view b, bool ignoreCase
   if (r == 0) return CompareStr(a, b);
   return r - 2;
 }
+
+bool IsAnsiLeadByte(unsigned char c) { return IsDBCSLeadByte(c) != FALSE; }
+
+bool SystemLanguageIsJapanese() { return PRIMARYLANGID(GetSystemDefaultLangID()) == LANG_JAPANESE; }

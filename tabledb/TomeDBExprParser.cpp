@@ -7,6 +7,7 @@
 #include "platform/DateTime.h"
 #include "platform/FormatSettings.h"
 #include "platform/Numbers.h"
+#include "platform/Text.h"
 
 namespace {
 
@@ -320,11 +321,25 @@ size_t TSyntaxParserBase::ScanNumber(size_t pos) {
   return i;
 }
 
-// Narrow strings are always Windows-1252, a single-byte code page: no
-// character takes a trail byte with it.
+// A byte that leads a double-byte character of the system's code page
+// takes its trail byte with it (which may be any byte, "\\" or "]" too);
+// under Japanese the half-width katakana continue a symbol as letters do.
+size_t TSyntaxParserBase::CharLength(size_t pos) const {
+  return IsAnsiLeadByte(static_cast<unsigned char>(text_[pos])) && pos + 1 < text_.size() ? 2 : 1;
+}
+
 size_t TSyntaxParserBase::ScanSymbol(size_t pos) {
-  size_t i = pos + 1;
-  while (i < text_.size() && ContinuesSymbol(text_[i])) ++i;
+  const bool japanese = SystemLanguageIsJapanese();
+  size_t i = pos + CharLength(pos);
+  while (i < text_.size()) {
+    const auto c = static_cast<unsigned char>(text_[i]);
+    if (CharLength(i) == 2)
+      i += 2;
+    else if (ContinuesSymbol(char(c)) || (japanese && c >= 161 && c <= 223))
+      ++i;
+    else
+      break;
+  }
   tokenText_ = text_.substr(pos, i - pos);
   token_ = SameText(tokenText_, "LIKE") ? etLike : SameText(tokenText_, "IN") ? etIn : etSymbol;
   return i;
@@ -346,6 +361,7 @@ size_t TSyntaxParserBase::ScanName(size_t pos) {
       tokenText_ = std::move(name);
       return i + 1;
     }
+    if (CharLength(i) == 2) name.push_back(text_[i++]);
     name.push_back(text_[i]);
   }
 }
