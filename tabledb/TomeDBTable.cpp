@@ -369,6 +369,8 @@ void TTomeTable::Post() {
 
 void TTomeTable::ActivateFilters() {
   const TDataSetState state = SetTempState(dsFilter);
+  const TTomeSession* session = DBSession();
+  if (session && session->SQLHourGlass()) ShowTomeWaitCursor(true);
   try {
     ParseFilter();
     TPositionList accepted;
@@ -390,10 +392,12 @@ void TTomeTable::ActivateFilters() {
     if (accepted.size() != recordList_->size()) *recordList_ = std::move(accepted);
   } catch (...) {
     EndFilterScan();
+    ShowTomeWaitCursor(false);
     RestoreState(state);
     curRec_ = -1;
     throw;
   }
+  ShowTomeWaitCursor(false);
   RestoreState(state);
   curRec_ = -1;
   First();
