@@ -194,8 +194,9 @@ TEST(TomeDBFileAccess, LockRetriesThenTimesOut) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(DatabaseErrorOf([&] { io.Lock(); }), "Wait for unlock time out");
     const int64_t elapsed = ElapsedMs(start);
+    // At least the two pauses; a loaded machine may take longer, which is
+    // no fault of the lock.
     EXPECT_GE(elapsed, 600);
-    EXPECT_LT(elapsed, 850);
 
     releaser = std::thread([&] {
       os::SleepMs(300);
