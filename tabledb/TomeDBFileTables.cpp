@@ -1429,8 +1429,8 @@ void TTomeTableIO::DeleteRecord(int naturalPosition, bool flush) {
 }
 
 TRecordPosition TTomeTableIO::ReadRecord(TFieldBuffers& fields, const TPositionList& list, int position,
-                                         TTomeReadRun* run) {
-  if (run) return ReadRecordInRun(fields, list, position, *run);
+                                         TTomeReadRun* run, int orderIndex) {
+  if (run) return ReadRecordInRun(fields, list, position, *run, orderIndex);
   const TRecordPosition record = list.at(size_t(position));
   const int32_t dataPos = record.DataPos;
   TLockScope lock(*this, TLockScope::Read);
@@ -1442,7 +1442,7 @@ TRecordPosition TTomeTableIO::ReadRecord(TFieldBuffers& fields, const TPositionL
 }
 
 TRecordPosition TTomeTableIO::ReadRecordInRun(TFieldBuffers& fields, const TPositionList& list, int position,
-                                              TTomeReadRun& run) {
+                                              TTomeReadRun& run, int orderIndex) {
   const TRecordPosition record = list.at(size_t(position));
   const int offset = position - run.first_;
   const bool held = run.generation_ == generation_ && offset >= 0 && offset < run.count_ &&
@@ -1467,7 +1467,53 @@ TRecordPosition TTomeTableIO::ReadRecordInRun(TFieldBuffers& fields, const TPosi
   CheckFieldBuffers(fields);
   DecodePlan(fields, planScratch_);
   DecodeRecord(fields, planScratch_, run.bytes_.data() + run.offsets_[size_t(position - run.first_)], record.DataPos);
+  if (orderIndex >= 0 && orderIndex < indexDefs_.Count()) CheckOrderInRun(orderIndex, run, position - run.first_);
   return record;
+}
+
+int TTomeTableIO::CompareFixedKeys(int index, const uint8_t* a, const uint8_t* b) const {
+  const TTomeIndexDef* def = indexDefs_.Items(index);
+  const bool caseInsensitive = HasOption(def->Options, tiCaseInsensitive);
+  for (const int field : def->FieldIdxes) {
+    const TTomeFieldDef* fieldDef = fieldDefs_.Items(field);
+    const size_t width = size_t(StoredFieldWidth(fieldDef->FieldType, fieldDef->DataSize));
+    const size_t offset = size_t(fieldOffsets_[size_t(field)]);
+    const int c = CompareValues({a + offset, width}, {b + offset, width}, false, caseInsensitive,
+                                fieldDef->FieldType);
+    if (c != 0) return HasOption(def->Options, tiDescending) ? -c : c;
+  }
+  return 0;
+}
+
+// The run holds the neighbours' fixed parts: a key out of place beside them
+// costs two comparisons to see. A data set's list that another writer's
+// change has made stale is out of place too, until the data set refreshes;
+// so only the index's own list, from the file's chain, decides.
+void TTomeTableIO::CheckOrderInRun(int index, const TTomeReadRun& run, int offset) {
+  if (KeyOrderWidth(index) == 0) return;  // keys that are decoded first
+  const uint8_t* self = run.bytes_.data() + run.offsets_[size_t(offset)];
+  for (const int other : {offset - 1, offset + 1}) {
+    if (other < 0 || other >= run.count_) continue;
+    const uint8_t* them = run.bytes_.data() + run.offsets_[size_t(other)];
+    const int c = other < offset ? CompareFixedKeys(index, them, self) : CompareFixedKeys(index, self, them);
+    if (c > 0) CheckOrderInChain(index, run.records_[size_t(offset)].RecNo);
+  }
+}
+
+void TTomeTableIO::CheckOrderInChain(int index, int32_t recNo) {
+  TLockScope lock(*this, TLockScope::Read);
+  RefreshLocked();  // another writer's changes since this object last looked
+  const int p = PositionInList(index + 1, recNo);
+  if (p < 0) return;
+  const TPositionList& list = IndexList(index + 1);
+  for (const int q : {p - 1, p + 1}) {
+    if (q < 0 || q >= int(list.size())) continue;
+    const int32_t first = list[size_t(std::min(p, q))].RecNo, second = list[size_t(std::max(p, q))].RecNo;
+    if (CompareRecordKeys(index, first, second) > 0)
+      DatabaseErrorFmt("Table '%s' index '%s' does not match its records: record %d comes before record %d but "
+                       "sorts after it (a damaged file)",
+                       {tableName_, indexDefs_.Items(index)->Name(), first, second});
+  }
 }
 
 void TTomeTableIO::ScanRecords(TFieldBuffers& fields, const TPositionList& list,

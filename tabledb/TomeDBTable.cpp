@@ -238,7 +238,7 @@ int32_t TTomeTable::ReadRecordAt(TRecordBuffer buffer, int recordIndex) {
   }
   readFields_.Clear();
   BuildFieldBuffers(buffer, readFields_);
-  return tableIO_->ReadRecord(readFields_, *recordList_, recordIndex, &readRun_).RecNo;
+  return tableIO_->ReadRecord(readFields_, *recordList_, recordIndex, &readRun_, currentIndex_).RecNo;
 }
 
 void TTomeTable::InternalGotoBookmark(const void* bookmark) {

@@ -65,3 +65,50 @@ TEST(TomeDBFileCheck, AnIndexedValueFlippedInAnyByteIsFound) {
         EXPECT_NE(CheckTomeDatabase(file, ""), std::vector<String>{});
       }
 }
+
+// A walk in an index's order reads the keys of the records beside each
+// other: a key out of its place in the file's chain raises an error that
+// names the index, where it read on before; a list that another writer's
+// change made stale raises nothing.
+TEST(TomeDBFileCheck, AWalkThroughAnIndexRefusesAKeyOutOfItsPlace) {
+  TempDir dir;
+  const String file = dir.File("walk.tdb");
+  MakeDatabase(file, kCheckSchema);
+  int32_t at = 0;
+  {
+    OpenTable t(file, "T");
+    for (int row = 0; row < kRows; ++row)
+      Row(t.table).SetText("Name", Format("n%.3d", {row})).Set<int32_t>("Qty", row * 10).SetText("Note", "x").Append();
+    at = t.table.RecordTab().DataPos(17) + t.table.FieldOffsets()[size_t(FindDefIndex(t.table.FieldDefs(), "Qty"))];
+  }
+  {
+    // Another writer moves record 17 to the end of the descending order;
+    // a reader's copy of the order from before is stale, not damaged.
+    OpenTable reader(file, "T"), writer(file, "T");
+    const TPositionList stale = reader.table.IndexList(3);
+    Row w(writer.table);
+    w.Read(0, 17);
+    w.Set<int32_t>("Qty", -5);
+    writer.table.ModifyRecord(w.Buffers(), 17, nullptr, nullptr, false);
+    Row r(reader.table);
+    TTomeReadRun run;
+    for (int i = 0; i < int(stale.size()); ++i) reader.table.ReadRecord(r.Buffers(), stale, i, &run, 2);
+    w.Set<int32_t>("Qty", 170);
+    writer.table.ModifyRecord(w.Buffers(), 17, nullptr, nullptr, false);
+  }
+  const int32_t damaged = 1000;
+  PatchFile(file, at, &damaged, 4);
+  OpenTable t(file, "T");
+  Row r(t.table);
+  String error;
+  try {
+    for (int i = 0; i < kRows; ++i) r.ReadAhead(3, i);
+  } catch (const EDatabaseError& e) {
+    error = e.Message();
+  }
+  const String expected = "Table 'T' index 'ByQty' does not match its records: ";
+  EXPECT_EQ(error.substr(0, expected.size()), expected);
+  EXPECT_NE(error.find("record 17"), String::npos) << error;
+  // The natural order has no keys to disagree with.
+  for (int i = 0; i < kRows; ++i) r.ReadAhead(0, i);
+}

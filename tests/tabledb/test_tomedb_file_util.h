@@ -134,7 +134,7 @@ class Row {
   void Read(int listNo, int position) { table_.ReadRecord(buffers_, table_.IndexList(listNo), position); }
   // Reads ahead as a data set's walk does.
   void ReadAhead(int listNo, int position) {
-    table_.ReadRecord(buffers_, table_.IndexList(listNo), position, &run_);
+    table_.ReadRecord(buffers_, table_.IndexList(listNo), position, &run_, listNo - 1);
   }
 
  private:
