@@ -212,12 +212,124 @@ String AnsiLowerCase(std::string_view s) {
 
 int AnsiCompareStr(std::string_view a, std::string_view b) {
   if (Hooks().Compare) return Sign(Hooks().Compare(a, b, false));
-  return CompareStr(a, b);
+  return LocaleCompareStrings(a, b, false);
 }
 
 int AnsiCompareText(std::string_view a, std::string_view b) {
   if (Hooks().Compare) return Sign(Hooks().Compare(a, b, true));
-  return CompareStr(AnsiUpperCase(a), AnsiUpperCase(b));
+  return LocaleCompareStrings(a, b, true);
+}
+
+// --- The Windows-1252 collation ---------------------------------------------------
+//
+// The system compares in levels: first the primary weights of the whole
+// strings (letters without accents or case, digits, symbols; a ligature such
+// as "\xE6" weighs as "ae"), then the accents, then the case, and last the
+// punctuation that sorts apart (hyphen, apostrophe, control characters),
+// weighed with the number of primary weights before it. A byte with nothing
+// at any level (NUL, the soft hyphen) is ignored. The table is the system's
+// own, read by tools/tomedb/collation1252.cpp.
+
+namespace {
+
+struct TCollationEntry {
+  uint8_t count;            // primary weights: 0 (punctuation, ignored), 1 or 2
+  uint16_t primary[2];
+  uint8_t diacritic[2];
+  uint8_t caseWeight[2];
+  uint8_t special;          // the weight of punctuation that sorts apart
+  uint8_t specialCase;
+};
+
+const TCollationEntry kCollation1252[256] = {
+#include "Text_collation1252.inc"
+};
+
+const TCollationEntry& Collation(char c) { return kCollation1252[static_cast<unsigned char>(c)]; }
+
+// Walks the primary weights of a string with the character each belongs to.
+class WeightWalk {
+ public:
+  explicit WeightWalk(std::string_view s) : s_(s) {}
+  // True while a weight remains; Entry and Index then tell which.
+  bool More() {
+    while (i_ < s_.size() && Collation(s_[i_]).count == 0) ++i_;
+    return i_ < s_.size();
+  }
+  void Advance() {
+    if (++k_ >= Collation(s_[i_]).count) {
+      k_ = 0;
+      ++i_;
+    }
+  }
+  const TCollationEntry& Entry() const { return Collation(s_[i_]); }
+  int Index() const { return k_; }
+
+ private:
+  std::string_view s_;
+  size_t i_ = 0;
+  int k_ = 0;
+};
+
+// One level of weights, one weight per primary weight. Accent and case
+// levels are compared only between strings of equal primary weights, so both
+// walks have the same length there; the system drops trailing weights of 2
+// from its keys, which orders as comparing them (no weight is below 2).
+template <class F>
+int CompareLevel(std::string_view a, std::string_view b, F weight) {
+  WeightWalk x(a), y(b);
+  for (;;) {
+    const bool hx = x.More(), hy = y.More();
+    if (!hx || !hy) return hx == hy ? 0 : (hx ? 1 : -1);
+    const unsigned wx = weight(x.Entry(), x.Index()), wy = weight(y.Entry(), y.Index());
+    if (wx != wy) return wx < wy ? -1 : 1;
+    x.Advance();
+    y.Advance();
+  }
+}
+
+// The punctuation that sorts apart, in the order of the string: each one as
+// (65535 - primary weights before it, in 16 bits; weight; case weight).
+class SpecialWalk {
+ public:
+  explicit SpecialWalk(std::string_view s) : s_(s) {}
+  bool Next(uint32_t& unit) {
+    for (; i_ < s_.size(); ++i_) {
+      const TCollationEntry& e = Collation(s_[i_]);
+      if (e.special != 0) {
+        unit = uint32_t(uint16_t(0xFFFF - primaries_)) << 16 | uint32_t(e.special) << 8 | e.specialCase;
+        ++i_;
+        return true;
+      }
+      primaries_ += e.count;
+    }
+    return false;
+  }
+
+ private:
+  std::string_view s_;
+  size_t i_ = 0;
+  unsigned primaries_ = 0;
+};
+
+}  // namespace
+
+int CompareCollated1252(std::string_view a, std::string_view b, bool ignoreCase) {
+  int r = CompareLevel(a, b, [](const TCollationEntry& e, int k) { return unsigned(e.primary[k]); });
+  if (r == 0) r = CompareLevel(a, b, [](const TCollationEntry& e, int k) { return unsigned(e.diacritic[k]); });
+  if (r == 0) {
+    // Ignoring case clears the case bits and keeps the width and script marks.
+    const unsigned mask = ignoreCase ? ~0x18u : ~0u;
+    r = CompareLevel(a, b, [mask](const TCollationEntry& e, int k) { return e.caseWeight[k] & mask; });
+  }
+  if (r != 0) return r;
+  SpecialWalk x(a), y(b);
+  for (;;) {
+    uint32_t ux = 0, uy = 0;
+    const bool hx = x.Next(ux), hy = y.Next(uy);
+    if (!hx || !hy) return hx == hy ? 0 : (hx ? 1 : -1);
+    if (ux != uy) return ux < uy ? -1 : 1;
+  }
 }
 
 bool AnsiSameText(std::string_view a, std::string_view b) { return AnsiCompareText(a, b) == 0; }

@@ -29,8 +29,8 @@ String WideToUtf8(std::u16string_view s);
 
 // --- Case mapping and comparison -------------------------------------------
 // UpperCase/LowerCase/CompareText touch ASCII letters only. The Ansi* forms
-// follow the user's locale: by default the Windows-1252 letter tables, and
-// under Windows the system's own, replaceable by tests through TextHooks.
+// follow the user's locale, replaceable by tests through TextHooks: case by
+// the Windows-1252 letter tables; order by LocaleCompareStrings.
 // The case an edit turns typed text into.
 enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
 String UpperCase(std::string_view s);
@@ -49,6 +49,25 @@ struct TTextHooks {
 // previous hooks so that a test can put them back.
 TTextHooks SetTextHooks(TTextHooks hooks);
 const TTextHooks& TextHooks();
+
+// The user locale's order of two strings (-1, 0 or 1): under Windows the
+// system's own (CompareStringA under the user's default locale), elsewhere
+// CompareCollated1252. Accents and then case count only where the letters
+// are otherwise equal, lower case first: "apple" < "banana" < "Banana" <
+// "b\xE1nana"; hyphens and apostrophes weigh last ("coop" < "co-op").
+int LocaleCompareStrings(std::string_view a, std::string_view b, bool ignoreCase);
+// The order the Windows build's CompareStringA gives every pair of
+// Windows-1252 strings under an English user locale, from a table read from
+// the system (Text_collation1252.inc, made by tools/tomedb/collation1252.cpp).
+int CompareCollated1252(std::string_view a, std::string_view b, bool ignoreCase);
+
+// The system's ANSI code page, for scanners of text that a person typed:
+// whether a byte leads a double-byte character (never in a single-byte code
+// page such as Windows-1252, so never in the native build), and whether the
+// system's language is Japanese, whose half-width katakana (161-223) are
+// letters of their own.
+bool IsAnsiLeadByte(unsigned char c);
+bool SystemLanguageIsJapanese();
 
 String AnsiUpperCase(std::string_view s);
 String AnsiLowerCase(std::string_view s);

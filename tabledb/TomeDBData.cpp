@@ -400,6 +400,8 @@ void TTMEDataSet::SetFilterText(const String& text) { ChangeFilter(text, FilterO
 
 void TTMEDataSet::SetFilterOptions(TFilterOptions options) { ChangeFilter(Filter(), options); }
 
+void TTMEDataSet::InternalHandleException() { HandleTomeException(this); }
+
 void TTMEDataSet::SetFiltered(bool value) {
   if (!Active()) {
     TDataSet::SetFiltered(value);

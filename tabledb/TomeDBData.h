@@ -107,6 +107,9 @@ class TTMEDataSet : public TTMBDataSet {
   virtual void ReadRecordData(TRecordBuffer buffer, int recordIndex) {}
   // The stored table the data set reads, for messages.
   virtual String StoredTableName() const { return String(); }
+  // Hands the exception being handled to the application's handler
+  // (TomeDBDatabase.h's exception hook); without one it raises it again.
+  void InternalHandleException() override;
 
   // The layout of the open data set's fields, and the key and filter
   // buffers; called once the fields are bound.

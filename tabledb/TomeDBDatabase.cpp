@@ -7,19 +7,72 @@
 #include "tabledb/TomeDBData.h"
 #include "tabledb/TomeDBSession.h"
 
+#ifdef _WIN32
+// The Windows side (tabledb/ui, linked with this library under Windows):
+// there the database asks with its login dialog and flushes on a platform
+// timer without a program installing anything.
+bool ShowTomeDBLoginDialog(const String& databaseName, String& password);
+TTomeTimerFactory TomeDBWindowsTimerFactory();
+void ShowTomeDBWaitCursor(bool waiting);
+void HandleTomeDBException(TObject* sender);
+#endif
+
 namespace {
 
 TTomeTimerFactory& TimerFactory() {
+#ifdef _WIN32
+  static TTomeTimerFactory factory = TomeDBWindowsTimerFactory();
+#else
   static TTomeTimerFactory factory;
+#endif
   return factory;
 }
 
 TTomeLoginHook& LoginHook() {
+#ifdef _WIN32
+  static TTomeLoginHook hook = ShowTomeDBLoginDialog;
+#else
   static TTomeLoginHook hook;
+#endif
+  return hook;
+}
+
+TTomeWaitCursorHook& WaitCursorHook() {
+#ifdef _WIN32
+  static TTomeWaitCursorHook hook = ShowTomeDBWaitCursor;
+#else
+  static TTomeWaitCursorHook hook;
+#endif
+  return hook;
+}
+
+TTomeExceptionHook& ExceptionHook() {
+#ifdef _WIN32
+  static TTomeExceptionHook hook = HandleTomeDBException;
+#else
+  static TTomeExceptionHook hook;
+#endif
   return hook;
 }
 
 }  // namespace
+
+TTomeExceptionHook SetTomeExceptionHook(TTomeExceptionHook hook) {
+  return std::exchange(ExceptionHook(), std::move(hook));
+}
+
+void HandleTomeException(TObject* sender) {
+  if (!ExceptionHook()) throw;
+  ExceptionHook()(sender);
+}
+
+TTomeWaitCursorHook SetTomeWaitCursorHook(TTomeWaitCursorHook hook) {
+  return std::exchange(WaitCursorHook(), std::move(hook));
+}
+
+void ShowTomeWaitCursor(bool waiting) {
+  if (WaitCursorHook()) WaitCursorHook()(waiting);
+}
 
 // --- hooks -------------------------------------------------------------------------------------
 

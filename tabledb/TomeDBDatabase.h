@@ -4,12 +4,14 @@
 // the list of data sets that use it and flushes the file on a timer when
 // asked.
 //
-// Two things a portable library cannot do itself are hooks that a program
-// installs: the login dialog that asks for a password (the Windows side
-// installs it, ui/TomeDBLogin.h) and the timer that drives the auto-flush.
-// Without a login dialog a database that needs a password it was not given
-// refuses access ("Access denied"); without a timer factory the flush timer
-// keeps its settings and never fires on its own.
+// What a portable library cannot do itself goes through hooks: the login
+// dialog that asks for a password, the timer that drives the auto-flush,
+// the wait cursor while a filter runs, and the application's handler of
+// exceptions. Under Windows both are the library's own Windows side
+// (ui/TomeDBLogin.h) from the start; a test may replace them. Without a
+// login dialog (the native build) a database that needs a password it was
+// not given refuses access ("Access denied"); without a timer factory the
+// flush timer keeps its settings and never fires on its own.
 #pragma once
 
 #include <functional>
@@ -54,6 +56,20 @@ TTomeTimerFactory SetTomeTimerFactory(TTomeTimerFactory factory);
 // password entered, false when the user cancels.
 using TTomeLoginHook = std::function<bool(const String& databaseName, String& password)>;
 TTomeLoginHook SetTomeLoginHook(TTomeLoginHook hook);
+
+// Shows that a long operation runs (true) and that it ended (false): the
+// screen's SQL-wait cursor under Windows, nothing natively.
+using TTomeWaitCursorHook = std::function<void(bool waiting)>;
+TTomeWaitCursorHook SetTomeWaitCursorHook(TTomeWaitCursorHook hook);
+void ShowTomeWaitCursor(bool waiting);
+
+// The application's handler of an exception, called inside the catch
+// block: under Windows the application object's (a message box, or its
+// OnException); natively none, and the exception goes on.
+using TTomeExceptionHook = std::function<void(TObject* sender)>;
+TTomeExceptionHook SetTomeExceptionHook(TTomeExceptionHook hook);
+// Inside a catch block: the hook, else the exception raised again.
+void HandleTomeException(TObject* sender);
 
 class TTomeDatabase : public TComponent {
  public:

@@ -7,6 +7,7 @@
 #include "platform/DateTime.h"
 #include "platform/FormatSettings.h"
 #include "platform/Numbers.h"
+#include "platform/Text.h"
 
 namespace {
 
@@ -75,11 +76,44 @@ int NumericRank(uint8_t type) {
   }
 }
 
+// An ISO date, "2000-01-02", with a time after a blank or a "T" when
+// withTime allows one ("2000-01-02 10:30", "2000-01-02T10:30:15").
+bool IsoTextToDateTime(std::string_view text, TDateTime& value, bool withTime) {
+  auto digits = [&](size_t at, size_t count, int& out) {
+    if (at + count > text.size()) return false;
+    out = 0;
+    for (size_t i = at; i < at + count; ++i) {
+      if (!IsDigit(text[i])) return false;
+      out = out * 10 + (text[i] - '0');
+    }
+    return true;
+  };
+  int year, month, day;
+  if (!digits(0, 4, year) || text.size() < 10 || text[4] != '-' || !digits(5, 2, month) || text[7] != '-' ||
+      !digits(8, 2, day) || !TryEncodeDate(year, month, day, value))
+    return false;
+  if (text.size() == 10) return true;
+  if (!withTime || (text[10] != ' ' && text[10] != 'T')) return false;
+  TDateTime time;
+  if (!TextToTime(text.substr(11), time)) return false;
+  value += time;
+  return true;
+}
+
 // A string literal that one of the date and time readers accepts.
 bool IsConvertible(const TExprNode* node) {
   if (node->Kind != nkConstant || node->DataType != ftString) return false;
   TDateTime value;
-  return TextToDateTime(node->Text, value) || TryStrToDateTime(node->Text, value);
+  return TextToDateTime(node->Text, value) || IsoTextToDateTime(node->Text, value, true) ||
+         TryStrToDateTime(node->Text, value);
+}
+
+// A token or literal as an error message shows it: a long one cut, so that
+// a 10,000-digit number does not fill the message.
+String Shown(std::string_view text) {
+  constexpr size_t kShown = 32;
+  if (text.size() <= kShown + 3) return String(text);
+  return String(text.substr(0, kShown)) + Format("... (%d characters)", {int32_t(text.size())});
 }
 
 // Replaces a string literal by its value in a date-time type. A text that no
@@ -89,13 +123,15 @@ void ConvertConstant(TExprNode* node, uint8_t type) {
   const TTimeStamp stamp = [&] {
     switch (type) {
       case ftDate:
-        if (!TextToDate(node->Text, value)) value = StrToDate(node->Text);
+        if (!TextToDate(node->Text, value) && !IsoTextToDateTime(node->Text, value, false))
+          value = StrToDate(node->Text);
         break;
       case ftTime:
         if (!TextToTime(node->Text, value)) value = StrToTime(node->Text);
         break;
       default:
-        if (!TextToDateTime(node->Text, value)) value = StrToDateTime(node->Text);
+        if (!TextToDateTime(node->Text, value) && !IsoTextToDateTime(node->Text, value, true))
+          value = StrToDateTime(node->Text);
         break;
     }
     return DateTimeToTimeStamp(value);
@@ -133,6 +169,9 @@ class NestingGuard {
 // --- Scanner -------------------------------------------------------------------------
 
 void TSyntaxParserBase::StartScan(std::string_view text) {
+  // A NUL would otherwise pass for a blank and cut what a person reads of
+  // the filter where the parser reads on.
+  if (text.find('\0') != std::string_view::npos) DatabaseError("Invalid filter expression character: '#0'");
   text_ = String(text);
   tokenText_.clear();
   token_ = etEnd;
@@ -149,7 +188,7 @@ void TSyntaxParserBase::NextToken() {
 
 String TSyntaxParserBase::TokenDescription() const {
   if (token_ == etEnd) return "nothing";
-  return "'" + text_.substr(tokenStart_, position_ - tokenStart_) + "'";
+  return "'" + Shown(std::string_view(text_).substr(tokenStart_, position_ - tokenStart_)) + "'";
 }
 
 bool TSyntaxParserBase::NextCharIsOpenParen() const {
@@ -217,9 +256,10 @@ size_t TSyntaxParserBase::ScanToken(size_t pos) {
       length = token_ == etGreater ? 1 : 2;
       break;
     case '-':
-      // After an operand a minus subtracts; anywhere else it signs a number.
-      // The keywords OR, AND and NOT are symbols, so a minus after them
-      // subtracts too.
+      // After an operand a minus subtracts; anywhere else it signs a number,
+      // or negates what follows when no digit does ("-(-5)", "--5"). The
+      // keywords OR, AND and NOT are symbols, so a minus after them is the
+      // operator token too, which the parser then reads as a negation.
       switch (previousToken_) {
         case etSymbol:
         case etName:
@@ -229,7 +269,8 @@ size_t TSyntaxParserBase::ScanToken(size_t pos) {
           token_ = etMinus;
           break;
         default:
-          return ScanNumber(pos);
+          if (IsDigit(next) || (next != '\0' && next == FormatSettings().DecimalSeparator)) return ScanNumber(pos);
+          token_ = etMinus;
       }
       break;
     default:
@@ -280,23 +321,49 @@ size_t TSyntaxParserBase::ScanNumber(size_t pos) {
   return i;
 }
 
-// Narrow strings are always Windows-1252, a single-byte code page: no
-// character takes a trail byte with it.
+// A byte that leads a double-byte character of the system's code page
+// takes its trail byte with it (which may be any byte, "\\" or "]" too);
+// under Japanese the half-width katakana continue a symbol as letters do.
+size_t TSyntaxParserBase::CharLength(size_t pos) const {
+  return IsAnsiLeadByte(static_cast<unsigned char>(text_[pos])) && pos + 1 < text_.size() ? 2 : 1;
+}
+
 size_t TSyntaxParserBase::ScanSymbol(size_t pos) {
-  size_t i = pos + 1;
-  while (i < text_.size() && ContinuesSymbol(text_[i])) ++i;
+  const bool japanese = SystemLanguageIsJapanese();
+  size_t i = pos + CharLength(pos);
+  while (i < text_.size()) {
+    const auto c = static_cast<unsigned char>(text_[i]);
+    if (CharLength(i) == 2)
+      i += 2;
+    else if (ContinuesSymbol(char(c)) || (japanese && c >= 161 && c <= 223))
+      ++i;
+    else
+      break;
+  }
   tokenText_ = text_.substr(pos, i - pos);
   token_ = SameText(tokenText_, "LIKE") ? etLike : SameText(tokenText_, "IN") ? etIn : etSymbol;
   return i;
 }
 
-// [any characters but "]"]
+// [any characters], with "]]" standing for one "]": a field may be named
+// "[x]", and "[[x]]]" names it.
 size_t TSyntaxParserBase::ScanName(size_t pos) {
-  const size_t close = text_.find(']', pos + 1);
-  if (close == String::npos) DatabaseError("Unterminated field name");
-  token_ = etName;
-  tokenText_ = text_.substr(pos + 1, close - pos - 1);
-  return close + 1;
+  String name;
+  for (size_t i = pos + 1;; ++i) {
+    if (i >= text_.size()) DatabaseError("Unterminated field name");
+    if (text_[i] == ']') {
+      if (i + 1 < text_.size() && text_[i + 1] == ']') {
+        name.push_back(']');
+        ++i;
+        continue;
+      }
+      token_ = etName;
+      tokenText_ = std::move(name);
+      return i + 1;
+    }
+    if (CharLength(i) == 2) name.push_back(text_[i++]);
+    name.push_back(text_[i]);
+  }
 }
 
 // --- Parser ----------------------------------------------------------------------------
@@ -355,11 +422,12 @@ TExprNode* TFilterParser::ParseAndTerm() {
   return left;
 }
 
-// One NOT only: a second one reads as a field name.
+// NOT applies to what follows, a further NOT included ("not not K = 0").
 TExprNode* TFilterParser::ParseNotTerm() {
   if (!IsSymbol(Token(), TokenText(), "NOT")) return ParseComparison();
+  NestingGuard guard(nesting_);
   NextToken();
-  return NewOperatorNode(eoNot, ParseComparison(), nullptr);
+  return NewOperatorNode(eoNot, ParseNotTerm(), nullptr);
 }
 
 // At most one comparison: "a < b < c" leaves "< c" unparsed.
@@ -467,6 +535,15 @@ TExprNode* TFilterParser::ParsePrimary() {
       node = ParseExpression();
       ExpectCloseParen();
       break;
+    case etMinus: {
+      // A negation: 0 minus the operand, under the subtraction's type rules.
+      NestingGuard guard(nesting_);
+      NextToken();
+      TExprNode* operand = ParsePrimary();
+      TExprNode* zero = NewConstantNode(ftInteger, 0);
+      zero->Store<int32_t>(0);
+      return NewOperatorNode(eoSubtract, zero, operand);
+    }
     default:
       DatabaseErrorFmt("Expression expected but %s found", {TokenDescription()});
   }
@@ -482,7 +559,9 @@ TExprNode* TFilterParser::ParseNumber() {
     node->Store<int32_t>(integer);
     return node;
   }
-  const double value = StrToFloat(TokenText());
+  double value;
+  if (!TryStrToFloat(TokenText(), value))
+    throw EConvertError(Format("'%s' is not a valid floating point value", {Shown(TokenText())}));
   TExprNode* node = NewConstantNode(ftFloat, 0);
   node->Store<double>(value);
   return node;

@@ -70,6 +70,8 @@ class TSyntaxParserBase {
   size_t ScanNumber(size_t pos);
   size_t ScanSymbol(size_t pos);
   size_t ScanName(size_t pos);
+  // 2 for a double-byte character of the system's code page at pos, else 1.
+  size_t CharLength(size_t pos) const;
 
   String text_;
   String tokenText_;

@@ -138,6 +138,9 @@ class TTomeDBFileIO : public TObject {
   // of the writes after wsCommit returns false (the read cache emptied):
   // the commit point is in the file and readers make the links themselves.
   bool IssueWrites(bool commitIsEnough = false);
+  // Forgets the collected writes that did not go out (the read cache
+  // emptied when there were any); later writes go out at once.
+  void DropWrites();
 
   // The read cache (TomeDBFileCache.h). While it is on, ReadStored and the
   // field value reads below serve bytes from it. Whoever turns it on holds
@@ -236,7 +239,6 @@ class TTomeDBFileIO : public TObject {
   void WriteRuns(std::vector<TPendingWrite>& writes);
   // Copies the held-back bytes of the later stages over what a read got.
   void OverlayHeldBack(void* buffer, int64_t position, int64_t count) const;
-  void DropWrites();
 };
 
 // Holds a file's byte lock for its lifetime.

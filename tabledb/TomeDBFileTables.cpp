@@ -1255,6 +1255,7 @@ void TTomeTableIO::ModifyRecord(TFieldBuffers& fields, int naturalPosition, cons
   const int32_t dataPos = recordTab_.DataPos(size_t(recNo));
   std::vector<uint8_t> fixedPart(static_cast<size_t>(recordSize_));
   fileIO_.ReadStored(fixedPart.data(), dataPos, recordSize_);
+  const std::vector<uint8_t> storedFixedPart = fixedPart;
 
   // Plan every value before the first write.
   const int64_t fileSize = fileIO_.FileSize();
@@ -1303,8 +1304,21 @@ void TTomeTableIO::ModifyRecord(TFieldBuffers& fields, int naturalPosition, cons
   fileIO_.CollectWrites();
   try {
     WriteModified(fields, recNo, counter, fixedPart, blobs, callback, dataSet);
-  } catch (...) {
+  } catch (const EWriteError&) {
     stale_ = true;  // what we hold is not what the file holds
+    // The fixed part, the record's commit, did not reach the file whole: a
+    // part of it may have, which the old bytes put back, so the Post fails
+    // with the record as it was. Its new blob areas are unreferenced; a
+    // relink mark left behind relinks the record by its old key.
+    try {
+      fileIO_.DropWrites();  // what did not go out stays out
+      fileIO_.WriteBuffer(storedFixedPart.data(), dataPos, recordSize_);
+    } catch (const EWriteError&) {
+      // The old bytes stay in the error's wake; the first error tells.
+    }
+    throw;
+  } catch (...) {
+    stale_ = true;
     throw;
   }
   NoteOwnWrite();
@@ -1367,7 +1381,11 @@ void TTomeTableIO::WriteModified(TFieldBuffers& fields, int32_t recNo, int32_t c
     fileIO_.WriteBuffer(mark, int64_t(fileIO_.TableDirectory().TablePos(tableIndex_)) + kThRelinkRecord, 8, wsIntent);
     fileIO_.WriteTableHeader(tableIndex_, header_, wsEnd);
   }
-  fileIO_.IssueWrites();
+  // Once the fixed part is in the file the change is made: a later write
+  // that fails (a chain's link, the header that clears the relink mark)
+  // is finished from the mark when the table loads again, which the next
+  // lock does, so the Post reports success.
+  if (!fileIO_.IssueWrites(true)) stale_ = true;
 }
 
 bool TTomeTableIO::SameStoredBytes(const TBlobDescriptor& old, TMemoryStream& stored) {
@@ -1411,8 +1429,8 @@ void TTomeTableIO::DeleteRecord(int naturalPosition, bool flush) {
 }
 
 TRecordPosition TTomeTableIO::ReadRecord(TFieldBuffers& fields, const TPositionList& list, int position,
-                                         TTomeReadRun* run) {
-  if (run) return ReadRecordInRun(fields, list, position, *run);
+                                         TTomeReadRun* run, int orderIndex) {
+  if (run) return ReadRecordInRun(fields, list, position, *run, orderIndex);
   const TRecordPosition record = list.at(size_t(position));
   const int32_t dataPos = record.DataPos;
   TLockScope lock(*this, TLockScope::Read);
@@ -1424,7 +1442,7 @@ TRecordPosition TTomeTableIO::ReadRecord(TFieldBuffers& fields, const TPositionL
 }
 
 TRecordPosition TTomeTableIO::ReadRecordInRun(TFieldBuffers& fields, const TPositionList& list, int position,
-                                              TTomeReadRun& run) {
+                                              TTomeReadRun& run, int orderIndex) {
   const TRecordPosition record = list.at(size_t(position));
   const int offset = position - run.first_;
   const bool held = run.generation_ == generation_ && offset >= 0 && offset < run.count_ &&
@@ -1449,7 +1467,53 @@ TRecordPosition TTomeTableIO::ReadRecordInRun(TFieldBuffers& fields, const TPosi
   CheckFieldBuffers(fields);
   DecodePlan(fields, planScratch_);
   DecodeRecord(fields, planScratch_, run.bytes_.data() + run.offsets_[size_t(position - run.first_)], record.DataPos);
+  if (orderIndex >= 0 && orderIndex < indexDefs_.Count()) CheckOrderInRun(orderIndex, run, position - run.first_);
   return record;
+}
+
+int TTomeTableIO::CompareFixedKeys(int index, const uint8_t* a, const uint8_t* b) const {
+  const TTomeIndexDef* def = indexDefs_.Items(index);
+  const bool caseInsensitive = HasOption(def->Options, tiCaseInsensitive);
+  for (const int field : def->FieldIdxes) {
+    const TTomeFieldDef* fieldDef = fieldDefs_.Items(field);
+    const size_t width = size_t(StoredFieldWidth(fieldDef->FieldType, fieldDef->DataSize));
+    const size_t offset = size_t(fieldOffsets_[size_t(field)]);
+    const int c = CompareValues({a + offset, width}, {b + offset, width}, false, caseInsensitive,
+                                fieldDef->FieldType);
+    if (c != 0) return HasOption(def->Options, tiDescending) ? -c : c;
+  }
+  return 0;
+}
+
+// The run holds the neighbours' fixed parts: a key out of place beside them
+// costs two comparisons to see. A data set's list that another writer's
+// change has made stale is out of place too, until the data set refreshes;
+// so only the index's own list, from the file's chain, decides.
+void TTomeTableIO::CheckOrderInRun(int index, const TTomeReadRun& run, int offset) {
+  if (KeyOrderWidth(index) == 0) return;  // keys that are decoded first
+  const uint8_t* self = run.bytes_.data() + run.offsets_[size_t(offset)];
+  for (const int other : {offset - 1, offset + 1}) {
+    if (other < 0 || other >= run.count_) continue;
+    const uint8_t* them = run.bytes_.data() + run.offsets_[size_t(other)];
+    const int c = other < offset ? CompareFixedKeys(index, them, self) : CompareFixedKeys(index, self, them);
+    if (c > 0) CheckOrderInChain(index, run.records_[size_t(offset)].RecNo);
+  }
+}
+
+void TTomeTableIO::CheckOrderInChain(int index, int32_t recNo) {
+  TLockScope lock(*this, TLockScope::Read);
+  RefreshLocked();  // another writer's changes since this object last looked
+  const int p = PositionInList(index + 1, recNo);
+  if (p < 0) return;
+  const TPositionList& list = IndexList(index + 1);
+  for (const int q : {p - 1, p + 1}) {
+    if (q < 0 || q >= int(list.size())) continue;
+    const int32_t first = list[size_t(std::min(p, q))].RecNo, second = list[size_t(std::max(p, q))].RecNo;
+    if (CompareRecordKeys(index, first, second) > 0)
+      DatabaseErrorFmt("Table '%s' index '%s' does not match its records: record %d comes before record %d but "
+                       "sorts after it (a damaged file)",
+                       {tableName_, indexDefs_.Items(index)->Name(), first, second});
+  }
 }
 
 void TTomeTableIO::ScanRecords(TFieldBuffers& fields, const TPositionList& list,

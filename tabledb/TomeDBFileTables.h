@@ -122,9 +122,13 @@ class TTomeTableIO : public TObject {
   void DeleteRecord(int naturalPosition, bool flush);
   // With a run, the record comes from it when it holds it, else the run is
   // read from the position on (backwards when the walk goes back).
-  // The list's entry of the record read.
+  // The list's entry of the record read. A list in the order of index
+  // orderIndex (the whole order or part of it) is checked against the keys
+  // read: a record whose key sorts out of place beside its neighbours in the
+  // run, and still does in the index's chain in the file, raises a database
+  // error that names the index and the two records.
   TRecordPosition ReadRecord(TFieldBuffers& fields, const TPositionList& list, int position,
-                             TTomeReadRun* run = nullptr);
+                             TTomeReadRun* run = nullptr, int orderIndex = -1);
   // A lock held across several reads (Locate, and the reads that follow
   // it) taken once; pairs nest with the reads' own.
   void BeginReads() { EnterLock(true); }
@@ -175,7 +179,13 @@ class TTomeTableIO : public TObject {
   void DecodeRecord(TFieldBuffers& fields, const std::vector<TDecodeStep>& plan, const uint8_t* fixedPart,
                     int32_t dataPos);
   TRecordPosition ReadRecordInRun(TFieldBuffers& fields, const TPositionList& list, int position,
-                                  TTomeReadRun& run);
+                                  TTomeReadRun& run, int orderIndex);
+  // Two fixed parts in the order of an index whose keys are all stored as
+  // they are (no blob, no encrypted field).
+  int CompareFixedKeys(int index, const uint8_t* a, const uint8_t* b) const;
+  void CheckOrderInRun(int index, const TTomeReadRun& run, int offset);
+  // The record's place in the index's own list, built from the file's chain.
+  void CheckOrderInChain(int index, int32_t recNo);
   // With the lock held: the fixed parts of the records, record k at
   // offsets[k] of batch.
   void ReadBatch(const std::vector<TRecordPosition>& records, int64_t maxSpan, std::vector<uint8_t>& batch,

@@ -238,7 +238,7 @@ int32_t TTomeTable::ReadRecordAt(TRecordBuffer buffer, int recordIndex) {
   }
   readFields_.Clear();
   BuildFieldBuffers(buffer, readFields_);
-  return tableIO_->ReadRecord(readFields_, *recordList_, recordIndex, &readRun_).RecNo;
+  return tableIO_->ReadRecord(readFields_, *recordList_, recordIndex, &readRun_, currentIndex_).RecNo;
 }
 
 void TTomeTable::InternalGotoBookmark(const void* bookmark) {
@@ -369,6 +369,8 @@ void TTomeTable::Post() {
 
 void TTomeTable::ActivateFilters() {
   const TDataSetState state = SetTempState(dsFilter);
+  const TTomeSession* session = DBSession();
+  if (session && session->SQLHourGlass()) ShowTomeWaitCursor(true);
   try {
     ParseFilter();
     TPositionList accepted;
@@ -390,10 +392,12 @@ void TTomeTable::ActivateFilters() {
     if (accepted.size() != recordList_->size()) *recordList_ = std::move(accepted);
   } catch (...) {
     EndFilterScan();
+    ShowTomeWaitCursor(false);
     RestoreState(state);
     curRec_ = -1;
     throw;
   }
+  ShowTomeWaitCursor(false);
   RestoreState(state);
   curRec_ = -1;
   First();

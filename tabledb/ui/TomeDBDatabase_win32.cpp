@@ -1,5 +1,7 @@
-// Flush timers that tick: the database's timer settings followed by a
-// platform timer on the UI thread.
+// Flush timers that tick (the database's timer settings followed by a
+// platform timer on the UI thread), the screen's wait cursor, and the
+// application's exception handler.
+#include "platform/ui/Forms.h"
 #include "platform/ui/Timers.h"
 #include "tabledb/ui/TomeDBLogin.h"
 
@@ -27,4 +29,13 @@ class TWindowsTomeTimer : public TTomeTimer {
 
 TTomeTimerFactory TomeDBWindowsTimerFactory() {
   return [] { return std::unique_ptr<TTomeTimer>(std::make_unique<TWindowsTomeTimer>()); };
+}
+
+void ShowTomeDBWaitCursor(bool waiting) {
+  if (Screen) Screen->SetCursor(waiting ? crSQLWait : crDefault);
+}
+
+void HandleTomeDBException(TObject* sender) {
+  if (!Application) throw;
+  Application->HandleException(sender);
 }

@@ -1,7 +1,8 @@
 // The Windows side of the table database: the "Database Login" dialog that
-// asks for a database password, and the timer that drives a database's
-// auto-flush. Windows-only (the portable library reaches both through the
-// hooks of TomeDBDatabase.h); a program installs them once at start-up.
+// asks for a database password, the timer that drives a database's
+// auto-flush, and the wait cursor of a running filter. Windows-only; the library links it under Windows and its
+// database component uses both from the start (the hooks of
+// TomeDBDatabase.h hold them).
 #pragma once
 
 #include "platform/ui/Forms.h"
@@ -21,5 +22,7 @@ TTomeDBLoginForm* CreateLoginDialog(const String& databaseName);
 bool ShowTomeDBLoginDialog(const String& databaseName, String& password);
 // Flush timers backed by the platform's timer.
 TTomeTimerFactory TomeDBWindowsTimerFactory();
-// Installs the login dialog and the timer factory.
-void InstallTomeDBWindowsHooks();
+// The screen's SQL-wait cursor while waiting, else its default one.
+void ShowTomeDBWaitCursor(bool waiting);
+// Inside a catch block: the application object's handler.
+void HandleTomeDBException(TObject* sender);

@@ -73,8 +73,3 @@ bool ShowTomeDBLoginDialog(const String& databaseName, String& password) {
   password = static_cast<TEdit*>(form->FindComponent("PasswordEdit"))->Text();
   return true;
 }
-
-void InstallTomeDBWindowsHooks() {
-  SetTomeLoginHook(ShowTomeDBLoginDialog);
-  SetTomeTimerFactory(TomeDBWindowsTimerFactory());
-}

@@ -94,6 +94,24 @@ TEST(Hash, LongInputsAgreeBetweenEngines) {
   });
 }
 
+// The message length goes into the padding in 64 bits: from 512 MiB on, a
+// length counted in 32 bits (count * 8 wrapping) would give other digests
+// than the published algorithms. 512 MiB and one byte of zeros, fed in
+// 1 MiB pieces.
+TEST(Hash, MessagesFrom512MiBKeepTheirWholeLength) {
+  const std::vector<uint8_t> zeros(size_t(1) << 20, 0);
+  const auto digestOfZeros = [&](THash& h) {
+    h.Init();
+    for (int i = 0; i < 512; ++i) h.Calc(zeros.data(), int64_t(zeros.size()));
+    h.Calc(zeros.data(), 1);
+    h.Done();
+    return h.DigestStr(dsHex);
+  };
+  EXPECT_EQ(digestOfZeros(*Sha1()), "3E1BB536D18494C32E66EF9F479D65BBE0D863DE");
+  THash_RipeMD160 ripemd;
+  EXPECT_EQ(digestOfZeros(ripemd), "82E97D3B733EEA431F15942414F3274E447FF461");
+}
+
 // zlib's crc32 is an independent CRC-32: every length around the fold
 // widths, at every alignment, must agree with it.
 TEST(Hash, CRC32AgreesWithZlib) {

@@ -29,6 +29,8 @@ class FilterTest : public ::testing::Test {
     record.AddField("Notes", ftMemo);
     record.AddField("Code", ftFixedChar, 4);
     record.AddField("Raw", ftBytes, 4);
+    record.AddField("[x]", ftInteger);
+    record.AddField("a]b", ftInteger);
 
     record.SetText("Name", "Smith");
     record.Set<int32_t>("Age", 30);
@@ -46,6 +48,8 @@ class FilterTest : public ::testing::Test {
     record.SetText("Upper", "up");
     record.SetText("Notes", "call back: urgent");
     record.SetText("Code", "AB");
+    record.Set<int32_t>("[x]", 7);
+    record.Set<int32_t>("a]b", 8);
   }
 
   bool Passes(const String& filter, TFilterOptions options = 0) {
@@ -130,8 +134,10 @@ TEST_F(FilterTest, Scanning) {
   EXPECT_EQ(Root()->Left->Operator, eoSubtract);
   EXPECT_TRUE(Passes("-1 < Qty"));
   EXPECT_EQ(Root()->Left->Kind, nkConstant);
-  // OR, AND and NOT are symbols too: a minus right after them subtracts.
-  EXPECT_EQ(ParseError("Age = 31 OR -1 < Qty"), "EDatabaseError: Expression expected but '-' found");
+  // OR, AND and NOT are symbols too: a minus right after them is the
+  // operator token, read where an operand starts as a negation.
+  EXPECT_TRUE(Passes("Age = 31 OR -1 < Qty"));
+  EXPECT_EQ(Root()->Right->Left->Operator, eoSubtract);
   EXPECT_TRUE(Passes("Age=-30*-1"));
 
   // One comment before a token, without a "*" of its own.
@@ -148,6 +154,40 @@ TEST_F(FilterTest, Scanning) {
             "EConvertError: '1e' is not a valid floating point value");
 }
 
+// Filters that were refused, misread or badly reported.
+TEST_F(FilterTest, NegationNotAndLiterals) {
+  const struct {
+    const char* filter;
+    bool passes;
+  } cases[] = {
+      {"not not Age = 30", true},        {"not not not Age = 30", false}, {"-(-5) = 5", true},
+      {"--5 = 5", true},                 {"- - 5 = 5", true},             {"-Age = -30", true},
+      {"-(Age) * 2 = -60", true},        {"Amount = -(-12.5)", true},     {"Age - -5 = 35", true},
+      {"Since = '2024-01-15'", true},    {"Since > '2024-01-14'", true},  {"Created < '2023-06-30 23:59:59'", false},
+      {"Created > '2023-06-30T23:59'", true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Passes(c.filter), c.passes) << c.filter;
+  }
+  EXPECT_EQ(ParseError("-Since = 1"), "EDatabaseError: Type mismatch in expression");
+  EXPECT_EQ(ParseError("Since = '2024-13-01'"), "EDatabaseError: Type mismatch in expression");
+  EXPECT_EQ(ParseError("Since = '2024-01-15 10:00'"), "EConvertError: '2024-01-15 10:00' is not a valid date");
+
+  // A long literal is cut in its message, and a long token too.
+  const String digits(10000, '9');
+  EXPECT_EQ(ParseError("Amount = " + digits + "e999999"),
+            "EConvertError: '" + digits.substr(0, 32) + "... (10007 characters)' is not a valid floating point value");
+  EXPECT_EQ(ParseError("Age = 1 " + String(5000, 'x')),
+            "EDatabaseError: Filter expression incorrectly terminated");
+  EXPECT_EQ(ParseError("Age = * " + String(5000, 'x')), "EDatabaseError: Expression expected but '*' found");
+  EXPECT_EQ(ParseError("Age IN " + String(5000, 'x')),
+            "EDatabaseError: '(' expected but '" + String(32, 'x') + "... (5000 characters)' found");
+
+  // A NUL is no blank: the filter is refused, wherever the NUL is.
+  for (const String& text : {String("Age = 30\0 or Vip", 17), String("Name = 'a\0b'", 13), String("\0", 1)})
+    EXPECT_EQ(ParseError(text), "EDatabaseError: Invalid filter expression character: '#0'");
+}
+
 TEST_F(FilterTest, FunctionCallsAndFieldNames) {
   EXPECT_TRUE(Passes("UPPER(Name) = 'SMITH'"));
   EXPECT_TRUE(Passes("upper (Name) = 'SMITH'"));
@@ -156,7 +196,12 @@ TEST_F(FilterTest, FunctionCallsAndFieldNames) {
   EXPECT_TRUE(Passes("UPPER([Upper]) = 'UP'"));
   EXPECT_EQ(ParseError("Nope = 1"), "EDatabaseError: Field 'Nope' not found");
   EXPECT_EQ(ParseError("Vip = NOT Active"), "EDatabaseError: Field 'NOT' not found");
-  EXPECT_EQ(ParseError("NOT NOT Vip"), "EDatabaseError: Field 'NOT' not found");
+  EXPECT_FALSE(Passes("NOT NOT Vip"));
+  // "]]" inside brackets stands for "]", so that any field name can be named.
+  EXPECT_TRUE(Passes("[[x]]] = 7"));
+  EXPECT_TRUE(Passes("[a]]b] = 8 and [Order Date] > '2021-01-01'"));
+  EXPECT_EQ(ParseError("[[x] = 7"), "EDatabaseError: Field '[x' not found");
+  EXPECT_EQ(ParseError("[x]]"), "EDatabaseError: Unterminated field name");
 }
 
 TEST_F(FilterTest, EveryMessageWithItsExample) {

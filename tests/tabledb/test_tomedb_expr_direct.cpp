@@ -127,17 +127,12 @@ TEST_F(DirectFilterTest, AgreesWithTheTreeOnEveryRecordAndOption) {
   }
 }
 
-TEST_F(DirectFilterTest, PatternCutAtItsNulIsMatchedAsTheTreeMatchesIt) {
-  // The text after a NUL in a literal is not part of the pattern: "na" must
-  // not become the prefix of "na%".
-  for (const char* value : {"na", "nax", "n"}) {
-    record.SetText("Name", value);
-    for (const std::string_view filter :
-         {std::string_view("Name LIKE 'na\0%'", 16), std::string_view("Name LIKE 'n\0a%'", 16)}) {
-      parser.Parse(filter);
-      EXPECT_EQ(Outcome(true, 0), Outcome(false, 0)) << value;
-    }
-  }
+TEST_F(DirectFilterTest, APatternWithANulIsRefusedBeforeEitherPathMatchesIt) {
+  // The text after a NUL in a literal would not be part of the pattern, so
+  // that "na" became the prefix of "na%": such a filter is refused.
+  for (const std::string_view filter :
+       {std::string_view("Name LIKE 'na\0%'", 16), std::string_view("Name LIKE 'n\0a%'", 16)})
+    EXPECT_THROW(parser.Parse(filter), EDatabaseError);
 }
 
 TEST_F(DirectFilterTest, PrefixPatternsMatchWhatTheMatcherMatches) {

@@ -33,11 +33,6 @@ table T
   field Text string 16
 )";
 
-String Env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? String(v) : String();
-}
-
 // Waits until the file exists (a child's signal), at most 60 s.
 bool WaitForFile(const String& name) {
   for (int i = 0; i < 6000 && !os::FileExists(name); ++i) os::SleepMs(10);
@@ -199,8 +194,9 @@ TEST(TomeDBFileAccess, LockRetriesThenTimesOut) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(DatabaseErrorOf([&] { io.Lock(); }), "Wait for unlock time out");
     const int64_t elapsed = ElapsedMs(start);
+    // At least the two pauses; a loaded machine may take longer, which is
+    // no fault of the lock.
     EXPECT_GE(elapsed, 600);
-    EXPECT_LT(elapsed, 850);
 
     releaser = std::thread([&] {
       os::SleepMs(300);

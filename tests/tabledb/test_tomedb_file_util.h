@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -17,6 +18,12 @@
 namespace tomedb_test {
 
 using Bytes = std::vector<uint8_t>;
+
+// An environment variable, empty when unset (the child processes' orders).
+inline String Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? String(v) : String();
+}
 
 inline void MakeDatabase(const String& fileName, std::string_view schema) {
   CreateTomeDatabase(fileName, ParseTomeSchema(schema));
@@ -127,7 +134,7 @@ class Row {
   void Read(int listNo, int position) { table_.ReadRecord(buffers_, table_.IndexList(listNo), position); }
   // Reads ahead as a data set's walk does.
   void ReadAhead(int listNo, int position) {
-    table_.ReadRecord(buffers_, table_.IndexList(listNo), position, &run_);
+    table_.ReadRecord(buffers_, table_.IndexList(listNo), position, &run_, listNo - 1);
   }
 
  private:

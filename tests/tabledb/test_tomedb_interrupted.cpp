@@ -50,11 +50,6 @@ void AppendRow(TTomeTableIO& table, int row) {
   r.Set<int32_t>("Key", KeyOf(row)).SetBlob("Memo", MemoOf(row)).Append();
 }
 
-String Env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? String(v) : String();
-}
-
 void CopyFile(const String& from, const String& to) {
   const Bytes bytes = FileBytes(from);
   TFileStream out(to, fmCreate);
@@ -380,6 +375,48 @@ TEST(TomeDBInterrupted, AFailedWriteLeavesTheTableAsItWasAndTheNextAppendWorks) 
     // A write that fails after the table header (the link from the record
     // before in key order) fails no append: the row stays.
     ExpectRowsThenAppend(file, rows);
+  }
+}
+
+int64_t FailWholeWrite(THandle, int64_t count) { return --writesLeft == 0 ? 0 : count; }
+
+// Write k of a run of modifies and deletes fails, wholly or half-way, and
+// the same objects go on: every change either returned with its values in
+// the file or failed with the row as it was, and the table stays sound.
+TEST(TomeDBInterrupted, AFailedWriteOfAModifyEitherSavesItOrUndoesIt) {
+  TempDir dir;
+  const String file = dir.File("m.tdb");
+  const std::vector<Change> changes = ChangesOf(0);
+  for (const auto hook : {FailWholeWrite, FailHalfOfWrite}) {
+    for (int k = 1;; ++k) {
+      SCOPED_TRACE(String(hook == FailWholeWrite ? "nothing of" : "half of") + " write " + IntToStr(k) +
+                   " goes out");
+      CopyFile(ChangeBaseFile(), file);
+      std::vector<Change> applied;
+      int failures = 0;
+      {
+        OpenTable t(file, "T", "pw");
+        writesLeft = k;
+        os::SetFileWriteHook(hook);
+        for (size_t i = 0; i < changes.size(); ++i) {
+          try {
+            ApplyChange(t.table, changes[i], i);
+            applied.push_back(changes[i]);
+          } catch (const EWriteError&) {
+            ++failures;
+            // Stands for the change that failed in the memo that the
+            // expectation builds: a change of a row to what it holds.
+            applied.push_back({-1, false, 0});
+          }
+        }
+        os::SetFileWriteHook(nullptr);
+      }
+      if (writesLeft > 0) break;  // past the last write: nothing failed
+      EXPECT_LE(failures, 1);
+      // The rows as the returned changes left them, exactly.
+      ExpectChanged(file, applied, applied.size());
+      if (HasFailure()) return;
+    }
   }
 }
 

@@ -187,3 +187,31 @@ TEST(TomeDBSession, DeactivatingFreesTemporaryDatabasesAndClosesOthers) {
 }
 
 }  // namespace
+
+#ifdef _WIN32
+#include "platform/ui/Forms.h"
+
+// Under Windows the database wires its own Windows side: a filter shows the
+// screen's SQL-wait cursor while it runs, with no hook installed by hand.
+TEST(TomeDBSession, FilteringShowsTheScreensWaitCursor) {
+  testing_support::TempDir dir;
+  const String file = dir.File("cursor.tdb");
+  CreateTomeDatabase(file, ParseTomeSchema(kSessionSchema));
+  TTomeTable table(nullptr);
+  table.SetDatabaseName(file);
+  table.SetTableName("T");
+  table.Open();
+  for (int code : {1, 2, 3}) {
+    table.Append();
+    table.FieldByName("Code")->SetAsInteger(code);
+    table.Post();
+  }
+  std::vector<TCursor> during;
+  table.OnFilterProgress = [&](TObject*, int) { during.push_back(Screen->Cursor()); };
+  table.SetFilter("Code > 1");
+  table.SetFiltered(true);
+  EXPECT_EQ(during, (std::vector<TCursor>(3, crSQLWait)));
+  EXPECT_EQ(Screen->Cursor(), crDefault);
+  EXPECT_EQ(table.RecordCount(), 2);
+}
+#endif

@@ -221,6 +221,68 @@ TEST_F(TomeDBTable, FiltersSelectRecordsAndKeepTheOldFilterOnError) {
   EXPECT_EQ(t->RecordCount(), 6);
 }
 
+// The session's SQLHourGlass shows the wait cursor while a filter runs, and
+// the default cursor comes back however the filtering ends.
+TEST_F(TomeDBTable, FilteringShowsTheWaitCursorWhileItRuns) {
+  std::vector<bool> shown;
+  const TTomeWaitCursorHook previous = SetTomeWaitCursorHook([&](bool waiting) { shown.push_back(waiting); });
+  auto t = Open("People");
+  bool waitingDuringScan = false;
+  t->OnFilterProgress = [&](TObject*, int) { waitingDuringScan = !shown.empty() && shown.back(); };
+  t->SetFilter("Age > 40");
+  t->SetFiltered(true);
+  EXPECT_TRUE(waitingDuringScan);
+  EXPECT_EQ(shown, (std::vector<bool>{true, false}));
+
+  // A filter that fails while it runs.
+  shown.clear();
+  t->OnFilterRecord = [](TDataSet*, bool&) { throw EDatabaseError("stopped"); };
+  EXPECT_THROW(t->Refresh(), EDatabaseError);
+  EXPECT_EQ(shown, (std::vector<bool>{true, false}));
+  t->OnFilterRecord = nullptr;
+
+  shown.clear();
+  t->DBSession()->SetSQLHourGlass(false);
+  waitingDuringScan = false;
+  t->Refresh();
+  EXPECT_FALSE(waitingDuringScan);
+  EXPECT_EQ(shown, (std::vector<bool>{false}));
+  t->DBSession()->SetSQLHourGlass(true);
+  SetTomeWaitCursorHook(previous);
+}
+
+// A streamed Active that fails at design time goes to the application's
+// handler; without one (the native default) it is raised again.
+TEST_F(TomeDBTable, AStreamedOpenThatFailsAtDesignTimeGoesToTheApplicationsHandler) {
+  struct TDesignedTable : TTomeTable {
+    TDesignedTable() : TTomeTable(nullptr) { SetComponentState(csDesigning); }
+  };
+  const auto load = [&](const String& tableName) {
+    TDesignedTable t;
+    t.BeginLoading();
+    t.SetDatabaseName(file_);
+    t.SetTableName(tableName);
+    t.SetActive(true);
+    t.EndLoading();
+    return t.Active();
+  };
+  EXPECT_THROW(load("Missing"), EDatabaseError);
+  std::vector<String> handled;
+  const TTomeExceptionHook previous = SetTomeExceptionHook([&](TObject* sender) {
+    try {
+      throw;
+    } catch (const Exception& e) {
+      handled.push_back(String(sender->ClassName()) + ": " + e.Message());
+    }
+  });
+  EXPECT_FALSE(load("Missing"));
+  EXPECT_TRUE(load("People"));
+  SetTomeExceptionHook(previous);
+  ASSERT_EQ(handled.size(), 1u);
+  EXPECT_EQ(handled[0].substr(0, 12), "TTomeTable: ");
+  EXPECT_NE(handled[0].find("Missing"), String::npos) << handled[0];
+}
+
 TEST_F(TomeDBTable, AFilteredScanTestsEveryRecordAcrossItsReadBatches) {
   // Enough records for several read batches; every fifth label stays empty.
   constexpr int kRecords = 10000;
