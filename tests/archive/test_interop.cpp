@@ -480,6 +480,34 @@ TEST_F(ZAInterop, ZatoolCommandLine) {
                          "grep -qx 'empty.txt sub/ sub/deeper/ sub/deeper/zeros.dat sub/random.bin text.txt '"),
             0);
 
+  // A folder named through ".." is stored relative to itself, as "." is:
+  // extracted by us or by unzip, the archive gives back the folder given,
+  // and nothing above it is named.
+  struct Climb {
+    const char* cwd;      // below the tree's folder
+    const char* operand;
+    const char* tree;     // what extracting must give, below the tree's folder
+    const char* into;     // where in the extracted folder it lands
+  };
+  const Climb climbs[] = {
+      {"src/sub", "..", "src", ""},
+      {"src/sub/deeper", "../..", "src", ""},
+      {"src/sub/deeper", "../../sub", "src/sub", "sub"},
+      {"src", "sub/..", "src", ""},
+      {"src/sub", "deeper/../../sub/deeper", "src/sub/deeper", "sub/deeper"},
+  };
+  for (const Climb& c : climbs) {
+    SCOPED_TRACE(c.operand);
+    Shell(Cd() + "rm -rf climb.zip ours theirs");
+    ASSERT_EQ(Shell("cd " + Q(tree.dir.File(c.cwd)) + " && " + zatool + " a " + Q(tree.dir.File("climb.zip")) +
+                    " " + c.operand),
+              0);
+    EXPECT_EQ(Shell(Cd() + "unzip -Z1 climb.zip | grep -q '^/\\|\\.\\.\\|^tmp/'"), 1);
+    ASSERT_EQ(Shell(Cd() + zatool + " x -d ours climb.zip && unzip -q climb.zip -d theirs"), 0);
+    EXPECT_EQ(Shell(Cd() + "diff -r " + Q(String("ours/") + c.into) + " " + c.tree), 0);
+    EXPECT_EQ(Shell(Cd() + "diff -r " + Q(String("theirs/") + c.into) + " " + c.tree), 0);
+  }
+
   // Masks and files that match nothing fail; a refused new archive leaves
   // nothing behind and a failed add leaves an old one as it was.
   EXPECT_EQ(Shell(Cd() + zatool + " x -d out dot.zip 'nothing*'"), 5);

@@ -10,6 +10,8 @@
 //
 // -r rebuilds the directory of an archive whose end records are lost from
 // its local headers; entries that were cut still fail.
+// a stores each FILE under its path relative to the folder given: "."
+// and ".." give their contents, "../sub" gives "sub/...".
 // -v writes a split set of SIZE-byte volumes named ARCHIVE.Z01, .Z02, ...
 // and ARCHIVE last.
 // x asks before it replaces a file, when it runs on a terminal; -o
@@ -434,6 +436,48 @@ int QueuedCount(TZipArchiver& zip) {
   return n;
 }
 
+// Where a FILE operand's names start. Names are stored relative to the
+// folder given, so that extracting the archive gives back the tree that
+// was named: "../sub" goes in as "sub/...", ".." and "deep/.." (folders
+// with no name of their own) as their contents, and nothing is named by
+// the path above it. The climb at the front of the operand, once "x/.."
+// pairs are taken out, is the folder the names are relative to; what
+// follows is the part that is stored. An absolute operand is stored under
+// its path without the root, as before.
+struct TAddOperand {
+  String base;  // empty: the current folder
+  String path;  // relative to base, "." for base itself
+};
+
+TAddOperand SplitOperand(const String& operand) {
+  if (!operand.empty() && (operand[0] == '/' || operand[0] == '\\' ||
+                           (operand.size() > 1 && operand[1] == ':')))
+    return {"", operand};
+  std::vector<String> parts;
+  size_t ups = 0;
+  size_t i = 0;
+  while (i <= operand.size()) {
+    size_t j = operand.find_first_of(os::WindowsFileNames ? "/\\" : "/", i);
+    if (j == String::npos) j = operand.size();
+    const String part = operand.substr(i, j - i);
+    if (part == "..") {
+      if (parts.size() > ups)
+        parts.pop_back();
+      else
+        parts.push_back(part), ++ups;
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    i = j + 1;
+  }
+  TAddOperand split;
+  for (size_t k = 0; k < ups; ++k) split.base += "../";
+  for (size_t k = ups; k < parts.size(); ++k) split.path += (k > ups ? "/" : "") + parts[k];
+  if (split.path.empty()) split.path = ".";
+  if (!split.base.empty()) split.base = ZAExpandFileName(split.base, os::GetCurrentDir());
+  return split;
+}
+
 int Add(TZipArchiver& zip, const CommandLine& cl, TReport& report) {
   if (cl.operands.size() < 2) return Usage();
   if (cl.mode >= 0) zip.SetCompressionMode(cl.mode);
@@ -466,7 +510,9 @@ int Add(TZipArchiver& zip, const CommandLine& cl, TReport& report) {
   try {
     for (size_t i = 1; i < cl.operands.size(); ++i) {
       const int queued = QueuedCount(zip);
-      zip.AddFiles(cl.operands[i]);
+      const TAddOperand operand = SplitOperand(cl.operands[i]);
+      zip.SetBaseDir(operand.base);
+      zip.AddFiles(operand.path);
       if (QueuedCount(zip) == queued) return fail(cl.operands[i], "no file matches", stMissing);
     }
     uint64_t bytes = 0;
