@@ -342,6 +342,7 @@ class TZABaseArchiver : public TComponent {
   void CheckNoOverlap(const TDirItem& entry, uint64_t dataEnd);
   bool Overlaps(const TDirItem& entry, uint64_t dataEnd);
   bool CheckPassword(TStream& stream, const TDirItem& entry, TZAKeys& keys);
+  [[noreturn]] void RaiseWriteFailure(uint32_t error);
   bool DecodeData(TStream& source, const TDirItem& entry, uint64_t compressedSize,
                   TStream& target, uint64_t& written, uint32_t& crc, bool& skipped);
 

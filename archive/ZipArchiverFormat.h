@@ -319,6 +319,7 @@ class TZADirManager {
   void KeepStoredName(TDirItem& item, const TDirItem& was) const;
 
  private:
+  bool DirectoryLeadsTo(TStream& stream, int64_t position, const TZAEndRecord& rec) const;
   bool FindZip64Records(TStream& stream);
   void ReadCentralDirectory(TStream& stream, const std::vector<int64_t>& volumeStarts);
   void ParseCentralEntries(const std::vector<uint8_t>& dir, uint64_t count);

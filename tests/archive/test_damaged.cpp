@@ -107,6 +107,38 @@ TEST(ZADamaged, RecoveryScanIsAskedForAndCutEntriesFail) {
 // Files that merely hold a local header signature somewhere, a tar file
 // holding an archive, an empty file: none is listed or updated, and none
 // changes by a byte.
+// A few bytes of junk behind the end record (a transfer that padded the
+// file) do not stop the archive from opening, as other tools open it; its
+// entries all pass, and an update leaves a sound archive without the junk.
+TEST(ZADamaged, TrailingJunkIsPassedOver) {
+  TempDir tmp;
+  const Bytes zip = SmallArchive(tmp);
+  PutFile(tmp.File("new.txt"), "new");
+  for (const Bytes& junk : {Bytes{0}, Bytes(7, 0xFF), Bytes{'P', 'K', 5, 6, 1}, Bytes(1000, 0)}) {
+    SCOPED_TRACE(junk.size());
+    Bytes padded = zip;
+    padded.insert(padded.end(), junk.begin(), junk.end());
+    const String file = tmp.File("padded.zip");
+    PutBytes(file, padded);
+    TZipArchiver archiver(nullptr);
+    archiver.SetFileName(file);
+    archiver.OpenArchiveFile();
+    const TestOutcome o = TestAll(archiver);
+    EXPECT_EQ(o.files, 3);
+    EXPECT_EQ(o.passed, 3);
+    archiver.SetBaseDir(tmp.Path());
+    archiver.AddFiles("new.txt");
+    archiver.CloseArchiveFile();
+    TZipArchiver again(nullptr);
+    again.SetFileName(file);
+    again.OpenArchiveMode(ZAModeReadOnly);
+    EXPECT_EQ(TestAll(again).passed, 4);
+    const Bytes updated = GetFile(file);
+    const Bytes endSignature = {'P', 'K', 5, 6};
+    EXPECT_TRUE(std::equal(endSignature.begin(), endSignature.end(), updated.end() - 22));
+  }
+}
+
 TEST(ZADamaged, FilesThatAreNoArchivesAreRefusedAndUntouched) {
   TempDir tmp;
   const Bytes zip = SmallArchive(tmp);

@@ -42,6 +42,7 @@ enum TStatus {
   stMissing = 5,   // the archive, a file to add or an entry named is not there
   stPassword = 4,  // an entry's password is wrong or was not given
   stDamaged = 3,   // the archive or an entry of it is damaged
+  stDiskFull = 6,  // an extracted file did not fit on the disk
 };
 
 int Rank(int status) {
@@ -51,7 +52,8 @@ int Rank(int status) {
     case stUsage: return 2;
     case stMissing: return 3;
     case stPassword: return 4;
-    default: return 5;
+    case stDamaged: return 5;
+    default: return 6;
   }
 }
 
@@ -69,6 +71,8 @@ int StatusOf(int nativeError) {
     case zeArchiveNotFound:
     case zeCannotOpenFile:
       return stMissing;
+    case zeDiskFull:
+      return stDiskFull;
     default:
       return stFailed;
   }
@@ -102,7 +106,8 @@ const char* const kUsage =
     "         their entry (without one of these, x asks on a terminal and replaces\n"
     "         nothing elsewhere); --progress show progress on standard error\n"
     "exit status: 0 done, 1 failed, 2 wrong command line, 3 damaged archive,\n"
-    "         4 wrong or missing password, 5 archive, file or entry not found\n";
+    "         4 wrong or missing password, 5 archive, file or entry not found,\n"
+    "         6 disk full (a file that did not fit is not written, an old one kept)\n";
 
 int Usage() {
   std::fputs(kUsage, stderr);
@@ -157,6 +162,17 @@ class TReport {
   String archive_;
   int status_ = stOk;
 };
+
+// What an archiver failure says to a person: its cause, without the
+// native code that ends the message for programs (the component has no
+// name, so nothing stands in front).
+String Said(int nativeError, String message) {
+  const size_t code = message.rfind(" - Native error: ");
+  if (code != String::npos) message.resize(code);
+  if (nativeError == zeDamagedEntry) return "damaged: its size or check sum is wrong";
+  return message;
+}
+String Said(const EZAException& e) { return Said(e.NativeError(), e.Message()); }
 
 // A wrong command line says what was wrong, then how it is used.
 bool Wrong(const char* what, const String& arg) {
@@ -337,7 +353,7 @@ int Test(TZipArchiver& zip, const CommandLine& cl, TReport& report) {
         ++failures;
       }
     } catch (const EZAException& e) {
-      report.Say(item.Name, e.Message(), StatusOf(e.NativeError()));
+      report.Say(item.Name, Said(e), StatusOf(e.NativeError()));
       ++failures;
     }
     progress.EntryDone(item.UncompressedSize);
@@ -382,7 +398,14 @@ bool AskReplace(TZipArchiver& zip, const String& entryName, const String& target
 // Extracts everything that MASK (default "*.*") names below DIR. Each entry
 // that fails is reported and left out; the run then fails as a whole.
 int Extract(TZipArchiver& zip, const CommandLine& cl, TReport& report) {
-  if (cl.dir.empty() || cl.operands.size() > 2) return Usage();
+  if (cl.dir.empty()) {
+    Wrong("x needs the folder to extract into", "-d DIR");
+    return Usage();
+  }
+  if (cl.operands.size() > 2) {
+    Wrong("x takes one mask after the archive", cl.operands[2]);
+    return Usage();
+  }
   if (!ArchiveThere(cl, report)) return report.Status();
   zip.SetBaseDir(cl.dir);
   zip.Options().SetOverwriteMode(cl.overwrite);
@@ -401,7 +424,7 @@ int Extract(TZipArchiver& zip, const CommandLine& cl, TReport& report) {
   };
   zip.OnProcessFileFailure = [&](TObject*, const String& fileName, TZAProcessOperation, int native, int,
                                  const String& message, TZAAction& action) {
-    report.Say(fileName, message, StatusOf(native));
+    report.Say(fileName, Said(native, message), StatusOf(native));
     action = fxaIgnore;
   };
   zip.OpenArchiveMode(ZAModeReadOnly);
@@ -491,7 +514,7 @@ int Add(TZipArchiver& zip, const CommandLine& cl, TReport& report) {
   int failureStatus = stOk;
   zip.OnProcessFileFailure = [&](TObject*, const String& fileName, TZAProcessOperation, int native, int,
                                  const String& message, TZAAction& action) {
-    failure = message;
+    failure = Said(native, message);
     failedFile = fileName;
     failureStatus = StatusOf(native);
     action = fxaAbort;
@@ -522,7 +545,7 @@ int Add(TZipArchiver& zip, const CommandLine& cl, TReport& report) {
     progress.Attach(zip);
     zip.CloseArchiveFile();
   } catch (const EZAException& e) {
-    return fail("", e.Message(), StatusOf(e.NativeError()));
+    return fail("", Said(e), StatusOf(e.NativeError()));
   }
   if (failure.empty()) return report.Status();
   if (!existed) os::RemoveFile(cl.operands[0]);
@@ -585,7 +608,7 @@ int main(int argc, char** argv) {
     if (cl.command == "a") return Add(zip, cl, report);
     if (cl.command == "d") return Delete(zip, cl, report);
   } catch (const EZAException& e) {
-    report.Say("", e.Message(), StatusOf(e.NativeError()));
+    report.Say("", Said(e), StatusOf(e.NativeError()));
     return report.Status();
   } catch (const Exception& e) {
     report.Say("", e.Message(), stFailed);
