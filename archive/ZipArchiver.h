@@ -12,6 +12,7 @@
 
 #include "archive/ZAExcept.h"
 #include "archive/ZipArchiverCoding.h"
+#include "archive/ZipArchiverDeflateAhead.h"
 #include "archive/ZipArchiverFormat.h"
 #include "archive/ZipArchiverPrompts.h"
 #include "archive/ZipArchiverReadAhead.h"
@@ -374,6 +375,9 @@ class TZABaseArchiver : public TComponent {
   void EncodeData(TDirItem& item, TStream& source, int64_t sourceSize, TStream& target,
                   uint64_t& compressedSize, uint32_t& crc);
   void FireOverallFromFile(double fileFraction);
+  std::unique_ptr<TZADeflateAhead> StartDeflateAhead(int first) const;
+  bool WriteCompressedAhead(TDirItem& item, int64_t sourceSize, TStream& target,
+                            uint64_t& compressedSize, uint32_t& crc);
 
   // Volumes and stubs (ZipArchiverVolumeSets.cpp).
   bool SelfExtracting() const;
@@ -418,6 +422,7 @@ class TZABaseArchiver : public TComponent {
 
   // Progress of the running operation.
   std::unique_ptr<TZAReadAhead> readAhead_;  // during extraction and test
+  std::unique_ptr<TZADeflateAhead> deflateAhead_;  // during a commit
   String checkedFolder_;  // the last target folder found free of links out
   String extractBase_;    // where a running extraction writes, absolute
   int filesDone_ = 0;

@@ -89,15 +89,6 @@ struct TZABaseArchiver::TCommit {
   bool aborted = false;
 };
 
-namespace {
-
-bool IsCopiedUnchanged(const TDirItem& item) {
-  return !item.Modified || item.Operation == poRename || item.Operation == poChangeAttr ||
-         item.Operation == poChangeComment;
-}
-
-}  // namespace
-
 void TZABaseArchiver::CommitUpdates() {
   if (updateCount_ <= 0) return;
   if (volumeSet_) throw EZAException(zeVolumeSetUpdate, this);
@@ -138,6 +129,13 @@ void TZABaseArchiver::CommitUpdates() {
       c.plain = std::make_unique<TZAStreamOutput>(*stream_, this);
       c.out = c.plain.get();
     }
+    // The entries to add are compressed ahead on other threads; however
+    // the loop ends, the workers stop with it.
+    struct TStopAhead {
+      std::unique_ptr<TZADeflateAhead>& ahead;
+      ~TStopAhead() { ahead.reset(); }
+    } stopAhead{deflateAhead_};
+    deflateAhead_ = StartDeflateAhead(c.first);
     for (int i = c.first; i < items.Count() && !cancel_ && !c.aborted;) CommitEntry(c, i);
     if (!cancel_ && !c.aborted) {
       dir_->WriteDirectory(*c.out, zip64Mode_ != zmDisabled, fileName_);
@@ -264,7 +262,7 @@ void TZABaseArchiver::CommitEntry(TCommit& c, int& index) {
   TZADirArray& items = dir_->Items;
   TDirItem& item = items.At(index);
   operation_ = item.Operation;
-  if (IsCopiedUnchanged(item)) {
+  if (item.IsCopiedUnchanged()) {
     const bool counted = item.Modified;
     CopyEntry(c, item);
     item.Modified = false;

@@ -191,6 +191,11 @@ struct TDirItem {
   // A folder is exactly an entry whose name ends in "/".
   bool IsFolder() const { return !Name.empty() && Name.back() == '/'; }
   bool IsEncrypted() const { return (Header.Flags & ZAFlagEncrypted) != 0; }
+  // A commit copies the entry's data from the old archive as they are
+  // (unchanged, renamed, or with new attributes or comment).
+  bool IsCopiedUnchanged() const {
+    return !Modified || Operation == poRename || Operation == poChangeAttr || Operation == poChangeComment;
+  }
   uint32_t DosDateTime() const { return uint32_t(Header.Date) << 16 | Header.Time; }
 };
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <random>
 
 #include "ArchiveTestUtil.h"
 
@@ -70,6 +71,55 @@ TEST(ZAUpdate, AddReplaceDeleteRenameRoundTrip) {
       {"e.txt", Fixture::Text("e", 500)},
       {"new.txt", Fixture::Text("new", 100)}};
   EXPECT_EQ(f.Contents(), want);
+}
+
+// Entries are compressed ahead on other threads when a commit adds many;
+// the archive is byte for byte the one that adding them one at a time
+// gives. Data that deflate would make larger (random bytes, small or past
+// what is compressed ahead) are stored, and every entry decodes right.
+TEST(ZAUpdate, ManyEntriesCompressedAheadGiveTheSameArchive) {
+  Fixture f;
+  std::mt19937 rng(8);
+  std::vector<std::pair<String, std::string>> files;
+  os::CreateDir(f.dir.File("src"));
+  for (int i = 0; i < 30; ++i) {
+    std::string data(i == 7 ? (5 << 20) : size_t(rng() % 200000), '\0');
+    for (char& c : data) c = i % 3 == 1 ? char(rng()) : char('a' + rng() % 5);
+    files.emplace_back(Format("f%.2d.dat", {i}), data);
+    f.Put("src" + String(1, PathDelim) + files.back().first, data);
+  }
+  {
+    TZipArchiver zip(nullptr);
+    zip.SetFileName(f.dir.File("all.zip"));
+    zip.SetBaseDir(f.dir.File("src"));
+    zip.SetCompressionMode(6);
+    zip.OpenArchiveFile();
+    zip.AddFiles("*");
+    zip.CloseArchiveFile();
+  }
+  for (const auto& [name, data] : files) {
+    TZipArchiver zip(nullptr);
+    zip.SetFileName(f.dir.File("one.zip"));
+    zip.SetBaseDir(f.dir.File("src"));
+    zip.SetCompressionMode(6);
+    zip.OpenArchiveFile();
+    zip.AddFiles(name);
+    zip.CloseArchiveFile();
+  }
+  EXPECT_TRUE(GetFile(f.dir.File("all.zip")) == GetFile(f.dir.File("one.zip")));
+  TZipArchiver zip(nullptr);
+  zip.SetFileName(f.dir.File("all.zip"));
+  zip.OpenArchiveMode(ZAModeReadOnly);
+  ASSERT_EQ(zip.FileCount(), int(files.size()));
+  for (int i = 0; i < zip.FileCount(); ++i) {
+    const TDirItem& item = zip.DirItem(i);
+    SCOPED_TRACE(item.Name);
+    EXPECT_EQ(item.Header.Method, i % 3 == 1 ? 0 : 8);
+    if (i % 3 == 1) {
+      EXPECT_EQ(item.CompressedSize, item.UncompressedSize);
+    }
+    EXPECT_TRUE(Decode(zip, i) == files[size_t(i)].second);
+  }
 }
 
 TEST(ZAUpdate, ACommitKeepsTheBytesInFrontOfTheFirstChange) {
