@@ -227,7 +227,7 @@ void TZABaseArchiver::OpenExisting() {
 // An archive that could only be opened read-only raises EZAException 32.
 void TZABaseArchiver::MakeWritable() {
   if (writable_) return;
-  if (openMode_ == ZAModeReadOnly) throw EZAException(zeReadOnly, this);
+  if (openMode_ == ZAModeReadOnly || (dir_ && dir_->Recovered)) throw EZAException(zeReadOnly, this);
   std::unique_ptr<TStream> stream = OpenForUpdate();
   // Someone may have written the file since the directory was read.
   if (stream->Size() != stream_->Size()) throw EZAException(zeCannotOpenFile, this, {fileName_});

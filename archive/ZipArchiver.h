@@ -141,10 +141,11 @@ class TZABaseArchiver : public TComponent {
   // because the value describes the code, not the component.
   String CurrentVersion() const;
   void SetCurrentVersion(const String&) {}
-  // An archive without its end records is damaged and does not open
-  // (EZAException 48; 35 when it does not even start like an archive). With
-  // this on, its directory is rebuilt from the local headers instead; an
-  // entry cut short still fails its check when decoded.
+  // On (the default), the directory of an archive without its end records
+  // is rebuilt from its local headers; an entry cut short still fails its
+  // check when decoded, so nothing damaged passes as good. Off, such an
+  // archive does not open (EZAException 48; 35 when it does not even start
+  // like an archive).
   bool RecoverDamagedArchives() const { return recoverDamagedArchives_; }
   void SetRecoverDamagedArchives(bool v) { recoverDamagedArchives_ = v; }
   bool ExtractCorruptedFiles() const { return extractCorruptedFiles_; }
@@ -418,7 +419,7 @@ class TZABaseArchiver : public TComponent {
   // find entries whose data run into another one.
   std::vector<uint64_t> headerOffsets_;
   int updateCount_ = 0;
-  bool recoverDamagedArchives_ = false;
+  bool recoverDamagedArchives_ = true;
 
   // Progress of the running operation.
   std::unique_ptr<TZAReadAhead> readAhead_;  // during extraction and test

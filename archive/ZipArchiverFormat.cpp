@@ -451,6 +451,7 @@ void TZADirManager::ReadDirectory(TStream& stream, bool endRecordFound,
   SavedItems.SetCount(0);
   UsesZip64 = false;
   StubSize = 0;
+  Recovered = false;
   if (endRecordFound && endRecordPosition_ >= 0)
     ReadCentralDirectory(stream, volumeStarts);
   else if (!volumeStarts.empty())
@@ -724,6 +725,7 @@ void TZADirManager::RecoverFromLocalHeaders(TStream& stream) {
   }
   Comment.clear();
   DirectoryOffset = fileSize;
+  Recovered = true;
 }
 
 // --- Writing ----------------------------------------------------------------------------

@@ -276,6 +276,9 @@ class TZADirManager {
   int64_t DirectoryOffset = 0;  // where the directory on disk starts
   int64_t StubSize = 0;         // bytes in front of the first local header
   bool UsesZip64 = false;       // the archive has Zip64 end records
+  // The directory was rebuilt from local headers: what the file holds
+  // besides them is not known, so it is never rewritten.
+  bool Recovered = false;
 
   // Finds the end record in the last bytes of the stream; false when there
   // is none. Fills EndRecord and Comment.

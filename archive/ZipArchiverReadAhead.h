@@ -101,9 +101,9 @@ class TZAReadAhead {
   };
 
   // An entry declared larger than this is left to the loop.
-  static constexpr uint64_t kMaxEntryBytes = 16ull << 20;
+  static constexpr uint64_t kMaxEntryBytes = 4ull << 20;
   // What decoded entries waiting for the loop may hold at once.
-  static constexpr uint64_t kBudgetBytes = 40ull << 20;
+  static constexpr uint64_t kBudgetBytes = 8ull << 20;
   // Entries with a target up to this size decode into their lane's buffer.
   static constexpr uint64_t kLaneOutputBytes = 64 << 10;
 

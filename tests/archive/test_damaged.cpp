@@ -62,6 +62,7 @@ TEST(ZADamaged, EveryCutOfAnArchiveIsRefused) {
     PutBytes(cut, Bytes(whole.begin(), whole.begin() + long(size)));
     TZipArchiver zip(nullptr);
     zip.SetFileName(cut);
+    zip.SetRecoverDamagedArchives(false);
     // What no longer starts like an archive is none; the rest is damaged.
     EXPECT_EQ(NativeErrorOf([&] { zip.OpenArchiveMode(ZAModeReadOnly); }), size < 4 ? 35 : 48);
     EXPECT_FALSE(zip.Active());
@@ -87,7 +88,7 @@ TEST(ZADamaged, RecoveryScanIsAskedForAndCutEntriesFail) {
     PutBytes(cut, Bytes(whole.begin(), whole.begin() + long(size)));
     TZipArchiver zip(nullptr);
     zip.SetFileName(cut);
-    zip.SetRecoverDamagedArchives(true);
+    EXPECT_TRUE(zip.RecoverDamagedArchives());  // the default
     if (NativeErrorOf([&] { zip.OpenArchiveMode(ZAModeReadOnly); }) != -1) continue;
     const TestOutcome o = TestAll(zip);
     const int wholeEntries = int(std::count_if(ends.begin(), ends.end(),
@@ -163,8 +164,21 @@ TEST(ZADamaged, FilesThatAreNoArchivesAreRefusedAndUntouched) {
     PutBytes(file, c.bytes);
     TZipArchiver zip(nullptr);
     zip.SetFileName(file);
+    zip.SetRecoverDamagedArchives(false);
     EXPECT_EQ(NativeErrorOf([&] { zip.OpenArchiveFile(); }), 35);
     EXPECT_EQ(NativeErrorOf([&] { zip.OpenArchiveMode(ZAModeReadOnly); }), 35);
+    // Read through their local headers (the default), those that hold one
+    // open, but an update refuses to rewrite them.
+    zip.SetRecoverDamagedArchives(true);
+    const bool hasHeader = c.bytes.size() > 4 && (c.bytes[0] == 'h' || c.bytes.size() == random.size());
+    if (hasHeader) {
+      zip.OpenArchiveFile();
+      zip.SetBaseDir(tmp.Path());
+      EXPECT_EQ(NativeErrorOf([&] { zip.AddFiles("new.txt"); }), 32);
+      zip.CloseArchiveFile();
+    } else {
+      EXPECT_EQ(NativeErrorOf([&] { zip.OpenArchiveFile(); }), 35);
+    }
     EXPECT_TRUE(GetFile(file) == c.bytes);
   }
 }
