@@ -188,6 +188,8 @@ class TZABaseArchiver : public TComponent {
   TZAStoreFileEvent OnStoreFile;
   TZAExtractFileEvent OnExtractFile;
   TNotifyEvent AfterOpen;
+  // Not published: the host's own volume handling hears of a failure here.
+  std::function<void(TObject* sender, int volumeNumber, const String& volumeFileName)> OnVolumeFailure;
 
   // --- Opening and closing ---
   // Opens FileName: creates it when it does not exist (or InMemory is on),
@@ -289,6 +291,11 @@ class TZABaseArchiver : public TComponent {
   virtual void DoRequestMiddleVolume(int volumeNumber, String& volumeFileName, bool& cancel);
   virtual void DoDiskFull(int volumeNumber, const String& volumeFileName, int64_t required,
                           int64_t available, bool& cancel);
+  // A volume that was asked for could not be had (the request was
+  // cancelled, or the file is not there or cannot be read), just before
+  // the operation fails with EZAException 45. volumeNumber is 0-based, -1
+  // for the last volume.
+  virtual void DoVolumeFailure(int volumeNumber, const String& volumeFileName);
   virtual void DoStoreFile(String& fileName, uint32_t& fileAttr, String& comment,
                            const String& originalFileName);
   virtual void DoExtractFile(String& fileName, uint32_t& fileAttr, const String& comment);

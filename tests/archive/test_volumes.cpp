@@ -113,6 +113,49 @@ TEST(ZAVolumes, MissingVolumeIsCancelled) {
   EXPECT_EQ(NativeErrorOf([&] { reader.OpenArchiveMode(ZAModeReadOnly); }), 45);
 }
 
+// A spanned set whose last disk is not in the drive at open: the last disk
+// is asked for, as many times as it is still missing, and read once it is
+// there; a cancel fails with 45 and tells the volume-failure event first.
+TEST(ZAVolumes, SpannedSetAsksForItsLastDiskAtOpen) {
+  SplitSource src;
+  TempDir out;
+  ScriptedPrompts writing;
+  writing.confirms.assign(10, true);
+  TZipArchiver zip(nullptr);
+  zip.SetPrompts(&writing);
+  src.Write(zip, out.File("span.zip"), smSpanning);
+  const String last = out.File("span.zip"), aside = out.File("last.disk");
+  ASSERT_TRUE(os::RenameFile(last, aside));
+
+  ScriptedPrompts prompts;
+  prompts.confirms = {true, true, true, true, true, true, true, true};
+  int failures = 0;
+  TZipArchiver reader(nullptr);
+  reader.SetPrompts(&prompts);
+  reader.SetFileName(last);
+  reader.SetSpanningMode(smSpanning);
+  reader.OnVolumeFailure = [&](TObject*, int volume, const String&) {
+    EXPECT_EQ(volume, -1);
+    ++failures;
+  };
+  // The disk goes in at the second "not found".
+  prompts.confirms = {true, true};
+  EXPECT_EQ(NativeErrorOf([&] { reader.OpenArchiveMode(ZAModeReadOnly); }), 45);
+  ASSERT_EQ(prompts.asked.size(), 3u);
+  EXPECT_EQ(prompts.asked[0], "Please insert the last disk");
+  EXPECT_EQ(prompts.asked[1], "File '" + last + "' not found on inserted disk. Please insert last disk with required file");
+  EXPECT_EQ(failures, 1);
+
+  reader.OnRequestLastVolume = [&](TObject*, String& name, bool& cancel) {
+    cancel = false;
+    if (!os::FileExists(name)) os::RenameFile(aside, name);
+  };
+  reader.SetSpanningMode(smSpanning);
+  reader.OpenArchiveMode(ZAModeReadOnly);
+  EXPECT_EQ(reader.FileCount(), 3);
+  EXPECT_EQ(failures, 1);
+}
+
 // Spanning asks for each blank disk; the answers come from the script.
 TEST(ZAVolumes, SpanningAsksForBlankDisks) {
   SplitSource src;
