@@ -206,6 +206,9 @@ class TZABaseArchiver : public TComponent {
   // --- Directory ---
   int FileCount() const;
   const TDirItem& DirItem(int index) const;
+  // An empty mask searches by the mask lists instead, when FileMasks has
+  // any: an entry's whole name must match one of them and none of
+  // ExclusionMasks.
   bool FindFirstItem(const String& mask, TZAArchiveItem& item, const String& exclusionMask = "",
                      int searchAttr = ZADefaultSearchAttr);
   bool FindNextItem(TZAArchiveItem& item);
@@ -324,6 +327,8 @@ class TZABaseArchiver : public TComponent {
 
   // Search (ZipArchiverSearch.cpp).
   bool EntryMatches(const TDirItem& entry, const TZAArchiveItem& search) const;
+  bool MatchesSingleMask(const TDirItem& entry, const TZAArchiveItem& search) const;
+  bool MatchesMaskLists(const TDirItem& entry) const;
   void FillArchiveItem(const TDirItem& entry, TZAArchiveItem& item) const;
 
   // Extraction (ZipArchiverExtract.cpp).

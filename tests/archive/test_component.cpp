@@ -403,6 +403,18 @@ TEST(ZAComponent, SearchByMaskFolderAndAttributes) {
   zip.Options().SetRecurse(false);
   EXPECT_EQ(found("docs/*.txt"), (V{"docs\\b.TXT"}));
 
+  // An empty mask searches by the mask lists: the whole name matches one of
+  // FileMasks and none of ExclusionMasks; the attribute filter still holds.
+  zip.Options().SetRecurse(true);
+  EXPECT_EQ(found(""), V{});  // no lists: nothing
+  zip.FileMasks().Add("docs\\*");
+  zip.FileMasks().Add("*.bak");
+  EXPECT_EQ(found(""), (V{"docs\\b.TXT", "docs\\old\\c.txt", "a.txt.bak"}));
+  zip.ExclusionMasks().Add("*\\old\\*");
+  EXPECT_EQ(found(""), (V{"docs\\b.TXT", "a.txt.bak"}));
+  zip.FileMasks().Add("hidden.*");
+  EXPECT_EQ(found("", "", faArchive), (V{"docs\\b.TXT", "a.txt.bak"}));
+
   TZAArchiveItem item;
   ASSERT_TRUE(zip.FindFirstItem("a.txt", item));
   EXPECT_EQ(item.CompressionRate, 100);

@@ -25,6 +25,7 @@
 // wrong (see TStatus).
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -232,14 +233,21 @@ String SizeText(uint64_t bytes) {
   return Format("%.1f MiB", {double(bytes) / (1024 * 1024)});
 }
 
-// Bytes and entries done, on one line of standard error that each step
-// rewrites; shown only on a terminal or when asked for.
+// Bytes and entries done on standard error: on a terminal, one line that
+// each step rewrites whole; elsewhere (--progress into a pipe or a file), a
+// line of its own at most once a second, and the last one.
 class TProgress {
  public:
   TProgress(bool asked, int entries, uint64_t bytes)
-      : on_(asked || ::isatty(STDERR_FILENO)), entries_(entries), bytes_(bytes) {}
-  ~TProgress() {
-    if (on_ && shown_) std::fputc('\n', stderr);
+      : on_(asked || ::isatty(STDERR_FILENO)), terminal_(::isatty(STDERR_FILENO)), entries_(entries), bytes_(bytes) {}
+  ~TProgress() { Finish(); }
+  // Ends the progress line, so that what follows starts on a line of its own.
+  void Finish() {
+    if (!on_ || !shown_) return;
+    if (!terminal_ && pending_) Put(lastLine_);
+    if (terminal_) std::fputc('\n', stderr);
+    std::fflush(stderr);
+    shown_ = false;
   }
   TProgress(const TProgress&) = delete;
   TProgress& operator=(const TProgress&) = delete;
@@ -269,14 +277,31 @@ class TProgress {
     lastDone_ = done_;
     shown_ = true;
     const uint64_t bytes = uint64_t(double(bytes_) * percent / 100);
-    std::fputs(Format("\r%3d%%  %d of %d entries  %s of %s", {whole, done_, entries_, SizeText(bytes),
-                                                              SizeText(bytes_)})
-                   .c_str(),
-               stderr);
+    lastLine_ = Format("%3d%%  %d of %d entries  %s of %s",
+                       {whole, done_, entries_, SizeText(bytes), SizeText(bytes_)});
+    if (!terminal_) {
+      const auto now = std::chrono::steady_clock::now();
+      pending_ = now - lastWrite_ < std::chrono::seconds(1);
+      if (pending_) return;
+      lastWrite_ = now;
+      Put(lastLine_);
+      return;
+    }
+    // "\033[K" clears what a longer line before left behind.
+    std::fputs(("\r" + lastLine_ + "\033[K").c_str(), stderr);
     std::fflush(stderr);
+  }
+  void Put(const String& line) {
+    std::fputs((line + "\n").c_str(), stderr);
+    std::fflush(stderr);
+    pending_ = false;
   }
 
   bool on_;
+  bool terminal_;
+  String lastLine_;
+  bool pending_ = false;
+  std::chrono::steady_clock::time_point lastWrite_{};
   int entries_;
   uint64_t bytes_;
   int done_ = 0;
@@ -356,8 +381,9 @@ int Test(TZipArchiver& zip, const CommandLine& cl, TReport& report) {
       report.Say(item.Name, Said(e), StatusOf(e.NativeError()));
       ++failures;
     }
-    progress.EntryDone(item.UncompressedSize);
+    progress.EntryDone(item.IsFolder() ? 0 : item.UncompressedSize);
   }
+  progress.Finish();
   std::printf("%d entries tested, %d failed\n", files, failures);
   return report.Status();
 }
@@ -434,7 +460,7 @@ int Extract(TZipArchiver& zip, const CommandLine& cl, TReport& report) {
   uint64_t bytes = 0;
   for (bool more = zip.FindFirstItem(mask, found); more; more = zip.FindNextItem(found)) {
     ++entries;
-    bytes += uint64_t(found.UncompressedSize);
+    if ((found.ExternalFileAttributes & faDirectory) == 0) bytes += uint64_t(found.UncompressedSize);
   }
   if (zip.FileCount() > 0 && entries == 0) {
     report.Say(mask, "no entry matches", stMissing);
@@ -540,7 +566,8 @@ int Add(TZipArchiver& zip, const CommandLine& cl, TReport& report) {
     }
     uint64_t bytes = 0;
     for (int i = 0; i < zip.FileCount(); ++i)
-      if (zip.DirItem(i).Modified) bytes += uint64_t(std::max<int64_t>(os::FileSizeByName(zip.DirItem(i).SourceFileName), 0));
+      if (zip.DirItem(i).Modified && !zip.DirItem(i).IsFolder())  // a folder has no bytes of its own
+        bytes += uint64_t(std::max<int64_t>(os::FileSizeByName(zip.DirItem(i).SourceFileName), 0));
     TProgress progress(cl.progress, QueuedCount(zip), bytes);
     progress.Attach(zip);
     zip.CloseArchiveFile();
