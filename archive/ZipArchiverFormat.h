@@ -77,6 +77,22 @@ struct TZALocalHeader {
   uint16_t NameLength = 0;
   uint16_t ExtraLength = 0;
 
+  // The record's fields in the order they are stored, each as many bytes as
+  // its type holds: the one list that reading and writing both go by.
+  template <class Record, class Visit>
+  static constexpr void Fields(Record& r, Visit&& f) {
+    f(r.Signature);
+    f(r.VersionNeeded);
+    f(r.Flags);
+    f(r.Method);
+    f(r.Time);
+    f(r.Date);
+    f(r.Crc);
+    f(r.CompressedSize);
+    f(r.UncompressedSize);
+    f(r.NameLength);
+    f(r.ExtraLength);
+  }
   void Read(const uint8_t* p);
   void Write(uint8_t* p) const;
 };
@@ -101,6 +117,28 @@ struct TZACentralHeader {
   uint32_t ExternalAttributes = 0;
   uint32_t LocalHeaderOffset = 0;
 
+  // The record's fields in the order they are stored, each as many bytes as
+  // its type holds: the one list that reading and writing both go by.
+  template <class Record, class Visit>
+  static constexpr void Fields(Record& r, Visit&& f) {
+    f(r.Signature);
+    f(r.VersionMadeBy);
+    f(r.VersionNeeded);
+    f(r.Flags);
+    f(r.Method);
+    f(r.Time);
+    f(r.Date);
+    f(r.Crc);
+    f(r.CompressedSize);
+    f(r.UncompressedSize);
+    f(r.NameLength);
+    f(r.ExtraLength);
+    f(r.CommentLength);
+    f(r.DiskNumberStart);
+    f(r.InternalAttributes);
+    f(r.ExternalAttributes);
+    f(r.LocalHeaderOffset);
+  }
   void Read(const uint8_t* p);
   void Write(uint8_t* p) const;
 };
@@ -116,6 +154,19 @@ struct TZAEndRecord {
   uint32_t DirectoryOffset = 0;
   uint16_t CommentLength = 0;
 
+  // The record's fields in the order they are stored, each as many bytes as
+  // its type holds: the one list that reading and writing both go by.
+  template <class Record, class Visit>
+  static constexpr void Fields(Record& r, Visit&& f) {
+    f(r.Signature);
+    f(r.ThisDisk);
+    f(r.DirectoryDisk);
+    f(r.EntriesOnDisk);
+    f(r.TotalEntries);
+    f(r.DirectorySize);
+    f(r.DirectoryOffset);
+    f(r.CommentLength);
+  }
   void Read(const uint8_t* p);
   void Write(uint8_t* p) const;
 };
@@ -133,6 +184,21 @@ struct TZAZip64EndRecord {
   uint64_t DirectorySize = 0;
   uint64_t DirectoryOffset = 0;
 
+  // The record's fields in the order they are stored, each as many bytes as
+  // its type holds: the one list that reading and writing both go by.
+  template <class Record, class Visit>
+  static constexpr void Fields(Record& r, Visit&& f) {
+    f(r.Signature);
+    f(r.RecordSize);
+    f(r.VersionMadeBy);
+    f(r.VersionNeeded);
+    f(r.ThisDisk);
+    f(r.DirectoryDisk);
+    f(r.EntriesOnDisk);
+    f(r.TotalEntries);
+    f(r.DirectorySize);
+    f(r.DirectoryOffset);
+  }
   void Read(const uint8_t* p);
   void Write(uint8_t* p) const;
 };
@@ -144,6 +210,15 @@ struct TZAZip64Locator {
   uint64_t Zip64Offset = 0;
   uint32_t TotalDisks = 1;
 
+  // The record's fields in the order they are stored, each as many bytes as
+  // its type holds: the one list that reading and writing both go by.
+  template <class Record, class Visit>
+  static constexpr void Fields(Record& r, Visit&& f) {
+    f(r.Signature);
+    f(r.Zip64Disk);
+    f(r.Zip64Offset);
+    f(r.TotalDisks);
+  }
   void Read(const uint8_t* p);
   void Write(uint8_t* p) const;
 };
