@@ -365,6 +365,7 @@ class TZABaseArchiver : public TComponent {
   void QueueFile(const String& fileName, TZAProcessOperation operation, const String& base);
   bool IsArchiveItself(const String& fileName) const;
   String ReplacementName() const;
+  String ArchiveFileOnDisk() const;
   void QueueFolderContents(const String& folder, const String& mask,
                            TZAProcessOperation operation, const String& base);
   bool PrepareItemFromFile(TDirItem& item, const String& fileName, const String& base);

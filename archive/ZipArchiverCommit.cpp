@@ -224,9 +224,17 @@ bool TZABaseArchiver::StartReplacement(TCommit& c) {
   return true;
 }
 
+// The file the archive's name leads to: an archive named through a
+// symbolic link is the file the link points to, which a commit replaces,
+// leaving the link as it was.
+String TZABaseArchiver::ArchiveFileOnDisk() const {
+  const String real = os::RealPath(fileName_);
+  return real.empty() ? ZAExpandFileName(fileName_, os::GetCurrentDir()) : real;
+}
+
 // The name of the new archive file that a commit builds beside the old one.
 String TZABaseArchiver::ReplacementName() const {
-  const String archive = ZAExpandFileName(fileName_, os::GetCurrentDir());
+  const String archive = ArchiveFileOnDisk();
   return ExtractFilePath(archive) + "FC" + ExtractFileName(archive) + ".tmp";
 }
 
@@ -236,9 +244,10 @@ void TZABaseArchiver::FinishReplacement(TCommit& c) {
   if (!os::FileFlush(static_cast<THandleStream&>(*stream_).Handle())) throw EZAException(zeWriteFailed, this);
   stream_.reset();
   c.original.reset();
-  const int32_t attr = os::FileGetAttr(fileName_);
+  const String archive = ArchiveFileOnDisk();
+  const int32_t attr = os::FileGetAttr(archive);
   if (attr >= 0) os::FileSetAttr(c.replacement, uint32_t(attr));
-  if (!os::MoveReplacing(c.replacement, fileName_)) throw EZAException(zeCannotCreateFile, this, {fileName_});
+  if (!os::MoveReplacing(c.replacement, archive)) throw EZAException(zeCannotCreateFile, this, {fileName_});
   c.replacement.clear();
   stream_ = OpenForUpdate();
 }

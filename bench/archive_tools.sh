@@ -84,7 +84,7 @@ for cpus in 0,1 0-3; do
     timed "$cpus" "$work/x-unzip.log" unzip -q -o "$work/zip.zip" -d "$work/x-unzip"
     timed "$cpus" "$work/x-7z.log" 7z x -bd -y "-o$work/x-7z" "$work/zip.zip"
   done
-  diff -rq "$work/x-zatool/corpus" "$corpus" >/dev/null || echo "zatool's extracted tree differs from the corpus" >&2
+  diff -rq "$work/x-zatool/corpus" "$corpus" >&2 || echo "zatool's extracted tree differs from the corpus (above)" >&2
   read -r az azm <<<"$(medians "$work/a-zatool.log")"
   read -r ap apm <<<"$(medians "$work/a-zip.log")"
   read -r xz xzm <<<"$(medians "$work/x-zatool.log")"

@@ -9,6 +9,12 @@
 
 #include "ArchiveTestUtil.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
 using namespace archive_test;
 using testing_support::TempDir;
 
@@ -120,6 +126,32 @@ TEST(ZAUpdate, ManyEntriesCompressedAheadGiveTheSameArchive) {
     }
     EXPECT_TRUE(Decode(zip, i) == files[size_t(i)].second);
   }
+}
+
+// An archive named through a symbolic link: the commit replaces the file
+// the link leads to, and the link stays a link to it.
+TEST(ZAUpdate, ArchiveNamedThroughALinkUpdatesTheFileItLeadsTo) {
+  Fixture f;
+  TZipArchiver made(nullptr);
+  f.Make(made);
+  const String link = f.dir.File("link.zip");
+#ifdef _WIN32
+  ::CreateSymbolicLinkA(link.c_str(), f.archive.c_str(), 0);
+#else
+  ::symlink(f.archive.c_str(), link.c_str());
+#endif
+  if (!os::FileExists(link) || os::RealPath(link) != os::RealPath(f.archive)) GTEST_SKIP() << "no symbolic links here";
+  f.Put("new.txt", "new");
+  TZipArchiver zip(nullptr);
+  zip.SetFileName(link);
+  zip.SetBaseDir(f.dir.Path());
+  zip.OpenArchiveFile();
+  zip.AddFiles("new.txt");
+  zip.CloseArchiveFile();
+  EXPECT_EQ(os::RealPath(link), os::RealPath(f.archive));  // still the link
+  const auto contents = f.Contents();
+  ASSERT_EQ(contents.size(), 6u);
+  EXPECT_EQ(contents.back().first, "new.txt");
 }
 
 TEST(ZAUpdate, ACommitKeepsTheBytesInFrontOfTheFirstChange) {
