@@ -36,6 +36,13 @@ struct SplitSource {
     zip.AddFiles("f?.bin");
     zip.CloseArchiveFile();
   }
+  // A spanned set, every blank disk given when asked.
+  void WriteSpanned(const String& archive, ScriptedPrompts& prompts) {
+    prompts.confirms.assign(10, true);
+    TZipArchiver zip(nullptr);
+    zip.SetPrompts(&prompts);
+    Write(zip, archive, smSpanning);
+  }
   void ExpectReadBack(const String& archive) {
     TZipArchiver zip(nullptr);
     zip.SetFileName(archive);
@@ -120,15 +127,11 @@ TEST(ZAVolumes, SpannedSetAsksForItsLastDiskAtOpen) {
   SplitSource src;
   TempDir out;
   ScriptedPrompts writing;
-  writing.confirms.assign(10, true);
-  TZipArchiver zip(nullptr);
-  zip.SetPrompts(&writing);
-  src.Write(zip, out.File("span.zip"), smSpanning);
+  src.WriteSpanned(out.File("span.zip"), writing);
   const String last = out.File("span.zip"), aside = out.File("last.disk");
   ASSERT_TRUE(os::RenameFile(last, aside));
 
   ScriptedPrompts prompts;
-  prompts.confirms = {true, true, true, true, true, true, true, true};
   int failures = 0;
   TZipArchiver reader(nullptr);
   reader.SetPrompts(&prompts);
@@ -161,10 +164,7 @@ TEST(ZAVolumes, SpanningAsksForBlankDisks) {
   SplitSource src;
   TempDir out;
   ScriptedPrompts prompts;
-  prompts.confirms.assign(10, true);
-  TZipArchiver zip(nullptr);
-  zip.SetPrompts(&prompts);
-  src.Write(zip, out.File("span.zip"), smSpanning);
+  src.WriteSpanned(out.File("span.zip"), prompts);
   ASSERT_GE(prompts.asked.size(), 5u);
   EXPECT_EQ(prompts.asked[0], "Please insert a blank disk #1");
   EXPECT_EQ(prompts.asked[4], "Please insert a blank disk #5");
