@@ -5,11 +5,11 @@
 
 #include "platform/Text.h"
 
-// Messages, indexed by EZAException::ErrorCode (0-42).
-constexpr int ZAMessageCount = 43;
+// Messages, indexed by EZAException::ErrorCode (0-44).
+constexpr int ZAMessageCount = 45;
 extern const char* const ZAMessages[ZAMessageCount];
 
-// Native error codes 0-65 each map to one message index; a code outside the
+// Native error codes 0-67 each map to one message index; a code outside the
 // table maps to 0 ("Unknown error"). Codes 57-61 and 63-65 guard
 // extraction against hostile archives: an entry name that leads out of the
 // base folder, a compression method we cannot decode, entries whose data
@@ -17,8 +17,10 @@ extern const char* const ZAMessages[ZAMessageCount];
 // name that has no form in the system's character set, AES-encrypted
 // data, a name with a colon where the system gives it a meaning, and an
 // entry whose local header says other than the central directory. Code 62
-// stops adding a tree whose links lead round in a circle.
-constexpr int ZANativeErrorCount = 66;
+// stops adding a tree whose links lead round in a circle. Codes 66 and 67
+// tell an extracted file that could not be written (a full disk, or
+// another cause) from a damaged entry.
+constexpr int ZANativeErrorCount = 68;
 int ZAMessageIndexFor(int nativeError);
 
 // The version text that CurrentVersion always reads, trailing blank included.

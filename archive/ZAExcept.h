@@ -57,6 +57,8 @@ enum TZANativeError : int {
   zeAesEncryption = 63,
   zeNameHasColon = 64,     // ':' names a drive or a stream here
   zeHeadersDisagree = 65,  // local header against central directory
+  zeDiskFull = 66,         // an extracted file did not fit on its disk
+  zeCannotWrite = 67,      // ... could not be written for another cause
 };
 
 class EZAException : public Exception {

@@ -33,8 +33,27 @@ bool LocaleRanksArePermutation() {
   return true;
 }
 
-CharTables BuildCharTables() {
+// Code page 1254 case forms of the Turkish locale, fixed: the dotted and
+// dotless i are letters of their own (i with İ, ı with I), which no
+// comparison of the system's forms gives.
+constexpr int kTurkishLocale = 1055;
+
+uint8_t TurkishUpper(uint8_t c) {
+  if (c == 'i') return 0xDD;
+  if (c == 0xFD) return 'I';
+  if (c >= 'a' && c <= 'z') return uint8_t(c - 0x20);
+  if ((c >= 0xE0 && c <= 0xF6) || (c >= 0xF9 && c <= 0xFC) || c == 0xFE) return uint8_t(c - 0x20);
+  return c;
+}
+
+CharTables BuildCharTables(int localeId) {
   CharTables t;
+  if (localeId == kTurkishLocale) {
+    for (int a = 0; a < 256; ++a)
+      for (int b = 0; b < 256; ++b)
+        if (TurkishUpper(uint8_t(a)) == TurkishUpper(uint8_t(b))) t.equal[a][b / 64] |= uint64_t(1) << (b % 64);
+    return t;
+  }
   const bool byUpperCase = LocaleRanksArePermutation();
   std::array<char, 256> upper{};
   for (int c = 0; c < 256; ++c) {
@@ -54,12 +73,16 @@ CharTables BuildCharTables() {
   return t;
 }
 
-const CharTables& Tables() {
-  static const std::unique_ptr<CharTables> tables = std::make_unique<CharTables>(BuildCharTables());
-  return *tables;
+std::unique_ptr<CharTables>& TablesHolder() {
+  static std::unique_ptr<CharTables> tables = std::make_unique<CharTables>(BuildCharTables(ZAUserLocaleId()));
+  return tables;
 }
 
+const CharTables& Tables() { return *TablesHolder(); }
+
 }  // namespace
+
+void ZABuildCharTables(int localeId) { TablesHolder() = std::make_unique<CharTables>(BuildCharTables(localeId)); }
 
 bool ZACharsMatch(char a, char b) {
   if (a == b) return true;

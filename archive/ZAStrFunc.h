@@ -1,9 +1,10 @@
 // String helpers of the archiver: the case-insensitive wildcard matcher and
 // mask rules, the stored name of a file, OEM name conversion and DOS times.
 //
-// Characters are compared through tables built once, on first use, from the
-// platform's locale-dependent comparison (Text.h): when the locale orders all
-// 256 byte values distinctly, its upper-case mapping decides; otherwise its
+// Characters are compared through tables built once, on first use: fixed
+// ones for the Turkish locale, else from the platform's locale-dependent
+// comparison (Text.h): when the locale orders all 256 byte values
+// distinctly, its upper-case mapping decides; otherwise its
 // case-insensitive comparison of the two one-character strings does.
 #pragma once
 
@@ -15,6 +16,12 @@ enum TZAStorePathMode { spNoPath, spRelativePath, spFullPath, spFullPathWithDriv
 
 // True when the two characters are equal without regard to case.
 bool ZACharsMatch(char a, char b);
+// The user's default locale identifier (1055 Turkish, 1033 US English...).
+int ZAUserLocaleId();
+// Builds the character tables for localeId again; the module builds them
+// once from ZAUserLocaleId. Turkish (1055) has fixed tables in code page
+// 1254; every other locale takes the system's comparison.
+void ZABuildCharTables(int localeId);
 
 // '*' and '?' wildcards; the mask "*.*" matches everything.
 bool MatchesWildcard(std::string_view name, std::string_view mask, bool ignoreCase = true);

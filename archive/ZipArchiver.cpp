@@ -191,6 +191,20 @@ void TZABaseArchiver::FinishNewArchive() {
 // An ".exe" without an end record is the stub volume of a self-extracting
 // split set, whose last volume carries the ".ZIP" extension.
 void TZABaseArchiver::OpenExisting() {
+  // A spanned set on removable disks is opened from its last disk, which
+  // may not be in the drive yet: it is asked for (EZAException 45 when the
+  // request is cancelled), not taken as missing.
+  String lastDisk = fileName_;
+  if (!os::FileExists(fileName_) && (spanningMode_ == smSpanning || IsRemovable(fileName_))) {
+    spanningMode_ = smSpanning;
+    bool cancel = false;
+    DoRequestLastVolume(lastDisk, cancel);
+    lastDisk = cancel ? String() : ZAExistingFileName(lastDisk);
+    if (lastDisk.empty()) {
+      DoVolumeFailure(-1, fileName_);
+      throw EZAException(zeVolumeCancelled, this);
+    }
+  }
   spanningMode_ = smNone;
   dir_ = std::make_unique<TZADirManager>(this, Signatures(), options_.OEMFileNames());
   auto openFile = [this](const String& name) {
@@ -200,7 +214,7 @@ void TZABaseArchiver::OpenExisting() {
       throw EZAException(zeCannotOpenFile, this, {name});
     }
   };
-  openFile(fileName_);
+  openFile(lastDisk);
   bool found = dir_->FindEndRecord(*stream_);
   if (!found && ZAHasExeExtension(fileName_)) {
     spanningMode_ = smSplitting;
@@ -227,7 +241,7 @@ void TZABaseArchiver::OpenExisting() {
 // An archive that could only be opened read-only raises EZAException 32.
 void TZABaseArchiver::MakeWritable() {
   if (writable_) return;
-  if (openMode_ == ZAModeReadOnly) throw EZAException(zeReadOnly, this);
+  if (openMode_ == ZAModeReadOnly || (dir_ && dir_->Recovered)) throw EZAException(zeReadOnly, this);
   std::unique_ptr<TStream> stream = OpenForUpdate();
   // Someone may have written the file since the directory was read.
   if (stream->Size() != stream_->Size()) throw EZAException(zeCannotOpenFile, this, {fileName_});

@@ -12,6 +12,7 @@
 
 #include "archive/ZAExcept.h"
 #include "archive/ZipArchiverCoding.h"
+#include "archive/ZipArchiverDeflateAhead.h"
 #include "archive/ZipArchiverFormat.h"
 #include "archive/ZipArchiverPrompts.h"
 #include "archive/ZipArchiverReadAhead.h"
@@ -140,10 +141,11 @@ class TZABaseArchiver : public TComponent {
   // because the value describes the code, not the component.
   String CurrentVersion() const;
   void SetCurrentVersion(const String&) {}
-  // An archive without its end records is damaged and does not open
-  // (EZAException 48; 35 when it does not even start like an archive). With
-  // this on, its directory is rebuilt from the local headers instead; an
-  // entry cut short still fails its check when decoded.
+  // On (the default), the directory of an archive without its end records
+  // is rebuilt from its local headers; an entry cut short still fails its
+  // check when decoded, so nothing damaged passes as good. Off, such an
+  // archive does not open (EZAException 48; 35 when it does not even start
+  // like an archive).
   bool RecoverDamagedArchives() const { return recoverDamagedArchives_; }
   void SetRecoverDamagedArchives(bool v) { recoverDamagedArchives_ = v; }
   bool ExtractCorruptedFiles() const { return extractCorruptedFiles_; }
@@ -186,6 +188,8 @@ class TZABaseArchiver : public TComponent {
   TZAStoreFileEvent OnStoreFile;
   TZAExtractFileEvent OnExtractFile;
   TNotifyEvent AfterOpen;
+  // Not published: the host's own volume handling hears of a failure here.
+  std::function<void(TObject* sender, int volumeNumber, const String& volumeFileName)> OnVolumeFailure;
 
   // --- Opening and closing ---
   // Opens FileName: creates it when it does not exist (or InMemory is on),
@@ -202,6 +206,9 @@ class TZABaseArchiver : public TComponent {
   // --- Directory ---
   int FileCount() const;
   const TDirItem& DirItem(int index) const;
+  // An empty mask searches by the mask lists instead, when FileMasks has
+  // any: an entry's whole name must match one of them and none of
+  // ExclusionMasks.
   bool FindFirstItem(const String& mask, TZAArchiveItem& item, const String& exclusionMask = "",
                      int searchAttr = ZADefaultSearchAttr);
   bool FindNextItem(TZAArchiveItem& item);
@@ -287,6 +294,11 @@ class TZABaseArchiver : public TComponent {
   virtual void DoRequestMiddleVolume(int volumeNumber, String& volumeFileName, bool& cancel);
   virtual void DoDiskFull(int volumeNumber, const String& volumeFileName, int64_t required,
                           int64_t available, bool& cancel);
+  // A volume that was asked for could not be had (the request was
+  // cancelled, or the file is not there or cannot be read), just before
+  // the operation fails with EZAException 45. volumeNumber is 0-based, -1
+  // for the last volume.
+  virtual void DoVolumeFailure(int volumeNumber, const String& volumeFileName);
   virtual void DoStoreFile(String& fileName, uint32_t& fileAttr, String& comment,
                            const String& originalFileName);
   virtual void DoExtractFile(String& fileName, uint32_t& fileAttr, const String& comment);
@@ -315,6 +327,8 @@ class TZABaseArchiver : public TComponent {
 
   // Search (ZipArchiverSearch.cpp).
   bool EntryMatches(const TDirItem& entry, const TZAArchiveItem& search) const;
+  bool MatchesSingleMask(const TDirItem& entry, const TZAArchiveItem& search) const;
+  bool MatchesMaskLists(const TDirItem& entry) const;
   void FillArchiveItem(const TDirItem& entry, TZAArchiveItem& item) const;
 
   // Extraction (ZipArchiverExtract.cpp).
@@ -342,6 +356,7 @@ class TZABaseArchiver : public TComponent {
   void CheckNoOverlap(const TDirItem& entry, uint64_t dataEnd);
   bool Overlaps(const TDirItem& entry, uint64_t dataEnd);
   bool CheckPassword(TStream& stream, const TDirItem& entry, TZAKeys& keys);
+  [[noreturn]] void RaiseWriteFailure(uint32_t error);
   bool DecodeData(TStream& source, const TDirItem& entry, uint64_t compressedSize,
                   TStream& target, uint64_t& written, uint32_t& crc, bool& skipped);
 
@@ -350,6 +365,7 @@ class TZABaseArchiver : public TComponent {
   void QueueFile(const String& fileName, TZAProcessOperation operation, const String& base);
   bool IsArchiveItself(const String& fileName) const;
   String ReplacementName() const;
+  String ArchiveFileOnDisk() const;
   void QueueFolderContents(const String& folder, const String& mask,
                            TZAProcessOperation operation, const String& base);
   bool PrepareItemFromFile(TDirItem& item, const String& fileName, const String& base);
@@ -373,6 +389,9 @@ class TZABaseArchiver : public TComponent {
   void EncodeData(TDirItem& item, TStream& source, int64_t sourceSize, TStream& target,
                   uint64_t& compressedSize, uint32_t& crc);
   void FireOverallFromFile(double fileFraction);
+  std::unique_ptr<TZADeflateAhead> StartDeflateAhead(int first) const;
+  bool WriteCompressedAhead(TDirItem& item, int64_t sourceSize, TStream& target,
+                            uint64_t& compressedSize, uint32_t& crc);
 
   // Volumes and stubs (ZipArchiverVolumeSets.cpp).
   bool SelfExtracting() const;
@@ -413,10 +432,11 @@ class TZABaseArchiver : public TComponent {
   // find entries whose data run into another one.
   std::vector<uint64_t> headerOffsets_;
   int updateCount_ = 0;
-  bool recoverDamagedArchives_ = false;
+  bool recoverDamagedArchives_ = true;
 
   // Progress of the running operation.
   std::unique_ptr<TZAReadAhead> readAhead_;  // during extraction and test
+  std::unique_ptr<TZADeflateAhead> deflateAhead_;  // during a commit
   String checkedFolder_;  // the last target folder found free of links out
   String extractBase_;    // where a running extraction writes, absolute
   int filesDone_ = 0;

@@ -89,15 +89,6 @@ struct TZABaseArchiver::TCommit {
   bool aborted = false;
 };
 
-namespace {
-
-bool IsCopiedUnchanged(const TDirItem& item) {
-  return !item.Modified || item.Operation == poRename || item.Operation == poChangeAttr ||
-         item.Operation == poChangeComment;
-}
-
-}  // namespace
-
 void TZABaseArchiver::CommitUpdates() {
   if (updateCount_ <= 0) return;
   if (volumeSet_) throw EZAException(zeVolumeSetUpdate, this);
@@ -138,6 +129,13 @@ void TZABaseArchiver::CommitUpdates() {
       c.plain = std::make_unique<TZAStreamOutput>(*stream_, this);
       c.out = c.plain.get();
     }
+    // The entries to add are compressed ahead on other threads; however
+    // the loop ends, the workers stop with it.
+    struct TStopAhead {
+      std::unique_ptr<TZADeflateAhead>& ahead;
+      ~TStopAhead() { ahead.reset(); }
+    } stopAhead{deflateAhead_};
+    deflateAhead_ = StartDeflateAhead(c.first);
     for (int i = c.first; i < items.Count() && !cancel_ && !c.aborted;) CommitEntry(c, i);
     if (!cancel_ && !c.aborted) {
       dir_->WriteDirectory(*c.out, zip64Mode_ != zmDisabled, fileName_);
@@ -226,9 +224,17 @@ bool TZABaseArchiver::StartReplacement(TCommit& c) {
   return true;
 }
 
+// The file the archive's name leads to: an archive named through a
+// symbolic link is the file the link points to, which a commit replaces,
+// leaving the link as it was.
+String TZABaseArchiver::ArchiveFileOnDisk() const {
+  const String real = os::RealPath(fileName_);
+  return real.empty() ? ZAExpandFileName(fileName_, os::GetCurrentDir()) : real;
+}
+
 // The name of the new archive file that a commit builds beside the old one.
 String TZABaseArchiver::ReplacementName() const {
-  const String archive = ZAExpandFileName(fileName_, os::GetCurrentDir());
+  const String archive = ArchiveFileOnDisk();
   return ExtractFilePath(archive) + "FC" + ExtractFileName(archive) + ".tmp";
 }
 
@@ -238,9 +244,10 @@ void TZABaseArchiver::FinishReplacement(TCommit& c) {
   if (!os::FileFlush(static_cast<THandleStream&>(*stream_).Handle())) throw EZAException(zeWriteFailed, this);
   stream_.reset();
   c.original.reset();
-  const int32_t attr = os::FileGetAttr(fileName_);
+  const String archive = ArchiveFileOnDisk();
+  const int32_t attr = os::FileGetAttr(archive);
   if (attr >= 0) os::FileSetAttr(c.replacement, uint32_t(attr));
-  if (!os::MoveReplacing(c.replacement, fileName_)) throw EZAException(zeCannotCreateFile, this, {fileName_});
+  if (!os::MoveReplacing(c.replacement, archive)) throw EZAException(zeCannotCreateFile, this, {fileName_});
   c.replacement.clear();
   stream_ = OpenForUpdate();
 }
@@ -264,7 +271,7 @@ void TZABaseArchiver::CommitEntry(TCommit& c, int& index) {
   TZADirArray& items = dir_->Items;
   TDirItem& item = items.At(index);
   operation_ = item.Operation;
-  if (IsCopiedUnchanged(item)) {
+  if (item.IsCopiedUnchanged()) {
     const bool counted = item.Modified;
     CopyEntry(c, item);
     item.Modified = false;

@@ -196,7 +196,7 @@ bool TZABaseArchiver::WriteDecoded(const TDirItem& entry, const TZAReadAhead::TD
     if (!cancel_) FireOverallFromFile(fraction);
     if (cancel_) return false;
     const int64_t n = int64_t(std::min<uint64_t>(kChunkSize, decoded.Size - written));
-    if (target.Write(decoded.Data + written, n) != n) return false;
+    if (target.Write(decoded.Data + written, n) != n) RaiseWriteFailure(os::LastError());
     written += uint64_t(n);
   } while (written < decoded.Size);
   crc = decoded.Crc;
@@ -242,11 +242,9 @@ bool TZABaseArchiver::DecodeData(TStream& source, const TDirItem& entry, uint64_
     while (!CheckPassword(source, entry, keys)) {
       String newPassword = password_;
       DoPassword(EntryDisplayName(entry), newPassword, skipped);
-      // The same answer again would ask forever.
-      if (skipped || newPassword == password_) {
-        skipped = true;
-        return false;
-      }
+      // A wrong answer, the same one again included, is asked again: only
+      // the right password or a skip ends the questions.
+      if (skipped) return false;
       password_ = newPassword;
       source.Seek(headerAt, soBeginning);
     }
@@ -255,7 +253,9 @@ bool TZABaseArchiver::DecodeData(TStream& source, const TDirItem& entry, uint64_
   std::unique_ptr<TZAInflater> inflater;
   if (entry.Header.Method == kMethodDeflated) inflater = std::make_unique<TZAInflater>();
   const uint64_t limit = entry.UncompressedSize;
-  bool overflow = false, writeFailed = false;
+  bool overflow = false;
+  uint32_t writeError = 0;
+  bool writeFailed = false;
   const TZAInflater::Sink sink = [&](const uint8_t* data, size_t count) {
     if (count > limit - written) {
       overflow = true;
@@ -264,6 +264,7 @@ bool TZABaseArchiver::DecodeData(TStream& source, const TDirItem& entry, uint64_
     crc = UpdateCrc32(crc, data, count);
     if (target.Write(data, int64_t(count)) != int64_t(count)) {
       writeFailed = true;
+      writeError = os::LastError();
       return false;
     }
     written += count;
@@ -285,13 +286,24 @@ bool TZABaseArchiver::DecodeData(TStream& source, const TDirItem& entry, uint64_
     if (encrypted) DecryptBuffer(chunk.data(), n, keys);
     if (inflater) {
       const TZAInflater::Result r = inflater->InflateBlock(chunk.data(), n, sink);
+      if (writeFailed) RaiseWriteFailure(writeError);
       if (r == TZAInflater::irError || r == TZAInflater::irStopped) return false;
       if (r == TZAInflater::irEnd) break;
     } else if (!sink(chunk.data(), n)) {
+      if (writeFailed) RaiseWriteFailure(writeError);
       return false;
     }
   }
-  return !overflow && !writeFailed;
+  return !overflow;
+}
+
+// A target that takes fewer bytes than it is given is no damaged entry: the
+// archive is sound, and the person must hear what to mend (a full disk
+// above all).
+void TZABaseArchiver::RaiseWriteFailure(uint32_t error) {
+  const String cause = os::WriteFailureCause(error);
+  if (cause == "disk full") throw EZAException(zeDiskFull, this);
+  throw EZAException(zeCannotWrite, this, {cause});
 }
 
 void TZABaseArchiver::FireOverallFromFile(double fileFraction) {

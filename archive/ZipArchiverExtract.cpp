@@ -264,13 +264,12 @@ bool TZABaseArchiver::ExtractItemToFile(int index, const String& entryName,
     TNewFile out(temp);
     if (!out.Created()) throw EZAException(zeCannotCreateFile, this, {temp});
     if (inMemory) {
-      if (out.Write(decoded.Memory(), decoded.Size()) != decoded.Size())
-        throw EZAException(zeCannotCreateFile, this, {temp});
+      if (out.Write(decoded.Memory(), decoded.Size()) != decoded.Size()) RaiseWriteFailure(os::LastError());
     } else if (!ExtractItemToStream(index, out)) {
       return false;
     }
     if (options_.FlushBuffers() && IsRemovable(path) && !os::FileFlush(out.Handle()))
-      throw EZAException(zeCannotCreateFile, this, {path});
+      RaiseWriteFailure(os::LastError());
   }
   // Windows refuses to replace a read-only file.
   if (!os::MoveReplacing(temp, path) &&
@@ -285,13 +284,14 @@ bool TZABaseArchiver::ExtractItemToFile(int index, const String& entryName,
 // the name is taken.
 bool TZABaseArchiver::WriteNewFile(const String& path, TMemoryStream& data, const TZAFileDetails& details) {
   const bool flush = options_.FlushBuffers() && IsRemovable(path);
+  uint32_t error = 0;
   switch (ZAWriteNewFile(path, static_cast<const uint8_t*>(data.Memory()), uint64_t(data.Size()), flush,
-                         details)) {
+                         details, &error)) {
     case nfWritten: return true;
     case nfNotCreated: return false;
     case nfFailed: break;
   }
-  throw EZAException(zeCannotCreateFile, this, {path});
+  RaiseWriteFailure(error);
 }
 
 // What an extracted file gets: its entry's time, and with SetAttributes
@@ -323,16 +323,18 @@ String ZATempFileFor(const String& path) {
 }
 
 TZANewFileResult ZAWriteNewFile(const String& path, const uint8_t* data, uint64_t size, bool flush,
-                                const TZAFileDetails& details) {
+                                const TZAFileDetails& details, uint32_t* writeError) {
   if (os::FileGetAttr(path) >= 0) return nfNotCreated;
   const String temp = ZATempFileFor(path);
   const THandle file = os::FileCreateNew(temp);
   if (file == InvalidHandle) return nfNotCreated;
   const bool written =
       os::FileWrite(file, data, int64_t(size)) == int64_t(size) && !(flush && !os::FileFlush(file));
+  const uint32_t error = os::LastError();
   os::FileClose(file);
   if (!written) {
     os::RemoveFile(temp);
+    if (writeError) *writeError = error;
     return nfFailed;
   }
   ZASetFileDetails(temp, details);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #include "archive/ZAExcept.h"
 
@@ -51,135 +52,59 @@ struct ByteWriter {
 
 }  // namespace
 
-void TZALocalHeader::Read(const uint8_t* p) {
-  Signature = Get32(p);
-  VersionNeeded = Get16(p + 4);
-  Flags = Get16(p + 6);
-  Method = Get16(p + 8);
-  Time = Get16(p + 10);
-  Date = Get16(p + 12);
-  Crc = Get32(p + 14);
-  CompressedSize = Get32(p + 18);
-  UncompressedSize = Get32(p + 22);
-  NameLength = Get16(p + 26);
-  ExtraLength = Get16(p + 28);
+namespace {
+
+// Reading and writing a record field by field, at the offsets that the
+// sizes of the fields before it give.
+template <class Record>
+void ReadFields(Record& r, const uint8_t* p) {
+  Record::Fields(r, [&p](auto& field) {
+    using T = std::remove_reference_t<decltype(field)>;
+    field = sizeof(T) == 2 ? T(Get16(p)) : sizeof(T) == 4 ? T(Get32(p)) : T(Get64(p));
+    p += sizeof(T);
+  });
 }
 
-void TZALocalHeader::Write(uint8_t* p) const {
-  Put32(p, Signature);
-  Put16(p + 4, VersionNeeded);
-  Put16(p + 6, Flags);
-  Put16(p + 8, Method);
-  Put16(p + 10, Time);
-  Put16(p + 12, Date);
-  Put32(p + 14, Crc);
-  Put32(p + 18, CompressedSize);
-  Put32(p + 22, UncompressedSize);
-  Put16(p + 26, NameLength);
-  Put16(p + 28, ExtraLength);
+template <class Record>
+void WriteFields(const Record& r, uint8_t* p) {
+  Record::Fields(r, [&p](const auto& field) {
+    using T = std::remove_cv_t<std::remove_reference_t<decltype(field)>>;
+    if constexpr (sizeof(T) == 2)
+      Put16(p, field);
+    else if constexpr (sizeof(T) == 4)
+      Put32(p, field);
+    else
+      Put64(p, field);
+    p += sizeof(T);
+  });
 }
 
-void TZACentralHeader::Read(const uint8_t* p) {
-  Signature = Get32(p);
-  VersionMadeBy = Get16(p + 4);
-  VersionNeeded = Get16(p + 6);
-  Flags = Get16(p + 8);
-  Method = Get16(p + 10);
-  Time = Get16(p + 12);
-  Date = Get16(p + 14);
-  Crc = Get32(p + 16);
-  CompressedSize = Get32(p + 20);
-  UncompressedSize = Get32(p + 24);
-  NameLength = Get16(p + 28);
-  ExtraLength = Get16(p + 30);
-  CommentLength = Get16(p + 32);
-  DiskNumberStart = Get16(p + 34);
-  InternalAttributes = Get16(p + 36);
-  ExternalAttributes = Get32(p + 38);
-  LocalHeaderOffset = Get32(p + 42);
+// The bytes a record's field list covers: its stored size, checked here.
+template <class Record>
+constexpr size_t FieldBytes() {
+  Record r{};
+  size_t n = 0;
+  Record::Fields(r, [&n](const auto& field) { n += sizeof field; });
+  return n;
 }
+static_assert(FieldBytes<TZALocalHeader>() == TZALocalHeader::Size);
+static_assert(FieldBytes<TZACentralHeader>() == TZACentralHeader::Size);
+static_assert(FieldBytes<TZAEndRecord>() == TZAEndRecord::Size);
+static_assert(FieldBytes<TZAZip64EndRecord>() == TZAZip64EndRecord::Size);
+static_assert(FieldBytes<TZAZip64Locator>() == TZAZip64Locator::Size);
 
-void TZACentralHeader::Write(uint8_t* p) const {
-  Put32(p, Signature);
-  Put16(p + 4, VersionMadeBy);
-  Put16(p + 6, VersionNeeded);
-  Put16(p + 8, Flags);
-  Put16(p + 10, Method);
-  Put16(p + 12, Time);
-  Put16(p + 14, Date);
-  Put32(p + 16, Crc);
-  Put32(p + 20, CompressedSize);
-  Put32(p + 24, UncompressedSize);
-  Put16(p + 28, NameLength);
-  Put16(p + 30, ExtraLength);
-  Put16(p + 32, CommentLength);
-  Put16(p + 34, DiskNumberStart);
-  Put16(p + 36, InternalAttributes);
-  Put32(p + 38, ExternalAttributes);
-  Put32(p + 42, LocalHeaderOffset);
-}
+}  // namespace
 
-void TZAEndRecord::Read(const uint8_t* p) {
-  Signature = Get32(p);
-  ThisDisk = Get16(p + 4);
-  DirectoryDisk = Get16(p + 6);
-  EntriesOnDisk = Get16(p + 8);
-  TotalEntries = Get16(p + 10);
-  DirectorySize = Get32(p + 12);
-  DirectoryOffset = Get32(p + 16);
-  CommentLength = Get16(p + 20);
-}
-
-void TZAEndRecord::Write(uint8_t* p) const {
-  Put32(p, Signature);
-  Put16(p + 4, ThisDisk);
-  Put16(p + 6, DirectoryDisk);
-  Put16(p + 8, EntriesOnDisk);
-  Put16(p + 10, TotalEntries);
-  Put32(p + 12, DirectorySize);
-  Put32(p + 16, DirectoryOffset);
-  Put16(p + 20, CommentLength);
-}
-
-void TZAZip64EndRecord::Read(const uint8_t* p) {
-  Signature = Get32(p);
-  RecordSize = Get64(p + 4);
-  VersionMadeBy = Get16(p + 12);
-  VersionNeeded = Get16(p + 14);
-  ThisDisk = Get32(p + 16);
-  DirectoryDisk = Get32(p + 20);
-  EntriesOnDisk = Get64(p + 24);
-  TotalEntries = Get64(p + 32);
-  DirectorySize = Get64(p + 40);
-  DirectoryOffset = Get64(p + 48);
-}
-
-void TZAZip64EndRecord::Write(uint8_t* p) const {
-  Put32(p, Signature);
-  Put64(p + 4, RecordSize);
-  Put16(p + 12, VersionMadeBy);
-  Put16(p + 14, VersionNeeded);
-  Put32(p + 16, ThisDisk);
-  Put32(p + 20, DirectoryDisk);
-  Put64(p + 24, EntriesOnDisk);
-  Put64(p + 32, TotalEntries);
-  Put64(p + 40, DirectorySize);
-  Put64(p + 48, DirectoryOffset);
-}
-
-void TZAZip64Locator::Read(const uint8_t* p) {
-  Signature = Get32(p);
-  Zip64Disk = Get32(p + 4);
-  Zip64Offset = Get64(p + 8);
-  TotalDisks = Get32(p + 16);
-}
-
-void TZAZip64Locator::Write(uint8_t* p) const {
-  Put32(p, Signature);
-  Put32(p + 4, Zip64Disk);
-  Put64(p + 8, Zip64Offset);
-  Put32(p + 16, TotalDisks);
-}
+void TZALocalHeader::Read(const uint8_t* p) { ReadFields(*this, p); }
+void TZALocalHeader::Write(uint8_t* p) const { WriteFields(*this, p); }
+void TZACentralHeader::Read(const uint8_t* p) { ReadFields(*this, p); }
+void TZACentralHeader::Write(uint8_t* p) const { WriteFields(*this, p); }
+void TZAEndRecord::Read(const uint8_t* p) { ReadFields(*this, p); }
+void TZAEndRecord::Write(uint8_t* p) const { WriteFields(*this, p); }
+void TZAZip64EndRecord::Read(const uint8_t* p) { ReadFields(*this, p); }
+void TZAZip64EndRecord::Write(uint8_t* p) const { WriteFields(*this, p); }
+void TZAZip64Locator::Read(const uint8_t* p) { ReadFields(*this, p); }
+void TZAZip64Locator::Write(uint8_t* p) const { WriteFields(*this, p); }
 
 void ZAWriteZip64LocalExtra(uint8_t* p, uint64_t uncompressedSize, uint64_t compressedSize) {
   Put16(p, ZAZip64ExtraId);
@@ -392,6 +317,10 @@ void TZADirManager::KeepStoredName(TDirItem& item, const TDirItem& was) const {
   }
 }
 
+namespace {
+constexpr int64_t kMaxTrailingJunk = 1024;
+}  // namespace
+
 bool TZADirManager::FindEndRecord(TStream& stream) {
   endRecordPosition_ = -1;
   const int64_t size = stream.Size();
@@ -400,19 +329,45 @@ bool TZADirManager::FindEndRecord(TStream& stream) {
   std::vector<uint8_t> buf(static_cast<size_t>(tail));
   if (!ZAReadAt(stream, size - tail, buf.data(), tail)) return false;
   // The last candidate whose record and comment end exactly at the end of
-  // the file: a signature inside a comment does not.
-  for (int64_t i = tail - int64_t(TZAEndRecord::Size); i >= 0; --i) {
-    const uint8_t* p = &buf[size_t(i)];
-    if (Get32(p) != signatures_.End) continue;
-    TZAEndRecord rec;
-    rec.Read(p);
-    if (i + int64_t(TZAEndRecord::Size) + rec.CommentLength != tail) continue;
-    EndRecord = rec;
-    Comment.assign(reinterpret_cast<const char*>(p + TZAEndRecord::Size), rec.CommentLength);
-    endRecordPosition_ = size - tail + i;
-    return true;
+  // the file: a signature inside a comment does not. Failing that, a file
+  // with a few bytes of junk behind its end record (a transfer that padded
+  // it) opens as other tools open it: the last candidate whose record and
+  // comment lie inside the file less than 1 KiB from its end, and whose
+  // directory size leads back to a central header, counts. More than that
+  // (the two zero blocks that end a tar file, say) makes the zip a part of
+  // some other file, which an update must not rewrite.
+  for (const bool exact : {true, false}) {
+    for (int64_t i = tail - int64_t(TZAEndRecord::Size); i >= 0; --i) {
+      const uint8_t* p = &buf[size_t(i)];
+      if (Get32(p) != signatures_.End) continue;
+      TZAEndRecord rec;
+      rec.Read(p);
+      const int64_t end = i + int64_t(TZAEndRecord::Size) + rec.CommentLength;
+      if (exact ? end != tail
+                : (end > tail || tail - end >= kMaxTrailingJunk || !DirectoryLeadsTo(stream, size - tail + i, rec)))
+        continue;
+      EndRecord = rec;
+      Comment.assign(reinterpret_cast<const char*>(p + TZAEndRecord::Size), rec.CommentLength);
+      endRecordPosition_ = size - tail + i;
+      return true;
+    }
   }
   return false;
+}
+
+// Whether the end record at position is one: its directory, ending right
+// in front of it (or of the Zip64 records), starts with a central header,
+// or it has no entries at all.
+bool TZADirManager::DirectoryLeadsTo(TStream& stream, int64_t position, const TZAEndRecord& rec) const {
+  if (rec.TotalEntries == 0 && rec.DirectorySize == 0) return true;
+  if (rec.DirectorySize == ZAMax32 || rec.TotalEntries == ZAMax16) return true;  // Zip64: read as usual
+  uint8_t sig[4];
+  if (position >= int64_t(TZAZip64Locator::Size) &&
+      ZAReadAt(stream, position - int64_t(TZAZip64Locator::Size), sig, sizeof sig) &&
+      Get32(sig) == ZAZip64LocatorSignature)
+    return true;
+  const int64_t start = position - int64_t(rec.DirectorySize);
+  return start >= 0 && ZAReadAt(stream, start, sig, sizeof sig) && Get32(sig) == signatures_.Central;
 }
 
 void TZADirManager::ReadDirectory(TStream& stream, bool endRecordFound,
@@ -421,6 +376,7 @@ void TZADirManager::ReadDirectory(TStream& stream, bool endRecordFound,
   SavedItems.SetCount(0);
   UsesZip64 = false;
   StubSize = 0;
+  Recovered = false;
   if (endRecordFound && endRecordPosition_ >= 0)
     ReadCentralDirectory(stream, volumeStarts);
   else if (!volumeStarts.empty())
@@ -694,6 +650,7 @@ void TZADirManager::RecoverFromLocalHeaders(TStream& stream) {
   }
   Comment.clear();
   DirectoryOffset = fileSize;
+  Recovered = true;
 }
 
 // --- Writing ----------------------------------------------------------------------------

@@ -77,6 +77,22 @@ struct TZALocalHeader {
   uint16_t NameLength = 0;
   uint16_t ExtraLength = 0;
 
+  // The record's fields in the order they are stored, each as many bytes as
+  // its type holds: the one list that reading and writing both go by.
+  template <class Record, class Visit>
+  static constexpr void Fields(Record& r, Visit&& f) {
+    f(r.Signature);
+    f(r.VersionNeeded);
+    f(r.Flags);
+    f(r.Method);
+    f(r.Time);
+    f(r.Date);
+    f(r.Crc);
+    f(r.CompressedSize);
+    f(r.UncompressedSize);
+    f(r.NameLength);
+    f(r.ExtraLength);
+  }
   void Read(const uint8_t* p);
   void Write(uint8_t* p) const;
 };
@@ -101,6 +117,28 @@ struct TZACentralHeader {
   uint32_t ExternalAttributes = 0;
   uint32_t LocalHeaderOffset = 0;
 
+  // The record's fields in the order they are stored, each as many bytes as
+  // its type holds: the one list that reading and writing both go by.
+  template <class Record, class Visit>
+  static constexpr void Fields(Record& r, Visit&& f) {
+    f(r.Signature);
+    f(r.VersionMadeBy);
+    f(r.VersionNeeded);
+    f(r.Flags);
+    f(r.Method);
+    f(r.Time);
+    f(r.Date);
+    f(r.Crc);
+    f(r.CompressedSize);
+    f(r.UncompressedSize);
+    f(r.NameLength);
+    f(r.ExtraLength);
+    f(r.CommentLength);
+    f(r.DiskNumberStart);
+    f(r.InternalAttributes);
+    f(r.ExternalAttributes);
+    f(r.LocalHeaderOffset);
+  }
   void Read(const uint8_t* p);
   void Write(uint8_t* p) const;
 };
@@ -116,6 +154,19 @@ struct TZAEndRecord {
   uint32_t DirectoryOffset = 0;
   uint16_t CommentLength = 0;
 
+  // The record's fields in the order they are stored, each as many bytes as
+  // its type holds: the one list that reading and writing both go by.
+  template <class Record, class Visit>
+  static constexpr void Fields(Record& r, Visit&& f) {
+    f(r.Signature);
+    f(r.ThisDisk);
+    f(r.DirectoryDisk);
+    f(r.EntriesOnDisk);
+    f(r.TotalEntries);
+    f(r.DirectorySize);
+    f(r.DirectoryOffset);
+    f(r.CommentLength);
+  }
   void Read(const uint8_t* p);
   void Write(uint8_t* p) const;
 };
@@ -133,6 +184,21 @@ struct TZAZip64EndRecord {
   uint64_t DirectorySize = 0;
   uint64_t DirectoryOffset = 0;
 
+  // The record's fields in the order they are stored, each as many bytes as
+  // its type holds: the one list that reading and writing both go by.
+  template <class Record, class Visit>
+  static constexpr void Fields(Record& r, Visit&& f) {
+    f(r.Signature);
+    f(r.RecordSize);
+    f(r.VersionMadeBy);
+    f(r.VersionNeeded);
+    f(r.ThisDisk);
+    f(r.DirectoryDisk);
+    f(r.EntriesOnDisk);
+    f(r.TotalEntries);
+    f(r.DirectorySize);
+    f(r.DirectoryOffset);
+  }
   void Read(const uint8_t* p);
   void Write(uint8_t* p) const;
 };
@@ -144,6 +210,15 @@ struct TZAZip64Locator {
   uint64_t Zip64Offset = 0;
   uint32_t TotalDisks = 1;
 
+  // The record's fields in the order they are stored, each as many bytes as
+  // its type holds: the one list that reading and writing both go by.
+  template <class Record, class Visit>
+  static constexpr void Fields(Record& r, Visit&& f) {
+    f(r.Signature);
+    f(r.Zip64Disk);
+    f(r.Zip64Offset);
+    f(r.TotalDisks);
+  }
   void Read(const uint8_t* p);
   void Write(uint8_t* p) const;
 };
@@ -191,6 +266,11 @@ struct TDirItem {
   // A folder is exactly an entry whose name ends in "/".
   bool IsFolder() const { return !Name.empty() && Name.back() == '/'; }
   bool IsEncrypted() const { return (Header.Flags & ZAFlagEncrypted) != 0; }
+  // A commit copies the entry's data from the old archive as they are
+  // (unchanged, renamed, or with new attributes or comment).
+  bool IsCopiedUnchanged() const {
+    return !Modified || Operation == poRename || Operation == poChangeAttr || Operation == poChangeComment;
+  }
   uint32_t DosDateTime() const { return uint32_t(Header.Date) << 16 | Header.Time; }
 };
 
@@ -271,6 +351,9 @@ class TZADirManager {
   int64_t DirectoryOffset = 0;  // where the directory on disk starts
   int64_t StubSize = 0;         // bytes in front of the first local header
   bool UsesZip64 = false;       // the archive has Zip64 end records
+  // The directory was rebuilt from local headers: what the file holds
+  // besides them is not known, so it is never rewritten.
+  bool Recovered = false;
 
   // Finds the end record in the last bytes of the stream; false when there
   // is none. Fills EndRecord and Comment.
@@ -319,6 +402,7 @@ class TZADirManager {
   void KeepStoredName(TDirItem& item, const TDirItem& was) const;
 
  private:
+  bool DirectoryLeadsTo(TStream& stream, int64_t position, const TZAEndRecord& rec) const;
   bool FindZip64Records(TStream& stream);
   void ReadCentralDirectory(TStream& stream, const std::vector<int64_t>& volumeStarts);
   void ParseCentralEntries(const std::vector<uint8_t>& dir, uint64_t count);

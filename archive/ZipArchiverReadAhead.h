@@ -58,9 +58,10 @@ enum TZANewFileResult { nfWritten, nfNotCreated, nfFailed };
 // anything that holds the name), flushed to the device with flush. They go
 // to the temporary file first, which takes the name once complete, so that
 // a file under the name is never a part of one. Not created when the name
-// or the temporary file's name is taken; a failed write leaves neither.
+// or the temporary file's name is taken; a failed write leaves neither,
+// and gives its system error code in writeError when asked.
 TZANewFileResult ZAWriteNewFile(const String& path, const uint8_t* data, uint64_t size, bool flush,
-                                const TZAFileDetails& details);
+                                const TZAFileDetails& details, uint32_t* writeError = nullptr);
 
 // True when folder, below the base folder by name, lies in it on disk too:
 // the deepest part of it that exists, with every link resolved, lies in
@@ -100,9 +101,9 @@ class TZAReadAhead {
   };
 
   // An entry declared larger than this is left to the loop.
-  static constexpr uint64_t kMaxEntryBytes = 16ull << 20;
+  static constexpr uint64_t kMaxEntryBytes = 4ull << 20;
   // What decoded entries waiting for the loop may hold at once.
-  static constexpr uint64_t kBudgetBytes = 40ull << 20;
+  static constexpr uint64_t kBudgetBytes = 8ull << 20;
   // Entries with a target up to this size decode into their lane's buffer.
   static constexpr uint64_t kLaneOutputBytes = 64 << 10;
 

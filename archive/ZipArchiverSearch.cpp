@@ -39,6 +39,8 @@ bool TZABaseArchiver::FindFirstItem(const String& mask, TZAArchiveItem& item,
   std::replace(item.ExclusionMask.begin(), item.ExclusionMask.end(), '\\', '/');
   item.SearchAttr = searchAttr;
   item.NextIndex = 0;
+  // No mask of its own: the search takes the component's mask lists.
+  item.UseMaskLists = mask.empty() && fileMasks_.Count() > 0;
   return FindNextItem(item);
 }
 
@@ -55,18 +57,38 @@ bool TZABaseArchiver::FindNextItem(TZAArchiveItem& item) {
   return false;
 }
 
+// The mask-list search: the entry's whole name ("\" separators) matches one
+// of FileMasks and none of ExclusionMasks.
+bool TZABaseArchiver::MatchesMaskLists(const TDirItem& entry) const {
+  const String name = ZABackslashed(WithoutTrailingSlash(entry.Name));
+  const auto anyMatches = [&](const TStringList& masks) {
+    for (int i = 0; i < masks.Count(); ++i)
+      if (MatchesMask(name, masks[i])) return true;
+    return false;
+  };
+  return anyMatches(fileMasks_) && !anyMatches(exclusionMasks_);
+}
+
 bool TZABaseArchiver::EntryMatches(const TDirItem& entry, const TZAArchiveItem& search) const {
+  if (search.UseMaskLists) {
+    if (!MatchesMaskLists(entry)) return false;
+  } else if (!MatchesSingleMask(entry, search)) {
+    return false;
+  }
+  // An entry is a folder by its name alone, whatever its attributes say.
+  uint32_t attr = entry.Header.ExternalAttributes & ~uint32_t(faDirectory);
+  if (entry.IsFolder()) attr |= faDirectory;
+  return (attr & kFilteredAttributes & ~uint32_t(search.SearchAttr)) == 0;
+}
+
+bool TZABaseArchiver::MatchesSingleMask(const TDirItem& entry, const TZAArchiveItem& search) const {
   if (!options_.Recurse()) {
     const String entryFolder = ExtractFilePath(ZABackslashed(WithoutTrailingSlash(entry.Name)));
     const String maskFolder = ExtractFilePath(ZABackslashed(search.Mask));
     if (AnsiLowerCase(entryFolder) != AnsiLowerCase(maskFolder)) return false;
   }
   if (!NameMatches(entry.Name, search.Mask)) return false;
-  if (!search.ExclusionMask.empty() && NameMatches(entry.Name, search.ExclusionMask)) return false;
-  // An entry is a folder by its name alone, whatever its attributes say.
-  uint32_t attr = entry.Header.ExternalAttributes & ~uint32_t(faDirectory);
-  if (entry.IsFolder()) attr |= faDirectory;
-  return (attr & kFilteredAttributes & ~uint32_t(search.SearchAttr)) == 0;
+  return search.ExclusionMask.empty() || !NameMatches(entry.Name, search.ExclusionMask);
 }
 
 void TZABaseArchiver::FillArchiveItem(const TDirItem& entry, TZAArchiveItem& item) const {

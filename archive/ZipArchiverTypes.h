@@ -73,4 +73,6 @@ struct TZAArchiveItem {
   bool MaskHasWildcards = false;
   int SearchAttr = ZADefaultSearchAttr;
   String ExclusionMask;
+  // Searching by FileMasks and ExclusionMasks instead of Mask.
+  bool UseMaskLists = false;
 };

@@ -103,7 +103,8 @@ bool TZABaseArchiver::IsArchiveItself(const String& fileName) const {
     return os::WindowsFileNames ? AnsiSameText(a, b) : a == b;
   };
   const String name = ExtractFileName(fileName), replacement = ReplacementName();
-  if (!same(name, ExtractFileName(fileName_)) && !same(name, ExtractFileName(replacement)))
+  if (!same(name, ExtractFileName(fileName_)) && !same(name, ExtractFileName(replacement)) &&
+      !same(name, ExtractFileName(ArchiveFileOnDisk())))
     return false;
   const String folder = os::RealPath(ExtractFileDir(fileName));
   return !folder.empty() && same(folder, os::RealPath(ExtractFileDir(replacement)));

@@ -107,12 +107,14 @@ std::unique_ptr<TStream> TZABaseArchiver::OpenVolumeForReading(uint32_t volume,
   else
     DoRequestMiddleVolume(int(volume) + 1, name, cancel);
   const String existing = cancel ? String() : ZAExistingFileName(name);
-  if (existing.empty()) throw EZAException(zeVolumeCancelled, this);
-  try {
-    return std::make_unique<TFileStream>(existing, fmOpenRead | fmShareDenyNone);
-  } catch (const EStreamError&) {
-    throw EZAException(zeVolumeCancelled, this);
+  if (!existing.empty()) {
+    try {
+      return std::make_unique<TFileStream>(existing, fmOpenRead | fmShareDenyNone);
+    } catch (const EStreamError&) {
+    }
   }
+  DoVolumeFailure(volume == lastVolume ? -1 : int(volume), name);
+  throw EZAException(zeVolumeCancelled, this);
 }
 
 // Replaces the stream of the last volume by one that reads the whole set,
@@ -170,6 +172,10 @@ void TZABaseArchiver::DoRequestMiddleVolume(int volumeNumber, String& volumeFile
     OnRequestMiddleVolume(this, volumeNumber, volumeFileName, cancel);
   else if (spanningMode_ == smSpanning)
     cancel = !Prompts().Confirm(Format(SZARequestMiddleVolume, {volumeNumber}));
+}
+
+void TZABaseArchiver::DoVolumeFailure(int volumeNumber, const String& volumeFileName) {
+  if (OnVolumeFailure) OnVolumeFailure(this, volumeNumber, volumeFileName);
 }
 
 void TZABaseArchiver::DoDiskFull(int volumeNumber, const String& volumeFileName,

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "archive/ZipArchiver.h"
+#include "platform/Threads.h"
 
 namespace {
 
@@ -102,8 +103,25 @@ void TZABaseArchiver::WriteEntry(TDirItem& item, TStream& source, int64_t source
   uint64_t compressedSize = 0;
   uint32_t crc = 0;
   if (hasSource && sourceSize > 0) {
-    EncodeData(item, source, sourceSize, target, compressedSize, crc);
-    if (cancel_) return;
+    const int64_t dataAt = target.Position();
+    if (WriteCompressedAhead(item, sourceSize, target, compressedSize, crc)) {
+      if (cancel_) return;
+    } else {
+      EncodeData(item, source, sourceSize, target, compressedSize, crc);
+      if (cancel_) return;
+      // Data that deflate makes larger (already compressed, or random) are
+      // stored instead, as they come.
+      const uint64_t header = (h.Flags & ZAFlagEncrypted) ? ZAEncryptionHeaderSize : 0;
+      if (h.Method == 8 && compressedSize >= uint64_t(sourceSize) + header) {
+        h.Method = 0;
+        target.Seek(dataAt, soBeginning);
+        target.SetSize(dataAt);
+        source.Seek(0, soBeginning);
+        compressedSize = 0;
+        EncodeData(item, source, sourceSize, target, compressedSize, crc);
+        if (cancel_) return;
+      }
+    }
   } else {
     h.Flags &= uint16_t(~ZAFlagEncrypted);
   }
@@ -114,6 +132,7 @@ void TZABaseArchiver::WriteEntry(TDirItem& item, TStream& source, int64_t source
   item.CompressedSize = compressedSize;
   item.UncompressedSize = uint64_t(sourceSize);
   local.Flags = h.Flags;
+  local.Method = h.Method;
   local.Crc = crc;
   local.CompressedSize = item.NeedsZip64 ? ZAMax32 : uint32_t(compressedSize);
   local.UncompressedSize = item.NeedsZip64 ? ZAMax32 : uint32_t(sourceSize);
@@ -183,4 +202,48 @@ void TZABaseArchiver::EncodeData(TDirItem& item, TStream& source, int64_t source
   }
   if (done < sourceSize) throw EZAException(zeShortSource, this, {sourceSize, done});
   crc = ZACrcFinal(running);
+}
+
+// Compressing ahead pays where there are several entries to compress from
+// files and more than one processor; encrypted entries, whose header
+// needs the CRC before the data, and large sources stay with the loop.
+std::unique_ptr<TZADeflateAhead> TZABaseArchiver::StartDeflateAhead(int first) const {
+  const int processors = std::clamp(ProcessorCount(), 1, 8);
+  if (processors < 2) return nullptr;
+  std::vector<TZADeflateAhead::TJob> jobs;
+  for (int i = first; i < dir_->Items.Count(); ++i) {
+    const TDirItem& item = dir_->Items.Item(i);
+    if (item.IsCopiedUnchanged() || item.IsFolder() || !item.Password.empty() || item.CompressionMode == 0 ||
+        item.Header.Method != 8)
+      continue;
+    const int64_t size = os::FileSizeByName(item.SourceFileName);
+    if (size <= 0 || size > TZADeflateAhead::kMaxEntryBytes) continue;
+    TZADeflateAhead::TJob job;
+    job.SourceFile = item.SourceFileName;
+    job.Size = size;
+    job.Mode = item.CompressionMode;
+    job.OpenMode = fmOpenRead | ShareModeFlags(options_.ShareMode());
+    jobs.push_back(std::move(job));
+  }
+  if (jobs.size() < 2) return nullptr;
+  return std::make_unique<TZADeflateAhead>(std::move(jobs), processors);
+}
+
+// Writes the data of item as a worker compressed them ahead, with the
+// progress events of the loop's own encoding; false when there are none
+// (the loop then encodes the entry itself).
+bool TZABaseArchiver::WriteCompressedAhead(TDirItem& item, int64_t sourceSize, TStream& target,
+                                           uint64_t& compressedSize, uint32_t& crc) {
+  if (!deflateAhead_ || (item.Header.Flags & ZAFlagEncrypted) || item.Header.Method != 8) return false;
+  TZADeflateAhead::TResult ahead;
+  if (!deflateAhead_->Take(item.SourceFileName, ahead) || ahead.SourceSize != sourceSize) return false;
+  DoFileProgress(item.SourceFileName, 0, item.Operation, ppProcess, cancel_);
+  if (!cancel_) FireOverallFromFile(0);
+  if (cancel_) return true;
+  if (target.Write(ahead.Data.data(), int64_t(ahead.Data.size())) != int64_t(ahead.Data.size()))
+    throw EZAException(zeWriteFailed, this);
+  if (ahead.Stored) item.Header.Method = 0;
+  compressedSize = ahead.Data.size();
+  crc = ahead.Crc;
+  return true;
 }

@@ -307,14 +307,15 @@ TEST(ZAComponent, PasswordsAndDamage) {
   EXPECT_FALSE(zip.ExtractItemToStream(0, out));
   ASSERT_EQ(prompts.asked.size(), 1u);
   EXPECT_EQ(prompts.asked[0], "Password for \"text.txt\"|Enter password: |");
-  // A handler that answers the same again does not loop.
+  // A handler that answers the same wrong password again is asked again,
+  // until it skips.
   int asked = 0;
-  zip.OnPassword = [&](TObject*, const String& file, String& pw, bool&) {
+  zip.OnPassword = [&](TObject*, const String& file, String&, bool& skip) {
     EXPECT_EQ(file, "text.txt");
-    ++asked;
+    skip = ++asked == 3;
   };
   EXPECT_FALSE(zip.ExtractItemToStream(0, out));
-  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(asked, 3);
   // A handler with the right password: decoded, and the password stays.
   zip.OnPassword = [&](TObject*, const String&, String& pw, bool&) { pw = "right"; };
   TStringStream good;
@@ -401,6 +402,18 @@ TEST(ZAComponent, SearchByMaskFolderAndAttributes) {
   EXPECT_EQ(found("docs\\*.txt"), (V{"docs\\b.TXT", "docs\\old\\c.txt"}));
   zip.Options().SetRecurse(false);
   EXPECT_EQ(found("docs/*.txt"), (V{"docs\\b.TXT"}));
+
+  // An empty mask searches by the mask lists: the whole name matches one of
+  // FileMasks and none of ExclusionMasks; the attribute filter still holds.
+  zip.Options().SetRecurse(true);
+  EXPECT_EQ(found(""), V{});  // no lists: nothing
+  zip.FileMasks().Add("docs\\*");
+  zip.FileMasks().Add("*.bak");
+  EXPECT_EQ(found(""), (V{"docs\\b.TXT", "docs\\old\\c.txt", "a.txt.bak"}));
+  zip.ExclusionMasks().Add("*\\old\\*");
+  EXPECT_EQ(found(""), (V{"docs\\b.TXT", "a.txt.bak"}));
+  zip.FileMasks().Add("hidden.*");
+  EXPECT_EQ(found("", "", faArchive), (V{"docs\\b.TXT", "a.txt.bak"}));
 
   TZAArchiveItem item;
   ASSERT_TRUE(zip.FindFirstItem("a.txt", item));

@@ -62,6 +62,7 @@ TEST(ZADamaged, EveryCutOfAnArchiveIsRefused) {
     PutBytes(cut, Bytes(whole.begin(), whole.begin() + long(size)));
     TZipArchiver zip(nullptr);
     zip.SetFileName(cut);
+    zip.SetRecoverDamagedArchives(false);
     // What no longer starts like an archive is none; the rest is damaged.
     EXPECT_EQ(NativeErrorOf([&] { zip.OpenArchiveMode(ZAModeReadOnly); }), size < 4 ? 35 : 48);
     EXPECT_FALSE(zip.Active());
@@ -87,7 +88,7 @@ TEST(ZADamaged, RecoveryScanIsAskedForAndCutEntriesFail) {
     PutBytes(cut, Bytes(whole.begin(), whole.begin() + long(size)));
     TZipArchiver zip(nullptr);
     zip.SetFileName(cut);
-    zip.SetRecoverDamagedArchives(true);
+    EXPECT_TRUE(zip.RecoverDamagedArchives());  // the default
     if (NativeErrorOf([&] { zip.OpenArchiveMode(ZAModeReadOnly); }) != -1) continue;
     const TestOutcome o = TestAll(zip);
     const int wholeEntries = int(std::count_if(ends.begin(), ends.end(),
@@ -107,6 +108,38 @@ TEST(ZADamaged, RecoveryScanIsAskedForAndCutEntriesFail) {
 // Files that merely hold a local header signature somewhere, a tar file
 // holding an archive, an empty file: none is listed or updated, and none
 // changes by a byte.
+// A few bytes of junk behind the end record (a transfer that padded the
+// file) do not stop the archive from opening, as other tools open it; its
+// entries all pass, and an update leaves a sound archive without the junk.
+TEST(ZADamaged, TrailingJunkIsPassedOver) {
+  TempDir tmp;
+  const Bytes zip = SmallArchive(tmp);
+  PutFile(tmp.File("new.txt"), "new");
+  for (const Bytes& junk : {Bytes{0}, Bytes(7, 0xFF), Bytes{'P', 'K', 5, 6, 1}, Bytes(1000, 0)}) {
+    SCOPED_TRACE(junk.size());
+    Bytes padded = zip;
+    padded.insert(padded.end(), junk.begin(), junk.end());
+    const String file = tmp.File("padded.zip");
+    PutBytes(file, padded);
+    TZipArchiver archiver(nullptr);
+    archiver.SetFileName(file);
+    archiver.OpenArchiveFile();
+    const TestOutcome o = TestAll(archiver);
+    EXPECT_EQ(o.files, 3);
+    EXPECT_EQ(o.passed, 3);
+    archiver.SetBaseDir(tmp.Path());
+    archiver.AddFiles("new.txt");
+    archiver.CloseArchiveFile();
+    TZipArchiver again(nullptr);
+    again.SetFileName(file);
+    again.OpenArchiveMode(ZAModeReadOnly);
+    EXPECT_EQ(TestAll(again).passed, 4);
+    const Bytes updated = GetFile(file);
+    const Bytes endSignature = {'P', 'K', 5, 6};
+    EXPECT_TRUE(std::equal(endSignature.begin(), endSignature.end(), updated.end() - 22));
+  }
+}
+
 TEST(ZADamaged, FilesThatAreNoArchivesAreRefusedAndUntouched) {
   TempDir tmp;
   const Bytes zip = SmallArchive(tmp);
@@ -131,8 +164,21 @@ TEST(ZADamaged, FilesThatAreNoArchivesAreRefusedAndUntouched) {
     PutBytes(file, c.bytes);
     TZipArchiver zip(nullptr);
     zip.SetFileName(file);
+    zip.SetRecoverDamagedArchives(false);
     EXPECT_EQ(NativeErrorOf([&] { zip.OpenArchiveFile(); }), 35);
     EXPECT_EQ(NativeErrorOf([&] { zip.OpenArchiveMode(ZAModeReadOnly); }), 35);
+    // Read through their local headers (the default), those that hold one
+    // open, but an update refuses to rewrite them.
+    zip.SetRecoverDamagedArchives(true);
+    const bool hasHeader = c.bytes.size() > 4 && (c.bytes[0] == 'h' || c.bytes.size() == random.size());
+    if (hasHeader) {
+      zip.OpenArchiveFile();
+      zip.SetBaseDir(tmp.Path());
+      EXPECT_EQ(NativeErrorOf([&] { zip.AddFiles("new.txt"); }), 32);
+      zip.CloseArchiveFile();
+    } else {
+      EXPECT_EQ(NativeErrorOf([&] { zip.OpenArchiveFile(); }), 35);
+    }
     EXPECT_TRUE(GetFile(file) == c.bytes);
   }
 }

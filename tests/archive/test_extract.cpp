@@ -208,16 +208,17 @@ TEST(ZAExtract, PasswordsAskedUntilRightOrCancelled) {
   const PackedTree& tree = *packed;
   ASSERT_TRUE(SomePasswordPasses(tree.archive, {"right"}));
   {
-    // Typed wrong, then right: the right one stays for the other entries.
+    // Typed wrong, the same wrong one again, then right: each wrong answer
+    // is asked again, and the right one stays for the other entries.
     TempDir out;
     ScriptedPrompts prompts;
-    prompts.passwords = {"still wrong", "right"};
+    prompts.passwords = {"wrong", "still wrong", "right"};
     TZipArchiver zip(nullptr);
     zip.SetPrompts(&prompts);
     zip.SetPassword("wrong");
     ExtractAll(zip, tree.archive, out.Path());
     EXPECT_EQ(zip.Password(), "right");
-    ASSERT_EQ(prompts.asked.size(), 2u);
+    ASSERT_EQ(prompts.asked.size(), 3u);
     EXPECT_EQ(prompts.asked[0], "Password for \"ro.txt\"|Enter password: |");
     EXPECT_EQ(Content(out.File("text.txt")), tree.files[0].second);
     PackedTree::MakeWritable(out.Path());
@@ -241,14 +242,15 @@ TEST(ZAExtract, PasswordsAskedUntilRightOrCancelled) {
     EXPECT_EQ(ListTree(out.Path()), (std::set<String>{"empty.dat", "sub", "sub/deeper"}));
   }
   {
-    // A handler that gives the same password back is not asked again.
+    // A handler is asked while its answer is wrong, the same answer again
+    // included, until it skips the entry.
     TempDir out;
     int asked = 0;
     TZipArchiver zip(nullptr);
     zip.SetPassword("wrong");
-    zip.OnPassword = [&](TObject*, const String&, String&, bool&) { ++asked; };
+    zip.OnPassword = [&](TObject*, const String&, String&, bool& skip) { skip = ++asked % 3 == 0; };
     EXPECT_EQ(NativeErrorOf([&] { ExtractAll(zip, tree.archive, out.Path()); }), 60);
-    EXPECT_EQ(asked, 4);
+    EXPECT_EQ(asked, 12);
   }
 }
 
@@ -303,6 +305,54 @@ TEST(ZAExtract, FailuresRetryIgnoreAbortAndTheOldFileSurvives) {
   zip.SetExtractCorruptedFiles(true);
   ExtractAll(zip, archive, out.Path());
   EXPECT_NE(Content(out.File("b.txt")), "old contents");
+}
+
+namespace {
+
+// A disk with room for so many bytes more; then every write fails as on a
+// full disk.
+std::atomic<int64_t> roomLeft{0};
+int64_t FullDiskAfterRoom(THandle, int64_t count) {
+  const int64_t allowed = std::clamp<int64_t>(roomLeft.load(), 0, count);
+  roomLeft -= allowed;
+  return allowed;
+}
+
+}  // namespace
+
+// A disk that fills up is no damaged archive: the failure says the disk is
+// full (code 66), whether the entry went through a temporary file (a large
+// one, over an old file, which stays) or was written whole from memory (a
+// small new one, of which nothing stays).
+TEST(ZAExtract, FullDiskSaysSoAndKeepsTheOldFile) {
+  std::mt19937 rng(66);
+  std::string big(3 << 20, '\0'), small(300000, '\0');
+  for (char& c : big) c = char(rng());
+  for (char& c : small) c = char(rng());
+  TempDir tmp;
+  const String archive = tmp.File("full.zip");
+  PutBytes(archive, BuildArchive({Stored("big.bin", big), Stored("small.bin", small)}));
+  for (const int64_t room : {int64_t(0), int64_t(200000)}) {
+    SCOPED_TRACE(room);
+    TempDir out;
+    PutFile(out.File("big.bin"), "the old file");
+    std::vector<int> natives;
+    TZipArchiver zip(nullptr);
+    zip.OnProcessFileFailure = [&](TObject*, const String&, TZAProcessOperation, int native, int,
+                                   const String& message, TZAAction& action) {
+      natives.push_back(native);
+      EXPECT_EQ(message, "Cannot write the extracted file: the disk is full - Native error: 00066");
+      action = fxaIgnore;
+    };
+    roomLeft = room;
+    os::SetFileWriteHook(FullDiskAfterRoom);
+    const int native = NativeErrorOf([&] { ExtractAll(zip, archive, out.Path()); });
+    os::SetFileWriteHook(nullptr);
+    EXPECT_EQ(native, 60);
+    EXPECT_EQ(natives, (std::vector<int>{66, 66}));
+    EXPECT_EQ(Content(out.File("big.bin")), "the old file");
+    EXPECT_EQ(ListTree(out.Path()), std::set<String>{"big.bin"});  // no temporary file either
+  }
 }
 
 TEST(ZAExtract, HostileNamesWriteNothingOutsideTheTarget) {

@@ -66,6 +66,48 @@ void Patch16(Bytes& b, size_t at, uint16_t v) {
 
 }  // namespace
 
+namespace {
+
+// Gives every field of a record a value of its own, writes it, checks the
+// fields that the format places at known offsets, reads it back into a
+// fresh record and writes that again: the same bytes.
+template <class Record>
+void ExpectRoundTrip(const std::vector<std::pair<size_t, uint64_t>>& placed) {
+  Record r{};
+  uint64_t next = 0x0102030405060708ull;
+  Record::Fields(r, [&next](auto& field) {
+    field = static_cast<std::remove_reference_t<decltype(field)>>(next);
+    next += 0x1111111111111111ull;
+  });
+  std::vector<uint8_t> bytes(Record::Size + 4, 0xEE), again(Record::Size + 4, 0xEE);
+  r.Write(bytes.data());
+  EXPECT_EQ(bytes[Record::Size], 0xEE);  // nothing written past the record
+  for (auto [offset, value] : placed) {
+    uint64_t got = 0;
+    for (size_t k = 0; k < 4; ++k) got |= uint64_t(bytes[offset + k]) << (8 * k);
+    EXPECT_EQ(got, value & 0xFFFFFFFFu) << "offset " << offset;
+  }
+  Record back{};
+  back.Read(bytes.data());
+  back.Write(again.data());
+  EXPECT_TRUE(bytes == again);
+}
+
+}  // namespace
+
+// Each record is read and written by one list of its fields; the fields
+// land where the format puts them.
+TEST(ZAFormat, RecordsRoundTripThroughTheirFieldLists) {
+  // The n-th field (from 0) holds 0x0102030405060708 + n x 0x1111111111111111,
+  // cut to its width.
+  const auto value = [](int n) { return 0x0102030405060708ull + uint64_t(n) * 0x1111111111111111ull; };
+  ExpectRoundTrip<TZALocalHeader>({{0, value(0)}, {14, value(6)}, {26, (value(9) & 0xFFFF) | (value(10) & 0xFFFF) << 16}});
+  ExpectRoundTrip<TZACentralHeader>({{0, value(0)}, {38, value(15)}, {42, value(16)}});
+  ExpectRoundTrip<TZAEndRecord>({{12, value(5)}, {16, value(6)}});
+  ExpectRoundTrip<TZAZip64EndRecord>({{4, value(1)}, {48, value(9)}});
+  ExpectRoundTrip<TZAZip64Locator>({{8, value(2)}, {16, value(3)}});
+}
+
 TEST(ZAFormat, EmptyArchiveIsTheBareEndRecord) {
   TZADirManager dm(nullptr, ZAZipSignatures, true);
   TMemoryStream m;

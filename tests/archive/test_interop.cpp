@@ -480,6 +480,34 @@ TEST_F(ZAInterop, ZatoolCommandLine) {
                          "grep -qx 'empty.txt sub/ sub/deeper/ sub/deeper/zeros.dat sub/random.bin text.txt '"),
             0);
 
+  // A folder named through ".." is stored relative to itself, as "." is:
+  // extracted by us or by unzip, the archive gives back the folder given,
+  // and nothing above it is named.
+  struct Climb {
+    const char* cwd;      // below the tree's folder
+    const char* operand;
+    const char* tree;     // what extracting must give, below the tree's folder
+    const char* into;     // where in the extracted folder it lands
+  };
+  const Climb climbs[] = {
+      {"src/sub", "..", "src", ""},
+      {"src/sub/deeper", "../..", "src", ""},
+      {"src/sub/deeper", "../../sub", "src/sub", "sub"},
+      {"src", "sub/..", "src", ""},
+      {"src/sub", "deeper/../../sub/deeper", "src/sub/deeper", "sub/deeper"},
+  };
+  for (const Climb& c : climbs) {
+    SCOPED_TRACE(c.operand);
+    Shell(Cd() + "rm -rf climb.zip ours theirs");
+    ASSERT_EQ(Shell("cd " + Q(tree.dir.File(c.cwd)) + " && " + zatool + " a " + Q(tree.dir.File("climb.zip")) +
+                    " " + c.operand),
+              0);
+    EXPECT_EQ(Shell(Cd() + "unzip -Z1 climb.zip | grep -q '^/\\|\\.\\.\\|^tmp/'"), 1);
+    ASSERT_EQ(Shell(Cd() + zatool + " x -d ours climb.zip && unzip -q climb.zip -d theirs"), 0);
+    EXPECT_EQ(Shell(Cd() + "diff -r " + Q(String("ours/") + c.into) + " " + c.tree), 0);
+    EXPECT_EQ(Shell(Cd() + "diff -r " + Q(String("theirs/") + c.into) + " " + c.tree), 0);
+  }
+
   // Masks and files that match nothing fail; a refused new archive leaves
   // nothing behind and a failed add leaves an old one as it was.
   EXPECT_EQ(Shell(Cd() + zatool + " x -d out dot.zip 'nothing*'"), 5);
@@ -507,7 +535,8 @@ TEST_F(ZAInterop, ZatoolCommandLine) {
       {"help", 0, ""},
       {"t missing.zip", 5, "^zatool: missing.zip: no such archive$"},
       {"d dot.zip nothing.txt", 5, "^zatool: dot.zip: nothing.txt: not in the archive$"},
-      {"t damaged.zip", 3, "^zatool: damaged.zip: [^:]*: Invalid size or check sum"},
+      {"t damaged.zip", 3, "^zatool: damaged.zip: [^:]*: damaged: its size or check sum is wrong$"},
+      {"x dot.zip", 2, "^zatool: x needs the folder to extract into: -d DIR$"},
       {"t -p wrong enc.zip", 4, "^zatool: enc.zip: src/sub/random.bin: wrong password$"},
       {"t enc.zip", 4, "^zatool: enc.zip: src/sub/random.bin: encrypted, and no password was given"},
       {"x -p wrong -d out2 enc.zip", 4, "^zatool: enc.zip: src/sub/random.bin: wrong password$"},
@@ -629,4 +658,31 @@ TEST_F(ZAInterop, RawEightBitNamesSurviveAnUpdateAndExtractAsOthersDo) {
     ASSERT_EQ(Shell(Cd() + rawNames + archive + " | sed \"s/, (b'added.txt', 0)//\" > after.txt"), 0);
     EXPECT_EQ(Shell(Cd() + "cmp before.txt after.txt"), 0);
   }
+}
+
+// A disk that fills up during x: the message and the exit status say so,
+// an old file stays as it was, and nothing partial is left, neither for
+// a large entry nor for a small one. The small file system is a tmpfs,
+// which only root may mount.
+TEST_F(ZAInterop, FullDiskDuringExtractionSaysSo) {
+  const String mnt = tree.dir.File("small");
+  os::CreateDir(mnt);
+  if (Shell("mount -t tmpfs -o size=256k tmpfs " + Q(mnt)) != 0) GTEST_SKIP() << "cannot mount a small file system";
+  struct Unmount {
+    String at;
+    ~Unmount() { Shell("umount " + Q(at)); }
+  } unmount{mnt};
+  const String zatool = Q(ZATOOL_PATH);
+  ASSERT_EQ(Shell(Cd() + "head -c 600000 /dev/urandom > big.bin && head -c 200000 /dev/urandom > small.bin && " +
+                  zatool + " a -m 0 full.zip big.bin && " + zatool + " a -m 0 fits.zip small.bin"),
+            0);
+  PutFile(mnt + "/big.bin", "the old file");
+  EXPECT_EQ(Shell(Cd() + "(" + zatool + " x -o -d small full.zip 2>err.txt)"), 6);
+  EXPECT_EQ(Shell(Cd() + "grep -qx 'zatool: full.zip: big.bin: Cannot write the extracted file: the disk is full' err.txt"), 0);
+  EXPECT_EQ(Content(mnt + "/big.bin"), "the old file");
+  EXPECT_EQ(Shell(Cd() + "ls small | tr '\\n' ' ' | grep -qx 'big.bin '"), 0);
+  // The small entry goes in once; the second time it does not fit.
+  ASSERT_EQ(Shell(Cd() + zatool + " x -d small/a fits.zip"), 0);
+  EXPECT_EQ(Shell(Cd() + "(" + zatool + " x -d small/b fits.zip 2>err.txt)"), 6);
+  EXPECT_EQ(Shell(Cd() + "grep -q 'the disk is full' err.txt && ls -A small/b | wc -l | grep -qx 0"), 0);
 }

@@ -36,6 +36,24 @@ TEST(ZAMasks, MaskRules) {
   EXPECT_TRUE(MatchesWildcard("ABC", "abc", true));
 }
 
+// The Turkish locale has fixed tables in code page 1254: i goes with the
+// dotted capital (0xDD), the dotless small letter (0xFD) with I, and the
+// other letters with their capitals as elsewhere.
+TEST(ZAMasks, TurkishLocaleKeepsItsTwoLettersI) {
+  ZABuildCharTables(1055);
+  struct Case {
+    char a, b;
+    bool match;
+  } const cases[] = {{'i', 'I', false}, {'i', '\xDD', true}, {'\xFD', 'I', true}, {'\xFD', 'i', false},
+                     {'a', 'A', true},  {'\xE7', '\xC7', true}, {'\xFE', '\xDE', true}, {'\xF7', '\xD7', false}};
+  for (const Case& c : cases) EXPECT_EQ(ZACharsMatch(c.a, c.b), c.match) << int(uint8_t(c.a)) << " " << int(uint8_t(c.b));
+  EXPECT_TRUE(MatchesMask("F\xDDLE.TXT", "file.txt"));
+  EXPECT_FALSE(MatchesMask("FILE.TXT", "file.txt"));
+  ZABuildCharTables(1033);
+  EXPECT_TRUE(MatchesMask("FILE.TXT", "file.txt"));
+  ZABuildCharTables(ZAUserLocaleId());
+}
+
 TEST(ZAMasks, LongNamesStayLinear) {
   const String name(20000, 'a');
   const String mask = "*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*b";

@@ -65,6 +65,8 @@ const DocumentedMessage kDocumented[] = {
     {"AES encryption is not supported", {63}},
     {"Entry name \"%s\" is refused: ':' names a drive or a stream on this system", {64}},
     {"Entry \"%s\" is damaged: its local header does not match the central directory", {65}},
+    {"Cannot write the extracted file: the disk is full", {66}},
+    {"Cannot write the extracted file: %s", {67}},
 };
 
 String Code(int n) { return Format("%.5d", {n}); }

@@ -5,8 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <random>
 
 #include "ArchiveTestUtil.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
 
 using namespace archive_test;
 using testing_support::TempDir;
@@ -70,6 +77,81 @@ TEST(ZAUpdate, AddReplaceDeleteRenameRoundTrip) {
       {"e.txt", Fixture::Text("e", 500)},
       {"new.txt", Fixture::Text("new", 100)}};
   EXPECT_EQ(f.Contents(), want);
+}
+
+// Entries are compressed ahead on other threads when a commit adds many;
+// the archive is byte for byte the one that adding them one at a time
+// gives. Data that deflate would make larger (random bytes, small or past
+// what is compressed ahead) are stored, and every entry decodes right.
+TEST(ZAUpdate, ManyEntriesCompressedAheadGiveTheSameArchive) {
+  Fixture f;
+  std::mt19937 rng(8);
+  std::vector<std::pair<String, std::string>> files;
+  os::CreateDir(f.dir.File("src"));
+  for (int i = 0; i < 30; ++i) {
+    std::string data(i == 7 ? (5 << 20) : size_t(rng() % 200000), '\0');
+    for (char& c : data) c = i % 3 == 1 ? char(rng()) : char('a' + rng() % 5);
+    files.emplace_back(Format("f%.2d.dat", {i}), data);
+    f.Put("src" + String(1, PathDelim) + files.back().first, data);
+  }
+  {
+    TZipArchiver zip(nullptr);
+    zip.SetFileName(f.dir.File("all.zip"));
+    zip.SetBaseDir(f.dir.File("src"));
+    zip.SetCompressionMode(6);
+    zip.OpenArchiveFile();
+    zip.AddFiles("*");
+    zip.CloseArchiveFile();
+  }
+  for (const auto& [name, data] : files) {
+    TZipArchiver zip(nullptr);
+    zip.SetFileName(f.dir.File("one.zip"));
+    zip.SetBaseDir(f.dir.File("src"));
+    zip.SetCompressionMode(6);
+    zip.OpenArchiveFile();
+    zip.AddFiles(name);
+    zip.CloseArchiveFile();
+  }
+  EXPECT_TRUE(GetFile(f.dir.File("all.zip")) == GetFile(f.dir.File("one.zip")));
+  TZipArchiver zip(nullptr);
+  zip.SetFileName(f.dir.File("all.zip"));
+  zip.OpenArchiveMode(ZAModeReadOnly);
+  ASSERT_EQ(zip.FileCount(), int(files.size()));
+  for (int i = 0; i < zip.FileCount(); ++i) {
+    const TDirItem& item = zip.DirItem(i);
+    SCOPED_TRACE(item.Name);
+    EXPECT_EQ(item.Header.Method, i % 3 == 1 ? 0 : 8);
+    if (i % 3 == 1) {
+      EXPECT_EQ(item.CompressedSize, item.UncompressedSize);
+    }
+    EXPECT_TRUE(Decode(zip, i) == files[size_t(i)].second);
+  }
+}
+
+// An archive named through a symbolic link: the commit replaces the file
+// the link leads to, and the link stays a link to it.
+TEST(ZAUpdate, ArchiveNamedThroughALinkUpdatesTheFileItLeadsTo) {
+  Fixture f;
+  TZipArchiver made(nullptr);
+  f.Make(made);
+  const String link = f.dir.File("link.zip");
+#ifdef _WIN32
+  ::CreateSymbolicLinkA(link.c_str(), f.archive.c_str(), 0);
+#else
+  ::symlink(f.archive.c_str(), link.c_str());
+#endif
+  if (!os::FileExists(link) || os::RealPath(link) != os::RealPath(f.archive)) GTEST_SKIP() << "no symbolic links here";
+  f.Put("new.txt", "new");
+  TZipArchiver zip(nullptr);
+  zip.SetFileName(link);
+  zip.SetBaseDir(f.dir.Path());
+  zip.OpenArchiveFile();
+  zip.AddFiles("new.txt");
+  zip.CloseArchiveFile();
+  EXPECT_EQ(os::RealPath(link), os::RealPath(f.archive));  // still the link
+  const auto contents = f.Contents();
+  ASSERT_EQ(contents.size(), 6u);
+  EXPECT_EQ(contents.back().first, "new.txt");
 }
 
 TEST(ZAUpdate, ACommitKeepsTheBytesInFrontOfTheFirstChange) {

@@ -36,6 +36,13 @@ struct SplitSource {
     zip.AddFiles("f?.bin");
     zip.CloseArchiveFile();
   }
+  // A spanned set, every blank disk given when asked.
+  void WriteSpanned(const String& archive, ScriptedPrompts& prompts) {
+    prompts.confirms.assign(10, true);
+    TZipArchiver zip(nullptr);
+    zip.SetPrompts(&prompts);
+    Write(zip, archive, smSpanning);
+  }
   void ExpectReadBack(const String& archive) {
     TZipArchiver zip(nullptr);
     zip.SetFileName(archive);
@@ -113,15 +120,51 @@ TEST(ZAVolumes, MissingVolumeIsCancelled) {
   EXPECT_EQ(NativeErrorOf([&] { reader.OpenArchiveMode(ZAModeReadOnly); }), 45);
 }
 
+// A spanned set whose last disk is not in the drive at open: the last disk
+// is asked for, as many times as it is still missing, and read once it is
+// there; a cancel fails with 45 and tells the volume-failure event first.
+TEST(ZAVolumes, SpannedSetAsksForItsLastDiskAtOpen) {
+  SplitSource src;
+  TempDir out;
+  ScriptedPrompts writing;
+  src.WriteSpanned(out.File("span.zip"), writing);
+  const String last = out.File("span.zip"), aside = out.File("last.disk");
+  ASSERT_TRUE(os::RenameFile(last, aside));
+
+  ScriptedPrompts prompts;
+  int failures = 0;
+  TZipArchiver reader(nullptr);
+  reader.SetPrompts(&prompts);
+  reader.SetFileName(last);
+  reader.SetSpanningMode(smSpanning);
+  reader.OnVolumeFailure = [&](TObject*, int volume, const String&) {
+    EXPECT_EQ(volume, -1);
+    ++failures;
+  };
+  // The disk goes in at the second "not found".
+  prompts.confirms = {true, true};
+  EXPECT_EQ(NativeErrorOf([&] { reader.OpenArchiveMode(ZAModeReadOnly); }), 45);
+  ASSERT_EQ(prompts.asked.size(), 3u);
+  EXPECT_EQ(prompts.asked[0], "Please insert the last disk");
+  EXPECT_EQ(prompts.asked[1], "File '" + last + "' not found on inserted disk. Please insert last disk with required file");
+  EXPECT_EQ(failures, 1);
+
+  reader.OnRequestLastVolume = [&](TObject*, String& name, bool& cancel) {
+    cancel = false;
+    if (!os::FileExists(name)) os::RenameFile(aside, name);
+  };
+  reader.SetSpanningMode(smSpanning);
+  reader.OpenArchiveMode(ZAModeReadOnly);
+  EXPECT_EQ(reader.FileCount(), 3);
+  EXPECT_EQ(failures, 1);
+}
+
 // Spanning asks for each blank disk; the answers come from the script.
 TEST(ZAVolumes, SpanningAsksForBlankDisks) {
   SplitSource src;
   TempDir out;
   ScriptedPrompts prompts;
-  prompts.confirms.assign(10, true);
-  TZipArchiver zip(nullptr);
-  zip.SetPrompts(&prompts);
-  src.Write(zip, out.File("span.zip"), smSpanning);
+  src.WriteSpanned(out.File("span.zip"), prompts);
   ASSERT_GE(prompts.asked.size(), 5u);
   EXPECT_EQ(prompts.asked[0], "Please insert a blank disk #1");
   EXPECT_EQ(prompts.asked[4], "Please insert a blank disk #5");

@@ -10,6 +10,8 @@
 //
 // -r rebuilds the directory of an archive whose end records are lost from
 // its local headers; entries that were cut still fail.
+// a stores each FILE under its path relative to the folder given: "."
+// and ".." give their contents, "../sub" gives "sub/...".
 // -v writes a split set of SIZE-byte volumes named ARCHIVE.Z01, .Z02, ...
 // and ARCHIVE last.
 // x asks before it replaces a file, when it runs on a terminal; -o
@@ -23,6 +25,7 @@
 // wrong (see TStatus).
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -40,6 +43,7 @@ enum TStatus {
   stMissing = 5,   // the archive, a file to add or an entry named is not there
   stPassword = 4,  // an entry's password is wrong or was not given
   stDamaged = 3,   // the archive or an entry of it is damaged
+  stDiskFull = 6,  // an extracted file did not fit on the disk
 };
 
 int Rank(int status) {
@@ -49,7 +53,8 @@ int Rank(int status) {
     case stUsage: return 2;
     case stMissing: return 3;
     case stPassword: return 4;
-    default: return 5;
+    case stDamaged: return 5;
+    default: return 6;
   }
 }
 
@@ -67,6 +72,8 @@ int StatusOf(int nativeError) {
     case zeArchiveNotFound:
     case zeCannotOpenFile:
       return stMissing;
+    case zeDiskFull:
+      return stDiskFull;
     default:
       return stFailed;
   }
@@ -100,7 +107,8 @@ const char* const kUsage =
     "         their entry (without one of these, x asks on a terminal and replaces\n"
     "         nothing elsewhere); --progress show progress on standard error\n"
     "exit status: 0 done, 1 failed, 2 wrong command line, 3 damaged archive,\n"
-    "         4 wrong or missing password, 5 archive, file or entry not found\n";
+    "         4 wrong or missing password, 5 archive, file or entry not found,\n"
+    "         6 disk full (a file that did not fit is not written, an old one kept)\n";
 
 int Usage() {
   std::fputs(kUsage, stderr);
@@ -155,6 +163,17 @@ class TReport {
   String archive_;
   int status_ = stOk;
 };
+
+// What an archiver failure says to a person: its cause, without the
+// native code that ends the message for programs (the component has no
+// name, so nothing stands in front).
+String Said(int nativeError, String message) {
+  const size_t code = message.rfind(" - Native error: ");
+  if (code != String::npos) message.resize(code);
+  if (nativeError == zeDamagedEntry) return "damaged: its size or check sum is wrong";
+  return message;
+}
+String Said(const EZAException& e) { return Said(e.NativeError(), e.Message()); }
 
 // A wrong command line says what was wrong, then how it is used.
 bool Wrong(const char* what, const String& arg) {
@@ -214,14 +233,21 @@ String SizeText(uint64_t bytes) {
   return Format("%.1f MiB", {double(bytes) / (1024 * 1024)});
 }
 
-// Bytes and entries done, on one line of standard error that each step
-// rewrites; shown only on a terminal or when asked for.
+// Bytes and entries done on standard error: on a terminal, one line that
+// each step rewrites whole; elsewhere (--progress into a pipe or a file), a
+// line of its own at most once a second, and the last one.
 class TProgress {
  public:
   TProgress(bool asked, int entries, uint64_t bytes)
-      : on_(asked || ::isatty(STDERR_FILENO)), entries_(entries), bytes_(bytes) {}
-  ~TProgress() {
-    if (on_ && shown_) std::fputc('\n', stderr);
+      : on_(asked || ::isatty(STDERR_FILENO)), terminal_(::isatty(STDERR_FILENO)), entries_(entries), bytes_(bytes) {}
+  ~TProgress() { Finish(); }
+  // Ends the progress line, so that what follows starts on a line of its own.
+  void Finish() {
+    if (!on_ || !shown_) return;
+    if (!terminal_ && pending_) Put(lastLine_);
+    if (terminal_) std::fputc('\n', stderr);
+    std::fflush(stderr);
+    shown_ = false;
   }
   TProgress(const TProgress&) = delete;
   TProgress& operator=(const TProgress&) = delete;
@@ -251,14 +277,31 @@ class TProgress {
     lastDone_ = done_;
     shown_ = true;
     const uint64_t bytes = uint64_t(double(bytes_) * percent / 100);
-    std::fputs(Format("\r%3d%%  %d of %d entries  %s of %s", {whole, done_, entries_, SizeText(bytes),
-                                                              SizeText(bytes_)})
-                   .c_str(),
-               stderr);
+    lastLine_ = Format("%3d%%  %d of %d entries  %s of %s",
+                       {whole, done_, entries_, SizeText(bytes), SizeText(bytes_)});
+    if (!terminal_) {
+      const auto now = std::chrono::steady_clock::now();
+      pending_ = now - lastWrite_ < std::chrono::seconds(1);
+      if (pending_) return;
+      lastWrite_ = now;
+      Put(lastLine_);
+      return;
+    }
+    // "\033[K" clears what a longer line before left behind.
+    std::fputs(("\r" + lastLine_ + "\033[K").c_str(), stderr);
     std::fflush(stderr);
+  }
+  void Put(const String& line) {
+    std::fputs((line + "\n").c_str(), stderr);
+    std::fflush(stderr);
+    pending_ = false;
   }
 
   bool on_;
+  bool terminal_;
+  String lastLine_;
+  bool pending_ = false;
+  std::chrono::steady_clock::time_point lastWrite_{};
   int entries_;
   uint64_t bytes_;
   int done_ = 0;
@@ -335,11 +378,12 @@ int Test(TZipArchiver& zip, const CommandLine& cl, TReport& report) {
         ++failures;
       }
     } catch (const EZAException& e) {
-      report.Say(item.Name, e.Message(), StatusOf(e.NativeError()));
+      report.Say(item.Name, Said(e), StatusOf(e.NativeError()));
       ++failures;
     }
-    progress.EntryDone(item.UncompressedSize);
+    progress.EntryDone(item.IsFolder() ? 0 : item.UncompressedSize);
   }
+  progress.Finish();
   std::printf("%d entries tested, %d failed\n", files, failures);
   return report.Status();
 }
@@ -380,7 +424,14 @@ bool AskReplace(TZipArchiver& zip, const String& entryName, const String& target
 // Extracts everything that MASK (default "*.*") names below DIR. Each entry
 // that fails is reported and left out; the run then fails as a whole.
 int Extract(TZipArchiver& zip, const CommandLine& cl, TReport& report) {
-  if (cl.dir.empty() || cl.operands.size() > 2) return Usage();
+  if (cl.dir.empty()) {
+    Wrong("x needs the folder to extract into", "-d DIR");
+    return Usage();
+  }
+  if (cl.operands.size() > 2) {
+    Wrong("x takes one mask after the archive", cl.operands[2]);
+    return Usage();
+  }
   if (!ArchiveThere(cl, report)) return report.Status();
   zip.SetBaseDir(cl.dir);
   zip.Options().SetOverwriteMode(cl.overwrite);
@@ -399,7 +450,7 @@ int Extract(TZipArchiver& zip, const CommandLine& cl, TReport& report) {
   };
   zip.OnProcessFileFailure = [&](TObject*, const String& fileName, TZAProcessOperation, int native, int,
                                  const String& message, TZAAction& action) {
-    report.Say(fileName, message, StatusOf(native));
+    report.Say(fileName, Said(native, message), StatusOf(native));
     action = fxaIgnore;
   };
   zip.OpenArchiveMode(ZAModeReadOnly);
@@ -409,7 +460,7 @@ int Extract(TZipArchiver& zip, const CommandLine& cl, TReport& report) {
   uint64_t bytes = 0;
   for (bool more = zip.FindFirstItem(mask, found); more; more = zip.FindNextItem(found)) {
     ++entries;
-    bytes += uint64_t(found.UncompressedSize);
+    if ((found.ExternalFileAttributes & faDirectory) == 0) bytes += uint64_t(found.UncompressedSize);
   }
   if (zip.FileCount() > 0 && entries == 0) {
     report.Say(mask, "no entry matches", stMissing);
@@ -434,6 +485,48 @@ int QueuedCount(TZipArchiver& zip) {
   return n;
 }
 
+// Where a FILE operand's names start. Names are stored relative to the
+// folder given, so that extracting the archive gives back the tree that
+// was named: "../sub" goes in as "sub/...", ".." and "deep/.." (folders
+// with no name of their own) as their contents, and nothing is named by
+// the path above it. The climb at the front of the operand, once "x/.."
+// pairs are taken out, is the folder the names are relative to; what
+// follows is the part that is stored. An absolute operand is stored under
+// its path without the root, as before.
+struct TAddOperand {
+  String base;  // empty: the current folder
+  String path;  // relative to base, "." for base itself
+};
+
+TAddOperand SplitOperand(const String& operand) {
+  if (!operand.empty() && (operand[0] == '/' || operand[0] == '\\' ||
+                           (operand.size() > 1 && operand[1] == ':')))
+    return {"", operand};
+  std::vector<String> parts;
+  size_t ups = 0;
+  size_t i = 0;
+  while (i <= operand.size()) {
+    size_t j = operand.find_first_of(os::WindowsFileNames ? "/\\" : "/", i);
+    if (j == String::npos) j = operand.size();
+    const String part = operand.substr(i, j - i);
+    if (part == "..") {
+      if (parts.size() > ups)
+        parts.pop_back();
+      else
+        parts.push_back(part), ++ups;
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    i = j + 1;
+  }
+  TAddOperand split;
+  for (size_t k = 0; k < ups; ++k) split.base += "../";
+  for (size_t k = ups; k < parts.size(); ++k) split.path += (k > ups ? "/" : "") + parts[k];
+  if (split.path.empty()) split.path = ".";
+  if (!split.base.empty()) split.base = ZAExpandFileName(split.base, os::GetCurrentDir());
+  return split;
+}
+
 int Add(TZipArchiver& zip, const CommandLine& cl, TReport& report) {
   if (cl.operands.size() < 2) return Usage();
   if (cl.mode >= 0) zip.SetCompressionMode(cl.mode);
@@ -447,7 +540,7 @@ int Add(TZipArchiver& zip, const CommandLine& cl, TReport& report) {
   int failureStatus = stOk;
   zip.OnProcessFileFailure = [&](TObject*, const String& fileName, TZAProcessOperation, int native, int,
                                  const String& message, TZAAction& action) {
-    failure = message;
+    failure = Said(native, message);
     failedFile = fileName;
     failureStatus = StatusOf(native);
     action = fxaAbort;
@@ -466,17 +559,20 @@ int Add(TZipArchiver& zip, const CommandLine& cl, TReport& report) {
   try {
     for (size_t i = 1; i < cl.operands.size(); ++i) {
       const int queued = QueuedCount(zip);
-      zip.AddFiles(cl.operands[i]);
+      const TAddOperand operand = SplitOperand(cl.operands[i]);
+      zip.SetBaseDir(operand.base);
+      zip.AddFiles(operand.path);
       if (QueuedCount(zip) == queued) return fail(cl.operands[i], "no file matches", stMissing);
     }
     uint64_t bytes = 0;
     for (int i = 0; i < zip.FileCount(); ++i)
-      if (zip.DirItem(i).Modified) bytes += uint64_t(std::max<int64_t>(os::FileSizeByName(zip.DirItem(i).SourceFileName), 0));
+      if (zip.DirItem(i).Modified && !zip.DirItem(i).IsFolder())  // a folder has no bytes of its own
+        bytes += uint64_t(std::max<int64_t>(os::FileSizeByName(zip.DirItem(i).SourceFileName), 0));
     TProgress progress(cl.progress, QueuedCount(zip), bytes);
     progress.Attach(zip);
     zip.CloseArchiveFile();
   } catch (const EZAException& e) {
-    return fail("", e.Message(), StatusOf(e.NativeError()));
+    return fail("", Said(e), StatusOf(e.NativeError()));
   }
   if (failure.empty()) return report.Status();
   if (!existed) os::RemoveFile(cl.operands[0]);
@@ -539,7 +635,7 @@ int main(int argc, char** argv) {
     if (cl.command == "a") return Add(zip, cl, report);
     if (cl.command == "d") return Delete(zip, cl, report);
   } catch (const EZAException& e) {
-    report.Say("", e.Message(), StatusOf(e.NativeError()));
+    report.Say("", Said(e), StatusOf(e.NativeError()));
     return report.Status();
   } catch (const Exception& e) {
     report.Say("", e.Message(), stFailed);

@@ -1,0 +1,5 @@
+#include <windows.h>
+
+#include "archive/ZAStrFunc.h"
+
+int ZAUserLocaleId() { return int(GetUserDefaultLCID()); }

@@ -1,0 +1,78 @@
+// Compressing ahead: while a commit writes its entries one by one, worker
+// threads read and deflate the source files of the entries that come next,
+// into memory.
+//
+// The commit stays on the caller's thread, with every event, failure and
+// write in its usual order: when it reaches an entry that was compressed
+// ahead, it only writes the bytes out. The workers frame the data in the
+// blocks the commit itself uses, so an archive is the same byte for byte
+// whatever number of processors made it. Anything that did not go
+// perfectly ahead (a source that cannot be opened, that changed size, that
+// is too large to hold) is left to the commit, which compresses it itself
+// and reports whatever is wrong as it always does.
+//
+// Memory is bounded: compressed outputs that wait for the commit count
+// against a budget, and workers wait while it is spent, except for the
+// entry the commit waits for.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/Text.h"
+
+class TZADeflateAhead {
+ public:
+  struct TJob {
+    String SourceFile;
+    int64_t Size = 0;        // as the commit found it; a source of another size is left to it
+    int Mode = 6;            // deflate level, 1-9
+    uint32_t OpenMode = 0;   // fmOpenRead with the share mode of the commit
+  };
+  // An entry's data as the commit would have written them: deflated, or
+  // stored when deflating did not make them smaller.
+  struct TResult {
+    std::vector<uint8_t> Data;
+    uint32_t Crc = 0;  // final
+    bool Stored = false;
+    int64_t SourceSize = 0;
+  };
+  // Sources larger than this are left to the commit.
+  static constexpr int64_t kMaxEntryBytes = 4 << 20;
+  // What compressed outputs waiting for the commit may hold at once.
+  static constexpr uint64_t kBudgetBytes = 24ull << 20;
+
+  TZADeflateAhead(std::vector<TJob> jobs, int workerCount);
+  // Stops the workers; they finish the entry they are on.
+  ~TZADeflateAhead();
+  TZADeflateAhead(const TZADeflateAhead&) = delete;
+  TZADeflateAhead& operator=(const TZADeflateAhead&) = delete;
+
+  // The next job for sourceFile from where the commit stands, waiting while
+  // a worker is on it; false when there is none or it failed. Jobs before
+  // it are given up.
+  bool Take(const String& sourceFile, TResult& result);
+
+ private:
+  enum TState { jsWaiting, jsWorking, jsDone, jsFailed, jsGivenUp };
+  struct TSlot {
+    TJob Job;
+    TState State = jsWaiting;
+    TResult Result;
+  };
+  void Work();
+  static bool Compress(const TJob& job, TResult& result);
+  void GiveUp(size_t slot);  // under the lock
+
+  std::vector<TSlot> slots_;
+  std::mutex lock_;
+  std::condition_variable changed_;
+  size_t next_ = 0;      // the next slot a worker takes
+  size_t cursor_ = 0;    // the first slot the commit has not taken or given up
+  uint64_t waiting_ = 0; // bytes of outputs done and not yet taken
+  bool stop_ = false;
+  std::vector<std::thread> workers_;
+};
