@@ -695,10 +695,12 @@ void TFmNumericEdit::DoExit() {
   // Leaving for an edit that takes its focus back: this one is checked
   // when it is next left.
   if ((reclaimingEdit && reclaimingEdit != this) || (allowBlank_ && Text().empty())) return TFmEdit::DoExit();
-  // A text that is no number in full ("(5") is read the way Value reads
-  // it, so it is checked against the range like any other.
+  // A text that is no number in full ("(5") is checked as Value reads it;
+  // it stays as typed, for whoever reads the field to refuse, unless the
+  // range puts another number in its place.
   double entered;
-  if (!EnteredValue(entered)) entered = TextToValue();
+  const bool number = EnteredValue(entered);
+  if (!number) entered = TextToValue();
   bool keepFocus = false;
   double r;
   try {
@@ -711,7 +713,7 @@ void TFmNumericEdit::DoExit() {
     PostMessageA(Handle(), CM_FMRECLAIMFOCUS, 0, 0);
     return;
   }
-  ShowValue(r);
+  if (number || r != entered) ShowValue(r);
   TFmEdit::DoExit();
 }
 

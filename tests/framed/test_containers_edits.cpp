@@ -130,7 +130,8 @@ TEST_F(FramedInput, RangeErrorsAndTwoRefusingEdits) {
 }
 
 // "(5" is no number as written, yet the field reads it as 5: leaving it
-// checks 5 against the range like any number typed.
+// checks 5 against the range like any number typed, and a number out of
+// range takes its place.
 TEST_F(FramedInput, ATextReadLenientlyIsCheckedAgainstTheRangeOnExit) {
   std::unique_ptr<TFmNumericEdit> edit = MakeCapitalField(form_);
   TFmEdit next(form_);
@@ -155,6 +156,19 @@ TEST_F(FramedInput, ATextReadLenientlyIsCheckedAgainstTheRangeOnExit) {
   EXPECT_EQ(rangeErrors, (std::vector<std::pair<double, double>>{{5, 10}}));
   EXPECT_EQ(edit->Text(), "10");
   EXPECT_EQ(edit->Value(), 10);
+
+  // Within the range, such a text stays as typed: the field does not make
+  // a number of it for whoever reads it.
+  rangeErrors.clear();
+  edit->SetFocus();
+  Pump();
+  edit->SelectAll();
+  real_input::Chord(VK_SHIFT, '9');
+  Keys({'5', '0', VK_TAB});
+  Pump();
+  ASSERT_TRUE(next.Focused());
+  EXPECT_TRUE(rangeErrors.empty());
+  EXPECT_EQ(edit->Text(), "(50");
 }
 
 // Version 4.0's right-aligned edit drops Enter before anyone sees it; other
