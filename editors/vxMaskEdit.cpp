@@ -5,6 +5,7 @@
 #include "editors/vxMaskEdit.h"
 
 #include "editors/vxEditConsts.h"
+#include "editors/vxEditUtils.h"
 #include "foundation/vdCore.h"
 #include "platform/FormStreams.h"
 #include "platform/ui/Clipboard.h"
@@ -395,8 +396,9 @@ void TvxCustomMaskEdit::HandleEditKeyPress(char& key) {
   }
   FilterKeyPress(key);
   if (key == 0 || key == '\r') return;
-  // Copy, paste and cut.
-  if (key == 3 || key == 22 || key == 24) return TvxCustomTextEdit::HandleEditKeyPress(key);
+  // Copy, paste, cut and undo (Ctrl+Z): the control does them, and the mode
+  // takes the text it is left with at the next key.
+  if (key == 3 || key == 22 || key == 24 || key == 26) return TvxCustomTextEdit::HandleEditKeyPress(key);
   const bool goOn = key == vxMaskEditBackspace ? mode_->DeleteBackward() : mode_->TypeChar(key);
   if (!goOn) key = 0;
 }
@@ -446,7 +448,7 @@ void TvxCustomMaskEdit::CutSelectionToClipboard() {
 
 void TvxCustomMaskEdit::PasteClipboardText() {
   if (!mode_ || !IsMasked()) return TvxCustomTextEdit::PasteClipboardText();
-  if (Clipboard()->HasFormat(CF_TEXT)) InsertTextAtCaret(Clipboard()->AsText());
+  if (Clipboard()->HasFormat(CF_TEXT)) InsertTextAtCaret(vxClipboardTextForEditor());
 }
 
 // The text goes in over as many characters as it has, laid into the mask.

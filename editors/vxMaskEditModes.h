@@ -241,9 +241,9 @@ class TvxMaskEditRegExprMode : public TvxMaskEditCustomMode {
 
   void SyncWithText();
   bool TailFits();
-  // Removes the tail's characters from the control, all but keep of them,
-  // and leaves the caret where it was.
-  void CutAfterCaret(int keep = 0);
+  // Removes the tail's characters from the control and leaves the caret
+  // where it was.
+  void CutAfterCaret();
   // Move characters between tail and head, the engine following.
   void ForwardOne();
   void BackOne();
@@ -304,7 +304,7 @@ class TvxMaskEditRegExprExMode : public TvxMaskEditRegExprMode {
   bool SplitProtectingLeading();
   bool BeginKeyOperation();
   bool DeleteSelection();
-  void CompleteOrCutTail();
+  void CompleteTail(bool cutMisfit);
   void EnsureShown();
   void AppendFixedAfterTail();
   void SimulateKeys(TvxMaskEditKey key, int count);

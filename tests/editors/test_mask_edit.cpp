@@ -135,6 +135,68 @@ TEST_F(MaskEditControl, PasteAndCaretKeys) {
   EXPECT_EQ(Text(), "12-3_");
 }
 
+// In a regular-expression mask Delete takes away the character after the
+// caret and nothing more, whether or not the rest still fits the pattern
+// (the auto-complete kind takes a digit with the literal it brought), and
+// Ctrl+Z brings it back. Both kinds.
+TEST_F(MaskEditControl, RegularExpressionDeleteRemovesOneCharacterAndUndoRestoresIt) {
+  struct Case {
+    TvxEditMaskKind kind;
+    int at;
+    const char* after;
+  } const cases[] = {
+      {emkRegExpr, 0, "23-4567"},
+      {emkRegExpr, 2, "12-4567"},
+      {emkRegExprEx, 0, "23-4567"},
+      {emkRegExprEx, 2, "124567"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << int(c.kind) << " at " << c.at);
+    edit.Properties()->SetMaskKind(c.kind);
+    edit.Properties()->SetEditMask("\\d{3}-\\d{4}");
+    edit.SetEditValue(Variant("123-4567"));
+    Focus();
+    Key(VK_HOME);
+    for (int i = 0; i < c.at; ++i) Key(VK_RIGHT);
+    Key(VK_DELETE);
+    Pump();
+    EXPECT_EQ(Text(), c.after);
+    Chord(VK_CONTROL, 'Z');
+    Pump();
+    EXPECT_EQ(Text(), "123-4567");
+    // The mode goes on from the restored text: the end of it is complete.
+    Key(VK_END);
+    Type("9");
+    EXPECT_EQ(Text(), "123-4567");
+    ASSERT_TRUE(Leave());
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(VarToStr(edit.GetEditValue()), "123-4567");
+  }
+}
+
+// A long entry in a regular-expression mask: every group typed stays, far
+// past 255 characters, and the text is a complete match at the end.
+TEST_F(MaskEditControl, RegularExpressionMaskTakesLongEntries) {
+  for (const char* pattern : {"(\\d\\.)*\\d", "(\\d+\\.)*\\d+"}) {
+    SCOPED_TRACE(pattern);
+    edit.Properties()->SetMaskKind(emkRegExpr);
+    edit.Properties()->SetEditMask(pattern);
+    edit.SetEditValue(Null());
+    Focus();
+    String typed;
+    for (int i = 0; i < 15; ++i) {
+      Type("1.1.1.1.1.1.1.1.1.1.");
+      typed += "1.1.1.1.1.1.1.1.1.1.";
+    }
+    Type("1");
+    typed += "1";
+    EXPECT_EQ(Text().size(), typed.size());
+    EXPECT_EQ(Text(), typed);
+    ASSERT_TRUE(Leave());
+    EXPECT_TRUE(errors.empty());
+  }
+}
+
 // The settings of the mask properties, without an edit.
 TEST(MaskEditProperties, Rules) {
   TvxFoundationModules foundation;
