@@ -12,6 +12,7 @@
 #include "editors/vxTextEdit.h"
 #include "editors_ext/vxMRUEdit.h"
 #include "editors_ext/vxMemo.h"
+#include "editors_ext/vxRichEdit.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StandardControls.h"
@@ -29,14 +30,14 @@ class PasteUnicode : public ShownFormSuite<360, 300> {
     int top = 10;
     for (TvxCustomTextEdit* edit : Editors()) {
       edit->SetParent(form);
-      edit->SetBounds(10, top, 200, edit == &memo ? 50 : 21);
-      top += edit == &memo ? 56 : 27;
+      edit->SetBounds(10, top, 200, edit == &memo || edit == &rich ? 50 : 21);
+      top += edit == &memo || edit == &rich ? 56 : 27;
     }
     Pump();
   }
   void TearDown() override { Application->OnException = nullptr; }
 
-  std::vector<TvxCustomTextEdit*> Editors() { return {&text, &memo, &combo, &mru}; }
+  std::vector<TvxCustomTextEdit*> Editors() { return {&text, &memo, &rich, &combo, &mru}; }
 
   // The editor's value as a person reads it back: the text it shows.
   static String Shown(TvxCustomTextEdit* edit) { return edit->GetDisplayText(); }
@@ -54,6 +55,7 @@ class PasteUnicode : public ShownFormSuite<360, 300> {
   TvxEditorsModules editors_;
   TvxTextEdit text{nullptr};
   TvxMemo memo{nullptr};
+  TvxRichEdit rich{nullptr};
   TvxComboBox combo{nullptr};
   TvxMRUEdit mru{nullptr};
   std::vector<String> errors;
@@ -76,7 +78,7 @@ TEST_F(PasteUnicode, CharactersOutsideTheCodePageAreRefusedWithAMessage) {
       Clipboard()->SetAsWideText(c.pasted);
       errors.clear();
       PasteInto(edit);
-      ASSERT_EQ(errors.size(), 1u);
+      ASSERT_EQ(errors.size(), 1u) << Shown(edit);
       EXPECT_NE(errors[0].find(c.named), String::npos) << errors[0];
       EXPECT_EQ(Shown(edit), before);
       EXPECT_EQ(Shown(edit).find('?'), String::npos);
