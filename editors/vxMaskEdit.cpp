@@ -14,6 +14,14 @@ namespace {
 
 bool IsRegExprKind(TvxEditMaskKind kind) { return kind != emkStandard; }
 
+// A message about a text and the mask, with what the mask expects.
+String ExpectedMessage(const String& message, TvxMaskEditCustomMode& mode) {
+  return message + " (expected " + mode.ExpectedForm() + ")";
+}
+
+// "The pasted text does not fit the mask": the paste is refused whole.
+TvdResourceString svxMaskEditPastedTextDoesNotFit("The pasted text does not fit the mask");
+
 // The text of a value as mode shows it: while editing, and always for the
 // regular expressions, laid into the mask; an unfocused standard mask shows
 // the value without blanks unless blanks and literals are always shown.
@@ -188,7 +196,7 @@ void TvxCustomMaskEditProperties::ValidateDisplayValueFor(Variant& value, String
     TvxMaskEditCustomMode* mode = maskEdit && maskEdit->Mode() ? maskEdit->Mode() : FormattingMode();
     if (mode && !mode->IsTextComplete(vdAnyVariantToAnsiString(value))) {
       error = true;
-      message = vxFetchResString(svxMaskEditInvalidEditValue);
+      message = ExpectedMessage(vxFetchResString(svxMaskEditInvalidEditValue), *mode);
     }
   }
   TvxCustomTextEditProperties::ValidateDisplayValueFor(value, message, error, edit);
@@ -452,8 +460,13 @@ void TvxCustomMaskEdit::PasteClipboardText() {
 }
 
 // The text goes in over as many characters as it has, laid into the mask.
+// A regular-expression mask takes a paste only when what comes before the
+// caret, with the pasted text, could have been typed: a paste half taken
+// would be another text than the one pasted.
 void TvxCustomMaskEdit::InsertTextAtCaret(const String& text) {
   if (!mode_ || !IsMasked()) return TvxCustomTextEdit::InsertTextAtCaret(text);
+  if (!mode_->TakesAsTyped(GetDisplayText().substr(0, size_t(GetSelectionStart())) + text))
+    throw EvxEditError(ExpectedMessage(vxFetchResString(svxMaskEditPastedTextDoesNotFit), *mode_));
   mode_->ClipboardTextLength = int(text.size());
   mode_->PrepareForPaste();
   TvxCustomTextEdit::InsertTextAtCaret(text);

@@ -290,12 +290,25 @@ String TvxMaskEditRegExprMode::FormatText(const String& text, bool) {
   return result;
 }
 
+void TvxMaskEditRegExprMode::CompileJudge(TvxRegExpr& judge) {
+  judge.CaseInsensitive = engine_.CaseInsensitive;
+  judge.BuildFromSource(engine_.GetSourceStream());
+}
+
+bool TvxMaskEditRegExprMode::TakesAsTyped(const String& text) {
+  if (!Compiled()) return true;
+  TvxRegExpr judge;
+  CompileJudge(judge);
+  for (char c : text)
+    if (!judge.FeedChar(c)) return false;
+  return true;
+}
+
 bool TvxMaskEditRegExprMode::IsTextComplete(const String& text) {
   if (text.empty()) return true;
   if (!Compiled()) return false;
   TvxRegExpr judge;
-  judge.CaseInsensitive = engine_.CaseInsensitive;
-  judge.BuildFromSource(engine_.GetSourceStream());
+  CompileJudge(judge);
   for (char c : text)
     if (!judge.FeedChar(c)) return false;
   return GetModeProperties().IgnoreMaskBlank || judge.IsComplete();
@@ -609,6 +622,29 @@ String TvxMaskEditRegExprExMode::FormatText(const String& text, bool) {
   const String result = Complete(text);
   ResetState();
   return result;
+}
+
+// Typing inserts the fixed characters by itself: the text may have them
+// or not, as Complete takes it.
+bool TvxMaskEditRegExprExMode::TakesAsTyped(const String& text) {
+  if (!Compiled()) return true;
+  TvxRegExpr judge;
+  String fixedChars;
+  judge.OnFixedCharInserted = [&](char c) { fixedChars += c; };
+  CompileJudge(judge);
+  judge.SetAutoComplete(true);
+  size_t next = 0;
+  auto skipFixed = [&] {
+    for (size_t i = 0; i < fixedChars.size() && next < text.size() && text[next] == fixedChars[i]; ++i) ++next;
+    fixedChars.clear();
+  };
+  skipFixed();
+  while (next < text.size()) {
+    char c = text[next++];
+    if (!judge.FeedChar(c)) return false;
+    skipFixed();
+  }
+  return true;
 }
 
 bool TvxMaskEditRegExprExMode::IsTextComplete(const String& text) {

@@ -84,7 +84,9 @@ TEST_F(MaskEditControl, IncompleteDateIsReportedAtExit) {
   Type("1225");
   EXPECT_FALSE(Leave());
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0], vxFetchResString(svxMaskEditInvalidEditValue));
+  EXPECT_EQ(errors[0], vxFetchResString(svxMaskEditInvalidEditValue) + " (expected " +
+                           vxFormatControllerInstance().DateMaskRegExpr() + ")")
+      << "the message says what the mask expects";
   EXPECT_TRUE(edit.IsFocusedWithInner());
   Key(VK_END);
   Type("2024");
@@ -194,6 +196,41 @@ TEST_F(MaskEditControl, RegularExpressionMaskTakesLongEntries) {
     EXPECT_EQ(Text(), typed);
     ASSERT_TRUE(Leave());
     EXPECT_TRUE(errors.empty());
+  }
+}
+
+// A paste into a regular-expression mask is taken whole when it could have
+// been typed there (the auto-complete kind adds the literals it lacks), or
+// refused whole with a message naming the mask; never half applied.
+TEST_F(MaskEditControl, RegularExpressionPasteIsTakenWholeOrRefused) {
+  struct Case {
+    TvxEditMaskKind kind;
+    const char* pasted;
+    const char* after;  // nullptr: refused
+  } const cases[] = {
+      {emkRegExpr, "555-1234", "555-1234"},
+      {emkRegExpr, "55x-1234", nullptr},
+      {emkRegExprEx, "5551234", "555-1234"},
+      {emkRegExprEx, "55x-1234", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pasted);
+    edit.Properties()->SetMaskKind(c.kind);
+    edit.Properties()->SetEditMask("\\d{3}-\\d{4}");
+    edit.SetEditValue(Null());
+    errors.clear();
+    Focus();
+    Clipboard()->SetAsText(c.pasted);
+    Chord(VK_CONTROL, 'V');
+    Pump();
+    if (c.after) {
+      EXPECT_TRUE(errors.empty());
+      EXPECT_EQ(Text(), c.after);
+    } else {
+      ASSERT_EQ(errors.size(), 1u);
+      EXPECT_NE(errors[0].find("\\d{3}-\\d{4}"), String::npos) << errors[0];
+      EXPECT_EQ(Text(), "");
+    }
   }
 }
 

@@ -522,6 +522,18 @@ TEST_F(PopupEdit, DefaultsAndLimits) {
   p->SetPopupWidth(250);
 }
 
+// Escape closes the popup while the hosted panel has the focus, as in
+// the editors' own popups; the panel goes back.
+TEST_F(PopupEdit, EscapeClosesThePopupOfAHostedPanel) {
+  Open();
+  ASSERT_TRUE(PumpUntil([&] { return panel->Focused() || edit->PopupWindow()->Focused(); }));
+  Key(VK_ESCAPE);
+  ASSERT_TRUE(PumpUntil([&] { return !edit->PopupVisible(); }));
+  EXPECT_EQ(edit->CloseReason(), pcrCancel);
+  EXPECT_EQ(panel->Parent(), form);
+  EXPECT_TRUE(edit->IsFocusedWithInner());
+}
+
 // Hosted, the panel is shown filling the popup; closed, it is hidden
 // again, aligned to the top, with its bounds and parent.
 TEST_F(PopupEdit, HostedPanelGoesBackWhenThePopupCloses) {
