@@ -28,24 +28,29 @@ namespace {
 
 // Seconds for typing count characters of keys (in turn) into the focused
 // window, each painted before the next; every restartEvery characters the
-// text goes back to start.
+// text goes back to start, the caret at its end (untimed).
 double TypeSeconds(TWinControl& control, HWND typed, int count, const char* keys, int restartEvery,
                    const String& start) {
   control.SetFocus();
   Application->ProcessMessages();
   const size_t keyCount = strlen(keys);
-  const auto begin = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::duration spent{};
   for (int i = 0; i < count; ++i) {
     if (i % restartEvery == 0) {
       SetWindowTextA(typed, start.c_str());
       SendMessageA(typed, EM_SETSEL, WPARAM(start.size()), LPARAM(start.size()));
+      Application->ProcessMessages();
+      UpdateWindow(typed);
+      GdiFlush();
     }
+    const auto begin = std::chrono::steady_clock::now();
     PostMessageA(typed, WM_CHAR, WPARAM(uint8_t(keys[size_t(i) % keyCount])), 1);
     Application->ProcessMessages();
     UpdateWindow(typed);
+    GdiFlush();
+    spent += std::chrono::steady_clock::now() - begin;
   }
-  GdiFlush();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  return std::chrono::duration<double>(spent).count();
 }
 
 double Median(std::vector<double> values) {
