@@ -232,6 +232,14 @@ TEST_F(DropDownEdit, ComboPicksByClickKeysAndTyping) {
   Key(VK_RETURN);
   ASSERT_TRUE(PumpUntil([&] { return !combo.PopupVisible(); }));
   EXPECT_EQ(combo.GetDisplayText(), "Banana");
+  // A letter that does not go on with the item's beginning starts a new
+  // search: B, then C, is Cherry.
+  Key('B');
+  ASSERT_TRUE(PumpUntil([&] { return combo.PopupVisible(); }));
+  Key('C');
+  Key(VK_RETURN);
+  ASSERT_TRUE(PumpUntil([&] { return !combo.PopupVisible(); }));
+  EXPECT_EQ(combo.GetDisplayText(), "Cherry");
   combo.Properties()->SetDropDownListStyle(lsEditList);
 }
 
