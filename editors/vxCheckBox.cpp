@@ -5,7 +5,6 @@
 #include "editors/vxCheckBox.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "editors/vxEditPaint.h"
 #include "editors/vxEditUtils.h"
@@ -39,32 +38,9 @@ class TvxCustomCheckBoxViewData : public TvxCustomEditViewData {
   void CompleteViewInfo(TvxCustomEditViewInfo& viewInfo) override {
     viewInfo.SetEditBorderStyle(ebsNone);
     TvxCustomEditViewData::CompleteViewInfo(viewInfo);
-    // The caption stands on the skin's content, not in an editor field:
-    // it takes the content's text colour, unless the box paints a
-    // background of its own (Transparent off) that this colour cannot be
-    // read on.
+    // The caption stands on the skin's content, not in an editor field.
     TvxLookAndFeelPainterClass skin = SkinPainter();
-    if (skin && Enabled && !CurrentStyle()->HasAssignedValue(svTextColor) &&
-        (viewInfo.Transparent || ContrastRatio(skin->ContentTextColor(), viewInfo.BackgroundColor) >= kReadableContrast))
-      viewInfo.TextColor = skin->ContentTextColor();
-  }
-
- private:
-  // The contrast text needs against its background.
-  static constexpr double kReadableContrast = 4.5;
-
-  static double Luminance(TColor color) {
-    const COLORREF rgb = ColorToRGB(color);
-    auto channel = [](int value) {
-      const double c = value / 255.0;
-      return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(GetRValue(rgb)) + 0.7152 * channel(GetGValue(rgb)) + 0.0722 * channel(GetBValue(rgb));
-  }
-
-  static double ContrastRatio(TColor a, TColor b) {
-    const double la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    if (skin && Enabled && !CurrentStyle()->HasAssignedValue(svTextColor)) viewInfo.TextColor = skin->ContentTextColor();
   }
 };
 

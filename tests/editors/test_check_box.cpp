@@ -500,24 +500,6 @@ TEST_F(CheckBoxTest, CaptionTakesTheSkinsContentTextColor) {
   EXPECT_GT(light, 10);
 }
 
-// With Transparent off the box paints its own background; where the
-// skin's content text colour cannot be read on it (white on a light face)
-// the caption keeps the dark text of the box's style.
-TEST_F(CheckBoxTest, CaptionStaysReadableOnItsOwnLightBackground) {
-  static const DarkSkinPainter dark;
-  other_->SetFocus();
-  vxGetStylePainterRegistry()->RegisterPainter("Dark", &dark, nullptr);
-  form_.SetColor(TColor(0xF5F5F5));
-  box_->Style()->GetLookAndFeel()->SetSkinName("Dark");
-  ASSERT_FALSE(box_->Transparent());
-  const TShot shot = Shoot(box_);
-  const std::vector<COLORREF> ink = CaptionInk(shot, box_->CheckRect());
-  ASSERT_FALSE(ink.empty());
-  int darkInk = 0;
-  for (COLORREF c : ink) darkInk += GetRValue(c) < 100;
-  EXPECT_GT(darkInk, 10) << "the caption is dark on the light face";
-}
-
 // A disabled caption is greyed in every look, the native one too: none of
 // its pixels has the enabled caption's ink.
 TEST_F(CheckBoxTest, DisabledCaptionIsGreyed) {
