@@ -125,11 +125,12 @@ class TvxCustomEditPopupWindow : public TvxCustomPopupWindow {
   // Draws the border inside r and takes it off r.
   virtual void DrawBorder(TvxCanvas* canvas, TRect& r);
   TvxLookAndFeelPainterClass SkinPainter();
+  // Asks the editor to close the popup, with a close reason of TCloseRequest.
+  void RequestClose(int reason);
 
  private:
   bool Themed();
   int PanelMetric();
-  void RequestClose(int reason);
   void UpdateHotState(TPoint p, bool leftDown);
   void TrackSizing(TPoint p);
   void EndSizing(bool apply);

@@ -19,6 +19,10 @@ bool vxIsBlankChar(char ch);
 TComponent* vxFindOwnerComponent(const TPersistent* persistent);
 // Each side of size becomes at least that of other.
 void vxEnlargeSize(TSize& size, const TSize& other);
+// The characters of a UTF-16 text that Windows-1252 lacks, named as
+// "U+039A", each once and in order of appearance, separated by ", ", at
+// most five and then "..."; empty when the whole text fits the code page.
+String vxCharsOutsideAnsi(std::u16string_view text);
 // The editors' alternate layout of check and radio boxes, off here.
 inline constexpr bool vxEditAlternateLayoutFlag = false;
 
@@ -26,6 +30,7 @@ inline constexpr bool vxEditAlternateLayoutFlag = false;
 // --- Windows: frames, shift states and messages ------------------------------------------
 #include <windows.h>
 
+#include "foundation/vdCore.h"
 #include "foundation/vxGraphics.h"
 #include "platform/ui/Controls.h"
 
@@ -44,4 +49,15 @@ LRESULT vxSendMouseMessage(TWinControl* control, UINT message, TShiftState shift
 LRESULT vxSendEditMessage(TWinControl* edit, UINT message, uint16_t code);
 LRESULT vxSendKeyDown(TWinControl* edit, uint16_t key);
 LRESULT vxSendChar(TWinControl* edit, char ch);
+
+// "The text on the clipboard has characters that this editor cannot hold
+// (%s). Nothing was pasted."
+extern TvdResourceString svxPasteCharsOutsideAnsi;
+// Raises EvxEditError naming them when the clipboard's text has characters
+// that Windows-1252 lacks: an editor that holds such text would get "?" in
+// their places. The editor keeps its text.
+void vxRefuseClipboardTextOutsideAnsi();
+// The clipboard's text for an editor that holds Windows-1252 text, after
+// vxRefuseClipboardTextOutsideAnsi; empty when it holds no text.
+String vxClipboardTextForEditor();
 #endif

@@ -1,5 +1,8 @@
 #include "editors/vxEditUtils.h"
 
+#include "editors/vxEditErrors.h"
+#include "platform/ui/Clipboard.h"
+
 #include "foundation/vxControls.h"
 #include "foundation/vxGeometry.h"
 
@@ -39,3 +42,17 @@ LRESULT vxSendEditMessage(TWinControl* edit, UINT message, uint16_t code) {
 LRESULT vxSendKeyDown(TWinControl* edit, uint16_t key) { return vxSendEditMessage(edit, WM_KEYDOWN, key); }
 
 LRESULT vxSendChar(TWinControl* edit, char ch) { return vxSendEditMessage(edit, WM_CHAR, uint8_t(ch)); }
+
+TvdResourceString svxPasteCharsOutsideAnsi(
+    "The text on the clipboard has characters that this editor cannot hold (%s). Nothing was pasted.");
+
+void vxRefuseClipboardTextOutsideAnsi() {
+  if (!Clipboard()->HasFormat(CF_UNICODETEXT)) return;
+  const String missing = vxCharsOutsideAnsi(Clipboard()->AsWideText());
+  if (!missing.empty()) throw EvxEditError(Format(vxFetchResString(svxPasteCharsOutsideAnsi), {missing}));
+}
+
+String vxClipboardTextForEditor() {
+  vxRefuseClipboardTextOutsideAnsi();
+  return Clipboard()->HasFormat(CF_TEXT) ? Clipboard()->AsText() : String();
+}

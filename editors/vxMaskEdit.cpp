@@ -5,6 +5,7 @@
 #include "editors/vxMaskEdit.h"
 
 #include "editors/vxEditConsts.h"
+#include "editors/vxEditUtils.h"
 #include "foundation/vdCore.h"
 #include "platform/FormStreams.h"
 #include "platform/ui/Clipboard.h"
@@ -12,6 +13,14 @@
 namespace {
 
 bool IsRegExprKind(TvxEditMaskKind kind) { return kind != emkStandard; }
+
+// A message about a text and the mask, with what the mask expects.
+String ExpectedMessage(const String& message, TvxMaskEditCustomMode& mode) {
+  return message + " (expected " + mode.ExpectedForm() + ")";
+}
+
+// "The pasted text does not fit the mask": the paste is refused whole.
+TvdResourceString svxMaskEditPastedTextDoesNotFit("The pasted text does not fit the mask");
 
 // The text of a value as mode shows it: while editing, and always for the
 // regular expressions, laid into the mask; an unfocused standard mask shows
@@ -187,7 +196,7 @@ void TvxCustomMaskEditProperties::ValidateDisplayValueFor(Variant& value, String
     TvxMaskEditCustomMode* mode = maskEdit && maskEdit->Mode() ? maskEdit->Mode() : FormattingMode();
     if (mode && !mode->IsTextComplete(vdAnyVariantToAnsiString(value))) {
       error = true;
-      message = vxFetchResString(svxMaskEditInvalidEditValue);
+      message = ExpectedMessage(vxFetchResString(svxMaskEditInvalidEditValue), *mode);
     }
   }
   TvxCustomTextEditProperties::ValidateDisplayValueFor(value, message, error, edit);
@@ -395,8 +404,9 @@ void TvxCustomMaskEdit::HandleEditKeyPress(char& key) {
   }
   FilterKeyPress(key);
   if (key == 0 || key == '\r') return;
-  // Copy, paste and cut.
-  if (key == 3 || key == 22 || key == 24) return TvxCustomTextEdit::HandleEditKeyPress(key);
+  // Copy, paste, cut and undo (Ctrl+Z): the control does them, and the mode
+  // takes the text it is left with at the next key.
+  if (key == 3 || key == 22 || key == 24 || key == 26) return TvxCustomTextEdit::HandleEditKeyPress(key);
   const bool goOn = key == vxMaskEditBackspace ? mode_->DeleteBackward() : mode_->TypeChar(key);
   if (!goOn) key = 0;
 }
@@ -446,12 +456,17 @@ void TvxCustomMaskEdit::CutSelectionToClipboard() {
 
 void TvxCustomMaskEdit::PasteClipboardText() {
   if (!mode_ || !IsMasked()) return TvxCustomTextEdit::PasteClipboardText();
-  if (Clipboard()->HasFormat(CF_TEXT)) InsertTextAtCaret(Clipboard()->AsText());
+  if (Clipboard()->HasFormat(CF_TEXT)) InsertTextAtCaret(vxClipboardTextForEditor());
 }
 
 // The text goes in over as many characters as it has, laid into the mask.
+// A regular-expression mask takes a paste only when what comes before the
+// caret, with the pasted text, could have been typed: a paste half taken
+// would be another text than the one pasted.
 void TvxCustomMaskEdit::InsertTextAtCaret(const String& text) {
   if (!mode_ || !IsMasked()) return TvxCustomTextEdit::InsertTextAtCaret(text);
+  if (!mode_->TakesAsTyped(GetDisplayText().substr(0, size_t(GetSelectionStart())) + text))
+    throw EvxEditError(ExpectedMessage(vxFetchResString(svxMaskEditPastedTextDoesNotFit), *mode_));
   mode_->ClipboardTextLength = int(text.size());
   mode_->PrepareForPaste();
   TvxCustomTextEdit::InsertTextAtCaret(text);

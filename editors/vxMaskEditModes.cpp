@@ -290,12 +290,25 @@ String TvxMaskEditRegExprMode::FormatText(const String& text, bool) {
   return result;
 }
 
+void TvxMaskEditRegExprMode::CompileJudge(TvxRegExpr& judge) {
+  judge.CaseInsensitive = engine_.CaseInsensitive;
+  judge.BuildFromSource(engine_.GetSourceStream());
+}
+
+bool TvxMaskEditRegExprMode::TakesAsTyped(const String& text) {
+  if (!Compiled()) return true;
+  TvxRegExpr judge;
+  CompileJudge(judge);
+  for (char c : text)
+    if (!judge.FeedChar(c)) return false;
+  return true;
+}
+
 bool TvxMaskEditRegExprMode::IsTextComplete(const String& text) {
   if (text.empty()) return true;
   if (!Compiled()) return false;
   TvxRegExpr judge;
-  judge.CaseInsensitive = engine_.CaseInsensitive;
-  judge.BuildFromSource(engine_.GetSourceStream());
+  CompileJudge(judge);
   for (char c : text)
     if (!judge.FeedChar(c)) return false;
   return GetModeProperties().IgnoreMaskBlank || judge.IsComplete();
@@ -336,6 +349,15 @@ void TvxMaskEditRegExprMode::MoveHeadTo(int length) {
   while (Length(head_) < length && !tail_.empty()) ForwardOne();
 }
 
+void TvxMaskEditRegExprMode::CutAfterCaret() {
+  String text = Edit()->GetWindowText();
+  const int caret = Edit()->GetCaretPosition();
+  if (caret < Length(text)) text.erase(size_t(caret), tail_.size());
+  tail_.clear();
+  Edit()->ApplyValidatedDisplayValue(text);
+  Edit()->SetSelectionStartGuarded(caret);
+}
+
 bool TvxMaskEditRegExprMode::TailFits() {
   size_t fed = 0;
   for (char c : tail_) {
@@ -345,15 +367,6 @@ bool TvxMaskEditRegExprMode::TailFits() {
   const bool fits = fed == tail_.size();
   while (fed-- > 0) engine_.StepBack();
   return fits;
-}
-
-void TvxMaskEditRegExprMode::CutAfterCaret(int keep) {
-  String text = Edit()->GetWindowText();
-  const int caret = Edit()->GetCaretPosition();
-  if (caret + keep < Length(text)) text.erase(size_t(caret + keep), tail_.size());
-  tail_.clear();
-  Edit()->ApplyValidatedDisplayValue(text);
-  Edit()->SetSelectionStartGuarded(caret);
 }
 
 void TvxMaskEditRegExprMode::SplitSelection() {
@@ -414,19 +427,20 @@ bool TvxMaskEditRegExprMode::DoTypeChar(char& c) {
   return false;
 }
 
+// A deletion takes away the selection or one character and nothing else,
+// as in any edit, and the control records it for undo. What is left after
+// the caret may no longer fit the pattern: it stays as it is (a person
+// types the missing characters or undoes), and the check at exit says
+// what the mask expects.
 bool TvxMaskEditRegExprMode::DoDeleteBackward() {
   SyncWithText();
   if (Edit()->GetSelectionLength() > 0) {
     SplitSelection();
-    if (TailFits()) return true;
-    Edit()->SimulateChar(vxMaskEditBackspace);
-    CutAfterCaret();
-    return false;
+    return true;
   }
   if (!head_.empty()) {
     engine_.StepBack();
     head_.pop_back();
-    if (!TailFits()) CutAfterCaret();
   }
   return true;
 }
@@ -435,16 +449,11 @@ bool TvxMaskEditRegExprMode::DoDeleteForward() {
   SyncWithText();
   if (Edit()->GetSelectionLength() > 0) {
     SplitSelection();
-    if (TailFits()) return true;
-    Edit()->SimulateKeyDown(mekDelete);
-    CutAfterCaret();
-    return false;
+    return true;
   }
   if (!tail_.empty()) {
     selection_ = tail_.substr(0, 1);
     tail_.erase(0, 1);
-    // Keeps the one character that the Delete key then removes.
-    if (!TailFits()) CutAfterCaret(1);
   }
   return true;
 }
@@ -615,6 +624,29 @@ String TvxMaskEditRegExprExMode::FormatText(const String& text, bool) {
   return result;
 }
 
+// Typing inserts the fixed characters by itself: the text may have them
+// or not, as Complete takes it.
+bool TvxMaskEditRegExprExMode::TakesAsTyped(const String& text) {
+  if (!Compiled()) return true;
+  TvxRegExpr judge;
+  String fixedChars;
+  judge.OnFixedCharInserted = [&](char c) { fixedChars += c; };
+  CompileJudge(judge);
+  judge.SetAutoComplete(true);
+  size_t next = 0;
+  auto skipFixed = [&] {
+    for (size_t i = 0; i < fixedChars.size() && next < text.size() && text[next] == fixedChars[i]; ++i) ++next;
+    fixedChars.clear();
+  };
+  skipFixed();
+  while (next < text.size()) {
+    char c = text[next++];
+    if (!judge.FeedChar(c)) return false;
+    skipFixed();
+  }
+  return true;
+}
+
 bool TvxMaskEditRegExprExMode::IsTextComplete(const String& text) {
   return text == leading_ || TvxMaskEditRegExprMode::IsTextComplete(text);
 }
@@ -730,13 +762,15 @@ bool TvxMaskEditRegExprExMode::BeginKeyOperation() {
   }
 }
 
-// Types the fixed characters the pattern requires behind the tail, or cuts
-// the tail when it no longer fits behind the head.
-void TvxMaskEditRegExprExMode::CompleteOrCutTail() {
+// Types the fixed characters the pattern requires behind the tail. A tail
+// that no longer fits behind the head is cut after typing, which goes on
+// only along the pattern; after a deletion it stays as it is, for a
+// deletion never takes away more than the person removed.
+void TvxMaskEditRegExprExMode::CompleteTail(bool cutMisfit) {
   AutoCompleteOff();
   if (TailFits())
     AppendFixedAfterTail();
-  else
+  else if (cutMisfit)
     CutAfterCaret();
   AutoCompleteOn();
 }
@@ -793,7 +827,7 @@ bool TvxMaskEditRegExprExMode::TypeChar(char& c) {
   head_ += typed;
   for (char t : typed) Edit()->SimulateChar(t);
   selection_.clear();
-  CompleteOrCutTail();
+  CompleteTail(true);
   EnsureShown();
   return false;
 }
@@ -802,7 +836,7 @@ bool TvxMaskEditRegExprExMode::TypeChar(char& c) {
 bool TvxMaskEditRegExprExMode::DeleteSelection() {
   Edit()->SimulateChar(vxMaskEditBackspace);
   selection_.clear();
-  CompleteOrCutTail();
+  CompleteTail(false);
   EnsureShown();
   return false;
 }
@@ -826,7 +860,7 @@ bool TvxMaskEditRegExprExMode::DeleteBackward() {
   for (int i = 0; i < count; ++i) Edit()->SimulateChar(vxMaskEditBackspace);
   const int lost = std::min(before - Length(Edit()->GetWindowText()), Length(head_));
   head_.resize(head_.size() - size_t(lost));
-  CompleteOrCutTail();
+  CompleteTail(false);
   EnsureShown();
   return false;
 }
@@ -841,18 +875,15 @@ bool TvxMaskEditRegExprExMode::DeleteForward() {
   }
   pending_.clear();
   char c = tail_[0];
-  if (!engine_.FeedChar(c)) {
-    AutoCompleteOff();
-    CutAfterCaret();
-    AutoCompleteOn();
-    return false;
-  }
-  const size_t unit = std::min(1 + pending_.size(), tail_.size());
+  // A character the pattern does not take here goes alone; one it takes
+  // goes with the fixed characters it brought.
+  const bool fed = engine_.FeedChar(c);
+  const size_t unit = fed ? std::min(1 + pending_.size(), tail_.size()) : 1;
   SimulateKeys(mekDelete, int(unit));
   tail_.erase(0, unit);
-  engine_.StepBack();
+  if (fed) engine_.StepBack();
   ResetPending();
-  CompleteOrCutTail();
+  CompleteTail(false);
   EnsureShown();
   return false;
 }

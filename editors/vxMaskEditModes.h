@@ -133,6 +133,13 @@ class TvxMaskEditCustomMode {
   virtual void ApplyPendingValue() = 0;
   // The text shown while not editing (and the unmasked lookup text).
   virtual String FormatForDisplay(const String& text, bool textHasLiterals) = 0;
+  // Whether text, typed key by key from the start, would be taken whole:
+  // what a paste must satisfy up to its end. A standard mask lays any text
+  // into its positions.
+  virtual bool TakesAsTyped(const String& text) { return true; }
+  // What the mask expects, for a message: the blank mask with its literals,
+  // or the pattern.
+  virtual String ExpectedForm() = 0;
 
   TvxMaskModeProperties GetModeProperties() const;
   bool HasUsableEdit() const;
@@ -181,6 +188,7 @@ class TvxMaskEditStandardMode : public TvxMaskEditCustomMode {
   void RefreshEditValue() override;
   void ApplyPendingValue() override;
   String FormatForDisplay(const String& text, bool textHasLiterals) override;
+  String ExpectedForm() override { return GetEmptyText(); }
 
   // The character that fills an emptied position (1-based); NUL leaves the
   // position as it is. The time and date modes answer per position.
@@ -227,6 +235,8 @@ class TvxMaskEditRegExprMode : public TvxMaskEditCustomMode {
   void RefreshEditValue() override;
   void ApplyPendingValue() override {}
   String FormatForDisplay(const String& text, bool) override { return text; }
+  bool TakesAsTyped(const String& text) override;
+  String ExpectedForm() override { return EditMask(); }
 
   // The edit copies its CaseInsensitive here when its properties change.
   void SetCaseInsensitive(bool value) { engine_.CaseInsensitive = value; }
@@ -239,11 +249,13 @@ class TvxMaskEditRegExprMode : public TvxMaskEditCustomMode {
   void SplitSelection();
   void PutSelectionBack();
 
+  // A second engine from this mode's pattern, with its case setting.
+  void CompileJudge(TvxRegExpr& judge);
   void SyncWithText();
   bool TailFits();
-  // Removes the tail's characters from the control, all but keep of them,
-  // and leaves the caret where it was.
-  void CutAfterCaret(int keep = 0);
+  // Removes the tail's characters from the control and leaves the caret
+  // where it was.
+  void CutAfterCaret();
   // Move characters between tail and head, the engine following.
   void ForwardOne();
   void BackOne();
@@ -282,6 +294,7 @@ class TvxMaskEditRegExprExMode : public TvxMaskEditRegExprMode {
   String FormatText(const String& text, bool textHasLiterals) override;
   void PrepareOnEnter() override;
   bool IsTextComplete(const String& text) override;
+  bool TakesAsTyped(const String& text) override;
   void PrepareForPaste() override;
   bool DeleteBackward() override;
   bool DeleteForward() override;
@@ -304,7 +317,7 @@ class TvxMaskEditRegExprExMode : public TvxMaskEditRegExprMode {
   bool SplitProtectingLeading();
   bool BeginKeyOperation();
   bool DeleteSelection();
-  void CompleteOrCutTail();
+  void CompleteTail(bool cutMisfit);
   void EnsureShown();
   void AppendFixedAfterTail();
   void SimulateKeys(TvxMaskEditKey key, int count);

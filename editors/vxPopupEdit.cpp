@@ -10,6 +10,22 @@
 
 // --- Popup window --------------------------------------------------------------------------
 
+// The hosted control has the focus and takes the keys, and one of the form
+// (a panel, a grid) knows nothing of the popup: the window sees the keys
+// first, so that Escape closes it as it closes the editors' own popups.
+TvxPopupEditPopupWindow::TvxPopupEditPopupWindow(TvxContainer* edit) : TvxCustomEditPopupWindow(edit) {
+  SetKeyPreview(true);
+}
+
+void TvxPopupEditPopupWindow::KeyDown(uint16_t& key, TShiftState shift) {
+  if (key == VK_ESCAPE && !IsSizing() && shift == 0) {
+    RequestClose(pcrCancel);
+    key = 0;
+    return;
+  }
+  TvxCustomEditPopupWindow::KeyDown(key, shift);
+}
+
 void TvxPopupEditPopupWindow::DrawBorder(TvxCanvas* canvas, TRect& r) {
   if (BorderStyle() != epbsFrame3D || SkinPainter()) return TvxCustomEditPopupWindow::DrawBorder(canvas, r);
   canvas->DrawEdge3D(r, false, true, vxAllBorders);

@@ -9,11 +9,12 @@
 // frames a client edge.
 class TvxPopupEditPopupWindow : public TvxCustomEditPopupWindow {
  public:
-  using TvxCustomEditPopupWindow::TvxCustomEditPopupWindow;
+  explicit TvxPopupEditPopupWindow(TvxContainer* edit);
   const char* ClassName() const override { return "TvxPopupEditPopupWindow"; }
 
  protected:
   void DrawBorder(TvxCanvas* canvas, TRect& r) override;
+  void KeyDown(uint16_t& key, TShiftState shift) override;
 };
 
 class TvxCustomPopupEditProperties : public TvxCustomDropDownEditProperties {

@@ -398,7 +398,7 @@ void TvxCustomTextEdit::CutSelectionToClipboard() {
 void TvxCustomTextEdit::PasteClipboardText() {
   IvxInnerTextEdit* inner = QueryInnerTextEdit();
   if (!inner || !Clipboard()->HasFormat(CF_TEXT)) return;
-  const String text = Clipboard()->AsText();
+  const String text = vxClipboardTextForEditor();
   if (!HasFocusWithin()) return InsertTextAtCaret(text);
   vxWithUserEdit(*this, true, [&] {
     String newText;

@@ -361,6 +361,6 @@ class TvxTextEdit : public TvxCustomTextEdit {
 // after the same digit; a text that is no number stays as it is.
 void vxReformatThousandSeparators(TvxCustomTextEdit& edit);
 
-// The character index of the caret in a single-line edit window, found
-// from the characters' positions (which are left of 0 on scrolled text).
+// The character index of the caret in a single-line edit window: the
+// selection's start or end, whichever the caret is drawn at.
 int vxFindCaretCharIndex(HWND edit);

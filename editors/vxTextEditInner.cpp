@@ -351,19 +351,16 @@ bool vxIsInnerTextEditStateChanged(IvxInnerTextEdit& edit, const TvxCustomInnerT
 }
 
 int vxFindCaretCharIndex(HWND edit) {
+  DWORD start = 0, end = 0;
+  SendMessageA(edit, EM_GETSEL, WPARAM(&start), LPARAM(&end));
+  if (start == end) return int(start);
+  // With a selection the caret stands at one of its ends: the start when
+  // the caret is where the start character is drawn. (A search over the
+  // drawn positions of all the characters went astray on texts longer
+  // than 255 characters, and a regular-expression mask then lost its
+  // place in the text.)
   POINT caret{};
   GetCaretPos(&caret);
-  const auto x = [edit](int index) { return int(int16_t(LOWORD(SendMessageA(edit, EM_POSFROMCHAR, WPARAM(index), 0)))); };
-  int low = 0, high = GetWindowTextLengthA(edit) - 1;
-  if (high < 0) return 0;
-  while (high - low >= 2) {
-    const int mid = (low + high) / 2;
-    if (x(mid) < caret.x)
-      low = mid;
-    else
-      high = mid;
-  }
-  if (x(low) == caret.x) return low;
-  if (x(high) == caret.x) return high;
-  return high + 1;
+  const int x = int(int16_t(LOWORD(SendMessageA(edit, EM_POSFROMCHAR, WPARAM(start), 0))));
+  return x == caret.x ? int(start) : int(end);
 }

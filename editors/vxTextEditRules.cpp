@@ -221,7 +221,9 @@ TvxLookupKeyResult TvxLookupTyping::TypeChar(TvxLookupTextState& state, char ch)
       search = String(1, ch);
     }
     if (!matched) matched = Complete(state, search);
-    if (!matched && Style == tesListOnly && !FixedListSelection) matched = Complete(state, String(1, ch));
+    // In a fixed list a letter that does not go on with the item's
+    // beginning starts a new search of its own, as in any list.
+    if (!matched && Style == tesListOnly) matched = Complete(state, String(1, ch));
   }
   if (matched) return lkrCompleted;
   if (!listStyle) return lkrTyped;

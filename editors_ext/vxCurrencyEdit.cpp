@@ -157,7 +157,8 @@ bool TvxCustomCurrencyEdit::IsCharValidForValue(char ch) {
 }
 
 void TvxCustomCurrencyEdit::HandleEditKeyPress(char& key) {
-  key = vxCurrencyTypedChar(key, ActiveProperties()->UseThousandSeparator());
+  // The character comes from the key still held down.
+  key = vxCurrencyTypedChar(key, GetKeyState(VK_DECIMAL) < 0);
   TvxCustomTextEdit::HandleEditKeyPress(key);
 }
 

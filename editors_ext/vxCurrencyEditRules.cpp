@@ -71,14 +71,15 @@ bool vxCurrencyIsCharValidForValue(char c, const TvxCurrencyTyping& typing) {
   String text = typing.Text;
   text.erase(start, length);
   if (c == '-' && text.empty()) return true;
+  // A group separator belongs in front of the decimal separator: behind it
+  // the reading would drop it and join the digits around it.
+  if (thousandSeparator && text.substr(0, start).find(vdFmtDecimalSeparator(nullptr)) != String::npos) return false;
   text.insert(start, 1, c);
   return vxCurrencyIsValidInputText(text, typing.DecimalPlaces);
 }
 
-char vxCurrencyTypedChar(char c, bool useThousandSeparator) {
-  if (useThousandSeparator && c == vdFmtThousandSeparator(nullptr)) return c;
-  if (c == '.' || c == ',') return vdFmtDecimalSeparator(nullptr);
-  return c;
+char vxCurrencyTypedChar(char c, bool fromDecimalKey) {
+  return fromDecimalKey ? vdFmtDecimalSeparator(nullptr) : c;
 }
 
 bool vxCurrencyPrepareTextValue(String& text, bool check, bool editFormatApplies) {

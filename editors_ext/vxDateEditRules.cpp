@@ -152,7 +152,9 @@ String vxDateEditStandardText(const TvxDateEditSettings& s, TDateTime d, TDateTi
 TvxDateEditValidation vxDateEditValidateText(const TvxDateEditSettings& s, const String& text,
                                              const String& maskEmptyText, TDateTime now, TDateTime savedTime) {
   TvxDateEditValidation v;
-  v.ErrorText = vxFetchResString(vxSDateError);
+  // The message names the forms a date may be typed in.
+  v.ErrorText = vxFetchResString(vxSDateError) + " (expected " +
+                vxExpectedDateFormat(vxFormatControllerInstance().UseProcessDateTimeFormats()) + ")";
   v.SavedTime = savedTime;
   const String emptyText = vxDateEditEmptyText(s, maskEmptyText, true);
   const bool empty = text == emptyText;

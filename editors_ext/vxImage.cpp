@@ -442,13 +442,25 @@ void TvxCustomImage::UserAction(const std::function<void()>& command) {
   userAction_ = saved;
 }
 
+namespace {
+
+// The format other programs put a PNG file on the clipboard in.
+UINT PngClipboardFormat() {
+  static const UINT format = TClipboard::RegisterFormat("PNG");
+  return format;
+}
+
+bool PngOnClipboard() { return FindClass("TvdPNGImage") && IsClipboardFormatAvailable(PngClipboardFormat()); }
+
+}  // namespace
+
 bool TvxCustomImage::CanPasteFromClipboard() {
   TvxGraphicClass graphicClass = ActiveProperties()->GraphicClass();
   const String name = graphicClass ? graphicClass->Name : String();
   if (name == "TIcon") return false;
   if (name == "TMetafile") return IsClipboardFormatAvailable(CF_ENHMETAFILE) != 0;
-  if (name == "TBitmap" || name == "TJPEGImage") return IsClipboardFormatAvailable(CF_BITMAP) != 0;
-  return IsClipboardFormatAvailable(CF_BITMAP) || IsClipboardFormatAvailable(CF_ENHMETAFILE);
+  if (name == "TBitmap" || name == "TJPEGImage") return IsClipboardFormatAvailable(CF_BITMAP) || PngOnClipboard();
+  return IsClipboardFormatAvailable(CF_BITMAP) || IsClipboardFormatAvailable(CF_ENHMETAFILE) || PngOnClipboard();
 }
 
 void TvxCustomImage::CopySelectionToClipboard() {
@@ -478,15 +490,29 @@ void TvxCustomImage::DeletePicture() {
 
 void TvxCustomImage::PasteClipboardText() {
   if (!CanPasteFromClipboard() || !AskEditPermission()) return;
-  if (!IsClipboardFormatAvailable(CF_BITMAP)) {
+  TvxGraphicClass graphicClass = GetGraphicClass(true);
+  const String className = graphicClass ? graphicClass->Name : String();
+  // A PNG keeps its transparency as a PNG picture; a bitmap class takes
+  // its pixels.
+  TBitmap bitmap;
+  if (!IsClipboardFormatAvailable(CF_BITMAP) && PngOnClipboard()) {
+    const std::vector<uint8_t> bytes = Clipboard()->AsBuffer(PngClipboardFormat());
+    TMemoryStream file;
+    file.WriteBuffer(bytes.data(), int64_t(bytes.size()));
+    file.SetPosition(0);
+    TvdPNGImage png;
+    png.LoadFromStream(file);
+    if (png.Empty()) return;
+    if (className != "TBitmap" && className != "TJPEGImage") return picture_->SetGraphic(&png);
+    bitmap.Assign(png.ToBitmap().get());
+  } else if (!IsClipboardFormatAvailable(CF_BITMAP)) {
     TMetafile metafile;
     metafile.SetHandle(Clipboard()->Metafile());
     if (!metafile.Empty()) picture_->SetGraphic(&metafile);
     return;
+  } else if (!Clipboard()->GetBitmap(bitmap)) {
+    return;
   }
-  TBitmap bitmap;
-  if (!Clipboard()->GetBitmap(bitmap)) return;
-  TvxGraphicClass graphicClass = GetGraphicClass(true);
   if (graphicClass && graphicClass->Name == "TJPEGImage") {
     TJPEGImage jpeg;
     jpeg.Assign(&bitmap);

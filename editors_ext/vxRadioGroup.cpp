@@ -612,12 +612,24 @@ bool TvxCustomRadioGroup::FocusIsInside() {
   return TvxCustomButtonGroup::FocusIsInside();
 }
 
-// The group stands in the tab order through its buttons, and only while
-// one of them is checked: the checked one is the tab stop.
+// The group stands in the tab order through its buttons: the checked one
+// is the tab stop, or, while none is checked, the first enabled one, so
+// that Tab and Shift+Tab reach a group with no choice yet. (The stop is
+// settled here, where the order is asked for: a check moves it as well.)
 void TvxCustomRadioGroup::CollectTabOrder(std::vector<TWinControl*>& list) {
-  if (!(TabStop() || IsGroupFocused()) || ItemIndex() == -1) return;
-  for (int i = 0; i < ButtonCount(); ++i)
-    if (RadioButton(i)->Enabled()) list.push_back(RadioButton(i));
+  if (!(TabStop() || IsGroupFocused())) return;
+  bool stopGiven = ItemIndex() != -1;
+  for (int i = 0; i < ButtonCount(); ++i) {
+    TvxCustomRadioGroupButton* button = RadioButton(i);
+    if (!button->Enabled()) continue;
+    if (!stopGiven) {
+      button->SetTabStop(true);
+      stopGiven = true;
+    } else if (!button->Checked()) {
+      button->SetTabStop(false);
+    }
+    list.push_back(button);
+  }
 }
 
 TWinControl* TvxCustomRadioGroup::CreateButton() { return new TvxCustomRadioGroupButton(this); }

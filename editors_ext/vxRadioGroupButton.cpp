@@ -388,10 +388,14 @@ void TvxCustomRadioGroupButton::Click() {
   if (!group_->IsLoading() && !(group_->ComponentState() & (csReading | csUpdating))) group_->Click();
 }
 
+// An arrow key that moves the focus onto a button chooses it; Tab, which
+// enters a group with no choice at its first button, chooses nothing.
 void TvxCustomRadioGroupButton::DoEnter() {
   TButtonControl::DoEnter();
   group_->RefreshFromCursor(false);
-  if (!Checked() && !group_->IsEmbeddedEditor() && !mousePressing_ && group_->AskEditPermission()) SetChecked(true);
+  const bool byTab = GetKeyState(VK_TAB) < 0;
+  if (!Checked() && !byTab && !group_->IsEmbeddedEditor() && !mousePressing_ && group_->AskEditPermission())
+    SetChecked(true);
 }
 
 void TvxCustomRadioGroupButton::DoExit() {

@@ -7,6 +7,7 @@
 
 #include "editors/vxEditConsts.h"
 #include "editors/vxEditErrors.h"
+#include "editors/vxEditUtils.h"
 #include "editors/vxExtEditConsts.h"
 #include "platform/FormStreams.h"
 #include "platform/ui/Clipboard.h"
@@ -518,9 +519,22 @@ bool TvxRichInnerEdit::StreamIn(TStream& stream, uint32_t format, TConversion* c
 }
 
 // Rich text is written as the document holds it, not as the editor shows it.
+// The system's control here ends rich text with a NUL byte, which is no
+// part of it (and would end a value or a file with it): the text is taken
+// whole first, and goes through the converter without it.
 bool TvxRichInnerEdit::StreamOut(TStream& stream, uint32_t format, TConversion* converter) {
   const TAutoColorSpan span(Handle(), format & vxSF_RTF ? DefaultTextColor(Handle()) : kAutoColor);
-  return RichEditStreamOut(Handle(), stream, format, converter);
+  TMemoryStream written;
+  if (!RichEditStreamOut(Handle(), written, format, nullptr)) return false;
+  std::vector<uint8_t> bytes = written.Bytes();
+  if ((format & vxSF_RTF) && !bytes.empty() && bytes.back() == 0) bytes.pop_back();
+  TConversion passThrough;
+  try {
+    (converter ? converter : &passThrough)->ConvertWriteStream(stream, bytes.data(), int(bytes.size()));
+  } catch (const Exception&) {
+    return false;
+  }
+  return true;
 }
 
 int TvxRichInnerEdit::CharIndexAt(TPoint p) {
@@ -1186,9 +1200,28 @@ void TvxCustomRichEdit::CutSelectionToClipboard() {
     SendMessageA(inner->Handle(), WM_CUT, 0, 0);
 }
 
+// The text the editor reads back is Windows-1252: a paste with other
+// characters is refused. The system's control pastes the rest itself, the
+// message going straight to it (through the inner edit, it would come back
+// here).
 void TvxCustomRichEdit::PasteClipboardText() {
-  if (TvxRichInnerEdit* inner = RichInner(); inner && inner->HandleAllocated())
-    SendMessageA(inner->Handle(), WM_PASTE, 0, 0);
+  TvxRichInnerEdit* inner = RichInner();
+  if (!inner || !inner->HandleAllocated() || CountClipboardFormats() == 0 || !AskEditPermission()) return;
+  vxRefuseClipboardTextOutsideAnsi();
+  if (IvxInnerTextEdit* native = QueryInnerTextEdit()) native->CallNativeWindowProc(WM_PASTE, 0, 0);
+}
+
+// The system's control pastes on Ctrl+V and Shift+Insert by itself, past
+// the editor's check of the clipboard's characters: the keys paste through
+// the editor instead.
+void TvxCustomRichEdit::HandleEditKeyDown(uint16_t& key, TShiftState shift) {
+  const int modifiers = shift & (ssShift | ssCtrl | ssAlt);
+  if ((key == 'V' && modifiers == ssCtrl) || (key == VK_INSERT && modifiers == ssShift)) {
+    PasteClipboardText();
+    key = 0;
+    return;
+  }
+  TvxCustomMemo::HandleEditKeyDown(key, shift);
 }
 
 // The menu's items, in order; a separator runs nothing.

@@ -386,6 +386,7 @@ class TvxCustomRichEdit : public TvxCustomMemo {
   void ClearSelectedText() override;
   void CutSelectionToClipboard() override;
   void PasteClipboardText() override;
+  void HandleEditKeyDown(uint16_t& key, TShiftState shift) override;
 
  private:
   friend class TvxRichInnerEdit;

@@ -84,7 +84,9 @@ TEST_F(MaskEditControl, IncompleteDateIsReportedAtExit) {
   Type("1225");
   EXPECT_FALSE(Leave());
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0], vxFetchResString(svxMaskEditInvalidEditValue));
+  EXPECT_EQ(errors[0], vxFetchResString(svxMaskEditInvalidEditValue) + " (expected " +
+                           vxFormatControllerInstance().DateMaskRegExpr() + ")")
+      << "the message says what the mask expects";
   EXPECT_TRUE(edit.IsFocusedWithInner());
   Key(VK_END);
   Type("2024");
@@ -133,6 +135,103 @@ TEST_F(MaskEditControl, PasteAndCaretKeys) {
   Key(VK_END);
   Chord(VK_SHIFT, VK_DELETE);
   EXPECT_EQ(Text(), "12-3_");
+}
+
+// In a regular-expression mask Delete takes away the character after the
+// caret and nothing more, whether or not the rest still fits the pattern
+// (the auto-complete kind takes a digit with the literal it brought), and
+// Ctrl+Z brings it back. Both kinds.
+TEST_F(MaskEditControl, RegularExpressionDeleteRemovesOneCharacterAndUndoRestoresIt) {
+  struct Case {
+    TvxEditMaskKind kind;
+    int at;
+    const char* after;
+  } const cases[] = {
+      {emkRegExpr, 0, "23-4567"},
+      {emkRegExpr, 2, "12-4567"},
+      {emkRegExprEx, 0, "23-4567"},
+      {emkRegExprEx, 2, "124567"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << int(c.kind) << " at " << c.at);
+    edit.Properties()->SetMaskKind(c.kind);
+    edit.Properties()->SetEditMask("\\d{3}-\\d{4}");
+    edit.SetEditValue(Variant("123-4567"));
+    Focus();
+    Key(VK_HOME);
+    for (int i = 0; i < c.at; ++i) Key(VK_RIGHT);
+    Key(VK_DELETE);
+    Pump();
+    EXPECT_EQ(Text(), c.after);
+    Chord(VK_CONTROL, 'Z');
+    Pump();
+    EXPECT_EQ(Text(), "123-4567");
+    // The mode goes on from the restored text: the end of it is complete.
+    Key(VK_END);
+    Type("9");
+    EXPECT_EQ(Text(), "123-4567");
+    ASSERT_TRUE(Leave());
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(VarToStr(edit.GetEditValue()), "123-4567");
+  }
+}
+
+// A long entry in a regular-expression mask: every group typed stays, far
+// past 255 characters, and the text is a complete match at the end.
+TEST_F(MaskEditControl, RegularExpressionMaskTakesLongEntries) {
+  for (const char* pattern : {"(\\d\\.)*\\d", "(\\d+\\.)*\\d+"}) {
+    SCOPED_TRACE(pattern);
+    edit.Properties()->SetMaskKind(emkRegExpr);
+    edit.Properties()->SetEditMask(pattern);
+    edit.SetEditValue(Null());
+    Focus();
+    String typed;
+    for (int i = 0; i < 15; ++i) {
+      Type("1.1.1.1.1.1.1.1.1.1.");
+      typed += "1.1.1.1.1.1.1.1.1.1.";
+    }
+    Type("1");
+    typed += "1";
+    EXPECT_EQ(Text().size(), typed.size());
+    EXPECT_EQ(Text(), typed);
+    ASSERT_TRUE(Leave());
+    EXPECT_TRUE(errors.empty());
+  }
+}
+
+// A paste into a regular-expression mask is taken whole when it could have
+// been typed there (the auto-complete kind adds the literals it lacks), or
+// refused whole with a message naming the mask; never half applied.
+TEST_F(MaskEditControl, RegularExpressionPasteIsTakenWholeOrRefused) {
+  struct Case {
+    TvxEditMaskKind kind;
+    const char* pasted;
+    const char* after;  // nullptr: refused
+  } const cases[] = {
+      {emkRegExpr, "555-1234", "555-1234"},
+      {emkRegExpr, "55x-1234", nullptr},
+      {emkRegExprEx, "5551234", "555-1234"},
+      {emkRegExprEx, "55x-1234", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pasted);
+    edit.Properties()->SetMaskKind(c.kind);
+    edit.Properties()->SetEditMask("\\d{3}-\\d{4}");
+    edit.SetEditValue(Null());
+    errors.clear();
+    Focus();
+    Clipboard()->SetAsText(c.pasted);
+    Chord(VK_CONTROL, 'V');
+    Pump();
+    if (c.after) {
+      EXPECT_TRUE(errors.empty());
+      EXPECT_EQ(Text(), c.after);
+    } else {
+      ASSERT_EQ(errors.size(), 1u);
+      EXPECT_NE(errors[0].find("\\d{3}-\\d{4}"), String::npos) << errors[0];
+      EXPECT_EQ(Text(), "");
+    }
+  }
 }
 
 // The settings of the mask properties, without an edit.

@@ -232,6 +232,14 @@ TEST_F(DropDownEdit, ComboPicksByClickKeysAndTyping) {
   Key(VK_RETURN);
   ASSERT_TRUE(PumpUntil([&] { return !combo.PopupVisible(); }));
   EXPECT_EQ(combo.GetDisplayText(), "Banana");
+  // A letter that does not go on with the item's beginning starts a new
+  // search: B, then C, is Cherry.
+  Key('B');
+  ASSERT_TRUE(PumpUntil([&] { return combo.PopupVisible(); }));
+  Key('C');
+  Key(VK_RETURN);
+  ASSERT_TRUE(PumpUntil([&] { return !combo.PopupVisible(); }));
+  EXPECT_EQ(combo.GetDisplayText(), "Cherry");
   combo.Properties()->SetDropDownListStyle(lsEditList);
 }
 
@@ -520,6 +528,18 @@ TEST_F(PopupEdit, DefaultsAndLimits) {
   EXPECT_EQ(p->PopupWidth(), 120);
   p->SetPopupMinWidth(100);
   p->SetPopupWidth(250);
+}
+
+// Escape closes the popup while the hosted panel has the focus, as in
+// the editors' own popups; the panel goes back.
+TEST_F(PopupEdit, EscapeClosesThePopupOfAHostedPanel) {
+  Open();
+  ASSERT_TRUE(PumpUntil([&] { return panel->Focused() || edit->PopupWindow()->Focused(); }));
+  Key(VK_ESCAPE);
+  ASSERT_TRUE(PumpUntil([&] { return !edit->PopupVisible(); }));
+  EXPECT_EQ(edit->CloseReason(), pcrCancel);
+  EXPECT_EQ(panel->Parent(), form);
+  EXPECT_TRUE(edit->IsFocusedWithInner());
 }
 
 // Hosted, the panel is shown filling the popup; closed, it is hidden

@@ -54,10 +54,13 @@ class CurrencyEditControl : public ShownFormSuite<320, 160> {
   TEdit other{nullptr};
 };
 
-// Letters and a third decimal are refused, a point types the decimal
-// comma, and the amount is the value once the focus leaves.
+// Letters and a third decimal are refused, the keypad's decimal key types
+// the decimal comma, and the amount is the value once the focus leaves.
 TEST_F(CurrencyEditControl, TypingKeepsToAnAmountWithTheDecimalPlaces) {
-  TypeOver("1x2.345");
+  TypeOver("1x2");
+  Key(VK_DECIMAL);
+  for (const char* c = "345"; *c; ++c) Key(uint16_t(*c));
+  Pump();
   EXPECT_EQ(edit.GetDisplayText(), "12,34");
   EXPECT_DOUBLE_EQ(edit.Value(), 12.34);  // while typing: the text's amount
   Leave();
@@ -68,6 +71,34 @@ TEST_F(CurrencyEditControl, TypingKeepsToAnAmountWithTheDecimalPlaces) {
   TypeOver("1 234,5");
   Leave();
   EXPECT_DOUBLE_EQ(edit.Value(), 1234.5);
+}
+
+// An amount typed with the locale's own separators is that amount, US and
+// French: a thousand separator groups (with UseThousandSeparator) or is
+// refused, and a point that is no separator of the locale is refused, so
+// that the digits typed keep their places and no other number is stored.
+TEST_F(CurrencyEditControl, TypedSeparatorsAreReadTheLocaleWay) {
+  struct Case {
+    char decimal, thousand;
+    bool grouping;
+    const char* typed;
+    const char* shown;
+    double value;
+  } const cases[] = {
+      {'.', ',', true, "1,234.56", "1,234.56", 1234.56},
+      {'.', ',', false, "1,234.56", "1234.56", 1234.56},
+      {',', ' ', true, "1.234,56", "1 234,56", 1234.56},
+      {',', ' ', true, "1 234,56", "1 234,56", 1234.56},
+  };
+  for (const Case& c : cases) {
+    FormatSettings().DecimalSeparator = c.decimal;
+    FormatSettings().ThousandSeparator = c.thousand;
+    edit.Properties()->SetUseThousandSeparator(c.grouping);
+    TypeOver(c.typed);
+    EXPECT_EQ(edit.GetDisplayText(), c.shown) << c.typed;
+    Leave();
+    EXPECT_DOUBLE_EQ(edit.GetEditValue().AsDouble(), c.value) << c.typed;
+  }
 }
 
 // An empty text is Null, shown as NullString away from the focus; without

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "editors/vxEditorsModules.h"
 #include "editors/vxFilterControlUtils.h"
@@ -15,6 +16,7 @@
 #include "editors_ext/vxTimeEdit.h"
 #include "support/RealInput.h"
 #include "foundation/vxGeometry.h"
+#include "platform/FormatSettings.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StandardControls.h"
 
@@ -296,6 +298,63 @@ TEST_F(DateEditWin32, TypedDatesAndTheBounds) {
     EXPECT_EQ(vxDatePartOf(edit->Date()), c.taken);
     EXPECT_EQ(GetFocus(), other->Handle());
   }
+}
+
+// A text that is no date in the locale's order (nor yyyy-mm-dd) is refused
+// as the focus leaves: the message names the expected forms, the focus
+// stays and the value is the one before. No year is made of a day and a
+// month. Typed as plain text, US settings, then French ones.
+TEST_F(DateEditWin32, ATextThatIsNoDateIsRefusedWithTheExpectedForm) {
+  std::vector<String> errors;
+  Application->OnException = [&](TObject*, const Exception& e) { errors.push_back(e.Message()); };
+  edit->Properties()->SetInputKind(ikStandard);
+  const TDateTime before = Ymd(2021, 4, 3);
+  // Each text typed over the value, with the date it gives (0: refused).
+  auto typeAndLeave = [&](const char* text) {
+    edit->SetDate(before);
+    errors.clear();
+    Focus();
+    Key(VK_HOME);
+    Chord(VK_SHIFT, VK_END);
+    real_input::Type(text);
+    EXPECT_EQ(edit->GetDisplayText(), text);
+    Key(VK_TAB);
+    PumpUntil([&] { return !errors.empty() || GetFocus() == other->Handle(); });
+  };
+  struct Case {
+    const char* text;
+    TDateTime date;
+  };
+  auto check = [&](const Case& c, const char* expectedForm) {
+    SCOPED_TRACE(c.text);
+    typeAndLeave(c.text);
+    if (c.date != 0) {
+      EXPECT_TRUE(errors.empty());
+      EXPECT_EQ(vxDatePartOf(edit->Date()), c.date);
+      return;
+    }
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(expectedForm), String::npos) << errors[0];
+    EXPECT_NE(errors[0].find("yyyy-mm-dd"), String::npos) << errors[0];
+    EXPECT_TRUE(edit->IsFocusedWithInner());
+    Key(VK_ESCAPE);
+    Pump();
+    EXPECT_EQ(vxDatePartOf(edit->Date()), before);
+  };
+  const Case us[] = {{"25/12/2024", 0},           {"31/04/2024", 0}, {"1/1/10000", 0}, {"0/0/0", 0},
+                     {"2024-12-25", Ymd(2024, 12, 25)}, {"12/25/2024", Ymd(2024, 12, 25)}};
+  for (const Case& c : us) check(c, "M/d/yyyy");
+
+  // French settings, in the thread's locale and the process's formats.
+  const LCID saved = GetThreadLocale();
+  const TFormatSettings savedFormats = FormatSettings();
+  SetThreadLocale(MAKELCID(MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH), SORT_DEFAULT));
+  FormatSettings().ShortDateFormat = "dd/MM/yyyy";
+  const Case french[] = {{"12/25/2024", 0}, {"25/12/2024", Ymd(2024, 12, 25)}, {"2024-12-25", Ymd(2024, 12, 25)}};
+  for (const Case& c : french) check(c, "dd/MM/yyyy");
+  FormatSettings() = savedFormats;
+  SetThreadLocale(saved);
+  Application->OnException = nullptr;
 }
 
 // The module puts the properties in the registry and the filter helper

@@ -12,6 +12,7 @@
 #include "support/RealInput.h"
 #include "foundation/vdGDIPlusClasses.h"
 #include "platform/FormStreams.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/ControlClasses.h"
 #include "support/TestSupport.h"
 
@@ -274,6 +275,31 @@ TEST_F(ImageTest, PicturesGoThroughTheClipboard) {
   // An icon class never pastes.
   other->Properties()->SetGraphicClassName("TIcon");
   EXPECT_FALSE(other->CanPasteFromClipboard());
+}
+
+// A PNG that another program put on the clipboard in the "PNG" format
+// alone is pasted with Ctrl+V: as a PNG picture for the PNG class, as a
+// bitmap for the bitmap class.
+TEST_F(ImageTest, APngOnTheClipboardIsPastedWithCtrlV) {
+  const String png = FileBytes(BuildFile("pillow_120x80.png"));
+  for (const char* className : {"TvdPNGImage", "TBitmap"}) {
+    SCOPED_TRACE(className);
+    image_->Properties()->SetGraphicClassName(className);
+    image_->SetEditValue(Null());
+    Clipboard()->SetAsBuffer(TClipboard::RegisterFormat("PNG"), png.data(), png.size());
+    ASSERT_FALSE(IsClipboardFormatAvailable(CF_BITMAP));
+    image_->SetFocus();
+    Pump();
+    real_input::Chord(VK_CONTROL, 'V');
+    Pump();
+    ASSERT_FALSE(vxPictureIsEmpty(*image_->Picture()));
+    EXPECT_EQ(image_->Picture()->Width(), 120);
+    EXPECT_EQ(image_->Picture()->Height(), 80);
+    if (String(className) == "TBitmap")
+      EXPECT_TRUE(dynamic_cast<TBitmap*>(image_->Picture()->Graphic()));
+    else
+      EXPECT_TRUE(dynamic_cast<TvdPNGImage*>(image_->Picture()->Graphic()));
+  }
 }
 
 TEST_F(ImageTest, TheMenuFollowsThePictureAndTheClass) {

@@ -156,13 +156,26 @@ TEST_F(RadioGroupTest, ButtonsFollowTheItemsInColumns) {
   EXPECT_EQ(group_->Buttons(2)->Caption(), "d");
 }
 
-TEST_F(RadioGroupTest, TabOrderHoldsTheButtonsOnlyWhileOneIsChecked) {
+// The buttons stand in the tab order; the tab stop is the checked one, or
+// the first enabled one while none is checked. Tab and Shift+Tab reach a
+// group with no choice and choose nothing.
+TEST_F(RadioGroupTest, TabOrderHoldsTheButtonsWithOneTabStop) {
   AddItems({"a", "b", "c"});
   ShowForm();
   std::vector<TWinControl*> list;
   form_.GetTabOrderList(list);
-  EXPECT_EQ(std::count(list.begin(), list.end(), group_->Buttons(0)), 0);
+  EXPECT_EQ(std::count(list.begin(), list.end(), group_->Buttons(0)), 1);
   EXPECT_EQ(std::count(list.begin(), list.end(), static_cast<TWinControl*>(group_)), 0);
+  EXPECT_TRUE(group_->Buttons(0)->TabStop());
+  EXPECT_FALSE(group_->Buttons(1)->TabStop());
+  before_->SetFocus();
+  Pump();
+  Key(VK_TAB);
+  ASSERT_TRUE(PumpUntil([&] { return group_->RadioButton(0)->Focused(); }));
+  EXPECT_EQ(group_->ItemIndex(), -1) << "Tab chooses nothing";
+  real_input::Chord(VK_SHIFT, VK_TAB);
+  ASSERT_TRUE(PumpUntil([&] { return before_->Focused(); }));
+  EXPECT_EQ(group_->ItemIndex(), -1);
   group_->SetItemIndex(1);
   Item(2)->SetEnabled(false);
   list.clear();

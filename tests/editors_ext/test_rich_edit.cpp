@@ -188,6 +188,9 @@ TEST_F(RichEditTest, TypingMakesTheValueRichText) {
   EXPECT_EQ(WindowText(), "hi");
   EXPECT_TRUE(vxIsRichText(Value())) << Value();
   EXPECT_EQ(vxRichToPlainText(Value()), "hi");
+  // The rich text ends with its closing brace, no NUL byte behind it.
+  EXPECT_EQ(Value().find('\0'), String::npos);
+  EXPECT_EQ(TrimRight(Value()).back(), '}');
 }
 
 TEST_F(RichEditTest, OffScreenRenderingMeasuresAndDrawsTheText) {

@@ -259,7 +259,7 @@ TEST_F(TextEditRules, TypingCompletesFromTheLookupItems) {
            {tesFreeText, "alx", "alx", 3, 0, false, lkrTyped},
            {tesListMatchedText, "alx", "Alpha", 2, 3, true, lkrDropped},
            {tesListOnly, "ax", "Alpha", 1, 4, true, lkrDropped},
-           {tesListOnly, "ab", "Alpha", 1, 4, true, lkrDropped},
+           {tesListOnly, "ab", "Beta", 1, 3, true, lkrCompleted},  // b starts a new search
            {tesListOnly, "ab", "Beta", 1, 3, true, lkrCompleted, false},
            {tesFreeText, "alp\b", "alpha", 2, 3, true, lkrCompleted},
            {tesFreeText, "a\b", "", 0, 0, false, lkrTyped},

@@ -99,14 +99,24 @@ TEST_F(CurrencyEditRules, TypingIsLimitedToTheDecimalPlaces) {
   }
 }
 
-TEST_F(CurrencyEditRules, KeyPressTurnsPointAndCommaIntoTheDecimalSeparator) {
-  EXPECT_EQ(vxCurrencyTypedChar('.', false), ',');
+// Only the keypad's decimal key types the decimal separator in place of
+// its character; a point or comma typed otherwise is what it is, and the
+// filter takes it only as the locale's own separator.
+TEST_F(CurrencyEditRules, OnlyTheKeypadDecimalKeyBecomesTheDecimalSeparator) {
+  EXPECT_EQ(vxCurrencyTypedChar('.', true), ',');
+  EXPECT_EQ(vxCurrencyTypedChar('.', false), '.');
   EXPECT_EQ(vxCurrencyTypedChar(',', false), ',');
   EXPECT_EQ(vxCurrencyTypedChar('7', false), '7');
+  TvxCurrencyTyping typing{"1", 1, 0, 2, true, false};
+  EXPECT_FALSE(vxCurrencyIsCharValidForValue('.', typing)) << "a point is no separator with a decimal comma";
   FormatSettings().DecimalSeparator = '.';
   FormatSettings().ThousandSeparator = ',';
-  EXPECT_EQ(vxCurrencyTypedChar(',', true), ',');  // the thousand separator stays with UseThousandSeparator
-  EXPECT_EQ(vxCurrencyTypedChar(',', false), '.');
+  EXPECT_EQ(vxCurrencyTypedChar(',', true), '.');
+  EXPECT_TRUE(vxCurrencyIsCharValidForValue(',', typing)) << "a group separator with UseThousandSeparator";
+  typing.UseThousandSeparator = false;
+  EXPECT_FALSE(vxCurrencyIsCharValidForValue(',', typing)) << "and never the decimal point";
+  typing = {"1,234.5", 7, 0, 2, true, false};
+  EXPECT_FALSE(vxCurrencyIsCharValidForValue(',', typing)) << "no group separator among the decimals";
 }
 
 TEST_F(CurrencyEditRules, TextsBecomeEditValuesAndNullShowsNullString) {
