@@ -116,6 +116,10 @@ bool vxShellIsBelowRoot(PCItemIDList root, PCItemIDList list);
 // The ANSI form of a shell text; false when the code page cannot hold it
 // (no '?' stands in for a character).
 bool vxWideToAnsiExact(const WideString& text, String& ansi);
+// The ANSI form of a shell name to show: a character the code page cannot
+// hold becomes '?', which no file name holds, never a look-alike (an 's'
+// for an 's' with a cedilla would name another file).
+String vxShellNameToAnsi(const WideString& text);
 
 // The shell allocator, asked for on first use; the module's end lets it go.
 IMalloc* vxShellAllocator();
@@ -356,6 +360,9 @@ class TvxShellItemInfo : public TObject {
   WideString DisplayName;
   int ClosedIcon = -1;
   int OpenIcon = -1;
+  // The zero-based overlay image (a link, a share), -1 for none; known
+  // once the information is fetched.
+  int OverlayIndex = -1;
   bool FolderFlag = false;
   bool FileSystemFlag = false;
   bool DropTargetFlag = false;
@@ -430,8 +437,8 @@ class TvxShellItemsInfoGatherer : public TObject {
   HANDLE pausedEvent_ = nullptr;
   HANDLE pauseRequestEvent_ = nullptr;
   HANDLE terminateEvent_ = nullptr;
-  // Wakes the worker at once when requests come or a pause ends; the
-  // worker also looks every 10 ms.
+  // Wakes the worker at once when a pause ends (requests come inside
+  // one); the worker never wakes otherwise, but for a pause or the end.
   HANDLE wakeEvent_ = nullptr;
   int pauseDepth_ = 0;
   bool cancelGuard_ = false;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "shell/vxShellCommon.h"
+#include "shell/vxShellHeader.h"
 
 namespace {
 
@@ -377,8 +378,21 @@ void TvxShellItemInfo::FetchInfo(IShellFolder* folder, PCItemIDList folderList) 
     DropTargetFlag = attributes & SFGAO_DROPTARGET;
     RenameFlag = attributes & SFGAO_CANRENAME;
   }
+  // The overlay (a link, a share) comes with the closed icon: the shell
+  // gives it only with the icon itself, which is why it is asked here, once
+  // per item and on the gatherer's thread where there is one, not by the
+  // views at each drawing.
+  const bool overlays = vxCommonControlsVersion() >= 0x50050;
   SHFILEINFOA info{};
-  vxShellGetFileInfo(absolute.get(), 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_TYPENAME | SHGFI_PIDL);
+  vxShellGetFileInfo(absolute.get(), 0, &info, sizeof(info),
+                     SHGFI_SYSICONINDEX | SHGFI_TYPENAME | SHGFI_PIDL | (overlays ? SHGFI_ICON | SHGFI_OVERLAYINDEX : 0));
+  if (info.hIcon) DestroyIcon(info.hIcon);
+  if (overlays) {
+    OverlayIndex = int((uint32_t(info.iIcon) >> 24) & 0xFF) - 1;
+    info.iIcon &= 0x00FFFFFF;
+  } else {
+    OverlayIndex = LinkFlag ? 1 : SharedFlag ? 0 : -1;
+  }
   ClosedIcon = info.iIcon;
   if (FolderFlag) {
     info = {};
@@ -456,10 +470,11 @@ void TvxShellItemsInfoGatherer::Run() {
       if (IsSet(terminateEvent_)) break;
       const bool paused = IsSet(pauseRequestEvent_);
       if (paused) SetEvent(pausedEvent_);
-      // A pause asked for wakes the worker too, unless it is the one just
-      // granted.
+      // The worker sleeps until it has something to do: requests come only
+      // inside a pause, whose end sets wakeEvent_; a pause asked for wakes
+      // it too, unless it is the one just granted; so does the end.
       HANDLE wake[3] = {terminateEvent_, wakeEvent_, pauseRequestEvent_};
-      WaitForMultipleObjects(paused ? 2 : 3, wake, FALSE, 10);
+      WaitForMultipleObjects(paused ? 2 : 3, wake, FALSE, INFINITE);
     }
   } catch (...) {
     // The view goes on with fetching on demand.
