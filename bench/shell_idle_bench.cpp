@@ -10,9 +10,8 @@
 // second. Each is measured TURNS times, the programs alternating; the
 // medians count.
 //
-// The Wine process of a program started here is found in /proc by a mark
-// in its environment (Wine hands a new process the Windows environment of
-// its parent as its Linux one).
+// The Wine process of a program started here is found in /proc by its
+// command line, among the processes that were not there before.
 //   shell_idle_bench.exe [TURNS]              (default 3)
 //   shell_idle_bench.exe --list-host FOLDER   (the list view's program)
 #include <windows.h>
@@ -24,6 +23,7 @@
 #include <cstring>
 #include <memory>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -67,19 +67,18 @@ std::vector<std::string> LinuxEntries(const std::string& folder) {
   return names;
 }
 
-// The Linux process whose environment holds mark (NAME=VALUE); 0 for none.
-int LinuxPidMarked(const std::string& mark) {
-  for (const std::string& pid : LinuxEntries("\\proc")) {
-    const std::string environment = ReadLinuxFile("\\proc\\" + pid + "\\environ");
-    for (size_t at = 0; at < environment.size();) {
-      const size_t end = environment.find('\0', at);
-      if (environment.compare(at, (end == std::string::npos ? environment.size() : end) - at, mark) == 0)
-        return std::atoi(pid.c_str());
-      if (end == std::string::npos) break;
-      at = end + 1;
-    }
-  }
-  return 0;
+std::string CommandLineOf(const std::string& pid) {
+  std::string line = ReadLinuxFile("\\proc\\" + pid + "\\cmdline");
+  std::replace(line.begin(), line.end(), '\0', ' ');
+  return line;
+}
+
+// The Linux processes whose command line holds needle.
+std::vector<int> LinuxPidsOf(const std::string& needle) {
+  std::vector<int> pids;
+  for (const std::string& pid : LinuxEntries("\\proc"))
+    if (CommandLineOf(pid).find(needle) != std::string::npos) pids.push_back(std::atoi(pid.c_str()));
+  return pids;
 }
 
 struct TUsage {
@@ -87,29 +86,43 @@ struct TUsage {
   long long Switches = 0;
 };
 
-// The process's threads now: run time and context switches summed.
-TUsage UsageOf(int pid) {
-  TUsage usage;
+// Each thread's run time and context switches now, by thread id.
+std::map<std::string, TUsage> ThreadsOf(int pid) {
+  std::map<std::string, TUsage> threads;
   const std::string tasks = "\\proc\\" + std::to_string(pid) + "\\task";
   for (const std::string& task : LinuxEntries(tasks)) {
+    TUsage& usage = threads[task];
     const std::string schedstat = ReadLinuxFile(tasks + "\\" + task + "\\schedstat");
-    usage.CpuMs += std::strtod(schedstat.c_str(), nullptr) / 1e6;
+    usage.CpuMs = std::strtod(schedstat.c_str(), nullptr) / 1e6;
     const std::string status = ReadLinuxFile(tasks + "\\" + task + "\\status");
     for (const char* key : {"voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:"}) {
       const size_t at = status.find(key);
       if (at != std::string::npos) usage.Switches += std::atoll(status.c_str() + at + std::strlen(key));
     }
   }
-  return usage;
+  return threads;
 }
 
-// Per second over kWindowMs of doing nothing here.
+// Per second over kWindowMs of doing nothing here, the whole process's
+// (threads that ended meanwhile aside). With QE_IDLE_THREADS set, the
+// threads that woke more than once a second are printed too.
 TUsage IdleRate(int pid) {
-  const TUsage before = UsageOf(pid);
+  const auto before = ThreadsOf(pid);
   Sleep(kWindowMs);
-  const TUsage after = UsageOf(pid);
+  const auto after = ThreadsOf(pid);
   const double seconds = kWindowMs / 1000.0;
-  return {(after.CpuMs - before.CpuMs) / seconds, (long long)((after.Switches - before.Switches) / seconds)};
+  TUsage total;
+  for (const auto& [task, now] : after) {
+    const auto then = before.find(task);
+    const TUsage start = then == before.end() ? TUsage() : then->second;
+    const double cpu = (now.CpuMs - start.CpuMs) / seconds;
+    const double switches = double(now.Switches - start.Switches) / seconds;
+    total.CpuMs += cpu;
+    total.Switches += (long long)switches;
+    if (std::getenv("QE_IDLE_THREADS") && switches > 1)
+      std::printf("  thread %s of %d: %.2f ms/s, %.0f switches/s\n", task.c_str(), pid, cpu, switches);
+  }
+  return total;
 }
 
 double Median(std::vector<double> values) {
@@ -117,25 +130,27 @@ double Median(std::vector<double> values) {
   return values.empty() ? 0 : values[values.size() / 2];
 }
 
-// A program started here with a mark of its own in its environment.
-struct TMarked {
+// A program started here, with its Linux process: the one whose command
+// line holds needle that was not there before the start.
+struct TStarted {
   std::unique_ptr<driver::Program> Program;
   int Pid = 0;
 };
 
-TMarked StartMarked(const String& exe, const String& commandLine, bool waitForInput) {
-  static int counter = 0;
-  const std::string value = std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++counter);
-  SetEnvironmentVariableA("QE_IDLE_MARK", value.c_str());
+TStarted Start(const String& exe, const String& commandLine, bool waitForInput, const std::string& needle) {
+  const std::vector<int> before = LinuxPidsOf(needle);
   driver::StartOptions options;
   options.CommandLine = commandLine;
   options.WaitForInput = waitForInput;
   options.WorkDir = driver::BuildPath("app");
-  TMarked marked;
-  marked.Program = std::make_unique<driver::Program>(exe, options);
-  SetEnvironmentVariableA("QE_IDLE_MARK", nullptr);
-  driver::WaitUntil(10000, [&] { return (marked.Pid = LinuxPidMarked("QE_IDLE_MARK=" + value)) != 0; });
-  return marked;
+  TStarted started;
+  started.Program = std::make_unique<driver::Program>(exe, options);
+  driver::WaitUntil(10000, [&] {
+    for (int pid : LinuxPidsOf(needle))
+      if (std::find(before.begin(), before.end(), pid) == before.end()) started.Pid = pid;
+    return started.Pid != 0;
+  });
+  return started;
 }
 
 bool ShowsPage(HWND main, const char* pageClass) {
@@ -179,7 +194,7 @@ void Settle(HWND main) {
 
 bool MeasureSetup(TSeries& welcome, TSeries& agreement, TSeries& parameters) {
   SetEnvironmentVariableA("QE_SETUP_SPLASH_WAITS", "0");
-  TMarked setup = StartMarked(QE_SETUP_EXE, String(), false);
+  TStarted setup = Start(QE_SETUP_EXE, String(), false, QE_SETUP_EXE);
   SetEnvironmentVariableA("QE_SETUP_SPLASH_WAITS", nullptr);
   HWND main = setup.Program->WaitForWindow(kMainCaption, 60000);
   if (!main || !setup.Pid) return std::printf("the setup program did not start\n"), false;
@@ -202,7 +217,7 @@ bool MeasureSetup(TSeries& welcome, TSeries& agreement, TSeries& parameters) {
 bool MeasureList(const std::string& folder, TSeries& list) {
   char self[MAX_PATH] = {};
   GetModuleFileNameA(nullptr, self, MAX_PATH);
-  TMarked host = StartMarked(self, "--list-host \"" + folder + "\"", false);
+  TStarted host = Start(self, "--list-host \"" + folder + "\"", false, "--list-host");
   HWND form = host.Program->WaitForWindow(kHostCaption, 60000);
   if (!form || !host.Pid) return std::printf("the list view's program did not start\n"), false;
   HWND inner = driver::FindChild(form, "TvxInnerShellListView");
@@ -216,7 +231,7 @@ bool MeasureList(const std::string& folder, TSeries& list) {
 }
 
 bool MeasurePeer(TSeries& peer) {
-  TMarked notepad = StartMarked("notepad.exe", String(), true);
+  TStarted notepad = Start("C:\\windows\\system32\\notepad.exe", String(), true, "notepad.exe");
   if (!notepad.Pid) return std::printf("the text editor did not start\n"), false;
   Sleep(2000);
   peer.Add(IdleRate(notepad.Pid));
