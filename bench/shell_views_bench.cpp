@@ -168,7 +168,8 @@ int main(int argc, char** argv) {
                   .c_str());
   TSeries plain("plain enumeration of 10,000 files (peer)", 0), alone("list alone: first paint of 10,000 files", 1000),
       linked("list linked to the tree: first paint", 1000), node("tree: a node of 500 folders opened, painted", 500),
-      page("list: a page down, painted (mean of 20)", 50), probe("longest answer to a probe meanwhile", 100);
+      page("list: a page down, painted (mean of 20)", 50),
+      pageAgain("list: a page of rows seen before (peer)", 0), probe("longest answer to a probe meanwhile", 100);
   for (int turn = 0; turn < turns; ++turn) {
     plain.Values.push_back(PlainEnumeration(bigList.get()));
     double longest = 0;
@@ -183,13 +184,26 @@ int main(int argc, char** argv) {
       UpdateWindow(inner->Handle());
       alone.Values.push_back(NowMs() - start);
       PumpFor(1000);
-      // A page at a time.
-      start = NowMs();
+      // A page at a time, the program's loop running between two.
+      double paging = 0;
       for (int i = 0; i < 20; ++i) {
+        start = NowMs();
         SendMessageA(inner->Handle(), WM_VSCROLL, SB_PAGEDOWN, 0);
         UpdateWindow(inner->Handle());
+        paging += NowMs() - start;
+        PumpFor(50);
       }
-      page.Values.push_back((NowMs() - start) / 20);
+      page.Values.push_back(paging / 20);
+      // The same pages again, their rows known: what the drawing costs.
+      paging = 0;
+      for (int i = 0; i < 20; ++i) {
+        start = NowMs();
+        SendMessageA(inner->Handle(), WM_VSCROLL, SB_PAGEUP, 0);
+        UpdateWindow(inner->Handle());
+        paging += NowMs() - start;
+        PumpFor(50);
+      }
+      pageAgain.Values.push_back(paging / 20);
       PumpFor(1000);
       longest = std::max(longest, probing.LongestMs());
     }
@@ -216,11 +230,15 @@ int main(int argc, char** argv) {
       UpdateWindow(innerTree->Handle());
       linked.Values.push_back(NowMs() - start);
       PumpFor(1000);
-      // The node of 500 folders, opened afresh.
-      nodesNode->Collapse(false);
-      nodesNode->DeleteChildren();
-      nodesNode->SetHasChildren(true);
+      // The node of 500 folders, opened afresh: the tree is built again.
+      SendMessageA(innerTree->Handle(), VXSM_OPTIONSCHANGED, 0, 0);
       PumpFor(300);
+      top = innerTree->Items()->GetFirstNode();
+      top->Expand(false);
+      nodesNode = nullptr;
+      for (int i = 0; i < top->Count(); ++i)
+        if (top->Item(i)->Text() == "Nodes") nodesNode = top->Item(i);
+      if (!nodesNode) return std::printf("the tree lost its folders\n"), 1;
       start = NowMs();
       nodesNode->Expand(false);
       UpdateWindow(innerTree->Handle());
@@ -231,7 +249,7 @@ int main(int argc, char** argv) {
     probe.Values.push_back(longest);
   }
   std::printf("medians of %d turns\n", turns);
-  for (const TSeries* s : {&plain, &alone, &linked, &node, &page, &probe}) Print(*s);
+  for (const TSeries* s : {&plain, &alone, &linked, &node, &page, &pageAgain, &probe}) Print(*s);
   form.Hide();
   for (int i = 0; i < kFiles; ++i) DeleteFileW((big + L"\\file" + std::to_wstring(i) + L".dat").c_str());
   for (int i = 0; i < kFolders; ++i) RemoveDirectoryW((nodes + L"\\F" + std::to_wstring(i)).c_str());

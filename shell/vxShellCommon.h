@@ -355,6 +355,9 @@ class TvxShellItemInfo : public TObject {
   bool Nameless() const { return BasicsLoaded() && DisplayName.empty(); }
   bool InfoFetched() const { return infoFetched_.load(std::memory_order_acquire); }
   void SetInfoFetched() { infoFetched_.store(true, std::memory_order_release); }
+  // DetailTexts are filled (by the thread that completed the item).
+  bool DetailsFetched() const { return detailsFetched_.load(std::memory_order_acquire); }
+  void SetDetailsFetched() { detailsFetched_.store(true, std::memory_order_release); }
 
   TStringList DetailTexts;
   WideString DisplayName;
@@ -387,6 +390,7 @@ class TvxShellItemInfo : public TObject {
   std::mutex basicsMutex_;
   std::atomic<bool> basicsLoaded_{false};
   std::atomic<bool> infoFetched_{false};
+  std::atomic<bool> detailsFetched_{false};
   std::atomic<bool> infoFetching_{false};
 };
 
@@ -402,7 +406,8 @@ struct TvxInfoRequest {
 
 // One per view: a worker thread that completes queued items in the
 // background. The UI thread changes the queue only between PauseFetch and
-// ResumeFetch; pauses nest.
+// ResumeFetch (pauses nest); a request made outside a pause is handed in
+// without waiting and joins the queue before the worker's next request.
 class TvxShellItemsInfoGatherer : public TObject {
  public:
   explicit TvxShellItemsInfoGatherer(TWinControl* ownerView);
@@ -428,6 +433,10 @@ class TvxShellItemsInfoGatherer : public TObject {
   static DWORD WINAPI ThreadProc(void* self);
   void Run();
   void ProcessRequest(const TvxInfoRequest& request);
+  // Into the queue (by its rules), by whichever thread holds it.
+  void Enqueue(const TvxInfoRequest& request);
+  // Moves the requests handed in outside a pause into the queue.
+  void TakeIntake();
 
   TWinControl* ownerView_;
   std::deque<TvxInfoRequest> queue_;
@@ -440,6 +449,9 @@ class TvxShellItemsInfoGatherer : public TObject {
   // Wakes the worker at once when a pause ends (requests come inside
   // one); the worker never wakes otherwise, but for a pause or the end.
   HANDLE wakeEvent_ = nullptr;
+  // Requests the UI thread handed in outside a pause, in order.
+  std::mutex intakeMutex_;
+  std::vector<TvxInfoRequest> intake_;
   int pauseDepth_ = 0;
   bool cancelGuard_ = false;
 };

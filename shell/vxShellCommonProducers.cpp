@@ -411,6 +411,7 @@ void TvxShellItemInfo::Rename(IShellFolder* folder, PCItemIDList folderList, PCI
   relativeList_ = vxPidlCopyHeap(newItem);
   ForgetAbsoluteList();
   infoFetched_.store(false);
+  detailsFetched_.store(false);
   kindLoaded_ = false;
   basicsLoaded_.store(false);
   FetchInfo(folder, folderList);
@@ -462,7 +463,7 @@ void TvxShellItemsInfoGatherer::Run() {
     for (;;) {
       // The queue is the worker's while no pause is asked for; between two
       // requests it looks again.
-      while (!IsSet(pauseRequestEvent_) && !IsSet(terminateEvent_) && !queue_.empty()) {
+      while (!IsSet(pauseRequestEvent_) && !IsSet(terminateEvent_) && (TakeIntake(), !queue_.empty())) {
         ProcessRequest(queue_.front());
         queued_.erase({queue_.front().Producer, queue_.front().Index});
         queue_.pop_front();
@@ -470,9 +471,10 @@ void TvxShellItemsInfoGatherer::Run() {
       if (IsSet(terminateEvent_)) break;
       const bool paused = IsSet(pauseRequestEvent_);
       if (paused) SetEvent(pausedEvent_);
-      // The worker sleeps until it has something to do: requests come only
-      // inside a pause, whose end sets wakeEvent_; a pause asked for wakes
-      // it too, unless it is the one just granted; so does the end.
+      // The worker sleeps until it has something to do: a request handed
+      // in, or the end of a pause (inside which requests may have come),
+      // sets wakeEvent_; a pause asked for wakes it too, unless it is the
+      // one just granted; so does the end.
       HANDLE wake[3] = {terminateEvent_, wakeEvent_, pauseRequestEvent_};
       WaitForMultipleObjects(paused ? 2 : 3, wake, FALSE, INFINITE);
     }
@@ -503,6 +505,8 @@ void TvxShellItemsInfoGatherer::PauseFetch() {
   // A worker that has ended holds nothing: the pause is granted.
   HANDLE granted[2] = {pausedEvent_, thread_};
   WaitForMultipleObjects(2, granted, FALSE, INFINITE);
+  // Inside the pause the queue shows every request made so far.
+  TakeIntake();
 }
 
 void TvxShellItemsInfoGatherer::ResumeFetch() {
@@ -512,20 +516,41 @@ void TvxShellItemsInfoGatherer::ResumeFetch() {
 }
 
 void TvxShellItemsInfoGatherer::RequestItemInfo(TvxCustomItemProducer* producer, int index, int priority) {
-  PauseFetch();
-  TScopeExit resume([this] { ResumeFetch(); });
-  if (queued_.insert({producer, index}).second) {
-    const TvxInfoRequest request{index, producer, priority};
-    if (priority == vxHighPriority)
+  const TvxInfoRequest request{index, producer, priority};
+  // Inside a pause the queue is the UI thread's. Outside one the request
+  // is handed in without waiting for the worker to stand between two
+  // requests (a page of rows drawn would otherwise wait, row after row,
+  // for the item the worker is on); it takes it in before its next one.
+  if (pauseDepth_ > 0 || !thread_) return Enqueue(request);
+  {
+    std::lock_guard<std::mutex> lock(intakeMutex_);
+    intake_.push_back(request);
+  }
+  SetEvent(wakeEvent_);
+}
+
+void TvxShellItemsInfoGatherer::TakeIntake() {
+  std::vector<TvxInfoRequest> taken;
+  {
+    std::lock_guard<std::mutex> lock(intakeMutex_);
+    taken.swap(intake_);
+  }
+  for (const TvxInfoRequest& request : taken) Enqueue(request);
+}
+
+void TvxShellItemsInfoGatherer::Enqueue(const TvxInfoRequest& request) {
+  if (queued_.insert({request.Producer, request.Index}).second) {
+    if (request.Priority == vxHighPriority)
       queue_.push_front(request);
     else
       queue_.push_back(request);
-  } else if (priority == vxHighPriority) {
-    auto found = std::find_if(queue_.begin(), queue_.end(),
-                              [&](const TvxInfoRequest& r) { return r.Producer == producer && r.Index == index; });
-    const TvxInfoRequest request = *found;
+  } else if (request.Priority == vxHighPriority) {
+    auto found = std::find_if(queue_.begin(), queue_.end(), [&](const TvxInfoRequest& r) {
+      return r.Producer == request.Producer && r.Index == request.Index;
+    });
+    const TvxInfoRequest queued = *found;
     queue_.erase(found);
-    queue_.push_front(request);
+    queue_.push_front(queued);
   }
 }
 

@@ -389,6 +389,12 @@ void TvxShellListViewProducer::BuildDetails(IShellFolder* folder, int) {
   view_->RebuildColumns();
 }
 
+void TvxShellListViewProducer::ItemInfoFetched(TvxShellItemInfo* item) {
+  if (view_->ViewStyle() != vsReport || item->DetailsFetched()) return;
+  vxShellFetchItemDetails(item, nullptr, FolderIntf(), Columns());
+  item->SetDetailsFetched();
+}
+
 void TvxShellListViewProducer::NotifyItemUpdated(const TvxInfoRequest& request) {
   // Only rows that were asked to be drawn wait for the gatherer.
   if (request.Priority == vxHighPriority && request.Index < ItemCount() && view_->HandleAllocated())
@@ -487,24 +493,22 @@ bool TvxCustomInnerShellListView::OwnerDataFetch(TListItem* item, TItemRequest r
     if (item->Index() >= producer_->ItemCount()) return true;
     TvxShellItemInfo* info = producer_->Items(item->Index());
     // A row asks the shell only for its name here; the rest of the item
-    // (attributes, icons, overlay: many times the cost, and a page of rows
-    // at a time) comes from the gatherer, asked the first time the row is
-    // shown, which reports it (0xB13C) so that the row is drawn again.
-    // Until then the row shows its placeholder icon.
+    // (attributes, icons, overlay, detail columns: many times the cost,
+    // and a page of rows at a time) comes from the gatherer, asked the
+    // first time the row is shown, which reports it (0xB13C) so that the
+    // row is drawn again. Until then the row shows its placeholder icon.
     info->LoadBasics(producer_->FolderIntf());
     item->SetCaption(vxShellNameToAnsi(info->DisplayName));
     item->SetImageIndex(info->ClosedIcon);
-    if (ViewStyle() == vsReport) {
-      if (info->DetailTexts.Count() == 0)
-        vxShellFetchItemDetails(info, Handle(), producer_->FolderIntf(), producer_->Columns());
+    const bool report = ViewStyle() == vsReport;
+    if (report && info->DetailsFetched())
       for (int i = 0; i < info->DetailTexts.Count(); ++i) item->SubItems()->Add(info->DetailTexts[i]);
-    }
     if (info->InfoFetched()) {
       item->SetCut(info->HiddenFlag);
       if (request & irImage) item->SetOverlayIndex(info->OverlayIndex);
-    } else {
-      producer_->RequestItemInfo(item->Index(), vxHighPriority);
     }
+    if (!info->InfoFetched() || (report && !info->DetailsFetched()))
+      producer_->RequestItemInfo(item->Index(), vxHighPriority);
   }
   TCustomListView::OwnerDataFetch(item, request);
   return true;

@@ -150,6 +150,8 @@ class TvxShellListViewProducer : public TvxCustomItemProducer {
   bool ShowsInfoTips() override;
   void BuildDetails(IShellFolder* folder, int charWidth) override;
   void NotifyItemUpdated(const TvxInfoRequest& request) override;
+  // On the gatherer's thread: the detail columns' texts, in report style.
+  void ItemInfoFetched(TvxShellItemInfo* item) override;
 
  private:
   TvxCustomInnerShellListView* view_;

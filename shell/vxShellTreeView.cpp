@@ -324,10 +324,6 @@ void TvxCustomInnerShellTreeView::WMItemsFetched(TMessage& m) {
     return;
   }
   TvxShellTreeItemProducer* producer = ProducerOf(node);
-  // The new children are queued inside one pause: a pause for each would
-  // wait each time for the worker to finish the child before.
-  gatherer_->PauseFetch();
-  TScopeExit resume([this] { gatherer_->ResumeFetch(); });
   producer->LockRead();
   Items()->BeginUpdate();
   TScopeExit done([&] {

@@ -244,9 +244,10 @@ TEST_F(InnerShellListViewTest, ShowsTheFolderInOwnerDataRows) {
   EXPECT_GE(file->ImageIndex(), 0);
   EXPECT_NE(file->ImageIndex(), folderIcon) << "a file shows a folder's icon";
   EXPECT_EQ(list_->SmallImages(), ListView_GetImageList(list_->Handle(), LVSIL_SMALL));
-  // Report style: the detail columns, the size among the row's texts.
+  // Report style: the detail columns, the size among the row's texts,
+  // which the gatherer brings once the row has been asked for.
   EXPECT_GE(list_->Columns()->Count(), 2);
-  EXPECT_GE(file->SubItems()->Count(), 1);
+  EXPECT_TRUE(PumpUntil([&] { return list_->Items()->Item(1)->SubItems()->Count() >= 1; }));
 
   // Entering the folder and coming back up.
   TOwnedPidl sub = TShellTree::ParsePath(folder_ + L"\\Sub");
