@@ -3,7 +3,8 @@
 // in the Linux /proc of the Wine process (its threads' run time from
 // schedstat, in nanoseconds, and their voluntary and involuntary switches
 // from status). Measured idle: the setup program at each wizard page
-// (welcome, agreement, parameters), and a program holding a shell list
+// (welcome, agreement, parameters; the pointer off the window, and resting
+// on the Next button just clicked), and a program holding a shell list
 // view 10 s after it loaded a folder of 10,000 files; beside them, as the
 // peer, the text editor that comes with Wine, idle in the same Wine. The
 // target for every one: at most 2 ms of processor time and 50 switches a
@@ -186,30 +187,46 @@ void Print(const TSeries& s) {
   std::fflush(stdout);
 }
 
-// Lets a page settle (its paints and first work) before it is measured.
-void Settle(HWND main) {
+// Lets a page settle (its paints and first work) before it is measured,
+// the pointer resting where the click left it or, with away, moved off
+// the program's windows (to the screen's bottom right corner).
+void Settle(HWND main, bool away) {
+  if (away) {
+    INPUT move{};
+    move.type = INPUT_MOUSE;
+    move.mi.dx = move.mi.dy = 65535;
+    move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &move, sizeof(move));
+  }
   driver::Settle(main);
   Sleep(2000);
 }
 
-bool MeasureSetup(TSeries& welcome, TSeries& agreement, TSeries& parameters) {
+// The pages in order; each is measured with the pointer moved off the
+// window (a person reading) and, after a click on Next, with the pointer
+// resting on the button.
+bool MeasureSetup(std::vector<TSeries>& pages) {
   SetEnvironmentVariableA("QE_SETUP_SPLASH_WAITS", "0");
   TStarted setup = Start(QE_SETUP_EXE, String(), false, QE_SETUP_EXE);
   SetEnvironmentVariableA("QE_SETUP_SPLASH_WAITS", nullptr);
   HWND main = setup.Program->WaitForWindow(kMainCaption, 60000);
   if (!main || !setup.Pid) return std::printf("the setup program did not start\n"), false;
   if (!driver::WaitUntil(10000, [&] { return ShowsPage(main, "TForm_Welcome"); })) return false;
-  Settle(main);
-  welcome.Add(IdleRate(setup.Pid));
+  Settle(main, true);
+  pages[0].Add(IdleRate(setup.Pid));
   driver::ClickCenter(WizardButton(main, 544));
   if (!driver::WaitUntil(10000, [&] { return ShowsPage(main, "TForm_Contrat"); })) return false;
-  Settle(main);
-  agreement.Add(IdleRate(setup.Pid));
+  Settle(main, false);
+  pages[1].Add(IdleRate(setup.Pid));
+  Settle(main, true);
+  pages[2].Add(IdleRate(setup.Pid));
   driver::ClickCenter(driver::FindChild(main, "TvxCheckBox"));
   driver::ClickCenter(WizardButton(main, 544));
   if (!driver::WaitUntil(10000, [&] { return ShowsPage(main, "TForm_Params"); })) return false;
-  Settle(main);
-  parameters.Add(IdleRate(setup.Pid));
+  Settle(main, false);
+  pages[3].Add(IdleRate(setup.Pid));
+  Settle(main, true);
+  pages[4].Add(IdleRate(setup.Pid));
   setup.Program->Kill();
   return true;
 }
@@ -276,13 +293,17 @@ int main(int argc, char** argv) {
   GetSystemInfo(&info);
   std::printf("idle for %u s each, %d turns; Linux load: %s", unsigned(kWindowMs / 1000), turns,
               ReadLinuxFile("\\proc\\loadavg").c_str());
-  TSeries peer("text editor (peer)"), welcome("setup, welcome page"), agreement("setup, agreement page"),
-      parameters("setup, parameters page"), list("shell list, 10,000 items");
+  TSeries peer("text editor (peer)"), list("shell list, 10,000 items");
+  std::vector<TSeries> pages{TSeries("setup, welcome page"), TSeries("setup, agreement, pointer on Next"),
+                             TSeries("setup, agreement page"), TSeries("setup, parameters, pointer on Next"),
+                             TSeries("setup, parameters page")};
   bool ok = true;
   for (int turn = 0; turn < turns && ok; ++turn)
-    ok = MeasurePeer(peer) && MeasureSetup(welcome, agreement, parameters) && MeasureList(folder, list);
+    ok = MeasurePeer(peer) && MeasureSetup(pages) && MeasureList(folder, list);
   std::printf("median of %d turns (target: at most 2 ms/s and 50 switches/s)\n", turns);
-  for (const TSeries* s : {&peer, &welcome, &agreement, &parameters, &list}) Print(*s);
+  Print(peer);
+  for (const TSeries& s : pages) Print(s);
+  Print(list);
   for (int i = 0; i < kFiles; ++i) DeleteFileA((folder + "\\file" + std::to_string(i) + ".dat").c_str());
   RemoveDirectoryA(folder.c_str());
   return ok ? 0 : 1;
