@@ -139,7 +139,7 @@ void TvxCustomShellComboBoxProperties::GetValueDisplayInfo(const Variant& value,
       text = vxShellPidlToDisplayText(root_->Pidl(), false);
       return;
     }
-    const String rootPath = vdWideToAnsiString(vxPidlToPath(root_->Pidl()), CP_ACP);
+    const String rootPath = vxShellAnsiPath(root_->Pidl());
     if (vxShellClassifyPath(t, rootPath, false) == spkParsingName) {
       PItemIDList item = vxShellParseChildName(vxShellGetDesktopFolder().Get(), t, GetObjectKinds());
       text = item ? vxShellPidlToDisplayText(item, false) : t;
@@ -445,6 +445,7 @@ void TvxCustomShellComboBox::SetCurrentPidl(PCItemIDList list) {
   if (vxPidlsEqual(list, currentPidl_) || (!list && !currentPidl_)) return;
   vxPidlFree(currentPidl_);
   currentPidl_ = nullptr;
+  shownForCurrent_.clear();
   if (!list) return;
   currentPidl_ = vxPidlCopy(list);
   SyncLinkedViews();
@@ -487,6 +488,7 @@ void TvxCustomShellComboBox::RefreshDisplayValue() {
   }
   SetCurrentPidl(list);
   const String text = list ? vxShellPidlToDisplayText(list, p->ShowsFullPath(HasInputFocus())) : VarToStr(value);
+  shownForCurrent_ = list ? text : String();
   PushModifiedState();
   try {
     DataBinding()->ShowDisplayValue(Variant(text));
@@ -506,9 +508,14 @@ void TvxCustomShellComboBox::SynchronizeEditValueFromText() {
     ShowShellIcon(nullptr);
     return;
   }
-  PItemIDList list = TextToPidl();
+  // The text shown for the current folder (its name alone, say, while the
+  // box has the focus) stands for that folder, not for whatever a parse of
+  // it finds: only a text the user changed is looked up again.
+  const String text = GetDisplayText();
+  PItemIDList list = currentPidl_ && !shownForCurrent_.empty() && text == shownForCurrent_ ? vxPidlCopy(currentPidl_)
+                                                                                           : TextToPidl();
   try {
-    ApplyFolder(list, GetDisplayText());
+    ApplyFolder(list, text);
   } catch (...) {
     vxPidlFree(list);
     throw;
@@ -531,7 +538,9 @@ bool RelativeToBase(const String& path, const String& base, String& rest) {
   return true;
 }
 
-String AnsiPathOf(PCItemIDList list) { return vdWideToAnsiString(vxPidlToPath(list), CP_ACP); }
+// Its short form where the code page cannot hold the long one: both name
+// the folder itself, where a look-alike of the long one would name another.
+String AnsiPathOf(PCItemIDList list) { return vxShellAnsiPath(list); }
 
 // The name path of list from folder (whose list is start's): the in-folder
 // names of the items after start, each after a backslash, behind prefix;
@@ -548,7 +557,7 @@ String NamePathOf(PCItemIDList list, int skipItems, TvxComPtr<IShellFolder> fold
     TScopeExit freeItem([item] { vxPidlFree(item); });
     STRRET strRet{};
     if (FAILED(folder->GetDisplayNameOf(vxNativePidl(item), SHGDN_INFOLDER, &strRet))) break;
-    name = vdWideToAnsiString(vxShellStrRetToText(strRet, item), CP_ACP);
+    name = vxShellNameToAnsi(vxShellStrRetToText(strRet, item));
     path += "\\" + name;
     TvxComPtr<IShellFolder> child;
     if (i + 1 < count && FAILED(folder->BindToObject(vxNativePidl(item), nullptr, IID_PPV_ARGS(&child)))) break;
@@ -598,6 +607,7 @@ void TvxCustomShellComboBox::ApplyFolder(PCItemIDList list, const String& text) 
   const bool changed = !VarIsStr(old) || VarToStr(old) != value;
   WriteEditValueField(Variant(value));
   DataBinding()->ShowDisplayValue(Variant(shown));
+  shownForCurrent_ = list ? shown : String();
   ShowShellIcon(list);
   if (changed) NotifyEditValueChange();
 }
@@ -1016,4 +1026,5 @@ void vxShellComboBoxInitialize() {
 void vxShellComboBoxFinalize() {
   vxFilterEditsController().UnregisterHelper(TvxShellComboBoxProperties::ClassInfo(),
                                              TvxFilterShellComboBoxHelper::ClassInfo());
+  vxRegisteredEditPropertiesList().Unregister(TvxShellComboBoxProperties::ClassInfo());
 }

@@ -293,6 +293,8 @@ class TvxCustomShellComboBox : public TvxCustomPopupEdit {
   void WMShellRootChanged(TMessage& m);
 
   PItemIDList currentPidl_ = nullptr;
+  // The text last shown for currentPidl_ (empty without one).
+  String shownForCurrent_;
   TvxPopupShellTreeView* popupTree_ = nullptr;
   TvxCustomShellListView* shellListView_ = nullptr;
   TvxCustomShellTreeView* shellTreeView_ = nullptr;

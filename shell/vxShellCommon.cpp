@@ -165,6 +165,16 @@ bool vxWideToAnsiExact(const WideString& text, String& ansi) {
   return !lossy;
 }
 
+String vxShellNameToAnsi(const WideString& text) {
+  if (text.empty()) return String();
+  const auto* wide = reinterpret_cast<const wchar_t*>(text.data());
+  const int size = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, int(text.size()), nullptr, 0, "?", nullptr);
+  if (size <= 0) return String();
+  String ansi(size_t(size), '\0');
+  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, int(text.size()), ansi.data(), size, "?", nullptr);
+  return ansi;
+}
+
 bool vxShellItemAttributes(IShellFolder* folder, PCItemIDList item, SFGAOF& attributes) {
   LPCITEMIDLIST items[1] = {vxNativePidl(item)};
   return folder && SUCCEEDED(folder->GetAttributesOf(1, items, &attributes));

@@ -116,6 +116,10 @@ bool vxShellIsBelowRoot(PCItemIDList root, PCItemIDList list);
 // The ANSI form of a shell text; false when the code page cannot hold it
 // (no '?' stands in for a character).
 bool vxWideToAnsiExact(const WideString& text, String& ansi);
+// The ANSI form of a shell name to show: a character the code page cannot
+// hold becomes '?', which no file name holds, never a look-alike (an 's'
+// for an 's' with a cedilla would name another file).
+String vxShellNameToAnsi(const WideString& text);
 
 // The shell allocator, asked for on first use; the module's end lets it go.
 IMalloc* vxShellAllocator();
@@ -351,11 +355,17 @@ class TvxShellItemInfo : public TObject {
   bool Nameless() const { return BasicsLoaded() && DisplayName.empty(); }
   bool InfoFetched() const { return infoFetched_.load(std::memory_order_acquire); }
   void SetInfoFetched() { infoFetched_.store(true, std::memory_order_release); }
+  // DetailTexts are filled (by the thread that completed the item).
+  bool DetailsFetched() const { return detailsFetched_.load(std::memory_order_acquire); }
+  void SetDetailsFetched() { detailsFetched_.store(true, std::memory_order_release); }
 
   TStringList DetailTexts;
   WideString DisplayName;
   int ClosedIcon = -1;
   int OpenIcon = -1;
+  // The zero-based overlay image (a link, a share), -1 for none; known
+  // once the information is fetched.
+  int OverlayIndex = -1;
   bool FolderFlag = false;
   bool FileSystemFlag = false;
   bool DropTargetFlag = false;
@@ -380,6 +390,7 @@ class TvxShellItemInfo : public TObject {
   std::mutex basicsMutex_;
   std::atomic<bool> basicsLoaded_{false};
   std::atomic<bool> infoFetched_{false};
+  std::atomic<bool> detailsFetched_{false};
   std::atomic<bool> infoFetching_{false};
 };
 
@@ -395,7 +406,8 @@ struct TvxInfoRequest {
 
 // One per view: a worker thread that completes queued items in the
 // background. The UI thread changes the queue only between PauseFetch and
-// ResumeFetch; pauses nest.
+// ResumeFetch (pauses nest); a request made outside a pause is handed in
+// without waiting and joins the queue before the worker's next request.
 class TvxShellItemsInfoGatherer : public TObject {
  public:
   explicit TvxShellItemsInfoGatherer(TWinControl* ownerView);
@@ -421,6 +433,10 @@ class TvxShellItemsInfoGatherer : public TObject {
   static DWORD WINAPI ThreadProc(void* self);
   void Run();
   void ProcessRequest(const TvxInfoRequest& request);
+  // Into the queue (by its rules), by whichever thread holds it.
+  void Enqueue(const TvxInfoRequest& request);
+  // Moves the requests handed in outside a pause into the queue.
+  void TakeIntake();
 
   TWinControl* ownerView_;
   std::deque<TvxInfoRequest> queue_;
@@ -430,9 +446,12 @@ class TvxShellItemsInfoGatherer : public TObject {
   HANDLE pausedEvent_ = nullptr;
   HANDLE pauseRequestEvent_ = nullptr;
   HANDLE terminateEvent_ = nullptr;
-  // Wakes the worker at once when requests come or a pause ends; the
-  // worker also looks every 10 ms.
+  // Wakes the worker at once when a pause ends (requests come inside
+  // one); the worker never wakes otherwise, but for a pause or the end.
   HANDLE wakeEvent_ = nullptr;
+  // Requests the UI thread handed in outside a pause, in order.
+  std::mutex intakeMutex_;
+  std::vector<TvxInfoRequest> intake_;
   int pauseDepth_ = 0;
   bool cancelGuard_ = false;
 };

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "shell/vxShellCommon.h"
+#include "shell/vxShellHeader.h"
 
 namespace {
 
@@ -377,8 +378,21 @@ void TvxShellItemInfo::FetchInfo(IShellFolder* folder, PCItemIDList folderList) 
     DropTargetFlag = attributes & SFGAO_DROPTARGET;
     RenameFlag = attributes & SFGAO_CANRENAME;
   }
+  // The overlay (a link, a share) comes with the closed icon: the shell
+  // gives it only with the icon itself, which is why it is asked here, once
+  // per item and on the gatherer's thread where there is one, not by the
+  // views at each drawing.
+  const bool overlays = vxCommonControlsVersion() >= 0x50050;
   SHFILEINFOA info{};
-  vxShellGetFileInfo(absolute.get(), 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_TYPENAME | SHGFI_PIDL);
+  vxShellGetFileInfo(absolute.get(), 0, &info, sizeof(info),
+                     SHGFI_SYSICONINDEX | SHGFI_TYPENAME | SHGFI_PIDL | (overlays ? SHGFI_ICON | SHGFI_OVERLAYINDEX : 0));
+  if (info.hIcon) DestroyIcon(info.hIcon);
+  if (overlays) {
+    OverlayIndex = int((uint32_t(info.iIcon) >> 24) & 0xFF) - 1;
+    info.iIcon &= 0x00FFFFFF;
+  } else {
+    OverlayIndex = LinkFlag ? 1 : SharedFlag ? 0 : -1;
+  }
   ClosedIcon = info.iIcon;
   if (FolderFlag) {
     info = {};
@@ -397,6 +411,7 @@ void TvxShellItemInfo::Rename(IShellFolder* folder, PCItemIDList folderList, PCI
   relativeList_ = vxPidlCopyHeap(newItem);
   ForgetAbsoluteList();
   infoFetched_.store(false);
+  detailsFetched_.store(false);
   kindLoaded_ = false;
   basicsLoaded_.store(false);
   FetchInfo(folder, folderList);
@@ -448,7 +463,7 @@ void TvxShellItemsInfoGatherer::Run() {
     for (;;) {
       // The queue is the worker's while no pause is asked for; between two
       // requests it looks again.
-      while (!IsSet(pauseRequestEvent_) && !IsSet(terminateEvent_) && !queue_.empty()) {
+      while (!IsSet(pauseRequestEvent_) && !IsSet(terminateEvent_) && (TakeIntake(), !queue_.empty())) {
         ProcessRequest(queue_.front());
         queued_.erase({queue_.front().Producer, queue_.front().Index});
         queue_.pop_front();
@@ -456,10 +471,12 @@ void TvxShellItemsInfoGatherer::Run() {
       if (IsSet(terminateEvent_)) break;
       const bool paused = IsSet(pauseRequestEvent_);
       if (paused) SetEvent(pausedEvent_);
-      // A pause asked for wakes the worker too, unless it is the one just
-      // granted.
+      // The worker sleeps until it has something to do: a request handed
+      // in, or the end of a pause (inside which requests may have come),
+      // sets wakeEvent_; a pause asked for wakes it too, unless it is the
+      // one just granted; so does the end.
       HANDLE wake[3] = {terminateEvent_, wakeEvent_, pauseRequestEvent_};
-      WaitForMultipleObjects(paused ? 2 : 3, wake, FALSE, 10);
+      WaitForMultipleObjects(paused ? 2 : 3, wake, FALSE, INFINITE);
     }
   } catch (...) {
     // The view goes on with fetching on demand.
@@ -488,6 +505,8 @@ void TvxShellItemsInfoGatherer::PauseFetch() {
   // A worker that has ended holds nothing: the pause is granted.
   HANDLE granted[2] = {pausedEvent_, thread_};
   WaitForMultipleObjects(2, granted, FALSE, INFINITE);
+  // Inside the pause the queue shows every request made so far.
+  TakeIntake();
 }
 
 void TvxShellItemsInfoGatherer::ResumeFetch() {
@@ -497,20 +516,41 @@ void TvxShellItemsInfoGatherer::ResumeFetch() {
 }
 
 void TvxShellItemsInfoGatherer::RequestItemInfo(TvxCustomItemProducer* producer, int index, int priority) {
-  PauseFetch();
-  TScopeExit resume([this] { ResumeFetch(); });
-  if (queued_.insert({producer, index}).second) {
-    const TvxInfoRequest request{index, producer, priority};
-    if (priority == vxHighPriority)
+  const TvxInfoRequest request{index, producer, priority};
+  // Inside a pause the queue is the UI thread's. Outside one the request
+  // is handed in without waiting for the worker to stand between two
+  // requests (a page of rows drawn would otherwise wait, row after row,
+  // for the item the worker is on); it takes it in before its next one.
+  if (pauseDepth_ > 0 || !thread_) return Enqueue(request);
+  {
+    std::lock_guard<std::mutex> lock(intakeMutex_);
+    intake_.push_back(request);
+  }
+  SetEvent(wakeEvent_);
+}
+
+void TvxShellItemsInfoGatherer::TakeIntake() {
+  std::vector<TvxInfoRequest> taken;
+  {
+    std::lock_guard<std::mutex> lock(intakeMutex_);
+    taken.swap(intake_);
+  }
+  for (const TvxInfoRequest& request : taken) Enqueue(request);
+}
+
+void TvxShellItemsInfoGatherer::Enqueue(const TvxInfoRequest& request) {
+  if (queued_.insert({request.Producer, request.Index}).second) {
+    if (request.Priority == vxHighPriority)
       queue_.push_front(request);
     else
       queue_.push_back(request);
-  } else if (priority == vxHighPriority) {
-    auto found = std::find_if(queue_.begin(), queue_.end(),
-                              [&](const TvxInfoRequest& r) { return r.Producer == producer && r.Index == index; });
-    const TvxInfoRequest request = *found;
+  } else if (request.Priority == vxHighPriority) {
+    auto found = std::find_if(queue_.begin(), queue_.end(), [&](const TvxInfoRequest& r) {
+      return r.Producer == request.Producer && r.Index == request.Index;
+    });
+    const TvxInfoRequest queued = *found;
     queue_.erase(found);
-    queue_.push_front(request);
+    queue_.push_front(queued);
   }
 }
 

@@ -13,7 +13,7 @@
 // wParam and lParam as each line says; a sender checks that the receiver's
 // window exists.
 constexpr uint32_t VXSM_ITEMSFETCHED = 0xB13B;   // sent: item count, tree node or 0
-constexpr uint32_t VXSM_ITEMUPDATED = 0xB13C;    // posted by the gatherer: item index, tree node or 0
+constexpr uint32_t VXSM_ITEMUPDATED = 0xB13C;    // posted by the gatherer: item index, tree producer's serial or 0
 constexpr uint32_t VXSM_ITEMREMOVED = 0xB13E;    // sent: item index, tree node
 constexpr uint32_t VXSM_ITEMADDED = 0xB13F;      // sent: item index, tree node
 constexpr uint32_t VXSM_OPTIONSCHANGED = 0xB140; // sent by the options: 0, 0

@@ -50,9 +50,9 @@ bool IsFolderIn(IShellFolder* folder, PCItemIDList item) {
   return vxShellItemAttributes(folder, item, attributes) && (attributes & SFGAO_FOLDER);
 }
 
-// The file-system path of list in ANSI: the long form, or the short one
-// when only that fits the code page; empty when neither.
-String AnsiPath(PCItemIDList list) {
+}  // namespace
+
+String vxShellAnsiPath(PCItemIDList list) {
   const WideString path = vxPidlToPath(list);
   String ansi;
   if (path.empty() || vxWideToAnsiExact(path, ansi)) return ansi;
@@ -61,8 +61,6 @@ String AnsiPath(PCItemIDList list) {
   if (size == 0 || size > MAX_PATH || !vxWideToAnsiExact(reinterpret_cast<const char16_t*>(shortPath), ansi)) return {};
   return ansi;
 }
-
-}  // namespace
 
 PItemIDList vxShellFindChildByName(IShellFolder* folder, const String& text, TvxShellObjectKinds kinds) {
   return FindChild(folder, AnsiUpperCase(text), kinds);
@@ -88,7 +86,7 @@ PItemIDList vxShellPathToPidl(const String& text, TvxCustomShellRoot* root, TvxS
   root->EnsureResolved();
   if (text.empty()) return vxPidlCopy(root->Pidl());
   String t = AnsiUpperCase(text);
-  const String base = AnsiUpperCase(AnsiPath(root->Pidl()));
+  const String base = AnsiUpperCase(vxShellAnsiPath(root->Pidl()));
   PItemIDList result = nullptr;
   switch (vxShellClassifyPath(t, base, false)) {
     case spkRelative:
@@ -179,7 +177,7 @@ PItemIDList vxShellNamePathToPidl(const String& text, TvxCustomShellRoot* root, 
 String vxShellPidlToDisplayText(PCItemIDList list, bool full) {
   if (!list) return {};
   if (full) {
-    String path = AnsiPath(list);
+    String path = vxShellAnsiPath(list);
     if (!path.empty()) return path;
   }
   TvxComPtr<IShellFolder> folder = vxShellGetDesktopFolder();
@@ -197,7 +195,7 @@ String vxShellPidlToDisplayText(PCItemIDList list, bool full) {
         break;
       }
       if (!text.empty()) text += '\\';
-      text += vdWideToAnsiString(vxShellStrRetToText(name, one), CP_ACP);
+      text += vxShellNameToAnsi(vxShellStrRetToText(name, one));
     }
     TvxComPtr<IShellFolder> child;
     if (FAILED(folder->BindToObject(vxNativePidl(one), nullptr, IID_PPV_ARGS(&child)))) child.Reset();
@@ -210,7 +208,7 @@ String vxShellPidlToDisplayText(PCItemIDList list, bool full) {
   PItemIDList one = vxPidlSize(list) ? vxPidlFirstItem(last) : vxPidlCreateEmpty();
   String display;
   if (folder && SUCCEEDED(folder->GetDisplayNameOf(vxNativePidl(one), SHGDN_NORMAL, &name)))
-    display = vdWideToAnsiString(vxShellStrRetToText(name, one), CP_ACP);
+    display = vxShellNameToAnsi(vxShellStrRetToText(name, one));
   vxPidlFree(one);
   return display;
 }
@@ -263,7 +261,7 @@ void vxShellLoadSpecialFolders() {
     row.Attributes = attributes & (SFGAO_FOLDER | SFGAO_HIDDEN);
     row.DisplayName = vxShellPidlToDisplayText(list, false);
     row.UpperDisplayName = AnsiUpperCase(row.DisplayName);
-    row.UpperPath = AnsiUpperCase(AnsiPath(list));
+    row.UpperPath = AnsiUpperCase(vxShellAnsiPath(list));
   }
 }
 
@@ -357,13 +355,6 @@ void TvxShellChangeCoalescer::Cancel(HWND window) {
   running_ = pending_ = false;
 }
 
-int vxShellOverlayIndex(TvxShellItemInfo* item) {
-  if (vxCommonControlsVersion() < 0x50050) return item->LinkFlag ? 1 : item->SharedFlag ? 0 : -1;
-  SHFILEINFOA info{};
-  vxShellGetFileInfo(item->AbsoluteList(), 0, &info, sizeof(info), SHGFI_PIDL | SHGFI_OVERLAYINDEX | SHGFI_ICON);
-  if (info.hIcon) DestroyIcon(info.hIcon);
-  return int((uint32_t(info.iIcon) >> 24) & 0xFF) - 1;
-}
 
 // --- The inner list view ----------------------------------------------------------
 
@@ -396,6 +387,12 @@ void TvxShellListViewProducer::BuildDetails(IShellFolder* folder, int) {
   const int charWidth = view_->HandleAllocated() ? view_->Canvas()->TextWidth("X") : 8;
   TvxCustomItemProducer::BuildDetails(folder, charWidth);
   view_->RebuildColumns();
+}
+
+void TvxShellListViewProducer::ItemInfoFetched(TvxShellItemInfo* item) {
+  if (view_->ViewStyle() != vsReport || item->DetailsFetched()) return;
+  vxShellFetchItemDetails(item, nullptr, FolderIntf(), Columns());
+  item->SetDetailsFetched();
 }
 
 void TvxShellListViewProducer::NotifyItemUpdated(const TvxInfoRequest& request) {
@@ -495,18 +492,23 @@ bool TvxCustomInnerShellListView::OwnerDataFetch(TListItem* item, TItemRequest r
     TScopeExit unlock([this] { producer_->UnlockRead(); });
     if (item->Index() >= producer_->ItemCount()) return true;
     TvxShellItemInfo* info = producer_->Items(item->Index());
-    info->FetchInfo(producer_->FolderIntf(), producer_->FolderList());
-    item->SetCaption(vdWideToAnsiString(info->DisplayName, CP_ACP));
+    // A row asks the shell only for its name here; the rest of the item
+    // (attributes, icons, overlay, detail columns: many times the cost,
+    // and a page of rows at a time) comes from the gatherer, asked the
+    // first time the row is shown, which reports it (0xB13C) so that the
+    // row is drawn again. Until then the row shows its placeholder icon.
+    info->LoadBasics(producer_->FolderIntf());
+    item->SetCaption(vxShellNameToAnsi(info->DisplayName));
     item->SetImageIndex(info->ClosedIcon);
-    if (ViewStyle() == vsReport) {
-      if (info->DetailTexts.Count() == 0)
-        vxShellFetchItemDetails(info, Handle(), producer_->FolderIntf(), producer_->Columns());
+    const bool report = ViewStyle() == vsReport;
+    if (report && info->DetailsFetched())
       for (int i = 0; i < info->DetailTexts.Count(); ++i) item->SubItems()->Add(info->DetailTexts[i]);
+    if (info->InfoFetched()) {
+      item->SetCut(info->HiddenFlag);
+      if (request & irImage) item->SetOverlayIndex(info->OverlayIndex);
     }
-    item->SetCut(info->HiddenFlag);
-    if (request & irImage) item->SetOverlayIndex(vxShellOverlayIndex(info));
-    // The gatherer holds it at the moment: it reports when done.
-    if (!info->InfoFetched()) producer_->RequestItemInfo(item->Index(), vxHighPriority);
+    if (!info->InfoFetched() || (report && !info->DetailsFetched()))
+      producer_->RequestItemInfo(item->Index(), vxHighPriority);
   }
   TCustomListView::OwnerDataFetch(item, request);
   return true;
@@ -524,7 +526,9 @@ int TvxCustomInnerShellListView::OwnerDataFind(TItemFind find, const String& fin
   auto matches = [&](int index) {
     TvxShellItemInfo* info = producer_->Items(index);
     info->LoadBasics(producer_->FolderIntf());
-    String name = vdWideToAnsiString(info->DisplayName, CP_ACP);
+    // A name the code page cannot hold matches no typed text.
+    String name;
+    if (!vxWideToAnsiExact(info->DisplayName, name)) return false;
     if (find == ifPartialString) name = name.substr(0, findString.size());
     return AnsiCompareText(name, findString) == 0;
   };

@@ -30,6 +30,10 @@ PItemIDList vxShellPathToPidl(const String& text, TvxCustomShellRoot* root, TvxS
 // The list of a name path (text upper-cased by the caller); nullptr when a
 // component cannot be followed.
 PItemIDList vxShellNamePathToPidl(const String& text, TvxCustomShellRoot* root, TvxShellObjectKinds kinds);
+// The file-system path of list in ANSI: the long form, or the short one
+// (a name of the same item) when only that fits the code page; empty when
+// neither, or when list has no path.
+String vxShellAnsiPath(PCItemIDList list);
 // With full, the file-system path (its short form when the ANSI code page
 // cannot hold the long one), else the in-folder names from the desktop
 // down; without full, the normal display name.
@@ -76,8 +80,6 @@ void vxShellStopChangeNotify(TvxShellChangeRegistration& registration);
 // while the change is handled) to handle; nothing when the shell gives none.
 void vxShellHandleChangeNotification(const TMessage& message,
                                      const std::function<void(LONG, PCItemIDList, PCItemIDList)>& handle);
-// The zero-based overlay image of an item (a link, a share), -1 for none.
-int vxShellOverlayIndex(TvxShellItemInfo* item);
 
 // Gathers a burst of shell changes (a program writing thousands of files)
 // into few refreshes of a view. The first change starts a window timer;
@@ -137,7 +139,10 @@ class TvxShellListViewProducer : public TvxCustomItemProducer {
   ~TvxShellListViewProducer() override { ClearItems(); }
   const char* ClassName() const override { return "TvxShellListViewProducer"; }
 
-  bool UsesBackgroundInfo() override { return true; }
+  // Only rows shown are completed (each the first time it is drawn): a
+  // folder of thousands of items leaves the gatherer idle once the rows
+  // in view are done.
+  bool UsesBackgroundInfo() override { return false; }
   bool CanAddFolder(TvxShellFolder* item) override;
   bool CompareFolders(TvxShellFolder* a, TvxShellFolder* b, int& result) override;
   uint32_t EnumFlags() override;
@@ -145,6 +150,8 @@ class TvxShellListViewProducer : public TvxCustomItemProducer {
   bool ShowsInfoTips() override;
   void BuildDetails(IShellFolder* folder, int charWidth) override;
   void NotifyItemUpdated(const TvxInfoRequest& request) override;
+  // On the gatherer's thread: the detail columns' texts, in report style.
+  void ItemInfoFetched(TvxShellItemInfo* item) override;
 
  private:
   TvxCustomInnerShellListView* view_;
@@ -171,8 +178,8 @@ using TvxShellItemLaunchingEvent = std::function<void(TObject* sender, PCItemIDL
 using TvxShellFolderEvent = std::function<void(TObject* sender, PCItemIDList list, const WideString& path)>;
 
 // An owner-data list of one folder's items: the first rows come complete
-// with the load, the rest from the gatherer, and a row about to be drawn at
-// once. It opens folders, runs files, renames in place and reloads on the
+// with the load; any other row shows its name at once and is completed by
+// the gatherer the first time it is drawn. It opens folders, runs files, renames in place and reloads on the
 // shell's change notification for its folder.
 class TvxCustomInnerShellListView : public TCustomListView, public TvxShellDropSite {
  public:

@@ -3,21 +3,29 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
-String AnsiName(const WideString& name) { return vdWideToAnsiString(name, CP_ACP); }
+String AnsiName(const WideString& name) { return vxShellNameToAnsi(name); }
+
+std::atomic<uint64_t> nextProducerSerial{1};
 
 }  // namespace
 
 // --- Producers ----------------------------------------------------------------------
 
 TvxShellTreeItemProducer::TvxShellTreeItemProducer(TvxCustomInnerShellTreeView* view)
-    : TvxCustomItemProducer(view), view_(view) {
+    : TvxCustomItemProducer(view), Serial(nextProducerSerial++), view_(view) {
   view_->producers_.Add(this);
 }
 
 TvxShellTreeItemProducer::~TvxShellTreeItemProducer() {
+  if (OnDestroy) {
+    const auto hook = std::move(OnDestroy);
+    OnDestroy = nullptr;
+    hook(this);
+  }
   ClearItems();
   view_->producers_.Remove(this);
 }
@@ -35,6 +43,12 @@ TvxShellItemsInfoGatherer* TvxShellTreeItemProducer::InfoGatherer() { return vie
 bool TvxShellTreeItemProducer::ShowsInfoTips() { return view_->showInfoTips_; }
 
 void TvxShellTreeItemProducer::PrepareItem(TvxShellItemInfo* item) {
+  // A node opened by the user shows its children at once by their names
+  // and folder flags; their icons and whether each has children of its
+  // own (a look into every child folder) come from the gatherer, which
+  // the new nodes are queued to. A path walked by the program has no
+  // gatherer behind it: its items are completed here.
+  if (UsesBackgroundInfo()) return item->LoadBasics(FolderIntf());
   item->FetchInfo(FolderIntf(), FolderList());
   ItemInfoFetched(item);
 }
@@ -55,9 +69,10 @@ void TvxShellTreeItemProducer::NotifyItemAdded(int index) { SendToView(VXSM_ITEM
 
 void TvxShellTreeItemProducer::NotifyItemUpdated(const TvxInfoRequest& request) {
   // From the gatherer's thread: posted, and the node may be gone when it
-  // arrives, so the view looks it up among the live producers.
+  // arrives (and another producer live at this address), so the view looks
+  // the serial number up among the live producers.
   if (Node && view_->HandleAllocated())
-    PostMessageA(view_->Handle(), VXSM_ITEMUPDATED, WPARAM(request.Index), LPARAM(this));
+    PostMessageA(view_->Handle(), VXSM_ITEMUPDATED, WPARAM(request.Index), LPARAM(Serial));
 }
 
 bool TvxShellTreeItemProducer::RefreshItems() {
@@ -142,6 +157,7 @@ TvxCustomInnerShellTreeView::~TvxCustomInnerShellTreeView() {
   producers_.UnlockList();
   Items()->Clear();
   gatherer_->StopThread();
+  vxPidlFree(pendingReselect_);
 }
 
 TvxShellTreeItemProducer* TvxCustomInnerShellTreeView::ProducerOf(TTreeNode* node) const {
@@ -296,7 +312,7 @@ void TvxCustomInnerShellTreeView::ShowItem(TTreeNode* node, TvxShellItemInfo* it
   node->SetSelectedIndex(item->OpenIcon);
   node->SetHasChildren(item->ChildrenFlag);
   node->SetCut(item->HiddenFlag);
-  node->SetOverlayIndex(vxShellOverlayIndex(item));
+  node->SetOverlayIndex(item->OverlayIndex);
 }
 
 void TvxCustomInnerShellTreeView::WMItemsFetched(TMessage& m) {
@@ -323,13 +339,20 @@ void TvxCustomInnerShellTreeView::WMItemsFetched(TMessage& m) {
   if (node->Count() == 0) node->SetHasChildren(false);
 }
 
+TvxShellTreeItemProducer* TvxCustomInnerShellTreeView::LiveProducer(uint64_t serial) {
+  TList* list = producers_.LockList();
+  TScopeExit unlock([this] { producers_.UnlockList(); });
+  for (int i = 0; i < list->Count(); ++i) {
+    auto* producer = static_cast<TvxShellTreeItemProducer*>(list->Items(i));
+    if (producer->Serial == serial) return producer;
+  }
+  return nullptr;
+}
+
 void TvxCustomInnerShellTreeView::WMItemUpdated(TMessage& m) {
   // The producer may have gone with its node since the gatherer posted.
-  auto* producer = reinterpret_cast<TvxShellTreeItemProducer*>(m.LParam);
-  TList* list = producers_.LockList();
-  const bool alive = list->IndexOf(producer) >= 0;
-  producers_.UnlockList();
-  if (!alive || !producer->Node) return;
+  TvxShellTreeItemProducer* producer = LiveProducer(uint64_t(m.LParam));
+  if (!producer || !producer->Node) return;
   TTreeNode* node = producer->Node;
   const int index = int(m.WParam);
   if (index >= node->Count()) return;
@@ -526,6 +549,14 @@ void TvxCustomInnerShellTreeView::RefreshTree() {
 
 void TvxCustomInnerShellTreeView::WMReselect(TMessage& m) {
   auto list = reinterpret_cast<PItemIDList>(m.WParam);
+  // The menu's folder must stay where it is while the menu is open: the
+  // newest re-selection waits (once, not posted round the menu's loop) and
+  // is posted when the menu closes.
+  if (menuActive_) {
+    vxPidlFree(pendingReselect_);
+    pendingReselect_ = list;
+    return;
+  }
   TScopeExit freeList([list] { vxPidlFree(list); });
   const bool autoExpand = AutoExpand();
   SetAutoExpand(false);
@@ -630,24 +661,22 @@ void TvxCustomInnerShellTreeView::BeginNodeDrag(TTreeNode* node, TMouseButton) {
   node->SetSelected(true);
   TTreeNode* parentNode = node->Parent();
   if (!parentNode) return;
-  TvxShellTreeItemProducer* parent = ProducerOf(parentNode);
   dragSourceActive_ = true;
-  parent->LockRead();
   bool dragged = false;
-  {
-    TScopeExit done([&] {
-      parent->UnlockRead();
-      dragSourceActive_ = false;
-    });
+  const bool parentLives = WithParentHeld(node, [&](TvxShellTreeItemProducer* parent) {
     const int index = node->Index();
     if (index >= parent->ItemCount()) return;
     PItemIDList item = vxPidlCopy(parent->Items(index)->RelativeList());
     TScopeExit freeItem([item] { vxPidlFree(item); });
+    // The folder is kept for the drag: its producer may go meanwhile.
+    const TvxComPtr<IShellFolder> folder(parent->FolderIntf());
     DWORD effect;
-    dragged = vxShellDragItems(Handle(), parent->FolderIntf(), {item}, &dragDropSettings_, effect);
-  }
-  // What was moved out of the folder leaves its node.
-  if (dragged) PostMessageA(Handle(), VXSM_REFRESHFOLDER, WPARAM(parentNode), 0);
+    dragged = vxShellDragItems(Handle(), folder.Get(), {item}, &dragDropSettings_, effect);
+  });
+  dragSourceActive_ = false;
+  // What was moved out of the folder leaves its node (unless the tree was
+  // rebuilt meanwhile, node and all).
+  if (dragged && parentLives) PostMessageA(Handle(), VXSM_REFRESHFOLDER, WPARAM(parentNode), 0);
 }
 
 bool TvxCustomInnerShellTreeView::NodeDropTarget(TTreeNode* node, TvxComPtr<IDropTarget>& target) {
@@ -711,25 +740,43 @@ void TvxCustomInnerShellTreeView::WMContextMenu(TMessage& m) {
     const TRect r = node->DisplayRect(true);
     at = ClientToScreen(TPoint(r.Left, r.Bottom));
   }
-  TvxShellTreeItemProducer* parent = ProducerOf(node->Parent());
-  parent->LockRead();
-  UpdateChangeNotification(node);
-  menuActive_ = true;
-  {
-    TScopeExit done([&] {
-      parent->UnlockRead();
-      menuActive_ = false;
-    });
+  WithParentHeld(node, [&](TvxShellTreeItemProducer* parent) {
+    UpdateChangeNotification(node);
+    menuActive_ = true;
+    TScopeExit done([this] { menuActive_ = false; });
     const int index = node->Index();
     if (index >= parent->ItemCount()) return;
     PItemIDList item = vxPidlCopy(parent->Items(index)->RelativeList());
     TScopeExit freeItem([item] { vxPidlFree(item); });
-    vxShellShowContextMenu(Handle(), parent->FolderIntf(), {item}, at);
-  }
+    // The folder is kept for the menu: its producer may go meanwhile.
+    const TvxComPtr<IShellFolder> folder(parent->FolderIntf());
+    vxShellShowContextMenu(Handle(), folder.Get(), {item}, at);
+  });
   if (refreshAfterMenu_) {
     refreshAfterMenu_ = false;
     RefreshTree();
   }
+  if (pendingReselect_ && HandleAllocated()) {
+    PostMessageA(Handle(), VXSM_RESELECT, WPARAM(pendingReselect_), 0);
+    pendingReselect_ = nullptr;
+  }
+}
+
+bool TvxCustomInnerShellTreeView::WithParentHeld(TTreeNode* node,
+                                                 const std::function<void(TvxShellTreeItemProducer*)>& run) {
+  TvxShellTreeItemProducer* held = ProducerOf(node->Parent());
+  held->LockRead();
+  held->OnDestroy = [&held](TvxShellTreeItemProducer* gone) {
+    gone->UnlockRead();
+    held = nullptr;
+  };
+  TScopeExit release([&held] {
+    if (!held) return;
+    held->OnDestroy = nullptr;
+    held->UnlockRead();
+  });
+  run(held);
+  return held != nullptr;
 }
 
 void TvxCustomInnerShellTreeView::Dispatch(TMessage& m) {

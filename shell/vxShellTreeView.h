@@ -7,6 +7,7 @@
 // nearest surviving ancestor).
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "platform/ui/TreeView.h"
@@ -41,6 +42,12 @@ class TvxShellTreeItemProducer : public TvxCustomItemProducer {
 
   // The node whose children this holds; set when they are loaded.
   TTreeNode* Node = nullptr;
+  // Names this producer in posted messages: unlike its address, never
+  // given to another producer of the process.
+  const uint64_t Serial;
+  // Fired first by the destructor, once: whoever holds this producer's
+  // read lock across a modal loop lets it go there.
+  std::function<void(TvxShellTreeItemProducer*)> OnDestroy;
 
  private:
   void SendToView(UINT message, WPARAM wParam);
@@ -91,6 +98,8 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView, public TvxShellDropS
   // The absolute list a node stands for (borrowed); nullptr when gone.
   PCItemIDList NodePidl(TTreeNode* node);
   TvxShellTreeItemProducer* ProducerOf(TTreeNode* node) const;
+  // The live producer of a serial number; nullptr once it is gone.
+  TvxShellTreeItemProducer* LiveProducer(uint64_t serial);
   // Rebuilds the tree, keeping opened folders, the top row and the
   // selection (or its nearest ancestor still there).
   void RefreshTree();
@@ -143,6 +152,11 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView, public TvxShellDropS
   // The shell's drop target of a node; false when it has none.
   bool NodeDropTarget(TTreeNode* node, TvxComPtr<IDropTarget>& target);
   void SetDropHighlight(TTreeNode* node);
+  // Runs a modal loop (a context menu, a drag) with the read lock of a
+  // node's parent producer held; run gets that producer. A rebuild during
+  // the loop may free the producer: its lock goes with it, and the answer
+  // is false (else true).
+  bool WithParentHeld(TTreeNode* node, const std::function<void(TvxShellTreeItemProducer*)>& run);
   void WMContextMenu(TMessage& m);
   void WMItemsFetched(TMessage& m);
   void WMItemUpdated(TMessage& m);
@@ -169,6 +183,9 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView, public TvxShellDropS
   TvxCustomInnerShellListView* linkedListView_ = nullptr;
   TWinControl* linkedComboBox_ = nullptr;
   TTreeNode* dropNode_ = nullptr;
+  // A re-selection (an owned list) that came while a menu was open; it is
+  // posted again once the menu has closed.
+  PItemIDList pendingReselect_ = nullptr;
   bool dragSourceActive_ = false;
   bool menuActive_ = false;
   bool refreshAfterMenu_ = false;

@@ -244,9 +244,10 @@ TEST_F(InnerShellListViewTest, ShowsTheFolderInOwnerDataRows) {
   EXPECT_GE(file->ImageIndex(), 0);
   EXPECT_NE(file->ImageIndex(), folderIcon) << "a file shows a folder's icon";
   EXPECT_EQ(list_->SmallImages(), ListView_GetImageList(list_->Handle(), LVSIL_SMALL));
-  // Report style: the detail columns, the size among the row's texts.
+  // Report style: the detail columns, the size among the row's texts,
+  // which the gatherer brings once the row has been asked for.
   EXPECT_GE(list_->Columns()->Count(), 2);
-  EXPECT_GE(file->SubItems()->Count(), 1);
+  EXPECT_TRUE(PumpUntil([&] { return list_->Items()->Item(1)->SubItems()->Count() >= 1; }));
 
   // Entering the folder and coming back up.
   TOwnedPidl sub = TShellTree::ParsePath(folder_ + L"\\Sub");
@@ -254,6 +255,31 @@ TEST_F(InnerShellListViewTest, ShowsTheFolderInOwnerDataRows) {
   EXPECT_EQ(Captions(), (std::vector<String>{"inner.txt"}));
   list_->BrowseParent();
   EXPECT_EQ(Captions(), (std::vector<String>{"Sub", "readme.txt"}));
+}
+
+// A name the ANSI code page cannot hold whole is shown with '?' (which no
+// file name holds) where a character has no ANSI form, never as a
+// look-alike that names another file; a name it holds shows as it is.
+TEST_F(InnerShellListViewTest, NamesOutsideTheCodePageNeverShowAsOtherNames) {
+  const struct {
+    const wchar_t* File;
+    const char* Shown;
+  } cases[] = {
+      {L"Ku\u015f.txt", "Ku?.txt"},          // not "Kus.txt"
+      {L"\u041a\u043e\u0448\u043a\u0430.txt", "?????.txt"},
+      {L"\u00c9t\u00e9.txt", "\xc9t\xe9.txt"},  // in the code page
+  };
+  for (const auto& c : cases) MakeFile(c.File);
+  list_->Reload();
+  const std::vector<String> captions = Captions();
+  for (const auto& c : cases)
+    EXPECT_NE(std::find(captions.begin(), captions.end(), String(c.Shown)), captions.end()) << c.Shown;
+  EXPECT_EQ(std::find(captions.begin(), captions.end(), String("Kus.txt")), captions.end());
+  // Typed text never finds such a name by its look-alike.
+  LVFINDINFOA find{};
+  find.flags = LVFI_STRING | LVFI_PARTIAL;
+  find.psz = "Kus";
+  EXPECT_EQ(SendMessageA(list_->Handle(), LVM_FINDITEMA, WPARAM(-1), LPARAM(&find)), -1);
 }
 
 TEST_F(InnerShellListViewTest, ReloadsWhenTheShellReportsANewFile) {

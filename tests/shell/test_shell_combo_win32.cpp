@@ -252,6 +252,28 @@ TEST_F(ShellComboTest, ALinkedTreeFollowsAndItsEndUnlinks) {
   EXPECT_EQ(combo_->ShellTreeView(), nullptr);
 }
 
+// A folder a linked view shows while the box has the focus appears by its
+// name alone; that name, left as it is, still stands for the folder when
+// the focus leaves (a lookup of the name alone finds nothing there).
+TEST_F(ShellComboTest, TheFolderShownByNameWhileFocusedIsKeptWhenTheFocusLeaves) {
+  CreateDirectoryW((folder_ + L"\\Root\\A\\Deep").c_str(), nullptr);
+  // As the setup program's folder box: the whole path, shown whole while
+  // the box has not the focus.
+  combo_->Properties()->SetStoreRelativePath(false);
+  combo_->Properties()->SetShowFullPath(sfpNotFocused);
+  combo_->SetFocus();
+  Pump();
+  TOwnedPidl deep = TShellTree::ParsePath(folder_ + L"\\Root\\A\\Deep");
+  SendMessageA(combo_->Handle(), VXSM_NAVIGATE, WPARAM(deep.get()), 0);
+  Pump();
+  EXPECT_EQ(combo_->Text(), "Deep");
+  Key(VK_TAB);
+  Pump();
+  ASSERT_FALSE(combo_->Focused());
+  EXPECT_EQ(Value(), Path(L"\\Root\\A\\Deep"));
+  EXPECT_EQ(combo_->Text(), Path(L"\\Root\\A\\Deep"));
+}
+
 // Fast search compares the texts alone.
 TEST_F(ShellComboTest, FastSearchComparesTheTextsAlone) {
   TvxShellComboBoxProperties* p = combo_->Properties();
@@ -261,6 +283,25 @@ TEST_F(ShellComboTest, FastSearchComparesTheTextsAlone) {
   EXPECT_FALSE(p->AreEditValuesEqual(a, aTyped));
   EXPECT_TRUE(p->AreEditValuesEqual(a, Variant(Path(L"\\Root\\A"))));
   EXPECT_EQ(p->GetDisplayTextFor(a, false, false), "A");
+}
+
+}  // namespace
+
+namespace {
+
+// The combo box's module offers its properties class to the editors while
+// it runs, and takes it back at its end with the rest of what it gave.
+TEST(ShellComboModule, OffersItsPropertiesClassWhileItRuns) {
+  TvxFoundationModules foundation;
+  TvxEditorsModules editors;
+  const TvxCustomEditPropertiesClass properties = TvxShellComboBoxProperties::ClassInfo();
+  // Offered once, however often the module starts.
+  vxShellComboBoxInitialize();
+  EXPECT_GE(vxRegisteredEditPropertiesList().IndexOf(properties), 0);
+  vxShellComboBoxFinalize();
+  EXPECT_EQ(vxRegisteredEditPropertiesList().IndexOf(properties), -1);
+  vxShellComboBoxInitialize();
+  EXPECT_GE(vxRegisteredEditPropertiesList().IndexOf(properties), 0);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 
 namespace {
 
+using real_input::MouseAt;
 using real_input::MouseTo;
 using real_input::Pump;
 using real_input::PumpUntil;
@@ -397,6 +398,117 @@ TEST_F(ShellControlsTest, ARefreshOfOneFolderMergesItsChildren) {
   EXPECT_EQ(many->Count(), 40);
   SendMessageA(tree, VXSM_REFRESHFOLDER, WPARAM(b), 0);
   EXPECT_EQ(Top()->Count(), 3);
+}
+
+// Runs a step inside the modal loop of the next menu that opens on this
+// thread (posted when the menu asks for its items, so handled by the
+// menu's own loop), then closes the menu.
+class TInsideNextMenu {
+ public:
+  explicit TInsideNextMenu(std::function<void()> step) : step_(std::move(step)) {
+    static const ATOM windowClass = [] {
+      WNDCLASSA c{};
+      c.lpfnWndProc = Proc;
+      c.hInstance = GetModuleHandleA(nullptr);
+      c.lpszClassName = "ShellTestMenuStep";
+      return RegisterClassA(&c);
+    }();
+    current_ = this;
+    window_ = CreateWindowExA(0, MAKEINTATOM(windowClass), "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    hook_ = SetWindowsHookExA(WH_CALLWNDPROC, Hook, nullptr, GetCurrentThreadId());
+  }
+  ~TInsideNextMenu() {
+    UnhookWindowsHookEx(hook_);
+    DestroyWindow(window_);
+    current_ = nullptr;
+  }
+  bool Ran() const { return ran_; }
+
+ private:
+  static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && sent->message == WM_INITMENUPOPUP && current_ && !current_->posted_) {
+      current_->posted_ = true;
+      PostMessageA(current_->window_, WM_APP, 0, 0);
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+  }
+  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_APP || !current_) return DefWindowProcA(window, message, wParam, lParam);
+    current_->step_();
+    current_->ran_ = true;
+    EndMenu();
+    return 0;
+  }
+
+  static inline TInsideNextMenu* current_ = nullptr;
+  std::function<void()> step_;
+  HWND window_ = nullptr;
+  HHOOK hook_ = nullptr;
+  bool posted_ = false;
+  bool ran_ = false;
+};
+
+// A context menu on a folder holds the read lock of the producer of the
+// folder's parent while it is open. A rebuild of the tree meanwhile (new
+// options, a new root) frees that producer: the menu's lock goes with it
+// and the menu closes on a whole tree. A re-selection asked meanwhile waits
+// until the menu has closed.
+TEST_F(ShellControlsTest, AContextMenuOutlivesTheTreeRebuiltUnderIt) {
+  TOwnedPidl b = TShellTree::ParsePath(Path(L"B"));
+  TvxCustomShellRoot sameFolder(nullptr, nullptr);
+  sameFolder.SetBrowseFolder(bfCustomPath);
+  sameFolder.SetCustomPath(ShellText(folder_));
+  auto selected = [&] { return InnerTree()->Selected() ? InnerTree()->Selected()->Text() : String("(none)"); };
+  struct TCase {
+    const char* Change;
+    std::function<void()> Make;
+    // The selected folder right after the change, the menu still open,
+    // and once it has closed; nullptr: not looked at.
+    const char* SelectedInside;
+    const char* SelectedAfter;
+  };
+  const TCase cases[] = {
+      {"options", [&] { SendMessageA(InnerTree()->Handle(), VXSM_OPTIONSCHANGED, 0, 0); }, nullptr, nullptr},
+      {"re-selection", [&] { SendMessageA(InnerTree()->Handle(), VXSM_RESELECT, WPARAM(vxPidlCopy(b.get())), 0); },
+       "A", "B"},
+      {"root", [&] { SendMessageA(InnerTree()->Handle(), VXSM_ROOTCHANGED, WPARAM(&sameFolder), 0); }, nullptr,
+       nullptr},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Change);
+    Top()->Expand(false);
+    TTreeNode* a = Child(Top(), "A");
+    ASSERT_NE(a, nullptr);
+    bool menuShown = false;
+    String inside;
+    TInsideNextMenu step([&] {
+      menuShown = IsWindowVisible(FindWindowA("#32768", nullptr));
+      c.Make();
+      inside = selected();
+    });
+    a->SetSelected(true);
+    InnerTree()->SetFocus();
+    Pump();
+    ASSERT_EQ(selected(), "A");
+    // The menu key opens the menu of the selected folder.
+    real_input::Key(VK_APPS);
+    ASSERT_TRUE(PumpUntil([&] { return step.Ran(); })) << "no menu opened";
+    EXPECT_TRUE(menuShown);
+    if (c.SelectedInside) {
+      EXPECT_EQ(inside, c.SelectedInside);
+    }
+    if (c.SelectedAfter) {
+      EXPECT_TRUE(PumpUntil([&] { return selected() == c.SelectedAfter; })) << selected();
+    }
+    Pump();
+    // The tree is whole: its folders open and hold what they held.
+    Top()->Expand(false);
+    ASSERT_NE(Child(Top(), "A"), nullptr);
+    Child(Top(), "A")->Expand(false);
+    EXPECT_EQ(Child(Top(), "A")->Count(), 0);
+    EXPECT_EQ(Top()->Count(), 3);
+  }
 }
 
 // The header drawn into a bitmap wider than the header: pixels beyond

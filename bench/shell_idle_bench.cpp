@@ -1,0 +1,310 @@
+// What programs cost while nobody uses them, under Wine: the processor
+// time and the context switches of a process over 10 s, read from outside
+// in the Linux /proc of the Wine process (its threads' run time from
+// schedstat, in nanoseconds, and their voluntary and involuntary switches
+// from status). Measured idle: the setup program at each wizard page
+// (welcome, agreement, parameters; the pointer off the window, and resting
+// on the Next button just clicked), and a program holding a shell list
+// view 10 s after it loaded a folder of 10,000 files; beside them, as the
+// peer, the text editor that comes with Wine, idle in the same Wine. The
+// target for every one: at most 2 ms of processor time and 50 switches a
+// second. Each is measured TURNS times, the programs alternating; the
+// medians count.
+//
+// The Wine process of a program started here is found in /proc by its
+// command line, among the processes that were not there before.
+//   shell_idle_bench.exe [TURNS]              (default 3)
+//   shell_idle_bench.exe --list-host FOLDER   (the list view's program)
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "editors/vxEditorsModules.h"
+#include "foundation/vxModules.h"
+#include "platform/ui/Forms.h"
+#include "shell/vxShellControls.h"
+#include "tools/driver/Driver.h"
+
+namespace {
+
+constexpr char kMainCaption[] = "Software MERVALDO Installer v  3.7";
+constexpr char kHostCaption[] = "Shell list idle";
+constexpr int kFiles = 10000;
+constexpr DWORD kWindowMs = 10000;
+
+// --- Reading /proc from inside Wine (its Z: drive is the Linux root) --------------------
+
+std::string ReadLinuxFile(const std::string& path) {
+  HANDLE file = CreateFileA(("Z:" + path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::string();
+  std::string text;
+  char buffer[4096];
+  DWORD read = 0;
+  while (ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0) text.append(buffer, read);
+  CloseHandle(file);
+  return text;
+}
+
+std::vector<std::string> LinuxEntries(const std::string& folder) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA found;
+  HANDLE find = FindFirstFileA(("Z:" + folder + "\\*").c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) return names;
+  do {
+    if (found.cFileName[0] >= '0' && found.cFileName[0] <= '9') names.push_back(found.cFileName);
+  } while (FindNextFileA(find, &found));
+  FindClose(find);
+  return names;
+}
+
+std::string CommandLineOf(const std::string& pid) {
+  std::string line = ReadLinuxFile("\\proc\\" + pid + "\\cmdline");
+  std::replace(line.begin(), line.end(), '\0', ' ');
+  return line;
+}
+
+// The Linux processes whose command line holds needle.
+std::vector<int> LinuxPidsOf(const std::string& needle) {
+  std::vector<int> pids;
+  for (const std::string& pid : LinuxEntries("\\proc"))
+    if (CommandLineOf(pid).find(needle) != std::string::npos) pids.push_back(std::atoi(pid.c_str()));
+  return pids;
+}
+
+struct TUsage {
+  double CpuMs = 0;
+  long long Switches = 0;
+};
+
+// Each thread's run time and context switches now, by thread id.
+std::map<std::string, TUsage> ThreadsOf(int pid) {
+  std::map<std::string, TUsage> threads;
+  const std::string tasks = "\\proc\\" + std::to_string(pid) + "\\task";
+  for (const std::string& task : LinuxEntries(tasks)) {
+    TUsage& usage = threads[task];
+    const std::string schedstat = ReadLinuxFile(tasks + "\\" + task + "\\schedstat");
+    usage.CpuMs = std::strtod(schedstat.c_str(), nullptr) / 1e6;
+    const std::string status = ReadLinuxFile(tasks + "\\" + task + "\\status");
+    for (const char* key : {"voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:"}) {
+      const size_t at = status.find(key);
+      if (at != std::string::npos) usage.Switches += std::atoll(status.c_str() + at + std::strlen(key));
+    }
+  }
+  return threads;
+}
+
+// Per second over kWindowMs of doing nothing here, the whole process's
+// (threads that ended meanwhile aside). With QE_IDLE_THREADS set, the
+// threads that woke more than once a second are printed too.
+TUsage IdleRate(int pid) {
+  const auto before = ThreadsOf(pid);
+  Sleep(kWindowMs);
+  const auto after = ThreadsOf(pid);
+  const double seconds = kWindowMs / 1000.0;
+  TUsage total;
+  for (const auto& [task, now] : after) {
+    const auto then = before.find(task);
+    const TUsage start = then == before.end() ? TUsage() : then->second;
+    const double cpu = (now.CpuMs - start.CpuMs) / seconds;
+    const double switches = double(now.Switches - start.Switches) / seconds;
+    total.CpuMs += cpu;
+    total.Switches += (long long)switches;
+    if (std::getenv("QE_IDLE_THREADS") && switches > 1)
+      std::printf("  thread %s of %d: %.2f ms/s, %.0f switches/s\n", task.c_str(), pid, cpu, switches);
+  }
+  return total;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// A program started here, with its Linux process: the one whose command
+// line holds needle that was not there before the start.
+struct TStarted {
+  std::unique_ptr<driver::Program> Program;
+  int Pid = 0;
+};
+
+TStarted Start(const String& exe, const String& commandLine, bool waitForInput, const std::string& needle) {
+  const std::vector<int> before = LinuxPidsOf(needle);
+  driver::StartOptions options;
+  options.CommandLine = commandLine;
+  options.WaitForInput = waitForInput;
+  options.WorkDir = driver::BuildPath("app");
+  TStarted started;
+  started.Program = std::make_unique<driver::Program>(exe, options);
+  driver::WaitUntil(10000, [&] {
+    for (int pid : LinuxPidsOf(needle))
+      if (std::find(before.begin(), before.end(), pid) == before.end()) started.Pid = pid;
+    return started.Pid != 0;
+  });
+  return started;
+}
+
+bool ShowsPage(HWND main, const char* pageClass) {
+  for (int i = 0; HWND page = driver::FindChild(main, pageClass, "", i); ++i)
+    if (driver::IsVisible(page)) return true;
+  return false;
+}
+
+HWND WizardButton(HWND main, int left) {
+  for (HWND w : driver::Descendants(main)) {
+    POINT p{0, 0};
+    MapWindowPoints(w, main, &p, 1);
+    if (GetParent(w) == main && driver::WindowClass(w) == "TvxButton" && p.x == left) return w;
+  }
+  return nullptr;
+}
+
+// The figures of one program or page, over the turns.
+struct TSeries {
+  explicit TSeries(std::string name) : Name(std::move(name)) {}
+  std::string Name;
+  std::vector<double> CpuMs, Switches;
+  void Add(const TUsage& usage) {
+    CpuMs.push_back(usage.CpuMs);
+    Switches.push_back(double(usage.Switches));
+  }
+};
+
+void Print(const TSeries& s) {
+  std::printf("%-34s %7.2f ms/s  %6.0f switches/s   (turns: ", s.Name.c_str(), Median(s.CpuMs), Median(s.Switches));
+  for (size_t i = 0; i < s.CpuMs.size(); ++i) std::printf("%s%.2f/%.0f", i ? ", " : "", s.CpuMs[i], s.Switches[i]);
+  std::printf(")\n");
+  std::fflush(stdout);
+}
+
+// Lets a page settle (its paints and first work) before it is measured,
+// the pointer resting where the click left it or, with away, moved off
+// the program's windows (to the screen's bottom right corner).
+void Settle(HWND main, bool away) {
+  if (away) {
+    INPUT move{};
+    move.type = INPUT_MOUSE;
+    move.mi.dx = move.mi.dy = 65535;
+    move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &move, sizeof(move));
+  }
+  driver::Settle(main);
+  Sleep(2000);
+}
+
+// The pages in order; each is measured with the pointer moved off the
+// window (a person reading) and, after a click on Next, with the pointer
+// resting on the button.
+bool MeasureSetup(std::vector<TSeries>& pages) {
+  SetEnvironmentVariableA("QE_SETUP_SPLASH_WAITS", "0");
+  TStarted setup = Start(QE_SETUP_EXE, String(), false, QE_SETUP_EXE);
+  SetEnvironmentVariableA("QE_SETUP_SPLASH_WAITS", nullptr);
+  HWND main = setup.Program->WaitForWindow(kMainCaption, 60000);
+  if (!main || !setup.Pid) return std::printf("the setup program did not start\n"), false;
+  if (!driver::WaitUntil(10000, [&] { return ShowsPage(main, "TForm_Welcome"); })) return false;
+  Settle(main, true);
+  pages[0].Add(IdleRate(setup.Pid));
+  driver::ClickCenter(WizardButton(main, 544));
+  if (!driver::WaitUntil(10000, [&] { return ShowsPage(main, "TForm_Contrat"); })) return false;
+  Settle(main, false);
+  pages[1].Add(IdleRate(setup.Pid));
+  Settle(main, true);
+  pages[2].Add(IdleRate(setup.Pid));
+  driver::ClickCenter(driver::FindChild(main, "TvxCheckBox"));
+  driver::ClickCenter(WizardButton(main, 544));
+  if (!driver::WaitUntil(10000, [&] { return ShowsPage(main, "TForm_Params"); })) return false;
+  Settle(main, false);
+  pages[3].Add(IdleRate(setup.Pid));
+  Settle(main, true);
+  pages[4].Add(IdleRate(setup.Pid));
+  setup.Program->Kill();
+  return true;
+}
+
+bool MeasureList(const std::string& folder, TSeries& list) {
+  char self[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, self, MAX_PATH);
+  TStarted host = Start(self, "--list-host \"" + folder + "\"", false, "--list-host");
+  HWND form = host.Program->WaitForWindow(kHostCaption, 60000);
+  if (!form || !host.Pid) return std::printf("the list view's program did not start\n"), false;
+  HWND inner = driver::FindChild(form, "TvxInnerShellListView");
+  if (!driver::WaitUntil(120000, [&] { return inner && ListView_GetItemCount(inner) == kFiles; }))
+    return std::printf("the list did not load its %d items\n", kFiles), false;
+  // Idle 10 s after the load, as a person reading the list leaves it.
+  Sleep(10000);
+  list.Add(IdleRate(host.Pid));
+  host.Program->Kill();
+  return true;
+}
+
+bool MeasurePeer(TSeries& peer) {
+  TStarted notepad = Start("C:\\windows\\system32\\notepad.exe", String(), true, "notepad.exe");
+  if (!notepad.Pid) return std::printf("the text editor did not start\n"), false;
+  Sleep(2000);
+  peer.Add(IdleRate(notepad.Pid));
+  notepad.Program->Kill();
+  return true;
+}
+
+int ListHost(const std::string& folder) {
+  TvxFoundationModules foundation;
+  TvxEditorsModules editors;
+  TvxShellModules shell;
+  Application->Initialize();
+  TForm form(nullptr);
+  form.SetCaption(kHostCaption);
+  form.SetBounds(20, 20, 640, 480);
+  auto* list = new TvxCustomShellListView(&form);
+  list->SetParent(&form);
+  list->SetAlign(alClient);
+  list->InnerListView()->SetViewStyle(vsReport);
+  list->InnerListView()->Root()->SetBrowseFolder(bfCustomPath);
+  list->InnerListView()->Root()->SetCustomPath(vdAnsiToWideString(folder, CP_ACP));
+  form.Show();
+  Application->Run();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 2 && std::string(argv[1]) == "--list-host") return ListHost(argv[2]);
+  const int turns = std::max(argc > 1 ? std::atoi(argv[1]) : 3, 1);
+  char temp[MAX_PATH] = {};
+  GetTempPathA(MAX_PATH, temp);
+  const std::string folder = std::string(temp) + "qeshellidle";
+  CreateDirectoryA(folder.c_str(), nullptr);
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string path = folder + "\\file" + std::to_string(i) + ".dat";
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    CloseHandle(file);
+  }
+  SYSTEM_INFO info;
+  GetSystemInfo(&info);
+  std::printf("idle for %u s each, %d turns; Linux load: %s", unsigned(kWindowMs / 1000), turns,
+              ReadLinuxFile("\\proc\\loadavg").c_str());
+  TSeries peer("text editor (peer)"), list("shell list, 10,000 items");
+  std::vector<TSeries> pages{TSeries("setup, welcome page"), TSeries("setup, agreement, pointer on Next"),
+                             TSeries("setup, agreement page"), TSeries("setup, parameters, pointer on Next"),
+                             TSeries("setup, parameters page")};
+  bool ok = true;
+  for (int turn = 0; turn < turns && ok; ++turn)
+    ok = MeasurePeer(peer) && MeasureSetup(pages) && MeasureList(folder, list);
+  std::printf("median of %d turns (target: at most 2 ms/s and 50 switches/s)\n", turns);
+  Print(peer);
+  for (const TSeries& s : pages) Print(s);
+  Print(list);
+  for (int i = 0; i < kFiles; ++i) DeleteFileA((folder + "\\file" + std::to_string(i) + ".dat").c_str());
+  RemoveDirectoryA(folder.c_str());
+  return ok ? 0 : 1;
+}

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds the Windows preset and times, under Wine, the shell views on a
+# 10,000-file folder and a node of 500 folders (first paint alone and
+# linked, the node opened, a page scrolled, the window's answers to a probe
+# meanwhile) beside a plain enumeration of the folder (outside CI).
+# Argument: the number of turns (default 3); the medians count.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j3 --target shell_views_bench
+build="$root/build/windows"
+cmake/wine-run.sh "$build" "$build/tests/shell/shell_views_bench.exe" "${1:-3}"

@@ -1,0 +1,258 @@
+// The shell views on a big folder under Wine, beside a plain IShellFolder
+// enumeration of the same folder (the peer): a shell list view's first
+// paint of a 10,000-file folder, alone and following a linked shell tree;
+// a tree node of 500 folders opened and painted; a page of scrolling in
+// the list; and, throughout, how long the window takes to answer a probe
+// message another thread sends it every 20 ms. Targets: first paint within
+// 1 s, the node within 0.5 s, a page within 50 ms, every answer within
+// 100 ms. Each step is timed whole (until the window has painted), in
+// turns that alternate with the peer; the medians count.
+//   shell_views_bench.exe [TURNS]   (default 3)
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "editors/vxEditorsModules.h"
+#include "foundation/vxModules.h"
+#include "platform/ui/Forms.h"
+#include "shell/vxShellControls.h"
+
+namespace {
+
+constexpr int kFiles = 10000;
+constexpr int kFolders = 500;
+
+double NowMs() {
+  LARGE_INTEGER frequency, now;
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&now);
+  return double(now.QuadPart) * 1000.0 / double(frequency.QuadPart);
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// Sends WM_NULL to a window every 20 ms from a thread of its own and keeps
+// the longest wait for an answer.
+class TProbe {
+ public:
+  explicit TProbe(HWND window) : window_(window), thread_([this] { Run(); }) {}
+  ~TProbe() {
+    stop_ = true;
+    thread_.join();
+  }
+  double LongestMs() const { return longest_.load(); }
+
+ private:
+  void Run() {
+    while (!stop_) {
+      const double start = NowMs();
+      DWORD_PTR result = 0;
+      SendMessageTimeoutA(window_, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &result);
+      const double waited = NowMs() - start;
+      if (waited > longest_.load()) longest_ = waited;
+      Sleep(20);
+    }
+  }
+  HWND window_;
+  std::atomic<bool> stop_{false};
+  std::atomic<double> longest_{0};
+  std::thread thread_;
+};
+
+// Handles what is queued for a while, as the program's loop would.
+void PumpFor(double ms) {
+  const double end = NowMs() + ms;
+  while (NowMs() < end) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    Application->ProcessMessages();
+  }
+}
+
+struct TPidlFree {
+  void operator()(const void* list) const { vxPidlFree(list); }
+};
+using TOwnedPidl = std::unique_ptr<_ITEMIDLIST, TPidlFree>;
+
+TOwnedPidl ParsePath(const std::wstring& path) {
+  TvxComPtr<IShellFolder> desktop = vxShellGetDesktopFolder();
+  LPITEMIDLIST list = nullptr;
+  desktop->ParseDisplayName(nullptr, nullptr, const_cast<LPWSTR>(path.c_str()), nullptr, &list, nullptr);
+  return TOwnedPidl(reinterpret_cast<PItemIDList>(list));
+}
+
+double PlainEnumeration(PCItemIDList list) {
+  const double start = NowMs();
+  TvxComPtr<IShellFolder> folder;
+  vxShellGetDesktopFolder()->BindToObject(vxNativePidl(list), nullptr, IID_PPV_ARGS(&folder));
+  TvxComPtr<IEnumIDList> items;
+  if (folder && SUCCEEDED(folder->EnumObjects(nullptr, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, &items)) && items) {
+    LPITEMIDLIST item = nullptr;
+    while (items->Next(1, &item, nullptr) == S_OK) CoTaskMemFree(item);
+  }
+  return NowMs() - start;
+}
+
+struct TSeries {
+  TSeries(const char* name, double target) : Name(name), Target(target) {}
+  const char* Name;
+  double Target;
+  std::vector<double> Values;
+};
+
+void Print(const TSeries& s) {
+  std::printf("%-44s %9.1f ms  (target %5.0f)  turns:", s.Name, Median(s.Values), s.Target);
+  for (double v : s.Values) std::printf(" %.1f", v);
+  std::printf("\n");
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int turns = std::max(argc > 1 ? std::atoi(argv[1]) : 3, 1);
+  TvxFoundationModules foundation;
+  TvxEditorsModules editors;
+  TvxShellModules shell;
+  Application->Initialize();
+
+  wchar_t temp[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, temp);
+  const std::wstring root = std::wstring(temp) + L"qeshellviews", big = root + L"\\Big", nodes = root + L"\\Nodes";
+  for (const std::wstring& folder : {root, big, nodes}) CreateDirectoryW(folder.c_str(), nullptr);
+  for (int i = 0; i < kFiles; ++i) {
+    HANDLE file = CreateFileW((big + L"\\file" + std::to_wstring(i) + L".dat").c_str(), GENERIC_WRITE, 0, nullptr,
+                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    CloseHandle(file);
+  }
+  for (int i = 0; i < kFolders; ++i) CreateDirectoryW((nodes + L"\\F" + std::to_wstring(i)).c_str(), nullptr);
+  const TOwnedPidl bigList = ParsePath(big), rootList = ParsePath(root);
+
+  TForm form(nullptr);
+  form.SetBounds(20, 20, 900, 600);
+  auto* tree = new TvxShellTreeView(&form);
+  tree->SetParent(&form);
+  tree->SetBounds(4, 4, 280, 560);
+  tree->Options()->SetShowNonFolders(false);
+  tree->Root()->SetBrowseFolder(bfCustomPath);
+  tree->Root()->SetCustomPath(WideString(root.begin(), root.end()));
+  auto* list = new TvxCustomShellListView(&form);
+  list->SetParent(&form);
+  list->SetBounds(290, 4, 600, 560);
+  list->InnerListView()->SetViewStyle(vsReport);
+  form.Show();
+  PumpFor(500);
+  TvxInnerShellListView* inner = list->InnerListView();
+  TvxInnerShellTreeView* innerTree = tree->InnerTreeView();
+
+  std::printf("load average: %s",
+              [] {
+                char text[128] = {};
+                HANDLE f = CreateFileA("Z:\\proc\\loadavg", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                                       nullptr);
+                DWORD read = 0;
+                if (f != INVALID_HANDLE_VALUE) ReadFile(f, text, sizeof(text) - 1, &read, nullptr), CloseHandle(f);
+                return std::string(text);
+              }()
+                  .c_str());
+  TSeries plain("plain enumeration of 10,000 files (peer)", 0), alone("list alone: first paint of 10,000 files", 1000),
+      linked("list linked to the tree: first paint", 1000), node("tree: a node of 500 folders opened, painted", 500),
+      page("list: a page down, painted (mean of 20)", 50),
+      pageAgain("list: a page of rows seen before (peer)", 0), probe("longest answer to a probe meanwhile", 100);
+  for (int turn = 0; turn < turns; ++turn) {
+    plain.Values.push_back(PlainEnumeration(bigList.get()));
+    double longest = 0;
+    {
+      // The list alone: unlinked, shown the folder.
+      tree->SetShellListView(nullptr);
+      inner->Navigate(rootList.get());
+      PumpFor(300);
+      TProbe probing(inner->Handle());
+      double start = NowMs();
+      inner->Navigate(bigList.get());
+      UpdateWindow(inner->Handle());
+      alone.Values.push_back(NowMs() - start);
+      PumpFor(1000);
+      // A page at a time, the program's loop running between two.
+      double paging = 0;
+      for (int i = 0; i < 20; ++i) {
+        start = NowMs();
+        SendMessageA(inner->Handle(), WM_VSCROLL, SB_PAGEDOWN, 0);
+        UpdateWindow(inner->Handle());
+        paging += NowMs() - start;
+        PumpFor(50);
+      }
+      page.Values.push_back(paging / 20);
+      // The same pages again, their rows known: what the drawing costs.
+      paging = 0;
+      for (int i = 0; i < 20; ++i) {
+        start = NowMs();
+        SendMessageA(inner->Handle(), WM_VSCROLL, SB_PAGEUP, 0);
+        UpdateWindow(inner->Handle());
+        paging += NowMs() - start;
+        PumpFor(50);
+      }
+      pageAgain.Values.push_back(paging / 20);
+      PumpFor(1000);
+      longest = std::max(longest, probing.LongestMs());
+    }
+    {
+      // Linked: the tree's selection moves to the folder.
+      inner->Navigate(rootList.get());
+      tree->SetShellListView(list);
+      PumpFor(300);
+      TTreeNode* top = innerTree->Items()->GetFirstNode();
+      top->Expand(false);
+      TTreeNode* bigNode = nullptr;
+      TTreeNode* nodesNode = nullptr;
+      for (int i = 0; i < top->Count(); ++i) {
+        if (top->Item(i)->Text() == "Big") bigNode = top->Item(i);
+        if (top->Item(i)->Text() == "Nodes") nodesNode = top->Item(i);
+      }
+      if (!bigNode || !nodesNode) return std::printf("the tree does not show the folders\n"), 1;
+      top->SetSelected(true);
+      PumpFor(300);
+      TProbe probing(inner->Handle());
+      double start = NowMs();
+      bigNode->SetSelected(true);
+      UpdateWindow(inner->Handle());
+      UpdateWindow(innerTree->Handle());
+      linked.Values.push_back(NowMs() - start);
+      PumpFor(1000);
+      // The node of 500 folders, opened afresh: the tree is built again.
+      SendMessageA(innerTree->Handle(), VXSM_OPTIONSCHANGED, 0, 0);
+      PumpFor(300);
+      top = innerTree->Items()->GetFirstNode();
+      top->Expand(false);
+      nodesNode = nullptr;
+      for (int i = 0; i < top->Count(); ++i)
+        if (top->Item(i)->Text() == "Nodes") nodesNode = top->Item(i);
+      if (!nodesNode) return std::printf("the tree lost its folders\n"), 1;
+      start = NowMs();
+      nodesNode->Expand(false);
+      UpdateWindow(innerTree->Handle());
+      node.Values.push_back(NowMs() - start);
+      PumpFor(1000);
+      longest = std::max(longest, probing.LongestMs());
+    }
+    probe.Values.push_back(longest);
+  }
+  std::printf("medians of %d turns\n", turns);
+  for (const TSeries* s : {&plain, &alone, &linked, &node, &page, &pageAgain, &probe}) Print(*s);
+  form.Hide();
+  for (int i = 0; i < kFiles; ++i) DeleteFileW((big + L"\\file" + std::to_wstring(i) + L".dat").c_str());
+  for (int i = 0; i < kFolders; ++i) RemoveDirectoryW((nodes + L"\\F" + std::to_wstring(i)).c_str());
+  for (const std::wstring& folder : {nodes, big, root}) RemoveDirectoryW(folder.c_str());
+  return 0;
+}
