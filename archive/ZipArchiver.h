@@ -229,8 +229,10 @@ class TZABaseArchiver : public TComponent {
   // Marks the entries that the search finds as selected, and no others.
   void SelectItemsByMask(const String& fileMask, int searchAttr = ZADefaultSearchAttr,
                          const String& exclusionMask = "");
-  // Runs poExtract or poTest on every selected entry, with the failure
-  // event deciding after each failed one; EZAException 60 as above.
+  // Runs poExtract, poTest, poDelete or poUpdate on every selected entry,
+  // with the failure event deciding after each failed one; EZAException 60
+  // as above. Deleting and updating enter update mode: the closing commit
+  // writes the changes.
   void ProcessSelectedItems(TZAProcessOperation operation);
 
   // --- Updates ---

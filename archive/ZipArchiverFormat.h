@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -429,11 +430,17 @@ bool ZALocalHeaderAgrees(const TZALocalHeader& local, std::string_view localName
 // Reads exactly count bytes at position, false when the stream has fewer.
 bool ZAReadAt(TStream& stream, int64_t position, void* buffer, int64_t count);
 
+// Told the phase and percentage of a copy; returns true to cancel it.
+using TZACopyProgress = std::function<bool(double progress, TZAProgressPhase phase)>;
+
 // Copies count bytes from position of source to the output, the first
-// keepTogether of them on one volume; tells where the first byte went.
-// Raises EZAException 46 when the source has fewer bytes.
+// keepTogether of them on one volume, in pieces of 1,000,000 bytes; tells
+// where the first byte went. Raises EZAException 46 when the source has
+// fewer bytes. With progress, each piece is told (start, process, end); a
+// cancel stops the copy and sets cancelled.
 TZAPlace ZACopyToOutput(TStream& source, int64_t position, int64_t count, TZAOutput& out,
-                        int64_t keepTogether, const TComponent* archiver);
+                        int64_t keepTogether, const TComponent* archiver,
+                        const TZACopyProgress& progress = nullptr, bool* cancelled = nullptr);
 
 // A new temporary file, prefix "FC", in folder (the system's temporary
 // folder when empty), open for reading and writing and deleted when this

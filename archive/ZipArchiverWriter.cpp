@@ -61,7 +61,11 @@ void TZABaseArchiver::AddEntry(TDirItem& item, TZAOutput& out) {
         int64_t(TZALocalHeader::Size + item.StoredName.size()) +
         (item.NeedsZip64 ? int64_t(ZAZip64LocalExtraSize) : 0);
     const TZAPlace place =
-        ZACopyToOutput(temp.Stream(), 0, temp.Stream().Size(), out, headerSize, this);
+        ZACopyToOutput(temp.Stream(), 0, temp.Stream().Size(), out, headerSize, this,
+                       [this](double progress, TZAProgressPhase phase) {
+                         DoCopyTempFileProgress(progress, phase, cancel_);
+                         return cancel_;
+                       });
     item.LocalHeaderOffset = uint64_t(place.Position);
     item.DiskNumberStart = place.Volume;
   }
