@@ -248,6 +248,12 @@ class TZABaseArchiver : public TComponent {
   // relative to BaseDir; enters update mode. A file whose entry exists
   // replaces it.
   void AddFiles(const String& fileMask);
+  // Queues an entry named entryName ("/" separators; a trailing "/" makes a
+  // folder) whose data are what stream holds from its current position on,
+  // with the current time; enters update mode. With owns, the archiver
+  // frees the stream after the commit; otherwise the caller keeps it until
+  // then. An entry of that name is replaced.
+  void AddFromStream(const String& entryName, TStream* stream, bool owns);
   // As AddFiles; the source files are deleted after a successful commit.
   void MoveFiles(const String& fileMask);
   // In update mode: the entry index gets the contents of fileName (24 for

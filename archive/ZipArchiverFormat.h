@@ -260,6 +260,12 @@ struct TDirItem {
   String OldName;  // poRename: the name the entry has on disk
   String Password;
   String SourceFileName;
+  // The entry's data from a stream instead of a file, from SourceStart on.
+  // The item shares the stream's ownership when it was handed over, and
+  // only refers to it otherwise (the caller keeps it alive until the
+  // commit); its position is put back after use.
+  std::shared_ptr<TStream> SourceStream;
+  int64_t SourceStart = 0;
   int CompressionMode = 0;
   bool Selected = false;
   TZAProcessOperation Operation = poAdd;

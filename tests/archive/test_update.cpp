@@ -189,6 +189,25 @@ TEST(ZAUpdate, SelectedEntriesAreDeletedOrUpdatedByTheLoop) {
   EXPECT_EQ(contents[0].first, "a.txt");
 }
 
+// Entries whose data come from streams: one the caller keeps (read from
+// where it stood, and put back there), one handed over, and a folder.
+TEST(ZAUpdate, EntriesFromStreams) {
+  Fixture f;
+  const std::string text = Fixture::Text("stream", 300);
+  TStringStream kept("skipped:" + text);
+  kept.Seek(8, soBeginning);
+  TZipArchiver zip(nullptr);
+  zip.SetFileName(f.archive);
+  zip.OpenArchiveFile();
+  zip.AddFromStream("in\\kept.txt", &kept, false);
+  zip.AddFromStream("given.txt", new TStringStream("given"), true);
+  zip.AddFromStream("empty/", new TStringStream(""), true);
+  zip.CloseArchiveFile();
+  EXPECT_EQ(kept.Position(), 8);
+  using C = std::vector<std::pair<String, std::string>>;
+  EXPECT_EQ(f.Contents(), (C{{"in/kept.txt", text}, {"given.txt", "given"}, {"empty/", ""}}));
+}
+
 TEST(ZAUpdate, ACommitKeepsTheBytesInFrontOfTheFirstChange) {
   Fixture f;
   TZipArchiver zip(nullptr);
