@@ -229,8 +229,10 @@ class TZABaseArchiver : public TComponent {
   // Marks the entries that the search finds as selected, and no others.
   void SelectItemsByMask(const String& fileMask, int searchAttr = ZADefaultSearchAttr,
                          const String& exclusionMask = "");
-  // Runs poExtract or poTest on every selected entry, with the failure
-  // event deciding after each failed one; EZAException 60 as above.
+  // Runs poExtract, poTest, poDelete or poUpdate on every selected entry,
+  // with the failure event deciding after each failed one; EZAException 60
+  // as above. Deleting and updating enter update mode: the closing commit
+  // writes the changes.
   void ProcessSelectedItems(TZAProcessOperation operation);
 
   // --- Updates ---
@@ -246,6 +248,12 @@ class TZABaseArchiver : public TComponent {
   // relative to BaseDir; enters update mode. A file whose entry exists
   // replaces it.
   void AddFiles(const String& fileMask);
+  // Queues an entry named entryName ("/" separators; a trailing "/" makes a
+  // folder) whose data are what stream holds from its current position on,
+  // with the current time; enters update mode. With owns, the archiver
+  // frees the stream after the commit; otherwise the caller keeps it until
+  // then. An entry of that name is replaced.
+  void AddFromStream(const String& entryName, TStream* stream, bool owns);
   // As AddFiles; the source files are deleted after a successful commit.
   void MoveFiles(const String& fileMask);
   // In update mode: the entry index gets the contents of fileName (24 for

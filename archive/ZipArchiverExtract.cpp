@@ -120,8 +120,11 @@ void TZABaseArchiver::SelectItemsByMask(const String& fileMask, int searchAttr,
 
 void TZABaseArchiver::ProcessSelectedItems(TZAProcessOperation operation) {
   CheckActive();
-  if (operation != poExtract && operation != poTest)
-    throw Exception("Only extraction and test run over the selected entries");
+  if (operation != poExtract && operation != poTest && operation != poDelete && operation != poUpdate)
+    throw Exception("Only extraction, test, deletion and update run over the selected entries");
+  // Deleting and updating queue changes: update mode is entered, and the
+  // commit writes them.
+  if (operation == poDelete || operation == poUpdate) EnterUpdate();
   std::lock_guard<TCriticalSection> lock(ProcessLock());
   operation_ = operation;
   checkedFolder_.clear();
@@ -135,7 +138,8 @@ void TZABaseArchiver::ProcessSelectedItems(TZAProcessOperation operation) {
   const String baseFolder =
       IncludeTrailingPathDelimiter(ZAExpandFileName(baseDir_.empty() ? cwd : baseDir_, cwd));
   extractBase_ = operation == poExtract ? baseFolder : String();
-  readAhead_ = StartReadAhead(0);
+  const bool decoding = operation == poExtract || operation == poTest;
+  readAhead_ = decoding ? StartReadAhead(0) : nullptr;
   // A run that stops early (an abort, a cancel, an exception) leaves no
   // file that workers wrote ahead of where it stopped.
   struct TStopReadAhead {
@@ -150,19 +154,25 @@ void TZABaseArchiver::ProcessSelectedItems(TZAProcessOperation operation) {
 
   int declined = 0;
   bool aborted = false;
-  DoOverallProgress(0, operation, ppStart, cancel_);
-  for (int i = 0; i < dir_->Items.Count() && !cancel_ && !aborted; ++i) {
-    if (!dir_->Items.Item(i).Selected) continue;
+  if (decoding) DoOverallProgress(0, operation, ppStart, cancel_);
+  for (int i = 0; i < dir_->Items.Count() && !cancel_ && !aborted;) {
+    if (!dir_->Items.Item(i).Selected) {
+      ++i;
+      continue;
+    }
     stopReadAhead.reached = i;
+    const int count = dir_->Items.Count();
     switch (ProcessItem(i, operation, baseFolder)) {
       case ioDone: ++filesDone_; break;
       case ioDeclined: ++declined; break;
       case ioNotDone: break;
       case ioAborted: aborted = true; break;
     }
+    // After a deletion the next entry has moved into this place.
+    if (dir_->Items.Count() == count) ++i;
   }
   stopReadAhead.complete = !cancel_ && !aborted;
-  if (!cancel_) DoOverallProgress(100, operation, ppEnd, cancel_);
+  if (decoding && !cancel_) DoOverallProgress(100, operation, ppEnd, cancel_);
   if (cancel_ || aborted) CancelUpdateMode();
   // Entries that the host declined were left out on purpose; any other one
   // missing means the operation did not do what was asked.
@@ -189,6 +199,14 @@ TZABaseArchiver::TItemOutcome TZABaseArchiver::ProcessItem(int index,
     DoConfirmProcessFile(entryName, operation, confirm);
     if (!confirm) return ioDeclined;
     try {
+      if (operation == poDelete) {
+        DeleteItemAt(index);
+        return ioDone;
+      }
+      if (operation == poUpdate) {
+        UpdateItemFromDisk(index, entryName, baseFolder);
+        return ioDone;
+      }
       DoFileProgress(entryName, 0, operation, ppStart, cancel_);
       if (cancel_) return ioNotDone;
       const bool done = operation == poExtract ? ExtractItemToFile(index, entryName, baseFolder)

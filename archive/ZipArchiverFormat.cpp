@@ -662,8 +662,16 @@ TZAPlace TZAStreamOutput::Write(const void* data, int64_t count, int64_t) {
 }
 
 TZAPlace ZACopyToOutput(TStream& source, int64_t position, int64_t count, TZAOutput& out,
-                        int64_t keepTogether, const TComponent* archiver) {
+                        int64_t keepTogether, const TComponent* archiver, const TZACopyProgress& progress,
+                        bool* cancelled) {
   constexpr int64_t kChunk = 1000000;
+  const int64_t total = count;
+  const auto tell = [&](TZAProgressPhase phase) {
+    if (!progress || !progress(total > 0 ? double(total - count) * 100 / double(total) : 100, phase)) return false;
+    if (cancelled) *cancelled = true;
+    return true;
+  };
+  if (tell(ppStart)) return out.Here();
   std::vector<uint8_t> buf(size_t(std::min(count, kChunk)));
   TZAPlace first = out.Here();
   // The bytes kept together go in the first piece.
@@ -677,7 +685,9 @@ TZAPlace ZACopyToOutput(TStream& source, int64_t position, int64_t count, TZAOut
     position += n;
     count -= n;
     piece = std::min(count, kChunk);
+    if (count > 0 && tell(ppProcess)) return first;
   }
+  tell(ppEnd);
   return first;
 }
 

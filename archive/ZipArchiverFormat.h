@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -259,6 +260,12 @@ struct TDirItem {
   String OldName;  // poRename: the name the entry has on disk
   String Password;
   String SourceFileName;
+  // The entry's data from a stream instead of a file, from SourceStart on.
+  // The item shares the stream's ownership when it was handed over, and
+  // only refers to it otherwise (the caller keeps it alive until the
+  // commit); its position is put back after use.
+  std::shared_ptr<TStream> SourceStream;
+  int64_t SourceStart = 0;
   int CompressionMode = 0;
   bool Selected = false;
   TZAProcessOperation Operation = poAdd;
@@ -429,11 +436,17 @@ bool ZALocalHeaderAgrees(const TZALocalHeader& local, std::string_view localName
 // Reads exactly count bytes at position, false when the stream has fewer.
 bool ZAReadAt(TStream& stream, int64_t position, void* buffer, int64_t count);
 
+// Told the phase and percentage of a copy; returns true to cancel it.
+using TZACopyProgress = std::function<bool(double progress, TZAProgressPhase phase)>;
+
 // Copies count bytes from position of source to the output, the first
-// keepTogether of them on one volume; tells where the first byte went.
-// Raises EZAException 46 when the source has fewer bytes.
+// keepTogether of them on one volume, in pieces of 1,000,000 bytes; tells
+// where the first byte went. Raises EZAException 46 when the source has
+// fewer bytes. With progress, each piece is told (start, process, end); a
+// cancel stops the copy and sets cancelled.
 TZAPlace ZACopyToOutput(TStream& source, int64_t position, int64_t count, TZAOutput& out,
-                        int64_t keepTogether, const TComponent* archiver);
+                        int64_t keepTogether, const TComponent* archiver,
+                        const TZACopyProgress& progress = nullptr, bool* cancelled = nullptr);
 
 // A new temporary file, prefix "FC", in folder (the system's temporary
 // folder when empty), open for reading and writing and deleted when this

@@ -72,6 +72,41 @@ void TZABaseArchiver::QueueFolderContents(const String& folder, const String& ma
   }
 }
 
+void TZABaseArchiver::AddFromStream(const String& entryName, TStream* stream, bool owns) {
+  CheckActive();
+  String name = entryName;
+  std::replace(name.begin(), name.end(), '\\', '/');
+  if (name.empty() || !stream) throw Exception("An entry from a stream needs a name and a stream");
+  EnterUpdate();
+  TDirItem item;
+  item.Name = name;
+  item.Modified = true;
+  item.Password = password_;
+  item.CompressionMode = item.IsFolder() ? 0 : compressionMode_;
+  item.SourceStream = owns ? std::shared_ptr<TStream>(stream) : std::shared_ptr<TStream>(stream, [](TStream*) {});
+  item.SourceStart = stream->Position();
+  TZACentralHeader& h = item.Header;
+  const uint32_t now = ZANowDosDateTime();
+  h.Signature = Signatures().Central;
+  h.Method = item.IsFolder() ? 0 : uint16_t(std::max(compressionMethod_, 0));
+  h.VersionNeeded = zipFormat_ ? (options_.OEMFileNames() ? ZAVersionOem : ZAVersionAnsi) : Signatures().Version;
+  h.VersionMadeBy = ZAVersionMadeBy(h.VersionNeeded);
+  h.Flags = item.IsFolder() ? ZAFolderFlags : password_.empty() ? 0 : ZAFlagEncrypted;
+  h.Time = uint16_t(now);
+  h.Date = uint16_t(now >> 16);
+  h.NameLength = uint16_t(std::min<size_t>(name.size(), ZAMax16));
+  h.ExternalAttributes = item.IsFolder() ? faDirectory : faArchive;
+  const int existing = dir_->Items.IndexOf(name);
+  if (existing < 0) {
+    item.Operation = poAdd;
+    dir_->Items.Add(std::move(item));
+    return;
+  }
+  item.Operation = poUpdate;
+  dir_->KeepStoredName(item, dir_->Items.Item(existing));
+  dir_->Items.SetItem(existing, item);
+}
+
 // A file whose entry is already there replaces it in its place.
 void TZABaseArchiver::QueueFile(const String& fileName, TZAProcessOperation operation,
                                 const String& base) {

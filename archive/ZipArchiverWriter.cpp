@@ -30,8 +30,11 @@ void TZABaseArchiver::AddEntry(TDirItem& item, TZAOutput& out) {
   DoFileProgress(item.SourceFileName, 0, item.Operation, ppStart, cancel_);
   if (cancel_) return;
 
-  std::unique_ptr<TFileStream> source;
-  if (!item.IsFolder()) {
+  std::shared_ptr<TStream> source;
+  if (item.SourceStream) {
+    source = item.SourceStream;
+    source->Seek(item.SourceStart, soBeginning);
+  } else if (!item.IsFolder()) {
     try {
       source = std::make_unique<TFileStream>(
           item.SourceFileName, fmOpenRead | ShareModeFlags(options_.ShareMode()));
@@ -39,7 +42,14 @@ void TZABaseArchiver::AddEntry(TDirItem& item, TZAOutput& out) {
       throw EZAException(zeCannotOpenFile, this, {item.SourceFileName});
     }
   }
-  const int64_t sourceSize = source ? source->Size() : 0;
+  // Whatever happens, a stream handed in is where it was.
+  struct TRestore {
+    TDirItem& item;
+    ~TRestore() {
+      if (item.SourceStream) item.SourceStream->Seek(item.SourceStart, soBeginning);
+    }
+  } restore{item};
+  const int64_t sourceSize = source ? source->Size() - (item.SourceStream ? item.SourceStart : 0) : 0;
   // An offset past 4 GiB needs the Zip64 extra as much as a big size does.
   const bool bigOffset = uint64_t(out.Here().Position) >= ZAMax32;
   item.NeedsZip64 = bigOffset || MayNeedZip64Sizes(sourceSize) || zip64Mode_ == zmAlways;
@@ -61,7 +71,11 @@ void TZABaseArchiver::AddEntry(TDirItem& item, TZAOutput& out) {
         int64_t(TZALocalHeader::Size + item.StoredName.size()) +
         (item.NeedsZip64 ? int64_t(ZAZip64LocalExtraSize) : 0);
     const TZAPlace place =
-        ZACopyToOutput(temp.Stream(), 0, temp.Stream().Size(), out, headerSize, this);
+        ZACopyToOutput(temp.Stream(), 0, temp.Stream().Size(), out, headerSize, this,
+                       [this](double progress, TZAProgressPhase phase) {
+                         DoCopyTempFileProgress(progress, phase, cancel_);
+                         return cancel_;
+                       });
     item.LocalHeaderOffset = uint64_t(place.Position);
     item.DiskNumberStart = place.Volume;
   }

@@ -154,6 +154,60 @@ TEST(ZAUpdate, ArchiveNamedThroughALinkUpdatesTheFileItLeadsTo) {
   EXPECT_EQ(contents.back().first, "new.txt");
 }
 
+// The per-entry loop deletes and updates the selected entries too: entries
+// deleted one after the other are all gone (each next one moves into the
+// place of the last), and an update takes the file's new contents.
+TEST(ZAUpdate, SelectedEntriesAreDeletedOrUpdatedByTheLoop) {
+  Fixture f;
+  {
+    TZipArchiver zip(nullptr);
+    f.Make(zip);
+  }
+  f.Put("c.txt", "changed");
+  {
+    TZipArchiver zip(nullptr);
+    zip.SetFileName(f.archive);
+    zip.SetBaseDir(f.dir.Path());
+    zip.OpenArchiveFile();
+    zip.SelectItemsByMask("c.txt");
+    zip.ProcessSelectedItems(poUpdate);
+    zip.CloseArchiveFile();
+  }
+  auto contents = f.Contents();
+  ASSERT_EQ(contents.size(), 5u);
+  EXPECT_EQ(contents[2], (std::pair<String, std::string>("c.txt", "changed")));
+  EXPECT_EQ(contents[3].second, Fixture::Text("d", 500));
+
+  TZipArchiver zip(nullptr);
+  zip.SetFileName(f.archive);
+  zip.OpenArchiveFile();
+  zip.SelectItemsByMask("*", ZADefaultSearchAttr, "a.txt");
+  zip.ProcessSelectedItems(poDelete);
+  zip.CloseArchiveFile();
+  contents = f.Contents();
+  ASSERT_EQ(contents.size(), 1u);
+  EXPECT_EQ(contents[0].first, "a.txt");
+}
+
+// Entries whose data come from streams: one the caller keeps (read from
+// where it stood, and put back there), one handed over, and a folder.
+TEST(ZAUpdate, EntriesFromStreams) {
+  Fixture f;
+  const std::string text = Fixture::Text("stream", 300);
+  TStringStream kept("skipped:" + text);
+  kept.Seek(8, soBeginning);
+  TZipArchiver zip(nullptr);
+  zip.SetFileName(f.archive);
+  zip.OpenArchiveFile();
+  zip.AddFromStream("in\\kept.txt", &kept, false);
+  zip.AddFromStream("given.txt", new TStringStream("given"), true);
+  zip.AddFromStream("empty/", new TStringStream(""), true);
+  zip.CloseArchiveFile();
+  EXPECT_EQ(kept.Position(), 8);
+  using C = std::vector<std::pair<String, std::string>>;
+  EXPECT_EQ(f.Contents(), (C{{"in/kept.txt", text}, {"given.txt", "given"}, {"empty/", ""}}));
+}
+
 TEST(ZAUpdate, ACommitKeepsTheBytesInFrontOfTheFirstChange) {
   Fixture f;
   TZipArchiver zip(nullptr);

@@ -159,6 +159,40 @@ TEST(ZAVolumes, SpannedSetAsksForItsLastDiskAtOpen) {
   EXPECT_EQ(failures, 1);
 }
 
+// Entries of a volume set go through a temporary file, whose copy to the
+// volumes tells its progress: start and end for each entry (each is less
+// than one piece). A cancel there ends the commit, which leaves an empty
+// archive.
+TEST(ZAVolumes, CopyOfTheTemporaryFileTellsItsProgress) {
+  SplitSource src;
+  TempDir out;
+  std::vector<std::pair<double, TZAProgressPhase>> told;
+  TZipArchiver zip(nullptr);
+  zip.SpanningOptions().SetAdvancedNaming(false);
+  zip.OnCopyTempFileProgress = [&](TObject*, double progress, TZAProgressPhase phase, bool&) {
+    told.emplace_back(progress, phase);
+  };
+  src.Write(zip, out.File("data.zip"), smSplitting);
+  using Told = std::vector<std::pair<double, TZAProgressPhase>>;
+  EXPECT_EQ(told, (Told{{0, ppStart}, {100, ppEnd}, {0, ppStart}, {100, ppEnd}, {0, ppStart}, {100, ppEnd}}));
+  src.ExpectReadBack(out.File("data.zip"));
+
+  TempDir out2;
+  told.clear();
+  TZipArchiver cancelled(nullptr);
+  cancelled.SpanningOptions().SetAdvancedNaming(false);
+  cancelled.OnCopyTempFileProgress = [&](TObject*, double progress, TZAProgressPhase phase, bool& cancel) {
+    told.emplace_back(progress, phase);
+    cancel = told.size() == 3;
+  };
+  src.Write(cancelled, out2.File("data.zip"), smSplitting);
+  EXPECT_EQ(told.size(), 3u);
+  TZipArchiver reader(nullptr);
+  reader.SetFileName(out2.File("data.zip"));
+  reader.OpenArchiveMode(ZAModeReadOnly);
+  EXPECT_EQ(reader.FileCount(), 0);
+}
+
 // Spanning asks for each blank disk; the answers come from the script.
 TEST(ZAVolumes, SpanningAsksForBlankDisks) {
   SplitSource src;
