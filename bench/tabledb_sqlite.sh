@@ -1,12 +1,20 @@
 #!/usr/bin/env bash
-# Builds the host preset and prints the table data set's ratios against the
-# sqlite3 shell (outside CI). Arguments: rows to append, rows to scan.
+# Builds the benchmark outside the source tree and prints the table data
+# set's ratios against the sqlite3 shell (outside CI), pinned to two cores
+# so that both sides run on the same ones; prints the machine's load before
+# and after, which a shared machine's figures need beside them.
+# Arguments: rows to append, rows to scan, lookups, memo rows.
+# QE_BENCH_BUILD names the build folder (default: a folder under $TMPDIR);
+# QE_BENCH_CPUS the cores (default 2,3).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root"
-cmake --preset host >/dev/null
-cmake --build --preset host --target tabledb_sqlite_bench -j4
+build=${QE_BENCH_BUILD:-${TMPDIR:-/tmp}/tabledb-sqlite-bench-build}
+cpus=${QE_BENCH_CPUS:-2,3}
+cmake --preset host -S "$root" -B "$build" >/dev/null
+cmake --build "$build" --target tabledb_sqlite_bench -j2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-"$root/build/host/bench/tabledb_sqlite_bench" "$@"
+echo "load before: $(uptime)"
+taskset -c "$cpus" "$build/bench/tabledb_sqlite_bench" "$@"
+echo "load after: $(uptime)"

@@ -19,13 +19,15 @@
 //           columns, which reads each row). Target: within 2x.
 //   lookup  LOOKUPS primary-key Locates of random rows of the scan table,
 //           against SQLite's lookups by id, each statement its own
-//           transaction (autocommit). Target: within 1.5x.
+//           transaction (autocommit); both timed as whole processes (open
+//           and lookups), medians of five started in turns. Target: within
+//           1.5x.
 //   memo    COMPRESSED rows appended with a ZLIB-compressed memo against
 //           the same rows into a file that does not compress. Target:
 //           within 1.5x.
 //   process the same scan as a whole process, timed from outside: this
 //           program started again to open the file and scan it, against
-//           the sqlite3 shell started to run the count; each the best of
+//           the sqlite3 shell started to run the count; each the median of
 //           five runs, taken in turns, so that a moment of load on a shared
 //           machine decides neither side.
 // Both sides work on files in the current directory. Prints the times and
@@ -35,6 +37,7 @@
 //                                       (default 100000 1000000 100000 10000)
 //   tabledb_sqlite_bench --scan FILE            (the whole-process scan)
 //   tabledb_sqlite_bench --walk FILE            (one walk of every row)
+//   tabledb_sqlite_bench --lookup FILE COUNT ROWS  (the lookups' process)
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -135,20 +138,19 @@ double WalkOurs(const String& file, bool filtered, int& rows, int64_t& sum) {
 }
 
 // Locates random ids of the table's rows 1..rows by its primary key.
-double LookupOurs(const String& file, int rows, const std::vector<int>& ids, int& found) {
+// Opens the file and looks the ids up by primary key; the whole process is
+// timed, as the sqlite3 shell's is.
+int LookupOurs(const String& file, const std::vector<int>& ids) {
   TTomeTable table(nullptr);
   table.SetDatabaseName(file);
   table.SetTableName("T");
   table.Open();
   TField* qty = table.FieldByName("Qty");
-  const auto start = std::chrono::steady_clock::now();
-  found = 0;
+  int found = 0;
   for (int id : ids)
     if (table.Locate("Id", Variant(id), 0) && qty->AsInteger() == QtyOf(id - 1)) ++found;
-  const double seconds = Since(start);
   table.Close();
-  (void)rows;
-  return seconds;
+  return found;
 }
 
 // Appends rows with a memo of a few hundred bytes of text, to a file that
@@ -278,17 +280,27 @@ double TimeCommand(const String& command) {
   return Since(start);
 }
 
-// The best wall times of runs of each command, started in turns (0 for a
-// command that fails).
-std::pair<double, double> BestTimes(const String& ours, const String& peer, int runs) {
-  double bestOurs = 0, bestPeer = 0;
+// The median wall times of runs of each command, started in turns (0 for a
+// command that fails): a moment of load on a shared machine then decides
+// neither side.
+std::pair<double, double> MedianTimes(const String& ours, const String& peer, int runs) {
+  std::vector<double> a, b;
   for (int i = 0; i < runs; ++i) {
-    const double a = TimeCommand(ours), b = TimeCommand(peer);
-    if (a == 0 || b == 0) return {0, 0};
-    bestOurs = i == 0 ? a : std::min(bestOurs, a);
-    bestPeer = i == 0 ? b : std::min(bestPeer, b);
+    a.push_back(TimeCommand(ours));
+    b.push_back(TimeCommand(peer));
+    if (a.back() == 0 || b.back() == 0) return {0, 0};
   }
-  return {bestOurs, bestPeer};
+  std::sort(a.begin(), a.end());
+  std::sort(b.begin(), b.end());
+  return {a[a.size() / 2], b[b.size() / 2]};
+}
+
+// The ids of the lookups, the same in every process.
+std::vector<int> LookupIds(int lookups, int rows) {
+  std::mt19937 random(7);
+  std::vector<int> ids;
+  for (int i = 0; i < lookups; ++i) ids.push_back(1 + int(random() % uint32_t(rows)));
+  return ids;
 }
 
 }  // namespace
@@ -300,6 +312,11 @@ int main(int argc, char** argv) {
     const double seconds = WalkOurs(argv[2], false, walked, sum);
     std::printf("%d rows, sum %lld, %.3f s\n", walked, static_cast<long long>(sum), seconds);
     return 0;
+  }
+  if (argc == 5 && String(argv[1]) == "--lookup") {
+    const int found = LookupOurs(argv[2], LookupIds(std::atoi(argv[3]), std::atoi(argv[4])));
+    std::printf("%d\n", found);
+    return found == std::atoi(argv[3]) ? 0 : 1;
   }
   if (argc == 3 && String(argv[1]) == "--scan") {
     int matches = 0;
@@ -345,7 +362,7 @@ int main(int argc, char** argv) {
   std::printf("matches: ours %d, sqlite %s\n", matches, sqliteMatches.c_str());
   const String self = argv[0];
   const auto [oursProcess, sqliteProcess] =
-      BestTimes(self + " --scan bench_scan.tdb",
+      MedianTimes(self + " --scan bench_scan.tdb",
                 Format("sqlite3 bench_scan.sqlite \"SELECT count(*) FROM t WHERE %s;\"", {kWhere}), 5);
   Report("  whole process: open + filtered scan", oursProcess, sqliteProcess);
 
@@ -370,21 +387,20 @@ int main(int argc, char** argv) {
     std::printf("  sums: ours %lld, sqlite %s\n", static_cast<long long>(sum), peerSum.c_str());
   }
 
-  // Primary-key lookups of random rows.
-  std::mt19937 random(7);
-  std::vector<int> ids;
-  for (int i = 0; i < lookups; ++i) ids.push_back(1 + int(random() % uint32_t(scanRows)));
-  int found = 0;
-  const double oursLookup = LookupOurs("bench_scan.tdb", scanRows, ids, found);
+  // Primary-key lookups of random rows: each side a whole process that
+  // opens the file and looks every id up (the shell reads its statements
+  // from a file, each its own transaction), medians of five in turns.
   String sql = ".timer off\n";
-  for (int id : ids) sql += Format("SELECT qty FROM t WHERE id = %d;\n", {id});
+  for (int id : LookupIds(lookups, scanRows)) sql += Format("SELECT qty FROM t WHERE id = %d;\n", {id});
   {
     TFileStream f("bench_lookup.sql", fmCreate);
     f.WriteBuffer(sql.data(), int64_t(sql.size()));
   }
-  const double peerLookup = TimeCommand("sqlite3 bench_scan.sqlite < bench_lookup.sql");
-  Report(Format("%d primary-key lookups", {lookups}).c_str(), oursLookup, peerLookup);
-  std::printf("  found: ours %d of %d\n", found, lookups);
+  const auto [oursLookup, peerLookup] =
+      MedianTimes(self + Format(" --lookup bench_scan.tdb %d %d", {lookups, scanRows}),
+                  "sqlite3 bench_scan.sqlite < bench_lookup.sql", 5);
+  Report(Format("%d primary-key lookups, whole process", {lookups}).c_str(), oursLookup, peerLookup);
+  if (oursLookup == 0) std::printf("  ours missed a row (or a side failed)\n");
 
   // Compressed memos against plain ones, the best of three each.
   double packed = 0, plain = 0;
