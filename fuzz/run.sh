@@ -156,27 +156,63 @@ cpu_seconds() {  # user + system time of process $1, whole seconds
   awk -v tick="$(getconf CLK_TCK)" '{ print int(($14 + $15) / tick) }' "/proc/$1/stat" 2>/dev/null || echo 0
 }
 
-cd "$state"
-"$fuzzer" "${options[@]}" -artifact_prefix="$state/crashes/" -print_final_stats=1 \
-  "$state/corpus" "$state/seeds" >"$log" 2>&1 &
-pid=$!
-cpu=0
-while kill -0 "$pid" 2>/dev/null; do
-  now=$(cpu_seconds "$pid")
-  [ "$now" -gt "$cpu" ] && cpu=$now
-  # Again each second: a signal that comes before libFuzzer handles it is
-  # lost where the caller's shell ignores SIGINT (a background job).
-  if [ "$cpu" -ge "$mode" ]; then
-    kill -INT "$pid" 2>/dev/null || true
-  fi
-  sleep 1
+# libFuzzer's -timeout is wall time: on a loaded machine, under nice, a
+# unit of a few milliseconds can wait longer than that for a core. A timeout
+# is run again alone; when it ends within the timeout in CPU time, it is
+# kept as wall-timeout-* (not a finding) and the fuzzing goes on for the
+# time that is left. The log of each part is appended to the last.
+timeout=1200
+for option in "${options[@]}"; do
+  case $option in -timeout=*) timeout=${option#-timeout=} ;; esac
 done
-rc=0
-wait "$pid" || rc=$?
-
-executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
-coverage=$(grep -o 'cov: [0-9]*' "$log" | tail -n 1 | cut -d' ' -f2 || true)
-artifact=$(sed -n 's/.*Test unit written to \(.*\)$/\1/p' "$log" | tail -n 1)
+cd "$state"
+: >"$log"
+cpu=0
+executions=0
+coverage=0
+while :; do
+  part=$state/log.part
+  "$fuzzer" "${options[@]}" -artifact_prefix="$state/crashes/" -print_final_stats=1 \
+    "$state/corpus" "$state/seeds" >"$part" 2>&1 &
+  pid=$!
+  used=0
+  while kill -0 "$pid" 2>/dev/null; do
+    now=$(cpu_seconds "$pid")
+    [ "$now" -gt "$used" ] && used=$now
+    # Again each second: a signal that comes before libFuzzer handles it is
+    # lost where the caller's shell ignores SIGINT (a background job).
+    if [ $((cpu + used)) -ge "$mode" ]; then
+      kill -INT "$pid" 2>/dev/null || true
+    fi
+    sleep 1
+  done
+  rc=0
+  wait "$pid" || rc=$?
+  cat "$part" >>"$log"
+  cpu=$((cpu + used))
+  n=$(sed -n 's/^stat::number_of_executed_units: *//p' "$part" | tail -n 1)
+  executions=$((executions + ${n:-0}))
+  c=$(grep -o 'cov: [0-9]*' "$part" | tail -n 1 | cut -d' ' -f2 || true)
+  coverage=${c:-$coverage}
+  artifact=$(sed -n 's/.*Test unit written to \(.*\)$/\1/p' "$part" | tail -n 1)
+  rm -f "$part"
+  case ${artifact##*/} in
+    timeout-*)
+      again=
+      if /usr/bin/time -o "$state/again" -f '%U %S' "$fuzzer" "$artifact" >/dev/null 2>&1; then
+        again=$(awk '{ print int($1 + $2) }' "$state/again")
+      fi
+      if [ -n "$again" ] && [ "$again" -lt "$timeout" ]; then
+        mv "$artifact" "$state/crashes/wall-${artifact##*/}"
+        echo "$name: ${artifact##*/} took ${again}s of CPU alone: a wait for a core, fuzzing on" >>"$log"
+        [ "$cpu" -lt "$mode" ] && continue
+        artifact=
+        rc=72
+      fi
+      ;;
+  esac
+  break
+done
 # libFuzzer ends an interrupted run (by this script or by hand) with its
 # interrupt code, 72.
 if [ -n "$artifact" ]; then
@@ -186,7 +222,7 @@ elif [ $rc = 0 ] || [ $rc = 72 ]; then
 else
   outcome="failed($rc)"
 fi
-summary="$name cpu=$cpu executions=${executions:-0} coverage=${coverage:-0} outcome=$outcome"
+summary="$name cpu=$cpu executions=$executions coverage=$coverage outcome=$outcome"
 echo "$summary" >"$state/summary"
 echo "$summary"
 [ "$outcome" = clean ]
