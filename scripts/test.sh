@@ -183,6 +183,8 @@ native_stages() {
   return $rc
 }
 
+# The message rule in the sources: a second, no build needed.
+stage "source: the message rule" bash scripts/check-messages.sh || status=1
 stage "host: build (libraries and programs)" build host qe_native
 stage "windows: build" build_windows
 stage "windows: walk the wizard (scripts/run.sh)" walk || status=1
