@@ -2,9 +2,14 @@
 // edit mode through a single-line edit, as a person would. After every
 // action the text must still fit the mask: a standard mask's text has its
 // literals in place and at every input position an accepted or blank
-// character; a regular expression's text is a prefix of a match and is the
-// mode's head followed by its tail. A crash, a hang, a sanitizer report or
-// an exception other than the mask error of a bad pattern is a fault.
+// character; a regular expression's text is the mode's head followed by its
+// tail, a deletion takes one run of characters out of it and leaves the rest
+// as it was (as in any edit, even when the rest no longer fits; the
+// auto-complete kind may then add the literals the pattern forces, as it
+// does after typing), and any other action keeps a text that was a prefix
+// of a match such a prefix. A
+// crash, a hang, a sanitizer report or an exception other than the mask
+// error of a bad pattern is a fault.
 //
 // Input: a flags byte (bits 0-1 the mask kind, 2 BeepOnError, 3
 // IgnoreMaskBlank, 4 case-sensitive literals, 5 the dot as date
@@ -32,8 +37,10 @@ struct Script {
   uint8_t Next() { return AtEnd() ? 0 : uint8_t(bytes[at++]); }
 };
 
-void Act(TMaskLineEdit& edit, Script& script) {
-  const uint8_t op = script.Next();
+// Delete, Backspace and Shift+Delete: the actions that only take text out.
+bool Deletes(uint8_t op) { return op == 5 || op == 8 || op == 11; }
+
+void Act(TMaskLineEdit& edit, Script& script, uint8_t op) {
   const int length = int(edit.Text().size());
   switch (op) {
     case 1: edit.Press(mlkLeft); break;
@@ -76,10 +83,19 @@ void CheckStandard(TvxMaskEditStandardMode& mode, const String& text) {
 }
 
 // judge is compiled from the mode's mask.
-void CheckRegExpr(TvxMaskEditRegExprMode& mode, TvxRegExpr& judge, const String& text) {
-  Require(mode.Head() + mode.Tail() == text);
+bool IsMatchPrefix(TvxRegExpr& judge, const String& text) {
   judge.Restart();
-  for (char c : text) Require(judge.FeedChar(c));
+  for (char c : text)
+    if (!judge.FeedChar(c)) return false;
+  return true;
+}
+
+// after is before with one run of characters taken out.
+bool IsCutOf(const String& before, const String& after) {
+  if (after.size() > before.size()) return false;
+  size_t head = 0;
+  while (head < after.size() && after[head] == before[head]) ++head;
+  return before.compare(before.size() - (after.size() - head), String::npos, after, head) == 0;
 }
 
 void Run(uint8_t flags, const String& maskText, std::string_view bytes) {
@@ -105,9 +121,16 @@ void Run(uint8_t flags, const String& maskText, std::string_view bytes) {
   }
   Script script{bytes.substr(0, kMaxScript)};
   while (!script.AtEnd()) {
-    Act(*edit, script);
-    if (standard) CheckStandard(*standard, edit->Text());
-    if (judge.IsReady()) CheckRegExpr(*regExpr, judge, edit->Text());
+    const String before = edit->Text();
+    const bool wasPrefix = judge.IsReady() && IsMatchPrefix(judge, before);
+    const uint8_t op = script.Next();
+    Act(*edit, script, op);
+    const String& text = edit->Text();
+    if (standard) CheckStandard(*standard, text);
+    if (!judge.IsReady()) continue;
+    Require(regExpr->Head() + regExpr->Tail() == text);
+    if (Deletes(op)) Require(kind == emkRegExprEx || IsCutOf(before, text));
+    else if (wasPrefix) Require(IsMatchPrefix(judge, text));
   }
   edit->Mode().IsTextComplete(edit->Text());
 }
