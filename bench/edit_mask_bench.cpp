@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchStats.h"
 #include "editors/vxRegExpr.h"
 #include "platform/Streams.h"
 
@@ -32,11 +33,6 @@ const char kDateMask[] =
 void Compile(TvxRegExpr& engine, std::string_view pattern) {
   TStringStream source(pattern);
   engine.BuildFromSource(&source);
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
 }
 
 // Microseconds per typed character: the typed characters of each value,

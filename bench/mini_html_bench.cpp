@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/BenchStats.h"
 #include "smooth/LuxMiniHtml.h"
 
 namespace {
@@ -72,11 +73,6 @@ double Micros(auto&& work, int repeats) {
   const auto start = Clock::now();
   for (int i = 0; i < repeats; ++i) work();
   return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / repeats;
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
 }
 
 // Medians of a and b over rounds, alternating which runs first.

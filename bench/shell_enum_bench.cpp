@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchStats.h"
 #include "shell/vxShellCommon.h"
 
 namespace {
@@ -36,11 +37,6 @@ double Milliseconds(LARGE_INTEGER from, LARGE_INTEGER to) {
   LARGE_INTEGER frequency;
   QueryPerformanceFrequency(&frequency);
   return double(to.QuadPart - from.QuadPart) * 1000.0 / double(frequency.QuadPart);
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/BenchStats.h"
 #include "editors/vxEditorsModules.h"
 #include "foundation/vxModules.h"
 #include "platform/ui/Forms.h"
@@ -124,11 +125,6 @@ TUsage IdleRate(int pid) {
       std::printf("  thread %s of %d: %.2f ms/s, %.0f switches/s\n", task.c_str(), pid, cpu, switches);
   }
   return total;
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? 0 : values[values.size() / 2];
 }
 
 // A program started here, with its Linux process: the one whose command

@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/BenchStats.h"
 #include "editors/vxEditorsModules.h"
 #include "foundation/vxModules.h"
 #include "platform/ui/Forms.h"
@@ -30,18 +31,6 @@ namespace {
 
 constexpr int kFiles = 10000;
 constexpr int kFolders = 500;
-
-double NowMs() {
-  LARGE_INTEGER frequency, now;
-  QueryPerformanceFrequency(&frequency);
-  QueryPerformanceCounter(&now);
-  return double(now.QuadPart) * 1000.0 / double(frequency.QuadPart);
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? 0 : values[values.size() / 2];
-}
 
 // Sends WM_NULL to a window every 20 ms from a thread of its own and keeps
 // the longest wait for an answer.

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/BenchStats.h"
 #include "editors/vxEditorsModules.h"
 #include "editors_ext/vxEditorsExtModules.h"
 #include "foundation/vxModules.h"
@@ -62,11 +63,6 @@ void MeasureLook(bool skinned, int repaints, std::vector<double>* perPage) {
     perPage[page].push_back(RepaintMs(Form_Main->Handle(), repaints));
   }
   FreeWizardForms();
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
 }
 
 }  // namespace

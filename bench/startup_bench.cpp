@@ -34,6 +34,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/BenchStats.h"
 #include "tools/driver/Driver.h"
 
 namespace {
@@ -41,18 +42,6 @@ namespace {
 constexpr char kMainCaption[] = "Software MERVALDO Installer v  3.7";
 constexpr double kSplashWaitsMs = 1000 + 8000 + 51 * 1 + 2 * 12 * 5;
 constexpr uint32_t kStartTimeoutMs = 60000;
-
-double NowMs() {
-  LARGE_INTEGER frequency, now;
-  QueryPerformanceFrequency(&frequency);
-  QueryPerformanceCounter(&now);
-  return double(now.QuadPart) * 1000.0 / double(frequency.QuadPart);
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? 0 : values[values.size() / 2];
-}
 
 bool ShowsPage(HWND main, const char* pageClass) {
   for (int i = 0; HWND page = driver::FindChild(main, pageClass, "", i); ++i)

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/BenchStats.h"
 #include "editors/vxEditorsModules.h"
 #include "editors/vxFormats.h"
 #include "editors/vxMaskEdit.h"
@@ -51,11 +52,6 @@ double TypeSeconds(TWinControl& control, HWND typed, int count, const char* keys
     spent += std::chrono::steady_clock::now() - begin;
   }
   return std::chrono::duration<double>(spent).count();
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
 }
 
 struct TSide {
