@@ -194,7 +194,8 @@ while :; do
   executions=$((executions + ${n:-0}))
   c=$(grep -o 'cov: [0-9]*' "$part" | tail -n 1 | cut -d' ' -f2 || true)
   coverage=${c:-$coverage}
-  artifact=$(sed -n 's/.*Test unit written to \(.*\)$/\1/p' "$part" | tail -n 1)
+  # A slow unit is written too, as a note, and the run goes on.
+  artifact=$(sed -n 's/.*Test unit written to \(.*\)$/\1/p' "$part" | grep -v '/slow-unit-' | tail -n 1 || true)
   rm -f "$part"
   case ${artifact##*/} in
     timeout-*)
