@@ -25,20 +25,20 @@ pattern+="|\\b${prefix} *(==|!=|<=|>=| < | > )"
 pattern+="|\\bMsg *(==|!=|<=|>=| < | > )"
 pattern+="|(==|!=) *[A-Za-z_.>-]*\\bMsg\\b"
 
-# path<TAB>count for every product source with a raw message test. Left
-# out: comments, and the lines of message loops that look at a queued
-# message (MSG's message field), and the list and combo boxes' result codes
-# (LB_ERR), which are no messages.
+# path<TAB>count for every product source with a raw message test, in one
+# pass over all of them with the edits of strip. Left out: comments, and
+# the lines of message loops that look at a queued message (MSG's message
+# field), and the list and combo boxes' result codes (LB_ERR), which are
+# no messages.
 strip() { sed -E 's|//.*$||; s/.*(\.|->)message\b.*//; s/\b(LB|CB)_(ERR|ERRSPACE|OKAY)\b/RESULT/g' "$1"; }
 
 scan() {
-  git ls-files -- '*.cpp' '*.h' ':!tests' ':!tools' ':!fuzz' ':!bench' | grep -Ev "$dispatcher" |
-    while read -r file; do
-      local n
-      n=$(strip "$file" | grep -cE "$pattern" || true)
-      [ "$n" -gt 0 ] && printf '%s\t%s\n' "$file" "$n"
-    done
-  return 0
+  git ls-files -z -- '*.cpp' '*.h' ':!tests' ':!tools' ':!fuzz' ':!bench' | grep -zEv "$dispatcher" |
+    PATTERN=$pattern xargs -0 perl -ne '
+      BEGIN { $pattern = qr/$ENV{PATTERN}/ }
+      s{//.*$}{}; s/.*(\.|->)message\b.*//; s/\b(LB|CB)_(ERR|ERRSPACE|OKAY)\b/RESULT/g;
+      $count{$ARGV}++ if /$pattern/;
+      END { printf "%s\t%d\n", $_, $count{$_} for sort keys %count }'
 }
 
 mapfile -t allowed < <(grep -v '^#' "$allow_file" | sed '/^\s*$/d')
