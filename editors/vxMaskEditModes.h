@@ -256,6 +256,12 @@ class TvxMaskEditRegExprMode : public TvxMaskEditCustomMode {
   // Removes the tail's characters from the control and leaves the caret
   // where it was.
   void CutAfterCaret();
+  // The head empty and the engine at its start.
+  void RestartHead();
+  // Add a character to the head or take its last one off, the engine
+  // following as far as the head fits.
+  void FeedHead(char c);
+  void DropHead();
   // Move characters between tail and head, the engine following.
   void ForwardOne();
   void BackOne();
@@ -277,6 +283,10 @@ class TvxMaskEditRegExprMode : public TvxMaskEditCustomMode {
   TvxRegExpr engine_;
   String selection_;
   String tail_;
+  // The head's last characters that the engine did not take: a deletion may
+  // leave a text that fits only up to some point. Nothing can be typed
+  // behind that point.
+  int unfed_ = 0;
   bool resync_ = false;
   bool rebuild_ = true;
 };
@@ -311,6 +321,7 @@ class TvxMaskEditRegExprExMode : public TvxMaskEditRegExprMode {
   String Complete(const String& text);
   void SyncWithCaret();
   bool UnitForward();
+  bool StepForward();
   void UnitBack();
   void AutoCompleteOff();
   void AutoCompleteOn();
