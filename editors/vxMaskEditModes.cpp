@@ -814,7 +814,7 @@ void TvxMaskEditRegExprExMode::AppendFixedAfterTail() {
   if (!fixedChars.empty()) {
     IvxMaskEditServices& edit = *Edit();
     edit.SetSelectionStartGuarded(Length(head_) + Length(tail_));
-    for (char c : fixedChars) edit.SimulateChar(c);
+    edit.SimulateText(fixedChars);
     tail_ += fixedChars;
     edit.SetSelectionStartGuarded(Length(head_));
   }
@@ -841,8 +841,10 @@ bool TvxMaskEditRegExprExMode::TypeChar(char& c) {
     return false;
   }
   const bool split = BeginKeyOperation();
+  if (RetypesFixedChar(c, false)) return false;
   char accepted = c;
   if (unfed_ > 0 || !engine_.FeedChar(accepted)) {
+    if (!split && RetypesFixedChar(c, true)) return false;
     if (split) {
       AutoCompleteOff();
       PutSelectionBack();
@@ -854,11 +856,42 @@ bool TvxMaskEditRegExprExMode::TypeChar(char& c) {
   const String typed = accepted + pending_;
   ResetPending();
   head_ += typed;
-  for (char t : typed) Edit()->SimulateChar(t);
+  if (typed.size() == 1)
+    Edit()->SimulateChar(accepted);
+  else
+    Edit()->SimulateText(typed);
   selection_.clear();
   CompleteTail(true);
   EnsureShown();
+  echo_ = typed.substr(1);
+  echoAt_ = Length(head_);
+  echoed_ = 0;
   return false;
+}
+
+// A person who types the characters the mask has already put in (the
+// pattern's leading ones, or a separator) would otherwise see them taken
+// as the input that follows: "w0" then "799" typed over a leading "w0"
+// read as w0079. While the caret stays where the last typing left it, the
+// fixed characters in front of it are taken as typed again, in order: the
+// first one only when the pattern refuses it here, the next ones always.
+bool TvxMaskEditRegExprExMode::RetypesFixedChar(char c, bool refused) {
+  if (Edit()->GetSelectionLength() > 0) return false;
+  if (Length(head_) != echoAt_) {
+    echo_.clear();
+    echoed_ = 0;
+    // At the start of the text the leading characters stand in front of it.
+    if (!leading_.empty() && head_ == leading_) {
+      echo_ = leading_;
+      echoAt_ = Length(head_);
+    }
+  }
+  if (echoed_ >= echo_.size() || (echoed_ == 0 && !refused)) return false;
+  const char fixed = echo_[echoed_];
+  if (c != fixed && !(engine_.CaseInsensitive && AnsiUpperCase(String(1, c)) == AnsiUpperCase(String(1, fixed))))
+    return false;
+  ++echoed_;
+  return true;
 }
 
 // A selection goes as the control takes it away on Backspace.
@@ -872,6 +905,7 @@ bool TvxMaskEditRegExprExMode::DeleteSelection() {
 
 bool TvxMaskEditRegExprExMode::DeleteBackward() {
   if (!Compiled()) return true;
+  echoAt_ = -1;
   if (BeginKeyOperation()) return DeleteSelection();
   if (head_.empty()) return false;
   if (unfed_ > 0) {
@@ -904,6 +938,7 @@ bool TvxMaskEditRegExprExMode::DeleteBackward() {
 
 bool TvxMaskEditRegExprExMode::DeleteForward() {
   if (!Compiled()) return true;
+  echoAt_ = -1;
   if (BeginKeyOperation()) return DeleteSelection();
   if (tail_.empty()) return false;
   if (head_.empty() && !leading_.empty()) {
@@ -927,6 +962,7 @@ bool TvxMaskEditRegExprExMode::DeleteForward() {
 
 bool TvxMaskEditRegExprExMode::MoveLeft() {
   if (!Compiled()) return true;
+  echoAt_ = -1;
   SyncWithCaret();
   ResetPending();
   if (head_.empty()) return true;
@@ -944,6 +980,7 @@ bool TvxMaskEditRegExprExMode::MoveLeft() {
 
 bool TvxMaskEditRegExprExMode::MoveRight() {
   if (!Compiled()) return true;
+  echoAt_ = -1;
   SyncWithCaret();
   ResetPending();
   if (tail_.empty()) return true;
@@ -960,6 +997,7 @@ bool TvxMaskEditRegExprExMode::MoveRight() {
 
 bool TvxMaskEditRegExprExMode::MoveToEnd() {
   if (!Compiled()) return true;
+  echoAt_ = -1;
   SyncWithCaret();
   ResetPending();
   AutoCompleteOff();
@@ -970,6 +1008,7 @@ bool TvxMaskEditRegExprExMode::MoveToEnd() {
 
 bool TvxMaskEditRegExprExMode::MoveToStart() {
   if (!Compiled()) return true;
+  echoAt_ = -1;
   SyncWithCaret();
   ResetPending();
   DoMoveToStart();
@@ -991,6 +1030,7 @@ void TvxMaskEditRegExprExMode::PrepareOnEnter() {
 // fixed characters that follow; the control shows the result.
 void TvxMaskEditRegExprExMode::HandleTextSet(const String& text) {
   ClipboardTextLength = 0;
+  echoAt_ = -1;
   if (!Compiled()) return;
   head_ = Complete(text);
   unfed_ = 0;

@@ -492,6 +492,42 @@ TEST_F(MaskEditModes, ExTypesAndRemovesSeparatorsWithTheirDigit) {
   ExpectInStep(time, false);
 }
 
+// Typing the fixed characters the mask has just put in front of the caret
+// (the leading ones, a separator) takes them as typed again, without a
+// beep: they are not read as the input that follows.
+TEST_F(MaskEditModes, ExTakesRetypedFixedCharactersAsTyped) {
+  struct Case {
+    const char* mask;
+    const char* typed;
+    const char* shown;
+    int beeps;
+  } const cases[] = {
+      {"w0\\d{3}", "w0799", "w0799|", 0},
+      {"(\\+7)\\d+", "+7555", "+7555|", 0},
+      {"\\d\\d-\\d\\d", "12-34", "12-34|", 0},
+      {"\\d\\d-\\d\\d", "12--34", "12-34|", 1},  // once only
+      {"\\d\\d-\\d\\d", "1234", "12-34|", 0},
+      {"w0\\d{3}", "w7", "w07|", 0},  // the 0 is not retyped: the 7 is input
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.mask << " " << c.typed);
+    TMaskLineEdit edit(emkRegExprEx, c.mask, Beeping());
+    edit.Press(mlkEnd);
+    edit.Type(c.typed);
+    EXPECT_EQ(edit.Shown(), c.shown);
+    EXPECT_EQ(edit.Beeps(), c.beeps);
+    ExpectInStep(edit);
+  }
+  // Once the caret has moved, a fixed character typed is refused as before.
+  TMaskLineEdit edit(emkRegExprEx, "\\d\\d-\\d\\d", Beeping());
+  edit.Type("12");
+  edit.Press(mlkLeft);
+  edit.Press(mlkEnd);
+  edit.Type("-");
+  EXPECT_EQ(edit.Shown(), "12-|");
+  EXPECT_EQ(edit.Beeps(), 1);
+}
+
 TEST_F(MaskEditModes, ExKeepsThePatternsLeadingCharacters) {
   TMaskLineEdit edit(emkRegExprEx, "(\\+7)\\d+", Beeping());
   EXPECT_EQ(edit.Text(), "+7") << "the empty text";
