@@ -801,6 +801,9 @@ std::vector<TPropInfo> InheritedCheckBoxProperties() {
                                "ParentFont", "ParentShowHint", "ShowHint", "Style", "StyleDisabled", "StyleFocused",
                                "StyleHot", "TabOrder", "TabStop", "Visible"})
         if (SameText(p->Name, name) && (cls == TvxContainerClass() || !SameText(name, "TabStop"))) out.push_back(*p);
+  // A check box takes its parent's colour unless told otherwise.
+  for (TPropInfo& p : out)
+    if (SameText(p.Name, "ParentColor")) p.Default = 1;
   return out;
 }
 
@@ -1246,6 +1249,7 @@ TvxFilterOperators TvxFilterCheckBoxHelper::GetAllowedFilterOperators(TvxValueTy
 }
 
 void vxCheckBoxInitialize() {
+  RegisterPersistentClasses({TvxCheckBoxStyleClass(), TvxCustomCheckBoxProperties::ClassInfo()});
   vxRegisteredEditPropertiesList().Register(TvxCustomCheckBoxProperties::ClassInfo(),
                                             vxFetchResString(svxSEditRepositoryCheckBoxItem));
   vxFilterEditsController().RegisterHelper(TvxCustomCheckBoxProperties::ClassInfo(),
@@ -1258,4 +1262,6 @@ void vxCheckBoxFinalize() {
   vxFilterEditsController().UnregisterHelper(TvxCustomCheckBoxProperties::ClassInfo(),
                                              TvxFilterCheckBoxHelper::ClassInfo());
   vxRegisteredEditPropertiesList().Unregister(TvxCustomCheckBoxProperties::ClassInfo());
+  UnregisterPersistentClass(TvxCheckBoxStyleClass());
+  UnregisterPersistentClass(TvxCustomCheckBoxProperties::ClassInfo());
 }
