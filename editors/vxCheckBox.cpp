@@ -43,7 +43,9 @@ class TvxCustomCheckBoxViewData : public TvxCustomEditViewData {
     TvxCustomEditViewData::CompleteViewInfo(viewInfo);
     // The caption stands on the skin's content, not in an editor field.
     TvxLookAndFeelPainterClass skin = SkinPainter();
-    if (skin && Enabled && !CurrentStyle()->HasAssignedValue(svTextColor)) viewInfo.TextColor = skin->ContentTextColor();
+    auto& info = static_cast<TvxCustomCheckBoxViewInfo&>(viewInfo);
+    info.TextColorFromSkin = skin && !CurrentStyle()->HasAssignedValue(svTextColor);
+    if (info.TextColorFromSkin && Enabled) viewInfo.TextColor = skin->ContentTextColor();
   }
   void FillViewInfo(TvxCanvas* canvas, const TRect& bounds, TPoint p, int buttonCode, TShiftState shift,
                     TvxCustomEditViewInfo& viewInfo, bool keepPressed) override;
@@ -330,7 +332,8 @@ void TvxCustomCheckBoxViewData::FillViewInfo(TvxCanvas* canvas, const TRect& bou
   info.FrameInset = native || info.HasGlyph || info.SkinPainter
                         ? 0
                         : 2 - vxBorderStyleWidth(TvxContainerBorderStyle(info.FrameStyle));
-  info.CaptionColorAssigned = CurrentStyle()->HasAssignedValue(svTextColor);
+  info.CaptionColorAssigned = CurrentStyle()->HasAssignedValue(svTextColor) ||
+                              (info.SkinPainter && info.SkinPainter->ContentTextColor() != clDefault);
 
   const TSize size = SquareSize();
   const TRect client = info.ClientRect;
@@ -509,10 +512,34 @@ bool TvxCustomCheckBoxViewInfo::IsCaptionEnabledLook() const {
   return ImplementsInnerControl || Enabled || CaptionColorAssigned || NativeStyle;
 }
 
+// A skin's text colour is made for its own content, but the caption stands
+// on whatever the box or its parent paints there: a colour that does not
+// read on what is already drawn under the caption gives way to black or
+// white, whichever reads better.
+TColor vxCheckBoxCaptionColor(TvxCanvas* canvas, const TRect& r, TColor preferred) {
+  HDC dc = canvas->DeviceContext();
+  double red = 0, green = 0, blue = 0;
+  int samples = 0;
+  for (int row = 0; row < 3; ++row)
+    for (int column = 0; column < 8; ++column) {
+      const COLORREF c = GetPixel(dc, r.Left + (r.Width() - 1) * column / 7, r.Top + (r.Height() - 1) * row / 2);
+      if (c == CLR_INVALID) continue;
+      red += GetRValue(c);
+      green += GetGValue(c);
+      blue += GetBValue(c);
+      ++samples;
+    }
+  if (samples == 0) return preferred;
+  const TColor background = TColor(RGB(int(red / samples), int(green / samples), int(blue / samples)));
+  if (vxContrastRatio(preferred, background) >= 4.5) return preferred;
+  return vxContrastRatio(clBlack, background) >= vxContrastRatio(clWhite, background) ? clBlack : clWhite;
+}
+
 void TvxCustomCheckBoxViewInfo::DrawTextContent(TvxCanvas* canvas) {
   if (Text.empty() || TextRect.IsEmpty()) return;
   canvas->AssignFontObject(Font);
-  canvas->FontObject()->SetColor(TextColor);
+  canvas->FontObject()->SetColor(TextColorFromSkin && Enabled ? vxCheckBoxCaptionColor(canvas, TextRect, TextColor)
+                                                              : TextColor);
   SetBkMode(canvas->DeviceContext(), TRANSPARENT);
   canvas->OutputText(Text, TextRect, TvxTextFlags(TextOutFlags), IsCaptionEnabledLook());
 }
