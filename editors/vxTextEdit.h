@@ -25,7 +25,7 @@ class TvxCustomInnerTextEdit;
 // What a text editor asks of its native edit beyond IvxCustomInnerEdit.
 class IvxInnerTextEdit : public IInterface {
  public:
-  static constexpr TGUID IID = StringToGUID("{263EFED6-0A52-4C0D-B2D6-2BD67C2C3A95}");
+  static constexpr TGUID IID = StringToGUID("{263EBB8D-1EA9-4CAC-8367-ADD74D2A9651}");
   // The native window procedure, past every handler of the editor.
   virtual LRESULT CallNativeWindowProc(UINT msg, WPARAM wParam, LPARAM lParam) = 0;
   virtual String GetText() = 0;

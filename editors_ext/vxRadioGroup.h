@@ -20,6 +20,7 @@
 #include <memory>
 #include <vector>
 
+#include "editors/vxCheckBox.h"
 #include "editors/vxComboBox.h"
 #include "editors/vxFilterControlUtils.h"
 #include "editors_ext/vxGroupBox.h"
@@ -30,31 +31,7 @@ class TvxCustomRadioGroup;
 
 // --- Caption items -----------------------------------------------------------------------------
 
-class TvxCaptionItem : public TCollectionItem {
- public:
-  explicit TvxCaptionItem(TCollection* collection) : TCollectionItem(collection) {}
-  const char* ClassName() const override { return "TvxCaptionItem"; }
-  void Assign(const TPersistent* source) override;
-
-  const String& Caption() const { return caption_; }
-  void SetCaption(const String& value);
-  intptr_t Tag() const { return tag_; }
-  void SetTag(intptr_t value);
-
- private:
-  String caption_;
-  intptr_t tag_ = 0;
-};
-
-class TvxCaptionItems : public TOwnedCollection {
- public:
-  TvxCaptionItems(TPersistent* owner, TCollectionItemFactory factory)
-      : TOwnedCollection(owner, std::move(factory)) {}
-  const char* ClassName() const override { return "TvxCaptionItems"; }
-  TvxCaptionItem* Items(int index) const { return static_cast<TvxCaptionItem*>(TCollection::Items(index)); }
-};
-
-TClass TvxCaptionItemClass();
+// TvxCaptionItem and TvxCaptionItems: editors/vxCheckBox.h.
 
 // --- Button group ------------------------------------------------------------------------------
 

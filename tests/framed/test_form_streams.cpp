@@ -373,7 +373,16 @@ const StreamCase kCases[] = {
     {"PushButton", TButtonClass(), nullptr},
     {"CheckBox", TCheckBoxClass(), nullptr},
     {"EditorCheckBox", TvxCheckBox::ClassInfo(),
-     [](TComponent& c, TForm&) { SetFont(static_cast<TvxCheckBox&>(c).Style()->GetFont(), "Tahoma", -12, clNavy, 0); }},
+     [](TComponent& c, TForm&) {
+       auto& box = static_cast<TvxCheckBox&>(c);
+       SetFont(box.Style()->GetFont(), "Tahoma", -12, clNavy, 0);
+       TBitmap strip;
+       strip.SetSize(18, 6);
+       box.CheckProperties()->SetGlyph(&strip);
+       box.CheckProperties()->SetValueChecked(String("Oui"));
+       box.CheckProperties()->SetValueUnchecked(7);
+       box.SetState(cbsChecked);
+     }},
     {"EditorMemo", TvxMemo::ClassInfo(),
      [](TComponent& c, TForm&) {
        auto& memo = static_cast<TvxMemo&>(c);
