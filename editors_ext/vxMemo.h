@@ -215,6 +215,8 @@ class TvxCustomInnerMemo : public TMemo,
   virtual int CharIndexAt(TPoint p);
   // The memo editor around this memo, nullptr without one or while it goes.
   TvxCustomMemo* MemoContainer() const;
+  // Asks the editor's leave to change the text (true without an editor).
+  bool EditPermitted();
   TvxCustomEdit* Container() const { return container_; }
 
  private:
@@ -225,6 +227,10 @@ class TvxCustomInnerMemo : public TMemo,
   void WMGetDlgCode(TMessage& m);
   void WMSetFont(TMessage& m);
   void WMSetText(TMessage& m);
+  void WMImeComposition(TMessage& m);
+  void WMMouseMove(TMessage& m);
+  // After a message that may have scrolled the native memo.
+  void SyncAfter(TMessage& m);
   void EMReplaceSel(TMessage& m);
   void EMSetSel(TMessage& m);
 
@@ -262,6 +268,7 @@ class TvxCustomMemo : public TvxCustomTextEdit {
     return direction == dirUp || direction == dirDown;
   }
   void ScrollContentBy(TvxScrollBarKind kind, TScrollCode scrollCode, int& scrollPos) override;
+  void Dispatch(TMessage& message) override;
 
  protected:
   bool IsActivationKeyForwarded(char key) override { return key != '\r'; }
@@ -275,13 +282,18 @@ class TvxCustomMemo : public TvxCustomTextEdit {
   void HandleEditKeyDown(uint16_t& key, TShiftState shift) override;
   void HandlePropertiesChange(TObject* sender) override;
   void HandleInnerEditChange(TObject* sender) override;
+  // With the editor's leave while it has the focus, the native memo
+  // deletes the selection.
+  void ClearSelectedText() override;
   void PlaceInnerEdit() override { TvxCustomEditContainer::AlignInnerControl(); }
   // The scroll bars stand over the native memo's: they take no room.
   void FillViewDataParams(TvxCustomEditViewData& data) override;
-  void Dispatch(TMessage& message) override;
 
  private:
   friend class TvxCustomInnerMemo;
+  // After a move, a new frame, an enabling or a font: the view is laid out
+  // again once the messages of the moment are through.
+  void RefreshAfter(TMessage& m);
   bool scrollBarsConfigured_ = false;
   int lastVertPosition_ = 0;
 };

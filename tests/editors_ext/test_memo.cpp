@@ -6,6 +6,8 @@
 // and Enter in an embedded memo.
 #include <gtest/gtest.h>
 
+#include <imm.h>
+
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -165,6 +167,43 @@ TEST_F(MemoTest, ReadOnlyMemoScrollsSelectsCopiesAndRefusesTyping) {
   Pump();
   EXPECT_EQ(InnerText(), text);
   EXPECT_EQ(VarToStr(memo_->GetEditValue()), text);
+}
+
+// What another program sends the native memo while the editor has the
+// focus asks the editor's leave: a replacement and a clear are dropped when
+// the editor refuses, IME input asks; a read-only memo ignores a clear.
+TEST_F(MemoTest, ChangesFromOutsideAskTheEditorsLeave) {
+  bool allow = false;
+  int asked = 0;
+  memo_->OnEditing = [&](TObject*, bool& canEdit) {
+    ++asked;
+    canEdit = allow;
+  };
+  memo_->SetEditValue(Variant(String("alpha beta")));
+  MouseTo(memo_->ClientToScreen(TPoint(40, 30)), true);
+  ASSERT_TRUE(PumpUntil([&] { return GetFocus() == Inner(); }));
+  SendMessageA(Inner(), EM_SETSEL, 0, 5);
+  SendMessageA(Inner(), EM_REPLACESEL, TRUE, LPARAM("gamma"));
+  EXPECT_EQ(InnerText(), "alpha beta");
+  SendMessageA(Inner(), EM_SETSEL, 0, 6);
+  SendMessageA(Inner(), WM_CLEAR, 0, 0);
+  EXPECT_EQ(InnerText(), "alpha beta");
+  const int before = asked;
+  SendMessageA(Inner(), WM_IME_COMPOSITION, 0, GCS_RESULTSTR);
+  EXPECT_GT(asked, before);
+
+  allow = true;
+  SendMessageA(Inner(), EM_SETSEL, 0, 5);
+  SendMessageA(Inner(), EM_REPLACESEL, TRUE, LPARAM("gamma"));
+  EXPECT_EQ(InnerText(), "gamma beta");
+  SendMessageA(Inner(), EM_SETSEL, 0, 6);
+  SendMessageA(Inner(), WM_CLEAR, 0, 0);
+  EXPECT_EQ(InnerText(), "beta");
+
+  memo_->Properties()->SetReadOnly(true);
+  SendMessageA(Inner(), EM_SETSEL, 0, 2);
+  SendMessageA(Inner(), WM_CLEAR, 0, 0);
+  EXPECT_EQ(InnerText(), "beta");
 }
 
 // The lines a form stream holds are the value of the memo read from it,
