@@ -471,6 +471,14 @@ void TvxCustomInnerMemo::EMReplaceSel(TMessage& m) {
   SyncContainerScrollBars();
 }
 
+bool TvxCustomInnerMemo::ExecuteAction(TBasicAction* action) {
+  return container_ && !container_->IsDestroying() && container_->DataBinding()->ExecuteControlAction(action);
+}
+
+bool TvxCustomInnerMemo::UpdateTargetAction(TBasicAction* action) {
+  return container_ && !container_->IsDestroying() && container_->DataBinding()->UpdateControlAction(action);
+}
+
 void TvxCustomInnerMemo::DragOver(TObject* source, int x, int y, TDragState state, bool& accept) {
   if (!container_) return TMemo::DragOver(source, x, y, state, accept);
   container_->HandleDragOver(source, x + Left(), y + Top(), state, accept);

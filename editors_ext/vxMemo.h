@@ -12,6 +12,7 @@
 #include "editors/vxTextEdit.h"
 #include "editors_ext/vxMemoRules.h"
 #include "foundation/vxGraphics.h"
+#include "platform/ui/Actions.h"
 #include "platform/ui/StandardControls.h"
 
 class TvxCustomMemo;
@@ -184,7 +185,8 @@ class TvxCustomInnerMemoHelper : public IvxCustomInnerEdit, public IvxInnerMemo 
 class TvxCustomInnerMemo : public TMemo,
                            public IvxContainerInnerControl,
                            public IvxInnerEditProvider,
-                           public IvxBorderPaintQuery {
+                           public IvxBorderPaintQuery,
+                           public IActionTarget {
  public:
   explicit TvxCustomInnerMemo(TComponent* owner);
   ~TvxCustomInnerMemo() override;
@@ -199,6 +201,10 @@ class TvxCustomInnerMemo : public TMemo,
 
   void SetBounds(int left, int top, int width, int height) override;
   void Dispatch(TMessage& message) override;
+  // An action the memo itself does not carry out goes to the editor's data
+  // binding (a data set's action on the bound field).
+  bool ExecuteAction(TBasicAction* action) override;
+  bool UpdateTargetAction(TBasicAction* action) override;
   // A drag over the lines is one over the memo editor, at the same place.
   void DragOver(TObject* source, int x, int y, TDragState state, bool& accept) override;
   void DragDrop(TObject* source, int x, int y) override;
