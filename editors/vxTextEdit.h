@@ -232,6 +232,8 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   // have moved its selection.
   void NotifyEditValueChange() override;
   void SyncScrollBarsWithInner(bool paramsOnly) override;
+  // Public as every control's, for the message tables of descendants.
+  void Dispatch(TMessage& message) override;
 
   // --- Value and text ---
   String GetDisplayText() override;
@@ -301,7 +303,6 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   void CutSelectionToClipboard() override;
   void PasteClipboardText() override;
   void DoExit() override;
-  void Dispatch(TMessage& message) override;
   // The lookup's choice becomes the edit value.
   virtual void SelectLookupItem();
   virtual bool CanNavigateLookup(int) { return false; }

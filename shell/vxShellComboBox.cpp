@@ -815,6 +815,10 @@ void TvxCustomShellComboBox::PopupWindowClosed(TObject* sender) {
   SelectAllText();
 }
 
+bool TvxCustomShellComboBox::CanTextEditOpenPopup() {
+  return !(PopupVisible() && PopupWindow()->HandleAllocated() && !IsWindowEnabled(PopupWindow()->Handle()));
+}
+
 void TvxCustomShellComboBox::ClosePopup(TvxPopupCloseReason reason) {
   if (!PopupVisible()) return;
   if (reason == pcrTab || reason == pcrAccept) {

@@ -259,6 +259,9 @@ class TvxCustomShellComboBox : public TvxCustomPopupEdit {
   // selected one first; nullptr when none is visible.
   TTreeNode* FindPopupNodeByText(const String& text);
   void ClosePopup(TvxPopupCloseReason reason) override;
+  // Not while the shown popup's window is disabled (a dialog of the shell
+  // stands over it).
+  bool CanTextEditOpenPopup() override;
   void SynchronizeEditValueFromText() override;
   void RefreshDisplayValue() override;
 

@@ -19,9 +19,12 @@
 #include "editors/vxEditorsModules.h"
 #include "editors/vxPopupEdit.h"
 #include "editors_ext/vxEditorsExtModules.h"
+#include "editors_ext/vxBlobEdit.h"
 #include "editors_ext/vxDateEdit.h"
+#include "editors_ext/vxImage.h"
 #include "editors_ext/vxMemo.h"
 #include "editors_ext/vxRadioGroup.h"
+#include "editors_ext/vxRichEdit.h"
 #include "foundation/vxButtons.h"
 #include "foundation/vxContainer.h"
 #include "foundation/vxLookAndFeels.h"
@@ -402,6 +405,20 @@ const StreamCase kCases[] = {
     {"EditorDateEdit", TvxDateEdit::ClassInfo(),
      [](TComponent& c, TForm&) { static_cast<TvxDateEdit&>(c).SetDate(EncodeDate(2021, 5, 11)); }},
     {"ImageComboBox", ImageComboBoxClass(), FillImageComboBox},
+    {"EditorImage", TvxImage::ClassInfo(),
+     [](TComponent& c, TForm&) {
+       auto& image = static_cast<TvxImage&>(c);
+       image.Properties()->SetGraphicClass(nullptr);
+       image.Properties()->PopupMenuLayout()->SetCustomMenuItemCaption("Rogner");
+     }},
+    {"EditorBlobEdit", TvxBlobEdit::ClassInfo(),
+     [](TComponent& c, TForm&) {
+       auto& blob = static_cast<TvxBlobEdit&>(c);
+       blob.Properties()->SetPictureGraphicClassName("TJPEGImage");
+       blob.Properties()->SetPictureFilter("JPEG|*.jpg");
+     }},
+    {"EditorRichEdit", TvxRichEdit::ClassInfo(),
+     [](TComponent& c, TForm&) { static_cast<TvxRichEdit&>(c).RichLines()->SetText("Article 1\r\nArticle 2"); }},
     {"RadioGroup", TvxRadioGroup::ClassInfo(),
      [](TComponent& c, TForm&) {
        TvxRadioGroupProperties* properties = static_cast<TvxRadioGroup&>(c).Properties();

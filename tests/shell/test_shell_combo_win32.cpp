@@ -118,6 +118,22 @@ TEST_F(ShellComboTest, TheTreeFillsWhenTheDropDownFirstOpens) {
   EXPECT_EQ(PopupTree()->Selected()->Text(), "A");
 }
 
+// While its shown popup's window is disabled (a dialog of the shell over
+// it), a click or a character in the text opens no popup; otherwise they
+// may.
+TEST_F(ShellComboTest, TheTextOpensNoPopupWhileTheShownOneIsDisabled) {
+  EXPECT_TRUE(combo_->CanTextEditOpenPopup());
+  Open();
+  EXPECT_TRUE(combo_->CanTextEditOpenPopup());
+  EnableWindow(combo_->PopupWindow()->Handle(), FALSE);
+  EXPECT_FALSE(combo_->CanTextEditOpenPopup());
+  EnableWindow(combo_->PopupWindow()->Handle(), TRUE);
+  EXPECT_TRUE(combo_->CanTextEditOpenPopup());
+  Key(VK_ESCAPE);
+  ASSERT_TRUE(Closed());
+  EXPECT_TRUE(combo_->CanTextEditOpenPopup());
+}
+
 // From the desktop, an item without a file-system path is stored as a
 // name path of its display names and shown by its name.
 TEST_F(ShellComboTest, AFolderWithoutAPathIsStoredAsANamePath) {
