@@ -228,6 +228,10 @@ bool RenameFile(const String& from, const String& to) {
 
 bool MoveReplacing(const String& from, const String& to) { return ::rename(from.c_str(), to.c_str()) == 0 || Fail(false); }
 
+bool MakeSymbolicLink(const String& target, const String& name) {
+  return ::symlink(target.c_str(), name.c_str()) == 0 || Fail(false);
+}
+
 // Names are the locale's bytes, UTF-8: they pass as they are.
 String FileNameFromUtf8(std::string_view utf8, bool* exact) {
   if (exact) *exact = WideToUtf8(Utf8ToWide(utf8)) == utf8;

@@ -245,6 +245,12 @@ bool MoveReplacing(const String& from, const String& to) {
   return ::MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) || Fail(false);
 }
 
+bool MakeSymbolicLink(const String& target, const String& name) {
+  // Without the right to make links, developer mode lets a user make them.
+  constexpr DWORD kUnprivileged = 0x2;
+  return ::CreateSymbolicLinkA(name.c_str(), target.c_str(), kUnprivileged) || Fail(false);
+}
+
 // Names are in the ANSI code page, Windows-1252.
 String FileNameFromUtf8(std::string_view utf8, bool* exact) {
   String name = Utf8ToAnsi(utf8);
