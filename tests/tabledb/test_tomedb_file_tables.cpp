@@ -480,16 +480,6 @@ TEST(TomeDBFileTables, WritersSeeEachOthersChanges) {
   EXPECT_TRUE(CheckTomeDatabase(file, "").empty());
 }
 
-// The record numbers of each list, natural order first.
-std::vector<std::vector<int32_t>> Orders(TTomeTableIO& table) {
-  std::vector<std::vector<int32_t>> orders;
-  for (int listNo = 0; listNo <= table.IndexDefs().Count(); ++listNo) {
-    std::vector<int32_t>& order = orders.emplace_back();
-    for (const TRecordPosition& p : table.IndexList(listNo)) order.push_back(p.RecNo);
-  }
-  return orders;
-}
-
 // A writer that only appended since another's last write leaves that one
 // to take in its new records alone; what it then holds is what a whole
 // load of the file gives, in every order: keys in order and out of it,
