@@ -10,7 +10,9 @@
 // Each taking of the lock reads the table header again. Before a write,
 // when another writer (another process, or another file object of this one)
 // changed the table since it was loaded, the table is loaded again, so that
-// appends never overwrite each other and unique checks see every record.
+// appends never overwrite each other and unique checks see every record;
+// when the other writers only appended (the header's change stamp rose by
+// the number of new records), only their records are read and placed.
 // Reads under the lock go through the file's read cache, which stays valid
 // from one taking to the next while the header (with the change counter
 // that every write raises) stays the same, and is emptied when it changed.
