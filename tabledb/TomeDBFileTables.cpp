@@ -67,6 +67,11 @@ class TPositionRun {
   size_t size_ = 0;
 };
 
+// Where item number item of a tab lies, after its chunk's next pointer.
+int64_t TabItemPos(const TIntegerAry& chunks, int32_t item, int32_t itemSize) {
+  return int64_t(chunks[size_t(item / kTabChunkItems)]) + 4 + int64_t(item % kTabChunkItems) * itemSize;
+}
+
 }  // namespace
 
 // Holds the table's lock for its lifetime, shared for reads and exclusive
@@ -569,8 +574,7 @@ bool TTomeTableIO::ReadAppendedEntries(int index, const TTomeTableHeader& fresh,
   if (!FollowChunks(chunks, count, kIndexTabChunkSize)) return false;
   for (int32_t r = from; r < count; ++r) {
     uint8_t raw[kIndexTabEntrySize];
-    fileIO_.ReadBuffer(raw, int64_t(chunks[size_t(r / kTabChunkItems)]) + 4 + int64_t(r % kTabChunkItems) * kIndexTabEntrySize,
-                       kIndexTabEntrySize);
+    fileIO_.ReadBuffer(raw, TabItemPos(chunks, r, kIndexTabEntrySize), kIndexTabEntrySize);
     const TIndexTabItem entry = LoadIndexTabItem(raw);
     if (entry.RecNo != r || entry.Next < -1 || entry.Next >= count) return false;
     next.push_back(entry.Next);
@@ -588,8 +592,7 @@ bool TTomeTableIO::TakeAppended(const TTomeTableHeader& fresh) {
   std::vector<int32_t> dataPositions;
   for (int32_t r = from; r < count; ++r) {
     uint8_t raw[kRecordTabItemSize];
-    fileIO_.ReadBuffer(raw, int64_t(recordChunks[size_t(r / kTabChunkItems)]) + 4 + int64_t(r % kTabChunkItems) * kRecordTabItemSize,
-                       kRecordTabItemSize);
+    fileIO_.ReadBuffer(raw, TabItemPos(recordChunks, r, kRecordTabItemSize), kRecordTabItemSize);
     const TRecordTabItem item = LoadRecordTabItem(raw);
     if (item.Deleted != 0 || item.DataPos < kFirstDataPos || int64_t(item.DataPos) + recordSize_ > fileIO_.FileSize())
       return false;
@@ -1079,13 +1082,11 @@ int TTomeTableIO::PositionInList(int listNo, int32_t recNo) {
 }
 
 int64_t TTomeTableIO::RecordTabItemPos(int32_t recNo) const {
-  return int64_t(recordTabChunks_[size_t(recNo / kTabChunkItems)]) + 4 +
-         int64_t(recNo % kTabChunkItems) * kRecordTabItemSize;
+  return TabItemPos(recordTabChunks_, recNo, kRecordTabItemSize);
 }
 
 int64_t TTomeTableIO::IndexEntryPos(int index, int32_t recNo) const {
-  return int64_t(indexTabChunks_[size_t(index)][size_t(recNo / kTabChunkItems)]) + 4 +
-         int64_t(recNo % kTabChunkItems) * kIndexTabEntrySize;
+  return TabItemPos(indexTabChunks_[size_t(index)], recNo, kIndexTabEntrySize);
 }
 
 // --- Values -------------------------------------------------------------------------------------------
