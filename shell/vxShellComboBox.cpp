@@ -624,10 +624,11 @@ PItemIDList TvxCustomShellComboBox::TextToPidl() {
   const String base = AnsiUpperCase(AnsiPathOf(start));
   const TvxShellObjectKinds kinds = p->GetObjectKinds();
   PItemIDList result = nullptr;
-  switch (vxShellClassifyPath(upper, base, true)) {
+  const TvxShellPathKind kind = vxShellClassifyPath(upper, base, true);
+  switch (kind) {
     case spkAbsolute:
     case spkNetwork:
-    case spkParsingName: result = vxShellParseChildName(vxShellGetDesktopFolder().Get(), upper, kinds); break;
+    case spkParsingName: result = vxShellParseAbsolutePath(upper, kind, kinds); break;
     case spkRelative: {
       if (selected && AnsiUpperCase(selected->Text()) == upper) {
         result = vxPidlCopy(start);
