@@ -224,11 +224,12 @@ int main(int argc, char** argv) {
       aloneWhole("list alone: the folder shown whole", 1000), linked("list linked to the tree: first paint", 1000),
       linkedWhole("list linked: the folder shown whole", 1000), node("tree: a node of 500 folders opened, painted", 500),
       page("list: a page down, painted (mean of 20)", 50),
-      pageAgain("list: a page of rows seen before (peer)", 0), probe("longest answer to a probe meanwhile", 100);
+      pageAgain("list: a page of rows seen before (peer)", 0), probe("longest answer to a probe meanwhile", 100),
+      probeLoad("  of which while the folder loads", 100);
   for (int turn = 0; turn < turns; ++turn) {
     plain.Values.push_back(PlainEnumeration(bigList.get()));
     system.Values.push_back(SystemDialog(big, kFiles));
-    double longest = 0;
+    double longest = 0, loading = 0;
     {
       // The list alone: unlinked, shown the folder.
       tree->SetShellListView(nullptr);
@@ -243,6 +244,7 @@ int main(int argc, char** argv) {
       UpdateWindow(inner->Handle());
       aloneWhole.Values.push_back(NowMs() - start);
       PumpFor(1000);
+      loading = probing.LongestMs();
       // A page at a time, the program's loop running between two.
       double paging = 0;
       for (int i = 0; i < 20; ++i) {
@@ -292,6 +294,7 @@ int main(int argc, char** argv) {
       UpdateWindow(inner->Handle());
       linkedWhole.Values.push_back(NowMs() - start);
       PumpFor(1000);
+      loading = std::max(loading, probing.LongestMs());
       // The node of 500 folders, opened afresh: the tree is built again.
       SendMessageA(innerTree->Handle(), VXSM_OPTIONSCHANGED, 0, 0);
       PumpFor(300);
@@ -309,9 +312,10 @@ int main(int argc, char** argv) {
       longest = std::max(longest, probing.LongestMs());
     }
     probe.Values.push_back(longest);
+    probeLoad.Values.push_back(loading);
   }
   std::printf("medians of %d turns\n", turns);
-  for (const TSeries* s : {&plain, &system, &alone, &aloneWhole, &linked, &linkedWhole, &node, &page, &pageAgain, &probe})
+  for (const TSeries* s : {&plain, &system, &alone, &aloneWhole, &linked, &linkedWhole, &node, &page, &pageAgain, &probe, &probeLoad})
     Print(*s);
   form.Hide();
   for (int i = 0; i < kFiles; ++i) DeleteFileW((big + L"\\file" + std::to_wstring(i) + L".dat").c_str());

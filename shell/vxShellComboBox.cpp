@@ -612,6 +612,24 @@ void TvxCustomShellComboBox::ApplyFolder(PCItemIDList list, const String& text) 
   if (changed) NotifyEditValueChange();
 }
 
+void TvxCustomShellComboBox::HandleEditKeyDown(uint16_t& key, TShiftState shift) {
+  if (key == 'A' && (shift & (ssShift | ssAlt | ssCtrl)) == ssCtrl) {
+    SelectAllText();
+    key = 0;
+    return;
+  }
+  TvxCustomPopupEdit::HandleEditKeyDown(key, shift);
+}
+
+void TvxCustomShellComboBox::HandleEditKeyPress(char& key) {
+  // The character Ctrl+A makes (0x01) is no part of a path.
+  if (key == '\x01') {
+    key = 0;
+    return;
+  }
+  TvxCustomPopupEdit::HandleEditKeyPress(key);
+}
+
 PItemIDList TvxCustomShellComboBox::TextToPidl() {
   TvxCustomShellComboBoxProperties* p = ActiveProperties();
   String upper = AnsiUpperCase(GetDisplayText());

@@ -797,6 +797,10 @@ void TvxCustomInnerShellListView::KeyDown(uint16_t& key, TShiftState shift) {
     DblClick();
   else if (key == VK_F5)
     RefreshKeepingFocus();
+  else if (key == VK_F2 && shift == 0 && ItemIndex() >= 0)
+    // The row focused is renamed in place, as in the system's own views
+    // (CanEdit refuses an item the shell cannot rename).
+    ListView_EditLabel(Handle(), ItemIndex());
 }
 
 void TvxCustomInnerShellListView::DblClick() {
@@ -833,12 +837,29 @@ void TvxCustomInnerShellListView::Edit(TListItem* item, String& s) {
   if (item->Index() >= producer_->ItemCount()) return;
   TvxShellItemInfo* info = producer_->Items(item->Index());
   const WideString name = vdAnsiToWideString(s, CP_ACP);
+  // A name no file can take, or one another item has, is refused with a
+  // word, the item keeping its name (the shell here would refuse some
+  // silently and take others for something else: "con" for a device).
+  const String old = vxShellNameToAnsi(info->DisplayName);
+  const String folderPath = vxShellAnsiPath(producer_->FolderList());
+  String why;
+  if (!vxShellIsValidItemName(s))
+    why = "ce nom n'est pas valide (il ne peut contenir \\ / : * ? \" < > |, ni finir par un point ou une espace, "
+          "ni \xEAtre un nom de p\xE9riph\xE9rique comme CON ou NUL).";
+  else if (AnsiCompareText(s, old) != 0 && !folderPath.empty() && vxShellPathExists(folderPath + "\\" + s))
+    why = "un \xE9l\xE9ment de ce nom existe d\xE9j\xE0 dans ce dossier.";
   LPITEMIDLIST renamed = nullptr;
-  if (FAILED(producer_->FolderIntf()->SetNameOf(Handle(), vxNativePidl(info->RelativeList()),
-                                                reinterpret_cast<LPCWSTR>(name.c_str()),
-                                                SHGDN_INFOLDER | SHGDN_FORPARSING, &renamed)) ||
-      !renamed)
-    return;
+  if (why.empty() && s != old &&
+      (FAILED(producer_->FolderIntf()->SetNameOf(Handle(), vxNativePidl(info->RelativeList()),
+                                                  reinterpret_cast<LPCWSTR>(name.c_str()),
+                                                  SHGDN_INFOLDER | SHGDN_FORPARSING, &renamed)) ||
+       !renamed))
+    why = "le syst\xE8me a refus\xE9 ce nom.";
+  if (!why.empty()) {
+    const String text = "Impossible de renommer \"" + old + "\" en \"" + s + "\" : " + why;
+    MessageBoxA(Handle(), text.c_str(), "Renommer", MB_OK | MB_ICONERROR);
+  }
+  if (!renamed) return;
   producer_->LockWrite();
   info->Rename(producer_->FolderIntf(), producer_->FolderList(), reinterpret_cast<PCItemIDList>(renamed));
   producer_->UnlockWrite();

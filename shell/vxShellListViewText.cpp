@@ -87,6 +87,18 @@ TvxShellPathKind ClassifyPath(String& t, std::string_view base, bool resolve);
 
 }  // namespace
 
+bool vxShellIsValidItemName(std::string_view name) {
+  if (name.empty() || name.size() > 255 || name.back() == '.' || name.back() == ' ') return false;
+  for (const char c : name)
+    if (static_cast<unsigned char>(c) < 0x20 || std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos)
+      return false;
+  String stem = UpperCase(name.substr(0, name.find('.')));
+  while (!stem.empty() && stem.back() == ' ') stem.pop_back();
+  for (const char* device : {"CON", "PRN", "AUX", "NUL"})
+    if (stem == device) return false;
+  return !(stem.size() == 4 && (stem.starts_with("COM") || stem.starts_with("LPT")) && stem[3] >= '1' && stem[3] <= '9');
+}
+
 bool vxShellAttributesMatchKinds(TvxShellObjectKinds kinds, uint32_t attributes) {
   const bool folder = attributes & vxAttrFolder;
   if ((attributes & vxAttrHidden) && !(kinds & skHidden)) return false;

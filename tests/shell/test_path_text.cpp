@@ -2,6 +2,8 @@
 // folder; the item kinds a parse or an enumeration accepts.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "shell/vxShellListViewText.h"
 
 namespace {
@@ -66,6 +68,16 @@ TEST(PathText, ClassifiesAndCompletesAgainstABase) {
     EXPECT_EQ(vxShellClassifyPath(text, c.base, c.resolve), c.kind) << c.text << " against " << c.base;
     EXPECT_EQ(text, c.result) << c.text << " against " << c.base;
   }
+}
+
+TEST(PathText, ItemNamesThatNameNoFileAreRefused) {
+  for (const char* name : {"a.txt", "Zeta", "console", "con_d", "COM0", "LPT10", "a b", ".hidden", "\xC9t\xE9"})
+    EXPECT_TRUE(vxShellIsValidItemName(name)) << name;
+  for (const char* name : {"", "a<b", "a>b", "a:b", "a/b", "a\\b", "a*", "a?", "a|b", "a\"b", "tab\there", "end.",
+                           "end ", "con", "CON", "Con.txt", "nul.tar.gz", "aux ", "com1", "LPT9.log", "prn"})
+    EXPECT_FALSE(vxShellIsValidItemName(name)) << name;
+  EXPECT_TRUE(vxShellIsValidItemName(std::string(255, 'n')));
+  EXPECT_FALSE(vxShellIsValidItemName(std::string(256, 'n')));
 }
 
 TEST(PathText, KindsMatchAttributesAndGiveEnumerationFlags) {

@@ -1001,4 +1001,89 @@ TEST_F(ShellListLoadTest, AClickWhileABigFolderLoadsIsAnsweredAndTheLoadGivenUp)
   EXPECT_EQ(Captions(), (std::vector<String>{"a1.txt", "a2.txt"}));
 }
 
+// Answers the message boxes this thread shows with Enter (real input),
+// keeping their texts.
+class TMessageBoxAnswers {
+ public:
+  TMessageBoxAnswers() { timer_ = SetTimer(nullptr, 0, 30, &TMessageBoxAnswers::Tick); }
+  ~TMessageBoxAnswers() { KillTimer(nullptr, timer_); }
+  static std::vector<std::string>& Texts() {
+    static std::vector<std::string> texts;
+    return texts;
+  }
+
+ private:
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    HWND box = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND w, LPARAM p) {
+          char name[16] = {};
+          GetClassNameA(w, name, sizeof(name));
+          if (std::string(name) != "#32770" || !IsWindowVisible(w)) return TRUE;
+          *reinterpret_cast<HWND*>(p) = w;
+          return FALSE;
+        },
+        LPARAM(&box));
+    // A box answered may take a while to close; the next one comes after
+    // a look that finds none.
+    static HWND answered = nullptr;
+    if (!box) answered = nullptr;
+    if (!box || box == answered) return;
+    answered = box;
+    char text[512] = {};
+    GetDlgItemTextA(box, 0xFFFF, text, sizeof(text));
+    Texts().push_back(text);
+    SetForegroundWindow(box);
+    INPUT keys[2] = {};
+    keys[0].type = keys[1].type = INPUT_KEYBOARD;
+    keys[0].ki.wVk = keys[1].ki.wVk = VK_RETURN;
+    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, keys, sizeof(INPUT));
+  }
+  UINT_PTR timer_ = 0;
+};
+
+// A name typed in place that no file can take, or that another file has,
+// is refused with a message and nothing changes.
+TEST_F(ShellControlsTest, ABadNameTypedInPlaceIsRefusedWithAMessage) {
+  ShowFolder(Path(L"A"));
+  SetForegroundWindow(form_->Handle());
+  InnerList()->SetFocus();
+  InnerList()->SetItemIndex(0);
+  Pump();
+  std::unique_ptr<TMessageBoxAnswers> answers;
+  struct Case {
+    const char* name;
+    const char* why;  // a part of the message; nullptr: renamed
+  };
+  const Case cases[] = {
+      {"a<b", "pas valide"}, {"con", "pas valide"}, {"nul.txt", "pas valide"}, {"end.", "pas valide"},
+      {"a2.txt", "existe d\xE9j\xE0"}, {"A2.TXT", "existe d\xE9j\xE0"}, {"b1.txt", nullptr},
+  };
+  for (const Case& c : cases) {
+    TMessageBoxAnswers::Texts().clear();
+    HWND edit = ListView_EditLabel(InnerList()->Handle(), 0);
+    ASSERT_NE(edit, nullptr);
+    SetWindowTextA(edit, c.name);
+    if (!answers) answers = std::make_unique<TMessageBoxAnswers>();
+    real_input::Key(VK_RETURN);
+    if (c.why) {
+      ASSERT_TRUE(PumpUntil([&] { return !TMessageBoxAnswers::Texts().empty(); })) << c.name << ": no message";
+      EXPECT_NE(TMessageBoxAnswers::Texts()[0].find(c.why), std::string::npos) << TMessageBoxAnswers::Texts()[0];
+      EXPECT_NE(TMessageBoxAnswers::Texts()[0].find(c.name), std::string::npos) << TMessageBoxAnswers::Texts()[0];
+      EXPECT_TRUE(Exists(Path(L"A\\a1.txt"))) << c.name;
+      EXPECT_TRUE(Exists(Path(L"A\\a2.txt"))) << c.name;
+    } else {
+      ASSERT_TRUE(PumpUntil([&] { return Exists(Path(L"A\\b1.txt")); })) << "not renamed";
+      EXPECT_FALSE(Exists(Path(L"A\\a1.txt")));
+      EXPECT_TRUE(TMessageBoxAnswers::Texts().empty());
+    }
+    SetForegroundWindow(form_->Handle());
+    InnerList()->SetFocus();
+    Pump();
+    ASSERT_EQ(InnerList()->ItemIndex(), 0);
+  }
+}
+
 }  // namespace
