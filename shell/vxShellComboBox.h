@@ -277,6 +277,9 @@ class TvxCustomShellComboBox : public TvxCustomPopupEdit {
   void HandlePropertiesChange(TObject* sender) override;
   void SelectLookupItem() override;
   void HandleComponentRemoval(TComponent* component, TOperation operation) override;
+  // Ctrl+A selects the whole text, as the system's own boxes do.
+  void HandleEditKeyDown(uint16_t& key, TShiftState shift) override;
+  void HandleEditKeyPress(char& key) override;
   void Dispatch(TMessage& message) override;
 
  private:

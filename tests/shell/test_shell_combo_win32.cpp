@@ -320,4 +320,17 @@ TEST(ShellComboModule, OffersItsPropertiesClassWhileItRuns) {
   EXPECT_GE(vxRegisteredEditPropertiesList().IndexOf(properties), 0);
 }
 
+// Ctrl+A in the box's edit selects the whole text: what is typed next
+// replaces it.
+TEST_F(ShellComboTest, CtrlASelectsTheWholeText) {
+  combo_->SetText(Path(L"\\Root\\A"));
+  combo_->SetFocus();
+  Pump();
+  ASSERT_FALSE(combo_->Text().empty());
+  real_input::Key(VK_END);
+  real_input::Chord(VK_CONTROL, 'A');
+  real_input::Type("x");
+  EXPECT_EQ(combo_->Text(), "x");
+}
+
 }  // namespace
