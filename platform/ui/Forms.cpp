@@ -357,6 +357,14 @@ void TCustomForm::SetWindowFocus() {
 
 namespace {
 
+// Whether a window is a container a program puts windows on (a form, a
+// panel), whose children the framework may not know: a control's own
+// child windows (a combo box's edit) stay the control's affair.
+bool HostsForeignWindows(HWND window) {
+  TWinControl* control = TWinControl::FindControl(window);
+  return control && (control->ControlStyle() & csAcceptsControls);
+}
+
 // A window of the system's own put on a form (an EDIT made with
 // CreateWindow, the framework knowing nothing of it) takes its place in the
 // tab order as in a dialog box: by its z-order among its siblings, which
@@ -367,6 +375,7 @@ bool SelectNextAmongForeignWindows(TCustomForm& form, bool goForward) {
   HWND focus = GetFocus();
   if (!focus || !IsChild(form.Handle(), focus)) return false;
   HWND parent = GetParent(focus);
+  if (!HostsForeignWindows(parent)) return false;
   const bool focusIsForeign = !TWinControl::FindControl(focus);
   HWND next = GetNextDlgTabItem(parent, focus, goForward ? FALSE : TRUE);
   if (next && next != focus && !TWinControl::FindControl(next)) {
@@ -699,10 +708,10 @@ bool TApplication::IsKeyMsg(MSG& msg) {
   TWinControl* control = TWinControl::FindControl(msg.hwnd);
   if (!control) {
     control = TWinControl::FindControl(GetParent(msg.hwnd));
-    // A window the framework did not make keeps the keys it asks for (an
-    // EDIT its arrows and characters), as in a dialog box; the others go to
-    // its parent as dialog keys.
-    if (control && ForeignWindowWantsKey(msg)) return false;
+    // A window the framework did not make, put on a form or a panel, keeps
+    // the keys it asks for (an EDIT its arrows and characters), as in a
+    // dialog box; the others go to its parent as dialog keys.
+    if (HostsForeignWindows(GetParent(msg.hwnd)) && ForeignWindowWantsKey(msg)) return false;
   }
   if (!control) return false;
   LRESULT handled = 0;
