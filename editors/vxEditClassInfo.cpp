@@ -93,6 +93,8 @@ TClass TvxEditButtonClass() {
                          false),
           BooleanProp<B>("Enabled", [](const B& b) { return b.Enabled(); }, [](B& b, bool v) { b.SetEnabled(v); },
                          true),
+          // Made on first use: a button without a glyph writes an empty one.
+          ObjectProp<B>("Glyph", [](const B& b) -> TPersistent* { return const_cast<B&>(b).Glyph(); }),
           StringProp<B>("Hint", [](const B& b) { return b.Hint(); }, [](B& b, const String& v) { b.SetHint(v); }),
           OrdinalProp<B>(
               "Kind", TPropKind::Enum, [](const B& b) { return int64_t(b.Kind()); },

@@ -241,3 +241,15 @@ TClass TvxEditStyleClass() {
       });
   return &info;
 }
+
+TClass TvxEditStyleControllerClass() {
+  using C = TvxEditStyleController;
+  static const TClassInfo info(
+      "TvxEditStyleController", TvxStyleControllerClass(),
+      {ObjectProp<C>("Style", [](const C& c) -> TPersistent* { return c.Style(); }),
+       ObjectProp<C>("StyleDisabled", [](const C& c) -> TPersistent* { return c.StyleDisabled(); }),
+       ObjectProp<C>("StyleFocused", [](const C& c) -> TPersistent* { return c.StyleFocused(); }),
+       ObjectProp<C>("StyleHot", [](const C& c) -> TPersistent* { return c.StyleHot(); })},
+      [](TComponent* owner) -> TComponent* { return new TvxEditStyleController(owner); });
+  return &info;
+}

@@ -134,3 +134,6 @@ class TvxEditStyleController : public TvxStyleController {
     return static_cast<TvxEditStyle*>(StyleForState(state));
   }
 };
+
+// The controller's published styles, for form streams.
+TClass TvxEditStyleControllerClass();

@@ -21,7 +21,7 @@ namespace {
 
 // The controller has no owner: the module frees it.
 void vxEditInitialize() {
-  RegisterPersistentClasses({TvxEditStyleClass()});
+  RegisterPersistentClasses({TvxEditStyleClass(), TvxEditStyleControllerClass()});
   vxSetDefaultStyleController(new TvxEditStyleController(nullptr));
 }
 
@@ -29,6 +29,7 @@ void vxEditFinalize() {
   std::unique_ptr<TvxStyleController> controller(vxDefaultStyleController());
   vxSetDefaultStyleController(nullptr);
   UnregisterPersistentClass(TvxEditStyleClass());
+  UnregisterPersistentClass(TvxEditStyleControllerClass());
 }
 
 }  // namespace

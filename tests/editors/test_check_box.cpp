@@ -10,6 +10,7 @@
 
 #include "editors/vxCheckBox.h"
 #include "editors/vxComboBox.h"
+#include "editors/vxEditPaint.h"
 #include "editors/vxEditUtils.h"
 #include "editors/vxEditorsModules.h"
 #include "editors/vxVariants.h"
@@ -519,6 +520,34 @@ TEST_F(CheckBoxTest, DisabledCaptionIsGreyed) {
     EXPECT_NE(std::find(enabledInk.begin(), enabledInk.end(), text), enabledInk.end());
     EXPECT_EQ(std::find(disabledInk.begin(), disabledInk.end(), text), disabledInk.end());
   }
+}
+
+// A skin's caption colour is made for its dark content; on a light form,
+// painted by the box or seen through it, the caption still reads: its ink
+// stands at least 4.5:1 against the background beside it.
+TEST_F(CheckBoxTest, ASkinsCaptionReadsOnALightParent) {
+  static const DarkSkinPainter dark;
+  other_->SetFocus();
+  vxGetStylePainterRegistry()->RegisterPainter("Dark", &dark, nullptr);
+  form_.SetColor(TColor(RGB(0xF5, 0xF5, 0xF5)));
+  box_->Style()->GetLookAndFeel()->SetSkinName("Dark");
+  for (bool transparent : {false, true}) {
+    SCOPED_TRACE(transparent ? "transparent" : "opaque");
+    box_->SetTransparent(transparent);
+    const TShot shot = Shoot(box_);
+    const TRect caption = box_->CaptionRect();
+    const COLORREF background = shot.At(caption.Right - 2, caption.Top + 1);
+    double best = 1;
+    for (int y = caption.Top; y < caption.Bottom; ++y)
+      for (int x = caption.Left; x < caption.Right; ++x)
+        best = std::max(best, vxContrastRatio(TColor(shot.At(x, y)), TColor(background)));
+    EXPECT_GE(best, 4.5);
+  }
+  // On the skin's own dark content the skin's colour stays.
+  form_.SetColor(dark.ContentColor());
+  box_->SetTransparent(false);
+  const std::vector<COLORREF> ink = CaptionInk(Shoot(box_), box_->CheckRect());
+  EXPECT_NE(std::find(ink.begin(), ink.end(), ColorToRGB(clWhite)), ink.end());
 }
 
 // The box is hot while the mouse is over it, known from the mouse

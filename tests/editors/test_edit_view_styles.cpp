@@ -7,6 +7,9 @@
 #include "editors/vxEdit.h"
 #include "editors/vxEditStyles.h"
 #include "editors/vxEditorsModules.h"
+#include "platform/ui/ControlClasses.h"
+#include "platform/ui/Forms.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -110,6 +113,38 @@ TEST_F(EditStyles, EditsUseEditorStylesAndInPlaceOnesNoFallback) {
   EXPECT_EQ(standaloneStyle->GetButtonStyle(), bts3D);
   EXPECT_EQ(inplaceStyle->ActiveStyleController(), nullptr);
   EXPECT_EQ(inplaceStyle->GetButtonStyle(), btsDefault);
+}
+
+// A form stream carries the controller's four styles with the editor
+// values set in each: ButtonStyle per state, the others on the Normal
+// style; what is not set stays unwritten and reads back as its default.
+TEST_F(EditStyles, TheControllersStylesGoThroughAFormStream) {
+  RegisterPersistentClasses({TFormClass()});
+  TForm root(nullptr);
+  root.SetName("Root");
+  auto* controller = new TvxEditStyleController(&root);
+  controller->SetName("Controller");
+  controller->Style()->SetButtonStyle(btsUltraFlat);
+  controller->Style()->SetButtonTransparency(ebtInactive);
+  controller->Style()->SetGradient(true);
+  controller->Style()->SetGradientDirection(dirRight);
+  controller->Style()->SetPopupBorderStyle(epbsFrame3D);
+  controller->StyleHot()->SetButtonStyle(btsHotFlat);
+  controller->StyleFocused()->SetColor(clInfoBk);
+  const std::vector<uint8_t> bytes = testing_support::FormStreamOf(root);
+  TForm copy(nullptr);
+  testing_support::ReadFormStream(bytes, copy);
+  auto* read = dynamic_cast<TvxEditStyleController*>(copy.FindComponent("Controller"));
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->Style()->GetButtonStyle(), btsUltraFlat);
+  EXPECT_EQ(read->Style()->GetButtonTransparency(), ebtInactive);
+  EXPECT_TRUE(read->Style()->GetGradient());
+  EXPECT_EQ(read->Style()->GetGradientDirection(), dirRight);
+  EXPECT_EQ(read->Style()->GetPopupBorderStyle(), epbsFrame3D);
+  EXPECT_EQ(read->StyleHot()->GetButtonStyle(), btsHotFlat);
+  EXPECT_EQ(read->StyleDisabled()->GetButtonStyle(), btsUltraFlat);
+  EXPECT_FALSE(read->StyleDisabled()->HasAssignedValue(svButtonStyle));
+  EXPECT_EQ(read->StyleFocused()->GetColor(), clInfoBk);
 }
 
 }  // namespace
