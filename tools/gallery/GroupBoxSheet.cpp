@@ -227,6 +227,40 @@ const bool radioRegistered = gallery::RegisterSheet("radiogroup", [](TForm* page
   }
   gallery::ExpectDifferent(Bounds(8, hostTop + 20, 154, 48), Bounds(8 + 5 * 162, hostTop + 20, 154, 48),
                            "the standard and the Black skin's painted radio group");
+  // A standalone group a host paints from its view: in each look, the
+  // second button hot under the pointer, then pressed with the left button
+  // held on it.
+  const int statesTop = hostTop + 72;
+  new TPaintedArea(page, TRect(0, statesTop, gallery::kPageWidth, statesTop + 16), [](TCanvas* c) {
+    Caption(c, 4, 2, "Painted by a host, each look: \"Two\" hot, then pressed");
+  });
+  for (int look = 0; look < kLooksCount; ++look) {
+    auto* painted = new TvxRadioGroup(page);
+    painted->SetVisible(false);
+    painted->SetParent(page);
+    ApplyLook(painted->Style()->GetLookAndFeel(), kLooks[look]);
+    for (const char* caption : {"One", "Two"})
+      static_cast<TvxRadioGroupItem*>(painted->Properties()->Items()->Add())->SetCaption(caption);
+    for (const bool pressed : {false, true}) {
+      const TRect cell = Bounds(8 + look * 162 + (pressed ? 78 : 0), statesTop + 18, 74, 44);
+      new TPaintedArea(page, cell, [painted, cell, pressed](TCanvas* c) {
+        TvxCanvas canvas(c);
+        auto* style = static_cast<TvxCustomEditStyle*>(painted->Style());
+        std::unique_ptr<TvxCustomEditViewData> data = painted->Properties()->CreateViewDataObject(style, false);
+        std::unique_ptr<TvxCustomEditViewInfo> info = painted->Properties()->GetEditViewInfoClass()();
+        const TRect r(0, 0, cell.Width(), cell.Height());
+        data->FillViewInfo(&canvas, r, TPoint(-1, -1), 0, 0, *info, false);
+        const TRect two = static_cast<TvxCustomRadioGroupViewInfo&>(*info).GroupButtons.at(1).Bounds;
+        const TPoint over((two.Left + two.Right) / 2, (two.Top + two.Bottom) / 2);
+        data->FillViewInfo(&canvas, r, over, 0, pressed ? TShiftState(ssLeft) : TShiftState(0), *info, false);
+        info->DataCopyPaint = true;
+        info->Draw(&canvas);
+      });
+    }
+    gallery::ExpectDifferent(Bounds(8 + look * 162, statesTop + 18, 74, 44),
+                             Bounds(8 + look * 162 + 78, statesTop + 18, 74, 44),
+                             String(kLooks[look].Name) + ": the painted hot and pressed buttons");
+  }
   // Live radio groups, one per look, the second item checked; low on the
   // page, away from the pointer, which a fresh display keeps in its middle.
   const int groupsTop = 430;
