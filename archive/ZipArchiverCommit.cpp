@@ -98,7 +98,7 @@ void TZABaseArchiver::CommitUpdates() {
   filesToDo_ = 0;
   cancel_ = false;
   TZADirArray& items = dir_->Items;
-  const TZADirArray& saved = dir_->SavedItems;
+  const TZADirArray& saved = dir_->OnDisk();
   TZAProcessOperation firstOperation = poDelete;
   for (int i = 0; i < items.Count(); ++i) {
     if (!items.Item(i).Modified) continue;
@@ -172,7 +172,7 @@ void TZABaseArchiver::CommitUpdates() {
 // position from which the archive is rewritten; -1 when nothing differs.
 int TZABaseArchiver::FirstDifference(int64_t& rewriteAt) const {
   const TZADirArray& items = dir_->Items;
-  const TZADirArray& saved = dir_->SavedItems;
+  const TZADirArray& saved = dir_->OnDisk();
   const int common = std::min(items.Count(), saved.Count());
   int first = -1;
   for (int i = 0; i < common && first < 0; ++i)
@@ -304,7 +304,7 @@ void TZABaseArchiver::CommitEntry(TCommit& c, int& index) {
       items.Delete(index);
       return;
     }
-    item = dir_->SavedItems.Item(old->second);
+    item = dir_->OnDisk().Item(old->second);
     CopyEntry(c, item);
     ++index;
     return;
@@ -323,7 +323,7 @@ void TZABaseArchiver::CopyEntry(TCommit& c, TDirItem& item) {
   if (old == c.savedIndex.end() && item.Operation == poRename)
     old = c.savedIndex.find(item.OldName);
   if (old == c.savedIndex.end() || (!c.tail && !c.original)) throw EZAException(zeOldEntryMissing, this);
-  const TDirItem& was = dir_->SavedItems.Item(old->second);
+  const TDirItem& was = dir_->OnDisk().Item(old->second);
   // The old archive whole, or its saved tail.
   TStream& tail = c.original ? *c.original : c.tail->Stream();
   const int64_t at = int64_t(was.LocalHeaderOffset) - (c.original ? 0 : c.rewriteAt);
@@ -364,7 +364,7 @@ void TZABaseArchiver::CopyEntry(TCommit& c, TDirItem& item) {
 
 // Puts the archive back as it was before the commit.
 void TZABaseArchiver::RollBack(TCommit& c) {
-  dir_->Items.Assign(dir_->SavedItems);
+  dir_->Items.Assign(dir_->OnDisk());
   if (c.original || !c.replacement.empty()) {
     stream_.reset();
     if (!c.replacement.empty()) os::RemoveFile(c.replacement);

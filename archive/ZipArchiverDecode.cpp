@@ -210,7 +210,7 @@ void TZABaseArchiver::CheckNoOverlap(const TDirItem& entry, uint64_t dataEnd) {
 }
 
 bool TZABaseArchiver::Overlaps(const TDirItem& entry, uint64_t dataEnd) {
-  const TZADirArray& onDisk = dir_->SavedItems;
+  const TZADirArray& onDisk = dir_->OnDisk();
   if (headerOffsets_.size() != size_t(onDisk.Count())) {
     headerOffsets_.clear();
     for (int i = 0; i < onDisk.Count(); ++i) headerOffsets_.push_back(onDisk.Item(i).LocalHeaderOffset);

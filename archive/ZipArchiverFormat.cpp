@@ -231,7 +231,7 @@ int TZADirArray::IndexOf(std::string_view name) const {
 TZADirManager::TZADirManager(const TComponent* archiver, const TZASignatures& signatures,
                              bool oemFileNames)
     : Items(archiver),
-      SavedItems(archiver),
+      savedItems_(archiver),
       archiver_(archiver),
       signatures_(signatures),
       oemFileNames_(oemFileNames) {
@@ -378,7 +378,7 @@ bool TZADirManager::DirectoryLeadsTo(TStream& stream, int64_t position, const TZ
 void TZADirManager::ReadDirectory(TStream& stream, bool endRecordFound,
                                   const std::vector<int64_t>& volumeStarts) {
   Items.SetCount(0);
-  SavedItems.SetCount(0);
+  OnDiskIsItems();
   UsesZip64 = false;
   StubSize = 0;
   Recovered = false;
@@ -388,7 +388,6 @@ void TZADirManager::ReadDirectory(TStream& stream, bool endRecordFound,
     Fail(zeNoVolumeEnd);
   else
     RecoverFromLocalHeaders(stream);
-  SavedItems.Assign(Items);
 }
 
 // Reads the Zip64 end record when a locator stands right in front of the end
@@ -482,6 +481,8 @@ void TZADirManager::ReadCentralDirectory(TStream& stream,
 }
 
 void TZADirManager::ParseCentralEntries(const std::vector<uint8_t>& dir, uint64_t count) {
+  // The count is at most what the directory's bytes can hold.
+  Items.Reserve(size_t(std::min<uint64_t>(count, dir.size() / TZACentralHeader::Size)));
   size_t pos = 0;
   for (uint64_t e = 0; e < count; ++e) {
     if (dir.size() - pos < TZACentralHeader::Size) Fail(zeDamagedArchive);
@@ -821,5 +822,5 @@ void TZADirManager::WriteDirectory(TZAOutput& output, bool allowZip64,
   const TZAPlace records = output.Write(out.data(), int64_t(out.size()), int64_t(out.size()));
   endRecordPosition_ = records.Position + int64_t(out.size()) -
                        int64_t(TZAEndRecord::Size + Comment.size());
-  SavedItems.Assign(Items);
+  OnDiskIsItems();
 }

@@ -304,6 +304,15 @@ class TZADirArray {
   TDirItem& At(int index);                        // 3
   void Delete(int index);                         // 4
   int Add(TDirItem item);
+  // Room for count items, so that a directory read whole is not moved
+  // (and, while it moves, held twice) as it grows.
+  void Reserve(size_t count) { items_.reserve(count); }
+  // Empties the array and gives its memory back.
+  void Release() {
+    std::vector<TDirItem>().swap(items_);
+    index_.clear();
+    indexed_ = false;
+  }
   void Assign(const TZADirArray& source) {
     items_ = source.items_;
     indexed_ = false;
@@ -360,7 +369,16 @@ class TZADirManager {
   TZADirManager(const TComponent* archiver, const TZASignatures& signatures, bool oemFileNames);
 
   TZADirArray Items;
-  TZADirArray SavedItems;  // the directory as it is on disk
+  // The directory as it is on disk. Until a change is to come, that is
+  // Items itself: the copy is made when update mode is entered
+  // (KeepOnDisk), so that an archive that is only read holds its directory
+  // once.
+  const TZADirArray& OnDisk() const { return onDiskIsItems_ ? Items : savedItems_; }
+  void KeepOnDisk() {
+    if (!onDiskIsItems_) return;
+    savedItems_.Assign(Items);
+    onDiskIsItems_ = false;
+  }
   TZAEndRecord EndRecord;
   TZAZip64EndRecord Zip64EndRecord;
   TZAZip64Locator Zip64Locator;
@@ -419,6 +437,13 @@ class TZADirManager {
   void KeepStoredName(TDirItem& item, const TDirItem& was) const;
 
  private:
+  // Items is what is on disk (just read or just written).
+  void OnDiskIsItems() {
+    savedItems_.Release();
+    onDiskIsItems_ = true;
+  }
+  TZADirArray savedItems_;
+  bool onDiskIsItems_ = true;
   bool DirectoryLeadsTo(TStream& stream, int64_t position, const TZAEndRecord& rec) const;
   bool FindZip64Records(TStream& stream);
   void ReadCentralDirectory(TStream& stream, const std::vector<int64_t>& volumeStarts);

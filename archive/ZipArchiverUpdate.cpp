@@ -14,6 +14,7 @@ void TZABaseArchiver::BeginUpdate() {
 void TZABaseArchiver::EnterUpdate() {
   if (volumeSet_) throw EZAException(zeVolumeSetUpdate, this);
   MakeWritable();
+  dir_->KeepOnDisk();
   if (updateCount_ <= 0) updateCount_ = 1;
 }
 
