@@ -450,7 +450,9 @@ void ReportWriters(const String& self, int rowsEach, int turns) {
 
 // The peak resident memory of appending rows in a process of its own:
 // ours (this program with --append) against the sqlite3 shell inserting the
-// same rows in one transaction.
+// same rows in one transaction. A started program's peak counts the
+// memory its parent had when it started it, so this runs in a process that
+// has done nothing else (--memory).
 void ReportMemory(const String& self, int rows) {
   os::RemoveFile("bench_memory.tdb");
   os::RemoveFile("bench_memory.sqlite");
@@ -547,7 +549,9 @@ int main(int argc, char** argv) {
       MedianTimes(self + " --scan bench_scan.tdb",
                 Format("sqlite3 bench_scan.sqlite \"SELECT count(*) FROM t WHERE %s;\"", {kWhere}), 5);
   Report("  whole process: open + filtered scan", oursProcess, sqliteProcess);
-  ReportMemory(self, memoryRows);
+  // From a small process of its own: see ReportMemory.
+  std::fflush(stdout);
+  if (std::system((self + " --memory " + IntToStr(memoryRows)).c_str()) != 0) return 1;
 
   // Walks, each side a whole process that opens the file and walks it (the
   // shell steps the query), medians of five in turns; then the sums, which

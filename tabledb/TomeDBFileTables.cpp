@@ -231,6 +231,7 @@ void TTomeTableIO::LoadRecords(const TTomeTableHeader& header) {
 // which entries and heads may still point to.
 void TTomeTableIO::LoadIndexList(int index) {
   if (size_t(index) < keyOrders_.size()) keyOrders_[size_t(index)].clear();
+  if (size_t(index) < tailKeys_.size()) tailKeys_[size_t(index)] = {};
   const int32_t dropped = trimmed_ ? header_.RecordCount() : -1;
   try {
     if (header_.IndexTabPos(index) != 0)
@@ -840,6 +841,8 @@ const uint8_t* TTomeTableIO::StoredKeyValue(int field, int32_t recNo, int32_t wi
 void TTomeTableIO::ForgetKeyValues(int32_t recNo) {
   for (TKeyColumn& column : keyColumns_)
     if (size_t(recNo) < column.known.size()) column.known[size_t(recNo)] = false;
+  for (TTailKey& tail : tailKeys_)
+    if (tail.RecNo == recNo) tail = {};
 }
 
 void TTomeTableIO::KeepKeyValues(int32_t recNo, const std::vector<uint8_t>& fixedPart) {
@@ -933,18 +936,28 @@ int TTomeTableIO::InsertPositionFor(TFieldBuffers& key, int index, int& side) {
 // order give the same result.
 int TTomeTableIO::SearchIndexOrder(TFieldBuffers& key, int index, int& side) {
   const TPositionList& list = lists_.at(size_t(index) + 1);
-  TKeyOrder* order = KeyOrderOf(index);
-  if (!order) return SearchKey(key, list, false, 0, side, index);
-  if (!order->size()) {
-    side = -2;
-    return -1;
-  }
-  TLockScope lock(*this, TLockScope::Read);
   const auto compare = [&](const uint8_t* stored) {
     return CompareKeyWith(key, false, 0, index, [&](int, int32_t width, size_t offset, TFieldBufferItem&) {
       return std::span<const uint8_t>(stored + offset, size_t(width));
     });
   };
+  // A key past the last one (auto-increment numbers, or any key appended in
+  // order) needs no order: building one would keep every key of a table
+  // that only ever grows at its end.
+  if (list.empty()) {
+    side = -2;
+    return -1;
+  }
+  if (const size_t width = KeyOrderWidth(index); width != 0 && !OrderInStep(index, list.size())) {
+    TLockScope lock(*this, TLockScope::Read);
+    if (compare(TailKey(index, list.back().RecNo, width)) > 0) {
+      side = 1;
+      return int(list.size()) - 1;
+    }
+  }
+  TKeyOrder* order = KeyOrderOf(index);
+  if (!order) return SearchKey(key, list, false, 0, side, index);
+  TLockScope lock(*this, TLockScope::Read);
   const std::ptrdiff_t position =
       order->InsertPosition(compare, [&](int32_t recNo) { return RecordKey(recNo, index, order->KeyWidth()); });
   if (position < 0)
@@ -1012,24 +1025,43 @@ TKeyOrder* TTomeTableIO::OrderInStep(int index, size_t entries) {
 }
 
 void TTomeTableIO::OrderInsert(int index, int position, int32_t recNo, const std::vector<uint8_t>& fixedPart) {
-  TKeyOrder* order = OrderInStep(index, lists_[size_t(index) + 1].size() - 1);
+  const size_t entries = lists_[size_t(index) + 1].size() - 1;
+  const size_t width = KeyOrderWidth(index);
+  if (width == 0) return;
+  const uint8_t* key = GatherKey(index, width, [&](uint8_t* to, int32_t fieldOffset, int32_t fieldWidth) {
+    std::memcpy(to, fixedPart.data() + fieldOffset, size_t(fieldWidth));
+  });
+  if (size_t(position) == entries) {
+    if (tailKeys_.size() != size_t(indexDefs_.Count())) tailKeys_.assign(size_t(indexDefs_.Count()), {});
+    tailKeys_[size_t(index)] = {recNo, std::vector<uint8_t>(key, key + width)};
+  }
+  TKeyOrder* order = OrderInStep(index, entries);
   if (!order) return;
-  const size_t width = order->KeyWidth();
   if ((order->size() + 1) * TKeyOrder::EntryBytes(width) > kMaxKeyOrderBytes) {
     order->clear();
     return;
   }
-  const uint8_t* key = GatherKey(index, width, [&](uint8_t* to, int32_t fieldOffset, int32_t fieldWidth) {
-    std::memcpy(to, fixedPart.data() + fieldOffset, size_t(fieldWidth));
-  });
   order->Insert(size_t(position), recNo, key);
+}
+
+const uint8_t* TTomeTableIO::TailKey(int index, int32_t recNo, size_t width) {
+  if (tailKeys_.size() != size_t(indexDefs_.Count())) tailKeys_.assign(size_t(indexDefs_.Count()), {});
+  TTailKey& tail = tailKeys_[size_t(index)];
+  if (tail.RecNo != recNo || tail.Key.size() != width) {
+    const uint8_t* key = RecordKey(recNo, index, width);
+    tail = {recNo, std::vector<uint8_t>(key, key + width)};
+  }
+  return tail.Key.data();
 }
 
 void TTomeTableIO::OrderErase(int index, int position) {
   if (TKeyOrder* order = OrderInStep(index, lists_[size_t(index) + 1].size() + 1)) order->Erase(size_t(position));
 }
 
-void TTomeTableIO::ForgetKeyOrders() { keyOrders_.clear(); }
+void TTomeTableIO::ForgetKeyOrders() {
+  keyOrders_.clear();
+  tailKeys_.clear();
+}
 
 int32_t TTomeTableIO::RecNoAt(int index, size_t position) {
   const TPositionList& list = lists_[size_t(index) + 1];

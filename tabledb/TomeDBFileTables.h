@@ -382,6 +382,18 @@ class TTomeTableIO : public TObject {
   void OrderInsert(int index, int position, int32_t recNo, const std::vector<uint8_t>& fixedPart);
   void OrderErase(int index, int position);
   void ForgetKeyOrders();
+  // By index, the key of the record last in list j + 1, as it was put
+  // there or read: an append whose key sorts past it is placed without an
+  // order of every key. Forgotten with the orders and when the record is
+  // rewritten.
+  struct TTailKey {
+    int32_t RecNo = -1;
+    std::vector<uint8_t> Key;
+  };
+  std::vector<TTailKey> tailKeys_;
+  // Index j's key of record recNo, the last one of list j + 1; with the
+  // lock held.
+  const uint8_t* TailKey(int index, int32_t recNo, size_t width);
   // The record at position of list j + 1, from index j's order when it is
   // kept: the search that found the position has its block at hand, where
   // the list's block lies elsewhere in memory.
