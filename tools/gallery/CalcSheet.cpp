@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editors_ext/vxCalc.h"
+#include "tools/ColorContrast.h"
 #include "tools/gallery/Gallery.h"
 #include "tools/gallery/Looks.h"
 
@@ -99,6 +100,13 @@ void BuildSheet(TForm* page, std::initializer_list<NamedLook> looks) {
     if (calcs[2]->GetPainter()->CanHotTrackButtons())
       ExpectDifferent(at(0, cbNum5), at(2, cbNum5), name + ": 5 normal and hot");
     ExpectDifferent(at(0, cbNum1), at(4, cbNum1), name + ": 1 enabled and disabled");
+    // A skin gives every key's caption a colour that reads on its key (MC
+    // and MR start grayed, as nothing is in memory).
+    if (look.Skin)
+      for (int kind = 0; kind < kvxCalcButtonCount; ++kind)
+        if (kind != cbMC && kind != cbMR)
+          gallery::ExpectReadable(vxInflatedRect(at(0, TvxCalcButtonKind(kind)), -2, -2), colorcontrast::kNormalText,
+                                  name + ": the caption of key " + vxCalcButtonCaption(TvxCalcButtonKind(kind)));
     const int displayTop = y + 18;
     ExpectDifferent(TRect(kLeft, displayTop, kLeft + kCalcWidth, displayTop + 22),
                     TRect(kLeft + 3 * kColumn, displayTop, kLeft + 3 * kColumn + kCalcWidth, displayTop + 22),

@@ -5,6 +5,7 @@
 // skin's colours.
 #include "foundation/vxLookAndFeelPaintersRegistry.h"
 #include "skins/vdSkinsDefaultPainters.h"
+#include "tools/ColorContrast.h"
 #include "tools/gallery/Gallery.h"
 #include "tools/skingen/SkinCatalog.h"
 
@@ -145,7 +146,15 @@ void ExpectGlyphsAndGrayedBoxes(const TvxCustomLookAndFeelPainter& p) {
                                    kStates[s]);
     gallery::ExpectDifferent(Bounds(x, 84, box.cx, box.cy), Bounds(x + 44, 84, box.cx, box.cy),
                              String("the unchecked and the grayed check box, ") + kStates[s]);
+    // A disabled caption is meant to fade.
+    if (kStateValues[s] != vxbsDisabled)
+      gallery::ExpectReadable(Bounds(x + 4, 25, 122, 18), colorcontrast::kNormalText,
+                              String("the push button's caption, ") + kStates[s]);
   }
+  // The push button's states, side by side.
+  for (int s = 0; s < 4; ++s)
+    gallery::ExpectDifferent(Bounds(120 + s * 150, 22, 130, 24), Bounds(270 + s * 150, 22, 130, 24),
+                             String("the push button ") + kStates[s] + " and " + kStates[s + 1]);
 }
 
 const bool registered = [] {

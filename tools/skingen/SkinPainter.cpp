@@ -8,8 +8,11 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Canvas.h"
+#include "tools/ColorContrast.h"
 
 namespace {
 
@@ -28,14 +31,14 @@ const TSeed kSeeds[] = {
     {"Coffee", 0xE8DCCB, 0xB89B7A, 0xD8A060, 0x5A3E2B, 0x2E1E12, 3, 0.3},
     {"Darkroom", 0x3C3C3C, 0x575757, 0xD05A4A, 0x222222, 0xDDDDDD, 1, 0.1},
     {"DarkSide", 0x2E3238, 0x474E58, 0x5D9CEC, 0x1B1E23, 0xD8DEE6, 3, 0.3},
-    {"Foggy", 0xECEEF2, 0xDADEE5, 0x9FB4D0, 0xB3BECD, 0x333A45, 6, 0.3},
+    {"Foggy", 0xE2E8EF, 0xC4D0DF, 0x87A9D4, 0x8FA3BE, 0x2B3440, 7, 0.15},
     {"GlassOceans", 0xD8EEF2, 0x9CCFD9, 0x38B0C8, 0x1F7A8C, 0x0F3A44, 5, 0.8},
     {"iMaginary", 0xF4F4FA, 0xE2E2EE, 0xB0A8E0, 0x8780BD, 0x30304A, 4, 0.5},
     {"Lilian", 0xF5EEF5, 0xE4CDE4, 0xD08AD0, 0x9E5E9E, 0x4A1F4A, 5, 0.5},
     {"LiquidSky", 0xE6F2FB, 0xAFD4F0, 0x4FA9E8, 0x2C7CC4, 0x0D3A66, 6, 0.9},
     {"LondonLiquidSky", 0xE9EDF1, 0xB9C9D8, 0x5C8CB8, 0x3E5F80, 0x1E2F40, 5, 0.7},
     {"McSkin", 0xD4D4D4, 0xBDBDBD, 0x2F86E0, 0x5E5E5E, 0x101010, 7, 1.0},
-    {"MoneyTwins", 0xE3EDF7, 0xBFD3E8, 0x7FA7D0, 0x5F86B3, 0x1C3450, 2, 0.4},
+    {"MoneyTwins", 0xD9E5F2, 0xA7C0DE, 0x5B9BD5, 0x2F527F, 0x10243D, 1, 0.2},
     {"Office2007Black", 0xD4D7DC, 0xB8BCC4, 0xFFC85A, 0x33373D, 0x1B1B1B, 3, 0.6},
     {"Office2007Blue", 0xDFE9F5, 0xC4DAF2, 0xFFD55A, 0x6E9AD3, 0x15428B, 3, 0.6},
     {"Office2007Green", 0xE4EEDC, 0xC9DDB8, 0xFFD55A, 0x6F9A4E, 0x274A17, 3, 0.6},
@@ -43,7 +46,7 @@ const TSeed kSeeds[] = {
     {"Office2007Silver", 0xE9EBEF, 0xD3D8E0, 0xFFD55A, 0x9BA5B5, 0x2B2F36, 3, 0.6},
     {"Office2010Black", 0xC6C6C6, 0x8E8E8E, 0xFFD36B, 0x3F3F3F, 0x111111, 2, 0.3},
     {"Office2010Blue", 0xC6D7EC, 0xEAF2FC, 0xF5C04A, 0xA9C4E6, 0x1E395B, 1, 0.0},
-    {"Office2010Silver", 0xF0F1F3, 0xE1E4E8, 0xFCE08E, 0xC3C9D1, 0x3B3B3B, 2, 0.3},
+    {"Office2010Silver", 0xFFFFFF, 0xEEF0F3, 0xF7C861, 0xD7DCE2, 0x3B3B3B, 0, 0.0},
     {"Pumpkin", 0xF5E6D3, 0xF2A65A, 0xFF8C1A, 0x4E3019, 0x2B1A0A, 4, 0.6},
     {"Seven", 0xE8EFF8, 0xDDE6F0, 0x7DB6E8, 0x5D8FCB, 0x1A2B3C, 4, 0.7},
     {"Sharp", 0xE4E4E4, 0xCFCFCF, 0x3C78C8, 0x2A2A2A, 0x000000, 0, 0.0},
@@ -91,6 +94,28 @@ TPalette MakePalette(const TSeed& s) {
   return p;
 }
 
+// What text colours are chosen for: a little over the guidelines' 4.5, for
+// the gloss over a face's upper part and the text's smoothed strokes.
+constexpr double kTextContrast = colorcontrast::kNormalText + 0.5;
+
+uint32_t Packed(TRgb c) { return uint32_t(c.R) << 16 | uint32_t(c.G) << 8 | c.B; }
+
+// The colour nearest wanted that reads on every colour of a ground that
+// runs from light to dark (a glossy face): wanted itself when it reads,
+// else wanted moved toward black or white, whichever the ground's middle
+// stands farther from, until it does.
+TRgb ReadableOn(TRgb light, TRgb dark, TRgb wanted, double needed = kTextContrast) {
+  const TRgb middle = Mix(light, dark, 0.5);
+  const TRgb toward = colorcontrast::Luminance(Packed(middle)) > 0.18 ? TRgb{0, 0, 0, 255} : TRgb{255, 255, 255, 255};
+  for (int step = 0; step <= 20; ++step) {
+    const TRgb c = Mix(wanted, toward, step / 20.0);
+    if (std::min(colorcontrast::Contrast(Packed(c), Packed(light)), colorcontrast::Contrast(Packed(c), Packed(dark))) >=
+        needed)
+      return c;
+  }
+  return toward;
+}
+
 const TSeed& SeedOf(const char* skin) {
   for (const TSeed& s : kSeeds)
     if (std::strcmp(s.Skin, skin) == 0) return s;
@@ -99,7 +124,8 @@ const TSeed& SeedOf(const char* skin) {
 
 // --- Shapes -------------------------------------------------------------------------
 
-enum TFace { fNormal, fHot, fPressed, fDisabled };
+// fDefault is the default button's face (the skins' "active" state).
+enum TFace { fNormal, fHot, fPressed, fDisabled, fDefault };
 constexpr TvdSkinElementStates kButtonStates = vdSkinStates({esNormal, esHot, esPressed, esDisabled});
 
 // A glossy face: lighter upper half, the base colour below, a rim and a thin
@@ -115,22 +141,70 @@ void DrawFace(TCanvas& c, int x, int y, int w, int h, const TPalette& p, TRgb ba
   c.Line(x + radius + 1, y + 1.5, x + w - radius - 1, y + 1.5, 1, WithAlpha(p.Light, 150));
 }
 
+// The band of a face's gradient (DrawFace) that a caption stands on: its
+// middle three fifths, where a small key's text ("*" sits high) reaches
+// too.
+void TextBand(const TPalette& p, TRgb base, TRgb& light, TRgb& dark) {
+  const TRgb top = Lighter(base, 0.25 + 0.35 * p.Gloss), bottom = Darker(base, 0.08 + 0.1 * p.Gloss);
+  light = Mix(top, bottom, 0.2);
+  dark = Mix(top, bottom, 0.8);
+}
+
+// Whether the skin's text reads on a button face of colour base.
+bool TextReads(const TPalette& p, TRgb base) {
+  TRgb light, dark;
+  TextBand(p, base, light, dark);
+  return std::min(colorcontrast::Contrast(Packed(p.Text), Packed(light)),
+                  colorcontrast::Contrast(Packed(p.Text), Packed(dark))) >= kTextContrast;
+}
+
+// A button face of the colour wanted, or the nearest on the way to black
+// or white (away from the skin's text) on which the skin's text reads: the
+// painters write every button's caption in the one text colour, whatever
+// the state, so a face keeps its hue and gives up lightness (or darkness).
+TRgb FaceReadingText(const TPalette& p, TRgb wanted) {
+  const TRgb away = colorcontrast::Luminance(Packed(p.Text)) > 0.18 ? TRgb{0, 0, 0, 255} : TRgb{255, 255, 255, 255};
+  for (int step = 0; step <= 20; ++step)
+    if (const TRgb base = Mix(wanted, away, step / 20.0); TextReads(p, base)) return base;
+  return away;
+}
+
 TRgb FaceColor(const TPalette& p, TFace f) {
+  const bool lightText = colorcontrast::Luminance(Packed(p.Text)) > 0.18;
   switch (f) {
-    case fHot: return Mix(Lighter(p.Face, 0.35), p.Accent, 0.5);
-    case fPressed: return p.Pressed;
+    // Under light text the hot face takes more of the accent, as dark as
+    // the text needs, and the pressed face goes darker than the normal one
+    // with a tint of the accent: the light faces of the other skins would
+    // leave the text no room.
+    case fHot:
+      return FaceReadingText(p, lightText ? Mix(p.Face, p.Accent, 0.7) : Mix(Lighter(p.Face, 0.35), p.Accent, 0.5));
+    case fPressed:
+      return FaceReadingText(p, lightText ? Mix(Darker(p.Face, 0.6), p.Accent, 0.15) : p.Pressed);
     case fDisabled: return p.Disabled;
-    default: return p.Face;
+    default: return FaceReadingText(p, p.Face);
   }
 }
 
 TRgb BorderColor(const TPalette& p, TFace f) {
   if (f == fDisabled) return Mix(p.Border, p.Window, 0.5);
-  if (f == fHot || f == fPressed) return Darker(Mix(p.Border, p.Accent, 0.5), 0.1);
+  // A pressed button is rimmed in the accent itself: where the text keeps
+  // the hot and pressed faces equally dark (a dark skin), the rim tells
+  // them apart.
+  if (f == fPressed) return p.Accent;
+  if (f == fHot || f == fDefault) return Darker(Mix(p.Border, p.Accent, 0.5), 0.1);
   return p.Border;
 }
 
-TRgb GlyphColor(const TPalette& p, TFace f) { return f == fDisabled ? p.DisabledText : p.Text; }
+// A caption or glyph on a button face of a state reads on it.
+TRgb TextOnFace(const TPalette& p, TFace f, TRgb wanted, double needed = kTextContrast) {
+  TRgb light, dark;
+  TextBand(p, FaceColor(p, f), light, dark);
+  return ReadableOn(light, dark, wanted, needed);
+}
+
+TRgb GlyphColor(const TPalette& p, TFace f) {
+  return f == fDisabled ? p.DisabledText : f == fNormal ? p.Text : TextOnFace(p, f, p.Text);
+}
 
 enum TGlyph { gNone, gUp, gDown, gLeft, gRight, gClose, gMinimize, gMaximize, gRestore, gHelp, gPlus, gMinus,
               gCheck, gDot, gPin };
@@ -203,7 +277,7 @@ struct TBuilder {
   // A strip of images x faces parts of w x h, each drawn by draw(canvas, x,
   // y, image index, face).
   template <typename F>
-  TCanvas Strip(int w, int h, int images, std::initializer_list<TFace> faces, F draw) {
+  TCanvas Strip(int w, int h, int images, const std::vector<TFace>& faces, F draw) {
     TCanvas c(w * images * int(faces.size()), h);
     int x = 0;
     for (int i = 0; i < images; ++i)
@@ -214,13 +288,21 @@ struct TBuilder {
     return c;
   }
 
-  void Button(int w, int h, int radius, TGlyph glyph = gNone) {
-    TCanvas c = Strip(w, h, 1, {fNormal, fHot, fPressed, fDisabled}, [&](TCanvas& c, int x, int y, int, TFace f) {
+  // A button face in each state; withDefault adds the default button's
+  // face: the normal one ringed inside its rim in the accent colour.
+  void Button(int w, int h, int radius, TGlyph glyph = gNone, bool withDefault = false) {
+    std::vector<TFace> faces{fNormal, fHot, fPressed, fDisabled};
+    if (withDefault) faces.push_back(fDefault);
+    TCanvas c = Strip(w, h, 1, faces, [&](TCanvas& c, int x, int y, int, TFace f) {
       DrawFace(c, x, y, w, h, p, FaceColor(p, f), BorderColor(p, f), radius);
+      if (f == fDefault)
+        c.RoundRect(x + 1, y + 1, w - 2, h - 2, std::max(0, radius - 1), WithAlpha(p.Accent, 0), WithAlpha(p.Accent, 0),
+                    p.Accent);
       DrawGlyph(c, glyph, x, y, w, h, GlyphColor(p, f));
     });
     int m = std::max(3, radius + 1);
-    Layout(e.Image(), kButtonStates, TRect(m, m, m, m), smStretch);
+    Layout(e.Image(), withDefault ? TvdSkinElementStates(kButtonStates | vdSkinStates({esActive})) : kButtonStates,
+           TRect(m, m, m, m), smStretch);
     SetPicture(e.Image(), c);
     e.SetTextColor(ToColorRef(p.Text));
   }
@@ -233,7 +315,7 @@ struct TBuilder {
         TRgb base = close ? TRgb{212, 64, 52, 255} : Mix(p.Caption, p.Accent, 0.6);
         if (f == fPressed) base = Darker(base, 0.2);
         DrawFace(c, x, y, size, size, p, base, Darker(base, 0.35), std::min(3, p.Radius));
-        ink = TRgb{255, 255, 255, 255};
+        ink = ReadableOn(Lighter(base, 0.2), base, TRgb{255, 255, 255, 255});
       } else {
         c.RoundRect(x + 1, y + 1, size - 2, size - 2, std::min(3, p.Radius), WithAlpha(p.Light, 40),
                     WithAlpha(p.Light, 10), WithAlpha(p.CaptionText, 60));
@@ -334,13 +416,15 @@ struct TBuilder {
   void Glyph(TGlyph glyph, int size, int images = 1, bool asGlyph = false) {
     static const TGlyph kPairs[][2] = {{gPlus, gMinus}};
     TCanvas c = Strip(size, size, images, {fNormal, fHot, fPressed, fDisabled}, [&](TCanvas& c, int x, int y, int i, TFace f) {
-      TRgb ink = f == fHot ? Darker(Mix(p.Text, p.Accent, 0.6), 0.1) : GlyphColor(p, f);
+      TRgb ink = f == fHot ? Darker(Mix(p.Text, p.Accent, 0.6), 0.1) : f == fDisabled ? p.DisabledText : p.Text;
       // Over a button the hot glyph stands on the hot face, which is light
-      // in every skin: it takes a dark shade of that face.
+      // in every skin: it takes a dark shade of that face. Hot or pressed,
+      // it reads on its face.
       if (asGlyph && f == fHot) {
         const TRgb face = FaceColor(p, fHot);
-        ink = Luma(face) > 0.5 ? Darker(face, 0.7) : Lighter(face, 0.8);
+        ink = TextOnFace(p, f, Luma(face) > 0.5 ? Darker(face, 0.7) : Lighter(face, 0.8));
       }
+      if (asGlyph && f == fPressed) ink = TextOnFace(p, f, ink);
       DrawGlyph(c, images == 2 ? kPairs[0][i] : glyph, x, y, size, size, ink);
     });
     TvdSkinImage& target = asGlyph ? e.Glyph() : e.Image();
@@ -589,8 +673,8 @@ void BuildElement(const TPalette& p, const std::string& group, const std::string
   if (Contains(name, "GroupPanel")) return b.GroupPanel(Contains(name, "Caption"));
   if (name == "CloseButton") return b.CloseButton(24, 22, p.Radius);
   if (name == "Button" || Contains(name, "EditorButton") || Contains(name, "CloseButton"))
-    return b.Button(group == "Ribbon" ? 22 : 24, 22, p.Radius,
-                    Contains(name, "Close") ? gClose : gNone);
+    return b.Button(group == "Ribbon" ? 22 : 24, 22, p.Radius, Contains(name, "Close") ? gClose : gNone,
+                    name == "Button" && group == "Common");
   bool tab = Contains(name, "Tab") && !Contains(name, "Pane") && !Contains(name, "Panel") &&
              !Contains(name, "Background");
   // The header's colour is what the painter answers for the skin's headers.
@@ -639,8 +723,22 @@ void AddValues(const TPalette& p, TvdSkin& skin) {
   color("Bars", "DisabledTextColor", p.DisabledText);
   TvdSkinElement* button = skin.GetGroupByName("Common")->GetElementByName("Button");
   button->Properties().AddColor("DisabledText", ToColorRef(p.DisabledText));
-  button->Properties().AddColor("TextColorHot", ToColorRef(p.Dark ? p.Text : Darker(p.Text, 0.2)));
-  button->Properties().AddColor("TextColorPressed", ToColorRef(p.Text));
+  // The hot and pressed faces are light on a dark skin too (the accent
+  // shows through): their captions are chosen to read on them.
+  button->Properties().AddColor("TextColorHot", ToColorRef(TextOnFace(p, fHot, p.Dark ? p.Text : Darker(p.Text, 0.2))));
+  button->Properties().AddColor("TextColorPressed", ToColorRef(TextOnFace(p, fPressed, p.Text)));
+  // The calculator's keys are push buttons: each group of keys keeps its
+  // hue (editing maroon, memory and arithmetic red, digits blue,
+  // scientific navy), made to read on the skin's button face. Their
+  // captions are small (a lone "*" a few pixels high): they are held to
+  // the guidelines' stricter 7:1.
+  const std::pair<const char*, TRgb> calcColors[] = {
+      {"CalcEditEditingOperationTextColor", TRgb{128, 0, 0, 255}},
+      {"CalcEditMemoryOperationTextColor", TRgb{255, 0, 0, 255}},
+      {"CalcEditDigitTextColor", TRgb{0, 0, 255, 255}},
+      {"CalcEditArithmeticOperationTextColor", TRgb{255, 0, 0, 255}},
+      {"CalcEditScientificOperationTextColor", TRgb{0, 0, 128, 255}}};
+  for (const auto& [name, hue] : calcColors) color("Editors", name, TextOnFace(p, fNormal, hue, 7.0));
   button->Properties().AddColor("TextColorDisabled", ToColorRef(p.DisabledText));
   skin.GetGroupByName("Editors")->GetElementByName("EditorButton")->Properties().Add<TvdSkinBooleanProperty>(
       "MergeBorders");
