@@ -34,6 +34,7 @@
 #include "platform/Collections.h"
 #include "platform/Interfaces.h"
 #include "platform/Variant.h"
+#include "platform/ui/Menus.h"
 
 class TvxCustomEdit;
 class TvxCustomEditProperties;
@@ -52,10 +53,6 @@ using TvxCustomEditViewDataClass = std::function<std::unique_ptr<TvxCustomEditVi
 using TvxCustomEditViewInfoClass = std::function<std::unique_ptr<TvxCustomEditViewInfo>()>;
 
 QE_DECLARE_EXCEPTION(EvxEditValidationError, EvxEditError);
-
-// A key with its modifiers, as menus store it (0x4000 Ctrl, 0x2000 Shift,
-// 0x8000 Alt).
-using TShortCut = uint16_t;
 
 enum TvxEditVertAlignment { taTopJustify, taBottomJustify, taVCenter };
 
