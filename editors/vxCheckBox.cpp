@@ -551,8 +551,6 @@ void TvxCustomCheckBox::TextPropertyChanged() {
 void TvxCustomCheckBox::Dispatch(TMessage& m) {
   static constexpr TMessageEntry<TvxCustomCheckBox> table[] = {
       {CM_DIALOGCHAR, TBaseCall::Instead, &TvxCustomCheckBox::CMDialogChar},
-      {CM_MOUSEENTER, TBaseCall::After, &TvxCustomCheckBox::CMMouseEnterLeave},
-      {CM_MOUSELEAVE, TBaseCall::After, &TvxCustomCheckBox::CMMouseEnterLeave},
   };
   DispatchMessageTable<TvxCustomEdit>(this, table, m);
 }
@@ -565,9 +563,15 @@ void TvxCustomCheckBox::CMDialogChar(TMessage& m) {
   m.Result = 1;
 }
 
-void TvxCustomCheckBox::CMMouseEnterLeave(TMessage& m) {
-  if (m.Msg == CM_MOUSELEAVE) mouseInside_ = false;
+void TvxCustomCheckBox::NotifyMouseEnter(TControl* control) {
   Invalidate();
+  TvxCustomEdit::NotifyMouseEnter(control);
+}
+
+void TvxCustomCheckBox::NotifyMouseLeave(TControl* control) {
+  mouseInside_ = false;
+  Invalidate();
+  TvxCustomEdit::NotifyMouseLeave(control);
 }
 
 // --- Layout and painting --------------------------------------------------------------------------

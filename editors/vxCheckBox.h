@@ -183,10 +183,11 @@ class TvxCustomCheckBox : public TvxCustomEdit {
   void DoExit() override;
   void TextPropertyChanged() override;
   void PaintControl() override;
+  void NotifyMouseEnter(TControl* control) override;
+  void NotifyMouseLeave(TControl* control) override;
 
  private:
   void CMDialogChar(TMessage& m);
-  void CMMouseEnterLeave(TMessage& m);
   void TrackMouse(int x, int y);
   // Repaints when the square's look changed.
   void RefreshBox();

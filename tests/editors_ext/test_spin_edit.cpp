@@ -382,7 +382,7 @@ TEST_F(SpinEdit, OutOfBoundsValueIsReportedInAMessageBox) {
   EXPECT_EQ(boxText, "Value out of bounds");
   Pump();
   EXPECT_EQ(edit.GetDisplayText(), "15");
-  EXPECT_TRUE(edit.IsFocusedWithInner());
+  EXPECT_TRUE(edit.FocusIsInside());
 }
 
 // A text given as a whole is read as a number of the value type: one that
