@@ -153,7 +153,7 @@ bool ZAHasDrive(std::string_view s) {
 
 namespace {
 
-bool IsSep(char c) { return c == '\\' || c == '/'; }
+bool IsSep(char c) { return IsPathDelimiter(c); }
 
 bool HasDrive(std::string_view s) { return ZAHasDrive(s); }
 
@@ -184,8 +184,14 @@ String NormalizeRoot(std::string_view root) {
 
 }  // namespace
 
-String ZABackslashed(String name) {
-  std::replace(name.begin(), name.end(), '/', '\\');
+String ZASystemName(String name) {
+  std::replace(name.begin(), name.end(), '/', PathDelim);
+  return name;
+}
+
+String ZAEntryForm(String name) {
+  for (char& c : name)
+    if (IsPathDelimiter(c)) c = '/';
   return name;
 }
 
@@ -256,9 +262,7 @@ String StoredNameFor(std::string_view fileName, std::string_view baseFolder,
       name.erase(0, name.find_first_of("\\/", 2));  // "\\server", the share stays
     if (!name.empty() && IsSep(name[0])) name.erase(0, 1);
   }
-  for (char& c : name)
-    if (c == '\\') c = '/';
-  return name;
+  return ZAEntryForm(name);
 }
 
 // --- OEM code page -----------------------------------------------------------------

@@ -33,12 +33,17 @@ bool MatchesMask(std::string_view name, std::string_view mask);
 // drive letters.
 bool ZAHasDrive(std::string_view name);
 // The full path of fileName taken relative to baseFolder when it is not
-// absolute, with "." and ".." folded. Both separators are understood on
-// every platform, drive letters where the system has them; the result is
+// absolute, with "." and ".." folded. The system's separators are
+// understood (both slashes on Windows, with drive letters; "/" alone on a
+// POSIX system, where "\\" is a character of a name); the result is
 // separated by PathDelim.
 String ZAExpandFileName(std::string_view fileName, std::string_view baseFolder);
-// A stored name with its "/" separators turned into "\\".
-String ZABackslashed(String name);
+// An entry's name ("/" separators) as the system spells a path: "/" turned
+// into PathDelim ("\\" on Windows).
+String ZASystemName(String name);
+// A name as the system spells it, with each of the system's separators
+// turned into the "/" of an entry's name.
+String ZAEntryForm(String name);
 // The name under which the file is stored, with "/" separators and without
 // a trailing separator (folders get theirs from the caller).
 String StoredNameFor(std::string_view fileName, std::string_view baseFolder,

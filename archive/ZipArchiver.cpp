@@ -154,7 +154,7 @@ void TZABaseArchiver::CreateNew() {
         [this](uint32_t volume, int64_t& limit, String& name) {
           return CreateVolume(volume, limit, name);
         },
-        spanningMode_ == smSpanning, this);
+        spanningMode_ == smSpanning, this, spanningMode_ == smSpanning && IsRemovable(fileName_));
     volumes_ = volumes.get();
     stream_ = std::move(volumes);
   } else {
@@ -367,10 +367,10 @@ void TZABaseArchiver::DoProcessFileFailure(const String& fileName, TZAProcessOpe
 void TZABaseArchiver::DoStoreFile(String& fileName, uint32_t& fileAttr, String& comment,
                                   const String& originalFileName) {
   if (!OnStoreFile) return;
-  // Shown with backslashes, stored with slashes.
-  std::replace(fileName.begin(), fileName.end(), '/', '\\');
+  // Shown as the system spells a path, stored with slashes.
+  fileName = ZASystemName(fileName);
   OnStoreFile(this, fileName, fileAttr, comment, originalFileName);
-  std::replace(fileName.begin(), fileName.end(), '\\', '/');
+  fileName = ZAEntryForm(fileName);
 }
 
 void TZABaseArchiver::DoExtractFile(String& fileName, uint32_t& fileAttr, const String& comment) {

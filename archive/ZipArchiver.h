@@ -340,12 +340,13 @@ class TZABaseArchiver : public TComponent {
   void FillArchiveItem(const TDirItem& entry, TZAArchiveItem& item) const;
 
   // Extraction (ZipArchiverExtract.cpp).
-  enum TItemOutcome { ioDone, ioDeclined, ioNotDone, ioAborted };
+  enum TItemOutcome { ioDone, ioDeclined, ioIgnored, ioNotDone, ioAborted };
   TItemOutcome ProcessItem(int index, TZAProcessOperation operation, const String& baseFolder);
   String TargetPathFor(const String& targetName, const String& base) const;
   void CheckNoLinkLeadsOut(const String& folder, const String& baseFolder,
                            const String& targetName);
   bool WriteNewFile(const String& path, TMemoryStream& data, const TZAFileDetails& details);
+  bool ExtractLink(int index, const String& path, const String& entryName);
   TZAFileDetails DetailsFor(const TDirItem& entry, uint32_t attr, bool isNew) const;
   bool MayReplace(const String& targetPath, const TDirItem& entry, const String& entryName);
   TZAPrompts& Prompts() const { return prompts_ ? *prompts_ : ZASystemPrompts(); }

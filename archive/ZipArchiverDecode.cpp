@@ -19,11 +19,7 @@ constexpr uint16_t kMethodDeflated = 8;
 constexpr uint16_t kMethodDeflate64 = 9;
 constexpr uint16_t kMethodAes = 99;  // the method field of an AES-encrypted entry
 
-String EntryDisplayName(const TDirItem& entry) {
-  String name = entry.Name;
-  std::replace(name.begin(), name.end(), '/', '\\');
-  return name;
-}
+String EntryDisplayName(const TDirItem& entry) { return ZASystemName(entry.Name); }
 
 }  // namespace
 
@@ -135,7 +131,12 @@ std::unique_ptr<TZAReadAhead> TZABaseArchiver::StartReadAhead(int first) {
   }
   if (jobs.size() < 2) return nullptr;
   TZAReadAhead::TWriting writing;
-  const bool light = LightPathAllowed();
+  // Workers that write ahead could reach a folder before the loop makes a
+  // link in its way: with links among the entries, the loop writes.
+  bool links = false;
+  for (int i = first; i < dir_->Items.Count() && ZAMakesLinks && !links; ++i)
+    links = dir_->Items.Item(i).Selected && dir_->Items.Item(i).IsSymbolicLink();
+  const bool light = LightPathAllowed() && !links;
   if (light) {
     SetTargets(jobs);
     writing.Base = extractBase_;
@@ -171,10 +172,8 @@ void TZABaseArchiver::SetTargets(std::vector<TZAReadAhead::TJob>& jobs) {
   for (TZAReadAhead::TJob& job : jobs) {
     const TDirItem& entry = dir_->Items.Item(job.Index);
     if (!entry.NameExact || (entry.Header.ExternalAttributes & faDirectory)) continue;
-    String name = entry.Name;
-    std::replace(name.begin(), name.end(), '/', '\\');
     try {
-      job.TargetPath = TargetPathFor(name, extractBase_);
+      job.TargetPath = TargetPathFor(ZASystemName(entry.Name), extractBase_);
     } catch (const EZAException&) {
       continue;  // the loop reports it
     }

@@ -57,10 +57,12 @@ bool ClimbsOut(std::string_view part) {
 // True when the name cannot leave the folder it is taken relative to (a
 // colon aside: see TargetPathFor).
 bool IsSafeRelativeName(const String& name) {
-  if (name.empty() || name[0] == '\\' || name[0] == '/') return false;  // rooted or UNC
+  if (name.empty() || IsPathDelimiter(name[0])) return false;  // rooted or UNC
   size_t start = 0;
   for (;;) {
-    const size_t end = name.find_first_of("\\/", start);
+    size_t end = start;
+    while (end < name.size() && !IsPathDelimiter(name[end])) ++end;
+    if (end == name.size()) end = String::npos;
     const std::string_view part(name.data() + start,
                                 (end == String::npos ? name.size() : end) - start);
     if (ClimbsOut(part)) return false;
@@ -152,7 +154,7 @@ void TZABaseArchiver::ProcessSelectedItems(TZAProcessOperation operation) {
     }
   } stopReadAhead{readAhead_};
 
-  int declined = 0;
+  int declined = 0;  // left out by the host or by the user's "ignore"
   bool aborted = false;
   if (decoding) DoOverallProgress(0, operation, ppStart, cancel_);
   for (int i = 0; i < dir_->Items.Count() && !cancel_ && !aborted;) {
@@ -164,7 +166,8 @@ void TZABaseArchiver::ProcessSelectedItems(TZAProcessOperation operation) {
     const int count = dir_->Items.Count();
     switch (ProcessItem(i, operation, baseFolder)) {
       case ioDone: ++filesDone_; break;
-      case ioDeclined: ++declined; break;
+      case ioDeclined:
+      case ioIgnored: ++declined; break;
       case ioNotDone: break;
       case ioAborted: aborted = true; break;
     }
@@ -174,10 +177,12 @@ void TZABaseArchiver::ProcessSelectedItems(TZAProcessOperation operation) {
   stopReadAhead.complete = !cancel_ && !aborted;
   if (decoding && !cancel_) DoOverallProgress(100, operation, ppEnd, cancel_);
   if (cancel_ || aborted) CancelUpdateMode();
-  // Entries that the host declined were left out on purpose; any other one
-  // missing means the operation did not do what was asked.
+  // A cancel, and entries that the host declined or whose failure the
+  // user chose to ignore, were asked for and end nothing more; any other
+  // entry missing (an abort, a skipped password) means the operation did
+  // not do what was asked.
   const int missing = filesToDo_ - filesDone_ - declined;
-  if (missing <= 0) return;
+  if (cancel_ || missing <= 0) return;
   // People count files: folders are left out of the total.
   int files = 0;
   for (int i = 0; i < dir_->Items.Count(); ++i)
@@ -194,7 +199,7 @@ TZABaseArchiver::TItemOutcome TZABaseArchiver::ProcessItem(int index,
   // Written by a worker: no event would have seen it (LightPathAllowed).
   if (readAhead_ && readAhead_->Written(index)) return ioDone;
   for (;;) {
-    const String entryName = ZABackslashed(dir_->Items.Item(index).Name);
+    const String entryName = ZASystemName(dir_->Items.Item(index).Name);
     bool confirm = true;
     DoConfirmProcessFile(entryName, operation, confirm);
     if (!confirm) return ioDeclined;
@@ -218,7 +223,7 @@ TZABaseArchiver::TItemOutcome TZABaseArchiver::ProcessItem(int index,
       TZAAction action = fxaAbort;
       DoProcessFileFailure(entryName, operation, e.NativeError(), e.ErrorCode(), e.Message(),
                            action);
-      if (action == fxaIgnore) return ioNotDone;
+      if (action == fxaIgnore) return ioIgnored;
       if (action != fxaRetry) return ioAborted;
     }
   }
@@ -261,8 +266,13 @@ bool TZABaseArchiver::ExtractItemToFile(int index, const String& entryName,
   if (options_.CreateDirs() && !os::DirectoryExists(folder) && !os::ForceDirectories(folder))
     throw EZAException(zeCannotCreateFolder, this, {folder});
   if (isFolder) return true;
+  if (ZAMakesLinks && entry.IsSymbolicLink()) return ExtractLink(index, path, entryName);
   const bool exists = os::FileExists(path);
-  if (exists && !MayReplace(path, entry, entryName)) return true;
+  if (exists && !MayReplace(path, entry, entryName)) {
+    // What a killed run left of this file goes even when the file stays.
+    os::RemoveFile(ZATempFileFor(path));
+    return true;
+  }
 
   // A small entry for a file that does not exist yet is decoded and checked
   // in memory and the file written once: no temporary file, no rename.
@@ -295,6 +305,35 @@ bool TZABaseArchiver::ExtractItemToFile(int index, const String& entryName,
     throw EZAException(zeCannotCreateFile, this, {path});
   guard.Keep();
   ZASetFileDetails(path, DetailsFor(entry, attr, false));
+  return true;
+}
+
+// A link entry becomes a symbolic link where the system has them for every
+// user. Made beside its target and renamed into its place, it replaces a
+// file or a link there, never writes through one, and never takes the place
+// of a folder. Entries that come later and go through it are held to the
+// base folder like any others (CheckNoLinkLeadsOut).
+bool TZABaseArchiver::ExtractLink(int index, const String& path, const String& entryName) {
+  const TDirItem& entry = dir_->Items.Item(index);
+  // The data are the link's text: a path, which no system takes longer than
+  // a few kibibytes.
+  constexpr uint64_t kMaxLinkText = 4096;
+  if (entry.UncompressedSize > kMaxLinkText) throw EZAException(zeDamagedEntry, this);
+  TMemoryStream text;
+  if (!ExtractItemToStream(index, text)) return false;
+  const String target(reinterpret_cast<const char*>(text.Memory()), size_t(text.Size()));
+  if (target.empty() || target.find('\0') != String::npos) throw EZAException(zeDamagedEntry, this);
+  if (os::FileGetAttr(path) >= 0 && !MayReplace(path, entry, entryName)) return true;
+  const String temp = ZATempFileFor(path);
+  os::RemoveFile(temp);
+  if (!os::MakeSymbolicLink(target, temp)) throw EZAException(zeCannotCreateFile, this, {path});
+  // A rename replaces a file or a link, and fails on a folder.
+  if (!os::MoveReplacing(temp, path)) {
+    os::RemoveFile(temp);
+    throw EZAException(zeCannotCreateFile, this, {path});
+  }
+  // A folder checked before may now be reached through the new link.
+  checkedFolder_.clear();
   return true;
 }
 
@@ -337,7 +376,12 @@ void ZASetFileDetails(const String& path, const TZAFileDetails& details) {
 
 String ZATempFileFor(const String& path) {
   const String name = ExtractFileName(path);
-  return ExtractFilePath(path) + "FC" + IntToHex(ZACrc32(name.data(), name.size()), 8) + ".tmp";
+  // Both systems take names of up to 255 bytes (Windows counts characters).
+  constexpr size_t kMaxName = 255;
+  const String prefix = "FC~", suffix = ".partial";
+  if (prefix.size() + name.size() + suffix.size() <= kMaxName)
+    return ExtractFilePath(path) + prefix + name + suffix;
+  return ExtractFilePath(path) + prefix + IntToHex(ZACrc32(name.data(), name.size()), 8) + suffix;
 }
 
 TZANewFileResult ZAWriteNewFile(const String& path, const uint8_t* data, uint64_t size, bool flush,

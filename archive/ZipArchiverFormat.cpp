@@ -265,8 +265,7 @@ bool IsValidUtf8(std::string_view s) {
 
 String TZADirManager::EncodeName(const String& name, uint16_t& flags,
                                  uint16_t versionMadeBy) const {
-  String plain = name;
-  std::replace(plain.begin(), plain.end(), '\\', '/');
+  const String plain = ZAEntryForm(name);
   flags &= uint16_t(~ZAFlagUtf8);
   if (IsAscii(plain)) return plain;
   bool isName = false;
@@ -298,8 +297,14 @@ String TZADirManager::NameFromStored(const String& stored, uint16_t flags,
   } else {
     name = os::FileNameFromUtf8(AnsiToUtf8(stored), &same);
   }
+  // Some archivers of systems that separate with "\\" store it so. In a name
+  // made on Unix it is a character: one that a system which separates with
+  // it has no place for in a name.
+  if (!ZAIsUnixHost(versionMadeBy))
+    std::replace(name.begin(), name.end(), '\\', '/');
+  else if (IsPathDelimiter('\\') && name.find('\\') != String::npos)
+    same = false;
   if (exact) *exact = same;
-  std::replace(name.begin(), name.end(), '\\', '/');
   return name;
 }
 

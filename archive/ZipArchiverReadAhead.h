@@ -48,9 +48,11 @@ struct TZAFileDetails {
 };
 void ZASetFileDetails(const String& path, const TZAFileDetails& details);
 
-// The temporary file beside path that its contents go to first: named
-// after path, so that what a killed run leaves is found and replaced by the
-// next run that extracts path.
+// The temporary file beside path that its contents go to first:
+// "FC~name.partial" for the file name, so that a person sees which file it
+// would have become and that it is not whole, and the next run that meets
+// path removes or replaces what a killed run left (a hash of the name
+// stands in for a name too long to take the additions).
 String ZATempFileFor(const String& path);
 
 enum TZANewFileResult { nfWritten, nfNotCreated, nfFailed };

@@ -11,14 +11,14 @@ constexpr size_t kMaxMaskLength = 260;
 constexpr uint32_t kFilteredAttributes = faHidden | faSysFile | faVolumeID | faDirectory;
 
 String WithoutTrailingSlash(const String& name) {
-  if (!name.empty() && (name.back() == '/' || name.back() == '\\'))
+  if (!name.empty() && name.back() == '/')
     return name.substr(0, name.size() - 1);
   return name;
 }
 
 bool NameMatches(const String& name, const String& mask) {
   const String whole = WithoutTrailingSlash(name);
-  return MatchesMask(whole, mask) || MatchesMask(ExtractFileName(ZABackslashed(whole)), mask);
+  return MatchesMask(whole, mask) || MatchesMask(ExtractFileName(ZASystemName(whole)), mask);
 }
 
 }  // namespace
@@ -57,13 +57,16 @@ bool TZABaseArchiver::FindNextItem(TZAArchiveItem& item) {
   return false;
 }
 
-// The mask-list search: the entry's whole name ("\" separators) matches one
-// of FileMasks and none of ExclusionMasks.
+// The mask-list search: the entry's whole name matches one of FileMasks and
+// none of ExclusionMasks, "\" and "/" in a mask both taken as separators.
 bool TZABaseArchiver::MatchesMaskLists(const TDirItem& entry) const {
-  const String name = ZABackslashed(WithoutTrailingSlash(entry.Name));
+  const String name = WithoutTrailingSlash(entry.Name);
   const auto anyMatches = [&](const TStringList& masks) {
-    for (int i = 0; i < masks.Count(); ++i)
-      if (MatchesMask(name, masks[i])) return true;
+    for (int i = 0; i < masks.Count(); ++i) {
+      String mask = masks[i];
+      std::replace(mask.begin(), mask.end(), '\\', '/');
+      if (MatchesMask(name, mask)) return true;
+    }
     return false;
   };
   return anyMatches(fileMasks_) && !anyMatches(exclusionMasks_);
@@ -83,8 +86,8 @@ bool TZABaseArchiver::EntryMatches(const TDirItem& entry, const TZAArchiveItem& 
 
 bool TZABaseArchiver::MatchesSingleMask(const TDirItem& entry, const TZAArchiveItem& search) const {
   if (!options_.Recurse()) {
-    const String entryFolder = ExtractFilePath(ZABackslashed(WithoutTrailingSlash(entry.Name)));
-    const String maskFolder = ExtractFilePath(ZABackslashed(search.Mask));
+    const String entryFolder = ExtractFilePath(ZASystemName(WithoutTrailingSlash(entry.Name)));
+    const String maskFolder = ExtractFilePath(ZASystemName(search.Mask));
     if (AnsiLowerCase(entryFolder) != AnsiLowerCase(maskFolder)) return false;
   }
   if (!NameMatches(entry.Name, search.Mask)) return false;
@@ -92,9 +95,11 @@ bool TZABaseArchiver::MatchesSingleMask(const TDirItem& entry, const TZAArchiveI
 }
 
 void TZABaseArchiver::FillArchiveItem(const TDirItem& entry, TZAArchiveItem& item) const {
-  const String name = ZABackslashed(WithoutTrailingSlash(entry.Name));
+  // Split where the system separates; the path is given with "\".
+  const String name = ZASystemName(WithoutTrailingSlash(entry.Name));
   item.FileName = ExtractFileName(name);
   item.StoredPath = ExtractFilePath(name);
+  std::replace(item.StoredPath.begin(), item.StoredPath.end(), '/', '\\');
   item.CompressedSize = int64_t(entry.CompressedSize);
   item.UncompressedSize = int64_t(entry.UncompressedSize);
   if (entry.UncompressedSize == 0)

@@ -74,7 +74,7 @@ void TZABaseArchiver::QueueFolderContents(const String& folder, const String& ma
 
 void TZABaseArchiver::AddFromStream(const String& entryName, TStream* stream, bool owns) {
   CheckActive();
-  String name = entryName;
+  String name = entryName;  // a name the program gives: either slash separates
   std::replace(name.begin(), name.end(), '\\', '/');
   if (name.empty() || !stream) throw Exception("An entry from a stream needs a name and a stream");
   EnterUpdate();

@@ -114,21 +114,39 @@ int64_t TZAVolumeReader::Seek(int64_t offset, TSeekOrigin origin) {
 // --- Writing across volumes -----------------------------------------------------------------
 
 TZAVolumeWriter::TZAVolumeWriter(TOpener opener, bool flushFullVolumes,
-                                 const TComponent* archiver)
-    : opener_(std::move(opener)), flushFullVolumes_(flushFullVolumes), archiver_(archiver) {
+                                 const TComponent* archiver, bool buffered)
+    : opener_(std::move(opener)), flushFullVolumes_(flushFullVolumes), buffered_(buffered),
+      archiver_(archiver) {
   String name;
   current_ = opener_(0, limit_, name);
   names_.push_back(name);
 }
 
+// What is still buffered goes into its volume; a failure here has nobody
+// left to tell, and the set is incomplete whichever way.
+TZAVolumeWriter::~TZAVolumeWriter() {
+  if (current_ && buffer_.Size() > 0) current_->Write(buffer_.Memory(), buffer_.Size());
+}
+
+void TZAVolumeWriter::FlushBuffer() {
+  const int64_t n = buffer_.Size();
+  if (n == 0) return;
+  const bool written = current_->Write(buffer_.Memory(), n) == n;
+  buffer_.Clear();
+  if (!written) throw EZAException(zeWriteFailed, archiver_);
+}
+
+// The room left on the volume, less what waits in the buffer for it.
 int64_t TZAVolumeWriter::Room() {
-  int64_t room = limit_ > 0 ? limit_ - current_->Position() : INT64_MAX;
+  const int64_t held = current_->Position() + buffer_.Size();
+  int64_t room = limit_ > 0 ? limit_ - held : INT64_MAX;
   const int64_t free = os::DiskFree(ExtractFilePath(VolumeName()));
-  if (free >= 0) room = std::min(room, free);
+  if (free >= 0) room = std::min(room, free - buffer_.Size());
   return std::max<int64_t>(room, 0);
 }
 
 void TZAVolumeWriter::NextVolume() {
+  FlushBuffer();
   if (flushFullVolumes_)
     if (auto* file = dynamic_cast<THandleStream*>(current_.get())) os::FileFlush(file->Handle());
   current_.reset();
@@ -162,7 +180,12 @@ TZAPlace TZAVolumeWriter::Write(const void* data, int64_t count, int64_t keepTog
     if (!placed) place = Here();
     placed = true;
     freshVolume = false;
-    if (current_->Write(p, n) != n) throw EZAException(zeWriteFailed, archiver_);
+    if (!buffered_) {
+      if (current_->Write(p, n) != n) throw EZAException(zeWriteFailed, archiver_);
+    } else {
+      buffer_.Write(p, n);
+      if (buffer_.Size() >= ZAVolumeBufferSize) FlushBuffer();
+    }
     p += n;
     count -= n;
   }
@@ -170,6 +193,7 @@ TZAPlace TZAVolumeWriter::Write(const void* data, int64_t count, int64_t keepTog
 }
 
 void TZAVolumeWriter::Finish(const String& finalName) {
+  FlushBuffer();
   if (VolumeName() == finalName) return;
   current_.reset();
   if (os::FileExists(finalName)) os::RemoveFile(finalName);
@@ -181,6 +205,7 @@ void TZAVolumeWriter::Finish(const String& finalName) {
 }
 
 void TZAVolumeWriter::Discard(int64_t keep) {
+  buffer_.Clear();
   current_.reset();
   for (size_t i = 1; i < names_.size(); ++i) os::RemoveFile(names_[i]);
   names_.resize(1);

@@ -63,26 +63,35 @@ class TZAVolumeReader : public TStream {
 // Writes a new set. Bytes go into the current volume until its limit or
 // the free space of its disk is reached, then into a new volume that the
 // opener supplies. As a stream it stands for the current volume.
+//
+// A buffered writer (spanning onto floppies, where every small write and
+// seek costs) collects a volume's bytes in memory and writes them at once
+// when the volume is full, when the stream is read, sought or sized, and at
+// the end; it writes at most ZAVolumeBufferSize bytes at a time, so that a
+// large removable disk needs no more memory than a floppy.
+constexpr int64_t ZAVolumeBufferSize = 4 << 20;
 class TZAVolumeWriter : public TStream, public TZAOutput {
  public:
   // Creates the file of a volume and tells its limit (0: none) and name.
   using TOpener =
       std::function<std::unique_ptr<TStream>(uint32_t volume, int64_t& limit, String& name)>;
-  TZAVolumeWriter(TOpener opener, bool flushFullVolumes, const TComponent* archiver);
+  TZAVolumeWriter(TOpener opener, bool flushFullVolumes, const TComponent* archiver,
+                  bool buffered = false);
+  ~TZAVolumeWriter() override;
 
   uint32_t VolumeNumber() const { return volume_; }
   const String& VolumeName() const { return names_.back(); }
 
-  int64_t Read(void* buffer, int64_t count) override { return current_->Read(buffer, count); }
+  int64_t Read(void* buffer, int64_t count) override { return Flushed().Read(buffer, count); }
   int64_t Write(const void* buffer, int64_t count) override;
   int64_t Seek(int64_t offset, TSeekOrigin origin) override {
-    return current_->Seek(offset, origin);
+    return Flushed().Seek(offset, origin);
   }
-  int64_t Size() override { return current_->Size(); }
-  void SetSize(int64_t size) override { current_->SetSize(size); }
+  int64_t Size() override { return Flushed().Size(); }
+  void SetSize(int64_t size) override { Flushed().SetSize(size); }
 
   TZAPlace Write(const void* data, int64_t count, int64_t keepTogether) override;
-  TZAPlace Here() override { return {volume_, current_->Position()}; }
+  TZAPlace Here() override { return {volume_, current_->Position() + buffer_.Size()}; }
 
   // Gives the current (last) volume its final name, replacing any file of
   // that name, and keeps it open for reading and writing.
@@ -94,9 +103,17 @@ class TZAVolumeWriter : public TStream, public TZAOutput {
  private:
   int64_t Room();
   void NextVolume();
+  // Writes what the buffer holds into the current volume.
+  void FlushBuffer();
+  TStream& Flushed() {
+    FlushBuffer();
+    return *current_;
+  }
 
   TOpener opener_;
   bool flushFullVolumes_;
+  bool buffered_;
+  TMemoryStream buffer_;
   const TComponent* archiver_;
   std::unique_ptr<TStream> current_;
   uint32_t volume_ = 0;

@@ -1,15 +1,19 @@
 // The shell views on a big folder under Wine, beside a plain IShellFolder
-// enumeration of the same folder (the peer): a shell list view's first
-// paint of a 10,000-file folder, alone and following a linked shell tree;
-// a tree node of 500 folders opened and painted; a page of scrolling in
-// the list; and, throughout, how long the window takes to answer a probe
-// message another thread sends it every 20 ms. Targets: first paint within
-// 1 s, the node within 0.5 s, a page within 50 ms, every answer within
-// 100 ms. Each step is timed whole (until the window has painted), in
-// turns that alternate with the peer; the medians count.
+// enumeration of the same folder and the system's own open-file dialog
+// showing it (the peers): a shell list view's first paint of a 10,000-file
+// folder and the folder shown whole, alone and following a linked shell
+// tree; a tree node of 500 folders opened and painted; a page of scrolling
+// in the list; and, throughout, how long the window takes to answer a
+// probe message another thread sends it every 20 ms. Targets: first paint
+// and the whole folder within 1 s, the node within 0.5 s, a page within
+// 50 ms, every answer within 100 ms. Each step is timed whole (until the
+// window has painted), in turns that alternate with the peers; the medians
+// count. The dialog counts as showing the folder once its list holds every
+// file and answers a message (looked at every 10 ms).
 //   shell_views_bench.exe [TURNS]   (default 3)
 #include <windows.h>
 #include <commctrl.h>
+#include <commdlg.h>
 
 #include <algorithm>
 #include <atomic>
@@ -93,6 +97,66 @@ double PlainEnumeration(PCItemIDList list) {
   return NowMs() - start;
 }
 
+// The system's open-file dialog opened on folder, on a thread of its own:
+// the time until its list holds count items and answers, then it is
+// closed; -1 when it never did (within 60 s).
+double SystemDialog(const std::wstring& folder, int count) {
+  std::atomic<DWORD> threadId{0};
+  const double start = NowMs();
+  std::thread dialog([&] {
+    threadId = GetCurrentThreadId();
+    wchar_t file[MAX_PATH] = {};
+    OPENFILENAMEW ofn{};
+    ofn.lStructSize = sizeof(ofn);
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = MAX_PATH;
+    ofn.lpstrInitialDir = folder.c_str();
+    ofn.Flags = OFN_EXPLORER;
+    GetOpenFileNameW(&ofn);
+  });
+  struct TFound {
+    HWND dialog = nullptr, list = nullptr;
+  } found;
+  double shown = -1;
+  while (NowMs() - start < 60000) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    Application->ProcessMessages();
+    if (!found.dialog && threadId)
+      EnumThreadWindows(
+          threadId,
+          [](HWND w, LPARAM p) {
+            char name[32] = {};
+            GetClassNameA(w, name, sizeof(name));
+            if (std::string(name) != "#32770") return TRUE;
+            reinterpret_cast<TFound*>(p)->dialog = w;
+            return FALSE;
+          },
+          LPARAM(&found));
+    if (found.dialog && !found.list)
+      EnumChildWindows(
+          found.dialog,
+          [](HWND w, LPARAM p) {
+            char name[32] = {};
+            GetClassNameA(w, name, sizeof(name));
+            if (std::string(name) != "SysListView32") return TRUE;
+            reinterpret_cast<TFound*>(p)->list = w;
+            return FALSE;
+          },
+          LPARAM(&found));
+    DWORD_PTR items = 0;
+    if (found.list && SendMessageTimeoutA(found.list, LVM_GETITEMCOUNT, 0, 0, SMTO_NORMAL, 60000, &items) &&
+        int(items) >= count) {
+      DWORD_PTR answer = 0;
+      SendMessageTimeoutA(found.list, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &answer);
+      shown = NowMs() - start;
+      break;
+    }
+  }
+  if (found.dialog) PostMessageA(found.dialog, WM_COMMAND, IDCANCEL, 0);
+  dialog.join();
+  return shown;
+}
+
 struct TSeries {
   TSeries(const char* name, double target) : Name(name), Target(target) {}
   const char* Name;
@@ -155,13 +219,17 @@ int main(int argc, char** argv) {
                 return std::string(text);
               }()
                   .c_str());
-  TSeries plain("plain enumeration of 10,000 files (peer)", 0), alone("list alone: first paint of 10,000 files", 1000),
-      linked("list linked to the tree: first paint", 1000), node("tree: a node of 500 folders opened, painted", 500),
+  TSeries plain("plain enumeration of 10,000 files (peer)", 0),
+      system("system's file dialog shows them (peer)", 0), alone("list alone: first paint of 10,000 files", 1000),
+      aloneWhole("list alone: the folder shown whole", 1000), linked("list linked to the tree: first paint", 1000),
+      linkedWhole("list linked: the folder shown whole", 1000), node("tree: a node of 500 folders opened, painted", 500),
       page("list: a page down, painted (mean of 20)", 50),
-      pageAgain("list: a page of rows seen before (peer)", 0), probe("longest answer to a probe meanwhile", 100);
+      pageAgain("list: a page of rows seen before (peer)", 0), probe("longest answer to a probe meanwhile", 100),
+      probeLoad("  of which while the folder loads", 100);
   for (int turn = 0; turn < turns; ++turn) {
     plain.Values.push_back(PlainEnumeration(bigList.get()));
-    double longest = 0;
+    system.Values.push_back(SystemDialog(big, kFiles));
+    double longest = 0, loading = 0;
     {
       // The list alone: unlinked, shown the folder.
       tree->SetShellListView(nullptr);
@@ -172,7 +240,11 @@ int main(int argc, char** argv) {
       inner->Navigate(bigList.get());
       UpdateWindow(inner->Handle());
       alone.Values.push_back(NowMs() - start);
+      while (inner->FolderLoading()) PumpFor(5);
+      UpdateWindow(inner->Handle());
+      aloneWhole.Values.push_back(NowMs() - start);
       PumpFor(1000);
+      loading = probing.LongestMs();
       // A page at a time, the program's loop running between two.
       double paging = 0;
       for (int i = 0; i < 20; ++i) {
@@ -218,7 +290,11 @@ int main(int argc, char** argv) {
       UpdateWindow(inner->Handle());
       UpdateWindow(innerTree->Handle());
       linked.Values.push_back(NowMs() - start);
+      while (inner->FolderLoading()) PumpFor(5);
+      UpdateWindow(inner->Handle());
+      linkedWhole.Values.push_back(NowMs() - start);
       PumpFor(1000);
+      loading = std::max(loading, probing.LongestMs());
       // The node of 500 folders, opened afresh: the tree is built again.
       SendMessageA(innerTree->Handle(), VXSM_OPTIONSCHANGED, 0, 0);
       PumpFor(300);
@@ -236,9 +312,11 @@ int main(int argc, char** argv) {
       longest = std::max(longest, probing.LongestMs());
     }
     probe.Values.push_back(longest);
+    probeLoad.Values.push_back(loading);
   }
   std::printf("medians of %d turns\n", turns);
-  for (const TSeries* s : {&plain, &alone, &linked, &node, &page, &pageAgain, &probe}) Print(*s);
+  for (const TSeries* s : {&plain, &system, &alone, &aloneWhole, &linked, &linkedWhole, &node, &page, &pageAgain, &probe, &probeLoad})
+    Print(*s);
   form.Hide();
   for (int i = 0; i < kFiles; ++i) DeleteFileW((big + L"\\file" + std::to_wstring(i) + L".dat").c_str());
   for (int i = 0; i < kFolders; ++i) RemoveDirectoryW((nodes + L"\\F" + std::to_wstring(i)).c_str());

@@ -3,7 +3,9 @@
 # set's ratios against the sqlite3 shell (outside CI), pinned to two cores
 # so that both sides run on the same ones; prints the machine's load before
 # and after, which a shared machine's figures need beside them.
-# Arguments: rows to append, rows to scan, lookups, memo rows.
+# Arguments: rows to append, rows to scan, lookups, memo rows, rows of each
+# of six writers, rows appended for the peak memory; or --writers ROWS
+# [TURNS], or --memory ROWS alone.
 # QE_BENCH_BUILD names the build folder (default: a folder under $TMPDIR);
 # QE_BENCH_CPUS the cores (default 2,3).
 set -euo pipefail

@@ -16,7 +16,9 @@
 //   walk    every row of the scan table with First and Next, reading two
 //           fields of each, and the rows the filter keeps the same way,
 //           against SQLite stepping the same query (a sum over the rows'
-//           columns, which reads each row). Target: within 2x.
+//           columns, which reads each row); both timed as whole processes
+//           (open, filter and walk), medians of five started in turns.
+//           Target: within 2x.
 //   lookup  LOOKUPS primary-key Locates of random rows of the scan table,
 //           against SQLite's lookups by id, each statement its own
 //           transaction (autocommit); both timed as whole processes (open
@@ -30,13 +32,26 @@
 //           the sqlite3 shell started to run the count; each the median of
 //           five runs, taken in turns, so that a moment of load on a shared
 //           machine decides neither side.
+//   memory  the peak resident memory of a process that appends MEMORY_ROWS
+//           rows (as append does), against the sqlite3 shell inserting
+//           them in one transaction. Target: at most 32 MiB for 1M rows.
+//   writers six processes append WRITER_ROWS rows each into one table at
+//           once (each row a post), against six sqlite3 shells inserting
+//           the same rows each in its own transaction; both timed from
+//           starting the six to the last one's end, medians of five in
+//           turns, and again with a quarter of the rows to show the growth.
+//           Target: within 2x, linear in the rows, no writer timing out.
 // Both sides work on files in the current directory. Prints the times and
 // the ratios (ours / sqlite). Target: no slower than SQLite on any.
 //
-//   tabledb_sqlite_bench [ROWS [SCAN_ROWS [LOOKUPS [COMPRESSED]]]]
-//                                       (default 100000 1000000 100000 10000)
+//   tabledb_sqlite_bench [ROWS [SCAN_ROWS [LOOKUPS [COMPRESSED [WRITER_ROWS [MEMORY_ROWS]]]]]]
+//                          (default 100000 1000000 100000 10000 8000 1000000)
+//   tabledb_sqlite_bench --writers WRITER_ROWS [TURNS]  (only the writers)
+//   tabledb_sqlite_bench --memory MEMORY_ROWS           (only the memory)
 //   tabledb_sqlite_bench --scan FILE            (the whole-process scan)
-//   tabledb_sqlite_bench --walk FILE            (one walk of every row)
+//   tabledb_sqlite_bench --walk FILE [filtered] (one walk of every row)
+//   tabledb_sqlite_bench --append FILE ROWS     (the memory's process)
+//   tabledb_sqlite_bench --writer FILE BASE ROWS  (one of the writers)
 //   tabledb_sqlite_bench --lookup FILE COUNT ROWS  (the lookups' process)
 #include <algorithm>
 #include <chrono>
@@ -45,6 +60,12 @@
 #include <cstdlib>
 #include <random>
 #include <utility>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/OsFiles.h"
 #include "platform/Streams.h"
@@ -303,13 +324,159 @@ std::vector<int> LookupIds(int lookups, int rows) {
   return ids;
 }
 
+
+// --- Processes: several at once, their wall time and peak memory ----------------------
+
+extern "C" char** environ;
+
+// Starts argv (standard input from the file when given, output discarded).
+pid_t Spawn(const std::vector<String>& argv, const String& input = String()) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!input.empty()) posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> args;
+  for (const String& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = -1;
+  if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+// Waits for the process: false unless it exited with 0. peakKiB, when
+// given, takes its peak resident memory.
+bool Reap(pid_t pid, long* peakKiB = nullptr) {
+  int status = 0;
+  rusage usage{};
+  if (pid <= 0 || wait4(pid, &status, 0, &usage) != pid) return false;
+  if (peakKiB) *peakKiB = usage.ru_maxrss;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// One command per process, all started at once: the wall time until the
+// last one ended, 0 when any failed.
+double RunTogether(const std::vector<std::pair<std::vector<String>, String>>& commands) {
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<pid_t> pids;
+  for (const auto& [argv, input] : commands) pids.push_back(Spawn(argv, input));
+  bool ok = true;
+  for (pid_t pid : pids) ok = Reap(pid) && ok;
+  return ok ? Since(start) : 0;
+}
+
+void WriteTextFile(const String& name, const String& text) {
+  TFileStream f(name, fmCreate);
+  f.WriteBuffer(text.data(), int64_t(text.size()));
+}
+
+// Appends rows with keys from base to a table that exists, each row its own
+// post, as one of several writers; 1 when a post fails (a lock that timed
+// out among them).
+int WriteRows(const String& file, int base, int rows) {
+  try {
+    TTomeTable table(nullptr);
+    table.SetDatabaseName(file);
+    table.SetTableName("T");
+    table.Open();
+    TField* name = table.FieldByName("Name");
+    TField* qty = table.FieldByName("Qty");
+    for (int i = base; i < base + rows; ++i) {
+      table.Append();
+      name->SetAsString(NameOf(i));
+      qty->SetAsInteger(QtyOf(i));
+      table.Post();
+    }
+    return 0;
+  } catch (const Exception& e) {
+    std::fprintf(stderr, "writer %d: %s\n", base, e.Message().c_str());
+    return 1;
+  }
+}
+
+constexpr int kWriters = 6;
+
+// Six processes append rowsEach rows each into one table, on both sides at
+// once per turn: ours through the data set (each row a post), SQLite's shell
+// with each row its own transaction (synchronous OFF, as in the single
+// writer's comparison) and a busy wait long enough never to give up. Both
+// timed the same way: from starting the six until the last one ended.
+// Medians of the turns, taken alternately; 0 when a side failed.
+std::pair<double, double> TimeWriters(const String& self, int rowsEach, int turns) {
+  const String sql = "CREATE TABLE t(id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT, qty INTEGER);\n"
+                     "CREATE INDEX by_name ON t(name);\n";
+  for (int w = 0; w < kWriters; ++w) {
+    String script = ".timeout 3600000\nPRAGMA synchronous=OFF;\n";
+    for (int i = w * rowsEach; i < (w + 1) * rowsEach; ++i)
+      script += Format("INSERT INTO t(name, qty) VALUES('%s', %d);\n", {NameOf(i), QtyOf(i)});
+    WriteTextFile(Format("bench_writer%d.sql", {w}), script);
+  }
+  std::vector<double> ours, peer;
+  for (int turn = 0; turn < turns; ++turn) {
+    os::RemoveFile("bench_writers.tdb");
+    os::RemoveFile("bench_writers.sqlite");
+    CreateTomeDatabase("bench_writers.tdb", ParseTomeSchema(kSchema));
+    std::vector<String> results;
+    RunSqlite("bench_writers.sqlite", sql, results);
+    std::vector<std::pair<std::vector<String>, String>> a, b;
+    for (int w = 0; w < kWriters; ++w) {
+      a.push_back({{self, "--writer", "bench_writers.tdb", IntToStr(w * rowsEach), IntToStr(rowsEach)}, String()});
+      b.push_back({{"sqlite3", "bench_writers.sqlite"}, Format("bench_writer%d.sql", {w})});
+    }
+    ours.push_back(RunTogether(a));
+    peer.push_back(RunTogether(b));
+    std::fprintf(stderr, "six writers of %d rows, turn %d: ours %.2f s, sqlite %.2f s\n", rowsEach, turn + 1,
+                 ours.back(), peer.back());
+    if (ours.back() == 0 || peer.back() == 0) return {0, 0};
+  }
+  std::sort(ours.begin(), ours.end());
+  std::sort(peer.begin(), peer.end());
+  return {ours[ours.size() / 2], peer[peer.size() / 2]};
+}
+
+void ReportWriters(const String& self, int rowsEach, int turns) {
+  const int smallEach = std::max(rowsEach / 4, 1);
+  const auto [oursSmall, peerSmall] = TimeWriters(self, smallEach, turns);
+  const auto [ours, peer] = TimeWriters(self, rowsEach, turns);
+  if (ours == 0 || oursSmall == 0) {
+    std::printf("six writers: a side failed (see above)\n");
+    return;
+  }
+  Report(Format("six writers x %d rows, medians of %d", {smallEach, turns}).c_str(), oursSmall, peerSmall);
+  Report(Format("six writers x %d rows, medians of %d", {rowsEach, turns}).c_str(), ours, peer);
+  std::printf("  ours: %d rows each cost %.2fx %d rows each (linear: %.2fx); sqlite %.2fx\n", rowsEach,
+              ours / oursSmall, smallEach, double(rowsEach) / smallEach, peer / peerSmall);
+}
+
+// The peak resident memory of appending rows in a process of its own:
+// ours (this program with --append) against the sqlite3 shell inserting the
+// same rows in one transaction.
+void ReportMemory(const String& self, int rows) {
+  os::RemoveFile("bench_memory.tdb");
+  os::RemoveFile("bench_memory.sqlite");
+  long ours = 0, peer = 0;
+  const bool oursOk = Reap(Spawn({self, "--append", "bench_memory.tdb", IntToStr(rows)}), &ours);
+  WriteTextFile("bench_memory.sql", SqliteAppendScript(rows));
+  const bool peerOk = Reap(Spawn({"sqlite3", "bench_memory.sqlite"}, "bench_memory.sql"), &peer);
+  if (!oursOk || !peerOk) {
+    std::printf("peak memory: a side failed\n");
+    return;
+  }
+  std::printf("%-40s ours %8.1f MiB sqlite %8.1f MiB ratio %7.2f\n",
+              Format("peak memory, append %d rows", {rows}).c_str(), ours / 1024.0, peer / 1024.0,
+              double(ours) / double(peer));
+  os::RemoveFile("bench_memory.tdb");
+  os::RemoveFile("bench_memory.sqlite");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && String(argv[1]) == "--walk") {
+  const String self = argv[0];
+  if ((argc == 3 || argc == 4) && String(argv[1]) == "--walk") {
     int walked = 0;
     int64_t sum = 0;
-    const double seconds = WalkOurs(argv[2], false, walked, sum);
+    const double seconds = WalkOurs(argv[2], argc == 4 && String(argv[3]) == "filtered", walked, sum);
     std::printf("%d rows, sum %lld, %.3f s\n", walked, static_cast<long long>(sum), seconds);
     return 0;
   }
@@ -324,10 +491,26 @@ int main(int argc, char** argv) {
     std::printf("%d\n", matches);
     return 0;
   }
+  if (argc == 5 && String(argv[1]) == "--writer") return WriteRows(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
+  if (argc == 4 && String(argv[1]) == "--append") {
+    double processor = 0;
+    AppendOurs(argv[2], std::atoi(argv[3]), processor);
+    return 0;
+  }
+  if ((argc == 3 || argc == 4) && String(argv[1]) == "--writers") {
+    ReportWriters(self, std::atoi(argv[2]), argc == 4 ? std::atoi(argv[3]) : 5);
+    return 0;
+  }
+  if (argc == 3 && String(argv[1]) == "--memory") {
+    ReportMemory(self, std::atoi(argv[2]));
+    return 0;
+  }
   const int rows = argc > 1 ? std::atoi(argv[1]) : 100000;
   const int scanRows = argc > 2 ? std::atoi(argv[2]) : 1000000;
   const int lookups = argc > 3 ? std::atoi(argv[3]) : 100000;
   const int memoRows = argc > 4 ? std::atoi(argv[4]) : 10000;
+  const int writerRows = argc > 5 ? std::atoi(argv[5]) : 8000;
+  const int memoryRows = argc > 6 ? std::atoi(argv[6]) : 1000000;
   for (const char* f : {"bench_append.tdb", "bench_scan.tdb", "bench_append.sqlite", "bench_scan.sqlite"})
     os::RemoveFile(f);
 
@@ -360,31 +543,29 @@ int main(int argc, char** argv) {
   const String sqliteMatches = results.empty() ? String() : results.back();
   Report(Format("filtered scan of %d rows", {scanRows}).c_str(), oursScan, sqliteScan.back());
   std::printf("matches: ours %d, sqlite %s\n", matches, sqliteMatches.c_str());
-  const String self = argv[0];
   const auto [oursProcess, sqliteProcess] =
       MedianTimes(self + " --scan bench_scan.tdb",
                 Format("sqlite3 bench_scan.sqlite \"SELECT count(*) FROM t WHERE %s;\"", {kWhere}), 5);
   Report("  whole process: open + filtered scan", oursProcess, sqliteProcess);
+  ReportMemory(self, memoryRows);
 
-  // Walks, the best of three each.
+  // Walks, each side a whole process that opens the file and walks it (the
+  // shell steps the query), medians of five in turns; then the sums, which
+  // must agree.
   for (const bool filtered : {false, true}) {
-    double ours = 0, peer = 0;
+    const String where = filtered ? " WHERE " + String(kWhere) : String();
+    const String query = "SELECT sum(qty + length(name)) FROM t" + where + ";";
+    const auto [ours, peer] = MedianTimes(self + " --walk bench_scan.tdb" + (filtered ? " filtered" : ""),
+                                          "sqlite3 bench_scan.sqlite \"" + query + "\"", 5);
     int walked = 0;
     int64_t sum = 0;
-    String peerSum;
-    const String sql = Format(".timer on\nSELECT sum(qty + length(name)) FROM t%s;\n",
-                              {filtered ? " WHERE " + String(kWhere) : String()});
-    for (int turn = 0; turn < 3; ++turn) {
-      const double a = WalkOurs("bench_scan.tdb", filtered, walked, sum);
-      results.clear();
-      const std::vector<double> b = RunSqlite("bench_scan.sqlite", sql, results);
-      if (b.empty()) return 1;
-      ours = turn == 0 ? a : std::min(ours, a);
-      peer = turn == 0 ? b.back() : std::min(peer, b.back());
-      peerSum = results.empty() ? String() : results.back();
-    }
-    Report(Format("walk %d %s rows, First/Next", {walked, filtered ? "filtered" : "all"}).c_str(), ours, peer);
-    std::printf("  sums: ours %lld, sqlite %s\n", static_cast<long long>(sum), peerSum.c_str());
+    WalkOurs("bench_scan.tdb", filtered, walked, sum);
+    results.clear();
+    RunSqlite("bench_scan.sqlite", query + "\n", results);
+    Report(Format("walk %d %s rows, First/Next, whole process", {walked, filtered ? "filtered" : "all"}).c_str(),
+           ours, peer);
+    std::printf("  sums: ours %lld, sqlite %s\n", static_cast<long long>(sum),
+                results.empty() ? "" : results.back().c_str());
   }
 
   // Primary-key lookups of random rows: each side a whole process that
@@ -414,5 +595,6 @@ int main(int argc, char** argv) {
   }
   std::printf("%-40s zlib %8.3f s   plain  %8.3f s   ratio %7.2f\n",
               Format("append %d rows with a memo", {memoRows}).c_str(), packed, plain, packed / plain);
+  ReportWriters(self, writerRows, 5);
   return 0;
 }

@@ -13,6 +13,8 @@
 #include "editors/vxEditConsts.h"
 #include "foundation/vxGraphicsBlend.h"
 #include "foundation/vxLookAndFeelPaintersNative.h"
+#include "platform/FormStreams.h"
+#include "platform/ui/ControlClasses.h"
 
 namespace {
 
@@ -26,8 +28,9 @@ TvxButtonState ButtonStateOf(TvxCheckBoxBoxState box) {
   return kStates[box];
 }
 
-// A check box has no editor border in any look: neither the style's border
-// nor its transparent border takes room or is drawn.
+// Lays a check box out: the square beside its caption, the box state from
+// the mouse and the Space key, the focus rectangle and the measure. It
+// works with a control (Edit set) or for a host that paints in place.
 class TvxCustomCheckBoxViewData : public TvxCustomEditViewData {
  public:
   using TvxCustomEditViewData::TvxCustomEditViewData;
@@ -40,8 +43,33 @@ class TvxCustomCheckBoxViewData : public TvxCustomEditViewData {
     TvxCustomEditViewData::CompleteViewInfo(viewInfo);
     // The caption stands on the skin's content, not in an editor field.
     TvxLookAndFeelPainterClass skin = SkinPainter();
-    if (skin && Enabled && !CurrentStyle()->HasAssignedValue(svTextColor)) viewInfo.TextColor = skin->ContentTextColor();
+    auto& info = static_cast<TvxCustomCheckBoxViewInfo&>(viewInfo);
+    info.TextColorFromSkin = skin && !CurrentStyle()->HasAssignedValue(svTextColor);
+    if (info.TextColorFromSkin && Enabled) viewInfo.TextColor = skin->ContentTextColor();
   }
+  void FillViewInfo(TvxCanvas* canvas, const TRect& bounds, TPoint p, int buttonCode, TShiftState shift,
+                    TvxCustomEditViewInfo& viewInfo, bool keepPressed) override;
+  void ApplyValueToViewInfo(TvxCanvas* canvas, const Variant& value, TvxCustomEditViewInfo& viewInfo) override;
+  void GetButtonsAndBorderExtents(TvxCanvas* canvas, const TvxEditSizeProperties& limits, TSize& minContentSize,
+                                  TvxCustomEditViewInfo& viewInfo, TSize& extents) override;
+  virtual TvxTextFlags GetCaptionTextFlags();
+  // The square's size: a usable glyph cell, else the skin's, the theme's
+  // or the base painter's check box.
+  TSize SquareSize();
+
+  TvxCustomCheckBoxProperties* CheckBoxProperties() const {
+    return static_cast<TvxCustomCheckBoxProperties*>(Properties());
+  }
+  TvxCustomCheckBox* CheckBox() const { return dynamic_cast<TvxCustomCheckBox*>(Edit); }
+  bool IsSpaceKeyHeld() const { return CheckBox() && CheckBox()->IsSpaceKeyHeld(); }
+
+ private:
+  // The caption area: the client rectangle less the text offsets.
+  void CompleteViewInfoWithTextArea(TvxCustomCheckBoxViewInfo& info);
+  TAlignment EffectiveAlignment(const TvxCustomCheckBoxViewInfo& info);
+  TvxCheckBoxBoxState CalcBoxState(const TvxCustomCheckBoxViewInfo& info, TPoint p, int buttonCode,
+                                   TShiftState shift);
+  void CalcFocusRect(TvxCanvas* canvas, TvxCustomCheckBoxViewInfo& info);
 };
 
 }  // namespace
@@ -235,30 +263,392 @@ void vxDrawCheckBoxSquare(TvxCanvas* canvas, const TRect& r, TvxCheckBoxState st
   painter->PaintCheckBox(canvas, r, button, state);
 }
 
+// --- Layout ----------------------------------------------------------------------------------------
+
+namespace {
+
+// What a hot-tracked frame becomes while the box is hot or focused.
+TvxEditBorderStyle HotTrackedFrameStyle(TvxEditBorderStyle style, TvxHotTrackState mode) {
+  return vxCheckBoxFrameStyle(style, mode == htsActive);
+}
+
+}  // namespace
+
+TvxTextFlags TvxCustomCheckBoxViewData::GetCaptionTextFlags() {
+  TvxCustomCheckBoxProperties* properties = CheckBoxProperties();
+  const TAlignment alignment = properties->GetAlignment()->Horz();
+  TvxTextFlags flags = (alignment == taCenter ? vxtfAlignHCenter : vxtfAlignLeft) | vxtfShowPrefix;
+  flags |= properties->MultiLine() ? vxtfNoClip | vxtfWordBreak : vxtfSingleLine;
+  flags |= IsInplace() || !properties->MultiLine() ? vxtfAlignVCenter : vxtfAlignTop;
+  return flags;
+}
+
+void TvxCustomCheckBoxViewData::CompleteViewInfoWithTextArea(TvxCustomCheckBoxViewInfo& info) {
+  const TRect offsets = GetTextOffsets();
+  info.TextRect = vxRectInsideMargins(info.ClientRect, offsets);
+}
+
+TAlignment TvxCustomCheckBoxViewData::EffectiveAlignment(const TvxCustomCheckBoxViewInfo& info) {
+  TvxCustomCheckBoxProperties* properties = CheckBoxProperties();
+  if (!IsInplace() || properties->ShowsCaptionInplace() || properties->UseAlignmentWhenInplace() || !info.Text.empty())
+    return properties->GetAlignment()->Horz();
+  return taCenter;
+}
+
+TvxCheckBoxBoxState TvxCustomCheckBoxViewData::CalcBoxState(const TvxCustomCheckBoxViewInfo& info, TPoint p,
+                                                            int buttonCode, TShiftState shift) {
+  if (!Enabled) return cbbsDisabled;
+  // A control tracks the mouse itself (its capture and its leaving).
+  if (TvxCustomCheckBox* box = CheckBox()) return box->BoxState();
+  if (!DesignMode && info.BorderRect.Contains(p)) {
+    if (!(shift & (ssLeft | ssRight | ssMiddle))) return cbbsHot;
+    if ((shift & ssLeft) && (buttonCode == 1 || info.BoxState == cbbsPressed)) return cbbsPressed;
+  }
+  return cbbsNormal;
+}
+
+void TvxCustomCheckBoxViewData::FillViewInfo(TvxCanvas* canvas, const TRect& bounds, TPoint p, int buttonCode,
+                                             TShiftState shift, TvxCustomEditViewInfo& viewInfo, bool keepPressed) {
+  TvxCustomEditViewData::FillViewInfo(canvas, bounds, p, buttonCode, shift, viewInfo, keepPressed);
+  auto& info = static_cast<TvxCustomCheckBoxViewInfo&>(viewInfo);
+  TvxCustomCheckBoxProperties* properties = CheckBoxProperties();
+  info.DrawSelectionBar = false;
+  info.EditHasTextArea = true;
+  info.TextOutFlags = int(GetCaptionTextFlags());
+  CompleteViewInfoWithTextArea(info);
+  if (Edit) info.Text = Edit->Caption();
+  info.CaptionAlignment = EffectiveAlignment(info);
+
+  info.FrameStyle = HotTrackedFrameStyle(CurrentStyle()->GetEditBorderStyle(), info.HotTrackState);
+  TBitmap* glyph = properties->GlyphIfAny();
+  info.Glyph = glyph;
+  info.GlyphCount = properties->GlyphCount();
+  info.NullStyle = properties->NullStyle();
+  info.HasGlyph = vxCheckGlyphUsable(glyph, info.GlyphCount);
+  TvxLookAndFeel* lookAndFeel = CurrentStyle()->GetLookAndFeel();
+  info.CheckPainter = lookAndFeel->PainterForThemeClass(tcButton);
+  const bool native = info.CheckPainter == &TvxWinXPLookAndFeelPainter::Painter();
+  info.NativeStyle = native;
+  info.FrameInset = native || info.HasGlyph || info.SkinPainter
+                        ? 0
+                        : 2 - vxBorderStyleWidth(TvxContainerBorderStyle(info.FrameStyle));
+  info.CaptionColorAssigned = CurrentStyle()->HasAssignedValue(svTextColor) ||
+                              (info.SkinPainter && info.SkinPainter->ContentTextColor() != clDefault);
+
+  const TSize size = SquareSize();
+  const TRect client = info.ClientRect;
+  TRect area = client;
+  const bool captionInplace = properties->ShowsCaptionInplace();
+  if (!IsInplace()) {
+    area = vxInflatedRect(client, -kCheckInset, -kCheckInset);
+  } else if (!captionInplace) {
+    if (info.CaptionAlignment == taLeftJustify) area.Left += kCheckInset;
+    if (info.CaptionAlignment == taRightJustify) area.Right -= kCheckInset;
+  }
+  const int width = std::min<int>(size.cx, std::max<int>(area.Width(), 0));
+  int left = area.Left + (area.Width() - width) / 2;
+  if (area.Width() > width && info.CaptionAlignment == taLeftJustify) left = area.Left;
+  if (area.Width() > width && info.CaptionAlignment == taRightJustify) left = area.Right - width;
+  const int top = area.Top + (area.Height() - size.cy) / 2;
+  info.CheckRect = TRect(left, top, left + width, top + size.cy);
+
+  TRect caption = client;
+  if (!IsInplace()) {
+    caption = vxInflatedRect(client, -kCheckInset, -kCheckInset);
+    caption.Top -= 1;
+  } else {
+    const TRect offsets = GetTextOffsets();
+    if (info.CaptionAlignment == taRightJustify) caption.Left += kCheckInset; else caption.Right -= kCheckInset;
+    caption.Top += offsets.Top;
+    caption.Bottom -= offsets.Bottom;
+  }
+  if (info.CaptionAlignment == taCenter || info.CheckRect.Width() >= client.Width()) {
+    caption = TRect();
+  } else if (info.CaptionAlignment == taRightJustify) {
+    caption.Right = info.CheckRect.Left - kCaptionGap;
+  } else {
+    caption.Left = info.CheckRect.Right + kCaptionGap;
+  }
+  if (!info.IsCaptionEnabledLook() && !info.SkinPainter && !caption.IsEmpty()) {
+    caption.Right += 1;
+    caption.Bottom += 1;
+  }
+  info.TextRect = caption;
+
+  info.PrevBoxState = info.BoxState;
+  info.BoxState = CalcBoxState(info, p, buttonCode, shift);
+  if (!info.Enabled) info.BoxState = cbbsDisabled;
+  else if (IsSpaceKeyHeld()) info.BoxState = cbbsPressed;
+
+  CalcFocusRect(canvas, info);
+  info.FrameColor = clBtnShadow;
+  if (IsInplace() && info.FrameStyle == ebsSingle &&
+      (info.BoxState == cbbsHot || (DesignMode && info.BoxState != cbbsDisabled)))
+    info.FrameColor = clHighlight;
+}
+
+void TvxCustomCheckBoxViewData::CalcFocusRect(TvxCanvas* canvas, TvxCustomCheckBoxViewInfo& info) {
+  info.FocusRect = TRect();
+  const bool centred = info.CaptionAlignment == taCenter;
+  const bool shown = (!IsInplace() || CheckBoxProperties()->ShowsCaptionInplace()) ? !centred
+                                                                                    : centred && (info.PaintOptions & 16);
+  if (!info.Focused || !shown) return;
+  if (centred) {
+    info.FocusRect = vxInflatedRect(info.ClientRect, -1, -1);
+  } else {
+    if (info.Text.empty()) return;
+    TRect text = info.TextRect;
+    if (!CheckBoxProperties()->FullFocusRect()) {
+      const TvxTextFlags flags = TvxTextFlags(info.TextOutFlags);
+      canvas->AssignFontObject(info.Font);
+      TRect measured = info.TextRect;
+      canvas->MeasureTextRect(info.Text, measured, flags);
+      const int height = measured.Height();
+      text.Right = std::min(info.TextRect.Right, info.TextRect.Left + measured.Width());
+      if (flags & vxtfAlignVCenter) text.Top = info.TextRect.Top + (info.TextRect.Height() - height) / 2;
+      text.Bottom = text.Top + height;
+    }
+    info.FocusRect = vxInflatedRect(text, 1, 1);
+    info.FocusRect.Bottom += 1;
+  }
+  TRect& r = info.FocusRect;
+  if (centred) {
+    r.Top = std::max(r.Top, info.ClientRect.Top);
+    r.Bottom = std::min(r.Bottom, info.ClientRect.Bottom);
+    return;
+  }
+  const int dy = IsInplace() ? -1 : 1;
+  r.Left = std::max(r.Left, info.TextRect.Left - 1);
+  r.Top = std::max(r.Top, info.TextRect.Top - dy);
+  r.Bottom = std::min(r.Bottom, info.TextRect.Bottom + dy);
+  r.Right = std::min({r.Right, info.TextRect.Right + 1, info.BorderRect.Right - 1});
+}
+
+void TvxCustomCheckBoxViewData::ApplyValueToViewInfo(TvxCanvas* canvas, const Variant& value,
+                                                     TvxCustomEditViewInfo& viewInfo) {
+  auto& info = static_cast<TvxCustomCheckBoxViewInfo&>(viewInfo);
+  info.CheckState = NoValue ? cbsChecked : CheckBoxProperties()->GetCheckState(value);
+  if (IsInplace() && !CheckBoxProperties()->ShowsCaptionInplace()) info.Text.clear();
+  CalcFocusRect(canvas, info);
+}
+
+TSize TvxCustomCheckBoxViewData::SquareSize() {
+  TvxCustomCheckBoxProperties* properties = CheckBoxProperties();
+  TBitmap* glyph = properties->GlyphIfAny();
+  if (vxCheckGlyphUsable(glyph, properties->GlyphCount()))
+    return TSize(glyph->Width() / properties->GlyphCount(), glyph->Height());
+  if (TvxLookAndFeelPainterClass skin = SkinPainter()) return skin->CheckBoxGlyphExtent();
+  return CurrentStyle()->GetLookAndFeel()->PainterForThemeClass(tcButton)->CheckBoxGlyphExtent();
+}
+
+// Measured from the settings, not from a laid-out view info: auto size
+// asks before the first layout.
+void TvxCustomCheckBoxViewData::GetButtonsAndBorderExtents(TvxCanvas* canvas, const TvxEditSizeProperties& limits,
+                                                           TSize& minContentSize, TvxCustomEditViewInfo& viewInfo,
+                                                           TSize& extents) {
+  TvxCustomEditViewData::GetButtonsAndBorderExtents(canvas, limits, minContentSize, viewInfo, extents);
+  const TSize square = SquareSize();
+  const String caption = Edit ? Edit->Caption() : String();
+  const bool centred = CheckBoxProperties()->GetAlignment()->Horz() == taCenter;
+  if (!IsInplace()) {
+    // The square with its insets, the caption gap.
+    extents.cx += square.cx + 2 * kCheckInset + (centred || caption.empty() ? 0 : kCaptionGap);
+    extents.cy += 2 * kCheckInset;
+  } else {
+    extents.cx += square.cx + 2 * kCheckInset;
+    extents.cy += 2;
+  }
+  minContentSize.cy = std::max<int>(minContentSize.cy, square.cy);
+  // The caption within the width left for it.
+  const String text = centred || IsInplace() ? String("Gg") : caption;
+  if (text.empty()) return;
+  canvas->AssignFontObject(CurrentStyle()->EffectiveFont());
+  int width = limits.Width < 0 || limits.Width == INT_MAX ? INT_MAX / 2 : limits.Width - extents.cx;
+  if (!Enabled) width -= 1;
+  TRect r(0, 0, std::max(width, 1), 0);
+  canvas->MeasureTextRect(text, r, GetCaptionTextFlags() & ~(vxtfAlignVCenter | vxtfNoClip));
+  minContentSize.cy = std::max<int>(minContentSize.cy, r.Height());
+}
+
+// --- View info ---------------------------------------------------------------------------------------
+
+void TvxCustomCheckBoxViewInfo::CopyFrom(const TvxContainerViewInfo& source) {
+  if (const auto* other = dynamic_cast<const TvxCustomCheckBoxViewInfo*>(&source)) {
+    BoxState = other->BoxState;
+    PrevBoxState = other->PrevBoxState;
+    CheckState = other->CheckState;
+    CheckRect = other->CheckRect;
+  }
+  TvxCustomTextEditViewInfo::CopyFrom(source);
+}
+
+std::unique_ptr<TvxRegion> TvxCustomCheckBoxViewInfo::ChangedRegionSince(const TvxContainerViewInfo& previous) {
+  std::unique_ptr<TvxRegion> region = TvxCustomTextEditViewInfo::ChangedRegionSince(previous);
+  const auto* other = dynamic_cast<const TvxCustomCheckBoxViewInfo*>(&previous);
+  if (other && (BoxState != other->BoxState || CheckState != other->CheckState))
+    region->CombineWith(std::make_unique<TvxRegion>(CheckRect), roAdd);
+  return region;
+}
+
+bool TvxCustomCheckBoxViewInfo::InvalidateChangedPartsInRect(TWinControl* control, const TRect& inner,
+                                                             const TvxCustomEditViewInfo* previous) {
+  bool invalidated = TvxCustomTextEditViewInfo::InvalidateChangedPartsInRect(control, inner, previous);
+  const auto* other = dynamic_cast<const TvxCustomCheckBoxViewInfo*>(previous);
+  if (other && control->HandleAllocated() && (BoxState != other->BoxState || CheckState != other->CheckState)) {
+    RECT r = vxShiftedRect(CheckRect, Origin.X, Origin.Y);
+    InvalidateRect(control->Handle(), &r, FALSE);
+    invalidated = true;
+  }
+  return invalidated;
+}
+
+void TvxCustomCheckBoxViewInfo::ShiftBy(int dx, int dy) {
+  TvxCustomTextEditViewInfo::ShiftBy(dx, dy);
+  CheckRect = vxShiftedRect(CheckRect, dx, dy);
+  FocusRect = vxShiftedRect(FocusRect, dx, dy);
+}
+
+bool TvxCustomCheckBoxViewInfo::IsCaptionEnabledLook() const {
+  return ImplementsInnerControl || Enabled || CaptionColorAssigned || NativeStyle;
+}
+
+// A skin's text colour is made for its own content, but the caption stands
+// on whatever the box or its parent paints there: a colour that does not
+// read on what is already drawn under the caption gives way to black or
+// white, whichever reads better.
+TColor vxCheckBoxCaptionColor(TvxCanvas* canvas, const TRect& r, TColor preferred) {
+  HDC dc = canvas->DeviceContext();
+  double red = 0, green = 0, blue = 0;
+  int samples = 0;
+  for (int row = 0; row < 3; ++row)
+    for (int column = 0; column < 8; ++column) {
+      const COLORREF c = GetPixel(dc, r.Left + (r.Width() - 1) * column / 7, r.Top + (r.Height() - 1) * row / 2);
+      if (c == CLR_INVALID) continue;
+      red += GetRValue(c);
+      green += GetGValue(c);
+      blue += GetBValue(c);
+      ++samples;
+    }
+  if (samples == 0) return preferred;
+  const TColor background = TColor(RGB(int(red / samples), int(green / samples), int(blue / samples)));
+  if (vxContrastRatio(preferred, background) >= 4.5) return preferred;
+  return vxContrastRatio(clBlack, background) >= vxContrastRatio(clWhite, background) ? clBlack : clWhite;
+}
+
+void TvxCustomCheckBoxViewInfo::DrawTextContent(TvxCanvas* canvas) {
+  if (Text.empty() || TextRect.IsEmpty()) return;
+  canvas->AssignFontObject(Font);
+  canvas->FontObject()->SetColor(TextColorFromSkin && Enabled ? vxCheckBoxCaptionColor(canvas, TextRect, TextColor)
+                                                              : TextColor);
+  SetBkMode(canvas->DeviceContext(), TRANSPARENT);
+  canvas->OutputText(Text, TextRect, TvxTextFlags(TextOutFlags), IsCaptionEnabledLook());
+}
+
+void vxPaintCheckBoxViewInfo(TvxCanvas* canvas, TvxCustomCheckBoxViewInfo& info) {
+  const bool opaque = !info.HasNonOpaqueBackground(canvas);
+  const bool squareSeeThrough = info.SkinPainter || info.HasGlyph || info.NativeStyle;
+  const TRect inside = vxInflatedRect(info.CheckRect, -info.FrameInset, -info.FrameInset);
+  info.DrawBackgroundInRect(canvas, info.Bounds, inside, !opaque && squareSeeThrough);
+  TvxCheckBoxFrame frame;
+  frame.Style = info.FrameStyle;
+  frame.Color = info.FrameColor;
+  frame.DesignMode = info.DesignMode;
+  frame.Focused = info.Focused;
+  const bool ownSquare = !info.SkinPainter && !info.NativeStyle;
+  vxDrawCheckBoxSquare(canvas, info.CheckRect, info.CheckState, info.BoxState, info.SquarePainter(),
+                       info.BackgroundColor, opaque, info.NullStyle, info.Glyph, info.GlyphCount,
+                       ownSquare ? &frame : nullptr);
+  if (info.CaptionAlignment != taCenter) info.DrawTextContent(canvas);
+  if (!info.FocusRect.IsEmpty()) canvas->DrawFocusFrame(info.FocusRect);
+}
+
+void TvxCustomCheckBoxViewInfo::PaintContents(TvxCanvas* canvas) { vxPaintCheckBoxViewInfo(canvas, *this); }
+
 // --- Properties -----------------------------------------------------------------------------------
 
 TvxCustomCheckBoxProperties::TvxCustomCheckBoxProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls)
     : TvxCustomEditProperties(owner, cls) {}
+
+namespace {
+
+TPropInfo StoredWhenProperties(TPropInfo p, bool (TvxCustomCheckBoxProperties::*stored)() const) {
+  p.Stored = [stored](const TPersistent& o) { return (static_cast<const TvxCustomCheckBoxProperties&>(o).*stored)(); };
+  return p;
+}
+
+// Stored unless exactly (same type, equal) the default.
+TPropInfo StateValueProp(const char* name, const Variant& (TvxCustomCheckBoxProperties::*get)() const,
+                         void (TvxCustomCheckBoxProperties::*set)(const Variant&), Variant def) {
+  using P = TvxCustomCheckBoxProperties;
+  TPropInfo p = VariantProp<P>(
+      name, [get](const P& o) { return (o.*get)(); }, [set](P& o, const Variant& v) { (o.*set)(v); });
+  p.Stored = [get, def](const TPersistent& o) {
+    const Variant& value = (static_cast<const P&>(o).*get)();
+    if (VarIsNull(def)) return !VarIsNull(value);
+    return !vxVariantsEqualWithSameType(value, def);
+  };
+  return p;
+}
+
+}  // namespace
 
 TvxCustomEditPropertiesClass TvxCustomCheckBoxProperties::ClassInfo() {
   using P = TvxCustomCheckBoxProperties;
   static const TvxEditPropertiesClassInfo info(
       "TvxCustomCheckBoxProperties", TvxCustomEditProperties::ClassInfo(),
       {
+          // The side of the square, stored with the base's horizontal
+          // alignment.
+          [] {
+            TPropInfo p = OrdinalProp<P>(
+                "Alignment", TPropKind::Enum,
+                [](const P& p) { return int64_t(const_cast<P&>(p).GetAlignment()->Horz()); },
+                [](P& p, int64_t v) { p.GetAlignment()->SetHorz(TAlignment(v)); }, std::nullopt,
+                {"taLeftJustify", "taRightJustify", "taCenter"});
+            p.Stored = [](const TPersistent& o) {
+              return const_cast<P&>(static_cast<const P&>(o)).GetAlignment()->ShouldStoreHorz();
+            };
+            return p;
+          }(),
           BooleanProp<P>("AllowGrayed", [](const P& p) { return p.AllowGrayed(); },
                          [](P& p, bool v) { p.SetAllowGrayed(v); }, false),
+          StoredWhenProperties(StringProp<P>("DisplayChecked", [](const P& p) { return p.DisplayChecked(); },
+                                             [](P& p, const String& v) { p.SetDisplayChecked(v); }),
+                               &P::ShouldStoreDisplayChecked),
+          StoredWhenProperties(StringProp<P>("DisplayUnchecked", [](const P& p) { return p.DisplayUnchecked(); },
+                                             [](P& p, const String& v) { p.SetDisplayUnchecked(v); }),
+                               &P::ShouldStoreDisplayUnchecked),
+          StoredWhenProperties(StringProp<P>("DisplayGrayed", [](const P& p) { return p.DisplayGrayed(); },
+                                             [](P& p, const String& v) { p.SetDisplayGrayed(v); }),
+                               &P::ShouldStoreDisplayGrayed),
+          BooleanProp<P>("FullFocusRect", [](const P& p) { return p.FullFocusRect(); },
+                         [](P& p, bool v) { p.SetFullFocusRect(v); }, false),
+          ObjectProp<P>("Glyph", [](const P& p) -> TPersistent* { return const_cast<P&>(p).Glyph(); }),
           OrdinalProp<P>(
               "GlyphCount", TPropKind::Integer, [](const P& p) { return int64_t(p.GlyphCount()); },
               [](P& p, int64_t v) { p.SetGlyphCount(int(v)); }, 6),
           BooleanProp<P>("ImmediatePost", [](const P& p) { return p.ImmediatePost(); },
                          [](P& p, bool v) { p.SetImmediatePost(v); }, false),
+          BooleanProp<P>("MultiLine", [](const P& p) { return p.MultiLine(); }, [](P& p, bool v) { p.SetMultiLine(v); },
+                         false),
           OrdinalProp<P>(
               "NullStyle", TPropKind::Enum, [](const P& p) { return int64_t(p.NullStyle()); },
               [](P& p, int64_t v) { p.SetNullStyle(TvxCheckBoxNullValueShowingStyle(v)); }, nssGrayedChecked,
               {"nssUnchecked", "nssInactive", "nssGrayedChecked"}),
+          BooleanProp<P>("UseAlignmentWhenInplace", [](const P& p) { return p.UseAlignmentWhenInplace(); },
+                         [](P& p, bool v) { p.SetUseAlignmentWhenInplace(v); }, false),
+          StateValueProp("ValueChecked", &P::ValueChecked, &P::SetValueChecked, Variant(true)),
+          StateValueProp("ValueGrayed", &P::ValueGrayed, &P::SetValueGrayed, Null()),
+          StateValueProp("ValueUnchecked", &P::ValueUnchecked, &P::SetValueUnchecked, Variant(false)),
       },
       [](TPersistent* owner) { return std::make_unique<TvxCustomCheckBoxProperties>(owner); },
-      [](TvxCustomEditProperties* owner) { return std::make_unique<TvxCustomEditPropertiesValues>(owner); });
+      [](TvxCustomEditProperties* owner) { return std::make_unique<TvxCustomEditPropertiesValues>(owner); },
+      // Older streams carry the caption here; it is read, never written.
+      [](TPersistent& instance, TFiler& filer) {
+        auto& properties = static_cast<P&>(instance);
+        filer.DefineProperty(
+            "Caption", [&properties](TReader& r) { properties.SetCaption(r.ReadString()); }, [](TWriter&) {}, false);
+      });
   return &info;
 }
 
@@ -272,6 +662,9 @@ void TvxCustomCheckBoxProperties::Assign(const TPersistent* source) {
     displayChecked_ = other->displayChecked_;
     displayUnchecked_ = other->displayUnchecked_;
     displayGrayed_ = other->displayGrayed_;
+    fullFocusRect_ = other->fullFocusRect_;
+    multiLine_ = other->multiLine_;
+    useAlignmentWhenInplace_ = other->useAlignmentWhenInplace_;
     SetStateValues(other->valueChecked_, other->valueUnchecked_, other->valueGrayed_);
   }
   TvxCustomEditProperties::Assign(source);
@@ -289,6 +682,9 @@ VX_CHECK_SETTER(NullStyle, TvxCheckBoxNullValueShowingStyle, nullStyle_)
 VX_CHECK_SETTER(DisplayChecked, const String&, displayChecked_)
 VX_CHECK_SETTER(DisplayUnchecked, const String&, displayUnchecked_)
 VX_CHECK_SETTER(DisplayGrayed, const String&, displayGrayed_)
+VX_CHECK_SETTER(FullFocusRect, bool, fullFocusRect_)
+VX_CHECK_SETTER(MultiLine, bool, multiLine_)
+VX_CHECK_SETTER(UseAlignmentWhenInplace, bool, useAlignmentWhenInplace_)
 #undef VX_CHECK_SETTER
 
 TBitmap* TvxCustomCheckBoxProperties::Glyph() {
@@ -296,7 +692,26 @@ TBitmap* TvxCustomCheckBoxProperties::Glyph() {
   return glyph_.get();
 }
 
+void TvxCustomCheckBoxProperties::SetCaption(const String& value) {
+  caption_ = value;
+  captionAssigned_ = true;
+  NotifyPropertiesChange();
+}
+
+bool TvxCustomCheckBoxProperties::ShouldStoreDisplayChecked() const {
+  return !SameText(displayChecked_, vxFetchResString(vxSEditCheckBoxChecked));
+}
+bool TvxCustomCheckBoxProperties::ShouldStoreDisplayUnchecked() const {
+  return !SameText(displayUnchecked_, vxFetchResString(vxSEditCheckBoxUnchecked));
+}
+bool TvxCustomCheckBoxProperties::ShouldStoreDisplayGrayed() const {
+  return !SameText(displayGrayed_, vxFetchResString(vxSEditCheckBoxGrayed));
+}
+
+// A missing bitmap is refused: the glyph is emptied by assigning an empty
+// one, so that a slip cannot silently drop the strip.
 void TvxCustomCheckBoxProperties::SetGlyph(const TBitmap* value) {
+  if (!value) throw EvxEditError("The check box glyph cannot be nil");
   Glyph()->Assign(value);
   NotifyPropertiesChange();
 }
@@ -376,6 +791,10 @@ bool TvxCustomCheckBoxProperties::IsEditValueValid(const Variant& value) {
          vxVariantsEqualWithSameType(value, valueGrayed_);
 }
 
+TvxCustomEditViewInfoClass TvxCustomCheckBoxProperties::GetEditViewInfoClass() {
+  return [] { return std::make_unique<TvxCustomCheckBoxViewInfo>(); };
+}
+
 TvxCustomEditViewDataClass TvxCustomCheckBoxProperties::GetViewDataClass() {
   return [](TvxCustomEditProperties* properties, TvxCustomEditStyle* style, bool inplace) {
     return std::make_unique<TvxCustomCheckBoxViewData>(properties, style, inplace);
@@ -384,14 +803,42 @@ TvxCustomEditViewDataClass TvxCustomCheckBoxProperties::GetViewDataClass() {
 
 // --- The control ----------------------------------------------------------------------------------
 
+TClass TvxCheckBoxStyleClass() {
+  static const TClassInfo info("TvxCheckBoxStyle", TvxEditStyleClass(), {});
+  return &info;
+}
+
+namespace {
+
+// The Normal style of a check box draws no editor border; the state
+// styles are plain editor styles.
+TvxContainerStyle* CreateCheckBoxStyle(TPersistent* owner, TvxContainerStyleState state, TvxContainerStyle* parent,
+                                       bool directAccess) {
+  if (state == cssNormal) return new TvxCheckBoxStyle(owner, state, parent, directAccess);
+  return vxCreateEditStyle(owner, state, parent, directAccess);
+}
+
+// The control's and the container's published properties a check box
+// publishes, taken from their own tables.
+std::vector<TPropInfo> InheritedCheckBoxProperties() {
+  std::vector<TPropInfo> out;
+  for (TClass cls : {TWinControlClass(), TvxContainerClass()})
+    for (const TPropInfo* p : cls->AllProperties())
+      for (const char* name : {"Left", "Top", "Align", "Anchors", "Caption", "DragMode", "Enabled", "ParentColor",
+                               "ParentFont", "ParentShowHint", "ShowHint", "Style", "StyleDisabled", "StyleFocused",
+                               "StyleHot", "TabOrder", "TabStop", "Visible"})
+        if (SameText(p->Name, name) && (cls == TvxContainerClass() || !SameText(name, "TabStop"))) out.push_back(*p);
+  // A check box takes its parent's colour unless told otherwise.
+  for (TPropInfo& p : out)
+    if (SameText(p.Name, "ParentColor")) p.Default = 1;
+  return out;
+}
+
+}  // namespace
+
 TvxCustomEditClass TvxCustomCheckBox::ClassInfo() {
-  using C = TvxCustomCheckBox;
-  // A check box does not size itself unless asked: its stored default says so.
-  static const TvxEditClassInfo info(
-      "TvxCustomCheckBox", TvxCustomEdit::ClassInfo(),
-      {BooleanProp<C>("AutoSize", [](const C& c) { return c.AutoSize(); }, [](C& c, bool v) { c.SetAutoSize(v); },
-                      false)},
-      {}, TvxCustomCheckBoxProperties::ClassInfo());
+  static const TvxEditClassInfo info("TvxCustomCheckBox", TvxCustomEdit::ClassInfo(), {}, {},
+                                     TvxCustomCheckBoxProperties::ClassInfo(), {}, {}, {}, CreateCheckBoxStyle);
   return &info;
 }
 
@@ -399,13 +846,22 @@ TvxCustomEditClass TvxCheckBox::ClassInfo() {
   using C = TvxCheckBox;
   static const TvxEditClassInfo info(
       "TvxCheckBox", TvxCustomCheckBox::ClassInfo(),
-      {
-          OrdinalProp<C>(
-              "State", TPropKind::Enum, [](const C& c) { return int64_t(const_cast<C&>(c).State()); },
-              [](C& c, int64_t v) { c.SetState(TvxCheckBoxState(v)); }, cbsUnchecked,
-              {"cbsUnchecked", "cbsChecked", "cbsGrayed"}),
-      },
-      [](TComponent* owner) { return new TvxCheckBox(owner); }, TvxCustomCheckBoxProperties::ClassInfo());
+      [] {
+        std::vector<TPropInfo> list = InheritedCheckBoxProperties();
+        list.push_back(ComponentProp<C>(
+            "Action", [](const C& c) -> TComponent* { return c.Action(); },
+            [](C& c, TComponent* a) { c.SetAction(dynamic_cast<TBasicAction*>(a)); }));
+        list.push_back(ObjectProp<C>("Properties", [](const C& c) -> TPersistent* { return c.CheckProperties(); }));
+        TPropInfo state = OrdinalProp<C>(
+            "State", TPropKind::Enum, [](const C& c) { return int64_t(const_cast<C&>(c).State()); },
+            [](C& c, int64_t v) { c.SetState(TvxCheckBoxState(v)); }, std::nullopt,
+            {"cbsUnchecked", "cbsChecked", "cbsGrayed"});
+        state.Stored = [](const TPersistent& o) { return const_cast<C&>(static_cast<const C&>(o)).ShouldStoreState(); };
+        list.push_back(state);
+        return list;
+      }(),
+      [](TComponent* owner) { return new TvxCheckBox(owner); }, TvxCustomCheckBoxProperties::ClassInfo(), {}, {}, {},
+      CreateCheckBoxStyle);
   return &info;
 }
 
@@ -413,7 +869,6 @@ TvxCustomCheckBox::TvxCustomCheckBox(TComponent* owner, TvxCustomEditClass cls) 
   SetControlStyle((ControlStyle() | csCaptureMouse) & ~(csClickEvents | csDoubleClicks));
   SetTabStop(true);
   SetWidth(121);
-  SetAutoSize(false);
   // The container asked before this class was there.
   if (!IsEmbeddedEditor() && !Style()->HasAssignedValue(svColor)) SetParentColor(true);
   LockValueChange(true);
@@ -431,6 +886,11 @@ TvxCheckBoxState TvxCustomCheckBox::State() {
 }
 
 void TvxCustomCheckBox::SetState(TvxCheckBoxState value) {
+  if (IsLoading() && !loading_) {
+    loadedState_ = value;
+    stateSetWhileLoading_ = true;
+    return;
+  }
   if (value == State()) return;
   auto* properties = static_cast<TvxCustomCheckBoxProperties*>(ResolveActiveProperties());
   AssignEditValue(properties->StateValue(value));
@@ -440,19 +900,57 @@ void TvxCustomCheckBox::StoreEditValue(const Variant& v) {
   const TvxCheckBoxState before = State();
   TvxCustomEdit::StoreEditValue(v);
   if (State() == before) return;
-  Invalidate();
+  CheckViewInfo()->CheckState = State();
+  InvalidateCheckRect();
   Click();
   NotifyChange();
 }
 
+bool TvxCustomCheckBox::ShouldStoreState() {
+  auto* link = dynamic_cast<TvxCheckBoxActionLink*>(ActionLink());
+  if (!link || !link->IsCheckedLinked()) return true;
+  return static_cast<TCustomAction*>(link->Action())->Checked() != Checked();
+}
+
+// A state read from a stream is applied once the box is whole, without
+// OnClick or change events.
+void TvxCustomCheckBox::Loaded() {
+  loading_ = true;
+  LockChangeEvents(true);
+  LockValueChange(true);
+  try {
+    TvxCustomEdit::Loaded();
+    if (stateSetWhileLoading_)
+      SetState(loadedState_);
+    else if (!IsDataStorageBound())
+      SetState(cbsUnchecked);
+  } catch (...) {
+    stateSetWhileLoading_ = loading_ = false;
+    LockValueChange(false);
+    LockChangeEvents(false, false);
+    throw;
+  }
+  stateSetWhileLoading_ = loading_ = false;
+  LockValueChange(false);
+  LockChangeEvents(false, false);
+}
+
 void TvxCustomCheckBox::Toggle() {
+  auto* properties = static_cast<TvxCustomCheckBoxProperties*>(ResolveActiveProperties());
   LockChangeEvents(true);
   SetUserEditInProgress(true);
-  auto* properties = static_cast<TvxCustomCheckBoxProperties*>(ResolveActiveProperties());
-  switch (State()) {
-    case cbsUnchecked: SetState(properties->AllowGrayed() ? cbsGrayed : cbsChecked); break;
-    case cbsChecked: SetState(cbsUnchecked); break;
-    case cbsGrayed: SetState(cbsChecked); break;
+  // A handler that raises leaves the locks as they were: the next toggle
+  // fires its events again.
+  try {
+    switch (State()) {
+      case cbsUnchecked: SetState(properties->AllowGrayed() ? cbsGrayed : cbsChecked); break;
+      case cbsChecked: SetState(cbsUnchecked); break;
+      case cbsGrayed: SetState(cbsChecked); break;
+    }
+  } catch (...) {
+    SetUserEditInProgress(false);
+    LockChangeEvents(false, false);
+    throw;
   }
   SetUserEditInProgress(false);
   LockChangeEvents(false);
@@ -474,7 +972,7 @@ TvxCheckBoxBoxState TvxCustomCheckBox::BoxState() {
 }
 
 void TvxCustomCheckBox::RefreshBox() {
-  if (BoxState() != paintedBox_) Invalidate();
+  if (BoxState() != paintedBox_) InvalidateCheckRect();
 }
 
 // A press inside captures the mouse: the square looks pressed while the
@@ -519,7 +1017,7 @@ void TvxCustomCheckBox::HandleEditKeyUp(uint16_t& key, TShiftState shift) {
   if (key == VK_SPACE && spaceHeld_) {
     spaceHeld_ = false;
     key = 0;
-    Invalidate();
+    InvalidateCheckRect();
     Toggle();
     return;
   }
@@ -538,15 +1036,63 @@ void TvxCustomCheckBox::HandleEditKeyPress(char& key) {
 void TvxCustomCheckBox::DoExit() {
   if (spaceHeld_) {
     spaceHeld_ = false;
-    Invalidate();
+    InvalidateCheckRect();
   }
   TvxCustomEdit::DoExit();
 }
 
 void TvxCustomCheckBox::TextPropertyChanged() {
   TvxCustomEdit::TextPropertyChanged();
+  ApplyAutoSize();
   Invalidate();
 }
+
+// The height follows the caption (measured by the view data).
+void TvxCustomCheckBox::ApplyAutoSize() {
+  if (IsAutoSizeActive() && !IsLoading()) SetBounds(Left(), Top(), Width(), Height());
+}
+
+TvxEditSizeProperties TvxCustomCheckBox::GetAutoSizeConstraints() {
+  TvxEditSizeProperties c;
+  c.Height = -1;
+  c.MaxLineCount = CheckProperties()->MultiLine() ? 0 : 1;
+  c.Width = Width();
+  return c;
+}
+
+// The check box has no edges.
+TvxContainerStyleValues TvxCustomCheckBox::GetUnsupportedStyleValues() {
+  return TvxCustomEdit::GetUnsupportedStyleValues() | vxStyleValueBit(svEdges);
+}
+
+void TvxCustomCheckBox::HandlePropertiesChange(TObject* sender) {
+  TvxCustomCheckBoxProperties* properties = CheckProperties();
+  if (properties->IsCaptionAssigned()) {
+    properties->ClearCaptionAssigned();
+    SetCaption(properties->Caption());
+  }
+  TvxCustomCheckBoxViewInfo* info = CheckViewInfo();
+  const TvxCheckBoxState state = State();
+  if (info->CheckState != state) {
+    info->CheckState = state;
+    InvalidateCheckRect();
+    if (!AreChangeEventsLocked()) {
+      Click();
+      NotifyChange();
+    }
+  }
+  TvxCustomEdit::HandlePropertiesChange(sender);
+  ApplyAutoSize();
+}
+
+void TvxCustomCheckBox::ActionChange(TObject* sender, bool checkDefaults) {
+  TvxCustomEdit::ActionChange(sender, checkDefaults);
+  auto* action = dynamic_cast<TCustomAction*>(sender);
+  if (loading_ || !action) return;
+  if (!checkDefaults || !Checked()) vxCheckBoxSetCheckedLocked(this, action->Checked());
+}
+
+TControlActionLinkClass TvxCustomCheckBox::GetActionLinkClass() { return NewActionLink<TvxCheckBoxActionLink>; }
 
 void TvxCustomCheckBox::Dispatch(TMessage& m) {
   static constexpr TMessageEntry<TvxCustomCheckBox> table[] = {
@@ -564,126 +1110,125 @@ void TvxCustomCheckBox::CMDialogChar(TMessage& m) {
 }
 
 void TvxCustomCheckBox::NotifyMouseEnter(TControl* control) {
-  Invalidate();
+  RefreshBox();
   TvxCustomEdit::NotifyMouseEnter(control);
 }
 
 void TvxCustomCheckBox::NotifyMouseLeave(TControl* control) {
   mouseInside_ = false;
-  Invalidate();
+  RefreshBox();
   TvxCustomEdit::NotifyMouseLeave(control);
+}
+
+void vxCheckBoxSetCheckedLocked(TvxCustomCheckBox* box, bool value) {
+  box->LockValueChange(true);
+  box->LockChangeEvents(true);
+  try {
+    box->SetChecked(value);
+  } catch (...) {
+    box->LockChangeEvents(false, false);
+    box->LockValueChange(false);
+    throw;
+  }
+  box->LockChangeEvents(false, false);
+  box->LockValueChange(false);
+}
+
+bool TvxCheckBoxActionLink::IsCheckedLinked() const {
+  return dynamic_cast<TCustomAction*>(Action()) && CheckBox()->State() != cbsGrayed;
+}
+
+void TvxCheckBoxActionLink::SetChecked(bool value) {
+  if (IsCheckedLinked()) vxCheckBoxSetCheckedLocked(CheckBox(), value);
+}
+
+// --- Caption items ------------------------------------------------------------------------------
+
+void TvxCaptionItem::Assign(const TPersistent* source) {
+  const auto* other = dynamic_cast<const TvxCaptionItem*>(source);
+  if (!other) return TCollectionItem::Assign(source);
+  SetCaption(other->caption_);
+  SetTag(other->tag_);
+}
+
+void TvxCaptionItem::SetCaption(const String& value) {
+  if (caption_ == value) return;
+  caption_ = value;
+  auto* items = dynamic_cast<TvxOwnedInterfacedCollection*>(Collection());
+  if (items && items->Sorted())
+    items->Sort();
+  else
+    Changed(false);
+}
+
+void TvxCaptionItem::SetTag(intptr_t value) {
+  if (tag_ == value) return;
+  tag_ = value;
+  Changed(false);
+}
+
+int TvxCaptionItems::CompareOrder(TCollectionItem* item1, TCollectionItem* item2) {
+  return AnsiCompareText(static_cast<TvxCaptionItem*>(item1)->Caption(),
+                         static_cast<TvxCaptionItem*>(item2)->Caption());
+}
+
+TClass TvxCaptionItemClass() {
+  using I = TvxCaptionItem;
+  static const TClassInfo info(
+      "TvxCaptionItem", TCollectionItemClass(),
+      {
+          StringProp<I>("Caption", [](const I& i) { return i.Caption(); },
+                        [](I& i, const String& v) { i.SetCaption(v); }),
+          IntegerProp<I>("Tag", [](const I& i) { return int64_t(i.Tag()); },
+                         [](I& i, int64_t v) { i.SetTag(intptr_t(v)); }, 0),
+      });
+  return &info;
 }
 
 // --- Layout and painting --------------------------------------------------------------------------
 
-TvxLookAndFeelPainterClass TvxCustomCheckBox::CheckPainter() {
-  TvxLookAndFeel* lookAndFeel = Style()->GetLookAndFeel();
-  if (TvxLookAndFeelPainterClass skin = lookAndFeel->SkinPainter()) return skin;
-  return lookAndFeel->PainterForThemeClass(tcButton);
+TvxCustomCheckBoxViewInfo* TvxCustomCheckBox::CheckViewInfo() const {
+  return static_cast<TvxCustomCheckBoxViewInfo*>(EditViewInfo());
 }
 
-bool TvxCustomCheckBox::DrawsOwnSquare() {
-  TvxLookAndFeelPainterClass painter = CheckPainter();
-  return painter != Style()->GetLookAndFeel()->SkinPainter() && painter != &TvxWinXPLookAndFeelPainter::Painter();
-}
-
-// In the current state's border style, raised while hot tracking lights
-// the box; a single frame in place lights up with the box.
-TvxCheckBoxFrame TvxCustomCheckBox::SquareFrame(bool focused) {
-  TvxCheckBoxFrame frame;
-  TvxCustomEditViewInfo* info = EditViewInfo();
-  auto* style = static_cast<TvxCustomEditStyle*>(GetCurrentStyle());
-  frame.Style = vxCheckBoxFrameStyle(style->GetEditBorderStyle(), info->HotTrackState == htsActive);
-  frame.DesignMode = IsInDesignMode();
-  frame.Focused = focused;
-  if (IsInplaceMode() && frame.Style == ebsSingle)
-    frame.Color = BoxState() == cbbsHot || (frame.DesignMode && Enabled()) ? clHighlight : clBtnShadow;
-  return frame;
+// With the mouse where the box last saw it: asking the system at each
+// paint costs round trips to the window server.
+void TvxCustomCheckBox::LayOut() {
+  const TRect client = ClientRect();
+  const TPoint p = mouseInside_ ? TPoint(client.Left + client.Width() / 2, client.Top + client.Height() / 2)
+                                : TPoint(-1, -1);
+  CalculateViewInfo(p, 0, mousePressed_ ? TShiftState(ssLeft) : TShiftState(0), false);
 }
 
 TRect TvxCustomCheckBox::CheckRect() {
-  TvxCustomCheckBoxProperties* properties = CheckProperties();
-  TBitmap* glyph = properties->GlyphIfAny();
-  const TSize size = vxCheckGlyphUsable(glyph, properties->GlyphCount())
-                         ? TSize(glyph->Width() / properties->GlyphCount(), glyph->Height())
-                         : CheckPainter()->CheckBoxGlyphExtent();
-  const TRect area = vxInflatedRect(ClientRect(), -kCheckInset, -kCheckInset);
-  const int width = std::min<int>(size.cx, std::max<int>(area.Width(), 0));
-  const int top = area.Top + (area.Height() - size.cy) / 2;
-  const TAlignment alignment = CheckProperties()->GetAlignment()->Horz();
-  int left = area.Left;
-  if (alignment == taRightJustify) left = area.Right - width;
-  if (alignment == taCenter) left = area.Left + (area.Width() - width) / 2;
-  return TRect(left, top, left + width, top + size.cy);
+  LayOut();
+  return CheckViewInfo()->CheckRect;
 }
 
 TRect TvxCustomCheckBox::CaptionRect() {
-  const TRect client = ClientRect();
-  const TRect check = CheckRect();
-  TRect r = vxInflatedRect(client, -kCheckInset, -kCheckInset);
-  r.Top -= 1;
-  const TAlignment alignment = CheckProperties()->GetAlignment()->Horz();
-  if (alignment == taCenter || check.Width() >= client.Width()) return TRect();
-  if (alignment == taRightJustify)
-    r.Right = check.Left - kCaptionGap;
-  else
-    r.Left = check.Right + kCaptionGap;
-  return r;
+  LayOut();
+  return CheckViewInfo()->TextRect;
 }
 
-TRect TvxCustomCheckBox::FocusRect(bool focused) {
-  if (!focused) return TRect();
-  if (CheckProperties()->GetAlignment()->Horz() == taCenter) return vxInflatedRect(ClientRect(), -1, -1);
-  if (Caption().empty()) return TRect();
-  const TRect caption = CaptionRect();
-  TvxCanvas* canvas = vxScreenCanvasInstance();
-  canvas->AssignFontObject(Style()->GetFont());
-  TRect text = caption;
-  canvas->MeasureTextRect(Caption(), text, vxtfAlignLeft | vxtfSingleLine | vxtfShowPrefix);
-  const int height = text.Height();
-  text.Top = caption.Top + (caption.Height() - height) / 2;
-  text.Bottom = text.Top + height;
-  TRect r = vxInflatedRect(text, 1, 1);
-  r.Bottom += 1;
-  r.Left = std::max(r.Left, caption.Left - 1);
-  r.Right = std::min(r.Right, ClientRect().Right - 1);
-  r.Top = std::max(r.Top, caption.Top - 1);
-  r.Bottom = std::min(r.Bottom, caption.Bottom + 1);
-  return r;
+TRect TvxCustomCheckBox::FocusRect() {
+  LayOut();
+  return CheckViewInfo()->FocusRect;
 }
 
+void TvxCustomCheckBox::InvalidateCheckRect() {
+  if (!HandleAllocated()) return;
+  RECT r = CheckViewInfo()->CheckRect;
+  InvalidateRect(Handle(), &r, FALSE);
+}
+
+// The view info is laid out for the moment before it paints: the box
+// state and the focus come from the control as it is now.
 void TvxCustomCheckBox::PaintControl() {
+  LayOut();
+  TvxCustomCheckBoxViewInfo* info = CheckViewInfo();
+  info->CheckState = State();
+  paintedBox_ = info->BoxState;
   TvxCustomEdit::PaintControl();
-  TvxCanvas* canvas = vxCanvas();
-  TvxLookAndFeelPainterClass painter = CheckPainter();
-  paintedBox_ = BoxState();
-  auto* properties = static_cast<TvxCustomCheckBoxProperties*>(ResolveActiveProperties());
-  const bool opaque = !IsTransparentBackground();
-  // A transparent box shows what its parent paints there (a skinned form
-  // is not painted in its Color), the square's inside included: the square
-  // is then drawn without a background of its own.
-  TvxCustomEditViewInfo* info = EditViewInfo();
-  if (info->HasNonOpaqueBackground(canvas)) info->DrawBackgroundInRect(canvas, info->Bounds, CheckRect(), true);
-  // The focus is asked once: under Wine each question is a round trip.
-  const bool focused = Focused();
-  const TvxCheckBoxFrame frame = SquareFrame(focused);
-  vxDrawCheckBoxSquare(canvas, CheckRect(), State(), paintedBox_, painter, ViewInfo()->BackgroundColor, opaque,
-                       properties->NullStyle(), properties->GlyphIfAny(), properties->GlyphCount(),
-                       DrawsOwnSquare() ? &frame : nullptr);
-  const TRect caption = CaptionRect();
-  if (!caption.IsEmpty() && !Caption().empty()) {
-    // The view info's text colour is the state style's (greyed when
-    // disabled) or the skin's; a drawn look shows a disabled caption
-    // etched unless its colour is set or comes from a skin.
-    canvas->AssignFontObject(Style()->GetFont());
-    canvas->FontObject()->SetColor(info->TextColor);
-    SetBkMode(canvas->DeviceContext(), TRANSPARENT);
-    const bool colorAssigned = Style()->HasAssignedValue(svTextColor) || info->SkinPainter;
-    canvas->OutputText(Caption(), caption, vxtfAlignLeft | vxtfAlignVCenter | vxtfSingleLine | vxtfShowPrefix,
-                       Enabled() || info->NativeStyle || colorAssigned);
-  }
-  const TRect focus = FocusRect(focused);
-  if (!focus.IsEmpty()) canvas->DrawFocusFrame(focus);
 }
 
 // --- Filter rows and the module ------------------------------------------------------------
@@ -733,6 +1278,7 @@ TvxFilterOperators TvxFilterCheckBoxHelper::GetAllowedFilterOperators(TvxValueTy
 }
 
 void vxCheckBoxInitialize() {
+  RegisterPersistentClasses({TvxCheckBoxStyleClass(), TvxCustomCheckBoxProperties::ClassInfo()});
   vxRegisteredEditPropertiesList().Register(TvxCustomCheckBoxProperties::ClassInfo(),
                                             vxFetchResString(svxSEditRepositoryCheckBoxItem));
   vxFilterEditsController().RegisterHelper(TvxCustomCheckBoxProperties::ClassInfo(),
@@ -745,4 +1291,6 @@ void vxCheckBoxFinalize() {
   vxFilterEditsController().UnregisterHelper(TvxCustomCheckBoxProperties::ClassInfo(),
                                              TvxFilterCheckBoxHelper::ClassInfo());
   vxRegisteredEditPropertiesList().Unregister(TvxCustomCheckBoxProperties::ClassInfo());
+  UnregisterPersistentClass(TvxCheckBoxStyleClass());
+  UnregisterPersistentClass(TvxCustomCheckBoxProperties::ClassInfo());
 }

@@ -10,6 +10,10 @@
 
 #include "editors/vxComboBox.h"
 #include "editors/vxEdit.h"
+#include "editors/vxEditStyles.h"
+#include "editors/vxTextEditView.h"
+#include "foundation/vxClasses.h"
+#include "platform/ui/Actions.h"
 #include "foundation/vxLookAndFeelPainters.h"
 
 // How a grayed state is drawn.
@@ -86,6 +90,28 @@ class TvxCustomCheckBoxProperties : public TvxCustomEditProperties {
   void SetDisplayUnchecked(const String& value);
   String DisplayGrayed() const { return displayGrayed_; }
   void SetDisplayGrayed(const String& value);
+  // A form stream carries a display text only when it differs, ignoring
+  // case, from the resource text of its state.
+  bool ShouldStoreDisplayChecked() const;
+  bool ShouldStoreDisplayUnchecked() const;
+  bool ShouldStoreDisplayGrayed() const;
+  // The focus rectangle covers the whole caption area, not the text.
+  bool FullFocusRect() const { return fullFocusRect_; }
+  void SetFullFocusRect(bool value);
+  // The caption wraps.
+  bool MultiLine() const { return multiLine_; }
+  void SetMultiLine(bool value);
+  // In place, the square follows Alignment instead of being centred.
+  bool UseAlignmentWhenInplace() const { return useAlignmentWhenInplace_; }
+  void SetUseAlignmentWhenInplace(bool value);
+  // The caption of older streams: moved to the control's Caption at the
+  // next properties change, and never written.
+  const String& Caption() const { return caption_; }
+  void SetCaption(const String& value);
+  bool IsCaptionAssigned() const { return captionAssigned_; }
+  void ClearCaptionAssigned() { captionAssigned_ = false; }
+  // Whether the caption is painted in place (never here; descendants may).
+  virtual bool ShowsCaptionInplace() { return false; }
 
   // A new checked or unchecked value is taken while loading, else only
   // when it is not Null and exactly equals none of the three values; the
@@ -116,6 +142,7 @@ class TvxCustomCheckBoxProperties : public TvxCustomEditProperties {
   bool IsChangeHandledByInnerEdit() override { return true; }
   // A check box is laid out with no editor border.
   TvxCustomEditViewDataClass GetViewDataClass() override;
+  TvxCustomEditViewInfoClass GetEditViewInfoClass() override;
 
  private:
   bool IsNewStateValue(const Variant& value, bool nullAllowed) const;
@@ -125,6 +152,11 @@ class TvxCustomCheckBoxProperties : public TvxCustomEditProperties {
   std::unique_ptr<TBitmap> glyph_;
   int glyphCount_ = 6;
   TvxCheckBoxNullValueShowingStyle nullStyle_ = nssGrayedChecked;
+  bool fullFocusRect_ = false;
+  bool multiLine_ = false;
+  bool useAlignmentWhenInplace_ = false;
+  String caption_;
+  bool captionAssigned_ = false;
   String displayChecked_ = "True";
   String displayUnchecked_ = "False";
   String displayGrayed_;
@@ -133,6 +165,61 @@ class TvxCustomCheckBoxProperties : public TvxCustomEditProperties {
   Variant valueGrayed_ = Null();
 };
 
+// The check box's layout and look, filled by its view data with or
+// without a control: a host paints a check box in place through it. It
+// keeps the caption as the text view keeps its text (Text, TextRect,
+// TextOutFlags, Font, TextColor).
+class TvxCustomCheckBoxViewInfo : public TvxCustomTextEditViewInfo {
+ public:
+  const char* ClassName() const override { return "TvxCustomCheckBoxViewInfo"; }
+  // The box and check states, then the editor's.
+  void CopyFrom(const TvxContainerViewInfo& source) override;
+  // The background, the square, the caption and the focus frame.
+  void PaintContents(TvxCanvas* canvas) override;
+  void DrawTextContent(TvxCanvas* canvas) override;
+  // The check rectangle when the box or the check state differs.
+  std::unique_ptr<TvxRegion> ChangedRegionSince(const TvxContainerViewInfo& previous) override;
+  bool HasHotPart() override { return true; }
+  bool IsPointOnActivePart(TPoint) override { return true; }
+  String GetHintTextAt(TPoint) override { return String(); }
+  void ShiftBy(int dx, int dy) override;
+  bool InvalidateChangedPartsInRect(TWinControl* control, const TRect& inner,
+                                    const TvxCustomEditViewInfo* previous) override;
+  bool NeedsFullRepaintOnStateChange() override { return false; }
+  // The caption is drawn in its colour, not etched.
+  bool IsCaptionEnabledLook() const;
+  // The painter of the square: the skin's, else the theme's or the base.
+  TvxLookAndFeelPainterClass SquarePainter() const { return SkinPainter ? SkinPainter : CheckPainter; }
+
+  TAlignment CaptionAlignment = taLeftJustify;
+  int FrameInset = 0;
+  TvxEditBorderStyle FrameStyle = ebsNone;
+  TColor FrameColor = clBtnShadow;
+  TBitmap* Glyph = nullptr;  // the properties', not owned
+  int GlyphCount = 0;
+  TvxCheckBoxBoxState PrevBoxState = cbbsNormal;
+  TRect CheckRect;
+  TvxCheckBoxBoxState BoxState = cbbsNormal;
+  TRect FocusRect;
+  bool HasGlyph = false;
+  bool CaptionColorAssigned = false;
+  // The caption takes the skin's text colour, as far as it reads.
+  bool TextColorFromSkin = false;
+  TvxCheckBoxNullValueShowingStyle NullStyle = nssGrayedChecked;
+  TvxCheckBoxState CheckState = cbsUnchecked;
+  // The theme's or the base painter, for a square no skin draws.
+  TvxLookAndFeelPainterClass CheckPainter = nullptr;
+};
+
+// The style of a check box: no editor border is drawn.
+class TvxCheckBoxStyle : public TvxEditStyle {
+ public:
+  using TvxEditStyle::TvxEditStyle;
+  const char* ClassName() const override { return "TvxCheckBoxStyle"; }
+  bool DrawsBorder() override { return false; }
+};
+TClass TvxCheckBoxStyleClass();
+
 class TvxCustomCheckBox : public TvxCustomEdit {
  public:
   explicit TvxCustomCheckBox(TComponent* owner, TvxCustomEditClass cls = ClassInfo());
@@ -140,7 +227,8 @@ class TvxCustomCheckBox : public TvxCustomEdit {
   TvxCustomCheckBoxProperties* CheckProperties() const;
 
   TvxCheckBoxState State();
-  // Refused for a read-only editor when the user toggles.
+  // Refused for a read-only editor when the user toggles. While the box is
+  // read from a stream the state is kept and applied once it is loaded.
   void SetState(TvxCheckBoxState value);
   // True only for cbsChecked.
   bool Checked() { return State() == cbsChecked; }
@@ -149,28 +237,26 @@ class TvxCustomCheckBox : public TvxCustomEdit {
   // checked to unchecked, grayed to checked; OnClick, OnChange, then
   // posting with ImmediatePost.
   virtual void Toggle();
+  // A form stream carries State unless a linked action gives the same.
+  bool ShouldStoreState();
 
   // The square's state now: disabled, pressed (left button held inside
   // after a press inside, or Space held), hot (the mouse over it), normal.
   TvxCheckBoxBoxState BoxState();
-  // Layout in client coordinates: the square, the caption area and the
-  // focus rectangle (empty unless focused).
+  bool IsSpaceKeyHeld() const { return spaceHeld_; }
+  // Layout in client coordinates, from the view info laid out now: the
+  // square, the caption area and the focus rectangle (empty unless
+  // focused).
   TRect CheckRect();
   TRect CaptionRect();
-  TRect FocusRect() { return FocusRect(Focused()); }
-  TRect FocusRect(bool focused);
-  // The painter that draws the square: the skin's, the theme's or the
-  // look-and-feel's.
-  TvxLookAndFeelPainterClass CheckPainter();
-  // Whether the square is the editor's own drawing (neither skin nor
-  // theme), and then its frame.
-  bool DrawsOwnSquare();
-  TvxCheckBoxFrame SquareFrame(bool focused);
+  TRect FocusRect();
+  TvxCustomCheckBoxViewInfo* CheckViewInfo() const;
 
-  void Dispatch(TMessage& message) override;
   bool UsesParentColorByDefault() override { return true; }
   bool UsesFramedWindowRegion() override { return false; }
   int GetPainterEditState() override { return Enabled() ? 0 : 1; }
+  TvxContainerStyleValues GetUnsupportedStyleValues() override;
+  TvxEditSizeProperties GetAutoSizeConstraints() override;
 
  protected:
   void StoreEditValue(const Variant& v) override;
@@ -183,20 +269,88 @@ class TvxCustomCheckBox : public TvxCustomEdit {
   void DoExit() override;
   void TextPropertyChanged() override;
   void PaintControl() override;
+  void HandlePropertiesChange(TObject* sender) override;
+  void Loaded() override;
+  bool CanClickWhileLoading() override { return IsDataStorageBound(); }
+  void ActionChange(TObject* sender, bool checkDefaults) override;
+  TControlActionLinkClass GetActionLinkClass() override;
+  void Dispatch(TMessage& message) override;
   void NotifyMouseEnter(TControl* control) override;
   void NotifyMouseLeave(TControl* control) override;
 
  private:
   void CMDialogChar(TMessage& m);
   void TrackMouse(int x, int y);
-  // Repaints when the square's look changed.
+  // Repaints the square when its look changed.
   void RefreshBox();
+  // Lays the view info out for the moment (the mouse as the box tracks it).
+  void LayOut();
+  void InvalidateCheckRect();
+  void ApplyAutoSize();
 
   bool spaceHeld_ = false;
   bool mousePressed_ = false;
   bool mouseInside_ = false;
+  bool loading_ = false;
+  bool stateSetWhileLoading_ = false;
+  TvxCheckBoxState loadedState_ = cbsUnchecked;
   TvxCheckBoxBoxState paintedBox_ = cbbsNormal;
 };
+
+// The caption colour for r of canvas, where its background is already
+// painted: preferred when it reads there (contrast 4.5:1 or more), else
+// black or white.
+TColor vxCheckBoxCaptionColor(TvxCanvas* canvas, const TRect& r, TColor preferred);
+
+// Sets the box's Checked without OnClick and with change events held.
+void vxCheckBoxSetCheckedLocked(TvxCustomCheckBox* box, bool value);
+
+// The link of a check box to an action: the action's Checked sets the box
+// (unless the box is grayed) without firing OnClick.
+class TvxCheckBoxActionLink : public TControlActionLink {
+ public:
+  explicit TvxCheckBoxActionLink(TControl* client) : TControlActionLink(client) {}
+  const char* ClassName() const override { return "TvxCheckBoxActionLink"; }
+  TvxCustomCheckBox* CheckBox() const { return static_cast<TvxCustomCheckBox*>(Client()); }
+  // A custom action, and a client that is not grayed.
+  bool IsCheckedLinked() const;
+  void SetChecked(bool value) override;
+};
+
+// Collection items with a caption and a tag, for the group editors.
+class TvxCaptionItem : public TCollectionItem {
+ public:
+  explicit TvxCaptionItem(TCollection* collection) : TCollectionItem(collection) {}
+  const char* ClassName() const override { return "TvxCaptionItem"; }
+  void Assign(const TPersistent* source) override;
+
+  const String& Caption() const { return caption_; }
+  // A new caption re-sorts a sorted collection, else reports the change.
+  void SetCaption(const String& value);
+  intptr_t Tag() const { return tag_; }
+  void SetTag(intptr_t value);
+
+ private:
+  String caption_;
+  intptr_t tag_ = 0;
+};
+
+// Caption items, sorted (when Sorted) by caption, ignoring case as the
+// locale compares.
+class TvxCaptionItems : public TvxOwnedInterfacedCollection {
+ public:
+  TvxCaptionItems(TPersistent* owner, TCollectionItemFactory factory)
+      : TvxOwnedInterfacedCollection(owner, std::move(factory)) {}
+  const char* ClassName() const override { return "TvxCaptionItems"; }
+  TvxCaptionItem* Items(int index) const { return static_cast<TvxCaptionItem*>(TCollection::Items(index)); }
+  TvxCaptionItem* GetCaptionItem(int index) const { return Items(index); }
+  const String& GetItemCaption(int index) const { return Items(index)->Caption(); }
+
+ protected:
+  int CompareOrder(TCollectionItem* item1, TCollectionItem* item2) override;
+};
+
+TClass TvxCaptionItemClass();
 
 class TvxCheckBox : public TvxCustomCheckBox {
  public:

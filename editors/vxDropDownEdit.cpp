@@ -514,7 +514,8 @@ void TvxCustomDropDownEdit::HandleEditKeyDown(uint16_t& key, TShiftState shift) 
 
 void TvxCustomDropDownEdit::HandleEditKeyPress(char& key) {
   TvxCustomDropDownEditProperties* properties = ActiveProperties();
-  if (uint8_t(key) >= 32 && properties->ImmediateDropDown() && !PopupVisible()) SetPopupVisible(true);
+  if (uint8_t(key) >= 32 && properties->ImmediateDropDown() && !PopupVisible() && CanTextEditOpenPopup())
+    SetPopupVisible(true);
   if (properties->PopupCapturesFocus() && key != '\r' && CanShowPopup() && GetPopupFocusControl() &&
       popup_->HandleAllocated() && PopupVisible()) {
     PostMessageA(popup_->Handle(), VXM_FORWARDCHAR, WPARAM(uint8_t(key)), 0);
@@ -540,7 +541,7 @@ void TvxCustomDropDownEdit::HandleButtonDown(int index) {
 void TvxCustomDropDownEdit::HandleMouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   TvxCustomMaskEdit::HandleMouseDown(button, shift, x, y);
   if (activatingByMouse_ || button != mbLeft || PopupVisible() || hotWhileOpen_ || !FocusIsInside() ||
-      !ActiveProperties()->IsDropDownOnClick())
+      !ActiveProperties()->IsDropDownOnClick() || !CanTextEditOpenPopup())
     return;
   if (TvxCustomEditViewInfo* info = EditViewInfo(); info && info->ClientRect.Contains({x, y})) SetPopupVisible(true);
 }

@@ -201,6 +201,8 @@ class TvxCustomDropDownEdit : public TvxCustomMaskEdit {
   bool ValidateInplaceEdit() override;
   void FillViewDataParams(TvxCustomEditViewData& data) override;
   bool RecalculateState(TPoint p, int buttonCode, bool mouseEvent, TShiftState shift) override;
+  // Whether a click or a character in the text may open the popup.
+  virtual bool CanTextEditOpenPopup() { return true; }
 
  protected:
   virtual bool CanShowPopup() { return false; }

@@ -306,6 +306,8 @@ void TvxCustomEdit::SetModifiedAfterEnter(bool value) {
 }
 
 void TvxCustomEdit::PopModifiedState() {
+  // A pop without its push is a caller's fault; the state is left alone.
+  if (modifiedStateStack_.empty()) throw EvxEditError("PopModifiedState without PushModifiedState");
   const TModifiedState state = modifiedStateStack_.back();
   modifiedStateStack_.pop_back();
   modified_ = state.Modified;

@@ -421,6 +421,9 @@ class TvxCustomEditProperties : public TvxInterfacedPersistent {
   // Fills message with the default text when empty and runs the OnValidate
   // handlers of edit's properties (supporting classes only).
   virtual void ValidateDisplayValueFor(Variant& value, String& message, bool& error, TvxCustomEdit* edit);
+  // Hands what these properties have gathered (an MRU editor's texts) to
+  // other properties of the same kind; the base has nothing to hand.
+  virtual void TransferItemsTo(TvxCustomEditProperties*) {}
   void RunValidateEvents(Variant& value, String& message, bool& error, TvxCustomEdit* edit, bool& changed);
 
   // --- What an editor class answers ---

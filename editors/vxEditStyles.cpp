@@ -199,3 +199,45 @@ void TvxCustomEditStyle::CopyFrom(const TvxContainerStyle& source) {
 // --- The controller ------------------------------------------------------------------------
 
 TvxEditStyleController::TvxEditStyleController(TComponent* owner) : TvxStyleController(owner, vxCreateEditStyle) {}
+
+// --- Stream descriptor ---------------------------------------------------------------------
+
+namespace {
+
+// An editor value is written when it is set here and the owning edit
+// stores it for this state.
+TPropInfo EditStyleValue(TPropInfo row, TvxContainerStyleValue value) {
+  row.Stored = [value](const TPersistent& o) {
+    return const_cast<TvxCustomEditStyle&>(static_cast<const TvxCustomEditStyle&>(o)).ShouldStoreValue(value);
+  };
+  return row;
+}
+
+}  // namespace
+
+TClass TvxEditStyleClass() {
+  using S = TvxCustomEditStyle;
+  static const TClassInfo info(
+      "TvxEditStyle", TvxContainerStyleClassInfo(),
+      {
+          EditStyleValue(OrdinalProp<S>("ButtonStyle", TPropKind::Enum, &S::GetButtonStyle, &S::SetButtonStyle,
+                                        std::nullopt,
+                                        {"btsDefault", "bts3D", "btsFlat", "btsSimple", "btsHotFlat", "btsUltraFlat",
+                                         "btsOffice11"}),
+                         svButtonStyle),
+          EditStyleValue(OrdinalProp<S>("ButtonTransparency", TPropKind::Enum, &S::GetButtonTransparency,
+                                        &S::SetButtonTransparency, std::nullopt,
+                                        {"ebtNone", "ebtInactive", "ebtAlways", "ebtHideInactive", "ebtHideUnselected"}),
+                         svButtonTransparency),
+          EditStyleValue(BooleanProp<S>("Gradient", &S::GetGradient, &S::SetGradient), svGradient),
+          EditStyleValue(OrdinalProp<S>("GradientDirection", TPropKind::Enum, &S::GetGradientDirection,
+                                        &S::SetGradientDirection, std::nullopt,
+                                        {"dirNone", "dirLeft", "dirRight", "dirUp", "dirDown"}),
+                         svGradientDirection),
+          EditStyleValue(OrdinalProp<S>("PopupBorderStyle", TPropKind::Enum, &S::GetPopupBorderStyle,
+                                        &S::SetPopupBorderStyle, std::nullopt,
+                                        {"epbsDefault", "epbsSingle", "epbsFrame3D", "epbsFlat"}),
+                         svPopupBorderStyle),
+      });
+  return &info;
+}

@@ -107,6 +107,10 @@ class TvxEditStyle : public TvxCustomEditStyle {
   const char* ClassName() const override { return "TvxEditStyle"; }
 };
 
+// The published values of an editor style: the container's and the
+// editor's own, each written when stored for the style's state.
+TClass TvxEditStyleClass();
+
 TvxContainerStyle* vxCreateEditStyle(TPersistent* owner, TvxContainerStyleState state, TvxContainerStyle* parent,
                                      bool directAccess);
 

@@ -640,7 +640,7 @@ void TvxCustomEditViewInfo::DrawButtonContent(TvxCanvas* canvas, int index, cons
       });
       break;
     }
-    case bkGlyph: DrawButtonGlyph(canvas, button, content, backgroundColor, shifted); break;
+    case bkGlyph: DrawButtonGlyph(canvas, button, content, shifted); break;
     case bkText: DrawButtonText(canvas, button, content, textColor, shifted); break;
   }
   canvas->PopSavedDC();
@@ -658,15 +658,17 @@ int TvxCustomEditViewInfo::GetSkinButtonKind(const TvxEditButtonViewInfo& button
 }
 
 void TvxCustomEditViewInfo::DrawButtonGlyph(TvxCanvas* canvas, TvxEditButtonViewInfo& button, const TRect& content,
-                                            TColor backgroundColor, bool shifted) {
+                                            bool shifted) {
   if (!vxIsGlyphNonEmpty(button.Glyph)) return;
   const int w = std::min(content.Width(), button.Glyph->Width());
   const int h = std::min(content.Height(), button.Glyph->Height());
   TRect r = vxRectFromBounds(content.Left + (content.Width() - w) / 2, content.Top + (content.Height() - h) / 2, w, h);
   if (shifted && r.Right < content.Right && r.Bottom < content.Bottom) r = vxShiftedRect(r, 1, 1);
   const int mode = button.Data.State == ebstDisabled ? vxgdmDisabled : vxgdmNormal;
-  vxDrawGlyphOrImage(canvas->DeviceContext(), r, content, true, clNone, vxCachedSolidBrush(backgroundColor), false,
-                     mode, -1, nullptr, button.Glyph);
+  // Over what the content rectangle shows: the face drawn under it (a
+  // skin's included), not a fill of the background colour.
+  vxDrawGlyphOrImage(canvas->DeviceContext(), r, content, true, clNone, nullptr, false, mode, -1, nullptr,
+                     button.Glyph);
 }
 
 void TvxCustomEditViewInfo::DrawButtonText(TvxCanvas* canvas, TvxEditButtonViewInfo& button, const TRect& content,

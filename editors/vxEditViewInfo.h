@@ -260,8 +260,7 @@ class TvxCustomEditViewInfo : public TvxContainerViewInfo {
 
  private:
   void DrawButtonContentSkinned(TvxCanvas* canvas, TvxEditButtonViewInfo& button, const TRect& content);
-  void DrawButtonGlyph(TvxCanvas* canvas, TvxEditButtonViewInfo& button, const TRect& content,
-                       TColor backgroundColor, bool shifted);
+  void DrawButtonGlyph(TvxCanvas* canvas, TvxEditButtonViewInfo& button, const TRect& content, bool shifted);
   void DrawButtonText(TvxCanvas* canvas, TvxEditButtonViewInfo& button, const TRect& content, TColor textColor,
                       bool shifted);
   bool SameBorder(const TvxCustomEditViewInfo& other) const;

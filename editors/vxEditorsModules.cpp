@@ -20,11 +20,15 @@
 namespace {
 
 // The controller has no owner: the module frees it.
-void vxEditInitialize() { vxSetDefaultStyleController(new TvxEditStyleController(nullptr)); }
+void vxEditInitialize() {
+  RegisterPersistentClasses({TvxEditStyleClass()});
+  vxSetDefaultStyleController(new TvxEditStyleController(nullptr));
+}
 
 void vxEditFinalize() {
   std::unique_ptr<TvxStyleController> controller(vxDefaultStyleController());
   vxSetDefaultStyleController(nullptr);
+  UnregisterPersistentClass(TvxEditStyleClass());
 }
 
 }  // namespace

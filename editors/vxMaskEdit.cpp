@@ -533,6 +533,11 @@ void TvxCustomMaskEdit::SimulateChar(char c) {
   if (IvxInnerTextEdit* inner = QueryInnerTextEdit()) inner->CallNativeWindowProc(WM_CHAR, WPARAM(uint8_t(c)), 1);
 }
 
+void TvxCustomMaskEdit::SimulateText(const String& text) {
+  if (IvxInnerTextEdit* inner = QueryInnerTextEdit())
+    inner->CallNativeWindowProc(EM_REPLACESEL, TRUE, LPARAM(text.c_str()));
+}
+
 // --- Class descriptions and the module ---------------------------------------------------
 
 TvxCustomEditPropertiesClass TvxCustomMaskEditProperties::ClassInfo() {

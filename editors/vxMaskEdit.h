@@ -160,6 +160,7 @@ class TvxCustomMaskEdit : public TvxCustomTextEdit, public IvxMaskEditServices {
   void SetShiftFlag(bool value) override { shiftFlag_ = value; }
   void SimulateKeyDown(TvxMaskEditKey key) override;
   void SimulateChar(char c) override;
+  void SimulateText(const String& text) override;
   void Beep() override { MessageBeep(0); }
   using TvxCustomTextEdit::ApplyValidatedDisplayValue;
   using TvxCustomTextEdit::AssignEditValue;

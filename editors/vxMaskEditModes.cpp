@@ -267,6 +267,7 @@ TvxMaskEditRegExprMode::TvxMaskEditRegExprMode(IvxMaskEditServices* edit, const 
 
 void TvxMaskEditRegExprMode::ResetState() {
   head_.clear();
+  unfed_ = 0;
   tail_.clear();
   selection_.clear();
   rebuild_ = true;
@@ -325,23 +326,41 @@ void TvxMaskEditRegExprMode::SyncWithText() {
   const int caret = Edit()->GetCaretPosition();
   if (!resync_ && !rebuild_ && Length(head_) == caret && head_ + tail_ == text) return;
   resync_ = rebuild_ = false;
-  engine_.Restart();
-  head_.clear();
+  RestartHead();
   tail_ = text;
   while (Length(head_) < caret && !tail_.empty()) ForwardOne();
 }
 
+void TvxMaskEditRegExprMode::RestartHead() {
+  engine_.Restart();
+  head_.clear();
+  unfed_ = 0;
+}
+
+// Once a character does not fit, the engine stops following: it stays where
+// the text still fitted, and the head's characters behind that are counted.
+void TvxMaskEditRegExprMode::FeedHead(char c) {
+  char fed = c;
+  if (unfed_ > 0 || !engine_.FeedChar(fed)) ++unfed_;
+  head_ += c;
+}
+
+void TvxMaskEditRegExprMode::DropHead() {
+  if (unfed_ > 0)
+    --unfed_;
+  else
+    engine_.StepBack();
+  head_.pop_back();
+}
+
 void TvxMaskEditRegExprMode::ForwardOne() {
-  char c = tail_[0];
-  engine_.FeedChar(c);
-  head_ += tail_[0];
+  FeedHead(tail_[0]);
   tail_.erase(0, 1);
 }
 
 void TvxMaskEditRegExprMode::BackOne() {
-  engine_.StepBack();
   tail_.insert(tail_.begin(), head_.back());
-  head_.pop_back();
+  DropHead();
 }
 
 void TvxMaskEditRegExprMode::MoveHeadTo(int length) {
@@ -359,6 +378,7 @@ void TvxMaskEditRegExprMode::CutAfterCaret() {
 }
 
 bool TvxMaskEditRegExprMode::TailFits() {
+  if (unfed_ > 0) return false;
   size_t fed = 0;
   for (char c : tail_) {
     if (!engine_.FeedChar(c)) break;
@@ -379,8 +399,7 @@ void TvxMaskEditRegExprMode::SplitSelection() {
     selectionFromTail_ = true;
   } else if (start + length == Length(head_)) {
     selection_ = head_.substr(size_t(start));
-    head_.resize(size_t(start));
-    for (int i = 0; i < length; ++i) engine_.StepBack();
+    while (Length(head_) > start) DropHead();
     selectionFromTail_ = false;
   }
 }
@@ -389,11 +408,7 @@ void TvxMaskEditRegExprMode::PutSelectionBack() {
   if (selectionFromTail_) {
     tail_.insert(0, selection_);
   } else {
-    for (const char typed : selection_) {
-      char c = typed;
-      engine_.FeedChar(c);
-      head_ += typed;
-    }
+    for (const char typed : selection_) FeedHead(typed);
   }
   selection_.clear();
 }
@@ -407,7 +422,9 @@ bool TvxMaskEditRegExprMode::DoTypeChar(char& c) {
   SyncWithText();
   SplitSelection();
   char accepted = c;
-  if (!engine_.FeedChar(accepted)) {
+  // The text before the caret no longer fits (a deletion left it so): no
+  // character typed here can make it fit.
+  if (unfed_ > 0 || !engine_.FeedChar(accepted)) {
     PutSelectionBack();
     BeepIfAllowed();
     return false;
@@ -438,10 +455,7 @@ bool TvxMaskEditRegExprMode::DoDeleteBackward() {
     SplitSelection();
     return true;
   }
-  if (!head_.empty()) {
-    engine_.StepBack();
-    head_.pop_back();
-  }
+  if (!head_.empty()) DropHead();
   return true;
 }
 
@@ -486,8 +500,7 @@ void TvxMaskEditRegExprMode::DoMoveToEnd() {
 void TvxMaskEditRegExprMode::DoMoveToStart() {
   if (head_.empty()) return;
   tail_.insert(0, head_);
-  head_.clear();
-  engine_.Restart();
+  RestartHead();
 }
 
 bool TvxMaskEditRegExprMode::TypeChar(char& c) {
@@ -542,8 +555,7 @@ void TvxMaskEditRegExprMode::HandleTextSet(const String& text) {
   const int pasted = ClipboardTextLength;
   ClipboardTextLength = 0;
   if (!Compiled()) return;
-  engine_.Restart();
-  head_.clear();
+  RestartHead();
   tail_ = text;
   selection_.clear();
   rebuild_ = false;
@@ -554,12 +566,15 @@ void TvxMaskEditRegExprMode::HandleTextSet(const String& text) {
 void TvxMaskEditRegExprMode::RefreshEditValue() {
   TvxMaskEditCustomMode::RefreshEditValue();
   if (!HasUsableEdit() || !Compiled()) return;
-  head_ = Edit()->GetWindowText();
-  tail_.clear();
-  Edit()->SetSelectionStartGuarded(Length(head_));
-  engine_.Restart();
-  engine_.FeedText(head_);
-  rebuild_ = resync_ = false;
+  RestartHead();
+  tail_ = Edit()->GetWindowText();
+  Edit()->SetSelectionStartGuarded(Length(tail_));
+  // A text that does not fit throughout (the engine skipped characters of
+  // it) is followed again, character by character, at the next key.
+  const bool fits = engine_.FeedText(tail_) == tail_;
+  head_.swap(tail_);
+  rebuild_ = !fits;
+  resync_ = false;
 }
 
 // --- Extended regular-expression mode -------------------------------------------------------
@@ -670,7 +685,7 @@ void TvxMaskEditRegExprExMode::AutoCompleteOn() {
 
 // A typed character and the fixed characters the engine inserts behind it.
 bool TvxMaskEditRegExprExMode::UnitForward() {
-  if (tail_.empty()) return false;
+  if (tail_.empty() || unfed_ > 0) return false;
   pending_.clear();
   char c = tail_[0];
   if (!engine_.FeedChar(c)) return false;
@@ -687,7 +702,22 @@ bool TvxMaskEditRegExprExMode::UnitForward() {
   return true;
 }
 
+// A unit, or behind a point where the text stops fitting one character,
+// which the engine does not follow.
+bool TvxMaskEditRegExprExMode::StepForward() {
+  if (UnitForward()) return true;
+  if (tail_.empty()) return false;
+  head_ += tail_[0];
+  tail_.erase(0, 1);
+  ++unfed_;
+  return true;
+}
+
 void TvxMaskEditRegExprExMode::UnitBack() {
+  if (unfed_ > 0) {
+    BackOne();
+    return;
+  }
   removed_ = 0;
   const bool retreated = engine_.StepBack();
   size_t unit = size_t(removed_) + (retreated ? 1 : 0);
@@ -708,15 +738,14 @@ void TvxMaskEditRegExprExMode::SyncWithCaret() {
   if (!edit.HasWindow()) return;
   const String text = edit.GetWindowText();
   if (rebuild_ || head_ + tail_ != text) {
-    engine_.Restart();
-    head_.clear();
+    RestartHead();
     tail_ = text;
     rebuild_ = false;
   }
   resync_ = false;
   const int start = edit.GetSelectionStart(), length = edit.GetSelectionLength();
   if (Length(head_) < start) {
-    while (Length(head_) < start && UnitForward()) {
+    while (Length(head_) < start && StepForward()) {
     }
     if (Length(head_) > start) UnitBack();
   } else {
@@ -724,7 +753,7 @@ void TvxMaskEditRegExprExMode::SyncWithCaret() {
   }
   const int unitStart = Length(head_);
   if (length > 0) {
-    while (Length(head_) < start + length && UnitForward()) {
+    while (Length(head_) < start + length && StepForward()) {
     }
     if (unitStart != start || Length(head_) != start + length) {
       edit.SetSelectionStartGuarded(unitStart);
@@ -785,7 +814,7 @@ void TvxMaskEditRegExprExMode::AppendFixedAfterTail() {
   if (!fixedChars.empty()) {
     IvxMaskEditServices& edit = *Edit();
     edit.SetSelectionStartGuarded(Length(head_) + Length(tail_));
-    for (char c : fixedChars) edit.SimulateChar(c);
+    edit.SimulateText(fixedChars);
     tail_ += fixedChars;
     edit.SetSelectionStartGuarded(Length(head_));
   }
@@ -812,8 +841,10 @@ bool TvxMaskEditRegExprExMode::TypeChar(char& c) {
     return false;
   }
   const bool split = BeginKeyOperation();
+  if (RetypesFixedChar(c, false)) return false;
   char accepted = c;
-  if (!engine_.FeedChar(accepted)) {
+  if (unfed_ > 0 || !engine_.FeedChar(accepted)) {
+    if (!split && RetypesFixedChar(c, true)) return false;
     if (split) {
       AutoCompleteOff();
       PutSelectionBack();
@@ -825,11 +856,42 @@ bool TvxMaskEditRegExprExMode::TypeChar(char& c) {
   const String typed = accepted + pending_;
   ResetPending();
   head_ += typed;
-  for (char t : typed) Edit()->SimulateChar(t);
+  if (typed.size() == 1)
+    Edit()->SimulateChar(accepted);
+  else
+    Edit()->SimulateText(typed);
   selection_.clear();
   CompleteTail(true);
   EnsureShown();
+  echo_ = typed.substr(1);
+  echoAt_ = Length(head_);
+  echoed_ = 0;
   return false;
+}
+
+// A person who types the characters the mask has already put in (the
+// pattern's leading ones, or a separator) would otherwise see them taken
+// as the input that follows: "w0" then "799" typed over a leading "w0"
+// read as w0079. While the caret stays where the last typing left it, the
+// fixed characters in front of it are taken as typed again, in order: the
+// first one only when the pattern refuses it here, the next ones always.
+bool TvxMaskEditRegExprExMode::RetypesFixedChar(char c, bool refused) {
+  if (Edit()->GetSelectionLength() > 0) return false;
+  if (Length(head_) != echoAt_) {
+    echo_.clear();
+    echoed_ = 0;
+    // At the start of the text the leading characters stand in front of it.
+    if (!leading_.empty() && head_ == leading_) {
+      echo_ = leading_;
+      echoAt_ = Length(head_);
+    }
+  }
+  if (echoed_ >= echo_.size() || (echoed_ == 0 && !refused)) return false;
+  const char fixed = echo_[echoed_];
+  if (c != fixed && !(engine_.CaseInsensitive && AnsiUpperCase(String(1, c)) == AnsiUpperCase(String(1, fixed))))
+    return false;
+  ++echoed_;
+  return true;
 }
 
 // A selection goes as the control takes it away on Backspace.
@@ -843,8 +905,17 @@ bool TvxMaskEditRegExprExMode::DeleteSelection() {
 
 bool TvxMaskEditRegExprExMode::DeleteBackward() {
   if (!Compiled()) return true;
+  echoAt_ = -1;
   if (BeginKeyOperation()) return DeleteSelection();
   if (head_.empty()) return false;
+  if (unfed_ > 0) {
+    // A character the engine never took: it goes alone.
+    Edit()->SimulateChar(vxMaskEditBackspace);
+    DropHead();
+    CompleteTail(false);
+    EnsureShown();
+    return false;
+  }
   removed_ = 0;
   if (!engine_.StepBack()) {
     // The head held only the pattern's leading characters: they stay.
@@ -867,6 +938,7 @@ bool TvxMaskEditRegExprExMode::DeleteBackward() {
 
 bool TvxMaskEditRegExprExMode::DeleteForward() {
   if (!Compiled()) return true;
+  echoAt_ = -1;
   if (BeginKeyOperation()) return DeleteSelection();
   if (tail_.empty()) return false;
   if (head_.empty() && !leading_.empty()) {
@@ -877,7 +949,7 @@ bool TvxMaskEditRegExprExMode::DeleteForward() {
   char c = tail_[0];
   // A character the pattern does not take here goes alone; one it takes
   // goes with the fixed characters it brought.
-  const bool fed = engine_.FeedChar(c);
+  const bool fed = unfed_ == 0 && engine_.FeedChar(c);
   const size_t unit = fed ? std::min(1 + pending_.size(), tail_.size()) : 1;
   SimulateKeys(mekDelete, int(unit));
   tail_.erase(0, unit);
@@ -890,6 +962,7 @@ bool TvxMaskEditRegExprExMode::DeleteForward() {
 
 bool TvxMaskEditRegExprExMode::MoveLeft() {
   if (!Compiled()) return true;
+  echoAt_ = -1;
   SyncWithCaret();
   ResetPending();
   if (head_.empty()) return true;
@@ -907,6 +980,7 @@ bool TvxMaskEditRegExprExMode::MoveLeft() {
 
 bool TvxMaskEditRegExprExMode::MoveRight() {
   if (!Compiled()) return true;
+  echoAt_ = -1;
   SyncWithCaret();
   ResetPending();
   if (tail_.empty()) return true;
@@ -917,12 +991,13 @@ bool TvxMaskEditRegExprExMode::MoveRight() {
     return true;
   }
   const int before = Length(head_);
-  if (UnitForward()) SimulateKeys(mekRight, Length(head_) - before - 1);
+  if (StepForward()) SimulateKeys(mekRight, Length(head_) - before - 1);
   return true;
 }
 
 bool TvxMaskEditRegExprExMode::MoveToEnd() {
   if (!Compiled()) return true;
+  echoAt_ = -1;
   SyncWithCaret();
   ResetPending();
   AutoCompleteOff();
@@ -933,6 +1008,7 @@ bool TvxMaskEditRegExprExMode::MoveToEnd() {
 
 bool TvxMaskEditRegExprExMode::MoveToStart() {
   if (!Compiled()) return true;
+  echoAt_ = -1;
   SyncWithCaret();
   ResetPending();
   DoMoveToStart();
@@ -954,8 +1030,10 @@ void TvxMaskEditRegExprExMode::PrepareOnEnter() {
 // fixed characters that follow; the control shows the result.
 void TvxMaskEditRegExprExMode::HandleTextSet(const String& text) {
   ClipboardTextLength = 0;
+  echoAt_ = -1;
   if (!Compiled()) return;
   head_ = Complete(text);
+  unfed_ = 0;
   tail_.clear();
   selection_.clear();
   rebuild_ = false;

@@ -86,6 +86,12 @@ class IvxMaskEditServices {
   // edit would (with the Shift key as it is held), without asking the mode.
   virtual void SimulateKeyDown(TvxMaskEditKey key) = 0;
   virtual void SimulateChar(char c) = 0;
+  // Types text over the selection as one edit, as the characters typed one
+  // by one would leave it (control characters included); a long run of
+  // fixed characters then costs the control one change, not one each.
+  virtual void SimulateText(const String& text) {
+    for (char c : text) SimulateChar(c);
+  }
 
   // A descendant's say on a character for a 1-based position; it may change
   // the character, and a NUL answer refuses it with a beep.
@@ -256,6 +262,12 @@ class TvxMaskEditRegExprMode : public TvxMaskEditCustomMode {
   // Removes the tail's characters from the control and leaves the caret
   // where it was.
   void CutAfterCaret();
+  // The head empty and the engine at its start.
+  void RestartHead();
+  // Add a character to the head or take its last one off, the engine
+  // following as far as the head fits.
+  void FeedHead(char c);
+  void DropHead();
   // Move characters between tail and head, the engine following.
   void ForwardOne();
   void BackOne();
@@ -277,6 +289,10 @@ class TvxMaskEditRegExprMode : public TvxMaskEditCustomMode {
   TvxRegExpr engine_;
   String selection_;
   String tail_;
+  // The head's last characters that the engine did not take: a deletion may
+  // leave a text that fits only up to some point. Nothing can be typed
+  // behind that point.
+  int unfed_ = 0;
   bool resync_ = false;
   bool rebuild_ = true;
 };
@@ -311,6 +327,7 @@ class TvxMaskEditRegExprExMode : public TvxMaskEditRegExprMode {
   String Complete(const String& text);
   void SyncWithCaret();
   bool UnitForward();
+  bool StepForward();
   void UnitBack();
   void AutoCompleteOff();
   void AutoCompleteOn();
@@ -321,8 +338,16 @@ class TvxMaskEditRegExprExMode : public TvxMaskEditRegExprMode {
   void EnsureShown();
   void AppendFixedAfterTail();
   void SimulateKeys(TvxMaskEditKey key, int count);
+  // Whether c retypes the next of the fixed characters that the last
+  // typing put in front of the caret; such a character is taken as typed.
+  bool RetypesFixedChar(char c, bool refused);
 
   int removed_ = 0;
+  // The fixed characters the last typing (or the leading ones) put right
+  // in front of the caret at echoAt_, and how many the person has retyped.
+  String echo_;
+  int echoAt_ = -1;
+  size_t echoed_ = 0;
   String pending_;
   // The characters the pattern starts with whatever is typed.
   String leading_;

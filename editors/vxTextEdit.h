@@ -25,7 +25,7 @@ class TvxCustomInnerTextEdit;
 // What a text editor asks of its native edit beyond IvxCustomInnerEdit.
 class IvxInnerTextEdit : public IInterface {
  public:
-  static constexpr TGUID IID = StringToGUID("{263EFED6-0A52-4C0D-B2D6-2BD67C2C3A95}");
+  static constexpr TGUID IID = StringToGUID("{263EBB8D-1EA9-4CAC-8367-ADD74D2A9651}");
   // The native window procedure, past every handler of the editor.
   virtual LRESULT CallNativeWindowProc(UINT msg, WPARAM wParam, LPARAM lParam) = 0;
   virtual String GetText() = 0;
@@ -232,6 +232,8 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   // have moved its selection.
   void NotifyEditValueChange() override;
   void SyncScrollBarsWithInner(bool paramsOnly) override;
+  // Public as every control's, for the message tables of descendants.
+  void Dispatch(TMessage& message) override;
 
   // --- Value and text ---
   String GetDisplayText() override;
@@ -301,7 +303,6 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   void CutSelectionToClipboard() override;
   void PasteClipboardText() override;
   void DoExit() override;
-  void Dispatch(TMessage& message) override;
   // The lookup's choice becomes the edit value.
   virtual void SelectLookupItem();
   virtual bool CanNavigateLookup(int) { return false; }

@@ -71,6 +71,11 @@ bool vxIsNumericText(std::string_view text) {
 }
 
 bool vxRegroupThousandSeparators(String& text, int& caret) {
+  // A separator typed among the decimals is no grouping: regrouping would
+  // drop it and read another number than the one typed. The text stays as
+  // it is, for the check at exit to refuse.
+  const size_t decimal = text.find(FormatSettings().DecimalSeparator);
+  if (decimal != String::npos && text.find(FormatSettings().ThousandSeparator, decimal) != String::npos) return false;
   String grouped = text;
   vxInsertThousandSeparators(grouped);
   if (!vxIsNumericText(grouped)) return false;

@@ -36,7 +36,14 @@ void TvxCustomBlobEditProperties::Assign(const TPersistent* source) {
     SetAlwaysSaveData(other->alwaysSaveData_);
     SetBlobEditKind(other->kind_);
     SetBlobPaintStyle(other->paintStyle_);
+    memoAutoReplace_ = other->memoAutoReplace_;
+    memoCharCase_ = other->memoCharCase_;
     memoMaxLength_ = other->memoMaxLength_;
+    memoOEMConvert_ = other->memoOEMConvert_;
+    pictureFilter_ = other->pictureFilter_;
+    pictureTransparency_ = other->pictureTransparency_;
+    OnAssignPicture = other->OnAssignPicture;
+    OnGetGraphicClass = other->OnGetGraphicClass;
     memoScrollBars_ = other->memoScrollBars_;
     memoWantReturns_ = other->memoWantReturns_;
     memoWantTabs_ = other->memoWantTabs_;
@@ -50,6 +57,19 @@ void TvxCustomBlobEditProperties::Assign(const TPersistent* source) {
     throw;
   }
   EndPropertiesUpdate(true);
+}
+
+TvxGraphicClass TvxCustomBlobEditProperties::GetGraphicClassFor(bool pasting) {
+  TvxGraphicClass result = pictureClass_;
+  if (!result && pasting) result = vxFindGraphicClass("TBitmap");
+  if (OnGetGraphicClass) OnGetGraphicClass(this, pasting, result);
+  return result;
+}
+
+TvxEditPopupWindowClass TvxCustomBlobEditProperties::GetPopupWindowClass() {
+  return [](TvxCustomDropDownEdit* edit) -> std::unique_ptr<TvxCustomEditPopupWindow> {
+    return std::make_unique<TvxBlobEditPopupWindow>(edit);
+  };
 }
 
 void TvxCustomBlobEditProperties::ResolveBlobEditKind() {
@@ -118,21 +138,37 @@ TvxCustomEditPropertiesClass TvxBlobEditProperties::ClassInfo() {
           ImeRow("ImeMode"),
           ImeRow("ImeName"),
           BooleanProp<P>("ImmediatePopup", &P::ImmediatePopup, &P::SetImmediatePopup, true),
+          BooleanProp<P>("MemoAutoReplace", &P::MemoAutoReplace, &P::SetMemoAutoReplace, false),
+          EnumProp<P>("MemoCharCase", &P::MemoCharCase, &P::SetMemoCharCase, ecNormal,
+                      {"ecNormal", "ecUpperCase", "ecLowerCase"}),
           IntegerProp<P>("MemoMaxLength", &P::MemoMaxLength, &P::SetMemoMaxLength, 0),
+          BooleanProp<P>("MemoOEMConvert", &P::MemoOEMConvert, &P::SetMemoOEMConvert, false),
           EnumProp<P>("MemoScrollBars", &P::MemoScrollBars, &P::SetMemoScrollBars, ssNone,
                       {"ssNone", "ssHorizontal", "ssVertical", "ssBoth"}),
           BooleanProp<P>("MemoWantReturns", &P::MemoWantReturns, &P::SetMemoWantReturns, true),
           BooleanProp<P>("MemoWantTabs", &P::MemoWantTabs, &P::SetMemoWantTabs, true),
           BooleanProp<P>("MemoWordWrap", &P::MemoWordWrap, &P::SetMemoWordWrap, true),
           BooleanProp<P>("PictureAutoSize", &P::PictureAutoSize, &P::SetPictureAutoSize, true),
-          StringProp<P>("PictureGraphicClassName", &P::PictureGraphicClassName, &P::SetPictureGraphicClassName),
+          StringProp<P>("PictureFilter", &P::PictureFilter, &P::SetPictureFilter),
+          StoredWhen<P>(
+              StringProp<P>("PictureGraphicClassName", &P::PictureGraphicClassName, &P::SetPictureGraphicClassName),
+              [](const P& p) { return vxGraphicClassNameStored(p.PictureGraphicClass()); }),
+          EnumProp<P>("PictureTransparency", &P::PictureTransparency, &P::SetPictureTransparency, gtDefault,
+                      {"gtDefault", "gtOpaque", "gtTransparent"}),
           IntegerProp<P>("PopupHeight", &P::PopupHeight, &P::SetPopupHeight, 200),
           IntegerProp<P>("PopupWidth", &P::PopupWidth, &P::SetPopupWidth, 250),
           BooleanProp<P>("ShowExPopupItems", &P::ShowExPopupItems, &P::SetShowExPopupItems, true),
           BooleanProp<P>("ShowPicturePopup", &P::ShowPicturePopup, &P::SetShowPicturePopup, true),
+          // A BLOB is never validated on Enter: the setting is not its own.
+          UnpublishedProp("ValidateOnEnter"),
       },
       [](TPersistent* owner) { return std::make_unique<P>(owner); },
-      [](TvxCustomEditProperties* owner) { return std::make_unique<TvxTextEditPropertiesValues>(owner); });
+      [](TvxCustomEditProperties* owner) { return std::make_unique<TvxTextEditPropertiesValues>(owner); },
+      [](TPersistent& instance, TFiler& filer) {
+        auto& p = static_cast<P&>(instance);
+        vxDefineGraphicClassNameEmpty(filer, "IsPictureGraphicClassNameEmpty", p.PictureGraphicClass(),
+                                      [&p] { p.SetPictureGraphicClass(nullptr); });
+      });
   return &info;
 }
 
@@ -222,6 +258,16 @@ void TvxBlobEditViewInfo::PaintContents(TvxCanvas* canvas) {
 
 // --- The popup's controls ----------------------------------------------------------------
 
+void TvxBlobEditPopupWindow::ForwardTypedChar(char c) {
+  auto* edit = dynamic_cast<TvxCustomBlobEdit*>(OwnerEdit());
+  auto* memo = edit ? dynamic_cast<TvxPopupMemo*>(edit->PopupControl()) : nullptr;
+  if (!memo || memo->ActiveProperties()->GetReadOnly() || !edit->ActiveProperties()->MemoAutoReplace())
+    return TvxPopupEditPopupWindow::ForwardTypedChar(c);
+  memo->SetEditValue(Variant(String(1, c)));
+  if (IvxInnerTextEdit* inner = memo->QueryInnerTextEdit()) inner->SetSelStart(1);
+  memo->SetModifiedAfterEnter(true);
+}
+
 TvxPopupMemo::TvxPopupMemo(TComponent* owner, TvxCustomBlobEdit* blobEdit) : TvxMemo(owner), blobEdit_(blobEdit) {}
 
 void TvxPopupMemo::HandleEditKeyDown(uint16_t& key, TShiftState shift) {
@@ -268,8 +314,10 @@ String TvxCustomBlobEdit::GetDisplayText() {
 int TvxCustomBlobEdit::IconIndex() { return vxBlobIconIndex(ActiveProperties()->BlobEditKind(), GetEditValue()); }
 
 TvxGraphicClass TvxCustomBlobEdit::GetGraphicClass(bool pasting) {
+  if (IsEmbeddedEditor()) return ActiveProperties()->GetGraphicClassFor(pasting);
   TvxGraphicClass result = ActiveProperties()->PictureGraphicClass();
   if (!result && pasting) result = vxFindGraphicClass("TBitmap");
+  if (OnGetGraphicClass) OnGetGraphicClass(this, pasting, result);
   return result;
 }
 
@@ -315,6 +363,8 @@ void TvxCustomBlobEdit::InitializePopupControl() {
   popupControl_->Style()->GetLookAndFeel()->Assign(Style()->GetLookAndFeel());
   if (auto* popupMemo = dynamic_cast<TvxPopupMemo*>(popupControl_.get())) {
     TvxMemoProperties* memoProperties = popupMemo->Properties();
+    memoProperties->SetCharCase(properties->MemoCharCase());
+    memoProperties->SetOEMConvert(properties->MemoOEMConvert());
     memoProperties->SetMaxLength(properties->MemoMaxLength());
     memoProperties->SetScrollBars(properties->MemoScrollBars());
     memoProperties->SetWantReturns(properties->MemoWantReturns());
@@ -327,6 +377,13 @@ void TvxCustomBlobEdit::InitializePopupControl() {
     TvxImageProperties* imageProperties = popupImage->Properties();
     imageProperties->SetShowFocusRect(false);
     imageProperties->SetStretch(true);
+    imageProperties->SetCustomFilter(properties->PictureFilter());
+    imageProperties->SetGraphicTransparency(properties->PictureTransparency());
+    const auto askEditor = [this](TObject*, bool pasting, TvxGraphicClass& graphicClass) {
+      graphicClass = GetGraphicClass(pasting);
+    };
+    imageProperties->OnGetGraphicClass = askEditor;
+    popupImage->OnGetGraphicClass = askEditor;
     TvxPopupMenuItems items = properties->ShowPicturePopup() ? 127 : 0;
     if (!properties->ShowExPopupItems()) items &= ~((1 << pmiLoad) | (1 << pmiSave));
     imageProperties->PopupMenuLayout()->SetMenuItems(items & 63);
@@ -458,12 +515,16 @@ void TvxCustomBlobEdit::SavePopupData() {
   if (!popupControl_ || !popupControl_->Modified()) return;
   const bool save = popupResult_ == 1 || (popupResult_ != 2 && ActiveProperties()->AlwaysSaveData());
   if (!save || !AskEditPermission()) return;
+  auto* image = dynamic_cast<TvxPopupImage*>(popupControl_.get());
   if (auto* memo = dynamic_cast<TvxPopupMemo*>(popupControl_.get()))
     SetEditValue(Variant(memo->Lines()->Text()));
   else
     SetEditValue(popupControl_->GetEditValue());
   popupControl_->SetModifiedFlag(false);
   SetModifiedAfterEnter(true);
+  if (image)
+    vxFireAssignPicture(*this, image->Picture(), Properties()->OnAssignPicture,
+                        RepositoryItem() ? &ActiveProperties()->OnAssignPicture : nullptr);
   if (ActiveProperties()->ImmediatePost() && CanPostEditValue() && ValidateEditValue(true)) PostEditValue(false);
 }
 

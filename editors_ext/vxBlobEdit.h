@@ -37,8 +37,16 @@ class TvxCustomBlobEditProperties : public TvxCustomPopupEditProperties {
   void ResolveBlobEditKind();
   TvxBlobPaintStyle BlobPaintStyle() const { return paintStyle_; }
   void SetBlobPaintStyle(TvxBlobPaintStyle value) { SetAndSignal(paintStyle_, value); }
+  // Typing a character into the closed editor opens the memo with that
+  // character as its whole text.
+  bool MemoAutoReplace() const { return memoAutoReplace_; }
+  void SetMemoAutoReplace(bool value) { SetAndSignal(memoAutoReplace_, value); }
+  TEditCharCase MemoCharCase() const { return memoCharCase_; }
+  void SetMemoCharCase(TEditCharCase value) { SetAndSignal(memoCharCase_, value); }
   int MemoMaxLength() const { return memoMaxLength_; }
   void SetMemoMaxLength(int value) { SetAndSignal(memoMaxLength_, value); }
+  bool MemoOEMConvert() const { return memoOEMConvert_; }
+  void SetMemoOEMConvert(bool value) { SetAndSignal(memoOEMConvert_, value); }
   TScrollStyle MemoScrollBars() const { return memoScrollBars_; }
   void SetMemoScrollBars(TScrollStyle value) { SetAndSignal(memoScrollBars_, value); }
   bool MemoWantReturns() const { return memoWantReturns_; }
@@ -49,6 +57,11 @@ class TvxCustomBlobEditProperties : public TvxCustomPopupEditProperties {
   void SetMemoWordWrap(bool value) { SetAndSignal(memoWordWrap_, value); }
   bool PictureAutoSize() const { return pictureAutoSize_; }
   void SetPictureAutoSize(bool value) { SetAndSignal(pictureAutoSize_, value); }
+  // The load and save dialogs' filter (empty: the one of the class).
+  const String& PictureFilter() const { return pictureFilter_; }
+  void SetPictureFilter(const String& value) { SetAndSignal(pictureFilter_, value); }
+  TvxImageTransparency PictureTransparency() const { return pictureTransparency_; }
+  void SetPictureTransparency(TvxImageTransparency value) { SetAndSignal(pictureTransparency_, value); }
   TvxGraphicClass PictureGraphicClass() const { return pictureClass_; }
   void SetPictureGraphicClass(TvxGraphicClass value) { SetAndSignal(pictureClass_, value); }
   // As the image editor's GraphicClassName.
@@ -58,6 +71,13 @@ class TvxCustomBlobEditProperties : public TvxCustomPopupEditProperties {
   void SetShowExPopupItems(bool value) { SetAndSignal(showExPopupItems_, value); }
   bool ShowPicturePopup() const { return showPicturePopup_; }
   void SetShowPicturePopup(bool value) { SetAndSignal(showPicturePopup_, value); }
+
+  TvxAssignPictureEvent OnAssignPicture;
+  TvxGetGraphicClassEvent OnGetGraphicClass;
+
+  // PictureGraphicClass; without one a bitmap when pasting, else none;
+  // then OnGetGraphicClass may change it.
+  TvxGraphicClass GetGraphicClassFor(bool pasting);
 
   bool SupportsValidation() override { return kind_ == bekMemo; }
   bool IsDropDownOnClick() override { return true; }
@@ -74,6 +94,7 @@ class TvxCustomBlobEditProperties : public TvxCustomPopupEditProperties {
   bool IsTextBased(bool) override;
   TvxCustomEditViewDataClass GetViewDataClass() override;
   TvxCustomEditViewInfoClass GetEditViewInfoClass() override;
+  TvxEditPopupWindowClass GetPopupWindowClass() override;
 
  private:
   template <typename T>
@@ -86,7 +107,12 @@ class TvxCustomBlobEditProperties : public TvxCustomPopupEditProperties {
   bool alwaysSaveData_ = true;
   TvxBlobEditKind kind_ = bekAuto;
   TvxBlobPaintStyle paintStyle_ = TvxBlobPaintStyle::bpsIcon;
+  bool memoAutoReplace_ = false;
+  TEditCharCase memoCharCase_ = ecNormal;
   int memoMaxLength_ = 0;
+  bool memoOEMConvert_ = false;
+  String pictureFilter_;
+  TvxImageTransparency pictureTransparency_ = gtDefault;
   TScrollStyle memoScrollBars_ = ssNone;
   bool memoWantReturns_ = true;
   bool memoWantTabs_ = true;
@@ -125,6 +151,15 @@ class TvxBlobEditViewInfo : public TvxCustomTextEditViewInfo {
   void PaintContents(TvxCanvas* canvas) override;
   // Into the BLOB icons (-1: none).
   int IconIndex = -1;
+};
+
+// The BLOB editor's popup: a character typed into the closed editor
+// replaces the whole memo where MemoAutoReplace asks for it.
+class TvxBlobEditPopupWindow : public TvxPopupEditPopupWindow {
+ public:
+  using TvxPopupEditPopupWindow::TvxPopupEditPopupWindow;
+  const char* ClassName() const override { return "TvxBlobEditPopupWindow"; }
+  void ForwardTypedChar(char c) override;
 };
 
 // The memo in a BLOB editor's popup: its close keys end the popup.
@@ -174,7 +209,11 @@ class TvxCustomBlobEdit : public TvxCustomPopupEdit {
   // A key of the popup: closes it with OK or Cancel by the close-key rule;
   // true when the key was taken.
   bool HandlePopupKey(uint16_t key, TShiftState shift, bool enterCloses);
+  // Embedded: the properties' GetGraphicClassFor; standalone:
+  // PictureGraphicClass, a bitmap when pasting without one, then
+  // OnGetGraphicClass.
   TvxGraphicClass GetGraphicClass(bool pasting);
+  TvxGetGraphicClassEvent OnGetGraphicClass;
 
   bool HasTextArea() override { return false; }
   // The popup memo's text once there is one; otherwise the face's text: a

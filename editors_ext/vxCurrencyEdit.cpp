@@ -106,7 +106,13 @@ Variant TvxCustomCurrencyEditProperties::PrepareDisplayValue(const Variant& valu
 void TvxCustomCurrencyEditProperties::ValidateDisplayValueFor(Variant& value, String& message, bool& error,
                                                                TvxCustomEdit* edit) {
   double amount;
-  error = !TryTextToValue(VarToStr(value), amount);
+  const String text = VarToStr(value);
+  error = !TryTextToValue(text, amount) || (!EditFormatApplies(edit) && !IsValidInputText(text));
+  // Typing takes every character of a number: a text that is no amount, or
+  // has more decimals than the editor keeps, stays to be corrected.
+  if (error && message.empty())
+    message = vxFetchResString(vxSSpinEditInvalidNumericValue) + " (expected " +
+              vxCurrencyExpectedForm(DecimalPlaces(), UseThousandSeparator()) + ")";
   TvxCustomTextEditProperties::ValidateDisplayValueFor(value, message, error, edit);
 }
 

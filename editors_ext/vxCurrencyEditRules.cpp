@@ -52,6 +52,14 @@ int vxCurrencyDecimalPlaces(bool assigned, int decimalPlaces) {
 
 bool vxCurrencyIsValidInputText(std::string_view text, int decimalPlaces) {
   const size_t separator = text.find(vdFmtDecimalSeparator(nullptr));
+  // A group separator among the decimals groups nothing: reading the text
+  // without it would join the digits around it into another number. (The
+  // blanks around a number are no separators.)
+  const char thousandSeparator = vdFmtThousandSeparator(nullptr);
+  const size_t last = text.find_last_not_of(' ');
+  if (thousandSeparator && separator != std::string_view::npos && last != std::string_view::npos &&
+      text.substr(0, last + 1).find(thousandSeparator, separator) != std::string_view::npos)
+    return false;
   if (separator != std::string_view::npos) {
     size_t end = text.find_first_of("eE", separator + 1);
     if (end == std::string_view::npos) end = text.size();
@@ -61,21 +69,20 @@ bool vxCurrencyIsValidInputText(std::string_view text, int decimalPlaces) {
   return vxCurrencyTextToValue(text, value);
 }
 
+// Refusing a character of a number as it is typed would leave another
+// number than the one typed ("1.234,56" in a decimal-point locale would end
+// as 1.23): it is taken, and the text is judged whole as the focus leaves.
 bool vxCurrencyIsCharValidForValue(char c, const TvxCurrencyTyping& typing) {
   const bool thousandSeparator = typing.UseThousandSeparator && c == vdFmtThousandSeparator(nullptr);
-  if (!vxIsNumericInputChar(c, kFloatInput) && !thousandSeparator) return false;
-  if (typing.EditFormatApplies && !vxCurrencyIsValidInputText(typing.Text, typing.DecimalPlaces)) return true;
-  const size_t size = typing.Text.size();
-  const size_t start = std::min(size_t(std::max(typing.SelStart, 0)), size);
-  const size_t length = std::min(size_t(std::max(typing.SelLength, 0)), size - start);
-  String text = typing.Text;
-  text.erase(start, length);
-  if (c == '-' && text.empty()) return true;
-  // A group separator belongs in front of the decimal separator: behind it
-  // the reading would drop it and join the digits around it.
-  if (thousandSeparator && text.substr(0, start).find(vdFmtDecimalSeparator(nullptr)) != String::npos) return false;
-  text.insert(start, 1, c);
-  return vxCurrencyIsValidInputText(text, typing.DecimalPlaces);
+  return vxIsNumericInputChar(c, kFloatInput) || thousandSeparator;
+}
+
+String vxCurrencyExpectedForm(int decimalPlaces, bool useThousandSeparator) {
+  String form = "1";
+  if (useThousandSeparator) form += vdFmtThousandSeparator(nullptr);
+  form += "234";
+  if (decimalPlaces > 0) form += String(1, vdFmtDecimalSeparator(nullptr)) + String("5678901234567890").substr(0, size_t(std::min(decimalPlaces, 16)));
+  return form;
 }
 
 char vxCurrencyTypedChar(char c, bool fromDecimalKey) {

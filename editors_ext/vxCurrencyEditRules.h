@@ -24,9 +24,10 @@ bool vxCurrencyTextToValue(std::string_view text, double& value);
 // locale's currency decimals.
 int vxCurrencyDecimalPlaces(bool assigned, int decimalPlaces);
 
-// A text as typed so far: no more than decimalPlaces characters after the
-// first decimal separator (counted up to an exponent letter after it, so
-// "1,5e3" has one), and an amount.
+// A text that is an amount of the editor: no thousand separator behind the
+// decimal separator, no more than decimalPlaces characters after the first
+// decimal separator (counted up to an exponent letter after it, so "1,5e3"
+// has one), and an amount.
 bool vxCurrencyIsValidInputText(std::string_view text, int decimalPlaces);
 
 // The editor's text, its selection and its settings as a typed character
@@ -41,12 +42,12 @@ struct TvxCurrencyTyping {
   bool EditFormatApplies = false;
 };
 
-// Whether a typed character may go into the text: only characters of a
-// number (and the thousand separator with UseThousandSeparator); one that
-// would leave a text that is not valid input is refused, except a minus
-// sign typed into an otherwise empty text and any number character while
-// an edit format holds a text that is no amount.
+// Whether a typed character may go into the text: the characters of a
+// number (and the thousand separator with UseThousandSeparator), wherever
+// they go; the text is checked whole at exit (vxCurrencyIsValidInputText).
 bool vxCurrencyIsCharValidForValue(char c, const TvxCurrencyTyping& typing);
+// An amount in the locale's form, for a message: "1,234.56".
+String vxCurrencyExpectedForm(int decimalPlaces, bool useThousandSeparator);
 
 // The character a key press types: the decimal key of the numeric keypad
 // types the locale's decimal separator, whatever the keyboard layout puts

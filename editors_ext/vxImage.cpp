@@ -66,9 +66,14 @@ String vxLoadPictureFromValue(TPicture& picture, TvxGraphicClass graphicClass, c
     graphic->LoadFromStream(stream);
     picture.SetGraphic(graphic.get());
     return String();
-  } catch (const Exception& e) {
+  } catch (const std::exception& e) {
+    // Whatever stops the decoder (a library error, memory for a picture
+    // whose header claims too much) leaves the picture empty.
     picture.SetGraphic(nullptr);
-    return e.Message();
+    return e.what();
+  } catch (...) {
+    picture.SetGraphic(nullptr);
+    return "The picture could not be read";
   }
 }
 
@@ -78,6 +83,42 @@ String vxSavePictureToString(const TPicture& picture) {
   picture.Graphic()->SaveToStream(stream);
   const std::vector<uint8_t>& bytes = stream.Bytes();
   return String(bytes.begin(), bytes.end());
+}
+
+void vxFireAssignPicture(TvxCustomEdit& edit, TPicture* picture, const TvxAssignPictureEvent& own,
+                         const TvxAssignPictureEvent* active) {
+  edit.LockEditValueSetting(true);
+  try {
+    if (own) own(&edit, picture);
+    if (active && *active) (*active)(&edit, picture);
+  } catch (...) {
+    edit.LockEditValueSetting(false);
+    throw;
+  }
+  edit.LockEditValueSetting(false);
+  edit.PushModifiedState();
+  try {
+    edit.SetModifiedFlag(false);
+    edit.AskEditPermission();
+  } catch (...) {
+    edit.PopModifiedState();
+    throw;
+  }
+  edit.PopModifiedState();
+}
+
+bool vxGraphicClassNameStored(TvxGraphicClass graphicClass) {
+  return graphicClass && graphicClass != TvxCustomImageProperties::GetDefaultGraphicClass();
+}
+
+void vxDefineGraphicClassNameEmpty(TFiler& filer, const String& emptyName, TvxGraphicClass graphicClass,
+                                   const std::function<void()>& setNoClass) {
+  filer.DefineProperty(
+      emptyName,
+      [&setNoClass](TReader& reader) {
+        if (reader.ReadBoolean()) setNoClass();
+      },
+      [](TWriter& writer) { writer.WriteBoolean(true); }, !graphicClass);
 }
 
 // --- Menu images -------------------------------------------------------------------------
@@ -169,6 +210,13 @@ void TvxCustomImageProperties::SetGraphicClassName(const String& value) {
   if (TvxGraphicClass found = vxFindGraphicClass(value)) SetGraphicClass(found);
 }
 
+void TvxCustomImageProperties::ValidateDisplayValueFor(Variant&, String&, bool&, TvxCustomEdit* edit) {
+  auto* image = dynamic_cast<TvxCustomImage*>(edit);
+  if (!image) return;
+  vxFireAssignPicture(*image, image->Picture(), image->Properties()->OnAssignPicture,
+                      image->RepositoryItem() ? &image->ActiveProperties()->OnAssignPicture : nullptr);
+}
+
 TvxGraphicClass TvxCustomImageProperties::GetGraphicClassFor(bool pasting) {
   TvxGraphicClass result = graphicClass_;
   if (!result && pasting) result = vxFindGraphicClass("TBitmap");
@@ -233,7 +281,8 @@ TvxCustomEditPropertiesClass TvxImageProperties::ClassInfo() {
           StringProp<P>("Caption", &P::Caption, &P::SetCaption),
           BooleanProp<P>("Center", &P::Center, &P::SetCenter, true),
           StringProp<P>("CustomFilter", &P::CustomFilter, &P::SetCustomFilter),
-          StringProp<P>("GraphicClassName", &P::GraphicClassName, &P::SetGraphicClassName),
+          StoredWhen<P>(StringProp<P>("GraphicClassName", &P::GraphicClassName, &P::SetGraphicClassName),
+                        [](const P& p) { return vxGraphicClassNameStored(p.GraphicClass()); }),
           EnumProp<P>("GraphicTransparency", &P::GraphicTransparency, &P::SetGraphicTransparency, gtDefault,
                       {"gtDefault", "gtOpaque", "gtTransparent"}),
           ObjectProp<P>("PopupMenuLayout", &P::PopupMenuLayout),
@@ -242,7 +291,12 @@ TvxCustomEditPropertiesClass TvxImageProperties::ClassInfo() {
           BooleanProp<P>("Stretch", &P::Stretch, &P::SetStretch, false),
       },
       [](TPersistent* owner) { return std::make_unique<P>(owner); },
-      [](TvxCustomEditProperties* owner) { return std::make_unique<TvxCustomEditPropertiesValues>(owner); });
+      [](TvxCustomEditProperties* owner) { return std::make_unique<TvxCustomEditPropertiesValues>(owner); },
+      [](TPersistent& instance, TFiler& filer) {
+        auto& p = static_cast<P&>(instance);
+        vxDefineGraphicClassNameEmpty(filer, "IsGraphicClassNameEmpty", p.GraphicClass(),
+                                      [&p] { p.SetGraphicClass(nullptr); });
+      });
   return &info;
 }
 
@@ -747,6 +801,9 @@ TvxCustomEditClass TvxImage::ClassInfo() {
   static const TvxEditClassInfo info(
       "TvxImage", TvxCustomImage::ClassInfo(),
       {
+          // An image editor starts without auto size: its default says so.
+          BooleanProp<I>("AutoSize", [](const I& i) { return i.AutoSize(); }, [](I& i, bool v) { i.SetAutoSize(v); },
+                         false),
           ObjectProp<I>("Picture", [](const I& i) -> TPersistent* { return i.Picture(); }),
           ObjectProp<I>("Properties", &I::Properties),
       },

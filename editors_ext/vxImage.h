@@ -13,10 +13,13 @@
 #include "editors/vxEditViewData.h"
 #include "editors/vxEditViewInfo.h"
 #include "editors_ext/vxImageRules.h"
+#include "platform/FormStreams.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/PictureFormats.h"
 
 class TvxCustomImage;
+
+using TvxAssignPictureEvent = std::function<void(TObject* sender, TPicture* picture)>;
 
 // A graphic class the editor can make pictures of.
 struct TvxGraphicClassInfo {
@@ -42,6 +45,21 @@ bool vxPictureIsEmpty(const TPicture& picture);
 String vxLoadPictureFromValue(TPicture& picture, TvxGraphicClass graphicClass, const Variant& value);
 // The picture's file bytes; empty for an empty picture.
 String vxSavePictureToString(const TPicture& picture);
+
+// Tells the OnAssignPicture handlers of the picture an editor took: own,
+// those of the editor's own properties, then, where the editor follows a
+// repository item, active, those of the properties it edits with; then
+// asks the editor's leave to edit (OnEditing), its modified state kept.
+void vxFireAssignPicture(TvxCustomEdit& edit, TPicture* picture, const TvxAssignPictureEvent& own,
+                         const TvxAssignPictureEvent* active);
+
+// A graphic class setting in form data. Its name is written only for a
+// class other than the default (the first of the list); no class at all is
+// written as the Boolean property emptyName, True, since a name left out
+// reads back as the default. Reading emptyName True calls setNoClass.
+bool vxGraphicClassNameStored(TvxGraphicClass graphicClass);
+void vxDefineGraphicClassNameEmpty(TFiler& filer, const String& emptyName, TvxGraphicClass graphicClass,
+                                   const std::function<void()>& setNoClass);
 
 enum TvxPopupMenuItem { pmiCut, pmiCopy, pmiPaste, pmiDelete, pmiLoad, pmiSave, pmiCustom };
 using TvxPopupMenuItems = uint8_t;
@@ -71,7 +89,6 @@ class TvxPopupMenuLayout : public TPersistent {
   mutable std::unique_ptr<TBitmap> glyph_;
 };
 
-using TvxAssignPictureEvent = std::function<void(TObject* sender, TPicture* picture)>;
 using TvxGetGraphicClassEvent = std::function<void(TObject* sender, bool pasting, TvxGraphicClass& graphicClass)>;
 
 class TvxCustomImageProperties : public TvxCustomEditProperties {
@@ -111,6 +128,9 @@ class TvxCustomImageProperties : public TvxCustomEditProperties {
   TvxGraphicClass GetGraphicClassFor(bool pasting);
 
   bool SupportsValidation() override { return true; }
+  // A picture needs no check of its text: its OnAssignPicture handlers
+  // hear of the picture the editor took (vxFireAssignPicture).
+  void ValidateDisplayValueFor(Variant& value, String& message, bool& error, TvxCustomEdit* edit) override;
   bool CanRestoreValueOnEnter() override { return true; }
   bool IsTextBased(bool) override { return false; }
   int GetValueOptions() override { return TvxCustomEditProperties::GetValueOptions() | 0x01; }

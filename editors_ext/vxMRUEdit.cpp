@@ -53,6 +53,10 @@ void TvxCustomMRUEditProperties::FireNewLookupItem(const String& text) {
   if (OnNewLookupDisplayText) OnNewLookupDisplayText(this, text);
 }
 
+void TvxCustomMRUEditProperties::TransferItemsTo(TvxCustomEditProperties* other) {
+  if (auto* mru = dynamic_cast<TvxCustomMRUEditProperties*>(other); mru && mru != this) mru->Items()->Assign(Items());
+}
+
 void TvxCustomMRUEditProperties::AddMRUItem(const String& text, bool announce) {
   vxAddMRUItem(
       *LookupItems(), text, maxItemCount_, announce ? [this](const String& t) { FireNewLookupItem(t); } : TvxMRUNewItem(),

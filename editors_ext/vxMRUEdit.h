@@ -29,6 +29,8 @@ class TvxCustomMRUEditProperties : public TvxCustomComboBoxProperties {
   // The text to the top of the list, or into it there (announced when
   // announce is set), and the list cut to MaxItemCount.
   virtual void AddMRUItem(const String& text, bool announce);
+  // Other MRU properties take a copy of these texts.
+  void TransferItemsTo(TvxCustomEditProperties* other) override;
 
   // The ellipsis button's click (Sender the editor).
   TNotifyEvent OnButtonClick;

@@ -371,34 +371,9 @@ void TvxCustomInnerMemo::ScrollWithBar(TvxScrollBarKind kind, TScrollCode code, 
   position = GetScrollPos(Handle(), kind == sbHorizontal ? SB_HORZ : SB_VERT);
 }
 
-namespace {
 
-// The messages after which the native memo's scroll bars may have moved.
-bool MovesScrollBars(UINT message) {
-  switch (message) {
-    case WM_WINDOWPOSCHANGED:
-    case WM_HSCROLL:
-    case WM_VSCROLL:
-    case WM_MOUSEWHEEL:
-    case WM_KEYDOWN:
-    case WM_CHAR:
-    case WM_SETTEXT:
-    case WM_LBUTTONUP:
-    case WM_MOUSEMOVE:
-    case EM_LINESCROLL:
-    case EM_SCROLLCARET:
-    case EM_REPLACESEL:
-    case EM_SETSEL:
-    case WM_SHOWWINDOW:
-    case WM_SIZE:
-      return true;
-    default:
-      return false;
-  }
-}
-
-}  // namespace
-
+// The container's bars follow every message after which the native
+// memo's own may have moved.
 void TvxCustomInnerMemo::Dispatch(TMessage& m) {
   using B = TBaseCall;
   using C = TvxCustomInnerMemo;
@@ -408,12 +383,40 @@ void TvxCustomInnerMemo::Dispatch(TMessage& m) {
       {WM_GETDLGCODE, B::Before, &C::WMGetDlgCode},
       {WM_SETFONT, B::Before, &C::WMSetFont},
       {WM_SETTEXT, B::Before, &C::WMSetText},
+      {WM_IME_COMPOSITION, B::Instead, &C::WMImeComposition},
+      {WM_MOUSEMOVE, B::Before, &C::WMMouseMove},
       {EM_REPLACESEL, B::Instead, &C::EMReplaceSel},
       {EM_SETSEL, B::Before, &C::EMSetSel},
+      {WM_WINDOWPOSCHANGED, B::Before, &C::SyncAfter},
+      {WM_HSCROLL, B::Before, &C::SyncAfter},
+      {WM_VSCROLL, B::Before, &C::SyncAfter},
+      {WM_MOUSEWHEEL, B::Before, &C::SyncAfter},
+      {WM_KEYDOWN, B::Before, &C::SyncAfter},
+      {WM_CHAR, B::Before, &C::SyncAfter},
+      {WM_LBUTTONUP, B::Before, &C::SyncAfter},
+      {EM_LINESCROLL, B::Before, &C::SyncAfter},
+      {EM_SCROLLCARET, B::Before, &C::SyncAfter},
+      {WM_SHOWWINDOW, B::Before, &C::SyncAfter},
+      {WM_SIZE, B::Before, &C::SyncAfter},
   };
   DispatchMessageTable<TMemo>(this, table, m);
-  if (m.Msg == WM_MOUSEMOVE && GetCapture() != Handle()) return;
-  if (MovesScrollBars(m.Msg)) SyncContainerScrollBars();
+}
+
+void TvxCustomInnerMemo::SyncAfter(TMessage&) { SyncContainerScrollBars(); }
+
+// A drag that selects text scrolls it.
+void TvxCustomInnerMemo::WMMouseMove(TMessage&) {
+  if (GetCapture() == Handle()) SyncContainerScrollBars();
+}
+
+bool TvxCustomInnerMemo::EditPermitted() {
+  TvxCustomMemo* memo = MemoContainer();
+  return !memo || memo->AskEditPermission();
+}
+
+// Composed text is typed text: it needs the editor's leave.
+void TvxCustomInnerMemo::WMImeComposition(TMessage& m) {
+  if (EditPermitted()) TMemo::Dispatch(m);
 }
 
 // The container's bars cover the native ones: only the square between them
@@ -443,6 +446,7 @@ void TvxCustomInnerMemo::WMSetFont(TMessage&) {
 
 // Text set on the window from elsewhere becomes the edit value.
 void TvxCustomInnerMemo::WMSetText(TMessage& m) {
+  SyncContainerScrollBars();
   if (internalTextSetting_ > 0 || !container_ || container_->IsDestroying()) return;
   ++internalTextSetting_;
   try {
@@ -464,6 +468,15 @@ void TvxCustomInnerMemo::EMReplaceSel(TMessage& m) {
   m.LParam = LPARAM(text);
   TvxCustomMemo* memo = MemoContainer();
   if (memo && !memo->UserEditInProgress()) memo->SynchronizeEditValueFromText();
+  SyncContainerScrollBars();
+}
+
+bool TvxCustomInnerMemo::ExecuteAction(TBasicAction* action) {
+  return container_ && !container_->IsDestroying() && container_->DataBinding()->ExecuteControlAction(action);
+}
+
+bool TvxCustomInnerMemo::UpdateTargetAction(TBasicAction* action) {
+  return container_ && !container_->IsDestroying() && container_->DataBinding()->UpdateControlAction(action);
 }
 
 void TvxCustomInnerMemo::DragOver(TObject* source, int x, int y, TDragState state, bool& accept) {
@@ -478,6 +491,7 @@ void TvxCustomInnerMemo::DragDrop(TObject* source, int x, int y) {
 
 void TvxCustomInnerMemo::EMSetSel(TMessage&) {
   if (onSelectionChange_) onSelectionChange_(this);
+  SyncContainerScrollBars();
 }
 
 // --- The memo ----------------------------------------------------------------------------
@@ -571,17 +585,35 @@ void TvxCustomMemo::FillViewDataParams(TvxCustomEditViewData& data) {
   data.VertScrollBar = nullptr;
 }
 
+void TvxCustomMemo::ClearSelectedText() {
+  IvxInnerTextEdit* inner = QueryInnerTextEdit();
+  if (!inner || inner->GetSelLength() == 0) return;
+  const bool focused = FocusIsInside();
+  if (focused && !AskEditPermission()) return;
+  vxWithUserEdit(*this, focused, [inner] { inner->ClearSelection(); });
+  if (UserEditInProgress()) return;
+  SynchronizeEditValueFromText();
+  SetModifiedFlag(false);
+}
+
 void TvxCustomMemo::HandleInnerEditChange(TObject* sender) {
   TvxCustomTextEdit::HandleInnerEditChange(sender);
   PostDeferredRefresh();
 }
 
 void TvxCustomMemo::Dispatch(TMessage& m) {
-  TvxCustomTextEdit::Dispatch(m);
-  if (m.Msg == WM_WINDOWPOSCHANGED || m.Msg == WM_NCCALCSIZE || m.Msg == CM_ENABLEDCHANGED ||
-      m.Msg == CM_FONTCHANGED)
-    PostDeferredRefresh();
+  using B = TBaseCall;
+  using C = TvxCustomMemo;
+  static constexpr TMessageEntry<C> table[] = {
+      {WM_WINDOWPOSCHANGED, B::Before, &C::RefreshAfter},
+      {WM_NCCALCSIZE, B::Before, &C::RefreshAfter},
+      {CM_ENABLEDCHANGED, B::Before, &C::RefreshAfter},
+      {CM_FONTCHANGED, B::Before, &C::RefreshAfter},
+  };
+  DispatchMessageTable<TvxCustomTextEdit>(this, table, m);
 }
+
+void TvxCustomMemo::RefreshAfter(TMessage&) { PostDeferredRefresh(); }
 
 TvxCustomEditClass TvxCustomMemo::ClassInfo() {
   static const TvxEditClassInfo info("TvxCustomMemo", TvxCustomTextEdit::ClassInfo(), {}, {},

@@ -12,6 +12,7 @@
 #include "editors/vxTextEdit.h"
 #include "editors_ext/vxMemoRules.h"
 #include "foundation/vxGraphics.h"
+#include "platform/ui/Actions.h"
 #include "platform/ui/StandardControls.h"
 
 class TvxCustomMemo;
@@ -184,7 +185,8 @@ class TvxCustomInnerMemoHelper : public IvxCustomInnerEdit, public IvxInnerMemo 
 class TvxCustomInnerMemo : public TMemo,
                            public IvxContainerInnerControl,
                            public IvxInnerEditProvider,
-                           public IvxBorderPaintQuery {
+                           public IvxBorderPaintQuery,
+                           public IActionTarget {
  public:
   explicit TvxCustomInnerMemo(TComponent* owner);
   ~TvxCustomInnerMemo() override;
@@ -199,6 +201,10 @@ class TvxCustomInnerMemo : public TMemo,
 
   void SetBounds(int left, int top, int width, int height) override;
   void Dispatch(TMessage& message) override;
+  // An action the memo itself does not carry out goes to the editor's data
+  // binding (a data set's action on the bound field).
+  bool ExecuteAction(TBasicAction* action) override;
+  bool UpdateTargetAction(TBasicAction* action) override;
   // A drag over the lines is one over the memo editor, at the same place.
   void DragOver(TObject* source, int x, int y, TDragState state, bool& accept) override;
   void DragDrop(TObject* source, int x, int y) override;
@@ -215,6 +221,8 @@ class TvxCustomInnerMemo : public TMemo,
   virtual int CharIndexAt(TPoint p);
   // The memo editor around this memo, nullptr without one or while it goes.
   TvxCustomMemo* MemoContainer() const;
+  // Asks the editor's leave to change the text (true without an editor).
+  bool EditPermitted();
   TvxCustomEdit* Container() const { return container_; }
 
  private:
@@ -225,6 +233,10 @@ class TvxCustomInnerMemo : public TMemo,
   void WMGetDlgCode(TMessage& m);
   void WMSetFont(TMessage& m);
   void WMSetText(TMessage& m);
+  void WMImeComposition(TMessage& m);
+  void WMMouseMove(TMessage& m);
+  // After a message that may have scrolled the native memo.
+  void SyncAfter(TMessage& m);
   void EMReplaceSel(TMessage& m);
   void EMSetSel(TMessage& m);
 
@@ -262,6 +274,7 @@ class TvxCustomMemo : public TvxCustomTextEdit {
     return direction == dirUp || direction == dirDown;
   }
   void ScrollContentBy(TvxScrollBarKind kind, TScrollCode scrollCode, int& scrollPos) override;
+  void Dispatch(TMessage& message) override;
 
  protected:
   bool IsActivationKeyForwarded(char key) override { return key != '\r'; }
@@ -275,13 +288,18 @@ class TvxCustomMemo : public TvxCustomTextEdit {
   void HandleEditKeyDown(uint16_t& key, TShiftState shift) override;
   void HandlePropertiesChange(TObject* sender) override;
   void HandleInnerEditChange(TObject* sender) override;
+  // With the editor's leave while it has the focus, the native memo
+  // deletes the selection.
+  void ClearSelectedText() override;
   void PlaceInnerEdit() override { TvxCustomEditContainer::AlignInnerControl(); }
   // The scroll bars stand over the native memo's: they take no room.
   void FillViewDataParams(TvxCustomEditViewData& data) override;
-  void Dispatch(TMessage& message) override;
 
  private:
   friend class TvxCustomInnerMemo;
+  // After a move, a new frame, an enabling or a font: the view is laid out
+  // again once the messages of the moment are through.
+  void RefreshAfter(TMessage& m);
   bool scrollBarsConfigured_ = false;
   int lastVertPosition_ = 0;
 };

@@ -20,9 +20,15 @@ String vxMemoExpandReversedBreaks(std::string_view text) {
   return result;
 }
 
-String vxMemoDisplayLine(std::string_view text) {
-  const size_t end = std::min(text.find_first_of("\r\n"), size_t(vxMemoDisplayTextLimit));
-  return String(text.substr(0, std::min(end, text.size())));
+String vxMemoDisplayLine(std::string_view text, bool (*isLeadByte)(unsigned char)) {
+  size_t end = 0;
+  for (int characters = 0; characters < vxMemoDisplayTextLimit && end < text.size(); ++characters) {
+    if (text[end] == '\r' || text[end] == '\n') break;
+    // A lead byte and its trail byte are one character; a lead byte that
+    // ends the text stands alone.
+    end += isLeadByte(static_cast<unsigned char>(text[end])) && end + 1 < text.size() ? 2 : 1;
+  }
+  return String(text.substr(0, end));
 }
 
 TvxMemoTextOffsets vxMemoTextOffsets(bool inplace) {

@@ -15,8 +15,10 @@ constexpr int vxMemoDisplayTextLimit = 250;
 String vxMemoExpandReversedBreaks(std::string_view text);
 
 // The text up to its first CR or LF, and at most vxMemoDisplayTextLimit
-// characters of it.
-String vxMemoDisplayLine(std::string_view text);
+// characters of it, counted as the code page's characters: a double-byte
+// character (isLeadByte says which bytes lead one) is one, and is never
+// cut in two.
+String vxMemoDisplayLine(std::string_view text, bool (*isLeadByte)(unsigned char) = IsAnsiLeadByte);
 
 // The text offsets inside a memo's content area: left, top, right, bottom.
 struct TvxMemoTextOffsets {

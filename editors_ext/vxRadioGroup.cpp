@@ -31,41 +31,6 @@ bool SameTypeAndValue(const Variant& a, const Variant& b) {
 
 }  // namespace
 
-// --- Caption items -----------------------------------------------------------------------------
-
-void TvxCaptionItem::Assign(const TPersistent* source) {
-  const auto* other = dynamic_cast<const TvxCaptionItem*>(source);
-  if (!other) return TCollectionItem::Assign(source);
-  caption_ = other->caption_;
-  tag_ = other->tag_;
-  Changed(false);
-}
-
-void TvxCaptionItem::SetCaption(const String& value) {
-  if (caption_ == value) return;
-  caption_ = value;
-  Changed(false);
-}
-
-void TvxCaptionItem::SetTag(intptr_t value) {
-  if (tag_ == value) return;
-  tag_ = value;
-  Changed(false);
-}
-
-TClass TvxCaptionItemClass() {
-  using I = TvxCaptionItem;
-  static const TClassInfo info(
-      "TvxCaptionItem", TCollectionItemClass(),
-      {
-          StringProp<I>("Caption", [](const I& i) { return i.Caption(); },
-                        [](I& i, const String& v) { i.SetCaption(v); }),
-          IntegerProp<I>("Tag", [](const I& i) { return int64_t(i.Tag()); },
-                         [](I& i, int64_t v) { i.SetTag(intptr_t(v)); }, 0),
-      });
-  return &info;
-}
-
 // --- Button-group items --------------------------------------------------------------------------
 
 void TvxButtonGroupItem::Assign(const TPersistent* source) {

@@ -20,6 +20,7 @@
 #include <memory>
 #include <vector>
 
+#include "editors/vxCheckBox.h"
 #include "editors/vxComboBox.h"
 #include "editors/vxFilterControlUtils.h"
 #include "editors_ext/vxGroupBox.h"
@@ -30,31 +31,7 @@ class TvxCustomRadioGroup;
 
 // --- Caption items -----------------------------------------------------------------------------
 
-class TvxCaptionItem : public TCollectionItem {
- public:
-  explicit TvxCaptionItem(TCollection* collection) : TCollectionItem(collection) {}
-  const char* ClassName() const override { return "TvxCaptionItem"; }
-  void Assign(const TPersistent* source) override;
-
-  const String& Caption() const { return caption_; }
-  void SetCaption(const String& value);
-  intptr_t Tag() const { return tag_; }
-  void SetTag(intptr_t value);
-
- private:
-  String caption_;
-  intptr_t tag_ = 0;
-};
-
-class TvxCaptionItems : public TOwnedCollection {
- public:
-  TvxCaptionItems(TPersistent* owner, TCollectionItemFactory factory)
-      : TOwnedCollection(owner, std::move(factory)) {}
-  const char* ClassName() const override { return "TvxCaptionItems"; }
-  TvxCaptionItem* Items(int index) const { return static_cast<TvxCaptionItem*>(TCollection::Items(index)); }
-};
-
-TClass TvxCaptionItemClass();
+// TvxCaptionItem and TvxCaptionItems: editors/vxCheckBox.h.
 
 // --- Button group ------------------------------------------------------------------------------
 
@@ -187,9 +164,23 @@ class TvxButtonGroupViewData : public TvxGroupBoxViewData {
     widthReduction = 0;
   }
   virtual TSize GetGlyphSize(TvxButtonGroupViewInfo& viewInfo) { return {}; }
+  // Beside the glyph and caption of a button, what auto size adds: the gap
+  // between them, and the width the group adds once.
+  virtual void GetCaptionMetrics(TvxButtonGroupViewInfo& viewInfo, int& gap, int& extraWidth) {
+    gap = 0;
+    extraWidth = 0;
+  }
+  // For auto size: the widest caption with its glyph in every column,
+  // each row as high as a caption line or a glyph.
+  void CalcContentSize(TvxCanvas* canvas, const Variant& value, const TvxEditSizeProperties& limits,
+                       TSize& size) override;
 
  protected:
   virtual void SetupButtons(TvxButtonGroupViewInfo& viewInfo);
+  // Hot under the pointer with no button held, pressed while the left
+  // button is held on it; a group inside another control shows no pointer
+  // states of its own.
+  void SetupButtonStates(TvxButtonGroupViewInfo& viewInfo, TPoint p, TShiftState shift);
   virtual void PlaceButtons(TvxButtonGroupViewInfo& viewInfo);
   // Where a button's glyph goes inside its bounds.
   virtual TRect GetGlyphRect(const TvxButtonGroupViewInfo& viewInfo, const TvxButtonGroupButtonViewInfo& button);
@@ -211,6 +202,9 @@ class TvxCustomButtonGroup : public TvxCustomGroupBox {
   int RowCount();
 
   bool AllowsNonClientCaption() override { return false; }
+  // AutoSize sizes the group to its items, except inside another control.
+  bool IsAutoSizeActive() override { return TvxCustomEdit::IsAutoSizeActive(); }
+  bool IsButtonsAutoWidth() override { return true; }
   bool UsesOwnTabOrder() override { return AcceleratorFocus(); }
   // Activated by a press in its host: the button under the point gets the
   // press (or the release) at its centre.
@@ -432,6 +426,8 @@ class TvxCustomRadioGroupViewData : public TvxButtonGroupViewData {
   // Indent 6 and reduction 6 standalone, 1 and 2 embedded.
   void GetButtonMetrics(int& indent, int& widthReduction) override;
   TSize GetGlyphSize(TvxButtonGroupViewInfo& viewInfo) override;
+  // Gap 7, or 5 by a themed circle; 6 more standalone, 1 embedded.
+  void GetCaptionMetrics(TvxButtonGroupViewInfo& viewInfo, int& gap, int& extraWidth) override;
 
  protected:
   // Standalone and not themed, a copy stands the circle 1 pixel right.

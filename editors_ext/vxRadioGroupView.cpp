@@ -26,6 +26,43 @@ void TvxButtonGroupViewData::FillViewInfo(TvxCanvas* canvas, const TRect& bounds
   if (!info || !dynamic_cast<TvxCustomButtonGroupProperties*>(Properties())) return;
   SetupButtons(*info);
   PlaceButtons(*info);
+  SetupButtonStates(*info, p, shift);
+}
+
+void TvxButtonGroupViewData::SetupButtonStates(TvxButtonGroupViewInfo& info, TPoint p, TShiftState shift) {
+  if (IsInplace()) return;
+  for (TvxButtonGroupButtonViewInfo& button : info.GroupButtons) {
+    if (button.State == 0 || !button.Bounds.Contains(p)) continue;
+    if (!(shift & (ssLeft | ssRight | ssMiddle)))
+      button.State = 3;
+    else if (shift & ssLeft)
+      button.State = 2;
+  }
+}
+
+void TvxButtonGroupViewData::CalcContentSize(TvxCanvas* canvas, const Variant&, const TvxEditSizeProperties&,
+                                             TSize& size) {
+  auto* properties = dynamic_cast<TvxCustomButtonGroupProperties*>(Properties());
+  std::unique_ptr<TvxCustomEditViewInfo> made = properties ? properties->GetEditViewInfoClass()() : nullptr;
+  auto* info = dynamic_cast<TvxButtonGroupViewInfo*>(made.get());
+  canvas->AssignFontObject(CurrentStyle()->EffectiveFont());
+  const TRect offsets = GetTextOffsets();
+  const int lineHeight = canvas->MeasureTextHeight("Zg") + offsets.Top + offsets.Bottom;
+  const int count = properties ? properties->Items()->Count() : 0;
+  if (!info || count == 0) {
+    size = TSize{0, lineHeight};
+    return;
+  }
+  const int rows = std::max(vxButtonGroupRowCount(count, properties->GetColumnCount()), 1);
+  const int columns = (count + rows - 1) / rows;
+  int widest = 0;
+  for (int i = 0; i < count; ++i)
+    widest = std::max(widest, canvas->MeasureTextWidth(
+                                  static_cast<TvxButtonGroupItem*>(properties->Items()->Items(i))->Caption()));
+  const TSize glyph = GetGlyphSize(*info);
+  int gap = 0, extraWidth = 0;
+  GetCaptionMetrics(*info, gap, extraWidth);
+  size = TSize{(widest + glyph.cx + gap) * columns + extraWidth, std::max<int>(glyph.cy, lineHeight) * rows};
 }
 
 // Items fill the columns top to bottom; a disabled group or item shows its
@@ -160,6 +197,12 @@ void TvxCustomRadioGroupViewData::ApplyValueToViewInfo(TvxCanvas*, const Variant
   auto* properties = dynamic_cast<TvxCustomRadioGroupProperties*>(Properties());
   if (!info || !properties) return;
   info->ItemIndex = NoValue ? 0 : properties->ItemIndexOfValue(value);
+}
+
+void TvxCustomRadioGroupViewData::GetCaptionMetrics(TvxButtonGroupViewInfo& viewInfo, int& gap, int& extraWidth) {
+  auto* info = dynamic_cast<TvxCustomRadioGroupViewInfo*>(&viewInfo);
+  gap = info && info->Themed ? 5 : 7;
+  extraWidth = IsInplace() ? 1 : 6;
 }
 
 void TvxCustomRadioGroupViewData::GetButtonMetrics(int& indent, int& widthReduction) {

@@ -291,16 +291,11 @@ void TvxRichEditStrings::Insert(int index, const String& s) {
     text = lineBreak + s;
   }
   text = vxConvertLineBreaks(text, lineBreak == "\r");
-  inserting_ = true;
-  try {
-    CHARRANGE range{point, point};
-    SendMessageA(edit_->Handle(), EM_EXSETSEL, 0, LPARAM(&range));
-    SendMessageA(edit_->Handle(), EM_REPLACESEL, 0, LPARAM(text.c_str()));
-  } catch (...) {
-    inserting_ = false;
-    throw;
-  }
-  inserting_ = false;
+  CHARRANGE range{point, point};
+  SendMessageA(edit_->Handle(), EM_EXSETSEL, 0, LPARAM(&range));
+  // The lines' own insertion always goes ahead: straight to the control,
+  // past the editor's check of a replacement from outside.
+  edit_->Memo()->CallNativeWindowProc(EM_REPLACESEL, 0, LPARAM(text.c_str()));
   if (edit_->SelStart() != point + int(text.size()))
     throw EOutOfResources(vxFetchResString(vxSEditRichEditLineInsertionError));
 }
@@ -566,9 +561,9 @@ String TvxRichInnerEdit::TextRange(int start, int end) {
   return text;
 }
 
-bool TvxRichInnerEdit::EditPermitted() {
+TvxCustomRichEdit* TvxRichInnerEdit::ActiveContainer() const {
   TvxCustomRichEdit* editor = RichContainer();
-  return !editor || editor->AskEditPermission();
+  return editor && !editor->IsLoading() ? editor : nullptr;
 }
 
 // Memo mode holds plain text: rich text set as window text shows as its
@@ -582,85 +577,184 @@ void TvxRichInnerEdit::WMSetText(TMessage& m) {
   m.LParam = LPARAM(text);
 }
 
-// A link reports the pointer over it, and a click: a press and a release
-// of the same button on the same link.
-void TvxRichInnerEdit::WMNotifyLink(TMessage& m) {
-  const auto* link = reinterpret_cast<const ENLINK*>(m.LParam);
-  const int start = link->chrg.cpMin, end = link->chrg.cpMax;
-  switch (link->msg) {
-    case WM_MOUSEMOVE:
-      if (OnURLMove) OnURLMove(this, TextRange(start, end));
-      break;
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-      linkStart_ = start;
-      linkEnd_ = end;
-      linkRightButton_ = link->msg == WM_RBUTTONDOWN;
-      break;
-    case WM_LBUTTONUP:
-    case WM_RBUTTONUP: {
-      const bool right = link->msg == WM_RBUTTONUP;
-      if (right == linkRightButton_ && start == linkStart_ && end == linkEnd_ && OnURLClick)
-        OnURLClick(this, TextRange(start, end), right ? mbRight : mbLeft);
-      linkStart_ = linkEnd_ = -1;
-      break;
-    }
-    default:
-      break;
-  }
+// The font of the whole text would replace every run's own format: rich
+// text takes it, and the font's colour, as the default format.
+void TvxRichInnerEdit::WMSetFont(TMessage& m) {
+  if (memoMode_ || !HandleAllocated()) return TvxCustomInnerMemo::Dispatch(m);
+  const TColor color = Font()->Color();
+  const COLORREF before = DefaultTextColor(Handle());
+  SetDefaultCharFormat(Handle(), reinterpret_cast<HFONT>(m.WParam), &color);
+  // The text of the old default colour follows the new one; text of other
+  // colours keeps its own.
+  if (!RecolorText(Handle(), before, DefaultTextColor(Handle())).empty()) InvalidateRect(Handle(), nullptr, TRUE);
+  m.Result = 0;
 }
 
-void TvxRichInnerEdit::Dispatch(TMessage& m) {
-  switch (m.Msg) {
-    case WM_SETTEXT:
-      return WMSetText(m);
-    case WM_SETFONT:
-    {
-      // The font of the whole text would replace every run's own format:
-      // rich text takes it, and the font's colour, as the default format.
-      if (memoMode_ || !HandleAllocated()) break;
-      const TColor color = Font()->Color();
-      const COLORREF before = DefaultTextColor(Handle());
-      SetDefaultCharFormat(Handle(), reinterpret_cast<HFONT>(m.WParam), &color);
-      // The text of the old default colour follows the new one; text of
-      // other colours keeps its own.
-      if (!RecolorText(Handle(), before, DefaultTextColor(Handle())).empty()) InvalidateRect(Handle(), nullptr, TRUE);
-      m.Result = 0;
+// A cut the editor refuses still copies.
+void TvxRichInnerEdit::WMCut(TMessage& m) {
+  if (SelLength() == 0) return;
+  if (EditPermitted()) return TvxCustomInnerMemo::Dispatch(m);
+  if (TvxCustomRichEdit* editor = RichContainer()) editor->CopySelectionToClipboard();
+}
+
+void TvxRichInnerEdit::WMPaste(TMessage& m) {
+  if (CountClipboardFormats() > 0 && EditPermitted()) TvxCustomInnerMemo::Dispatch(m);
+}
+
+// The control scrolls on its timers (a drag past its edge): the editor's
+// bars follow.
+void TvxRichInnerEdit::WMTimer(TMessage&) {
+  if (TvxCustomRichEdit* editor = RichContainer()) editor->RefreshScrollBarArea();
+}
+
+// The middle button is the editor's, at the same place.
+void TvxRichInnerEdit::WMMButtonDown(TMessage& m) {
+  m.Result = 1;
+  TvxCustomRichEdit* editor = RichContainer();
+  if (!editor || !editor->HandleAllocated()) return;
+  const int x = short(LOWORD(m.LParam)) + Left(), y = short(HIWORD(m.LParam)) + Top();
+  SendMessageA(editor->Handle(), WM_MBUTTONDOWN, m.WParam, MAKELPARAM(x, y));
+}
+
+// Formatting the selection the user sees asks the editor's leave (its
+// OnEditing hears of it); the format is applied whatever the answer.
+void TvxRichInnerEdit::EMSetCharFormat(TMessage& m) {
+  if (Focused() && (m.WParam & SCF_SELECTION) && SelLength() > 0) EditPermitted();
+}
+
+void TvxRichInnerEdit::EMSetParaFormat(TMessage&) {
+  if (ActiveContainer() && Focused()) EditPermitted();
+}
+
+// In memo mode a position at the start of a line is that line's, also
+// where the control answers the line before.
+void TvxRichInnerEdit::EMExLineFromChar(TMessage& m) {
+  if (!memoMode_) return;
+  if (SendMessageA(Handle(), EM_LINEINDEX, WPARAM(m.Result + 1), 0) == m.LParam) ++m.Result;
+}
+
+// In memo mode the empty last line is 0 characters long.
+void TvxRichInnerEdit::EMLineLength(TMessage& m) {
+  if (!memoMode_) return;
+  const LRESULT line = SendMessageA(Handle(), EM_EXLINEFROMCHAR, 0, LPARAM(m.WParam));
+  const LRESULT start = SendMessageA(Handle(), EM_LINEINDEX, WPARAM(line), 0);
+  if (line == LineCount() - 1 && start >= GetWindowTextLengthA(Handle())) m.Result = 0;
+}
+
+void TvxRichInnerEdit::CMColorChanged(TMessage&) { ApplyBackgroundColor(); }
+
+// An MDI child's in-place activation ended: the frame shows its own menu
+// and no object's tools.
+void TvxRichInnerEdit::CMDocWindowActivate(TMessage& m) {
+  if (m.WParam != 0 || !oleCallback_->Frame()) return;
+  oleCallback_->Frame()->SetMenu(nullptr, nullptr, nullptr);
+  oleCallback_->Frame()->SetBorderSpace(nullptr);
+}
+
+// A change typed into the focused control asks the editor's leave first
+// (its OnEditing hears of it), unless the editor holds its change events.
+void TvxRichInnerEdit::CNCommand(TMessage& m) {
+  if (HIWORD(m.WParam) != EN_CHANGE) return;
+  TvxCustomRichEdit* editor = ActiveContainer();
+  if (editor && Focused() && !editor->AreChangeEventsLocked()) editor->AskEditPermission();
+}
+
+// The notifications of the control: links, selection, protected text, a
+// size it asks for and data it leaves on the clipboard.
+void TvxRichInnerEdit::CNNotify(TMessage& m) {
+  const auto* header = reinterpret_cast<const NMHDR*>(m.LParam);
+  TvxCustomRichEdit* editor = RichContainer();
+  switch (header->code) {
+    case EN_LINK:
+      NotifyLink(*reinterpret_cast<const ENLINK*>(m.LParam));
+      break;
+    case EN_MSGFILTER:
+      if (header->idFrom == 0) return;
+      break;
+    case EN_SELCHANGE:
+      if (editor) editor->SelectionChanged();
+      break;
+    case EN_PROTECTED: {
+      const auto* change = reinterpret_cast<const ENPROTECTED*>(m.LParam);
+      bool allow = true;
+      if (editor) editor->ProtectChange(change->chrg.cpMin, change->chrg.cpMax, allow);
+      m.Result = allow ? 0 : 1;
       return;
     }
-    case WM_CUT:
-      if (SelLength() == 0) return;
-      if (EditPermitted()) return TvxCustomInnerMemo::Dispatch(m);
-      if (TvxCustomRichEdit* editor = RichContainer()) editor->CopySelectionToClipboard();
+    case EN_SAVECLIPBOARD: {
+      const auto* data = reinterpret_cast<const ENSAVECLIPBOARD*>(m.LParam);
+      bool save = true;
+      if (editor) editor->SaveClipboard(data->cObjectCount, data->cch, save);
+      m.Result = save ? 0 : 1;
       return;
-    case WM_PASTE:
-      if (CountClipboardFormats() > 0 && EditPermitted()) TvxCustomInnerMemo::Dispatch(m);
-      return;
-    case WM_CLEAR:
-      if (SelLength() > 0 && EditPermitted()) TvxCustomInnerMemo::Dispatch(m);
-      return;
-    case CM_COLORCHANGED:
-      TvxCustomInnerMemo::Dispatch(m);
-      ApplyBackgroundColor();
-      return;
-    case CM_DOCWINDOWACTIVATE:
-      // An MDI child's in-place activation ended: the frame shows its own
-      // menu and no object's tools.
-      if (m.WParam == 0 && oleCallback_->Frame()) {
-        oleCallback_->Frame()->SetMenu(nullptr, nullptr, nullptr);
-        oleCallback_->Frame()->SetBorderSpace(nullptr);
+    }
+    case EN_REQUESTRESIZE: {
+      // The size asked for, in the editor's coordinates: the editor's
+      // frame around the rich edit's rectangle, where the editor stands.
+      const RECT& r = reinterpret_cast<const REQRESIZE*>(m.LParam)->rc;
+      if (editor) {
+        const int dx = editor->Width() - Width(), dy = editor->Height() - Height();
+        editor->ResizeRequest(TRect(r.left + editor->Left(), r.top + editor->Top(),
+                                    r.right + dx + editor->Left(), r.bottom + dy + editor->Top()));
       }
-      break;
-    case CN_NOTIFY: {
-      const auto* header = reinterpret_cast<const NMHDR*>(m.LParam);
-      if (header->code == EN_LINK) WMNotifyLink(m);
-      if (header->code == EN_MSGFILTER && header->idFrom == 0) return;
       break;
     }
     default:
       break;
   }
   TvxCustomInnerMemo::Dispatch(m);
+}
+
+// A link reports the pointer over it, and a click: a press and a release
+// of the same button on the same link.
+void TvxRichInnerEdit::NotifyLink(const ENLINK& link) {
+  const int start = link.chrg.cpMin, end = link.chrg.cpMax;
+  const auto pressed = [this, start, end](bool right) {
+    linkStart_ = start;
+    linkEnd_ = end;
+    linkRightButton_ = right;
+  };
+  const auto released = [this, start, end](bool right) {
+    if (right == linkRightButton_ && start == linkStart_ && end == linkEnd_ && OnURLClick)
+      OnURLClick(this, TextRange(start, end), right ? mbRight : mbLeft);
+    linkStart_ = linkEnd_ = -1;
+  };
+  // The mouse message the link saw, by what it means here.
+  struct TLinkMouse {
+    UINT Mouse;
+    std::function<void()> Run;
+  };
+  const TLinkMouse actions[] = {
+      {WM_MOUSEMOVE, [&] { if (OnURLMove) OnURLMove(this, TextRange(start, end)); }},
+      {WM_LBUTTONDOWN, [&] { pressed(false); }},
+      {WM_RBUTTONDOWN, [&] { pressed(true); }},
+      {WM_LBUTTONUP, [&] { released(false); }},
+      {WM_RBUTTONUP, [&] { released(true); }},
+  };
+  for (const TLinkMouse& action : actions)
+    if (action.Mouse == link.msg) return action.Run();
+}
+
+void TvxRichInnerEdit::Dispatch(TMessage& m) {
+  using B = TBaseCall;
+  using C = TvxRichInnerEdit;
+  static constexpr TMessageEntry<C> table[] = {
+      {WM_SETTEXT, B::Instead, &C::WMSetText},
+      {WM_SETFONT, B::Instead, &C::WMSetFont},
+      {WM_CUT, B::Instead, &C::WMCut},
+      {WM_PASTE, B::Instead, &C::WMPaste},
+      {WM_TIMER, B::Before, &C::WMTimer},
+      {WM_MBUTTONDOWN, B::Instead, &C::WMMButtonDown},
+      {EM_SETCHARFORMAT, B::After, &C::EMSetCharFormat},
+      {EM_SETPARAFORMAT, B::After, &C::EMSetParaFormat},
+      {EM_EXLINEFROMCHAR, B::Before, &C::EMExLineFromChar},
+      {EM_LINELENGTH, B::Before, &C::EMLineLength},
+      {CM_COLORCHANGED, B::Before, &C::CMColorChanged},
+      {CM_DOCWINDOWACTIVATE, B::After, &C::CMDocWindowActivate},
+      {CN_COMMAND, B::After, &C::CNCommand},
+      {CN_NOTIFY, B::Instead, &C::CNNotify},
+  };
+  DispatchMessageTable<TvxCustomInnerMemo>(this, table, m);
 }
 
 // --- Embedded objects ---------------------------------------------------------------------
@@ -680,11 +774,16 @@ void TvxRichEditOleCallback::PrepareFrame() {
     frame = TOleForm::Of(Application->MainForm());
   document->QueryInterface(IID_PPV_ARGS(&document_));
   frame->QueryInterface(IID_PPV_ARGS(&frame_));
+  frameForm_ = frame == document ? form : Application->MainForm();
 }
 
 void TvxRichEditOleCallback::ReleaseFrame() {
   frame_.Reset();
   document_.Reset();
+  frameForm_ = nullptr;
+  if (accelerators_) DestroyAcceleratorTable(accelerators_);
+  accelerators_ = nullptr;
+  acceleratorCount_ = 0;
 }
 
 HRESULT TvxRichEditOleCallback::QueryInterface(REFIID iid, void** object) {
@@ -724,9 +823,10 @@ HRESULT TvxRichEditOleCallback::GetInPlaceContext(LPOLEINPLACEFRAME* frame, LPOL
   document_.CopyTo(document);
   frameInfo->fMDIApp = FALSE;
   frame_->GetWindow(&frameInfo->hwndFrame);
-  // The framework's menus carry no shortcuts for an object to share.
-  frameInfo->haccel = nullptr;
-  frameInfo->cAccelEntries = 0;
+  if (!accelerators_ && frameForm_ && frameForm_->Menu())
+    accelerators_ = frameForm_->Menu()->CreateShortCutTable({0, 2, 4}, acceleratorCount_);
+  frameInfo->haccel = accelerators_;
+  frameInfo->cAccelEntries = UINT(acceleratorCount_);
   return S_OK;
 }
 
@@ -1062,6 +1162,64 @@ TvxRichEditStrings* TvxCustomRichEdit::RichLines() const {
   return inner ? inner->RichLines() : nullptr;
 }
 
+template <class Member, class... Args>
+void TvxCustomRichEdit::FireOnBoth(Member event, Args&&... args) {
+  TvxCustomRichEditProperties* own = Properties();
+  if (own->*event) (own->*event)(args...);
+  TvxCustomRichEditProperties* active = ActiveProperties();
+  if (active != own && active->*event) (active->*event)(args...);
+}
+
+void TvxCustomRichEdit::ProtectChange(int start, int end, bool& allow) {
+  FireOnBoth(&TvxCustomRichEditProperties::OnProtectChange, this, start, end, allow);
+}
+
+void TvxCustomRichEdit::SaveClipboard(int objects, int characters, bool& save) {
+  if (!IsDestroying()) FireOnBoth(&TvxCustomRichEditProperties::OnSaveClipboard, this, objects, characters, save);
+}
+
+void TvxCustomRichEdit::ResizeRequest(const TRect& rect) {
+  FireOnBoth(&TvxCustomRichEditProperties::OnResizeRequest, this, rect);
+}
+
+void TvxCustomRichEdit::SelectionChanged() {
+  if (IsLoading()) return;
+  FireOnBoth(&TvxCustomRichEditProperties::OnSelectionChange, this);
+  CheckSelectionChange();
+}
+
+void TvxCustomRichEdit::RefreshScrollBarArea() {
+  TvxRichInnerEdit* inner = RichInner();
+  if (!HandleAllocated() || !inner || !inner->HandleAllocated()) return;
+  if (!HasBuiltInScrollBars()) return NotifyScrolled();
+  RECT whole{};
+  GetWindowRect(inner->Handle(), &whole);
+  HRGN region = CreateRectRgnIndirect(&whole);
+  SendMessageA(inner->Handle(), WM_NCPAINT, WPARAM(region), 0);
+  DeleteObject(region);
+  SyncScrollBarsWithInner(false);
+  for (TvxControlScrollBar* bar : {HScrollBar(), VScrollBar()})
+    if (bar && bar->HandleAllocated()) bar->Invalidate();
+}
+
+void TvxCustomRichEdit::CMVisibleChanged(TMessage&) { RefreshScrollBarArea(); }
+
+// The editor pastes what its rich edit can.
+void TvxCustomRichEdit::EMCanPaste(TMessage& m) {
+  TvxRichInnerEdit* inner = RichInner();
+  m.Result = inner && inner->HandleAllocated() ? SendMessageA(inner->Handle(), EM_CANPASTE, m.WParam, m.LParam) : 0;
+}
+
+void TvxCustomRichEdit::Dispatch(TMessage& m) {
+  using B = TBaseCall;
+  using C = TvxCustomRichEdit;
+  static constexpr TMessageEntry<C> table[] = {
+      {CM_VISIBLECHANGED, B::Before, &C::CMVisibleChanged},
+      {EM_CANPASTE, B::Instead, &C::EMCanPaste},
+  };
+  DispatchMessageTable<TvxCustomMemo>(this, table, m);
+}
+
 void TvxCustomRichEdit::RouteInnerEvents() {
   TvxRichInnerEdit* inner = RichInner();
   if (!inner) return;
@@ -1190,9 +1348,13 @@ bool TvxCustomRichEdit::IsEditingKey(uint16_t key, TShiftState shift) {
          (key == 'X' && (shift & ssCtrl) && clipboardHolds) || key == VK_BACK;
 }
 
+// The rich edit deletes its selection itself, with the editor's leave.
+// Straight to the control: a clear sent through the window would come back
+// here.
 void TvxCustomRichEdit::ClearSelectedText() {
-  if (TvxRichInnerEdit* inner = RichInner(); inner && inner->HandleAllocated())
-    SendMessageA(inner->Handle(), WM_CLEAR, 0, 0);
+  TvxRichInnerEdit* inner = RichInner();
+  if (!inner || !inner->HandleAllocated() || inner->SelLength() == 0 || !AskEditPermission()) return;
+  inner->Memo()->ClearSelection();
 }
 
 void TvxCustomRichEdit::CutSelectionToClipboard() {

@@ -91,7 +91,6 @@ class TvxRichEditStrings : public TStrings {
 
   TvxRichInnerEdit* edit_;
   uint32_t lastLoadFormat_ = vxSF_TEXT;
-  bool inserting_ = false;
   std::unique_ptr<TConversion> converter_;
   const TConversionClass* converterClass_ = nullptr;
   bool fileTransfer_ = false;
@@ -118,6 +117,9 @@ class TvxRichEditOleCallback final : public IRichEditOleCallback {
   // Drops the frame and document interfaces and the accelerators.
   void ReleaseFrame();
   IOleInPlaceFrame* Frame() const { return frame_.Get(); }
+  // The shortcuts of the frame form's menu (its groups 0, 2 and 4) that an
+  // object active in place shares, made at the first request.
+  HACCEL Accelerators() const { return accelerators_; }
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
   ULONG STDMETHODCALLTYPE AddRef() override;
@@ -141,6 +143,9 @@ class TvxRichEditOleCallback final : public IRichEditOleCallback {
   TvxRichInnerEdit* edit_;
   Microsoft::WRL::ComPtr<IOleInPlaceFrame> frame_;
   Microsoft::WRL::ComPtr<IOleInPlaceUIWindow> document_;
+  TCustomForm* frameForm_ = nullptr;
+  HACCEL accelerators_ = nullptr;
+  int acceleratorCount_ = 0;
 };
 
 // The most characters a line of TvxRichEditStrings reads.
@@ -195,7 +200,6 @@ class TvxRichInnerEdit : public TvxCustomInnerMemo {
   String TextRange(int start, int end);
 
   TvxQueryInsertObjectEvent OnQueryInsertObject;
-  TvxProtectChangeEvent OnProtectChange;
   TvxURLClickEvent OnURLClick;
   TvxURLMoveEvent OnURLMove;
 
@@ -223,8 +227,22 @@ class TvxRichInnerEdit : public TvxCustomInnerMemo {
   bool StreamIn(TStream& stream, uint32_t format, TConversion* converter = nullptr);
   bool StreamOut(TStream& stream, uint32_t format, TConversion* converter = nullptr);
   void WMSetText(TMessage& m);
-  void WMNotifyLink(TMessage& m);
-  bool EditPermitted();
+  void WMSetFont(TMessage& m);
+  void WMCut(TMessage& m);
+  void WMPaste(TMessage& m);
+  void WMTimer(TMessage& m);
+  void WMMButtonDown(TMessage& m);
+  void EMSetCharFormat(TMessage& m);
+  void EMSetParaFormat(TMessage& m);
+  void EMExLineFromChar(TMessage& m);
+  void EMLineLength(TMessage& m);
+  void CMColorChanged(TMessage& m);
+  void CMDocWindowActivate(TMessage& m);
+  void CNCommand(TMessage& m);
+  void CNNotify(TMessage& m);
+  void NotifyLink(const ENLINK& link);
+  // The editor around, while it neither goes nor loads.
+  TvxCustomRichEdit* ActiveContainer() const;
 
   TvxRichEditStrings lines_{this};
   bool allowObjects_ = false;
@@ -371,10 +389,16 @@ class TvxCustomRichEdit : public TvxCustomMemo {
   // PageUp, PageDown, End and Home; arrows without Shift, Ctrl or Alt.
   bool IsNavigationKey(uint16_t key, TShiftState shift);
 
+  // Repaints the square between the scroll bars and brings the bars in
+  // line with the rich edit's own; without bars of its own the editor
+  // notes where the text scrolled.
+  void RefreshScrollBarArea();
+
   // The context menu, made on first use, with its items' states updated.
   TPopupMenu* GetPopupMenu();
   void UpdatePopupMenu(TPopupMenu* menu);
   bool ShowContextMenu(TComponent* menu, int x, int y) override;
+  void Dispatch(TMessage& message) override;
 
  protected:
   void StoreEditValue(const Variant& v) override;
@@ -391,6 +415,17 @@ class TvxCustomRichEdit : public TvxCustomMemo {
  private:
   friend class TvxRichInnerEdit;
   friend class TvxRichEditStrings;
+  // What the rich edit reports, handed to the events of the editor's own
+  // properties, then to those of the properties it edits with where they
+  // are a repository item's.
+  void ProtectChange(int start, int end, bool& allow);
+  void SaveClipboard(int objects, int characters, bool& save);
+  void ResizeRequest(const TRect& rect);
+  void SelectionChanged();
+  template <class Member, class... Args>
+  void FireOnBoth(Member event, Args&&... args);
+  void CMVisibleChanged(TMessage& m);
+  void EMCanPaste(TMessage& m);
   void RouteInnerEvents();
   void WriteInnerValue(const Variant& v);
 

@@ -126,11 +126,12 @@ void TvxCustomSpinEditProperties::ValidateDisplayValueFor(Variant& value, String
     if (text.empty()) {
       v = spinEdit->GetSpinValue();
     } else if (!spinEdit->ConvertDisplayText(text, false, errorText, v)) {
-      if (exceptionOnInvalidInput_) {
-        error = true;
-        message = errorText.empty() ? vxFetchResString(vxSSpinEditInvalidNumericValue) : errorText;
-      }
-      v = spinEdit->GetSpinValue(false);
+      // Whatever ExceptionOnInvalidInput says, a typed text that is no
+      // number is refused with a message and stays to be corrected: going
+      // back to the previous value would drop it without a word. (A number
+      // beyond the bounds is forced into them, as the setting asks.)
+      error = true;
+      message = errorText.empty() ? vxFetchResString(vxSSpinEditInvalidNumericValue) : errorText;
     }
     if (!error && vxSpinRangeSide(range, v) != 0) {
       if (exceptionOnInvalidInput_) {

@@ -142,6 +142,12 @@ Variant TvxCustomTimeEditProperties::PrepareDisplayValue(const Variant& value, b
 void TvxCustomTimeEditProperties::ValidateDisplayValueFor(Variant& value, String& message, bool& error,
                                                            TvxCustomEdit* edit) {
   if (message.empty()) message = vxFetchResString(vxSEditTimeConvertError);
+  // A text whose items leave their ranges is no time: it would be read as
+  // midnight. It stays to be corrected, with the form expected.
+  if (!error && !vxTimeTextInRange(VarToStr(value), timeFormat_, use24HourFormat_)) {
+    error = true;
+    message = vxFetchResString(vxSEditTimeConvertError) + " (expected " + vxTimeExpectedForm(timeFormat_, use24HourFormat_) + ")";
+  }
   // A time text is no number: the spin editor's number check is passed by.
   TvxCustomMaskEditProperties::ValidateDisplayValueFor(value, message, error, edit);
 }

@@ -1,10 +1,12 @@
 // The text of a time is fixed: "hh:nn:ss", "hh:nn" or "hh", then in
 // 12-hour mode a space and the suffix. Each item is two characters at
-// positions 1, 4 and 7; the suffix starts at 10, 7 or 4. A digit that
-// would make its item leave the item's range is corrected instead of
-// refused where a person most likely meant something else (a 7 typed as
-// the first hour digit means 07); a suffix is typed letter by letter until
-// the letter that tells AM from PM picks the whole string.
+// positions 1, 4 and 7; the suffix starts at 10, 7 or 4. A first digit
+// that would make its item leave the item's range is corrected where a
+// person most likely meant something else (a 7 typed as the first hour
+// digit means 07); a second digit is never corrected, for that would
+// change the digit typed before it: 25 stays 25, and the check at exit
+// refuses it with a message. A suffix is typed letter by letter until the
+// letter that tells AM from PM picks the whole string.
 #include "editors_ext/vxTimeEditRules.h"
 
 #include <algorithm>
@@ -97,10 +99,14 @@ bool CheckDigitChar(String& text, int& caret, char& c, const TvxTimeEditItemInfo
     ++caret;
     return true;
   }
-  if (c == '0') return false;
-  text[first] = '0';
-  return true;
+  // Out of range at the second digit: as typed (a zero that leaves no
+  // hour at all in 12-hour mode is refused).
+  return c != '0';
 }
+
+int ItemMax(uint8_t kind, bool use24Hour) { return kind == tiHour ? (use24Hour ? 23 : 12) : 59; }
+
+int ItemCount(TvxTimeEditTimeFormat format) { return 3 - int(format); }
 
 }  // namespace
 
@@ -151,6 +157,31 @@ int vxTimeTextToSeconds(std::string_view text, TvxTimeEditTimeFormat format, boo
   const String& pm = FormatSettings().TimePMString;
   if (!use24Hour && !pm.empty() && text.ends_with(pm)) seconds += kvxTimeSuffixStep;
   return seconds;
+}
+
+bool vxTimeTextInRange(std::string_view text, TvxTimeEditTimeFormat format, bool use24Hour) {
+  // No time at all (an emptied 12-hour text) is no value, not a wrong one.
+  if (text.find_first_not_of(' ') == std::string_view::npos) return true;
+  for (int item = 0; item < ItemCount(format); ++item) {
+    const size_t at = size_t(item) * 3;
+    if (text.size() < at + 2) return false;
+    const char a = text[at], b = text[at + 1];
+    if (a < '0' || a > '9' || b < '0' || b > '9') return false;
+    const int value = (a - '0') * 10 + (b - '0');
+    const uint8_t kind = uint8_t(tiHour + item);
+    if (value > ItemMax(kind, use24Hour) || (kind == tiHour && !use24Hour && value == 0)) return false;
+  }
+  return true;
+}
+
+String vxTimeExpectedForm(TvxTimeEditTimeFormat format, bool use24Hour) {
+  static const char* const forms[] = {"hh:mm:ss", "hh:mm", "hh"};
+  String form = forms[int(format)];
+  if (!use24Hour) form += " " + FormatSettings().TimeAMString + "/" + FormatSettings().TimePMString;
+  form += use24Hour ? ", hours 0-23" : ", hours 1-12";
+  if (format == tfHourMinSec) form += ", minutes and seconds 0-59";
+  if (format == tfHourMin) form += ", minutes 0-59";
+  return form;
 }
 
 double vxTimeSpinIncrement(uint8_t itemKind, double increment, int seconds) {

@@ -457,21 +457,69 @@ void TvxTimer::SetRunning(bool value) {
 
 namespace {
 
+// The tracking ticks every 10 ms while the pointer moves. Once it has rested
+// inside for a few ticks the timer slows to a rare check and a hook on the
+// thread's queue wakes it at the next pointer message (a move, a press, or
+// the leave the system posts when the pointer quits the window), so a pointer
+// left on a hot control does not wake the program a hundred times a second.
+constexpr unsigned kTrackingInterval = 10, kRestingInterval = 500;
+constexpr int kStillTicksBeforeRest = 5;
+
+class TMouseTrackingTimer;
+
+// The resting timers of this thread and the queue hook that wakes them.
+class TRestingTrackers {
+ public:
+  static void Add(TMouseTrackingTimer* timer) {
+    if (list().empty()) hook() = SetWindowsHookExA(WH_GETMESSAGE, &GetMessageHook, nullptr, GetCurrentThreadId());
+    list().push_back(timer);
+  }
+  static void Remove(TMouseTrackingTimer* timer) {
+    auto& l = list();
+    l.erase(std::remove(l.begin(), l.end(), timer), l.end());
+    if (l.empty() && hook()) {
+      UnhookWindowsHookEx(hook());
+      hook() = nullptr;
+    }
+  }
+
+ private:
+  static std::vector<TMouseTrackingTimer*>& list() {
+    thread_local std::vector<TMouseTrackingTimer*> resting;
+    return resting;
+  }
+  static HHOOK& hook() {
+    thread_local HHOOK handle = nullptr;
+    return handle;
+  }
+  static LRESULT CALLBACK GetMessageHook(int code, WPARAM removing, LPARAM lParam);
+};
+
 class TMouseTrackingTimer : public TvxTimer {
  public:
   TMouseTrackingTimer(TWinControl* control, const TRect& bounds, IvxMouseTrackingCaller* caller)
       : TvxTimer(nullptr), Caller(caller), Control(control), Bounds(bounds) {
-    SetInterval(10);
+    SetInterval(kTrackingInterval);
     SetOnTimer([this](TObject*) { Tick(); });
+  }
+  ~TMouseTrackingTimer() override {
+    if (resting_) TRestingTrackers::Remove(this);
   }
 
   IvxMouseTrackingCaller* const Caller;
   TWinControl* const Control;
   const TRect Bounds;
 
+  void Wake() {
+    if (!resting_) return;
+    resting_ = false;
+    stillTicks_ = 0;
+    TRestingTrackers::Remove(this);
+    SetInterval(kTrackingInterval);
+  }
+
  private:
-  bool Inside() {
-    const TPoint cursor = vxGetCursorPosition();
+  bool Inside(const TPoint& cursor) {
     if (auto* hitTest = dynamic_cast<IvxMouseTrackingHitTest*>(Caller)) {
       if (!Control || !Control->HandleAllocated()) return false;
       TPoint p = cursor;
@@ -487,11 +535,12 @@ class TMouseTrackingTimer : public TvxTimer {
 
   void Tick() {
     const bool gone = Gone();
-    if (Inside() && !gone) return;
+    const TPoint cursor = vxGetCursorPosition();
+    if (Inside(cursor) && !gone) return NoteStillness(cursor);
     // The stop below frees this timer: keep what the rest needs.
     IvxMouseTrackingCaller* caller = Caller;
     if (Control && Control->HandleAllocated()) {
-      TPoint p = vxGetCursorPosition();
+      TPoint p = cursor;
       vxMapWindowPoint(nullptr, Control->Handle(), p);
       if (gone || !vxIsPointInRect(vxWindowClientRectOrEmpty(Control->Handle()), p))
         SendMessageA(Control->Handle(), CM_MOUSELEAVE, 0, reinterpret_cast<LPARAM>(Control));
@@ -499,7 +548,50 @@ class TMouseTrackingTimer : public TvxTimer {
     caller->MouseTrackingLeave();
     vxStopMouseTracking(caller);
   }
+
+  void NoteStillness(const TPoint& cursor) {
+    if (cursor != lastCursor_) {
+      lastCursor_ = cursor;
+      stillTicks_ = 0;
+      return;
+    }
+    if (resting_ || ++stillTicks_ < kStillTicksBeforeRest) return;
+    resting_ = true;
+    TRestingTrackers::Add(this);
+    WatchLeave(cursor);
+    SetInterval(kRestingInterval);
+  }
+
+  // Asks the system to post a leave to the thread's window under the
+  // pointer, so that the pointer quitting it for another program's window
+  // wakes the hook too.
+  static void WatchLeave(const TPoint& cursor) {
+    HWND window = WindowFromPoint(POINT{cursor.X, cursor.Y});
+    if (!window || GetWindowThreadProcessId(window, nullptr) != GetCurrentThreadId()) return;
+    const LRESULT hit = SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(cursor.X, cursor.Y));
+    TRACKMOUSEEVENT e{sizeof e, DWORD(TME_LEAVE | (hit == HTCLIENT ? 0 : TME_NONCLIENT)), window, 0};
+    TrackMouseEvent(&e);
+  }
+
+  TPoint lastCursor_{-1, -1};
+  int stillTicks_ = 0;
+  bool resting_ = false;
 };
+
+LRESULT CALLBACK TRestingTrackers::GetMessageHook(int code, WPARAM removing, LPARAM lParam) {
+  const auto* msg = reinterpret_cast<const MSG*>(lParam);
+  bool pointer = code == HC_ACTION && removing == PM_REMOVE;
+  pointer = pointer && ((msg->message >= WM_MOUSEFIRST && msg->message <= WM_MOUSELAST) ||
+                        (msg->message >= WM_NCMOUSEMOVE && msg->message <= WM_NCXBUTTONDBLCLK) ||
+                        msg->message == WM_MOUSELEAVE || msg->message == WM_NCMOUSELEAVE);
+  const HHOOK self = hook();
+  if (pointer) {
+    // Waking takes a timer off the list being walked.
+    const std::vector<TMouseTrackingTimer*> resting = list();
+    for (TMouseTrackingTimer* timer : resting) timer->Wake();
+  }
+  return CallNextHookEx(self, code, removing, lParam);
+}
 
 std::vector<std::unique_ptr<TMouseTrackingTimer>>* MouseTrackingTimerList() {
   return SharedObject(State().MouseTrackingTimers);

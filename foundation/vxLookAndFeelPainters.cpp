@@ -11,6 +11,7 @@
 #include <numbers>
 
 #include "foundation/vdCore.h"
+#include "foundation/vdOffice11.h"
 #include "foundation/vxGraphicsBlend.h"
 #include "foundation/vxImageList.h"
 #include "foundation/vxLookAndFeelPaintersCommon.h"
@@ -501,8 +502,12 @@ void TvxCustomLookAndFeelPainter::PaintCheckBox(TvxCanvas* canvas, const TRect& 
   PaintCheckBoxFrame(canvas, rect, state);
   const int w = CheckBoxFrameWidth();
   // A grayed box shows its tick in the gray text colour, so that it reads
-  // apart from an unchecked one as well as from a checked one.
-  const TColor color = state == vxbsDisabled || checkState == cbsGrayed ? clGrayText : clBtnText;
+  // apart from an unchecked one as well as from a checked one. A disabled
+  // box's tick is gray already: a grayed one fades halfway into the face,
+  // or a disabled grayed box would pass for a disabled checked one.
+  TColor color = state == vxbsDisabled || checkState == cbsGrayed ? clGrayText : clBtnText;
+  if (state == vxbsDisabled && checkState == cbsGrayed)
+    color = TColor(vdMixColors(clGrayText, CheckBoxFaceColor(state), 50));
   PaintCheckMark(canvas, vxInflatedRect(rect, -w, -w), state, checkState != cbsUnchecked, color);
 }
 

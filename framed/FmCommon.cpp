@@ -77,6 +77,8 @@ struct TThemeLibrary {
   decltype(&::DrawThemeBackground) DrawThemeBackground = nullptr;
   decltype(&::GetThemeColor) GetThemeColor = nullptr;
   decltype(&::GetThemeTextExtent) GetThemeTextExtent = nullptr;
+  decltype(&::GetThemeBool) GetThemeBool = nullptr;
+  decltype(&::GetThemeMargins) GetThemeMargins = nullptr;
 
   TThemeLibrary() {
     char path[MAX_PATH];
@@ -90,6 +92,8 @@ struct TThemeLibrary {
     Bind(DrawThemeBackground, "DrawThemeBackground");
     Bind(GetThemeColor, "GetThemeColor");
     Bind(GetThemeTextExtent, "GetThemeTextExtent");
+    Bind(GetThemeBool, "GetThemeBool");
+    Bind(GetThemeMargins, "GetThemeMargins");
   }
   template <typename F>
   void Bind(F& f, const char* name) {
@@ -142,10 +146,37 @@ bool Enabled() {
 
 void ForgetOpened() { OpenedThemes().Forget(); }
 
+namespace {
+
+// Theme property ids (the system's kPropBorderOnly and TMT_SIZINGMARGINS;
+// its header of them clashes with names the framed edit declares).
+constexpr int kPropBorderOnly = 2203;
+constexpr int kPropSizingMargins = 3601;
+
+// True when a part that draws only its border (a group box's frame) has
+// nothing to draw in what the DC lets through: the paint lies wholly inside
+// the part's sizing margins. Drawing it anyway scales the whole image, which
+// costs milliseconds for a large part on every small repaint inside it.
+bool ClipInsideBorderOnlyPart(HTHEME theme, HDC dc, int part, int state, const RECT& rc) {
+  const TThemeLibrary& lib = Library();
+  if (!lib.GetThemeBool || !lib.GetThemeMargins) return false;
+  BOOL borderOnly = FALSE;
+  if (FAILED(lib.GetThemeBool(theme, part, state, kPropBorderOnly, &borderOnly)) || !borderOnly) return false;
+  MARGINS m{};
+  if (FAILED(lib.GetThemeMargins(theme, dc, part, state, kPropSizingMargins, nullptr, &m))) return false;
+  RECT clip;
+  if (GetClipBox(dc, &clip) == ERROR) return false;
+  return clip.left >= rc.left + m.cxLeftWidth && clip.right <= rc.right - m.cxRightWidth &&
+         clip.top >= rc.top + m.cyTopHeight && clip.bottom <= rc.bottom - m.cyBottomHeight;
+}
+
+}  // namespace
+
 bool DrawPart(HDC dc, const wchar_t* themeClass, int part, int state, const TRect& r) {
   HTHEME theme = OpenedThemes().Get(themeClass);
   if (!theme) return false;
   RECT rc = r;
+  if (ClipInsideBorderOnlyPart(theme, dc, part, state, rc)) return true;
   return SUCCEEDED(Library().DrawThemeBackground(theme, dc, part, state, &rc, nullptr));
 }
 

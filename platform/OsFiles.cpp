@@ -19,7 +19,7 @@ int64_t AllowedWrite(THandle h, int64_t count) {
 
 }  // namespace os
 
-bool IsPathDelimiter(char c) { return c == '\\' || c == '/'; }
+bool IsPathDelimiter(char c) { return c == '/' || (os::WindowsFileNames && c == '\\'); }
 
 namespace {
 
@@ -27,7 +27,7 @@ namespace {
 size_t NameStart(std::string_view name) {
   for (size_t i = name.size(); i > 0; --i) {
     char c = name[i - 1];
-    if (IsPathDelimiter(c) || (c == ':' && i == 2)) return i;
+    if (IsPathDelimiter(c) || (os::WindowsFileNames && c == ':' && i == 2)) return i;
   }
   return 0;
 }

@@ -92,6 +92,14 @@ bool FileLockRange(THandle h, int64_t offset, int64_t length);
 // FileUnlockRange.
 bool FileLockRangeShared(THandle h, int64_t offset, int64_t length);
 bool FileUnlockRange(THandle h, int64_t offset, int64_t length);
+// Whether FileLockRangeWait can wait for a holder to let go: true where
+// the system has a waiting lock that a deadline can end, false where it
+// fails at once as FileLockRange does (callers then try again).
+bool FileLockCanWait();
+// Takes the lock (shared or exclusive) of the range, waiting at most
+// timeoutMs for the holders to let go (negative: without a limit; 0: not
+// at all). False when the time ran out or on an error.
+bool FileLockRangeWait(THandle h, int64_t offset, int64_t length, bool shared, int64_t timeoutMs);
 
 uint32_t LastError();
 String SysErrorMessage(uint32_t code);
@@ -109,6 +117,10 @@ bool RemoveDir(const String& name);
 bool RemoveFile(const String& name);
 bool RenameFile(const String& from, const String& to);  // fails if 'to' exists
 bool MoveReplacing(const String& from, const String& to); // replaces 'to' atomically where possible
+// Makes name a new symbolic link that holds target as it is (nothing looks
+// at the target); fails when name is taken. Windows gives the right to make
+// links to few users.
+bool MakeSymbolicLink(const String& target, const String& name);
 // A file name as the system spells it (see FileNamesInUtf8) from UTF-8 and
 // back. exact, when given, tells whether every character found its place
 // ('?' or U+FFFD stand for the others).
@@ -172,8 +184,9 @@ uint32_t CurrentThreadId();
 
 }  // namespace os
 
-// Portable path helpers (they split on both '\\' and '/' and on ':' after a
-// drive letter).
+// Portable path helpers. They split where the system does: on '\\' and '/'
+// and on ':' after a drive letter on Windows; a POSIX system separates on
+// '/' alone, and a '\\' is an ordinary character of a name there.
 String ExtractFilePath(std::string_view name);   // with its trailing delimiter
 String ExtractFileDir(std::string_view name);    // without
 String ExtractFileName(std::string_view name);
@@ -181,4 +194,4 @@ String ExtractFileExt(std::string_view name);    // with the dot
 String ChangeFileExt(std::string_view name, std::string_view ext);
 String IncludeTrailingPathDelimiter(std::string_view s);
 String ExcludeTrailingPathDelimiter(std::string_view s);
-bool IsPathDelimiter(char c);
+bool IsPathDelimiter(char c);  // the system's separators, as above

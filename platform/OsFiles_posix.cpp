@@ -5,6 +5,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <signal.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -40,18 +41,21 @@ int AccessFlags(uint32_t mode) {
   }
 }
 
-bool LockCommand(THandle h, int type, int64_t offset, int64_t length) {
+// cmd is a setting command: at once (F_OFD_SETLK) or waiting (F_OFD_SETLKW).
+bool LockCommand(THandle h, int type, int64_t offset, int64_t length, int cmd = -1) {
   struct flock fl;
   std::memset(&fl, 0, sizeof fl);
   fl.l_type = short(type);
   fl.l_whence = SEEK_SET;
   fl.l_start = off_t(offset);
   fl.l_len = off_t(length);
+  if (cmd < 0) {
 #ifdef F_OFD_SETLK
-  int cmd = F_OFD_SETLK;
+    cmd = F_OFD_SETLK;
 #else
-  int cmd = F_SETLK;
+    cmd = F_SETLK;
 #endif
+  }
   if (fcntl(int(h), cmd, &fl) == 0) return true;
   // POSIX grants a write lock only through a descriptor open for writing;
   // Windows locks through read-only handles too. A read lock through such a
@@ -62,6 +66,64 @@ bool LockCommand(THandle h, int type, int64_t offset, int64_t length) {
   if (fcntl(int(h), cmd, &fl) != 0) return Fail(false);
   return true;
 }
+
+#ifdef F_OFD_SETLKW
+// A waiting lock ends at its deadline through a signal that a timer of the
+// waiting thread sends it, which breaks the wait with EINTR: the handler
+// does nothing and leaves system calls unrestarted. The signal is the last
+// real-time one, taken only while nothing else of the program handles it.
+void WakeForDeadline(int) {}
+
+int DeadlineSignal() {
+  static const int number = [] {
+    const int s = SIGRTMAX;
+    struct sigaction current;
+    std::memset(&current, 0, sizeof current);
+    if (sigaction(s, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) return 0;
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_handler = WakeForDeadline;
+    sigemptyset(&action.sa_mask);
+    return sigaction(s, &action, nullptr) == 0 ? s : 0;
+  }();
+  return number;
+}
+
+bool LockWaiting(THandle h, int type, int64_t offset, int64_t length, int64_t timeoutMs) {
+  if (timeoutMs < 0) {
+    for (;;) {
+      if (LockCommand(h, type, offset, length, F_OFD_SETLKW)) return true;
+      if (errno != EINTR) return false;
+    }
+  }
+  const int signo = DeadlineSignal();
+  if (timeoutMs == 0 || signo == 0) return LockCommand(h, type, offset, length);
+  struct sigevent event;
+  std::memset(&event, 0, sizeof event);
+  event.sigev_notify = SIGEV_THREAD_ID;
+  event.sigev_signo = signo;
+  event._sigev_un._tid = pid_t(syscall(SYS_gettid));
+  timer_t timer;
+  if (timer_create(CLOCK_MONOTONIC, &event, &timer) != 0) return Fail(false);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  struct itimerspec when;
+  std::memset(&when, 0, sizeof when);
+  when.it_value.tv_sec = time_t(timeoutMs / 1000);
+  when.it_value.tv_nsec = long(timeoutMs % 1000) * 1000000;
+  bool taken = false;
+  if (timer_settime(timer, 0, &when, nullptr) == 0) {
+    // Another signal breaks the wait too: it goes on until the deadline.
+    while (!(taken = LockCommand(h, type, offset, length, F_OFD_SETLKW)) && errno == EINTR &&
+           std::chrono::steady_clock::now() < deadline) {
+    }
+    if (!taken && errno == EINTR) lastError = uint32_t(EAGAIN);
+  }
+  // A signal sent before the timer is gone has been handled on the return
+  // from this call: none is left to break a later one.
+  timer_delete(timer);
+  return taken;
+}
+#endif
 
 // A write that the write hook cut short: what went out, as a full disk
 // reports it (-1 when nothing did).
@@ -183,6 +245,18 @@ bool FileLockRangeShared(THandle h, int64_t offset, int64_t length) {
 }
 bool FileUnlockRange(THandle h, int64_t offset, int64_t length) { return LockCommand(h, F_UNLCK, offset, length); }
 
+#ifdef F_OFD_SETLKW
+bool FileLockCanWait() { return DeadlineSignal() != 0; }
+bool FileLockRangeWait(THandle h, int64_t offset, int64_t length, bool shared, int64_t timeoutMs) {
+  return LockWaiting(h, shared ? F_RDLCK : F_WRLCK, offset, length, timeoutMs);
+}
+#else
+bool FileLockCanWait() { return false; }
+bool FileLockRangeWait(THandle h, int64_t offset, int64_t length, bool shared, int64_t) {
+  return LockCommand(h, shared ? F_RDLCK : F_WRLCK, offset, length);
+}
+#endif
+
 uint32_t LastError() { return lastError; }
 String SysErrorMessage(uint32_t code) { return std::strerror(int(code)); }
 
@@ -227,6 +301,10 @@ bool RenameFile(const String& from, const String& to) {
 }
 
 bool MoveReplacing(const String& from, const String& to) { return ::rename(from.c_str(), to.c_str()) == 0 || Fail(false); }
+
+bool MakeSymbolicLink(const String& target, const String& name) {
+  return ::symlink(target.c_str(), name.c_str()) == 0 || Fail(false);
+}
 
 // Names are the locale's bytes, UTF-8: they pass as they are.
 String FileNameFromUtf8(std::string_view utf8, bool* exact) {

@@ -193,6 +193,15 @@ bool FileLockRangeShared(THandle h, int64_t offset, int64_t length) {
   return ::LockFileEx(H(h), LOCKFILE_FAIL_IMMEDIATELY, 0, DWORD(length), DWORD(length >> 32), &at) || Fail(false);
 }
 
+// A waiting LockFileEx cannot be given a deadline here: on a handle
+// without overlapped I/O it waits without end, and Wine does not wait for
+// an overlapped one. Callers that need a deadline try again instead.
+bool FileLockCanWait() { return false; }
+
+bool FileLockRangeWait(THandle h, int64_t offset, int64_t length, bool shared, int64_t) {
+  return shared ? FileLockRangeShared(h, offset, length) : FileLockRange(h, offset, length);
+}
+
 bool FileUnlockRange(THandle h, int64_t offset, int64_t length) {
   return ::UnlockFile(H(h), DWORD(offset), DWORD(offset >> 32), DWORD(length), DWORD(length >> 32)) || Fail(false);
 }
@@ -243,6 +252,12 @@ bool RenameFile(const String& from, const String& to) { return ::MoveFileA(from.
 
 bool MoveReplacing(const String& from, const String& to) {
   return ::MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) || Fail(false);
+}
+
+bool MakeSymbolicLink(const String& target, const String& name) {
+  // Without the right to make links, developer mode lets a user make them.
+  constexpr DWORD kUnprivileged = 0x2;
+  return ::CreateSymbolicLinkA(name.c_str(), target.c_str(), kUnprivileged) || Fail(false);
 }
 
 // Names are in the ANSI code page, Windows-1252.

@@ -612,6 +612,24 @@ void TvxCustomShellComboBox::ApplyFolder(PCItemIDList list, const String& text) 
   if (changed) NotifyEditValueChange();
 }
 
+void TvxCustomShellComboBox::HandleEditKeyDown(uint16_t& key, TShiftState shift) {
+  if (key == 'A' && (shift & (ssShift | ssAlt | ssCtrl)) == ssCtrl) {
+    SelectAllText();
+    key = 0;
+    return;
+  }
+  TvxCustomPopupEdit::HandleEditKeyDown(key, shift);
+}
+
+void TvxCustomShellComboBox::HandleEditKeyPress(char& key) {
+  // The character Ctrl+A makes (0x01) is no part of a path.
+  if (key == '\x01') {
+    key = 0;
+    return;
+  }
+  TvxCustomPopupEdit::HandleEditKeyPress(key);
+}
+
 PItemIDList TvxCustomShellComboBox::TextToPidl() {
   TvxCustomShellComboBoxProperties* p = ActiveProperties();
   String upper = AnsiUpperCase(GetDisplayText());
@@ -624,10 +642,11 @@ PItemIDList TvxCustomShellComboBox::TextToPidl() {
   const String base = AnsiUpperCase(AnsiPathOf(start));
   const TvxShellObjectKinds kinds = p->GetObjectKinds();
   PItemIDList result = nullptr;
-  switch (vxShellClassifyPath(upper, base, true)) {
+  const TvxShellPathKind kind = vxShellClassifyPath(upper, base, true);
+  switch (kind) {
     case spkAbsolute:
     case spkNetwork:
-    case spkParsingName: result = vxShellParseChildName(vxShellGetDesktopFolder().Get(), upper, kinds); break;
+    case spkParsingName: result = vxShellParseAbsolutePath(upper, kind, kinds); break;
     case spkRelative: {
       if (selected && AnsiUpperCase(selected->Text()) == upper) {
         result = vxPidlCopy(start);
@@ -813,6 +832,10 @@ void TvxCustomShellComboBox::PopupWindowClosed(TObject* sender) {
   SetModifiedAfterEnter(false);
   RefreshDisplayValue();
   SelectAllText();
+}
+
+bool TvxCustomShellComboBox::CanTextEditOpenPopup() {
+  return !(PopupVisible() && PopupWindow()->HandleAllocated() && !IsWindowEnabled(PopupWindow()->Handle()));
 }
 
 void TvxCustomShellComboBox::ClosePopup(TvxPopupCloseReason reason) {

@@ -259,6 +259,9 @@ class TvxCustomShellComboBox : public TvxCustomPopupEdit {
   // selected one first; nullptr when none is visible.
   TTreeNode* FindPopupNodeByText(const String& text);
   void ClosePopup(TvxPopupCloseReason reason) override;
+  // Not while the shown popup's window is disabled (a dialog of the shell
+  // stands over it).
+  bool CanTextEditOpenPopup() override;
   void SynchronizeEditValueFromText() override;
   void RefreshDisplayValue() override;
 
@@ -274,6 +277,9 @@ class TvxCustomShellComboBox : public TvxCustomPopupEdit {
   void HandlePropertiesChange(TObject* sender) override;
   void SelectLookupItem() override;
   void HandleComponentRemoval(TComponent* component, TOperation operation) override;
+  // Ctrl+A selects the whole text, as the system's own boxes do.
+  void HandleEditKeyDown(uint16_t& key, TShiftState shift) override;
+  void HandleEditKeyPress(char& key) override;
   void Dispatch(TMessage& message) override;
 
  private:

@@ -8,7 +8,8 @@
 //
 // Threads: everything runs on the UI thread except each gatherer's worker,
 // which completes items under their producer's read lock and reports by
-// posted messages. The worker touches the request queue only while no
+// posted messages, and a producer's loader, which enumerates and sorts a
+// big folder into items of its own and reports by a posted message. The worker touches the request queue only while no
 // pause is asked for; the UI thread changes it only inside a pause.
 #pragma once
 
@@ -477,6 +478,9 @@ class TvxCustomItemProducer : public TObject {
   virtual bool UsesBackgroundInfo() = 0;
   virtual bool CanAddFolder(TvxShellFolder* item) { return true; }
   virtual bool CompareFolders(TvxShellFolder* a, TvxShellFolder* b, int& result) { return false; }
+  // Whether CompareFolders may give an order of the owner's own (the
+  // loader's thread sorts in the shell's order only).
+  virtual bool HasOwnOrder() { return false; }
   virtual void SortItems();
   virtual uint32_t EnumFlags() = 0;
   virtual TvxShellItemsInfoGatherer* InfoGatherer() = 0;
@@ -498,13 +502,26 @@ class TvxCustomItemProducer : public TObject {
   // Enumerates the folder; the first prefetchCount kept items come complete.
   void FetchItems(int prefetchCount);
   // Hands take each enumerated item, its kind loaded (the caller holds the
-  // write lock or owns what it collects); false when the enumeration cannot
-  // start.
-  bool EnumerateItems(const std::function<void(std::unique_ptr<TvxShellItemInfo>)>& take);
+  // write lock or owns what it collects), until take returns false; false
+  // when the enumeration cannot start.
+  bool EnumerateItems(const std::function<bool(std::unique_ptr<TvxShellItemInfo>)>& take);
+  // As LoadFolder, for a folder of at most syncLimit entries (or one the
+  // file system cannot count). A bigger one is empty at once while a
+  // loader thread enumerates and sorts it, nothing of it on the UI thread;
+  // the owner then gets VXSM_FOLDERLOADED and calls TakeLoadedItems.
+  void LoadFolderInBackground(IShellFolder* folder, PCItemIDList list, int prefetchCount, int syncLimit);
+  // A loader is at work (or its result waits to be taken).
+  bool FolderLoading() const { return loader_ != nullptr; }
+  // On VXSM_FOLDERLOADED: the whole folder is shown (an item shown
+  // meanwhile is kept as it was, with what was fetched for it). False for
+  // a load since cancelled or replaced, which changes nothing.
+  bool TakeLoadedItems(WPARAM serial);
   // The shell's order: folders first, then the folder's own comparison.
   int ShellOrder(const TvxShellItemInfo* a, const TvxShellItemInfo* b) const;
-  // Sorts items of this producer's folder as a stable sort by order does.
-  void SortInOrder(std::vector<std::unique_ptr<TvxShellItemInfo>>& items, const TvxItemOrder& order) const;
+  // Sorts items of this producer's folder as a stable sort by order does;
+  // a cancel set meanwhile may leave them in any order.
+  void SortInOrder(std::vector<std::unique_ptr<TvxShellItemInfo>>& items, const TvxItemOrder& order,
+                   const std::atomic<bool>* cancel = nullptr) const;
   void ClearItems();
   void QueueUnfetchedItems();
   void RequestItemInfo(int index, int priority);
@@ -531,7 +548,15 @@ class TvxCustomItemProducer : public TObject {
   void SendToOwner(UINT message, WPARAM wParam, LPARAM lParam);
   // SortInOrder's quick way, for an order that agrees with the items'
   // name keys; false (items untouched) when it does not.
-  bool SortByNameKeys(std::vector<std::unique_ptr<TvxShellItemInfo>>& items, const TvxItemOrder& order) const;
+  bool SortByNameKeys(std::vector<std::unique_ptr<TvxShellItemInfo>>& items, const TvxItemOrder& order,
+                      const std::atomic<bool>* cancel) const;
+  // Ends the loader at work (it stops between two items) and drops what
+  // it gathered.
+  void CancelLoad();
+
+  struct TLoader;
+  std::unique_ptr<TLoader> loader_;
+  WPARAM loadSerial_ = 0;
 
   TWinControl* ownerControl_;
   TvxShellDetails columns_;

@@ -2,10 +2,14 @@
 // vxShellCommon (declared in vxShellCommon.h).
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
+#include <string>
 #include <functional>
 #include <mutex>
 #include <numeric>
 #include <string_view>
+#include <thread>
+#include <unordered_map>
 
 #include "shell/vxShellCommon.h"
 #include "shell/vxShellHeader.h"
@@ -581,6 +585,7 @@ void TvxShellItemsInfoGatherer::StopThread() {
 TvxCustomItemProducer::TvxCustomItemProducer(TWinControl* ownerControl) : ownerControl_(ownerControl) {}
 
 TvxCustomItemProducer::~TvxCustomItemProducer() {
+  CancelLoad();
   // The worker must not meet this producer in its queue; a gatherer the
   // view has freed already has no queue left.
   if (usedGatherer_ && IsLive(usedGatherer_)) usedGatherer_->CancelRequests(this);
@@ -596,6 +601,7 @@ void TvxCustomItemProducer::NotifyItemRemoved(int index) { SendToOwner(VXSM_ITEM
 void TvxCustomItemProducer::NotifyItemAdded(int index) { SendToOwner(VXSM_ITEMADDED, WPARAM(index), 0); }
 
 void TvxCustomItemProducer::LoadFolder(IShellFolder* folder, PCItemIDList list, int prefetchCount) {
+  CancelLoad();
   folder_ = folder;
   folderList_ = vxPidlCopyHeap(list);
   BuildDetails(folder, prefetchCount);
@@ -611,15 +617,18 @@ void TvxCustomItemProducer::BuildDetails(IShellFolder* folder, int charWidth) {
   columns_.Build(charWidth, folder, attributes & SFGAO_FILESYSTEM);
 }
 
-bool TvxCustomItemProducer::EnumerateItems(const std::function<void(std::unique_ptr<TvxShellItemInfo>)>& take) {
+namespace {
+
+// Hands take each item of folder, its kind loaded, until take returns
+// false; false when the enumeration cannot start. Any thread; cancel, when
+// set, ends the enumeration between two items.
+bool EnumerateFolder(IShellFolder* folder, HWND window, uint32_t flags, TvxCustomItemProducer* producer,
+                     const TvxSharedPidl& folderList,
+                     const std::function<bool(std::unique_ptr<TvxShellItemInfo>)>& take,
+                     const std::atomic<bool>* cancel = nullptr) {
   TvxComPtr<IEnumIDList> enumerator;
-  HWND window = nullptr;
-  if (ownerControl_ && ownerControl_->Parent() && ownerControl_->Parent()->HandleAllocated())
-    window = ownerControl_->Parent()->Handle();
-  if (!folder_ || FAILED(folder_->EnumObjects(window, EnumFlags(), &enumerator)) || !enumerator) return false;
-  vxBeginHourglassCursor();
-  TScopeExit hourglass([] { vxEndHourglassCursor(); });
-  for (;;) {
+  if (!folder || FAILED(folder->EnumObjects(window, flags, &enumerator)) || !enumerator) return false;
+  while (!(cancel && cancel->load(std::memory_order_relaxed))) {
     LPITEMIDLIST child = nullptr;
     ULONG fetched = 0;
     HRESULT result = enumerator->Next(1, &child, &fetched);
@@ -631,12 +640,28 @@ bool TvxCustomItemProducer::EnumerateItems(const std::function<void(std::unique_
       vxPidlFree(child);
       break;
     }
-    auto item = std::make_unique<TvxShellItemInfo>(this, folder_.Get(), folderList_,
-                                                   reinterpret_cast<PCItemIDList>(child), false);
+    auto item = std::make_unique<TvxShellItemInfo>(producer, folder, folderList, reinterpret_cast<PCItemIDList>(child),
+                                                   false);
     vxPidlFree(child);
-    take(std::move(item));
+    if (!take(std::move(item))) break;
   }
   return true;
+}
+
+// The bytes of a relative list, as a key of a look-up.
+std::string_view PidlBytes(PCItemIDList list) {
+  return {reinterpret_cast<const char*>(list), list ? vxPidlSize(list) : 0};
+}
+
+}  // namespace
+
+bool TvxCustomItemProducer::EnumerateItems(const std::function<bool(std::unique_ptr<TvxShellItemInfo>)>& take) {
+  HWND window = nullptr;
+  if (ownerControl_ && ownerControl_->Parent() && ownerControl_->Parent()->HandleAllocated())
+    window = ownerControl_->Parent()->Handle();
+  vxBeginHourglassCursor();
+  TScopeExit hourglass([] { vxEndHourglassCursor(); });
+  return EnumerateFolder(folder_.Get(), window, EnumFlags(), this, folderList_, take);
 }
 
 void TvxCustomItemProducer::FetchItems(int prefetchCount) {
@@ -644,18 +669,130 @@ void TvxCustomItemProducer::FetchItems(int prefetchCount) {
     LockWrite();
     TScopeExit unlock([this] { UnlockWrite(); });
     const bool enumerated = EnumerateItems([&](std::unique_ptr<TvxShellItemInfo> item) {
-      if (!CanAddFolder(item->ItemHandle())) return;
+      if (!CanAddFolder(item->ItemHandle())) return true;
       if (prefetchCount > 0)
         item->FetchInfo(folder_.Get(), folderList_.get());
       else
         PrepareItem(item.get());
-      if (item->Nameless()) return;
+      if (item->Nameless()) return true;
       if (prefetchCount > 0) --prefetchCount;
       entries_.push_back(std::move(item));
+      return true;
     });
     if (enumerated) SortItems();
   }
   NotifyItemsFetched(ItemCount());
+}
+
+struct TvxCustomItemProducer::TLoader {
+  std::atomic<bool> cancel{false};
+  // The loader's own until it posts; then the UI thread's.
+  std::vector<std::unique_ptr<TvxShellItemInfo>> items;
+  bool enumerated = false;
+  std::thread thread;
+  ~TLoader() {
+    cancel = true;
+    if (thread.joinable()) thread.join();
+  }
+};
+
+void TvxCustomItemProducer::CancelLoad() { loader_.reset(); }
+
+namespace {
+
+// Whether the file-system folder at list holds more than count entries,
+// asked of the file system (the shell's enumeration reads the whole folder
+// before it gives the first item). False for a folder without a path.
+bool HoldsMoreThan(PCItemIDList list, int count) {
+  const WideString path = vxPidlToPath(list);
+  if (path.empty()) return false;
+  // Asked in the long form, which a folder deeper than MAX_PATH needs.
+  const std::wstring plain(path.begin(), path.end());
+  std::wstring pattern = plain.rfind(L"\\\\", 0) == 0 ? L"\\\\?\\UNC\\" + plain.substr(2) : L"\\\\?\\" + plain;
+  if (pattern.back() != L'\\') pattern += L'\\';
+  pattern += L'*';
+  WIN32_FIND_DATAW found;
+  HANDLE find = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+  if (find == INVALID_HANDLE_VALUE) return false;
+  int entries = 0;
+  do {
+    if (std::wcscmp(found.cFileName, L".") != 0 && std::wcscmp(found.cFileName, L"..") != 0) ++entries;
+  } while (entries <= count && FindNextFileW(find, &found));
+  FindClose(find);
+  return entries > count;
+}
+
+}  // namespace
+
+void TvxCustomItemProducer::LoadFolderInBackground(IShellFolder* folder, PCItemIDList list, int prefetchCount,
+                                                   int syncLimit) {
+  CancelLoad();
+  if (!ownerControl_ || !ownerControl_->HandleAllocated() || !HoldsMoreThan(list, syncLimit))
+    return LoadFolder(folder, list, prefetchCount);
+  folder_ = folder;
+  folderList_ = vxPidlCopyHeap(list);
+  BuildDetails(folder, prefetchCount);
+  NotifyItemsFetched(0);
+  const HWND window = ownerControl_->Handle();
+  const uint32_t flags = EnumFlags();
+  const WPARAM serial = ++loadSerial_;
+  loader_ = std::make_unique<TLoader>();
+  TLoader* loader = loader_.get();
+  // The loader reads folder_ and folderList_, which stay while it works:
+  // every change of them cancels it first. It asks the shell for no window
+  // (it must never wait for the UI thread, which may be joining it).
+  loader->thread = std::thread([this, loader, window, flags, serial] {
+    const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    loader->enumerated = EnumerateFolder(
+        folder_.Get(), nullptr, flags, this, folderList_,
+        [loader](std::unique_ptr<TvxShellItemInfo> item) {
+          loader->items.push_back(std::move(item));
+          return true;
+        },
+        &loader->cancel);
+    if (loader->enumerated)
+      SortInOrder(
+          loader->items, [this](const TvxShellItemInfo* a, const TvxShellItemInfo* b) { return ShellOrder(a, b); },
+          &loader->cancel);
+    if (com) CoUninitialize();
+    if (!loader->cancel) PostMessageA(window, VXSM_FOLDERLOADED, serial, 0);
+  });
+}
+
+bool TvxCustomItemProducer::TakeLoadedItems(WPARAM serial) {
+  if (!loader_ || serial != loadSerial_) return false;
+  const std::unique_ptr<TLoader> loader = std::move(loader_);
+  loader->thread.join();
+  if (!loader->enumerated) return false;
+  std::vector<std::unique_ptr<TvxShellItemInfo>> items = std::move(loader->items);
+  // The rows shown so far keep their items (and what the gatherer found for
+  // them); their indices change, so their requests go.
+  CancelInfoRequests();
+  std::vector<std::unique_ptr<TvxShellItemInfo>> replaced;
+  {
+    LockWrite();
+    TScopeExit unlock([this] { UnlockWrite(); });
+    std::unordered_map<std::string_view, size_t> where;
+    where.reserve(items.size());
+    for (size_t i = 0; i < items.size(); ++i) where.emplace(PidlBytes(items[i]->RelativeList()), i);
+    for (std::unique_ptr<TvxShellItemInfo>& shown : entries_) {
+      const auto found = where.find(PidlBytes(shown->RelativeList()));
+      if (found == where.end()) continue;
+      std::unique_ptr<TvxShellItemInfo>& fresh = items[found->second];
+      where.erase(found);
+      fresh.swap(shown);
+    }
+    std::erase_if(items, [this](const std::unique_ptr<TvxShellItemInfo>& item) {
+      return !CanAddFolder(item->ItemHandle()) || item->Nameless();
+    });
+    replaced.swap(entries_);
+    entries_.swap(items);
+    if (HasOwnOrder()) SortItems();
+  }
+  replaced.clear();
+  NotifyItemsFetched(ItemCount());
+  if (UsesBackgroundInfo()) QueueUnfetchedItems();
+  return true;
 }
 
 int TvxCustomItemProducer::ShellOrder(const TvxShellItemInfo* a, const TvxShellItemInfo* b) const {
@@ -674,8 +811,8 @@ void TvxCustomItemProducer::SortItems() {
 }
 
 void TvxCustomItemProducer::SortInOrder(std::vector<std::unique_ptr<TvxShellItemInfo>>& items,
-                                        const TvxItemOrder& order) const {
-  if (SortByNameKeys(items, order)) return;
+                                        const TvxItemOrder& order, const std::atomic<bool>* cancel) const {
+  if (SortByNameKeys(items, order, cancel) || (cancel && *cancel)) return;
   // A stable merge: a shell whose order is not consistent cannot make the
   // sort read outside the list.
   std::stable_sort(items.begin(), items.end(), [&](const auto& a, const auto& b) { return order(a.get(), b.get()) < 0; });
@@ -693,7 +830,8 @@ void TvxCustomItemProducer::SortInOrder(std::vector<std::unique_ptr<TvxShellItem
 // items the order ties stand together in any sorted list. Anything else
 // (another shell, an owner's own order) is sorted by the order itself.
 bool TvxCustomItemProducer::SortByNameKeys(std::vector<std::unique_ptr<TvxShellItemInfo>>& items,
-                                           const TvxItemOrder& order) const {
+                                           const TvxItemOrder& order, const std::atomic<bool>* cancel) const {
+  auto cancelled = [cancel] { return cancel && cancel->load(std::memory_order_relaxed); };
   const size_t count = items.size();
   if (count < 2) return true;
   if (!folder_) return false;
@@ -701,7 +839,7 @@ bool TvxCustomItemProducer::SortByNameKeys(std::vector<std::unique_ptr<TvxShellI
   keys.reserve(count * 32);
   std::vector<size_t> keyEnds(count);
   for (size_t i = 0; i < count; ++i) {
-    if (!AppendNameKey(folder_.Get(), items[i]->RelativeList(), keys)) return false;
+    if (cancelled() || !AppendNameKey(folder_.Get(), items[i]->RelativeList(), keys)) return false;
     keyEnds[i] = keys.size();
   }
   auto key = [&](size_t i) {
@@ -716,6 +854,7 @@ bool TvxCustomItemProducer::SortByNameKeys(std::vector<std::unique_ptr<TvxShellI
     return byKey != 0 ? byKey < 0 : a < b;
   });
   for (size_t i = 1; i < count; ++i) {
+    if (cancelled()) return false;
     const size_t before = sorted[i - 1], after = sorted[i];
     const int result = order(items[before].get(), items[after].get());
     if (result > 0 || (result == 0 && before > after)) return false;
@@ -728,6 +867,7 @@ bool TvxCustomItemProducer::SortByNameKeys(std::vector<std::unique_ptr<TvxShellI
 }
 
 void TvxCustomItemProducer::ClearItems() {
+  CancelLoad();
   CancelInfoRequests();
   entries_.clear();
   folder_.Reset();

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -81,6 +83,21 @@ PItemIDList vxShellParseChildName(IShellFolder* folder, const String& text, TvxS
   return vxShellFindChildByName(folder, text, kinds);
 }
 
+bool vxShellPathExists(const String& path) {
+  // The long form reaches folders deeper than MAX_PATH as well.
+  const std::u16string wide = Wide(path);
+  std::wstring full(wide.begin(), wide.end());
+  full = full.rfind(L"\\\\", 0) == 0 ? L"\\\\?\\UNC\\" + full.substr(2) : L"\\\\?\\" + full;
+  return GetFileAttributesW(full.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+PItemIDList vxShellParseAbsolutePath(const String& text, TvxShellPathKind kind, TvxShellObjectKinds kinds) {
+  // The shell makes a list of any drive letter, one the machine does not
+  // have as well: a path is first asked of the file system.
+  if (kind != spkParsingName && !vxShellPathExists(text)) return nullptr;
+  return vxShellParseChildName(vxShellGetDesktopFolder().Get(), text, kinds);
+}
+
 PItemIDList vxShellPathToPidl(const String& text, TvxCustomShellRoot* root, TvxShellObjectKinds kinds,
                               bool belowRootOnly) {
   root->EnsureResolved();
@@ -88,7 +105,8 @@ PItemIDList vxShellPathToPidl(const String& text, TvxCustomShellRoot* root, TvxS
   String t = AnsiUpperCase(text);
   const String base = AnsiUpperCase(vxShellAnsiPath(root->Pidl()));
   PItemIDList result = nullptr;
-  switch (vxShellClassifyPath(t, base, false)) {
+  const TvxShellPathKind kind = vxShellClassifyPath(t, base, false);
+  switch (kind) {
     case spkRelative:
       if (PItemIDList child = vxShellParseChildName(root->ShellFolder(), t, kinds)) {
         result = vxPidlConcat(root->Pidl(), child);
@@ -112,7 +130,7 @@ PItemIDList vxShellPathToPidl(const String& text, TvxCustomShellRoot* root, TvxS
     case spkAbsolute:
     case spkNetwork:
     case spkParsingName:
-      result = vxShellParseChildName(vxShellGetDesktopFolder().Get(), t, kinds);
+      result = vxShellParseAbsolutePath(t, kind, kinds);
       break;
   }
   if (result && belowRootOnly && !vxShellIsBelowRoot(root->Pidl(), result)) {
@@ -379,6 +397,8 @@ bool TvxShellListViewProducer::CompareFolders(TvxShellFolder* a, TvxShellFolder*
   return view_->CompareFolders(a, b, result);
 }
 
+bool TvxShellListViewProducer::HasOwnOrder() { return bool(view_->OnCompareFolders); }
+
 uint32_t TvxShellListViewProducer::EnumFlags() { return view_->options_->EnumFlags(); }
 TvxShellItemsInfoGatherer* TvxShellListViewProducer::InfoGatherer() { return view_->gatherer_.get(); }
 bool TvxShellListViewProducer::ShowsInfoTips() { return view_->options_->ShowToolTip(); }
@@ -428,6 +448,10 @@ TvxCustomInnerShellListView::TvxCustomInnerShellListView(TComponent* owner) : TC
   root_->OnChange = [this](TObject*) { RootChanged(); };
   SetHideSelection(false);
   SetOwnerData(true);
+  // The rows' icons carry an alpha channel, which blends many times faster
+  // into a memory bitmap than onto the screen (a page of rows: 7 ms
+  // against 30-50 ms here).
+  SetDoubleBuffered(true);
 }
 
 TvxCustomInnerShellListView::~TvxCustomInnerShellListView() {
@@ -458,13 +482,21 @@ void TvxCustomInnerShellListView::DestroyWnd() {
   TCustomListView::DestroyWnd();
 }
 
-void TvxCustomInnerShellListView::Reload() {
+void TvxCustomInnerShellListView::Reload(bool keepSelection) {
+  std::unique_ptr<TRowState> kept;
+  if (keepSelection && HandleAllocated() && producer_->FolderList() && vxPidlsEqual(producer_->FolderList(), root_->Pidl()))
+    kept = std::make_unique<TRowState>(keptRows_ && FolderLoading() ? std::move(*keptRows_) : SaveRowState());
+  keptRows_.reset();
   producer_->ClearItems();
   if (!HandleAllocated() || !IsWindow(Handle())) return;
   if (root_->IsValid() && root_->ShellFolder())
-    producer_->LoadFolder(root_->ShellFolder(), root_->Pidl(), 10);
+    producer_->LoadFolderInBackground(root_->ShellFolder(), root_->Pidl(), 10, SyncLoadLimit);
   else
     Items()->SetCount(0);
+  if (kept) {
+    keptFound_ = RestoreRowState(*kept);
+    if (FolderLoading()) keptRows_ = std::move(kept);
+  }
   // Watched with what lies below: some shells report a change inside a
   // folder watched on its own only when the folder itself changes.
   if (options_->TrackShellChanges())
@@ -472,6 +504,78 @@ void TvxCustomInnerShellListView::Reload() {
   else
     vxShellStopChangeNotify(changeRegistration_);
   Invalidate();
+}
+
+void TvxCustomInnerShellListView::WMFolderLoaded(TMessage& m) {
+  // What the user did meanwhile stays; a refresh's rows, if the user left
+  // them as restored, come back whole.
+  TRowState now = SaveRowState();
+  const bool untouched = keptRows_ && now.Selected.size() == keptFound_;
+  if (!producer_->TakeLoadedItems(m.WParam)) return;
+  const std::unique_ptr<TRowState> kept = std::move(keptRows_);
+  if (untouched) {
+    if (!now.Top) now.Top = std::move(kept->Top);
+    if (!now.Focused) now.Focused = std::move(kept->Focused);
+    now.Selected = std::move(kept->Selected);
+  }
+  RestoreRowState(now);
+}
+
+TvxCustomInnerShellListView::TRowState TvxCustomInnerShellListView::SaveRowState() {
+  TRowState state;
+  if (!HandleAllocated()) return state;
+  producer_->LockRead();
+  TScopeExit unlock([this] { producer_->UnlockRead(); });
+  const int count = producer_->ItemCount();
+  auto copy = [&](int index) {
+    return index >= 0 && index < count ? vxPidlCopyHeap(producer_->Items(index)->RelativeList()) : TvxHeapPidl();
+  };
+  for (int i = ListView_GetNextItem(Handle(), -1, LVNI_SELECTED); i >= 0 && i < count;
+       i = ListView_GetNextItem(Handle(), i, LVNI_SELECTED))
+    state.Selected.push_back(copy(i));
+  state.Focused = copy(ListView_GetNextItem(Handle(), -1, LVNI_FOCUSED));
+  const int top = ListView_GetTopIndex(Handle());
+  if (top > 0) state.Top = copy(top);
+  return state;
+}
+
+size_t TvxCustomInnerShellListView::RestoreRowState(const TRowState& state) {
+  if (!HandleAllocated()) return 0;
+  std::vector<int> selected;
+  int focused = -1, top = -1;
+  {
+    producer_->LockRead();
+    TScopeExit unlock([this] { producer_->UnlockRead(); });
+    std::unordered_map<std::string_view, int> where;
+    where.reserve(size_t(producer_->ItemCount()));
+    for (int i = 0; i < producer_->ItemCount(); ++i) {
+      PCItemIDList list = producer_->Items(i)->RelativeList();
+      where.emplace(std::string_view(reinterpret_cast<const char*>(list), vxPidlSize(list)), i);
+    }
+    // An item whose file changed has other bytes in its list; the folder's
+    // comparison finds it (one pass over the items each: only for a few).
+    int slowLookups = 64;
+    auto find = [&](PCItemIDList list) {
+      if (!list) return -1;
+      const auto found = where.find(std::string_view(reinterpret_cast<const char*>(list), vxPidlSize(list)));
+      if (found != where.end()) return found->second;
+      if (slowLookups <= 0 || !producer_->FolderIntf()) return -1;
+      --slowLookups;
+      return TvxCustomItemProducer::FindItem(producer_->FolderIntf(), producer_->Entries(), list);
+    };
+    for (const TvxHeapPidl& list : state.Selected)
+      if (const int index = find(list.get()); index >= 0) selected.push_back(index);
+    focused = find(state.Focused.get());
+    top = find(state.Top.get());
+  }
+  for (int index : selected) ListView_SetItemState(Handle(), index, LVIS_SELECTED, LVIS_SELECTED);
+  if (focused >= 0) ListView_SetItemState(Handle(), focused, LVIS_FOCUSED, LVIS_FOCUSED);
+  if (top > 0 && top != ListView_GetTopIndex(Handle())) {
+    // Scrolled to the end first, the row then shows at the top.
+    ListView_EnsureVisible(Handle(), Items()->Count() - 1, FALSE);
+    ListView_EnsureVisible(Handle(), top, FALSE);
+  }
+  return selected.size();
 }
 
 void TvxCustomInnerShellListView::RebuildColumns() {
@@ -507,8 +611,15 @@ bool TvxCustomInnerShellListView::OwnerDataFetch(TListItem* item, TItemRequest r
       item->SetCut(info->HiddenFlag);
       if (request & irImage) item->SetOverlayIndex(info->OverlayIndex);
     }
-    if (!info->InfoFetched() || (report && !info->DetailsFetched()))
-      producer_->RequestItemInfo(item->Index(), vxHighPriority);
+    // Asked while a page is drawn, the gatherer would complete rows on its
+    // thread while the rest of the page is drawn, the two threads taking
+    // turns at the system's locks: the rows drawn go to it afterwards.
+    if (!info->InfoFetched() || (report && !info->DetailsFetched())) {
+      if (painting_)
+        rowsToComplete_.push_back(item->Index());
+      else
+        producer_->RequestItemInfo(item->Index(), vxHighPriority);
+    }
   }
   TCustomListView::OwnerDataFetch(item, request);
   return true;
@@ -545,10 +656,21 @@ void TvxCustomInnerShellListView::WMItemsFetched(TMessage& m) {
   SetItemIndex(-1);
 }
 
+void TvxCustomInnerShellListView::WMPaint(TMessage& m) {
+  painting_ = true;
+  {
+    TScopeExit painted([this] { painting_ = false; });
+    TCustomListView::Dispatch(m);
+  }
+  std::vector<int> rows;
+  rows.swap(rowsToComplete_);
+  for (int row : rows) producer_->RequestItemInfo(row, vxHighPriority);
+}
+
 void TvxCustomInnerShellListView::WMItemUpdated(TMessage& m) { UpdateItems(int(m.WParam), int(m.WParam)); }
 
 void TvxCustomInnerShellListView::WMOptionsChanged(TMessage&) {
-  if (!IsLoading()) Reload();
+  if (!IsLoading()) Reload(true);
 }
 
 void TvxCustomInnerShellListView::WMRefreshFolder(TMessage& m) {
@@ -581,7 +703,7 @@ void TvxCustomInnerShellListView::WMTimer(TMessage& m) {
   if (!refresh) return;
   shellChangeGuard_ = true;
   TScopeExit done([this] { shellChangeGuard_ = false; });
-  Reload();
+  Reload(true);
 }
 
 void TvxCustomInnerShellListView::Navigate(PCItemIDList list) {
@@ -664,20 +786,7 @@ bool TvxCustomInnerShellListView::CompareFolders(TvxShellFolder* a, TvxShellFold
   return true;
 }
 
-void TvxCustomInnerShellListView::RefreshKeepingFocus() {
-  PItemIDList kept = nullptr;
-  if (!MultiSelect()) {
-    const int index = ItemIndex();
-    producer_->LockRead();
-    if (index >= 0 && index < producer_->ItemCount()) kept = vxPidlCopy(producer_->Items(index)->RelativeList());
-    producer_->UnlockRead();
-  }
-  TScopeExit freeKept([&] { vxPidlFree(kept); });
-  Reload();
-  if (!kept) return;
-  const int index = producer_->IndexOfPidl(kept);
-  if (index >= 0 && index < Items()->Count()) SetItemIndex(index);
-}
+void TvxCustomInnerShellListView::RefreshKeepingFocus() { Reload(true); }
 
 void TvxCustomInnerShellListView::KeyDown(uint16_t& key, TShiftState shift) {
   TCustomListView::KeyDown(key, shift);
@@ -688,6 +797,10 @@ void TvxCustomInnerShellListView::KeyDown(uint16_t& key, TShiftState shift) {
     DblClick();
   else if (key == VK_F5)
     RefreshKeepingFocus();
+  else if (key == VK_F2 && shift == 0 && ItemIndex() >= 0)
+    // The row focused is renamed in place, as in the system's own views
+    // (CanEdit refuses an item the shell cannot rename).
+    ListView_EditLabel(Handle(), ItemIndex());
 }
 
 void TvxCustomInnerShellListView::DblClick() {
@@ -724,12 +837,29 @@ void TvxCustomInnerShellListView::Edit(TListItem* item, String& s) {
   if (item->Index() >= producer_->ItemCount()) return;
   TvxShellItemInfo* info = producer_->Items(item->Index());
   const WideString name = vdAnsiToWideString(s, CP_ACP);
+  // A name no file can take, or one another item has, is refused with a
+  // word, the item keeping its name (the shell here would refuse some
+  // silently and take others for something else: "con" for a device).
+  const String old = vxShellNameToAnsi(info->DisplayName);
+  const String folderPath = vxShellAnsiPath(producer_->FolderList());
+  String why;
+  if (!vxShellIsValidItemName(s))
+    why = "ce nom n'est pas valide (il ne peut contenir \\ / : * ? \" < > |, ni finir par un point ou une espace, "
+          "ni \xEAtre un nom de p\xE9riph\xE9rique comme CON ou NUL).";
+  else if (AnsiCompareText(s, old) != 0 && !folderPath.empty() && vxShellPathExists(folderPath + "\\" + s))
+    why = "un \xE9l\xE9ment de ce nom existe d\xE9j\xE0 dans ce dossier.";
   LPITEMIDLIST renamed = nullptr;
-  if (FAILED(producer_->FolderIntf()->SetNameOf(Handle(), vxNativePidl(info->RelativeList()),
-                                                reinterpret_cast<LPCWSTR>(name.c_str()),
-                                                SHGDN_INFOLDER | SHGDN_FORPARSING, &renamed)) ||
-      !renamed)
-    return;
+  if (why.empty() && s != old &&
+      (FAILED(producer_->FolderIntf()->SetNameOf(Handle(), vxNativePidl(info->RelativeList()),
+                                                  reinterpret_cast<LPCWSTR>(name.c_str()),
+                                                  SHGDN_INFOLDER | SHGDN_FORPARSING, &renamed)) ||
+       !renamed))
+    why = "le syst\xE8me a refus\xE9 ce nom.";
+  if (!why.empty()) {
+    const String text = "Impossible de renommer \"" + old + "\" en \"" + s + "\" : " + why;
+    MessageBoxA(Handle(), text.c_str(), "Renommer", MB_OK | MB_ICONERROR);
+  }
+  if (!renamed) return;
   producer_->LockWrite();
   info->Rename(producer_->FolderIntf(), producer_->FolderList(), reinterpret_cast<PCItemIDList>(renamed));
   producer_->UnlockWrite();
@@ -844,7 +974,8 @@ void TvxCustomInnerShellListView::Dispatch(TMessage& m) {
       {VXSM_OPTIONSCHANGED, B::Instead, &V::WMOptionsChanged}, {VXSM_REFRESHFOLDER, B::Instead, &V::WMRefreshFolder},
       {VXSM_NAVIGATE, B::Instead, &V::WMNavigate},           {VXSM_ROOTCHANGED, B::Instead, &V::WMRootChanged},
       {VXSM_SHELLCHANGE, B::Instead, &V::WMShellChange},   {WM_CONTEXTMENU, B::Instead, &V::WMContextMenu},
-      {WM_TIMER, B::Instead, &V::WMTimer},
+      {WM_TIMER, B::Instead, &V::WMTimer},                 {VXSM_FOLDERLOADED, B::Instead, &V::WMFolderLoaded},
+      {WM_PAINT, B::Instead, &V::WMPaint},
   };
   DispatchMessageTable<TCustomListView>(this, table, m);
 }

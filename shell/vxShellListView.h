@@ -22,6 +22,13 @@ PItemIDList vxShellParseChildName(IShellFolder* folder, const String& text, TvxS
 // The first child of the kinds whose in-folder name equals text, letter
 // case aside; nullptr when none.
 PItemIDList vxShellFindChildByName(IShellFolder* folder, const String& text, TvxShellObjectKinds kinds);
+// Whether a file-system path (a drive's or a network one, of any length)
+// names an existing file or folder.
+bool vxShellPathExists(const String& path);
+// The desktop's parse of a text classified as kind (absolute, network or
+// a parsing name); nullptr for a path that names nothing, on a drive the
+// machine lacks among others.
+PItemIDList vxShellParseAbsolutePath(const String& text, TvxShellPathKind kind, TvxShellObjectKinds kinds);
 // An absolute list for text against root (resolved when it is not): a
 // path, a name relative to the root, a special folder's display name or a
 // name path. With belowRootOnly, items outside the root give nullptr.
@@ -145,6 +152,7 @@ class TvxShellListViewProducer : public TvxCustomItemProducer {
   bool UsesBackgroundInfo() override { return false; }
   bool CanAddFolder(TvxShellFolder* item) override;
   bool CompareFolders(TvxShellFolder* a, TvxShellFolder* b, int& result) override;
+  bool HasOwnOrder() override;
   uint32_t EnumFlags() override;
   TvxShellItemsInfoGatherer* InfoGatherer() override;
   bool ShowsInfoTips() override;
@@ -208,8 +216,16 @@ class TvxCustomInnerShellListView : public TCustomListView, public TvxShellDropS
   int DropItemIndex() const { return dropItem_; }
   // Shell changes were heard and the reload waits for the coalescing timer.
   bool ReloadPending() const { return changeCoalescer_.Pending(); }
+  // The folder is being enumerated and sorted off the UI thread
+  // (VXSM_FOLDERLOADED ends it); the list is empty meanwhile.
+  bool FolderLoading() const { return producer_->FolderLoading(); }
+  // A folder of more entries than this is loaded off the UI thread.
+  static constexpr int SyncLoadLimit = 256;
 
-  void Reload();
+  // Loads the folder again; with keepSelection (a refresh of the folder
+  // shown) the selected and focused items and the top row stay as they
+  // were, found again by their lists.
+  void Reload(bool keepSelection = false);
   void BrowseParent();
   void EnterFolder(TvxShellItemInfo* item);
   void RefreshKeepingFocus();
@@ -253,10 +269,23 @@ class TvxCustomInnerShellListView : public TCustomListView, public TvxShellDropS
   // Copies of the selected items' relative lists, in list order (the
   // caller frees them).
   std::vector<PItemIDList> CopySelectedItems();
+  // The rows' state as items: the selected ones, the focused one and the
+  // top one (lists of the C++ heap).
+  struct TRowState {
+    std::vector<TvxHeapPidl> Selected;
+    TvxHeapPidl Focused;
+    TvxHeapPidl Top;
+  };
+  TRowState SaveRowState();
+  // Selects, focuses and scrolls to the items of state found in the list;
+  // returns how many selected ones were found.
+  size_t RestoreRowState(const TRowState& state);
   void SetDropHighlight(int index);
   void WMContextMenu(TMessage& m);
   void HandleShellChange(LONG event, PCItemIDList list1, PCItemIDList list2);
   void WMItemsFetched(TMessage& m);
+  void WMFolderLoaded(TMessage& m);
+  void WMPaint(TMessage& m);
   void WMItemUpdated(TMessage& m);
   void WMOptionsChanged(TMessage& m);
   void WMRefreshFolder(TMessage& m);
@@ -277,6 +306,14 @@ class TvxCustomInnerShellListView : public TCustomListView, public TvxShellDropS
   TWinControl* linkedTreeView_ = nullptr;
   TWinControl* linkedComboBox_ = nullptr;
   int dropItem_ = -1;
+  // A refresh's rows, kept until the loader's folder comes, and how many
+  // of them the list held meanwhile.
+  std::unique_ptr<TRowState> keptRows_;
+  size_t keptFound_ = 0;
+  // Rows drawn by the paint under way that the gatherer completes once the
+  // paint is over.
+  std::vector<int> rowsToComplete_;
+  bool painting_ = false;
   bool shellChangeGuard_ = false;
   bool destroying_ = false;
 };

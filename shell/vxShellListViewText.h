@@ -47,3 +47,9 @@ constexpr std::string_view vxRootNamePathPrefix = "::{63BE9ADB-E4B5-4623-96AA-57
 // itself, "\X" the base drive's "C:\X" and "C:X" the relative "X"; without
 // it only "\X" is completed and "C:" and "C:X" are invalid.
 TvxShellPathKind vxShellClassifyPath(String& text, std::string_view basePath, bool resolve);
+
+// Whether name can name a file or folder: 1 to 255 characters, none of
+// \ / : * ? " < > | or a control character, not ending in a dot or a space,
+// and not a device name (CON, PRN, AUX, NUL, COM1-9, LPT1-9, with or
+// without an extension, any letter case).
+bool vxShellIsValidItemName(std::string_view name);

@@ -78,7 +78,10 @@ void TvxShellTreeItemProducer::NotifyItemUpdated(const TvxInfoRequest& request) 
 bool TvxShellTreeItemProducer::RefreshItems() {
   std::vector<std::unique_ptr<TvxShellItemInfo>> fresh;
   if (!FolderIntf() ||
-      !EnumerateItems([&](std::unique_ptr<TvxShellItemInfo> item) { fresh.push_back(std::move(item)); }))
+      !EnumerateItems([&](std::unique_ptr<TvxShellItemInfo> item) {
+        fresh.push_back(std::move(item));
+        return true;
+      }))
     return false;
   SortInOrder(fresh, [this](const TvxShellItemInfo* a, const TvxShellItemInfo* b) { return ShellOrder(a, b); });
   // The queued requests name entries by index, which the merge changes.

@@ -7,51 +7,27 @@
 #include "tabledb/TomeDBData.h"
 #include "tabledb/TomeDBSession.h"
 
-#ifdef _WIN32
-// The Windows side (tabledb/ui, linked with this library under Windows):
-// there the database asks with its login dialog and flushes on a platform
-// timer without a program installing anything.
-bool ShowTomeDBLoginDialog(const String& databaseName, String& password);
-TTomeTimerFactory TomeDBWindowsTimerFactory();
-void ShowTomeDBWaitCursor(bool waiting);
-void HandleTomeDBException(TObject* sender);
-#endif
-
 namespace {
 
+// Empty until a host installs them: under Windows the library's Windows
+// side (tabledb/ui) does so at its module start.
 TTomeTimerFactory& TimerFactory() {
-#ifdef _WIN32
-  static TTomeTimerFactory factory = TomeDBWindowsTimerFactory();
-#else
   static TTomeTimerFactory factory;
-#endif
   return factory;
 }
 
 TTomeLoginHook& LoginHook() {
-#ifdef _WIN32
-  static TTomeLoginHook hook = ShowTomeDBLoginDialog;
-#else
   static TTomeLoginHook hook;
-#endif
   return hook;
 }
 
 TTomeWaitCursorHook& WaitCursorHook() {
-#ifdef _WIN32
-  static TTomeWaitCursorHook hook = ShowTomeDBWaitCursor;
-#else
   static TTomeWaitCursorHook hook;
-#endif
   return hook;
 }
 
 TTomeExceptionHook& ExceptionHook() {
-#ifdef _WIN32
-  static TTomeExceptionHook hook = HandleTomeDBException;
-#else
   static TTomeExceptionHook hook;
-#endif
   return hook;
 }
 

@@ -7,11 +7,13 @@
 // What a portable library cannot do itself goes through hooks: the login
 // dialog that asks for a password, the timer that drives the auto-flush,
 // the wait cursor while a filter runs, and the application's handler of
-// exceptions. Under Windows both are the library's own Windows side
-// (ui/TomeDBLogin.h) from the start; a test may replace them. Without a
-// login dialog (the native build) a database that needs a password it was
-// not given refuses access ("Access denied"); without a timer factory the
-// flush timer keeps its settings and never fires on its own.
+// exceptions. Under Windows a program that links the library's Windows
+// side (ui/, the tabledb_ui target) has them all from its start, installed
+// by that side itself, so that this library links no windowed code; a test
+// may replace them. Without a login dialog (the native build) a database
+// that needs a password it was not given refuses access ("Access denied");
+// without a timer factory the flush timer keeps its settings and never
+// fires on its own.
 #pragma once
 
 #include <functional>

@@ -58,8 +58,8 @@ void TTomeDBFileStream::Flush() {
 
 namespace {
 
+// The lock byte and the queue byte below are one byte each.
 constexpr int64_t kLockOffset = 1;
-constexpr int64_t kLockLength = 1;
 // Waiters queue on this byte: a process takes it before the lock byte and
 // lets it go once it has the lock, so a holder that lets go of the lock
 // cannot take it again while a waiter holds this one. It lies in the bytes
@@ -90,6 +90,13 @@ std::chrono::microseconds PolicyLimit(const TTomeLockPolicy& policy) {
   return std::chrono::milliseconds(int64_t(std::max(policy.WaitTime, 0)) * policy.RetryCount);
 }
 
+// Takes the byte, shared or not, and false once the policy's time, counted
+// from start, is spent. Where the system can wait for a lock with a
+// deadline the process sleeps until the holder lets go; elsewhere it tries
+// again after each pause the rule gives.
+bool TakeByte(THandle handle, int64_t offset, bool shared, const TTomeLockPolicy& policy,
+              std::chrono::steady_clock::time_point start, TPauseRule pause);
+
 // Tries attempt until it succeeds, and false once the policy's time,
 // counted from start, is spent.
 bool TryUntil(const TTomeLockPolicy& policy, std::chrono::steady_clock::time_point start, TPauseRule pause,
@@ -106,6 +113,18 @@ bool TryUntil(const TTomeLockPolicy& policy, std::chrono::steady_clock::time_poi
       return false;
   }
   return true;
+}
+
+bool TakeByte(THandle handle, int64_t offset, bool shared, const TTomeLockPolicy& policy,
+              std::chrono::steady_clock::time_point start, TPauseRule pause) {
+  if (os::FileLockCanWait()) {
+    if (policy.RetryCount == 0) return os::FileLockRangeWait(handle, offset, 1, shared, -1);
+    const auto left = PolicyLimit(policy) - (std::chrono::steady_clock::now() - start);
+    const int64_t leftMs = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+    return os::FileLockRangeWait(handle, offset, 1, shared, std::max<int64_t>(leftMs, 0));
+  }
+  const auto take = shared ? os::FileLockRangeShared : os::FileLockRange;
+  return TryUntil(policy, start, pause, [&] { return take(handle, offset, 1); });
 }
 
 // A holder that let go while another waited steps back before it queues
@@ -266,11 +285,8 @@ void TTomeDBFileIO::Lock(bool shared) {
     stepBack_ = false;
     if (!shared) StepBack(policy, start, handle);
   }
-  const auto take = shared ? os::FileLockRangeShared : os::FileLockRange;
-  if (!TryUntil(policy, start, QueuePause, [&] { return take(handle, kTurnOffset, 1); }))
-    DatabaseError("Wait for unlock time out");
-  const bool locked =
-      TryUntil(policy, start, NextInLinePause, [&] { return take(handle, kLockOffset, kLockLength); });
+  if (!TakeByte(handle, kTurnOffset, shared, policy, start, QueuePause)) DatabaseError("Wait for unlock time out");
+  const bool locked = TakeByte(handle, kLockOffset, shared, policy, start, NextInLinePause);
   os::FileUnlockRange(handle, kTurnOffset, 1);
   if (!locked) DatabaseError("Wait for unlock time out");
   locked_ = true;
@@ -287,7 +303,7 @@ void TTomeDBFileIO::Unlock() {
   knownSize_ = -1;
   const THandle handle = DiskHandle(stream_);
   if (handle == InvalidHandle) return;
-  os::FileUnlockRange(handle, kLockOffset, kLockLength);
+  os::FileUnlockRange(handle, kLockOffset, 1);
   // A reader that let go need not step back: a writer in line holds the
   // queue byte, which keeps the reader's next taking behind it.
   if (shared) return;

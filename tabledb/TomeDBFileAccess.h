@@ -91,8 +91,10 @@ class TTomeDBFileIO : public TObject {
   // becomes the cipher key; a wrong one leaves the key as it was.
   bool CheckPassword(const String& password);
 
-  // Takes the byte lock, waiting as GetLockPolicy says; EDatabaseError
-  // "Wait for unlock time out" when the time runs out. Waiters take it in
+  // Takes the byte lock, waiting as GetLockPolicy says (asleep until the
+  // holder lets go where the system can wait with a deadline, else trying
+  // again after pauses); EDatabaseError "Wait for unlock time out" when the
+  // time runs out. Waiters take it in
   // turns: a holder that lets go cannot take it again before a process that
   // was waiting for it has had it. Nothing happens for a closed file or a
   // memory stream. A shared taking (for reads only) admits other readers,

@@ -121,6 +121,18 @@ void TTomeTableDirectory::Validate(int64_t fileSize, const String& fileName) con
 int32_t TTomeTableHeader::Int(int32_t offset) const { return LoadInt32(&Image[size_t(offset)]); }
 void TTomeTableHeader::SetInt(int32_t offset, int32_t value) { StoreInt32(&Image[size_t(offset)], value); }
 
+bool TTomeTableHeader::OnlyAppendedTo(const TTomeTableHeader& later) const {
+  const int32_t added = later.RecordCount() - RecordCount();
+  if (RecordCount() <= 0 || added <= 0 || later.ChangeStamp() - ChangeStamp() != uint32_t(added)) return false;
+  if (RelinkRecord() >= 0 || later.RelinkRecord() >= 0) return false;
+  TTomeTableHeader same = later;
+  same.SetRecordCount(RecordCount());
+  same.SetAutoIncCounter(AutoIncCounter());
+  same.SetChangeStamp(ChangeStamp());
+  for (int j = 0; j < std::min(IndexCount(), kMaxIndexes); ++j) same.SetHead(j, Head(j));
+  return same.Image == Image;
+}
+
 String TTomeTableHeader::Name() const { return LoadName(&Image[0], kNameSize); }
 void TTomeTableHeader::SetName(std::string_view name) { StoreName(&Image[0], kNameSize, name); }
 

@@ -160,6 +160,12 @@ struct TTomeIndexItem {
 struct TTomeTableHeader {
   std::array<uint8_t, kTableHeaderSize> Image{};
 
+  // True when later differs from this header only as appends change it:
+  // more records, each with its change (the stamp rose by the number of
+  // new records), a counter and index heads of their own, and no relink
+  // mark on either side.
+  bool OnlyAppendedTo(const TTomeTableHeader& later) const;
+
   String Name() const;
   int32_t RecordTabPos() const { return Int(kThRecordTabPos); }
   int32_t RecordCount() const { return Int(kThRecordCount); }

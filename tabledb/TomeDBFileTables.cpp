@@ -67,6 +67,11 @@ class TPositionRun {
   size_t size_ = 0;
 };
 
+// Where item number item of a tab lies, after its chunk's next pointer.
+int64_t TabItemPos(const TIntegerAry& chunks, int32_t item, int32_t itemSize) {
+  return int64_t(chunks[size_t(item / kTabChunkItems)]) + 4 + int64_t(item % kTabChunkItems) * itemSize;
+}
+
 }  // namespace
 
 // Holds the table's lock for its lifetime, shared for reads and exclusive
@@ -505,9 +510,13 @@ void TTomeTableIO::EnterLock(bool shared) {
     throw;
   }
   if (lockedHeader_.Image != cachedHeader_.Image) {
+    // Appends change no record's stored values nor the orders' old keys,
+    // only bytes of the chains, which the read cache may hold.
     fileIO_.ClearReadCache();
-    keyColumns_.clear();
-    ForgetKeyOrders();
+    if (!cachedHeader_.OnlyAppendedTo(lockedHeader_)) {
+      keyColumns_.clear();
+      ForgetKeyOrders();
+    }
     cachedHeader_ = lockedHeader_;
   }
   fileIO_.SetReadCacheEnabled(true);
@@ -531,8 +540,193 @@ void TTomeTableIO::RefreshLocked() {
   const TTomeTableHeader& fresh = lockedHeader_;
   if (!stale_ && fresh.Image == fileHeader_.Image) return;
   // The definitions stay (data sets hold them) unless the schema changed.
-  if (!SameSchema(fresh, header_)) LoadSchema(fresh);
+  if (!SameSchema(fresh, header_)) {
+    LoadSchema(fresh);
+  } else if (!stale_ && !trimmed_ && repairs_.empty() && fileHeader_.OnlyAppendedTo(fresh)) {
+    // Writers side by side each append between two of our writes: reading
+    // only their records keeps a turn's cost from growing with the table.
+    try {
+      if (TakeAppended(fresh)) return;
+    } catch (const EDatabaseError&) {
+    }
+  }
   LoadContents(fresh);
+}
+
+bool TTomeTableIO::FollowChunks(TIntegerAry& chunks, int32_t count, int32_t chunkSize) {
+  while (int64_t(chunks.size()) * kTabChunkItems < count) {
+    if (chunks.empty()) return false;
+    uint8_t raw[4];
+    fileIO_.ReadBuffer(raw, chunks.back(), 4);
+    const int32_t pos = LoadInt32(raw);
+    if (pos < kFirstDataPos || int64_t(pos) + chunkSize > fileIO_.FileSize() ||
+        std::find(chunks.begin(), chunks.end(), pos) != chunks.end())
+      return false;
+    chunks.push_back(pos);
+  }
+  return true;
+}
+
+bool TTomeTableIO::ReadAppendedEntries(int index, const TTomeTableHeader& fresh, TIntegerAry& chunks,
+                                       TIndexLinks& next) {
+  const int32_t from = fileHeader_.RecordCount(), count = fresh.RecordCount();
+  chunks = indexTabChunks_[size_t(index)];
+  if (!FollowChunks(chunks, count, kIndexTabChunkSize)) return false;
+  for (int32_t r = from; r < count; ++r) {
+    uint8_t raw[kIndexTabEntrySize];
+    fileIO_.ReadBuffer(raw, TabItemPos(chunks, r, kIndexTabEntrySize), kIndexTabEntrySize);
+    const TIndexTabItem entry = LoadIndexTabItem(raw);
+    if (entry.RecNo != r || entry.Next < -1 || entry.Next >= count) return false;
+    next.push_back(entry.Next);
+  }
+  return true;
+}
+
+bool TTomeTableIO::TakeAppended(const TTomeTableHeader& fresh) {
+  const int32_t from = fileHeader_.RecordCount(), count = fresh.RecordCount();
+  const int indexes = indexDefs_.Count();
+  if (int32_t(recordTab_.size()) != from) return false;
+  // Everything is read and checked before anything changes.
+  TIntegerAry recordChunks = recordTabChunks_;
+  if (!FollowChunks(recordChunks, count, kRecordTabChunkSize)) return false;
+  std::vector<int32_t> dataPositions;
+  for (int32_t r = from; r < count; ++r) {
+    uint8_t raw[kRecordTabItemSize];
+    fileIO_.ReadBuffer(raw, TabItemPos(recordChunks, r, kRecordTabItemSize), kRecordTabItemSize);
+    const TRecordTabItem item = LoadRecordTabItem(raw);
+    if (item.Deleted != 0 || item.DataPos < kFirstDataPos || int64_t(item.DataPos) + recordSize_ > fileIO_.FileSize())
+      return false;
+    dataPositions.push_back(item.DataPos);
+  }
+  std::vector<TIntegerAry> chunks(static_cast<size_t>(indexes));
+  std::vector<TIndexLinks> next(static_cast<size_t>(indexes));
+  for (int j = 0; j < indexes; ++j)
+    if (indexListLoaded_[size_t(j)] && !ReadAppendedEntries(j, fresh, chunks[size_t(j)], next[size_t(j)]))
+      return false;
+  // A chain in record order stays so when the new records follow the last
+  // one in their order; else its links are made before the tab grows.
+  std::vector<bool> staysInOrder(static_cast<size_t>(indexes), false);
+  for (int j = 0; j < indexes; ++j) {
+    if (!indexListLoaded_[size_t(j)] || !linksInOrder_[size_t(j)]) continue;
+    bool inOrder = true;
+    for (int32_t r = from; r < count && inOrder; ++r)
+      inOrder = next[size_t(j)][size_t(r - from)] == (r + 1 < count ? r + 1 : -1);
+    staysInOrder[size_t(j)] = inOrder;
+    if (!inOrder) MakeInOrderLinks(j);
+  }
+  const TTomeTableHeader old = fileHeader_;
+
+  ++generation_;
+  header_ = fresh;
+  fileHeader_ = fresh;
+  recordTabChunks_ = recordChunks;
+  std::vector<std::vector<uint8_t>> fixedParts;
+  for (int32_t r = from; r < count; ++r) {
+    const int32_t dataPos = dataPositions[size_t(r - from)];
+    recordTab_.push_back(dataPos, false);
+    if (naturalListMade_) lists_[0].push_back({dataPos, r});
+    std::vector<uint8_t>& fixedPart = fixedParts.emplace_back(size_t(recordSize_));
+    fileIO_.ReadStored(fixedPart.data(), dataPos, recordSize_);
+    KeepKeyValues(r, fixedPart);
+  }
+  for (int j = 0; j < indexes; ++j) {
+    if (!indexListLoaded_[size_t(j)]) continue;
+    indexTabChunks_[size_t(j)] = chunks[size_t(j)];
+    const TIndexLinks& links = next[size_t(j)];
+    if (staysInOrder[size_t(j)]) {
+      std::vector<int32_t> run;
+      for (int32_t r = from; r < count; ++r) run.push_back(r);
+      if (!PlaceAppendedRun(j, run, -1, old.Head(j), fresh, fixedParts)) return false;
+      continue;
+    }
+    // The chain's runs of new records: each starts at a record that no new
+    // one links to and ends at one that links to an old record (or ends
+    // the chain), which the run is placed before.
+    std::vector<int32_t> before(size_t(count - from), -1);
+    for (int32_t r = from; r < count; ++r) {
+      const int32_t n = links[size_t(r - from)];
+      if (n >= from) {
+        if (before[size_t(n - from)] >= 0) return false;
+        before[size_t(n - from)] = r;
+      }
+    }
+    TIndexLinks& kept = indexLinks_[size_t(j)];
+    kept.insert(kept.end(), links.begin(), links.end());
+    int32_t placed = 0;
+    for (int32_t r = from; r < count; ++r) {
+      if (before[size_t(r - from)] >= 0) continue;
+      std::vector<int32_t> run{r};
+      while (run.size() <= size_t(count - from) && links[size_t(run.back() - from)] >= from)
+        run.push_back(links[size_t(run.back() - from)]);
+      if (run.size() > size_t(count - from)) return false;
+      placed += int32_t(run.size());
+      if (!PlaceAppendedRun(j, run, links[size_t(run.back() - from)], old.Head(j), fresh, fixedParts)) return false;
+    }
+    if (placed != count - from) return false;  // a cycle among the new records
+  }
+  return true;
+}
+
+bool TTomeTableIO::PlaceAppendedRun(int index, const std::vector<int32_t>& run, int32_t following, int32_t oldHead,
+                                    const TTomeTableHeader& fresh, const std::vector<std::vector<uint8_t>>& fixedParts) {
+  const int32_t oldCount = int32_t(recordTab_.size() - fixedParts.size());
+  TPositionList& list = lists_[size_t(index) + 1];
+  const bool inOrder = linksInOrder_[size_t(index)];
+  TIndexLinks& links = indexLinks_[size_t(index)];
+  const auto oldNext = [&](int32_t k) { return inOrder ? (k + 1 < oldCount ? k + 1 : -1) : links[size_t(k)]; };
+  // Longer runs of equal keys or deleted records than these are left to a
+  // whole load of the table.
+  constexpr int kLongestDeletedRun = 64;
+  // The chain may go on through deleted records, which no list holds: the
+  // run goes before the first record after them.
+  int32_t listed = following;
+  for (int steps = 0; listed >= 0 && recordTab_.Deleted(size_t(listed)); ++steps) {
+    if (listed >= oldCount || steps > kLongestDeletedRun) return false;
+    listed = oldNext(listed);
+  }
+  // Its place: among those with its key (the first of the run's key and
+  // on), or the end.
+  size_t place = list.size();
+  if (listed >= 0) {
+    size_t low = 0, high = list.size();
+    while (low < high) {
+      const size_t mid = (low + high) / 2;
+      if (CompareRecordKeys(index, list[mid].RecNo, run.front()) < 0)
+        low = mid + 1;
+      else
+        high = mid;
+    }
+    constexpr size_t kLongestEqualRun = 64;
+    for (place = low; place < list.size() && list[place].RecNo != listed; ++place)
+      if (place - low >= kLongestEqualRun) return false;
+    if (place == list.size()) return false;
+  }
+  // The chain's record before the run: the list's one before that place,
+  // or deleted records after it, which no list holds; its entry in the
+  // file must link the run's first record.
+  int32_t before = place == 0 ? -1 : list[place - 1].RecNo;
+  for (int steps = 0;; ++steps) {
+    const int32_t after = before == -1 ? oldHead : oldNext(before);
+    if (after == following) break;
+    if (after < 0 || after >= oldCount || steps > kLongestDeletedRun || !recordTab_.Deleted(size_t(after)))
+      return false;
+    before = after;
+  }
+  if (before == -1) {
+    if (fresh.Head(index) != run.front()) return false;
+  } else {
+    uint8_t raw[kIndexTabEntrySize];
+    fileIO_.ReadBuffer(raw, IndexEntryPos(index, before), kIndexTabEntrySize);
+    if (LoadIndexTabItem(raw).Next != run.front()) return false;
+    if (!inOrder) links[size_t(before)] = run.front();
+  }
+  for (size_t i = 0; i < run.size(); ++i) {
+    const int32_t r = run[i];
+    const int position = int(place + i);
+    list.insert(list.begin() + position, {recordTab_.DataPos(size_t(r)), r});
+    OrderInsert(index, position, r, fixedParts[size_t(r - oldCount)]);
+  }
+  return true;
 }
 
 // --- Field rules ------------------------------------------------------------------------------
@@ -888,13 +1082,11 @@ int TTomeTableIO::PositionInList(int listNo, int32_t recNo) {
 }
 
 int64_t TTomeTableIO::RecordTabItemPos(int32_t recNo) const {
-  return int64_t(recordTabChunks_[size_t(recNo / kTabChunkItems)]) + 4 +
-         int64_t(recNo % kTabChunkItems) * kRecordTabItemSize;
+  return TabItemPos(recordTabChunks_, recNo, kRecordTabItemSize);
 }
 
 int64_t TTomeTableIO::IndexEntryPos(int index, int32_t recNo) const {
-  return int64_t(indexTabChunks_[size_t(index)][size_t(recNo / kTabChunkItems)]) + 4 +
-         int64_t(recNo % kTabChunkItems) * kIndexTabEntrySize;
+  return TabItemPos(indexTabChunks_[size_t(index)], recNo, kIndexTabEntrySize);
 }
 
 // --- Values -------------------------------------------------------------------------------------------

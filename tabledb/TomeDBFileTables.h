@@ -10,7 +10,9 @@
 // Each taking of the lock reads the table header again. Before a write,
 // when another writer (another process, or another file object of this one)
 // changed the table since it was loaded, the table is loaded again, so that
-// appends never overwrite each other and unique checks see every record.
+// appends never overwrite each other and unique checks see every record;
+// when the other writers only appended (the header's change stamp rose by
+// the number of new records), only their records are read and placed.
 // Reads under the lock go through the file's read cache, which stays valid
 // from one taking to the next while the header (with the change counter
 // that every write raises) stays the same, and is emptied when it changed.
@@ -227,8 +229,28 @@ class TTomeTableIO : public TObject {
   // was relinking.
   void RelinkInterrupted(int index, int32_t recNo);
 
-  // With the lock held: loads the table again when its header changed.
+  // With the lock held: loads the table again when its header changed,
+  // or only the records that other writers appended since (TakeAppended).
   void RefreshLocked();
+  // Takes in the records appended since the load: their record tab items,
+  // their places in the loaded index orders (found by key, each checked
+  // against the chain in the file) and their kept keys. False, with the
+  // table in no state to use until it is loaded again, when anything does
+  // not match what appends alone would have left.
+  bool TakeAppended(const TTomeTableHeader& fresh);
+  // Index j's entries of the records from the loaded count to fresh's:
+  // the chunks they need and each one's link. False for an entry that is
+  // not sound.
+  bool ReadAppendedEntries(int index, const TTomeTableHeader& fresh, TIntegerAry& chunks, TIndexLinks& next);
+  // Places a run of appended records (linked one to the next in the file)
+  // in index j's list and order, before the record that follows the last
+  // one in the chain (-1: at the end).
+  // fixedParts: the appended records' fixed parts, in record order.
+  bool PlaceAppendedRun(int index, const std::vector<int32_t>& run, int32_t following, int32_t oldHead,
+                        const TTomeTableHeader& fresh, const std::vector<std::vector<uint8_t>>& fixedParts);
+  // Extends a tab's chunk positions to hold count items, following the
+  // chain in the file from the last one.
+  bool FollowChunks(TIntegerAry& chunks, int32_t count, int32_t chunkSize);
   void CheckCanWrite() const;
   void WriteAppended(TFieldBuffers& fields, int32_t n, int32_t counter, std::vector<uint8_t>& fixedPart,
                      std::vector<TMemoryStream>& stored, bool hasBlobs, const std::vector<int>& insertPositions,

@@ -11,14 +11,26 @@ TBasicAction::~TBasicAction() {
   clients_.clear();
 }
 
+namespace {
+
+// Offers the action to the focused control and then to each control it
+// lies in, until one of them takes it.
+bool OfferToTargets(TBasicAction* action, bool (IActionTarget::*offer)(TBasicAction*)) {
+  for (TControl* control = TWinControl::FindControl(GetFocus()); control; control = control->Parent())
+    if (auto* target = dynamic_cast<IActionTarget*>(control); target && (target->*offer)(action)) return true;
+  return false;
+}
+
+}  // namespace
+
 bool TBasicAction::Execute() {
-  if (!OnExecute) return false;
+  if (!OnExecute) return OfferToTargets(this, &IActionTarget::ExecuteAction);
   OnExecute(this);
   return true;
 }
 
 bool TBasicAction::Update() {
-  if (!OnUpdate) return false;
+  if (!OnUpdate) return OfferToTargets(this, &IActionTarget::UpdateTargetAction);
   OnUpdate(this);
   return true;
 }

@@ -22,6 +22,20 @@
 
 class TBasicActionLink;
 class TActionList;
+class TBasicAction;
+
+// A control that can carry out an action which has no OnExecute (or bring
+// up to date one without OnUpdate) of its own: such an action is offered
+// to the control that has the keyboard focus, then to each control it lies
+// in, until one takes it.
+class IActionTarget {
+ public:
+  virtual ~IActionTarget() = default;
+  // True when the control carried the action out.
+  virtual bool ExecuteAction(TBasicAction* action) = 0;
+  // True when the control brought the action up to date.
+  virtual bool UpdateTargetAction(TBasicAction* action) = 0;
+};
 
 class TBasicAction : public TComponent {
  public:
@@ -29,9 +43,11 @@ class TBasicAction : public TComponent {
   ~TBasicAction() override;
   const char* ClassName() const override { return "TBasicAction"; }
 
-  // Fires OnExecute; false when there is none.
+  // Fires OnExecute; without one the action is offered to the targets
+  // (IActionTarget). False when nothing carried it out.
   virtual bool Execute();
-  // Fires OnUpdate; false when there is none.
+  // Fires OnUpdate; without one the action is offered to the targets.
+  // False when nothing brought it up to date.
   virtual bool Update();
 
   int ClientCount() const { return int(clients_.size()); }

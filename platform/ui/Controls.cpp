@@ -1195,10 +1195,14 @@ void TWinControl::PaintHandler(TMessage& m) {
         DeleteDC(mem);
       }
     } giveBack{mem, shared, own, old, saved};
+    // Only what waits for a paint is drawn and copied: a small change (a
+    // label's colour) must not cost a paint of the whole window.
+    const RECT& p = ps.rcPaint;
+    IntersectClipRect(mem, p.left, p.top, p.right, p.bottom);
     EraseBackground(mem);
     PaintWindow(mem);
     PaintControls(mem);
-    BitBlt(dc, 0, 0, r.right, r.bottom, mem, 0, 0, SRCCOPY);
+    BitBlt(dc, p.left, p.top, p.right - p.left, p.bottom - p.top, mem, p.left, p.top, SRCCOPY);
   } else {
     PaintWindow(dc);
     PaintControls(dc);

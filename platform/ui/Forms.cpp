@@ -355,11 +355,45 @@ void TCustomForm::SetWindowFocus() {
   if (target && target->CanFocus()) ::SetFocus(target->Handle());
 }
 
+namespace {
+
+// A window of the system's own put on a form (an EDIT made with
+// CreateWindow, the framework knowing nothing of it) takes its place in the
+// tab order as in a dialog box: by its z-order among its siblings, which
+// is the order they were made in. From a control whose next window in that
+// order is such a window, Tab goes there; from such a window it goes on to
+// the next one, or to the framework's control after the one it follows.
+bool SelectNextAmongForeignWindows(TCustomForm& form, bool goForward) {
+  HWND focus = GetFocus();
+  if (!focus || !IsChild(form.Handle(), focus)) return false;
+  HWND parent = GetParent(focus);
+  const bool focusIsForeign = !TWinControl::FindControl(focus);
+  HWND next = GetNextDlgTabItem(parent, focus, goForward ? FALSE : TRUE);
+  if (next && next != focus && !TWinControl::FindControl(next)) {
+    ::SetFocus(next);
+    return true;
+  }
+  if (!focusIsForeign) return false;
+  // The framework's control this window follows.
+  TWinControl* before = nullptr;
+  for (HWND w = GetWindow(focus, GW_HWNDPREV); w && !before; w = GetWindow(w, GW_HWNDPREV))
+    before = TWinControl::FindControl(w);
+  TWinControl* target = nullptr;
+  if (!goForward && before && before->CanFocus() && before->TabStop())
+    target = before;
+  else
+    target = form.FindNextControl(before, goForward, true, false);
+  if (target) target->SetFocus();
+  return true;
+}
+
+}  // namespace
+
 void TCustomForm::HandleDialogKey(TMessage& m) {
   uint16_t key = uint16_t(m.WParam);
   TShiftState shift = KeyboardShiftState();
   if (key == VK_TAB && !(shift & ssCtrl)) {
-    SelectNext(focusedControl_, !(shift & ssShift), true);
+    if (!SelectNextAmongForeignWindows(*this, !(shift & ssShift))) SelectNext(focusedControl_, !(shift & ssShift), true);
     m.Result = 1;
     return;
   }
@@ -645,12 +679,31 @@ bool TApplication::ProcessMessage(MSG& msg) {
   return true;
 }
 
+namespace {
+
+bool ForeignWindowWantsKey(MSG& msg) {
+  const LRESULT code = SendMessageA(msg.hwnd, WM_GETDLGCODE, msg.wParam, LPARAM(&msg));
+  if (code & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) return true;
+  if (msg.message == WM_CHAR) return (code & DLGC_WANTCHARS) != 0;
+  if (msg.wParam == VK_TAB) return (code & DLGC_WANTTAB) != 0;
+  if (msg.wParam >= VK_LEFT && msg.wParam <= VK_DOWN) return (code & DLGC_WANTARROWS) != 0;
+  return false;
+}
+
+}  // namespace
+
 // Key messages go first to their control as CN_* messages, where the
 // control, its form's key preview and the dialog keys may consume them.
 bool TApplication::IsKeyMsg(MSG& msg) {
   if (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST) return false;
   TWinControl* control = TWinControl::FindControl(msg.hwnd);
-  if (!control) control = TWinControl::FindControl(GetParent(msg.hwnd));
+  if (!control) {
+    control = TWinControl::FindControl(GetParent(msg.hwnd));
+    // A window the framework did not make keeps the keys it asks for (an
+    // EDIT its arrows and characters), as in a dialog box; the others go to
+    // its parent as dialog keys.
+    if (control && ForeignWindowWantsKey(msg)) return false;
+  }
   if (!control) return false;
   LRESULT handled = 0;
   try {

@@ -113,7 +113,7 @@ HMENU TMainMenu::BuildDropDown(TMenuItem* parent) {
 
 // The merged menu's groups take the places of this menu's groups of the
 // same GroupIndex; the bar lists the groups by GroupIndex.
-HMENU TMainMenu::BuildBar() {
+std::vector<TMenuItem*> TMainMenu::TopLevelItems() const {
   std::vector<TMenuItem*> top;
   const auto mergedHas = [this](int group) {
     for (int j = 0; merged_ && j < merged_->items_.Count(); ++j)
@@ -125,11 +125,43 @@ HMENU TMainMenu::BuildBar() {
   for (int j = 0; merged_ && j < merged_->items_.Count(); ++j) top.push_back(merged_->items_.Items(j));
   std::stable_sort(top.begin(), top.end(),
                    [](const TMenuItem* a, const TMenuItem* b) { return a->GroupIndex() < b->GroupIndex(); });
+  return top;
+}
+
+HMENU TMainMenu::BuildBar() {
+  const std::vector<TMenuItem*> top = TopLevelItems();
   for (int i = 0; i < items_.Count(); ++i) items_.Items(i)->handle_ = nullptr;
   commands_.clear();
   HMENU bar = CreateMenu();
   for (TMenuItem* item : top) AppendItem(bar, item);
   return bar;
+}
+
+namespace {
+
+// The item's shortcut when it is a command of the bar, then those under it.
+void CollectShortCuts(const TMenuItem& item, const std::vector<TMenuItem*>& commands, std::vector<ACCEL>& table) {
+  const TShortCut key = item.ShortCut();
+  const auto command = std::find(commands.begin(), commands.end(), &item);
+  if (key != 0 && command != commands.end()) {
+    BYTE flags = FVIRTKEY;
+    if (key & scShift) flags |= FSHIFT;
+    if (key & scCtrl) flags |= FCONTROL;
+    if (key & scAlt) flags |= FALT;
+    table.push_back({flags, WORD(key & 0xFF), WORD(command - commands.begin() + 1)});
+  }
+  for (int i = 0; i < item.Count(); ++i) CollectShortCuts(*item.Items(i), commands, table);
+}
+
+}  // namespace
+
+HACCEL TMainMenu::CreateShortCutTable(std::initializer_list<int> groups, int& count) const {
+  std::vector<ACCEL> table;
+  for (const TMenuItem* top : TopLevelItems())
+    if (std::find(groups.begin(), groups.end(), top->GroupIndex()) != groups.end())
+      CollectShortCuts(*top, commands_, table);
+  count = int(table.size());
+  return table.empty() ? nullptr : ::CreateAcceleratorTableA(table.data(), int(table.size()));
 }
 
 bool TMainMenu::DispatchCommand(UINT command) {

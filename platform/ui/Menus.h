@@ -11,11 +11,17 @@
 
 #include <windows.h>
 
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
 #include "platform/Components.h"
 #include "platform/ui/Types.h"
+
+// A key with its modifiers, as a menu item's shortcut: the virtual key in
+// the low byte, and scShift, scCtrl and scAlt.
+using TShortCut = uint16_t;
+constexpr TShortCut scShift = 0x2000, scCtrl = 0x4000, scAlt = 0x8000;
 
 // Which side of the popup point the menu lies on: paLeft puts its left
 // edge at the point.
@@ -45,6 +51,10 @@ class TMenuItem : public TComponent {
   // for none).
   HBITMAP Bitmap() const { return bitmap_; }
   void SetBitmap(HBITMAP value) { bitmap_ = value; }
+  // The key that chooses the item (0: none), for the accelerator tables
+  // of a main menu.
+  TShortCut ShortCut() const { return shortCut_; }
+  void SetShortCut(TShortCut value) { shortCut_ = value; }
 
   // The items under this one, which it owns; a caption of "-" is a
   // separator.
@@ -66,6 +76,7 @@ class TMenuItem : public TComponent {
   HMENU handle_ = nullptr;
   int groupIndex_ = 0;
   HBITMAP bitmap_ = nullptr;
+  TShortCut shortCut_ = 0;
   String caption_;
   bool enabled_ = true;
   bool visible_ = true;
@@ -128,6 +139,11 @@ class TMainMenu : public TComponent {
   // Clicks the item of a command of the bar last built; answers whether
   // the command was one of its items.
   bool DispatchCommand(UINT command);
+  // The shortcuts of the items under the top-level items whose GroupIndex
+  // is one of groups, with the commands of the bar last built, as an
+  // accelerator table (nullptr when there is none), which the caller
+  // destroys; count gets its number of entries.
+  HACCEL CreateShortCutTable(std::initializer_list<int> groups, int& count) const;
 
  protected:
   void Notification(TComponent* component, TOperation operation) override;
@@ -135,6 +151,8 @@ class TMainMenu : public TComponent {
  private:
   void AppendItem(HMENU menu, TMenuItem* item);
   HMENU BuildDropDown(TMenuItem* parent);
+  // The top-level items the bar shows, in their order.
+  std::vector<TMenuItem*> TopLevelItems() const;
 
   TMenuItem items_{nullptr};
   TMainMenu* merged_ = nullptr;

@@ -1,6 +1,7 @@
 // Flush timers that tick (the database's timer settings followed by a
-// platform timer on the UI thread), the screen's wait cursor, and the
-// application's exception handler.
+// platform timer on the UI thread), the screen's wait cursor, the
+// application's exception handler, and the module start that installs them
+// with the login dialog.
 #include "platform/ui/Forms.h"
 #include "platform/ui/Timers.h"
 #include "tabledb/ui/TomeDBLogin.h"
@@ -39,3 +40,15 @@ void HandleTomeDBException(TObject* sender) {
   if (!Application) throw;
   Application->HandleException(sender);
 }
+
+// The module start of the Windows side. The database library cannot call
+// up into this one (it links no windowed code), so this side installs
+// itself before main; its target makes every program that links it keep
+// this object (see CMakeLists.txt), which nothing else refers to.
+extern "C" const bool TomeDBWindowsSideInstalled = [] {
+  SetTomeTimerFactory(TomeDBWindowsTimerFactory());
+  SetTomeLoginHook(ShowTomeDBLoginDialog);
+  SetTomeWaitCursorHook(ShowTomeDBWaitCursor);
+  SetTomeExceptionHook(HandleTomeDBException);
+  return true;
+}();

@@ -1,8 +1,9 @@
 // The Windows side of the table database: the "Database Login" dialog that
 // asks for a database password, the timer that drives a database's
-// auto-flush, and the wait cursor of a running filter. Windows-only; the library links it under Windows and its
-// database component uses both from the start (the hooks of
-// TomeDBDatabase.h hold them).
+// auto-flush, the wait cursor of a running filter and the application's
+// exception handler. Windows-only: a program that links this side has
+// every hook of TomeDBDatabase.h set to it at its start (see
+// TomeDBDatabase_win32.cpp), without calling anything.
 #pragma once
 
 #include "platform/ui/Forms.h"

@@ -1,4 +1,4 @@
-// The "Database Login" dialog and the installation of the Windows hooks.
+// The "Database Login" dialog.
 #include "tabledb/ui/TomeDBLogin.h"
 
 #include <memory>

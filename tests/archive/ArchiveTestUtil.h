@@ -182,6 +182,7 @@ struct CraftedEntry {
   std::optional<uint32_t> compressedSize;  // default: the stored size
   int sharesHeaderOf = -1;                 // central entry pointing at another's header
   uint32_t attributes = faArchive;
+  uint16_t madeBy = 20;  // "version made by": 3 << 8 | 20 says Unix
 };
 
 inline CraftedEntry Stored(const std::string& name, const std::string& plain) {
@@ -218,7 +219,7 @@ inline Bytes BuildArchive(const std::vector<CraftedEntry>& entries) {
     const CraftedEntry& e = entries[i];
     const uint32_t csize = e.compressedSize.value_or(uint32_t(e.stored.size()));
     const uint32_t offset = offsets[e.sharesHeaderOf >= 0 ? size_t(e.sharesHeaderOf) : i];
-    b.U32(0x02014B50).U16(20).U16(20).U16(e.flags).U16(e.method).U16(kDosTime).U16(kDosDate);
+    b.U32(0x02014B50).U16(e.madeBy).U16(20).U16(e.flags).U16(e.method).U16(kDosTime).U16(kDosDate);
     b.U32(e.crc).U32(csize).U32(e.uncompressedSize).U16(uint32_t(e.name.size())).U16(0).U16(0);
     b.U16(0).U16(0).U32(e.attributes).U32(offset).Str(e.name);
   }

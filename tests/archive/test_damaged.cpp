@@ -95,12 +95,18 @@ TEST(ZADamaged, RecoveryScanIsAskedForAndCutEntriesFail) {
                                                [&](uint64_t end) { return end <= size; }));
     EXPECT_EQ(o.passed, wholeEntries);
     EXPECT_LT(o.passed, int(ends.size()));
-    // Extraction says how many were not written.
+    // Extraction reports each entry it could not write; aborted, it says
+    // how many were not written.
     zip.SetBaseDir(tmp.File("out"));
-    zip.OnProcessFileFailure = [](TObject*, const String&, TZAProcessOperation, int, int,
-                                  const String&, TZAAction& action) { action = fxaIgnore; };
+    int failures = 0;
+    zip.OnProcessFileFailure = [&](TObject*, const String&, TZAProcessOperation, int, int,
+                                   const String&, TZAAction& action) {
+      action = ++failures == 2 ? fxaAbort : fxaIgnore;
+    };
     if (o.passed < o.files) {
-      EXPECT_EQ(NativeErrorOf([&] { zip.ExtractFilesByMask("*.*"); }), 60);
+      const int native = NativeErrorOf([&] { zip.ExtractFilesByMask("*.*"); });
+      EXPECT_EQ(native, failures == 2 ? 60 : -1);
+      EXPECT_GE(failures, 1);
     }
   }
 }
@@ -233,13 +239,14 @@ TEST(ZADamaged, LocalHeadersThatDisagreeAreDamage) {
     };
     zip.OpenArchiveMode(ZAModeReadOnly);
     const std::map<String, int> expected =
-        c.damage ? std::map<String, int>{{ZABackslashed(c.entry), 65}} : std::map<String, int>{};
+        c.damage ? std::map<String, int>{{ZASystemName(c.entry), 65}} : std::map<String, int>{};
     for (TZAProcessOperation op : {poTest, poExtract}) {
       failures.clear();
       TempDir out;
       zip.SetBaseDir(out.Path());
       zip.SelectItemsByMask("*.*");
-      EXPECT_EQ(NativeErrorOf([&] { zip.ProcessSelectedItems(op); }), c.damage ? 60 : -1);
+      // Ignored, a failure ends the operation without an error of its own.
+      EXPECT_EQ(NativeErrorOf([&] { zip.ProcessSelectedItems(op); }), -1);
       EXPECT_EQ(failures, expected);
     }
     if (String(c.entry) != "a.txt" || !c.damage) continue;

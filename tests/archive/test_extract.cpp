@@ -25,6 +25,8 @@ using testing_support::TempDir;
 namespace {
 
 // A failure event that records (entry, native code) and answers action.
+// Each failure as the event saw it. Ignored (the default answer here),
+// the failures end the operation without an error of its own.
 struct FailureLog {
   std::vector<std::pair<String, int>> seen;
   TZAAction action = fxaIgnore;
@@ -268,12 +270,12 @@ TEST(ZAExtract, FailuresRetryIgnoreAbortAndTheOldFileSurvives) {
     const char* what;
     std::vector<TZAAction> answers;  // from the default dialog, one per failure
     std::set<String> written;
-    int missing;
+    int missing;  // 0: the operation ends without an error, as the user chose
   };
   const Case cases[] = {
-      {"ignore", {fxaIgnore}, {"a.txt", "b.txt", "c.txt"}, 1},
+      {"ignore", {fxaIgnore}, {"a.txt", "b.txt", "c.txt"}, 0},
       {"abort", {fxaAbort}, {"a.txt", "b.txt"}, 2},
-      {"retry, then ignore", {fxaRetry, fxaIgnore}, {"a.txt", "b.txt", "c.txt"}, 1},
+      {"retry, then ignore", {fxaRetry, fxaIgnore}, {"a.txt", "b.txt", "c.txt"}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -285,7 +287,7 @@ TEST(ZAExtract, FailuresRetryIgnoreAbortAndTheOldFileSurvives) {
     zip.SetPrompts(&prompts);
     try {
       ExtractAll(zip, archive, out.Path());
-      ADD_FAILURE() << "no error";
+      EXPECT_EQ(c.missing, 0) << "no error";
     } catch (const EZAException& e) {
       EXPECT_EQ(e.Message(), Format("%d of 3 selected entries were not processed - Native error: 00060",
                                     {c.missing}));
@@ -348,7 +350,7 @@ TEST(ZAExtract, FullDiskSaysSoAndKeepsTheOldFile) {
     os::SetFileWriteHook(FullDiskAfterRoom);
     const int native = NativeErrorOf([&] { ExtractAll(zip, archive, out.Path()); });
     os::SetFileWriteHook(nullptr);
-    EXPECT_EQ(native, 60);
+    EXPECT_EQ(native, -1);  // each failure was ignored: no error
     EXPECT_EQ(natives, (std::vector<int>{66, 66}));
     EXPECT_EQ(Content(out.File("big.bin")), "the old file");
     EXPECT_EQ(ListTree(out.Path()), std::set<String>{"big.bin"});  // no temporary file either
@@ -373,7 +375,7 @@ TEST(ZAExtract, HostileNamesWriteNothingOutsideTheTarget) {
   FailureLog log;
   TZipArchiver zip(nullptr);
   log.Attach(zip);
-  EXPECT_EQ(NativeErrorOf([&] { ExtractAll(zip, archive, out); }), 60);
+  EXPECT_EQ(NativeErrorOf([&] { ExtractAll(zip, archive, out); }), -1);
   ASSERT_EQ(log.seen.size(), hostile.size());
   for (auto& [file, code] : log.seen) EXPECT_EQ(code, 57) << file;
   EXPECT_EQ(ListTree(tmp.Path()), (std::set<String>{"names.zip", "deep", "deep/out", "deep/out/ok",
@@ -387,12 +389,12 @@ TEST(ZAExtract, HostileNamesWriteNothingOutsideTheTarget) {
   FailureLog log2;
   log2.Attach(renamed);
   renamed.OnExtractFile = [](TObject*, String& name, uint32_t&, const String&) {
-    name = "..\\" + name;
+    name = ".." + String(1, PathDelim) + name;
   };
   renamed.SetFileName(archive);
   renamed.SetBaseDir(out2.Path());
   renamed.OpenArchiveFile();
-  EXPECT_EQ(NativeErrorOf([&] { renamed.ExtractFilesByMask("fine.txt"); }), 60);
+  EXPECT_EQ(NativeErrorOf([&] { renamed.ExtractFilesByMask("fine.txt"); }), -1);
   ASSERT_EQ(log2.seen.size(), 1u);
   EXPECT_EQ(log2.seen[0].second, 57);
   EXPECT_TRUE(ListTree(out2.Path()).empty());
@@ -453,9 +455,9 @@ TEST(ZAExtract, LinksInTheTargetLeadNowhereOutside) {
   FailureLog log;
   TZipArchiver zip(nullptr);
   log.Attach(zip);
-  EXPECT_EQ(NativeErrorOf([&] { ExtractAll(zip, archive, out); }), 60);
-  EXPECT_EQ(log.seen, (std::vector<std::pair<String, int>>{{"pre\\x.txt", 57},
-                                                             {"pre\\deep\\y.txt", 57}}));
+  EXPECT_EQ(NativeErrorOf([&] { ExtractAll(zip, archive, out); }), -1);
+  EXPECT_EQ(log.seen, (std::vector<std::pair<String, int>>{{Slashed("pre/x.txt"), 57},
+                                                             {Slashed("pre/deep/y.txt"), 57}}));
   EXPECT_EQ(ListTree(outside), std::set<String>{"kept.txt"});
   EXPECT_EQ(Content(outside + "kept.txt"), "keep");
   EXPECT_EQ(Content(out + "ok.txt"), "fine");
@@ -493,7 +495,7 @@ TEST(ZAExtract, HostileDataEndsWithClearErrors) {
   TZipArchiver zip(nullptr);
   log.Attach(zip);
   zip.SetPassword("pw");
-  EXPECT_EQ(NativeErrorOf([&] { ExtractAll(zip, archive, out.Path()); }), 60);
+  EXPECT_EQ(NativeErrorOf([&] { ExtractAll(zip, archive, out.Path()); }), -1);
   const std::vector<std::pair<String, int>> expected = {
       {"bomb.bin", 8}, {"lie.txt", 8}, {"short.bin", 8}, {"method.bin", 58},
       {"first.txt", 59}, {"third.txt", 59}, {"twin.txt", 65}};  // the shared header has the other name
@@ -640,7 +642,7 @@ TEST(ZAExtract, KilledIntoAnEmptyFolderLeavesNoWrongFile) {
     ASSERT_TRUE(rc == 7 || rc == 0) << rc;
     kills += rc == 7;
     for (const String& name : ListTree(out.Path())) {
-      if (MatchesMask(name, "FC*.tmp")) continue;
+      if (MatchesMask(name, "FC~*.partial")) continue;
       EXPECT_TRUE(Content(out.File(name)) == files.at(name)) << name;
     }
     if (at != 16) continue;
@@ -650,6 +652,35 @@ TEST(ZAExtract, KilledIntoAnEmptyFolderLeavesNoWrongFile) {
     for (const auto& [name, data] : files) EXPECT_TRUE(Content(out.File(name)) == data) << name;
   }
   EXPECT_GE(kills, 6);
+}
+
+// What a killed run left beside its targets, in any folder under the
+// base folder, is named so that a person can tell what it is, and the next
+// run removes it: for a file it writes anew, one it replaces, and one the
+// overwrite rules leave alone.
+TEST(ZAExtract, PartialFilesOfAKilledRunGoAtTheNextRun) {
+  TempDir tmp;
+  const std::string big((2 << 20) + 5, 'b');
+  const String archive = tmp.File("p.zip");
+  PutBytes(archive, BuildArchive({Stored("sub/kept.txt", "new kept"), Stored("sub/deep/big.bin", big),
+                                  Stored("top.txt", "top")}));
+  EXPECT_EQ(ExtractFileName(ZATempFileFor(tmp.File("top.txt"))), "FC~top.txt.partial");
+  const String longName(250, 'n');
+  EXPECT_EQ(ExtractFileName(ZATempFileFor(tmp.File(longName))).size(), 3u + 8u + 8u);
+  for (TZAOverwriteMode mode : {omNever, omAlways}) {
+    SCOPED_TRACE(int(mode));
+    TempDir out;
+    os::ForceDirectories(out.File(Slashed("sub/deep")));
+    PutFile(out.File(Slashed("sub/kept.txt")), "old kept");
+    for (const char* name : {"sub/kept.txt", "sub/deep/big.bin", "top.txt"})
+      PutFile(ZATempFileFor(out.File(Slashed(name))), "cut sho");
+    TZipArchiver zip(nullptr);
+    zip.Options().SetOverwriteMode(mode);
+    ExtractAll(zip, archive, out.Path());
+    EXPECT_EQ(ListTree(out.Path()), (std::set<String>{"sub", "sub/kept.txt", "sub/deep", "sub/deep/big.bin", "top.txt"}));
+    EXPECT_EQ(Content(out.File(Slashed("sub/kept.txt"))), mode == omNever ? "old kept" : "new kept");
+    EXPECT_TRUE(Content(out.File(Slashed("sub/deep/big.bin"))) == big);
+  }
 }
 
 // Entries are decoded ahead on other threads; what the host sees must not
@@ -716,7 +747,7 @@ TEST(ZAExtract, ManyEntriesComeOutInOrderWhateverRunsAhead) {
     events.emplace_back(name, ppEnd);
     action = fxaIgnore;
   };
-  EXPECT_EQ(NativeErrorOf([&] { ExtractAll(zip, archive, out.Path()); }), 60);
+  EXPECT_EQ(NativeErrorOf([&] { ExtractAll(zip, archive, out.Path()); }), -1);  // ignored: no error
   EXPECT_EQ(failures, std::vector<String>{damaged});
   ASSERT_EQ(events.size(), 2 * names.size());
   for (size_t i = 0; i < names.size(); ++i) {
@@ -730,14 +761,14 @@ TEST(ZAExtract, ManyEntriesComeOutInOrderWhateverRunsAhead) {
   }
 
   // Cancelled as the fifth entry starts: the four before it are out, and
-  // nothing after.
+  // nothing after; the operation ends as the user asked, without an error.
   TempDir out2;
   int started = 0;
   zip.OnFileProgress = [&](TObject*, const String&, double, TZAProcessOperation, TZAProgressPhase phase,
                            bool& cancel) {
     if (phase == ppStart && ++started == 5) cancel = true;
   };
-  NativeErrorOf([&] { ExtractAll(zip, archive, out2.Path()); });
+  EXPECT_EQ(NativeErrorOf([&] { ExtractAll(zip, archive, out2.Path()); }), -1);
   EXPECT_EQ(ListTree(out2.Path()).size(), 4u);
 }
 
@@ -779,12 +810,12 @@ TEST(ZAExtract, EntriesWrittenAheadComeOutAsTheLoopWritesThem) {
     TZipArchiver zip(nullptr);
     log.Attach(zip);
     if (watched) zip.OnFileProgress = [](TObject*, const String&, double, TZAProcessOperation, TZAProgressPhase, bool&) {};
-    EXPECT_EQ(NativeErrorOf([&] { ExtractAll(zip, archive, out); }), 60);
+    EXPECT_EQ(NativeErrorOf([&] { ExtractAll(zip, archive, out); }), -1);
     return Result{ListTree(out), log.seen};
   };
   const String ahead = tmp.File("ahead") + PathDelim, loop = tmp.File("loop") + PathDelim;
   const Result written = extract(ahead, false), looped = extract(loop, true);
-  EXPECT_EQ(written.failures, (std::vector<std::pair<String, int>>{{"d0\\f150.txt", 8}}));
+  EXPECT_EQ(written.failures, (std::vector<std::pair<String, int>>{{Slashed("d0/f150.txt"), 8}}));
   EXPECT_EQ(written.failures, looped.failures);
   ASSERT_EQ(written.tree, looped.tree);
   EXPECT_EQ(written.tree.count("d0/f150.txt"), 0u);

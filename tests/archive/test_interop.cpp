@@ -386,7 +386,10 @@ TEST_F(ZAInterop, NamesGoBothWaysWithOtherTools) {
   const std::vector<std::string> names = {
       "caf\xC3\xA9 r\xC3\xA9sum\xC3\xA9.txt", "\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1.txt",
       "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E.txt", "\xF0\x9F\x98\x80.txt", "a:b.txt", "trail.",
-      "d\xC3\xADr/\xE4\xB8\xAD.txt"};
+      "d\xC3\xADr/\xE4\xB8\xAD.txt",
+      // A backslash is a character of a name here, in an entry that says
+      // it was made on Unix: no folder "back" comes out of it.
+      "back\\slash.txt", "d\xC3\xADr/system-systemd\\x2dcryptsetup.slice"};
   ASSERT_EQ(Shell(Cd() + "mkdir -p names/d\xC3\xADr"), 0);
   for (const std::string& n : names) PutFile(tree.dir.File("names/" + n), n);
   // Each file's name and contents, one line each, sorted into the file that follows.
@@ -685,4 +688,41 @@ TEST_F(ZAInterop, FullDiskDuringExtractionSaysSo) {
   ASSERT_EQ(Shell(Cd() + zatool + " x -d small/a fits.zip"), 0);
   EXPECT_EQ(Shell(Cd() + "(" + zatool + " x -d small/b fits.zip 2>err.txt)"), 6);
   EXPECT_EQ(Shell(Cd() + "grep -q 'the disk is full' err.txt && ls -A small/b | wc -l | grep -qx 0"), 0);
+}
+
+// Links stored by zip -y come out as links, as unzip makes them, whatever
+// they point at; an entry that would go through one out of the target is
+// refused and nothing appears where the link leads; a file in a link's
+// place is replaced, not written through.
+TEST_F(ZAInterop, SymbolicLinksComeOutAsLinks) {
+  const String zatool = Q(ZATOOL_PATH);
+  ASSERT_EQ(Shell(Cd() + "mkdir -p links/sub outside && cd links && echo hi > sub/real.txt && "
+                         "ln -s sub/real.txt rel && ln -s ../outside away && ln -s sub dirlink && "
+                         "zip -qry ../links.zip ."),
+            0);
+  const String listing = "find . -printf '%y %p %l\\n' | sort -o ";
+  ASSERT_EQ(Shell(Cd() + "mkdir theirs && cd theirs && unzip -q ../links.zip && " + listing + "../want.txt"), 0);
+  ASSERT_EQ(Shell(Cd() + zatool + " x -d ours links.zip && cd ours && " + listing + "../got.txt"), 0);
+  EXPECT_EQ(Shell(Cd() + "cmp want.txt got.txt && grep -q '^l ./away ../outside$' got.txt"), 0);
+  // A link already in place of a link entry's target is replaced.
+  EXPECT_EQ(Shell(Cd() + zatool + " x -o -d ours links.zip && test \"$(readlink ours/rel)\" = sub/real.txt"), 0);
+
+  // Python's zipfile adds an entry after the links that goes through one.
+  ASSERT_EQ(Shell(Cd() + "python3 -c \"import zipfile\n"
+                         "z = zipfile.ZipFile('links.zip', 'a')\n"
+                         "i = zipfile.ZipInfo('away/planted.txt'); i.create_system = 3\n"
+                         "i.external_attr = 0o100644 << 16; z.writestr(i, 'planted'); z.close()\""),
+            0);
+  EXPECT_NE(Shell(Cd() + "(" + zatool + " x -d planted links.zip 2>err.txt)"), 0);
+  EXPECT_EQ(Shell(Cd() + "grep -q 'away/planted.txt.*outside the base folder' err.txt"), 0);
+  EXPECT_EQ(Shell(Cd() + "test -L planted/away && ls -A outside | wc -l | grep -qx 0"), 0);
+  // The link's own name is never written through: a file that replaces
+  // the entry "rel" when a link to elsewhere stands there leaves the
+  // link's target alone.
+  ASSERT_EQ(Shell(Cd() + "mkdir -p over && echo keep > outside/kept.txt && ln -s ../outside/kept.txt over/plain.txt && "
+                         "echo new > plain.txt && zip -q plain.zip plain.txt"),
+            0);
+  EXPECT_EQ(Shell(Cd() + zatool + " x -o -d over plain.zip && grep -qx keep outside/kept.txt && "
+                         "test ! -L over/plain.txt && grep -qx new over/plain.txt"),
+            0);
 }

@@ -146,6 +146,11 @@ TEST(ZANames, NamesFromElsewhereComeOutAsTheSystemAllows) {
   }
   const std::string nul("n\0ul.txt", 8);
   entries.push_back(Stored(nul, nul));
+  // A backslash: a character in a name made on Unix, which Windows has no
+  // place for; a separator in one made on DOS or Windows.
+  entries.push_back(Stored("back\\slash.txt", "unix"));
+  entries.back().madeBy = 3 << 8 | 20;
+  entries.push_back(Stored("dos\\sep.txt", "dos"));
   TempDir tmp;
   PutBytes(tmp.File("in.zip"), BuildArchive(entries));
   std::map<String, int> refused;
@@ -160,16 +165,19 @@ TEST(ZANames, NamesFromElsewhereComeOutAsTheSystemAllows) {
   zip.SetFileName(tmp.File("in.zip"));
   zip.SetBaseDir(tmp.File("out"));
   zip.OpenArchiveMode(ZAModeReadOnly);
-  EXPECT_EQ(NativeErrorOf([&] { zip.ExtractFilesByMask("*.*"); }), 60);
+  EXPECT_EQ(NativeErrorOf([&] { zip.ExtractFilesByMask("*.*"); }), -1);  // each refusal ignored
   EXPECT_FALSE(os::FileExists(tmp.File("out") + PathDelim + "n"));
+  EXPECT_FALSE(os::DirectoryExists(tmp.File("out") + PathDelim + "back"));
+  EXPECT_EQ(Content(tmp.File("out") + PathDelim + "dos" + PathDelim + "sep.txt"), "dos");
   if (!os::WindowsFileNames) {
+    EXPECT_EQ(Content(tmp.File("out") + PathDelim + "back\\slash.txt"), "unix");
     EXPECT_EQ(refused, (std::map<String, int>{{nul, 61}}));
     for (const std::string& n : names) EXPECT_EQ(Content(tmp.File("out") + PathDelim + Slashed(n)), n);
     return;
   }
   const std::map<String, int> expected = {{Utf8ToAnsi(kGreek), 61}, {Utf8ToAnsi(kCjk), 61},
                                           {Utf8ToAnsi(kEmoji), 61}, {"a:b.txt", 64},
-                                          {"C:\\x.txt", 64}, {nul, 61}};
+                                          {"C:\\x.txt", 64}, {nul, 61}, {"back\\slash.txt", 61}};
   EXPECT_EQ(refused, expected);
   EXPECT_NE(std::find(messages.begin(), messages.end(),
                       "Entry name \"a:b.txt\" is refused: ':' names a drive or a stream on this "

@@ -290,3 +290,79 @@ TEST(ZAVolumes, ArchiveBehindAStub) {
   tooBig.SpanningOptions().SetFirstVolumeSize(1000);
   EXPECT_EQ(NativeErrorOf([&] { tooBig.OpenArchiveFile(); }), 47);
 }
+
+namespace {
+
+// A volume file that counts the writes it takes.
+class TCountingFile : public TFileStream {
+ public:
+  TCountingFile(const String& name, int& writes) : TFileStream(name, fmCreate), writes_(writes) {}
+  int64_t Write(const void* buffer, int64_t count) override {
+    ++writes_;
+    return TFileStream::Write(buffer, count);
+  }
+
+ private:
+  int& writes_;
+};
+
+}  // namespace
+
+// Spanning onto floppies, a volume's bytes are held in memory and go to
+// the disk in one write when the volume is full: the volumes, and where
+// each record lands, are the same as written straight through, records
+// kept together included, and a seek in between writes what is held first.
+TEST(ZAVolumes, BufferedVolumesMatchThoseWrittenStraight) {
+  TempDir tmp;
+  const std::string data = Noise(300000, 9);
+  struct Run {
+    std::vector<TZAPlace> places;
+    std::vector<int> writes;  // per volume
+    std::vector<String> names;
+  };
+  auto write = [&](bool buffered) {
+    Run run;
+    const String folder = tmp.File(buffered ? "b" : "s") + PathDelim;
+    os::ForceDirectories(folder);
+    TZAVolumeWriter writer(
+        [&](uint32_t volume, int64_t& limit, String& name) -> std::unique_ptr<TStream> {
+          limit = 70000;
+          name = folder + Format("v%d", {int(volume)});
+          run.names.push_back(name);
+          run.writes.push_back(0);
+          return std::make_unique<TCountingFile>(name, run.writes.back());
+        },
+        false, nullptr, buffered);
+    size_t at = 0;
+    for (int i = 0; at < data.size(); ++i) {
+      const size_t n = std::min<size_t>(data.size() - at, 1000 + 997 * size_t(i % 13));
+      // Every fifth piece is a record that must not straddle two volumes.
+      run.places.push_back(writer.Write(data.data() + at, int64_t(n), i % 5 == 0 ? int64_t(n) : -1));
+      at += n;
+      if (i == 40) {
+        const int64_t end = writer.Seek(0, soEnd);  // what is held is written first
+        EXPECT_EQ(end, writer.Here().Position);
+      }
+    }
+    writer.Finish(folder + "last");
+    run.names.back() = folder + "last";
+    return run;
+  };
+  const Run straight = write(false), buffered = write(true);
+  ASSERT_EQ(straight.names.size(), buffered.names.size());
+  ASSERT_GE(straight.names.size(), 4u);
+  ASSERT_EQ(straight.places.size(), buffered.places.size());
+  for (size_t i = 0; i < straight.places.size(); ++i) {
+    EXPECT_EQ(straight.places[i].Volume, buffered.places[i].Volume) << i;
+    EXPECT_EQ(straight.places[i].Position, buffered.places[i].Position) << i;
+  }
+  for (size_t v = 0; v < straight.names.size(); ++v) {
+    SCOPED_TRACE(v);
+    EXPECT_TRUE(GetFile(straight.names[v]) == GetFile(buffered.names[v]));
+    if (v + 1 < straight.names.size()) {
+      EXPECT_GT(straight.writes[v], 5);
+    }
+    // One write a volume; two for the one sought in.
+    EXPECT_LE(buffered.writes[v], 2);
+  }
+}

@@ -601,4 +601,183 @@ TEST_F(CheckBoxTest, ClickSpaceAndAcceleratorToggle) {
   Pump();
 }
 
+// Auto size sets the height from the caption: one row of text (or the
+// square) plus the insets, and with MultiLine as many rows as the caption
+// wraps into within the width; the width stays.
+TEST_F(CheckBoxTest, AutoSizeMeasuresTheCaptionAndWrapsItWithMultiLine) {
+  EXPECT_TRUE(TvxCheckBox(nullptr).AutoSize());
+  TvxCanvas* canvas = vxScreenCanvasInstance();
+  canvas->AssignFontObject(box_->Style()->GetFont());
+  const int row = canvas->MeasureTextHeight("Gg");
+  const int square = box_->CheckViewInfo()->SquarePainter()->CheckBoxGlyphExtent().cy;
+  box_->SetBounds(20, 20, 120, 60);
+  EXPECT_EQ(box_->Height(), std::max(row, square) + 4);
+  EXPECT_EQ(box_->Width(), 120);
+  const int oneLine = box_->Height();
+  box_->SetCaption("I accept every term of the agreement above");
+  EXPECT_EQ(box_->Height(), oneLine);
+  Props()->SetMultiLine(true);
+  EXPECT_GE(box_->Height(), oneLine + 2 * row);
+  EXPECT_EQ(box_->Width(), 120);
+  // The painted caption wraps inside the box: ink on more than one row.
+  const TShot shot = Shoot(box_);
+  const TRect ink = PixelBounds(shot.Width, shot.Height, [&](int x, int y) {
+    return x > box_->CheckRect().Right + 2 && GetRValue(shot.At(x, y)) < 64;
+  });
+  EXPECT_GT(ink.Height(), 2 * row - 4);
+  Props()->SetMultiLine(false);
+  EXPECT_EQ(box_->Height(), oneLine);
+  box_->SetAutoSize(false);
+  box_->SetBounds(20, 20, 120, 60);
+  EXPECT_EQ(box_->Height(), 60);
+}
+
+// A host paints a check box in place without a control, through the
+// properties' view data and view info: the square it paints for each
+// state equals the control's own square, in every look and a skin.
+TEST_F(CheckBoxTest, AHostPaintsTheSquareAsTheControlDoes) {
+  vxGetStylePainterRegistry()->RegisterPainter("Test", &TestSkinPainter::Painter(), nullptr);
+  other_->SetFocus();
+  struct {
+    TvxLookAndFeelKind Kind;
+    bool Native;
+    const char* Skin;
+  } looks[] = {{lfStandard, false, ""}, {lfFlat, false, ""},     {lfUltraFlat, false, ""},
+               {lfOffice11, false, ""}, {lfStandard, true, ""}, {lfStandard, false, "Test"}};
+  TvxCustomEditStyle host(nullptr, cssNormal, nullptr, true);
+  host.SetColor(clBtnFace);
+  for (const auto& look : looks) {
+    SCOPED_TRACE(std::to_string(int(look.Kind)) + (look.Native ? " native " : " ") + look.Skin);
+    for (TvxLookAndFeel* lookAndFeel : {box_->Style()->GetLookAndFeel(), host.GetLookAndFeel()}) {
+      lookAndFeel->SetKind(look.Kind);
+      lookAndFeel->SetNativeStyle(look.Native);
+      lookAndFeel->SetSkinName(look.Skin);
+    }
+    for (TvxCheckBoxState state : {cbsUnchecked, cbsChecked, cbsGrayed}) {
+      box_->SetState(state);
+      const TShot own = Shoot(box_);
+      const TRect ownCheck = box_->CheckRect();
+      TBitmap picture;
+      picture.SetPixelFormat(pf24bit);
+      picture.SetSize(40, 24);
+      TvxCanvas canvas(picture.Canvas());
+      std::unique_ptr<TvxCustomEditViewInfo> info = Props()->GetEditViewInfoClass()();
+      std::unique_ptr<TvxCustomEditViewData> data = Props()->CreateViewDataObject(&host, true);
+      data->ApplyValueToViewInfo(&canvas, box_->GetEditValue(), *info);
+      data->FillViewInfo(&canvas, TRect(0, 0, 40, 24), TPoint(-1, -1), 0, 0, *info, false);
+      info->Draw(&canvas);
+      auto& check = static_cast<TvxCustomCheckBoxViewInfo&>(*info);
+      EXPECT_EQ(check.CheckState, state);
+      ASSERT_EQ(check.CheckRect.Width(), ownCheck.Width());
+      ASSERT_EQ(check.CheckRect.Height(), ownCheck.Height());
+      // In place without a caption the square is centred.
+      EXPECT_NEAR(check.CheckRect.Left + check.CheckRect.Width() / 2, 20, 1);
+      int differ = 0;
+      for (int y = 0; y < ownCheck.Height(); ++y)
+        for (int x = 0; x < ownCheck.Width(); ++x)
+          differ += GetPixel(canvas.DeviceContext(), check.CheckRect.Left + x, check.CheckRect.Top + y) !=
+                    own.At(ownCheck.Left + x, ownCheck.Top + y);
+      EXPECT_EQ(differ, 0) << "state " << int(state);
+    }
+  }
+}
+
+// A change of state repaints the square alone, not the caption.
+TEST_F(CheckBoxTest, AChangeRepaintsTheCheckRectangleOnly) {
+  Shoot(box_);
+  ValidateRect(box_->Handle(), nullptr);
+  box_->SetChecked(true);
+  RECT update{};
+  ASSERT_TRUE(GetUpdateRect(box_->Handle(), &update, FALSE));
+  EXPECT_EQ(TRect(update), box_->CheckRect());
+  ValidateRect(box_->Handle(), nullptr);
+  box_->SetCaption("Other");
+  ASSERT_TRUE(GetUpdateRect(box_->Handle(), &update, FALSE));
+  EXPECT_EQ(TRect(update), box_->ClientRect());
+}
+
+// The action's Checked sets the box without OnClick; the box's toggle
+// executes the action, whose AutoCheck follows the box.
+TEST_F(CheckBoxTest, AnActionsCheckedFollowsTheBoxBothWays) {
+  TActionList list(&form_);
+  TAction action(&form_);
+  action.SetActionList(&list);
+  action.SetAutoCheck(true);
+  action.SetCaption("&Accept");
+  int executed = 0;
+  action.OnExecute = [&](TObject*) { ++executed; };
+  box_->OnClick = nullptr;
+  box_->SetAction(&action);
+  EXPECT_FALSE(box_->Checked());
+  action.SetChecked(true);
+  EXPECT_TRUE(box_->Checked());
+  EXPECT_EQ(executed, 0);
+  EXPECT_EQ(log_, std::vector<std::string>());
+  // Stored only where the action does not give it.
+  EXPECT_FALSE(box_->ShouldStoreState());
+  box_->Toggle();
+  EXPECT_FALSE(box_->Checked());
+  EXPECT_FALSE(action.Checked());
+  EXPECT_EQ(executed, 1);
+  EXPECT_EQ(log_, std::vector<std::string>{"change"});
+  // A grayed box is not linked: the action leaves it alone.
+  box_->SetState(cbsGrayed);
+  action.SetChecked(true);
+  EXPECT_EQ(box_->State(), cbsGrayed);
+  EXPECT_TRUE(box_->ShouldStoreState());
+  box_->SetAction(nullptr);
+}
+
+// A handler that raises leaves the box able to fire again: the next
+// toggle fires OnChange once.
+TEST_F(CheckBoxTest, AHandlerThatRaisesLeavesTheNextToggleFiring) {
+  int changes = 0;
+  box_->Properties()->OnChange = [&](TObject*) { ++changes; };
+  box_->OnClick = [](TObject*) { throw Exception("handler failed"); };
+  EXPECT_THROW(box_->Toggle(), Exception);
+  box_->OnClick = nullptr;
+  changes = 0;
+  box_->Toggle();
+  EXPECT_EQ(changes, 1);
+  EXPECT_FALSE(box_->AreChangeEventsLocked());
+}
+
+TEST_F(CheckBoxTest, MisuseIsRefusedWithAnError) {
+  TBitmap strip;
+  strip.SetSize(12, 4);
+  Props()->SetGlyph(&strip);
+  EXPECT_THROW(Props()->SetGlyph(nullptr), EvxEditError);
+  EXPECT_EQ(Props()->Glyph()->Width(), 12);
+  EXPECT_THROW(box_->PopModifiedState(), EvxEditError);
+  box_->PushModifiedState();
+  EXPECT_NO_THROW(box_->PopModifiedState());
+}
+
+// The legacy caption of the properties becomes the control's caption.
+TEST_F(CheckBoxTest, TheLegacyPropertiesCaptionMovesToTheControl) {
+  Props()->SetCaption("&Old caption");
+  EXPECT_EQ(box_->Caption(), String("&Old caption"));
+  EXPECT_FALSE(Props()->IsCaptionAssigned());
+}
+
+// Caption items of a sorted collection keep their order by caption,
+// ignoring case; unsorted, they keep the order of insertion.
+TEST(CheckBoxCaptionItems, SortedByCaptionIgnoringCase) {
+  TComponent owner(nullptr);
+  TvxCaptionItems items(&owner, [](TCollection* c) { return new TvxCaptionItem(c); });
+  for (const char* caption : {"beta", "Alpha", "gamma"})
+    static_cast<TvxCaptionItem*>(items.Add())->SetCaption(caption);
+  EXPECT_EQ(items.GetItemCaption(0), String("beta"));
+  items.SetSorted(true);
+  EXPECT_EQ(items.GetItemCaption(0), String("Alpha"));
+  EXPECT_EQ(items.GetItemCaption(1), String("beta"));
+  items.GetCaptionItem(0)->SetCaption("Zulu");
+  EXPECT_EQ(items.GetItemCaption(2), String("Zulu"));
+  TvxCaptionItem copy(nullptr);
+  items.GetCaptionItem(1)->SetTag(7);
+  copy.Assign(items.GetCaptionItem(1));
+  EXPECT_EQ(copy.Caption(), items.GetItemCaption(1));
+  EXPECT_EQ(copy.Tag(), 7);
+}
+
 }  // namespace

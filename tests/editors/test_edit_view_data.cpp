@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
+#include <cstdlib>
 
 #include "../foundation/PinnedSystemColors.h"
 #include "editors/vxEditViewData.h"
 #include "editors/vxEditorsModules.h"
+#include "foundation/vxLookAndFeelPainters.h"
+#include "foundation/vxLookAndFeelPaintersRegistry.h"
 
 namespace {
 
@@ -230,6 +234,52 @@ TEST_F(EditViewData, EveryLookPaintsBorderAndButtons) {
       EXPECT_GT(other, 20);
     }
   }
+}
+
+// A read-only editor looks it. In the standard look it stands on the
+// button face, as the system's read-only EDIT does; in a skin without a
+// colour for the state, a little toward its text, which keeps 4.5:1 on it.
+// A colour of the editor's own stays, and so does the editable look.
+TEST_F(EditViewData, ReadOnlyEditorsLookIt) {
+  struct NoReadOnlyColorSkin : TvxFlatLookAndFeelPainter {
+    TColor EditorBackgroundColor(TvxEditorColorKind) const override { return TColor(RGB(0x30, 0x30, 0x30)); }
+    TColor EditorTextColor(TvxEditorColorKind) const override { return TColor(RGB(0xF0, 0xF0, 0xF0)); }
+  };
+  static const NoReadOnlyColorSkin skin;
+  vxGetStylePainterRegistry()->RegisterPainter("NoReadOnlyColor", &skin, nullptr);
+  auto luminance = [](COLORREF c) {
+    auto channel = [](int v) {
+      const double s = v / 255.0;
+      return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(GetRValue(c)) + 0.7152 * channel(GetGValue(c)) + 0.0722 * channel(GetBValue(c));
+  };
+  auto fill = [&](bool readOnly) {
+    edit_->Properties()->SetReadOnly(readOnly);
+    edit_->RefreshFromCursor(false);
+    TBitmap bitmap;
+    bitmap.SetPixelFormat(pf32bit);
+    bitmap.SetSize(220, 24);
+    edit_->PaintTo(bitmap.Canvas()->Handle(), 0, 0);
+    if (const char* folder = getenv("QE_READONLY_PICTURES"))
+      bitmap.SaveToFile(String(folder) + (readOnly ? "\\readonly-" : "\\editable-") +
+                        (String(style()->GetLookAndFeel()->GetSkinName()).empty() ? "standard" : "skin") + ".bmp");
+    return GetPixel(bitmap.Canvas()->Handle(), 60, 12);
+  };
+  EXPECT_EQ(fill(false), ColorToRGB(clWindow));
+  EXPECT_EQ(fill(true), ColorToRGB(clBtnFace));
+
+  style()->GetLookAndFeel()->SetSkinName("NoReadOnlyColor");
+  const COLORREF editable = fill(false), readOnly = fill(true);
+  EXPECT_EQ(editable, RGB(0x30, 0x30, 0x30));
+  EXPECT_NE(readOnly, editable);
+  const double text = luminance(RGB(0xF0, 0xF0, 0xF0)), back = luminance(readOnly);
+  EXPECT_GE((text + 0.05) / (back + 0.05), 4.5);
+
+  style()->SetColor(clYellow);
+  EXPECT_EQ(fill(true), RGB(255, 255, 0));
+  style()->GetLookAndFeel()->SetSkinName("");
+  vxGetStylePainterRegistry()->UnregisterPainter("NoReadOnlyColor");
 }
 
 }  // namespace

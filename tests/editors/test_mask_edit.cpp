@@ -199,6 +199,39 @@ TEST_F(MaskEditControl, RegularExpressionMaskTakesLongEntries) {
   }
 }
 
+// The auto-complete kind: typing the characters the mask has put in
+// already takes them as typed ("w0799" over the leading "w0" is w0799, not
+// w0079), and a pattern that forces a thousand characters behind the one
+// typed puts them in with it.
+TEST_F(MaskEditControl, AutoCompleteTakesRetypedFixedCharactersAndLongRuns) {
+  edit.Properties()->SetMaskKind(emkRegExprEx);
+  edit.Properties()->SetEditMask("w0\\d{3}");
+  edit.SetEditValue(Null());
+  Focus();
+  Key(VK_END);
+  Type("w0799");
+  EXPECT_EQ(Text(), "w0799");
+  ASSERT_TRUE(Leave());
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(VarToStr(edit.GetEditValue()), "w0799");
+
+  // The pattern is all fixed characters: they are the text from the start.
+  edit.Properties()->SetEditMask("((a{10}){10}){10}");
+  edit.SetEditValue(Null());
+  Focus();
+  Key(VK_END);
+  Type("a");
+  EXPECT_EQ(Text(), String(1000, 'a'));
+  ASSERT_TRUE(Leave());
+  edit.Properties()->SetEditMask("b((a{10}){10}){10}");
+  edit.SetEditValue(Null());
+  Focus();
+  Type("b");
+  EXPECT_EQ(Text(), "b" + String(1000, 'a'));
+  ASSERT_TRUE(Leave());
+  EXPECT_TRUE(errors.empty());
+}
+
 // A paste into a regular-expression mask is taken whole when it could have
 // been typed there (the auto-complete kind adds the literals it lacks), or
 // refused whole with a message naming the mask; never half applied.

@@ -5,6 +5,8 @@
 // the fields of a real table take their kinds from the fields.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "editors/vxEditorsModules.h"
 #include "editors_ext/vxBlobEdit.h"
 #include "support/RealInput.h"
@@ -136,6 +138,72 @@ TEST_F(BlobEditTest, TheImagePopupShowsThePictureAndClosesByItsKeys) {
   EXPECT_TRUE(VarIsNull(edit_->GetEditValue()) || VarToStr(edit_->GetEditValue()).empty());
 }
 
+// A picture pasted into the popup and taken with OK is told to the
+// OnAssignPicture handler; the paste asks the editor's OnGetGraphicClass
+// for its class, and the popup image takes the filter and transparency.
+TEST_F(BlobEditTest, APastedPictureIsAssignedWithTheClassTheEditorGives) {
+  TvxBlobEditProperties* p = edit_->Properties();
+  p->SetBlobEditKind(bekPict);
+  p->SetPictureFilter("Bitmaps (*.bmp)|*.bmp");
+  p->SetPictureTransparency(gtOpaque);
+  int assignedWidth = 0;
+  p->OnAssignPicture = [&](TObject* sender, TPicture* picture) {
+    EXPECT_EQ(sender, edit_);
+    assignedWidth = picture->Width();
+  };
+  std::vector<bool> asked;
+  edit_->OnGetGraphicClass = [&](TObject*, bool pasting, TvxGraphicClass& graphicClass) {
+    asked.push_back(pasting);
+    if (pasting) graphicClass = vxFindGraphicClass("TJPEGImage");
+  };
+  TvxImage source(nullptr);
+  source.SetEditValue(Variant(BitmapValue(60, 30)));
+  source.CopySelectionToClipboard();
+
+  Open();
+  auto* image = dynamic_cast<TvxPopupImage*>(edit_->PopupControl());
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->Properties()->CustomFilter(), "Bitmaps (*.bmp)|*.bmp");
+  EXPECT_EQ(image->Properties()->GraphicTransparency(), gtOpaque);
+  Chord(VK_CONTROL, 'V');
+  ASSERT_TRUE(PumpUntil([&] { return image->Picture()->Width() == 60; }));
+  EXPECT_TRUE(dynamic_cast<TJPEGImage*>(image->Picture()->Graphic()));
+  EXPECT_NE(std::find(asked.begin(), asked.end(), true), asked.end());
+  EXPECT_EQ(assignedWidth, 0);
+  Key(VK_RETURN);
+  ExpectClosed();
+  EXPECT_EQ(assignedWidth, 60);
+}
+
+// With MemoAutoReplace a character the editor forwards to its popup (one
+// typed into an embedded editor that the key opened) becomes the whole
+// memo; without it the character is typed into the text. The memo takes
+// the character case and OEM conversion.
+TEST_F(BlobEditTest, ACharacterForwardedToThePopupReplacesTheMemo) {
+  TvxBlobEditProperties* p = edit_->Properties();
+  p->SetBlobEditKind(bekMemo);
+  p->SetMemoCharCase(ecUpperCase);
+  p->SetMemoOEMConvert(true);
+  for (const bool replace : {true, false}) {
+    SCOPED_TRACE(replace);
+    p->SetMemoAutoReplace(replace);
+    edit_->SetEditValue(Variant(String("OLD")));
+    Open();
+    PostMessageA(edit_->PopupWindow()->Handle(), VXM_FORWARDCHAR, 'q', 0);
+    auto* memo = static_cast<TvxMemo*>(edit_->PopupControl());
+    // The memo shows upper case, as typed and as set.
+    ASSERT_TRUE(PumpUntil([&] { return MemoText().find('Q') != String::npos; })) << MemoText();
+    if (replace)
+      EXPECT_EQ(MemoText(), "Q");
+    else
+      EXPECT_EQ(MemoText().size(), 4u);
+    EXPECT_EQ(memo->Properties()->CharCase(), ecUpperCase);
+    EXPECT_TRUE(memo->Properties()->OEMConvert());
+    Key(VK_ESCAPE);
+    ExpectClosed();
+  }
+}
+
 TEST_F(BlobEditTest, ReadOnlyValuesGetOnlyAClose) {
   edit_->Properties()->SetBlobEditKind(bekMemo);
   edit_->Properties()->SetReadOnly(true);
@@ -211,6 +279,10 @@ TEST_F(BlobEditTest, ThePopupMemoTakesTheImeSettings) {
   auto* stored = new TvxBlobEdit(&source);
   stored->SetName("Notes");
   stored->Properties()->Assign(p);
+  stored->Properties()->SetPictureGraphicClass(nullptr);
+  stored->Properties()->SetMemoAutoReplace(true);
+  stored->Properties()->SetMemoCharCase(ecLowerCase);
+  stored->Properties()->SetPictureFilter("Icons|*.ico");
   auto* bound = new TvxDBBlobEdit(&source);
   bound->SetName("Bound");
   bound->DataBinding()->SetDataField("Text");
@@ -224,6 +296,10 @@ TEST_F(BlobEditTest, ThePopupMemoTakesTheImeSettings) {
   EXPECT_EQ(loaded->Properties()->ImeMode(), imClose);
   EXPECT_EQ(loaded->Properties()->ImeName(), "Korean IME");
   EXPECT_EQ(loaded->Properties()->BlobEditKind(), bekMemo);
+  EXPECT_EQ(loaded->Properties()->PictureGraphicClass(), nullptr);
+  EXPECT_TRUE(loaded->Properties()->MemoAutoReplace());
+  EXPECT_EQ(loaded->Properties()->MemoCharCase(), ecLowerCase);
+  EXPECT_EQ(loaded->Properties()->PictureFilter(), "Icons|*.ico");
   auto* loadedBound = dynamic_cast<TvxDBBlobEdit*>(back.FindComponent("Bound"));
   ASSERT_NE(loadedBound, nullptr);
   EXPECT_EQ(loadedBound->DataBinding()->DataField(), "Text");

@@ -4,6 +4,8 @@
 // then the registration of the extended editors' modules.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "editors/vxEditorsModules.h"
 #include "editors_ext/vxCurrencyEdit.h"
 #include "editors_ext/vxHyperLinkEdit.h"
@@ -29,9 +31,13 @@ class CurrencyEditControl : public ShownFormSuite<320, 160> {
     other.SetParent(form);
     other.SetBounds(10, 60, 100, 21);
     edit.Properties()->SetDecimalPlaces(2);
+    Application->OnException = [this](TObject*, const Exception& e) { errors.push_back(e.Message()); };
     Pump();
   }
-  void TearDown() override { FormatSettings() = saved_; }
+  void TearDown() override {
+    Application->OnException = nullptr;
+    FormatSettings() = saved_;
+  }
 
   // Focuses the editor and types text over all of its own.
   void TypeOver(const char* text) {
@@ -42,9 +48,12 @@ class CurrencyEditControl : public ShownFormSuite<320, 160> {
     for (const char* c = text; *c; ++c) Key(uint16_t(VkKeyScanA(*c) & 0xFF));
     Pump();
   }
-  void Leave() {
-    other.SetFocus();
-    Pump();
+  // Leaves with Tab; false when a message kept the focus.
+  bool Leave() {
+    errors.clear();
+    Key(VK_TAB);
+    real_input::PumpUntil([&] { return other.Focused() || !errors.empty(); });
+    return other.Focused();
   }
 
   TFormatSettings saved_;
@@ -52,18 +61,30 @@ class CurrencyEditControl : public ShownFormSuite<320, 160> {
   TvxEditorsModules editors_;
   TvxCurrencyEdit edit{nullptr};
   TEdit other{nullptr};
+  std::vector<String> errors;
 };
 
-// Letters and a third decimal are refused, the keypad's decimal key types
-// the decimal comma, and the amount is the value once the focus leaves.
+// Letters are refused, the keypad's decimal key types the decimal comma,
+// and the amount is the value once the focus leaves. A third decimal is
+// kept as typed and refused at exit with the form expected, the focus and
+// the value staying, until it is taken out.
 TEST_F(CurrencyEditControl, TypingKeepsToAnAmountWithTheDecimalPlaces) {
+  edit.SetValue(7);
   TypeOver("1x2");
   Key(VK_DECIMAL);
   for (const char* c = "345"; *c; ++c) Key(uint16_t(*c));
   Pump();
-  EXPECT_EQ(edit.GetDisplayText(), "12,34");
+  EXPECT_EQ(edit.GetDisplayText(), "12,345");
+  ASSERT_FALSE(Leave());
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], "Invalid numeric value (expected 1234,56)");
+  EXPECT_EQ(edit.GetDisplayText(), "12,345");
+  EXPECT_DOUBLE_EQ(edit.GetEditValue().AsDouble(), 7);
+  Key(VK_END);
+  Key(VK_BACK);
+  Pump();
   EXPECT_DOUBLE_EQ(edit.Value(), 12.34);  // while typing: the text's amount
-  Leave();
+  ASSERT_TRUE(Leave());
   EXPECT_DOUBLE_EQ(edit.GetEditValue().AsDouble(), 12.34);
   EXPECT_DOUBLE_EQ(edit.Value(), 12.34);
 
@@ -77,6 +98,8 @@ TEST_F(CurrencyEditControl, TypingKeepsToAnAmountWithTheDecimalPlaces) {
 // French: a thousand separator groups (with UseThousandSeparator) or is
 // refused, and a point that is no separator of the locale is refused, so
 // that the digits typed keep their places and no other number is stored.
+// An amount typed the other locale's way ("1.234,56" in US settings) stays
+// as typed and is refused at exit with the locale's form.
 TEST_F(CurrencyEditControl, TypedSeparatorsAreReadTheLocaleWay) {
   struct Case {
     char decimal, thousand;
@@ -89,15 +112,29 @@ TEST_F(CurrencyEditControl, TypedSeparatorsAreReadTheLocaleWay) {
       {'.', ',', false, "1,234.56", "1234.56", 1234.56},
       {',', ' ', true, "1.234,56", "1 234,56", 1234.56},
       {',', ' ', true, "1 234,56", "1 234,56", 1234.56},
+      {'.', ',', true, "1.234,56", "1.234,56", 0},
+      {'.', ',', false, "1.234,56", "1.23456", 0},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
     FormatSettings().DecimalSeparator = c.decimal;
     FormatSettings().ThousandSeparator = c.thousand;
     edit.Properties()->SetUseThousandSeparator(c.grouping);
+    edit.SetValue(7);
     TypeOver(c.typed);
-    EXPECT_EQ(edit.GetDisplayText(), c.shown) << c.typed;
-    Leave();
-    EXPECT_DOUBLE_EQ(edit.GetEditValue().AsDouble(), c.value) << c.typed;
+    EXPECT_EQ(edit.GetDisplayText(), c.shown);
+    if (c.value != 0) {
+      ASSERT_TRUE(Leave());
+      EXPECT_DOUBLE_EQ(edit.GetEditValue().AsDouble(), c.value);
+      continue;
+    }
+    ASSERT_FALSE(Leave());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], String("Invalid numeric value (expected ") + (c.grouping ? "1,234.56)" : "1234.56)"));
+    EXPECT_EQ(edit.GetDisplayText(), c.shown);
+    EXPECT_DOUBLE_EQ(edit.GetEditValue().AsDouble(), 7);
+    Key(VK_ESCAPE);
+    Pump();
   }
 }
 

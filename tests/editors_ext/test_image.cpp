@@ -235,6 +235,20 @@ TEST_F(ImageTest, DamagedPicturesAreRefusedAndNothingIsLost) {
     EXPECT_TRUE(VarIsNull(image_->GetEditValue())) << c.what;
   }
 
+  // A decoder that fails with no error of the library's own (out of memory
+  // for a picture that claims too much) empties the picture all the same.
+  struct TFailingBitmap : TBitmap {
+    void LoadFromStream(TStream&) override { throw std::bad_alloc(); }
+  };
+  static const TvxGraphicClassInfo failing{"TBitmap", [] { return std::make_unique<TFailingBitmap>(); }};
+  image_->Properties()->SetGraphicClassName("TBitmap");
+  image_->SetEditValue(Variant(bitmap));
+  image_->OnGetGraphicClass = [](TObject*, bool, TvxGraphicClass& graphicClass) { graphicClass = &failing; };
+  EXPECT_NO_THROW(image_->SetEditValue(Variant(bitmap)));
+  EXPECT_TRUE(vxPictureIsEmpty(*image_->Picture()));
+  EXPECT_NE(image_->PictureError(), "");
+  image_->OnGetGraphicClass = nullptr;
+
   // A damaged file is refused with the picture kept.
   testing_support::TempDir dir;
   image_->Properties()->SetGraphicClassName("TBitmap");
@@ -300,6 +314,65 @@ TEST_F(ImageTest, APngOnTheClipboardIsPastedWithCtrlV) {
     else
       EXPECT_TRUE(dynamic_cast<TvdPNGImage*>(image_->Picture()->Graphic()));
   }
+}
+
+// A picture pasted with Ctrl+V is told to the OnAssignPicture handler when
+// the focus leaves the editor, which asks leave to edit and stays
+// unmodified by the asking; an image with no graphic class keeps none
+// through a form stream.
+TEST_F(ImageTest, APastedPictureIsAssignedAndNoClassSurvivesAStream) {
+  auto* next = new TEdit(&form_);
+  next->SetName("Next");
+  next->SetParent(&form_);
+  next->SetBounds(200, 20, 100, 21);
+  TPicture* assigned = nullptr;
+  int assignedWidth = 0, editing = 0;
+  image_->Properties()->OnAssignPicture = [&](TObject* sender, TPicture* picture) {
+    EXPECT_EQ(sender, image_);
+    assigned = picture;
+    assignedWidth = picture->Width();
+  };
+  image_->OnEditing = [&](TObject*, bool& allow) {
+    ++editing;
+    allow = true;
+  };
+  TvxImage source(nullptr);
+  source.SetEditValue(Variant(TwoColourBitmap(44, 22)));
+  source.CopySelectionToClipboard();
+  image_->SetFocus();
+  Pump();
+  real_input::Chord(VK_CONTROL, 'V');
+  Pump();
+  ASSERT_EQ(image_->Picture()->Width(), 44);
+  EXPECT_EQ(assigned, nullptr);
+  const int editingBefore = editing;
+  real_input::MouseTo(next->ClientToScreen(TPoint(10, 10)), true);
+  ASSERT_TRUE(real_input::PumpUntil([&] { return assigned != nullptr; }));
+  EXPECT_EQ(assigned, image_->Picture());
+  EXPECT_EQ(assignedWidth, 44);
+  EXPECT_GT(editing, editingBefore);
+
+  RegisterControlClasses();
+  image_->SetName("Photo");
+  image_->Properties()->SetGraphicClass(nullptr);
+  TMemoryStream stream;
+  TWriter(stream).WriteRootComponent(form_);
+  stream.SetPosition(0);
+  TForm back(nullptr);
+  ReadComponentTree(stream, back);
+  auto* loaded = dynamic_cast<TvxImage*>(back.FindComponent("Photo"));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->Properties()->GraphicClass(), nullptr);
+  // The default class is written as nothing and comes back as itself.
+  image_->Properties()->SetGraphicClassName("TBitmap");
+  TMemoryStream again;
+  TWriter(again).WriteRootComponent(form_);
+  const String bytes(again.Bytes().begin(), again.Bytes().end());
+  EXPECT_EQ(bytes.find("GraphicClassName"), String::npos);
+  again.SetPosition(0);
+  TForm back2(nullptr);
+  ReadComponentTree(again, back2);
+  EXPECT_EQ(dynamic_cast<TvxImage*>(back2.FindComponent("Photo"))->Properties()->GraphicClassName(), "TBitmap");
 }
 
 TEST_F(ImageTest, TheMenuFollowsThePictureAndTheClass) {

@@ -6,6 +6,8 @@
 // and Enter in an embedded memo.
 #include <gtest/gtest.h>
 
+#include <imm.h>
+
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "editors_ext/vxMemo.h"
 #include "support/RealInput.h"
 #include "platform/FormStreams.h"
+#include "platform/ui/Actions.h"
 #include "platform/ui/ControlClasses.h"
 #include "platform/ui/StandardControls.h"
 
@@ -165,6 +168,92 @@ TEST_F(MemoTest, ReadOnlyMemoScrollsSelectsCopiesAndRefusesTyping) {
   Pump();
   EXPECT_EQ(InnerText(), text);
   EXPECT_EQ(VarToStr(memo_->GetEditValue()), text);
+}
+
+// What another program sends the native memo while the editor has the
+// focus asks the editor's leave: a replacement and a clear are dropped when
+// the editor refuses, IME input asks; a read-only memo ignores a clear.
+TEST_F(MemoTest, ChangesFromOutsideAskTheEditorsLeave) {
+  bool allow = false;
+  int asked = 0;
+  memo_->OnEditing = [&](TObject*, bool& canEdit) {
+    ++asked;
+    canEdit = allow;
+  };
+  memo_->SetEditValue(Variant(String("alpha beta")));
+  MouseTo(memo_->ClientToScreen(TPoint(40, 30)), true);
+  ASSERT_TRUE(PumpUntil([&] { return GetFocus() == Inner(); }));
+  SendMessageA(Inner(), EM_SETSEL, 0, 5);
+  SendMessageA(Inner(), EM_REPLACESEL, TRUE, LPARAM("gamma"));
+  EXPECT_EQ(InnerText(), "alpha beta");
+  SendMessageA(Inner(), EM_SETSEL, 0, 6);
+  SendMessageA(Inner(), WM_CLEAR, 0, 0);
+  EXPECT_EQ(InnerText(), "alpha beta");
+  const int before = asked;
+  SendMessageA(Inner(), WM_IME_COMPOSITION, 0, GCS_RESULTSTR);
+  EXPECT_GT(asked, before);
+
+  allow = true;
+  SendMessageA(Inner(), EM_SETSEL, 0, 5);
+  SendMessageA(Inner(), EM_REPLACESEL, TRUE, LPARAM("gamma"));
+  EXPECT_EQ(InnerText(), "gamma beta");
+  SendMessageA(Inner(), EM_SETSEL, 0, 6);
+  SendMessageA(Inner(), WM_CLEAR, 0, 0);
+  EXPECT_EQ(InnerText(), "beta");
+
+  memo_->Properties()->SetReadOnly(true);
+  SendMessageA(Inner(), EM_SETSEL, 0, 2);
+  SendMessageA(Inner(), WM_CLEAR, 0, 0);
+  EXPECT_EQ(InnerText(), "beta");
+}
+
+// A data binding that takes every action offered to it, as a binding to
+// a data set takes the data set's actions.
+class TActionTakingBinding : public TvxEditDataBinding {
+ public:
+  using TvxEditDataBinding::TvxEditDataBinding;
+  bool ExecuteControlAction(TBasicAction* action) override {
+    executed.push_back(action);
+    return true;
+  }
+  bool UpdateControlAction(TBasicAction* action) override {
+    updated.push_back(action);
+    return true;
+  }
+  std::vector<TBasicAction*> executed, updated;
+};
+
+// An action with no handler of its own goes to the focused memo, which
+// hands it to its editor's data binding; one with a handler runs it; with
+// the focus elsewhere nothing takes it.
+TEST_F(MemoTest, AnActionWithoutHandlerReachesTheDataBinding) {
+  static const TvxEditClassInfo bound(
+      "TvxBoundMemo", TvxMemo::ClassInfo(), {}, {}, TvxMemoProperties::ClassInfo(),
+      [](TComponent* owner) { return new TvxCustomInnerMemo(owner); },
+      [](TvxCustomEdit* edit) { return std::make_unique<TActionTakingBinding>(edit); });
+  auto* memo = new TvxCustomMemo(&form_, &bound);
+  memo->SetParent(&form_);
+  memo->SetBounds(20, 150, 200, 60);
+  auto* binding = static_cast<TActionTakingBinding*>(memo->DataBinding());
+  TAction post(nullptr);
+  MouseTo(memo->ClientToScreen(TPoint(20, 20)), true);
+  ASSERT_TRUE(PumpUntil([&] { return memo->FocusIsInside(); }));
+  EXPECT_TRUE(post.Execute());
+  EXPECT_TRUE(post.Update());
+  ASSERT_EQ(binding->executed.size(), 1u);
+  EXPECT_EQ(binding->executed[0], &post);
+  // Executing brings the action up to date first.
+  EXPECT_EQ(binding->updated.size(), 2u);
+  int ran = 0;
+  post.OnExecute = [&](TObject*) { ++ran; };
+  EXPECT_TRUE(post.Execute());
+  EXPECT_EQ(ran, 1);
+  EXPECT_EQ(binding->executed.size(), 1u);
+  post.OnExecute = nullptr;
+  MouseTo(memo_->ClientToScreen(TPoint(20, 20)), true);
+  ASSERT_TRUE(PumpUntil([&] { return memo_->FocusIsInside(); }));
+  EXPECT_FALSE(post.Execute());
+  EXPECT_EQ(binding->executed.size(), 1u);
 }
 
 // The lines a form stream holds are the value of the memo read from it,

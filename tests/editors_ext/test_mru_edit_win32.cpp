@@ -73,6 +73,19 @@ TEST_F(MRUEditControl, EnteredAndChosenTextsMoveToTheTop) {
   Pump();
   EXPECT_EQ(edit.GetDisplayText(), "d");
   EXPECT_EQ(Items(), "a,d,b");  // stepping is no choice
+
+  // The texts gathered go to other MRU properties as a copy, to nothing
+  // else.
+  TvxMRUEditProperties other(nullptr);
+  other.Items()->Add("old");
+  edit.Properties()->TransferItemsTo(&other);
+  EXPECT_EQ(other.Items()->CommaText(), "a,d,b");
+  Enter("e");
+  EXPECT_EQ(other.Items()->CommaText(), "a,d,b");
+  TvxComboBoxProperties combo(nullptr);
+  combo.Items()->Add("kept");
+  edit.Properties()->TransferItemsTo(&combo);
+  EXPECT_EQ(combo.Items()->CommaText(), "kept");
 }
 
 }  // namespace

@@ -404,6 +404,86 @@ TEST_F(RadioGroupTest, AHostPaintsTheGroupWithItsValue) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(inplace.RadioButton(i)->BoundsRect(), group.GroupButtons[size_t(i)].Bounds);
 }
 
+// Painted by a host from its view, the group shows the button under the
+// pointer hot, and pressed while the left button is held on it: three
+// different pictures of its circle.
+TEST_F(RadioGroupTest, AHostPaintedGroupShowsHotAndPressedButtons) {
+  AddItems({"Red", "Green", "Blue"});
+  group_->Properties()->SetColumns(3);
+  group_->Style()->SetBorderStyle(cbsUltraFlat);
+  auto* style = static_cast<TvxCustomEditStyle*>(group_->Style());
+  TBitmap picture;
+  picture.SetPixelFormat(pf24bit);
+  picture.SetSize(300, 150);
+  TvxCanvas canvas(picture.Canvas());
+  std::unique_ptr<TvxCustomEditViewInfo> info = group_->Properties()->GetEditViewInfoClass()();
+  auto& group = static_cast<TvxCustomRadioGroupViewInfo&>(*info);
+  TPoint over;
+  // The state of the middle button and the pixels of its circle.
+  auto paint = [&](TPoint p, TShiftState shift) {
+    std::unique_ptr<TvxCustomEditViewData> data = group_->Properties()->CreateViewDataObject(style, false);
+    data->FillViewInfo(&canvas, TRect(0, 0, 300, 150), p, 0, shift, *info, false);
+    info->DataCopyPaint = true;
+    info->Draw(&canvas);
+    const TvxButtonGroupButtonViewInfo& button = group.GroupButtons.at(1);
+    over = TPoint(button.GlyphRect.Left + 2, (button.Bounds.Top + button.Bounds.Bottom) / 2);
+    String pixels;
+    for (int y = button.GlyphRect.Top; y < button.GlyphRect.Bottom; ++y)
+      for (int x = button.GlyphRect.Left; x < button.GlyphRect.Right; ++x)
+        pixels += std::to_string(GetPixel(canvas.DeviceContext(), x, y)) + ",";
+    return std::make_pair(button.State, pixels);
+  };
+  const auto normal = paint(TPoint(-1, -1), 0);
+  const auto hot = paint(over, 0);
+  const auto pressed = paint(over, ssLeft);
+  EXPECT_EQ(normal.first, 1);
+  EXPECT_EQ(hot.first, 3);
+  EXPECT_EQ(pressed.first, 2);
+  EXPECT_NE(normal.second, hot.second);
+  EXPECT_NE(normal.second, pressed.second);
+  EXPECT_NE(hot.second, pressed.second);
+  // The other buttons stay as they are.
+  EXPECT_EQ(group.GroupButtons.at(0).State, 1);
+  EXPECT_EQ(group.GroupButtons.at(2).State, 1);
+}
+
+// With AutoSize the group takes the size of its items: every caption whole
+// beside its circle, in its columns; a longer caption widens it.
+TEST_F(RadioGroupTest, AutoSizeFitsTheItems) {
+  AddItems({"Oui", "Non", "Peut-\xEAtre"});
+  ShowForm();
+  group_->SetAutoSize(true);
+  Pump();
+  const TRect before = group_->BoundsRect();
+  EXPECT_NE(before, Bounds(10, 40, 300, 150));
+  ASSERT_EQ(group_->ButtonCount(), 3);
+  const auto fits = [&] {
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, group_->Style()->GetFont()->Handle());
+    for (int i = 0; i < group_->ButtonCount(); ++i) {
+      TvxRadioButton* button = group_->RadioButton(i);
+      const String caption = Item(i)->Caption();
+      SIZE text{};
+      GetTextExtentPoint32A(dc, caption.c_str(), int(caption.size()), &text);
+      EXPECT_GE(button->Width(), button->ButtonRect().Right + text.cx) << caption;
+      EXPECT_GE(button->Height(), text.cy) << caption;
+      EXPECT_LE(button->BoundsRect().Right, group_->Width()) << caption;
+      EXPECT_LE(button->BoundsRect().Bottom, group_->Height()) << caption;
+    }
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+  };
+  fits();
+  Item(0)->SetCaption("Oui, sans aucune r\xE9serve");
+  Pump();
+  EXPECT_GT(group_->Width(), before.Width());
+  fits();
+  // Two columns: wider, and lower.
+  group_->Properties()->SetColumns(2);
+  Pump();
+  fits();
+}
+
 // The filter edits the choice in a fixed-list combo box of the captions:
 // a Null value stays Null (the caption is only the text), and no choice
 // is the default.

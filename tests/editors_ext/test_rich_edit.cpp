@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include <richedit.h>
 
@@ -16,6 +18,7 @@
 #include "editors_ext/vxRichEdit.h"
 #include "support/RealInput.h"
 #include "foundation/vxLookAndFeelPaintersRegistry.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/OleForm.h"
 #include "support/TestSupport.h"
 
@@ -191,6 +194,146 @@ TEST_F(RichEditTest, TypingMakesTheValueRichText) {
   // The rich text ends with its closing brace, no NUL byte behind it.
   EXPECT_EQ(Value().find('\0'), String::npos);
   EXPECT_EQ(TrimRight(Value()).back(), '}');
+}
+
+// The events a form sets on the editor's properties fire as the control
+// reports: the selection moved by a key, a size the content asks for,
+// protected text and data left on the clipboard; and what the user does
+// asks the editor's leave: typing and formatting paragraphs.
+TEST_F(RichEditTest, TheEditorsEventsFireAsTheControlReports) {
+  TvxRichEditProperties* p = edit_->Properties();
+  int selectionChanges = 0, asked = 0;
+  std::vector<TRect> resizes;
+  std::vector<std::pair<int, int>> protectedRanges;
+  bool allowProtected = false;
+  p->OnSelectionChange = [&](TObject* sender) {
+    EXPECT_EQ(sender, edit_);
+    ++selectionChanges;
+  };
+  p->OnResizeRequest = [&](TObject*, const TRect& r) { resizes.push_back(r); };
+  p->OnProtectChange = [&](TObject*, int start, int end, bool& allow) {
+    protectedRanges.emplace_back(start, end);
+    allow = allowProtected;
+  };
+  bool allowEdit = false;
+  edit_->OnEditing = [&](TObject*, bool& canEdit) {
+    ++asked;
+    canEdit = allowEdit;
+  };
+  edit_->SetEditValue(Variant(String("{\\rtf1 open {\\protect shut} open}")));
+  MouseTo(edit_->ClientToScreen(TPoint(10, 10)), true);
+  ASSERT_TRUE(PumpUntil([&] { return Inner()->Focused(); }));
+
+  // Keys move the selection: the event fires.
+  const int seen = selectionChanges;
+  real_input::Key(VK_HOME);
+  real_input::Key(VK_RIGHT);
+  ASSERT_TRUE(PumpUntil([&] { return selectionChanges > seen; }));
+
+  // Formatting a paragraph asks leave (the format is applied whatever the
+  // answer); typing asks it before the change.
+  int before = asked;
+  PARAFORMAT format{};
+  format.cbSize = sizeof format;
+  format.dwMask = PFM_ALIGNMENT;
+  format.wAlignment = PFA_CENTER;
+  SendMessageA(Inner()->Handle(), EM_SETPARAFORMAT, 0, LPARAM(&format));
+  EXPECT_GT(asked, before);
+  allowEdit = true;
+  before = asked;
+  real_input::Type("x");
+  ASSERT_TRUE(PumpUntil([&] { return WindowText() == "oxpen shut open"; })) << WindowText();
+  EXPECT_GT(asked, before);
+
+  // Protected text and data left on the clipboard: Wine's rich edit keeps
+  // neither, so their notifications are sent to the editor as the control
+  // sends them to its parent.
+  const auto notify = [&](NMHDR& header, UINT code) {
+    header.hwndFrom = Inner()->Handle();
+    header.idFrom = UINT_PTR(GetDlgCtrlID(Inner()->Handle()));
+    header.code = code;
+    return SendMessageA(edit_->Handle(), WM_NOTIFY, header.idFrom, LPARAM(&header));
+  };
+  ENPROTECTED change{};
+  change.msg = WM_CHAR;
+  change.chrg = {6, 10};
+  EXPECT_NE(notify(change.nmhdr, EN_PROTECTED), 0) << "refused";
+  ASSERT_EQ(protectedRanges.size(), 1u);
+  EXPECT_EQ(protectedRanges[0], std::make_pair(6, 10));
+  allowProtected = true;
+  EXPECT_EQ(notify(change.nmhdr, EN_PROTECTED), 0) << "allowed";
+  int savedObjects = -1, savedCharacters = -1;
+  bool keep = false;
+  p->OnSaveClipboard = [&](TObject*, int objects, int characters, bool& save) {
+    savedObjects = objects;
+    savedCharacters = characters;
+    save = keep;
+  };
+  ENSAVECLIPBOARD left{};
+  left.cObjectCount = 1;
+  left.cch = 12;
+  EXPECT_NE(notify(left.nmhdr, EN_SAVECLIPBOARD), 0) << "not kept";
+  EXPECT_EQ(savedObjects, 1);
+  EXPECT_EQ(savedCharacters, 12);
+  keep = true;
+  EXPECT_EQ(notify(left.nmhdr, EN_SAVECLIPBOARD), 0) << "kept";
+
+  // Asked for its size, the content answers in the editor's coordinates.
+  SendMessageA(Inner()->Handle(), EM_REQUESTRESIZE, 0, 0);
+  ASSERT_FALSE(resizes.empty());
+  EXPECT_GE(resizes.back().Left, edit_->Left());
+  EXPECT_GE(resizes.back().Top, edit_->Top());
+  EXPECT_GT(resizes.back().Height(), 0);
+}
+
+// A middle click on the text is the editor's, at the same place; in memo
+// mode the line of a position at a line's start is that line, and the
+// empty last line is 0 long; the editor's bars follow the control when
+// its timer fires.
+TEST_F(RichEditTest, MiddleClicksLinesAndTimersReachTheEditor) {
+  std::vector<std::pair<TMouseButton, TPoint>> downs;
+  edit_->OnMouseDown = [&](TObject*, TMouseButton button, TShiftState, int x, int y) {
+    downs.emplace_back(button, TPoint(x, y));
+  };
+  const TPoint at = edit_->ClientToScreen(TPoint(60, 30));
+  SetCursorPos(at.X, at.Y);
+  INPUT middle[2]{};
+  middle[0].type = middle[1].type = INPUT_MOUSE;
+  middle[0].mi.dwFlags = MOUSEEVENTF_MIDDLEDOWN;
+  middle[1].mi.dwFlags = MOUSEEVENTF_MIDDLEUP;
+  SendInput(2, middle, sizeof(INPUT));
+  ASSERT_TRUE(PumpUntil([&] { return !downs.empty(); }));
+  EXPECT_EQ(downs[0].first, mbMiddle);
+  EXPECT_EQ(downs[0].second, TPoint(60, 30));
+
+  edit_->Properties()->SetMemoMode(true);
+  edit_->SetEditValue(Variant(String("ab\r\ncd\r\n")));
+  const HWND inner = Inner()->Handle();
+  for (int line = 0; line < 3; ++line) {
+    const LRESULT start = SendMessageA(inner, EM_LINEINDEX, WPARAM(line), 0);
+    EXPECT_EQ(SendMessageA(inner, EM_EXLINEFROMCHAR, 0, start), line) << line;
+  }
+  const LRESULT end = GetWindowTextLengthA(inner);
+  EXPECT_EQ(SendMessageA(inner, EM_LINELENGTH, WPARAM(end), 0), 0);
+  EXPECT_EQ(SendMessageA(inner, EM_LINELENGTH, 0, 0), 2);
+
+  edit_->Properties()->SetMemoMode(false);
+  edit_->Properties()->SetScrollBars(ssVertical);
+  String text;
+  for (int i = 0; i < 60; ++i) text += "line " + std::to_string(i) + "\r\n";
+  edit_->SetEditValue(Variant(text));
+  Pump();
+  ASSERT_TRUE(edit_->VScrollBar() && edit_->VScrollBar()->IsShown());
+  // The control scrolls by itself (a drag past its edge); its timer brings
+  // the editor's bar along.
+  IvxInnerTextEdit* native = edit_->QueryInnerTextEdit();
+  native->CallNativeWindowProc(WM_VSCROLL, SB_PAGEDOWN, 0);
+  native->CallNativeWindowProc(WM_VSCROLL, SB_PAGEDOWN, 0);
+  const int scrolled = GetScrollPos(Inner()->Handle(), SB_VERT);
+  ASSERT_GT(scrolled, 0);
+  EXPECT_NE(edit_->VScrollBar()->Position(), scrolled);
+  SendMessageA(Inner()->Handle(), WM_TIMER, 0x4711, 0);
+  EXPECT_EQ(edit_->VScrollBar()->Position(), scrolled);
 }
 
 TEST_F(RichEditTest, OffScreenRenderingMeasuresAndDrawsTheText) {
@@ -507,7 +650,19 @@ TEST_F(RichEditOleTest, TheCallbackAnswersAsTheEditorSays) {
   EXPECT_EQ(data, nullptr);
   EXPECT_EQ(callback->QueryAcceptData(nullptr, nullptr, RECO_PASTE, TRUE, nullptr), S_OK);
 
-  // The in-place frame is the form's OLE form object, with objects on.
+  // The in-place frame is the form's OLE form object, with objects on,
+  // and the shortcuts of its menu's groups 0, 2 and 4 are shared.
+  TMainMenu menu(nullptr);
+  int opened = 0;
+  TMenuItem* file = menu.Items()->Add("&File");
+  file->Add("&Open", [&](TObject*) { ++opened; })->SetShortCut(scCtrl | 'O');
+  TMenuItem* edit = menu.Items()->Add("&Edit");
+  edit->SetGroupIndex(1);
+  edit->Add("&Copy")->SetShortCut(scCtrl | 'C');
+  TMenuItem* window = menu.Items()->Add("&Window");
+  window->SetGroupIndex(2);
+  window->Add("&Next")->SetShortCut(scShift | VK_F6);
+  form_.SetMenu(&menu);
   IOleInPlaceFrame* frame = nullptr;
   IOleInPlaceUIWindow* document = nullptr;
   OLEINPLACEFRAMEINFO info{};
@@ -519,6 +674,16 @@ TEST_F(RichEditOleTest, TheCallbackAnswersAsTheEditorSays) {
   ASSERT_EQ(callback->GetInPlaceContext(&frame, &document, &info), S_OK);
   EXPECT_EQ(info.hwndFrame, form_.Handle());
   EXPECT_FALSE(info.fMDIApp);
+  ASSERT_EQ(info.cAccelEntries, 2u);
+  ACCEL shared[2]{};
+  ASSERT_EQ(CopyAcceleratorTableA(info.haccel, shared, 2), 2);
+  EXPECT_EQ(shared[0].fVirt, FVIRTKEY | FCONTROL);
+  EXPECT_EQ(shared[0].key, 'O');
+  EXPECT_EQ(shared[1].fVirt, FVIRTKEY | FSHIFT);
+  EXPECT_EQ(shared[1].key, VK_F6);
+  // The command is the menu's: it chooses the item.
+  EXPECT_TRUE(menu.DispatchCommand(shared[0].cmd));
+  EXPECT_EQ(opened, 1);
   IOleFormObject* formObject = nullptr;
   EXPECT_EQ(document->QueryInterface(IID_IOleFormObject, reinterpret_cast<void**>(&formObject)), S_OK);
   EXPECT_EQ(static_cast<IOleFormObject*>(TOleForm::Of(&form_, false)), formObject);
@@ -532,6 +697,7 @@ TEST_F(RichEditOleTest, TheCallbackAnswersAsTheEditorSays) {
   EXPECT_EQ(TOleForm::Of(&form_)->ActiveOleControl(), Inner());
   EXPECT_EQ(callback->ShowContainerUI(TRUE), S_OK);
   EXPECT_EQ(TOleForm::Of(&form_)->ActiveOleControl(), nullptr);
+  form_.SetMenu(nullptr);
   // A read-only editor's object is not activated.
   edit_->Properties()->SetReadOnly(true);
   EXPECT_EQ(callback->ShowContainerUI(FALSE), S_OK);

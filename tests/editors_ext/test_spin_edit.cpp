@@ -5,6 +5,8 @@
 // a message box when asked to.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "editors/vxEditPaint.h"
 #include "editors/vxEditViewData.h"
 #include "editors/vxEditorsModules.h"
@@ -383,6 +385,52 @@ TEST_F(SpinEdit, OutOfBoundsValueIsReportedInAMessageBox) {
   Pump();
   EXPECT_EQ(edit.GetDisplayText(), "15");
   EXPECT_TRUE(edit.FocusIsInside());
+}
+
+// A typed text that is no number of the value type is refused as the focus
+// leaves, with a message, keeping the text and the focus; Escape brings the
+// previous value back. A number beyond the bounds is forced into them.
+TEST_F(SpinEdit, ATypedTextThatIsNoNumberIsRefusedWithAMessage) {
+  std::vector<String> errors;
+  Application->OnException = [&](TObject*, const Exception& e) { errors.push_back(e.Message()); };
+  TEdit other(nullptr);
+  other.SetParent(form);
+  other.SetBounds(10, 40, 60, 21);
+  TvxSpinEditProperties* p = edit.Properties();
+  p->SetMinValue(0);
+  p->SetMaxValue(100);
+  struct Case {
+    TvxSpinEditValueType type;
+    const char* typed;
+    const char* after;  // nullptr: refused
+  } const cases[] = {
+      {vtInt, "1e5", nullptr}, {vtInt, "5-", nullptr}, {vtFloat, "1e5", "100"}, {vtInt, "500", "100"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    p->SetValueType(c.type);
+    edit.SetEditValue(Variant(int64_t(7)));
+    errors.clear();
+    edit.SetFocus();
+    Pump();
+    SelectAll();
+    real_input::Type(c.typed);
+    real_input::Key(VK_TAB);
+    real_input::PumpUntil([&] { return !errors.empty() || other.Focused(); });
+    if (c.after) {
+      EXPECT_TRUE(errors.empty());
+      EXPECT_EQ(edit.GetDisplayText(), c.after);
+      continue;
+    }
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "Invalid numeric value");
+    EXPECT_EQ(edit.GetDisplayText(), c.typed);
+    EXPECT_TRUE(edit.FocusIsInside());
+    real_input::Key(VK_ESCAPE);
+    Pump();
+    EXPECT_EQ(edit.Value().AsInt64(), 7);
+  }
+  Application->OnException = nullptr;
 }
 
 // A text given as a whole is read as a number of the value type: one that

@@ -1,14 +1,18 @@
-// The time editor under Wine with real keys: a typed digit that would take
-// its item out of range is corrected, the suffix letter that tells AM from
+// The time editor under Wine with real keys: a typed first digit that would
+// take its item out of range is corrected, a time out of range is refused
+// at exit, the suffix letter that tells AM from
 // PM picks the suffix, Up and Down spin the item under the caret, and Time
 // keeps the date of the stored value.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "editors/vxEditorsModules.h"
 #include "editors_ext/vxTimeEdit.h"
 #include "editors/vxFormats.h"
 #include "support/RealInput.h"
 #include "platform/FormatSettings.h"
+#include "platform/ui/StandardControls.h"
 
 namespace {
 
@@ -67,11 +71,64 @@ TEST_F(TimeEditControl, TypedDigitsAreCorrectedIntoTheirItemsRange) {
   const Case cases[] = {
       {0, 0, "7", "07:00:00"},                    // the 7 goes on to the second hour digit
       {9.0 / 24, 0, "2", "20:00:00"},             // 29 would be out of range: 2 then 0
-      {20.0 / 24, 1, "5", "05:00:00"},            // 25 at the second digit: the first becomes 0
+      {20.0 / 24, 1, "5", "25:00:00"},            // at the second digit: as typed, refused at exit
       {0, 3, "8", "00:08:00"},                    // minutes take 0..59
       {(13 * 60 + 45) / 1440.0, 7, "1", "13:45:01"},  // in range: as typed
   };
   for (const Case& c : cases) EXPECT_EQ(TypeAt(c.time, c.caret, c.typed), c.expected) << c.expected;
+}
+
+// A time typed out of range is never read as another one: leaving refuses
+// it with the form expected, keeps the text to correct and the focus, and
+// Escape brings the previous time back. 25:61:61 shows 25:06:16, the 6 of
+// the minutes taken as 06 as a 7 typed for the hour is 07.
+TEST_F(TimeEditControl, ATimeOutOfRangeIsRefusedWithTheExpectedForm) {
+  std::vector<String> errors;
+  Application->OnException = [&](TObject*, const Exception& e) { errors.push_back(e.Message()); };
+  TEdit other(nullptr);
+  other.SetParent(form);
+  other.SetBounds(10, 40, 60, 21);
+  struct Case {
+    bool use24Hour;
+    const char* typed;
+    const char* shown;
+    const char* expected;
+  } const cases[] = {
+      {true, "25:61:61", "25:06:16", "hh:mm:ss, hours 0-23, minutes and seconds 0-59"},
+      {false, "15:30:00", "15:30:00 PM", "hh:mm:ss AM/PM, hours 1-12, minutes and seconds 0-59"},
+  };
+  const TDateTime before = (13 * 60 + 45) / 1440.0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    edit.Properties()->SetUse24HourFormat(c.use24Hour);
+    edit.SetTime(before);
+    errors.clear();
+    edit.SetFocus();
+    Pump();
+    real_input::Key(VK_HOME);
+    Type(c.typed);
+    EXPECT_EQ(edit.GetDisplayText(), c.shown);
+    real_input::Key(VK_TAB);
+    PumpUntil([&] { return !errors.empty() || other.Focused(); });
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], String("Could not convert to time (expected ") + c.expected + ")");
+    EXPECT_TRUE(edit.FocusIsInside());
+    EXPECT_EQ(edit.GetDisplayText(), c.shown);
+    real_input::Key(VK_ESCAPE);
+    Pump();
+    EXPECT_DOUBLE_EQ(edit.Time(), before);
+  }
+  // In range, the typed time is taken.
+  edit.Properties()->SetUse24HourFormat(true);
+  edit.SetFocus();
+  Pump();
+  real_input::Key(VK_HOME);
+  Type("23:59:58");
+  real_input::Key(VK_TAB);
+  PumpUntil([&] { return !errors.empty() || other.Focused(); });
+  EXPECT_TRUE(errors.size() == 1u);
+  EXPECT_EQ(vxTimeToSeconds(edit.Time()), 23 * 3600 + 59 * 60 + 58);
+  Application->OnException = nullptr;
 }
 
 TEST_F(TimeEditControl, TwelveHourSuffixIsPickedByItsFirstLetter) {

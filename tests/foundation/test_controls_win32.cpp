@@ -801,8 +801,10 @@ struct LeaveCounter : TObject, IvxMouseTrackingCaller {
   void MouseTrackingLeave() override { ++Leaves; }
 };
 
-// A form with one windowed child, and a hook that counts the child's
-// CM_MOUSELEAVE messages and checks what they carry. Tracking compares the
+// A form with one windowed child, and a hook that counts the CM_MOUSELEAVE
+// messages the tracking sends the child (they carry the child; the
+// platform's own, sent when the system reports the leave, carry nothing and
+// are not counted). Tracking compares the
 // pointer with the child's place on the screen: the form need not show
 // (showing one costs seconds under Wine) except to take real input.
 struct TrackedForm {
@@ -821,10 +823,7 @@ struct TrackedForm {
     else
       Child->HandleNeeded();
     Hook = vxGetWindowProcController()->HookControlWindowProc(Child, [this](TMessage& m) {
-      if (m.Msg == CM_MOUSELEAVE) {
-        ++MouseLeaves;
-        EXPECT_EQ(m.LParam, reinterpret_cast<LPARAM>(Child));
-      }
+      if (m.Msg == CM_MOUSELEAVE && m.LParam == reinterpret_cast<LPARAM>(Child)) ++MouseLeaves;
       vxCallPreviousWindowProc(Hook, m);
     });
   }
@@ -872,6 +871,31 @@ TEST_F(ControlsTest, MouseLeaveArrivesWhenThePointerLeaves) {
   MoveMouseTo(TPoint(600, 600));
   EXPECT_TRUE(PumpUntil([&] { return caller.Leaves > 0; }));
   ExpectOneLeave(tracked, caller);
+}
+
+// A pointer resting on a tracked control stops the 10 ms ticks (the program
+// sleeps); the next move wakes them, and leaving after a rest, whether
+// straight out of the window or by steps inside it, still reports the leave.
+TEST_F(ControlsTest, ARestingPointerSleepsTheTrackingAndItsNextMoveWakesIt) {
+  TrackedForm tracked(true);
+  const TPoint outside(600, 600), besideChild = tracked.Child->ClientToScreen(TPoint(-10, 25));
+  for (const TPoint leaveTo : {outside, besideChild}) {
+    SCOPED_TRACE(leaveTo.X);
+    LeaveCounter caller;
+    tracked.MouseLeaves = 0;
+    tracked.Track(&caller);
+    TvxTimer* timer = vxFindMouseTrackingTimer(&caller);
+    for (int tick = 0; tick < 8; ++tick) timer->Fire();
+    EXPECT_GT(timer->Interval(), 100u) << "still ticking fast while the pointer rests";
+    MoveMouseTo(tracked.Child->ClientToScreen(TPoint(53, 25)));
+    EXPECT_TRUE(PumpUntil([&] { return timer->Interval() == 10u; }));
+    EXPECT_EQ(caller.Leaves, 0);
+    for (int tick = 0; tick < 8; ++tick) timer->Fire();
+    ASSERT_GT(timer->Interval(), 100u);
+    MoveMouseTo(leaveTo);
+    EXPECT_TRUE(PumpUntil([&] { return caller.Leaves > 0; }));
+    ExpectOneLeave(tracked, caller);
+  }
 }
 
 TEST_F(ControlsTest, DisabledControlGetsTheLeaveWithThePointerInside) {

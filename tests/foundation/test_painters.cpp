@@ -305,10 +305,11 @@ TEST(PainterDrawing, ArrowTriangleUsesTheCentredSquare) {
 TEST(PainterDrawing, CheckMarkIsAThreePixelTickGrayWhenGrayedOrDisabled) {
   PinnedColors pinned;
   const TRect box{0, 0, 13, 13};
-  Sheet checked(13, 13), grayed(13, 13), disabled(13, 13);
+  Sheet checked(13, 13), grayed(13, 13), disabled(13, 13), disabledGrayed(13, 13);
   Standard().PaintCheckBox(checked.Canvas(), box, vxbsNormal, cbsChecked);
   Standard().PaintCheckBox(grayed.Canvas(), box, vxbsNormal, cbsGrayed);
   Standard().PaintCheckBox(disabled.Canvas(), box, vxbsDisabled, cbsChecked);
+  Standard().PaintCheckBox(disabledGrayed.Canvas(), box, vxbsDisabled, cbsGrayed);
   // The standard frame: dark shadow outside, shadow inside.
   EXPECT_EQ(checked.At(0, 0), kDkShadow);
   EXPECT_EQ(checked.At(1, 1), kShadow);
@@ -326,6 +327,12 @@ TEST(PainterDrawing, CheckMarkIsAThreePixelTickGrayWhenGrayedOrDisabled) {
   EXPECT_EQ(disabled.CountIn(inside, kText), 0);
   EXPECT_EQ(disabled.CountIn(inside, kGrayText), checked.CountIn(inside, kText));
   EXPECT_EQ(disabled.At(3, 3), kFace);
+  // Disabled, a grayed box's tick fades halfway into the face: it would
+  // pass for a disabled checked box in the gray text colour.
+  EXPECT_EQ(disabledGrayed.CountIn(inside, kGrayText), 0);
+  EXPECT_EQ(disabledGrayed.At(5, 8), disabledGrayed.At(5, 7));
+  EXPECT_NE(disabledGrayed.At(5, 8), kFace);
+  EXPECT_EQ(disabledGrayed.At(3, 3), kFace);
 }
 
 // Text drawn by the painter against the canvas's own text output in the

@@ -613,6 +613,46 @@ TEST_F(FramedForm, GroupBoxPaintsItsWindowsCurrentText) {
   }
 }
 
+// A themed group box frame draws only its border: a paint clipped to a part
+// of it (a label inside changing colour) draws exactly the pixels a whole
+// paint draws there, whether the clip lies inside the frame, on its edges or
+// across a corner.
+TEST(ThemedParts, AClippedGroupBoxPaintDrawsWhatAWholePaintDrawsThere) {
+  if (!fm_themes::Enabled()) GTEST_SKIP() << "no visual styles in this prefix";
+  constexpr int w = 220, h = 140;
+  const TRect frame(0, 6, w, h);
+  auto paint = [&](const RECT* clip) {
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->SetPixelFormat(pf32bit);
+    bitmap->SetSize(w, h);
+    HDC dc = bitmap->Canvas()->Handle();
+    RECT all{0, 0, w, h};
+    HBRUSH back = CreateSolidBrush(RGB(200, 220, 240));
+    FillRect(dc, &all, back);
+    DeleteObject(back);
+    const int saved = SaveDC(dc);
+    if (clip) IntersectClipRect(dc, clip->left, clip->top, clip->right, clip->bottom);
+    EXPECT_TRUE(fm_themes::DrawPart(dc, L"BUTTON", 4 /* the group box */, 1, frame));
+    RestoreDC(dc, saved);
+    return bitmap;
+  };
+  const std::unique_ptr<TBitmap> whole = paint(nullptr);
+  const RECT clips[] = {
+      {20, 40, 200, 60},   // well inside
+      {0, 40, 200, 60},    // on the left edge
+      {20, 120, 200, h},   // on the bottom edge
+      {w - 30, 0, w, 30},  // across the top right corner
+      {2, 9, w - 2, h - 2},  // just inside the outer line
+  };
+  for (const RECT& clip : clips) {
+    const std::unique_ptr<TBitmap> part = paint(&clip);
+    for (int y = clip.top; y < clip.bottom; ++y)
+      for (int x = clip.left; x < clip.right; ++x)
+        ASSERT_EQ(At(*part, x, y), At(*whole, x, y))
+            << "clip " << clip.left << "," << clip.top << " at " << x << "," << y;
+  }
+}
+
 // Whatever the frame, nothing of an older picture stays in an edit's border
 // after its non-client paint: a shown frame fills the border by itself, and
 // without one (or with a drop button) the system paints it first.

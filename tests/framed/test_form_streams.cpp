@@ -19,9 +19,12 @@
 #include "editors/vxEditorsModules.h"
 #include "editors/vxPopupEdit.h"
 #include "editors_ext/vxEditorsExtModules.h"
+#include "editors_ext/vxBlobEdit.h"
 #include "editors_ext/vxDateEdit.h"
+#include "editors_ext/vxImage.h"
 #include "editors_ext/vxMemo.h"
 #include "editors_ext/vxRadioGroup.h"
+#include "editors_ext/vxRichEdit.h"
 #include "foundation/vxButtons.h"
 #include "foundation/vxContainer.h"
 #include "foundation/vxLookAndFeels.h"
@@ -373,7 +376,16 @@ const StreamCase kCases[] = {
     {"PushButton", TButtonClass(), nullptr},
     {"CheckBox", TCheckBoxClass(), nullptr},
     {"EditorCheckBox", TvxCheckBox::ClassInfo(),
-     [](TComponent& c, TForm&) { SetFont(static_cast<TvxCheckBox&>(c).Style()->GetFont(), "Tahoma", -12, clNavy, 0); }},
+     [](TComponent& c, TForm&) {
+       auto& box = static_cast<TvxCheckBox&>(c);
+       SetFont(box.Style()->GetFont(), "Tahoma", -12, clNavy, 0);
+       TBitmap strip;
+       strip.SetSize(18, 6);
+       box.CheckProperties()->SetGlyph(&strip);
+       box.CheckProperties()->SetValueChecked(String("Oui"));
+       box.CheckProperties()->SetValueUnchecked(7);
+       box.SetState(cbsChecked);
+     }},
     {"EditorMemo", TvxMemo::ClassInfo(),
      [](TComponent& c, TForm&) {
        auto& memo = static_cast<TvxMemo&>(c);
@@ -393,6 +405,20 @@ const StreamCase kCases[] = {
     {"EditorDateEdit", TvxDateEdit::ClassInfo(),
      [](TComponent& c, TForm&) { static_cast<TvxDateEdit&>(c).SetDate(EncodeDate(2021, 5, 11)); }},
     {"ImageComboBox", ImageComboBoxClass(), FillImageComboBox},
+    {"EditorImage", TvxImage::ClassInfo(),
+     [](TComponent& c, TForm&) {
+       auto& image = static_cast<TvxImage&>(c);
+       image.Properties()->SetGraphicClass(nullptr);
+       image.Properties()->PopupMenuLayout()->SetCustomMenuItemCaption("Rogner");
+     }},
+    {"EditorBlobEdit", TvxBlobEdit::ClassInfo(),
+     [](TComponent& c, TForm&) {
+       auto& blob = static_cast<TvxBlobEdit&>(c);
+       blob.Properties()->SetPictureGraphicClassName("TJPEGImage");
+       blob.Properties()->SetPictureFilter("JPEG|*.jpg");
+     }},
+    {"EditorRichEdit", TvxRichEdit::ClassInfo(),
+     [](TComponent& c, TForm&) { static_cast<TvxRichEdit&>(c).RichLines()->SetText("Article 1\r\nArticle 2"); }},
     {"RadioGroup", TvxRadioGroup::ClassInfo(),
      [](TComponent& c, TForm&) {
        TvxRadioGroupProperties* properties = static_cast<TvxRadioGroup&>(c).Properties();

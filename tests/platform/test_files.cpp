@@ -161,15 +161,27 @@ TEST(OsFiles, PositionedReadsAndWrites) {
 }
 
 TEST(OsFiles, PathHelpers) {
-  EXPECT_EQ(ExtractFilePath("C:\\x\\y.txt"), "C:\\x\\");
-  EXPECT_EQ(ExtractFileDir("C:\\x\\y.txt"), "C:\\x");
-  EXPECT_EQ(ExtractFileDir("C:\\y.txt"), "C:\\");
-  EXPECT_EQ(ExtractFileName("C:y.txt"), "y.txt");
   EXPECT_EQ(ExtractFileName("a/b/c.tar.gz"), "c.tar.gz");
-  EXPECT_EQ(ExtractFileExt("a.b\\c"), "");
   EXPECT_EQ(ExtractFileExt("c.tar.gz"), ".gz");
-  EXPECT_EQ(ChangeFileExt("x\\scg.qec", ".bak"), "x\\scg.bak");
-  EXPECT_EQ(ExcludeTrailingPathDelimiter("C:\\x\\"), "C:\\x");
+  EXPECT_EQ(ExtractFileDir("/x/y.txt"), "/x");
+  EXPECT_EQ(ExtractFileDir("/y.txt"), "/");
+  if (os::WindowsFileNames) {
+    EXPECT_EQ(ExtractFilePath("C:\\x\\y.txt"), "C:\\x\\");
+    EXPECT_EQ(ExtractFileDir("C:\\x\\y.txt"), "C:\\x");
+    EXPECT_EQ(ExtractFileDir("C:\\y.txt"), "C:\\");
+    EXPECT_EQ(ExtractFileName("C:y.txt"), "y.txt");
+    EXPECT_EQ(ExtractFileExt("a.b\\c"), "");
+    EXPECT_EQ(ChangeFileExt("x\\scg.qec", ".bak"), "x\\scg.bak");
+    EXPECT_EQ(ExcludeTrailingPathDelimiter("C:\\x\\"), "C:\\x");
+  } else {
+    // A backslash and a colon are characters of a name here.
+    EXPECT_EQ(ExtractFileName("d/back\\slash.txt"), "back\\slash.txt");
+    EXPECT_EQ(ExtractFilePath("d/back\\slash.txt"), "d/");
+    EXPECT_EQ(ExtractFileName("C:y.txt"), "C:y.txt");
+    EXPECT_EQ(ExtractFileExt("a.b\\c"), ".b\\c");
+    EXPECT_EQ(ExcludeTrailingPathDelimiter("x\\"), "x\\");
+    EXPECT_EQ(IncludeTrailingPathDelimiter("x\\"), "x\\/");
+  }
 }
 
 TEST(OsFiles, RandomBytesDiffer) {

@@ -16,6 +16,7 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/StandardControls.h"
 #include "platform/ui/Timers.h"
+#include "support/RealInput.h"
 #include "tools/driver/Driver.h"
 
 namespace {
@@ -457,6 +458,59 @@ class ApplicationWitness : public TComponent {
 
 // At program exit the application frees its forms, and what they own, while
 // it is still the Application and marked destroying.
+// A system EDIT made on a form with CreateWindow, which the framework knows
+// nothing of, keeps its arrow keys, and takes its place in the tab order by
+// the order the windows were made in, both ways: as in a dialog box.
+class ForeignWindowOnAForm : public ShownFormSuite<320, 160> {};
+
+TEST_F(ForeignWindowOnAForm, KeepsItsArrowsAndTakesItsPlaceInTheTabOrder) {
+  TEdit first(nullptr), last(nullptr);
+  first.SetParent(form);
+  first.SetBounds(10, 10, 100, 21);
+  first.HandleNeeded();
+  HWND plain = CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 10,
+                               40, 100, 21, form->Handle(), nullptr, GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(plain, nullptr);
+  last.SetParent(form);
+  last.SetBounds(10, 70, 100, 21);
+  last.HandleNeeded();
+  real_input::Pump();
+  auto text = [&] {
+    char buffer[64] = {};
+    GetWindowTextA(plain, buffer, sizeof buffer);
+    return std::string(buffer);
+  };
+
+  // Tabbed into from the control made before it, as a person goes.
+  first.SetFocus();
+  real_input::Pump();
+  real_input::Key(VK_TAB);
+  real_input::PumpUntil([&] { return GetFocus() == plain; });
+  ASSERT_EQ(GetFocus(), plain);
+  real_input::Type("abc");
+  real_input::Key(VK_LEFT);
+  real_input::Key(VK_LEFT);
+  real_input::Type("x");
+  real_input::Key(VK_RIGHT);
+  real_input::Type("y");
+  EXPECT_EQ(text(), "axbyc");
+  EXPECT_EQ(GetFocus(), plain);
+
+  const struct {
+    bool shift;
+    HWND focus;
+  } steps[] = {{false, last.Handle()}, {true, plain}, {true, first.Handle()}};
+  for (const auto& step : steps) {
+    if (step.shift)
+      real_input::Chord(VK_SHIFT, VK_TAB);
+    else
+      real_input::Key(VK_TAB);
+    real_input::PumpUntil([&] { return GetFocus() == step.focus; });
+    EXPECT_EQ(GetFocus(), step.focus) << (step.shift ? "Shift+Tab" : "Tab");
+  }
+  DestroyWindow(plain);
+}
+
 TEST(ApplicationDeathTest, FreesItsFormsWhileStillTheApplication) {
   EXPECT_EXIT(
       {

@@ -309,8 +309,12 @@ TEST_F(InnerShellListViewTest, ABurstOfChangesReloadsAFewTimes) {
   int reloads = 0;
   const TWndMethod listProc = list_->WindowProc();
   list_->SetWindowProc([&](TMessage& m) {
+    // A big folder comes twice, empty at once and then whole from the
+    // loader: one reload.
+    const int before = reloads;
     if (m.Msg == VXSM_ITEMSFETCHED) ++reloads;
     listProc(m);
+    if (m.Msg == VXSM_FOLDERLOADED && reloads > before) --reloads;
   });
   const int kFiles = BurstFiles();
   const std::wstring folder = folder_;
@@ -332,6 +336,7 @@ TEST_F(InnerShellListViewTest, ABurstOfChangesReloadsAFewTimes) {
   Pump();
   // The last changes wait for a period that may be seconds long.
   if (list_->ReloadPending()) SendMessageA(list_->Handle(), WM_TIMER, TvxShellChangeCoalescer::TimerId, 0);
+  ASSERT_TRUE(PumpUntil([&] { return !list_->FolderLoading(); })) << "the folder was not loaded whole";
   std::printf("%d shell changes in %lu ms, %d reloads\n", changes_, burst, reloads);
   EXPECT_EQ(changes_, kFiles);
   EXPECT_GE(reloads, 1);

@@ -2,6 +2,8 @@
 // folder; the item kinds a parse or an enumeration accepts.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "shell/vxShellListViewText.h"
 
 namespace {
@@ -46,6 +48,18 @@ TEST(PathText, ClassifiesAndCompletesAgainstABase) {
        "::{63BE9ADB-E4B5-4623-96AA-57440B4EF5A8}\\A\\B"},
       {"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}", "", false, spkParsingName,
        "::{20D04FE0-3AEA-1069-A2D8-08002B30309D}"},
+      // "." and ".." resolved; one above the root is refused, text kept.
+      {"C:\\WATCH\\..\\BIG", "", false, spkAbsolute, "C:\\BIG"},
+      {"C:\\A\\.\\B\\..\\..\\C\\", "", false, spkAbsolute, "C:\\C"},
+      {"C:\\A\\..", "", false, spkAbsolute, "C:\\"},
+      {"C:\\..", "", false, spkInvalid, "C:\\.."},
+      {"C:\\A\\..\\..\\B", "", false, spkInvalid, "C:\\A\\..\\..\\B"},
+      {"\\\\SERVER\\SHARE\\A\\..\\B", "", false, spkNetwork, "\\\\SERVER\\SHARE\\B"},
+      {"\\\\SERVER\\SHARE\\..", "", false, spkInvalid, "\\\\SERVER\\SHARE\\.."},
+      {"..\\SYSTEM", "C:\\WINDOWS", true, spkAbsolute, "C:\\SYSTEM"},
+      {"A\\..\\B", "C:\\WINDOWS", true, spkAbsolute, "C:\\WINDOWS\\B"},
+      {"..", "::{20D04FE0-3AEA-1069-A2D8-08002B30309D}", true, spkInvalid, ".."},
+      {"a.b\\...", "C:\\WINDOWS", true, spkRelative, "a.b\\..."},
       // 39 characters that begin like a parsing name.
       {"::{20D04FE0-3AEA-1069-A2D8-08002B30309D", "", false, spkRelative, "::{20D04FE0-3AEA-1069-A2D8-08002B30309D"},
   };
@@ -54,6 +68,16 @@ TEST(PathText, ClassifiesAndCompletesAgainstABase) {
     EXPECT_EQ(vxShellClassifyPath(text, c.base, c.resolve), c.kind) << c.text << " against " << c.base;
     EXPECT_EQ(text, c.result) << c.text << " against " << c.base;
   }
+}
+
+TEST(PathText, ItemNamesThatNameNoFileAreRefused) {
+  for (const char* name : {"a.txt", "Zeta", "console", "con_d", "COM0", "LPT10", "a b", ".hidden", "\xC9t\xE9"})
+    EXPECT_TRUE(vxShellIsValidItemName(name)) << name;
+  for (const char* name : {"", "a<b", "a>b", "a:b", "a/b", "a\\b", "a*", "a?", "a|b", "a\"b", "tab\there", "end.",
+                           "end ", "con", "CON", "Con.txt", "nul.tar.gz", "aux ", "com1", "LPT9.log", "prn"})
+    EXPECT_FALSE(vxShellIsValidItemName(name)) << name;
+  EXPECT_TRUE(vxShellIsValidItemName(std::string(255, 'n')));
+  EXPECT_FALSE(vxShellIsValidItemName(std::string(256, 'n')));
 }
 
 TEST(PathText, KindsMatchAttributesAndGiveEnumerationFlags) {

@@ -3,12 +3,23 @@
 // display text of a list, and names the ANSI code page cannot carry.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "ShellFixture.h"
 #include "shell/vxShellListView.h"
 
 namespace {
 
 constexpr TvxShellObjectKinds AllKinds = skFolders | skNonFolders;
+
+// A drive letter the machine does not have.
+String MissingDrive() {
+  const DWORD drives = GetLogicalDrives();
+  for (char letter = 'Q'; letter <= 'Y'; ++letter)
+    if (!(drives & (1u << (letter - 'A')))) return String(1, letter);
+  return "B";
+}
 
 class ShellPathText : public testing::Test {
  protected:
@@ -59,12 +70,37 @@ TEST_F(ShellPathText, TypedPathsResolveAgainstTheRoot) {
       {"C:\\windows", AllKinds, false, L"C:\\windows"},
       {"C:\\windows", AllKinds, true, L""},
       {root + "\\Beta\\Inner", AllKinds, true, Tree().Path(L"Beta\\Inner")},
+      // Dots resolved; a climb above the drive's root names nothing.
+      {root + "\\Beta\\..\\alpha", AllKinds, false, Tree().Path(L"alpha")},
+      {root + "\\Beta\\.\\Inner\\..", AllKinds, false, Tree().Path(L"Beta")},
+      {"Beta\\..\\alpha", AllKinds, false, Tree().Path(L"alpha")},
+      {"C:\\..\\windows", AllKinds, false, L""},
+      // A drive the machine lacks, and a missing folder, name nothing.
+      {MissingDrive() + ":\\", AllKinds, false, L""},
+      {MissingDrive() + ":\\Data", AllKinds, false, L""},
+      {root + "\\Missing\\..\\Beta", AllKinds, false, Tree().Path(L"Beta")},
   };
   for (const Case& c : cases) {
     std::wstring found = Resolve(c.text, c.kinds, c.below);
     // Paths compare without letter case (the shell may spell C: as c:).
     EXPECT_EQ(_wcsicmp(found.c_str(), c.path.c_str()), 0) << c.text << " gave " << String(found.begin(), found.end());
   }
+}
+
+// A folder deeper than MAX_PATH is asked of the file system in the long
+// form: it exists.
+TEST_F(ShellPathText, AFolderPastMaxPathIsFound) {
+  std::wstring deep = L"\\\\?\\" + Tree().Root();
+  std::vector<std::wstring> made;
+  while (deep.size() < 4 + MAX_PATH + 20) {
+    deep += L"\\" + std::wstring(40, L'd');
+    ASSERT_TRUE(CreateDirectoryW(deep.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+    made.push_back(deep);
+  }
+  const std::wstring plain = deep.substr(4);
+  EXPECT_TRUE(vxShellPathExists(String(plain.begin(), plain.end())));
+  EXPECT_FALSE(vxShellPathExists(String(plain.begin(), plain.end()) + "\\none"));
+  for (auto it = made.rbegin(); it != made.rend(); ++it) RemoveDirectoryW(it->c_str());
 }
 
 TEST_F(ShellPathText, NamesOutsideTheCodePageRoundTripThroughShortPaths) {

@@ -118,6 +118,22 @@ TEST_F(ShellComboTest, TheTreeFillsWhenTheDropDownFirstOpens) {
   EXPECT_EQ(PopupTree()->Selected()->Text(), "A");
 }
 
+// While its shown popup's window is disabled (a dialog of the shell over
+// it), a click or a character in the text opens no popup; otherwise they
+// may.
+TEST_F(ShellComboTest, TheTextOpensNoPopupWhileTheShownOneIsDisabled) {
+  EXPECT_TRUE(combo_->CanTextEditOpenPopup());
+  Open();
+  EXPECT_TRUE(combo_->CanTextEditOpenPopup());
+  EnableWindow(combo_->PopupWindow()->Handle(), FALSE);
+  EXPECT_FALSE(combo_->CanTextEditOpenPopup());
+  EnableWindow(combo_->PopupWindow()->Handle(), TRUE);
+  EXPECT_TRUE(combo_->CanTextEditOpenPopup());
+  Key(VK_ESCAPE);
+  ASSERT_TRUE(Closed());
+  EXPECT_TRUE(combo_->CanTextEditOpenPopup());
+}
+
 // From the desktop, an item without a file-system path is stored as a
 // name path of its display names and shown by its name.
 TEST_F(ShellComboTest, AFolderWithoutAPathIsStoredAsANamePath) {
@@ -302,6 +318,19 @@ TEST(ShellComboModule, OffersItsPropertiesClassWhileItRuns) {
   EXPECT_EQ(vxRegisteredEditPropertiesList().IndexOf(properties), -1);
   vxShellComboBoxInitialize();
   EXPECT_GE(vxRegisteredEditPropertiesList().IndexOf(properties), 0);
+}
+
+// Ctrl+A in the box's edit selects the whole text: what is typed next
+// replaces it.
+TEST_F(ShellComboTest, CtrlASelectsTheWholeText) {
+  combo_->SetText(Path(L"\\Root\\A"));
+  combo_->SetFocus();
+  Pump();
+  ASSERT_FALSE(combo_->Text().empty());
+  real_input::Key(VK_END);
+  real_input::Chord(VK_CONTROL, 'A');
+  real_input::Type("x");
+  EXPECT_EQ(combo_->Text(), "x");
 }
 
 }  // namespace

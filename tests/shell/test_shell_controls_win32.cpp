@@ -903,4 +903,214 @@ TEST(ShellTreeViewStream, PublishedPropertiesGoThroughAFormStream) {
   EXPECT_TRUE(tree->TreeHotTrack());
 }
 
+// A list's rows as their captions: the selected ones and the focused one.
+struct TRows {
+  std::vector<String> Selected;
+  String Focused;
+  bool operator==(const TRows&) const = default;
+};
+
+void PrintTo(const TRows& rows, std::ostream* out) {
+  *out << "selected:";
+  for (const String& s : rows.Selected) *out << " " << s;
+  *out << ", focused: " << rows.Focused;
+}
+
+class ShellListLoadTest : public ShellControlsTest {
+ protected:
+  TRows Rows() {
+    TRows rows;
+    HWND list = InnerList()->Handle();
+    for (int i = ListView_GetNextItem(list, -1, LVNI_SELECTED); i >= 0; i = ListView_GetNextItem(list, i, LVNI_SELECTED))
+      rows.Selected.push_back(InnerList()->Items()->Item(i)->Caption());
+    const int focused = ListView_GetNextItem(list, -1, LVNI_FOCUSED);
+    if (focused >= 0) rows.Focused = InnerList()->Items()->Item(focused)->Caption();
+    return rows;
+  }
+  // The change the shell was told of makes the list reload now, not when
+  // the coalescing timer fires.
+  void ReloadOnChange() {
+    ASSERT_TRUE(PumpUntil([&] { return InnerList()->ReloadPending(); })) << "the change was not heard";
+    SendMessageA(InnerList()->Handle(), WM_TIMER, TvxShellChangeCoalescer::TimerId, 0);
+    ASSERT_TRUE(PumpUntil([&] { return !InnerList()->FolderLoading(); })) << "the folder was not loaded";
+  }
+  void MakeBig() {
+    CreateDirectoryW(Path(L"Big").c_str(), nullptr);
+    for (int i = 0; i < kBig; ++i) {
+      wchar_t name[24];
+      wsprintfW(name, L"Big\\f%03d.txt", i);
+      MakeFile(Path(name));
+    }
+  }
+  static constexpr int kBig = TvxCustomInnerShellListView::SyncLoadLimit + 100;
+};
+
+// A folder too big to load on the UI thread shows empty at once and whole
+// once its loader is done; a refresh, by F5 or after a change, keeps the
+// rows selected and focused with the mouse, in a small folder and in a
+// big one.
+TEST_F(ShellListLoadTest, ABigFolderComesFromItsLoaderAndARefreshKeepsTheSelection) {
+  MakeBig();
+  InnerList()->SetMultiSelect(true);
+  Pump();
+  TOwnedPidl big = TShellTree::ParsePath(Path(L"Big"));
+  InnerList()->Navigate(big.get());
+  EXPECT_TRUE(InnerList()->FolderLoading());
+  EXPECT_EQ(InnerList()->Items()->Count(), 0);
+  ASSERT_TRUE(PumpUntil([&] { return !InnerList()->FolderLoading(); })) << "the loader gave nothing";
+  ASSERT_EQ(InnerList()->Items()->Count(), kBig);
+  EXPECT_EQ(InnerList()->Items()->Item(0)->Caption(), "f000.txt");
+  EXPECT_EQ(InnerList()->Items()->Item(kBig - 1)->Caption(), "f" + std::to_string(kBig - 1) + ".txt");
+
+  InnerList()->SetFocus();
+  // Row 3 chosen, then row 5 added, by keys.
+  real_input::Key(VK_HOME);
+  for (int i = 0; i < 3; ++i) real_input::Key(VK_DOWN);
+  real_input::Chord(VK_CONTROL, VK_DOWN);
+  real_input::Chord(VK_CONTROL, VK_DOWN);
+  real_input::Chord(VK_CONTROL, VK_SPACE);
+  const TRows chosen{{"f003.txt", "f005.txt"}, "f005.txt"};
+  ASSERT_EQ(Rows(), chosen);
+  // A file that comes first moves every row down by one.
+  MakeFile(Path(L"Big\\e.txt"));
+  real_input::Key(VK_F5);
+  ASSERT_TRUE(PumpUntil([&] { return !InnerList()->FolderLoading() && InnerList()->Items()->Count() == kBig + 1; }))
+      << "F5 did not reload";
+  EXPECT_EQ(Rows(), chosen);
+  EXPECT_EQ(ListView_GetNextItem(InnerList()->Handle(), -1, LVNI_FOCUSED), 6);
+  ASSERT_TRUE(DeleteFileW(Path(L"Big\\e.txt").c_str()));
+  SHChangeNotify(SHCNE_DELETE, SHCNF_PATHW, Path(L"Big\\e.txt").c_str(), nullptr);
+  ReloadOnChange();
+  EXPECT_EQ(InnerList()->Items()->Count(), kBig);
+  EXPECT_EQ(Rows(), chosen);
+
+  // A small folder, loaded on the UI thread: a file written there.
+  ShowFolder(Path(L"A"));
+  ASSERT_EQ(Captions(), (std::vector<String>{"a1.txt", "a2.txt"}));
+  real_input::Key(VK_HOME);
+  real_input::Key(VK_DOWN);
+  real_input::Key(VK_UP);
+  real_input::Chord(VK_SHIFT, VK_DOWN);
+  MakeFile(Path(L"A\\a0.txt"));
+  SHChangeNotify(SHCNE_CREATE, SHCNF_PATHW, Path(L"A\\a0.txt").c_str(), nullptr);
+  ReloadOnChange();
+  EXPECT_EQ(Captions(), (std::vector<String>{"a0.txt", "a1.txt", "a2.txt"}));
+  EXPECT_EQ(Rows(), (TRows{{"a1.txt", "a2.txt"}, "a2.txt"}));
+}
+
+// A click on another folder while a big one loads shows that folder; the
+// load given up never comes in over it.
+TEST_F(ShellListLoadTest, AClickWhileABigFolderLoadsIsAnsweredAndTheLoadGivenUp) {
+  MakeBig();
+  InnerTree()->SetFocus();
+  SendMessageA(InnerTree()->Handle(), VXSM_OPTIONSCHANGED, 0, 0);
+  Pump();
+  Top()->Expand(false);
+  TTreeNode* bigNode = Child(Top(), "Big");
+  ASSERT_NE(bigNode, nullptr);
+  const auto nodePoint = [&](TTreeNode* node) {
+    const TRect r = node->DisplayRect(true);
+    return InnerTree()->ClientToScreen(TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+  };
+  const TPoint a = nodePoint(Child(Top(), "A"));
+  MouseTo(nodePoint(bigNode), true);
+  Pump();
+  MouseTo(a, true);
+  Pump();
+  ASSERT_TRUE(PumpUntil([&] { return Captions() == std::vector<String>{"a1.txt", "a2.txt"}; }))
+      << "the list did not follow the second click";
+  EXPECT_FALSE(InnerList()->FolderLoading());
+  // Whatever the loader had posted is dropped.
+  for (int i = 0; i < 20; ++i) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    Application->ProcessMessages();
+  }
+  EXPECT_EQ(Captions(), (std::vector<String>{"a1.txt", "a2.txt"}));
+}
+
+// Answers the message boxes this thread shows with Enter (real input),
+// keeping their texts.
+class TMessageBoxAnswers {
+ public:
+  TMessageBoxAnswers() { timer_ = SetTimer(nullptr, 0, 30, &TMessageBoxAnswers::Tick); }
+  ~TMessageBoxAnswers() { KillTimer(nullptr, timer_); }
+  static std::vector<std::string>& Texts() {
+    static std::vector<std::string> texts;
+    return texts;
+  }
+
+ private:
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    HWND box = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND w, LPARAM p) {
+          char name[16] = {};
+          GetClassNameA(w, name, sizeof(name));
+          if (std::string(name) != "#32770" || !IsWindowVisible(w)) return TRUE;
+          *reinterpret_cast<HWND*>(p) = w;
+          return FALSE;
+        },
+        LPARAM(&box));
+    // A box answered may take a while to close; the next one comes after
+    // a look that finds none.
+    static HWND answered = nullptr;
+    if (!box) answered = nullptr;
+    if (!box || box == answered) return;
+    answered = box;
+    char text[512] = {};
+    GetDlgItemTextA(box, 0xFFFF, text, sizeof(text));
+    Texts().push_back(text);
+    SetForegroundWindow(box);
+    INPUT keys[2] = {};
+    keys[0].type = keys[1].type = INPUT_KEYBOARD;
+    keys[0].ki.wVk = keys[1].ki.wVk = VK_RETURN;
+    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, keys, sizeof(INPUT));
+  }
+  UINT_PTR timer_ = 0;
+};
+
+// A name typed in place that no file can take, or that another file has,
+// is refused with a message and nothing changes.
+TEST_F(ShellControlsTest, ABadNameTypedInPlaceIsRefusedWithAMessage) {
+  ShowFolder(Path(L"A"));
+  SetForegroundWindow(form_->Handle());
+  InnerList()->SetFocus();
+  InnerList()->SetItemIndex(0);
+  Pump();
+  std::unique_ptr<TMessageBoxAnswers> answers;
+  struct Case {
+    const char* name;
+    const char* why;  // a part of the message; nullptr: renamed
+  };
+  const Case cases[] = {
+      {"a<b", "pas valide"}, {"con", "pas valide"}, {"nul.txt", "pas valide"}, {"end.", "pas valide"},
+      {"a2.txt", "existe d\xE9j\xE0"}, {"A2.TXT", "existe d\xE9j\xE0"}, {"b1.txt", nullptr},
+  };
+  for (const Case& c : cases) {
+    TMessageBoxAnswers::Texts().clear();
+    HWND edit = ListView_EditLabel(InnerList()->Handle(), 0);
+    ASSERT_NE(edit, nullptr);
+    SetWindowTextA(edit, c.name);
+    if (!answers) answers = std::make_unique<TMessageBoxAnswers>();
+    real_input::Key(VK_RETURN);
+    if (c.why) {
+      ASSERT_TRUE(PumpUntil([&] { return !TMessageBoxAnswers::Texts().empty(); })) << c.name << ": no message";
+      EXPECT_NE(TMessageBoxAnswers::Texts()[0].find(c.why), std::string::npos) << TMessageBoxAnswers::Texts()[0];
+      EXPECT_NE(TMessageBoxAnswers::Texts()[0].find(c.name), std::string::npos) << TMessageBoxAnswers::Texts()[0];
+      EXPECT_TRUE(Exists(Path(L"A\\a1.txt"))) << c.name;
+      EXPECT_TRUE(Exists(Path(L"A\\a2.txt"))) << c.name;
+    } else {
+      ASSERT_TRUE(PumpUntil([&] { return Exists(Path(L"A\\b1.txt")); })) << "not renamed";
+      EXPECT_FALSE(Exists(Path(L"A\\a1.txt")));
+      EXPECT_TRUE(TMessageBoxAnswers::Texts().empty());
+    }
+    SetForegroundWindow(form_->Handle());
+    InnerList()->SetFocus();
+    Pump();
+    ASSERT_EQ(InnerList()->ItemIndex(), 0);
+  }
+}
+
 }  // namespace

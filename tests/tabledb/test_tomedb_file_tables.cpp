@@ -480,6 +480,40 @@ TEST(TomeDBFileTables, WritersSeeEachOthersChanges) {
   EXPECT_TRUE(CheckTomeDatabase(file, "").empty());
 }
 
+// A writer that only appended since another's last write leaves that one
+// to take in its new records alone; what it then holds is what a whole
+// load of the file gives, in every order: keys in order and out of it,
+// equal keys, and deleted records in the chains between them.
+TEST(TomeDBFileTables, AnotherWritersAppendsAreTakenInAsAWholeLoadWould) {
+  TempDir dir;
+  const String file = dir.File("appended.tdb");
+  MakeDatabase(file, R"(
+table T
+  field Id autoinc
+  field Key integer
+  field Name string 12
+  index ById Id primary
+  index ByKey Key
+  index ByName Name unique descending
+)");
+  OpenTable a(file, "T"), b(file, "T");
+  std::mt19937 random(11);
+  int serial = 0;
+  const auto append = [&](TTomeTableIO& table) {
+    Row(table).Set<int32_t>("Key", int32_t(random() % 7)).SetText("Name", IntToStr(serial++)).Append();
+  };
+  for (int round = 0; round < 60; ++round) {
+    SCOPED_TRACE(round);
+    append(a.table);
+    if (round % 9 == 4) a.table.DeleteRecord(int(random() % a.table.IndexList(0).size()), false);
+    for (int k = int(random() % 4); k >= 0; --k) append(b.table);  // 1 to 4 records a has not seen
+    append(a.table);
+    OpenTable whole(file, "T");
+    EXPECT_EQ(Orders(a.table), Orders(whole.table));
+  }
+  EXPECT_EQ(CheckTomeDatabase(file, ""), std::vector<String>{});
+}
+
 constexpr char kCoded[] = R"(
 compress ZLIB
 encrypt Blowfish 1

@@ -158,4 +158,14 @@ struct OpenTable {
   TTomeTableIO table;
 };
 
+// The record numbers of each list of the table, natural order first.
+inline std::vector<std::vector<int32_t>> Orders(TTomeTableIO& table) {
+  std::vector<std::vector<int32_t>> orders;
+  for (int listNo = 0; listNo <= table.IndexDefs().Count(); ++listNo) {
+    std::vector<int32_t>& order = orders.emplace_back();
+    for (const TRecordPosition& p : table.IndexList(listNo)) order.push_back(p.RecNo);
+  }
+  return orders;
+}
+
 }  // namespace tomedb_test

@@ -142,6 +142,10 @@ TEST(TomeDBInterrupted, AWriterKilledBeforeAnyOfItsWritesLosesOnlyTheRowItWasApp
   for (int k = 1;; ++k) {
     SCOPED_TRACE("killed before write " + IntToStr(k));
     CopyFile(base, file);
+    // A writer beside the killed one, with every order loaded, which takes
+    // in what the killed one and the next writer left.
+    OpenTable beside(file, "T", "pw");
+    for (int listNo = 0; listNo <= 2; ++listNo) beside.table.IndexList(listNo);
     ChildProcess child("TomeDBInterruptedChild.AppendUntilKilled",
                        {"QE_TOMEDB_FILE=" + file, "QE_TOMEDB_KILL_AT=" + IntToStr(k)});
     const int code = child.Wait();
@@ -153,6 +157,10 @@ TEST(TomeDBInterrupted, AWriterKilledBeforeAnyOfItsWritesLosesOnlyTheRowItWasApp
     ExpectRowsThenAppend(file, returned, &rows);
     if (rows > returned) ++committed;
     killedAt = k;
+    AppendRow(beside.table, rows + 1);
+    OpenTable whole(file, "T", "pw");
+    EXPECT_EQ(Orders(beside.table), Orders(whole.table));
+    EXPECT_EQ(CheckTomeDatabase(file, "pw"), std::vector<String>{});
   }
   // Each append makes several writes: the kills hit every one of them,
   // among them the link that follows each append's table header.

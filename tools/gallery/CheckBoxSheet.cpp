@@ -4,6 +4,7 @@
 // checked, grayed, disabled and transparent over a picture.
 #include <iterator>
 #include <memory>
+#include <utility>
 #include <optional>
 #include <vector>
 
@@ -52,9 +53,11 @@ const bool checkBoxRegistered = gallery::RegisterSheet("checkbox", [](TForm* pag
   for (const NamedLook& look : kLooks) {
     auto* box = new TvxCheckBox(holder);
     ApplyLook(box->Style()->GetLookAndFeel(), look);
-    painters.push_back(box->CheckPainter());
+    box->CheckRect();  // lays the view info out
+    const TvxCustomCheckBoxViewInfo* info = box->CheckViewInfo();
+    painters.push_back(info->SquarePainter());
     std::optional<TvxCheckBoxFrame> frame;
-    if (box->DrawsOwnSquare()) {
+    if (!info->SkinPainter && !info->NativeStyle) {
       frame.emplace();
       frame->Style = static_cast<TvxCustomEditStyle*>(box->Style())->GetEditBorderStyle();
     }
@@ -128,6 +131,77 @@ const bool checkBoxRegistered = gallery::RegisterSheet("checkbox", [](TForm* pag
       if (i == 4) box->SetTransparent(true);
     }
   }
+  // Boxes painted in place by a host through the view info, without a
+  // control (unchecked, checked, grayed), then boxes that size themselves
+  // to a wrapped caption and one with the square on the right.
+  const int hostTop = liveTop + 20 + kLooksCount * 30 + 8;
+  new TPaintedArea(page, TRect(0, hostTop, gallery::kPageWidth, hostTop + 16), [](TCanvas* c) {
+    Caption(c, 4, 2, "Painted in place by a host: unchecked, checked, grayed;  auto size with MultiLine;  right aligned");
+  });
+  for (int look = 0; look < kLooksCount; ++look) {
+    const int y = hostTop + 20 + look * 44;
+    auto* panel = new TPanel(page);
+    panel->SetParent(page);
+    panel->SetBounds(4, y, gallery::kPageWidth - 8, 42);
+    panel->SetBevelOuter(bvNone);
+    TColor face = clBtnFace;
+    if (*kLooks[look].Skin) {
+      TvxLookAndFeelPainterClass skin = nullptr;
+      vxGetStylePainterRegistry()->FindPainterByName(kLooks[look].Skin, skin);
+      if (skin) face = skin->ContentColor();
+      panel->SetColor(face);
+    }
+    auto* source = new TvxCheckBox(holder);
+    auto style = std::make_shared<TvxCustomEditStyle>(nullptr, cssNormal, nullptr, true);
+    style->SetColor(face);
+    ApplyLook(style->GetLookAndFeel(), kLooks[look]);
+    new TPaintedArea(panel, Bounds(0, 0, 3 * 44, 42), [source, style](TCanvas* c) {
+      TvxCanvas canvas(c);
+      for (int state = 0; state < 3; ++state) {
+        TvxCustomCheckBoxProperties* properties = source->CheckProperties();
+        std::unique_ptr<TvxCustomEditViewInfo> info = properties->GetEditViewInfoClass()();
+        std::unique_ptr<TvxCustomEditViewData> data = properties->CreateViewDataObject(style.get(), true);
+        data->ApplyValueToViewInfo(&canvas, properties->StateValue(state), *info);
+        data->FillViewInfo(&canvas, Bounds(state * 44, 0, 40, 24), TPoint(-1, -1), 0, 0, *info, false);
+        info->Draw(&canvas);
+      }
+    });
+    auto* wrapped = new TvxCheckBox(page);
+    wrapped->SetParent(panel);
+    wrapped->SetTabStop(false);
+    ApplyLook(wrapped->Style()->GetLookAndFeel(), kLooks[look]);
+    wrapped->CheckProperties()->SetMultiLine(true);
+    wrapped->SetBounds(150, 0, 190, 20);
+    wrapped->SetCaption("J'accepte le contrat d'utilisation et ses conditions");
+    wrapped->SetState(cbsChecked);
+    auto* right = new TvxCheckBox(page);
+    right->SetParent(panel);
+    right->SetTabStop(false);
+    ApplyLook(right->Style()->GetLookAndFeel(), kLooks[look]);
+    right->CheckProperties()->GetAlignment()->SetHorz(taRightJustify);
+    right->SetBounds(360, 0, 160, 20);
+    right->SetCaption("&Right aligned");
+    if (!*kLooks[look].Skin) continue;
+    // The skin's boxes on a light parent: the caption must read there too,
+    // painted by the box and seen through it.
+    auto* light = new TPanel(page);
+    light->SetParent(panel);
+    light->SetBounds(540, 0, 440, 40);
+    light->SetBevelOuter(bvNone);
+    light->SetColor(TColor(RGB(0xF5, 0xF5, 0xF5)));
+    for (int i = 0; i < 2; ++i) {
+      auto* box = new TvxCheckBox(page);
+      box->SetParent(light);
+      box->SetTabStop(false);
+      ApplyLook(box->Style()->GetLookAndFeel(), kLooks[look]);
+      box->SetBounds(8 + i * 210, 8, 200, 20);
+      box->SetCaption(i ? "On a light form, &transparent" : "On a light &form");
+      box->SetTransparent(i == 1);
+      box->SetState(cbsChecked);
+    }
+  }
+  gallery::ExpectDifferent(Bounds(4, hostTop + 20, 40, 24), Bounds(48, hostTop + 20, 40, 24),
+                           "in place: unchecked and checked");
 });
 
 }  // namespace check_box_sheet

@@ -106,6 +106,13 @@ void ExpectDifferent(const TRect& a, const TRect& b, const String& what) {
   Probes().push_back(String(line) + what);
 }
 
+void ExpectReadable(const TRect& text, double needed, const String& what) {
+  char line[96];
+  std::snprintf(line, sizeof line, "readable %d %d %d %d %.2f ", text.Left, text.Top, text.Width(), text.Height(),
+                needed);
+  Probes().push_back(String(line) + what);
+}
+
 void Caption(TCanvas* canvas, int x, int y, const String& text) {
   canvas->Font()->SetName("Tahoma");
   canvas->Font()->SetHeight(-11);

@@ -49,6 +49,10 @@ class TPaintedArea : public TGraphicControl {
 // the sheet being built, in page coordinates, different: the pairs go into
 // "<sheet>.probes.txt" beside the sheet. What names the pair in a failure.
 void ExpectDifferent(const TRect& a, const TRect& b, const String& what);
+// Asks the check to find the text in an area of the sheet being built (page
+// coordinates) readable: at least the contrast needed
+// (tools/ColorContrast.h) against what lies behind it.
+void ExpectReadable(const TRect& text, double needed, const String& what);
 
 // The Office 2003 colours of the blue scheme while owner lives, the
 // system's again when it goes.

@@ -5,6 +5,9 @@
 //   of areas of that sheet that must differ (a grayed check box against an
 //   unchecked one, an edit button with its glyph against a plain one), one
 //   pair a line: "ax ay aw ah bx by bw bh what".
+// - A line "readable x y w h needed what" asks the text in that area to
+//   read: its contrast against what lies behind it (tools/ColorContrast.h)
+//   at least needed.
 // - Every two skins' sheets ("skin_<name>.png") must differ in at least
 //   kMinSkinDifference of their pixels, so that no skin passes for another.
 #include <cstdio>
@@ -17,6 +20,7 @@
 #include <vector>
 
 #include "skins/vdSkinPng.h"
+#include "tools/ColorContrast.h"
 
 namespace {
 
@@ -57,6 +61,36 @@ bool AreasDiffer(const TvdSkinPixels& sheet, const TArea& a, const TArea& b) {
   return false;
 }
 
+// A sheet as the contrast measure reads pictures.
+struct TSheetPicture {
+  const TvdSkinPixels& Sheet;
+  int Width, Height;
+  uint32_t At(int x, int y) const {
+    const uint8_t* p = &Sheet.Rgba[(size_t(y) * Sheet.Width + x) * 4];
+    return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+  }
+};
+
+// A readability probe's fault, or an empty string.
+std::string CheckReadable(const TvdSkinPixels& sheet, const std::string& line) {
+  std::istringstream in(line.substr(std::string("readable ").size()));
+  TArea a{};
+  double needed = 0;
+  in >> a.X >> a.Y >> a.W >> a.H >> needed;
+  std::string what;
+  std::getline(in >> std::ws, what);
+  if (in.fail() && !in.eof()) throw std::runtime_error("bad probe line: " + line);
+  const colorcontrast::Reading reading =
+      colorcontrast::Read(TSheetPicture{sheet, sheet.Width, sheet.Height}, a.X, a.Y, a.X + a.W, a.Y + a.H);
+  char fault[160] = "";
+  if (!reading.HasText)
+    std::snprintf(fault, sizeof fault, "no text in %s", what.c_str());
+  else if (reading.Contrast < needed)
+    std::snprintf(fault, sizeof fault, "%s reads at %.2f:1 on #%06X", what.c_str(), reading.Contrast,
+                  reading.Background);
+  return fault;
+}
+
 double DifferentShare(const TvdSkinPixels& a, const TvdSkinPixels& b) {
   if (a.Width != b.Width || a.Height != b.Height) return 1;
   size_t differ = 0;
@@ -76,6 +110,13 @@ int CheckProbes(const fs::path& dir) {
     std::ifstream probes(entry.path());
     std::string line;
     while (std::getline(probes, line)) {
+      if (line.rfind("readable ", 0) == 0) {
+        const std::string fault = CheckReadable(sheet, line);
+        if (fault.empty()) continue;
+        std::fprintf(stderr, "%s: %s\n", sheetName.c_str(), fault.c_str());
+        ++faults;
+        continue;
+      }
       std::istringstream in(line);
       TArea a{}, b{};
       in >> a.X >> a.Y >> a.W >> a.H >> b.X >> b.Y >> b.W >> b.H;

@@ -3,8 +3,10 @@
 #include "tools/gallery/PainterSheet.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
+#include "foundation/vxGraphicsBlend.h"
 #include "tools/gallery/Gallery.h"
 
 namespace gallery {
@@ -18,14 +20,50 @@ struct TElement {
   const char* Name;
   int Width, Height, Variants;
   TDrawVariant Draw;
-  // Variants v and v + PairOffset must look different for v below
-  // PairCount; What names such a pair.
-  int PairOffset = 0, PairCount = 0;
-  const char* What = "";
+  // Variants that must look different: each run of pairs v and v + Offset
+  // for v from First on, Count of them; What names the run.
+  struct TPairs {
+    int First, Offset, Count;
+    const char* What;
+  };
+  std::vector<TPairs> Pairs = {};
 };
 
 const TvxButtonState kStates[] = {vxbsDefault, vxbsNormal, vxbsHot, vxbsPressed, vxbsDisabled};
 constexpr int kStateCount = 5;
+
+// What a cell held before the painter drew into it, to tell a painter that
+// draws nothing (an operation it leaves to the control or to a skin) from
+// one that draws.
+std::vector<uint32_t>& GroundPixels() {
+  static std::vector<uint32_t> pixels;
+  return pixels;
+}
+
+std::vector<uint32_t> CellPixels(TvxCanvas* c, const TRect& r) {
+  std::vector<uint32_t> pixels;
+  vxCaptureDCArea(c->Canvas()->Handle(), r)->ReadPixels(pixels);
+  for (uint32_t& pixel : pixels) pixel &= 0xFFFFFF;
+  return pixels;
+}
+
+// Fills a cell with the colour the element stands on, before the painter
+// draws.
+void Ground(TvxCanvas* c, const TRect& r, TColor color) {
+  c->FillAreaWithColor(r, color);
+  GroundPixels() = CellPixels(c, r);
+}
+
+// A cell the painter left as it was gets a hatch: an empty cell under a
+// heading would read as a painter that failed.
+void MarkIfUndrawn(TvxCanvas* c, const TRect& r) {
+  if (CellPixels(c, r) != GroundPixels()) return;
+  c->BrushObject()->SetStyle(bsBDiagonal);
+  c->BrushObject()->SetColor(clBtnShadow);
+  c->Canvas()->FillRect(r);
+  c->BrushObject()->SetStyle(bsSolid);
+  c->DrawFrameSides(r, clBtnShadow, 1, vxAllBorders, false);
+}
 
 TFont* SheetFont() {
   static TFont font;
@@ -46,8 +84,9 @@ void LayOut(TForm* page, TvxLookAndFeelPainterClass painter, const std::vector<T
     const auto variant = [&](int v) {
       return vxRectFromBounds(area.Left + v * (e.Width + 6), area.Top + kLabel, e.Width, e.Height);
     };
-    for (int v = 0; v < e.PairCount; ++v)
-      ExpectDifferent(variant(v), variant(v + e.PairOffset), String(e.What) + " " + std::to_string(v));
+    for (const TElement::TPairs& pairs : e.Pairs)
+      for (int v = pairs.First; v < pairs.First + pairs.Count; ++v)
+        ExpectDifferent(variant(v), variant(v + pairs.Offset), String(pairs.What) + " " + std::to_string(v - pairs.First));
     new TPaintedArea(page, area, [painter, e](TCanvas* canvas) {
       Caption(canvas, 0, 0, e.Name);
       TvxCanvas c(canvas);
@@ -56,12 +95,19 @@ void LayOut(TForm* page, TvxLookAndFeelPainterClass painter, const std::vector<T
         c.PushClipRegion();
         c.IntersectClipWithRect(r);
         c.FontObject()->Assign(SheetFont());
+        Ground(&c, r, clBtnFace);
         e.Draw(*painter, &c, r, v);
+        MarkIfUndrawn(&c, r);
         c.PopClipRegion();
       }
     });
     y += height;
   }
+  new TPaintedArea(page, TRect(6, kPageHeight - 16, kPageWidth - 6, kPageHeight), [](TCanvas* canvas) {
+    Caption(canvas, 0, 0,
+            "A hatched cell: the painter draws nothing for that operation (the control draws its own, or a skin "
+            "painter does).");
+  });
 }
 
 std::vector<TElement> ColourElements() {
@@ -159,12 +205,12 @@ std::vector<TElement> ButtonElements() {
        }},
       {"PaintButtonFrame", 24, 20, kStateCount,
        [](TPainter p, TvxCanvas* c, const TRect& r, int v) {
-         c->FillAreaWithColor(r, clBtnFace);
+         Ground(c, r, clBtnFace);
          p.PaintButtonFrame(c, r, kStates[v]);
        }},
       {"PaintFlatButtonFrame (normal, hot, pressed, hot and pressed)", 24, 20, 4,
        [](TPainter p, TvxCanvas* c, const TRect& r, int v) {
-         c->FillAreaWithColor(r, clBtnFace);
+         Ground(c, r, clBtnFace);
          p.PaintFlatButtonFrame(c, r, v >= 2, v % 2 == 1);
        }},
       {"PaintCheckBoxFrame, PaintCheckMark (normal, disabled), PaintCheckBoxForState (unchecked, checked)", 13, 13,
@@ -198,7 +244,8 @@ std::vector<TElement> ButtonElements() {
        [](TPainter p, TvxCanvas* c, const TRect& r, int v) {
          p.PaintCheckBox(c, r, kStates[v % kStateCount], TvxCheckBoxState(v / kStateCount));
        },
-       2 * kStateCount, kStateCount, "the unchecked and the grayed check box in state"},
+       {{0, 2 * kStateCount, kStateCount, "the unchecked and the grayed check box in state"},
+        {kStateCount, kStateCount, kStateCount, "the checked and the grayed check box in state"}}},
       {"PaintRadioButton (unchecked, checked in each state)", 13, 13, 2 * kStateCount,
        [](TPainter p, TvxCanvas* c, const TRect& r, int v) {
          p.PaintRadioButton(c, r.Left, r.Top, kStates[v % kStateCount], v >= kStateCount, false, clBtnFace);
@@ -241,7 +288,7 @@ std::vector<TElement> HeaderElements() {
       {"PaintHeaderFrame, PaintHeaderSectionFrame (normal, pressed), PaintHeaderSectionText (normal, disabled)", 60,
        20, 5,
        [](TPainter p, TvxCanvas* c, const TRect& r, int v) {
-         c->FillAreaWithColor(r, clBtnFace);
+         Ground(c, r, clBtnFace);
          if (v == 0) p.PaintHeaderFrame(c, r, 0, vxAllBorders);
          if (v == 1 || v == 2) p.PaintHeaderSectionFrame(c, r, vxAllBorders, v == 1 ? vxbsNormal : vxbsPressed);
          if (v >= 3)
@@ -254,7 +301,7 @@ std::vector<TElement> HeaderElements() {
        }},
       {"PaintSortMark (ascending, descending), PaintHeaderStrip", 24, 20, 3,
        [](TPainter p, TvxCanvas* c, const TRect& r, int v) {
-         c->FillAreaWithColor(r, clBtnFace);
+         Ground(c, r, clBtnFace);
          if (v < 2)
            p.PaintSortMark(c, r, v == 0);
          else
@@ -286,7 +333,7 @@ std::vector<TElement> HeaderElements() {
        }},
       {"PaintFooterBackground, PaintFooterSeparator, PaintFooterFrame, PaintFooterCellFrame", 40, 20, 4,
        [](TPainter p, TvxCanvas* c, const TRect& r, int v) {
-         c->FillAreaWithColor(r, clBtnFace);
+         Ground(c, r, clBtnFace);
          if (v == 0) p.PaintFooterBackground(c, r, {nullptr, clBtnFace});
          if (v == 1) p.PaintFooterSeparator(c, vxRectWithHeight(r, p.FooterSeparatorHeight()));
          if (v == 2) p.PaintFooterFrame(c, r);
@@ -315,7 +362,7 @@ std::vector<TElement> BarElements() {
   return {
       {"PaintTab (normal, hot, pressed), PaintTabStripBackground", 60, 22, 4,
        [](TPainter p, TvxCanvas* c, const TRect& r, int v) {
-         c->FillAreaWithColor(r, clBtnFace);
+         Ground(c, r, clBtnFace);
          if (v < 3)
            p.PaintTab(c, r, vxBorder(bLeft) | vxBorder(bTop) | vxBorder(bRight), "Tab", kStates[v + 1], false,
                       SheetFont(), clBtnText, clBtnFace, true);
@@ -324,7 +371,7 @@ std::vector<TElement> BarElements() {
        }},
       {"PaintTabEdge (left, top, right, bottom; horizontal, vertical)", 20, 20, 8,
        [](TPainter p, TvxCanvas* c, const TRect& r, int v) {
-         c->FillAreaWithColor(r, clBtnFace);
+         Ground(c, r, clBtnFace);
          const TvxBorder edge = TvxBorder(v % 4);
          const int w = std::max(p.TabEdgeWidth(v >= 4), 1);
          const TRect strip = edge == bLeft    ? vxRectWithWidth(r, w)
@@ -335,7 +382,7 @@ std::vector<TElement> BarElements() {
        }},
       {"PaintIndicatorCustomizationMark, PaintIndicatorCell, PaintIndicatorCellWithColors", 20, 20, 3,
        [](TPainter p, TvxCanvas* c, const TRect& r, int v) {
-         c->FillAreaWithColor(r, clBtnFace);
+         Ground(c, r, clBtnFace);
          if (v == 0) p.PaintIndicatorCustomizationMark(c, r, clBtnText);
          if (v == 1) p.PaintIndicatorCell(c, r, 1, clBtnFace, nullptr);
          if (v == 2) p.PaintIndicatorCellWithColors(c, r, 1, clBtnFace, nullptr);
@@ -344,19 +391,21 @@ std::vector<TElement> BarElements() {
       {"PaintScrollBarElement vertical: first arrow, second arrow, thumb, pages (normal, hot, pressed, disabled)",
        17, 34, 5 * 4,
        [](TPainter p, TvxCanvas* c, const TRect& r, int v) {
-         c->FillAreaWithColor(r, clWindow);
+         Ground(c, r, clWindow);
          p.PaintScrollBarElement(c, false, r, TvxScrollBarPart(1 + v / 4), kStates[1 + v % 4]);
        }},
       {"PaintScrollBarElement horizontal: first arrow, second arrow, thumb (normal, hot, pressed, disabled)", 34,
        17, 3 * 4,
        [](TPainter p, TvxCanvas* c, const TRect& r, int v) {
-         c->FillAreaWithColor(r, clWindow);
+         Ground(c, r, clWindow);
          p.PaintScrollBarElement(c, true, r, TvxScrollBarPart(1 + v / 4), kStates[1 + v % 4]);
        }},
-      {"PaintScrollBarTrack (horizontal, vertical)", 60, 17, 2,
+      // A theme's track is of the face colour, the page's: a margin of the
+      // window's colour shows where it ends.
+      {"PaintScrollBarTrack (horizontal, vertical)", 66, 23, 2,
        [](TPainter p, TvxCanvas* c, const TRect& r, int v) {
-         c->FillAreaWithColor(r, clWindow);
-         p.PaintScrollBarTrack(c, r, v == 0);
+         Ground(c, r, clWindow);
+         p.PaintScrollBarTrack(c, vxInflatedRect(r, -3, -3), v == 0);
        }},
       {"PaintSizeGrip, PaintSizeGripAtCorner (top-left, top-right, bottom-left, bottom-right)", 17, 17, 5,
        [](TPainter p, TvxCanvas* c, const TRect& r, int v) {
@@ -427,7 +476,7 @@ std::vector<TElement> PartElements() {
        }},
       {"PaintProgressBarFrame, PaintProgressBarChunk, PaintProgressBarText (solid, inverted)", 100, 20, 3,
        [](TPainter p, TvxCanvas* c, const TRect& r, int v) {
-         c->FillAreaWithColor(r, clWindow);
+         Ground(c, r, clWindow);
          if (v == 0) {
            p.PaintProgressBarFrame(c, r, false);
            p.PaintProgressBarChunk(c, vxRectWithWidth(vxInflatedRect(r, -2, -2), 50), false);
@@ -441,7 +490,7 @@ std::vector<TElement> PartElements() {
       {"PaintGroupBoxFrame (top, left sides), PaintGroupBoxExpandButton, PaintGroupPanel", 60, 40, 4,
        [](TPainter p, TvxCanvas* c, const TRect& r, int v) {
          c->PushClipRegion();
-         c->FillAreaWithColor(r, clBtnFace);
+         Ground(c, r, clBtnFace);
          if (v == 0) p.PaintGroupBoxFrame(c, r, 0, vxgcpTop, vxAllBorders);
          if (v == 1) p.PaintGroupBoxFrame(c, r, 0, vxgcpLeft, vxBorder(bLeft) | vxBorder(bTop));
          if (v == 2) p.PaintGroupBoxExpandButton(c, vxRectFromBounds(r.Left, r.Top, 15, 15), vxbsNormal, true, raNone);
@@ -451,7 +500,7 @@ std::vector<TElement> PartElements() {
       {"PaintGroupBoxBorder, PaintGroupBoxCaptionForPosition (top, bottom, left, right)", 40, 30, 8,
        [](TPainter p, TvxCanvas* c, const TRect& r, int v) {
          c->PushClipRegion();
-         c->FillAreaWithColor(r, clBtnFace);
+         Ground(c, r, clBtnFace);
          if (v < 4)
            p.PaintGroupBoxBorder(c, r, v, vxAllBorders);
          else
@@ -461,7 +510,7 @@ std::vector<TElement> PartElements() {
       {"PaintGroupBoxContent, PaintGroupBoxBackground, PaintGroupPanelBorder, PaintGroupBoxCaption", 40, 30, 4,
        [](TPainter p, TvxCanvas* c, const TRect& r, int v) {
          c->PushClipRegion();
-         c->FillAreaWithColor(r, clBtnFace);
+         Ground(c, r, clBtnFace);
          if (v == 0) p.PaintGroupBoxContent(c, r, r);
          if (v == 1) p.PaintGroupBoxBackground(c, nullptr, r, clBtnFace, clWindow);
          if (v == 2) p.PaintGroupPanelBorder(c, r);
@@ -485,7 +534,7 @@ std::vector<TElement> PartElements() {
        }},
       {"PaintSplitter (horizontal, vertical; normal, highlighted)", 40, 40, 4,
        [](TPainter p, TvxCanvas* c, const TRect& r, int v) {
-         c->FillAreaWithColor(r, clBtnFace);
+         Ground(c, r, clBtnFace);
          const bool horizontal = v % 2 == 0;
          const TRect splitter = horizontal ? vxRectWithTopAndHeight(r, r.Top + 18, 4)
                                            : vxRectWithLeftAndWidth(r, r.Left + 18, 4);
@@ -504,7 +553,7 @@ std::vector<TElement> PartElements() {
        }},
       {"PaintSideArrows (left, right, both)", 60, 20, 3,
        [](TPainter p, TvxCanvas* c, const TRect& r, int v) {
-         c->FillAreaWithColor(r, clBtnFace);
+         Ground(c, r, clBtnFace);
          p.PaintSideArrows(c, r, v + 1, 10, clWindowText);
        }},
   };

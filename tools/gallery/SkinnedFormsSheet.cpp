@@ -10,6 +10,7 @@
 #include "platform/ui/StandardControls.h"
 #include "skins/vdSkinsDefaultPainters.h"
 #include "skins/vdSkinsFormController.h"
+#include "tools/ColorContrast.h"
 #include "tools/gallery/Gallery.h"
 
 namespace skinned_forms_sheet {
@@ -66,6 +67,11 @@ void Build(TForm* page) {
   gallery::StartSkinnedForms();
   auto* controller = new TvdSkinController(page);
   controller->SetSkinName("Black");
+  // The page's window was made before the skinned forms' hook was there.
+  // Made again, it gets its form controller: the skin paints the page, and
+  // the buttons and panels of the forms on it, which take the skin of
+  // their top form, are skinned too.
+  page->RecreateWnd();
   page->HandleNeeded();
   TForm* active = AddForm(page, TRect(20, 40, 420, 260), "Fenêtre active");
   TForm* inactive = AddForm(page, TRect(460, 40, 860, 260), "Fenêtre inactive");
@@ -102,6 +108,34 @@ void Build(TForm* page) {
   });
 }
 
-const bool registered = gallery::RegisterSheet("skinned_forms", Build);
+// Where a control lies on the page, in the page's (and the sheet's)
+// coordinates.
+TRect OnPage(TForm* page, TWinControl* control) {
+  RECT r{};
+  GetWindowRect(control->Handle(), &r);
+  MapWindowPoints(HWND_DESKTOP, page->Handle(), reinterpret_cast<POINT*>(&r), 2);
+  return TRect(r.left, r.top, r.right, r.bottom);
+}
+
+// The texts on the dark page read: the title, a button's caption and the
+// panel's in the active form.
+void ExpectTextsRead(TForm* page) {
+  gallery::ExpectReadable(TRect(20, 8, 900, 22), colorcontrast::kNormalText, "the sheet's title");
+  for (int i = 0; i < page->ControlCount(); ++i) {
+    auto* form = dynamic_cast<TForm*>(page->Controls(i));
+    if (!form || form->Caption() != "Fenêtre active") continue;
+    const TRect button = OnPage(page, static_cast<TWinControl*>(form->Controls(0)));
+    gallery::ExpectReadable(vxInflatedRect(button, -4, -4), colorcontrast::kNormalText,
+                            "the caption of the active form's first button");
+    const TRect panel = OnPage(page, static_cast<TWinControl*>(form->Controls(4)));
+    gallery::ExpectReadable(vxInflatedRect(panel, -8, -20), colorcontrast::kNormalText,
+                            "the caption of the active form's panel");
+  }
+}
+
+const bool registered = gallery::RegisterSheet("skinned_forms", [](TForm* page) {
+  Build(page);
+  ExpectTextsRead(page);
+});
 
 }  // namespace skinned_forms_sheet

@@ -41,7 +41,7 @@ for trial in $(seq 1 "$trials"); do
   wait "$pid" 2>/dev/null || true
   [ -d out/src ] || continue
   for f in out/src/*; do
-    case "$(basename "$f")" in FC*.tmp) continue ;; esac
+    case "$(basename "$f")" in FC~*.partial) continue ;; esac
     if ! cmp -s "$f" "src/$(basename "$f")"; then
       echo "trial $trial: $f wrong after a kill at ${delay_ns} ns"
       failed=$((failed + 1))

@@ -126,11 +126,8 @@ void Put(FILE* to, const String& text) {
 }
 
 // An entry's name as people read it, with "/" separators (the archiver's
-// events give it with "\").
-String Shown(String name) {
-  std::replace(name.begin(), name.end(), '\\', '/');
-  return name;
-}
+// events give it as the system spells a path).
+String Shown(const String& name) { return ZAEntryForm(name); }
 
 // Collects what went wrong and reports each thing as it happens.
 class TReport {
@@ -499,8 +496,7 @@ struct TAddOperand {
 };
 
 TAddOperand SplitOperand(const String& operand) {
-  if (!operand.empty() && (operand[0] == '/' || operand[0] == '\\' ||
-                           (operand.size() > 1 && operand[1] == ':')))
+  if (!operand.empty() && (IsPathDelimiter(operand[0]) || ZAHasDrive(operand)))
     return {"", operand};
   std::vector<String> parts;
   size_t ups = 0;

@@ -320,6 +320,49 @@ TEST_F(MaskEditModes, RegExprCutsATailThatNoLongerFits) {
   ExpectInStep(edit);
 }
 
+// A deletion may leave a text that fits the pattern only up to some point.
+// The caret may pass that point, but nothing is typed behind it; taking the
+// misfit away again lets typing go on along the pattern. Both kinds.
+TEST_F(MaskEditModes, RegExprTypesNothingBehindAPointWhereTheTextStopsFitting) {
+  struct Case {
+    TvxEditMaskKind kind;
+    const char* mask;
+    const char* typed;
+    int backspaces;
+    const char* left;
+    const char* retyped;
+    const char* after;
+  } const cases[] = {
+      {emkRegExpr, "\\d{3}-\\d{4}", "123-4567", 5, "23|", "4-", "234-|"},
+      {emkRegExprEx, "\\d{3}-\\d{4}", "1234567", 5, "23|", "4", "234-|"},
+      // The fuzzer's finding: the misfit is a fixed character of the other
+      // alternative, which the engine had been fed past.
+      {emkRegExprEx, "x\\d\\d\x15|\\d\\d", "x12", 2, "1|", "2", "12|"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mask);
+    TMaskLineEdit edit(c.kind, c.mask, Beeping());
+    edit.Type(c.typed);
+    edit.Press(mlkHome);
+    edit.Press(mlkDelete);
+    ExpectInStep(edit, false);
+    edit.Press(mlkEnd);
+    const String misfit = edit.Text();
+    const int beeps = edit.Beeps();
+    edit.Type("x");
+    edit.Type("9");
+    EXPECT_EQ(edit.Text(), misfit);
+    EXPECT_EQ(edit.Beeps(), beeps + 2);
+    for (int i = 0; i < c.backspaces; ++i) edit.Type(kBack);
+    EXPECT_EQ(edit.Shown(), c.left);
+    ExpectInStep(edit);
+    edit.Type("x");
+    edit.Type(c.retyped);
+    EXPECT_EQ(edit.Shown(), c.after);
+    ExpectInStep(edit);
+  }
+}
+
 TEST_F(MaskEditModes, RegExprCaretKeysKeepHeadAndTail) {
   TMaskLineEdit edit(emkRegExpr, "[a-c]+x\\d");
   edit.Type("abcx5");
@@ -447,6 +490,42 @@ TEST_F(MaskEditModes, ExTypesAndRemovesSeparatorsWithTheirDigit) {
   time.Press(mlkDelete);
   EXPECT_EQ(time.Shown(), "|9:5") << "9:5 stays, though it does not fit from the start";
   ExpectInStep(time, false);
+}
+
+// Typing the fixed characters the mask has just put in front of the caret
+// (the leading ones, a separator) takes them as typed again, without a
+// beep: they are not read as the input that follows.
+TEST_F(MaskEditModes, ExTakesRetypedFixedCharactersAsTyped) {
+  struct Case {
+    const char* mask;
+    const char* typed;
+    const char* shown;
+    int beeps;
+  } const cases[] = {
+      {"w0\\d{3}", "w0799", "w0799|", 0},
+      {"(\\+7)\\d+", "+7555", "+7555|", 0},
+      {"\\d\\d-\\d\\d", "12-34", "12-34|", 0},
+      {"\\d\\d-\\d\\d", "12--34", "12-34|", 1},  // once only
+      {"\\d\\d-\\d\\d", "1234", "12-34|", 0},
+      {"w0\\d{3}", "w7", "w07|", 0},  // the 0 is not retyped: the 7 is input
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.mask << " " << c.typed);
+    TMaskLineEdit edit(emkRegExprEx, c.mask, Beeping());
+    edit.Press(mlkEnd);
+    edit.Type(c.typed);
+    EXPECT_EQ(edit.Shown(), c.shown);
+    EXPECT_EQ(edit.Beeps(), c.beeps);
+    ExpectInStep(edit);
+  }
+  // Once the caret has moved, a fixed character typed is refused as before.
+  TMaskLineEdit edit(emkRegExprEx, "\\d\\d-\\d\\d", Beeping());
+  edit.Type("12");
+  edit.Press(mlkLeft);
+  edit.Press(mlkEnd);
+  edit.Type("-");
+  EXPECT_EQ(edit.Shown(), "12-|");
+  EXPECT_EQ(edit.Beeps(), 1);
 }
 
 TEST_F(MaskEditModes, ExKeepsThePatternsLeadingCharacters) {

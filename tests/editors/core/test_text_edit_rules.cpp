@@ -73,7 +73,7 @@ TEST_F(TextEditRules, ThousandSeparators) {
 }
 
 // Typing regroups the number and the caret stays after the same digit;
-// a text that is no number is left alone.
+// a text that is no number (a separator among the decimals) is left alone.
 TEST_F(TextEditRules, RegroupingWhileTypingKeepsTheCaret) {
   struct Case {
     const char* text;
@@ -89,6 +89,7 @@ TEST_F(TextEditRules, RegroupingWhileTypingKeepsTheCaret) {
                                          {"12,34", 3, "1,234", 3, true},
                                          {"1234567.891", 11, "1,234,567.891", 13, true},
                                          {"12a4", 4, "12a4", 4, false},
+                                         {"1.234,5", 7, "1.234,5", 7, false},  // no group among decimals
                                          {"", 0, "", 0, false}}) {
     String text = c.text;
     int caret = c.caret;

@@ -78,14 +78,15 @@ TEST_F(CurrencyEditRules, TypingIsLimitedToTheDecimalPlaces) {
     bool thousands, editFormat;
     bool valid;
   } const cases[] = {
-      {"1,23", 4, 0, '4', false, false, false},  // a third decimal digit
-      {"1,23", 0, 0, '4', false, false, true},   // a digit before the separator
-      {"1,23", 3, 1, '9', false, false, true},   // replaces the selected digit
-      {"1,2", 3, 0, 'e', false, false, false},   // "1,2e" is no amount yet
+      // Every character of a number is taken wherever it goes: the text is
+      // judged whole at exit.
+      {"1,23", 4, 0, '4', false, false, true},  // a third decimal digit
+      {"1,23", 0, 0, '4', false, false, true},  // a digit before the separator
+      {"1,23", 3, 1, '9', false, false, true},  // replaces the selected digit
+      {"1,2", 3, 0, 'e', false, false, true},
       {"", 0, 0, '-', false, false, true},
-      {"12", 0, 2, '-', false, false, true},  // the selection goes, so the text is empty
-      {"12", 2, 0, '-', false, false, false},
-      {"", 0, 0, ',', false, false, false},
+      {"12", 2, 0, '-', false, false, true},
+      {"", 0, 0, ',', false, false, true},
       {"12", 2, 0, 'x', false, false, false},
       {"12", 2, 0, ' ', false, false, false},  // the thousand separator only with UseThousandSeparator
       {"12", 2, 0, ' ', true, false, true},
@@ -115,8 +116,10 @@ TEST_F(CurrencyEditRules, OnlyTheKeypadDecimalKeyBecomesTheDecimalSeparator) {
   EXPECT_TRUE(vxCurrencyIsCharValidForValue(',', typing)) << "a group separator with UseThousandSeparator";
   typing.UseThousandSeparator = false;
   EXPECT_FALSE(vxCurrencyIsCharValidForValue(',', typing)) << "and never the decimal point";
-  typing = {"1,234.5", 7, 0, 2, true, false};
-  EXPECT_FALSE(vxCurrencyIsCharValidForValue(',', typing)) << "no group separator among the decimals";
+  EXPECT_FALSE(vxCurrencyIsValidInputText("1.234,56", 3)) << "no group separator among the decimals";
+  EXPECT_TRUE(vxCurrencyIsValidInputText("1,234.56", 2));
+  EXPECT_EQ(vxCurrencyExpectedForm(2, true), "1,234.56");
+  EXPECT_EQ(vxCurrencyExpectedForm(0, false), "1234");
 }
 
 TEST_F(CurrencyEditRules, TextsBecomeEditValuesAndNullShowsNullString) {

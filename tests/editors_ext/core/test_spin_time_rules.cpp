@@ -354,7 +354,7 @@ TEST_F(SpinTimeRules, TypedDigitsAreCorrectedIntoTheirRange) {
   } const cases[] = {
       {"00:00:00", 0, '7', true, "07:00:00"},  // the 7 lands on the second digit
       {"09:00:00", 0, '2', true, "20:00:00"},
-      {"20:00:00", 1, '5', true, "05:00:00"},
+      {"20:00:00", 1, '5', true, "25:00:00"},  // the 2 typed before stays; refused at exit
       {"12:00:00", 0, '0', true, "02:00:00"},
       {"19:00:00", 0, '1', true, "19:00:00"},
       {"12:00:00", 3, '7', true, "12:07:00"},
@@ -366,10 +366,31 @@ TEST_F(SpinTimeRules, TypedDigitsAreCorrectedIntoTheirRange) {
       {"00:00:00 AM", 0, '3', false, "03:00:00 AM"},
       {"05:00:00 AM", 0, '1', false, "10:00:00 AM"},
       {"02:00:00 AM", 1, '5', false, "05:00:00 AM"},
+      {"12:00:00 AM", 1, '5', false, "15:00:00 AM"},
       {"10:00:00 AM", 0, '0', false, "01:00:00 AM"},  // a zero pushes the old first digit on
   };
   for (const Case& c : cases)
     EXPECT_EQ(TypeAt(c.text, c.caret, c.c, tfHourMinSec, c.use24Hour), c.result) << c.text << " " << c.caret;
+}
+
+// The check at exit: every item two digits within its range, or no time.
+TEST_F(SpinTimeRules, ATextOutOfRangeIsNoTime) {
+  struct Case {
+    const char* text;
+    TvxTimeEditTimeFormat format;
+    bool use24Hour;
+    bool inRange;
+  } const cases[] = {
+      {"23:59:59", tfHourMinSec, true, true},   {"24:00:00", tfHourMinSec, true, false},
+      {"25:06:16", tfHourMinSec, true, false},  {"12:60:00", tfHourMinSec, true, false},
+      {"12:00:60", tfHourMinSec, true, false},  {"12:3 :00", tfHourMinSec, true, false},
+      {"12:00:00 AM", tfHourMinSec, false, true}, {"00:30:00 AM", tfHourMinSec, false, false},
+      {"13:00 PM", tfHourMin, false, false},    {"13", tfHour, true, true},
+      {"", tfHourMinSec, false, true},          {"12:0", tfHourMin, true, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(vxTimeTextInRange(c.text, c.format, c.use24Hour), c.inRange) << c.text;
+  EXPECT_EQ(vxTimeExpectedForm(tfHourMin, false), "hh:mm AM/PM, hours 1-12, minutes 0-59");
 }
 
 TEST_F(SpinTimeRules, TypedSuffixLettersPickAMOrPM) {
