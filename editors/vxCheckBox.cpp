@@ -1097,8 +1097,6 @@ TControlActionLinkClass TvxCustomCheckBox::GetActionLinkClass() { return NewActi
 void TvxCustomCheckBox::Dispatch(TMessage& m) {
   static constexpr TMessageEntry<TvxCustomCheckBox> table[] = {
       {CM_DIALOGCHAR, TBaseCall::Instead, &TvxCustomCheckBox::CMDialogChar},
-      {CM_MOUSEENTER, TBaseCall::After, &TvxCustomCheckBox::CMMouseEnter},
-      {CM_MOUSELEAVE, TBaseCall::After, &TvxCustomCheckBox::CMMouseLeave},
   };
   DispatchMessageTable<TvxCustomEdit>(this, table, m);
 }
@@ -1111,11 +1109,15 @@ void TvxCustomCheckBox::CMDialogChar(TMessage& m) {
   m.Result = 1;
 }
 
-void TvxCustomCheckBox::CMMouseEnter(TMessage&) { RefreshBox(); }
+void TvxCustomCheckBox::NotifyMouseEnter(TControl* control) {
+  RefreshBox();
+  TvxCustomEdit::NotifyMouseEnter(control);
+}
 
-void TvxCustomCheckBox::CMMouseLeave(TMessage&) {
+void TvxCustomCheckBox::NotifyMouseLeave(TControl* control) {
   mouseInside_ = false;
   RefreshBox();
+  TvxCustomEdit::NotifyMouseLeave(control);
 }
 
 void vxCheckBoxSetCheckedLocked(TvxCustomCheckBox* box, bool value) {

@@ -275,11 +275,11 @@ class TvxCustomCheckBox : public TvxCustomEdit {
   void ActionChange(TObject* sender, bool checkDefaults) override;
   TControlActionLinkClass GetActionLinkClass() override;
   void Dispatch(TMessage& message) override;
+  void NotifyMouseEnter(TControl* control) override;
+  void NotifyMouseLeave(TControl* control) override;
 
  private:
   void CMDialogChar(TMessage& m);
-  void CMMouseEnter(TMessage& m);
-  void CMMouseLeave(TMessage& m);
   void TrackMouse(int x, int y);
   // Repaints the square when its look changed.
   void RefreshBox();

@@ -211,7 +211,7 @@ void TvxCustomEdit::StoreEditValue(const Variant& v) {
 }
 
 Variant TvxCustomEdit::GetValueForPosting() {
-  if (HasFocusWithin() && modifiedAfterEnter_ && !validated_) return GetEditingValue();
+  if (FocusIsInside() && modifiedAfterEnter_ && !validated_) return GetEditingValue();
   return GetEditValue();
 }
 
@@ -281,7 +281,7 @@ bool TvxCustomEdit::IsEffectivelyReadOnly() {
 bool TvxCustomEdit::IsDataStorageBound() { return dataBinding_->QueryDefaultValuesProvider()->IsBoundToStorage(); }
 
 bool TvxCustomEdit::UsesEditingFormat() {
-  return HasFocusWithin() || !ResolveActiveProperties()->HasDistinctDisplayFormat();
+  return FocusIsInside() || !ResolveActiveProperties()->HasDistinctDisplayFormat();
 }
 
 // --- Modified state ----------------------------------------------------------------------
@@ -320,7 +320,7 @@ void TvxCustomEdit::HandleUserModification() {
 }
 
 void TvxCustomEdit::HandleInnerEditChange(TObject*) {
-  if (HasFocusWithin())
+  if (FocusIsInside())
     SetModifiedAfterEnter(true);
   else if (!ResolveActiveProperties()->IsNotifyingChange())
     dataBinding_->HandleDataEdit();

@@ -1068,7 +1068,6 @@ class TvxCustomEdit : public TvxCustomEditContainer, public IvxRepositoryItemFol
   virtual void HandleInnerEditChange(TObject* sender);
   virtual void InitializeInnerEdit();
   virtual void UpdateInnerEditReadOnly() { ApplyInnerEditReadOnly(); }
-  virtual bool HasFocusWithin() { return IsFocusedWithInner(); }
   virtual bool CanClickWhileLoading() { return false; }
   virtual void RefreshDisplayValue() {}
   virtual void SetEditingValue(const Variant&) {}

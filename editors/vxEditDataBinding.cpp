@@ -41,7 +41,7 @@ bool TvxEditDataBinding::EnterEditMode() {
 bool TvxEditDataBinding::CanReloadValue() { return edit_->IsDesigning() || !edit_->ModifiedAfterEnter(); }
 
 void TvxEditDataBinding::HandleDataEdit() {
-  if (edit_->HasFocusWithin()) edit_->SetModifiedAfterEnter(true);
+  if (edit_->FocusIsInside()) edit_->SetModifiedAfterEnter(true);
 }
 
 void TvxEditDataBinding::RefreshEditDisplay() { edit_->RefreshDisplayValue(); }

@@ -180,7 +180,7 @@ void TvxCustomEdit::FocusStateChanged() {
 
 void TvxCustomEdit::BuildWindow() {
   TvxCustomEditContainer::BuildWindow();
-  if (InnerControl() && IsFocusedWithInner()) FocusInnerControl();
+  if (InnerControl() && FocusIsInside()) FocusInnerControl();
 }
 
 // A visible in-place edit stands in its host's place: Tab does not visit

@@ -215,8 +215,8 @@ void TvxCustomEditPopupWindow::MouseUp(TMouseButton button, TShiftState shift, i
   UpdateHotState({x, y}, false);
 }
 
-void TvxCustomEditPopupWindow::HandleMouseLeave(TControl* control) {
-  TvxCustomPopupWindow::HandleMouseLeave(control);
+void TvxCustomEditPopupWindow::NotifyMouseLeave(TControl* control) {
+  TvxCustomPopupWindow::NotifyMouseLeave(control);
   if (sizing_ || !HandleAllocated()) return;
   POINT p;
   GetCursorPos(&p);

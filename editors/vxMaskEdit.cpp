@@ -303,7 +303,7 @@ void TvxCustomMaskEdit::UpdateLookupText() {
 
 void TvxCustomMaskEdit::SetEditingValue(const Variant& v) {
   if (!mode_ || !IsMasked() || IsLoading()) return TvxCustomTextEdit::SetEditingValue(v);
-  const String text = FormatWithMode(*mode_, *ActiveProperties(), vdAnyVariantToAnsiString(v), HasFocusWithin(), true);
+  const String text = FormatWithMode(*mode_, *ActiveProperties(), vdAnyVariantToAnsiString(v), FocusIsInside(), true);
   TvxCustomTextEdit::SetEditingValue(Variant(text));
   HandWindowTextToMode();
 }
@@ -449,7 +449,7 @@ void TvxCustomMaskEdit::HandleInnerSelectionChange() {
 
 void TvxCustomMaskEdit::CutSelectionToClipboard() {
   if (!mode_ || !IsMasked()) return TvxCustomTextEdit::CutSelectionToClipboard();
-  if (HasFocusWithin() && !AskEditPermission()) return;
+  if (FocusIsInside() && !AskEditPermission()) return;
   CopySelectionToClipboard();
   if (mode_->DeleteForward()) SimulateChar(vxMaskEditBackspace);
 }
@@ -489,11 +489,11 @@ void TvxCustomMaskEdit::ApplyValidatedDisplayValue(const String& text) {
   if (IvxInnerTextEdit* inner = QueryInnerTextEdit()) inner->SetText(text);
 }
 
-bool TvxCustomMaskEdit::IsEditing() const { return Self()->HasFocusWithin() && ModifiedAfterEnter(); }
+bool TvxCustomMaskEdit::IsEditing() const { return Self()->FocusIsInside() && ModifiedAfterEnter(); }
 
 String TvxCustomMaskEdit::PrepareDisplayValue() const {
   TvxCustomMaskEdit* self = Self();
-  return vdAnyVariantToAnsiString(self->ActiveProperties()->PrepareDisplayValue(self->GetEditValue(), self->HasFocusWithin()));
+  return vdAnyVariantToAnsiString(self->ActiveProperties()->PrepareDisplayValue(self->GetEditValue(), self->FocusIsInside()));
 }
 
 void TvxCustomMaskEdit::AssignEditValue(const String& value) { TvxCustomTextEdit::AssignEditValue(Variant(value)); }
@@ -505,7 +505,7 @@ int TvxCustomMaskEdit::GetSelectionLength() const { return Self()->TvxCustomText
 // Unfocused there is no caret: the selection's end stands for it.
 int TvxCustomMaskEdit::GetCaretPosition() const {
   TvxCustomMaskEdit* self = Self();
-  if (!self->HasFocusWithin()) return GetSelectionStart() + GetSelectionLength();
+  if (!self->FocusIsInside()) return GetSelectionStart() + GetSelectionLength();
   return self->FindCaretCharIndex();
 }
 

@@ -81,7 +81,7 @@ void TvxCustomTextEdit::RefreshDisplayValue() {
   Variant display;
   if (properties->IsEditValueValid(value))
     display = properties->PrepareDisplayValue(value, editing);
-  else if (HasFocusWithin())
+  else if (FocusIsInside())
     display = properties->GetEmptyEditValue();
   else
     display = Variant(TextOf(value));
@@ -157,7 +157,7 @@ void TvxCustomTextEdit::HandleInnerEditChange(TObject* sender) {
     if (refreshingDisplay_) PopModifiedState();
     if (!HasTextArea()) RecalculateTextLayout();
     TvxCustomTextEditProperties* properties = ActiveProperties();
-    if (HasFocusWithin() && properties->HasNumericValue() && properties->UsesThousandSeparator(refreshingDisplay_))
+    if (FocusIsInside() && properties->HasNumericValue() && properties->UsesThousandSeparator(refreshingDisplay_))
       vxReformatThousandSeparators(*this);
   } catch (...) {
     LockChangeEvents(false);
@@ -323,7 +323,7 @@ void TvxCustomTextEdit::SelectAllText() {
 void TvxCustomTextEdit::ClearSelectedText() {
   IvxInnerTextEdit* inner = QueryInnerTextEdit();
   if (!inner || inner->GetSelLength() == 0) return;
-  vxWithUserEdit(*this, HasFocusWithin() || textRequest_, [&] {
+  vxWithUserEdit(*this, FocusIsInside() || textRequest_, [&] {
     const int start = inner->GetSelStart();
     String text = inner->GetText();
     text.erase(size_t(start), size_t(inner->GetSelLength()));
@@ -361,7 +361,7 @@ bool TvxCustomTextEdit::PrepareInsertedText(const String& inserted, String& newT
 }
 
 void TvxCustomTextEdit::InsertTextAtCaret(const String& text) {
-  vxWithUserEdit(*this, HasFocusWithin() || textRequest_, [&] {
+  vxWithUserEdit(*this, FocusIsInside() || textRequest_, [&] {
     String newText;
     int caret = 0;
     if (!PrepareInsertedText(text, newText, caret)) return;
@@ -382,7 +382,7 @@ void TvxCustomTextEdit::CopySelectionToClipboard() {
 void TvxCustomTextEdit::CutSelectionToClipboard() {
   IvxInnerTextEdit* inner = QueryInnerTextEdit();
   if (!inner || inner->GetSelLength() == 0 || ActiveProperties()->EchoMode() == eemPassword) return;
-  if (!HasFocusWithin()) {
+  if (!FocusIsInside()) {
     CopySelectionToClipboard();
     return InsertTextAtCaret(String());
   }
@@ -399,7 +399,7 @@ void TvxCustomTextEdit::PasteClipboardText() {
   IvxInnerTextEdit* inner = QueryInnerTextEdit();
   if (!inner || !Clipboard()->HasFormat(CF_TEXT)) return;
   const String text = vxClipboardTextForEditor();
-  if (!HasFocusWithin()) return InsertTextAtCaret(text);
+  if (!FocusIsInside()) return InsertTextAtCaret(text);
   vxWithUserEdit(*this, true, [&] {
     String newText;
     int caret = 0;
@@ -455,7 +455,7 @@ bool TvxCustomTextEdit::FilterInnerControlMessage(TMessage& m) {
       return true;
     }
     case EM_REPLACESEL:
-      if (!HasFocusWithin() || AskEditPermission()) break;
+      if (!FocusIsInside() || AskEditPermission()) break;
       m.Result = 0;
       return true;
     default: break;

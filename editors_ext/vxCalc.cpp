@@ -54,11 +54,9 @@ void TvxCustomCalculator::AdjustWindowParams(TCreateParams& params) {
   params.ExStyle |= WS_EX_CLIENTEDGE;
 }
 
-void TvxCustomCalculator::Dispatch(TMessage& message) {
-  static const TMessageEntry<TvxCustomCalculator> table[] = {
-      {CM_ENABLEDCHANGED, TBaseCall::Before, &TvxCustomCalculator::HandleEnabledChanged},
-  };
-  DispatchMessageTable<TvxControl>(this, table, message);
+void TvxCustomCalculator::EnabledChanged() {
+  TvxControl::EnabledChanged();
+  Invalidate();
 }
 
 void TvxCustomCalculator::FocusStateChanged() {

@@ -90,7 +90,7 @@ class TvxCustomCalculator : public TvxControl, public TvxCalcEngine {
   void KeyDown(uint16_t& key, TShiftState shift) override;
   void KeyUp(uint16_t& key, TShiftState shift) override;
   void KeyPress(char& key) override;
-  void Dispatch(TMessage& message) override;
+  void EnabledChanged() override;
 
   bool isPopup_ = false;
 
@@ -100,7 +100,6 @@ class TvxCustomCalculator : public TvxControl, public TvxCalcEngine {
   void InvalidateButton(TvxCalcButtonKind kind);
   void PressKeyButton(TvxCalcButtonKind kind);
   TvxButtonState ButtonState(TvxCalcButtonKind kind);
-  void HandleEnabledChanged(TMessage&) { Invalidate(); }
 
   TvxCalcLayout layout_;
   TCalcButtons buttons_;

@@ -125,7 +125,7 @@ TvxCustomCurrencyEdit::TvxCustomCurrencyEdit(TComponent* owner, TvxCustomEditCla
 }
 
 double TvxCustomCurrencyEdit::Value() {
-  if (HasFocusWithin() && ModifiedAfterEnter() && !Validated()) {
+  if (FocusIsInside() && ModifiedAfterEnter() && !Validated()) {
     const Variant editing = GetEditingValue();
     return VarIsNumeric(editing) ? editing.AsDouble() : 0;
   }
@@ -174,7 +174,7 @@ void TvxCustomCurrencyEdit::PasteClipboardText() {
 
 void TvxCustomCurrencyEdit::HandlePropertiesChange(TObject* sender) {
   if (ActiveProperties()->IsFormatChanging()) return;
-  if (!HasFocusWithin()) DataBinding()->RefreshEditDisplay();
+  if (!FocusIsInside()) DataBinding()->RefreshEditDisplay();
   TvxCustomTextEdit::HandlePropertiesChange(sender);
 }
 

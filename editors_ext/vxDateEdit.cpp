@@ -297,7 +297,7 @@ TDateTime TvxCustomDateEdit::GetDate() {
   if (vxVarIsDateLike(v) || vxVarIsNumericOrBcd(v)) return VarToDateTime(v);
   if (!VarIsStr(v)) return vxNullDate;
   Variant value;
-  NormalizeEditValue(v, value, HasFocusWithin());
+  NormalizeEditValue(v, value, FocusIsInside());
   return VarIsNull(value) ? vxNullDate : VarToDateTime(value);
 }
 
@@ -343,7 +343,7 @@ Variant TvxCustomDateEdit::GetEditingValue() {
   return value;
 }
 
-bool TvxCustomDateEdit::CanApplyMaskToText() { return HasFocusWithin() || Validating(); }
+bool TvxCustomDateEdit::CanApplyMaskToText() { return FocusIsInside() || Validating(); }
 
 bool TvxCustomDateEdit::IsCharAllowedAt(char& c, int position) {
   TvxDateEditTimeSection section;
@@ -416,7 +416,7 @@ void TvxCustomDateEdit::ApplyPopupWindowSettings() {
   calendar->OnDateTimeChanged = nullptr;
   // What the user typed and has not yet confirmed opens the calendar.
   TDateTime start = Date();
-  if (HasFocusWithin() && ModifiedAfterEnter() && !Validated()) {
+  if (FocusIsInside() && ModifiedAfterEnter() && !Validated()) {
     const Variant typed = GetEditingValue();
     start = VarIsNull(typed) ? vxNullDate : VarToDateTime(typed);
   }

@@ -588,7 +588,7 @@ void TvxCustomMemo::FillViewDataParams(TvxCustomEditViewData& data) {
 void TvxCustomMemo::ClearSelectedText() {
   IvxInnerTextEdit* inner = QueryInnerTextEdit();
   if (!inner || inner->GetSelLength() == 0) return;
-  const bool focused = HasFocusWithin();
+  const bool focused = FocusIsInside();
   if (focused && !AskEditPermission()) return;
   vxWithUserEdit(*this, focused, [inner] { inner->ClearSelection(); });
   if (UserEditInProgress()) return;

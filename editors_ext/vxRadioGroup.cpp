@@ -188,8 +188,9 @@ int TvxCustomButtonGroup::RowCount() {
   return vxButtonGroupRowCount(properties->Items()->Count(), properties->GetColumnCount());
 }
 
-bool TvxCustomButtonGroup::HasFocusWithin() {
-  if (IsFocusedWithInner()) return true;
+// A focused button is focus within the group.
+bool TvxCustomButtonGroup::FocusIsInside() {
+  if (TvxCustomGroupBox::FocusIsInside()) return true;
   if (IsEmbeddedEditor()) return false;
   return std::any_of(buttons_.begin(), buttons_.end(), [](TWinControl* b) { return b->Focused(); });
 }
@@ -321,14 +322,10 @@ void TvxCustomButtonGroup::CursorPropertyChanged() {
   SyncButtons();
 }
 
-void TvxCustomButtonGroup::Dispatch(TMessage& m) {
-  static constexpr TMessageEntry<TvxCustomButtonGroup> table[] = {
-      {CM_ENABLEDCHANGED, TBaseCall::Before, &TvxCustomButtonGroup::CMEnabledChanged},
-  };
-  DispatchMessageTable<TvxCustomGroupBox>(this, table, m);
+void TvxCustomButtonGroup::EnabledChanged() {
+  TvxCustomGroupBox::EnabledChanged();
+  SyncButtons();
 }
-
-void TvxCustomButtonGroup::CMEnabledChanged(TMessage&) { SyncButtons(); }
 
 // --- Radio-group items and properties ------------------------------------------------------------------
 
@@ -569,12 +566,6 @@ void TvxCustomRadioGroup::ActivateInplace(std::unique_ptr<TvxCustomEditData>& da
   if (ButtonCount() == 0) return;
   TvxCustomRadioGroupButton* button = RadioButton(std::max(CheckedButtonIndex(), 0));
   if (button->CanFocus()) button->SetFocus();
-}
-
-bool TvxCustomRadioGroup::FocusIsInside() {
-  for (int i = 0; i < ButtonCount(); ++i)
-    if (RadioButton(i)->Focused()) return false;
-  return TvxCustomButtonGroup::FocusIsInside();
 }
 
 // The group stands in the tab order through its buttons: the checked one

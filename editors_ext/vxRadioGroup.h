@@ -210,7 +210,8 @@ class TvxCustomButtonGroup : public TvxCustomGroupBox {
   // press (or the release) at its centre.
   void ActivateInplaceByMouse(TShiftState shift, int x, int y, std::unique_ptr<TvxCustomEditData>& data) override;
   // The group counts as focused when it or (standalone) a button is.
-  bool IsGroupFocused() { return HasFocusWithin(); }
+  bool FocusIsInside() override;
+  bool IsGroupFocused() { return FocusIsInside(); }
 
  protected:
   // Each button takes the bounds its view in the view info has.
@@ -221,7 +222,6 @@ class TvxCustomButtonGroup : public TvxCustomGroupBox {
   virtual void ApplyButtonColor();
   virtual void SyncButtons();
 
-  bool HasFocusWithin() override;
   void HandlePropertiesChange(TObject* sender) override;
   void ApplyStyleToControl(TObject* sender) override;
   bool RecalculateState(TPoint p, int buttonCode, bool mouseEvent, TShiftState shift) override;
@@ -229,13 +229,11 @@ class TvxCustomButtonGroup : public TvxCustomGroupBox {
   void BuildWindow() override;
   void Loaded() override;
   void CursorPropertyChanged() override;
-  void Dispatch(TMessage& message) override;
+  void EnabledChanged() override;
 
   bool forwardingMouse_ = false;
 
  private:
-  void CMEnabledChanged(TMessage& m);
-
   std::vector<TWinControl*> buttons_;
 };
 
@@ -305,6 +303,9 @@ class TvxRadioButton : public TButtonControl, public IvxMouseTrackingCaller {
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseMove(TShiftState shift, int x, int y) override;
+  void EnabledChanged() override;
+  void NotifyMouseEnter(TControl* control) override;
+  void NotifyMouseLeave(TControl* control) override;
 
  private:
   void CNDrawItem(TMessage& m);
@@ -316,9 +317,6 @@ class TvxRadioButton : public TButtonControl, public IvxMouseTrackingCaller {
   void WMContextMenu(TMessage& m);
   void WMWindowPosChanged(TMessage& m);
   void CMInvalidate(TMessage& m);
-  void CMEnabledChanged(TMessage& m);
-  void CMMouseEnter(TMessage& m);
-  void CMMouseLeave(TMessage& m);
 
   // Points at the DC of each owner-draw request.
   std::unique_ptr<TvxPaintCanvas> canvas_;
@@ -502,7 +500,6 @@ class TvxCustomRadioGroup : public TvxCustomButtonGroup {
   // In its host the checked button (the first when none is) takes the
   // focus.
   void ActivateInplace(std::unique_ptr<TvxCustomEditData>& data) override;
-  bool FocusIsInside() override;
   void CollectTabOrder(std::vector<TWinControl*>& list) override;
 
   // A button of the group became checked by the user.

@@ -256,9 +256,6 @@ void TvxRadioButton::Dispatch(TMessage& m) {
       {WM_CONTEXTMENU, TBaseCall::Instead, &TvxRadioButton::WMContextMenu},
       {WM_WINDOWPOSCHANGED, TBaseCall::Before, &TvxRadioButton::WMWindowPosChanged},
       {WM_SYSCOLORCHANGE, TBaseCall::Before, &TvxRadioButton::CMInvalidate},
-      {CM_ENABLEDCHANGED, TBaseCall::Before, &TvxRadioButton::CMEnabledChanged},
-      {CM_MOUSEENTER, TBaseCall::Before, &TvxRadioButton::CMMouseEnter},
-      {CM_MOUSELEAVE, TBaseCall::Before, &TvxRadioButton::CMMouseLeave},
   };
   DispatchMessageTable<TButtonControl>(this, table, m);
 }
@@ -321,17 +318,20 @@ void TvxRadioButton::WMWindowPosChanged(TMessage&) {
 
 void TvxRadioButton::CMInvalidate(TMessage&) { Invalidate(); }
 
-void TvxRadioButton::CMEnabledChanged(TMessage&) {
+void TvxRadioButton::EnabledChanged() {
+  TButtonControl::EnabledChanged();
   RefreshStateFromCursor();
   Invalidate();
 }
 
-void TvxRadioButton::CMMouseEnter(TMessage&) {
+void TvxRadioButton::NotifyMouseEnter(TControl* control) {
+  TButtonControl::NotifyMouseEnter(control);
   RefreshStateFromCursor();
   if (HandleAllocated()) vxStartMouseTracking(this, TRect(0, 0, Width(), Height()), this);
 }
 
-void TvxRadioButton::CMMouseLeave(TMessage&) {
+void TvxRadioButton::NotifyMouseLeave(TControl* control) {
+  TButtonControl::NotifyMouseLeave(control);
   RefreshStateFromCursor();
   if (state_ == 2) vxStopMouseTracking(this);
 }

@@ -419,7 +419,7 @@ TvxSpinValue TvxCustomSpinEdit::GetSpinValue(bool readText) {
   const TvxSpinEditValueType type = ActiveProperties()->ValueType();
   TvxSpinValue v;
   String errorText;
-  if (readText && HasFocusWithin() && ConvertDisplayText(GetDisplayText(), false, errorText, v)) return v;
+  if (readText && FocusIsInside() && ConvertDisplayText(GetDisplayText(), false, errorText, v)) return v;
   const Variant value = GetEditValue();
   if (VarIsStr(value) && vxSpinTextToValue(value.AsString(), type, v)) return v;
   if (VarIsNumeric(value)) return NumberInType(value, type);

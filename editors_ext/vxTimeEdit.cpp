@@ -162,7 +162,7 @@ TvxCustomTimeEdit::TvxCustomTimeEdit(TComponent* owner, TvxCustomEditClass cls, 
 
 TDateTime TvxCustomTimeEdit::Time() {
   TDateTime value = 0;
-  if (HasFocusWithin()) {
+  if (FocusIsInside()) {
     const Variant editing = GetEditingValue();
     value = VarToDateTime(editing);
   } else {
@@ -213,7 +213,7 @@ void TvxCustomTimeEdit::StoreEditValue(const Variant& v) {
 
 TvxSpinValue TvxCustomTimeEdit::GetSpinValue(bool readText) {
   TvxCustomTimeEditProperties* p = ActiveProperties();
-  if (readText && HasFocusWithin())
+  if (readText && FocusIsInside())
     return TvxSpinValue::OfFloat(vxTimeTextToSeconds(GetDisplayText(), p->TimeFormat(), p->Use24HourFormat()));
   return TvxSpinValue::OfFloat(vxTimeToSeconds(Time()));
 }
@@ -266,7 +266,7 @@ bool vxApplyTimeItemChar(TvxCustomMaskEdit* edit, char& c, int position, const T
 }
 
 void TvxCustomTimeEdit::HandlePropertiesChange(TObject* sender) {
-  if (!HasFocusWithin()) DataBinding()->RefreshEditDisplay();
+  if (!FocusIsInside()) DataBinding()->RefreshEditDisplay();
   TvxCustomSpinEdit::HandlePropertiesChange(sender);
 }
 

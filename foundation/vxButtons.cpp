@@ -615,112 +615,118 @@ void TvxCustomButton::DestroyWnd() {
   TButton::DestroyWnd();
 }
 
+void TvxCustomButton::Dispatch(TMessage& m) {
+  using B = TBaseCall;
+  using C = TvxCustomButton;
+  static constexpr TMessageEntry<TvxCustomButton> table[] = {
+      {WM_LBUTTONDOWN, B::Instead, &C::WMLButtonDown},
+      {WM_LBUTTONDBLCLK, B::Instead, &C::WMLButtonDblClk},
+      {WM_ERASEBKGND, B::Instead, &C::WMEraseBkgnd},
+      {WM_SETTEXT, B::Before, &C::ForgetPaintedCaption},
+      {CM_TEXTCHANGED, B::Before, &C::ForgetPaintedCaption},
+      {WM_WINDOWPOSCHANGED, B::Before, &C::WMWindowPosChanged},
+      {WM_CONTEXTMENU, B::Instead, &C::ContextMenu},
+      {WM_CAPTURECHANGED, B::Before, &C::WMCaptureChanged},
+      {CM_DIALOGCHAR, B::Instead, &C::CMDialogChar},
+      {CM_FONTCHANGED, B::Before, &C::CMFontChanged},
+      {CM_BUTTONPRESSED, B::Instead, &C::ButtonPressed},
+      {CN_DRAWITEM, B::Instead, &C::CNDrawItem},
+      {CN_MEASUREITEM, B::Instead, &C::CNMeasureItem},
+      {CN_COMMAND, B::Instead, &C::CNCommand},
+      {CN_KEYDOWN, B::Instead, &C::CNKeyDown},
+      {CN_SYSKEYDOWN, B::Instead, &C::CNKeyDown},
+      {DropDownMenuOpenMessage, B::Instead, &C::DXMOpenDropDownMenu},
+      {DropDownMenuClosedMessage, B::Instead, &C::DXMDropDownMenuClosed},
+  };
+  DispatchMessageTable<TButton>(this, table, m);
+}
+
 // A button that never takes the focus keeps the system button out of a
 // press: no focus, no BN_CLICKED; it clicks on its own release.
-void TvxCustomButton::Dispatch(TMessage& m) {
-  const bool ownPress = !CanBeFocused() && !IsDesigning();
-  switch (m.Msg) {
-    case WM_LBUTTONDOWN:
-      if (ownPress) {
-        MouseDown(mbLeft, MouseKeysToShiftState(m.WParam), GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam));
-        return;
-      }
-      break;
-    case WM_LBUTTONDBLCLK:
-      if (ownPress) {
-        DblClick();
-        return;
-      }
-      {
-        TMessage down{WM_LBUTTONDOWN, m.WParam, m.LParam, 0};
-        Dispatch(down);
-        m.Result = down.Result;
-      }
-      return;
-    case WM_ERASEBKGND: m.Result = 1; return;
-    case WM_SETTEXT:
-    case CM_TEXTCHANGED:
-      TButton::Dispatch(m);
-      paintedCaption_.reset();
-      return;
-    case WM_WINDOWPOSCHANGED:
-      TButton::Dispatch(m);
-      if (!IsDestroying() && speedButtonOptions_->Transparent() && !CanBeFocused() && HandleAllocated())
-        Invalidate();
-      return;
-    case WM_CONTEXTMENU: ContextMenu(m); return;
-    case WM_CAPTURECHANGED:
-      TButton::Dispatch(m);
-      if (!IsDesigning() && HandleAllocated()) {
-        POINT cursor;
-        GetCursorPos(&cursor);
-        if (WindowFromPoint(cursor) != Handle()) {
-          SetFlag(bfHot | bfMainPressed | bfArrowPressed, false);
-          Invalidate();
-        }
-      }
-      return;
-    case CM_DIALOGCHAR:
-      if (IsAccel(char(m.WParam), Caption()) && CanFocus()) {
-        SetFlag(bfAccelClick, true);
-        Click();
-        SetFlag(bfAccelClick, false);
-        m.Result = 1;
-        return;
-      }
-      break;
-    case CM_ENABLEDCHANGED:
-      TButton::Dispatch(m);
-      if (!Enabled()) SetFlag(bfHot, false);
-      Invalidate();
-      return;
-    case CM_FONTCHANGED:
-      TButton::Dispatch(m);
-      Invalidate();
-      return;
-    case CM_MOUSEENTER:
-    case CM_MOUSELEAVE: {
-      TButton::Dispatch(m);
-      const bool own = m.LParam == 0 || m.LParam == LPARAM(static_cast<TControl*>(this));
-      if (own && !IsDesigning()) {
-        if (m.Msg == CM_MOUSEENTER)
-          MouseEnter();
-        else
-          MouseLeave();
-      }
-      return;
-    }
-    case CM_BUTTONPRESSED: ButtonPressed(m); return;
-    case CN_DRAWITEM:
-      if (!IsDestroying()) DrawItem(*reinterpret_cast<DRAWITEMSTRUCT*>(m.LParam));
-      m.Result = TRUE;
-      return;
-    case CN_MEASUREITEM: {
-      auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(m.LParam);
-      item->itemWidth = UINT(Width());
-      item->itemHeight = UINT(Height());
-      m.Result = TRUE;
-      return;
-    }
-    case CN_COMMAND:
-      // A press on the arrow part alone opened the menu; it is no click.
-      if (kind_ == vxbkDropDownButton && HIWORD(m.WParam) == BN_CLICKED && Flag(bfArrowPressed) &&
-          !Flag(bfMainPressed))
-        return;
-      break;
-    case CN_KEYDOWN:
-    case CN_SYSKEYDOWN:
-      if (vxIsPopupMenuShortCut(popupMenu_, m)) {
-        m.Result = 1;
-        return;
-      }
-      break;
-    case DropDownMenuOpenMessage: OpenDropDownMenu(); return;
-    case DropDownMenuClosedMessage: DropDownMenuClosed(); return;
-    default: break;
-  }
+bool TvxCustomButton::PressesItself() { return !CanBeFocused() && !IsDesigning(); }
+
+void TvxCustomButton::WMLButtonDown(TMessage& m) {
+  if (!PressesItself()) return TButton::Dispatch(m);
+  MouseDown(mbLeft, MouseKeysToShiftState(m.WParam), GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam));
+}
+
+// On a button that takes the focus a double click is a second press.
+void TvxCustomButton::WMLButtonDblClk(TMessage& m) {
+  if (PressesItself()) return DblClick();
+  TMessage down{WM_LBUTTONDOWN, m.WParam, m.LParam, 0};
+  Dispatch(down);
+  m.Result = down.Result;
+}
+
+void TvxCustomButton::WMEraseBkgnd(TMessage& m) { m.Result = 1; }
+
+void TvxCustomButton::ForgetPaintedCaption(TMessage&) { paintedCaption_.reset(); }
+
+void TvxCustomButton::WMWindowPosChanged(TMessage&) {
+  if (!IsDestroying() && speedButtonOptions_->Transparent() && !CanBeFocused() && HandleAllocated()) Invalidate();
+}
+
+void TvxCustomButton::WMCaptureChanged(TMessage&) {
+  if (IsDesigning() || !HandleAllocated()) return;
+  POINT cursor;
+  GetCursorPos(&cursor);
+  if (WindowFromPoint(cursor) == Handle()) return;
+  SetFlag(bfHot | bfMainPressed | bfArrowPressed, false);
+  Invalidate();
+}
+
+void TvxCustomButton::CMDialogChar(TMessage& m) {
+  if (!IsAccel(char(m.WParam), Caption()) || !CanFocus()) return TButton::Dispatch(m);
+  SetFlag(bfAccelClick, true);
+  Click();
+  SetFlag(bfAccelClick, false);
+  m.Result = 1;
+}
+
+void TvxCustomButton::CMFontChanged(TMessage&) { Invalidate(); }
+
+void TvxCustomButton::EnabledChanged() {
+  TButton::EnabledChanged();
+  if (!Enabled()) SetFlag(bfHot, false);
+  Invalidate();
+}
+
+void TvxCustomButton::NotifyMouseEnter(TControl* control) {
+  TButton::NotifyMouseEnter(control);
+  if (control == this && !IsDesigning()) MouseEnter();
+}
+
+void TvxCustomButton::NotifyMouseLeave(TControl* control) {
+  TButton::NotifyMouseLeave(control);
+  if (control == this && !IsDesigning()) MouseLeave();
+}
+
+void TvxCustomButton::CNDrawItem(TMessage& m) {
+  if (!IsDestroying()) DrawItem(*reinterpret_cast<DRAWITEMSTRUCT*>(m.LParam));
+  m.Result = TRUE;
+}
+
+void TvxCustomButton::CNMeasureItem(TMessage& m) {
+  auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(m.LParam);
+  item->itemWidth = UINT(Width());
+  item->itemHeight = UINT(Height());
+  m.Result = TRUE;
+}
+
+// A press on the arrow part alone opened the menu; it is no click.
+void TvxCustomButton::CNCommand(TMessage& m) {
+  if (kind_ == vxbkDropDownButton && HIWORD(m.WParam) == BN_CLICKED && Flag(bfArrowPressed) && !Flag(bfMainPressed))
+    return;
   TButton::Dispatch(m);
 }
+
+void TvxCustomButton::CNKeyDown(TMessage& m) {
+  if (!vxIsPopupMenuShortCut(popupMenu_, m)) return TButton::Dispatch(m);
+  m.Result = 1;
+}
+
+void TvxCustomButton::DXMOpenDropDownMenu(TMessage&) { OpenDropDownMenu(); }
+void TvxCustomButton::DXMDropDownMenuClosed(TMessage&) { DropDownMenuClosed(); }
 
 void TvxCustomButton::ContextMenu(TMessage& m) {
   if (m.Result != 0) return;

@@ -286,6 +286,9 @@ class TvxCustomButton : public TButton, public IvxMouseTrackingCaller {
   void Click() override;
   void DblClick() override;
   void Dispatch(TMessage& message) override;
+  void EnabledChanged() override;
+  void NotifyMouseEnter(TControl* control) override;
+  void NotifyMouseLeave(TControl* control) override;
 
   // IvxMouseTrackingCaller
   void MouseTrackingLeave() override { MouseLeave(); }
@@ -340,6 +343,22 @@ class TvxCustomButton : public TButton, public IvxMouseTrackingCaller {
   void MarkPressedPart(TPoint p);
   void OpenDropDownMenu();
   void DropDownMenuClosed();
+  bool PressesItself();
+  // The message table's handlers.
+  void WMLButtonDown(TMessage& message);
+  void WMLButtonDblClk(TMessage& message);
+  void WMEraseBkgnd(TMessage& message);
+  void ForgetPaintedCaption(TMessage& message);
+  void WMWindowPosChanged(TMessage& message);
+  void WMCaptureChanged(TMessage& message);
+  void CMDialogChar(TMessage& message);
+  void CMFontChanged(TMessage& message);
+  void CNDrawItem(TMessage& message);
+  void CNMeasureItem(TMessage& message);
+  void CNCommand(TMessage& message);
+  void CNKeyDown(TMessage& message);
+  void DXMOpenDropDownMenu(TMessage& message);
+  void DXMDropDownMenuClosed(TMessage& message);
   void ButtonPressed(TMessage& message);
   void ContextMenu(TMessage& message);
   void LookAndFeelChanged();

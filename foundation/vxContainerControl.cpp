@@ -420,7 +420,8 @@ void TvxContainer::HandleResourceStringsChange() {
   RefreshFromCursor(false);
 }
 
-void TvxContainer::HandleEnabledChange() {
+void TvxContainer::EnabledChanged() {
+  TvxControl::EnabledChanged();
   for (int i = 0; i < ControlCount(); ++i)
     if (auto bar = dynamic_cast<TvxScrollBar*>(Controls(i))) bar->SetEnabled(Enabled());
   RefreshFromCursor(false);
@@ -497,9 +498,7 @@ void TvxContainer::PaintControl() {
 
 // --- Focus ----------------------------------------------------------------------------------------
 
-bool TvxContainer::FocusIsInside() { return IsFocusedWithInner(); }
-
-bool TvxContainer::IsFocusedWithInner() {
+bool TvxContainer::FocusIsInside() {
   if (IsDesigning() || (ControlState() & csDestroyingHandle)) return false;
   return Focused() || (innerControl_ && innerControl_->Focused());
 }
@@ -687,8 +686,6 @@ void TvxContainer::Dispatch(TMessage& m) {
       {CN_KEYDOWN, B::Instead, &C::WMKey},
       {CN_KEYUP, B::Instead, &C::WMKey},
       {CN_CHAR, B::Instead, &C::WMKey},
-      {WM_SETFOCUS, B::Instead, &C::WMSetFocus},
-      {WM_KILLFOCUS, B::Instead, &C::WMKillFocus},
       {WM_LBUTTONDOWN, B::Instead, &C::WMLButtonDown},
       {WM_LBUTTONDBLCLK, B::Instead, &C::WMLButtonDown},
       {WM_PAINT, B::Instead, &C::WMPaint},
@@ -701,7 +698,6 @@ void TvxContainer::Dispatch(TMessage& m) {
       {CN_CTLCOLORSTATIC, B::Before, &C::CNCtlColor},
       {CM_CTL3DCHANGED, B::Before, &C::CMRefresh},
       {CM_SYSCOLORCHANGE, B::Before, &C::CMRefresh},
-      {CM_ENABLEDCHANGED, B::Before, &C::CMEnabledChanged},
       {CM_PARENTCOLORCHANGED, B::Instead, &C::CMParentColorChanged},
       {CM_PARENTFONTCHANGED, B::Instead, &C::CMParentFontChanged},
       {VXM_REFRESHCONTAINER, B::Instead, &C::CMRefresh},
@@ -738,26 +734,14 @@ void TvxContainer::WMKey(TMessage& m) {
   m.Result = SendMessageA(innerControl_->Handle(), m.Msg, m.WParam, m.LParam);
 }
 
-void TvxContainer::WMSetFocus(TMessage& m) {
-  if (!Visible()) return;
+// Focus coming back from the inner control stays there.
+bool TvxContainer::IsOwnFocusWindow(HWND window) {
   const HWND inner = InnerWindow();
-  if (IsDestroying() || !HandleAllocated() || !inner) return TvxControl::Dispatch(m);
-  // Focus coming back from the inner control stays there.
-  if (HWND(m.WParam) == inner) {
-    m.Result = 0;
-    return;
-  }
-  TvxControl::Dispatch(m);
-  if (innerControl_->CanFocus()) innerControl_->SetFocus();
+  return inner && window == inner && !IsDestroying() && HandleAllocated();
 }
 
-void TvxContainer::WMKillFocus(TMessage& m) {
-  const HWND inner = InnerWindow();
-  if (inner && HWND(m.WParam) == inner) {
-    m.Result = 0;
-    return;
-  }
-  TvxControl::Dispatch(m);
+void TvxContainer::FocusTaken() {
+  if (InnerWindow() && innerControl_->CanFocus()) innerControl_->SetFocus();
 }
 
 void TvxContainer::WMPaint(TMessage& m) {
@@ -807,8 +791,6 @@ void TvxContainer::CNCtlColor(TMessage&) {
 }
 
 void TvxContainer::CMRefresh(TMessage&) { RefreshFromCursor(false); }
-
-void TvxContainer::CMEnabledChanged(TMessage&) { HandleEnabledChange(); }
 
 // A colour or font taken from the parent is not the style's own value.
 void TvxContainer::CMParentColorChanged(TMessage& m) {

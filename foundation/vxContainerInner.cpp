@@ -5,19 +5,26 @@
 
 #include "foundation/vxContainer.h"
 
+// The hook goes through the window-procedure controller, so that hooks set
+// on the inner control before or after this one keep working, whatever the
+// order they are removed in.
 TvxInnerControlLink::TvxInnerControlLink(TvxContainer* container, TWinControl* inner)
-    : container_(container), inner_(inner), innerProc_(inner->WindowProc()) {
-  inner_->SetWindowProc([this](TMessage& m) { Route(m); });
+    : container_(container), inner_(inner) {
+  hook_ = vxGetWindowProcController()->HookControlWindowProc(inner, [this](TMessage& m) { Route(m); });
 }
 
-// A hook set on the inner control after this one would be cut off here: the
-// container links its inner controls once, before anything else hooks them.
+// A forgotten inner control is being destroyed, past its own members: the
+// hook goes with it (the controller hears of the control's end) and is not
+// taken off here.
 TvxInnerControlLink::~TvxInnerControlLink() {
-  if (inner_) inner_->SetWindowProc(innerProc_);
+  if (!inner_) return;
+  if (TvxWindowProcController* controller = vxGetWindowProcController()) controller->UnhookWindowProc(hook_);
 }
+
+void TvxInnerControlLink::CallInner(TMessage& m) { vxCallPreviousWindowProc(hook_, m); }
 
 void TvxInnerControlLink::Route(TMessage& m) {
-  if (container_->IsDestroying() || inner_->IsDestroying()) return innerProc_(m);
+  if (!inner_ || container_->IsDestroying() || inner_->IsDestroying()) return CallInner(m);
   if (TakeKey(m) || TakeWheel(m)) return;
   if (inner_ == container_->InnerControl() && container_->OfferInnerDefaultMessage(m)) return;
   TvxObjectLinkScope container(container_), inner(inner_);
@@ -26,7 +33,7 @@ void TvxInnerControlLink::Route(TMessage& m) {
   const bool drag = DragsContainer(m);
   const TDragMode innerMode = inner_->DragMode();
   if (drag) inner_->SetDragMode(dmManual);
-  innerProc_(m);
+  CallInner(m);
   if (!container.Alive() || !inner.Alive() || container_->IsDestroying() || inner_->IsDestroying()) return;
   if (drag) inner_->SetDragMode(innerMode);
   FollowFocus(m);

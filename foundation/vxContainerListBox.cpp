@@ -203,42 +203,48 @@ void TvxCustomInnerListBox::WndProc(TMessage& m) {
 }
 
 void TvxCustomInnerListBox::Dispatch(TMessage& m) {
-  switch (m.Msg) {
-    case WM_GETDLGCODE:
-      TListBox::Dispatch(m);
-      if (container_) {
-        m.Result |= DLGC_WANTCHARS;
-        if (GetKeyState(VK_CONTROL) >= 0) m.Result |= DLGC_WANTTAB;
-      }
-      return;
-    case WM_NCCALCSIZE:
-      TListBox::Dispatch(m);
-      if (!calculatingScrollBars_) SyncScrollBars();
-      return;
-    case WM_NCPAINT:
-      TListBox::Dispatch(m);
-      DrawSizeGrip();
-      return;
-    case WM_PRINT:
-      if (vxNativeScrollBarInfoAvailable() && (m.LParam & PRF_NONCLIENT)) {
-        m.LParam &= ~LPARAM(PRF_NONCLIENT);
-        DrawSizeGrip();
-      }
-      DefaultHandler(m);
-      return;
-    case WM_SETREDRAW:
-      DefaultHandler(m);
-      redrawLocked_ = m.WParam == 0;
-      if (!IsDestroying() && m.WParam != 0) SyncScrollBars();
-      return;
-    case WM_WINDOWPOSCHANGED:
-      TListBox::Dispatch(m);
-      if (!IsDestroying() && !vxIsEmptyRect(GetSizeGripBounds())) DrawSizeGrip();
-      return;
-    case WM_DESTROY:
-      redrawLocked_ = false;
-      TListBox::Dispatch(m);
-      return;
-    default: TListBox::Dispatch(m);
-  }
+  using B = TBaseCall;
+  using C = TvxCustomInnerListBox;
+  static constexpr TMessageEntry<TvxCustomInnerListBox> table[] = {
+      {WM_GETDLGCODE, B::Before, &C::WMGetDlgCode},
+      {WM_NCCALCSIZE, B::Before, &C::WMNCCalcSize},
+      {WM_NCPAINT, B::Before, &C::WMNCPaint},
+      {WM_PRINT, B::Instead, &C::WMPrint},
+      {WM_SETREDRAW, B::Instead, &C::WMSetRedraw},
+      {WM_WINDOWPOSCHANGED, B::Before, &C::WMWindowPosChanged},
+      {WM_DESTROY, B::After, &C::WMDestroy},
+  };
+  DispatchMessageTable<TListBox>(this, table, m);
 }
+
+void TvxCustomInnerListBox::WMGetDlgCode(TMessage& m) {
+  if (!container_) return;
+  m.Result |= DLGC_WANTCHARS;
+  if (GetKeyState(VK_CONTROL) >= 0) m.Result |= DLGC_WANTTAB;
+}
+
+void TvxCustomInnerListBox::WMNCCalcSize(TMessage&) {
+  if (!calculatingScrollBars_) SyncScrollBars();
+}
+
+void TvxCustomInnerListBox::WMNCPaint(TMessage&) { DrawSizeGrip(); }
+
+void TvxCustomInnerListBox::WMPrint(TMessage& m) {
+  if (vxNativeScrollBarInfoAvailable() && (m.LParam & PRF_NONCLIENT)) {
+    m.LParam &= ~LPARAM(PRF_NONCLIENT);
+    DrawSizeGrip();
+  }
+  DefaultHandler(m);
+}
+
+void TvxCustomInnerListBox::WMSetRedraw(TMessage& m) {
+  DefaultHandler(m);
+  redrawLocked_ = m.WParam == 0;
+  if (!IsDestroying() && m.WParam != 0) SyncScrollBars();
+}
+
+void TvxCustomInnerListBox::WMWindowPosChanged(TMessage&) {
+  if (!IsDestroying() && !vxIsEmptyRect(GetSizeGripBounds())) DrawSizeGrip();
+}
+
+void TvxCustomInnerListBox::WMDestroy(TMessage&) { redrawLocked_ = false; }

@@ -255,41 +255,44 @@ void TvxCustomPopupWindow::KeyDown(uint16_t& key, TShiftState shift) {
 }
 
 void TvxCustomPopupWindow::Dispatch(TMessage& m) {
-  switch (m.Msg) {
-    case WM_ACTIVATE:
-      if (LOWORD(m.WParam) != WA_INACTIVE) return TvxPopupWindow::Dispatch(m);
-      TForm::Dispatch(m);
-      HandleDeactivate();
-      return;
-    case WM_ACTIVATEAPP: m.Result = 0; return;
-    case WM_ERASEBKGND:
-      if (ErasesBackground()) return TvxPopupWindow::Dispatch(m);
-      m.Result = 1;
-      return;
-    case VXM_CLOSEPOPUP: {
-      ChangeCloseRequestDepth(1);
-      try {
-        HidePopup();
-      } catch (...) {
-        ChangeCloseRequestDepth(-1);
-        throw;
-      }
-      ChangeCloseRequestDepth(-1);
-      auto owner = dynamic_cast<TWinControl*>(ownerControl_);
-      if (owner && owner->HandleAllocated()) SendMessageA(owner->Handle(), WM_SETFOCUS, 0, 0);
-      return;
-    }
-    case VXM_SHOWPOPUP: ShowPopup(focusTarget_); return;
-    case CM_MOUSEENTER:
-    case CM_MOUSELEAVE: {
-      TvxPopupWindow::Dispatch(m);
-      auto control = m.LParam ? reinterpret_cast<TControl*>(m.LParam) : this;
-      if (m.Msg == CM_MOUSEENTER)
-        HandleMouseEnter(control);
-      else
-        HandleMouseLeave(control);
-      return;
-    }
-    default: TvxPopupWindow::Dispatch(m);
-  }
+  using B = TBaseCall;
+  using C = TvxCustomPopupWindow;
+  static constexpr TMessageEntry<TvxCustomPopupWindow> table[] = {
+      {WM_ACTIVATE, B::Instead, &C::WMActivate},
+      {WM_ACTIVATEAPP, B::Instead, &C::WMActivateApp},
+      {WM_ERASEBKGND, B::Instead, &C::WMEraseBkgnd},
+      {VXM_CLOSEPOPUP, B::Instead, &C::VXMClosePopup},
+      {VXM_SHOWPOPUP, B::Instead, &C::VXMShowPopup},
+  };
+  DispatchMessageTable<TvxPopupWindow>(this, table, m);
 }
+
+// Losing the activation closes the popup here, through HandleDeactivate
+// and not the plain popup's hiding.
+void TvxCustomPopupWindow::WMActivate(TMessage& m) {
+  if (LOWORD(m.WParam) != WA_INACTIVE) return TvxPopupWindow::Dispatch(m);
+  TForm::Dispatch(m);
+  HandleDeactivate();
+}
+
+void TvxCustomPopupWindow::WMActivateApp(TMessage& m) { m.Result = 0; }
+
+void TvxCustomPopupWindow::WMEraseBkgnd(TMessage& m) {
+  if (ErasesBackground()) return TvxPopupWindow::Dispatch(m);
+  m.Result = 1;
+}
+
+void TvxCustomPopupWindow::VXMClosePopup(TMessage&) {
+  ChangeCloseRequestDepth(1);
+  try {
+    HidePopup();
+  } catch (...) {
+    ChangeCloseRequestDepth(-1);
+    throw;
+  }
+  ChangeCloseRequestDepth(-1);
+  auto owner = dynamic_cast<TWinControl*>(ownerControl_);
+  if (owner && owner->HandleAllocated()) SendMessageA(owner->Handle(), WM_SETFOCUS, 0, 0);
+}
+
+void TvxCustomPopupWindow::VXMShowPopup(TMessage&) { ShowPopup(focusTarget_); }

@@ -788,30 +788,32 @@ void TvxPopupWindow::Paint() {
 }
 
 void TvxPopupWindow::Dispatch(TMessage& m) {
-  switch (m.Msg) {
-    case WM_ACTIVATE:
-      TForm::Dispatch(m);
-      if (LOWORD(m.WParam) != WA_INACTIVE) {
-        activatingWindow_ = reinterpret_cast<HWND>(m.LParam);
-        if (activatingWindow_) SendMessageA(activatingWindow_, WM_NCACTIVATE, 1, 0);
-      } else {
-        HidePopup();
-      }
-      return;
-    case WM_ACTIVATEAPP:
-      DefaultHandler(m);
-      if (m.WParam == 0) {
-        if (activatingWindow_) SendMessageA(activatingWindow_, WM_NCACTIVATE, 0, 0);
-        HidePopup();
-      }
-      return;
-    case CM_VISIBLECHANGED:
-      TForm::Dispatch(m);
-      VisibilityChanged();
-      return;
-    default: TForm::Dispatch(m);
-  }
+  using B = TBaseCall;
+  using C = TvxPopupWindow;
+  static constexpr TMessageEntry<TvxPopupWindow> table[] = {
+      {WM_ACTIVATE, B::Before, &C::WMActivate},
+      {WM_ACTIVATEAPP, B::Instead, &C::WMActivateApp},
+      {CM_VISIBLECHANGED, B::Before, &C::CMVisibleChanged},
+  };
+  DispatchMessageTable<TForm>(this, table, m);
 }
+
+// The window that activated the popup keeps its caption active while the
+// popup is up.
+void TvxPopupWindow::WMActivate(TMessage& m) {
+  if (LOWORD(m.WParam) == WA_INACTIVE) return HidePopup();
+  activatingWindow_ = reinterpret_cast<HWND>(m.LParam);
+  if (activatingWindow_) SendMessageA(activatingWindow_, WM_NCACTIVATE, 1, 0);
+}
+
+void TvxPopupWindow::WMActivateApp(TMessage& m) {
+  DefaultHandler(m);
+  if (m.WParam != 0) return;
+  if (activatingWindow_) SendMessageA(activatingWindow_, WM_NCACTIVATE, 0, 0);
+  HidePopup();
+}
+
+void TvxPopupWindow::CMVisibleChanged(TMessage&) { VisibilityChanged(); }
 
 // --- Drag image and size frame --------------------------------------------------
 
@@ -851,12 +853,16 @@ void TvxCustomDragImage::ShowWindowAs(int cmdShow) {
 }
 
 void TvxCustomDragImage::Dispatch(TMessage& m) {
-  switch (m.Msg) {
-    case WM_ERASEBKGND: m.Result = 1; return;
-    case WM_NCHITTEST: m.Result = HTTRANSPARENT; return;
-    default: TvxPopupWindow::Dispatch(m);
-  }
+  using C = TvxCustomDragImage;
+  static constexpr TMessageEntry<TvxCustomDragImage> table[] = {
+      {WM_ERASEBKGND, TBaseCall::Instead, &C::WMEraseBkgnd},
+      {WM_NCHITTEST, TBaseCall::Instead, &C::WMNCHitTest},
+  };
+  DispatchMessageTable<TvxPopupWindow>(this, table, m);
 }
+
+void TvxCustomDragImage::WMEraseBkgnd(TMessage& m) { m.Result = 1; }
+void TvxCustomDragImage::WMNCHitTest(TMessage& m) { m.Result = HTTRANSPARENT; }
 
 TvxSizeFrame::TvxSizeFrame(int frameWidth)
     : frameWidth_(frameWidth), frameRegion_(std::make_unique<TvxRegion>()), pattern_(std::make_unique<TBitmap>()) {
@@ -917,7 +923,9 @@ class TvxWindowProcLinkedObjectList : public std::enable_shared_from_this<TvxWin
     // The base procedure goes back only when ours is still the one in
     // place: a subclass someone made on top of ours keeps calling ours,
     // which then passes straight to the base procedure (see Dispatcher).
-    if (control_ && !controlDestroyed_) {
+    // A control being destroyed is left alone: past its own destructor its
+    // members (WindowProc among them) are gone.
+    if (control_ && !controlDestroyed_ && !control_->IsDestroying()) {
       const auto* installed = control_->WindowProc().target<Dispatcher>();
       if (installed && installed->Owner == this) control_->SetWindowProc(baseProc_);
     }
@@ -954,6 +962,11 @@ class TvxWindowProcLinkedObjectList : public std::enable_shared_from_this<TvxWin
     last_ = object.get();
     objects_.push_back(std::move(object));
     return last_;
+  }
+
+  // Compares addresses only: a hook of a destroyed control is freed.
+  bool Contains(const TvxWindowProcLinkedObject* object) const {
+    return std::any_of(objects_.begin(), objects_.end(), [object](const auto& o) { return o.get() == object; });
   }
 
   // False when object is not in this list.
@@ -1031,14 +1044,16 @@ TvxWindowProcController::~TvxWindowProcController() {
   // The lists go first: restoring a procedure must not call back here.
   lists_.clear();
   retired_.clear();
-  orphans_.clear();
 }
 
 void TvxWindowProcController::ControlDestroyed(TControl* control) {
   auto it = std::find_if(lists_.begin(), lists_.end(), [control](const auto& l) { return l->Control() == control; });
   if (it == lists_.end()) return;
+  // The list and its hooks go with the control (after the message being
+  // dispatched, if any): their owners hear of the control's end themselves
+  // and unhook nothing afterwards; one that still does finds no hook.
   (*it)->ControlDestroyed();
-  orphans_.push_back(*it);
+  if ((*it)->Dispatching()) retired_.push_back(*it);
   lists_.erase(it);
 }
 
@@ -1077,7 +1092,10 @@ TvxWindowProcLinkedObject* TvxWindowProcController::AddHook(std::shared_ptr<TvxW
 void TvxWindowProcController::UnhookWindowProc(TvxWindowProcLinkedObject*& linkedObject) {
   if (!linkedObject) return;
   FreeRetiredLists();
-  TvxWindowProcLinkedObjectList* list = FindList(linkedObject->Control, linkedObject->Handle);
+  // Looked up by address, never read: the hook may have gone with its
+  // control.
+  auto owner = std::find_if(lists_.begin(), lists_.end(), [linkedObject](const auto& l) { return l->Contains(linkedObject); });
+  TvxWindowProcLinkedObjectList* list = owner == lists_.end() ? nullptr : owner->get();
   const bool removed = list && list->Remove(linkedObject);
   linkedObject = nullptr;
   if (!removed || !list->OnlyBaseLeft()) return;

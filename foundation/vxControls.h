@@ -331,6 +331,10 @@ class TvxPopupWindow : public TForm {
   virtual void VisibilityChanged() {}
 
  private:
+  void WMActivate(TMessage& m);
+  void WMActivateApp(TMessage& m);
+  void CMVisibleChanged(TMessage& m);
+
   bool autoFitContents_ = true;
   TvxPopupWindowAlignment horzAlignment_ = pwaStart;
   TvxPopupWindowAlignment vertAlignment_ = pwaEnd;
@@ -369,6 +373,8 @@ class TvxCustomDragImage : public TvxPopupWindow {
 
  private:
   void ApplyAlphaBlend();
+  void WMEraseBkgnd(TMessage& m);
+  void WMNCHitTest(TMessage& m);
 
   TWinControl* hostControl_ = nullptr;
   bool alphaBlend_ = true;
@@ -429,7 +435,8 @@ class TvxWindowProcController {
   TvxWindowProcLinkedObject* HookControlWindowProc(TControl* control, TWndMethod windowProc);
   TvxWindowProcLinkedObject* HookHandleWindowProc(HWND wnd, TWndMethod windowProc);
   // Removes the hook and clears the variable; nothing for nil or a hook
-  // this controller does not know.
+  // this controller does not know (one that went with its destroyed
+  // control).
   void UnhookWindowProc(TvxWindowProcLinkedObject*& linkedObject);
 
  private:
@@ -446,9 +453,6 @@ class TvxWindowProcController {
   // Lists whose last hook went while they were dispatching a message: freed
   // (and the base procedure put back) once that dispatch has returned.
   std::vector<std::shared_ptr<TvxWindowProcLinkedObjectList>> retired_;
-  // Lists of controls destroyed while hooked: kept, without their control,
-  // so that their hooks can still be unhooked (which then does nothing).
-  std::vector<std::shared_ptr<TvxWindowProcLinkedObjectList>> orphans_;
 };
 
 // Passes message to the procedure installed before linkedObject.

@@ -16,8 +16,6 @@ namespace {
 // The signed 16-bit point of a mouse message.
 TPoint MessagePoint(LPARAM lParam) { return {short(LOWORD(lParam)), short(HIWORD(lParam))}; }
 
-bool IsButtonPress(UINT msg) { return msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN; }
-
 }  // namespace
 
 void vxDesignerModified(TControl* control) {
@@ -96,29 +94,85 @@ void TvxControl::HandleComponentRemoval(TComponent* component, TOperation operat
 
 // --- Window procedure --------------------------------------------------------------------
 
-void TvxControl::WndProc(TMessage& message) { ProcessWindowMessage(message); }
+// Descendants take messages in Dispatch only: the platform's bookkeeping,
+// then the message tables.
+void TvxControl::WndProc(TMessage& message) { TCustomControl::WndProc(message); }
 
-void TvxControl::ProcessWindowMessage(TMessage& message) {
+void TvxControl::Dispatch(TMessage& message) {
+  using B = TBaseCall;
+  using C = TvxControl;
+  static constexpr TMessageEntry<TvxControl> table[] = {
+      {WM_PAINT, B::Instead, &C::WMPaint},
+      {WM_ERASEBKGND, B::Instead, &C::HandleEraseBackground},
+      {WM_SETFOCUS, B::Instead, &C::WMSetFocus},
+      {WM_KILLFOCUS, B::Instead, &C::WMKillFocus},
+      {WM_LBUTTONDOWN, B::Instead, &C::WMLButtonDown},
+      {WM_RBUTTONDOWN, B::Instead, &C::WMRButtonDown},
+      {WM_MBUTTONDOWN, B::Instead, &C::WMMButtonDown},
+      {WM_CANCELMODE, B::Before, &C::WMCancelMode},
+      {WM_NCCALCSIZE, B::Before, &C::WMNCCalcSize},
+      {WM_GETDLGCODE, B::Instead, &C::WMGetDlgCode},
+      {DXM_RECALCSCROLLBARS, B::Instead, &C::DXMRecalcScrollBars},
+      {WM_MOUSEWHEEL, B::Instead, &C::WMMouseWheel},
+      {WM_CONTEXTMENU, B::Instead, &C::WMContextMenu},
+      {CM_VISIBLECHANGED, B::Before, &C::CMVisibleChanged},
+      {CM_COLORCHANGED, B::After, &C::CMColorChanged},
+      {CM_FONTCHANGED, B::Before, &C::CMFontChanged},
+      {CM_CURSORCHANGED, B::After, &C::CMCursorChanged},
+      {CM_TEXTCHANGED, B::Before, &C::CMTextChanged},
+      {CM_DESIGNHITTEST, B::Before, &C::CMDesignHitTest},
+      {CM_INVALIDATE, B::Instead, &C::CMInvalidate},
+      {CN_KEYDOWN, B::Instead, &C::HandleKeyDown},
+      {CN_SYSKEYDOWN, B::Instead, &C::CNSysKeyDown},
+  };
+  DispatchMessageTable<TCustomControl>(this, table, message);
+}
+
+void TvxControl::WMPaint(TMessage& message) {
   TvxObjectLinkScope self(this);
-  TCustomControl::WndProc(message);
+  if (vdOSWin7() && message.WParam == 0 && !DoubleBuffered())
+    PaintThroughBitmap(message);
+  else
+    TCustomControl::Dispatch(message);
   if (!self.Alive() || IsDestroying()) return;
-  switch (message.Msg) {
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS: FocusStateChanged(); break;
-    case WM_PAINT: {
-      const bool parentBackground = (ControlStyle() & csParentBackground) != 0;
-      if (parentBackground != lastParentBackground_) {
-        lastParentBackground_ = parentBackground;
-        HandleParentBackgroundSwitch();
-      }
-      break;
-    }
-    default:
-      if (IsButtonPress(message.Msg)) {
-        const TPoint p = PressPoint(message);
-        AfterMouseButtonPress(message.Msg == WM_LBUTTONDOWN ? 0 : message.Msg == WM_RBUTTONDOWN ? 1 : 2, p.X, p.Y);
-      }
+  const bool parentBackground = (ControlStyle() & csParentBackground) != 0;
+  if (parentBackground == lastParentBackground_) return;
+  lastParentBackground_ = parentBackground;
+  HandleParentBackgroundSwitch();
+}
+
+// A hidden control takes no focus.
+void TvxControl::WMSetFocus(TMessage& message) {
+  if (Visible() && FollowFocusMessage(message)) FocusTaken();
+}
+
+void TvxControl::WMKillFocus(TMessage& message) { FollowFocusMessage(message); }
+
+// The focus moving between the control and a window of its own is no
+// change of the control's focus. Answers whether the control took the
+// change (and is still there).
+bool TvxControl::FollowFocusMessage(TMessage& message) {
+  if (IsOwnFocusWindow(HWND(message.WParam))) {
+    message.Result = 0;
+    return false;
   }
+  TvxObjectLinkScope self(this);
+  TCustomControl::Dispatch(message);
+  if (!self.Alive() || IsDestroying()) return false;
+  FocusStateChanged();
+  return self.Alive() && !IsDestroying();
+}
+
+void TvxControl::WMLButtonDown(TMessage& message) { FollowButtonPress(message, 0); }
+void TvxControl::WMRButtonDown(TMessage& message) { FollowButtonPress(message, 1); }
+void TvxControl::WMMButtonDown(TMessage& message) { FollowButtonPress(message, 2); }
+
+void TvxControl::FollowButtonPress(TMessage& message, int button) {
+  TvxObjectLinkScope self(this);
+  TCustomControl::Dispatch(message);
+  if (!self.Alive() || IsDestroying()) return;
+  const TPoint p = PressPoint(message);
+  AfterMouseButtonPress(button, p.X, p.Y);
 }
 
 // The message carries 16-bit coordinates: a control larger than that takes
@@ -133,83 +187,53 @@ TPoint TvxControl::PressPoint(const TMessage& message) {
   return MessagePoint(message.LParam);
 }
 
-void TvxControl::Dispatch(TMessage& message) {
-  switch (message.Msg) {
-    case WM_PAINT:
-      if (vdOSWin7() && message.WParam == 0 && !DoubleBuffered()) return PaintThroughBitmap(message);
-      return TCustomControl::Dispatch(message);
-    case WM_ERASEBKGND: return HandleEraseBackground(message);
-    case WM_CANCELMODE:
-      TCustomControl::Dispatch(message);
-      FinishDragAndDrop(false);
-      ResetMouseCapture();
-      return;
-    case WM_NCCALCSIZE:
-      TCustomControl::Dispatch(message);
-      if (HandleAllocated()) PostMessageA(Handle(), DXM_RECALCSCROLLBARS, 0, 0);
-      return;
-    case WM_GETDLGCODE: message.Result = LRESULT(vxDialogCodeForWantedKeys(wantedKeys_, vxIsCtrlPressed())); return;
-    case DXM_RECALCSCROLLBARS: return ReadSystemScrollBarSizes();
-    case WM_MOUSEWHEEL: {
-      const TPoint p = MessagePoint(message.LParam);
-      if (HandleMouseWheel(MouseKeysToShiftState(LOWORD(message.WParam)), short(HIWORD(message.WParam)), p)) {
-        message.Result = 0;
-        return;
-      }
-      return TCustomControl::Dispatch(message);
-    }
-    case WM_CONTEXTMENU: {
-      TPoint p = MessagePoint(message.LParam);
-      if (p.X != -1 || p.Y != -1) p = ScreenToClient(p);
-      if (HandleContextPopup(p)) return;
-      return TCustomControl::Dispatch(message);
-    }
-    case CM_VISIBLECHANGED:
-      TCustomControl::Dispatch(message);
-      return VisiblePropertyChanged();
-    case CM_COLORCHANGED:
-      ColorPropertyChanged();
-      return TCustomControl::Dispatch(message);
-    case CM_FONTCHANGED:
-      TCustomControl::Dispatch(message);
-      return FontPropertyChanged();
-    case CM_CURSORCHANGED:
-      CursorPropertyChanged();
-      return TCustomControl::Dispatch(message);
-    case CM_TEXTCHANGED:
-      TCustomControl::Dispatch(message);
-      return TextPropertyChanged();
-    case CM_MOUSEENTER:
-    case CM_MOUSELEAVE: {
-      // The platform fires its own events only for LParam 0; the library's
-      // notifications see the children's messages too.
-      auto* control = message.LParam ? reinterpret_cast<TControl*>(message.LParam) : this;
-      if (Parent()) Parent()->Perform(message.Msg, 0, LPARAM(control));
-      if (message.Msg == CM_MOUSEENTER)
-        NotifyMouseEnter(control);
-      else
-        NotifyMouseLeave(control);
-      return;
-    }
-    case CM_DESIGNHITTEST:
-      TCustomControl::Dispatch(message);
-      if (message.Result == 0) {
-        const TPoint p = MessagePoint(message.LParam);
-        message.Result = AcceptsDesignTimeMouse(p.X, p.Y, MouseKeysToShiftState(message.WParam)) ? 1 : 0;
-      }
-      return;
-    case CM_INVALIDATE:
-      if (HandleAllocated() && !IsDestroying()) InvalidateWithChildren(this, message.WParam == 0, NeedsFullRepaint());
-      return;
-    case CN_KEYDOWN: return HandleKeyDown(message);
-    case CN_SYSKEYDOWN:
-      if (IsPopupMenuShortCutInChain(message)) {
-        message.Result = 1;
-        return;
-      }
-      return TCustomControl::Dispatch(message);
-    default: TCustomControl::Dispatch(message);
-  }
+void TvxControl::WMCancelMode(TMessage&) {
+  FinishDragAndDrop(false);
+  ResetMouseCapture();
+}
+
+void TvxControl::WMNCCalcSize(TMessage&) {
+  if (HandleAllocated()) PostMessageA(Handle(), DXM_RECALCSCROLLBARS, 0, 0);
+}
+
+void TvxControl::WMGetDlgCode(TMessage& message) {
+  message.Result = LRESULT(vxDialogCodeForWantedKeys(wantedKeys_, vxIsCtrlPressed()));
+}
+
+void TvxControl::DXMRecalcScrollBars(TMessage&) { ReadSystemScrollBarSizes(); }
+
+void TvxControl::WMMouseWheel(TMessage& message) {
+  const TPoint p = MessagePoint(message.LParam);
+  if (!HandleMouseWheel(MouseKeysToShiftState(LOWORD(message.WParam)), short(HIWORD(message.WParam)), p))
+    return TCustomControl::Dispatch(message);
+  message.Result = 0;
+}
+
+void TvxControl::WMContextMenu(TMessage& message) {
+  TPoint p = MessagePoint(message.LParam);
+  if (p.X != -1 || p.Y != -1) p = ScreenToClient(p);
+  if (!HandleContextPopup(p)) TCustomControl::Dispatch(message);
+}
+
+void TvxControl::CMVisibleChanged(TMessage&) { VisiblePropertyChanged(); }
+void TvxControl::CMColorChanged(TMessage&) { ColorPropertyChanged(); }
+void TvxControl::CMFontChanged(TMessage&) { FontPropertyChanged(); }
+void TvxControl::CMCursorChanged(TMessage&) { CursorPropertyChanged(); }
+void TvxControl::CMTextChanged(TMessage&) { TextPropertyChanged(); }
+
+void TvxControl::CMDesignHitTest(TMessage& message) {
+  if (message.Result != 0) return;
+  const TPoint p = MessagePoint(message.LParam);
+  message.Result = AcceptsDesignTimeMouse(p.X, p.Y, MouseKeysToShiftState(message.WParam)) ? 1 : 0;
+}
+
+void TvxControl::CMInvalidate(TMessage& message) {
+  if (HandleAllocated() && !IsDestroying()) InvalidateWithChildren(this, message.WParam == 0, NeedsFullRepaint());
+}
+
+void TvxControl::CNSysKeyDown(TMessage& message) {
+  if (!IsPopupMenuShortCutInChain(message)) return TCustomControl::Dispatch(message);
+  message.Result = 1;
 }
 
 void TvxControl::HandleKeyDown(TMessage& message) {
@@ -240,6 +264,7 @@ void TvxControl::HandleEraseBackground(TMessage& message) {
 
 // --- Notifications -----------------------------------------------------------------------
 
+// The library's controls hear their children's enter and leave as well.
 void TvxControl::NotifyMouseEnter(TControl* control) {
   if (OnMouseEnter) OnMouseEnter(control);
 }
@@ -275,8 +300,8 @@ void TvxControl::HandleMouseDown(TMouseButton button, TShiftState shift, int x, 
     SetFocus();
     if (!self.Alive()) return;
     TCustomForm* form = GetParentForm(this);
-    if (form && form->ActiveControl() == this && !HasInputFocus()) ::SetFocus(Handle());
-    if (!HasInputFocus() && !AllowsMouseDownUnfocused()) {
+    if (form && form->ActiveControl() == this && !FocusIsInside()) ::SetFocus(Handle());
+    if (!FocusIsInside() && !AllowsMouseDownUnfocused()) {
       SetMouseCapture(false);
       return;
     }

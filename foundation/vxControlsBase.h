@@ -78,7 +78,6 @@ class TvxControlChildComponent : public TvxComponent {
 
   TvxControl* Control() const { return control_; }
 
-  virtual bool InDestroyingState() { return IsDestroying(); }
   // Called at the end of construction.
   virtual void InitializeHook() {}
   virtual void SetOwningControl(TvxControl* control) { control_ = control; }
@@ -180,15 +179,16 @@ class TvxControlScrollBar : public TvxScrollBar {
   const TvxControlScrollBarParams& Pending() const { return pending_; }
   void ApplyPendingParams();
 
-  void WndProc(TMessage& message) final;
   void Dispatch(TMessage& message) override;
 
  protected:
-  virtual void ProcessWindowMessage(TMessage& message);
   // Focuses the parent (when it takes the focus) as the bar is pressed.
   virtual void FocusParentOnPress();
 
  private:
+  void WMLButtonDown(TMessage& message);
+  void CMDesignHitTest(TMessage& message);
+
   TvxControlScrollBarParams pending_;
 };
 
@@ -213,6 +213,8 @@ class TvxSizeGrip : public TCustomControl {
   void Paint() override;
 
  private:
+  void WMEraseBkgnd(TMessage& message);
+
   std::unique_ptr<TvxCanvas> vxCanvas_;
   std::unique_ptr<TvxLookAndFeel> lookAndFeel_;
 };
@@ -284,7 +286,6 @@ class TvxControl : public TCustomControl, public IvdResourceStringsListener, pub
   TPoint MouseDownPos() const { return mouseDownPos_; }
   TCursor DefaultCursor() const { return defaultCursor_; }
 
-  bool InDestroyingState() const { return IsDestroying(); }
   bool InLoadingState() const { return IsLoading(); }
 
   // Drag and drop.
@@ -323,7 +324,16 @@ class TvxControl : public TCustomControl, public IvdResourceStringsListener, pub
   virtual TRect GetContentArea();
   virtual TCursor CursorAtPoint(int x, int y) { return defaultCursor_; }
   virtual bool IsInDesignMode() { return IsDesigning(); }
-  virtual bool HasInputFocus() { return Focused(); }
+  // Whether the focus is on the control or within it (a container's inner
+  // control, a group's buttons): the one question for the control's focus,
+  // which painting, clicks and keys ask.
+  virtual bool FocusIsInside() { return Focused(); }
+  // A window that is part of the control for the focus (a container's
+  // inner control): the focus moving to or from it is no change.
+  virtual bool IsOwnFocusWindow(HWND window) { return false; }
+  // The control took the focus (after FocusStateChanged); a container hands
+  // it on to its inner control.
+  virtual void FocusTaken() {}
   virtual int WheelScrollKind();
   virtual TvxControlScrollBarClass ScrollBarClassRef(TvxScrollBarKind kind);
   virtual void AttachScrollBarsToWindow();
@@ -369,8 +379,8 @@ class TvxControl : public TCustomControl, public IvdResourceStringsListener, pub
   virtual void RemoveChildComponent(TvxControlChildComponent* child) { child->SetOwningControl(nullptr); }
   virtual void ResetMouseCapture();
   virtual bool AcceptsDesignTimeMouse(int x, int y, TShiftState shift);
-  virtual void NotifyMouseEnter(TControl* control);
-  virtual void NotifyMouseLeave(TControl* control);
+  void NotifyMouseEnter(TControl* control) override;
+  void NotifyMouseLeave(TControl* control) override;
   virtual bool AcceptsFocus() { return true; }
   virtual void ContentBoundsChanged();
   virtual void ColorPropertyChanged() {}
@@ -393,7 +403,6 @@ class TvxControl : public TCustomControl, public IvdResourceStringsListener, pub
 
   // Overrides of the platform's operations under the library's names.
   virtual void HandleComponentRemoval(TComponent* component, TOperation operation);
-  virtual void ProcessWindowMessage(TMessage& message);
   virtual void AdjustWindowParams(TCreateParams& params);
   virtual void BuildWindow();
   virtual void ReleaseWindow();
@@ -455,9 +464,31 @@ class TvxControl : public TCustomControl, public IvdResourceStringsListener, pub
   void CalculateScrollBarWishes();
   void ReclaimScrollBarSpace();
   void PaintThroughBitmap(TMessage& message);
+  // Message handlers (the table in Dispatch).
+  void WMPaint(TMessage& message);
   void HandleEraseBackground(TMessage& message);
-  void HandleDialogCode(TMessage& message);
+  void WMSetFocus(TMessage& message);
+  void WMKillFocus(TMessage& message);
+  bool FollowFocusMessage(TMessage& message);
+  void WMLButtonDown(TMessage& message);
+  void WMRButtonDown(TMessage& message);
+  void WMMButtonDown(TMessage& message);
+  void FollowButtonPress(TMessage& message, int button);
+  void WMCancelMode(TMessage& message);
+  void WMNCCalcSize(TMessage& message);
+  void WMGetDlgCode(TMessage& message);
+  void DXMRecalcScrollBars(TMessage& message);
+  void WMMouseWheel(TMessage& message);
+  void WMContextMenu(TMessage& message);
+  void CMVisibleChanged(TMessage& message);
+  void CMColorChanged(TMessage& message);
+  void CMFontChanged(TMessage& message);
+  void CMCursorChanged(TMessage& message);
+  void CMTextChanged(TMessage& message);
+  void CMDesignHitTest(TMessage& message);
+  void CMInvalidate(TMessage& message);
   void HandleKeyDown(TMessage& message);
+  void CNSysKeyDown(TMessage& message);
   TPoint PressPoint(const TMessage& message);
   void BeginAutomaticDrag(TPoint p);
 

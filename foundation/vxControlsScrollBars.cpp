@@ -56,13 +56,6 @@ void TvxControlScrollBar::ApplyPendingParams() {
   if (Visible() != pending_.Visible) SetVisible(pending_.Visible);
 }
 
-void TvxControlScrollBar::WndProc(TMessage& message) { ProcessWindowMessage(message); }
-
-void TvxControlScrollBar::ProcessWindowMessage(TMessage& message) {
-  TvxObjectLinkScope self(this);
-  if (message.Msg == WM_LBUTTONDOWN) FocusParentOnPress();
-  if (self.Alive()) TvxScrollBar::WndProc(message);
-}
 
 void TvxControlScrollBar::FocusParentOnPress() {
   TWinControl* parent = Parent();
@@ -75,12 +68,21 @@ void TvxControlScrollBar::FocusParentOnPress() {
 }
 
 void TvxControlScrollBar::Dispatch(TMessage& message) {
-  if (message.Msg == CM_DESIGNHITTEST) {
-    message.Result = 1;
-    return;
-  }
-  TvxScrollBar::Dispatch(message);
+  using C = TvxControlScrollBar;
+  static constexpr TMessageEntry<TvxControlScrollBar> table[] = {
+      {WM_LBUTTONDOWN, TBaseCall::Instead, &C::WMLButtonDown},
+      {CM_DESIGNHITTEST, TBaseCall::Instead, &C::CMDesignHitTest},
+  };
+  DispatchMessageTable<TvxScrollBar>(this, table, message);
 }
+
+void TvxControlScrollBar::WMLButtonDown(TMessage& message) {
+  TvxObjectLinkScope self(this);
+  FocusParentOnPress();
+  if (self.Alive()) TvxScrollBar::Dispatch(message);
+}
+
+void TvxControlScrollBar::CMDesignHitTest(TMessage& message) { message.Result = 1; }
 
 // --- TvxSizeGrip ---------------------------------------------------------------------------
 
@@ -99,12 +101,14 @@ void TvxSizeGrip::Paint() {
 }
 
 void TvxSizeGrip::Dispatch(TMessage& message) {
-  if (message.Msg == WM_ERASEBKGND) {
-    message.Result = 1;
-    return;
-  }
-  TCustomControl::Dispatch(message);
+  static constexpr TMessageEntry<TvxSizeGrip> table[] = {
+      {WM_ERASEBKGND, TBaseCall::Instead, &TvxSizeGrip::WMEraseBkgnd},
+  };
+  DispatchMessageTable<TCustomControl>(this, table, message);
 }
+
+// Paint fills the whole square.
+void TvxSizeGrip::WMEraseBkgnd(TMessage& message) { message.Result = 1; }
 
 // --- TvxSettingsController -----------------------------------------------------------------
 

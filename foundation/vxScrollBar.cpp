@@ -259,43 +259,45 @@ void TvxScrollBar::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
 // --- Messages ---------------------------------------------------------------------
 
 void TvxScrollBar::Dispatch(TMessage& message) {
-  switch (message.Msg) {
-    case WM_ERASEBKGND:
-      message.Result = 1;
-      return;
-    case WM_HSCROLL:
-    case WM_VSCROLL:
-      InternalScroll(static_cast<TScrollCode>(LOWORD(message.WParam)));
-      return;
-    case WM_CANCELMODE:
-      CancelScrolling();
-      break;
-    case WM_SYSCOLORCHANGE:
-      vxRepaintScrollBarPatternBitmaps();
-      break;
-    case CM_ENABLEDCHANGED:
-      viewInfo_->Recalculate();
-      if (!Enabled()) CancelScrolling();
-      Invalidate();
-      break;
-    case CM_VISIBLECHANGED:
-      if (!message.WParam) CancelScrolling();
-      break;
-    case CM_MOUSEENTER:
-    case CM_MOUSELEAVE: {
-      TCustomControl::Dispatch(message);
-      const bool pressedStep = pressedPart_ != sbhNone && pressedPart_ != sbhThumbnail;
-      if (message.Msg == CM_MOUSELEAVE && pressedPart_ != sbhThumbnail) hotPart_ = sbhNone;
-      if (IsHotTrackEnabled() || pressedStep) {
-        if (message.Msg == CM_MOUSEENTER)
-          Repaint();
-        else
-          Invalidate();
-      }
-      return;
-    }
-    default:
-      break;
-  }
-  TCustomControl::Dispatch(message);
+  using B = TBaseCall;
+  using C = TvxScrollBar;
+  static constexpr TMessageEntry<TvxScrollBar> table[] = {
+      {WM_ERASEBKGND, B::Instead, &C::WMEraseBkgnd},
+      {WM_HSCROLL, B::Instead, &C::WMScroll},
+      {WM_VSCROLL, B::Instead, &C::WMScroll},
+      {WM_CANCELMODE, B::After, &C::WMCancelMode},
+      {WM_SYSCOLORCHANGE, B::After, &C::WMSysColorChange},
+      {CM_VISIBLECHANGED, B::After, &C::CMVisibleChanged},
+  };
+  DispatchMessageTable<TCustomControl>(this, table, message);
 }
+
+void TvxScrollBar::WMEraseBkgnd(TMessage& message) { message.Result = 1; }
+void TvxScrollBar::WMScroll(TMessage& message) { InternalScroll(static_cast<TScrollCode>(LOWORD(message.WParam))); }
+void TvxScrollBar::WMCancelMode(TMessage&) { CancelScrolling(); }
+void TvxScrollBar::WMSysColorChange(TMessage&) { vxRepaintScrollBarPatternBitmaps(); }
+
+void TvxScrollBar::CMVisibleChanged(TMessage& message) {
+  if (!message.WParam) CancelScrolling();
+}
+
+void TvxScrollBar::EnabledChanged() {
+  viewInfo_->Recalculate();
+  if (!Enabled()) CancelScrolling();
+  Invalidate();
+  TCustomControl::EnabledChanged();
+}
+
+void TvxScrollBar::NotifyMouseEnter(TControl* control) {
+  TCustomControl::NotifyMouseEnter(control);
+  if (IsHotTrackEnabled() || IsStepPressed()) Repaint();
+}
+
+void TvxScrollBar::NotifyMouseLeave(TControl* control) {
+  TCustomControl::NotifyMouseLeave(control);
+  const bool pressedStep = IsStepPressed();
+  if (pressedPart_ != sbhThumbnail) hotPart_ = sbhNone;
+  if (IsHotTrackEnabled() || pressedStep) Invalidate();
+}
+
+bool TvxScrollBar::IsStepPressed() const { return pressedPart_ != sbhNone && pressedPart_ != sbhThumbnail; }

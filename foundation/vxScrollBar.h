@@ -80,6 +80,9 @@ class TvxScrollBar : public TCustomControl {
 
   void SetBounds(int left, int top, int width, int height) override;
   void Dispatch(TMessage& message) override;
+  void EnabledChanged() override;
+  void NotifyMouseEnter(TControl* control) override;
+  void NotifyMouseLeave(TControl* control) override;
 
   std::function<void(TObject*)> OnChange;
   TvxScrollEvent OnScroll;
@@ -99,6 +102,15 @@ class TvxScrollBar : public TCustomControl {
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
 
  private:
+  // The message table's handlers.
+  void WMEraseBkgnd(TMessage& message);
+  void WMScroll(TMessage& message);
+  void WMCancelMode(TMessage& message);
+  void WMSysColorChange(TMessage& message);
+  void CMVisibleChanged(TMessage& message);
+  // A step part (an arrow or the page area) held pressed.
+  bool IsStepPressed() const;
+
   friend class TvxScrollBarViewInfo;
   TvxScrollBarMetrics Metrics() const;
   TvxButtonState PartState(TvxScrollBarHitPart part) const;

@@ -69,11 +69,15 @@ void TFmSeparator::Resize() {
 }
 
 void TFmSeparator::Dispatch(TMessage& m) {
-  TGraphicControl::Dispatch(m);
-  if (m.Msg == CM_COLORCHANGED) {
-    UpdateGradient();
-    Invalidate();
-  }
+  static constexpr TMessageEntry<TFmSeparator> table[] = {
+      {CM_COLORCHANGED, TBaseCall::Before, &TFmSeparator::CMColorChanged},
+  };
+  DispatchMessageTable<TGraphicControl>(this, table, m);
+}
+
+void TFmSeparator::CMColorChanged(TMessage&) {
+  UpdateGradient();
+  Invalidate();
 }
 
 void TFmSeparator::Paint() {

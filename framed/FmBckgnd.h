@@ -37,6 +37,7 @@ class TFmSeparator : public TGraphicControl {
 
  private:
   void UpdateGradient();
+  void CMColorChanged(TMessage& m);
 
   TColor highlightColor_ = clHighlight;
   TFmHighlightLocation highlightLocation_ = hlCenter;

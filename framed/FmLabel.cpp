@@ -172,44 +172,55 @@ void TFmLabel::Notification(TComponent* component, TOperation operation) {
 }
 
 void TFmLabel::Dispatch(TMessage& m) {
-  switch (m.Msg) {
-    case CM_BLINKQUERY: m.Result = blinking_ ? 1 : 0; return;
-    case CM_BLINKPHASE: ApplyBlinkPhase(m.WParam != 0); return;
-    case CM_FONTCHANGED:
-      TLabel::Dispatch(m);
-      if (IsLoading()) return;
-      if (!blinking_) fontColor_ = currentColor_ = Font()->Color();
-      if (angle_ != 0 && !IsTrueTypeFont(Font())) angle_ = 0;
-      AdjustBounds();
-      return;
-    case CM_TEXTCHANGED:
-      TLabel::Dispatch(m);
-      AdjustBounds();
-      Repaint();
-      return;
-    case CM_MOUSEENTER:
-      if (!IsDesigning()) {
-        mouseInside_ = true;
-        if (flyByEnabled_) {
-          savedFontColor_ = Font()->Color();
-          Font()->SetColor(flyByColor_);
-        }
-      }
-      TLabel::Dispatch(m);
-      return;
-    case CM_MOUSELEAVE:
-      if (!IsDesigning()) {
-        mouseInside_ = false;
-        if (flyByEnabled_) Font()->SetColor(savedFontColor_);
-      }
-      TLabel::Dispatch(m);
-      return;
-    case CM_PARENTCOLORCHANGED:
-      if (initialisingColor_) return;
-      TLabel::Dispatch(m);
-      return;
-    default: TLabel::Dispatch(m);
+  using B = TBaseCall;
+  using C = TFmLabel;
+  static constexpr TMessageEntry<TFmLabel> table[] = {
+      {CM_BLINKQUERY, B::Instead, &C::CMBlinkQuery},
+      {CM_BLINKPHASE, B::Instead, &C::CMBlinkPhase},
+      {CM_FONTCHANGED, B::Before, &C::CMFontChanged},
+      {CM_TEXTCHANGED, B::Before, &C::CMTextChanged},
+      {CM_PARENTCOLORCHANGED, B::Instead, &C::CMParentColorChanged},
+  };
+  DispatchMessageTable<TLabel>(this, table, m);
+}
+
+void TFmLabel::CMBlinkQuery(TMessage& m) { m.Result = blinking_ ? 1 : 0; }
+void TFmLabel::CMBlinkPhase(TMessage& m) { ApplyBlinkPhase(m.WParam != 0); }
+
+void TFmLabel::CMFontChanged(TMessage&) {
+  if (IsLoading()) return;
+  if (!blinking_) fontColor_ = currentColor_ = Font()->Color();
+  if (angle_ != 0 && !IsTrueTypeFont(Font())) angle_ = 0;
+  AdjustBounds();
+}
+
+void TFmLabel::CMTextChanged(TMessage&) {
+  AdjustBounds();
+  Repaint();
+}
+
+void TFmLabel::NotifyMouseEnter(TControl* control) {
+  if (!IsDesigning()) {
+    mouseInside_ = true;
+    if (flyByEnabled_) {
+      savedFontColor_ = Font()->Color();
+      Font()->SetColor(flyByColor_);
+    }
   }
+  TLabel::NotifyMouseEnter(control);
+}
+
+void TFmLabel::NotifyMouseLeave(TControl* control) {
+  if (!IsDesigning()) {
+    mouseInside_ = false;
+    if (flyByEnabled_) Font()->SetColor(savedFontColor_);
+  }
+  TLabel::NotifyMouseLeave(control);
+}
+
+// While the label sets its colour up, the parent's colour does not reach it.
+void TFmLabel::CMParentColorChanged(TMessage& m) {
+  if (!initialisingColor_) TLabel::Dispatch(m);
 }
 
 // --- Geometry ------------------------------------------------------------------------------

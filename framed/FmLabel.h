@@ -135,6 +135,8 @@ class TFmLabel : public TLabel, public IFmFrameControllerClient {
   // Takes the size of the caption, the frames and the margins (AutoSize).
   virtual void AdjustBounds();
   void Dispatch(TMessage& message) override;
+  void NotifyMouseEnter(TControl* control) override;
+  void NotifyMouseLeave(TControl* control) override;
 
  protected:
   void Paint() override;
@@ -146,6 +148,11 @@ class TFmLabel : public TLabel, public IFmFrameControllerClient {
   virtual void ShrinkRectByFrame(TRect& r, bool includeBorderWidth);
 
  private:
+  void CMBlinkQuery(TMessage& m);
+  void CMBlinkPhase(TMessage& m);
+  void CMFontChanged(TMessage& m);
+  void CMTextChanged(TMessage& m);
+  void CMParentColorChanged(TMessage& m);
   template <typename T>
   void SetAndInvalidate(T& field, const T& value) {
     if (field == value) return;

@@ -416,7 +416,7 @@ TvxCustomShellComboBox::~TvxCustomShellComboBox() {
 
 TvxPopupShellTreeView* TvxCustomShellComboBox::CreatePopupTree() { return new TvxPopupShellTreeView(PopupWindow()); }
 
-bool TvxCustomShellComboBox::HasInputFocus() { return IsFocusedWithInner() || PopupVisible(); }
+bool TvxCustomShellComboBox::FocusIsInside() { return TvxCustomPopupEdit::FocusIsInside() || PopupVisible(); }
 
 void TvxCustomShellComboBox::HandlePropertiesChange(TObject* sender) {
   TvxCustomPopupEdit::HandlePropertiesChange(sender);
@@ -487,7 +487,7 @@ void TvxCustomShellComboBox::RefreshDisplayValue() {
     list = p->ValueToPIDL(value);
   }
   SetCurrentPidl(list);
-  const String text = list ? vxShellPidlToDisplayText(list, p->ShowsFullPath(HasInputFocus())) : VarToStr(value);
+  const String text = list ? vxShellPidlToDisplayText(list, p->ShowsFullPath(FocusIsInside())) : VarToStr(value);
   shownForCurrent_ = list ? text : String();
   PushModifiedState();
   try {
@@ -572,7 +572,7 @@ void TvxCustomShellComboBox::ApplyFolder(PCItemIDList list, const String& text) 
   TvxCustomShellComboBoxProperties* p = ActiveProperties();
   TvxShellComboBoxRoot* root = p->Root();
   SetCurrentPidl(list);
-  const bool full = p->ShowsFullPath(HasInputFocus());
+  const bool full = p->ShowsFullPath(FocusIsInside());
   String value, shown;
   if (!list) {
     shown = text;
@@ -753,7 +753,7 @@ void TvxCustomShellComboBox::HandlePopupTreeChange(TObject*, TTreeNode* node) {
   DataBinding()->ShowDisplayValue(Variant(shown));
   if (popupShowing_)
     SetModifiedAfterEnter(false);
-  else if (HasInputFocus())
+  else if (FocusIsInside())
     SetModifiedAfterEnter(true);
   SetSelectionStart(int(shown.size()));
   iconIndex_ = node->ImageIndex();

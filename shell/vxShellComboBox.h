@@ -236,7 +236,7 @@ class TvxCustomShellComboBox : public TvxCustomPopupEdit {
   int ShellIconIndex() const { return iconIndex_; }
   int ShellOverlayKind() const { return overlayKind_; }
   // The focus is in the control or in its open popup.
-  bool HasInputFocus() override;
+  bool FocusIsInside() override;
 
   TvxCustomShellListView* ShellListView() const { return shellListView_; }
   void SetShellListView(TvxCustomShellListView* value);

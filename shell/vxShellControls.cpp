@@ -71,12 +71,6 @@ void DispatchInContainer(View* view, TvxContainer* container, TMessage& m) {
     case WM_NCPAINT:
       if (!PaintMirroredFrame(container, m)) view->Base::Dispatch(m);
       return;
-    case WM_SETFOCUS:
-      view->Base::Dispatch(m);
-      if (!container->IsDestroying() && !view->IsDestroying() &&
-          !(container->HandleAllocated() && HWND(m.WParam) == container->Handle()))
-        container->FocusStateChanged();
-      return;
     default:
       break;
   }

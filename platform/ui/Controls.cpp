@@ -516,17 +516,10 @@ void TControl::Dispatch(TMessage& m) {
       DefaultHandler(m);
       MouseMove(MouseKeysToShiftState(m.WParam), MouseX(m.LParam), MouseY(m.LParam));
       return;
-    case CM_MOUSEENTER:
-    case CM_MOUSELEAVE:
-      // LParam 0: this control itself; otherwise a child passing it on.
-      if (m.LParam == 0) {
-        const TNotifyEvent& event = m.Msg == CM_MOUSEENTER ? OnMouseEnter : OnMouseLeave;
-        if (event) event(this);
-      }
-      if (parent_) parent_->Perform(m.Msg, 0, m.LParam ? m.LParam : LPARAM(this));
-      return;
+    case CM_MOUSEENTER: return PassMouseEnterLeave(m, &TControl::NotifyMouseEnter);
+    case CM_MOUSELEAVE: return PassMouseEnterLeave(m, &TControl::NotifyMouseLeave);
     case CM_HITTEST: m.Result = HTCLIENT; return;
-    case CM_ENABLEDCHANGED:
+    case CM_ENABLEDCHANGED: return EnabledChanged();
     case CM_COLORCHANGED:
     case CM_FONTCHANGED:
     case CM_VISIBLECHANGED:
@@ -560,6 +553,24 @@ void TControl::Dispatch(TMessage& m) {
 }
 
 void TControl::DefaultHandler(TMessage& m) {}
+
+// LParam 0: this control itself; otherwise a child passing it on. The
+// parents hear of it before the control's own notification runs.
+void TControl::PassMouseEnterLeave(TMessage& m, void (TControl::*notify)(TControl*)) {
+  TControl* control = m.LParam ? reinterpret_cast<TControl*>(m.LParam) : this;
+  if (parent_) parent_->Perform(m.Msg, 0, LPARAM(control));
+  (this->*notify)(control);
+}
+
+void TControl::NotifyMouseEnter(TControl* control) {
+  if (control == this && OnMouseEnter) OnMouseEnter(this);
+}
+
+void TControl::NotifyMouseLeave(TControl* control) {
+  if (control == this && OnMouseLeave) OnMouseLeave(this);
+}
+
+void TControl::EnabledChanged() { Invalidate(); }
 
 // --- TWinControl: windows and the window procedure --------------------------------------
 
@@ -1387,7 +1398,6 @@ void TWinControl::Dispatch(TMessage& m) {
       {CM_BIDIMODECHANGED, B::Before, &W::CMBiDiModeChanged},
       {CM_TEXTCHANGED, B::Instead, &W::CMWindowShowsIt},
       {CM_VISIBLECHANGED, B::Instead, &W::CMWindowShowsIt},
-      {CM_ENABLEDCHANGED, B::Instead, &W::CMWindowShowsIt},
   };
   DispatchMessageTable<TControl>(this, table, m);
 }

@@ -322,6 +322,15 @@ class TControl : public TComponent {
   virtual void Click();
   virtual void DblClick();
 
+  // The mouse came over or left control: this control itself, or a child
+  // (CM_MOUSEENTER and CM_MOUSELEAVE pass up through the parents). The base
+  // fires OnMouseEnter or OnMouseLeave for this control's own.
+  virtual void NotifyMouseEnter(TControl* control);
+  virtual void NotifyMouseLeave(TControl* control);
+  // Enabled changed: the base repaints a graphic control; a window shows
+  // the change itself.
+  virtual void EnabledChanged();
+
   TNotifyEvent OnClick;
   TNotifyEvent OnDblClick;
   TMouseEvent OnMouseDown;
@@ -375,6 +384,7 @@ class TControl : public TComponent {
 
  private:
   void HandleMouseButton(TMessage& m, TMouseButton button, bool down, bool dbl);
+  void PassMouseEnterLeave(TMessage& m, void (TControl::*notify)(TControl*));
   void FontChanged();
 
   TAlign align_ = alNone;
@@ -484,6 +494,7 @@ class TWinControl : public TControl {
   void SetVisible(bool visible) override;
   void SetParent(TWinControl* parent) override;
   void SetEnabled(bool enabled) override;
+  void EnabledChanged() override {}
 
   void WndProc(TMessage& message) override;
   void Dispatch(TMessage& message) override;

@@ -87,7 +87,7 @@ TEST_F(MaskEditControl, IncompleteDateIsReportedAtExit) {
   EXPECT_EQ(errors[0], vxFetchResString(svxMaskEditInvalidEditValue) + " (expected " +
                            vxFormatControllerInstance().DateMaskRegExpr() + ")")
       << "the message says what the mask expects";
-  EXPECT_TRUE(edit.IsFocusedWithInner());
+  EXPECT_TRUE(edit.FocusIsInside());
   Key(VK_END);
   Type("2024");
   EXPECT_EQ(Text(), "12/25/2024");

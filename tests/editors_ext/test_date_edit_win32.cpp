@@ -240,7 +240,7 @@ TEST_F(DateEditWin32, TheDateTimeKindTakesTheTimeOfThePopup) {
   ASSERT_TRUE(PumpUntil([&] { return calendar->SelectDate() == Ymd(2021, 4, 4); }));
   // Into the time editor: its hours typed over.
   MouseTo(time->ClientToScreen(TPoint(4, time->Height() / 2)), true);
-  ASSERT_TRUE(PumpUntil([&] { return time->IsFocusedWithInner(); }));
+  ASSERT_TRUE(PumpUntil([&] { return time->FocusIsInside(); }));
   // The hours typed over keep the half of the day on a 12-hour clock.
   const TDateTime typed = calendar->Use24HourFormat() ? Hm(9, 30) : Hm(21, 30);
   auto typeHours = [&] {
@@ -253,7 +253,7 @@ TEST_F(DateEditWin32, TheDateTimeKindTakesTheTimeOfThePopup) {
   Key(VK_ESCAPE);
   Pump();
   EXPECT_TRUE(edit->PopupVisible());
-  EXPECT_TRUE(time->IsFocusedWithInner());
+  EXPECT_TRUE(time->FocusIsInside());
   typeHours();
   ASSERT_NO_FATAL_FAILURE(ClickButton(btnOk));
   EXPECT_NEAR(edit->Date(), Ymd(2021, 4, 4) + typed, kSecond);
@@ -336,7 +336,7 @@ TEST_F(DateEditWin32, ATextThatIsNoDateIsRefusedWithTheExpectedForm) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find(expectedForm), String::npos) << errors[0];
     EXPECT_NE(errors[0].find("yyyy-mm-dd"), String::npos) << errors[0];
-    EXPECT_TRUE(edit->IsFocusedWithInner());
+    EXPECT_TRUE(edit->FocusIsInside());
     Key(VK_ESCAPE);
     Pump();
     EXPECT_EQ(vxDatePartOf(edit->Date()), before);

@@ -237,7 +237,7 @@ TEST_F(MemoTest, AnActionWithoutHandlerReachesTheDataBinding) {
   auto* binding = static_cast<TActionTakingBinding*>(memo->DataBinding());
   TAction post(nullptr);
   MouseTo(memo->ClientToScreen(TPoint(20, 20)), true);
-  ASSERT_TRUE(PumpUntil([&] { return memo->IsFocusedWithInner(); }));
+  ASSERT_TRUE(PumpUntil([&] { return memo->FocusIsInside(); }));
   EXPECT_TRUE(post.Execute());
   EXPECT_TRUE(post.Update());
   ASSERT_EQ(binding->executed.size(), 1u);
@@ -251,7 +251,7 @@ TEST_F(MemoTest, AnActionWithoutHandlerReachesTheDataBinding) {
   EXPECT_EQ(binding->executed.size(), 1u);
   post.OnExecute = nullptr;
   MouseTo(memo_->ClientToScreen(TPoint(20, 20)), true);
-  ASSERT_TRUE(PumpUntil([&] { return memo_->IsFocusedWithInner(); }));
+  ASSERT_TRUE(PumpUntil([&] { return memo_->FocusIsInside(); }));
   EXPECT_FALSE(post.Execute());
   EXPECT_EQ(binding->executed.size(), 1u);
 }

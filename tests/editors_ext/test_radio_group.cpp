@@ -232,6 +232,24 @@ TEST_F(RadioGroupTest, RealClicksArrowsAndTabMoveTheChoice) {
   EXPECT_EQ(group_->ItemIndex(), 1);
 }
 
+// A button focused by a click is focus within the group, whichever way the
+// group is asked: its own question and the state it is drawn in.
+TEST_F(RadioGroupTest, AFocusedButtonIsFocusWithinTheGroup) {
+  AddItems({"Red", "Green"});
+  ShowForm();
+  EXPECT_FALSE(group_->FocusIsInside());
+  MouseTo(CircleOf(group_->RadioButton(1)), true);
+  ASSERT_TRUE(PumpUntil([&] { return group_->RadioButton(1)->Focused(); }));
+  Pump();
+  EXPECT_TRUE(group_->FocusIsInside());
+  EXPECT_TRUE(group_->ViewInfo()->ContainerState & csfActive);
+  before_->SetFocus();
+  ASSERT_TRUE(PumpUntil([&] { return before_->Focused(); }));
+  Pump();
+  EXPECT_FALSE(group_->FocusIsInside());
+  EXPECT_FALSE(group_->ViewInfo()->ContainerState & csfActive);
+}
+
 TEST_F(RadioGroupTest, ItemIndexReadWhileLoadingIsAppliedOnceLoaded) {
   group_->Properties()->SetDefaultValue("b");
   group_->BeginLoading();

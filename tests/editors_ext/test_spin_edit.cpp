@@ -384,7 +384,7 @@ TEST_F(SpinEdit, OutOfBoundsValueIsReportedInAMessageBox) {
   EXPECT_EQ(boxText, "Value out of bounds");
   Pump();
   EXPECT_EQ(edit.GetDisplayText(), "15");
-  EXPECT_TRUE(edit.IsFocusedWithInner());
+  EXPECT_TRUE(edit.FocusIsInside());
 }
 
 // A typed text that is no number of the value type is refused as the focus
@@ -425,7 +425,7 @@ TEST_F(SpinEdit, ATypedTextThatIsNoNumberIsRefusedWithAMessage) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], "Invalid numeric value");
     EXPECT_EQ(edit.GetDisplayText(), c.typed);
-    EXPECT_TRUE(edit.IsFocusedWithInner());
+    EXPECT_TRUE(edit.FocusIsInside());
     real_input::Key(VK_ESCAPE);
     Pump();
     EXPECT_EQ(edit.Value().AsInt64(), 7);

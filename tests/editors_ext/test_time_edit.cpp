@@ -112,7 +112,7 @@ TEST_F(TimeEditControl, ATimeOutOfRangeIsRefusedWithTheExpectedForm) {
     PumpUntil([&] { return !errors.empty() || other.Focused(); });
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], String("Could not convert to time (expected ") + c.expected + ")");
-    EXPECT_TRUE(edit.IsFocusedWithInner());
+    EXPECT_TRUE(edit.FocusIsInside());
     EXPECT_EQ(edit.GetDisplayText(), c.shown);
     real_input::Key(VK_ESCAPE);
     Pump();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -474,7 +475,18 @@ TEST_F(ControlsTest, ControlDestroyedWhileHooked) {
   hooks.Links[0] = vxGetWindowProcController()->HookControlWindowProc(control.get(), hooks.Hook(0));
   hooks.Links[1] = vxGetWindowProcController()->HookControlWindowProc(control.get(), hooks.Hook(1));
   vxGetWindowProcController()->UnhookWindowProc(hooks.Links[1]);
+  // What a hook holds is freed with the control, not kept for the
+  // program's life.
+  auto held = std::make_shared<int>(0);
+  TvxWindowProcLinkedObject* holder = nullptr;
+  holder = vxGetWindowProcController()->HookControlWindowProc(control.get(), [held, &holder](TMessage& m) {
+    ++*held;
+    vxCallPreviousWindowProc(holder, m);
+  });
+  ASSERT_NE(holder, nullptr);
+  EXPECT_EQ(held.use_count(), 2);
   control.reset();
+  EXPECT_EQ(held.use_count(), 1);
   // Its hooks are forgotten; unhooking the one left does nothing, and a new
   // control hooked afterwards gets a list of its own.
   vxGetWindowProcController()->UnhookWindowProc(hooks.Links[0]);

@@ -142,6 +142,7 @@ class ShellControlsTest : public ::testing::Test {
     RemoveTree(folder_);
   }
   std::wstring Path(const std::wstring& name) const { return folder_ + L"\\" + name; }
+  int focusChanges_[2] = {};
 
   TvxInnerShellTreeView* InnerTree() { return tree_->InnerTreeView(); }
   TvxInnerShellListView* InnerList() { return list_->InnerListView(); }
@@ -213,6 +214,32 @@ TEST_F(ShellControlsTest, ATreeSelectionListsTheFolderAndTheListLeadsTheTree) {
   Child(Top(), "A")->SetSelected(true);
   Pump();
   EXPECT_EQ(Captions(), (std::vector<String>{"b.txt"}));
+}
+
+// A click into a view gives it the focus: its control hears of the change
+// once, and so does the control that loses it. (The counters are the
+// fixture's: freeing the form in TearDown moves the focus once more.)
+TEST_F(ShellControlsTest, AViewTakingTheFocusByAClickTellsItsControlOnce) {
+  int& treeChanges = focusChanges_[0];
+  int& listChanges = focusChanges_[1];
+  tree_->OnFocusChanged = [this](TObject*) { ++focusChanges_[0]; };
+  list_->OnFocusChanged = [this](TObject*) { ++focusChanges_[1]; };
+  InnerTree()->SetFocus();
+  ASSERT_TRUE(PumpUntil([&] { return InnerTree()->Focused(); }));
+  treeChanges = listChanges = 0;
+
+  MouseTo(RowPoint(IndexOf("top.txt")), true);
+  ASSERT_TRUE(PumpUntil([&] { return InnerList()->Focused(); })) << real_input::InputState();
+  Pump();
+  EXPECT_EQ(listChanges, 1);
+  EXPECT_EQ(treeChanges, 1);
+
+  const TRect text = Top()->DisplayRect(true);
+  MouseTo(InnerTree()->ClientToScreen(TPoint((text.Left + text.Right) / 2, (text.Top + text.Bottom) / 2)), true);
+  ASSERT_TRUE(PumpUntil([&] { return InnerTree()->Focused(); })) << real_input::InputState();
+  Pump();
+  EXPECT_EQ(treeChanges, 2);
+  EXPECT_EQ(listChanges, 2);
 }
 
 // A combo box linked to the tree and the list: what stands in for it

@@ -1,0 +1,96 @@
+// The container module's inner list box: a native list box that searches
+// its items as the user types, with painted scroll bars over its native
+// ones.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "foundation/vxClasses.h"
+#include "foundation/vxContainerLayout.h"
+#include "foundation/vxControls.h"
+#include "foundation/vxControlsBase.h"
+#include "foundation/vxGraphics.h"
+#include "foundation/vxLookAndFeels.h"
+#include "foundation/vxScrollBar.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/StandardControls.h"
+#include "foundation/vxContainerPopup.h"
+
+// --- Inner list box -------------------------------------------------------------------------
+
+// A list box that searches its items as the user types: the keys typed
+// within AutoCompleteDelay of each other make one prefix, and the first
+// item starting with it is selected. Painted scroll bars lie over the
+// native ones.
+class TvxCustomInnerListBox : public TListBox, public IvxContainerInnerControl {
+ public:
+  explicit TvxCustomInnerListBox(TComponent* owner);
+  ~TvxCustomInnerListBox() override;
+  const char* ClassName() const override { return "TvxCustomInnerListBox"; }
+
+  unsigned AutoCompleteDelay() const { return autoCompleteDelay_; }
+  void SetAutoCompleteDelay(unsigned ms) { autoCompleteDelay_ = ms; }
+  bool AutoComplete() const { return autoComplete_; }
+  void SetAutoComplete(bool value) { autoComplete_ = value; }
+  const String& SearchFilter() const { return filter_; }
+  // The hosting container (set by the editor that makes the list box),
+  // which the list box is linked to when it is a library container.
+  TWinControl* Container() const { return container_; }
+  void SetContainer(TWinControl* container);
+  TvxScrollBar* HorzScrollBar() const { return hScrollBar_; }
+  TvxScrollBar* VertScrollBar() const { return vScrollBar_; }
+  TvxLookAndFeel* LookAndFeel() const { return lookAndFeel_.get(); }
+
+  virtual void ProcessAutoCompleteKey(char& key);
+  virtual void HandleLookAndFeelChanged();
+  virtual bool DrawsFocusRect() { return true; }
+  virtual void SyncScrollBars();
+  TRect GetSizeGripBounds();
+  void DrawSizeGrip();
+
+  TWinControl* GetControl() override { return this; }
+  TWinControl* GetControlContainer() override { return container_; }
+
+  // Milliseconds, GetTickCount by default; tests drive their own clock.
+  std::function<uint32_t()> Clock = [] { return uint32_t(GetTickCount()); };
+
+  void WndProc(TMessage& message) override;
+  void Dispatch(TMessage& message) override;
+  void Click() override;
+  void DblClick() override;
+
+ protected:
+  void KeyPress(char& key) override;
+  void Notification(TComponent* component, TOperation operation) override;
+  TvxContainer* OwningContainer() const;
+
+ private:
+  void SyncScrollBar(TvxScrollBar* bar, LONG objectId, int nativeBar);
+  // The message table's handlers.
+  void WMGetDlgCode(TMessage& m);
+  void WMNCCalcSize(TMessage& m);
+  void WMNCPaint(TMessage& m);
+  void WMPrint(TMessage& m);
+  void WMSetRedraw(TMessage& m);
+  void WMWindowPosChanged(TMessage& m);
+  void WMDestroy(TMessage& m);
+  void HandleHorzScroll(TScrollCode code, int& position);
+  void HandleVertScroll(TScrollCode code, int& position);
+
+  unsigned autoCompleteDelay_ = 500;
+  bool autoComplete_ = true;
+  String filter_;
+  TvxScrollBar* hScrollBar_ = nullptr;
+  bool redrawLocked_ = false;
+  std::unique_ptr<TvxLookAndFeel> lookAndFeel_;
+  uint32_t lastKeyTime_ = 0;
+  bool calculatingScrollBars_ = false;
+  int scrollBarLock_ = 0;
+  TvxScrollBar* vScrollBar_ = nullptr;
+  TWinControl* container_ = nullptr;
+};
