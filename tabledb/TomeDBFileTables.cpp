@@ -947,13 +947,13 @@ int TTomeTableIO::SearchIndexOrder(TFieldBuffers& key, int index, int& side) {
       return std::span<const uint8_t>(stored + offset, size_t(width));
     });
   };
-  // A key past the last one (auto-increment numbers, or any key appended in
-  // order) needs no order: building one would keep every key of a table
-  // that only ever grows at its end.
   if (list.empty()) {
     side = -2;
     return -1;
   }
+  // A key past the last one (auto-increment numbers, or any key appended in
+  // order) needs no order: building one would keep every key of a table
+  // that only ever grows at its end.
   if (const size_t width = KeyOrderWidth(index); width != 0 && !OrderInStep(index, list.size())) {
     TLockScope lock(*this, TLockScope::Read);
     if (compare(TailKey(index, list.back().RecNo, width)) > 0) {
