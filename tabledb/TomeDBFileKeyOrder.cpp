@@ -129,6 +129,7 @@ void TKeyOrder::Insert(size_t position, int32_t recNo, const uint8_t* key) {
   sizes_.Add(block, 1);
   SetEntryKey(block, offset, key);
   if (Count(block) <= MaxBlockEntries()) return;
+  if (Share(block)) return;
   // A full block splits in two halves.
   AddBlock(block + 1);
   const size_t half = Count(block) / 2, moved = Count(block) - half;
@@ -136,6 +137,37 @@ void TKeyOrder::Insert(size_t position, int32_t recNo, const uint8_t* key) {
   sizes_.Add(block, -std::ptrdiff_t(moved));
   sizes_.Add(block + 1, std::ptrdiff_t(moved));
   NoteFirst(block + 1);
+}
+
+// Keys inserted in random order would leave the blocks split in halves
+// about two thirds full; a neighbour with room takes part of a full block
+// first, so that they stay fuller. A move shifts at most two blocks, and
+// takes enough entries that the next one waits for as many inserts.
+bool TKeyOrder::Share(size_t block) {
+  const size_t width = EntryWidth(), room = MaxBlockEntries() / 8, count = Count(block);
+  if (block + 1 < blocks_.size() && Count(block + 1) + room <= MaxBlockEntries()) {
+    const size_t next = Count(block + 1), moved = (count - next) / 2;
+    uint8_t* to = blocks_[block + 1].Base();
+    std::memmove(to + moved * width, to, next * width);
+    std::memcpy(to, blocks_[block].Base() + (count - moved) * width, moved * width);
+    sizes_.Add(block, -std::ptrdiff_t(moved));
+    sizes_.Add(block + 1, std::ptrdiff_t(moved));
+    NoteFirst(block + 1);
+    Forget();
+    return true;
+  }
+  if (block > 0 && Count(block - 1) + room <= MaxBlockEntries()) {
+    const size_t before = Count(block - 1), moved = (count - before) / 2;
+    uint8_t* from = blocks_[block].Base();
+    std::memcpy(blocks_[block - 1].Base() + before * width, from, moved * width);
+    std::memmove(from, from + moved * width, (count - moved) * width);
+    sizes_.Add(block - 1, std::ptrdiff_t(moved));
+    sizes_.Add(block, -std::ptrdiff_t(moved));
+    NoteFirst(block);
+    Forget();
+    return true;
+  }
+  return false;
 }
 
 void TKeyOrder::Erase(size_t position) {

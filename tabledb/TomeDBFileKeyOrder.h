@@ -17,7 +17,8 @@
 // every insert and erase.
 //
 // Entries lie in small blocks (see TomeDBFileBlockSizes.h): an insert or an
-// erase moves part of one block. Blocks start on a cache line and entries
+// erase moves part of one block, or of two when a full block gives entries
+// to a neighbour. Blocks start on a cache line and entries
 // take a power of two of bytes up to a line, so that a probe reads one line.
 //
 // A copy of each block's first entry lies in one array: a search's probes
@@ -100,6 +101,9 @@ class TKeyOrder {
   // An empty block.
   void AddBlock(size_t at);
   void RemoveBlock(size_t block);
+  // A block one entry over full gives entries to a neighbour with room;
+  // false when neither has it.
+  bool Share(size_t block);
   void Forget() const { lastBlock_ = SIZE_MAX; }
 
   size_t keyWidth_ = 0;

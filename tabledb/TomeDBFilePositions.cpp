@@ -120,3 +120,16 @@ void TPositionList::assign(const_iterator first, const_iterator last) {
   for (; first != last; ++first) result.push_back(*first);
   *this = std::move(result);
 }
+
+void TPositionList::ShareFullLastBlock(const TPositionList& other) {
+  if (blocks_.empty() || blocks_.back()->size() != kMaxBlock || other.size_ < size_) return;
+  size_t start;
+  const size_t block = other.BlockOf(size_ - 1, start);
+  const std::shared_ptr<TBlock>& theirs = other.blocks_[block];
+  if (start != size_ - kMaxBlock || theirs->size() != kMaxBlock || theirs == blocks_.back()) return;
+  const bool same = std::equal(theirs->begin(), theirs->end(), blocks_.back()->begin(),
+                               [](const TRecordPosition& a, const TRecordPosition& b) {
+                                 return a.DataPos == b.DataPos && a.RecNo == b.RecNo;
+                               });
+  if (same) blocks_.back() = theirs;
+}

@@ -114,6 +114,11 @@ class TPositionList {
   void insert(const_iterator where, const TRecordPosition& position);
   void erase(const_iterator where);
   void assign(const_iterator first, const_iterator last);
+  // After a position went in at the end: when the last block is full and
+  // other holds the same positions in a block at the same place (a data
+  // set's order and the table's, or two orders of a table that grow alike),
+  // this list takes other's block in place of its own copy.
+  void ShareFullLastBlock(const TPositionList& other);
 
  private:
   // Blocks split in two when they would grow past this many positions.

@@ -304,6 +304,12 @@ const TPositionList& TTomeTableIO::IndexList(int listNo) {
   return lists_.at(size_t(listNo));
 }
 
+const TPositionList* TTomeTableIO::MadeList(int listNo) const {
+  if (listNo == 0) return naturalListMade_ ? &lists_.at(0) : nullptr;
+  if (listNo < 0 || size_t(listNo) >= lists_.size() || !indexListLoaded_.at(size_t(listNo) - 1)) return nullptr;
+  return &lists_[size_t(listNo)];
+}
+
 // A data set in an index's order, the usual first use, never needs it.
 TPositionList& TTomeTableIO::NaturalList() {
   TPositionList& natural = lists_.at(0);
@@ -941,13 +947,13 @@ int TTomeTableIO::SearchIndexOrder(TFieldBuffers& key, int index, int& side) {
       return std::span<const uint8_t>(stored + offset, size_t(width));
     });
   };
-  // A key past the last one (auto-increment numbers, or any key appended in
-  // order) needs no order: building one would keep every key of a table
-  // that only ever grows at its end.
   if (list.empty()) {
     side = -2;
     return -1;
   }
+  // A key past the last one (auto-increment numbers, or any key appended in
+  // order) needs no order: building one would keep every key of a table
+  // that only ever grows at its end.
   if (const size_t width = KeyOrderWidth(index); width != 0 && !OrderInStep(index, list.size())) {
     TLockScope lock(*this, TLockScope::Read);
     if (compare(TailKey(index, list.back().RecNo, width)) > 0) {
@@ -1442,6 +1448,7 @@ void TTomeTableIO::WriteAppended(TFieldBuffers& fields, int32_t n, int32_t count
     LinkNewEntry(j, n, position, headerChanged);
     TPositionList& list = lists_[size_t(j) + 1];
     list.insert(list.begin() + position, record);
+    if (naturalListMade_ && size_t(position) + 1 == list.size()) list.ShareFullLastBlock(lists_[0]);
     OrderInsert(j, position, n, fixedPart);
   }
   // The header image is the file's, read under this lock, with our changes.

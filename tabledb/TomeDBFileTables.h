@@ -88,6 +88,8 @@ class TTomeTableIO : public TObject {
   // when another writer changed the table since it was loaded, the table
   // is loaded again first, as before a write.
   const TPositionList& IndexList(int listNo);
+  // The list when it stands, nullptr when it would have to be made or read.
+  const TPositionList* MadeList(int listNo) const;
 
   // EDatabaseError "Cannot perform this operation on a closed database"
   // when the file is not open.

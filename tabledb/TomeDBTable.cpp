@@ -324,6 +324,10 @@ void TTomeTable::PlaceRecord(const TRecordPosition& record, TFieldBuffers& field
   }
   list.insert(list.begin() + position, record);
   curRec_ = position;
+  // Appended at the end of both, as in the table's order: the two share
+  // the block it filled rather than each keep a copy.
+  if (size_t(position) + 1 == list.size())
+    if (const TPositionList* shared = tableIO_->MadeList(currentIndex_ + 1)) list.ShareFullLastBlock(*shared);
 }
 
 void TTomeTable::ModifyCurrent() {

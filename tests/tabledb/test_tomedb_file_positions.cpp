@@ -155,6 +155,43 @@ TEST(TomeDBFilePositions, CopiesStayApartWhenEitherChanges) {
   ExpectSame(second, copyModel);
 }
 
+// A data set's order and the table's, appended to alike, share the blocks
+// they filled: each still changes alone, and a block that differs in one
+// position, or lies at another place, is never taken.
+TEST(TomeDBFilePositions, ListsAppendedAlikeShareOnlyEqualBlocks) {
+  TPositionList table, dataSet, other;
+  std::vector<TRecordPosition> model, otherModel;
+  for (int32_t n = 0; n < 3000; ++n) {
+    const TRecordPosition p{n * 10, n};
+    table.push_back(p);
+    dataSet.insert(dataSet.end(), p);
+    model.push_back(p);
+    dataSet.ShareFullLastBlock(table);
+    // One position differs in the other list's first block; from record
+    // 1500 on, it lies one place later than the table's.
+    const TRecordPosition q = n == 700 ? TRecordPosition{7, -7} : p;
+    if (n == 1500) {
+      other.push_back({1, -1});
+      otherModel.push_back({1, -1});
+    }
+    other.push_back(q);
+    otherModel.push_back(q);
+    other.ShareFullLastBlock(table);
+  }
+  ExpectSame(dataSet, model);
+  ExpectSame(other, otherModel);
+  dataSet.erase(dataSet.begin() + 5);
+  dataSet.insert(dataSet.begin() + 1200, {3, -3});
+  table.erase(table.begin() + 600);
+  std::vector<TRecordPosition> dataSetModel = model, tableModel = model;
+  dataSetModel.erase(dataSetModel.begin() + 5);
+  dataSetModel.insert(dataSetModel.begin() + 1200, {3, -3});
+  tableModel.erase(tableModel.begin() + 600);
+  ExpectSame(dataSet, dataSetModel);
+  ExpectSame(table, tableModel);
+  ExpectSame(other, otherModel);
+}
+
 // Runs appended at once fill blocks as single appends would, across block
 // ends, onto a partly full last block shared with a copy (which keeps its
 // own), and leave a list that inserts, removals and searches agree with.
