@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "tabledb/TomeDBBlob.h"
+#include "tabledb/TomeDBSession.h"
 
 namespace {
 
