@@ -377,9 +377,10 @@ void ZASetFileDetails(const String& path, const TZAFileDetails& details) {
 String ZATempFileFor(const String& path) {
   const String name = ExtractFileName(path);
   // Both systems take names of up to 255 bytes (Windows counts characters).
-  constexpr size_t kMaxName = 255;
+  constexpr size_t kMaxName = 255, kMaxPath = 259;
   const String prefix = "FC~", suffix = ".partial";
-  if (prefix.size() + name.size() + suffix.size() <= kMaxName)
+  const size_t added = prefix.size() + suffix.size();
+  if (name.size() + added <= kMaxName && path.size() + added <= std::max(kMaxPath, path.size()))
     return ExtractFilePath(path) + prefix + name + suffix;
   return ExtractFilePath(path) + prefix + IntToHex(ZACrc32(name.data(), name.size()), 8) + suffix;
 }

@@ -51,8 +51,11 @@ void ZASetFileDetails(const String& path, const TZAFileDetails& details);
 // The temporary file beside path that its contents go to first:
 // "FC~name.partial" for the file name, so that a person sees which file it
 // would have become and that it is not whole, and the next run that meets
-// path removes or replaces what a killed run left (a hash of the name
-// stands in for a name too long to take the additions).
+// path removes or replaces what a killed run left. A hash of the name
+// stands in for a name too long to take the additions, and for one whose
+// path they would carry past the 259 characters Windows allows a path when
+// the finished file's path is within them: a folder chosen as deep as the
+// finished files allow takes their partial files too.
 String ZATempFileFor(const String& path);
 
 enum TZANewFileResult { nfWritten, nfNotCreated, nfFailed };

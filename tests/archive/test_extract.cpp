@@ -667,6 +667,12 @@ TEST(ZAExtract, PartialFilesOfAKilledRunGoAtTheNextRun) {
   EXPECT_EQ(ExtractFileName(ZATempFileFor(tmp.File("top.txt"))), "FC~top.txt.partial");
   const String longName(250, 'n');
   EXPECT_EQ(ExtractFileName(ZATempFileFor(tmp.File(longName))).size(), 3u + 8u + 8u);
+  // A path at the limit Windows allows keeps to it: the additions would pass it.
+  const String deepFolder = String(213, 'd') + PathDelim;
+  const String deepFile = deepFolder + "What is new - Quillor Pro 5.8 Build 1.TXT";
+  ASSERT_EQ(deepFile.size(), 255u);
+  EXPECT_EQ(ZATempFileFor(deepFile).size(), deepFolder.size() + 3u + 8u + 8u);
+  EXPECT_EQ(ZATempFileFor(deepFolder + "short.txt"), deepFolder + "FC~short.txt.partial");
   for (TZAOverwriteMode mode : {omNever, omAlways}) {
     SCOPED_TRACE(int(mode));
     TempDir out;
