@@ -97,12 +97,17 @@ double Since(std::chrono::steady_clock::time_point start) {
 // ratio of two appends is steadier in it than in wall time.
 double ProcessorSeconds() { return double(std::clock()) / CLOCKS_PER_SEC; }
 
-double AppendOurs(const String& file, int rows, double& processorSeconds) {
-  CreateTomeDatabase(file, ParseTomeSchema(kSchema));
-  TTomeTable table(nullptr);
+// Opens the benchmark's table "T" of file in table.
+void OpenTable(TTomeTable& table, const String& file) {
   table.SetDatabaseName(file);
   table.SetTableName("T");
   table.Open();
+}
+
+double AppendOurs(const String& file, int rows, double& processorSeconds) {
+  CreateTomeDatabase(file, ParseTomeSchema(kSchema));
+  TTomeTable table(nullptr);
+  OpenTable(table, file);
   TField* name = table.FieldByName("Name");
   TField* qty = table.FieldByName("Qty");
   const auto start = std::chrono::steady_clock::now();
@@ -120,10 +125,8 @@ double AppendOurs(const String& file, int rows, double& processorSeconds) {
 
 double ScanOurs(const String& file, int& matches) {
   TTomeTable table(nullptr);
-  table.SetDatabaseName(file);
-  table.SetTableName("T");
   table.SetIndexName("NoIndex");  // an unknown name: the primary index, in Id order as SQLite's rowid
-  table.Open();
+  OpenTable(table, file);
   const auto start = std::chrono::steady_clock::now();
   table.SetFilter(kFilter);
   table.SetFiltered(true);
@@ -137,9 +140,7 @@ double ScanOurs(const String& file, int& matches) {
 // keeps), reading Name and Qty of each row; the sum of the quantities.
 double WalkOurs(const String& file, bool filtered, int& rows, int64_t& sum) {
   TTomeTable table(nullptr);
-  table.SetDatabaseName(file);
-  table.SetTableName("T");
-  table.Open();
+  OpenTable(table, file);
   if (filtered) {
     table.SetFilter(kFilter);
     table.SetFiltered(true);
@@ -163,9 +164,7 @@ double WalkOurs(const String& file, bool filtered, int& rows, int64_t& sum) {
 // timed, as the sqlite3 shell's is.
 int LookupOurs(const String& file, const std::vector<int>& ids) {
   TTomeTable table(nullptr);
-  table.SetDatabaseName(file);
-  table.SetTableName("T");
-  table.Open();
+  OpenTable(table, file);
   TField* qty = table.FieldByName("Qty");
   int found = 0;
   for (int id : ids)
@@ -376,9 +375,7 @@ void WriteTextFile(const String& name, const String& text) {
 int WriteRows(const String& file, int base, int rows) {
   try {
     TTomeTable table(nullptr);
-    table.SetDatabaseName(file);
-    table.SetTableName("T");
-    table.Open();
+    OpenTable(table, file);
     TField* name = table.FieldByName("Name");
     TField* qty = table.FieldByName("Qty");
     for (int i = base; i < base + rows; ++i) {
