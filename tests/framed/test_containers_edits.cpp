@@ -202,6 +202,66 @@ TEST_F(FramedInput, RightAlignedEditDropsEnterOnlyOnVersion40) {
   version = real;
 }
 
+// An edit that notes how much text is selected when it learns it has the
+// focus, before the focus handlers of the platform and the program run.
+class TSelectionAtFocusEdit : public TFmEdit {
+ public:
+  using TFmEdit::TFmEdit;
+  int selectedAtFocus = -1;
+
+ protected:
+  void ChangeHotState(bool mouse, bool value) override {
+    if (!mouse && value) selectedAtFocus = SelLength();
+    TFmEdit::ChangeHotState(mouse, value);
+  }
+};
+
+// Version 4.0 selects the whole text as the focus arrives by the keyboard,
+// before anything else sees the focus; other versions leave that to the
+// platform's own focus handling, after the framed edit has taken the focus
+// state. A click selects nothing on either side.
+TEST_F(FramedInput, Version40SelectsTheTextFirstWhenTheFocusArrives) {
+  TFmWindowsVersion& version = FmWindowsVersion();
+  const TFmWindowsVersion real = version;
+  TFmEdit before(form_);
+  before.SetParent(form_);
+  before.SetBounds(20, 20, 160, 21);
+  TSelectionAtFocusEdit edit(form_);
+  edit.SetParent(form_);
+  edit.SetBounds(20, 60, 160, 21);
+  edit.SetText("Amrani");
+  struct TCase {
+    TFmWindowsVersion version;
+    bool autoSelect;
+    bool click;
+    int selectedAtFocus;
+    int selectedAfter;
+  };
+  for (const TCase& c : {TCase{{false, 4, 0}, true, false, 6, 6}, TCase{{true, 4, 0}, true, false, 6, 6},
+                         TCase{{true, 4, 10}, true, false, 0, 6}, TCase{{true, 5, 1}, true, false, 0, 6},
+                         TCase{{true, 4, 0}, false, false, 0, 0}, TCase{{true, 4, 0}, true, true, 0, 0}}) {
+    version = c.version;
+    edit.SetAutoSelect(c.autoSelect);
+    before.SetFocus();
+    Pump();
+    edit.SetSelStart(0);
+    edit.SetSelLength(0);
+    edit.selectedAtFocus = -1;
+    if (c.click) {
+      Mouse(edit.Handle(), 150, 10, true);
+    } else {
+      Keys({VK_TAB});
+    }
+    Pump();
+    ASSERT_TRUE(edit.Focused());
+    const std::string label = std::to_string(c.version.Major) + "." + std::to_string(c.version.Minor) +
+                              (c.autoSelect ? " auto-select" : "") + (c.click ? " click" : " tab");
+    EXPECT_EQ(edit.selectedAtFocus, c.selectedAtFocus) << label;
+    EXPECT_EQ(edit.SelLength(), c.selectedAfter) << label;
+  }
+  version = real;
+}
+
 // The application's hint handler goes with the hint window that put it
 // there, and stays when the program has put its own since.
 TEST_F(FramedInput, HintWindowTakesOutOnlyItsOwnShowHintHandler) {
