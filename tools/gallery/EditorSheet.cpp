@@ -118,6 +118,17 @@ bool ShouldDiffer(const TLook& look, const TvxCustomEditViewInfo& normal, const 
   }
 }
 
+// An editor in place takes no colours from the skin: its host (a grid
+// cell) gives them, in the skin's editor colours for the editor's state,
+// to the style of that state. The sheet has no host and plays its part.
+void TakeHostColours(TvxCustomEdit* edit) {
+  TColor background = clDefault, text = clDefault;
+  edit->GetPainterDefaultColors(background, text);
+  TvxContainerStyle* style = edit->GetCurrentStyle();
+  if (background != clDefault) style->SetColor(background);
+  if (text != clDefault) style->SetTextColor(text);
+}
+
 constexpr int kLeft = 128, kColumn = 145, kTop = 24, kRowHeight = 42, kEditWidth = 138, kEditHeight = 24;
 
 void BuildSheet(TForm* page, const TLook& look) {
@@ -151,6 +162,7 @@ void BuildSheet(TForm* page, const TLook& look) {
       AddButtons(edit->Properties(), row.Single, &glyph);
       if (s == ssDisabled) edit->SetEnabled(false);
       if (s == ssReadOnly) edit->Properties()->SetReadOnly(true);
+      if (row.Inplace && *look.Skin) TakeHostColours(edit);
       edit->RefreshFromCursor(false);
       if (s == ssNormal)
         normal = edit;
