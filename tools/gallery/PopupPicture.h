@@ -20,7 +20,7 @@ class TPopupPicture : public TCustomControl {
     TvxCanvas canvas(Canvas());
     popup_->PaintPopup(&canvas);
     const TRect client = popup_->ViewInfo()->ClientRect;
-    content_->PaintTo(Canvas()->Handle(), client.Left, client.Top);
+    PaintAtOrigin(content_, Canvas()->Handle(), client.Left, client.Top);
     for (int i = 0; i < popup_->ControlCount(); ++i) {
       auto* bar = dynamic_cast<TvxScrollBar*>(popup_->Controls(i));
       if (bar && bar->Visible() && bar->HandleAllocated()) bar->PaintTo(Canvas()->Handle(), bar->Left(), bar->Top());
@@ -28,6 +28,23 @@ class TPopupPicture : public TCustomControl {
   }
 
  private:
+  // A system control asked to print itself clips to its client rectangle
+  // in device units, whatever origin the caller moved the DC to: printed
+  // at (x, y) it loses x columns at the right and y rows at the bottom (a
+  // list's last item). It prints at its own origin in memory, then the
+  // picture is copied to (x, y).
+  static void PaintAtOrigin(TWinControl* control, HDC dc, int x, int y) {
+    const int width = control->Width(), height = control->Height();
+    HDC memory = CreateCompatibleDC(dc);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    control->PaintTo(memory, 0, 0);
+    BitBlt(dc, x, y, width, height, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+  }
+
   TvxCustomEditPopupWindow* popup_;
   TWinControl* content_;
 };

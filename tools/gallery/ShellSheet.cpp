@@ -144,6 +144,12 @@ void BuildSheet(TForm* page) {
 
     TSheetShellCombo* missing = AddCombo(page, look, TRect(810, top, 990, top + 21), root);
     missing->SetText("C:\\No such folder");
+    // A folder whose full path is wider than the box, shown whole while
+    // the box has no focus, as the installer's folder box shows it.
+    TSheetShellCombo* deep = AddCombo(page, look, TRect(810, top + 30, 990, top + 51), root);
+    deep->Properties()->SetShowFullPath(sfpNotFocused);
+    deep->SetText(String(reports.begin(), reports.end()));
+
     if (i == 0) gallery::ExpectDifferent(TRect(631, top + 2, 651, top + 19), TRect(811, top + 2, 831, top + 19),
                                          "a folder's icon and a missing folder's empty place");
   }
