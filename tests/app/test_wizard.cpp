@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -88,6 +89,38 @@ void ExpectSecondWelcomeLabelWhole(HWND main, const driver::Picture& picture) {
   EXPECT_FALSE(ink.back()) << "the second label's last line runs past its bottom";
   EXPECT_GE(bands[1] * 5, bands[0] * 4) << "the second label's last line is cut: " << bands[1] << " rows against "
                                         << bands[0];
+}
+
+// The agreement's text keeps off the memo's frame: between the frame's
+// inner edge and the first ink of the text (the first line's capitals and
+// the left ends of the lines) lie at least a few rows and columns of the
+// memo's own colour. Ink is a pixel far from the memo's most common colour.
+void ExpectAgreementOffItsFrame(HWND main, const driver::Picture& picture) {
+  HWND memo = driver::FindChild(main, "TvxMemo");
+  ASSERT_NE(memo, nullptr);
+  const RECT client = driver::ClientBounds(memo);
+  const RECT r = InPicture(main, memo, 0, 0, client.right - 24, client.bottom);
+  ASSERT_LE(r.right, picture.Width);
+  ASSERT_LE(r.bottom, picture.Height);
+  const readability::Reading reading = readability::Read(picture, r);
+  ASSERT_TRUE(reading.HasText);
+  // The frame: the pixels from the memo's edge inwards, through its
+  // middle, until the first of the memo's colour.
+  const int middleX = (r.left + r.right) / 2, middleY = (r.top + r.bottom) / 2;
+  int left = r.left, top = r.top;
+  while (left < middleX && picture.At(left, middleY) != reading.Background) ++left;
+  while (top < middleY && picture.At(middleX, top) != reading.Background) ++top;
+  constexpr int kGap = 4;
+  int firstColumn = INT_MAX, firstRow = INT_MAX;
+  for (int y = top; y < r.bottom - 2; ++y)
+    for (int x = left; x < r.right; ++x)
+      if (Contrast(picture.At(x, y), reading.Background) >= 3) {
+        firstColumn = std::min(firstColumn, x - left);
+        firstRow = std::min(firstRow, y - top);
+      }
+  ASSERT_NE(firstColumn, INT_MAX) << "the agreement shows no text";
+  EXPECT_GE(firstColumn, kGap) << "the agreement's lines touch the memo's left frame";
+  EXPECT_GE(firstRow, kGap) << "the agreement's first line touches the memo's top frame";
 }
 
 // The pixels of what the screen shows of window near the colour rgb
@@ -347,6 +380,7 @@ TEST(Wizard, WalksEveryPageAndQuitsThroughTheCloseQuery) {
   EXPECT_TRUE(driver::IsEnabled(w.Previous()));
   SaveShot(main, "03-agreement.png");
   ExpectShotReadable("03-agreement.png", AgreementTexts(main));
+  ExpectAgreementOffItsFrame(main, driver::LoadPicture(Screenshot("03-agreement.png")));
   EXPECT_GT(ButtonPixelsNear(main, w.Next(), kNextGlyphGreen), 20) << "Suivant shows no glyph";
 
   driver::ClickCenter(w.Next());
