@@ -88,6 +88,14 @@ TForm_Params::TForm_Params(TComponent* owner) : TPageForm(owner, "Paramètres", 
   PBar->SetBorderOuter(fsFlatRounded);
   PBar->SetBorderWidth(0);
   PBar->SetInteriorOffset(0);
+  // The bar's own colours are the system's highlight and hot-tracking
+  // colours, and its percentage is written in them on white and in white
+  // on them: a light scheme makes both unreadable (a light blue at 2.9:1,
+  // a light grey at 1.3:1). Two blues of the highlight's hue, dark enough
+  // for both ways round (6.8:1 and more on the white, 5.2:1 and more under
+  // white text).
+  PBar->SetBarColor(TColor(RGB(0, 84, 166)));
+  PBar->SetBarColorStop(TColor(RGB(0, 110, 200)));
   PBar->SetPercent(0);
   PBar->SetPartsComplete(0);
   PBar->SetTotalParts(0);

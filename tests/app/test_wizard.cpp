@@ -236,6 +236,7 @@ std::vector<Region> ParameterTexts(HWND main) {
   const POINT marks[] = {{114, 153}, {115, 177}, {115, 201}, {115, 225}};
   for (const POINT& m : marks) texts.push_back({"a mandatory mark", InPicture(main, box, m.x, m.y, 7, 16), kNormalText});
   texts.push_back({"the check box", InPicture(main, driver::FindChild(main, "TvxCheckBox"), 18, 0, 200, 17), kNormalText});
+  texts.push_back({"the progress bar's percentage", InPicture(main, box, 65 + 210, 377, 70, 13), kNormalText});
   return texts;
 }
 
