@@ -296,6 +296,72 @@ TEST(TomeDBFileTables, ChainsInAndOutOfRecordOrder) {
   }
 }
 
+// A table that grew from empty with ascending keys keeps its chain in
+// record order without its links; the first write that leaves that order,
+// in the same session, links the record where it belongs: a key before
+// the last, a moved record, an append behind a deleted last record. The
+// orders in memory, a fresh load and the file check agree with a model.
+TEST(TomeDBFileTables, AChainKeptInRecordOrderTakesAWriteElsewhere) {
+  constexpr int32_t kRows = 1500;  // crosses the first chunk's end
+  struct Case {
+    const char* what;
+    std::function<void(TTomeTableIO&, std::vector<int32_t>&)> write;
+  };
+  const auto modify = [](TTomeTableIO& table, std::vector<int32_t>& keys, int position, int32_t key) {
+    Row row(table);
+    row.Read(0, position);
+    row.Set<int32_t>("K", key);
+    table.ModifyRecord(row.Buffers(), position, nullptr, nullptr, false);
+    keys[size_t(position)] = key;
+  };
+  const Case cases[] = {
+      {"a key before the last",
+       [](TTomeTableIO& table, std::vector<int32_t>& keys) {
+         Row(table).Set<int32_t>("K", 7).Append();
+         keys.push_back(7);
+       }},
+      {"the first record moved last",
+       [&](TTomeTableIO& table, std::vector<int32_t>& keys) { modify(table, keys, 0, 1 << 20); }},
+      {"a middle record moved first",
+       [&](TTomeTableIO& table, std::vector<int32_t>& keys) { modify(table, keys, 700, -5); }},
+      {"the last deleted, then an append",
+       [](TTomeTableIO& table, std::vector<int32_t>& keys) {
+         table.DeleteRecord(int(keys.size()) - 1, false);
+         keys.pop_back();
+         Row(table).Set<int32_t>("K", 1 << 21).Append();
+         keys.push_back(1 << 21);
+       }},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const String file = dir.File("c.tdb");
+    MakeDatabase(file, "table T\n field K integer\n index ByK K\n");
+    std::vector<int32_t> keys;
+    {
+      OpenTable t(file, "T");
+      for (int32_t i = 0; i < kRows; ++i) {
+        Row(t.table).Set<int32_t>("K", i * 2).Append();
+        keys.push_back(i * 2);
+      }
+      c.write(t.table, keys);
+      for (int32_t i = 0; i < 30; ++i) {  // and on: ascending again, and anywhere
+        const int32_t key = i % 2 ? (1 << 22) + i : i * 97;
+        Row(t.table).Set<int32_t>("K", key).Append();
+        keys.push_back(key);
+      }
+      std::vector<int32_t> sorted = keys;
+      std::stable_sort(sorted.begin(), sorted.end());
+      EXPECT_EQ(Keys(t.table, 1), sorted) << c.what;
+      EXPECT_EQ(Keys(t.table, 0), keys) << c.what;
+    }
+    EXPECT_EQ(CheckTomeDatabase(file, ""), std::vector<String>{}) << c.what;
+    std::vector<int32_t> sorted = keys;
+    std::stable_sort(sorted.begin(), sorted.end());
+    OpenTable fresh(file, "T");
+    EXPECT_EQ(Keys(fresh.table, 1), sorted) << c.what;
+  }
+}
+
 // An index order read after the table was loaded is the file's as it is
 // then: records another writer appended since, in record order or not,
 // are in it, and the natural order read before is read again with them.
