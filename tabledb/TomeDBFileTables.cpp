@@ -1689,8 +1689,14 @@ TRecordPosition TTomeTableIO::ReadRecordInRun(TFieldBuffers& fields, const TPosi
                     run.records_[size_t(offset)].RecNo == record.RecNo;
   if (!held) {
     const int count = int(list.size());
-    const int first = position < run.lastPosition_ ? std::max(0, position - kReadRunRecords + 1) : position;
-    const int n = std::min(kReadRunRecords, count - first);
+    const bool backward = position < run.lastPosition_;
+    // A run that goes on from the last one (a walk) reads twice as many
+    // records as it, up to kReadRunRecords; any other read (a Locate, a
+    // jump) starts again with a few, which is all that one record needs.
+    const bool follows = run.count_ > 0 && position == (backward ? run.first_ - 1 : run.first_ + run.count_);
+    run.length_ = follows ? std::min(kReadRunRecords, 2 * run.length_) : kFirstRunRecords;
+    const int first = backward ? std::max(0, position - run.length_ + 1) : position;
+    const int n = std::min(run.length_, count - first);
     run.records_.clear();
     for (auto it = list.begin() + first; int(run.records_.size()) < n; ++it) run.records_.push_back(*it);
     run.count_ = 0;

@@ -51,6 +51,7 @@ class TTomeReadRun {
  private:
   friend class TTomeTableIO;
   int first_ = 0, count_ = 0;
+  int length_ = 0;  // the records the run read, or asked for at the end of the list
   int lastPosition_ = -1;
   uint64_t generation_ = 0;
   std::vector<TRecordPosition> records_;
@@ -406,6 +407,7 @@ class TTomeTableIO : public TObject {
   std::vector<uint8_t> keyScratch_;
   std::vector<uint8_t> recordScratch_;
   static constexpr int kReadRunRecords = 1024;
+  static constexpr int kFirstRunRecords = 8;
   // Raised by every write and load: read runs older than it are not used.
   uint64_t generation_ = 1;
 };

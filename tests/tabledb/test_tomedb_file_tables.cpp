@@ -515,6 +515,42 @@ table K
   EXPECT_EQ(CheckTomeDatabase(file, ""), std::vector<String>{});
 }
 
+// Reads through one read run, as a data set's walks and jumps make them:
+// runs that grow as a walk goes on, forwards and backwards, and start small
+// again at a jump. Every read gives the record at its position, in the
+// natural order and in an index's, with deleted records skipped.
+TEST(TomeDBFileTables, ReadRunsGiveEachPositionsRecordThroughWalksAndJumps) {
+  TempDir dir;
+  const String file = dir.File("w.tdb");
+  MakeDatabase(file, "table T\n field K integer\n index ByK K descending\n");
+  constexpr int32_t kRows = 5000;
+  OpenTable t(file, "T");
+  for (int32_t i = 0; i < kRows; ++i) Row(t.table).Set<int32_t>("K", i).Append();
+  for (int32_t position : {4000, 2500, 100}) t.table.DeleteRecord(position, false);
+  const std::vector<int32_t> natural = Keys(t.table, 0);
+  std::vector<int32_t> descending = natural;
+  std::reverse(descending.begin(), descending.end());
+  std::mt19937 random(3);
+  for (const int listNo : {0, 1}) {
+    const std::vector<int32_t>& expected = listNo == 0 ? natural : descending;
+    const int count = int(expected.size());
+    std::vector<int> positions;
+    // A whole walk, back again, then jumps and short walks from them.
+    for (int p = 0; p < count; ++p) positions.push_back(p);
+    for (int p = count - 1; p >= 0; --p) positions.push_back(p);
+    for (int k = 0; k < 300; ++k) {
+      const int from = int(random() % uint32_t(count));
+      const int steps = int(random() % 40), direction = random() % 2 ? 1 : -1;
+      for (int s = 0, p = from; s < steps && p >= 0 && p < count; ++s, p += direction) positions.push_back(p);
+    }
+    Row row(t.table);
+    for (const int p : positions) {
+      row.ReadAhead(listNo, p);
+      ASSERT_EQ(row.Get<int32_t>("K"), expected[size_t(p)]) << "list " << listNo << " position " << p;
+    }
+  }
+}
+
 // Two file objects on one file, as two processes would have: each write
 // first takes in what the other wrote, deletes and key moves included.
 TEST(TomeDBFileTables, WritersSeeEachOthersChanges) {
