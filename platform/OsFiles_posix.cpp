@@ -98,6 +98,10 @@ bool LockWaiting(THandle h, int type, int64_t offset, int64_t length, int64_t ti
   }
   const int signo = DeadlineSignal();
   if (timeoutMs == 0 || signo == 0) return LockCommand(h, type, offset, length);
+  // A lock nobody holds, the usual case, costs one call: no timer is made
+  // for a wait that does not happen.
+  if (LockCommand(h, type, offset, length)) return true;
+  if (errno != EAGAIN && errno != EACCES) return false;
   struct sigevent event;
   std::memset(&event, 0, sizeof event);
   event.sigev_notify = SIGEV_THREAD_ID;

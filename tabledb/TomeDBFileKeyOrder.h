@@ -1,175 +1,125 @@
-// The stored keys of one index, in the index's order, beside the table's
-// position list of that index.
+// Where a key goes in one index's position list, found without reading a
+// record per probe of a search over the whole list.
 //
-// A key search probes about log2(n) positions of the order. Read through
-// the position list, each probe goes to the list's block for the record
-// number and then to the record's value, which for a large table lie all
-// over memory: a cache miss or more per probe. Here each entry holds its
-// record number and its key bytes together, and neighbouring positions lie
-// side by side, so that the last probes of a search, which are close to
-// each other, share cache lines, and the first ones, the same for every
-// search, stay in the cache.
+// The order cuts the list's positions into runs of at most kMaxRun and
+// keeps the key of each run's first record, and the key of the last
+// record. A search compares with the kept keys to find the run, then reads
+// the keys of a few records of that run (log2 of kMaxRun) from the file.
+// Keeping every key in memory instead would cost a large table more than
+// its position lists do (a 20-character text index of a million records
+// about 39 MiB), where the kept keys here cost about one key in forty.
 //
-// An entry's key is the stored bytes of the index's key fields one after
-// another, as the record holds them. Built from a position list, every key
-// is unknown until it is first set; the storage object fills a key when a
-// probe first reads it and keeps the order in step with the list through
-// every insert and erase.
-//
-// Entries lie in small blocks (see TomeDBFileBlockSizes.h): an insert or an
-// erase moves part of one block, or of two when a full block gives entries
-// to a neighbour. Blocks start on a cache line and entries
-// take a power of two of bytes up to a line, so that a probe reads one line.
-//
-// A copy of each block's first entry lies in one array: a search's probes
-// over the blocks read that array, a few pages, where reading the blocks
-// themselves would miss the cache and the address translations on every
-// probe once the blocks are many.
+// Runs follow the list through every insert and erase: an insert grows one
+// run, a run over kMaxRun splits in two, an emptied run goes. A key that
+// the order cannot know without reading a record (a run's new first record
+// after an erase or a split, every key after Assign) is unknown until a
+// search first needs it, so that inserts and erases, made while a write's
+// bytes are held back, never read the file.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "tabledb/TomeDBFileBlockSizes.h"
-#include "tabledb/TomeDBFilePositions.h"
 
 class TKeyOrder {
  public:
   size_t size() const { return size_; }
   // 0 for an order not built.
   size_t KeyWidth() const { return keyWidth_; }
-  // The bytes one entry takes.
-  static size_t EntryBytes(size_t keyWidth);
+  // The bytes the order keeps for count positions of keys of keyWidth bytes
+  // at most (runs about two thirds full).
+  static size_t BytesFor(size_t count, size_t keyWidth);
 
-  // The records of list in its order, every key unknown.
-  void Assign(const TPositionList& list, size_t keyWidth);
+  // count positions, every key unknown.
+  void Assign(size_t count, size_t keyWidth);
   void clear();
 
-  // std::out_of_range for a position past the end.
-  int32_t RecNo(size_t position) const;
-  // nullptr while the key is unknown.
-  const uint8_t* Key(size_t position) const;
-  void SetKey(size_t position, const uint8_t* key);
-  // Inserts before position (at the end for size()).
-  void Insert(size_t position, int32_t recNo, const uint8_t* key);
+  // The key of the record that goes in before position (at the end for
+  // size()); std::out_of_range past the end.
+  void Insert(size_t position, const uint8_t* key);
   void Erase(size_t position);
 
-  // Where a key that no entry equals goes: a binary search over the
-  // blocks' first keys, which few cache lines hold, then one within a
-  // block; a key past the last one costs one probe. compare(stored) is -1,
-  // 0 or 1 as the key sorts before, with or after the stored key; fill(recNo)
-  // gives the key of a record whose key is unknown, which the order keeps.
-  // -1 when a probe meets an equal key.
-  template <class Compare, class Fill>
-  std::ptrdiff_t InsertPosition(Compare compare, Fill fill);
+  // Where a key that no record's equals goes: a binary search over the
+  // runs' first keys, then one within a run; a key past the last one costs
+  // one comparison. compare(stored) is -1, 0 or 1 as the key sorts before,
+  // with or after the stored key; keyAt(position) gives the key of the
+  // record at a position of the list, which the order keeps when it is a
+  // run's first or the last. -1 when a probe meets an equal key.
+  template <class Compare, class KeyAt>
+  std::ptrdiff_t InsertPosition(Compare compare, KeyAt keyAt);
 
  private:
-  // An entry: a known flag, the record number, the key bytes.
-  static constexpr size_t kKeyOffset = 1 + sizeof(int32_t);
-  // An insert moves half a block at most; the blocks' first keys, which
-  // every search reads, stay few enough to stay in the cache.
-  static constexpr size_t kBlockBytes = 8192;
-  static constexpr size_t kMinBlockEntries = 16;
-  static constexpr size_t kCacheLine = 64;
+  // A split leaves two runs of kMaxRun / 2: about six reads a search.
+  static constexpr size_t kMaxRun = 64;
 
-  struct TBlock {
-    std::vector<uint8_t> bytes;  // room for one entry more than a block holds, and the alignment
-    uint8_t* Base() const;
-  };
-
-  size_t EntryWidth() const { return entryWidth_; }
-  // The entries a block holds, which the sizes keep.
-  size_t Count(size_t block) const { return sizes_.SizeOf(block); }
-  size_t MaxBlockEntries() const;
-  // The entry at position. The block found is remembered until a block
-  // comes or goes: the probes of a search by position stay in one block
-  // at the end, and reads and inserts near where a search ended go to the
-  // block it ended in.
-  uint8_t* Entry(size_t position) const;
-  // The entry at position for reading: a block's first one from the copies.
-  const uint8_t* Peek(size_t position) const;
-  // The copy of the block's first entry made again from the block.
-  void NoteFirst(size_t block);
-  // Finds the block holding position into lastBlock_ and lastStart_.
-  void FindBlock(size_t position) const;
-  // The key of the entry at offset of block, read through fill when unknown.
-  template <class Fill>
-  const uint8_t* KnownKey(size_t block, size_t offset, Fill& fill);
-  void SetEntryKey(size_t block, size_t offset, const uint8_t* key);
-  // An empty block.
-  void AddBlock(size_t at);
-  void RemoveBlock(size_t block);
-  // A block one entry over full gives entries to a neighbour with room;
-  // false when neither has it.
-  bool Share(size_t block);
-  void Forget() const { lastBlock_ = SIZE_MAX; }
+  size_t Count(size_t run) const { return sizes_.SizeOf(run); }
+  uint8_t* First(size_t run) { return firsts_.data() + run * keyWidth_; }
+  template <class KeyAt>
+  const uint8_t* FirstKey(size_t run, KeyAt& keyAt);
+  template <class KeyAt>
+  const uint8_t* LastKey(KeyAt& keyAt);
+  void AddRun(size_t at, size_t count);
+  void RemoveRun(size_t run);
 
   size_t keyWidth_ = 0;
-  size_t entryWidth_ = 0;
   size_t size_ = 0;
-  std::vector<TBlock> blocks_;
-  std::vector<uint8_t> firsts_;  // each block's first entry, EntryWidth() bytes apiece
   TBlockSizes sizes_;
-  mutable size_t lastBlock_ = SIZE_MAX, lastStart_ = 0;
+  std::vector<uint8_t> firsts_;  // each run's first key, keyWidth_ bytes apiece
+  std::vector<bool> known_;      // by run: its first key is in firsts_
+  std::vector<uint8_t> last_;    // the last record's key, when lastKnown_
+  bool lastKnown_ = false;
 };
 
-template <class Fill>
-const uint8_t* TKeyOrder::KnownKey(size_t block, size_t offset, Fill& fill) {
-  const uint8_t* entry =
-      offset == 0 ? firsts_.data() + block * EntryWidth() : blocks_[block].Base() + offset * EntryWidth();
-  if (!entry[0]) {
-    int32_t recNo;
-    std::memcpy(&recNo, entry + 1, sizeof recNo);
-    SetEntryKey(block, offset, fill(recNo));
+template <class KeyAt>
+const uint8_t* TKeyOrder::FirstKey(size_t run, KeyAt& keyAt) {
+  if (!known_[run]) {
+    std::memcpy(First(run), keyAt(sizes_.Start(run)), keyWidth_);
+    known_[run] = true;
   }
-  return entry + kKeyOffset;
+  return First(run);
 }
 
-template <class Compare, class Fill>
-std::ptrdiff_t TKeyOrder::InsertPosition(Compare compare, Fill fill) {
+template <class KeyAt>
+const uint8_t* TKeyOrder::LastKey(KeyAt& keyAt) {
+  if (!lastKnown_) {
+    std::memcpy(last_.data(), keyAt(size_ - 1), keyWidth_);
+    lastKnown_ = true;
+  }
+  return last_.data();
+}
+
+template <class Compare, class KeyAt>
+std::ptrdiff_t TKeyOrder::InsertPosition(Compare compare, KeyAt keyAt) {
   if (size_ == 0) return 0;
-  const size_t lastBlock = blocks_.size() - 1;
-  int c = compare(KnownKey(lastBlock, Count(lastBlock) - 1, fill));
+  int c = compare(LastKey(keyAt));
   if (c == 0) return -1;
   if (c > 0) return std::ptrdiff_t(size_);
-  // The last block whose first key sorts before the key.
-  size_t low = 0, high = blocks_.size();
-  const uint8_t* firsts = firsts_.data();
+  // The last run whose first key sorts before the key.
+  size_t low = 0, high = sizes_.size();
   while (low < high) {
-    const size_t block = (low + high) / 2;
-    // Both first keys that the next probe may read load while this one
-    // compares: the probes' last steps reach copies that other work has
-    // pushed out of the nearest caches.
-    __builtin_prefetch(firsts + (low + block) / 2 * EntryWidth());
-    __builtin_prefetch(firsts + (block + 1 + high) / 2 * EntryWidth());
-    c = compare(KnownKey(block, 0, fill));
+    const size_t run = (low + high) / 2;
+    c = compare(FirstKey(run, keyAt));
     if (c == 0) return -1;
     if (c > 0)
-      low = block + 1;
+      low = run + 1;
     else
-      high = block;
+      high = run;
   }
   if (low == 0) return 0;
-  const size_t block = low - 1;
-  const uint8_t* base = blocks_[block].Base();
-  size_t first = 1, last = Count(block);
-  // The whole block loads while the search goes: its probes and the insert
-  // that usually follows, which moves the entries after the key, then find
-  // it in the cache.
-  for (size_t offset = 0; offset < last * EntryWidth(); offset += kCacheLine) __builtin_prefetch(base + offset);
+  const size_t start = sizes_.Start(low - 1);
+  size_t first = start + 1, last = start + Count(low - 1);
   while (first < last) {
     const size_t probe = (first + last) / 2;
-    c = compare(KnownKey(block, probe, fill));
+    c = compare(keyAt(probe));
     if (c == 0) return -1;
     if (c > 0)
       first = probe + 1;
     else
       last = probe;
   }
-  // The block stays found for the insert that follows.
-  lastBlock_ = block;
-  lastStart_ = sizes_.Start(block);
-  return std::ptrdiff_t(lastStart_ + first);
+  return std::ptrdiff_t(first);
 }

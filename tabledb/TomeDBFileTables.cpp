@@ -237,6 +237,8 @@ void TTomeTableIO::LoadIndexList(int index) {
     if (header_.IndexTabPos(index) != 0)
       linksInOrder_[size_t(index)] = fileIO_.ReadIndexTab(header_, index, indexTabChunks_[size_t(index)],
                                                           indexLinks_[size_t(index)], dropped >= 0);
+    else if (recordTab_.empty())
+      linksInOrder_[size_t(index)] = true;  // no record yet: the first one starts a chain in record order
     if (dropped >= 0) {
       MakeInOrderLinks(index);
       UnlinkDropped(index, dropped);
@@ -260,10 +262,10 @@ void TTomeTableIO::LoadIndexList(int index) {
   indexListLoaded_[size_t(index)] = true;
 }
 
-void TTomeTableIO::MakeInOrderLinks(int index) {
+void TTomeTableIO::MakeInOrderLinks(int index, int32_t count) {
   if (!linksInOrder_[size_t(index)]) return;
   TIndexLinks& links = indexLinks_[size_t(index)];
-  const int32_t count = int32_t(recordTab_.size());
+  if (count < 0) count = int32_t(recordTab_.size());
   links.resize(size_t(count));
   for (int32_t k = 0; k < count; ++k) links[size_t(k)] = k + 1 < count ? k + 1 : -1;
   linksInOrder_[size_t(index)] = false;
@@ -295,7 +297,11 @@ void TTomeTableIO::LoadIndexLists() {
   // may do, forgets the others: go round until every one stands.
   while (std::find(indexListLoaded_.begin(), indexListLoaded_.end(), false) != indexListLoaded_.end())
     for (int j = 0; j < int(indexListLoaded_.size()); ++j) EnsureIndexList(j);
-  for (int j = 0; j < int(linksInOrder_.size()); ++j) MakeInOrderLinks(j);
+}
+
+int32_t TTomeTableIO::NextInChain(int index, int32_t recNo) const {
+  if (!linksInOrder_[size_t(index)]) return indexLinks_[size_t(index)][size_t(recNo)];
+  return recNo + 1 < int32_t(recordTab_.size()) ? recNo + 1 : -1;
 }
 
 const TPositionList& TTomeTableIO::IndexList(int listNo) {
@@ -964,11 +970,10 @@ int TTomeTableIO::SearchIndexOrder(TFieldBuffers& key, int index, int& side) {
   TKeyOrder* order = KeyOrderOf(index);
   if (!order) return SearchKey(key, list, false, 0, side, index);
   TLockScope lock(*this, TLockScope::Read);
-  const std::ptrdiff_t position =
-      order->InsertPosition(compare, [&](int32_t recNo) { return RecordKey(recNo, index, order->KeyWidth()); });
+  const auto keyAt = [&](size_t p) { return RecordKey(list[p].RecNo, index, order->KeyWidth()); };
+  const std::ptrdiff_t position = order->InsertPosition(compare, keyAt);
   if (position < 0)
-    return SearchPositions(
-        order->size(), [&](size_t p) { return compare(OrderedKey(*order, p, index)); }, side, TBound::Any);
+    return SearchPositions(order->size(), [&](size_t p) { return compare(keyAt(p)); }, side, TBound::Any);
   side = position == 0 ? -1 : 1;
   return position == 0 ? 0 : int(position - 1);
 }
@@ -986,10 +991,10 @@ size_t TTomeTableIO::KeyOrderWidth(int index) const {
 TKeyOrder* TTomeTableIO::KeyOrderOf(int index) {
   const size_t width = KeyOrderWidth(index);
   const TPositionList& list = lists_.at(size_t(index) + 1);
-  if (width == 0 || list.size() * TKeyOrder::EntryBytes(width) > kMaxKeyOrderBytes) return nullptr;
+  if (width == 0 || TKeyOrder::BytesFor(list.size(), width) > kMaxKeyOrderBytes) return nullptr;
   if (keyOrders_.size() != size_t(indexDefs_.Count())) keyOrders_.assign(size_t(indexDefs_.Count()), {});
   TKeyOrder& order = keyOrders_[size_t(index)];
-  if (order.KeyWidth() != width || order.size() != list.size()) order.Assign(list, width);
+  if (order.KeyWidth() != width || order.size() != list.size()) order.Assign(list.size(), width);
   return &order;
 }
 
@@ -1009,15 +1014,12 @@ const uint8_t* TTomeTableIO::GatherKey(int index, size_t width, CopyField copyFi
 const uint8_t* TTomeTableIO::RecordKey(int32_t recNo, int index, size_t width) {
   if (size_t(recNo) >= recordTab_.size()) throw std::out_of_range("TTomeTableIO::RecordKey");
   const int64_t dataPos = recordTab_.DataPos(size_t(recNo));
+  // Past the read cache: a search's probes in a large table go to records
+  // all over the file, which would fill the cache with blocks that the
+  // next search, elsewhere, does not read again.
   return GatherKey(index, width, [&](uint8_t* to, int32_t fieldOffset, int32_t fieldWidth) {
-    fileIO_.ReadStored(to, dataPos + fieldOffset, fieldWidth);
+    fileIO_.ReadBuffer(to, dataPos + fieldOffset, fieldWidth);
   });
-}
-
-const uint8_t* TTomeTableIO::OrderedKey(TKeyOrder& order, size_t position, int index) {
-  if (const uint8_t* key = order.Key(position)) return key;
-  order.SetKey(position, RecordKey(order.RecNo(position), index, order.KeyWidth()));
-  return order.Key(position);
 }
 
 // An order that is not in step with the list it follows (which no path of
@@ -1043,11 +1045,11 @@ void TTomeTableIO::OrderInsert(int index, int position, int32_t recNo, const std
   }
   TKeyOrder* order = OrderInStep(index, entries);
   if (!order) return;
-  if ((order->size() + 1) * TKeyOrder::EntryBytes(width) > kMaxKeyOrderBytes) {
+  if (TKeyOrder::BytesFor(order->size() + 1, width) > kMaxKeyOrderBytes) {
     order->clear();
     return;
   }
-  order->Insert(size_t(position), recNo, key);
+  order->Insert(size_t(position), key);
 }
 
 const uint8_t* TTomeTableIO::TailKey(int index, int32_t recNo, size_t width) {
@@ -1067,12 +1069,6 @@ void TTomeTableIO::OrderErase(int index, int position) {
 void TTomeTableIO::ForgetKeyOrders() {
   keyOrders_.clear();
   tailKeys_.clear();
-}
-
-int32_t TTomeTableIO::RecNoAt(int index, size_t position) {
-  const TPositionList& list = lists_[size_t(index) + 1];
-  if (const TKeyOrder* order = OrderInStep(index, list.size())) return order->RecNo(position);
-  return list[position].RecNo;
 }
 
 int TTomeTableIO::FindPrimaryIndex() const {
@@ -1191,7 +1187,7 @@ void TTomeTableIO::BumpChangeStamp() {
 
 void TTomeTableIO::WriteIndexEntry(int index, int32_t recNo, TTomeWriteStage stage) {
   uint8_t raw[kIndexTabEntrySize];
-  StoreIndexTabItem(raw, {recNo, indexLinks_[size_t(index)][size_t(recNo)]});
+  StoreIndexTabItem(raw, {recNo, NextInChain(index, recNo)});
   fileIO_.WriteBuffer(raw, IndexEntryPos(index, recNo), kIndexTabEntrySize, stage);
 }
 
@@ -1205,10 +1201,9 @@ void TTomeTableIO::WriteIndexEntries(int index, int32_t recNoA, int32_t recNoB, 
     WriteIndexEntry(index, recNoB, stage);
     return;
   }
-  const TIndexLinks& links = indexLinks_[size_t(index)];
   uint8_t raw[2 * kIndexTabEntrySize];
-  StoreIndexTabItem(raw, {low, links[size_t(low)]});
-  StoreIndexTabItem(raw + kIndexTabEntrySize, {high, links[size_t(high)]});
+  StoreIndexTabItem(raw, {low, NextInChain(index, low)});
+  StoreIndexTabItem(raw + kIndexTabEntrySize, {high, NextInChain(index, high)});
   fileIO_.WriteBuffer(raw, lowPos, sizeof raw, stage);
 }
 
@@ -1237,6 +1232,17 @@ void TTomeTableIO::LinkNewEntry(int index, int32_t recNo, int position, bool& he
     }
     chunks.push_back(chunkPos);
   }
+  // A chain in record order stays so when the record goes in behind the
+  // record before it (keys appended in ascending order): its links are
+  // still not held, which for a large table saves a link per record.
+  const TPositionList& list = lists_[size_t(index) + 1];
+  if (linksInOrder_[size_t(index)] &&
+      (recNo == 0 || (size_t(position) == list.size() && position > 0 && list.back().RecNo == recNo - 1))) {
+    WriteIndexEntry(index, recNo, wsBody);  // (n, -1); the head stays 0
+    if (recNo > 0) WriteIndexEntry(index, recNo - 1, wsLinks);
+    return;
+  }
+  MakeInOrderLinks(index, recNo);  // the chain before this record
   indexLinks_[size_t(index)].push_back(-1);
   if (recNo == 0) {
     WriteIndexEntry(index, recNo, wsBody);  // (0, -1); the head stays 0
@@ -1248,6 +1254,7 @@ void TTomeTableIO::LinkNewEntry(int index, int32_t recNo, int position, bool& he
 // The chain predecessor may be a deleted record, so it is found in the
 // entries rather than in the list.
 bool TTomeTableIO::UnlinkEntry(int index, int32_t recNo, TTomeWriteStage stage) {
+  MakeInOrderLinks(index);
   TIndexLinks& links = indexLinks_[size_t(index)];
   const int32_t next = links[size_t(recNo)];
   if (header_.Head(index) == recNo) {
@@ -1269,6 +1276,7 @@ bool TTomeTableIO::UnlinkEntry(int index, int32_t recNo, TTomeWriteStage stage) 
 // readers follow already, in linkStage.
 bool TTomeTableIO::LinkEntryAt(int index, int32_t recNo, int position, TTomeWriteStage ownStage,
                                TTomeWriteStage linkStage) {
+  MakeInOrderLinks(index);
   TIndexLinks& links = indexLinks_[size_t(index)];
   if (position == 0) {
     links[size_t(recNo)] = header_.Head(index);
@@ -1276,7 +1284,7 @@ bool TTomeTableIO::LinkEntryAt(int index, int32_t recNo, int position, TTomeWrit
     WriteIndexEntry(index, recNo, ownStage);
     return true;
   }
-  const int32_t before = RecNoAt(index, size_t(position - 1));
+  const int32_t before = lists_[size_t(index) + 1][size_t(position - 1)].RecNo;
   links[size_t(recNo)] = links[size_t(before)];
   links[size_t(before)] = recNo;
   if (ownStage == linkStage) {
@@ -1681,8 +1689,14 @@ TRecordPosition TTomeTableIO::ReadRecordInRun(TFieldBuffers& fields, const TPosi
                     run.records_[size_t(offset)].RecNo == record.RecNo;
   if (!held) {
     const int count = int(list.size());
-    const int first = position < run.lastPosition_ ? std::max(0, position - kReadRunRecords + 1) : position;
-    const int n = std::min(kReadRunRecords, count - first);
+    const bool backward = position < run.lastPosition_;
+    // A run that goes on from the last one (a walk) reads twice as many
+    // records as it, up to kReadRunRecords; any other read (a Locate, a
+    // jump) starts again with a few, which is all that one record needs.
+    const bool follows = run.count_ > 0 && position == (backward ? run.first_ - 1 : run.first_ + run.count_);
+    run.length_ = follows ? std::min(kReadRunRecords, 2 * run.length_) : kFirstRunRecords;
+    const int first = backward ? std::max(0, position - run.length_ + 1) : position;
+    const int n = std::min(run.length_, count - first);
     run.records_.clear();
     for (auto it = list.begin() + first; int(run.records_.size()) < n; ++it) run.records_.push_back(*it);
     run.count_ = 0;

@@ -51,6 +51,7 @@ class TTomeReadRun {
  private:
   friend class TTomeTableIO;
   int first_ = 0, count_ = 0;
+  int length_ = 0;  // the records the run read, or asked for at the end of the list
   int lastPosition_ = -1;
   uint64_t generation_ = 0;
   std::vector<TRecordPosition> records_;
@@ -215,11 +216,14 @@ class TTomeTableIO : public TObject {
   // the table again without that record.
   void EnsureIndexList(int index);
   void LoadIndexList(int index);
-  // Every index's order and links: a write needs them all.
+  // Every index's order: a write needs them all.
   void LoadIndexLists();
-  // The links of a chain read in record order, which are not kept until a
-  // write needs them.
-  void MakeInOrderLinks(int index);
+  // The links of a chain in record order, which are not kept until a write
+  // puts a record elsewhere than behind the last one; count: the records
+  // the chain holds (-1: every record of the record tab).
+  void MakeInOrderLinks(int index, int32_t count = -1);
+  // The record after recNo in index j's chain, -1 for the last.
+  int32_t NextInChain(int index, int32_t recNo) const;
   void UnlinkDropped(int index, int32_t dropped);
   void LinkCommittedLast(int index);
   // After a load that dropped or linked a record, the first write puts the
@@ -362,22 +366,22 @@ class TTomeTableIO : public TObject {
   const uint8_t* StoredKeyValue(int field, int32_t recNo, int32_t width);
   void ForgetKeyValues(int32_t recNo);
   void KeepKeyValues(int32_t recNo, const std::vector<uint8_t>& fixedPart);
-  // By index, the keys in the order of list j + 1 (see TomeDBFileKeyOrder.h),
-  // for the indexes whose key fields are all plain fixed-width values. An
-  // order is made from the list when a write's search first needs it,
-  // follows the list through our writes and is forgotten with the key
-  // columns; one that would grow past kMaxKeyOrderBytes is not kept.
-  static constexpr size_t kMaxKeyOrderBytes = size_t(64) << 20;
+  // By index, some keys of list j + 1 that place a key in it with few
+  // record reads (see TomeDBFileKeyOrder.h), for the indexes whose key
+  // fields are all plain fixed-width values. An order is made from the
+  // list when a write's search first needs it, follows the list through
+  // our writes and is forgotten with the key columns; one that would grow
+  // past kMaxKeyOrderBytes (keys of some hundred bytes in tens of millions
+  // of records) is not kept.
+  static constexpr size_t kMaxKeyOrderBytes = size_t(8) << 20;
   std::vector<TKeyOrder> keyOrders_;
   // The width of index j's kept keys, 0 when they are not kept.
   size_t KeyOrderWidth(int index) const;
   // Index j's key order in step with list j + 1, nullptr when not kept.
   TKeyOrder* KeyOrderOf(int index);
-  // Index j's key of record recNo, as the order keeps it, read from the file.
+  // Index j's key of record recNo, as the order keeps it, read from the file
+  // past the read cache.
   const uint8_t* RecordKey(int32_t recNo, int index, size_t width);
-  // The key at position of index j's order, read from the record when not
-  // known yet.
-  const uint8_t* OrderedKey(TKeyOrder& order, size_t position, int index);
   // Index j's kept order when it holds entries entries, else nullptr.
   TKeyOrder* OrderInStep(int index, size_t entries);
   // After the record at position went into (out of) list j + 1.
@@ -396,10 +400,6 @@ class TTomeTableIO : public TObject {
   // Index j's key of record recNo, the last one of list j + 1; with the
   // lock held.
   const uint8_t* TailKey(int index, int32_t recNo, size_t width);
-  // The record at position of list j + 1, from index j's order when it is
-  // kept: the search that found the position has its block at hand, where
-  // the list's block lies elsewhere in memory.
-  int32_t RecNoAt(int index, size_t position);
   // Index j's key fields' stored bytes one after another in keyScratch_:
   // copyField(destination, field's offset in the record, width) brings each.
   template <class CopyField>
@@ -407,6 +407,7 @@ class TTomeTableIO : public TObject {
   std::vector<uint8_t> keyScratch_;
   std::vector<uint8_t> recordScratch_;
   static constexpr int kReadRunRecords = 1024;
+  static constexpr int kFirstRunRecords = 8;
   // Raised by every write and load: read runs older than it are not used.
   uint64_t generation_ = 1;
 };

@@ -1,8 +1,8 @@
-// The key order against a plain vector of (record, key) doing the same
-// inserts and removals, for keys narrower and wider than a cache line:
-// entries read back by position, keys stay unknown until set, and the block
-// by block search finds where std::lower_bound puts a key, or reports a
-// key it meets.
+// The key order against a plain vector of keys doing the same inserts and
+// removals, for narrow and wide keys: the search finds where
+// std::lower_bound puts a key, or reports a key it meets, reading the keys
+// it does not keep from the vector (as the table reads them from records),
+// and reads few of them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,25 +14,11 @@
 
 namespace {
 
-struct Entry {
-  int32_t recNo;
-  std::vector<uint8_t> key;
-};
-
 std::vector<uint8_t> KeyOf(uint32_t value, size_t width) {
   std::vector<uint8_t> key(width, 0);
   // Big-endian in the last bytes: equal leading bytes, order by memcmp.
   for (size_t i = 0; i < 4 && i < width; ++i) key[width - 1 - i] = uint8_t(value >> (8 * i));
   return key;
-}
-
-void ExpectSame(const TKeyOrder& order, const std::vector<Entry>& model) {
-  ASSERT_EQ(order.size(), model.size());
-  for (size_t p = 0; p < model.size(); ++p) {
-    ASSERT_EQ(order.RecNo(p), model[p].recNo) << "at " << p;
-    ASSERT_NE(order.Key(p), nullptr) << "at " << p;
-    ASSERT_EQ(std::memcmp(order.Key(p), model[p].key.data(), model[p].key.size()), 0) << "at " << p;
-  }
 }
 
 // Compares key with a stored key, as a key search does.
@@ -43,139 +29,148 @@ auto Comparer(const std::vector<uint8_t>& key) {
   };
 }
 
-// For an order whose keys are all known.
-const uint8_t* NoFill(int32_t recNo) {
-  ADD_FAILURE() << "key of record " << recNo << " asked for";
-  static const uint8_t none[256] = {};
-  return none;
+// The keys of the list the order follows, read by position and counted.
+struct TModel {
+  std::vector<std::vector<uint8_t>> keys;
+  int reads = 0;
+  auto KeyAt() {
+    return [this](size_t position) {
+      EXPECT_LT(position, keys.size());
+      ++reads;
+      return keys.at(position).data();
+    };
+  }
+  // Where std::lower_bound puts key, -1 when it is there.
+  std::ptrdiff_t Expected(const std::vector<uint8_t>& key) const {
+    const auto at = std::lower_bound(keys.begin(), keys.end(), key);
+    return at != keys.end() && *at == key ? -1 : at - keys.begin();
+  }
+};
+
+// Every gap between the model's keys, and every key in it, searched.
+void ExpectSearchesAsLowerBound(TKeyOrder& order, TModel& model, size_t width) {
+  ASSERT_EQ(order.size(), model.keys.size());
+  for (size_t p = 0; p <= model.keys.size(); ++p) {
+    const uint32_t value = p == 0 ? 0 : uint32_t(model.keys[p - 1][width - 1]) |
+                                            uint32_t(model.keys[p - 1][width - 2]) << 8;
+    for (const uint32_t probe : {value, value + 1}) {
+      const std::vector<uint8_t> key = KeyOf(probe, width);
+      ASSERT_EQ(order.InsertPosition(Comparer(key), model.KeyAt()), model.Expected(key)) << "probe " << probe;
+    }
+  }
 }
 
 TEST(TomeDBFileKeyOrder, FollowsAVectorAndSearchesAsLowerBound) {
-  for (const size_t width : {size_t(1), size_t(4), size_t(21), size_t(59), size_t(60), size_t(130)}) {
+  for (const size_t width : {size_t(2), size_t(4), size_t(21), size_t(130)}) {
     SCOPED_TRACE(width);
     std::mt19937 random(11);
     TKeyOrder order;
-    order.Assign(TPositionList(), width);
-    std::vector<Entry> model;
-    const auto byKey = [](const Entry& e, const std::vector<uint8_t>& k) { return e.key < k; };
-    // Keys in sorted places, duplicates among them, through many block splits.
-    for (int32_t n = 0; n < 6000; ++n) {
-      const std::vector<uint8_t> key = KeyOf(uint32_t(random() % 4000), width);
-      const auto at = std::lower_bound(model.begin(), model.end(), key, byKey);
-      const bool present = at != model.end() && at->key == key;
-      const std::ptrdiff_t found = order.InsertPosition(Comparer(key), NoFill);
-      ASSERT_EQ(found, present ? -1 : at - model.begin()) << "key " << n;
-      order.Insert(size_t(at - model.begin()), n, key.data());
-      model.insert(at, {n, key});
+    order.Assign(0, width);
+    TModel model;
+    // Keys in sorted places (odd values, so that even ones fall between),
+    // duplicates among them, through many run splits.
+    for (int n = 0; n < 6000; ++n) {
+      const std::vector<uint8_t> key = KeyOf(uint32_t(random() % 4000) * 2 + 1, width);
+      const std::ptrdiff_t expected = model.Expected(key);
+      ASSERT_EQ(order.InsertPosition(Comparer(key), model.KeyAt()), expected) << "key " << n;
+      const auto at = std::lower_bound(model.keys.begin(), model.keys.end(), key);
+      order.Insert(size_t(at - model.keys.begin()), key.data());
+      model.keys.insert(at, key);
     }
-    ExpectSame(order, model);
-    EXPECT_THROW(order.RecNo(model.size()), std::out_of_range);
-    EXPECT_THROW(order.Insert(model.size() + 1, 0, model[0].key.data()), std::out_of_range);
-    while (model.size() > 50) {
-      const size_t at = random() % model.size();
+    ExpectSearchesAsLowerBound(order, model, width);
+    EXPECT_THROW(order.Insert(model.keys.size() + 1, model.keys[0].data()), std::out_of_range);
+    EXPECT_THROW(order.Erase(model.keys.size()), std::out_of_range);
+    // Removals anywhere: runs' first records and the last one among them.
+    while (model.keys.size() > 50) {
+      const size_t at = random() % model.keys.size();
       order.Erase(at);
-      model.erase(model.begin() + std::ptrdiff_t(at));
+      model.keys.erase(model.keys.begin() + std::ptrdiff_t(at));
     }
-    ExpectSame(order, model);
-    while (!model.empty()) {
-      order.Erase(model.size() - 1);
-      model.pop_back();
+    ExpectSearchesAsLowerBound(order, model, width);
+    while (!model.keys.empty()) {
+      order.Erase(model.keys.size() - 1);
+      model.keys.pop_back();
     }
     EXPECT_EQ(order.size(), 0u);
-    EXPECT_EQ(order.InsertPosition([](const uint8_t*) { return 1; }, NoFill), 0);
-    order.Insert(0, 9, KeyOf(3, width).data());
-    EXPECT_EQ(order.RecNo(0), 9);
+    EXPECT_EQ(order.InsertPosition([](const uint8_t*) { return 1; }, model.KeyAt()), 0);
+    order.Insert(0, KeyOf(3, width).data());
+    model.keys.push_back(KeyOf(3, width));
+    ExpectSearchesAsLowerBound(order, model, width);
   }
 }
 
-TEST(TomeDBFileKeyOrder, AssignedEntriesWaitForTheirKeys) {
-  TPositionList list;
-  for (int32_t n = 0; n < 3000; ++n) list.push_back({n * 40, 3000 - n});
+// An order made for a list it did not see built knows no key: the first
+// searches read the runs' first keys, later ones only a few keys of one
+// run; a search never reads more than the runs' binary search and one
+// run's.
+TEST(TomeDBFileKeyOrder, AssignedOrdersReadTheirKeysOnceAndFewPerSearch) {
+  TModel model;
+  for (uint32_t n = 0; n < 30000; ++n) model.keys.push_back(KeyOf(2 * n + 2, 8));
   TKeyOrder order;
-  order.Assign(list, 8);
-  ASSERT_EQ(order.size(), list.size());
-  for (size_t p = 0; p < list.size(); ++p) {
-    ASSERT_EQ(order.RecNo(p), list[p].RecNo);
-    ASSERT_EQ(order.Key(p), nullptr);
+  order.Assign(model.keys.size(), 8);
+  ASSERT_EQ(order.size(), model.keys.size());
+  const std::vector<uint8_t> middle = KeyOf(2 * 15000 + 1, 8);
+  ASSERT_EQ(order.InsertPosition(Comparer(middle), model.KeyAt()), 15000);
+  EXPECT_LT(model.reads, 30);
+  std::mt19937 random(5);
+  int most = 0;
+  for (int k = 0; k < 2000; ++k) {
+    const uint32_t value = uint32_t(random() % 60010);
+    const std::vector<uint8_t> key = KeyOf(value, 8);
+    model.reads = 0;
+    ASSERT_EQ(order.InsertPosition(Comparer(key), model.KeyAt()), model.Expected(key)) << value;
+    most = std::max(most, model.reads);
   }
-  const std::vector<uint8_t> key = KeyOf(77, 8);
-  order.SetKey(1234, key.data());
-  ASSERT_NE(order.Key(1234), nullptr);
-  EXPECT_EQ(std::memcmp(order.Key(1234), key.data(), 8), 0);
-  EXPECT_EQ(order.Key(1235), nullptr);
+  // Every run's first key is known by now: one run's search is left.
+  for (int k = 0; k < 200; ++k) {
+    const std::vector<uint8_t> key = KeyOf(uint32_t(random() % 60000) | 1, 8);
+    model.reads = 0;
+    ASSERT_EQ(order.InsertPosition(Comparer(key), model.KeyAt()), model.Expected(key));
+    EXPECT_LE(model.reads, 7);
+  }
+  EXPECT_LT(most, 40);
   order.clear();
   EXPECT_EQ(order.size(), 0u);
   EXPECT_EQ(order.KeyWidth(), 0u);
 }
 
-// Keys filled in after the order was built, the blocks' first ones among
-// them, are the ones a search over the blocks compares with; a search that
-// meets an unknown key has it filled in and kept.
-TEST(TomeDBFileKeyOrder, SearchesKeysFilledInLater) {
-  TPositionList list;
-  for (int32_t n = 0; n < 3000; ++n) list.push_back({n * 40, n});
-  const auto keyOf = [](int32_t recNo) { return KeyOf(uint32_t(2 * recNo + 2), 8); };
+// A run's first record erased: the next one's key, read when a search
+// needs it, takes its place; the last record erased the same way.
+TEST(TomeDBFileKeyOrder, ErasedFirstAndLastKeysAreReadAgain) {
+  TModel model;
   TKeyOrder order;
-  order.Assign(list, 8);
-  int fills = 0;
-  std::vector<uint8_t> filled;
-  const auto fill = [&](int32_t recNo) {
-    ++fills;
-    filled = keyOf(recNo);
-    return filled.data();
-  };
-  const std::vector<uint8_t> middle = KeyOf(2 * 1500 + 1, 8);
-  ASSERT_EQ(order.InsertPosition(Comparer(middle), fill), 1500);
-  EXPECT_GT(fills, 0);
-  EXPECT_LT(fills, 30);
-  const int firstSearch = fills;
-  ASSERT_EQ(order.InsertPosition(Comparer(middle), fill), 1500);
-  EXPECT_EQ(fills, firstSearch);
-  ASSERT_NE(order.Key(1500), nullptr);
-  EXPECT_EQ(std::memcmp(order.Key(1500), keyOf(1500).data(), 8), 0);
-
-  for (size_t p = 0; p < list.size(); ++p) order.SetKey(p, keyOf(int32_t(p)).data());
-  for (size_t p = 0; p < list.size(); ++p) {
-    ASSERT_EQ(order.InsertPosition(Comparer(KeyOf(uint32_t(2 * p + 1), 8)), NoFill), std::ptrdiff_t(p)) << p;
-    ASSERT_EQ(order.InsertPosition(Comparer(KeyOf(uint32_t(2 * p + 2), 8)), NoFill), -1) << p;
+  order.Assign(0, 4);
+  for (uint32_t n = 0; n < 5000; ++n) {
+    const std::vector<uint8_t> key = KeyOf(2 * n + 2, 4);
+    ASSERT_EQ(order.InsertPosition(Comparer(key), model.KeyAt()), std::ptrdiff_t(n));
+    order.Insert(n, key.data());
+    model.keys.push_back(key);
   }
-  EXPECT_EQ(order.InsertPosition(Comparer(KeyOf(2 * 3000 + 1, 8)), NoFill), 3000);
-  // A block's first entry erased: the next one takes its place in the search.
-  order.Erase(256);
-  EXPECT_EQ(order.InsertPosition(Comparer(KeyOf(2 * 257 + 1, 8)), NoFill), 256);
-  EXPECT_EQ(order.InsertPosition(Comparer(KeyOf(2 * 256 + 2, 8)), NoFill), 256);
-}
-
-// Keys appended in ascending order, as an auto-increment index gets them,
-// and removed from the end: the blocks fill up and empty from the back.
-TEST(TomeDBFileKeyOrder, AppendsAndRemovesAtTheEnd) {
-  TKeyOrder order;
-  order.Assign(TPositionList(), 4);
-  std::vector<Entry> model;
-  for (int32_t n = 0; n < 5000; ++n) {
-    const std::vector<uint8_t> key = KeyOf(uint32_t(n), 4);
-    ASSERT_EQ(order.InsertPosition(Comparer(key), NoFill), std::ptrdiff_t(n));
-    order.Insert(size_t(n), n, key.data());
-    model.push_back({n, key});
-  }
-  ExpectSame(order, model);
+  // Appended in order: no key was read, and the runs are full.
+  EXPECT_EQ(model.reads, 0);
   for (int round = 0; round < 3; ++round) {
-    for (int k = 0; k < 700; ++k) {
-      order.Erase(model.size() - 1);
-      model.pop_back();
+    for (size_t at : {size_t(0), size_t(64), size_t(65), size_t(1000), size_t(4000)}) {
+      const size_t position = std::min(at, model.keys.size() - 1);
+      order.Erase(position);
+      model.keys.erase(model.keys.begin() + std::ptrdiff_t(position));
     }
-    ExpectSame(order, model);
+    order.Erase(model.keys.size() - 1);
+    model.keys.pop_back();
+    ExpectSearchesAsLowerBound(order, model, 4);
     for (int k = 0; k < 300; ++k) {
-      const int32_t n = model.back().recNo + 1;
-      order.Insert(model.size(), n, KeyOf(uint32_t(n), 4).data());
-      model.push_back({n, KeyOf(uint32_t(n), 4)});
+      const uint32_t n = uint32_t(model.keys.back()[3]) | uint32_t(model.keys.back()[2]) << 8;
+      const std::vector<uint8_t> key = KeyOf(n + 2, 4);
+      order.Insert(model.keys.size(), key.data());
+      model.keys.push_back(key);
     }
-    ExpectSame(order, model);
+    ExpectSearchesAsLowerBound(order, model, 4);
   }
-  const std::vector<uint8_t> early = KeyOf(uint32_t(1000), 4);
-  order.Insert(1000, -1, early.data());
-  model.insert(model.begin() + 1000, {-1, early});
-  ExpectSame(order, model);
+  const std::vector<uint8_t> early = KeyOf(1001, 4);
+  const std::ptrdiff_t at = model.Expected(early);
+  ASSERT_GE(at, 0);
+  order.Insert(size_t(at), early.data());
+  model.keys.insert(model.keys.begin() + at, early);
+  ExpectSearchesAsLowerBound(order, model, 4);
 }
 
 }  // namespace

@@ -296,6 +296,72 @@ TEST(TomeDBFileTables, ChainsInAndOutOfRecordOrder) {
   }
 }
 
+// A table that grew from empty with ascending keys keeps its chain in
+// record order without its links; the first write that leaves that order,
+// in the same session, links the record where it belongs: a key before
+// the last, a moved record, an append behind a deleted last record. The
+// orders in memory, a fresh load and the file check agree with a model.
+TEST(TomeDBFileTables, AChainKeptInRecordOrderTakesAWriteElsewhere) {
+  constexpr int32_t kRows = 1500;  // crosses the first chunk's end
+  struct Case {
+    const char* what;
+    std::function<void(TTomeTableIO&, std::vector<int32_t>&)> write;
+  };
+  const auto modify = [](TTomeTableIO& table, std::vector<int32_t>& keys, int position, int32_t key) {
+    Row row(table);
+    row.Read(0, position);
+    row.Set<int32_t>("K", key);
+    table.ModifyRecord(row.Buffers(), position, nullptr, nullptr, false);
+    keys[size_t(position)] = key;
+  };
+  const Case cases[] = {
+      {"a key before the last",
+       [](TTomeTableIO& table, std::vector<int32_t>& keys) {
+         Row(table).Set<int32_t>("K", 7).Append();
+         keys.push_back(7);
+       }},
+      {"the first record moved last",
+       [&](TTomeTableIO& table, std::vector<int32_t>& keys) { modify(table, keys, 0, 1 << 20); }},
+      {"a middle record moved first",
+       [&](TTomeTableIO& table, std::vector<int32_t>& keys) { modify(table, keys, 700, -5); }},
+      {"the last deleted, then an append",
+       [](TTomeTableIO& table, std::vector<int32_t>& keys) {
+         table.DeleteRecord(int(keys.size()) - 1, false);
+         keys.pop_back();
+         Row(table).Set<int32_t>("K", 1 << 21).Append();
+         keys.push_back(1 << 21);
+       }},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const String file = dir.File("c.tdb");
+    MakeDatabase(file, "table T\n field K integer\n index ByK K\n");
+    std::vector<int32_t> keys;
+    {
+      OpenTable t(file, "T");
+      for (int32_t i = 0; i < kRows; ++i) {
+        Row(t.table).Set<int32_t>("K", i * 2).Append();
+        keys.push_back(i * 2);
+      }
+      c.write(t.table, keys);
+      for (int32_t i = 0; i < 30; ++i) {  // and on: ascending again, and anywhere
+        const int32_t key = i % 2 ? (1 << 22) + i : i * 97;
+        Row(t.table).Set<int32_t>("K", key).Append();
+        keys.push_back(key);
+      }
+      std::vector<int32_t> sorted = keys;
+      std::stable_sort(sorted.begin(), sorted.end());
+      EXPECT_EQ(Keys(t.table, 1), sorted) << c.what;
+      EXPECT_EQ(Keys(t.table, 0), keys) << c.what;
+    }
+    EXPECT_EQ(CheckTomeDatabase(file, ""), std::vector<String>{}) << c.what;
+    std::vector<int32_t> sorted = keys;
+    std::stable_sort(sorted.begin(), sorted.end());
+    OpenTable fresh(file, "T");
+    EXPECT_EQ(Keys(fresh.table, 1), sorted) << c.what;
+  }
+}
+
 // An index order read after the table was loaded is the file's as it is
 // then: records another writer appended since, in record order or not,
 // are in it, and the natural order read before is read again with them.
@@ -447,6 +513,42 @@ table K
     expectSorted(t);
   }
   EXPECT_EQ(CheckTomeDatabase(file, ""), std::vector<String>{});
+}
+
+// Reads through one read run, as a data set's walks and jumps make them:
+// runs that grow as a walk goes on, forwards and backwards, and start small
+// again at a jump. Every read gives the record at its position, in the
+// natural order and in an index's, with deleted records skipped.
+TEST(TomeDBFileTables, ReadRunsGiveEachPositionsRecordThroughWalksAndJumps) {
+  TempDir dir;
+  const String file = dir.File("w.tdb");
+  MakeDatabase(file, "table T\n field K integer\n index ByK K descending\n");
+  constexpr int32_t kRows = 5000;
+  OpenTable t(file, "T");
+  for (int32_t i = 0; i < kRows; ++i) Row(t.table).Set<int32_t>("K", i).Append();
+  for (int32_t position : {4000, 2500, 100}) t.table.DeleteRecord(position, false);
+  const std::vector<int32_t> natural = Keys(t.table, 0);
+  std::vector<int32_t> descending = natural;
+  std::reverse(descending.begin(), descending.end());
+  std::mt19937 random(3);
+  for (const int listNo : {0, 1}) {
+    const std::vector<int32_t>& expected = listNo == 0 ? natural : descending;
+    const int count = int(expected.size());
+    std::vector<int> positions;
+    // A whole walk, back again, then jumps and short walks from them.
+    for (int p = 0; p < count; ++p) positions.push_back(p);
+    for (int p = count - 1; p >= 0; --p) positions.push_back(p);
+    for (int k = 0; k < 300; ++k) {
+      const int from = int(random() % uint32_t(count));
+      const int steps = int(random() % 40), direction = random() % 2 ? 1 : -1;
+      for (int s = 0, p = from; s < steps && p >= 0 && p < count; ++s, p += direction) positions.push_back(p);
+    }
+    Row row(t.table);
+    for (const int p : positions) {
+      row.ReadAhead(listNo, p);
+      ASSERT_EQ(row.Get<int32_t>("K"), expected[size_t(p)]) << "list " << listNo << " position " << p;
+    }
+  }
 }
 
 // Two file objects on one file, as two processes would have: each write
