@@ -368,6 +368,12 @@ bool TvxShellChangeCoalescer::Take(HWND window, WPARAM timerId, bool& refresh) {
   return true;
 }
 
+void TvxShellChangeCoalescer::Hold(HWND window) {
+  pending_ = true;
+  period_ = Delay;
+  running_ = SetTimer(window, TimerId, period_, nullptr) != 0;
+}
+
 void TvxShellChangeCoalescer::Cancel(HWND window) {
   if (running_) KillTimer(window, TimerId);
   running_ = pending_ = false;
@@ -701,6 +707,9 @@ void TvxCustomInnerShellListView::WMTimer(TMessage& m) {
   bool refresh = false;
   if (!changeCoalescer_.Take(Handle(), m.WParam, refresh)) return TCustomListView::Dispatch(m);
   if (!refresh) return;
+  // A reload under a name typed in place would leave the edit on a row
+  // that may by then be another item, renamed in its stead.
+  if (IsEditing()) return changeCoalescer_.Hold(Handle());
   shellChangeGuard_ = true;
   TScopeExit done([this] { shellChangeGuard_ = false; });
   Reload(true);

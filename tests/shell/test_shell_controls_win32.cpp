@@ -1114,3 +1114,56 @@ TEST_F(ShellControlsTest, ABadNameTypedInPlaceIsRefusedWithAMessage) {
 }
 
 }  // namespace
+
+// A change heard while a name is typed in place waits for the edit: the
+// name goes to the item it was typed on (a reload under it would have put
+// a new file on that row), the tree keeps the node the edit ends on, and
+// the change shows once the edit is over. The refresh timer is fired by
+// hand.
+TEST_F(ShellControlsTest, AChangeHeardWhileANameIsTypedInPlaceWaitsForTheEdit) {
+  auto fireRefresh = [](TWinControl* view) {
+    SendMessageA(view->Handle(), WM_TIMER, TvxShellChangeCoalescer::TimerId, 0);
+  };
+  ShowFolder(Path(L"A"));
+  InnerList()->SetFocus();
+  bool launched = false;
+  InnerList()->OnItemLaunching = [&](TObject*, PCItemIDList, bool& handled) { launched = handled = true; };
+  HWND edit = ListView_EditLabel(InnerList()->Handle(), IndexOf("a2.txt"));
+  ASSERT_NE(edit, nullptr);
+  SetWindowTextA(edit, "renamed.txt");
+  MakeFile(Path(L"A\\a0.txt"));
+  SHChangeNotify(SHCNE_CREATE, SHCNF_PATHW, Path(L"A\\a0.txt").c_str(), nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return InnerList()->ReloadPending(); })) << "the change was not heard";
+  fireRefresh(InnerList());
+  EXPECT_TRUE(InnerList()->IsEditing());
+  EXPECT_EQ(Captions(), (std::vector<String>{"a1.txt", "a2.txt"}));
+  real_input::Key(VK_RETURN);
+  ASSERT_TRUE(PumpUntil([&] { return Exists(Path(L"A\\renamed.txt")); })) << "the file was not renamed";
+  EXPECT_FALSE(Exists(Path(L"A\\a2.txt")));
+  EXPECT_TRUE(Exists(Path(L"A\\a1.txt")));
+  EXPECT_TRUE(Exists(Path(L"A\\a0.txt")));
+  EXPECT_FALSE(launched) << "the Enter that ended the edit also opened the item";
+  fireRefresh(InnerList());
+  ASSERT_TRUE(PumpUntil([&] { return Captions() == std::vector<String>{"a0.txt", "a1.txt", "renamed.txt"}; }))
+      << "the change held back never showed";
+
+  InnerTree()->SetFocus();
+  Top()->Expand(false);
+  TTreeNode* b = Child(Top(), "B");
+  ASSERT_NE(b, nullptr);
+  edit = TreeView_EditLabel(InnerTree()->Handle(), b->ItemId());
+  ASSERT_NE(edit, nullptr);
+  SetWindowTextA(edit, "Renamed");
+  ASSERT_TRUE(CreateDirectoryW(Path(L"D").c_str(), nullptr));
+  SHChangeNotify(SHCNE_MKDIR, SHCNF_PATHW, Path(L"D").c_str(), nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return InnerTree()->RefreshPending(); })) << "the change was not heard";
+  fireRefresh(InnerTree());
+  EXPECT_TRUE(InnerTree()->IsEditing());
+  EXPECT_EQ(Child(Top(), "D"), nullptr);
+  real_input::Key(VK_RETURN);
+  ASSERT_TRUE(PumpUntil([&] { return Exists(Path(L"Renamed")); })) << "the folder was not renamed";
+  EXPECT_FALSE(Exists(Path(L"B")));
+  fireRefresh(InnerTree());
+  ASSERT_TRUE(PumpUntil([&] { return Child(Top(), "D") != nullptr; })) << "the change held back never showed";
+  EXPECT_NE(Child(Top(), "Renamed"), nullptr);
+}
