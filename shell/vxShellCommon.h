@@ -13,6 +13,8 @@
 // pause is asked for; the UI thread changes it only inside a pause.
 #pragma once
 
+#include <string>
+
 #include <windows.h>
 #include <shellapi.h>
 #include <shlobj.h>
@@ -140,6 +142,9 @@ DWORD_PTR vxShellGetFileInfo(const void* pathOrList, DWORD attributes, SHFILEINF
 int vxShellDummyFileIconIndex();
 int vxShellDummyFolderIconIndex();
 int vxShellDummyOpenFolderIconIndex();
+// A file-system path in the long form ("\\?\" or "\\?\UNC\"), which
+// reaches paths deeper than MAX_PATH.
+std::wstring vxShellLongFormPath(const std::wstring& path);
 // Whether the item (the last of list, relative to folder or absolute) has
 // children worth an expand button under the SHCONTF_* flags.
 bool vxShellHasSubItems(IShellFolder* folder, PCItemIDList list, uint32_t enumFlags);

@@ -707,8 +707,7 @@ bool HoldsMoreThan(PCItemIDList list, int count) {
   const WideString path = vxPidlToPath(list);
   if (path.empty()) return false;
   // Asked in the long form, which a folder deeper than MAX_PATH needs.
-  const std::wstring plain(path.begin(), path.end());
-  std::wstring pattern = plain.rfind(L"\\\\", 0) == 0 ? L"\\\\?\\UNC\\" + plain.substr(2) : L"\\\\?\\" + plain;
+  std::wstring pattern = vxShellLongFormPath(std::wstring(path.begin(), path.end()));
   if (pattern.back() != L'\\') pattern += L'\\';
   pattern += L'*';
   WIN32_FIND_DATAW found;

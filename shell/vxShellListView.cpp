@@ -86,9 +86,8 @@ PItemIDList vxShellParseChildName(IShellFolder* folder, const String& text, TvxS
 bool vxShellPathExists(const String& path) {
   // The long form reaches folders deeper than MAX_PATH as well.
   const std::u16string wide = Wide(path);
-  std::wstring full(wide.begin(), wide.end());
-  full = full.rfind(L"\\\\", 0) == 0 ? L"\\\\?\\UNC\\" + full.substr(2) : L"\\\\?\\" + full;
-  return GetFileAttributesW(full.c_str()) != INVALID_FILE_ATTRIBUTES;
+  return GetFileAttributesW(vxShellLongFormPath(std::wstring(wide.begin(), wide.end())).c_str()) !=
+         INVALID_FILE_ATTRIBUTES;
 }
 
 PItemIDList vxShellParseAbsolutePath(const String& text, TvxShellPathKind kind, TvxShellObjectKinds kinds) {
