@@ -805,10 +805,62 @@ void TvxCustomInnerShellListView::KeyDown(uint16_t& key, TShiftState shift) {
     DblClick();
   else if (key == VK_F5)
     RefreshKeepingFocus();
+  else if (key == VK_DELETE && !(shift & (ssAlt | ssCtrl)))
+    DeleteSelectedItems(shift & ssShift);
   else if (key == VK_F2 && shift == 0 && ItemIndex() >= 0)
     // The row focused is renamed in place, as in the system's own views
     // (CanEdit refuses an item the shell cannot rename).
     ListView_EditLabel(Handle(), ItemIndex());
+}
+
+namespace {
+
+// Copies of item lists, freed with the holder.
+class TPidlCopies {
+ public:
+  explicit TPidlCopies(std::vector<PItemIDList> copies) : copies_(std::move(copies)) {}
+  ~TPidlCopies() {
+    for (PItemIDList list : copies_) vxPidlFree(list);
+  }
+  TPidlCopies(const TPidlCopies&) = delete;
+  TPidlCopies& operator=(const TPidlCopies&) = delete;
+  std::vector<PCItemIDList> Lists() const { return {copies_.begin(), copies_.end()}; }
+
+ private:
+  std::vector<PItemIDList> copies_;
+};
+
+}  // namespace
+
+// As in the system's own views: the selected files and folders go to the
+// recycle bin, or for good with Shift, each way after the shell's own
+// question.
+void TvxCustomInnerShellListView::DeleteSelectedItems(bool permanently) {
+  std::u16string from;
+  {
+    const TPidlCopies items(CopySelectedItems());
+    for (PCItemIDList item : items.Lists()) {
+      PItemIDList list = vxPidlConcat(producer_->FolderList(), item);
+      const WideString path = vxPidlToPath(list);
+      vxPidlFree(list);
+      // Only what lies in the file system: a path the shell's file
+      // operation cannot take is left alone.
+      if (path.empty() || path.find(u"::") == 0) continue;
+      from += path;
+      from += u'\0';
+    }
+  }
+  if (from.empty()) return;
+  from += u'\0';
+  SHFILEOPSTRUCTW operation{};
+  operation.hwnd = Handle();
+  operation.wFunc = FO_DELETE;
+  operation.pFrom = reinterpret_cast<LPCWSTR>(from.c_str());
+  operation.fFlags = permanently ? 0 : FOF_ALLOWUNDO;
+  SHFileOperationW(&operation);
+  // Not every shell reports what its file operation removed: the list is
+  // read again, whatever part of the deletion was done.
+  RefreshKeepingFocus();
 }
 
 void TvxCustomInnerShellListView::DblClick() {
@@ -880,24 +932,6 @@ String TvxCustomInnerShellListView::GetInfoTip(TListItem* item) {
   return String(buffer);
 }
 
-namespace {
-
-// Copies of item lists, freed with the holder.
-class TPidlCopies {
- public:
-  explicit TPidlCopies(std::vector<PItemIDList> copies) : copies_(std::move(copies)) {}
-  ~TPidlCopies() {
-    for (PItemIDList list : copies_) vxPidlFree(list);
-  }
-  TPidlCopies(const TPidlCopies&) = delete;
-  TPidlCopies& operator=(const TPidlCopies&) = delete;
-  std::vector<PCItemIDList> Lists() const { return {copies_.begin(), copies_.end()}; }
-
- private:
-  std::vector<PItemIDList> copies_;
-};
-
-}  // namespace
 
 std::vector<PItemIDList> TvxCustomInnerShellListView::CopySelectedItems() {
   std::vector<PItemIDList> copies;

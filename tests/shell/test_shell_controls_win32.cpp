@@ -307,12 +307,14 @@ TEST_F(ShellControlsTest, F5ReloadsTheListAndANameTypedInPlaceRenamesTheFile) {
   EXPECT_EQ(Captions(), (std::vector<String>{"a0.txt", "a1.txt", "a2.txt"}));
   EXPECT_EQ(InnerList()->ItemIndex(), 2) << "the selected file is not selected again";
 
-  HWND edit = ListView_EditLabel(InnerList()->Handle(), 2);
-  ASSERT_NE(edit, nullptr);
-  SetWindowTextA(edit, "renamed.txt");
+  // F2 opens the focused row's name, typed over and ended by Enter.
+  real_input::Key(VK_F2);
+  ASSERT_TRUE(PumpUntil([&] { return InnerList()->IsEditing(); })) << "F2 did not open the name";
+  real_input::Type("renamed.txt");
   real_input::Key(VK_RETURN);
   ASSERT_TRUE(PumpUntil([&] { return Exists(Path(L"A\\renamed.txt")); })) << "the file was not renamed";
   EXPECT_FALSE(Exists(Path(L"A\\a2.txt")));
+  HWND edit = nullptr;
 
   // The same in the tree: F5 shows a new folder, and a folder renamed in
   // place keeps its node under the new name.
@@ -1166,4 +1168,20 @@ TEST_F(ShellControlsTest, AChangeHeardWhileANameIsTypedInPlaceWaitsForTheEdit) {
   fireRefresh(InnerTree());
   ASSERT_TRUE(PumpUntil([&] { return Child(Top(), "D") != nullptr; })) << "the change held back never showed";
   EXPECT_NE(Child(Top(), "Renamed"), nullptr);
+}
+
+// Shift+Delete deletes the selected files for good after the shell's
+// question (answered yes); the list drops them when the shell reports it.
+TEST_F(ShellControlsTest, ShiftDeleteDeletesTheSelectedFilesAfterTheShellsQuestion) {
+  ShowFolder(Path(L"A"));
+  SetForegroundWindow(form_->Handle());
+  InnerList()->SetFocus();
+  InnerList()->SetItemIndex(IndexOf("a1.txt"));
+  Pump();
+  TMessageBoxAnswers answers;
+  real_input::Chord(VK_SHIFT, VK_DELETE);
+  ASSERT_TRUE(PumpUntil([&] { return !Exists(Path(L"A\\a1.txt")); })) << "the file was not deleted";
+  EXPECT_TRUE(Exists(Path(L"A\\a2.txt")));
+  EXPECT_FALSE(TMessageBoxAnswers::Texts().empty()) << "the shell asked nothing";
+  ASSERT_TRUE(PumpUntil([&] { return Captions() == std::vector<String>{"a2.txt"}; })) << "the list kept the file";
 }
