@@ -267,10 +267,10 @@ int vxShellDummyOpenFolderIconIndex() {
 namespace {
 
 // The file system's answer for a folder's path: whether it holds an entry
-// of the kinds the flags ask for (only folders when foldersOnly). False
+// of the kinds the flags ask for. False
 // for a path that is none. Asked in the long form, which a folder deeper
 // than MAX_PATH needs.
-bool ProbeFolderEntries(const WideString& folderPath, uint32_t enumFlags, bool foldersOnly) {
+bool ProbeFolderEntries(const WideString& folderPath, uint32_t enumFlags) {
   std::wstring pattern = vxShellLongFormPath(std::wstring(folderPath.begin(), folderPath.end()));
   if (pattern.back() != L'\\') pattern += L'\\';
   pattern += L"*.*";
@@ -281,15 +281,12 @@ bool ProbeFolderEntries(const WideString& folderPath, uint32_t enumFlags, bool f
   if (enumFlags & SHCONTF_INCLUDEHIDDEN) accepted |= FILE_ATTRIBUTE_HIDDEN;
   const DWORD excluded = ~accepted & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DIRECTORY);
   WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
-                                   foldersOnly ? FindExSearchLimitToDirectories : FindExSearchNameMatch, nullptr, 0);
+  HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
   if (search == INVALID_HANDLE_VALUE) return false;
   bool any = false;
   do {
     const std::wstring_view name = found.cFileName;
     if (name == L"." || name == L"..") continue;
-    // The directory limit is a hint the file system may ignore.
-    if (foldersOnly && !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
     any = (found.dwFileAttributes & excluded) == 0;
   } while (!any && FindNextFileW(search, &found));
   FindClose(search);
@@ -331,18 +328,11 @@ bool vxShellHasSubItems(IShellFolder* folder, PCItemIDList list, uint32_t enumFl
   if (!vxShellItemAttributes(folder, item, attributes) || !(attributes & SFGAO_FOLDER)) return false;
   attributes = SFGAO_HASSUBFOLDER;
   const bool hasSubFolder = vxShellItemAttributes(folder, item, attributes) && (attributes & SFGAO_HASSUBFOLDER);
-  if (!(enumFlags & SHCONTF_NONFOLDERS)) {
-    // Some shells set the flag on every file-system folder, which would
-    // leave a button on a folder with nothing below it until it is opened:
-    // the file system confirms it.
-    if (!hasSubFolder) return false;
-    const WideString path = FileSystemFolderOf(folder, item);
-    return path.empty() || ProbeFolderEntries(path, enumFlags, true);
-  }
+  if (!(enumFlags & SHCONTF_NONFOLDERS)) return hasSubFolder;
 
   // The file system answers fastest.
   const WideString path = FileSystemFolderOf(folder, item);
-  if (!path.empty()) return ProbeFolderEntries(path, enumFlags, false);
+  if (!path.empty()) return ProbeFolderEntries(path, enumFlags);
 
   if (hasSubFolder) return true;
   TvxComPtr<IShellFolder> child;

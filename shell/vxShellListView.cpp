@@ -583,6 +583,28 @@ size_t TvxCustomInnerShellListView::RestoreRowState(const TRowState& state) {
   return selected.size();
 }
 
+// A header click sorts by that column in the shell's own comparison for
+// it; a second click on the same column reverses the order. The rows
+// selected, focused and on top stay so.
+void TvxCustomInnerShellListView::ColClick(TListColumn* column) {
+  TCustomListView::ColClick(column);
+  const TvxShellDetails& details = producer_->Columns();
+  if (!column || column->Index() >= details.Count()) return;
+  const int id = details.Items(column->Index()).ColumnId;
+  const bool descending = id == producer_->SortColumn() && !producer_->SortDescending();
+  // A load under way is given up by the new order: it starts again.
+  const bool loading = FolderLoading();
+  const TRowState kept = SaveRowState();
+  producer_->SetSort(id, descending);
+  if (loading) return Reload(true);
+  producer_->LockWrite();
+  producer_->SortItems();
+  producer_->UnlockWrite();
+  Items()->SetCount(producer_->ItemCount());
+  RestoreRowState(kept);
+  Invalidate();
+}
+
 void TvxCustomInnerShellListView::RebuildColumns() {
   if (ViewStyle() != vsReport) return;
   Columns()->Clear();

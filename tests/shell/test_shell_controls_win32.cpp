@@ -1185,3 +1185,50 @@ TEST_F(ShellControlsTest, ShiftDeleteDeletesTheSelectedFilesAfterTheShellsQuesti
   EXPECT_FALSE(TMessageBoxAnswers::Texts().empty()) << "the shell asked nothing";
   ASSERT_TRUE(PumpUntil([&] { return Captions() == std::vector<String>{"a2.txt"}; })) << "the list kept the file";
 }
+
+// A click on a column's header sorts the rows by that column in the
+// shell's own comparison; a second click reverses them. The selected row
+// stays selected.
+TEST_F(ShellControlsTest, AHeaderClickSortsByItsColumnAndASecondReverses) {
+  auto fill = [](const std::wstring& path, DWORD size) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    const std::string bytes(size, 'x');
+    DWORD written = 0;
+    WriteFile(file, bytes.data(), size, &written, nullptr);
+    CloseHandle(file);
+  };
+  fill(Path(L"A\\a1.txt"), 5000);
+  fill(Path(L"A\\b.txt"), 2000);
+  ShowFolder(Path(L"A"));
+  SetForegroundWindow(form_->Handle());
+  InnerList()->SetItemIndex(IndexOf("b.txt"));
+  ASSERT_EQ(Captions(), (std::vector<String>{"a1.txt", "a2.txt", "b.txt"}));
+  HWND header = ListView_GetHeader(InnerList()->Handle());
+  ASSERT_NE(header, nullptr);
+  // Clicks on one column land apart, each a click of its own rather than
+  // a double click.
+  auto clickColumn = [&, shift = 0](int index) mutable {
+    RECT r{};
+    Header_GetItemRect(header, index, &r);
+    shift = 12 - shift;
+    POINT p{(r.left + r.right) / 2 + shift, (r.top + r.bottom) / 2};
+    ClientToScreen(header, &p);
+    MouseTo(TPoint(p.x, p.y), true);
+    Pump();
+  };
+  struct Step {
+    int column;
+    std::vector<String> rows;
+  };
+  const Step steps[] = {
+      {1, {"a2.txt", "b.txt", "a1.txt"}},  // by size
+      {1, {"a1.txt", "b.txt", "a2.txt"}},  // by size, reversed
+      {0, {"a1.txt", "a2.txt", "b.txt"}},  // by name
+      {0, {"b.txt", "a2.txt", "a1.txt"}},  // by name, reversed
+  };
+  for (const Step& step : steps) {
+    clickColumn(step.column);
+    EXPECT_TRUE(PumpUntil([&] { return Captions() == step.rows; })) << "column " << step.column;
+    EXPECT_EQ(InnerList()->ItemIndex(), IndexOf("b.txt")) << "column " << step.column;
+  }
+}
