@@ -267,10 +267,10 @@ int vxShellDummyOpenFolderIconIndex() {
 namespace {
 
 // The file system's answer for a folder's path: whether it holds an entry
-// of the kinds the flags ask for. False
+// of the kinds the flags ask for (only folders when foldersOnly). False
 // for a path that is none. Asked in the long form, which a folder deeper
 // than MAX_PATH needs.
-bool ProbeFolderEntries(const WideString& folderPath, uint32_t enumFlags) {
+bool ProbeFolderEntries(const WideString& folderPath, uint32_t enumFlags, bool foldersOnly) {
   std::wstring pattern = vxShellLongFormPath(std::wstring(folderPath.begin(), folderPath.end()));
   if (pattern.back() != L'\\') pattern += L'\\';
   pattern += L"*.*";
@@ -287,6 +287,7 @@ bool ProbeFolderEntries(const WideString& folderPath, uint32_t enumFlags) {
   do {
     const std::wstring_view name = found.cFileName;
     if (name == L"." || name == L"..") continue;
+    if (foldersOnly && !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
     any = (found.dwFileAttributes & excluded) == 0;
   } while (!any && FindNextFileW(search, &found));
   FindClose(search);
@@ -328,11 +329,24 @@ bool vxShellHasSubItems(IShellFolder* folder, PCItemIDList list, uint32_t enumFl
   if (!vxShellItemAttributes(folder, item, attributes) || !(attributes & SFGAO_FOLDER)) return false;
   attributes = SFGAO_HASSUBFOLDER;
   const bool hasSubFolder = vxShellItemAttributes(folder, item, attributes) && (attributes & SFGAO_HASSUBFOLDER);
-  if (!(enumFlags & SHCONTF_NONFOLDERS)) return hasSubFolder;
+  if (!(enumFlags & SHCONTF_NONFOLDERS)) {
+    // Some shells set the flag on every file-system folder, which would
+    // leave a button on a folder with nothing below it until it is opened:
+    // a folder on a drive is confirmed by its file system.
+    if (!hasSubFolder) return false;
+    STRRET parsing{};
+    if (FAILED(folder->GetDisplayNameOf(vxNativePidl(item), SHGDN_FORPARSING, &parsing))) return true;
+    const WideString path = vxShellStrRetToText(parsing, item);
+    const bool drive = path.size() > 2 && path[1] == u':' && path[2] == u'\\';
+    if (!drive) return true;
+    const DWORD pathAttributes = GetFileAttributesW(vxShellLongFormPath(std::wstring(path.begin(), path.end())).c_str());
+    if (pathAttributes == INVALID_FILE_ATTRIBUTES || !(pathAttributes & FILE_ATTRIBUTE_DIRECTORY)) return true;
+    return ProbeFolderEntries(path, enumFlags, true);
+  }
 
   // The file system answers fastest.
   const WideString path = FileSystemFolderOf(folder, item);
-  if (!path.empty()) return ProbeFolderEntries(path, enumFlags);
+  if (!path.empty()) return ProbeFolderEntries(path, enumFlags, false);
 
   if (hasSubFolder) return true;
   TvxComPtr<IShellFolder> child;
