@@ -384,6 +384,16 @@ void TvxCustomBlobEdit::InitializePopupControl() {
     };
     imageProperties->OnGetGraphicClass = askEditor;
     popupImage->OnGetGraphicClass = askEditor;
+    // A picture loaded from a file after the popup has closed under the
+    // file dialog would be lost with the popup: it is taken as if by OK.
+    imageProperties->OnPopupClosed = [this](TObject*, int reason) {
+      if (PopupVisible()) return;
+      if (reason == 4) {
+        popupResult_ = 1;
+        SavePopupData();
+      }
+      FirePopupClosedEvent(reason);
+    };
     TvxPopupMenuItems items = properties->ShowPicturePopup() ? 127 : 0;
     if (!properties->ShowExPopupItems()) items &= ~((1 << pmiLoad) | (1 << pmiSave));
     imageProperties->PopupMenuLayout()->SetMenuItems(items & 63);

@@ -2,6 +2,7 @@
 // buttons laid out in their columns, and painted by the view info where
 // no child buttons show, as a host paints a group it does not hold open.
 #include <algorithm>
+#include <climits>
 
 #include "editors_ext/vxRadioGroup.h"
 #include "foundation/vxGeometry.h"
@@ -40,7 +41,7 @@ void TvxButtonGroupViewData::SetupButtonStates(TvxButtonGroupViewInfo& info, TPo
   }
 }
 
-void TvxButtonGroupViewData::CalcContentSize(TvxCanvas* canvas, const Variant&, const TvxEditSizeProperties&,
+void TvxButtonGroupViewData::CalcContentSize(TvxCanvas* canvas, const Variant&, const TvxEditSizeProperties& limits,
                                              TSize& size) {
   auto* properties = dynamic_cast<TvxCustomButtonGroupProperties*>(Properties());
   std::unique_ptr<TvxCustomEditViewInfo> made = properties ? properties->GetEditViewInfoClass()() : nullptr;
@@ -55,13 +56,29 @@ void TvxButtonGroupViewData::CalcContentSize(TvxCanvas* canvas, const Variant&, 
   }
   const int rows = std::max(vxButtonGroupRowCount(count, properties->GetColumnCount()), 1);
   const int columns = (count + rows - 1) / rows;
+  const TSize glyph = GetGlyphSize(*info);
+  int gap = 0, extraWidth = 0;
+  GetCaptionMetrics(*info, gap, extraWidth);
+  if (limits.Width >= 0 && limits.Width != INT_MAX) {
+    // A given width (the borders already taken off) is shared by the
+    // columns; with WordWrap each caption wraps within its share and the
+    // tallest one sets the rows' height.
+    const int captionWidth = std::max(limits.Width / columns - glyph.cx - gap, 1);
+    int rowHeight = std::max<int>(glyph.cy, lineHeight);
+    if (properties->WordWrap())
+      for (int i = 0; i < count; ++i) {
+        TRect r(0, 0, captionWidth, 0);
+        canvas->MeasureTextRect(static_cast<TvxButtonGroupItem*>(properties->Items()->Items(i))->Caption(), r,
+                                vxtfAlignLeft | vxtfAlignTop | vxtfShowPrefix | vxtfWordBreak);
+        rowHeight = std::max(rowHeight, r.Height() + offsets.Top + offsets.Bottom);
+      }
+    size = TSize{limits.Width, rowHeight * rows};
+    return;
+  }
   int widest = 0;
   for (int i = 0; i < count; ++i)
     widest = std::max(widest, canvas->MeasureTextWidth(
                                   static_cast<TvxButtonGroupItem*>(properties->Items()->Items(i))->Caption()));
-  const TSize glyph = GetGlyphSize(*info);
-  int gap = 0, extraWidth = 0;
-  GetCaptionMetrics(*info, gap, extraWidth);
   size = TSize{(widest + glyph.cx + gap) * columns + extraWidth, std::max<int>(glyph.cy, lineHeight) * rows};
 }
 

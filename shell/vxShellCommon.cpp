@@ -267,11 +267,13 @@ int vxShellDummyOpenFolderIconIndex() {
 namespace {
 
 // The file system's answer for a folder's path: whether it holds an entry
-// of the kinds the flags ask for. False for a path that is none.
-bool ProbeFolderEntries(const WideString& folderPath, uint32_t enumFlags) {
-  WideString pattern = folderPath;
-  if (!pattern.empty() && pattern.back() == u'\\') pattern.pop_back();
-  pattern += u"\\*.*";
+// of the kinds the flags ask for (only folders when foldersOnly). False
+// for a path that is none. Asked in the long form, which a folder deeper
+// than MAX_PATH needs.
+bool ProbeFolderEntries(const WideString& folderPath, uint32_t enumFlags, bool foldersOnly) {
+  std::wstring pattern = vxShellLongFormPath(std::wstring(folderPath.begin(), folderPath.end()));
+  if (pattern.back() != L'\\') pattern += L'\\';
+  pattern += L"*.*";
   // Entries that carry a hidden, system or directory attribute outside the
   // accepted ones do not count.
   DWORD accepted = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
@@ -279,19 +281,46 @@ bool ProbeFolderEntries(const WideString& folderPath, uint32_t enumFlags) {
   if (enumFlags & SHCONTF_INCLUDEHIDDEN) accepted |= FILE_ATTRIBUTE_HIDDEN;
   const DWORD excluded = ~accepted & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DIRECTORY);
   WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW(reinterpret_cast<const wchar_t*>(pattern.c_str()), &found);
+  HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
   if (search == INVALID_HANDLE_VALUE) return false;
   bool any = false;
   do {
     const std::wstring_view name = found.cFileName;
     if (name == L"." || name == L"..") continue;
+    if (foldersOnly && !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
     any = (found.dwFileAttributes & excluded) == 0;
   } while (!any && FindNextFileW(search, &found));
   FindClose(search);
   return any;
 }
 
+// The file-system folder an item stands for: its for-parsing name in its
+// folder when the desktop takes it back and a directory is there; empty
+// otherwise. (A list relative to another folder than the desktop would
+// name something else taken as absolute.)
+WideString FileSystemFolderOf(IShellFolder* folder, PCItemIDList item) {
+  STRRET parsing{};
+  if (FAILED(folder->GetDisplayNameOf(vxNativePidl(item), SHGDN_FORPARSING, &parsing))) return WideString();
+  const WideString path = vxShellStrRetToText(parsing, item);
+  TvxComPtr<IShellFolder> desktop;
+  LPITEMIDLIST parsed = nullptr;
+  if (path.empty() || FAILED(SHGetDesktopFolder(&desktop)) || !desktop ||
+      FAILED(desktop->ParseDisplayName(nullptr, nullptr, const_cast<LPWSTR>(reinterpret_cast<LPCWSTR>(path.c_str())),
+                                       nullptr, &parsed, nullptr)) ||
+      !parsed)
+    return WideString();
+  vxPidlFree(parsed);
+  const DWORD attributes = GetFileAttributesW(vxShellLongFormPath(std::wstring(path.begin(), path.end())).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return WideString();
+  return path;
+}
+
 }  // namespace
+
+std::wstring vxShellLongFormPath(const std::wstring& path) {
+  if (path.rfind(L"\\\\?\\", 0) == 0) return path;
+  return path.rfind(L"\\\\", 0) == 0 ? L"\\\\?\\UNC\\" + path.substr(2) : L"\\\\?\\" + path;
+}
 
 bool vxShellHasSubItems(IShellFolder* folder, PCItemIDList list, uint32_t enumFlags) {
   if (!folder || !list) return false;
@@ -300,26 +329,24 @@ bool vxShellHasSubItems(IShellFolder* folder, PCItemIDList list, uint32_t enumFl
   if (!vxShellItemAttributes(folder, item, attributes) || !(attributes & SFGAO_FOLDER)) return false;
   attributes = SFGAO_HASSUBFOLDER;
   const bool hasSubFolder = vxShellItemAttributes(folder, item, attributes) && (attributes & SFGAO_HASSUBFOLDER);
-  if (!(enumFlags & SHCONTF_NONFOLDERS)) return hasSubFolder;
-
-  // The file system answers fastest. The path is the item's for-parsing
-  // name in its folder: a list relative to another folder than the desktop
-  // would name something else taken as absolute.
-  STRRET parsing{};
-  if (SUCCEEDED(folder->GetDisplayNameOf(vxNativePidl(item), SHGDN_FORPARSING, &parsing))) {
+  if (!(enumFlags & SHCONTF_NONFOLDERS)) {
+    // Some shells set the flag on every file-system folder, which would
+    // leave a button on a folder with nothing below it until it is opened:
+    // a folder on a drive is confirmed by its file system.
+    if (!hasSubFolder) return false;
+    STRRET parsing{};
+    if (FAILED(folder->GetDisplayNameOf(vxNativePidl(item), SHGDN_FORPARSING, &parsing))) return true;
     const WideString path = vxShellStrRetToText(parsing, item);
-    TvxComPtr<IShellFolder> desktop;
-    LPITEMIDLIST parsed = nullptr;
-    if (!path.empty() && SUCCEEDED(SHGetDesktopFolder(&desktop)) && desktop &&
-        SUCCEEDED(desktop->ParseDisplayName(nullptr, nullptr, const_cast<LPWSTR>(reinterpret_cast<LPCWSTR>(path.c_str())),
-                                            nullptr, &parsed, nullptr)) &&
-        parsed) {
-      vxPidlFree(parsed);
-      const DWORD pathAttributes = GetFileAttributesW(reinterpret_cast<LPCWSTR>(path.c_str()));
-      if (pathAttributes != INVALID_FILE_ATTRIBUTES && (pathAttributes & FILE_ATTRIBUTE_DIRECTORY))
-        return ProbeFolderEntries(path, enumFlags);
-    }
+    const bool drive = path.size() > 2 && path[1] == u':' && path[2] == u'\\';
+    if (!drive) return true;
+    const DWORD pathAttributes = GetFileAttributesW(vxShellLongFormPath(std::wstring(path.begin(), path.end())).c_str());
+    if (pathAttributes == INVALID_FILE_ATTRIBUTES || !(pathAttributes & FILE_ATTRIBUTE_DIRECTORY)) return true;
+    return ProbeFolderEntries(path, enumFlags, true);
   }
+
+  // The file system answers fastest.
+  const WideString path = FileSystemFolderOf(folder, item);
+  if (!path.empty()) return ProbeFolderEntries(path, enumFlags, false);
 
   if (hasSubFolder) return true;
   TvxComPtr<IShellFolder> child;

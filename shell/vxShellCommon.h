@@ -13,6 +13,8 @@
 // pause is asked for; the UI thread changes it only inside a pause.
 #pragma once
 
+#include <string>
+
 #include <windows.h>
 #include <shellapi.h>
 #include <shlobj.h>
@@ -140,6 +142,9 @@ DWORD_PTR vxShellGetFileInfo(const void* pathOrList, DWORD attributes, SHFILEINF
 int vxShellDummyFileIconIndex();
 int vxShellDummyFolderIconIndex();
 int vxShellDummyOpenFolderIconIndex();
+// A file-system path in the long form ("\\?\" or "\\?\UNC\"), which
+// reaches paths deeper than MAX_PATH.
+std::wstring vxShellLongFormPath(const std::wstring& path);
 // Whether the item (the last of list, relative to folder or absolute) has
 // children worth an expand button under the SHCONTF_* flags.
 bool vxShellHasSubItems(IShellFolder* folder, PCItemIDList list, uint32_t enumFlags);
@@ -516,8 +521,16 @@ class TvxCustomItemProducer : public TObject {
   // meanwhile is kept as it was, with what was fetched for it). False for
   // a load since cancelled or replaced, which changes nothing.
   bool TakeLoadedItems(WPARAM serial);
-  // The shell's order: folders first, then the folder's own comparison.
+  // The shell's order: folders first, then the folder's own comparison
+  // by the sort column (0 the name); reversed whole when descending.
   int ShellOrder(const TvxShellItemInfo* a, const TvxShellItemInfo* b) const;
+  int CompareFileData(const TvxShellItemInfo* a, const TvxShellItemInfo* b) const;
+  int SortColumn() const { return sortColumn_; }
+  bool SortDescending() const { return sortDescending_; }
+  // Takes the next sort, giving up a load under way (its thread sorts);
+  // the caller sorts the items (SortItems, under the write lock) or loads
+  // the folder again.
+  void SetSort(int column, bool descending);
   // Sorts items of this producer's folder as a stable sort by order does;
   // a cancel set meanwhile may leave them in any order.
   void SortInOrder(std::vector<std::unique_ptr<TvxShellItemInfo>>& items, const TvxItemOrder& order,
@@ -560,6 +573,9 @@ class TvxCustomItemProducer : public TObject {
 
   TWinControl* ownerControl_;
   TvxShellDetails columns_;
+  // Read by the loader's thread: changed only with no loader at work.
+  int sortColumn_ = 0;
+  bool sortDescending_ = false;
   // Shared with the items.
   TvxSharedPidl folderList_;
   std::vector<std::unique_ptr<TvxShellItemInfo>> entries_;

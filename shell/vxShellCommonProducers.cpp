@@ -11,6 +11,8 @@
 #include <thread>
 #include <unordered_map>
 
+#include <ntquery.h>
+
 #include "shell/vxShellCommon.h"
 #include "shell/vxShellHeader.h"
 
@@ -698,6 +700,12 @@ struct TvxCustomItemProducer::TLoader {
 
 void TvxCustomItemProducer::CancelLoad() { loader_.reset(); }
 
+void TvxCustomItemProducer::SetSort(int column, bool descending) {
+  CancelLoad();
+  sortColumn_ = column;
+  sortDescending_ = descending;
+}
+
 namespace {
 
 // Whether the file-system folder at list holds more than count entries,
@@ -707,8 +715,7 @@ bool HoldsMoreThan(PCItemIDList list, int count) {
   const WideString path = vxPidlToPath(list);
   if (path.empty()) return false;
   // Asked in the long form, which a folder deeper than MAX_PATH needs.
-  const std::wstring plain(path.begin(), path.end());
-  std::wstring pattern = plain.rfind(L"\\\\", 0) == 0 ? L"\\\\?\\UNC\\" + plain.substr(2) : L"\\\\?\\" + plain;
+  std::wstring pattern = vxShellLongFormPath(std::wstring(path.begin(), path.end()));
   if (pattern.back() != L'\\') pattern += L'\\';
   pattern += L'*';
   WIN32_FIND_DATAW found;
@@ -795,11 +802,52 @@ bool TvxCustomItemProducer::TakeLoadedItems(WPARAM serial) {
   return true;
 }
 
+// Some shells compare every column by name: the size, modification time
+// and type of file-system items are compared here, from what the item
+// lists carry (no disk access), when the folder names the sort column's
+// property. 0 when it does not, or for a tie.
+int TvxCustomItemProducer::CompareFileData(const TvxShellItemInfo* a, const TvxShellItemInfo* b) const {
+  TvxComPtr<IShellFolder2> folder2;
+  SHCOLUMNID scid{};
+  if (FAILED(folder_->QueryInterface(IID_PPV_ARGS(&folder2))) || !folder2 ||
+      FAILED(folder2->MapColumnToSCID(UINT(sortColumn_), &scid)) || scid.fmtid != FMTID_Storage)
+    return 0;
+  WIN32_FIND_DATAW left{}, right{};
+  if (FAILED(SHGetDataFromIDListW(folder_.Get(), vxNativePidl(a->RelativeList()), SHGDFIL_FINDDATA, &left,
+                                  sizeof(left))) ||
+      FAILED(SHGetDataFromIDListW(folder_.Get(), vxNativePidl(b->RelativeList()), SHGDFIL_FINDDATA, &right,
+                                  sizeof(right))))
+    return 0;
+  auto order = [](auto x, auto y) { return x < y ? -1 : y < x ? 1 : 0; };
+  switch (scid.pid) {
+    case PID_STG_SIZE:
+      return order(uint64_t(left.nFileSizeHigh) << 32 | left.nFileSizeLow,
+                   uint64_t(right.nFileSizeHigh) << 32 | right.nFileSizeLow);
+    case PID_STG_WRITETIME:
+      return CompareFileTime(&left.ftLastWriteTime, &right.ftLastWriteTime);
+    case PID_STG_STORAGETYPE: {
+      auto type = [](const WIN32_FIND_DATAW& data) {
+        const std::u16string name(reinterpret_cast<const char16_t*>(data.cFileName));
+        return vxFileTypeFromRegistry(vdWideToAnsiString(WideString(name.begin(), name.end()), CP_ACP));
+      };
+      return AnsiCompareText(type(left), type(right));
+    }
+    default: return 0;
+  }
+}
+
 int TvxCustomItemProducer::ShellOrder(const TvxShellItemInfo* a, const TvxShellItemInfo* b) const {
   int result = int(b->FolderFlag) - int(a->FolderFlag);
+  const LPARAM column = sortColumn_;
+  if (result == 0 && column != 0 && folder_) result = CompareFileData(a, b);
   if (result == 0 && folder_)
+    result = int16_t(
+        uint16_t(folder_->CompareIDs(column, vxNativePidl(a->RelativeList()), vxNativePidl(b->RelativeList()))));
+  // Ties on another column fall back to the names, as the system's views
+  // list them.
+  if (result == 0 && column != 0 && folder_)
     result = int16_t(uint16_t(folder_->CompareIDs(0, vxNativePidl(a->RelativeList()), vxNativePidl(b->RelativeList()))));
-  return result;
+  return sortDescending_ ? -result : result;
 }
 
 void TvxCustomItemProducer::SortItems() {

@@ -86,9 +86,8 @@ PItemIDList vxShellParseChildName(IShellFolder* folder, const String& text, TvxS
 bool vxShellPathExists(const String& path) {
   // The long form reaches folders deeper than MAX_PATH as well.
   const std::u16string wide = Wide(path);
-  std::wstring full(wide.begin(), wide.end());
-  full = full.rfind(L"\\\\", 0) == 0 ? L"\\\\?\\UNC\\" + full.substr(2) : L"\\\\?\\" + full;
-  return GetFileAttributesW(full.c_str()) != INVALID_FILE_ATTRIBUTES;
+  return GetFileAttributesW(vxShellLongFormPath(std::wstring(wide.begin(), wide.end())).c_str()) !=
+         INVALID_FILE_ATTRIBUTES;
 }
 
 PItemIDList vxShellParseAbsolutePath(const String& text, TvxShellPathKind kind, TvxShellObjectKinds kinds) {
@@ -368,6 +367,12 @@ bool TvxShellChangeCoalescer::Take(HWND window, WPARAM timerId, bool& refresh) {
   return true;
 }
 
+void TvxShellChangeCoalescer::Hold(HWND window) {
+  pending_ = true;
+  period_ = Delay;
+  running_ = SetTimer(window, TimerId, period_, nullptr) != 0;
+}
+
 void TvxShellChangeCoalescer::Cancel(HWND window) {
   if (running_) KillTimer(window, TimerId);
   running_ = pending_ = false;
@@ -578,6 +583,28 @@ size_t TvxCustomInnerShellListView::RestoreRowState(const TRowState& state) {
   return selected.size();
 }
 
+// A header click sorts by that column in the shell's own comparison for
+// it; a second click on the same column reverses the order. The rows
+// selected, focused and on top stay so.
+void TvxCustomInnerShellListView::ColClick(TListColumn* column) {
+  TCustomListView::ColClick(column);
+  const TvxShellDetails& details = producer_->Columns();
+  if (!column || column->Index() >= details.Count()) return;
+  const int id = details.Items(column->Index()).ColumnId;
+  const bool descending = id == producer_->SortColumn() && !producer_->SortDescending();
+  // A load under way is given up by the new order: it starts again.
+  const bool loading = FolderLoading();
+  const TRowState kept = SaveRowState();
+  producer_->SetSort(id, descending);
+  if (loading) return Reload(true);
+  producer_->LockWrite();
+  producer_->SortItems();
+  producer_->UnlockWrite();
+  Items()->SetCount(producer_->ItemCount());
+  RestoreRowState(kept);
+  Invalidate();
+}
+
 void TvxCustomInnerShellListView::RebuildColumns() {
   if (ViewStyle() != vsReport) return;
   Columns()->Clear();
@@ -701,6 +728,9 @@ void TvxCustomInnerShellListView::WMTimer(TMessage& m) {
   bool refresh = false;
   if (!changeCoalescer_.Take(Handle(), m.WParam, refresh)) return TCustomListView::Dispatch(m);
   if (!refresh) return;
+  // A reload under a name typed in place would leave the edit on a row
+  // that may by then be another item, renamed in its stead.
+  if (IsEditing()) return changeCoalescer_.Hold(Handle());
   shellChangeGuard_ = true;
   TScopeExit done([this] { shellChangeGuard_ = false; });
   Reload(true);
@@ -797,10 +827,62 @@ void TvxCustomInnerShellListView::KeyDown(uint16_t& key, TShiftState shift) {
     DblClick();
   else if (key == VK_F5)
     RefreshKeepingFocus();
+  else if (key == VK_DELETE && !(shift & (ssAlt | ssCtrl)))
+    DeleteSelectedItems(shift & ssShift);
   else if (key == VK_F2 && shift == 0 && ItemIndex() >= 0)
     // The row focused is renamed in place, as in the system's own views
     // (CanEdit refuses an item the shell cannot rename).
     ListView_EditLabel(Handle(), ItemIndex());
+}
+
+namespace {
+
+// Copies of item lists, freed with the holder.
+class TPidlCopies {
+ public:
+  explicit TPidlCopies(std::vector<PItemIDList> copies) : copies_(std::move(copies)) {}
+  ~TPidlCopies() {
+    for (PItemIDList list : copies_) vxPidlFree(list);
+  }
+  TPidlCopies(const TPidlCopies&) = delete;
+  TPidlCopies& operator=(const TPidlCopies&) = delete;
+  std::vector<PCItemIDList> Lists() const { return {copies_.begin(), copies_.end()}; }
+
+ private:
+  std::vector<PItemIDList> copies_;
+};
+
+}  // namespace
+
+// As in the system's own views: the selected files and folders go to the
+// recycle bin, or for good with Shift, each way after the shell's own
+// question.
+void TvxCustomInnerShellListView::DeleteSelectedItems(bool permanently) {
+  std::u16string from;
+  {
+    const TPidlCopies items(CopySelectedItems());
+    for (PCItemIDList item : items.Lists()) {
+      PItemIDList list = vxPidlConcat(producer_->FolderList(), item);
+      const WideString path = vxPidlToPath(list);
+      vxPidlFree(list);
+      // Only what lies in the file system: a path the shell's file
+      // operation cannot take is left alone.
+      if (path.empty() || path.find(u"::") == 0) continue;
+      from += path;
+      from += u'\0';
+    }
+  }
+  if (from.empty()) return;
+  from += u'\0';
+  SHFILEOPSTRUCTW operation{};
+  operation.hwnd = Handle();
+  operation.wFunc = FO_DELETE;
+  operation.pFrom = reinterpret_cast<LPCWSTR>(from.c_str());
+  operation.fFlags = permanently ? 0 : FOF_ALLOWUNDO;
+  SHFileOperationW(&operation);
+  // Not every shell reports what its file operation removed: the list is
+  // read again, whatever part of the deletion was done.
+  RefreshKeepingFocus();
 }
 
 void TvxCustomInnerShellListView::DblClick() {
@@ -872,24 +954,6 @@ String TvxCustomInnerShellListView::GetInfoTip(TListItem* item) {
   return String(buffer);
 }
 
-namespace {
-
-// Copies of item lists, freed with the holder.
-class TPidlCopies {
- public:
-  explicit TPidlCopies(std::vector<PItemIDList> copies) : copies_(std::move(copies)) {}
-  ~TPidlCopies() {
-    for (PItemIDList list : copies_) vxPidlFree(list);
-  }
-  TPidlCopies(const TPidlCopies&) = delete;
-  TPidlCopies& operator=(const TPidlCopies&) = delete;
-  std::vector<PCItemIDList> Lists() const { return {copies_.begin(), copies_.end()}; }
-
- private:
-  std::vector<PItemIDList> copies_;
-};
-
-}  // namespace
 
 std::vector<PItemIDList> TvxCustomInnerShellListView::CopySelectedItems() {
   std::vector<PItemIDList> copies;

@@ -107,6 +107,10 @@ class TvxShellChangeCoalescer {
   // says whether the caller refreshes now.
   bool Take(HWND window, WPARAM timerId, bool& refresh);
   void Cancel(HWND window);
+  // A refresh that was due waits for what holds the view (a name typed in
+  // place): asked again after the first delay, not the grown one, so that
+  // it follows soon after the hold ends.
+  void Hold(HWND window);
   // Changes were heard that the next refresh shows.
   bool Pending() const { return pending_; }
 
@@ -247,6 +251,8 @@ class TvxCustomInnerShellListView : public TCustomListView, public TvxShellDropS
   void CreateWnd() override;
   void DestroyWnd() override;
   void KeyDown(uint16_t& key, TShiftState shift) override;
+  void DeleteSelectedItems(bool permanently);
+  void ColClick(TListColumn* column) override;
   void DblClick() override;
   bool OwnerDataFetch(TListItem* item, TItemRequest request) override;
   int OwnerDataFind(TItemFind find, const String& findString, TPoint findPosition, void* findData, int startIndex,

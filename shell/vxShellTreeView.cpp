@@ -508,6 +508,9 @@ void TvxCustomInnerShellTreeView::RefreshTree() {
     refreshAfterMenu_ = true;
     return;
   }
+  // Nor under a name typed in place: the rebuild would free the node the
+  // open edit ends on.
+  if (IsEditing()) return changeCoalescer_.Hold(Handle());
   Items()->BeginUpdate();
   refreshing_ = true;
   TWinControl* parent = Parent();

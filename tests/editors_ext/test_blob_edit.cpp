@@ -175,6 +175,65 @@ TEST_F(BlobEditTest, APastedPictureIsAssignedWithTheClassTheEditorGives) {
   EXPECT_EQ(assignedWidth, 60);
 }
 
+// The picture popup's Load run after the popup has closed (as under its
+// file dialog): the file chosen becomes the editor's value as if taken
+// with OK, and the editor tells of the close with the load's reason. The
+// dialog is answered by typing the file's path into it and pressing Enter.
+TEST_F(BlobEditTest, APictureLoadedAfterThePopupClosedBecomesTheValue) {
+  char folder[MAX_PATH] = {};
+  GetTempPathA(MAX_PATH, folder);
+  const String file = String(folder) + "qeblobload" + std::to_string(GetCurrentProcessId()) + ".bmp";
+  {
+    TBitmap bitmap;
+    bitmap.SetSize(37, 21);
+    bitmap.SaveToFile(file);
+  }
+  edit_->Properties()->SetBlobEditKind(bekPict);
+  std::vector<int> reasons;
+  edit_->Properties()->OnPopupClosed = [&](TObject*, int reason) { reasons.push_back(reason); };
+  Open();
+  auto* image = dynamic_cast<TvxPopupImage*>(edit_->PopupControl());
+  ASSERT_NE(image, nullptr);
+  Key(VK_ESCAPE);
+  ExpectClosed();
+  reasons.clear();
+  static String typed;
+  typed = file;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) {
+    HWND dialog = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND w, LPARAM p) {
+          char name[16] = {};
+          GetClassNameA(w, name, sizeof(name));
+          if (std::string(name) != "#32770" || !IsWindowVisible(w)) return TRUE;
+          *reinterpret_cast<HWND*>(p) = w;
+          return FALSE;
+        },
+        LPARAM(&dialog));
+    if (!dialog || typed.empty()) return;
+    // The file name box of either form of the dialog.
+    HWND name = GetDlgItem(dialog, 0x47C);
+    if (!name) name = GetDlgItem(dialog, 0x480);
+    if (!name) return;
+    if (HWND inner = FindWindowExA(name, nullptr, "Edit", nullptr)) name = inner;
+    SetForegroundWindow(dialog);
+    SetFocus(name);
+    SetWindowTextA(name, typed.c_str());
+    typed.clear();
+    real_input::Key(VK_RETURN);
+  });
+  image->LoadPicture();
+  KillTimer(nullptr, timer);
+  Pump();
+  EXPECT_EQ(reasons, std::vector<int>{4});
+  TPicture loaded;
+  vxLoadPictureFromValue(loaded, nullptr, edit_->GetEditValue());
+  EXPECT_EQ(loaded.Width(), 37) << "the loaded picture did not become the value";
+  EXPECT_EQ(loaded.Height(), 21);
+  DeleteFileA(file.c_str());
+}
+
 // With MemoAutoReplace a character the editor forwards to its popup (one
 // typed into an embedded editor that the key opened) becomes the whole
 // memo; without it the character is typed into the text. The memo takes

@@ -484,6 +484,43 @@ TEST_F(RadioGroupTest, AutoSizeFitsTheItems) {
   fits();
 }
 
+// With its width given (aligned to the top of the form), an auto-sized
+// group keeps that width and grows in height until its wrapped captions
+// fit; unwrapped, it keeps one line a row.
+TEST_F(RadioGroupTest, AutoSizeWithAGivenWidthWrapsTheCaptionsWithinIt) {
+  AddItems({"Oui", "Non, et la raison en est longue \xE0 expliquer en d\xE9tail ici", "Peut-\xEAtre"});
+  group_->Properties()->SetWordWrap(true);
+  ShowForm();
+  group_->SetAlign(alTop);
+  group_->SetAutoSize(true);
+  Pump();
+  const int formWidth = form_.ClientWidth();
+  EXPECT_EQ(group_->Width(), formWidth);
+  const int wrapped = group_->Height();
+  // Narrower: the long caption takes more lines, and the group grows.
+  form_.SetWidth(form_.Width() - 200);
+  Pump();
+  EXPECT_EQ(group_->Width(), form_.ClientWidth());
+  EXPECT_GT(group_->Height(), wrapped);
+  const int narrow = group_->Height();
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, group_->Style()->GetFont()->Handle());
+  for (int i = 0; i < group_->ButtonCount(); ++i) {
+    TvxRadioButton* button = group_->RadioButton(i);
+    const String caption = Item(i)->Caption();
+    RECT r{0, 0, button->Width() - button->ButtonRect().Right, 0};
+    DrawTextA(dc, caption.c_str(), int(caption.size()), &r, DT_CALCRECT | DT_WORDBREAK);
+    EXPECT_GE(button->Height(), r.bottom) << caption;
+    EXPECT_LE(button->BoundsRect().Bottom, group_->Height()) << caption;
+  }
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  // Without wrapping a row is one line high again.
+  group_->Properties()->SetWordWrap(false);
+  Pump();
+  EXPECT_LT(group_->Height(), narrow);
+}
+
 // The filter edits the choice in a fixed-list combo box of the captions:
 // a Null value stays Null (the caption is only the text), and no choice
 // is the default.

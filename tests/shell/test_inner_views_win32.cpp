@@ -94,9 +94,12 @@ TEST_F(InnerShellTreeViewTest, FillsChildrenOnlyWhenANodeOpens) {
   TTreeNode* a = Child(Top(), "A");
   TTreeNode* b = Child(Top(), "B");
   ASSERT_TRUE(a && b);
-  // A shows its button but holds nothing until it opens.
+  // A shows its button but holds nothing until it opens; B, with no
+  // folder in it, shows none once its information is in.
   EXPECT_TRUE(a->HasChildren());
   EXPECT_EQ(a->Count(), 0);
+  EXPECT_TRUE(PumpUntil([&] { return !b->HasChildren(); })) << "an empty folder keeps its button";
+  EXPECT_TRUE(a->HasChildren());
   EXPECT_GE(a->ImageIndex(), 0);
 
   a->Expand(false);

@@ -84,6 +84,8 @@ TEST(ShellNames, SubItemsFollowTheFlags) {
       {L"apple.txt", 0xE0, false},  {L"apple.txt", 0x20, false},  {L"Empty", 0x60, false},
       {L"OnlyHidden", 0x60, false}, {L"OnlyHidden", 0xE0, true},
       {L"alpha", 0x60, true},       {L"Beta", 0x20, true},        {L"Beta", 0x60, true},
+      // Folders only: a folder holding files alone has nothing to open.
+      {L"alpha", 0x20, false},      {L"Empty", 0x20, false},
   };
   for (const Case& c : cases) {
     TOwnedPidl absolute = TShellTree::ParsePath(Tree().Path(c.name));

@@ -307,12 +307,14 @@ TEST_F(ShellControlsTest, F5ReloadsTheListAndANameTypedInPlaceRenamesTheFile) {
   EXPECT_EQ(Captions(), (std::vector<String>{"a0.txt", "a1.txt", "a2.txt"}));
   EXPECT_EQ(InnerList()->ItemIndex(), 2) << "the selected file is not selected again";
 
-  HWND edit = ListView_EditLabel(InnerList()->Handle(), 2);
-  ASSERT_NE(edit, nullptr);
-  SetWindowTextA(edit, "renamed.txt");
+  // F2 opens the focused row's name, typed over and ended by Enter.
+  real_input::Key(VK_F2);
+  ASSERT_TRUE(PumpUntil([&] { return InnerList()->IsEditing(); })) << "F2 did not open the name";
+  real_input::Type("renamed.txt");
   real_input::Key(VK_RETURN);
   ASSERT_TRUE(PumpUntil([&] { return Exists(Path(L"A\\renamed.txt")); })) << "the file was not renamed";
   EXPECT_FALSE(Exists(Path(L"A\\a2.txt")));
+  HWND edit = nullptr;
 
   // The same in the tree: F5 shows a new folder, and a folder renamed in
   // place keeps its node under the new name.
@@ -1114,3 +1116,119 @@ TEST_F(ShellControlsTest, ABadNameTypedInPlaceIsRefusedWithAMessage) {
 }
 
 }  // namespace
+
+// A change heard while a name is typed in place waits for the edit: the
+// name goes to the item it was typed on (a reload under it would have put
+// a new file on that row), the tree keeps the node the edit ends on, and
+// the change shows once the edit is over. The refresh timer is fired by
+// hand.
+TEST_F(ShellControlsTest, AChangeHeardWhileANameIsTypedInPlaceWaitsForTheEdit) {
+  auto fireRefresh = [](TWinControl* view) {
+    SendMessageA(view->Handle(), WM_TIMER, TvxShellChangeCoalescer::TimerId, 0);
+  };
+  ShowFolder(Path(L"A"));
+  InnerList()->SetFocus();
+  bool launched = false;
+  InnerList()->OnItemLaunching = [&](TObject*, PCItemIDList, bool& handled) { launched = handled = true; };
+  HWND edit = ListView_EditLabel(InnerList()->Handle(), IndexOf("a2.txt"));
+  ASSERT_NE(edit, nullptr);
+  SetWindowTextA(edit, "renamed.txt");
+  MakeFile(Path(L"A\\a0.txt"));
+  SHChangeNotify(SHCNE_CREATE, SHCNF_PATHW, Path(L"A\\a0.txt").c_str(), nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return InnerList()->ReloadPending(); })) << "the change was not heard";
+  fireRefresh(InnerList());
+  EXPECT_TRUE(InnerList()->IsEditing());
+  EXPECT_EQ(Captions(), (std::vector<String>{"a1.txt", "a2.txt"}));
+  real_input::Key(VK_RETURN);
+  ASSERT_TRUE(PumpUntil([&] { return Exists(Path(L"A\\renamed.txt")); })) << "the file was not renamed";
+  EXPECT_FALSE(Exists(Path(L"A\\a2.txt")));
+  EXPECT_TRUE(Exists(Path(L"A\\a1.txt")));
+  EXPECT_TRUE(Exists(Path(L"A\\a0.txt")));
+  EXPECT_FALSE(launched) << "the Enter that ended the edit also opened the item";
+  fireRefresh(InnerList());
+  ASSERT_TRUE(PumpUntil([&] { return Captions() == std::vector<String>{"a0.txt", "a1.txt", "renamed.txt"}; }))
+      << "the change held back never showed";
+
+  InnerTree()->SetFocus();
+  Top()->Expand(false);
+  TTreeNode* b = Child(Top(), "B");
+  ASSERT_NE(b, nullptr);
+  edit = TreeView_EditLabel(InnerTree()->Handle(), b->ItemId());
+  ASSERT_NE(edit, nullptr);
+  SetWindowTextA(edit, "Renamed");
+  ASSERT_TRUE(CreateDirectoryW(Path(L"D").c_str(), nullptr));
+  SHChangeNotify(SHCNE_MKDIR, SHCNF_PATHW, Path(L"D").c_str(), nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return InnerTree()->RefreshPending(); })) << "the change was not heard";
+  fireRefresh(InnerTree());
+  EXPECT_TRUE(InnerTree()->IsEditing());
+  EXPECT_EQ(Child(Top(), "D"), nullptr);
+  real_input::Key(VK_RETURN);
+  ASSERT_TRUE(PumpUntil([&] { return Exists(Path(L"Renamed")); })) << "the folder was not renamed";
+  EXPECT_FALSE(Exists(Path(L"B")));
+  fireRefresh(InnerTree());
+  ASSERT_TRUE(PumpUntil([&] { return Child(Top(), "D") != nullptr; })) << "the change held back never showed";
+  EXPECT_NE(Child(Top(), "Renamed"), nullptr);
+}
+
+// Shift+Delete deletes the selected files for good after the shell's
+// question (answered yes); the list drops them when the shell reports it.
+TEST_F(ShellControlsTest, ShiftDeleteDeletesTheSelectedFilesAfterTheShellsQuestion) {
+  ShowFolder(Path(L"A"));
+  SetForegroundWindow(form_->Handle());
+  InnerList()->SetFocus();
+  InnerList()->SetItemIndex(IndexOf("a1.txt"));
+  Pump();
+  TMessageBoxAnswers answers;
+  real_input::Chord(VK_SHIFT, VK_DELETE);
+  ASSERT_TRUE(PumpUntil([&] { return !Exists(Path(L"A\\a1.txt")); })) << "the file was not deleted";
+  EXPECT_TRUE(Exists(Path(L"A\\a2.txt")));
+  EXPECT_FALSE(TMessageBoxAnswers::Texts().empty()) << "the shell asked nothing";
+  ASSERT_TRUE(PumpUntil([&] { return Captions() == std::vector<String>{"a2.txt"}; })) << "the list kept the file";
+}
+
+// A click on a column's header sorts the rows by that column in the
+// shell's own comparison; a second click reverses them. The selected row
+// stays selected.
+TEST_F(ShellControlsTest, AHeaderClickSortsByItsColumnAndASecondReverses) {
+  auto fill = [](const std::wstring& path, DWORD size) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    const std::string bytes(size, 'x');
+    DWORD written = 0;
+    WriteFile(file, bytes.data(), size, &written, nullptr);
+    CloseHandle(file);
+  };
+  fill(Path(L"A\\a1.txt"), 5000);
+  fill(Path(L"A\\b.txt"), 2000);
+  ShowFolder(Path(L"A"));
+  SetForegroundWindow(form_->Handle());
+  InnerList()->SetItemIndex(IndexOf("b.txt"));
+  ASSERT_EQ(Captions(), (std::vector<String>{"a1.txt", "a2.txt", "b.txt"}));
+  HWND header = ListView_GetHeader(InnerList()->Handle());
+  ASSERT_NE(header, nullptr);
+  // Clicks on one column land apart, each a click of its own rather than
+  // a double click.
+  auto clickColumn = [&, shift = 0](int index) mutable {
+    RECT r{};
+    Header_GetItemRect(header, index, &r);
+    shift = 12 - shift;
+    POINT p{(r.left + r.right) / 2 + shift, (r.top + r.bottom) / 2};
+    ClientToScreen(header, &p);
+    MouseTo(TPoint(p.x, p.y), true);
+    Pump();
+  };
+  struct Step {
+    int column;
+    std::vector<String> rows;
+  };
+  const Step steps[] = {
+      {1, {"a2.txt", "b.txt", "a1.txt"}},  // by size
+      {1, {"a1.txt", "b.txt", "a2.txt"}},  // by size, reversed
+      {0, {"a1.txt", "a2.txt", "b.txt"}},  // by name
+      {0, {"b.txt", "a2.txt", "a1.txt"}},  // by name, reversed
+  };
+  for (const Step& step : steps) {
+    clickColumn(step.column);
+    EXPECT_TRUE(PumpUntil([&] { return Captions() == step.rows; })) << "column " << step.column;
+    EXPECT_EQ(InnerList()->ItemIndex(), IndexOf("b.txt")) << "column " << step.column;
+  }
+}
