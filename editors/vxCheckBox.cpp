@@ -593,9 +593,17 @@ TPropInfo StateValueProp(const char* name, const Variant& (TvxCustomCheckBoxProp
 }  // namespace
 
 TvxCustomEditPropertiesClass TvxCustomCheckBoxProperties::ClassInfo() {
+  static const TvxEditPropertiesClassInfo info(
+      "TvxCustomCheckBoxProperties", TvxCustomEditProperties::ClassInfo(), {},
+      [](TPersistent* owner) { return std::make_unique<TvxCustomCheckBoxProperties>(owner); },
+      [](TvxCustomEditProperties* owner) { return std::make_unique<TvxCustomEditPropertiesValues>(owner); });
+  return &info;
+}
+
+TvxCustomEditPropertiesClass TvxCheckBoxProperties::ClassInfo() {
   using P = TvxCustomCheckBoxProperties;
   static const TvxEditPropertiesClassInfo info(
-      "TvxCustomCheckBoxProperties", TvxCustomEditProperties::ClassInfo(),
+      "TvxCheckBoxProperties", TvxCustomCheckBoxProperties::ClassInfo(),
       {
           // The side of the square, stored with the base's horizontal
           // alignment.
@@ -641,7 +649,7 @@ TvxCustomEditPropertiesClass TvxCustomCheckBoxProperties::ClassInfo() {
           StateValueProp("ValueGrayed", &P::ValueGrayed, &P::SetValueGrayed, Null()),
           StateValueProp("ValueUnchecked", &P::ValueUnchecked, &P::SetValueUnchecked, Variant(false)),
       },
-      [](TPersistent* owner) { return std::make_unique<TvxCustomCheckBoxProperties>(owner); },
+      [](TPersistent* owner) { return std::make_unique<TvxCheckBoxProperties>(owner); },
       [](TvxCustomEditProperties* owner) { return std::make_unique<TvxCustomEditPropertiesValues>(owner); },
       // Older streams carry the caption here; it is read, never written.
       [](TPersistent& instance, TFiler& filer) {
@@ -858,9 +866,11 @@ TvxCustomEditClass TvxCheckBox::ClassInfo() {
             {"cbsUnchecked", "cbsChecked", "cbsGrayed"});
         state.Stored = [](const TPersistent& o) { return const_cast<C&>(static_cast<const C&>(o)).ShouldStoreState(); };
         list.push_back(state);
+        // The state stands for the value in a form.
+        list.push_back(UnpublishedProp("EditValue"));
         return list;
       }(),
-      [](TComponent* owner) { return new TvxCheckBox(owner); }, TvxCustomCheckBoxProperties::ClassInfo(), {}, {}, {},
+      [](TComponent* owner) { return new TvxCheckBox(owner); }, TvxCheckBoxProperties::ClassInfo(), {}, {}, {},
       CreateCheckBoxStyle);
   return &info;
 }
@@ -1278,19 +1288,19 @@ TvxFilterOperators TvxFilterCheckBoxHelper::GetAllowedFilterOperators(TvxValueTy
 }
 
 void vxCheckBoxInitialize() {
-  RegisterPersistentClasses({TvxCheckBoxStyleClass(), TvxCustomCheckBoxProperties::ClassInfo()});
-  vxRegisteredEditPropertiesList().Register(TvxCustomCheckBoxProperties::ClassInfo(),
+  RegisterPersistentClasses({TvxCheckBoxStyleClass(), TvxCheckBoxProperties::ClassInfo()});
+  vxRegisteredEditPropertiesList().Register(TvxCheckBoxProperties::ClassInfo(),
                                             vxFetchResString(svxSEditRepositoryCheckBoxItem));
-  vxFilterEditsController().RegisterHelper(TvxCustomCheckBoxProperties::ClassInfo(),
+  vxFilterEditsController().RegisterHelper(TvxCheckBoxProperties::ClassInfo(),
                                            TvxFilterCheckBoxHelper::ClassInfo());
   vxLoadCheckMarkMask();
 }
 
 void vxCheckBoxFinalize() {
   vxFreeCheckMarkMask();
-  vxFilterEditsController().UnregisterHelper(TvxCustomCheckBoxProperties::ClassInfo(),
+  vxFilterEditsController().UnregisterHelper(TvxCheckBoxProperties::ClassInfo(),
                                              TvxFilterCheckBoxHelper::ClassInfo());
-  vxRegisteredEditPropertiesList().Unregister(TvxCustomCheckBoxProperties::ClassInfo());
+  vxRegisteredEditPropertiesList().Unregister(TvxCheckBoxProperties::ClassInfo());
   UnregisterPersistentClass(TvxCheckBoxStyleClass());
-  UnregisterPersistentClass(TvxCustomCheckBoxProperties::ClassInfo());
+  UnregisterPersistentClass(TvxCheckBoxProperties::ClassInfo());
 }

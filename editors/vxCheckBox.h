@@ -165,6 +165,15 @@ class TvxCustomCheckBoxProperties : public TvxCustomEditProperties {
   Variant valueGrayed_ = Null();
 };
 
+// The check box's settings as a form keeps them: the published ones of
+// the check box properties.
+class TvxCheckBoxProperties : public TvxCustomCheckBoxProperties {
+ public:
+  explicit TvxCheckBoxProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls = ClassInfo())
+      : TvxCustomCheckBoxProperties(owner, cls) {}
+  static TvxCustomEditPropertiesClass ClassInfo();
+};
+
 // The check box's layout and look, filled by its view data with or
 // without a control: a host paints a check box in place through it. It
 // keeps the caption as the text view keeps its text (Text, TextRect,

@@ -6,6 +6,14 @@
 #include "editors/vxEditConsts.h"
 #include "editors/vxEditUtils.h"
 
+// A copy of the control (a picture of it painted elsewhere) shows its
+// children too.
+void vxMarkReplicatable(TControl* control) {
+  control->SetControlStyle(control->ControlStyle() | csReplicatable);
+  if (auto* parent = dynamic_cast<TWinControl*>(control))
+    for (int i = 0; i < parent->ControlCount(); ++i) vxMarkReplicatable(parent->Controls(i));
+}
+
 // --- Life cycle --------------------------------------------------------------------------
 
 TvxCustomEdit::TvxCustomEdit(TComponent* owner, TvxCustomEditClass cls, bool inplace)
@@ -20,6 +28,7 @@ TvxCustomEdit::TvxCustomEdit(TComponent* owner, TvxCustomEditClass cls, bool inp
   doubleClickTimer_->SetEnabled(false);
   doubleClickTimer_->SetOnTimer([this](TObject*) { StopDoubleClickTimer(); });
   CreateInnerEdit();
+  vxMarkReplicatable(this);
   dataBinding_ = editClass_->DataBinding ? editClass_->DataBinding(this) : std::make_unique<TvxEditDataBinding>(this);
   ListenToOwnProperties();
   if (inplaceMode_) SetWantedKeys(wkAllKeys | wkArrowKeys | (editClass_->InnerEdit ? 0 : wkTabKey));
@@ -73,6 +82,10 @@ void TvxCustomEdit::Loaded() {
   LockChangeEvents(true);
   try {
     dataBinding_->ReconnectData();
+    if (hasStreamedEditValue_) {
+      hasStreamedEditValue_ = false;
+      SetEditValue(streamedEditValue_);
+    }
     RefreshFromCursor(false);
     if (!repositoryItem_) ListenToOwnProperties();
     HandlePropertiesChange(ResolveActiveProperties());
@@ -166,6 +179,9 @@ void TvxCustomEdit::HandlePropertiesChange(TObject*) {
   ApplyInnerEditReadOnly();
   if (modifiedAfterEnter_ && IsEffectivelyReadOnly()) SetModifiedAfterEnter(false);
   if (ResolveActiveProperties()->Transparent()) SetTransparent(true);
+  // A new alignment moves the anchor: it is taken from the bounds as they
+  // stand before the next auto size.
+  AdjustAutoSizeAnchor();
   RefreshFromCursor(false);
 }
 
@@ -188,6 +204,12 @@ void TvxCustomEdit::SetEditValue(const Variant& v) {
     throw;
   }
   LockValueChange(false);
+}
+
+void TvxCustomEdit::SetStreamedEditValue(const Variant& v) {
+  if (!IsLoading()) return SetEditValue(v);
+  streamedEditValue_ = v;
+  hasStreamedEditValue_ = true;
 }
 
 void TvxCustomEdit::AssignEditValue(const Variant& v) {

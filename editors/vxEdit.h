@@ -56,6 +56,12 @@ QE_DECLARE_EXCEPTION(EvxEditValidationError, EvxEditError);
 
 enum TvxEditVertAlignment { taTopJustify, taBottomJustify, taVCenter };
 
+// The editors' wheel cursor in the screen's table, loaded at start-up.
+constexpr TCursor crvxEditMouseWheel = 4101;
+
+// Gives the control and every control inside it the replicatable style.
+void vxMarkReplicatable(TControl* control);
+
 using TvxEditEditingEvent = std::function<void(TObject* sender, bool& canEdit)>;
 using TvxEditValidateEvent =
     std::function<void(TObject* sender, Variant& displayValue, String& errorText, bool& error)>;
@@ -695,6 +701,10 @@ class TvxEditRepository : public TComponent {
   // A new item of the class made by create, owned by owner (the
   // repository when nil) and put into this repository.
   template <class Item>
+  Item* CreateItem() {
+    return CreateItemOwnedBy<Item>(this);
+  }
+  template <class Item>
   Item* CreateItemOwnedBy(TComponent* owner = nullptr) {
     Item* item = new Item(owner ? owner : this);
     item->SetRepository(this);
@@ -840,6 +850,9 @@ class TvxCustomEdit : public TvxCustomEditContainer, public IvxRepositoryItemFol
   bool Transparent() const { return transparent_; }
   void SetTransparent(bool value);
   bool ShouldStoreEditValue() { return !VarIsNull(editValue_); }
+  // The value a form gives: kept until the form is read whole, so that
+  // the properties read after it do not reinterpret it.
+  void SetStreamedEditValue(const Variant& v);
 
   // --- Validation, posting, reverting, focus (vxEditValidation.cpp) ---
   // True when the shown text is acceptable; with raise, unacceptable text
@@ -1013,6 +1026,8 @@ class TvxCustomEdit : public TvxCustomEditContainer, public IvxRepositoryItemFol
   bool escapeReverted_ = false;
   bool escapeKeyDown_ = false;
   bool keepStreamedAnchors_ = false;
+  bool hasStreamedEditValue_ = false;
+  Variant streamedEditValue_;
   bool focusedAndActive_ = false;
   TvxWindowProcLinkedObject* innerEditHook_ = nullptr;
 
@@ -1071,7 +1086,7 @@ class TvxCustomEdit : public TvxCustomEditContainer, public IvxRepositoryItemFol
   virtual bool CanClickWhileLoading() { return false; }
   virtual void RefreshDisplayValue() {}
   virtual void SetEditingValue(const Variant&) {}
-  void SetEditingValueKeepModified(const Variant& v);
+  virtual void SetEditingValueKeepModified(const Variant& v);
   virtual void ApplyValidatedDisplayValue(const Variant&) {}
   virtual void ValidateDisplayValue(Variant& value, String& message, bool& error);
   virtual void HandleValidationError(const String& message, bool abort);

@@ -126,6 +126,10 @@ TvxCustomEditClass TvxCustomEdit::ClassInfo() {
           ComponentProp<E>(
               "RepositoryItem", [](const E& e) -> TComponent* { return e.RepositoryItem(); },
               [](E& e, TComponent* c) { e.SetRepositoryItem(dynamic_cast<TvxEditRepositoryItem*>(c)); }),
+          StoredWhen<E>(VariantProp<E>(
+                            "EditValue", [](const E& e) { return const_cast<E&>(e).GetEditValue(); },
+                            [](E& e, const Variant& v) { e.SetStreamedEditValue(v); }),
+                        [](const E& e) { return const_cast<E&>(e).ShouldStoreEditValue(); }),
       },
       {}, TvxCustomEditProperties::ClassInfo(), {}, {},
       [](TPersistent& edit, TFiler& filer) { static_cast<E&>(edit).DeclareSizeAndAnchorProperties(filer); });

@@ -8,6 +8,8 @@
 #include "foundation/vdOffice11.h"
 #include "foundation/vdThemeManager.h"
 #include "foundation/vdUxTheme.h"
+#include "foundation/vxGraphicsBlend.h"
+#include "foundation/vxImageList.h"
 #include "foundation/vxLookAndFeelPaintersNative.h"
 #include "foundation/vxLookAndFeelPaintersOffice11.h"
 #include "foundation/vxLookAndFeels.h"
@@ -168,4 +170,49 @@ double RelativeLuminance(TColor color) {
 double vxContrastRatio(TColor a, TColor b) {
   const double la = RelativeLuminance(a), lb = RelativeLuminance(b);
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// --- Glyphs and images ---------------------------------------------------------------------
+
+namespace {
+
+// Draws onto target's DC at (x, y), over brush when one is given.
+void DrawGlyphAt(HDC dc, int x, int y, TBitmap* glyph, bool enabled, HBRUSH brush) {
+  const TRect r = Bounds(x, y, glyph->Width(), glyph->Height());
+  vxDrawGlyphOrImage(dc, r, r, true, clNone, brush, false, enabled ? vxgdmNormal : vxgdmDisabled, -1, nullptr, glyph);
+}
+
+}  // namespace
+
+void vxDrawGlyphTransparent(TCanvas* canvas, int x, int y, TBitmap* glyph, bool enabled, TColor background,
+                            TBitmap* intermediate) {
+  if (!vxGraphicHasArea(glyph)) return;
+  if (intermediate) {
+    DrawGlyphAt(intermediate->Canvas()->Handle(), 0, 0, glyph, enabled, nullptr);
+    canvas->Draw(x, y, intermediate);
+    return;
+  }
+  DrawGlyphAt(canvas->Handle(), x, y, glyph, enabled, background == clNone ? nullptr : vxCachedSolidBrush(background));
+}
+
+void vxDrawGlyphTransparentOnCanvas(TvxCanvas* canvas, int x, int y, TBitmap* glyph, bool enabled,
+                                    TColor background, TBitmap* intermediate) {
+  vxDrawGlyphTransparent(canvas->Canvas(), x, y, glyph, enabled, background, intermediate);
+}
+
+void vxDrawImageListItem(TvxCanvas* canvas, TvxImageList* images, int index, const TRect& r, TColor background,
+                         bool enabled, TBitmap* bitmap) {
+  TBitmap scratch;
+  if (!bitmap) {
+    scratch.SetSize(images->Width(), images->Height());
+    vxFillRectWithBrush(scratch.Canvas()->Handle(), TRect(0, 0, images->Width(), images->Height()),
+                        vxCachedSolidBrush(background));
+    bitmap = &scratch;
+  }
+  images->Draw(bitmap->Canvas(), 0, 0, index, enabled);
+  canvas->Canvas()->Draw(r.Left, r.Top, bitmap);
+}
+
+bool vxGraphicHasArea(TGraphic* graphic) {
+  return graphic && !graphic->Empty() && graphic->Width() >= 1 && graphic->Height() >= 1;
 }

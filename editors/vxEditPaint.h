@@ -51,3 +51,18 @@ TColor vxEditFlatButtonFaceColor(bool pressed, bool office11);
 // The native painter when native and visual styles are usable, else the
 // kind's painter.
 TvxLookAndFeelPainterClass vxPainterClassForKind(bool native, TvxLookAndFeelKind kind);
+
+// The glyph at (x, y), its transparent colour showing background (clNone:
+// what lies under it), greyed when disabled. With an intermediate bitmap
+// the glyph is drawn over what that bitmap holds, which then goes to
+// (x, y).
+void vxDrawGlyphTransparent(TCanvas* canvas, int x, int y, TBitmap* glyph, bool enabled, TColor background,
+                            TBitmap* intermediate = nullptr);
+void vxDrawGlyphTransparentOnCanvas(TvxCanvas* canvas, int x, int y, TBitmap* glyph, bool enabled,
+                                    TColor background, TBitmap* intermediate = nullptr);
+// Image index of images at r's top-left over background, greyed when
+// disabled; drawn first into bitmap when one is given.
+void vxDrawImageListItem(TvxCanvas* canvas, TvxImageList* images, int index, const TRect& r, TColor background,
+                         bool enabled, TBitmap* bitmap = nullptr);
+// A graphic that exists and has at least one pixel each way.
+bool vxGraphicHasArea(TGraphic* graphic);

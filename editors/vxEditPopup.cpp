@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "editors/vxDropDownEdit.h"
 #include "editors/vxEditPaint.h"
 
 // The last rectangle the size frame was shown at; one popup is sized at a time.
@@ -98,6 +99,18 @@ void TvxCustomEditPopupWindow::FitToContents() {
   const TSize size = vxPopupFitSize(fit_, extents_, GetMinimalSize());
   SetWidth(size.cx);
   SetHeight(size.cy);
+}
+
+bool TvxCustomEditPopupWindow::CanFitToWorkArea() {
+  auto* edit = dynamic_cast<TvxCustomDropDownEdit*>(edit_);
+  return !edit || edit->ActiveProperties()->CanShrinkPopupToFit();
+}
+
+void TvxCustomEditPopupWindow::CreateParams(TCreateParams& params) {
+  TvxCustomPopupWindow::CreateParams(params);
+  if (!edit_ || !edit_->IsNativeStyleActive() || LOBYTE(LOWORD(GetVersion())) < 6) return;
+  params.WindowClass.style |= CS_DROPSHADOW;
+  params.WinClassName += "Shadowed";
 }
 
 void TvxCustomEditPopupWindow::CalculatePosition(TPoint& p) {

@@ -96,7 +96,8 @@ class TvxCustomEditPopupWindow : public TvxCustomPopupWindow {
   TSize GetMaxClientSize();
   void RecalculateAndRelayout();
 
-  bool CanFitToWorkArea() override { return true; }
+  // Unless the edit's properties keep their popup whole (a calendar).
+  bool CanFitToWorkArea() override;
   void CalculatePosition(TPoint& p) override;
   void FitToContents() override;
   void CloseByModalResult() override;
@@ -113,6 +114,9 @@ class TvxCustomEditPopupWindow : public TvxCustomPopupWindow {
   void Dispatch(TMessage& message) override;
 
  protected:
+  // Beside a native edit the system draws the drop shadow, from a window
+  // class of its own.
+  void CreateParams(TCreateParams& params) override;
   void Paint() override;
   void Resize() override;
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;

@@ -15,6 +15,8 @@ bool vxEditVariantsEqual(const Variant& a, const Variant& b);
 bool vxVariantsEqualWithSameType(const Variant& a, const Variant& b);
 // Codes 0, 9, 10, 12, 13 and 32; a vertical tab (11) is no blank.
 bool vxIsBlankChar(char ch);
+// "0" to "9" only: no other script's digits, no superscripts.
+inline bool vxCharIsDecimalDigit(char ch) { return ch >= '0' && ch <= '9'; }
 // The first component up the persistent's owner chain, or nil.
 TComponent* vxFindOwnerComponent(const TPersistent* persistent);
 // Each side of size becomes at least that of other.
@@ -49,6 +51,10 @@ LRESULT vxSendMouseMessage(TWinControl* control, UINT message, TShiftState shift
 LRESULT vxSendEditMessage(TWinControl* edit, UINT message, uint16_t code);
 LRESULT vxSendKeyDown(TWinControl* edit, uint16_t key);
 LRESULT vxSendChar(TWinControl* edit, char ch);
+// True when the region's bounding box is empty.
+bool vxIsRegionEmpty(HRGN region);
+// region := region united with other.
+void vxUniteRegions(HRGN region, HRGN other);
 
 // "The text on the clipboard has characters that this editor cannot hold
 // (%s). Nothing was pasted."

@@ -43,6 +43,13 @@ LRESULT vxSendKeyDown(TWinControl* edit, uint16_t key) { return vxSendEditMessag
 
 LRESULT vxSendChar(TWinControl* edit, char ch) { return vxSendEditMessage(edit, WM_CHAR, uint8_t(ch)); }
 
+bool vxIsRegionEmpty(HRGN region) {
+  RECT box{};
+  return GetRgnBox(region, &box) == NULLREGION;
+}
+
+void vxUniteRegions(HRGN region, HRGN other) { CombineRgn(region, region, other, RGN_OR); }
+
 TvdResourceString svxPasteCharsOutsideAnsi(
     "The text on the clipboard has characters that this editor cannot hold (%s). Nothing was pasted.");
 

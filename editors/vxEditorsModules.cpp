@@ -5,6 +5,7 @@
 #include "editors/vxDataConsts.h"
 #include "editors/vxDataStorage.h"
 #include "editors/vxDateUtils.h"
+#include "editors/vxEdit.h"
 #include "editors/vxEditConsts.h"
 #include "editors/vxEditPaint.h"
 #include "editors/vxEditStyles.h"
@@ -21,6 +22,7 @@ namespace {
 
 // The controller has no owner: the module frees it.
 void vxEditInitialize() {
+  if (Screen) Screen->SetCursors(crvxEditMouseWheel, LoadCursorA(GetModuleHandleA(nullptr), "VXEDIT_MOUSEWHEEL"));
   RegisterPersistentClasses({TvxEditStyleClass(), TvxEditStyleControllerClass()});
   vxSetDefaultStyleController(new TvxEditStyleController(nullptr));
 }

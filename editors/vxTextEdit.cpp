@@ -69,6 +69,20 @@ void TvxCustomTextEdit::SetEditingValue(const Variant& v) {
   SetModifiedFlag(false);
 }
 
+void TvxCustomTextEdit::SetEditingValueKeepModified(const Variant& v) {
+  if (EditingStyle() == tesFreeText && HasLookupItems() && !lookupData_->ContainsText(TextOf(v)))
+    FireNewLookupDisplayText(TextOf(v));
+  TvxCustomEdit::SetEditingValueKeepModified(v);
+}
+
+void TvxCustomTextEdit::FireNewLookupDisplayText(const String& text) {
+  auto* own = static_cast<TvxCustomTextEditProperties*>(Properties());
+  if (own->OnNewLookupDisplayText) own->OnNewLookupDisplayText(this, text);
+  if (!RepositoryItem()) return;
+  TvxCustomTextEditProperties* active = ActiveProperties();
+  if (active != own && active->OnNewLookupDisplayText) active->OnNewLookupDisplayText(this, text);
+}
+
 void TvxCustomTextEdit::ApplyValidatedDisplayValue(const Variant& v) {
   if (IvxInnerTextEdit* inner = QueryInnerTextEdit()) inner->SetText(TextOf(v));
 }
@@ -191,9 +205,11 @@ void TvxCustomTextEdit::HandlePropertiesChange(TObject* sender) {
     inner->SetCharCase(properties->CharCase());
     inner->SetEchoMode(properties->EchoMode());
     inner->SetHideSelection(properties->HideSelection());
+    inner->SetOEMConvert(properties->OEMConvert());
     inner->SetMaxLength(properties->GetMaxLength());
     inner->SetPasswordChar(properties->PasswordChar());
-    if (!Posting() && !ModifiedAfterEnter()) RefreshDisplayValue();
+    EvaluateInputHook();
+    if (!Posting()) SynchronizeDisplayValue();
     RecalculateTextLayout();
   }
   TvxCustomEdit::HandlePropertiesChange(sender);
@@ -202,6 +218,35 @@ void TvxCustomTextEdit::HandlePropertiesChange(TObject* sender) {
   // edit is clipped anew.
   if (HandleAllocated()) Realign();
   InnerControl()->Invalidate();
+}
+
+void TvxCustomTextEdit::SynchronizeDisplayValue() {
+  if (IsInnerEditMissing()) return;
+  const TvxTextEditingStyle style = EditingStyle();
+  if (style == tesFreeText || style == tesNoText) {
+    if (!ModifiedAfterEnter()) DataBinding()->RefreshEditDisplay();
+    return;
+  }
+  if (!((ModifiedAfterEnter() && !Validated()) || IsStandaloneDataMode())) return RefreshDisplayValue();
+  TvxCustomTextEditProperties* properties = ActiveProperties();
+  Variant text(GetDisplayText());
+  if (properties->PrepareTextValue(text, true)) return;
+  PushModifiedState();
+  try {
+    DataBinding()->ShowDisplayValue(properties->GetEmptyEditValue());
+  } catch (...) {
+    PopModifiedState();
+    throw;
+  }
+  PopModifiedState();
+  if (!ModifiedAfterEnter()) SynchronizeEditValueFromText();
+}
+
+void TvxCustomTextEdit::EvaluateInputHook() {
+  TvxCustomTextEditProperties* properties = ActiveProperties();
+  if (DataBinding()->CanReloadValue() && properties->HasNumericValue() && QueryInnerTextEdit() &&
+      properties->HasValueBounds())
+    InputHook();
 }
 
 // --- Place of the native edit ------------------------------------------------------------
@@ -632,6 +677,12 @@ int TvxCustomTextEdit::GetItemIndex() {
   if (!lookupData_) return -1;
   const Variant key = lookupData_->GetCurrentKeyValue();
   return VarIsNull(key) || VarIsClear(key) ? -1 : int(key.AsInteger());
+}
+
+TObject* TvxCustomTextEdit::GetSelectedItemObject() {
+  const int index = GetItemIndex();
+  TStringList* items = ActiveProperties()->LookupItems();
+  return index >= 0 && index < items->Count() ? items->GetObject(index) : nullptr;
 }
 
 Variant TvxCustomTextEdit::LookupItemToEditValue(int index) {

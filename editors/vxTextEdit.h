@@ -64,6 +64,8 @@ class IvxInnerTextEdit : public IInterface {
   virtual char GetImePendingChar() { return 0; }
   // false keeps the selection shown while the edit is not focused.
   virtual void SetHideSelection(bool value) {}
+  // Typed characters go through the OEM character set and back.
+  virtual void SetOEMConvert(bool value) {}
 };
 
 // The text and selection of a native edit before a key, to tell whether
@@ -128,6 +130,7 @@ class TvxCustomInnerTextEditHelper : public IvxCustomInnerEdit, public IvxInnerT
   void SetOnSelectionChange(TNotifyEvent handler) override;
   char GetImePendingChar() override { return imeState_ == 2 ? imePendingChar_ : 0; }
   void SetHideSelection(bool value) override;
+  void SetOEMConvert(bool value) override;
 
  private:
   friend class TvxCustomInnerTextEdit;
@@ -198,6 +201,7 @@ class TvxCustomInnerTextEdit : public TCustomEdit, public IvxContainerInnerContr
   char passwordChar_ = 0;
   bool useLeftAlignmentOnEditing_ = true;
   bool hideSelection_ = true;
+  bool oemConvert_ = false;
   bool keyConsumed_ = false;
   TNotifyEvent onSelectionChange_;
 };
@@ -267,6 +271,8 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
 
   // --- Lookup items ---
   int GetItemIndex();
+  // The object kept with the current lookup item; nullptr without one.
+  virtual TObject* GetSelectedItemObject();
   void SetItemIndex(int index);
   virtual void LeaveLookupTextMode();
 
@@ -276,11 +282,25 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   bool StoringLookupValue() const { return storingLookupValue_; }
   bool IsModificationAllowed() override { return EditingStyle() != tesNoText; }
   void SetEditingValue(const Variant& v) override;
+  // A free text that is none of the lookup items is announced first.
+  void SetEditingValueKeepModified(const Variant& v) override;
+  // OnNewLookupDisplayText of the edit's own properties, then of the
+  // repository item's.
+  virtual void FireNewLookupDisplayText(const String& text);
   void ApplyValidatedDisplayValue(const Variant& v) override;
   virtual void NormalizeEditValue(const Variant& display, Variant& value, bool) { value = display; }
   void ValidateDisplayValue(Variant& value, String& message, bool& error) override;
   void HandleInnerEditChange(TObject* sender) override;
   void HandlePropertiesChange(TObject* sender) override;
+  // The text shown follows changed properties: a list-bound editor drops
+  // a text that is no longer one of its items.
+  virtual void SynchronizeDisplayValue();
+  // Not in place, and no data storage gives the defaults.
+  bool IsStandaloneDataMode() { return !IsInplaceMode() && !IsDataStorageBound(); }
+  // Runs InputHook where a value with bounds may need holding to them.
+  virtual void EvaluateInputHook();
+  // Editors with numeric or date bounds hold the value to them here.
+  virtual void InputHook() {}
   void PlaceInnerEdit() override;
   // Without a text area the native edit is clipped away and the view
   // paints the text.

@@ -2,6 +2,8 @@
 // editor drives it.
 #include "editors/vxTextEdit.h"
 
+#include "foundation/vdUxTheme.h"
+
 // --- Helper ------------------------------------------------------------------------------
 
 TWinControl* TvxCustomInnerTextEditHelper::GetInnerControl() { return edit_; }
@@ -126,6 +128,12 @@ void TvxCustomInnerTextEditHelper::SetHideSelection(bool value) {
   edit_->Recreate();
 }
 
+void TvxCustomInnerTextEditHelper::SetOEMConvert(bool value) {
+  if (edit_->oemConvert_ == value) return;
+  edit_->oemConvert_ = value;
+  edit_->Recreate();
+}
+
 void TvxCustomInnerTextEditHelper::SetOnSelectionChange(TNotifyEvent handler) {
   edit_->onSelectionChange_ = std::move(handler);
 }
@@ -160,6 +168,7 @@ void TvxCustomInnerTextEdit::CreateParams(TCreateParams& params) {
   params.ExStyle &= ~WS_EX_CLIENTEDGE;
   params.Style |= ES_AUTOHSCROLL;
   if (!hideSelection_) params.Style |= ES_NOHIDESEL;
+  if (oemConvert_) params.Style |= ES_OEMCONVERT;
   TvxCustomTextEditProperties* properties = ContainerProperties();
   if (!properties) return;
   const TAlignment horz = useLeftAlignmentOnEditing_ ? taLeftJustify : properties->GetAlignment()->Horz();
@@ -169,13 +178,19 @@ void TvxCustomInnerTextEdit::CreateParams(TCreateParams& params) {
 }
 
 // Every new window takes the password character and the margins again.
+// Without a character of its own a themed edit in the native look keeps
+// the system's password glyph; a '*' stands in wherever the editor paints
+// the text itself or the system draws it unthemed.
 void TvxCustomInnerTextEdit::CreateWnd() {
   if (container_) container_->ForgetInnerWindowRegion();
   TCustomEdit::CreateWnd();
   TvxCustomTextEditProperties* properties = ContainerProperties();
   if (properties && properties->EchoMode() == eemPassword) {
-    const char c = properties->PasswordChar() ? properties->PasswordChar() : '*';
-    SendMessageA(Handle(), EM_SETPASSWORDCHAR, WPARAM(uint8_t(c)), 0);
+    char c = properties->PasswordChar();
+    const bool paintsAligned =
+        properties->GetAlignment()->Horz() != taLeftJustify && properties->UseLeftAlignmentOnEditing();
+    if (!c && (!vdUxIsThemeActive() || !container_->ActiveLookAndFeel()->GetNativeStyle() || paintsAligned)) c = '*';
+    if (c) SendMessageA(Handle(), EM_SETPASSWORDCHAR, WPARAM(uint8_t(c)), 0);
   }
   ApplyMargins();
 }
@@ -248,9 +263,13 @@ void TvxCustomInnerTextEdit::WMPaint(TMessage& m) {
   if (!PaintAligned(m)) TCustomEdit::Dispatch(m);
 }
 
+// In place, Tab is the host's key (it moves between cells), unless Ctrl is
+// held; the keys of an open popup are the editor's.
 void TvxCustomInnerTextEdit::WMGetDlgCode(TMessage& m) {
   m.Result |= DLGC_WANTCHARS;
-  if (container_ && container_->IsEmbeddedEditor()) m.Result |= DLGC_WANTALLKEYS;
+  if (!container_) return;
+  if (container_->IsInplaceMode() && GetKeyState(VK_CONTROL) >= 0) m.Result |= DLGC_WANTTAB;
+  if (container_->IsEmbeddedEditor() || container_->IsOwnPopupVisible()) m.Result |= DLGC_WANTALLKEYS;
 }
 
 void TvxCustomInnerTextEdit::WMApplyMargins(TMessage&) { ApplyMargins(); }

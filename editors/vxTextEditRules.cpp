@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "editors/vxEditConsts.h"
+#include "editors/vxEditUtils.h"
 #include "editors/vxVariants.h"
 #include "foundation/vdCore.h"
 #include "platform/Bcd.h"
@@ -25,12 +26,6 @@ String vxPasswordEcho(std::string_view text, char passwordChar) {
 }
 
 // --- Thousand separators -------------------------------------------------------------------
-
-namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-}  // namespace
 
 void vxExtractExponentPart(String& text, String& exponent) {
   const size_t at = text.find_first_of("Ee");
@@ -55,7 +50,7 @@ void vxInsertThousandSeparators(String& text) {
   size_t end = point == String::npos ? number.size() : point;
   String grouped = number.substr(end);
   int digits = 0;
-  while (end > 0 && IsDigit(number[end - 1])) {
+  while (end > 0 && vxCharIsDecimalDigit(number[end - 1])) {
     if (digits > 0 && digits % 3 == 0) grouped.insert(grouped.begin(), FormatSettings().ThousandSeparator);
     grouped.insert(grouped.begin(), number[--end]);
     ++digits;

@@ -367,9 +367,15 @@ String TvxCustomDateEdit::DateToDisplayValue(TDateTime d) {
 void TvxCustomDateEdit::InputHook() {
   TvxCustomDateEditProperties* properties = ActiveProperties();
   if (!properties->HasValueBounds()) return;
-  // The date typed since the focus came, if any.
-  const Variant value = ModifiedAfterEnter() ? GetEditingValue() : GetEditValue();
-  if (VarIsNull(value) || VarIsEmpty(value)) return;
+  // The date typed since the focus came, if any; a text is read as the
+  // editor reads typed text, and one that is no date is left alone.
+  Variant value = ModifiedAfterEnter() ? GetEditingValue() : GetEditValue();
+  if (VarIsStr(value)) {
+    Variant parsed;
+    NormalizeEditValue(value, parsed, FocusIsInside());
+    value = parsed;
+  }
+  if (!vxVarIsDateLike(value) && !vxVarIsNumericOrBcd(value)) return;
   const TDateTime d = VarToDateTime(value);
   if (d == vxNullDate) return;
   if (properties->IsValueBoundActive(vbMinimum) && d < properties->MinDate())

@@ -188,7 +188,7 @@ class TvxCustomDateEdit : public TvxCustomPopupEdit {
   // digits would read back as another date.
   virtual String DateToDisplayValue(TDateTime d);
   // A date beyond an active bound goes to the nearer bound.
-  virtual void InputHook();
+  void InputHook() override;
 
   void NormalizeEditValue(const Variant& display, Variant& value, bool editing) override;
   void StoreEditValue(const Variant& v) override;

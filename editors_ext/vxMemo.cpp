@@ -629,6 +629,8 @@ TvxCustomEditClass TvxMemo::ClassInfo() {
       {
           ObjectProp<M>("Lines", [](const M& m) -> TPersistent* { return m.Lines(); }),
           ObjectProp<M>("Properties", &M::Properties),
+          // The lines are the value in a form.
+          UnpublishedProp("EditValue"),
       },
       [](TComponent* owner) { return new TvxMemo(owner); }, TvxMemoProperties::ClassInfo(),
       [](TComponent* owner) { return new TvxCustomInnerMemo(owner); });

@@ -450,6 +450,8 @@ TvxCustomEditClass TvxCustomRadioGroup::ClassInfo() {
                          false),
           IntegerProp<G>("ItemIndex", [](const G& g) { return int64_t(const_cast<G&>(g).ItemIndex()); },
                          [](G& g, int64_t v) { g.SetItemIndex(int(v)); }, -1),
+          // The item index is the value in a form.
+          UnpublishedProp("EditValue"),
       },
       {}, TvxCustomRadioGroupProperties::ClassInfo());
   return &info;

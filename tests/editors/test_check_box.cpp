@@ -783,6 +783,21 @@ TEST_F(CheckBoxTest, MisuseIsRefusedWithAnError) {
 }
 
 // The legacy caption of the properties becomes the control's caption.
+// The published settings belong to the check box properties class, which
+// the registry offers under the check box's description; the base class
+// publishes none.
+TEST_F(CheckBoxTest, ThePublishedPropertiesClassIsRegistered) {
+  EXPECT_EQ(box_->CheckProperties()->PropertiesClass(), TvxCheckBoxProperties::ClassInfo());
+  TvxRegisteredClasses& registry = vxRegisteredEditPropertiesList();
+  const int index = registry.IndexOf(TvxCheckBoxProperties::ClassInfo());
+  ASSERT_GE(index, 0);
+  EXPECT_EQ(registry.GetDisplayName(index), "CheckBox");
+  EXPECT_LT(registry.IndexOf(TvxCustomCheckBoxProperties::ClassInfo()), 0);
+  EXPECT_EQ(FindClass("TvxCheckBoxProperties"), TvxCheckBoxProperties::ClassInfo());
+  EXPECT_NE(TvxCheckBoxProperties::ClassInfo()->FindProperty("ValueChecked"), nullptr);
+  EXPECT_EQ(TvxCustomCheckBoxProperties::ClassInfo()->FindProperty("ValueChecked"), nullptr);
+}
+
 TEST_F(CheckBoxTest, TheLegacyPropertiesCaptionMovesToTheControl) {
   Props()->SetCaption("&Old caption");
   EXPECT_EQ(box_->Caption(), String("&Old caption"));

@@ -482,7 +482,8 @@ TEST_F(EditCore, RepositoryItemsAndTheirNames) {
   };
   auto repository = std::make_unique<TvxEditRepository>(nullptr);
   repository->SetName("R");
-  auto* item = repository->CreateItemOwnedBy<TvxEditRepositoryTextItem>();
+  auto* item = repository->CreateItem<TvxEditRepositoryTextItem>();
+  EXPECT_EQ(item->Owner(), repository.get());
   EXPECT_EQ(item->GetDefaultItemName(), "RTextItem");
   TvxEditRepositoryItem outside(nullptr);
   outside.SetRepository(repository.get());

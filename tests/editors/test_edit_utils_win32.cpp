@@ -55,4 +55,22 @@ TEST(EditUtilsWin32, MessagesReachTheWindow) {
   EXPECT_EQ(control.Seen[2].LParam, MAKELPARAM(uint16_t(-2), 300));
 }
 
+// Regions united grow to both; an empty one stays empty only until
+// something is added.
+TEST(EditUtilsWin32, RegionsUniteAndTellWhetherTheyAreEmpty) {
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  HRGN square = CreateRectRgn(10, 10, 20, 20);
+  HRGN apart = CreateRectRgn(40, 5, 50, 8);
+  EXPECT_TRUE(vxIsRegionEmpty(region));
+  vxUniteRegions(region, square);
+  EXPECT_FALSE(vxIsRegionEmpty(region));
+  vxUniteRegions(region, apart);
+  RECT box{};
+  GetRgnBox(region, &box);
+  EXPECT_EQ(TRect(box), TRect(10, 5, 50, 20));
+  EXPECT_TRUE(PtInRegion(region, 45, 6));
+  EXPECT_FALSE(PtInRegion(region, 30, 15));
+  for (HRGN r : {region, square, apart}) DeleteObject(r);
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include "editors/vxEdit.h"
 #include "editors/vxEditPaint.h"
 #include "editors/vxEditorsModules.h"
+#include "foundation/vxImageList.h"
 #include "foundation/vxLookAndFeelPaintersNative.h"
 #include "foundation/vxLookAndFeelPaintersOffice11.h"
 #include "foundation/vxLookAndFeels.h"
@@ -122,6 +123,66 @@ TEST_F(EditPaint, SolidArrowsInTheirBox) {
             "....###.....\n"
             ".....#......\n"
             "............\n");
+}
+
+// A 6 x 6 glyph: a red square inside a ring of its transparent colour.
+void MakeGlyph(TBitmap& glyph, TPixelFormat format = pf32bit) {
+  glyph.SetPixelFormat(format);
+  glyph.SetSize(6, 6);
+  HDC dc = glyph.Canvas()->Handle();
+  vxFillRectWithBrush(dc, {0, 0, 6, 6}, vxCachedSolidBrush(clFuchsia));
+  vxFillRectWithBrush(dc, {1, 1, 5, 5}, vxCachedSolidBrush(clRed));
+  glyph.SetTransparentColor(clFuchsia);
+}
+
+// The glyph's transparent colour shows the background asked for, or what
+// lies under it; disabled, it is greyed; an intermediate bitmap takes the
+// glyph over what it holds. Image-list items draw alike, and a graphic has
+// area only with pixels both ways.
+TEST_F(EditPaint, GlyphsAndImagesOverTheirBackground) {
+  TBitmap glyph;
+  MakeGlyph(glyph);
+  vxDrawGlyphTransparentOnCanvas(&canvas_, 2, 2, &glyph, true, clNone);
+  EXPECT_EQ(At(2, 2), RGB(255, 255, 255));
+  EXPECT_EQ(At(4, 4), RGB(255, 0, 0));
+  vxDrawGlyphTransparent(bitmap_.Canvas(), 2, 2, &glyph, true, clBlue);
+  EXPECT_EQ(At(2, 2), RGB(0, 0, 255));
+  EXPECT_EQ(At(4, 4), RGB(255, 0, 0));
+  Fill(clWhite);
+  vxDrawGlyphTransparent(bitmap_.Canvas(), 2, 2, &glyph, false, clBlue);
+  EXPECT_EQ(At(2, 2), RGB(0, 0, 255));
+  EXPECT_NE(At(4, 4), RGB(255, 0, 0));
+  EXPECT_NE(At(4, 4), RGB(0, 0, 255));
+
+  TBitmap intermediate;
+  intermediate.SetPixelFormat(pf32bit);
+  intermediate.SetSize(6, 6);
+  vxFillRectWithBrush(intermediate.Canvas()->Handle(), {0, 0, 6, 6}, vxCachedSolidBrush(clLime));
+  Fill(clWhite);
+  vxDrawGlyphTransparent(bitmap_.Canvas(), 6, 6, &glyph, true, clBlue, &intermediate);
+  EXPECT_EQ(At(6, 6), RGB(0, 255, 0));
+  EXPECT_EQ(At(8, 8), RGB(255, 0, 0));
+  EXPECT_EQ(At(5, 5), RGB(255, 255, 255));
+
+  // A list of colour images without alpha, masked by the colour.
+  TBitmap opaque;
+  MakeGlyph(opaque, pf24bit);
+  TvxImageList images(nullptr);
+  images.SetSize(6, 6);
+  ASSERT_EQ(images.AddWithMaskColor(&opaque, clFuchsia), 0);
+  Fill(clWhite);
+  vxDrawImageListItem(&canvas_, &images, 0, {3, 3, 9, 9}, clBlue, true);
+  EXPECT_EQ(At(3, 3), RGB(0, 0, 255));
+  EXPECT_EQ(At(5, 5), RGB(255, 0, 0));
+  EXPECT_EQ(At(2, 2), RGB(255, 255, 255));
+  EXPECT_EQ(At(9, 9), RGB(255, 255, 255));
+
+  TBitmap empty;
+  EXPECT_TRUE(vxGraphicHasArea(&glyph));
+  EXPECT_FALSE(vxGraphicHasArea(&empty));
+  EXPECT_FALSE(vxGraphicHasArea(nullptr));
+  empty.SetSize(4, 0);
+  EXPECT_FALSE(vxGraphicHasArea(&empty));
 }
 
 TEST_F(EditPaint, PaintersAndColoursByKind) {

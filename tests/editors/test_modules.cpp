@@ -3,8 +3,10 @@
 // them takes it away again.
 #include <gtest/gtest.h>
 
+#include "editors/vxEdit.h"
 #include "editors/vxEditorsModules.h"
 #include "foundation/vxContainer.h"
+#include "platform/ui/Forms.h"
 
 namespace {
 
@@ -22,6 +24,23 @@ TEST(EditorsModules, DefaultStyleControllerLivesWithTheModules) {
     EXPECT_EQ(container.Style()->GetBorderColor(), clRed);
   }
   EXPECT_EQ(vxDefaultStyleController(), nullptr);
+}
+
+// The wheel cursor is the program's own resource, in the screen's table
+// under its id: neither the default arrow nor the system's hand.
+TEST(EditorsModules, TheWheelCursorIsLoadedAtStart) {
+  TvxFoundationModules foundation;
+  TvxEditorsModules editors;
+  HCURSOR wheel = Screen->Cursors(crvxEditMouseWheel);
+  ASSERT_NE(wheel, nullptr);
+  EXPECT_EQ(wheel, LoadCursorA(GetModuleHandleA(nullptr), "VXEDIT_MOUSEWHEEL"));
+  EXPECT_NE(wheel, Screen->Cursors(crDefault));
+  ICONINFO info{};
+  ASSERT_TRUE(GetIconInfo(wheel, &info));
+  EXPECT_EQ(info.xHotspot, 15u);
+  EXPECT_EQ(info.yHotspot, 15u);
+  if (info.hbmMask) DeleteObject(info.hbmMask);
+  if (info.hbmColor) DeleteObject(info.hbmColor);
 }
 
 }  // namespace

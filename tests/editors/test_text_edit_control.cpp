@@ -216,6 +216,42 @@ TEST_F(TextEditControl, PasswordEchoAndNoCopy) {
   EXPECT_STREQ(buffer, "secret");
 }
 
+// OEM conversion is the native edit's; in place the editor takes Tab from
+// the dialog keys unless Ctrl is held, standing alone it leaves Tab to the
+// form.
+TEST_F(TextEditControl, OemConversionAndTabInPlaceReachTheNativeEdit) {
+  HWND inner = edit.InnerControl()->Handle();
+  EXPECT_EQ(GetWindowLongA(inner, GWL_STYLE) & ES_OEMCONVERT, 0);
+  edit.Properties()->SetOEMConvert(true);
+  inner = edit.InnerControl()->Handle();
+  EXPECT_NE(GetWindowLongA(inner, GWL_STYLE) & ES_OEMCONVERT, 0);
+  edit.SetEditValue("abc");
+  EXPECT_EQ(edit.GetDisplayText(), "abc");
+  EXPECT_EQ(SendMessageA(inner, WM_GETDLGCODE, 0, 0) & DLGC_WANTTAB, 0);
+
+  TvxTextEdit inplace(nullptr, true);
+  inplace.SetParent(form);
+  inplace.SetBounds(10, 100, 100, 21);
+  Pump();
+  HWND inplaceInner = inplace.InnerControl()->Handle();
+  inplace.SetFocus();
+  Pump();
+  EXPECT_NE(SendMessageA(inplaceInner, WM_GETDLGCODE, 0, 0) & DLGC_WANTTAB, 0);
+  Keys({{VK_CONTROL, false}});
+  Pump();
+  EXPECT_EQ(SendMessageA(inplaceInner, WM_GETDLGCODE, 0, 0) & DLGC_WANTTAB, 0);
+  Keys({{VK_CONTROL, true}});
+  Pump();
+  EXPECT_NE(SendMessageA(inplaceInner, WM_GETDLGCODE, 0, 0) & DLGC_WANTTAB, 0);
+}
+
+// A picture of the editor painted elsewhere shows its native edit too.
+TEST_F(TextEditControl, TheEditorAndItsNativeEditAreReplicatable) {
+  EXPECT_NE(edit.ControlStyle() & csReplicatable, 0);
+  ASSERT_GT(edit.ControlCount(), 0);
+  for (int i = 0; i < edit.ControlCount(); ++i) EXPECT_NE(edit.Controls(i)->ControlStyle() & csReplicatable, 0) << i;
+}
+
 // Typing completes from the lookup items with the completed tail selected;
 // Up and Down move through the items and stop at the ends, as does the
 // wheel.
@@ -502,6 +538,61 @@ TEST_F(TextEditStyles, TheNativeEditIsHiddenWithoutATextArea) {
     HRGN region = CreateRectRgn(0, 0, 0, 0);
     EXPECT_EQ(GetWindowRgn(Inner(), region) == NULLREGION, c.hidden);
     DeleteObject(region);
+  }
+}
+
+// A free text that is none of the items is announced once, when the
+// editor takes it as its value; an item's text, in any letter case, is
+// not. The object kept with the current item comes with it.
+TEST_F(TextEditStyles, ANewFreeTextIsAnnouncedAndTheItemsObjectFollows) {
+  MakeEdit(tesFreeText, {});
+  TObject first, second;
+  edit->Styled()->LookupItems()->AddObject("Alpha", &first);
+  edit->Styled()->LookupItems()->AddObject("Beta", &second);
+  edit->Styled()->SignalChange();
+  std::vector<String> announced;
+  edit->Styled()->OnNewLookupDisplayText = [&](TObject* sender, const String& text) {
+    EXPECT_EQ(sender, edit.get());
+    announced.push_back(text);
+  };
+  EXPECT_EQ(edit->GetSelectedItemObject(), nullptr);
+  Type("zeta");
+  Pump();
+  EXPECT_TRUE(announced.empty());
+  other.SetFocus();
+  Pump();
+  EXPECT_EQ(announced, std::vector<String>{"zeta"});
+  edit->SetFocus();
+  Pump();
+  edit->SetEditValue("");
+  Type("b");
+  Pump();
+  EXPECT_EQ(edit->GetSelectedItemObject(), &second);
+  other.SetFocus();
+  Pump();
+  EXPECT_EQ(announced, std::vector<String>{"zeta"});
+}
+
+// A list-bound editor whose text stops being an item when its items change
+// shows the empty text, and its value follows; a free-text editor keeps
+// its text.
+TEST_F(TextEditStyles, TextThatLeavesTheItemsIsDroppedByAListBoundEditor) {
+  struct Case {
+    TvxTextEditingStyle style;
+    const char* after;
+  } cases[] = {{tesListMatchedText, ""}, {tesListOnly, ""}, {tesFreeText, "Beta"}};
+  for (const Case& c : cases) {
+    SetUp();
+    SCOPED_TRACE(testing::Message() << "style " << c.style);
+    MakeEdit(c.style, {"Alpha", "Beta"});
+    edit->SetEditValue("Beta");
+    other.SetFocus();
+    Pump();
+    ASSERT_EQ(edit->GetDisplayText(), "Beta");
+    edit->Styled()->LookupItems()->Delete(1);
+    edit->Styled()->SignalChange();
+    EXPECT_EQ(edit->GetDisplayText(), c.after);
+    EXPECT_EQ(VarToStr(edit->GetEditValue()), c.after);
   }
 }
 

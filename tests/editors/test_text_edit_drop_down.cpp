@@ -511,6 +511,74 @@ class PopupEdit : public ShownFormSuite<360, 240> {
   TvxPopupEdit* edit = nullptr;
 };
 
+// Popup-edit properties that keep their popup whole, as a calendar's do.
+class TWholePopupProperties : public TvxPopupEditProperties {
+ public:
+  explicit TWholePopupProperties(TPersistent* owner) : TvxPopupEditProperties(owner, ClassInfo()) {}
+  static TvxCustomEditPropertiesClass ClassInfo() {
+    static const TvxEditPropertiesClassInfo info(
+        "TWholePopupProperties", TvxPopupEditProperties::ClassInfo(), {},
+        [](TPersistent* owner) { return std::make_unique<TWholePopupProperties>(owner); },
+        [](TvxCustomEditProperties* owner) { return std::make_unique<TvxTextEditPropertiesValues>(owner); });
+    return &info;
+  }
+  bool CanShrinkPopupToFit() override { return false; }
+};
+
+class TWholePopupEdit : public TvxCustomPopupEdit {
+ public:
+  explicit TWholePopupEdit(TComponent* owner) : TvxCustomPopupEdit(owner, ClassInfo()) {}
+  static TvxCustomEditClass ClassInfo() {
+    static const TvxEditClassInfo info(
+        "TWholePopupEdit", TvxCustomPopupEdit::ClassInfo(), {},
+        [](TComponent* owner) { return new TWholePopupEdit(owner); }, TWholePopupProperties::ClassInfo(),
+        [](TComponent* owner) { return new TvxCustomInnerTextEdit(owner); });
+    return &info;
+  }
+  TvxPopupEditProperties* Properties() const {
+    return static_cast<TvxPopupEditProperties*>(TvxCustomEdit::Properties());
+  }
+};
+
+// A popup taller than the work area is cut to it, unless the editor's
+// properties keep it whole. Beside an editor in the native look the system
+// draws the popup's shadow; beside another it does not.
+TEST_F(PopupEdit, APopupIsCutToTheWorkAreaUnlessItsPropertiesKeepItWhole) {
+  const TRect work = vxGetWorkAreaAtPoint({0, 0});
+  panel->SetHeight(work.Height() + 100);
+  edit->Properties()->SetPopupAutoSize(true);
+  Open();
+  RECT shown{};
+  GetWindowRect(edit->PopupWindow()->Handle(), &shown);
+  EXPECT_LE(shown.bottom - shown.top, work.Height());
+  EXPECT_EQ(GetClassLongA(edit->PopupWindow()->Handle(), GCL_STYLE) & CS_DROPSHADOW, 0u);
+  edit->SetPopupVisible(false);
+  Pump();
+
+  TPanel* tall = new TPanel(form);
+  tall->SetParent(form);
+  tall->SetHeight(work.Height() + 100);
+  tall->SetVisible(false);
+  TWholePopupEdit whole(form);
+  whole.SetParent(form);
+  whole.SetBounds(10, 130, 150, 21);
+  whole.Properties()->SetPopupControl(tall);
+  whole.Properties()->SetPopupAutoSize(true);
+  whole.Style()->GetLookAndFeel()->SetNativeStyle(true);
+  whole.PopupWindow()->SetRunsModalLoop(false);
+  Pump();
+  whole.SetFocus();
+  Pump();
+  Key(VK_F4);
+  ASSERT_TRUE(PumpUntil([&] { return whole.PopupVisible(); }));
+  GetWindowRect(whole.PopupWindow()->Handle(), &shown);
+  EXPECT_GT(shown.bottom - shown.top, work.Height());
+  EXPECT_EQ((GetClassLongA(whole.PopupWindow()->Handle(), GCL_STYLE) & CS_DROPSHADOW) != 0,
+            whole.IsNativeStyleActive());
+  whole.SetPopupVisible(false);
+  Pump();
+}
+
 TEST_F(PopupEdit, DefaultsAndLimits) {
   TvxPopupEditProperties* p = edit->Properties();
   EXPECT_EQ(p->PopupWidth(), 250);

@@ -17,6 +17,7 @@
 
 #include "editors/vxCheckBox.h"
 #include "editors/vxEditorsModules.h"
+#include "editors/vxTextEdit.h"
 #include "editors/vxPopupEdit.h"
 #include "editors_ext/vxEditorsExtModules.h"
 #include "editors_ext/vxBlobEdit.h"
@@ -124,7 +125,15 @@ void ChangeEveryProperty(TPersistent& instance, int seed) {
         if (TPersistent* sub = std::get<TPersistent*>(value); sub && ClassOf(*sub)) ChangeEveryProperty(*sub, seed);
         break;
       case TPropKind::Variant:
-        p->Set(instance, Variant(String("Valeur ") + p->Name + char('0' + seed)));
+        // A text the class cannot take as its value (a date editor's)
+        // gives way to a number.
+        try {
+          p->Set(instance, Variant(String("Valeur ") + p->Name + char('0' + seed)));
+          for (const TPropInfo* other : cls->AllProperties())
+            if (other->Published()) other->Get(instance);
+        } catch (const Exception&) {
+          p->Set(instance, Variant(40000.0 + seed));
+        }
         break;
       case TPropKind::Component:
         break;
@@ -185,7 +194,7 @@ class FormStreams : public ::testing::TestWithParam<StreamCase> {
     LuxRegisterClasses();
     RegisterPersistentClasses(
         {TvxLookAndFeelClass(), TvxCustomButtonClass(), TvxButtonClass(), TvdSkinControllerClass(),
-         TvxCheckBox::ClassInfo(), TvxMemo::ClassInfo(), TvxShellComboBoxRootClass(), TvxShellComboBoxProperties::ClassInfo(),
+         TvxCheckBox::ClassInfo(), TvxTextEdit::ClassInfo(), TvxMemo::ClassInfo(), TvxShellComboBoxRootClass(), TvxShellComboBoxProperties::ClassInfo(),
          TvxShellComboBox::ClassInfo()});
   }
   static void TearDownTestSuite() {
@@ -385,6 +394,13 @@ const StreamCase kCases[] = {
        box.CheckProperties()->SetValueChecked(String("Oui"));
        box.CheckProperties()->SetValueUnchecked(7);
        box.SetState(cbsChecked);
+     }},
+    {"EditorTextEdit", TvxTextEdit::ClassInfo(),
+     [](TComponent& c, TForm&) {
+       auto& edit = static_cast<TvxTextEdit&>(c);
+       edit.Properties()->LookupItems()->Add("Quillor");
+       edit.Properties()->LookupItems()->Add("Mervaldo");
+       edit.SetEditValue(String("Quillor Pro"));
      }},
     {"EditorMemo", TvxMemo::ClassInfo(),
      [](TComponent& c, TForm&) {

@@ -119,6 +119,18 @@ Picture ScrollCursor(std::initializer_list<int> dirs) {
   return p;
 }
 
+// The editors' wheel: a ring round the centre dot, with arrows up and
+// down.
+Picture Wheel() {
+  Picture p;
+  p.Fill([](int x, int y) {
+    const double d = Distance(x, y, kCentre, kCentre);
+    return Dot(x, y) || (d > 5.5 && d <= 7.5) || Arrow(x, y, 0, 3) || Arrow(x, y, 2, 3);
+  });
+  p.HotX = p.HotY = kCentre;
+  return p;
+}
+
 // Two bars across the centre with arrows out of them: horizontal bars with
 // arrows up and down, or vertical bars with arrows left and right.
 Picture SizeCursor(bool horizontalBars) {
@@ -259,6 +271,7 @@ int main(int argc, char** argv) {
       {"vx_drag.cur", Dragged(false, false)},
       {"vx_colorpicker.cur", ColorPicker()},
       {"vx_multidragcopy.cur", Dragged(true, true)},
+      {"vxedit_mousewheel.cur", Wheel()},
   };
   for (const auto& c : cursors) {
     const std::string path = std::string(argv[1]) + "/" + c.File;

@@ -25,6 +25,13 @@ TEST(EditUtils, ValuesEqualAsEditorsSeeThem) {
   }
 }
 
+// Superscript two and three (0xB2, 0xB3) and the other Latin-1 signs are
+// no decimal digits.
+TEST(EditUtils, DecimalDigitsAreTheTenAsciiOnes) {
+  for (int code = 0; code < 256; ++code)
+    EXPECT_EQ(vxCharIsDecimalDigit(char(code)), code >= '0' && code <= '9') << code;
+}
+
 TEST(EditUtils, BlankCharacters) {
   for (int code = 0; code < 256; ++code) {
     const bool blank = code == 0 || code == 9 || code == 10 || code == 12 || code == 13 || code == 32;
