@@ -171,7 +171,7 @@ void TvxCustomTextEdit::HandleInnerEditChange(TObject* sender) {
     if (refreshingDisplay_) PopModifiedState();
     if (!HasTextArea()) RecalculateTextLayout();
     TvxCustomTextEditProperties* properties = ActiveProperties();
-    if (FocusIsInside() && properties->HasNumericValue() && properties->UsesThousandSeparator(refreshingDisplay_))
+    if (properties->HasNumericValue() && properties->UsesThousandSeparator(refreshingDisplay_) && FocusIsInside())
       vxReformatThousandSeparators(*this);
   } catch (...) {
     LockChangeEvents(false);
@@ -588,7 +588,11 @@ void TvxCustomTextEdit::HandleEditKeyPress(char& key) {
   if ((key == '\r' && (!beepOnEnter_ || IsEmbeddedEditor())) || (key == 27 && IsEmbeddedEditor())) key = 0;
   if (key == 0) return;
   storingLookupValue_ = false;
-  if (HasLookupItems() && (key == 8 || uint8_t(key) >= 32)) TypeIntoLookup(key);
+  // An empty list completes nothing: free text outside the lookup text
+  // mode types as it is, without a search that reads and copies the whole
+  // text each keystroke (a memo's ten thousand lines).
+  const bool searches = HasLookupItems() && (lookupTextMode_ || EditingStyle() != tesFreeText || !lookupData_->IsEmpty());
+  if (searches && (key == 8 || uint8_t(key) >= 32)) TypeIntoLookup(key);
   if (key != 0 && inner) inner->SetKeyConsumed(false);
 }
 

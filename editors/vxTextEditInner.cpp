@@ -208,9 +208,10 @@ void TvxCustomInnerTextEdit::SetBounds(int left, int top, int width, int height)
 
 bool TvxCustomInnerTextEdit::PaintAligned(TMessage& m) {
   TvxCustomTextEditProperties* properties = ContainerProperties();
-  if (!properties || !useLeftAlignmentOnEditing_ || Focused()) return false;
+  if (!properties || !useLeftAlignmentOnEditing_) return false;
+  // The focus last: reading it costs more than the rest.
   const TAlignment horz = properties->GetAlignment()->Horz();
-  if (horz == taLeftJustify) return false;
+  if (horz == taLeftJustify || Focused()) return false;
   PAINTSTRUCT ps{};
   HDC dc = m.WParam ? HDC(m.WParam) : BeginPaint(Handle(), &ps);
   String text = Text();
@@ -293,16 +294,20 @@ void TvxCustomInnerTextEdit::WMKeyDown(TMessage& m) {
 }
 
 // A character that changed the text or the selection on its own ends the
-// completion shown.
+// completion shown. The text is kept for that comparison only while a
+// completion is shown: outside it a typed character moves the caret, and
+// the whole text is not read each keystroke.
 void TvxCustomInnerTextEdit::WMChar(TMessage& m) {
+  TvxCustomTextEdit* before = TextContainer();
   TvxCustomInnerTextEditPrevState state;
-  vxSaveInnerTextEditState(helper_, true, state);
+  vxSaveInnerTextEditState(helper_, before && before->InLookupTextMode(), state);
   TCustomEdit::Dispatch(m);
   ImeCharDelivered();
   TvxCustomTextEdit* edit = TextContainer();
   if (!edit) return;
   edit->storingLookupValue_ = false;
-  if (!keyConsumed_ && vxIsInnerTextEditStateChanged(helper_, state)) edit->LeaveLookupTextMode();
+  if (!keyConsumed_ && edit->InLookupTextMode() && vxIsInnerTextEditStateChanged(helper_, state))
+    edit->LeaveLookupTextMode();
 }
 
 // The last byte of an input method's character sets the native selection

@@ -498,9 +498,14 @@ void TvxContainer::PaintControl() {
 
 // --- Focus ----------------------------------------------------------------------------------------
 
+// Asked several times a keystroke: the focus is read once (each read is a
+// round trip to the window server under Wine).
 bool TvxContainer::FocusIsInside() {
   if (IsDesigning() || (ControlState() & csDestroyingHandle)) return false;
-  return Focused() || (innerControl_ && innerControl_->Focused());
+  const HWND focus = GetFocus();
+  if (!focus) return false;
+  if (HandleAllocated() && focus == Handle()) return true;
+  return innerControl_ && innerControl_->HandleAllocated() && focus == innerControl_->Handle();
 }
 
 bool TvxContainer::AcceptsFocus() { return !(innerControl_ && innerControl_->Focused()); }

@@ -462,7 +462,10 @@ namespace {
 // thread's queue wakes it at the next pointer message (a move, a press, or
 // the leave the system posts when the pointer quits the window), so a pointer
 // left on a hot control does not wake the program a hundred times a second.
-constexpr unsigned kTrackingInterval = 10, kRestingInterval = 500;
+// The rare check is left only what posts no message (the control disabled
+// or gone under the resting pointer): each check reads the pointer, a few
+// round trips to the window server under Wine.
+constexpr unsigned kTrackingInterval = 10, kRestingInterval = 2000;
 constexpr int kStillTicksBeforeRest = 5;
 
 class TMouseTrackingTimer;

@@ -57,11 +57,19 @@ void TFmBlinkingControlsList::Tick() {
   // A label may go away while another repaints: walk a copy, and only
   // those still listed.
   const std::vector<TControl*> controls = controls_;
+  bool blinking = false;
   for (TControl* c : controls) {
     if (std::find(controls_.begin(), controls_.end(), c) == controls_.end()) continue;
-    if (c->Perform(CM_BLINKQUERY) == 1) c->Perform(CM_BLINKPHASE, phase_ ? 1 : 0);
+    if (c->Perform(CM_BLINKQUERY) != 1) continue;
+    blinking = true;
+    c->Perform(CM_BLINKPHASE, phase_ ? 1 : 0);
   }
+  // With nothing blinking the timer sleeps (an idle program would wake
+  // twice a second for nothing); a label set blinking wakes it.
+  if (!blinking && blinkList == this) timer_->SetEnabled(false);
 }
+
+void TFmBlinkingControlsList::Wake() { timer_->SetEnabled(true); }
 
 // --- Label ---------------------------------------------------------------------------------
 
@@ -124,6 +132,7 @@ void TFmLabel::SetRotation(TRotation v) {
 void TFmLabel::SetBlinking(bool v) {
   if (blinking_ == v) return;
   blinking_ = v;
+  if (v) TFmBlinkingControlsList::Instance()->Wake();
   if (!v) {
     currentColor_ = fontColor_;
     Repaint();

@@ -48,6 +48,8 @@ class TFmBlinkingControlsList {
   virtual ~TFmBlinkingControlsList();
   static void Add(TControl* control);
   static void Remove(TControl* control);
+  // Starts the timer again after ticks that found nothing blinking.
+  void Wake();
 
   bool phase_ = true;
   bool ticking_ = false, freeAfterTick_ = false;

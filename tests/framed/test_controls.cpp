@@ -369,6 +369,13 @@ TEST_F(FramedForm, BlinkingRunsOnOneSharedTimer) {
   EXPECT_EQ(blinking.CurrentColor(), fontColor);
   list->Tick();
   EXPECT_EQ(blinking.CurrentColor(), fontColor);
+  // With nothing blinking the timer sleeps, and a label set blinking
+  // wakes it.
+  EXPECT_FALSE(list->Timer()->Enabled());
+  quiet.SetBlinking(true);
+  EXPECT_TRUE(list->Timer()->Enabled());
+  list->Tick();
+  EXPECT_TRUE(list->Timer()->Enabled());
 
   labels.clear();
   EXPECT_EQ(TFmBlinkingControlsList::Instance(), nullptr);
