@@ -407,18 +407,6 @@ void TvxCustomTextEdit::PasteClipboardText() {
   });
 }
 
-void TvxCustomTextEdit::HandleInnerEditMessage(TMessage& m) {
-  switch (m.Msg) {
-    case WM_SIZE:
-    case WM_SETFONT: NotifyScrolled(); break;
-    case WM_KEYUP:
-    case WM_LBUTTONUP:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONUP: CheckSelectionChange(); break;
-    default: break;
-  }
-}
-
 void TvxCustomTextEdit::CheckSelectionChange() {
   IvxInnerTextEdit* inner = QueryInnerTextEdit();
   if (!inner || !InnerControl()->HandleAllocated()) return;
@@ -444,23 +432,39 @@ void TvxCustomTextEdit::NotifyScrolled() {
   if (IvxInnerTextEdit* inner = QueryInnerTextEdit()) firstVisibleChar_ = inner->GetLeftmostVisibleCharIndex();
 }
 
-bool TvxCustomTextEdit::FilterInnerControlMessage(TMessage& m) {
-  HandleInnerEditMessage(m);
-  switch (m.Msg) {
-    case WM_CLEAR: {
-      auto* native = dynamic_cast<TCustomEdit*>(InnerControl());
-      m.Result = 0;
-      if (native && native->ReadOnly()) return true;
-      vxWithUserEdit(*this, true, [this] { ClearSelectedText(); });
-      return true;
-    }
-    case EM_REPLACESEL:
-      if (!FocusIsInside() || AskEditPermission()) break;
-      m.Result = 0;
-      return true;
-    default: break;
-  }
-  return TvxCustomEdit::FilterInnerControlMessage(m);
+// Before the native edit sees them: size and font changes may scroll the
+// text, key and button releases may have moved the selection; WM_CLEAR goes
+// through the text rules, and a replacement the edit may not make is
+// swallowed.
+void TvxCustomTextEdit::DispatchInnerMessage(TvxInnerMessage& m) {
+  using B = TBaseCall;
+  using C = TvxCustomTextEdit;
+  static constexpr TvxInnerMessageEntry<C> table[] = {
+      {WM_SIZE, B::After, &C::InnerMayScroll},
+      {WM_SETFONT, B::After, &C::InnerMayScroll},
+      {WM_KEYUP, B::After, &C::InnerMaySelect},
+      {WM_LBUTTONUP, B::After, &C::InnerMaySelect},
+      {WM_RBUTTONUP, B::After, &C::InnerMaySelect},
+      {WM_MBUTTONUP, B::After, &C::InnerMaySelect},
+      {WM_CLEAR, B::Instead, &C::InnerClear},
+      {EM_REPLACESEL, B::Instead, &C::InnerReplaceSel},
+  };
+  vxDispatchInnerMessageTable<TvxCustomEdit>(this, table, m);
+}
+
+void TvxCustomTextEdit::InnerMayScroll(TvxInnerMessage&) { NotifyScrolled(); }
+void TvxCustomTextEdit::InnerMaySelect(TvxInnerMessage&) { CheckSelectionChange(); }
+
+void TvxCustomTextEdit::InnerClear(TvxInnerMessage& m) {
+  auto* native = dynamic_cast<TCustomEdit*>(InnerControl());
+  m.Message.Result = 0;
+  if (native && native->ReadOnly()) return;
+  vxWithUserEdit(*this, true, [this] { ClearSelectedText(); });
+}
+
+void TvxCustomTextEdit::InnerReplaceSel(TvxInnerMessage& m) {
+  if (!FocusIsInside() || AskEditPermission()) return TvxCustomEdit::DispatchInnerMessage(m);
+  m.Message.Result = 0;
 }
 
 // --- Keys and the wheel ------------------------------------------------------------------

@@ -17,73 +17,28 @@ bool IsVistaOrLater() {
   return version.dwMajorVersion > 5;
 }
 
-// The inner views' answer to WM_GETDLGCODE inside a container: characters
-// always, Tab unless Ctrl is held (Ctrl+Tab leaves the control).
-void AddContainerDialogCodes(TMessage& m) {
-  m.Result |= DLGC_WANTCHARS;
-  if (GetKeyState(VK_CONTROL) >= 0) m.Result |= DLGC_WANTTAB;
-}
-
-// The non-client area of an inner view whose scroll bars the container
-// mirrors: the container's bars cover the native ones, and only the square
-// between them is painted here. False when the view paints it itself.
-bool PaintMirroredFrame(TvxContainer* container, TMessage& m) {
-  if (!container || !vxNativeScrollBarInfoAvailable()) return false;
-  m.Result = 1;
-  if (container->HScrollBar() && container->VScrollBar() && container->HScrollBar()->IsShown() &&
-      container->VScrollBar()->IsShown())
-    vxPaintContainerSizeGrip(container);
-  return true;
-}
-
-// The messages after which the container's bars follow an inner view.
-bool MovesScrollBars(UINT message) {
-  switch (message) {
-    case WM_WINDOWPOSCHANGED:
-    case WM_HSCROLL:
-    case WM_VSCROLL:
-    case WM_MOUSEWHEEL:
-    case TVM_ENSUREVISIBLE:
-    case LVM_SETITEMCOUNT:
-    case VXSM_ITEMUPDATED:
-    case VXSM_OPTIONSCHANGED:
-    case VXSM_REFRESHFOLDER:
-      return true;
-    default:
-      return false;
-  }
-}
-
-// Both inner views' window messages inside a container; answers whether
-// the message was taken here. after runs the view's own handling.
-template <class View, class Base>
-void DispatchInContainer(View* view, TvxContainer* container, TMessage& m) {
-  if (!container) return view->Base::Dispatch(m);
-  if (container->InterceptInnerKeyMessage(m)) return;
-  switch (m.Msg) {
-    case WM_GETDLGCODE:
-      view->Base::Dispatch(m);
-      return AddContainerDialogCodes(m);
-    case WM_NCCALCSIZE:
-      view->Base::Dispatch(m);
-      if (vxNativeScrollBarInfoAvailable()) container->SyncScrollBarsWithInner(false);
-      return;
-    case WM_NCPAINT:
-      if (!PaintMirroredFrame(container, m)) view->Base::Dispatch(m);
-      return;
-    default:
-      break;
-  }
-  view->Base::Dispatch(m);
-  if (container->IsDestroying()) return;
-  if (m.Msg == WM_SHOWWINDOW && !m.WParam) return;
-  if (MovesScrollBars(m.Msg) || m.Msg == WM_SHOWWINDOW) container->SyncScrollBarsWithInner(false);
-  if (m.Msg == WM_WINDOWPOSCHANGED && !view->IsDestroying() && !vxIsEmptyRect(vxSizeGripRectOfInner(view))) {
-    const TRect r = vxSizeGripRectOfInner(view);
-    HRGN region = CreateRectRgn(r.Left, r.Top, r.Right, r.Bottom);
-    SendMessageA(view->Handle(), WM_NCPAINT, WPARAM(region), 0);
-    DeleteObject(region);
-  }
+// Both controls' table of their inner view's messages: the view wants
+// characters and Tab, and the container's bars (and the size grip between
+// them) follow the view's own after every message that may move them.
+template <class Base, class C>
+void DispatchInnerView(C* self, TvxInnerMessage& m) {
+  using B = TBaseCall;
+  static constexpr TvxInnerMessageEntry<C> table[] = {
+      {WM_GETDLGCODE, B::Before, &C::InnerDialogCodes},
+      {WM_NCCALCSIZE, B::Before, &C::InnerMovedScrollBars},
+      {WM_NCPAINT, B::Instead, &C::InnerNCPaint},
+      {WM_WINDOWPOSCHANGED, B::Before, &C::InnerWindowMoved},
+      {WM_SHOWWINDOW, B::Before, &C::InnerShown},
+      {WM_HSCROLL, B::Before, &C::InnerMovedScrollBars},
+      {WM_VSCROLL, B::Before, &C::InnerMovedScrollBars},
+      {WM_MOUSEWHEEL, B::Before, &C::InnerMovedScrollBars},
+      {TVM_ENSUREVISIBLE, B::Before, &C::InnerMovedScrollBars},
+      {LVM_SETITEMCOUNT, B::Before, &C::InnerMovedScrollBars},
+      {VXSM_ITEMUPDATED, B::Before, &C::InnerMovedScrollBars},
+      {VXSM_OPTIONSCHANGED, B::Before, &C::InnerMovedScrollBars},
+      {VXSM_REFRESHFOLDER, B::Before, &C::InnerMovedScrollBars},
+  };
+  vxDispatchInnerMessageTable<Base>(self, table, m);
 }
 
 // Resynchronises the container's bars when the scope ends, however it ends.
@@ -209,8 +164,8 @@ void TvxInnerShellTreeView::DblClick() {
   if (container_) container_->DblClick();
 }
 
-void TvxInnerShellTreeView::Dispatch(TMessage& m) {
-  DispatchInContainer<TvxInnerShellTreeView, TvxCustomInnerShellTreeView>(this, container_, m);
+void TvxCustomShellTreeView::DispatchInnerMessage(TvxInnerMessage& m) {
+  DispatchInnerView<TvxCustomEditContainer>(this, m);
 }
 
 TvxCustomShellTreeView::TvxCustomShellTreeView(TComponent* owner) : TvxCustomEditContainer(owner) {
@@ -568,14 +523,22 @@ void TvxInnerShellListView::QueryHeaderItem(int position, THeaderItemInfo& info)
 }
 
 void TvxInnerShellListView::Dispatch(TMessage& m) {
-  if (m.Msg == WM_PARENTNOTIFY && LOWORD(m.WParam) == WM_CREATE) {
-    TvxCustomInnerShellListView::Dispatch(m);
-    char className[81] = {};
-    GetClassNameA(HWND(m.LParam), className, sizeof(className));
-    if (lstrcmpiA(className, WC_HEADERA) == 0) HookHeader(HWND(m.LParam));
-    return;
-  }
-  DispatchInContainer<TvxInnerShellListView, TvxCustomInnerShellListView>(this, container_, m);
+  static constexpr TMessageEntry<TvxInnerShellListView> table[] = {
+      {WM_PARENTNOTIFY, TBaseCall::Before, &TvxInnerShellListView::WMParentNotify},
+  };
+  DispatchMessageTable<TvxCustomInnerShellListView>(this, table, m);
+}
+
+// The list view's header, once made, draws through the look and feel.
+void TvxInnerShellListView::WMParentNotify(TMessage& m) {
+  if (LOWORD(m.WParam) != WM_CREATE) return;
+  char className[81] = {};
+  GetClassNameA(HWND(m.LParam), className, sizeof(className));
+  if (lstrcmpiA(className, WC_HEADERA) == 0) HookHeader(HWND(m.LParam));
+}
+
+void TvxCustomShellListView::DispatchInnerMessage(TvxInnerMessage& m) {
+  DispatchInnerView<TvxCustomEditContainer>(this, m);
 }
 
 TvxCustomShellListView::TvxCustomShellListView(TComponent* owner) : TvxCustomEditContainer(owner) {
