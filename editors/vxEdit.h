@@ -1000,7 +1000,10 @@ class TvxCustomEdit : public TvxCustomEditContainer, public IvxRepositoryItemFol
  private:
   void ClearByKey();
   void ClickDefaultButtonByKey();
-  void WMClipboard(TMessage& m);
+  bool IsClipboardEditable();
+  void WMCopy(TMessage& m);
+  void WMCut(TMessage& m);
+  void WMPaste(TMessage& m);
   void CMDialogChar(TMessage& m);
   void CMHintShow(TMessage& m);
   void CMShowingChanged(TMessage& m);

@@ -312,9 +312,9 @@ void TvxCustomEdit::Dispatch(TMessage& m) {
   using B = TBaseCall;
   using C = TvxCustomEdit;
   static constexpr TMessageEntry<TvxCustomEdit> table[] = {
-      {WM_CUT, B::Instead, &C::WMClipboard},
-      {WM_COPY, B::Instead, &C::WMClipboard},
-      {WM_PASTE, B::Instead, &C::WMClipboard},
+      {WM_CUT, B::Instead, &C::WMCut},
+      {WM_COPY, B::Instead, &C::WMCopy},
+      {WM_PASTE, B::Instead, &C::WMPaste},
       {CM_DIALOGCHAR, B::Instead, &C::CMDialogChar},
       {CM_HINTSHOW, B::Instead, &C::CMHintShow},
       {CM_SHOWINGCHANGED, B::Before, &C::CMShowingChanged},
@@ -322,19 +322,31 @@ void TvxCustomEdit::Dispatch(TMessage& m) {
   DispatchMessageTable<TvxCustomEditContainer>(this, table, m);
 }
 
-void TvxCustomEdit::WMClipboard(TMessage& m) {
+// The clipboard messages sent to the editor itself: a cut from an editor
+// that cannot change copies, a paste into one does nothing.
+bool TvxCustomEdit::IsClipboardEditable() {
+  return !ResolveActiveProperties()->GetReadOnly() && DataBinding()->HasDataAvailable();
+}
+
+void TvxCustomEdit::WMCopy(TMessage& m) {
   m.Result = 0;
-  const bool editable = !ResolveActiveProperties()->GetReadOnly() && DataBinding()->HasDataAvailable();
-  if (m.Msg == WM_COPY) return CopySelectionToClipboard();
-  if (m.Msg == WM_CUT) {
-    return vxWithUserEdit(*this, true, [&] {
-      if (editable)
-        CutSelectionToClipboard();
-      else
-        CopySelectionToClipboard();
-    });
-  }
-  if (editable) vxWithUserEdit(*this, true, [this] { PasteClipboardText(); });
+  CopySelectionToClipboard();
+}
+
+void TvxCustomEdit::WMCut(TMessage& m) {
+  m.Result = 0;
+  const bool editable = IsClipboardEditable();
+  vxWithUserEdit(*this, true, [&] {
+    if (editable)
+      CutSelectionToClipboard();
+    else
+      CopySelectionToClipboard();
+  });
+}
+
+void TvxCustomEdit::WMPaste(TMessage& m) {
+  m.Result = 0;
+  if (IsClipboardEditable()) vxWithUserEdit(*this, true, [this] { PasteClipboardText(); });
 }
 
 void TvxCustomEdit::CMDialogChar(TMessage& m) {

@@ -690,7 +690,7 @@ void TvxCustomTextEdit::Dispatch(TMessage& m) {
   static constexpr TMessageEntry<C> table[] = {
       {WM_SETTEXT, B::Instead, &C::WMSetText},
       {WM_GETTEXT, B::Instead, &C::WMGetText},
-      {WM_GETTEXTLENGTH, B::Instead, &C::WMGetText},
+      {WM_GETTEXTLENGTH, B::Instead, &C::WMGetTextLength},
   };
   DispatchMessageTable<TvxCustomEdit>(this, table, m);
 }
@@ -705,7 +705,7 @@ void TvxCustomTextEdit::WMSetText(TMessage& m) {
 }
 
 // In password mode only this process reads the text.
-void TvxCustomTextEdit::WMGetText(TMessage& m) {
+String TvxCustomTextEdit::WindowTextForCaller() {
   const bool properties = !IsDestroying();
   String text = properties ? GetTextForLookup() : savedText_;
   if (properties && ActiveProperties()->EchoMode() == eemPassword && InSendMessage()) {
@@ -713,10 +713,13 @@ void TvxCustomTextEdit::WMGetText(TMessage& m) {
     GetWindowThreadProcessId(Handle(), &process);
     if (process != GetCurrentProcessId()) text.clear();
   }
-  if (m.Msg == WM_GETTEXTLENGTH) {
-    m.Result = LRESULT(text.size());
-    return;
-  }
+  return text;
+}
+
+void TvxCustomTextEdit::WMGetTextLength(TMessage& m) { m.Result = LRESULT(WindowTextForCaller().size()); }
+
+void TvxCustomTextEdit::WMGetText(TMessage& m) {
+  const String text = WindowTextForCaller();
   const size_t size = size_t(m.WParam);
   m.Result = 0;
   if (size < 1 || !m.LParam) return;

@@ -337,6 +337,8 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   bool TypeIntoLookup(char& key);
   void WMSetText(TMessage& m);
   void WMGetText(TMessage& m);
+  void WMGetTextLength(TMessage& m);
+  String WindowTextForCaller();
 
   bool beepOnEnter_ = true;
   bool lookupTextMode_ = false;

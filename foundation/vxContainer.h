@@ -172,7 +172,9 @@ class TvxContainer : public TvxControl, public IvxMouseTrackingCaller, public Iv
   void ForgetInnerWindowRegion() { innerRegion_.None = true; }
   virtual TRect HotTrackHitBounds();
   virtual bool IsOwnPopupVisible() { return false; }
-  virtual bool InterceptInnerKeyMessage(TMessage& message);
+  // A key pressed in the inner control (CN_KEYDOWN, CN_SYSKEYDOWN with Alt),
+  // before the container's KeyDown: true takes it (a popup menu's shortcut).
+  virtual bool InterceptInnerKeyDown(TMessage& message);
   virtual void SyncScrollBarsWithInner(bool paramsOnly);
 
   // Overrides of the base control.

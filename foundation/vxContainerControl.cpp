@@ -653,8 +653,7 @@ void TvxContainer::PostDeferredRefresh() {
 
 // --- Messages ----------------------------------------------------------------------------------------
 
-bool TvxContainer::InterceptInnerKeyMessage(TMessage& message) {
-  if (message.Msg != CN_KEYDOWN && message.Msg != CN_SYSKEYDOWN) return false;
+bool TvxContainer::InterceptInnerKeyDown(TMessage& message) {
   if (!IsPopupMenuShortCutInChain(message)) return false;
   message.Result = 1;
   return true;

@@ -70,7 +70,7 @@ void TvxInnerControlLink::PassOn(TvxInnerMessage& m) {
 // With Alt held the key comes as a system key (Alt+Down opens a popup).
 void TvxInnerControlLink::LinkKeyDown(TvxInnerMessage& im) {
   TMessage& m = im.Message;
-  if (container_->InterceptInnerKeyMessage(m)) return;
+  if (container_->InterceptInnerKeyDown(m)) return;
   uint16_t key = uint16_t(m.WParam);
   container_->KeyDown(key, KeyDataToShiftState(m.LParam));
   PassKey(im, key);
@@ -78,7 +78,6 @@ void TvxInnerControlLink::LinkKeyDown(TvxInnerMessage& im) {
 
 void TvxInnerControlLink::LinkKeyUp(TvxInnerMessage& im) {
   TMessage& m = im.Message;
-  if (container_->InterceptInnerKeyMessage(m)) return;
   uint16_t key = uint16_t(m.WParam);
   if (key == VK_TAB) key = 0;
   if (key != 0) container_->KeyUp(key, KeyDataToShiftState(m.LParam));

@@ -415,32 +415,42 @@ int TvxInnerShellListView::HeaderItemAt(TPoint screen) {
   return hit.flags & (HHT_ONDIVIDER | HHT_ONDIVOPEN) ? -1 : index;
 }
 
+// The header's messages, on their way to its own window procedure.
 void TvxInnerShellListView::HeaderWndProc(TMessage& m) {
-  switch (m.Msg) {
-    case WM_PAINT:
-    case WM_PRINTCLIENT: return PaintHeaderMessage(m);
-    case WM_ERASEBKGND: m.Result = 1; return;
-    case WM_LBUTTONDOWN:
-      vxCallPreviousWindowProc(headerHook_, m);
-      if (ColumnClick() && GetCapture() == header_) {
-        POINT p{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)};
-        ::ClientToScreen(header_, &p);
-        pressedHeaderItem_ = HeaderItemAt(TPoint(p.x, p.y));
-      }
-      return;
-    case WM_CAPTURECHANGED:
-      if (pressedHeaderItem_ >= 0) {
-        RECT r{};
-        Header_GetItemRect(header_, pressedHeaderItem_, &r);
-        InvalidateRect(header_, &r, FALSE);
-        pressedHeaderItem_ = -1;
-      }
-      return vxCallPreviousWindowProc(headerHook_, m);
-    case VXSM_HEADERITEMINFO:
-      QueryHeaderItem(int(m.WParam), *reinterpret_cast<THeaderItemInfo*>(m.LParam));
-      return;
-    default: return vxCallPreviousWindowProc(headerHook_, m);
-  }
+  using B = TBaseCall;
+  using V = TvxInnerShellListView;
+  static constexpr TMessageEntry<V> table[] = {
+      {WM_PAINT, B::Instead, &V::PaintHeaderMessage},
+      {WM_PRINTCLIENT, B::Instead, &V::PaintHeaderMessage},
+      {WM_ERASEBKGND, B::Instead, &V::HeaderEraseBackground},
+      {WM_LBUTTONDOWN, B::Before, &V::HeaderPressed},
+      {WM_CAPTURECHANGED, B::After, &V::HeaderCaptureChanged},
+      {VXSM_HEADERITEMINFO, B::Instead, &V::HeaderItemInfo},
+  };
+  RunMessageTable(this, table, m.Msg, m, [this, &m] { vxCallPreviousWindowProc(headerHook_, m); });
+}
+
+void TvxInnerShellListView::HeaderEraseBackground(TMessage& m) { m.Result = 1; }
+
+// The header took the capture for a press on an item: the item shows
+// pressed until the capture goes.
+void TvxInnerShellListView::HeaderPressed(TMessage& m) {
+  if (!ColumnClick() || GetCapture() != header_) return;
+  POINT p{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)};
+  ::ClientToScreen(header_, &p);
+  pressedHeaderItem_ = HeaderItemAt(TPoint(p.x, p.y));
+}
+
+void TvxInnerShellListView::HeaderCaptureChanged(TMessage&) {
+  if (pressedHeaderItem_ < 0) return;
+  RECT r{};
+  Header_GetItemRect(header_, pressedHeaderItem_, &r);
+  InvalidateRect(header_, &r, FALSE);
+  pressedHeaderItem_ = -1;
+}
+
+void TvxInnerShellListView::HeaderItemInfo(TMessage& m) {
+  QueryHeaderItem(int(m.WParam), *reinterpret_cast<THeaderItemInfo*>(m.LParam));
 }
 
 void TvxInnerShellListView::PaintHeaderMessage(TMessage& m) {
@@ -522,19 +532,12 @@ void TvxInnerShellListView::QueryHeaderItem(int position, THeaderItemInfo& info)
     info.State = vxbsNormal;
 }
 
-void TvxInnerShellListView::Dispatch(TMessage& m) {
-  static constexpr TMessageEntry<TvxInnerShellListView> table[] = {
-      {WM_PARENTNOTIFY, TBaseCall::Before, &TvxInnerShellListView::WMParentNotify},
-  };
-  DispatchMessageTable<TvxCustomInnerShellListView>(this, table, m);
-}
-
 // The list view's header, once made, draws through the look and feel.
-void TvxInnerShellListView::WMParentNotify(TMessage& m) {
-  if (LOWORD(m.WParam) != WM_CREATE) return;
+void TvxInnerShellListView::ChildWindowCreated(HWND child) {
+  TvxCustomInnerShellListView::ChildWindowCreated(child);
   char className[81] = {};
-  GetClassNameA(HWND(m.LParam), className, sizeof(className));
-  if (lstrcmpiA(className, WC_HEADERA) == 0) HookHeader(HWND(m.LParam));
+  GetClassNameA(child, className, sizeof(className));
+  if (lstrcmpiA(className, WC_HEADERA) == 0) HookHeader(child);
 }
 
 void TvxCustomShellListView::DispatchInnerMessage(TvxInnerMessage& m) {

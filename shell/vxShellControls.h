@@ -171,11 +171,11 @@ class TvxInnerShellListView : public TvxCustomInnerShellListView, public IvxCont
 
   void Click() override;
   void DblClick() override;
-  void Dispatch(TMessage& message) override;
 
  protected:
   void CreateWnd() override;
   void DestroyWnd() override;
+  void ChildWindowCreated(HWND child) override;
   void Change(TListItem* item, TItemChange change) override;
   void DoSelectItem(TListItem* item, bool selected) override;
 
@@ -183,7 +183,10 @@ class TvxInnerShellListView : public TvxCustomInnerShellListView, public IvxCont
   void HookHeader(HWND header);
   void UnhookHeader();
   void HeaderWndProc(TMessage& m);
-  void WMParentNotify(TMessage& m);
+  void HeaderEraseBackground(TMessage& m);
+  void HeaderPressed(TMessage& m);
+  void HeaderCaptureChanged(TMessage& m);
+  void HeaderItemInfo(TMessage& m);
   void PaintHeaderMessage(TMessage& m);
   int HeaderItemAt(TPoint screen);
 

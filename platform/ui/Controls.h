@@ -521,6 +521,9 @@ class TWinControl : public TControl {
  protected:
   virtual void CreateParams(TCreateParams& params);
   virtual void CreateWnd();
+  // A child window was made inside the control's window (told by the
+  // system, also of windows a native control makes for itself).
+  virtual void ChildWindowCreated(HWND child) {}
   virtual void CreateWindowHandle(const TCreateParams& params);
   virtual void DestroyWnd();
   // Takes over the procedure and class data of a system control class.
@@ -598,6 +601,7 @@ class TWinControl : public TControl {
   void CMBiDiModeChanged(TMessage& m);
   // The window itself shows the change: nothing to repaint.
   void CMWindowShowsIt(TMessage&) {}
+  void WMParentNotify(TMessage& m);
 
   HWND parentWindow_ = nullptr;
   bool dockSite_ = false;
