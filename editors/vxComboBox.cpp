@@ -152,11 +152,20 @@ void TvxComboBoxListBox::HandleItemsSet() {
 }
 
 void TvxComboBoxListBox::Dispatch(TMessage& m) {
-  if (m.Msg == CN_MEASUREITEM) return CNMeasureItem(m);
-  if (m.Msg == CN_DRAWITEM) {
-    TvxCustomComboBox* combo = GetComboBox();
-    if (combo && combo->HasDrawItemHandler()) return CNDrawItem(m);
-  }
+  using B = TBaseCall;
+  using C = TvxComboBoxListBox;
+  static constexpr TMessageEntry<C> table[] = {
+      {CN_MEASUREITEM, B::Instead, &C::CNMeasureItem},
+      {CN_DRAWITEM, B::Instead, &C::CNDrawItemByHandler},
+  };
+  DispatchMessageTable<TvxCustomEditListBox>(this, table, m);
+}
+
+// The combo box's own drawing handler draws the items; without one the
+// list draws them.
+void TvxComboBoxListBox::CNDrawItemByHandler(TMessage& m) {
+  TvxCustomComboBox* combo = GetComboBox();
+  if (combo && combo->HasDrawItemHandler()) return CNDrawItem(m);
   TvxCustomEditListBox::Dispatch(m);
 }
 

@@ -138,6 +138,7 @@ class TvxComboBoxListBox : public TvxCustomEditListBox {
  private:
   void CNDrawItem(TMessage& m);
   void CNMeasureItem(TMessage& m);
+  void CNDrawItemByHandler(TMessage& m);
 };
 
 class TvxComboBoxLookupData : public TvxCustomTextEditLookupData {

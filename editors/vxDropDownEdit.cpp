@@ -643,9 +643,13 @@ void TvxCustomDropDownEdit::CMBiDiModeChanged(TMessage&) {
 }
 
 void TvxCustomDropDownEdit::Dispatch(TMessage& m) {
-  if (m.Msg == VXM_SYNCLOOKUP) return SyncLookupAfterTyping(m);
-  TvxCustomMaskEdit::Dispatch(m);
-  if (m.Msg == CM_BIDIMODECHANGED) CMBiDiModeChanged(m);
+  using B = TBaseCall;
+  using C = TvxCustomDropDownEdit;
+  static constexpr TMessageEntry<C> table[] = {
+      {VXM_SYNCLOOKUP, B::Instead, &C::SyncLookupAfterTyping},
+      {CM_BIDIMODECHANGED, B::Before, &C::CMBiDiModeChanged},
+  };
+  DispatchMessageTable<TvxCustomMaskEdit>(this, table, m);
 }
 
 TvxCustomEditClass TvxCustomDropDownEdit::ClassInfo() {

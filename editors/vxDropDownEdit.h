@@ -158,6 +158,7 @@ class TvxCustomDropDownEdit : public TvxCustomMaskEdit {
   TvxCustomDropDownEdit(TComponent* owner, TvxCustomEditClass cls, bool inplace = false);
   ~TvxCustomDropDownEdit() override;
   static TvxCustomEditClass ClassInfo();
+  void Dispatch(TMessage& message) override;
 
   TvxCustomDropDownEditProperties* ActiveProperties() {
     return static_cast<TvxCustomDropDownEditProperties*>(ResolveActiveProperties());
@@ -245,7 +246,6 @@ class TvxCustomDropDownEdit : public TvxCustomMaskEdit {
   void DoExit() override;
   // A paste that changes the text of a closed editor opens the popup.
   void PasteClipboardText() override;
-  void Dispatch(TMessage& message) override;
   void ReleaseWindow() override;
 
   // Runs change on the lookup with value changes locked; a changed key,

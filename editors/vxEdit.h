@@ -962,7 +962,7 @@ class TvxCustomEdit : public TvxCustomEditContainer, public IvxRepositoryItemFol
   // A button released over itself is clicked; a button newly pressed is
   // reported.
   void ContainerStateChanged() override;
-  bool FilterInnerControlMessage(TMessage& message) override;
+  void DispatchInnerMessage(TvxInnerMessage& message) override;
   // OnFocusChanged, then the check of a closing modal form, only when
   // being focused with the application active really changed.
   void FocusStateChanged() override;
@@ -1013,10 +1013,18 @@ class TvxCustomEdit : public TvxCustomEditContainer, public IvxRepositoryItemFol
  private:
   void ClearByKey();
   void ClickDefaultButtonByKey();
-  void WMClipboard(TMessage& m);
+  bool IsClipboardEditable();
+  void WMCopy(TMessage& m);
+  void WMCut(TMessage& m);
+  void WMPaste(TMessage& m);
   void CMDialogChar(TMessage& m);
   void CMHintShow(TMessage& m);
   void CMShowingChanged(TMessage& m);
+  // The inner edit's table's handlers.
+  bool InnerKeepsOwnClipboard() const;
+  void InnerCut(TvxInnerMessage& m);
+  void InnerPaste(TvxInnerMessage& m);
+  void InnerUndo(TvxInnerMessage& m);
 
   int anchorX_ = INT32_MAX;
   int anchorY_ = INT32_MAX;

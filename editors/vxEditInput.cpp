@@ -275,39 +275,46 @@ String TvxCustomEdit::GetButtonHintText(int index) {
 
 // --- Messages ----------------------------------------------------------------------------
 
-bool TvxCustomEdit::FilterInnerControlMessage(TMessage& message) {
-  if (TvxCustomEditContainer::FilterInnerControlMessage(message)) return true;
-  const bool ownClipboard = innerEdit_ && innerEdit_->HandlesClipboardItself();
-  switch (message.Msg) {
-    case WM_CUT:
-      if (ownClipboard) return false;
-      vxWithUserEdit(*this, true, [this] {
-        if (AskEditPermission())
-          CutSelectionToClipboard();
-        else
-          CopySelectionToClipboard();
-      });
-      return true;
-    case WM_PASTE:
-      if (ownClipboard || !AskEditPermission()) return false;
-      vxWithUserEdit(*this, true, [this] { PasteClipboardText(); });
-      return true;
-    case WM_UNDO:
-      // Asked so that OnEditing runs and the edit enters edit mode.
-      AskEditPermission();
-      return false;
-    default:
-      return false;
-  }
+// The inner edit's clipboard messages go through the editor's rules
+// unless the inner edit keeps a clipboard of its own.
+void TvxCustomEdit::DispatchInnerMessage(TvxInnerMessage& m) {
+  using B = TBaseCall;
+  using C = TvxCustomEdit;
+  static constexpr TvxInnerMessageEntry<C> table[] = {
+      {WM_CUT, B::Instead, &C::InnerCut},
+      {WM_PASTE, B::Instead, &C::InnerPaste},
+      {WM_UNDO, B::After, &C::InnerUndo},
+  };
+  vxDispatchInnerMessageTable<TvxCustomEditContainer>(this, table, m);
 }
+
+bool TvxCustomEdit::InnerKeepsOwnClipboard() const { return innerEdit_ && innerEdit_->HandlesClipboardItself(); }
+
+void TvxCustomEdit::InnerCut(TvxInnerMessage& m) {
+  if (InnerKeepsOwnClipboard()) return TvxCustomEditContainer::DispatchInnerMessage(m);
+  vxWithUserEdit(*this, true, [this] {
+    if (AskEditPermission())
+      CutSelectionToClipboard();
+    else
+      CopySelectionToClipboard();
+  });
+}
+
+void TvxCustomEdit::InnerPaste(TvxInnerMessage& m) {
+  if (InnerKeepsOwnClipboard() || !AskEditPermission()) return TvxCustomEditContainer::DispatchInnerMessage(m);
+  vxWithUserEdit(*this, true, [this] { PasteClipboardText(); });
+}
+
+// Asked so that OnEditing runs and the edit enters edit mode.
+void TvxCustomEdit::InnerUndo(TvxInnerMessage&) { AskEditPermission(); }
 
 void TvxCustomEdit::Dispatch(TMessage& m) {
   using B = TBaseCall;
   using C = TvxCustomEdit;
   static constexpr TMessageEntry<TvxCustomEdit> table[] = {
-      {WM_CUT, B::Instead, &C::WMClipboard},
-      {WM_COPY, B::Instead, &C::WMClipboard},
-      {WM_PASTE, B::Instead, &C::WMClipboard},
+      {WM_CUT, B::Instead, &C::WMCut},
+      {WM_COPY, B::Instead, &C::WMCopy},
+      {WM_PASTE, B::Instead, &C::WMPaste},
       {CM_DIALOGCHAR, B::Instead, &C::CMDialogChar},
       {CM_HINTSHOW, B::Instead, &C::CMHintShow},
       {CM_SHOWINGCHANGED, B::Before, &C::CMShowingChanged},
@@ -315,19 +322,31 @@ void TvxCustomEdit::Dispatch(TMessage& m) {
   DispatchMessageTable<TvxCustomEditContainer>(this, table, m);
 }
 
-void TvxCustomEdit::WMClipboard(TMessage& m) {
+// The clipboard messages sent to the editor itself: a cut from an editor
+// that cannot change copies, a paste into one does nothing.
+bool TvxCustomEdit::IsClipboardEditable() {
+  return !ResolveActiveProperties()->GetReadOnly() && DataBinding()->HasDataAvailable();
+}
+
+void TvxCustomEdit::WMCopy(TMessage& m) {
   m.Result = 0;
-  const bool editable = !ResolveActiveProperties()->GetReadOnly() && DataBinding()->HasDataAvailable();
-  if (m.Msg == WM_COPY) return CopySelectionToClipboard();
-  if (m.Msg == WM_CUT) {
-    return vxWithUserEdit(*this, true, [&] {
-      if (editable)
-        CutSelectionToClipboard();
-      else
-        CopySelectionToClipboard();
-    });
-  }
-  if (editable) vxWithUserEdit(*this, true, [this] { PasteClipboardText(); });
+  CopySelectionToClipboard();
+}
+
+void TvxCustomEdit::WMCut(TMessage& m) {
+  m.Result = 0;
+  const bool editable = IsClipboardEditable();
+  vxWithUserEdit(*this, true, [&] {
+    if (editable)
+      CutSelectionToClipboard();
+    else
+      CopySelectionToClipboard();
+  });
+}
+
+void TvxCustomEdit::WMPaste(TMessage& m) {
+  m.Result = 0;
+  if (IsClipboardEditable()) vxWithUserEdit(*this, true, [this] { PasteClipboardText(); });
 }
 
 void TvxCustomEdit::CMDialogChar(TMessage& m) {

@@ -150,13 +150,20 @@ void TvxCustomEditPopupWindow::ForwardTypedChar(char c) {
 }
 
 void TvxCustomEditPopupWindow::Dispatch(TMessage& m) {
-  if (m.Msg == VXM_FORWARDCHAR) {
-    if (IsOpen()) ForwardTypedChar(char(m.WParam & 0xFF));
-    return;
-  }
-  if (m.Msg == VXM_SHOWPOPUP) return ShowPopup(focusControl_);
-  TvxCustomPopupWindow::Dispatch(m);
+  using B = TBaseCall;
+  using C = TvxCustomEditPopupWindow;
+  static constexpr TMessageEntry<C> table[] = {
+      {VXM_FORWARDCHAR, B::Instead, &C::VXMForwardChar},
+      {VXM_SHOWPOPUP, B::Instead, &C::VXMShowPopup},
+  };
+  DispatchMessageTable<TvxCustomPopupWindow>(this, table, m);
 }
+
+void TvxCustomEditPopupWindow::VXMForwardChar(TMessage& m) {
+  if (IsOpen()) ForwardTypedChar(char(m.WParam & 0xFF));
+}
+
+void TvxCustomEditPopupWindow::VXMShowPopup(TMessage&) { ShowPopup(focusControl_); }
 
 // --- Closing -------------------------------------------------------------------------------
 

@@ -133,6 +133,8 @@ class TvxCustomEditPopupWindow : public TvxCustomPopupWindow {
   void RequestClose(int reason);
 
  private:
+  void VXMForwardChar(TMessage& m);
+  void VXMShowPopup(TMessage& m);
   bool Themed();
   int PanelMetric();
   void UpdateHotState(TPoint p, bool leftDown);

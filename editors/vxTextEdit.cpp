@@ -452,18 +452,6 @@ void TvxCustomTextEdit::PasteClipboardText() {
   });
 }
 
-void TvxCustomTextEdit::HandleInnerEditMessage(TMessage& m) {
-  switch (m.Msg) {
-    case WM_SIZE:
-    case WM_SETFONT: NotifyScrolled(); break;
-    case WM_KEYUP:
-    case WM_LBUTTONUP:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONUP: CheckSelectionChange(); break;
-    default: break;
-  }
-}
-
 void TvxCustomTextEdit::CheckSelectionChange() {
   IvxInnerTextEdit* inner = QueryInnerTextEdit();
   if (!inner || !InnerControl()->HandleAllocated()) return;
@@ -489,23 +477,39 @@ void TvxCustomTextEdit::NotifyScrolled() {
   if (IvxInnerTextEdit* inner = QueryInnerTextEdit()) firstVisibleChar_ = inner->GetLeftmostVisibleCharIndex();
 }
 
-bool TvxCustomTextEdit::FilterInnerControlMessage(TMessage& m) {
-  HandleInnerEditMessage(m);
-  switch (m.Msg) {
-    case WM_CLEAR: {
-      auto* native = dynamic_cast<TCustomEdit*>(InnerControl());
-      m.Result = 0;
-      if (native && native->ReadOnly()) return true;
-      vxWithUserEdit(*this, true, [this] { ClearSelectedText(); });
-      return true;
-    }
-    case EM_REPLACESEL:
-      if (!FocusIsInside() || AskEditPermission()) break;
-      m.Result = 0;
-      return true;
-    default: break;
-  }
-  return TvxCustomEdit::FilterInnerControlMessage(m);
+// Before the native edit sees them: size and font changes may scroll the
+// text, key and button releases may have moved the selection; WM_CLEAR goes
+// through the text rules, and a replacement the edit may not make is
+// swallowed.
+void TvxCustomTextEdit::DispatchInnerMessage(TvxInnerMessage& m) {
+  using B = TBaseCall;
+  using C = TvxCustomTextEdit;
+  static constexpr TvxInnerMessageEntry<C> table[] = {
+      {WM_SIZE, B::After, &C::InnerMayScroll},
+      {WM_SETFONT, B::After, &C::InnerMayScroll},
+      {WM_KEYUP, B::After, &C::InnerMaySelect},
+      {WM_LBUTTONUP, B::After, &C::InnerMaySelect},
+      {WM_RBUTTONUP, B::After, &C::InnerMaySelect},
+      {WM_MBUTTONUP, B::After, &C::InnerMaySelect},
+      {WM_CLEAR, B::Instead, &C::InnerClear},
+      {EM_REPLACESEL, B::Instead, &C::InnerReplaceSel},
+  };
+  vxDispatchInnerMessageTable<TvxCustomEdit>(this, table, m);
+}
+
+void TvxCustomTextEdit::InnerMayScroll(TvxInnerMessage&) { NotifyScrolled(); }
+void TvxCustomTextEdit::InnerMaySelect(TvxInnerMessage&) { CheckSelectionChange(); }
+
+void TvxCustomTextEdit::InnerClear(TvxInnerMessage& m) {
+  auto* native = dynamic_cast<TCustomEdit*>(InnerControl());
+  m.Message.Result = 0;
+  if (native && native->ReadOnly()) return;
+  vxWithUserEdit(*this, true, [this] { ClearSelectedText(); });
+}
+
+void TvxCustomTextEdit::InnerReplaceSel(TvxInnerMessage& m) {
+  if (!FocusIsInside() || AskEditPermission()) return TvxCustomEdit::DispatchInnerMessage(m);
+  m.Message.Result = 0;
 }
 
 // --- Keys and the wheel ------------------------------------------------------------------
@@ -741,7 +745,7 @@ void TvxCustomTextEdit::Dispatch(TMessage& m) {
   static constexpr TMessageEntry<C> table[] = {
       {WM_SETTEXT, B::Instead, &C::WMSetText},
       {WM_GETTEXT, B::Instead, &C::WMGetText},
-      {WM_GETTEXTLENGTH, B::Instead, &C::WMGetText},
+      {WM_GETTEXTLENGTH, B::Instead, &C::WMGetTextLength},
   };
   DispatchMessageTable<TvxCustomEdit>(this, table, m);
 }
@@ -756,7 +760,7 @@ void TvxCustomTextEdit::WMSetText(TMessage& m) {
 }
 
 // In password mode only this process reads the text.
-void TvxCustomTextEdit::WMGetText(TMessage& m) {
+String TvxCustomTextEdit::WindowTextForCaller() {
   const bool properties = !IsDestroying();
   String text = properties ? GetTextForLookup() : savedText_;
   if (properties && ActiveProperties()->EchoMode() == eemPassword && InSendMessage()) {
@@ -764,10 +768,13 @@ void TvxCustomTextEdit::WMGetText(TMessage& m) {
     GetWindowThreadProcessId(Handle(), &process);
     if (process != GetCurrentProcessId()) text.clear();
   }
-  if (m.Msg == WM_GETTEXTLENGTH) {
-    m.Result = LRESULT(text.size());
-    return;
-  }
+  return text;
+}
+
+void TvxCustomTextEdit::WMGetTextLength(TMessage& m) { m.Result = LRESULT(WindowTextForCaller().size()); }
+
+void TvxCustomTextEdit::WMGetText(TMessage& m) {
+  const String text = WindowTextForCaller();
   const size_t size = size_t(m.WParam);
   m.Result = 0;
   if (size < 1 || !m.LParam) return;

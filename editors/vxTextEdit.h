@@ -134,6 +134,11 @@ class TvxCustomInnerTextEditHelper : public IvxCustomInnerEdit, public IvxInnerT
 
  private:
   friend class TvxCustomInnerTextEdit;
+  // The native edit's table's handlers.
+  void InnerMayScroll(TvxInnerMessage& m);
+  void InnerMaySelect(TvxInnerMessage& m);
+  void InnerClear(TvxInnerMessage& m);
+  void InnerReplaceSel(TvxInnerMessage& m);
   TvxCustomInnerTextEdit* edit_;
   // While an input method delivers a character (2: the lead byte of a
   // double-byte one is still to come, 1: the last byte), the selection is
@@ -305,9 +310,7 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   // Without a text area the native edit is clipped away and the view
   // paints the text.
   TvxWindowRegion CalcChildClipArea(const TRect& bounds, TControl* child) override;
-  // WM_CLEAR goes through the text rules; a replacement the edit may not
-  // make is swallowed.
-  bool FilterInnerControlMessage(TMessage& message) override;
+  void DispatchInnerMessage(TvxInnerMessage& message) override;
   // The height of a "Wg" line in the font.
   virtual int MeasureLineHeight();
   // Lays the window text out in the view info and repaints.
@@ -331,9 +334,6 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   virtual Variant LookupItemToEditValue(int index);
   // After the native edit undid its last change.
   virtual void AfterInnerUndo() {}
-  // Every message of the native edit, before it: size and font changes may
-  // scroll the text, key and button releases may have moved the selection.
-  virtual void HandleInnerEditMessage(TMessage& message);
   // Scrolling first, else a selection change, against what was seen last.
   void CheckSelectionChange();
   // The text of the native edit scrolled (remembers its first visible
@@ -344,6 +344,11 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
 
  private:
   friend class TvxCustomInnerTextEdit;
+  // The native edit's table's handlers.
+  void InnerMayScroll(TvxInnerMessage& m);
+  void InnerMaySelect(TvxInnerMessage& m);
+  void InnerClear(TvxInnerMessage& m);
+  void InnerReplaceSel(TvxInnerMessage& m);
   bool HasLookupItems() { return lookupData_ && ActiveProperties()->HasLookupItems(); }
   void SetLookupTextMode(bool value);
   // Moves the current lookup item; false when the key or wheel is not a
@@ -352,6 +357,8 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   bool TypeIntoLookup(char& key);
   void WMSetText(TMessage& m);
   void WMGetText(TMessage& m);
+  void WMGetTextLength(TMessage& m);
+  String WindowTextForCaller();
 
   bool beepOnEnter_ = true;
   bool lookupTextMode_ = false;

@@ -414,7 +414,6 @@ void TvxCustomRadioGroupButton::Dispatch(TMessage& m) {
       {WM_GETDLGCODE, TBaseCall::Instead, &TvxCustomRadioGroupButton::WMGetDlgCode},
       {CN_COMMAND, TBaseCall::Instead, &TvxCustomRadioGroupButton::CNCommand},
   };
-  if (group_->OfferInnerDefaultMessage(m)) return;
   DispatchMessageTable<TvxRadioButton>(this, table, m);
 }
 

@@ -56,7 +56,6 @@ class TvxComponent : public TComponent {
   // track of related components.
   TComponent* FakeComponentLink(int index) const { return fakeLinks_[index]; }
   void SetFakeComponentLink(int index, TComponent* component) { fakeLinks_[index] = component; }
-  bool IsDestroying() const { return TComponent::IsDestroying(); }
   bool IsDesigning() const { return TComponent::IsDesigning(); }
 
  protected:
@@ -91,7 +90,8 @@ class TvxOwnedInterfacedCollection : public TOwnedCollection, public IInterface 
   void Sort();
   bool Sorted() const { return sorted_; }
   void SetSorted(bool value);
-  bool InDestruction() const { return state_ & stDestroying; }
+  // Whether the collection is being destroyed (its items go one by one).
+  bool IsDestroying() const { return state_ & stDestroying; }
 
   TChangeEvent OnChange;
   TCompareEvent OnCompare;

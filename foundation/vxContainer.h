@@ -94,7 +94,6 @@ class TvxContainer : public TvxControl, public IvxMouseTrackingCaller, public Iv
   void LockInnerAlignment(bool lock);
   TFont* GetStyledFont();
   void PostDeferredRefresh();
-  bool OfferInnerDefaultMessage(TMessage& message);
 
   // IvxContainerStyleOwner.
   bool UsesParentColorByDefault() override { return false; }
@@ -116,7 +115,25 @@ class TvxContainer : public TvxControl, public IvxMouseTrackingCaller, public Iv
   // A new region handle, or nullptr.
   virtual HRGN BuildWindowRegion();
   virtual void RequestViewRefresh() { RefreshFromCursor(false); }
-  virtual bool FilterInnerControlMessage(TMessage& message);
+  // The container's table of its main inner control's messages, which the
+  // link runs for each message its own table leaves (TvxInnerControlLink);
+  // a derived container overrides it with a table of its own
+  // (vxDispatchInnerMessageTable), and a message without an entry ends at
+  // the inner control.
+  virtual void DispatchInnerMessage(TvxInnerMessage& message);
+  // Handlers a container's table of its inner control's messages lists:
+  // - InnerDialogCodes (after the inner control): characters always, and
+  //   Tab unless Ctrl is held (Ctrl+Tab leaves the control);
+  // - InnerMovedScrollBars (after): the container's bars follow the inner
+  //   control's; InnerShown (after) does so when it is shown, and
+  //   InnerWindowMoved (after) also paints the size grip between them again;
+  // - InnerNCPaint (instead): with the native bars covered by the
+  //   container's, only the square between them is painted.
+  void InnerDialogCodes(TvxInnerMessage& message);
+  void InnerMovedScrollBars(TvxInnerMessage& message);
+  void InnerShown(TvxInnerMessage& message);
+  void InnerWindowMoved(TvxInnerMessage& message);
+  void InnerNCPaint(TvxInnerMessage& message);
   virtual void ContainerStateChanged() {}
   virtual bool RecalculateState(TPoint p, int buttonCode, bool mouseEvent, TShiftState shift);
   virtual void HandleMouseTrackingLeave();
@@ -155,7 +172,9 @@ class TvxContainer : public TvxControl, public IvxMouseTrackingCaller, public Iv
   void ForgetInnerWindowRegion() { innerRegion_.None = true; }
   virtual TRect HotTrackHitBounds();
   virtual bool IsOwnPopupVisible() { return false; }
-  virtual bool InterceptInnerKeyMessage(TMessage& message);
+  // A key pressed in the inner control (CN_KEYDOWN, CN_SYSKEYDOWN with Alt),
+  // before the container's KeyDown: true takes it (a popup menu's shortcut).
+  virtual bool InterceptInnerKeyDown(TMessage& message);
   virtual void SyncScrollBarsWithInner(bool paramsOnly);
 
   // Overrides of the base control.
@@ -227,6 +246,9 @@ class TvxContainer : public TvxControl, public IvxMouseTrackingCaller, public Iv
   void CMParentFontChanged(TMessage& m);
   void VXMSyncScrollBars(TMessage& m);
   void VXMCompositionRepaint(TMessage& m);
+  // The inner control's table's handlers.
+  void InnerCtlColor(TvxInnerMessage& m);
+  void InnerCompositionRepaint(TvxInnerMessage& m);
 
   TvxContainerState lastState_ = csfNormal;
   TvxContainerStyle* cachedStyle_ = nullptr;

@@ -658,27 +658,67 @@ void TvxContainer::PostDeferredRefresh() {
 
 // --- Messages ----------------------------------------------------------------------------------------
 
-bool TvxContainer::InterceptInnerKeyMessage(TMessage& message) {
-  if (message.Msg != CN_KEYDOWN && message.Msg != CN_SYSKEYDOWN) return false;
+bool TvxContainer::InterceptInnerKeyDown(TMessage& message) {
   if (!IsPopupMenuShortCutInChain(message)) return false;
   message.Result = 1;
   return true;
 }
 
-bool TvxContainer::FilterInnerControlMessage(TMessage& message) {
-  const bool composition = compositionPainting_ && vxDwmCompositionEnabled();
-  if (message.Msg == CN_CTLCOLOREDIT && composition && !innerRepaintPending_ && innerControl_) {
-    innerRepaintPending_ = true;
-    PostMessageA(innerControl_->Handle(), VXM_COMPOSITIONREPAINT, 0, 0);
-  } else if (message.Msg == VXM_COMPOSITIONREPAINT && innerRepaintPending_ && innerControl_) {
-    innerRepaintPending_ = false;
-    vxRepaintWindowBuffered(innerControl_->Handle());
-  }
-  return false;
+void TvxContainer::DispatchInnerMessage(TvxInnerMessage& m) {
+  using B = TBaseCall;
+  using C = TvxContainer;
+  static constexpr TvxInnerMessageEntry<C> table[] = {
+      {CN_CTLCOLOREDIT, B::After, &C::InnerCtlColor},
+      {VXM_COMPOSITIONREPAINT, B::After, &C::InnerCompositionRepaint},
+  };
+  RunMessageTable(this, table, m.Message.Msg, m, [&m] { m.CallInner(); });
 }
 
-bool TvxContainer::OfferInnerDefaultMessage(TMessage& message) {
-  return innerControl_ && !IsDestroying() && FilterInnerControlMessage(message);
+// With composition painting, the inner control's colouring asks for its
+// repaint through the buffer once it has painted.
+void TvxContainer::InnerCtlColor(TvxInnerMessage&) {
+  if (!compositionPainting_ || !vxDwmCompositionEnabled() || innerRepaintPending_ || !innerControl_) return;
+  innerRepaintPending_ = true;
+  PostMessageA(innerControl_->Handle(), VXM_COMPOSITIONREPAINT, 0, 0);
+}
+
+void TvxContainer::InnerCompositionRepaint(TvxInnerMessage&) {
+  if (!innerRepaintPending_ || !innerControl_) return;
+  innerRepaintPending_ = false;
+  vxRepaintWindowBuffered(innerControl_->Handle());
+}
+
+void TvxContainer::InnerDialogCodes(TvxInnerMessage& m) {
+  m.Message.Result |= DLGC_WANTCHARS;
+  if (GetKeyState(VK_CONTROL) >= 0) m.Message.Result |= DLGC_WANTTAB;
+}
+
+void TvxContainer::InnerMovedScrollBars(TvxInnerMessage&) {
+  if (!IsDestroying()) SyncScrollBarsWithInner(false);
+}
+
+// A move of the inner control leaves the grip's square where the bars'
+// following finds nothing changed: it is painted again.
+void TvxContainer::InnerWindowMoved(TvxInnerMessage& m) {
+  if (IsDestroying()) return;
+  SyncScrollBarsWithInner(false);
+  if (m.Inner()->IsDestroying() || !m.Inner()->HandleAllocated()) return;
+  const TRect r = vxContainerSizeGripRect(this);
+  if (vxIsEmptyRect(r)) return;
+  HRGN region = CreateRectRgn(r.Left, r.Top, r.Right, r.Bottom);
+  SendMessageA(m.Inner()->Handle(), WM_NCPAINT, WPARAM(region), 0);
+  DeleteObject(region);
+}
+
+void TvxContainer::InnerShown(TvxInnerMessage& m) {
+  if (m.Message.WParam && !IsDestroying()) SyncScrollBarsWithInner(false);
+}
+
+void TvxContainer::InnerNCPaint(TvxInnerMessage& m) {
+  if (!vxNativeScrollBarInfoAvailable()) return m.CallInner();
+  m.Message.Result = 1;
+  if (HScrollBar() && VScrollBar() && HScrollBar()->IsShown() && VScrollBar()->IsShown())
+    vxPaintContainerSizeGrip(this);
 }
 
 void TvxContainer::Dispatch(TMessage& m) {

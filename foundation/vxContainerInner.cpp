@@ -1,9 +1,19 @@
 // The link between a container and its inner controls: one hook on the
 // inner control's WindowProc carries keys, wheel, focus and mouse to the
-// container.
+// container, and the rest of the main inner control's messages through the
+// container's table of them.
 #include <algorithm>
 
 #include "foundation/vxContainer.h"
+
+TvxInnerMessage::TvxInnerMessage(TMessage& message, TvxContainer* container, TWinControl* inner,
+                                 TvxWindowProcLinkedObject* hook)
+    : Message(message), container_(container), inner_(inner), hook_(hook), containerAlive_(container),
+      innerAlive_(inner) {}
+
+bool TvxInnerMessage::PartiesLive() const {
+  return containerAlive_.Alive() && innerAlive_.Alive() && !container_->IsDestroying() && !inner_->IsDestroying();
+}
 
 // The hook goes through the window-procedure controller, so that hooks set
 // on the inner control before or after this one keep working, whatever the
@@ -21,100 +31,161 @@ TvxInnerControlLink::~TvxInnerControlLink() {
   if (TvxWindowProcController* controller = vxGetWindowProcController()) controller->UnhookWindowProc(hook_);
 }
 
-void TvxInnerControlLink::CallInner(TMessage& m) { vxCallPreviousWindowProc(hook_, m); }
-
-void TvxInnerControlLink::Route(TMessage& m) {
-  if (!inner_ || container_->IsDestroying() || inner_->IsDestroying()) return CallInner(m);
-  if (TakeKey(m) || TakeWheel(m)) return;
-  if (inner_ == container_->InnerControl() && container_->OfferInnerDefaultMessage(m)) return;
-  TvxObjectLinkScope container(container_), inner(inner_);
-  // The press is the inner control's own (it places the caret, selects),
-  // but the drag that follows is the container's, not the inner control's.
-  const bool drag = DragsContainer(m);
-  const TDragMode innerMode = inner_->DragMode();
-  if (drag) inner_->SetDragMode(dmManual);
-  CallInner(m);
-  if (!container.Alive() || !inner.Alive() || container_->IsDestroying() || inner_->IsDestroying()) return;
-  if (drag) inner_->SetDragMode(innerMode);
-  FollowFocus(m);
-  FollowMouse(m);
-  if (drag && container.Alive() && !container_->IsDestroying()) container_->BeginDrag(false);
+void TvxInnerControlLink::Route(TMessage& message) {
+  if (!inner_ || container_->IsDestroying() || inner_->IsDestroying())
+    return vxCallPreviousWindowProc(hook_, message);
+  TvxInnerMessage m(message, container_, inner_, hook_);
+  using B = TBaseCall;
+  using L = TvxInnerControlLink;
+  static constexpr TvxInnerMessageEntry<L> table[] = {
+      {CN_KEYDOWN, B::Instead, &L::LinkKeyDown},
+      {CN_SYSKEYDOWN, B::Instead, &L::LinkKeyDown},
+      {CN_KEYUP, B::Instead, &L::LinkKeyUp},
+      {CN_CHAR, B::Instead, &L::LinkChar},
+      {WM_MOUSEWHEEL, B::Instead, &L::LinkWheel},
+      {WM_SETFOCUS, B::Instead, &L::FollowSetFocus},
+      {WM_KILLFOCUS, B::Instead, &L::FollowKillFocus},
+      {WM_MOUSEMOVE, B::Instead, &L::FollowMove},
+      {WM_LBUTTONDOWN, B::Instead, &L::FollowLeftPress},
+      {WM_LBUTTONDBLCLK, B::Instead, &L::FollowPress<mbLeft, true>},
+      {WM_RBUTTONDOWN, B::Instead, &L::FollowPress<mbRight, false>},
+      {WM_RBUTTONDBLCLK, B::Instead, &L::FollowPress<mbRight, true>},
+      {WM_MBUTTONDOWN, B::Instead, &L::FollowPress<mbMiddle, false>},
+      {WM_MBUTTONDBLCLK, B::Instead, &L::FollowPress<mbMiddle, true>},
+      {WM_LBUTTONUP, B::Instead, &L::FollowRelease<mbLeft>},
+      {WM_RBUTTONUP, B::Instead, &L::FollowRelease<mbRight>},
+      {WM_MBUTTONUP, B::Instead, &L::FollowRelease<mbMiddle>},
+      {CM_MOUSELEAVE, B::Instead, &L::FollowMouseLeave},
+  };
+  RunMessageTable(this, table, message.Msg, m, [this, &m] { PassOn(m); });
 }
 
-bool TvxInnerControlLink::DragsContainer(const TMessage& m) const {
-  return m.Msg == WM_LBUTTONDOWN && inner_ == container_->InnerControl() && container_->DragMode() == dmAutomatic &&
-         !container_->IsInDesignMode();
+// The rest of the way: the main inner control's messages through the
+// container's table of them, another linked control's to it alone.
+void TvxInnerControlLink::PassOn(TvxInnerMessage& m) {
+  if (inner_ == container_->InnerControl()) return container_->DispatchInnerMessage(m);
+  m.CallInner();
 }
 
-bool TvxInnerControlLink::TakeKey(TMessage& m) {
-  if (m.Msg != CN_KEYDOWN && m.Msg != CN_SYSKEYDOWN && m.Msg != CN_KEYUP && m.Msg != CN_CHAR) return false;
-  if (container_->InterceptInnerKeyMessage(m)) return true;
-  if (m.Msg == CN_CHAR) {
-    const char pressed = char(m.WParam);
-    char key = pressed;
-    if (key != '\t') container_->KeyPress(key);
-    // The queued WM_CHAR still carries the pressed character: one that a
-    // handler changed is typed here instead.
-    if (key != 0 && key != pressed) {
-      SendMessageA(inner_->Handle(), WM_CHAR, WPARAM(uint8_t(key)), m.LParam);
-      key = 0;
-    }
-    m.WParam = WPARAM(uint8_t(key));
-    m.Result = key == '\t' || key == 0;
-    return m.Result != 0;
-  }
+// With Alt held the key comes as a system key (Alt+Down opens a popup).
+void TvxInnerControlLink::LinkKeyDown(TvxInnerMessage& im) {
+  TMessage& m = im.Message;
+  if (container_->InterceptInnerKeyDown(m)) return;
   uint16_t key = uint16_t(m.WParam);
-  const TShiftState shift = KeyDataToShiftState(m.LParam);
-  if (m.Msg == CN_KEYUP) {
-    if (key != VK_TAB) container_->KeyUp(key, shift);
-    if (key == VK_TAB) key = 0;
-  } else {
-    // With Alt held the key comes as a system key (Alt+Down opens a popup).
-    container_->KeyDown(key, shift);
-  }
-  m.WParam = key;
-  m.Result = key == 0;
-  return key == 0;
+  container_->KeyDown(key, KeyDataToShiftState(m.LParam));
+  PassKey(im, key);
 }
 
-bool TvxInnerControlLink::TakeWheel(TMessage& m) {
-  if (m.Msg != WM_MOUSEWHEEL) return false;
+void TvxInnerControlLink::LinkKeyUp(TvxInnerMessage& im) {
+  TMessage& m = im.Message;
+  uint16_t key = uint16_t(m.WParam);
+  if (key == VK_TAB) key = 0;
+  if (key != 0) container_->KeyUp(key, KeyDataToShiftState(m.LParam));
+  PassKey(im, key);
+}
+
+// A key the container's handlers consumed (set to 0) goes no further.
+void TvxInnerControlLink::PassKey(TvxInnerMessage& im, uint16_t key) {
+  im.Message.WParam = key;
+  im.Message.Result = key == 0;
+  if (key != 0) PassOn(im);
+}
+
+void TvxInnerControlLink::LinkChar(TvxInnerMessage& im) {
+  TMessage& m = im.Message;
+  const char pressed = char(m.WParam);
+  char key = pressed;
+  if (key != '\t') container_->KeyPress(key);
+  // The queued WM_CHAR still carries the pressed character: one that a
+  // handler changed is typed here instead.
+  if (key != 0 && key != pressed) {
+    SendMessageA(inner_->Handle(), WM_CHAR, WPARAM(uint8_t(key)), m.LParam);
+    key = 0;
+  }
+  m.WParam = WPARAM(uint8_t(key));
+  m.Result = key == '\t' || key == 0;
+  if (m.Result == 0) PassOn(im);
+}
+
+void TvxInnerControlLink::LinkWheel(TvxInnerMessage& im) {
+  TMessage& m = im.Message;
   const TPoint p(short(LOWORD(m.LParam)), short(HIWORD(m.LParam)));
   if (!container_->HandleMouseWheel(MouseKeysToShiftState(LOWORD(m.WParam)), short(HIWORD(m.WParam)), p))
-    return false;
+    return PassOn(im);
   m.Result = 0;
-  return true;
 }
 
-void TvxInnerControlLink::FollowFocus(const TMessage& m) {
-  if (m.Msg != WM_SETFOCUS && m.Msg != WM_KILLFOCUS) return;
-  // Focus handed on by the container itself is no change to it.
-  if (m.Msg == WM_SETFOCUS && container_->HandleAllocated() && HWND(m.WParam) == container_->Handle()) return;
+// Focus handed on by the container itself is no change to it.
+void TvxInnerControlLink::FollowSetFocus(TvxInnerMessage& m) {
+  PassOn(m);
+  if (!m.PartiesLive()) return;
+  if (container_->HandleAllocated() && HWND(m.Message.WParam) == container_->Handle()) return;
   container_->FocusStateChanged();
 }
 
-void TvxInnerControlLink::FollowMouse(const TMessage& m) {
-  if (m.Msg == CM_MOUSELEAVE) return container_->RefreshFromCursor(true);
-  if (m.Msg < WM_MOUSEFIRST || m.Msg > WM_MBUTTONDBLCLK || m.Msg == WM_MOUSEWHEEL) return;
+void TvxInnerControlLink::FollowKillFocus(TvxInnerMessage& m) {
+  PassOn(m);
+  if (m.PartiesLive()) container_->FocusStateChanged();
+}
+
+TPoint TvxInnerControlLink::ContainerPoint(const TMessage& m) const {
   const TPoint local(short(LOWORD(m.LParam)), short(HIWORD(m.LParam)));
-  const TPoint p = container_->ScreenToClient(inner_->ClientToScreen(local));
-  TShiftState shift = MouseKeysToShiftState(m.WParam);
-  switch (m.Msg) {
-    case WM_MOUSEMOVE: return container_->HandleMouseMove(shift, p.X, p.Y);
-    case WM_LBUTTONUP: return container_->HandleMouseUp(mbLeft, shift, p.X, p.Y);
-    case WM_RBUTTONUP: return container_->HandleMouseUp(mbRight, shift, p.X, p.Y);
-    case WM_MBUTTONUP: return container_->HandleMouseUp(mbMiddle, shift, p.X, p.Y);
-    default: break;
-  }
-  const bool dbl = m.Msg == WM_LBUTTONDBLCLK || m.Msg == WM_RBUTTONDBLCLK || m.Msg == WM_MBUTTONDBLCLK;
-  if (dbl) shift |= ssDouble;
-  const TMouseButton button = (m.Msg == WM_LBUTTONDOWN || m.Msg == WM_LBUTTONDBLCLK)   ? mbLeft
-                              : (m.Msg == WM_RBUTTONDOWN || m.Msg == WM_RBUTTONDBLCLK) ? mbRight
-                                                                                         : mbMiddle;
-  // The press belongs to the inner control: the container takes no focus.
+  return container_->ScreenToClient(inner_->ClientToScreen(local));
+}
+
+void TvxInnerControlLink::FollowMove(TvxInnerMessage& m) {
+  PassOn(m);
+  if (!m.PartiesLive()) return;
+  const TPoint p = ContainerPoint(m.Message);
+  container_->HandleMouseMove(MouseKeysToShiftState(m.Message.WParam), p.X, p.Y);
+}
+
+template <TMouseButton Button>
+void TvxInnerControlLink::FollowRelease(TvxInnerMessage& m) {
+  PassOn(m);
+  if (!m.PartiesLive()) return;
+  const TPoint p = ContainerPoint(m.Message);
+  container_->HandleMouseUp(Button, MouseKeysToShiftState(m.Message.WParam), p.X, p.Y);
+}
+
+// The press belongs to the inner control: the container takes no focus.
+void TvxInnerControlLink::PressContainer(TMouseButton button, TShiftState shift, const TMessage& m) {
+  const TPoint p = ContainerPoint(m);
   container_->SetClickFocusSuppressed(true);
   container_->HandleMouseDown(button, shift, p.X, p.Y);
   container_->SetClickFocusSuppressed(false);
+}
+
+template <TMouseButton Button, bool Double>
+void TvxInnerControlLink::FollowPress(TvxInnerMessage& m) {
+  PassOn(m);
+  if (!m.PartiesLive()) return;
+  TShiftState shift = MouseKeysToShiftState(m.Message.WParam);
+  if (Double) shift |= ssDouble;
+  PressContainer(Button, shift, m.Message);
+}
+
+bool TvxInnerControlLink::DragsContainer() const {
+  return inner_ == container_->InnerControl() && container_->DragMode() == dmAutomatic &&
+         !container_->IsInDesignMode();
+}
+
+// The press is the inner control's own (it places the caret, selects),
+// but the drag that follows is the container's, not the inner control's.
+void TvxInnerControlLink::FollowLeftPress(TvxInnerMessage& m) {
+  const bool drag = DragsContainer();
+  const TDragMode innerMode = inner_->DragMode();
+  if (drag) inner_->SetDragMode(dmManual);
+  PassOn(m);
+  if (!m.PartiesLive()) return;
+  if (drag) inner_->SetDragMode(innerMode);
+  PressContainer(mbLeft, MouseKeysToShiftState(m.Message.WParam), m.Message);
+  if (drag && m.PartiesLive()) container_->BeginDrag(false);
+}
+
+void TvxInnerControlLink::FollowMouseLeave(TvxInnerMessage& m) {
+  PassOn(m);
+  if (m.PartiesLive()) container_->RefreshFromCursor(true);
 }
 
 // --- The container's side --------------------------------------------------------------------

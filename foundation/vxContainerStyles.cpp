@@ -503,7 +503,7 @@ TvxStyleController::TvxStyleController(TComponent* owner, const TvxContainerStyl
 }
 
 TvxStyleController::~TvxStyleController() {
-  destroying_ = true;
+  Destroying();
   // Each listener falls back and unregisters itself, shrinking the list.
   while (!listeners_.empty()) {
     TvxContainerStyle* style = listeners_.back();
@@ -532,7 +532,7 @@ void TvxStyleController::UnregisterStyle(TvxContainerStyle* style) {
 
 void TvxStyleController::NotifyStyleChanged() {
   if (OnStyleChanged) OnStyleChanged(this);
-  if (destroying_) return;
+  if (IsDestroying()) return;
   // A listener may unregister while it hears the change: walk a copy.
   const std::vector<TvxContainerStyle*> listeners = listeners_;
   for (TvxContainerStyle* style : listeners)

@@ -217,7 +217,6 @@ class TvxStyleController : public TComponent {
   void NotifyStyleChanged();
   virtual void RegisterStyle(TvxContainerStyle* style);
   virtual void UnregisterStyle(TvxContainerStyle* style);
-  bool BeingDestroyed() const { return destroying_; }
   bool IsRegistered(TvxContainerStyle* style) const;
   TvxStyleController* GetFakeStyleController() { return NormalStyle()->GetStyleController(); }
   void SetFakeStyleController(TvxStyleController*) {}
@@ -236,8 +235,6 @@ class TvxStyleController : public TComponent {
   void Loaded() override;
 
  private:
-
-  bool destroying_ = false;
   std::vector<TvxContainerStyle*> listeners_;
   int pixelsPerInch_ = 0;
   std::unique_ptr<TvxContainerStyles> styles_;

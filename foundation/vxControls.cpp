@@ -382,12 +382,22 @@ TvxSystemController::~TvxSystemController() {
 }
 
 void TvxSystemController::HandleMessage(TMessage& m) {
-  if (m.Msg != WM_VXSYNCHRONIZE) return TvxMessageWindow::HandleMessage(m);
-  CheckSynchronize(0);
+  static constexpr TMessageEntry<TvxSystemController> table[] = {
+      {WM_VXSYNCHRONIZE, TBaseCall::Instead, &TvxSystemController::WMSynchronize},
+  };
+  RunMessageTable(this, table, m.Msg, m, [this, &m] { TvxMessageWindow::HandleMessage(m); });
 }
 
+void TvxSystemController::WMSynchronize(TMessage&) { CheckSynchronize(0); }
+
 void TvxTimerWindow::HandleMessage(TMessage& m) {
-  if (m.Msg != WM_TIMER) return TvxMessageWindow::HandleMessage(m);
+  static constexpr TMessageEntry<TvxTimerWindow> table[] = {
+      {WM_TIMER, TBaseCall::Instead, &TvxTimerWindow::WMTimer},
+  };
+  RunMessageTable(this, table, m.Msg, m, [this, &m] { TvxMessageWindow::HandleMessage(m); });
+}
+
+void TvxTimerWindow::WMTimer(TMessage& m) {
   // A tick of a timer that has stopped since it was queued finds no entry.
   std::map<UINT_PTR, TvxTimer*>* running = vxRunningTimers();
   if (!running) return;

@@ -161,6 +161,9 @@ class TvxMessageWindow {
 class TvxTimerWindow : public TvxMessageWindow {
  protected:
   void HandleMessage(TMessage& message) override;
+
+ private:
+  void WMTimer(TMessage& m);
 };
 
 // The system controller's wake message.
@@ -180,6 +183,7 @@ class TvxSystemController : public TvxMessageWindow {
 
  protected:
   void HandleMessage(TMessage& message) override;
+  void WMSynchronize(TMessage& m);
 
  private:
   bool hooked_;

@@ -235,6 +235,8 @@ class TvxSettingsController : public TObject {
 
  protected:
   virtual void HandleMessage(TMessage& message);
+  void DefaultAnswer(TMessage& message);
+  void WMSettingChange(TMessage& message);
 
  private:
   class TWindow;

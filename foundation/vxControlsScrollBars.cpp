@@ -148,13 +148,22 @@ void TvxSettingsController::Unregister(TvxControl* control) {
 }
 
 void TvxSettingsController::HandleMessage(TMessage& message) {
-  if (message.Msg == WM_SETTINGCHANGE && message.WParam == SPI_SETNONCLIENTMETRICS) {
-    for (TvxControl* control : controls_)
-      if (control->HandleAllocated()) SendNotifyMessageA(control->Handle(), DXM_RECALCSCROLLBARS, 0, 0);
-    message.Result = 0;
-    return;
-  }
+  static constexpr TMessageEntry<TvxSettingsController> table[] = {
+      {WM_SETTINGCHANGE, TBaseCall::Instead, &TvxSettingsController::WMSettingChange},
+  };
+  RunMessageTable(this, table, message.Msg, message, [this, &message] { DefaultAnswer(message); });
+}
+
+void TvxSettingsController::DefaultAnswer(TMessage& message) {
   message.Result = DefWindowProcA(Window(), message.Msg, message.WParam, message.LParam);
+}
+
+// New non-client metrics change the bars' sizes.
+void TvxSettingsController::WMSettingChange(TMessage& message) {
+  if (message.WParam != SPI_SETNONCLIENTMETRICS) return DefaultAnswer(message);
+  for (TvxControl* control : controls_)
+    if (control->HandleAllocated()) SendNotifyMessageA(control->Handle(), DXM_RECALCSCROLLBARS, 0, 0);
+  message.Result = 0;
 }
 
 TvxSettingsController* vxSettingsControllerInstance() {

@@ -85,15 +85,20 @@ class TvxSystemPaletteChangedListener {
   }
 
   void HandleWindowMessage(TMessage& m) {
-    if (m.Msg == WM_SYSCOLORCHANGE) {
-      try {
-        BroadcastPaletteChange();
-      } catch (...) {
-        DefaultUtilMessage(window_, m);
-        throw;
-      }
+    static constexpr TMessageEntry<TvxSystemPaletteChangedListener> table[] = {
+        {WM_SYSCOLORCHANGE, TBaseCall::After, &TvxSystemPaletteChangedListener::WMSysColorChange},
+    };
+    RunMessageTable(this, table, m.Msg, m, [this, &m] { DefaultUtilMessage(window_, m); });
+  }
+
+  // The window's default answer comes even when a notifier fails.
+  void WMSysColorChange(TMessage& m) {
+    try {
+      BroadcastPaletteChange();
+    } catch (...) {
+      DefaultUtilMessage(window_, m);
+      throw;
     }
-    DefaultUtilMessage(window_, m);
   }
 
   std::vector<TvxSystemPaletteChangedNotifier*> ordinary_;

@@ -333,13 +333,13 @@ void TvxPopupShellTreeView::KeyDown(uint16_t& key, TShiftState shift) {
 
 // Alt+Up and Alt+Down close as F4 does; the inner tree's keys with Alt
 // reach the container only here.
-bool TvxPopupShellTreeView::InterceptInnerKeyMessage(TMessage& m) {
-  if (m.Msg == CN_SYSKEYDOWN && (m.WParam == VK_UP || m.WParam == VK_DOWN)) {
+bool TvxPopupShellTreeView::InterceptInnerKeyDown(TMessage& m) {
+  if ((KeyDataToShiftState(m.LParam) & ssAlt) && (m.WParam == VK_UP || m.WParam == VK_DOWN)) {
     ClosePopup(pcrToggle);
     m.Result = 1;
     return true;
   }
-  return TvxShellTreeView::InterceptInnerKeyMessage(m);
+  return TvxShellTreeView::InterceptInnerKeyDown(m);
 }
 
 // A click on a node's label takes the node; on its icon alone, or its
@@ -347,11 +347,20 @@ bool TvxPopupShellTreeView::InterceptInnerKeyMessage(TMessage& m) {
 // is released and keeps the release; it reports the click before it
 // selects the node, so the node is taken once the click is over.
 void TvxPopupShellTreeView::Dispatch(TMessage& m) {
-  TvxShellTreeView::Dispatch(m);
+  using B = TBaseCall;
+  using C = TvxPopupShellTreeView;
+  static constexpr TMessageEntry<C> table[] = {
+      {VXSM_TAKECLICKEDNODE, B::Before, &C::VXSMTakeClickedNode},
+      {WM_NOTIFY, B::Before, &C::WMNotify},
+  };
+  DispatchMessageTable<TvxShellTreeView>(this, table, m);
+}
+
+void TvxPopupShellTreeView::VXSMTakeClickedNode(TMessage&) { ClosePopup(pcrAccept); }
+
+void TvxPopupShellTreeView::WMNotify(TMessage& m) {
   TvxInnerShellTreeView* inner = InnerTreeView();
-  if (m.Msg == VXSM_TAKECLICKEDNODE) {
-    ClosePopup(pcrAccept);
-  } else if (m.Msg == WM_NOTIFY && inner->HandleAllocated() && !RightClickSelect()) {
+  if (inner->HandleAllocated() && !RightClickSelect()) {
     const auto* header = reinterpret_cast<const NMHDR*>(m.LParam);
     if (header->hwndFrom != inner->Handle() || header->code != UINT(NM_CLICK)) return;
     const DWORD at = GetMessagePos();
@@ -363,8 +372,14 @@ void TvxPopupShellTreeView::Dispatch(TMessage& m) {
 }
 
 void TvxShellComboBoxPopupWindow::Dispatch(TMessage& m) {
-  TvxCustomEditPopupWindow::Dispatch(m);
-  if (m.Msg != WM_ENABLE || vxAppWindowsSwitching()) return;
+  static constexpr TMessageEntry<TvxShellComboBoxPopupWindow> table[] = {
+      {WM_ENABLE, TBaseCall::Before, &TvxShellComboBoxPopupWindow::WMEnable},
+  };
+  DispatchMessageTable<TvxCustomEditPopupWindow>(this, table, m);
+}
+
+void TvxShellComboBoxPopupWindow::WMEnable(TMessage& m) {
+  if (vxAppWindowsSwitching()) return;
   if (m.WParam)
     vxResumeAppWindows();
   else
@@ -964,9 +979,13 @@ void TvxCustomShellComboBox::HandleRootUpdated() {
 }
 
 void TvxCustomShellComboBox::Dispatch(TMessage& m) {
-  if (m.Msg == VXSM_NAVIGATE) return WMShellNavigate(m);
-  if (m.Msg == VXSM_ROOTCHANGED) return WMShellRootChanged(m);
-  TvxCustomPopupEdit::Dispatch(m);
+  using B = TBaseCall;
+  using C = TvxCustomShellComboBox;
+  static constexpr TMessageEntry<C> table[] = {
+      {VXSM_NAVIGATE, B::Instead, &C::WMShellNavigate},
+      {VXSM_ROOTCHANGED, B::Instead, &C::WMShellRootChanged},
+  };
+  DispatchMessageTable<TvxCustomPopupEdit>(this, table, m);
 }
 
 // --- Class descriptions and the module -------------------------------------------------------

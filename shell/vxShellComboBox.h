@@ -207,10 +207,14 @@ class TvxPopupShellTreeView : public TvxShellTreeView {
   virtual void ClosePopup(TvxPopupCloseReason reason);
 
   void Dispatch(TMessage& message) override;
-  bool InterceptInnerKeyMessage(TMessage& message) override;
+  bool InterceptInnerKeyDown(TMessage& message) override;
 
  protected:
   void KeyDown(uint16_t& key, TShiftState shift) override;
+
+ private:
+  void VXSMTakeClickedNode(TMessage& m);
+  void WMNotify(TMessage& m);
 };
 
 class TvxShellComboBoxPopupWindow : public TvxCustomEditPopupWindow {
@@ -218,6 +222,11 @@ class TvxShellComboBoxPopupWindow : public TvxCustomEditPopupWindow {
   using TvxCustomEditPopupWindow::TvxCustomEditPopupWindow;
   const char* ClassName() const override { return "TvxShellComboBoxPopupWindow"; }
   void Dispatch(TMessage& message) override;
+
+ private:
+  // While the popup is disabled (a modal dialog of the shell's), so are
+  // the program's other windows.
+  void WMEnable(TMessage& m);
 };
 
 class TvxCustomShellComboBox : public TvxCustomPopupEdit {

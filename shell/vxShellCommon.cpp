@@ -429,20 +429,26 @@ void vxShellShowContextMenu(HWND window, IShellFolder* folder, const std::vector
   DestroyMenu(popup);
 }
 
+// The shell's menu draws and fills its own items.
 void TvxContextMenuMessageWindow::HandleMessage(TMessage& m) {
-  switch (m.Msg) {
-    case WM_DRAWITEM:
-    case WM_MEASUREITEM:
-      menu_->HandleMenuMsg(m.Msg, m.WParam, m.LParam);
-      m.Result = 1;
-      return;
-    case WM_INITMENUPOPUP:
-      menu_->HandleMenuMsg(m.Msg, m.WParam, m.LParam);
-      m.Result = 0;
-      return;
-    default:
-      TvxMessageWindow::HandleMessage(m);
-  }
+  using B = TBaseCall;
+  using W = TvxContextMenuMessageWindow;
+  static constexpr TMessageEntry<W> table[] = {
+      {WM_DRAWITEM, B::Instead, &W::MenuItemMessage},
+      {WM_MEASUREITEM, B::Instead, &W::MenuItemMessage},
+      {WM_INITMENUPOPUP, B::Instead, &W::MenuPopupMessage},
+  };
+  RunMessageTable(this, table, m.Msg, m, [this, &m] { TvxMessageWindow::HandleMessage(m); });
+}
+
+void TvxContextMenuMessageWindow::MenuItemMessage(TMessage& m) {
+  menu_->HandleMenuMsg(m.Msg, m.WParam, m.LParam);
+  m.Result = 1;
+}
+
+void TvxContextMenuMessageWindow::MenuPopupMessage(TMessage& m) {
+  menu_->HandleMenuMsg(m.Msg, m.WParam, m.LParam);
+  m.Result = 0;
 }
 
 // --- Options -----------------------------------------------------------------------------

@@ -164,6 +164,8 @@ class TvxContextMenuMessageWindow : public TvxMessageWindow {
   void HandleMessage(TMessage& message) override;
 
  private:
+  void MenuItemMessage(TMessage& m);
+  void MenuPopupMessage(TMessage& m);
   TvxComPtr<IContextMenu2> menu_;
 };
 

@@ -17,73 +17,28 @@ bool IsVistaOrLater() {
   return version.dwMajorVersion > 5;
 }
 
-// The inner views' answer to WM_GETDLGCODE inside a container: characters
-// always, Tab unless Ctrl is held (Ctrl+Tab leaves the control).
-void AddContainerDialogCodes(TMessage& m) {
-  m.Result |= DLGC_WANTCHARS;
-  if (GetKeyState(VK_CONTROL) >= 0) m.Result |= DLGC_WANTTAB;
-}
-
-// The non-client area of an inner view whose scroll bars the container
-// mirrors: the container's bars cover the native ones, and only the square
-// between them is painted here. False when the view paints it itself.
-bool PaintMirroredFrame(TvxContainer* container, TMessage& m) {
-  if (!container || !vxNativeScrollBarInfoAvailable()) return false;
-  m.Result = 1;
-  if (container->HScrollBar() && container->VScrollBar() && container->HScrollBar()->IsShown() &&
-      container->VScrollBar()->IsShown())
-    vxPaintContainerSizeGrip(container);
-  return true;
-}
-
-// The messages after which the container's bars follow an inner view.
-bool MovesScrollBars(UINT message) {
-  switch (message) {
-    case WM_WINDOWPOSCHANGED:
-    case WM_HSCROLL:
-    case WM_VSCROLL:
-    case WM_MOUSEWHEEL:
-    case TVM_ENSUREVISIBLE:
-    case LVM_SETITEMCOUNT:
-    case VXSM_ITEMUPDATED:
-    case VXSM_OPTIONSCHANGED:
-    case VXSM_REFRESHFOLDER:
-      return true;
-    default:
-      return false;
-  }
-}
-
-// Both inner views' window messages inside a container; answers whether
-// the message was taken here. after runs the view's own handling.
-template <class View, class Base>
-void DispatchInContainer(View* view, TvxContainer* container, TMessage& m) {
-  if (!container) return view->Base::Dispatch(m);
-  if (container->InterceptInnerKeyMessage(m)) return;
-  switch (m.Msg) {
-    case WM_GETDLGCODE:
-      view->Base::Dispatch(m);
-      return AddContainerDialogCodes(m);
-    case WM_NCCALCSIZE:
-      view->Base::Dispatch(m);
-      if (vxNativeScrollBarInfoAvailable()) container->SyncScrollBarsWithInner(false);
-      return;
-    case WM_NCPAINT:
-      if (!PaintMirroredFrame(container, m)) view->Base::Dispatch(m);
-      return;
-    default:
-      break;
-  }
-  view->Base::Dispatch(m);
-  if (container->IsDestroying()) return;
-  if (m.Msg == WM_SHOWWINDOW && !m.WParam) return;
-  if (MovesScrollBars(m.Msg) || m.Msg == WM_SHOWWINDOW) container->SyncScrollBarsWithInner(false);
-  if (m.Msg == WM_WINDOWPOSCHANGED && !view->IsDestroying() && !vxIsEmptyRect(vxSizeGripRectOfInner(view))) {
-    const TRect r = vxSizeGripRectOfInner(view);
-    HRGN region = CreateRectRgn(r.Left, r.Top, r.Right, r.Bottom);
-    SendMessageA(view->Handle(), WM_NCPAINT, WPARAM(region), 0);
-    DeleteObject(region);
-  }
+// Both controls' table of their inner view's messages: the view wants
+// characters and Tab, and the container's bars (and the size grip between
+// them) follow the view's own after every message that may move them.
+template <class Base, class C>
+void DispatchInnerView(C* self, TvxInnerMessage& m) {
+  using B = TBaseCall;
+  static constexpr TvxInnerMessageEntry<C> table[] = {
+      {WM_GETDLGCODE, B::Before, &C::InnerDialogCodes},
+      {WM_NCCALCSIZE, B::Before, &C::InnerMovedScrollBars},
+      {WM_NCPAINT, B::Instead, &C::InnerNCPaint},
+      {WM_WINDOWPOSCHANGED, B::Before, &C::InnerWindowMoved},
+      {WM_SHOWWINDOW, B::Before, &C::InnerShown},
+      {WM_HSCROLL, B::Before, &C::InnerMovedScrollBars},
+      {WM_VSCROLL, B::Before, &C::InnerMovedScrollBars},
+      {WM_MOUSEWHEEL, B::Before, &C::InnerMovedScrollBars},
+      {TVM_ENSUREVISIBLE, B::Before, &C::InnerMovedScrollBars},
+      {LVM_SETITEMCOUNT, B::Before, &C::InnerMovedScrollBars},
+      {VXSM_ITEMUPDATED, B::Before, &C::InnerMovedScrollBars},
+      {VXSM_OPTIONSCHANGED, B::Before, &C::InnerMovedScrollBars},
+      {VXSM_REFRESHFOLDER, B::Before, &C::InnerMovedScrollBars},
+  };
+  vxDispatchInnerMessageTable<Base>(self, table, m);
 }
 
 // Resynchronises the container's bars when the scope ends, however it ends.
@@ -209,8 +164,8 @@ void TvxInnerShellTreeView::DblClick() {
   if (container_) container_->DblClick();
 }
 
-void TvxInnerShellTreeView::Dispatch(TMessage& m) {
-  DispatchInContainer<TvxInnerShellTreeView, TvxCustomInnerShellTreeView>(this, container_, m);
+void TvxCustomShellTreeView::DispatchInnerMessage(TvxInnerMessage& m) {
+  DispatchInnerView<TvxCustomEditContainer>(this, m);
 }
 
 TvxCustomShellTreeView::TvxCustomShellTreeView(TComponent* owner) : TvxCustomEditContainer(owner) {
@@ -460,32 +415,42 @@ int TvxInnerShellListView::HeaderItemAt(TPoint screen) {
   return hit.flags & (HHT_ONDIVIDER | HHT_ONDIVOPEN) ? -1 : index;
 }
 
+// The header's messages, on their way to its own window procedure.
 void TvxInnerShellListView::HeaderWndProc(TMessage& m) {
-  switch (m.Msg) {
-    case WM_PAINT:
-    case WM_PRINTCLIENT: return PaintHeaderMessage(m);
-    case WM_ERASEBKGND: m.Result = 1; return;
-    case WM_LBUTTONDOWN:
-      vxCallPreviousWindowProc(headerHook_, m);
-      if (ColumnClick() && GetCapture() == header_) {
-        POINT p{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)};
-        ::ClientToScreen(header_, &p);
-        pressedHeaderItem_ = HeaderItemAt(TPoint(p.x, p.y));
-      }
-      return;
-    case WM_CAPTURECHANGED:
-      if (pressedHeaderItem_ >= 0) {
-        RECT r{};
-        Header_GetItemRect(header_, pressedHeaderItem_, &r);
-        InvalidateRect(header_, &r, FALSE);
-        pressedHeaderItem_ = -1;
-      }
-      return vxCallPreviousWindowProc(headerHook_, m);
-    case VXSM_HEADERITEMINFO:
-      QueryHeaderItem(int(m.WParam), *reinterpret_cast<THeaderItemInfo*>(m.LParam));
-      return;
-    default: return vxCallPreviousWindowProc(headerHook_, m);
-  }
+  using B = TBaseCall;
+  using V = TvxInnerShellListView;
+  static constexpr TMessageEntry<V> table[] = {
+      {WM_PAINT, B::Instead, &V::PaintHeaderMessage},
+      {WM_PRINTCLIENT, B::Instead, &V::PaintHeaderMessage},
+      {WM_ERASEBKGND, B::Instead, &V::HeaderEraseBackground},
+      {WM_LBUTTONDOWN, B::Before, &V::HeaderPressed},
+      {WM_CAPTURECHANGED, B::After, &V::HeaderCaptureChanged},
+      {VXSM_HEADERITEMINFO, B::Instead, &V::HeaderItemInfo},
+  };
+  RunMessageTable(this, table, m.Msg, m, [this, &m] { vxCallPreviousWindowProc(headerHook_, m); });
+}
+
+void TvxInnerShellListView::HeaderEraseBackground(TMessage& m) { m.Result = 1; }
+
+// The header took the capture for a press on an item: the item shows
+// pressed until the capture goes.
+void TvxInnerShellListView::HeaderPressed(TMessage& m) {
+  if (!ColumnClick() || GetCapture() != header_) return;
+  POINT p{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)};
+  ::ClientToScreen(header_, &p);
+  pressedHeaderItem_ = HeaderItemAt(TPoint(p.x, p.y));
+}
+
+void TvxInnerShellListView::HeaderCaptureChanged(TMessage&) {
+  if (pressedHeaderItem_ < 0) return;
+  RECT r{};
+  Header_GetItemRect(header_, pressedHeaderItem_, &r);
+  InvalidateRect(header_, &r, FALSE);
+  pressedHeaderItem_ = -1;
+}
+
+void TvxInnerShellListView::HeaderItemInfo(TMessage& m) {
+  QueryHeaderItem(int(m.WParam), *reinterpret_cast<THeaderItemInfo*>(m.LParam));
 }
 
 void TvxInnerShellListView::PaintHeaderMessage(TMessage& m) {
@@ -567,15 +532,16 @@ void TvxInnerShellListView::QueryHeaderItem(int position, THeaderItemInfo& info)
     info.State = vxbsNormal;
 }
 
-void TvxInnerShellListView::Dispatch(TMessage& m) {
-  if (m.Msg == WM_PARENTNOTIFY && LOWORD(m.WParam) == WM_CREATE) {
-    TvxCustomInnerShellListView::Dispatch(m);
-    char className[81] = {};
-    GetClassNameA(HWND(m.LParam), className, sizeof(className));
-    if (lstrcmpiA(className, WC_HEADERA) == 0) HookHeader(HWND(m.LParam));
-    return;
-  }
-  DispatchInContainer<TvxInnerShellListView, TvxCustomInnerShellListView>(this, container_, m);
+// The list view's header, once made, draws through the look and feel.
+void TvxInnerShellListView::ChildWindowCreated(HWND child) {
+  TvxCustomInnerShellListView::ChildWindowCreated(child);
+  char className[81] = {};
+  GetClassNameA(child, className, sizeof(className));
+  if (lstrcmpiA(className, WC_HEADERA) == 0) HookHeader(child);
+}
+
+void TvxCustomShellListView::DispatchInnerMessage(TvxInnerMessage& m) {
+  DispatchInnerView<TvxCustomEditContainer>(this, m);
 }
 
 TvxCustomShellListView::TvxCustomShellListView(TComponent* owner) : TvxCustomEditContainer(owner) {

@@ -48,7 +48,6 @@ class TvxInnerShellTreeView : public TvxCustomInnerShellTreeView, public IvxCont
 
   void Click() override;
   void DblClick() override;
-  void Dispatch(TMessage& message) override;
 
  protected:
   void CreateWnd() override;
@@ -121,6 +120,7 @@ class TvxCustomShellTreeView : public TvxCustomEditContainer {
 
   bool HasBuiltInScrollBars() override { return true; }
   void ScrollContentBy(TvxScrollBarKind kind, TScrollCode scrollCode, int& scrollPos) override;
+  void DispatchInnerMessage(TvxInnerMessage& message) override;
 
  protected:
   void Loaded() override;
@@ -171,11 +171,11 @@ class TvxInnerShellListView : public TvxCustomInnerShellListView, public IvxCont
 
   void Click() override;
   void DblClick() override;
-  void Dispatch(TMessage& message) override;
 
  protected:
   void CreateWnd() override;
   void DestroyWnd() override;
+  void ChildWindowCreated(HWND child) override;
   void Change(TListItem* item, TItemChange change) override;
   void DoSelectItem(TListItem* item, bool selected) override;
 
@@ -183,6 +183,10 @@ class TvxInnerShellListView : public TvxCustomInnerShellListView, public IvxCont
   void HookHeader(HWND header);
   void UnhookHeader();
   void HeaderWndProc(TMessage& m);
+  void HeaderEraseBackground(TMessage& m);
+  void HeaderPressed(TMessage& m);
+  void HeaderCaptureChanged(TMessage& m);
+  void HeaderItemInfo(TMessage& m);
   void PaintHeaderMessage(TMessage& m);
   int HeaderItemAt(TPoint screen);
 
@@ -229,6 +233,7 @@ class TvxCustomShellListView : public TvxCustomEditContainer {
 
   bool HasBuiltInScrollBars() override { return true; }
   void ScrollContentBy(TvxScrollBarKind kind, TScrollCode scrollCode, int& scrollPos) override;
+  void DispatchInnerMessage(TvxInnerMessage& message) override;
   void HandleLookAndFeelChange(TvxLookAndFeel* sender, TvxLookAndFeelValues changedValues) override;
 
  protected:

@@ -460,7 +460,7 @@ TvxCustomInnerShellListView::TvxCustomInnerShellListView(TComponent* owner) : TC
 }
 
 TvxCustomInnerShellListView::~TvxCustomInnerShellListView() {
-  destroying_ = true;
+  Destroying();
   vxShellStopChangeNotify(changeRegistration_);
   producer_.reset();
   gatherer_->StopThread();
@@ -1030,7 +1030,7 @@ void TvxCustomInnerShellListView::WMContextMenu(TMessage& m) {
 }
 
 void TvxCustomInnerShellListView::Dispatch(TMessage& m) {
-  if (destroying_) return TCustomListView::Dispatch(m);
+  if (IsDestroying()) return TCustomListView::Dispatch(m);
   using B = TBaseCall;
   using V = TvxCustomInnerShellListView;
   static constexpr TMessageEntry<TvxCustomInnerShellListView> table[] = {

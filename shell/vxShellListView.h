@@ -321,5 +321,4 @@ class TvxCustomInnerShellListView : public TCustomListView, public TvxShellDropS
   std::vector<int> rowsToComplete_;
   bool painting_ = false;
   bool shellChangeGuard_ = false;
-  bool destroying_ = false;
 };

@@ -152,7 +152,7 @@ TvxCustomInnerShellTreeView::TvxCustomInnerShellTreeView(TComponent* owner) : TC
 }
 
 TvxCustomInnerShellTreeView::~TvxCustomInnerShellTreeView() {
-  destroying_ = true;
+  Destroying();
   SetLinkedListView(nullptr);
   vxShellStopChangeNotify(changeRegistration_);
   TList* list = producers_.LockList();

@@ -193,6 +193,5 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView, public TvxShellDropS
   bool refreshing_ = false;
   bool selectingPath_ = false;
   bool registering_ = false;
-  bool destroying_ = false;
 };
 

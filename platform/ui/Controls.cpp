@@ -1398,8 +1398,13 @@ void TWinControl::Dispatch(TMessage& m) {
       {CM_BIDIMODECHANGED, B::Before, &W::CMBiDiModeChanged},
       {CM_TEXTCHANGED, B::Instead, &W::CMWindowShowsIt},
       {CM_VISIBLECHANGED, B::Instead, &W::CMWindowShowsIt},
+      {WM_PARENTNOTIFY, B::Before, &W::WMParentNotify},
   };
   DispatchMessageTable<TControl>(this, table, m);
+}
+
+void TWinControl::WMParentNotify(TMessage& m) {
+  if (LOWORD(m.WParam) == WM_CREATE) ChildWindowCreated(HWND(m.LParam));
 }
 
 void TWinControl::WMPaint(TMessage& m) {

@@ -173,18 +173,27 @@ struct TMessageEntry {
   void (C::*Handler)(TMessage&);
 };
 
+// The walk every message table takes (a control's own, and the tables of
+// an inner control's messages its container declares): runs the entry that
+// names msg, with base where the entry says; a message without an entry
+// goes to base alone.
+template <class C, class Entry, size_t N, class Message, class BaseCall>
+void RunMessageTable(C* self, const Entry (&table)[N], UINT msg, Message& m, BaseCall&& base) {
+  for (const Entry& entry : table) {
+    if (entry.Msg != msg) continue;
+    if (entry.Base == TBaseCall::Before) base();
+    (self->*entry.Handler)(m);
+    if (entry.Base == TBaseCall::After) base();
+    return;
+  }
+  base();
+}
+
 // Runs the entry of table that names m's message, with the base's Dispatch
 // where the entry says; a message without an entry goes to the base.
 template <class Base, class C, size_t N>
 void DispatchMessageTable(C* self, const TMessageEntry<C> (&table)[N], TMessage& m) {
-  for (const TMessageEntry<C>& entry : table) {
-    if (entry.Msg != m.Msg) continue;
-    if (entry.Base == TBaseCall::Before) self->Base::Dispatch(m);
-    (self->*entry.Handler)(m);
-    if (entry.Base == TBaseCall::After) self->Base::Dispatch(m);
-    return;
-  }
-  self->Base::Dispatch(m);
+  RunMessageTable(self, table, m.Msg, m, [self, &m] { self->Base::Dispatch(m); });
 }
 
 class TControl : public TComponent {
@@ -512,6 +521,9 @@ class TWinControl : public TControl {
  protected:
   virtual void CreateParams(TCreateParams& params);
   virtual void CreateWnd();
+  // A child window was made inside the control's window (told by the
+  // system, also of windows a native control makes for itself).
+  virtual void ChildWindowCreated(HWND child) {}
   virtual void CreateWindowHandle(const TCreateParams& params);
   virtual void DestroyWnd();
   // Takes over the procedure and class data of a system control class.
@@ -589,6 +601,7 @@ class TWinControl : public TControl {
   void CMBiDiModeChanged(TMessage& m);
   // The window itself shows the change: nothing to repaint.
   void CMWindowShowsIt(TMessage&) {}
+  void WMParentNotify(TMessage& m);
 
   HWND parentWindow_ = nullptr;
   bool dockSite_ = false;

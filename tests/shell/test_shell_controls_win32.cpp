@@ -339,6 +339,29 @@ TEST_F(ShellControlsTest, F5ReloadsTheListAndANameTypedInPlaceRenamesTheFile) {
       << "the list does not show the renamed folder";
 }
 
+// The view's messages pass through its control's table of them: the
+// view wants characters and Tab (Ctrl+Tab leaves the control), and the
+// control's bar follows the view's own scrolling, by the keyboard and by
+// scroll messages alike.
+TEST_F(ShellControlsTest, TheControlsBarFollowsTheViewsOwnScrolling) {
+  ShowFolder(Path(L"Many"));
+  HWND list = InnerList()->Handle();
+  ASSERT_TRUE(list_->VScrollBar()->Visible());
+  EXPECT_EQ(SendMessageA(list, WM_GETDLGCODE, 0, 0) & (DLGC_WANTCHARS | DLGC_WANTTAB), DLGC_WANTCHARS | DLGC_WANTTAB);
+  EXPECT_EQ(SendMessageA(InnerTree()->Handle(), WM_GETDLGCODE, 0, 0) & DLGC_WANTCHARS, DLGC_WANTCHARS);
+
+  for (int i = 0; i < 3; ++i) SendMessageA(list, WM_VSCROLL, SB_LINEDOWN, 0);
+  EXPECT_EQ(ListView_GetTopIndex(list), 3);
+  EXPECT_EQ(list_->VScrollBar()->Position(), GetScrollPos(list, SB_VERT));
+
+  InnerList()->SetFocus();
+  ASSERT_TRUE(PumpUntil([&] { return InnerList()->Focused(); }));
+  real_input::Key(VK_END);
+  ASSERT_TRUE(PumpUntil([&] { return ListView_GetTopIndex(list) > 3; })) << real_input::InputState();
+  Pump();
+  EXPECT_EQ(list_->VScrollBar()->Position(), GetScrollPos(list, SB_VERT));
+}
+
 // The container's own bars move the views: the list's report rows by
 // whole rows, its list style column by column, its icons by pixels, the
 // tree on every track.
