@@ -160,7 +160,7 @@ size_t ZABlockSizeForMode(int mode) {
 }
 
 uint32_t ZACrc32Combine(uint32_t first, uint32_t second, uint64_t secondLength) {
-  return uint32_t(crc32_combine64(first, second, z_off64_t(secondLength)));
+  return uint32_t(crc32_combine(first, second, z_off_t(secondLength)));
 }
 
 struct TZADeflater::Impl {

@@ -71,7 +71,7 @@ size_t ZABlockSizeForMode(int mode);
 // How much of the source before a block the block may refer back to.
 constexpr size_t ZADeflateDictionaryBytes = 32 * 1024;
 // The CRC-32 of two pieces one after the other, from their final values
-// and the second one's length.
+// and the second one's length (a block's: under 2 GiB).
 uint32_t ZACrc32Combine(uint32_t first, uint32_t second, uint64_t secondLength);
 
 class TZADeflater {

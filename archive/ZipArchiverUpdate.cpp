@@ -65,11 +65,14 @@ void TZABaseArchiver::QueueFolderContents(const String& folder, const String& ma
     const String full = folder + r.Name;
     if (MatchesMask(r.Name, mask)) QueueFile(full, operation, base);
     if (!(r.Attr & faDirectory) || !options_.Recurse() || StoresLink(full)) continue;
-    // A link to this folder or one above it would lead round for ever.
-    if (real.empty()) real = IncludeTrailingPathDelimiter(os::RealPath(folder));
-    const String sub = os::RealPath(full);
-    if (!sub.empty() && real.compare(0, sub.size() + 1, IncludeTrailingPathDelimiter(sub)) == 0)
-      throw EZAException(zeLinkLoop, this, {full});
+    // A link (or junction) followed to this folder or one above it would
+    // lead round for ever; where links go in as links, none is followed.
+    if (!ZAMakesLinks) {
+      if (real.empty()) real = IncludeTrailingPathDelimiter(os::RealPath(folder));
+      const String sub = os::RealPath(full);
+      if (!sub.empty() && real.compare(0, sub.size() + 1, IncludeTrailingPathDelimiter(sub)) == 0)
+        throw EZAException(zeLinkLoop, this, {full});
+    }
     QueueFolderContents(IncludeTrailingPathDelimiter(full), mask, operation, base);
   }
 }

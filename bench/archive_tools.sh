@@ -72,6 +72,7 @@ print(f"{t:.3f} {m:.1f}")
 
 for cpus in 0,1 0-3; do
   n=$(taskset -c "$cpus" nproc)
+  load_before=$(cut -d' ' -f1-3 /proc/loadavg)
   rm -f "$work"/*.log
   for ((r = 0; r < rounds; r++)); do
     # Creation: zatool a at level 6 and zip -6, both of the folder given.
@@ -92,7 +93,7 @@ for cpus in 0,1 0-3; do
   read -r x7 x7m <<<"$(medians "$work/x-7z.log")"
   so=$(stat -c %s "$work/ours.zip")
   sp=$(stat -c %s "$work/zip.zip")
-  echo "=== $n processors (taskset -c $cpus), medians of $rounds alternating rounds; load: $(cut -d' ' -f1-3 /proc/loadavg)"
+  echo "=== $n processors (taskset -c $cpus), medians of $rounds alternating rounds; load before: $load_before, after: $(cut -d' ' -f1-3 /proc/loadavg)"
   printf "create  zatool a -m 6  %8.3f s  peak %6.1f MiB  %d bytes\n" "$az" "$azm" "$so"
   printf "create  zip -6         %8.3f s  peak %6.1f MiB  %d bytes\n" "$ap" "$apm" "$sp"
   python3 -c "import sys; a,b,c,d=map(float,sys.argv[1:]); print(f'create  time zatool/zip {a/b:.3f}   size zatool/zip {c/d:.4f}')" "$az" "$ap" "$so" "$sp"
