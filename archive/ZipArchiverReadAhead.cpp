@@ -174,10 +174,10 @@ void TZAReadAhead::Release(int index) {
   if (workersWaiting_ > 0) workersWake_.notify_all();
 }
 
-// Under the lock. The slot's output is kept for later entries while the
-// kept ones stay within the budget.
+// Under the lock. The slot's output is kept for later entries: Claim
+// gives kept ones back to the system only to make room for a new one.
 void TZAReadAhead::ReleaseSlot(TSlot& slot) {
-  if (slot.Output.Capacity > 0 && spareBytes_ + slot.Output.Capacity <= budget_ / 4) {
+  if (slot.Output.Capacity > 0) {
     spareBytes_ += slot.Output.Capacity;
     spare_.push_back(std::move(slot.Output));
   }
@@ -343,6 +343,15 @@ TZAReadAhead::TSlot* TZAReadAhead::Claim(std::unique_lock<std::mutex>& lock, boo
         spareBytes_ -= spare->Capacity;
         slot.Output = std::move(*spare);
         spare_.erase(spare);
+      } else {
+        // Outputs in use and kept stay within the budget and an eighth:
+        // the largest kept ones (all too small) go to make room.
+        while (!spare_.empty() && inUse_ + spareBytes_ + capacity > budget_ + budget_ / 8) {
+          const auto largest = std::max_element(
+              spare_.begin(), spare_.end(), [](const TBuffer& a, const TBuffer& b) { return a.Capacity < b.Capacity; });
+          spareBytes_ -= largest->Capacity;
+          spare_.erase(largest);
+        }
       }
       slot.State = jsDecoding;
       slot.Counted = capacity;

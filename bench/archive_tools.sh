@@ -7,9 +7,10 @@
 # within each round, and the figures are medians of ROUNDS rounds (5 by
 # default). Outside CI: it prints figures, it checks nothing.
 #
-#   bench/archive_tools.sh [WORK_FOLDER] [ROUNDS]
+#   bench/archive_tools.sh [WORK_FOLDER] [ROUNDS] [CPU_SETS]
 # WORK_FOLDER (default /tmp/archive_tools.work) keeps the corpus between
-# runs; it must lie outside the source tree.
+# runs; it must lie outside the source tree. CPU_SETS (default "0,1 0-3")
+# are the taskset lists to run on, one after the other.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -18,6 +19,7 @@ cmake --build --preset host --target zatool -j2 >/dev/null
 zatool=$root/build/host/tools/zatool/zatool
 work=${1:-/tmp/archive_tools.work}
 rounds=${2:-5}
+cpu_sets=${3:-0,1 0-3}
 mkdir -p "$work"
 work=$(cd "$work" && pwd)
 
@@ -70,7 +72,7 @@ print(f"{t:.3f} {m:.1f}")
 ' "$1"
 }
 
-for cpus in 0,1 0-3; do
+for cpus in $cpu_sets; do
   n=$(taskset -c "$cpus" nproc)
   load_before=$(cut -d' ' -f1-3 /proc/loadavg)
   rm -f "$work"/*.log
