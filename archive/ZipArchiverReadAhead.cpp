@@ -344,9 +344,9 @@ TZAReadAhead::TSlot* TZAReadAhead::Claim(std::unique_lock<std::mutex>& lock, boo
         slot.Output = std::move(*spare);
         spare_.erase(spare);
       } else {
-        // Outputs in use and kept stay within the budget and an eighth:
+        // Outputs in use and kept stay within the budget and a sixteenth:
         // the largest kept ones (all too small) go to make room.
-        while (!spare_.empty() && inUse_ + spareBytes_ + capacity > budget_ + budget_ / 8) {
+        while (!spare_.empty() && inUse_ + spareBytes_ + capacity > budget_ + budget_ / 16) {
           const auto largest = std::max_element(
               spare_.begin(), spare_.end(), [](const TBuffer& a, const TBuffer& b) { return a.Capacity < b.Capacity; });
           spareBytes_ -= largest->Capacity;

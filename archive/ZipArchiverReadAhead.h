@@ -22,7 +22,7 @@
 // Memory is bounded: an entry's output (pages of its own, given back when
 // freed) counts against a budget until the loop is done with it, and
 // workers wait while the total would pass the budget; outputs kept for
-// reuse take at most an eighth as much again. Small entries with a target
+// reuse take at most a sixteenth as much again. Small entries with a target
 // decode into their lane's own buffer and never wait for the loop. The
 // budget is fixed, so that an extraction stays within a couple of dozen
 // mebibytes however many processors run it.
