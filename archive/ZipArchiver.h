@@ -372,12 +372,23 @@ class TZABaseArchiver : public TComponent {
   // Queueing (ZipArchiverUpdate.cpp).
   void QueueFiles(const String& fileMask, TZAProcessOperation operation);
   void QueueFile(const String& fileName, TZAProcessOperation operation, const String& base);
+  // The names the archive goes by on disk and the folder that holds it
+  // (see IsArchiveItself), found once for all the files a call queues.
+  struct TArchiveSelf {
+    bool Known = false;
+    String Names[3];
+    String Folder;
+  };
+  mutable TArchiveSelf self_;
   bool IsArchiveItself(const String& fileName) const;
   String ReplacementName() const;
   String ArchiveFileOnDisk() const;
   void QueueFolderContents(const String& folder, const String& mask,
                            TZAProcessOperation operation, const String& base);
   bool PrepareItemFromFile(TDirItem& item, const String& fileName, const String& base);
+  // A symbolic link goes in as a link entry where links come out as links
+  // again; elsewhere what it leads to goes in.
+  static bool StoresLink(const String& fileName);
   void EnterUpdate();
   void CheckUpdateIndex(int index, int badIndexError, int noUpdateError) const;
 

@@ -159,11 +159,16 @@ size_t ZABlockSizeForMode(int mode) {
   return 1024 * 1024;
 }
 
+uint32_t ZACrc32Combine(uint32_t first, uint32_t second, uint64_t secondLength) {
+  return uint32_t(crc32_combine(first, second, z_off_t(secondLength)));
+}
+
 struct TZADeflater::Impl {
   z_stream zs{};
+  bool used = false;
 };
 
-TZADeflater::TZADeflater(int level) : impl_(new Impl) {
+TZADeflater::TZADeflater(int level) : impl_(new Impl), level_(level) {
   // Negative window bits: raw deflate, the form zip entries store.
   if (deflateInit2(&impl_->zs, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
     delete impl_;
@@ -177,8 +182,15 @@ TZADeflater::~TZADeflater() {
 }
 
 void TZADeflater::DeflateBlock(const uint8_t* data, size_t count, bool finish,
-                               std::vector<uint8_t>& out) {
+                               std::vector<uint8_t>& out, const uint8_t* dictionary,
+                               size_t dictionaryCount) {
   z_stream& zs = impl_->zs;
+  if (impl_->used && deflateReset(&zs) != Z_OK) throw ECompressionError("error");
+  impl_->used = true;
+  dictionaryCount = std::min(dictionaryCount, ZADeflateDictionaryBytes);
+  if (dictionaryCount > 0 &&
+      deflateSetDictionary(&zs, dictionary, uInt(dictionaryCount)) != Z_OK)
+    throw ECompressionError("error");
   // Room for the block in one go most of the time: n + n/10 + 12, in 256s.
   out.resize(((count + count / 10 + 12) + 255) / 256 * 256);
   zs.next_in = const_cast<Bytef*>(data);
@@ -194,6 +206,22 @@ void TZADeflater::DeflateBlock(const uint8_t* data, size_t count, bool finish,
     out.resize(out.size() * 2);
   }
   out.resize(used);
+}
+
+bool TZADeflater::DeflateAll(const uint8_t* data, size_t count, std::vector<uint8_t>& out,
+                             size_t limit) {
+  const size_t block = ZABlockSizeForMode(level_);
+  std::vector<uint8_t> piece;
+  size_t done = 0;
+  do {
+    const size_t n = std::min(block, count - done);
+    const size_t back = std::min(done, ZADeflateDictionaryBytes);
+    DeflateBlock(data + done, n, done + n == count, piece, data + done - back, back);
+    done += n;
+    out.insert(out.end(), piece.begin(), piece.end());
+    if (out.size() >= limit) return false;
+  } while (done < count);
+  return true;
 }
 
 struct TZAInflater::Impl {

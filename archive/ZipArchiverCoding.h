@@ -4,7 +4,10 @@
 // Entry data is raw deflate (no zlib header, no Adler-32 trailer). The
 // encoder compresses the source in blocks whose size depends on the level,
 // ending each block but the last with a sync flush; the decoder inflates
-// chunks as they come and never asks for the missing trailer.
+// chunks as they come and never asks for the missing trailer. Each block
+// is compressed afresh, looking back only into the 32 KiB of source before
+// it: the blocks of one source can then be compressed on several threads
+// and still join into the very stream one thread makes.
 #pragma once
 
 #include <cstddef>
@@ -65,6 +68,11 @@ bool CheckEncryptionHeader(const uint8_t header[ZAEncryptionHeaderSize],
 // --- Deflate framing -----------------------------------------------------------
 // Source block size for encoding at a compression mode (0-9).
 size_t ZABlockSizeForMode(int mode);
+// How much of the source before a block the block may refer back to.
+constexpr size_t ZADeflateDictionaryBytes = 32 * 1024;
+// The CRC-32 of two pieces one after the other, from their final values
+// and the second one's length (a block's: under 2 GiB).
+uint32_t ZACrc32Combine(uint32_t first, uint32_t second, uint64_t secondLength);
 
 class TZADeflater {
  public:
@@ -74,12 +82,20 @@ class TZADeflater {
   TZADeflater& operator=(const TZADeflater&) = delete;
 
   // Compresses one source block into out (replacing its contents): a sync
-  // flush unless finish, which ends the stream.
-  void DeflateBlock(const uint8_t* data, size_t count, bool finish, std::vector<uint8_t>& out);
+  // flush unless finish, which ends the stream. The block is compressed
+  // afresh: the only earlier source it refers to is dictionary, which must
+  // be the (up to ZADeflateDictionaryBytes) bytes just before it.
+  void DeflateBlock(const uint8_t* data, size_t count, bool finish, std::vector<uint8_t>& out,
+                    const uint8_t* dictionary = nullptr, size_t dictionaryCount = 0);
+  // Compresses count bytes held whole into out (appended), block by block
+  // as above, the block size given by the level; stops early, returning
+  // false, once out has grown to limit bytes (the data would be stored).
+  bool DeflateAll(const uint8_t* data, size_t count, std::vector<uint8_t>& out, size_t limit);
 
  private:
   struct Impl;
   Impl* impl_;
+  const int level_;
 };
 
 class TZAInflater {

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr uint64_t kChunkSize = 1 << 20;
+constexpr uint64_t kChunkSize = 256 << 10;
 constexpr uint16_t kMethodStored = 0;
 constexpr uint16_t kMethodDeflated = 8;
 constexpr uint16_t kMethodDeflate64 = 9;

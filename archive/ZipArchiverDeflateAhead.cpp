@@ -47,41 +47,47 @@ void TZADeflateAhead::Work() {
   }
 }
 
-// Reads the whole source and deflates it in the blocks of its level, as
-// the commit's own encoder does.
+// Reads the job's part of the source, with the bytes its first block may
+// refer back to, and deflates it in the blocks of its level, as the
+// commit's own encoder does.
 bool TZADeflateAhead::Compress(const TJob& job, TResult& result) {
   const THandle file = os::FileOpen(job.SourceFile, job.OpenMode);
   if (file == InvalidHandle) return false;
-  std::vector<uint8_t> source(size_t(job.Size) + 1);
+  const bool whole = job.Offset == 0 && job.Count == job.Size;
+  const int64_t back = std::min<int64_t>(job.Offset, int64_t(ZADeflateDictionaryBytes));
+  // One byte more than a whole source should have tells that it grew.
+  std::vector<uint8_t> source(size_t(back + job.Count) + (whole ? 1 : 0));
   int64_t got = 0;
   for (;;) {
-    const int64_t n = os::FileRead(file, source.data() + got, int64_t(source.size()) - got);
+    const int64_t n = os::FileReadAt(file, job.Offset - back + got, source.data() + got,
+                                     int64_t(source.size()) - got);
     if (n <= 0) break;
     got += n;
     if (got == int64_t(source.size())) break;
   }
+  const int64_t size = whole ? got : os::FileSeek(file, 0, 2);
   os::FileClose(file);
-  if (got != job.Size) return false;  // changed since the commit looked
+  // Changed since the commit looked.
+  if (got != back + job.Count || size != job.Size) return false;
   source.resize(size_t(got));
-  result.SourceSize = got;
-  result.Crc = ZACrcFinal(UpdateCrc32(ZACrcStart, source.data(), source.size()));
+  const uint8_t* part = source.data() + back;
+  result.SourceSize = job.Size;
+  result.Offset = job.Offset;
+  result.Count = job.Count;
+  result.Crc = ZACrc32(part, size_t(job.Count));
   try {
     TZADeflater deflater(job.Mode);
-    const size_t block = ZABlockSizeForMode(job.Mode);
-    std::vector<uint8_t> out;
-    for (size_t done = 0; done < source.size();) {
-      const size_t n = std::min(block, source.size() - done);
-      done += n;
-      deflater.DeflateBlock(source.data() + done - n, n, done == source.size(), out);
-      result.Data.insert(result.Data.end(), out.begin(), out.end());
-      if (result.Data.size() >= source.size()) break;  // stored then: no need to go on
+    if (whole) {
+      if (!deflater.DeflateAll(part, size_t(job.Count), result.Data, size_t(job.Count))) {
+        result.Data = std::move(source);
+        result.Stored = true;
+      }
+    } else {
+      deflater.DeflateBlock(part, size_t(job.Count), job.Offset + job.Count == job.Size, result.Data,
+                            source.data(), size_t(back));
     }
   } catch (const Exception&) {
     return false;
-  }
-  if (result.Data.size() >= source.size()) {
-    result.Data = std::move(source);
-    result.Stored = true;
   }
   return true;
 }

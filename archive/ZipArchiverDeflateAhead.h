@@ -1,6 +1,8 @@
 // Compressing ahead: while a commit writes its entries one by one, worker
 // threads read and deflate the source files of the entries that come next,
-// into memory.
+// into memory. A large source is cut into pieces of the commit's blocks,
+// which the workers compress side by side and the commit writes one after
+// the other, so that one large file keeps every processor busy too.
 //
 // The commit stays on the caller's thread, with every event, failure and
 // write in its usual order: when it reaches an entry that was compressed
@@ -29,18 +31,24 @@ class TZADeflateAhead {
   struct TJob {
     String SourceFile;
     int64_t Size = 0;        // as the commit found it; a source of another size is left to it
+    // The part of the source the job compresses: the whole of a small one,
+    // one block of a large one.
+    int64_t Offset = 0;
+    int64_t Count = 0;
     int Mode = 6;            // deflate level, 1-9
     uint32_t OpenMode = 0;   // fmOpenRead with the share mode of the commit
   };
-  // An entry's data as the commit would have written them: deflated, or
-  // stored when deflating did not make them smaller.
+  // A job's data as the commit would have written them: deflated, or, for
+  // a whole source, stored when deflating did not make them smaller.
   struct TResult {
     std::vector<uint8_t> Data;
-    uint32_t Crc = 0;  // final
+    uint32_t Crc = 0;  // final, of the job's part
     bool Stored = false;
     int64_t SourceSize = 0;
+    int64_t Offset = 0;
+    int64_t Count = 0;
   };
-  // Sources larger than this are left to the commit.
+  // Sources larger than this are compressed in pieces.
   static constexpr int64_t kMaxEntryBytes = 4 << 20;
   // What compressed outputs waiting for the commit may hold at once.
   static constexpr uint64_t kBudgetBytes = 24ull << 20;
@@ -53,7 +61,7 @@ class TZADeflateAhead {
 
   // The next job for sourceFile from where the commit stands, waiting while
   // a worker is on it; false when there is none or it failed. Jobs before
-  // it are given up.
+  // it are given up. The pieces of a source come one by one, in order.
   bool Take(const String& sourceFile, TResult& result);
 
  private:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "archive/ZipArchiverCoding.h"
 #include "platform/OsFiles.h"
@@ -9,16 +10,17 @@
 
 namespace {
 
-constexpr size_t kMaxLanes = 8;
+constexpr size_t kMaxLanes = 6;
 constexpr size_t kRunEntries = 64;
 // How many runs ahead a worker looks for one in a folder of its own.
 constexpr size_t kRunWindow = 64;
 // Entries are read, decrypted and inflated in pieces of this size.
-constexpr size_t kPieceSize = 64 * 1024;
+constexpr size_t kPieceSize = 32 * 1024;
 
-// Outputs are whole mebibytes, so that one kept for reuse fits later
-// entries of about its size.
-constexpr uint64_t kCapacityStep = 1 << 20;
+// Outputs are whole steps of 64 KiB, so that one kept for reuse fits later
+// entries of about its size, and the budget goes to about what entries
+// need.
+constexpr uint64_t kCapacityStep = 64 << 10;
 uint64_t CapacityFor(uint64_t size) {
   return std::max<uint64_t>((size + kCapacityStep - 1) / kCapacityStep, 1) * kCapacityStep;
 }
@@ -172,14 +174,14 @@ void TZAReadAhead::Release(int index) {
   if (workersWaiting_ > 0) workersWake_.notify_all();
 }
 
-// Under the lock. The slot's output is kept for later entries while the
-// kept ones stay within the budget.
+// Under the lock. The slot's output is kept for later entries: Claim
+// gives kept ones back to the system only to make room for a new one.
 void TZAReadAhead::ReleaseSlot(TSlot& slot) {
-  if (slot.Output.Capacity > 0 && spareBytes_ + slot.Output.Capacity <= budget_ / 4) {
+  if (slot.Output.Capacity > 0) {
     spareBytes_ += slot.Output.Capacity;
     spare_.push_back(std::move(slot.Output));
   }
-  slot.Output = {};
+  slot.Output = TBuffer();
   inUse_ -= slot.Counted;
   slot.Counted = 0;
   slot.State = jsReleased;
@@ -341,6 +343,15 @@ TZAReadAhead::TSlot* TZAReadAhead::Claim(std::unique_lock<std::mutex>& lock, boo
         spareBytes_ -= spare->Capacity;
         slot.Output = std::move(*spare);
         spare_.erase(spare);
+      } else {
+        // Outputs in use and kept stay within the budget and a sixteenth:
+        // the largest kept ones (all too small) go to make room.
+        while (!spare_.empty() && inUse_ + spareBytes_ + capacity > budget_ + budget_ / 16) {
+          const auto largest = std::max_element(
+              spare_.begin(), spare_.end(), [](const TBuffer& a, const TBuffer& b) { return a.Capacity < b.Capacity; });
+          spareBytes_ -= largest->Capacity;
+          spare_.erase(largest);
+        }
       }
       slot.State = jsDecoding;
       slot.Counted = capacity;
@@ -378,8 +389,11 @@ void TZAReadAhead::Start(TLane& lane, TSlot& slot, THandle file) {
     lane.Out = lane.OwnOutput.get();
   } else {
     if (!slot.Output.Bytes) {
-      slot.Output.Capacity = CapacityFor(job.Size);
-      slot.Output.Bytes.reset(new uint8_t[slot.Output.Capacity]);
+      const size_t capacity = size_t(CapacityFor(job.Size));
+      uint8_t* memory = static_cast<uint8_t*>(os::PagesAlloc(capacity));
+      if (!memory) throw std::bad_alloc();
+      slot.Output.Bytes = {memory, TZAPagesFree{capacity}};
+      slot.Output.Capacity = capacity;
     }
     lane.Out = slot.Output.Bytes.get();
   }

@@ -17,14 +17,15 @@
 // failed write: the entry goes back to the loop, which applies its rules.
 // A loop that stops early has the files written past its stop removed.
 //
-// Each worker keeps up to eight entries going at once and reads, decrypts
+// Each worker keeps up to six entries going at once and reads, decrypts
 // (side by side, see DecryptLanes) and inflates them piece by piece.
-// Memory is bounded: an entry's output counts against a budget until the
-// loop is done with it, and workers wait while the total would pass the
-// budget; outputs kept for reuse take at most a quarter as much again.
-// Small entries with a target decode into their lane's own buffer and never
-// wait for the loop. The budget is fixed, so that an extraction stays
-// within a few tens of mebibytes however many processors run it.
+// Memory is bounded: an entry's output (pages of its own, given back when
+// freed) counts against a budget until the loop is done with it, and
+// workers wait while the total would pass the budget; outputs kept for
+// reuse take at most a sixteenth as much again. Small entries with a target
+// decode into their lane's own buffer and never wait for the loop. The
+// budget is fixed, so that an extraction stays within a couple of dozen
+// mebibytes however many processors run it.
 #pragma once
 
 #include <atomic>
@@ -74,6 +75,12 @@ TZANewFileResult ZAWriteNewFile(const String& path, const uint8_t* data, uint64_
 // nothing below it can be a link).
 bool ZAFolderStaysInside(const String& folder, const String& realBase);
 
+// Frees memory from os::PagesAlloc.
+struct TZAPagesFree {
+  size_t Bytes = 0;
+  void operator()(uint8_t* memory) const { os::PagesFree(memory, Bytes); }
+};
+
 class TZAReadAhead {
  public:
   // One entry to decode: where its data lie (behind the local header) and
@@ -108,7 +115,7 @@ class TZAReadAhead {
   // An entry declared larger than this is left to the loop.
   static constexpr uint64_t kMaxEntryBytes = 4ull << 20;
   // What decoded entries waiting for the loop may hold at once.
-  static constexpr uint64_t kBudgetBytes = 8ull << 20;
+  static constexpr uint64_t kBudgetBytes = 4ull << 20;
   // Entries with a target up to this size decode into their lane's buffer.
   static constexpr uint64_t kLaneOutputBytes = 64 << 10;
 
@@ -138,8 +145,10 @@ class TZAReadAhead {
 
  private:
   enum TState { jsWaiting, jsDecoding, jsDone, jsFailed, jsWritten, jsReleased };
+  // An output's memory: pages of its own, which go back to the system once
+  // freed whichever thread held them.
   struct TBuffer {
-    std::unique_ptr<uint8_t[]> Bytes;
+    std::unique_ptr<uint8_t[], TZAPagesFree> Bytes;
     uint64_t Capacity = 0;
   };
   struct TSlot {

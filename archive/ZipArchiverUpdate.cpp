@@ -33,6 +33,7 @@ void TZABaseArchiver::MoveFiles(const String& fileMask) { QueueFiles(fileMask, p
 void TZABaseArchiver::QueueFiles(const String& fileMask, TZAProcessOperation operation) {
   CheckActive();
   EnterUpdate();
+  self_.Known = false;
   const String base = baseDir_.empty() ? os::GetCurrentDir() : baseDir_;
   const String path = ZAExpandFileName(fileMask, base);
   const String name = ExtractFileName(path);
@@ -47,7 +48,7 @@ void TZABaseArchiver::QueueFiles(const String& fileMask, TZAProcessOperation ope
   // its contents go in.
   const bool isBase = plain == ExcludeTrailingPathDelimiter(ZAExpandFileName(base, ""));
   if (!isBase) QueueFile(plain, operation, base);
-  if ((attr & faDirectory) && (options_.Recurse() || isBase))
+  if ((attr & faDirectory) && (options_.Recurse() || isBase) && (isBase || !StoresLink(plain)))
     QueueFolderContents(IncludeTrailingPathDelimiter(plain), "*", operation, base);
 }
 
@@ -63,12 +64,15 @@ void TZABaseArchiver::QueueFolderContents(const String& folder, const String& ma
   for (const os::TSearchRec& r : found) {
     const String full = folder + r.Name;
     if (MatchesMask(r.Name, mask)) QueueFile(full, operation, base);
-    if (!(r.Attr & faDirectory) || !options_.Recurse()) continue;
-    // A link to this folder or one above it would lead round for ever.
-    if (real.empty()) real = IncludeTrailingPathDelimiter(os::RealPath(folder));
-    const String sub = os::RealPath(full);
-    if (!sub.empty() && real.compare(0, sub.size() + 1, IncludeTrailingPathDelimiter(sub)) == 0)
-      throw EZAException(zeLinkLoop, this, {full});
+    if (!(r.Attr & faDirectory) || !options_.Recurse() || StoresLink(full)) continue;
+    // A link (or junction) followed to this folder or one above it would
+    // lead round for ever; where links go in as links, none is followed.
+    if (!ZAMakesLinks) {
+      if (real.empty()) real = IncludeTrailingPathDelimiter(os::RealPath(folder));
+      const String sub = os::RealPath(full);
+      if (!sub.empty() && real.compare(0, sub.size() + 1, IncludeTrailingPathDelimiter(sub)) == 0)
+        throw EZAException(zeLinkLoop, this, {full});
+    }
     QueueFolderContents(IncludeTrailingPathDelimiter(full), mask, operation, base);
   }
 }
@@ -138,22 +142,37 @@ bool TZABaseArchiver::IsArchiveItself(const String& fileName) const {
   const auto same = [](const String& a, const String& b) {
     return os::WindowsFileNames ? AnsiSameText(a, b) : a == b;
   };
-  const String name = ExtractFileName(fileName), replacement = ReplacementName();
-  if (!same(name, ExtractFileName(fileName_)) && !same(name, ExtractFileName(replacement)) &&
-      !same(name, ExtractFileName(ArchiveFileOnDisk())))
+  if (!self_.Known) {
+    const String replacement = ReplacementName();
+    self_.Names[0] = ExtractFileName(fileName_);
+    self_.Names[1] = ExtractFileName(replacement);
+    self_.Names[2] = ExtractFileName(ArchiveFileOnDisk());
+    self_.Folder = os::RealPath(ExtractFileDir(replacement));
+    self_.Known = true;
+  }
+  const String name = ExtractFileName(fileName);
+  if (!same(name, self_.Names[0]) && !same(name, self_.Names[1]) && !same(name, self_.Names[2]))
     return false;
   const String folder = os::RealPath(ExtractFileDir(fileName));
-  return !folder.empty() && same(folder, os::RealPath(ExtractFileDir(replacement)));
+  return !folder.empty() && same(folder, self_.Folder);
+}
+
+bool TZABaseArchiver::StoresLink(const String& fileName) {
+  if (!ZAMakesLinks) return false;
+  os::TFileFacts facts;
+  return os::FileGetFacts(fileName, facts) && facts.IsLink;
 }
 
 bool TZABaseArchiver::PrepareItemFromFile(TDirItem& item, const String& fileName,
                                           const String& base) {
   String stored = StoredNameFor(fileName, base, options_.StorePath());
   if (stored.empty()) return false;
-  const int32_t attr = os::FileGetAttr(fileName);
-  const bool isFolder = attr >= 0 && (attr & faDirectory);
-  const int64_t modTime = os::FileGetModTime(fileName);
-  const uint32_t dosTime = modTime >= 0 ? ZAUnixToDosDateTime(modTime) : ZANowDosDateTime();
+  os::TFileFacts facts;
+  const bool found = os::FileGetFacts(fileName, facts);
+  // (Only a system that makes links tells of one.)
+  const bool link = found && facts.IsLink;
+  const bool isFolder = found && !link && (facts.Attr & faDirectory);
+  const uint32_t dosTime = found ? ZAUnixToDosDateTime(facts.ModTime) : ZANowDosDateTime();
   if (isFolder) stored += '/';
 
   item = TDirItem();
@@ -175,11 +194,19 @@ bool TZABaseArchiver::PrepareItemFromFile(TDirItem& item, const String& fileName
   h.Date = uint16_t(dosTime >> 16);
   h.Crc = 0xFFFFFFFF;
   h.NameLength = uint16_t(std::min<size_t>(stored.size(), ZAMax16));
-  h.ExternalAttributes = attr >= 0 ? uint32_t(attr) : faArchive;
+  h.ExternalAttributes = found ? facts.Attr : faArchive;
   // A Unix entry carries the file's type and permissions in the high word.
-  const int32_t permissions = os::FileGetPermissions(fileName);
-  if (ZAIsUnixHost(h.VersionMadeBy) && permissions >= 0)
-    h.ExternalAttributes |= (uint32_t(isFolder ? ZAUnixFolder : ZAUnixRegularFile) | uint32_t(permissions)) << 16;
+  if (ZAIsUnixHost(h.VersionMadeBy) && found && facts.Permissions >= 0) {
+    const uint32_t type = link ? ZAUnixSymbolicLink : isFolder ? ZAUnixFolder : ZAUnixRegularFile;
+    h.ExternalAttributes |= (type | uint32_t(facts.Permissions)) << 16;
+  }
+  // A link's data are its text, taken as the link holds it now.
+  if (link) {
+    auto text = std::make_shared<TMemoryStream>();
+    text->Write(facts.LinkText.data(), int64_t(facts.LinkText.size()));
+    text->Seek(0, soBeginning);
+    item.SourceStream = std::move(text);
+  }
   if (isFolder) {
     h.Method = 0;
     h.Crc = 0;

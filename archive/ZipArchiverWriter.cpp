@@ -118,23 +118,20 @@ void TZABaseArchiver::WriteEntry(TDirItem& item, TStream& source, int64_t source
   uint32_t crc = 0;
   if (hasSource && sourceSize > 0) {
     const int64_t dataAt = target.Position();
-    if (WriteCompressedAhead(item, sourceSize, target, compressedSize, crc)) {
-      if (cancel_) return;
-    } else {
+    if (!WriteCompressedAhead(item, sourceSize, target, compressedSize, crc))
+      EncodeData(item, source, sourceSize, target, compressedSize, crc);
+    if (cancel_) return;
+    // Data that deflate makes larger (already compressed, or random) are
+    // stored instead, as they come.
+    const uint64_t header = (h.Flags & ZAFlagEncrypted) ? ZAEncryptionHeaderSize : 0;
+    if (h.Method == 8 && compressedSize >= uint64_t(sourceSize) + header) {
+      h.Method = 0;
+      target.Seek(dataAt, soBeginning);
+      target.SetSize(dataAt);
+      source.Seek(0, soBeginning);
+      compressedSize = 0;
       EncodeData(item, source, sourceSize, target, compressedSize, crc);
       if (cancel_) return;
-      // Data that deflate makes larger (already compressed, or random) are
-      // stored instead, as they come.
-      const uint64_t header = (h.Flags & ZAFlagEncrypted) ? ZAEncryptionHeaderSize : 0;
-      if (h.Method == 8 && compressedSize >= uint64_t(sourceSize) + header) {
-        h.Method = 0;
-        target.Seek(dataAt, soBeginning);
-        target.SetSize(dataAt);
-        source.Seek(0, soBeginning);
-        compressedSize = 0;
-        EncodeData(item, source, sourceSize, target, compressedSize, crc);
-        if (cancel_) return;
-      }
     }
   } else {
     h.Flags &= uint16_t(~ZAFlagEncrypted);
@@ -190,25 +187,35 @@ void TZABaseArchiver::EncodeData(TDirItem& item, TStream& source, int64_t source
 
   std::unique_ptr<TZADeflater> deflater;
   if (item.Header.Method == 8) deflater = std::make_unique<TZADeflater>(mode);
+  // Each block is read behind the end of the one before, whose last bytes
+  // it may refer back to (see TZADeflater).
+  const size_t blockSize = block.size();
+  if (deflater) block.resize(ZADeflateDictionaryBytes + blockSize);
+  size_t back = 0;
   int64_t done = 0;
   while (done < sourceSize) {
     const double fraction = double(done) / double(sourceSize);
     DoFileProgress(item.SourceFileName, fraction * 100, item.Operation, ppProcess, cancel_);
     if (!cancel_) FireOverallFromFile(fraction);
     if (cancel_) return;
-    const int64_t n =
-        source.Read(block.data(), std::min<int64_t>(sourceSize - done, int64_t(block.size())));
+    uint8_t* read = deflater ? block.data() + ZADeflateDictionaryBytes : block.data();
+    const int64_t n = source.Read(read, std::min<int64_t>(sourceSize - done, int64_t(blockSize)));
     if (n <= 0) break;
     done += n;
-    if (!encrypt) running = UpdateCrc32(running, block.data(), size_t(n));
-    const uint8_t* data = block.data();
+    if (!encrypt) running = UpdateCrc32(running, read, size_t(n));
+    const uint8_t* data = read;
     size_t count = size_t(n);
     if (deflater) {
-      deflater->DeflateBlock(block.data(), size_t(n), done == sourceSize, out);
+      deflater->DeflateBlock(read, size_t(n), done == sourceSize, out, read - back, back);
       data = out.data();
       count = out.size();
+      // The next block's look-back: this block's end, after what is kept
+      // of the ones before.
+      const size_t keep = std::min(ZADeflateDictionaryBytes, back + size_t(n));
+      std::memmove(block.data() + ZADeflateDictionaryBytes - keep, read + n - keep, keep);
+      back = keep;
     } else if (encrypt) {
-      out.assign(block.begin(), block.begin() + n);
+      out.assign(read, read + n);
       data = out.data();
     }
     if (encrypt) EncryptBuffer(const_cast<uint8_t*>(data), count, keys);
@@ -220,7 +227,7 @@ void TZABaseArchiver::EncodeData(TDirItem& item, TStream& source, int64_t source
 
 // Compressing ahead pays where there are several entries to compress from
 // files and more than one processor; encrypted entries, whose header
-// needs the CRC before the data, and large sources stay with the loop.
+// needs the CRC before the data, stay with the loop.
 std::unique_ptr<TZADeflateAhead> TZABaseArchiver::StartDeflateAhead(int first) const {
   const int processors = std::clamp(ProcessorCount(), 1, 8);
   if (processors < 2) return nullptr;
@@ -228,36 +235,59 @@ std::unique_ptr<TZADeflateAhead> TZABaseArchiver::StartDeflateAhead(int first) c
   for (int i = first; i < dir_->Items.Count(); ++i) {
     const TDirItem& item = dir_->Items.Item(i);
     if (item.IsCopiedUnchanged() || item.IsFolder() || !item.Password.empty() || item.CompressionMode == 0 ||
-        item.Header.Method != 8)
+        item.Header.Method != 8 || item.SourceStream)
       continue;
     const int64_t size = os::FileSizeByName(item.SourceFileName);
-    if (size <= 0 || size > TZADeflateAhead::kMaxEntryBytes) continue;
+    if (size <= 0) continue;
     TZADeflateAhead::TJob job;
     job.SourceFile = item.SourceFileName;
     job.Size = size;
     job.Mode = item.CompressionMode;
     job.OpenMode = fmOpenRead | ShareModeFlags(options_.ShareMode());
-    jobs.push_back(std::move(job));
+    // A large source goes in pieces of the encoder's blocks.
+    const int64_t piece = size > TZADeflateAhead::kMaxEntryBytes ? int64_t(ZABlockSizeForMode(job.Mode)) : size;
+    for (job.Offset = 0; job.Offset < size; job.Offset += piece) {
+      job.Count = std::min(piece, size - job.Offset);
+      jobs.push_back(job);
+    }
   }
   if (jobs.size() < 2) return nullptr;
   return std::make_unique<TZADeflateAhead>(std::move(jobs), processors);
 }
 
-// Writes the data of item as a worker compressed them ahead, with the
+// Writes the data of item as the workers compressed them ahead, with the
 // progress events of the loop's own encoding; false when there are none
-// (the loop then encodes the entry itself).
+// (the loop then encodes the entry itself). A source that went in pieces
+// and failed after its first is cut back to where its data begin.
 bool TZABaseArchiver::WriteCompressedAhead(TDirItem& item, int64_t sourceSize, TStream& target,
                                            uint64_t& compressedSize, uint32_t& crc) {
-  if (!deflateAhead_ || (item.Header.Flags & ZAFlagEncrypted) || item.Header.Method != 8) return false;
-  TZADeflateAhead::TResult ahead;
-  if (!deflateAhead_->Take(item.SourceFileName, ahead) || ahead.SourceSize != sourceSize) return false;
-  DoFileProgress(item.SourceFileName, 0, item.Operation, ppProcess, cancel_);
-  if (!cancel_) FireOverallFromFile(0);
-  if (cancel_) return true;
-  if (target.Write(ahead.Data.data(), int64_t(ahead.Data.size())) != int64_t(ahead.Data.size()))
-    throw EZAException(zeWriteFailed, this);
-  if (ahead.Stored) item.Header.Method = 0;
-  compressedSize = ahead.Data.size();
-  crc = ahead.Crc;
+  if (!deflateAhead_ || (item.Header.Flags & ZAFlagEncrypted) || item.Header.Method != 8 || item.SourceStream)
+    return false;
+  const int64_t dataAt = target.Position();
+  int64_t done = 0;
+  uint32_t running = 0;
+  uint64_t written = 0;
+  while (done < sourceSize) {
+    TZADeflateAhead::TResult ahead;
+    if (!deflateAhead_->Take(item.SourceFileName, ahead) || ahead.SourceSize != sourceSize ||
+        ahead.Offset != done || ahead.Count <= 0) {
+      if (done == 0) return false;
+      target.Seek(dataAt, soBeginning);
+      target.SetSize(dataAt);
+      return false;
+    }
+    const double fraction = double(done) / double(sourceSize);
+    DoFileProgress(item.SourceFileName, fraction * 100, item.Operation, ppProcess, cancel_);
+    if (!cancel_) FireOverallFromFile(fraction);
+    if (cancel_) return true;
+    if (target.Write(ahead.Data.data(), int64_t(ahead.Data.size())) != int64_t(ahead.Data.size()))
+      throw EZAException(zeWriteFailed, this);
+    if (ahead.Stored) item.Header.Method = 0;
+    written += ahead.Data.size();
+    running = done == 0 ? ahead.Crc : ZACrc32Combine(running, ahead.Crc, uint64_t(ahead.Count));
+    done += ahead.Count;
+  }
+  compressedSize = written;
+  crc = running;
   return true;
 }

@@ -7,9 +7,10 @@
 # within each round, and the figures are medians of ROUNDS rounds (5 by
 # default). Outside CI: it prints figures, it checks nothing.
 #
-#   bench/archive_tools.sh [WORK_FOLDER] [ROUNDS]
+#   bench/archive_tools.sh [WORK_FOLDER] [ROUNDS] [CPU_SETS]
 # WORK_FOLDER (default /tmp/archive_tools.work) keeps the corpus between
-# runs; it must lie outside the source tree.
+# runs; it must lie outside the source tree. CPU_SETS (default "0,1 0-3")
+# are the taskset lists to run on, one after the other.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -18,6 +19,7 @@ cmake --build --preset host --target zatool -j2 >/dev/null
 zatool=$root/build/host/tools/zatool/zatool
 work=${1:-/tmp/archive_tools.work}
 rounds=${2:-5}
+cpu_sets=${3:-0,1 0-3}
 mkdir -p "$work"
 work=$(cd "$work" && pwd)
 
@@ -70,8 +72,9 @@ print(f"{t:.3f} {m:.1f}")
 ' "$1"
 }
 
-for cpus in 0,1 0-3; do
+for cpus in $cpu_sets; do
   n=$(taskset -c "$cpus" nproc)
+  load_before=$(cut -d' ' -f1-3 /proc/loadavg)
   rm -f "$work"/*.log
   for ((r = 0; r < rounds; r++)); do
     # Creation: zatool a at level 6 and zip -6, both of the folder given.
@@ -92,7 +95,7 @@ for cpus in 0,1 0-3; do
   read -r x7 x7m <<<"$(medians "$work/x-7z.log")"
   so=$(stat -c %s "$work/ours.zip")
   sp=$(stat -c %s "$work/zip.zip")
-  echo "=== $n processors (taskset -c $cpus), medians of $rounds alternating rounds; load: $(cut -d' ' -f1-3 /proc/loadavg)"
+  echo "=== $n processors (taskset -c $cpus), medians of $rounds alternating rounds; load before: $load_before, after: $(cut -d' ' -f1-3 /proc/loadavg)"
   printf "create  zatool a -m 6  %8.3f s  peak %6.1f MiB  %d bytes\n" "$az" "$azm" "$so"
   printf "create  zip -6         %8.3f s  peak %6.1f MiB  %d bytes\n" "$ap" "$apm" "$sp"
   python3 -c "import sys; a,b,c,d=map(float,sys.argv[1:]); print(f'create  time zatool/zip {a/b:.3f}   size zatool/zip {c/d:.4f}')" "$az" "$ap" "$so" "$sp"

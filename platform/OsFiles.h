@@ -140,6 +140,19 @@ int32_t FileGetPermissions(const String& name);
 // Modification time as seconds since 1970-01-01 UTC; -1 when absent.
 int64_t FileGetModTime(const String& name);
 bool FileSetModTime(const String& name, int64_t unixSeconds);
+// What FileGetAttr, FileGetModTime and FileGetPermissions tell, in one look
+// at the file. Where the system makes symbolic links of its own (POSIX), a
+// link is looked at itself, not what it leads to: IsLink is set and
+// LinkText holds its text. Windows follows links, as it does to open a
+// file. false when name is absent.
+struct TFileFacts {
+  uint32_t Attr = 0;
+  int64_t ModTime = 0;
+  int32_t Permissions = -1;
+  bool IsLink = false;
+  String LinkText;
+};
+bool FileGetFacts(const String& name, TFileFacts& facts);
 
 String GetCurrentDir();
 bool SetCurrentDir(const String& dir);
@@ -181,6 +194,12 @@ int64_t LocalOffsetSeconds(int64_t unixSeconds);
 void RandomBytes(void* buffer, size_t count);
 uint32_t CurrentProcessId();
 uint32_t CurrentThreadId();
+// Memory in whole pages straight from the system, which takes it back when
+// it is freed: for large buffers that come and go on several threads, which
+// the C library's heaps (one per thread) would go on holding once freed.
+// Its pages are zero until written. nullptr when the system has none.
+void* PagesAlloc(size_t bytes);
+void PagesFree(void* memory, size_t bytes);
 
 }  // namespace os
 

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <fnmatch.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -13,6 +14,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -331,14 +333,42 @@ int64_t FileSizeByName(const String& name) {
   return ::stat(name.c_str(), &st) == 0 ? int64_t(st.st_size) : Fail(int64_t(-1));
 }
 
-int32_t FileGetAttr(const String& name) {
-  struct stat st;
-  if (::stat(name.c_str(), &st) != 0) return Fail(int32_t(-1));
+namespace {
+
+int32_t AttrOf(const String& name, const struct stat& st) {
   int32_t attr = S_ISDIR(st.st_mode) ? faDirectory : faArchive;
   if (!(st.st_mode & S_IWUSR)) attr |= faReadOnly;
   String base = ExtractFileName(name);
   if (!base.empty() && base[0] == '.') attr |= faHidden;
   return attr;
+}
+
+}  // namespace
+
+int32_t FileGetAttr(const String& name) {
+  struct stat st;
+  if (::stat(name.c_str(), &st) != 0) return Fail(int32_t(-1));
+  return AttrOf(name, st);
+}
+
+bool FileGetFacts(const String& name, TFileFacts& facts) {
+  struct stat st;
+  if (::lstat(name.c_str(), &st) != 0) return Fail(false);
+  facts = TFileFacts();
+  facts.Attr = uint32_t(AttrOf(name, st));
+  facts.ModTime = int64_t(st.st_mtime);
+  facts.Permissions = int32_t(st.st_mode & 0777);
+  if (S_ISLNK(st.st_mode)) {
+    facts.IsLink = true;
+    // The size a link reports is its text's, on most file systems; one
+    // more byte tells a text that grew meanwhile.
+    String text(size_t(std::max<off_t>(st.st_size, 255)) + 1, '\0');
+    const ssize_t n = ::readlink(name.c_str(), text.data(), text.size());
+    if (n < 0 || size_t(n) == text.size()) return Fail(false);
+    text.resize(size_t(n));
+    facts.LinkText = std::move(text);
+  }
+  return true;
 }
 
 bool FileSetAttr(const String& name, uint32_t attr) {
@@ -424,10 +454,11 @@ bool DirSearch::Next(TSearchRec& rec) {
     if (!all && ::fnmatch(impl_->mask.c_str(), name.c_str(), FNM_CASEFOLD) != 0) continue;
     struct stat st;
     String full = impl_->folder + name;
-    if (::stat(full.c_str(), &st) != 0) continue;
+    // A link that leads nowhere is still there, as the link itself.
+    if (::stat(full.c_str(), &st) != 0 && ::lstat(full.c_str(), &st) != 0) continue;
     rec.Name = name;
     rec.Size = S_ISDIR(st.st_mode) ? 0 : int64_t(st.st_size);
-    rec.Attr = uint32_t(FileGetAttr(full));
+    rec.Attr = uint32_t(AttrOf(full, st));
     rec.ModTime = int64_t(st.st_mtime);
     return true;
   }
@@ -451,6 +482,15 @@ int64_t LocalOffsetSeconds(int64_t unixSeconds) {
   struct tm local;
   ::localtime_r(&t, &local);
   return int64_t(local.tm_gmtoff);
+}
+
+void* PagesAlloc(size_t bytes) {
+  void* memory = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  return memory == MAP_FAILED ? nullptr : memory;
+}
+
+void PagesFree(void* memory, size_t bytes) {
+  if (memory) ::munmap(memory, bytes);
 }
 
 void RandomBytes(void* buffer, size_t count) {

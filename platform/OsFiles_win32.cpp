@@ -310,6 +310,15 @@ int64_t FileGetModTime(const String& name) {
   return FileTimeToUnix(d.ftLastWriteTime);
 }
 
+bool FileGetFacts(const String& name, TFileFacts& facts) {
+  WIN32_FILE_ATTRIBUTE_DATA d;
+  if (!::GetFileAttributesExA(name.c_str(), GetFileExInfoStandard, &d)) return Fail(false);
+  facts = TFileFacts();
+  facts.Attr = d.dwFileAttributes;
+  facts.ModTime = FileTimeToUnix(d.ftLastWriteTime);
+  return true;
+}
+
 bool FileSetModTime(const String& name, int64_t unixSeconds) {
   HANDLE h = ::CreateFileA(name.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
@@ -402,6 +411,14 @@ int64_t LocalOffsetSeconds(int64_t unixSeconds) {
   if (!::SystemTimeToTzSpecificLocalTime(nullptr, &st, &lt)) return 0;
   ::SystemTimeToFileTime(&lt, &local);
   return FileTimeToUnix(local) - unixSeconds;
+}
+
+void* PagesAlloc(size_t bytes) {
+  return ::VirtualAlloc(nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+}
+
+void PagesFree(void* memory, size_t) {
+  if (memory) ::VirtualFree(memory, 0, MEM_RELEASE);
 }
 
 void RandomBytes(void* buffer, size_t count) {

@@ -594,10 +594,11 @@ TEST_F(ZAInterop, ZatoolCommandLine) {
   EXPECT_EQ(Shell("cd " + Q(tree.Src()) + " && unzip -tq self.zip"), 0);
   os::RemoveFile(tree.Src() + "/self.zip");
 
-  // A link back up the tree is found, not followed for ever.
+  // A link back up the tree goes in as a link, never followed round.
   ASSERT_EQ(Shell(Cd() + "ln -s .. src/sub/loop"), 0);
-  EXPECT_EQ(Shell(Cd() + zatool + " a loop.zip src 2>&1 | grep -q 'leads back'"), 0);
-  EXPECT_FALSE(os::FileExists(tree.dir.File("loop.zip")));
+  EXPECT_EQ(Shell(Cd() + zatool + " a loop.zip src && unzip -Z loop.zip | grep -q '^l.* src/sub/loop$' && "
+                         "test \"$(unzip -Z1 loop.zip | grep -c '^src/sub/loop')\" = 1"),
+            0);
   Shell(Cd() + "rm src/sub/loop");
 
   // AES entries say what they are.
@@ -724,5 +725,45 @@ TEST_F(ZAInterop, SymbolicLinksComeOutAsLinks) {
             0);
   EXPECT_EQ(Shell(Cd() + zatool + " x -o -d over plain.zip && grep -qx keep outside/kept.txt && "
                          "test ! -L over/plain.txt && grep -qx new over/plain.txt"),
+            0);
+}
+
+// A tree with links goes in as it stands: each link as a link entry that
+// holds its text (never what it leads to, never walked into), so that the
+// tree comes out the same through every tool that makes links, and a
+// link that leads nowhere is kept too.
+TEST_F(ZAInterop, LinksOnDiskGoInAsLinks) {
+  const String zatool = Q(ZATOOL_PATH);
+  ASSERT_EQ(Shell(Cd() + "mkdir -p tree/sub elsewhere && cd tree && echo hi > sub/real.txt && "
+                         "echo there > ../elsewhere/far.txt && ln -s sub/real.txt rel && "
+                         "ln -s sub dirlink && ln -s nowhere dangling && ln -s ../elsewhere away && "
+                         "" + zatool + " a ../ours.zip ."),
+            0);
+  const String listing = "find . -printf '%y %p %l\\n' | sort -o ";
+  ASSERT_EQ(Shell(Cd() + "cd tree && " + listing + "../want.txt"), 0);
+  // Python sees link entries holding the links' text, and nothing below them.
+  EXPECT_EQ(Shell(Cd() + "python3 -c \"import stat, sys, zipfile\n"
+                         "z = zipfile.ZipFile('ours.zip')\n"
+                         "links = {i.filename: z.read(i).decode() for i in z.infolist() if stat.S_ISLNK(i.external_attr >> 16)}\n"
+                         "want = {'rel': 'sub/real.txt', 'dirlink': 'sub', 'dangling': 'nowhere', 'away': '../elsewhere'}\n"
+                         "sys.exit(links != want or sorted(z.namelist()) != sorted(list(want) + ['sub/', 'sub/real.txt']))\""),
+            0);
+  // (7z makes no link that leads out of the folder it extracts into.)
+  ASSERT_EQ(Shell(Cd() + "(grep -v '^l ./away ' want.txt > want7z.txt)"), 0);
+  const struct {
+    String folder, command, want;
+  } tools[] = {{"ours", zatool + " x -d . ../ours.zip", "want.txt"},
+               {"unzip", "unzip -q ../ours.zip", "want.txt"},
+               {"7z", "7z x -bd -y '-x!away' ../ours.zip >/dev/null", "want7z.txt"}};
+  for (const auto& t : tools) {
+    EXPECT_EQ(Shell(Cd() + "mkdir -p " + t.folder + " && cd " + t.folder + " && " + t.command + " && " +
+                    listing + "../got.txt && cmp ../" + t.want + " ../got.txt"),
+              0)
+        << t.command;
+  }
+  EXPECT_EQ(Shell(Cd() + "grep -qx there ours/away/far.txt"), 0);
+  // Updated, the links stay links.
+  EXPECT_EQ(Shell(Cd() + "cd tree && " + zatool + " a ../ours.zip . && cd .. && unzip -Z ours.zip | "
+                         "grep -c '^l' | grep -qx 4"),
             0);
 }

@@ -79,17 +79,19 @@ TEST(ZAUpdate, AddReplaceDeleteRenameRoundTrip) {
   EXPECT_EQ(f.Contents(), want);
 }
 
-// Entries are compressed ahead on other threads when a commit adds many;
-// the archive is byte for byte the one that adding them one at a time
-// gives. Data that deflate would make larger (random bytes, small or past
-// what is compressed ahead) are stored, and every entry decodes right.
+// Entries are compressed ahead on other threads when a commit adds many,
+// large ones in pieces side by side; the archive is byte for byte the one
+// that adding them one at a time gives, and a large entry's data are those
+// the commit's own encoder makes of it (from a stream, which is never
+// compressed ahead). Data that deflate would make larger (random bytes,
+// small or large) are stored, and every entry decodes right.
 TEST(ZAUpdate, ManyEntriesCompressedAheadGiveTheSameArchive) {
   Fixture f;
   std::mt19937 rng(8);
   std::vector<std::pair<String, std::string>> files;
   os::CreateDir(f.dir.File("src"));
   for (int i = 0; i < 30; ++i) {
-    std::string data(i == 7 ? (5 << 20) : size_t(rng() % 200000), '\0');
+    std::string data(i == 7 ? (5 << 20) : i == 8 ? (6 << 20) + 12345 : size_t(rng() % 200000), '\0');
     for (char& c : data) c = i % 3 == 1 ? char(rng()) : char('a' + rng() % 5);
     files.emplace_back(Format("f%.2d.dat", {i}), data);
     f.Put("src" + String(1, PathDelim) + files.back().first, data);
@@ -126,6 +128,29 @@ TEST(ZAUpdate, ManyEntriesCompressedAheadGiveTheSameArchive) {
     }
     EXPECT_TRUE(Decode(zip, i) == files[size_t(i)].second);
   }
+  {
+    TZipArchiver streamed(nullptr);
+    streamed.SetFileName(f.dir.File("streamed.zip"));
+    streamed.SetCompressionMode(6);
+    streamed.OpenArchiveFile();
+    streamed.AddFromStream(files[8].first, new TStringStream(files[8].second), true);
+    streamed.CloseArchiveFile();
+  }
+  // The entry's data as they lie in each archive.
+  const auto data = [&](const String& archive) {
+    TZipArchiver z(nullptr);
+    z.SetFileName(f.dir.File(archive));
+    z.OpenArchiveMode(ZAModeReadOnly);
+    int index = 0;
+    while (index < z.FileCount() - 1 && z.DirItem(index).Name != files[8].first) ++index;
+    const TDirItem& item = z.DirItem(index);
+    const Bytes whole = GetFile(f.dir.File(archive));
+    const size_t at = size_t(item.LocalHeaderOffset) + TZALocalHeader::Size + item.StoredName.size();
+    return Bytes(whole.begin() + std::ptrdiff_t(at), whole.begin() + std::ptrdiff_t(at + item.CompressedSize));
+  };
+  const Bytes ahead = data("all.zip"), encoded = data("streamed.zip");
+  EXPECT_LT(ahead.size(), files[8].second.size() / 2);
+  EXPECT_TRUE(ahead == encoded);
 }
 
 // An archive named through a symbolic link: the commit replaces the file

@@ -1,6 +1,7 @@
 // Streams and the OS seam: the same tests run natively and under Wine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -115,6 +116,42 @@ TEST(OsFiles, NamesAttributesTimesAndFolders) {
   EXPECT_GT(os::DiskFree(dir.Path()), 0);
   EXPECT_TRUE(os::RemoveFile(moved));
   EXPECT_FALSE(os::RemoveFile(moved));
+}
+
+// One look at a file tells what the separate questions tell; a link is
+// looked at itself where the system makes links of its own, and one that
+// leads nowhere is still found by a search.
+TEST(OsFiles, FactsOfFilesFoldersAndLinks) {
+  TempDir dir;
+  const String file = dir.File("f.txt");
+  { TFileStream(file, fmCreate).WriteBuffer("xyz", 3); }
+  ASSERT_TRUE(os::FileSetModTime(file, 1636106400));
+  ASSERT_TRUE(os::FileSetAttr(file, faReadOnly));
+  os::TFileFacts facts;
+  ASSERT_TRUE(os::FileGetFacts(file, facts));
+  EXPECT_EQ(int32_t(facts.Attr), os::FileGetAttr(file));
+  EXPECT_EQ(facts.ModTime, 1636106400);
+  EXPECT_EQ(facts.Permissions, os::FileGetPermissions(file));
+  EXPECT_FALSE(facts.IsLink);
+  ASSERT_TRUE(os::FileSetAttr(file, faArchive));
+  ASSERT_TRUE(os::FileGetFacts(dir.Path(), facts));
+  EXPECT_TRUE(facts.Attr & faDirectory);
+  EXPECT_FALSE(os::FileGetFacts(dir.File("none"), facts));
+#ifndef _WIN32
+  ASSERT_TRUE(os::MakeSymbolicLink("f.txt", dir.File("to-file")));
+  ASSERT_TRUE(os::MakeSymbolicLink("nowhere", dir.File("to-nothing")));
+  ASSERT_TRUE(os::FileGetFacts(dir.File("to-file"), facts));
+  EXPECT_TRUE(facts.IsLink);
+  EXPECT_EQ(facts.LinkText, "f.txt");
+  EXPECT_FALSE(facts.Attr & faReadOnly);  // the link's own, not its target's
+  ASSERT_TRUE(os::FileGetFacts(dir.File("to-nothing"), facts));
+  EXPECT_EQ(facts.LinkText, "nowhere");
+  std::vector<String> found;
+  os::DirSearch search(dir.Path() + "*");
+  for (os::TSearchRec rec; search.Next(rec);) found.push_back(rec.Name);
+  std::sort(found.begin(), found.end());
+  EXPECT_EQ(found, (std::vector<String>{"f.txt", "to-file", "to-nothing"}));
+#endif
 }
 
 TEST(OsFiles, PositionedReadsAndWrites) {
