@@ -240,6 +240,9 @@ void TvxShellComboBoxViewData::FillViewInfo(TvxCanvas* canvas, const TRect& boun
   TvxCustomTextEditViewData::FillViewInfo(canvas, bounds, p, buttonCode, shift, viewInfo, keepPressed);
   auto* info = dynamic_cast<TvxShellComboBoxViewInfo*>(&viewInfo);
   if (!info) return;
+  // Out of focus the text is painted here, not by the native edit: a path
+  // too long for the box ends in "..." before the button.
+  if (!Focused) info->TextOutFlags |= vxtoEndEllipsis;
   const TRect& border = info->BorderRect;
   info->ShellIconOrigin = {border.Left + 1, border.Top + (border.Height() - vxShellSmallIconSize().cy) / 2};
   // The control keeps the icon of the folder it applied last.
@@ -413,6 +416,7 @@ TvxCustomShellComboBox::TvxCustomShellComboBox(TComponent* owner, TvxCustomEditC
   PopupWindow()->SetRunsModalLoop(false);
   PopupWindow()->OnPopupShowing = [this](TObject*) { PopupWindowShowing(); };
   HandlePropertiesChange(Properties());
+  ShowInnerEditWhileFocused();
 }
 
 // The popup tree goes with the popup window, after this part of the
@@ -432,6 +436,46 @@ TvxCustomShellComboBox::~TvxCustomShellComboBox() {
 TvxPopupShellTreeView* TvxCustomShellComboBox::CreatePopupTree() { return new TvxPopupShellTreeView(PopupWindow()); }
 
 bool TvxCustomShellComboBox::FocusIsInside() { return TvxCustomPopupEdit::FocusIsInside() || PopupVisible(); }
+
+// --- The text out of focus -------------------------------------------------------------------
+
+// A hidden inner edit leaves the text to the view info, which cuts it with
+// "..." (the view data asks for it while unfocused). The value and the
+// edit's text stay whole: only the picture is cut.
+void TvxCustomShellComboBox::ShowInnerEditWhileFocused() {
+  TWinControl* inner = InnerControl();
+  if (!inner) return;
+  const bool shown = IsInplaceMode() || IsDesigning() || FocusIsInside();
+  if (inner->Visible() != shown) inner->SetVisible(shown);
+}
+
+void TvxCustomShellComboBox::FocusStateChanged() {
+  ShowInnerEditWhileFocused();
+  TvxCustomPopupEdit::FocusStateChanged();
+}
+
+void TvxCustomShellComboBox::FocusInnerControl() {
+  if (TWinControl* inner = InnerControl(); inner && !inner->Visible()) inner->SetVisible(true);
+  TvxCustomPopupEdit::FocusInnerControl();
+}
+
+// The text edit only keeps its painted text for editors without a text
+// area; this one paints its text whenever the native edit is hidden.
+void TvxCustomShellComboBox::HandleInnerEditChange(TObject* sender) {
+  TvxCustomPopupEdit::HandleInnerEditChange(sender);
+  if (InnerControl() && !InnerControl()->Visible() && !IsDestroying()) RecalculateTextLayout();
+}
+
+// The text edit's placing runs the native edit one pixel past the text
+// area, under the button's edge.
+void TvxCustomShellComboBox::PlaceInnerEdit() {
+  TvxCustomPopupEdit::PlaceInnerEdit();
+  TWinControl* inner = InnerControl();
+  if (!inner || !EditViewInfo()) return;
+  const int right = EditViewInfo()->ClientRect.Right;
+  if (inner->Left() + inner->Width() > right)
+    inner->SetBounds(inner->Left(), inner->Top(), right - inner->Left(), inner->Height());
+}
 
 void TvxCustomShellComboBox::HandlePropertiesChange(TObject* sender) {
   TvxCustomPopupEdit::HandlePropertiesChange(sender);

@@ -246,6 +246,11 @@ class TvxCustomShellComboBox : public TvxCustomPopupEdit {
   int ShellOverlayKind() const { return overlayKind_; }
   // The focus is in the control or in its open popup.
   bool FocusIsInside() override;
+  // Out of focus the box paints its text itself, cut with "..." where it
+  // does not fit before the button; the native edit, which can only cut
+  // it, is shown again with the whole text when the focus comes in.
+  void FocusStateChanged() override;
+  void FocusInnerControl() override;
 
   TvxCustomShellListView* ShellListView() const { return shellListView_; }
   void SetShellListView(TvxCustomShellListView* value);
@@ -290,6 +295,10 @@ class TvxCustomShellComboBox : public TvxCustomPopupEdit {
   void HandleEditKeyDown(uint16_t& key, TShiftState shift) override;
   void HandleEditKeyPress(char& key) override;
   void Dispatch(TMessage& message) override;
+  // The native edit ends where the text area ends, never under the button.
+  void PlaceInnerEdit() override;
+  // While the native edit is hidden, the painted text follows its text.
+  void HandleInnerEditChange(TObject* sender) override;
 
  private:
   friend class TvxPopupShellTreeView;
@@ -306,6 +315,9 @@ class TvxCustomShellComboBox : public TvxCustomPopupEdit {
   void HandlePopupTreeAddFolder(TObject* sender, TvxShellFolder* folder, bool& canAdd);
   void WMShellNavigate(TMessage& m);
   void WMShellRootChanged(TMessage& m);
+  // The native edit is shown while the focus is inside (always in place
+  // and at design time).
+  void ShowInnerEditWhileFocused();
 
   PItemIDList currentPidl_ = nullptr;
   // The text last shown for currentPidl_ (empty without one).

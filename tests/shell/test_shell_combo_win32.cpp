@@ -4,14 +4,19 @@
 // shell tree view, and a root that names no folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ShellFixture.h"
 #include "editors/vxEditorsModules.h"
 #include "support/RealInput.h"
 #include "foundation/vxModules.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Graphics.h"
 #include "shell/vxShellComboBox.h"
 
 namespace {
@@ -288,6 +293,94 @@ TEST_F(ShellComboTest, TheFolderShownByNameWhileFocusedIsKeptWhenTheFocusLeaves)
   ASSERT_FALSE(combo_->Focused());
   EXPECT_EQ(Value(), Path(L"\\Root\\A\\Deep"));
   EXPECT_EQ(combo_->Text(), Path(L"\\Root\\A\\Deep"));
+}
+
+// The columns where a box, as the screen shows it, has text ink (dark on
+// its light field) between left and right, and for each the rows it has
+// ink in.
+struct Ink {
+  std::vector<int> Columns;
+  std::vector<std::pair<int, int>> Rows;  // top and bottom ink row of each column
+};
+Ink InkOf(TWinControl* control, int left, int right) {
+  TBitmap bitmap;
+  bitmap.SetPixelFormat(pf32bit);
+  bitmap.SetSize(control->Width(), control->Height());
+  HWND wnd = control->Handle();
+  RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  HDC screen = GetWindowDC(wnd);
+  BitBlt(bitmap.Canvas()->Handle(), 0, 0, control->Width(), control->Height(), screen, 0, 0, SRCCOPY);
+  ReleaseDC(wnd, screen);
+  Ink ink;
+  for (int x = left; x < right; ++x) {
+    int top = -1, bottom = -1;
+    for (int y = 3; y < control->Height() - 3; ++y) {
+      const COLORREF c = GetPixel(bitmap.Canvas()->Handle(), x, y);
+      if (GetRValue(c) + GetGValue(c) + GetBValue(c) >= 3 * 110) continue;
+      if (top < 0) top = y;
+      bottom = y;
+    }
+    if (top < 0) continue;
+    ink.Columns.push_back(x);
+    ink.Rows.emplace_back(top, bottom);
+  }
+  return ink;
+}
+
+// Out of focus, a path wider than the box is painted cut with "..." that
+// ends before the drop-down button, and the native edit is hidden; a click
+// brings the edit back with the whole path, and the text read and the value
+// stay whole throughout. The native edit never reaches under the button.
+TEST_F(ShellComboTest, ALongPathEndsInDotsBeforeTheButtonUntilTheBoxIsFocused) {
+  std::wstring deep = folder_ + L"\\Root\\A";
+  for (const wchar_t* name : {L"\\Un dossier au nom assez long", L"\\Encore un autre dossier", L"\\Fin"}) {
+    deep += name;
+    CreateDirectoryW(deep.c_str(), nullptr);
+  }
+  combo_->Properties()->SetStoreRelativePath(false);
+  combo_->Properties()->SetShowFullPath(sfpAlways);
+  combo_->SetText(Ansi(deep));
+  Pump();
+  const String whole = Ansi(deep);
+  ASSERT_EQ(combo_->Text(), whole);
+  TWinControl* inner = combo_->InnerControl();
+  const int buttonLeft = combo_->EditViewInfo()->Button(0)->Bounds.Left;
+  EXPECT_LE(inner->Left() + inner->Width(), buttonLeft) << "the native edit reaches under the button";
+
+  EXPECT_FALSE(IsWindowVisible(inner->Handle()));
+  const Ink cut = InkOf(combo_, inner->Left(), buttonLeft);
+  ASSERT_GE(cut.Columns.size(), 20u);
+  EXPECT_LT(cut.Columns.back(), buttonLeft - 1) << "the text touches the button";
+  // The last three marks are dots: each at most three rows high, below the
+  // top of the letters.
+  int top = INT_MAX;
+  for (const auto& rows : cut.Rows) top = std::min(top, rows.first);
+  std::vector<std::pair<int, int>> marks;  // first and last column, from the right
+  for (size_t i = cut.Columns.size(); i-- > 0 && marks.size() <= 3;) {
+    if (marks.empty() || cut.Columns[i] + 1 < marks.back().first)
+      marks.emplace_back(cut.Columns[i], cut.Columns[i]);
+    else
+      marks.back().first = cut.Columns[i];
+  }
+  ASSERT_GE(marks.size(), 4u);
+  for (size_t i = 0; i < cut.Columns.size(); ++i) {
+    if (cut.Columns[i] < marks[2].first) continue;
+    SCOPED_TRACE(cut.Columns[i]);
+    EXPECT_LE(cut.Rows[i].second - cut.Rows[i].first, 2) << "not a dot";
+    EXPECT_GT(cut.Rows[i].first, top + 4) << "not at the foot of the letters";
+  }
+
+  MouseTo(inner->ClientToScreen(TPoint(inner->Width() / 2, inner->Height() / 2)), true);
+  ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(inner->Handle()) && combo_->FocusIsInside(); }));
+  char shown[1024] = {};
+  GetWindowTextA(inner->Handle(), shown, sizeof shown);
+  EXPECT_EQ(String(shown), whole);
+  EXPECT_EQ(combo_->Text(), whole);
+
+  MouseTo(other_->ClientToScreen(TPoint(10, 10)), true);
+  ASSERT_TRUE(PumpUntil([&] { return !IsWindowVisible(inner->Handle()); }));
+  EXPECT_EQ(combo_->Text(), whole);
+  EXPECT_EQ(Value(), whole);
 }
 
 // Fast search compares the texts alone.

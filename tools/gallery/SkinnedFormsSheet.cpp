@@ -118,11 +118,16 @@ TRect OnPage(TForm* page, TWinControl* control) {
 }
 
 // The texts on the dark page read: the title, a button's caption and the
-// panel's in the active form.
+// panel's in the active form, and the inactive form's dimmed title.
 void ExpectTextsRead(TForm* page) {
   gallery::ExpectReadable(TRect(20, 8, 900, 22), colorcontrast::kNormalText, "the sheet's title");
   for (int i = 0; i < page->ControlCount(); ++i) {
     auto* form = dynamic_cast<TForm*>(page->Controls(i));
+    if (form && form->Caption() == "Fenêtre inactive") {
+      const TRect title = OnPage(page, form);
+      gallery::ExpectReadable(TRect(title.Left + 6, title.Top + 2, title.Left + 120, title.Top + 14),
+                              colorcontrast::kNormalText, "the inactive form's title");
+    }
     if (!form || form->Caption() != "Fenêtre active") continue;
     const TRect button = OnPage(page, static_cast<TWinControl*>(form->Controls(0)));
     gallery::ExpectReadable(vxInflatedRect(button, -4, -4), colorcontrast::kNormalText,

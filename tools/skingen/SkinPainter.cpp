@@ -116,6 +116,29 @@ TRgb ReadableOn(TRgb light, TRgb dark, TRgb wanted, double needed = kTextContras
   return toward;
 }
 
+// An inactive caption's ground, and its title: dimmed toward that ground
+// as far as it still reads on the whole of the caption's gradient. A
+// ground too close to the caption's text (a dark skin's caption mixed with
+// its lighter window) is moved away from it until the text, dimmed, can
+// read.
+TRgb InactiveCaptionLightest(const TPalette& p, TRgb base) { return Lighter(base, 0.18 + 0.3 * p.Gloss); }
+TRgb InactiveCaptionBase(const TPalette& p) {
+  TRgb base = Mix(p.Caption, p.Window, 0.55);
+  const bool lightText = colorcontrast::Luminance(Packed(p.CaptionText)) > 0.18;
+  for (int step = 0; step < 12; ++step) {
+    const TRgb nearest = lightText ? InactiveCaptionLightest(p, base) : Darker(base, 0.12);
+    if (colorcontrast::Contrast(Packed(p.CaptionText), Packed(nearest)) >= kTextContrast + 2) break;
+    base = lightText ? Darker(base, 0.1) : Lighter(base, 0.1);
+  }
+  return base;
+}
+TRgb InactiveCaptionText(const TPalette& p) {
+  const TRgb base = InactiveCaptionBase(p);
+  // One more than other texts: the gloss lies over the caption's top.
+  return ReadableOn(InactiveCaptionLightest(p, base), Darker(base, 0.12), Mix(p.CaptionText, p.Caption, 0.45),
+                    kTextContrast + 1);
+}
+
 const TSeed& SeedOf(const char* skin) {
   for (const TSeed& s : kSeeds)
     if (std::strcmp(s.Skin, skin) == 0) return s;
@@ -332,7 +355,7 @@ struct TBuilder {
     TCanvas c(w * 2, height);
     for (int i = 0; i < 2; ++i) {
       bool active = i == 1;
-      TRgb base = active ? p.Caption : Mix(p.Caption, p.Window, 0.55);
+      TRgb base = active ? p.Caption : InactiveCaptionBase(p);
       int r = p.Radius > 0 ? p.Radius + 3 : 0;
       c.RoundRect(i * w, 0, w, height + r + 1, r, Lighter(base, 0.18 + 0.3 * p.Gloss), Darker(base, 0.12),
                   Darker(base, 0.45));
@@ -346,7 +369,7 @@ struct TBuilder {
     e.SetTextColor(ToColorRef(p.CaptionText));
     e.SetContentOffset(TRect(6, 2, 6, 2));
     if (!ribbon) e.Properties().Add<TvdSkinIntegerProperty>("FontDelta")->SetValue(1);
-    e.Properties().AddColor("TextColorInactive", ToColorRef(Mix(p.CaptionText, p.Caption, 0.45)));
+    e.Properties().AddColor("TextColorInactive", ToColorRef(InactiveCaptionText(p)));
   }
 
   // A side of a form frame, inactive and active: left and right are 4 wide,
@@ -697,7 +720,7 @@ void AddValues(const TPalette& p, TvdSkin& skin) {
   auto color = [&](const char* group, const char* name, TRgb c) {
     skin.GetGroupByName(group)->Properties().AddColor(name, ToColorRef(c));
   };
-  color("Form", "TextColorInactive", Mix(p.CaptionText, p.Caption, 0.45));
+  color("Form", "TextColorInactive", InactiveCaptionText(p));
   color("Form", "TextShadowColor", Darker(p.Caption, 0.5));
   color("Editors", "TextColor", p.ContentText);
   color("Editors", "TextDisabledColor", p.DisabledText);
