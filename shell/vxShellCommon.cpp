@@ -497,12 +497,13 @@ TvxDetailItem& TvxShellDetails::AddColumn() { return items_.emplace_back(); }
 void TvxShellDetails::Build(int charWidth, IShellFolder* folder, bool fileSystem) {
   Clear();
   if (!folder) return;
-  auto add = [&](SHELLDETAILS& details, int id) {
+  auto add = [&](SHELLDETAILS& details, int id, SHCOLSTATEF state = 0) {
     TvxDetailItem& column = AddColumn();
     column.Text = ShellDetailsText(details);
     column.Width = details.cxChar * charWidth;
     column.Alignment = ColumnAlignment(details.fmt);
     column.ColumnId = id;
+    column.Dates = (state & SHCOLSTATE_TYPEMASK) == SHCOLSTATE_TYPE_DATE;
   };
 
   TvxComPtr<IShellFolder2> folder2;
@@ -518,7 +519,7 @@ void TvxShellDetails::Build(int charWidth, IShellFolder* folder, bool fileSystem
       }
       const bool onByDefault = state & SHCOLSTATE_ONBYDEFAULT;
       if (onByDefault && !(state & SHCOLSTATE_HIDDEN))
-        add(details, int(i));
+        add(details, int(i), state);
       else
         vxShellStrRetToText(details.str, nullptr);  // frees the shell's title
       // Systems before XP list their extra columns after the default ones.
@@ -543,6 +544,7 @@ void TvxShellDetails::Build(int charWidth, IShellFolder* folder, bool fileSystem
       column.Width = f.chars * charWidth;
       column.Alignment = f.alignment;
       column.ColumnId = f.id;
+      column.Dates = f.id == 3;
     }
     return;
   }

@@ -302,6 +302,8 @@ struct TvxDetailItem {
   int Width = 0;
   TAlignment Alignment = taLeftJustify;
   int ColumnId = 0;
+  // The column shows dates, which the view lays out wide enough for one.
+  bool Dates = false;
 };
 
 class TvxShellDetails : public TObject {

@@ -609,11 +609,36 @@ void TvxCustomInnerShellListView::RebuildColumns() {
   if (ViewStyle() != vsReport) return;
   Columns()->Clear();
   const TvxShellDetails& details = producer_->Columns();
+  // The shell's widths, in characters, leave a usual name, a type and a
+  // date cut: each column is widened to hold its caption and a usual text
+  // of its kind, measured in the list's font. A cell's text sits 6 pixels
+  // in from each side; a caption leaves room for a sort mark.
+  const bool measured = HandleAllocated();
+  auto textWidth = [&](const String& text) { return measured ? Canvas()->TextWidth(text) : int(text.size()) * 7; };
+  const int averageChar = (textWidth("abcdefghijklmnopqrstuvwxyz") + 25) / 26;
+  const String usualDate = [] {
+    SYSTEMTIME late{};
+    late.wYear = 2026, late.wMonth = 12, late.wDay = 28, late.wHour = 22, late.wMinute = 58;
+    char date[80] = {}, time[80] = {};
+    GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &late, nullptr, date, int(sizeof(date)));
+    GetTimeFormatA(LOCALE_USER_DEFAULT, TIME_NOSECONDS, &late, nullptr, time, int(sizeof(time)));
+    return String(date) + " " + time;
+  }();
+  int iconWidth = 16, iconHeight = 16;
+  if (SmallImages()) ImageList_GetIconSize(SmallImages(), &iconWidth, &iconHeight);
   for (int i = 0; i < details.Count(); ++i) {
+    const TvxDetailItem& detail = details.Items(i);
+    int width = std::max(detail.Width, textWidth(detail.Text) + 12 + 11);
+    if (i == 0)
+      width = std::max(width, 24 * averageChar + iconWidth + 16);
+    else if (detail.Dates)
+      width = std::max(width, textWidth(usualDate) + 16);
+    else if (detail.Alignment == taLeftJustify)
+      width = std::max(width, 16 * averageChar + 12);
     TListColumn* column = Columns()->Add();
-    column->SetCaption(details.Items(i).Text);
-    column->SetAlignment(details.Items(i).Alignment);
-    column->SetWidth(details.Items(i).Width);
+    column->SetCaption(detail.Text);
+    column->SetAlignment(detail.Alignment);
+    column->SetWidth(width);
   }
 }
 

@@ -586,6 +586,11 @@ TEST_F(ShellControlsTest, TheHeaderIsPaintedByEachPainterPartByPart) {
   ASSERT_NE(InnerList()->Header(), nullptr) << "the header window was not found";
   const int columns = InnerList()->Columns()->Count();
   ASSERT_GE(columns, 2);
+  // The list wide enough for a part past the last column.
+  int total = 0;
+  for (int c = 0; c < columns; ++c) total += ListView_GetColumnWidth(InnerList()->Handle(), c);
+  list_->SetBounds(216, 8, total + 80, 360);
+  Pump();
   HWND header = InnerList()->Header();
   RECT client{};
   GetClientRect(header, &client);
@@ -1253,5 +1258,59 @@ TEST_F(ShellControlsTest, AHeaderClickSortsByItsColumnAndASecondReverses) {
     clickColumn(step.column);
     EXPECT_TRUE(PumpUntil([&] { return Captions() == step.rows; })) << "column " << step.column;
     EXPECT_EQ(InnerList()->ItemIndex(), IndexOf("b.txt")) << "column " << step.column;
+  }
+}
+
+// A list left at its first size shows each column's caption, a usual file
+// name, its type and its date whole, each in its own column.
+TEST_F(ShellControlsTest, TheColumnsHoldAUsualNameItsTypeAndItsDateWhole) {
+  CreateDirectoryW(Path(L"Columns").c_str(), nullptr);
+  MakeFile(Path(L"Columns\\Rapport annuel de 2026.txt"));
+  MakeFile(Path(L"Columns\\Devis Amrani mars.csv"));
+  auto* list = new TvxCustomShellListView(form_.get());
+  list->SetParent(form_.get());
+  list->SetLeft(216);
+  list->SetTop(8);
+  TvxInnerShellListView* inner = list->InnerListView();
+  inner->SetViewStyle(vsReport);
+  TOwnedPidl path = TShellTree::ParsePath(Path(L"Columns"));
+  inner->Navigate(path.get());
+  HWND view = inner->Handle();
+  const int columns = inner->Columns()->Count();
+  ASSERT_GE(columns, 4) << "name, size, type and date";
+  auto cell = [&](int row, int column) {
+    char text[260] = {};
+    LVITEMA item{};
+    item.iSubItem = column;
+    item.pszText = text;
+    item.cchTextMax = int(sizeof(text));
+    SendMessageA(view, LVM_GETITEMTEXTA, WPARAM(row), LPARAM(&item));
+    return std::string(text);
+  };
+  ASSERT_TRUE(PumpUntil([&] { return !cell(0, 3).empty() && !cell(1, 3).empty(); })) << "the details never came";
+  const int shown = ListView_GetItemCount(view);
+  ASSERT_EQ(shown, 2);
+  HWND header = ListView_GetHeader(view);
+  for (int c = 0; c < columns; ++c) {
+    const int width = ListView_GetColumnWidth(view, c);
+    // The header draws a caption 4 pixels in from each side, or 15 from
+    // the right beside a sort mark.
+    THeaderItemInfo info;
+    SendMessageA(header, VXSM_HEADERITEMINFO, WPARAM(c), LPARAM(&info));
+    EXPECT_LE(ListView_GetStringWidth(view, info.Caption.c_str()) + 12 + (info.SortMark ? 11 : 0), width)
+        << "the caption of column " << c << " (\"" << info.Caption.c_str() << "\") is cut";
+    for (int row = 0; row < shown; ++row) {
+      const std::string text = cell(row, c);
+      if (c == 0) {
+        // The name: its label's place beside the icon.
+        RECT label{};
+        ListView_GetItemRect(view, row, &label, LVIR_LABEL);
+        EXPECT_LE(ListView_GetStringWidth(view, text.c_str()) + 6, label.right - label.left)
+            << "the name \"" << text << "\" is cut";
+      } else {
+        EXPECT_LE(ListView_GetStringWidth(view, text.c_str()) + 12, width)
+            << "the text \"" << text << "\" of column " << c << " is cut";
+      }
+    }
   }
 }
