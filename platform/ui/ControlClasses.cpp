@@ -119,7 +119,7 @@ std::vector<TPropInfo> ControlProperties() {
       BooleanProp<C>("ParentShowHint", &C::ParentShowHint, &C::SetParentShowHint, true),
       BooleanProp<C>("Visible", &C::Visible, &C::SetVisible, true),
       EnumProp<C>("DragKind", &C::DragKind, &C::SetDragKind, dkDrag, {"dkDrag", "dkDock"}),
-      ObjectProp<C>("Constraints", &C::Constraints),
+      StoredWhen<C>(ObjectProp<C>("Constraints", &C::Constraints), [](const C& c) { return !c.Constraints()->Empty(); }),
   };
 }
 
