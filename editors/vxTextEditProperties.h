@@ -21,21 +21,6 @@
 
 class TvxCustomTextEditLookupData;
 
-enum TImeMode {
-  imDisable,
-  imClose,
-  imOpen,
-  imDontCare,
-  imSAlpha,
-  imAlpha,
-  imHira,
-  imSKata,
-  imKata,
-  imChinese,
-  imSHanguel,
-  imHanguel
-};
-
 // The view style of the button editors, kept as HideCursor and the
 // properties' button area mode.
 enum TvxTextEditViewStyle { vsNormal, vsHideCursor, vsButtonsOnly, vsButtonsAutoWidth };

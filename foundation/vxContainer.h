@@ -210,6 +210,13 @@ class TvxContainer : public TvxControl, public IvxMouseTrackingCaller, public Iv
   // drag of the container, which shows the inner control's drag images and
   // tells the inner control when it is cancelled.
   void SetDragMode(TDragMode value) override;
+  void SetDragKind(TDragKind value) override;
+  // The inner control is invalidated and updated with the container.
+  void Invalidate() override;
+  void Update() override;
+  // Scaling: a font assigned to the style scales with the control; the
+  // control's own font follows it without being written back to the style.
+  void ChangeScale(int m, int d) override;
   TDragImageList* ProvideDragImages() override;
   void DragCanceled() override;
 
@@ -219,6 +226,7 @@ class TvxContainer : public TvxControl, public IvxMouseTrackingCaller, public Iv
   // makes its view info again.
   void RecreateViewInfo() { viewInfo_ = GetViewInfoClass()(); }
   void Loaded() override;
+  void CreateWindowHandle(const TCreateParams& params) override;
   void AlignControls(TControl* control, TRect& rect) override;
   void KeyDown(uint16_t& key, TShiftState shift) override;
   // Tab's move to the next or (with Shift) previous tab stop of the form,

@@ -764,6 +764,48 @@ void TvxContainer::SetDragMode(TDragMode value) {
   if (innerControl_) innerControl_->SetDragMode(value);
 }
 
+void TvxContainer::SetDragKind(TDragKind value) {
+  TvxControl::SetDragKind(value);
+  if (innerControl_) innerControl_->SetDragKind(value);
+}
+
+void TvxContainer::Invalidate() {
+  TvxControl::Invalidate();
+  if (innerControl_) innerControl_->Invalidate();
+}
+
+void TvxContainer::Update() {
+  TvxControl::Update();
+  if (innerControl_) innerControl_->Update();
+}
+
+void TvxContainer::ChangeScale(int m, int d) {
+  const bool rescaleFont = m != d && d != 0 && Style()->HasAssignedValue(svFont);
+  const bool saved = applyingStyle_;
+  applyingStyle_ = !ParentFont();
+  try {
+    TvxControl::ChangeScale(m, d);
+  } catch (...) {
+    applyingStyle_ = saved;
+    throw;
+  }
+  applyingStyle_ = saved;
+  if (rescaleFont) {
+    TFont* font = Style()->GetFont();
+    font->SetSize(MulDiv(font->Size(), m, d));
+  }
+}
+
+// The system cuts a caption given at creation at 64 KB: a longer one is
+// sent to the window once it exists.
+void TvxContainer::CreateWindowHandle(const TCreateParams& params) {
+  if (params.Caption.size() < 65536) return TvxControl::CreateWindowHandle(params);
+  TCreateParams shorter = params;
+  shorter.Caption.clear();
+  TvxControl::CreateWindowHandle(shorter);
+  if (handle_) CallWindowProcA(defWndProc_, handle_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(params.Caption.c_str()));
+}
+
 TDragImageList* TvxContainer::ProvideDragImages() {
   return innerControl_ ? innerControl_->GetDragImages() : TvxControl::ProvideDragImages();
 }

@@ -116,9 +116,14 @@ void TvxCustomInnerListBox::ProcessAutoCompleteKey(char& key) {
     SetItemIndex(0);
     Click();
   } else {
-    const LRESULT found = SendMessageA(Handle(), LB_FINDSTRING, WPARAM(-1), reinterpret_cast<LPARAM>(filter_.c_str()));
-    if (found != LB_ERR) {
-      SetItemIndex(int(found));
+    const int found = FindItemStartingWith(filter_);
+    if (found >= 0) {
+      // The item found is the one selection of a list that selects many.
+      if (MultiSelect()) {
+        SendMessageA(Handle(), LB_SELITEMRANGE, FALSE, MAKELPARAM(0, 0xFFFF));
+        SendMessageA(Handle(), LB_SELITEMRANGE, TRUE, MAKELPARAM(found, found));
+      }
+      SetItemIndex(found);
       Click();
     }
     if (c != VK_BACK && c != VK_RETURN && c != VK_ESCAPE) key = 0;
@@ -213,6 +218,8 @@ void TvxCustomInnerListBox::Dispatch(TMessage& m) {
       {WM_SETREDRAW, B::Instead, &C::WMSetRedraw},
       {WM_WINDOWPOSCHANGED, B::Before, &C::WMWindowPosChanged},
       {WM_DESTROY, B::After, &C::WMDestroy},
+      {WM_LBUTTONDOWN, B::Instead, &C::WMLButtonDown},
+      {CN_DRAWITEM, B::Instead, &C::CNDrawItem},
   };
   DispatchMessageTable<TListBox>(this, table, m);
 }
@@ -248,3 +255,57 @@ void TvxCustomInnerListBox::WMWindowPosChanged(TMessage&) {
 }
 
 void TvxCustomInnerListBox::WMDestroy(TMessage&) { redrawLocked_ = false; }
+
+// A press in a container that drags by itself: the container, not the list,
+// is dragged. A press on an item already selected in a list that selects
+// many drags what is selected (Shift alone still extends the selection);
+// any other press selects first, and a Ctrl or Shift press in such a list
+// only selects.
+void TvxCustomInnerListBox::WMLButtonDown(TMessage& m) {
+  TvxContainer* container = OwningContainer();
+  if (!container || container->DragMode() != dmAutomatic || container->IsDesigning()) return TListBox::Dispatch(m);
+  const TDragMode saved = DragMode();
+  SetDragMode(dmManual);
+  try {
+    const TShiftState shift = MouseKeysToShiftState(m.WParam);
+    const bool extending = (shift & (ssShift | ssCtrl)) != 0;
+    const int index = ItemAtPos(TPoint(short(LOWORD(m.LParam)), short(HIWORD(m.LParam))), true);
+    if (MultiSelect() && (shift & (ssShift | ssCtrl)) != ssShift && index >= 0 && Selected(index)) {
+      container->BeginDrag(false, -1);
+    } else {
+      TListBox::Dispatch(m);
+      if (!(MultiSelect() && extending)) container->BeginDrag(false, -1);
+    }
+  } catch (...) {
+    SetDragMode(saved);
+    throw;
+  }
+  SetDragMode(saved);
+}
+
+// Owner-drawn items: the canvas on the item's DC in the list's font, the
+// highlight for a selected item, the focus frame where DrawsFocusRect says.
+void TvxCustomInnerListBox::CNDrawItem(TMessage& m) {
+  const auto* dis = reinterpret_cast<const DRAWITEMSTRUCT*>(m.LParam);
+  const TRect rect(dis->rcItem);
+  canvas_.SetHandle(dis->hDC);
+  canvas_.Font()->Assign(Font());
+  canvas_.Brush()->Assign(Brush());
+  if (dis->itemState & ODS_SELECTED) {
+    canvas_.Brush()->SetColor(clHighlight);
+    canvas_.Font()->SetColor(clHighlightText);
+  }
+  if (int(dis->itemID) >= 0)
+    DrawItem(int(dis->itemID), rect, dis->itemState);
+  else
+    canvas_.FillRect(rect);
+  if ((dis->itemState & ODS_FOCUS) && DrawsFocusRect()) canvas_.DrawFocusRect(rect);
+  canvas_.SetHandle(nullptr);
+  m.Result = 1;
+}
+
+void TvxCustomInnerListBox::DrawItem(int index, const TRect& rect, UINT state) {
+  if (OnDrawItem) return OnDrawItem(this, index, canvas_.Handle(), rect, state);
+  canvas_.FillRect(rect);
+  if (Style() != lbVirtual && index < Items()->Count()) canvas_.TextOut(rect.Left + 2, rect.Top, Items()->Strings(index));
+}

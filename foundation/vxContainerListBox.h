@@ -48,7 +48,14 @@ class TvxCustomInnerListBox : public TListBox, public IvxContainerInnerControl {
 
   virtual void ProcessAutoCompleteKey(char& key);
   virtual void HandleLookAndFeelChanged();
-  virtual bool DrawsFocusRect() { return true; }
+  // The focus frame around the focused item: only when no OnDrawItem
+  // handler draws the items.
+  virtual bool DrawsFocusRect() { return !OnDrawItem; }
+  // Draws one item on Canvas(), which holds the item's DC, the list's font
+  // and the brush of the item's state: OnDrawItem when there is one, else
+  // the item's text on the filled rectangle.
+  virtual void DrawItem(int index, const TRect& rect, UINT state);
+  TCanvas* Canvas() { return &canvas_; }
   virtual void SyncScrollBars();
   TRect GetSizeGripBounds();
   void DrawSizeGrip();
@@ -79,6 +86,8 @@ class TvxCustomInnerListBox : public TListBox, public IvxContainerInnerControl {
   void WMSetRedraw(TMessage& m);
   void WMWindowPosChanged(TMessage& m);
   void WMDestroy(TMessage& m);
+  void WMLButtonDown(TMessage& m);
+  void CNDrawItem(TMessage& m);
   void HandleHorzScroll(TScrollCode code, int& position);
   void HandleVertScroll(TScrollCode code, int& position);
 
@@ -93,4 +102,5 @@ class TvxCustomInnerListBox : public TListBox, public IvxContainerInnerControl {
   int scrollBarLock_ = 0;
   TvxScrollBar* vScrollBar_ = nullptr;
   TWinControl* container_ = nullptr;
+  TCanvas canvas_;
 };

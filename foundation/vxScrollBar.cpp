@@ -3,6 +3,7 @@
 // vxScrollBarParts.cpp.
 #include "foundation/vxScrollBar.h"
 
+#include "platform/ui/ControlClasses.h"
 #include "platform/ui/Messages.h"
 
 void TvxScrollBarViewInfo::ComputePartRects() {
@@ -65,6 +66,13 @@ void TvxScrollBar::SetScrollParams(int min, int max, int pageSize, int position,
 }
 
 void TvxScrollBar::LookAndFeelChanged() {
+  const bool skinned = lookAndFeel_->SkinPainter() != nullptr;
+  const bool wanted = skinned ? false : realCtl3D_;
+  if (Ctl3D() != wanted && !followingPainter_) {
+    followingPainter_ = true;
+    SetCtl3D(wanted);
+    followingPainter_ = false;
+  }
   viewInfo_->ThumbnailSize = MinThumbLength();
   viewInfo_->Recalculate();
   Invalidate();
@@ -268,6 +276,8 @@ void TvxScrollBar::Dispatch(TMessage& message) {
       {WM_CANCELMODE, B::After, &C::WMCancelMode},
       {WM_SYSCOLORCHANGE, B::After, &C::WMSysColorChange},
       {CM_VISIBLECHANGED, B::After, &C::CMVisibleChanged},
+      {CM_CTL3DCHANGED, B::Before, &C::CMCtl3DChanged},
+      {CN_CTLCOLORSCROLLBAR, B::Instead, &C::CNCtlColorScrollBar},
   };
   DispatchMessageTable<TCustomControl>(this, table, message);
 }
@@ -276,6 +286,18 @@ void TvxScrollBar::WMEraseBkgnd(TMessage& message) { message.Result = 1; }
 void TvxScrollBar::WMScroll(TMessage& message) { InternalScroll(static_cast<TScrollCode>(LOWORD(message.WParam))); }
 void TvxScrollBar::WMCancelMode(TMessage&) { CancelScrolling(); }
 void TvxScrollBar::WMSysColorChange(TMessage&) { vxRepaintScrollBarPatternBitmaps(); }
+
+void TvxScrollBar::CMCtl3DChanged(TMessage&) {
+  if (!followingPainter_) realCtl3D_ = Ctl3D();
+  LookAndFeelChanged();
+}
+
+// The system asks the colours of a bar: the shared pattern bitmaps are
+// drawn again in the current colours before the system answers.
+void TvxScrollBar::CNCtlColorScrollBar(TMessage& message) {
+  vxRepaintScrollBarPatternBitmaps();
+  message.Result = DefWindowProcA(Handle(), WM_CTLCOLORSCROLLBAR, message.WParam, message.LParam);
+}
 
 void TvxScrollBar::CMVisibleChanged(TMessage& message) {
   if (!message.WParam) CancelScrolling();
@@ -301,3 +323,28 @@ void TvxScrollBar::NotifyMouseLeave(TControl* control) {
 }
 
 bool TvxScrollBar::IsStepPressed() const { return pressedPart_ != sbhNone && pressedPart_ != sbhThumbnail; }
+
+// --- Stream descriptor ------------------------------------------------------------
+
+TClass TvxScrollBarClass() {
+  using C = TvxScrollBar;
+  static const TClassInfo info(
+      "TvxScrollBar", TCustomControlClass(),
+      {UnpublishedProp("Caption"), UnpublishedProp("Color"), UnpublishedProp("ParentColor"), UnpublishedProp("Font"),
+       UnpublishedProp("ParentFont"), UnpublishedProp("BiDiMode"), UnpublishedProp("ParentBiDiMode"),
+       UnpublishedProp("TabStop"), UnpublishedProp("DoubleBuffered"), UnpublishedProp("DockSite"),
+       UnpublishedProp("UseDockManager"), UnpublishedProp("ImeMode"), UnpublishedProp("ImeName"),
+       EnumProp<C>("Kind", &C::Kind, &C::SetKind, sbHorizontal, {"sbHorizontal", "sbVertical"}),
+       IntegerProp<C>("Min", &C::Min, &C::SetMin, 0), IntegerProp<C>("Max", &C::Max, &C::SetMax, 100),
+       IntegerProp<C>("PageSize", &C::PageSize, &C::SetPageSize, 0),
+       IntegerProp<C>("Position", &C::Position, &C::SetPosition, 0),
+       IntegerProp<C>("SmallChange", &C::SmallChange, &C::SetSmallChange, 1),
+       IntegerProp<C>("LargeChange", &C::LargeChange, &C::SetLargeChange, 1),
+       BooleanProp<C>("UnlimitedTracking", &C::UnlimitedTracking, &C::SetUnlimitedTracking, false),
+       ObjectProp<C>("LookAndFeel", &C::LookAndFeel),
+       // The given value, not the one a skin painter keeps it at.
+       BooleanProp<C>("Ctl3D", &C::RealCtl3D, &C::SetCtl3D, true),
+       IntegerProp<C>("DragCursor", &C::DragCursor, &C::SetDragCursor, crDrag)},
+      [](TComponent* owner) -> TComponent* { return new TvxScrollBar(owner); });
+  return &info;
+}

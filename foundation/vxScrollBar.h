@@ -59,6 +59,10 @@ class TvxScrollBar : public TCustomControl {
   bool UnlimitedTracking() const { return unlimitedTracking_; }
   void SetUnlimitedTracking(bool value) { unlimitedTracking_ = value; }
 
+  // The Ctl3D the bar was given: a skin painter draws it flat (Ctl3D off)
+  // while it is in use, and the given value comes back after it.
+  bool RealCtl3D() const { return realCtl3D_; }
+
   // The bar's own look-and-feel; setting copies the values of value.
   TvxLookAndFeel* LookAndFeel() const { return lookAndFeel_.get(); }
   void SetLookAndFeel(TvxLookAndFeel* value) { lookAndFeel_->Assign(value); }
@@ -108,6 +112,8 @@ class TvxScrollBar : public TCustomControl {
   void WMCancelMode(TMessage& message);
   void WMSysColorChange(TMessage& message);
   void CMVisibleChanged(TMessage& message);
+  void CMCtl3DChanged(TMessage& message);
+  void CNCtlColorScrollBar(TMessage& message);
   // A step part (an arrow or the page area) held pressed.
   bool IsStepPressed() const;
 
@@ -137,4 +143,9 @@ class TvxScrollBar : public TCustomControl {
   TPoint downPoint_;
   int savedPosition_ = 0;
   TRect savedThumb_;
+  bool realCtl3D_ = true;
+  // Ctl3D is being switched for a skin painter, not by the bar's user.
+  bool followingPainter_ = false;
 };
+
+TClass TvxScrollBarClass();

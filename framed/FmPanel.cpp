@@ -354,6 +354,11 @@ void TFmCustomGroupBox::SetBannerHeight(int v) {
 
 void TFmCustomGroupBox::SetCaptionFont(TFont* font) { captionFont_.Assign(font); }
 
+void TFmCustomGroupBox::ChangeScale(int m, int d) {
+  TFmCustomPanel::ChangeScale(m, d);
+  if (m != d && d != 0 && captionFontOwn_) captionFont_.SetSize(MulDiv(captionFont_.Size(), m, d));
+}
+
 void TFmCustomGroupBox::SetChecked(bool v) {
   checked_ = v;
   if (showCheckBox_ && enableControlsOnCheck_) EnableChildren(v);

@@ -226,6 +226,9 @@ class TFmCustomGroupBox : public TFmCustomPanel {
   void SetShowCheckBox(bool v);
   virtual void ToggleCheckBox() { SetChecked(!checked_); }
   void UpdateFrameFromController() override;
+  // A caption font of its own is scaled with the box (one that follows
+  // Font follows the scaled Font).
+  void ChangeScale(int m, int d) override;
 
   TNotifyEvent OnCheckBoxClick;
 

@@ -1,5 +1,7 @@
 #include "skins/vdSkinsForm.h"
 
+#include "skins/vdSkinsFlatScrollBars.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -427,6 +429,7 @@ void vdSkinsFormInitialize() {
   TModuleState& s = State();
   if (s.refCount++ > 0) return;
   s.chooseControllerClass = ChooseControllerClass;
+  vdReplaceFlatScrollBarEntries();
   s.helper = std::make_unique<TvdSkinWinControllerHelper>();
   vxInstallThreadHook(s.creationHook, WH_CBT, SkinCreationHookProc);
   s.registry = std::make_unique<TvdSkinFormControllers>();
@@ -435,6 +438,7 @@ void vdSkinsFormInitialize() {
 void vdSkinsFormFinalize() {
   TModuleState& s = State();
   if (s.refCount == 0 || --s.refCount > 0) return;
+  vdRestoreFlatScrollBarEntries();
   vxRemoveThreadHook(s.creationHook);
   vxRemoveThreadHook(s.hook);
   s.releasePosted = false;

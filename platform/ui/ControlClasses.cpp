@@ -2,6 +2,7 @@
 
 #include "platform/FormStreams.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/ScrollingControls.h"
 #include "platform/ui/StandardControls.h"
 
 const std::vector<String> kAlignmentNames = {"taLeftJustify", "taRightJustify", "taCenter"};
@@ -86,6 +87,9 @@ TComponentFactory Make() {
   return [](TComponent* owner) -> TComponent* { return new C(owner); };
 }
 
+const std::vector<String> kImeModeNames = {"imDisable", "imClose", "imOpen",    "imDontCare", "imSAlpha",   "imAlpha",
+                                          "imHira",    "imSKata", "imKata",    "imChinese",  "imSHanguel", "imHanguel"};
+
 std::vector<TPropInfo> ControlProperties() {
   using C = TControl;
   return {
@@ -114,6 +118,8 @@ std::vector<TPropInfo> ControlProperties() {
                     [](const C& c) { return !c.ParentShowHint(); }),
       BooleanProp<C>("ParentShowHint", &C::ParentShowHint, &C::SetParentShowHint, true),
       BooleanProp<C>("Visible", &C::Visible, &C::SetVisible, true),
+      EnumProp<C>("DragKind", &C::DragKind, &C::SetDragKind, dkDrag, {"dkDrag", "dkDock"}),
+      StoredWhen<C>(ObjectProp<C>("Constraints", &C::Constraints), [](const C& c) { return !c.Constraints()->Empty(); }),
   };
 }
 
@@ -126,10 +132,22 @@ std::vector<TPropInfo> WinControlProperties() {
       BooleanProp<C>("DoubleBuffered", &C::DoubleBuffered, &C::SetDoubleBuffered, false),
       BooleanProp<C>("DockSite", &C::DockSite, &C::SetDockSite, false),
       BooleanProp<C>("UseDockManager", &C::UseDockManager, &C::SetUseDockManager, false),
+      EnumProp<C>("ImeMode", &C::ImeMode, &C::SetImeMode, imDontCare, kImeModeNames),
+      StringProp<C>("ImeName", &C::ImeName, &C::SetImeName),
   };
 }
 
 }  // namespace
+
+TClass TSizeConstraintsClass() {
+  using S = TSizeConstraints;
+  static const TClassInfo info("TSizeConstraints", TPersistentClass(),
+                               {IntegerProp<S>("MaxHeight", &S::MaxHeight, &S::SetMaxHeight, 0),
+                                IntegerProp<S>("MaxWidth", &S::MaxWidth, &S::SetMaxWidth, 0),
+                                IntegerProp<S>("MinHeight", &S::MinHeight, &S::SetMinHeight, 0),
+                                IntegerProp<S>("MinWidth", &S::MinWidth, &S::SetMinWidth, 0)});
+  return &info;
+}
 
 TClass TControlClass() {
   static const TClassInfo info("TControl", TComponentClass(), ControlProperties());
@@ -166,7 +184,8 @@ TClass TCustomEditClass() {
        IntegerProp<C>(
            "PasswordChar", [](const C& c) { return uint8_t(c.PasswordChar()); },
            [](C& c, uint8_t v) { c.SetPasswordChar(char(v)); }, 0),
-       BooleanProp<C>("ReadOnly", &C::ReadOnly, &C::SetReadOnly, false)},
+       BooleanProp<C>("ReadOnly", &C::ReadOnly, &C::SetReadOnly, false),
+       BooleanProp<C>("OEMConvert", &C::OEMConvert, &C::SetOEMConvert, false)},
       Make<TCustomEdit>());
   return &info;
 }
@@ -315,6 +334,8 @@ TClass TCustomFormClass() {
        ComponentProp<C>("ActiveControl", &C::ActiveControl, &C::SetActiveControl),
        EnumProp<C>("BorderStyle", &C::BorderStyle, &C::SetBorderStyle, bsSizeable, kBorderStyleNames),
        BooleanProp<C>("KeyPreview", &C::KeyPreview, &C::SetKeyPreview, false),
+       IntegerProp<C>("PixelsPerInch", &C::PixelsPerInch, &C::SetPixelsPerInch),
+       BooleanProp<C>("Scaled", &C::Scaled, &C::SetScaled, true),
        EnumProp<C>("Position", &C::Position, &C::SetPosition, poDesigned,
                    {"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter",
                     "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter"}),
@@ -329,6 +350,8 @@ TClass TFormClass() {
 }
 
 void RegisterControlClasses() {
+  RegisterPersistentClasses(
+      {TSizeConstraintsClass(), TControlScrollBarClass(), TScrollingWinControlClass(), TScrollBoxClass()});
   RegisterPersistentClasses({TStringsClass(),        TStringListClass(),    TFontClass(),       TBitmapClass(),
                              TPictureClass(),        TControlClass(),       TWinControlClass(), TCustomControlClass(),
                              TGraphicControlClass(), TCustomEditClass(),    TEditClass(),       TCustomMaskEditClass(),

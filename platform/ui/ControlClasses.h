@@ -15,6 +15,7 @@
 TClass TFontClass();
 TClass TBitmapClass();
 TClass TPictureClass();
+TClass TSizeConstraintsClass();
 TClass TControlClass();
 TClass TWinControlClass();
 TClass TCustomControlClass();

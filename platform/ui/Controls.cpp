@@ -164,7 +164,8 @@ static void SetMouseControl(TControl* control) {
 
 // --- TControl ------------------------------------------------------------------------
 
-TControl::TControl(TComponent* owner) : TComponent(owner), font_(std::make_unique<TFont>()) {
+TControl::TControl(TComponent* owner)
+    : TComponent(owner), font_(std::make_unique<TFont>()), constraints_(std::make_unique<TSizeConstraints>(this)) {
   windowProc_ = [this](TMessage& m) { WndProc(m); };
   font_->OnChange = [this](TObject*) { FontChanged(); };
 }
@@ -203,6 +204,7 @@ void TControl::SetBounds(int left, int top, int width, int height) {
 }
 
 void TControl::ChangeBounds(int left, int top, int width, int height) {
+  constraints_->Apply(width, height);
   if (left == left_ && top == top_ && width == width_ && height == height_) return;
   const bool resized = std::max(width, 0) != width_ || std::max(height, 0) != height_;
   if (parent_ && visible_) parent_->Invalidate();
@@ -217,6 +219,49 @@ void TControl::ChangeBounds(int left, int top, int width, int height) {
   if (resized && IsWindowed() && !static_cast<TWinControl*>(this)->HandleAllocated())
     static_cast<TWinControl*>(this)->Realign();
   Resize();
+}
+
+// --- Size constraints and scaling ------------------------------------------------------
+
+void TSizeConstraints::Change(int& field, int value) {
+  if (value < 0) throw EInvalidOperation(Format("A size limit cannot be negative (%d)", {value}));
+  if (field == value) return;
+  field = value;
+  control_->ConstraintsChanged();
+}
+
+void TSizeConstraints::Assign(const TPersistent* source) {
+  auto* from = dynamic_cast<const TSizeConstraints*>(source);
+  if (!from) return TPersistent::Assign(source);
+  minWidth_ = from->minWidth_;
+  minHeight_ = from->minHeight_;
+  maxWidth_ = from->maxWidth_;
+  maxHeight_ = from->maxHeight_;
+  control_->ConstraintsChanged();
+}
+
+void TSizeConstraints::Apply(int& width, int& height) const {
+  width = std::max(width, minWidth_);
+  height = std::max(height, minHeight_);
+  if (maxWidth_ > 0) width = std::min(width, maxWidth_);
+  if (maxHeight_ > 0) height = std::min(height, maxHeight_);
+}
+
+TPersistent* TSizeConstraints::GetOwner() const { return control_; }
+
+void TControl::ConstraintsChanged() { SetBounds(left_, top_, width_, height_); }
+
+void TControl::ChangeScale(int m, int d) {
+  if (m == d || d == 0) return;
+  auto scaled = [m, d](int v) { return MulDiv(v, m, d); };
+  TSizeConstraints& c = *constraints_;
+  c.minWidth_ = scaled(c.minWidth_);
+  c.minHeight_ = scaled(c.minHeight_);
+  c.maxWidth_ = scaled(c.maxWidth_);
+  c.maxHeight_ = scaled(c.maxHeight_);
+  const int left = scaled(left_), top = scaled(top_);
+  SetBounds(left, top, scaled(left_ + width_) - left, scaled(top_ + height_) - top);
+  if (!parentFont_) font_->SetHeight(scaled(font_->Height()));
 }
 
 void TControl::UpdateAnchorRules() {
@@ -749,6 +794,8 @@ void TWinControl::DestroyWnd() {
   text_ = ReadText();
   DestroyWindow(handle_);
   handle_ = nullptr;
+  // The thread's context the window went without is the system's own.
+  detachedIme_ = nullptr;
 }
 
 void TWinControl::DestroyHandle() {
@@ -978,6 +1025,98 @@ void TWinControl::SetEnabled(bool enabled) {
   if (handle_) EnableWindow(handle_, enabled);
 }
 
+// The window itself is scaled first, its children then, all under one
+// alignment: the children's anchors then measure from the new size.
+void TWinControl::ChangeScale(int m, int d) {
+  if (m == d || d == 0) return;
+  DisableAlign();
+  try {
+    TControl::ChangeScale(m, d);
+    for (TControl* c : std::vector<TControl*>(controls_)) c->ChangeScale(m, d);
+  } catch (...) {
+    EnableAlign();
+    throw;
+  }
+  EnableAlign();
+}
+
+void TWinControl::ScaleBy(int m, int d) {
+  const int left = Left(), top = Top();
+  ChangeScale(m, d);
+  if (m != d && d != 0) SetBounds(left, top, Width(), Height());
+}
+
+// --- TWinControl: input method ---------------------------------------------------------
+
+void TWinControl::SetImeMode(TImeMode value) {
+  if (imeMode_ == value) return;
+  imeMode_ = value;
+  if (handle_ && GetFocus() == handle_) SetIme();
+}
+
+void TWinControl::SetImeName(const String& value) {
+  if (imeName_ == value) return;
+  imeName_ = value;
+  if (handle_ && GetFocus() == handle_) SetIme();
+}
+
+namespace {
+
+// The keyboard layout whose input method the system describes as name.
+HKL FindImeLayout(const String& name) {
+  const int count = GetKeyboardLayoutList(0, nullptr);
+  std::vector<HKL> layouts(size_t(std::max(count, 0)));
+  if (count <= 0 || GetKeyboardLayoutList(count, layouts.data()) != count) return nullptr;
+  for (HKL layout : layouts) {
+    if (!ImmIsIME(layout)) continue;
+    char description[256] = {};
+    const UINT length = ImmGetDescriptionA(layout, description, sizeof description - 1);
+    if (length && SameText(String(description, length), name)) return layout;
+  }
+  return nullptr;
+}
+
+// The conversion mode each opening mode asks for.
+DWORD ConversionOf(TImeMode mode) {
+  switch (mode) {
+    case imSAlpha: return IME_CMODE_ALPHANUMERIC;
+    case imAlpha: return IME_CMODE_ALPHANUMERIC | IME_CMODE_FULLSHAPE;
+    case imHira: return IME_CMODE_NATIVE | IME_CMODE_FULLSHAPE;
+    case imSKata: return IME_CMODE_NATIVE | IME_CMODE_KATAKANA;
+    case imKata: return IME_CMODE_NATIVE | IME_CMODE_KATAKANA | IME_CMODE_FULLSHAPE;
+    case imChinese: return IME_CMODE_NATIVE | IME_CMODE_FULLSHAPE;
+    case imSHanguel: return IME_CMODE_NATIVE;
+    default: return IME_CMODE_NATIVE | IME_CMODE_FULLSHAPE;  // imHanguel
+  }
+}
+
+}  // namespace
+
+void TWinControl::SetIme() {
+  if (!handle_) return;
+  if (!imeName_.empty())
+    if (HKL layout = FindImeLayout(imeName_)) ActivateKeyboardLayout(layout, 0);
+  // A window given its context back before any other mode applies.
+  if (imeMode_ != imDisable && detachedIme_) {
+    ImmAssociateContext(handle_, detachedIme_);
+    detachedIme_ = nullptr;
+  }
+  if (imeMode_ == imDontCare) return;
+  if (imeMode_ == imDisable) {
+    if (HIMC context = ImmAssociateContext(handle_, nullptr)) detachedIme_ = context;
+    return;
+  }
+  HIMC context = ImmGetContext(handle_);
+  if (!context) return;
+  ImmSetOpenStatus(context, imeMode_ != imClose);
+  if (imeMode_ != imClose && imeMode_ != imOpen) {
+    DWORD conversion = 0, sentence = 0;
+    ImmGetConversionStatus(context, &conversion, &sentence);
+    ImmSetConversionStatus(context, ConversionOf(imeMode_), sentence);
+  }
+  ImmReleaseContext(handle_, context);
+}
+
 void TWinControl::Broadcast(TMessage& m) {
   for (size_t i = 0; i < controls_.size(); ++i) {
     controls_[i]->windowProc_(m);
@@ -989,6 +1128,7 @@ void TWinControl::Broadcast(TMessage& m) {
 
 void TWinControl::SetBounds(int left, int top, int width, int height) {
   if (!handle_) return TControl::SetBounds(left, top, width, height);
+  Constraints()->Apply(width, height);
   if (left != left_ || top != top_ || width != width_ || height != height_)
     SetWindowPos(handle_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
   UpdateAnchorRules();
@@ -1378,6 +1518,8 @@ void TWinControl::Dispatch(TMessage& m) {
       {CN_CTLCOLORSCROLLBAR, B::Instead, &W::CNCtlColor},
       {CN_CTLCOLORSTATIC, B::Instead, &W::CNCtlColor},
       {WM_WINDOWPOSCHANGED, B::Instead, &W::WMWindowPosChanged},
+      {WM_WINDOWPOSCHANGING, B::Before, &W::WMWindowPosChanging},
+      {WM_GETMINMAXINFO, B::Before, &W::WMGetMinMaxInfo},
       {WM_SETFOCUS, B::Instead, &W::WMSetFocus},
       {WM_SETCURSOR, B::Instead, &W::WMSetCursor},
       {WM_MOUSELEAVE, B::Instead, &W::WMMouseLeave},
@@ -1498,6 +1640,25 @@ void TWinControl::WMSetFocus(TMessage& m) {
   TCustomForm* form = GetParentForm(this);
   if (form && form != this) form->SetFocusedControl(this);
   DefaultHandler(m);
+  SetIme();
+}
+
+// Every size the window is given, the mouse's included, within the
+// constraints.
+void TWinControl::WMWindowPosChanging(TMessage& m) {
+  auto* wp = reinterpret_cast<WINDOWPOS*>(m.LParam);
+  if (wp->flags & SWP_NOSIZE) return;
+  Constraints()->Apply(wp->cx, wp->cy);
+}
+
+// The sizes the system's own sizing and maximizing keep to.
+void TWinControl::WMGetMinMaxInfo(TMessage& m) {
+  auto* info = reinterpret_cast<MINMAXINFO*>(m.LParam);
+  const TSizeConstraints& c = *Constraints();
+  if (c.MinWidth()) info->ptMinTrackSize.x = c.MinWidth();
+  if (c.MinHeight()) info->ptMinTrackSize.y = c.MinHeight();
+  if (c.MaxWidth()) info->ptMaxTrackSize.x = info->ptMaxSize.x = c.MaxWidth();
+  if (c.MaxHeight()) info->ptMaxTrackSize.y = info->ptMaxSize.y = c.MaxHeight();
 }
 
 void TWinControl::WMSetCursor(TMessage& m) {

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <windows.h>
+#include <imm.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -86,6 +87,29 @@ enum : TCursor {
 
 // dmAutomatic: a press starts dragging the control once the mouse moves.
 enum TDragMode { dmManual, dmAutomatic };
+// What dragging the control does: a drag and drop, or docking it into a
+// dock site (or floating it where no site takes it).
+enum TDragKind { dkDrag, dkDock };
+
+// How a window's input method is set when the window takes the focus:
+// imDisable takes the input method off the window, imClose and imOpen
+// close or open it, imDontCare leaves it alone, and the others open it in
+// a conversion mode (alphanumeric, Hiragana, Katakana, Chinese, Hangul;
+// the "S" modes half width).
+enum TImeMode {
+  imDisable,
+  imClose,
+  imOpen,
+  imDontCare,
+  imSAlpha,
+  imAlpha,
+  imHira,
+  imSKata,
+  imKata,
+  imChinese,
+  imSHanguel,
+  imHanguel
+};
 // Dragging controls (DragDrop.h).
 enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
 class TDragObject;
@@ -109,6 +133,38 @@ class TControl;
 class TWinControl;
 class TCustomForm;
 class IDockManager;
+
+// The smallest and largest size a control may take (0: no limit), kept by
+// every change of its bounds: by code, by alignment and by the mouse. A
+// minimum above the maximum gives way to the maximum.
+class TSizeConstraints : public TPersistent {
+ public:
+  explicit TSizeConstraints(TControl* control) : control_(control) {}
+  const char* ClassName() const override { return "TSizeConstraints"; }
+
+  int MinWidth() const { return minWidth_; }
+  int MinHeight() const { return minHeight_; }
+  int MaxWidth() const { return maxWidth_; }
+  int MaxHeight() const { return maxHeight_; }
+  // A negative limit raises EInvalidOperation; a new limit applies at once.
+  void SetMinWidth(int value) { Change(minWidth_, value); }
+  void SetMinHeight(int value) { Change(minHeight_, value); }
+  void SetMaxWidth(int value) { Change(maxWidth_, value); }
+  void SetMaxHeight(int value) { Change(maxHeight_, value); }
+  void Assign(const TPersistent* source) override;
+  // Brings a size within the limits.
+  void Apply(int& width, int& height) const;
+  bool Empty() const { return !(minWidth_ | minHeight_ | maxWidth_ | maxHeight_); }
+
+ protected:
+  TPersistent* GetOwner() const override;
+
+ private:
+  friend class TControl;
+  void Change(int& field, int value);
+  TControl* control_;
+  int minWidth_ = 0, minHeight_ = 0, maxWidth_ = 0, maxHeight_ = 0;
+};
 
 struct TCreateParams {
   String Caption;
@@ -264,6 +320,17 @@ class TControl : public TComponent {
   void SetCursor(TCursor cursor);
   TDragMode DragMode() const { return dragMode_; }
   virtual void SetDragMode(TDragMode value) { dragMode_ = value; }
+  // With dkDock a drag of the control docks it where it is dropped.
+  TDragKind DragKind() const { return dragKind_; }
+  virtual void SetDragKind(TDragKind value) { dragKind_ = value; }
+  TSizeConstraints* Constraints() const { return constraints_.get(); }
+  void SetConstraints(const TSizeConstraints* value) { constraints_->Assign(value); }
+
+  // Scales the control by m/d: its position and size (by its edges, so
+  // that neighbours stay neighbours), its constraints and a font of its
+  // own (one that follows the parent's follows it scaled). A window scales
+  // its children too.
+  virtual void ChangeScale(int m, int d);
   // Dragging the control (DragDrop.cpp): immediate starts at once, else
   // once the pointer moves threshold pixels (-1: the system's distance).
   void BeginDrag(bool immediate, int threshold = -1);
@@ -367,6 +434,7 @@ class TControl : public TComponent {
 
  protected:
   friend class TWinControl;
+  friend class TSizeConstraints;
 
   virtual String ReadText() { return text_; }
   virtual void WriteText(const String& text) { text_ = text; }
@@ -385,6 +453,8 @@ class TControl : public TComponent {
   virtual TControlActionLinkClass GetActionLinkClass();
   // Records the bounds that anchors keep relative to the parent's size.
   void UpdateAnchorRules();
+  // The constraints changed: the control takes a size within them.
+  virtual void ConstraintsChanged();
   void ChangeBounds(int left, int top, int width, int height);
 
   TWinControl* parent_ = nullptr;
@@ -411,6 +481,8 @@ class TControl : public TComponent {
   bool parentShowHint_ = true;
   TCursor cursor_ = crDefault;
   TDragMode dragMode_ = dmManual;
+  TDragKind dragKind_ = dkDrag;
+  std::unique_ptr<TSizeConstraints> constraints_;
   TCursor dragCursor_ = crDrag;
   TControlStyle controlStyle_ = csCaptureMouse | csClickEvents | csSetCaption | csDoubleClicks;
   TControlState controlState_ = 0;
@@ -474,6 +546,20 @@ class TWinControl : public TControl {
   bool Ctl3D() const { return ctl3D_; }
   void SetCtl3D(bool value);
   TBrush* Brush() { return &brush_; }
+
+  // The input method the window asks for when it takes the focus, and the
+  // one it prefers by its description (empty: whichever is active).
+  TImeMode ImeMode() const { return imeMode_; }
+  void SetImeMode(TImeMode value);
+  const String& ImeName() const { return imeName_; }
+  void SetImeName(const String& value);
+  // Hands ImeMode and ImeName to the system's input method of the window
+  // (done on every focus arrival).
+  void SetIme();
+
+  // Scales the control's size (not its place) and everything in it by m/d.
+  void ScaleBy(int m, int d);
+  void ChangeScale(int m, int d) override;
 
   void DisableAlign() { ++alignLevel_; }
   void EnableAlign();
@@ -587,6 +673,8 @@ class TWinControl : public TControl {
   void WMSetFocus(TMessage& m);
   void WMSetCursor(TMessage& m);
   void WMMouseLeave(TMessage& m);
+  void WMWindowPosChanging(TMessage& m);
+  void WMGetMinMaxInfo(TMessage& m);
   void CNKeyDown(TMessage& m);
   void CNKeyUp(TMessage& m);
   void CNChar(TMessage& m);
@@ -612,6 +700,10 @@ class TWinControl : public TControl {
   bool tabStop_ = false;
   bool doubleBuffered_ = false;
   bool ctl3D_ = true;
+  TImeMode imeMode_ = imDontCare;
+  String imeName_;
+  // The input method context taken off the window by imDisable.
+  HIMC detachedIme_ = nullptr;
   int alignLevel_ = 0;
   bool realignPending_ = false;
   TBrush brush_;

@@ -6,6 +6,8 @@
 // pointer).
 #include "platform/ui/DragDrop.h"
 
+#include "platform/ui/Docking.h"
+
 #include <cstdlib>
 
 #include <windowsx.h>
@@ -162,6 +164,7 @@ class TDragSession : public TComponent {
   void End(bool drop) {
     if (!Active() || ending_) return;
     ending_ = true;
+    if (source_->DragKind() == dkDock) return EndDock(drop);
     TControl* target = drop && accepted_ ? target_ : nullptr;
     const TPoint at = target ? target->ScreenToClient(object_->DragPos) : TPoint();
     // A target that takes no drop hears the pointer leave while the drag
@@ -212,6 +215,36 @@ class TDragSession : public TComponent {
       default:
         DefaultUtilMessage(window_, m);
     }
+  }
+
+  // A docking drag that ran and is dropped docks its control into the
+  // dock site under the pointer, or floats it there when none takes it.
+  void EndDock(bool drop) {
+    TControl* control = source_;
+    std::unique_ptr<TDragObject> object = std::move(object_);
+    LeaveTarget();
+    Close();
+    ending_ = false;
+    if (!object) return;
+    TWinControl* site = drop ? DockSiteAt(object->DragPos, control) : nullptr;
+    if (drop) {
+      if (site) ManualDock(control, site);
+      else ManualFloat(control, Bounds(object->DragPos.X, object->DragPos.Y, control->Width(), control->Height()));
+    }
+    const TPoint at = site ? site->ScreenToClient(object->DragPos) : TPoint();
+    object->Finished(site, at.X, at.Y, site != nullptr);
+  }
+
+  // The innermost dock site under a screen point that is not the docked
+  // control or inside it.
+  static TWinControl* DockSiteAt(TPoint p, TControl* control) {
+    TControl* under = TargetAt(p);
+    TWinControl* site = dynamic_cast<TWinControl*>(under);
+    if (!site && under) site = under->Parent();
+    while (site && !site->DockSite()) site = site->Parent();
+    for (TWinControl* up = site; up; up = up->Parent())
+      if (up == control) return nullptr;
+    return site;
   }
 
   TPoint PointOf(const TMessage& m) const {

@@ -28,6 +28,31 @@ TCustomForm::~TCustomForm() {
   if (Application && Application->mainForm_ == this) Application->mainForm_ = nullptr;
 }
 
+void TCustomForm::SetPixelsPerInch(int value) {
+  if (value <= 0) throw EInvalidOperation(Format("A form cannot be laid out at %d pixels per inch", {value}));
+  pixelsPerInch_ = value;
+}
+
+void TCustomForm::Loaded() {
+  TWinControl::Loaded();
+  const int screen = Screen ? Screen->PixelsPerInch() : TFont::PixelsPerInch;
+  if (!scaled_ || pixelsPerInch_ == screen) return;
+  const int m = screen, d = pixelsPerInch_;
+  // The form keeps its place and its frame; what it holds grows.
+  const int clientWidth = MulDiv(ClientWidth(), m, d), clientHeight = MulDiv(ClientHeight(), m, d);
+  DisableAlign();
+  try {
+    SetClientSize(clientWidth, clientHeight);
+    if (!ParentFont()) Font()->SetHeight(MulDiv(Font()->Height(), m, d));
+    for (int i = 0; i < ControlCount(); ++i) Controls(i)->ChangeScale(m, d);
+  } catch (...) {
+    EnableAlign();
+    throw;
+  }
+  EnableAlign();
+  pixelsPerInch_ = screen;
+}
+
 void TCustomForm::AfterConstruction() {
   if (OnCreate) OnCreate(this);
 }

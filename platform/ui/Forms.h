@@ -58,6 +58,14 @@ class TCustomForm : public TWinControl {
   void SetWindowState(TWindowState state);
   bool KeyPreview() const { return keyPreview_; }
   void SetKeyPreview(bool value) { keyPreview_ = value; }
+  // The screen resolution the form was laid out at: a form read from a
+  // stream written at another one is scaled to the screen's when Scaled
+  // is on (its client size, fonts and controls), and then says the
+  // screen's; with Scaled off it stays as it was written.
+  int PixelsPerInch() const { return pixelsPerInch_; }
+  void SetPixelsPerInch(int value);
+  bool Scaled() const { return scaled_; }
+  void SetScaled(bool value) { scaled_ = value; }
   // The form's menu bar (not owned), and the bar shown again after its
   // items have changed.
   // A ring of the form's colour this many pixels wide inside the frame,
@@ -113,6 +121,7 @@ class TCustomForm : public TWinControl {
  protected:
   void CreateParams(TCreateParams& params) override;
   void CreateWnd() override;
+  void Loaded() override;
   bool HasMenuBar() override { return menu_ != nullptr; }
   void PaintWindow(HDC dc) override;
   virtual void DoShow();
@@ -136,6 +145,8 @@ class TCustomForm : public TWinControl {
   TPosition position_ = poDesigned;
   TWindowState windowState_ = wsNormal;
   bool keyPreview_ = false;
+  int pixelsPerInch_ = TFont::PixelsPerInch;
+  bool scaled_ = true;
   int borderWidth_ = 0;
   TModalResult modalResult_ = mrNone;
   bool modal_ = false;

@@ -19,6 +19,7 @@ void TCustomEdit::CreateParams(TCreateParams& p) {
   CreateSubClass(p, "EDIT");
   p.Style |= ES_AUTOHSCROLL | ES_AUTOVSCROLL;
   if (readOnly_) p.Style |= ES_READONLY;
+  if (oemConvert_) p.Style |= ES_OEMCONVERT;
   if (charCase_ == ecUpperCase) p.Style |= ES_UPPERCASE;
   if (charCase_ == ecLowerCase) p.Style |= ES_LOWERCASE;
   if (borderStyle_ == bsSingle) {
@@ -36,6 +37,12 @@ void TCustomEdit::CreateWnd() {
 void TCustomEdit::SetMaxLength(int length) {
   maxLength_ = std::max(length, 0);
   if (HandleAllocated()) SendMessageA(Handle(), EM_LIMITTEXT, WPARAM(maxLength_), 0);
+}
+
+void TCustomEdit::SetOEMConvert(bool value) {
+  if (oemConvert_ == value) return;
+  oemConvert_ = value;
+  if (HandleAllocated()) RecreateWnd();
 }
 
 void TCustomEdit::SetReadOnly(bool value) {
@@ -589,7 +596,7 @@ void TListBox::DestroyWnd() {
 
 int TListBox::ItemIndex() {
   if (!HandleAllocated()) return savedIndex_;
-  return int(SendMessageA(Handle(), LB_GETCURSEL, 0, 0));
+  return int(SendMessageA(Handle(), multiSelect_ ? LB_GETCARETINDEX : LB_GETCURSEL, 0, 0));
 }
 
 void TListBox::SetItemIndex(int index) {
@@ -598,7 +605,15 @@ void TListBox::SetItemIndex(int index) {
     return;
   }
   if (ItemIndex() == index) return;
-  SendMessageA(Handle(), LB_SETCURSEL, WPARAM(index), 0);
+  // A list that selects many has no single selection: the item index is
+  // the item with the focus.
+  SendMessageA(Handle(), multiSelect_ ? LB_SETCARETINDEX : LB_SETCURSEL, WPARAM(index), 0);
+}
+
+int TListBox::FindItemStartingWith(const String& text) {
+  if (style_ == lbVirtual) return OnDataFind ? OnDataFind(this, text) : -1;
+  const LRESULT found = SendMessageA(Handle(), LB_FINDSTRING, WPARAM(-1), reinterpret_cast<LPARAM>(text.c_str()));
+  return found == LB_ERR ? -1 : int(found);
 }
 
 void TListBox::SetSorted(bool value) {

@@ -18,6 +18,10 @@ class TCustomEdit : public TWinControl {
   void SetMaxLength(int length);  // 0: no limit
   bool ReadOnly() const { return readOnly_; }
   void SetReadOnly(bool value);
+  // Typed text goes through the OEM character set and back, so that it
+  // holds only characters that set has (file names of old systems).
+  bool OEMConvert() const { return oemConvert_; }
+  void SetOEMConvert(bool value);
   char PasswordChar() const { return passwordChar_; }
   void SetPasswordChar(char c);
   TEditCharCase CharCase() const { return charCase_; }
@@ -56,6 +60,7 @@ class TCustomEdit : public TWinControl {
 
   int maxLength_ = 0;
   bool readOnly_ = false;
+  bool oemConvert_ = false;
   char passwordChar_ = 0;
   TEditCharCase charCase_ = ecNormal;
   TBorderStyle borderStyle_ = bsSingle;
@@ -282,6 +287,12 @@ class TListBox : public TWinControl {
 
   TListDrawItemEvent OnDrawItem;
   TListMeasureItemEvent OnMeasureItem;
+  // A virtual list's search: the index of the first item that starts with
+  // the text (ignoring case), or -1.
+  std::function<int(TObject* sender, const String& text)> OnDataFind;
+  // The first item that starts with text, ignoring case: the window's own
+  // search, or OnDataFind for a virtual list (whose window holds no text).
+  virtual int FindItemStartingWith(const String& text);
 
   void Dispatch(TMessage& message) override;
 

@@ -530,6 +530,210 @@ TEST(ContainerWin32, TypingSearchesTheItems) {
   EXPECT_EQ(list.ItemIndex(), 0);
 }
 
+// A virtual list holds no text: typing asks the list's data search, and
+// in a list that selects many the item found becomes the one selection.
+TEST(ContainerWin32, TypingSearchesAVirtualListThroughItsDataSearch) {
+  TForm form(nullptr);
+  form.SetBounds(100, 100, 300, 300);
+  TvxCustomInnerListBox list(&form);
+  list.SetParent(&form);
+  list.SetBounds(10, 10, 200, 200);
+  list.SetStyle(lbVirtual);
+  list.SetMultiSelect(true);
+  list.SetCount(100);
+  std::vector<String> asked;
+  list.OnDataFind = [&](TObject*, const String& text) {
+    asked.push_back(text);
+    for (int i = 0; i < 100; ++i)
+      if (SameText(text, Format("Item %d", {i}).substr(0, text.size()))) return i;
+    return -1;
+  };
+  uint32_t now = 10000;
+  list.Clock = [&] { return now; };
+  form.Show();
+  SetForegroundWindow(form.Handle());
+  list.SetFocus();
+  Pump();
+  for (int i : {3, 5, 7}) list.SetSelected(i, true);
+  for (char key : {'I', 'T', 'E', 'M', ' ', '4', '2'}) {
+    Keys({{uint16_t(key == ' ' ? VK_SPACE : key), false}, {uint16_t(key == ' ' ? VK_SPACE : key), true}});
+    now += 50;
+  }
+  ASSERT_TRUE(PumpUntil([&] { return list.SearchFilter() == "item 42"; }));
+  EXPECT_EQ(asked.back(), "item 42");
+  EXPECT_EQ(list.ItemIndex(), 42);
+  EXPECT_EQ(list.SelCount(), 1);
+  EXPECT_TRUE(list.Selected(42));
+}
+
+// Owner-drawn items: the selected one on the highlight in the highlight's
+// text colour, the others on the list's colour in its font's; a handler
+// draws in their place and then no focus frame is drawn over its items.
+TEST(ContainerWin32, InnerListBoxDrawsItsOwnerDrawnItems) {
+  // Colours of their own, so that no two of them coincide.
+  TPinnedSystemColors pinned({{COLOR_WINDOW, RGB(250, 250, 240)},
+                              {COLOR_WINDOWTEXT, RGB(0, 0, 64)},
+                              {COLOR_HIGHLIGHT, RGB(0, 90, 160)},
+                              {COLOR_HIGHLIGHTTEXT, RGB(255, 255, 255)}});
+  TForm form(nullptr);
+  form.SetBounds(100, 100, 300, 300);
+  TvxCustomInnerListBox list(&form);
+  list.SetParent(&form);
+  list.SetBounds(10, 10, 200, 200);
+  list.SetStyle(lbOwnerDrawFixed);
+  list.SetItemHeight(20);
+  list.SetColor(clWindow);
+  list.Font()->SetColor(clWindowText);
+  for (const char* item : {"WWWWWW", "WWWWWW", "WWWWWW"}) list.Items()->Add(item);
+  form.Show();
+  SetForegroundWindow(form.Handle());
+  list.SetFocus();
+  list.SetItemIndex(1);
+  Pump();
+  const auto pixels = [&](int item) {
+    list.Repaint();
+    HDC dc = GetDC(list.Handle());
+    std::vector<COLORREF> row;
+    for (int x = 0; x < 120; ++x)
+      for (int y = item * 20 + 2; y < item * 20 + 18; ++y) row.push_back(GetPixel(dc, x, y));
+    ReleaseDC(list.Handle(), dc);
+    return row;
+  };
+  const auto count = [](const std::vector<COLORREF>& row, TColor color) {
+    return std::count(row.begin(), row.end(), COLORREF(ColorToRGB(color)));
+  };
+  const std::vector<COLORREF> plain = pixels(0), selected = pixels(1);
+  EXPECT_GT(count(plain, clWindow), 0);
+  EXPECT_GT(count(plain, clWindowText), 20);
+  EXPECT_EQ(count(plain, clHighlight), 0);
+  EXPECT_GT(count(selected, clHighlight), 0);
+  EXPECT_GT(count(selected, clHighlightText), 20);
+  EXPECT_EQ(count(selected, clWindow), 0);
+  std::vector<int> drawn;
+  list.OnDrawItem = [&](TObject*, int index, HDC dc, const TRect& r, UINT) {
+    drawn.push_back(index);
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    RECT rect = r;
+    FillRect(dc, &rect, red);
+    DeleteObject(red);
+  };
+  EXPECT_FALSE(list.DrawsFocusRect());
+  const std::vector<COLORREF> handled = pixels(1);
+  EXPECT_EQ(std::count(handled.begin(), handled.end(), RGB(255, 0, 0)), long(handled.size()));
+  EXPECT_NE(std::find(drawn.begin(), drawn.end(), 1), drawn.end());
+  HDC dc = GetDC(list.Handle());
+  EXPECT_EQ(GetPixel(dc, 0, 20), RGB(255, 0, 0));
+  ReleaseDC(list.Handle(), dc);
+}
+
+// In a container that drags by itself, a list that selects many selects
+// with Shift and Ctrl clicks without dragging; a plain press on a selected
+// item drags the container and keeps the selection; a press elsewhere
+// selects that item and drags too.
+TEST(ContainerWin32, MultiSelectClicksSelectAndAPressOnASelectedItemDragsTheContainer) {
+  TForm form(nullptr);
+  form.SetBounds(100, 100, 300, 300);
+  auto container = new TvxContainer(&form);
+  container->SetParent(&form);
+  container->SetBounds(10, 10, 220, 200);
+  auto list = new TvxCustomInnerListBox(container);
+  list->SetParent(container);
+  list->SetContainer(container);
+  container->SetInnerControl(list);
+  list->SetMultiSelect(true);
+  for (const char* item : {"alpha", "beta", "gamma", "delta", "epsilon"}) list->Items()->Add(item);
+  container->SetDragMode(dmAutomatic);
+  form.Show();
+  SetForegroundWindow(form.Handle());
+  container->SetFocus();
+  Pump();
+  const auto itemPoint = [&](int index) {
+    const TRect r = list->ItemRect(index);
+    return list->ClientToScreen(TPoint(r.Left + 10, (r.Top + r.Bottom) / 2));
+  };
+  const auto selection = [&] {
+    std::vector<int> chosen;
+    for (int i = 0; i < 5; ++i)
+      if (list->Selected(i)) chosen.push_back(i);
+    return chosen;
+  };
+  MouseTo(itemPoint(0), true);
+  Pump();
+  Keys({{VK_SHIFT, false}});
+  MouseTo(itemPoint(2), true);
+  Keys({{VK_SHIFT, true}});
+  Pump();
+  EXPECT_EQ(selection(), (std::vector<int>{0, 1, 2}));
+  EXPECT_FALSE(container->Dragging());
+  Keys({{VK_CONTROL, false}});
+  MouseTo(itemPoint(4), true);
+  Keys({{VK_CONTROL, true}});
+  Pump();
+  EXPECT_EQ(selection(), (std::vector<int>{0, 1, 2, 4}));
+  EXPECT_FALSE(container->Dragging());
+
+  real_input::MouseAt(itemPoint(1), MOUSEEVENTF_LEFTDOWN);
+  Pump();
+  EXPECT_TRUE(container->Dragging());
+  EXPECT_EQ(selection(), (std::vector<int>{0, 1, 2, 4}));
+  real_input::MouseAt(itemPoint(1), MOUSEEVENTF_LEFTUP);
+  Pump();
+  EXPECT_FALSE(container->Dragging());
+  EXPECT_EQ(list->DragMode(), dmAutomatic);  // given back after the press
+
+  real_input::MouseAt(itemPoint(3), MOUSEEVENTF_LEFTDOWN);
+  Pump();
+  EXPECT_TRUE(container->Dragging());
+  EXPECT_EQ(selection(), (std::vector<int>{3}));
+  real_input::MouseAt(itemPoint(3), MOUSEEVENTF_LEFTUP);
+  Pump();
+  EXPECT_FALSE(container->Dragging());
+}
+
+// What a container passes on to its inner control: invalidation and
+// updates, its drag kind; a caption past 64 KB reaches the window whole;
+// scaled, a font assigned to its style scales with it.
+TEST(ContainerWin32, TheInnerControlFollowsTheContainer) {
+  TForm form(nullptr);
+  form.SetBounds(100, 100, 300, 300);
+  auto container = new TvxContainer(&form);
+  container->SetParent(&form);
+  container->SetBounds(10, 10, 220, 200);
+  auto list = new TvxCustomInnerListBox(container);
+  list->SetParent(container);
+  list->SetContainer(container);
+  container->SetInnerControl(list);
+  list->Items()->Add("one");
+  form.Show();
+  Pump();
+  UpdateWindow(form.Handle());
+  RECT dirty{};
+  ASSERT_FALSE(GetUpdateRect(list->Handle(), &dirty, FALSE));
+  container->Invalidate();
+  EXPECT_TRUE(GetUpdateRect(list->Handle(), &dirty, FALSE));
+  container->Update();
+  EXPECT_FALSE(GetUpdateRect(list->Handle(), &dirty, FALSE));
+
+  container->SetDragKind(dkDock);
+  EXPECT_EQ(list->DragKind(), dkDock);
+
+  TvxContainer captioned(nullptr);
+  captioned.SetParentWindow(form.Handle());
+  const String longCaption = String(69990, 'x') + "0123456789";
+  captioned.SetText(longCaption);
+  captioned.HandleNeeded();
+  ASSERT_EQ(GetWindowTextLengthA(captioned.Handle()), 70000);
+  EXPECT_EQ(captioned.Text(), longCaption);
+
+  container->Style()->GetFont()->SetName("Tahoma");
+  container->Style()->GetFont()->SetSize(10);
+  ASSERT_TRUE(container->Style()->HasAssignedValue(svFont));
+  container->ChangeScale(3, 2);
+  EXPECT_EQ(container->Style()->GetFont()->Size(), 15);
+  EXPECT_EQ(container->Font()->Size(), 15);
+  EXPECT_EQ(container->BoundsRect(), TRect(15, 15, 345, 315));
+}
+
 TEST(ContainerWin32, MirroredPageNeverExceedsTheRange) {
   // The native bar takes a page as large as the whole range plus one; the
   // painted bar would refuse it.

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
+#include "TestSkinPainter.h"
+#include "foundation/vxModules.h"
 #include "foundation/vxScrollBar.h"
 #include "platform/ui/Forms.h"
 
@@ -60,6 +63,43 @@ TEST_F(ScrollBarTest, LookAndFeelChoosesThePainter) {
   bar_->SetLookAndFeel(&other);
   EXPECT_EQ(bar_->LookAndFeel()->GetKind(), lfFlat);
   EXPECT_NE(bar_->LookAndFeel(), &other);
+}
+
+// A skin painter draws the bar flat: Ctl3D goes off while it is in use and
+// the value the bar was given comes back after it; a value given meanwhile
+// is the one kept, and the one a stream would store.
+TEST_F(ScrollBarTest, ASkinPainterKeepsCtl3DOffAndTheGivenValueIsKept) {
+  TvxFoundationModules modules;
+  auto bar = std::make_unique<TvxScrollBar>(nullptr);
+  bar->SetParent(&form_);
+  vxGetStylePainterRegistry()->RegisterPainter("ScrollTest", &TestSkinPainter::Painter(), nullptr);
+  ASSERT_TRUE(bar->Ctl3D());
+  bar->LookAndFeel()->SetSkinName("ScrollTest");
+  ASSERT_EQ(&bar->Painter(), &TestSkinPainter::Painter());
+  EXPECT_FALSE(bar->Ctl3D());
+  EXPECT_TRUE(bar->RealCtl3D());
+  bar->LookAndFeel()->SetSkinName("");
+  EXPECT_TRUE(bar->Ctl3D());
+
+  bar->SetCtl3D(false);
+  bar->LookAndFeel()->SetSkinName("ScrollTest");
+  bar->SetCtl3D(true);  // given while skinned: kept, not shown
+  EXPECT_FALSE(bar->Ctl3D());
+  EXPECT_TRUE(bar->RealCtl3D());
+  EXPECT_TRUE(std::get<int64_t>(TvxScrollBarClass()->FindProperty("Ctl3D")->Get(*bar_)));
+  bar->LookAndFeel()->SetSkinName("");
+  EXPECT_TRUE(bar->Ctl3D());
+  vxGetStylePainterRegistry()->UnregisterPainter("ScrollTest");
+}
+
+// The system asks the bar's colours: the answer is the system's, and the
+// bar's own painting goes on in the current colours.
+TEST_F(ScrollBarTest, AColourRequestIsAnsweredByTheSystem) {
+  HDC dc = GetDC(bar_->Handle());
+  const LRESULT brush = bar_->Perform(CN_CTLCOLORSCROLLBAR, WPARAM(dc), LPARAM(bar_->Handle()));
+  EXPECT_EQ(brush, DefWindowProcA(bar_->Handle(), WM_CTLCOLORSCROLLBAR, WPARAM(dc), LPARAM(bar_->Handle())));
+  EXPECT_NE(brush, 0);
+  ReleaseDC(bar_->Handle(), dc);
 }
 
 TEST_F(ScrollBarTest, RangeSetter) {

@@ -12,12 +12,15 @@
 #include <vector>
 
 #include "framed/FmBckgnd.h"
+#include "framed/FmClasses.h"
 #include "framed/FmCommonController.h"
 #include "framed/FmEdit.h"
 #include "framed/FmGrafx.h"
 #include "framed/FmLabel.h"
 #include "framed/FmPanel.h"
 #include "framed/FmPrgres.h"
+#include "platform/FormStreams.h"
+#include "platform/ui/ControlClasses.h"
 #include "platform/ui/Registry.h"
 
 namespace {
@@ -574,6 +577,47 @@ TEST_F(FramedForm, SeparatorMadeInADesignerTakesItsOwnSizeOnce) {
   placed.SetBounds(20, 120, 120, 40);
   EXPECT_EQ(placed.Width(), 120);
   EXPECT_EQ(placed.Height(), 40);
+}
+
+// Scaled, the box scales a caption font of its own by the same ratio; a
+// caption font that follows Font follows the scaled Font and stays its
+// follower. A form read at another resolution scales both ways.
+TEST_F(FramedForm, GroupBoxScalesItsOwnCaptionFont) {
+  TFmGroupBox own(form_);
+  own.SetParent(form_);
+  own.SetParentFont(false);
+  own.Font()->SetSize(10);
+  own.CaptionFont()->SetSize(8);
+  ASSERT_TRUE(own.CaptionFontIsOwn());
+  TFmGroupBox follower(form_);
+  follower.SetParent(form_);
+  follower.SetParentFont(false);
+  follower.Font()->SetSize(10);
+  ASSERT_FALSE(follower.CaptionFontIsOwn());
+  for (TFmGroupBox* box : {&own, &follower}) box->ChangeScale(3, 2);
+  EXPECT_EQ(own.CaptionFont()->Size(), 12);
+  EXPECT_EQ(own.Font()->Size(), 15);
+  EXPECT_EQ(follower.CaptionFont()->Size(), 15);
+  EXPECT_FALSE(follower.CaptionFontIsOwn());
+  // Nothing for a ratio of one.
+  own.ChangeScale(4, 4);
+  EXPECT_EQ(own.CaptionFont()->Size(), 12);
+
+  FmRegisterClasses();
+  TForm source(nullptr);
+  source.SetName("Written");
+  source.SetPixelsPerInch(64);
+  auto* box = new TFmGroupBox(&source);
+  box->SetName("Box");
+  box->SetParent(&source);
+  box->CaptionFont()->SetSize(10);
+  ASSERT_TRUE(box->CaptionFontIsOwn());
+  TMemoryStream s;
+  TWriter(s).WriteRootComponent(source);
+  s.SetPosition(0);
+  TForm read(nullptr);
+  ReadComponentTree(s, read);
+  EXPECT_EQ(static_cast<TFmGroupBox*>(read.FindComponent("Box"))->CaptionFont()->Size(), 15);
 }
 
 // The box keeps its caption while the window keeps its text; every way of

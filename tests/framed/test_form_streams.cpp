@@ -30,6 +30,7 @@
 #include "foundation/vxContainer.h"
 #include "foundation/vxLookAndFeels.h"
 #include "foundation/vxModules.h"
+#include "foundation/vxScrollBar.h"
 #include "framed/FmBHints.h"
 #include "framed/FmBckgnd.h"
 #include "framed/FmClasses.h"
@@ -40,6 +41,7 @@
 #include "framed/FmPrgres.h"
 #include "platform/FormStreams.h"
 #include "platform/ui/ControlClasses.h"
+#include "platform/ui/ScrollingControls.h"
 #include "platform/ui/StandardControls.h"
 #include "shell/vxShellComboBox.h"
 #include "skins/vdSkinsForm.h"
@@ -193,8 +195,9 @@ class FormStreams : public ::testing::TestWithParam<StreamCase> {
     FmRegisterClasses();
     LuxRegisterClasses();
     RegisterPersistentClasses(
-        {TvxLookAndFeelClass(), TvxCustomButtonClass(), TvxButtonClass(), TvdSkinControllerClass(),
-         TvxCheckBox::ClassInfo(), TvxTextEdit::ClassInfo(), TvxMemo::ClassInfo(), TvxShellComboBoxRootClass(), TvxShellComboBoxProperties::ClassInfo(),
+        {TvxLookAndFeelClass(), TvxCustomButtonClass(), TvxButtonClass(), TvxScrollBarClass(), TvdSkinControllerClass(),
+         TvxCheckBox::ClassInfo(), TvxTextEdit::ClassInfo(), TvxMemo::ClassInfo(), TvxShellComboBoxRootClass(),
+         TvxShellComboBoxProperties::ClassInfo(),
          TvxShellComboBox::ClassInfo()});
   }
   static void TearDownTestSuite() {
@@ -383,6 +386,8 @@ const StreamCase kCases[] = {
        memo.Lines()->Add("Troisi\xE8me");
      }},
     {"PushButton", TButtonClass(), nullptr},
+    {"PaintedScrollBar", TvxScrollBarClass(), nullptr},
+    {"ScrollBox", TScrollBoxClass(), nullptr},
     {"CheckBox", TCheckBoxClass(), nullptr},
     {"EditorCheckBox", TvxCheckBox::ClassInfo(),
      [](TComponent& c, TForm&) {

@@ -18,7 +18,9 @@
 #include "platform/ui/Frames.h"
 #include "platform/ui/MdiForms.h"
 #include "platform/ui/StandardControls.h"
+#include "platform/ui/ScrollingControls.h"
 #include "skins/vdSkinsDefaultPainters.h"
+#include "skins/vdSkinsFlatScrollBars.h"
 #include "skins/vdSkinsFormControls.h"
 #include "skins/vdSkinsFormController.h"
 #include "tools/driver/Driver.h"
@@ -725,3 +727,73 @@ TEST_F(SkinnedForms, MessageDialogIsSkinnedAsAForm) {
 }
 
 }  // namespace
+
+namespace {
+
+struct FlatBarCall {
+  HWND window;
+  BOOL redraw;
+};
+std::vector<FlatBarCall> flatBarCalls;
+
+int WINAPI RecordFlatPos(HWND window, int bar, int position, BOOL redraw) {
+  flatBarCalls.push_back({window, redraw});
+  return FlatSB_SetScrollPos(window, bar, position, redraw);
+}
+int WINAPI RecordFlatInfo(HWND window, int bar, LPSCROLLINFO info, BOOL redraw) {
+  flatBarCalls.push_back({window, redraw});
+  return FlatSB_SetScrollInfo(window, bar, info, redraw);
+}
+
+}  // namespace
+
+// The skins stand in the framework's flat scroll-bar entries: the system
+// repaints a window's bars only when the caller asks and no skin draws the
+// window. A scroll box on a skinned form sets its bars through them.
+TEST_F(SkinnedForms, TheSystemRepaintsFlatScrollBarsOnlyOfWindowsNoSkinDraws) {
+  auto form = MakeForm();
+  auto* box = Add<TScrollBox>(form.get(), 240, 20, 120, 100);
+  box->VertScrollBar()->SetRange(400);
+  EXPECT_EQ(FlatSBSetScrollPos, &SkinFlatSBSetScrollPos);
+  EXPECT_EQ(FlatSBSetScrollInfo, &SkinFlatSBSetScrollInfo);
+  // Recorders under the skins' entries, where the system's were.
+  vdRestoreFlatScrollBarEntries();
+  const TFlatSBSetScrollPosProc systemPos = FlatSBSetScrollPos;
+  const TFlatSBSetScrollInfoProc systemInfo = FlatSBSetScrollInfo;
+  FlatSBSetScrollPos = RecordFlatPos;
+  FlatSBSetScrollInfo = RecordFlatInfo;
+  vdReplaceFlatScrollBarEntries();
+  const struct {
+    HWND window;
+    BOOL asked;
+    BOOL passed;
+  } cases[] = {
+      {form->Handle(), TRUE, FALSE}, {panel->Handle(), TRUE, FALSE}, {box->Handle(), TRUE, TRUE},
+      {box->Handle(), FALSE, FALSE}, {form->Handle(), FALSE, FALSE},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << driver::WindowClass(c.window) << " asked " << c.asked);
+    flatBarCalls.clear();
+    FlatSBSetScrollPos(c.window, SB_VERT, 3, c.asked);
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_POS;
+    FlatSBSetScrollInfo(c.window, SB_VERT, &info, c.asked);
+    ASSERT_EQ(flatBarCalls.size(), 2u);
+    for (const FlatBarCall& call : flatBarCalls) {
+      EXPECT_EQ(call.window, c.window);
+      EXPECT_EQ(call.redraw, c.passed);
+    }
+  }
+  flatBarCalls.clear();
+  box->VertScrollBar()->SetPosition(50);
+  ASSERT_FALSE(flatBarCalls.empty());
+  EXPECT_EQ(flatBarCalls.back().window, box->Handle());
+  EXPECT_EQ(GetScrollPos(box->Handle(), SB_VERT), 50);
+  // Put back as they were.
+  vdRestoreFlatScrollBarEntries();
+  EXPECT_EQ(FlatSBSetScrollPos, &RecordFlatPos);
+  FlatSBSetScrollPos = systemPos;
+  FlatSBSetScrollInfo = systemInfo;
+  vdReplaceFlatScrollBarEntries();
+}
