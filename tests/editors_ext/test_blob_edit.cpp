@@ -200,17 +200,7 @@ TEST_F(BlobEditTest, APictureLoadedAfterThePopupClosedBecomesTheValue) {
   static String typed;
   typed = file;
   const UINT_PTR timer = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) {
-    HWND dialog = nullptr;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND w, LPARAM p) {
-          char name[16] = {};
-          GetClassNameA(w, name, sizeof(name));
-          if (std::string(name) != "#32770" || !IsWindowVisible(w)) return TRUE;
-          *reinterpret_cast<HWND*>(p) = w;
-          return FALSE;
-        },
-        LPARAM(&dialog));
+    HWND dialog = real_input::ShownDialog();
     if (!dialog || typed.empty()) return;
     // The file name box of either form of the dialog.
     HWND name = GetDlgItem(dialog, 0x47C);

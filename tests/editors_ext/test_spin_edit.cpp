@@ -360,17 +360,7 @@ TEST_F(SpinEdit, OutOfBoundsValueIsReportedInAMessageBox) {
   static String boxText;
   boxText.clear();
   const UINT_PTR timer = SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR id, DWORD) {
-    HWND box = nullptr;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND wnd, LPARAM found) {
-          char cls[16] = {};
-          GetClassNameA(wnd, cls, sizeof cls);
-          if (String(cls) != "#32770" || !IsWindowVisible(wnd)) return TRUE;
-          *reinterpret_cast<HWND*>(found) = wnd;
-          return FALSE;
-        },
-        LPARAM(&box));
+    HWND box = real_input::ShownDialog();
     if (!box) return;
     char text[256] = {};
     GetDlgItemTextA(box, 0xFFFF, text, sizeof text);

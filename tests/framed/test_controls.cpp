@@ -22,6 +22,7 @@
 #include "platform/FormStreams.h"
 #include "platform/ui/ControlClasses.h"
 #include "platform/ui/Registry.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -1024,18 +1025,8 @@ TEST_F(ControllerByName, PublishedSettingsAreSetByTheirNames) {
   controller.Detach(&unpublished);
 }
 
-std::vector<uint8_t> Written(TComponent& root) {
-  TMemoryStream s;
-  TWriter(s).WriteRootComponent(root);
-  return s.Bytes();
-}
-
-void ReadInto(const std::vector<uint8_t>& bytes, TComponent& root) {
-  TMemoryStream s;
-  s.WriteBuffer(bytes.data(), int64_t(bytes.size()));
-  s.SetPosition(0);
-  TReader(s).ReadRootComponent(root);
-}
+using testing_support::FormStreamOf;
+using testing_support::ReadFormStream;
 
 // A stored controller as an earlier version wrote it: "TPF0", the class and
 // its name, then each property as its name and a value.
@@ -1064,7 +1055,7 @@ struct StoredController {
 TEST_F(ControllerByName, OldStoredPropertiesAreReadIntoTheirSuccessors) {
   TFmFrameController controller(nullptr);
   controller.SetFrameSides(sdLeft);
-  ReadInto(StoredController()
+  ReadFormStream(StoredController()
                .Flag("FrameFlat", true)
                .Ident("FrameFocusStyle", "fsRaised")
                .Ident("FrameFlatStyle", "fsAnything")
@@ -1078,13 +1069,13 @@ TEST_F(ControllerByName, OldStoredPropertiesAreReadIntoTheirSuccessors) {
   EXPECT_EQ(controller.FrameHotStyle(), fsRaised);
 
   TFmFrameController flat(nullptr);
-  ReadInto(StoredController().Flag("FrameFlat", false).End(), flat);
+  ReadFormStream(StoredController().Flag("FrameFlat", false).End(), flat);
   EXPECT_FALSE(flat.FrameHotTrack());
   EXPECT_EQ(flat.FrameStyle(), fsFlat);
 
   TFmFrameController refused(nullptr);
-  EXPECT_THROW(ReadInto(StoredController().Ident("FrameFocusStyle", "fsNoSuchStyle").End(), refused), EReadError);
-  EXPECT_THROW(ReadInto(StoredController().Ident("FrameFlat", "fsFlat").End(), refused), EReadError);
+  EXPECT_THROW(ReadFormStream(StoredController().Ident("FrameFocusStyle", "fsNoSuchStyle").End(), refused), EReadError);
+  EXPECT_THROW(ReadFormStream(StoredController().Ident("FrameFlat", "fsFlat").End(), refused), EReadError);
 }
 
 TEST_F(ControllerByName, AStoredControllerReadsBackEqualAndWritesNoOldProperty) {
@@ -1096,13 +1087,13 @@ TEST_F(ControllerByName, AStoredControllerReadsBackEqualAndWritesNoOldProperty) 
   controller.SetFrameSides(sdTop | sdBottom);
   controller.SetFramingPreference(fpCustomFraming);
   controller.SetFrameColor(RGBColor(9, 8, 7));
-  const std::vector<uint8_t> bytes = Written(controller);
+  const std::vector<uint8_t> bytes = FormStreamOf(controller);
   const String text(bytes.begin(), bytes.end());
   EXPECT_EQ(text.find("FrameFlat"), String::npos);
   EXPECT_EQ(text.find("FrameFocusStyle"), String::npos);
 
   TFmFrameController back(nullptr);
-  ReadInto(bytes, back);
+  ReadFormStream(bytes, back);
   EXPECT_TRUE(back.ParentColor());
   EXPECT_TRUE(back.FrameHotTrack());
   EXPECT_TRUE(back.FrameVisible());
@@ -1110,7 +1101,7 @@ TEST_F(ControllerByName, AStoredControllerReadsBackEqualAndWritesNoOldProperty) 
   EXPECT_EQ(back.FrameSides(), sdTop | sdBottom);
   EXPECT_EQ(back.FramingPreference(), fpCustomFraming);
   EXPECT_EQ(back.FrameColor(), RGBColor(9, 8, 7));
-  EXPECT_EQ(Written(back), bytes);
+  EXPECT_EQ(FormStreamOf(back), bytes);
 }
 
 // The reader's handlers take each kind of value off the stream, so that

@@ -14,17 +14,12 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/StandardControls.h"
 #include "support/RealInput.h"
+#include "support/TestSupport.h"
 
 namespace {
 
 void Pump() {
   for (int i = 0; i < 5; ++i) Application->ProcessMessages();
-}
-
-std::vector<uint8_t> StreamOf(TComponent& root) {
-  TMemoryStream s;
-  TWriter(s).WriteRootComponent(root);
-  return s.Bytes();
 }
 
 void ReadInto(const std::vector<uint8_t>& bytes, TComponent& root) {
@@ -67,7 +62,7 @@ std::vector<uint8_t> FormWrittenAt64(bool scaled) {
   label->SetName("Inner");
   label->SetParent(panel);
   label->SetBounds(4, 6, 40, 14);
-  return StreamOf(form);
+  return testing_support::FormStreamOf(form);
 }
 
 TEST_F(LayoutTest, AFormWrittenAtAnotherResolutionIsReadScaledUnlessScaledIsOff) {
@@ -95,7 +90,7 @@ TEST_F(LayoutTest, AFormWrittenAtAnotherResolutionIsReadScaledUnlessScaledIsOff)
     EXPECT_EQ(panel->BoundsRect(), TRect(470, 320, 605, 455));
     // Written again, it says the screen's resolution and reads unchanged.
     TForm again(nullptr);
-    ReadInto(StreamOf(form), again);
+    ReadInto(testing_support::FormStreamOf(form), again);
     EXPECT_EQ(static_cast<TEdit*>(again.FindComponent("Own"))->BoundsRect(), edit->BoundsRect());
   }
   TForm form(nullptr);
@@ -252,7 +247,7 @@ TEST_F(LayoutTest, ConstraintsAndDragKindGoThroughAFormStream) {
   edit->SetImeName("Some input method");
   edit->SetOEMConvert(true);
   TForm back(nullptr);
-  ReadInto(StreamOf(form), back);
+  ReadInto(testing_support::FormStreamOf(form), back);
   auto* read = static_cast<TPanel*>(back.FindComponent("Limited"));
   EXPECT_EQ(read->Constraints()->MinWidth(), 40);
   EXPECT_EQ(read->Constraints()->MaxHeight(), 70);

@@ -1071,17 +1071,7 @@ class TMessageBoxAnswers {
 
  private:
   static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-    HWND box = nullptr;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND w, LPARAM p) {
-          char name[16] = {};
-          GetClassNameA(w, name, sizeof(name));
-          if (std::string(name) != "#32770" || !IsWindowVisible(w)) return TRUE;
-          *reinterpret_cast<HWND*>(p) = w;
-          return FALSE;
-        },
-        LPARAM(&box));
+    HWND box = real_input::ShownDialog();
     // A box answered may take a while to close; the next one comes after
     // a look that finds none.
     static HWND answered = nullptr;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -272,6 +273,23 @@ inline void MouseAt(TPoint p, DWORD buttons = 0) {
   in.mi.dy = LONG(p.Y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1));
   in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | buttons;
   detail::Send(&in, 1);
+}
+
+// The visible dialog box (window class "#32770": message boxes, the file
+// and question dialogs) that the thread shows, or null.
+inline HWND ShownDialog(DWORD thread = GetCurrentThreadId()) {
+  HWND found = nullptr;
+  EnumThreadWindows(
+      thread,
+      [](HWND w, LPARAM p) {
+        char name[16] = {};
+        GetClassNameA(w, name, sizeof name);
+        if (std::strcmp(name, "#32770") != 0 || !IsWindowVisible(w)) return TRUE;
+        *reinterpret_cast<HWND*>(p) = w;
+        return FALSE;
+      },
+      LPARAM(&found));
+  return found;
 }
 
 }  // namespace real_input
