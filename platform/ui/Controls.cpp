@@ -1342,6 +1342,16 @@ void TWinControl::PaintHandler(TMessage& m) {
     EraseBackground(mem);
     PaintWindow(mem);
     PaintControls(mem);
+    // A system control's own child windows (a list view's column header)
+    // paint themselves and are not in the buffer; a window without
+    // WS_CLIPCHILDREN would have the copy wipe them out.
+    for (HWND child = GetWindow(handle_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+      if (!IsWindowVisible(child)) continue;
+      RECT c;
+      GetWindowRect(child, &c);
+      MapWindowPoints(nullptr, handle_, reinterpret_cast<POINT*>(&c), 2);
+      ExcludeClipRect(dc, c.left, c.top, c.right, c.bottom);
+    }
     BitBlt(dc, p.left, p.top, p.right - p.left, p.bottom - p.top, mem, p.left, p.top, SRCCOPY);
   } else {
     PaintWindow(dc);

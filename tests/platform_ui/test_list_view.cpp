@@ -320,4 +320,43 @@ TEST_F(ListViewTest, StoredItemsIconsSelectionAndCustomDrawingOnThePixels) {
   ImageList_Destroy(large);
 }
 
+// A double-buffered list copies its buffer over what waits for a paint;
+// its column header is a window of its own that the buffer does not hold.
+// A repaint of the list alone must leave the header as it stands.
+TEST_F(ListViewTest, ADoubleBufferedListRepaintedAloneKeepsItsColumnHeader) {
+  list_->SetViewStyle(vsReport);
+  TListColumn* name = list_->Columns()->Add();
+  name->SetCaption("Name");
+  name->SetWidth(300);
+  list_->Items()->Add()->SetCaption("row");
+  list_->SetDoubleBuffered(true);
+  ShowAndSettle();
+  HWND header = ListView_GetHeader(list_->Handle());
+  ASSERT_TRUE(header && IsWindowVisible(header));
+  RedrawWindow(list_->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
+  UpdateWindow(list_->Handle());
+  real_input::Pump();
+  // The caption "Name" is dark ink on the header's face; wiped, the
+  // header's place holds only the list's light ground.
+  RECT h;
+  GetWindowRect(header, &h);
+  const int width = h.right - h.left, height = h.bottom - h.top;
+  HDC screen = GetDC(nullptr);
+  HDC mem = CreateCompatibleDC(screen);
+  HBITMAP picture = CreateCompatibleBitmap(screen, width, height);
+  HGDIOBJ old = SelectObject(mem, picture);
+  BitBlt(mem, 0, 0, width, height, screen, h.left, h.top, SRCCOPY);
+  ReleaseDC(nullptr, screen);
+  int ink = 0;
+  for (int x = 0; x < std::min(width, 80); ++x)
+    for (int y = 0; y < height; ++y) {
+      const COLORREF c = GetPixel(mem, x, y);
+      if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 100) ++ink;
+    }
+  SelectObject(mem, old);
+  DeleteObject(picture);
+  DeleteDC(mem);
+  EXPECT_GT(ink, 10) << "the list's copy of its buffer painted over its column header";
+}
+
 }  // namespace
