@@ -51,19 +51,7 @@ class BoxAnswerer {
   bool Answered() { Join(); return answered_; }
 
  private:
-  static HWND FindBox() {
-    HWND found = nullptr;
-    EnumThreadWindows(
-        mainThread, [](HWND w, LPARAM data) -> BOOL {
-          if (IsWindowVisible(w) && driver::WindowClass(w) == "#32770") {
-            *reinterpret_cast<HWND*>(data) = w;
-            return FALSE;
-          }
-          return TRUE;
-        },
-        LPARAM(&found));
-    return found;
-  }
+  static HWND FindBox() { return real_input::ShownDialog(mainThread); }
 
  public:
   static inline DWORD mainThread = GetCurrentThreadId();
