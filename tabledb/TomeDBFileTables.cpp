@@ -701,14 +701,7 @@ bool TTomeTableIO::PlaceAppendedRun(int index, const std::vector<int32_t>& run, 
   // on), or the end.
   size_t place = list.size();
   if (listed >= 0) {
-    size_t low = 0, high = list.size();
-    while (low < high) {
-      const size_t mid = (low + high) / 2;
-      if (CompareRecordKeys(index, list[mid].RecNo, run.front()) < 0)
-        low = mid + 1;
-      else
-        high = mid;
-    }
+    const size_t low = FirstNotBefore(index, run.front(), fixedParts[size_t(run.front() - oldCount)]);
     constexpr size_t kLongestEqualRun = 64;
     for (place = low; place < list.size() && list[place].RecNo != listed; ++place)
       if (place - low >= kLongestEqualRun) return false;
@@ -740,6 +733,37 @@ bool TTomeTableIO::PlaceAppendedRun(int index, const std::vector<int32_t>& run, 
     OrderInsert(index, position, r, fixedParts[size_t(r - oldCount)]);
   }
   return true;
+}
+
+// With fixed-width keys the index's key order finds the place: a probe
+// reads one key past the read cache, where comparing two records reads
+// both through it, which turned every other writer's append into a
+// search growing with the table and pushed the new records' blocks out of
+// the cache. A key equal to a stored one counts as sorting before it, so
+// the order's search ends on the first of the equal keys.
+size_t TTomeTableIO::FirstNotBefore(int index, int32_t recNo, const std::vector<uint8_t>& fixedPart) {
+  const TPositionList& list = lists_[size_t(index) + 1];
+  const size_t width = KeyOrderWidth(index);
+  if (TKeyOrder* order = width == 0 ? nullptr : KeyOrderOf(index)) {
+    const uint8_t* gathered = GatherKey(index, width, [&](uint8_t* to, int32_t fieldOffset, int32_t fieldWidth) {
+      std::memcpy(to, fixedPart.data() + fieldOffset, size_t(fieldWidth));
+    });
+    const std::vector<uint8_t> key(gathered, gathered + width);  // RecordKey reuses GatherKey's bytes
+    const auto compare = [&](const uint8_t* stored) {
+      return CompareFixedKeys(index, key.data(), stored, true) > 0 ? 1 : -1;
+    };
+    const auto keyAt = [&](size_t p) { return RecordKey(list[p].RecNo, index, width); };
+    return size_t(order->InsertPosition(compare, keyAt));
+  }
+  size_t low = 0, high = list.size();
+  while (low < high) {
+    const size_t mid = (low + high) / 2;
+    if (CompareRecordKeys(index, list[mid].RecNo, recNo) < 0)
+      low = mid + 1;
+    else
+      high = mid;
+  }
+  return low;
 }
 
 // --- Field rules ------------------------------------------------------------------------------
@@ -1716,13 +1740,15 @@ TRecordPosition TTomeTableIO::ReadRecordInRun(TFieldBuffers& fields, const TPosi
   return record;
 }
 
-int TTomeTableIO::CompareFixedKeys(int index, const uint8_t* a, const uint8_t* b) const {
+int TTomeTableIO::CompareFixedKeys(int index, const uint8_t* a, const uint8_t* b, bool gathered) const {
   const TTomeIndexDef* def = indexDefs_.Items(index);
   const bool caseInsensitive = HasOption(def->Options, tiCaseInsensitive);
+  size_t next = 0;
   for (const int field : def->FieldIdxes) {
     const TTomeFieldDef* fieldDef = fieldDefs_.Items(field);
     const size_t width = size_t(StoredFieldWidth(fieldDef->FieldType, fieldDef->DataSize));
-    const size_t offset = size_t(fieldOffsets_[size_t(field)]);
+    const size_t offset = gathered ? next : size_t(fieldOffsets_[size_t(field)]);
+    next += width;
     const int c = CompareValues({a + offset, width}, {b + offset, width}, false, caseInsensitive,
                                 fieldDef->FieldType);
     if (c != 0) return HasOption(def->Options, tiDescending) ? -c : c;

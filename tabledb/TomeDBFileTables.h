@@ -186,8 +186,9 @@ class TTomeTableIO : public TObject {
   TRecordPosition ReadRecordInRun(TFieldBuffers& fields, const TPositionList& list, int position,
                                   TTomeReadRun& run, int orderIndex);
   // Two fixed parts in the order of an index whose keys are all stored as
-  // they are (no blob, no encrypted field).
-  int CompareFixedKeys(int index, const uint8_t* a, const uint8_t* b) const;
+  // they are (no blob, no encrypted field); gathered: two keys as
+  // GatherKey leaves them, the index's fields one after another.
+  int CompareFixedKeys(int index, const uint8_t* a, const uint8_t* b, bool gathered = false) const;
   void CheckOrderInRun(int index, const TTomeReadRun& run, int offset);
   // The record's place in the index's own list, built from the file's chain.
   void CheckOrderInChain(int index, int32_t recNo);
@@ -254,6 +255,9 @@ class TTomeTableIO : public TObject {
   // fixedParts: the appended records' fixed parts, in record order.
   bool PlaceAppendedRun(int index, const std::vector<int32_t>& run, int32_t following, int32_t oldHead,
                         const TTomeTableHeader& fresh, const std::vector<std::vector<uint8_t>>& fixedParts);
+  // The first position of list j + 1 whose key does not sort before the
+  // record's, whose fixed part is given.
+  size_t FirstNotBefore(int index, int32_t recNo, const std::vector<uint8_t>& fixedPart);
   // Extends a tab's chunk positions to hold count items, following the
   // chain in the file from the last one.
   bool FollowChunks(TIntegerAry& chunks, int32_t count, int32_t chunkSize);
