@@ -1129,7 +1129,9 @@ TEST_F(ShellControlsTest, ABadNameTypedInPlaceIsRefusedWithAMessage) {
     SetForegroundWindow(form_->Handle());
     InnerList()->SetFocus();
     Pump();
-    ASSERT_EQ(InnerList()->ItemIndex(), 0);
+    // A refused name leaves the row where it was; a renamed file may take
+    // its new place in the order once the folder's change is heard.
+    if (c.why) ASSERT_EQ(InnerList()->ItemIndex(), 0) << c.name;
   }
 }
 
