@@ -54,8 +54,8 @@ void TvxFormatController::AllocateWindow() {
   if (window_) return;
   // The window's method is registered once the window exists; what comes
   // before goes to DefWindowProc.
-  window_ = AllocateHWnd([messages = TFormatWindowMessages(*this)](TMessage& message) mutable { messages.Dispatch(message); },
-                         true);
+  window_ = AllocateHWnd(
+      [messages = TFormatWindowMessages(*this)](TMessage& message) mutable { messages.Dispatch(message); }, true);
 }
 
 void TvxFormatController::DeallocateWindow() {
