@@ -137,336 +137,330 @@ void TvxValueType::WriteTextCell(const void* textCell, TvxValueStream& stream) c
   WriteText(stream, TextCellToString(textCell));
 }
 
-// --- Strings ---------------------------------------------------------------------------
+// --- The value types of the template ---------------------------------------------------
 
-TvxValueTypeClass TvxStringValueType::ValueType() {
-  static const TvxStringValueType type;
+namespace {
+
+// What a record of traits may leave out: the type then keeps the base's
+// answer (the tagged Variant record, the text of the Variant), its value
+// is no text and lives in the cell, and Null goes through FromVariant.
+template <class Traits>
+constexpr bool kOnHeap = requires { requires Traits::OnHeap; };
+template <class Traits>
+constexpr bool kHoldsText = requires { requires Traits::Text; };
+template <class Traits>
+constexpr bool kNullFreesValue = requires { requires Traits::NullFrees; };
+template <class Traits>
+constexpr bool kOwnRecord = requires(TvxValueStream& s) { Traits::Read(s); };
+template <class Traits>
+constexpr bool kOwnText = requires(const typename Traits::Value& v) { Traits::DefaultText(v); };
+template <class Traits>
+constexpr bool kOwnOrder = requires(const typename Traits::Value& v) { Traits::Order(v, v); };
+template <class Traits>
+constexpr bool kOwnLoad = requires(const void* cell) { Traits::Load(cell); };
+
+template <class Traits>
+typename Traits::Value LoadValue(const void* cell) {
+  if constexpr (kOwnLoad<Traits>)
+    return Traits::Load(cell);
+  else
+    return Load<typename Traits::Value>(cell);
+}
+
+// Values narrower than int are ordered by their difference, any negative
+// or positive number; the others -1, 0 or 1.
+template <class Traits>
+int OrderOf(const typename Traits::Value& a, const typename Traits::Value& b) {
+  if constexpr (kOwnOrder<Traits>)
+    return Traits::Order(a, b);
+  else if constexpr (sizeof(typename Traits::Value) < sizeof(int))
+    return a - b;
+  else
+    return Sign(a, b);
+}
+
+}  // namespace
+
+template <class Traits>
+const char* TvxValueTypeOf<Traits>::ClassName() const {
+  return Traits::Name;
+}
+
+template <class Traits>
+TvxValueTypeClass TvxValueTypeOf<Traits>::ValueType() {
+  static const TvxValueTypeOf type;
   return &type;
 }
 
-void TvxStringValueType::ReleaseCell(void* cell) const { FreeHeapValue<String>(cell); }
-
-Variant TvxStringValueType::CellToVariant(const void* cell) const {
-  const String* s = HeapValue<String>(cell);
-  return s ? Variant(*s) : Null();
+template <class Traits>
+void TvxValueTypeOf<Traits>::ReleaseCell(void* cell) const {
+  if constexpr (kOnHeap<Traits>) FreeHeapValue<typename Traits::Value>(cell);
 }
 
-void TvxStringValueType::VariantToCell(void* cell, const Variant& v) const {
-  EnsureHeapValue<String>(cell) = vdVariantToAnsiString(v);
+template <class Traits>
+int TvxValueTypeOf<Traits>::CellSize() const {
+  return kOnHeap<Traits> ? int(sizeof(void*)) : int(sizeof(typename Traits::Value));
 }
 
-void TvxStringValueType::ReadCell(void* cell, TvxValueStream& stream) const {
-  EnsureHeapValue<String>(cell) = ReadText(stream);
-}
-
-void TvxStringValueType::WriteCell(const void* cell, TvxValueStream& stream) const {
-  const String* s = HeapValue<String>(cell);
-  WriteText(stream, s ? *s : String());
-}
-
-int TvxStringValueType::OrderValues(const void* a, const void* b) const {
-  return OrderHeapValues<String>(a, b, [](const String& x, const String& y) { return Sign(x.compare(y), 0); });
-}
-
-Variant TvxStringValueType::ValueToVariant(const void* value) const {
-  const void* cell = value;
-  return CellToVariant(&cell);
-}
-
-const void* TvxStringValueType::ResolveValueAddress(const void* cell) const { return Load<const void*>(cell); }
-
-TvxValueTypeClass TvxWideStringValueType::ValueType() {
-  static const TvxWideStringValueType type;
-  return &type;
-}
-
-void TvxWideStringValueType::ReleaseCell(void* cell) const { FreeHeapValue<WideString>(cell); }
-
-Variant TvxWideStringValueType::CellToVariant(const void* cell) const {
-  const WideString* s = HeapValue<WideString>(cell);
-  return s ? Variant(*s) : Null();
-}
-
-void TvxWideStringValueType::VariantToCell(void* cell, const Variant& v) const {
-  if (VarIsNull(v)) return FreeHeapValue<WideString>(cell);
-  EnsureHeapValue<WideString>(cell) = VarToWideStr(v);
-}
-
-void TvxWideStringValueType::ReadCell(void* cell, TvxValueStream& stream) const {
-  EnsureHeapValue<WideString>(cell) = vxReadWideString(stream);
-}
-
-// The text itself, not its ANSI form: characters outside the code page
-// would come back as '?'.
-void TvxWideStringValueType::WriteCell(const void* cell, TvxValueStream& stream) const {
-  const WideString* s = HeapValue<WideString>(cell);
-  vxWriteWideString(stream, s ? *s : WideString());
-}
-
-int TvxWideStringValueType::OrderValues(const void* a, const void* b) const {
-  return OrderHeapValues<WideString>(a, b,
-                                     [](const WideString& x, const WideString& y) { return Sign(x.compare(y), 0); });
-}
-
-// --- Fixed-size numbers ----------------------------------------------------------------
-
-TvxValueTypeClass TvxSmallintValueType::ValueType() {
-  static const TvxSmallintValueType type;
-  return &type;
-}
-
-Variant TvxSmallintValueType::CellToVariant(const void* cell) const { return Variant(Load<short>(cell)); }
-
-void TvxSmallintValueType::VariantToCell(void* cell, const Variant& v) const { Store(cell, v.AsSmallint()); }
-
-void TvxSmallintValueType::ReadCell(void* cell, TvxValueStream& stream) const { Store(cell, vxReadSmallInt(stream)); }
-
-void TvxSmallintValueType::WriteCell(const void* cell, TvxValueStream& stream) const {
-  vxWriteSmallInt(stream, Load<int16_t>(cell));
-}
-
-int TvxSmallintValueType::OrderValues(const void* a, const void* b) const {
-  return Load<int16_t>(a) - Load<int16_t>(b);
-}
-
-TvxValueTypeClass TvxIntegerValueType::ValueType() {
-  static const TvxIntegerValueType type;
-  return &type;
-}
-
-Variant TvxIntegerValueType::CellToVariant(const void* cell) const { return Variant(int(Load<int32_t>(cell))); }
-
-void TvxIntegerValueType::VariantToCell(void* cell, const Variant& v) const { Store(cell, v.AsInteger()); }
-
-void TvxIntegerValueType::ReadCell(void* cell, TvxValueStream& stream) const { Store(cell, vxReadInteger(stream)); }
-
-void TvxIntegerValueType::WriteCell(const void* cell, TvxValueStream& stream) const {
-  vxWriteInteger(stream, Load<int32_t>(cell));
-}
-
-int TvxIntegerValueType::OrderValues(const void* a, const void* b) const {
-  return Sign(Load<int32_t>(a), Load<int32_t>(b));
-}
-
-TvxValueTypeClass TvxWordValueType::ValueType() {
-  static const TvxWordValueType type;
-  return &type;
-}
-
-Variant TvxWordValueType::CellToVariant(const void* cell) const { return Variant(Load<unsigned short>(cell)); }
-
-void TvxWordValueType::VariantToCell(void* cell, const Variant& v) const { Store(cell, v.AsWord()); }
-
-void TvxWordValueType::ReadCell(void* cell, TvxValueStream& stream) const { Store(cell, vxReadWord(stream)); }
-
-void TvxWordValueType::WriteCell(const void* cell, TvxValueStream& stream) const {
-  vxWriteWord(stream, Load<uint16_t>(cell));
-}
-
-int TvxWordValueType::OrderValues(const void* a, const void* b) const {
-  return Load<uint16_t>(a) - Load<uint16_t>(b);
-}
-
-TvxValueTypeClass TvxBooleanValueType::ValueType() {
-  static const TvxBooleanValueType type;
-  return &type;
-}
-
-Variant TvxBooleanValueType::CellToVariant(const void* cell) const { return Variant(Load<uint8_t>(cell) != 0); }
-
-String TvxBooleanValueType::CellDefaultText(const void* cell) const {
-  return Load<uint8_t>(cell) != 0 ? "True" : "False";
-}
-
-void TvxBooleanValueType::VariantToCell(void* cell, const Variant& v) const {
-  Store(cell, uint8_t(v.AsBoolean() ? 1 : 0));
-}
-
-void TvxBooleanValueType::ReadCell(void* cell, TvxValueStream& stream) const {
-  Store(cell, uint8_t(vxReadByte(stream) ? 1 : 0));
-}
-
-void TvxBooleanValueType::WriteCell(const void* cell, TvxValueStream& stream) const {
-  vxWriteByte(stream, Load<uint8_t>(cell) != 0);
-}
-
-int TvxBooleanValueType::OrderValues(const void* a, const void* b) const {
-  return Load<uint8_t>(a) - Load<uint8_t>(b);
-}
-
-TvxValueTypeClass TvxFloatValueType::ValueType() {
-  static const TvxFloatValueType type;
-  return &type;
-}
-
-Variant TvxFloatValueType::CellToVariant(const void* cell) const { return Variant(Load<double>(cell)); }
-
-void TvxFloatValueType::VariantToCell(void* cell, const Variant& v) const { Store(cell, v.AsDouble()); }
-
-void TvxFloatValueType::ReadCell(void* cell, TvxValueStream& stream) const { Store(cell, vxReadExtended(stream)); }
-
-void TvxFloatValueType::WriteCell(const void* cell, TvxValueStream& stream) const {
-  vxWriteExtended(stream, Load<double>(cell));
-}
-
-// An unordered pair (a NaN) counts as equal.
-int TvxFloatValueType::OrderValues(const void* a, const void* b) const {
-  return Sign(Load<double>(a), Load<double>(b));
-}
-
-TvxValueTypeClass TvxCurrencyValueType::ValueType() {
-  static const TvxCurrencyValueType type;
-  return &type;
-}
-
-Variant TvxCurrencyValueType::CellToVariant(const void* cell) const {
-  return Variant(Currency::FromScaled(Load<int64_t>(cell)));
-}
-
-void TvxCurrencyValueType::VariantToCell(void* cell, const Variant& v) const { Store(cell, v.AsCurrency().Scaled); }
-
-void TvxCurrencyValueType::ReadCell(void* cell, TvxValueStream& stream) const {
-  Store(cell, vxReadCurrency(stream).Scaled);
-}
-
-void TvxCurrencyValueType::WriteCell(const void* cell, TvxValueStream& stream) const {
-  vxWriteCurrency(stream, Currency::FromScaled(Load<int64_t>(cell)));
-}
-
-int TvxCurrencyValueType::OrderValues(const void* a, const void* b) const {
-  return Sign(Load<int64_t>(a), Load<int64_t>(b));
-}
-
-TvxValueTypeClass TvxDateTimeValueType::ValueType() {
-  static const TvxDateTimeValueType type;
-  return &type;
-}
-
-Variant TvxDateTimeValueType::CellToVariant(const void* cell) const {
-  return VarFromDateTime(Load<TDateTime>(cell));
-}
-
-String TvxDateTimeValueType::CellDefaultText(const void* cell) const {
-  try {
-    return VarToStr(CellToVariant(cell));
-  } catch (const EVariantError&) {
-    return DateTimeToStr(Load<TDateTime>(cell));
+template <class Traits>
+Variant TvxValueTypeOf<Traits>::CellToVariant(const void* cell) const {
+  if constexpr (kOnHeap<Traits>) {
+    const auto* value = HeapValue<typename Traits::Value>(cell);
+    return value ? Traits::ToVariant(*value) : Null();
+  } else {
+    return Traits::ToVariant(LoadValue<Traits>(cell));
   }
 }
 
-void TvxDateTimeValueType::VariantToCell(void* cell, const Variant& v) const { Store(cell, v.AsDateTime()); }
-
-void TvxDateTimeValueType::ReadCell(void* cell, TvxValueStream& stream) const {
-  Store(cell, vxReadDateTime(stream));
+template <class Traits>
+String TvxValueTypeOf<Traits>::CellDefaultText(const void* cell) const {
+  if constexpr (kOwnText<Traits>)
+    return Traits::DefaultText(LoadValue<Traits>(cell));
+  else
+    return TvxValueType::CellDefaultText(cell);
 }
 
-void TvxDateTimeValueType::WriteCell(const void* cell, TvxValueStream& stream) const {
-  vxWriteDateTime(stream, Load<TDateTime>(cell));
+template <class Traits>
+void TvxValueTypeOf<Traits>::VariantToCell(void* cell, const Variant& v) const {
+  using Value = typename Traits::Value;
+  if constexpr (kOnHeap<Traits>) {
+    if (kNullFreesValue<Traits> && VarIsNull(v)) return FreeHeapValue<Value>(cell);
+    EnsureHeapValue<Value>(cell) = Traits::FromVariant(v);
+  } else {
+    Store(cell, Value(Traits::FromVariant(v)));
+  }
 }
 
-int TvxDateTimeValueType::OrderValues(const void* a, const void* b) const {
-  return Sign(Load<TDateTime>(a), Load<TDateTime>(b));
+template <class Traits>
+void TvxValueTypeOf<Traits>::ReadCell(void* cell, TvxValueStream& stream) const {
+  using Value = typename Traits::Value;
+  if constexpr (!kOwnRecord<Traits>)
+    TvxValueType::ReadCell(cell, stream);
+  else if constexpr (kOnHeap<Traits>)
+    EnsureHeapValue<Value>(cell) = Traits::Read(stream);
+  else
+    Store(cell, Value(Traits::Read(stream)));
 }
 
-TvxValueTypeClass TvxLargeIntValueType::ValueType() {
-  static const TvxLargeIntValueType type;
-  return &type;
+template <class Traits>
+void TvxValueTypeOf<Traits>::WriteCell(const void* cell, TvxValueStream& stream) const {
+  if constexpr (!kOwnRecord<Traits>) {
+    TvxValueType::WriteCell(cell, stream);
+  } else if constexpr (kOnHeap<Traits>) {
+    const auto* value = HeapValue<typename Traits::Value>(cell);
+    Traits::Write(stream, value ? *value : typename Traits::Value());
+  } else {
+    Traits::Write(stream, LoadValue<Traits>(cell));
+  }
 }
 
-Variant TvxLargeIntValueType::CellToVariant(const void* cell) const {
-  return Variant(static_cast<long long>(Load<int64_t>(cell)));
+template <class Traits>
+int TvxValueTypeOf<Traits>::OrderValues(const void* a, const void* b) const {
+  if constexpr (kOnHeap<Traits>)
+    return OrderHeapValues<typename Traits::Value>(a, b, OrderOf<Traits>);
+  else
+    return OrderOf<Traits>(LoadValue<Traits>(a), LoadValue<Traits>(b));
 }
 
-void TvxLargeIntValueType::VariantToCell(void* cell, const Variant& v) const { Store(cell, v.AsInt64()); }
-
-void TvxLargeIntValueType::ReadCell(void* cell, TvxValueStream& stream) const { Store(cell, vxReadLargeInt(stream)); }
-
-void TvxLargeIntValueType::WriteCell(const void* cell, TvxValueStream& stream) const {
-  vxWriteLargeInt(stream, Load<int64_t>(cell));
+// A heap value reaches OrderValues as the value's address.
+template <class Traits>
+Variant TvxValueTypeOf<Traits>::ValueToVariant(const void* value) const {
+  if constexpr (kOnHeap<Traits>) {
+    const void* cell = value;
+    return CellToVariant(&cell);
+  } else {
+    return TvxValueType::ValueToVariant(value);
+  }
 }
 
-int TvxLargeIntValueType::OrderValues(const void* a, const void* b) const {
-  return Sign(Load<int64_t>(a), Load<int64_t>(b));
+template <class Traits>
+const void* TvxValueTypeOf<Traits>::ResolveValueAddress(const void* cell) const {
+  if constexpr (kOnHeap<Traits>)
+    return Load<const void*>(cell);
+  else
+    return cell;
 }
 
-// --- BCD numbers -----------------------------------------------------------------------
-
-TvxValueTypeClass TvxFMTBcdValueType::ValueType() {
-  static const TvxFMTBcdValueType type;
-  return &type;
+template <class Traits>
+TVarType TvxValueTypeOf<Traits>::VariantTypeCode() const {
+  return Traits::Code;
 }
 
-Variant TvxFMTBcdValueType::CellToVariant(const void* cell) const { return Variant(BcdRead(cell)); }
-
-String TvxFMTBcdValueType::CellDefaultText(const void* cell) const { return BcdToStr(BcdRead(cell)); }
-
-void TvxFMTBcdValueType::VariantToCell(void* cell, const Variant& v) const { Store(cell, v.AsBcd()); }
-
-int TvxFMTBcdValueType::OrderValues(const void* a, const void* b) const {
-  return BcdCompare(BcdRead(a), BcdRead(b));
+template <class Traits>
+bool TvxValueTypeOf<Traits>::HoldsText() const {
+  return kHoldsText<Traits>;
 }
 
-// --- SQL time stamps -------------------------------------------------------------------
+// --- Their traits ----------------------------------------------------------------------
 
-TvxValueTypeClass TvxSQLTimeStampValueType::ValueType() {
-  static const TvxSQLTimeStampValueType type;
-  return &type;
-}
+struct TvxStringValueTraits {
+  static constexpr const char* Name = "TvxStringValueType";
+  using Value = String;
+  static constexpr bool OnHeap = true, Text = true;
+  static constexpr TVarType Code = varString;
+  static Variant ToVariant(const String& s) { return Variant(s); }
+  static String FromVariant(const Variant& v) { return vdVariantToAnsiString(v); }
+  static String Read(TvxValueStream& stream) { return ReadText(stream); }
+  static void Write(TvxValueStream& stream, const String& s) { WriteText(stream, s); }
+  static int Order(const String& x, const String& y) { return Sign(x.compare(y), 0); }
+};
 
-Variant TvxSQLTimeStampValueType::CellToVariant(const void* cell) const {
-  const auto s = Load<TvxSQLTimeStamp>(cell);
-  TDateTime date;
-  TTime time;
-  if (!TryEncodeDate(s.Year, s.Month, s.Day, date) ||
-      !TryEncodeTime(s.Hour, s.Minute, s.Second, int(s.Fractions), time))
-    return Null();
-  return VarFromDateTime(date >= 0 ? date + time : date - time);
-}
+struct TvxWideStringValueTraits {
+  static constexpr const char* Name = "TvxWideStringValueType";
+  using Value = WideString;
+  static constexpr bool OnHeap = true, Text = true, NullFrees = true;
+  static constexpr TVarType Code = varOleStr;
+  static Variant ToVariant(const WideString& s) { return Variant(s); }
+  static WideString FromVariant(const Variant& v) { return VarToWideStr(v); }
+  static WideString Read(TvxValueStream& stream) { return vxReadWideString(stream); }
+  // The text itself, not its ANSI form: characters outside the code page
+  // would come back as '?'.
+  static void Write(TvxValueStream& stream, const WideString& s) { vxWriteWideString(stream, s); }
+  static int Order(const WideString& x, const WideString& y) { return Sign(x.compare(y), 0); }
+};
 
-void TvxSQLTimeStampValueType::VariantToCell(void* cell, const Variant& v) const {
-  uint16_t year, month, day, hour, minute, second, msec;
-  DecodeDateTime(VarToDateTime(v), year, month, day, hour, minute, second, msec);
-  Store(cell, TvxSQLTimeStamp{int16_t(year), month, day, hour, minute, second, msec});
-}
+// A number kept as it is and streamed in its own record; shown as a
+// Variant of type Shown.
+template <typename T, typename Shown, TVarType C, T (Variant::*As)() const, T (*Reader)(TStream&),
+          void (*Writer)(TStream&, T)>
+struct TvxNumberValueTraits {
+  using Value = T;
+  static constexpr TVarType Code = C;
+  static Variant ToVariant(T n) { return Variant(Shown(n)); }
+  static T FromVariant(const Variant& v) { return (v.*As)(); }
+  static T Read(TvxValueStream& stream) { return Reader(stream); }
+  static void Write(TvxValueStream& stream, T n) { Writer(stream, n); }
+};
 
-int TvxSQLTimeStampValueType::OrderValues(const void* a, const void* b) const {
-  const auto x = Load<TvxSQLTimeStamp>(a);
-  const auto y = Load<TvxSQLTimeStamp>(b);
-  if (x.Year != y.Year) return x.Year - y.Year;
-  if (x.Month != y.Month) return x.Month - y.Month;
-  if (x.Day != y.Day) return x.Day - y.Day;
-  if (x.Hour != y.Hour) return x.Hour - y.Hour;
-  if (x.Minute != y.Minute) return x.Minute - y.Minute;
-  if (x.Second != y.Second) return x.Second - y.Second;
-  return Sign(x.Fractions, y.Fractions);
-}
+struct TvxSmallintValueTraits
+    : TvxNumberValueTraits<int16_t, short, varSmallint, &Variant::AsSmallint, vxReadSmallInt, vxWriteSmallInt> {
+  static constexpr const char* Name = "TvxSmallintValueType";
+};
 
-// --- Variants --------------------------------------------------------------------------
+struct TvxIntegerValueTraits
+    : TvxNumberValueTraits<int32_t, int, varInteger, &Variant::AsInteger, vxReadInteger, vxWriteInteger> {
+  static constexpr const char* Name = "TvxIntegerValueType";
+};
 
-TvxValueTypeClass TvxVariantValueType::ValueType() {
-  static const TvxVariantValueType type;
-  return &type;
-}
+struct TvxWordValueTraits
+    : TvxNumberValueTraits<uint16_t, uint16_t, varWord, &Variant::AsWord, vxReadWord, vxWriteWord> {
+  static constexpr const char* Name = "TvxWordValueType";
+};
 
-void TvxVariantValueType::ReleaseCell(void* cell) const { FreeHeapValue<Variant>(cell); }
+struct TvxBooleanValueTraits {
+  static constexpr const char* Name = "TvxBooleanValueType";
+  using Value = uint8_t;
+  static constexpr TVarType Code = varBoolean;
+  static Variant ToVariant(uint8_t b) { return Variant(b != 0); }
+  static uint8_t FromVariant(const Variant& v) { return v.AsBoolean() ? 1 : 0; }
+  static uint8_t Read(TvxValueStream& stream) { return vxReadByte(stream) ? 1 : 0; }
+  static void Write(TvxValueStream& stream, uint8_t b) { vxWriteByte(stream, b != 0); }
+  static String DefaultText(uint8_t b) { return b != 0 ? "True" : "False"; }
+};
 
-Variant TvxVariantValueType::CellToVariant(const void* cell) const {
-  const Variant* v = HeapValue<Variant>(cell);
-  return v ? *v : Null();
-}
+// An unordered pair (a NaN) counts as equal.
+struct TvxFloatValueTraits
+    : TvxNumberValueTraits<double, double, varDouble, &Variant::AsDouble, vxReadExtended, vxWriteExtended> {
+  static constexpr const char* Name = "TvxFloatValueType";
+};
 
-void TvxVariantValueType::VariantToCell(void* cell, const Variant& v) const { EnsureHeapValue<Variant>(cell) = v; }
+// The cell holds the scaled integer.
+struct TvxCurrencyValueTraits {
+  static constexpr const char* Name = "TvxCurrencyValueType";
+  using Value = int64_t;
+  static constexpr TVarType Code = varCurrency;
+  static Variant ToVariant(int64_t scaled) { return Variant(Currency::FromScaled(scaled)); }
+  static int64_t FromVariant(const Variant& v) { return v.AsCurrency().Scaled; }
+  static int64_t Read(TvxValueStream& stream) { return vxReadCurrency(stream).Scaled; }
+  static void Write(TvxValueStream& stream, int64_t scaled) { vxWriteCurrency(stream, Currency::FromScaled(scaled)); }
+};
 
-int TvxVariantValueType::OrderValues(const void* a, const void* b) const {
-  return OrderHeapValues<Variant>(a, b, vxCompareVariants);
-}
+struct TvxDateTimeValueTraits {
+  static constexpr const char* Name = "TvxDateTimeValueType";
+  using Value = TDateTime;
+  static constexpr TVarType Code = varDate;
+  static Variant ToVariant(TDateTime d) { return VarFromDateTime(d); }
+  static TDateTime FromVariant(const Variant& v) { return v.AsDateTime(); }
+  static TDateTime Read(TvxValueStream& stream) { return vxReadDateTime(stream); }
+  static void Write(TvxValueStream& stream, TDateTime d) { vxWriteDateTime(stream, d); }
+  static String DefaultText(TDateTime d) {
+    try {
+      return VarToStr(ToVariant(d));
+    } catch (const EVariantError&) {
+      return DateTimeToStr(d);
+    }
+  }
+};
 
-Variant TvxVariantValueType::ValueToVariant(const void* value) const {
-  const void* cell = value;
-  return CellToVariant(&cell);
-}
+struct TvxLargeIntValueTraits
+    : TvxNumberValueTraits<int64_t, long long, varInt64, &Variant::AsInt64, vxReadLargeInt, vxWriteLargeInt> {
+  static constexpr const char* Name = "TvxLargeIntValueType";
+};
 
-const void* TvxVariantValueType::ResolveValueAddress(const void* cell) const { return Load<const void*>(cell); }
+// Streamed as the base's tagged record; read from the cell through the
+// platform's check of the digits.
+struct TvxFMTBcdValueTraits {
+  static constexpr const char* Name = "TvxFMTBcdValueType";
+  using Value = TBcd;
+  static constexpr TVarType Code = varFMTBcd;
+  static TBcd Load(const void* cell) { return BcdRead(cell); }
+  static Variant ToVariant(const TBcd& b) { return Variant(b); }
+  static TBcd FromVariant(const Variant& v) { return v.AsBcd(); }
+  static String DefaultText(const TBcd& b) { return BcdToStr(b); }
+  static int Order(const TBcd& x, const TBcd& y) { return BcdCompare(x, y); }
+};
+
+struct TvxSQLTimeStampValueTraits {
+  static constexpr const char* Name = "TvxSQLTimeStampValueType";
+  using Value = TvxSQLTimeStamp;
+  static constexpr TVarType Code = varDate;
+  static Variant ToVariant(const TvxSQLTimeStamp& s) {
+    TDateTime date;
+    TTime time;
+    if (!TryEncodeDate(s.Year, s.Month, s.Day, date) ||
+        !TryEncodeTime(s.Hour, s.Minute, s.Second, int(s.Fractions), time))
+      return Null();
+    return VarFromDateTime(date >= 0 ? date + time : date - time);
+  }
+  static TvxSQLTimeStamp FromVariant(const Variant& v) {
+    uint16_t year, month, day, hour, minute, second, msec;
+    DecodeDateTime(VarToDateTime(v), year, month, day, hour, minute, second, msec);
+    return TvxSQLTimeStamp{int16_t(year), month, day, hour, minute, second, msec};
+  }
+  static int Order(const TvxSQLTimeStamp& x, const TvxSQLTimeStamp& y) {
+    if (x.Year != y.Year) return x.Year - y.Year;
+    if (x.Month != y.Month) return x.Month - y.Month;
+    if (x.Day != y.Day) return x.Day - y.Day;
+    if (x.Hour != y.Hour) return x.Hour - y.Hour;
+    if (x.Minute != y.Minute) return x.Minute - y.Minute;
+    if (x.Second != y.Second) return x.Second - y.Second;
+    return Sign(x.Fractions, y.Fractions);
+  }
+};
+
+struct TvxVariantValueTraits {
+  static constexpr const char* Name = "TvxVariantValueType";
+  using Value = Variant;
+  static constexpr bool OnHeap = true;
+  static constexpr TVarType Code = varVariant;
+  static Variant ToVariant(const Variant& v) { return v; }
+  static Variant FromVariant(const Variant& v) { return v; }
+  static int Order(const Variant& x, const Variant& y) { return vxCompareVariants(x, y); }
+};
+
+template class TvxValueTypeOf<TvxStringValueTraits>;
+template class TvxValueTypeOf<TvxWideStringValueTraits>;
+template class TvxValueTypeOf<TvxSmallintValueTraits>;
+template class TvxValueTypeOf<TvxIntegerValueTraits>;
+template class TvxValueTypeOf<TvxWordValueTraits>;
+template class TvxValueTypeOf<TvxBooleanValueTraits>;
+template class TvxValueTypeOf<TvxFloatValueTraits>;
+template class TvxValueTypeOf<TvxCurrencyValueTraits>;
+template class TvxValueTypeOf<TvxDateTimeValueTraits>;
+template class TvxValueTypeOf<TvxLargeIntValueTraits>;
+template class TvxValueTypeOf<TvxFMTBcdValueTraits>;
+template class TvxValueTypeOf<TvxSQLTimeStampValueTraits>;
+template class TvxValueTypeOf<TvxVariantValueTraits>;
 
 // --- Object references -----------------------------------------------------------------
 

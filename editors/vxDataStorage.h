@@ -83,193 +83,51 @@ class TvxValueType {
   TvxValueType() = default;
 };
 
-// A heap String; the stream's text records.
-class TvxStringValueType : public TvxValueType {
+// The value types below are one template, TvxValueTypeOf, over a record
+// of traits each (vxDataStorage.cpp): its class name, the value and where
+// it lives (in the cell, or on the heap through a pointer in the cell),
+// the Variant type, and how the value converts, is ordered and streamed
+// where that differs from the base's Variant record.
+template <class Traits>
+class TvxValueTypeOf : public TvxValueType {
  public:
-  const char* ClassName() const override { return "TvxStringValueType"; }
+  const char* ClassName() const override;
   static TvxValueTypeClass ValueType();
   void ReleaseCell(void* cell) const override;
-  int CellSize() const override { return int(sizeof(void*)); }
+  int CellSize() const override;
   Variant CellToVariant(const void* cell) const override;
+  String CellDefaultText(const void* cell) const override;
   void VariantToCell(void* cell, const Variant& v) const override;
   void ReadCell(void* cell, TvxValueStream& stream) const override;
   void WriteCell(const void* cell, TvxValueStream& stream) const override;
   int OrderValues(const void* a, const void* b) const override;
   Variant ValueToVariant(const void* value) const override;
   const void* ResolveValueAddress(const void* cell) const override;
-  TVarType VariantTypeCode() const override { return varString; }
-  bool HoldsText() const override { return true; }
+  TVarType VariantTypeCode() const override;
+  bool HoldsText() const override;
 
  protected:
-  TvxStringValueType() = default;
+  TvxValueTypeOf() = default;
 };
 
+// A heap String; the stream's text records.
+using TvxStringValueType = TvxValueTypeOf<struct TvxStringValueTraits>;
 // A heap WideString; Null is no value. Always wide-string records.
-class TvxWideStringValueType : public TvxStringValueType {
- public:
-  const char* ClassName() const override { return "TvxWideStringValueType"; }
-  static TvxValueTypeClass ValueType();
-  void ReleaseCell(void* cell) const override;
-  Variant CellToVariant(const void* cell) const override;
-  void VariantToCell(void* cell, const Variant& v) const override;
-  void ReadCell(void* cell, TvxValueStream& stream) const override;
-  void WriteCell(const void* cell, TvxValueStream& stream) const override;
-  int OrderValues(const void* a, const void* b) const override;
-  TVarType VariantTypeCode() const override { return varOleStr; }
-
- protected:
-  TvxWideStringValueType() = default;
-};
-
-class TvxSmallintValueType : public TvxValueType {
- public:
-  const char* ClassName() const override { return "TvxSmallintValueType"; }
-  static TvxValueTypeClass ValueType();
-  int CellSize() const override { return 2; }
-  Variant CellToVariant(const void* cell) const override;
-  void VariantToCell(void* cell, const Variant& v) const override;
-  void ReadCell(void* cell, TvxValueStream& stream) const override;
-  void WriteCell(const void* cell, TvxValueStream& stream) const override;
-  int OrderValues(const void* a, const void* b) const override;
-  TVarType VariantTypeCode() const override { return varSmallint; }
-
- protected:
-  TvxSmallintValueType() = default;
-};
-
-class TvxIntegerValueType : public TvxValueType {
- public:
-  const char* ClassName() const override { return "TvxIntegerValueType"; }
-  static TvxValueTypeClass ValueType();
-  int CellSize() const override { return 4; }
-  Variant CellToVariant(const void* cell) const override;
-  void VariantToCell(void* cell, const Variant& v) const override;
-  void ReadCell(void* cell, TvxValueStream& stream) const override;
-  void WriteCell(const void* cell, TvxValueStream& stream) const override;
-  int OrderValues(const void* a, const void* b) const override;
-  TVarType VariantTypeCode() const override { return varInteger; }
-
- protected:
-  TvxIntegerValueType() = default;
-};
-
-class TvxWordValueType : public TvxValueType {
- public:
-  const char* ClassName() const override { return "TvxWordValueType"; }
-  static TvxValueTypeClass ValueType();
-  int CellSize() const override { return 2; }
-  Variant CellToVariant(const void* cell) const override;
-  void VariantToCell(void* cell, const Variant& v) const override;
-  void ReadCell(void* cell, TvxValueStream& stream) const override;
-  void WriteCell(const void* cell, TvxValueStream& stream) const override;
-  int OrderValues(const void* a, const void* b) const override;
-  TVarType VariantTypeCode() const override { return varWord; }
-
- protected:
-  TvxWordValueType() = default;
-};
-
+using TvxWideStringValueType = TvxValueTypeOf<struct TvxWideStringValueTraits>;
+using TvxSmallintValueType = TvxValueTypeOf<struct TvxSmallintValueTraits>;
+using TvxIntegerValueType = TvxValueTypeOf<struct TvxIntegerValueTraits>;
+using TvxWordValueType = TvxValueTypeOf<struct TvxWordValueTraits>;
 // One byte, 0 or 1.
-class TvxBooleanValueType : public TvxValueType {
- public:
-  const char* ClassName() const override { return "TvxBooleanValueType"; }
-  static TvxValueTypeClass ValueType();
-  int CellSize() const override { return 1; }
-  Variant CellToVariant(const void* cell) const override;
-  String CellDefaultText(const void* cell) const override;
-  void VariantToCell(void* cell, const Variant& v) const override;
-  void ReadCell(void* cell, TvxValueStream& stream) const override;
-  void WriteCell(const void* cell, TvxValueStream& stream) const override;
-  int OrderValues(const void* a, const void* b) const override;
-  TVarType VariantTypeCode() const override { return varBoolean; }
-
- protected:
-  TvxBooleanValueType() = default;
-};
-
+using TvxBooleanValueType = TvxValueTypeOf<struct TvxBooleanValueTraits>;
 // A double, stored as an extended-float record.
-class TvxFloatValueType : public TvxValueType {
- public:
-  const char* ClassName() const override { return "TvxFloatValueType"; }
-  static TvxValueTypeClass ValueType();
-  int CellSize() const override { return 8; }
-  Variant CellToVariant(const void* cell) const override;
-  void VariantToCell(void* cell, const Variant& v) const override;
-  void ReadCell(void* cell, TvxValueStream& stream) const override;
-  void WriteCell(const void* cell, TvxValueStream& stream) const override;
-  int OrderValues(const void* a, const void* b) const override;
-  TVarType VariantTypeCode() const override { return varDouble; }
-
- protected:
-  TvxFloatValueType() = default;
-};
-
-class TvxCurrencyValueType : public TvxValueType {
- public:
-  const char* ClassName() const override { return "TvxCurrencyValueType"; }
-  static TvxValueTypeClass ValueType();
-  int CellSize() const override { return 8; }
-  Variant CellToVariant(const void* cell) const override;
-  void VariantToCell(void* cell, const Variant& v) const override;
-  void ReadCell(void* cell, TvxValueStream& stream) const override;
-  void WriteCell(const void* cell, TvxValueStream& stream) const override;
-  int OrderValues(const void* a, const void* b) const override;
-  TVarType VariantTypeCode() const override { return varCurrency; }
-
- protected:
-  TvxCurrencyValueType() = default;
-};
-
-class TvxDateTimeValueType : public TvxValueType {
- public:
-  const char* ClassName() const override { return "TvxDateTimeValueType"; }
-  static TvxValueTypeClass ValueType();
-  int CellSize() const override { return 8; }
-  Variant CellToVariant(const void* cell) const override;
-  String CellDefaultText(const void* cell) const override;
-  void VariantToCell(void* cell, const Variant& v) const override;
-  void ReadCell(void* cell, TvxValueStream& stream) const override;
-  void WriteCell(const void* cell, TvxValueStream& stream) const override;
-  int OrderValues(const void* a, const void* b) const override;
-  TVarType VariantTypeCode() const override { return varDate; }
-
- protected:
-  TvxDateTimeValueType() = default;
-};
-
-class TvxLargeIntValueType : public TvxValueType {
- public:
-  const char* ClassName() const override { return "TvxLargeIntValueType"; }
-  static TvxValueTypeClass ValueType();
-  int CellSize() const override { return 8; }
-  Variant CellToVariant(const void* cell) const override;
-  void VariantToCell(void* cell, const Variant& v) const override;
-  void ReadCell(void* cell, TvxValueStream& stream) const override;
-  void WriteCell(const void* cell, TvxValueStream& stream) const override;
-  int OrderValues(const void* a, const void* b) const override;
-  TVarType VariantTypeCode() const override { return varInt64; }
-
- protected:
-  TvxLargeIntValueType() = default;
-};
-
+using TvxFloatValueType = TvxValueTypeOf<struct TvxFloatValueTraits>;
+using TvxCurrencyValueType = TvxValueTypeOf<struct TvxCurrencyValueTraits>;
+using TvxDateTimeValueType = TvxValueTypeOf<struct TvxDateTimeValueTraits>;
+using TvxLargeIntValueType = TvxValueTypeOf<struct TvxLargeIntValueTraits>;
 // A BCD number (the platform's 34-byte record). Cells are ordered and
 // shown from their digits; streamed as the tagged text of the number. A
 // cell whose bytes are no BCD number raises EReadError "Stream read error".
-class TvxFMTBcdValueType : public TvxValueType {
- public:
-  const char* ClassName() const override { return "TvxFMTBcdValueType"; }
-  static TvxValueTypeClass ValueType();
-  int CellSize() const override { return int(sizeof(TBcd)); }
-  Variant CellToVariant(const void* cell) const override;
-  String CellDefaultText(const void* cell) const override;
-  void VariantToCell(void* cell, const Variant& v) const override;
-  int OrderValues(const void* a, const void* b) const override;
-  TVarType VariantTypeCode() const override { return varFMTBcd; }
-
- protected:
-  TvxFMTBcdValueType() = default;
-};
+using TvxFMTBcdValueType = TvxValueTypeOf<struct TvxFMTBcdValueTraits>;
 
 // The cell of the SQL time-stamp type. Fractions are milliseconds.
 struct TvxSQLTimeStamp {
@@ -281,36 +139,24 @@ static_assert(sizeof(TvxSQLTimeStamp) == 16);
 
 // A time stamp shown and converted as a date (the platform has no
 // time-stamp Variant); a stamp that names no valid moment gives Null.
-class TvxSQLTimeStampValueType : public TvxValueType {
- public:
-  const char* ClassName() const override { return "TvxSQLTimeStampValueType"; }
-  static TvxValueTypeClass ValueType();
-  int CellSize() const override { return int(sizeof(TvxSQLTimeStamp)); }
-  Variant CellToVariant(const void* cell) const override;
-  void VariantToCell(void* cell, const Variant& v) const override;
-  int OrderValues(const void* a, const void* b) const override;
-  TVarType VariantTypeCode() const override { return varDate; }
-
- protected:
-  TvxSQLTimeStampValueType() = default;
-};
-
+using TvxSQLTimeStampValueType = TvxValueTypeOf<struct TvxSQLTimeStampValueTraits>;
 // A heap Variant of any type.
-class TvxVariantValueType : public TvxValueType {
- public:
-  const char* ClassName() const override { return "TvxVariantValueType"; }
-  static TvxValueTypeClass ValueType();
-  void ReleaseCell(void* cell) const override;
-  int CellSize() const override { return int(sizeof(void*)); }
-  Variant CellToVariant(const void* cell) const override;
-  void VariantToCell(void* cell, const Variant& v) const override;
-  int OrderValues(const void* a, const void* b) const override;
-  Variant ValueToVariant(const void* value) const override;
-  const void* ResolveValueAddress(const void* cell) const override;
+using TvxVariantValueType = TvxValueTypeOf<struct TvxVariantValueTraits>;
 
- protected:
-  TvxVariantValueType() = default;
-};
+// Made once, in vxDataStorage.cpp.
+extern template class TvxValueTypeOf<TvxStringValueTraits>;
+extern template class TvxValueTypeOf<TvxWideStringValueTraits>;
+extern template class TvxValueTypeOf<TvxSmallintValueTraits>;
+extern template class TvxValueTypeOf<TvxIntegerValueTraits>;
+extern template class TvxValueTypeOf<TvxWordValueTraits>;
+extern template class TvxValueTypeOf<TvxBooleanValueTraits>;
+extern template class TvxValueTypeOf<TvxFloatValueTraits>;
+extern template class TvxValueTypeOf<TvxCurrencyValueTraits>;
+extern template class TvxValueTypeOf<TvxDateTimeValueTraits>;
+extern template class TvxValueTypeOf<TvxLargeIntValueTraits>;
+extern template class TvxValueTypeOf<TvxFMTBcdValueTraits>;
+extern template class TvxValueTypeOf<TvxSQLTimeStampValueTraits>;
+extern template class TvxValueTypeOf<TvxVariantValueTraits>;
 
 // A reference to an object the cell owns: ReleaseCell frees it. The cell
 // shows the address as an integer, is not streamed, and takes no value

@@ -969,8 +969,10 @@ class TvxCustomEdit : public TvxCustomEditContainer, public IvxRepositoryItemFol
   // A window made while the focus is inside hands it to the inner control.
   void BuildWindow() override;
   void Dispatch(TMessage& message) override;
-  // An in-place edit leaves WM_CONTEXTMENU to its host.
-  void DefaultHandler(TMessage& message) override;
+  // An in-place edit without a menu of its own ends a context-menu request
+  // there, rather than pass it on to the window it lies in as the system
+  // would: its host decides on menus itself.
+  bool HandleContextPopup(TPoint mousePos) override;
 
   // A key the edit leaves to its hosting control.
   TKeyEvent OnHostKeyDown;

@@ -375,9 +375,8 @@ void TvxCustomEdit::CMShowingChanged(TMessage&) {
   if (Showing()) AlignInnerControl();
 }
 
-void TvxCustomEdit::DefaultHandler(TMessage& m) {
-  if (inplaceMode_ && m.Msg == WM_CONTEXTMENU) return;
-  TvxCustomEditContainer::DefaultHandler(m);
+bool TvxCustomEdit::HandleContextPopup(TPoint mousePos) {
+  return TvxCustomEditContainer::HandleContextPopup(mousePos) || inplaceMode_;
 }
 
 // --- In-place activation -----------------------------------------------------------------

@@ -7,29 +7,46 @@
 #include <cstring>
 
 #include "editors/vxFormats.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/UtilWindow.h"
 
 namespace {
 
-// lParam may be 0 or another setting's name; only exactly "intl" counts.
-bool IsLocaleChange(const TMessage& message) {
-  const auto* section = reinterpret_cast<const char*>(message.LParam);
-  return message.WParam == 0 && section && std::strcmp(section, "intl") == 0;
-}
+// The window's messages, for one controller; what the table leaves goes to
+// DefWindowProc.
+class TFormatWindowMessages {
+ public:
+  explicit TFormatWindowMessages(TvxFormatController& controller) : controller_(controller) {}
 
-void ProcessWindowMessage(TvxFormatController& controller, TMessage& message) {
-  if (message.Msg == WM_SETTINGCHANGE && IsLocaleChange(message) &&
-      (!Application || Application->UpdateFormatSettings())) {
-    controller.LocaleChanged();
-    message.Result = 0;
-  } else if (message.Msg == WM_TIMECHANGE) {
-    controller.SystemTimeChanged();
-    message.Result = 0;
-  } else {
-    DefaultUtilMessage(static_cast<HWND>(controller.WindowHandle()), message);
+  void Dispatch(TMessage& message) {
+    static constexpr TMessageEntry<TFormatWindowMessages> table[] = {
+        {WM_SETTINGCHANGE, TBaseCall::Instead, &TFormatWindowMessages::WMSettingChange},
+        {WM_TIMECHANGE, TBaseCall::Instead, &TFormatWindowMessages::WMTimeChange},
+    };
+    RunMessageTable(this, table, message.Msg, message, [this, &message] { Default(message); });
   }
-}
+
+ private:
+  // lParam may be 0 or another setting's name; only exactly "intl" counts,
+  // and only once the application has taken the new settings.
+  void WMSettingChange(TMessage& message) {
+    const auto* section = reinterpret_cast<const char*>(message.LParam);
+    const bool localeChange = message.WParam == 0 && section && std::strcmp(section, "intl") == 0;
+    if (!localeChange || (Application && !Application->UpdateFormatSettings())) return Default(message);
+    controller_.LocaleChanged();
+    message.Result = 0;
+  }
+
+  void WMTimeChange(TMessage& message) {
+    controller_.SystemTimeChanged();
+    message.Result = 0;
+  }
+
+  void Default(TMessage& message) { DefaultUtilMessage(static_cast<HWND>(controller_.WindowHandle()), message); }
+
+  TvxFormatController& controller_;
+};
 
 }  // namespace
 
@@ -37,7 +54,8 @@ void TvxFormatController::AllocateWindow() {
   if (window_) return;
   // The window's method is registered once the window exists; what comes
   // before goes to DefWindowProc.
-  window_ = AllocateHWnd([this](TMessage& message) { ProcessWindowMessage(*this, message); }, true);
+  window_ = AllocateHWnd(
+      [messages = TFormatWindowMessages(*this)](TMessage& message) mutable { messages.Dispatch(message); }, true);
 }
 
 void TvxFormatController::DeallocateWindow() {

@@ -82,36 +82,82 @@ void vxSaveInnerTextEditState(IvxInnerTextEdit& edit, bool saveText, TvxCustomIn
 // does not.
 bool vxIsInnerTextEditStateChanged(IvxInnerTextEdit& edit, const TvxCustomInnerTextEditPrevState& state);
 
-// The editor's side of its native edit: one object answers both
-// interfaces, owned by the inner edit.
-class TvxCustomInnerTextEditHelper : public IvxCustomInnerEdit, public IvxInnerTextEdit {
+// The editor's side of a native edit inside it, answering
+// IvxCustomInnerEdit and Interface (IvxInnerTextEdit or an interface
+// derived from it) where every native edit answers alike; the text
+// editor's and the memo's helpers add what differs. Edit is the native
+// edit, a TCustomEdit that keeps container_, keyConsumed_ and
+// onSelectionChange_ for its helper. Owned by the native edit.
+template <class Edit, class Interface>
+class TvxInnerEditAdapter : public IvxCustomInnerEdit, public Interface {
  public:
-  explicit TvxCustomInnerTextEditHelper(TvxCustomInnerTextEdit* edit) : edit_(edit) {}
+  explicit TvxInnerEditAdapter(Edit* edit) : edit_(edit) {}
 
   // IvxCustomInnerEdit.
-  TWinControl* GetInnerControl() override;
+  TWinControl* GetInnerControl() override { return edit_; }
   bool HandlesClipboardItself() override { return false; }
-  void SafeSetFocus() override;
-  void AttachToEdit(TvxCustomEdit* edit) override;
-  void SetOnChange(TNotifyEvent handler) override;
-  void SetReadOnly(bool value) override;
+  // Focused without selecting its text on the way.
+  void SafeSetFocus() override {
+    const bool autoSelect = edit_->AutoSelect();
+    edit_->SetAutoSelect(false);
+    if (edit_->CanFocus()) edit_->SetFocus();
+    edit_->SetAutoSelect(autoSelect);
+  }
+  void AttachToEdit(TvxCustomEdit* edit) override {
+    edit_->container_ = edit;
+    edit_->SetParent(edit);
+  }
+  void SetOnChange(TNotifyEvent handler) override { edit_->OnChange = std::move(handler); }
+  void SetReadOnly(bool value) override { edit_->SetReadOnly(value); }
 
   // IvxInnerTextEdit.
-  LRESULT CallNativeWindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  LRESULT CallNativeWindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
+    TMessage m;
+    m.Msg = msg;
+    m.WParam = wParam;
+    m.LParam = lParam;
+    edit_->TWinControl::DefaultHandler(m);
+    return m.Result;
+  }
+  void ClearSelection() override {
+    if (edit_->HandleAllocated()) CallNativeWindowProc(WM_CLEAR, 0, 0);
+  }
+  void CopySelection() override {
+    if (edit_->HandleAllocated()) CallNativeWindowProc(WM_COPY, 0, 0);
+  }
+  void SelectAll() override {
+    if (edit_->HandleAllocated()) edit_->SelectAll();
+  }
+  String GetSelText() override { return edit_->SelText(); }
+  void SetSelText(const String& text) override { edit_->SetSelText(text); }
+  bool GetKeyConsumed() override { return edit_->keyConsumed_; }
+  void SetKeyConsumed(bool value) override { edit_->keyConsumed_ = value; }
+  TEditCharCase GetCharCase() override { return edit_->CharCase(); }
+  void SetCharCase(TEditCharCase value) override { edit_->SetCharCase(value); }
+  int GetMaxLength() override { return edit_->MaxLength(); }
+  void SetMaxLength(int value) override { edit_->SetMaxLength(value); }
+  bool GetAutoSelect() override { return edit_->AutoSelect(); }
+  void SetAutoSelect(bool value) override { edit_->SetAutoSelect(value); }
+  void SetOnSelectionChange(TNotifyEvent handler) override { edit_->onSelectionChange_ = std::move(handler); }
+
+ protected:
+  Edit* edit_;
+};
+
+// The text editor's side of its native edit: the text, the selection held
+// still while an input method delivers a character, and the settings kept
+// on the native edit's window.
+class TvxCustomInnerTextEditHelper : public TvxInnerEditAdapter<TvxCustomInnerTextEdit, IvxInnerTextEdit> {
+ public:
+  using TvxInnerEditAdapter::TvxInnerEditAdapter;
+
   String GetText() override;
   void SetText(const String& text) override;
-  void ClearSelection() override;
-  void CopySelection() override;
-  void SelectAll() override;
   int GetSelStart() override;
   void SetSelStart(int value) override;
   int GetSelLength() override;
   void SetSelLength(int value) override;
-  String GetSelText() override;
-  void SetSelText(const String& text) override;
   int GetLeftmostVisibleCharIndex() override;
-  bool GetKeyConsumed() override;
-  void SetKeyConsumed(bool value) override;
   bool IsMultiLine() override { return false; }
   TAlignment GetAlignment() override;
   void SetAlignment(TAlignment value) override;
@@ -121,13 +167,6 @@ class TvxCustomInnerTextEditHelper : public IvxCustomInnerEdit, public IvxInnerT
   void SetEchoMode(TvxEditEchoMode value) override;
   char GetPasswordChar() override;
   void SetPasswordChar(char value) override;
-  TEditCharCase GetCharCase() override;
-  void SetCharCase(TEditCharCase value) override;
-  int GetMaxLength() override;
-  void SetMaxLength(int value) override;
-  bool GetAutoSelect() override;
-  void SetAutoSelect(bool value) override;
-  void SetOnSelectionChange(TNotifyEvent handler) override;
   char GetImePendingChar() override { return imeState_ == 2 ? imePendingChar_ : 0; }
   void SetHideSelection(bool value) override;
   void SetOEMConvert(bool value) override;
@@ -139,7 +178,6 @@ class TvxCustomInnerTextEditHelper : public IvxCustomInnerEdit, public IvxInnerT
   void InnerMaySelect(TvxInnerMessage& m);
   void InnerClear(TvxInnerMessage& m);
   void InnerReplaceSel(TvxInnerMessage& m);
-  TvxCustomInnerTextEdit* edit_;
   // While an input method delivers a character (2: the lead byte of a
   // double-byte one is still to come, 1: the last byte), the selection is
   // read and written here, so that a search between the bytes sees it
@@ -180,6 +218,7 @@ class TvxCustomInnerTextEdit : public TCustomEdit, public IvxContainerInnerContr
 
  private:
   friend class TvxCustomInnerTextEditHelper;
+  friend class TvxInnerEditAdapter<TvxCustomInnerTextEdit, IvxInnerTextEdit>;
   TvxCustomTextEdit* TextContainer() const;
   TvxCustomTextEditProperties* ContainerProperties() const;
   // Paints the text in the editor's alignment; false leaves it to the

@@ -6,32 +6,6 @@
 
 // --- Helper ------------------------------------------------------------------------------
 
-TWinControl* TvxCustomInnerTextEditHelper::GetInnerControl() { return edit_; }
-
-void TvxCustomInnerTextEditHelper::SafeSetFocus() {
-  const bool autoSelect = edit_->AutoSelect();
-  edit_->SetAutoSelect(false);
-  if (edit_->CanFocus()) edit_->SetFocus();
-  edit_->SetAutoSelect(autoSelect);
-}
-
-void TvxCustomInnerTextEditHelper::AttachToEdit(TvxCustomEdit* edit) {
-  edit_->container_ = edit;
-  edit_->SetParent(edit);
-}
-
-void TvxCustomInnerTextEditHelper::SetOnChange(TNotifyEvent handler) { edit_->OnChange = std::move(handler); }
-void TvxCustomInnerTextEditHelper::SetReadOnly(bool value) { edit_->SetReadOnly(value); }
-
-LRESULT TvxCustomInnerTextEditHelper::CallNativeWindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-  TMessage m;
-  m.Msg = msg;
-  m.WParam = wParam;
-  m.LParam = lParam;
-  edit_->TWinControl::DefaultHandler(m);
-  return m.Result;
-}
-
 String TvxCustomInnerTextEditHelper::GetText() { return edit_->Text(); }
 
 void TvxCustomInnerTextEditHelper::SetText(const String& text) {
@@ -39,18 +13,6 @@ void TvxCustomInnerTextEditHelper::SetText(const String& text) {
     CallNativeWindowProc(WM_SETTEXT, 0, LPARAM(text.c_str()));
   else
     edit_->SetText(text);
-}
-
-void TvxCustomInnerTextEditHelper::ClearSelection() {
-  if (edit_->HandleAllocated()) CallNativeWindowProc(WM_CLEAR, 0, 0);
-}
-
-void TvxCustomInnerTextEditHelper::CopySelection() {
-  if (edit_->HandleAllocated()) CallNativeWindowProc(WM_COPY, 0, 0);
-}
-
-void TvxCustomInnerTextEditHelper::SelectAll() {
-  if (edit_->HandleAllocated()) edit_->SelectAll();
 }
 
 int TvxCustomInnerTextEditHelper::GetSelStart() { return imeState_ > 0 ? imeSelStart_ : edit_->SelStart(); }
@@ -72,16 +34,11 @@ void TvxCustomInnerTextEditHelper::SetSelLength(int value) {
     edit_->SetSelLength(value);
 }
 
-String TvxCustomInnerTextEditHelper::GetSelText() { return edit_->SelText(); }
-void TvxCustomInnerTextEditHelper::SetSelText(const String& text) { edit_->SetSelText(text); }
-
 int TvxCustomInnerTextEditHelper::GetLeftmostVisibleCharIndex() {
   if (!edit_->HandleAllocated()) return 0;
   return LOWORD(SendMessageA(edit_->Handle(), EM_CHARFROMPOS, 0, 0));
 }
 
-bool TvxCustomInnerTextEditHelper::GetKeyConsumed() { return edit_->keyConsumed_; }
-void TvxCustomInnerTextEditHelper::SetKeyConsumed(bool value) { edit_->keyConsumed_ = value; }
 TAlignment TvxCustomInnerTextEditHelper::GetAlignment() { return edit_->alignment_; }
 
 void TvxCustomInnerTextEditHelper::SetAlignment(TAlignment value) {
@@ -115,13 +72,6 @@ void TvxCustomInnerTextEditHelper::SetPasswordChar(char value) {
   if (edit_->echoMode_ == eemPassword) edit_->Recreate();
 }
 
-TEditCharCase TvxCustomInnerTextEditHelper::GetCharCase() { return edit_->CharCase(); }
-void TvxCustomInnerTextEditHelper::SetCharCase(TEditCharCase value) { edit_->SetCharCase(value); }
-int TvxCustomInnerTextEditHelper::GetMaxLength() { return edit_->MaxLength(); }
-void TvxCustomInnerTextEditHelper::SetMaxLength(int value) { edit_->SetMaxLength(value); }
-bool TvxCustomInnerTextEditHelper::GetAutoSelect() { return edit_->AutoSelect(); }
-void TvxCustomInnerTextEditHelper::SetAutoSelect(bool value) { edit_->SetAutoSelect(value); }
-
 void TvxCustomInnerTextEditHelper::SetHideSelection(bool value) {
   if (edit_->hideSelection_ == value) return;
   edit_->hideSelection_ = value;
@@ -132,10 +82,6 @@ void TvxCustomInnerTextEditHelper::SetOEMConvert(bool value) {
   if (edit_->oemConvert_ == value) return;
   edit_->oemConvert_ = value;
   edit_->Recreate();
-}
-
-void TvxCustomInnerTextEditHelper::SetOnSelectionChange(TNotifyEvent handler) {
-  edit_->onSelectionChange_ = std::move(handler);
 }
 
 // --- Inner edit --------------------------------------------------------------------------

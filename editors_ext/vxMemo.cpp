@@ -177,129 +177,74 @@ void TvxCustomMemoViewInfo::DrawTextContent(TvxCanvas* canvas) {
 
 // --- Helper ------------------------------------------------------------------------------
 
-TWinControl* TvxCustomInnerMemoHelper::GetInnerControl() { return memo_; }
-
-void TvxCustomInnerMemoHelper::SafeSetFocus() {
-  const bool autoSelect = memo_->AutoSelect();
-  memo_->SetAutoSelect(false);
-  if (memo_->CanFocus()) memo_->SetFocus();
-  memo_->SetAutoSelect(autoSelect);
-}
-
-void TvxCustomInnerMemoHelper::AttachToEdit(TvxCustomEdit* edit) {
-  memo_->container_ = edit;
-  memo_->SetParent(edit);
-}
-
-void TvxCustomInnerMemoHelper::SetOnChange(TNotifyEvent handler) { memo_->OnChange = std::move(handler); }
-void TvxCustomInnerMemoHelper::SetReadOnly(bool value) { memo_->SetReadOnly(value); }
-
-LRESULT TvxCustomInnerMemoHelper::CallNativeWindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-  TMessage m;
-  m.Msg = msg;
-  m.WParam = wParam;
-  m.LParam = lParam;
-  memo_->TWinControl::DefaultHandler(m);
-  return m.Result;
-}
-
-String TvxCustomInnerMemoHelper::GetText() { return memo_->InnerLines()->Text(); }
+String TvxCustomInnerMemoHelper::GetText() { return edit_->InnerLines()->Text(); }
 
 void TvxCustomInnerMemoHelper::SetText(const String& text) {
-  if (!memo_->HandleAllocated()) return memo_->SetText(text);
-  ++memo_->internalTextSetting_;
+  if (!edit_->HandleAllocated()) return edit_->SetText(text);
+  ++edit_->internalTextSetting_;
   try {
-    memo_->InnerLines()->SetText(text);
+    edit_->InnerLines()->SetText(text);
   } catch (...) {
-    --memo_->internalTextSetting_;
+    --edit_->internalTextSetting_;
     throw;
   }
-  --memo_->internalTextSetting_;
+  --edit_->internalTextSetting_;
 }
 
-void TvxCustomInnerMemoHelper::ClearSelection() {
-  if (memo_->HandleAllocated()) CallNativeWindowProc(WM_CLEAR, 0, 0);
-}
-
-void TvxCustomInnerMemoHelper::CopySelection() {
-  if (memo_->HandleAllocated()) CallNativeWindowProc(WM_COPY, 0, 0);
-}
-
-void TvxCustomInnerMemoHelper::SelectAll() {
-  if (memo_->HandleAllocated()) memo_->SelectAll();
-}
-
-int TvxCustomInnerMemoHelper::GetSelStart() { return memo_->SelStart(); }
-int TvxCustomInnerMemoHelper::GetSelLength() { return memo_->SelLength(); }
+int TvxCustomInnerMemoHelper::GetSelStart() { return edit_->SelStart(); }
+int TvxCustomInnerMemoHelper::GetSelLength() { return edit_->SelLength(); }
 
 void TvxCustomInnerMemoHelper::SetSelStart(int value) {
-  if (memo_->HandleAllocated()) memo_->SetSelStart(value);
+  if (edit_->HandleAllocated()) edit_->SetSelStart(value);
 }
 
 void TvxCustomInnerMemoHelper::SetSelLength(int value) {
-  if (memo_->HandleAllocated()) memo_->SetSelLength(value);
+  if (edit_->HandleAllocated()) edit_->SetSelLength(value);
 }
-
-String TvxCustomInnerMemoHelper::GetSelText() { return memo_->SelText(); }
-void TvxCustomInnerMemoHelper::SetSelText(const String& text) { memo_->SetSelText(text); }
 
 int TvxCustomInnerMemoHelper::GetLeftmostVisibleCharIndex() {
-  return memo_->HandleAllocated() ? memo_->CharIndexAt(TPoint(0, 0)) : 0;
+  return edit_->HandleAllocated() ? edit_->CharIndexAt(TPoint(0, 0)) : 0;
 }
 
-bool TvxCustomInnerMemoHelper::GetKeyConsumed() { return memo_->keyConsumed_; }
-void TvxCustomInnerMemoHelper::SetKeyConsumed(bool value) { memo_->keyConsumed_ = value; }
-
 TAlignment TvxCustomInnerMemoHelper::GetAlignment() {
-  TvxCustomMemo* memo = memo_->MemoContainer();
+  TvxCustomMemo* memo = edit_->MemoContainer();
   return memo ? memo->ActiveProperties()->GetAlignment()->Horz() : taLeftJustify;
 }
 
 // The window's alignment style follows the properties on its next creation.
 void TvxCustomInnerMemoHelper::SetAlignment(TAlignment value) {
-  if (!memo_->HandleAllocated()) return;
-  const LONG style = GetWindowLongA(memo_->Handle(), GWL_STYLE);
+  if (!edit_->HandleAllocated()) return;
+  const LONG style = GetWindowLongA(edit_->Handle(), GWL_STYLE);
   const LONG wanted = (style & ~(ES_RIGHT | ES_CENTER)) | (value == taRightJustify ? ES_RIGHT : 0) |
                       (value == taCenter ? ES_CENTER : 0);
-  if (wanted != style) memo_->RecreateWnd();
-}
-
-TEditCharCase TvxCustomInnerMemoHelper::GetCharCase() { return memo_->CharCase(); }
-void TvxCustomInnerMemoHelper::SetCharCase(TEditCharCase value) { memo_->SetCharCase(value); }
-int TvxCustomInnerMemoHelper::GetMaxLength() { return memo_->MaxLength(); }
-void TvxCustomInnerMemoHelper::SetMaxLength(int value) { memo_->SetMaxLength(value); }
-bool TvxCustomInnerMemoHelper::GetAutoSelect() { return memo_->AutoSelect(); }
-void TvxCustomInnerMemoHelper::SetAutoSelect(bool value) { memo_->SetAutoSelect(value); }
-
-void TvxCustomInnerMemoHelper::SetOnSelectionChange(TNotifyEvent handler) {
-  memo_->onSelectionChange_ = std::move(handler);
+  if (wanted != style) edit_->RecreateWnd();
 }
 
 TPoint TvxCustomInnerMemoHelper::GetCaretPos() {
-  if (!memo_->HandleAllocated()) return TPoint(0, 0);
+  if (!edit_->HandleAllocated()) return TPoint(0, 0);
   DWORD start = 0;
-  SendMessageA(memo_->Handle(), EM_GETSEL, WPARAM(&start), 0);
-  const int line = int(SendMessageA(memo_->Handle(), EM_LINEFROMCHAR, start, 0));
-  const int lineStart = int(SendMessageA(memo_->Handle(), EM_LINEINDEX, line, 0));
+  SendMessageA(edit_->Handle(), EM_GETSEL, WPARAM(&start), 0);
+  const int line = int(SendMessageA(edit_->Handle(), EM_LINEFROMCHAR, start, 0));
+  const int lineStart = int(SendMessageA(edit_->Handle(), EM_LINEINDEX, line, 0));
   return TPoint(int(start) - lineStart, line);
 }
 
-TStrings* TvxCustomInnerMemoHelper::GetLines() { return memo_->InnerLines(); }
-TScrollStyle TvxCustomInnerMemoHelper::GetScrollBars() { return memo_->ScrollBars(); }
-bool TvxCustomInnerMemoHelper::GetWantReturns() { return memo_->WantReturns(); }
-bool TvxCustomInnerMemoHelper::GetWantTabs() { return memo_->WantTabs(); }
-bool TvxCustomInnerMemoHelper::GetWordWrap() { return memo_->WordWrap(); }
+TStrings* TvxCustomInnerMemoHelper::GetLines() { return edit_->InnerLines(); }
+TScrollStyle TvxCustomInnerMemoHelper::GetScrollBars() { return edit_->ScrollBars(); }
+bool TvxCustomInnerMemoHelper::GetWantReturns() { return edit_->WantReturns(); }
+bool TvxCustomInnerMemoHelper::GetWantTabs() { return edit_->WantTabs(); }
+bool TvxCustomInnerMemoHelper::GetWordWrap() { return edit_->WordWrap(); }
 
 void TvxCustomInnerMemoHelper::SetCaretPos(TPoint value) {
-  if (!memo_->HandleAllocated()) return;
-  const LRESULT index = SendMessageA(memo_->Handle(), EM_LINEINDEX, WPARAM(value.Y), 0);
-  SendMessageA(memo_->Handle(), EM_SETSEL, WPARAM(index + value.X), LPARAM(index + value.X));
+  if (!edit_->HandleAllocated()) return;
+  const LRESULT index = SendMessageA(edit_->Handle(), EM_LINEINDEX, WPARAM(value.Y), 0);
+  SendMessageA(edit_->Handle(), EM_SETSEL, WPARAM(index + value.X), LPARAM(index + value.X));
 }
 
-void TvxCustomInnerMemoHelper::SetScrollBars(TScrollStyle value) { memo_->SetScrollBars(value); }
-void TvxCustomInnerMemoHelper::SetWantReturns(bool value) { memo_->SetWantReturns(value); }
-void TvxCustomInnerMemoHelper::SetWantTabs(bool value) { memo_->SetWantTabs(value); }
-void TvxCustomInnerMemoHelper::SetWordWrap(bool value) { memo_->SetWordWrap(value); }
+void TvxCustomInnerMemoHelper::SetScrollBars(TScrollStyle value) { edit_->SetScrollBars(value); }
+void TvxCustomInnerMemoHelper::SetWantReturns(bool value) { edit_->SetWantReturns(value); }
+void TvxCustomInnerMemoHelper::SetWantTabs(bool value) { edit_->SetWantTabs(value); }
+void TvxCustomInnerMemoHelper::SetWordWrap(bool value) { edit_->SetWordWrap(value); }
 
 // --- Inner memo --------------------------------------------------------------------------
 

@@ -113,37 +113,22 @@ class TvxCustomMemoViewInfo : public TvxCustomTextEditViewInfo {
   int MaxLineCount = 0;
 };
 
-// The editor's side of its native memo, owned by the inner memo.
-class TvxCustomInnerMemoHelper : public IvxCustomInnerEdit, public IvxInnerMemo {
+// The memo's side of its native memo: the text through the lines, the
+// alignment from the properties, and the memo's own questions.
+class TvxCustomInnerMemoHelper : public TvxInnerEditAdapter<TvxCustomInnerMemo, IvxInnerMemo> {
  public:
-  explicit TvxCustomInnerMemoHelper(TvxCustomInnerMemo* memo) : memo_(memo) {}
-
-  // IvxCustomInnerEdit.
-  TWinControl* GetInnerControl() override;
-  bool HandlesClipboardItself() override { return false; }
-  void SafeSetFocus() override;
-  void AttachToEdit(TvxCustomEdit* edit) override;
-  void SetOnChange(TNotifyEvent handler) override;
-  void SetReadOnly(bool value) override;
+  using TvxInnerEditAdapter::TvxInnerEditAdapter;
 
   // IvxInnerTextEdit.
-  LRESULT CallNativeWindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
   String GetText() override;
   // Through the lines, so that they and the window agree; the memo's own
   // change handling does not see it.
   void SetText(const String& text) override;
-  void ClearSelection() override;
-  void CopySelection() override;
-  void SelectAll() override;
   int GetSelStart() override;
   void SetSelStart(int value) override;
   int GetSelLength() override;
   void SetSelLength(int value) override;
-  String GetSelText() override;
-  void SetSelText(const String& text) override;
   int GetLeftmostVisibleCharIndex() override;
-  bool GetKeyConsumed() override;
-  void SetKeyConsumed(bool value) override;
   bool IsMultiLine() override { return true; }
   TAlignment GetAlignment() override;
   void SetAlignment(TAlignment value) override;
@@ -153,13 +138,6 @@ class TvxCustomInnerMemoHelper : public IvxCustomInnerEdit, public IvxInnerMemo 
   void SetEchoMode(TvxEditEchoMode) override {}
   char GetPasswordChar() override { return 0; }
   void SetPasswordChar(char) override {}
-  TEditCharCase GetCharCase() override;
-  void SetCharCase(TEditCharCase value) override;
-  int GetMaxLength() override;
-  void SetMaxLength(int value) override;
-  bool GetAutoSelect() override;
-  void SetAutoSelect(bool value) override;
-  void SetOnSelectionChange(TNotifyEvent handler) override;
 
   // IvxInnerMemo.
   TPoint GetCaretPos() override;
@@ -173,9 +151,6 @@ class TvxCustomInnerMemoHelper : public IvxCustomInnerEdit, public IvxInnerMemo 
   void SetWantReturns(bool value) override;
   void SetWantTabs(bool value) override;
   void SetWordWrap(bool value) override;
-
- private:
-  TvxCustomInnerMemo* memo_;
 };
 
 // The native memo inside a memo editor. It draws no frame and no
@@ -227,6 +202,7 @@ class TvxCustomInnerMemo : public TMemo,
 
  private:
   friend class TvxCustomInnerMemoHelper;
+  friend class TvxInnerEditAdapter<TvxCustomInnerMemo, IvxInnerMemo>;
   void SyncContainerScrollBars();
   void WMNCPaint(TMessage& m);
   void WMEraseBkgnd(TMessage& m);

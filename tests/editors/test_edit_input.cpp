@@ -2,8 +2,9 @@
 // clicks, messages and the real clipboard: the clear key, the click key
 // with its character dropped, Tab, Enter and Escape, keys and characters a
 // read-only or picky edit refuses, the clipboard messages of the edit and
-// of its inner control, activation inside a host by key and by mouse, and
-// auto size keeping its anchor.
+// of its inner control, activation inside a host by key and by mouse, the
+// context-menu request an in-place edit keeps from its host, and auto size
+// keeping its anchor.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -669,6 +670,42 @@ TEST_F(EditInput, InplaceActivationByMouseThenAPressIsADoubleClick) {
   MouseTo(inside, true);
   Pump();
   EXPECT_EQ(doubleClicks, 1);
+}
+
+// A host that counts the requests for a context menu that reach it.
+class TMenuHost : public TPanel {
+ public:
+  using TPanel::TPanel;
+  void Dispatch(TMessage& m) override {
+    if (m.Msg == WM_CONTEXTMENU) ++Requests;
+    TPanel::Dispatch(m);
+  }
+  int Requests = 0;
+};
+
+// A right click on an edit without a menu of its own passes the request
+// for a menu on to the window the edit lies in, as the system does; an
+// in-place edit keeps it from its host.
+TEST_F(EditInput, InplaceEditKeepsContextMenuRequestsFromItsHost) {
+  for (bool inplace : {false, true}) {
+    SCOPED_TRACE(inplace ? "in place" : "standalone");
+    TMenuHost host(nullptr);
+    host.SetParent(form);
+    host.SetBounds(200, 10, 150, 60);
+    TInputEdit child(nullptr, inplace);
+    child.SetParent(&host);
+    child.SetBounds(5, 5, 120, 22);
+    child.Properties()->Buttons()->AddButton();
+    Pump();
+    // On the button: the editor's own window, not its inner edit.
+    const TPoint onButton = child.ClientToScreen(TPoint(child.Width() - 4, child.Height() / 2));
+    ASSERT_EQ(WindowFromPoint(POINT{onButton.X, onButton.Y}), child.Handle());
+    MouseAt(onButton, MOUSEEVENTF_RIGHTDOWN);
+    Pump();
+    MouseAt(onButton, MOUSEEVENTF_RIGHTUP);
+    Pump();
+    EXPECT_EQ(host.Requests, inplace ? 0 : 1);
+  }
 }
 
 // An auto-sized edit follows its font: in height, and, where its buttons
