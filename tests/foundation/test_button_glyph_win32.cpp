@@ -314,9 +314,10 @@ TEST(ButtonGlyphCache, ARefusedImageLeavesTheEntriesInStep) {
   TvxGlyphList list(16, 16);
   EXPECT_EQ(list.AddImage(nullptr, nullptr), -1);
   EXPECT_EQ(list.UsedCount(), 0);
-  TBitmap red, blue;
-  MakeStrip(red, {kUp});
-  MakeStrip(blue, {kPressed});
+  // Opaque images with alpha, as the glyph objects make them.
+  TvxBitmap32 red(16, 16), blue(16, 16);
+  red.WritePixels(std::vector<uint32_t>(256, 0xFFFF0000u));
+  blue.WritePixels(std::vector<uint32_t>(256, 0xFF0000FFu));
   ASSERT_EQ(list.AddImage(&red, nullptr), 0);
   ASSERT_EQ(list.AddImage(&blue, nullptr), 1);
   list.ReleaseImage(0);

@@ -345,6 +345,21 @@ TEST_F(ButtonTest, FocusableGroupButtonTogglesOnItsClick) {
   EXPECT_EQ(clicks_.size(), 3u);
 }
 
+// A menu measured while the program stops (a button's menu opening as it
+// closes) finds the shared screen canvas gone and measures on its own.
+TEST(PopupMenuHeight, IsMeasuredAfterTheSharedCanvasHasGone) {
+  TPopupMenu menu(nullptr);
+  menu.Add("Un");
+  menu.Add("Deux");
+  int running = 0;
+  {
+    TvxFoundationModules modules;
+    running = vxGetPopupMenuHeight(&menu);
+  }
+  ASSERT_EQ(vxScreenCanvasInstance(), nullptr);
+  EXPECT_EQ(vxGetPopupMenuHeight(&menu), running);
+}
+
 // The menu's height decides whether it opens above the button: an item
 // with a picture is as tall as it measures itself, not the default line.
 TEST(PopupMenuHeight, ItemsWithAPictureTakeTheirOwnHeight) {
