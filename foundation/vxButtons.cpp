@@ -29,10 +29,19 @@ TvxGlyphList::~TvxGlyphList() = default;
 int TvxGlyphList::AddImage(TBitmap* image, TBitmap* mask) {
   const int index = used_.OpenBit();
   if (index == used_.Size()) {
-    AddWithMask(image, mask);
+    // A refused image takes no entry: the entries stay the list's images.
+    if (AddWithMask(image, mask) == -1) return -1;
     used_.SetSize(index + 1);
   } else {
+    const int count = Count();
     ReplaceImage(index, image, mask);
+    if (Count() < count) {
+      // The old image went and the new one was refused: an empty image
+      // keeps the place, so that the images after it keep theirs.
+      TvxBitmap32 blank(Width(), Height(), true);
+      InsertImage(index, &blank, nullptr);
+      return -1;
+    }
   }
   used_.SetBits(index, true);
   ++usedCount_;
@@ -442,8 +451,6 @@ void TvxSpeedButtonOptions::SetTransparent(bool value) {
 // --- TvxCustomButton: construction and properties ------------------------------------------
 
 TvxCustomButton::TvxCustomButton(TComponent* owner) : TButton(owner) {
-  glyph_ = std::make_unique<TvxButtonGlyph>(this);
-  glyph_->OnChange = [this](TObject*) { Invalidate(); };
   colors_ = std::make_unique<TvxButtonColors>(this);
   lookAndFeel_ = std::make_unique<TvxLookAndFeel>(this);
   lookAndFeel_->OnChanged = [this](TvxLookAndFeel*, TvxLookAndFeelValues) { LookAndFeelChanged(); };
@@ -463,6 +470,19 @@ TvxCustomButton::~TvxCustomButton() {
   lookAndFeel_.reset();
   colors_.reset();
   glyph_.reset();
+}
+
+TvxButtonGlyphClass TvxCustomButton::GlyphClassRef() {
+  return [](TvxCustomButton* button) { return new TvxButtonGlyph(button); };
+}
+
+TvxButtonGlyph* TvxCustomButton::GlyphObject() const {
+  if (!glyph_ && !IsDestroying()) {
+    auto* self = const_cast<TvxCustomButton*>(this);
+    glyph_.reset(self->GlyphClassRef()(self));
+    glyph_->OnChange = [self](TObject*) { self->Invalidate(); };
+  }
+  return glyph_.get();
 }
 
 void TvxCustomButton::LookAndFeelChanged() {
@@ -540,7 +560,9 @@ void TvxCustomButton::Notification(TComponent* component, TOperation operation) 
 }
 
 void TvxCustomButton::GetOptimalSize(TSize& size) {
-  TvxScreenCanvas* canvas = vxScreenCanvasInstance();
+  // The shared screen canvas is gone at shutdown.
+  std::unique_ptr<TvxScreenCanvas> own;
+  TvxScreenCanvas* canvas = vxScreenCanvasOrOwn(own);
   canvas->AssignFontObject(Font());
   const String caption = vxRemoveMnemonicMarks(Caption(), true);
   size.cy = MulDiv(canvas->MeasureTextHeight("Wg"), 14, 8);
@@ -568,7 +590,7 @@ void TvxCustomButton::CreateParams(TCreateParams& params) {
 void TvxCustomButton::CreateWnd() {
   paintedCaption_.reset();
   TButton::CreateWnd();
-  glyph_->PrepareStateImage(Enabled() ? vxbsNormal : vxbsDisabled);
+  GlyphObject()->PrepareStateImage(Enabled() ? vxbsNormal : vxbsDisabled);
 }
 
 void TvxCustomButton::SetButtonStyle(bool isDefault) {
@@ -593,8 +615,8 @@ void TvxCustomButton::UpdateAction() {
 void TvxCustomButton::ShowActionImage() {
   auto* action = dynamic_cast<TCustomAction*>(Action());
   TActionList* list = action ? action->ActionList() : nullptr;
-  glyph_->SetImages(list ? dynamic_cast<TvxImageList*>(list->Images()) : nullptr);
-  glyph_->SetImageIndex(action ? action->ImageIndex() : -1);
+  GlyphObject()->SetImages(list ? dynamic_cast<TvxImageList*>(list->Images()) : nullptr);
+  GlyphObject()->SetImageIndex(action ? action->ImageIndex() : -1);
 }
 
 TControlActionLinkClass TvxCustomButton::GetActionLinkClass() { return &NewActionLink<TvxButtonActionLink>; }
@@ -838,7 +860,7 @@ void TvxCustomButton::DrawItem(const DRAWITEMSTRUCT& item) {
     return TRect(client.Left + border, client.Top + border, client.Right - border - narrower, client.Bottom - border);
   };
   canvas_.IntersectClipWithRect(deflated(painter->ButtonBorderWidth(state)));
-  glyph_->Draw(&canvas_, deflated(painter->ButtonBorderWidth(vxbsDefault)), lookAndFeel_->SkinPainter() != nullptr,
+  GlyphObject()->Draw(&canvas_, deflated(painter->ButtonBorderWidth(vxbsDefault)), lookAndFeel_->SkinPainter() != nullptr,
                wordWrap_, isNative, DrawTextBiDiModeFlags(0), state, spacing_, margin_, layout_, PaintedCaption(),
                offset);
   canvas_.PopClipRegion();
@@ -1026,8 +1048,55 @@ void TvxCustomButton::ButtonPressed(TMessage& m) {
 
 // --- Stream descriptors -------------------------------------------------------------------
 
+namespace {
+
+// A colour of the set, written only while it is assigned. The set comes
+// first: a reader outside the designer ignores it, and each colour read
+// assigns itself again.
+TPropInfo ButtonColor(String name, TvxButtonAssignedColor index) {
+  using C = TvxButtonColors;
+  return StoredWhen<C>(IntegerProp<C>(
+                           std::move(name), [index](const C& c) { return int64_t(c.Color(index)); },
+                           [index](C& c, int64_t v) { c.SetColor(index, TColor(v)); }),
+                       [index](const C& c) { return (c.AssignedColors() & vxButtonColorBit(index)) != 0; });
+}
+
+}  // namespace
+
+TClass TvxButtonColorsClass() {
+  using C = TvxButtonColors;
+  static const TClassInfo info(
+      "TvxButtonColors", TPersistentClass(),
+      {SetOfProp<C>("AssignedColors", &C::AssignedColors, &C::SetAssignedColors, 0,
+                    {"vxbcDefault", "vxbcDefaultText", "vxbcDisabled", "vxbcDisabledText", "vxbcHot", "vxbcHotText",
+                     "vxbcNormal", "vxbcNormalText", "vxbcPressed", "vxbcPressedText"}),
+       ButtonColor("Default", vxbcDefault), ButtonColor("DefaultText", vxbcDefaultText),
+       ButtonColor("Normal", vxbcNormal), ButtonColor("NormalText", vxbcNormalText), ButtonColor("Hot", vxbcHot),
+       ButtonColor("HotText", vxbcHotText), ButtonColor("Pressed", vxbcPressed),
+       ButtonColor("PressedText", vxbcPressedText), ButtonColor("Disabled", vxbcDisabled),
+       ButtonColor("DisabledText", vxbcDisabledText)});
+  return &info;
+}
+
+// The group index before Down: a button outside a group is never down.
+TClass TvxSpeedButtonOptionsClass() {
+  using C = TvxSpeedButtonOptions;
+  static const TClassInfo info("TvxSpeedButtonOptions", TPersistentClass(),
+                               {IntegerProp<C>("GroupIndex", &C::GroupIndex, &C::SetGroupIndex, 0),
+                                BooleanProp<C>("CanBeFocused", &C::CanBeFocused, &C::SetCanBeFocused, true),
+                                BooleanProp<C>("AllowAllUp", &C::AllowAllUp, &C::SetAllowAllUp, false),
+                                BooleanProp<C>("Down", &C::Down, &C::SetDown, false),
+                                BooleanProp<C>("Flat", &C::Flat, &C::SetFlat, false),
+                                BooleanProp<C>("Transparent", &C::Transparent, &C::SetTransparent, false)});
+  return &info;
+}
+
 TClass TvxCustomButtonClass() {
   using C = TvxCustomButton;
+  // The four speed-button values the button publishes are those of
+  // SpeedButtonOptions, which writes them: the button's own rows only read
+  // them from streams that carry them there.
+  auto readOnly = [](TPropInfo p) { return StoredWhen<C>(std::move(p), [](const C&) { return false; }); };
   static const TClassInfo info(
       "TvxCustomButton", TButtonClass(),
       {BooleanProp<C>("DoubleBuffered", &C::DoubleBuffered, &C::SetDoubleBuffered, true),
@@ -1043,10 +1112,14 @@ TClass TvxCustomButtonClass() {
        BooleanProp<C>("UseSystemPaint", &C::UseSystemPaint, &C::SetUseSystemPaint, false),
        BooleanProp<C>("WordWrap", &C::WordWrap, &C::SetWordWrap, false), ObjectProp<C>("LookAndFeel", &C::LookAndFeel),
        ObjectProp<C>("Glyph", &C::Glyph), IntegerProp<C>("NumGlyphs", &C::NumGlyphs, &C::SetNumGlyphs, 1),
-       BooleanProp<C>("AllowAllUp", &C::AllowAllUp, &C::SetAllowAllUp, false),
-       BooleanProp<C>("CanBeFocused", &C::CanBeFocused, &C::SetCanBeFocused, true),
-       IntegerProp<C>("GroupIndex", &C::GroupIndex, &C::SetGroupIndex, 0),
-       BooleanProp<C>("Down", &C::Down, &C::SetDown, false)},
+       readOnly(BooleanProp<C>("AllowAllUp", &C::AllowAllUp, &C::SetAllowAllUp, false)),
+       readOnly(BooleanProp<C>("CanBeFocused", &C::CanBeFocused, &C::SetCanBeFocused, true)),
+       readOnly(IntegerProp<C>("GroupIndex", &C::GroupIndex, &C::SetGroupIndex, 0)),
+       readOnly(BooleanProp<C>("Down", &C::Down, &C::SetDown, false)),
+       ObjectProp<C>("SpeedButtonOptions", &C::SpeedButtonOptions),
+       StoredWhen<C>(ObjectProp<C>("Colors", &C::Colors), [](const C& c) { return c.Colors()->AssignedColors() != 0; }),
+       ComponentProp<C>("DropDownMenu", &C::DropDownMenu, &C::SetDropDownMenu),
+       ComponentProp<C>("PopupMenu", &C::PopupMenu, &C::SetPopupMenu)},
       [](TComponent* owner) -> TComponent* { return new TvxCustomButton(owner); });
   return &info;
 }
@@ -1055,4 +1128,9 @@ TClass TvxButtonClass() {
   static const TClassInfo info("TvxButton", TvxCustomButtonClass(), {},
                                [](TComponent* owner) -> TComponent* { return new TvxButton(owner); });
   return &info;
+}
+
+void vxRegisterButtonClasses() {
+  RegisterPersistentClasses(
+      {TvxButtonColorsClass(), TvxSpeedButtonOptionsClass(), TvxCustomButtonClass(), TvxButtonClass()});
 }

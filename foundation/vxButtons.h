@@ -34,6 +34,9 @@ enum TvxButtonPaintStyle { bpsDefault, bpsCaption, bpsGlyph };
 using TvxButtonGetDrawParamsEvent =
     std::function<void(TvxCustomButton* sender, TvxButtonState state, TColor& color, TFont* font)>;
 using TvxButtonDropDownMenuPopupEvent = std::function<void(TObject* sender, TPopupMenu*& popupMenu, bool& handled)>;
+class TvxButtonGlyph;
+// Makes the glyph object of a button.
+using TvxButtonGlyphClass = TvxButtonGlyph* (*)(TvxCustomButton* button);
 
 // The painter a button draws with: the skin painter of its look-and-feel,
 // else the active one; buttons never take the Office 2003 look and use the
@@ -198,19 +201,21 @@ class TvxSpeedButtonOptions : public TPersistent {
 
 // --- The button ----------------------------------------------------------------------
 
-class TvxCustomButton : public TButton, public IvxMouseTrackingCaller {
+class TvxCustomButton : public TButton, public IvxMouseTrackingCaller, public IvxSkinSupport {
  public:
   explicit TvxCustomButton(TComponent* owner);
   ~TvxCustomButton() override;
   const char* ClassName() const override { return "TvxCustomButton"; }
 
-  TvxButtonColors* Colors() { return colors_.get(); }
+  TvxButtonColors* Colors() const { return colors_.get(); }
   void SetColors(const TvxButtonColors* value) { colors_->Assign(value); }
   TvxLookAndFeel* LookAndFeel() { return lookAndFeel_.get(); }
   void SetLookAndFeel(const TvxLookAndFeel* value) { lookAndFeel_->Assign(value); }
   TvxSpeedButtonOptions* SpeedButtonOptions() { return speedButtonOptions_.get(); }
   void SetSpeedButtonOptions(const TvxSpeedButtonOptions* value) { speedButtonOptions_->Assign(value); }
-  TvxButtonGlyph* GlyphObject() { return glyph_.get(); }
+  // Made on first use by GlyphClassRef: a descendant's class is not in
+  // force yet while the button is being built.
+  TvxButtonGlyph* GlyphObject() const;
 
   TvxButtonKind Kind() const { return kind_; }
   void SetKind(TvxButtonKind value);
@@ -238,10 +243,10 @@ class TvxCustomButton : public TButton, public IvxMouseTrackingCaller {
   bool WordWrap() const { return wordWrap_; }
   void SetWordWrap(bool value);
 
-  TBitmap* Glyph() { return glyph_->Glyph(); }
-  void SetGlyph(TBitmap* value) { glyph_->SetGlyph(value); }
-  int NumGlyphs() const { return glyph_->NumGlyphs(); }
-  void SetNumGlyphs(int value) { glyph_->SetNumGlyphs(value); }
+  TBitmap* Glyph() { return GlyphObject()->Glyph(); }
+  void SetGlyph(TBitmap* value) { GlyphObject()->SetGlyph(value); }
+  int NumGlyphs() const { return GlyphObject()->NumGlyphs(); }
+  void SetNumGlyphs(int value) { GlyphObject()->SetNumGlyphs(value); }
 
   // The speed-button values, kept in SpeedButtonOptions.
   bool Down() const;
@@ -274,6 +279,8 @@ class TvxCustomButton : public TButton, public IvxMouseTrackingCaller {
   bool DrawAsDefault() const { return drawAsDefault_; }
   bool DrawAsPressed() const { return drawAsPressed_; }
 
+  // The class of the button's glyph object.
+  virtual TvxButtonGlyphClass GlyphClassRef();
   // The size that fits the caption in the button's font.
   virtual void GetOptimalSize(TSize& size);
   virtual TvxLookAndFeelPainterClass PainterClass();
@@ -384,7 +391,7 @@ class TvxCustomButton : public TButton, public IvxMouseTrackingCaller {
   TComponent* popupMenu_ = nullptr;
   std::unique_ptr<TvxSpeedButtonOptions> speedButtonOptions_;
   bool useSystemPaint_ = false;
-  std::unique_ptr<TvxButtonGlyph> glyph_;
+  mutable std::unique_ptr<TvxButtonGlyph> glyph_;
   TvxButtonLayout layout_ = blGlyphLeft;
   int margin_ = -1;
   int spacing_ = 4;
@@ -410,6 +417,11 @@ class TvxButton : public TvxCustomButton {
   const char* ClassName() const override { return "TvxButton"; }
 };
 
-// The buttons' published properties.
+// The buttons' published properties, with their colours and speed-button
+// options.
+TClass TvxButtonColorsClass();
+TClass TvxSpeedButtonOptionsClass();
 TClass TvxCustomButtonClass();
 TClass TvxButtonClass();
+// Registers the four for streaming.
+void vxRegisterButtonClasses();

@@ -44,7 +44,7 @@ class IvxContainerStyleOwner : public IInterface {
 // state, its controller's, and so on, and finally a default. The Normal
 // style is the root: Edges, Font, HotTrack, Shadow, TransparentBorder, the
 // look-and-feel and the controller exist only there.
-class TvxContainerStyle : public TvxInterfacedPersistent {
+class TvxContainerStyle : public TvxInterfacedPersistent, public IvxSkinSupport {
  public:
   TvxContainerStyle(TPersistent* owner, TvxContainerStyleState state, TvxContainerStyle* parentStyle,
                     bool directAccess);

@@ -282,17 +282,27 @@ int vxGetPopupMenuHeight(TPopupMenu* menu) {
   HFONT font = CreateFontIndirectA(&metrics.lfMenuFont);
   menuFont.SetHandle(font);  // takes the attributes, not the handle
   DeleteObject(font);
-  TvxScreenCanvas* canvas = vxScreenCanvasInstance();
+  // At shutdown the shared screen canvas is gone: a menu measured then
+  // (a button's menu opening while the program closes) gets one of its own.
+  std::unique_ptr<TvxScreenCanvas> own;
+  TvxScreenCanvas* canvas = vxScreenCanvasOrOwn(own);
   canvas->AssignFontObject(&menuFont);
   const int itemHeight = canvas->MeasureTextHeight("Qg") + 4;
   int column = 0, tallest = 0;
   for (int i = 0; i < menu->Count(); ++i) {
-    const TMenuItem* item = menu->Items(i);
+    TMenuItem* item = menu->Items(i);
     if (!item->Visible()) continue;
     if (item->Break()) column = 0;
-    column += itemHeight;
+    int height = itemHeight;
+    // An item with a picture is as tall as it measures itself.
+    if (item->Bitmap()) {
+      int width = 0;
+      item->MeasureItem(canvas->Canvas(), width, height);
+    }
+    column += height;
     tallest = std::max(tallest, column);
   }
+  canvas->ReleaseScreenDC();
   return tallest + 4;
 }
 

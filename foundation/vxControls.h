@@ -108,6 +108,10 @@ bool vxShowPopupMenuFor(TControl* control, TComponent* menu, int x, int y);
 // system's menu font.
 int vxGetPopupMenuHeight(TPopupMenu* menu);
 
+// Marks a class that draws itself with the skin of its look-and-feel: the
+// skinned-window code leaves its windows to it.
+class IvxSkinSupport : public IInterface {};
+
 // --- Mouse tracking ---------------------------------------------------------------
 
 // Told once when the mouse has left what it tracks.

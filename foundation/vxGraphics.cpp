@@ -413,6 +413,12 @@ TvxScreenCanvas* vxScreenCanvasInstance() {
   return s.screenCanvas.get();
 }
 
+TvxScreenCanvas* vxScreenCanvasOrOwn(std::unique_ptr<TvxScreenCanvas>& own) {
+  if (TvxScreenCanvas* shared = vxScreenCanvasInstance()) return shared;
+  own = std::make_unique<TvxScreenCanvas>();
+  return own.get();
+}
+
 TvxPaintCanvas* vxPaintCanvasInstance() {
   TvxGraphicsState& s = State();
   if (s.finalizing) return nullptr;

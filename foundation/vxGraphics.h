@@ -257,6 +257,9 @@ class TvxPaintCanvas : public TvxCanvas {
 
 // The shared canvases, made on first use; nil once the module stops.
 TvxScreenCanvas* vxScreenCanvasInstance();
+// The shared screen canvas, or once it is gone (at shutdown) a new one
+// that own keeps for the caller.
+TvxScreenCanvas* vxScreenCanvasOrOwn(std::unique_ptr<TvxScreenCanvas>& own);
 TvxPaintCanvas* vxPaintCanvasInstance();
 
 // --- Drawing helpers --------------------------------------------------------------------

@@ -88,7 +88,18 @@ TvxBitmap32::TvxBitmap32(int width, int height, bool clear) : TvxBitmap(width, h
 
 void TvxBitmap32::ReadPixels(std::vector<uint32_t>& pixels) {
   pixels.assign(size_t(Width()) * size_t(Height()), 0);
-  if (!pixels.empty()) vdReadBitmapPixels(*this, reinterpret_cast<RGBQUAD*>(pixels.data()), false);
+  if (!pixels.empty() && !vdReadBitmapPixels(*this, reinterpret_cast<RGBQUAD*>(pixels.data()), false))
+    ReadPixelsFromScanLines(pixels);
+}
+
+// Bottom row first, like the system's copy: the callers index the array
+// that way whichever path filled it.
+void TvxBitmap32::ReadPixelsFromScanLines(std::vector<uint32_t>& pixels) {
+  if (PixelFormat() != pf32bit) return;
+  const size_t width = size_t(Width()), height = size_t(Height());
+  pixels.assign(width * height, 0);
+  for (size_t y = 0; y < height; ++y)
+    std::memcpy(pixels.data() + (height - 1 - y) * width, ScanLine(int(y)), width * sizeof(uint32_t));
 }
 
 void TvxBitmap32::WritePixels(const std::vector<uint32_t>& pixels) {

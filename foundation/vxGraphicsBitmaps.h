@@ -74,8 +74,12 @@ class TvxBitmap32 : public TvxBitmap {
   const char* ClassName() const override { return "TvxBitmap32"; }
   std::unique_ptr<TGraphic> NewEmpty() const override { return std::make_unique<TvxBitmap32>(); }
 
-  // Width*Height pixel values 0xAARRGGBB, rows bottom-up.
+  // Width*Height pixel values 0xAARRGGBB, rows bottom-up. When the system
+  // cannot hand them over, a 32-bit bitmap gives them from its scan lines.
   void ReadPixels(std::vector<uint32_t>& pixels);
+  // The scan-line way of ReadPixels, in the same order; nothing for a
+  // bitmap of another format.
+  void ReadPixelsFromScanLines(std::vector<uint32_t>& pixels);
   void WritePixels(const std::vector<uint32_t>& pixels);
   // All bytes 0.
   virtual void Clear();

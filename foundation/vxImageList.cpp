@@ -11,7 +11,6 @@
 #include "foundation/vxGraphicsBlend.h"
 #include "foundation/vxImageListStream.h"
 #include "platform/FormStreams.h"
-#include "platform/ui/StreamAdapter.h"
 
 // --- TvxImageInfo ------------------------------------------------------------------
 
@@ -104,54 +103,9 @@ void TvxImageInfoCollection::ApplyCompressData(bool value) {
 // --- TvxImageList ------------------------------------------------------------------
 
 TvxImageList::TvxImageList(TComponent* owner)
-    : TComponent(owner), collection_(std::make_unique<TvxImageInfoCollection>(this)) {
-  RecreateHandle();
-}
+    : TDragImageList(owner, 32), collection_(std::make_unique<TvxImageInfoCollection>(this)) {}
 
-TvxImageList::~TvxImageList() {
-  for (TChangeLink* link : changeLinks_) link->sender_ = nullptr;
-  DestroyHandle();
-}
-
-void TvxImageList::DestroyHandle() {
-  if (handle_ && !shareImages_) ImageList_Destroy(handle_);
-  handle_ = nullptr;
-}
-
-void TvxImageList::RecreateHandle() {
-  constexpr int kAllocBy = 4;
-  DestroyHandle();
-  handle_ = ImageList_Create(width_, height_, ILC_COLOR32 | ILC_MASK, kAllocBy, kAllocBy);
-  if (handle_ && bkColor_ != clNone) ImageList_SetBkColor(handle_, ColorToRGB(bkColor_));
-}
-
-void TvxImageList::SetBkColor(TColor value) {
-  if (value == bkColor_) return;
-  bkColor_ = value;
-  if (handle_) ImageList_SetBkColor(handle_, value == clNone ? CLR_NONE : ColorToRGB(value));
-  Change();
-}
-
-void TvxImageList::RegisterChanges(TChangeLink* link) {
-  if (link->sender_ == this) return;
-  if (link->sender_) link->sender_->UnRegisterChanges(link);
-  link->sender_ = this;
-  changeLinks_.push_back(link);
-}
-
-void TvxImageList::UnRegisterChanges(TChangeLink* link) {
-  if (link->sender_ != this) return;
-  link->sender_ = nullptr;
-  std::erase(changeLinks_, link);
-}
-
-TChangeLink::~TChangeLink() {
-  if (sender_) sender_->UnRegisterChanges(this);
-}
-
-void TChangeLink::Change() {
-  if (OnChange) OnChange(sender_);
-}
+TvxImageList::~TvxImageList() = default;
 
 void vxReplaceImageListField(TvxImageList* value, TvxImageList*& field, TChangeLink* changeLink,
                              TComponent* notifyComponent) {
@@ -169,12 +123,9 @@ void vxReplaceImageListField(TvxImageList* value, TvxImageList*& field, TChangeL
 }
 
 void TvxImageList::SetSize(int width, int height) {
-  if (width == width_ && height == height_) return;
-  width_ = width;
-  height_ = height;
+  if (width == Width() && height == Height()) return;
   collection_->DeleteItem(-1);
-  RecreateHandle();
-  Change();
+  TDragImageList::SetSize(width, height);
 }
 
 void TvxImageList::UnlockUpdate(bool forceChange) {
@@ -184,11 +135,7 @@ void TvxImageList::UnlockUpdate(bool forceChange) {
 
 void TvxImageList::Change() {
   if (lockCount_ > 0) return;
-  // A link may leave the list while it is told.
-  const std::vector<TChangeLink*> links = changeLinks_;
-  for (TChangeLink* link : links)
-    if (link->sender_ == this) link->Change();
-  if (OnChange) OnChange(this);
+  TDragImageList::Change();
 }
 
 int vxCellCountOfBitmap(TBitmap* bitmap, int width, int height) {
@@ -199,19 +146,19 @@ int vxCellCountOfBitmap(TBitmap* bitmap, int width, int height) {
 }
 
 void TvxImageList::RecordImageInfo(TBitmap* image, TBitmap* mask, TColor maskColor) {
-  const int cells = vxCellCountOfBitmap(image, width_, height_);
+  const int cells = vxCellCountOfBitmap(image, Width(), Height());
   if (cells <= 1) {
     collection_->AppendItem(image, mask, maskColor);
     return;
   }
-  const int columns = image->Width() / width_;
+  const int columns = image->Width() / Width();
   for (int i = 0; i < cells; ++i) {
-    const TPoint from((i % columns) * width_, (i / columns) * height_);
-    TvxBitmap cell(width_, height_, image->PixelFormat());
+    const TPoint from((i % columns) * Width(), (i / columns) * Height());
+    TvxBitmap cell(Width(), Height(), image->PixelFormat());
     cell.CopyFromBitmapRect(image, cell.GetFullRect(), SRCCOPY, from);
     std::unique_ptr<TvxBitmap> maskCell;
     if (mask) {
-      maskCell = std::make_unique<TvxBitmap>(width_, height_, mask->PixelFormat());
+      maskCell = std::make_unique<TvxBitmap>(Width(), Height(), mask->PixelFormat());
       maskCell->CopyFromBitmapRect(mask, maskCell->GetFullRect(), SRCCOPY, from);
     }
     collection_->AppendItem(&cell, maskCell.get(), maskColor);
@@ -224,10 +171,10 @@ int TvxImageList::AddWithMask(TBitmap* image, TBitmap* mask) {
   HBITMAP opaqueMask = nullptr;
   if (!mask) {
     // A monochrome bitmap of zero bytes: every pixel opaque.
-    std::vector<uint8_t> zeros(size_t((width_ + 15) / 16 * 2) * size_t(std::max(height_, 1)), 0);
-    opaqueMask = CreateBitmap(width_, height_, 1, 1, zeros.data());
+    std::vector<uint8_t> zeros(size_t((Width() + 15) / 16 * 2) * size_t(std::max(Height(), 1)), 0);
+    opaqueMask = CreateBitmap(Width(), Height(), 1, 1, zeros.data());
   }
-  const int index = ImageList_Add(handle_, image ? image->Handle() : nullptr, mask ? mask->Handle() : opaqueMask);
+  const int index = ImageList_Add(Handle(), image ? image->Handle() : nullptr, mask ? mask->Handle() : opaqueMask);
   if (opaqueMask) DeleteObject(opaqueMask);
   if (index != -1 && !synchronizing_ && image) RecordImageInfo(image, mask, clNone);
   UnlockUpdate(true);
@@ -239,7 +186,7 @@ int TvxImageList::AddWithMaskColor(TBitmap* image, TColor maskColor) {
   LockUpdate();
   TBitmap copy;
   copy.Assign(image);
-  const int index = ImageList_AddMasked(handle_, copy.Handle(), ColorToRGB(maskColor));
+  const int index = ImageList_AddMasked(Handle(), copy.Handle(), ColorToRGB(maskColor));
   if (index != -1 && !synchronizing_) RecordImageInfo(image, nullptr, maskColor);
   UnlockUpdate(true);
   return index;
@@ -250,10 +197,10 @@ void TvxImageList::SwapNativeImages(int a, int b) {
   // loses the pixels of 32-bit lists.
   TvxBitmap32 imageA, imageB;
   TvxBitmap maskA, maskB;
-  ReadNativeImage(handle_, a, &imageA, &maskA);
-  ReadNativeImage(handle_, b, &imageB, &maskB);
-  ImageList_Replace(handle_, a, imageB.Handle(), maskB.Handle());
-  ImageList_Replace(handle_, b, imageA.Handle(), maskA.Handle());
+  ReadNativeImage(Handle(), a, &imageA, &maskA);
+  ReadNativeImage(Handle(), b, &imageB, &maskB);
+  ImageList_Replace(Handle(), a, imageB.Handle(), maskB.Handle());
+  ImageList_Replace(Handle(), b, imageA.Handle(), maskA.Handle());
 }
 
 void TvxImageList::MoveImage(int curIndex, int newIndex) {
@@ -268,7 +215,7 @@ void TvxImageList::MoveImage(int curIndex, int newIndex) {
 
 void TvxImageList::DeleteImage(int index) {
   LockUpdate();
-  ImageList_Remove(handle_, index);
+  ImageList_Remove(Handle(), index);
   if (!synchronizing_ && (index == -1 || index < collection_->Count())) collection_->DeleteItem(index);
   UnlockUpdate(true);
 }
@@ -278,7 +225,7 @@ void TvxImageList::InsertImage(int index, TBitmap* image, TBitmap* mask) {
   LockUpdate();
   const int added = AddWithMask(image, mask);
   if (added != -1) {
-    const int cells = vxCellCountOfBitmap(image, width_, height_);
+    const int cells = vxCellCountOfBitmap(image, Width(), Height());
     for (int i = 0; i < cells; ++i) MoveImage(added + i, index + i);
   }
   UnlockUpdate(true);
@@ -298,25 +245,37 @@ void TvxImageList::AddImageInfo(TvxImageInfo* info) {
     AddWithMaskColor(info->Image(), info->MaskColor());
 }
 
-void TvxImageList::AddFromImageList(TvxImageList* source, int first, int last) {
+void TvxImageList::AddFromImageList(TCustomImageList* source, int first, int last) {
   LockUpdate();
-  TvxImageInfo info;
-  for (int i = std::max(first, 0); i <= last; ++i) {
-    source->GetImageInfo(i, &info);
-    AddImageInfo(&info);
+  if (auto* stored = dynamic_cast<TvxImageList*>(source)) {
+    TvxImageInfo info;
+    for (int i = std::max(first, 0); i <= last; ++i) {
+      stored->GetImageInfo(i, &info);
+      AddImageInfo(&info);
+    }
+  } else {
+    for (int i = std::max(first, 0); i <= last; ++i) {
+      TvxBitmap32 image;
+      TvxBitmap mask(0, 0, pf1bit);
+      ReadNativeImage(source->Handle(), i, &image, &mask);
+      AddWithMask(&image, &mask);
+    }
   }
   UnlockUpdate(true);
 }
 
 void TvxImageList::Assign(const TPersistent* source) {
-  auto* list = dynamic_cast<const TvxImageList*>(source);
-  if (!list) return TComponent::Assign(source);
+  auto* list = dynamic_cast<const TCustomImageList*>(source);
+  if (!list) return TDragImageList::Assign(source);
   if (list == this) return;
   LockUpdate();
+  TDragImageList::Assign(list);
+  // The platform's copy is a native one: the images are added again below
+  // so that each has its source.
+  collection_->DeleteItem(-1);
   ClearImages();
-  SetSize(list->Width(), list->Height());
-  SetCompressData(list->CompressData());
-  AddFromImageList(const_cast<TvxImageList*>(list), 0, list->Count() - 1);
+  if (auto* stored = dynamic_cast<const TvxImageList*>(list)) SetCompressData(stored->CompressData());
+  AddFromImageList(const_cast<TCustomImageList*>(list), 0, list->Count() - 1);
   UnlockUpdate(true);
 }
 
@@ -342,7 +301,7 @@ void TvxImageList::CopyStoredImage(int index, TBitmap* image, TBitmap* mask) {
     copy(info->Image(), image);
     copy(info->Mask(), mask);
   } else {
-    ReadNativeImage(handle_, index, image, mask);
+    ReadNativeImage(Handle(), index, image, mask);
   }
   info->Image()->Dormant();
 }
@@ -377,14 +336,14 @@ int TvxImageList::NativePixelFormat(HIMAGELIST handle) {
   return bm.bmBitsPixel;
 }
 
-void TvxImageList::Draw(TCanvas* canvas, int x, int y, int index, bool enabled) {
-  DrawImageInRect(index, canvas, enabled, false, false, Bounds(x, y, width_, height_));
+void TvxImageList::DoDraw(int index, TCanvas* canvas, int x, int y, bool enabled) {
+  DrawImageInRect(index, canvas, enabled, false, false, Bounds(x, y, Width(), Height()));
 }
 
 void TvxImageList::DrawImageInRect(int index, TCanvas* canvas, bool enabled, bool smooth, bool stretch,
                                    const TRect& r) {
-  if (r.Width() == width_ && r.Height() == height_) stretch = false;
-  const TRect glyphRect = stretch ? r : vxCenteredRect(r, width_, height_);
+  if (r.Width() == Width() && r.Height() == Height()) stretch = false;
+  const TRect glyphRect = stretch ? r : vxCenteredRect(r, Width(), Height());
   if (alphaBlending_) {
     vxDrawGlyphOrImage(canvas->Handle(), glyphRect, r, true, clNone, nullptr, smooth,
                        enabled ? vxgdmNormal : vxgdmDisabled, index, this, nullptr);
@@ -393,20 +352,13 @@ void TvxImageList::DrawImageInRect(int index, TCanvas* canvas, bool enabled, boo
   DrawNative(index, canvas->Handle(), glyphRect.Left, glyphRect.Top);
 }
 
-void TvxImageList::DrawNative(int index, HDC dc, int x, int y) {
-  static constexpr UINT kStyles[] = {ILD_FOCUS, ILD_SELECTED, ILD_NORMAL, ILD_TRANSPARENT};
-  auto native = [](TColor c) { return c == clNone ? CLR_NONE : c == clDefault ? CLR_DEFAULT : ColorToRGB(c); };
-  const UINT style = kStyles[drawingStyle_] | (imageType_ == itMask ? ILD_MASK : 0);
-  ImageList_DrawEx(handle_, index, dc, x, y, 0, 0, native(bkColor_), native(blendColor_), style);
-}
-
 void TvxImageList::RebuildImageInfoFromList() {
   collection_->BeginUpdate();
   collection_->DeleteItem(-1);
   for (int i = 0; i < Count(); ++i) {
     TvxBitmap32 image;
     TvxBitmap mask(0, 0, pf1bit);
-    ReadNativeImage(handle_, i, &image, &mask);
+    ReadNativeImage(Handle(), i, &image, &mask);
     collection_->AppendItem(&image, &mask, clNone);
   }
   collection_->EndUpdate();
@@ -415,7 +367,7 @@ void TvxImageList::RebuildImageInfoFromList() {
 void TvxImageList::RebuildListFromImageInfo() {
   LockUpdate();
   synchronizing_ = true;
-  ImageList_Remove(handle_, -1);
+  ImageList_Remove(Handle(), -1);
   for (int i = 0; i < collection_->Count(); ++i) {
     TvxImageInfo* info = collection_->Item(i)->ImageInfo();
     AddImageInfo(info);
@@ -431,21 +383,19 @@ bool vxIsImageIndexValid(TvxImageList* images, int index) {
   return images && index >= 0 && index < images->Count();
 }
 
-void vxGetImageListImage(TvxImageList* images, int index, TBitmap* image, TBitmap* mask) {
-  images->CopyStoredImage(index, image, mask);
+void vxGetImageListImage(TCustomImageList* images, int index, TBitmap* image, TBitmap* mask) {
+  if (auto* stored = dynamic_cast<TvxImageList*>(images))
+    stored->CopyStoredImage(index, image, mask);
+  else
+    TvxImageList::ReadNativeImage(images->Handle(), index, image, mask);
 }
 
-bool vxImageListsHaveSameData(TvxImageList* a, TvxImageList* b) {
+bool vxImageListsHaveSameData(TCustomImageList* a, TCustomImageList* b) {
   if (a->Count() != b->Count()) return false;
   if (a->Count() == 0) return true;
   TMemoryStream streamA, streamB;
-  auto write = [](TvxImageList* list, TMemoryStream& stream) {
-    auto* adapter = new TStreamAdapter(stream, soReference);
-    ImageList_Write(list->Handle(), adapter);
-    adapter->Release();
-  };
-  write(a, streamA);
-  write(b, streamB);
+  a->WriteNativeStrip(streamA);
+  b->WriteNativeStrip(streamB);
   return streamA.Bytes() == streamB.Bytes();
 }
 
@@ -461,57 +411,27 @@ TClass TvxImageInfoItemClass() {
   return &info;
 }
 
-namespace {
-
-using L = TvxImageList;
-
-template <typename E>
-TPropInfo ListEnum(String name, E (L::*get)() const, void (L::*set)(E), E def, std::vector<String> names) {
-  return OrdinalProp<L>(
-      std::move(name), TPropKind::Enum, [get](const L& l) { return int64_t((l.*get)()); },
-      [set](L& l, int64_t v) { (l.*set)(E(v)); }, def, std::move(names));
-}
-
-TPropInfo ListColor(String name, TColor (L::*get)() const, void (L::*set)(TColor)) {
-  return IntegerProp<L>(
-      std::move(name), [get](const L& l) { return int64_t((l.*get)()); },
-      [set](L& l, int64_t v) { (l.*set)(TColor(v)); }, clNone);
-}
-
-// Height and Width come before the images: a new size empties the list.
-std::vector<TPropInfo> ImageListProperties() {
-  return {ListColor("BlendColor", &L::BlendColor, &L::SetBlendColor),
-          ListColor("BkColor", &L::BkColor, &L::SetBkColor),
-          BooleanProp<L>(
-              "CompressData", [](const L& l) { return l.CompressData(); },
-              [](L& l, bool v) { l.SetCompressData(v); }, false),
-          ListEnum("DrawingStyle", &L::DrawingStyle, &L::SetDrawingStyle, dsNormal,
-                   {"dsFocus", "dsSelected", "dsNormal", "dsTransparent"}),
-          IntegerProp<L>(
-              "Height", [](const L& l) { return int64_t(l.Height()); },
-              [](L& l, int64_t v) { l.SetSize(l.Width(), int(v)); }, 16),
-          ListEnum("ImageType", &L::ImageType, &L::SetImageType, itImage, {"itImage", "itMask"}),
-          BooleanProp<L>(
-              "ShareImages", [](const L& l) { return l.ShareImages(); },
-              [](L& l, bool v) { l.SetShareImages(v); }, false),
-          IntegerProp<L>(
-              "Width", [](const L& l) { return int64_t(l.Width()); },
-              [](L& l, int64_t v) { l.SetSize(int(v), l.Height()); }, 16)};
-}
-
-}  // namespace
-
 TClass TvxImageListClass() {
+  using L = TvxImageList;
   static const TClassInfo info(
-      "TvxImageList", TComponentClass(), ImageListProperties(),
+      "TvxImageList", TDragImageListClass(),
+      {BooleanProp<L>(
+          "CompressData", [](const L& l) { return l.CompressData(); }, [](L& l, bool v) { l.SetCompressData(v); },
+          false)},
       [](TComponent* owner) { return new TvxImageList(owner); },
       [](TPersistent& instance, TFiler& filer) {
-        vxDefineImageListProperties(static_cast<TvxImageList&>(instance), filer);
+        auto& list = static_cast<TvxImageList&>(instance);
+        // Against an ancestor list, what differs from it; on its own, the
+        // images it has.
+        auto* ancestor = dynamic_cast<TvxImageList*>(filer.Ancestor());
+        vxDefineImageListProperties(list, filer, !ancestor || ancestor->DesignInfo() != list.DesignInfo(),
+                                    ancestor ? !vxImageListsHaveSameData(&list, ancestor) : list.Count() > 0);
       });
   return &info;
 }
 
 void vxRegisterImageListClasses() {
   vxRegisterBitmapClasses();
-  RegisterPersistentClasses({TvxImageInfoItemClass(), TvxImageListClass()});
+  RegisterPersistentClasses(
+      {TCustomImageListClass(), TDragImageListClass(), TvxImageInfoItemClass(), TvxImageListClass()});
 }

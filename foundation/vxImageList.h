@@ -17,6 +17,7 @@
 #include "foundation/vxGraphicsBitmaps.h"
 #include "platform/Collections.h"
 #include "platform/Components.h"
+#include "platform/ui/ImageLists.h"
 
 class TvxImageInfo : public TPersistent {
  public:
@@ -82,60 +83,21 @@ class TvxImageInfoCollection : public TCollection {
   bool compressData_ = false;
 };
 
-// How a control learns that an image list it shows has changed: registered
-// with the list, it is told after each change; it leaves the list when it
-// is destroyed.
-class TChangeLink {
- public:
-  TChangeLink() = default;
-  ~TChangeLink();
-  TChangeLink(const TChangeLink&) = delete;
-  TChangeLink& operator=(const TChangeLink&) = delete;
-
-  TvxImageList* Sender() const { return sender_; }
-  // Calls OnChange with the list as sender.
-  void Change();
-  TNotifyEvent OnChange;
-
- private:
-  friend class TvxImageList;
-  TvxImageList* sender_ = nullptr;
-};
-
-enum TDrawingStyle { dsFocus, dsSelected, dsNormal, dsTransparent };
-enum TImageType { itImage, itMask };
-
-class TvxImageList : public TComponent {
+// A platform image list (a drag image list over a 32-bit native list)
+// that also keeps the source of every image.
+class TvxImageList : public TDragImageList {
  public:
   explicit TvxImageList(TComponent* owner);
   ~TvxImageList() override;
   const char* ClassName() const override { return "TvxImageList"; }
+  // From any platform image list: its size and colours, then its images,
+  // with their sources when it is one of these.
   void Assign(const TPersistent* source) override;
 
-  HIMAGELIST Handle() const { return handle_; }
-  int Count() const { return handle_ ? ImageList_GetImageCount(handle_) : 0; }
-  int Width() const { return width_; }
-  int Height() const { return height_; }
   // Changing the size empties the list.
-  void SetSize(int width, int height);
+  void SetSize(int width, int height) override;
   bool CompressData() const { return collection_->CompressData(); }
   void SetCompressData(bool value) { collection_->ApplyCompressData(value); }
-  // Colour of the native list's background; clNone: drawn transparent.
-  TColor BkColor() const { return bkColor_; }
-  void SetBkColor(TColor value);
-  // The colour blended over images drawn focused or selected, when the
-  // list draws natively (clNone: none, clDefault: the highlight).
-  TColor BlendColor() const { return blendColor_; }
-  void SetBlendColor(TColor value) { SetAndChange(blendColor_, value); }
-  TDrawingStyle DrawingStyle() const { return drawingStyle_; }
-  void SetDrawingStyle(TDrawingStyle value) { SetAndChange(drawingStyle_, value); }
-  // itMask: native draws show the masks.
-  TImageType ImageType() const { return imageType_; }
-  void SetImageType(TImageType value) { SetAndChange(imageType_, value); }
-  // True: the native list belongs to whoever shares it; this list never
-  // destroys it.
-  bool ShareImages() const { return shareImages_; }
-  void SetShareImages(bool value) { shareImages_ = value; }
   TvxImageInfoCollection* ImageInfo() const { return collection_.get(); }
   // The designer's position word of the component.
   int32_t DesignInfo() const { return designInfo_; }
@@ -146,6 +108,8 @@ class TvxImageList : public TComponent {
   // Adding and changing images; each returns after one change notification.
   int AddWithMask(TBitmap* image, TBitmap* mask);
   int AddWithMaskColor(TBitmap* image, TColor maskColor);
+  // The platform's way in: recorded like AddWithMaskColor.
+  int AddMasked(TBitmap* bitmap, TColor maskColor) override { return AddWithMaskColor(bitmap, maskColor); }
   void MoveImage(int curIndex, int newIndex);
   // -1 deletes all.
   void DeleteImage(int index);
@@ -153,7 +117,9 @@ class TvxImageList : public TComponent {
   void InsertImage(int index, TBitmap* image, TBitmap* mask);
   void ReplaceImage(int index, TBitmap* image, TBitmap* mask);
   void AddImageInfo(TvxImageInfo* info);
-  void AddFromImageList(TvxImageList* source, int first, int last);
+  // Images first to last of another list: the stored sources of one of
+  // these, the native image (32-bit) and mask of any other.
+  void AddFromImageList(TCustomImageList* source, int first, int last);
 
   // Reading images.
   void GetImageInfo(int index, TvxImageInfo* info);
@@ -162,63 +128,48 @@ class TvxImageList : public TComponent {
   // and mask.
   static void ReadNativeImage(HIMAGELIST handle, int index, TBitmap* image, TBitmap* mask);
   static int NativePixelFormat(HIMAGELIST handle);
-  bool BitmapsHave32Bits() const { return NativePixelFormat(handle_) >= 32; }
+  bool BitmapsHave32Bits() const { return NativePixelFormat(Handle()) >= 32; }
 
   // Drawing.
-  void Draw(TCanvas* canvas, int x, int y, int index, bool enabled = true);
   void DrawImageInRect(int index, TCanvas* canvas, bool enabled, bool smooth, bool stretch, const TRect& r);
-
-  void RegisterChanges(TChangeLink* link);
-  void UnRegisterChanges(TChangeLink* link);
 
   void LockUpdate() { ++lockCount_; }
   void UnlockUpdate(bool forceChange = true);
-  TNotifyEvent OnChange;
 
   // The collection from the native images, and the native images from the
   // collection (after reading "ImageInfo").
   void RebuildImageInfoFromList();
   void RebuildListFromImageInfo();
 
+  // The images travel in "ImageInfo", never in the platform's "Bitmap".
+  bool StoresNativeStrip() const override { return false; }
+
  protected:
-  void Change();
+  void Change() override;
+  void DoDraw(int index, TCanvas* canvas, int x, int y, bool enabled) override;
+  // Data a platform image list wrote: its images are recorded as sources.
+  void NativeStripRead() override { RebuildImageInfoFromList(); }
 
  private:
-  void RecreateHandle();
-  void DestroyHandle();
-  // The ILD_ flags and colours of a native draw.
-  void DrawNative(int index, HDC dc, int x, int y);
-  template <typename T>
-  void SetAndChange(T& field, T value) {
-    if (field == value) return;
-    field = value;
-    Change();
-  }
   void SwapNativeImages(int a, int b);
   void RecordImageInfo(TBitmap* image, TBitmap* mask, TColor maskColor);
 
-  HIMAGELIST handle_ = nullptr;
-  int width_ = 16, height_ = 16;
   std::unique_ptr<TvxImageInfoCollection> collection_;
   bool alphaBlending_ = true;
   int lockCount_ = 0;
   bool synchronizing_ = false;
   int formatVersion_ = 0;
   int32_t designInfo_ = 0;
-  TColor bkColor_ = clNone;
-  TColor blendColor_ = clNone;
-  TDrawingStyle drawingStyle_ = dsNormal;
-  TImageType imageType_ = itImage;
-  bool shareImages_ = false;
-  std::vector<TChangeLink*> changeLinks_;
 };
 
 // Cells of width x height a bitmap holds: 1 unless its size is a multiple.
 int vxCellCountOfBitmap(TBitmap* bitmap, int width, int height);
-bool vxImageListsHaveSameData(TvxImageList* a, TvxImageList* b);
+// The same images, compared as the native lists write them.
+bool vxImageListsHaveSameData(TCustomImageList* a, TCustomImageList* b);
 // images is given and 0 <= index < its count.
 bool vxIsImageIndexValid(TvxImageList* images, int index);
-void vxGetImageListImage(TvxImageList* images, int index, TBitmap* image, TBitmap* mask);
+// The stored image of one of these lists, the native one of any other.
+void vxGetImageListImage(TCustomImageList* images, int index, TBitmap* image, TBitmap* mask);
 // Points field at value: the old list forgets notifyComponent and
 // changeLink, the new one gets both, and changeLink fires once. Nothing
 // when field already holds value. changeLink and notifyComponent may be

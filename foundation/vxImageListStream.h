@@ -21,21 +21,28 @@
 
 inline constexpr int32_t vxImageListNoMaskColor = 0x1FFFFFFF;  // clNone
 
+// writeDesignInfo, writeImageInfo: whether the writer writes the two (the
+// list itself compares them with an ancestor list).
 template <class List>
-void vxDefineImageListProperties(List& list, TFiler& filer) {
+void vxDefineImageListProperties(List& list, TFiler& filer, bool writeDesignInfo, bool writeImageInfo) {
   filer.DefineProperty(
       "FormatVersion", [&list](TReader& r) { list.SetFormatVersion(r.ReadInteger()); },
       [](TWriter& w) { w.WriteInteger(1); }, true);
   filer.DefineProperty(
       "DesignInfo", [&list](TReader& r) { list.SetDesignInfo(r.ReadInteger()); },
-      [&list](TWriter& w) { w.WriteInteger(list.DesignInfo()); }, true);
+      [&list](TWriter& w) { w.WriteInteger(list.DesignInfo()); }, writeDesignInfo);
   filer.DefineProperty(
       "ImageInfo",
       [&list](TReader& r) {
         r.ReadCollection(*list.ImageInfo());
         list.RebuildListFromImageInfo();
       },
-      [&list](TWriter& w) { w.WriteCollection(*list.ImageInfo()); }, list.Count() > 0);
+      [&list](TWriter& w) { w.WriteCollection(*list.ImageInfo()); }, writeImageInfo);
+}
+
+template <class List>
+void vxDefineImageListProperties(List& list, TFiler& filer) {
+  vxDefineImageListProperties(list, filer, true, list.Count() > 0);
 }
 
 template <class Item>

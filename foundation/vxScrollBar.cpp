@@ -70,7 +70,7 @@ void TvxScrollBar::LookAndFeelChanged() {
   const bool wanted = skinned ? false : realCtl3D_;
   if (Ctl3D() != wanted && !followingPainter_) {
     followingPainter_ = true;
-    SetCtl3D(wanted);
+    ChangeCtl3D(wanted);
     followingPainter_ = false;
   }
   viewInfo_->ThumbnailSize = MinThumbLength();
@@ -343,8 +343,10 @@ TClass TvxScrollBarClass() {
        BooleanProp<C>("UnlimitedTracking", &C::UnlimitedTracking, &C::SetUnlimitedTracking, false),
        ObjectProp<C>("LookAndFeel", &C::LookAndFeel),
        // The given value, not the one a skin painter keeps it at.
-       BooleanProp<C>("Ctl3D", &C::RealCtl3D, &C::SetCtl3D, true),
-       IntegerProp<C>("DragCursor", &C::DragCursor, &C::SetDragCursor, crDrag)},
+       StoredWhen<C>(BooleanProp<C>("Ctl3D", &C::RealCtl3D, &C::SetCtl3D, true),
+                     [](const C& c) { return !c.ParentCtl3D(); }),
+       IntegerProp<C>("DragCursor", &C::DragCursor, &C::SetDragCursor, crDrag),
+       ComponentProp<C>("PopupMenu", &C::PopupMenu, &C::SetPopupMenu)},
       [](TComponent* owner) -> TComponent* { return new TvxScrollBar(owner); });
   return &info;
 }

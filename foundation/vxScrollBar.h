@@ -32,7 +32,7 @@ class TvxScrollBarViewInfo : public TvxScrollBarPartRects {
   int ThumbnailSize = 0;
 };
 
-class TvxScrollBar : public TCustomControl {
+class TvxScrollBar : public TCustomControl, public IvxSkinSupport {
  public:
   explicit TvxScrollBar(TComponent* owner);
   ~TvxScrollBar() override;

@@ -357,9 +357,11 @@ void TReader::DefineBinaryProperty(const String& name, const TStreamProc& read, 
   read(data);
 }
 
-void TReader::ReadComponentHeader(String& className, String& name) {
+bool TReader::ReadComponentHeader(String& className, String& name) {
   uint8_t first = ReadByte();
+  bool inherited = false;
   if ((first & 0xF0) == 0xF0) {
+    inherited = (first & ffInherited) != 0;
     if (first & ffChildPos) ReadInteger();
   } else {
     stream_.Seek(-1, soCurrent);
@@ -367,6 +369,7 @@ void TReader::ReadComponentHeader(String& className, String& name) {
   className = ReadShortString();
   name = ReadShortString();
   if (className.empty()) InvalidFormat();
+  return inherited;
 }
 
 void TReader::ReadComponentBody(TComponent& component) {
@@ -379,7 +382,23 @@ void TReader::ReadComponentBody(TComponent& component) {
 TComponent* TReader::ReadComponent(TComponent& owner) {
   Enter();
   String className, name;
-  ReadComponentHeader(className, name);
+  if (ReadComponentHeader(className, name)) {
+    // The ancestor's component, which the owner holds already: its values
+    // are read over it.
+    TComponent* existing = name.empty() ? nullptr : owner.FindComponent(name);
+    if (!existing || !SameText(existing->ClassName(), className)) {
+      Leave();
+      throw EReadError("Inherited component %s not found", {name});
+    }
+    try {
+      ReadComponentBody(*existing);
+    } catch (...) {
+      Leave();
+      throw;
+    }
+    Leave();
+    return existing;
+  }
   TClass cls = FindClass(className);
   TComponentFactory create = cls ? cls->ComponentFactory() : TComponentFactory();
   if (!create) throw EReadError("Class %s not found", {className});
@@ -714,19 +733,43 @@ void TWriter::WriteProperties(TPersistent& instance, const String& prefix, const
   prefix_ = saved;
 }
 
-void TWriter::WriteComponent(TComponent& component) {
+void TWriter::WriteComponent(TComponent& component, TComponent* ancestor) {
+  if (ancestor) WriteByte(0xF0 | ffInherited);
   WriteShortString(component.ClassName());
   WriteShortString(component.Name());
   TClass cls = ClassOf(component);
-  WriteProperties(component, "", [this, cls]() { return cls ? ReferenceOf(cls) : nullptr; });
+  ancestor_ = ancestor;
+  try {
+    WriteProperties(component, "", [this, cls, ancestor]() -> const TPersistent* {
+      if (ancestor) return ancestor;
+      return cls ? ReferenceOf(cls) : nullptr;
+    });
+  } catch (...) {
+    ancestor_ = nullptr;
+    throw;
+  }
+  ancestor_ = nullptr;
   WriteListEnd();
-  for (int i = 0; i < component.ComponentCount(); ++i)
-    if (!component.Components(i)->IsSubComponent()) WriteComponent(*component.Components(i));
+  for (int i = 0; i < component.ComponentCount(); ++i) {
+    TComponent& child = *component.Components(i);
+    if (child.IsSubComponent()) continue;
+    TComponent* inherited = ancestor ? ancestor->FindComponent(child.Name()) : nullptr;
+    if (inherited && std::strcmp(inherited->ClassName(), child.ClassName()) != 0) inherited = nullptr;
+    WriteComponent(child, inherited);
+  }
   WriteListEnd();
 }
 
 void TWriter::WriteRootComponent(TComponent& root) {
   stream_.WriteBuffer(FormStreamSignature, 4);
-  WriteComponent(root);
+  WriteComponent(root, nullptr);
+  references_.clear();
+}
+
+void TWriter::WriteDescendent(TComponent& root, TComponent& ancestor) {
+  if (std::strcmp(root.ClassName(), ancestor.ClassName()) != 0)
+    throw EWriteError("Ancestor for '%s' not found", {root.Name()});
+  stream_.WriteBuffer(FormStreamSignature, 4);
+  WriteComponent(root, &ancestor);
   references_.clear();
 }

@@ -78,6 +78,10 @@ class TFiler {
   TFiler& operator=(const TFiler&) = delete;
 
   TStream& Stream() { return stream_; }
+  // While a component of a descendant is written: the same component of
+  // the ancestor it is written against (nullptr otherwise, and always
+  // while reading). DefineProperties leaves out what the ancestor holds.
+  TPersistent* Ancestor() const { return ancestor_; }
   // A property made of one or more values that read and write procs handle.
   // hasData false: the writer leaves it out.
   virtual void DefineProperty(const String& name, const TReaderProc& read, const TWriterProc& write,
@@ -88,6 +92,7 @@ class TFiler {
 
  protected:
   TStream& stream_;
+  TPersistent* ancestor_ = nullptr;
 };
 
 class TReader : public TFiler {
@@ -154,7 +159,8 @@ class TReader : public TFiler {
   WideString ReadWideChars();
   // Raises EReadError unless count bytes are left.
   void CheckRemaining(int64_t count);
-  void ReadComponentHeader(String& className, String& name);
+  // Answers whether the component is marked inherited (already there).
+  bool ReadComponentHeader(String& className, String& name);
   TComponent* ReadComponent(TComponent& owner);
   void ReadComponentBody(TComponent& component);
   void ReadProperty(TPersistent& instance);
@@ -179,6 +185,12 @@ class TWriter : public TFiler {
   // EWriteError "Class %s is not registered" for an object whose class the
   // registry does not know.
   void WriteRootComponent(TComponent& root);
+  // Writes root as a descendant of ancestor (a component of root's class):
+  // a component that the ancestor holds under the same name and class is
+  // marked inherited, and a reader finds it in place of making it; its
+  // empty texts and zero numbers are left out when the ancestor's are the
+  // same, and DefineProperties sees the ancestor's component.
+  void WriteDescendent(TComponent& root, TComponent& ancestor);
 
   // Values, for DefineProperties write procs. Integers take the smallest
   // form that holds them.
@@ -209,7 +221,8 @@ class TWriter : public TFiler {
   // The instance of the same class whose values are the defaults; nullptr
   // when none is known. Called only when a value needs it.
   using ReferenceProc = std::function<const TPersistent*()>;
-  void WriteComponent(TComponent& component);
+  // ancestor: the same component of the ancestor tree, or nullptr.
+  void WriteComponent(TComponent& component, TComponent* ancestor);
   void WriteProperties(TPersistent& instance, const String& prefix, const ReferenceProc& reference);
   void WriteProperty(TPersistent& instance, const TPropInfo& prop, const String& prefix,
                      const ReferenceProc& reference);

@@ -98,7 +98,8 @@ std::unique_ptr<TvdSkinWinController> Make(HWND wnd) {
 TvdSkinWinControllerClass ChooseControllerClass(HWND wnd) {
   if (TvdSkinWinController::IsMDIClient(wnd)) return Make<TvdSkinFormController>;
   TWinControl* control = TWinControl::FindControl(wnd);
-  if (!control) return nullptr;
+  // A control that draws itself with the skin needs no controller.
+  if (!control || Supports<IvxSkinSupport>(control)) return nullptr;
   // A later hit replaces an earlier one.
   TvdSkinWinControllerClass result = nullptr;
   if (dynamic_cast<TCustomForm*>(control)) result = Make<TvdSkinFormController>;

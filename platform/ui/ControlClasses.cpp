@@ -2,6 +2,8 @@
 
 #include "platform/FormStreams.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/ImageLists.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/ScrollingControls.h"
 #include "platform/ui/StandardControls.h"
 
@@ -120,6 +122,9 @@ std::vector<TPropInfo> ControlProperties() {
       BooleanProp<C>("Visible", &C::Visible, &C::SetVisible, true),
       EnumProp<C>("DragKind", &C::DragKind, &C::SetDragKind, dkDrag, {"dkDrag", "dkDock"}),
       StoredWhen<C>(ObjectProp<C>("Constraints", &C::Constraints), [](const C& c) { return !c.Constraints()->Empty(); }),
+      EnumProp<C>("HelpType", &C::HelpType, &C::SetHelpType, htContext, {"htKeyword", "htContext"}),
+      StringProp<C>("HelpKeyword", &C::HelpKeyword, &C::SetHelpKeyword),
+      IntegerProp<C>("HelpContext", &C::HelpContext, &C::SetHelpContext, 0),
   };
 }
 
@@ -128,7 +133,9 @@ std::vector<TPropInfo> WinControlProperties() {
   return {
       StoredWhen<C>(IntegerProp<C>("TabOrder", &C::TabOrder, &C::SetTabOrder), [](const C& c) { return c.Parent(); }),
       BooleanProp<C>("TabStop", &C::TabStop, &C::SetTabStop, false),
-      BooleanProp<C>("Ctl3D", &C::Ctl3D, &C::SetCtl3D, true),
+      StoredWhen<C>(BooleanProp<C>("Ctl3D", &C::Ctl3D, &C::SetCtl3D, true),
+                    [](const C& c) { return !c.ParentCtl3D(); }),
+      BooleanProp<C>("ParentCtl3D", &C::ParentCtl3D, &C::SetParentCtl3D, true),
       BooleanProp<C>("DoubleBuffered", &C::DoubleBuffered, &C::SetDoubleBuffered, false),
       BooleanProp<C>("DockSite", &C::DockSite, &C::SetDockSite, false),
       BooleanProp<C>("UseDockManager", &C::UseDockManager, &C::SetUseDockManager, false),
@@ -349,6 +356,20 @@ TClass TFormClass() {
   return &info;
 }
 
+// --- Menus -----------------------------------------------------------------------------
+
+// A popup menu travels as a component that controls name; its items are
+// the program's to build.
+TClass TPopupMenuClass() {
+  using C = TPopupMenu;
+  static const TClassInfo info(
+      "TPopupMenu", TComponentClass(),
+      {EnumProp<C>("Alignment", &C::Alignment, &C::SetAlignment, paLeft, {"paLeft", "paRight", "paCenter"}),
+       BooleanProp<C>("AutoPopup", &C::AutoPopup, &C::SetAutoPopup, true)},
+      Make<TPopupMenu>());
+  return &info;
+}
+
 void RegisterControlClasses() {
   RegisterPersistentClasses(
       {TSizeConstraintsClass(), TControlScrollBarClass(), TScrollingWinControlClass(), TScrollBoxClass()});
@@ -357,7 +378,8 @@ void RegisterControlClasses() {
                              TGraphicControlClass(), TCustomEditClass(),    TEditClass(),       TCustomMaskEditClass(),
                              TMemoClass(),           TButtonControlClass(), TButtonClass(),     TCheckBoxClass(),
                              TListBoxClass(),        TCustomPanelClass(),   TPanelClass(),      TLabelClass(),
-                             TImageClass(),          TCustomFormClass(),    TFormClass()});
+                             TImageClass(),          TCustomFormClass(),    TFormClass(),       TPopupMenuClass(),
+                             TCustomImageListClass(), TDragImageListClass(), TImageListClass()});
 }
 
 void ReadComponentTree(TStream& stream, TComponent& root) {

@@ -34,6 +34,7 @@ TClass TLabelClass();
 TClass TImageClass();
 TClass TCustomFormClass();
 TClass TFormClass();
+TClass TPopupMenuClass();
 
 // A graphic held as a sub-object (a bitmap, a picture's image) stores its
 // file as "Data".

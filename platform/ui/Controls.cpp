@@ -460,6 +460,14 @@ void TControl::Notification(TComponent* component, TOperation operation) {
   TComponent::Notification(component, operation);
   if (operation == opRemove && actionLink_ && (!actionLink_->Action() || component == actionLink_->Action()))
     SetAction(nullptr);
+  if (operation == opRemove && component == popupMenu_) popupMenu_ = nullptr;
+}
+
+void TControl::SetPopupMenu(TPopupMenu* value) {
+  if (value == popupMenu_) return;
+  if (popupMenu_) popupMenu_->RemoveFreeNotification(this);
+  popupMenu_ = value;
+  if (popupMenu_) popupMenu_->FreeNotification(this);
 }
 
 // --- TControl: direction ---------------------------------------------------------------
@@ -886,6 +894,7 @@ void TWinControl::InsertControl(TControl* control) {
   if (control->ParentFont()) control->Perform(CM_PARENTFONTCHANGED);
   if (control->ParentShowHint()) control->Perform(CM_PARENTSHOWHINTCHANGED);
   if (control->ParentBiDiMode()) control->Perform(CM_PARENTBIDIMODECHANGED);
+  control->Perform(CM_PARENTCTL3DCHANGED);
   control->UpdateAnchorRules();
   if (control->IsWindowed()) static_cast<TWinControl*>(control)->UpdateShowing();
   control->Invalidate();
@@ -1004,9 +1013,39 @@ void TWinControl::SetFocus() {
 bool TWinControl::Showing() { return handle_ && IsWindowVisible(handle_); }
 
 void TWinControl::SetCtl3D(bool value) {
+  parentCtl3D_ = false;
+  ChangeCtl3D(value);
+}
+
+void TWinControl::ChangeCtl3D(bool value) {
   if (ctl3D_ == value) return;
   ctl3D_ = value;
   Perform(CM_CTL3DCHANGED);
+}
+
+void TWinControl::SetParentCtl3D(bool value) {
+  if (parentCtl3D_ == value) return;
+  parentCtl3D_ = value;
+  if (value && Parent()) Perform(CM_PARENTCTL3DCHANGED);
+}
+
+void TWinControl::CMCtl3DChanged(TMessage&) {
+  for (TControl* c : std::vector<TControl*>(controls_)) c->Perform(CM_PARENTCTL3DCHANGED);
+}
+
+void TWinControl::CMParentCtl3DChanged(TMessage&) {
+  if (parentCtl3D_ && Parent()) ChangeCtl3D(Parent()->Ctl3D());
+}
+
+// The control's own menu, at the pointer or, from the keyboard, at the
+// client origin; without one the parent is asked, as the system does.
+void TWinControl::WMContextMenu(TMessage& m) {
+  if (!popupMenu_ || !popupMenu_->AutoPopup() || m.Result != 0) return TControl::Dispatch(m);
+  TPoint p(MouseX(m.LParam), MouseY(m.LParam));
+  if (p.X == -1 && p.Y == -1) p = ClientToScreen(TPoint(0, 0));
+  popupMenu_->SetPopupComponent(this);
+  popupMenu_->Popup(p.X, p.Y);
+  m.Result = 1;
 }
 
 void TWinControl::SetVisible(bool visible) {
@@ -1551,6 +1590,9 @@ void TWinControl::Dispatch(TMessage& m) {
       {CM_TEXTCHANGED, B::Instead, &W::CMWindowShowsIt},
       {CM_VISIBLECHANGED, B::Instead, &W::CMWindowShowsIt},
       {WM_PARENTNOTIFY, B::Before, &W::WMParentNotify},
+      {WM_CONTEXTMENU, B::Instead, &W::WMContextMenu},
+      {CM_CTL3DCHANGED, B::Before, &W::CMCtl3DChanged},
+      {CM_PARENTCTL3DCHANGED, B::Instead, &W::CMParentCtl3DChanged},
   };
   DispatchMessageTable<TControl>(this, table, m);
 }

@@ -114,6 +114,7 @@ enum TImeMode {
 enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
 class TDragObject;
 class TDragImageList;
+class TPopupMenu;
 using TStartDragEvent = std::function<void(TObject* sender, std::unique_ptr<TDragObject>& dragObject)>;
 using TDragOverEvent =
     std::function<void(TObject* sender, TObject* source, int x, int y, TDragState state, bool& accept)>;
@@ -125,6 +126,7 @@ enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSize
 // The direction of a control's text: bdRightToLeft reads and aligns from
 // the right; bdRightToLeftNoAlign and bdRightToLeftReadingOnly only read
 // from the right.
+enum THelpType { htKeyword, htContext };
 enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
 
 class TBasicAction;
@@ -369,6 +371,19 @@ class TControl : public TComponent {
   // text stays); read right-to-left, DT_RTLREADING is added.
   UINT DrawTextBiDiModeFlags(UINT flags) const;
 
+  // The menu a right click or the menu key shows over a windowed
+  // control (nullptr: none; forgotten when it is freed).
+  TPopupMenu* PopupMenu() const { return popupMenu_; }
+  void SetPopupMenu(TPopupMenu* value);
+  // Where the program's help finds the control's topic: by number or by
+  // keyword, as HelpType says.
+  THelpType HelpType() const { return helpType_; }
+  void SetHelpType(THelpType value) { helpType_ = value; }
+  int HelpContext() const { return helpContext_; }
+  void SetHelpContext(int value) { helpContext_ = value; }
+  const String& HelpKeyword() const { return helpKeyword_; }
+  void SetHelpKeyword(const String& value) { helpKeyword_ = value; }
+
   TControlStyle ControlStyle() const { return controlStyle_; }
   void SetControlStyle(TControlStyle style) { controlStyle_ = style; }
   TControlState ControlState() const { return controlState_; }
@@ -490,6 +505,10 @@ class TControl : public TComponent {
   std::unique_ptr<TControlActionLink> actionLink_;
   TBiDiMode biDiMode_ = bdLeftToRight;
   bool parentBiDiMode_ = true;
+  TPopupMenu* popupMenu_ = nullptr;
+  THelpType helpType_ = htContext;
+  int helpContext_ = 0;
+  String helpKeyword_;
 };
 
 // An accelerator: the character after a single '&' in caption, compared
@@ -544,7 +563,11 @@ class TWinControl : public TControl {
   bool DoubleBuffered() const { return doubleBuffered_; }
   void SetDoubleBuffered(bool value) { doubleBuffered_ = value; }
   bool Ctl3D() const { return ctl3D_; }
+  // Setting it leaves the parent's.
   void SetCtl3D(bool value);
+  // Follows the parent's Ctl3D, also when the parent's changes.
+  bool ParentCtl3D() const { return parentCtl3D_; }
+  void SetParentCtl3D(bool value);
   TBrush* Brush() { return &brush_; }
 
   // The input method the window asks for when it takes the focus, and the
@@ -605,6 +628,9 @@ class TWinControl : public TControl {
   // (also for painters that draw the control's own content).
   void PaintControls(HDC dc);
  protected:
+  // Changes Ctl3D and tells the control and its children, leaving
+  // ParentCtl3D as it is (a control that draws flat for a while).
+  void ChangeCtl3D(bool value);
   virtual void CreateParams(TCreateParams& params);
   virtual void CreateWnd();
   // A child window was made inside the control's window (told by the
@@ -690,6 +716,9 @@ class TWinControl : public TControl {
   // The window itself shows the change: nothing to repaint.
   void CMWindowShowsIt(TMessage&) {}
   void WMParentNotify(TMessage& m);
+  void WMContextMenu(TMessage& m);
+  void CMCtl3DChanged(TMessage& m);
+  void CMParentCtl3DChanged(TMessage& m);
 
   HWND parentWindow_ = nullptr;
   bool dockSite_ = false;
@@ -700,6 +729,7 @@ class TWinControl : public TControl {
   bool tabStop_ = false;
   bool doubleBuffered_ = false;
   bool ctl3D_ = true;
+  bool parentCtl3D_ = true;
   TImeMode imeMode_ = imDontCare;
   String imeName_;
   // The input method context taken off the window by imDisable.

@@ -13,52 +13,12 @@
 #pragma once
 
 #include <windows.h>
-#include <commctrl.h>
 
 #include <functional>
 #include <memory>
 
 #include "platform/ui/Controls.h"
-
-// The images a drag shows under the pointer: an image list of one size,
-// shown by the system's drag-image functions (at most one list drags at a
-// time).
-class TDragImageList : public TObject {
- public:
-  TDragImageList() = default;
-  ~TDragImageList() override;
-  TDragImageList(const TDragImageList&) = delete;
-  TDragImageList& operator=(const TDragImageList&) = delete;
-  const char* ClassName() const override { return "TDragImageList"; }
-
-  int Width() const { return width_; }
-  int Height() const { return height_; }
-  // Empties the list when the size changes.
-  void SetSize(int width, int height);
-  int Count() const;
-  // Adds bitmap with the pixels of maskColor left out; answers its index.
-  int AddMasked(TBitmap* bitmap, TColor maskColor);
-  // The pointer's place within the image.
-  void SetDragHotspot(TPoint p) { hotspot_ = p; }
-  TPoint DragHotspot() const { return hotspot_; }
-  HIMAGELIST Handle() const { return handle_; }
-
-  // Starts showing image index at screen point p; answers whether it shows.
-  bool BeginDrag(int index, TPoint p);
-  void DragMove(TPoint p);
-  void ShowDragImage();
-  void HideDragImage();
-  void EndDrag();
-  bool Dragging() const { return dragging_; }
-
- private:
-  HIMAGELIST handle_ = nullptr;
-  int width_ = 0, height_ = 0;
-  TPoint hotspot_;
-  bool dragging_ = false;
-  bool shown_ = false;
-  HWND lockWindow_ = nullptr;
-};
+#include "platform/ui/ImageLists.h"
 
 // What is being dragged. The drag owns its object and frees it when the
 // drag is over.

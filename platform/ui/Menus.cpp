@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/Forms.h"
+#include "platform/ui/Graphics.h"
 
 namespace {
 
@@ -22,6 +23,24 @@ UINT ItemFlags(const TMenuItem& item) {
 
 void TMenuItem::Click() {
   if (enabled_ && OnClick) OnClick(this);
+}
+
+void TMenuItem::MeasureItem(TCanvas* canvas, int& width, int& height) {
+  constexpr int kMargin = 4;
+  if (caption_ == "-") {
+    width = 0;
+    height = GetSystemMetrics(SM_CYMENU) / 2;
+  } else {
+    const TSize text = canvas->TextExtent(caption_.empty() ? String("Qg") : caption_);
+    width = text.cx + 2 * kMargin;
+    height = canvas->TextHeight("Qg") + kMargin;
+  }
+  BITMAP bm{};
+  if (bitmap_ && GetObjectA(bitmap_, sizeof bm, &bm)) {
+    width += bm.bmWidth + kMargin;
+    height = std::max(height, int(bm.bmHeight) + kMargin);
+  }
+  if (OnMeasureItem) OnMeasureItem(this, canvas, width, height);
 }
 
 TMenuItem* TMenuItem::Add(const String& caption, TNotifyEvent onClick) {

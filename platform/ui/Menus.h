@@ -11,6 +11,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -28,6 +29,7 @@ constexpr TShortCut scShift = 0x2000, scCtrl = 0x4000, scAlt = 0x8000;
 enum TPopupAlignment { paLeft, paRight, paCenter };
 
 class TPopupMenu;
+class TCanvas;
 
 class TMenuItem : public TComponent {
  public:
@@ -67,7 +69,12 @@ class TMenuItem : public TComponent {
   HMENU Handle() const { return handle_; }
 
   virtual void Click();
+  // The room the item takes in a popup menu drawn in canvas's font: the
+  // caption's line, or the bitmap's height when that is taller, with a
+  // margin; OnMeasureItem may change both.
+  virtual void MeasureItem(TCanvas* canvas, int& width, int& height);
   TNotifyEvent OnClick;
+  std::function<void(TMenuItem* sender, TCanvas* canvas, int& width, int& height)> OnMeasureItem;
 
  private:
   friend class TMainMenu;

@@ -94,6 +94,21 @@ TEST(VxBitmap, ThirtyTwoBitBitmapsRefuseOtherFormats) {
   }
 }
 
+// The scan-line way stands in when the system cannot copy the pixels:
+// it must give them in the same bottom-up order, or every caller that
+// indexes rows would read the bitmap upside down.
+TEST(VxBitmap, PixelsFromScanLinesComeInTheSystemsOrder) {
+  TvxBitmap32 bitmap(3, 4, true);
+  std::vector<uint32_t> written(12);
+  for (size_t i = 0; i < written.size(); ++i) written[i] = 0x80000000u | uint32_t(i * 0x010203);
+  bitmap.WritePixels(written);
+  std::vector<uint32_t> bySystem, byScanLines;
+  bitmap.ReadPixels(bySystem);
+  bitmap.ReadPixelsFromScanLines(byScanLines);
+  EXPECT_EQ(bySystem, written);
+  EXPECT_EQ(byScanLines, written);
+}
+
 TEST(VxBitmap, DataRoundTripsPackedAndPlain) {
   struct Case {
     TPixelFormat format;

@@ -72,6 +72,40 @@ class ButtonGlyph : public testing::Test {
   TBitmap target_;
 };
 
+// A descendant chooses the class of its glyph object, which then does the
+// drawing.
+class CountingGlyph : public TvxButtonGlyph {
+ public:
+  using TvxButtonGlyph::TvxButtonGlyph;
+  void DrawGlyph(TvxCanvas* canvas, TPoint p, TvxButtonState state) override {
+    ++Draws;
+    TvxButtonGlyph::DrawGlyph(canvas, p, state);
+  }
+  int Draws = 0;
+};
+
+class CountingGlyphButton : public TvxButton {
+ public:
+  using TvxButton::TvxButton;
+  TvxButtonGlyphClass GlyphClassRef() override {
+    return [](TvxCustomButton* button) -> TvxButtonGlyph* { return new CountingGlyph(button); };
+  }
+};
+
+TEST_F(ButtonGlyph, ADescendantChoosesItsGlyphClass) {
+  auto* button = new CountingGlyphButton(&form_);
+  button->SetParent(&form_);
+  button->SetBounds(0, 40, 80, 30);
+  button->Colors()->SetNormal(kFace);
+  TBitmap strip;
+  MakeStrip(strip, {kUp});
+  button->SetGlyph(&strip);
+  auto* glyph = dynamic_cast<CountingGlyph*>(button->GlyphObject());
+  ASSERT_NE(glyph, nullptr);
+  EXPECT_EQ(GlyphMiddle(*button, 0), kUp);
+  EXPECT_EQ(glyph->Draws, 1);
+}
+
 TEST_F(ButtonGlyph, StateShowsItsImage) {
   TBitmap strip;
   MakeStrip(strip, {kUp, kDisabled, kPressed});
@@ -272,12 +306,37 @@ TEST_F(ButtonGlyph, ListBlendsEachImageAsItsOwnDrawWould) {
   third->GlyphObject()->SetImages(nullptr);
 }
 
+// An image the native list refuses takes no entry, whether it would have
+// been a new one or the place of a given-back one: every entry handed out
+// keeps showing its own image.
+TEST(ButtonGlyphCache, ARefusedImageLeavesTheEntriesInStep) {
+  TvxFoundationModules modules;
+  TvxGlyphList list(16, 16);
+  EXPECT_EQ(list.AddImage(nullptr, nullptr), -1);
+  EXPECT_EQ(list.UsedCount(), 0);
+  // Opaque images with alpha, as the glyph objects make them.
+  TvxBitmap32 red(16, 16), blue(16, 16);
+  red.WritePixels(std::vector<uint32_t>(256, 0xFFFF0000u));
+  blue.WritePixels(std::vector<uint32_t>(256, 0xFF0000FFu));
+  ASSERT_EQ(list.AddImage(&red, nullptr), 0);
+  ASSERT_EQ(list.AddImage(&blue, nullptr), 1);
+  list.ReleaseImage(0);
+  EXPECT_EQ(list.AddImage(nullptr, nullptr), -1);
+  EXPECT_EQ(list.Count(), 2);
+  EXPECT_EQ(list.UsedCount(), 1);
+  // Entry 1 still shows the blue image.
+  const auto drawn = DrawnOnAField(pf24bit, [&](HDC dc) { list.DrawImage(1, dc, 0, 0); });
+  EXPECT_EQ(drawn[8 * 16 + 8], kPressed);
+  EXPECT_EQ(list.AddImage(&red, nullptr), 0);
+}
+
 TEST(ButtonGlyphCache, LivesWhileGlyphObjectsDo) {
   EXPECT_EQ(vxGlyphCacheInstance(), nullptr);
   {
     TvxFoundationModules modules;
     TForm form(nullptr);
     auto* button = new TvxButton(&form);
+    button->GlyphObject();
     EXPECT_NE(vxGlyphCacheInstance(), nullptr);
     delete button;
     EXPECT_EQ(vxGlyphCacheInstance(), nullptr);

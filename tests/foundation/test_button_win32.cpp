@@ -345,4 +345,44 @@ TEST_F(ButtonTest, FocusableGroupButtonTogglesOnItsClick) {
   EXPECT_EQ(clicks_.size(), 3u);
 }
 
+// A menu measured while the program stops (a button's menu opening as it
+// closes) finds the shared screen canvas gone and measures on its own.
+TEST(PopupMenuHeight, IsMeasuredAfterTheSharedCanvasHasGone) {
+  TPopupMenu menu(nullptr);
+  menu.Add("Un");
+  menu.Add("Deux");
+  int running = 0;
+  {
+    TvxFoundationModules modules;
+    running = vxGetPopupMenuHeight(&menu);
+  }
+  ASSERT_EQ(vxScreenCanvasInstance(), nullptr);
+  EXPECT_EQ(vxGetPopupMenuHeight(&menu), running);
+}
+
+// The menu's height decides whether it opens above the button: an item
+// with a picture is as tall as it measures itself, not the default line.
+TEST(PopupMenuHeight, ItemsWithAPictureTakeTheirOwnHeight) {
+  TvxFoundationModules modules;
+  TPopupMenu menu(nullptr);
+  menu.Add("Un");
+  menu.Add("Deux");
+  menu.Add("Trois");
+  const int plain = vxGetPopupMenuHeight(&menu);
+  const int line = (plain - 4) / 3;
+  ASSERT_EQ(plain, 3 * line + 4);
+  TBitmap tall;
+  tall.SetSize(16, 40);
+  menu.Items(1)->SetBitmap(tall.Handle());
+  EXPECT_EQ(vxGetPopupMenuHeight(&menu), 2 * line + 44 + 4);
+  // A second column: the taller one counts.
+  menu.Items(2)->SetBreak(true);
+  EXPECT_EQ(vxGetPopupMenuHeight(&menu), line + 44 + 4);
+  // The item's own measuring handler has the last word.
+  menu.Items(1)->OnMeasureItem = [](TMenuItem*, TCanvas*, int&, int& height) { height = 100; };
+  EXPECT_EQ(vxGetPopupMenuHeight(&menu), line + 100 + 4);
+  menu.Items(1)->SetVisible(false);
+  EXPECT_EQ(vxGetPopupMenuHeight(&menu), line + 4);
+}
+
 }  // namespace

@@ -3,6 +3,10 @@
 
 #include "foundation/vxImageList.h"
 #include "platform/FormStreams.h"
+#include "platform/ui/ImageLists.h"
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -132,8 +136,8 @@ TEST_F(ImageListTest, PublishedSettingsReachTheNativeListAndTravelInFormData) {
   TvxImageList list(nullptr);
   EXPECT_EQ(list.BlendColor(), clNone);
   EXPECT_EQ(list.BkColor(), clNone);
-  EXPECT_EQ(list.DrawingStyle(), dsNormal);
-  EXPECT_EQ(list.ImageType(), itImage);
+  EXPECT_EQ(list.DrawingStyle(), TvxImageList::dsNormal);
+  EXPECT_EQ(list.ImageType(), TvxImageList::itImage);
   EXPECT_FALSE(list.ShareImages());
   EXPECT_EQ(ImageList_GetBkColor(list.Handle()), CLR_NONE);
   int changes = 0;
@@ -141,8 +145,8 @@ TEST_F(ImageListTest, PublishedSettingsReachTheNativeListAndTravelInFormData) {
   list.SetBkColor(clRed);
   list.SetBkColor(clRed);
   list.SetBlendColor(clBlue);
-  list.SetDrawingStyle(dsSelected);
-  list.SetImageType(itMask);
+  list.SetDrawingStyle(TvxImageList::dsSelected);
+  list.SetImageType(TvxImageList::itMask);
   EXPECT_EQ(changes, 4);
   EXPECT_EQ(ImageList_GetBkColor(list.Handle()), RGB(255, 0, 0));
   list.SetSize(24, 24);
@@ -156,8 +160,8 @@ TEST_F(ImageListTest, PublishedSettingsReachTheNativeListAndTravelInFormData) {
   TReader(stream).ReadRootComponent(copy);
   EXPECT_EQ(copy.BkColor(), clRed);
   EXPECT_EQ(copy.BlendColor(), clBlue);
-  EXPECT_EQ(copy.DrawingStyle(), dsSelected);
-  EXPECT_EQ(copy.ImageType(), itMask);
+  EXPECT_EQ(copy.DrawingStyle(), TvxImageList::dsSelected);
+  EXPECT_EQ(copy.ImageType(), TvxImageList::itMask);
   EXPECT_EQ(copy.Width(), 24);
   EXPECT_EQ(copy.Height(), 24);
   EXPECT_EQ(copy.Count(), 1);
@@ -216,4 +220,119 @@ TEST_F(ImageListTest, ReplacingAnImageListFieldMovesTheLinkAndTheNotification) {
   vxReplaceImageListField(&first, holder.images, nullptr, nullptr);  // without link or holder
   EXPECT_EQ(holder.images, &first);
   EXPECT_EQ(told, 4);
+}
+
+namespace {
+
+// A platform image list of three 16 x 16 cells in red, lime and blue.
+void FillPlatformList(TImageList& list) {
+  auto strip = Strip({clRed, clLime, clBlue});
+  TBitmap bitmap;
+  bitmap.Assign(strip.get());
+  bitmap.SetPixelFormat(pf24bit);
+  ASSERT_EQ(list.AddMasked(&bitmap, clFuchsia), 0);
+  ASSERT_EQ(list.Count(), 3);
+}
+
+// The pixels of a list's image drawn on white.
+std::vector<uint32_t> Drawn(TCustomImageList& list, int index) {
+  TvxBitmap32 dest(16, 16);
+  dest.Canvas()->Brush()->SetColor(clWhite);
+  dest.Canvas()->FillRect(TRect(0, 0, 16, 16));
+  list.Draw(dest.Canvas(), 0, 0, index, true);
+  std::vector<uint32_t> pixels;
+  dest.ReadPixels(pixels);
+  for (uint32_t& p : pixels) p &= 0xFFFFFF;
+  return pixels;
+}
+
+}  // namespace
+
+// Assigned or added from a platform image list, the list holds the same
+// images, each with its source recorded, and draws the same pixels.
+TEST_F(ImageListTest, ImagesComeOverFromAPlatformImageList) {
+  TImageList platform(nullptr);
+  FillPlatformList(platform);
+  platform.SetBkColor(clNone);
+  TvxImageList list(nullptr);
+  list.SetSize(24, 24);
+  list.Assign(&platform);
+  EXPECT_EQ(list.Width(), 16);
+  ASSERT_EQ(list.Count(), 3);
+  ASSERT_EQ(list.ImageInfo()->Count(), 3);
+  EXPECT_EQ(StoredColour(list, 1), 0x00FF00u);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Drawn(list, i), Drawn(platform, i)) << i;
+
+  TvxImageList added(nullptr);
+  added.AddFromImageList(&platform, 1, 2);
+  ASSERT_EQ(added.Count(), 2);
+  EXPECT_EQ(NativeColour(added, 0), 0x00FF00u);
+  EXPECT_EQ(StoredColour(added, 1), 0x0000FFu);
+}
+
+// A form that held a platform image list where this list now stands keeps
+// its images in the platform's "Bitmap": read, they fill the native list
+// and the sources are taken from it.
+TEST_F(ImageListTest, ThePlatformListsImageStripIsRead) {
+  RegisterPersistentClasses({TImageListClass()});
+  TImageList platform(nullptr);
+  FillPlatformList(platform);
+  TMemoryStream written;
+  TWriter(written).WriteRootComponent(platform);
+  std::vector<uint8_t> bytes = written.Bytes();
+  const std::string from = "\x0ATImageList", to = "\x0CTvxImageList";
+  ASSERT_EQ(std::string(bytes.begin() + 4, bytes.begin() + 4 + long(from.size())), from);
+  bytes.erase(bytes.begin() + 4, bytes.begin() + 4 + long(from.size()));
+  bytes.insert(bytes.begin() + 4, to.begin(), to.end());
+  TMemoryStream stream;
+  stream.WriteBuffer(bytes.data(), int64_t(bytes.size()));
+  stream.SetPosition(0);
+  TvxImageList list(nullptr);
+  TReader(stream).ReadRootComponent(list);
+  ASSERT_EQ(list.Count(), 3);
+  ASSERT_EQ(list.ImageInfo()->Count(), 3);
+  EXPECT_EQ(StoredColour(list, 2), 0x0000FFu);
+  // Written again, the images travel in "ImageInfo" only.
+  TMemoryStream again;
+  TWriter(again).WriteRootComponent(list);
+  const String text(reinterpret_cast<const char*>(again.Memory()), size_t(again.Size()));
+  EXPECT_NE(text.find("ImageInfo"), String::npos);
+  EXPECT_EQ(text.find("Bitmap"), String::npos);
+}
+
+// Written against an ancestor list, the images and the design word are
+// left out while they are the ancestor's.
+TEST_F(ImageListTest, AListWrittenAgainstItsAncestorLeavesOutWhatItInherits) {
+  auto written = [](TvxImageList& list, TvxImageList& ancestor) {
+    TMemoryStream stream;
+    TWriter(stream).WriteDescendent(list, ancestor);
+    return String(reinterpret_cast<const char*>(stream.Memory()), size_t(stream.Size()));
+  };
+  auto strip = Strip({clRed, clLime});
+  TvxImageList ancestor(nullptr), list(nullptr);
+  ancestor.AddWithMask(strip.get(), nullptr);
+  list.AddWithMask(strip.get(), nullptr);
+  EXPECT_TRUE(vxImageListsHaveSameData(&list, &ancestor));
+  String text = written(list, ancestor);
+  EXPECT_EQ(text.find("ImageInfo"), String::npos);
+  EXPECT_EQ(text.find("DesignInfo"), String::npos);
+  EXPECT_NE(text.find("FormatVersion"), String::npos);
+
+  list.SetDesignInfo(0x00100020);
+  auto more = Strip({clBlue});
+  list.AddWithMask(more.get(), nullptr);
+  EXPECT_FALSE(vxImageListsHaveSameData(&list, &ancestor));
+  text = written(list, ancestor);
+  EXPECT_NE(text.find("ImageInfo"), String::npos);
+  EXPECT_NE(text.find("DesignInfo"), String::npos);
+
+  // Read over a copy of the ancestor, the descendant's images arrive.
+  TvxImageList copy(nullptr);
+  copy.Assign(&ancestor);
+  TMemoryStream stream;
+  stream.WriteBuffer(text.data(), int64_t(text.size()));
+  stream.SetPosition(0);
+  TReader(stream).ReadRootComponent(copy);
+  EXPECT_EQ(copy.Count(), 3);
+  EXPECT_EQ(copy.DesignInfo(), 0x00100020);
 }

@@ -78,6 +78,7 @@ TEST_F(ScrollBarTest, ASkinPainterKeepsCtl3DOffAndTheGivenValueIsKept) {
   ASSERT_EQ(&bar->Painter(), &TestSkinPainter::Painter());
   EXPECT_FALSE(bar->Ctl3D());
   EXPECT_TRUE(bar->RealCtl3D());
+  EXPECT_TRUE(bar->ParentCtl3D()) << "drawn flat, the bar still follows its parent";
   bar->LookAndFeel()->SetSkinName("");
   EXPECT_TRUE(bar->Ctl3D());
 

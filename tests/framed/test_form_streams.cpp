@@ -194,8 +194,9 @@ class FormStreams : public ::testing::TestWithParam<StreamCase> {
     editorsExt_ = new TvxEditorsExtModules;
     FmRegisterClasses();
     LuxRegisterClasses();
+    vxRegisterButtonClasses();
     RegisterPersistentClasses(
-        {TvxLookAndFeelClass(), TvxCustomButtonClass(), TvxButtonClass(), TvxScrollBarClass(), TvdSkinControllerClass(),
+        {TvxLookAndFeelClass(), TvxScrollBarClass(), TvdSkinControllerClass(),
          TvxCheckBox::ClassInfo(), TvxTextEdit::ClassInfo(), TvxMemo::ClassInfo(), TvxShellComboBoxRootClass(),
          TvxShellComboBoxProperties::ClassInfo(),
          TvxShellComboBox::ClassInfo()});
@@ -386,7 +387,15 @@ const StreamCase kCases[] = {
        memo.Lines()->Add("Troisi\xE8me");
      }},
     {"PushButton", TButtonClass(), nullptr},
-    {"PaintedScrollBar", TvxScrollBarClass(), nullptr},
+    {"PaintedScrollBar", TvxScrollBarClass(),
+     [](TComponent& c, TForm& form) {
+       auto* menu = static_cast<TPopupMenu*>(form.FindComponent("Menu"));
+       if (!menu) {
+         menu = new TPopupMenu(&form);
+         menu->SetName("Menu");
+       }
+       static_cast<TvxScrollBar&>(c).SetPopupMenu(menu);
+     }},
     {"ScrollBox", TScrollBoxClass(), nullptr},
     {"CheckBox", TCheckBoxClass(), nullptr},
     {"EditorCheckBox", TvxCheckBox::ClassInfo(),
@@ -518,11 +527,24 @@ const StreamCase kCases[] = {
     {"Container", TvxContainerClass(), FillContainer},
     {"LookAndFeelController", TvxLookAndFeelControllerClass(), nullptr},
     {"Button", TvxButtonClass(),
-     [](TComponent& c, TForm&) {
+     [](TComponent& c, TForm& form) {
        auto& button = static_cast<TvxButton&>(c);
        SetFont(button.Font(), "Tahoma", -12, clNavy, fsBold);
        button.Glyph()->SetSize(8, 8);
        button.LookAndFeel()->SetKind(lfOffice11);
+       button.Colors()->SetHot(clYellow);
+       button.Colors()->SetNormalText(RGBColor(1, 2, 3));
+       button.SpeedButtonOptions()->SetFlat(true);
+       button.SpeedButtonOptions()->SetTransparent(true);
+       auto* menus = form.FindComponent("Menu") ? static_cast<TPopupMenu*>(form.FindComponent("Menu")) : nullptr;
+       if (!menus) {
+         menus = new TPopupMenu(&form);
+         menus->SetName("Menu");
+         auto* context = new TPopupMenu(&form);
+         context->SetName("Context");
+       }
+       button.SetDropDownMenu(menus);
+       button.SetPopupMenu(form.FindComponent("Context"));
      }},
     {"SmoothLabel", TLuxSmoothLabelClass(),
      [](TComponent& c, TForm&) {

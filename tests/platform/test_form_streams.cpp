@@ -88,6 +88,43 @@ TEST_F(FormStreams, ASubComponentIsLeftToItsOwner) {
   EXPECT_EQ(Write(form), Write(empty));
 }
 
+// A form written against the form it descends from: the components the
+// ancestor holds are marked inherited and read over the ones the reading
+// form already has; new ones are made. A mark for a component the form
+// does not hold is a read error.
+TEST_F(FormStreams, ADescendantIsReadOverItsInheritedComponents) {
+  Form ancestor(nullptr);
+  FillTestForm(ancestor);
+  const std::vector<uint8_t> base = Write(ancestor);
+  Form descendant(nullptr);
+  Read(base, descendant);
+  auto* panel = static_cast<Widget*>(descendant.FindComponent("Panel"));
+  ASSERT_NE(panel, nullptr);
+  panel->count = 7;
+  auto* extra = new Widget(&descendant);
+  extra->SetName("Extra");
+  extra->count = 9;
+  TMemoryStream written;
+  TWriter(written).WriteDescendent(descendant, ancestor);
+  const std::vector<uint8_t> bytes = written.Bytes();
+  const String text(bytes.begin(), bytes.end());
+  EXPECT_NE(text.find(String("\xF1\x0BTTestWidget\x05Panel")), String::npos);
+  EXPECT_NE(text.find(String("\x0BTTestWidget\x05" "Extra")), String::npos);
+  EXPECT_EQ(text.find(String("\xF1\x0BTTestWidget\x05" "Extra")), String::npos);
+
+  Form reading(nullptr);
+  Read(base, reading);
+  Read(bytes, reading);
+  ASSERT_EQ(reading.ComponentCount(), 2);
+  EXPECT_EQ(static_cast<Widget*>(reading.FindComponent("Panel"))->count, 7);
+  EXPECT_EQ(static_cast<Widget*>(reading.FindComponent("Extra"))->count, 9);
+  EXPECT_EQ(reading.Components(0)->ComponentCount(), 1) << "the panel's button is not made twice";
+
+  Form bare(nullptr);
+  EXPECT_THROW(Read(bytes, bare), EReadError);
+  EXPECT_EQ(bare.ComponentCount(), 0);
+}
+
 TEST_F(FormStreams, DefaultsAreNotWritten) {
   Form form(nullptr);
   const std::vector<uint8_t> bytes = Write(form);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/ui/Forms.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StandardControls.h"
 
 namespace {
@@ -35,6 +36,51 @@ class ShownForm : public ::testing::Test {
   }
   std::unique_ptr<TForm> form_;
 };
+
+// A menu that records where it would show instead of showing.
+class TRecordingMenu : public TPopupMenu {
+ public:
+  using TPopupMenu::TPopupMenu;
+  void Popup(int x, int y) override { Shown.push_back(TPoint(x, y)); }
+  std::vector<TPoint> Shown;
+};
+
+// A windowed control follows its parent's Ctl3D until it is given its own;
+// its popup menu shows where the context-menu request says (at the client
+// origin from the keyboard), and a freed menu is forgotten.
+TEST_F(ShownForm, ControlsFollowTheParentsCtl3DAndShowTheirPopupMenu) {
+  auto* outer = new TPanel(form_.get());
+  outer->SetParent(form_.get());
+  outer->SetBounds(10, 10, 200, 150);
+  auto* inner = new TPanel(form_.get());
+  inner->SetParent(outer);
+  inner->SetBounds(5, 5, 100, 80);
+  EXPECT_TRUE(inner->ParentCtl3D());
+  outer->SetCtl3D(false);
+  EXPECT_FALSE(outer->ParentCtl3D());
+  EXPECT_FALSE(inner->Ctl3D());
+  inner->SetCtl3D(true);
+  EXPECT_FALSE(inner->ParentCtl3D());
+  outer->SetCtl3D(false);
+  outer->SetCtl3D(true);
+  outer->SetCtl3D(false);
+  EXPECT_TRUE(inner->Ctl3D()) << "its own value stays";
+  inner->SetParentCtl3D(true);
+  EXPECT_FALSE(inner->Ctl3D());
+
+  ShowAndSettle();
+  auto* menu = new TRecordingMenu(form_.get());
+  inner->SetPopupMenu(menu);
+  const TPoint at = inner->ClientToScreen(TPoint(30, 20));
+  SendMessageA(inner->Handle(), WM_CONTEXTMENU, WPARAM(inner->Handle()), MAKELPARAM(at.X, at.Y));
+  SendMessageA(inner->Handle(), WM_CONTEXTMENU, WPARAM(inner->Handle()), MAKELPARAM(-1, -1));
+  ASSERT_EQ(menu->Shown.size(), 2u);
+  EXPECT_EQ(menu->Shown[0], at);
+  EXPECT_EQ(menu->Shown[1], inner->ClientToScreen(TPoint(0, 0)));
+  EXPECT_EQ(menu->PopupComponent(), inner);
+  delete menu;
+  EXPECT_EQ(inner->PopupMenu(), nullptr);
+}
 
 TEST_F(ShownForm, WindowProcIsReplaceableAndChainable) {
   TPanel panel(form_.get());

@@ -13,6 +13,7 @@
 
 #include "foundation/LightTheme.h"
 #include "support/RealInput.h"
+#include "foundation/vxControls.h"
 #include "foundation/vxModules.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Frames.h"
@@ -136,6 +137,11 @@ class SkinnedForms : public testing::Test {
   static inline TvdSkinModules* skins_ = nullptr;
 };
 
+class TSelfSkinnedPanel : public TPanel, public IvxSkinSupport {
+ public:
+  using TPanel::TPanel;
+};
+
 // The platform's windows are ANSI windows whose classes are named after the
 // framework classes: the hook attaches while the window is created.
 TEST_F(SkinnedForms, OneControllerPerFormButtonAndPanelWindow) {
@@ -160,6 +166,12 @@ TEST_F(SkinnedForms, OneControllerPerFormButtonAndPanelWindow) {
   EXPECT_NE(ControllerOf(form->Handle())->GetSkinPainter(), nullptr);
   EXPECT_EQ(ControllerOf(edit->Handle()), nullptr);
   EXPECT_EQ(ControllerOf(check->Handle()), nullptr);
+  // A panel that draws itself with the skin is left to itself.
+  auto* own = new TSelfSkinnedPanel(form.get());
+  own->SetParent(form.get());
+  GetClassNameA(own->Handle(), name, sizeof name);
+  EXPECT_STREQ(name, "TPanel");
+  EXPECT_EQ(ControllerOf(own->Handle()), nullptr);
 
   // Destroying the window frees its controller.
   HWND formWnd = form->Handle(), buttonWnd = button->Handle();
