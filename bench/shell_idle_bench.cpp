@@ -5,7 +5,8 @@
 // from status). Measured idle: the setup program at each wizard page
 // (welcome, agreement, parameters; the pointer off the window, and resting
 // on the Next button just clicked), and a program holding a shell list
-// view 10 s after it loaded a folder of 10,000 files; beside them, as the
+// view 10 s after it loaded a folder of 10,000 files (the pointer off its
+// window, then resting on its rows); beside them, as the
 // peer, the text editor that comes with Wine, idle in the same Wine. The
 // target for every one: at most 2 ms of processor time and 50 switches a
 // second. Each is measured TURNS times, the programs alternating; the
@@ -86,6 +87,7 @@ std::vector<int> LinuxPidsOf(const std::string& needle) {
 struct TUsage {
   double CpuMs = 0;
   long long Switches = 0;
+  bool Read = false;  // the process's threads were there to read
 };
 
 // Each thread's run time and context switches now, by thread id.
@@ -114,6 +116,8 @@ TUsage IdleRate(int pid) {
   const auto after = ThreadsOf(pid);
   const double seconds = kWindowMs / 1000.0;
   TUsage total;
+  total.Read = !before.empty() && !after.empty();
+  if (!total.Read) std::printf("process %d: no threads to read in /proc (gone?)\n", pid);
   for (const auto& [task, now] : after) {
     const auto then = before.find(task);
     const TUsage start = then == before.end() ? TUsage() : then->second;
@@ -176,6 +180,14 @@ struct TSeries {
   }
 };
 
+// Adds a reading to a series; a process whose threads could not be read
+// fails the run (a zero would pass for a sleeping process).
+bool Add(TSeries& series, const TUsage& usage) {
+  if (!usage.Read) return std::printf("%s: not measured\n", series.Name.c_str()), false;
+  series.Add(usage);
+  return true;
+}
+
 void Print(const TSeries& s) {
   std::printf("%-34s %7.2f ms/s  %6.0f switches/s   (turns: ", s.Name.c_str(), Median(s.CpuMs), Median(s.Switches));
   for (size_t i = 0; i < s.CpuMs.size(); ++i) std::printf("%s%.2f/%.0f", i ? ", " : "", s.CpuMs[i], s.Switches[i]);
@@ -183,17 +195,24 @@ void Print(const TSeries& s) {
   std::fflush(stdout);
 }
 
+// Moves the pointer to a screen point, as the mouse would.
+void MovePointerTo(int x, int y) {
+  INPUT move{};
+  move.type = INPUT_MOUSE;
+  move.mi.dx = LONG(x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1));
+  move.mi.dy = LONG(y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1));
+  move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  SendInput(1, &move, sizeof(move));
+}
+
+// Off the programs' windows: to the screen's bottom right corner.
+void MovePointerAway() { MovePointerTo(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1); }
+
 // Lets a page settle (its paints and first work) before it is measured,
 // the pointer resting where the click left it or, with away, moved off
 // the program's windows (to the screen's bottom right corner).
 void Settle(HWND main, bool away) {
-  if (away) {
-    INPUT move{};
-    move.type = INPUT_MOUSE;
-    move.mi.dx = move.mi.dy = 65535;
-    move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    SendInput(1, &move, sizeof(move));
-  }
+  if (away) MovePointerAway();
   driver::Settle(main);
   Sleep(2000);
 }
@@ -209,25 +228,28 @@ bool MeasureSetup(std::vector<TSeries>& pages) {
   if (!main || !setup.Pid) return std::printf("the setup program did not start\n"), false;
   if (!driver::WaitUntil(10000, [&] { return ShowsPage(main, "TForm_Welcome"); })) return false;
   Settle(main, true);
-  pages[0].Add(IdleRate(setup.Pid));
+  if (!Add(pages[0], IdleRate(setup.Pid))) return false;
   driver::ClickCenter(WizardButton(main, 544));
   if (!driver::WaitUntil(10000, [&] { return ShowsPage(main, "TForm_Contrat"); })) return false;
   Settle(main, false);
-  pages[1].Add(IdleRate(setup.Pid));
+  if (!Add(pages[1], IdleRate(setup.Pid))) return false;
   Settle(main, true);
-  pages[2].Add(IdleRate(setup.Pid));
+  if (!Add(pages[2], IdleRate(setup.Pid))) return false;
   driver::ClickCenter(driver::FindChild(main, "TvxCheckBox"));
   driver::ClickCenter(WizardButton(main, 544));
   if (!driver::WaitUntil(10000, [&] { return ShowsPage(main, "TForm_Params"); })) return false;
   Settle(main, false);
-  pages[3].Add(IdleRate(setup.Pid));
+  if (!Add(pages[3], IdleRate(setup.Pid))) return false;
   Settle(main, true);
-  pages[4].Add(IdleRate(setup.Pid));
+  if (!Add(pages[4], IdleRate(setup.Pid))) return false;
   setup.Program->Kill();
   return true;
 }
 
-bool MeasureList(const std::string& folder, TSeries& list) {
+// The list view's program, idle 10 s after its list loaded: with the
+// pointer off its window (a person gone) and then resting on the list's
+// rows (a person reading them).
+bool MeasureList(const std::string& folder, TSeries& list, TSeries& listPointer) {
   char self[MAX_PATH] = {};
   GetModuleFileNameA(nullptr, self, MAX_PATH);
   TStarted host = Start(self, "--list-host \"" + folder + "\"", false, "--list-host");
@@ -236,20 +258,28 @@ bool MeasureList(const std::string& folder, TSeries& list) {
   HWND inner = driver::FindChild(form, "TvxInnerShellListView");
   if (!driver::WaitUntil(120000, [&] { return inner && ListView_GetItemCount(inner) == kFiles; }))
     return std::printf("the list did not load its %d items\n", kFiles), false;
-  // Idle 10 s after the load, as a person reading the list leaves it.
+  // Off its window, nothing should wake the program: a reading of 0 is
+  // every thread of the process asleep (Add makes sure they were read).
+  MovePointerAway();
   Sleep(10000);
-  list.Add(IdleRate(host.Pid));
+  const bool away = Add(list, IdleRate(host.Pid));
+  RECT rows{};
+  GetWindowRect(inner, &rows);
+  MovePointerTo((rows.left + rows.right) / 2, rows.top + 60);
+  driver::Settle(form);
+  Sleep(2000);
+  const bool resting = Add(listPointer, IdleRate(host.Pid));
   host.Program->Kill();
-  return true;
+  return away && resting;
 }
 
 bool MeasurePeer(TSeries& peer) {
   TStarted notepad = Start("C:\\windows\\system32\\notepad.exe", String(), true, "notepad.exe");
   if (!notepad.Pid) return std::printf("the text editor did not start\n"), false;
   Sleep(2000);
-  peer.Add(IdleRate(notepad.Pid));
+  const bool read = Add(peer, IdleRate(notepad.Pid));
   notepad.Program->Kill();
-  return true;
+  return read;
 }
 
 int ListHost(const std::string& folder) {
@@ -289,17 +319,18 @@ int main(int argc, char** argv) {
   GetSystemInfo(&info);
   std::printf("idle for %u s each, %d turns; Linux load: %s", unsigned(kWindowMs / 1000), turns,
               ReadLinuxFile("\\proc\\loadavg").c_str());
-  TSeries peer("text editor (peer)"), list("shell list, 10,000 items");
+  TSeries peer("text editor (peer)"), list("shell list, 10,000 items"), listPointer("shell list, pointer on a row");
   std::vector<TSeries> pages{TSeries("setup, welcome page"), TSeries("setup, agreement, pointer on Next"),
                              TSeries("setup, agreement page"), TSeries("setup, parameters, pointer on Next"),
                              TSeries("setup, parameters page")};
   bool ok = true;
   for (int turn = 0; turn < turns && ok; ++turn)
-    ok = MeasurePeer(peer) && MeasureSetup(pages) && MeasureList(folder, list);
+    ok = MeasurePeer(peer) && MeasureSetup(pages) && MeasureList(folder, list, listPointer);
   std::printf("median of %d turns (target: at most 2 ms/s and 50 switches/s)\n", turns);
   Print(peer);
   for (const TSeries& s : pages) Print(s);
   Print(list);
+  Print(listPointer);
   for (int i = 0; i < kFiles; ++i) DeleteFileA((folder + "\\file" + std::to_string(i) + ".dat").c_str());
   RemoveDirectoryA(folder.c_str());
   return ok ? 0 : 1;

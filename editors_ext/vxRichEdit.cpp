@@ -1202,6 +1202,11 @@ void TvxCustomRichEdit::RefreshScrollBarArea() {
     if (bar && bar->HandleAllocated()) bar->Invalidate();
 }
 
+void TvxCustomRichEdit::SetParent(TWinControl* parent) {
+  TvxCustomMemo::SetParent(parent);
+  RefreshScrollBarArea();
+}
+
 void TvxCustomRichEdit::CMVisibleChanged(TMessage&) { RefreshScrollBarArea(); }
 
 // The editor pastes what its rich edit can.

@@ -393,6 +393,8 @@ class TvxCustomRichEdit : public TvxCustomMemo {
   // line with the rich edit's own; without bars of its own the editor
   // notes where the text scrolled.
   void RefreshScrollBarArea();
+  // A new parent makes the windows anew; the bars follow the new edit.
+  void SetParent(TWinControl* parent) override;
 
   // The context menu, made on first use, with its items' states updated.
   TPopupMenu* GetPopupMenu();

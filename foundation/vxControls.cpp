@@ -6,6 +6,7 @@
 
 #include "foundation/vdThemeManager.h"
 #include "foundation/vxControlsBase.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/UtilWindow.h"
 #include "platform/ui/WndProcThunk.h"
 
@@ -478,47 +479,18 @@ void TvxTimer::SetRunning(bool value) {
 namespace {
 
 // The tracking ticks every 10 ms while the pointer moves. Once it has rested
-// inside for a few ticks the timer slows to a rare check and a hook on the
-// thread's queue wakes it at the next pointer message (a move, a press, or
-// the leave the system posts when the pointer quits the window), so a pointer
-// left on a hot control does not wake the program a hundred times a second.
-// The rare check is left only what posts no message (the control disabled
-// or gone under the resting pointer): each check reads the pointer, a few
-// round trips to the window server under Wine.
+// inside for a few ticks the timer slows to a rare check, and the next
+// pointer message the application's loop takes (a move, a press, or the
+// leave the system posts when the pointer quits the window) wakes it, so a
+// pointer left on a hot control does not wake the program a hundred times
+// a second. The rare check is left only what posts no message (the control
+// disabled or gone under the resting pointer) and what other loops take (a
+// menu's, a dialog box's): each check reads the pointer, a few round trips
+// to the window server under Wine.
 constexpr unsigned kTrackingInterval = 10, kRestingInterval = 2000;
 constexpr int kStillTicksBeforeRest = 5;
 
-class TMouseTrackingTimer;
-
-// The resting timers of this thread and the queue hook that wakes them.
-class TRestingTrackers {
- public:
-  static void Add(TMouseTrackingTimer* timer) {
-    if (list().empty()) hook() = SetWindowsHookExA(WH_GETMESSAGE, &GetMessageHook, nullptr, GetCurrentThreadId());
-    list().push_back(timer);
-  }
-  static void Remove(TMouseTrackingTimer* timer) {
-    auto& l = list();
-    l.erase(std::remove(l.begin(), l.end(), timer), l.end());
-    if (l.empty() && hook()) {
-      UnhookWindowsHookEx(hook());
-      hook() = nullptr;
-    }
-  }
-
- private:
-  static std::vector<TMouseTrackingTimer*>& list() {
-    thread_local std::vector<TMouseTrackingTimer*> resting;
-    return resting;
-  }
-  static HHOOK& hook() {
-    thread_local HHOOK handle = nullptr;
-    return handle;
-  }
-  static LRESULT CALLBACK GetMessageHook(int code, WPARAM removing, LPARAM lParam);
-};
-
-class TMouseTrackingTimer : public TvxTimer {
+class TMouseTrackingTimer : public TvxTimer, private IPointerMessageWatcher {
  public:
   TMouseTrackingTimer(TWinControl* control, const TRect& bounds, IvxMouseTrackingCaller* caller)
       : TvxTimer(nullptr), Caller(caller), Control(control), Bounds(bounds) {
@@ -526,7 +498,7 @@ class TMouseTrackingTimer : public TvxTimer {
     SetOnTimer([this](TObject*) { Tick(); });
   }
   ~TMouseTrackingTimer() override {
-    if (resting_) TRestingTrackers::Remove(this);
+    if (resting_) UnwatchPointerMessages(this);
   }
 
   IvxMouseTrackingCaller* const Caller;
@@ -537,11 +509,13 @@ class TMouseTrackingTimer : public TvxTimer {
     if (!resting_) return;
     resting_ = false;
     stillTicks_ = 0;
-    TRestingTrackers::Remove(this);
+    UnwatchPointerMessages(this);
     SetInterval(kTrackingInterval);
   }
 
  private:
+  void PointerMessageTaken() override { Wake(); }
+
   bool Inside(const TPoint& cursor) {
     if (auto* hitTest = dynamic_cast<IvxMouseTrackingHitTest*>(Caller)) {
       if (!Control || !Control->HandleAllocated()) return false;
@@ -580,14 +554,14 @@ class TMouseTrackingTimer : public TvxTimer {
     }
     if (resting_ || ++stillTicks_ < kStillTicksBeforeRest) return;
     resting_ = true;
-    TRestingTrackers::Add(this);
+    WatchPointerMessages(this);
     WatchLeave(cursor);
     SetInterval(kRestingInterval);
   }
 
   // Asks the system to post a leave to the thread's window under the
   // pointer, so that the pointer quitting it for another program's window
-  // wakes the hook too.
+  // wakes the tracking too.
   static void WatchLeave(const TPoint& cursor) {
     HWND window = WindowFromPoint(POINT{cursor.X, cursor.Y});
     if (!window || GetWindowThreadProcessId(window, nullptr) != GetCurrentThreadId()) return;
@@ -600,21 +574,6 @@ class TMouseTrackingTimer : public TvxTimer {
   int stillTicks_ = 0;
   bool resting_ = false;
 };
-
-LRESULT CALLBACK TRestingTrackers::GetMessageHook(int code, WPARAM removing, LPARAM lParam) {
-  const auto* msg = reinterpret_cast<const MSG*>(lParam);
-  bool pointer = code == HC_ACTION && removing == PM_REMOVE;
-  pointer = pointer && ((msg->message >= WM_MOUSEFIRST && msg->message <= WM_MOUSELAST) ||
-                        (msg->message >= WM_NCMOUSEMOVE && msg->message <= WM_NCXBUTTONDBLCLK) ||
-                        msg->message == WM_MOUSELEAVE || msg->message == WM_NCMOUSELEAVE);
-  const HHOOK self = hook();
-  if (pointer) {
-    // Waking takes a timer off the list being walked.
-    const std::vector<TMouseTrackingTimer*> resting = list();
-    for (TMouseTrackingTimer* timer : resting) timer->Wake();
-  }
-  return CallNextHookEx(self, code, removing, lParam);
-}
 
 std::vector<std::unique_ptr<TMouseTrackingTimer>>* MouseTrackingTimerList() {
   return SharedObject(State().MouseTrackingTimers);

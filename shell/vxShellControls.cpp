@@ -73,10 +73,22 @@ void CommitOnExit(Control* control, TvxDataBinding* binding, bool& exiting) {
 
 // The data binding of both controls: a change of its state refreshes the
 // container's look.
-std::unique_ptr<TvxDataBinding> NewDataBinding(TvxContainer* container) {
-  auto binding = std::make_unique<TvxDataBinding>(container, nullptr);
+std::unique_ptr<TvxDataBinding> NewDataBinding(TvxContainer* container, const TvxDataBindingClass& cls) {
+  std::unique_ptr<TvxDataBinding> binding = cls(container);
   binding->OnStateChanged = [container] { container->RequestViewRefresh(); };
   return binding;
+}
+
+std::unique_ptr<TvxDataBinding> NoDataBinding(TComponent* owner) {
+  return std::make_unique<TvxDataBinding>(owner, nullptr);
+}
+
+// An action offered to a view, handed to its container's binding; none
+// while the container goes.
+template <class Container>
+bool OfferToBinding(Container* container, TBasicAction* action,
+                    bool (TvxCustomDataBinding::*offer)(TBasicAction*)) {
+  return container && !container->IsDestroying() && (container->DataBinding()->*offer)(action);
 }
 
 // Both controls, once their inner view's events are bound: the view
@@ -164,12 +176,19 @@ void TvxInnerShellTreeView::DblClick() {
   if (container_) container_->DblClick();
 }
 
+bool TvxInnerShellTreeView::ExecuteAction(TBasicAction* action) {
+  return OfferToBinding(container_, action, &TvxCustomDataBinding::ExecuteControlAction);
+}
+
+bool TvxInnerShellTreeView::UpdateTargetAction(TBasicAction* action) {
+  return OfferToBinding(container_, action, &TvxCustomDataBinding::UpdateControlAction);
+}
+
 void TvxCustomShellTreeView::DispatchInnerMessage(TvxInnerMessage& m) {
   DispatchInnerView<TvxCustomEditContainer>(this, m);
 }
 
 TvxCustomShellTreeView::TvxCustomShellTreeView(TComponent* owner) : TvxCustomEditContainer(owner) {
-  dataBinding_ = NewDataBinding(this);
   inner_ = std::make_unique<TvxInnerShellTreeView>(nullptr);
   inner_->SetContainer(this);
   inner_->SetParent(this);
@@ -216,6 +235,13 @@ TvxCustomShellTreeView::~TvxCustomShellTreeView() {
   dataBinding_.reset();
 }
 
+TvxDataBinding* TvxCustomShellTreeView::DataBinding() const {
+  if (!dataBinding_) dataBinding_ = NewDataBinding(const_cast<TvxCustomShellTreeView*>(this), GetDataBindingClass());
+  return dataBinding_.get();
+}
+
+TvxDataBindingClass TvxCustomShellTreeView::GetDataBindingClass() const { return &NoDataBinding; }
+
 void TvxCustomShellTreeView::HandleRootSwitched() { SyncScrollBarsWithInner(false); }
 
 void TvxCustomShellTreeView::SetIndent(int value) {
@@ -257,7 +283,7 @@ void TvxCustomShellTreeView::Loaded() {
 }
 
 void TvxCustomShellTreeView::DoExit() {
-  CommitOnExit(this, dataBinding_.get(), exiting_);
+  CommitOnExit(this, DataBinding(), exiting_);
   TvxCustomEditContainer::DoExit();
 }
 
@@ -383,6 +409,14 @@ void TvxInnerShellListView::Click() {
 void TvxInnerShellListView::DblClick() {
   TvxCustomInnerShellListView::DblClick();
   if (container_) container_->DblClick();
+}
+
+bool TvxInnerShellListView::ExecuteAction(TBasicAction* action) {
+  return OfferToBinding(container_, action, &TvxCustomDataBinding::ExecuteControlAction);
+}
+
+bool TvxInnerShellListView::UpdateTargetAction(TBasicAction* action) {
+  return OfferToBinding(container_, action, &TvxCustomDataBinding::UpdateControlAction);
 }
 
 // --- The header ---------------------------------------------------------------------------
@@ -545,7 +579,6 @@ void TvxCustomShellListView::DispatchInnerMessage(TvxInnerMessage& m) {
 }
 
 TvxCustomShellListView::TvxCustomShellListView(TComponent* owner) : TvxCustomEditContainer(owner) {
-  dataBinding_ = NewDataBinding(this);
   inner_ = std::make_unique<TvxInnerShellListView>(nullptr);
   inner_->SetContainer(this);
   inner_->SetParent(this);
@@ -569,6 +602,13 @@ TvxCustomShellListView::~TvxCustomShellListView() {
   inner_.reset();
   dataBinding_.reset();
 }
+
+TvxDataBinding* TvxCustomShellListView::DataBinding() const {
+  if (!dataBinding_) dataBinding_ = NewDataBinding(const_cast<TvxCustomShellListView*>(this), GetDataBindingClass());
+  return dataBinding_.get();
+}
+
+TvxDataBindingClass TvxCustomShellListView::GetDataBindingClass() const { return &NoDataBinding; }
 
 void TvxCustomShellListView::HandleRootSwitched() {
   TSyncOnExit sync(this);
@@ -596,7 +636,7 @@ void TvxCustomShellListView::Loaded() {
 }
 
 void TvxCustomShellListView::DoExit() {
-  CommitOnExit(this, dataBinding_.get(), exiting_);
+  CommitOnExit(this, DataBinding(), exiting_);
   TvxCustomEditContainer::DoExit();
 }
 

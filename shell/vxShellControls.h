@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "editors/vxEdit.h"
+#include "platform/ui/Actions.h"
 #include "shell/vxShellHeader.h"
 #include "shell/vxShellListView.h"
 #include "shell/vxShellTreeView.h"
@@ -22,9 +23,14 @@
 class TvxCustomShellTreeView;
 class TvxCustomShellListView;
 
+// Makes the data binding of a shell control, with the control as owner.
+using TvxDataBindingClass = std::function<std::unique_ptr<TvxDataBinding>(TComponent* owner)>;
+
 // --- The tree ---------------------------------------------------------------------------
 
-class TvxInnerShellTreeView : public TvxCustomInnerShellTreeView, public IvxContainerInnerControl {
+class TvxInnerShellTreeView : public TvxCustomInnerShellTreeView,
+                              public IvxContainerInnerControl,
+                              public IActionTarget {
  public:
   explicit TvxInnerShellTreeView(TComponent* owner);
   ~TvxInnerShellTreeView() override;
@@ -49,6 +55,11 @@ class TvxInnerShellTreeView : public TvxCustomInnerShellTreeView, public IvxCont
   void Click() override;
   void DblClick() override;
 
+  // An action with no handler of its own, offered with the focus in the
+  // view, goes to the container's data binding.
+  bool ExecuteAction(TBasicAction* action) override;
+  bool UpdateTargetAction(TBasicAction* action) override;
+
  protected:
   void CreateWnd() override;
   void DestroyWnd() override;
@@ -66,7 +77,8 @@ class TvxCustomShellTreeView : public TvxCustomEditContainer {
   const char* ClassName() const override { return "TvxCustomShellTreeView"; }
 
   TvxInnerShellTreeView* InnerTreeView() const { return inner_.get(); }
-  TvxDataBinding* DataBinding() const { return dataBinding_.get(); }
+  // Made on first use, so that a descendant's GetDataBindingClass chooses it.
+  TvxDataBinding* DataBinding() const;
 
   // The absolute list of a node (a copy; the caller frees it).
   PItemIDList GetNodePidl(TTreeNode* node);
@@ -117,6 +129,8 @@ class TvxCustomShellTreeView : public TvxCustomEditContainer {
   TvxShellChangeEvent OnShellChange;
 
   virtual void HandleRootSwitched();
+  // The binding of no data, which takes no actions.
+  virtual TvxDataBindingClass GetDataBindingClass() const;
 
   bool HasBuiltInScrollBars() override { return true; }
   void ScrollContentBy(TvxScrollBarKind kind, TScrollCode scrollCode, int& scrollPos) override;
@@ -129,7 +143,7 @@ class TvxCustomShellTreeView : public TvxCustomEditContainer {
  private:
   // No owner: a form stream holds the control, not its inner view.
   std::unique_ptr<TvxInnerShellTreeView> inner_;
-  std::unique_ptr<TvxDataBinding> dataBinding_;
+  mutable std::unique_ptr<TvxDataBinding> dataBinding_;
   bool exiting_ = false;
 };
 
@@ -141,7 +155,9 @@ class TvxShellTreeView : public TvxCustomShellTreeView {
 
 // --- The list ---------------------------------------------------------------------------
 
-class TvxInnerShellListView : public TvxCustomInnerShellListView, public IvxContainerInnerControl {
+class TvxInnerShellListView : public TvxCustomInnerShellListView,
+                              public IvxContainerInnerControl,
+                              public IActionTarget {
  public:
   explicit TvxInnerShellListView(TComponent* owner);
   ~TvxInnerShellListView() override;
@@ -171,6 +187,11 @@ class TvxInnerShellListView : public TvxCustomInnerShellListView, public IvxCont
 
   void Click() override;
   void DblClick() override;
+
+  // An action with no handler of its own, offered with the focus in the
+  // view, goes to the container's data binding.
+  bool ExecuteAction(TBasicAction* action) override;
+  bool UpdateTargetAction(TBasicAction* action) override;
 
  protected:
   void CreateWnd() override;
@@ -209,7 +230,8 @@ class TvxCustomShellListView : public TvxCustomEditContainer {
   const char* ClassName() const override { return "TvxCustomShellListView"; }
 
   TvxInnerShellListView* InnerListView() const { return inner_.get(); }
-  TvxDataBinding* DataBinding() const { return dataBinding_.get(); }
+  // Made on first use, so that a descendant's GetDataBindingClass chooses it.
+  TvxDataBinding* DataBinding() const;
   TIconOptions* IconOptions() const { return inner_->IconOptions(); }
   bool ShowColumnHeaders() const { return inner_->ShowColumnHeaders(); }
   void SetShowColumnHeaders(bool value) { inner_->SetShowColumnHeaders(value); }
@@ -230,6 +252,8 @@ class TvxCustomShellListView : public TvxCustomEditContainer {
   TvxShellChangeEvent OnShellChange;
 
   virtual void HandleRootSwitched();
+  // The binding of no data, which takes no actions.
+  virtual TvxDataBindingClass GetDataBindingClass() const;
 
   bool HasBuiltInScrollBars() override { return true; }
   void ScrollContentBy(TvxScrollBarKind kind, TScrollCode scrollCode, int& scrollPos) override;
@@ -243,7 +267,7 @@ class TvxCustomShellListView : public TvxCustomEditContainer {
  private:
   // No owner: a form stream holds the control, not its inner view.
   std::unique_ptr<TvxInnerShellListView> inner_;
-  std::unique_ptr<TvxDataBinding> dataBinding_;
+  mutable std::unique_ptr<TvxDataBinding> dataBinding_;
   bool exiting_ = false;
 };
 

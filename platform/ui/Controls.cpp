@@ -1383,8 +1383,13 @@ void TWinControl::PaintHandler(TMessage& m) {
     PaintControls(mem);
     // A system control's own child windows (a list view's column header)
     // paint themselves and are not in the buffer; a window without
-    // WS_CLIPCHILDREN would have the copy wipe them out.
-    for (HWND child = GetWindow(handle_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    // WS_CLIPCHILDREN would have the copy wipe them out. With it, the
+    // paint's DC leaves them out already, and the walk (a round trip to
+    // the server a child under Wine) is spared: a blinking label repaints
+    // a panel of edits twice a second.
+    const bool childrenClipped = (GetWindowLongA(handle_, GWL_STYLE) & WS_CLIPCHILDREN) != 0;
+    for (HWND child = childrenClipped ? nullptr : GetWindow(handle_, GW_CHILD); child;
+         child = GetWindow(child, GW_HWNDNEXT)) {
       if (!IsWindowVisible(child)) continue;
       RECT c;
       GetWindowRect(child, &c);

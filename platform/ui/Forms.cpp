@@ -697,12 +697,44 @@ void TApplication::Run() {
   }
 }
 
+namespace {
+
+std::vector<IPointerMessageWatcher*>& PointerWatchers() {
+  thread_local std::vector<IPointerMessageWatcher*> watchers;
+  return watchers;
+}
+
+bool IsPointerMessage(UINT message) {
+  return (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
+         (message >= WM_NCMOUSEMOVE && message <= WM_NCXBUTTONDBLCLK) || message == WM_MOUSELEAVE ||
+         message == WM_NCMOUSELEAVE;
+}
+
+void TellPointerWatchers() {
+  // A watcher told may take itself, or another, off the list being walked.
+  const std::vector<IPointerMessageWatcher*> told = PointerWatchers();
+  for (IPointerMessageWatcher* watcher : told) {
+    const auto& now = PointerWatchers();
+    if (std::find(now.begin(), now.end(), watcher) != now.end()) watcher->PointerMessageTaken();
+  }
+}
+
+}  // namespace
+
+void WatchPointerMessages(IPointerMessageWatcher* watcher) {
+  auto& watchers = PointerWatchers();
+  if (std::find(watchers.begin(), watchers.end(), watcher) == watchers.end()) watchers.push_back(watcher);
+}
+
+void UnwatchPointerMessages(IPointerMessageWatcher* watcher) { std::erase(PointerWatchers(), watcher); }
+
 bool TApplication::ProcessMessage(MSG& msg) {
   if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
   if (msg.message == WM_QUIT) {
     terminated_ = true;
     return true;
   }
+  if (!PointerWatchers().empty() && IsPointerMessage(msg.message)) TellPointerWatchers();
   bool isInput = (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) || msg.message == WM_LBUTTONDOWN ||
                  msg.message == WM_RBUTTONDOWN || msg.message == WM_MBUTTONDOWN || msg.message == WM_NCLBUTTONDOWN;
   if (isInput && hintShowing_) CancelHint();

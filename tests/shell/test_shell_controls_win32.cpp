@@ -242,6 +242,77 @@ TEST_F(ShellControlsTest, AViewTakingTheFocusByAClickTellsItsControlOnce) {
   EXPECT_EQ(listChanges, 2);
 }
 
+// A binding that takes the actions offered to it, and keeps them.
+class TActionBinding : public TvxDataBinding {
+ public:
+  using TvxDataBinding::TvxDataBinding;
+  std::vector<TBasicAction*> Executed, Updated;
+  bool ExecuteControlAction(TBasicAction* action) override {
+    Executed.push_back(action);
+    return true;
+  }
+  bool UpdateControlAction(TBasicAction* action) override {
+    Updated.push_back(action);
+    return true;
+  }
+};
+
+template <class Control>
+class TWithActionBinding : public Control {
+ public:
+  using Control::Control;
+  TActionBinding* Binding() { return static_cast<TActionBinding*>(this->DataBinding()); }
+  TvxDataBindingClass GetDataBindingClass() const override {
+    return [](TComponent* owner) { return std::make_unique<TActionBinding>(owner, nullptr); };
+  }
+};
+
+// An action with no handler of its own goes to the data binding of the
+// view that has the focus, executed or brought up to date, and to no other
+// control's; the standard binding takes none.
+TEST_F(ShellControlsTest, AnActionWithoutHandlersGoesToTheFocusedViewsDataBinding) {
+  auto* tree = new TWithActionBinding<TvxShellTreeView>(form_.get());
+  auto* list = new TWithActionBinding<TvxCustomShellListView>(form_.get());
+  tree_->SetVisible(false);
+  list_->SetVisible(false);
+  tree->SetParent(form_.get());
+  tree->SetBounds(8, 8, 200, 360);
+  list->SetParent(form_.get());
+  list->SetBounds(216, 8, 420, 360);
+  tree->Root()->SetBrowseFolder(bfCustomPath);
+  tree->Root()->SetCustomPath(ShellText(folder_));
+  Pump();
+  TBasicAction action(nullptr);
+  struct TCase {
+    TWinControl* Clicked;
+    TActionBinding* Takes;
+    TActionBinding* Other;
+  };
+  for (const TCase& c : {TCase{tree->InnerTreeView(), tree->Binding(), list->Binding()},
+                         TCase{list->InnerListView(), list->Binding(), tree->Binding()}}) {
+    SCOPED_TRACE(c.Clicked->ClassName());
+    // A click low in the view, below its rows.
+    MouseTo(c.Clicked->ClientToScreen(TPoint(c.Clicked->Width() / 2, c.Clicked->Height() - 20)), true);
+    ASSERT_TRUE(PumpUntil([&] { return c.Clicked->Focused(); })) << real_input::InputState();
+    c.Takes->Executed.clear();
+    c.Takes->Updated.clear();
+    c.Other->Executed.clear();
+    c.Other->Updated.clear();
+    EXPECT_TRUE(action.Execute());
+    EXPECT_TRUE(action.Update());
+    EXPECT_EQ(c.Takes->Executed, std::vector<TBasicAction*>{&action});
+    EXPECT_EQ(c.Takes->Updated, std::vector<TBasicAction*>{&action});
+    EXPECT_TRUE(c.Other->Executed.empty() && c.Other->Updated.empty());
+  }
+  // The shell controls' own binding takes nothing: the action finds no
+  // one to carry it out.
+  tree_->SetVisible(true);
+  InnerTree()->SetFocus();
+  ASSERT_TRUE(PumpUntil([&] { return InnerTree()->Focused(); }));
+  EXPECT_FALSE(action.Execute());
+  EXPECT_FALSE(action.Update());
+}
+
 // A combo box linked to the tree and the list: what stands in for it
 // records the folders it is told to show.
 class TNavigateRecorder : public TCustomControl {
