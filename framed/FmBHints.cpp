@@ -283,34 +283,58 @@ void TFmCustomHintWindow::NCPaint(HDC dc) {
 }
 
 void TFmCustomHintWindow::WndProc(TMessage& m) {
-  TControl* control = info_.HintControl;
-  switch (m.Msg) {
-    case WM_NCHITTEST: m.Result = HTCLIENT; return;
-    case WM_NCCALCSIZE:
-      if (showBalloon_) return;  // the client area is the whole window
-      break;
-    case WM_SETFOCUS:
-      if (m.WParam) ::SetFocus(HWND(m.WParam));
-      return;
-    case WM_MOUSEMOVE:
-      if (watchMouse_ && control) {
-        // A 4 x 4 square round where the hint appeared, in this window.
-        const TPoint at = ScreenToClient(control->ClientToScreen(info_.CursorPos));
-        const TPoint p(short(LOWORD(m.LParam)), short(HIWORD(m.LParam)));
-        if (!TRect(at.X - 2, at.Y - 2, at.X + 2, at.Y + 2).Contains(p)) {
-          watchMouse_ = false;
-          Application->CancelHint();
-          return;
-        }
-      }
-      break;
-    default: break;
-  }
-  // Mouse messages belong to the control under the balloon.
-  if (control && m.Msg >= WM_MOUSEFIRST && m.Msg <= WM_MBUTTONDBLCLK) {
-    const TPoint p = control->ScreenToClient(ClientToScreen(TPoint(short(LOWORD(m.LParam)), short(HIWORD(m.LParam)))));
-    control->Perform(m.Msg, m.WParam, MAKELPARAM(p.X, p.Y));
-    return;
-  }
+  using B = TBaseCall;
+  using H = TFmCustomHintWindow;
+  // The pointer's moves and the presses and releases of its three buttons
+  // (WM_MOUSEFIRST to WM_MBUTTONDBLCLK) belong to the control under the
+  // balloon.
+  static constexpr TMessageEntry<H> table[] = {
+      {WM_NCHITTEST, B::Instead, &H::WMNCHitTest},
+      {WM_NCCALCSIZE, B::Instead, &H::WMNCCalcSize},
+      {WM_SETFOCUS, B::Instead, &H::WMSetFocus},
+      {WM_MOUSEMOVE, B::Instead, &H::WMMouseMove},
+      {WM_LBUTTONDOWN, B::Instead, &H::PassMouse},
+      {WM_LBUTTONUP, B::Instead, &H::PassMouse},
+      {WM_LBUTTONDBLCLK, B::Instead, &H::PassMouse},
+      {WM_RBUTTONDOWN, B::Instead, &H::PassMouse},
+      {WM_RBUTTONUP, B::Instead, &H::PassMouse},
+      {WM_RBUTTONDBLCLK, B::Instead, &H::PassMouse},
+      {WM_MBUTTONDOWN, B::Instead, &H::PassMouse},
+      {WM_MBUTTONUP, B::Instead, &H::PassMouse},
+      {WM_MBUTTONDBLCLK, B::Instead, &H::PassMouse},
+  };
+  RunMessageTable(this, table, m.Msg, m, [this, &m] { THintWindow::WndProc(m); });
+}
+
+void TFmCustomHintWindow::WMNCHitTest(TMessage& m) { m.Result = HTCLIENT; }
+
+void TFmCustomHintWindow::WMNCCalcSize(TMessage& m) {
+  if (showBalloon_) return;  // the client area is the whole window
   THintWindow::WndProc(m);
+}
+
+void TFmCustomHintWindow::WMSetFocus(TMessage& m) {
+  if (m.WParam) ::SetFocus(HWND(m.WParam));
+}
+
+// Leaving a 4 x 4 square round where the hint appeared cancels it.
+void TFmCustomHintWindow::WMMouseMove(TMessage& m) {
+  TControl* control = info_.HintControl;
+  if (watchMouse_ && control) {
+    const TPoint at = ScreenToClient(control->ClientToScreen(info_.CursorPos));
+    const TPoint p(short(LOWORD(m.LParam)), short(HIWORD(m.LParam)));
+    if (!TRect(at.X - 2, at.Y - 2, at.X + 2, at.Y + 2).Contains(p)) {
+      watchMouse_ = false;
+      Application->CancelHint();
+      return;
+    }
+  }
+  PassMouse(m);
+}
+
+void TFmCustomHintWindow::PassMouse(TMessage& m) {
+  TControl* control = info_.HintControl;
+  if (!control) return THintWindow::WndProc(m);
+  const TPoint p = control->ScreenToClient(ClientToScreen(TPoint(short(LOWORD(m.LParam)), short(HIWORD(m.LParam)))));
+  control->Perform(m.Msg, m.WParam, MAKELPARAM(p.X, p.Y));
 }

@@ -134,6 +134,11 @@ class TFmCustomHintWindow : public THintWindow {
 
  private:
   void ShowHintHandler(String& hintStr, bool& canShow, THintInfo& info);
+  void WMNCHitTest(TMessage& m);
+  void WMNCCalcSize(TMessage& m);
+  void WMSetFocus(TMessage& m);
+  void WMMouseMove(TMessage& m);
+  void PassMouse(TMessage& m);
   // The application's OnShowHint while this window is the one installed:
   // the destructor takes it out only then.
   struct TShowHintHandler {

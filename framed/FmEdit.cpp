@@ -429,90 +429,107 @@ void TFmCustomEdit::PaintNonClient() {
 }
 
 void TFmCustomEdit::Dispatch(TMessage& m) {
-  switch (m.Msg) {
-    case WM_KEYDOWN:
-      DropUnheldCharacter();
-      TCustomMaskEdit::Dispatch(m);
-      return;
-    case WM_PASTE: return Paste(m);
-    case WM_NCPAINT:
-      if (!FrameCoversBorder()) TCustomMaskEdit::Dispatch(m);
-      PaintNonClient();
-      m.Result = 0;
-      return;
-    case WM_NCCALCSIZE:
-      TCustomMaskEdit::Dispatch(m);
-      if (showDropButton_) {
-        auto* r = reinterpret_cast<RECT*>(m.LParam);
-        (UseRightToLeftAlignment() ? r->left += DropButtonWidth() : r->right -= DropButtonWidth());
-      }
-      return;
-    case WM_NCHITTEST:
-      TCustomMaskEdit::Dispatch(m);
-      if (!showDropButton_) return;
-      mouseOverButton_ = m.Result == HTNOWHERE;
-      if (mouseOverButton_) m.Result = HTCLIENT;
-      return;
-    case WM_SETCURSOR:
-      if (mouseOverButton_) {
-        ::SetCursor(LoadCursorA(nullptr, MAKEINTRESOURCEA(32512)));  // the arrow
-        m.Result = 1;
-        return;
-      }
-      TCustomMaskEdit::Dispatch(m);
-      return;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-      if (mouseOverButton_ && showDropButton_) {
-        if (!Focused() && CanFocus()) SetFocus();
-        DoDropDown();
-        return;
-      }
-      TCustomMaskEdit::Dispatch(m);
-      if (!Focused()) ReleaseDropButton();
-      return;
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONDBLCLK:
-      if (mouseOverButton_ && showDropButton_) return;
-      TCustomMaskEdit::Dispatch(m);
-      return;
-    case WM_LBUTTONUP:
-      ReleaseDropButton();
-      TCustomMaskEdit::Dispatch(m);
-      return;
-    case WM_SIZE:
-      TCustomMaskEdit::Dispatch(m);
-      if (PaintsOwnFrame()) InvalidateFrame();
-      return;
-    case CM_MOUSEENTER:
-      TCustomMaskEdit::Dispatch(m);
-      if (IsDesigning()) return;
-      if (OnMouseEnter) OnMouseEnter(this);
-      ChangeHotState(true, true);
-      return;
-    case CM_MOUSELEAVE:
-      TCustomMaskEdit::Dispatch(m);
-      if (OnMouseLeave) OnMouseLeave(this);
-      ChangeHotState(true, false);
-      return;
-    case CM_COLORCHANGED:
-    case CM_PARENTCOLORCHANGED:
-      TCustomMaskEdit::Dispatch(m);
-      // A colour set from outside becomes the normal colour, and the focus
-      // colour too while it has none of its own.
-      if (!updatingColor_ && (m.Msg == CM_COLORCHANGED || ParentColor())) {
-        if (focusColor_ == normalColor_) focusColor_ = Color();
-        normalColor_ = Color();
-      }
-      if (PaintsOwnFrame()) InvalidateFrame();
-      return;
-    case CM_ENABLEDCHANGED:
-      TCustomMaskEdit::Dispatch(m);
-      ApplyStateColor();
-      ForceNonClientPaint();
-      return;
-    default: TCustomMaskEdit::Dispatch(m);
+  using B = TBaseCall;
+  using E = TFmCustomEdit;
+  static constexpr TMessageEntry<E> table[] = {
+      {WM_KEYDOWN, B::After, &E::WMKeyDown},
+      {WM_PASTE, B::Instead, &E::Paste},
+      {WM_NCPAINT, B::Instead, &E::WMNCPaint},
+      {WM_NCCALCSIZE, B::Before, &E::ExcludeDropButton},
+      {WM_NCHITTEST, B::Before, &E::HitTestDropButton},
+      {WM_SETCURSOR, B::Instead, &E::WMSetCursor},
+      {WM_LBUTTONDOWN, B::Instead, &E::LeftButtonPressed},
+      {WM_LBUTTONDBLCLK, B::Instead, &E::LeftButtonPressed},
+      {WM_RBUTTONDOWN, B::Instead, &E::RightButtonPressed},
+      {WM_RBUTTONDBLCLK, B::Instead, &E::RightButtonPressed},
+      {WM_LBUTTONUP, B::After, &E::LeftButtonReleased},
+      {WM_SIZE, B::Before, &E::WMSize},
+      {CM_COLORCHANGED, B::Before, &E::CMColorChanged},
+      {CM_PARENTCOLORCHANGED, B::Before, &E::CMParentColorChanged},
+  };
+  DispatchMessageTable<TCustomMaskEdit>(this, table, m);
+}
+
+void TFmCustomEdit::WMKeyDown(TMessage&) { DropUnheldCharacter(); }
+
+void TFmCustomEdit::WMNCPaint(TMessage& m) {
+  if (!FrameCoversBorder()) TCustomMaskEdit::Dispatch(m);
+  PaintNonClient();
+  m.Result = 0;
+}
+
+void TFmCustomEdit::ExcludeDropButton(TMessage& m) {
+  if (!showDropButton_) return;
+  auto* r = reinterpret_cast<RECT*>(m.LParam);
+  (UseRightToLeftAlignment() ? r->left += DropButtonWidth() : r->right -= DropButtonWidth());
+}
+
+void TFmCustomEdit::HitTestDropButton(TMessage& m) {
+  if (!showDropButton_) return;
+  mouseOverButton_ = m.Result == HTNOWHERE;
+  if (mouseOverButton_) m.Result = HTCLIENT;
+}
+
+void TFmCustomEdit::WMSetCursor(TMessage& m) {
+  if (!mouseOverButton_) return TCustomMaskEdit::Dispatch(m);
+  ::SetCursor(LoadCursorA(nullptr, MAKEINTRESOURCEA(32512)));  // the arrow
+  m.Result = 1;
+}
+
+void TFmCustomEdit::LeftButtonPressed(TMessage& m) {
+  if (mouseOverButton_ && showDropButton_) {
+    if (!Focused() && CanFocus()) SetFocus();
+    DoDropDown();
+    return;
   }
+  TCustomMaskEdit::Dispatch(m);
+  if (!Focused()) ReleaseDropButton();
+}
+
+// A right press on the drop button does nothing (no context menu).
+void TFmCustomEdit::RightButtonPressed(TMessage& m) {
+  if (mouseOverButton_ && showDropButton_) return;
+  TCustomMaskEdit::Dispatch(m);
+}
+
+void TFmCustomEdit::LeftButtonReleased(TMessage&) { ReleaseDropButton(); }
+
+void TFmCustomEdit::WMSize(TMessage&) {
+  if (PaintsOwnFrame()) InvalidateFrame();
+}
+
+// The mouse over this edit (it has no child controls) lights the frame.
+void TFmCustomEdit::NotifyMouseEnter(TControl* control) {
+  TCustomMaskEdit::NotifyMouseEnter(control);
+  if (IsDesigning()) return;
+  if (OnMouseEnter) OnMouseEnter(this);
+  ChangeHotState(true, true);
+}
+
+void TFmCustomEdit::NotifyMouseLeave(TControl* control) {
+  TCustomMaskEdit::NotifyMouseLeave(control);
+  if (OnMouseLeave) OnMouseLeave(this);
+  ChangeHotState(true, false);
+}
+
+void TFmCustomEdit::CMColorChanged(TMessage&) { FollowColor(true); }
+
+void TFmCustomEdit::CMParentColorChanged(TMessage&) { FollowColor(ParentColor()); }
+
+// A colour set from outside becomes the normal colour, and the focus colour
+// too while it has none of its own.
+void TFmCustomEdit::FollowColor(bool setFromOutside) {
+  if (!updatingColor_ && setFromOutside) {
+    if (focusColor_ == normalColor_) focusColor_ = Color();
+    normalColor_ = Color();
+  }
+  if (PaintsOwnFrame()) InvalidateFrame();
+}
+
+void TFmCustomEdit::EnabledChanged() {
+  TCustomMaskEdit::EnabledChanged();
+  ApplyStateColor();
+  ForceNonClientPaint();
 }
 
 // --- Numeric edit ----------------------------------------------------------------------------------
@@ -776,23 +793,28 @@ void TFmNumericEdit::ShowCalculator() {
 }
 
 void TFmNumericEdit::Dispatch(TMessage& m) {
-  switch (m.Msg) {
-    case WM_PASTE:
-    case WM_CUT:
-      if (ReadOnly()) return;
-      TFmEdit::Dispatch(m);
-      return;
-    case CM_FMRECLAIMFOCUS:
-      if (!CanFocus()) return;
-      reclaimingEdit = this;
-      try {
-        SetFocus();
-      } catch (...) {
-        reclaimingEdit = nullptr;
-        throw;
-      }
-      reclaimingEdit = nullptr;
-      return;
-    default: TFmEdit::Dispatch(m);
+  using B = TBaseCall;
+  using E = TFmNumericEdit;
+  static constexpr TMessageEntry<E> table[] = {
+      {WM_PASTE, B::Instead, &E::EditUnlessReadOnly},
+      {WM_CUT, B::Instead, &E::EditUnlessReadOnly},
+      {CM_FMRECLAIMFOCUS, B::Instead, &E::CMReclaimFocus},
+  };
+  DispatchMessageTable<TFmEdit>(this, table, m);
+}
+
+void TFmNumericEdit::EditUnlessReadOnly(TMessage& m) {
+  if (!ReadOnly()) TFmEdit::Dispatch(m);
+}
+
+void TFmNumericEdit::CMReclaimFocus(TMessage&) {
+  if (!CanFocus()) return;
+  reclaimingEdit = this;
+  try {
+    SetFocus();
+  } catch (...) {
+    reclaimingEdit = nullptr;
+    throw;
   }
+  reclaimingEdit = nullptr;
 }

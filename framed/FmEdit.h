@@ -104,6 +104,9 @@ class TFmCustomEdit : public TCustomMaskEdit, public IFmFrameControllerClient {
   // The masked edit's refusal of a text: OnValidateError may give the
   // message of its own.
   void ValidateError() override;
+  void NotifyMouseEnter(TControl* control) override;
+  void NotifyMouseLeave(TControl* control) override;
+  void EnabledChanged() override;
 
   virtual void ApplyTextHint(const String& text);
   // Whether the text pasted over the selection may go in; it may be
@@ -134,6 +137,19 @@ class TFmCustomEdit : public TCustomMaskEdit, public IFmFrameControllerClient {
   void SetShowDropButton(bool value);
   void DropUnheldCharacter();
   void Paste(TMessage& message);
+  // The message table's handlers.
+  void WMKeyDown(TMessage& message);
+  void WMNCPaint(TMessage& message);
+  void ExcludeDropButton(TMessage& message);
+  void HitTestDropButton(TMessage& message);
+  void WMSetCursor(TMessage& message);
+  void LeftButtonPressed(TMessage& message);
+  void RightButtonPressed(TMessage& message);
+  void LeftButtonReleased(TMessage& message);
+  void WMSize(TMessage& message);
+  void CMColorChanged(TMessage& message);
+  void CMParentColorChanged(TMessage& message);
+  void FollowColor(bool setFromOutside);
   void SetButtonDown(bool down);
   void ReleaseDropButton();
   bool FrameCoversBorder();
@@ -251,6 +267,8 @@ class TFmNumericEdit : public TFmEdit {
   void ShowValue(double value);
   // The value typed on arrival or departure: an empty text is 0.
   bool EnteredValue(double& value);
+  void EditUnlessReadOnly(TMessage& message);
+  void CMReclaimFocus(TMessage& message);
 
   bool allowBlank_ = false;
   bool allowScientificNotation_ = true;

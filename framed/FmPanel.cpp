@@ -272,54 +272,61 @@ String TFmCustomPanel::ReadText() {
 }
 
 void TFmCustomPanel::Dispatch(TMessage& m) {
-  switch (m.Msg) {
-    case WM_SETTEXT:
-    case CM_TEXTCHANGED:
-    case WM_DESTROY:
-      TCustomPanel::Dispatch(m);
-      windowText_.reset();
-      return;
-    case WM_WINDOWPOSCHANGED: {
-      const auto& pos = *reinterpret_cast<const WINDOWPOS*>(m.LParam);
-      if (HandleAllocated() && !(pos.flags & SWP_NOSIZE)) {
-        if (FullRepaint() || !Caption().empty()) Invalidate();
-        else InvalidateUncoveredStrips(pos);
-      }
-      // The platform panel's own repaint would cover the whole window.
-      const bool full = FullRepaint();
-      SetFullRepaint(false);
-      TCustomPanel::Dispatch(m);
-      SetFullRepaint(full);
-      return;
-    }
-    case WM_ERASEBKGND:
-      if (transparent_ && paintClientArea_) {
-        PaintParentBackground(this, HDC(m.WParam), true);
-        m.Result = 1;
-        return;
-      }
-      TCustomPanel::Dispatch(m);
-      return;
-    case WM_THEMECHANGED:
-      TCustomPanel::Dispatch(m);
-      fm_themes::ForgetOpened();
-      XPColorScheme = ReadXPColorScheme();
-      return;
-    case CM_ENABLEDCHANGED:
-      TCustomPanel::Dispatch(m);
-      Repaint();
-      EnableChildren(Enabled());
-      return;
-    case CM_MOUSEENTER:
-      TCustomPanel::Dispatch(m);
-      if (!IsDesigning() && OnMouseEnter) OnMouseEnter(this);
-      return;
-    case CM_MOUSELEAVE:
-      TCustomPanel::Dispatch(m);
-      if (OnMouseLeave) OnMouseLeave(this);
-      return;
-    default: TCustomPanel::Dispatch(m);
+  using B = TBaseCall;
+  using P = TFmCustomPanel;
+  static constexpr TMessageEntry<P> table[] = {
+      {WM_SETTEXT, B::Before, &P::ForgetWindowText},
+      {CM_TEXTCHANGED, B::Before, &P::ForgetWindowText},
+      {WM_DESTROY, B::Before, &P::ForgetWindowText},
+      {WM_WINDOWPOSCHANGED, B::Instead, &P::WindowMoved},
+      {WM_ERASEBKGND, B::Instead, &P::WMEraseBkgnd},
+      {WM_THEMECHANGED, B::Before, &P::WMThemeChanged},
+  };
+  DispatchMessageTable<TCustomPanel>(this, table, m);
+}
+
+void TFmCustomPanel::ForgetWindowText(TMessage&) { windowText_.reset(); }
+
+void TFmCustomPanel::WindowMoved(TMessage& m) {
+  const auto& pos = *reinterpret_cast<const WINDOWPOS*>(m.LParam);
+  if (HandleAllocated() && !(pos.flags & SWP_NOSIZE)) {
+    if (FullRepaint() || !Caption().empty()) Invalidate();
+    else InvalidateUncoveredStrips(pos);
   }
+  // The platform panel's own repaint would cover the whole window.
+  const bool full = FullRepaint();
+  SetFullRepaint(false);
+  TCustomPanel::Dispatch(m);
+  SetFullRepaint(full);
+}
+
+void TFmCustomPanel::WMEraseBkgnd(TMessage& m) {
+  if (!transparent_ || !paintClientArea_) return TCustomPanel::Dispatch(m);
+  PaintParentBackground(this, HDC(m.WParam), true);
+  m.Result = 1;
+}
+
+void TFmCustomPanel::WMThemeChanged(TMessage&) {
+  fm_themes::ForgetOpened();
+  XPColorScheme = ReadXPColorScheme();
+}
+
+void TFmCustomPanel::EnabledChanged() {
+  TCustomPanel::EnabledChanged();
+  Repaint();
+  EnableChildren(Enabled());
+}
+
+// The panel's own events fire for the panel and for each of its children
+// the mouse comes over or leaves.
+void TFmCustomPanel::NotifyMouseEnter(TControl* control) {
+  TCustomPanel::NotifyMouseEnter(control);
+  if (!IsDesigning() && OnMouseEnter) OnMouseEnter(this);
+}
+
+void TFmCustomPanel::NotifyMouseLeave(TControl* control) {
+  TCustomPanel::NotifyMouseLeave(control);
+  if (OnMouseLeave) OnMouseLeave(this);
 }
 
 // --- Group box --------------------------------------------------------------------------------
@@ -628,40 +635,42 @@ void TFmCustomGroupBox::KeyUp(uint16_t& key, TShiftState shift) {
 }
 
 void TFmCustomGroupBox::Dispatch(TMessage& m) {
-  switch (m.Msg) {
-    case CM_FONTCHANGED:
-      TFmCustomPanel::Dispatch(m);
-      if (!captionFontOwn_) {
-        followingFont_ = true;
-        captionFont_.Assign(Font());
-        followingFont_ = false;
-      }
-      Invalidate();
-      return;
-    case CM_MOUSELEAVE:
-      TFmCustomPanel::Dispatch(m);
-      mouseOverCaption_ = false;
-      Invalidate();
-      return;
-    case CM_DIALOGCHAR:
-      if (IsAccel(char(m.WParam), Caption()) && CanFocus() && ControlCount() > 0) {
-        if (auto* first = dynamic_cast<TWinControl*>(Controls(0)); first && first->CanFocus()) first->SetFocus();
-        m.Result = 1;
-        return;
-      }
-      TFmCustomPanel::Dispatch(m);
-      return;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-      TFmCustomPanel::Dispatch(m);
-      Invalidate();
-      return;
-    case WM_GETDLGCODE:
-      m.Result = showCheckBox_ ? DLGC_WANTCHARS : 0;
-      return;
-    default: TFmCustomPanel::Dispatch(m);
-  }
+  using B = TBaseCall;
+  using G = TFmCustomGroupBox;
+  static constexpr TMessageEntry<G> table[] = {
+      {CM_FONTCHANGED, B::Before, &G::CMFontChanged},
+      {CM_DIALOGCHAR, B::Instead, &G::CMDialogChar},
+      {WM_SETFOCUS, B::Before, &G::FocusMoved},
+      {WM_KILLFOCUS, B::Before, &G::FocusMoved},
+      {WM_GETDLGCODE, B::Instead, &G::WMGetDlgCode},
+  };
+  DispatchMessageTable<TFmCustomPanel>(this, table, m);
 }
+
+void TFmCustomGroupBox::CMFontChanged(TMessage&) {
+  if (!captionFontOwn_) {
+    followingFont_ = true;
+    captionFont_.Assign(Font());
+    followingFont_ = false;
+  }
+  Invalidate();
+}
+
+void TFmCustomGroupBox::NotifyMouseLeave(TControl* control) {
+  TFmCustomPanel::NotifyMouseLeave(control);
+  mouseOverCaption_ = false;
+  Invalidate();
+}
+
+void TFmCustomGroupBox::CMDialogChar(TMessage& m) {
+  if (!IsAccel(char(m.WParam), Caption()) || !CanFocus() || ControlCount() == 0) return TFmCustomPanel::Dispatch(m);
+  if (auto* first = dynamic_cast<TWinControl*>(Controls(0)); first && first->CanFocus()) first->SetFocus();
+  m.Result = 1;
+}
+
+void TFmCustomGroupBox::FocusMoved(TMessage&) { Invalidate(); }
+
+void TFmCustomGroupBox::WMGetDlgCode(TMessage& m) { m.Result = showCheckBox_ ? DLGC_WANTCHARS : 0; }
 
 // --- Panel dock manager ----------------------------------------------------------------
 
@@ -691,9 +700,14 @@ TRect TFmPanelDockManager::DockArea() {
 // Commands of the children and activation by the mouse can change which
 // client holds the focus, and with it the grabbers' colours.
 void TFmPanelDockManager::SiteMessage(TMessage& m) {
-  if (m.Msg == WM_COMMAND || m.Msg == WM_MOUSEACTIVATE) panel_->Invalidate();
-  TDockTree::SiteMessage(m);
+  static constexpr TMessageEntry<TFmPanelDockManager> table[] = {
+      {WM_COMMAND, TBaseCall::After, &TFmPanelDockManager::InvalidatePanel},
+      {WM_MOUSEACTIVATE, TBaseCall::After, &TFmPanelDockManager::InvalidatePanel},
+  };
+  RunMessageTable(this, table, m.Msg, m, [this, &m] { TDockTree::SiteMessage(m); });
 }
+
+void TFmPanelDockManager::InvalidatePanel(TMessage&) { panel_->Invalidate(); }
 
 void TFmPanelDockManager::PaintDockFrame(TCanvas* canvas, TControl* control, const TRect& rect) {
   if (!panel_->ShowDockClientCaptions()) return TDockTree::PaintDockFrame(canvas, control, rect);

@@ -116,9 +116,17 @@ class TFmCustomPanel : public TCustomPanel, public IFmFrameControllerClient {
   virtual void DrawGrid(const TRect& r);
   // The frame colour of the rounded and flat styles.
   TColor ShiftedFlatColor();
+  void EnabledChanged() override;
+  void NotifyMouseEnter(TControl* control) override;
+  void NotifyMouseLeave(TControl* control) override;
 
  private:
   friend class TFmPanelDockManager;
+  // The message table's handlers.
+  void ForgetWindowText(TMessage& m);
+  void WindowMoved(TMessage& m);
+  void WMEraseBkgnd(TMessage& m);
+  void WMThemeChanged(TMessage& m);
   template <typename T>
   void SetAndInvalidate(T& field, const T& value) {
     if (field == value) return;
@@ -189,6 +197,7 @@ class TFmPanelDockManager : public TDockTree {
 
  private:
   bool GrabberOnLeft() const;
+  void InvalidatePanel(TMessage& message);
 
   TFmCustomPanel* panel_;
   TFont captionFont_;
@@ -244,9 +253,14 @@ class TFmCustomGroupBox : public TFmCustomPanel {
   void KeyDown(uint16_t& key, TShiftState shift) override;
   void KeyUp(uint16_t& key, TShiftState shift) override;
   virtual void CheckBoxClick();
+  void NotifyMouseLeave(TControl* control) override;
 
  private:
   bool Themed();
+  void CMFontChanged(TMessage& m);
+  void CMDialogChar(TMessage& m);
+  void FocusMoved(TMessage& m);
+  void WMGetDlgCode(TMessage& m);
   TRect CaptionRect(bool themed);
   TRect CheckBoxRect() const;
   void PaintCheckBox(TCanvas* c, bool themed);

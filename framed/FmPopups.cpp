@@ -1,6 +1,8 @@
 #include "framed/FmPopups.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "framed/FmGrafx.h"
 #include "platform/Numbers.h"
@@ -258,21 +260,25 @@ void TFmCalculator::PaintKey(TCanvas* c, TRect r, int index) {
 }
 
 void TFmCalculator::Dispatch(TMessage& m) {
-  switch (m.Msg) {
-    case WM_GETDLGCODE: m.Result = DLGC_WANTARROWS; return;
-    case WM_ERASEBKGND: m.Result = 1; return;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-      TFmCustomPanel::Dispatch(m);
-      Invalidate();
-      return;
-    case CM_FONTCHANGED:
-      TFmCustomPanel::Dispatch(m);
-      MeasureAndSize();
-      return;
-    default: TFmCustomPanel::Dispatch(m);
-  }
+  using B = TBaseCall;
+  using C = TFmCalculator;
+  static constexpr TMessageEntry<C> table[] = {
+      {WM_GETDLGCODE, B::Instead, &C::WMGetDlgCode},
+      {WM_ERASEBKGND, B::Instead, &C::WMEraseBkgnd},
+      {WM_SETFOCUS, B::Before, &C::FocusMoved},
+      {WM_KILLFOCUS, B::Before, &C::FocusMoved},
+      {CM_FONTCHANGED, B::Before, &C::CMFontChanged},
+  };
+  DispatchMessageTable<TFmCustomPanel>(this, table, m);
 }
+
+void TFmCalculator::WMGetDlgCode(TMessage& m) { m.Result = DLGC_WANTARROWS; }
+
+void TFmCalculator::WMEraseBkgnd(TMessage& m) { m.Result = 1; }
+
+void TFmCalculator::FocusMoved(TMessage&) { Invalidate(); }
+
+void TFmCalculator::CMFontChanged(TMessage&) { MeasureAndSize(); }
 
 // --- Popups ----------------------------------------------------------------------------------
 
@@ -434,19 +440,16 @@ bool TFmPopup::Show(int x, int y) {
       PostClose();
       return false;
     }
-    switch (msg.message) {
-      case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: case WM_RBUTTONDOWN: case WM_RBUTTONDBLCLK:
-      case WM_MBUTTONDOWN: case WM_MBUTTONDBLCLK: case WM_NCLBUTTONDOWN: case WM_NCRBUTTONDOWN:
-      case WM_NCMBUTTONDOWN:
-        if (msg.hwnd != self && !IsChild(self, msg.hwnd)) {
-          // A click outside dismisses and goes nowhere else.
-          PeekMessageA(&msg, msg.hwnd, msg.message, msg.message, PM_REMOVE);
-          Hide();
-          PostClose();
-          return false;
-        }
-        break;
-      default: break;
+    static constexpr UINT kPresses[] = {WM_LBUTTONDOWN,   WM_LBUTTONDBLCLK, WM_RBUTTONDOWN,
+                                        WM_RBUTTONDBLCLK, WM_MBUTTONDOWN,   WM_MBUTTONDBLCLK,
+                                        WM_NCLBUTTONDOWN, WM_NCRBUTTONDOWN, WM_NCMBUTTONDOWN};
+    const bool press = std::find(std::begin(kPresses), std::end(kPresses), msg.message) != std::end(kPresses);
+    if (press && msg.hwnd != self && !IsChild(self, msg.hwnd)) {
+      // A click outside dismisses and goes nowhere else.
+      PeekMessageA(&msg, msg.hwnd, msg.message, msg.message, PM_REMOVE);
+      Hide();
+      PostClose();
+      return false;
     }
     if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) {
       PeekMessageA(&msg, msg.hwnd, msg.message, msg.message, PM_REMOVE);
@@ -461,18 +464,39 @@ bool TFmPopup::Show(int x, int y) {
 }
 
 void TFmPopup::WndProc(TMessage& m) {
-  switch (m.Msg) {
-    case WM_MOUSEACTIVATE: m.Result = MA_NOACTIVATE; return;
-    case WM_NCACTIVATE: m.Result = 0; return;
-    case WM_SYSCOMMAND: PostClose(); return;
-    default: break;
-  }
-  if (m.Msg >= WM_KEYFIRST && m.Msg <= WM_KEYLAST) {
-    if (m.Msg == WM_KEYDOWN && m.WParam == VK_ESCAPE) PostClose();
-    // The keys go to the first control that takes them, as if focused.
-    if (focusTarget_ && focusTarget_->Perform(CN_BASE + m.Msg, m.WParam, m.LParam) == 0)
-      m.Result = SendMessageA(focusTarget_->Handle(), m.Msg, m.WParam, m.LParam);
-    return;
-  }
-  TFmCustomPopup::WndProc(m);
+  using B = TBaseCall;
+  using P = TFmPopup;
+  // Every keyboard message goes to the focus target.
+  static constexpr TMessageEntry<P> table[] = {
+      {WM_MOUSEACTIVATE, B::Instead, &P::WMMouseActivate},
+      {WM_NCACTIVATE, B::Instead, &P::WMNCActivate},
+      {WM_SYSCOMMAND, B::Instead, &P::WMSysCommand},
+      {WM_KEYDOWN, B::Instead, &P::WMKeyDown},
+      {WM_KEYUP, B::Instead, &P::PassKey},
+      {WM_CHAR, B::Instead, &P::PassKey},
+      {WM_DEADCHAR, B::Instead, &P::PassKey},
+      {WM_SYSKEYDOWN, B::Instead, &P::PassKey},
+      {WM_SYSKEYUP, B::Instead, &P::PassKey},
+      {WM_SYSCHAR, B::Instead, &P::PassKey},
+      {WM_SYSDEADCHAR, B::Instead, &P::PassKey},
+      {WM_UNICHAR, B::Instead, &P::PassKey},
+  };
+  RunMessageTable(this, table, m.Msg, m, [this, &m] { TFmCustomPopup::WndProc(m); });
+}
+
+void TFmPopup::WMMouseActivate(TMessage& m) { m.Result = MA_NOACTIVATE; }
+
+void TFmPopup::WMNCActivate(TMessage& m) { m.Result = 0; }
+
+void TFmPopup::WMSysCommand(TMessage&) { PostClose(); }
+
+void TFmPopup::WMKeyDown(TMessage& m) {
+  if (m.WParam == VK_ESCAPE) PostClose();
+  PassKey(m);
+}
+
+// The keys go to the first control that takes them, as if focused.
+void TFmPopup::PassKey(TMessage& m) {
+  if (focusTarget_ && focusTarget_->Perform(CN_BASE + m.Msg, m.WParam, m.LParam) == 0)
+    m.Result = SendMessageA(focusTarget_->Handle(), m.Msg, m.WParam, m.LParam);
 }

@@ -82,6 +82,10 @@ class TFmCalculator : public TFmCustomPanel {
  private:
   bool Themed() const;
   void MeasureAndSize();
+  void WMGetDlgCode(TMessage& m);
+  void WMEraseBkgnd(TMessage& m);
+  void FocusMoved(TMessage& m);
+  void CMFontChanged(TMessage& m);
   int CellAt(int x, int y);
 
   TFmCalculatorEngine engine_;
@@ -156,6 +160,11 @@ class TFmPopup : public TFmCustomPopup {
  private:
   void Hide();
   void PostClose();
+  void WMMouseActivate(TMessage& m);
+  void WMNCActivate(TMessage& m);
+  void WMSysCommand(TMessage& m);
+  void WMKeyDown(TMessage& m);
+  void PassKey(TMessage& m);
   void MoveChildren(TWinControl* from, TWinControl* to);
 
   TFmPopupPanel* panel_;

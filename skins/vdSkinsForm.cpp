@@ -43,23 +43,38 @@ bool IsFrameworkWindow(HWND wnd) { return TWinControl::FindControl(wnd) != nullp
 // To the helper window: the window hook may go.
 constexpr UINT kReleaseWindowHookMessage = 0x8119;
 
+// What the window hook does with a message sent to window.
+struct TSkinHookCall {
+  HWND Window;
+
+  void Created(TMessage&) {
+    if (TvdSkinWinController::IsMDIClient(Window)) State().mdiClientMade = true;
+    State().helper->RequestAttach(Window);
+  }
+  void MDIChildCreated(TMessage&) { State().helper->RequestAttach(Window); }
+  void Destroyed(TMessage& m) {
+    if (m.WParam == 0) State().helper->Detach(Window);
+  }
+  void Activated(TMessage&) { TvdSkinWinControllerHelper::NotifyMDIFrame(Window); }
+};
+
 LRESULT CALLBACK SkinHookProc(int code, WPARAM wParam, LPARAM lParam) {
   const LRESULT result = CallNextHookEx(State().hook, code, wParam, lParam);
   if (code != HC_ACTION || !State().helper) return result;
   const auto* cwp = reinterpret_cast<const CWPSTRUCT*>(lParam);
-  switch (cwp->message) {
-    case WM_CREATE:
-      if (TvdSkinWinController::IsMDIClient(cwp->hwnd)) State().mdiClientMade = true;
-      State().helper->RequestAttach(cwp->hwnd);
-      break;
-    case WM_MDICREATE: State().helper->RequestAttach(cwp->hwnd); break;
-    case WM_DESTROY:
-    case WM_MDIDESTROY:
-      if (cwp->wParam == 0) State().helper->Detach(cwp->hwnd);
-      break;
-    case WM_CHILDACTIVATE:
-    case WM_MDIACTIVATE: TvdSkinWinControllerHelper::NotifyMDIFrame(cwp->hwnd); break;
-  }
+  using B = TBaseCall;
+  using H = TSkinHookCall;
+  static constexpr TMessageEntry<H> table[] = {
+      {WM_CREATE, B::Instead, &H::Created},
+      {WM_MDICREATE, B::Instead, &H::MDIChildCreated},
+      {WM_DESTROY, B::Instead, &H::Destroyed},
+      {WM_MDIDESTROY, B::Instead, &H::Destroyed},
+      {WM_CHILDACTIVATE, B::Instead, &H::Activated},
+      {WM_MDIACTIVATE, B::Instead, &H::Activated},
+  };
+  TSkinHookCall call{cwp->hwnd};
+  TMessage m{cwp->message, cwp->wParam, cwp->lParam, 0};
+  RunMessageTable(&call, table, m.Msg, m, [] {});
   return result;
 }
 
@@ -127,7 +142,8 @@ TvdSkinController::TvdSkinController(TComponent* owner) : TvxLookAndFeelControll
 }
 
 TvdSkinController::~TvdSkinController() {
-  beingDestroyed_ = true;
+  // Marked first, so that the re-skinning below passes this controller by.
+  Destroying();
   vdUpdateAllSkinControllers();
   auto& list = State().controllers;
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
@@ -210,7 +226,7 @@ bool vdCanSkinControlByControllers(TWinControl* control) {
   bool result = vxUseSkins;
   const auto& list = State().controllers;
   for (auto it = list.rbegin(); it != list.rend(); ++it) {
-    if ((*it)->IsBeingDestroyed()) continue;
+    if ((*it)->IsDestroying()) continue;
     result = (*it)->DoSkinControl(control);
     if (result) break;
   }
@@ -412,13 +428,17 @@ void TvdSkinWinControllerHelper::NotifyMDIFrame(HWND wnd) {
 }
 
 void TvdSkinWinControllerHelper::HandleMessage(TMessage& message) {
-  if (message.Msg == vdSkinAttachMessage)
-    Attach(reinterpret_cast<HWND>(message.LParam));
-  else if (message.Msg == kReleaseWindowHookMessage)
-    ReleaseWindowHook();
-  else
-    TvxMessageWindow::HandleMessage(message);
+  using H = TvdSkinWinControllerHelper;
+  static constexpr TMessageEntry<H> table[] = {
+      {vdSkinAttachMessage, TBaseCall::Instead, &H::WMAttach},
+      {kReleaseWindowHookMessage, TBaseCall::Instead, &H::WMReleaseWindowHook},
+  };
+  RunMessageTable(this, table, message.Msg, message, [this, &message] { TvxMessageWindow::HandleMessage(message); });
 }
+
+void TvdSkinWinControllerHelper::WMAttach(TMessage& message) { Attach(reinterpret_cast<HWND>(message.LParam)); }
+
+void TvdSkinWinControllerHelper::WMReleaseWindowHook(TMessage&) { ReleaseWindowHook(); }
 
 TvdSkinWinControllerHelper* vdSkinWinControllerHelper() { return State().helper.get(); }
 

@@ -72,13 +72,9 @@ class TvdSkinController : public TvxLookAndFeelController {
 
   void HandleLookAndFeelChange(TvxLookAndFeel* sender, TvxLookAndFeelValues changedValues) override;
   void HandleLookAndFeelDestroy(TvxLookAndFeel* sender) override;
-  bool IsBeingDestroyed() const { return beingDestroyed_; }
 
  protected:
   void Loaded() override;
-
- private:
-  bool beingDestroyed_ = false;
 };
 
 // The skin controller's published properties: the look-and-feel
@@ -190,6 +186,10 @@ class TvdSkinWinControllerHelper : public TvxMessageWindow {
 
  protected:
   void HandleMessage(TMessage& message) override;
+
+ private:
+  void WMAttach(TMessage& message);
+  void WMReleaseWindowHook(TMessage& message);
 };
 
 TvdSkinWinControllerHelper* vdSkinWinControllerHelper();

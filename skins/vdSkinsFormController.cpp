@@ -730,7 +730,7 @@ void TvdSkinFormController::ResetSkinPainter() {
   if (!form) return;
   for (int i = vdSkinControllerCount() - 1; i >= 0; --i) {
     TvdSkinController* c = vdSkinControllerAt(i);
-    if (c->IsBeingDestroyed()) continue;
+    if (c->IsDestroying()) continue;
     if (!SkinPainter()) {
       SetSkinPainter(c->GetFormSkinPainter(form));
     } else if (vdFormAcceptsSkin(form)) {
@@ -898,117 +898,166 @@ void TvdSkinFormController::PopupSystemMenu(TPoint p) {
   PostMessageA(Handle(), WM_SYSCOMMAND, command, 0);
 }
 
+// The form's messages, skinned or not: what the skin itself asks, then
+// the skinned window's messages while the skin is active.
 void TvdSkinFormController::WndProc(TMessage& message) {
-  switch (message.Msg) {
-    case WM_SETTEXT: WMSetText(message); return;
-    case WM_THEMECHANGED: nonClientInfo_->ForgetThemeState(); return;
-    case vdSkinTransparentLabelsMessage: MakeLabelsTransparent(); return;
-  }
-  if (message.Msg == vxSkinRefreshMessage) {
-    ResetSkinPainter();
-    RefreshFrame();
-    return;
-  }
+  using B = TBaseCall;
+  using C = TvdSkinFormController;
+  // The refresh message is registered at run time: the table is made on
+  // each call.
+  const TMessageEntry<C> table[] = {
+      {WM_SETTEXT, B::Instead, &C::WMSetText},
+      {WM_THEMECHANGED, B::Instead, &C::WMThemeChanged},
+      {vdSkinTransparentLabelsMessage, B::Instead, &C::WMTransparentLabels},
+      {vxSkinRefreshMessage, B::Instead, &C::WMSkinRefresh},
+  };
+  RunMessageTable(this, table, message.Msg, message, [this, &message] { SkinnedWndProc(message); });
+}
+
+void TvdSkinFormController::SkinnedWndProc(TMessage& message) {
   if (!IsSkinActive()) {
     CallDefaultWindowProc(message);
     return;
   }
-  if (HandleSkinMessage(message)) return;
-  PreProcess(message);
-  const UINT msg = message.Msg;
-  const WPARAM wParam = message.WParam;
-  if (!Guarded([&] { CallDefaultWindowProc(message); })) return;
-  message.Msg = msg;
-  message.WParam = wParam;
-  PostProcess(message);
-}
-
-bool TvdSkinFormController::HandleSkinMessage(TMessage& message) {
   if (pendingNonClientRepaint_) {
     PaintNonClient(nullptr);
     pendingNonClientRepaint_ = false;
   }
-  switch (message.Msg) {
-    case WM_ACTIVATE:
-    case WM_MOUSEACTIVATE: WMActivate(message); return true;
-    case WM_ERASEBKGND: WMEraseBkgnd(message); return true;
-    case kFrameChangedNotify:
-      if (Guarded([&] { CallDefaultWindowProc(message); })) RefreshFrame();
-      return true;
-    case WM_CONTEXTMENU: return WMContextMenu(message);
-    case WM_NCCALCSIZE: WMNCCalcSize(message); return true;
-    case WM_NCHITTEST: return WMNCHitTest(message);
-    case WM_NCPAINT: WMNCPaint(message); return true;
-    case WM_NCACTIVATE: WMNCActivate(message); return true;
-    case WM_SYNCPAINT:
-    case kNCUAHDrawCaption:
-    case kNCUAHDrawFrame: PaintNonClient(nullptr); return true;
-    case WM_NCMOUSEMOVE:
-      if (!UpdateHotState(false)) {
-        message.WParam = HTNOWHERE;
-        if (Guarded([&] { CallDefaultWindowProc(message); })) PaintNonClient(nullptr);
-      }
-      return true;
-    case WM_NCLBUTTONDOWN:
-    case WM_NCLBUTTONDBLCLK: WMNCLButtonDown(message); return true;
-    case WM_NCLBUTTONUP: return WMNCLButtonUp(message);
-    case WM_SYSCOMMAND: WMSysCommand(message); return true;
-    case WM_INITMENU: WMInitMenu(message); return true;
-    case kPopupSystemMenu: WMPopupSystemMenu(message); return true;
-    default: return HandlePrivateMessage(message);
-  }
+  using B = TBaseCall;
+  using C = TvdSkinFormController;
+  // Instead: the skin draws the frame and answers for it; After: what the
+  // skin does before the window's own procedure; the handlers that follow
+  // the window's procedure call it themselves (CallDefaultGuarded), since
+  // the window may be gone afterwards.
+  static constexpr TMessageEntry<C> table[] = {
+      {WM_ACTIVATE, B::Instead, &C::WMActivate},
+      {WM_MOUSEACTIVATE, B::Instead, &C::WMActivate},
+      {WM_ERASEBKGND, B::Instead, &C::WMEraseBkgnd},
+      {kFrameChangedNotify, B::Instead, &C::FrameChanged},
+      {WM_CONTEXTMENU, B::Instead, &C::ContextMenu},
+      {WM_NCCALCSIZE, B::Instead, &C::WMNCCalcSize},
+      {WM_NCHITTEST, B::Instead, &C::NCHitTest},
+      {WM_NCPAINT, B::Instead, &C::WMNCPaint},
+      {WM_NCACTIVATE, B::Instead, &C::WMNCActivate},
+      {WM_SYNCPAINT, B::Instead, &C::PaintFrameOnly},
+      {kNCUAHDrawCaption, B::Instead, &C::PaintFrameOnly},
+      {kNCUAHDrawFrame, B::Instead, &C::PaintFrameOnly},
+      {WM_NCMOUSEMOVE, B::Instead, &C::WMNCMouseMove},
+      {WM_NCLBUTTONDOWN, B::Instead, &C::WMNCLButtonDown},
+      {WM_NCLBUTTONDBLCLK, B::Instead, &C::WMNCLButtonDown},
+      {WM_NCLBUTTONUP, B::Instead, &C::NCLButtonUp},
+      {WM_SYSCOMMAND, B::Instead, &C::WMSysCommand},
+      {WM_INITMENU, B::Instead, &C::WMInitMenu},
+      {kPopupSystemMenu, B::Instead, &C::WMPopupSystemMenu},
+      {vdSkinRedrawMessage, B::Instead, &C::WMSkinRedraw},
+      {vdSkinRefreshMDIFrameMessage, B::Instead, &C::WMRefreshMDIFrame},
+      {vdSkinUpdateSizeStateMessage, B::Instead, &C::WMUpdateSizeState},
+      {WM_PAINT, B::After, &C::WMPaint},
+      {WM_QUERYOPEN, B::After, &C::ResetSystemMenu},
+      {WM_EXITMENULOOP, B::After, &C::ResetSystemMenu},
+      {WM_SHOWWINDOW, B::After, &C::PostRedraw},
+      {WM_NCCREATE, B::After, &C::WMNCCreate},
+      {WM_HSCROLL, B::Instead, &C::WMHScroll},
+      {WM_VSCROLL, B::Instead, &C::WMVScroll},
+      {WM_DESTROY, B::Instead, &C::WMDestroy},
+      {WM_MDIDESTROY, B::Instead, &C::WMDestroy},
+      {WM_SIZE, B::Instead, &C::SizeChanged},
+      {WM_WINDOWPOSCHANGED, B::Instead, &C::WindowPosChanged},
+      {WM_PRINT, B::Instead, &C::Printed},
+  };
+  RunMessageTable(this, table, message.Msg, message, [this, &message] { CallDefaultGuarded(message); });
 }
 
-bool TvdSkinFormController::HandlePrivateMessage(TMessage& message) {
-  switch (message.Msg) {
-    case vdSkinRedrawMessage: Redraw(false); return true;
-    case vdSkinRefreshMDIFrameMessage:
-      nonClientInfo_->RefreshCaptionText();
-      PaintNonClient(nullptr);
-      return true;
-    case vdSkinUpdateSizeStateMessage: UpdateSizeState(); return true;
-    default: return false;
-  }
+bool TvdSkinFormController::CallDefaultGuarded(TMessage& message) {
+  const UINT msg = message.Msg;
+  const WPARAM wParam = message.WParam;
+  if (!Guarded([&] { CallDefaultWindowProc(message); })) return false;
+  message.Msg = msg;
+  message.WParam = wParam;
+  return true;
 }
 
-void TvdSkinFormController::PreProcess(TMessage& message) {
-  switch (message.Msg) {
-    case WM_PAINT: WMPaint(message); break;
-    case WM_QUERYOPEN:
-    case WM_EXITMENULOOP: nonClientInfo_->ResetSystemMenu(); break;
-    case WM_SHOWWINDOW: vdPostSkinMessage(Handle(), vdSkinRedrawMessage); break;
-    case WM_NCCREATE:
-      RemoveWindowRegion(true);
-      CalculateNonClient();
-      break;
-    case WM_HSCROLL:
-    case WM_VSCROLL:
-      nonClientInfo_->TrackedScrollBar = LOWORD(message.WParam) == SB_THUMBTRACK
-                                             ? (message.Msg == WM_HSCROLL ? vdSkinScrollHorz : vdSkinScrollVert)
-                                             : vdSkinScrollNone;
-      break;
-  }
+void TvdSkinFormController::WMThemeChanged(TMessage&) { nonClientInfo_->ForgetThemeState(); }
+
+void TvdSkinFormController::WMTransparentLabels(TMessage&) { MakeLabelsTransparent(); }
+
+void TvdSkinFormController::WMSkinRefresh(TMessage&) {
+  ResetSkinPainter();
+  RefreshFrame();
 }
 
-void TvdSkinFormController::PostProcess(TMessage& message) {
-  switch (message.Msg) {
-    case WM_DESTROY:
-    case WM_MDIDESTROY:
-      if (message.WParam == 0) {
-        SetSkinPainter(nullptr);
-        UnhookWindowProc();
-      }
-      break;
-    case WM_SIZE: WMSize(message); break;
-    case WM_WINDOWPOSCHANGED: WMWindowPosChanged(message); break;
-    case WM_HSCROLL:
-    case WM_VSCROLL:
-      UnlockRedraw();
-      Redraw(true);
-      LockRedraw();
-      break;
-    case WM_PRINT: WMPrint(message); break;
-  }
+void TvdSkinFormController::FrameChanged(TMessage& message) {
+  if (Guarded([&] { CallDefaultWindowProc(message); })) RefreshFrame();
+}
+
+void TvdSkinFormController::ContextMenu(TMessage& message) {
+  if (!WMContextMenu(message)) CallDefaultGuarded(message);
+}
+
+void TvdSkinFormController::NCHitTest(TMessage& message) {
+  if (!WMNCHitTest(message)) CallDefaultGuarded(message);
+}
+
+void TvdSkinFormController::NCLButtonUp(TMessage& message) {
+  if (!WMNCLButtonUp(message)) CallDefaultGuarded(message);
+}
+
+void TvdSkinFormController::PaintFrameOnly(TMessage&) { PaintNonClient(nullptr); }
+
+void TvdSkinFormController::WMNCMouseMove(TMessage& message) {
+  if (UpdateHotState(false)) return;
+  message.WParam = HTNOWHERE;
+  if (Guarded([&] { CallDefaultWindowProc(message); })) PaintNonClient(nullptr);
+}
+
+void TvdSkinFormController::WMSkinRedraw(TMessage&) { Redraw(false); }
+
+void TvdSkinFormController::WMRefreshMDIFrame(TMessage&) {
+  nonClientInfo_->RefreshCaptionText();
+  PaintNonClient(nullptr);
+}
+
+void TvdSkinFormController::WMUpdateSizeState(TMessage&) { UpdateSizeState(); }
+
+void TvdSkinFormController::ResetSystemMenu(TMessage&) { nonClientInfo_->ResetSystemMenu(); }
+
+void TvdSkinFormController::PostRedraw(TMessage&) { vdPostSkinMessage(Handle(), vdSkinRedrawMessage); }
+
+void TvdSkinFormController::WMNCCreate(TMessage&) {
+  RemoveWindowRegion(true);
+  CalculateNonClient();
+}
+
+void TvdSkinFormController::WMHScroll(TMessage& message) { Scrolled(message, vdSkinScrollHorz); }
+
+void TvdSkinFormController::WMVScroll(TMessage& message) { Scrolled(message, vdSkinScrollVert); }
+
+// The bar whose thumb is dragged is drawn by the window's procedure alone;
+// after the scroll, the whole window is drawn again.
+void TvdSkinFormController::Scrolled(TMessage& message, int bar) {
+  nonClientInfo_->TrackedScrollBar = LOWORD(message.WParam) == SB_THUMBTRACK ? bar : vdSkinScrollNone;
+  if (!CallDefaultGuarded(message)) return;
+  UnlockRedraw();
+  Redraw(true);
+  LockRedraw();
+}
+
+void TvdSkinFormController::WMDestroy(TMessage& message) {
+  if (!CallDefaultGuarded(message) || message.WParam != 0) return;
+  SetSkinPainter(nullptr);
+  UnhookWindowProc();
+}
+
+void TvdSkinFormController::SizeChanged(TMessage& message) {
+  if (CallDefaultGuarded(message)) WMSize(message);
+}
+
+void TvdSkinFormController::WindowPosChanged(TMessage& message) {
+  if (CallDefaultGuarded(message)) WMWindowPosChanged(message);
+}
+
+void TvdSkinFormController::Printed(TMessage& message) {
+  if (CallDefaultGuarded(message)) WMPrint(message);
 }
 
 void TvdSkinFormController::WMActivate(TMessage& message) {

@@ -216,8 +216,6 @@ class TvdSkinFormController : public TvdSkinWinController {
   virtual void PaintScrollBars(HDC dc);
   virtual void RemoveWindowRegion(bool redraw);
   virtual void MakeLabelsTransparent();
-  virtual bool HandlePrivateMessage(TMessage& message);
-  virtual bool HandleSkinMessage(TMessage& message);
   void UpdateSizeState();
   void LockRedraw();
   void UnlockRedraw();
@@ -247,8 +245,33 @@ class TvdSkinFormController : public TvdSkinWinController {
   // Runs fn with a weak link to this controller; true when it still lives.
   template <class Fn>
   bool Guarded(Fn fn);
-  void PreProcess(TMessage& message);
-  void PostProcess(TMessage& message);
+  // The window's own procedure; false when this controller went with the
+  // window. The message keeps its number and WParam for what follows.
+  bool CallDefaultGuarded(TMessage& message);
+  void SkinnedWndProc(TMessage& message);
+  // The message table's handlers.
+  void WMThemeChanged(TMessage& message);
+  void WMTransparentLabels(TMessage& message);
+  void WMSkinRefresh(TMessage& message);
+  void FrameChanged(TMessage& message);
+  void ContextMenu(TMessage& message);
+  void NCHitTest(TMessage& message);
+  void NCLButtonUp(TMessage& message);
+  void PaintFrameOnly(TMessage& message);
+  void WMNCMouseMove(TMessage& message);
+  void WMSkinRedraw(TMessage& message);
+  void WMRefreshMDIFrame(TMessage& message);
+  void WMUpdateSizeState(TMessage& message);
+  void ResetSystemMenu(TMessage& message);
+  void PostRedraw(TMessage& message);
+  void WMNCCreate(TMessage& message);
+  void WMHScroll(TMessage& message);
+  void WMVScroll(TMessage& message);
+  void Scrolled(TMessage& message, int bar);
+  void WMDestroy(TMessage& message);
+  void SizeChanged(TMessage& message);
+  void WindowPosChanged(TMessage& message);
+  void Printed(TMessage& message);
 
   bool pendingNonClientRepaint_ = false;
   bool regionApplied_ = false;

@@ -161,11 +161,20 @@ void TvdSkinCustomController::SetViewInfo(std::unique_ptr<TvdSkinCustomControlVi
 TvdSkinWinController* TvdSkinCustomController::FindParentController(HWND) { return ParentFormController(this); }
 
 void TvdSkinCustomController::WndProc(TMessage& message) {
-  if (IsSkinActive()) {
-    if (message.Msg == WM_PAINT && WMPaint(message)) return;
-    if (message.Msg == WM_ERASEBKGND && WMEraseBkgnd(message)) return;
-  }
-  TvdSkinWinController::WndProc(message);
+  using C = TvdSkinCustomController;
+  static constexpr TMessageEntry<C> table[] = {
+      {WM_PAINT, TBaseCall::Instead, &C::PaintSkinned},
+      {WM_ERASEBKGND, TBaseCall::Instead, &C::EraseSkinned},
+  };
+  RunMessageTable(this, table, message.Msg, message, [this, &message] { TvdSkinWinController::WndProc(message); });
+}
+
+void TvdSkinCustomController::PaintSkinned(TMessage& message) {
+  if (!IsSkinActive() || !WMPaint(message)) TvdSkinWinController::WndProc(message);
+}
+
+void TvdSkinCustomController::EraseSkinned(TMessage& message) {
+  if (!IsSkinActive() || !WMEraseBkgnd(message)) TvdSkinWinController::WndProc(message);
 }
 
 bool TvdSkinCustomController::WMEraseBkgnd(TMessage& message) {
@@ -196,33 +205,42 @@ TvdSkinButtonController::TvdSkinButtonController(HWND wnd) : TvdSkinCustomContro
 }
 
 void TvdSkinButtonController::WndProc(TMessage& message) {
-  TvdSkinButtonViewInfo* info = ButtonViewInfo();
-  if (message.Msg == CM_FOCUSCHANGED) {
-    // A focused button is drawn as the default one; with the focus
-    // elsewhere the form's default button is.
-    auto* focused = reinterpret_cast<TWinControl*>(message.LParam);
-    auto* button = dynamic_cast<TButton*>(Control());
-    if (dynamic_cast<TButton*>(focused))
-      info->SetDefault(focused == Control());
-    else
-      info->SetDefault(button && button->Default());
-  }
-  TvdSkinCustomController::WndProc(message);
-  switch (message.Msg) {
-    case WM_ENABLE:
-    case BM_SETSTATE:
-    case WM_MOUSEMOVE:
-    case WM_MOUSEHOVER:
-    case WM_MOUSELEAVE:
-    case CM_MOUSELEAVE: info->UpdateState(); break;
-    case WM_SETTEXT:
-      info->Caption = message.LParam ? reinterpret_cast<const char*>(message.LParam) : "";
-      if (IsSkinActive()) Paint(nullptr);
-      break;
-    case WM_UPDATEUISTATE:
-      if (IsSkinActive() && (LOWORD(message.WParam) == UIS_SET || LOWORD(message.WParam) == UIS_CLEAR)) Paint(nullptr);
-      break;
-  }
+  using B = TBaseCall;
+  using C = TvdSkinButtonController;
+  static constexpr TMessageEntry<C> table[] = {
+      {CM_FOCUSCHANGED, B::After, &C::CMFocusChanged},
+      {WM_ENABLE, B::Before, &C::UpdateState},
+      {BM_SETSTATE, B::Before, &C::UpdateState},
+      {WM_MOUSEMOVE, B::Before, &C::UpdateState},
+      {WM_MOUSEHOVER, B::Before, &C::UpdateState},
+      {WM_MOUSELEAVE, B::Before, &C::UpdateState},
+      {CM_MOUSELEAVE, B::Before, &C::UpdateState},
+      {WM_SETTEXT, B::Before, &C::WMSetText},
+      {WM_UPDATEUISTATE, B::Before, &C::WMUpdateUIState},
+  };
+  RunMessageTable(this, table, message.Msg, message, [this, &message] { TvdSkinCustomController::WndProc(message); });
+}
+
+// A focused button is drawn as the default one; with the focus elsewhere
+// the form's default button is.
+void TvdSkinButtonController::CMFocusChanged(TMessage& message) {
+  auto* focused = reinterpret_cast<TWinControl*>(message.LParam);
+  auto* button = dynamic_cast<TButton*>(Control());
+  if (dynamic_cast<TButton*>(focused))
+    ButtonViewInfo()->SetDefault(focused == Control());
+  else
+    ButtonViewInfo()->SetDefault(button && button->Default());
+}
+
+void TvdSkinButtonController::UpdateState(TMessage&) { ButtonViewInfo()->UpdateState(); }
+
+void TvdSkinButtonController::WMSetText(TMessage& message) {
+  ButtonViewInfo()->Caption = message.LParam ? reinterpret_cast<const char*>(message.LParam) : "";
+  if (IsSkinActive()) Paint(nullptr);
+}
+
+void TvdSkinButtonController::WMUpdateUIState(TMessage& message) {
+  if (IsSkinActive() && (LOWORD(message.WParam) == UIS_SET || LOWORD(message.WParam) == UIS_CLEAR)) Paint(nullptr);
 }
 
 void TvdSkinButtonController::MouseLeave() { ButtonViewInfo()->UpdateState(); }
@@ -242,11 +260,20 @@ void TvdSkinButtonController::Paint(HDC dc) {
 TvdSkinPanelController::TvdSkinPanelController(HWND wnd) : TvdSkinCustomController(wnd) {}
 
 void TvdSkinPanelController::WndProc(TMessage& message) {
-  if (IsSkinActive()) {
-    if (message.Msg == WM_PRINTCLIENT && WMPrintClient(message)) return;
-    if (message.Msg == CM_COLORCHANGED) Redraw(false);
-  }
-  TvdSkinCustomController::WndProc(message);
+  using C = TvdSkinPanelController;
+  static constexpr TMessageEntry<C> table[] = {
+      {WM_PRINTCLIENT, TBaseCall::Instead, &C::PrintClientSkinned},
+      {CM_COLORCHANGED, TBaseCall::After, &C::CMColorChanged},
+  };
+  RunMessageTable(this, table, message.Msg, message, [this, &message] { TvdSkinCustomController::WndProc(message); });
+}
+
+void TvdSkinPanelController::PrintClientSkinned(TMessage& message) {
+  if (!IsSkinActive() || !WMPrintClient(message)) TvdSkinCustomController::WndProc(message);
+}
+
+void TvdSkinPanelController::CMColorChanged(TMessage&) {
+  if (IsSkinActive()) Redraw(false);
 }
 
 bool TvdSkinPanelController::WMPaint(TMessage& message) {

@@ -90,6 +90,11 @@ class TvdSkinCustomController : public TvdSkinWinController {
   virtual void Paint(HDC dc) {}
 
  private:
+  // While the skin is active, the skin paints the window; else the
+  // window's own procedure does.
+  void PaintSkinned(TMessage& message);
+  void EraseSkinned(TMessage& message);
+
   std::unique_ptr<TvdSkinCustomControlViewInfo> viewInfo_;
   std::unique_ptr<TvdSkinCustomControlPainter> painter_;
 };
@@ -105,6 +110,12 @@ class TvdSkinButtonController : public TvdSkinCustomController {
 
  protected:
   void Paint(HDC dc) override;
+
+ private:
+  void CMFocusChanged(TMessage& message);
+  void UpdateState(TMessage& message);
+  void WMSetText(TMessage& message);
+  void WMUpdateUIState(TMessage& message);
 };
 
 class TvdSkinPanelController : public TvdSkinCustomController {
@@ -121,6 +132,9 @@ class TvdSkinPanelController : public TvdSkinCustomController {
   void Paint(HDC dc) override;
 
  private:
+  void PrintClientSkinned(TMessage& message);
+  void CMColorChanged(TMessage& message);
+
   bool painting_ = false;
 };
 

@@ -519,7 +519,7 @@ void TControl::Resize() {
 void TControl::WndProc(TMessage& m) {
   if (m.Msg >= WM_MOUSEFIRST && m.Msg <= WM_MOUSELAST) {
     if (m.Msg == WM_MOUSEMOVE) SetMouseControl(this);
-    if (host) host->HintMouseMessage(this, m);
+    if (host) host->HintMouseMessage(this, m.Msg == WM_MOUSEMOVE);
   }
   Dispatch(m);
 }
@@ -1745,7 +1745,7 @@ void TWinControl::WMMouseLeave(TMessage& m) {
                          (mouseControl && mouseControl->Parent() == this && !dynamic_cast<TWinControl*>(mouseControl));
   if (under != handle_ && drawnHere) {
     SetMouseControl(nullptr);
-    if (host && !FindControl(under)) host->HintMouseMessage(nullptr, m);
+    if (host && !FindControl(under)) host->HintMouseMessage(nullptr, true);
   }
   DefaultHandler(m);
 }
@@ -1826,7 +1826,11 @@ void TWinControl::DefaultHandler(TMessage& m) {
     return;
   }
   if (m.Msg >= CM_BASE) return;
-  m.Result = CallWindowProcA(defWndProc_, handle_, m.Msg, m.WParam, m.LParam);
+  m.Result = DefaultWindowProc(m);
+}
+
+LRESULT TWinControl::DefaultWindowProc(const TMessage& m) {
+  return CallWindowProcA(defWndProc_, handle_, m.Msg, m.WParam, m.LParam);
 }
 
 // --- TControlCanvas, TCustomControl, TGraphicControl ---------------------------------------

@@ -187,8 +187,9 @@ class TControlsHost {
   // Called inside a catch block.
   virtual void HandleException(TObject* sender) = 0;
   // Every mouse message a control gets, and nullptr when the mouse left the
-  // program's windows, for the hint machinery.
-  virtual void HintMouseMessage(TControl* control, const TMessage& message) = 0;
+  // program's windows, for the hint machinery: pointerMoved for a move or
+  // a leave, false for a button's press or release or the wheel.
+  virtual void HintMouseMessage(TControl* control, bool pointerMoved) = 0;
   virtual HCURSOR CursorHandle(TCursor cursor) = 0;
   // A control is going away: forget every reference to it.
   virtual void ControlDestroyed(TControl* control) = 0;
@@ -617,6 +618,10 @@ class TWinControl : public TControl {
   void WndProc(TMessage& message) override;
   void Dispatch(TMessage& message) override;
   void DefaultHandler(TMessage& message) override;
+  // The window's own procedure, for a system message nothing handled (the
+  // default handler leaves the framework's messages out): the procedure of
+  // the window's class.
+  virtual LRESULT DefaultWindowProc(const TMessage& message);
 
   TNotifyEvent OnEnter;
   TNotifyEvent OnExit;

@@ -153,6 +153,7 @@ class TMessageForm : public TForm {
  private:
   void LayOut(const String& message);
   String CopyText();
+  void WMClose(TMessage& m);
 
   HICON icon_ = nullptr;
   TPoint iconPos_;
@@ -258,12 +259,15 @@ String TMessageForm::CopyText() {
 }
 
 void TMessageForm::Dispatch(TMessage& m) {
-  // The close box and Alt+F4 answer as Escape does.
-  if (m.Msg == WM_CLOSE) {
-    if (escapeResult_ != mrNone) SetModalResult(escapeResult_);
-    return;
-  }
-  TForm::Dispatch(m);
+  static constexpr TMessageEntry<TMessageForm> table[] = {
+      {WM_CLOSE, TBaseCall::Instead, &TMessageForm::WMClose},
+  };
+  DispatchMessageTable<TForm>(this, table, m);
+}
+
+// The close box and Alt+F4 answer as Escape does.
+void TMessageForm::WMClose(TMessage&) {
+  if (escapeResult_ != mrNone) SetModalResult(escapeResult_);
 }
 
 }  // namespace

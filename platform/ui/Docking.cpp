@@ -107,28 +107,28 @@ class TDockTree::TPreview {
 
  private:
   void Message(TMessage& m) {
-    switch (m.Msg) {
-      case WM_NCHITTEST:
-        m.Result = HTTRANSPARENT;
-        return;
-      case WM_ERASEBKGND: {
-        static const WORD kChecker[8] = {0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA};
-        HBITMAP pattern = CreateBitmap(8, 8, 1, 1, kChecker);
-        HBRUSH brush = CreatePatternBrush(pattern);
-        HDC dc = HDC(m.WParam);
-        SetTextColor(dc, RGB(0, 0, 0));
-        SetBkColor(dc, RGB(255, 255, 255));
-        RECT r{};
-        GetClientRect(window_, &r);
-        FillRect(dc, &r, brush);
-        DeleteObject(brush);
-        DeleteObject(pattern);
-        m.Result = 1;
-        return;
-      }
-      default:
-        DefaultUtilMessage(window_, m);
-    }
+    static constexpr TMessageEntry<TPreview> table[] = {
+        {WM_NCHITTEST, TBaseCall::Instead, &TPreview::WMNCHitTest},
+        {WM_ERASEBKGND, TBaseCall::Instead, &TPreview::WMEraseBkgnd},
+    };
+    RunMessageTable(this, table, m.Msg, m, [this, &m] { DefaultUtilMessage(window_, m); });
+  }
+
+  void WMNCHitTest(TMessage& m) { m.Result = HTTRANSPARENT; }
+
+  void WMEraseBkgnd(TMessage& m) {
+    static const WORD kChecker[8] = {0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA};
+    HBITMAP pattern = CreateBitmap(8, 8, 1, 1, kChecker);
+    HBRUSH brush = CreatePatternBrush(pattern);
+    HDC dc = HDC(m.WParam);
+    SetTextColor(dc, RGB(0, 0, 0));
+    SetBkColor(dc, RGB(255, 255, 255));
+    RECT r{};
+    GetClientRect(window_, &r);
+    FillRect(dc, &r, brush);
+    DeleteObject(brush);
+    DeleteObject(pattern);
+    m.Result = 1;
   }
 
   HWND window_;
@@ -511,91 +511,103 @@ TRect TDockTree::DropRect(const TDragDockObject& drag) {
 
 void TDockTree::SiteMessage(TMessage& m) {
   ForgetDeparted();
-  const TPoint p(GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam));
-  switch (m.Msg) {
-    case WM_LBUTTONDOWN: {
-      for (const TSplitter& s : Layout().Splitters)
-        if (s.Rect.Contains(p)) {
-          splitZone_ = s.Row;
-          splitIndex_ = s.Index;
-          splitOffset_ = s.Row->Across ? p.X - s.Rect.Left : p.Y - s.Rect.Top;
-          SetCapture(site_->Handle());
-          m.Result = 0;
-          return;
-        }
-      bool onClose = false;
-      if (TControl* control = GrabberAt(p, onClose)) {
-        BeginPress(control, p, onClose);
-        m.Result = 0;
-        return;
-      }
-      break;
+  using B = TBaseCall;
+  using T = TDockTree;
+  static constexpr TMessageEntry<T> table[] = {
+      {WM_LBUTTONDOWN, B::Instead, &T::SitePress},
+      {WM_MOUSEMOVE, B::Instead, &T::SiteMouseMove},
+      {WM_LBUTTONUP, B::Instead, &T::SiteRelease},
+      {WM_CAPTURECHANGED, B::After, &T::SiteCaptureChanged},
+      {WM_SETCURSOR, B::Instead, &T::SiteSetCursor},
+      {WM_SIZE, B::Before, &T::SiteResized},
+      {WM_PAINT, B::Before, &T::SitePaint},
+      {WM_PRINTCLIENT, B::Before, &T::SitePrintClient},
+  };
+  RunMessageTable(this, table, m.Msg, m, [this, &m] { previous_(m); });
+}
+
+namespace {
+TPoint MessagePoint(const TMessage& m) { return TPoint(GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)); }
+}  // namespace
+
+// A press on a splitter moves it, one on a grabber may drag its client or
+// close it; any other goes to the site.
+void TDockTree::SitePress(TMessage& m) {
+  const TPoint p = MessagePoint(m);
+  for (const TSplitter& s : Layout().Splitters)
+    if (s.Rect.Contains(p)) {
+      splitZone_ = s.Row;
+      splitIndex_ = s.Index;
+      splitOffset_ = s.Row->Across ? p.X - s.Rect.Left : p.Y - s.Rect.Top;
+      SetCapture(site_->Handle());
+      m.Result = 0;
+      return;
     }
-    case WM_MOUSEMOVE:
-      if (splitZone_) {
-        MoveSplitter(p);
-        m.Result = 0;
-        return;
-      }
-      if (pressed_) {
-        TrackDrag(p);
-        m.Result = 0;
-        return;
-      }
-      break;
-    case WM_LBUTTONUP:
-      if (splitZone_) {
-        splitZone_ = nullptr;
-        if (GetCapture() == site_->Handle()) ReleaseCapture();
-        m.Result = 0;
-        return;
-      }
-      if (pressed_) {
-        EndPress(p);
-        m.Result = 0;
-        return;
-      }
-      break;
-    case WM_CAPTURECHANGED:
-      if (HWND(m.LParam) != site_->Handle()) {
-        splitZone_ = nullptr;
-        ForgetPress();
-      }
-      break;
-    case WM_SETCURSOR:
-      if (LOWORD(m.LParam) == HTCLIENT && HWND(m.WParam) == site_->Handle()) {
-        POINT cursor{};
-        GetCursorPos(&cursor);
-        const TPoint at = site_->ScreenToClient(TPoint(cursor.x, cursor.y));
-        for (const TSplitter& s : Layout().Splitters)
-          if (s.Rect.Contains(at)) {
-            SetCursor(ControlsHost()->CursorHandle(s.Row->Across ? crHSplit : crVSplit));
-            m.Result = 1;
-            return;
-          }
-      }
-      break;
-    default:
-      break;
+  bool onClose = false;
+  if (TControl* control = GrabberAt(p, onClose)) {
+    BeginPress(control, p, onClose);
+    m.Result = 0;
+    return;
   }
   previous_(m);
-  switch (m.Msg) {
-    case WM_SIZE:
-      ResetBounds(false);
-      break;
-    case WM_PAINT:
-      if (HDC dc = GetDC(site_->Handle())) {
-        PaintSite(dc);
-        ReleaseDC(site_->Handle(), dc);
-      }
-      break;
-    case WM_PRINTCLIENT:
-      PaintSite(HDC(m.WParam));
-      break;
-    default:
-      break;
+}
+
+void TDockTree::SiteMouseMove(TMessage& m) {
+  if (splitZone_) {
+    MoveSplitter(MessagePoint(m));
+    m.Result = 0;
+  } else if (pressed_) {
+    TrackDrag(MessagePoint(m));
+    m.Result = 0;
+  } else {
+    previous_(m);
   }
 }
+
+void TDockTree::SiteRelease(TMessage& m) {
+  if (splitZone_) {
+    splitZone_ = nullptr;
+    if (GetCapture() == site_->Handle()) ReleaseCapture();
+    m.Result = 0;
+  } else if (pressed_) {
+    EndPress(MessagePoint(m));
+    m.Result = 0;
+  } else {
+    previous_(m);
+  }
+}
+
+void TDockTree::SiteCaptureChanged(TMessage& m) {
+  if (HWND(m.LParam) == site_->Handle()) return;
+  splitZone_ = nullptr;
+  ForgetPress();
+}
+
+void TDockTree::SiteSetCursor(TMessage& m) {
+  if (LOWORD(m.LParam) == HTCLIENT && HWND(m.WParam) == site_->Handle()) {
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    const TPoint at = site_->ScreenToClient(TPoint(cursor.x, cursor.y));
+    for (const TSplitter& s : Layout().Splitters)
+      if (s.Rect.Contains(at)) {
+        SetCursor(ControlsHost()->CursorHandle(s.Row->Across ? crHSplit : crVSplit));
+        m.Result = 1;
+        return;
+      }
+  }
+  previous_(m);
+}
+
+void TDockTree::SiteResized(TMessage&) { ResetBounds(false); }
+
+void TDockTree::SitePaint(TMessage&) {
+  if (HDC dc = GetDC(site_->Handle())) {
+    PaintSite(dc);
+    ReleaseDC(site_->Handle(), dc);
+  }
+}
+
+void TDockTree::SitePrintClient(TMessage& m) { PaintSite(HDC(m.WParam)); }
 
 // --- Docking and floating ------------------------------------------------------------
 

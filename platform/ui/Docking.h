@@ -123,6 +123,16 @@ class TDockTree : public IDockManager {
   struct TLayout;
   class TPreview;
 
+  // The site's messages the tree takes (SiteMessage's table).
+  void SitePress(TMessage& m);
+  void SiteMouseMove(TMessage& m);
+  void SiteRelease(TMessage& m);
+  void SiteCaptureChanged(TMessage& m);
+  void SiteSetCursor(TMessage& m);
+  void SiteResized(TMessage& m);
+  void SitePaint(TMessage& m);
+  void SitePrintClient(TMessage& m);
+
   void ForgetDeparted();
   std::vector<TRect> ZoneRects();
   TLayout Layout();

@@ -127,22 +127,24 @@ class TDragSession : public TComponent {
   static constexpr int kDefaultDragThreshold = 5;
 
   void WindowMessage(TMessage& m) {
-    switch (m.Msg) {
-      case WM_MOUSEMOVE:
-        Move(PointOf(m));
-        return;
-      case WM_LBUTTONUP:
-        if (object_) Move(PointOf(m));
-        End(true);
-        return;
-      case WM_RBUTTONDOWN:
-      case WM_CAPTURECHANGED:
-        End(false);
-        return;
-      default:
-        DefaultUtilMessage(window_, m);
-    }
+    using B = TBaseCall;
+    static constexpr TMessageEntry<TDragSession> table[] = {
+        {WM_MOUSEMOVE, B::Instead, &TDragSession::PointerMoved},
+        {WM_LBUTTONUP, B::Instead, &TDragSession::Dropped},
+        {WM_RBUTTONDOWN, B::Instead, &TDragSession::Cancelled},
+        {WM_CAPTURECHANGED, B::Instead, &TDragSession::Cancelled},
+    };
+    RunMessageTable(this, table, m.Msg, m, [this, &m] { DefaultUtilMessage(window_, m); });
   }
+
+  void PointerMoved(TMessage& m) { Move(PointOf(m)); }
+
+  void Dropped(TMessage& m) {
+    if (object_) Move(PointOf(m));
+    End(true);
+  }
+
+  void Cancelled(TMessage&) { End(false); }
 
   // A docking drag that ran and is dropped docks its control into the
   // dock site under the pointer, or floats it there when none takes it.

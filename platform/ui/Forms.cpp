@@ -459,46 +459,59 @@ void TCustomForm::PaintWindow(HDC dc) {
 }
 
 void TCustomForm::Dispatch(TMessage& m) {
-  switch (m.Msg) {
-    case WM_CLOSE: Close(); return;
-    case WM_ACTIVATE:
-      DefaultHandler(m);
-      active_ = LOWORD(m.WParam) != WA_INACTIVE;
-      if (active_) {
-        if (Screen) Screen->SetActiveForm(this);
-        SetWindowFocus();
-        if (OnActivate) OnActivate(this);
-      } else if (OnDeactivate) {
-        OnDeactivate(this);
-      }
-      return;
-    case WM_SYSCHAR:
-      // An Alt+letter opens the item of the menu bar it names (an MDI
-      // child's default handling hands it to its frame); without a bar,
-      // one that no control took must not beep.
-      if (GetMenu(GetAncestor(Handle(), GA_ROOT)))
-        DefaultHandler(m);
-      else
-        m.Result = 0;
-      return;
-    case CM_DIALOGKEY: return HandleDialogKey(m);
-    case CM_RELEASE: delete this; return;
-    case WM_NCCALCSIZE:
-      // Both forms of the message start with the rectangle to shrink.
-      TWinControl::Dispatch(m);
-      if (borderWidth_ > 0) InflateRect(reinterpret_cast<RECT*>(m.LParam), -borderWidth_, -borderWidth_);
-      return;
-    case WM_NCPAINT:
-      TWinControl::Dispatch(m);
-      if (borderWidth_ > 0) PaintBorderWidthRing();
-      return;
-    case WM_COMMAND:
-      // A command of the bar: a control's command names its window.
-      if (menu_ && !m.LParam && HIWORD(m.WParam) == 0 && menu_->DispatchCommand(LOWORD(m.WParam))) return;
-      TWinControl::Dispatch(m);
-      return;
-    default: TWinControl::Dispatch(m);
+  using B = TBaseCall;
+  using F = TCustomForm;
+  static constexpr TMessageEntry<F> table[] = {
+      {WM_CLOSE, B::Instead, &F::WMClose},
+      {WM_ACTIVATE, B::Before, &F::WMActivate},
+      {WM_SYSCHAR, B::Instead, &F::WMSysChar},
+      {CM_DIALOGKEY, B::Instead, &F::HandleDialogKey},
+      {CM_RELEASE, B::Instead, &F::CMRelease},
+      {WM_NCCALCSIZE, B::Before, &F::ExcludeBorderWidth},
+      {WM_NCPAINT, B::Before, &F::PaintBorderWidth},
+      {WM_COMMAND, B::Instead, &F::MenuCommand},
+  };
+  DispatchMessageTable<TWinControl>(this, table, m);
+}
+
+void TCustomForm::WMClose(TMessage&) { Close(); }
+
+void TCustomForm::WMActivate(TMessage& m) {
+  active_ = LOWORD(m.WParam) != WA_INACTIVE;
+  if (active_) {
+    if (Screen) Screen->SetActiveForm(this);
+    SetWindowFocus();
+    if (OnActivate) OnActivate(this);
+  } else if (OnDeactivate) {
+    OnDeactivate(this);
   }
+}
+
+// An Alt+letter opens the item of the menu bar it names (an MDI child's
+// default handling hands it to its frame); without a bar, one that no
+// control took must not beep.
+void TCustomForm::WMSysChar(TMessage& m) {
+  if (GetMenu(GetAncestor(Handle(), GA_ROOT)))
+    DefaultHandler(m);
+  else
+    m.Result = 0;
+}
+
+void TCustomForm::CMRelease(TMessage&) { delete this; }
+
+// Both forms of WM_NCCALCSIZE start with the rectangle to shrink.
+void TCustomForm::ExcludeBorderWidth(TMessage& m) {
+  if (borderWidth_ > 0) InflateRect(reinterpret_cast<RECT*>(m.LParam), -borderWidth_, -borderWidth_);
+}
+
+void TCustomForm::PaintBorderWidth(TMessage&) {
+  if (borderWidth_ > 0) PaintBorderWidthRing();
+}
+
+// A command of the bar: a control's command names its window.
+void TCustomForm::MenuCommand(TMessage& m) {
+  if (menu_ && !m.LParam && HIWORD(m.WParam) == 0 && menu_->DispatchCommand(LOWORD(m.WParam))) return;
+  TWinControl::Dispatch(m);
 }
 
 // --- TScreen -----------------------------------------------------------------------------
@@ -886,8 +899,8 @@ void TApplication::SetHint(const String& hint) {
   if (OnHint) OnHint(this);
 }
 
-void TApplication::HintMouseMessage(TControl* control, const TMessage& m) {
-  if (m.Msg != WM_MOUSEMOVE && m.Msg != WM_MOUSELEAVE) {
+void TApplication::HintMouseMessage(TControl* control, bool pointerMoved) {
+  if (!pointerMoved) {
     CancelHint();
     return;
   }
@@ -951,15 +964,22 @@ void TApplication::CancelHint() {
 }
 
 void TApplication::WndProc(TMessage& m) {
-  if (m.Msg == kRunMainThreadCalls) {
-    try {
-      CheckSynchronize();
-    } catch (...) {
-      HandleException(this);
-    }
-    return;
+  static constexpr TMessageEntry<TApplication> table[] = {
+      {kRunMainThreadCalls, TBaseCall::Instead, &TApplication::RunMainThreadCalls},
+      {WM_TIMER, TBaseCall::Instead, &TApplication::WMTimer},
+  };
+  RunMessageTable(this, table, m.Msg, m, [this, &m] { DefaultUtilMessage(timerWindow_, m); });
+}
+
+void TApplication::RunMainThreadCalls(TMessage&) {
+  try {
+    CheckSynchronize();
+  } catch (...) {
+    HandleException(this);
   }
-  if (m.Msg != WM_TIMER) return DefaultUtilMessage(timerWindow_, m);
+}
+
+void TApplication::WMTimer(TMessage& m) {
   if (m.WParam == kShowHintTimer) {
     POINT p{};
     GetCursorPos(&p);

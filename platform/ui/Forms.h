@@ -139,6 +139,14 @@ class TCustomForm : public TWinControl {
   void PlaceOnFirstShow();
   void SetWindowFocus();
   void HandleDialogKey(TMessage& m);
+  // The message table's handlers.
+  void WMClose(TMessage& m);
+  void WMActivate(TMessage& m);
+  void WMSysChar(TMessage& m);
+  void CMRelease(TMessage& m);
+  void ExcludeBorderWidth(TMessage& m);
+  void PaintBorderWidth(TMessage& m);
+  void MenuCommand(TMessage& m);
   void PaintBorderWidthRing();
 
   TBorderStyle borderStyle_ = bsSizeable;
@@ -349,12 +357,14 @@ class TApplication : public TComponent, private TControlsHost {
   // The MDI frames' keys for their children (MdiForms.cpp).
   bool IsMDIMsg(MSG& msg);
   void Idle();
-  void HintMouseMessage(TControl* control, const TMessage& message) override;
+  void HintMouseMessage(TControl* control, bool pointerMoved) override;
   HCURSOR CursorHandle(TCursor cursor) override;
   TCursor ScreenCursor() override;
   void ControlDestroyed(TControl* control) override;
   void EnsureHandle();
   void WndProc(TMessage& m);
+  void RunMainThreadCalls(TMessage& m);
+  void WMTimer(TMessage& m);
   void ShowHintNow();
   void HideHintWindow();
   void MakeHintWindow();

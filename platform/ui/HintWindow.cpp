@@ -69,15 +69,22 @@ void THintWindow::NCPaint(HDC dc) {
 }
 
 void THintWindow::Dispatch(TMessage& m) {
-  switch (m.Msg) {
-    case WM_NCHITTEST: m.Result = HTTRANSPARENT; return;
-    case WM_NCPAINT: {
-      HDC dc = GetWindowDC(Handle());
-      NCPaint(dc);
-      ReleaseDC(Handle(), dc);
-      return;
-    }
-    case CM_TEXTCHANGED: Invalidate(); return;
-    default: TCustomControl::Dispatch(m);
-  }
+  using B = TBaseCall;
+  using H = THintWindow;
+  static constexpr TMessageEntry<H> table[] = {
+      {WM_NCHITTEST, B::Instead, &H::WMNCHitTest},
+      {WM_NCPAINT, B::Instead, &H::WMNCPaint},
+      {CM_TEXTCHANGED, B::Instead, &H::CMTextChanged},
+  };
+  DispatchMessageTable<TCustomControl>(this, table, m);
 }
+
+void THintWindow::WMNCHitTest(TMessage& m) { m.Result = HTTRANSPARENT; }
+
+void THintWindow::WMNCPaint(TMessage&) {
+  HDC dc = GetWindowDC(Handle());
+  NCPaint(dc);
+  ReleaseDC(Handle(), dc);
+}
+
+void THintWindow::CMTextChanged(TMessage&) { Invalidate(); }

@@ -23,6 +23,11 @@ class THintWindow : public TCustomControl {
   void Paint() override;
   void Dispatch(TMessage& message) override;
   virtual void NCPaint(HDC dc);
+
+ private:
+  void WMNCHitTest(TMessage& m);
+  void WMNCPaint(TMessage& m);
+  void CMTextChanged(TMessage& m);
 };
 
 // The part of a hint before '|' (the whole hint when there is none).

@@ -28,11 +28,15 @@ void TMdiForm::DestroyWnd() {
   TForm::DestroyWnd();
 }
 
+// Without its window, the frame does none of what the window would.
+void TMdiForm::DefaultHandler(TMessage& m) {
+  if (handle_) TForm::DefaultHandler(m);
+}
+
 // The system's frame procedure sizes the client with the frame and routes
 // the Window menu's commands to the children.
-void TMdiForm::DefaultHandler(TMessage& m) {
-  if (!handle_ || m.Msg >= CM_BASE) return;
-  m.Result = DefFrameProcA(handle_, clientHandle_, m.Msg, m.WParam, m.LParam);
+LRESULT TMdiForm::DefaultWindowProc(const TMessage& m) {
+  return DefFrameProcA(handle_, clientHandle_, m.Msg, m.WParam, m.LParam);
 }
 
 std::vector<TMdiChildForm*> TMdiForm::MDIChildren() const {
@@ -127,12 +131,17 @@ void TMdiChildForm::MenuChanged() {
   if (frame && frame->ActiveMDIChild() == this) frame->MergeChildMenu(this);
 }
 
+void TMdiChildForm::Dispatch(TMessage& m) {
+  static constexpr TMessageEntry<TMdiChildForm> table[] = {
+      {WM_MDIACTIVATE, TBaseCall::Before, &TMdiChildForm::WMMDIActivate},
+  };
+  DispatchMessageTable<TForm>(this, table, m);
+}
+
 // The client tells the child it leaves (WParam) and the child it activates
 // (LParam); the frame's bar follows the one activated, or the frame alone
 // when none is.
-void TMdiChildForm::Dispatch(TMessage& m) {
-  TForm::Dispatch(m);
-  if (m.Msg != WM_MDIACTIVATE) return;
+void TMdiChildForm::WMMDIActivate(TMessage& m) {
   TMdiForm* frame = Frame();
   if (!frame) return;
   if (HWND(m.LParam) == handle_)

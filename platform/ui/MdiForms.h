@@ -43,6 +43,7 @@ class TMdiForm : public TForm {
   void CreateWnd() override;
   void DestroyWnd() override;
   void DefaultHandler(TMessage& message) override;
+  LRESULT DefaultWindowProc(const TMessage& message) override;
   void SetMenuBar(HMENU bar) override;
 
  private:
@@ -73,6 +74,8 @@ class TMdiChildForm : public TForm {
   void CreateParams(TCreateParams& params) override;
 
  private:
+  void WMMDIActivate(TMessage& m);
+
   TMdiForm* frame_;
 };
 

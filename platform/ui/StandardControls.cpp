@@ -423,32 +423,40 @@ void TButton::Click() {
 }
 
 void TButton::Dispatch(TMessage& m) {
-  switch (m.Msg) {
-    case CN_COMMAND:
-      if (HIWORD(m.WParam) == BN_CLICKED) Click();
-      return;
-    case CM_DIALOGCHAR:
-      if (IsAccel(char(m.WParam), Caption()) && CanFocus()) {
-        Click();
-        m.Result = 1;
-      }
-      return;
-    case CM_DIALOGKEY: {
-      // Enter belongs to the button with the default look.
-      TCustomForm* form = GetParentForm(this);
-      bool enter = m.WParam == VK_RETURN && IsActiveWith(form ? form->ActiveControl() : nullptr);
-      bool escape = m.WParam == VK_ESCAPE && cancel_;
-      if ((enter || escape) && CanFocus()) {
-        Click();
-        m.Result = 1;
-      }
-      return;
-    }
-    case CM_FOCUSCHANGED: FocusChanged(reinterpret_cast<TWinControl*>(m.LParam)); return;
-    case CM_TEXTCHANGED: Invalidate(); return;
-    default: TButtonControl::Dispatch(m);
+  using B = TBaseCall;
+  static constexpr TMessageEntry<TButton> table[] = {
+      {CN_COMMAND, B::Instead, &TButton::CNCommand},
+      {CM_DIALOGCHAR, B::Instead, &TButton::CMDialogChar},
+      {CM_DIALOGKEY, B::Instead, &TButton::CMDialogKey},
+      {CM_FOCUSCHANGED, B::Instead, &TButton::CMFocusChanged},
+      {CM_TEXTCHANGED, B::Instead, &TButton::CMTextChanged},
+  };
+  DispatchMessageTable<TButtonControl>(this, table, m);
+}
+
+void TButton::CNCommand(TMessage& m) {
+  if (HIWORD(m.WParam) == BN_CLICKED) Click();
+}
+
+void TButton::CMDialogChar(TMessage& m) {
+  if (IsAccel(char(m.WParam), Caption()) && CanFocus()) {
+    Click();
+    m.Result = 1;
   }
 }
+
+// Enter belongs to the button with the default look.
+void TButton::CMDialogKey(TMessage& m) {
+  TCustomForm* form = GetParentForm(this);
+  bool enter = m.WParam == VK_RETURN && IsActiveWith(form ? form->ActiveControl() : nullptr);
+  bool escape = m.WParam == VK_ESCAPE && cancel_;
+  if ((enter || escape) && CanFocus()) {
+    Click();
+    m.Result = 1;
+  }
+}
+
+void TButton::CMFocusChanged(TMessage& m) { FocusChanged(reinterpret_cast<TWinControl*>(m.LParam)); }
 
 TCheckBox::TCheckBox(TComponent* owner) : TButtonControl(owner) {
   SetControlStyle(csSetCaption | csDoubleClicks);
@@ -491,18 +499,23 @@ void TCheckBox::Toggle() {
 }
 
 void TCheckBox::Dispatch(TMessage& m) {
-  switch (m.Msg) {
-    case CN_COMMAND:
-      if (HIWORD(m.WParam) == BN_CLICKED) Toggle();
-      return;
-    case CM_DIALOGCHAR:
-      if (IsAccel(char(m.WParam), Caption()) && CanFocus()) {
-        SetFocus();
-        if (Focused()) Toggle();
-        m.Result = 1;
-      }
-      return;
-    default: TButtonControl::Dispatch(m);
+  using B = TBaseCall;
+  static constexpr TMessageEntry<TCheckBox> table[] = {
+      {CN_COMMAND, B::Instead, &TCheckBox::CNCommand},
+      {CM_DIALOGCHAR, B::Instead, &TCheckBox::CMDialogChar},
+  };
+  DispatchMessageTable<TButtonControl>(this, table, m);
+}
+
+void TCheckBox::CNCommand(TMessage& m) {
+  if (HIWORD(m.WParam) == BN_CLICKED) Toggle();
+}
+
+void TCheckBox::CMDialogChar(TMessage& m) {
+  if (IsAccel(char(m.WParam), Caption()) && CanFocus()) {
+    SetFocus();
+    if (Focused()) Toggle();
+    m.Result = 1;
   }
 }
 
@@ -825,14 +838,16 @@ void TCustomPanel::Paint() {
 }
 
 void TCustomPanel::Dispatch(TMessage& m) {
-  switch (m.Msg) {
-    case CM_TEXTCHANGED: Invalidate(); return;
-    case WM_WINDOWPOSCHANGED:
-      TCustomControl::Dispatch(m);
-      if (fullRepaint_) Invalidate();
-      return;
-    default: TCustomControl::Dispatch(m);
-  }
+  using B = TBaseCall;
+  static constexpr TMessageEntry<TCustomPanel> table[] = {
+      {CM_TEXTCHANGED, B::Instead, &TCustomPanel::CMTextChanged},
+      {WM_WINDOWPOSCHANGED, B::Before, &TCustomPanel::WMWindowPosChanged},
+  };
+  DispatchMessageTable<TCustomControl>(this, table, m);
+}
+
+void TCustomPanel::WMWindowPosChanged(TMessage&) {
+  if (fullRepaint_) Invalidate();
 }
 
 // --- TLabel -------------------------------------------------------------------------------------------
@@ -950,20 +965,25 @@ void TLabel::Notification(TComponent* component, TOperation operation) {
 }
 
 void TLabel::Dispatch(TMessage& m) {
-  switch (m.Msg) {
-    case CM_TEXTCHANGED:
-    case CM_FONTCHANGED:
-      AdjustBounds();
-      Invalidate();
-      return;
-    case CM_DIALOGCHAR:
-      if (focusControl_ && Enabled() && showAccelChar_ && IsAccel(char(m.WParam), Caption()) &&
-          focusControl_->CanFocus()) {
-        focusControl_->SetFocus();
-        m.Result = 1;
-      }
-      return;
-    default: TGraphicControl::Dispatch(m);
+  using B = TBaseCall;
+  static constexpr TMessageEntry<TLabel> table[] = {
+      {CM_TEXTCHANGED, B::Instead, &TLabel::TextOrFontChanged},
+      {CM_FONTCHANGED, B::Instead, &TLabel::TextOrFontChanged},
+      {CM_DIALOGCHAR, B::Instead, &TLabel::CMDialogChar},
+  };
+  DispatchMessageTable<TGraphicControl>(this, table, m);
+}
+
+void TLabel::TextOrFontChanged(TMessage&) {
+  AdjustBounds();
+  Invalidate();
+}
+
+void TLabel::CMDialogChar(TMessage& m) {
+  if (focusControl_ && Enabled() && showAccelChar_ && IsAccel(char(m.WParam), Caption()) &&
+      focusControl_->CanFocus()) {
+    focusControl_->SetFocus();
+    m.Result = 1;
   }
 }
 

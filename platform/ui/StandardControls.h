@@ -205,6 +205,11 @@ class TButton : public TButtonControl {
   // focus is on focused.
   bool IsActiveWith(TWinControl* focused) const;
   void FocusChanged(TWinControl* focused);
+  void CNCommand(TMessage& m);
+  void CMDialogChar(TMessage& m);
+  void CMDialogKey(TMessage& m);
+  void CMFocusChanged(TMessage& m);
+  void CMTextChanged(TMessage&) { Invalidate(); }
 
   bool default_ = false;
   bool cancel_ = false;
@@ -237,6 +242,9 @@ class TCheckBox : public TButtonControl {
   void CreateWnd() override;
 
  private:
+  void CNCommand(TMessage& m);
+  void CMDialogChar(TMessage& m);
+
   TCheckBoxState state_ = cbUnchecked;
   bool allowGrayed_ = false;
   TAlignment alignment_ = taRightJustify;
@@ -351,6 +359,9 @@ class TCustomPanel : public TCustomControl {
   void RealignAfterChange();
 
  private:
+  void CMTextChanged(TMessage&) { Invalidate(); }
+  void WMWindowPosChanged(TMessage& m);
+
   TAlignment alignment_ = taCenter;
   TBevelCut bevelInner_ = bvNone;
   TBevelCut bevelOuter_ = bvRaised;
@@ -404,6 +415,9 @@ class TLabel : public TGraphicControl {
   virtual void DoDrawText(TRect& r, UINT flags);
 
  private:
+  void TextOrFontChanged(TMessage& m);
+  void CMDialogChar(TMessage& m);
+
   TAlignment alignment_ = taLeftJustify;
   TTextLayout layout_ = tlTop;
   bool wordWrap_ = false;

@@ -1,5 +1,6 @@
 #include "platform/ui/Timers.h"
 
+#include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/UtilWindow.h"
 
@@ -8,10 +9,14 @@ constexpr UINT_PTR kTimerId = 1;
 }
 
 TTimer::TTimer(TComponent* owner) : TComponent(owner) {
-  window_ = AllocateHWnd([this](TMessage& m) {
-    if (m.Msg == WM_TIMER) Timer();
-    else DefaultUtilMessage(window_, m);
-  });
+  window_ = AllocateHWnd([this](TMessage& m) { HandleMessage(m); });
+}
+
+void TTimer::HandleMessage(TMessage& m) {
+  static constexpr TMessageEntry<TTimer> table[] = {
+      {WM_TIMER, TBaseCall::Instead, &TTimer::WMTimer},
+  };
+  RunMessageTable(this, table, m.Msg, m, [this, &m] { DefaultUtilMessage(window_, m); });
 }
 
 TTimer::~TTimer() {

@@ -27,6 +27,8 @@ class TTimer : public TComponent {
 
  private:
   void UpdateTimer();
+  void HandleMessage(TMessage& m);
+  void WMTimer(TMessage&) { Timer(); }
 
   bool enabled_ = true;
   unsigned interval_ = 1000;

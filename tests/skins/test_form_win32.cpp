@@ -627,6 +627,26 @@ TEST_F(SkinnedForms, ButtonLookFollowsBMSetState) {
   EXPECT_EQ(c->ButtonViewInfo()->State, vxbsDisabled);
 }
 
+// While a bar's thumb is dragged, the window's own procedure draws that bar
+// and the skin leaves it alone; any other scroll ends the tracking.
+TEST_F(SkinnedForms, TheDraggedScrollBarIsTrackedUntilTheScrollEnds) {
+  auto form = MakeForm();
+  TvdSkinFormController* c = FormController(form.get());
+  ASSERT_TRUE(c && c->IsHooked());
+  const struct {
+    UINT Msg;
+    WORD Code;
+    int Tracked;
+  } steps[] = {
+      {WM_HSCROLL, SB_THUMBTRACK, vdSkinScrollHorz}, {WM_HSCROLL, SB_ENDSCROLL, vdSkinScrollNone},
+      {WM_VSCROLL, SB_THUMBTRACK, vdSkinScrollVert}, {WM_VSCROLL, SB_LINEDOWN, vdSkinScrollNone},
+  };
+  for (const auto& step : steps) {
+    SendMessageA(form->Handle(), step.Msg, MAKEWPARAM(step.Code, 0), 0);
+    EXPECT_EQ(c->NonClientInfo()->TrackedScrollBar, step.Tracked) << step.Msg << " " << step.Code;
+  }
+}
+
 // The default non-client handling runs with WS_VISIBLE taken away (so that
 // the system does not paint its own caption); the window must come out of
 // it visible.
