@@ -700,8 +700,18 @@ void BuildElement(const TPalette& p, const std::string& group, const std::string
                     name == "Button" && group == "Common");
   bool tab = Contains(name, "Tab") && !Contains(name, "Pane") && !Contains(name, "Panel") &&
              !Contains(name, "Background");
-  // The header's colour is what the painter answers for the skin's headers.
-  if (name == "Header") return b.Button(20, 20, std::min(p.Radius, 3)), e.SetColor(ToColorRef(p.Face));
+  // A header is short and its caption fills most of its height, the upper
+  // half too, where a face's shine lies: a light caption cannot read on
+  // that, so under light text the headers (and the filler after the last
+  // one) have no shine. The header's colour is what the painter answers
+  // for the skin's headers.
+  if (name == "Header" || name == "HeaderSpecial") {
+    TPalette header = p;
+    if (colorcontrast::Luminance(Packed(p.Text)) > 0.18) header.Gloss = 0;
+    TBuilder{header, e}.Button(20, 20, std::min(p.Radius, 3));
+    if (name == "Header") e.SetColor(ToColorRef(p.Face));
+    return;
+  }
   if (tab || Contains(name, "Button") || Contains(name, "Header") || Contains(name, "Item") ||
       Contains(name, "Link") || Contains(name, "Thumb") || name == "Category" || name == "RowHeader" ||
       name == "GroupRow" || name == "FooterCell" || name == "KeyTip" || Contains(name, "Selected"))
