@@ -747,10 +747,20 @@ void AddValues(const TPalette& p, TvdSkin& skin) {
   // the selection's colours, the other months' days faded.
   color("Editors", "CalendarDayTextColor", p.ContentText);
   color("Editors", "CalendarTodayTextColor", p.ContentText);
-  color("Editors", "CalendarInactiveDayTextColor", Mix(p.ContentText, p.Content, 0.55));
+  // The faded days still read; a selected day's text is white or the
+  // skin's, whichever reads on the selection, and a selection neither reads
+  // on goes toward black until white does.
+  color("Editors", "CalendarInactiveDayTextColor",
+        ReadableOn(p.Content, p.Content, Mix(p.ContentText, p.Content, 0.55)));
   color("Editors", "CalendarHolidayTextColor", p.Dark ? TRgb{240, 110, 100, 255} : TRgb{200, 30, 30, 255});
-  color("Editors", "CalendarSelectedDayColor", p.Selection);
-  color("Editors", "CalendarSelectedDayTextColor", Luma(p.Selection) < 0.55 ? TRgb{255, 255, 255, 255} : p.Text);
+  const TRgb white{255, 255, 255, 255};
+  const bool whiteDay = Luma(p.Selection) < 0.55;
+  const TRgb dayText = whiteDay ? white : p.Text;
+  TRgb selectedDay = p.Selection;
+  for (int step = 0; step < 20 && colorcontrast::Contrast(Packed(dayText), Packed(selectedDay)) < kTextContrast; ++step)
+    selectedDay = whiteDay ? Darker(selectedDay, 0.06) : Lighter(selectedDay, 0.1);
+  color("Editors", "CalendarSelectedDayColor", selectedDay);
+  color("Editors", "CalendarSelectedDayTextColor", dayText);
   color("Editors", "CalendarSeparatorColor", Mix(p.ContentText, p.Content, 0.7));
   color("Editors", "CalendarTodayFrameColor", p.Accent);
   color("Bars", "DisabledTextColor", p.DisabledText);
