@@ -503,10 +503,12 @@ void TvxInnerShellListView::PaintHeaderMessage(TMessage& m) {
 }
 
 void TvxInnerShellListView::PaintHeader(TvxCanvas* canvas) {
+  TvxLookAndFeel* lookAndFeel = container_ ? container_->Style()->GetLookAndFeel() : vxGetLookAndFeelRoot();
   canvas->BrushObject()->SetColor(clBtnFace);
   canvas->AssignFontObject(Font());
-  canvas->FontObject()->SetColor(clBtnText);
-  TvxLookAndFeel* lookAndFeel = container_ ? container_->Style()->GetLookAndFeel() : vxGetLookAndFeelRoot();
+  // The painter's header text colour: the system's button text everywhere
+  // but in a skin, whose header face may be dark.
+  canvas->FontObject()->SetColor(lookAndFeel->ActivePainter()->HeaderTextColor());
   for (int i = 0; i <= Columns()->Count(); ++i)
     vxPaintHeaderItem(header_, i, canvas, lookAndFeel, SmallImages());
 }

@@ -113,10 +113,10 @@ void ExpectReadable(const TRect& text, double needed, const String& what) {
   Probes().push_back(String(line) + what);
 }
 
-void Caption(TCanvas* canvas, int x, int y, const String& text) {
+void Caption(TCanvas* canvas, int x, int y, const String& text, TColor color) {
   canvas->Font()->SetName("Tahoma");
   canvas->Font()->SetHeight(-11);
-  canvas->Font()->SetColor(clBlack);
+  canvas->Font()->SetColor(color);
   canvas->Brush()->SetStyle(bsClear);
   canvas->TextOut(x, y, text);
 }

@@ -58,8 +58,9 @@ void ExpectReadable(const TRect& text, double needed, const String& what);
 // system's again when it goes.
 void UseOffice11BlueScheme(TComponent* owner);
 
-// A caption in the sheet's small font.
-void Caption(TCanvas* canvas, int x, int y, const String& text);
+// A caption in the sheet's small font, black unless a dark page asks for
+// another colour.
+void Caption(TCanvas* canvas, int x, int y, const String& text, TColor color = clBlack);
 
 // Starts the skins (and with them the Black skin's painter), once, from
 // the first sheet that needs them until the gallery's modules stop.

@@ -4,10 +4,13 @@
 // folder tree the sheet makes in the prefix's temporary folder; then a
 // shell combo box with its drop-down tree open under it at the same
 // folder, and one that holds a typed folder that does not exist (no icon).
+#include <commctrl.h>
+
 #include <string>
 
 #include "shell/vxShellComboBox.h"
 #include "shell/vxShellControls.h"
+#include "tools/ColorContrast.h"
 #include "tools/gallery/Gallery.h"
 #include "tools/gallery/PopupPicture.h"
 
@@ -90,6 +93,23 @@ TSheetShellCombo* AddCombo(TForm* page, const TLook& look, const TRect& bounds, 
   return combo;
 }
 
+// The captions of the list's column header read on the face the painter
+// gives it: each item's inside, clear of the dividers between items.
+void ExpectHeaderReadable(TForm* page, TvxCustomShellListView* list, const char* look) {
+  HWND header = list->InnerListView()->Header();
+  if (!header) return gallery::ExpectReadable(TRect(), colorcontrast::kNormalText, String(look) + ": a column header");
+  RECT client{};
+  GetClientRect(list->InnerListView()->Handle(), &client);
+  for (int i = 0; i < 2; ++i) {
+    RECT r{};
+    Header_GetItemRect(header, i, &r);
+    r.right = std::min(r.right, client.right);
+    MapWindowPoints(header, page->Handle(), reinterpret_cast<POINT*>(&r), 2);
+    gallery::ExpectReadable(TRect(r.left + 3, r.top + 2, r.right - 3, r.bottom - 2), colorcontrast::kNormalText,
+                            String(look) + ": the caption of column " + IntToStr(i + 1) + " of the list's header");
+  }
+}
+
 void BuildSheet(TForm* page) {
   new TModulesHolder(page);
   gallery::StartSkins();
@@ -149,6 +169,8 @@ void BuildSheet(TForm* page) {
     TSheetShellCombo* deep = AddCombo(page, look, TRect(810, top + 30, 990, top + 51), root);
     deep->Properties()->SetShowFullPath(sfpNotFocused);
     deep->SetText(String(reports.begin(), reports.end()));
+
+    ExpectHeaderReadable(page, list, look.Name);
 
     if (i == 0) gallery::ExpectDifferent(TRect(631, top + 2, 651, top + 19), TRect(811, top + 2, 831, top + 19),
                                          "a folder's icon and a missing folder's empty place");

@@ -11,7 +11,6 @@
 
 namespace skin_sheet {
 
-using gallery::Caption;
 using gallery::TPaintedArea;
 
 const char* const kStates[] = {"default", "normal", "hot", "pressed", "disabled"};
@@ -41,10 +40,31 @@ void PaintScrollParts(TvxCanvas* canvas, const TvxCustomLookAndFeelPainter& pain
                                 state);
 }
 
+// The sheet's labels lie on the skin's form: black, or white where black
+// does not read on it (a dark skin).
+TColor LabelColor(const TvxCustomLookAndFeelPainter& p) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateBitmap(1, 1, 1, 32, nullptr);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  TCanvas canvas;
+  canvas.SetHandle(dc);
+  {
+    TvxCanvas v(&canvas);
+    p.PaintFormClientArea(&v, TRect(0, 0, 1, 1));
+  }
+  const COLORREF form = GetPixel(dc, 0, 0);
+  canvas.SetHandle(nullptr);
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  const uint32_t rgb = uint32_t(GetRValue(form)) << 16 | uint32_t(GetGValue(form)) << 8 | GetBValue(form);
+  return colorcontrast::Contrast(rgb, 0) >= colorcontrast::kNormalText ? clBlack : clWhite;
+}
+
 // The states, one column each, from x = 120 on, 150 apart.
-void StateRow(TCanvas* c, TvxCanvas* canvas, int y, const char* title,
+void StateRow(TCanvas* c, TvxCanvas* canvas, int y, const char* title, TColor ink,
               const std::function<void(TvxCanvas*, const TRect&, TvxButtonState)>& paint) {
-  Caption(c, 8, y + 4, title);
+  gallery::Caption(c, 8, y + 4, title, ink);
   for (int s = 0; s < 5; ++s) paint(canvas, Bounds(120 + s * 150, y, 130, 24), kStateValues[s]);
 }
 
@@ -52,48 +72,50 @@ void PaintSheet(TCanvas* c, const TvxCustomLookAndFeelPainter& p) {
   TvxCanvas canvas(c);
   // The page's background is the skin's form.
   p.PaintFormClientArea(&canvas, TRect(0, 0, gallery::kPageWidth, gallery::kPageHeight));
-  for (int s = 0; s < 5; ++s) Caption(c, 120 + s * 150, 4, kStates[s]);
-  StateRow(c, &canvas, 22, "Push button", [&](TvxCanvas* v, const TRect& r, TvxButtonState s) {
+  const TColor ink = LabelColor(p);
+  const auto Caption = [c, ink](int x, int y, const String& text) { gallery::Caption(c, x, y, text, ink); };
+  for (int s = 0; s < 5; ++s) Caption(120 + s * 150, 4, kStates[s]);
+  StateRow(c, &canvas, 22, "Push button", ink, [&](TvxCanvas* v, const TRect& r, TvxButtonState s) {
     p.PaintPushButton(v, r, "&Next >", s, true, clDefault, clDefault, false);
   });
-  StateRow(c, &canvas, 52, "Edit buttons", [&](TvxCanvas* v, const TRect& r, TvxButtonState s) {
+  StateRow(c, &canvas, 52, "Edit buttons", ink, [&](TvxCanvas* v, const TRect& r, TvxButtonState s) {
     for (int kind = 0; kind < 8; ++kind) p.PaintEditButton(v, Bounds(r.Left + kind * 16, r.Top, 16, 22), kind, s, 1);
   });
-  StateRow(c, &canvas, 82, "Check, radio", [&](TvxCanvas* v, const TRect& r, TvxButtonState s) {
+  StateRow(c, &canvas, 82, "Check, radio", ink, [&](TvxCanvas* v, const TRect& r, TvxButtonState s) {
     const TSize box = p.CheckBoxGlyphExtent();
     for (int check = 0; check < 3; ++check)
       p.PaintCheckBox(v, Bounds(r.Left + check * 22, r.Top + 2, box.cx, box.cy), s, TvxCheckBoxState(check));
     p.PaintRadioButton(v, r.Left + 70, r.Top + 2, s, false, false, clDefault);
     p.PaintRadioButton(v, r.Left + 92, r.Top + 2, s, true, false, clDefault);
   });
-  StateRow(c, &canvas, 112, "Header", [&](TvxCanvas* v, const TRect& r, TvxButtonState s) {
+  StateRow(c, &canvas, 112, "Header", ink, [&](TvxCanvas* v, const TRect& r, TvxButtonState s) {
     p.PaintHeader(v, r, vxInflatedRect(r, -4, 0), 0, vxAllBorders, s, taLeftJustify, tlCenter, false, true, "Column",
                   nullptr, p.HeaderTextColor(), clDefault, nullptr);
   });
-  StateRow(c, &canvas, 142, "Navigator", [&](TvxCanvas* v, const TRect& r, TvxButtonState s) {
+  StateRow(c, &canvas, 142, "Navigator", ink, [&](TvxCanvas* v, const TRect& r, TvxButtonState s) {
     for (int i = 0; i < 5; ++i) {
       const TRect button = Bounds(r.Left + i * 26, r.Top, 24, 24);
       p.PaintNavigatorPushButton(v, button, s);
       p.PaintNavigatorButtonGlyph(v, nullptr, 0, i, vxInflatedRect(button, -4, -4), s != vxbsDisabled, false);
     }
   });
-  StateRow(c, &canvas, 172, "Track bar thumb", [&](TvxCanvas* v, const TRect& r, TvxButtonState s) {
+  StateRow(c, &canvas, 172, "Track bar thumb", ink, [&](TvxCanvas* v, const TRect& r, TvxButtonState s) {
     const TSize thumb = p.TrackBarThumbExtent(true);
     for (int shape = 0; shape < 3; ++shape)
       p.PaintTrackBarThumb(v, Bounds(r.Left + shape * 30, r.Top, thumb.cx, thumb.cy), s, true, shape, clDefault);
   });
 
-  Caption(c, 8, 210, "Scroll bars");
+  Caption(8, 210, "Scroll bars");
   for (int s = 1; s < 5; ++s) PaintScrollParts(&canvas, p, Bounds(120 + s * 150, 210, 130, 17), kStateValues[s]);
 
   // Frames and panels.
   p.PaintBorder(&canvas, Bounds(160, 350, 120, 50));
-  Caption(c, 166, 366, "Border");
+  Caption(166, 366, "Border");
   p.PaintGroupBoxCaption(&canvas, Bounds(300, 350, 180, 20), vxgcpTop);
   p.PaintGroupBoxBorder(&canvas, Bounds(300, 370, 180, 60), vxgcpTop, vxAllBorders & ~vxBorder(bTop));
-  Caption(c, 308, 353, "Group box");
+  Caption(308, 353, "Group box");
   p.PaintGroupPanel(&canvas, Bounds(500, 350, 140, 80), true);
-  Caption(c, 508, 358, "Group panel");
+  Caption(508, 358, "Group panel");
   p.PaintSplitter(&canvas, Bounds(660, 350, 140, 8), false, false, true);
   p.PaintSplitter(&canvas, Bounds(660, 366, 140, 8), true, false, true);
   p.PaintSizeGrip(&canvas, Bounds(820, 350, p.SizeGripExtent().cx, p.SizeGripExtent().cy));
@@ -128,9 +150,9 @@ void PaintSheet(TCanvas* c, const TvxCustomLookAndFeelPainter& p) {
   for (int i = 0; i < 10; ++i) {
     const TRect swatch = Bounds(500 + (i % 5) * 96, 530 + (i / 5) * 50, 88, 22);
     canvas.FillAreaWithColor(swatch, colours[i].second);
-    Caption(c, swatch.Left, swatch.Bottom + 2, colours[i].first);
+    Caption(swatch.Left, swatch.Bottom + 2, colours[i].first);
   }
-  Caption(c, 8, 720, String("Painter ") + p.ClassName());
+  Caption(8, 720, String("Painter ") + p.ClassName());
 }
 
 // What must look different on a skin's sheet: in each state, every edit
@@ -151,6 +173,9 @@ void ExpectGlyphsAndGrayedBoxes(const TvxCustomLookAndFeelPainter& p) {
       gallery::ExpectReadable(Bounds(x + 4, 25, 122, 18), colorcontrast::kNormalText,
                               String("the push button's caption, ") + kStates[s]);
   }
+  // The sheet's own labels read on the skin's form.
+  gallery::ExpectReadable(Bounds(8, 26, 90, 14), colorcontrast::kNormalText, "the label of the push buttons' row");
+  gallery::ExpectReadable(Bounds(8, 720, 200, 14), colorcontrast::kNormalText, "the painter's name");
   // The push button's states, side by side.
   for (int s = 0; s < 4; ++s)
     gallery::ExpectDifferent(Bounds(120 + s * 150, 22, 130, 24), Bounds(270 + s * 150, 22, 130, 24),

@@ -86,6 +86,8 @@ void Build(TForm* page) {
   auto* panel = static_cast<TPanel*>(mirrored->Controls(4));
   panel->SetBoundsRect(TRect(16, 100, 310, 170));
   panel->SetAlignment(taLeftJustify);
+  // The memo keeps the system's look: the skinned forms take over forms,
+  // frames, buttons and panels only, and an edit is none of these.
   auto* memo = new TMemo(mirrored);
   memo->SetParent(mirrored);
   memo->SetBounds(16, 180, 200, 50);

@@ -700,8 +700,18 @@ void BuildElement(const TPalette& p, const std::string& group, const std::string
                     name == "Button" && group == "Common");
   bool tab = Contains(name, "Tab") && !Contains(name, "Pane") && !Contains(name, "Panel") &&
              !Contains(name, "Background");
-  // The header's colour is what the painter answers for the skin's headers.
-  if (name == "Header") return b.Button(20, 20, std::min(p.Radius, 3)), e.SetColor(ToColorRef(p.Face));
+  // A header is short and its caption fills most of its height, the upper
+  // half too, where a face's shine lies: a light caption cannot read on
+  // that, so under light text the headers (and the filler after the last
+  // one) have no shine. The header's colour is what the painter answers
+  // for the skin's headers.
+  if (name == "Header" || name == "HeaderSpecial") {
+    TPalette header = p;
+    if (colorcontrast::Luminance(Packed(p.Text)) > 0.18) header.Gloss = 0;
+    TBuilder{header, e}.Button(20, 20, std::min(p.Radius, 3));
+    if (name == "Header") e.SetColor(ToColorRef(p.Face));
+    return;
+  }
   if (tab || Contains(name, "Button") || Contains(name, "Header") || Contains(name, "Item") ||
       Contains(name, "Link") || Contains(name, "Thumb") || name == "Category" || name == "RowHeader" ||
       name == "GroupRow" || name == "FooterCell" || name == "KeyTip" || Contains(name, "Selected"))
@@ -737,10 +747,20 @@ void AddValues(const TPalette& p, TvdSkin& skin) {
   // the selection's colours, the other months' days faded.
   color("Editors", "CalendarDayTextColor", p.ContentText);
   color("Editors", "CalendarTodayTextColor", p.ContentText);
-  color("Editors", "CalendarInactiveDayTextColor", Mix(p.ContentText, p.Content, 0.55));
+  // The faded days still read; a selected day's text is white or the
+  // skin's, whichever reads on the selection, and a selection neither reads
+  // on goes toward black until white does.
+  color("Editors", "CalendarInactiveDayTextColor",
+        ReadableOn(p.Content, p.Content, Mix(p.ContentText, p.Content, 0.55)));
   color("Editors", "CalendarHolidayTextColor", p.Dark ? TRgb{240, 110, 100, 255} : TRgb{200, 30, 30, 255});
-  color("Editors", "CalendarSelectedDayColor", p.Selection);
-  color("Editors", "CalendarSelectedDayTextColor", Luma(p.Selection) < 0.55 ? TRgb{255, 255, 255, 255} : p.Text);
+  const TRgb white{255, 255, 255, 255};
+  const bool whiteDay = Luma(p.Selection) < 0.55;
+  const TRgb dayText = whiteDay ? white : p.Text;
+  TRgb selectedDay = p.Selection;
+  for (int step = 0; step < 20 && colorcontrast::Contrast(Packed(dayText), Packed(selectedDay)) < kTextContrast; ++step)
+    selectedDay = whiteDay ? Darker(selectedDay, 0.06) : Lighter(selectedDay, 0.1);
+  color("Editors", "CalendarSelectedDayColor", selectedDay);
+  color("Editors", "CalendarSelectedDayTextColor", dayText);
   color("Editors", "CalendarSeparatorColor", Mix(p.ContentText, p.Content, 0.7));
   color("Editors", "CalendarTodayFrameColor", p.Accent);
   color("Bars", "DisabledTextColor", p.DisabledText);
