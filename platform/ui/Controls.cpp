@@ -95,6 +95,11 @@ thread_local TPaintBuffer paintBuffer;
 
 }  // namespace
 
+bool IsPointerMessage(UINT msg) {
+  return (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) || (msg >= WM_NCMOUSEMOVE && msg <= WM_NCXBUTTONDBLCLK) ||
+         msg == WM_MOUSELEAVE || msg == WM_NCMOUSELEAVE;
+}
+
 void SetControlsHost(TControlsHost* h) { host = h; }
 TControlsHost* ControlsHost() { return host; }
 

@@ -232,6 +232,10 @@ struct TMessageEntry {
   void (C::*Handler)(TMessage&);
 };
 
+// Whether msg is a pointer message (client or frame area, leaves
+// included): the message loop tells its pointer watchers of these.
+bool IsPointerMessage(UINT msg);
+
 // The walk every message table takes (a control's own, and the tables of
 // an inner control's messages its container declares): runs the entry that
 // names msg, with base where the entry says; a message without an entry

@@ -717,12 +717,6 @@ std::vector<IPointerMessageWatcher*>& PointerWatchers() {
   return watchers;
 }
 
-bool IsPointerMessage(UINT message) {
-  return (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
-         (message >= WM_NCMOUSEMOVE && message <= WM_NCXBUTTONDBLCLK) || message == WM_MOUSELEAVE ||
-         message == WM_NCMOUSELEAVE;
-}
-
 void TellPointerWatchers() {
   // A watcher told may take itself, or another, off the list being walked.
   const std::vector<IPointerMessageWatcher*> told = PointerWatchers();
