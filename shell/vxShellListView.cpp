@@ -227,6 +227,12 @@ String vxShellPidlToDisplayText(PCItemIDList list, bool full) {
   if (folder && SUCCEEDED(folder->GetDisplayNameOf(vxNativePidl(one), SHGDN_NORMAL, &name)))
     display = vxShellNameToAnsi(vxShellStrRetToText(name, one));
   vxPidlFree(one);
+  // A name the code page cannot hold would show its stand-ins ('?', which
+  // no file name has): an item of the file system shows its short name,
+  // the last of the path that names it.
+  if (display.find('?') != String::npos)
+    if (const String path = vxShellAnsiPath(list); !path.empty() && path.back() != '\\')
+      display = path.substr(path.find_last_of('\\') + 1);
   return display;
 }
 
