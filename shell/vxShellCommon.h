@@ -406,7 +406,11 @@ class TvxShellItemInfo : public TObject {
 
 // --- The gatherer ------------------------------------------------------------------------
 
-enum : int { vxNormalPriority = 0, vxHighPriority = 1 };
+// A request of vxNamePriority loads only the item's name, which a row
+// cannot be drawn without (one about to be scrolled into view), ahead of
+// the rest, and reports nothing; asked again with another priority it
+// becomes that request.
+enum : int { vxNormalPriority = 0, vxHighPriority = 1, vxNamePriority = 2 };
 
 struct TvxInfoRequest {
   int Index;

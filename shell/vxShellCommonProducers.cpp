@@ -384,16 +384,26 @@ void TvxShellItemInfo::FetchInfo(IShellFolder* folder, PCItemIDList folderList) 
     DropTargetFlag = attributes & SFGAO_DROPTARGET;
     RenameFlag = attributes & SFGAO_CANRENAME;
   }
-  // The overlay (a link, a share) comes with the closed icon: the shell
-  // gives it only with the icon itself, which is why it is asked here, once
-  // per item and on the gatherer's thread where there is one, not by the
-  // views at each drawing.
-  const bool overlays = vxCommonControlsVersion() >= 0x50050;
+  // The overlay (a link, a share) is asked of the folder where it answers
+  // for its items. Otherwise the shell gives it only with the icon itself,
+  // made and destroyed for it: that is done for the items an overlay
+  // marks, links and shares, not for every row shown, and here, once per
+  // item and on the gatherer's thread where there is one, not by the views
+  // at each drawing.
+  static constexpr IID iidShellIconOverlay = {
+      0x7d688a70, 0xc613, 0x11d0, {0x99, 0x9b, 0x00, 0xc0, 0x4f, 0xd6, 0x55, 0xe1}};
+  TvxComPtr<IShellIconOverlay> folderOverlays;
+  if (FAILED(folder->QueryInterface(iidShellIconOverlay, reinterpret_cast<void**>(folderOverlays.GetAddressOf()))))
+    folderOverlays.Reset();
+  const bool overlays = !folderOverlays && vxCommonControlsVersion() >= 0x50050 && (LinkFlag || SharedFlag);
   SHFILEINFOA info{};
   vxShellGetFileInfo(absolute.get(), 0, &info, sizeof(info),
                      SHGFI_SYSICONINDEX | SHGFI_TYPENAME | SHGFI_PIDL | (overlays ? SHGFI_ICON | SHGFI_OVERLAYINDEX : 0));
   if (info.hIcon) DestroyIcon(info.hIcon);
-  if (overlays) {
+  int overlay = 0;
+  if (folderOverlays) {
+    OverlayIndex = folderOverlays->GetOverlayIndex(vxNativePidl(RelativeList()), &overlay) == S_OK ? overlay - 1 : -1;
+  } else if (overlays) {
     OverlayIndex = int((uint32_t(info.iIcon) >> 24) & 0xFF) - 1;
     info.iIcon &= 0x00FFFFFF;
   } else {
@@ -497,6 +507,7 @@ void TvxShellItemsInfoGatherer::ProcessRequest(const TvxInfoRequest& request) {
     TScopeExit unlock([producer] { producer->UnlockRead(); });
     if (request.Index < 0 || request.Index >= producer->ItemCount()) return;
     TvxShellItemInfo* item = producer->Items(request.Index);
+    if (request.Priority == vxNamePriority) return item->LoadBasics(producer->FolderIntf());
     item->FetchInfo(producer->FolderIntf(), producer->FolderList());
     producer->ItemInfoFetched(item);
   }
@@ -546,17 +557,25 @@ void TvxShellItemsInfoGatherer::TakeIntake() {
 
 void TvxShellItemsInfoGatherer::Enqueue(const TvxInfoRequest& request) {
   if (queued_.insert({request.Producer, request.Index}).second) {
-    if (request.Priority == vxHighPriority)
+    if (request.Priority != vxNormalPriority)
       queue_.push_front(request);
     else
       queue_.push_back(request);
-  } else if (request.Priority == vxHighPriority) {
+  } else {
     auto found = std::find_if(queue_.begin(), queue_.end(), [&](const TvxInfoRequest& r) {
       return r.Producer == request.Producer && r.Index == request.Index;
     });
-    const TvxInfoRequest queued = *found;
+    TvxInfoRequest queued = *found;
+    const bool nameOnly = queued.Priority == vxNamePriority;
+    if (request.Priority == vxNamePriority || (!nameOnly && request.Priority != vxHighPriority)) return;
+    // A name asked for becomes the whole item; an urgent request moves to
+    // the front, keeping what it asks.
+    if (nameOnly) queued.Priority = request.Priority;
     queue_.erase(found);
-    queue_.push_front(queued);
+    if (request.Priority == vxHighPriority)
+      queue_.push_front(queued);
+    else
+      queue_.push_back(queued);
   }
 }
 

@@ -227,6 +227,12 @@ String vxShellPidlToDisplayText(PCItemIDList list, bool full) {
   if (folder && SUCCEEDED(folder->GetDisplayNameOf(vxNativePidl(one), SHGDN_NORMAL, &name)))
     display = vxShellNameToAnsi(vxShellStrRetToText(name, one));
   vxPidlFree(one);
+  // A name the code page cannot hold would show its stand-ins ('?', which
+  // no file name has): an item of the file system shows its short name,
+  // the last of the path that names it.
+  if (display.find('?') != String::npos)
+    if (const String path = vxShellAnsiPath(list); !path.empty() && path.back() != '\\')
+      display = path.substr(path.find_last_of('\\') + 1);
   return display;
 }
 
@@ -255,24 +261,32 @@ const TvxShellSpecialFolderInfoTableItem& vxShellSpecialFolders(int csidl) {
   return specialFolders.at(size_t(csidl));
 }
 
+namespace {
+
+// The attributes asked (in and out) of an absolute list, of its parent
+// folder: the last item alone means something else to the desktop. The
+// desktop itself keeps those asked. False when the parent cannot tell.
+bool AbsoluteItemAttributes(PCItemIDList list, SFGAOF& attributes) {
+  if (vxPidlSize(list) == 0) return true;
+  TvxComPtr<IShellFolder> parent;
+  LPCITEMIDLIST last = nullptr;
+  return SUCCEEDED(SHBindToParent(vxNativePidl(list), IID_PPV_ARGS(&parent), &last)) && parent &&
+         SUCCEEDED(parent->GetAttributesOf(1, &last, &attributes));
+}
+
+}  // namespace
+
 void vxShellLoadSpecialFolders() {
   for (int i = 0; i < vxShellSpecialFolderCount; ++i) {
     TvxShellSpecialFolderInfoTableItem& row = specialFolders[size_t(i)];
     LPITEMIDLIST found = nullptr;
     if (FAILED(SHGetSpecialFolderLocation(nullptr, i, &found)) || !found) continue;
     auto* list = reinterpret_cast<PItemIDList>(found);
-    // The attributes are asked of the folder's parent: the last item alone
-    // means something else to the desktop.
     SFGAOF attributes = SFGAO_FOLDER | SFGAO_HIDDEN;
-    if (vxPidlSize(list) > 0) {
-      TvxComPtr<IShellFolder> parent;
-      LPCITEMIDLIST last = nullptr;
-      if (FAILED(SHBindToParent(vxNativePidl(list), IID_PPV_ARGS(&parent), &last)) || !parent ||
-          FAILED(parent->GetAttributesOf(1, &last, &attributes))) {
-        // A folder that cannot tell what it is stays out of the table.
-        vxPidlFree(list);
-        continue;
-      }
+    if (!AbsoluteItemAttributes(list, attributes)) {
+      // A folder that cannot tell what it is stays out of the table.
+      vxPidlFree(list);
+      continue;
     }
     row.Pidl = list;
     row.Attributes = attributes & (SFGAO_FOLDER | SFGAO_HIDDEN);
@@ -607,8 +621,20 @@ void TvxCustomInnerShellListView::ColClick(TListColumn* column) {
 
 void TvxCustomInnerShellListView::RebuildColumns() {
   if (ViewStyle() != vsReport) return;
-  Columns()->Clear();
   const TvxShellDetails& details = producer_->Columns();
+  // A folder of the kind shown (any folder of a drive after another) has
+  // the same columns: they stay, with the widths the user gave them. Each
+  // column put again costs the header and the list a layout.
+  auto same = [&] {
+    if (Columns()->Count() != details.Count()) return false;
+    for (int i = 0; i < details.Count(); ++i)
+      if (Columns()->Items(i)->Caption() != details.Items(i).Text ||
+          Columns()->Items(i)->Alignment() != details.Items(i).Alignment)
+        return false;
+    return true;
+  };
+  if (details.Count() > 0 && same()) return;
+  Columns()->Clear();
   // The shell's widths, in characters, leave a usual name, a type and a
   // date cut: each column is widened to hold its caption and a usual text
   // of its kind, measured in the list's font. A cell's text sits 6 pixels
@@ -717,6 +743,33 @@ void TvxCustomInnerShellListView::WMPaint(TMessage& m) {
   std::vector<int> rows;
   rows.swap(rowsToComplete_);
   for (int row : rows) producer_->RequestItemInfo(row, vxHighPriority);
+  RequestNamesAround();
+}
+
+void TvxCustomInnerShellListView::RequestNamesAround() {
+  // A row's name is asked of the shell when the row is first drawn, and
+  // costs several times the drawing of the row: the names of the two pages
+  // below the rows shown and of the page above are loaded by the gatherer
+  // meanwhile, before it completes the rows drawn (their icons and
+  // details can wait), so that a page scrolled into view draws at once.
+  const int perPage = ListView_GetCountPerPage(Handle());
+  if (perPage <= 0) return;
+  const int top = ListView_GetTopIndex(Handle());
+  std::vector<int> unnamed;
+  {
+    producer_->LockRead();
+    TScopeExit unlock([this] { producer_->UnlockRead(); });
+    const int count = producer_->ItemCount();
+    auto collect = [&](int from, int to, int step) {
+      for (int i = from; i != to; i += step)
+        if (i >= 0 && i < count && !producer_->Items(i)->BasicsLoaded()) unnamed.push_back(i);
+    };
+    // The nearest first.
+    collect(top + perPage, top + 3 * perPage, 1);
+    collect(top - 1, top - perPage - 1, -1);
+  }
+  // Each goes to the front of the queue: the last asked comes first.
+  for (auto row = unnamed.rbegin(); row != unnamed.rend(); ++row) producer_->RequestItemInfo(*row, vxNamePriority);
 }
 
 void TvxCustomInnerShellListView::WMItemUpdated(TMessage& m) { UpdateItems(int(m.WParam), int(m.WParam)); }
@@ -794,10 +847,11 @@ void TvxCustomInnerShellListView::SyncLinkedControls() {
 void TvxCustomInnerShellListView::FollowTreeSelection(PCItemIDList list) {
   vxShellListSyncing = true;
   TScopeExit done([] { vxShellListSyncing = false; });
-  SHFILEINFOA info{};
-  info.dwAttributes = SFGAO_FOLDER;
-  vxShellGetFileInfo(list, 0, &info, sizeof(info), SHGFI_ATTR_SPECIFIED | SHGFI_ATTRIBUTES | SHGFI_PIDL);
-  if ((info.dwAttributes & SFGAO_FOLDER) && !vxPidlsEqual(list, root_->Pidl())) root_->SetRootPidl(list);
+  if (vxPidlsEqual(list, root_->Pidl())) return;
+  // Asked outside the process-wide lock the views' gatherers take for
+  // their icons.
+  SFGAOF attributes = SFGAO_FOLDER;
+  if (AbsoluteItemAttributes(list, attributes) && (attributes & SFGAO_FOLDER)) root_->SetRootPidl(list);
 }
 
 void TvxCustomInnerShellListView::RootChanged() {

@@ -292,6 +292,7 @@ class TvxCustomInnerShellListView : public TCustomListView, public TvxShellDropS
   void WMItemsFetched(TMessage& m);
   void WMFolderLoaded(TMessage& m);
   void WMPaint(TMessage& m);
+  void RequestNamesAround();
   void WMItemUpdated(TMessage& m);
   void WMOptionsChanged(TMessage& m);
   void WMRefreshFolder(TMessage& m);

@@ -255,9 +255,11 @@ void TvxCustomInnerShellTreeView::FillNode(TTreeNode* node, bool refresh) {
     node = first;
   }
   if (refresh && node->Parent()) {
-    TvxShellTreeItemProducer* parent = ProducerOf(node->Parent());
-    if (PCItemIDList list = NodePidl(node))
-      node->SetHasChildren(vxShellHasSubItems(parent->FolderIntf(), list, parent->EnumFlags()));
+    // Whether the folder still has sub-folders is a look at its entries on
+    // disk (every one of them in a folder of files only): the gatherer
+    // asks it, and its answer (VXSM_ITEMUPDATED) sets the button. The node
+    // keeps the one it shows meanwhile, and opens as usual.
+    ProducerOf(node->Parent())->RequestItemInfo(node->Index(), vxHighPriority);
   } else {
     node->SetHasChildren(true);
     CanExpand(node);
@@ -310,12 +312,16 @@ bool TvxCustomInnerShellTreeView::LoadChildren(TTreeNode* node) {
 }
 
 void TvxCustomInnerShellTreeView::ShowItem(TTreeNode* node, TvxShellItemInfo* item) {
-  node->SetText(AnsiName(item->DisplayName));
-  node->SetImageIndex(item->ClosedIcon);
-  node->SetSelectedIndex(item->OpenIcon);
-  node->SetHasChildren(item->ChildrenFlag);
-  node->SetCut(item->HiddenFlag);
-  node->SetOverlayIndex(item->OverlayIndex);
+  // Each change is a message to the native tree, and a text one a new
+  // layout of its rows and bars: what the node shows already is left (an
+  // item the gatherer completed mostly brings its icons alone).
+  const String text = AnsiName(item->DisplayName);
+  if (node->Text() != text) node->SetText(text);
+  if (node->ImageIndex() != item->ClosedIcon) node->SetImageIndex(item->ClosedIcon);
+  if (node->SelectedIndex() != item->OpenIcon) node->SetSelectedIndex(item->OpenIcon);
+  if (node->HasChildren() != item->ChildrenFlag) node->SetHasChildren(item->ChildrenFlag);
+  if (node->Cut() != item->HiddenFlag) node->SetCut(item->HiddenFlag);
+  if (node->OverlayIndex() != item->OverlayIndex) node->SetOverlayIndex(item->OverlayIndex);
 }
 
 void TvxCustomInnerShellTreeView::WMItemsFetched(TMessage& m) {
@@ -427,8 +433,11 @@ TTreeNode* TvxCustomInnerShellTreeView::FindNodeByPidl(PCItemIDList list) {
 
 void TvxCustomInnerShellTreeView::Change(TTreeNode* node) {
   TCustomTreeView::Change(node);
-  if (node) FillNode(node, !selectingPath_);
+  // The linked list takes the folder first: the gatherer's look for the
+  // node's sub-folders reads the same entries, and the list's first look
+  // at them would wait for it.
   if (!selectingPath_) SyncLinkedControls();
+  if (node) FillNode(node, !selectingPath_);
 }
 
 void TvxCustomInnerShellTreeView::SelectPath(PCItemIDList list) {

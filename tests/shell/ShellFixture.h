@@ -56,3 +56,11 @@ const TShellTree& Tree();
 
 // A UTF-16 text of ours as the shell's wide string.
 inline WideString ShellText(const std::wstring& text) { return WideString(text.begin(), text.end()); }
+
+// Whether a gatherer has no request left (the one it is on is done).
+inline bool GathererIdle(TvxShellItemsInfoGatherer* gatherer) {
+  gatherer->PauseFetch();
+  const bool idle = gatherer->Requests().empty();
+  gatherer->ResumeFetch();
+  return idle;
+}

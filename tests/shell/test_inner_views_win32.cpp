@@ -117,6 +117,34 @@ TEST_F(InnerShellTreeViewTest, FillsChildrenOnlyWhenANodeOpens) {
   EXPECT_FALSE(b->HasChildren());
 }
 
+// A selected folder's button is asked again on the gatherer's thread (the
+// look goes through every entry of a folder of files): the node keeps its
+// button until the answer comes, then shows it; one opened meanwhile opens
+// as usual and keeps its children.
+TEST_F(InnerShellTreeViewTest, ASelectedFolderHasItsButtonAskedInTheBackground) {
+  TTreeNode* a = Child(Top(), "A");
+  TTreeNode* b = Child(Top(), "B");
+  ASSERT_TRUE(a && b);
+  ASSERT_TRUE(PumpUntil([&] { return !b->HasChildren(); }));
+  ASSERT_TRUE(CreateDirectoryW(Path(L"B\\B1").c_str(), nullptr));
+
+  tree_->Gatherer()->PauseFetch();
+  b->SetSelected(true);
+  EXPECT_FALSE(b->HasChildren()) << "the selection waited for the look into the folder";
+  a->SetSelected(true);
+  a->Expand(false);
+  EXPECT_TRUE(a->Expanded());
+  EXPECT_EQ(Names(a), std::vector<String>{"A1"});
+  tree_->Gatherer()->ResumeFetch();
+
+  EXPECT_TRUE(PumpUntil([&] { return b->HasChildren(); })) << "the answer did not bring the button";
+  ASSERT_TRUE(PumpUntil([&] { return GathererIdle(tree_->Gatherer()); }));
+  Pump();
+  EXPECT_TRUE(a->HasChildren());
+  EXPECT_TRUE(a->Expanded());
+  EXPECT_EQ(Names(a), std::vector<String>{"A1"});
+}
+
 TEST_F(InnerShellTreeViewTest, SelectsAPathLevelByLevel) {
   Navigate(Path(L"A\\A1"));
   ASSERT_NE(tree_->Selected(), nullptr);

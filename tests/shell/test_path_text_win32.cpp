@@ -112,6 +112,9 @@ TEST_F(ShellPathText, NamesOutsideTheCodePageRoundTripThroughShortPaths) {
     EXPECT_EQ(text.find('?'), String::npos) << text;
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(Resolve(text), Tree().Path(name)) << text;
+    // Shown by name, such a folder shows its short one: the last of the path.
+    const String shown = vxShellPidlToDisplayText(list.get(), false);
+    EXPECT_EQ(shown, text.substr(text.find_last_of('\\') + 1));
   }
   // Long forms that cannot be carried match no typed text.
   TvxComPtr<IShellFolder> folder = root_.ShellFolder();

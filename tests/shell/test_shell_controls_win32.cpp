@@ -1129,6 +1129,46 @@ TEST_F(ShellListLoadTest, AClickWhileABigFolderLoadsIsAnsweredAndTheLoadGivenUp)
   EXPECT_EQ(Captions(), (std::vector<String>{"a1.txt", "a2.txt"}));
 }
 
+// The names of the page below the rows shown and of the page above come
+// from the gatherer while the user looks: a page scrolled into view draws
+// without asking the shell for them.
+TEST_F(ShellListLoadTest, ThePagesAroundTheRowsShownHaveTheirNamesLoadedMeanwhile) {
+  MakeBig();
+  ShowFolder(Path(L"Big"));
+  ASSERT_TRUE(PumpUntil([&] { return !InnerList()->FolderLoading(); })) << "the loader gave nothing";
+  HWND list = InnerList()->Handle();
+  const int perPage = ListView_GetCountPerPage(list);
+  ASSERT_GT(perPage, 4);
+  TvxShellListViewProducer* producer = InnerList()->Producer();
+  // Which of the rows from..to-1 have their names.
+  auto named = [&](int from, int to) {
+    std::vector<bool> rows;
+    producer->LockRead();
+    for (int i = from; i < to; ++i) rows.push_back(producer->Items(i)->BasicsLoaded());
+    producer->UnlockRead();
+    return rows;
+  };
+  auto expectNamed = [&](int from, int to, bool loaded, const char* what) {
+    EXPECT_EQ(named(from, to), std::vector<bool>(size_t(to - from), loaded)) << what;
+  };
+  InnerList()->SetFocus();
+  real_input::Key(VK_HOME);
+  ASSERT_TRUE(PumpUntil([&] { return GathererIdle(InnerList()->Gatherer()); }));
+  expectNamed(perPage, 2 * perPage, true, "the page below");
+  expectNamed(3 * perPage, 4 * perPage, false, "further down");
+
+  // Two pages down (a first Page Down goes to the foot of the page).
+  real_input::Key(VK_NEXT);
+  real_input::Key(VK_NEXT);
+  Pump();
+  const int top = ListView_GetTopIndex(list);
+  ASSERT_GT(top, perPage / 2);
+  ASSERT_TRUE(PumpUntil([&] { return GathererIdle(InnerList()->Gatherer()); }));
+  expectNamed(std::max(top - perPage, 0), top, true, "the page above");
+  expectNamed(top + perPage, top + 2 * perPage, true, "the page below");
+  expectNamed(top + 3 * perPage, top + 4 * perPage, false, "further down");
+}
+
 // Answers the message boxes this thread shows with Enter (real input),
 // keeping their texts.
 class TMessageBoxAnswers {
