@@ -66,6 +66,14 @@ class IvxInnerTextEdit : public IInterface {
   virtual void SetHideSelection(bool value) {}
   // Typed characters go through the OEM character set and back.
   virtual void SetOEMConvert(bool value) {}
+  // What an edit that ignores the two settings does.
+  virtual bool GetHideSelection() { return true; }
+  virtual bool GetOEMConvert() { return false; }
+  // The input method the native edit asks for when focused.
+  virtual TImeMode GetImeMode() = 0;
+  virtual void SetImeMode(TImeMode value) = 0;
+  virtual String GetImeName() = 0;
+  virtual void SetImeName(const String& value) = 0;
 };
 
 // The text and selection of a native edit before a key, to tell whether
@@ -93,8 +101,11 @@ class TvxCustomInnerTextEditHelper : public IvxCustomInnerEdit, public IvxInnerT
   bool HandlesClipboardItself() override { return false; }
   void SafeSetFocus() override;
   void AttachToEdit(TvxCustomEdit* edit) override;
+  TNotifyEvent GetOnChange() override;
   void SetOnChange(TNotifyEvent handler) override;
+  bool GetReadOnly() override;
   void SetReadOnly(bool value) override;
+  void LockBounds(bool lock) override;
 
   // IvxInnerTextEdit.
   LRESULT CallNativeWindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -131,6 +142,12 @@ class TvxCustomInnerTextEditHelper : public IvxCustomInnerEdit, public IvxInnerT
   char GetImePendingChar() override { return imeState_ == 2 ? imePendingChar_ : 0; }
   void SetHideSelection(bool value) override;
   void SetOEMConvert(bool value) override;
+  bool GetHideSelection() override;
+  bool GetOEMConvert() override;
+  TImeMode GetImeMode() override;
+  void SetImeMode(TImeMode value) override;
+  String GetImeName() override;
+  void SetImeName(const String& value) override;
 
  private:
   friend class TvxCustomInnerTextEdit;
@@ -156,7 +173,10 @@ class TvxCustomInnerTextEditHelper : public IvxCustomInnerEdit, public IvxInnerT
 // text in the editor's alignment when it edits left-aligned. Keys, the
 // wheel, focus and the mouse reach the editor through the container's
 // inner-control link.
-class TvxCustomInnerTextEdit : public TCustomEdit, public IvxContainerInnerControl, public IvxInnerEditProvider {
+class TvxCustomInnerTextEdit : public TCustomEdit,
+                               public IvxContainerInnerControl,
+                               public IvxInnerEditProvider,
+                               public IActionTarget {
  public:
   explicit TvxCustomInnerTextEdit(TComponent* owner);
   ~TvxCustomInnerTextEdit() override;
@@ -171,6 +191,10 @@ class TvxCustomInnerTextEdit : public TCustomEdit, public IvxContainerInnerContr
   void Dispatch(TMessage& message) override;
   // The native handling, then the editor's double click.
   void DblClick() override;
+  // An action the native edit does not carry out goes to the editor's
+  // data binding.
+  bool ExecuteAction(TBasicAction* action) override;
+  bool UpdateTargetAction(TBasicAction* action) override;
   // Left margin 0, right margin 1.
   virtual void ApplyMargins();
 
@@ -208,6 +232,8 @@ class TvxCustomInnerTextEdit : public TCustomEdit, public IvxContainerInnerContr
   bool hideSelection_ = true;
   bool oemConvert_ = false;
   bool keyConsumed_ = false;
+  // Above 0, SetBounds leaves the window where it is.
+  int boundsLock_ = 0;
   TNotifyEvent onSelectionChange_;
 };
 
@@ -267,6 +293,9 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   // Inserts text at the caret in place of the selection, within the
   // maximum length and the lookup rules; refused text changes nothing.
   virtual void InsertTextAtCaret(const String& text);
+  // Inserted as typed by the user; with post, an editor not in place and
+  // not focused stores its text as the value and posts it.
+  void ApplyTypedText(const String& text, bool post) override;
   // The text inserting text at the caret would give, and the caret after
   // it; false when the insertion is refused.
   virtual bool PrepareInsertedText(const String& text, String& newText, int& caret);
@@ -307,6 +336,9 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   // Editors with numeric or date bounds hold the value to them here.
   virtual void InputHook() {}
   void PlaceInnerEdit() override;
+  // The colour and font of the native edit, with its bounds held: a new
+  // font must not move it out of the place the editor gave it.
+  void ApplyStyleToInnerControl() override;
   // Without a text area the native edit is clipped away and the view
   // paints the text.
   TvxWindowRegion CalcChildClipArea(const TRect& bounds, TControl* child) override;
@@ -383,6 +415,7 @@ class TvxTextEdit : public TvxCustomTextEdit {
   explicit TvxTextEdit(TComponent* owner, bool inplace = false) : TvxCustomTextEdit(owner, ClassInfo(), inplace) {}
   static TvxCustomEditClass ClassInfo();
   TvxTextEditProperties* Properties() const { return static_cast<TvxTextEditProperties*>(TvxCustomEdit::Properties()); }
+  bool IsPlainTextEditable() override { return CanEditText(); }
 };
 
 // Groups the number in the editor's text anew while it is typed, the caret

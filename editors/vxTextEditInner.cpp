@@ -20,8 +20,17 @@ void TvxCustomInnerTextEditHelper::AttachToEdit(TvxCustomEdit* edit) {
   edit_->SetParent(edit);
 }
 
+TNotifyEvent TvxCustomInnerTextEditHelper::GetOnChange() { return edit_->OnChange; }
 void TvxCustomInnerTextEditHelper::SetOnChange(TNotifyEvent handler) { edit_->OnChange = std::move(handler); }
+bool TvxCustomInnerTextEditHelper::GetReadOnly() { return edit_->ReadOnly(); }
 void TvxCustomInnerTextEditHelper::SetReadOnly(bool value) { edit_->SetReadOnly(value); }
+
+void TvxCustomInnerTextEditHelper::LockBounds(bool lock) {
+  if (lock)
+    ++edit_->boundsLock_;
+  else if (edit_->boundsLock_ > 0)
+    --edit_->boundsLock_;
+}
 
 LRESULT TvxCustomInnerTextEditHelper::CallNativeWindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   TMessage m;
@@ -134,6 +143,13 @@ void TvxCustomInnerTextEditHelper::SetOEMConvert(bool value) {
   edit_->Recreate();
 }
 
+bool TvxCustomInnerTextEditHelper::GetHideSelection() { return edit_->hideSelection_; }
+bool TvxCustomInnerTextEditHelper::GetOEMConvert() { return edit_->oemConvert_; }
+TImeMode TvxCustomInnerTextEditHelper::GetImeMode() { return edit_->ImeMode(); }
+void TvxCustomInnerTextEditHelper::SetImeMode(TImeMode value) { edit_->SetImeMode(value); }
+String TvxCustomInnerTextEditHelper::GetImeName() { return edit_->ImeName(); }
+void TvxCustomInnerTextEditHelper::SetImeName(const String& value) { edit_->SetImeName(value); }
+
 void TvxCustomInnerTextEditHelper::SetOnSelectionChange(TNotifyEvent handler) {
   edit_->onSelectionChange_ = std::move(handler);
 }
@@ -199,7 +215,16 @@ void TvxCustomInnerTextEdit::ApplyMargins() {
   if (HandleAllocated()) SendMessageA(Handle(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(0, 1));
 }
 
+bool TvxCustomInnerTextEdit::ExecuteAction(TBasicAction* action) {
+  return container_ && !container_->IsDestroying() && container_->ExecuteAction(action);
+}
+
+bool TvxCustomInnerTextEdit::UpdateTargetAction(TBasicAction* action) {
+  return container_ && !container_->IsDestroying() && container_->UpdateTargetAction(action);
+}
+
 void TvxCustomInnerTextEdit::SetBounds(int left, int top, int width, int height) {
+  if (boundsLock_ > 0) return;
   if (!container_) return TCustomEdit::SetBounds(left, top, width, height);
   container_->LockInnerAlignment(true);
   TCustomEdit::SetBounds(left, top, width, height);

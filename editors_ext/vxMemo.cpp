@@ -191,8 +191,22 @@ void TvxCustomInnerMemoHelper::AttachToEdit(TvxCustomEdit* edit) {
   memo_->SetParent(edit);
 }
 
+TNotifyEvent TvxCustomInnerMemoHelper::GetOnChange() { return memo_->OnChange; }
 void TvxCustomInnerMemoHelper::SetOnChange(TNotifyEvent handler) { memo_->OnChange = std::move(handler); }
+bool TvxCustomInnerMemoHelper::GetReadOnly() { return memo_->ReadOnly(); }
 void TvxCustomInnerMemoHelper::SetReadOnly(bool value) { memo_->SetReadOnly(value); }
+
+void TvxCustomInnerMemoHelper::LockBounds(bool lock) {
+  if (lock)
+    ++memo_->boundsLock_;
+  else if (memo_->boundsLock_ > 0)
+    --memo_->boundsLock_;
+}
+
+TImeMode TvxCustomInnerMemoHelper::GetImeMode() { return memo_->ImeMode(); }
+void TvxCustomInnerMemoHelper::SetImeMode(TImeMode value) { memo_->SetImeMode(value); }
+String TvxCustomInnerMemoHelper::GetImeName() { return memo_->ImeName(); }
+void TvxCustomInnerMemoHelper::SetImeName(const String& value) { memo_->SetImeName(value); }
 
 LRESULT TvxCustomInnerMemoHelper::CallNativeWindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   TMessage m;
@@ -351,6 +365,7 @@ void TvxCustomInnerMemo::CreateWnd() {
 }
 
 void TvxCustomInnerMemo::SetBounds(int left, int top, int width, int height) {
+  if (boundsLock_ > 0) return;
   if (!container_) return TMemo::SetBounds(left, top, width, height);
   container_->LockInnerAlignment(true);
   TMemo::SetBounds(left, top, width, height);
@@ -472,11 +487,11 @@ void TvxCustomInnerMemo::EMReplaceSel(TMessage& m) {
 }
 
 bool TvxCustomInnerMemo::ExecuteAction(TBasicAction* action) {
-  return container_ && !container_->IsDestroying() && container_->DataBinding()->ExecuteControlAction(action);
+  return container_ && !container_->IsDestroying() && container_->ExecuteAction(action);
 }
 
 bool TvxCustomInnerMemo::UpdateTargetAction(TBasicAction* action) {
-  return container_ && !container_->IsDestroying() && container_->DataBinding()->UpdateControlAction(action);
+  return container_ && !container_->IsDestroying() && container_->UpdateTargetAction(action);
 }
 
 void TvxCustomInnerMemo::DragOver(TObject* source, int x, int y, TDragState state, bool& accept) {

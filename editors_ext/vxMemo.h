@@ -123,8 +123,11 @@ class TvxCustomInnerMemoHelper : public IvxCustomInnerEdit, public IvxInnerMemo 
   bool HandlesClipboardItself() override { return false; }
   void SafeSetFocus() override;
   void AttachToEdit(TvxCustomEdit* edit) override;
+  TNotifyEvent GetOnChange() override;
   void SetOnChange(TNotifyEvent handler) override;
+  bool GetReadOnly() override;
   void SetReadOnly(bool value) override;
+  void LockBounds(bool lock) override;
 
   // IvxInnerTextEdit.
   LRESULT CallNativeWindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -160,6 +163,10 @@ class TvxCustomInnerMemoHelper : public IvxCustomInnerEdit, public IvxInnerMemo 
   bool GetAutoSelect() override;
   void SetAutoSelect(bool value) override;
   void SetOnSelectionChange(TNotifyEvent handler) override;
+  TImeMode GetImeMode() override;
+  void SetImeMode(TImeMode value) override;
+  String GetImeName() override;
+  void SetImeName(const String& value) override;
 
   // IvxInnerMemo.
   TPoint GetCaretPos() override;
@@ -245,6 +252,8 @@ class TvxCustomInnerMemo : public TMemo,
   // Raised while the memo sets its own text: no echo to the edit value.
   int internalTextSetting_ = 0;
   bool keyConsumed_ = false;
+  // Above 0, SetBounds leaves the window where it is.
+  int boundsLock_ = 0;
   TNotifyEvent onSelectionChange_;
 };
 
