@@ -859,6 +859,9 @@ TvxCustomEditClass TvxCheckBox::ClassInfo() {
         list.push_back(ComponentProp<C>(
             "Action", [](const C& c) -> TComponent* { return c.Action(); },
             [](C& c, TComponent* a) { c.SetAction(dynamic_cast<TBasicAction*>(a)); }));
+        list.push_back(BooleanProp<C>(
+            "ParentBackground", [](const C& c) { return c.ParentBackground(); },
+            [](C& c, bool v) { c.SetParentBackground(v); }, true));
         list.push_back(ObjectProp<C>("Properties", [](const C& c) -> TPersistent* { return c.CheckProperties(); }));
         TPropInfo state = OrdinalProp<C>(
             "State", TPropKind::Enum, [](const C& c) { return int64_t(const_cast<C&>(c).State()); },
@@ -1107,8 +1110,35 @@ TControlActionLinkClass TvxCustomCheckBox::GetActionLinkClass() { return NewActi
 void TvxCustomCheckBox::Dispatch(TMessage& m) {
   static constexpr TMessageEntry<TvxCustomCheckBox> table[] = {
       {CM_DIALOGCHAR, TBaseCall::Instead, &TvxCustomCheckBox::CMDialogChar},
+      {CM_PARENTCOLORCHANGED, TBaseCall::Before, &TvxCustomCheckBox::CMParentColorChanged},
   };
   DispatchMessageTable<TvxCustomEdit>(this, table, m);
+}
+
+// The square is native when the theme's button part draws it, as the view
+// data decides it.
+bool TvxCustomCheckBox::IsNativeBox() {
+  return Style()->GetLookAndFeel()->PainterForThemeClass(tcButton) == &TvxWinXPLookAndFeelPainter::Painter();
+}
+
+void TvxCustomCheckBox::SetParentBackground(bool value) {
+  if (value == ParentBackground()) return;
+  SetControlStyle(value ? ControlStyle() | csParentBackground : ControlStyle() & ~csParentBackground);
+  Invalidate();
+}
+
+void TvxCustomCheckBox::CMParentColorChanged(TMessage&) {
+  if (IsNativeBox() && ParentBackground()) Invalidate();
+}
+
+bool TvxCustomCheckBox::NeedsParentBackground() {
+  return ParentBackground() && !IsInplaceMode() && !Transparent() && IsNativeBox();
+}
+
+TRect TvxCustomCheckBox::GetFrameBounds() {
+  if (!IsInplaceMode() && IsNativeBox() && Style()->GetTransparentBorder())
+    return vxInflatedRect(ClientRect(), -2, -2);
+  return TvxCustomEdit::GetFrameBounds();
 }
 
 // The caption's accelerator focuses the box and toggles it.

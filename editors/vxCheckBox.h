@@ -266,6 +266,14 @@ class TvxCustomCheckBox : public TvxCustomEdit {
   int GetPainterEditState() override { return Enabled() ? 0 : 1; }
   TvxContainerStyleValues GetUnsupportedStyleValues() override;
   TvxEditSizeProperties GetAutoSizeConstraints() override;
+  // A native box shows what its parent paints behind it, not its colour.
+  bool ParentBackground() const { return (ControlStyle() & csParentBackground) != 0; }
+  void SetParentBackground(bool value);
+  // Native and stand-alone, with ParentBackground and not Transparent: the
+  // parent's themed background shows behind the box.
+  bool NeedsParentBackground() override;
+  // Native with a transparent border, the frame lies 2 pixels inside.
+  TRect GetFrameBounds() override;
 
  protected:
   void StoreEditValue(const Variant& v) override;
@@ -289,6 +297,9 @@ class TvxCustomCheckBox : public TvxCustomEdit {
 
  private:
   void CMDialogChar(TMessage& m);
+  bool IsNativeBox();
+  // What shows behind a native box follows the parent.
+  void CMParentColorChanged(TMessage& m);
   void TrackMouse(int x, int y);
   // Repaints the square when its look changed.
   void RefreshBox();

@@ -454,14 +454,14 @@ TvxCustomEditClass TvxComboBox::ClassInfo() {
 
 TvxCustomFilterEditHelperClass TvxFilterComboBoxHelper::ClassInfo() {
   static const TvxFilterComboBoxHelper helper;
-  static const TvxFilterEditHelperClassInfo info("TvxFilterComboBoxHelper", TvxFilterTextEditHelper::ClassInfo(),
+  static const TvxFilterEditHelperClassInfo info("TvxFilterComboBoxHelper", TvxFilterDropDownEditHelper::ClassInfo(),
                                                  helper);
   return &info;
 }
 
 void TvxFilterComboBoxHelper::PrepareFilterProperties(TvxCustomEditProperties* properties,
                                                       const TvxCustomEditProperties& source, bool keep) const {
-  TvxFilterTextEditHelper::PrepareFilterProperties(properties, source, keep);
+  TvxFilterDropDownEditHelper::PrepareFilterProperties(properties, source, keep);
   auto* combo = dynamic_cast<TvxCustomComboBoxProperties*>(properties);
   if (!combo) return;
   combo->SetButtonGlyph(nullptr);

@@ -223,7 +223,7 @@ class TvxComboBox : public TvxCustomComboBox {
 
 // How a filter row types a value with a combo box: free text over the
 // items, eight rows, no glyph, opened by the button only.
-class TvxFilterComboBoxHelper : public TvxFilterTextEditHelper {
+class TvxFilterComboBoxHelper : public TvxFilterDropDownEditHelper {
  public:
   static TvxCustomFilterEditHelperClass ClassInfo();
   TvxCustomEditClass GetEditorClassForFilter() const override { return TvxComboBox::ClassInfo(); }

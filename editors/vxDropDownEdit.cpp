@@ -658,3 +658,10 @@ TvxCustomEditClass TvxCustomDropDownEdit::ClassInfo() {
       [](TComponent* owner) { return new TvxCustomInnerTextEdit(owner); });
   return &info;
 }
+
+TvxCustomFilterEditHelperClass TvxFilterDropDownEditHelper::ClassInfo() {
+  static const TvxFilterDropDownEditHelper helper;
+  static const TvxFilterEditHelperClassInfo info("TvxFilterDropDownEditHelper", TvxFilterMaskEditHelper::ClassInfo(),
+                                                 helper);
+  return &info;
+}

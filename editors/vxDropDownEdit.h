@@ -291,3 +291,18 @@ void TvxCustomDropDownEdit::FireOnBoth(Member event, Args&&... args) {
   TvxCustomDropDownEditProperties* active = ActiveProperties();
   if (active != own && active->*event) (active->*event)(args...);
 }
+
+// How a filter row types a value with a drop-down editor: as a masked
+// editor that keeps its buttons (the drop-down button opens the list).
+// The value type alone decides whether the like-type operators apply, as
+// for a plain text: a drop-down list in a filter row is rarely masked.
+class TvxFilterDropDownEditHelper : public TvxFilterMaskEditHelper {
+ public:
+  static TvxCustomFilterEditHelperClass ClassInfo();
+  bool KeepsEditButtons() const override { return true; }
+  TvxFilterOperators GetAllowedFilterOperators(TvxValueTypeClass type, bool extended) const override {
+    return TvxCustomFilterEditHelper::GetAllowedFilterOperators(type, extended);
+  }
+  // The kind of filter input: 1, a value picked or typed over a list.
+  int GetFilterKind() const { return 1; }
+};

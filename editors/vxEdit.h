@@ -34,6 +34,7 @@
 #include "platform/Collections.h"
 #include "platform/Interfaces.h"
 #include "platform/Variant.h"
+#include "platform/ui/Actions.h"
 #include "platform/ui/Menus.h"
 
 class TvxCustomEdit;
@@ -78,6 +79,20 @@ class IvxRepositoryItemFollower : public IInterface {
   virtual void ItemPropertiesChanged(TvxEditRepositoryItem* item) = 0;
 };
 
+// What a control that hosts editors may ask of one to type text into it.
+class IvxEditTextEntry : public IInterface {
+ public:
+  static constexpr TGUID IID = StringToGUID("{2DEA4CCA-3C6D-4283-9441-AABBD61F74F3}");
+  // Text can be typed into the editor as it stands.
+  virtual bool IsPlainTextEditable() = 0;
+  // The text as if typed at the caret; with post, an editor without the
+  // focus takes it as its value and posts it.
+  virtual void ApplyTypedText(const String& text, bool post) = 0;
+  // A flag kept for the host; the editor itself never reads it.
+  virtual void SetSuppressFlag(bool value) = 0;
+  virtual void StoreEditValueDirect(const Variant& v) = 0;
+};
+
 // How an edit drives the native control it wraps.
 class IvxCustomInnerEdit : public IInterface {
  public:
@@ -87,8 +102,14 @@ class IvxCustomInnerEdit : public IInterface {
   virtual bool HandlesClipboardItself() = 0;
   virtual void SafeSetFocus() = 0;
   virtual void AttachToEdit(TvxCustomEdit* edit) = 0;
+  virtual TNotifyEvent GetOnChange() = 0;
   virtual void SetOnChange(TNotifyEvent handler) = 0;
+  virtual bool GetReadOnly() = 0;
   virtual void SetReadOnly(bool value) = 0;
+  // While locked (true raises the lock, false lowers it) the control stays
+  // where it is whatever bounds it is given: a new font or colour must not
+  // move it.
+  virtual void LockBounds(bool lock) = 0;
 };
 
 // An inner control that hands out another object as its IvxCustomInnerEdit.
@@ -297,6 +318,10 @@ class TvxCustomEditPropertiesValues : public TPersistent {
   void SetMinValue(bool value);
   bool ReadOnly() const { return readOnly_; }
   void SetReadOnly(bool value);
+  // A bound set to 0 on purpose is kept by its flag; only a class that
+  // publishes the bound stores the flag.
+  bool ShouldStoreMaxValue() const;
+  bool ShouldStoreMinValue() const;
   // Clears every flag inside the owner's update bracket.
   virtual void ClearAssignedFlags();
 
@@ -761,7 +786,10 @@ class TvxCustomEditContainer : public TvxContainer {
 // The base of every editor: an edit value, a properties object (its own
 // or a repository item's), the modified state, the change events and
 // their deferral, the edit permission and the read-only rules.
-class TvxCustomEdit : public TvxCustomEditContainer, public IvxRepositoryItemFollower {
+class TvxCustomEdit : public TvxCustomEditContainer,
+                      public IvxRepositoryItemFollower,
+                      public IvxEditTextEntry,
+                      public IActionTarget {
  public:
   explicit TvxCustomEdit(TComponent* owner, TvxCustomEditClass cls = ClassInfo(), bool inplace = false);
   ~TvxCustomEdit() override;
@@ -792,7 +820,19 @@ class TvxCustomEdit : public TvxCustomEditContainer, public IvxRepositoryItemFol
   virtual void SetEditValue(const Variant& v);
   // SetEditValue without the click lock.
   virtual void AssignEditValue(const Variant& v);
-  void StoreEditValueDirect(const Variant& v) { StoreEditValue(v); }
+
+  // IActionTarget: an action no one else carries out is the data
+  // binding's (a data set's actions, for one bound to a data set).
+  bool ExecuteAction(TBasicAction* action) override { return dataBinding_->ExecuteControlAction(action); }
+  bool UpdateTargetAction(TBasicAction* action) override { return dataBinding_->UpdateControlAction(action); }
+
+  // IvxEditTextEntry: a plain editor takes no typed text.
+  bool IsPlainTextEditable() override { return false; }
+  void ApplyTypedText(const String&, bool) override {}
+  void SetSuppressFlag(bool value) override { suppressFlag_ = value; }
+  bool SuppressFlag() const { return suppressFlag_; }
+  void StoreEditValueDirect(const Variant& v) override { StoreEditValue(v); }
+
   virtual Variant GetDefaultEditValue() { return Null(); }
   void ResetToDefaultValue() { SetEditValue(GetDefaultEditValue()); }
   virtual Variant GetEditingValue() { return GetEditValue(); }
@@ -1137,6 +1177,7 @@ class TvxCustomEdit : public TvxCustomEditContainer, public IvxRepositoryItemFol
   bool inOnEditingEvent_ = false;
   int editValueSettingLockCount_ = 0;
   IvxCustomInnerEdit* innerEdit_ = nullptr;
+  bool suppressFlag_ = false;
   bool validated_ = false;
   bool inplaceMode_;
   bool awaitingFirstParent_ = true;

@@ -76,6 +76,14 @@ void TvxCustomEditPropertiesValues::Assign(const TPersistent* source) {
   EndPropertiesUpdate();
 }
 
+bool TvxCustomEditPropertiesValues::ShouldStoreMaxValue() const {
+  return maxValue_ && owner_->PropertiesClass()->FindProperty("MaxValue");
+}
+
+bool TvxCustomEditPropertiesValues::ShouldStoreMinValue() const {
+  return minValue_ && owner_->PropertiesClass()->FindProperty("MinValue");
+}
+
 void TvxCustomEditPropertiesValues::SetMaxValue(bool value) {
   if (maxValue_ == value) return;
   maxValue_ = value;

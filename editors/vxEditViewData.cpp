@@ -536,7 +536,19 @@ TSize TvxCustomEditViewData::CalculateEditSize(TvxCanvas* canvas, const Variant&
     GetEditContentSize(canvas, value, contentLimits, content);
   content.cx = std::max(content.cx, minContent.cx);
   content.cy = std::max(content.cy, minContent.cy);
-  return TSize{limitIsWidth ? limits.Width : extents.cx + content.cx, extents.cy + content.cy};
+  TSize size{limitIsWidth ? limits.Width : extents.cx + content.cx, extents.cy + content.cy};
+  if (!IsInplace() && Edit) ApplySizeConstraints(size);
+  return size;
+}
+
+// The control's own limits, each only when set; a minimum above the
+// maximum wins.
+void TvxCustomEditViewData::ApplySizeConstraints(TSize& size) {
+  const TSizeConstraints* c = Edit->Constraints();
+  if (c->MaxHeight() > 0) size.cy = std::min<int>(size.cy, c->MaxHeight());
+  if (c->MinHeight() > 0) size.cy = std::max<int>(size.cy, c->MinHeight());
+  if (c->MaxWidth() > 0) size.cx = std::min<int>(size.cx, c->MaxWidth());
+  if (c->MinWidth() > 0) size.cx = std::max<int>(size.cx, c->MinWidth());
 }
 
 // --- Text ------------------------------------------------------------------------------------------------

@@ -100,8 +100,11 @@ class TvxCustomEditViewData : public TPersistent {
                                      TSize& size) {
     GetEditContentSize(canvas, value, limits, size);
   }
+  // The size of value within limits; stand-alone, within the control's
+  // size constraints too.
   TSize CalculateEditSize(TvxCanvas* canvas, const Variant& value, const TvxEditSizeProperties& limits,
                           TvxCustomEditViewInfo* viewInfo, bool alternate);
+  void ApplySizeConstraints(TSize& size);
   TSize GetEditSize(TvxCanvas* canvas, const Variant& value, const TvxEditSizeProperties& limits,
                     TvxCustomEditViewInfo* viewInfo) {
     return CalculateEditSize(canvas, value, limits, viewInfo, false);

@@ -88,4 +88,5 @@ class TvxPopupEdit : public TvxCustomPopupEdit {
   TvxPopupEditProperties* Properties() const {
     return static_cast<TvxPopupEditProperties*>(TvxCustomEdit::Properties());
   }
+  bool IsPlainTextEditable() override { return CanEditText(); }
 };

@@ -199,6 +199,8 @@ void TvxCustomTextEdit::HandlePropertiesChange(TObject* sender) {
     if (!storingLookupValue_) lookupData_->SyncWithEditText();
   }
   if (IvxInnerTextEdit* inner = QueryInnerTextEdit()) {
+    SetImeMode(properties->ImeMode());
+    SetImeName(properties->ImeName());
     inner->SetAlignment(properties->GetAlignment()->Horz());
     inner->SetUseLeftAlignmentOnEditing(properties->UseLeftAlignmentOnEditing());
     inner->SetAutoSelect(properties->AutoSelect() && !IsInplaceMode());
@@ -206,6 +208,8 @@ void TvxCustomTextEdit::HandlePropertiesChange(TObject* sender) {
     inner->SetEchoMode(properties->EchoMode());
     inner->SetHideSelection(properties->HideSelection());
     inner->SetOEMConvert(properties->OEMConvert());
+    inner->SetImeMode(properties->ImeMode());
+    inner->SetImeName(properties->ImeName());
     inner->SetMaxLength(properties->GetMaxLength());
     inner->SetPasswordChar(properties->PasswordChar());
     EvaluateInputHook();
@@ -263,6 +267,19 @@ int TvxCustomTextEdit::MeasureLineHeight() {
 
 // The line height, in the client rectangle of the view info, placed by the
 // vertical alignment and never above the top.
+void TvxCustomTextEdit::ApplyStyleToInnerControl() {
+  IvxCustomInnerEdit* inner = QueryInnerTextEdit() ? InnerEdit() : nullptr;
+  if (!inner) return TvxCustomEdit::ApplyStyleToInnerControl();
+  inner->LockBounds(true);
+  try {
+    TvxCustomEdit::ApplyStyleToInnerControl();
+  } catch (...) {
+    inner->LockBounds(false);
+    throw;
+  }
+  inner->LockBounds(false);
+}
+
 void TvxCustomTextEdit::PlaceInnerEdit() {
   if (!QueryInnerTextEdit() || placing_) return;
   WithFlag(placing_, [this] {
@@ -403,6 +420,29 @@ bool TvxCustomTextEdit::PrepareInsertedText(const String& inserted, String& newT
   if (accepted && UserEditInProgress()) accepted = AskEditPermission();
   if (accepted) newText = VarToStr(value);
   return accepted;
+}
+
+void TvxCustomTextEdit::ApplyTypedText(const String& text, bool post) {
+  textRequest_ = true;
+  try {
+    InsertTextAtCaret(text);
+    if (post && !IsInplaceMode() && CanPostEditValue() && !FocusIsInside()) {
+      LockChangeEvents(true);
+      try {
+        StoreEditValueDirect(GetDisplayText());
+        PostEditValue(false);
+      } catch (...) {
+        LockChangeEvents(false);
+        throw;
+      }
+      LockChangeEvents(false);
+    }
+  } catch (...) {
+    textRequest_ = false;
+    throw;
+  }
+  SetModifiedAfterEnter(true);
+  textRequest_ = false;
 }
 
 void TvxCustomTextEdit::InsertTextAtCaret(const String& text) {

@@ -66,6 +66,14 @@ class IvxInnerTextEdit : public IInterface {
   virtual void SetHideSelection(bool value) {}
   // Typed characters go through the OEM character set and back.
   virtual void SetOEMConvert(bool value) {}
+  // What an edit that ignores the two settings does.
+  virtual bool GetHideSelection() { return true; }
+  virtual bool GetOEMConvert() { return false; }
+  // The input method the native edit asks for when focused.
+  virtual TImeMode GetImeMode() = 0;
+  virtual void SetImeMode(TImeMode value) = 0;
+  virtual String GetImeName() = 0;
+  virtual void SetImeName(const String& value) = 0;
 };
 
 // The text and selection of a native edit before a key, to tell whether
@@ -86,7 +94,7 @@ bool vxIsInnerTextEditStateChanged(IvxInnerTextEdit& edit, const TvxCustomInnerT
 // IvxCustomInnerEdit and Interface (IvxInnerTextEdit or an interface
 // derived from it) where every native edit answers alike; the text
 // editor's and the memo's helpers add what differs. Edit is the native
-// edit, a TCustomEdit that keeps container_, keyConsumed_ and
+// edit, a TCustomEdit that keeps container_, keyConsumed_, boundsLock_ and
 // onSelectionChange_ for its helper. Owned by the native edit.
 template <class Edit, class Interface>
 class TvxInnerEditAdapter : public IvxCustomInnerEdit, public Interface {
@@ -107,8 +115,17 @@ class TvxInnerEditAdapter : public IvxCustomInnerEdit, public Interface {
     edit_->container_ = edit;
     edit_->SetParent(edit);
   }
+  TNotifyEvent GetOnChange() override { return edit_->OnChange; }
   void SetOnChange(TNotifyEvent handler) override { edit_->OnChange = std::move(handler); }
+  bool GetReadOnly() override { return edit_->ReadOnly(); }
   void SetReadOnly(bool value) override { edit_->SetReadOnly(value); }
+  // Nested: each lock holds the native edit's bounds until its unlock.
+  void LockBounds(bool lock) override {
+    if (lock)
+      ++edit_->boundsLock_;
+    else if (edit_->boundsLock_ > 0)
+      --edit_->boundsLock_;
+  }
 
   // IvxInnerTextEdit.
   LRESULT CallNativeWindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
@@ -139,6 +156,10 @@ class TvxInnerEditAdapter : public IvxCustomInnerEdit, public Interface {
   bool GetAutoSelect() override { return edit_->AutoSelect(); }
   void SetAutoSelect(bool value) override { edit_->SetAutoSelect(value); }
   void SetOnSelectionChange(TNotifyEvent handler) override { edit_->onSelectionChange_ = std::move(handler); }
+  TImeMode GetImeMode() override { return edit_->ImeMode(); }
+  void SetImeMode(TImeMode value) override { edit_->SetImeMode(value); }
+  String GetImeName() override { return edit_->ImeName(); }
+  void SetImeName(const String& value) override { edit_->SetImeName(value); }
 
  protected:
   Edit* edit_;
@@ -170,6 +191,8 @@ class TvxCustomInnerTextEditHelper : public TvxInnerEditAdapter<TvxCustomInnerTe
   char GetImePendingChar() override { return imeState_ == 2 ? imePendingChar_ : 0; }
   void SetHideSelection(bool value) override;
   void SetOEMConvert(bool value) override;
+  bool GetHideSelection() override;
+  bool GetOEMConvert() override;
 
  private:
   friend class TvxCustomInnerTextEdit;
@@ -194,7 +217,10 @@ class TvxCustomInnerTextEditHelper : public TvxInnerEditAdapter<TvxCustomInnerTe
 // text in the editor's alignment when it edits left-aligned. Keys, the
 // wheel, focus and the mouse reach the editor through the container's
 // inner-control link.
-class TvxCustomInnerTextEdit : public TCustomEdit, public IvxContainerInnerControl, public IvxInnerEditProvider {
+class TvxCustomInnerTextEdit : public TCustomEdit,
+                               public IvxContainerInnerControl,
+                               public IvxInnerEditProvider,
+                               public IActionTarget {
  public:
   explicit TvxCustomInnerTextEdit(TComponent* owner);
   ~TvxCustomInnerTextEdit() override;
@@ -209,6 +235,10 @@ class TvxCustomInnerTextEdit : public TCustomEdit, public IvxContainerInnerContr
   void Dispatch(TMessage& message) override;
   // The native handling, then the editor's double click.
   void DblClick() override;
+  // An action the native edit does not carry out goes to the editor's
+  // data binding.
+  bool ExecuteAction(TBasicAction* action) override;
+  bool UpdateTargetAction(TBasicAction* action) override;
   // Left margin 0, right margin 1.
   virtual void ApplyMargins();
 
@@ -247,6 +277,8 @@ class TvxCustomInnerTextEdit : public TCustomEdit, public IvxContainerInnerContr
   bool hideSelection_ = true;
   bool oemConvert_ = false;
   bool keyConsumed_ = false;
+  // Above 0, SetBounds leaves the window where it is.
+  int boundsLock_ = 0;
   TNotifyEvent onSelectionChange_;
 };
 
@@ -306,6 +338,9 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   // Inserts text at the caret in place of the selection, within the
   // maximum length and the lookup rules; refused text changes nothing.
   virtual void InsertTextAtCaret(const String& text);
+  // Inserted as typed by the user; with post, an editor not in place and
+  // not focused stores its text as the value and posts it.
+  void ApplyTypedText(const String& text, bool post) override;
   // The text inserting text at the caret would give, and the caret after
   // it; false when the insertion is refused.
   virtual bool PrepareInsertedText(const String& text, String& newText, int& caret);
@@ -346,6 +381,9 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   // Editors with numeric or date bounds hold the value to them here.
   virtual void InputHook() {}
   void PlaceInnerEdit() override;
+  // The colour and font of the native edit, with its bounds held: a new
+  // font must not move it out of the place the editor gave it.
+  void ApplyStyleToInnerControl() override;
   // Without a text area the native edit is clipped away and the view
   // paints the text.
   TvxWindowRegion CalcChildClipArea(const TRect& bounds, TControl* child) override;
@@ -422,6 +460,7 @@ class TvxTextEdit : public TvxCustomTextEdit {
   explicit TvxTextEdit(TComponent* owner, bool inplace = false) : TvxCustomTextEdit(owner, ClassInfo(), inplace) {}
   static TvxCustomEditClass ClassInfo();
   TvxTextEditProperties* Properties() const { return static_cast<TvxTextEditProperties*>(TvxCustomEdit::Properties()); }
+  bool IsPlainTextEditable() override { return CanEditText(); }
 };
 
 // Groups the number in the editor's text anew while it is typed, the caret

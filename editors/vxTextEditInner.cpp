@@ -84,6 +84,9 @@ void TvxCustomInnerTextEditHelper::SetOEMConvert(bool value) {
   edit_->Recreate();
 }
 
+bool TvxCustomInnerTextEditHelper::GetHideSelection() { return edit_->hideSelection_; }
+bool TvxCustomInnerTextEditHelper::GetOEMConvert() { return edit_->oemConvert_; }
+
 // --- Inner edit --------------------------------------------------------------------------
 
 TvxCustomInnerTextEdit::TvxCustomInnerTextEdit(TComponent* owner) : TCustomEdit(owner) {
@@ -145,7 +148,16 @@ void TvxCustomInnerTextEdit::ApplyMargins() {
   if (HandleAllocated()) SendMessageA(Handle(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(0, 1));
 }
 
+bool TvxCustomInnerTextEdit::ExecuteAction(TBasicAction* action) {
+  return container_ && !container_->IsDestroying() && container_->ExecuteAction(action);
+}
+
+bool TvxCustomInnerTextEdit::UpdateTargetAction(TBasicAction* action) {
+  return container_ && !container_->IsDestroying() && container_->UpdateTargetAction(action);
+}
+
 void TvxCustomInnerTextEdit::SetBounds(int left, int top, int width, int height) {
+  if (boundsLock_ > 0) return;
   if (!container_) return TCustomEdit::SetBounds(left, top, width, height);
   container_->LockInnerAlignment(true);
   TCustomEdit::SetBounds(left, top, width, height);

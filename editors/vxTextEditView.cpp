@@ -7,6 +7,7 @@
 #include "editors/vxEditPaint.h"
 #include "editors/vxTextEdit.h"
 #include "foundation/vdCore.h"
+#include "foundation/vxControlsText.h"
 #include "foundation/vxDrawTextUtils.h"
 
 namespace {
@@ -47,6 +48,7 @@ void TvxCustomTextEditViewData::FillViewInfo(TvxCanvas* canvas, const TRect& bou
   TvxCustomEditViewData::FillViewInfo(canvas, bounds, p, buttonCode, shift, viewInfo, keepPressed);
   auto* info = dynamic_cast<TvxCustomTextEditViewInfo*>(&viewInfo);
   if (!info) return;
+  info->ResetTextOutData();
   info->DrawSelectionBar = false;
   info->EditingStyle = StyleOf(Properties());
   info->EditHasTextArea = IsEditClassFlag();
@@ -224,6 +226,16 @@ void TvxCustomTextEditViewData::FillSelectionColors(TvxCustomTextEditViewInfo& i
 void TvxCustomTextEditViewInfo::ShiftBy(int dx, int dy) {
   TvxCustomEditViewInfo::ShiftBy(dx, dy);
   TextRect = TRect(TextRect.Left + dx, TextRect.Top + dy, TextRect.Right + dx, TextRect.Bottom + dy);
+  // The rows move with the text.
+  TTextOutData& out = TextOutData;
+  if (!out.Initialized) return;
+  out.Rect = TextRect;
+  out.TextRect = TRect(out.TextRect.Left + dx, out.TextRect.Top + dy, out.TextRect.Right + dx, out.TextRect.Bottom + dy);
+  for (int i = 0; i < out.RowCount; ++i) {
+    TvxTextRow& row = vxTextRowAt(out.Rows, i);
+    row.X += dx;
+    row.Y += dy;
+  }
 }
 
 // A text cut off by its rectangle offers itself whole as the hint.
@@ -266,10 +278,42 @@ void TvxCustomTextEditViewInfo::DrawTextContent(TvxCanvas* canvas) {
   HDC dc = canvas->DeviceContext();
   const int saved = SaveDC(dc);
   SetBkMode(dc, TRANSPARENT);
-  TRect r = TextRect;
-  const int charset = Font ? Font->Charset() : GetTextCharset(dc);
-  const WideString text = vdMultiByteToWide(Text, vdCharsetToCodePage(charset));
-  vxPaintMultilineText(dc, text, r, TvxTextLayoutFlags(TextOutFlags), SelStart, SelLength, Font, SelBackgroundColor,
-                       SelTextColor, 0, 0, 0, DrawSelectionBar ? clHighlightText : TextColor, 1.0f);
+  if (Font) SelectObject(dc, Font->Handle());
+  TColor color = DrawSelectionBar ? clHighlightText : TextColor;
+  if (color == clDefault && Font) color = Font->Color();
+  if (color != clDefault) SetTextColor(dc, ColorToRGB(color));
+  TTextOutData& out = TextOutData;
+  if (!out.Initialized || out.Text != Text || out.Rect != TextRect || out.Flags != TextOutFlags ||
+      out.FontHandle != HFONT(GetCurrentObject(dc, OBJ_FONT))) {
+    const int charset = Font ? Font->Charset() : GetTextCharset(dc);
+    PrepareTextOutData(dc, vdMultiByteToWide(Text, vdCharsetToCodePage(charset)));
+  }
+  if (out.RowCount > 0) {
+    int start = SelStart, length = SelLength;
+    vxClipTextHighlight(int(out.Rows.Text.size()), start, length);
+    vxPaintTextRowsHighlighted(dc, out.TextRect, out.Params, out.Rows, out.RowCount, start, length,
+                               SelBackgroundColor, SelTextColor, out.Overflow);
+  }
   RestoreDC(dc, saved);
+}
+
+// As the multi-line text painter lays a text out, its rows kept.
+void TvxCustomTextEditViewInfo::PrepareTextOutData(HDC dc, const WideString& text) {
+  TTextOutData& out = TextOutData;
+  out.Initialized = true;
+  out.Text = Text;
+  out.Rect = TextRect;
+  out.Flags = TextOutFlags;
+  out.FontHandle = HFONT(GetCurrentObject(dc, OBJ_FONT));
+  out.RowCount = 0;
+  out.Overflow = false;
+  vxResetTextRows(out.Rows);
+  vxInitTextParams(dc, TvxTextLayoutFlags(TextOutFlags), out.Params, 1.0f);
+  vxApplyTextIndents(TextRect, out.Params, 0, 0, out.TextRect);
+  if (out.TextRect.Width() < 1 || out.TextRect.Height() < 1) return;
+  out.Rows.Text = out.Params.HidePrefix ? vxRemoveMnemonicMarksW(text, false) : text;
+  if (out.Rows.Text.empty()) return;
+  out.Overflow = !vxBuildTextRows(dc, out.Rows.Text.data(), int(out.Rows.Text.size()), out.TextRect, out.Params,
+                                  out.Rows, out.RowCount, 0);
+  if (out.RowCount > 0) vxLayoutTextRows(out.TextRect, out.Params, out.Rows, out.RowCount);
 }

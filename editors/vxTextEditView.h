@@ -7,6 +7,7 @@
 #include "editors/vxEditViewData.h"
 #include "editors/vxEditViewInfo.h"
 #include "editors/vxTextEditRules.h"
+#include "foundation/vxDrawTextUtils.h"
 
 // Text flags: horizontal 0 left, 1 centre, 2 right; vertical 0 top, 0x10
 // centre, 0x20 bottom; 0x100 word break; 0x200 single line; 0x800 end
@@ -43,6 +44,37 @@ class TvxCustomTextEditViewInfo : public TvxCustomEditViewInfo {
   TColor SelTextColor = clHighlightText, SelBackgroundColor = clHighlight;
   String Text;
   TRect TextRect;
+
+  // The rows the text was last painted in: built by the first paint after
+  // a calculation and reused by the next paints while the text, its
+  // rectangle, its flags and its font stay as they were. A copy of the
+  // view info starts without rows.
+  struct TTextOutData {
+    TTextOutData() = default;
+    TTextOutData(const TTextOutData&) {}
+    TTextOutData& operator=(const TTextOutData&) {
+      Initialized = false;
+      return *this;
+    }
+    bool Initialized = false;
+    String Text;
+    TRect Rect;
+    int Flags = 0;
+    HFONT FontHandle = nullptr;
+    TvxTextLayoutParams Params{};
+    TRect TextRect;
+    TvxTextRows Rows;
+    int RowCount = 0;
+    bool Overflow = false;
+  };
+  // Drops the rows: the next paint builds them anew.
+  void ResetTextOutData() { TextOutData.Initialized = false; }
+  const TTextOutData& TextOut() const { return TextOutData; }
+
+ private:
+  // Builds the rows for what is to be painted now unless they stand.
+  void PrepareTextOutData(HDC dc, const WideString& text);
+  TTextOutData TextOutData;
 };
 
 class TvxCustomTextEditViewData : public TvxCustomEditViewData {

@@ -296,6 +296,7 @@ void TvxCustomInnerMemo::CreateWnd() {
 }
 
 void TvxCustomInnerMemo::SetBounds(int left, int top, int width, int height) {
+  if (boundsLock_ > 0) return;
   if (!container_) return TMemo::SetBounds(left, top, width, height);
   container_->LockInnerAlignment(true);
   TMemo::SetBounds(left, top, width, height);
@@ -417,11 +418,11 @@ void TvxCustomInnerMemo::EMReplaceSel(TMessage& m) {
 }
 
 bool TvxCustomInnerMemo::ExecuteAction(TBasicAction* action) {
-  return container_ && !container_->IsDestroying() && container_->DataBinding()->ExecuteControlAction(action);
+  return container_ && !container_->IsDestroying() && container_->ExecuteAction(action);
 }
 
 bool TvxCustomInnerMemo::UpdateTargetAction(TBasicAction* action) {
-  return container_ && !container_->IsDestroying() && container_->DataBinding()->UpdateControlAction(action);
+  return container_ && !container_->IsDestroying() && container_->UpdateTargetAction(action);
 }
 
 void TvxCustomInnerMemo::DragOver(TObject* source, int x, int y, TDragState state, bool& accept) {

@@ -221,6 +221,8 @@ class TvxCustomInnerMemo : public TMemo,
   // Raised while the memo sets its own text: no echo to the edit value.
   int internalTextSetting_ = 0;
   bool keyConsumed_ = false;
+  // Above 0, SetBounds leaves the window where it is.
+  int boundsLock_ = 0;
   TNotifyEvent onSelectionChange_;
 };
 

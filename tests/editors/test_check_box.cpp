@@ -424,8 +424,44 @@ TEST_F(CheckBoxTest, TransparentShowsWhatTheParentPaints) {
     EXPECT_EQ(face, columns);
   }
   box_->SetTransparent(false);
+  // A native box with ParentBackground shows its parent's face too.
+  box_->SetParentBackground(false);
   const TShot opaque = Shoot(box_);
   EXPECT_NE(opaque.At(opaque.Width - 2, 1), PaintedParent::kFace);
+}
+
+// A native box with ParentBackground shows the parent's face behind it,
+// not its own colour; without ParentBackground, or in a drawn look, its
+// colour. A change of the parent's colour repaints it.
+TEST_F(CheckBoxTest, ANativeBoxShowsItsParentsBackground) {
+  auto* parent = new PaintedParent(&form_);
+  parent->SetParent(&form_);
+  parent->SetBounds(0, 100, 300, 60);
+  box_->SetParent(parent);
+  box_->SetBounds(10, 10, 180, 21);
+  box_->Style()->SetColor(clYellow);
+  EXPECT_TRUE(box_->ParentBackground());
+  const COLORREF yellow = RGB(255, 255, 0);
+  struct Case {
+    bool native, parentBackground;
+    COLORREF face;
+  };
+  for (const Case& c : {Case{true, true, PaintedParent::kFace}, Case{true, false, yellow},
+                        Case{false, true, yellow}}) {
+    SCOPED_TRACE(std::string(c.native ? "native" : "drawn") + (c.parentBackground ? " parent" : " own"));
+    box_->Style()->GetLookAndFeel()->SetNativeStyle(c.native);
+    box_->SetParentBackground(c.parentBackground);
+    const TShot shot = Shoot(box_);
+    ASSERT_EQ(box_->CheckViewInfo()->NativeStyle, c.native);
+    EXPECT_EQ(shot.At(shot.Width - 2, shot.Height / 2), c.face);
+  }
+  box_->Style()->GetLookAndFeel()->SetNativeStyle(true);
+  box_->SetParentBackground(true);
+  box_->SetParentColor(true);
+  Shoot(box_);
+  parent->SetColor(clRed);
+  EXPECT_TRUE(GetUpdateRect(box_->Handle(), nullptr, FALSE));
+  Pump();
 }
 
 // The strip holds unchecked, checked, grayed, then the same pressed; a

@@ -36,8 +36,11 @@ class TTestInnerEdit : public TEdit, public IvxCustomInnerEdit {
   bool HandlesClipboardItself() override { return false; }
   void SafeSetFocus() override {}
   void AttachToEdit(TvxCustomEdit* edit) override { AttachedTo = edit; }
+  TNotifyEvent GetOnChange() override { return {}; }
   void SetOnChange(TNotifyEvent) override {}
+  bool GetReadOnly() override { return !ReadOnlyCalls.empty() && ReadOnlyCalls.back(); }
   void SetReadOnly(bool value) override { ReadOnlyCalls.push_back(value); }
+  void LockBounds(bool) override {}
 
   TvxCustomEdit* AttachedTo = nullptr;
   std::vector<bool> ReadOnlyCalls;

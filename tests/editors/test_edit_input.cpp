@@ -101,8 +101,11 @@ class TInnerEdit : public TEdit, public IvxCustomInnerEdit {
     if (CanFocus()) SetFocus();
   }
   void AttachToEdit(TvxCustomEdit* edit) override { SetParent(edit); }
+  TNotifyEvent GetOnChange() override { return OnChange; }
   void SetOnChange(TNotifyEvent handler) override { OnChange = std::move(handler); }
+  bool GetReadOnly() override { return ReadOnly(); }
   void SetReadOnly(bool value) override { TEdit::SetReadOnly(value); }
+  void LockBounds(bool) override {}
 };
 
 // What an in-place host keeps for the edit.

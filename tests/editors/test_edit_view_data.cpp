@@ -35,6 +35,14 @@ class EditViewData : public testing::Test {
     b->SetWidth(width);
     return b;
   }
+  // A glyph button 30 pixels high, measured without a width limit.
+  TvxEditSizeProperties AddTallGlyphButton() {
+    glyph_.SetSize(16, 30);
+    AddButton(bkGlyph, 0)->SetGlyph(&glyph_);
+    TvxEditSizeProperties limits;
+    limits.Width = INT_MAX;
+    return limits;
+  }
   TvxCustomEditViewInfo& Layout(TPoint p = TPoint(-1, -1), int buttonCode = 0, TShiftState shift = 0,
                                 bool focused = false) {
     std::unique_ptr<TvxCustomEditViewData> data = edit_->CreateViewData();
@@ -48,6 +56,7 @@ class EditViewData : public testing::Test {
   TvxEditorsModules editors_;
   TForm form_{nullptr};
   TvxCustomEdit* edit_;
+  TBitmap glyph_;
 };
 
 TEST_F(EditViewData, ButtonsGoRightOfTheTextInsideTheBorder) {
@@ -168,16 +177,44 @@ TEST_F(EditViewData, BordersColoursAndShadow) {
 }
 
 TEST_F(EditViewData, SizeMakesRoomForTheTallestGlyph) {
-  TBitmap glyph;
-  glyph.SetSize(16, 30);
-  AddButton(bkGlyph, 0)->SetGlyph(&glyph);
-  TvxEditSizeProperties limits;
-  limits.Width = INT_MAX;
+  const TvxEditSizeProperties limits = AddTallGlyphButton();
   const TSize size = edit_->Properties()->MeasureEditSize(vxScreenCanvasInstance(), style(), false, Null(), limits);
   // The glyph, the button area's top and bottom, and the hot-flat style's
   // inset.
   EXPECT_EQ(size.cy, 30 + 2 + 2);
   EXPECT_EQ(size.cx, 2 + 16 + 4);
+}
+
+// The size measured for a stand-alone edit keeps within its control's
+// size constraints, the minimum winning over a smaller maximum; the
+// properties measuring without a control know no constraints.
+TEST_F(EditViewData, TheMeasuredSizeKeepsWithinTheControlsConstraints) {
+  const TvxEditSizeProperties limits = AddTallGlyphButton();
+  const auto measure = [&] {
+    return edit_->CreateViewData()->GetEditSize(vxScreenCanvasInstance(), Null(), limits, nullptr);
+  };
+  const TSize free = measure();
+  ASSERT_EQ(free.cy, 34);
+  struct Case {
+    int minW, minH, maxW, maxH;
+    TSize expected;
+  };
+  for (const Case& c : {Case{0, 0, 0, 20, TSize(free.cx, 20)}, Case{0, 50, 0, 0, TSize(free.cx, 50)},
+                        Case{40, 0, 10, 0, TSize(40, 34)}, Case{0, 0, 12, 0, TSize(12, 34)},
+                        Case{0, 40, 0, 30, TSize(free.cx, 40)}}) {
+    TSizeConstraints* constraints = edit_->Constraints();
+    constraints->SetMinWidth(0);
+    constraints->SetMinHeight(0);
+    constraints->SetMaxWidth(c.maxW);
+    constraints->SetMaxHeight(c.maxH);
+    constraints->SetMinWidth(c.minW);
+    constraints->SetMinHeight(c.minH);
+    const TSize size = measure();
+    EXPECT_EQ(size.cx, c.expected.cx) << c.minW << " " << c.maxW;
+    EXPECT_EQ(size.cy, c.expected.cy) << c.minH << " " << c.maxH;
+  }
+  const TSize unbound = edit_->Properties()->MeasureEditSize(vxScreenCanvasInstance(), style(), false, Null(), limits);
+  EXPECT_EQ(unbound.cy, 34);
 }
 
 TEST_F(EditViewData, MovingBetweenButtonsRepaintsJustThoseTwo) {

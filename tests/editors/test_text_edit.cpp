@@ -55,7 +55,9 @@ class TStyledProperties : public TvxTextEditProperties {
     using P = TStyledProperties;
     static const TvxEditPropertiesClassInfo info(
         "TStyledProperties", TvxTextEditProperties::ClassInfo(),
-        {StringProp<P>("DisplayFormat", &P::GetDisplayFormat, &P::SetDisplayFormat)},
+        {StringProp<P>("DisplayFormat", &P::GetDisplayFormat, &P::SetDisplayFormat),
+         FloatProp<P>(
+             "MaxValue", [](const P& p) { return p.GetMaxValue(); }, [](P& p, double v) { p.SetMaxValue(v); })},
         [](TPersistent*) { return std::make_unique<P>(tesFreeText); },
         [](TvxCustomEditProperties* owner) { return std::make_unique<TvxTextEditPropertiesValues>(owner); });
     return &info;
@@ -166,6 +168,33 @@ TEST_F(TextEdit, TheOldDisplayFormatFlagIsReadAndNeverWritten) {
   numeric.SetDisplayFormat("0.0");
   EXPECT_FALSE(stored("DisplayFormat"));
   EXPECT_FALSE(stored("EditFormat"));
+}
+
+// A bound assigned as 0 keeps its flag through a stream; the flag is
+// stored only by a class that publishes the bound.
+TEST_F(TextEdit, TheBoundsFlagsAreReadAndStoredWhereTheBoundIsPublished) {
+  TPropertiesHolder holder(nullptr);
+  ReadFormStream(HolderStreamWithFlag("Properties.AssignedValues.MaxValue", true), holder);
+  EXPECT_TRUE(holder.Properties().AssignedValues()->MaxValue());
+  EXPECT_FALSE(holder.Properties().AssignedValues()->MinValue());
+  ReadFormStream(HolderStreamWithFlag("Properties.AssignedValues.MinValue", true), holder);
+  EXPECT_TRUE(holder.Properties().AssignedValues()->MinValue());
+  TPropertiesHolder plain(nullptr);
+  plain.SetName("Holder");
+  EXPECT_EQ(FormStreamOf(holder), FormStreamOf(plain));
+
+  TStyledProperties bounded(tesFreeText, true);
+  TClass values = TvxTextEditPropertiesValuesClass();
+  auto stored = [&](const char* name) {
+    const TPropInfo* prop = values->FindProperty(name);
+    return prop && (!prop->Stored || prop->Stored(*bounded.AssignedValues()));
+  };
+  EXPECT_FALSE(stored("MaxValue"));
+  bounded.SetMaxValue(0);
+  EXPECT_TRUE(bounded.AssignedValues()->MaxValue());
+  EXPECT_TRUE(stored("MaxValue"));
+  bounded.SetMinValue(0);
+  EXPECT_FALSE(stored("MinValue"));  // the class publishes no MinValue
 }
 
 TEST_F(TextEdit, DisplayTextEchoAndLetterCase) {

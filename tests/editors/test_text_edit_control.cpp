@@ -3,12 +3,17 @@
 // the text, the alignment of the unfocused text, and the lookup items.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "editors/vxEditorsModules.h"
 #include "editors/vxTextEdit.h"
+#include "foundation/vdCore.h"
+#include "foundation/vxDrawTextUtils.h"
+#include "editors/ActionTakingBinding.h"
 #include "support/RealInput.h"
+#include "platform/ui/Actions.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StandardControls.h"
@@ -243,6 +248,169 @@ TEST_F(TextEditControl, OemConversionAndTabInPlaceReachTheNativeEdit) {
   Keys({{VK_CONTROL, true}});
   Pump();
   EXPECT_NE(SendMessageA(inplaceInner, WM_GETDLGCODE, 0, 0) & DLGC_WANTTAB, 0);
+}
+
+// The input method the properties ask for reaches the editor and its
+// native edit, which hand it to the system when they take the focus.
+TEST_F(TextEditControl, ImeModeReachesTheNativeEdit) {
+  edit.Properties()->SetImeName("no such input method");
+  for (TImeMode mode : {imOpen, imClose, imHira}) {
+    SCOPED_TRACE(int(mode));
+    edit.Properties()->SetImeMode(mode);
+    EXPECT_EQ(Inner()->GetImeMode(), mode);
+    EXPECT_EQ(edit.ImeMode(), mode);
+    EXPECT_EQ(static_cast<TWinControl*>(edit.InnerControl())->ImeMode(), mode);
+  }
+  EXPECT_EQ(Inner()->GetImeName(), "no such input method");
+  EXPECT_EQ(edit.ImeName(), "no such input method");
+}
+
+// The helper's reads answer what was set through it; under a bounds lock
+// the native edit stays where it is, and a new font or colour of the
+// editor's style does not move it.
+TEST_F(TextEditControl, TheHelperReadsBackAndHoldsTheBounds) {
+  IvxCustomInnerEdit* helper = edit.InnerEdit();
+  helper->SetReadOnly(true);
+  EXPECT_TRUE(helper->GetReadOnly());
+  helper->SetReadOnly(false);
+  EXPECT_FALSE(helper->GetReadOnly());
+  int fired = 0;
+  const TNotifyEvent saved = helper->GetOnChange();
+  ASSERT_TRUE(saved);
+  helper->SetOnChange([&](TObject*) { ++fired; });
+  helper->GetOnChange()(nullptr);
+  EXPECT_EQ(fired, 1);
+  helper->SetOnChange(saved);
+  EXPECT_TRUE(Inner()->GetHideSelection());
+  EXPECT_FALSE(Inner()->GetOEMConvert());
+
+  TWinControl* control = edit.InnerControl();
+  const TRect placed = control->BoundsRect();
+  helper->LockBounds(true);
+  helper->LockBounds(true);
+  control->SetBounds(placed.Left + 5, placed.Top, placed.Width() - 10, placed.Height());
+  EXPECT_EQ(control->BoundsRect(), placed);
+  helper->LockBounds(false);
+  control->SetBounds(placed.Left + 5, placed.Top, placed.Width() - 10, placed.Height());
+  EXPECT_EQ(control->BoundsRect(), placed);
+  helper->LockBounds(false);
+  helper->LockBounds(false);  // no lock left: nothing to lower
+  control->SetBounds(placed.Left + 5, placed.Top, placed.Width() - 10, placed.Height());
+  EXPECT_EQ(control->Left(), placed.Left + 5);
+  control->SetBounds(placed.Left, placed.Top, placed.Width(), placed.Height());
+  EXPECT_EQ(control->BoundsRect(), placed);
+}
+
+// A host types text into an editor through its text-entry interface: at
+// the caret, as the user's change; posted as the value only when asked and
+// the editor is not focused.
+TEST_F(TextEditControl, AHostTypesTextThroughTheTextEntry) {
+  auto* entry = Supports<IvxEditTextEntry>(&edit);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_TRUE(entry->IsPlainTextEditable());
+  edit.SetEditValue("ab");
+  valueChanges.clear();
+  Inner()->SetSelStart(1);
+  Inner()->SetSelLength(0);
+  entry->ApplyTypedText("X", false);
+  EXPECT_EQ(edit.GetDisplayText(), "aXb");
+  EXPECT_EQ(VarToStr(edit.GetEditValue()), "ab");
+  EXPECT_TRUE(edit.ModifiedAfterEnter());
+  entry->ApplyTypedText("Y", true);
+  EXPECT_EQ(VarToStr(edit.GetEditValue()), "aXYb");
+  EXPECT_EQ(valueChanges, std::vector<String>{"aXYb"});
+  edit.Properties()->SetReadOnly(true);
+  EXPECT_FALSE(entry->IsPlainTextEditable());
+}
+
+// An action without a handler of its own reaches the data binding of the
+// editor that has the focus (through its native edit); an editor without
+// the focus is not asked.
+TEST_F(TextEditControl, AnActionWithoutHandlerReachesTheDataBinding) {
+  static const TvxEditClassInfo bound(
+      "TvxBoundTextEdit", TvxTextEdit::ClassInfo(), {}, {}, TvxTextEditProperties::ClassInfo(),
+      [](TComponent* owner) { return new TvxCustomInnerTextEdit(owner); },
+      [](TvxCustomEdit* edit) { return std::make_unique<TActionTakingBinding>(edit); });
+  TvxCustomTextEdit boundEdit(nullptr, &bound);
+  boundEdit.SetParent(form);
+  boundEdit.SetBounds(10, 100, 160, 21);
+  Pump();
+  auto* binding = static_cast<TActionTakingBinding*>(boundEdit.DataBinding());
+  TAction post(nullptr);
+  real_input::MouseTo(boundEdit.ClientToScreen(TPoint(20, 10)), true);
+  Pump();
+  ASSERT_TRUE(boundEdit.FocusIsInside());
+  EXPECT_TRUE(post.Execute());
+  EXPECT_TRUE(post.Update());
+  ASSERT_EQ(binding->executed.size(), 1u);
+  EXPECT_EQ(binding->executed[0], &post);
+  EXPECT_FALSE(binding->updated.empty());
+  other.SetFocus();
+  Pump();
+  EXPECT_FALSE(post.Execute());
+  EXPECT_EQ(binding->executed.size(), 1u);
+}
+
+// Where the view info paints the text, the rows are laid out by the first
+// paint after a calculation and reused by the next ones until the text
+// changes; what they paint is what the multi-line text painter paints.
+TEST_F(TextEditControl, PaintedTextRowsAreBuiltOnceAndPaintAsBefore) {
+  TvxTextEdit noText(nullptr);
+  noText.SetParent(form);
+  noText.SetBounds(10, 90, 160, 21);
+  noText.Properties()->SetHideCursor(true);
+  noText.SetEditValue("rows kept");
+  Pump();
+  TvxCustomTextEditViewInfo* info = noText.GetTextEditViewInfo();
+  ASSERT_FALSE(info->EditHasTextArea);
+  const auto paint = [&] {
+    TBitmap picture;
+    picture.SetPixelFormat(pf24bit);
+    picture.SetSize(noText.Width(), noText.Height());
+    noText.Perform(WM_PRINTCLIENT, WPARAM(picture.Canvas()->Handle()), PRF_CLIENT);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < picture.Height(); ++y)
+      for (int x = 0; x < picture.Width(); ++x) pixels.push_back(GetPixel(picture.Canvas()->Handle(), x, y));
+    return pixels;
+  };
+  const std::vector<COLORREF> first = paint();
+  ASSERT_TRUE(info->TextOut().Initialized);
+  EXPECT_EQ(info->TextOut().RowCount, 1);
+  const char16_t* rows = info->TextOut().Rows.Text.data();
+  EXPECT_EQ(paint(), first);
+  EXPECT_EQ(info->TextOut().Rows.Text.data(), rows);
+
+  // The text as the multi-line painter writes it, on the same ground.
+  const auto drawn = [&](bool cached) {
+    TBitmap picture;
+    picture.SetPixelFormat(pf24bit);
+    picture.SetSize(noText.Width(), noText.Height());
+    TvxCanvas canvas(picture.Canvas());
+    canvas.FillAreaWithColor(TRect(0, 0, noText.Width(), noText.Height()), clWhite);
+    if (cached) {
+      info->DrawTextContent(&canvas);
+    } else {
+      TRect r = info->TextRect;
+      const WideString text = vdMultiByteToWide(info->Text, vdCharsetToCodePage(info->Font->Charset()));
+      SetBkMode(canvas.DeviceContext(), TRANSPARENT);
+      vxPaintMultilineText(canvas.DeviceContext(), text, r, TvxTextLayoutFlags(info->TextOutFlags), info->SelStart,
+                           info->SelLength, info->Font, info->SelBackgroundColor, info->SelTextColor, 0, 0, 0,
+                           info->TextColor, 1.0f);
+    }
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < picture.Height(); ++y)
+      for (int x = 0; x < picture.Width(); ++x) pixels.push_back(GetPixel(picture.Canvas()->Handle(), x, y));
+    return pixels;
+  };
+  const std::vector<COLORREF> byRows = drawn(true);
+  EXPECT_EQ(byRows, drawn(false));
+  EXPECT_NE(std::count(byRows.begin(), byRows.end(), COLORREF(0xFFFFFF)), long(byRows.size()));
+
+  noText.SetEditValue("another text");
+  Pump();
+  EXPECT_NE(paint(), first);
+  ASSERT_TRUE(info->TextOut().Initialized);
+  EXPECT_EQ(info->TextOut().Text, "another text");
 }
 
 // A picture of the editor painted elsewhere shows its native edit too.

@@ -469,6 +469,35 @@ TEST_F(DropDownEdit, ModuleRegistersTheEditors) {
             TvxFilterComboBoxHelper::ClassInfo());
 }
 
+// A combo box made ready for a filter row keeps its drop-down button, and
+// the button opens the list; the like-type operators follow the value
+// type, as for a plain text.
+TEST_F(DropDownEdit, AFilterRowComboOpensByItsButton) {
+  const TvxCustomFilterEditHelper& helper =
+      vxFilterEditsController().FindHelper(TvxComboBoxProperties::ClassInfo())->Helper();
+  EXPECT_TRUE(helper.KeepsEditButtons());
+  const TvxFilterOperators like = vxFilterOperator(7) | vxFilterOperator(8);
+  EXPECT_EQ(helper.GetAllowedFilterOperators(TvxStringValueType::ValueType(), false) & like, like);
+  EXPECT_EQ(helper.GetAllowedFilterOperators(TvxIntegerValueType::ValueType(), false) & like, 0u);
+  EXPECT_EQ(helper.GetAllowedFilterOperators(nullptr, false) & like, 0u);
+
+  TvxComboBox filter(nullptr);
+  filter.SetParent(form);
+  filter.SetBounds(10, 60, 150, 21);
+  helper.InitializeEditForFilter(&filter, *combo.Properties());
+  ASSERT_EQ(filter.Properties()->Buttons()->Count(), 1);
+  EXPECT_EQ(filter.Properties()->Items()->Count(), 3);
+  filter.SetFocus();
+  Pump();
+  const TPoint button = filter.ClientToScreen(vxRectCenterPoint(filter.EditViewInfo()->Button(0)->Bounds));
+  MouseTo(button, false);
+  Pump();
+  MouseTo(button, true);
+  EXPECT_TRUE(PumpUntil([&] { return filter.PopupVisible(); }));
+  filter.SetPopupVisible(false);
+  Pump();
+}
+
 // A panel that records its parent when it goes.
 class TRecordingPanel : public TPanel {
  public:

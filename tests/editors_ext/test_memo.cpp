@@ -15,6 +15,7 @@
 #include "editors/vxEditorsModules.h"
 #include "editors/vxVariants.h"
 #include "editors_ext/vxMemo.h"
+#include "editors/ActionTakingBinding.h"
 #include "support/RealInput.h"
 #include "platform/FormStreams.h"
 #include "platform/ui/Actions.h"
@@ -206,22 +207,6 @@ TEST_F(MemoTest, ChangesFromOutsideAskTheEditorsLeave) {
   SendMessageA(Inner(), WM_CLEAR, 0, 0);
   EXPECT_EQ(InnerText(), "beta");
 }
-
-// A data binding that takes every action offered to it, as a binding to
-// a data set takes the data set's actions.
-class TActionTakingBinding : public TvxEditDataBinding {
- public:
-  using TvxEditDataBinding::TvxEditDataBinding;
-  bool ExecuteControlAction(TBasicAction* action) override {
-    executed.push_back(action);
-    return true;
-  }
-  bool UpdateControlAction(TBasicAction* action) override {
-    updated.push_back(action);
-    return true;
-  }
-  std::vector<TBasicAction*> executed, updated;
-};
 
 // An action with no handler of its own goes to the focused memo, which
 // hands it to its editor's data binding; one with a handler runs it; with
