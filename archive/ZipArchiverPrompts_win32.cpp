@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "archive/ZipArchiverPrompts.h"
+#include "platform/MessageTables.h"
 
 namespace {
 
@@ -62,34 +63,72 @@ struct TPasswordState {
   String* value;
 };
 
-INT_PTR CALLBACK ButtonsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-  if (message == WM_INITDIALOG) return TRUE;
-  if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
-    EndDialog(dialog, LOWORD(wParam));
-    return TRUE;
+// One message of a prompt's dialog on its way through the prompt's table,
+// and what the dialog procedure answers (FALSE: the dialog manager's own
+// handling).
+struct TDialogMessage {
+  HWND Dialog;
+  WPARAM WParam;
+  LPARAM LParam;
+  INT_PTR Result = FALSE;
+};
+
+// A prompt's dialog procedure: the entry of its table that names the
+// message; a message without one is left to the dialog manager.
+template <size_t N>
+INT_PTR RunDialogTable(const TMessageFunctionEntry<TDialogMessage> (&table)[N], HWND dialog, UINT message,
+                       WPARAM wParam, LPARAM lParam) {
+  TDialogMessage m{dialog, wParam, lParam};
+  RunMessageTable(table, message, m, [] {});
+  return m.Result;
+}
+
+void InitDialog(TDialogMessage& m) { m.Result = TRUE; }
+
+// The overwrite question: the button pressed is the answer.
+void ButtonPressed(TDialogMessage& m) {
+  if (HIWORD(m.WParam) != BN_CLICKED) return;
+  EndDialog(m.Dialog, LOWORD(m.WParam));
+  m.Result = TRUE;
+}
+
+INT_PTR CALLBACK ButtonsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  static constexpr TMessageFunctionEntry<TDialogMessage> table[] = {
+      {WM_INITDIALOG, TBaseCall::Instead, &InitDialog},
+      {WM_COMMAND, TBaseCall::Instead, &ButtonPressed},
+  };
+  return RunDialogTable(table, dialog, message, wParam, lParam);
+}
+
+// The password box: its state (the prompt, where the answer goes) rides on
+// the dialog from WM_INITDIALOG on.
+void InitPasswordDialog(TDialogMessage& m) {
+  SetWindowLongPtrA(m.Dialog, DWLP_USER, m.LParam);
+  const auto* state = reinterpret_cast<TPasswordState*>(m.LParam);
+  SetDlgItemTextA(m.Dialog, kIdText, state->prompt.c_str());
+  m.Result = TRUE;
+}
+
+void PasswordCommand(TDialogMessage& m) {
+  const int id = LOWORD(m.WParam);
+  if (id != IDOK && id != IDCANCEL) return;
+  if (id == IDOK) {
+    auto* state = reinterpret_cast<TPasswordState*>(GetWindowLongPtrA(m.Dialog, DWLP_USER));
+    const HWND edit = GetDlgItem(m.Dialog, kIdEdit);
+    String text(size_t(GetWindowTextLengthA(edit)) + 1, '\0');
+    text.resize(size_t(GetWindowTextA(edit, text.data(), int(text.size()))));
+    *state->value = text;
   }
-  return FALSE;
+  EndDialog(m.Dialog, id);
+  m.Result = TRUE;
 }
 
 INT_PTR CALLBACK PasswordProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_INITDIALOG) {
-    SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-    const auto* state = reinterpret_cast<TPasswordState*>(lParam);
-    SetDlgItemTextA(dialog, kIdText, state->prompt.c_str());
-    return TRUE;
-  }
-  if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
-    if (LOWORD(wParam) == IDOK) {
-      auto* state = reinterpret_cast<TPasswordState*>(GetWindowLongPtrA(dialog, DWLP_USER));
-      const HWND edit = GetDlgItem(dialog, kIdEdit);
-      String text(size_t(GetWindowTextLengthA(edit)) + 1, '\0');
-      text.resize(size_t(GetWindowTextA(edit, text.data(), int(text.size()))));
-      *state->value = text;
-    }
-    EndDialog(dialog, LOWORD(wParam));
-    return TRUE;
-  }
-  return FALSE;
+  static constexpr TMessageFunctionEntry<TDialogMessage> table[] = {
+      {WM_INITDIALOG, TBaseCall::Instead, &InitPasswordDialog},
+      {WM_COMMAND, TBaseCall::Instead, &PasswordCommand},
+  };
+  return RunDialogTable(table, dialog, message, wParam, lParam);
 }
 
 class TZAWindowsPrompts : public TZAPrompts {

@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "foundation/vdThemeManager.h"
 #include "foundation/vxControlsBase.h"
@@ -25,9 +26,56 @@ bool vxIsPointInDragDetectArea(TPoint downPoint, int x, int y) {
   return std::abs(x - downPoint.X) < vxDragThreshold && std::abs(y - downPoint.Y) < vxDragThreshold;
 }
 
+namespace {
+
+// What the drag-detect loop makes of each message it dispatched: Escape
+// cancels, the pointer leaving the square around the press over the
+// window starts the drag, a button's release is a click.
+class TDragDetect {
+ public:
+  TDragDetect(HWND wnd, TPoint screenPoint)
+      : wnd_(wnd),
+        square_(screenPoint.X - vxDragThreshold, screenPoint.Y - vxDragThreshold, screenPoint.X + vxDragThreshold,
+                screenPoint.Y + vxDragThreshold) {}
+
+  // The answer once one came (vxDragStartClick, Drag or Cancelled).
+  std::optional<int> Answer(MSG& msg) {
+    using B = TBaseCall;
+    using D = TDragDetect;
+    static constexpr struct {
+      UINT Msg;
+      TBaseCall Base;
+      void (D::*Handler)(const MSG&);
+    } table[] = {
+        {WM_KEYDOWN, B::Instead, &D::Key},        {WM_KEYUP, B::Instead, &D::Key},
+        {WM_MOUSEMOVE, B::Instead, &D::Move},     {WM_LBUTTONUP, B::Instead, &D::Release},
+        {WM_RBUTTONUP, B::Instead, &D::Release}, {WM_MBUTTONUP, B::Instead, &D::Release},
+    };
+    RunMessageTable(this, table, msg.message, msg, [] {});
+    return answer_;
+  }
+
+ private:
+  void Key(const MSG& msg) {
+    if (msg.wParam == VK_ESCAPE) answer_ = vxDragStartCancelled;
+  }
+  void Move(const MSG& msg) {
+    if (msg.hwnd != wnd_) return;
+    TPoint p(GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam));
+    vxMapWindowPoint(wnd_, nullptr, p);
+    if (!vxIsPointInRect(square_, p)) answer_ = vxDragStartDrag;
+  }
+  void Release(const MSG&) { answer_ = vxDragStartClick; }
+
+  HWND wnd_;
+  TRect square_;
+  std::optional<int> answer_;
+};
+
+}  // namespace
+
 int vxDetectDragStart(HWND wnd, TPoint screenPoint) {
-  const TRect square(screenPoint.X - vxDragThreshold, screenPoint.Y - vxDragThreshold,
-                     screenPoint.X + vxDragThreshold, screenPoint.Y + vxDragThreshold);
+  TDragDetect detect(wnd, screenPoint);
   SetCapture(wnd);
   const int result = [&] {
     MSG msg;
@@ -40,24 +88,9 @@ int vxDetectDragStart(HWND wnd, TPoint screenPoint) {
       }
       TranslateMessage(&msg);
       DispatchMessageA(&msg);
-      switch (msg.message) {
-        case WM_KEYDOWN:
-        case WM_KEYUP:
-          if (msg.wParam == VK_ESCAPE) return vxDragStartCancelled;
-          break;
-        case WM_MOUSEMOVE:
-          if (msg.hwnd == wnd) {
-            TPoint p(GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam));
-            vxMapWindowPoint(wnd, nullptr, p);
-            if (!vxIsPointInRect(square, p)) return vxDragStartDrag;
-          }
-          break;
-        case WM_LBUTTONUP:
-        case WM_RBUTTONUP:
-        case WM_MBUTTONUP: return vxDragStartClick;
-      }
+      if (const std::optional<int> answer = detect.Answer(msg)) return *answer;
     }
-    return vxDragStartCancelled;  // the capture went, or the loop ended
+    return int(vxDragStartCancelled);  // the capture went, or the loop ended
   }();
   if (GetCapture() == wnd) ReleaseCapture();
   return result;
@@ -506,6 +539,8 @@ class TRestingTrackers {
     return handle;
   }
   static LRESULT CALLBACK GetMessageHook(int code, WPARAM removing, LPARAM lParam);
+  // The hook's table's handler.
+  static void Wake(const MSG& msg);
 };
 
 class TMouseTrackingTimer : public TvxTimer {
@@ -591,19 +626,40 @@ class TMouseTrackingTimer : public TvxTimer {
   bool resting_ = false;
 };
 
+// Any pointer message taken off the queue, in a client area or not, and
+// the pointer's leaving, wakes the resting timers.
 LRESULT CALLBACK TRestingTrackers::GetMessageHook(int code, WPARAM removing, LPARAM lParam) {
-  const auto* msg = reinterpret_cast<const MSG*>(lParam);
-  bool pointer = code == HC_ACTION && removing == PM_REMOVE;
-  pointer = pointer && ((msg->message >= WM_MOUSEFIRST && msg->message <= WM_MOUSELAST) ||
-                        (msg->message >= WM_NCMOUSEMOVE && msg->message <= WM_NCXBUTTONDBLCLK) ||
-                        msg->message == WM_MOUSELEAVE || msg->message == WM_NCMOUSELEAVE);
   const HHOOK self = hook();
-  if (pointer) {
-    // Waking takes a timer off the list being walked.
-    const std::vector<TMouseTrackingTimer*> resting = list();
-    for (TMouseTrackingTimer* timer : resting) timer->Wake();
+  if (code == HC_ACTION && removing == PM_REMOVE) {
+    using B = TBaseCall;
+    using R = TRestingTrackers;
+    static constexpr TMessageFunctionEntry<const MSG> table[] = {
+        {WM_MOUSEMOVE, B::Instead, &R::Wake},       {WM_LBUTTONDOWN, B::Instead, &R::Wake},
+        {WM_LBUTTONUP, B::Instead, &R::Wake},       {WM_LBUTTONDBLCLK, B::Instead, &R::Wake},
+        {WM_RBUTTONDOWN, B::Instead, &R::Wake},     {WM_RBUTTONUP, B::Instead, &R::Wake},
+        {WM_RBUTTONDBLCLK, B::Instead, &R::Wake},   {WM_MBUTTONDOWN, B::Instead, &R::Wake},
+        {WM_MBUTTONUP, B::Instead, &R::Wake},       {WM_MBUTTONDBLCLK, B::Instead, &R::Wake},
+        {WM_MOUSEWHEEL, B::Instead, &R::Wake},      {WM_XBUTTONDOWN, B::Instead, &R::Wake},
+        {WM_XBUTTONUP, B::Instead, &R::Wake},       {WM_XBUTTONDBLCLK, B::Instead, &R::Wake},
+        {WM_MOUSEHWHEEL, B::Instead, &R::Wake},     {WM_NCMOUSEMOVE, B::Instead, &R::Wake},
+        {WM_NCLBUTTONDOWN, B::Instead, &R::Wake},   {WM_NCLBUTTONUP, B::Instead, &R::Wake},
+        {WM_NCLBUTTONDBLCLK, B::Instead, &R::Wake}, {WM_NCRBUTTONDOWN, B::Instead, &R::Wake},
+        {WM_NCRBUTTONUP, B::Instead, &R::Wake},     {WM_NCRBUTTONDBLCLK, B::Instead, &R::Wake},
+        {WM_NCMBUTTONDOWN, B::Instead, &R::Wake},   {WM_NCMBUTTONUP, B::Instead, &R::Wake},
+        {WM_NCMBUTTONDBLCLK, B::Instead, &R::Wake}, {WM_NCXBUTTONDOWN, B::Instead, &R::Wake},
+        {WM_NCXBUTTONUP, B::Instead, &R::Wake},     {WM_NCXBUTTONDBLCLK, B::Instead, &R::Wake},
+        {WM_MOUSELEAVE, B::Instead, &R::Wake},      {WM_NCMOUSELEAVE, B::Instead, &R::Wake},
+    };
+    const MSG& msg = *reinterpret_cast<const MSG*>(lParam);
+    RunMessageTable(table, msg.message, msg, [] {});
   }
   return CallNextHookEx(self, code, removing, lParam);
+}
+
+void TRestingTrackers::Wake(const MSG&) {
+  // Waking takes a timer off the list being walked.
+  const std::vector<TMouseTrackingTimer*> resting = list();
+  for (TMouseTrackingTimer* timer : resting) timer->Wake();
 }
 
 std::vector<std::unique_ptr<TMouseTrackingTimer>>* MouseTrackingTimerList() {

@@ -679,22 +679,39 @@ void TSplashScreenWindow::CreateParams(TCreateParams& p) {
   p.Caption = "";
 }
 
+// The window never takes the activation, and every paint covers it whole
+// (no background is erased); a close asked of it goes to the splash and no
+// further: the window stays until the splash closes.
 void TSplashScreenWindow::Dispatch(TMessage& m) {
-  switch (m.Msg) {
-    case WM_ACTIVATE: m.Result = 0; return;
-    case WM_MOUSEACTIVATE: m.Result = MA_NOACTIVATE; return;
-    case WM_ERASEBKGND: m.Result = 1; return;
-    case WM_LBUTTONUP:
-      if (splash_->OnClick) splash_->OnClick(splash_);
-      break;
-    case WM_CLOSE:
-      if (splash_->OnCloseRequest) splash_->OnCloseRequest(splash_);
-      return;
-    case kRefreshMessage:
-      if (!contentValid_) RefreshContent();
-      return;
-  }
-  TForm::Dispatch(m);
+  using B = TBaseCall;
+  using W = TSplashScreenWindow;
+  static constexpr TMessageEntry<W> table[] = {
+      {WM_ACTIVATE, B::Instead, &W::WMActivate},
+      {WM_MOUSEACTIVATE, B::Instead, &W::WMMouseActivate},
+      {WM_ERASEBKGND, B::Instead, &W::WMEraseBkgnd},
+      {WM_CLOSE, B::Instead, &W::WMClose},
+      {kRefreshMessage, B::Instead, &W::WMRefresh},
+  };
+  DispatchMessageTable<TForm>(this, table, m);
+}
+
+void TSplashScreenWindow::WMActivate(TMessage& m) { m.Result = 0; }
+void TSplashScreenWindow::WMMouseActivate(TMessage& m) { m.Result = MA_NOACTIVATE; }
+void TSplashScreenWindow::WMEraseBkgnd(TMessage& m) { m.Result = 1; }
+
+void TSplashScreenWindow::WMClose(TMessage&) {
+  if (splash_->OnCloseRequest) splash_->OnCloseRequest(splash_);
+}
+
+// A change the list's clearing left to show (ListCleared).
+void TSplashScreenWindow::WMRefresh(TMessage&) {
+  if (!contentValid_) RefreshContent();
+}
+
+// A left button released over the window is the splash's click.
+void TSplashScreenWindow::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  TForm::MouseUp(button, shift, x, y);
+  if (button == mbLeft && splash_->OnClick) splash_->OnClick(splash_);
 }
 
 TRect TSplashScreenWindow::ContentRect() const {

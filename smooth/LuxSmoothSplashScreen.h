@@ -464,6 +464,7 @@ class TSplashScreenWindow : public TForm {
  protected:
   void CreateParams(TCreateParams& params) override;
   void Paint() override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
 
  private:
   friend class TLuxSmoothSplashScreen;
@@ -479,6 +480,12 @@ class TSplashScreenWindow : public TForm {
 
   void CreateBuffer();
   void FreeBuffer();
+  // The message table's handlers.
+  void WMActivate(TMessage& m);
+  void WMMouseActivate(TMessage& m);
+  void WMEraseBkgnd(TMessage& m);
+  void WMClose(TMessage& m);
+  void WMRefresh(TMessage& m);
 
   TLuxSmoothSplashScreen* splash_;
   TLuxSplashProgressBar* progress_ = nullptr;

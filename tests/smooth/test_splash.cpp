@@ -320,6 +320,21 @@ TEST_F(TSplashTest, LayeredBarDrawsOverZeroToOneHundredWhateverItsMaximum) {
   splash.Close();
 }
 
+// A close asked of the window (Alt+F4, the task list) goes to the splash,
+// and the window stays until the splash closes.
+TEST_F(TSplashTest, ACloseAskedOfTheWindowIsTheSplashsToDecide) {
+  splash.DisplayStyle = dsNormal;
+  int asked = 0;
+  splash.OnCloseRequest = [&](TObject*) { ++asked; };
+  splash.Show();
+  SendMessageA(splash.Handle(), WM_CLOSE, 0, 0);
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(splash.Showing());
+  EXPECT_TRUE(IsWindowVisible(splash.Handle()));
+  splash.Close();
+  EXPECT_FALSE(splash.Showing());
+}
+
 TEST_F(TSplashTest, ActivationFocusesTheFormWithoutMovingThePointer) {
   TForm form(nullptr);
   form.SetBounds(100, 100, 200, 100);
