@@ -73,11 +73,14 @@ struct TDialogMessage {
   INT_PTR Result = FALSE;
 };
 
-// A prompt's dialog procedure: the entry of its table that names the
-// message; a message without one is left to the dialog manager.
-template <size_t N>
-INT_PTR RunDialogTable(const TMessageFunctionEntry<TDialogMessage> (&table)[N], HWND dialog, UINT message,
-                       WPARAM wParam, LPARAM lParam) {
+// A prompt's dialog procedure: its dialog's start and its commands; any
+// other message is left to the dialog manager.
+template <void (*Init)(TDialogMessage&), void (*Command)(TDialogMessage&)>
+INT_PTR CALLBACK PromptProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  static constexpr TMessageFunctionEntry<TDialogMessage> table[] = {
+      {WM_INITDIALOG, TBaseCall::Instead, Init},
+      {WM_COMMAND, TBaseCall::Instead, Command},
+  };
   TDialogMessage m{dialog, wParam, lParam};
   RunMessageTable(table, message, m, [] {});
   return m.Result;
@@ -90,14 +93,6 @@ void ButtonPressed(TDialogMessage& m) {
   if (HIWORD(m.WParam) != BN_CLICKED) return;
   EndDialog(m.Dialog, LOWORD(m.WParam));
   m.Result = TRUE;
-}
-
-INT_PTR CALLBACK ButtonsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  static constexpr TMessageFunctionEntry<TDialogMessage> table[] = {
-      {WM_INITDIALOG, TBaseCall::Instead, &InitDialog},
-      {WM_COMMAND, TBaseCall::Instead, &ButtonPressed},
-  };
-  return RunDialogTable(table, dialog, message, wParam, lParam);
 }
 
 // The password box: its state (the prompt, where the answer goes) rides on
@@ -123,14 +118,6 @@ void PasswordCommand(TDialogMessage& m) {
   m.Result = TRUE;
 }
 
-INT_PTR CALLBACK PasswordProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  static constexpr TMessageFunctionEntry<TDialogMessage> table[] = {
-      {WM_INITDIALOG, TBaseCall::Instead, &InitPasswordDialog},
-      {WM_COMMAND, TBaseCall::Instead, &PasswordCommand},
-  };
-  return RunDialogTable(table, dialog, message, wParam, lParam);
-}
-
 class TZAWindowsPrompts : public TZAPrompts {
  public:
   TOverwriteAnswer ConfirmOverwrite(const String& text) override {
@@ -141,7 +128,7 @@ class TZAWindowsPrompts : public TZAPrompts {
     t.Add(kButtonClass, BS_PUSHBUTTON | WS_TABSTOP, 128, 52, 54, 14, kIdNoToAll, "N&o to All");
     t.Add(kButtonClass, BS_PUSHBUTTON | WS_TABSTOP, 188, 52, 54, 14, kIdYesToAll, "Yes to &All");
     switch (DialogBoxIndirectParamA(GetModuleHandleA(nullptr), t.Get(), GetActiveWindow(),
-                                    ButtonsProc, 0)) {
+                                    PromptProc<InitDialog, ButtonPressed>, 0)) {
       case IDYES: return oaYes;
       case IDNO: return oaNo;
       case kIdNoToAll: return oaNoToAll;
@@ -158,7 +145,8 @@ class TZAWindowsPrompts : public TZAPrompts {
     t.Add(kButtonClass, BS_PUSHBUTTON | WS_TABSTOP, 142, 44, 50, 14, IDCANCEL, "Cancel");
     TPasswordState state{prompt, &value};
     return DialogBoxIndirectParamA(GetModuleHandleA(nullptr), t.Get(), GetActiveWindow(),
-                                   PasswordProc, reinterpret_cast<LPARAM>(&state)) == IDOK;
+                                   PromptProc<InitPasswordDialog, PasswordCommand>,
+                                   reinterpret_cast<LPARAM>(&state)) == IDOK;
   }
 
   TZAAction AskFailureAction(const String& text) override {
