@@ -480,12 +480,11 @@ void TvxCustomTextEdit::NotifyScrolled() {
 // Before the native edit sees them: size and font changes may scroll the
 // text, key and button releases may have moved the selection; WM_CLEAR goes
 // through the text rules, and a replacement the edit may not make is
-// swallowed. The edit's dialog codes are the editor's (InnerWantedKeys).
+// swallowed.
 void TvxCustomTextEdit::DispatchInnerMessage(TvxInnerMessage& m) {
   using B = TBaseCall;
   using C = TvxCustomTextEdit;
   static constexpr TvxInnerMessageEntry<C> table[] = {
-      {WM_GETDLGCODE, B::Before, &C::InnerDialogCodes},
       {WM_SIZE, B::After, &C::InnerMayScroll},
       {WM_SETFONT, B::After, &C::InnerMayScroll},
       {WM_KEYUP, B::After, &C::InnerMaySelect},
@@ -496,15 +495,6 @@ void TvxCustomTextEdit::DispatchInnerMessage(TvxInnerMessage& m) {
       {EM_REPLACESEL, B::Instead, &C::InnerReplaceSel},
   };
   vxDispatchInnerMessageTable<TvxCustomEdit>(this, table, m);
-}
-
-// In place, Tab is the host's key (it moves between cells), unless Ctrl is
-// held; the keys of an open popup are the editor's.
-TvxWantedKeys TvxCustomTextEdit::InnerWantedKeys() {
-  TvxWantedKeys keys = wkCharKeys;
-  if (IsInplaceMode()) keys |= wkTabKey;
-  if (IsEmbeddedEditor() || IsOwnPopupVisible()) keys |= wkAllKeys;
-  return keys;
 }
 
 void TvxCustomTextEdit::InnerMayScroll(TvxInnerMessage&) { NotifyScrolled(); }

@@ -189,6 +189,7 @@ class TvxCustomInnerTextEdit : public TCustomEdit, public IvxContainerInnerContr
   void WMEraseBkgnd(TMessage& m);
   void WMNCPaint(TMessage& m);
   void WMPaint(TMessage& m);
+  void WMGetDlgCode(TMessage& m);
   void WMApplyMargins(TMessage& m);
   void EMSetSel(TMessage& m);
   void WMKeyDown(TMessage& m);
@@ -310,7 +311,6 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   // paints the text.
   TvxWindowRegion CalcChildClipArea(const TRect& bounds, TControl* child) override;
   void DispatchInnerMessage(TvxInnerMessage& message) override;
-  TvxWantedKeys InnerWantedKeys() override;
   // The height of a "Wg" line in the font.
   virtual int MeasureLineHeight();
   // Lays the window text out in the view info and repaints.

@@ -371,20 +371,42 @@ void TvxCustomInnerMemo::ScrollWithBar(TvxScrollBarKind kind, TScrollCode code, 
   position = GetScrollPos(Handle(), kind == sbHorizontal ? SB_HORZ : SB_VERT);
 }
 
-// The container's bars follow the native memo's through the memo editor's
-// table of its messages (TvxCustomMemo::DispatchInnerMessage).
+
+// The container's bars follow every message after which the native
+// memo's own may have moved.
 void TvxCustomInnerMemo::Dispatch(TMessage& m) {
   using B = TBaseCall;
   using C = TvxCustomInnerMemo;
   static constexpr TMessageEntry<C> table[] = {
+      {WM_NCPAINT, B::Instead, &C::WMNCPaint},
       {WM_ERASEBKGND, B::Instead, &C::WMEraseBkgnd},
+      {WM_GETDLGCODE, B::Before, &C::WMGetDlgCode},
       {WM_SETFONT, B::Before, &C::WMSetFont},
       {WM_SETTEXT, B::Before, &C::WMSetText},
       {WM_IME_COMPOSITION, B::Instead, &C::WMImeComposition},
+      {WM_MOUSEMOVE, B::Before, &C::WMMouseMove},
       {EM_REPLACESEL, B::Instead, &C::EMReplaceSel},
       {EM_SETSEL, B::Before, &C::EMSetSel},
+      {WM_WINDOWPOSCHANGED, B::Before, &C::SyncAfter},
+      {WM_HSCROLL, B::Before, &C::SyncAfter},
+      {WM_VSCROLL, B::Before, &C::SyncAfter},
+      {WM_MOUSEWHEEL, B::Before, &C::SyncAfter},
+      {WM_KEYDOWN, B::Before, &C::SyncAfter},
+      {WM_CHAR, B::Before, &C::SyncAfter},
+      {WM_LBUTTONUP, B::Before, &C::SyncAfter},
+      {EM_LINESCROLL, B::Before, &C::SyncAfter},
+      {EM_SCROLLCARET, B::Before, &C::SyncAfter},
+      {WM_SHOWWINDOW, B::Before, &C::SyncAfter},
+      {WM_SIZE, B::Before, &C::SyncAfter},
   };
   DispatchMessageTable<TMemo>(this, table, m);
+}
+
+void TvxCustomInnerMemo::SyncAfter(TMessage&) { SyncContainerScrollBars(); }
+
+// A drag that selects text scrolls it.
+void TvxCustomInnerMemo::WMMouseMove(TMessage&) {
+  if (GetCapture() == Handle()) SyncContainerScrollBars();
 }
 
 bool TvxCustomInnerMemo::EditPermitted() {
@@ -397,9 +419,26 @@ void TvxCustomInnerMemo::WMImeComposition(TMessage& m) {
   if (EditPermitted()) TMemo::Dispatch(m);
 }
 
+// The container's bars cover the native ones: only the square between them
+// is painted here.
+void TvxCustomInnerMemo::WMNCPaint(TMessage& m) {
+  if (!container_ || !vxNativeScrollBarInfoAvailable()) return TMemo::Dispatch(m);
+  m.Result = 0;
+  if (container_->HScrollBar() && container_->VScrollBar() && container_->HScrollBar()->IsShown() &&
+      container_->VScrollBar()->IsShown())
+    vxPaintContainerSizeGrip(container_);
+}
+
 // The editor paints the background around the lines; the native memo
 // paints behind its own text.
 void TvxCustomInnerMemo::WMEraseBkgnd(TMessage& m) { TMemo::Dispatch(m); }
+
+void TvxCustomInnerMemo::WMGetDlgCode(TMessage& m) {
+  m.Result |= DLGC_WANTCHARS;
+  TvxCustomMemo* memo = MemoContainer();
+  if (memo && (memo->IsInplaceMode() || memo->ActiveProperties()->WantTabs()) && GetKeyState(VK_CONTROL) >= 0)
+    m.Result |= DLGC_WANTTAB;
+}
 
 void TvxCustomInnerMemo::WMSetFont(TMessage&) {
   if (HandleAllocated()) SendMessageA(Handle(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
@@ -575,39 +614,6 @@ void TvxCustomMemo::Dispatch(TMessage& m) {
 }
 
 void TvxCustomMemo::RefreshAfter(TMessage&) { PostDeferredRefresh(); }
-
-// Besides what moves the bars of every scrolling inner control
-// (vxDispatchScrollingInnerMessage), the native memo's bars move with its
-// text: a key, a character, a release or a selecting drag, a line scroll,
-// the caret scrolled into view, a new size.
-void TvxCustomMemo::DispatchInnerMessage(TvxInnerMessage& m) {
-  using B = TBaseCall;
-  using C = TvxCustomMemo;
-  static constexpr TvxInnerMessageEntry<C> table[] = {
-      {WM_KEYDOWN, B::Before, &C::InnerMovedScrollBars},
-      {WM_CHAR, B::Before, &C::InnerMovedScrollBars},
-      {WM_LBUTTONUP, B::Before, &C::InnerMovedScrollBars},
-      {WM_MOUSEMOVE, B::Before, &C::InnerSelectingMove},
-      {EM_LINESCROLL, B::Before, &C::InnerMovedScrollBars},
-      {EM_SCROLLCARET, B::Before, &C::InnerMovedScrollBars},
-      {WM_SIZE, B::Before, &C::InnerMovedScrollBars},
-  };
-  RunMessageTable(this, table, m.Message.Msg, m, [this, &m] {
-    vxDispatchScrollingInnerMessage(this, m, [this, &m] { TvxCustomTextEdit::DispatchInnerMessage(m); });
-  });
-}
-
-// A drag that selects text scrolls it.
-void TvxCustomMemo::InnerSelectingMove(TvxInnerMessage& m) {
-  if (m.PartiesLive() && m.Inner()->HandleAllocated() && GetCapture() == m.Inner()->Handle())
-    InnerMovedScrollBars(m);
-}
-
-// Tab in place (the host's key otherwise) or where the memo takes tabs,
-// never while Ctrl is held.
-TvxWantedKeys TvxCustomMemo::InnerWantedKeys() {
-  return wkCharKeys | (IsInplaceMode() || ActiveProperties()->WantTabs() ? wkTabKey : 0);
-}
 
 TvxCustomEditClass TvxCustomMemo::ClassInfo() {
   static const TvxEditClassInfo info("TvxCustomMemo", TvxCustomTextEdit::ClassInfo(), {}, {},

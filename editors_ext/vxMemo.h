@@ -228,10 +228,15 @@ class TvxCustomInnerMemo : public TMemo,
  private:
   friend class TvxCustomInnerMemoHelper;
   void SyncContainerScrollBars();
+  void WMNCPaint(TMessage& m);
   void WMEraseBkgnd(TMessage& m);
+  void WMGetDlgCode(TMessage& m);
   void WMSetFont(TMessage& m);
   void WMSetText(TMessage& m);
   void WMImeComposition(TMessage& m);
+  void WMMouseMove(TMessage& m);
+  // After a message that may have scrolled the native memo.
+  void SyncAfter(TMessage& m);
   void EMReplaceSel(TMessage& m);
   void EMSetSel(TMessage& m);
 
@@ -270,8 +275,6 @@ class TvxCustomMemo : public TvxCustomTextEdit {
   }
   void ScrollContentBy(TvxScrollBarKind kind, TScrollCode scrollCode, int& scrollPos) override;
   void Dispatch(TMessage& message) override;
-  void DispatchInnerMessage(TvxInnerMessage& message) override;
-  TvxWantedKeys InnerWantedKeys() override;
 
  protected:
   bool IsActivationKeyForwarded(char key) override { return key != '\r'; }
@@ -297,7 +300,6 @@ class TvxCustomMemo : public TvxCustomTextEdit {
   // After a move, a new frame, an enabling or a font: the view is laid out
   // again once the messages of the moment are through.
   void RefreshAfter(TMessage& m);
-  void InnerSelectingMove(TvxInnerMessage& m);
   bool scrollBarsConfigured_ = false;
   int lastVertPosition_ = 0;
 };

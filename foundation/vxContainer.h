@@ -122,18 +122,14 @@ class TvxContainer : public TvxControl, public IvxMouseTrackingCaller, public Iv
   // the inner control.
   virtual void DispatchInnerMessage(TvxInnerMessage& message);
   // Handlers a container's table of its inner control's messages lists:
-  // - InnerDialogCodes (after the inner control): the keys InnerWantedKeys
-  //   names, Tab never while Ctrl is held (Ctrl+Tab leaves the control);
+  // - InnerDialogCodes (after the inner control): characters always, and
+  //   Tab unless Ctrl is held (Ctrl+Tab leaves the control);
   // - InnerMovedScrollBars (after): the container's bars follow the inner
   //   control's; InnerShown (after) does so when it is shown, and
   //   InnerWindowMoved (after) also paints the size grip between them again;
   // - InnerNCPaint (instead): with the native bars covered by the
   //   container's, only the square between them is painted.
-  // The messages after which every scrolling inner control's bars may have
-  // moved are listed once, in vxDispatchScrollingInnerMessage.
   void InnerDialogCodes(TvxInnerMessage& message);
-  // The keys the main inner control takes for itself: characters and Tab.
-  virtual TvxWantedKeys InnerWantedKeys() { return wkCharKeys | wkTabKey; }
   void InnerMovedScrollBars(TvxInnerMessage& message);
   void InnerShown(TvxInnerMessage& message);
   void InnerWindowMoved(TvxInnerMessage& message);
@@ -282,29 +278,6 @@ class TvxContainer : public TvxControl, public IvxMouseTrackingCaller, public Iv
   std::unique_ptr<TvxContainerViewInfo> viewInfo_;
   std::vector<std::unique_ptr<TvxInnerControlLink>> innerLinks_;
 };
-
-// The part of a container's table of its inner control's messages that
-// every inner control with scroll bars of its own shares (a memo, a shell
-// view): after each message that may move the native bars, the
-// container's bars over them follow, and the size grip between them is
-// painted again. A container lists in its own table what moves only its
-// kind of inner control's bars and ends here; what this part leaves goes
-// on to rest (the base class's table).
-template <class Rest>
-void vxDispatchScrollingInnerMessage(TvxContainer* container, TvxInnerMessage& m, Rest&& rest) {
-  using B = TBaseCall;
-  using T = TvxContainer;
-  static constexpr TvxInnerMessageEntry<T> table[] = {
-      {WM_NCCALCSIZE, B::Before, &T::InnerMovedScrollBars},
-      {WM_NCPAINT, B::Instead, &T::InnerNCPaint},
-      {WM_WINDOWPOSCHANGED, B::Before, &T::InnerWindowMoved},
-      {WM_SHOWWINDOW, B::Before, &T::InnerShown},
-      {WM_HSCROLL, B::Before, &T::InnerMovedScrollBars},
-      {WM_VSCROLL, B::Before, &T::InnerMovedScrollBars},
-      {WM_MOUSEWHEEL, B::Before, &T::InnerMovedScrollBars},
-  };
-  RunMessageTable(container, table, m.Message.Msg, m, rest);
-}
 
 // nil for nil; the control itself when it is a container; the container of
 // an inner control; else nil.

@@ -689,12 +689,12 @@ void TvxContainer::InnerCompositionRepaint(TvxInnerMessage&) {
 }
 
 void TvxContainer::InnerDialogCodes(TvxInnerMessage& m) {
-  m.Message.Result |= LRESULT(vxDialogCodeForWantedKeys(InnerWantedKeys(), GetKeyState(VK_CONTROL) < 0));
+  m.Message.Result |= DLGC_WANTCHARS;
+  if (GetKeyState(VK_CONTROL) >= 0) m.Message.Result |= DLGC_WANTTAB;
 }
 
-// The inner control's own handling may have ended either party.
-void TvxContainer::InnerMovedScrollBars(TvxInnerMessage& m) {
-  if (m.PartiesLive()) SyncScrollBarsWithInner(false);
+void TvxContainer::InnerMovedScrollBars(TvxInnerMessage&) {
+  if (!IsDestroying()) SyncScrollBarsWithInner(false);
 }
 
 // A move of the inner control leaves the grip's square where the bars'

@@ -19,22 +19,26 @@ bool IsVistaOrLater() {
 
 // Both controls' table of their inner view's messages: the view wants
 // characters and Tab, and the container's bars (and the size grip between
-// them) follow the view's own after every message that may move them:
-// those of every scrolling inner control, and a view's own.
+// them) follow the view's own after every message that may move them.
 template <class Base, class C>
 void DispatchInnerView(C* self, TvxInnerMessage& m) {
   using B = TBaseCall;
   static constexpr TvxInnerMessageEntry<C> table[] = {
       {WM_GETDLGCODE, B::Before, &C::InnerDialogCodes},
+      {WM_NCCALCSIZE, B::Before, &C::InnerMovedScrollBars},
+      {WM_NCPAINT, B::Instead, &C::InnerNCPaint},
+      {WM_WINDOWPOSCHANGED, B::Before, &C::InnerWindowMoved},
+      {WM_SHOWWINDOW, B::Before, &C::InnerShown},
+      {WM_HSCROLL, B::Before, &C::InnerMovedScrollBars},
+      {WM_VSCROLL, B::Before, &C::InnerMovedScrollBars},
+      {WM_MOUSEWHEEL, B::Before, &C::InnerMovedScrollBars},
       {TVM_ENSUREVISIBLE, B::Before, &C::InnerMovedScrollBars},
       {LVM_SETITEMCOUNT, B::Before, &C::InnerMovedScrollBars},
       {VXSM_ITEMUPDATED, B::Before, &C::InnerMovedScrollBars},
       {VXSM_OPTIONSCHANGED, B::Before, &C::InnerMovedScrollBars},
       {VXSM_REFRESHFOLDER, B::Before, &C::InnerMovedScrollBars},
   };
-  RunMessageTable(self, table, m.Message.Msg, m, [self, &m] {
-    vxDispatchScrollingInnerMessage(self, m, [self, &m] { self->Base::DispatchInnerMessage(m); });
-  });
+  vxDispatchInnerMessageTable<Base>(self, table, m);
 }
 
 // Resynchronises the container's bars when the scope ends, however it ends.

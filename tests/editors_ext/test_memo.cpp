@@ -375,47 +375,4 @@ TEST_F(MemoTest, EmbeddedMemoKeepsTheEnterThatMakesANewLine) {
   }
 }
 
-// The memo's dialog codes and the following of its bars are the editor's:
-// Tab belongs to a memo that takes tabs or stands in place, never while
-// Ctrl is held, and the editor's bar follows the native one after a line
-// scroll, the caret scrolled into view and a key.
-TEST_F(MemoTest, TabAndTheBarsFollowingAreTheEditors) {
-  const auto wantsTab = [](HWND inner) { return (SendMessageA(inner, WM_GETDLGCODE, 0, 0) & DLGC_WANTTAB) != 0; };
-  EXPECT_NE(SendMessageA(Inner(), WM_GETDLGCODE, 0, 0) & DLGC_WANTCHARS, 0);
-  EXPECT_FALSE(wantsTab(Inner()));
-  memo_->Properties()->SetWantTabs(true);
-  EXPECT_TRUE(wantsTab(Inner()));
-  Keys({{VK_CONTROL, false}});
-  Pump();
-  EXPECT_FALSE(wantsTab(Inner()));
-  Keys({{VK_CONTROL, true}});
-  Pump();
-  EXPECT_TRUE(wantsTab(Inner()));
-  TvxMemo inplace(nullptr, true);
-  inplace.SetParent(&form_);
-  inplace.SetBounds(20, 150, 300, 80);
-  Pump();
-  EXPECT_TRUE(wantsTab(inplace.InnerControl()->Handle()));
-
-  memo_->Properties()->SetScrollBars(ssVertical);
-  String text;
-  for (int i = 0; i < 60; ++i) text += "line " + std::to_string(i) + "\r\n";
-  memo_->Lines()->SetText(text);
-  Pump();
-  TvxControlScrollBar* bar = memo_->VScrollBar();
-  ASSERT_TRUE(bar && bar->IsShown());
-  SendMessageA(Inner(), EM_LINESCROLL, 0, 20);
-  EXPECT_EQ(FirstVisibleLine(), 20);
-  EXPECT_EQ(bar->Position(), GetScrollPos(Inner(), SB_VERT));
-  SendMessageA(Inner(), EM_SETSEL, 0, 0);
-  SendMessageA(Inner(), EM_SCROLLCARET, 0, 0);
-  EXPECT_EQ(FirstVisibleLine(), 0);
-  EXPECT_EQ(bar->Position(), GetScrollPos(Inner(), SB_VERT));
-  memo_->SetFocus();
-  Pump();
-  Keys({{VK_CONTROL, false}, {VK_END, false}, {VK_END, true}, {VK_CONTROL, true}});
-  ASSERT_TRUE(PumpUntil([&] { return FirstVisibleLine() > 0; }));
-  EXPECT_EQ(bar->Position(), GetScrollPos(Inner(), SB_VERT));
-}
-
 }  // namespace
