@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "archive/ZipArchiverPrompts.h"
+#include "platform/MessageTables.h"
 
 namespace {
 
@@ -62,34 +63,59 @@ struct TPasswordState {
   String* value;
 };
 
-INT_PTR CALLBACK ButtonsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-  if (message == WM_INITDIALOG) return TRUE;
-  if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
-    EndDialog(dialog, LOWORD(wParam));
-    return TRUE;
-  }
-  return FALSE;
+// One message of a prompt's dialog on its way through the prompt's table,
+// and what the dialog procedure answers (FALSE: the dialog manager's own
+// handling).
+struct TDialogMessage {
+  HWND Dialog;
+  WPARAM WParam;
+  LPARAM LParam;
+  INT_PTR Result = FALSE;
+};
+
+// A prompt's dialog procedure: its dialog's start and its commands; any
+// other message is left to the dialog manager.
+template <void (*Init)(TDialogMessage&), void (*Command)(TDialogMessage&)>
+INT_PTR CALLBACK PromptProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  static constexpr TMessageFunctionEntry<TDialogMessage> table[] = {
+      {WM_INITDIALOG, TBaseCall::Instead, Init},
+      {WM_COMMAND, TBaseCall::Instead, Command},
+  };
+  TDialogMessage m{dialog, wParam, lParam};
+  RunMessageTable(table, message, m, [] {});
+  return m.Result;
 }
 
-INT_PTR CALLBACK PasswordProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_INITDIALOG) {
-    SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-    const auto* state = reinterpret_cast<TPasswordState*>(lParam);
-    SetDlgItemTextA(dialog, kIdText, state->prompt.c_str());
-    return TRUE;
+void InitDialog(TDialogMessage& m) { m.Result = TRUE; }
+
+// The overwrite question: the button pressed is the answer.
+void ButtonPressed(TDialogMessage& m) {
+  if (HIWORD(m.WParam) != BN_CLICKED) return;
+  EndDialog(m.Dialog, LOWORD(m.WParam));
+  m.Result = TRUE;
+}
+
+// The password box: its state (the prompt, where the answer goes) rides on
+// the dialog from WM_INITDIALOG on.
+void InitPasswordDialog(TDialogMessage& m) {
+  SetWindowLongPtrA(m.Dialog, DWLP_USER, m.LParam);
+  const auto* state = reinterpret_cast<TPasswordState*>(m.LParam);
+  SetDlgItemTextA(m.Dialog, kIdText, state->prompt.c_str());
+  m.Result = TRUE;
+}
+
+void PasswordCommand(TDialogMessage& m) {
+  const int id = LOWORD(m.WParam);
+  if (id != IDOK && id != IDCANCEL) return;
+  if (id == IDOK) {
+    auto* state = reinterpret_cast<TPasswordState*>(GetWindowLongPtrA(m.Dialog, DWLP_USER));
+    const HWND edit = GetDlgItem(m.Dialog, kIdEdit);
+    String text(size_t(GetWindowTextLengthA(edit)) + 1, '\0');
+    text.resize(size_t(GetWindowTextA(edit, text.data(), int(text.size()))));
+    *state->value = text;
   }
-  if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
-    if (LOWORD(wParam) == IDOK) {
-      auto* state = reinterpret_cast<TPasswordState*>(GetWindowLongPtrA(dialog, DWLP_USER));
-      const HWND edit = GetDlgItem(dialog, kIdEdit);
-      String text(size_t(GetWindowTextLengthA(edit)) + 1, '\0');
-      text.resize(size_t(GetWindowTextA(edit, text.data(), int(text.size()))));
-      *state->value = text;
-    }
-    EndDialog(dialog, LOWORD(wParam));
-    return TRUE;
-  }
-  return FALSE;
+  EndDialog(m.Dialog, id);
+  m.Result = TRUE;
 }
 
 class TZAWindowsPrompts : public TZAPrompts {
@@ -102,7 +128,7 @@ class TZAWindowsPrompts : public TZAPrompts {
     t.Add(kButtonClass, BS_PUSHBUTTON | WS_TABSTOP, 128, 52, 54, 14, kIdNoToAll, "N&o to All");
     t.Add(kButtonClass, BS_PUSHBUTTON | WS_TABSTOP, 188, 52, 54, 14, kIdYesToAll, "Yes to &All");
     switch (DialogBoxIndirectParamA(GetModuleHandleA(nullptr), t.Get(), GetActiveWindow(),
-                                    ButtonsProc, 0)) {
+                                    PromptProc<InitDialog, ButtonPressed>, 0)) {
       case IDYES: return oaYes;
       case IDNO: return oaNo;
       case kIdNoToAll: return oaNoToAll;
@@ -119,7 +145,8 @@ class TZAWindowsPrompts : public TZAPrompts {
     t.Add(kButtonClass, BS_PUSHBUTTON | WS_TABSTOP, 142, 44, 50, 14, IDCANCEL, "Cancel");
     TPasswordState state{prompt, &value};
     return DialogBoxIndirectParamA(GetModuleHandleA(nullptr), t.Get(), GetActiveWindow(),
-                                   PasswordProc, reinterpret_cast<LPARAM>(&state)) == IDOK;
+                                   PromptProc<InitPasswordDialog, PasswordCommand>,
+                                   reinterpret_cast<LPARAM>(&state)) == IDOK;
   }
 
   TZAAction AskFailureAction(const String& text) override {

@@ -6,6 +6,7 @@
 
 #include "foundation/vdCore.h"
 #include "platform/ClassRegistry.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/StreamAdapter.h"
 #include "platform/ui/UtilWindow.h"
 
@@ -102,6 +103,15 @@ struct TDisplayAnswer {
   DWORD thread = 0;
   bool known = false;
   bool needsBuffer = false;
+
+  // The listener's messages.
+  void HandleMessage(TMessage& m) {
+    static constexpr TMessageEntry<TDisplayAnswer> table[] = {
+        {WM_DISPLAYCHANGE, TBaseCall::After, &TDisplayAnswer::DisplayChanged},
+    };
+    RunMessageTable(this, table, m.Msg, m, [this, &m] { DefaultUtilMessage(listener, m); });
+  }
+  void DisplayChanged(TMessage&) { known = false; }
 };
 
 TDisplayAnswer& DisplayAnswer() {
@@ -118,12 +128,7 @@ void StopListeningForDisplayChanges() {
 void ListenForDisplayChanges() {
   TDisplayAnswer& a = DisplayAnswer();
   a.thread = GetCurrentThreadId();
-  a.listener = AllocateHWnd(
-      [](TMessage& m) {
-        if (m.Msg == WM_DISPLAYCHANGE) DisplayAnswer().known = false;
-        DefaultUtilMessage(DisplayAnswer().listener, m);
-      },
-      true);
+  a.listener = AllocateHWnd([](TMessage& m) { DisplayAnswer().HandleMessage(m); }, true);
   if (TvdUnitsLoader* loader = vdSharedUnitsLoader()) loader->RegisterUnit(nullptr, StopListeningForDisplayChanges);
 }
 

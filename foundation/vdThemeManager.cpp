@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "foundation/vdUxTheme.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/UtilWindow.h"
 
 const char16_t* const vdThemeClassNames[tcCount] = {
@@ -36,23 +37,39 @@ bool SameClassList(std::u16string_view a, std::u16string_view b) {
   return AnsiUpperCase(WideToAnsi(a)) == AnsiUpperCase(WideToAnsi(b));
 }
 
-void HandleThemeMessage(HWND window, TMessage& m) {
-  if (m.Msg != WM_THEMECHANGED && m.Msg != WM_SYSCOLORCHANGE) {
-    DefaultUtilMessage(window, m);
-    return;
+// The hidden window that hears a theme or the system colours change: the
+// themes opened go, the theme state is read again and the listeners hear
+// of it.
+class TThemeReceiver {
+ public:
+  explicit TThemeReceiver(HWND* window) : window_(window) {}
+
+  void HandleMessage(TMessage& m) {
+    using R = TThemeReceiver;
+    static constexpr TMessageEntry<R> table[] = {
+        {WM_THEMECHANGED, TBaseCall::Instead, &R::ThemeChanged},
+        {WM_SYSCOLORCHANGE, TBaseCall::Instead, &R::ThemeChanged},
+    };
+    RunMessageTable(this, table, m.Msg, m, [this, &m] { DefaultUtilMessage(*window_, m); });
   }
-  ManagerState& s = State();
-  vdCloseAllThemeClasses();
-  DefaultUtilMessage(window, m);
-  s.visualStylesActive = vdUxIsThemeActive() != FALSE;
-  // The count is taken first: listeners added by a listener wait for the
-  // next change.
-  if (s.listeners) {
-    const size_t count = s.listeners->size();
-    for (size_t i = 0; i < count && i < s.listeners->size(); ++i) (*s.listeners)[i]->FireThemeChanged();
+
+ private:
+  void ThemeChanged(TMessage& m) {
+    ManagerState& s = State();
+    vdCloseAllThemeClasses();
+    DefaultUtilMessage(*window_, m);
+    s.visualStylesActive = vdUxIsThemeActive() != FALSE;
+    // The count is taken first: listeners added by a listener wait for the
+    // next change.
+    if (s.listeners) {
+      const size_t count = s.listeners->size();
+      for (size_t i = 0; i < count && i < s.listeners->size(); ++i) (*s.listeners)[i]->FireThemeChanged();
+    }
+    m.Result = 0;
   }
-  m.Result = 0;
-}
+
+  HWND* window_;
+};
 
 }  // namespace
 
@@ -125,8 +142,8 @@ void vdThemeManagerInitialize() {
   if (!vdUxThemeLibraryLoaded() || s.receiver) return;
   s.visualStylesActive = vdUxIsThemeActive() != FALSE;
   s.listeners = new std::vector<TvdThemeChangedNotificator*>;
-  HWND* receiver = &s.receiver;
-  s.receiver = AllocateHWnd([receiver](TMessage& m) { HandleThemeMessage(*receiver, m); }, true);
+  TThemeReceiver receiver(&s.receiver);
+  s.receiver = AllocateHWnd([receiver](TMessage& m) mutable { receiver.HandleMessage(m); }, true);
 }
 
 void vdThemeManagerFinalize() {

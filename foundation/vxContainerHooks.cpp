@@ -128,35 +128,77 @@ bool IsOwnerFormOfOpenPopup(HWND wnd) {
   return false;
 }
 
+// A button press the mouse hook heard, and whether the popups claimed it
+// (it is then dropped).
+struct TPressHeard {
+  const MOUSEHOOKSTRUCT& Hook;
+  UINT Msg;
+  bool Swallow = false;
+};
+
+// The hooks' work, message by message. A hook hears every message of the
+// thread's windows and takes those it has work for through a table, as a
+// control does (platform/MessageTables.h).
+
+// The call-window-procedure hook: sent to a window.
+void ActivationChanging(CWPSTRUCT& m) {
+  if (vxPopupActivationLocked()) vxSwallowNextMessage(m.hwnd);
+}
+
+void Destroying(CWPSTRUCT& m) {
+  for (int i = 0; i < PopupCount(); ++i) {
+    TvxCustomPopupWindow* popup = PopupAt(i);
+    if (!popup->IsDestroying() && popup->HandleAllocated() && popup->Handle() == m.hwnd) {
+      popup->Close();
+      break;
+    }
+  }
+}
+
+void Closing(CWPSTRUCT& m) { HandleCloseMessage(m.hwnd); }
+
+void Showing(CWPSTRUCT& m) {
+  if (!m.wParam) HandleHiddenWindow(m.hwnd);
+}
+
+void AppActivating(CWPSTRUCT& m) {
+  if (!m.wParam) HandleAppDeactivation();
+}
+
+void Moved(CWPSTRUCT& m) { HandleMovedWindow(m.hwnd); }
+
+// The owner form keeps an active caption while its popup is open.
+void CaptionActivating(CWPSTRUCT& m) {
+  if (!m.wParam && (popupShowing || IsOwnerFormOfOpenPopup(m.hwnd))) vxSwallowNextMessage(m.hwnd);
+}
+
+// The get-message hook: an Alt key is kept from the owner form's menu while
+// a popup is open, unless the newest popup navigates with it.
+void SystemKeyDown(MSG& msg) {
+  TvxCustomPopupWindow* newest = PopupAt(PopupCount() - 1);
+  if ((!newest->TakesFocus() || !newest->RunsModalLoop()) && !newest->IsPopupNavigationKey(uint16_t(msg.wParam)))
+    msg.message = WM_NULL;
+}
+
 LRESULT CALLBACK CallWndProcHook(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HC_ACTION) {
-    const CWPSTRUCT& m = *reinterpret_cast<CWPSTRUCT*>(lParam);
-    if ((m.message == CM_ACTIVATE || m.message == CM_DEACTIVATE) && vxPopupActivationLocked())
-      vxSwallowNextMessage(m.hwnd);
-    if (PopupCount() > 0) switch (m.message) {
-        case WM_DESTROY:
-          for (int i = 0; i < PopupCount(); ++i) {
-            TvxCustomPopupWindow* popup = PopupAt(i);
-            if (!popup->IsDestroying() && popup->HandleAllocated() && popup->Handle() == m.hwnd) {
-              popup->Close();
-              break;
-            }
-          }
-          break;
-        case WM_CLOSE: HandleCloseMessage(m.hwnd); break;
-        case WM_SHOWWINDOW:
-          if (!m.wParam) HandleHiddenWindow(m.hwnd);
-          break;
-        case WM_ACTIVATEAPP:
-          if (!m.wParam) HandleAppDeactivation();
-          break;
-        case WM_WINDOWPOSCHANGED: HandleMovedWindow(m.hwnd); break;
-        case WM_NCACTIVATE:
-          // The owner form keeps an active caption while its popup is open.
-          if (!m.wParam && (popupShowing || IsOwnerFormOfOpenPopup(m.hwnd))) vxSwallowNextMessage(m.hwnd);
-          break;
-        default: break;
-      }
+    CWPSTRUCT& m = *reinterpret_cast<CWPSTRUCT*>(lParam);
+    using B = TBaseCall;
+    using E = TMessageFunctionEntry<CWPSTRUCT>;
+    static constexpr E always[] = {
+        {CM_ACTIVATE, B::Instead, &ActivationChanging},
+        {CM_DEACTIVATE, B::Instead, &ActivationChanging},
+    };
+    static constexpr E whilePopupsOpen[] = {
+        {WM_DESTROY, B::Instead, &Destroying},
+        {WM_CLOSE, B::Instead, &Closing},
+        {WM_SHOWWINDOW, B::Instead, &Showing},
+        {WM_ACTIVATEAPP, B::Instead, &AppActivating},
+        {WM_WINDOWPOSCHANGED, B::Instead, &Moved},
+        {WM_NCACTIVATE, B::Instead, &CaptionActivating},
+    };
+    RunMessageTable(always, m.message, m, [] {});
+    if (PopupCount() > 0) RunMessageTable(whilePopupsOpen, m.message, m, [] {});
   }
   return CallNextHookEx(callWndProcHook, code, wParam, lParam);
 }
@@ -164,21 +206,10 @@ LRESULT CALLBACK CallWndProcHook(int code, WPARAM wParam, LPARAM lParam) {
 LRESULT CALLBACK GetMessageHook(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HC_ACTION && wParam == PM_REMOVE && PopupCount() > 0) {
     MSG& msg = *reinterpret_cast<MSG*>(lParam);
-    TvxCustomPopupWindow* newest = PopupAt(PopupCount() - 1);
-    if (msg.message == WM_SYSKEYDOWN && (!newest->TakesFocus() || !newest->RunsModalLoop()) &&
-        !newest->IsPopupNavigationKey(uint16_t(msg.wParam)))
-      msg.message = WM_NULL;
+    static constexpr TMessageFunctionEntry<MSG> table[] = {{WM_SYSKEYDOWN, TBaseCall::Instead, &SystemKeyDown}};
+    RunMessageTable(table, msg.message, msg, [] {});
   }
   return CallNextHookEx(getMessageHook, code, wParam, lParam);
-}
-
-bool IsButtonDownMessage(WPARAM msg) {
-  switch (msg) {
-    case WM_NCLBUTTONDOWN: case WM_NCLBUTTONDBLCLK: case WM_NCRBUTTONDOWN: case WM_NCRBUTTONDBLCLK:
-    case WM_NCMBUTTONDOWN: case WM_NCMBUTTONDBLCLK: case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN: case WM_RBUTTONDBLCLK: case WM_MBUTTONDOWN: case WM_MBUTTONDBLCLK: return true;
-    default: return false;
-  }
 }
 
 // Closes a popup for a click outside it, with the showing flag set and its
@@ -200,9 +231,10 @@ void ClosePopupForClick(TvxCustomPopupWindow* popup, const std::function<void()>
   popup->ChangeCloseRequestDepth(-1);
 }
 
-// Closes every popup a click at point on wnd lies outside of. True when a
-// popup claimed the click (PreviewPopupMessage) and it is to be dropped.
-bool HandleOutsideClick(HWND wnd, UINT msg, TPoint point) {
+// Closes every popup a click at point on wnd lies outside of (leftClient:
+// a left press or double click in a client area). True when a popup
+// claimed the click (PreviewPopupMessage) and it is to be dropped.
+bool HandleOutsideClick(HWND wnd, UINT msg, TPoint point, bool leftClient) {
   bool pass = true;
   for (int i = 0; i < PopupCount();) {
     TvxCustomPopupWindow* popup = PopupAt(i);
@@ -227,8 +259,8 @@ bool HandleOutsideClick(HWND wnd, UINT msg, TPoint point) {
     const TShiftState shift = vxCurrentShiftState();
     bool onOwner = false;
     TWinControl* ownerWindowed = AsWinControl(owner);
-    if (ownerWindowed && (vxControlOwnsWindow(ownerWindowed, wnd, true)) &&
-        (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) && vxIsPointInRect(popup->GetOwnerScreenBounds(), point)) {
+    if (ownerWindowed && (vxControlOwnsWindow(ownerWindowed, wnd, true)) && leftClient &&
+        vxIsPointInRect(popup->GetOwnerScreenBounds(), point)) {
       onOwner = true;
       popup->PreviewPopupMessage(wnd, msg, point, shift);
     }
@@ -241,16 +273,32 @@ bool HandleOutsideClick(HWND wnd, UINT msg, TPoint point) {
   return !pass;
 }
 
+// The mouse hook: a press outside the popups (a left press in a client
+// area may land on the owner of a popup).
+void HearPress(TPressHeard& p, bool leftClient) {
+  try {
+    p.Swallow = HandleOutsideClick(p.Hook.hwnd, p.Msg, TPoint(p.Hook.pt.x, p.Hook.pt.y), leftClient);
+  } catch (...) {
+    HandleControlException(nullptr);
+  }
+}
+void Press(TPressHeard& p) { HearPress(p, false); }
+void LeftClientPress(TPressHeard& p) { HearPress(p, true); }
+
 LRESULT CALLBACK MouseHook(int code, WPARAM wParam, LPARAM lParam) {
-  if (code == HC_ACTION && PopupCount() > 0 && IsButtonDownMessage(wParam)) {
-    const MOUSEHOOKSTRUCT& m = *reinterpret_cast<MOUSEHOOKSTRUCT*>(lParam);
-    bool swallow = false;
-    try {
-      swallow = HandleOutsideClick(m.hwnd, UINT(wParam), TPoint(m.pt.x, m.pt.y));
-    } catch (...) {
-      HandleControlException(nullptr);
-    }
-    if (swallow) return 1;
+  if (code == HC_ACTION && PopupCount() > 0) {
+    using B = TBaseCall;
+    static constexpr TMessageFunctionEntry<TPressHeard> presses[] = {
+        {WM_LBUTTONDOWN, B::Instead, &LeftClientPress}, {WM_LBUTTONDBLCLK, B::Instead, &LeftClientPress},
+        {WM_RBUTTONDOWN, B::Instead, &Press},           {WM_RBUTTONDBLCLK, B::Instead, &Press},
+        {WM_MBUTTONDOWN, B::Instead, &Press},           {WM_MBUTTONDBLCLK, B::Instead, &Press},
+        {WM_NCLBUTTONDOWN, B::Instead, &Press},         {WM_NCLBUTTONDBLCLK, B::Instead, &Press},
+        {WM_NCRBUTTONDOWN, B::Instead, &Press},         {WM_NCRBUTTONDBLCLK, B::Instead, &Press},
+        {WM_NCMBUTTONDOWN, B::Instead, &Press},         {WM_NCMBUTTONDBLCLK, B::Instead, &Press},
+    };
+    TPressHeard heard{*reinterpret_cast<MOUSEHOOKSTRUCT*>(lParam), UINT(wParam)};
+    RunMessageTable(presses, heard.Msg, heard, [] {});
+    if (heard.Swallow) return 1;
   }
   return CallNextHookEx(mouseHook, code, wParam, lParam);
 }

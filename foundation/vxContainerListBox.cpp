@@ -7,17 +7,6 @@
 
 namespace {
 
-// The messages after which the painted bars follow the native ones again.
-bool ChangesScrollBars(const TMessage& m) {
-  switch (m.Msg) {
-    case WM_SETREDRAW: return m.WParam != 0;
-    case WM_WINDOWPOSCHANGED: case WM_HSCROLL: case WM_VSCROLL: case LB_ADDSTRING: case LB_INSERTSTRING:
-    case LB_DELETESTRING: case LB_RESETCONTENT: case LB_SETCURSEL: case LB_SETHORIZONTALEXTENT:
-    case LB_SETTOPINDEX: case LB_SETCARETINDEX: case WM_MOUSEWHEEL: case CM_WININICHANGE: return true;
-    default: return false;
-  }
-}
-
 TvxScrollBar* MakeScrollBar(TvxCustomInnerListBox* owner, TvxScrollBarKind kind) {
   auto bar = new TvxScrollBar(owner);
   bar->SetKind(kind);
@@ -202,11 +191,10 @@ void TvxCustomInnerListBox::DrawSizeGrip() {
 
 // --- Messages ---------------------------------------------------------------------------------
 
-void TvxCustomInnerListBox::WndProc(TMessage& m) {
-  TListBox::WndProc(m);
-  if (ChangesScrollBars(m)) SyncScrollBars();
-}
-
+// The painted bars are the list's own (it is no container's main inner
+// control, whose bars the container keeps): they follow the native ones
+// after every message that may move them, the scrolling messages and
+// those that change the items, the selection shown or the extent.
 void TvxCustomInnerListBox::Dispatch(TMessage& m) {
   using B = TBaseCall;
   using C = TvxCustomInnerListBox;
@@ -220,9 +208,23 @@ void TvxCustomInnerListBox::Dispatch(TMessage& m) {
       {WM_DESTROY, B::After, &C::WMDestroy},
       {WM_LBUTTONDOWN, B::Instead, &C::WMLButtonDown},
       {CN_DRAWITEM, B::Instead, &C::CNDrawItem},
+      {WM_HSCROLL, B::Before, &C::SyncAfter},
+      {WM_VSCROLL, B::Before, &C::SyncAfter},
+      {WM_MOUSEWHEEL, B::Before, &C::SyncAfter},
+      {LB_ADDSTRING, B::Before, &C::SyncAfter},
+      {LB_INSERTSTRING, B::Before, &C::SyncAfter},
+      {LB_DELETESTRING, B::Before, &C::SyncAfter},
+      {LB_RESETCONTENT, B::Before, &C::SyncAfter},
+      {LB_SETCURSEL, B::Before, &C::SyncAfter},
+      {LB_SETHORIZONTALEXTENT, B::Before, &C::SyncAfter},
+      {LB_SETTOPINDEX, B::Before, &C::SyncAfter},
+      {LB_SETCARETINDEX, B::Before, &C::SyncAfter},
+      {CM_WININICHANGE, B::Before, &C::SyncAfter},
   };
   DispatchMessageTable<TListBox>(this, table, m);
 }
+
+void TvxCustomInnerListBox::SyncAfter(TMessage&) { SyncScrollBars(); }
 
 void TvxCustomInnerListBox::WMGetDlgCode(TMessage& m) {
   if (!container_) return;
@@ -252,6 +254,7 @@ void TvxCustomInnerListBox::WMSetRedraw(TMessage& m) {
 
 void TvxCustomInnerListBox::WMWindowPosChanged(TMessage&) {
   if (!IsDestroying() && !vxIsEmptyRect(GetSizeGripBounds())) DrawSizeGrip();
+  SyncScrollBars();
 }
 
 void TvxCustomInnerListBox::WMDestroy(TMessage&) { redrawLocked_ = false; }

@@ -66,7 +66,6 @@ class TvxCustomInnerListBox : public TListBox, public IvxContainerInnerControl {
   // Milliseconds, GetTickCount by default; tests drive their own clock.
   std::function<uint32_t()> Clock = [] { return uint32_t(GetTickCount()); };
 
-  void WndProc(TMessage& message) override;
   void Dispatch(TMessage& message) override;
   void Click() override;
   void DblClick() override;
@@ -86,6 +85,8 @@ class TvxCustomInnerListBox : public TListBox, public IvxContainerInnerControl {
   void WMSetRedraw(TMessage& m);
   void WMWindowPosChanged(TMessage& m);
   void WMDestroy(TMessage& m);
+  // After a message that may have moved the native bars.
+  void SyncAfter(TMessage& m);
   void WMLButtonDown(TMessage& m);
   void CNDrawItem(TMessage& m);
   void HandleHorzScroll(TScrollCode code, int& position);

@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "foundation/vdThemeManager.h"
 #include "foundation/vxControlsBase.h"
@@ -26,9 +27,56 @@ bool vxIsPointInDragDetectArea(TPoint downPoint, int x, int y) {
   return std::abs(x - downPoint.X) < vxDragThreshold && std::abs(y - downPoint.Y) < vxDragThreshold;
 }
 
+namespace {
+
+// What the drag-detect loop makes of each message it dispatched: Escape
+// cancels, the pointer leaving the square around the press over the
+// window starts the drag, a button's release is a click.
+class TDragDetect {
+ public:
+  TDragDetect(HWND wnd, TPoint screenPoint)
+      : wnd_(wnd),
+        square_(screenPoint.X - vxDragThreshold, screenPoint.Y - vxDragThreshold, screenPoint.X + vxDragThreshold,
+                screenPoint.Y + vxDragThreshold) {}
+
+  // The answer once one came (vxDragStartClick, Drag or Cancelled).
+  std::optional<int> Answer(MSG& msg) {
+    using B = TBaseCall;
+    using D = TDragDetect;
+    static constexpr struct {
+      UINT Msg;
+      TBaseCall Base;
+      void (D::*Handler)(const MSG&);
+    } table[] = {
+        {WM_KEYDOWN, B::Instead, &D::Key},        {WM_KEYUP, B::Instead, &D::Key},
+        {WM_MOUSEMOVE, B::Instead, &D::Move},     {WM_LBUTTONUP, B::Instead, &D::Release},
+        {WM_RBUTTONUP, B::Instead, &D::Release}, {WM_MBUTTONUP, B::Instead, &D::Release},
+    };
+    RunMessageTable(this, table, msg.message, msg, [] {});
+    return answer_;
+  }
+
+ private:
+  void Key(const MSG& msg) {
+    if (msg.wParam == VK_ESCAPE) answer_ = vxDragStartCancelled;
+  }
+  void Move(const MSG& msg) {
+    if (msg.hwnd != wnd_) return;
+    TPoint p(GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam));
+    vxMapWindowPoint(wnd_, nullptr, p);
+    if (!vxIsPointInRect(square_, p)) answer_ = vxDragStartDrag;
+  }
+  void Release(const MSG&) { answer_ = vxDragStartClick; }
+
+  HWND wnd_;
+  TRect square_;
+  std::optional<int> answer_;
+};
+
+}  // namespace
+
 int vxDetectDragStart(HWND wnd, TPoint screenPoint) {
-  const TRect square(screenPoint.X - vxDragThreshold, screenPoint.Y - vxDragThreshold,
-                     screenPoint.X + vxDragThreshold, screenPoint.Y + vxDragThreshold);
+  TDragDetect detect(wnd, screenPoint);
   SetCapture(wnd);
   const int result = [&] {
     MSG msg;
@@ -41,24 +89,9 @@ int vxDetectDragStart(HWND wnd, TPoint screenPoint) {
       }
       TranslateMessage(&msg);
       DispatchMessageA(&msg);
-      switch (msg.message) {
-        case WM_KEYDOWN:
-        case WM_KEYUP:
-          if (msg.wParam == VK_ESCAPE) return vxDragStartCancelled;
-          break;
-        case WM_MOUSEMOVE:
-          if (msg.hwnd == wnd) {
-            TPoint p(GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam));
-            vxMapWindowPoint(wnd, nullptr, p);
-            if (!vxIsPointInRect(square, p)) return vxDragStartDrag;
-          }
-          break;
-        case WM_LBUTTONUP:
-        case WM_RBUTTONUP:
-        case WM_MBUTTONUP: return vxDragStartClick;
-      }
+      if (const std::optional<int> answer = detect.Answer(msg)) return *answer;
     }
-    return vxDragStartCancelled;  // the capture went, or the loop ended
+    return int(vxDragStartCancelled);  // the capture went, or the loop ended
   }();
   if (GetCapture() == wnd) ReleaseCapture();
   return result;

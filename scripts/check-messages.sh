@@ -3,8 +3,9 @@
 # a named virtual or in one entry of its message table, never by comparing
 # or switching on the message's number. Fails when product code outside the
 # dispatcher (platform/ui/Controls.h and .cpp, which route messages to the
-# tables and virtuals) switches on a message, has a case label of one, or
-# compares a message number.
+# tables and virtuals, and platform/MessageTables.h, the walk every table
+# takes) switches on a message, has a case label of one, or compares a
+# message number.
 #
 # scripts/check-messages.allow lists the files that still do, each to be
 # converted: a file not on the list fails the check, and so does a file on
@@ -14,7 +15,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 allow_file=scripts/check-messages.allow
-dispatcher='^platform/ui/Controls\.(h|cpp)$'
+dispatcher='^platform/(ui/Controls\.(h|cpp)|MessageTables\.h)$'
 # The prefixes of message numbers: the system's, the framework's (CM_, CN_)
 # and the libraries' own.
 prefix='(WM|CM|CN|EM|LB|CB|BM|SBM|STM|TVM|LVM|HDM|TTM|DXM|VXM|VXSM)_[A-Z0-9_]+'

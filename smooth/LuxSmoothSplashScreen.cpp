@@ -242,6 +242,8 @@ void TGDIPSplashProgress::SetHeight(int v) { Set(height_, v); }
 void TGDIPSplashProgress::SetMinimum(double v) { Set(minimum_, v); }
 void TGDIPSplashProgress::SetMaximum(double v) { Set(maximum_, v); }
 void TGDIPSplashProgress::SetStep(double v) { Set(step_, v); }
+void TGDIPSplashProgress::SetGlowAnimation(bool v) { Set(glowAnimation_, v); }
+void TGDIPSplashProgress::SetProgressAnimation(bool v) { Set(progressAnimation_, v); }
 void TGDIPSplashProgress::SetPosition(double v) {
   if (position_ == v) return;
   position_ = v;
@@ -383,85 +385,39 @@ void TLuxSplashProgressBar::SetAppearance(const TGDIPSplashProgress* value) {
   ApplyAppearance();
 }
 
+// The range, the position and the animations are the appearance's alone:
+// a change of any of them lands here, and the bar takes the position held
+// to the range as its target (the position itself is kept as set).
+// Without the progress animation the bar shows the target at once.
 void TLuxSplashProgressBar::ApplyAppearance() {
   SetBounds(appearance_.Left(), appearance_.Top(), appearance_.Width(), appearance_.Height());
   SetVisible(appearance_.Visible());
-  SetStep(appearance_.Step());
-  SetMinimum(appearance_.Minimum());
-  SetMaximum(appearance_.Maximum());
-  SetPosition(appearance_.Position());
-  glowAnimation_ = appearance_.GlowAnimation();
-  progressAnimation_ = appearance_.ProgressAnimation();
-  Invalidate();
-}
-
-void TLuxSplashProgressBar::SetPosition(double value) {
-  position_ = std::clamp(value, minimum_, std::max(minimum_, maximum_));
-  target_ = position_;
-  if (progressAnimation_) return;
-  current_ = position_;
-  if (OnPositionChanged) OnPositionChanged(this, position_);
-  Invalidate();
-}
-
-void TLuxSplashProgressBar::SetMaximum(double value) {
-  if (value == maximum_) return;
-  maximum_ = value;
-  if (value < position_) {
-    target_ = value;
-    if (!progressAnimation_) position_ = current_ = value;
+  target_ = std::clamp(appearance_.Position(), Minimum(), std::max(Minimum(), Maximum()));
+  if (!ProgressAnimation()) {
+    current_ = target_;
+    if (OnPositionChanged) OnPositionChanged(this, current_);
   }
   Invalidate();
-}
-
-void TLuxSplashProgressBar::SetMinimum(double value) {
-  if (value == minimum_) return;
-  minimum_ = value;
-  if (value > position_) {
-    target_ = value;
-    if (!progressAnimation_) position_ = current_ = value;
-  }
-  Invalidate();
-}
-
-void TLuxSplashProgressBar::SetStep(double value) {
-  if (value == step_) return;
-  step_ = value;
-  Invalidate();
-}
-
-void TLuxSplashProgressBar::SetGlowAnimation(bool value) {
-  if (value == glowAnimation_) return;
-  glowAnimation_ = value;
-  Invalidate();
-}
-
-void TLuxSplashProgressBar::SetProgressAnimation(bool value) {
-  if (value == progressAnimation_) return;
-  progressAnimation_ = value;
-  Invalidate();
-  if (!value) SetPosition(position_);
 }
 
 void TLuxSplashProgressBar::AnimationTick() {
   if (IsDesigning() || IsLoading()) return;
-  if (progressAnimation_) {
+  if (ProgressAnimation()) {
     const double distance = std::fabs(target_ - current_);
     if (distance < 0.000001) {
-      current_ = position_ = target_;
-      if (OnPositionChanged) OnPositionChanged(this, position_);
+      current_ = target_;
+      if (OnPositionChanged) OnPositionChanged(this, current_);
     } else {
       const double step = std::max(distance / 15, 0.000001);
       current_ += target_ > current_ ? step : -step;
-      position_ = current_;
-      if (OnPositionChanged) OnPositionChanged(this, position_);
+      if (OnPositionChanged) OnPositionChanged(this, current_);
       Invalidate();
     }
   }
-  if (glowAnimation_ && position_ > minimum_) {
+  if (GlowAnimation() && current_ > Minimum()) {
     if (glowCounter_ >= 1500) glowX_ += 3;
     const TGPRectF inner = appearance_.InnerRect(TRect(0, 0, Width(), Height()));
-    if (appearance_.ProgressRect(inner, minimum_, maximum_, position_).Width >= glowX_) {
+    if (appearance_.ProgressRect(inner, Minimum(), Maximum(), current_).Width >= glowX_) {
       glowCounter_ += 10;
     } else {
       glowCounter_ = 0;
@@ -475,13 +431,13 @@ void TLuxSplashProgressBar::Paint() {
   TGPGraphics g(Canvas()->Handle());
   g.SetSmoothingMode(SmoothingModeAntiAlias);
   g.SetTextRenderingHint(TextRenderingHintClearTypeGridFit);
-  appearance_.Draw(g, TRect(0, 0, Width(), Height()), minimum_, maximum_, position_);
-  if (glowAnimation_ && position_ > 0) DrawGlow(g);
+  appearance_.Draw(g, TRect(0, 0, Width(), Height()), Minimum(), Maximum(), current_);
+  if (GlowAnimation() && current_ > 0) DrawGlow(g);
 }
 
 void TLuxSplashProgressBar::DrawGlow(TGPGraphics& g) {
   const TGPRectF inner = appearance_.InnerRect(TRect(0, 0, Width(), Height()));
-  const TGPRectF progress = appearance_.ProgressRect(inner, minimum_, maximum_, position_);
+  const TGPRectF progress = appearance_.ProgressRect(inner, Minimum(), Maximum(), current_);
   TGPRegion clip(progress);
   g.SetClip(&clip);
   const float x = float(glowX_);
@@ -679,22 +635,39 @@ void TSplashScreenWindow::CreateParams(TCreateParams& p) {
   p.Caption = "";
 }
 
+// The window never takes the activation, and every paint covers it whole
+// (no background is erased); a close asked of it goes to the splash and no
+// further: the window stays until the splash closes.
 void TSplashScreenWindow::Dispatch(TMessage& m) {
-  switch (m.Msg) {
-    case WM_ACTIVATE: m.Result = 0; return;
-    case WM_MOUSEACTIVATE: m.Result = MA_NOACTIVATE; return;
-    case WM_ERASEBKGND: m.Result = 1; return;
-    case WM_LBUTTONUP:
-      if (splash_->OnClick) splash_->OnClick(splash_);
-      break;
-    case WM_CLOSE:
-      if (splash_->OnCloseRequest) splash_->OnCloseRequest(splash_);
-      return;
-    case kRefreshMessage:
-      if (!contentValid_) RefreshContent();
-      return;
-  }
-  TForm::Dispatch(m);
+  using B = TBaseCall;
+  using W = TSplashScreenWindow;
+  static constexpr TMessageEntry<W> table[] = {
+      {WM_ACTIVATE, B::Instead, &W::WMActivate},
+      {WM_MOUSEACTIVATE, B::Instead, &W::WMMouseActivate},
+      {WM_ERASEBKGND, B::Instead, &W::WMEraseBkgnd},
+      {WM_CLOSE, B::Instead, &W::WMClose},
+      {kRefreshMessage, B::Instead, &W::WMRefresh},
+  };
+  DispatchMessageTable<TForm>(this, table, m);
+}
+
+void TSplashScreenWindow::WMActivate(TMessage& m) { m.Result = 0; }
+void TSplashScreenWindow::WMMouseActivate(TMessage& m) { m.Result = MA_NOACTIVATE; }
+void TSplashScreenWindow::WMEraseBkgnd(TMessage& m) { m.Result = 1; }
+
+void TSplashScreenWindow::WMClose(TMessage&) {
+  if (splash_->OnCloseRequest) splash_->OnCloseRequest(splash_);
+}
+
+// A change the list's clearing left to show (ListCleared).
+void TSplashScreenWindow::WMRefresh(TMessage&) {
+  if (!contentValid_) RefreshContent();
+}
+
+// A left button released over the window is the splash's click.
+void TSplashScreenWindow::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  TForm::MouseUp(button, shift, x, y);
+  if (button == mbLeft && splash_->OnClick) splash_->OnClick(splash_);
 }
 
 TRect TSplashScreenWindow::ContentRect() const {

@@ -322,7 +322,9 @@ class TGDIPSplashProgress : public TPersistent {
   // Not clamped: the drawing caps the fill.
   void SetPosition(double value);
   bool GlowAnimation() const { return glowAnimation_; }
+  void SetGlowAnimation(bool value);
   bool ProgressAnimation() const { return progressAnimation_; }
+  void SetProgressAnimation(bool value);
   TNotifyEvent OnChange;
 
   // The bar in rect (integer edges) for position in [minimum, maximum].
@@ -373,8 +375,9 @@ class TGDIPSplashProgress : public TPersistent {
   TNotifyEvent positionChanged_;
 };
 
-// The bar as a control: it keeps its own range and position and paints its
-// appearance; the splash window holds one.
+// The bar as a control: it paints its appearance, whose range, position
+// and animations are the bar's (the bar keeps no copy of them); the splash
+// window holds one.
 class TLuxSplashProgressBar : public TGraphicControl {
  public:
   explicit TLuxSplashProgressBar(TComponent* owner);
@@ -382,19 +385,20 @@ class TLuxSplashProgressBar : public TGraphicControl {
 
   TGDIPSplashProgress* Appearance() { return &appearance_; }
   void SetAppearance(const TGDIPSplashProgress* value);
-  double Minimum() const { return minimum_; }
-  void SetMinimum(double value);
-  double Maximum() const { return maximum_; }
-  void SetMaximum(double value);
-  double Step() const { return step_; }
-  void SetStep(double value);
-  double Position() const { return position_; }
-  // Clamped to [Minimum, Maximum].
-  void SetPosition(double value);
-  bool GlowAnimation() const { return glowAnimation_; }
-  void SetGlowAnimation(bool value);
-  bool ProgressAnimation() const { return progressAnimation_; }
-  void SetProgressAnimation(bool value);
+  double Minimum() const { return appearance_.Minimum(); }
+  void SetMinimum(double value) { appearance_.SetMinimum(value); }
+  double Maximum() const { return appearance_.Maximum(); }
+  void SetMaximum(double value) { appearance_.SetMaximum(value); }
+  double Step() const { return appearance_.Step(); }
+  void SetStep(double value) { appearance_.SetStep(value); }
+  // What the bar shows: the position held to [Minimum, Maximum], or a
+  // point on the way there while the progress animates.
+  double Position() const { return current_; }
+  void SetPosition(double value) { appearance_.SetPosition(value); }
+  bool GlowAnimation() const { return appearance_.GlowAnimation(); }
+  void SetGlowAnimation(bool value) { appearance_.SetGlowAnimation(value); }
+  bool ProgressAnimation() const { return appearance_.ProgressAnimation(); }
+  void SetProgressAnimation(bool value) { appearance_.SetProgressAnimation(value); }
   String Version() const { return "1.4.0.1"; }
   TNotifyEvent OnChange;
   TLuxSmoothProgressBarPositionChanged OnPositionChanged;
@@ -410,8 +414,8 @@ class TLuxSplashProgressBar : public TGraphicControl {
   void DrawGlow(TGPGraphics& graphics);
 
   TGDIPSplashProgress appearance_;
-  double minimum_ = 0, maximum_ = 100, step_ = 10, position_ = 0;
-  bool glowAnimation_ = false, progressAnimation_ = false;
+  // The animation: where the position held to the range is, and where the
+  // bar is drawn on its way there.
   double target_ = 0, current_ = 0;
   double glowX_ = -40;
   int glowCounter_ = 3000;
@@ -464,6 +468,7 @@ class TSplashScreenWindow : public TForm {
  protected:
   void CreateParams(TCreateParams& params) override;
   void Paint() override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
 
  private:
   friend class TLuxSmoothSplashScreen;
@@ -479,6 +484,12 @@ class TSplashScreenWindow : public TForm {
 
   void CreateBuffer();
   void FreeBuffer();
+  // The message table's handlers.
+  void WMActivate(TMessage& m);
+  void WMMouseActivate(TMessage& m);
+  void WMEraseBkgnd(TMessage& m);
+  void WMClose(TMessage& m);
+  void WMRefresh(TMessage& m);
 
   TLuxSmoothSplashScreen* splash_;
   TLuxSplashProgressBar* progress_ = nullptr;

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/Components.h"
+#include "platform/MessageTables.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Types.h"
@@ -223,8 +224,7 @@ std::unique_ptr<TControlActionLink> NewActionLink(TControl* client) {
 //   a case it leaves alone or to look before and after).
 // - A message is handled in one layer of a control: not in a table and in
 //   WndProc as well, nor in a table and behind a virtual.
-enum class TBaseCall : uint8_t { Before, After, Instead };
-
+// TBaseCall and the walk every table takes are in platform/MessageTables.h.
 template <class C>
 struct TMessageEntry {
   UINT Msg;
@@ -235,22 +235,6 @@ struct TMessageEntry {
 // Whether msg is a pointer message (client or frame area, leaves
 // included): the message loop tells its pointer watchers of these.
 bool IsPointerMessage(UINT msg);
-
-// The walk every message table takes (a control's own, and the tables of
-// an inner control's messages its container declares): runs the entry that
-// names msg, with base where the entry says; a message without an entry
-// goes to base alone.
-template <class C, class Entry, size_t N, class Message, class BaseCall>
-void RunMessageTable(C* self, const Entry (&table)[N], UINT msg, Message& m, BaseCall&& base) {
-  for (const Entry& entry : table) {
-    if (entry.Msg != msg) continue;
-    if (entry.Base == TBaseCall::Before) base();
-    (self->*entry.Handler)(m);
-    if (entry.Base == TBaseCall::After) base();
-    return;
-  }
-  base();
-}
 
 // Runs the entry of table that names m's message, with the base's Dispatch
 // where the entry says; a message without an entry goes to the base.

@@ -320,6 +320,49 @@ TEST_F(TSplashTest, LayeredBarDrawsOverZeroToOneHundredWhateverItsMaximum) {
   splash.Close();
 }
 
+// The bar keeps its range, position and animations in its appearance
+// alone: what is set through either is what both say. A range that
+// shrinks below the position holds what the bar shows, never the position
+// set, which shows again once the range takes it.
+TEST_F(TSplashTest, TheBarsValueIsItsAppearancesAndTheRangeHoldsOnlyWhatItShows) {
+  TLuxSplashProgressBar bar(nullptr);
+  bar.SetPosition(80);
+  EXPECT_EQ(bar.Appearance()->Position(), 80);
+  EXPECT_EQ(bar.Position(), 80);
+  bar.Appearance()->SetMaximum(50);
+  EXPECT_EQ(bar.Maximum(), 50);
+  EXPECT_EQ(bar.Position(), 50);
+  EXPECT_EQ(bar.Appearance()->Position(), 80);
+  bar.SetMaximum(100);
+  EXPECT_EQ(bar.Appearance()->Maximum(), 100);
+  EXPECT_EQ(bar.Position(), 80);
+
+  bar.SetProgressAnimation(true);
+  EXPECT_TRUE(bar.Appearance()->ProgressAnimation());
+  bar.SetPosition(20);
+  EXPECT_EQ(bar.Position(), 80);  // on its way, one tick at a time
+  bar.AnimationTick();
+  EXPECT_LT(bar.Position(), 80);
+  EXPECT_GT(bar.Position(), 20);
+  for (int i = 0; i < 1000 && bar.Position() != 20; ++i) bar.AnimationTick();
+  EXPECT_EQ(bar.Position(), 20);
+}
+
+// A close asked of the window (Alt+F4, the task list) goes to the splash,
+// and the window stays until the splash closes.
+TEST_F(TSplashTest, ACloseAskedOfTheWindowIsTheSplashsToDecide) {
+  splash.DisplayStyle = dsNormal;
+  int asked = 0;
+  splash.OnCloseRequest = [&](TObject*) { ++asked; };
+  splash.Show();
+  SendMessageA(splash.Handle(), WM_CLOSE, 0, 0);
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(splash.Showing());
+  EXPECT_TRUE(IsWindowVisible(splash.Handle()));
+  splash.Close();
+  EXPECT_FALSE(splash.Showing());
+}
+
 TEST_F(TSplashTest, ActivationFocusesTheFormWithoutMovingThePointer) {
   TForm form(nullptr);
   form.SetBounds(100, 100, 200, 100);

@@ -1,0 +1,51 @@
+// The walk of a message table: the one place outside the control
+// dispatcher (ui/Controls.h, which states the message rule) that looks at a
+// message's number. A control's table, the table of an inner control's
+// messages a container declares, and the tables of the hidden windows,
+// hooks and dialog procedures that are no controls all go through it, so
+// that no other code compares message numbers.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+// Whether the rest of the way (the base class's handling, the default
+// procedure) runs before an entry's handler, after it, or not at all: the
+// handler stands instead of it and is the one place that may still pass
+// the message on.
+enum class TBaseCall : uint8_t { Before, After, Instead };
+
+// Runs the entry of table that names msg, with base where the entry says;
+// a message without an entry goes to base alone. An entry is any record
+// with the message (Msg), the base call (Base) and the handler that takes
+// m (Handler): a member function of C, called on self, or, in a table of
+// what has no object of its own (a hook), a plain function.
+template <class C, class Entry, size_t N, class Message, class BaseCall>
+void RunMessageTable(C* self, const Entry (&table)[N], unsigned msg, Message& m, BaseCall&& base) {
+  for (const Entry& entry : table) {
+    if (entry.Msg != msg) continue;
+    if (entry.Base == TBaseCall::Before) base();
+    if constexpr (std::is_member_function_pointer_v<decltype(entry.Handler)>)
+      (self->*entry.Handler)(m);
+    else
+      entry.Handler(m);
+    if (entry.Base == TBaseCall::After) base();
+    return;
+  }
+  base();
+}
+
+// The walk of a table of plain functions.
+template <class Entry, size_t N, class Message, class BaseCall>
+void RunMessageTable(const Entry (&table)[N], unsigned msg, Message& m, BaseCall&& base) {
+  RunMessageTable(static_cast<void*>(nullptr), table, msg, m, static_cast<BaseCall&&>(base));
+}
+
+// An entry of a table of plain functions.
+template <class Message>
+struct TMessageFunctionEntry {
+  unsigned Msg;
+  TBaseCall Base;
+  void (*Handler)(Message&);
+};
