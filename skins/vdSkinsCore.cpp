@@ -373,15 +373,18 @@ void TvdSkinImage::CalculateLayout() {
     along = along / imageCount / stateCount_;
   }
   TRect current(0, 0, partSize_.cx, partSize_.cy);
+  // A picture as wide as a stream may claim puts later states past the
+  // coordinate range: they saturate there, as GetImageRect's do.
+  auto advance = [](int32_t& v, int32_t by) { v = int32_t(std::min<int64_t>(int64_t(v) + by, INT32_MAX)); };
   for (int s = 0; s < vdSkinElementStateCount; ++s) {
     if (states_ & (1u << s)) {
       stateRects_[size_t(s)] = current;
       if (imageLayout_ == ilHorizontal) {
-        current.Left += partSize_.cx;
-        current.Right += partSize_.cx;
+        advance(current.Left, partSize_.cx);
+        advance(current.Right, partSize_.cx);
       } else {
-        current.Top += partSize_.cy;
-        current.Bottom += partSize_.cy;
+        advance(current.Top, partSize_.cy);
+        advance(current.Bottom, partSize_.cy);
       }
     } else {
       stateRects_[size_t(s)] = TRect();

@@ -153,6 +153,22 @@ TEST(SkinModel, ImageLayoutCutsPicturesIntoStateParts) {
   EXPECT_TRUE(image.PartVisible(0));
 }
 
+// A stream's picture may claim any width its header can hold: the states
+// laid out along it stop at the coordinate range instead of wrapping.
+TEST(SkinModel, AWidthAtTheLimitLaysOutItsStatesWithoutWrapping) {
+  TvdSkin skin("S");
+  TvdSkinElement* e = skin.AddGroup("Common")->AddElement("Button");
+  TvdSkinImage& image = e->Image();
+  std::vector<uint8_t> png = MakePicture(2, 3).Bytes();
+  for (int i = 0; i < 4; ++i) png[16 + size_t(i)] = i == 0 ? 0x7F : 0xFF;  // the header's width
+  TvdSkinPicture wide;
+  wide.LoadFromBytes(png);
+  ASSERT_EQ(wide.Width(), INT32_MAX);
+  image.SetPicture(wide);
+  image.SetStates(vdSkinStates({esNormal, esPressed}));
+  EXPECT_EQ(image.GetImageRect(0, esPressed), TRect(INT32_MAX / 2, 0, INT32_MAX - 1, 3));
+}
+
 TEST(SkinModel, CloneAndAssignCopyTheWholeTree) {
   auto skin = MakeSmallSkin();
   std::unique_ptr<TvdSkin> copy = skin->CloneSkin();
