@@ -1242,7 +1242,9 @@ TEST_F(ShellControlsTest, ABadNameTypedInPlaceIsRefusedWithAMessage) {
     Pump();
     // A refused name leaves the row where it was; a renamed file may take
     // its new place in the order once the folder's change is heard.
-    if (c.why) ASSERT_EQ(InnerList()->ItemIndex(), 0) << c.name;
+    if (c.why) {
+      ASSERT_EQ(InnerList()->ItemIndex(), 0) << c.name;
+    }
   }
 }
 
