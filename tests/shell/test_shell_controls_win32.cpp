@@ -394,8 +394,10 @@ TEST_F(ShellControlsTest, F5ReloadsTheListAndANameTypedInPlaceRenamesTheFile) {
   real_input::Key(VK_F5);
   ASSERT_TRUE(PumpUntil([&] { return Child(Top(), "C") != nullptr; })) << "F5 did not refresh the tree";
   TTreeNode* c = Child(Top(), "C");
-  edit = TreeView_EditLabel(InnerTree()->Handle(), c->ItemId());
-  ASSERT_NE(edit, nullptr);
+  // The folder can be renamed once the shell has said so, which the info
+  // thread learns in the background after the refresh.
+  ASSERT_TRUE(PumpUntil([&] { return (edit = TreeView_EditLabel(InnerTree()->Handle(), c->ItemId())) != nullptr; }))
+      << "the new folder cannot be renamed";
   SetWindowTextA(edit, "Renamed");
   real_input::Key(VK_RETURN);
   ASSERT_TRUE(PumpUntil([&] { return Exists(Path(L"Renamed")); })) << "the folder was not renamed";
