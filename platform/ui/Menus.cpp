@@ -113,11 +113,8 @@ void TMenuItem::DrawItem(TCanvas* canvas, const TRect& rect, UINT state) {
   const TSize picture = BitmapSize(bitmap_);
   bool drewGlyph = false;
   if (picture.cx > 0 && picture.cy > 0) {
-    HDC source = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(source, bitmap_);
-    BitBlt(dc, x, y, picture.cx, picture.cy, source, 0, 0, SRCCOPY);
-    SelectObject(source, old);
-    DeleteDC(source);
+    DrawStateA(dc, nullptr, nullptr, LPARAM(bitmap_), 0, x, y, picture.cx, picture.cy,
+               DST_BITMAP | (enabled ? DSS_NORMAL : DSS_DISABLED));
     drewGlyph = true;
   } else if (images && imageIndex_ >= 0 && imageIndex_ < images->Count()) {
     images->Draw(canvas, x, y, imageIndex_, enabled);
@@ -130,27 +127,15 @@ void TMenuItem::DrawItem(TCanvas* canvas, const TRect& rect, UINT state) {
       RECT frame{x - 2, y - 2, x + glyph.cx + 2, y + glyph.cy + 2};
       DrawEdge(dc, &frame, BDR_SUNKENOUTER, BF_RECT);
     } else {
-      // The system's check mark is a mask: black on white, drawn in the
-      // text colour through the pattern raster operation.
+      // The system's check mark is a mask: black on white.
       const int side = GetSystemMetrics(SM_CXMENUCHECK);
       HDC maskDc = CreateCompatibleDC(dc);
       HBITMAP mask = CreateBitmap(side, side, 1, 1, nullptr);
       HGDIOBJ oldMask = SelectObject(maskDc, mask);
       RECT all{0, 0, side, side};
       DrawFrameControl(maskDc, &all, DFC_MENU, DFCS_MENUCHECK);
-      HBRUSH ink = CreateSolidBrush(ColorToRGB(textColor));
-      HGDIOBJ oldBrush = SelectObject(dc, ink);
-      const COLORREF oldText = SetTextColor(dc, RGB(0, 0, 0));
-      const COLORREF oldBack = SetBkColor(dc, RGB(255, 255, 255));
-      const int checkX = cell.Left + (cell.Width() - side) / 2;
-      const int checkY = cell.Top + (cell.Height() - side) / 2;
-      // Where the mask is white the menu stays; where it is black the ink
-      // goes: (mask AND destination) OR (NOT mask AND ink).
-      BitBlt(dc, checkX, checkY, side, side, maskDc, 0, 0, 0x00B8074A);
-      SetBkColor(dc, oldBack);
-      SetTextColor(dc, oldText);
-      SelectObject(dc, oldBrush);
-      DeleteObject(ink);
+      DrawMaskInColor(dc, cell.Left + (cell.Width() - side) / 2, cell.Top + (cell.Height() - side) / 2, side, side,
+                      maskDc, textColor);
       SelectObject(maskDc, oldMask);
       DeleteObject(mask);
       DeleteDC(maskDc);

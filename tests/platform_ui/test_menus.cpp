@@ -176,6 +176,9 @@ TEST_F(MenusTest, AnOwnerDrawnPopupShowsItsItemsAsTheyMeasureAndDrawThemselves) 
   blue->SetImageIndex(1);
   blue->SetChecked(true);
   menu.Add("Coche", click)->SetChecked(true);
+  TMenuItem* grey = menu.Add("Gris", click);
+  grey->SetImageIndex(0);
+  grey->SetEnabled(false);
   menu.Add("-");
   TMenuItem* drawn = menu.Add("Vert", click);
   drawn->OnMeasureItem = [](TMenuItem*, TCanvas*, int& width, int& height) {
@@ -194,13 +197,13 @@ TEST_F(MenusTest, AnOwnerDrawnPopupShowsItsItemsAsTheyMeasureAndDrawThemselves) 
   TInsideMenu inside({
       // Once the last item has been drawn, the menu is whole on the
       // screen; Down selects the first item.
-      {[](const DRAWITEMSTRUCT& d) { return d.itemID == 5; },
+      {[](const DRAWITEMSTRUCT& d) { return d.itemID == 6; },
        [&] {
          HWND popup = ShownMenu();
          RECT bounds{};
          GetWindowRect(popup, &bounds);
          window = TRect(bounds);
-         for (int i = 0; i < 5; ++i) items.push_back(ItemRect(popup, i));
+         for (int i = 0; i < 6; ++i) items.push_back(ItemRect(popup, i));
          first = Shown(popup);
          real_input::Key(VK_DOWN);
        }},
@@ -214,16 +217,16 @@ TEST_F(MenusTest, AnOwnerDrawnPopupShowsItsItemsAsTheyMeasureAndDrawThemselves) 
   ASSERT_EQ(inside.Ran(), 2u) << real_input::InputState();
   EXPECT_EQ(clicked, std::vector<String>{"Rouge"});
 
-  ASSERT_EQ(items.size(), 5u);
+  ASSERT_EQ(items.size(), 6u);
   // Heights as measured: the caption's line or the image with a margin of
   // 4; the handler's 30.
   EXPECT_EQ(items[0].Height(), 22 + 4);
   EXPECT_EQ(items[1].Height(), 22 + 4);
-  EXPECT_EQ(items[4].Height(), 30);
+  EXPECT_EQ(items[5].Height(), 30);
 
   const TItemPixels red{&first, window, items[0]};
   const TItemPixels blueItem{&first, window, items[1]};
-  const TItemPixels green{&first, window, items[4]};
+  const TItemPixels green{&first, window, items[5]};
   // Each image whole, once, in its own item, in the middle of its height.
   const TRect redImage = red.Bounds(Rgb(TColor(kRed)));
   EXPECT_EQ(redImage.Width(), 16);
@@ -244,7 +247,15 @@ TEST_F(MenusTest, AnOwnerDrawnPopupShowsItsItemsAsTheyMeasureAndDrawThemselves) 
   EXPECT_GT(checkColumn.Count(menuText), 4);
   EXPECT_EQ(blueItem.Bounds(Rgb(TColor(kBlue))).Width(), 16);
   // The handler's item: green all over.
-  EXPECT_EQ(green.Count(Rgb(TColor(kGreen))), items[4].Width() * items[4].Height());
+  EXPECT_EQ(green.Count(Rgb(TColor(kGreen))), items[5].Width() * items[5].Height());
+  // A disabled item: its image as an embossed outline, its caption grey.
+  const TItemPixels greyed{&first, window, items[3]};
+  EXPECT_EQ(greyed.Count(Rgb(TColor(kRed))), 0);
+  const TItemPixels greyColumn{&first, window,
+                               TRect(items[3].Left, items[3].Top, items[3].Left + redImage.Right, items[3].Bottom)};
+  EXPECT_EQ(greyColumn.Bounds(Rgb(clBtnShadow)), redImage);
+  EXPECT_GT(greyed.Count(Rgb(clGrayText), redImage.Right), 10);
+  EXPECT_EQ(greyed.Count(menuText), 0);
 
   // Selected, the first item is drawn again in the highlight, its image
   // kept; the others stay as they were.
