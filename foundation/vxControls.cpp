@@ -291,9 +291,14 @@ void vxCopyMenuItems(HMENU source, HMENU dest) {
 
 // --- Popup menus -------------------------------------------------------------------
 
+bool vxIsPopupMenu(TComponent* component) {
+  return dynamic_cast<TPopupMenu*>(component) || Supports<IvxPopupMenuComponent>(component);
+}
+
 bool vxIsPopupMenuShortCut(TComponent* menu, TMessage& keyMessage) {
-  auto* popup = Supports<IvxPopupMenuComponent>(menu);
-  return popup && popup->IsShortCut(keyMessage);
+  if (auto* popup = Supports<IvxPopupMenuComponent>(menu)) return popup->IsShortCut(keyMessage);
+  auto* platformMenu = dynamic_cast<TPopupMenu*>(menu);
+  return platformMenu && platformMenu->IsShortCut(keyMessage);
 }
 
 bool vxShowPopupMenuFor(TControl* control, TComponent* menu, int x, int y) {

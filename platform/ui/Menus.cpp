@@ -225,6 +225,33 @@ void TPopupMenu::WMDrawItem(TMessage& m) {
   m.Result = 1;
 }
 
+namespace {
+
+TMenuItem* FindShortCut(const TMenuItem& parent, TShortCut key) {
+  for (int i = 0; i < parent.Count(); ++i) {
+    TMenuItem* item = parent.Items(i);
+    if (!item->Visible() || !item->Enabled()) continue;
+    if (item->ShortCut() == key) return item;
+    if (TMenuItem* below = FindShortCut(*item, key)) return below;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool TPopupMenu::IsShortCut(const TMessage& keyMessage) {
+  constexpr LPARAM kAltDown = LPARAM(KF_ALTDOWN) << 16;
+  TShortCut key = TShortCut(keyMessage.WParam & 0xFF);
+  if (key == 0) return false;
+  if (GetKeyState(VK_SHIFT) < 0) key |= scShift;
+  if (GetKeyState(VK_CONTROL) < 0) key |= scCtrl;
+  if (keyMessage.LParam & kAltDown) key |= scAlt;
+  TMenuItem* item = FindShortCut(items_, key);
+  if (!item) return false;
+  item->Click();
+  return true;
+}
+
 void TPopupMenu::Popup(int x, int y) {
   if (OnPopup) OnPopup(this);
   static constexpr UINT kAlignment[] = {TPM_LEFTALIGN, TPM_RIGHTALIGN, TPM_CENTERALIGN};

@@ -162,6 +162,11 @@ class TPopupMenu : public TComponent {
   // Shows the menu at a screen point and returns once it has closed; the
   // chosen item, if any, is clicked then.
   virtual void Popup(int x, int y);
+  // Whether the key of keyMessage (a key-down message; Shift and Ctrl as
+  // they are held, Alt from the message) is the shortcut of an item that
+  // can be chosen (visible and enabled, as the items above it); that item
+  // is clicked.
+  bool IsShortCut(const TMessage& keyMessage);
 
   TNotifyEvent OnPopup;
 
