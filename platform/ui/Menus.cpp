@@ -266,18 +266,14 @@ void TPopupMenu::Popup(int x, int y) {
     else
       AppendMenuA(menu, ItemFlags(*item), UINT_PTR(i + 1), item->Caption().c_str());
   }
-  // A window of the menu's own owns the system menu while it shows (a
-  // top-level one: a message-only window cannot own a menu), and is asked
-  // to measure and draw the owner-drawn items. A menu shown again from an
-  // item's handler makes its own.
-  HWND outer = menuWindow_;
+  // A hidden window of the menu's own owns the system menu while it shows:
+  // the system asks it to measure and draw the owner-drawn items.
   menuWindow_ = AllocateHWnd([this](TMessage& m) { MenuWindowMessage(m); }, true);
-  const HWND owner = menuWindow_;
   const UINT command =
       UINT(TrackPopupMenu(menu, kAlignment[alignment_] | TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTBUTTON, x, y, 0,
-                          owner, nullptr));
-  DeallocateHWnd(owner);
-  menuWindow_ = outer;
+                          menuWindow_, nullptr));
+  DeallocateHWnd(menuWindow_);
+  menuWindow_ = nullptr;
   DestroyMenu(menu);
   if (command > 0 && int(command) <= Count()) Items(int(command) - 1)->Click();
 }
