@@ -272,6 +272,7 @@ TEST_F(ControlsTest, APlatformPopupMenusShortcutsChooseItsItems) {
   off->SetEnabled(false);
   TMenuItem* sub = menu.Add("Plus", choose);
   sub->Add("Effacer", choose)->SetShortCut(VK_F2);
+  menu.Add("Fermer", choose)->SetShortCut(scAlt | 'F');
   outer->SetPopupMenu(&menu);
   form.Show();
   SetForegroundWindow(form.Handle());
@@ -285,7 +286,8 @@ TEST_F(ControlsTest, APlatformPopupMenusShortcutsChooseItsItems) {
   real_input::Pump();
   real_input::Key(VK_F2);
   real_input::Pump();
-  EXPECT_EQ(chosen, (std::vector<String>{"Copier", "Coller", "Effacer"}));
+  real_input::Chord(VK_MENU, 'F');
+  EXPECT_EQ(chosen, (std::vector<String>{"Copier", "Coller", "Effacer", "Fermer"}));
   EXPECT_TRUE(std::find(inner->Keys.begin(), inner->Keys.end(), uint16_t('K')) == inner->Keys.end());
 
   // K alone, and the disabled item's shortcut, reach the control.
