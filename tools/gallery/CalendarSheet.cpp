@@ -74,12 +74,18 @@ const bool registered = gallery::RegisterSheet("calendar", [](TForm* page) {
   for (int i = 0; i < 6; ++i) {
     const TLook& look = kLooks[i];
     const int x = 10 + (i % 2) * 495, y = 8 + (i / 2) * 240;
-    new TPaintedArea(page, TRect(x, y, x + 480, y + 16), [look](TCanvas* c) {
-      Caption(c, 0, 0, Format("%s: today 11, 20 selected, week numbers; date and time with the clock", {look.Name}));
+    // The month list opens over the ultra-flat calendar's title: that one
+    // starts past the list.
+    const bool listed = i == 2;
+    new TPaintedArea(page, TRect(x, y, x + 485, y + 16), [look, listed](TCanvas* c) {
+      if (listed)
+        Caption(c, 110, 0, Format("%s, month list open: today 11, 20 selected, week numbers; clock", {look.Name}));
+      else
+        Caption(c, 0, 0, Format("%s: today 11, 20 selected, week numbers; date and time with the clock", {look.Name}));
     });
     TvxCustomCalendar* date = AddCalendar(page, look, x, y + 18, ckDate);
     AddCalendar(page, look, x + 180, y + 18, ckDateTime);
-    if (i == 2) withList = date;
+    if (listed) withList = date;
     const TRect today = PageCell(date, kToday), selected = PageCell(date, kToday + 9),
                 plain = PageCell(date, kToday + 1);
     gallery::ExpectDifferent(today, plain, Format("%s: today and another day", {look.Name}));
