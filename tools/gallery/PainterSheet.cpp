@@ -284,18 +284,24 @@ std::vector<TElement> HeaderElements() {
        [neighbourSets](TPainter p, TvxCanvas* c, const TRect& r, int v) {
          p.PaintHeader(c, r, vxInflatedRect(r, -3, 0), neighbourSets[v], vxAllBorders, vxbsNormal, taLeftJustify,
                        tlCenter, false, true, "Product", SheetFont(), clBtnText, clBtnFace, nullptr);
-       }},
+       },
+       {},
+       4},
       {"PaintHeaderPlain, PaintHeaderPressedLook", 80, 20, 2,
        [](TPainter p, TvxCanvas* c, const TRect& r, int v) {
          p.PaintHeaderPlain(c, r, vxInflatedRect(r, -3, 0), 0, vxAllBorders, vxbsNormal, taCenter, tlCenter, false,
                             false, "Version", SheetFont(), clBtnText, clBtnFace, nullptr);
          if (v == 1) p.PaintHeaderPressedLook(c, r);
-       }},
+       },
+       {},
+       2},
       {"PaintHeaderSection", 80, 22, kStateCount,
        [](TPainter p, TvxCanvas* c, const TRect& r, int v) {
          p.PaintHeaderSection(c, r, vxInflatedRect(r, -4, 0), 0, vxAllBorders, kStates[v], taLeftJustify, tlCenter,
                               false, true, "Section", SheetFont(), clBtnText, clBtnFace);
-       }},
+       },
+       {},
+       kStateCount - 1},
       {"PaintHeaderFrame, PaintHeaderSectionFrame (normal, pressed), PaintHeaderSectionText (normal, disabled)", 60,
        20, 5,
        [](TPainter p, TvxCanvas* c, const TRect& r, int v) {
