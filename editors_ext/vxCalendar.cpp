@@ -727,7 +727,8 @@ void TvxCustomCalendar::PaintDays(TvxCanvas* canvas, TvxLookAndFeelPainterClass 
         canvas->DrawFrameSides(r, painter->CalendarTodayFrameColor(), 1, vxAllBorders, false);
         r = TRect(r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1);
       }
-      FillRect(canvas, r, selected ? painter->CalendarSelectedDayColor() : content);
+      const TColor fill = selected ? painter->CalendarSelectedDayColor() : content;
+      FillRect(canvas, r, fill);
       TColor color = painter->CalendarDayTextColor();
       if (selected)
         color = painter->CalendarSelectedDayTextColor();
@@ -735,6 +736,10 @@ void TvxCustomCalendar::PaintDays(TvxCanvas* canvas, TvxLookAndFeelPainterClass 
         color = painter->CalendarInactiveDayTextColor();
       else if (date == today)
         color = painter->CalendarTodayTextColor();
+      // The painters' day colours are the system's where they have none of
+      // their own, and a scheme's highlight text or grey text need not read
+      // on its highlight or window: such a colour moves until it does.
+      color = vxReadableTextColor(color, fill);
       String text;
       if (Table().AcceptsDateTime(date)) vxDayNumberText(text, date);
       DrawText(canvas, text, TRect(r.Left, r.Top, r.Right - 3, r.Bottom), color, vxtfAlignRight | vxtfAlignVCenter);

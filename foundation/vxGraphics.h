@@ -303,6 +303,12 @@ TColor vxNearestScreenColor(TColor color);
 TColor vxMixSystemColors(int8_t faceWeight, int8_t highlightWeight, int8_t windowWeight);
 TColor vxPressedFlatButtonColor();
 TColor vxHotFlatButtonColor();
+// The text colour nearest wanted that reads on ground (system colours are
+// looked up): wanted itself where it reads, else wanted darkened or
+// lightened just far enough. For painters whose colours come from the
+// system's scheme, which need not read together (a light highlight under
+// white highlight text).
+TColor vxReadableTextColor(TColor wanted, TColor ground);
 inline bool vxColorsEqual(TColor c1, TColor c2) { return c1 == c2; }
 inline TColor vxColorRGBPart(TColor color) { return color & 0xFFFFFF; }
 

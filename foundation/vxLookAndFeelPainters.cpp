@@ -355,7 +355,13 @@ void TvxCustomLookAndFeelPainter::PaintPushButton(TvxCanvas* canvas, const TRect
     const int w = ButtonBorderWidth(state);
     r = vxInflatedRect(r, -w, -w);
   }
-  canvas->FillAreaWithColor(r, faceColor == clDefault ? ButtonFaceColor(state) : faceColor);
+  const TColor face = faceColor == clDefault ? ButtonFaceColor(state) : faceColor;
+  canvas->FillAreaWithColor(r, face);
+  // A caption's own colour (a calculator key's pure red) is fixed while the
+  // face comes from the system's scheme: it moves until it reads on the
+  // face. A disabled caption is embossed in the system's shades.
+  if (!caption.empty() && state != vxbsDisabled)
+    textColor = vxReadableTextColor(textColor == clDefault ? ButtonGlyphColor(state, clDefault) : textColor, face);
   PaintPushButtonCaption(canvas, r, caption, state, textColor, wordWrap);
 }
 

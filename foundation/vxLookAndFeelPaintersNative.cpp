@@ -60,6 +60,17 @@ bool ThemeColor(TvdThemeClass cls, int part, int state, int prop, TColor& color)
   return true;
 }
 
+// The colour the theme paints a button's face with in a state, read from
+// the middle of a face drawn off screen: a theme's fill colour property
+// need not be what its pictures show.
+TColor DrawnButtonFaceColor(HTHEME theme, int state) {
+  TvxBitmap face(40, 24);
+  TvxCanvas* canvas = face.VxCanvas();
+  canvas->FillAreaWithColor(face.GetFullRect(), clBtnFace);
+  Draw(theme, canvas, 1, state, face.GetFullRect());
+  return TColor(GetPixel(canvas->DeviceContext(), 20, 12));
+}
+
 bool PartDefined(HTHEME theme, int part, int state) {
   auto isDefined = reinterpret_cast<decltype(&IsThemePartDefined)>(vdUxEntry(uxIsThemePartDefined));
   return isDefined && isDefined(theme, part, state);
@@ -211,9 +222,12 @@ int TvxWinXPLookAndFeelPainter::ButtonPressedTextShift() const { return 0; }
 
 TColor TvxWinXPLookAndFeelPainter::ButtonGlyphColor(TvxButtonState state, TColor defaultColor) const {
   TColor color = clNone;
-  return ThemeColor(tcButton, 1, MappedState(state), kTextColor, color)
-             ? color
-             : Base::ButtonGlyphColor(state, defaultColor);
+  if (!ThemeColor(tcButton, 1, MappedState(state), kTextColor, color))
+    return Base::ButtonGlyphColor(state, defaultColor);
+  // A theme may put its light text on a face too light for it (a pressed
+  // button's blue); a disabled caption is meant to be faint.
+  if (state == vxbsDisabled) return color;
+  return vxReadableTextColor(color, DrawnButtonFaceColor(Theme(tcButton), MappedState(state)));
 }
 
 void TvxWinXPLookAndFeelPainter::PaintPushButton(TvxCanvas* canvas, const TRect& rect, const String& caption,
@@ -225,6 +239,12 @@ void TvxWinXPLookAndFeelPainter::PaintPushButton(TvxCanvas* canvas, const TRect&
                                  isToolButton);
   Draw(theme, canvas, 1, MappedState(state), rect);
   if (caption.empty()) return;
+  // The theme's text where it reads on the theme's face, else the colour
+  // that does, in the same place.
+  TColor themeText = clNone;
+  const TColor text = ButtonGlyphColor(state, clDefault);
+  if (ThemeColor(tcButton, 1, MappedState(state), kTextColor, themeText) && text != themeText)
+    return PaintPushButtonCaption(canvas, rect, caption, state, text, false);
   const RECT r = rect;
   SetBkMode(canvas->DeviceContext(), TRANSPARENT);
   vdUxDrawThemeTextAnsi(theme, canvas->DeviceContext(), 1, MappedState(state), caption,

@@ -113,7 +113,9 @@ int TvxUltraFlatLookAndFeelPainter::ButtonTextIndent() const { return 2; }
 int TvxUltraFlatLookAndFeelPainter::ButtonPressedTextShift() const { return 0; }
 
 TColor TvxUltraFlatLookAndFeelPainter::ButtonGlyphColor(TvxButtonState state, TColor defaultColor) const {
-  if (state == vxbsPressed) return clHighlightText;
+  // The pressed face is mixed from the highlight, the face and the window:
+  // under a light highlight the highlight's text does not read on it.
+  if (state == vxbsPressed) return vxReadableTextColor(clHighlightText, ButtonFaceColor(state));
   return TvxCustomLookAndFeelPainter::ButtonGlyphColor(state, defaultColor);
 }
 
@@ -430,8 +432,10 @@ TColor TvxOffice11LookAndFeelPainter::ButtonFaceColor(TvxButtonState state) cons
 }
 
 TColor TvxOffice11LookAndFeelPainter::ButtonGlyphColor(TvxButtonState state, TColor) const {
-  // A pressed face is dark only in the classic look.
-  if (state == vxbsPressed && !vdIsOffice11Themed()) return clHighlightText;
+  // Only the classic look's pressed face is the highlight's: its text goes
+  // on it where it reads there (not under a light highlight).
+  if (state == vxbsPressed && !vdIsOffice11Themed())
+    return vxReadableTextColor(clHighlightText, ButtonFaceColor(state));
   return state == vxbsDisabled ? vdOffice11DisabledGlyphColor : vdOffice11GlyphColor;
 }
 

@@ -1,35 +1,15 @@
-// The contrast of two colours as the web's accessibility guidelines count
-// it: the relative luminances of the two, each plus 0.05, divided (1 to
-// 21). Text reads at 4.5 and more, large text (14 points bold, 18 points
-// otherwise) at 3. Portable: the skin generator picks its text colours
-// with it, the picture checks measure with it.
+// How the picture checks measure the text of a picture, with the contrast
+// of foundation/vdColorContrast.h.
 #pragma once
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <map>
 #include <vector>
 
+#include "foundation/vdColorContrast.h"
+
 namespace colorcontrast {
-
-constexpr double kNormalText = 4.5;
-constexpr double kLargeText = 3.0;
-
-// Relative luminance of 0x00RRGGBB, 0 (black) to 1 (white).
-inline double Luminance(uint32_t rgb) {
-  auto linear = [](uint32_t c) {
-    const double v = double(c & 0xFF) / 255;
-    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * linear(rgb >> 16) + 0.7152 * linear(rgb >> 8) + 0.0722 * linear(rgb);
-}
-
-// Contrast ratio of two colours (0x00RRGGBB).
-inline double Contrast(uint32_t a, uint32_t b) {
-  const double la = Luminance(a), lb = Luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 struct Reading {
   bool HasText = false;

@@ -6,6 +6,7 @@
 
 #include "../foundation/PinnedSystemColors.h"
 #include "editors/vxEditPaint.h"
+#include "foundation/vdColorContrast.h"
 #include "editors/vxEditViewInfo.h"
 #include "editors/vxEditorsModules.h"
 
@@ -163,6 +164,34 @@ TEST_F(EditViewInfo, DisabledContentIsEmbossed) {
     EXPECT_EQ(Count(kText, inside), 0);
     EXPECT_GT(Count(kShadow, inside), 0);
     EXPECT_GT(Count(kHighlight, inside), 0);
+  }
+}
+
+// A lit hot-flat button's caption is the window colour on the shadow grey
+// (hot) or the text colour (pressed), where it reads there: the pinned
+// window colour does not on the shadow grey, and darkens.
+TEST_F(EditViewInfo, LitHotFlatCaptionReadsOnItsFace) {
+  const auto rgb = [](COLORREF c) { return uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 | GetBValue(c); };
+  struct Case {
+    TvxEditButtonState State;
+    COLORREF Face;
+    bool WindowColour;
+  };
+  for (const Case& c : {Case{ebstHot, kShadow, false}, Case{ebstPressed, kText, true}}) {
+    SCOPED_TRACE(int(c.State));
+    info_.SetButtonCount(0);
+    TvxEditButtonViewInfo& button = AddButton(24, btsHotFlat, c.State, bkText);
+    button.Data.Caption = "W";
+    const TRect inside = vxInflatedRect(button.Bounds, -2, -2);
+    Draw();
+    double strongest = 0;
+    COLORREF ink = c.Face;
+    for (int y = inside.Top; y < inside.Bottom; ++y)
+      for (int x = inside.Left; x < inside.Right; ++x)
+        if (const double contrast = colorcontrast::Contrast(rgb(At(x, y)), rgb(c.Face)); contrast > strongest)
+          strongest = contrast, ink = At(x, y);
+    EXPECT_GE(strongest, colorcontrast::kNormalText);
+    EXPECT_EQ(ink == kWindow, c.WindowColour);
   }
 }
 

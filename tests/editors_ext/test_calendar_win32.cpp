@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "editors/vxEditorsModules.h"
+#include "foundation/PinnedSystemColors.h"
+#include "foundation/vdColorContrast.h"
 #include "editors/vxFormats.h"
 #include "editors_ext/vxCalendar.h"
 #include "editors_ext/vxTimeEdit.h"
@@ -329,6 +331,62 @@ TEST_F(CalendarWin32, TodaySelectedAndOtherDaysArePaintedApart) {
   EXPECT_EQ(PixelAt(calendar, todayCell.TopLeft()), frame);
   const TRect otherCell = cellOf(other);
   EXPECT_EQ(PixelAt(calendar, TPoint(otherCell.Left + 2, otherCell.Top + 2)), selected);
+}
+
+// The strongest ink of a cell against its fill (read one pixel in from its
+// corner, clear of today's frame) and how strongly it stands out.
+struct TInk {
+  COLORREF Color;
+  double Contrast;
+};
+TInk InkOf(TvxCustomCalendar* calendar, const TRect& cell) {
+  calendar->Repaint();
+  HDC dc = GetDC(calendar->Handle());
+  const auto rgb = [](COLORREF c) { return uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 | GetBValue(c); };
+  const COLORREF fill = GetPixel(dc, cell.Left + 2, cell.Top + 2);
+  TInk ink{fill, 1};
+  for (int y = cell.Top + 2; y < cell.Bottom - 2; ++y)
+    for (int x = cell.Left + 2; x < cell.Right - 2; ++x)
+      if (const COLORREF c = GetPixel(dc, x, y); colorcontrast::Contrast(rgb(c), rgb(fill)) > ink.Contrast)
+        ink = {c, colorcontrast::Contrast(rgb(c), rgb(fill))};
+  ReleaseDC(calendar->Handle(), dc);
+  return ink;
+}
+
+// The selected day and the other months' days read on their cells under a
+// scheme whose highlight text and grey text do not read on its highlight
+// and window (Wine's own), and keep the scheme's colours where they read.
+TEST_F(CalendarWin32, SelectedAndGreyedDaysReadInEveryScheme) {
+  TvxCustomCalendar* calendar = AddCalendar();
+  calendar->SetSelectDate(calendar->FirstDate() + 9);
+  auto cellOf = [&](TDateTime date) {
+    for (int row = 0; row < 6; ++row)
+      for (int col = 0; col < 7; ++col)
+        if (calendar->GetCellDate(col, row) == date) return calendar->Layout().CellRect(col, row);
+    return TRect();
+  };
+  const TRect selected = cellOf(calendar->FirstDate() + 9), greyed = cellOf(calendar->GetLastDate() + 1),
+              plain = cellOf(calendar->FirstDate() + 1);
+  ASSERT_FALSE(greyed.IsEmpty());
+  struct Scheme {
+    COLORREF highlight, highlightText, grey;
+    bool reads;
+  };
+  for (const Scheme& s : {Scheme{RGB(48, 150, 250), RGB(255, 255, 255), RGB(170, 170, 170), false},
+                          Scheme{RGB(10, 36, 106), RGB(255, 255, 255), RGB(109, 109, 109), true}}) {
+    TPinnedSystemColors pinned({{COLOR_HIGHLIGHT, s.highlight},
+                                {COLOR_HIGHLIGHTTEXT, s.highlightText},
+                                {COLOR_GRAYTEXT, s.grey},
+                                {COLOR_WINDOW, RGB(255, 255, 255)},
+                                {COLOR_WINDOWTEXT, RGB(0, 0, 0)}});
+    const TInk day = InkOf(calendar, selected), other = InkOf(calendar, greyed), normal = InkOf(calendar, plain);
+    EXPECT_GE(day.Contrast, colorcontrast::kNormalText) << s.reads;
+    EXPECT_GE(other.Contrast, colorcontrast::kNormalText) << s.reads;
+    EXPECT_EQ(day.Color == s.highlightText, s.reads);
+    EXPECT_EQ(other.Color == s.grey, s.reads);
+    // Still greyed: lighter than this month's days.
+    EXPECT_NE(other.Color, normal.Color);
+  }
 }
 
 }  // namespace

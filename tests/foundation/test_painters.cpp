@@ -5,6 +5,7 @@
 // bitmaps read back pixel by pixel, with the system colours pinned.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -12,6 +13,7 @@
 
 #include "PainterPicture.h"
 #include "PinnedSystemColors.h"
+#include "foundation/vdColorContrast.h"
 #include "foundation/vxLookAndFeelPainters.h"
 
 namespace {
@@ -355,6 +357,36 @@ TEST(PainterDrawing, PushButtonTextRisesOnShortButtons) {
     canvas->OutputText("Next", c.expected, vxtfAlignHCenter | vxtfAlignVCenter | vxtfShowPrefix | vxtfSingleLine);
     EXPECT_TRUE(painted.SameAs(expected)) << "height " << c.height;
     EXPECT_GT(painted.Count(RGB(0, 0, 0)), 0);
+  }
+}
+
+// A caption's colour is kept where it reads on the face the painter fills,
+// and moves, keeping its hue, just far enough where it does not: a
+// calculator key's pure red on a near-white face, maroon on black.
+TEST(PainterDrawing, PushButtonCaptionReadsOnTheFaceItFills) {
+  PinnedColors pinned;
+  struct Case {
+    TColor face, text;
+    bool kept;
+  };
+  const auto rgb = [](COLORREF c) { return uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 | GetBValue(c); };
+  for (const Case& c : {Case{clWhite, clNavy, true}, Case{clDefault, clDefault, true}, Case{clWhite, clRed, false},
+                        Case{TColor(RGB(245, 245, 245)), clRed, false}, Case{clBlack, clMaroon, false}}) {
+    Sheet painted(60, 24);
+    Base().PaintPushButton(painted.Canvas(), {0, 0, 60, 24}, "8", vxbsNormal, false, c.face, c.text, false);
+    const COLORREF face = painted.At(1, 1), wanted = ColorToRGB(c.text == clDefault ? clBtnText : c.text);
+    const std::string what = "caption " + std::to_string(wanted) + " on " + std::to_string(face);
+    double strongest = 0;
+    COLORREF ink = face;
+    for (int y = 0; y < 24; ++y)
+      for (int x = 0; x < 60; ++x)
+        if (const double contrast = colorcontrast::Contrast(rgb(painted.At(x, y)), rgb(face)); contrast > strongest)
+          strongest = contrast, ink = painted.At(x, y);
+    EXPECT_GE(strongest, colorcontrast::kNormalText) << what;
+    EXPECT_EQ(ink == wanted, c.kept) << what;
+    if (!c.kept) {
+      EXPECT_GT(GetRValue(ink), std::max(GetGValue(ink), GetBValue(ink))) << what << ": still red";
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include "PainterPicture.h"
 #include "PinnedSystemColors.h"
+#include "foundation/vdColorContrast.h"
 #include "foundation/vdOffice11.h"
 #include "foundation/vxLookAndFeelPaintersOffice11.h"
 
@@ -94,7 +95,6 @@ TEST_F(Painters, UltraFlatConstants) {
       {"ButtonGroupBorderWidths last", Quad(p.ButtonGroupBorderWidths(3, 2)), Quad({1, 2, 2, 2})},
       {"ButtonTextIndent", p.ButtonTextIndent(), 2},
       {"ButtonPressedTextShift", p.ButtonPressedTextShift(), 0},
-      {"ButtonGlyphColor pressed", p.ButtonGlyphColor(vxbsPressed, clRed), clHighlightText},
       {"ButtonGlyphColor disabled", p.ButtonGlyphColor(vxbsDisabled, clRed), clBtnShadow},
       {"ButtonGlyphColor hot", p.ButtonGlyphColor(vxbsHot, clDefault), clBtnText},
       {"ButtonGlyphState pressed", p.ButtonGlyphState(vxbsPressed), vxbsNormal},
@@ -153,8 +153,6 @@ TEST_F(Painters, Office11Constants) {
       {"ButtonFaceColor pressed", p.ButtonFaceColor(vxbsPressed), vdOffice11PressedColor1},
       {"ButtonFaceColor disabled", p.ButtonFaceColor(vxbsDisabled), clBtnFace},
       {"ButtonFaceColor normal", p.ButtonFaceColor(vxbsNormal), vdOffice11FaceColor},
-      // Classic look: a pressed glyph is the highlight text.
-      {"ButtonGlyphColor pressed", p.ButtonGlyphColor(vxbsPressed, clRed), clHighlightText},
       {"ButtonGlyphColor disabled", p.ButtonGlyphColor(vxbsDisabled, clRed), vdOffice11DisabledGlyphColor},
       {"ButtonGlyphColor normal", p.ButtonGlyphColor(vxbsNormal, clRed), vdOffice11GlyphColor},
       {"ExpandButtonPaintedFirst", p.ExpandButtonPaintedFirst(), false},
@@ -180,6 +178,41 @@ TEST_F(Painters, Office11Constants) {
       {"LightEdgeColor", p.LightEdgeColor(), vdOffice11LightLineColor},
       {"BackgroundGradientMiddleColor", p.BackgroundGradientMiddleColor(), middle},
   });
+}
+
+// The contrast of two colours as they are drawn.
+double ContrastOf(TColor a, TColor b) {
+  const auto rgb = [](TColor c) {
+    const COLORREF v = ColorToRGB(c);
+    return uint32_t(GetRValue(v)) << 16 | uint32_t(GetGValue(v)) << 8 | GetBValue(v);
+  };
+  return colorcontrast::Contrast(rgb(a), rgb(b));
+}
+
+// A pressed glyph or caption is the highlight's text (classic look), where
+// that reads on the pressed face: on the pinned scheme's face, mixed
+// mostly from the window's near-white, the yellow highlight text does not,
+// and a colour that does takes its place; on a dark scheme it stays.
+TEST_F(Painters, PressedGlyphIsTheHighlightTextWhereItReads) {
+  const std::pair<const char*, const TvxCustomLookAndFeelPainter*> painters[] = {{"ultra-flat", &UltraFlat()},
+                                                                                 {"Office 2003", &Office11()}};
+  for (const auto& [name, p] : painters) {
+    const TColor glyph = p->ButtonGlyphColor(vxbsPressed, clRed);
+    EXPECT_NE(glyph, clHighlightText) << name;
+    EXPECT_GE(ContrastOf(glyph, p->ButtonFaceColor(vxbsPressed)), colorcontrast::kNormalText) << name;
+  }
+  {
+    TPinnedSystemColors dark({{COLOR_BTNFACE, RGB(40, 40, 40)},
+                              {COLOR_WINDOW, RGB(0, 0, 0)},
+                              {COLOR_HIGHLIGHT, RGB(0, 0, 90)},
+                              {COLOR_HIGHLIGHTTEXT, RGB(255, 255, 255)}});
+    vdRefreshOffice11Colors();
+    for (const auto& [name, p] : painters) {
+      EXPECT_EQ(p->ButtonGlyphColor(vxbsPressed, clRed), clHighlightText) << name;
+      EXPECT_GE(ContrastOf(clHighlightText, p->ButtonFaceColor(vxbsPressed)), colorcontrast::kNormalText) << name;
+    }
+  }
+  vdRefreshOffice11Colors();
 }
 
 // --- Ultra-flat drawing ---------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "foundation/vxButtons.h"
 #include "foundation/vxImageList.h"
 #include "platform/ui/Actions.h"
+#include "tools/ColorContrast.h"
 #include "tools/gallery/Gallery.h"
 
 namespace button_sheet {
@@ -156,6 +157,18 @@ const bool registered = gallery::RegisterSheet("buttons", [](TForm* page) {
       }
   });
 
+  // Each caption reads on its face in every state a person acts on (a
+  // disabled caption is embossed, not read): the word alone, clear of the
+  // frames, focus rectangle and drop-down arrow.
+  for (int look = 0; look < 5; ++look)
+    for (int kind = 0; kind < 3; ++kind)
+      for (int s = 0; s < 4; ++s) {
+        const int x = kLeft + s * kColumn, y = kTop + (look * 3 + kind) * kRow;
+        gallery::ExpectReadable(TRect(x + 16, y + 7, x + 64, y + 19), colorcontrast::kNormalText,
+                                String(kLooks[look].Name) + " " + kKindNames[kind] + ", " + kStateNames[s] +
+                                    ": the caption");
+      }
+
   // Live speed buttons: a flat group with the middle one down, and a group
   // of ordinary ones with the first down.
   new TPaintedArea(page, TRect(0, 500, gallery::kPageWidth, 520), [](TCanvas* c) {
@@ -174,6 +187,9 @@ const bool registered = gallery::RegisterSheet("buttons", [](TForm* page) {
       if (i == (group == 0 ? 1 : 0)) b->SetDown(true);
     }
   AddActionButtons(page, &glyph);
+  gallery::ExpectReadable(TRect(116, 537, 170, 549), colorcontrast::kNormalText, "the flat speed button down");
+  gallery::ExpectReadable(TRect(326, 537, 380, 549), colorcontrast::kNormalText, "the standard speed button down");
+  gallery::ExpectReadable(TRect(252, 607, 296, 619), colorcontrast::kNormalText, "the button checked by its action");
 });
 
 }  // namespace button_sheet

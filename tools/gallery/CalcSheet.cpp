@@ -100,13 +100,16 @@ void BuildSheet(TForm* page, std::initializer_list<NamedLook> looks) {
     if (calcs[2]->GetPainter()->CanHotTrackButtons())
       ExpectDifferent(at(0, cbNum5), at(2, cbNum5), name + ": 5 normal and hot");
     ExpectDifferent(at(0, cbNum1), at(4, cbNum1), name + ": 1 enabled and disabled");
-    // A skin gives every key's caption a colour that reads on its key (MC
-    // and MR start grayed, as nothing is in memory).
-    if (look.Skin)
-      for (int kind = 0; kind < kvxCalcButtonCount; ++kind)
-        if (kind != cbMC && kind != cbMR)
-          gallery::ExpectReadable(vxInflatedRect(at(0, TvxCalcButtonKind(kind)), -2, -2), colorcontrast::kNormalText,
-                                  name + ": the caption of key " + vxCalcButtonCaption(TvxCalcButtonKind(kind)));
+    // Every key's caption reads on its key (MC and MR start grayed, as
+    // nothing is in memory), and on the held and the hot key's face.
+    for (int kind = 0; kind < kvxCalcButtonCount; ++kind)
+      if (kind != cbMC && kind != cbMR)
+        gallery::ExpectReadable(vxInflatedRect(at(0, TvxCalcButtonKind(kind)), -2, -2), colorcontrast::kNormalText,
+                                name + ": the caption of key " + vxCalcButtonCaption(TvxCalcButtonKind(kind)));
+    gallery::ExpectReadable(vxInflatedRect(at(1, cbNum7), -2, -2), colorcontrast::kNormalText,
+                            name + ": the caption of 7 held down");
+    gallery::ExpectReadable(vxInflatedRect(at(2, cbNum5), -2, -2), colorcontrast::kNormalText,
+                            name + ": the caption of 5 under the pointer");
     const int displayTop = y + 18;
     ExpectDifferent(TRect(kLeft, displayTop, kLeft + kCalcWidth, displayTop + 22),
                     TRect(kLeft + 3 * kColumn, displayTop, kLeft + 3 * kColumn + kCalcWidth, displayTop + 22),

@@ -4,7 +4,7 @@
 // clock; over the ultra-flat date calendar its month list, as it opens. The clock
 // of the sheet stands still at 2021-05-11 14:30, a Tuesday.
 
-#include <tuple>
+#include <utility>
 
 #include "editors_ext/vxCalendar.h"
 #include "editors_ext/vxTimeEdit.h"
@@ -74,12 +74,18 @@ const bool registered = gallery::RegisterSheet("calendar", [](TForm* page) {
   for (int i = 0; i < 6; ++i) {
     const TLook& look = kLooks[i];
     const int x = 10 + (i % 2) * 495, y = 8 + (i / 2) * 240;
-    new TPaintedArea(page, TRect(x, y, x + 480, y + 16), [look](TCanvas* c) {
-      Caption(c, 0, 0, Format("%s: today 11, 20 selected, week numbers; date and time with the clock", {look.Name}));
+    // The month list opens over the ultra-flat calendar's title: that one
+    // starts past the list.
+    const bool listed = i == 2;
+    new TPaintedArea(page, TRect(x, y, x + 485, y + 16), [look, listed](TCanvas* c) {
+      if (listed)
+        Caption(c, 110, 0, Format("%s, month list open: today 11, 20 selected, week numbers; clock", {look.Name}));
+      else
+        Caption(c, 0, 0, Format("%s: today 11, 20 selected, week numbers; date and time with the clock", {look.Name}));
     });
     TvxCustomCalendar* date = AddCalendar(page, look, x, y + 18, ckDate);
     AddCalendar(page, look, x + 180, y + 18, ckDateTime);
-    if (i == 2) withList = date;
+    if (listed) withList = date;
     const TRect today = PageCell(date, kToday), selected = PageCell(date, kToday + 9),
                 plain = PageCell(date, kToday + 1);
     gallery::ExpectDifferent(today, plain, Format("%s: today and another day", {look.Name}));
@@ -88,19 +94,14 @@ const bool registered = gallery::RegisterSheet("calendar", [](TForm* page) {
     const TRect nextMonth = PageCell(date, date->GetLastDate() + 1);
     gallery::ExpectDifferent(nextMonth, PageCell(date, date->FirstDate()),
                              Format("%s: the 1st of the next month and of this", {look.Name}));
-    // Each kind of day reads on its cell: the selected one on the selection.
-    // The painters grey the other months' days in the system's grey text,
-    // and all but Office 2003 select in the system's highlight colours:
-    // those are the prefix's, not the painters'.
-    const bool ownSelection = *look.Skin || look.Kind == lfOffice11, ownGrey = *look.Skin;
-    const std::tuple<TRect, const char*, bool> days[] = {{today, "today", true},
-                                                         {plain, "another day", true},
-                                                         {selected, "the selected day", ownSelection},
-                                                         {nextMonth, "a greyed day", ownGrey}};
-    for (const auto& [cell, what, measured] : days)
-      if (measured)
-        gallery::ExpectReadable(vxInflatedRect(cell, -2, -2), colorcontrast::kNormalText,
-                                Format("%s: %s", {look.Name, what}));
+    // Each kind of day reads on its cell: the selected one on the selection,
+    // the greyed one on the content, in every look (the system's highlight
+    // and grey text do not read on every scheme: the calendar moves them).
+    const std::pair<TRect, const char*> days[] = {
+        {today, "today"}, {plain, "another day"}, {selected, "the selected day"}, {nextMonth, "a greyed day"}};
+    for (const auto& [cell, what] : days)
+      gallery::ExpectReadable(vxInflatedRect(cell, -2, -2), colorcontrast::kNormalText,
+                              Format("%s: %s", {look.Name, what}));
   }
   // The month list as the screen shows it once a press on the month text
   // opened it and the pointer, still pressed, rests on its fifth item.

@@ -5,6 +5,7 @@
 // pressed, disabled, focused, read-only).
 
 #include "editors/vxEditViewInfo.h"
+#include "tools/ColorContrast.h"
 #include "tools/gallery/Gallery.h"
 #include "tools/gallery/Looks.h"
 
@@ -164,6 +165,14 @@ void BuildSheet(TForm* page, const TLook& look) {
       if (s == ssReadOnly) edit->Properties()->SetReadOnly(true);
       if (row.Inplace && *look.Skin) TakeHostColours(edit);
       edit->RefreshFromCursor(false);
+      // The first button's caption reads on its face in every state but
+      // disabled (embossed, not read).
+      if (!row.Single && s != ssDisabled) {
+        const TRect go = edit->EditViewInfo()->Button(0)->Bounds;
+        gallery::ExpectReadable(TRect(bounds.Left + go.Left + 2, bounds.Top + go.Top + 2, bounds.Left + go.Right - 2,
+                                      bounds.Top + go.Bottom - 2),
+                                colorcontrast::kNormalText, String(row.Name) + ", " + kStateNames[s] + ": Go");
+      }
       if (s == ssNormal)
         normal = edit;
       else if (ShouldDiffer(look, *normal->EditViewInfo(), *edit->EditViewInfo(), TSheetState(s)))

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/vxGraphicsBlend.h"
+#include "tools/ColorContrast.h"
 #include "tools/gallery/Gallery.h"
 
 namespace gallery {
@@ -27,6 +28,9 @@ struct TElement {
     const char* What;
   };
   std::vector<TPairs> Pairs = {};
+  // The first variants whose caption must read on what the painter drew
+  // under it.
+  int Readable = 0;
 };
 
 const TvxButtonState kStates[] = {vxbsDefault, vxbsNormal, vxbsHot, vxbsPressed, vxbsDisabled};
@@ -87,6 +91,9 @@ void LayOut(TForm* page, TvxLookAndFeelPainterClass painter, const std::vector<T
     for (const TElement::TPairs& pairs : e.Pairs)
       for (int v = pairs.First; v < pairs.First + pairs.Count; ++v)
         ExpectDifferent(variant(v), variant(v + pairs.Offset), String(pairs.What) + " " + std::to_string(v - pairs.First));
+    for (int v = 0; v < e.Readable; ++v)
+      ExpectReadable(vxInflatedRect(variant(v), -4, -3), colorcontrast::kNormalText,
+                     String(e.Name) + ": the caption of variant " + std::to_string(v));
     new TPaintedArea(page, area, [painter, e](TCanvas* canvas) {
       Caption(canvas, 0, 0, e.Name);
       TvxCanvas c(canvas);
@@ -191,11 +198,15 @@ std::vector<TElement> ButtonElements() {
       {"PaintPushButton", 75, 23, kStateCount,
        [](TPainter p, TvxCanvas* c, const TRect& r, int v) {
          p.PaintPushButton(c, r, "&Next >", kStates[v], true, clDefault, clDefault, false);
-       }},
+       },
+       {},
+       kStateCount - 1},
       {"PaintPushButton, 17 pixels high", 75, 17, kStateCount,
        [](TPainter p, TvxCanvas* c, const TRect& r, int v) {
          p.PaintPushButton(c, r, "Cancel", kStates[v], true, clDefault, clDefault, false);
-       }},
+       },
+       {},
+       kStateCount - 1},
       {"PaintPlainButton, PaintNavigatorPushButton", 24, 20, kStateCount * 2,
        [](TPainter p, TvxCanvas* c, const TRect& r, int v) {
          if (v < kStateCount)
@@ -273,18 +284,24 @@ std::vector<TElement> HeaderElements() {
        [neighbourSets](TPainter p, TvxCanvas* c, const TRect& r, int v) {
          p.PaintHeader(c, r, vxInflatedRect(r, -3, 0), neighbourSets[v], vxAllBorders, vxbsNormal, taLeftJustify,
                        tlCenter, false, true, "Product", SheetFont(), clBtnText, clBtnFace, nullptr);
-       }},
+       },
+       {},
+       4},
       {"PaintHeaderPlain, PaintHeaderPressedLook", 80, 20, 2,
        [](TPainter p, TvxCanvas* c, const TRect& r, int v) {
          p.PaintHeaderPlain(c, r, vxInflatedRect(r, -3, 0), 0, vxAllBorders, vxbsNormal, taCenter, tlCenter, false,
                             false, "Version", SheetFont(), clBtnText, clBtnFace, nullptr);
          if (v == 1) p.PaintHeaderPressedLook(c, r);
-       }},
+       },
+       {},
+       2},
       {"PaintHeaderSection", 80, 22, kStateCount,
        [](TPainter p, TvxCanvas* c, const TRect& r, int v) {
          p.PaintHeaderSection(c, r, vxInflatedRect(r, -4, 0), 0, vxAllBorders, kStates[v], taLeftJustify, tlCenter,
                               false, true, "Section", SheetFont(), clBtnText, clBtnFace);
-       }},
+       },
+       {},
+       kStateCount - 1},
       {"PaintHeaderFrame, PaintHeaderSectionFrame (normal, pressed), PaintHeaderSectionText (normal, disabled)", 60,
        20, 5,
        [](TPainter p, TvxCanvas* c, const TRect& r, int v) {

@@ -100,20 +100,12 @@ constexpr double kTextContrast = colorcontrast::kNormalText + 0.5;
 
 uint32_t Packed(TRgb c) { return uint32_t(c.R) << 16 | uint32_t(c.G) << 8 | c.B; }
 
+TRgb Unpacked(uint32_t c) { return {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), 255}; }
+
 // The colour nearest wanted that reads on every colour of a ground that
-// runs from light to dark (a glossy face): wanted itself when it reads,
-// else wanted moved toward black or white, whichever the ground's middle
-// stands farther from, until it does.
+// runs from light to dark (colorcontrast::ReadableOn).
 TRgb ReadableOn(TRgb light, TRgb dark, TRgb wanted, double needed = kTextContrast) {
-  const TRgb middle = Mix(light, dark, 0.5);
-  const TRgb toward = colorcontrast::Luminance(Packed(middle)) > 0.18 ? TRgb{0, 0, 0, 255} : TRgb{255, 255, 255, 255};
-  for (int step = 0; step <= 20; ++step) {
-    const TRgb c = Mix(wanted, toward, step / 20.0);
-    if (std::min(colorcontrast::Contrast(Packed(c), Packed(light)), colorcontrast::Contrast(Packed(c), Packed(dark))) >=
-        needed)
-      return c;
-  }
-  return toward;
+  return Unpacked(colorcontrast::ReadableOn(Packed(light), Packed(dark), Packed(wanted), needed));
 }
 
 // An inactive caption's ground, and its title: dimmed toward that ground
