@@ -168,9 +168,10 @@ TEST_F(InnerShellTreeViewTest, ANodeOfManyFoldersOpensOnceTheyAreLoaded) {
   ASSERT_EQ(many->Count(), kMany);
   EXPECT_EQ(many->Item(0)->Text(), "M000");
   EXPECT_EQ(many->Item(kMany - 1)->Text(), "M" + std::to_string(kMany - 1));
-  // Each has its icon and, empty, loses its button, as a node filled at once.
-  EXPECT_TRUE(PumpUntil([&] { return !many->Item(kMany - 1)->HasChildren(); }));
-  EXPECT_GE(many->Item(kMany - 1)->ImageIndex(), 0);
+  // Completed by the gatherer, first to last, as the nodes of a node filled
+  // at once: the first, empty, loses its button and has its icon.
+  EXPECT_TRUE(PumpUntil([&] { return !many->Item(0)->HasChildren(); }));
+  EXPECT_GE(many->Item(0)->ImageIndex(), 0);
 
   // Rebuilt while the folders load: the new node stays closed and empty.
   SendMessageA(tree_->Handle(), VXSM_OPTIONSCHANGED, 0, 0);
