@@ -285,6 +285,9 @@ bool TvxCustomInnerShellTreeView::CanExpand(TTreeNode* node) {
 bool TvxCustomInnerShellTreeView::LoadChildren(TTreeNode* node) {
   TvxShellTreeItemProducer* producer = ProducerOf(node);
   if (!producer) return false;
+  // Asked again while its folders load (a second click on the button): the
+  // load under way brings them. A path walked takes them at once instead.
+  if (producer->FolderLoading() && !selectingPath_) return false;
   TvxComPtr<IShellFolder> folder;
   TvxComPtr<IShellFolder> parentFolder;
   PItemIDList list = nullptr;
@@ -320,6 +323,7 @@ bool TvxCustomInnerShellTreeView::LoadChildren(TTreeNode* node) {
   // A path the program walks needs each folder's children at once; a node
   // the user opens on a big folder keeps its button while they load.
   if (selectingPath_ || !parentFolder) {
+    producer->OpenWhenLoaded = false;
     producer->LoadFolder(folder.Get(), list, 0);
   } else {
     producer->LoadFolderInBackground(folder.Get(), list, 0, TvxCustomInnerShellListView::SyncLoadLimit);

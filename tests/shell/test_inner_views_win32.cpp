@@ -164,6 +164,9 @@ TEST_F(InnerShellTreeViewTest, ANodeOfManyFoldersOpensOnceTheyAreLoaded) {
   many->Expand(false);
   EXPECT_FALSE(many->Expanded()) << "the node waited for its folders";
   EXPECT_TRUE(many->HasChildren());
+  // Asked again meanwhile, it goes on with the same load.
+  many->Expand(false);
+  EXPECT_FALSE(many->Expanded());
   ASSERT_TRUE(PumpUntil([&] { return many->Expanded(); })) << "the node did not open once loaded";
   ASSERT_EQ(many->Count(), kMany);
   EXPECT_EQ(many->Item(0)->Text(), "M000");
@@ -186,6 +189,13 @@ TEST_F(InnerShellTreeViewTest, ANodeOfManyFoldersOpensOnceTheyAreLoaded) {
   EXPECT_FALSE(many->Expanded());
   EXPECT_EQ(many->Count(), 0);
   EXPECT_TRUE(many->HasChildren());
+
+  // A path walked into a node whose folders load takes them at once.
+  many->Expand(false);
+  Navigate(Path(L"Many\\M005"));
+  ASSERT_NE(tree_->Selected(), nullptr);
+  EXPECT_EQ(tree_->Selected()->Text(), "M005");
+  EXPECT_EQ(many->Count(), kMany);
 }
 
 TEST_F(InnerShellTreeViewTest, SelectsAPathLevelByLevel) {
