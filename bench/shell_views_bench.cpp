@@ -306,6 +306,18 @@ int main(int argc, char** argv) {
       if (!nodesNode) return std::printf("the tree lost its folders\n"), 1;
       start = NowMs();
       nodesNode->Expand(false);
+      // A big folder's children load on a thread of their own: the node
+      // opens when they are in. Looked at after each message: the
+      // gatherer's reports on the new nodes follow at once.
+      while (!(nodesNode->Expanded() && nodesNode->Count() > 0) && NowMs() - start < 60000) {
+        MSG msg;
+        if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+          TranslateMessage(&msg);
+          DispatchMessageA(&msg);
+        } else {
+          MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+        }
+      }
       UpdateWindow(innerTree->Handle());
       node.Values.push_back(NowMs() - start);
       PumpFor(1000);

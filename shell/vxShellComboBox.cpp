@@ -707,7 +707,10 @@ PItemIDList TvxCustomShellComboBox::TextToPidl() {
     case spkNetwork:
     case spkParsingName: result = vxShellParseAbsolutePath(upper, kind, kinds); break;
     case spkRelative: {
-      if (selected && AnsiUpperCase(selected->Text()) == upper) {
+      // The node's own text, or what the box showed for it: its short name
+      // where the code page cannot hold the node's name.
+      if (selected && (AnsiUpperCase(selected->Text()) == upper ||
+                       AnsiUpperCase(vxShellPidlToDisplayText(start, false)) == upper)) {
         result = vxPidlCopy(start);
         break;
       }

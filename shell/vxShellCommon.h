@@ -499,6 +499,11 @@ class TvxCustomItemProducer : public TObject {
   virtual TvxShellItemsInfoGatherer* InfoGatherer() = 0;
   virtual bool ShowsInfoTips() = 0;
   virtual void PrepareItem(TvxShellItemInfo* item) {}
+  // What a loader thread readies of each item it enumerated (its kind is
+  // loaded), on that thread; the item is the loader's alone meanwhile.
+  virtual void PrepareLoadedItem(TvxShellItemInfo* item) {}
+  // The LPARAM of this producer's VXSM_FOLDERLOADED.
+  virtual LPARAM LoadTag() { return 0; }
   virtual void ItemInfoFetched(TvxShellItemInfo* item) {}
   virtual void LoadFolder(IShellFolder* folder, PCItemIDList list, int prefetchCount);
   virtual void BuildDetails(IShellFolder* folder, int charWidth);
@@ -521,7 +526,8 @@ class TvxCustomItemProducer : public TObject {
   // As LoadFolder, for a folder of at most syncLimit entries (or one the
   // file system cannot count). A bigger one is empty at once while a
   // loader thread enumerates and sorts it, nothing of it on the UI thread;
-  // the owner then gets VXSM_FOLDERLOADED and calls TakeLoadedItems.
+  // the owner then gets VXSM_FOLDERLOADED (with LoadTag) and calls
+  // TakeLoadedItems.
   void LoadFolderInBackground(IShellFolder* folder, PCItemIDList list, int prefetchCount, int syncLimit);
   // A loader is at work (or its result waits to be taken).
   bool FolderLoading() const { return loader_ != nullptr; }

@@ -539,11 +539,14 @@ void TvxShellItemsInfoGatherer::RequestItemInfo(TvxCustomItemProducer* producer,
   // requests (a page of rows drawn would otherwise wait, row after row,
   // for the item the worker is on); it takes it in before its next one.
   if (pauseDepth_ > 0 || !thread_) return Enqueue(request);
+  bool wasEmpty;
   {
     std::lock_guard<std::mutex> lock(intakeMutex_);
+    wasEmpty = intake_.empty();
     intake_.push_back(request);
   }
-  SetEvent(wakeEvent_);
+  // The worker takes the whole intake at once: one wake for it is enough.
+  if (wasEmpty) SetEvent(wakeEvent_);
 }
 
 void TvxShellItemsInfoGatherer::TakeIntake() {
@@ -762,16 +765,18 @@ void TvxCustomItemProducer::LoadFolderInBackground(IShellFolder* folder, PCItemI
   const HWND window = ownerControl_->Handle();
   const uint32_t flags = EnumFlags();
   const WPARAM serial = ++loadSerial_;
+  const LPARAM tag = LoadTag();
   loader_ = std::make_unique<TLoader>();
   TLoader* loader = loader_.get();
   // The loader reads folder_ and folderList_, which stay while it works:
   // every change of them cancels it first. It asks the shell for no window
   // (it must never wait for the UI thread, which may be joining it).
-  loader->thread = std::thread([this, loader, window, flags, serial] {
+  loader->thread = std::thread([this, loader, window, flags, serial, tag] {
     const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     loader->enumerated = EnumerateFolder(
         folder_.Get(), nullptr, flags, this, folderList_,
-        [loader](std::unique_ptr<TvxShellItemInfo> item) {
+        [this, loader](std::unique_ptr<TvxShellItemInfo> item) {
+          PrepareLoadedItem(item.get());
           loader->items.push_back(std::move(item));
           return true;
         },
@@ -781,7 +786,7 @@ void TvxCustomItemProducer::LoadFolderInBackground(IShellFolder* folder, PCItemI
           loader->items, [this](const TvxShellItemInfo* a, const TvxShellItemInfo* b) { return ShellOrder(a, b); },
           &loader->cancel);
     if (com) CoUninitialize();
-    if (!loader->cancel) PostMessageA(window, VXSM_FOLDERLOADED, serial, 0);
+    if (!loader->cancel) PostMessageA(window, VXSM_FOLDERLOADED, serial, tag);
   });
 }
 
@@ -945,8 +950,8 @@ void TvxCustomItemProducer::QueueUnfetchedItems() {
   TvxShellItemsInfoGatherer* gatherer = InfoGatherer();
   if (!gatherer) return;
   usedGatherer_ = gatherer;
-  gatherer->PauseFetch();
-  TScopeExit resume([gatherer] { gatherer->ResumeFetch(); });
+  // Handed in without a pause: a pause waits for the item the worker is
+  // on, which may be the look into a folder of thousands of entries.
   for (int i = 0; i < ItemCount(); ++i)
     if (!Items(i)->InfoFetched()) gatherer->RequestItemInfo(this, i, vxNormalPriority);
 }

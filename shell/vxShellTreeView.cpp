@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 namespace {
 
@@ -52,6 +53,11 @@ void TvxShellTreeItemProducer::PrepareItem(TvxShellItemInfo* item) {
   item->FetchInfo(FolderIntf(), FolderList());
   ItemInfoFetched(item);
 }
+
+// A big folder's children are loaded on a thread of their own (the node
+// opens once they are in): their names come with them, which a node
+// cannot be shown without.
+void TvxShellTreeItemProducer::PrepareLoadedItem(TvxShellItemInfo* item) { item->LoadBasics(FolderIntf()); }
 
 void TvxShellTreeItemProducer::ItemInfoFetched(TvxShellItemInfo* item) {
   // A removable drive keeps the button its folder flag gave it: asking it
@@ -247,6 +253,10 @@ void TvxCustomInnerShellTreeView::FillNode(TTreeNode* node, bool refresh) {
   if (!node) {
     TTreeNode* first = Items()->GetFirstNode();
     if (first && first->Data()) {
+      // Each node's producer takes its requests out of the queue as it
+      // goes: one pause for them all, not one each.
+      gatherer_->PauseFetch();
+      TScopeExit resume([this] { gatherer_->ResumeFetch(); });
       Items()->Clear();
       first = nullptr;
     }
@@ -275,6 +285,9 @@ bool TvxCustomInnerShellTreeView::CanExpand(TTreeNode* node) {
 bool TvxCustomInnerShellTreeView::LoadChildren(TTreeNode* node) {
   TvxShellTreeItemProducer* producer = ProducerOf(node);
   if (!producer) return false;
+  // Asked again while its folders load (a second click on the button): the
+  // load under way brings them. A path walked takes them at once instead.
+  if (producer->FolderLoading() && !selectingPath_) return false;
   TvxComPtr<IShellFolder> folder;
   TvxComPtr<IShellFolder> parentFolder;
   PItemIDList list = nullptr;
@@ -307,7 +320,19 @@ bool TvxCustomInnerShellTreeView::LoadChildren(TTreeNode* node) {
   SHFILEINFOA open{};
   vxShellGetFileInfo(list, 0, &open, sizeof(open), SHGFI_SYSICONINDEX | SHGFI_OPENICON | SHGFI_PIDL);
   node->SetSelectedIndex(open.iIcon);
-  producer->LoadFolder(folder.Get(), list, 0);
+  // A path the program walks needs each folder's children at once; a node
+  // the user opens on a big folder keeps its button while they load.
+  if (selectingPath_ || !parentFolder) {
+    producer->OpenWhenLoaded = false;
+    producer->LoadFolder(folder.Get(), list, 0);
+  } else {
+    producer->LoadFolderInBackground(folder.Get(), list, 0, TvxCustomInnerShellListView::SyncLoadLimit);
+    if (producer->FolderLoading()) {
+      producer->OpenWhenLoaded = true;
+      node->SetHasChildren(true);
+      return false;
+    }
+  }
   return node->Count() > 0;
 }
 
@@ -327,6 +352,8 @@ void TvxCustomInnerShellTreeView::ShowItem(TTreeNode* node, TvxShellItemInfo* it
 void TvxCustomInnerShellTreeView::WMItemsFetched(TMessage& m) {
   auto* node = reinterpret_cast<TTreeNode*>(m.LParam);
   const int count = int(m.WParam);
+  // A load under way starts empty: the node keeps its button till it ends.
+  if (count == 0 && ProducerOf(node)->FolderLoading()) return;
   if (count == 0) {
     node->DeleteChildren();
     node->SetHasChildren(false);
@@ -346,6 +373,15 @@ void TvxCustomInnerShellTreeView::WMItemsFetched(TMessage& m) {
     ShowItem(child, item);
   }
   if (node->Count() == 0) node->SetHasChildren(false);
+}
+
+void TvxCustomInnerShellTreeView::WMFolderLoaded(TMessage& m) {
+  // The node may have gone since the loader posted.
+  TvxShellTreeItemProducer* producer = LiveProducer(uint64_t(m.LParam));
+  if (!producer || !producer->Node || !producer->TakeLoadedItems(m.WParam)) return;
+  TTreeNode* node = producer->Node;
+  if (!std::exchange(producer->OpenWhenLoaded, false) || node->Count() == 0) return;
+  node->Expand(false);
 }
 
 TvxShellTreeItemProducer* TvxCustomInnerShellTreeView::LiveProducer(uint64_t serial) {
@@ -804,7 +840,7 @@ void TvxCustomInnerShellTreeView::Dispatch(TMessage& m) {
       {VXSM_NAVIGATE, B::Instead, &V::WMNavigate},         {VXSM_ROOTCHANGED, B::Instead, &V::WMRootChanged},
       {VXSM_FULLREFRESH, B::Instead, &V::WMFullRefresh},   {VXSM_RESELECT, B::Instead, &V::WMReselect},
       {VXSM_SHELLCHANGE, B::Instead, &V::WMShellChange},   {WM_CONTEXTMENU, B::Instead, &V::WMContextMenu},
-      {WM_TIMER, B::Instead, &V::WMTimer},
+      {WM_TIMER, B::Instead, &V::WMTimer},                 {VXSM_FOLDERLOADED, B::Instead, &V::WMFolderLoaded},
   };
   DispatchMessageTable<TCustomTreeView>(this, table, m);
 }

@@ -29,6 +29,8 @@ class TvxShellTreeItemProducer : public TvxCustomItemProducer {
   TvxShellItemsInfoGatherer* InfoGatherer() override;
   bool ShowsInfoTips() override;
   void PrepareItem(TvxShellItemInfo* item) override;
+  void PrepareLoadedItem(TvxShellItemInfo* item) override;
+  LPARAM LoadTag() override { return LPARAM(Serial); }
   void ItemInfoFetched(TvxShellItemInfo* item) override;
   void NotifyItemsFetched(int count) override;
   void NotifyItemUpdated(const TvxInfoRequest& request) override;
@@ -42,6 +44,9 @@ class TvxShellTreeItemProducer : public TvxCustomItemProducer {
 
   // The node whose children this holds; set when they are loaded.
   TTreeNode* Node = nullptr;
+  // The node was asked to open while its children were loading: it opens
+  // once they are in.
+  bool OpenWhenLoaded = false;
   // Names this producer in posted messages: unlike its address, never
   // given to another producer of the process.
   const uint64_t Serial;
@@ -159,6 +164,7 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView, public TvxShellDropS
   bool WithParentHeld(TTreeNode* node, const std::function<void(TvxShellTreeItemProducer*)>& run);
   void WMContextMenu(TMessage& m);
   void WMItemsFetched(TMessage& m);
+  void WMFolderLoaded(TMessage& m);
   void WMItemUpdated(TMessage& m);
   void WMItemRemoved(TMessage& m);
   void WMItemAdded(TMessage& m);

@@ -58,19 +58,30 @@ String FreshFolder(const char* name) {
   return folder;
 }
 
-String ReadFile(const String& name) {
-  std::ifstream in(name.c_str(), std::ios::binary);
+// A path of the code page as the system reads it.
+std::wstring Wide(const String& text) {
+  std::wstring wide(text.size(), L'\0');
+  wide.resize(size_t(MultiByteToWideChar(CP_ACP, 0, text.data(), int(text.size()), wide.data(), int(wide.size()))));
+  return wide;
+}
+
+// Read through the wide file calls: the name may hold letters the code
+// page has not.
+String ReadFile(const fs::path& name) {
+  std::ifstream in(name, std::ios::binary);
   return String(std::istreambuf_iterator<char>(in), {});
 }
+String ReadFile(const String& name) { return ReadFile(fs::path(Wide(name))); }
 
 // --- What an installation leaves -----------------------------------------------------------------
 
 String ProductFolder(const String& chosen) { return chosen + "\\MERVALDO\\Quillor_Pro"; }
 String YearlyName() { return "Ex_Data\\DBEx_" + IntToStr(CurrentYear()) + ".FDB"; }
 
-// Every file of the package tree in place and equal to its source; the
-// configuration database is left out (the installation writes into it).
-void ExpectPackageFilesInPlace(const String& product) {
+// Every file of the package tree in place below product (named by its
+// wide form) and equal to its source; the configuration database is left
+// out (the installation writes into it).
+void ExpectPackageFilesInPlace(const fs::path& product) {
   const fs::path tree(PackageTree().c_str());
   int files = 0;
   for (const auto& entry : fs::recursive_directory_iterator(tree)) {
@@ -78,15 +89,16 @@ void ExpectPackageFilesInPlace(const String& product) {
     String relative = fs::relative(entry.path(), tree).string();
     if (relative == "scg.qec") continue;
     ++files;
-    const String source = ReadFile(entry.path().string());
+    const String source = ReadFile(entry.path());
     if (relative == "Ex_Data\\DBEx_20xx.FDB") {
-      EXPECT_FALSE(os::FileExists(product + "\\" + relative));
+      EXPECT_FALSE(fs::exists(product / Wide(relative)));
       relative = YearlyName();
     }
-    EXPECT_EQ(ReadFile(product + "\\" + relative), source) << relative;
+    EXPECT_EQ(ReadFile(product / Wide(relative)), source) << relative;
   }
   EXPECT_EQ(files, 4);
 }
+void ExpectPackageFilesInPlace(const String& product) { ExpectPackageFilesInPlace(fs::path(Wide(product))); }
 
 struct LinkInfo {
   String Path, Arguments, WorkingDir;
@@ -922,6 +934,44 @@ TEST(Installation, AFailureAfterThePointOfNoReturnIsTakenBack) {
   ExpectPageStays(s);
   EXPECT_EQ(s.QuitProgram(), 0);
   ExpectUnchanged(untouched, chosen);
+  RemoveShortcuts();
+}
+
+// A folder named in letters the code page has not (Cyrillic here),
+// chosen in the folder box's tree with the arrow keys (the keyboard has no
+// such letters): the box shows its short name, the one name of it the
+// program can carry, and the installation goes into that very folder
+// (read back by its wide name), where the database, the registry and the
+// shortcuts name it by its short path.
+TEST(Installation, IntoAFolderNamedOutsideTheCodePage) {
+  const String parent = FreshFolder("cyrillic");
+  const std::wstring chosen = Wide(parent) + L"\\\u041a\u0438\u0440\u0438\u043b\u043b\u0438\u0446\u0430";
+  ASSERT_TRUE(CreateDirectoryW(chosen.c_str(), nullptr));
+  wchar_t shortPath[MAX_PATH] = {};
+  const DWORD length = GetShortPathNameW(chosen.c_str(), shortPath, MAX_PATH);
+  ASSERT_TRUE(length > 0 && length < MAX_PATH);
+  const String shortChosen(shortPath, shortPath + length);
+  ASSERT_EQ(Wide(shortChosen), std::wstring(shortPath)) << "the short path is text of the code page";
+  const String shortName = shortChosen.substr(shortChosen.rfind('\\') + 1);
+  RemoveShortcuts();
+  RemoveRegistryKey();
+  Session s(SetupFolder());
+  ASSERT_TRUE(s.AtParameters());
+  Company company;
+  s.Fill(company, "", "750000");
+  ASSERT_TRUE(s.ChooseFirstInTree(parent, shortName)) << driver::WindowText(s.PathEdit());
+  const TDateTime before = Now();
+  EXPECT_EQ(s.PressNext({"OK"}), std::vector<String>{kConfirmText});
+  ASSERT_TRUE(s.WaitForPage("TForm_Finish"));
+  EXPECT_EQ(s.QuitProgram(), 0);
+
+  ExpectPackageFilesInPlace(fs::path(chosen) / L"MERVALDO" / L"Quillor_Pro");
+  const String stored = ProductFolder(shortChosen);
+  ExpectShortcuts(stored);
+  ExpectRegistryValues(stored);
+  ExpectConfigurationRows(stored, stored, company, 750000, before);
+  // Nothing went to a look-alike of the name beside it.
+  EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(Wide(parent))), fs::directory_iterator()), 1);
   RemoveShortcuts();
 }
 

@@ -145,6 +145,59 @@ TEST_F(InnerShellTreeViewTest, ASelectedFolderHasItsButtonAskedInTheBackground) 
   EXPECT_EQ(Names(a), std::vector<String>{"A1"});
 }
 
+// A node of hundreds of folders loads them on a thread of its own: it
+// keeps its button and opens once they are in, all of them, in order. A
+// tree rebuilt while they load forgets the load.
+TEST_F(InnerShellTreeViewTest, ANodeOfManyFoldersOpensOnceTheyAreLoaded) {
+  constexpr int kMany = TvxCustomInnerShellListView::SyncLoadLimit + 44;
+  ASSERT_TRUE(CreateDirectoryW(Path(L"Many").c_str(), nullptr));
+  wchar_t name[16];
+  for (int i = 0; i < kMany; ++i) {
+    std::swprintf(name, 16, L"Many\\M%03d", i);
+    ASSERT_TRUE(CreateDirectoryW(Path(name).c_str(), nullptr));
+  }
+  tree_->Options()->SetShowNonFolders(false);
+  SendMessageA(tree_->Handle(), VXSM_OPTIONSCHANGED, 0, 0);
+  TTreeNode* many = Child(Top(), "Many");
+  ASSERT_NE(many, nullptr);
+
+  many->Expand(false);
+  EXPECT_FALSE(many->Expanded()) << "the node waited for its folders";
+  EXPECT_TRUE(many->HasChildren());
+  // Asked again meanwhile, it goes on with the same load.
+  many->Expand(false);
+  EXPECT_FALSE(many->Expanded());
+  ASSERT_TRUE(PumpUntil([&] { return many->Expanded(); })) << "the node did not open once loaded";
+  ASSERT_EQ(many->Count(), kMany);
+  EXPECT_EQ(many->Item(0)->Text(), "M000");
+  EXPECT_EQ(many->Item(kMany - 1)->Text(), "M" + std::to_string(kMany - 1));
+  // Completed by the gatherer, first to last, as the nodes of a node filled
+  // at once: the first, empty, loses its button and has its icon.
+  EXPECT_TRUE(PumpUntil([&] { return !many->Item(0)->HasChildren(); }));
+  EXPECT_GE(many->Item(0)->ImageIndex(), 0);
+
+  // Rebuilt while the folders load: the new node stays closed and empty.
+  SendMessageA(tree_->Handle(), VXSM_OPTIONSCHANGED, 0, 0);
+  many = Child(Top(), "Many");
+  ASSERT_NE(many, nullptr);
+  many->Expand(false);
+  SendMessageA(tree_->Handle(), VXSM_OPTIONSCHANGED, 0, 0);
+  many = Child(Top(), "Many");
+  ASSERT_NE(many, nullptr);
+  // The first load ended with its node: whatever it posted is here now.
+  Pump();
+  EXPECT_FALSE(many->Expanded());
+  EXPECT_EQ(many->Count(), 0);
+  EXPECT_TRUE(many->HasChildren());
+
+  // A path walked into a node whose folders load takes them at once.
+  many->Expand(false);
+  Navigate(Path(L"Many\\M005"));
+  ASSERT_NE(tree_->Selected(), nullptr);
+  EXPECT_EQ(tree_->Selected()->Text(), "M005");
+  EXPECT_EQ(many->Count(), kMany);
+}
+
 TEST_F(InnerShellTreeViewTest, SelectsAPathLevelByLevel) {
   Navigate(Path(L"A\\A1"));
   ASSERT_NE(tree_->Selected(), nullptr);

@@ -295,6 +295,42 @@ TEST_F(ShellComboTest, TheFolderShownByNameWhileFocusedIsKeptWhenTheFocusLeaves)
   EXPECT_EQ(combo_->Text(), Path(L"\\Root\\A\\Deep"));
 }
 
+// A folder named in letters the code page has not, chosen in the tree
+// with the keys: the box shows its short name, and Enter takes that
+// folder, whose short path is the value and, once the focus leaves, the
+// text (not the name alone taken as typed text naming nothing).
+TEST_F(ShellComboTest, AFolderNamedOutsideTheCodePageIsTakenByItsShortPath) {
+  const std::wstring cyrillic = folder_ + L"\\Root\\\u041a\u0438\u0440\u0438\u043b\u043b\u0438\u0446\u0430";
+  ASSERT_TRUE(CreateDirectoryW(cyrillic.c_str(), nullptr));
+  wchar_t shortPath[MAX_PATH] = {};
+  const DWORD length = GetShortPathNameW(cyrillic.c_str(), shortPath, MAX_PATH);
+  ASSERT_TRUE(length > 0 && length < MAX_PATH);
+  const String expected = Ansi(std::wstring(shortPath, length));
+  ASSERT_EQ(expected.find('?'), String::npos) << expected;
+  combo_->Properties()->SetStoreRelativePath(false);
+  combo_->Properties()->SetShowFullPath(sfpNotFocused);
+  combo_->SetText(Path(L"\\Root\\A"));
+  Open();
+  // Down from the root through its three folders, wherever the shell's
+  // order puts the Cyrillic one.
+  const String shortName = expected.substr(expected.find_last_of('\\') + 1);
+  Key(VK_HOME);
+  for (int i = 0; i < 3 && combo_->Text() != shortName; ++i) {
+    Key(VK_DOWN);
+    Pump();
+  }
+  ASSERT_EQ(combo_->Text(), shortName);
+  Key(VK_RETURN);
+  EXPECT_TRUE(Closed());
+  EXPECT_EQ(Value(), expected);
+  Key(VK_TAB);
+  Pump();
+  ASSERT_FALSE(combo_->Focused());
+  EXPECT_EQ(Value(), expected);
+  EXPECT_EQ(combo_->Text(), expected);
+  EXPECT_NE(combo_->ShellIconIndex(), -1);
+}
+
 // The columns where a box, as the screen shows it, has text ink (dark on
 // its light field) between left and right, and for each the rows it has
 // ink in.
