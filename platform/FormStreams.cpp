@@ -764,7 +764,7 @@ TComponent* TWriter::AncestorOf(TComponent& child, TComponent* owner) {
 }
 
 bool TWriter::IsWrittenUnderParent(TComponent& child) const {
-  if (child.Owner() != root_ || !child.HasParent()) return false;
+  if (child.Owner() != root_ || child.IsSubComponent() || !child.HasParent()) return false;
   TComponent* parent = child.GetParentComponent();
   if (!parent || parent == root_) return false;
   // The parent must be written too: owned, through owners that are
@@ -805,7 +805,7 @@ void TWriter::WriteComponent(TComponent& component, TComponent* ancestor, uint8_
     std::vector<TComponent*> children;
     component.GetChildren([&](TComponent* c) { children.push_back(c); }, root_);
     for (TComponent* child : children)
-      if (child && child->Owner() == root_ && !child->IsSubComponent() && IsWrittenUnderParent(*child))
+      if (child && child->GetParentComponent() == &component && IsWrittenUnderParent(*child))
         WriteComponent(*child, AncestorOf(*child, ancestorRoot_), ffRootOwned);
   }
   WriteListEnd();
