@@ -74,9 +74,7 @@ bool TvxCustomEdit::RecalculateState(TPoint p, int buttonCode, bool mouseEvent, 
   }
   ApplyStyleToInnerControl();
   GetCurrentStyle();
-  // A button lit by the resting pointer (a refresh, not a mouse move) goes
-  // out when the pointer leaves only if someone watches for it.
-  if ((LastState() & csfHot) || info->HotIndex != -1) vxStartMouseTracking(this, GetControlBounds(), this);
+  if (LastState() & csfHot) vxStartMouseTracking(this, GetControlBounds(), this);
   return true;
 }
 

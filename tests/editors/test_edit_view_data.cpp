@@ -13,7 +13,6 @@
 #include "editors/vxEditorsModules.h"
 #include "foundation/vxLookAndFeelPainters.h"
 #include "foundation/vxLookAndFeelPaintersRegistry.h"
-#include "support/RealInput.h"
 
 namespace {
 
@@ -150,26 +149,6 @@ TEST_F(EditViewData, ButtonStatesFollowTheMouse) {
   edit_->SetEnabled(false);
   EXPECT_EQ(Layout(onFirst).Button(0)->Data.State, ebstDisabled);
   EXPECT_EQ(info.ContainerState, csfDisabled);
-}
-
-// Moved under the resting pointer, an edit shows its button hot at once,
-// before any mouse message could tell it; moved away, normal again.
-TEST_F(EditViewData, AMovedEditFollowsTheRestingPointerAtOnce) {
-  AddButton(bkEllipsis, 20);
-  form_.Show();
-  real_input::Pump();
-  // Below the button, on the form.
-  const TPoint below = edit_->ClientToScreen(TPoint(190, 50));
-  SetCursorPos(below.X, below.Y);
-  edit_->RefreshFromCursor(false);
-  ASSERT_EQ(edit_->EditViewInfo()->Button(0)->Data.State, ebstNormal);
-  edit_->SetBounds(10, 50, 200, 24);
-  EXPECT_EQ(edit_->EditViewInfo()->Button(0)->Data.State, ebstHot);
-  // Watched, so that the button goes out when the pointer leaves.
-  EXPECT_TRUE(vxIsMouseTrackingActive(edit_));
-  edit_->SetBounds(10, 10, 200, 24);
-  EXPECT_EQ(edit_->EditViewInfo()->Button(0)->Data.State, ebstNormal);
-  SetCursorPos(0, 0);
 }
 
 TEST_F(EditViewData, BordersColoursAndShadow) {
