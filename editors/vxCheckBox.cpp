@@ -1121,12 +1121,6 @@ bool TvxCustomCheckBox::IsNativeBox() {
   return Style()->GetLookAndFeel()->PainterForThemeClass(tcButton) == &TvxWinXPLookAndFeelPainter::Painter();
 }
 
-void TvxCustomCheckBox::SetParentBackground(bool value) {
-  if (value == ParentBackground()) return;
-  SetControlStyle(value ? ControlStyle() | csParentBackground : ControlStyle() & ~csParentBackground);
-  Invalidate();
-}
-
 void TvxCustomCheckBox::CMParentColorChanged(TMessage&) {
   if (IsNativeBox() && ParentBackground()) Invalidate();
 }

@@ -266,9 +266,6 @@ class TvxCustomCheckBox : public TvxCustomEdit {
   int GetPainterEditState() override { return Enabled() ? 0 : 1; }
   TvxContainerStyleValues GetUnsupportedStyleValues() override;
   TvxEditSizeProperties GetAutoSizeConstraints() override;
-  // A native box shows what its parent paints behind it, not its colour.
-  bool ParentBackground() const { return (ControlStyle() & csParentBackground) != 0; }
-  void SetParentBackground(bool value);
   // Native and stand-alone, with ParentBackground and not Transparent: the
   // parent's themed background shows behind the box.
   bool NeedsParentBackground() override;

@@ -2,6 +2,7 @@
 // store and its change reporting, the edit permission and read-only rules,
 // and following a repository item's properties.
 #include "editors/vxEdit.h"
+#include "editors/vxEditViewData.h"
 
 #include "editors/vxEditConsts.h"
 #include "editors/vxEditUtils.h"
@@ -37,6 +38,9 @@ TvxCustomEdit::TvxCustomEdit(TComponent* owner, TvxCustomEditClass cls, bool inp
   if (inplaceMode_) Style()->SetStyleController(nullptr);
   // Directly: the edit reads its settings once it is parented or loaded.
   if (!inplaceMode_) properties_->provider_ = dataBinding_->QueryDefaultValuesProvider();
+  // After the in-place style has left its controller: the parameters are
+  // those of the look the edit starts with.
+  CacheContentParams();
   if (HandleAllocated()) RefreshFromCursor(false);
 }
 

@@ -95,6 +95,7 @@ class IvxInnerEditProvider : public IInterface {
 // --- The edit ----------------------------------------------------------------------------
 
 class TvxEditClassInfo;
+struct TvxEditContentParams;
 using TvxCustomEditClass = const TvxEditClassInfo*;
 
 // The inner control an editor class wraps, made with the edit as owner;
@@ -137,11 +138,13 @@ class TvxCustomEditContainer : public TvxContainer {
 
 // The base of every editor: an edit value, a properties object (its own
 // or a repository item's), the modified state, the change events and
-// their deferral, the edit permission and the read-only rules.
+// their deferral, the edit permission and the read-only rules. It draws
+// itself with the skin, so the skinning of forms leaves its window alone.
 class TvxCustomEdit : public TvxCustomEditContainer,
                       public IvxRepositoryItemFollower,
                       public IvxEditTextEntry,
-                      public IActionTarget {
+                      public IActionTarget,
+                      public IvxSkinSupport {
  public:
   explicit TvxCustomEdit(TComponent* owner, TvxCustomEditClass cls = ClassInfo(), bool inplace = false);
   ~TvxCustomEdit() override;
@@ -440,6 +443,9 @@ class TvxCustomEdit : public TvxCustomEditContainer,
   // with what the edit knows.
   std::unique_ptr<TvxCustomEditViewData> CreateViewData();
   virtual void FillViewDataParams(TvxCustomEditViewData& data);
+  // The content parameters worked out once at construction; an in-place
+  // edit lays every view data out with them (a host makes many of them).
+  const TvxEditContentParams* CachedContentParams() const { return contentParams_.get(); }
   // Lays the view info out for the whole control with the mouse at p.
   using TvxCustomEditContainer::CalculateViewInfo;
   virtual void CalculateViewInfo(TPoint p, int buttonCode, TShiftState shift, bool keepPressed);
@@ -464,6 +470,9 @@ class TvxCustomEdit : public TvxCustomEditContainer,
   bool IsNativeStyleActive() override;
   bool IsTransparentBackground() override { return NeedsParentBackground() || IsTransparentDrawn(); }
   void PaintControl() override;
+  // Moved, shown or aligned anew: the layout and the mouse state follow at
+  // once, not at the next paint.
+  void RequestAlign() override;
 
   TvxEditEditingEvent OnEditing;
   TNotifyEvent PropertiesEvents;
@@ -513,6 +522,7 @@ class TvxCustomEdit : public TvxCustomEditContainer,
 
   static void ChangeCounter(int& counter, bool raise);
   void CreateInnerEdit();
+  void CacheContentParams();
   void ApplyInnerEditReadOnly();
   void ListenToOwnProperties();
   // Back to the own properties: listens to them and gives them the
@@ -541,6 +551,7 @@ class TvxCustomEdit : public TvxCustomEditContainer,
   };
   std::vector<TModifiedState> modifiedStateStack_;
   TvxEditRepositoryItem* repositoryItem_ = nullptr;
+  std::unique_ptr<TvxEditContentParams> contentParams_;
   bool transparent_ = false;
   std::unique_ptr<TvxEditDataBinding> dataBinding_;
   Variant editValue_ = Null();

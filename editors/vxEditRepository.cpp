@@ -5,6 +5,8 @@
 
 #include "editors/vxEditRepository.h"
 
+#include "platform/FormStreams.h"
+
 TvxEditRepositoryItem::TvxEditRepositoryItem(TComponent* owner, TvxCustomEditPropertiesClass cls)
     : TComponent(owner), properties_(cls->CreateProperties(this)) {
   properties_->OnPropertiesChanged = [this](TObject*) { NotifyPropertiesChanged(); };
@@ -37,7 +39,35 @@ String TvxEditRepositoryItem::GetDefaultItemName() const {
   return (repository_ ? repository_->Name() : String()) + suffix;
 }
 
+TComponent* TvxEditRepositoryItem::GetParentComponent() const { return repository_; }
+
+void TvxEditRepositoryItem::SetParentComponent(TComponent* parent) {
+  if (!IsLoading()) SetRepository(dynamic_cast<TvxEditRepository*>(parent));
+}
+
+void TvxEditRepositoryItem::ReadState(TReader& reader) {
+  TComponent::ReadState(reader);
+  if (auto* repository = dynamic_cast<TvxEditRepository*>(reader.Parent())) SetRepository(repository);
+}
+
+TClass TvxEditRepositoryItemClass() {
+  static const TClassInfo info("TvxEditRepositoryItem", TComponentClass(), {},
+                               [](TComponent* owner) -> TComponent* { return new TvxEditRepositoryItem(owner); });
+  return &info;
+}
+
 TvxEditRepository::~TvxEditRepository() { FreeAllItems(); }
+
+void TvxEditRepository::GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) {
+  for (TvxEditRepositoryItem* item : items_)
+    if (item->Owner() == root) proc(item);
+}
+
+TClass TvxEditRepositoryClass() {
+  static const TClassInfo info("TvxEditRepository", TComponentClass(), {},
+                               [](TComponent* owner) -> TComponent* { return new TvxEditRepository(owner); });
+  return &info;
+}
 
 void TvxEditRepository::AddItem(TvxEditRepositoryItem* item) {
   if (std::find(items_.begin(), items_.end(), item) == items_.end()) items_.push_back(item);

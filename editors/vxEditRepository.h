@@ -3,6 +3,7 @@
 // through which an edit follows its item. Files: vxEditRepository.cpp.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -42,6 +43,14 @@ class TvxEditRepositoryItem : public TComponent {
   // Every listener, the last first, hears ItemPropertiesChanged.
   virtual void NotifyPropertiesChanged();
 
+  // In a form stream an item sits under its repository.
+  bool HasParent() const override { return repository_ != nullptr; }
+  TComponent* GetParentComponent() const override;
+  // Ignored while loading: the stream places the item (ReadState).
+  void SetParentComponent(TComponent* parent) override;
+  // Reads the item, then joins the repository it was read under.
+  void ReadState(TReader& reader) override;
+
   TNotifyEvent PropertiesEvents;
 
  private:
@@ -49,6 +58,9 @@ class TvxEditRepositoryItem : public TComponent {
   std::unique_ptr<TvxCustomEditProperties> properties_;
   TvxEditRepository* repository_ = nullptr;
 };
+
+TClass TvxEditRepositoryItemClass();
+TClass TvxEditRepositoryClass();
 
 // Holds named repository items; frees them, the last first, when it goes.
 class TvxEditRepository : public TComponent {
@@ -62,6 +74,9 @@ class TvxEditRepository : public TComponent {
   void AddItem(TvxEditRepositoryItem* item);
   void RemoveItem(TvxEditRepositoryItem* item);
   void FreeAllItems();
+  // The items that root owns, for a form stream to write under the
+  // repository.
+  void GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) override;
   // A new item of the class made by create, owned by owner (the
   // repository when nil) and put into this repository.
   template <class Item>

@@ -7,6 +7,7 @@
 
 #include "editors/vxEdit.h"
 #include "editors/vxEditConsts.h"
+#include "platform/FormatSettings.h"
 #include "platform/ui/Forms.h"
 
 // --- Validation --------------------------------------------------------------------------
@@ -159,6 +160,11 @@ void TvxCustomEdit::RestoreValueOnEnter() {
 void TvxCustomEdit::DoEnter() {
   if (IsDestroying()) return;
   if (!refocusingAfterError_) HandleEnter();
+  // A Far-East input method composes into the native edit, which must not
+  // stay read-only where the value may be changed.
+  if (SysLocale().FarEast && innerEdit_ && dataBinding_->HasDataForDisplay() &&
+      !ResolveActiveProperties()->GetReadOnly())
+    innerEdit_->SetReadOnly(false);
   RefreshFromCursor(false);
 }
 

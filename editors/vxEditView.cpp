@@ -14,10 +14,22 @@ TvxCustomEditViewInfo* TvxCustomEdit::EditViewInfo() const {
 std::unique_ptr<TvxCustomEditViewData> TvxCustomEdit::CreateViewData() {
   auto* style = static_cast<TvxCustomEditStyle*>(GetCurrentStyle());
   std::unique_ptr<TvxCustomEditViewData> data = ResolveActiveProperties()->CreateViewDataObject(style, inplaceMode_);
+  if (inplaceMode_ && contentParams_) data->ContentParams = *contentParams_;
   if (!IsInnerEditMissing()) data->Edit = this;
   if (HandleAllocated()) data->WindowHandle = Handle();
   FillViewDataParams(*data);
   return data;
+}
+
+void TvxCustomEdit::CacheContentParams() {
+  auto* style = static_cast<TvxCustomEditStyle*>(GetCurrentStyle());
+  contentParams_ = std::make_unique<TvxEditContentParams>(
+      properties_->CreateViewDataObject(style, inplaceMode_)->ContentParams);
+}
+
+void TvxCustomEdit::RequestAlign() {
+  TvxCustomEditContainer::RequestAlign();
+  RefreshFromCursor(false);
 }
 
 void TvxCustomEdit::FillViewDataParams(TvxCustomEditViewData& data) {

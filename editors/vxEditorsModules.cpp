@@ -23,7 +23,8 @@ namespace {
 // The controller has no owner: the module frees it.
 void vxEditInitialize() {
   if (Screen) Screen->SetCursors(crvxEditMouseWheel, LoadCursorA(GetModuleHandleA(nullptr), "VXEDIT_MOUSEWHEEL"));
-  RegisterPersistentClasses({TvxEditStyleClass(), TvxEditStyleControllerClass()});
+  RegisterPersistentClasses(
+      {TvxEditStyleClass(), TvxEditStyleControllerClass(), TvxEditRepositoryClass(), TvxEditRepositoryItemClass()});
   vxSetDefaultStyleController(new TvxEditStyleController(nullptr));
 }
 
@@ -32,6 +33,8 @@ void vxEditFinalize() {
   vxSetDefaultStyleController(nullptr);
   UnregisterPersistentClass(TvxEditStyleClass());
   UnregisterPersistentClass(TvxEditStyleControllerClass());
+  UnregisterPersistentClass(TvxEditRepositoryClass());
+  UnregisterPersistentClass(TvxEditRepositoryItemClass());
 }
 
 }  // namespace

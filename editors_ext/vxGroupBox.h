@@ -138,7 +138,6 @@ class TvxCustomGroupBox : public TvxCustomEdit {
   // The painter the group box draws with.
   TvxLookAndFeelPainterClass GroupPainter();
   bool NeedsParentBackground();
-  bool ParentBackground() const { return (ControlStyle() & csParentBackground) != 0; }
 
   // Painting hooks: the whole control, the caption, the background.
   TvxGroupBoxPaintHook OnCustomDraw;

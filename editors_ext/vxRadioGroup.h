@@ -295,7 +295,6 @@ class TvxRadioButton : public TButtonControl, public IvxMouseTrackingCaller {
   void SetClicksDisabled(bool value) { clicksDisabled_ = value; }
   void RefreshStateFromCursor();
   TvxCanvas* ButtonCanvas() const { return canvas_.get(); }
-  bool ParentBackground() const { return (ControlStyle() & csParentBackground) != 0; }
 
   void CreateParams(TCreateParams& params) override;
   void DoEnter() override;

@@ -82,10 +82,11 @@ class TvxControlChildComponent : public TvxComponent {
   virtual void InitializeHook() {}
   virtual void SetOwningControl(TvxControl* control) { control_ = control; }
 
-  TComponent* GetParentComponent();
-  bool HasParent() const { return control_ != nullptr; }
+  // The component's place in a form stream: under its control.
+  TComponent* GetParentComponent() const override;
+  bool HasParent() const override { return control_ != nullptr; }
   // A TvxControl parent takes the child through AddChildComponent.
-  void SetParentComponent(TComponent* value);
+  void SetParentComponent(TComponent* value) override;
 
  private:
   TvxControl* control_ = nullptr;

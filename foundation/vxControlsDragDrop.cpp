@@ -107,7 +107,7 @@ TvxControlChildComponent::~TvxControlChildComponent() {
   if (control_) control_->RemoveChildComponent(this);
 }
 
-TComponent* TvxControlChildComponent::GetParentComponent() { return control_; }
+TComponent* TvxControlChildComponent::GetParentComponent() const { return control_; }
 
 void TvxControlChildComponent::SetParentComponent(TComponent* value) {
   if (auto* control = dynamic_cast<TvxControl*>(value)) control->AddChildComponent(this);

@@ -9,6 +9,7 @@
 #include "foundation/vxControlsText.h"
 #include "foundation/vxDrawTextUtils.h"
 #include "foundation/vxGraphics.h"
+#include "platform/FormatSettings.h"
 
 namespace {
 const wchar_t* W(const char16_t* text) { return reinterpret_cast<const wchar_t*>(text); }
@@ -28,11 +29,6 @@ String ToAnsi(const char16_t* text, int count) {
 bool IsMetafileDC(HDC dc) {
   const DWORD type = GetObjectType(dc);
   return type == OBJ_METADC || type == OBJ_ENHMETADC || type == OBJ_METAFILE || type == OBJ_ENHMETAFILE;
-}
-
-bool FarEastLocale() {
-  const WORD language = PRIMARYLANGID(LANGIDFROMLCID(GetSystemDefaultLCID()));
-  return language == LANG_JAPANESE || language == LANG_CHINESE || language == LANG_KOREAN;
 }
 
 // The logical size of a device-pixel rectangle.
@@ -185,7 +181,7 @@ void vxInitTextParams(HDC dc, TvxTextLayoutFlags flags, TvxTextLayoutParams& par
     metrics = {tma.tmHeight, tma.tmExternalLeading, tma.tmWeight, tma.tmMaxCharWidth,
                char16_t(uint8_t(tma.tmBreakChar)), tma.tmCharSet};
   }
-  params = vxTextParamsFromMetrics(metrics, flags, lineSpacingFactor, FarEastLocale());
+  params = vxTextParamsFromMetrics(metrics, flags, lineSpacingFactor, SysLocale().FarEast);
   params.OnePixel = std::max<int32_t>(LogicalSize(dc, 1, 1).cx, 1);
   params.Pattern = params.Pattern && params.RowHeight < LogicalSize(dc, 1, 6).cy;
   if (params.EndEllipsis) params.EllipsisWidth = vxMeasureTextSpan(dc, kEllipsis, kEllipsisLength, false).cx;

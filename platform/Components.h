@@ -14,6 +14,8 @@
 
 #include "Errors.h"
 
+class TReader;
+
 class TObject {
  public:
   virtual ~TObject() = default;
@@ -110,6 +112,18 @@ class TComponent : public TPersistent {
   void EndLoading();
   // Leaves the loading state without Loaded, after a failed read.
   void CancelLoading();
+
+  // Where a component sits in a form stream when that is not under its
+  // owner: under its parent component, which lists it among its children.
+  virtual bool HasParent() const { return false; }
+  virtual TComponent* GetParentComponent() const { return nullptr; }
+  virtual void SetParentComponent(TComponent*) {}
+  // Calls proc with each component that root owns and that is written
+  // under this one, besides the components this one owns.
+  virtual void GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) {}
+  // Reads this component's properties and children; the reader's Parent()
+  // is the component it is read under (FormStreams.cpp).
+  virtual void ReadState(TReader& reader);
 
  protected:
   virtual void Notification(TComponent* component, TOperation operation);

@@ -357,11 +357,11 @@ void TReader::DefineBinaryProperty(const String& name, const TStreamProc& read, 
   read(data);
 }
 
-bool TReader::ReadComponentHeader(String& className, String& name) {
+uint8_t TReader::ReadComponentHeader(String& className, String& name) {
   uint8_t first = ReadByte();
-  bool inherited = false;
+  uint8_t flags = 0;
   if ((first & 0xF0) == 0xF0) {
-    inherited = (first & ffInherited) != 0;
+    flags = first & 0x0F;
     if (first & ffChildPos) ReadInteger();
   } else {
     stream_.Seek(-1, soCurrent);
@@ -369,7 +369,23 @@ bool TReader::ReadComponentHeader(String& className, String& name) {
   className = ReadShortString();
   name = ReadShortString();
   if (className.empty()) InvalidFormat();
-  return inherited;
+  return flags;
+}
+
+// The default reading of a component; a component that belongs somewhere
+// besides its owner reads itself through this and then joins its parent.
+void TComponent::ReadState(TReader& reader) { reader.ReadComponentBody(*this); }
+
+void TReader::ReadStateUnder(TComponent& component, TComponent* enclosing) {
+  TComponent* saved = parent_;
+  parent_ = enclosing;
+  try {
+    component.ReadState(*this);
+  } catch (...) {
+    parent_ = saved;
+    throw;
+  }
+  parent_ = saved;
 }
 
 void TReader::ReadComponentBody(TComponent& component) {
@@ -379,10 +395,14 @@ void TReader::ReadComponentBody(TComponent& component) {
   ReadValue();
 }
 
-TComponent* TReader::ReadComponent(TComponent& owner) {
+TComponent* TReader::ReadComponent(TComponent& enclosing) {
   Enter();
   String className, name;
-  if (ReadComponentHeader(className, name)) {
+  const uint8_t flags = ReadComponentHeader(className, name);
+  // Nested components belong to the one they are nested in, unless the
+  // stream says the root owns them.
+  TComponent& owner = (flags & ffRootOwned) && root_ ? *root_ : enclosing;
+  if (flags & ffInherited) {
     // The ancestor's component, which the owner holds already: its values
     // are read over it.
     TComponent* existing = name.empty() ? nullptr : owner.FindComponent(name);
@@ -391,7 +411,7 @@ TComponent* TReader::ReadComponent(TComponent& owner) {
       throw EReadError("Inherited component %s not found", {name});
     }
     try {
-      ReadComponentBody(*existing);
+      ReadStateUnder(*existing, &enclosing);
     } catch (...) {
       Leave();
       throw;
@@ -408,8 +428,8 @@ TComponent* TReader::ReadComponent(TComponent& owner) {
     if (component->Owner() != &owner) owner.InsertComponent(component);
     component->BeginLoading();
     component->SetName(name);
-    if (OnCreateComponent) OnCreateComponent(*component, owner);
-    ReadComponentBody(*component);
+    if (OnCreateComponent) OnCreateComponent(*component, enclosing);
+    ReadStateUnder(*component, &enclosing);
   } catch (...) {
     delete component;
     Leave();
@@ -440,7 +460,10 @@ void TReader::ReadRootComponent(TComponent& root) {
   stream_.ReadBuffer(signature, 4);
   if (std::memcmp(signature, FormStreamSignature, 4) != 0) InvalidFormat();
   const int existing = root.ComponentCount();
+  root_ = &root;
+  parent_ = nullptr;
   auto undo = [&] {
+    root_ = nullptr;
     fixups_.clear();
     while (root.ComponentCount() > existing) delete root.Components(root.ComponentCount() - 1);
     root.CancelLoading();
@@ -451,7 +474,7 @@ void TReader::ReadRootComponent(TComponent& root) {
     ReadComponentHeader(className, name);
     if (!SameText(className, root.ClassName())) InvalidFormat();
     if (!name.empty()) root.SetName(name);
-    ReadComponentBody(root);
+    ReadStateUnder(root, nullptr);
     ResolveFixups(root);
   } catch (const EReadError&) {
     undo();
@@ -462,6 +485,7 @@ void TReader::ReadRootComponent(TComponent& root) {
     undo();
     throw EReadError(e.Message());
   }
+  root_ = nullptr;
   root.EndLoading();
 }
 
@@ -733,8 +757,28 @@ void TWriter::WriteProperties(TPersistent& instance, const String& prefix, const
   prefix_ = saved;
 }
 
-void TWriter::WriteComponent(TComponent& component, TComponent* ancestor) {
-  if (ancestor) WriteByte(0xF0 | ffInherited);
+TComponent* TWriter::AncestorOf(TComponent& child, TComponent* owner) {
+  TComponent* inherited = owner ? owner->FindComponent(child.Name()) : nullptr;
+  if (inherited && std::strcmp(inherited->ClassName(), child.ClassName()) != 0) inherited = nullptr;
+  return inherited;
+}
+
+bool TWriter::IsWrittenUnderParent(TComponent& child) const {
+  if (child.Owner() != root_ || child.IsSubComponent() || !child.HasParent()) return false;
+  TComponent* parent = child.GetParentComponent();
+  if (!parent || parent == root_) return false;
+  // The parent must be written too: owned, through owners that are
+  // written, by the root.
+  for (TComponent* c = parent; c != root_; c = c->Owner())
+    if (!c || c->IsSubComponent()) return false;
+  bool listed = false;
+  parent->GetChildren([&](TComponent* c) { listed = listed || c == &child; }, root_);
+  return listed;
+}
+
+void TWriter::WriteComponent(TComponent& component, TComponent* ancestor, uint8_t flags) {
+  if (ancestor) flags |= ffInherited;
+  if (flags) WriteByte(0xF0 | flags);
   WriteShortString(component.ClassName());
   WriteShortString(component.Name());
   TClass cls = ClassOf(component);
@@ -752,17 +796,33 @@ void TWriter::WriteComponent(TComponent& component, TComponent* ancestor) {
   WriteListEnd();
   for (int i = 0; i < component.ComponentCount(); ++i) {
     TComponent& child = *component.Components(i);
-    if (child.IsSubComponent()) continue;
-    TComponent* inherited = ancestor ? ancestor->FindComponent(child.Name()) : nullptr;
-    if (inherited && std::strcmp(inherited->ClassName(), child.ClassName()) != 0) inherited = nullptr;
-    WriteComponent(child, inherited);
+    if (child.IsSubComponent() || IsWrittenUnderParent(child)) continue;
+    WriteComponent(child, AncestorOf(child, ancestor));
+  }
+  // The root's components that belong under this one: the reader gives
+  // them back to the root.
+  if (&component != root_) {
+    std::vector<TComponent*> children;
+    component.GetChildren([&](TComponent* c) { children.push_back(c); }, root_);
+    for (TComponent* child : children)
+      if (child && child->GetParentComponent() == &component && IsWrittenUnderParent(*child))
+        WriteComponent(*child, AncestorOf(*child, ancestorRoot_), ffRootOwned);
   }
   WriteListEnd();
 }
 
 void TWriter::WriteRootComponent(TComponent& root) {
   stream_.WriteBuffer(FormStreamSignature, 4);
-  WriteComponent(root, nullptr);
+  root_ = &root;
+  ancestorRoot_ = nullptr;
+  try {
+    WriteComponent(root, nullptr);
+  } catch (...) {
+    root_ = nullptr;
+    references_.clear();
+    throw;
+  }
+  root_ = nullptr;
   references_.clear();
 }
 
@@ -770,6 +830,15 @@ void TWriter::WriteDescendent(TComponent& root, TComponent& ancestor) {
   if (std::strcmp(root.ClassName(), ancestor.ClassName()) != 0)
     throw EWriteError("Ancestor for '%s' not found", {root.Name()});
   stream_.WriteBuffer(FormStreamSignature, 4);
-  WriteComponent(root, &ancestor);
+  root_ = &root;
+  ancestorRoot_ = &ancestor;
+  try {
+    WriteComponent(root, &ancestor);
+  } catch (...) {
+    root_ = ancestorRoot_ = nullptr;
+    references_.clear();
+    throw;
+  }
+  root_ = ancestorRoot_ = nullptr;
   references_.clear();
 }

@@ -59,8 +59,9 @@ enum TValueType : uint8_t {
   vaDouble = 21,
 };
 
-// Prefix flags of a component header.
-enum : uint8_t { ffInherited = 1, ffChildPos = 2, ffInline = 4 };
+// Prefix flags of a component header. ffRootOwned: the component is
+// written under its parent component, and the root of the stream owns it.
+enum : uint8_t { ffInherited = 1, ffChildPos = 2, ffInline = 4, ffRootOwned = 8 };
 
 inline constexpr char FormStreamSignature[4] = {'T', 'P', 'F', '0'};
 
@@ -111,6 +112,13 @@ class TReader : public TFiler {
   // Called with each component created by the read, after its name is set
   // and before its properties are read (a windowed layer sets the parent).
   std::function<void(TComponent& child, TComponent& enclosing)> OnCreateComponent;
+  // The component the one being read is nested in (nullptr for the root),
+  // and the root of the read.
+  TComponent* Parent() const { return parent_; }
+  TComponent* Root() const { return root_; }
+  // The properties and the nested components of component: what
+  // TComponent::ReadState reads.
+  void ReadComponentBody(TComponent& component);
 
   // Values, for DefineProperties read procs.
   TValueType ReadValue();
@@ -159,10 +167,11 @@ class TReader : public TFiler {
   WideString ReadWideChars();
   // Raises EReadError unless count bytes are left.
   void CheckRemaining(int64_t count);
-  // Answers whether the component is marked inherited (already there).
-  bool ReadComponentHeader(String& className, String& name);
-  TComponent* ReadComponent(TComponent& owner);
-  void ReadComponentBody(TComponent& component);
+  // Answers the header's prefix flags (0 without a prefix).
+  uint8_t ReadComponentHeader(String& className, String& name);
+  TComponent* ReadComponent(TComponent& enclosing);
+  // Runs the component's ReadState with Parent() the enclosing one.
+  void ReadStateUnder(TComponent& component, TComponent* enclosing);
   void ReadProperty(TPersistent& instance);
   void ReadPropValue(TPersistent& instance, const TPropInfo& prop);
   int64_t ReadSetValue(const TPropInfo& prop);
@@ -171,6 +180,8 @@ class TReader : public TFiler {
   void Leave() { --depth_; }
 
   int depth_ = 0;
+  TComponent* root_ = nullptr;
+  TComponent* parent_ = nullptr;
   std::vector<Fixup> fixups_;
   // The DefineProperties name being looked for, and whether a proc took it.
   String definedName_;
@@ -222,7 +233,13 @@ class TWriter : public TFiler {
   // when none is known. Called only when a value needs it.
   using ReferenceProc = std::function<const TPersistent*()>;
   // ancestor: the same component of the ancestor tree, or nullptr.
-  void WriteComponent(TComponent& component, TComponent* ancestor);
+  void WriteComponent(TComponent& component, TComponent* ancestor, uint8_t flags = 0);
+  // The component of the ancestor tree that matches child: looked for
+  // among those of owner (in the ancestor tree).
+  static TComponent* AncestorOf(TComponent& child, TComponent* owner);
+  // The root owns child, and child is written under its parent component
+  // elsewhere in the tree.
+  bool IsWrittenUnderParent(TComponent& child) const;
   void WriteProperties(TPersistent& instance, const String& prefix, const ReferenceProc& reference);
   void WriteProperty(TPersistent& instance, const TPropInfo& prop, const String& prefix,
                      const ReferenceProc& reference);
@@ -231,6 +248,8 @@ class TWriter : public TFiler {
   const TPersistent* ReferenceOf(TClass cls);
 
   String prefix_;
+  TComponent* root_ = nullptr;
+  TComponent* ancestorRoot_ = nullptr;
   std::map<TClass, std::unique_ptr<TComponent>> references_;
 };
 

@@ -54,3 +54,17 @@ TFormatSettings& FormatSettings();
 // The conventions of the user's locale: read from the system on Windows,
 // the defaults above elsewhere.
 TFormatSettings LocaleFormatSettings();
+
+// The traits of the system's locale that controls follow. FarEast is set
+// for a Japanese, Chinese or Korean system locale, whose input methods
+// compose text and whose text layout differs.
+struct TSysLocale {
+  bool FarEast = false;
+};
+
+// The process-wide traits, filled by the first call from LocaleSysLocale();
+// tests may change them and put them back.
+TSysLocale& SysLocale();
+// The traits of the system's locale: read from the system on Windows, the
+// defaults above elsewhere.
+TSysLocale LocaleSysLocale();

@@ -4,3 +4,5 @@
 #include "FormatSettings.h"
 
 TFormatSettings LocaleFormatSettings() { return TFormatSettings{}; }
+
+TSysLocale LocaleSysLocale() { return TSysLocale{}; }

@@ -111,3 +111,10 @@ TFormatSettings LocaleFormatSettings() {
   ReadEras(fs);
   return fs;
 }
+
+TSysLocale LocaleSysLocale() {
+  TSysLocale locale;
+  const WORD language = PRIMARYLANGID(LANGIDFROMLCID(GetSystemDefaultLCID()));
+  locale.FarEast = language == LANG_JAPANESE || language == LANG_CHINESE || language == LANG_KOREAN;
+  return locale;
+}

@@ -446,8 +446,9 @@ class TControl : public TComponent {
   virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
   virtual void MouseMove(TShiftState shift, int x, int y);
   virtual void Resize();
-  // Asks the parent to lay its aligned and anchored children out again.
-  void RequestAlign();
+  // Asks the parent to lay its aligned and anchored children out again;
+  // a control whose look depends on where it sits refreshes itself too.
+  virtual void RequestAlign();
   virtual bool IsWindowed() const { return false; }
   void Notification(TComponent* component, TOperation operation) override;
   // The action's properties reach the control; with checkDefaults (an
@@ -551,6 +552,14 @@ class TWinControl : public TControl {
 
   bool DoubleBuffered() const { return doubleBuffered_; }
   void SetDoubleBuffered(bool value) { doubleBuffered_ = value; }
+  // Whether the control shows what lies behind it instead of its colour
+  // (the csParentBackground style); a change repaints it.
+  bool ParentBackground() const { return (ControlStyle() & csParentBackground) != 0; }
+  void SetParentBackground(bool value) {
+    if (value == ParentBackground()) return;
+    SetControlStyle(value ? ControlStyle() | csParentBackground : ControlStyle() & ~csParentBackground);
+    Invalidate();
+  }
   bool Ctl3D() const { return ctl3D_; }
   // Setting it leaves the parent's.
   void SetCtl3D(bool value);

@@ -7,12 +7,6 @@ TCustomFrame::TCustomFrame(TComponent* owner) : TWinControl(owner) {
   ChangeBounds(0, 0, 320, 240);
 }
 
-void TCustomFrame::SetParentBackground(bool value) {
-  if (value == ParentBackground()) return;
-  SetControlStyle(value ? ControlStyle() | csParentBackground : ControlStyle() & ~csParentBackground);
-  Invalidate();
-}
-
 void TCustomFrame::CreateParams(TCreateParams& p) {
   TWinControl::CreateParams(p);
   p.Style |= WS_CLIPCHILDREN | WS_CLIPSIBLINGS;

@@ -11,10 +11,6 @@ class TCustomFrame : public TWinControl {
   explicit TCustomFrame(TComponent* owner);
   const char* ClassName() const override { return "TCustomFrame"; }
 
-  // Whether the frame shows what lies behind it instead of its colour.
-  bool ParentBackground() const { return (ControlStyle() & csParentBackground) != 0; }
-  void SetParentBackground(bool value);
-
  protected:
   void CreateParams(TCreateParams& params) override;
 };

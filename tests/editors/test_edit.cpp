@@ -9,6 +9,8 @@
 
 #include "editors/vxEdit.h"
 #include "editors/vxEditorsModules.h"
+#include "platform/FormStreams.h"
+#include "platform/Streams.h"
 
 namespace {
 
@@ -495,6 +497,56 @@ TEST_F(EditCore, RepositoryItemsAndTheirNames) {
   // The repository frees what it owns and lets the other item go.
   repository.reset();
   EXPECT_EQ(outside.Repository(), nullptr);
+}
+
+// A form stream keeps each item with its repository, whoever owns it: an
+// item the form owns is written under its repository (once) and comes back
+// owned by the form and in the repository, an item the repository owns
+// comes back owned by it, and an item of no repository stays in none.
+TEST_F(EditCore, RepositoryItemsStreamUnderTheirRepository) {
+  class THolder : public TComponent {
+   public:
+    using TComponent::TComponent;
+    const char* ClassName() const override { return "TRepositoryHolder"; }
+  };
+  static const TClassInfo holderClass("TRepositoryHolder", TComponentClass(), {},
+                                      [](TComponent* owner) -> TComponent* { return new THolder(owner); });
+  RegisterPersistentClass(&holderClass);
+  THolder source(nullptr);
+  // Made before the repository, so that the form reaches it first.
+  auto* formItem = new TvxEditRepositoryItem(&source);
+  formItem->SetName("FormItem");
+  auto* loose = new TvxEditRepositoryItem(&source);
+  loose->SetName("Loose");
+  auto* repository = new TvxEditRepository(&source);
+  repository->SetName("Repository");
+  formItem->SetParentComponent(repository);
+  repository->CreateItem<TvxEditRepositoryItem>()->SetName("OwnItem");
+  ASSERT_EQ(formItem->Repository(), repository);
+  EXPECT_EQ(formItem->GetParentComponent(), repository);
+  EXPECT_FALSE(loose->HasParent());
+
+  TMemoryStream stream;
+  TWriter(stream).WriteRootComponent(source);
+  stream.SetPosition(0);
+  THolder copy(nullptr);
+  TReader(stream).ReadRootComponent(copy);
+  auto* readRepository = dynamic_cast<TvxEditRepository*>(copy.FindComponent("Repository"));
+  ASSERT_NE(readRepository, nullptr);
+  auto* readFormItem = dynamic_cast<TvxEditRepositoryItem*>(copy.FindComponent("FormItem"));
+  ASSERT_NE(readFormItem, nullptr);
+  EXPECT_EQ(readFormItem->Repository(), readRepository);
+  auto* readOwnItem = dynamic_cast<TvxEditRepositoryItem*>(readRepository->FindComponent("OwnItem"));
+  ASSERT_NE(readOwnItem, nullptr);
+  EXPECT_EQ(readOwnItem->Repository(), readRepository);
+  EXPECT_EQ(readRepository->Count(), 2);
+  auto* readLoose = dynamic_cast<TvxEditRepositoryItem*>(copy.FindComponent("Loose"));
+  ASSERT_NE(readLoose, nullptr);
+  EXPECT_EQ(readLoose->Repository(), nullptr);
+  // Outside a read, the parent component places the item.
+  readLoose->SetParentComponent(readRepository);
+  EXPECT_EQ(readLoose->Repository(), readRepository);
+  UnregisterPersistentClass(&holderClass);
 }
 
 TEST_F(EditCore, TheViewsBindingAnnouncesOnlyAChange) {

@@ -13,6 +13,7 @@
 #include "foundation/vxDrawTextUtils.h"
 #include "editors/ActionTakingBinding.h"
 #include "support/RealInput.h"
+#include "platform/FormatSettings.h"
 #include "platform/ui/Actions.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Forms.h"
@@ -299,6 +300,29 @@ TEST_F(TextEditControl, TheHelperReadsBackAndHoldsTheBounds) {
   EXPECT_EQ(control->Left(), placed.Left + 5);
   control->SetBounds(placed.Left, placed.Top, placed.Width(), placed.Height());
   EXPECT_EQ(control->BoundsRect(), placed);
+}
+
+// On a Far-East system an editor that may be changed makes its native edit
+// writable when it is entered, so that the input method can compose into
+// it; elsewhere, and in a read-only editor, the native edit stays as set.
+TEST_F(TextEditControl, AFarEastSystemOpensTheNativeEditOnEntry) {
+  struct Case {
+    bool farEast, readOnly, writable;
+  };
+  const Case cases[] = {{true, false, true}, {false, false, false}, {true, true, false}};
+  const TSysLocale saved = SysLocale();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.farEast << c.readOnly);
+    other.SetFocus();
+    Pump();
+    SysLocale().FarEast = c.farEast;
+    edit.Properties()->SetReadOnly(c.readOnly);
+    edit.InnerEdit()->SetReadOnly(true);
+    Focus();
+    EXPECT_EQ(!edit.InnerEdit()->GetReadOnly(), c.writable);
+  }
+  SysLocale() = saved;
+  edit.Properties()->SetReadOnly(false);
 }
 
 // A host types text into an editor through its text-entry interface: at

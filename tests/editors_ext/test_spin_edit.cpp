@@ -470,7 +470,11 @@ TEST_F(SpinEdit, AdjoiningFlatButtonsShareOneEdge) {
   TvxLookAndFeel* lookAndFeel = static_cast<TvxCustomEditStyle*>(edit.Style())->GetLookAndFeel();
   lookAndFeel->SetKind(lfUltraFlat);
   lookAndFeel->SetNativeStyle(false);
+  // Away from the buttons, where an earlier test may have left the pointer
+  // and the new edit lit a button under it.
+  real_input::MouseTo(edit.ClientToScreen(TPoint(0, 40)), false);
   Pump();
+  edit.RefreshFromCursor(false);
   const TRect up = edit.EditViewInfo()->Button(skIncrement)->Bounds;
   const TRect down = edit.EditViewInfo()->Button(skDecrement)->Bounds;
   ASSERT_EQ(up.Bottom, down.Top);

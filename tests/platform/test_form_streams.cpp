@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <vector>
 
 #include "platform/FormStreams.h"
 #include "tools/fixtures/FormStreamClasses.h"
@@ -123,6 +125,103 @@ TEST_F(FormStreams, ADescendantIsReadOverItsInheritedComponents) {
   Form bare(nullptr);
   EXPECT_THROW(Read(bytes, bare), EReadError);
   EXPECT_EQ(bare.ComponentCount(), 0);
+}
+
+// A member belongs to a group that is not its owner: the form owns it,
+// the group lists it among its children, and the stream keeps it under the
+// group.
+class Group;
+class Member : public Widget {
+ public:
+  using Widget::Widget;
+  const char* ClassName() const override { return "TTestMember"; }
+  bool HasParent() const override { return group != nullptr; }
+  TComponent* GetParentComponent() const override;
+  void ReadState(TReader& reader) override;
+  Group* group = nullptr;
+};
+class Group : public Widget {
+ public:
+  using Widget::Widget;
+  const char* ClassName() const override { return "TTestGroup"; }
+  void GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) override {
+    for (Member* m : members)
+      if (m->Owner() == root) proc(m);
+  }
+  std::vector<Member*> members;
+};
+TComponent* Member::GetParentComponent() const { return group; }
+void Member::ReadState(TReader& reader) {
+  TComponent::ReadState(reader);
+  auto* g = dynamic_cast<Group*>(reader.Parent());
+  if (g && g != group) {
+    group = g;
+    g->members.push_back(this);
+  }
+}
+const TClassInfo memberClass("TTestMember", &widgetClass, {}, [](TComponent* owner) { return new Member(owner); });
+const TClassInfo groupClass("TTestGroup", &widgetClass, {}, [](TComponent* owner) { return new Group(owner); });
+
+// The form's member is written under its group, once, and comes back owned
+// by the form and in the group; over an ancestor it is read in place. A
+// member whose group does not list it, or whose group is not in the
+// stream, stays under its owner rather than being lost.
+TEST_F(FormStreams, AComponentIsWrittenUnderItsParentComponent) {
+  RegisterPersistentClasses({&memberClass, &groupClass});
+  Form form(nullptr);
+  form.SetName("Main");
+  auto* member = new Member(&form);
+  member->SetName("Member");
+  member->count = 4;
+  auto* group = new Group(&form);
+  group->SetName("Group");
+  member->group = group;
+  group->members.push_back(member);
+  auto* unlisted = new Member(&form);
+  unlisted->SetName("Unlisted");
+  unlisted->group = group;
+  Group outside(nullptr);
+  auto* elsewhere = new Member(&form);
+  elsewhere->SetName("Elsewhere");
+  elsewhere->group = &outside;
+  outside.members.push_back(elsewhere);
+  const std::vector<uint8_t> bytes = Write(form);
+  const String text(bytes.begin(), bytes.end());
+  EXPECT_NE(text.find(String("\xF8\x0BTTestMember\x06Member")), String::npos);
+  EXPECT_EQ(text.find("\x06Member"), text.rfind("\x06Member")) << "written once";
+
+  Form copy(nullptr);
+  Read(bytes, copy);
+  auto* readGroup = dynamic_cast<Group*>(copy.FindComponent("Group"));
+  auto* readMember = dynamic_cast<Member*>(copy.FindComponent("Member"));
+  ASSERT_NE(readGroup, nullptr);
+  ASSERT_NE(readMember, nullptr);
+  EXPECT_EQ(readMember->group, readGroup);
+  EXPECT_EQ(readMember->count, 4);
+  EXPECT_EQ(readGroup->members, std::vector<Member*>{readMember});
+  EXPECT_EQ(readGroup->ComponentCount(), 0);
+  for (const char* name : {"Unlisted", "Elsewhere"}) {
+    auto* kept = dynamic_cast<Member*>(copy.FindComponent(name));
+    ASSERT_NE(kept, nullptr) << name;
+    EXPECT_EQ(kept->group, nullptr) << name;
+  }
+  EXPECT_EQ(Write(copy), bytes);
+
+  // Written against the form it came from: marked inherited under the
+  // group and read over the member the reading form holds.
+  readMember->count = 8;
+  TMemoryStream written;
+  TWriter(written).WriteDescendent(copy, form);
+  const std::vector<uint8_t> descendant = written.Bytes();
+  const String descendantText(descendant.begin(), descendant.end());
+  EXPECT_NE(descendantText.find(String("\xF9\x0BTTestMember\x06Member")), String::npos);
+  readMember->count = 0;
+  Read(descendant, copy);
+  EXPECT_EQ(copy.ComponentCount(), 4);
+  EXPECT_EQ(readMember->count, 8);
+  EXPECT_EQ(readGroup->members, std::vector<Member*>{readMember});
+  UnregisterPersistentClass(&memberClass);
+  UnregisterPersistentClass(&groupClass);
 }
 
 TEST_F(FormStreams, DefaultsAreNotWritten) {
