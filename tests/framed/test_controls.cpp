@@ -385,6 +385,41 @@ TEST_F(FramedForm, BlinkingRunsOnOneSharedTimer) {
   EXPECT_EQ(TFmBlinkingControlsList::Instance(), nullptr);
 }
 
+// A blinking label nobody can see (on a wizard page not shown yet) lets the
+// shared timer sleep and keeps its colour; the paint that shows it wakes
+// the timer, and it blinks from the next tick.
+TEST_F(FramedForm, ABlinkingLabelOutOfSightLetsTheTimerSleep) {
+  TForm page(nullptr);
+  page.SetBounds(40, 40, 300, 100);
+  page.SetColor(kFormColor);
+  TFmLabel label(&page);
+  label.SetParent(&page);
+  const TColor fontColor = RGBColor(234, 0, 0), blinkColor = RGBColor(55, 155, 255);
+  UseFont(label.Font(), "Tahoma", -16, fsBold, fontColor);
+  label.SetCaption("Blink");
+  label.SetBlinkColor(blinkColor);
+  label.SetBlinking(true);
+  TFmBlinkingControlsList* list = TFmBlinkingControlsList::Instance();
+  ASSERT_TRUE(list->Timer()->Enabled());
+  for (int tick = 0; tick < 2; ++tick) list->Tick();
+  EXPECT_FALSE(list->Timer()->Enabled());
+  EXPECT_EQ(label.CurrentColor(), fontColor);
+
+  page.Show();
+  page.Update();
+  EXPECT_TRUE(list->Timer()->Enabled());
+  list->Tick();
+  EXPECT_TRUE(list->Timer()->Enabled());
+  EXPECT_EQ(label.CurrentColor(), list->Phase() ? blinkColor : fontColor);
+  list->Tick();
+  EXPECT_EQ(label.CurrentColor(), list->Phase() ? blinkColor : fontColor);
+
+  // Hidden again, it sleeps after one tick.
+  page.Hide();
+  list->Tick();
+  EXPECT_FALSE(list->Timer()->Enabled());
+}
+
 // A label whose blink query frees labels, as a repaint that closes their
 // form would.
 class TLabelFreedOnBlink : public TFmLabel {
