@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "platform/OsFiles.h"
+#include "platform/ui/PaintNow.h"
 
 // --- Blink list ---------------------------------------------------------------------------
 
@@ -159,7 +160,9 @@ void TFmLabel::SetFlyByEnabled(bool v) {
 
 void TFmLabel::ApplyBlinkPhase(bool showBlinkColor) {
   currentColor_ = showBlinkColor ? blinkColor_ : fontColor_;
-  Refresh();
+  // Twice a second for as long as the label shows: painted at once, not
+  // through the queue.
+  PaintControlNow(this);
 }
 
 void TFmLabel::UpdateFrameFromController() {
