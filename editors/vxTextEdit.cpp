@@ -537,6 +537,14 @@ void TvxCustomTextEdit::DispatchInnerMessage(TvxInnerMessage& m) {
   vxDispatchInnerMessageTable<TvxCustomEdit>(this, table, m);
 }
 
+LRESULT TvxCustomTextEdit::InnerDialogCodes(TWinControl* inner, LRESULT own) {
+  if (inner != InnerControl()) return TvxCustomEdit::InnerDialogCodes(inner, own);
+  own |= DLGC_WANTCHARS;
+  if (IsInplaceMode() && GetKeyState(VK_CONTROL) >= 0) own |= DLGC_WANTTAB;
+  if (IsEmbeddedEditor() || IsOwnPopupVisible()) own |= DLGC_WANTALLKEYS;
+  return own;
+}
+
 void TvxCustomTextEdit::InnerMayScroll(TvxInnerMessage&) { NotifyScrolled(); }
 void TvxCustomTextEdit::InnerMaySelect(TvxInnerMessage&) { CheckSelectionChange(); }
 

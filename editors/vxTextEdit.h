@@ -258,7 +258,6 @@ class TvxCustomInnerTextEdit : public TCustomEdit,
   void WMEraseBkgnd(TMessage& m);
   void WMNCPaint(TMessage& m);
   void WMPaint(TMessage& m);
-  void WMGetDlgCode(TMessage& m);
   void WMApplyMargins(TMessage& m);
   void EMSetSel(TMessage& m);
   void WMKeyDown(TMessage& m);
@@ -314,6 +313,7 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   void SyncScrollBarsWithInner(bool paramsOnly) override;
   // Public as every control's, for the message tables of descendants.
   void Dispatch(TMessage& message) override;
+  void DispatchInnerMessage(TvxInnerMessage& message) override;
 
   // --- Value and text ---
   String GetDisplayText() override;
@@ -387,7 +387,10 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   // Without a text area the native edit is clipped away and the view
   // paints the text.
   TvxWindowRegion CalcChildClipArea(const TRect& bounds, TControl* child) override;
-  void DispatchInnerMessage(TvxInnerMessage& message) override;
+  // The native edit wants characters; in place, Tab too (it moves between
+  // cells) unless Ctrl is held, and every key while embedded or while the
+  // editor's popup is open.
+  LRESULT InnerDialogCodes(TWinControl* inner, LRESULT own) override;
   // The height of a "Wg" line in the font.
   virtual int MeasureLineHeight();
   // Lays the window text out in the view info and repaints.

@@ -202,7 +202,6 @@ void TvxCustomInnerTextEdit::Dispatch(TMessage& m) {
       {WM_ERASEBKGND, B::Instead, &C::WMEraseBkgnd},
       {WM_NCPAINT, B::Instead, &C::WMNCPaint},
       {WM_PAINT, B::Instead, &C::WMPaint},
-      {WM_GETDLGCODE, B::Before, &C::WMGetDlgCode},
       {WM_SETFONT, B::Before, &C::WMApplyMargins},
       {WM_SIZE, B::Before, &C::WMApplyMargins},
       {EM_SETSEL, B::Before, &C::EMSetSel},
@@ -220,15 +219,6 @@ void TvxCustomInnerTextEdit::WMNCPaint(TMessage& m) { m.Result = 0; }
 
 void TvxCustomInnerTextEdit::WMPaint(TMessage& m) {
   if (!PaintAligned(m)) TCustomEdit::Dispatch(m);
-}
-
-// In place, Tab is the host's key (it moves between cells), unless Ctrl is
-// held; the keys of an open popup are the editor's.
-void TvxCustomInnerTextEdit::WMGetDlgCode(TMessage& m) {
-  m.Result |= DLGC_WANTCHARS;
-  if (!container_) return;
-  if (container_->IsInplaceMode() && GetKeyState(VK_CONTROL) >= 0) m.Result |= DLGC_WANTTAB;
-  if (container_->IsEmbeddedEditor() || container_->IsOwnPopupVisible()) m.Result |= DLGC_WANTALLKEYS;
 }
 
 void TvxCustomInnerTextEdit::WMApplyMargins(TMessage&) { ApplyMargins(); }

@@ -318,41 +318,18 @@ void TvxCustomInnerMemo::ScrollWithBar(TvxScrollBarKind kind, TScrollCode code, 
 }
 
 
-// The container's bars follow every message after which the native
-// memo's own may have moved.
 void TvxCustomInnerMemo::Dispatch(TMessage& m) {
   using B = TBaseCall;
   using C = TvxCustomInnerMemo;
   static constexpr TMessageEntry<C> table[] = {
-      {WM_NCPAINT, B::Instead, &C::WMNCPaint},
       {WM_ERASEBKGND, B::Instead, &C::WMEraseBkgnd},
-      {WM_GETDLGCODE, B::Before, &C::WMGetDlgCode},
       {WM_SETFONT, B::Before, &C::WMSetFont},
       {WM_SETTEXT, B::Before, &C::WMSetText},
       {WM_IME_COMPOSITION, B::Instead, &C::WMImeComposition},
-      {WM_MOUSEMOVE, B::Before, &C::WMMouseMove},
       {EM_REPLACESEL, B::Instead, &C::EMReplaceSel},
       {EM_SETSEL, B::Before, &C::EMSetSel},
-      {WM_WINDOWPOSCHANGED, B::Before, &C::SyncAfter},
-      {WM_HSCROLL, B::Before, &C::SyncAfter},
-      {WM_VSCROLL, B::Before, &C::SyncAfter},
-      {WM_MOUSEWHEEL, B::Before, &C::SyncAfter},
-      {WM_KEYDOWN, B::Before, &C::SyncAfter},
-      {WM_CHAR, B::Before, &C::SyncAfter},
-      {WM_LBUTTONUP, B::Before, &C::SyncAfter},
-      {EM_LINESCROLL, B::Before, &C::SyncAfter},
-      {EM_SCROLLCARET, B::Before, &C::SyncAfter},
-      {WM_SHOWWINDOW, B::Before, &C::SyncAfter},
-      {WM_SIZE, B::Before, &C::SyncAfter},
   };
   DispatchMessageTable<TMemo>(this, table, m);
-}
-
-void TvxCustomInnerMemo::SyncAfter(TMessage&) { SyncContainerScrollBars(); }
-
-// A drag that selects text scrolls it.
-void TvxCustomInnerMemo::WMMouseMove(TMessage&) {
-  if (GetCapture() == Handle()) SyncContainerScrollBars();
 }
 
 bool TvxCustomInnerMemo::EditPermitted() {
@@ -365,26 +342,9 @@ void TvxCustomInnerMemo::WMImeComposition(TMessage& m) {
   if (EditPermitted()) TMemo::Dispatch(m);
 }
 
-// The container's bars cover the native ones: only the square between them
-// is painted here.
-void TvxCustomInnerMemo::WMNCPaint(TMessage& m) {
-  if (!container_ || !vxNativeScrollBarInfoAvailable()) return TMemo::Dispatch(m);
-  m.Result = 0;
-  if (container_->HScrollBar() && container_->VScrollBar() && container_->HScrollBar()->IsShown() &&
-      container_->VScrollBar()->IsShown())
-    vxPaintContainerSizeGrip(container_);
-}
-
 // The editor paints the background around the lines; the native memo
 // paints behind its own text.
 void TvxCustomInnerMemo::WMEraseBkgnd(TMessage& m) { TMemo::Dispatch(m); }
-
-void TvxCustomInnerMemo::WMGetDlgCode(TMessage& m) {
-  m.Result |= DLGC_WANTCHARS;
-  TvxCustomMemo* memo = MemoContainer();
-  if (memo && (memo->IsInplaceMode() || memo->ActiveProperties()->WantTabs()) && GetKeyState(VK_CONTROL) >= 0)
-    m.Result |= DLGC_WANTTAB;
-}
 
 void TvxCustomInnerMemo::WMSetFont(TMessage&) {
   if (HandleAllocated()) SendMessageA(Handle(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
@@ -547,19 +507,61 @@ void TvxCustomMemo::HandleInnerEditChange(TObject* sender) {
   PostDeferredRefresh();
 }
 
+// The container's bars follow every message after which the native memo's
+// own may have moved; they cover the native ones, so that only the square
+// between them is painted on the memo's frame.
+void TvxCustomMemo::DispatchInnerMessage(TvxInnerMessage& m) {
+  using B = TBaseCall;
+  using C = TvxCustomMemo;
+  static constexpr TvxInnerMessageEntry<C> table[] = {
+      {WM_NCPAINT, B::Instead, &C::InnerNCPaint},
+      {WM_MOUSEMOVE, B::Before, &C::InnerMouseMove},
+      {WM_WINDOWPOSCHANGED, B::Before, &C::InnerMovedScrollBars},
+      {WM_HSCROLL, B::Before, &C::InnerMovedScrollBars},
+      {WM_VSCROLL, B::Before, &C::InnerMovedScrollBars},
+      {WM_MOUSEWHEEL, B::Before, &C::InnerMovedScrollBars},
+      {WM_KEYDOWN, B::Before, &C::InnerMovedScrollBars},
+      {WM_CHAR, B::Before, &C::InnerMovedScrollBars},
+      {WM_LBUTTONUP, B::Before, &C::InnerMovedScrollBars},
+      {EM_LINESCROLL, B::Before, &C::InnerMovedScrollBars},
+      {EM_SCROLLCARET, B::Before, &C::InnerMovedScrollBars},
+      {WM_SHOWWINDOW, B::Before, &C::InnerMovedScrollBars},
+      {WM_SIZE, B::Before, &C::InnerMovedScrollBars},
+  };
+  vxDispatchInnerMessageTable<TvxCustomTextEdit>(this, table, m);
+}
+
+// A drag that selects text scrolls it.
+void TvxCustomMemo::InnerMouseMove(TvxInnerMessage& m) {
+  if (m.PartiesLive() && GetCapture() == m.Inner()->Handle()) InnerMovedScrollBars(m);
+}
+
+// Tab is a character in place and where the memo takes tabs, unless Ctrl
+// is held.
+LRESULT TvxCustomMemo::InnerDialogCodes(TWinControl* inner, LRESULT own) {
+  if (inner != InnerControl()) return TvxCustomTextEdit::InnerDialogCodes(inner, own);
+  own |= DLGC_WANTCHARS;
+  if ((IsInplaceMode() || ActiveProperties()->WantTabs()) && GetKeyState(VK_CONTROL) >= 0) own |= DLGC_WANTTAB;
+  return own;
+}
+
 void TvxCustomMemo::Dispatch(TMessage& m) {
   using B = TBaseCall;
   using C = TvxCustomMemo;
   static constexpr TMessageEntry<C> table[] = {
       {WM_WINDOWPOSCHANGED, B::Before, &C::RefreshAfter},
       {WM_NCCALCSIZE, B::Before, &C::RefreshAfter},
-      {CM_ENABLEDCHANGED, B::Before, &C::RefreshAfter},
       {CM_FONTCHANGED, B::Before, &C::RefreshAfter},
   };
   DispatchMessageTable<TvxCustomTextEdit>(this, table, m);
 }
 
 void TvxCustomMemo::RefreshAfter(TMessage&) { PostDeferredRefresh(); }
+
+void TvxCustomMemo::EnabledChanged() {
+  TvxCustomTextEdit::EnabledChanged();
+  PostDeferredRefresh();
+}
 
 TvxCustomEditClass TvxCustomMemo::ClassInfo() {
   static const TvxEditClassInfo info("TvxCustomMemo", TvxCustomTextEdit::ClassInfo(), {}, {},

@@ -204,15 +204,10 @@ class TvxCustomInnerMemo : public TMemo,
   friend class TvxCustomInnerMemoHelper;
   friend class TvxInnerEditAdapter<TvxCustomInnerMemo, IvxInnerMemo>;
   void SyncContainerScrollBars();
-  void WMNCPaint(TMessage& m);
   void WMEraseBkgnd(TMessage& m);
-  void WMGetDlgCode(TMessage& m);
   void WMSetFont(TMessage& m);
   void WMSetText(TMessage& m);
   void WMImeComposition(TMessage& m);
-  void WMMouseMove(TMessage& m);
-  // After a message that may have scrolled the native memo.
-  void SyncAfter(TMessage& m);
   void EMReplaceSel(TMessage& m);
   void EMSetSel(TMessage& m);
 
@@ -255,6 +250,11 @@ class TvxCustomMemo : public TvxCustomTextEdit {
   void Dispatch(TMessage& message) override;
 
  protected:
+  // Enabled or disabled, the view is laid out again once the messages of
+  // the moment are through.
+  void EnabledChanged() override;
+  void DispatchInnerMessage(TvxInnerMessage& message) override;
+  LRESULT InnerDialogCodes(TWinControl* inner, LRESULT own) override;
   bool IsActivationKeyForwarded(char key) override { return key != '\r'; }
   // Embedded, the Enter that makes a new line stays in the memo: the host
   // never hears it.
@@ -275,9 +275,10 @@ class TvxCustomMemo : public TvxCustomTextEdit {
 
  private:
   friend class TvxCustomInnerMemo;
-  // After a move, a new frame, an enabling or a font: the view is laid out
-  // again once the messages of the moment are through.
+  // After a move, a new frame or a font: the view is laid out again once
+  // the messages of the moment are through.
   void RefreshAfter(TMessage& m);
+  void InnerMouseMove(TvxInnerMessage& m);
   bool scrollBarsConfigured_ = false;
   int lastVertPosition_ = 0;
 };

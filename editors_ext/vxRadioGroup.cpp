@@ -618,6 +618,13 @@ void TvxCustomRadioGroup::ApplyButtonColor() {
   }
 }
 
+LRESULT TvxCustomRadioGroup::InnerDialogCodes(TWinControl* inner, LRESULT own) {
+  if (!dynamic_cast<TvxCustomRadioGroupButton*>(inner)) return TvxCustomButtonGroup::InnerDialogCodes(inner, own);
+  if (IsInplaceMode() && GetKeyState(VK_CONTROL) >= 0) own |= DLGC_WANTTAB;
+  if (IsEmbeddedEditor()) own |= DLGC_WANTARROWS;
+  return own;
+}
+
 void TvxCustomRadioGroup::Loaded() {
   TvxCustomButtonGroup::Loaded();
   LockValueChange(true);

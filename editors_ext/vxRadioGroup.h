@@ -469,7 +469,6 @@ class TvxCustomRadioGroupButton : public TvxRadioButton, public IvxContainerInne
 
  private:
   void WMLButtonDown(TMessage& m);
-  void WMGetDlgCode(TMessage& m);
   void CNCommand(TMessage& m);
 
   TvxCustomRadioGroup* group_;
@@ -514,6 +513,9 @@ class TvxCustomRadioGroup : public TvxCustomButtonGroup {
   void SyncButtons() override;
   void ApplyButtonColor() override;
   void Loaded() override;
+  // A button keeps its own keys; in place it takes Tab too, unless Ctrl is
+  // held, and embedded the arrows.
+  LRESULT InnerDialogCodes(TWinControl* inner, LRESULT own) override;
 
  private:
   int CheckedButtonIndex() const;

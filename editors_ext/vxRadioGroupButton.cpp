@@ -411,7 +411,6 @@ void TvxCustomRadioGroupButton::KeyPress(char& key) {
 void TvxCustomRadioGroupButton::Dispatch(TMessage& m) {
   static constexpr TMessageEntry<TvxCustomRadioGroupButton> table[] = {
       {WM_LBUTTONDOWN, TBaseCall::Instead, &TvxCustomRadioGroupButton::WMLButtonDown},
-      {WM_GETDLGCODE, TBaseCall::Instead, &TvxCustomRadioGroupButton::WMGetDlgCode},
       {CN_COMMAND, TBaseCall::Instead, &TvxCustomRadioGroupButton::CNCommand},
   };
   DispatchMessageTable<TvxRadioButton>(this, table, m);
@@ -426,12 +425,6 @@ void TvxCustomRadioGroupButton::WMLButtonDown(TMessage& m) {
     throw;
   }
   mousePressing_ = false;
-}
-
-void TvxCustomRadioGroupButton::WMGetDlgCode(TMessage& m) {
-  TvxRadioButton::Dispatch(m);
-  if (group_->IsInplaceMode() && !(GetKeyState(VK_CONTROL) < 0)) m.Result |= DLGC_WANTTAB;
-  if (group_->IsEmbeddedEditor()) m.Result |= DLGC_WANTARROWS;
 }
 
 // A click reaches the button only when its check may change.

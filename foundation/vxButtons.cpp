@@ -545,7 +545,7 @@ void TvxCustomButton::SetDropDownMenu(TPopupMenu* value) {
 }
 
 void TvxCustomButton::SetPopupMenu(TComponent* value) {
-  if (value && !dynamic_cast<TPopupMenu*>(value) && !Supports<IvxPopupMenuComponent>(value)) value = nullptr;
+  if (!vxIsPopupMenu(value)) value = nullptr;
   if (popupMenu_ == value) return;
   if (popupMenu_) popupMenu_->RemoveFreeNotification(this);
   popupMenu_ = value;

@@ -121,15 +121,18 @@ class TvxContainer : public TvxControl, public IvxMouseTrackingCaller, public Iv
   // (vxDispatchInnerMessageTable), and a message without an entry ends at
   // the inner control.
   virtual void DispatchInnerMessage(TvxInnerMessage& message);
+  // The answer to WM_GETDLGCODE of a linked control, given the control's own
+  // (the link asks after the control answered). A container's inner control
+  // (IvxContainerInnerControl) wants characters always, and Tab unless Ctrl
+  // is held (Ctrl+Tab leaves the control); any other keeps its own answer.
+  // A container whose inner control wants other keys says so here.
+  virtual LRESULT InnerDialogCodes(TWinControl* inner, LRESULT own);
   // Handlers a container's table of its inner control's messages lists:
-  // - InnerDialogCodes (after the inner control): characters always, and
-  //   Tab unless Ctrl is held (Ctrl+Tab leaves the control);
   // - InnerMovedScrollBars (after): the container's bars follow the inner
   //   control's; InnerShown (after) does so when it is shown, and
   //   InnerWindowMoved (after) also paints the size grip between them again;
   // - InnerNCPaint (instead): with the native bars covered by the
   //   container's, only the square between them is painted.
-  void InnerDialogCodes(TvxInnerMessage& message);
   void InnerMovedScrollBars(TvxInnerMessage& message);
   void InnerShown(TvxInnerMessage& message);
   void InnerWindowMoved(TvxInnerMessage& message);

@@ -688,13 +688,15 @@ void TvxContainer::InnerCompositionRepaint(TvxInnerMessage&) {
   vxRepaintWindowBuffered(innerControl_->Handle());
 }
 
-void TvxContainer::InnerDialogCodes(TvxInnerMessage& m) {
-  m.Message.Result |= DLGC_WANTCHARS;
-  if (GetKeyState(VK_CONTROL) >= 0) m.Message.Result |= DLGC_WANTTAB;
+LRESULT TvxContainer::InnerDialogCodes(TWinControl* inner, LRESULT own) {
+  if (!dynamic_cast<IvxContainerInnerControl*>(inner)) return own;
+  own |= DLGC_WANTCHARS;
+  if (GetKeyState(VK_CONTROL) >= 0) own |= DLGC_WANTTAB;
+  return own;
 }
 
-void TvxContainer::InnerMovedScrollBars(TvxInnerMessage&) {
-  if (!IsDestroying()) SyncScrollBarsWithInner(false);
+void TvxContainer::InnerMovedScrollBars(TvxInnerMessage& m) {
+  if (m.PartiesLive()) SyncScrollBarsWithInner(false);
 }
 
 // A move of the inner control leaves the grip's square where the bars'

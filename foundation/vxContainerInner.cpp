@@ -56,6 +56,7 @@ void TvxInnerControlLink::Route(TMessage& message) {
       {WM_RBUTTONUP, B::Instead, &L::FollowRelease<mbRight>},
       {WM_MBUTTONUP, B::Instead, &L::FollowRelease<mbMiddle>},
       {CM_MOUSELEAVE, B::Instead, &L::FollowMouseLeave},
+      {WM_GETDLGCODE, B::Instead, &L::FollowDialogCodes},
   };
   RunMessageTable(this, table, message.Msg, m, [this, &m] { PassOn(m); });
 }
@@ -181,6 +182,13 @@ void TvxInnerControlLink::FollowLeftPress(TvxInnerMessage& m) {
   if (drag) inner_->SetDragMode(innerMode);
   PressContainer(mbLeft, MouseKeysToShiftState(m.Message.WParam), m.Message);
   if (drag && m.PartiesLive()) container_->BeginDrag(false);
+}
+
+// The container decides what keys its inner control wants beyond the
+// control's own.
+void TvxInnerControlLink::FollowDialogCodes(TvxInnerMessage& m) {
+  PassOn(m);
+  if (m.PartiesLive()) m.Message.Result = container_->InnerDialogCodes(inner_, m.Message.Result);
 }
 
 void TvxInnerControlLink::FollowMouseLeave(TvxInnerMessage& m) {

@@ -86,11 +86,11 @@ void vxDispatchInnerMessageTable(C* self, const TvxInnerMessageEntry<C> (&table)
 //   consume the key; Tab is the container's navigation and never a
 //   character) and the mouse wheel (the container may take it);
 // - after the inner control, its focus changes, its mouse presses, moves
-//   and releases in the container's client coordinates, and the mouse
-//   leaving it.
+//   and releases in the container's client coordinates, the mouse leaving
+//   it, and its dialog codes (the keys the container says it wants).
 // What it leaves goes on, for the container's main inner control, through
 // the container's own table of its inner control's messages
-// (DispatchInnerMessage: dialog codes, the scroll bars' and the size grip's
+// (DispatchInnerMessage: the scroll bars' and the size grip's
 // following, what an editor asks leave for); for another linked control
 // straight to the control.
 class TvxInnerControlLink {
@@ -128,6 +128,7 @@ class TvxInnerControlLink {
   template <TMouseButton Button>
   void FollowRelease(TvxInnerMessage& m);
   void FollowMouseLeave(TvxInnerMessage& m);
+  void FollowDialogCodes(TvxInnerMessage& m);
   // The inner control's point of a mouse message in the container's client
   // coordinates.
   TPoint ContainerPoint(const TMessage& m) const;

@@ -199,7 +199,6 @@ void TvxCustomInnerListBox::Dispatch(TMessage& m) {
   using B = TBaseCall;
   using C = TvxCustomInnerListBox;
   static constexpr TMessageEntry<TvxCustomInnerListBox> table[] = {
-      {WM_GETDLGCODE, B::Before, &C::WMGetDlgCode},
       {WM_NCCALCSIZE, B::Before, &C::WMNCCalcSize},
       {WM_NCPAINT, B::Before, &C::WMNCPaint},
       {WM_PRINT, B::Instead, &C::WMPrint},
@@ -225,12 +224,6 @@ void TvxCustomInnerListBox::Dispatch(TMessage& m) {
 }
 
 void TvxCustomInnerListBox::SyncAfter(TMessage&) { SyncScrollBars(); }
-
-void TvxCustomInnerListBox::WMGetDlgCode(TMessage& m) {
-  if (!container_) return;
-  m.Result |= DLGC_WANTCHARS;
-  if (GetKeyState(VK_CONTROL) >= 0) m.Result |= DLGC_WANTTAB;
-}
 
 void TvxCustomInnerListBox::WMNCCalcSize(TMessage&) {
   if (!calculatingScrollBars_) SyncScrollBars();

@@ -78,7 +78,6 @@ class TvxCustomInnerListBox : public TListBox, public IvxContainerInnerControl {
  private:
   void SyncScrollBar(TvxScrollBar* bar, LONG objectId, int nativeBar);
   // The message table's handlers.
-  void WMGetDlgCode(TMessage& m);
   void WMNCCalcSize(TMessage& m);
   void WMNCPaint(TMessage& m);
   void WMPrint(TMessage& m);

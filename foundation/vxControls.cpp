@@ -291,9 +291,14 @@ void vxCopyMenuItems(HMENU source, HMENU dest) {
 
 // --- Popup menus -------------------------------------------------------------------
 
+bool vxIsPopupMenu(TComponent* component) {
+  return dynamic_cast<TPopupMenu*>(component) || Supports<IvxPopupMenuComponent>(component);
+}
+
 bool vxIsPopupMenuShortCut(TComponent* menu, TMessage& keyMessage) {
-  auto* popup = Supports<IvxPopupMenuComponent>(menu);
-  return popup && popup->IsShortCut(keyMessage);
+  if (auto* popup = Supports<IvxPopupMenuComponent>(menu)) return popup->IsShortCut(keyMessage);
+  auto* platformMenu = dynamic_cast<TPopupMenu*>(menu);
+  return platformMenu && platformMenu->IsShortCut(keyMessage);
 }
 
 bool vxShowPopupMenuFor(TControl* control, TComponent* menu, int x, int y) {
@@ -309,13 +314,8 @@ bool vxShowPopupMenuFor(TControl* control, TComponent* menu, int x, int y) {
 }
 
 int vxGetPopupMenuHeight(TPopupMenu* menu) {
-  NONCLIENTMETRICSA metrics{};
-  metrics.cbSize = sizeof metrics;
-  SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
   TFont menuFont;
-  HFONT font = CreateFontIndirectA(&metrics.lfMenuFont);
-  menuFont.SetHandle(font);  // takes the attributes, not the handle
-  DeleteObject(font);
+  GetMenuFont(menuFont);
   // At shutdown the shared screen canvas is gone: a menu measured then
   // (a button's menu opening while the program closes) gets one of its own.
   std::unique_ptr<TvxScreenCanvas> own;
@@ -328,8 +328,9 @@ int vxGetPopupMenuHeight(TPopupMenu* menu) {
     if (!item->Visible()) continue;
     if (item->Break()) column = 0;
     int height = itemHeight;
-    // An item with a picture is as tall as it measures itself.
-    if (item->Bitmap()) {
+    // An item the system does not draw is as tall as it measures itself,
+    // as the menu tells the system when it shows.
+    if (item->IsOwnerDrawn()) {
       int width = 0;
       item->MeasureItem(canvas->Canvas(), width, height);
     }

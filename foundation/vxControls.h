@@ -98,6 +98,9 @@ class IvxPopupMenuComponent : public IInterface {
   virtual void Popup(int x, int y) = 0;
 };
 
+// Whether a control takes the component as its popup menu: a platform
+// popup menu, or a component with IvxPopupMenuComponent.
+bool vxIsPopupMenu(TComponent* component);
 // The menu's shortcut test; False for nil or a component that is no popup
 // menu.
 bool vxIsPopupMenuShortCut(TComponent* menu, TMessage& keyMessage);

@@ -382,7 +382,7 @@ bool TvxControl::IsFocusableNow() {
 // --- Popup menus ---------------------------------------------------------------------------
 
 void TvxControl::SetPopupMenu(TComponent* value) {
-  if (value && !Supports<IvxPopupMenuComponent>(value)) value = nullptr;
+  if (!vxIsPopupMenu(value)) value = nullptr;
   if (value == popupMenu_) return;
   if (popupMenu_) popupMenu_->RemoveFreeNotification(this);
   popupMenu_ = value;

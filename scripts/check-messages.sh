@@ -2,8 +2,10 @@
 # The message rule, checked in the sources: a control handles a message in
 # a named virtual or in one entry of its message table, never by comparing
 # or switching on the message's number. Fails when product code outside the
-# dispatcher (platform/ui/Controls.h and .cpp, which route messages to the
-# tables and virtuals, and platform/MessageTables.h, the walk every table
+# dispatcher (platform/ui/Controls.h, and the files of its code that route
+# messages to the tables and virtuals: Controls.cpp, ControlsWindow.cpp,
+# ControlsMessages.cpp, and ControlsPaint.cpp with the graphic control's
+# dispatcher; and platform/MessageTables.h, the walk every table
 # takes) switches on a message, has a case label of one, or compares a
 # message number.
 #
@@ -15,7 +17,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 allow_file=scripts/check-messages.allow
-dispatcher='^platform/(ui/Controls\.(h|cpp)|MessageTables\.h)$'
+dispatcher='^platform/(ui/Controls(|Window|Messages|Paint)\.(h|cpp)|MessageTables\.h)$'
 # The prefixes of message numbers: the system's, the framework's (CM_, CN_)
 # and the libraries' own.
 prefix='(WM|CM|CN|EM|LB|CB|BM|SBM|STM|TVM|LVM|HDM|TTM|DXM|VXM|VXSM)_[A-Z0-9_]+'

@@ -17,14 +17,13 @@ bool IsVistaOrLater() {
   return version.dwMajorVersion > 5;
 }
 
-// Both controls' table of their inner view's messages: the view wants
-// characters and Tab, and the container's bars (and the size grip between
-// them) follow the view's own after every message that may move them.
+// Both controls' table of their inner view's messages: the container's bars
+// (and the size grip between them) follow the view's own after every
+// message that may move them.
 template <class Base, class C>
 void DispatchInnerView(C* self, TvxInnerMessage& m) {
   using B = TBaseCall;
   static constexpr TvxInnerMessageEntry<C> table[] = {
-      {WM_GETDLGCODE, B::Before, &C::InnerDialogCodes},
       {WM_NCCALCSIZE, B::Before, &C::InnerMovedScrollBars},
       {WM_NCPAINT, B::Instead, &C::InnerNCPaint},
       {WM_WINDOWPOSCHANGED, B::Before, &C::InnerWindowMoved},

@@ -89,8 +89,43 @@ void TCustomImageList::Draw(TCanvas* canvas, int x, int y, int index, bool enabl
   DoDraw(index, canvas, x, y, enabled);
 }
 
-void TCustomImageList::DoDraw(int index, TCanvas* canvas, int x, int y, bool) {
-  DrawNative(index, canvas->Handle(), x, y);
+void TCustomImageList::DoDraw(int index, TCanvas* canvas, int x, int y, bool enabled) {
+  if (enabled)
+    DrawNative(index, canvas->Handle(), x, y);
+  else
+    DrawDisabled(index, canvas->Handle(), x, y);
+}
+
+void DrawMaskInColor(HDC dc, int x, int y, int width, int height, HDC mask, TColor color) {
+  HBRUSH ink = CreateSolidBrush(ColorToRGB(color));
+  HGDIOBJ oldBrush = SelectObject(dc, ink);
+  // A monochrome source reaches a colour DC through its text (black) and
+  // background (white) colours: these keep its bits as they are.
+  const COLORREF oldText = SetTextColor(dc, RGB(0, 0, 0));
+  const COLORREF oldBack = SetBkColor(dc, RGB(255, 255, 255));
+  // ((destination XOR ink) AND mask) XOR ink: the destination where the
+  // mask is white, the ink where it is black.
+  constexpr DWORD kInkWhereBlack = 0x00B8074A;
+  BitBlt(dc, x, y, width, height, mask, 0, 0, kInkWhereBlack);
+  SetBkColor(dc, oldBack);
+  SetTextColor(dc, oldText);
+  SelectObject(dc, oldBrush);
+  DeleteObject(ink);
+}
+
+// The image's outline: every pixel that is drawn and not white, as on a
+// sheet of white paper, embossed.
+void TCustomImageList::DrawDisabled(int index, HDC dc, int x, int y) {
+  HDC outlineDc = CreateCompatibleDC(dc);
+  HBITMAP outline = CreateBitmap(width_, height_, 1, 1, nullptr);
+  HGDIOBJ old = SelectObject(outlineDc, outline);
+  PatBlt(outlineDc, 0, 0, width_, height_, WHITENESS);
+  ImageList_DrawEx(handle_, index, outlineDc, 0, 0, 0, 0, CLR_NONE, CLR_NONE, ILD_TRANSPARENT);
+  DrawMaskInColor(dc, x + 1, y + 1, width_, height_, outlineDc, clBtnHighlight);
+  DrawMaskInColor(dc, x, y, width_, height_, outlineDc, clBtnShadow);
+  SelectObject(outlineDc, old);
+  DeleteObject(outline);
+  DeleteDC(outlineDc);
 }
 
 void TCustomImageList::DrawNative(int index, HDC dc, int x, int y) {

@@ -17,6 +17,11 @@
 
 class TCustomImageList;
 
+// Paints color on dc where the monochrome bitmap selected into mask is
+// black; its white leaves dc as it was. Shapes in one colour: a disabled
+// image's outline, a menu's check mark.
+void DrawMaskInColor(HDC dc, int x, int y, int width, int height, HDC mask, TColor color);
+
 // How a control learns that an image list it shows has changed: registered
 // with the list, it is told after each change; it leaves the list when it
 // is destroyed.
@@ -80,7 +85,8 @@ class TCustomImageList : public TComponent {
   // (-1 when the native list refuses it).
   virtual int AddMasked(TBitmap* bitmap, TColor maskColor);
 
-  // Draws image index with its top left at (x, y).
+  // Draws image index with its top left at (x, y); a disabled image is
+  // drawn as its outline, embossed in the button shadow and highlight.
   void Draw(TCanvas* canvas, int x, int y, int index, bool enabled = true);
 
   void RegisterChanges(TChangeLink* link);
@@ -99,6 +105,7 @@ class TCustomImageList : public TComponent {
   virtual void DoDraw(int index, TCanvas* canvas, int x, int y, bool enabled);
   // The native draw in the list's colours and style.
   void DrawNative(int index, HDC dc, int x, int y);
+  void DrawDisabled(int index, HDC dc, int x, int y);
   // Called after "Bitmap" has been read into the native list.
   virtual void NativeStripRead() {}
   void RecreateHandle();

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Graphics.h"
+#include "platform/ui/UtilWindow.h"
 
 namespace {
 
@@ -11,8 +13,19 @@ namespace {
 // 0xFF00 up: the bar's own commands stay below.
 constexpr size_t kMaxBarCommands = 0xFE00;
 
+// The room between an item's glyph, caption and edges.
+constexpr int kMargin = 4;
+
+TSize BitmapSize(HBITMAP bitmap) {
+  BITMAP bm{};
+  if (!bitmap || !GetObjectA(bitmap, sizeof bm, &bm)) return TSize{0, 0};
+  return TSize{int(bm.bmWidth), int(bm.bmHeight)};
+}
+
+bool IsSeparator(const TMenuItem& item) { return item.Caption() == "-"; }
+
 UINT ItemFlags(const TMenuItem& item) {
-  UINT flags = item.Caption() == "-" ? MF_SEPARATOR : MF_STRING;
+  UINT flags = IsSeparator(item) ? MF_SEPARATOR : MF_STRING;
   if (!item.Enabled()) flags |= MF_GRAYED;
   if (item.Checked()) flags |= MF_CHECKED;
   if (item.Break()) flags |= MF_MENUBREAK;
@@ -25,9 +38,40 @@ void TMenuItem::Click() {
   if (enabled_ && OnClick) OnClick(this);
 }
 
+void GetMenuFont(TFont& font) {
+  NONCLIENTMETRICSA metrics{};
+  metrics.cbSize = sizeof metrics;
+  SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+  HFONT handle = CreateFontIndirectA(&metrics.lfMenuFont);
+  font.SetHandle(handle);  // takes the attributes, not the handle
+  DeleteObject(handle);
+}
+
+TCustomImageList* TMenuItem::ImageList() const {
+  const TMenuItem* top = this;
+  while (top->parent_) top = top->parent_;
+  return top->menu_ ? top->menu_->Images() : nullptr;
+}
+
+bool TMenuItem::IsOwnerDrawn() const {
+  const TMenuItem* top = this;
+  while (top->parent_) top = top->parent_;
+  if (top->menu_ && top->menu_->OwnerDraw()) return true;
+  const TSize picture = BitmapSize(bitmap_);
+  return ImageList() || (picture.cx > 0 && picture.cy > 0);
+}
+
+// The picture when there is one, else the image list's images, so that
+// every item of a list-holding menu keeps its captions in one column.
+TSize TMenuItem::GlyphSize() const {
+  const TSize picture = BitmapSize(bitmap_);
+  if (picture.cx > 0 && picture.cy > 0) return picture;
+  if (TCustomImageList* images = ImageList()) return TSize{images->Width(), images->Height()};
+  return TSize{0, 0};
+}
+
 void TMenuItem::MeasureItem(TCanvas* canvas, int& width, int& height) {
-  constexpr int kMargin = 4;
-  if (caption_ == "-") {
+  if (IsSeparator(*this)) {
     width = 0;
     height = GetSystemMetrics(SM_CYMENU) / 2;
   } else {
@@ -35,25 +79,99 @@ void TMenuItem::MeasureItem(TCanvas* canvas, int& width, int& height) {
     width = text.cx + 2 * kMargin;
     height = canvas->TextHeight("Qg") + kMargin;
   }
-  BITMAP bm{};
-  if (bitmap_ && GetObjectA(bitmap_, sizeof bm, &bm)) {
-    width += bm.bmWidth + kMargin;
-    height = std::max(height, int(bm.bmHeight) + kMargin);
+  const TSize glyph = GlyphSize();
+  if (glyph.cx > 0 && glyph.cy > 0) {
+    width += glyph.cx + kMargin;
+    height = std::max(height, int(glyph.cy) + kMargin);
   }
   if (OnMeasureItem) OnMeasureItem(this, canvas, width, height);
+}
+
+void TMenuItem::DrawItem(TCanvas* canvas, const TRect& rect, UINT state) {
+  const bool selected = state & ODS_SELECTED;
+  if (OnDrawItem) {
+    OnDrawItem(this, canvas, rect, selected);
+    return;
+  }
+  const bool enabled = !(state & (ODS_GRAYED | ODS_DISABLED));
+  canvas->Brush()->SetColor(selected && !IsSeparator(*this) ? clHighlight : clMenu);
+  canvas->FillRect(rect);
+  HDC dc = canvas->Handle();
+  if (IsSeparator(*this)) {
+    RECT line{rect.Left + kMargin, (rect.Top + rect.Bottom) / 2 - 1, rect.Right - kMargin, rect.Bottom};
+    DrawEdge(dc, &line, EDGE_ETCHED, BF_TOP);
+    return;
+  }
+  // The glyph column: the picture or the list's image, or the check mark
+  // when the item has neither.
+  const TSize glyph = GlyphSize();
+  const int column = std::max(int(glyph.cx), GetSystemMetrics(SM_CXMENUCHECK));
+  const TRect cell(rect.Left + kMargin, rect.Top, rect.Left + kMargin + column, rect.Bottom);
+  const int x = cell.Left + (cell.Width() - glyph.cx) / 2;
+  const int y = cell.Top + (cell.Height() - glyph.cy) / 2;
+  TCustomImageList* images = ImageList();
+  const TSize picture = BitmapSize(bitmap_);
+  bool drewGlyph = false;
+  if (picture.cx > 0 && picture.cy > 0) {
+    DrawStateA(dc, nullptr, nullptr, LPARAM(bitmap_), 0, x, y, picture.cx, picture.cy,
+               DST_BITMAP | (enabled ? DSS_NORMAL : DSS_DISABLED));
+    drewGlyph = true;
+  } else if (images && imageIndex_ >= 0 && imageIndex_ < images->Count()) {
+    images->Draw(canvas, x, y, imageIndex_, enabled);
+    drewGlyph = true;
+  }
+  const TColor textColor = !enabled ? clGrayText : selected ? clHighlightText : clMenuText;
+  if (checked_) {
+    if (drewGlyph) {
+      // A checked item with a glyph shows it pressed in.
+      RECT frame{x - 2, y - 2, x + glyph.cx + 2, y + glyph.cy + 2};
+      DrawEdge(dc, &frame, BDR_SUNKENOUTER, BF_RECT);
+    } else {
+      // The system's check mark is a mask: black on white.
+      const int side = GetSystemMetrics(SM_CXMENUCHECK);
+      HDC maskDc = CreateCompatibleDC(dc);
+      HBITMAP mask = CreateBitmap(side, side, 1, 1, nullptr);
+      HGDIOBJ oldMask = SelectObject(maskDc, mask);
+      RECT all{0, 0, side, side};
+      DrawFrameControl(maskDc, &all, DFC_MENU, DFCS_MENUCHECK);
+      DrawMaskInColor(dc, cell.Left + (cell.Width() - side) / 2, cell.Top + (cell.Height() - side) / 2, side, side,
+                      maskDc, textColor);
+      SelectObject(maskDc, oldMask);
+      DeleteObject(mask);
+      DeleteDC(maskDc);
+    }
+  }
+  RECT text{cell.Right + kMargin, rect.Top, rect.Right - kMargin, rect.Bottom};
+  canvas->Font()->SetColor(textColor);
+  canvas->Brush()->SetStyle(bsClear);
+  dc = canvas->Handle();
+  UINT format = DT_SINGLELINE | DT_VCENTER | DT_LEFT;
+  if (state & ODS_NOACCEL) format |= DT_HIDEPREFIX;
+  DrawTextA(dc, caption_.c_str(), int(caption_.size()), &text, format);
 }
 
 TMenuItem* TMenuItem::Add(const String& caption, TNotifyEvent onClick) {
   items_.push_back(std::make_unique<TMenuItem>(nullptr));
   TMenuItem* item = items_.back().get();
+  item->parent_ = this;
   item->SetCaption(caption);
   item->OnClick = std::move(onClick);
   return item;
 }
 
-TPopupMenu::TPopupMenu(TComponent* owner) : TComponent(owner) {}
+TPopupMenu::TPopupMenu(TComponent* owner) : TComponent(owner) { items_.menu_ = this; }
 
-TPopupMenu::~TPopupMenu() { SetPopupComponent(nullptr); }
+TPopupMenu::~TPopupMenu() {
+  SetPopupComponent(nullptr);
+  SetImages(nullptr);
+}
+
+void TPopupMenu::SetImages(TCustomImageList* value) {
+  if (images_ == value) return;
+  if (images_) images_->RemoveFreeNotification(this);
+  images_ = value;
+  if (images_) images_->FreeNotification(this);
+}
 
 void TPopupMenu::SetPopupComponent(TComponent* component) {
   if (popupComponent_ == component) return;
@@ -64,34 +182,98 @@ void TPopupMenu::SetPopupComponent(TComponent* component) {
 
 void TPopupMenu::Notification(TComponent* component, TOperation operation) {
   TComponent::Notification(component, operation);
-  if (operation == opRemove && component == popupComponent_) popupComponent_ = nullptr;
+  if (operation != opRemove) return;
+  if (component == popupComponent_) popupComponent_ = nullptr;
+  if (component == images_) images_ = nullptr;
+}
+
+void TPopupMenu::MenuWindowMessage(TMessage& m) {
+  static constexpr TMessageEntry<TPopupMenu> table[] = {
+      {WM_MEASUREITEM, TBaseCall::Instead, &TPopupMenu::WMMeasureItem},
+      {WM_DRAWITEM, TBaseCall::Instead, &TPopupMenu::WMDrawItem},
+  };
+  RunMessageTable(this, table, m.Msg, m, [this, &m] { DefaultUtilMessage(menuWindow_, m); });
+}
+
+// The item's data is the item: the menu appends only its own items.
+void TPopupMenu::WMMeasureItem(TMessage& m) {
+  auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(m.LParam);
+  if (measure->CtlType != ODT_MENU || !measure->itemData) return;
+  TCanvas canvas;
+  GetMenuFont(*canvas.Font());
+  HDC screen = GetDC(nullptr);
+  canvas.SetHandle(screen);
+  int width = 0, height = 0;
+  reinterpret_cast<TMenuItem*>(measure->itemData)->MeasureItem(&canvas, width, height);
+  canvas.SetHandle(nullptr);
+  ReleaseDC(nullptr, screen);
+  measure->itemWidth = UINT(std::max(width, 0));
+  measure->itemHeight = UINT(std::max(height, 0));
+  m.Result = 1;
+}
+
+void TPopupMenu::WMDrawItem(TMessage& m) {
+  auto* draw = reinterpret_cast<DRAWITEMSTRUCT*>(m.LParam);
+  if (draw->CtlType != ODT_MENU || !draw->itemData) return;
+  TCanvas canvas;
+  GetMenuFont(*canvas.Font());
+  const int saved = SaveDC(draw->hDC);
+  canvas.SetHandle(draw->hDC);
+  reinterpret_cast<TMenuItem*>(draw->itemData)->DrawItem(&canvas, TRect(draw->rcItem), draw->itemState);
+  canvas.SetHandle(nullptr);
+  RestoreDC(draw->hDC, saved);
+  m.Result = 1;
+}
+
+namespace {
+
+TMenuItem* FindShortCut(const TMenuItem& parent, TShortCut key) {
+  for (int i = 0; i < parent.Count(); ++i) {
+    TMenuItem* item = parent.Items(i);
+    if (!item->Visible() || !item->Enabled()) continue;
+    if (item->ShortCut() == key) return item;
+    if (TMenuItem* below = FindShortCut(*item, key)) return below;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool TPopupMenu::IsShortCut(const TMessage& keyMessage) {
+  constexpr LPARAM kAltDown = LPARAM(KF_ALTDOWN) << 16;
+  TShortCut key = TShortCut(keyMessage.WParam & 0xFF);
+  if (key == 0) return false;
+  if (GetKeyState(VK_SHIFT) < 0) key |= scShift;
+  if (GetKeyState(VK_CONTROL) < 0) key |= scCtrl;
+  if (keyMessage.LParam & kAltDown) key |= scAlt;
+  TMenuItem* item = FindShortCut(items_, key);
+  if (!item) return false;
+  item->Click();
+  return true;
 }
 
 void TPopupMenu::Popup(int x, int y) {
   if (OnPopup) OnPopup(this);
-  HWND owner = nullptr;
-  if (auto* control = dynamic_cast<TWinControl*>(popupComponent_); control && control->HandleAllocated())
-    owner = control->Handle();
-  else if (Application)
-    owner = Application->Handle();
   static constexpr UINT kAlignment[] = {TPM_LEFTALIGN, TPM_RIGHTALIGN, TPM_CENTERALIGN};
   // Item commands are the item's index plus one: 0 is what TrackPopupMenu
   // answers when nothing was chosen.
   HMENU menu = CreatePopupMenu();
   for (int i = 0; i < Count(); ++i) {
-    if (!Items(i)->Visible()) continue;
-    AppendMenuA(menu, ItemFlags(*Items(i)), UINT_PTR(i + 1), Items(i)->Caption().c_str());
-    if (HBITMAP bitmap = Items(i)->Bitmap()) {
-      MENUITEMINFOA info{};
-      info.cbSize = sizeof info;
-      info.fMask = MIIM_BITMAP;
-      info.hbmpItem = bitmap;
-      SetMenuItemInfoA(menu, UINT(i + 1), FALSE, &info);
-    }
+    TMenuItem* item = Items(i);
+    if (!item->Visible()) continue;
+    if (item->IsOwnerDrawn())
+      AppendMenuA(menu, ItemFlags(*item) | MF_OWNERDRAW, UINT_PTR(i + 1), reinterpret_cast<LPCSTR>(item));
+    else
+      AppendMenuA(menu, ItemFlags(*item), UINT_PTR(i + 1), item->Caption().c_str());
   }
+  // A hidden window of the menu's own owns the system menu while it shows:
+  // the system asks it to measure and draw the owner-drawn items.
+  menuWindow_ = AllocateHWnd([this](TMessage& m) { MenuWindowMessage(m); }, true);
   const UINT command =
       UINT(TrackPopupMenu(menu, kAlignment[alignment_] | TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTBUTTON, x, y, 0,
-                          owner, nullptr));
+                          menuWindow_, nullptr));
+  DeallocateHWnd(menuWindow_);
+  menuWindow_ = nullptr;
   DestroyMenu(menu);
   if (command > 0 && int(command) <= Count()) Items(int(command) - 1)->Click();
 }

@@ -2,6 +2,12 @@
 // point, modal until the user picks an item or dismisses the menu. The menu
 // runs the chosen item's OnClick after the system menu has closed.
 //
+// A popup menu's items are drawn by the system, unless the menu is
+// owner-drawn or has an image list, or an item has a picture: such items
+// measure and draw themselves (MeasureItem, DrawItem), with OnMeasureItem
+// and OnDrawItem to change the room they take and to draw in place of the
+// menu.
+//
 // Main menus: a form's menu bar, each top-level item with the items of its
 // drop-down. Top-level items with the same GroupIndex form a group; a bar
 // that merges another main menu (an MDI frame takes its active child's)
@@ -17,6 +23,7 @@
 #include <vector>
 
 #include "platform/Components.h"
+#include "platform/ui/ImageLists.h"
 #include "platform/ui/Types.h"
 
 // A key with its modifiers, as a menu item's shortcut: the virtual key in
@@ -29,7 +36,16 @@ constexpr TShortCut scShift = 0x2000, scCtrl = 0x4000, scAlt = 0x8000;
 enum TPopupAlignment { paLeft, paRight, paCenter };
 
 class TPopupMenu;
-class TCanvas;
+class TMenuItem;
+
+// Draws an item in rect on canvas, in place of the item's own drawing;
+// selected: the item is the one under the pointer or the keyboard.
+using TMenuDrawItemEvent =
+    std::function<void(TMenuItem* sender, TCanvas* canvas, const TRect& rect, bool selected)>;
+
+// The system's menu font, which popup menus measure and draw their items
+// in.
+void GetMenuFont(TFont& font);
 
 class TMenuItem : public TComponent {
  public:
@@ -53,6 +69,10 @@ class TMenuItem : public TComponent {
   // for none).
   HBITMAP Bitmap() const { return bitmap_; }
   void SetBitmap(HBITMAP value) { bitmap_ = value; }
+  // The image of the popup menu's image list shown beside the caption
+  // (-1: none).
+  int ImageIndex() const { return imageIndex_; }
+  void SetImageIndex(int value) { imageIndex_ = value; }
   // The key that chooses the item (0: none), for the accelerator tables
   // of a main menu.
   TShortCut ShortCut() const { return shortCut_; }
@@ -60,6 +80,7 @@ class TMenuItem : public TComponent {
 
   // The items under this one, which it owns; a caption of "-" is a
   // separator.
+  TMenuItem* Parent() const { return parent_; }
   int Count() const { return int(items_.size()); }
   TMenuItem* Items(int index) const { return items_.at(size_t(index)).get(); }
   TMenuItem* Add(const String& caption, TNotifyEvent onClick = nullptr);
@@ -68,20 +89,39 @@ class TMenuItem : public TComponent {
   // none.
   HMENU Handle() const { return handle_; }
 
+  // The image list of the popup menu the item is in (nullptr: none).
+  TCustomImageList* ImageList() const;
+  // Whether the item measures and draws itself rather than the system: its
+  // menu is owner-drawn or has an image list, or the item has a picture.
+  bool IsOwnerDrawn() const;
+
   virtual void Click();
   // The room the item takes in a popup menu drawn in canvas's font: the
-  // caption's line, or the bitmap's height when that is taller, with a
-  // margin; OnMeasureItem may change both.
+  // caption's line, or the picture's or the image list's height when that
+  // is taller, with a margin; OnMeasureItem may change both.
   virtual void MeasureItem(TCanvas* canvas, int& width, int& height);
+  // Draws the item of an owner-drawn menu in rect: state holds the
+  // system's ODS_ bits. OnDrawItem, when set, draws instead.
+  virtual void DrawItem(TCanvas* canvas, const TRect& rect, UINT state);
   TNotifyEvent OnClick;
   std::function<void(TMenuItem* sender, TCanvas* canvas, int& width, int& height)> OnMeasureItem;
+  TMenuDrawItemEvent OnDrawItem;
 
  private:
   friend class TMainMenu;
+  friend class TPopupMenu;
+
+  // The room beside the caption for the picture or the image list's
+  // images (0 x 0 for none).
+  TSize GlyphSize() const;
 
   std::vector<std::unique_ptr<TMenuItem>> items_;
+  TMenuItem* parent_ = nullptr;
+  // Set in the top item of a popup menu: the menu.
+  TPopupMenu* menu_ = nullptr;
   HMENU handle_ = nullptr;
   int groupIndex_ = 0;
+  int imageIndex_ = -1;
   HBITMAP bitmap_ = nullptr;
   TShortCut shortCut_ = 0;
   String caption_;
@@ -108,6 +148,13 @@ class TPopupMenu : public TComponent {
   // Whether controls show the menu on a right click by themselves.
   bool AutoPopup() const { return autoPopup_; }
   void SetAutoPopup(bool value) { autoPopup_ = value; }
+  // Every item measures and draws itself (MeasureItem, DrawItem).
+  bool OwnerDraw() const { return ownerDraw_; }
+  void SetOwnerDraw(bool value) { ownerDraw_ = value; }
+  // The images the items show by ImageIndex (not owned; forgotten when it
+  // is destroyed).
+  TCustomImageList* Images() const { return images_; }
+  void SetImages(TCustomImageList* value);
   // The component the menu was last shown for.
   TComponent* PopupComponent() const { return popupComponent_; }
   void SetPopupComponent(TComponent* component);
@@ -115,6 +162,11 @@ class TPopupMenu : public TComponent {
   // Shows the menu at a screen point and returns once it has closed; the
   // chosen item, if any, is clicked then.
   virtual void Popup(int x, int y);
+  // Whether the key of keyMessage (a key-down message; Shift and Ctrl as
+  // they are held, Alt from the message) is the shortcut of an item that
+  // can be chosen (visible and enabled, as the items above it); that item
+  // is clicked.
+  bool IsShortCut(const TMessage& keyMessage);
 
   TNotifyEvent OnPopup;
 
@@ -122,10 +174,19 @@ class TPopupMenu : public TComponent {
   void Notification(TComponent* component, TOperation operation) override;
 
  private:
+  // The hidden window that owns the system menu while it shows: the
+  // system asks it to measure and draw the owner-drawn items.
+  void MenuWindowMessage(TMessage& m);
+  void WMMeasureItem(TMessage& m);
+  void WMDrawItem(TMessage& m);
+
   TMenuItem items_{nullptr};
   TPopupAlignment alignment_ = paLeft;
   bool autoPopup_ = true;
+  bool ownerDraw_ = false;
   TComponent* popupComponent_ = nullptr;
+  TCustomImageList* images_ = nullptr;
+  HWND menuWindow_ = nullptr;
 };
 
 class TMainMenu : public TComponent {

@@ -3,7 +3,8 @@
 // in lines, and real input on a read-only memo with a vertical scroll bar
 // (the wheel, the container's scroll bar, selecting and copying, typing
 // refused); lines read from a form stream, Escape, drags over the lines
-// and Enter in an embedded memo.
+// and Enter in an embedded memo; Tab asked for only where the memo takes
+// tabs.
 #include <gtest/gtest.h>
 
 #include <imm.h>
@@ -357,6 +358,25 @@ TEST_F(MemoTest, EmbeddedMemoKeepsTheEnterThatMakesANewLine) {
     const String text = embedded.QueryInnerMemo()->GetText();
     EXPECT_EQ(text.find("\r\n") != String::npos, c.newLine) << text;
     EXPECT_EQ(std::count(hostKeys.begin(), hostKeys.end(), uint16_t(VK_RETURN)), c.newLine ? 0 : 1);
+  }
+}
+
+// The keys the memo asks for come through its container: characters
+// always, Tab where it takes tabs (the property, or in place).
+TEST_F(MemoTest, TheMemoAsksForTabWhereItTakesTabs) {
+  TvxMemo inplace(nullptr, true);
+  inplace.SetParent(&form_);
+  inplace.SetBounds(20, 150, 300, 80);
+  const struct {
+    TvxMemo* memo;
+    bool wantTabs, tab;
+  } cases[] = {{memo_, false, false}, {memo_, true, true}, {&inplace, false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.memo == memo_) << c.wantTabs);
+    c.memo->Properties()->SetWantTabs(c.wantTabs);
+    const LRESULT codes = SendMessageA(c.memo->InnerControl()->Handle(), WM_GETDLGCODE, 0, 0);
+    EXPECT_NE(codes & DLGC_WANTCHARS, 0);
+    EXPECT_EQ((codes & DLGC_WANTTAB) != 0, c.tab);
   }
 }
 

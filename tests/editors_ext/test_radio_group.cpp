@@ -298,7 +298,7 @@ TEST_F(RadioGroupTest, ReadOnlyGroupKeepsItsChoice) {
 }
 
 // In a host: the activation focuses the checked button (the first when
-// none is), and a press that activates the group goes to the button under
+// none is), the buttons ask for the host's keys, and a press that activates the group goes to the button under
 // it, whose release there picks it.
 TEST_F(RadioGroupTest, InplaceActivationFocusesTheChoiceAndPassesThePressOn) {
   TPanel host(nullptr);
@@ -319,6 +319,10 @@ TEST_F(RadioGroupTest, InplaceActivationFocusesTheChoiceAndPassesThePressOn) {
   inplace.ActivateInplace(data);
   EXPECT_TRUE(inplace.RadioButton(0)->Focused());
   EXPECT_EQ(inplace.ItemIndex(), -1);
+  // In place the buttons ask for Tab and the arrows, the host's keys
+  // otherwise, and for no characters.
+  const LRESULT hosted = SendMessageA(inplace.RadioButton(0)->Handle(), WM_GETDLGCODE, 0, 0);
+  EXPECT_EQ(hosted & (DLGC_WANTTAB | DLGC_WANTARROWS | DLGC_WANTCHARS), DLGC_WANTTAB | DLGC_WANTARROWS);
   before_->SetFocus();
   inplace.SetItemIndex(1);
   changes = 0;

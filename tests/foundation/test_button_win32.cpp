@@ -3,6 +3,7 @@
 // the click closing it does not open it again) and speed-button groups.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "ButtonDrawItem.h"
@@ -360,29 +361,64 @@ TEST(PopupMenuHeight, IsMeasuredAfterTheSharedCanvasHasGone) {
   EXPECT_EQ(vxGetPopupMenuHeight(&menu), running);
 }
 
-// The menu's height decides whether it opens above the button: an item
-// with a picture is as tall as it measures itself, not the default line.
-TEST(PopupMenuHeight, ItemsWithAPictureTakeTheirOwnHeight) {
+// The menu's height decides whether it opens above the button: an item the
+// system does not draw (one with a picture, every item of a menu with an
+// image list or of an owner-drawn menu) is as tall as it measures itself,
+// not the default line.
+TEST(PopupMenuHeight, ItemsThatDrawThemselvesTakeTheirOwnHeight) {
   TvxFoundationModules modules;
-  TPopupMenu menu(nullptr);
-  menu.Add("Un");
-  menu.Add("Deux");
-  menu.Add("Trois");
-  const int plain = vxGetPopupMenuHeight(&menu);
-  const int line = (plain - 4) / 3;
-  ASSERT_EQ(plain, 3 * line + 4);
-  TBitmap tall;
+  TImageList images(nullptr);
+  images.SetSize(16, 30);
+  TBitmap tall, empty;
   tall.SetSize(16, 40);
-  menu.Items(1)->SetBitmap(tall.Handle());
-  EXPECT_EQ(vxGetPopupMenuHeight(&menu), 2 * line + 44 + 4);
-  // A second column: the taller one counts.
-  menu.Items(2)->SetBreak(true);
-  EXPECT_EQ(vxGetPopupMenuHeight(&menu), line + 44 + 4);
-  // The item's own measuring handler has the last word.
-  menu.Items(1)->OnMeasureItem = [](TMenuItem*, TCanvas*, int&, int& height) { height = 100; };
-  EXPECT_EQ(vxGetPopupMenuHeight(&menu), line + 100 + 4);
-  menu.Items(1)->SetVisible(false);
-  EXPECT_EQ(vxGetPopupMenuHeight(&menu), line + 4);
+  struct TCase {
+    const char* Name;
+    std::function<void(TPopupMenu&)> Make;
+    // In lines of the default height, plus pixels.
+    int Lines, Pixels;
+  };
+  const TCase cases[] = {
+      {"plain", [](TPopupMenu&) {}, 3, 0},
+      {"a picture", [&](TPopupMenu& m) { m.Items(1)->SetBitmap(tall.Handle()); }, 2, 44},
+      {"an empty picture", [&](TPopupMenu& m) { m.Items(1)->SetBitmap(empty.Handle()); }, 3, 0},
+      {"a picture, then a column", [&](TPopupMenu& m) {
+         m.Items(1)->SetBitmap(tall.Handle());
+         m.Items(2)->SetBreak(true);
+       }, 1, 44},
+      // Every item of a menu with an image list makes room for its images.
+      {"an image list", [&](TPopupMenu& m) { m.SetImages(&images); }, 0, 3 * 34},
+      {"an image list, one image", [&](TPopupMenu& m) {
+         m.SetImages(&images);
+         m.Items(0)->SetImageIndex(0);
+       }, 0, 3 * 34},
+      {"owner-drawn", [](TPopupMenu& m) {
+         m.SetOwnerDraw(true);
+         m.Items(2)->OnMeasureItem = [](TMenuItem*, TCanvas*, int&, int& height) { height = 100; };
+       }, 2, 100},
+      // The handler has its say only where the item measures itself.
+      {"a handler alone", [](TPopupMenu& m) {
+         m.Items(2)->OnMeasureItem = [](TMenuItem*, TCanvas*, int&, int& height) { height = 100; };
+       }, 3, 0},
+      {"a picture on a hidden item", [&](TPopupMenu& m) {
+         m.Items(1)->SetBitmap(tall.Handle());
+         m.Items(1)->SetVisible(false);
+       }, 2, 0},
+  };
+  int line = 0;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TPopupMenu menu(nullptr);
+    menu.Add("Un");
+    menu.Add("Deux");
+    menu.Add("Trois");
+    c.Make(menu);
+    if (line == 0) {
+      line = (vxGetPopupMenuHeight(&menu) - 4) / 3;
+      ASSERT_GT(line, 10);
+      ASSERT_LT(line, 30);  // the list's images are taller
+    }
+    EXPECT_EQ(vxGetPopupMenuHeight(&menu), c.Lines * line + c.Pixels + 4);
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "foundation/vxControlsBase.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StandardControls.h"
 
 namespace {
@@ -599,6 +600,11 @@ TEST_F(ControlTest, PopupMenuTakesOnlyMenus) {
   EXPECT_EQ(menu->PoppedAt, control_->ClientToScreen({0, 0}));
   delete menu;
   EXPECT_EQ(control_->PopupMenu(), nullptr);
+  // The platform's popup menu is one too.
+  TPopupMenu platformMenu(nullptr);
+  control_->SetPopupMenu(&platformMenu);
+  EXPECT_EQ(control_->PopupMenu(), &platformMenu);
+  control_->SetPopupMenu(nullptr);
 }
 
 TEST_F(ControlTest, PopupShortcutsTravelUpTheParents) {

@@ -11,9 +11,12 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "support/RealInput.h"
 #include "foundation/vxControls.h"
+#include "foundation/vxControlsBase.h"
+#include "platform/ui/Menus.h"
 
 namespace {
 
@@ -232,6 +235,70 @@ TEST_F(ControlsTest, PopupMenuComponents) {
   EXPECT_EQ(menu.ShownAt, TPoint(30, 40));
   EXPECT_FALSE(vxShowPopupMenuFor(nullptr, &notAMenu, 1, 1));
   EXPECT_FALSE(vxShowPopupMenuFor(nullptr, nullptr, 1, 1));
+}
+
+// A control that keeps the keys that reach it.
+class TKeyControl : public TvxControl {
+ public:
+  using TvxControl::TvxControl;
+  std::vector<uint16_t> Keys;
+
+ protected:
+  void KeyDown(uint16_t& key, TShiftState shift) override {
+    Keys.push_back(key);
+    TvxControl::KeyDown(key, shift);
+  }
+};
+
+// A platform popup menu's shortcut, pressed in the control whose menu it
+// is or in a control inside it, chooses the item (Shift and Ctrl as held,
+// Alt as the key came); a key no item can take goes on to the control.
+TEST_F(ControlsTest, APlatformPopupMenusShortcutsChooseItsItems) {
+  TForm form(nullptr);
+  form.SetBounds(100, 100, 300, 200);
+  auto* outer = new TKeyControl(&form);
+  outer->SetParent(&form);
+  outer->SetBounds(10, 10, 200, 150);
+  auto* inner = new TKeyControl(&form);
+  inner->SetParent(outer);
+  inner->SetBounds(10, 10, 100, 80);
+  TPopupMenu menu(nullptr);
+  std::vector<String> chosen;
+  const auto choose = [&](TObject* sender) { chosen.push_back(static_cast<TMenuItem*>(sender)->Caption()); };
+  menu.Add("Copier", choose)->SetShortCut(scCtrl | 'K');
+  menu.Add("Coller", choose)->SetShortCut(scCtrl | scShift | 'K');
+  TMenuItem* off = menu.Add("Couper", choose);
+  off->SetShortCut(scCtrl | 'L');
+  off->SetEnabled(false);
+  TMenuItem* sub = menu.Add("Plus", choose);
+  sub->Add("Effacer", choose)->SetShortCut(VK_F2);
+  menu.Add("Fermer", choose)->SetShortCut(scAlt | 'F');
+  outer->SetPopupMenu(&menu);
+  form.Show();
+  SetForegroundWindow(form.Handle());
+  inner->SetFocus();
+  real_input::Pump();
+  ASSERT_EQ(GetFocus(), inner->Handle());
+
+  real_input::Chord(VK_CONTROL, 'K');
+  real_input::Keys({{VK_SHIFT, false}, {VK_CONTROL, false}, {'K', false}, {'K', true}, {VK_CONTROL, true},
+                    {VK_SHIFT, true}});
+  real_input::Pump();
+  real_input::Key(VK_F2);
+  real_input::Pump();
+  real_input::Chord(VK_MENU, 'F');
+  EXPECT_EQ(chosen, (std::vector<String>{"Copier", "Coller", "Effacer", "Fermer"}));
+  EXPECT_TRUE(std::find(inner->Keys.begin(), inner->Keys.end(), uint16_t('K')) == inner->Keys.end());
+
+  // K alone, and the disabled item's shortcut, reach the control.
+  chosen.clear();
+  real_input::Key('K');
+  real_input::Pump();
+  real_input::Chord(VK_CONTROL, 'L');
+  EXPECT_TRUE(chosen.empty());
+  EXPECT_NE(std::find(inner->Keys.begin(), inner->Keys.end(), uint16_t('K')), inner->Keys.end());
+  EXPECT_NE(std::find(inner->Keys.begin(), inner->Keys.end(), uint16_t('L')), inner->Keys.end());
+  outer->SetPopupMenu(nullptr);
 }
 
 // --- Timers -----------------------------------------------------------------------
