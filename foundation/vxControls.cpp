@@ -595,12 +595,18 @@ class TMouseTrackingTimer : public TvxTimer, private IPointerMessageWatcher {
 
   // Asks the system to post a leave to the thread's window under the
   // pointer, so that the pointer quitting it for another program's window
-  // wakes the tracking too.
+  // wakes the tracking too. Under Wine the system finds the leave by
+  // reading the pointer every hover time (400 ms: a few round trips to the
+  // window server each); a hover asked for at the resting interval spaces
+  // those reads out to the tracking's own rare check. The one hover it
+  // posts is left to the window (no control here needs it: a skinned
+  // button reads its unchanged state again).
   static void WatchLeave(const TPoint& cursor) {
     HWND window = WindowFromPoint(POINT{cursor.X, cursor.Y});
     if (!window || GetWindowThreadProcessId(window, nullptr) != GetCurrentThreadId()) return;
     const LRESULT hit = SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(cursor.X, cursor.Y));
-    TRACKMOUSEEVENT e{sizeof e, DWORD(TME_LEAVE | (hit == HTCLIENT ? 0 : TME_NONCLIENT)), window, 0};
+    TRACKMOUSEEVENT e{sizeof e, DWORD(TME_LEAVE | TME_HOVER | (hit == HTCLIENT ? 0 : TME_NONCLIENT)), window,
+                      kRestingInterval};
     TrackMouseEvent(&e);
   }
 

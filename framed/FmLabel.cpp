@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "platform/OsFiles.h"
+#include "platform/ui/PaintNow.h"
 
 // --- Blink list ---------------------------------------------------------------------------
 
@@ -159,7 +160,9 @@ void TFmLabel::SetFlyByEnabled(bool v) {
 
 void TFmLabel::ApplyBlinkPhase(bool showBlinkColor) {
   currentColor_ = showBlinkColor ? blinkColor_ : fontColor_;
-  Refresh();
+  // Twice a second for as long as the label shows: painted at once, not
+  // through the queue.
+  PaintControlNow(this);
 }
 
 void TFmLabel::UpdateFrameFromController() {
@@ -193,7 +196,12 @@ void TFmLabel::Dispatch(TMessage& m) {
   DispatchMessageTable<TLabel>(this, table, m);
 }
 
-void TFmLabel::CMBlinkQuery(TMessage& m) { m.Result = blinking_ ? 1 : 0; }
+// A blinking label nobody can see (on a wizard page not shown) answers no:
+// the list's timer then sleeps instead of waking the program twice a
+// second, and the label's next paint, when its page shows, wakes it.
+void TFmLabel::CMBlinkQuery(TMessage& m) {
+  m.Result = blinking_ && Visible() && Parent() && Parent()->Showing() ? 1 : 0;
+}
 void TFmLabel::CMBlinkPhase(TMessage& m) { ApplyBlinkPhase(m.WParam != 0); }
 
 void TFmLabel::CMFontChanged(TMessage&) {
@@ -302,6 +310,8 @@ void TFmLabel::AdjustBounds() {
 // --- Painting ---------------------------------------------------------------------------------
 
 void TFmLabel::Paint() {
+  if (blinking_)
+    if (TFmBlinkingControlsList* list = TFmBlinkingControlsList::Instance()) list->Wake();
   TCanvas* c = Canvas();
   TCanvasFrameSurface surface(c);
   TOuterInnerFrames f;

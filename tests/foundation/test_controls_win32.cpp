@@ -954,6 +954,13 @@ TEST_F(ControlsTest, ARestingPointerSleepsTheTrackingAndItsNextMoveWakesIt) {
     TvxTimer* timer = vxFindMouseTrackingTimer(&caller);
     for (int tick = 0; tick < 8; ++tick) timer->Fire();
     EXPECT_GT(timer->Interval(), 100u) << "still ticking fast while the pointer rests";
+    // The system's own watch for the leave (Wine reads the pointer every
+    // hover time for it) keeps the resting pace too.
+    TRACKMOUSEEVENT asked{sizeof asked, TME_QUERY, nullptr, 0};
+    ASSERT_TRUE(TrackMouseEvent(&asked));
+    EXPECT_EQ(asked.hwndTrack, tracked.Child->Handle());
+    EXPECT_TRUE(asked.dwFlags & TME_LEAVE);
+    EXPECT_EQ(asked.dwHoverTime, timer->Interval());
     MoveMouseTo(tracked.Child->ClientToScreen(TPoint(53, 25)));
     EXPECT_TRUE(PumpUntil([&] { return timer->Interval() == 10u; }));
     EXPECT_EQ(caller.Leaves, 0);

@@ -79,6 +79,16 @@ class FramedForm : public ::testing::Test {
     return b;
   }
 
+  // What the form's client area shows on the screen now, with no repaint.
+  std::unique_ptr<TBitmap> OnScreen() {
+    auto b = std::make_unique<TBitmap>();
+    b->SetSize(form_->ClientWidth(), form_->ClientHeight());
+    HDC dc = GetDC(form_->Handle());
+    BitBlt(b->Canvas()->Handle(), 0, 0, b->Width(), b->Height(), dc, 0, 0, SRCCOPY);
+    ReleaseDC(form_->Handle(), dc);
+    return b;
+  }
+
   PinnedColors pinned_;
   static inline TForm* form_ = nullptr;
 };
@@ -357,6 +367,7 @@ TEST_F(FramedForm, BlinkingRunsOnOneSharedTimer) {
   quiet.SetLeft(200);
   blinking.SetBlinkColor(blinkColor);
   blinking.SetBlinking(true);
+  form_->Update();
   // The list starts in the blink phase, so the first tick shows the font
   // colour and the second the blink colour.
   list->Tick();
@@ -364,10 +375,20 @@ TEST_F(FramedForm, BlinkingRunsOnOneSharedTimer) {
   list->Tick();
   EXPECT_EQ(blinking.CurrentColor(), blinkColor);
   EXPECT_EQ(quiet.CurrentColor(), fontColor);
+  // Each phase shows on the screen at once, with nothing left to paint.
+  std::unique_ptr<TBitmap> onScreen = OnScreen();
+  EXPECT_GT(FindColor(*onScreen, blinking.BoundsRect(), blinkColor).count, 10);
+  EXPECT_EQ(FindColor(*onScreen, blinking.BoundsRect(), fontColor).count, 0);
+  EXPECT_FALSE(GetUpdateRect(form_->Handle(), nullptr, FALSE));
   std::unique_ptr<TBitmap> shot = Capture();
   EXPECT_GT(FindColor(*shot, blinking.BoundsRect(), blinkColor).count, 10);
   EXPECT_EQ(FindColor(*shot, blinking.BoundsRect(), fontColor).count, 0);
   EXPECT_GT(FindColor(*shot, quiet.BoundsRect(), fontColor).count, 10);
+  list->Tick();
+  onScreen = OnScreen();
+  EXPECT_GT(FindColor(*onScreen, blinking.BoundsRect(), fontColor).count, 10);
+  EXPECT_EQ(FindColor(*onScreen, blinking.BoundsRect(), blinkColor).count, 0);
+  list->Tick();
   // Stopping returns to the font colour at once.
   blinking.SetBlinking(false);
   EXPECT_EQ(blinking.CurrentColor(), fontColor);
@@ -383,6 +404,41 @@ TEST_F(FramedForm, BlinkingRunsOnOneSharedTimer) {
 
   labels.clear();
   EXPECT_EQ(TFmBlinkingControlsList::Instance(), nullptr);
+}
+
+// A blinking label nobody can see (on a wizard page not shown yet) lets the
+// shared timer sleep and keeps its colour; the paint that shows it wakes
+// the timer, and it blinks from the next tick.
+TEST_F(FramedForm, ABlinkingLabelOutOfSightLetsTheTimerSleep) {
+  TForm page(nullptr);
+  page.SetBounds(40, 40, 300, 100);
+  page.SetColor(kFormColor);
+  TFmLabel label(&page);
+  label.SetParent(&page);
+  const TColor fontColor = RGBColor(234, 0, 0), blinkColor = RGBColor(55, 155, 255);
+  UseFont(label.Font(), "Tahoma", -16, fsBold, fontColor);
+  label.SetCaption("Blink");
+  label.SetBlinkColor(blinkColor);
+  label.SetBlinking(true);
+  TFmBlinkingControlsList* list = TFmBlinkingControlsList::Instance();
+  ASSERT_TRUE(list->Timer()->Enabled());
+  for (int tick = 0; tick < 2; ++tick) list->Tick();
+  EXPECT_FALSE(list->Timer()->Enabled());
+  EXPECT_EQ(label.CurrentColor(), fontColor);
+
+  page.Show();
+  page.Update();
+  EXPECT_TRUE(list->Timer()->Enabled());
+  list->Tick();
+  EXPECT_TRUE(list->Timer()->Enabled());
+  EXPECT_EQ(label.CurrentColor(), list->Phase() ? blinkColor : fontColor);
+  list->Tick();
+  EXPECT_EQ(label.CurrentColor(), list->Phase() ? blinkColor : fontColor);
+
+  // Hidden again, it sleeps after one tick.
+  page.Hide();
+  list->Tick();
+  EXPECT_FALSE(list->Timer()->Enabled());
 }
 
 // A label whose blink query frees labels, as a repaint that closes their
