@@ -7,17 +7,37 @@
 # its target is defined.
 
 # qe_windowed_library(TARGET): a library over the windowed framework layer.
+# Its unity sources take up to 16 files, twice CMake's default: every
+# compiler run of such a library parses the framework's and the controls'
+# headers and compiles, at -O2, each inline function and template its files
+# use, so that two runs of 8 files took 72 s of processor time where one of
+# 16 took 50.
 function(qe_windowed_library target)
   if(NOT WIN32)
     return()
   endif()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
   if(target STREQUAL "platform_ui")
     target_precompile_headers(${target} PRIVATE <windows.h> [["platform/ui/Controls.h"]]
       [["platform/ui/Forms.h"]] [["platform/ui/Graphics.h"]] <functional> <memory> <string> <vector>)
   else()
     target_precompile_headers(${target} REUSE_FROM platform_ui)
   endif()
+endfunction()
+
+# qe_program_resources(TARGET SCRIPT [DEPENDS TARGET...]): the resource script
+# SCRIPT goes into every program that links TARGET (a resource in a static
+# library would never be pulled in). It is compiled once, into the object
+# library TARGET_rc (after the DEPENDS targets that make what it names),
+# whose object every such program links: as a source of each program, and
+# of each library on the way, one script took up to 70 compiler runs.
+function(qe_program_resources target script)
+  cmake_parse_arguments(R "" "" "DEPENDS" ${ARGN})
+  add_library(${target}_rc OBJECT ${script})
+  if(R_DEPENDS)
+    add_dependencies(${target}_rc ${R_DEPENDS})
+  endif()
+  target_link_libraries(${target} INTERFACE $<TARGET_OBJECTS:${target}_rc>)
 endfunction()
 
 # qe_test_optimisation(TARGET): test programs, and the headers precompiled

@@ -3,6 +3,9 @@
 #   wine-run.sh BUILD_DIR PROGRAM [ARGS...]
 # The Wine prefix lives in BUILD_DIR/wineprefix (or $WINEPREFIX) and is made on
 # first use, with Wine's TrueType fonts copied in so that GDI+ sees them too.
+# Every prefix of a build folder starts as a copy of one made there once and
+# never run in, BUILD_DIR/wineprefix-template: setting up a prefix costs
+# about 16 s of processor time, copying one under a second.
 # Without a display, a private Xvfb (1024x768x24) serves this one run.
 #
 # Test lanes: CTest hands a test that shows windows one "display" resource
@@ -81,13 +84,14 @@ mkdir -p "$build" "$HOME"
 # device context selects, hundreds of times per repaint of a page. An empty
 # file gives Xlib its (empty) database: the answers are the same.
 [ -e "$HOME/.Xdefaults" ] || : >"$HOME/.Xdefaults"
-(
-  flock 9
+# set_up_prefix: makes $WINEPREFIX what our programs expect (a new prefix, or
+# one made before a step below was added).
+set_up_prefix() {
   if [ ! -f "$WINEPREFIX/.qe-ready" ]; then
     # Wine's helper processes (services, explorer) outlive the program and
     # inherit its files: give them no output, so that no caller's pipe stays
     # open, and not the lock, or no other run could take it again.
-    wineboot -i </dev/null >/dev/null 2>&1 9>&-
+    wineboot -i </dev/null >/dev/null 2>&1 9>&- 8>&-
     fonts="$WINEPREFIX/drive_c/windows/Fonts"
     mkdir -p "$fonts"
     cp -n /usr/share/wine/fonts/*.ttf /usr/share/wine/fonts/*.fon "$fonts"/ 2>/dev/null
@@ -103,9 +107,35 @@ mkdir -p "$build" "$HOME"
       "$bold" Tahoma Bold
   fi
   if [ ! -f "$WINEPREFIX/.qe-unmanaged" ]; then
-    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1 9>&- &&
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1 9>&- 8>&- &&
       touch "$WINEPREFIX/.qe-unmanaged"
   fi
+}
+
+(
+  flock 9
+  if [ ! -f "$WINEPREFIX/.qe-ready" ] && [ "$WINEPREFIX" != "$build/wineprefix-template" ]; then
+    # The template is set up once and never runs a program: its registry is
+    # whole on disk (its wineserver has ended) and holds nothing a program
+    # changed.
+    (
+      flock 8
+      export WINEPREFIX=$build/wineprefix-template
+      export HOME=$WINEPREFIX/home XDG_CONFIG_HOME=$WINEPREFIX/home/.config XDG_CACHE_HOME=$WINEPREFIX/home/.cache \
+        XDG_DATA_HOME=$WINEPREFIX/home/.local/share
+      if [ ! -f "$WINEPREFIX/.qe-template" ]; then
+        mkdir -p "$HOME"
+        : >"$HOME/.Xdefaults"
+        set_up_prefix
+        wineserver -w
+        touch "$WINEPREFIX/.qe-template"
+      fi
+    ) 8>"$build/wineprefix-template.lock"
+    mkdir -p "$WINEPREFIX"
+    cp -a "$build/wineprefix-template/." "$WINEPREFIX/"
+    rm -f "$WINEPREFIX/.qe-template"
+  fi
+  set_up_prefix
   own_user_folders
   desktop_key="HKCU\\Software\\Wine\\AppDefaults\\$program\\Explorer"
   desktop_mark="$WINEPREFIX/.qe-desktop-$program"
