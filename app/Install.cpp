@@ -18,6 +18,7 @@ const char kConfigDatabaseName[] = "scg.qec";
 const char kConfigDatabasePassword[] = "vorel";
 const char kNoPackageText[] =
     "Attention, le package fichiers d'installation n'existe pas. Veuillez SVP contacter le support technique.";
+const char kInstallErrorCaption[] = "Erreur d'installation";
 const char kDamagedPackageText[] =
     "Attention, le package fichiers d'installation est endommagé ou n'est pas celui de cette application. Rien n'a "
     "été modifié. Veuillez SVP contacter le support technique.";

@@ -58,6 +58,8 @@ bool VerifyPackage(TZABaseArchiver& archiver, const String& fileName, PackageCon
 // The messages of the package checks, which the splash makes too.
 extern const char kNoPackageText[];
 extern const char kDamagedPackageText[];
+// The caption of every message that stops or refuses the installation.
+extern const char kInstallErrorCaption[];
 
 // The longest path the system opens by name (the terminating zero left
 // out), and the longest of a folder it creates (room kept for a name of

@@ -327,7 +327,6 @@ void TForm_Params::Combo_PathPropertiesChange(TObject*) { ApplyNextRule(); }
 
 namespace {
 
-const char kInstallErrorCaption[] = "Erreur d'installation";
 const char kConfirmCaption[] = "Confirmation de l'installation";
 const char kNoFolderText[] =
     "Attention, le chemin d'installation choisis n'existe pas. Veuillez SVP faire choisir un chemin existant ?";
@@ -400,11 +399,11 @@ void TForm_Params::ShowProgress(int percent) { PBar->SetPercent(uint16_t(percent
 bool TForm_Params::ConfirmInstallation(const String& productFolder, Variant& capital,
                                        install::PackageContents& package) {
   if (!os::DirectoryExists(Combo_Path->Text())) {
-    Application->MessageBox(kNoFolderText, kInstallErrorCaption, MB_OK | MB_ICONERROR);
+    Application->MessageBox(kNoFolderText, install::kInstallErrorCaption, MB_OK | MB_ICONERROR);
     return false;
   }
   if (!ReadCapital(capital)) {
-    Application->MessageBox(kCapitalText, kInstallErrorCaption, MB_OK | MB_ICONERROR);
+    Application->MessageBox(kCapitalText, install::kInstallErrorCaption, MB_OK | MB_ICONERROR);
     return false;
   }
   if (Application->MessageBox(kConfirmText, kConfirmCaption, MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
@@ -413,11 +412,11 @@ bool TForm_Params::ConfirmInstallation(const String& productFolder, Variant& cap
       Application->MessageBox(kOverwriteText, kConfirmCaption, MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
     return false;
   if (!os::FileExists(install::kPackageName)) {
-    Application->MessageBox(install::kNoPackageText, kInstallErrorCaption, MB_OK | MB_ICONERROR);
+    Application->MessageBox(install::kNoPackageText, install::kInstallErrorCaption, MB_OK | MB_ICONERROR);
     return false;
   }
   if (!install::VerifyPackage(*Archiver, PackageFileName(), package)) {
-    Application->MessageBox(install::kDamagedPackageText, kInstallErrorCaption, MB_OK | MB_ICONERROR);
+    Application->MessageBox(install::kDamagedPackageText, install::kInstallErrorCaption, MB_OK | MB_ICONERROR);
     return false;
   }
   std::vector<String> inUse;
@@ -437,7 +436,7 @@ bool TForm_Params::ConfirmInstallation(const String& productFolder, Variant& cap
       refusal += String("\r\n\r\n") + kInUseAdvice;
       break;
   }
-  Application->MessageBox(install::WrapLongRuns(refusal), kInstallErrorCaption, MB_OK | MB_ICONERROR);
+  Application->MessageBox(install::WrapLongRuns(refusal), install::kInstallErrorCaption, MB_OK | MB_ICONERROR);
   return false;
 }
 
@@ -478,7 +477,7 @@ void TForm_Params::ReportFailure(const char* step, const install::TInstallTrace&
   ShowProgress(0);
   if (Host()) Host()->InstallationTakenBack();
   ApplyNextRule();
-  Application->MessageBox(install::WrapLongRuns(text), kInstallErrorCaption, MB_OK | MB_ICONERROR);
+  Application->MessageBox(install::WrapLongRuns(text), install::kInstallErrorCaption, MB_OK | MB_ICONERROR);
 }
 
 void TForm_Params::Btn_InstallClick(TObject*) {

@@ -26,7 +26,6 @@ namespace {
 const char kCaption[] = "Software MERVALDO Installer v  3.7";
 const char kNotAcceptedText[] =
     "Attention, vous n'avez pas accepté le contrat d'utilisation de cet application. Installation impossible.";
-const char kInstallErrorCaption[] = "Erreur d'installation";
 const char kQuitQuestion[] = "Etes vous sur de vouloir quitter l'assistant d'installation ?";
 
 // The splash's status lines: HTML text, the pause after it, and the progress
@@ -358,7 +357,7 @@ void TForm_Main::FormCreate(TObject*) {
       // show.
       if (const char* problem = PackageProblem()) {
         Splash->Close();
-        Application->MessageBox(problem, kInstallErrorCaption, MB_OK | MB_ICONERROR);
+        Application->MessageBox(problem, install::kInstallErrorCaption, MB_OK | MB_ICONERROR);
         Application->SetShowMainForm(false);
         Application->Terminate();
         return;
@@ -416,7 +415,7 @@ void TForm_Main::Btn_NextClick(TObject*) {
     Btn_Previous->SetEnabled(true);
   } else if (Form_Contrat->Showing()) {
     if (!CB_Accept->Checked()) {
-      Application->MessageBox(kNotAcceptedText, kInstallErrorCaption, MB_OK | MB_ICONEXCLAMATION);
+      Application->MessageBox(kNotAcceptedText, install::kInstallErrorCaption, MB_OK | MB_ICONEXCLAMATION);
       return;
     }
     Form_Contrat->Close();

@@ -445,7 +445,7 @@ void TControl::WndProc(TMessage& m) {
 void TControl::HandleMouseButton(TMessage& m, TMouseButton button, bool down, bool dbl) {
   DefaultHandler(m);
   TShiftState shift = MouseKeysToShiftState(m.WParam) | (dbl ? ssDouble : 0);
-  int x = controls_shared::MouseX(m.LParam), y = controls_shared::MouseY(m.LParam);
+  int x = MouseX(m.LParam), y = MouseY(m.LParam);
   if (down) {
     if (button == mbLeft) {
       // An automatic drag takes the press: the drag's own window follows
@@ -483,7 +483,7 @@ void TControl::Dispatch(TMessage& m) {
     case WM_MBUTTONUP: return HandleMouseButton(m, mbMiddle, false, false);
     case WM_MOUSEMOVE:
       DefaultHandler(m);
-      MouseMove(MouseKeysToShiftState(m.WParam), controls_shared::MouseX(m.LParam), controls_shared::MouseY(m.LParam));
+      MouseMove(MouseKeysToShiftState(m.WParam), MouseX(m.LParam), MouseY(m.LParam));
       return;
     case CM_MOUSEENTER: return PassMouseEnterLeave(m, &TControl::NotifyMouseEnter);
     case CM_MOUSELEAVE: return PassMouseEnterLeave(m, &TControl::NotifyMouseLeave);

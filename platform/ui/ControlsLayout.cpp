@@ -170,7 +170,7 @@ void TWinControl::CMParentCtl3DChanged(TMessage&) {
 // client origin; without one the parent is asked, as the system does.
 void TWinControl::WMContextMenu(TMessage& m) {
   if (!popupMenu_ || !popupMenu_->AutoPopup() || m.Result != 0) return TControl::Dispatch(m);
-  TPoint p(controls_shared::MouseX(m.LParam), controls_shared::MouseY(m.LParam));
+  TPoint p(MouseX(m.LParam), MouseY(m.LParam));
   if (p.X == -1 && p.Y == -1) p = ClientToScreen(TPoint(0, 0));
   popupMenu_->SetPopupComponent(this);
   popupMenu_->Popup(p.X, p.Y);

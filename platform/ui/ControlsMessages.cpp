@@ -25,7 +25,7 @@ void TWinControl::WndProc(TMessage& m) {
 // the capture) go to that child in its own coordinates. Msg 0 afterwards
 // means the child took it.
 void TWinControl::RouteMouseToChild(TMessage& m) {
-  TPoint p{controls_shared::MouseX(m.LParam), controls_shared::MouseY(m.LParam)};
+  TPoint p{MouseX(m.LParam), MouseY(m.LParam)};
   TControl* const capture = controls_shared::captureControl;
   TControl* target = nullptr;
   if (capture && capture->Parent() == this) target = capture;

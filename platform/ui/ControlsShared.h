@@ -20,10 +20,6 @@ inline TControl* captureControl = nullptr;
 // would be made with are asked for, and asking them makes no window.
 inline int framesMeasured = 0;
 
-// The signed client coordinates packed in a mouse message.
-inline int MouseX(LPARAM l) { return short(LOWORD(l)); }
-inline int MouseY(LPARAM l) { return short(HIWORD(l)); }
-
 // Right-to-left reading, and the vertical scroll bar on the left unless
 // only the reading order is right-to-left.
 inline DWORD RightToLeftExStyle(const TControl& control) {

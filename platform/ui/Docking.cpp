@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include <windowsx.h>
 
 #include "platform/ui/Messages.h"
 #include "platform/ui/UtilWindow.h"
@@ -527,7 +526,7 @@ void TDockTree::SiteMessage(TMessage& m) {
 }
 
 namespace {
-TPoint MessagePoint(const TMessage& m) { return TPoint(GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)); }
+TPoint MessagePoint(const TMessage& m) { return TPoint(MouseX(m.LParam), MouseY(m.LParam)); }
 }  // namespace
 
 // A press on a splitter moves it, one on a grabber may drag its client or

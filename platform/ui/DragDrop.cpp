@@ -10,7 +10,6 @@
 
 #include <cstdlib>
 
-#include <windowsx.h>
 
 #include "platform/ui/UtilWindow.h"
 
@@ -177,7 +176,7 @@ class TDragSession : public TComponent {
   }
 
   TPoint PointOf(const TMessage& m) const {
-    POINT p{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)};
+    POINT p{MouseX(m.LParam), MouseY(m.LParam)};
     ClientToScreen(window_, &p);
     return TPoint(p.x, p.y);
   }

@@ -1,7 +1,5 @@
 #include "platform/ui/MdiForms.h"
 
-#include <windowsx.h>
-
 namespace {
 
 // The identifier of the first child in the Window menu's list.

@@ -20,6 +20,10 @@ struct TMessage {
 
 using TWndMethod = std::function<void(TMessage&)>;
 
+// The signed client coordinates packed in a mouse message's LParam.
+inline int MouseX(LPARAM l) { return short(LOWORD(l)); }
+inline int MouseY(LPARAM l) { return short(HIWORD(l)); }
+
 constexpr UINT CM_BASE = 0xB000;
 constexpr UINT CM_ACTIVATE = CM_BASE + 0;
 constexpr UINT CM_DEACTIVATE = CM_BASE + 1;

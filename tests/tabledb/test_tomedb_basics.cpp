@@ -10,17 +10,11 @@
 #include "tabledb/TomeDB.h"
 #include "tools/fixtures/FilterRecord.h"
 
+#include "test_tomedb_file_util.h"
+
 namespace {
 
-template <class F>
-String DatabaseErrorOf(F f) {
-  try {
-    f();
-  } catch (const EDatabaseError& e) {
-    return e.Message();
-  }
-  return "(no error)";
-}
+using tomedb_test::DatabaseErrorOf;
 
 TEST(TomeDBBasics, FieldDataSizeByType) {
   const struct {
