@@ -545,6 +545,12 @@ LRESULT TvxCustomMemo::InnerDialogCodes(TWinControl* inner, LRESULT own) {
   return own;
 }
 
+// In place a Tab the host left is not text: only a memo that takes tabs
+// types it.
+bool TvxCustomMemo::InnerTypesTab(TWinControl* inner) {
+  return inner == InnerControl() ? ActiveProperties()->WantTabs() : TvxCustomTextEdit::InnerTypesTab(inner);
+}
+
 void TvxCustomMemo::Dispatch(TMessage& m) {
   using B = TBaseCall;
   using C = TvxCustomMemo;

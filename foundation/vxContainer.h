@@ -127,6 +127,11 @@ class TvxContainer : public TvxControl, public IvxMouseTrackingCaller, public Iv
   // is held (Ctrl+Tab leaves the control); any other keeps its own answer.
   // A container whose inner control wants other keys says so here.
   virtual LRESULT InnerDialogCodes(TWinControl* inner, LRESULT own);
+  // Whether a Tab that reached a linked control as a character is typed
+  // into it. Wanting Tab (above) only keeps the key from the form, for the
+  // container to move on or hand to its host; a control that holds tabs in
+  // its text (a memo that takes tabs) answers true.
+  virtual bool InnerTypesTab(TWinControl* inner) { return false; }
   // Handlers a container's table of its inner control's messages lists:
   // - InnerMovedScrollBars (after): the container's bars follow the inner
   //   control's; InnerShown (after) does so when it is shown, and

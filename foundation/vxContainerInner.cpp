@@ -92,11 +92,13 @@ void TvxInnerControlLink::PassKey(TvxInnerMessage& im, uint16_t key) {
   if (key != 0) PassOn(im);
 }
 
+// A Tab goes no further unless the container types it into the control.
 void TvxInnerControlLink::LinkChar(TvxInnerMessage& im) {
   TMessage& m = im.Message;
   const char pressed = char(m.WParam);
   char key = pressed;
-  if (key != '\t') container_->KeyPress(key);
+  if (key == '\t' && !container_->InnerTypesTab(inner_)) key = 0;
+  if (key != 0) container_->KeyPress(key);
   // The queued WM_CHAR still carries the pressed character: one that a
   // handler changed is typed here instead.
   if (key != 0 && key != pressed) {
@@ -104,7 +106,7 @@ void TvxInnerControlLink::LinkChar(TvxInnerMessage& im) {
     key = 0;
   }
   m.WParam = WPARAM(uint8_t(key));
-  m.Result = key == '\t' || key == 0;
+  m.Result = key == 0;
   if (m.Result == 0) PassOn(im);
 }
 

@@ -3,8 +3,8 @@
 // in lines, and real input on a read-only memo with a vertical scroll bar
 // (the wheel, the container's scroll bar, selecting and copying, typing
 // refused); lines read from a form stream, Escape, drags over the lines
-// and Enter in an embedded memo; Tab asked for only where the memo takes
-// tabs.
+// and Enter in an embedded memo; Tab asked for and typed only where the
+// memo takes tabs.
 #include <gtest/gtest.h>
 
 #include <imm.h>
@@ -377,6 +377,34 @@ TEST_F(MemoTest, TheMemoAsksForTabWhereItTakesTabs) {
     const LRESULT codes = SendMessageA(c.memo->InnerControl()->Handle(), WM_GETDLGCODE, 0, 0);
     EXPECT_NE(codes & DLGC_WANTCHARS, 0);
     EXPECT_EQ((codes & DLGC_WANTTAB) != 0, c.tab);
+  }
+}
+
+
+// Under real input, Tab types a tab where the memo takes tabs and moves
+// the focus on where it does not; Ctrl+Tab types none.
+TEST_F(MemoTest, TabTypesATabWhereTheMemoTakesTabsAndMovesOnElsewhere) {
+  TEdit next(&form_);
+  next.SetParent(&form_);
+  next.SetBounds(20, 160, 300, 24);
+  const struct {
+    bool wantTabs, ctrl, typed, movesOn;
+  } cases[] = {{true, false, true, false}, {false, false, false, true}, {true, true, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.wantTabs << c.ctrl);
+    memo_->Properties()->SetWantTabs(c.wantTabs);
+    memo_->SetEditValue(Variant(String("ab")));
+    memo_->SetFocus();
+    Pump();
+    SendMessageA(Inner(), EM_SETSEL, 1, 1);
+    if (c.ctrl)
+      Keys({{VK_CONTROL, false}, {VK_TAB, false}, {VK_TAB, true}, {VK_CONTROL, true}});
+    else
+      Key(VK_TAB);
+    Pump();
+    const String text = c.typed ? String("a\tb") : String("ab");
+    EXPECT_EQ(InnerText(), text);
+    EXPECT_EQ(GetFocus(), c.movesOn ? next.Handle() : Inner());
   }
 }
 
