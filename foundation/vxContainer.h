@@ -132,6 +132,12 @@ class TvxContainer : public TvxControl, public IvxMouseTrackingCaller, public Iv
   // container to move on or hand to its host; a control that holds tabs in
   // its text (a memo that takes tabs) answers true.
   virtual bool InnerTypesTab(TWinControl* inner) { return false; }
+  // A linked control was clicked (twice: double-clicked), after its own
+  // handlers ran. A container's inner control's (IvxContainerInnerControl)
+  // click is the container's too, and its double click; any other control
+  // keeps its clicks. A container whose inner control's clicks are not its
+  // own says so here.
+  virtual void InnerClicked(TWinControl* inner, bool twice);
   // Handlers a container's table of its inner control's messages lists:
   // - InnerMovedScrollBars (after): the container's bars follow the inner
   //   control's; InnerShown (after) does so when it is shown, and

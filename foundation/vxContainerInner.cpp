@@ -57,6 +57,7 @@ void TvxInnerControlLink::Route(TMessage& message) {
       {WM_MBUTTONUP, B::Instead, &L::FollowRelease<mbMiddle>},
       {CM_MOUSELEAVE, B::Instead, &L::FollowMouseLeave},
       {WM_GETDLGCODE, B::Instead, &L::FollowDialogCodes},
+      {CM_CLICKED, B::Instead, &L::FollowClick},
   };
   RunMessageTable(this, table, message.Msg, m, [this, &m] { PassOn(m); });
 }
@@ -193,6 +194,12 @@ void TvxInnerControlLink::FollowDialogCodes(TvxInnerMessage& m) {
   if (m.PartiesLive()) m.Message.Result = container_->InnerDialogCodes(inner_, m.Message.Result);
 }
 
+// The control's own click handling has run (TControl::ReportClick).
+void TvxInnerControlLink::FollowClick(TvxInnerMessage& m) {
+  PassOn(m);
+  if (m.PartiesLive()) container_->InnerClicked(inner_, m.Message.WParam != 0);
+}
+
 void TvxInnerControlLink::FollowMouseLeave(TvxInnerMessage& m) {
   PassOn(m);
   if (m.PartiesLive()) container_->RefreshFromCursor(true);
@@ -206,6 +213,14 @@ void TvxContainer::LinkInnerControl(TWinControl* control) {
     if (link->Inner() == control) return;
   innerLinks_.push_back(std::make_unique<TvxInnerControlLink>(this, control));
   control->FreeNotification(this);
+}
+
+void TvxContainer::InnerClicked(TWinControl* inner, bool twice) {
+  if (!dynamic_cast<IvxContainerInnerControl*>(inner)) return;
+  if (twice)
+    DblClick();
+  else
+    Click();
 }
 
 void TvxContainer::UnlinkInnerControl(TWinControl* control) {
