@@ -545,6 +545,13 @@ LRESULT TvxCustomTextEdit::InnerDialogCodes(TWinControl* inner, LRESULT own) {
   return own;
 }
 
+// A click in the text places the caret and is not the editor's; a double
+// click is the editor's as well.
+void TvxCustomTextEdit::InnerClicked(TWinControl* inner, bool twice) {
+  if (inner != InnerControl()) return TvxCustomEdit::InnerClicked(inner, twice);
+  if (twice) DblClick();
+}
+
 void TvxCustomTextEdit::InnerMayScroll(TvxInnerMessage&) { NotifyScrolled(); }
 void TvxCustomTextEdit::InnerMaySelect(TvxInnerMessage&) { CheckSelectionChange(); }
 

@@ -233,8 +233,6 @@ class TvxCustomInnerTextEdit : public TCustomEdit,
 
   void SetBounds(int left, int top, int width, int height) override;
   void Dispatch(TMessage& message) override;
-  // The native handling, then the editor's double click.
-  void DblClick() override;
   // An action the native edit does not carry out goes to the editor's
   // data binding.
   bool ExecuteAction(TBasicAction* action) override;
@@ -391,6 +389,7 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   // cells) unless Ctrl is held, and every key while embedded or while the
   // editor's popup is open.
   LRESULT InnerDialogCodes(TWinControl* inner, LRESULT own) override;
+  void InnerClicked(TWinControl* inner, bool twice) override;
   // The height of a "Wg" line in the font.
   virtual int MeasureLineHeight();
   // Lays the window text out in the view info and repaints.

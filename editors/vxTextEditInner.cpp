@@ -298,11 +298,6 @@ void TvxCustomInnerTextEdit::WMImeComposition(TMessage& m) {
   if (!container_ || container_->AskEditPermission()) TCustomEdit::Dispatch(m);
 }
 
-void TvxCustomInnerTextEdit::DblClick() {
-  TCustomEdit::DblClick();
-  if (container_) container_->DblClick();
-}
-
 void TvxCustomInnerTextEdit::WMUndo(TMessage& m) {
   TCustomEdit::Dispatch(m);
   if (TvxCustomTextEdit* edit = TextContainer()) edit->AfterInnerUndo();

@@ -545,6 +545,18 @@ LRESULT TvxCustomMemo::InnerDialogCodes(TWinControl* inner, LRESULT own) {
   return own;
 }
 
+// In place a Tab the host left is not text: only a memo that takes tabs
+// types it.
+bool TvxCustomMemo::InnerTypesTab(TWinControl* inner) {
+  return inner == InnerControl() ? ActiveProperties()->WantTabs() : TvxCustomTextEdit::InnerTypesTab(inner);
+}
+
+// The memo's text keeps its clicks and double clicks (the caret, a word
+// selected) to itself: the memo's own events are its frame's.
+void TvxCustomMemo::InnerClicked(TWinControl* inner, bool twice) {
+  if (inner != InnerControl()) TvxCustomTextEdit::InnerClicked(inner, twice);
+}
+
 void TvxCustomMemo::Dispatch(TMessage& m) {
   using B = TBaseCall;
   using C = TvxCustomMemo;

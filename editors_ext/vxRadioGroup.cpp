@@ -625,6 +625,11 @@ LRESULT TvxCustomRadioGroup::InnerDialogCodes(TWinControl* inner, LRESULT own) {
   return own;
 }
 
+void TvxCustomRadioGroup::InnerClicked(TWinControl* inner, bool twice) {
+  if (!dynamic_cast<TvxCustomRadioGroupButton*>(inner)) return TvxCustomButtonGroup::InnerClicked(inner, twice);
+  if (!twice && !IsLoading() && !(ComponentState() & (csReading | csUpdating))) Click();
+}
+
 void TvxCustomRadioGroup::Loaded() {
   TvxCustomButtonGroup::Loaded();
   LockValueChange(true);

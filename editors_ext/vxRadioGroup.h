@@ -218,6 +218,8 @@ class TvxCustomButtonGroup : public TvxCustomGroupBox {
   virtual void PositionButtons();
   virtual TWinControl* CreateButton() = 0;
   virtual void InitButton(TWinControl* button);
+  // A button's clicks are its own; a group that makes them its own says so.
+  void InnerClicked(TWinControl* inner, bool twice) override {}
   virtual void SyncButtonCount(int count);
   virtual void ApplyButtonColor();
   virtual void SyncButtons();
@@ -454,7 +456,6 @@ class TvxCustomRadioGroupButton : public TvxRadioButton, public IvxContainerInne
   TWinControl* GetControlContainer() override;
 
   void Dispatch(TMessage& message) override;
-  void Click() override;
 
  protected:
   bool IsEmbedded() override;
@@ -515,6 +516,9 @@ class TvxCustomRadioGroup : public TvxCustomButtonGroup {
   // A button keeps its own keys; in place it takes Tab too, unless Ctrl is
   // held, and embedded the arrows.
   LRESULT InnerDialogCodes(TWinControl* inner, LRESULT own) override;
+  // A button's click is the group's, unless the group is being loaded,
+  // read or updated; a button's double click is not.
+  void InnerClicked(TWinControl* inner, bool twice) override;
 
  private:
   int CheckedButtonIndex() const;

@@ -51,7 +51,7 @@ void TvxRadioButton::SetChecked(bool value) {
       if (auto* sibling = dynamic_cast<TvxRadioButton*>(Parent()->Controls(i)); sibling && sibling != this)
         sibling->SetChecked(false);
   Invalidate();
-  if (value && !clicksDisabled_) Click();
+  if (value && !clicksDisabled_) ReportClick();
 }
 
 void TvxRadioButton::SetAlignment(TAlignment value) {
@@ -92,7 +92,7 @@ void TvxRadioButton::DoEnter() {
   clicksDisabled_ = true;
   SetChecked(true);
   clicksDisabled_ = false;
-  if (!IsLoading()) Click();
+  if (!IsLoading()) ReportClick();
 }
 
 // --- State ---------------------------------------------------------------------------------------
@@ -381,11 +381,6 @@ void TvxCustomRadioGroupButton::SetCheckedQuietly(bool value) {
     throw;
   }
   notifyingSuppressed_ = false;
-}
-
-void TvxCustomRadioGroupButton::Click() {
-  TvxRadioButton::Click();
-  if (!group_->IsLoading() && !(group_->ComponentState() & (csReading | csUpdating))) group_->Click();
 }
 
 // An arrow key that moves the focus onto a button chooses it; Tab, which

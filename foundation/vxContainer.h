@@ -127,6 +127,17 @@ class TvxContainer : public TvxControl, public IvxMouseTrackingCaller, public Iv
   // is held (Ctrl+Tab leaves the control); any other keeps its own answer.
   // A container whose inner control wants other keys says so here.
   virtual LRESULT InnerDialogCodes(TWinControl* inner, LRESULT own);
+  // Whether a Tab that reached a linked control as a character is typed
+  // into it. Wanting Tab (above) only keeps the key from the form, for the
+  // container to move on or hand to its host; a control that holds tabs in
+  // its text (a memo that takes tabs) answers true.
+  virtual bool InnerTypesTab(TWinControl* inner) { return false; }
+  // A linked control was clicked (twice: double-clicked), after its own
+  // handlers ran. A container's inner control's (IvxContainerInnerControl)
+  // click is the container's too, and its double click; any other control
+  // keeps its clicks. A container whose inner control's clicks are not its
+  // own says so here.
+  virtual void InnerClicked(TWinControl* inner, bool twice);
   // Handlers a container's table of its inner control's messages lists:
   // - InnerMovedScrollBars (after): the container's bars follow the inner
   //   control's; InnerShown (after) does so when it is shown, and

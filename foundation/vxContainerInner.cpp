@@ -57,6 +57,7 @@ void TvxInnerControlLink::Route(TMessage& message) {
       {WM_MBUTTONUP, B::Instead, &L::FollowRelease<mbMiddle>},
       {CM_MOUSELEAVE, B::Instead, &L::FollowMouseLeave},
       {WM_GETDLGCODE, B::Instead, &L::FollowDialogCodes},
+      {CM_CLICKED, B::Instead, &L::FollowClick},
   };
   RunMessageTable(this, table, message.Msg, m, [this, &m] { PassOn(m); });
 }
@@ -92,11 +93,13 @@ void TvxInnerControlLink::PassKey(TvxInnerMessage& im, uint16_t key) {
   if (key != 0) PassOn(im);
 }
 
+// A Tab goes no further unless the container types it into the control.
 void TvxInnerControlLink::LinkChar(TvxInnerMessage& im) {
   TMessage& m = im.Message;
   const char pressed = char(m.WParam);
   char key = pressed;
-  if (key != '\t') container_->KeyPress(key);
+  if (key == '\t' && !container_->InnerTypesTab(inner_)) key = 0;
+  if (key != 0) container_->KeyPress(key);
   // The queued WM_CHAR still carries the pressed character: one that a
   // handler changed is typed here instead.
   if (key != 0 && key != pressed) {
@@ -104,7 +107,7 @@ void TvxInnerControlLink::LinkChar(TvxInnerMessage& im) {
     key = 0;
   }
   m.WParam = WPARAM(uint8_t(key));
-  m.Result = key == '\t' || key == 0;
+  m.Result = key == 0;
   if (m.Result == 0) PassOn(im);
 }
 
@@ -191,6 +194,12 @@ void TvxInnerControlLink::FollowDialogCodes(TvxInnerMessage& m) {
   if (m.PartiesLive()) m.Message.Result = container_->InnerDialogCodes(inner_, m.Message.Result);
 }
 
+// The control's own click handling has run (TControl::ReportClick).
+void TvxInnerControlLink::FollowClick(TvxInnerMessage& m) {
+  PassOn(m);
+  if (m.PartiesLive()) container_->InnerClicked(inner_, m.Message.WParam != 0);
+}
+
 void TvxInnerControlLink::FollowMouseLeave(TvxInnerMessage& m) {
   PassOn(m);
   if (m.PartiesLive()) container_->RefreshFromCursor(true);
@@ -204,6 +213,14 @@ void TvxContainer::LinkInnerControl(TWinControl* control) {
     if (link->Inner() == control) return;
   innerLinks_.push_back(std::make_unique<TvxInnerControlLink>(this, control));
   control->FreeNotification(this);
+}
+
+void TvxContainer::InnerClicked(TWinControl* inner, bool twice) {
+  if (!dynamic_cast<IvxContainerInnerControl*>(inner)) return;
+  if (twice)
+    DblClick();
+  else
+    Click();
 }
 
 void TvxContainer::UnlinkInnerControl(TWinControl* control) {

@@ -129,6 +129,7 @@ class TvxInnerControlLink {
   void FollowRelease(TvxInnerMessage& m);
   void FollowMouseLeave(TvxInnerMessage& m);
   void FollowDialogCodes(TvxInnerMessage& m);
+  void FollowClick(TvxInnerMessage& m);
   // The inner control's point of a mouse message in the container's client
   // coordinates.
   TPoint ContainerPoint(const TMessage& m) const;

@@ -63,15 +63,10 @@ void TvxCustomInnerListBox::SetContainer(TWinControl* container) {
   if (TvxContainer* linked = OwningContainer()) linked->LinkInnerControl(this);
 }
 
+// The container hears of the click through its link (InnerClicked).
 void TvxCustomInnerListBox::Click() {
   TListBox::Click();
   if (vScrollBar_ && vScrollBar_->Visible()) vScrollBar_->SetPosition(int(SendMessageA(Handle(), LB_GETTOPINDEX, 0, 0)));
-  if (TvxContainer* container = OwningContainer()) container->Click();
-}
-
-void TvxCustomInnerListBox::DblClick() {
-  TListBox::DblClick();
-  if (TvxContainer* container = OwningContainer()) container->DblClick();
 }
 
 // The container has seen the key first (TvxInnerControlLink).
@@ -103,7 +98,7 @@ void TvxCustomInnerListBox::ProcessAutoCompleteKey(char& key) {
   }
   if (filter_.empty()) {
     SetItemIndex(0);
-    Click();
+    ReportClick();
   } else {
     const int found = FindItemStartingWith(filter_);
     if (found >= 0) {
@@ -113,7 +108,7 @@ void TvxCustomInnerListBox::ProcessAutoCompleteKey(char& key) {
         SendMessageA(Handle(), LB_SELITEMRANGE, TRUE, MAKELPARAM(found, found));
       }
       SetItemIndex(found);
-      Click();
+      ReportClick();
     }
     if (c != VK_BACK && c != VK_RETURN && c != VK_ESCAPE) key = 0;
   }

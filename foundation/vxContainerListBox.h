@@ -68,7 +68,6 @@ class TvxCustomInnerListBox : public TListBox, public IvxContainerInnerControl {
 
   void Dispatch(TMessage& message) override;
   void Click() override;
-  void DblClick() override;
 
  protected:
   void KeyPress(char& key) override;

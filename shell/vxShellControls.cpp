@@ -165,16 +165,6 @@ void TvxInnerShellTreeView::ScrollWithBar(TvxScrollBarKind kind, TScrollCode cod
   position = GetScrollPos(Handle(), native);
 }
 
-void TvxInnerShellTreeView::Click() {
-  TvxCustomInnerShellTreeView::Click();
-  if (container_) container_->Click();
-}
-
-void TvxInnerShellTreeView::DblClick() {
-  TvxCustomInnerShellTreeView::DblClick();
-  if (container_) container_->DblClick();
-}
-
 bool TvxInnerShellTreeView::ExecuteAction(TBasicAction* action) {
   return OfferToBinding(container_, action, &TvxCustomDataBinding::ExecuteControlAction);
 }
@@ -398,16 +388,6 @@ void TvxInnerShellListView::ScrollWithBar(TvxScrollBarKind kind, TScrollCode cod
     }
     case vsList: break;
   }
-}
-
-void TvxInnerShellListView::Click() {
-  TvxCustomInnerShellListView::Click();
-  if (container_) container_->Click();
-}
-
-void TvxInnerShellListView::DblClick() {
-  TvxCustomInnerShellListView::DblClick();
-  if (container_) container_->DblClick();
 }
 
 bool TvxInnerShellListView::ExecuteAction(TBasicAction* action) {

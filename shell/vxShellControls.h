@@ -52,9 +52,6 @@ class TvxInnerShellTreeView : public TvxCustomInnerShellTreeView,
   TWinControl* GetControl() override { return this; }
   TWinControl* GetControlContainer() override;
 
-  void Click() override;
-  void DblClick() override;
-
   // An action with no handler of its own, offered with the focus in the
   // view, goes to the container's data binding.
   bool ExecuteAction(TBasicAction* action) override;
@@ -184,9 +181,6 @@ class TvxInnerShellListView : public TvxCustomInnerShellListView,
 
   TWinControl* GetControl() override { return this; }
   TWinControl* GetControlContainer() override;
-
-  void Click() override;
-  void DblClick() override;
 
   // An action with no handler of its own, offered with the focus in the
   // view, goes to the container's data binding.

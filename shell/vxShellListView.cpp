@@ -903,7 +903,7 @@ void TvxCustomInnerShellListView::KeyDown(uint16_t& key, TShiftState shift) {
   if (key == VK_BACK && options_->AutoNavigate())
     BrowseParent();
   else if (key == VK_RETURN)
-    DblClick();
+    ReportDblClick();
   else if (key == VK_F5)
     RefreshKeepingFocus();
   else if (key == VK_DELETE && !(shift & (ssAlt | ssCtrl)))

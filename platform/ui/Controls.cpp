@@ -416,6 +416,16 @@ void TControl::DblClick() {
   if (OnDblClick) OnDblClick(this);
 }
 
+void TControl::ReportClick() {
+  Click();
+  Perform(CM_CLICKED, 0, 0);
+}
+
+void TControl::ReportDblClick() {
+  DblClick();
+  Perform(CM_CLICKED, 1, 0);
+}
+
 void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   if (OnMouseDown) OnMouseDown(this, button, shift, x, y);
 }
@@ -454,7 +464,7 @@ void TControl::HandleMouseButton(TMessage& m, TMouseButton button, bool down, bo
       if (controlStyle_ & csCaptureMouse) SetMouseCapture(true);
       if (controlStyle_ & csClickEvents) controlState_ |= csClicked;
       controlState_ |= csLButtonDown;
-      if (dbl && (controlStyle_ & csDoubleClicks)) DblClick();
+      if (dbl && (controlStyle_ & csDoubleClicks)) ReportDblClick();
     }
     MouseDown(button, shift, x, y);
     return;
@@ -464,7 +474,7 @@ void TControl::HandleMouseButton(TMessage& m, TMouseButton button, bool down, bo
     if (controlStyle_ & csCaptureMouse) SetMouseCapture(false);
     if (controlState_ & csClicked) {
       controlState_ &= ~csClicked;
-      if (ClientRect().Contains({x, y})) Click();
+      if (ClientRect().Contains({x, y})) ReportClick();
     }
   }
   MouseUp(button, shift, x, y);

@@ -401,6 +401,13 @@ class TControl : public TComponent {
 
   virtual void Click();
   virtual void DblClick();
+  // A click (double click) of the user's, or one that stands for it: the
+  // virtual runs, then CM_CLICKED tells whatever hooks the control's
+  // WindowProc (a container linked to the control). The mouse, the list
+  // box's notifications and the code that stands in for a click call these:
+  // a hook cannot see a call of the virtuals.
+  void ReportClick();
+  void ReportDblClick();
 
   // The mouse came over or left control: this control itself, or a child
   // (CM_MOUSEENTER and CM_MOUSELEAVE pass up through the parents). The base

@@ -85,6 +85,10 @@ constexpr UINT CM_BORDERCHANGED = CM_BASE + 59;
 constexpr UINT CM_BIDIMODECHANGED = CM_BASE + 60;
 constexpr UINT CM_PARENTBIDIMODECHANGED = CM_BASE + 61;
 constexpr UINT CM_MOUSEWHEEL = CM_BASE + 67;
+// Sent to a control after its click (wParam 0) or double click (wParam 1)
+// ran (TControl::ReportClick): whatever hooks the control's WindowProc
+// hears of the click there. Nothing handles it by default.
+constexpr UINT CM_CLICKED = CM_BASE + 68;
 
 // A notification the parent received (WM_COMMAND, WM_NOTIFY, WM_CTLCOLOR*,
 // WM_DRAWITEM, key messages...) reflected to the child that it concerns, as

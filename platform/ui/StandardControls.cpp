@@ -711,8 +711,8 @@ void TListBox::Dispatch(TMessage& m) {
 }
 
 void TListBox::CNCommand(TMessage& m) {
-  if (HIWORD(m.WParam) == LBN_SELCHANGE) Click();
-  if (HIWORD(m.WParam) == LBN_DBLCLK) DblClick();
+  if (HIWORD(m.WParam) == LBN_SELCHANGE) ReportClick();
+  if (HIWORD(m.WParam) == LBN_DBLCLK) ReportDblClick();
 }
 
 void TListBox::CNDrawItem(TMessage& m) {

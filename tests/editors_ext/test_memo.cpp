@@ -3,8 +3,8 @@
 // in lines, and real input on a read-only memo with a vertical scroll bar
 // (the wheel, the container's scroll bar, selecting and copying, typing
 // refused); lines read from a form stream, Escape, drags over the lines
-// and Enter in an embedded memo; Tab asked for only where the memo takes
-// tabs.
+// and Enter in an embedded memo; Tab asked for and typed only where the
+// memo takes tabs; double clicks in the text.
 #include <gtest/gtest.h>
 
 #include <imm.h>
@@ -16,6 +16,7 @@
 #include "editors/vxEditorsModules.h"
 #include "editors/vxVariants.h"
 #include "editors_ext/vxMemo.h"
+#include "editors/vxTextEdit.h"
 #include "editors/ActionTakingBinding.h"
 #include "support/RealInput.h"
 #include "platform/FormStreams.h"
@@ -377,6 +378,68 @@ TEST_F(MemoTest, TheMemoAsksForTabWhereItTakesTabs) {
     const LRESULT codes = SendMessageA(c.memo->InnerControl()->Handle(), WM_GETDLGCODE, 0, 0);
     EXPECT_NE(codes & DLGC_WANTCHARS, 0);
     EXPECT_EQ((codes & DLGC_WANTTAB) != 0, c.tab);
+  }
+}
+
+
+// Under real input, Tab types a tab where the memo takes tabs and moves
+// the focus on where it does not; Ctrl+Tab types none.
+TEST_F(MemoTest, TabTypesATabWhereTheMemoTakesTabsAndMovesOnElsewhere) {
+  TEdit next(&form_);
+  next.SetParent(&form_);
+  next.SetBounds(20, 160, 300, 24);
+  const struct {
+    bool wantTabs, ctrl, typed, movesOn;
+  } cases[] = {{true, false, true, false}, {false, false, false, true}, {true, true, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.wantTabs << c.ctrl);
+    memo_->Properties()->SetWantTabs(c.wantTabs);
+    memo_->SetEditValue(Variant(String("ab")));
+    memo_->SetFocus();
+    Pump();
+    SendMessageA(Inner(), EM_SETSEL, 1, 1);
+    if (c.ctrl)
+      Keys({{VK_CONTROL, false}, {VK_TAB, false}, {VK_TAB, true}, {VK_CONTROL, true}});
+    else
+      Key(VK_TAB);
+    Pump();
+    const String text = c.typed ? String("a\tb") : String("ab");
+    EXPECT_EQ(InnerText(), text);
+    EXPECT_EQ(GetFocus(), c.movesOn ? next.Handle() : Inner());
+  }
+}
+
+
+// A click in the text is the text's own; a double click is the text
+// edit's too, never the memo's.
+TEST_F(MemoTest, ADoubleClickInTheTextIsTheTextEditsAndNotTheMemos) {
+  TvxTextEdit edit(&form_);
+  edit.SetParent(&form_);
+  edit.SetBounds(20, 160, 300, 24);
+  edit.SetEditValue(Variant(String("word")));
+  memo_->SetEditValue(Variant(String("word")));
+  Pump();
+  const struct {
+    TvxCustomTextEdit* editor;
+    int doubleClicks;
+  } cases[] = {{&edit, 1}, {memo_, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.editor == memo_ ? "memo" : "text edit");
+    int clicks = 0, doubleClicks = 0;
+    c.editor->OnClick = [&](TObject*) { ++clicks; };
+    c.editor->OnDblClick = [&](TObject*) { ++doubleClicks; };
+    TWinControl* inner = c.editor->InnerControl();
+    const TPoint p = inner->ClientToScreen(TPoint(8, 8));
+    MouseTo(p, true);
+    Pump();
+    EXPECT_EQ(clicks, 0);
+    MouseAt(p, MOUSEEVENTF_LEFTDOWN);
+    MouseAt(p, MOUSEEVENTF_LEFTUP);
+    Pump();
+    EXPECT_EQ(doubleClicks, c.doubleClicks);
+    EXPECT_EQ(clicks, 0);
+    c.editor->OnClick = nullptr;
+    c.editor->OnDblClick = nullptr;
   }
 }
 

@@ -192,6 +192,9 @@ TEST_F(RadioGroupTest, TabOrderHoldsTheButtonsWithOneTabStop) {
 TEST_F(RadioGroupTest, RealClicksArrowsAndTabMoveTheChoice) {
   AddItems({"Red", "Green", "Blue", "Black"});
   group_->Properties()->SetColumns(2);
+  int clicks = 0, doubleClicks = 0;
+  group_->OnClick = [&](TObject*) { ++clicks; };
+  group_->OnDblClick = [&](TObject*) { ++doubleClicks; };
   ShowForm();
   // A click on a button's circle chooses it: one change of each kind.
   MouseTo(CircleOf(group_->RadioButton(2)), true);
@@ -199,6 +202,19 @@ TEST_F(RadioGroupTest, RealClicksArrowsAndTabMoveTheChoice) {
   EXPECT_EQ(VarToStr(group_->GetEditValue()), "Blue");
   EXPECT_EQ(changes_, 1);
   EXPECT_EQ(valueChanges_, 1);
+  // A second click on the chosen button chooses nothing new: it is a
+  // double click of the button's, not of the group's, and the click that
+  // ends it is one click of the group's.
+  int clicksBefore = clicks;
+  real_input::MouseAt(CircleOf(group_->RadioButton(2)), MOUSEEVENTF_LEFTDOWN);
+  real_input::MouseAt(CircleOf(group_->RadioButton(2)), MOUSEEVENTF_LEFTUP);
+  ASSERT_TRUE(PumpUntil([&] { return clicks > clicksBefore; }));
+  Pump();
+  EXPECT_EQ(clicks, clicksBefore + 1);
+  EXPECT_EQ(doubleClicks, 0);
+  EXPECT_EQ(changes_, 1);
+  // Each choice by the keyboard is one click of the group's.
+  clicksBefore = clicks;
   EXPECT_TRUE(group_->RadioButton(2)->Focused());
   // Two columns of two rows: Red, Green | Blue, Black.
   Key(VK_DOWN);
@@ -221,6 +237,7 @@ TEST_F(RadioGroupTest, RealClicksArrowsAndTabMoveTheChoice) {
   ASSERT_TRUE(PumpUntil([&] { return group_->ItemIndex() == 1; }));
   EXPECT_EQ(changes_, 7);
   EXPECT_EQ(valueChanges_, 7);
+  EXPECT_EQ(clicks, clicksBefore + 6);
   // Tab leaves the group and Shift+Tab comes back at the checked button.
   Key(VK_TAB);
   Pump();

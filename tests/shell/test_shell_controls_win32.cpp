@@ -242,6 +242,42 @@ TEST_F(ShellControlsTest, AViewTakingTheFocusByAClickTellsItsControlOnce) {
   EXPECT_EQ(listChanges, 2);
 }
 
+// A view's clicks and double clicks are its control's, once each; Enter on
+// a folder opens it as a double click does, and is one to the control too.
+TEST_F(ShellControlsTest, AViewsClicksAreItsControlsAndEnterOpensAFolderAsADoubleClick) {
+  int listClicks = 0, listDouble = 0, treeDouble = 0;
+  list_->OnClick = [&](TObject*) { ++listClicks; };
+  list_->OnDblClick = [&](TObject*) { ++listDouble; };
+  tree_->OnDblClick = [&](TObject*) { ++treeDouble; };
+
+  const TRect text = Top()->DisplayRect(true);
+  const TPoint node = InnerTree()->ClientToScreen(TPoint((text.Left + text.Right) / 2, (text.Top + text.Bottom) / 2));
+  MouseTo(node, true);
+  MouseAt(node, MOUSEEVENTF_LEFTDOWN);
+  MouseAt(node, MOUSEEVENTF_LEFTUP);
+  ASSERT_TRUE(PumpUntil([&] { return treeDouble == 1; })) << real_input::InputState();
+
+  const TPoint a = RowPoint(IndexOf("A"));
+  MouseTo(a, true);
+  MouseAt(a, MOUSEEVENTF_LEFTDOWN);
+  MouseAt(a, MOUSEEVENTF_LEFTUP);
+  ASSERT_TRUE(PumpUntil([&] { return Captions() == std::vector<String>{"a1.txt", "a2.txt"}; }))
+      << "a double click did not open the folder";
+  Pump();
+  EXPECT_EQ(listClicks, 2);
+  EXPECT_EQ(listDouble, 1);
+
+  ShowFolder(folder_);
+  InnerList()->SetFocus();
+  InnerList()->SetItemIndex(IndexOf("B"));
+  real_input::Key(VK_RETURN);
+  ASSERT_TRUE(PumpUntil([&] { return Captions() == std::vector<String>{"b.txt"}; })) << "Enter did not open the folder";
+  Pump();
+  EXPECT_EQ(listDouble, 2);
+  EXPECT_EQ(listClicks, 2);
+  EXPECT_EQ(treeDouble, 1);
+}
+
 // A binding that takes the actions offered to it, and keeps them.
 class TActionBinding : public TvxDataBinding {
  public:
