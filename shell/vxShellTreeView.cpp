@@ -8,7 +8,17 @@
 
 namespace {
 
-String AnsiName(const WideString& name) { return vxShellNameToAnsi(name); }
+// The node text of the item list, named name in its folder: a name the
+// code page cannot hold would show its stand-ins ('?', which no file name
+// has), so an item of the file system shows its short name instead, the
+// last of the path that names it (as the box and the list show it).
+String NodeName(const WideString& name, PCItemIDList list) {
+  String text = vxShellNameToAnsi(name);
+  if (text.find('?') == String::npos) return text;
+  if (const String path = vxShellAnsiPath(list); !path.empty() && path.back() != '\\')
+    text = path.substr(path.find_last_of('\\') + 1);
+  return text;
+}
 
 std::atomic<uint64_t> nextProducerSerial{1};
 
@@ -314,7 +324,7 @@ bool TvxCustomInnerShellTreeView::LoadChildren(TTreeNode* node) {
   producer->Node = node;
   SHFILEINFOA info{};
   vxShellGetFileInfo(list, 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_DISPLAYNAME | SHGFI_PIDL);
-  node->SetText(parentFolder ? AnsiName(vxShellGetItemName(parentFolder.Get(), vxPidlLastItem(list)))
+  node->SetText(parentFolder ? NodeName(vxShellGetItemName(parentFolder.Get(), vxPidlLastItem(list)), list)
                              : String(info.szDisplayName));
   node->SetImageIndex(info.iIcon);
   SHFILEINFOA open{};
@@ -337,16 +347,18 @@ bool TvxCustomInnerShellTreeView::LoadChildren(TTreeNode* node) {
 }
 
 void TvxCustomInnerShellTreeView::ShowItem(TTreeNode* node, TvxShellItemInfo* item) {
-  // Each change is a message to the native tree, and a text one a new
-  // layout of its rows and bars: what the node shows already is left (an
-  // item the gatherer completed mostly brings its icons alone).
-  const String text = AnsiName(item->DisplayName);
-  if (node->Text() != text) node->SetText(text);
-  if (node->ImageIndex() != item->ClosedIcon) node->SetImageIndex(item->ClosedIcon);
-  if (node->SelectedIndex() != item->OpenIcon) node->SetSelectedIndex(item->OpenIcon);
-  if (node->HasChildren() != item->ChildrenFlag) node->SetHasChildren(item->ChildrenFlag);
-  if (node->Cut() != item->HiddenFlag) node->SetCut(item->HiddenFlag);
-  if (node->OverlayIndex() != item->OverlayIndex) node->SetOverlayIndex(item->OverlayIndex);
+  // Each message to the native tree may cost it a new layout of its rows
+  // (20-90 ms each on a loaded machine): what changed goes in one, and
+  // none when the node shows it already (an item the gatherer completed
+  // mostly brings its icons alone).
+  TTreeNodeLook look;
+  look.Text = NodeName(item->DisplayName, item->AbsoluteList());
+  look.ImageIndex = item->ClosedIcon;
+  look.SelectedIndex = item->OpenIcon;
+  look.HasChildren = item->ChildrenFlag;
+  look.Cut = item->HiddenFlag;
+  look.OverlayIndex = item->OverlayIndex;
+  node->SetLook(look);
 }
 
 void TvxCustomInnerShellTreeView::WMItemsFetched(TMessage& m) {

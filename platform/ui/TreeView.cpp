@@ -80,6 +80,32 @@ void TTreeNode::SetHasChildren(bool value) {
   UpdateItem(TVIF_CHILDREN);
 }
 
+void TTreeNode::SetLook(const TTreeNodeLook& look) {
+  UINT mask = 0;
+  if (text_ != look.Text) {
+    text_ = look.Text;
+    mask |= TVIF_TEXT;
+  }
+  if (imageIndex_ != look.ImageIndex) {
+    imageIndex_ = look.ImageIndex;
+    mask |= TVIF_IMAGE;
+  }
+  if (selectedIndex_ != look.SelectedIndex) {
+    selectedIndex_ = look.SelectedIndex;
+    mask |= TVIF_SELECTEDIMAGE;
+  }
+  if (hasChildren_ != look.HasChildren) {
+    hasChildren_ = look.HasChildren;
+    mask |= TVIF_CHILDREN;
+  }
+  if (cut_ != look.Cut || overlayIndex_ != look.OverlayIndex) {
+    cut_ = look.Cut;
+    overlayIndex_ = look.OverlayIndex;
+    mask |= TVIF_STATE;
+  }
+  if (mask) UpdateItem(mask);
+}
+
 TTreeNode* TTreeNode::GetNextSibling() const {
   const auto& siblings = parent_->children_;
   const int i = Index();
