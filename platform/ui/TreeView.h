@@ -161,6 +161,8 @@ class TTreeNodes {
   // A node after the last child of parent (top level for nullptr).
   TTreeNode* AddChild(TTreeNode* parent, const String& text);
   TTreeNode* AddChildObject(TTreeNode* parent, const String& text, void* data);
+  // The same, made showing look: one message to the window for the node.
+  TTreeNode* AddChildObject(TTreeNode* parent, const TTreeNodeLook& look, void* data);
   // A node before sibling.
   TTreeNode* Insert(TTreeNode* sibling, const String& text);
   void Delete(TTreeNode* node) { node->Delete(); }
@@ -173,7 +175,7 @@ class TTreeNodes {
  private:
   friend class TTreeNode;
   friend class TCustomTreeView;
-  TTreeNode* InsertNode(TTreeNode* parent, size_t position, const String& text, void* data);
+  TTreeNode* InsertNode(TTreeNode* parent, size_t position, const TTreeNodeLook& look, void* data);
   // Tells the view of every node of the subtree, children first, and
   // forgets what pointed at them; answers how many there were.
   int AnnounceDeletion(TTreeNode* node);
