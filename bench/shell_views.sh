@@ -9,6 +9,6 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 cmake --preset windows >/dev/null
-cmake --build --preset windows -j3 --target shell_views_bench
+cmake --build --preset windows -j2 --target shell_views_bench
 build="$root/build/windows"
 cmake/wine-run.sh "$build" "$build/tests/shell/shell_views_bench.exe" "${1:-3}"

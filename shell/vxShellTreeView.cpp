@@ -8,7 +8,19 @@
 
 namespace {
 
-String AnsiName(const WideString& name) { return vxShellNameToAnsi(name); }
+// The node text of an item named name in its folder: a name the code
+// page cannot hold would show its stand-ins ('?', which no file name has),
+// so an item of the file system shows its short name instead, the last of
+// the path that names it (as the box and the list show it). list gives
+// the item's absolute list, asked only then.
+template <typename ListOf>
+String NodeName(const WideString& name, ListOf list) {
+  String text = vxShellNameToAnsi(name);
+  if (text.find('?') == String::npos) return text;
+  if (const String path = vxShellAnsiPath(list()); !path.empty() && path.back() != '\\')
+    text = path.substr(path.find_last_of('\\') + 1);
+  return text;
+}
 
 std::atomic<uint64_t> nextProducerSerial{1};
 
@@ -314,7 +326,8 @@ bool TvxCustomInnerShellTreeView::LoadChildren(TTreeNode* node) {
   producer->Node = node;
   SHFILEINFOA info{};
   vxShellGetFileInfo(list, 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_DISPLAYNAME | SHGFI_PIDL);
-  node->SetText(parentFolder ? AnsiName(vxShellGetItemName(parentFolder.Get(), vxPidlLastItem(list)))
+  const auto listOf = [list] { return list; };
+  node->SetText(parentFolder ? NodeName(vxShellGetItemName(parentFolder.Get(), vxPidlLastItem(list)), listOf)
                              : String(info.szDisplayName));
   node->SetImageIndex(info.iIcon);
   SHFILEINFOA open{};
@@ -336,17 +349,19 @@ bool TvxCustomInnerShellTreeView::LoadChildren(TTreeNode* node) {
   return node->Count() > 0;
 }
 
-void TvxCustomInnerShellTreeView::ShowItem(TTreeNode* node, TvxShellItemInfo* item) {
-  // Each change is a message to the native tree, and a text one a new
-  // layout of its rows and bars: what the node shows already is left (an
-  // item the gatherer completed mostly brings its icons alone).
-  const String text = AnsiName(item->DisplayName);
-  if (node->Text() != text) node->SetText(text);
-  if (node->ImageIndex() != item->ClosedIcon) node->SetImageIndex(item->ClosedIcon);
-  if (node->SelectedIndex() != item->OpenIcon) node->SetSelectedIndex(item->OpenIcon);
-  if (node->HasChildren() != item->ChildrenFlag) node->SetHasChildren(item->ChildrenFlag);
-  if (node->Cut() != item->HiddenFlag) node->SetCut(item->HiddenFlag);
-  if (node->OverlayIndex() != item->OverlayIndex) node->SetOverlayIndex(item->OverlayIndex);
+TTreeNodeLook TvxCustomInnerShellTreeView::LookOf(TvxShellItemInfo* item) {
+  // Each message to the native tree may cost it a new layout of its rows
+  // (20-90 ms each on a loaded machine): a node is made showing its item,
+  // and what changes later goes in one message (an item the gatherer
+  // completed mostly brings its icons alone), none when nothing did.
+  TTreeNodeLook look;
+  look.Text = NodeName(item->DisplayName, [item] { return item->AbsoluteList(); });
+  look.ImageIndex = item->ClosedIcon;
+  look.SelectedIndex = item->OpenIcon;
+  look.HasChildren = item->ChildrenFlag;
+  look.Cut = item->HiddenFlag;
+  look.OverlayIndex = item->OverlayIndex;
+  return look;
 }
 
 void TvxCustomInnerShellTreeView::WMItemsFetched(TMessage& m) {
@@ -369,8 +384,7 @@ void TvxCustomInnerShellTreeView::WMItemsFetched(TMessage& m) {
   for (int i = 0; i < producer->ItemCount(); ++i) {
     TvxShellItemInfo* item = producer->Items(i);
     if (!item->InfoFetched() && producer->UsesBackgroundInfo()) producer->RequestItemInfo(i, vxNormalPriority);
-    TTreeNode* child = Items()->AddChildObject(node, String(), new TvxShellTreeItemProducer(this));
-    ShowItem(child, item);
+    Items()->AddChildObject(node, LookOf(item), new TvxShellTreeItemProducer(this));
   }
   if (node->Count() == 0) node->SetHasChildren(false);
 }
@@ -417,8 +431,7 @@ void TvxCustomInnerShellTreeView::WMItemAdded(TMessage& m) {
   producer->LockRead();
   TScopeExit unlock([producer] { producer->UnlockRead(); });
   if (int(m.WParam) >= producer->ItemCount()) return;
-  TTreeNode* child = Items()->AddChildObject(node, String(), new TvxShellTreeItemProducer(this));
-  ShowItem(child, producer->Items(int(m.WParam)));
+  Items()->AddChildObject(node, LookOf(producer->Items(int(m.WParam))), new TvxShellTreeItemProducer(this));
 }
 
 void TvxCustomInnerShellTreeView::WMOptionsChanged(TMessage&) {

@@ -148,8 +148,10 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView, public TvxShellDropS
   friend class TvxShellTreeRoot;
   void RootWasUpdated();
   bool LoadChildren(TTreeNode* node);
-  // Writes an item's text, images, button, cut state and overlay to node.
-  void ShowItem(TTreeNode* node, TvxShellItemInfo* item);
+  // An item's text, images, button, cut state and overlay, as its node
+  // shows them.
+  static TTreeNodeLook LookOf(TvxShellItemInfo* item);
+  void ShowItem(TTreeNode* node, TvxShellItemInfo* item) { node->SetLook(LookOf(item)); }
   void SelectPath(PCItemIDList list);
   void UpdateChangeNotification(TTreeNode* node);
   void UpdateStyle();

@@ -15,6 +15,13 @@ TTreeNode* TTreeNode::Parent() const { return parent_ == &owner_->top_ ? nullptr
 
 namespace {
 
+// A new node's look: text, and no images, button or flags.
+TTreeNodeLook LookOf(const String& text) {
+  TTreeNodeLook look;
+  look.Text = text;
+  return look;
+}
+
 // The window of a node's view, or nullptr while there is none.
 HWND ViewWindow(const TTreeNode* node) {
   TCustomTreeView* view = node->TreeView();
@@ -78,6 +85,32 @@ void TTreeNode::SetCut(bool value) {
 void TTreeNode::SetHasChildren(bool value) {
   hasChildren_ = value;
   UpdateItem(TVIF_CHILDREN);
+}
+
+void TTreeNode::SetLook(const TTreeNodeLook& look) {
+  UINT mask = 0;
+  if (text_ != look.Text) {
+    text_ = look.Text;
+    mask |= TVIF_TEXT;
+  }
+  if (imageIndex_ != look.ImageIndex) {
+    imageIndex_ = look.ImageIndex;
+    mask |= TVIF_IMAGE;
+  }
+  if (selectedIndex_ != look.SelectedIndex) {
+    selectedIndex_ = look.SelectedIndex;
+    mask |= TVIF_SELECTEDIMAGE;
+  }
+  if (hasChildren_ != look.HasChildren) {
+    hasChildren_ = look.HasChildren;
+    mask |= TVIF_CHILDREN;
+  }
+  if (cut_ != look.Cut || overlayIndex_ != look.OverlayIndex) {
+    cut_ = look.Cut;
+    overlayIndex_ = look.OverlayIndex;
+    mask |= TVIF_STATE;
+  }
+  if (mask) UpdateItem(mask);
 }
 
 TTreeNode* TTreeNode::GetNextSibling() const {
@@ -226,25 +259,35 @@ TTreeNode* TTreeNodes::Add(TTreeNode* sibling, const String& text) { return AddO
 
 TTreeNode* TTreeNodes::AddObject(TTreeNode* sibling, const String& text, void* data) {
   TTreeNode* parent = sibling ? sibling->parent_ : &top_;
-  return InsertNode(parent, parent->children_.size(), text, data);
+  return InsertNode(parent, parent->children_.size(), LookOf(text), data);
 }
 
 TTreeNode* TTreeNodes::AddChild(TTreeNode* parent, const String& text) { return AddChildObject(parent, text, nullptr); }
 
 TTreeNode* TTreeNodes::AddChildObject(TTreeNode* parent, const String& text, void* data) {
   if (!parent) parent = &top_;
-  return InsertNode(parent, parent->children_.size(), text, data);
+  return InsertNode(parent, parent->children_.size(), LookOf(text), data);
+}
+
+TTreeNode* TTreeNodes::AddChildObject(TTreeNode* parent, const TTreeNodeLook& look, void* data) {
+  if (!parent) parent = &top_;
+  return InsertNode(parent, parent->children_.size(), look, data);
 }
 
 TTreeNode* TTreeNodes::Insert(TTreeNode* sibling, const String& text) {
   if (!sibling) return Add(nullptr, text);
-  return InsertNode(sibling->parent_, size_t(sibling->Index()), text, nullptr);
+  return InsertNode(sibling->parent_, size_t(sibling->Index()), LookOf(text), nullptr);
 }
 
-TTreeNode* TTreeNodes::InsertNode(TTreeNode* parent, size_t position, const String& text, void* data) {
+TTreeNode* TTreeNodes::InsertNode(TTreeNode* parent, size_t position, const TTreeNodeLook& look, void* data) {
   auto owned = std::unique_ptr<TTreeNode>(new TTreeNode(this, parent));
   TTreeNode* node = owned.get();
-  node->text_ = text;
+  node->text_ = look.Text;
+  node->imageIndex_ = look.ImageIndex;
+  node->selectedIndex_ = look.SelectedIndex;
+  node->hasChildren_ = look.HasChildren;
+  node->cut_ = look.Cut;
+  node->overlayIndex_ = look.OverlayIndex;
   node->data_ = data;
   parent->children_.insert(parent->children_.begin() + std::ptrdiff_t(position), std::move(owned));
   ++count_;

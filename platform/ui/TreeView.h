@@ -28,6 +28,16 @@
 class TTreeNodes;
 class TCustomTreeView;
 
+// What a node shows, for TTreeNode::SetLook.
+struct TTreeNodeLook {
+  String Text;
+  int ImageIndex = -1;
+  int SelectedIndex = -1;
+  bool HasChildren = false;
+  bool Cut = false;
+  int OverlayIndex = -1;
+};
+
 class TTreeNode {
  public:
   TTreeNode(const TTreeNode&) = delete;
@@ -64,6 +74,10 @@ class TTreeNode {
   // it, and only the program clears it.
   bool HasChildren() const { return hasChildren_; }
   void SetHasChildren(bool value);
+  // Sets the text, images and flags of look at once: what changed goes to
+  // the window in one message (each one may cost the tree a new layout of
+  // its rows), nothing when nothing changed.
+  void SetLook(const TTreeNodeLook& look);
   int Count() const { return int(children_.size()); }
   TTreeNode* Item(int index) const { return children_.at(size_t(index)).get(); }
   TTreeNode* GetFirstChild() const { return children_.empty() ? nullptr : children_.front().get(); }
@@ -147,6 +161,8 @@ class TTreeNodes {
   // A node after the last child of parent (top level for nullptr).
   TTreeNode* AddChild(TTreeNode* parent, const String& text);
   TTreeNode* AddChildObject(TTreeNode* parent, const String& text, void* data);
+  // The same, made showing look: one message to the window for the node.
+  TTreeNode* AddChildObject(TTreeNode* parent, const TTreeNodeLook& look, void* data);
   // A node before sibling.
   TTreeNode* Insert(TTreeNode* sibling, const String& text);
   void Delete(TTreeNode* node) { node->Delete(); }
@@ -159,7 +175,7 @@ class TTreeNodes {
  private:
   friend class TTreeNode;
   friend class TCustomTreeView;
-  TTreeNode* InsertNode(TTreeNode* parent, size_t position, const String& text, void* data);
+  TTreeNode* InsertNode(TTreeNode* parent, size_t position, const TTreeNodeLook& look, void* data);
   // Tells the view of every node of the subtree, children first, and
   // forgets what pointed at them; answers how many there were.
   int AnnounceDeletion(TTreeNode* node);

@@ -296,9 +296,10 @@ TEST_F(ShellComboTest, TheFolderShownByNameWhileFocusedIsKeptWhenTheFocusLeaves)
 }
 
 // A folder named in letters the code page has not, chosen in the tree
-// with the keys: the box shows its short name, and Enter takes that
-// folder, whose short path is the value and, once the focus leaves, the
-// text (not the name alone taken as typed text naming nothing).
+// with the keys: the box and the tree's node show its short name, and
+// Enter takes that folder, whose short path is the value and, once the
+// focus leaves, the text (not the name alone taken as typed text naming
+// nothing).
 TEST_F(ShellComboTest, AFolderNamedOutsideTheCodePageIsTakenByItsShortPath) {
   const std::wstring cyrillic = folder_ + L"\\Root\\\u041a\u0438\u0440\u0438\u043b\u043b\u0438\u0446\u0430";
   ASSERT_TRUE(CreateDirectoryW(cyrillic.c_str(), nullptr));
@@ -320,6 +321,15 @@ TEST_F(ShellComboTest, AFolderNamedOutsideTheCodePageIsTakenByItsShortPath) {
     Pump();
   }
   ASSERT_EQ(combo_->Text(), shortName);
+  // The tree's node shows that short name too, never '?' stand-ins.
+  char shown[MAX_PATH] = {};
+  TVITEMA item{};
+  item.mask = TVIF_TEXT | TVIF_HANDLE;
+  item.hItem = PopupTree()->Selected()->ItemId();
+  item.pszText = shown;
+  item.cchTextMax = int(sizeof(shown));
+  ASSERT_TRUE(SendMessageA(PopupTree()->Handle(), TVM_GETITEMA, 0, LPARAM(&item)));
+  EXPECT_EQ(String(shown), shortName);
   Key(VK_RETURN);
   EXPECT_TRUE(Closed());
   EXPECT_EQ(Value(), expected);
