@@ -1,0 +1,791 @@
+// Record appends, modifies, deletes and reads, and the index chains they
+// keep.
+//
+// A write goes in this order, all under the file lock: read the header
+// again (and reload when another writer changed the table), run every check
+// that can refuse the write (unique keys, field buffers, the 2 GiB limit),
+// encode every value, and only then write. A refused write therefore leaves
+// the file as it was, byte for byte. The writes of one operation are
+// collected and issued together at its end, in file order, before the lock
+// is released (TTomeDBFileIO::CollectWrites).
+#include "tabledb/TomeDBFileTables.h"
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <limits>
+#include <stdexcept>
+
+#include "platform/Errors.h"
+#include "tabledb/TomeDBBasics.h"
+#include "tabledb/TomeDBExpr.h"
+#include "tabledb/TomeDBFileTablesShared.h"
+
+using namespace tome_tables;
+
+namespace {
+
+// A blob value that does not read back as written is encoded and written
+// again this many times in all before the write fails.
+constexpr int kMaxWriteVerifyTries = 3;
+
+bool IsPaddedStringType(uint8_t type) { return type == 1 || type == 23 || type == 24 || type == 35; }
+
+}  // namespace
+
+// --- Values -------------------------------------------------------------------------------------------
+
+void TTomeTableIO::ReadFieldOfRecord(TMemoryStream& target, int32_t recNo, int field) {
+  const TTomeFieldDef* def = fieldDefs_.Items(field);
+  fileIO_.ReadFieldValue(target, int64_t(recordTab_.DataPosAt(size_t(recNo))) + fieldOffsets_[size_t(field)],
+                         IsFieldCompressed(field), IsFieldEncrypted(field),
+                         TFieldBufferItem::IsBlobType(def->FieldType), StoredFieldWidth(def->FieldType, def->DataSize),
+                         def->Name(), tableName_);
+}
+
+void TTomeTableIO::EncodeFixedValue(TFieldBufferItem& item, int field, uint8_t* fixedPart) {
+  fileIO_.EncodeFieldBuffer(item.ValueRef(), fixedPart + fieldOffsets_[size_t(field)], IsFieldEncrypted(field),
+                            item.FieldSize());
+}
+
+void TTomeTableIO::EncodeBlobValue(TFieldBufferItem& item, int field, TMemoryStream& stored) {
+  fileIO_.EncodeFieldStream(*item.Stream(), stored, IsFieldCompressed(field), IsFieldEncrypted(field));
+}
+
+void TTomeTableIO::WriteBlobArea(TFieldBufferItem& item, int field, TMemoryStream& stored, int64_t position,
+                                 int64_t areaSize) {
+  const int64_t size = stored.Size();
+  std::vector<uint8_t> area(static_cast<size_t>(areaSize), 0);
+  auto write = [&] {
+    if (size > 0) std::memcpy(area.data(), stored.Memory(), size_t(size));
+    fileIO_.WriteBuffer(area.data(), position, areaSize);
+  };
+  write();
+  if (!fileIO_.ExtensionHeader().WriteVerify()) return;
+
+  TMemoryStream& plain = *item.Stream();
+  const uint32_t expected = BufferCRC32(plain.Memory(), plain.Size());
+  for (int tries = 1;; ++tries) {
+    TMemoryStream readBack, decoded;
+    readBack.SetSize(size);
+    fileIO_.ReadBuffer(readBack.Memory(), position, size);
+    bool same = false;
+    try {
+      fileIO_.DecodeFieldStream(readBack, decoded, IsFieldCompressed(field), IsFieldEncrypted(field));
+      same = BufferCRC32(decoded.Memory(), decoded.Size()) == expected;
+    } catch (const Exception&) {
+      same = false;  // a value that no longer decodes did not read back
+    }
+    if (same) return;
+    if (tries == kMaxWriteVerifyTries)
+      DatabaseErrorFmt("Value of field '%s' does not read back as written", {fieldDefs_.Items(field)->Name()});
+    EncodeBlobValue(item, field, stored);
+    if (stored.Size() != size)
+      DatabaseErrorFmt("Value of field '%s' does not read back as written", {fieldDefs_.Items(field)->Name()});
+    write();
+  }
+}
+
+void TTomeTableIO::BumpChangeStamp() {
+  header_.SetChangeStamp(header_.ChangeStamp() + 1);
+  uint8_t stamp[4];
+  StoreInt32(stamp, int32_t(header_.ChangeStamp()));
+  fileIO_.WriteBuffer(stamp, int64_t(fileIO_.TableDirectory().TablePos(tableIndex_)) + kThChangeStamp, 4);
+}
+
+// --- Index chains ------------------------------------------------------------------------------------
+
+void TTomeTableIO::WriteIndexEntry(int index, int32_t recNo, TTomeWriteStage stage) {
+  uint8_t raw[kIndexTabEntrySize];
+  StoreIndexTabItem(raw, {recNo, NextInChain(index, recNo)});
+  fileIO_.WriteBuffer(raw, IndexEntryPos(index, recNo), kIndexTabEntrySize, stage);
+}
+
+// Records linked in key order (ascending keys appended one by one) have
+// neighbouring entries, which then go to the file in one write.
+void TTomeTableIO::WriteIndexEntries(int index, int32_t recNoA, int32_t recNoB, TTomeWriteStage stage) {
+  const int32_t low = std::min(recNoA, recNoB), high = std::max(recNoA, recNoB);
+  const int64_t lowPos = IndexEntryPos(index, low);
+  if (high != low + 1 || IndexEntryPos(index, high) != lowPos + kIndexTabEntrySize) {
+    WriteIndexEntry(index, recNoA, stage);
+    WriteIndexEntry(index, recNoB, stage);
+    return;
+  }
+  uint8_t raw[2 * kIndexTabEntrySize];
+  StoreIndexTabItem(raw, {low, NextInChain(index, low)});
+  StoreIndexTabItem(raw + kIndexTabEntrySize, {high, NextInChain(index, high)});
+  fileIO_.WriteBuffer(raw, lowPos, sizeof raw, stage);
+}
+
+void TTomeTableIO::WriteHead(int index, TTomeWriteStage stage) {
+  uint8_t raw[4];
+  StoreInt32(raw, header_.Head(index));
+  fileIO_.WriteBuffer(raw,
+                      int64_t(fileIO_.TableDirectory().TablePos(tableIndex_)) + TTomeTableHeader::IndexItemPos(index) +
+                          kIiHead,
+                      4, stage);
+}
+
+void TTomeTableIO::LinkNewEntry(int index, int32_t recNo, int position, bool& headerChanged) {
+  TIntegerAry& chunks = indexTabChunks_[size_t(index)];
+  if (recNo % kTabChunkItems == 0) {
+    const int32_t chunkPos = int32_t(fileIO_.FileSize());
+    std::vector<uint8_t> chunk(kIndexTabChunkSize, 0);
+    fileIO_.WriteBuffer(chunk.data(), chunkPos, kIndexTabChunkSize);
+    if (chunks.empty()) {
+      header_.SetIndexTabPos(index, chunkPos);
+      headerChanged = true;
+    } else {
+      uint8_t next[4];
+      StoreInt32(next, chunkPos);
+      fileIO_.WriteBuffer(next, chunks.back(), 4);
+    }
+    chunks.push_back(chunkPos);
+  }
+  // A chain in record order stays so when the record goes in behind the
+  // record before it (keys appended in ascending order): its links are
+  // still not held, which for a large table saves a link per record.
+  const TPositionList& list = lists_[size_t(index) + 1];
+  if (linksInOrder_[size_t(index)] &&
+      (recNo == 0 || (size_t(position) == list.size() && position > 0 && list.back().RecNo == recNo - 1))) {
+    WriteIndexEntry(index, recNo, wsBody);  // (n, -1); the head stays 0
+    if (recNo > 0) WriteIndexEntry(index, recNo - 1, wsLinks);
+    return;
+  }
+  MakeInOrderLinks(index, recNo);  // the chain before this record
+  indexLinks_[size_t(index)].push_back(-1);
+  if (recNo == 0) {
+    WriteIndexEntry(index, recNo, wsBody);  // (0, -1); the head stays 0
+    return;
+  }
+  headerChanged = LinkEntryAt(index, recNo, position, wsBody, wsLinks) || headerChanged;
+}
+
+// The chain predecessor may be a deleted record, so it is found in the
+// entries rather than in the list.
+bool TTomeTableIO::UnlinkEntry(int index, int32_t recNo, TTomeWriteStage stage) {
+  MakeInOrderLinks(index);
+  TIndexLinks& links = indexLinks_[size_t(index)];
+  const int32_t next = links[size_t(recNo)];
+  if (header_.Head(index) == recNo) {
+    header_.SetHead(index, next);
+    return true;
+  }
+  for (int32_t k = 0; k < int32_t(links.size()); ++k)
+    if (links[size_t(k)] == recNo) {
+      links[size_t(k)] = next;
+      WriteIndexEntry(index, k, stage);
+      return false;
+    }
+  return false;
+}
+
+// Links the record where position of list j + 1 (the list without it)
+// puts it: at the head for position 0, else behind the record before it.
+// The record's own entry goes out in ownStage; the entry before it, which
+// readers follow already, in linkStage.
+bool TTomeTableIO::LinkEntryAt(int index, int32_t recNo, int position, TTomeWriteStage ownStage,
+                               TTomeWriteStage linkStage) {
+  MakeInOrderLinks(index);
+  TIndexLinks& links = indexLinks_[size_t(index)];
+  if (position == 0) {
+    links[size_t(recNo)] = header_.Head(index);
+    header_.SetHead(index, recNo);
+    WriteIndexEntry(index, recNo, ownStage);
+    return true;
+  }
+  const int32_t before = lists_[size_t(index) + 1][size_t(position - 1)].RecNo;
+  links[size_t(recNo)] = links[size_t(before)];
+  links[size_t(before)] = recNo;
+  if (ownStage == linkStage) {
+    WriteIndexEntries(index, recNo, before, linkStage);
+    return false;
+  }
+  WriteIndexEntry(index, recNo, ownStage);
+  WriteIndexEntry(index, before, linkStage);
+  return false;
+}
+
+// --- Append ------------------------------------------------------------------------------------------------
+
+void TTomeTableIO::AppendRecord(TFieldBuffers& fields, bool flush, const TAppendCallback& callback,
+                                TObject* dataSet) {
+  CheckCanWrite();
+  ++generation_;
+  TLockScope lock(*this, TLockScope::Write);
+  RefreshLocked();
+  LoadIndexLists();
+  CheckFieldBuffers(fields);
+
+  const int32_t n = header_.RecordCount();
+  const int fieldCount = fieldDefs_.Count(), indexCount = indexDefs_.Count();
+  const bool newChunk = n % kTabChunkItems == 0;
+
+  // Auto-increment: 0 takes the next counter value, which no record has
+  // yet; a larger value raises the counter. The record takes its number
+  // before the unique check, so that the check's searches also give each
+  // index the new record's place; a refused record keeps the value it had.
+  int32_t counter = header_.AutoIncCounter();
+  int32_t givenNumber = 0, number = 0;
+  TFieldBufferItem* autoInc = autoIncField_ >= 0 ? &fields.Items(autoIncField_) : nullptr;
+  if (autoInc && !autoInc->Active()) autoInc = nullptr;
+  if (autoIncField_ >= 0) {
+    if (autoInc) std::memcpy(&givenNumber, autoInc->ValueRef(), 4);
+    number = givenNumber == 0 ? ++counter : givenNumber;
+    counter = std::max(counter, number);
+    if (autoInc) std::memcpy(const_cast<void*>(autoInc->ValueRef()), &number, 4);
+  }
+  std::vector<int> insertPositions;
+  try {
+    insertPositions = CheckUnique(fields, -1);
+  } catch (...) {
+    if (autoInc) std::memcpy(const_cast<void*>(autoInc->ValueRef()), &givenNumber, 4);
+    throw;
+  }
+
+  // Encode everything before the first write.
+  std::vector<uint8_t> fixedPart(static_cast<size_t>(recordSize_), 0);
+  std::vector<TMemoryStream> stored(static_cast<size_t>(fieldCount));
+  int64_t blobBytes = 0;
+  bool hasBlobs = false;
+  for (int f = 0; f < fieldCount; ++f) {
+    TFieldBufferItem& item = fields.Items(f);
+    if (!item.Active()) continue;
+    if (item.IsBlob()) {
+      EncodeBlobValue(item, f, stored[size_t(f)]);
+      blobBytes += BlobAreaSize(stored[size_t(f)].Size());
+      hasBlobs = true;
+      continue;
+    }
+    if (IsPaddedStringType(item.FieldType())) {
+      auto* text = static_cast<uint8_t*>(const_cast<void*>(item.ValueRef()));
+      const size_t size = size_t(item.FieldSize());
+      const void* nul = std::memchr(text, 0, size - 1);
+      const size_t length = nul ? size_t(static_cast<const uint8_t*>(nul) - text) : size - 1;
+      std::memset(text + length, 0, size - length);
+    }
+    EncodeFixedValue(item, f, fixedPart.data());
+  }
+  // A data set without the auto-increment field still numbers the record.
+  if (autoIncField_ >= 0 && !autoInc)
+    fileIO_.EncodeFieldBuffer(&number, fixedPart.data() + fieldOffsets_[size_t(autoIncField_)],
+                              IsFieldEncrypted(autoIncField_), 4);
+  const int64_t fileSize = fileIO_.FileSize();
+  const int64_t growth = (newChunk ? kRecordTabChunkSize : 0) + recordSize_ + blobBytes +
+                         (newChunk ? int64_t(indexCount) * kIndexTabChunkSize : 0);
+  if (fileSize + growth > kMaxFileSize)
+    DatabaseErrorFmt("Database file '%s' cannot grow past 2 GB", {fileIO_.FileName()});
+
+  fileIO_.CollectWrites();
+  try {
+    WriteAppended(fields, n, counter, fixedPart, stored, hasBlobs, insertPositions, callback, dataSet);
+  } catch (const EWriteError&) {
+    stale_ = true;  // what we hold is not what the file holds
+    // The table header may have gone out in part, its record count with
+    // it: the header the file had takes its place again, so that the
+    // append that failed is not committed.
+    try {
+      fileIO_.WriteTableHeader(tableIndex_, fileHeader_);
+    } catch (const Exception&) {
+    }
+    throw;
+  } catch (...) {
+    stale_ = true;
+    throw;
+  }
+  NoteOwnWrite();
+  if (flush) fileIO_.Flush();
+}
+
+// Everything but the table header goes out before it, the entries before
+// the new record in index order after it (see CollectWrites).
+void TTomeTableIO::WriteAppended(TFieldBuffers& fields, int32_t n, int32_t counter, std::vector<uint8_t>& fixedPart,
+                                 std::vector<TMemoryStream>& stored, bool hasBlobs,
+                                 const std::vector<int>& insertPositions, const TAppendCallback& callback,
+                                 TObject* dataSet) {
+  const int fieldCount = fieldDefs_.Count(), indexCount = indexDefs_.Count();
+  const bool newChunk = n % kTabChunkItems == 0;
+  const int64_t fileSize = fileIO_.FileSize();
+  WriteRepairs();
+  // The header goes out whole at the end and carries the change stamp.
+  header_.SetChangeStamp(header_.ChangeStamp() + 1);
+  // 1. The record tab item, in a new chunk every 1024 records.
+  int32_t dataPos;
+  if (newChunk) {
+    const int32_t chunkPos = int32_t(fileSize);
+    dataPos = chunkPos + kRecordTabChunkSize;
+    std::vector<uint8_t> chunk(kRecordTabChunkSize, 0);
+    StoreRecordTabItem(chunk.data() + 4, {dataPos, 0});
+    fileIO_.WriteBuffer(chunk.data(), chunkPos, kRecordTabChunkSize);
+    if (n == 0) {
+      header_.SetRecordTabPos(chunkPos);
+    } else {
+      uint8_t next[4];
+      StoreInt32(next, chunkPos);
+      fileIO_.WriteBuffer(next, recordTabChunks_.back(), 4);
+    }
+    recordTabChunks_.push_back(chunkPos);
+  } else {
+    dataPos = int32_t(fileSize);
+    uint8_t raw[kRecordTabItemSize];
+    StoreRecordTabItem(raw, {dataPos, 0});
+    fileIO_.WriteBuffer(raw, RecordTabItemPos(n), kRecordTabItemSize);
+  }
+  recordTab_.push_back(dataPos, false);
+
+  // 2. Record tab position, record count and the counter, written with
+  // the whole header at the end.
+  header_.SetRecordCount(n + 1);
+  header_.SetAutoIncCounter(counter);
+
+  // 3. The fixed part takes its place, the blob areas follow it, then the
+  // fixed part is written with the values and descriptors. Without blob
+  // values the fixed part goes straight to its place.
+  if (hasBlobs) fileIO_.WriteBuffer(std::vector<uint8_t>(size_t(recordSize_), 0).data(), dataPos, recordSize_);
+  for (int f = 0; f < fieldCount; ++f) {
+    TFieldBufferItem& item = fields.Items(f);
+    if (!item.Active() || !item.IsBlob()) continue;
+    TBlobDescriptor d;
+    d.DataPos = int32_t(fileIO_.FileSize());
+    d.DataSize = int32_t(stored[size_t(f)].Size());
+    d.AreaSize = int32_t(BlobAreaSize(d.DataSize));
+    WriteBlobArea(item, f, stored[size_t(f)], d.DataPos, d.AreaSize);
+    StoreBlobDescriptor(fixedPart.data() + fieldOffsets_[size_t(f)], d);
+  }
+  fileIO_.WriteBuffer(fixedPart.data(), dataPos, recordSize_);
+  KeepKeyValues(n, fixedPart);
+
+  // 4. The record joins the natural order and every index chain.
+  const TRecordPosition record{dataPos, n};
+  if (naturalListMade_) lists_[0].push_back(record);
+  if (callback) callback(dataSet, -1, -1, record);
+  bool headerChanged = false;
+  for (int j = 0; j < indexCount; ++j) {
+    const int position = insertPositions[size_t(j)];
+    if (callback) callback(dataSet, j, position, record);
+    LinkNewEntry(j, n, position, headerChanged);
+    TPositionList& list = lists_[size_t(j) + 1];
+    list.insert(list.begin() + position, record);
+    if (naturalListMade_ && size_t(position) + 1 == list.size()) list.ShareFullLastBlock(lists_[0]);
+    OrderInsert(j, position, n, fixedPart);
+  }
+  // The header image is the file's, read under this lock, with our changes.
+  // Once it is out the record is committed: a reader links it from its own
+  // entry when the link from the record before it did not reach the file
+  // (LinkCommittedLast), so that failure fails no append; the table loads
+  // again at the next lock.
+  fileIO_.WriteTableHeader(tableIndex_, header_, wsCommit);
+  if (!fileIO_.IssueWrites(true)) stale_ = true;
+}
+
+// --- Modify -------------------------------------------------------------------------------------------------
+
+// Where a modified blob value goes.
+struct TTomeTableIO::TBlobPlan {
+  bool write = false;
+  TMemoryStream stored;
+  TBlobDescriptor descriptor;  // the new one
+  bool append = false;         // the area goes to the end of the file
+};
+
+void TTomeTableIO::ModifyRecord(TFieldBuffers& fields, int naturalPosition, const TMoveCallback& callback,
+                                TObject* dataSet, bool flush) {
+  CheckCanWrite();
+  ++generation_;
+  const int32_t recNo = NaturalList().at(size_t(naturalPosition)).RecNo;
+  TLockScope lock(*this, TLockScope::Write);
+  RefreshLocked();
+  LoadIndexLists();
+  if (recordTab_.DeletedAt(size_t(recNo))) DatabaseError("Record deleted by another user");
+  CheckFieldBuffers(fields);
+  CheckUnique(fields, recNo);
+
+  const int fieldCount = fieldDefs_.Count();
+  const int32_t dataPos = recordTab_.DataPos(size_t(recNo));
+  std::vector<uint8_t> fixedPart(static_cast<size_t>(recordSize_));
+  fileIO_.ReadStored(fixedPart.data(), dataPos, recordSize_);
+  const std::vector<uint8_t> storedFixedPart = fixedPart;
+
+  // Plan every value before the first write.
+  const int64_t fileSize = fileIO_.FileSize();
+  int64_t fileEnd = fileSize;
+  int32_t counter = header_.AutoIncCounter();
+  std::vector<TBlobPlan> blobs(static_cast<size_t>(fieldCount));
+  for (int f = 0; f < fieldCount; ++f) {
+    TFieldBufferItem& item = fields.Items(f);
+    if (!item.Active()) continue;
+    if (!item.IsBlob()) {
+      if (f == autoIncField_) {
+        int32_t value;
+        std::memcpy(&value, item.ValueRef(), 4);
+        if (value == 0) continue;  // leaves the stored number
+        counter = std::max(counter, value);
+      }
+      EncodeFixedValue(item, f, fixedPart.data());
+      continue;
+    }
+    // A value that the data set never loaded is not in its stream: the
+    // stored one stays.
+    auto* deferred = dynamic_cast<TTomeDeferredBlob*>(item.Stream());
+    if (deferred && !deferred->IsLoaded()) continue;
+    TBlobPlan& plan = blobs[size_t(f)];
+    plan.write = true;
+    EncodeBlobValue(item, f, plan.stored);
+    const TBlobDescriptor old = LoadBlobDescriptor(fixedPart.data() + fieldOffsets_[size_t(f)]);
+    ValidateBlobDescriptor(old, fileSize, fileIO_.FileName());
+    const int32_t size = int32_t(plan.stored.Size());
+    if (SameStoredBytes(old, plan.stored)) {
+      plan.write = false;  // the value did not change
+      continue;
+    }
+    // A changed value never overwrites the old one, which stays the
+    // record's value until the fixed part that points to the new area
+    // is in the file: a writer killed in between leaves the old value.
+    const int64_t area = BlobAreaSize(size);
+    plan.descriptor = old;
+    plan.descriptor.DataSize = size;
+    plan.descriptor.AreaSize = int32_t(std::min<int64_t>(area, kMaxFileSize));
+    plan.append = true;
+    fileEnd += area;
+  }
+  if (fileEnd > kMaxFileSize) DatabaseErrorFmt("Database file '%s' cannot grow past 2 GB", {fileIO_.FileName()});
+
+  fileIO_.CollectWrites();
+  try {
+    WriteModified(fields, recNo, counter, fixedPart, blobs, callback, dataSet);
+  } catch (const EWriteError&) {
+    stale_ = true;  // what we hold is not what the file holds
+    // The fixed part, the record's commit, did not reach the file whole: a
+    // part of it may have, which the old bytes put back, so the Post fails
+    // with the record as it was. Its new blob areas are unreferenced; a
+    // relink mark left behind relinks the record by its old key.
+    try {
+      fileIO_.DropWrites();  // what did not go out stays out
+      fileIO_.WriteBuffer(storedFixedPart.data(), dataPos, recordSize_);
+    } catch (const EWriteError&) {
+      // The old bytes stay in the error's wake; the first error tells.
+    }
+    throw;
+  } catch (...) {
+    stale_ = true;
+    throw;
+  }
+  NoteOwnWrite();
+  if (flush) fileIO_.Flush();
+}
+
+// New blob areas go out first, then the mark of the record being relinked
+// (when a key moves), the fixed part that points to the areas, the index
+// chains in three stages (unlinks, the record's own entries, the links to
+// it) and the table header that clears the mark; RelinkInterrupted mends
+// what any prefix of these leaves.
+void TTomeTableIO::WriteModified(TFieldBuffers& fields, int32_t recNo, int32_t counter,
+                                 std::vector<uint8_t>& fixedPart, std::vector<TBlobPlan>& blobs,
+                                 const TMoveCallback& callback, TObject* dataSet) {
+  const int fieldCount = fieldDefs_.Count(), indexCount = indexDefs_.Count();
+  const int32_t dataPos = recordTab_.DataPos(size_t(recNo));
+  WriteRepairs();
+  BumpChangeStamp();
+  for (int f = 0; f < fieldCount; ++f) {
+    TBlobPlan& plan = blobs[size_t(f)];
+    if (!plan.write) continue;
+    if (plan.append) plan.descriptor.DataPos = int32_t(fileIO_.FileSize());
+    WriteBlobArea(fields.Items(f), f, plan.stored, plan.descriptor.DataPos, plan.descriptor.AreaSize);
+    StoreBlobDescriptor(fixedPart.data() + fieldOffsets_[size_t(f)], plan.descriptor);
+  }
+  if (counter != header_.AutoIncCounter()) {
+    header_.SetAutoIncCounter(counter);
+    fileIO_.WriteBuffer(&header_.Image[kThAutoIncCounter],
+                        int64_t(fileIO_.TableDirectory().TablePos(tableIndex_)) + kThAutoIncCounter, 4, wsCommit);
+  }
+  fileIO_.WriteBuffer(fixedPart.data(), dataPos, recordSize_, wsCommit);
+  ForgetKeyValues(recNo);
+
+  // Records whose key changed place move in their lists and chains.
+  bool moved = false;
+  for (int j = 0; j < indexCount; ++j) {
+    TPositionList& list = lists_[size_t(j) + 1];
+    const int o = PositionInList(j + 1, recNo);
+    const TRecordPosition record = list[size_t(o)];
+    list.erase(list.begin() + o);
+    OrderErase(j, o);
+    int side;
+    const int d = InsertPositionFor(fields, j, side);
+    if (d == o) {
+      list.insert(list.begin() + o, record);
+      OrderInsert(j, o, recNo, fixedPart);
+      continue;
+    }
+    if (callback) callback(dataSet, j, o, d < o ? d : d + 1);
+    moved = true;
+    if (UnlinkEntry(j, recNo, wsUnlink)) WriteHead(j, wsUnlink);
+    if (LinkEntryAt(j, recNo, d, wsOwnLink, wsLinks)) WriteHead(j, wsLinks);
+    list.insert(list.begin() + d, record);
+    OrderInsert(j, d, recNo, fixedPart);
+  }
+  if (moved) {
+    uint8_t mark[8];
+    StoreInt32(mark, recNo);
+    StoreInt32(mark + 4, ~recNo);
+    fileIO_.WriteBuffer(mark, int64_t(fileIO_.TableDirectory().TablePos(tableIndex_)) + kThRelinkRecord, 8, wsIntent);
+    fileIO_.WriteTableHeader(tableIndex_, header_, wsEnd);
+  }
+  // Once the fixed part is in the file the change is made: a later write
+  // that fails (a chain's link, the header that clears the relink mark)
+  // is finished from the mark when the table loads again, which the next
+  // lock does, so the Post reports success.
+  if (!fileIO_.IssueWrites(true)) stale_ = true;
+}
+
+bool TTomeTableIO::SameStoredBytes(const TBlobDescriptor& old, TMemoryStream& stored) {
+  if (old.AreaSize == 0 || old.DataSize != stored.Size()) return false;
+  std::vector<uint8_t> bytes(static_cast<size_t>(old.DataSize));
+  fileIO_.ReadStored(bytes.data(), old.DataPos, old.DataSize);
+  return old.DataSize == 0 || std::memcmp(bytes.data(), stored.Memory(), bytes.size()) == 0;
+}
+
+// --- Delete and read ----------------------------------------------------------------------------------------
+
+void TTomeTableIO::DeleteRecord(int naturalPosition, bool flush) {
+  CheckCanWrite();
+  ++generation_;
+  const int32_t recNo = NaturalList().at(size_t(naturalPosition)).RecNo;
+  TLockScope lock(*this, TLockScope::Write);
+  RefreshLocked();
+  if (header_.RelinkRecord() >= 0) LoadIndexLists();  // each chain mended before the mark goes
+  if (recordTab_.DeletedAt(size_t(recNo))) return;  // another writer deleted it
+  fileIO_.CollectWrites();
+  try {
+    WriteRepairs();
+    BumpChangeStamp();
+    fileIO_.MarkRecordDeleted(RecordTabItemPos(recNo));
+    fileIO_.IssueWrites();
+  } catch (...) {
+    stale_ = true;  // what we hold is not what the file holds
+    throw;
+  }
+  recordTab_.SetDeleted(size_t(recNo));
+  // An index order not read yet will skip the record when it is.
+  for (size_t l = 1; l < lists_.size(); ++l) {
+    if (!indexListLoaded_[l - 1]) continue;
+    const int pos = PositionInList(int(l), recNo);
+    lists_[l].erase(lists_[l].begin() + pos);
+    OrderErase(int(l) - 1, pos);
+  }
+  if (naturalListMade_) lists_[0].erase(lists_[0].begin() + NaturalIndexOf(recNo));
+  NoteOwnWrite();
+  if (flush) fileIO_.Flush();
+}
+
+TRecordPosition TTomeTableIO::ReadRecord(TFieldBuffers& fields, const TPositionList& list, int position,
+                                         TTomeReadRun* run, int orderIndex) {
+  if (run) return ReadRecordInRun(fields, list, position, *run, orderIndex);
+  const TRecordPosition record = list.at(size_t(position));
+  const int32_t dataPos = record.DataPos;
+  TLockScope lock(*this, TLockScope::Read);
+  CheckFieldBuffers(fields);
+  recordScratch_.resize(size_t(recordSize_));
+  fileIO_.ReadStored(recordScratch_.data(), dataPos, recordSize_);
+  DecodeRecord(fields, DecodePlan(fields), recordScratch_.data(), dataPos);
+  return record;
+}
+
+TRecordPosition TTomeTableIO::ReadRecordInRun(TFieldBuffers& fields, const TPositionList& list, int position,
+                                              TTomeReadRun& run, int orderIndex) {
+  const TRecordPosition record = list.at(size_t(position));
+  const int offset = position - run.first_;
+  const bool held = run.generation_ == generation_ && offset >= 0 && offset < run.count_ &&
+                    run.records_[size_t(offset)].DataPos == record.DataPos &&
+                    run.records_[size_t(offset)].RecNo == record.RecNo;
+  if (!held) {
+    const int count = int(list.size());
+    const bool backward = position < run.lastPosition_;
+    // A run that goes on from the last one (a walk) reads twice as many
+    // records as it, up to kReadRunRecords; any other read (a Locate, a
+    // jump) starts again with a few, which is all that one record needs.
+    const bool follows = run.count_ > 0 && position == (backward ? run.first_ - 1 : run.first_ + run.count_);
+    run.length_ = follows ? std::min(kReadRunRecords, 2 * run.length_) : kFirstRunRecords;
+    const int first = backward ? std::max(0, position - run.length_ + 1) : position;
+    const int n = std::min(run.length_, count - first);
+    run.records_.clear();
+    for (auto it = list.begin() + first; int(run.records_.size()) < n; ++it) run.records_.push_back(*it);
+    run.count_ = 0;
+    {
+      TLockScope lock(*this, TLockScope::Read);
+      ReadBatch(run.records_, int64_t(kReadRunRecords) * recordSize_ * 4, run.bytes_, run.offsets_);
+    }
+    run.first_ = first;
+    run.count_ = n;
+    run.generation_ = generation_;
+  }
+  run.lastPosition_ = position;
+  CheckFieldBuffers(fields);
+  DecodePlan(fields, planScratch_);
+  DecodeRecord(fields, planScratch_, run.bytes_.data() + run.offsets_[size_t(position - run.first_)], record.DataPos);
+  if (orderIndex >= 0 && orderIndex < indexDefs_.Count()) CheckOrderInRun(orderIndex, run, position - run.first_);
+  return record;
+}
+
+int TTomeTableIO::CompareFixedKeys(int index, const uint8_t* a, const uint8_t* b, bool gathered) const {
+  const TTomeIndexDef* def = indexDefs_.Items(index);
+  const bool caseInsensitive = HasOption(def->Options, tiCaseInsensitive);
+  size_t next = 0;
+  for (const int field : def->FieldIdxes) {
+    const TTomeFieldDef* fieldDef = fieldDefs_.Items(field);
+    const size_t width = size_t(StoredFieldWidth(fieldDef->FieldType, fieldDef->DataSize));
+    const size_t offset = gathered ? next : size_t(fieldOffsets_[size_t(field)]);
+    next += width;
+    const int c = CompareValues({a + offset, width}, {b + offset, width}, false, caseInsensitive,
+                                fieldDef->FieldType);
+    if (c != 0) return HasOption(def->Options, tiDescending) ? -c : c;
+  }
+  return 0;
+}
+
+// The run holds the neighbours' fixed parts: a key out of place beside them
+// costs two comparisons to see. A data set's list that another writer's
+// change has made stale is out of place too, until the data set refreshes;
+// so only the index's own list, from the file's chain, decides.
+void TTomeTableIO::CheckOrderInRun(int index, const TTomeReadRun& run, int offset) {
+  if (KeyOrderWidth(index) == 0) return;  // keys that are decoded first
+  const uint8_t* self = run.bytes_.data() + run.offsets_[size_t(offset)];
+  for (const int other : {offset - 1, offset + 1}) {
+    if (other < 0 || other >= run.count_) continue;
+    const uint8_t* them = run.bytes_.data() + run.offsets_[size_t(other)];
+    const int c = other < offset ? CompareFixedKeys(index, them, self) : CompareFixedKeys(index, self, them);
+    if (c > 0) CheckOrderInChain(index, run.records_[size_t(offset)].RecNo);
+  }
+}
+
+void TTomeTableIO::CheckOrderInChain(int index, int32_t recNo) {
+  TLockScope lock(*this, TLockScope::Read);
+  RefreshLocked();  // another writer's changes since this object last looked
+  const int p = PositionInList(index + 1, recNo);
+  if (p < 0) return;
+  const TPositionList& list = IndexList(index + 1);
+  for (const int q : {p - 1, p + 1}) {
+    if (q < 0 || q >= int(list.size())) continue;
+    const int32_t first = list[size_t(std::min(p, q))].RecNo, second = list[size_t(std::max(p, q))].RecNo;
+    if (CompareRecordKeys(index, first, second) > 0)
+      DatabaseErrorFmt("Table '%s' index '%s' does not match its records: record %d comes before record %d but "
+                       "sorts after it (a damaged file)",
+                       {tableName_, indexDefs_.Items(index)->Name(), first, second});
+  }
+}
+
+void TTomeTableIO::ScanRecords(TFieldBuffers& fields, const TPositionList& list,
+                               const std::function<void(int position, const TRecordPosition& record)>& each) {
+  // Short enough that other writers hardly wait for a batch.
+  constexpr int kBatchRecords = 4096;
+  // A batch whose records lie within this many bytes (natural order: the
+  // records with the record tab chunks between them) is read in one piece;
+  // scattered ones (index order) go through the read cache one by one.
+  constexpr int64_t kMaxSpanBytes = int64_t(1) << 20;
+  const int count = int(list.size());
+  std::vector<TRecordPosition> records;  // the batch's entries, taken from the list once
+  std::vector<uint8_t> batch;
+  std::vector<size_t> offsets;
+  std::vector<TDecodeStep> plan;
+  auto next = list.begin();
+  for (int first = 0; first < count; first += kBatchRecords) {
+    const int n = std::min(kBatchRecords, count - first);
+    records.clear();
+    for (int k = 0; k < n; ++k, ++next) records.push_back(*next);
+    {
+      TLockScope lock(*this, TLockScope::Read);
+      CheckFieldBuffers(fields);
+      plan = DecodePlan(fields);
+      ReadBatch(records, kMaxSpanBytes, batch, offsets);
+    }
+    for (int k = 0; k < n; ++k) {
+      const TRecordPosition& record = records[size_t(k)];
+      DecodeRecord(fields, plan, batch.data() + offsets[size_t(k)], record.DataPos);
+      each(first + k, record);
+    }
+  }
+}
+
+void TTomeTableIO::ReadBatch(const std::vector<TRecordPosition>& records, int64_t maxSpan,
+                             std::vector<uint8_t>& batch, std::vector<size_t>& offsets) {
+  const size_t n = records.size();
+  offsets.resize(n);
+  int64_t low = std::numeric_limits<int64_t>::max(), high = 0;
+  for (const TRecordPosition& record : records) {
+    low = std::min<int64_t>(low, record.DataPos);
+    high = std::max<int64_t>(high, int64_t(record.DataPos) + recordSize_);
+  }
+  if (high - low <= maxSpan) {
+    batch.resize(size_t(high - low));
+    ReadSpan(records, low, high, batch);
+    for (size_t k = 0; k < n; ++k) offsets[k] = size_t(records[k].DataPos - low);
+    return;
+  }
+  batch.resize(n * size_t(recordSize_));
+  for (size_t k = 0; k < n; ++k) {
+    offsets[k] = k * size_t(recordSize_);
+    fileIO_.ReadStored(batch.data() + offsets[k], records[k].DataPos, recordSize_);
+  }
+}
+
+void TTomeTableIO::ReadSpan(const std::vector<TRecordPosition>& records, int64_t low, int64_t high,
+                            std::vector<uint8_t>& batch) {
+  // A gap this long costs more to copy than a further read.
+  constexpr int64_t kMinSkippedGap = 4096;
+  auto read = [&](int64_t from, int64_t to) { fileIO_.ReadBuffer(batch.data() + (from - low), from, to - from); };
+  const auto byPosition = [](const TRecordPosition& a, const TRecordPosition& b) { return a.DataPos < b.DataPos; };
+  if (!std::is_sorted(records.begin(), records.end(), byPosition)) {
+    read(low, high);
+    return;
+  }
+  int64_t runStart = low, runEnd = low;
+  for (const TRecordPosition& record : records) {
+    if (record.DataPos - runEnd >= kMinSkippedGap) {
+      read(runStart, runEnd);
+      runStart = record.DataPos;
+    }
+    runEnd = std::max<int64_t>(runEnd, int64_t(record.DataPos) + recordSize_);
+  }
+  read(runStart, runEnd);
+}
+
+std::vector<TTomeTableIO::TDecodeStep> TTomeTableIO::DecodePlan(TFieldBuffers& fields) const {
+  std::vector<TDecodeStep> plan;
+  DecodePlan(fields, plan);
+  return plan;
+}
+
+void TTomeTableIO::DecodePlan(TFieldBuffers& fields, std::vector<TDecodeStep>& plan) const {
+  plan.clear();
+  for (int f = 0; f < fields.Count(); ++f) {
+    TFieldBufferItem& item = fields.Items(f);
+    if (!item.Active()) continue;
+    const bool blob = item.IsBlob();
+    uint8_t* target = blob ? nullptr : static_cast<uint8_t*>(const_cast<void*>(item.ValueRef()));
+    const TFieldShape& shape = fieldShapes_.at(size_t(f));
+    plan.push_back({f, fieldOffsets_[size_t(f)], target, item.FieldSize(), blob, shape.Encrypted,
+                    blob && shape.Compressed});
+  }
+}
+
+void TTomeTableIO::DecodeRecord(TFieldBuffers& fields, const std::vector<TDecodeStep>& plan,
+                                const uint8_t* fixedPart, int32_t dataPos) {
+  for (const TDecodeStep& step : plan) {
+    if (!step.Blob) {
+      // A plain value is stored as the record buffer holds it.
+      if (step.Encrypted)
+        fileIO_.DecodeFieldBuffer(fixedPart + step.Offset, step.Target, true, step.Size);
+      else
+        std::memcpy(step.Target, fixedPart + step.Offset, size_t(step.Size));
+      continue;
+    }
+    TFieldBufferItem& item = fields.Items(step.Field);
+    const int32_t valuePos = dataPos + step.Offset;
+    if (auto* deferred = dynamic_cast<TTomeDeferredBlob*>(item.Stream())) {
+      deferred->SetLoadInfo(valuePos, step.Encrypted, step.Compressed);
+    } else {
+      TLockScope lock(*this, TLockScope::Read);
+      fileIO_.ReadFieldValue(*item.Stream(), valuePos, step.Compressed, step.Encrypted, true, kBlobDescriptorSize,
+                             fieldDefs_.Items(step.Field)->Name(), tableName_);
+    }
+  }
+}
