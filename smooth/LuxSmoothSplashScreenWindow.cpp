@@ -1,0 +1,686 @@
+// The splash screen's layered window: the buffer pushed to the system from
+// a thread of its own, painting, fades and the pointer.
+#include "smooth/LuxSmoothSplashScreen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+#include "platform/OsFiles.h"
+#include "smooth/LuxMiniHtmlRender.h"
+#include "smooth/LuxSmoothSplashScreenShared.h"
+
+using namespace splash_shared;
+
+// --- The layered push --------------------------------------------------------------------------
+
+// Hands the layered buffer to the window from a thread of its own. Where
+// the system blends the whole window at every push (Wine does, whatever the
+// changed rectangle), a push costs milliseconds; here it costs the caller a
+// copy of the pixels, and the thread shows the newest copy as soon as the
+// push before it is done. A copy that a newer one replaces before it was
+// shown is dropped: the window always ends on the last one.
+//
+// Until the thread has made its first call to the windowing system (which
+// sets up its connection to the display) it is not ready, and the caller
+// pushes itself. The window's owner stops the thread, which shows what
+// waits before it ends, before the window goes.
+class TLayeredPresenter {
+ public:
+  TLayeredPresenter(HWND window, int width, int height) : window_(window), width_(width), height_(height) {
+    for (TFrame& frame : frames_) {
+      BITMAPINFO info{};
+      info.bmiHeader.biSize = sizeof info.bmiHeader;
+      info.bmiHeader.biWidth = width;
+      info.bmiHeader.biHeight = -height;
+      info.bmiHeader.biPlanes = 1;
+      info.bmiHeader.biBitCount = 32;
+      void* bits = nullptr;
+      frame.Bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+      frame.Pixels = static_cast<uint32_t*>(bits);
+      frame.DC = CreateCompatibleDC(nullptr);
+      if (frame.Bitmap) frame.Old = SelectObject(frame.DC, frame.Bitmap);
+    }
+    // A small stack: the thread only waits and pushes.
+    if (frames_[0].Pixels && frames_[1].Pixels)
+      thread_ = CreateThread(nullptr, kStackBytes, ThreadMain, this, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+  }
+
+  ~TLayeredPresenter() {
+    if (thread_) {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+      }
+      wake_.notify_all();
+      // The push in progress may send the window a message (a move): this
+      // thread answers it while it waits.
+      while (MsgWaitForMultipleObjects(1, &thread_, FALSE, INFINITE, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1) {
+        MSG msg;
+        PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+      }
+      CloseHandle(thread_);
+    }
+    for (TFrame& frame : frames_) {
+      if (frame.Old) SelectObject(frame.DC, frame.Old);
+      if (frame.DC) DeleteDC(frame.DC);
+      if (frame.Bitmap) DeleteObject(frame.Bitmap);
+    }
+  }
+
+  bool Ready() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return ready_;
+  }
+
+  // Returns once the window shows the last copy handed over.
+  void WaitShown() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    wake_.wait(lock, [this] { return !thread_ || !ready_ || (!hasPending_ && !pushing_); });
+  }
+
+  // Takes a copy of pixels (the window's size) to be shown with alpha; at
+  // when given, the window moves there first.
+  void Push(const uint32_t* pixels, uint8_t alpha, const POINT* at) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      TFrame& pending = frames_[1];
+      std::memcpy(pending.Pixels, pixels, size_t(width_) * size_t(height_) * sizeof(uint32_t));
+      pending.Alpha = alpha;
+      // A move asked by a frame that is dropped still happens.
+      if (at) pending.At = *at, pending.Moves = true;
+      hasPending_ = true;
+    }
+    wake_.notify_all();
+  }
+
+ private:
+  struct TFrame {
+    HBITMAP Bitmap = nullptr;
+    HDC DC = nullptr;
+    HGDIOBJ Old = nullptr;
+    uint32_t* Pixels = nullptr;
+    uint8_t Alpha = 255;
+    POINT At{};
+    bool Moves = false;
+  };
+
+  static constexpr SIZE_T kStackBytes = 256 * 1024;
+
+  static DWORD WINAPI ThreadMain(void* presenter) {
+    static_cast<TLayeredPresenter*>(presenter)->Run();
+    return 0;
+  }
+
+  void Run() {
+    POINT cursor;
+    GetCursorPos(&cursor);  // the thread's first call to the windowing system
+    std::unique_lock<std::mutex> lock(mutex_);
+    ready_ = true;
+    for (;;) {
+      wake_.wait(lock, [this] { return hasPending_ || stop_; });
+      if (!hasPending_) return;
+      std::swap(frames_[0], frames_[1]);
+      frames_[1].Moves = false;
+      hasPending_ = false;
+      pushing_ = true;
+      TFrame& shown = frames_[0];
+      lock.unlock();
+      POINT source{0, 0};
+      SIZE size{width_, height_};
+      BLENDFUNCTION blend{AC_SRC_OVER, 0, shown.Alpha, AC_SRC_ALPHA};
+      UPDATELAYEREDWINDOWINFO info{sizeof info, nullptr, shown.Moves ? &shown.At : nullptr,
+                                   shown.Moves ? &size : nullptr, shown.DC, &source, 0, &blend, ULW_ALPHA, nullptr};
+      UpdateLayeredWindowIndirect(window_, &info);
+      lock.lock();
+      pushing_ = false;
+      wake_.notify_all();
+    }
+  }
+
+  HWND window_;
+  int width_, height_;
+  // [0] is being shown or was shown last; [1] waits to be.
+  TFrame frames_[2];
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool hasPending_ = false, pushing_ = false, ready_ = false, stop_ = false;
+  HANDLE thread_ = nullptr;
+};
+
+// --- The window -----------------------------------------------------------------------------
+
+TSplashScreenWindow::TSplashScreenWindow(TComponent* owner, TLuxSmoothSplashScreen* splash)
+    : TForm(owner), splash_(splash) {}
+
+TSplashScreenWindow::~TSplashScreenWindow() { FreeBuffer(); }
+
+void TSplashScreenWindow::CreateBuffer() {
+  if (buffer_ || Width() < 1 || Height() < 1) return;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = Width();
+  info.bmiHeader.biHeight = -Height();  // top-down, as GDI+ lays out rows
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  bufferBitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!bufferBitmap_) return;
+  bufferPixels_ = static_cast<uint32_t*>(bits);
+  bufferDC_ = CreateCompatibleDC(nullptr);
+  bufferOld_ = SelectObject(bufferDC_, bufferBitmap_);
+  buffer_ = std::make_unique<TGPBitmap>(Width(), Height(), Width() * 4, kPixelFormat32bppPARGB, bits);
+  content_.assign(size_t(Width()) * size_t(Height()), 0);
+  contentValid_ = false;
+  presenter_ = std::make_unique<TLayeredPresenter>(Handle(), Width(), Height());
+}
+
+void TSplashScreenWindow::FreeBuffer() {
+  presenter_.reset();
+  buffer_.reset();
+  if (bufferDC_) {
+    SelectObject(bufferDC_, bufferOld_);
+    DeleteDC(bufferDC_);
+    bufferDC_ = nullptr;
+  }
+  if (bufferBitmap_) DeleteObject(bufferBitmap_);
+  bufferBitmap_ = nullptr;
+  bufferPixels_ = nullptr;
+  content_.clear();
+  contentValid_ = false;
+}
+
+void TSplashScreenWindow::CreateParams(TCreateParams& p) {
+  TForm::CreateParams(p);
+  p.Style = WS_POPUP;
+  p.ExStyle = WS_EX_NOACTIVATE | (splash_->StayOnTop() ? WS_EX_TOPMOST : 0);
+  p.Caption = "";
+}
+
+// The window never takes the activation, and every paint covers it whole
+// (no background is erased); a close asked of it goes to the splash and no
+// further: the window stays until the splash closes.
+void TSplashScreenWindow::Dispatch(TMessage& m) {
+  using B = TBaseCall;
+  using W = TSplashScreenWindow;
+  static constexpr TMessageEntry<W> table[] = {
+      {WM_ACTIVATE, B::Instead, &W::WMActivate},
+      {WM_MOUSEACTIVATE, B::Instead, &W::WMMouseActivate},
+      {WM_ERASEBKGND, B::Instead, &W::WMEraseBkgnd},
+      {WM_CLOSE, B::Instead, &W::WMClose},
+      {kRefreshMessage, B::Instead, &W::WMRefresh},
+  };
+  DispatchMessageTable<TForm>(this, table, m);
+}
+
+void TSplashScreenWindow::WMActivate(TMessage& m) { m.Result = 0; }
+void TSplashScreenWindow::WMMouseActivate(TMessage& m) { m.Result = MA_NOACTIVATE; }
+void TSplashScreenWindow::WMEraseBkgnd(TMessage& m) { m.Result = 1; }
+
+void TSplashScreenWindow::WMClose(TMessage&) {
+  if (splash_->OnCloseRequest) splash_->OnCloseRequest(splash_);
+}
+
+// A change the list's clearing left to show (ListCleared).
+void TSplashScreenWindow::WMRefresh(TMessage&) {
+  if (!contentValid_) RefreshContent();
+}
+
+// A left button released over the window is the splash's click.
+void TSplashScreenWindow::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  TForm::MouseUp(button, shift, x, y);
+  if (button == mbLeft && splash_->OnClick) splash_->OnClick(splash_);
+}
+
+TRect TSplashScreenWindow::ContentRect() const {
+  TRect r(0, 0, Width() - 1, Height() - 1);
+  const TGDIPFill& fill = *splash_->Fill();
+  if (fill.BorderColor() != clNone) {
+    const int b = BorderExtent(fill.BorderWidth());
+    r = TRect(r.Left + b, r.Top + b, r.Right - b, r.Bottom - b);
+  }
+  return r;
+}
+
+int TSplashScreenWindow::ShadowExtent() const {
+  const TGDIPFill& fill = *splash_->Fill();
+  return fill.ShadowColor() != clNone ? fill.ShadowOffset() : 0;
+}
+
+// The content rectangle less the shadow on the right and at the bottom.
+TRect TSplashScreenWindow::TextRect() const {
+  const TRect c = ContentRect();
+  const int s = ShadowExtent();
+  return TRect(c.Left, c.Top, c.Right - s, c.Bottom - s);
+}
+
+void TSplashScreenWindow::SetLayered(bool value) {
+  if (value == layered_) return;
+  layered_ = value;
+  if (!value) return;
+  CreateBuffer();
+  const LONG style = GetWindowLongA(Handle(), GWL_EXSTYLE);
+  if (!(style & WS_EX_LAYERED)) SetWindowLongA(Handle(), GWL_EXSTYLE, style | WS_EX_LAYERED);
+  UpdateLayered();
+}
+
+void TSplashScreenWindow::SetBlendValue(uint8_t value) {
+  blendValue_ = value;
+  const LONG style = GetWindowLongA(Handle(), GWL_EXSTYLE);
+  if (!(style & WS_EX_LAYERED)) SetWindowLongA(Handle(), GWL_EXSTYLE, style | WS_EX_LAYERED);
+  SetLayeredWindowAttributes(Handle(), 0, value, LWA_ALPHA);
+}
+
+void TSplashScreenWindow::RefreshContent() {
+  if (layered_) UpdateLayered();
+  else Repaint();
+}
+
+// The layers under the bar are drawn and kept; the bar goes over them.
+void TSplashScreenWindow::UpdateLayered() {
+  if (!layered_ || !buffer_) return;
+  SetWindowPos(Handle(), splash_->StayOnTop() ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+               (frameChanged_ ? 0 : SWP_FRAMECHANGED) | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  frameChanged_ = true;
+  {
+    TGPGraphics g(buffer_.get());
+    g.Clear(0);
+    PaintLayers(g, false);
+  }
+  std::memcpy(content_.data(), bufferPixels_, content_.size() * sizeof(uint32_t));
+  contentValid_ = true;
+  TGPGraphics g(buffer_.get());
+  g.SetTextRenderingHint(splash_->RenderingHint());
+  g.SetSmoothingMode(SmoothingModeAntiAlias);
+  PaintProgress(g);
+  PushLayered();
+}
+
+void TSplashScreenWindow::RefreshProgress() {
+  if (!layered_ || !buffer_) return;
+  if (!contentValid_) {
+    UpdateLayered();
+    return;
+  }
+  // The bar's rectangle, where it was and where it is: the rest of the
+  // buffer already holds the other layers.
+  TRect bar = progressRect_;
+  if (progress_) {
+    const TRect now(progress_->Left(), progress_->Top(), progress_->Left() + progress_->Width(),
+                    progress_->Top() + progress_->Height());
+    if (bar.IsEmpty()) bar = now;
+    else if (!now.IsEmpty())
+      bar = TRect(std::min(bar.Left, now.Left), std::min(bar.Top, now.Top), std::max(bar.Right, now.Right),
+                  std::max(bar.Bottom, now.Bottom));
+  }
+  // A pixel around it for the anti-aliased edges.
+  bar = TRect(std::max(0, bar.Left - 1), std::max(0, bar.Top - 1), std::min(Width(), bar.Right + 1),
+              std::min(Height(), bar.Bottom + 1));
+  if (bar.IsEmpty()) {
+    PushLayered();
+    return;
+  }
+  for (int y = bar.Top; y < bar.Bottom; ++y) {
+    const size_t row = size_t(y) * size_t(Width()) + size_t(bar.Left);
+    std::memcpy(bufferPixels_ + row, content_.data() + row, size_t(bar.Width()) * sizeof(uint32_t));
+  }
+  {
+    TGPGraphics g(buffer_.get());
+    g.SetTextRenderingHint(splash_->RenderingHint());
+    g.SetSmoothingMode(SmoothingModeAntiAlias);
+    PaintProgress(g);
+  }
+  PushLayered(bar);
+}
+
+void TSplashScreenWindow::PushLayered() { PushLayered(TRect(0, 0, Width(), Height())); }
+
+void TSplashScreenWindow::WaitPushesShown() {
+  if (presenter_) presenter_->WaitShown();
+}
+
+// Only the pixels in changed differ from what the window shows: the window
+// takes the whole buffer and redraws that part.
+void TSplashScreenWindow::PushLayered(const TRect& changed) {
+  if (!layered_ || !buffer_) return;
+  if (splash_->OnPushLayered) splash_->OnPushLayered(*buffer_, layeredAlpha_);
+  POINT dest{Left(), Top()}, source{0, 0};
+  SIZE size{Width(), Height()};
+  BLENDFUNCTION blend{AC_SRC_OVER, 0, layeredAlpha_, AC_SRC_ALPHA};
+  const RECT dirty = changed;
+  // The window already stands where it should with the buffer's size: a
+  // position and size given again cost a move of the window each push.
+  const bool placed = pushed_ && pushedAt_.x == dest.x && pushedAt_.y == dest.y;
+  pushed_ = true;
+  pushedAt_ = dest;
+  if (presenter_ && presenter_->Ready()) {
+    presenter_->Push(bufferPixels_, layeredAlpha_, placed ? nullptr : &dest);
+    return;
+  }
+  UPDATELAYEREDWINDOWINFO info{sizeof info, nullptr, placed ? nullptr : &dest, placed ? nullptr : &size, bufferDC_,
+                               &source, 0, &blend, ULW_ALPHA, &dirty};
+  UpdateLayeredWindowIndirect(Handle(), &info);
+}
+
+void TSplashScreenWindow::FadeIn(int step, int delayMs, int target) {
+  while (layeredAlpha_ < target) {
+    if (layeredAlpha_ + step >= target) {
+      layeredAlpha_ = uint8_t(target);
+      PushLayered();
+      return;
+    }
+    const TFadeStep fadeStep;
+    layeredAlpha_ = uint8_t(layeredAlpha_ + step);
+    PushLayered();
+    fadeStep.SleepRest(delayMs);
+  }
+}
+
+void TSplashScreenWindow::FadeOut(int step, int delayMs, int target) {
+  if (layered_) {
+    while (layeredAlpha_ > target) {
+      if (target >= layeredAlpha_ - step) {
+        layeredAlpha_ = uint8_t(target);
+        PushLayered();
+        return;
+      }
+      const TFadeStep fadeStep;
+      layeredAlpha_ = uint8_t(layeredAlpha_ - step);
+      PushLayered();
+      fadeStep.SleepRest(delayMs);
+    }
+    return;
+  }
+  while (blendValue_ > target) {
+    if (target >= blendValue_ - step) {
+      SetBlendValue(uint8_t(target));
+      return;
+    }
+    const TFadeStep fadeStep;
+    SetBlendValue(uint8_t(blendValue_ - step));
+    fadeStep.SleepRest(3 * delayMs);
+  }
+}
+
+void TSplashScreenWindow::ApplyWindowRegion() {
+  const TGDIPFill& fill = *splash_->Fill();
+  if (!HandleAllocated() || fill.Rounding() <= 0 || fill.RoundingType() == rtNone) return;
+  RECT c;
+  GetClientRect(Handle(), &c);
+  const int w = 2 * fill.Rounding();
+  HRGN region = nullptr;
+  auto unite = [&](HRGN a, HRGN b) {
+    CombineRgn(a, a, b, RGN_OR);
+    DeleteObject(b);
+    return a;
+  };
+  switch (fill.RoundingType()) {
+    case rtTop:
+      region = unite(CreateRoundRectRgn(c.left, c.top, c.right + 1, c.bottom, w, w),
+                     CreateRectRgn(c.left, c.top + w, c.right, c.bottom));
+      break;
+    case rtBottom:
+      region = unite(CreateRectRgn(c.left, c.top, c.right, c.bottom - w),
+                     CreateRoundRectRgn(c.left, c.top, c.right + 1, c.bottom, w, w));
+      break;
+    case rtBoth: region = CreateRoundRectRgn(0, 0, c.right - c.left, c.bottom - c.top, w, w); break;
+    case rtLeft:
+      region = unite(CreateRoundRectRgn(c.left, c.top, c.right, c.bottom + 1, w, w),
+                     CreateRectRgn(c.left + w, c.top, c.right, c.bottom));
+      break;
+    case rtRight:
+      region = unite(CreateRoundRectRgn(c.left, c.top, c.right, c.bottom + 1, w, w),
+                     CreateRectRgn(c.left, c.top, c.right - w, c.bottom));
+      break;
+    case rtNone: return;
+  }
+  SetWindowRgn(Handle(), region, TRUE);
+}
+
+void TSplashScreenWindow::Paint() {
+  // A layered window shows the buffer it was pushed; what is drawn on its
+  // device context is never seen (a paint waits in the queue from the
+  // window's show until the sequence ends, and the whole picture drawn
+  // for it would be lost).
+  if (layered_) return;
+  TGPGraphics g(Canvas()->Handle());
+  PaintLayers(g, false);
+}
+
+void TSplashScreenWindow::PaintLayers(TGPGraphics& g, bool withProgress) {
+  g.SetTextRenderingHint(splash_->RenderingHint());
+  PaintFill(g);
+  PaintProgramInfo(g);
+  PaintListItems(g);
+  PaintTopLayerItems(g);
+  PaintItems(g);
+  if (withProgress) PaintProgress(g);
+}
+
+void TSplashScreenWindow::PaintFill(TGPGraphics& g) {
+  g.SetSmoothingMode(SmoothingModeAntiAlias);
+  splash_->Fill()->Fill(&g, TGPRectF(0, 0, float(Width() - 1), float(Height() - 1)));
+}
+
+void TSplashScreenWindow::PaintProgramInfo(TGPGraphics& g) {
+  TBasicProgramInfo& info = *splash_->BasicProgramInfo();
+  TRect t = TextRect();
+  const int d = splash_->Fill()->Rounding() / 2;
+  const int L = t.Left + d, T = t.Top + d, R = t.Right - d - 5, B = t.Bottom - d;
+  TSplashHeadingText& name = info.ProgramName;
+  TSplashHeadingText& version = info.ProgramVersion;
+  int nw = 0, nh = 0, vw = 0, vh = 0;
+  splash_->DrawSplashText(g, name.Text(), 0, 0, name.Font(), true, nw, nh);
+  splash_->DrawSplashText(g, version.Text(), 0, 0, version.Font(), true, vw, vh);
+  int cw = 0, ch = 0;
+  if (!info.CopyRight.empty()) {
+    Canvas()->Font()->Assign(info.CopyRightFont());
+    cw = Canvas()->TextWidth(info.CopyRight);
+    ch = Canvas()->TextHeight(info.CopyRight);
+  }
+  const TItemLocation nl = name.Location, vl = version.Location, cl = info.CopyRightLocation;
+  auto draw = [&](TSplashHeadingText& h, int x, int y) {
+    int w, hh;
+    splash_->DrawSplashText(g, h.Text(), x, y, h.Font(), false, w, hh, h.GradientType, h.ColorStart, h.ColorEnd,
+                            h.OpacityStart, h.OpacityEnd, h.HatchStyle, h.Angle, h.Picture());
+  };
+
+  int x = L, y = T;
+  switch (nl) {
+    case ilTopLeft: break;
+    case ilTopCenter: x = L + (R - L - nw) / 2; break;
+    case ilTopRight:
+      x = R - nw - (vl == ilTopRight && vw > 0 ? vw + 1 : 0);
+      break;
+    case ilBottomLeft: y = B - nh - (cl == ilBottomLeft && ch > 0 ? ch + 3 : 0); break;
+    case ilBottomCenter:
+      x = L + (R - L - nw) / 2;
+      y = B - nh - (cl == ilBottomCenter ? ch + 3 + vh : 0);
+      break;
+    case ilBottomRight:
+      x = R - nw - (vl == ilBottomRight && vw > 0 ? vw + 1 : 0);
+      y = B - nh - (cl == ilBottomRight && ch > 0 ? ch + 3 : 0);
+      break;
+    case ilCustom: x = name.PosX, y = name.PosY; break;
+  }
+  draw(name, x, y);
+
+  x = L, y = T;
+  switch (vl) {
+    case ilTopLeft:
+      if (nl == ilTopLeft && nw > 0) x = L + nw + 1, y = T + (nh - vh) / 2;
+      break;
+    case ilTopCenter:
+      x = L + (R - L - vw) / 2;
+      if (nl == ilTopCenter) y = T + nh + vh;
+      break;
+    case ilTopRight: x = R - vw; break;
+    case ilBottomLeft:
+      if (nl == ilBottomLeft && nw > 0) x = L + nw + 1, y = B - nh;
+      else y = B - vh;
+      if (cl == ilBottomLeft && ch > 0) y -= ch + 3;
+      break;
+    case ilBottomCenter:
+    case ilBottomRight:
+      x = vl == ilBottomCenter ? L + (R - L - vw) / 2 : R - vw;
+      y = nh < 1 ? B - vh : B - nh;
+      if (cl == vl && ch > 0) y -= ch + 3;
+      break;
+    case ilCustom: x = version.PosX, y = version.PosY; break;
+  }
+  draw(version, x, y);
+
+  if (info.CopyRight.empty()) return;
+  switch (cl) {
+    case ilTopLeft:
+    case ilTopCenter:
+    case ilTopRight:
+      y = T + (nl == cl && nh > 0 ? nh + 3 : vl == cl && vh > 0 ? vh + 3 : 0);
+      x = cl == ilTopLeft ? L : cl == ilTopCenter ? L + (R - L - cw) / 2 : R - cw;
+      break;
+    case ilBottomLeft:
+    case ilBottomCenter:
+    case ilBottomRight:
+      y = B - ch;
+      x = cl == ilBottomLeft ? L : cl == ilBottomCenter ? L + (R - L - cw) / 2 : R - cw;
+      break;
+    case ilCustom: x = info.CopyRightPosX, y = info.CopyRightPosY; break;
+  }
+  int w, h;
+  splash_->DrawSplashText(g, info.CopyRight, x, y, info.CopyRightFont(), false, w, h, gtSolid,
+                          info.CopyRightFont()->Color());
+}
+
+int TSplashScreenWindow::MeasureListItem(TGPGraphics& g, const String& html) {
+  if (html.empty()) return 0;
+  const TSplashListItemsSettings& s = *splash_->ListItemsSettings();
+  TSplashListItemsSettings& settings = *splash_->ListItemsSettings();
+  return RenderMiniHtml(g, settings.HTMLFont(), html, 2, splash_->PictureContainer(),
+                        TRect(0, 0, s.Rect.Width, s.Rect.Height), s.HTMLShadowColor, s.HTMLShadowOffset, clNone,
+                        clNone, s.HTMLURLColor, 1.0, true, true, 0, 0, -1, splash_->Images)
+      .Height;
+}
+
+void TSplashScreenWindow::PaintListItems(TGPGraphics& g) {
+  TSplashListItems& list = *splash_->ListItems();
+  TSplashListItemsSettings& s = *splash_->ListItemsSettings();
+  const int left = s.Rect.Left, top = s.Rect.Top, right = left + s.Rect.Width, bottom = top + s.Rect.Height;
+  const int count = list.Count();
+  if (count == 0) return;
+  // Layout: one line under the other, an empty one taking no height.
+  int y = top;
+  for (int i = 0; i < count; ++i) {
+    TSplashListItem* item = list.Items(i);
+    const int h = MeasureListItem(g, item->HTMLText());
+    item->LayoutRect = TRect(left, y, right, y + h);
+    y += h + s.Space;
+  }
+  // Scroll: the oldest lines drop off the top until the newest fit.
+  int excess = list.Items(count - 1)->LayoutRect.Bottom - bottom;
+  if (excess > 0) {
+    int i = 0;
+    while (excess > 0 && i < count) {
+      TSplashListItem* item = list.Items(i);
+      excess -= item->LayoutRect.Bottom - item->LayoutRect.Top + s.Space;
+      item->LayoutRect.Top = item->LayoutRect.Bottom = -1;
+      ++i;
+    }
+    const int first = std::min(count - 1, i);
+    const int shift = list.Items(first)->LayoutRect.Top - top;
+    for (int k = first; k < count; ++k) {
+      TRect& r = list.Items(k)->LayoutRect;
+      if (r.Top == -1) continue;
+      r.Top -= shift;
+      r.Bottom -= shift;
+    }
+  }
+  for (int i = 0; i < count; ++i) {
+    TSplashListItem* item = list.Items(i);
+    const TRect& r = item->LayoutRect;
+    if (r.Top == -1 || item->HTMLText().empty()) continue;
+    RenderMiniHtml(g, s.HTMLFont(), item->HTMLText(), 2, splash_->PictureContainer(),
+                   TRect(r.Left, r.Top, r.Left + s.Rect.Width, r.Top + s.Rect.Height), s.HTMLShadowColor,
+                   s.HTMLShadowOffset, clNone, clNone, s.HTMLURLColor, 1.0, true, false, 0, 0, -1, splash_->Images);
+  }
+}
+
+void TSplashScreenWindow::PaintTopLayerItems(TGPGraphics& g) {
+  const TRect c = ContentRect();
+  const float X0 = float(c.Left), Y0 = float(c.Top), W0 = float(c.Right - c.Left), H0 = float(c.Bottom - c.Top);
+  TLuxSplashTopLayerItems& items = *splash_->TopLayerItems();
+  for (int i = 0; i < items.Count(); ++i) {
+    TLuxSplashTopLayerItem& item = *items.Items(i);
+    if (!item.Visible()) continue;
+    if (item.Fill()->Rounding() > 0 && item.Fill()->RoundingType() != rtNone) g.SetSmoothingMode(SmoothingModeAntiAlias);
+    const float iw = float(item.Width()), ih = float(item.Height());
+    TGPRectF r;
+    switch (item.Align()) {
+      case alTop: r = TGPRectF(X0, Y0, W0, ih); break;
+      case alBottom: r = TGPRectF(X0, Y0 + H0 - ih, W0, ih); break;
+      case alLeft: r = TGPRectF(X0, Y0, iw, H0); break;
+      case alRight: r = TGPRectF(X0 + W0 - iw, Y0, iw, H0); break;
+      case alClient: r = TGPRectF(X0, Y0, W0, H0); break;
+      case alCustom: r = TGPRectF(X0 + float(item.Left()), Y0 + float(item.Top()), iw, ih); break;
+      case alNone: break;
+    }
+    item.Fill()->Fill(&g, r);
+    TLuxSplashHTMLText& html = *item.HTMLText();
+    if (html.Text().empty()) continue;
+    const TRect box(RoundEven(r.X), RoundEven(r.Y), RoundEven(r.X + r.Width), RoundEven(r.Y + r.Height));
+    const TMiniHtmlRenderResult m =
+        RenderMiniHtml(g, html.Font(), html.Text(), 2, splash_->PictureContainer(), box, html.ShadowColor(),
+                       html.ShadowOffset(), clNone, clNone, html.URLColor(), 1.0, true, true, 0, 0, -1, splash_->Images);
+    const int W = RoundEven(r.Width), H = RoundEven(r.Height);
+    int x = 0, y = 0;
+    switch (html.Location()) {
+      case cpTopLeft: break;
+      case cpTopCenter: x = (W - m.Width) / 2; break;
+      case cpTopRight: x = W - m.Width; break;
+      case cpCenterLeft: y = (H - m.Height) / 2; break;
+      case cpCenterCenter: x = (W - m.Width) / 2, y = (H - m.Height) / 2; break;
+      case cpCenterRight: x = W - m.Width, y = (H - m.Height) / 2; break;
+      case cpBottomLeft: y = H - m.Height; break;
+      case cpBottomCenter: x = (W - m.Width) / 2, y = H - m.Height; break;
+      case cpBottomRight: x = W - m.Width, y = H - m.Height; break;
+      case cpCustom: break;
+    }
+    if (html.Location() == cpCustom) x = html.Left(), y = html.Top();
+    else x += box.Left, y += box.Top;
+    RenderMiniHtml(g, html.Font(), html.Text(), 2, splash_->PictureContainer(),
+                   TRect(x, y, x + m.Width, y + m.Height), html.ShadowColor(), html.ShadowOffset(), clNone, clNone,
+                   html.URLColor(), 1.0, true, false, 0, 0, -1, splash_->Images);
+  }
+}
+
+void TSplashScreenWindow::PaintItems(TGPGraphics& g) {
+  TSplashItems& items = *splash_->Items();
+  for (int i = 0; i < items.Count(); ++i) {
+    TSplashItem& item = *items.Items(i);
+    int x = item.PosX;
+    const int y = item.PosY;
+    if (!item.Picture()->Empty()) {
+      splash_->DrawItemPicture(g, *item.Picture(), x, y);
+      x += item.Picture()->Width() + splash_->PictureGap;
+    } else if (splash_->Images && item.ImageIndex >= 0) {
+      ImageList_Draw(splash_->Images, item.ImageIndex, Canvas()->Handle(), x, y, ILD_TRANSPARENT);
+      int w = 0, h = 0;
+      ImageList_GetIconSize(splash_->Images, &w, &h);
+      x += w + splash_->PictureGap;
+    }
+    int w, h;
+    splash_->DrawSplashText(g, item.Text, x, y, item.Font(), false, w, h, gtSolid, item.Font()->Color());
+  }
+}
+
+void TSplashScreenWindow::PaintProgress(TGPGraphics& g) {
+  progressRect_ = TRect();
+  if (!progress_ || !splash_->ProgressBar()->Visible()) return;
+  TLuxSplashProgressBar& p = *progress_;
+  progressRect_ = TRect(p.Left(), p.Top(), p.Left() + p.Width(), p.Top() + p.Height());
+  // The layered buffer always draws the bar over 0 to 100.
+  p.Appearance()->Draw(g, TRect(p.Left(), p.Top(), p.Left() + p.Width(), p.Top() + p.Height()), 0, 100,
+                       p.Position());
+}
