@@ -164,8 +164,10 @@ XVFB_PIDS=()
 PREFIXES=()
 SCRATCH=()
 HOLDERS=()
+native=
 cleanup() {
   local prefix pid holder
+  if [ -n "$native" ] && kill -0 "$native" 2>/dev/null; then kill -- "-$native" 2>/dev/null || true; fi
   rm -rf "${SCRATCH[@]}"
   for holder in "${HOLDERS[@]}"; do exec {holder}>&-; done
   for prefix in "${PREFIXES[@]}"; do WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true; done
@@ -186,21 +188,31 @@ native_stages() {
 # The message rule in the sources: a second, no build needed.
 stage "source: the message rule" bash scripts/check-messages.sh || status=1
 stage "host: build (libraries and programs)" build host qe_native
-stage "windows: build" build_windows
-stage "windows: walk the wizard (scripts/run.sh)" walk || status=1
-stage "windows: start the Wine lanes" windows_lanes
-# The Windows tests keep the processors busy about three fifths of the time
-# (the programs wait on Wine and the display): the native stages run beside
-# them at a lower priority, taking the time the Windows tests leave, and
-# print their output once both are done.
+# The native stages need nothing of the Windows ones but the host tools:
+# they start now, at the lowest priority, and take only the time the
+# Windows stages leave: the build's gaps, the walk and the start of the
+# lanes, which mostly wait on Wine, and about two fifths of the Windows
+# tests' time (their programs wait on Wine and the display). Started after
+# the Windows build instead, they ran alone for three minutes after the
+# Windows tests. Their output is printed once both are done.
 native_log=build/native-stages.log
+# In a process group of its own (job control on while it starts), so that a
+# run that stops early ends it whole, its compilers too.
+set -m
 (
-  renice -n 10 -p "$BASHPID" >/dev/null || true
+  renice -n 19 -p "$BASHPID" >/dev/null || true
   SCRATCH=()
   trap 'rm -rf "${SCRATCH[@]}"' EXIT
   native_stages
+  rc=$?
+  echo "=== native stages done at $((SECONDS - started)) s"
+  exit $rc
 ) >"$native_log" 2>&1 &
 native=$!
+set +m
+stage "windows: build" build_windows
+stage "windows: walk the wizard (scripts/run.sh)" walk || status=1
+stage "windows: start the Wine lanes" windows_lanes
 stage "windows: test" windows_test || status=1
 wait "$native" || status=1
 cat "$native_log"
