@@ -52,7 +52,7 @@ struct GdiPlusState {
   std::map<GpImage*, IStream*> streams;
 };
 
-GdiPlusState& State() {
+GdiPlusState& GdiPlus() {
   static GdiPlusState state;
   return state;
 }
@@ -62,7 +62,7 @@ TvdUnitsLoader*& SharedLoader() {
   return loader;
 }
 
-void MarkGdiPlusUnavailable() { State().available = false; }
+void MarkGdiPlusUnavailable() { GdiPlus().available = false; }
 
 }  // namespace
 
@@ -75,10 +75,10 @@ bool vdGpBindEntries(const std::function<void*(const char* name)>& lookup, void*
   return all;
 }
 
-void* vdGpEntry(TvdGpEntry entry) { return State().available ? State().entries[entry] : nullptr; }
+void* vdGpEntry(TvdGpEntry entry) { return GdiPlus().available ? GdiPlus().entries[entry] : nullptr; }
 
 void vdLoadGdiPlus() {
-  GdiPlusState& s = State();
+  GdiPlusState& s = GdiPlus();
   if (s.available) return;
   if (!s.library.Loaded() && !s.library.Load("gdiplus.dll")) return;
   const bool bound = vdGpBindEntries(
@@ -95,7 +95,7 @@ void vdLoadGdiPlus() {
 }
 
 void vdUnloadGdiPlus() {
-  GdiPlusState& s = State();
+  GdiPlusState& s = GdiPlus();
   if (s.available) {
     for (auto& [image, stream] : s.streams) stream->Release();
     s.streams.clear();
@@ -110,8 +110,8 @@ void vdUnloadGdiPlus() {
 }
 
 bool vdGpIsLibraryAvailable() {
-  if (!State().available) vdLoadGdiPlus();
-  return State().available;
+  if (!GdiPlus().available) vdLoadGdiPlus();
+  return GdiPlus().available;
 }
 
 // --- Errors ------------------------------------------------------------------------
@@ -147,7 +147,7 @@ int vdGpFindEncoderClsid(const WideString& mimeType, CLSID& clsid) {
 }
 
 const CLSID& vdGpLookupPngEncoder() {
-  CLSID& c = State().pngEncoder;
+  CLSID& c = GdiPlus().pngEncoder;
   if (c.Data1 == 0 && c.Data2 == 0 && c.Data3 == 0) vdGpFindEncoderClsid(u"image/png", c);
   return c;
 }
@@ -197,17 +197,17 @@ GpBitmap* vdGpImageFromStream(TStream& stream) {
     istream->Release();
     vdGpCheckStatus(status);
   }
-  State().streams[bitmap] = istream;
+  GdiPlus().streams[bitmap] = istream;
   return bitmap;
 }
 
 void vdGpDisposeImage(GpImage* image) {
-  if (!image || !State().available) return;
+  if (!image || !GdiPlus().available) return;
   vdGpProc<decltype(&DllExports::GdipDisposeImage)>(gpGdipDisposeImage)(image);
-  auto it = State().streams.find(image);
-  if (it != State().streams.end()) {
+  auto it = GdiPlus().streams.find(image);
+  if (it != GdiPlus().streams.end()) {
     it->second->Release();
-    State().streams.erase(it);
+    GdiPlus().streams.erase(it);
   }
 }
 

@@ -108,7 +108,7 @@ struct TOffice11State {
   TvdOffice11Colors colors;
 };
 
-TOffice11State& State() {
+TOffice11State& Office11() {
   static TOffice11State state;
   return state;
 }
@@ -168,38 +168,38 @@ TvdOffice11Colors vdOffice11ColorsFor(TvdOffice11Scheme scheme, bool themed, con
 }
 
 void vdOffice11Store(TvdOffice11Scheme scheme, bool themed, const TvdOffice11Colors& colors) {
-  State() = {scheme, themed, colors};
+  Office11() = {scheme, themed, colors};
 }
-TvdOffice11Scheme vdCurrentOffice11Scheme() { return State().scheme; }
-bool vdIsOffice11Themed() { return State().themed; }
-const TvdOffice11Colors& vdOffice11Colors() { return State().colors; }
+TvdOffice11Scheme vdCurrentOffice11Scheme() { return Office11().scheme; }
+bool vdIsOffice11Themed() { return Office11().themed; }
+const TvdOffice11Colors& vdOffice11Colors() { return Office11().colors; }
 
-const TvdRGBColor& vdOffice11GradientBeginColor = State().colors.GradientBegin;
-const TvdRGBColor& vdOffice11GradientEndColor = State().colors.GradientEnd;
-const TvdRGBColor& vdOffice11FaceColor = State().colors.Face;
-const TvdRGBColor& vdOffice11LightFaceColor = State().colors.LightFace;
-const TvdRGBColor& vdOffice11GripDarkColor = State().colors.GripDark;
-const TvdRGBColor& vdOffice11GripLightColor = State().colors.GripLight;
-const TvdRGBColor& vdOffice11DarkLineColor = State().colors.DarkLine;
-const TvdRGBColor& vdOffice11LightLineColor = State().colors.LightLine;
-const TvdRGBColor& vdOffice11ShadowColor = State().colors.Shadow;
-const TvdRGBColor& vdOffice11LightTextColor = State().colors.LightText;
-const TvdRGBColor& vdOffice11BorderColor = State().colors.Border;
-const TvdRGBColor& vdOffice11SelectionFrameColor = State().colors.SelectionFrame;
-const TvdRGBColor& vdOffice11HotColor1 = State().colors.Hot1;
-const TvdRGBColor& vdOffice11HotColor2 = State().colors.Hot2;
-const TvdRGBColor& vdOffice11PressedColor1 = State().colors.Pressed1;
-const TvdRGBColor& vdOffice11PressedColor2 = State().colors.Pressed2;
-const TvdRGBColor& vdOffice11GlyphColor = State().colors.Glyph;
-const TvdRGBColor& vdOffice11DisabledGlyphColor = State().colors.DisabledGlyph;
-const TvdRGBColor& vdOffice11GroupRowColor = State().colors.GroupRow;
-const TvdRGBColor& vdOffice11SelectedDayColor = State().colors.SelectedDay;
-const TvdRGBColor& vdOffice11SchedulerBackgroundColor = State().colors.SchedulerBackground;
-const TvdRGBColor& vdOffice11SchedulerFrameColor = State().colors.SchedulerFrame;
-const TvdRGBColor& vdOffice11GroupRowContentColor = State().colors.GroupRowContent;
-const TvdRGBColor& vdOffice11GroupRowTextColor = State().colors.GroupRowText;
-const TvdRGBColor& vdOffice11GroupRowSeparatorColor = State().colors.GroupRowSeparator;
-const TvdRGBColor& vdOffice11HeaderShadeColor = State().colors.HeaderShade;
+const TvdRGBColor& vdOffice11GradientBeginColor = Office11().colors.GradientBegin;
+const TvdRGBColor& vdOffice11GradientEndColor = Office11().colors.GradientEnd;
+const TvdRGBColor& vdOffice11FaceColor = Office11().colors.Face;
+const TvdRGBColor& vdOffice11LightFaceColor = Office11().colors.LightFace;
+const TvdRGBColor& vdOffice11GripDarkColor = Office11().colors.GripDark;
+const TvdRGBColor& vdOffice11GripLightColor = Office11().colors.GripLight;
+const TvdRGBColor& vdOffice11DarkLineColor = Office11().colors.DarkLine;
+const TvdRGBColor& vdOffice11LightLineColor = Office11().colors.LightLine;
+const TvdRGBColor& vdOffice11ShadowColor = Office11().colors.Shadow;
+const TvdRGBColor& vdOffice11LightTextColor = Office11().colors.LightText;
+const TvdRGBColor& vdOffice11BorderColor = Office11().colors.Border;
+const TvdRGBColor& vdOffice11SelectionFrameColor = Office11().colors.SelectionFrame;
+const TvdRGBColor& vdOffice11HotColor1 = Office11().colors.Hot1;
+const TvdRGBColor& vdOffice11HotColor2 = Office11().colors.Hot2;
+const TvdRGBColor& vdOffice11PressedColor1 = Office11().colors.Pressed1;
+const TvdRGBColor& vdOffice11PressedColor2 = Office11().colors.Pressed2;
+const TvdRGBColor& vdOffice11GlyphColor = Office11().colors.Glyph;
+const TvdRGBColor& vdOffice11DisabledGlyphColor = Office11().colors.DisabledGlyph;
+const TvdRGBColor& vdOffice11GroupRowColor = Office11().colors.GroupRow;
+const TvdRGBColor& vdOffice11SelectedDayColor = Office11().colors.SelectedDay;
+const TvdRGBColor& vdOffice11SchedulerBackgroundColor = Office11().colors.SchedulerBackground;
+const TvdRGBColor& vdOffice11SchedulerFrameColor = Office11().colors.SchedulerFrame;
+const TvdRGBColor& vdOffice11GroupRowContentColor = Office11().colors.GroupRowContent;
+const TvdRGBColor& vdOffice11GroupRowTextColor = Office11().colors.GroupRowText;
+const TvdRGBColor& vdOffice11GroupRowSeparatorColor = Office11().colors.GroupRowSeparator;
+const TvdRGBColor& vdOffice11HeaderShadeColor = Office11().colors.HeaderShade;
 
 std::vector<TvdGradientBand> vdGradientBands(const TRect& rect, TvdRGBColor color1, TvdRGBColor color2,
                                              bool horizontal) {

@@ -27,7 +27,7 @@ struct ManagerState {
   HWND receiver = nullptr;
 };
 
-ManagerState& State() {
+ManagerState& Manager() {
   static ManagerState state;
   return state;
 }
@@ -55,7 +55,7 @@ class TThemeReceiver {
 
  private:
   void ThemeChanged(TMessage& m) {
-    ManagerState& s = State();
+    ManagerState& s = Manager();
     vdCloseAllThemeClasses();
     DefaultUtilMessage(*window_, m);
     s.visualStylesActive = vdUxIsThemeActive() != FALSE;
@@ -74,7 +74,7 @@ class TThemeReceiver {
 }  // namespace
 
 bool vdThemeClassesUsable(TvdThemeClasses classes) {
-  if (!State().visualStylesActive || !vdUxThemeLibraryLoaded()) return false;
+  if (!Manager().visualStylesActive || !vdUxThemeLibraryLoaded()) return false;
   for (int i = 0; i < tcCount; ++i)
     if ((classes & vdThemeClassBit(TvdThemeClass(i))) && !vdOpenThemeClass(TvdThemeClass(i))) return false;
   return true;
@@ -84,7 +84,7 @@ bool vdThemeClassUsable(TvdThemeClass cls) { return vdThemeClassesUsable(vdTheme
 
 HTHEME vdOpenThemeClass(TvdThemeClass cls, std::optional<std::u16string_view> classList) {
   if (!vdThemeClassesUsable(0)) return nullptr;
-  TvdThemeData& data = State().cache[cls];
+  TvdThemeData& data = Manager().cache[cls];
   if (data.handle) {
     if (!classList || SameClassList(*classList, data.classList)) return data.handle;
     vdCloseThemeClass(cls);
@@ -99,7 +99,7 @@ HTHEME vdOpenThemeClass(TvdThemeClass cls, std::optional<std::u16string_view> cl
 
 HRESULT vdCloseThemeClass(TvdThemeClass cls) {
   if (!vdThemeClassesUsable(0)) return 1;
-  TvdThemeData& data = State().cache[cls];
+  TvdThemeData& data = Manager().cache[cls];
   data.classList.clear();
   if (!data.handle) return 0;
   const HRESULT result = vdUxCloseThemeData(data.handle);
@@ -108,24 +108,24 @@ HRESULT vdCloseThemeClass(TvdThemeClass cls) {
 }
 
 void vdCloseAllThemeClasses() {
-  for (TvdThemeData& data : State().cache)
+  for (TvdThemeData& data : Manager().cache)
     if (data.handle) {
       if (vdUxThemeLibraryLoaded()) vdUxCloseThemeData(data.handle);
       data.handle = nullptr;
     }
 }
 
-WideString vdThemeClassList(TvdThemeClass cls) { return State().cache[cls].classList; }
+WideString vdThemeClassList(TvdThemeClass cls) { return Manager().cache[cls].classList; }
 
-HWND vdThemeChangedReceiverWindow() { return State().receiver; }
+HWND vdThemeChangedReceiverWindow() { return Manager().receiver; }
 
 TvdThemeChangedNotificator::TvdThemeChangedNotificator() {
-  if (State().listeners) State().listeners->push_back(this);
+  if (Manager().listeners) Manager().listeners->push_back(this);
 }
 
 TvdThemeChangedNotificator::~TvdThemeChangedNotificator() {
-  if (!State().listeners) return;
-  auto& list = *State().listeners;
+  if (!Manager().listeners) return;
+  auto& list = *Manager().listeners;
   for (auto it = list.begin(); it != list.end(); ++it)
     if (*it == this) {
       list.erase(it);
@@ -138,7 +138,7 @@ void TvdThemeChangedNotificator::FireThemeChanged() {
 }
 
 void vdThemeManagerInitialize() {
-  ManagerState& s = State();
+  ManagerState& s = Manager();
   if (!vdUxThemeLibraryLoaded() || s.receiver) return;
   s.visualStylesActive = vdUxIsThemeActive() != FALSE;
   s.listeners = new std::vector<TvdThemeChangedNotificator*>;
@@ -147,7 +147,7 @@ void vdThemeManagerInitialize() {
 }
 
 void vdThemeManagerFinalize() {
-  ManagerState& s = State();
+  ManagerState& s = Manager();
   if (s.receiver) {
     s.visualStylesActive = false;
     DeallocateHWnd(s.receiver);

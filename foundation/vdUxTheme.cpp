@@ -24,21 +24,21 @@ struct UxState {
   void* entries[uxEntryCount] = {};
 };
 
-UxState& State() {
+UxState& UxTheme() {
   static UxState state;
   return state;
 }
 
 template <class Fn>
 Fn Entry(TvdUxEntry e) {
-  return reinterpret_cast<Fn>(State().entries[e]);
+  return reinterpret_cast<Fn>(UxTheme().entries[e]);
 }
 
 }  // namespace
 
-void* vdUxEntry(TvdUxEntry entry) { return State().entries[entry]; }
+void* vdUxEntry(TvdUxEntry entry) { return UxTheme().entries[entry]; }
 
-bool vdUxThemeLibraryLoaded() { return State().library.Loaded(); }
+bool vdUxThemeLibraryLoaded() { return UxTheme().library.Loaded(); }
 
 HTHEME vdUxOpenThemeData(HWND window, const wchar_t* classList) {
   return Entry<decltype(&OpenThemeData)>(uxOpenThemeData)(window, classList);
@@ -138,14 +138,14 @@ HRESULT vdUxBufferedPaintSetAlpha(HPAINTBUFFER buffer, const RECT* rect, BYTE al
 }
 
 void vdUxThemeInitialize() {
-  if (State().library.Loaded()) return;
+  if (UxTheme().library.Loaded()) return;
   InitCommonControls();
-  if (!State().library.Load("uxtheme.dll")) return;
+  if (!UxTheme().library.Load("uxtheme.dll")) return;
   for (int i = 0; i < uxEntryCount; ++i)
-    State().entries[i] = reinterpret_cast<void*>(State().library.Proc(vdUxEntryNames[i]));
+    UxTheme().entries[i] = reinterpret_cast<void*>(UxTheme().library.Proc(vdUxEntryNames[i]));
 }
 
 void vdUxThemeFinalize() {
-  State().library.Free();
-  for (void*& e : State().entries) e = nullptr;
+  UxTheme().library.Free();
+  for (void*& e : UxTheme().entries) e = nullptr;
 }

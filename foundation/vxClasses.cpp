@@ -280,16 +280,16 @@ int32_t vxRangeCenter(int32_t a, int32_t b) {
 // --- Module ---------------------------------------------------------------------------------
 
 namespace {
-int initCount = 0;
+int classesInitCount = 0;
 }
 
 void vxClassesInitialize() {
-  if (initCount++ > 0) return;
+  if (classesInitCount++ > 0) return;
   StartClassGroup(TComponentClass());
   GroupDescendentsWith(TvxComponentClass(), TComponentClass());
   RegisterPersistentClass(TvxComponentClass());
 }
 
 void vxClassesFinalize() {
-  if (--initCount == 0) UnregisterPersistentClass(TvxComponentClass());
+  if (--classesInitCount == 0) UnregisterPersistentClass(TvxComponentClass());
 }

@@ -102,16 +102,16 @@ TClass TvxSizeClass() {
   return &info;
 }
 
-int initCount = 0;
+int geometryInitCount = 0;
 
 }  // namespace
 
 void vxGeometryInitialize() {
-  if (initCount++ == 0) RegisterPersistentClasses({TvxRectClass(), TvxSizeClass()});
+  if (geometryInitCount++ == 0) RegisterPersistentClasses({TvxRectClass(), TvxSizeClass()});
 }
 
 void vxGeometryFinalize() {
-  if (--initCount == 0) {
+  if (--geometryInitCount == 0) {
     UnregisterPersistentClass(TvxSizeClass());
     UnregisterPersistentClass(TvxRectClass());
   }

@@ -25,7 +25,7 @@ struct TvxGraphicsState {
   std::unique_ptr<TvxPaintCanvas> paintCanvas;
 };
 
-TvxGraphicsState& State() {
+TvxGraphicsState& Graphics() {
   static TvxGraphicsState state;
   return state;
 }
@@ -408,7 +408,7 @@ void TvxPaintCanvas::EndPaintOnDC() {
 }
 
 TvxScreenCanvas* vxScreenCanvasInstance() {
-  TvxGraphicsState& s = State();
+  TvxGraphicsState& s = Graphics();
   if (s.finalizing) return nullptr;
   if (!s.screenCanvas) s.screenCanvas = std::make_unique<TvxScreenCanvas>();
   return s.screenCanvas.get();
@@ -421,7 +421,7 @@ TvxScreenCanvas* vxScreenCanvasOrOwn(std::unique_ptr<TvxScreenCanvas>& own) {
 }
 
 TvxPaintCanvas* vxPaintCanvasInstance() {
-  TvxGraphicsState& s = State();
+  TvxGraphicsState& s = Graphics();
   if (s.finalizing) return nullptr;
   if (!s.paintCanvas) s.paintCanvas = std::make_unique<TvxPaintCanvas>();
   return s.paintCanvas.get();
@@ -530,7 +530,7 @@ TColor vxReadableTextColor(TColor wanted, TColor ground) {
 
 // --- Screen and cursor -------------------------------------------------------------------
 
-TPoint vxScreenDPI() { return State().dpi; }
+TPoint vxScreenDPI() { return Graphics().dpi; }
 
 int vxCursorMaskLowestRow(const uint8_t* bits, size_t size, int width, int rows) {
   if (width <= 0 || rows <= 0) return -1;
@@ -699,10 +699,10 @@ void vxClipToWindowRegion(TWinControl* control, TvxCanvas* canvas) {
 
 // --- Module ---------------------------------------------------------------------------
 
-TvxAlphaBlendProc vxAlphaBlendEntry() { return State().alphaBlend; }
+TvxAlphaBlendProc vxAlphaBlendEntry() { return Graphics().alphaBlend; }
 
 void vxGraphicsInitialize() {
-  TvxGraphicsState& s = State();
+  TvxGraphicsState& s = Graphics();
   s.finalizing = false;
   if (s.msimg32.Load("msimg32.dll")) s.alphaBlend = s.msimg32.ProcAs<TvxAlphaBlendProc>("AlphaBlend");
   if (vdWin32MajorVersion() > 5) {
@@ -719,7 +719,7 @@ void vxGraphicsInitialize() {
 }
 
 void vxGraphicsFinalize() {
-  TvxGraphicsState& s = State();
+  TvxGraphicsState& s = Graphics();
   s.finalizing = true;
   s.screenCanvas.reset();
   s.paintCanvas.reset();

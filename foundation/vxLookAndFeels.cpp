@@ -25,7 +25,7 @@ struct TvxLookAndFeelsState {
   int controllerCount = 0;
 };
 
-TvxLookAndFeelsState& State() {
+TvxLookAndFeelsState& LookAndFeels() {
   static TvxLookAndFeelsState state;
   return state;
 }
@@ -174,7 +174,7 @@ TvxLookAndFeel::~TvxLookAndFeel() {
   destroying_ = false;
   if (TvxLookAndFeel* master = EffectiveMaster()) master->RemoveChangeListener(this);
   if (isRoot_) {
-    State().root = nullptr;
+    LookAndFeels().root = nullptr;
     isRoot_ = false;
   }
 }
@@ -199,7 +199,7 @@ void TvxLookAndFeel::AddChangeListener(TObject* object) {
   if (controller && !isRoot_) return;
   if (listeners_.IndexOf(object) >= 0) return;
   listeners_.Add(object);
-  if (controller) ++State().controllerCount;
+  if (controller) ++LookAndFeels().controllerCount;
 }
 
 void TvxLookAndFeel::RemoveChangeListener(TObject* object) {
@@ -208,7 +208,7 @@ void TvxLookAndFeel::RemoveChangeListener(TObject* object) {
   const int index = listeners_.IndexOf(object);
   if (index < 0) return;
   listeners_.Delete(index);
-  if (isRoot_ && IsController(observer) && --State().controllerCount == 0) ClearAssignedValues();
+  if (isRoot_ && IsController(observer) && --LookAndFeels().controllerCount == 0) ClearAssignedValues();
 }
 
 TvxLookAndFeel* TvxLookAndFeel::EffectiveMaster() const {
@@ -408,9 +408,9 @@ TClass TvxLookAndFeelClass() {
   return &info;
 }
 
-TvxLookAndFeel* vxGetLookAndFeelRoot() { return State().root; }
+TvxLookAndFeel* vxGetLookAndFeelRoot() { return LookAndFeels().root; }
 
-int vxLookAndFeelControllerCount() { return State().controllerCount; }
+int vxLookAndFeelControllerCount() { return LookAndFeels().controllerCount; }
 
 // --- TvxLookAndFeelController --------------------------------------------------------------
 
@@ -481,7 +481,7 @@ TClass TvxLookAndFeelControllerClass() {
 // --- Module ---------------------------------------------------------------------------------
 
 void vxLookAndFeelsInitialize() {
-  TvxLookAndFeelsState& s = State();
+  TvxLookAndFeelsState& s = LookAndFeels();
   if (s.root) return;
   RegisterPersistentClasses({TvxLookAndFeelClass(), TvxLookAndFeelControllerClass()});
   s.rootOwner = std::make_unique<TvxLookAndFeel>(nullptr);
@@ -490,7 +490,7 @@ void vxLookAndFeelsInitialize() {
 }
 
 void vxLookAndFeelsFinalize() {
-  TvxLookAndFeelsState& s = State();
+  TvxLookAndFeelsState& s = LookAndFeels();
   s.rootOwner.reset();
   s.controllerCount = 0;
 }
