@@ -59,17 +59,22 @@ walk() {
   env -u DISPLAY CMAKE_BUILD_PARALLEL_LEVEL="$jobs" bash scripts/run.sh
 }
 
-# fuzz_seeds: each fuzz target once over its seeds. Their scratch folders
-# go to a folder of this run, removed at its end.
+# fuzz_seeds: each fuzz target once over its seeds, as many at once as
+# there are cores (the sanitizer build has just built every target and what
+# its seeds are made with). Their scratch folders go to a folder of this
+# run, removed at its end. A target that fails shows the end of its log.
 fuzz_seeds() {
-  local source name log
   new_scratch
-  for source in fuzz/*_fuzz.cpp; do
-    name=$(basename "$source" _fuzz.cpp)
+  printf '%s\n' fuzz/*_fuzz.cpp | SCRATCH_DIR=$SCRATCH_DIR xargs -P "$jobs" -I{} bash -c '
+    name=$(basename "$1" _fuzz.cpp)
     log=build/host-asan/fuzz-$name.log
-    echo "--- $name ($log)"
-    TMPDIR=$SCRATCH_DIR bash fuzz/run.sh "$name" seeds >"$log" 2>&1 || { tail -n 30 "$log"; return 1; }
-  done
+    if TMPDIR=$SCRATCH_DIR QE_FUZZ_NO_BUILD=1 bash fuzz/run.sh "$name" seeds >"$log" 2>&1; then
+      echo "--- $name ($log)"
+    else
+      echo "--- $name FAILED ($log)"
+      tail -n 30 "$log"
+      exit 1
+    fi' fuzz_seed {}
 }
 
 # windows_lanes: the display lanes, and one more of the same kind,
