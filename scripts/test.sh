@@ -5,8 +5,8 @@
 # builds the libraries and programs, not the tests (target qe_native): the
 # Windows build takes its build-time tools from there, and running the same
 # native suite a second time would find nothing the sanitizers miss. The
-# sanitizer stages run while the Windows tests do. Prints the time each
-# stage took.
+# sanitizer stages run beside the Windows ones, from the end of the host
+# build on. Prints the time each stage took.
 #
 # Windows tests run in two lanes: each lane has its own Xvfb display, Wine
 # prefix and persistent wineserver, and CTest gives every test that shows
