@@ -61,14 +61,9 @@ function(qe_add_test name)
   # a unit (unity builds), GCC would take each such fixture for one declared
   # in a header and warn about the test classes derived from it.
   target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
-  # Under Wine the programs test the windowed code, whose headers most of
-  # a compiler run parses: 16 files to a run, as the windowed libraries.
-  # The portable suites keep 8: their files have helpers of one name that
-  # differ (two DatabaseErrorOf in the table database's), which a run of 16
-  # would mix up.
-  if(WIN32)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE 16)
-  endif()
+  # 16 files to a compiler run, as the windowed libraries: most of each run
+  # parses the headers of what the files test and of the test framework.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE 16)
   qe_test_optimisation(${name})
   qe_precompile_test(${name})
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
