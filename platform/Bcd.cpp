@@ -51,7 +51,6 @@ bool MakeBcd(String digits, int places, bool negative, TBcd& bcd) {
   return true;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool Parse(std::string_view s, char separator, TBcd& bcd) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
@@ -63,7 +62,7 @@ bool Parse(std::string_view s, char separator, TBcd& bcd) {
   int64_t places = 0;
   bool point = false;
   for (; i < s.size(); ++i) {
-    if (IsDigit(s[i])) {
+    if (IsDecimalDigit(s[i])) {
       // Zeros before the first significant digit of a whole part count
       // for nothing; a long run of them must not grow the text.
       if (!(s[i] == '0' && !point && digits.empty())) digits += s[i];
@@ -76,7 +75,7 @@ bool Parse(std::string_view s, char separator, TBcd& bcd) {
     }
   }
   bool anyDigit = false;
-  for (char c : s.substr(0, i)) anyDigit = anyDigit || IsDigit(c);
+  for (char c : s.substr(0, i)) anyDigit = anyDigit || IsDecimalDigit(c);
   if (!anyDigit) return false;
   if (i < s.size()) {
     if (s[i] != 'E' && s[i] != 'e') return false;
@@ -86,7 +85,7 @@ bool Parse(std::string_view s, char separator, TBcd& bcd) {
     if (i == s.size()) return false;
     int64_t exponent = 0;
     for (; i < s.size(); ++i) {
-      if (!IsDigit(s[i])) return false;
+      if (!IsDecimalDigit(s[i])) return false;
       exponent = exponent * 10 + (s[i] - '0');
       if (exponent > 4 * MaxBcdDigits) return false;
     }

@@ -13,8 +13,6 @@ bool IsLetter(char c) {
   return UpperOf(c) != LowerOf(c) || c == '\xDF' || c == '\xAA' || c == '\xBA';
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 }  // namespace
 
 TEditMask::TEditMask(std::string_view mask) {
@@ -63,10 +61,10 @@ bool TEditMask::Accepts(size_t pos, char c) const {
   // A space leaves an optional position empty.
   if (c == ' ') return !p.Required;
   switch (p.Kind) {
-    case kDigit: return IsDigit(c);
-    case kDigitSign: return IsDigit(c) || c == '+' || c == '-';
+    case kDigit: return IsDecimalDigit(c);
+    case kDigitSign: return IsDecimalDigit(c) || c == '+' || c == '-';
     case kLetter: return IsLetter(c);
-    case kAlphaNumeric: return IsLetter(c) || IsDigit(c);
+    case kAlphaNumeric: return IsLetter(c) || IsDecimalDigit(c);
     default: return true;
   }
 }

@@ -69,6 +69,9 @@ int CompareCollated1252(std::string_view a, std::string_view b, bool ignoreCase)
 bool IsAnsiLeadByte(unsigned char c);
 bool SystemLanguageIsJapanese();
 
+// '0' to '9', whatever the locale.
+constexpr bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
+
 String AnsiUpperCase(std::string_view s);
 String AnsiLowerCase(std::string_view s);
 int AnsiCompareStr(std::string_view a, std::string_view b);
