@@ -19,12 +19,15 @@ TFmBlinkingControlsList* blinkList = nullptr;
 
 TFmBlinkingControlsList* TFmBlinkingControlsList::Instance() { return blinkList; }
 
-TFmBlinkingControlsList::TFmBlinkingControlsList() : timer_(std::make_unique<TTimer>(nullptr)) {
+TFmBlinkingControlsList::TFmBlinkingControlsList()
+    : timer_(std::make_unique<TTimer>(nullptr)), clock_([] { return uint64_t(GetTickCount64()); }) {
   timer_->SetInterval(intervalOff_);
   timer_->SetOnTimer([this](TObject*) { Tick(); });
+  nextTickAt_ = clock_() + intervalOff_;
+  WatchCaretBlinks(this);
 }
 
-TFmBlinkingControlsList::~TFmBlinkingControlsList() = default;
+TFmBlinkingControlsList::~TFmBlinkingControlsList() { UnwatchCaretBlinks(this); }
 
 void TFmBlinkingControlsList::Add(TControl* control) {
   if (!blinkList) blinkList = new TFmBlinkingControlsList;
@@ -44,9 +47,52 @@ void TFmBlinkingControlsList::Remove(TControl* control) {
   else delete list;
 }
 
-void TFmBlinkingControlsList::Tick() {
+void TFmBlinkingControlsList::SetClock(TClock clock) {
+  clock_ = std::move(clock);
+  caretSeen_ = false;
+  nextTickAt_ = clock_() + timer_->Interval();
+}
+
+void TFmBlinkingControlsList::Tick() { Turn(clock_(), false); }
+
+void TFmBlinkingControlsList::CaretBlinked() {
+  const uint64_t now = clock_();
+  caretSeen_ = true;
+  caretBlinkedAt_ = now;
+  if (ticking_ || !timer_->Enabled() || !FollowsCaret(now)) return;
+  if (nextTickAt_ > now + (phase_ ? intervalOn_ : intervalOff_) / 10) return;
+  Turn(now, true);
+}
+
+// The caret blinks at the labels' pace, and did within its last two
+// blinks (a caret moved or hidden starts its blinks over; one gone stops).
+bool TFmBlinkingControlsList::FollowsCaret(uint64_t now) const {
+  const unsigned caret = GetCaretBlinkTime();
+  return caretSeen_ && intervalOn_ == intervalOff_ && caret == intervalOn_ && caret >= 10 &&
+         now - caretBlinkedAt_ <= 2 * uint64_t(caret);
+}
+
+// After a turn with the caret, the timer waits a little longer than the
+// caret, so that the caret's next blink comes first and turns the labels.
+// After a turn of its own, with a caret blinking at the same pace, the
+// next tick moves toward the caret's blink nearest to it, by at most a
+// tenth of the interval; from the caret's blink, or just after it, the
+// caret's blink turns the labels.
+unsigned TFmBlinkingControlsList::NextInterval(uint64_t now, bool withCaret) const {
+  const unsigned interval = phase_ ? intervalOn_ : intervalOff_;
+  if (!FollowsCaret(now)) return interval;
+  const int64_t slack = interval / 10, margin = slack / 2;
+  if (withCaret) return unsigned(interval + margin);
+  const int64_t period = interval;
+  // Where the caret's blink nearest to the tick due blinks, from that tick.
+  const int64_t after = int64_t((now + interval - caretBlinkedAt_) % period);
+  const int64_t nearest = after <= period / 2 ? -after : period - after;
+  if (nearest >= -slack && nearest <= 0) return interval;
+  return unsigned(interval + std::clamp(nearest + margin, -slack, slack));
+}
+
+void TFmBlinkingControlsList::Turn(uint64_t now, bool withCaret) {
   phase_ = !phase_;
-  timer_->SetInterval(phase_ ? intervalOn_ : intervalOff_);
   struct TTickEnd {
     TFmBlinkingControlsList* list;
     ~TTickEnd() {
@@ -65,12 +111,27 @@ void TFmBlinkingControlsList::Tick() {
     blinking = true;
     c->Perform(CM_BLINKPHASE, phase_ ? 1 : 0);
   }
+  if (blinkList != this) return;  // freed with its last label
   // With nothing blinking the timer sleeps (an idle program would wake
   // twice a second for nothing); a label set blinking wakes it.
-  if (!blinking && blinkList == this) timer_->SetEnabled(false);
+  if (!blinking) {
+    timer_->SetEnabled(false);
+    timer_->SetInterval(phase_ ? intervalOn_ : intervalOff_);
+    return;
+  }
+  const unsigned next = NextInterval(now, withCaret);
+  // A tick of the timer's own starts its next interval; a turn with the
+  // caret starts it over.
+  if (timer_->Interval() != next) timer_->SetInterval(next);
+  else if (withCaret) timer_->Restart();
+  nextTickAt_ = now + next;
 }
 
-void TFmBlinkingControlsList::Wake() { timer_->SetEnabled(true); }
+void TFmBlinkingControlsList::Wake() {
+  if (timer_->Enabled()) return;
+  timer_->SetEnabled(true);
+  nextTickAt_ = clock_() + timer_->Interval();
+}
 
 // --- Label ---------------------------------------------------------------------------------
 

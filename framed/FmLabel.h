@@ -5,11 +5,13 @@
 // caption) with the shell when clicked.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "framed/FmCommonController.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/StandardControls.h"
 #include "platform/ui/Timers.h"
 
@@ -25,9 +27,17 @@ enum TCenterPoint {
 };
 
 // The one timer that drives every blinking label: it exists while any
-// label does, and toggles the phase of the blinking ones.
-class TFmBlinkingControlsList {
+// label does, and toggles the phase of the blinking ones. While a caret of
+// the program blinks at the labels' pace (both intervals equal to the
+// caret's), the labels turn with the caret, in the same wake of the
+// program, and the timer only stands by for a caret that stops. To fall in
+// step a phase is made at most a tenth longer or shorter, one phase at a
+// time; in step, each phase lasts its interval, as the caret's do.
+class TFmBlinkingControlsList : public ICaretBlinkWatcher {
  public:
+  // Milliseconds, steadily rising.
+  using TClock = std::function<uint64_t()>;
+
   // The list, or nullptr while no label exists.
   static TFmBlinkingControlsList* Instance();
   virtual int Count() const { return int(controls_.size()); }
@@ -41,6 +51,14 @@ class TFmBlinkingControlsList {
   bool Phase() const { return phase_; }
   // What the timer does on each tick (tests fire it directly).
   void Tick();
+  // A blink of the caret: the labels turn with it when their own tick is
+  // due within a tenth of the interval.
+  void CaretBlinked() override;
+  // When the timer's next tick is due, by the list's clock.
+  uint64_t NextTickAt() const { return nextTickAt_; }
+  // The clock the list times the caret's blinks and its own ticks by (the
+  // system's tick count; tests set one of their own).
+  void SetClock(TClock clock);
 
  private:
   friend class TFmLabel;
@@ -50,12 +68,22 @@ class TFmBlinkingControlsList {
   static void Remove(TControl* control);
   // Starts the timer again after ticks that found nothing blinking.
   void Wake();
+  // Turns the phase of the blinking labels and sets the next tick.
+  void Turn(uint64_t now, bool withCaret);
+  // True while the labels can follow the caret at now.
+  bool FollowsCaret(uint64_t now) const;
+  // The interval until the next tick, after a turn at now.
+  unsigned NextInterval(uint64_t now, bool withCaret) const;
 
   bool phase_ = true;
   bool ticking_ = false, freeAfterTick_ = false;
   unsigned intervalOff_ = 500, intervalOn_ = 500;
   std::unique_ptr<TTimer> timer_;
   std::vector<TControl*> controls_;
+  TClock clock_;
+  uint64_t nextTickAt_ = 0;
+  bool caretSeen_ = false;
+  uint64_t caretBlinkedAt_ = 0;
 };
 
 class TFmLabel : public TLabel, public IFmFrameControllerClient {

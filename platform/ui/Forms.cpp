@@ -712,28 +712,48 @@ void TApplication::Run() {
 
 namespace {
 
-std::vector<IPointerMessageWatcher*>& PointerWatchers() {
-  thread_local std::vector<IPointerMessageWatcher*> watchers;
+// The system's own timer message (not in the headers) and the timer of it
+// that blinks the caret.
+constexpr UINT kSystemTimerMessage = 0x0118;
+constexpr WPARAM kCaretBlinkTimer = 0xFFFF;
+
+template <class TWatcher>
+std::vector<TWatcher*>& Watchers() {
+  thread_local std::vector<TWatcher*> watchers;
   return watchers;
 }
 
-void TellPointerWatchers() {
+template <class TWatcher>
+void Watch(TWatcher* watcher) {
+  auto& watchers = Watchers<TWatcher>();
+  if (std::find(watchers.begin(), watchers.end(), watcher) == watchers.end()) watchers.push_back(watcher);
+}
+
+template <class TWatcher>
+void Unwatch(TWatcher* watcher) {
+  std::erase(Watchers<TWatcher>(), watcher);
+}
+
+template <class TWatcher>
+void TellWatchers(void (TWatcher::*told)()) {
   // A watcher told may take itself, or another, off the list being walked.
-  const std::vector<IPointerMessageWatcher*> told = PointerWatchers();
-  for (IPointerMessageWatcher* watcher : told) {
-    const auto& now = PointerWatchers();
-    if (std::find(now.begin(), now.end(), watcher) != now.end()) watcher->PointerMessageTaken();
+  const std::vector<TWatcher*> all = Watchers<TWatcher>();
+  for (TWatcher* watcher : all) {
+    const auto& now = Watchers<TWatcher>();
+    if (std::find(now.begin(), now.end(), watcher) != now.end()) (watcher->*told)();
   }
 }
 
 }  // namespace
 
-void WatchPointerMessages(IPointerMessageWatcher* watcher) {
-  auto& watchers = PointerWatchers();
-  if (std::find(watchers.begin(), watchers.end(), watcher) == watchers.end()) watchers.push_back(watcher);
-}
+void WatchPointerMessages(IPointerMessageWatcher* watcher) { Watch(watcher); }
+void UnwatchPointerMessages(IPointerMessageWatcher* watcher) { Unwatch(watcher); }
+void WatchCaretBlinks(ICaretBlinkWatcher* watcher) { Watch(watcher); }
+void UnwatchCaretBlinks(ICaretBlinkWatcher* watcher) { Unwatch(watcher); }
 
-void UnwatchPointerMessages(IPointerMessageWatcher* watcher) { std::erase(PointerWatchers(), watcher); }
+bool IsCaretBlinkMessage(const MSG& msg) {
+  return msg.message == kSystemTimerMessage && msg.wParam == kCaretBlinkTimer;
+}
 
 bool TApplication::ProcessMessage(MSG& msg) {
   if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
@@ -741,7 +761,8 @@ bool TApplication::ProcessMessage(MSG& msg) {
     terminated_ = true;
     return true;
   }
-  if (!PointerWatchers().empty() && IsPointerMessage(msg.message)) TellPointerWatchers();
+  if (!Watchers<IPointerMessageWatcher>().empty() && IsPointerMessage(msg.message))
+    TellWatchers(&IPointerMessageWatcher::PointerMessageTaken);
   bool isInput = (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) || msg.message == WM_LBUTTONDOWN ||
                  msg.message == WM_RBUTTONDOWN || msg.message == WM_MBUTTONDOWN || msg.message == WM_NCLBUTTONDOWN;
   if (isInput && hintShowing_) CancelHint();
@@ -749,6 +770,8 @@ bool TApplication::ProcessMessage(MSG& msg) {
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
+  if (!Watchers<ICaretBlinkWatcher>().empty() && IsCaretBlinkMessage(msg))
+    TellWatchers(&ICaretBlinkWatcher::CaretBlinked);
   return true;
 }
 

@@ -24,10 +24,18 @@ TTimer::~TTimer() {
   DeallocateHWnd(window_);
 }
 
+// A timer set again replaces the one running, its interval started over:
+// one request to the window server where killing it first would be two.
 void TTimer::UpdateTimer() {
-  KillTimer(window_, kTimerId);
-  if (enabled_ && interval_ > 0 && onTimer_ && !SetTimer(window_, kTimerId, interval_, nullptr))
-    throw EOutOfResources("Not enough timers available");
+  if (!enabled_ || interval_ == 0 || !onTimer_) {
+    KillTimer(window_, kTimerId);
+    return;
+  }
+  if (!SetTimer(window_, kTimerId, interval_, nullptr)) throw EOutOfResources("Not enough timers available");
+}
+
+void TTimer::Restart() {
+  if (enabled_) UpdateTimer();
 }
 
 void TTimer::SetEnabled(bool value) {

@@ -21,6 +21,8 @@ class TTimer : public TComponent {
   // Setting the event restarts the timer; without one it stays stopped.
   void SetOnTimer(TNotifyEvent handler);
   const TNotifyEvent& OnTimer() const { return onTimer_; }
+  // Starts the running timer's interval over from now.
+  void Restart();
 
  protected:
   virtual void Timer();

@@ -471,6 +471,83 @@ TEST_F(FramedForm, LabelsFreedWhileTheBlinkListTicks) {
   EXPECT_EQ(TFmBlinkingControlsList::Instance()->Count(), 1);
 }
 
+// While a caret blinks at the labels' pace, the labels fall in step with
+// it, each phase at most a tenth longer or shorter, and then turn with the
+// caret's blinks, the timer standing by; when the caret stops, the timer
+// takes over. Times are the list's clock, set by the test; the caret's
+// blinks and the timer's ticks are fired directly.
+TEST_F(FramedForm, BlinkingLabelsFallInStepWithTheCaret) {
+  const unsigned caret = GetCaretBlinkTime();
+  ASSERT_GE(caret, 100u);
+  TFmLabel label(form_);
+  label.SetParent(form_);
+  const TColor fontColor = RGBColor(234, 0, 0), blinkColor = RGBColor(55, 155, 255);
+  UseFont(label.Font(), "Tahoma", -16, fsBold, fontColor);
+  label.SetCaption("Blink");
+  label.SetBlinkColor(blinkColor);
+  label.SetBlinkIntervalOn(caret);
+  label.SetBlinkIntervalOff(caret);
+  label.SetBlinking(true);
+  form_->Update();
+  TFmBlinkingControlsList* list = TFmBlinkingControlsList::Instance();
+  uint64_t now = 10000;
+  list->SetClock([&] { return now; });
+  const auto ms = [&](double periods) { return uint64_t(10000 + std::llround(caret * periods)); };
+  list->Tick();
+  ASSERT_EQ(list->NextTickAt(), ms(1));
+
+  // The caret blinks at 0.26 of a period past the labels' phases at first.
+  struct TStep {
+    double At;            // in caret periods
+    bool Caret;           // a caret's blink, or else the timer's tick
+    bool Turns;           // the labels turn
+    double NextTickAt;    // in caret periods
+  };
+  const TStep steps[] = {
+      {0.26, true, false, 1},        // far from the tick due: nothing
+      {1, false, true, 2.1},         // a phase a tenth longer, toward the caret
+      {1.26, true, false, 2.1},
+      {2.1, false, true, 3.2},       // and another
+      {2.26, true, false, 3.2},
+      {3.2, false, true, 4.3},       // the tick due a little after the caret's
+      {3.26, true, false, 4.3},
+      {4.26, true, true, 5.31},      // the caret's blink turns the labels
+      {5.26, true, true, 6.31},      // in step: each phase is the caret's
+      {6.26, true, true, 7.31},
+      {7.31, false, true, 8.31},     // the caret stopped: the timer goes on
+      {8.31, false, true, 9.31},
+  };
+  for (const TStep& step : steps) {
+    SCOPED_TRACE(step.At);
+    now = ms(step.At);
+    const bool phase = list->Phase();
+    if (step.Caret) list->CaretBlinked();
+    else list->Tick();
+    EXPECT_EQ(list->Phase() != phase, step.Turns);
+    EXPECT_EQ(label.CurrentColor(), list->Phase() ? blinkColor : fontColor);
+    EXPECT_EQ(list->NextTickAt(), ms(step.NextTickAt));
+    if (step.Turns) {
+      EXPECT_EQ(list->Timer()->Interval(), unsigned(ms(step.NextTickAt) - now));
+    }
+  }
+
+  // At a pace of their own the labels keep to their timer.
+  label.SetBlinkIntervalOn(2 * caret);
+  label.SetBlinkIntervalOff(2 * caret);
+  now = ms(10);
+  list->Tick();
+  ASSERT_EQ(list->NextTickAt(), ms(12));
+  for (double at : {10.5, 11.5, 11.99}) {
+    now = ms(at);
+    const bool phase = list->Phase();
+    list->CaretBlinked();
+    EXPECT_EQ(list->Phase(), phase) << at;
+  }
+  EXPECT_EQ(list->NextTickAt(), ms(12));
+  label.SetBlinkIntervalOn(500);
+  label.SetBlinkIntervalOff(500);
+}
+
 TEST_F(FramedForm, TextStylesAndFramesOfALabel) {
   TFmLabel label(form_);
   label.SetParent(form_);

@@ -456,6 +456,58 @@ TEST_F(FormsTest, TheLoopTellsItsWatchersOfPointerMessagesOnly) {
   EXPECT_EQ(first.Told, firstTold) << "told after it stopped watching";
 }
 
+// The application's loop tells its watchers of the caret's blinks, the
+// system's own timer message to the window with the caret (fired here by
+// posting it, the system's blinks held off meanwhile), and of no other
+// timer. The system blinks the caret on it: the message is the real one.
+TEST_F(FormsTest, TheLoopTellsItsWatchersOfTheCaretsBlinksOnly) {
+  struct Watcher : ICaretBlinkWatcher {
+    int Told = 0;
+    ~Watcher() override { UnwatchCaretBlinks(this); }
+    void CaretBlinked() override { ++Told; }
+  } watcher;
+  struct HeldBlinks {
+    const UINT Saved = GetCaretBlinkTime();
+    HeldBlinks() { SetCaretBlinkTime(60000); }
+    ~HeldBlinks() { SetCaretBlinkTime(Saved); }
+  } held;
+  TForm form(nullptr);
+  form.SetBounds(100, 100, 300, 200);
+  TEdit edit(&form);
+  edit.SetParent(&form);
+  edit.SetBounds(10, 10, 200, 24);
+  form.Show();
+  edit.SetFocus();
+  Application->ProcessMessages();
+  POINT caret{};
+  ASSERT_TRUE(GetCaretPos(&caret));
+  const auto caretPixel = [&] {
+    HDC dc = GetDC(edit.Handle());
+    const COLORREF pixel = GetPixel(dc, caret.x, caret.y + 3);
+    ReleaseDC(edit.Handle(), dc);
+    return pixel;
+  };
+  const COLORREF before = caretPixel();
+  WatchCaretBlinks(&watcher);
+  constexpr UINT kSystemTimer = 0x0118;
+  PostMessageA(edit.Handle(), WM_TIMER, 0xFFFF, 0);
+  PostMessageA(edit.Handle(), kSystemTimer, 1, 0);
+  PostMessageA(form.Handle(), WM_NULL, 0, 0);
+  Application->ProcessMessages();
+  EXPECT_EQ(watcher.Told, 0) << "told of a timer that is not the caret's";
+  EXPECT_EQ(caretPixel(), before);
+
+  PostMessageA(edit.Handle(), kSystemTimer, 0xFFFF, 0);
+  Application->ProcessMessages();
+  EXPECT_EQ(watcher.Told, 1);
+  EXPECT_NE(caretPixel(), before) << "the system did not blink its caret";
+  UnwatchCaretBlinks(&watcher);
+  PostMessageA(edit.Handle(), kSystemTimer, 0xFFFF, 0);
+  Application->ProcessMessages();
+  EXPECT_EQ(watcher.Told, 1) << "told after it stopped watching";
+  EXPECT_EQ(caretPixel(), before);
+}
+
 TEST_F(FormsTest, ScreenKnowsFormsCursorsAndMonitors) {
   EXPECT_EQ(Screen->Width(), GetSystemMetrics(SM_CXSCREEN));
   EXPECT_GE(Screen->MonitorCount(), 1);
