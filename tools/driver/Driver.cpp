@@ -250,8 +250,22 @@ INPUT MouseInputAt(HWND window, Point p, DWORD flags) {
 
 }  // namespace
 
+// Under Wine, input sent from here moves the display's pointer too (the
+// display driver holds the pointer while it moves it), and the programs
+// whose windows that touches report the pointer back as input of their own.
+// The virtual desktop reports where the pointer was when it was taken: if
+// that report reaches the server after the move, the program sees the
+// pointer jump back to its last place and stay there (no hint, no hover
+// look, while the pointer shows on the new place). So the desktop's and the
+// program's threads are let through their reports, and the move is sent
+// again: sent from where it already is it moves nothing on the display and
+// raises no report; sent from a place a late report put back, it moves the
+// pointer to where it rests for every side.
 void MoveMouse(HWND window, Point p) {
   std::vector<INPUT> inputs = {MouseInputAt(window, p, 0)};
+  Send(inputs);
+  Settle(GetDesktopWindow());
+  Settle(window);
   Send(inputs);
   Settle(window);
 }
