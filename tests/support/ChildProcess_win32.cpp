@@ -47,8 +47,16 @@ ChildProcess::ChildProcess(const std::string& filter, const std::vector<std::str
   si.cb = sizeof si;
   PROCESS_INFORMATION pi = {};
   const WithoutShards noShards;
-  BOOL ok = ::CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
-  const DWORD error = ok ? 0 : ::GetLastError();
+  // Under Wine on a busy machine, starting a process now and then fails
+  // with ERROR_INTERNAL_ERROR and succeeds when asked again: the child
+  // never ran, so a second try changes nothing the test checks.
+  BOOL ok = FALSE;
+  DWORD error = 0;
+  for (int attempt = 0; attempt < 3 && !ok; ++attempt) {
+    ok = ::CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
+    error = ok ? 0 : ::GetLastError();
+    if (error != ERROR_INTERNAL_ERROR) break;
+  }
   for (const std::string& e : env) ::SetEnvironmentVariableA(e.substr(0, e.find('=')).c_str(), nullptr);
   if (!ok) std::fprintf(stderr, "cannot start %s: error %lu\n", cmd.c_str(), error);
   handle_ = ok ? reinterpret_cast<intptr_t>(pi.hProcess) : 0;
