@@ -453,7 +453,7 @@ void PasteText(HWND window, const WideString& text) {
 
 void PressKey(HWND window, uint16_t vk, bool alt) { PressKeys(window, {vk}, alt ? VK_MENU : 0); }
 
-void PressKeys(HWND window, std::initializer_list<uint16_t> keys, uint16_t modifier) {
+void PressKeys(HWND window, const std::vector<uint16_t>& keys, uint16_t modifier) {
   Focus(window);
   std::vector<INPUT> inputs;
   if (modifier) AddKey(inputs, modifier, false);

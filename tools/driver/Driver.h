@@ -103,7 +103,7 @@ void PasteText(HWND window, const WideString& text);
 void PressKey(HWND window, uint16_t virtualKey, bool alt = false);
 // Gives the window the focus and presses the keys in turn, with modifier
 // (a virtual key such as VK_SHIFT; 0 for none) held throughout.
-void PressKeys(HWND window, std::initializer_list<uint16_t> keys, uint16_t modifier = 0);
+void PressKeys(HWND window, const std::vector<uint16_t>& keys, uint16_t modifier = 0);
 // Gives the window the keyboard focus (the program's thread does it).
 void Focus(HWND window);
 // The child of window that has the keyboard focus; window itself when the
