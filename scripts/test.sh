@@ -208,8 +208,8 @@ set -m
   renice -n 19 -p "$BASHPID" >/dev/null || true
   SCRATCH=()
   trap 'rm -rf "${SCRATCH[@]}"' EXIT
-  native_stages
-  rc=$?
+  rc=0
+  native_stages || rc=$?
   echo "=== native stages done at $((SECONDS - started)) s"
   exit $rc
 ) >"$native_log" 2>&1 &
