@@ -1,13 +1,13 @@
-# The host programs that the Windows build runs: mkpackage (the demo
-# package), make_pictures (the setup program's pictures), and tomedb,
-# zatool and gallerycheck (the check over the picture sheets) for the tests
-# and scripts; the fuzz build takes its skin seeds from
-# the same host build. They come from a host build of this same
-# tree in QE_HOST_TOOLS_DIR, which the presets set to the host preset's own
-# folder: scripts/test.sh builds the host preset first, so the Windows build
-# finds them made and builds nothing twice. Run alone, the Windows build
-# configures and builds that folder itself (with CMAKE_BUILD_PARALLEL_LEVEL
-# jobs, when set).
+# The host programs that the Windows build runs (target qe_host_tools of
+# the host build): mkpackage (the demo package), make_pictures (the setup
+# program's pictures), skingen (the skins), and tomedb, zatool and
+# gallerycheck (the check over the picture sheets) for the tests and
+# scripts; the fuzz build takes its skin seeds from the same host build.
+# They come from a host build of this same tree in QE_HOST_TOOLS_DIR, which
+# the presets set to the host preset's own folder: scripts/test.sh builds
+# them there first, so the Windows build finds them made and builds nothing
+# twice. Run alone, the Windows build configures and builds that folder
+# itself (with CMAKE_BUILD_PARALLEL_LEVEL jobs, when set).
 set(QE_HOST_TOOLS_DIR ${CMAKE_BINARY_DIR}/host-tools CACHE PATH "Host build of this tree that provides the build-time tools")
 set(QE_HOST_MKPACKAGE ${QE_HOST_TOOLS_DIR}/tools/mkpackage/mkpackage)
 set(QE_HOST_MAKE_PICTURES ${QE_HOST_TOOLS_DIR}/tools/pictures/make_pictures)
@@ -17,8 +17,8 @@ set(QE_HOST_GALLERYCHECK ${QE_HOST_TOOLS_DIR}/tools/gallery/gallerycheck)
 add_custom_target(host_tools
   COMMAND sh -c "[ -f \"$1/CMakeCache.txt\" ] || env -u CC -u CXX \"$2\" -S \"$3\" -B \"$1\" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null"
           configure ${QE_HOST_TOOLS_DIR} ${CMAKE_COMMAND} ${CMAKE_SOURCE_DIR}
-  COMMAND ${CMAKE_COMMAND} --build ${QE_HOST_TOOLS_DIR} --target mkpackage make_pictures tomedb zatool gallerycheck
+  COMMAND ${CMAKE_COMMAND} --build ${QE_HOST_TOOLS_DIR} --target qe_host_tools
   BYPRODUCTS ${QE_HOST_MKPACKAGE} ${QE_HOST_MAKE_PICTURES} ${QE_HOST_TOOLS_DIR}/tools/tomedb/tomedb
              ${QE_HOST_TOOLS_DIR}/tools/zatool/zatool ${QE_HOST_GALLERYCHECK}
-  COMMENT "Checking the host tools (mkpackage, make_pictures, tomedb, zatool, gallerycheck)"
+  COMMENT "Checking the host tools (mkpackage, make_pictures, skingen, tomedb, zatool, gallerycheck)"
   VERBATIM)

@@ -2,9 +2,10 @@
 # Builds every preset and runs every test: the native tests in host-asan
 # (clang with the sanitizers), with each fuzz target once over its seed
 # corpus, and windows under Wine. Of the host preset (GCC, optimised) it
-# builds the libraries and programs, not the tests (target qe_native): the
-# Windows build takes its build-time tools from there, and running the same
-# native suite a second time would find nothing the sanitizers miss. The
+# builds the host tools only (target qe_host_tools), which the Windows and
+# sanitizer builds run: the Windows build compiles the portable code with
+# GCC, the sanitizer build natively, and running the same native suite a
+# second time would find nothing the sanitizers miss. The
 # sanitizer stages run beside the Windows ones, from the end of the host
 # build on. Prints the time each stage took.
 #
@@ -192,7 +193,7 @@ native_stages() {
 
 # The message rule in the sources: a second, no build needed.
 stage "source: the message rule" bash scripts/check-messages.sh || status=1
-stage "host: build (libraries and programs)" build host qe_native
+stage "host: build (the host tools)" build host qe_host_tools
 # The native stages need nothing of the Windows ones but the host tools:
 # they start now, at the lowest priority, and take only the time the
 # Windows stages leave: the build's gaps, the walk and the start of the
