@@ -14,6 +14,8 @@
 #include "platform/ui/SystemLibrary.h"
 #include "support/TestSupport.h"
 
+namespace bindings_test {
+
 using namespace Gdiplus;
 
 namespace {
@@ -251,3 +253,5 @@ TEST(Modules, StartInOrderAndStopInReverse) {
 }
 
 }  // namespace
+
+}  // namespace bindings_test

@@ -5,8 +5,6 @@
 // look follows the focus, and right-to-left puts the glyph on the right.
 #include <gtest/gtest.h>
 
-#include <windowsx.h>
-
 #include "ButtonDrawItem.h"
 #include "PixelBounds.h"
 #include "foundation/vxButtons.h"
@@ -15,6 +13,8 @@
 #include "platform/ui/Actions.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Messages.h"
+
+namespace button_actions_test {
 
 namespace {
 
@@ -276,3 +276,5 @@ TEST_F(ButtonActions, RightToLeftPutsTheGlyphOnTheRight) {
 }
 
 }  // namespace
+
+}  // namespace button_actions_test

@@ -13,6 +13,8 @@
 #include "foundation/vxModules.h"
 #include "platform/ui/Forms.h"
 
+namespace button_glyph_test {
+
 namespace {
 
 constexpr COLORREF kUp = RGB(255, 0, 0), kDisabled = RGB(0, 160, 0), kPressed = RGB(0, 0, 255);
@@ -344,3 +346,5 @@ TEST(ButtonGlyphCache, LivesWhileGlyphObjectsDo) {
 }
 
 }  // namespace
+
+}  // namespace button_glyph_test

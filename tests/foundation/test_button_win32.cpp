@@ -14,6 +14,8 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/Messages.h"
 
+namespace button_test {
+
 namespace {
 
 using real_input::PumpUntil;
@@ -422,3 +424,5 @@ TEST(PopupMenuHeight, ItemsThatDrawThemselvesTakeTheirOwnHeight) {
 }
 
 }  // namespace
+
+}  // namespace button_test

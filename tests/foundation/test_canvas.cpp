@@ -11,6 +11,8 @@
 #include "foundation/vxGraphics.h"
 #include "platform/ui/Forms.h"
 
+namespace canvas_test {
+
 namespace {
 
 constexpr COLORREF kFace = RGB(212, 208, 200), kShadow = RGB(128, 128, 128), kHighlight = RGB(255, 255, 254);
@@ -275,6 +277,7 @@ TEST(States, ObjectsAreReadBackFromADeviceContext) {
 
 TEST(PaintCanvas, NestedPaintsGiveBackTheDCAndItsObjects) {
   Picture outer(8, 8), inner(8, 8);
+  vxGraphicsInitialize();  // the shared canvases are the module's: another test may have stopped it
   TvxPaintCanvas* paint = vxPaintCanvasInstance();
   ASSERT_NE(paint, nullptr);
   EXPECT_EQ(paint, vxPaintCanvasInstance());
@@ -483,3 +486,5 @@ TEST(ParentBackground, ThePartBehindAControlAndTheSiblingsBeforeIt) {
 }
 
 }  // namespace
+
+}  // namespace canvas_test

@@ -6,11 +6,17 @@
 
 #include <memory>
 
+#include "FoundationModulesTest.h"
 #include "PinnedSystemColors.h"
 #include "support/RealInput.h"
 #include "foundation/vxContainer.h"
 
+namespace container_control_test {
+
 namespace {
+
+// The foundation's modules run for every test.
+class Container : public FoundationModulesTest {};
 
 constexpr COLORREF kShadow = RGB(128, 128, 128);
 constexpr COLORREF kHighlight = RGB(0, 0, 200);
@@ -84,7 +90,7 @@ struct ContainerScene {
   }
 };
 
-TEST(Container, InnerControlSitsInsideTheBorder) {
+TEST_F(Container, InnerControlSitsInsideTheBorder) {
   ContainerScene scene;
   TvxContainerStyle* style = scene.Container->Style();
   style->SetTransparentBorder(false);
@@ -103,7 +109,7 @@ TEST(Container, InnerControlSitsInsideTheBorder) {
   EXPECT_EQ(scene.Inner->BoundsRect(), TRect(2, 2, 195, 35));
 }
 
-TEST(Container, BordersHotColourAndShadowRegion) {
+TEST_F(Container, BordersHotColourAndShadowRegion) {
   TPinnedSystemColors pins({{COLOR_BTNSHADOW, kShadow}, {COLOR_HIGHLIGHT, kHighlight}});
   ContainerScene scene;
   // At rest means the pointer is elsewhere, wherever an earlier program on
@@ -140,7 +146,7 @@ TEST(Container, BordersHotColourAndShadowRegion) {
   EXPECT_EQ(PixelOf(scene.Container, 198, 20), kShadow);
 }
 
-TEST(Container, FocusEndsOnTheInnerControlWithoutBouncing) {
+TEST_F(Container, FocusEndsOnTheInnerControlWithoutBouncing) {
   ContainerScene scene;
   scene.Next->SetFocus();
   Pump();
@@ -168,12 +174,13 @@ TEST(Container, FocusEndsOnTheInnerControlWithoutBouncing) {
 // A container freed with its form while the pointer is over it leaves no
 // hover tracking behind: the next messages handled (here, the next scene's
 // first ones) must not reach the freed control.
-TEST(Container, HoverTrackingEndsWithTheContainer) {
+TEST_F(Container, HoverTrackingEndsWithTheContainer) {
   {
     ContainerScene scene;
     scene.Container->Style()->SetTransparentBorder(false);
     scene.Container->Style()->SetBorderStyle(cbsThick);
     MouseTo(scene.Container->ClientToScreen(TPoint(0, 20)), true);
+    Pump();  // the click too, before its form goes: the next scene would wait for it in vain
     EXPECT_TRUE(PumpUntil([&] { return (scene.Container->LastState() & csfHot) != 0; }));
   }
   const DWORD start = GetTickCount();
@@ -187,7 +194,7 @@ TEST(Container, HoverTrackingEndsWithTheContainer) {
   EXPECT_EQ(GetFocus(), next.Inner->Handle());
 }
 
-TEST(Container, TabMovesOnFromTheInnerControl) {
+TEST_F(Container, TabMovesOnFromTheInnerControl) {
   ContainerScene scene;
   scene.Container->SetFocus();
   Pump();
@@ -222,7 +229,7 @@ struct DropTarget {
 // takes the focus) and begins a drag of the container, not of the edit;
 // the drag shows the edit's image and the container's end event names the
 // target it was dropped on. Escape tells the edit the drag was cancelled.
-TEST(Container, APressInTheInnerControlDragsTheContainerWithItsImage) {
+TEST_F(Container, APressInTheInnerControlDragsTheContainerWithItsImage) {
   ContainerScene scene;
   TBitmap square;
   square.SetSize(16, 16);
@@ -272,7 +279,7 @@ TEST(Container, APressInTheInnerControlDragsTheContainerWithItsImage) {
 // A platform control dropped on a library control: the library is never
 // told the drag left it, yet no drag object is left over it once the drag
 // is over (painting would reach the freed object).
-TEST(Container, NoDragObjectOutlivesADropOnALibraryControl) {
+TEST_F(Container, NoDragObjectOutlivesADropOnALibraryControl) {
   ContainerScene scene;
   auto* target = new TvxContainer(&scene.Form);
   target->SetParent(&scene.Form);
@@ -293,7 +300,7 @@ TEST(Container, NoDragObjectOutlivesADropOnALibraryControl) {
   target->Repaint();
 }
 
-TEST(Container, DisabledStateAndStyles) {
+TEST_F(Container, DisabledStateAndStyles) {
   ContainerScene scene;
   TvxContainer* c = scene.Container;
   c->StyleDisabled()->SetColor(clYellow);
@@ -314,3 +321,5 @@ TEST(Container, DisabledStateAndStyles) {
 }
 
 }  // namespace
+
+}  // namespace container_control_test

@@ -6,18 +6,20 @@
 
 #include <memory>
 
+#include "FoundationModulesTest.h"
 #include "foundation/vxContainer.h"
 
 namespace {
 
-// The foundation's modules run for the whole program (test_container_win32.cpp).
+// The foundation's modules run for every test.
+class ContainerStyles : public FoundationModulesTest {};
 
 // A free-standing set of four styles, as a popup or a controller has.
 std::unique_ptr<TvxContainerStyles> MakeStyles() {
   return std::make_unique<TvxContainerStyles>(nullptr, vxCreateContainerStyle);
 }
 
-TEST(ContainerStyles, DefaultsByState) {
+TEST_F(ContainerStyles, DefaultsByState) {
   auto styles = MakeStyles();
   TvxContainerStyle* normal = styles->NormalStyle();
   normal->SetBorderStyle(cbsSingle);
@@ -52,7 +54,7 @@ TEST(ContainerStyles, DefaultsByState) {
   }
 }
 
-TEST(ContainerStyles, AssignedValueMasks) {
+TEST_F(ContainerStyles, AssignedValueMasks) {
   auto styles = MakeStyles();
   TvxContainerStyle* hot = styles->HotStyle();
   struct Case {
@@ -104,7 +106,7 @@ TEST(ContainerStyles, AssignedValueMasks) {
   EXPECT_EQ(direct.GetTextStyle(), fsItalic);
 }
 
-TEST(ContainerStyles, ControllerFallBack) {
+TEST_F(ContainerStyles, ControllerFallBack) {
   TvxStyleController outer(nullptr), inner(nullptr);
   outer.NormalStyle()->SetBorderColor(clRed);
   outer.NormalStyle()->SetColor(clYellow);
@@ -145,7 +147,7 @@ TEST(ContainerStyles, ControllerFallBack) {
   EXPECT_EQ(normal->GetColor(), clMaroon);
 }
 
-TEST(ContainerStyles, ControllerFreedLeavesStylesOnTheirOwn) {
+TEST_F(ContainerStyles, ControllerFreedLeavesStylesOnTheirOwn) {
   auto styles = MakeStyles();
   {
     TvxStyleController controller(nullptr);
@@ -158,7 +160,7 @@ TEST(ContainerStyles, ControllerFreedLeavesStylesOnTheirOwn) {
   EXPECT_EQ(styles->NormalStyle()->GetColor(), clBtnFace);
 }
 
-TEST(ContainerStyles, CyclesAreRefused) {
+TEST_F(ContainerStyles, CyclesAreRefused) {
   TvxStyleController a(nullptr), b(nullptr), c(nullptr);
   b.NormalStyle()->SetStyleController(&a);
   c.NormalStyle()->SetStyleController(&b);
@@ -174,7 +176,7 @@ TEST(ContainerStyles, CyclesAreRefused) {
   EXPECT_FALSE(c.IsRegistered(a.NormalStyle()));
 }
 
-TEST(ContainerStyles, ChangeBracketFiresOnce) {
+TEST_F(ContainerStyles, ChangeBracketFiresOnce) {
   auto styles = MakeStyles();
   TvxContainerStyle* normal = styles->NormalStyle();
   int changes = 0;
@@ -193,7 +195,7 @@ TEST(ContainerStyles, ChangeBracketFiresOnce) {
   EXPECT_EQ(changes, 2);
 }
 
-TEST(ContainerStyles, PublishedPropertiesOfStateStyles) {
+TEST_F(ContainerStyles, PublishedPropertiesOfStateStyles) {
   auto styles = MakeStyles();
   TvxContainerStyle* hot = styles->HotStyle();
   struct Case {
@@ -211,7 +213,7 @@ TEST(ContainerStyles, PublishedPropertiesOfStateStyles) {
   EXPECT_EQ(value, svTextColor);
 }
 
-TEST(ContainerStyles, CopyFromTakesValuesAndMask) {
+TEST_F(ContainerStyles, CopyFromTakesValuesAndMask) {
   auto source = MakeStyles(), target = MakeStyles();
   source->NormalStyle()->SetBorderStyle(cbsThick);
   source->NormalStyle()->SetShadow(true);
@@ -228,7 +230,7 @@ TEST(ContainerStyles, CopyFromTakesValuesAndMask) {
   EXPECT_THROW(target->NormalStyle()->Assign(&notAStyle), EConvertError);
 }
 
-TEST(ContainerStyles, StoredPixelsPerInchRescalesAssignedFonts) {
+TEST_F(ContainerStyles, StoredPixelsPerInchRescalesAssignedFonts) {
   ASSERT_EQ(vxScreenPixelsPerInch(), 96);
   TvxStyleController controller(nullptr);
   controller.NormalStyle()->GetFont()->SetHeight(-15);  // assigned

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "FoundationModulesTest.h"
 #include "support/RealInput.h"
 #include "foundation/vxContainer.h"
 #include "platform/ui/ListView.h"
@@ -15,6 +16,9 @@
 #include "platform/ui/TreeView.h"
 
 namespace {
+
+// The foundation's modules run for every test.
+class ContainerViewsWin32 : public FoundationModulesTest {};
 
 using real_input::Key;
 using real_input::MouseTo;
@@ -49,7 +53,7 @@ TWinControl* NewList(TComponent* owner) {
   return list;
 }
 
-TEST(ContainerViewsWin32, ViewsReachTheirContainerThroughTheLinkAlone) {
+TEST_F(ContainerViewsWin32, ViewsReachTheirContainerThroughTheLinkAlone) {
   struct Case {
     const char* Name;
     std::function<TWinControl*(TComponent*)> Make;

@@ -9,29 +9,23 @@
 #include <memory>
 #include <vector>
 
+#include "FoundationModulesTest.h"
 #include "PainterPicture.h"
 #include "PinnedSystemColors.h"
 #include "support/RealInput.h"
 #include "foundation/vxContainer.h"
 #include "platform/ui/MdiForms.h"
-#include "foundation/vxModules.h"
+
+namespace container_window_test {
 
 namespace {
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kShadow = RGB(128, 128, 128);
 
-// The foundation's modules (the container's hooks among them) run for the
-// whole program, the styles' tests included.
-class FoundationModules : public testing::Environment {
- public:
-  void SetUp() override { modules_ = std::make_unique<TvxFoundationModules>(); }
-  void TearDown() override { modules_.reset(); }
-
- private:
-  std::unique_ptr<TvxFoundationModules> modules_;
-};
-const auto* const foundationModules = testing::AddGlobalTestEnvironment(new FoundationModules);
+// The foundation's modules (the container's hooks among them) run for
+// every test.
+class ContainerWin32 : public FoundationModulesTest {};
 
 using real_input::Keys;
 using real_input::MouseTo;
@@ -42,7 +36,7 @@ void ClickAt(TPoint p) { MouseTo(p, true); }
 
 // --- View info ----------------------------------------------------------------------------
 
-TEST(ContainerWin32, ClassicBordersAndShadow) {
+TEST_F(ContainerWin32, ClassicBordersAndShadow) {
   TPinnedSystemColors pins({{COLOR_BTNSHADOW, kShadow}, {COLOR_BTNFACE, RGB(192, 192, 192)}});
   struct Case {
     const char* name;
@@ -91,7 +85,7 @@ TEST(ContainerWin32, ClassicBordersAndShadow) {
   }
 }
 
-TEST(ContainerWin32, ThreeDimensionalBorderUsesSystemEdges) {
+TEST_F(ContainerWin32, ThreeDimensionalBorderUsesSystemEdges) {
   TPinnedSystemColors pins({{COLOR_3DDKSHADOW, RGB(10, 10, 10)}, {COLOR_3DLIGHT, RGB(220, 220, 220)},
                             {COLOR_BTNSHADOW, kShadow}, {COLOR_BTNHIGHLIGHT, RGB(250, 250, 250)}});
   TPainterPicture picture(40, 30);
@@ -109,7 +103,7 @@ TEST(ContainerWin32, ThreeDimensionalBorderUsesSystemEdges) {
   EXPECT_EQ(picture.At(20, 15), RGB(0, 0, 255));
 }
 
-TEST(ContainerWin32, ShadowRegionAndFrameFill) {
+TEST_F(ContainerWin32, ShadowRegionAndFrameFill) {
   HRGN region = vxWindowShadowRegion(TRect(0, 0, 50, 30), TRect(), TRect(), true, false);
   ASSERT_NE(region, nullptr);
   EXPECT_TRUE(PtInRegion(region, 10, 10));
@@ -132,7 +126,7 @@ TEST(ContainerWin32, ShadowRegionAndFrameFill) {
 
 // --- Window functions -------------------------------------------------------------------------
 
-TEST(ContainerWin32, SuspendAndResumeAppWindows) {
+TEST_F(ContainerWin32, SuspendAndResumeAppWindows) {
   TForm first(nullptr), second(nullptr);
   first.Show();
   second.Show();
@@ -155,7 +149,7 @@ TEST(ContainerWin32, SuspendAndResumeAppWindows) {
   EXPECT_TRUE(IsWindowEnabled(first.Handle()));
 }
 
-TEST(ContainerWin32, DrainMessagesKeepsQuit) {
+TEST_F(ContainerWin32, DrainMessagesKeepsQuit) {
   TForm form(nullptr);
   HWND wnd = form.Handle();
   PostMessageA(wnd, WM_USER + 1, 0, 0);
@@ -171,7 +165,7 @@ TEST(ContainerWin32, DrainMessagesKeepsQuit) {
   EXPECT_EQ(msg.wParam, 7u);
 }
 
-TEST(ContainerWin32, SwallowKeepsEachWindowsProcedure) {
+TEST_F(ContainerWin32, SwallowKeepsEachWindowsProcedure) {
   TForm first(nullptr), second(nullptr);
   HWND a = first.Handle(), b = second.Handle();
   const LONG_PTR procA = GetWindowLongPtrA(a, GWLP_WNDPROC), procB = GetWindowLongPtrA(b, GWLP_WNDPROC);
@@ -233,7 +227,7 @@ struct PopupScene {
   }
 };
 
-TEST(ContainerWin32, PopupOpensBelowItsOwnerAndOnlyOnce) {
+TEST_F(ContainerWin32, PopupOpensBelowItsOwnerAndOnlyOnce) {
   PopupScene scene;
   int shown = 0, closed = 0;
   scene.Popup->OnPopupShown = [&](TObject*) { ++shown; };
@@ -252,7 +246,7 @@ TEST(ContainerWin32, PopupOpensBelowItsOwnerAndOnlyOnce) {
   EXPECT_EQ(vxOpenPopupCount(), 0);
 }
 
-TEST(ContainerWin32, OutsideClickClosesThePopupAndReachesTheControl) {
+TEST_F(ContainerWin32, OutsideClickClosesThePopupAndReachesTheControl) {
   PopupScene scene;
   scene.Open();
   ASSERT_TRUE(scene.Popup->IsOpen());
@@ -265,7 +259,7 @@ TEST(ContainerWin32, OutsideClickClosesThePopupAndReachesTheControl) {
 // A popup opened from an edit on an MDI child closes when another child of
 // the frame is clicked, and the click reaches that child; the client and the
 // frame belong to the family, a form outside the frame does not.
-TEST(ContainerWin32, OutsideClickInAnotherMdiChildClosesThePopup) {
+TEST_F(ContainerWin32, OutsideClickInAnotherMdiChildClosesThePopup) {
   TMdiForm frame(nullptr);
   frame.SetBounds(60, 60, 640, 420);
   frame.Show();
@@ -304,7 +298,7 @@ TEST(ContainerWin32, OutsideClickInAnotherMdiChildClosesThePopup) {
   EXPECT_FALSE(popup.IsOpen());
 }
 
-TEST(ContainerWin32, ClickOnTheOwnerClosesThePopupAndIsDelivered) {
+TEST_F(ContainerWin32, ClickOnTheOwnerClosesThePopupAndIsDelivered) {
   PopupScene scene;
   scene.Open();
   ASSERT_TRUE(scene.Popup->IsOpen());
@@ -313,7 +307,7 @@ TEST(ContainerWin32, ClickOnTheOwnerClosesThePopupAndIsDelivered) {
   EXPECT_FALSE(scene.Popup->IsOpen());
 }
 
-TEST(ContainerWin32, ClickInsideThePopupKeepsItOpen) {
+TEST_F(ContainerWin32, ClickInsideThePopupKeepsItOpen) {
   PopupScene scene;
   auto inside = new TButton(scene.Popup.get());
   inside->SetParent(scene.Popup.get());
@@ -327,7 +321,7 @@ TEST(ContainerWin32, ClickInsideThePopupKeepsItOpen) {
   scene.Popup->HidePopup();
 }
 
-TEST(ContainerWin32, AltKeysAreSwallowedWhileOpen) {
+TEST_F(ContainerWin32, AltKeysAreSwallowedWhileOpen) {
   PopupScene scene;
   scene.Open();
   ASSERT_TRUE(scene.Popup->IsOpen());
@@ -348,7 +342,7 @@ TEST(ContainerWin32, AltKeysAreSwallowedWhileOpen) {
   EXPECT_TRUE(PumpUntil([&] { return scene.FormSysKeys > 0; }));
 }
 
-TEST(ContainerWin32, ModalPopupDropsAltMenuKeysAndClosesOnRequest) {
+TEST_F(ContainerWin32, ModalPopupDropsAltMenuKeysAndClosesOnRequest) {
   PopupScene scene;
   scene.Popup->SetTakesFocus(true);
   scene.Popup->HandleNeeded();
@@ -368,7 +362,7 @@ TEST(ContainerWin32, ModalPopupDropsAltMenuKeysAndClosesOnRequest) {
   EXPECT_EQ(ownerSysKeys, 0);
 }
 
-TEST(ContainerWin32, ClosingAFocusPopupClosesItsOwnersWindow) {
+TEST_F(ContainerWin32, ClosingAFocusPopupClosesItsOwnersWindow) {
   PopupScene scene;
   scene.Popup->SetTakesFocus(true);
   scene.Popup->SetRunsModalLoop(false);
@@ -380,7 +374,7 @@ TEST(ContainerWin32, ClosingAFocusPopupClosesItsOwnersWindow) {
   EXPECT_FALSE(IsWindowVisible(scene.Form.Handle()));
 }
 
-TEST(ContainerWin32, ANestedPopupCountsAsPartOfTheFirst) {
+TEST_F(ContainerWin32, ANestedPopupCountsAsPartOfTheFirst) {
   PopupScene scene;
   auto inner = new TEdit(scene.Popup.get());
   inner->SetParent(scene.Popup.get());
@@ -409,7 +403,7 @@ TEST(ContainerWin32, ANestedPopupCountsAsPartOfTheFirst) {
   EXPECT_EQ(vxOpenPopupCount(), 0);
 }
 
-TEST(ContainerWin32, HidingTheOwnerClosesThePopup) {
+TEST_F(ContainerWin32, HidingTheOwnerClosesThePopup) {
   PopupScene scene;
   scene.Open();
   ASSERT_TRUE(scene.Popup->IsOpen());
@@ -421,7 +415,7 @@ TEST(ContainerWin32, HidingTheOwnerClosesThePopup) {
 // The popup hooks come with the first open popup and go once the last
 // has closed, from inside the hook that closed it: the thread's older
 // hooks still see that message, and the hooks are back for the next popup.
-TEST(ContainerWin32, PopupHooksComeAndGoWithoutCuttingTheChain) {
+TEST_F(ContainerWin32, PopupHooksComeAndGoWithoutCuttingTheChain) {
   static std::vector<std::pair<HWND, WPARAM>> hidden;
   hidden.clear();
   HHOOK older = SetWindowsHookExA(
@@ -456,7 +450,7 @@ class FittingPopup : public TvxCustomPopupWindow {
   bool Fits = true;
 };
 
-TEST(ContainerWin32, FitToWorkAreaTable) {
+TEST_F(ContainerWin32, FitToWorkAreaTable) {
   TForm form(nullptr);
   struct Case {
     const char* name;
@@ -489,7 +483,7 @@ TEST(ContainerWin32, FitToWorkAreaTable) {
 
 // --- Inner list box --------------------------------------------------------------------------------
 
-TEST(ContainerWin32, TypingSearchesTheItems) {
+TEST_F(ContainerWin32, TypingSearchesTheItems) {
   TForm form(nullptr);
   form.SetBounds(100, 100, 300, 300);
   TvxCustomInnerListBox list(&form);
@@ -532,7 +526,7 @@ TEST(ContainerWin32, TypingSearchesTheItems) {
 
 // A virtual list holds no text: typing asks the list's data search, and
 // in a list that selects many the item found becomes the one selection.
-TEST(ContainerWin32, TypingSearchesAVirtualListThroughItsDataSearch) {
+TEST_F(ContainerWin32, TypingSearchesAVirtualListThroughItsDataSearch) {
   TForm form(nullptr);
   form.SetBounds(100, 100, 300, 300);
   TvxCustomInnerListBox list(&form);
@@ -569,7 +563,7 @@ TEST(ContainerWin32, TypingSearchesAVirtualListThroughItsDataSearch) {
 // Owner-drawn items: the selected one on the highlight in the highlight's
 // text colour, the others on the list's colour in its font's; a handler
 // draws in their place and then no focus frame is drawn over its items.
-TEST(ContainerWin32, InnerListBoxDrawsItsOwnerDrawnItems) {
+TEST_F(ContainerWin32, InnerListBoxDrawsItsOwnerDrawnItems) {
   // Colours of their own, so that no two of them coincide.
   TPinnedSystemColors pinned({{COLOR_WINDOW, RGB(250, 250, 240)},
                               {COLOR_WINDOWTEXT, RGB(0, 0, 64)},
@@ -630,7 +624,7 @@ TEST(ContainerWin32, InnerListBoxDrawsItsOwnerDrawnItems) {
 // with Shift and Ctrl clicks without dragging; a plain press on a selected
 // item drags the container and keeps the selection; a press elsewhere
 // selects that item and drags too.
-TEST(ContainerWin32, MultiSelectClicksSelectAndAPressOnASelectedItemDragsTheContainer) {
+TEST_F(ContainerWin32, MultiSelectClicksSelectAndAPressOnASelectedItemDragsTheContainer) {
   TForm form(nullptr);
   form.SetBounds(100, 100, 300, 300);
   auto container = new TvxContainer(&form);
@@ -693,7 +687,7 @@ TEST(ContainerWin32, MultiSelectClicksSelectAndAPressOnASelectedItemDragsTheCont
 // What a container passes on to its inner control: invalidation and
 // updates, its drag kind; a caption past 64 KB reaches the window whole;
 // scaled, a font assigned to its style scales with it.
-TEST(ContainerWin32, TheInnerControlFollowsTheContainer) {
+TEST_F(ContainerWin32, TheInnerControlFollowsTheContainer) {
   TForm form(nullptr);
   form.SetBounds(100, 100, 300, 300);
   auto container = new TvxContainer(&form);
@@ -734,7 +728,7 @@ TEST(ContainerWin32, TheInnerControlFollowsTheContainer) {
   EXPECT_EQ(container->BoundsRect(), TRect(15, 15, 345, 315));
 }
 
-TEST(ContainerWin32, MirroredPageNeverExceedsTheRange) {
+TEST_F(ContainerWin32, MirroredPageNeverExceedsTheRange) {
   // The native bar takes a page as large as the whole range plus one; the
   // painted bar would refuse it.
   TForm form(nullptr);
@@ -751,7 +745,7 @@ TEST(ContainerWin32, MirroredPageNeverExceedsTheRange) {
   DestroyWindow(wnd);
 }
 
-TEST(ContainerWin32, ListBoxInAContainerHandsEnterToIt) {
+TEST_F(ContainerWin32, ListBoxInAContainerHandsEnterToIt) {
   TForm form(nullptr);
   form.SetBounds(100, 100, 300, 300);
   auto container = new TvxContainer(&form);
@@ -809,7 +803,7 @@ void Wheel(int delta) {
 // The inner list box forwards nothing itself: the link brings the
 // container the wheel first (the list scrolls only when the container
 // leaves it) and the mouse in the container's coordinates.
-TEST(ContainerWin32, InnerListBoxOffersTheWheelToItsContainerFirst) {
+TEST_F(ContainerWin32, InnerListBoxOffersTheWheelToItsContainerFirst) {
   TForm form(nullptr);
   form.SetBounds(100, 100, 300, 300);
   auto container = new TRecordingContainer(&form);
@@ -844,7 +838,7 @@ TEST(ContainerWin32, InnerListBoxOffersTheWheelToItsContainerFirst) {
 
 // A container has one look-and-feel: its LookAndFeel is its style's, and
 // setting it changes the painter it draws with.
-TEST(ContainerWin32, LookAndFeelDecidesTheContainersPainter) {
+TEST_F(ContainerWin32, LookAndFeelDecidesTheContainersPainter) {
   TvxContainer container(nullptr);
   EXPECT_EQ(container.LookAndFeel(), container.Style()->GetLookAndFeel());
   TvxLookAndFeel ultraFlat(nullptr), office(nullptr);
@@ -858,3 +852,5 @@ TEST(ContainerWin32, LookAndFeelDecidesTheContainersPainter) {
 }
 
 }  // namespace
+
+}  // namespace container_window_test

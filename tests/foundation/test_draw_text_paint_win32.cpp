@@ -19,6 +19,8 @@
 #include "foundation/vxModules.h"
 #include "platform/Streams.h"
 
+namespace text_paint_test {
+
 namespace {
 
 constexpr COLORREF kPaper = RGB(255, 255, 255), kInk = RGB(0, 0, 0);
@@ -404,3 +406,5 @@ TEST(TextPaint, EveryLookIsDrawnOnThePictureSheet) {
   png.SaveToStream(file);
   EXPECT_GT(file.Size(), 1000);
 }
+
+}  // namespace text_paint_test

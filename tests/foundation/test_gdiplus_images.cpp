@@ -7,6 +7,8 @@
 #include "foundation/vdGDIPlusClasses.h"
 #include "foundation/vxGraphicsBitmaps.h"
 
+namespace gdiplus_images_test {
+
 namespace {
 
 class GdiPlusImages : public testing::Test {
@@ -210,3 +212,5 @@ TEST_F(GdiPlusImages, DisplayModeChangeDropsTheKeptAnswer) {
   EXPECT_EQ(vdGpDisplayChangeListener(), listener);
   ReleaseDC(nullptr, screen);
 }
+
+}  // namespace gdiplus_images_test

@@ -18,6 +18,8 @@
 #include "foundation/vxLookAndFeels.h"
 #include "foundation/vxModules.h"
 
+namespace look_and_feels_test {
+
 namespace {
 
 TvxLookAndFeelPainterClass Skin() { return &TestSkinPainter::Painter(); }
@@ -272,3 +274,5 @@ TEST_F(LookAndFeels, ColourChangesReachPrimaryNotifiersFirstLastToFirst) {
 }
 
 }  // namespace
+
+}  // namespace look_and_feels_test

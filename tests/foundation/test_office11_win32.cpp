@@ -9,6 +9,8 @@
 #include "foundation/vdOffice11.h"
 #include "foundation/vdThemeManager.h"
 
+namespace office11_system_test {
+
 namespace {
 
 constexpr COLORREF kFace = RGB(212, 208, 200), kShadow = RGB(128, 128, 128), kWindow = RGB(250, 250, 250);
@@ -113,3 +115,5 @@ TEST(Office11System, SizeGripDrawsSixDarkDotsWithLightShadows) {
 }
 
 }  // namespace
+
+}  // namespace office11_system_test

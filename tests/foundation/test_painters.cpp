@@ -16,6 +16,8 @@
 #include "foundation/vdColorContrast.h"
 #include "foundation/vxLookAndFeelPainters.h"
 
+namespace painters_test {
+
 namespace {
 
 constexpr COLORREF kFace = RGB(212, 208, 200), kShadow = RGB(128, 128, 128), kHighlight = RGB(255, 255, 254);
@@ -777,3 +779,5 @@ TEST(ClassReference, RunningOnAnotherClassUsesThatClassesSteps) {
 }
 
 }  // namespace
+
+}  // namespace painters_test

@@ -13,6 +13,8 @@
 #include "foundation/vdOffice11.h"
 #include "foundation/vxLookAndFeelPaintersOffice11.h"
 
+namespace office11_painters_test {
+
 namespace {
 
 constexpr COLORREF kFace = RGB(212, 208, 200), kShadow = RGB(128, 128, 128), kBtnHighlight = RGB(255, 255, 254);
@@ -620,3 +622,5 @@ TEST_F(Painters, OneOverriddenStepChangesTheCompositeOperations) {
 }
 
 }  // namespace
+
+}  // namespace office11_painters_test

@@ -127,6 +127,7 @@ TEST(TextOutput, MultiLineTextIsPlacedAtTheBottomOrInTheMiddle) {
 }
 
 TEST(TextOutput, Measuring) {
+  vxGraphicsInitialize();  // a font's extent is measured on the module's screen canvas: another test may have stopped it
   Sheet s(10, 10);
   const TSize size = s.canvas.MeasureTextSize("Hello");
   EXPECT_GT(size.cx, 0);

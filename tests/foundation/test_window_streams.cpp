@@ -7,6 +7,8 @@
 #include "platform/ui/StreamAdapter.h"
 #include "platform/ui/WndProcThunk.h"
 
+namespace window_streams_test {
+
 using namespace Gdiplus;
 
 namespace {
@@ -145,3 +147,5 @@ TEST(StreamAdapter, AnswersAsAComStream) {
 }
 
 }  // namespace
+
+}  // namespace window_streams_test
