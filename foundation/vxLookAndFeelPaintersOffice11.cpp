@@ -456,7 +456,7 @@ void TvxOffice11LookAndFeelPainter::PaintExpandButton(TvxCanvas* canvas, const T
   HDC source = CreateCompatibleDC(dc);
   HGDIOBJ previous = SelectObject(source, box);
   BITMAP info{};
-  GetObject(box, sizeof(info), &info);
+  GetObjectA(box, sizeof(info), &info);
   BitBlt(dc, rect.Left, rect.Top, info.bmWidth, info.bmHeight, source, 0, 0, SRCCOPY);
   SelectObject(source, previous);
   DeleteDC(source);

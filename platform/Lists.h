@@ -17,6 +17,11 @@
 
 class TStream;
 
+// <windows.h> makes GetObject a macro (GetObjectA or GetObjectW); the string
+// list's member keeps its own name in every file, whatever it read before
+// (the code calls the Win32 function by its A name).
+#undef GetObject
+
 QE_DECLARE_EXCEPTION(EStringListError, EListError);
 QE_DECLARE_EXCEPTION(EBitsError, Exception);
 

@@ -41,7 +41,7 @@ TEST(Office11System, ClassicColoursFollowTheSystemColours) {
   EXPECT_EQ(vdOffice11HotColor1, vdNearestScreenColor(TColor(kSelection)));
   EXPECT_EQ(COLORREF(vdOffice11FaceColor), RGB(255, 255, 255));
   LOGBRUSH brush{};
-  ASSERT_TRUE(GetObject(vdOffice11GripLightBrush(), sizeof(brush), &brush));
+  ASSERT_TRUE(GetObjectA(vdOffice11GripLightBrush(), sizeof(brush), &brush));
   EXPECT_EQ(brush.lbColor, COLORREF(vdOffice11GripLightColor));
 }
 
@@ -54,7 +54,7 @@ TEST(Office11System, ResourcesLiveFromTheFirstReferenceToTheLastRelease) {
     }
     for (bool expanded : {false, true}) {
       BITMAP info{};
-      ASSERT_TRUE(GetObject(vdOffice11ExpandButtonBitmap(expanded), sizeof(info), &info));
+      ASSERT_TRUE(GetObjectA(vdOffice11ExpandButtonBitmap(expanded), sizeof(info), &info));
       EXPECT_EQ(info.bmWidth, 11);
       EXPECT_EQ(info.bmHeight, 11);
       EXPECT_EQ(info.bmBitsPixel, 8);
