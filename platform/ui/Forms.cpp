@@ -828,12 +828,25 @@ void TApplication::Idle() {
       if (!form->Parent() && form->HandleAllocated() && IsWindowVisible(form->Handle())) form->UpdateActions();
     }
   // Calls queued before the wake handler was installed find no message.
-  if (!terminated_ && !CheckSynchronize()) WaitMessage();
+  // The wait returns for any message in the queue, new or not: a handler
+  // may have queued one while the loop did not look (see HandleMessage).
+  if (!terminated_ && !CheckSynchronize())
+    MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
 }
 
+namespace {
+
+bool IsTimerMessage(const MSG& msg) { return msg.message == WM_TIMER || msg.message == kSystemTimerMessage; }
+
+}  // namespace
+
+// The system hands out a timer's message only when no other message waits
+// (sent, posted, input and paint messages come first), so after one the
+// loop idles at once: under Wine, asking the queue again would cost a
+// round trip to the server in every wake of a blinking caret or a timer.
 void TApplication::HandleMessage() {
   MSG msg;
-  if (!ProcessMessage(msg)) Idle();
+  if (!ProcessMessage(msg) || (!terminated_ && IsTimerMessage(msg))) Idle();
 }
 
 void TApplication::Terminate() { PostQuitMessage(0); }

@@ -324,6 +324,7 @@ class TApplication : public TComponent, private TControlsHost {
   void ProcessMessages();
   // Handles one message, or idles and waits for one: OnIdle, then, unless
   // it asks to be called again, the actions of the visible forms update.
+  // After a timer's message it idles too (nothing else waited for it).
   void HandleMessage();
   void Terminate();
   bool Terminated() const { return terminated_; }
