@@ -59,9 +59,35 @@ void TFmBlinkingControlsList::CaretBlinked() {
   const uint64_t now = clock_();
   caretSeen_ = true;
   caretBlinkedAt_ = now;
-  if (ticking_ || !timer_->Enabled() || !FollowsCaret(now)) return;
+  quietBlink_ = !otherMessageSinceBlink_;
+  otherMessageSinceBlink_ = false;
+  if (ticking_ || !(timer_->Enabled() || onCaretAlone_) || !FollowsCaret(now)) return;
   if (nextTickAt_ > now + (phase_ ? intervalOn_ : intervalOff_) / 10) return;
   Turn(now, true);
+}
+
+void TFmBlinkingControlsList::OtherMessageTaken() {
+  otherMessageSinceBlink_ = true;
+  if (onCaretAlone_) StandBy(clock_());
+}
+
+DWORD TFmBlinkingControlsList::CaretBlinkDueIn() {
+  if (!onCaretAlone_) return INFINITE;
+  const uint64_t now = clock_();
+  return nextTickAt_ > now ? DWORD(nextTickAt_ - now) : 0;
+}
+
+// The caret stopped while the program idled: the timer takes over.
+void TFmBlinkingControlsList::CaretBlinkOverdue() {
+  if (!onCaretAlone_ || ticking_) return;
+  const uint64_t now = clock_();
+  if (now >= nextTickAt_) Turn(now, false);
+}
+
+void TFmBlinkingControlsList::StandBy(uint64_t now) {
+  onCaretAlone_ = false;
+  timer_->SetEnabled(true);
+  timer_->SetInterval(unsigned(std::max<uint64_t>(nextTickAt_ > now ? nextTickAt_ - now : 0, 1)));
 }
 
 // The caret blinks at the labels' pace, and did within its last two
@@ -115,20 +141,30 @@ void TFmBlinkingControlsList::Turn(uint64_t now, bool withCaret) {
   // With nothing blinking the timer sleeps (an idle program would wake
   // twice a second for nothing); a label set blinking wakes it.
   if (!blinking) {
+    onCaretAlone_ = false;
     timer_->SetEnabled(false);
     timer_->SetInterval(phase_ ? intervalOn_ : intervalOff_);
     return;
   }
   const unsigned next = NextInterval(now, withCaret);
+  nextTickAt_ = now + next;
+  // Only the caret woke the program since its last blink: the timer goes
+  // off (once), and the loop's idle wait or the next other message stands
+  // in for it.
+  if (withCaret && quietBlink_) {
+    onCaretAlone_ = true;
+    timer_->SetEnabled(false);
+    return;
+  }
+  if (onCaretAlone_ || !timer_->Enabled()) return StandBy(now);
   // A tick of the timer's own starts its next interval; a turn with the
   // caret starts it over.
   if (timer_->Interval() != next) timer_->SetInterval(next);
   else if (withCaret) timer_->Restart();
-  nextTickAt_ = now + next;
 }
 
 void TFmBlinkingControlsList::Wake() {
-  if (timer_->Enabled()) return;
+  if (timer_->Enabled() || onCaretAlone_) return;
   timer_->SetEnabled(true);
   nextTickAt_ = clock_() + timer_->Interval();
 }

@@ -32,7 +32,12 @@ enum TCenterPoint {
 // caret's), the labels turn with the caret, in the same wake of the
 // program, and the timer only stands by for a caret that stops. To fall in
 // step a phase is made at most a tenth longer or shorter, one phase at a
-// time; in step, each phase lasts its interval, as the caret's do.
+// time; in step, each phase lasts its interval, as the caret's do. When
+// nothing but the caret woke the program for a whole phase, the timer goes
+// off: the caret of an idle program does not stop by itself, and the
+// loop's idle wait ends when a blink is overdue; any other message arms
+// the timer again (its handler may stop the caret or run a loop of the
+// system's that the application's loop does not see).
 class TFmBlinkingControlsList : public ICaretBlinkWatcher {
  public:
   // Milliseconds, steadily rising.
@@ -54,6 +59,11 @@ class TFmBlinkingControlsList : public ICaretBlinkWatcher {
   // A blink of the caret: the labels turn with it when their own tick is
   // due within a tenth of the interval.
   void CaretBlinked() override;
+  void OtherMessageTaken() override;
+  DWORD CaretBlinkDueIn() override;
+  void CaretBlinkOverdue() override;
+  // True while the timer is off and the labels count on the caret alone.
+  bool OnCaretAlone() const { return onCaretAlone_; }
   // When the timer's next tick is due, by the list's clock.
   uint64_t NextTickAt() const { return nextTickAt_; }
   // The clock the list times the caret's blinks and its own ticks by (the
@@ -68,6 +78,8 @@ class TFmBlinkingControlsList : public ICaretBlinkWatcher {
   static void Remove(TControl* control);
   // Starts the timer again after ticks that found nothing blinking.
   void Wake();
+  // Starts the timer for the tick due at nextTickAt_.
+  void StandBy(uint64_t now);
   // Turns the phase of the blinking labels and sets the next tick.
   void Turn(uint64_t now, bool withCaret);
   // True while the labels can follow the caret at now.
@@ -84,6 +96,10 @@ class TFmBlinkingControlsList : public ICaretBlinkWatcher {
   uint64_t nextTickAt_ = 0;
   bool caretSeen_ = false;
   uint64_t caretBlinkedAt_ = 0;
+  bool onCaretAlone_ = false;
+  // Another message was taken since the caret's last blink (at first, the
+  // program is taken for busy).
+  bool otherMessageSinceBlink_ = true, quietBlink_ = false;
 };
 
 class TFmLabel : public TLabel, public IFmFrameControllerClient {

@@ -703,7 +703,7 @@ void TApplication::Run() {
   if (mainForm_ && showMainForm_) mainForm_->Show();
   while (!terminated_) {
     try {
-      HandleMessage();
+      RunOnce();
     } catch (...) {
       HandleException(this);
     }
@@ -766,12 +766,13 @@ bool TApplication::ProcessMessage(MSG& msg) {
   bool isInput = (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) || msg.message == WM_LBUTTONDOWN ||
                  msg.message == WM_RBUTTONDOWN || msg.message == WM_MBUTTONDOWN || msg.message == WM_NCLBUTTONDOWN;
   if (isInput && hintShowing_) CancelHint();
+  const bool caretBlink = IsCaretBlinkMessage(msg);
+  if (!caretBlink && !Watchers<ICaretBlinkWatcher>().empty()) TellWatchers(&ICaretBlinkWatcher::OtherMessageTaken);
   if (!IsMDIMsg(msg) && !IsKeyMsg(msg)) {
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
-  if (!Watchers<ICaretBlinkWatcher>().empty() && IsCaretBlinkMessage(msg))
-    TellWatchers(&ICaretBlinkWatcher::CaretBlinked);
+  if (caretBlink && !Watchers<ICaretBlinkWatcher>().empty()) TellWatchers(&ICaretBlinkWatcher::CaretBlinked);
   return true;
 }
 
@@ -828,12 +829,37 @@ void TApplication::Idle() {
       if (!form->Parent() && form->HandleAllocated() && IsWindowVisible(form->Handle())) form->UpdateActions();
     }
   // Calls queued before the wake handler was installed find no message.
-  if (!terminated_ && !CheckSynchronize()) WaitMessage();
+  // The wait returns for any message in the queue, new or not: a handler
+  // may have queued one while the loop did not look (see HandleMessage).
+  if (terminated_ || CheckSynchronize()) return;
+  DWORD timeout = INFINITE;
+  for (ICaretBlinkWatcher* watcher : Watchers<ICaretBlinkWatcher>())
+    timeout = std::min(timeout, watcher->CaretBlinkDueIn());
+  if (MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE) == WAIT_TIMEOUT)
+    TellWatchers(&ICaretBlinkWatcher::CaretBlinkOverdue);
 }
+
+namespace {
+
+bool IsTimerMessage(const MSG& msg) { return msg.message == WM_TIMER || msg.message == kSystemTimerMessage; }
+
+}  // namespace
 
 void TApplication::HandleMessage() {
   MSG msg;
   if (!ProcessMessage(msg)) Idle();
+}
+
+// The system hands out a timer's message only when no other message waits
+// (sent, posted, input and paint messages come first), so after one the
+// loop idles at once: under Wine, asking the queue again would cost a
+// round trip to the server in every wake of a blinking caret or a timer.
+// Only Run's loop may wait so: a handler cannot end it but by a message
+// (Terminate posts one), where a modal loop ends on a flag a timer's
+// handler may set.
+void TApplication::RunOnce() {
+  MSG msg;
+  if (!ProcessMessage(msg) || (!terminated_ && IsTimerMessage(msg))) Idle();
 }
 
 void TApplication::Terminate() { PostQuitMessage(0); }

@@ -282,6 +282,15 @@ class ICaretBlinkWatcher {
  public:
   virtual ~ICaretBlinkWatcher() = default;
   virtual void CaretBlinked() = 0;
+  // Any other message the loop takes, told before it is handled: its
+  // handler may stop the caret or run a loop of the system's.
+  virtual void OtherMessageTaken() {}
+  // Milliseconds from now by which the loop, idle, is to wake without a
+  // message (INFINITE: no limit); when it does, CaretBlinkOverdue is told.
+  // A watcher that counts on the caret may so do without a timer of its
+  // own, which would cost a request to the window server in every blink.
+  virtual DWORD CaretBlinkDueIn() { return INFINITE; }
+  virtual void CaretBlinkOverdue() {}
 };
 
 // Kept for the calling thread, as the pointer watchers are.
@@ -325,6 +334,10 @@ class TApplication : public TComponent, private TControlsHost {
   // Handles one message, or idles and waits for one: OnIdle, then, unless
   // it asks to be called again, the actions of the visible forms update.
   void HandleMessage();
+  // One turn of Run's loop: as HandleMessage, and after a timer's message
+  // it idles and waits too (nothing else waited for it). Only for a loop
+  // that a message ends, as Terminate's ends Run's.
+  void RunOnce();
   void Terminate();
   bool Terminated() const { return terminated_; }
 

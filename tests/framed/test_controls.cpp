@@ -473,9 +473,12 @@ TEST_F(FramedForm, LabelsFreedWhileTheBlinkListTicks) {
 
 // While a caret blinks at the labels' pace, the labels fall in step with
 // it, each phase at most a tenth longer or shorter, and then turn with the
-// caret's blinks, the timer standing by; when the caret stops, the timer
-// takes over. Times are the list's clock, set by the test; the caret's
-// blinks and the timer's ticks are fired directly.
+// caret's blinks, the timer standing by; once only the caret woke the
+// program for a phase, the timer goes off and the application's idle wait
+// ends when a blink is overdue; any other message arms the timer again.
+// When the caret stops, the labels go on by their timer. Times are the
+// list's clock, set by the test; the caret's blinks, the timer's ticks and
+// what the loop tells are fired directly.
 TEST_F(FramedForm, BlinkingLabelsFallInStepWithTheCaret) {
   const unsigned caret = GetCaretBlinkTime();
   ASSERT_GE(caret, 100u);
@@ -497,53 +500,72 @@ TEST_F(FramedForm, BlinkingLabelsFallInStepWithTheCaret) {
   ASSERT_EQ(list->NextTickAt(), ms(1));
 
   // The caret blinks at 0.26 of a period past the labels' phases at first.
+  enum TEvent { evCaret, evTick, evOverdue, evOther };
   struct TStep {
     double At;            // in caret periods
-    bool Caret;           // a caret's blink, or else the timer's tick
+    TEvent Event;         // a caret's blink, the timer's tick, the loop's idle wait ended, another message
     bool Turns;           // the labels turn
     double NextTickAt;    // in caret periods
+    bool OnCaretAlone;    // the timer off
   };
   const TStep steps[] = {
-      {0.26, true, false, 1},        // far from the tick due: nothing
-      {1, false, true, 2.1},         // a phase a tenth longer, toward the caret
-      {1.26, true, false, 2.1},
-      {2.1, false, true, 3.2},       // and another
-      {2.26, true, false, 3.2},
-      {3.2, false, true, 4.3},       // the tick due a little after the caret's
-      {3.26, true, false, 4.3},
-      {4.26, true, true, 5.31},      // the caret's blink turns the labels
-      {5.26, true, true, 6.31},      // in step: each phase is the caret's
-      {6.26, true, true, 7.31},
-      {7.31, false, true, 8.31},     // the caret stopped: the timer goes on
-      {8.31, false, true, 9.31},
+      {0.26, evCaret, false, 1, false},       // far from the tick due: nothing
+      {1, evTick, true, 2.1, false},          // a phase a tenth longer, toward the caret
+      {1.26, evCaret, false, 2.1, false},
+      {2.1, evTick, true, 3.2, false},        // and another
+      {2.26, evCaret, false, 3.2, false},
+      {3.2, evTick, true, 4.3, false},        // the tick due a little after the caret's
+      {3.26, evCaret, false, 4.3, false},
+      {3.5, evOther, false, 4.3, false},      // the program busy: the timer stays
+      {4.26, evCaret, true, 5.31, false},     // the caret's blink turns the labels
+      {5.26, evCaret, true, 6.31, true},      // a quiet phase: the timer goes off
+      {6.26, evCaret, true, 7.31, true},
+      {6.5, evOther, false, 7.31, false},     // armed again, for the tick due
+      {7.26, evCaret, true, 8.31, false},
+      {8.26, evCaret, true, 9.31, true},
+      {9.3, evOverdue, false, 9.31, true},    // woken a little early: nothing
+      {9.31, evOverdue, true, 10.31, false},  // the caret stopped: the timer goes on
+      {10.31, evTick, true, 11.31, false},
   };
   for (const TStep& step : steps) {
     SCOPED_TRACE(step.At);
     now = ms(step.At);
-    const bool phase = list->Phase();
-    if (step.Caret) list->CaretBlinked();
-    else list->Tick();
+    const bool phase = list->Phase(), wasOnCaretAlone = list->OnCaretAlone();
+    switch (step.Event) {
+      case evCaret: list->CaretBlinked(); break;
+      case evTick: list->Tick(); break;
+      case evOverdue: list->CaretBlinkOverdue(); break;
+      case evOther: list->OtherMessageTaken(); break;
+    }
     EXPECT_EQ(list->Phase() != phase, step.Turns);
     EXPECT_EQ(label.CurrentColor(), list->Phase() ? blinkColor : fontColor);
     EXPECT_EQ(list->NextTickAt(), ms(step.NextTickAt));
-    if (step.Turns) {
-      EXPECT_EQ(list->Timer()->Interval(), unsigned(ms(step.NextTickAt) - now));
+    EXPECT_EQ(list->OnCaretAlone(), step.OnCaretAlone);
+    EXPECT_EQ(list->Timer()->Enabled(), !step.OnCaretAlone);
+    const unsigned due = unsigned(ms(step.NextTickAt) - now);
+    if (step.OnCaretAlone) {
+      EXPECT_EQ(list->CaretBlinkDueIn(), due);
+    } else {
+      EXPECT_EQ(list->CaretBlinkDueIn(), INFINITE);
+      if (step.Turns || (step.Event == evOther && wasOnCaretAlone)) {
+        EXPECT_EQ(list->Timer()->Interval(), due);
+      }
     }
   }
 
   // At a pace of their own the labels keep to their timer.
   label.SetBlinkIntervalOn(2 * caret);
   label.SetBlinkIntervalOff(2 * caret);
-  now = ms(10);
+  now = ms(12);
   list->Tick();
-  ASSERT_EQ(list->NextTickAt(), ms(12));
-  for (double at : {10.5, 11.5, 11.99}) {
+  ASSERT_EQ(list->NextTickAt(), ms(14));
+  for (double at : {12.5, 13.5, 13.99}) {
     now = ms(at);
     const bool phase = list->Phase();
     list->CaretBlinked();
     EXPECT_EQ(list->Phase(), phase) << at;
   }
-  EXPECT_EQ(list->NextTickAt(), ms(12));
+  EXPECT_EQ(list->NextTickAt(), ms(14));
   label.SetBlinkIntervalOn(500);
   label.SetBlinkIntervalOff(500);
 }

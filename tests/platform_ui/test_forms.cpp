@@ -508,6 +508,68 @@ TEST_F(FormsTest, TheLoopTellsItsWatchersOfTheCaretsBlinksOnly) {
   EXPECT_EQ(caretPixel(), before);
 }
 
+// Watchers of the caret hear of every other message before it is handled,
+// and the loop, idle, wakes by the time a watcher gives and tells it.
+TEST_F(FormsTest, TheLoopTellsCaretWatchersOfOtherMessagesAndOfAnOverdueBlink) {
+  struct Watcher : ICaretBlinkWatcher {
+    int Blinks = 0, Others = 0, Overdue = 0;
+    bool Due = false;
+    ~Watcher() override { UnwatchCaretBlinks(this); }
+    void CaretBlinked() override { ++Blinks; }
+    void OtherMessageTaken() override { ++Others; }
+    DWORD CaretBlinkDueIn() override { return Due ? 0 : INFINITE; }
+    void CaretBlinkOverdue() override { ++Overdue; }
+  } watcher;
+  TForm form(nullptr);
+  form.SetBounds(100, 100, 300, 200);
+  form.Show();
+  Application->ProcessMessages();
+  WatchCaretBlinks(&watcher);
+  constexpr UINT kSystemTimer = 0x0118;
+  PostMessageA(form.Handle(), WM_NULL, 0, 0);
+  PostMessageA(form.Handle(), kSystemTimer, 0xFFFF, 0);
+  Application->ProcessMessages();
+  EXPECT_EQ(watcher.Others, 1);
+  EXPECT_EQ(watcher.Blinks, 1);
+  EXPECT_EQ(watcher.Overdue, 0);
+
+  // Nothing in the queue: the idle wait ends at once and tells.
+  watcher.Due = true;
+  for (int i = 0; i < 20 && watcher.Overdue == 0; ++i) Application->HandleMessage();
+  EXPECT_EQ(watcher.Overdue, 1);
+  UnwatchCaretBlinks(&watcher);
+}
+
+// A timer's message comes only when nothing else waits, so Run's loop
+// idles after one at once; its wait still returns for a message already
+// queued (posted here behind a timer's message, which the system would not
+// do). Other loops (a modal form's) go on checking after each message.
+TEST_F(FormsTest, RunsLoopIdlesAfterATimersMessageAndWakesForWhatWaits) {
+  TForm form(nullptr);
+  form.SetBounds(100, 100, 300, 200);
+  form.Show();
+  Application->ProcessMessages();
+  int idled = 0;
+  Application->OnIdle = [&](TObject*, bool&) { ++idled; };
+  // Wakes the wait should it sleep with the message queued.
+  constexpr UINT_PTR kGuard = 77;
+  SetTimer(form.Handle(), kGuard, 5000, nullptr);
+  PostMessageA(form.Handle(), WM_TIMER, 5, 0);
+  PostMessageA(form.Handle(), WM_TIMER, 5, 0);
+  PostMessageA(form.Handle(), WM_NULL, 0, 0);
+  Application->HandleMessage();
+  EXPECT_EQ(idled, 0);
+  Application->RunOnce();
+  Application->OnIdle = nullptr;
+  MSG msg;
+  EXPECT_EQ(idled, 1);
+  EXPECT_TRUE(PeekMessageA(&msg, form.Handle(), WM_NULL, WM_NULL, PM_NOREMOVE)) << "the message behind is gone";
+  EXPECT_FALSE(PeekMessageA(&msg, form.Handle(), WM_TIMER, WM_TIMER, PM_NOREMOVE))
+      << "the wait slept with a message queued";
+  KillTimer(form.Handle(), kGuard);
+  Application->ProcessMessages();
+}
+
 TEST_F(FormsTest, ScreenKnowsFormsCursorsAndMonitors) {
   EXPECT_EQ(Screen->Width(), GetSystemMetrics(SM_CXSCREEN));
   EXPECT_GE(Screen->MonitorCount(), 1);
