@@ -875,8 +875,10 @@ void TvxContainer::WMWindowPosChanging(TMessage& m) {
     return;
   }
   TvxControl::Dispatch(m);
-  if (HandleAllocated() && GetFocus() == Handle() && InnerWindow() && innerControl_->CanFocus() &&
-      !(ControlState() & csFocusing))
+  // The focus is asked for last (a round trip to the window server under
+  // Wine): a container without an inner window has nothing to hand it to.
+  if (HandleAllocated() && InnerWindow() && !(ControlState() & csFocusing) && GetFocus() == Handle() &&
+      innerControl_->CanFocus())
     if (TCustomForm* form = GetParentForm(this)) form->FocusControl(innerControl_);
 }
 
