@@ -496,7 +496,7 @@ bool TvxCustomCheckBoxViewInfo::InvalidateChangedPartsInRect(TWinControl* contro
   const auto* other = dynamic_cast<const TvxCustomCheckBoxViewInfo*>(previous);
   if (other && control->HandleAllocated() && (BoxState != other->BoxState || CheckState != other->CheckState)) {
     RECT r = vxShiftedRect(CheckRect, Origin.X, Origin.Y);
-    InvalidateRect(control->Handle(), &r, FALSE);
+    InvalidateShownWindow(control->Handle(), &r, false);
     invalidated = true;
   }
   return invalidated;
@@ -1252,7 +1252,7 @@ TRect TvxCustomCheckBox::FocusRect() {
 void TvxCustomCheckBox::InvalidateCheckRect() {
   if (!HandleAllocated()) return;
   RECT r = CheckViewInfo()->CheckRect;
-  InvalidateRect(Handle(), &r, FALSE);
+  InvalidateShownWindow(Handle(), &r, false);
 }
 
 // The view info is laid out for the moment before it paints: the box

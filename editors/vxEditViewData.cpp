@@ -131,8 +131,10 @@ TvxContainerState TvxCustomEditViewData::GetContainerStateAt(const TRect& bounds
   if (DesignMode) return csfNormal;
   TvxContainerState state = Focused ? csfActive : csfNormal;
   const TRect hot = Edit ? Edit->HotTrackHitBounds() : vxRectInsideMargins(bounds, InplaceOffsets);
-  const bool captured = Edit && Edit->HandleAllocated() && GetCapture() == Edit->Handle();
-  if (vxIsPointInRect(hot, p) && (!(shift & kMouseButtons) || captured)) state |= csfHot;
+  // The capture is asked for only when it decides (a round trip to the
+  // window server under Wine).
+  const auto captured = [this] { return Edit && Edit->HandleAllocated() && GetCapture() == Edit->Handle(); };
+  if (vxIsPointInRect(hot, p) && (!(shift & kMouseButtons) || captured())) state |= csfHot;
   return state;
 }
 

@@ -97,13 +97,24 @@ bool TvxContainer::CanRefreshState() {
          HandleAllocated();
 }
 
+// The pointer and the keys are each a round trip to the window server
+// under Wine, and controls refresh many times while they are made: a state
+// that cannot be worked out yet is only marked as wanted. A window not shown
+// is under no pointer, and away from the pointer the keys and buttons held
+// change no state but a mouse event's.
 void TvxContainer::RefreshFromCursor(bool mouseEvent) {
-  TPoint p(-1, -1);
-  if (HandleAllocated()) {
-    const TPoint cursor = vxCurrentCursorPos();
-    HWND under = WindowFromPoint(POINT{cursor.X, cursor.Y});
-    if (under == Handle() || IsChild(Handle(), under)) p = ScreenToClient(cursor);
+  if (!CanRefreshState()) {
+    UpdateStateAt(TPoint(-1, -1), 0, mouseEvent, 0);
+    return;
   }
+  if (!IsWindowVisible(Handle())) {
+    UpdateStateAt(TPoint(-1, -1), 0, mouseEvent, mouseEvent ? vxCurrentShiftState() : 0);
+    return;
+  }
+  TPoint p(-1, -1);
+  const TPoint cursor = vxCurrentCursorPos();
+  HWND under = WindowFromPoint(POINT{cursor.X, cursor.Y});
+  if (under == Handle() || IsChild(Handle(), under)) p = ScreenToClient(cursor);
   UpdateStateAt(p, 0, mouseEvent, vxCurrentShiftState());
 }
 
@@ -864,8 +875,10 @@ void TvxContainer::WMWindowPosChanging(TMessage& m) {
     return;
   }
   TvxControl::Dispatch(m);
-  if (HandleAllocated() && GetFocus() == Handle() && InnerWindow() && innerControl_->CanFocus() &&
-      !(ControlState() & csFocusing))
+  // The focus is asked for last (a round trip to the window server under
+  // Wine): a container without an inner window has nothing to hand it to.
+  if (HandleAllocated() && InnerWindow() && !(ControlState() & csFocusing) && GetFocus() == Handle() &&
+      innerControl_->CanFocus())
     if (TCustomForm* form = GetParentForm(this)) form->FocusControl(innerControl_);
 }
 

@@ -198,14 +198,14 @@ void vxFillFrameArea(TvxCanvas* canvas, const TRect& outer, const TRect& inner, 
 void vxInvalidateFrameArea(HWND wnd, const TRect& outer, const TRect& inner, bool erase) {
   for (const TRect& strip : FrameStrips(outer, inner)) {
     const RECT r = strip;
-    InvalidateRect(wnd, &r, erase);
+    InvalidateShownWindow(wnd, &r, erase);
   }
 }
 
 void vxInvalidateControlRect(TWinControl* control, const TRect& r, bool erase) {
   if (!control->HandleAllocated()) return;
   const RECT rect = r;
-  InvalidateRect(control->Handle(), &rect, erase);
+  InvalidateShownWindow(control->Handle(), &rect, erase);
 }
 
 // --- Size grip ----------------------------------------------------------------------------

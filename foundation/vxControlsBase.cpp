@@ -425,7 +425,7 @@ TRect TvxControl::GetContentArea() {
 void TvxControl::InvalidateArea(const TRect& r, bool eraseBackground) {
   if (!HandleAllocated()) return;
   RECT rc = r;
-  InvalidateRect(Handle(), &rc, eraseBackground);
+  InvalidateShownWindow(Handle(), &rc, eraseBackground);
 }
 
 namespace {
@@ -441,7 +441,7 @@ bool IsTransparentChild(TControl* child) {
 void TvxControl::InvalidateWithChildren(TWinControl* control, bool invalidateSelf, bool invalidateChildren) {
   if (!control->HandleAllocated()) return;
   if (control->Parent()) control->Parent()->Perform(CM_INVALIDATE, 1, 0);
-  if (invalidateSelf) InvalidateRect(control->Handle(), nullptr, !(control->ControlStyle() & csOpaque));
+  if (invalidateSelf) InvalidateShownWindow(control->Handle(), nullptr, !(control->ControlStyle() & csOpaque));
   if (!invalidateChildren) return;
   for (int i = 0; i < control->ControlCount(); ++i) {
     TControl* child = control->Controls(i);

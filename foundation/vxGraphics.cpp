@@ -488,10 +488,10 @@ bool vxQueryPenInfo(HGDIOBJ handle, LOGPEN& data) { return GetObjectA(handle, si
 
 void vxInvalidateWindowRect(HWND wnd, const TRect& rect, bool eraseBackground) {
   const RECT r = rect;
-  InvalidateRect(wnd, &r, eraseBackground);
+  InvalidateShownWindow(wnd, &r, eraseBackground);
 }
 
-void vxInvalidateWindow(HWND wnd, bool eraseBackground) { InvalidateRect(wnd, nullptr, eraseBackground); }
+void vxInvalidateWindow(HWND wnd, bool eraseBackground) { InvalidateShownWindow(wnd, nullptr, eraseBackground); }
 
 bool vxIsGlyphNonEmpty(TBitmap* glyph) { return glyph && !glyph->Empty(); }
 

@@ -299,7 +299,7 @@ void TControl::SetMouseCapture(bool value) {
 void TControl::Invalidate() {
   if (!parent_ || !parent_->HandleAllocated() || !visible_) return;
   RECT r = BoundsRect();
-  InvalidateRect(parent_->Handle(), &r, !(controlStyle_ & csOpaque));
+  InvalidateShownWindow(parent_->Handle(), &r, !(controlStyle_ & csOpaque));
 }
 
 void TControl::Repaint() {

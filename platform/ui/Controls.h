@@ -236,6 +236,17 @@ struct TMessageEntry {
 // included): the message loop tells its pointer watchers of these.
 bool IsPointerMessage(UINT msg);
 
+// One of the system's cursors (IDC_ARROW, IDC_IBEAM...), loaded once: the
+// system's cursors are shared and never freed, and each load is a round
+// trip to the window server under Wine.
+HCURSOR SystemCursor(LPCSTR id);
+
+// InvalidateRect (the whole window when rect is null), but a window that is
+// not shown, or whose parent is not, is left alone: the system keeps no
+// update region for it and paints it whole when it is shown, so the request
+// would change nothing (under Wine, a round trip to the window server).
+void InvalidateShownWindow(HWND window, const RECT* rect, bool erase);
+
 // Runs the entry of table that names m's message, with the base's Dispatch
 // where the entry says; a message without an entry goes to the base.
 template <class Base, class C, size_t N>

@@ -50,8 +50,12 @@ thread_local TPaintBuffer paintBuffer;
 
 }  // namespace
 
+void InvalidateShownWindow(HWND window, const RECT* rect, bool erase) {
+  if (IsWindowVisible(window)) InvalidateRect(window, rect, erase);
+}
+
 void TWinControl::Invalidate() {
-  if (handle_) InvalidateRect(handle_, nullptr, !(ControlStyle() & csOpaque));
+  if (handle_) InvalidateShownWindow(handle_, nullptr, !(ControlStyle() & csOpaque));
 }
 
 void TWinControl::Update() {

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/ui/ControlsShared.h"
 #include "platform/ui/Docking.h"
@@ -124,6 +126,15 @@ TWinControl::~TWinControl() {
   DestroyHandle();
 }
 
+HCURSOR SystemCursor(LPCSTR id) {
+  thread_local std::vector<std::pair<LPCSTR, HCURSOR>> loaded;
+  for (const auto& [known, cursor] : loaded)
+    if (known == id) return cursor;
+  HCURSOR cursor = LoadCursorA(nullptr, id);
+  if (cursor) loaded.emplace_back(id, cursor);
+  return cursor;
+}
+
 void TWinControl::CreateParams(TCreateParams& p) {
   p.Caption = text_;
   p.Style = WS_CHILD | WS_CLIPSIBLINGS;
@@ -139,7 +150,7 @@ void TWinControl::CreateParams(TCreateParams& p) {
   p.ExStyle |= controls_shared::RightToLeftExStyle(*this);
   p.WindowClass.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
   p.WindowClass.lpfnWndProc = DefWindowProcA;
-  p.WindowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  p.WindowClass.hCursor = SystemCursor(IDC_ARROW);
   p.WindowClass.hInstance = GetModuleHandleA(nullptr);
   p.WinClassName = ClassName();
 }

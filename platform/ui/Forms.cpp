@@ -598,7 +598,7 @@ HCURSOR TScreen::Cursors(TCursor id) const {
     case crSizeAll: system = IDC_SIZEALL; break;
     default: break;
   }
-  return LoadCursorA(nullptr, system);
+  return SystemCursor(system);
 }
 
 void TScreen::SetCursors(TCursor id, HCURSOR cursor) {

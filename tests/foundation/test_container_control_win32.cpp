@@ -146,6 +146,47 @@ TEST_F(Container, BordersHotColourAndShadowRegion) {
   EXPECT_EQ(PixelOf(scene.Container, 198, 20), kShadow);
 }
 
+// Changed while its form is hidden, a container is worked out away from
+// the pointer (a hidden window is under none), and once shown it paints
+// what it became, though nothing of it was marked for painting while it
+// was hidden, and turns hot under the pointer.
+TEST_F(Container, ChangedWhileHiddenShowsItsNewLookAndTurnsHot) {
+  TPinnedSystemColors pins({{COLOR_BTNSHADOW, kShadow}, {COLOR_HIGHLIGHT, kHighlight}});
+  ContainerScene scene;
+  const TPoint away = scene.Form.ClientToScreen(TPoint(300, 250));
+  const TPoint over = scene.Container->ClientToScreen(TPoint(100, 15));
+  MouseTo(away, false);
+  Pump();
+  // What the window shows, painted as the system asks and no more.
+  auto shown = [&](int x, int y) {
+    UpdateWindow(scene.Form.Handle());
+    HDC dc = GetDC(scene.Container->Handle());
+    const COLORREF color = GetPixel(dc, x, y);
+    ReleaseDC(scene.Container->Handle(), dc);
+    return color;
+  };
+  ASSERT_NE(shown(0, 10), kShadow) << "the default border already looks like the one set below";
+
+  scene.Form.Hide();
+  Pump();
+  MouseTo(over, false);
+  Pump();
+  TvxContainerStyle* style = scene.Container->Style();
+  style->SetTransparentBorder(false);
+  style->SetBorderStyle(cbsUltraFlat);
+  scene.Container->RefreshFromCursor(false);
+  EXPECT_EQ(scene.Container->LastState() & csfHot, 0);
+  EXPECT_EQ(scene.Container->ViewInfo()->BorderStyle, cbsSingle);
+
+  MouseTo(away, false);
+  scene.Form.Show();
+  Pump();
+  EXPECT_EQ(shown(0, 10), kShadow);
+  MouseTo(over, false);
+  EXPECT_TRUE(PumpUntil([&] { return (scene.Container->LastState() & csfHot) != 0; }));
+  EXPECT_EQ(shown(0, 10), kHighlight);
+}
+
 TEST_F(Container, FocusEndsOnTheInnerControlWithoutBouncing) {
   ContainerScene scene;
   scene.Next->SetFocus();

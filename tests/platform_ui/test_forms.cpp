@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/MainThreadQueue.h"
@@ -573,10 +574,22 @@ TEST_F(FormsTest, RunsLoopIdlesAfterATimersMessageAndWakesForWhatWaits) {
 TEST_F(FormsTest, ScreenKnowsFormsCursorsAndMonitors) {
   EXPECT_EQ(Screen->Width(), GetSystemMetrics(SM_CXSCREEN));
   EXPECT_GE(Screen->MonitorCount(), 1);
-  EXPECT_EQ(Screen->Cursors(crArrow), LoadCursorA(nullptr, IDC_ARROW));
+  // The system's cursors, asked for twice (the second answer is kept from
+  // the first); one set over a system cursor wins, and setting it back
+  // gives the system's again.
+  const std::pair<TCursor, LPCSTR> system[] = {{crArrow, IDC_ARROW}, {crIBeam, IDC_IBEAM}, {crSizeWE, IDC_SIZEWE},
+                                               {crHourGlass, IDC_WAIT}, {crNoDrop, IDC_NO}, {crHandPoint, IDC_HAND}};
+  for (int round = 0; round < 2; ++round)
+    for (const auto& [id, name] : system) EXPECT_EQ(Screen->Cursors(id), LoadCursorA(nullptr, name)) << id;
+  EXPECT_EQ(Screen->Cursors(crNone), nullptr);
   HCURSOR custom = LoadCursorA(nullptr, IDC_HAND);
   Screen->SetCursors(2100, custom);
   EXPECT_EQ(Screen->Cursors(2100), custom);
+  const HCURSOR beam = Screen->Cursors(crIBeam);
+  Screen->SetCursors(crIBeam, custom);
+  EXPECT_EQ(Screen->Cursors(crIBeam), custom);
+  Screen->SetCursors(crIBeam, beam);
+  EXPECT_EQ(Screen->Cursors(crIBeam), LoadCursorA(nullptr, IDC_IBEAM));
   int before = Screen->FormCount();
   {
     TForm form(nullptr);

@@ -84,6 +84,9 @@ void SaveSheet(const String& name, const TSheetBuilder& build) {
   UpdateWindow(page->Handle());
   driver::SaveWindowPng(page->Handle(), name + ".png");
   SaveProbes(name);
+  // Closed as a form is, hidden before its controls go: a window that goes
+  // from a hidden page leaves nothing to repaint behind it.
+  page->Hide();
 }
 
 }  // namespace
