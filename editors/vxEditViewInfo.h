@@ -9,7 +9,7 @@
 // It paints the editor's background and border in every look (the themed
 // frame, a drawn frame per border style, transparent, the parent's
 // background) and each button in each button style (3-D, flat, hot-flat,
-// simple, ultra-flat, Office 2003, themed and skinned) with its content:
+// simple, ultra-flat, Office11, themed and skinned) with its content:
 // an ellipsis, a drop-down arrow, a glyph or a caption.
 #pragma once
 
@@ -120,7 +120,7 @@ class TvxCustomEditViewInfo : public TvxContainerViewInfo {
   // The paint handler, then the contents.
   void Draw(TvxCanvas* canvas) override;
 
-  // The border style in force: never ultra-flat or Office 2003 unless
+  // The border style in force: never ultra-flat or Office11 unless
   // native; kept in the container's border style.
   TvxEditBorderStyle EditBorderStyle() const { return TvxEditBorderStyle(BorderStyle); }
   void SetEditBorderStyle(TvxEditBorderStyle value) { BorderStyle = TvxContainerBorderStyle(value); }

@@ -113,7 +113,7 @@ TvxEditButtonStyle vxEffectiveEditButtonStyle(TvxEditButtonStyle style, bool inp
 TvxEditLookKind vxLookKindOfButtonStyle(TvxEditButtonStyle style);
 TvxEditPopupBorderStyle vxPopupBorderStyleOfKind(TvxEditLookKind kind);
 TvxEditPopupBorderStyle vxPopupBorderStyleOfBorder(TvxEditBorderStyle border);
-// The border drawn: none in place; ultra-flat and Office 2003 as single.
+// The border drawn: none in place; ultra-flat and Office11 as single.
 TvxEditBorderStyle vxEffectiveEditBorderStyle(TvxEditBorderStyle border, bool inplace);
 
 // The text offsets (left, top, right, bottom): stand-alone 1, 1, 1, 3; in

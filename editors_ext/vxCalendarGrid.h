@@ -60,7 +60,7 @@ struct TvxCalendarLayoutParams {
   bool WeekNumbers = false;
   bool ArrowsForYear = true;
   bool Flat = true;
-  // The Office 2003 painter draws the date calendar inset.
+  // The Office11 painter draws the date calendar inset.
   bool Office11 = false;
   int FontSize = 8;
   // The text "0", the height of "Wg", the width of "99" at two thirds of

@@ -22,7 +22,7 @@ enum TvxPanelOffice11BackgroundKind { pobkGradient, pobkOffice11Color, pobkStyle
 
 // How a group box looks when drawn as a panel. A change of any setting
 // while the panel is active (of Active always, of the Office background
-// only under the Office 2003 look) lays the group box out again.
+// only under the Office11 look) lays the group box out again.
 class TvxPanelStyle : public TPersistent {
  public:
   explicit TvxPanelStyle(TvxCustomGroupBox* owner) : owner_(owner) {}

@@ -395,7 +395,7 @@ class TvxRadioGroupProperties : public TvxCustomRadioGroupProperties {
 
 // The kind of look the group's buttons draw in: the group's own when
 // embedded; standalone, the kind the group's border suggests (flat for a
-// single, thick or flat border, ultra-flat and Office 2003 for the style's
+// single, thick or flat border, ultra-flat and Office11 for the style's
 // border of those names, standard otherwise).
 TvxLookAndFeelKind vxRadioGroupButtonKind(bool embedded, TvxLookAndFeelKind groupKind,
                                           TvxContainerBorderStyle paintedBorder, TvxContainerBorderStyle styleBorder);

@@ -1,4 +1,4 @@
-// The portable half of the Office 2003 colour schemes: detection from what
+// The portable half of the Office11 colour schemes: detection from what
 // the theme service reports, the scheme tables and the fallback formulas,
 // and the layouts of the software gradient and of the grip dots.
 #include "foundation/vdOffice11.h"

@@ -1,4 +1,4 @@
-// Office 2003 colour schemes: which colour variant of the XP theme runs
+// Office11 colour schemes: which colour variant of the XP theme runs
 // (blue, olive or silver), the process-wide colours taken from it (fixed
 // tables for a known variant, formulas over the system colours otherwise),
 // the colour arithmetic, the two-colour gradient and the grip dots.

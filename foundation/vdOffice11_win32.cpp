@@ -1,4 +1,4 @@
-// The system half of the Office 2003 colour schemes: the theme query, the
+// The system half of the Office11 colour schemes: the theme query, the
 // system colours, the grip brushes and expand-box bitmaps held while
 // references exist, and the drawing of gradients and grip dots.
 #include <windows.h>

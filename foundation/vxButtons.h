@@ -39,7 +39,7 @@ class TvxButtonGlyph;
 using TvxButtonGlyphClass = TvxButtonGlyph* (*)(TvxCustomButton* button);
 
 // The painter a button draws with: the skin painter of its look-and-feel,
-// else the active one; buttons never take the Office 2003 look and use the
+// else the active one; buttons never take the Office11 look and use the
 // native theme instead (the standard look without one).
 TvxLookAndFeelPainterClass vxButtonsPainterClassFor(TvxLookAndFeel* lookAndFeel);
 

@@ -49,7 +49,7 @@ enum TvxHotTrackState : uint8_t { htsOff, htsIdle, htsActive };
 TvxContainerBorderStyle vxStateBorderStyleDefault(TvxContainerStyleState state, TvxContainerBorderStyle normal,
                                                   bool hotTrack);
 // Width of a border without a skin painter: none 0, single 1, thick, flat
-// and 3-D 2, ultra-flat and Office 2003 1.
+// and 3-D 2, ultra-flat and Office11 1.
 int vxBorderStyleWidth(TvxContainerBorderStyle style);
 // With a skin painter: none 0, thick 2, any other 1.
 int vxPaintedBorderWidth(TvxContainerBorderStyle style, bool hasSkinPainter);

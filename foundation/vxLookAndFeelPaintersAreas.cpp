@@ -162,7 +162,7 @@ void TvxCustomLookAndFeelPainter::PaintGroupByArea(TvxCanvas* canvas, const TRec
   PaintBackground(canvas, rect, transparent, color, bitmap);
 }
 
-// Every painter's grid draws its Office 2003 group rows in the current
+// Every painter's grid draws its Office11 group rows in the current
 // colour scheme's colours.
 TColor TvxCustomLookAndFeelPainter::Office11GroupRowContentColor(bool selected) const {
   return selected ? clWindow : TColor(vdOffice11GroupRowContentColor);

@@ -1,4 +1,4 @@
-// The ultra-flat and Office 2003 painters: one-pixel frames and light
+// The ultra-flat and Office11 painters: one-pixel frames and light
 // selection fills, then the XP colour scheme's colours, gradients and grip
 // dots on top of them.
 #include "foundation/vxLookAndFeelPaintersOffice11.h"
@@ -326,7 +326,7 @@ void TvxUltraFlatLookAndFeelPainter::PaintPrintPreviewBackground(TvxCanvas* canv
       rect, RGBColor(lighten(GetRValue(shadow)), lighten(GetGValue(shadow)), lighten(GetBValue(shadow))));
 }
 
-// --- Office 2003 -------------------------------------------------------------------------
+// --- Office11 -------------------------------------------------------------------------
 
 const TvxOffice11LookAndFeelPainter& TvxOffice11LookAndFeelPainter::Painter() {
   static const TvxOffice11LookAndFeelPainter painter;

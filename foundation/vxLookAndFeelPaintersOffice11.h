@@ -1,13 +1,13 @@
-// The ultra-flat and Office 2003 painters.
+// The ultra-flat and Office11 painters.
 //
 // Ultra-flat (the default look) draws one-pixel frames in dark colours and
-// fills hot and pressed parts with the light selection colours. Office 2003
+// fills hot and pressed parts with the light selection colours. Office11
 // descends from it and draws with the colours of the running XP colour
 // scheme (vdOffice11.h), gradients and grip dots; someone must hold a
 // reference to those colours (vdAddRefOffice11Colors) while it paints.
 //
 // Both add operations after the 270 of the interface: 270-273 on the
-// ultra-flat painter, 274-277 on the Office 2003 one.
+// ultra-flat painter, 274-277 on the Office11 one.
 #pragma once
 
 #include "foundation/vxLookAndFeelPainters.h"

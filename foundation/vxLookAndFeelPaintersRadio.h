@@ -3,7 +3,7 @@
 // highlight flags (128 in all). The outline is measured from the system's
 // own radio button, turned into a pattern of pixel roles (outer ring, inner
 // ring, body, dot), and coloured per combination from the system colours
-// and the Office 2003 scheme. A colour change renders them again.
+// and the Office11 scheme. A colour change renders them again.
 #pragma once
 
 #include <windows.h>

@@ -1,7 +1,7 @@
 // The skin painter's operations, in the order of the painter interface:
 // colours, sizes, then drawing. Each reads its slots through SLOT, which
 // answers nil while the painter has no painter data, and otherwise calls
-// the operation it overrides (the Office 2003 painter's, or a farther
+// the operation it overrides (the Office11 painter's, or a farther
 // ancestor's through it).
 #include "skins/vdSkinsLookAndFeelPainter.h"
 
@@ -664,7 +664,7 @@ void TvdSkinLookAndFeelPainter::PaintHeader(TvxCanvas* canvas, const TRect& boun
                multiLine, endEllipsis, text, font, textColor, backgroundColor, onDrawBackground);
 }
 
-// The base's: the header without the Office 2003 painter's plain look.
+// The base's: the header without the Office11 painter's plain look.
 void TvdSkinLookAndFeelPainter::PaintHeaderPlain(TvxCanvas* canvas, const TRect& bounds, const TRect& textBounds,
                                                  TvxBorders neighbours, TvxBorders borders, TvxButtonState state,
                                                  TAlignment horzAlignment, TTextLayout vertAlignment,

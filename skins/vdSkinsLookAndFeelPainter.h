@@ -8,9 +8,9 @@
 // when the skin lacks what it needs: the element, a colour that is present
 // (or valid, neither clNone nor clDefault, where the operation says so), or
 // a property. A painter without painter data (not registered) answers as
-// the Office 2003 painter in every operation.
+// the Office11 painter in every operation.
 //
-// Adds operations 278-279 after the Office 2003 painter's.
+// Adds operations 278-279 after the Office11 painter's.
 #pragma once
 
 #include "foundation/vxLookAndFeelPaintersOffice11.h"

@@ -246,7 +246,7 @@ TEST_F(EditViewData, EveryLookPaintsBorderAndButtons) {
   const Look looks[] = {{"standard", lfStandard, false},
                         {"flat", lfFlat, false},
                         {"ultra-flat", lfUltraFlat, false},
-                        {"Office 2003", lfOffice11, false},
+                        {"Office11", lfOffice11, false},
                         {"native", lfStandard, true}};
   AddButton(bkEllipsis, 0);
   AddButton(bkDown, 0);

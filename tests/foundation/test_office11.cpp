@@ -1,4 +1,4 @@
-// The Office 2003 colour schemes: detection from what the theme service
+// The Office11 colour schemes: detection from what the theme service
 // reports, the scheme tables and fallback formulas, the colour arithmetic,
 // and the layouts of gradient bands and grip dots.
 #include <gtest/gtest.h>

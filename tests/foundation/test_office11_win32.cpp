@@ -1,4 +1,4 @@
-// The system side of the Office 2003 colour schemes under Wine: colours
+// The system side of the Office11 colour schemes under Wine: colours
 // taken from the pinned system colours and refreshed when they change, the
 // resources held while referenced, the gradient and the grip dots drawn
 // into a real DC.

@@ -386,7 +386,7 @@ TEST(NativePainterChild, PressedHeaderShiftsItsText) {
   EXPECT_EQ(textAt[1], vxShiftedRect(textAt[0], 1, 1));
 }
 
-// The Office 2003 painter draws scroll bars, navigator buttons and group
+// The Office11 painter draws scroll bars, navigator buttons and group
 // boxes as the native painter while a theme is active, and in its own
 // classic look otherwise.
 TEST(NativePainterChild, Office11FollowsTheTheme) {

@@ -1,4 +1,4 @@
-// The ultra-flat and Office 2003 painters under Wine: their constant
+// The ultra-flat and Office11 painters under Wine: their constant
 // colours and extents, one pixel probe per family of overrides in a pinned
 // colour scheme, and the class-reference rule (a painter that changes one
 // step changes the composite operations built on it).
@@ -40,7 +40,7 @@ bool Near(COLORREF a, COLORREF b, int tolerance) {
          std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
 }
 
-// The pinned scheme and, for the Office 2003 painter, one reference to the
+// The pinned scheme and, for the Office11 painter, one reference to the
 // scheme colours computed from it (classic: no theme runs in the tests).
 class Painters : public testing::Test {
  protected:
@@ -49,7 +49,7 @@ class Painters : public testing::Test {
   TPinnedSystemColors pinned_{kScheme};
 };
 
-// The Office 2003 painter in the blue scheme, whose colours differ from
+// The Office11 painter in the blue scheme, whose colours differ from
 // every system colour, so a probe tells the scheme's colour from a system
 // one. The grip brushes stay those of the classic colours.
 class BluePainters : public Painters {
@@ -197,7 +197,7 @@ double ContrastOf(TColor a, TColor b) {
 // and a colour that does takes its place; on a dark scheme it stays.
 TEST_F(Painters, PressedGlyphIsTheHighlightTextWhereItReads) {
   const std::pair<const char*, const TvxCustomLookAndFeelPainter*> painters[] = {{"ultra-flat", &UltraFlat()},
-                                                                                 {"Office 2003", &Office11()}};
+                                                                                 {"Office11", &Office11()}};
   for (const auto& [name, p] : painters) {
     const TColor glyph = p->ButtonGlyphColor(vxbsPressed, clRed);
     EXPECT_NE(glyph, clHighlightText) << name;
@@ -381,7 +381,7 @@ TEST_F(Painters, UltraFlatScrollBarsTrackBarsAndSplitters) {
   }
 }
 
-// --- Office 2003 drawing --------------------------------------------------------------
+// --- Office11 drawing --------------------------------------------------------------
 
 TEST_F(BluePainters, Office11HeaderContentAndFrame) {
   const auto& p = Office11();
@@ -528,7 +528,7 @@ TEST_F(BluePainters, Office11AreasInTheSchemeColours) {
   }
 }
 
-// Every painter's grid takes the Office 2003 group-row colours from the
+// Every painter's grid takes the Office11 group-row colours from the
 // current scheme, not from the system colours.
 TEST_F(BluePainters, GroupRowColoursComeFromTheSchemeForEveryPainter) {
   const TvxCustomLookAndFeelPainter* painters[] = {&TvxCustomLookAndFeelPainter::Painter(),

@@ -210,7 +210,7 @@ TEST_F(RadioGlyphList, IndicatorCellsShowTheirImages) {
 }
 
 // The indicator and expand-box bitmaps are in the program's resources: the
-// indicators white where they are transparent, the Office 2003 expand boxes
+// indicators white where they are transparent, the Office11 expand boxes
 // 11 x 11 with 8 bits a pixel, a frame round a two-tone face.
 TEST(PainterBitmaps, AreCompiledIn) {
   struct Case {

@@ -716,7 +716,7 @@ TEST_F(ShellControlsTest, TheHeaderIsPaintedByEachPainterPartByPart) {
   EXPECT_TRUE(rest.Caption.empty());
 
   const TPainterCase painters[] = {{"standard", lfStandard, false},   {"flat", lfFlat, false},
-                                   {"ultra-flat", lfUltraFlat, false}, {"Office 2003", lfOffice11, false},
+                                   {"ultra-flat", lfUltraFlat, false}, {"Office11", lfOffice11, false},
                                    {"native", lfStandard, true}};
   std::vector<std::vector<TColor>> looks;
   const int width = client.right;

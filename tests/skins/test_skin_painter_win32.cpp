@@ -1,7 +1,7 @@
 // The skin painters under Wine: what start-up registers (the 31 shipped
 // skins and the user skin), what a skin module does with a damaged or
 // duplicate skin, that every operation of the skin painter answers exactly
-// as the Office 2003 painter while its skin lacks the element, and the
+// as the Office11 painter while its skin lacks the element, and the
 // drawing of the clock, the greyed navigator glyph and the ellipsis button.
 #include <gtest/gtest.h>
 
@@ -548,7 +548,7 @@ TEST(SkinDrawing, EditorColorsOfTheSkin) {
 }
 
 // With the Black skin, the shipped pictures: the disabled navigator glyph
-// is grey, and a push button is the skin's, not the Office 2003 one.
+// is grey, and a push button is the skin's, not the Office11 one.
 TEST_F(SkinStartUp, BlackDrawsItsPictures) {
   if (!vdGpIsLibraryAvailable()) GTEST_SKIP() << "GDI+ is switched off in this run";
   const TvdBlackPainter& black = TvdBlackPainter::Painter();

@@ -1,5 +1,5 @@
 // The push button's sheet: for every painter a button takes (standard,
-// flat, ultra-flat, Office 2003 as buttons draw it, native theme), each
+// flat, ultra-flat, Office11 as buttons draw it, native theme), each
 // kind in each state (normal, default, hot, pressed, disabled), without
 // and with a glyph; below, live speed buttons of a group with one down,
 // and live buttons with actions, the default look and right-to-left text.

@@ -1,5 +1,5 @@
 // The calculator's sheets: for every painter ("calc": standard, flat,
-// ultra-flat, Office 2003; "calc_native_skin": the native theme and the
+// ultra-flat, Office11; "calc_native_skin": the native theme and the
 // Black skin) a calculator in each state: as it starts (memory empty, so
 // MC and MR grayed), with a value in memory and the 7 key held down, with
 // the pointer over 5, showing the error after 5 / 0 =, and disabled. Above

@@ -58,7 +58,7 @@ const TBorderRow kRows[] = {
     {"flat", cbsFlat, false, vxAllBorders},
     {"3-D", cbs3D, false, vxAllBorders},
     {"ultra-flat", cbsUltraFlat, false, vxAllBorders},
-    {"Office 2003", cbsOffice11, false, vxAllBorders},
+    {"Office11", cbsOffice11, false, vxAllBorders},
     {"single, shadow", cbsSingle, true, vxAllBorders},
     {"3-D, shadow", cbs3D, true, vxAllBorders},
     {"single, left+top", cbsSingle, false, vxBorder(bLeft) | vxBorder(bTop)},

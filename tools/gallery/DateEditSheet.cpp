@@ -77,7 +77,7 @@ void BuildSheet(TForm* page) {
     popups[l] = AddDateEdit(page, kLooks[l], x, y);
   }
   gallery::ExpectDifferent(popups[0], popups[5], "the standard and the Black skin's open calendar");
-  gallery::ExpectDifferent(popups[1], popups[3], "the flat and the Office 2003 open calendar");
+  gallery::ExpectDifferent(popups[1], popups[3], "the flat and the Office11 open calendar");
 }
 
 const bool registered = gallery::RegisterSheet("date_edit", BuildSheet);

@@ -43,7 +43,7 @@ const Column kColumns[] = {
 
 const NamedLook kLooks[] = {
     {"Standard", lfStandard, false, nullptr}, {"Flat", lfFlat, false, nullptr},
-    {"Ultra-flat", lfUltraFlat, false, nullptr}, {"Office 2003", lfOffice11, false, nullptr},
+    {"Ultra-flat", lfUltraFlat, false, nullptr}, {"Office11", lfOffice11, false, nullptr},
     {"Native theme", lfStandard, true, nullptr}, {"Black skin", lfStandard, false, "Black"},
 };
 

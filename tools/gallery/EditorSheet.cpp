@@ -1,4 +1,4 @@
-// The editor's sheets, one per painter (Office 2003 in its blue scheme) and
+// The editor's sheets, one per painter (Office11 in its blue scheme) and
 // one for the "Black" skin: the base editor with a caption, a glyph, an
 // ellipsis and a drop-down button in each button style and each border
 // style, in place, and with one button, in each state (normal, hot,
@@ -55,7 +55,7 @@ const TRow kRows[] = {
     {"simple buttons", true, ebsSingle, btsSimple, false, false},
     {"hot-flat buttons", true, ebsSingle, btsHotFlat, false, false},
     {"ultra-flat buttons", true, ebsSingle, btsUltraFlat, false, false},
-    {"Office 2003 buttons", true, ebsSingle, btsOffice11, false, false},
+    {"Office11 buttons", true, ebsSingle, btsOffice11, false, false},
     {"painter's default", false, ebsNone, btsDefault, false, false},
     {"no border", true, ebsNone, btsDefault, false, false},
     {"single border", true, ebsSingle, btsDefault, false, false},
@@ -63,7 +63,7 @@ const TRow kRows[] = {
     {"flat border", true, ebsFlat, btsDefault, false, false},
     {"3-D border", true, ebs3D, btsDefault, false, false},
     {"ultra-flat border", true, ebsUltraFlat, btsDefault, false, false},
-    {"Office 2003 border", true, ebsOffice11, btsDefault, false, false},
+    {"Office11 border", true, ebsOffice11, btsDefault, false, false},
     {"in place", false, ebsNone, btsDefault, false, true},
     {"one button", false, ebsNone, btsDefault, true, false},
 };

@@ -54,7 +54,7 @@ void ExpectDifferent(const TRect& a, const TRect& b, const String& what);
 // (tools/ColorContrast.h) against what lies behind it.
 void ExpectReadable(const TRect& text, double needed, const String& what);
 
-// The Office 2003 colours of the blue scheme while owner lives, the
+// The Office11 colours of the blue scheme while owner lives, the
 // system's again when it goes.
 void UseOffice11BlueScheme(TComponent* owner);
 

@@ -1,5 +1,5 @@
 // The masked editor's and the button edit's sheets, one per painter
-// (Office 2003 in its blue scheme) and one for the "Black" skin: a date
+// (Office11 in its blue scheme) and one for the "Black" skin: a date
 // mask with a value, a standard mask showing its blanks and literals, the
 // button edit with its ellipsis button, the time editor in 12-hour mode,
 // the spin editor with its buttons one over the other, at the right with

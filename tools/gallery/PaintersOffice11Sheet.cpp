@@ -1,4 +1,4 @@
-// The ultra-flat and Office 2003 painters' sheets: every drawing operation
+// The ultra-flat and Office11 painters' sheets: every drawing operation
 // by family (the painter sheets of PainterSheet.h), in the colours the
 // system gives (classic under the build's Wine: the fallback formulas), and
 // one sheet of the families the two painters change, drawn by the Office
@@ -198,7 +198,7 @@ void gallery::UseOffice11BlueScheme(TComponent* owner) { new painters_office11_s
 
 namespace painters_office11_sheet {
 
-// The Office 2003 painter draws from the scheme colours: the gallery holds
+// The Office11 painter draws from the scheme colours: the gallery holds
 // a reference to them for its whole run.
 bool HoldOffice11Colors() {
   vdAddRefOffice11Colors();

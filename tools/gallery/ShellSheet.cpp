@@ -54,7 +54,7 @@ struct TLook {
 
 const TLook kLooks[] = {
     {"standard", lfStandard, false, ""},       {"flat", lfFlat, false, ""},
-    {"ultra-flat", lfUltraFlat, false, ""},    {"Office 2003", lfOffice11, false, ""},
+    {"ultra-flat", lfUltraFlat, false, ""},    {"Office11", lfOffice11, false, ""},
     {"native", lfStandard, true, ""},          {"Black skin", lfStandard, false, "Black"},
 };
 

@@ -1,6 +1,6 @@
 // Draws the painters' indicator bitmaps as BMP files: the six grid row
 // indicators (24-bit, 8 x 9, black on white; white is their transparent
-// colour) and the Office 2003 expand box's two faces (8-bit, 11 x 11). The
+// colour) and the Office11 expand box's two faces (8-bit, 11 x 11). The
 // shapes are fixed pixel drawings, so every build writes the same bytes.
 //
 //   make_indicator_bitmaps OUTPUT_DIR
