@@ -830,7 +830,7 @@ void TApplication::Idle() {
     }
   // Calls queued before the wake handler was installed find no message.
   // The wait returns for any message in the queue, new or not: a handler
-  // may have queued one while the loop did not look (see HandleMessage).
+  // may have queued one while the loop did not look (see RunOnce).
   if (terminated_ || CheckSynchronize()) return;
   DWORD timeout = INFINITE;
   for (ICaretBlinkWatcher* watcher : Watchers<ICaretBlinkWatcher>())
