@@ -717,6 +717,8 @@ namespace {
 constexpr UINT kSystemTimerMessage = 0x0118;
 constexpr WPARAM kCaretBlinkTimer = 0xFFFF;
 
+bool IsTimerMessage(const MSG& msg) { return msg.message == WM_TIMER || msg.message == kSystemTimerMessage; }
+
 template <class TWatcher>
 std::vector<TWatcher*>& Watchers() {
   thread_local std::vector<TWatcher*> watchers;
@@ -838,12 +840,6 @@ void TApplication::Idle() {
   if (MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE) == WAIT_TIMEOUT)
     TellWatchers(&ICaretBlinkWatcher::CaretBlinkOverdue);
 }
-
-namespace {
-
-bool IsTimerMessage(const MSG& msg) { return msg.message == WM_TIMER || msg.message == kSystemTimerMessage; }
-
-}  // namespace
 
 void TApplication::HandleMessage() {
   MSG msg;
