@@ -317,7 +317,7 @@ class TvxCustomButton : public TButton, public IvxMouseTrackingCaller, public Iv
   virtual void PopupDropDownMenu(TPopupMenu* menu, TPoint p);
   virtual void MouseEnter();
   virtual void MouseLeave();
-  virtual void DoContextPopup(TPoint mousePos, bool& handled);
+  void DoContextPopup(TPoint mousePos, bool& handled) override;
 
   void CreateParams(TCreateParams& params) override;
   void CreateWnd() override;

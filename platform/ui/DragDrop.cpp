@@ -323,3 +323,11 @@ void TControl::DoStartDrag(std::unique_ptr<TDragObject>& dragObject) {
 void TControl::DoEndDrag(TObject* target, int x, int y) {
   if (OnEndDrag) OnEndDrag(this, target, x, y);
 }
+
+void TControl::DoStartDock(const TDragDockObject& dragObject) {
+  if (OnStartDock) OnStartDock(this, dragObject);
+}
+
+void TControl::DoEndDock(TObject* target, int x, int y) {
+  if (OnEndDock) OnEndDock(this, target, x, y);
+}
