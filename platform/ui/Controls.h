@@ -763,6 +763,7 @@ class TWinControl : public TControl {
   void CMWindowShowsIt(TMessage&) {}
   void WMParentNotify(TMessage& m);
   void WMContextMenu(TMessage& m);
+  void WMMouseWheel(TMessage& m);
   void CMCtl3DChanged(TMessage& m);
   void CMParentCtl3DChanged(TMessage& m);
 
