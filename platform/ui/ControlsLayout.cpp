@@ -166,17 +166,19 @@ void TWinControl::CMParentCtl3DChanged(TMessage&) {
   if (parentCtl3D_ && Parent()) ChangeCtl3D(Parent()->Ctl3D());
 }
 
-// A request from the keyboard (-1, -1) or over the client area runs
-// DoContextPopup, then the control's own menu, at the pointer or, from the
-// keyboard, at the client origin. Whatever neither took (a request over
-// the frame, a control without a menu) goes on: the system hands it to
-// the parent.
+// A request from the keyboard (-1, -1) or over the window's client area
+// runs DoContextPopup, then the control's own menu, at the pointer or, from
+// the keyboard, at the client origin. Whatever neither took (a request over
+// the frame, a control without a menu) goes on: the system hands it to the
+// parent. The window's own client area, not ClientRect, which a descendant
+// may narrow to its content (the request over an editor's button is the
+// editor's).
 void TWinControl::WMContextMenu(TMessage& m) {
   if (m.Result == 0 && !IsDesigning()) {
     const TPoint screen(MouseX(m.LParam), MouseY(m.LParam));
     const bool fromKeyboard = screen.X == -1 && screen.Y == -1;
     const TPoint p = fromKeyboard ? screen : ScreenToClient(screen);
-    if (fromKeyboard || ClientRect().Contains(p)) {
+    if (fromKeyboard || TWinControl::ClientRect().Contains(p)) {
       bool handled = false;
       DoContextPopup(p, handled);
       if (handled) {

@@ -241,7 +241,11 @@ void TDockTree::ForgetDeparted() {
       gone = true;
     }
   if (gone) ListClients();
-  if (pressed_ && std::find(clients_.begin(), clients_.end(), pressed_) == clients_.end()) CancelPress();
+  if (pressed_ && std::find(clients_.begin(), clients_.end(), pressed_) == clients_.end()) {
+    // The client that left (perhaps freed) hears nothing of its drag.
+    drag_.reset();
+    CancelPress();
+  }
 }
 
 // Each row shares its length among its visible zones by weight, less a

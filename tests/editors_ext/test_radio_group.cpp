@@ -10,6 +10,7 @@
 #include "editors/vxEditorsModules.h"
 #include "editors_ext/vxRadioGroup.h"
 #include "support/RealInput.h"
+#include "support/RecordingMenu.h"
 #include "platform/FormStreams.h"
 #include "platform/ui/Menus.h"
 
@@ -663,14 +664,6 @@ TEST_F(RadioButtonTest, DraggingOutsideShowsHotAndReleasingThereLeavesItUnchecke
   EXPECT_FALSE(button_->Checked());
   EXPECT_EQ(button_->ButtonState(), 2);
 }
-
-// A menu that records where it would show instead of showing.
-class TRecordingMenu : public TPopupMenu {
- public:
-  using TPopupMenu::TPopupMenu;
-  void Popup(int x, int y) override { Shown.push_back(TPoint(x, y)); }
-  std::vector<TPoint> Shown;
-};
 
 // A right click runs OnContextPopup first, at the client point: handled
 // there, the button's menu stays shut; left alone, the menu shows at the

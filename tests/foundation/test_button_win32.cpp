@@ -9,6 +9,7 @@
 
 #include "ButtonDrawItem.h"
 #include "support/RealInput.h"
+#include "support/RecordingMenu.h"
 #include "foundation/vxButtons.h"
 #include "foundation/vxLookAndFeelPaintersNative.h"
 #include "foundation/vxModules.h"
@@ -290,14 +291,6 @@ TEST_F(ButtonTest, ClickThatClosesTheMenuDoesNotReopenIt) {
 }
 
 // --- Context menu --------------------------------------------------------------------------
-
-// A menu that records where it would show instead of showing.
-class TRecordingMenu : public TPopupMenu {
- public:
-  using TPopupMenu::TPopupMenu;
-  void Popup(int x, int y) override { Shown.push_back(TPoint(x, y)); }
-  std::vector<TPoint> Shown;
-};
 
 // A right click runs OnContextPopup first, at the client point: handled
 // there, the button's menu stays shut; left alone, the menu shows at the

@@ -1,8 +1,9 @@
 // The window machinery: message dispatch and WindowProc chaining, mouse
 // enter and leave, accelerators through CM_DIALOGCHAR, focus order by
 // TabOrder, alignment and anchors, notifications that name a child by its
-// control identifier, the lines of a memo, and a repaint sent from another
-// thread.
+// control identifier, the lines of a memo, a repaint sent from another
+// thread, and the context-popup and wheel events before a control's own
+// menu and scrolling.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/StandardControls.h"
 #include "support/RealInput.h"
+#include "support/RecordingMenu.h"
 
 namespace {
 
@@ -32,19 +34,19 @@ class ShownForm : public ::testing::Test {
     SetForegroundWindow(form_->Handle());
     Application->ProcessMessages();
   }
+  // A virtual list of count rows 16 pixels high on the form.
+  void MakeVirtualList(TListBox& list, int count) {
+    list.SetParent(form_.get());
+    list.SetBounds(10, 10, 200, 160);
+    list.SetStyle(lbVirtual);
+    list.SetItemHeight(16);
+    list.SetCount(count);
+  }
   void Send(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
     PostMessageA(window, msg, wParam, lParam);
     Application->ProcessMessages();
   }
   std::unique_ptr<TForm> form_;
-};
-
-// A menu that records where it would show instead of showing.
-class TRecordingMenu : public TPopupMenu {
- public:
-  using TPopupMenu::TPopupMenu;
-  void Popup(int x, int y) override { Shown.push_back(TPoint(x, y)); }
-  std::vector<TPoint> Shown;
 };
 
 // A windowed control follows its parent's Ctl3D until it is given its own;
@@ -91,11 +93,7 @@ TEST_F(ShownForm, ControlsFollowTheParentsCtl3DAndShowTheirPopupMenu) {
 // stays where it was.
 TEST_F(ShownForm, ContextPopupAndWheelEventsComeBeforeTheControlsOwnHandling) {
   TListBox list(form_.get());
-  list.SetParent(form_.get());
-  list.SetBounds(10, 10, 200, 160);
-  list.SetStyle(lbVirtual);
-  list.SetItemHeight(16);
-  list.SetCount(500);
+  MakeVirtualList(list, 500);
   auto* menu = new TRecordingMenu(form_.get());
   list.SetPopupMenu(menu);
   ShowAndSettle();
@@ -676,11 +674,7 @@ TEST_F(ShownForm, RightToLeftFormsMirrorTheirControls) {
 // the item under the pointer; multi-select counts what Ctrl+click adds.
 TEST_F(ShownForm, VirtualOwnerDrawListScrollsAndHitTests) {
   TListBox list(form_.get());
-  list.SetParent(form_.get());
-  list.SetBounds(10, 10, 200, 160);
-  list.SetStyle(lbVirtual);
-  list.SetItemHeight(16);
-  list.SetCount(100000);
+  MakeVirtualList(list, 100000);
   int drawn = 0, lowest = 100000;
   list.OnDrawItem = [&](TObject*, int index, HDC dc, const TRect& r, UINT) {
     ++drawn;
