@@ -243,6 +243,28 @@ TEST_F(DropDownEdit, ComboPicksByClickKeysAndTyping) {
   combo.Properties()->SetDropDownListStyle(lsEditList);
 }
 
+// On a combo box with no item chosen, Alt+Down opens the list, Down goes
+// to the first item and on to the second, and Enter chooses it and
+// closes; in either list style, the keys typed as fast as a person may,
+// before the list is shown. The value is the item shown.
+TEST_F(DropDownEdit, KeysChooseAnItemOfAnEmptyCombo) {
+  for (TvxEditDropDownListStyle style : {lsEditList, lsFixedList}) {
+    SCOPED_TRACE(int(style));
+    combo.Properties()->SetDropDownListStyle(style);
+    combo.SetEditValue(Null());
+    Focus();
+    Keys({{VK_MENU, false}, {VK_DOWN, false}, {VK_DOWN, true}, {VK_MENU, true}, {VK_DOWN, false}, {VK_DOWN, true},
+          {VK_DOWN, false}, {VK_DOWN, true}, {VK_RETURN, false}, {VK_RETURN, true}});
+    Pump();
+    EXPECT_TRUE(PumpUntil([&] { return !combo.PopupVisible(); }));
+    EXPECT_EQ(combo.CloseReason(), pcrAccept);
+    EXPECT_EQ(combo.GetDisplayText(), "Banana");
+    EXPECT_EQ(combo.ItemIndex(), 1);
+    EXPECT_EQ(VarToStr(combo.GetEditValue()), "Banana");
+  }
+  combo.Properties()->SetDropDownListStyle(lsEditList);
+}
+
 // A click on the drop-down button opens the list; a second click closes
 // it, and the press that closed it does not open it again. The button
 // stays drawn pressed while the list is open.
