@@ -675,6 +675,7 @@ bool TvxCustomTextEdit::TypeIntoLookup(char& key) {
     }
     return found;
   };
+  typing.LocateNext = [this](String& text, String& tail) { return lookupData_->Locate(text, tail, true); };
   TvxLookupTextState state;
   state.Text = GetDisplayText();
   state.SelStart = GetSelectionStart();
