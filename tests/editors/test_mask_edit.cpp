@@ -265,6 +265,35 @@ TEST_F(MaskEditControl, StandardMaskEndTypesAndARefusedTabLeavesAWayOn) {
   EXPECT_EQ(VarToStr(edit.GetEditValue()), "(555) 123-4567");
 }
 
+// Ctrl+A selects the whole entry in each mask kind, as in the text edit;
+// a digit typed then replaces it.
+TEST_F(MaskEditControl, CtrlASelectsTheWholeEntry) {
+  struct Case {
+    TvxEditMaskKind kind;
+    const char* mask;
+    const char* after;
+  } const cases[] = {
+      {emkRegExpr, "\\d{3}-\\d{4}", "9"},
+      {emkRegExprEx, "\\d{3}-\\d{4}", "9"},
+      {emkStandard, "000-0000;1;_", "9__-____"},
+      {emkStandard, "", "9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.kind) << " " << c.mask);
+    edit.Properties()->SetMaskKind(c.kind);
+    edit.Properties()->SetEditMask(c.mask);
+    edit.SetEditValue(Variant("555-1212"));
+    Focus();
+    Key(VK_HOME);
+    Key(VK_RIGHT);
+    Chord(VK_CONTROL, 'A');
+    EXPECT_EQ(edit.GetSelectionStart(), 0);
+    EXPECT_EQ(edit.GetSelectionLength(), 8);
+    Type("9");
+    EXPECT_EQ(Text(), c.after);
+  }
+}
+
 // A long entry in a regular-expression mask: every group typed stays, far
 // past 255 characters, and the text is a complete match at the end.
 TEST_F(MaskEditControl, RegularExpressionMaskTakesLongEntries) {
