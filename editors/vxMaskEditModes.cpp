@@ -346,6 +346,12 @@ bool TvxMaskEditRegExprMode::IsTextComplete(const String& text) {
   return GetModeProperties().IgnoreMaskBlank || judge.IsComplete();
 }
 
+String TvxMaskEditRegExprMode::ExpectedForm() {
+  String example;
+  if (Compiled() && engine_.FindExample(example) && !example.empty()) return example;
+  return EditMask();
+}
+
 bool TvxMaskEditRegExprMode::IsAtFirstInput() { return Edit()->GetSelectionStart() == 0; }
 
 bool TvxMaskEditRegExprMode::IsAtEnd() { return Edit()->GetSelectionStart() == Length(Edit()->GetWindowText()); }

@@ -144,7 +144,8 @@ class TvxMaskEditCustomMode {
   // into its positions.
   virtual bool TakesAsTyped(const String& text) { return true; }
   // What the mask expects, for a message: the blank mask with its literals,
-  // or the pattern.
+  // or an example of a text the pattern takes (the pattern itself when no
+  // example is found).
   virtual String ExpectedForm() = 0;
 
   TvxMaskModeProperties GetModeProperties() const;
@@ -247,7 +248,7 @@ class TvxMaskEditRegExprMode : public TvxMaskEditCustomMode {
   void ApplyPendingValue() override {}
   String FormatForDisplay(const String& text, bool) override { return text; }
   bool TakesAsTyped(const String& text) override;
-  String ExpectedForm() override { return EditMask(); }
+  String ExpectedForm() override;
 
   // The edit copies its CaseInsensitive here when its properties change.
   void SetCaseInsensitive(bool value) { engine_.CaseInsensitive = value; }

@@ -84,9 +84,8 @@ TEST_F(MaskEditControl, IncompleteDateIsReportedAtExit) {
   Type("1225");
   EXPECT_FALSE(Leave());
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0], vxFetchResString(svxMaskEditInvalidEditValue) + " (expected " +
-                           vxFormatControllerInstance().DateMaskRegExpr() + ")")
-      << "the message says what the mask expects";
+  EXPECT_EQ(errors[0], vxFetchResString(svxMaskEditInvalidEditValue) + " (expected 1/2/3456)")
+      << "the message shows an example of what the mask expects";
   EXPECT_TRUE(edit.FocusIsInside());
   Key(VK_END);
   Type("2024");
@@ -214,19 +213,19 @@ TEST_F(MaskEditControl, ADigitTypedIntoAFullEntryKeepsTheRestOrIsRefused) {
     edit.SetEditValue(Variant(c.text));
     errors.clear();
     Focus();
-    Key(VK_HOME);
-    if (c.at < 0) Key(VK_END);
-    for (int i = 0; i < c.at; ++i) Key(VK_RIGHT);
-    Type("9");
+    auto typeAtThePlace = [&] {
+      Key(VK_HOME);
+      if (c.at < 0) Key(VK_END);
+      for (int i = 0; i < c.at; ++i) Key(VK_RIGHT);
+      Type("9");
+    };
+    typeAtThePlace();
     EXPECT_EQ(Text(), c.after);
     EXPECT_EQ(edit.Mode()->KeyRefused, String(c.after) == c.text);
     Chord(VK_CONTROL, 'Z');
     Pump();
     EXPECT_EQ(Text(), c.text) << "Ctrl+Z gives back the text before the key";
-    Key(VK_HOME);
-    if (c.at < 0) Key(VK_END);
-    for (int i = 0; i < c.at; ++i) Key(VK_RIGHT);
-    Type("9");
+    typeAtThePlace();
     ASSERT_TRUE(Leave());
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(VarToStr(edit.GetEditValue()), c.after);
@@ -396,7 +395,9 @@ TEST_F(MaskEditControl, RegularExpressionPasteIsTakenWholeOrRefused) {
       EXPECT_EQ(Text(), c.after);
     } else {
       ASSERT_EQ(errors.size(), 1u);
-      EXPECT_NE(errors[0].find("The pasted text does not fit the mask"), String::npos) << errors[0];
+      // The message shows an example of what the mask takes.
+      const String example = String(c.mask) == "\\d+-\\d{4}" ? "1-2345" : "123-4567";
+      EXPECT_EQ(errors[0], "The pasted text does not fit the mask (expected " + example + ")");
       EXPECT_EQ(Text(), c.text);
     }
   }
