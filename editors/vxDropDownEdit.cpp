@@ -603,6 +603,11 @@ void TvxCustomDropDownEdit::FocusStateChanged() {
   TvxCustomMaskEdit::FocusStateChanged();
 }
 
+void TvxCustomDropDownEdit::HandleStartDock(const TDragDockObject& dragObject) {
+  ClosePopup(pcrOther);
+  TvxCustomMaskEdit::HandleStartDock(dragObject);
+}
+
 void TvxCustomDropDownEdit::DoExit() {
   ClosePopup(pcrOther);
   TvxCustomMaskEdit::DoExit();

@@ -243,6 +243,8 @@ class TvxCustomDropDownEdit : public TvxCustomMaskEdit {
   void HandleMouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void HandlePropertiesChange(TObject* sender) override;
   void FocusStateChanged() override;
+  // The popup closes before the editor is dragged away to be docked.
+  void HandleStartDock(const TDragDockObject& dragObject) override;
   void DoExit() override;
   // A paste that changes the text of a closed editor opens the popup.
   void PasteClipboardText() override;

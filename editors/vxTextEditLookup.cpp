@@ -291,7 +291,6 @@ void TvxCustomEditListBox::Dispatch(TMessage& m) {
   using B = TBaseCall;
   static constexpr TMessageEntry<TvxCustomEditListBox> table[] = {
       {CN_DRAWITEM, B::Instead, &TvxCustomEditListBox::CNDrawItem},
-      {WM_MOUSEWHEEL, B::Instead, &TvxCustomEditListBox::WMMouseWheel},
       {CM_SHOWINGCHANGED, B::Before, &TvxCustomEditListBox::CMShowingChanged},
   };
   DispatchMessageTable<TvxCustomInnerListBox>(this, table, m);
@@ -334,9 +333,9 @@ void TvxCustomEditListBox::DrawItemText(const DRAWITEMSTRUCT* dis) {
 }
 
 // One line scrolled per line of the system's wheel setting.
-void TvxCustomEditListBox::WMMouseWheel(TMessage& m) {
-  ScrollByWheel(short(HIWORD(m.WParam)));
-  m.Result = 0;
+bool TvxCustomEditListBox::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {
+  if (!TvxCustomInnerListBox::DoMouseWheel(shift, wheelDelta, mousePos)) ScrollByWheel(wheelDelta);
+  return true;
 }
 
 void TvxCustomEditListBox::ScrollByWheel(int delta) {

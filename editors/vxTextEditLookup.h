@@ -187,11 +187,13 @@ class TvxCustomEditListBox : public TvxCustomInnerListBox {
   void CreateParams(TCreateParams& params) override;
   void CreateWnd() override;
   void MouseMove(TShiftState shift, int x, int y) override;
+  // The list scrolls by the wheel itself, unless an OnMouseWheel handler
+  // took it; the wheel goes no further.
+  bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) override;
 
  private:
   void CNDrawItem(TMessage& m);
   void DrawItemText(const DRAWITEMSTRUCT* dis);
-  void WMMouseWheel(TMessage& m);
   void CMShowingChanged(TMessage& m);
   int TextExtent(const String& text, bool height);
   void FireSelectionChanged();

@@ -510,13 +510,14 @@ void TvxCustomCalcEdit::PopupWindowShown(TObject* sender) {
 }
 
 // A cancelled popup gives the text back as it was before the calculator
-// worked on it.
+// worked on it; so does one closed on an error, which is no result to
+// post (it would read as no value, or 0, over the one before).
 void TvxCustomCalcEdit::PopupWindowClosed(TObject* sender) {
-  if (CloseReason() == pcrCancel && GetDisplayText() != textBeforePopup_) {
+  const bool noResult = CloseReason() == pcrCancel || GetDisplayText() == vxFetchResString(svxSCalcError);
+  if (noResult && GetDisplayText() != textBeforePopup_) {
     TvxCustomTextEdit::ApplyValidatedDisplayValue(Variant(textBeforePopup_));
     StoreModifiedAfterEnterFlag(modifiedBeforePopup_);
   }
-  if (GetDisplayText() == vxFetchResString(svxSCalcError)) SetEditValue(Variant(0.0));
   if (ActiveProperties()->AutoSelect()) {
     SelectAllText();
   } else {

@@ -758,6 +758,7 @@ HBITMAP TvxCustomImage::CustomMenuGlyph() {
 bool TvxCustomImage::HandleContextPopup(TPoint mousePos) {
   if (PopupMenu() || ActiveProperties()->PopupMenuLayout()->MenuItems() == 0)
     return TvxCustomEdit::HandleContextPopup(mousePos);
+  if (ContextPopupEventHandled(mousePos)) return true;
   if (mousePos == TPoint(-1, -1)) mousePos = TPoint(10, 10);
   TPopupMenu* menu = GetPopupMenu();
   PreparePopupMenu(menu);

@@ -300,6 +300,9 @@ class TvxRadioButton : public TButtonControl, public IvxMouseTrackingCaller {
 
   void CreateParams(TCreateParams& params) override;
   void DoEnter() override;
+  // OnContextPopup first; unless it handled the request, the popup menu
+  // shows at the point (at the client origin from the keyboard).
+  void DoContextPopup(TPoint mousePos, bool& handled) override;
   void Notification(TComponent* component, TOperation operation) override;
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
@@ -315,7 +318,6 @@ class TvxRadioButton : public TButtonControl, public IvxMouseTrackingCaller {
   void CNKeyDown(TMessage& m);
   void WMLButtonDown(TMessage& m);
   void WMEraseBkgnd(TMessage& m);
-  void WMContextMenu(TMessage& m);
   void WMWindowPosChanged(TMessage& m);
   void CMInvalidate(TMessage& m);
 

@@ -253,7 +253,6 @@ void TvxRadioButton::Dispatch(TMessage& m) {
       {WM_LBUTTONDOWN, TBaseCall::Instead, &TvxRadioButton::WMLButtonDown},
       {WM_LBUTTONDBLCLK, TBaseCall::Instead, &TvxRadioButton::WMLButtonDown},
       {WM_ERASEBKGND, TBaseCall::Instead, &TvxRadioButton::WMEraseBkgnd},
-      {WM_CONTEXTMENU, TBaseCall::Instead, &TvxRadioButton::WMContextMenu},
       {WM_WINDOWPOSCHANGED, TBaseCall::Before, &TvxRadioButton::WMWindowPosChanged},
       {WM_SYSCOLORCHANGE, TBaseCall::Before, &TvxRadioButton::CMInvalidate},
   };
@@ -301,15 +300,12 @@ void TvxRadioButton::WMLButtonDown(TMessage& m) {
 
 void TvxRadioButton::WMEraseBkgnd(TMessage& m) { m.Result = 1; }
 
-void TvxRadioButton::WMContextMenu(TMessage& m) {
-  if (IsDesigning() || m.Result != 0) return TButtonControl::Dispatch(m);
-  TPoint p(short(LOWORD(m.LParam)), short(HIWORD(m.LParam)));
-  if (p.X == -1 && p.Y == -1)
-    p = ClientToScreen(TPoint(0, 0));
-  else if (!TRect(0, 0, Width(), Height()).Contains(ScreenToClient(p)))
-    return TButtonControl::Dispatch(m);
-  m.Result = popupMenu_ && ShowPopupMenuAt(popupMenu_, p.X, p.Y) ? 1 : 0;
-  if (!m.Result) TButtonControl::Dispatch(m);
+void TvxRadioButton::DoContextPopup(TPoint mousePos, bool& handled) {
+  TButtonControl::DoContextPopup(mousePos, handled);
+  if (handled || !popupMenu_) return;
+  if (mousePos == TPoint(-1, -1)) mousePos = TPoint(0, 0);
+  const TPoint p = ClientToScreen(mousePos);
+  handled = ShowPopupMenuAt(popupMenu_, p.X, p.Y);
 }
 
 void TvxRadioButton::WMWindowPosChanged(TMessage&) {

@@ -647,7 +647,6 @@ void TvxCustomButton::Dispatch(TMessage& m) {
       {WM_SETTEXT, B::Before, &C::ForgetPaintedCaption},
       {CM_TEXTCHANGED, B::Before, &C::ForgetPaintedCaption},
       {WM_WINDOWPOSCHANGED, B::Before, &C::WMWindowPosChanged},
-      {WM_CONTEXTMENU, B::Instead, &C::ContextMenu},
       {WM_CAPTURECHANGED, B::Before, &C::WMCaptureChanged},
       {CM_DIALOGCHAR, B::Instead, &C::CMDialogChar},
       {CM_FONTCHANGED, B::Before, &C::CMFontChanged},
@@ -750,24 +749,9 @@ void TvxCustomButton::CNKeyDown(TMessage& m) {
 void TvxCustomButton::DXMOpenDropDownMenu(TMessage&) { OpenDropDownMenu(); }
 void TvxCustomButton::DXMDropDownMenuClosed(TMessage&) { DropDownMenuClosed(); }
 
-void TvxCustomButton::ContextMenu(TMessage& m) {
-  if (m.Result != 0) return;
-  if (!IsDesigning()) {
-    const TPoint p(GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam));
-    const bool fromKeyboard = p.X == -1 && p.Y == -1;
-    if (fromKeyboard || ClientRect().Contains(ScreenToClient(p))) {
-      bool handled = false;
-      DoContextPopup(fromKeyboard ? p : ScreenToClient(p), handled);
-      if (handled) {
-        m.Result = 1;
-        return;
-      }
-    }
-  }
-  TButton::Dispatch(m);
-}
-
 void TvxCustomButton::DoContextPopup(TPoint mousePos, bool& handled) {
+  TButton::DoContextPopup(mousePos, handled);
+  if (handled) return;
   if (mousePos.X == -1 && mousePos.Y == -1) mousePos = TPoint(0, 0);
   const TPoint p = ClientToScreen(mousePos);
   handled = ShowContextMenu(popupMenu_, p.X, p.Y);

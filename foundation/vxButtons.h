@@ -317,7 +317,8 @@ class TvxCustomButton : public TButton, public IvxMouseTrackingCaller, public Iv
   virtual void PopupDropDownMenu(TPopupMenu* menu, TPoint p);
   virtual void MouseEnter();
   virtual void MouseLeave();
-  virtual void DoContextPopup(TPoint mousePos, bool& handled);
+  // OnContextPopup first; unless it handled the request, PopupMenu shows.
+  void DoContextPopup(TPoint mousePos, bool& handled) override;
 
   void CreateParams(TCreateParams& params) override;
   void CreateWnd() override;
@@ -367,7 +368,6 @@ class TvxCustomButton : public TButton, public IvxMouseTrackingCaller, public Iv
   void DXMOpenDropDownMenu(TMessage& message);
   void DXMDropDownMenuClosed(TMessage& message);
   void ButtonPressed(TMessage& message);
-  void ContextMenu(TMessage& message);
   void LookAndFeelChanged();
   // The glyph shows the image of the action's list while it has no bitmap.
   void ShowActionImage();

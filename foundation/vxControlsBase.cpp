@@ -113,8 +113,6 @@ void TvxControl::Dispatch(TMessage& message) {
       {WM_NCCALCSIZE, B::Before, &C::WMNCCalcSize},
       {WM_GETDLGCODE, B::Instead, &C::WMGetDlgCode},
       {DXM_RECALCSCROLLBARS, B::Instead, &C::DXMRecalcScrollBars},
-      {WM_MOUSEWHEEL, B::Instead, &C::WMMouseWheel},
-      {WM_CONTEXTMENU, B::Instead, &C::WMContextMenu},
       {CM_VISIBLECHANGED, B::Before, &C::CMVisibleChanged},
       {CM_COLORCHANGED, B::After, &C::CMColorChanged},
       {CM_FONTCHANGED, B::Before, &C::CMFontChanged},
@@ -201,19 +199,6 @@ void TvxControl::WMGetDlgCode(TMessage& message) {
 }
 
 void TvxControl::DXMRecalcScrollBars(TMessage&) { ReadSystemScrollBarSizes(); }
-
-void TvxControl::WMMouseWheel(TMessage& message) {
-  const TPoint p = MessagePoint(message.LParam);
-  if (!HandleMouseWheel(MouseKeysToShiftState(LOWORD(message.WParam)), short(HIWORD(message.WParam)), p))
-    return TCustomControl::Dispatch(message);
-  message.Result = 0;
-}
-
-void TvxControl::WMContextMenu(TMessage& message) {
-  TPoint p = MessagePoint(message.LParam);
-  if (p.X != -1 || p.Y != -1) p = ScreenToClient(p);
-  if (!HandleContextPopup(p)) TCustomControl::Dispatch(message);
-}
 
 void TvxControl::CMVisibleChanged(TMessage&) { VisiblePropertyChanged(); }
 void TvxControl::CMColorChanged(TMessage&) { ColorPropertyChanged(); }
@@ -392,9 +377,16 @@ void TvxControl::SetPopupMenu(TComponent* value) {
 bool TvxControl::ShowContextMenu(TComponent* menu, int x, int y) { return vxShowPopupMenuFor(this, menu, x, y); }
 
 bool TvxControl::HandleContextPopup(TPoint mousePos) {
+  if (ContextPopupEventHandled(mousePos)) return true;
   if (mousePos.X == -1 && mousePos.Y == -1) mousePos = {0, 0};
   const TPoint p = ClientToScreen(mousePos);
   return ShowContextMenu(popupMenu_, p.X, p.Y);
+}
+
+bool TvxControl::ContextPopupEventHandled(TPoint mousePos) {
+  bool handled = false;
+  TCustomControl::DoContextPopup(mousePos, handled);
+  return handled;
 }
 
 bool TvxControl::IsPopupMenuShortCutInChain(TMessage& keyMessage) {

@@ -412,7 +412,13 @@ class TvxControl : public TCustomControl, public IvdResourceStringsListener, pub
   virtual void PaintWindowContents(HDC dc);
   virtual void PaintControl();
   virtual void HandleResize();
+  // The context menu asked for at a client point ((-1, -1): from the
+  // keyboard): OnContextPopup first, then, unless it was handled, PopupMenu.
+  // Answers whether the request was handled.
   virtual bool HandleContextPopup(TPoint mousePos);
+  // The wheel at a screen point: OnMouseWheel and its direction's event
+  // first, then, unless they handled it, the content scrolls. Answers
+  // whether the wheel was handled.
   virtual bool HandleMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos);
   virtual void HandleMouseDown(TMouseButton button, TShiftState shift, int x, int y);
   virtual void HandleMouseMove(TShiftState shift, int x, int y);
@@ -420,6 +426,8 @@ class TvxControl : public TCustomControl, public IvdResourceStringsListener, pub
   // The platform's drag operations.
   virtual void HandleStartDrag(std::unique_ptr<TDragObject>& dragObject);
   virtual void HandleEndDrag(TObject* target, int x, int y);
+  // A dock drag of the control begins: OnStartDock.
+  virtual void HandleStartDock(const TDragDockObject& dragObject);
   virtual void HandleDragOver(TObject* source, int x, int y, TDragState state, bool& accept);
   virtual TDragImageList* ProvideDragImages();
 
@@ -443,8 +451,13 @@ class TvxControl : public TCustomControl, public IvdResourceStringsListener, pub
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) final;
   void MouseMove(TShiftState shift, int x, int y) final;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) final;
+  void DoContextPopup(TPoint mousePos, bool& handled) final { handled = HandleContextPopup(mousePos); }
+  bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) final {
+    return HandleMouseWheel(shift, wheelDelta, mousePos);
+  }
   void DoStartDrag(std::unique_ptr<TDragObject>& dragObject) final { HandleStartDrag(dragObject); }
   void DoEndDrag(TObject* target, int x, int y) final { HandleEndDrag(target, x, y); }
+  void DoStartDock(const TDragDockObject& dragObject) final { HandleStartDock(dragObject); }
   void DragOver(TObject* source, int x, int y, TDragState state, bool& accept) final {
     HandleDragOver(source, x, y, state, accept);
   }
@@ -455,6 +468,9 @@ class TvxControl : public TCustomControl, public IvdResourceStringsListener, pub
   // The platform's handling of the operations above, for descendants that
   // pass a case on.
   void InheritedPaint() { TCustomControl::Paint(); }
+  // The platform's part of a context-menu request (OnContextPopup), for a
+  // descendant that shows a menu of its own: answers whether it was handled.
+  bool ContextPopupEventHandled(TPoint mousePos);
   // The control's own look-and-feel, master of its built-in bars.
   TvxLookAndFeel* OwnLookAndFeel() const { return lookAndFeel_.get(); }
 
@@ -481,8 +497,6 @@ class TvxControl : public TCustomControl, public IvdResourceStringsListener, pub
   void WMNCCalcSize(TMessage& message);
   void WMGetDlgCode(TMessage& message);
   void DXMRecalcScrollBars(TMessage& message);
-  void WMMouseWheel(TMessage& message);
-  void WMContextMenu(TMessage& message);
   void CMVisibleChanged(TMessage& message);
   void CMColorChanged(TMessage& message);
   void CMFontChanged(TMessage& message);

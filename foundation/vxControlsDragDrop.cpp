@@ -179,6 +179,8 @@ void TvxControl::HandleEndDrag(TObject* target, int x, int y) {
   dragImages_.reset();
 }
 
+void TvxControl::HandleStartDock(const TDragDockObject& dragObject) { TCustomControl::DoStartDock(dragObject); }
+
 TDragImageList* TvxControl::ProvideDragImages() {
   if (!ShowsDragImage()) return nullptr;
   if (!dragImages_) {

@@ -404,7 +404,8 @@ void TvxControl::ScrollContent(TvxDirection direction) {
 
 int TvxControl::WheelScrollKind() { return IsVScrollBarShown() ? 2 : 0; }
 
-bool TvxControl::HandleMouseWheel(TShiftState, int wheelDelta, TPoint) {
+bool TvxControl::HandleMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {
+  if (TCustomControl::DoMouseWheel(shift, wheelDelta, mousePos)) return true;
   const int kind = WheelScrollKind();
   if (kind == 0 || wheelDelta == 0) return false;
   UINT lines = 3;

@@ -438,6 +438,21 @@ void TControl::MouseMove(TShiftState shift, int x, int y) {
   if (OnMouseMove) OnMouseMove(this, shift, x, y);
 }
 
+void TControl::DoContextPopup(TPoint mousePos, bool& handled) {
+  if (OnContextPopup) OnContextPopup(this, mousePos, handled);
+}
+
+// The direction's own event runs only while the general one left the turn
+// alone.
+bool TControl::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {
+  bool handled = false;
+  if (OnMouseWheel) OnMouseWheel(this, shift, wheelDelta, mousePos, handled);
+  if (handled || wheelDelta == 0) return handled;
+  const TMouseWheelUpDownEvent& direction = wheelDelta < 0 ? OnMouseWheelDown : OnMouseWheelUp;
+  if (direction) direction(this, shift, mousePos, handled);
+  return handled;
+}
+
 void TControl::Resize() {
   if (OnResize) OnResize(this);
 }

@@ -121,6 +121,11 @@ using TDragOverEvent =
     std::function<void(TObject* sender, TObject* source, int x, int y, TDragState state, bool& accept)>;
 using TDragDropEvent = std::function<void(TObject* sender, TObject* source, int x, int y)>;
 using TEndDragEvent = std::function<void(TObject* sender, TObject* target, int x, int y)>;
+// Docking (Docking.h): a dock drag of the control begins (the drag tells
+// the control and where it began); its end comes as a TEndDragEvent with
+// the site it docked into (nullptr: it floats or the drag was cancelled).
+struct TDragDockObject;
+using TStartDockEvent = std::function<void(TObject* sender, const TDragDockObject& dragObject)>;
 
 enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 
@@ -441,10 +446,31 @@ class TControl : public TComponent {
   TDragOverEvent OnDragOver;
   TDragDropEvent OnDragDrop;
   TEndDragEvent OnEndDrag;
+  TStartDockEvent OnStartDock;
+  TEndDragEvent OnEndDock;
+  TContextPopupEvent OnContextPopup;
+  TMouseWheelEvent OnMouseWheel;
+  TMouseWheelUpDownEvent OnMouseWheelDown;
+  TMouseWheelUpDownEvent OnMouseWheelUp;
 
   // The drag machinery's side of a drag (DragDrop.cpp).
   virtual void DoStartDrag(std::unique_ptr<TDragObject>& dragObject);
   virtual void DoEndDrag(TObject* target, int x, int y);
+  // The same for a dock drag (a control of DragKind dkDock, or a docked
+  // client dragged by its grabber): the end tells the site the control
+  // docked into, with the drop point in its client coordinates (nullptr,
+  // (0, 0): it floats or the drag was cancelled).
+  virtual void DoStartDock(const TDragDockObject& dragObject);
+  virtual void DoEndDock(TObject* target, int x, int y);
+  // The context menu is asked for (WM_CONTEXTMENU; the point in client
+  // coordinates, (-1, -1) from the keyboard): fires OnContextPopup. A
+  // handled request shows no menu.
+  virtual void DoContextPopup(TPoint mousePos, bool& handled);
+  // The wheel turned (WM_MOUSEWHEEL; the point on the screen): fires
+  // OnMouseWheel, then, while nothing handled it, OnMouseWheelDown or
+  // OnMouseWheelUp. Answers whether it was handled: a control that scrolls
+  // by the wheel scrolls only when it was not.
+  virtual bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos);
   // A drag of the control ended with nothing dropped (cancelled, or
   // released where no target took it); its end event follows.
   virtual void DragCanceled() {}
@@ -737,6 +763,7 @@ class TWinControl : public TControl {
   void CMWindowShowsIt(TMessage&) {}
   void WMParentNotify(TMessage& m);
   void WMContextMenu(TMessage& m);
+  void WMMouseWheel(TMessage& m);
   void CMCtl3DChanged(TMessage& m);
   void CMParentCtl3DChanged(TMessage& m);
 

@@ -166,15 +166,35 @@ void TWinControl::CMParentCtl3DChanged(TMessage&) {
   if (parentCtl3D_ && Parent()) ChangeCtl3D(Parent()->Ctl3D());
 }
 
-// The control's own menu, at the pointer or, from the keyboard, at the
-// client origin; without one the parent is asked, as the system does.
+// A request from the keyboard (-1, -1) or over the window's client area
+// runs DoContextPopup, then the control's own menu, at the pointer or, from
+// the keyboard, at the client origin. Whatever neither took (a request over
+// the frame, a control without a menu) goes on: the system hands it to the
+// parent. The window's own client area, not ClientRect, which a descendant
+// may narrow to its content (the request over an editor's button is the
+// editor's).
 void TWinControl::WMContextMenu(TMessage& m) {
-  if (!popupMenu_ || !popupMenu_->AutoPopup() || m.Result != 0) return TControl::Dispatch(m);
-  TPoint p(MouseX(m.LParam), MouseY(m.LParam));
-  if (p.X == -1 && p.Y == -1) p = ClientToScreen(TPoint(0, 0));
-  popupMenu_->SetPopupComponent(this);
-  popupMenu_->Popup(p.X, p.Y);
-  m.Result = 1;
+  if (m.Result == 0 && !IsDesigning()) {
+    const TPoint screen(MouseX(m.LParam), MouseY(m.LParam));
+    const bool fromKeyboard = screen.X == -1 && screen.Y == -1;
+    const TPoint p = fromKeyboard ? screen : ScreenToClient(screen);
+    if (fromKeyboard || TWinControl::ClientRect().Contains(p)) {
+      bool handled = false;
+      DoContextPopup(p, handled);
+      if (handled) {
+        m.Result = 1;
+        return;
+      }
+      if (popupMenu_ && popupMenu_->AutoPopup()) {
+        const TPoint at = fromKeyboard ? ClientToScreen(TPoint(0, 0)) : screen;
+        popupMenu_->SetPopupComponent(this);
+        popupMenu_->Popup(at.X, at.Y);
+        m.Result = 1;
+        return;
+      }
+    }
+  }
+  TControl::Dispatch(m);
 }
 
 void TWinControl::SetVisible(bool visible) {

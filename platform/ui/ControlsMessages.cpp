@@ -175,6 +175,7 @@ void TWinControl::Dispatch(TMessage& m) {
       {CM_VISIBLECHANGED, B::Instead, &W::CMWindowShowsIt},
       {WM_PARENTNOTIFY, B::Before, &W::WMParentNotify},
       {WM_CONTEXTMENU, B::Instead, &W::WMContextMenu},
+      {WM_MOUSEWHEEL, B::Instead, &W::WMMouseWheel},
       {CM_CTL3DCHANGED, B::Before, &W::CMCtl3DChanged},
       {CM_PARENTCTL3DCHANGED, B::Instead, &W::CMParentCtl3DChanged},
   };
@@ -310,6 +311,15 @@ void TWinControl::WMSetCursor(TMessage& m) {
   if (cursor == crDefault) return DefaultHandler(m);
   ::SetCursor(controls_shared::host->CursorHandle(cursor));
   m.Result = 1;
+}
+
+// The wheel is the control's when DoMouseWheel takes it; otherwise the
+// window's own procedure has it (a native control scrolls), and what that
+// leaves the system hands to the parent.
+void TWinControl::WMMouseWheel(TMessage& m) {
+  const TPoint p(MouseX(m.LParam), MouseY(m.LParam));
+  if (!DoMouseWheel(MouseKeysToShiftState(LOWORD(m.WParam)), short(HIWORD(m.WParam)), p)) return DefaultHandler(m);
+  m.Result = 0;
 }
 
 void TWinControl::WMMouseLeave(TMessage& m) {

@@ -241,7 +241,11 @@ void TDockTree::ForgetDeparted() {
       gone = true;
     }
   if (gone) ListClients();
-  if (pressed_ && std::find(clients_.begin(), clients_.end(), pressed_) == clients_.end()) CancelPress();
+  if (pressed_ && std::find(clients_.begin(), clients_.end(), pressed_) == clients_.end()) {
+    // The client that left (perhaps freed) hears nothing of its drag.
+    drag_.reset();
+    CancelPress();
+  }
 }
 
 // Each row shares its length among its visible zones by weight, less a
@@ -407,11 +411,14 @@ void TDockTree::BeginPress(TControl* control, TPoint sitePoint, bool onClose) {
   SetCapture(site_->Handle());
 }
 
+// A drag under way ends with its client docked nowhere.
 void TDockTree::ForgetPress() {
+  TControl* const dragged = drag_ ? pressed_ : nullptr;
   pressed_ = nullptr;
   drag_.reset();
   preview_.reset();
   escape_.reset();
+  if (dragged) dragged->DoEndDock(nullptr, 0, 0);
 }
 
 // The press or drag ends with nothing moved.
@@ -431,10 +438,13 @@ void TDockTree::EndPress(TPoint sitePoint) {
   CancelPress();
   if (!control) return;
   if (drag) {
-    if (!drag->DropTarget)
+    TWinControl* const target = drag->DropTarget;
+    const TPoint at = target ? target->ScreenToClient(site_->ClientToScreen(sitePoint)) : TPoint();
+    if (!target)
       ManualFloat(control, drag->DockRect);
-    else if (drag->DropOnControl != control && (drag->DropTarget != site_ || drag->DropOnControl))
-      ManualDock(control, drag->DropTarget, drag->DropAlign, drag->DropOnControl);
+    else if (drag->DropOnControl != control && (target != site_ || drag->DropOnControl))
+      ManualDock(control, target, drag->DropAlign, drag->DropOnControl);
+    control->DoEndDock(target, at.X, at.Y);
     return;
   }
   bool onClose = false;
@@ -469,6 +479,7 @@ void TDockTree::TrackDrag(TPoint p) {
     drag_ = std::make_unique<TDragDockObject>();
     drag_->Control = pressed_;
     drag_->DragStart = site_->ClientToScreen(pressPoint_);
+    pressed_->DoStartDock(*drag_);
   }
   if (!drag_) return;
   // The client keeps its size and its offset from the pointer.

@@ -146,7 +146,8 @@ class TDragSession : public TComponent {
   void Cancelled(TMessage&) { End(false); }
 
   // A docking drag that ran and is dropped docks its control into the
-  // dock site under the pointer, or floats it there when none takes it.
+  // dock site under the pointer, or floats it there when none takes it;
+  // the control then hears where it went.
   void EndDock(bool drop) {
     TControl* control = source_;
     std::unique_ptr<TDragObject> object = std::move(object_);
@@ -160,7 +161,8 @@ class TDragSession : public TComponent {
       else ManualFloat(control, Bounds(object->DragPos.X, object->DragPos.Y, control->Width(), control->Height()));
     }
     const TPoint at = site ? site->ScreenToClient(object->DragPos) : TPoint();
-    object->Finished(site, at.X, at.Y, site != nullptr);
+    if (!site) control->DragCanceled();
+    control->DoEndDock(site, at.X, at.Y);
   }
 
   // The innermost dock site under a screen point that is not the docked
@@ -182,7 +184,15 @@ class TDragSession : public TComponent {
   }
 
   void Start(TPoint p) {
-    source_->DoStartDrag(object_);
+    if (source_->DragKind() == dkDock) {
+      TDragDockObject dock;
+      dock.Control = source_;
+      dock.DragStart = start_;
+      dock.DockRect = Bounds(start_.X, start_.Y, source_->Width(), source_->Height());
+      source_->DoStartDock(dock);
+    } else {
+      source_->DoStartDrag(object_);
+    }
     if (!source_) return;  // freed by its own start handler
     if (!object_) object_ = std::make_unique<TDragControlObject>(source_);
     images_ = object_->GetDragImages();
@@ -322,4 +332,12 @@ void TControl::DoStartDrag(std::unique_ptr<TDragObject>& dragObject) {
 
 void TControl::DoEndDrag(TObject* target, int x, int y) {
   if (OnEndDrag) OnEndDrag(this, target, x, y);
+}
+
+void TControl::DoStartDock(const TDragDockObject& dragObject) {
+  if (OnStartDock) OnStartDock(this, dragObject);
+}
+
+void TControl::DoEndDock(TObject* target, int x, int y) {
+  if (OnEndDock) OnEndDock(this, target, x, y);
 }

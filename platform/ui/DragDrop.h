@@ -10,6 +10,10 @@
 // A drag begun without immediate start waits until the pointer has moved
 // Threshold pixels from the press on either axis; a release before that is
 // no drag at all.
+//
+// A control of DragKind dkDock is dragged to be docked (Docking.h): its
+// start and end come to DoStartDock and DoEndDock, the site it docked into
+// as the target, in place of DoStartDrag and DoEndDrag.
 #pragma once
 
 #include <windows.h>

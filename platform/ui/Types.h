@@ -35,6 +35,16 @@ using TMouseEvent = std::function<void(TObject* sender, TMouseButton button, TSh
 using TMouseMoveEvent = std::function<void(TObject* sender, TShiftState shift, int x, int y)>;
 using TKeyEvent = std::function<void(TObject* sender, uint16_t& key, TShiftState shift)>;
 using TKeyPressEvent = std::function<void(TObject* sender, char& key)>;
+// A context menu is asked for at mousePos (client coordinates; (-1, -1)
+// when it came from the keyboard). A handler that sets handled keeps the
+// control's own menu shut.
+using TContextPopupEvent = std::function<void(TObject* sender, TPoint mousePos, bool& handled)>;
+// The wheel turned by wheelDelta (positive: away from the user) with the
+// pointer at mousePos (screen coordinates). A handler that sets handled
+// keeps the control from scrolling.
+using TMouseWheelEvent =
+    std::function<void(TObject* sender, TShiftState shift, int wheelDelta, TPoint mousePos, bool& handled)>;
+using TMouseWheelUpDownEvent = std::function<void(TObject* sender, TShiftState shift, TPoint mousePos, bool& handled)>;
 
 // The shift state of the keyboard right now, and the one carried by a key
 // message's key data (bit 29: Alt held).

@@ -2,8 +2,8 @@
 // with reversed line breaks, the one-line display text, a height measured
 // in lines, and real input on a read-only memo with a vertical scroll bar
 // (the wheel, the container's scroll bar, selecting and copying, typing
-// refused); lines read from a form stream, Escape, drags over the lines
-// and Enter in an embedded memo; Tab asked for and typed only where the
+// refused); the wheel's events before the lines scroll; lines read from a
+// form stream, Escape, drags over the lines and Enter in an embedded memo; Tab asked for and typed only where the
 // memo takes tabs; double clicks in the text.
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "editors/vxEditorsModules.h"
@@ -171,6 +172,46 @@ TEST_F(MemoTest, ReadOnlyMemoScrollsSelectsCopiesAndRefusesTyping) {
   Pump();
   EXPECT_EQ(InnerText(), text);
   EXPECT_EQ(VarToStr(memo_->GetEditValue()), text);
+}
+
+// The wheel over the lines comes to the memo's OnMouseWheel, then to its
+// OnMouseWheelDown, before the lines scroll: handled by either, they stay
+// where they are.
+TEST_F(MemoTest, TheWheelEventsComeBeforeTheLinesScroll) {
+  memo_->Properties()->SetScrollBars(ssVertical);
+  String text;
+  for (int i = 0; i < 60; ++i) text += "line " + std::to_string(i) + "\r\n";
+  memo_->Lines()->SetText(text);
+  Pump();
+  const TPoint at = memo_->ClientToScreen(TPoint(40, 30));
+  MouseTo(at, true);
+  ASSERT_TRUE(PumpUntil([&] { return GetFocus() == Inner(); }));
+  std::vector<std::string> events;
+  enum { kNobody, kWheel, kDirection } takenBy = kNobody;
+  memo_->OnMouseWheel = [&](TObject* sender, TShiftState, int delta, TPoint p, bool& handled) {
+    EXPECT_EQ(sender, memo_);
+    EXPECT_EQ(p, at);
+    events.push_back("wheel " + std::to_string(delta) + " at line " + std::to_string(FirstVisibleLine()));
+    handled = takenBy == kWheel;
+  };
+  memo_->OnMouseWheelDown = [&](TObject*, TShiftState, TPoint, bool& handled) {
+    events.push_back("down at line " + std::to_string(FirstVisibleLine()));
+    handled = takenBy == kDirection;
+  };
+  const std::vector<std::string> both{"wheel -120 at line 0", "down at line 0"};
+  for (auto by : {kWheel, kDirection}) {
+    events.clear();
+    takenBy = by;
+    real_input::Wheel(at, -WHEEL_DELTA);
+    Pump();
+    EXPECT_EQ(events, by == kWheel ? std::vector<std::string>{both[0]} : both);
+    EXPECT_EQ(FirstVisibleLine(), 0);
+  }
+  events.clear();
+  takenBy = kNobody;
+  real_input::Wheel(at, -WHEEL_DELTA);
+  ASSERT_TRUE(PumpUntil([&] { return FirstVisibleLine() > 0; }));
+  EXPECT_EQ(events, both);
 }
 
 // What another program sends the native memo while the editor has the

@@ -1,6 +1,7 @@
 // The radio group and the look-and-feel radio button under Wine: the value
 // and item-index mapping, the columns, the child buttons kept in step with
-// the items, the tab order, and real clicks, arrow keys and Tab.
+// the items, the tab order, and real clicks, arrow keys and Tab; the
+// button's context menu, after the context-popup event.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +10,7 @@
 #include "editors/vxEditorsModules.h"
 #include "editors_ext/vxRadioGroup.h"
 #include "support/RealInput.h"
+#include "support/RecordingMenu.h"
 #include "platform/FormStreams.h"
 #include "platform/ui/Menus.h"
 
@@ -661,6 +663,32 @@ TEST_F(RadioButtonTest, DraggingOutsideShowsHotAndReleasingThereLeavesItUnchecke
   Pump();
   EXPECT_FALSE(button_->Checked());
   EXPECT_EQ(button_->ButtonState(), 2);
+}
+
+// A right click runs OnContextPopup first, at the client point: handled
+// there, the button's menu stays shut; left alone, the menu shows at the
+// click. A request from the keyboard shows it at the client origin.
+TEST_F(RadioButtonTest, TheContextPopupEventComesBeforeTheMenu) {
+  auto* menu = new TRecordingMenu(&form_);
+  button_->SetPopupMenu(menu);
+  std::vector<TPoint> asked;
+  std::vector<size_t> shownBefore;
+  bool take = true;
+  button_->OnContextPopup = [&](TObject* sender, TPoint p, bool& handled) {
+    EXPECT_EQ(sender, button_);
+    asked.push_back(p);
+    shownBefore.push_back(menu->Shown.size());
+    handled = take;
+  };
+  const TPoint at = button_->ClientToScreen(TPoint(60, 10));
+  real_input::RightClick(at);
+  EXPECT_TRUE(menu->Shown.empty());
+  take = false;
+  real_input::RightClick(at);
+  SendMessageA(button_->Handle(), WM_CONTEXTMENU, WPARAM(button_->Handle()), MAKELPARAM(-1, -1));
+  EXPECT_EQ(asked, (std::vector<TPoint>{TPoint(60, 10), TPoint(60, 10), TPoint(-1, -1)}));
+  EXPECT_EQ(shownBefore, (std::vector<size_t>{0, 0, 1}));
+  EXPECT_EQ(menu->Shown, (std::vector<TPoint>{at, button_->ClientToScreen(TPoint(0, 0))}));
 }
 
 TEST_F(RadioButtonTest, PopupMenuTakesOnlyMenus) {

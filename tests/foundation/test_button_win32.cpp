@@ -1,6 +1,7 @@
 // The push button under Wine: state colours as painted, the painter it
 // draws with, the drop-down menu (where it opens, what opens it and that
-// the click closing it does not open it again) and speed-button groups.
+// the click closing it does not open it again), the context menu after the
+// context-popup event, and speed-button groups.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,6 +9,7 @@
 
 #include "ButtonDrawItem.h"
 #include "support/RealInput.h"
+#include "support/RecordingMenu.h"
 #include "foundation/vxButtons.h"
 #include "foundation/vxLookAndFeelPaintersNative.h"
 #include "foundation/vxModules.h"
@@ -286,6 +288,33 @@ TEST_F(ButtonTest, ClickThatClosesTheMenuDoesNotReopenIt) {
   PumpMessages();
   EXPECT_EQ(shown, 2);
   EXPECT_TRUE(clicks_.empty());
+}
+
+// --- Context menu --------------------------------------------------------------------------
+
+// A right click runs OnContextPopup first, at the client point: handled
+// there, the button's menu stays shut; left alone, the menu shows at the
+// click.
+TEST_F(ButtonTest, TheContextPopupEventComesBeforeTheMenu) {
+  RecordingButton* button = Add(10, 10);
+  auto* menu = new TRecordingMenu(&form_);
+  button->SetPopupMenu(menu);
+  SetForegroundWindow(form_.Handle());
+  std::vector<size_t> shownBefore;
+  bool take = true;
+  button->OnContextPopup = [&](TObject* sender, TPoint p, bool& handled) {
+    EXPECT_EQ(sender, button);
+    EXPECT_EQ(p, TPoint(30, 12));
+    shownBefore.push_back(menu->Shown.size());
+    handled = take;
+  };
+  const TPoint at = button->ClientToScreen(TPoint(30, 12));
+  real_input::RightClick(at);
+  EXPECT_TRUE(menu->Shown.empty());
+  take = false;
+  real_input::RightClick(at);
+  EXPECT_EQ(shownBefore, (std::vector<size_t>{0, 0}));
+  EXPECT_EQ(menu->Shown, std::vector<TPoint>{at});
 }
 
 // --- Speed buttons -------------------------------------------------------------------------

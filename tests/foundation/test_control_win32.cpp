@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "foundation/vxControlsBase.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StandardControls.h"
+#include "support/RealInput.h"
 
 namespace {
 
@@ -615,6 +617,93 @@ TEST_F(ControlTest, PopupShortcutsTravelUpTheParents) {
   EXPECT_EQ(child->Perform(CN_KEYDOWN, VK_F2, 0), 1);
   EXPECT_EQ(menu.Shortcuts, 1);
   control_->SetPopupMenu(nullptr);
+}
+
+// Real input on a shown form.
+class ControlEventsTest : public ShownFormSuite<400, 300> {
+ protected:
+  static void SetUpTestSuite() {
+    vxControlsInitialize();
+    ShownFormSuite::SetUpTestSuite();
+  }
+  static void TearDownTestSuite() {
+    ShownFormSuite::TearDownTestSuite();
+    vxControlsFinalize();
+  }
+};
+
+// A right click runs OnContextPopup, at the client point, before the
+// control's menu shows: handled there, the menu stays shut. The wheel runs
+// OnMouseWheel, then OnMouseWheelDown or OnMouseWheelUp, before the content
+// scrolls: handled by either, it does not scroll.
+TEST_F(ControlEventsTest, ContextPopupAndWheelEventsComeBeforeTheMenuAndTheScroll) {
+  TContentControl control(form);
+  control.SetParent(form);
+  control.SetBounds(10, 10, 200, 150);
+  control.ContentWidth = 100;
+  control.ContentHeight = 2000;
+  control.UpdateScrollBars();
+  TMenuComponent menu(nullptr);
+  control.SetPopupMenu(&menu);
+  real_input::Pump();
+  control.SetFocus();
+  const TPoint at = control.ClientToScreen(TPoint(50, 40));
+  std::vector<std::string> events;
+
+  bool takePopup = true;
+  control.OnContextPopup = [&](TObject* sender, TPoint p, bool& handled) {
+    EXPECT_EQ(sender, &control);
+    EXPECT_EQ(p, TPoint(50, 40));
+    events.push_back(menu.PoppedAt == TPoint(-100, -100) ? "popup before the menu" : "popup after the menu");
+    handled = takePopup;
+  };
+  real_input::RightClick(at);
+  EXPECT_EQ(menu.PoppedAt, TPoint(-100, -100)) << "handled: no menu";
+  takePopup = false;
+  real_input::RightClick(at);
+  EXPECT_EQ(menu.PoppedAt, at);
+  EXPECT_EQ(events, (std::vector<std::string>{"popup before the menu", "popup before the menu"}));
+
+  enum { kNobody, kWheel, kDirection } takenBy = kNobody;
+  control.OnMouseWheel = [&](TObject*, TShiftState, int delta, TPoint p, bool& handled) {
+    EXPECT_EQ(p, at);
+    events.push_back("wheel " + std::to_string(delta) + " at " + std::to_string(control.ScrollTop));
+    handled = takenBy == kWheel;
+  };
+  control.OnMouseWheelDown = [&](TObject*, TShiftState, TPoint, bool& handled) {
+    events.push_back("down at " + std::to_string(control.ScrollTop));
+    handled = takenBy == kDirection;
+  };
+  control.OnMouseWheelUp = [&](TObject*, TShiftState, TPoint, bool& handled) {
+    events.push_back("up at " + std::to_string(control.ScrollTop));
+    handled = takenBy == kDirection;
+  };
+  UINT lines = 3;
+  SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+  const std::string down = std::to_string(int(lines) * 10);
+  struct Case {
+    int delta;
+    decltype(takenBy) by;
+    std::vector<std::string> events;
+    int scrollTop;
+  };
+  const Case cases[] = {
+      {-WHEEL_DELTA, kWheel, {"wheel -120 at 0"}, 0},
+      {-WHEEL_DELTA, kDirection, {"wheel -120 at 0", "down at 0"}, 0},
+      {-WHEEL_DELTA, kNobody, {"wheel -120 at 0", "down at 0"}, int(lines) * 10},
+      {WHEEL_DELTA, kDirection, {"wheel 120 at " + down, "up at " + down}, int(lines) * 10},
+      {WHEEL_DELTA, kNobody, {"wheel 120 at " + down, "up at " + down}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "delta " << c.delta << ", taken by " << int(c.by));
+    events.clear();
+    takenBy = c.by;
+    real_input::Wheel(at, c.delta);
+    real_input::Pump();
+    EXPECT_EQ(events, c.events);
+    EXPECT_EQ(control.ScrollTop, c.scrollTop);
+  }
+  control.SetPopupMenu(nullptr);
 }
 
 // The background is erased only when the control wants it, or by its own

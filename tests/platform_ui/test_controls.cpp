@@ -1,17 +1,21 @@
 // The window machinery: message dispatch and WindowProc chaining, mouse
 // enter and leave, accelerators through CM_DIALOGCHAR, focus order by
 // TabOrder, alignment and anchors, notifications that name a child by its
-// control identifier, the lines of a memo, and a repaint sent from another
-// thread.
+// control identifier, the lines of a memo, a repaint sent from another
+// thread, and the context-popup and wheel events before a control's own
+// menu and scrolling.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StandardControls.h"
+#include "support/RealInput.h"
+#include "support/RecordingMenu.h"
 
 namespace {
 
@@ -30,19 +34,19 @@ class ShownForm : public ::testing::Test {
     SetForegroundWindow(form_->Handle());
     Application->ProcessMessages();
   }
+  // A virtual list of count rows 16 pixels high on the form.
+  void MakeVirtualList(TListBox& list, int count) {
+    list.SetParent(form_.get());
+    list.SetBounds(10, 10, 200, 160);
+    list.SetStyle(lbVirtual);
+    list.SetItemHeight(16);
+    list.SetCount(count);
+  }
   void Send(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
     PostMessageA(window, msg, wParam, lParam);
     Application->ProcessMessages();
   }
   std::unique_ptr<TForm> form_;
-};
-
-// A menu that records where it would show instead of showing.
-class TRecordingMenu : public TPopupMenu {
- public:
-  using TPopupMenu::TPopupMenu;
-  void Popup(int x, int y) override { Shown.push_back(TPoint(x, y)); }
-  std::vector<TPoint> Shown;
 };
 
 // A windowed control follows its parent's Ctl3D until it is given its own;
@@ -80,6 +84,84 @@ TEST_F(ShownForm, ControlsFollowTheParentsCtl3DAndShowTheirPopupMenu) {
   EXPECT_EQ(menu->PopupComponent(), inner);
   delete menu;
   EXPECT_EQ(inner->PopupMenu(), nullptr);
+}
+
+// A right click asks the control first (OnContextPopup, at the client
+// point): handled there, the control's menu stays shut; left alone, the
+// menu shows. The wheel comes to OnMouseWheel, then to OnMouseWheelDown or
+// OnMouseWheelUp, before the list scrolls; handled by either, the list
+// stays where it was.
+TEST_F(ShownForm, ContextPopupAndWheelEventsComeBeforeTheControlsOwnHandling) {
+  TListBox list(form_.get());
+  MakeVirtualList(list, 500);
+  auto* menu = new TRecordingMenu(form_.get());
+  list.SetPopupMenu(menu);
+  ShowAndSettle();
+  list.SetFocus();
+  const TPoint at = list.ClientToScreen(TPoint(40, 30));
+  std::vector<std::string> events;
+
+  bool takePopup = true;
+  list.OnContextPopup = [&](TObject* sender, TPoint p, bool& handled) {
+    EXPECT_EQ(sender, &list);
+    EXPECT_EQ(p, TPoint(40, 30));
+    events.push_back("popup, menus shown " + std::to_string(menu->Shown.size()));
+    handled = takePopup;
+  };
+  for (bool taken : {true, false}) {
+    takePopup = taken;
+    real_input::RightClick(at);
+  }
+  EXPECT_EQ(events, (std::vector<std::string>{"popup, menus shown 0", "popup, menus shown 0"}));
+  ASSERT_EQ(menu->Shown.size(), 1u) << "only the request left alone shows the menu";
+  EXPECT_EQ(menu->Shown[0], at);
+
+  enum { kNobody, kWheel, kDirection } takenBy = kNobody;
+  list.OnMouseWheel = [&](TObject*, TShiftState, int delta, TPoint p, bool& handled) {
+    EXPECT_EQ(p, at);
+    events.push_back("wheel " + std::to_string(delta) + " at top " + std::to_string(list.TopIndex()));
+    handled = takenBy == kWheel;
+  };
+  list.OnMouseWheelDown = [&](TObject*, TShiftState, TPoint p, bool& handled) {
+    events.push_back("down at top " + std::to_string(list.TopIndex()));
+    handled = takenBy == kDirection;
+  };
+  list.OnMouseWheelUp = [&](TObject*, TShiftState, TPoint p, bool& handled) {
+    events.push_back("up at top " + std::to_string(list.TopIndex()));
+    handled = takenBy == kDirection;
+  };
+  struct Case {
+    int delta;
+    decltype(takenBy) by;
+    std::vector<std::string> events;
+    bool scrolls;
+  };
+  const Case cases[] = {
+      {-WHEEL_DELTA, kWheel, {"wheel -120 at top 0"}, false},
+      {-WHEEL_DELTA, kDirection, {"wheel -120 at top 0", "down at top 0"}, false},
+      {-WHEEL_DELTA, kNobody, {"wheel -120 at top 0", "down at top 0"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "taken by " << int(c.by) << ", scrolls " << c.scrolls);
+    events.clear();
+    takenBy = c.by;
+    real_input::Wheel(at, c.delta);
+    real_input::Pump();
+    EXPECT_EQ(events, c.events);
+    EXPECT_EQ(list.TopIndex() > 0, c.scrolls);
+  }
+  const int scrolled = list.TopIndex();
+  events.clear();
+  takenBy = kDirection;
+  real_input::Wheel(at, WHEEL_DELTA);
+  real_input::Pump();
+  EXPECT_EQ(events, (std::vector<std::string>{"wheel 120 at top " + std::to_string(scrolled),
+                                              "up at top " + std::to_string(scrolled)}));
+  EXPECT_EQ(list.TopIndex(), scrolled);
+  takenBy = kNobody;
+  real_input::Wheel(at, WHEEL_DELTA);
+  real_input::Pump();
+  EXPECT_EQ(list.TopIndex(), 0);
 }
 
 TEST_F(ShownForm, WindowProcIsReplaceableAndChainable) {
@@ -592,11 +674,7 @@ TEST_F(ShownForm, RightToLeftFormsMirrorTheirControls) {
 // the item under the pointer; multi-select counts what Ctrl+click adds.
 TEST_F(ShownForm, VirtualOwnerDrawListScrollsAndHitTests) {
   TListBox list(form_.get());
-  list.SetParent(form_.get());
-  list.SetBounds(10, 10, 200, 160);
-  list.SetStyle(lbVirtual);
-  list.SetItemHeight(16);
-  list.SetCount(100000);
+  MakeVirtualList(list, 100000);
   int drawn = 0, lowest = 100000;
   list.OnDrawItem = [&](TObject*, int index, HDC dc, const TRect& r, UINT) {
     ++drawn;

@@ -7,6 +7,8 @@
 #include <imm.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/FormStreams.h"
 #include "platform/ui/ControlClasses.h"
@@ -264,7 +266,11 @@ TEST_F(LayoutTest, ConstraintsAndDragKindGoThroughAFormStream) {
 }
 
 // A control of drag kind dkDock dragged with the mouse docks into the dock
-// site it is dropped on, and floats where it is dropped elsewhere.
+// site it is dropped on, and floats where it is dropped elsewhere. Each
+// dock drag, also one by a docked client's grabber, tells the control when
+// it begins (OnStartDock) and where it ended (OnEndDock: the site and the
+// point there, nothing when it floats or was cancelled); a dock drag is no
+// plain drag (no OnStartDrag, no OnEndDrag).
 TEST_F(LayoutTest, ADockKindDragDocksOrFloatsTheControl) {
   TForm form(nullptr);
   form.SetBounds(60, 60, 460, 300);
@@ -278,8 +284,23 @@ TEST_F(LayoutTest, ADockKindDragDocksOrFloatsTheControl) {
   dragged->SetBounds(10, 10, 100, 80);
   dragged->SetDragKind(dkDock);
   dragged->SetDragMode(dmAutomatic);
-  TObject* endTarget = &form;
-  dragged->OnEndDrag = [&](TObject*, TObject* target, int, int) { endTarget = target; };
+  std::vector<std::string> events;
+  const auto watch = [&events](TControl* control, const char* name) {
+    control->OnStartDock = [&events, control, name](TObject* sender, const TDragDockObject& drag) {
+      EXPECT_EQ(sender, control);
+      EXPECT_EQ(drag.Control, control);
+      const TPoint start = control->ScreenToClient(drag.DragStart);
+      events.push_back(std::string(name) + " starts at " + std::to_string(start.X) + "," + std::to_string(start.Y));
+    };
+    control->OnEndDock = [&events, control, name](TObject* sender, TObject* target, int x, int y) {
+      EXPECT_EQ(sender, control);
+      events.push_back(std::string(name) + " ends " + (target ? "docked at " : "undocked at ") + std::to_string(x) +
+                       "," + std::to_string(y));
+    };
+    control->OnStartDrag = [&events](TObject*, std::unique_ptr<TDragObject>&) { events.push_back("drag start"); };
+    control->OnEndDrag = [&events](TObject*, TObject*, int, int) { events.push_back("drag end"); };
+  };
+  watch(dragged, "dragged");
   form.Show();
   SetForegroundWindow(form.Handle());
   Pump();
@@ -293,8 +314,9 @@ TEST_F(LayoutTest, ADockKindDragDocksOrFloatsTheControl) {
   mouse(site, 100, 100, MOUSEEVENTF_LEFTUP);
   EXPECT_EQ(HostDockSite(dragged), site);
   EXPECT_EQ(dragged->Parent(), site);
-  EXPECT_EQ(endTarget, site);
   EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_EQ(events, (std::vector<std::string>{"dragged starts at 40,40", "dragged ends docked at 100,100"}));
+  events.clear();
 
   // Out of the site by its grabber is the dock tree's; a dock-kind drag
   // that ends away from any site floats the control there.
@@ -303,6 +325,7 @@ TEST_F(LayoutTest, ADockKindDragDocksOrFloatsTheControl) {
   loose->SetBounds(10, 120, 100, 80);
   loose->SetDragKind(dkDock);
   loose->SetDragMode(dmAutomatic);
+  watch(loose, "loose");
   const TPoint drop = form.ClientToScreen(TPoint(150, 240));
   mouse(loose, 30, 30, MOUSEEVENTF_LEFTDOWN);
   mouse(loose, 50, 50);
@@ -314,18 +337,38 @@ TEST_F(LayoutTest, ADockKindDragDocksOrFloatsTheControl) {
   ASSERT_NE(host, nullptr);
   EXPECT_EQ(HostDockSite(loose), nullptr);
   EXPECT_EQ(TPoint(host->Left(), host->Top()), drop);
+  EXPECT_EQ(events, (std::vector<std::string>{"loose starts at 30,30", "loose ends undocked at 0,0"}));
+  events.clear();
   // Escape on the way leaves the control where it was.
   auto* stays = new TPanel(&form);
   stays->SetParent(&form);
   stays->SetBounds(10, 210, 60, 40);
   stays->SetDragKind(dkDock);
   stays->SetDragMode(dmAutomatic);
+  watch(stays, "stays");
   mouse(stays, 20, 20, MOUSEEVENTF_LEFTDOWN);
   mouse(site, 50, 50);
   real_input::Key(VK_ESCAPE);
   mouse(site, 50, 50, MOUSEEVENTF_LEFTUP);
   EXPECT_EQ(stays->Parent(), &form);
+  EXPECT_EQ(events, (std::vector<std::string>{"stays starts at 20,20", "stays ends undocked at 0,0"}));
+  events.clear();
   delete loose;
+
+  // The docked client dragged out by its grabber floats where it is dropped.
+  const TRect zone = site->DockManager()->ControlBounds(dragged);
+  const TPoint grabber(zone.Left + 20, zone.Top + 4);
+  const TPoint pressed = dragged->ScreenToClient(site->ClientToScreen(grabber));
+  mouse(site, grabber.X, grabber.Y, MOUSEEVENTF_LEFTDOWN);
+  mouse(site, grabber.X + 20, grabber.Y + 20);
+  real_input::MouseAt(drop);
+  Pump();
+  real_input::MouseAt(drop, MOUSEEVENTF_LEFTUP);
+  Pump();
+  EXPECT_EQ(HostDockSite(dragged), nullptr);
+  EXPECT_EQ(events, (std::vector<std::string>{
+                        "dragged starts at " + std::to_string(pressed.X) + "," + std::to_string(pressed.Y),
+                        "dragged ends undocked at 0,0"}));
 }
 
 // The input method of a window is set as ImeMode says each time the window

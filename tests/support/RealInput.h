@@ -128,6 +128,7 @@ inline bool Handled(const PendingInput& p) {
       return false;
     });
   };
+  if (p.buttons & MOUSEEVENTF_WHEEL) return any({WM_MOUSEWHEEL}, false);
   if (p.buttons & MOUSEEVENTF_LEFTUP) return any({WM_LBUTTONUP, WM_NCLBUTTONUP}, false);
   if (p.buttons & MOUSEEVENTF_LEFTDOWN)
     return any({WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_NCLBUTTONDOWN, WM_NCLBUTTONDBLCLK}, false);
@@ -272,6 +273,30 @@ inline void MouseAt(TPoint p, DWORD buttons = 0) {
   in.mi.dx = LONG(p.X * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1));
   in.mi.dy = LONG(p.Y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1));
   in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | buttons;
+  detail::Send(&in, 1);
+}
+
+// A right click at a screen point, handled (with the context-menu request
+// the release makes).
+inline void RightClick(TPoint p) {
+  MouseAt(p, MOUSEEVENTF_RIGHTDOWN);
+  Pump();
+  MouseAt(p, MOUSEEVENTF_RIGHTUP);
+  Pump();
+}
+
+// Turns the wheel by delta (WHEEL_DELTA a notch; positive: away from the
+// user) with the pointer at a screen point.
+inline void Wheel(TPoint p, int delta) {
+  MouseAt(p);
+  detail::PendingInput& pending = detail::Sending();
+  pending.mouse = true;
+  pending.point = p;
+  pending.buttons = MOUSEEVENTF_WHEEL;
+  INPUT in{};
+  in.type = INPUT_MOUSE;
+  in.mi.dwFlags = MOUSEEVENTF_WHEEL;
+  in.mi.mouseData = DWORD(delta);
   detail::Send(&in, 1);
 }
 
