@@ -102,6 +102,15 @@ bool IsCutOf(const String& before, const String& after) {
   return before.compare(before.size() - (after.size() - head), String::npos, after, head) == 0;
 }
 
+// The auto-complete kind may add the literals the pattern forces after a
+// cut: the text starts with a cut of before, and is a prefix of a match.
+bool IsCutThenLiterals(TvxRegExpr& judge, const String& before, const String& after) {
+  if (!IsMatchPrefix(judge, after)) return false;
+  for (size_t n = after.size(); n-- > 0;)
+    if (IsCutOf(before, after.substr(0, n))) return true;
+  return false;
+}
+
 void Run(uint8_t flags, const String& maskText, std::string_view bytes) {
   TvxMaskModeProperties properties;
   properties.BeepOnError = flags & kBeep;
@@ -134,7 +143,7 @@ void Run(uint8_t flags, const String& maskText, std::string_view bytes) {
     if (standard) CheckStandard(*standard, text);
     if (!judge.IsReady()) continue;
     Require(regExpr->Head() + regExpr->Tail() == text);
-    if (Deletes(op)) Require(kind == emkRegExprEx || IsCutOf(before, text));
+    if (Deletes(op)) Require(IsCutOf(before, text) || (kind == emkRegExprEx && IsCutThenLiterals(judge, before, text)));
     else if (wasPrefix) Require(IsMatchPrefix(judge, text));
     if (!Types(op)) continue;
     if (edit->Mode().KeyRefused)
