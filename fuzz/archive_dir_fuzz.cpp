@@ -10,11 +10,15 @@
 
 namespace {
 
+// The writer decides how a name is encoded, and sets this flag for it anew:
+// the name read back is compared instead.
+constexpr uint16_t kUtf8Name = 0x0800;
+
 bool SameEntry(const TDirItem& a, const TDirItem& b) {
   const TZACentralHeader &x = a.Header, &y = b.Header;
   return a.Name == b.Name && a.Comment == b.Comment && a.UncompressedSize == b.UncompressedSize &&
          a.CompressedSize == b.CompressedSize && a.LocalHeaderOffset == b.LocalHeaderOffset &&
-         a.DiskNumberStart == b.DiskNumberStart && x.Crc == y.Crc && x.Method == y.Method && x.Flags == y.Flags &&
+         a.DiskNumberStart == b.DiskNumberStart && x.Crc == y.Crc && x.Method == y.Method && (x.Flags | kUtf8Name) == (y.Flags | kUtf8Name) &&
          x.Time == y.Time && x.Date == y.Date && x.ExternalAttributes == y.ExternalAttributes &&
          x.InternalAttributes == y.InternalAttributes && x.VersionMadeBy == y.VersionMadeBy;
 }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include <jpeglib.h>
@@ -162,7 +163,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (const auto theirs = JpegSize(bytes, count)) Check(s, *theirs);
       break;
     case 1:
-      if (const auto theirs = PngSize(bytes, count)) Check(s, *theirs);
+      // libpng takes the header chunk wherever the first chunks put it;
+      // the format, and the header reader, only as the first chunk.
+      if (count >= 16 && std::memcmp(bytes + 12, "IHDR", 4) == 0)
+        if (const auto theirs = PngSize(bytes, count)) Check(s, *theirs);
       break;
     case 2: Check(s, BmpSize(bytes, count)); break;
     case 3: Check(s, TiffSize(bytes, count)); break;
