@@ -663,7 +663,7 @@ void TZADirManager::RecoverFromLocalHeaders(TStream& stream) {
 
 TZAPlace TZAStreamOutput::Write(const void* data, int64_t count, int64_t) {
   const TZAPlace place = Here();
-  if (stream_.Write(data, count) != count) throw EZAException(zeWriteFailed, archiver_);
+  if (stream_.Write(data, count) != count) throw ZAWriteFailure(archiver_);
   return place;
 }
 
@@ -714,9 +714,9 @@ TZATempFile::~TZATempFile() {
 void TZADirManager::WriteSfxStub(TStream& archive, TStream& stub) {
   archive.SetSize(0);
   archive.Seek(0, soBeginning);
-  stub.Seek(0, soBeginning);
+  TZAStreamOutput out(archive, archiver_);
   const int64_t size = stub.Size();
-  if (archive.CopyFrom(stub, size) != size) Fail(zeWriteFailed);
+  ZACopyToOutput(stub, 0, size, out, -1, archiver_);
   StubSize = size;
 }
 

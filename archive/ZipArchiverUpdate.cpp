@@ -260,7 +260,11 @@ void TZABaseArchiver::UpdateItemFromDisk(int index, const String& entryName,
   CheckUpdateIndex(index, zeReplaceIndex, zeReplaceNoUpdate);
   const TDirItem& entry = dir_->Items.Item(index);
   if (entry.IsFolder()) return;
-  const String path = ZAExpandFileName(entryName, baseFolder);
+  // An archive may come from anyone: its names are held to the base folder
+  // as extraction holds them, so that no file from elsewhere is read in.
+  const String base = IncludeTrailingPathDelimiter(ZAExpandFileName(baseFolder, os::GetCurrentDir()));
+  const String path = SourcePathFor(entryName, base);
+  CheckNoLinkLeadsOut(ExtractFilePath(path), base, entryName);
   if (!os::FileExists(path)) return;
   if (!options_.ReplaceReadOnly() && (entry.Header.ExternalAttributes & faReadOnly)) return;
   if (!MayReplace(path, entry, entryName)) return;

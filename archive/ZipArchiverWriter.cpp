@@ -111,19 +111,21 @@ void TZABaseArchiver::WriteEntry(TDirItem& item, TStream& source, int64_t source
   local.Write(head.data());
   std::memcpy(head.data() + TZALocalHeader::Size, name.data(), name.size());
   const int64_t headerAt = target.Position();
-  if (target.Write(head.data(), int64_t(head.size())) != int64_t(head.size()))
-    throw EZAException(zeWriteFailed, this);
+  if (target.Write(head.data(), int64_t(head.size())) != int64_t(head.size())) throw ZAWriteFailure(this);
 
   uint64_t compressedSize = 0;
   uint32_t crc = 0;
-  if (hasSource && sourceSize > 0) {
+  // An empty file under a password still gets its encryption header, as
+  // other zip tools write it: without one, any password would open it.
+  const bool encrypted = (h.Flags & ZAFlagEncrypted) != 0;
+  if (hasSource && (sourceSize > 0 || encrypted)) {
     const int64_t dataAt = target.Position();
     if (!WriteCompressedAhead(item, sourceSize, target, compressedSize, crc))
       EncodeData(item, source, sourceSize, target, compressedSize, crc);
     if (cancel_) return;
     // Data that deflate makes larger (already compressed, or random) are
     // stored instead, as they come.
-    const uint64_t header = (h.Flags & ZAFlagEncrypted) ? ZAEncryptionHeaderSize : 0;
+    const uint64_t header = encrypted ? ZAEncryptionHeaderSize : 0;
     if (h.Method == 8 && compressedSize >= uint64_t(sourceSize) + header) {
       h.Method = 0;
       target.Seek(dataAt, soBeginning);
@@ -153,8 +155,7 @@ void TZABaseArchiver::WriteEntry(TDirItem& item, TStream& source, int64_t source
                            compressedSize);
   const int64_t end = target.Position();
   target.Seek(headerAt, soBeginning);
-  if (target.Write(head.data(), int64_t(head.size())) != int64_t(head.size()))
-    throw EZAException(zeWriteFailed, this);
+  if (target.Write(head.data(), int64_t(head.size())) != int64_t(head.size())) throw ZAWriteFailure(this);
   target.Seek(end, soBeginning);
 }
 
@@ -165,7 +166,7 @@ void TZABaseArchiver::EncodeData(TDirItem& item, TStream& source, int64_t source
   std::vector<uint8_t> block(std::min<size_t>(ZABlockSizeForMode(mode), size_t(sourceSize)));
   std::vector<uint8_t> out;
   auto write = [&](const uint8_t* data, size_t count) {
-    if (target.Write(data, int64_t(count)) != int64_t(count)) throw EZAException(zeWriteFailed, this);
+    if (target.Write(data, int64_t(count)) != int64_t(count)) throw ZAWriteFailure(this);
     compressedSize += count;
   };
 
@@ -281,7 +282,7 @@ bool TZABaseArchiver::WriteCompressedAhead(TDirItem& item, int64_t sourceSize, T
     if (!cancel_) FireOverallFromFile(fraction);
     if (cancel_) return true;
     if (target.Write(ahead.Data.data(), int64_t(ahead.Data.size())) != int64_t(ahead.Data.size()))
-      throw EZAException(zeWriteFailed, this);
+      throw ZAWriteFailure(this);
     if (ahead.Stored) item.Header.Method = 0;
     written += ahead.Data.size();
     running = done == 0 ? ahead.Crc : ZACrc32Combine(running, ahead.Crc, uint64_t(ahead.Count));
