@@ -276,7 +276,7 @@ void TZABaseArchiver::CommitEntry(TCommit& c, int& index) {
     const bool counted = item.Modified;
     CopyEntry(c, item);
     item.Modified = false;
-    item.OldName.clear();
+    item.Source = TZASourceHolder();
     if (counted) ++filesDone_;
     ++index;
     return;
@@ -292,7 +292,7 @@ void TZABaseArchiver::CommitEntry(TCommit& c, int& index) {
     }
     TZAAction action = fxaAbort;
     if (stream_)
-      DoProcessFileFailure(item.Operation == poUpdate ? item.Name : item.SourceFileName,
+      DoProcessFileFailure(item.Operation == poUpdate ? item.Name : item.Source->FileName,
                            item.Operation, e.NativeError(), e.ErrorCode(), e.Message(), action);
     if (action == fxaRetry) return;
     if (action == fxaAbort) {
@@ -311,8 +311,9 @@ void TZABaseArchiver::CommitEntry(TCommit& c, int& index) {
     return;
   }
   if (cancel_) return;
-  if (item.Operation == poMove && !item.IsFolder()) c.moved.push_back(item.SourceFileName);
+  if (item.Operation == poMove && !item.IsFolder()) c.moved.push_back(item.Source->FileName);
   item.Modified = false;
+  item.Source = TZASourceHolder();
   ++filesDone_;
   ++index;
 }
@@ -322,7 +323,7 @@ void TZABaseArchiver::CommitEntry(TCommit& c, int& index) {
 void TZABaseArchiver::CopyEntry(TCommit& c, TDirItem& item) {
   auto old = c.savedIndex.find(item.Name);
   if (old == c.savedIndex.end() && item.Operation == poRename)
-    old = c.savedIndex.find(item.OldName);
+    old = c.savedIndex.find(item.Source->OldName);
   if (old == c.savedIndex.end() || (!c.tail && !c.original)) throw EZAException(zeOldEntryMissing, this);
   const TDirItem& was = dir_->OnDisk().Item(old->second);
   // The old archive whole, or its saved tail.

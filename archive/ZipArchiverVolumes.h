@@ -92,6 +92,7 @@ class TZAVolumeWriter : public TStream, public TZAOutput {
 
   TZAPlace Write(const void* data, int64_t count, int64_t keepTogether) override;
   TZAPlace Here() override { return {volume_, current_->Position() + buffer_.Size()}; }
+  bool PlacesRecords() const override { return true; }
 
   // Gives the current (last) volume its final name, replacing any file of
   // that name, and keeps it open for reading and writing.

@@ -573,7 +573,7 @@ int Add(TZipArchiver& zip, const CommandLine& cl, TReport& report) {
     uint64_t bytes = 0;
     for (int i = 0; i < zip.FileCount(); ++i)
       if (zip.DirItem(i).Modified && !zip.DirItem(i).IsFolder())  // a folder has no bytes of its own
-        bytes += uint64_t(std::max<int64_t>(os::FileSizeByName(zip.DirItem(i).SourceFileName), 0));
+        bytes += uint64_t(std::max<int64_t>(os::FileSizeByName(zip.DirItem(i).Source->FileName), 0));
     TProgress progress(cl.progress, QueuedCount(zip), bytes);
     progress.Attach(zip);
     zip.CloseArchiveFile();
