@@ -644,7 +644,7 @@ void TFmNumericEdit::SetValue(double value) {
   if (value != GetValue()) ShowValue(value);
 }
 
-int64_t TFmNumericEdit::GetIntValue() { return int64_t(std::nearbyint(GetValue())); }
+int64_t TFmNumericEdit::GetIntValue() { return NumericValueToInteger(GetValue()); }
 
 double TFmNumericEdit::CheckValueRange(bool& keepFocus, double value) {
   const TFmValueRange range{min_, max_, checkRange_};

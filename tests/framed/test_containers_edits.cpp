@@ -6,8 +6,11 @@
 
 #include <commctrl.h>
 
+#include <cstdlib>
 #include <iterator>
+#include <limits>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -17,6 +20,7 @@
 #include "framed/FmEdit.h"
 #include "framed/FmPanel.h"
 #include "FramedInput.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -97,6 +101,19 @@ TEST_F(FramedInput, CapitalFieldTakesOnlyWhatTheNumericRulesAllow) {
   Pump();
   EXPECT_EQ(edit->Text(), "(1,234,567)");
   EXPECT_EQ(edit->Value(), -1234567);
+}
+
+// IntValue of a value past the 64-bit range is the end of the range.
+TEST_F(FramedInput, IntValueOfAHugeValueIsTheEndOfTheRange) {
+  std::unique_ptr<TFmNumericEdit> edit = MakeCapitalField(form_);
+  edit->SetIntegersOnly(false);
+  edit->SetText("1e300");
+  EXPECT_EQ(edit->Value(), 1e300);
+  EXPECT_EQ(edit->GetIntValue(), std::numeric_limits<int64_t>::max());
+  edit->SetText("(1e300)");
+  EXPECT_EQ(edit->GetIntValue(), std::numeric_limits<int64_t>::min());
+  edit->SetText("2.5");
+  EXPECT_EQ(edit->GetIntValue(), 2);
 }
 
 TEST_F(FramedInput, RangeErrorsAndTwoRefusingEdits) {
