@@ -177,20 +177,13 @@ void TvxCustomPopupWindow::RunModalLoop() {
 
 void TvxCustomPopupWindow::HidePopup() {
   if (!IsOpen()) return;
-  vxChangePopupActivationLock(true);
-  try {
-    vxUnregisterOpenPopup(this);
-    NotifyClosing();
-    if (HandleAllocated()) ShowWindow(Handle(), SW_HIDE);
-    Hide();
-    NotifyClosed();
-    HWND capture = GetCapture();
-    if (HandleAllocated() && capture && (capture == Handle() || IsChild(Handle(), capture))) ReleaseCapture();
-  } catch (...) {
-    vxChangePopupActivationLock(false);
-    throw;
-  }
-  vxChangePopupActivationLock(false);
+  vxUnregisterOpenPopup(this);
+  NotifyClosing();
+  if (HandleAllocated()) ShowWindow(Handle(), SW_HIDE);
+  Hide();
+  NotifyClosed();
+  HWND capture = GetCapture();
+  if (HandleAllocated() && capture && (capture == Handle() || IsChild(Handle(), capture))) ReleaseCapture();
   TCustomForm* ownerForm = OwnerForm(ownerControl_);
   if (vxOpenPopupCount() == 0 && ownerForm && ownerForm->HandleAllocated() && !ownerForm->Active())
     SendMessageA(ownerForm->Handle(), WM_NCACTIVATE, FALSE, 0);

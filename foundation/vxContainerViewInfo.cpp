@@ -19,8 +19,6 @@ constexpr int kThemeBorderColor = 3801;
 using TGetScrollBarInfo = BOOL(WINAPI*)(HWND, LONG, PSCROLLBARINFO);
 TGetScrollBarInfo getScrollBarInfo = nullptr;
 
-int popupActivationLock = 0;
-
 struct TAppWindowsState {
   int Count = 0;
   bool Switching = false;
@@ -285,14 +283,6 @@ void vxPaintWindowBuffered(HWND wnd) {
   EndPaint(wnd, &ps);
 }
 
-// --- Popup activation lock -----------------------------------------------------------------------
-
-void vxChangePopupActivationLock(bool lock) {
-  popupActivationLock += lock ? 1 : -1;
-  vxUpdatePopupHooks();
-}
-bool vxPopupActivationLocked() { return popupActivationLock != 0; }
-
 // --- The process's windows -------------------------------------------------------------------------
 
 void vxSuspendAppWindows(bool disable) {
@@ -363,4 +353,3 @@ bool vxStringsEqual(const String& a, const String& b, bool caseSensitive) {
 
 void vxAssignFont(TFont* target, const TFont* source) { target->Assign(source); }
 
-bool vxIsComponentDestroying(TComponent* component) { return component && component->IsDestroying(); }
