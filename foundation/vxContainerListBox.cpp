@@ -4,6 +4,7 @@
 
 #include "foundation/vdCore.h"
 #include "foundation/vxContainer.h"
+#include "platform/ui/ModalLoop.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ void TvxCustomInnerListBox::ProcessAutoCompleteKey(char& key) {
     filter_ += key;
   } else {
     MSG msg;
-    if (HandleAllocated() && PeekMessageA(&msg, Handle(), WM_CHAR, WM_CHAR, PM_REMOVE)) {
+    if (HandleAllocated() && TakeQueuedMessage(msg, Handle(), WM_CHAR)) {
       filter_ += key;
       filter_ += char(msg.wParam);
       key = 0;

@@ -9,6 +9,7 @@
 #include "foundation/vdUxTheme.h"
 #include "foundation/vxContainer.h"
 #include "foundation/vxDWMApi.h"
+#include "platform/ui/ModalLoop.h"
 
 namespace {
 
@@ -312,14 +313,9 @@ int vxAppWindowsSuspendCount() { return appWindows.Count; }
 // --- Messages, input, objects --------------------------------------------------------------------
 
 bool vxDrainMessages(HWND wnd, UINT first, UINT last, bool all) {
-  if (last == 0) last = first;
   bool removed = false;
   MSG msg;
-  while (PeekMessageA(&msg, wnd, first, last, PM_REMOVE)) {
-    if (msg.message == WM_QUIT) {
-      PostQuitMessage(int(msg.wParam));
-      break;
-    }
+  while (TakeQueuedMessage(msg, wnd, first, last)) {
     removed = true;
     if (!all) break;
   }
