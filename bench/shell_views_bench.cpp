@@ -145,7 +145,7 @@ struct TSeries {
 };
 
 void Print(const TSeries& s) {
-  std::printf("%-44s %9.1f ms  (target %5.0f)  turns:", s.Name, Median(s.Values), s.Target);
+  std::printf("%-54s %9.1f ms  (target %5.0f)  turns:", s.Name, Median(s.Values), s.Target);
   for (double v : s.Values) std::printf(" %.1f", v);
   std::printf("\n");
   std::fflush(stdout);
