@@ -435,7 +435,10 @@ void TvxCustomInnerShellTreeView::ShowUpdates() {
     if (!producer || !producer->Node || index >= producer->Node->Count()) continue;
     producer->LockRead();
     TScopeExit unlock([producer] { producer->UnlockRead(); });
-    if (index < producer->ItemCount()) ShowItem(producer->Node->Item(index), producer->Items(index));
+    // A report from before a merge of the folder may name another item
+    // now, not completed yet (its own report follows).
+    if (index < producer->ItemCount() && producer->Items(index)->InfoFetched())
+      ShowItem(producer->Node->Item(index), producer->Items(index));
   }
   updates_.erase(updates_.begin(), updates_.begin() + std::ptrdiff_t(done));
   if (updates_.empty() && updateTimerSet_) {
