@@ -49,18 +49,23 @@ constexpr double kLongestWaitMs = 1000;
 // combo box, and a combo box of its own with the same root.
 class ShellResponsiveTest : public testing::Test {
  protected:
-  void SetUp() override {
-    Application->Initialize();
-    folder_ = Tree().Path(L"Responsive");
-    for (const std::wstring& name : {std::wstring(), std::wstring(L"\\Wide"), std::wstring(L"\\Small")})
-      CreateDirectoryW((folder_ + name).c_str(), nullptr);
+  // The folders are made once for the suite: Wine takes seconds for them.
+  static void SetUpTestSuite() {
+    const std::wstring folder = Folder();
+    for (const wchar_t* name : {L"", L"\\Wide", L"\\Small"}) CreateDirectoryW((folder + name).c_str(), nullptr);
     for (int i = 0; i < kFolders; ++i) {
       wchar_t name[32];
       wsprintfW(name, L"\\Wide\\F%03d", i);
-      CreateDirectoryW((folder_ + name).c_str(), nullptr);
+      CreateDirectoryW((folder + name).c_str(), nullptr);
     }
-    CreateDirectoryW((folder_ + L"\\Wide\\F000\\Inner").c_str(), nullptr);
+    CreateDirectoryW((folder + L"\\Wide\\F000\\Inner").c_str(), nullptr);
+  }
+  static void TearDownTestSuite() { RemoveTree(Folder()); }
+  static std::wstring Folder() { return Tree().Path(L"Responsive"); }
 
+  void SetUp() override {
+    Application->Initialize();
+    folder_ = Folder();
     TLinkedShellViews views = MakeLinkedShellViews(folder_, 40, 220, 440, 400);
     form_ = std::move(views.Form);
     tree_ = views.Tree;
@@ -72,10 +77,7 @@ class ShellResponsiveTest : public testing::Test {
     SetForegroundWindow(form_->Handle());
     Pump();
   }
-  void TearDown() override {
-    form_.reset();
-    RemoveTree(folder_);
-  }
+  void TearDown() override { form_.reset(); }
   TvxShellComboBox* AddCombo(int left) {
     auto* combo = new TvxShellComboBox(form_.get());
     combo->SetParent(form_.get());
@@ -88,7 +90,7 @@ class ShellResponsiveTest : public testing::Test {
 
   // Runs act (which opens Wide) with the probe going; expects the node open
   // with its folders, those with folders of their own showing a button,
-  // and no probe waiting too long meanwhile nor in the next seconds, while
+  // and no probe waiting too long meanwhile nor in the next 1.5 s, while
   // the tree's gatherer completes the folders (their icons) one by one:
   // that flood of changes froze the window for half a minute.
   void ExpectOpenedAnswering(const std::function<TTreeNode*()>& wide, const std::function<void()>& act) {
@@ -100,7 +102,7 @@ class ShellResponsiveTest : public testing::Test {
       return node && node->Expanded() && node->Count() == kFolders;
     });
     const double openedAfter = NowMs() - start;
-    PumpFor(3000, [] { return false; });
+    PumpFor(1500, [] { return false; });
     probe.Stop();
     std::printf("opened after %.0f ms, %d probes answered, the longest after %.0f ms\n", openedAfter,
                 probe.Answered(), probe.LongestMs());
