@@ -772,10 +772,39 @@ void TvxCustomInnerShellListView::WMPaint(TMessage& m) {
     TScopeExit painted([this] { painting_ = false; });
     TCustomListView::Dispatch(m);
   }
+  // An empty list would not tell a folder that cannot be shown from an
+  // empty one: it says so in its rows' place.
+  if (const String problem = FolderProblem(); !problem.empty()) {
+    HDC dc = GetDC(Handle());
+    RECT area{};
+    GetClientRect(Handle(), &area);
+    if (HWND header = ListView_GetHeader(Handle()); header && IsWindowVisible(header)) {
+      RECT headerArea{};
+      GetWindowRect(header, &headerArea);
+      area.top += headerArea.bottom - headerArea.top;
+    }
+    InflateRect(&area, -8, -8);
+    const HGDIOBJ oldFont = SelectObject(dc, HGDIOBJ(SendMessageA(Handle(), WM_GETFONT, 0, 0)));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+    DrawTextA(dc, problem.c_str(), int(problem.size()), &area, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
+    SelectObject(dc, oldFont);
+    ReleaseDC(Handle(), dc);
+  }
   std::vector<int> rows;
   rows.swap(rowsToComplete_);
   for (int row : rows) producer_->RequestItemInfo(row, vxHighPriority);
   RequestNamesAround();
+}
+
+String TvxCustomInnerShellListView::FolderProblem() {
+  // A shell lists a folder gone as an empty one: an empty list asks.
+  if (root_->IsValid() && root_->ShellFolder() &&
+      (FolderLoading() ||
+       (producer_->Enumerated() && (producer_->ItemCount() > 0 || vxShellItemExists(root_->Pidl())))))
+    return {};
+  return "Ce dossier ne peut pas \xEAtre affich\xE9 : il n'existe pas, ou le syst\xE8me ne peut pas en lire le "
+         "contenu.";
 }
 
 void TvxCustomInnerShellListView::RequestNamesAround() {

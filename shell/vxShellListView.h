@@ -265,6 +265,9 @@ class TvxCustomInnerShellListView : public TCustomListView, public TvxShellDropS
   // The folder is being enumerated and sorted off the UI thread
   // (VXSM_FOLDERLOADED ends it); the list is empty meanwhile.
   bool FolderLoading() const { return producer_->FolderLoading(); }
+  // Why the folder asked for is not shown (the text the list shows in its
+  // place); empty while it is shown or loads.
+  String FolderProblem();
   // A folder of more entries than this is loaded off the UI thread.
   static constexpr int SyncLoadLimit = 256;
 

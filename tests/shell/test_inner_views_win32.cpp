@@ -368,6 +368,24 @@ TEST_F(InnerShellListViewTest, NamesOutsideTheCodePageNeverShowAsOtherNames) {
   EXPECT_EQ(SendMessageA(list_->Handle(), LVM_FINDITEMA, WPARAM(-1), LPARAM(&find)), -1);
 }
 
+// A folder that cannot be listed (gone since it was asked for) is said so
+// in the rows' place, not shown as an empty one; a folder shown again
+// takes the word away.
+TEST_F(InnerShellListViewTest, AFolderThatCannotBeListedSaysSo) {
+  const std::wstring gone = folder_ + L"\\Gone";
+  ASSERT_TRUE(CreateDirectoryW(gone.c_str(), nullptr));
+  TOwnedPidl list = TShellTree::ParsePath(gone);
+  ASSERT_TRUE(RemoveDirectoryW(gone.c_str()));
+  EXPECT_EQ(list_->FolderProblem(), "");
+  SendMessageA(list_->Handle(), VXSM_NAVIGATE, WPARAM(list.get()), 0);
+  EXPECT_EQ(list_->Items()->Count(), 0);
+  EXPECT_NE(list_->FolderProblem(), "");
+  TOwnedPidl back = TShellTree::ParsePath(folder_);
+  SendMessageA(list_->Handle(), VXSM_NAVIGATE, WPARAM(back.get()), 0);
+  EXPECT_EQ(list_->FolderProblem(), "");
+  EXPECT_EQ(Captions(), (std::vector<String>{"Sub", "readme.txt"}));
+}
+
 TEST_F(InnerShellListViewTest, ReloadsWhenTheShellReportsANewFile) {
   MakeFile(L"added.txt");
   const std::wstring added = folder_ + L"\\added.txt";
