@@ -78,6 +78,10 @@ class TTomeTableIO : public TObject {
   const TIntegerAry& FieldOffsets() const { return fieldOffsets_; }
   int32_t AutoIncField() const { return autoIncField_; }
   const TTomeTableHeader& Header() const { return header_; }
+  // Whether the load dropped an unfinished last record, and the header as
+  // the file holds it (counting that record).
+  bool Trimmed() const { return trimmed_; }
+  const TTomeTableHeader& FileHeader() const { return fileHeader_; }
   const TRecordTab& RecordTab() const { return recordTab_; }
   // The positions of the record tab's chunks and of index j's tab chunks
   // (those of an index whose order was read).
