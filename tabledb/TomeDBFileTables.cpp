@@ -54,6 +54,26 @@ class TPositionRun {
   size_t size_ = 0;
 };
 
+
+// Items from..count-1 of a tab whose chunks are known, one read for each
+// chunk they lie in: the records other writers appended between two of
+// ours lie side by side in the tabs.
+std::vector<uint8_t> ReadTabItems(TTomeDBFileIO& fileIO, const TIntegerAry& chunks, int32_t from, int32_t count,
+                                  int32_t itemSize) {
+  std::vector<uint8_t> bytes(size_t(count - from) * size_t(itemSize));
+  for (int32_t r = from; r < count;) {
+    const int32_t end = std::min(count, (r / kTabChunkItems + 1) * kTabChunkItems);
+    fileIO.ReadBuffer(bytes.data() + size_t(r - from) * size_t(itemSize), TabItemPos(chunks, r, itemSize),
+                      int64_t(end - r) * itemSize);
+    r = end;
+  }
+  return bytes;
+}
+
+// The longest stretch of the file read at once for the fixed parts of
+// appended records; records further apart are read one by one.
+constexpr int64_t kLongestFixedPartSpan = 64 * 1024;
+
 }  // namespace
 
 TTomeTableIO::TTomeTableIO(TTomeDBFileIO& fileIO, const String& tableName)
@@ -553,10 +573,9 @@ bool TTomeTableIO::ReadAppendedEntries(int index, const TTomeTableHeader& fresh,
   const int32_t from = fileHeader_.RecordCount(), count = fresh.RecordCount();
   chunks = indexTabChunks_[size_t(index)];
   if (!FollowChunks(chunks, count, kIndexTabChunkSize)) return false;
+  const std::vector<uint8_t> raw = ReadTabItems(fileIO_, chunks, from, count, kIndexTabEntrySize);
   for (int32_t r = from; r < count; ++r) {
-    uint8_t raw[kIndexTabEntrySize];
-    fileIO_.ReadBuffer(raw, TabItemPos(chunks, r, kIndexTabEntrySize), kIndexTabEntrySize);
-    const TIndexTabItem entry = LoadIndexTabItem(raw);
+    const TIndexTabItem entry = LoadIndexTabItem(raw.data() + size_t(r - from) * kIndexTabEntrySize);
     if (entry.RecNo != r || entry.Next < -1 || entry.Next >= count) return false;
     next.push_back(entry.Next);
   }
@@ -571,10 +590,9 @@ bool TTomeTableIO::TakeAppended(const TTomeTableHeader& fresh) {
   TIntegerAry recordChunks = recordTabChunks_;
   if (!FollowChunks(recordChunks, count, kRecordTabChunkSize)) return false;
   std::vector<int32_t> dataPositions;
+  const std::vector<uint8_t> raw = ReadTabItems(fileIO_, recordChunks, from, count, kRecordTabItemSize);
   for (int32_t r = from; r < count; ++r) {
-    uint8_t raw[kRecordTabItemSize];
-    fileIO_.ReadBuffer(raw, TabItemPos(recordChunks, r, kRecordTabItemSize), kRecordTabItemSize);
-    const TRecordTabItem item = LoadRecordTabItem(raw);
+    const TRecordTabItem item = LoadRecordTabItem(raw.data() + size_t(r - from) * kRecordTabItemSize);
     if (item.Deleted != 0 || item.DataPos < kFirstDataPos || int64_t(item.DataPos) + recordSize_ > fileIO_.FileSize())
       return false;
     dataPositions.push_back(item.DataPos);
@@ -601,13 +619,25 @@ bool TTomeTableIO::TakeAppended(const TTomeTableHeader& fresh) {
   header_ = fresh;
   fileHeader_ = fresh;
   recordTabChunks_ = recordChunks;
+  // The fixed parts were appended one after another too: one read when
+  // they lie close together.
+  const auto [lowest, highest] = std::minmax_element(dataPositions.begin(), dataPositions.end());
+  const int64_t spanFrom = *lowest, span = int64_t(*highest) + recordSize_ - spanFrom;
+  std::vector<uint8_t> spanBytes;
+  if (span <= kLongestFixedPartSpan) {
+    spanBytes.resize(size_t(span));
+    fileIO_.ReadStored(spanBytes.data(), spanFrom, span);
+  }
   std::vector<std::vector<uint8_t>> fixedParts;
   for (int32_t r = from; r < count; ++r) {
     const int32_t dataPos = dataPositions[size_t(r - from)];
     recordTab_.push_back(dataPos, false);
     if (naturalListMade_) lists_[0].push_back({dataPos, r});
     std::vector<uint8_t>& fixedPart = fixedParts.emplace_back(size_t(recordSize_));
-    fileIO_.ReadStored(fixedPart.data(), dataPos, recordSize_);
+    if (spanBytes.empty())
+      fileIO_.ReadStored(fixedPart.data(), dataPos, recordSize_);
+    else
+      std::memcpy(fixedPart.data(), spanBytes.data() + (dataPos - spanFrom), size_t(recordSize_));
     KeepKeyValues(r, fixedPart);
   }
   for (int j = 0; j < indexes; ++j) {
