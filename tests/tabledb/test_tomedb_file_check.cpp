@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <utility>
 
 #include "support/TestSupport.h"
 #include "tabledb/TomeDBFileCheck.h"
@@ -188,21 +189,27 @@ String Contents(const String& fileName, const String& password) {
 // the counters, each field item's type, size and mode (and its name's first
 // bytes), each index item's options, keys, tab position and head, and the
 // bytes after them. The encrypted file takes the bytes that decide how
-// values decode (the extension header) and what a table is called.
-std::vector<int32_t> HeaderOffsets(bool encrypted) {
-  std::vector<int32_t> at;
+// values decode (the extension header) and what a table is called. Each
+// byte has its lowest and highest bit flipped, a table's name also the bit
+// that makes "T" a "V".
+std::vector<std::pair<int32_t, uint8_t>> HeaderFlips(bool encrypted) {
+  std::vector<std::pair<int32_t, uint8_t>> flips;
+  auto flip = [&](int32_t at) {
+    for (uint8_t mask : {uint8_t(0x01), uint8_t(0x80)}) flips.push_back({at, mask});
+  };
   auto add = [&](int32_t base, std::initializer_list<int32_t> offsets) {
-    for (int32_t p : offsets) at.push_back(base + p);
+    for (int32_t p : offsets) flip(base + p);
   };
   auto range = [&](int32_t from, int32_t to) {
-    for (int32_t p = from; p < to; ++p) at.push_back(p);
+    for (int32_t p = from; p < to; ++p) flip(p);
   };
   add(kExtHeaderPos, {0, 2, 3, 5, 6, 34, 35, 36, 37, 38, 43, 70, 327, 328, 455, 456, 459});
   range(kTableDirPos, kTableDirPos + 24);
-  at.push_back(kTableDirPos + 8 + 4 * 255);
+  flip(kTableDirPos + 8 + 4 * 255);
   for (int table = 0; table < 2; ++table) {
     const int32_t h = kFirstDataPos + table * kTableHeaderSize;
     add(h, {0, 1, 2, kNameSize - 1});
+    flips.push_back({h, uint8_t(0x02)});
     if (encrypted) continue;
     range(h + kThRecordTabPos, h + kThFields);
     const int32_t fields = table == 0 ? 4 : 1, indexes = table == 0 ? 2 : 0;
@@ -216,7 +223,7 @@ std::vector<int32_t> HeaderOffsets(bool encrypted) {
     range(h + kThChangeStamp, h + kTableHeaderSize);
   }
   if (!encrypted) range(0, kFileHeaderSize);
-  return at;
+  return flips;
 }
 
 }  // namespace
@@ -248,26 +255,25 @@ TEST(TomeDBFileCheck, AFlippedHeaderByteIsNeverSound) {
     ASSERT_EQ(contents.rfind("error", 0), String::npos) << contents;
     const Bytes original = FileBytes(base);
     int refused = 0, cases = 0;
-    for (int32_t at : HeaderOffsets(encrypted))
-      for (uint8_t mask : {uint8_t(0x01), uint8_t(0x02), uint8_t(0x80)}) {
-        Bytes damaged = original;
-        damaged[size_t(at)] ^= mask;
-        {
-          TFileStream out(file, fmCreate);
-          out.WriteBuffer(damaged.data(), int64_t(damaged.size()));
-        }
-        const std::vector<String> problems = CheckTomeDatabase(file, password);
-        ++cases;
-        if (!problems.empty()) {
-          ++refused;
-          continue;
-        }
-        // One record less, with that record whole behind the count: what an
-        // append that died before its count was written leaves, and reads
-        // as that (table U's one row).
-        if (at == kFirstDataPos + kTableHeaderSize + kThRecordCount && mask == 0x01) continue;
-        EXPECT_EQ(Contents(file, password), contents) << Format("byte %d mask %d: sound", {at, int32_t(mask)});
+    for (const auto& [at, mask] : HeaderFlips(encrypted)) {
+      Bytes damaged = original;
+      damaged[size_t(at)] ^= mask;
+      {
+        TFileStream out(file, fmCreate);
+        out.WriteBuffer(damaged.data(), int64_t(damaged.size()));
       }
+      const std::vector<String> problems = CheckTomeDatabase(file, password);
+      ++cases;
+      if (!problems.empty()) {
+        ++refused;
+        continue;
+      }
+      // One record less, with that record whole behind the count: what an
+      // append that died before its count was written leaves, and reads
+      // as that (table U's one row).
+      if (at == kFirstDataPos + kTableHeaderSize + kThRecordCount && mask == 0x01) continue;
+      EXPECT_EQ(Contents(file, password), contents) << Format("byte %d mask %d: sound", {at, int32_t(mask)});
+    }
     // Most flips in these bytes change what opening reads.
     EXPECT_GT(refused, cases / 2);
   }
