@@ -422,17 +422,51 @@ void TTomeTableIO::RelinkInterrupted(int index, int32_t recNo) {
 }
 
 int TTomeTableIO::CompareRecordKeys(int index, int32_t a, int32_t b) {
+  return CompareRecordWithKey(index, a, KeyValuesOf(index, b));
+}
+
+std::vector<String> TTomeTableIO::KeyValuesOf(int index, int32_t recNo) {
+  std::vector<String> key;
+  TMemoryStream value;
+  for (const int32_t field : indexDefs_.Items(index)->FieldIdxes) {
+    ReadFieldOfRecord(value, recNo, field);
+    const std::span<const uint8_t> bytes = StreamBytes(value);
+    key.emplace_back(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  }
+  return key;
+}
+
+int TTomeTableIO::CompareRecordWithKey(int index, int32_t recNo, const std::vector<String>& key) {
   const TTomeIndexDef* def = indexDefs_.Items(index);
   const bool caseInsensitive = HasOption(def->Options, tiCaseInsensitive);
-  TMemoryStream va, vb;
-  for (const int32_t field : def->FieldIdxes) {
-    ReadFieldOfRecord(va, a, field);
-    ReadFieldOfRecord(vb, b, field);
-    const int c = CompareValues(StreamBytes(va), StreamBytes(vb), false, caseInsensitive,
-                                fieldDefs_.Items(field)->FieldType);
+  TMemoryStream value;
+  for (size_t k = 0; k < key.size(); ++k) {
+    const int32_t field = def->FieldIdxes[k];
+    ReadFieldOfRecord(value, recNo, field);
+    const std::span<const uint8_t> other(reinterpret_cast<const uint8_t*>(key[k].data()), key[k].size());
+    const int c = CompareValues(StreamBytes(value), other, false, caseInsensitive, fieldDefs_.Items(field)->FieldType);
     if (c != 0) return HasOption(def->Options, tiDescending) ? -c : c;
   }
   return 0;
+}
+
+// A binary search by the record's key, then along the records of equal
+// keys: a Locate through an index finds its record's place without a walk
+// of the whole order.
+int TTomeTableIO::PositionInIndexOrder(int index, const TPositionList& list, int32_t recNo) {
+  if (recNo < 0 || size_t(recNo) >= recordTab_.size()) return -1;
+  const std::vector<String> key = KeyValuesOf(index, recNo);
+  size_t low = 0, high = list.size();
+  while (low < high) {
+    const size_t mid = (low + high) / 2;
+    if (CompareRecordWithKey(index, list[mid].RecNo, key) < 0)
+      low = mid + 1;
+    else
+      high = mid;
+  }
+  for (size_t p = low; p < list.size() && CompareRecordWithKey(index, list[p].RecNo, key) == 0; ++p)
+    if (list[p].RecNo == recNo) return int(p);
+  return -1;
 }
 
 // A relink left unfinished is finished, and its mark cleared, in writes of
