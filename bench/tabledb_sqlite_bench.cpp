@@ -56,6 +56,7 @@
 //   tabledb_sqlite_bench --append FILE ROWS     (the memory's process)
 //   tabledb_sqlite_bench --writer FILE BASE ROWS  (one of the writers)
 //   tabledb_sqlite_bench --lookup FILE COUNT ROWS [name]  (the lookups' process)
+//   tabledb_sqlite_bench --lookup-memory COUNT ROWS  (their peak memory)
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -168,6 +169,7 @@ double WalkOurs(const String& file, bool filtered, int& rows, int64_t& sum) {
 // timed, as the sqlite3 shell's is.
 int LookupOurs(const String& file, const std::vector<int>& ids, bool byName) {
   TTomeTable table(nullptr);
+  if (byName) table.SetIndexName("ByName");  // a Locate searches the current index
   OpenTable(table, file);
   TField* qty = table.FieldByName("Qty");
   int found = 0;
@@ -499,7 +501,8 @@ void ReportWriters(const String& self, int rowsEach, int turns) {
 }
 
 // The peak resident memory of a lookup process (ours) against the sqlite3
-// shell running the same lookups. Target: at most 32 MiB.
+// shell running the same lookups, from a process that has done nothing
+// else (see ReportMemory). Target: at most 32 MiB.
 void ReportLookupMemory(const String& what, const std::vector<String>& ours, const String& sqlScript) {
   long oursKiB = 0, peerKiB = 0;
   const bool oursOk = Reap(Spawn(ours), &oursKiB);
@@ -567,6 +570,14 @@ int main(int argc, char** argv) {
   if ((argc == 3 || argc == 4) && String(argv[1]) == "--writers") {
     ReportWriters(self, std::atoi(argv[2]), argc == 4 ? std::atoi(argv[3]) : 5);
     ReportWriterReads(self, std::atoi(argv[2]));
+    return 0;
+  }
+  if (argc == 4 && String(argv[1]) == "--lookup-memory") {
+    const std::vector<String> lookup = {self, "--lookup", "bench_scan.tdb", argv[2], argv[3]};
+    ReportLookupMemory("primary-key", lookup, "bench_lookup.sql");
+    std::vector<String> byName = lookup;
+    byName.push_back("name");
+    ReportLookupMemory("by-name", byName, "bench_lookup_name.sql");
     return 0;
   }
   if (argc == 3 && String(argv[1]) == "--memory") {
@@ -652,8 +663,6 @@ int main(int argc, char** argv) {
                   "sqlite3 bench_scan.sqlite < bench_lookup.sql", 5);
   Report(Format("%d primary-key lookups, whole process", {lookups}).c_str(), oursLookup, peerLookup);
   if (oursLookup == 0) std::printf("  ours missed a row (or a side failed)\n");
-  ReportLookupMemory("primary-key", {self, "--lookup", "bench_scan.tdb", IntToStr(lookups), IntToStr(scanRows)},
-                     "bench_lookup.sql");
   // The same rows by name, through the text index.
   sql = ".timer off\n";
   for (int id : LookupIds(lookups, scanRows)) sql += Format("SELECT qty FROM t WHERE name = '%s';\n", {NameOf(id - 1)});
@@ -662,9 +671,9 @@ int main(int argc, char** argv) {
       MedianTimes(self + Format(" --lookup bench_scan.tdb %d %d name", {lookups, scanRows}),
                   "sqlite3 bench_scan.sqlite < bench_lookup_name.sql", 5);
   Report(Format("%d lookups by name, whole process", {lookups}).c_str(), oursByName, peerByName);
-  ReportLookupMemory("by-name",
-                     {self, "--lookup", "bench_scan.tdb", IntToStr(lookups), IntToStr(scanRows), "name"},
-                     "bench_lookup_name.sql");
+  // From a small process of its own, as the append's memory.
+  std::fflush(stdout);
+  if (std::system(Format("%s --lookup-memory %d %d", {self, lookups, scanRows}).c_str()) != 0) return 1;
 
   // Compressed memos against plain ones, the best of three each.
   double packed = 0, plain = 0;
