@@ -456,15 +456,8 @@ int TTomeTableIO::CompareRecordWithKey(int index, int32_t recNo, const std::vect
 int TTomeTableIO::PositionInIndexOrder(int index, const TPositionList& list, int32_t recNo) {
   if (recNo < 0 || size_t(recNo) >= recordTab_.size()) return -1;
   const std::vector<String> key = KeyValuesOf(index, recNo);
-  size_t low = 0, high = list.size();
-  while (low < high) {
-    const size_t mid = (low + high) / 2;
-    if (CompareRecordWithKey(index, list[mid].RecNo, key) < 0)
-      low = mid + 1;
-    else
-      high = mid;
-  }
-  for (size_t p = low; p < list.size() && CompareRecordWithKey(index, list[p].RecNo, key) == 0; ++p)
+  for (size_t p = FirstNotBeforeKey(index, list, key);
+       p < list.size() && CompareRecordWithKey(index, list[p].RecNo, key) == 0; ++p)
     if (list[p].RecNo == recNo) return int(p);
   return -1;
 }
@@ -787,10 +780,14 @@ size_t TTomeTableIO::FirstNotBefore(int index, int32_t recNo, const std::vector<
     const auto keyAt = [&](size_t p) { return RecordKey(list[p].RecNo, index, width); };
     return size_t(order->InsertPosition(compare, keyAt));
   }
+  return FirstNotBeforeKey(index, list, KeyValuesOf(index, recNo));
+}
+
+size_t TTomeTableIO::FirstNotBeforeKey(int index, const TPositionList& list, const std::vector<String>& key) {
   size_t low = 0, high = list.size();
   while (low < high) {
     const size_t mid = (low + high) / 2;
-    if (CompareRecordKeys(index, list[mid].RecNo, recNo) < 0)
+    if (CompareRecordWithKey(index, list[mid].RecNo, key) < 0)
       low = mid + 1;
     else
       high = mid;

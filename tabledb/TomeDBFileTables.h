@@ -269,6 +269,9 @@ class TTomeTableIO : public TObject {
   // record sorts against such values in the index's order (-1, 0 or 1).
   std::vector<String> KeyValuesOf(int index, int32_t recNo);
   int CompareRecordWithKey(int index, int32_t recNo, const std::vector<String>& key);
+  // The first position of a list in index j's order whose record does not
+  // sort before the key values.
+  size_t FirstNotBeforeKey(int index, const TPositionList& list, const std::vector<String>& key);
   // Extends a tab's chunk positions to hold count items, following the
   // chain in the file from the last one.
   bool FollowChunks(TIntegerAry& chunks, int32_t count, int32_t chunkSize);
