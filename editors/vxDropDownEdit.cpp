@@ -6,6 +6,7 @@
 #include "editors/vxEditViewInfo.h"
 #include "foundation/vdCore.h"
 #include "platform/FormStreams.h"
+#include "platform/ui/ModalLoop.h"
 
 // --- Properties ----------------------------------------------------------------------------
 
@@ -209,14 +210,13 @@ void TvxCustomDropDownEdit::ReleaseWindow() {
 
 bool TvxCustomDropDownEdit::IsShowRequestQueued() {
   MSG msg;
-  return popup_ && popup_->HandleAllocated() &&
-         PeekMessageA(&msg, popup_->Handle(), VXM_SHOWPOPUP, VXM_SHOWPOPUP, PM_NOREMOVE | PM_NOYIELD);
+  return popup_ && popup_->HandleAllocated() && PeekQueuedMessage(msg, popup_->Handle(), VXM_SHOWPOPUP);
 }
 
 bool TvxCustomDropDownEdit::DropQueuedShow() {
   if (!IsShowRequestQueued()) return false;
   MSG msg;
-  PeekMessageA(&msg, popup_->Handle(), VXM_SHOWPOPUP, VXM_SHOWPOPUP, PM_REMOVE);
+  TakeQueuedMessage(msg, popup_->Handle(), VXM_SHOWPOPUP);
   return true;
 }
 

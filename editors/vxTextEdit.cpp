@@ -821,16 +821,13 @@ void TvxCustomTextEdit::WMSetText(TMessage& m) {
   });
 }
 
-// In password mode only this process reads the text.
+// A password goes to the edit's own thread alone: a request that another
+// thread or another program sends (InSendMessage: the window's own thread
+// calls its procedure directly) is answered with no text.
 String TvxCustomTextEdit::WindowTextForCaller() {
-  const bool properties = !IsDestroying();
-  String text = properties ? GetTextForLookup() : savedText_;
-  if (properties && ActiveProperties()->EchoMode() == eemPassword && InSendMessage()) {
-    DWORD process = 0;
-    GetWindowThreadProcessId(Handle(), &process);
-    if (process != GetCurrentProcessId()) text.clear();
-  }
-  return text;
+  if (IsDestroying()) return savedText_;
+  if (ActiveProperties()->EchoMode() == eemPassword && InSendMessage()) return String();
+  return GetTextForLookup();
 }
 
 void TvxCustomTextEdit::WMGetTextLength(TMessage& m) { m.Result = LRESULT(WindowTextForCaller().size()); }

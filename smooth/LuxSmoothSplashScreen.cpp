@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "platform/OsFiles.h"
+#include "platform/ui/ModalLoop.h"
 #include "smooth/LuxMiniHtmlRender.h"
 #include "smooth/LuxSmoothSplashScreenShared.h"
 
@@ -155,8 +156,7 @@ void TLuxSmoothSplashScreen::FreeSplashWindow() {
   TSplashScreenWindow* window = window_;
   window_ = nullptr;
   // What waits for the window (a close request among it) is handled first.
-  MSG msg;
-  while (PeekMessageA(&msg, window->Handle(), 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  DispatchQueuedMessages(window->Handle());
   delete window;
 }
 

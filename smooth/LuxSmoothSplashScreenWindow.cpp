@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "platform/OsFiles.h"
+#include "platform/ui/ModalLoop.h"
 #include "smooth/LuxMiniHtmlRender.h"
 #include "smooth/LuxSmoothSplashScreenShared.h"
 
@@ -58,10 +59,8 @@ class TLayeredPresenter {
       wake_.notify_all();
       // The push in progress may send the window a message (a move): this
       // thread answers it while it waits.
-      while (MsgWaitForMultipleObjects(1, &thread_, FALSE, INFINITE, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1) {
-        MSG msg;
-        PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-      }
+      while (MsgWaitForMultipleObjects(1, &thread_, FALSE, INFINITE, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1)
+        HandleSentMessages();
       CloseHandle(thread_);
     }
     for (TFrame& frame : frames_) {
