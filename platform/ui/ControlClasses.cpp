@@ -196,8 +196,7 @@ TClass TCustomEditClass() {
            "PasswordChar", [](const C& c) { return uint8_t(c.PasswordChar()); },
            [](C& c, uint8_t v) { c.SetPasswordChar(char(v)); }, 0),
        BooleanProp<C>("ReadOnly", &C::ReadOnly, &C::SetReadOnly, false),
-       BooleanProp<C>("OEMConvert", &C::OEMConvert, &C::SetOEMConvert, false),
-       BooleanProp<C>("HideSelection", &C::HideSelection, &C::SetHideSelection, true)},
+       BooleanProp<C>("OEMConvert", &C::OEMConvert, &C::SetOEMConvert, false)},
       Make<TCustomEdit>());
   return &info;
 }

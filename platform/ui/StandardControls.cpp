@@ -20,7 +20,6 @@ void TCustomEdit::CreateParams(TCreateParams& p) {
   p.Style |= ES_AUTOHSCROLL | ES_AUTOVSCROLL;
   if (readOnly_) p.Style |= ES_READONLY;
   if (oemConvert_) p.Style |= ES_OEMCONVERT;
-  if (!hideSelection_) p.Style |= ES_NOHIDESEL;
   if (charCase_ == ecUpperCase) p.Style |= ES_UPPERCASE;
   if (charCase_ == ecLowerCase) p.Style |= ES_LOWERCASE;
   if (borderStyle_ == bsSingle) {
@@ -43,12 +42,6 @@ void TCustomEdit::SetMaxLength(int length) {
 void TCustomEdit::SetOEMConvert(bool value) {
   if (oemConvert_ == value) return;
   oemConvert_ = value;
-  if (HandleAllocated()) RecreateWnd();
-}
-
-void TCustomEdit::SetHideSelection(bool value) {
-  if (hideSelection_ == value) return;
-  hideSelection_ = value;
   if (HandleAllocated()) RecreateWnd();
 }
 

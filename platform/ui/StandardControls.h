@@ -22,9 +22,6 @@ class TCustomEdit : public TWinControl {
   // holds only characters that set has (file names of old systems).
   bool OEMConvert() const { return oemConvert_; }
   void SetOEMConvert(bool value);
-  // False keeps the selection shown while another control has the focus.
-  bool HideSelection() const { return hideSelection_; }
-  void SetHideSelection(bool value);
   char PasswordChar() const { return passwordChar_; }
   void SetPasswordChar(char c);
   TEditCharCase CharCase() const { return charCase_; }
@@ -64,7 +61,6 @@ class TCustomEdit : public TWinControl {
   int maxLength_ = 0;
   bool readOnly_ = false;
   bool oemConvert_ = false;
-  bool hideSelection_ = true;
   char passwordChar_ = 0;
   TEditCharCase charCase_ = ecNormal;
   TBorderStyle borderStyle_ = bsSingle;

@@ -694,9 +694,15 @@ void GiveOtherValue(TPersistent& instance, const TPropInfo& p, TForm& form) {
     p.Set(instance, String("99"));
     return;
   }
-  // A whole day: a date editor may keep no time.
+  // A whole day: a date editor may keep no time; its edit value a day
+  // too, for a text it cannot read is the day it is read on.
   if (SameText(p.Name, "Date")) {
     p.Set(instance, 44327.0);
+    return;
+  }
+  if (SameText(p.Name, "EditValue") &&
+      (ClassOf(instance)->FindProperty("Date") || ClassOf(instance)->FindProperty("Time"))) {
+    p.Set(instance, Variant(44327.0));
     return;
   }
   if (p.Name.ends_with("GraphicClassName")) {
