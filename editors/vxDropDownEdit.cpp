@@ -62,6 +62,15 @@ void TvxCustomDropDownEditProperties::SetButtonGlyph(const TBitmap* value) {
   ApplyGlyphButtonKind();
 }
 
+TPropInfo vxButtonGlyphProperty() {
+  using P = TvxCustomDropDownEditProperties;
+  return StoredWhen<P>(ObjectProp<P>("ButtonGlyph", [](P& p) -> TPersistent* { return p.ButtonGlyph(); }),
+                       [](const P& p) {
+                         TBitmap* glyph = const_cast<P&>(p).ButtonGlyph();
+                         return glyph && !glyph->Empty();
+                       });
+}
+
 void TvxCustomDropDownEditProperties::ApplyGlyphButtonKind() {
   if (glyphButtonIndex_ < 0 || glyphButtonIndex_ >= Buttons()->Count()) return;
   TvxEditButton* button = Buttons()->ButtonAt(glyphButtonIndex_);

@@ -853,6 +853,9 @@ TvxCustomEditClass TvxCustomTextEdit::ClassInfo() {
       {
           BooleanProp<E>("BeepOnEnter", [](const E& e) { return e.BeepOnEnter(); },
                          [](E& e, bool v) { e.SetBeepOnEnter(v); }, true),
+          // The text shown: read from a form, never written, the edit
+          // value holding it.
+          StoredWhen<E>(StringProp<E>("Text", &E::Text, &E::SetText), [](const E&) { return false; }),
       },
       {}, TvxCustomTextEditProperties::ClassInfo(),
       [](TComponent* owner) { return new TvxCustomInnerTextEdit(owner); });

@@ -570,16 +570,13 @@ TvxCustomEditPropertiesClass TvxCalcEditProperties::ClassInfo() {
   static const TvxEditPropertiesClassInfo info(
       "TvxCalcEditProperties", TvxCustomCalcEditProperties::ClassInfo(),
       [] {
-        std::vector<TPropInfo> rows;
-        for (const TPropInfo& row : vxTextEditPublishedProperties())
-          if (row.Name == "Alignment" || row.Name == "AssignedValues" || row.Name == "AutoSelect" ||
-              row.Name == "ClearKey" || row.Name == "DisplayFormat" || row.Name == "ImeMode" ||
-              row.Name == "ImeName" || row.Name == "ImmediatePost" || row.Name == "ReadOnly" ||
-              row.Name == "UseLeftAlignmentOnEditing" || row.Name == "ValidateOnEnter")
-            rows.push_back(row);
+        std::vector<TPropInfo> rows = vxTextEditPublishedProperties(
+            {"Alignment", "AssignedValues", "AutoSelect", "ClearKey", "DisplayFormat", "ImeMode", "ImeName",
+             "ImmediatePost", "ReadOnly", "UseLeftAlignmentOnEditing", "ValidateOnEnter"});
         rows.insert(rows.end(),
                     {
                         BooleanProp<P>("BeepOnError", &P::BeepOnError, &P::SetBeepOnError, true),
+                        vxButtonGlyphProperty(),
                         StoredWhen<P>(IntegerProp<P>("Precision", &P::Precision, &P::SetPrecision),
                                       [](const P& p) { return p.PrecisionAssigned(); }),
                         BooleanProp<P>("QuickClose", &P::QuickClose, &P::SetQuickClose, false),

@@ -567,12 +567,11 @@ TvxCustomEditPropertiesClass TvxDateEditProperties::ClassInfo() {
       "TvxDateEditProperties", TvxCustomDateEditProperties::ClassInfo(),
       [] {
         // Of the text editor's settings, those a date mask leaves.
-        std::vector<TPropInfo> rows;
-        for (const TPropInfo& row : vxTextEditPublishedProperties())
-          if (row.Name == "ImeMode" || row.Name == "ImeName") rows.push_back(row);
+        std::vector<TPropInfo> rows = vxTextEditPublishedProperties({"ImeMode", "ImeName"});
         rows.insert(
             rows.end(),
             {
+                vxButtonGlyphProperty(),
                 BooleanProp<P>("ArrowsForYear", &P::ArrowsForYear, &P::SetArrowsForYear, true),
                 StoredWhen<P>(SetOfProp<P>(
                                   "DateButtons", [](const P& p) { return int64_t(p.DateButtons()); },

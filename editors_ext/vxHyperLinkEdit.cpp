@@ -246,6 +246,12 @@ TvxContainerStyle* CreateHyperLinkStyle(TPersistent* owner, TvxContainerStyleSta
 
 }  // namespace
 
+// The link's style publishes what every editor style does.
+TClass TvxHyperLinkStyleClass() {
+  static const TClassInfo info("TvxHyperLinkStyle", TvxEditStyleClass());
+  return &info;
+}
+
 TvxCustomEditClass TvxCustomHyperLinkEdit::ClassInfo() {
   static const TvxEditClassInfo info(
       "TvxCustomHyperLinkEdit", TvxCustomTextEdit::ClassInfo(), {}, {},
@@ -271,7 +277,8 @@ TvxCustomFilterEditHelperClass TvxFilterHyperLinkEditHelper::ClassInfo() {
 }
 
 void vxHyperLinkEditInitialize() {
-  RegisterPersistentClasses({TvxHyperLinkEditProperties::ClassInfo()});
+  RegisterPersistentClasses(
+      {TvxHyperLinkEditProperties::ClassInfo(), TvxHyperLinkStyleClass(), TvxHyperLinkEdit::ClassInfo()});
   vxRegisteredEditPropertiesList().Register(TvxHyperLinkEditProperties::ClassInfo(),
                                             vxFetchResString(svxSEditRepositoryHyperLinkItem));
   vxFilterEditsController().RegisterHelper(TvxHyperLinkEditProperties::ClassInfo(),

@@ -291,9 +291,7 @@ TvxCustomEditPropertiesClass TvxTimeEditProperties::ClassInfo() {
       "TvxTimeEditProperties", TvxCustomTimeEditProperties::ClassInfo(),
       [] {
         // Of the text editor's settings, those a fixed time mask leaves.
-        std::vector<TPropInfo> rows;
-        for (const TPropInfo& row : vxTextEditPublishedProperties())
-          if (row.Name == "HideSelection" || row.Name == "ImeMode" || row.Name == "ImeName") rows.push_back(row);
+        std::vector<TPropInfo> rows = vxTextEditPublishedProperties({"HideSelection", "ImeMode", "ImeName"});
         rows.insert(
             rows.end(),
             {

@@ -1068,7 +1068,12 @@ TvxCustomEditPropertiesClass TvxShellComboBoxProperties::ClassInfo() {
   using P = TvxShellComboBoxProperties;
   static const TvxEditPropertiesClassInfo info(
       "TvxShellComboBoxProperties", TvxCustomShellComboBoxProperties::ClassInfo(),
-      {
+      [] {
+        std::vector<TPropInfo> rows = vxTextEditPublishedProperties({"HideSelection", "ImeMode", "ImeName"});
+        rows.insert(rows.end(), {
+          vxButtonGlyphProperty(),
+          EnumProp<P>("PopupAlignment", &P::PopupAlignment, &P::SetPopupAlignment, taLeftJustify,
+                      {"taLeftJustify", "taRightJustify", "taCenter"}),
           BooleanProp<P>("DropDownSizeable", &P::DropDownSizeable, &P::SetDropDownSizeable, true),
           IntegerProp<P>("DropDownWidth", &P::DropDownWidth, &P::SetDropDownWidth, 250),
           BooleanProp<P>("FastSearch", &P::FastSearch, &P::SetFastSearch, false),
@@ -1083,7 +1088,9 @@ TvxCustomEditPropertiesClass TvxShellComboBoxProperties::ClassInfo() {
           // A typed folder is taken on Enter.
           BooleanProp<P>("ValidateOnEnter", &P::ValidateOnEnter, &P::SetValidateOnEnter, true),
           SetOfProp<P>("ViewOptions", &P::ViewOptions, &P::SetViewOptions, 0, {"scvoShowFiles", "scvoShowHidden"}),
-      },
+        });
+        return rows;
+      }(),
       [](TPersistent* owner) { return std::make_unique<P>(owner); },
       [](TvxCustomEditProperties* owner) { return std::make_unique<TvxTextEditPropertiesValues>(owner); });
   return &info;

@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "platform/OsFiles.h"
+#include "platform/ui/ImageLists.h"
 #include "platform/ui/ModalLoop.h"
 #include "smooth/LuxMiniHtmlRender.h"
 #include "smooth/LuxSmoothSplashScreenShared.h"
@@ -226,9 +227,19 @@ void TLuxSmoothSplashScreen::SetPictureContainer(TGDIPPictureContainer* containe
   if (container) container->FreeNotification(this);
 }
 
+void TLuxSmoothSplashScreen::SetImages(TCustomImageList* list) {
+  if (images_ == list) return;
+  if (images_) images_->RemoveFreeNotification(this);
+  images_ = list;
+  if (list) list->FreeNotification(this);
+}
+
+HIMAGELIST TLuxSmoothSplashScreen::ImageListHandle() const { return images_ ? images_->Handle() : nullptr; }
+
 void TLuxSmoothSplashScreen::Notification(TComponent* component, TOperation operation) {
   TComponent::Notification(component, operation);
   if (operation == opRemove && !IsDestroying() && component == pictureContainer_) pictureContainer_ = nullptr;
+  if (operation == opRemove && !IsDestroying() && component == images_) images_ = nullptr;
 }
 
 void TLuxSmoothSplashScreen::SetTextRendering(TLuxSmoothSplashScreenTextRenderingHint value) {
