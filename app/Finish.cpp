@@ -1,10 +1,13 @@
 #include "app/Finish.h"
 
+#include "app/Install.h"
 #include "app/Pictures.h"
 
 TForm_Finish* Form_Finish = nullptr;
 
 namespace {
+
+const char kBackUpText[] = "Vos anciennes données ont été sauvegardées avant leur remplacement, dans le fichier :";
 
 void MakeCentredText(TFmLabel* label, int fontHeight, TColor color, const String& text) {
   label->SetAutoSize(false);
@@ -39,4 +42,17 @@ TForm_Finish::TForm_Finish(TComponent* owner) : TPageForm(owner, "Installation t
   Image3->SetStretch(true);
   pictures::Load(Image3->Picture()->Bitmap(), pictures::kFinishPicture);
   Image3->SetTransparent(true);
+
+  Label_BackUp = Make<TFmLabel>(FmGroupBox1, 12, 16, 600, 70);
+  // On the box's dark skin colour: the light blue of the parameters page's
+  // instructions (8:1).
+  MakeCentredText(Label_BackUp, -12, RGBColor(150, 190, 255), "");
+  Label_BackUp->SetVisible(false);
+}
+
+void TForm_Finish::TellBackUp(const String& backUp) {
+  // A deep folder's name has no blank to break at: it is broken after its
+  // backslashes so that it stays inside the line.
+  Label_BackUp->SetCaption(install::WrapLongRuns(String(kBackUpText) + "\r" + backUp, 80));
+  Label_BackUp->SetVisible(!backUp.empty());
 }

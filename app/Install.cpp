@@ -28,6 +28,10 @@ namespace {
 const char kProductSubfolder[] = "MERVALDO\\Quillor_Pro";
 const char kYearlyTemplate[] = "\\Ex_Data\\DBEx_20xx.FDB";
 const char kRegistryKey[] = "\\SOFTWARE\\Software MERVALDO\\";
+// The user's work file, which the package brings empty, and the start of
+// its dated copies' names.
+const char kUserDataFile[] = "\\Common\\WrkData.FDB";
+const char kUserDataCopyStem[] = "WrkData_";
 
 }  // namespace
 
@@ -40,9 +44,36 @@ ProductPaths PathsFor(const String& chosenFolder) {
 }
 
 bool InstallationExists(const String& productFolder) {
-  for (const char* name : {"\\Quillor.exe", "\\scg.qec", "\\Common\\WrkData.FDB"})
+  for (const char* name : {"\\Quillor.exe", "\\scg.qec", kUserDataFile})
     if (os::FileExists(productFolder + name)) return true;
   return false;
+}
+
+const char kBackUpFolder[] = "BackUp";
+const char kExportFolder[] = "Files_Export";
+
+bool MakeWorkFolders(const String& productFolder) {
+  bool made = true;
+  for (const char* folder : {kBackUpFolder, kExportFolder})
+    made = os::ForceDirectories(productFolder + "\\" + folder) && made;
+  return made;
+}
+
+String KeepUserData(const String& productFolder, TDateTime now) {
+  const String data = productFolder + kUserDataFile;
+  if (!os::FileExists(data)) return "";
+  const String folder = productFolder + "\\" + kBackUpFolder;
+  if (!os::ForceDirectories(folder)) throw Exception("no backup folder: " + folder);
+  // Two runs in one second (or a clock set back) must not lose the first
+  // copy: a number follows the date until the name is free.
+  const String stem = folder + "\\" + kUserDataCopyStem + FormatDateTime("yyyy-mm-dd_hhnnss", now);
+  String copy = stem + ".FDB";
+  for (int n = 2; os::FileExists(copy); ++n) copy = stem + "_" + IntToStr(n) + ".FDB";
+  if (!CopyFileA(data.c_str(), copy.c_str(), TRUE)) {
+    os::RemoveFile(copy);
+    throw Exception("no backup of " + data);
+  }
+  return copy;
 }
 
 // --- The package and the target, checked before anything is written ----------------------
@@ -222,8 +253,11 @@ void TInstallTrace::Note(const String& fileName) {
     return;
   }
   newFiles_.push_back(fileName);
-  for (String folder = ExcludeTrailingPathDelimiter(ExtractFilePath(fileName));
-       !folder.empty() && !os::DirectoryExists(folder);) {
+  NoteFolder(ExcludeTrailingPathDelimiter(ExtractFilePath(fileName)));
+}
+
+void TInstallTrace::NoteFolder(const String& start) {
+  for (String folder = start; !folder.empty() && !os::DirectoryExists(folder);) {
     if (std::find(newFolders_.begin(), newFolders_.end(), folder) == newFolders_.end())
       newFolders_.push_back(folder);
     const String parent = ExcludeTrailingPathDelimiter(ExtractFilePath(folder));

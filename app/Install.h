@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "platform/DateTime.h"
 #include "platform/Text.h"
 #include "platform/Variant.h"
 
@@ -34,6 +35,21 @@ ProductPaths PathsFor(const String& chosenFolder);
 
 // True when the folder already holds an installation of the product.
 bool InstallationExists(const String& productFolder);
+
+// The installation's own folders below the product folder, as the
+// configuration rows name them: the user's backups and the exported files.
+extern const char kBackUpFolder[];
+extern const char kExportFolder[];
+
+// Makes both folders when missing; false when one cannot be made.
+bool MakeWorkFolders(const String& productFolder);
+
+// The user's data file of an earlier installation, which the package's
+// empty copy replaces, is first copied to the BackUp folder under a name
+// that carries the date and time (never over an earlier copy). Returns the
+// copy's name, or an empty text when there was no such file. Throws when
+// the copy cannot be made, so that nothing of the user's is replaced.
+String KeepUserData(const String& productFolder, TDateTime now);
 
 // Every entry of the package, whatever its attributes.
 constexpr int kPackageSearchAttr = 10431;
@@ -97,6 +113,8 @@ class TInstallTrace {
  public:
   // Notes whether each file, and each folder above it, exists now.
   void Note(const String& fileName);
+  // Notes which of the folder and the folders above it do not exist yet.
+  void NoteFolder(const String& folder);
   // The same for a small file that the run may replace, whose contents are
   // kept when it exists, so that Undo puts it back as it was (a shortcut of
   // an earlier installation must not be left pointing at this one).

@@ -5,6 +5,7 @@
 #include "app/Install.h"
 #include "app/Shortcuts.h"
 #include "archive/ZipArchiver.h"
+#include "editors/vxEditUtils.h"
 #include "platform/DateTime.h"
 #include "platform/OsFiles.h"
 #include "tabledb/TomeDBTable.h"
@@ -62,10 +63,21 @@ String RefusedCharacters(const WideString& refused) {
   return seen.size() == 1 ? "le caractère" + codes + " a été refusé" : "les caractères" + codes + " ont été refusés";
 }
 
-const char kInstructions[] =
+// The folder box refuses a pasted text its code page lacks, as the fields
+// do; its message is the editors' own, said here in the page's language.
+const char kPasteRefusalText[] =
+    "Attention, le texte du presse-papiers contient des caractères que ce champ ne peut pas recevoir (%s). Rien "
+    "n'a été collé. Veuillez SVP choisir un chemin écrit en caractères latins.";
+
+// The instructions, their third line in two parts: the mandatory mark
+// stands between its brackets, "(  )", which hold as many blanks as it
+// needs.
+const char kInstructionsHead[] =
     "Veuillez SVP faire suivre les étapes nécessaires pour une installation complète.\r"
     "\r"
-    "1- Remplir les champs par les informations correctes. (  ) => Champ obligatoire\r"
+    "1- Remplir les champs par les informations correctes. (";
+const char kInstructionsTail[] =
+    ") => Champ obligatoire\r"
     "2- Choisir le chemin d'installation (Exp : \"D:\").\r"
     "3- Cliquer sur [Installer] puis choisir [Oui] pour terminer l'installation.";
 
@@ -142,10 +154,11 @@ void TForm_Params::MakeLabels() {
     l->SetCaption(caption);
     return l;
   };
-  FmLabel1 = label(8, 8, 569, 112, kInstructions);
+  FmLabel1 = label(8, 8, 569, 104, "");
   FmLabel1->SetWordWrap(true);
   AssignFont(FmLabel1->Font(), "Tahoma", -12, fsBold, kInstructionColor);
-  FmLabel7 = label(8, 124, 605, 14,
+  // Two lines high: the rule does not fit one line of the page.
+  FmLabel7 = label(8, 112, 605, 30,
                    "Le numéro de téléphone doit contenir au minimum 9 chiffres, sinon l'installation sera "
                    "interrompue.");
   FmLabel7->SetWordWrap(true);
@@ -178,22 +191,26 @@ void TForm_Params::MakeLabels() {
   PlaceMarkInBrackets(mark);
 }
 
-// The instruction line's mark stands between its brackets, "(  )", where
-// the instructions' font puts them: the place given (341) suits the font's
-// widths where it was first drawn, another system's font may be narrower.
+// The instruction line's mark stands between its brackets: the place given
+// (341) suits the widths of the font the page was first drawn with, and
+// its two blanks there a narrower mark. The brackets get the blanks the
+// mark needs with a pixel each side, and the mark their middle.
 void TForm_Params::PlaceMarkInBrackets(TFmLabel* mark) {
-  const char before[] = "1- Remplir les champs par les informations correctes. (";
+  const String line = String(kInstructionsHead).substr(String(kInstructionsHead).rfind('\r') + 1);
   const HDC dc = GetDC(nullptr);
   const HGDIOBJ saved = SelectObject(dc, FmLabel1->Font()->Handle());
-  SIZE lead{}, gap{};
-  GetTextExtentPoint32A(dc, before, int(sizeof before - 1), &lead);
-  GetTextExtentPoint32A(dc, "  ", 2, &gap);
+  SIZE lead{}, blank{};
+  GetTextExtentPoint32A(dc, line.c_str(), int(line.size()), &lead);
+  GetTextExtentPoint32A(dc, " ", 1, &blank);
   SelectObject(dc, mark->Font()->Handle());
   SIZE star{};
   GetTextExtentPoint32A(dc, "*", 1, &star);
   SelectObject(dc, saved);
   ReleaseDC(nullptr, dc);
-  mark->SetLeft(FmLabel1->Left() + lead.cx + (gap.cx - star.cx) / 2);
+  const int blanks = std::max(2, int((star.cx + 2 + blank.cx - 1) / std::max(1L, blank.cx)));
+  FmLabel1->SetCaption(kInstructionsHead + String(size_t(blanks), ' ') + kInstructionsTail);
+  mark->SetLeft(FmLabel1->Left() + lead.cx + (blanks * blank.cx - star.cx) / 2);
+  mark->SetWidth(star.cx);
 }
 
 TFmEdit* TForm_Params::MakeEdit(TFmEdit* edit, int left, int top, int width, int maxLength, int tabOrder,
@@ -263,6 +280,7 @@ void TForm_Params::MakeFields() {
   Combo_Path->SetShowHint(true);
   Combo_Path->SetTabOrder(14);
   Combo_Path->Properties()->OnChange = [this](TObject* s) { Combo_PathPropertiesChange(s); };
+  svxPasteCharsOutsideAnsi.Text = kPasteRefusalText;
 }
 
 // Said once for a burst of input: the keys typed while the box shows go to
@@ -288,9 +306,33 @@ void TForm_Params::WMFocusFirstField(TMessage&) {
   if (Edit_Societe->CanFocus()) Edit_Societe->SetFocus();
 }
 
+bool FieldFilled(const String& text) { return !Trim(text).empty(); }
+
+int PhoneDigitCount(const String& text) {
+  const String phone = Trim(text);
+  int digits = 0;
+  for (size_t i = 0; i < phone.size(); ++i) {
+    const char c = phone[i];
+    if (c >= '0' && c <= '9')
+      ++digits;
+    else if (!(c == ' ' || c == '.' || c == '-' || c == '(' || c == ')' || (c == '+' && i == 0)))
+      return -1;
+  }
+  return digits;
+}
+
+namespace {
+
+bool PhoneFilled(const String& text) { return PhoneDigitCount(text) >= kMinPhoneDigits; }
+
+}  // namespace
+
+// The page asks for "au minimum 9 chiffres": a phone number counts its
+// digits, and blanks alone fill no field.
 bool TForm_Params::NextRuleHolds() {
-  return !Edit_Societe->Text().empty() && !Edit_Activite->Text().empty() && !Combo_Path->Text().empty() &&
-         !Edit_Tel->Text().empty() && !Edit_Adresse->Text().empty() && int(Edit_Tel->Text().size()) >= kMinPhoneLength;
+  return FieldFilled(Edit_Societe->Text()) && FieldFilled(Edit_Activite->Text()) &&
+         FieldFilled(Combo_Path->Text()) && FieldFilled(Edit_Tel->Text()) && FieldFilled(Edit_Adresse->Text()) &&
+         PhoneFilled(Edit_Tel->Text());
 }
 
 void TForm_Params::ApplyNextRule() {
@@ -303,22 +345,22 @@ void TForm_Params::ColourField(TFmEdit* edit, bool filled) {
 
 void TForm_Params::Edit_SocieteChange(TObject*) {
   ApplyNextRule();
-  ColourField(Edit_Societe, !Edit_Societe->Text().empty());
+  ColourField(Edit_Societe, FieldFilled(Edit_Societe->Text()));
 }
 
 void TForm_Params::Edit_ActiviteChange(TObject*) {
   ApplyNextRule();
-  ColourField(Edit_Activite, !Edit_Activite->Text().empty());
+  ColourField(Edit_Activite, FieldFilled(Edit_Activite->Text()));
 }
 
 void TForm_Params::Edit_AdresseChange(TObject*) {
   ApplyNextRule();
-  ColourField(Edit_Adresse, !Edit_Adresse->Text().empty());
+  ColourField(Edit_Adresse, FieldFilled(Edit_Adresse->Text()));
 }
 
 void TForm_Params::Edit_TelChange(TObject*) {
   ApplyNextRule();
-  ColourField(Edit_Tel, int(Edit_Tel->Text().size()) >= kMinPhoneLength);
+  ColourField(Edit_Tel, PhoneFilled(Edit_Tel->Text()));
 }
 
 void TForm_Params::Combo_PathPropertiesChange(TObject*) { ApplyNextRule(); }
@@ -361,6 +403,7 @@ const char kStillThereText[] =
 
 // The steps after the point of no return that can fail, as the failure
 // message names them.
+const char kBackUpStep[] = "la sauvegarde des anciennes données";
 const char kExtractionStep[] = "l'extraction du package";
 const char kShortcutsStep[] = "la création des raccourcis";
 const char kConfigurationStep[] = "l'écriture de la configuration";
@@ -448,6 +491,8 @@ install::TInstallTrace TForm_Params::TraceInstallation(const String& productFold
   for (const String& file : package.Files) trace.Note(productFolder + "\\" + file);
   trace.Note(productFolder + "\\Ex_Data\\DBEx_" + IntToStr(CurrentYear()) + ".FDB");
   for (const String& link : install::ShortcutFiles()) trace.NoteKept(link);
+  for (const char* folder : {install::kBackUpFolder, install::kExportFolder})
+    trace.NoteFolder(productFolder + "\\" + folder);
   return trace;
 }
 
@@ -490,22 +535,30 @@ void TForm_Params::Btn_InstallClick(TObject*) {
   // was added is taken back.
   if (Host()) Host()->InstallationStarted();
   const install::TInstallTrace trace = TraceInstallation(paths.Product, package);
-  const char* step = kExtractionStep;
+  const char* step = kBackUpStep;
+  String backUp;
   try {
     ShowProgress(10);
     os::ForceDirectories(paths.Product);
+    // The user's data is copied aside before the package's empty file
+    // replaces it; the copy stays whatever happens next.
+    backUp = install::KeepUserData(paths.Product, Now());
+    install::MakeWorkFolders(paths.Product);
     ShowProgress(20);
+    step = kExtractionStep;
     ExtractPackage(Combo_Path->Text());
     install::MakeYearlyFile(paths.Product, CurrentYear());
     ShowProgress(40);
-    step = kShortcutsStep;
-    install::CreateShortcuts(paths.Product);
-    ShowProgress(60);
+    // What the user sees of an installation, its shortcuts, comes last: a
+    // run killed on its way leaves none that lead to a product without its
+    // rows.
     step = kConfigurationStep;
     WriteConfigurationRows(paths.Product, paths.Stored, capital);
     step = kRegistryStep;
     install::WriteRegistryValues(paths.Stored);
     ShowProgress(90);
+    step = kShortcutsStep;
+    install::CreateShortcuts(paths.Product);
     ShowProgress(100);
   } catch (...) {
     // Whatever failed (the archiver, the database, the memory), the user
@@ -514,7 +567,7 @@ void TForm_Params::Btn_InstallClick(TObject*) {
     ReportFailure(step, trace);
     return;
   }
-  ShowEndPage();
+  ShowEndPage(backUp);
 }
 
 // A package entry that cannot be written stops the extraction with an
@@ -550,8 +603,8 @@ void TForm_Params::WriteConfigurationRows(const String& productFolder, const Str
   Config_tbl->FieldByName("DDMP")->SetAsString("120");
   Config_tbl->FieldByName("Exercice")->SetAsString(IntToStr(CurrentYear()));
   Config_tbl->FieldByName("App_Path")->SetAsString(storedPath);
-  Config_tbl->FieldByName("Prn_PdfPath")->SetAsString(storedPath + "\\Files_Export");
-  Config_tbl->FieldByName("Save_Path")->SetAsString(storedPath + "\\BackUp");
+  Config_tbl->FieldByName("Prn_PdfPath")->SetAsString(storedPath + "\\" + install::kExportFolder);
+  Config_tbl->FieldByName("Save_Path")->SetAsString(storedPath + "\\" + install::kBackUpFolder);
   Config_tbl->FieldByName("Install_Date")->SetAsDateTime(Date());
   Config_tbl->FieldByName("Install_Time")->SetAsDateTime(now);
   ShowProgress(65);
@@ -561,7 +614,8 @@ void TForm_Params::WriteConfigurationRows(const String& productFolder, const Str
       {"Fax", Edit_Fax},         {"Email", Edit_Email},       {"URL", Edit_URL},         {"CBank", Edit_CBank},
       {"RC", Edit_RC},           {"MF", Edit_MF},             {"AI", Edit_AI},           {"NIF", Edit_NIF},
       {"NIS", Edit_NIS}};
-  for (const auto& [field, edit] : texts) Societe_tbl->FieldByName(field)->SetAsString(edit->Text());
+  // Blanks around a text are no part of it.
+  for (const auto& [field, edit] : texts) Societe_tbl->FieldByName(field)->SetAsString(Trim(edit->Text()));
   // Read as a number before anything was written: the displayed text, with
   // its grouping and parentheses, is no float.
   Societe_tbl->FieldByName("CapitalS")->SetValue(capital);
@@ -574,6 +628,6 @@ void TForm_Params::WriteConfigurationRows(const String& productFolder, const Str
   ShowProgress(80);
 }
 
-void TForm_Params::ShowEndPage() {
-  if (Host()) Host()->InstallationFinished();
+void TForm_Params::ShowEndPage(const String& backUp) {
+  if (Host()) Host()->InstallationFinished(backUp);
 }

@@ -23,8 +23,15 @@ class TZipArchiver;
 // The field colours: a filled mandatory field, an empty one.
 constexpr TColor kFilledFieldColor = RGBColor(230, 255, 230);
 constexpr TColor kEmptyFieldColor = RGBColor(255, 240, 240);
-// The phone number's shortest length.
-constexpr int kMinPhoneLength = 9;
+// The fewest digits a phone number has.
+constexpr int kMinPhoneDigits = 9;
+
+// A field is filled when it holds something other than blanks.
+bool FieldFilled(const String& text);
+// The digits of a phone number, which may have blanks, dots, dashes and
+// brackets between them and a + before the first; -1 for a text that
+// holds anything else, which is no phone number.
+int PhoneDigitCount(const String& text);
 
 class TForm_Params : public TPageForm {
  public:
@@ -70,8 +77,8 @@ class TForm_Params : public TPageForm {
   void Config_tblBeforeOpen(TDataSet* dataSet);
   void Societe_tblBeforeOpen(TDataSet* dataSet);
 
-  // True when every mandatory field is filled and the phone number is long
-  // enough.
+  // True when every mandatory field is filled and the phone number has
+  // its digits.
   bool NextRuleHolds();
 
   void Dispatch(TMessage& message) override;
@@ -92,7 +99,8 @@ class TForm_Params : public TPageForm {
   void ShowProgress(int percent);
   void ExtractPackage(const String& chosenFolder);
   void WriteConfigurationRows(const String& productFolder, const String& storedPath, const Variant& capital);
-  void ShowEndPage();
+  // The end page names the copy of the user's data kept, if any.
+  void ShowEndPage(const String& backUp);
   static void ColourField(TFmEdit* edit, bool filled);
   // A field refused text its code page cannot hold: the user is told why.
   void RefuseCodePage(const WideString& refused);

@@ -243,15 +243,18 @@ void TForm_Main::CreateSplash() {
   bar->SetHeight(20);
   bar->SetValueVisible(true);
   bar->SetValueType(vtPercentage);
-  // A slate track, halfway in lightness: the value text reads on it both
-  // dark, short of the fill's end, and white past it.
-  bar->BackGroundFill()->SetColor(RGBColor(112, 122, 138));
-  bar->BackGroundFill()->SetColorTo(RGBColor(104, 114, 130));
+  // The value text is black on both sides of the fill's end: on the light
+  // track (15:1 and more) and on the fill, where white read at 2:1. The
+  // fill's teal is a lighter one than first chosen (the lower half of the
+  // glossy fill is drawn in it), so that the text's thin smoothed strokes
+  // still read there; bold, where the face has a bold.
+  bar->BackGroundFill()->SetColor(RGBColor(240, 243, 248));
+  bar->BackGroundFill()->SetColorTo(RGBColor(222, 228, 238));
   bar->BackGroundFill()->SetBorderColor(clGray);
   bar->ProgressFill()->SetColor(RGBColor(0, 213, 128));
-  bar->ProgressFill()->SetColorTo(RGBColor(1, 124, 150));
-  AssignFont(bar->Font(), "Tahoma", -13, 0);
-  AssignFont(bar->ProgressFont(), "Tahoma", -13, 0, clWhite);
+  bar->ProgressFill()->SetColorTo(RGBColor(110, 206, 196));
+  AssignFont(bar->Font(), "Tahoma", -13, fsBold, clBlack);
+  AssignFont(bar->ProgressFont(), "Tahoma", -13, fsBold, clBlack);
 
   TListItemsRect& list = Splash->ListItemsSettings()->Rect;
   list.Left = 75;
@@ -462,11 +465,12 @@ void TForm_Main::InstallationTakenBack() {
   Btn_Previous->SetEnabled(true);
 }
 
-void TForm_Main::InstallationFinished() {
+void TForm_Main::InstallationFinished(const String& backUp) {
   Btn_Next->SetVisible(false);
   Btn_Previous->SetVisible(false);
   Form_Params->Close();
   ShowPage(Form_Finish);
+  Form_Finish->TellBackUp(backUp);
   CB_Accept->SetVisible(false);
 }
 

@@ -53,7 +53,7 @@ class TForm_Main : public TForm, public IWizardHost {
   void SetNextEnabled(bool enabled) override;
   void InstallationStarted() override;
   void InstallationTakenBack() override;
-  void InstallationFinished() override;
+  void InstallationFinished(const String& backUp) override;
 
   // Makes a new page form owned by the application, stores it in the page's
   // reference and shows it embedded in the work area, with this window as

@@ -3,6 +3,8 @@
 // through this, never through the main window's globals.
 #pragma once
 
+#include "platform/Text.h"
+
 class IWizardHost {
  public:
   // Next enabled or not: the parameters page's rule decides it.
@@ -13,8 +15,9 @@ class IWizardHost {
   // A failed installation was taken back: Previous enabled and Quit reads
   // "&Quitter" again (Next follows the page's rule).
   virtual void InstallationTakenBack() = 0;
-  // The installation is done: the end page replaces the page that asks.
-  virtual void InstallationFinished() = 0;
+  // The installation is done: the end page replaces the page that asks,
+  // and names the copy of the user's earlier data kept (none: empty).
+  virtual void InstallationFinished(const String& backUp) = 0;
 
  protected:
   ~IWizardHost() = default;

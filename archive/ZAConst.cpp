@@ -35,7 +35,7 @@ const char* const ZAMessages[ZAMessageCount] = {
     "Multi-spanned archive is not allowed for modification. Use BeginUpdate/EndUpdate methods to add files several times",
     "Deflate64 compression method is not supported",
     "MakeSFX error",
-    "Entry name \"%s\" is refused: it would be written outside the base folder",
+    "Entry name \"%s\" is refused: it leads outside the base folder",
     "Compression method %d is not supported",
     "Entry \"%s\" overlaps another entry of the archive",
     "%d of %d selected entries were not processed",
@@ -46,6 +46,7 @@ const char* const ZAMessages[ZAMessageCount] = {
     "Entry \"%s\" is damaged: its local header does not match the central directory",
     "Cannot write the extracted file: the disk is full",
     "Cannot write the extracted file: %s",
+    "Cannot write the archive: the disk is full",
 };
 
 namespace {
@@ -55,7 +56,7 @@ struct CodeMapping {
   int messageIndex;
 };
 
-// Searched in order; the native codes happen to be listed 0..67.
+// Searched in order; the native codes happen to be listed 0..68.
 const CodeMapping kCodeTable[ZANativeErrorCount] = {
     {0, 0},   {1, 1},   {2, 1},   {3, 1},   {4, 1},   {5, 2},   {6, 3},   {7, 1},
     {8, 4},   {9, 5},   {10, 5},  {11, 6},  {12, 6},  {13, 7},  {14, 7},  {15, 6},
@@ -65,7 +66,7 @@ const CodeMapping kCodeTable[ZANativeErrorCount] = {
     {40, 22}, {41, 23}, {42, 6},  {43, 23}, {44, 24}, {45, 24}, {46, 25}, {47, 26},
     {48, 27}, {49, 28}, {50, 29}, {51, 30}, {52, 31}, {53, 6},  {54, 6},  {55, 32},
     {56, 33}, {57, 34}, {58, 35}, {59, 36}, {60, 37}, {61, 38}, {62, 39}, {63, 40},
-    {64, 41}, {65, 42}, {66, 43}, {67, 44},
+    {64, 41}, {65, 42}, {66, 43}, {67, 44}, {68, 45},
 };
 
 }  // namespace

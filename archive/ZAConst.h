@@ -5,11 +5,11 @@
 
 #include "platform/Text.h"
 
-// Messages, indexed by EZAException::ErrorCode (0-44).
-constexpr int ZAMessageCount = 45;
+// Messages, indexed by EZAException::ErrorCode (0-45).
+constexpr int ZAMessageCount = 46;
 extern const char* const ZAMessages[ZAMessageCount];
 
-// Native error codes 0-67 each map to one message index; a code outside the
+// Native error codes 0-68 each map to one message index; a code outside the
 // table maps to 0 ("Unknown error"). Codes 57-61 and 63-65 guard
 // extraction against hostile archives: an entry name that leads out of the
 // base folder, a compression method we cannot decode, entries whose data
@@ -19,8 +19,9 @@ extern const char* const ZAMessages[ZAMessageCount];
 // entry whose local header says other than the central directory. Code 62
 // stops adding a tree whose links lead round in a circle. Codes 66 and 67
 // tell an extracted file that could not be written (a full disk, or
-// another cause) from a damaged entry.
-constexpr int ZANativeErrorCount = 68;
+// another cause) from a damaged entry; code 68 tells an archive (or a
+// temporary file of it) that ran out of disk from other write failures.
+constexpr int ZANativeErrorCount = 69;
 int ZAMessageIndexFor(int nativeError);
 
 // The version text that CurrentVersion always reads, trailing blank included.

@@ -2,6 +2,7 @@
 
 #include "archive/ZAConst.h"
 #include "platform/Components.h"
+#include "platform/OsFiles.h"
 
 namespace {
 
@@ -27,3 +28,8 @@ EZAException::EZAException(int nativeError, const TComponent* archiver,
                                 nativeError, archiver)),
       errorCode_(ZAMessageIndexFor(nativeError)),
       nativeError_(nativeError) {}
+
+EZAException ZAWriteFailure(const TComponent* archiver) {
+  const bool full = os::WriteFailureCause(os::LastError()) == "disk full";
+  return EZAException(full ? zeArchiveDiskFull : zeWriteFailed, archiver);
+}

@@ -59,6 +59,7 @@ enum TZANativeError : int {
   zeHeadersDisagree = 65,  // local header against central directory
   zeDiskFull = 66,         // an extracted file did not fit on its disk
   zeCannotWrite = 67,      // ... could not be written for another cause
+  zeArchiveDiskFull = 68,  // the archive being written did not fit on its disk
 };
 
 class EZAException : public Exception {
@@ -76,3 +77,8 @@ class EZAException : public Exception {
   int errorCode_;
   int nativeError_;
 };
+
+// The failure of a write into the archive or a temporary file of it, taken
+// from the system's last error just after the write: a full disk (68), or
+// any other cause (46).
+EZAException ZAWriteFailure(const TComponent* archiver);

@@ -126,6 +126,9 @@ void TZABaseArchiver::OpenArchiveMode(int mode) {
     throw EZAException(zeArchiveNotFound, this, {fileName_});
   if (mode != ZAModeCreate && inMemory_) throw EZAException(zeInMemoryCreateOnly, this, {fileName_});
   CloseArchiveFile();
+  // A commit of this archive killed in the middle left its unfinished new
+  // file beside it: the next open, whatever for, removes it.
+  if (!inMemory_ && spanningMode_ != smSpanning) RemoveAbandonedReplacement();
   openMode_ = mode;
   try {
     if (mode == ZAModeCreate)

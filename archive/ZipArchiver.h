@@ -265,7 +265,9 @@ class TZABaseArchiver : public TComponent {
   // mode. Its data are copied unchanged.
   void RenameItem(int index, const String& newName);
   // Replaces entry index from the file entryName names below baseFolder,
-  // when the file exists and the overwrite rules allow it.
+  // when the file exists and the overwrite rules allow it. A name that
+  // extraction would refuse (one that climbs out with "..", is rooted,
+  // names a drive or a server) is refused here too: EZAException 57 or 64.
   void UpdateItemFromDisk(int index, const String& entryName, const String& baseFolder);
   // Writes the queued changes. A failure rolls the archive back to what it
   // was and is raised; a cancel or an abort only rolls back.
@@ -342,7 +344,9 @@ class TZABaseArchiver : public TComponent {
   // Extraction (ZipArchiverExtract.cpp).
   enum TItemOutcome { ioDone, ioDeclined, ioIgnored, ioNotDone, ioAborted };
   TItemOutcome ProcessItem(int index, TZAProcessOperation operation, const String& baseFolder);
+  String PathBelowBase(const String& name, const String& base, const String& entryName) const;
   String TargetPathFor(const String& targetName, const String& base) const;
+  String SourcePathFor(const String& entryName, const String& base) const;
   void CheckNoLinkLeadsOut(const String& folder, const String& baseFolder,
                            const String& targetName);
   bool WriteNewFile(const String& path, TMemoryStream& data, const TZAFileDetails& details);
@@ -382,6 +386,7 @@ class TZABaseArchiver : public TComponent {
   mutable TArchiveSelf self_;
   bool IsArchiveItself(const String& fileName) const;
   String ReplacementName() const;
+  void RemoveAbandonedReplacement() const;
   String ArchiveFileOnDisk() const;
   void QueueFolderContents(const String& folder, const String& mask,
                            TZAProcessOperation operation, const String& base);

@@ -6,8 +6,8 @@
 // once complete and flushed it takes the old file's place in one rename. A
 // crash, a kill, a failure, a cancel or an abort at any moment before that
 // leaves the old archive as it was; the unfinished new file that a crash
-// or kill leaves ("FC" and the archive's name, ".tmp") is removed by the
-// next commit.
+// or kill leaves ("FC~", the archive's name, ".update.partial") is removed
+// when the archive is next opened, whatever for.
 //
 // Where no file can be made beside it, and for volume sets and archives in
 // memory, the commit works in place: entries in front of the first one that
@@ -201,8 +201,8 @@ int TZABaseArchiver::FirstDifference(int64_t& rewriteAt) const {
 
 // Starts the new archive file beside the old one, with the part in front
 // of the rewrite position; false when no file can be made there. It is
-// named after the archive, so that the next commit finds and removes what
-// a killed one left; while another commit of the same archive is running,
+// named after the archive, so that the next open finds and removes what a
+// killed commit left; while another commit of the same archive is running,
 // a name of its own is taken.
 bool TZABaseArchiver::StartReplacement(TCommit& c) {
   if (inMemory_ || !dynamic_cast<TFileStream*>(stream_.get())) return false;
@@ -217,10 +217,8 @@ bool TZABaseArchiver::StartReplacement(TCommit& c) {
   c.replacement = name;
   c.original = std::move(stream_);
   stream_ = std::move(file);
-  c.original->Seek(0, soBeginning);
-  // (CopyFrom takes a count of 0 as "everything".)
-  if (c.rewriteAt > 0 && stream_->CopyFrom(*c.original, c.rewriteAt) != c.rewriteAt)
-    throw EZAException(zeWriteFailed, this);
+  TZAStreamOutput out(*stream_, this);
+  ZACopyToOutput(*c.original, 0, c.rewriteAt, out, -1, this);
   return true;
 }
 
@@ -232,16 +230,21 @@ String TZABaseArchiver::ArchiveFileOnDisk() const {
   return real.empty() ? ZAExpandFileName(fileName_, os::GetCurrentDir()) : real;
 }
 
-// The name of the new archive file that a commit builds beside the old one.
+// The name of the new archive file that a commit builds beside the old one:
+// the archive's name between the prefix of the archiver's temporary files
+// and a suffix that says what it is, so that a person who finds one left
+// by a crash knows whose it is.
 String TZABaseArchiver::ReplacementName() const {
   const String archive = ArchiveFileOnDisk();
-  return ExtractFilePath(archive) + "FC" + ExtractFileName(archive) + ".tmp";
+  return ExtractFilePath(archive) + "FC~" + ExtractFileName(archive) + ".update.partial";
 }
+
+void TZABaseArchiver::RemoveAbandonedReplacement() const { RemoveAbandoned(ReplacementName()); }
 
 // Puts the complete new archive, flushed to disk, in the old one's place
 // and opens it as the archive.
 void TZABaseArchiver::FinishReplacement(TCommit& c) {
-  if (!os::FileFlush(static_cast<THandleStream&>(*stream_).Handle())) throw EZAException(zeWriteFailed, this);
+  if (!os::FileFlush(static_cast<THandleStream&>(*stream_).Handle())) throw ZAWriteFailure(this);
   stream_.reset();
   c.original.reset();
   const String archive = ArchiveFileOnDisk();
@@ -258,11 +261,9 @@ void TZABaseArchiver::SaveTail(TCommit& c) {
   const int64_t size = stream_->Size();
   if (volumes_ || size <= c.rewriteAt) return;
   c.tail = std::make_unique<TZATempFile>(tempDir_, this);
-  TStream& tail = c.tail->Stream();
-  stream_->Seek(c.rewriteAt, soBeginning);
-  if (tail.CopyFrom(*stream_, size - c.rewriteAt) != size - c.rewriteAt)
-    throw EZAException(zeWriteFailed, this);
-  if (!os::FileFlush(c.tail->Stream().Handle())) throw EZAException(zeWriteFailed, this);
+  TZAStreamOutput tail(c.tail->Stream(), this);
+  ZACopyToOutput(*stream_, c.rewriteAt, size - c.rewriteAt, tail, -1, this);
+  if (!os::FileFlush(c.tail->Stream().Handle())) throw ZAWriteFailure(this);
 }
 
 // Writes or copies entry index; moves index on unless the entry is to be
@@ -275,7 +276,7 @@ void TZABaseArchiver::CommitEntry(TCommit& c, int& index) {
     const bool counted = item.Modified;
     CopyEntry(c, item);
     item.Modified = false;
-    item.OldName.clear();
+    item.Source = TZASourceHolder();
     if (counted) ++filesDone_;
     ++index;
     return;
@@ -291,7 +292,7 @@ void TZABaseArchiver::CommitEntry(TCommit& c, int& index) {
     }
     TZAAction action = fxaAbort;
     if (stream_)
-      DoProcessFileFailure(item.Operation == poUpdate ? item.Name : item.SourceFileName,
+      DoProcessFileFailure(item.Operation == poUpdate ? item.Name : item.Source->FileName,
                            item.Operation, e.NativeError(), e.ErrorCode(), e.Message(), action);
     if (action == fxaRetry) return;
     if (action == fxaAbort) {
@@ -310,8 +311,9 @@ void TZABaseArchiver::CommitEntry(TCommit& c, int& index) {
     return;
   }
   if (cancel_) return;
-  if (item.Operation == poMove && !item.IsFolder()) c.moved.push_back(item.SourceFileName);
+  if (item.Operation == poMove && !item.IsFolder()) c.moved.push_back(item.Source->FileName);
   item.Modified = false;
+  item.Source = TZASourceHolder();
   ++filesDone_;
   ++index;
 }
@@ -321,7 +323,7 @@ void TZABaseArchiver::CommitEntry(TCommit& c, int& index) {
 void TZABaseArchiver::CopyEntry(TCommit& c, TDirItem& item) {
   auto old = c.savedIndex.find(item.Name);
   if (old == c.savedIndex.end() && item.Operation == poRename)
-    old = c.savedIndex.find(item.OldName);
+    old = c.savedIndex.find(item.Source->OldName);
   if (old == c.savedIndex.end() || (!c.tail && !c.original)) throw EZAException(zeOldEntryMissing, this);
   const TDirItem& was = dir_->OnDisk().Item(old->second);
   // The old archive whole, or its saved tail.

@@ -6,7 +6,7 @@
 // and memory stays bounded whatever the entry claims.
 #include <algorithm>
 #include <cstring>
-#include <unordered_map>
+#include <functional>
 
 #include "archive/ZipArchiver.h"
 #include "platform/Threads.h"
@@ -166,9 +166,12 @@ bool TZABaseArchiver::LightPathAllowed() const {
 // Gives each job whose entry has a plain, safe name of its own a target
 // below the base folder. Entries whose targets coincide (one name twice,
 // names that differ in case only) stay with the loop, which writes them
-// in order.
+// in order. Targets are told apart by a hash of their lower-case form, 8
+// bytes an entry however long the paths: two paths that share a hash only
+// send both entries to the loop.
 void TZABaseArchiver::SetTargets(std::vector<TZAReadAhead::TJob>& jobs) {
-  std::unordered_map<String, int> uses;
+  const auto hashOf = [](const String& path) { return std::hash<String>()(AnsiLowerCase(path)); };
+  std::vector<size_t> hashes;
   for (TZAReadAhead::TJob& job : jobs) {
     const TDirItem& entry = dir_->Items.Item(job.Index);
     if (!entry.NameExact || (entry.Header.ExternalAttributes & faDirectory)) continue;
@@ -178,10 +181,15 @@ void TZABaseArchiver::SetTargets(std::vector<TZAReadAhead::TJob>& jobs) {
       continue;  // the loop reports it
     }
     job.Details = DetailsFor(entry, entry.Header.ExternalAttributes, true);
-    ++uses[AnsiLowerCase(job.TargetPath)];
+    hashes.push_back(hashOf(job.TargetPath));
   }
+  std::sort(hashes.begin(), hashes.end());
+  const auto shared = [&](size_t hash) {
+    const auto at = std::lower_bound(hashes.begin(), hashes.end(), hash);
+    return at + 1 != hashes.end() && at[1] == hash;
+  };
   for (TZAReadAhead::TJob& job : jobs)
-    if (!job.TargetPath.empty() && uses[AnsiLowerCase(job.TargetPath)] > 1) job.TargetPath.clear();
+    if (!job.TargetPath.empty() && shared(hashOf(job.TargetPath))) job.TargetPath.clear();
 }
 
 // Writes the bytes of an entry decoded ahead, with the progress events of

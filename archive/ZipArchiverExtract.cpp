@@ -231,21 +231,34 @@ TZABaseArchiver::TItemOutcome TZABaseArchiver::ProcessItem(int index,
 
 // --- One entry ------------------------------------------------------------------------------
 
-// The full path for targetName below base (an absolute folder with its
-// trailing delimiter); EZAException 57 when the name would lead anywhere
-// else, 64 when it holds a colon that the system reads as a drive or a
-// stream, 61 when it holds a NUL.
-String TZABaseArchiver::TargetPathFor(const String& targetName, const String& base) const {
-  if (!IsSafeRelativeName(targetName)) throw EZAException(zeNameLeavesBase, this, {targetName});
-  if (os::WindowsFileNames && targetName.find(':') != String::npos)
-    throw EZAException(zeNameHasColon, this, {targetName});
+// The name rule, for every path the archiver takes from an entry's name:
+// the full path of name below base (an absolute folder with its trailing
+// delimiter); EZAException 57 when entryName would lead anywhere else (it
+// climbs with "..", is rooted or carries a server), 64 when it holds a
+// colon that the system reads as a drive or a stream, 61 when it holds a
+// NUL. name is entryName or a part of it.
+String TZABaseArchiver::PathBelowBase(const String& name, const String& base,
+                                      const String& entryName) const {
+  if (!IsSafeRelativeName(entryName)) throw EZAException(zeNameLeavesBase, this, {entryName});
+  if (os::WindowsFileNames && entryName.find(':') != String::npos)
+    throw EZAException(zeNameHasColon, this, {entryName});
   // No system takes a NUL in a name: the name would end there.
-  if (targetName.find('\0') != String::npos) throw EZAException(zeNameNotRepresentable, this, {targetName});
-  const String name = options_.CreateDirs() ? targetName : ExtractFileName(targetName);
+  if (entryName.find('\0') != String::npos) throw EZAException(zeNameNotRepresentable, this, {entryName});
   const String path = ZAExpandFileName(name, base);
   if (path.size() <= base.size() || path.compare(0, base.size(), base) != 0)
-    throw EZAException(zeNameLeavesBase, this, {targetName});
+    throw EZAException(zeNameLeavesBase, this, {entryName});
   return path;
+}
+
+// Where an entry is extracted to: below base under its name, or under its
+// file name alone when folders are not made.
+String TZABaseArchiver::TargetPathFor(const String& targetName, const String& base) const {
+  return PathBelowBase(options_.CreateDirs() ? targetName : ExtractFileName(targetName), base, targetName);
+}
+
+// The file on disk that an entry is updated from.
+String TZABaseArchiver::SourcePathFor(const String& entryName, const String& base) const {
+  return PathBelowBase(entryName, base, entryName);
 }
 
 bool TZABaseArchiver::ExtractItemToFile(int index, const String& entryName,

@@ -663,7 +663,7 @@ void TZADirManager::RecoverFromLocalHeaders(TStream& stream) {
 
 TZAPlace TZAStreamOutput::Write(const void* data, int64_t count, int64_t) {
   const TZAPlace place = Here();
-  if (stream_.Write(data, count) != count) throw EZAException(zeWriteFailed, archiver_);
+  if (stream_.Write(data, count) != count) throw ZAWriteFailure(archiver_);
   return place;
 }
 
@@ -714,9 +714,9 @@ TZATempFile::~TZATempFile() {
 void TZADirManager::WriteSfxStub(TStream& archive, TStream& stub) {
   archive.SetSize(0);
   archive.Seek(0, soBeginning);
-  stub.Seek(0, soBeginning);
+  TZAStreamOutput out(archive, archiver_);
   const int64_t size = stub.Size();
-  if (archive.CopyFrom(stub, size) != size) Fail(zeWriteFailed);
+  ZACopyToOutput(stub, 0, size, out, -1, archiver_);
   StubSize = size;
 }
 
@@ -724,6 +724,8 @@ void TZADirManager::WriteDirectory(TZAOutput& output, bool allowZip64,
                                    const String& archiveName) {
   // Each entry's header, name and extra field stay on one volume; the end
   // records follow in one piece.
+  constexpr size_t kDirectoryWriteBytes = 1 << 20;
+  const bool placesRecords = output.PlacesRecords();
   std::vector<uint8_t> out;
   ByteWriter w{out};
   bool first = true;
@@ -777,8 +779,11 @@ void TZADirManager::WriteDirectory(TZAOutput& output, bool allowZip64,
     }
     const int64_t keepTogether = int64_t(out.size());
     w.Bytes(item.Comment);
-    flush(keepTogether);
+    // A single stream takes the directory in large writes, not a write (and
+    // a seek) an entry.
+    if (placesRecords || out.size() >= kDirectoryWriteBytes) flush(keepTogether);
   }
+  flush(-1);
   DirectoryOffset = start.Position;
 
   const uint64_t count = uint64_t(Items.Count());

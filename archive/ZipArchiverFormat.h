@@ -234,6 +234,51 @@ struct TZAExtraBlock {
   String Data;
 };
 
+// Where the data of an entry an update adds or replaces come from, and how
+// they are written. Held apart from its item and copied with it: the
+// entries read from disk, nearly all of a large directory, carry none.
+struct TZASource {
+  String OldName;  // poRename: the name the entry has on disk
+  String Password;
+  String FileName;
+  // The entry's data from a stream instead of a file, from Start on. The
+  // source shares the stream's ownership when it was handed over, and only
+  // refers to it otherwise (the caller keeps it alive until the commit);
+  // its position is put back after use.
+  std::shared_ptr<TStream> Stream;
+  int64_t Start = 0;
+  int CompressionMode = 0;
+};
+
+class TZASourceHolder {
+ public:
+  TZASourceHolder() = default;
+  TZASourceHolder(const TZASourceHolder& other)
+      : source_(other.source_ ? std::make_unique<TZASource>(*other.source_) : nullptr) {}
+  TZASourceHolder(TZASourceHolder&&) noexcept = default;
+  TZASourceHolder& operator=(const TZASourceHolder& other) {
+    if (this != &other) source_ = other.source_ ? std::make_unique<TZASource>(*other.source_) : nullptr;
+    return *this;
+  }
+  TZASourceHolder& operator=(TZASourceHolder&&) noexcept = default;
+  // The source, made empty on first use.
+  TZASource& operator*() {
+    if (!source_) source_ = std::make_unique<TZASource>();
+    return *source_;
+  }
+  TZASource* operator->() { return &**this; }
+  // An item without one reads as an empty source.
+  const TZASource& operator*() const { return source_ ? *source_ : Empty(); }
+  const TZASource* operator->() const { return &**this; }
+
+ private:
+  static const TZASource& Empty() {
+    static const TZASource empty;
+    return empty;
+  }
+  std::unique_ptr<TZASource> source_;
+};
+
 // One entry of the directory. Header keeps the fields as read; the sizes,
 // offset and disk that code uses are the 64-bit values below, which the
 // reader fills from the Zip64 block where the header carries overflow marks
@@ -262,16 +307,7 @@ struct TDirItem {
 
   // Pending change (update mode).
   bool Modified = false;
-  String OldName;  // poRename: the name the entry has on disk
-  String Password;
-  String SourceFileName;
-  // The entry's data from a stream instead of a file, from SourceStart on.
-  // The item shares the stream's ownership when it was handed over, and
-  // only refers to it otherwise (the caller keeps it alive until the
-  // commit); its position is put back after use.
-  std::shared_ptr<TStream> SourceStream;
-  int64_t SourceStart = 0;
-  int CompressionMode = 0;
+  TZASourceHolder Source;
   bool Selected = false;
   TZAProcessOperation Operation = poAdd;
 
@@ -349,6 +385,9 @@ class TZAOutput {
   virtual TZAPlace Write(const void* data, int64_t count, int64_t keepTogether) = 0;
   // Where the next byte goes.
   virtual TZAPlace Here() = 0;
+  // True when a record that must stay on one volume has to come in a write
+  // of its own; a single stream takes many in one write.
+  virtual bool PlacesRecords() const { return false; }
 };
 
 // The output of a single-file archive: its stream, at the stream's position.

@@ -86,10 +86,10 @@ void TZABaseArchiver::AddFromStream(const String& entryName, TStream* stream, bo
   TDirItem item;
   item.Name = name;
   item.Modified = true;
-  item.Password = password_;
-  item.CompressionMode = item.IsFolder() ? 0 : compressionMode_;
-  item.SourceStream = owns ? std::shared_ptr<TStream>(stream) : std::shared_ptr<TStream>(stream, [](TStream*) {});
-  item.SourceStart = stream->Position();
+  item.Source->Password = password_;
+  item.Source->CompressionMode = item.IsFolder() ? 0 : compressionMode_;
+  item.Source->Stream = owns ? std::shared_ptr<TStream>(stream) : std::shared_ptr<TStream>(stream, [](TStream*) {});
+  item.Source->Start = stream->Position();
   TZACentralHeader& h = item.Header;
   const uint32_t now = ZANowDosDateTime();
   h.Signature = Signatures().Central;
@@ -178,9 +178,9 @@ bool TZABaseArchiver::PrepareItemFromFile(TDirItem& item, const String& fileName
   item = TDirItem();
   item.Name = stored;
   item.Modified = true;
-  item.Password = password_;
-  item.SourceFileName = fileName;
-  item.CompressionMode = isFolder ? 0 : compressionMode_;
+  item.Source->Password = password_;
+  item.Source->FileName = fileName;
+  item.Source->CompressionMode = isFolder ? 0 : compressionMode_;
 
   TZACentralHeader& h = item.Header;
   h.Signature = Signatures().Central;
@@ -205,7 +205,7 @@ bool TZABaseArchiver::PrepareItemFromFile(TDirItem& item, const String& fileName
     auto text = std::make_shared<TMemoryStream>();
     text->Write(facts.LinkText.data(), int64_t(facts.LinkText.size()));
     text->Seek(0, soBeginning);
-    item.SourceStream = std::move(text);
+    item.Source->Stream = std::move(text);
   }
   if (isFolder) {
     h.Method = 0;
@@ -245,7 +245,7 @@ void TZABaseArchiver::RenameItem(int index, const String& newName) {
   TDirItem& target = dir_->Items.At(index);
   // An entry still to be written is simply written under its new name.
   if (!target.Modified) {
-    target.OldName = target.Name;
+    target.Source->OldName = target.Name;
     target.Operation = poRename;
     target.Modified = true;
   }
@@ -260,7 +260,11 @@ void TZABaseArchiver::UpdateItemFromDisk(int index, const String& entryName,
   CheckUpdateIndex(index, zeReplaceIndex, zeReplaceNoUpdate);
   const TDirItem& entry = dir_->Items.Item(index);
   if (entry.IsFolder()) return;
-  const String path = ZAExpandFileName(entryName, baseFolder);
+  // An archive may come from anyone: its names are held to the base folder
+  // as extraction holds them, so that no file from elsewhere is read in.
+  const String base = IncludeTrailingPathDelimiter(ZAExpandFileName(baseFolder, os::GetCurrentDir()));
+  const String path = SourcePathFor(entryName, base);
+  CheckNoLinkLeadsOut(ExtractFilePath(path), base, entryName);
   if (!os::FileExists(path)) return;
   if (!options_.ReplaceReadOnly() && (entry.Header.ExternalAttributes & faReadOnly)) return;
   if (!MayReplace(path, entry, entryName)) return;

@@ -27,7 +27,8 @@ String ZAVolumeFileName(const String& archiveName, TZASpanningMode mode, bool ad
   }
   if (volume == 0 && selfExtracting) return folder + base + ".exe";
   if (advancedNaming) return folder + base + "_" + number + ext;
-  return folder + base + (zipFormat ? ".Z" : ".F") + Format("%.2d", {volume + 1});
+  // Lower case, as other zip tools write and look for them.
+  return folder + base + (zipFormat ? ".z" : ".F") + Format("%.2d", {volume + 1});
 }
 
 int64_t ZAVolumeLimit(TZAVolumeSize size, int64_t customSize, int64_t firstVolumeSize,
@@ -133,7 +134,7 @@ void TZAVolumeWriter::FlushBuffer() {
   if (n == 0) return;
   const bool written = current_->Write(buffer_.Memory(), n) == n;
   buffer_.Clear();
-  if (!written) throw EZAException(zeWriteFailed, archiver_);
+  if (!written) throw ZAWriteFailure(archiver_);
 }
 
 // The room left on the volume, less what waits in the buffer for it.
@@ -181,7 +182,7 @@ TZAPlace TZAVolumeWriter::Write(const void* data, int64_t count, int64_t keepTog
     placed = true;
     freshVolume = false;
     if (!buffered_) {
-      if (current_->Write(p, n) != n) throw EZAException(zeWriteFailed, archiver_);
+      if (current_->Write(p, n) != n) throw ZAWriteFailure(archiver_);
     } else {
       buffer_.Write(p, n);
       if (buffer_.Size() >= ZAVolumeBufferSize) FlushBuffer();

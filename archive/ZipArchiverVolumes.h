@@ -30,8 +30,8 @@ bool ZAHasExeExtension(const String& fileName);
 String ZAVolumeLabel(int volume);
 
 // The name of the file that name denotes, found without regard to case when
-// the exact name does not exist (volumes of other archivers carry ".z01"
-// where we write ".Z01"); empty when there is none.
+// the exact name does not exist (sets written before carry ".Z01" where we
+// now write ".z01"); empty when there is none.
 String ZAExistingFileName(const String& name);
 
 // The volumes of a set read as one stream: a read that reaches the end of a
@@ -92,6 +92,7 @@ class TZAVolumeWriter : public TStream, public TZAOutput {
 
   TZAPlace Write(const void* data, int64_t count, int64_t keepTogether) override;
   TZAPlace Here() override { return {volume_, current_->Position() + buffer_.Size()}; }
+  bool PlacesRecords() const override { return true; }
 
   // Gives the current (last) volume its final name, replacing any file of
   // that name, and keeps it open for reading and writing.

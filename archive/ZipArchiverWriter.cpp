@@ -27,34 +27,34 @@ bool MayNeedZip64Sizes(int64_t size) {
 }  // namespace
 
 void TZABaseArchiver::AddEntry(TDirItem& item, TZAOutput& out) {
-  DoFileProgress(item.SourceFileName, 0, item.Operation, ppStart, cancel_);
+  DoFileProgress(item.Source->FileName, 0, item.Operation, ppStart, cancel_);
   if (cancel_) return;
 
   std::shared_ptr<TStream> source;
-  if (item.SourceStream) {
-    source = item.SourceStream;
-    source->Seek(item.SourceStart, soBeginning);
+  if (item.Source->Stream) {
+    source = item.Source->Stream;
+    source->Seek(item.Source->Start, soBeginning);
   } else if (!item.IsFolder()) {
     try {
       source = std::make_unique<TFileStream>(
-          item.SourceFileName, fmOpenRead | ShareModeFlags(options_.ShareMode()));
+          item.Source->FileName, fmOpenRead | ShareModeFlags(options_.ShareMode()));
     } catch (const EStreamError&) {
-      throw EZAException(zeCannotOpenFile, this, {item.SourceFileName});
+      throw EZAException(zeCannotOpenFile, this, {item.Source->FileName});
     }
   }
   // Whatever happens, a stream handed in is where it was.
   struct TRestore {
     TDirItem& item;
     ~TRestore() {
-      if (item.SourceStream) item.SourceStream->Seek(item.SourceStart, soBeginning);
+      if (item.Source->Stream) item.Source->Stream->Seek(item.Source->Start, soBeginning);
     }
   } restore{item};
-  const int64_t sourceSize = source ? source->Size() - (item.SourceStream ? item.SourceStart : 0) : 0;
+  const int64_t sourceSize = source ? source->Size() - (item.Source->Stream ? item.Source->Start : 0) : 0;
   // An offset past 4 GiB needs the Zip64 extra as much as a big size does.
   const bool bigOffset = uint64_t(out.Here().Position) >= ZAMax32;
   item.NeedsZip64 = bigOffset || MayNeedZip64Sizes(sourceSize) || zip64Mode_ == zmAlways;
   if (item.NeedsZip64 && zip64Mode_ == zmDisabled)
-    throw EZAException(zeZip64Disabled, this, {item.SourceFileName});
+    throw EZAException(zeZip64Disabled, this, {item.Source->FileName});
 
   TMemoryStream none;
   TStream& from = source ? static_cast<TStream&>(*source) : none;
@@ -80,7 +80,7 @@ void TZABaseArchiver::AddEntry(TDirItem& item, TZAOutput& out) {
     item.DiskNumberStart = place.Volume;
   }
   if (cancel_) return;
-  DoFileProgress(item.SourceFileName, 100, item.Operation, ppEnd, cancel_);
+  DoFileProgress(item.Source->FileName, 100, item.Operation, ppEnd, cancel_);
 }
 
 // Writes the local header, name, Zip64 extra and data of item at the
@@ -90,8 +90,8 @@ void TZABaseArchiver::WriteEntry(TDirItem& item, TStream& source, int64_t source
   TZACentralHeader& h = item.Header;
   if (item.NeedsZip64) h.VersionNeeded = ZAVersionZip64;
   h.VersionMadeBy = ZAVersionMadeBy(h.VersionNeeded);
-  if (sourceSize == 0 || item.CompressionMode == 0) h.Method = 0;
-  if (item.Password.empty() || item.IsFolder())
+  if (sourceSize == 0 || item.Source->CompressionMode == 0) h.Method = 0;
+  if (item.Source->Password.empty() || item.IsFolder())
     h.Flags &= uint16_t(~ZAFlagEncrypted);
   else
     h.Flags |= ZAFlagEncrypted;
@@ -111,19 +111,21 @@ void TZABaseArchiver::WriteEntry(TDirItem& item, TStream& source, int64_t source
   local.Write(head.data());
   std::memcpy(head.data() + TZALocalHeader::Size, name.data(), name.size());
   const int64_t headerAt = target.Position();
-  if (target.Write(head.data(), int64_t(head.size())) != int64_t(head.size()))
-    throw EZAException(zeWriteFailed, this);
+  if (target.Write(head.data(), int64_t(head.size())) != int64_t(head.size())) throw ZAWriteFailure(this);
 
   uint64_t compressedSize = 0;
   uint32_t crc = 0;
-  if (hasSource && sourceSize > 0) {
+  // An empty file under a password still gets its encryption header, as
+  // other zip tools write it: without one, any password would open it.
+  const bool encrypted = (h.Flags & ZAFlagEncrypted) != 0;
+  if (hasSource && (sourceSize > 0 || encrypted)) {
     const int64_t dataAt = target.Position();
     if (!WriteCompressedAhead(item, sourceSize, target, compressedSize, crc))
       EncodeData(item, source, sourceSize, target, compressedSize, crc);
     if (cancel_) return;
     // Data that deflate makes larger (already compressed, or random) are
     // stored instead, as they come.
-    const uint64_t header = (h.Flags & ZAFlagEncrypted) ? ZAEncryptionHeaderSize : 0;
+    const uint64_t header = encrypted ? ZAEncryptionHeaderSize : 0;
     if (h.Method == 8 && compressedSize >= uint64_t(sourceSize) + header) {
       h.Method = 0;
       target.Seek(dataAt, soBeginning);
@@ -137,7 +139,7 @@ void TZABaseArchiver::WriteEntry(TDirItem& item, TStream& source, int64_t source
     h.Flags &= uint16_t(~ZAFlagEncrypted);
   }
   if (!item.NeedsZip64 && compressedSize >= ZAMax32)
-    throw EZAException(zeZip64Size, this, {item.SourceFileName});
+    throw EZAException(zeZip64Size, this, {item.Source->FileName});
 
   h.Crc = crc;
   item.CompressedSize = compressedSize;
@@ -153,19 +155,18 @@ void TZABaseArchiver::WriteEntry(TDirItem& item, TStream& source, int64_t source
                            compressedSize);
   const int64_t end = target.Position();
   target.Seek(headerAt, soBeginning);
-  if (target.Write(head.data(), int64_t(head.size())) != int64_t(head.size()))
-    throw EZAException(zeWriteFailed, this);
+  if (target.Write(head.data(), int64_t(head.size())) != int64_t(head.size())) throw ZAWriteFailure(this);
   target.Seek(end, soBeginning);
 }
 
 void TZABaseArchiver::EncodeData(TDirItem& item, TStream& source, int64_t sourceSize,
                                  TStream& target, uint64_t& compressedSize, uint32_t& crc) {
-  const int mode = item.CompressionMode;
-  const bool encrypt = !item.Password.empty();
+  const int mode = item.Source->CompressionMode;
+  const bool encrypt = !item.Source->Password.empty();
   std::vector<uint8_t> block(std::min<size_t>(ZABlockSizeForMode(mode), size_t(sourceSize)));
   std::vector<uint8_t> out;
   auto write = [&](const uint8_t* data, size_t count) {
-    if (target.Write(data, int64_t(count)) != int64_t(count)) throw EZAException(zeWriteFailed, this);
+    if (target.Write(data, int64_t(count)) != int64_t(count)) throw ZAWriteFailure(this);
     compressedSize += count;
   };
 
@@ -181,7 +182,7 @@ void TZABaseArchiver::EncodeData(TDirItem& item, TStream& source, int64_t source
     }
     source.Seek(0, soBeginning);
     uint8_t header[ZAEncryptionHeaderSize];
-    MakeEncryptionHeader(header, item.Password, ZACrcFinal(running), keys);
+    MakeEncryptionHeader(header, item.Source->Password, ZACrcFinal(running), keys);
     write(header, sizeof header);
   }
 
@@ -195,7 +196,7 @@ void TZABaseArchiver::EncodeData(TDirItem& item, TStream& source, int64_t source
   int64_t done = 0;
   while (done < sourceSize) {
     const double fraction = double(done) / double(sourceSize);
-    DoFileProgress(item.SourceFileName, fraction * 100, item.Operation, ppProcess, cancel_);
+    DoFileProgress(item.Source->FileName, fraction * 100, item.Operation, ppProcess, cancel_);
     if (!cancel_) FireOverallFromFile(fraction);
     if (cancel_) return;
     uint8_t* read = deflater ? block.data() + ZADeflateDictionaryBytes : block.data();
@@ -234,15 +235,15 @@ std::unique_ptr<TZADeflateAhead> TZABaseArchiver::StartDeflateAhead(int first) c
   std::vector<TZADeflateAhead::TJob> jobs;
   for (int i = first; i < dir_->Items.Count(); ++i) {
     const TDirItem& item = dir_->Items.Item(i);
-    if (item.IsCopiedUnchanged() || item.IsFolder() || !item.Password.empty() || item.CompressionMode == 0 ||
-        item.Header.Method != 8 || item.SourceStream)
+    if (item.IsCopiedUnchanged() || item.IsFolder() || !item.Source->Password.empty() || item.Source->CompressionMode == 0 ||
+        item.Header.Method != 8 || item.Source->Stream)
       continue;
-    const int64_t size = os::FileSizeByName(item.SourceFileName);
+    const int64_t size = os::FileSizeByName(item.Source->FileName);
     if (size <= 0) continue;
     TZADeflateAhead::TJob job;
-    job.SourceFile = item.SourceFileName;
+    job.SourceFile = item.Source->FileName;
     job.Size = size;
-    job.Mode = item.CompressionMode;
+    job.Mode = item.Source->CompressionMode;
     job.OpenMode = fmOpenRead | ShareModeFlags(options_.ShareMode());
     // A large source goes in pieces of the encoder's blocks.
     const int64_t piece = size > TZADeflateAhead::kMaxEntryBytes ? int64_t(ZABlockSizeForMode(job.Mode)) : size;
@@ -261,7 +262,7 @@ std::unique_ptr<TZADeflateAhead> TZABaseArchiver::StartDeflateAhead(int first) c
 // and failed after its first is cut back to where its data begin.
 bool TZABaseArchiver::WriteCompressedAhead(TDirItem& item, int64_t sourceSize, TStream& target,
                                            uint64_t& compressedSize, uint32_t& crc) {
-  if (!deflateAhead_ || (item.Header.Flags & ZAFlagEncrypted) || item.Header.Method != 8 || item.SourceStream)
+  if (!deflateAhead_ || (item.Header.Flags & ZAFlagEncrypted) || item.Header.Method != 8 || item.Source->Stream)
     return false;
   const int64_t dataAt = target.Position();
   int64_t done = 0;
@@ -269,7 +270,7 @@ bool TZABaseArchiver::WriteCompressedAhead(TDirItem& item, int64_t sourceSize, T
   uint64_t written = 0;
   while (done < sourceSize) {
     TZADeflateAhead::TResult ahead;
-    if (!deflateAhead_->Take(item.SourceFileName, ahead) || ahead.SourceSize != sourceSize ||
+    if (!deflateAhead_->Take(item.Source->FileName, ahead) || ahead.SourceSize != sourceSize ||
         ahead.Offset != done || ahead.Count <= 0) {
       if (done == 0) return false;
       target.Seek(dataAt, soBeginning);
@@ -277,11 +278,11 @@ bool TZABaseArchiver::WriteCompressedAhead(TDirItem& item, int64_t sourceSize, T
       return false;
     }
     const double fraction = double(done) / double(sourceSize);
-    DoFileProgress(item.SourceFileName, fraction * 100, item.Operation, ppProcess, cancel_);
+    DoFileProgress(item.Source->FileName, fraction * 100, item.Operation, ppProcess, cancel_);
     if (!cancel_) FireOverallFromFile(fraction);
     if (cancel_) return true;
     if (target.Write(ahead.Data.data(), int64_t(ahead.Data.size())) != int64_t(ahead.Data.size()))
-      throw EZAException(zeWriteFailed, this);
+      throw ZAWriteFailure(this);
     if (ahead.Stored) item.Header.Method = 0;
     written += ahead.Data.size();
     running = done == 0 ? ahead.Crc : ZACrc32Combine(running, ahead.Crc, uint64_t(ahead.Count));

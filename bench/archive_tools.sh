@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Creation and extraction of a realistic corpus (about 8,000 files and
-# 230 MB copied from the system's own folders) by zatool beside zip -6,
-# unzip and 7z, on 2 and on 4 processors (each run pinned to them with
+# 230 MB copied from the system's own folders) by zatool beside zip -6 (and
+# zatool's default level beside zip -1), unzip and 7z, on 2 and on 4 processors (each run pinned to them with
 # taskset). Every tool runs under /usr/bin/time, which gives the wall time
 # and the peak resident memory the same way for all; the tools alternate
 # within each round, and the figures are medians of ROUNDS rounds (5 by
@@ -81,6 +81,9 @@ for cpus in $cpu_sets; do
     rm -f "$work/ours.zip" "$work/zip.zip"
     (cd "$work" && timed "$cpus" "$work/a-zatool.log" "$zatool" a -m 6 ours.zip corpus)
     (cd "$work" && timed "$cpus" "$work/a-zip.log" zip -q -r -6 zip.zip corpus)
+    rm -f "$work/ours1.zip" "$work/zip1.zip"
+    (cd "$work" && timed "$cpus" "$work/a1-zatool.log" "$zatool" a ours1.zip corpus)
+    (cd "$work" && timed "$cpus" "$work/a1-zip.log" zip -q -r -1 zip1.zip corpus)
     # Extraction of the zip -6 archive, into new folders.
     rm -rf "$work/x-zatool" "$work/x-unzip" "$work/x-7z"
     timed "$cpus" "$work/x-zatool.log" "$zatool" x -o -d "$work/x-zatool" "$work/zip.zip"
@@ -90,6 +93,8 @@ for cpus in $cpu_sets; do
   diff -rq "$work/x-zatool/corpus" "$corpus" >&2 || echo "zatool's extracted tree differs from the corpus (above)" >&2
   read -r az azm <<<"$(medians "$work/a-zatool.log")"
   read -r ap apm <<<"$(medians "$work/a-zip.log")"
+  read -r a1z a1zm <<<"$(medians "$work/a1-zatool.log")"
+  read -r a1p a1pm <<<"$(medians "$work/a1-zip.log")"
   read -r xz xzm <<<"$(medians "$work/x-zatool.log")"
   read -r xu xum <<<"$(medians "$work/x-unzip.log")"
   read -r x7 x7m <<<"$(medians "$work/x-7z.log")"
@@ -99,6 +104,9 @@ for cpus in $cpu_sets; do
   printf "create  zatool a -m 6  %8.3f s  peak %6.1f MiB  %d bytes\n" "$az" "$azm" "$so"
   printf "create  zip -6         %8.3f s  peak %6.1f MiB  %d bytes\n" "$ap" "$apm" "$sp"
   python3 -c "import sys; a,b,c,d=map(float,sys.argv[1:]); print(f'create  time zatool/zip {a/b:.3f}   size zatool/zip {c/d:.4f}')" "$az" "$ap" "$so" "$sp"
+  printf "create  zatool a        %8.3f s  peak %6.1f MiB  %d bytes (default level)\n" "$a1z" "$a1zm" "$(stat -c %s "$work/ours1.zip")"
+  printf "create  zip -1         %8.3f s  peak %6.1f MiB  %d bytes\n" "$a1p" "$a1pm" "$(stat -c %s "$work/zip1.zip")"
+  python3 -c "import sys; a,b=map(float,sys.argv[1:]); print(f'create  time zatool default/zip -1 {a/b:.3f}')" "$a1z" "$a1p"
   printf "extract zatool x       %8.3f s  peak %6.1f MiB\n" "$xz" "$xzm"
   printf "extract unzip          %8.3f s  peak %6.1f MiB\n" "$xu" "$xum"
   printf "extract 7z x           %8.3f s  peak %6.1f MiB\n" "$x7" "$x7m"

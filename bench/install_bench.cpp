@@ -1,7 +1,7 @@
 // Times whole installations of the demo package (Windows, under Wine): from
 // the click on Next on the filled parameters page to the end page, with the
 // confirmation answered at once. The splash and the walk to the page are
-// left out. Prints one line per run and the best time.
+// left out. Prints one line per run and the median.
 //
 //   install_bench.exe [RUNS]
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "bench/BenchStats.h"
 #include "tools/fixtures/InstallSession.h"
 
 using install_session::Session;
@@ -16,7 +17,7 @@ using install_session::Session;
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1;
   const String chosen = driver::BuildPath("install-bench");
-  double best = 0;
+  std::vector<double> times;
   for (int run = 1; run <= runs; ++run) {
     std::error_code ignored;
     std::filesystem::remove_all(chosen.c_str(), ignored);
@@ -38,9 +39,9 @@ int main(int argc, char** argv) {
     QueryPerformanceCounter(&end);
     const double ms = double(end.QuadPart - start.QuadPart) * 1000.0 / double(frequency.QuadPart);
     std::printf("installation %d: %.1f ms from Next to the end page\n", run, ms);
-    best = run == 1 ? ms : std::min(best, ms);
+    times.push_back(ms);
     session.QuitProgram();
   }
-  std::printf("best installation: %.1f ms\n", best);
+  std::printf("installation, median of %d runs: %.1f ms\n", runs, Median(times));
   return 0;
 }

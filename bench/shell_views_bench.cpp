@@ -1,15 +1,18 @@
-// The shell views on a big folder under Wine, beside a plain IShellFolder
+// The shell views on a big folder under Wine, opened as a person opens
+// them (clicks delivered as input), beside a plain IShellFolder
 // enumeration of the same folder and the system's own open-file dialog
 // showing it (the peers): a shell list view's first paint of a 10,000-file
-// folder and the folder shown whole, alone and following a linked shell
-// tree; a tree node of 500 folders opened and painted; a page of scrolling
-// in the list; and, throughout, how long the window takes to answer a
-// probe message another thread sends it every 20 ms. Targets: first paint
-// and the whole folder within 1 s, the node within 0.5 s, a page within
-// 50 ms, every answer within 100 ms. Each step is timed whole (until the
-// window has painted), in turns that alternate with the peers; the medians
-// count. The dialog counts as showing the folder once its list holds every
-// file and answers a message (looked at every 10 ms).
+// folder and the folder shown whole, opened by a double click in the list
+// and by a click on its node in a linked shell tree; a tree node of 500
+// folders opened by a click on its button, and completed (every folder's
+// icon and button); a page of scrolling in the list; and, throughout, how
+// long a key waits in the window's queue (a probe key every 50 ms, seen
+// when the program takes it). Targets: first paint and the whole folder
+// within 1 s, the node within 0.5 s, a page within 50 ms, every key taken
+// within 100 ms. Each step is timed whole (until the window has painted),
+// in turns that alternate with the peers; the medians count. The dialog
+// counts as showing the folder once its list holds every file and answers
+// a message (looked at every 10 ms).
 //   shell_views_bench.exe [TURNS]   (default 3)
 #include <windows.h>
 #include <commctrl.h>
@@ -30,39 +33,16 @@
 #include "foundation/vxModules.h"
 #include "platform/ui/Forms.h"
 #include "shell/vxShellControls.h"
+#include "tests/support/ResponsiveInput.h"
 
 namespace {
 
+using responsive_input::ClickAt;
+using responsive_input::TKeyProbe;
+using responsive_input::TreeButtonPoint;
+
 constexpr int kFiles = 10000;
 constexpr int kFolders = 500;
-
-// Sends WM_NULL to a window every 20 ms from a thread of its own and keeps
-// the longest wait for an answer.
-class TProbe {
- public:
-  explicit TProbe(HWND window) : window_(window), thread_([this] { Run(); }) {}
-  ~TProbe() {
-    stop_ = true;
-    thread_.join();
-  }
-  double LongestMs() const { return longest_.load(); }
-
- private:
-  void Run() {
-    while (!stop_) {
-      const double start = NowMs();
-      DWORD_PTR result = 0;
-      SendMessageTimeoutA(window_, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &result);
-      const double waited = NowMs() - start;
-      if (waited > longest_.load()) longest_ = waited;
-      Sleep(20);
-    }
-  }
-  HWND window_;
-  std::atomic<bool> stop_{false};
-  std::atomic<double> longest_{0};
-  std::thread thread_;
-};
 
 // Handles what is queued for a while, as the program's loop would.
 void PumpFor(double ms) {
@@ -165,7 +145,7 @@ struct TSeries {
 };
 
 void Print(const TSeries& s) {
-  std::printf("%-44s %9.1f ms  (target %5.0f)  turns:", s.Name, Median(s.Values), s.Target);
+  std::printf("%-54s %9.1f ms  (target %5.0f)  turns:", s.Name, Median(s.Values), s.Target);
   for (double v : s.Values) std::printf(" %.1f", v);
   std::printf("\n");
   std::fflush(stdout);
@@ -220,31 +200,46 @@ int main(int argc, char** argv) {
               }()
                   .c_str());
   TSeries plain("plain enumeration of 10,000 files (peer)", 0),
-      system("system's file dialog shows them (peer)", 0), alone("list alone: first paint of 10,000 files", 1000),
-      aloneWhole("list alone: the folder shown whole", 1000), linked("list linked to the tree: first paint", 1000),
-      linkedWhole("list linked: the folder shown whole", 1000), node("tree: a node of 500 folders opened, painted", 500),
+      system("system's file dialog shows them (peer)", 0),
+      alone("list alone, double click: first paint of 10,000 files", 1000),
+      aloneWhole("list alone: the folder shown whole", 1000),
+      linked("list linked, click on the tree's node: first paint", 1000),
+      linkedWhole("list linked: the folder shown whole", 1000),
+      node("tree: a click opens a node of 500 folders, painted", 500),
+      nodeWhole("tree: the node's folders completed (icons, buttons)", 0),
       page("list: a page down, painted (mean of 20)", 50),
-      pageAgain("list: a page of rows seen before (peer)", 0), probe("longest answer to a probe meanwhile", 100),
-      probeLoad("  of which while the folder loads", 100);
+      pageAgain("list: a page of rows seen before (peer)", 0), probe("longest wait of a key meanwhile", 100),
+      probeLoad("  of which while the folder loads", 100), probeNode("  of which while the node opens, completes", 100);
+  SetForegroundWindow(form.Handle());
   for (int turn = 0; turn < turns; ++turn) {
     plain.Values.push_back(PlainEnumeration(bigList.get()));
     system.Values.push_back(SystemDialog(big, kFiles));
+    SetForegroundWindow(form.Handle());
     double longest = 0, loading = 0;
     {
-      // The list alone: unlinked, shown the folder.
+      // The list alone, unlinked, shows the root: a double click on Big.
       tree->SetShellListView(nullptr);
       inner->Navigate(rootList.get());
       PumpFor(300);
-      TProbe probing(inner->Handle());
+      int row = -1;
+      for (int i = 0; i < inner->Items()->Count(); ++i)
+        if (inner->Items()->Item(i)->Caption() == "Big") row = i;
+      if (row < 0) return std::printf("the list does not show the folder\n"), 1;
+      RECT r{};
+      ListView_GetItemRect(inner->Handle(), row, &r, LVIR_LABEL);
+      TKeyProbe probing;
       double start = NowMs();
-      inner->Navigate(bigList.get());
+      ClickAt(inner->ClientToScreen(TPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2)), 2);
+      responsive_input::PumpFor(10000, [&] { return inner->FolderLoading() || inner->Items()->Count() != 2; });
       UpdateWindow(inner->Handle());
       alone.Values.push_back(NowMs() - start);
-      while (inner->FolderLoading()) PumpFor(5);
+      responsive_input::PumpFor(60000, [&] { return !inner->FolderLoading(); });
       UpdateWindow(inner->Handle());
       aloneWhole.Values.push_back(NowMs() - start);
       PumpFor(1000);
+      probing.Stop();
       loading = probing.LongestMs();
+      TKeyProbe scrolling;
       // A page at a time, the program's loop running between two.
       double paging = 0;
       for (int i = 0; i < 20; ++i) {
@@ -266,68 +261,78 @@ int main(int argc, char** argv) {
       }
       pageAgain.Values.push_back(paging / 20);
       PumpFor(1000);
-      longest = std::max(longest, probing.LongestMs());
+      scrolling.Stop();
+      longest = std::max(loading, scrolling.LongestMs());
     }
     {
-      // Linked: the tree's selection moves to the folder.
+      // Linked: a click on the folder's node in the tree.
       inner->Navigate(rootList.get());
       tree->SetShellListView(list);
       PumpFor(300);
       TTreeNode* top = innerTree->Items()->GetFirstNode();
       top->Expand(false);
-      TTreeNode* bigNode = nullptr;
-      TTreeNode* nodesNode = nullptr;
-      for (int i = 0; i < top->Count(); ++i) {
-        if (top->Item(i)->Text() == "Big") bigNode = top->Item(i);
-        if (top->Item(i)->Text() == "Nodes") nodesNode = top->Item(i);
-      }
-      if (!bigNode || !nodesNode) return std::printf("the tree does not show the folders\n"), 1;
       top->SetSelected(true);
       PumpFor(300);
-      TProbe probing(inner->Handle());
+      TTreeNode* bigNode = nullptr;
+      for (int i = 0; i < top->Count(); ++i)
+        if (top->Item(i)->Text() == "Big") bigNode = top->Item(i);
+      if (!bigNode) return std::printf("the tree does not show the folders\n"), 1;
+      const TRect label = bigNode->DisplayRect(true);
+      TKeyProbe probing;
       double start = NowMs();
-      bigNode->SetSelected(true);
+      ClickAt(innerTree->ClientToScreen(TPoint((label.Left + label.Right) / 2, (label.Top + label.Bottom) / 2)));
+      responsive_input::PumpFor(10000, [&] { return inner->FolderLoading() || inner->Items()->Count() != 2; });
       UpdateWindow(inner->Handle());
       UpdateWindow(innerTree->Handle());
       linked.Values.push_back(NowMs() - start);
-      while (inner->FolderLoading()) PumpFor(5);
+      responsive_input::PumpFor(60000, [&] { return !inner->FolderLoading(); });
       UpdateWindow(inner->Handle());
       linkedWhole.Values.push_back(NowMs() - start);
       PumpFor(1000);
+      probing.Stop();
       loading = std::max(loading, probing.LongestMs());
-      // The node of 500 folders, opened afresh: the tree is built again.
+      longest = std::max(longest, loading);
+    }
+    {
+      // The node of 500 folders, opened afresh by a click on its button:
+      // the tree is built again.
       SendMessageA(innerTree->Handle(), VXSM_OPTIONSCHANGED, 0, 0);
       PumpFor(300);
-      top = innerTree->Items()->GetFirstNode();
+      TTreeNode* top = innerTree->Items()->GetFirstNode();
       top->Expand(false);
-      nodesNode = nullptr;
+      PumpFor(300);
+      TTreeNode* nodesNode = nullptr;
       for (int i = 0; i < top->Count(); ++i)
         if (top->Item(i)->Text() == "Nodes") nodesNode = top->Item(i);
       if (!nodesNode) return std::printf("the tree lost its folders\n"), 1;
-      start = NowMs();
-      nodesNode->Expand(false);
-      // A big folder's children load on a thread of their own: the node
-      // opens when they are in. Looked at after each message: the
-      // gatherer's reports on the new nodes follow at once.
-      while (!(nodesNode->Expanded() && nodesNode->Count() > 0) && NowMs() - start < 60000) {
-        MSG msg;
-        if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-          TranslateMessage(&msg);
-          DispatchMessageA(&msg);
-        } else {
-          MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-        }
-      }
+      const TPoint button = TreeButtonPoint(innerTree, nodesNode);
+      if (button.X < 0) return std::printf("the node shows no button\n"), 1;
+      TKeyProbe probing;
+      const double start = NowMs();
+      ClickAt(button);
+      responsive_input::PumpFor(60000, [&] { return nodesNode->Expanded() && nodesNode->Count() == kFolders; });
       UpdateWindow(innerTree->Handle());
       node.Values.push_back(NowMs() - start);
-      PumpFor(1000);
+      auto* producer = static_cast<TvxShellTreeItemProducer*>(nodesNode->Data());
+      responsive_input::PumpFor(120000, [&] {
+        producer->LockRead();
+        bool complete = true;
+        for (int i = 0; i < producer->ItemCount() && complete; ++i) complete = producer->Items(i)->InfoFetched();
+        producer->UnlockRead();
+        return complete;
+      });
+      nodeWhole.Values.push_back(NowMs() - start);
+      PumpFor(500);
+      probing.Stop();
+      probeNode.Values.push_back(probing.LongestMs());
       longest = std::max(longest, probing.LongestMs());
     }
     probe.Values.push_back(longest);
     probeLoad.Values.push_back(loading);
   }
   std::printf("medians of %d turns\n", turns);
-  for (const TSeries* s : {&plain, &system, &alone, &aloneWhole, &linked, &linkedWhole, &node, &page, &pageAgain, &probe, &probeLoad})
+  for (const TSeries* s : {&plain, &system, &alone, &aloneWhole, &linked, &linkedWhole, &node, &nodeWhole, &page,
+                           &pageAgain, &probe, &probeLoad, &probeNode})
     Print(*s);
   form.Hide();
   for (int i = 0; i < kFiles; ++i) DeleteFileW((big + L"\\file" + std::to_wstring(i) + L".dat").c_str());

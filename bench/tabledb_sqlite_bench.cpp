@@ -23,7 +23,8 @@
 //           against SQLite's lookups by id, each statement its own
 //           transaction (autocommit); both timed as whole processes (open
 //           and lookups), medians of five started in turns. Target: within
-//           1.5x.
+//           1.5x. Then the same rows by name through the text index, and
+//           the peak memory of both kinds of lookup process (target: 32 MiB).
 //   memo    COMPRESSED rows appended with a ZLIB-compressed memo against
 //           the same rows into a file that does not compress. Target:
 //           within 1.5x.
@@ -41,6 +42,8 @@
 //           starting the six to the last one's end, medians of five in
 //           turns, and again with a quarter of the rows to show the growth.
 //           Target: within 2x, linear in the rows, no writer timing out.
+//           Then the read system calls per row of the first of 1, 2, 4 and
+//           6 writers: among six at most 3x its reads alone.
 // Both sides work on files in the current directory. Prints the times and
 // the ratios (ours / sqlite). Target: no slower than SQLite on any.
 //
@@ -52,12 +55,14 @@
 //   tabledb_sqlite_bench --walk FILE [filtered] (one walk of every row)
 //   tabledb_sqlite_bench --append FILE ROWS     (the memory's process)
 //   tabledb_sqlite_bench --writer FILE BASE ROWS  (one of the writers)
-//   tabledb_sqlite_bench --lookup FILE COUNT ROWS  (the lookups' process)
+//   tabledb_sqlite_bench --lookup FILE COUNT ROWS [name]  (the lookups' process)
+//   tabledb_sqlite_bench --lookup-memory COUNT ROWS  (their peak memory)
 #include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <utility>
 
@@ -159,16 +164,19 @@ double WalkOurs(const String& file, bool filtered, int& rows, int64_t& sum) {
   return seconds;
 }
 
-// Locates random ids of the table's rows 1..rows by its primary key.
-// Opens the file and looks the ids up by primary key; the whole process is
+// Opens the file and looks the rows of random ids (1..rows) up by primary
+// key, or by their names through the Name index; the whole process is
 // timed, as the sqlite3 shell's is.
-int LookupOurs(const String& file, const std::vector<int>& ids) {
+int LookupOurs(const String& file, const std::vector<int>& ids, bool byName) {
   TTomeTable table(nullptr);
+  if (byName) table.SetIndexName("ByName");  // a Locate searches the current index
   OpenTable(table, file);
   TField* qty = table.FieldByName("Qty");
   int found = 0;
-  for (int id : ids)
-    if (table.Locate("Id", Variant(id), 0) && qty->AsInteger() == QtyOf(id - 1)) ++found;
+  for (int id : ids) {
+    const bool hit = byName ? table.Locate("Name", Variant(NameOf(id - 1)), 0) : table.Locate("Id", Variant(id), 0);
+    if (hit && qty->AsInteger() == QtyOf(id - 1)) ++found;
+  }
   table.Close();
   return found;
 }
@@ -369,6 +377,24 @@ void WriteTextFile(const String& name, const String& text) {
   f.WriteBuffer(text.data(), int64_t(text.size()));
 }
 
+String ReadTextFile(const String& name) {
+  TFileStream f(name, fmOpenRead);
+  String text(size_t(f.Size()), '\0');
+  f.ReadBuffer(text.data(), int64_t(text.size()));
+  return text;
+}
+
+// The read system calls this process made so far (Linux's count).
+int64_t ReadCalls() {
+  TFileStream f("/proc/self/io", fmOpenRead);
+  char text[512] = {};
+  f.Read(text, sizeof text - 1);
+  const char* at = std::strstr(text, "syscr:");
+  return at ? std::atoll(at + 6) : 0;
+}
+
+constexpr char kWriterReadsFile[] = "bench_writer0.reads";
+
 // Appends rows with keys from base to a table that exists, each row its own
 // post, as one of several writers; 1 when a post fails (a lock that timed
 // out among them).
@@ -378,12 +404,15 @@ int WriteRows(const String& file, int base, int rows) {
     OpenTable(table, file);
     TField* name = table.FieldByName("Name");
     TField* qty = table.FieldByName("Qty");
+    const int64_t readsBefore = ReadCalls();
     for (int i = base; i < base + rows; ++i) {
       table.Append();
       name->SetAsString(NameOf(i));
       qty->SetAsInteger(QtyOf(i));
       table.Post();
     }
+    // The first writer tells its reads (see ReportWriterReads).
+    if (base == 0) WriteTextFile(kWriterReadsFile, IntToStr(ReadCalls() - readsBefore));
     return 0;
   } catch (const Exception& e) {
     std::fprintf(stderr, "writer %d: %s\n", base, e.Message().c_str());
@@ -392,6 +421,32 @@ int WriteRows(const String& file, int base, int rows) {
 }
 
 constexpr int kWriters = 6;
+
+// The reads per row of the first of n writers appending rowsEach rows each
+// at once, for n = 1, 2, 4 and 6: what taking in the others' appends costs
+// a writer. Target: among six at most 3x its reads alone.
+void ReportWriterReads(const String& self, int rowsEach) {
+  std::printf("reads per row of one writer among n (%d rows each):", rowsEach);
+  double alone = 0;
+  for (int n : {1, 2, 4, kWriters}) {
+    os::RemoveFile("bench_reads.tdb");
+    os::RemoveFile(kWriterReadsFile);
+    CreateTomeDatabase("bench_reads.tdb", ParseTomeSchema(kSchema));
+    std::vector<std::pair<std::vector<String>, String>> writers;
+    for (int w = 0; w < n; ++w)
+      writers.push_back({{self, "--writer", "bench_reads.tdb", IntToStr(w * rowsEach), IntToStr(rowsEach)}, String()});
+    if (RunTogether(writers) == 0) {
+      std::printf(" n=%d failed\n", n);
+      return;
+    }
+    const double perRow = double(StrToInt64(Trim(ReadTextFile(kWriterReadsFile)))) / rowsEach;
+    if (n == 1) alone = perRow;
+    std::printf("  n=%d %.1f", n, perRow);
+    if (n == kWriters) std::printf("  (%.2fx alone)", perRow / alone);
+  }
+  std::printf("\n");
+  os::RemoveFile("bench_reads.tdb");
+}
 
 // Six processes append rowsEach rows each into one table, on both sides at
 // once per turn: ours through the data set (each row a post), SQLite's shell
@@ -445,6 +500,22 @@ void ReportWriters(const String& self, int rowsEach, int turns) {
               ours / oursSmall, smallEach, double(rowsEach) / smallEach, peer / peerSmall);
 }
 
+// The peak resident memory of a lookup process (ours) against the sqlite3
+// shell running the same lookups, from a process that has done nothing
+// else (see ReportMemory). Target: at most 32 MiB.
+void ReportLookupMemory(const String& what, const std::vector<String>& ours, const String& sqlScript) {
+  long oursKiB = 0, peerKiB = 0;
+  const bool oursOk = Reap(Spawn(ours), &oursKiB);
+  const bool peerOk = Reap(Spawn({"sqlite3", "bench_scan.sqlite"}, sqlScript), &peerKiB);
+  if (!oursOk || !peerOk) {
+    std::printf("peak memory of %s lookups: a side failed\n", what.c_str());
+    return;
+  }
+  std::printf("%-40s ours %8.1f MiB sqlite %8.1f MiB ratio %7.2f\n",
+              Format("peak memory, %s lookups", {what}).c_str(), oursKiB / 1024.0, peerKiB / 1024.0,
+              double(oursKiB) / double(peerKiB));
+}
+
 // The peak resident memory of appending rows in a process of its own:
 // ours (this program with --append) against the sqlite3 shell inserting the
 // same rows in one transaction. A started program's peak counts the
@@ -479,8 +550,8 @@ int main(int argc, char** argv) {
     std::printf("%d rows, sum %lld, %.3f s\n", walked, static_cast<long long>(sum), seconds);
     return 0;
   }
-  if (argc == 5 && String(argv[1]) == "--lookup") {
-    const int found = LookupOurs(argv[2], LookupIds(std::atoi(argv[3]), std::atoi(argv[4])));
+  if ((argc == 5 || argc == 6) && String(argv[1]) == "--lookup") {
+    const int found = LookupOurs(argv[2], LookupIds(std::atoi(argv[3]), std::atoi(argv[4])), argc == 6);
     std::printf("%d\n", found);
     return found == std::atoi(argv[3]) ? 0 : 1;
   }
@@ -498,6 +569,15 @@ int main(int argc, char** argv) {
   }
   if ((argc == 3 || argc == 4) && String(argv[1]) == "--writers") {
     ReportWriters(self, std::atoi(argv[2]), argc == 4 ? std::atoi(argv[3]) : 5);
+    ReportWriterReads(self, std::atoi(argv[2]));
+    return 0;
+  }
+  if (argc == 4 && String(argv[1]) == "--lookup-memory") {
+    const std::vector<String> lookup = {self, "--lookup", "bench_scan.tdb", argv[2], argv[3]};
+    ReportLookupMemory("primary-key", lookup, "bench_lookup.sql");
+    std::vector<String> byName = lookup;
+    byName.push_back("name");
+    ReportLookupMemory("by-name", byName, "bench_lookup_name.sql");
     return 0;
   }
   if (argc == 3 && String(argv[1]) == "--memory") {
@@ -583,6 +663,17 @@ int main(int argc, char** argv) {
                   "sqlite3 bench_scan.sqlite < bench_lookup.sql", 5);
   Report(Format("%d primary-key lookups, whole process", {lookups}).c_str(), oursLookup, peerLookup);
   if (oursLookup == 0) std::printf("  ours missed a row (or a side failed)\n");
+  // The same rows by name, through the text index.
+  sql = ".timer off\n";
+  for (int id : LookupIds(lookups, scanRows)) sql += Format("SELECT qty FROM t WHERE name = '%s';\n", {NameOf(id - 1)});
+  WriteTextFile("bench_lookup_name.sql", sql);
+  const auto [oursByName, peerByName] =
+      MedianTimes(self + Format(" --lookup bench_scan.tdb %d %d name", {lookups, scanRows}),
+                  "sqlite3 bench_scan.sqlite < bench_lookup_name.sql", 5);
+  Report(Format("%d lookups by name, whole process", {lookups}).c_str(), oursByName, peerByName);
+  // From a small process of its own, as the append's memory.
+  std::fflush(stdout);
+  if (std::system(Format("%s --lookup-memory %d %d", {self, lookups, scanRows}).c_str()) != 0) return 1;
 
   // Compressed memos against plain ones, the best of three each.
   double packed = 0, plain = 0;
@@ -597,5 +688,6 @@ int main(int argc, char** argv) {
   std::printf("%-40s zlib %8.3f s   plain  %8.3f s   ratio %7.2f\n",
               Format("append %d rows with a memo", {memoRows}).c_str(), packed, plain, packed / plain);
   ReportWriters(self, writerRows, 5);
+  ReportWriterReads(self, writerRows);
   return 0;
 }

@@ -26,6 +26,10 @@
 # program's exit). On a person's display the programs run in a Wine
 # virtual desktop (scripts/run.sh), where this changes nothing.
 #
+# QE_WINE_NO_FONTS=1 runs PROGRAM in a prefix of its own (the usual one's
+# name with "-nofonts") that has no font files in C:\windows\Fonts, as a
+# user's prefix may have none: programs must still show their texts.
+#
 # QE_WINE_DESKTOP=1 runs PROGRAM, and what it starts, in a Wine virtual
 # desktop of the screen's size: without a window manager Wine draws the frames
 # of top-level windows only there, so end-to-end pictures then show what a
@@ -49,6 +53,8 @@ if [ -n "${CTEST_RESOURCE_GROUP_0_DISPLAY:-}" ]; then
 fi
 
 export WINEPREFIX=${WINEPREFIX:-$build/wineprefix}
+no_fonts=${QE_WINE_NO_FONTS:-0}
+[ "$no_fonts" = 1 ] && WINEPREFIX="$WINEPREFIX-nofonts"
 export WINEDEBUG=${WINEDEBUG:--all}
 # No debugger on a crash: it would hold the crashed program (and its test)
 # until the time-out, where the crash should fail the test at once.
@@ -101,7 +107,7 @@ set_up_prefix() {
   # Wine's bold Tahoma has the regular outlines: a true bold sans face
   # stands in for it (see cmake/bold-face.py).
   bold="$WINEPREFIX/drive_c/windows/Fonts/tahoma-bold-face.ttf"
-  if [ ! -f "$bold" ]; then
+  if [ ! -f "$bold" ] && [ "$no_fonts" != 1 ]; then
     # Of the bold sans faces at hand, the one nearest in width.
     python3 "$(dirname "$0")/bold-face.py" /usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf \
       "$bold" Tahoma Bold
@@ -121,6 +127,7 @@ set_up_prefix() {
     (
       flock 8
       export WINEPREFIX=$build/wineprefix-template
+      no_fonts=0
       export HOME=$WINEPREFIX/home XDG_CONFIG_HOME=$WINEPREFIX/home/.config XDG_CACHE_HOME=$WINEPREFIX/home/.cache \
         XDG_DATA_HOME=$WINEPREFIX/home/.local/share
       if [ ! -f "$WINEPREFIX/.qe-template" ]; then
@@ -136,6 +143,8 @@ set_up_prefix() {
     rm -f "$WINEPREFIX/.qe-template"
   fi
   set_up_prefix
+  # Wine reads the font folder anew at each start: what is gone is gone.
+  [ "$no_fonts" = 1 ] && rm -f "$WINEPREFIX/drive_c/windows/Fonts/"*
   own_user_folders
   desktop_key="HKCU\\Software\\Wine\\AppDefaults\\$program\\Explorer"
   desktop_mark="$WINEPREFIX/.qe-desktop-$program"

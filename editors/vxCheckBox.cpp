@@ -826,22 +826,6 @@ TvxContainerStyle* CreateCheckBoxStyle(TPersistent* owner, TvxContainerStyleStat
   return vxCreateEditStyle(owner, state, parent, directAccess);
 }
 
-// The control's and the container's published properties a check box
-// publishes, taken from their own tables.
-std::vector<TPropInfo> InheritedCheckBoxProperties() {
-  std::vector<TPropInfo> out;
-  for (TClass cls : {TWinControlClass(), TvxContainerClass()})
-    for (const TPropInfo* p : cls->AllProperties())
-      for (const char* name : {"Left", "Top", "Align", "Anchors", "Caption", "DragMode", "Enabled", "ParentColor",
-                               "ParentFont", "ParentShowHint", "ShowHint", "Style", "StyleDisabled", "StyleFocused",
-                               "StyleHot", "TabOrder", "TabStop", "Visible"})
-        if (SameText(p->Name, name) && (cls == TvxContainerClass() || !SameText(name, "TabStop"))) out.push_back(*p);
-  // A check box takes its parent's colour unless told otherwise.
-  for (TPropInfo& p : out)
-    if (SameText(p.Name, "ParentColor")) p.Default = 1;
-  return out;
-}
-
 }  // namespace
 
 TvxCustomEditClass TvxCustomCheckBox::ClassInfo() {
@@ -855,10 +839,8 @@ TvxCustomEditClass TvxCheckBox::ClassInfo() {
   static const TvxEditClassInfo info(
       "TvxCheckBox", TvxCustomCheckBox::ClassInfo(),
       [] {
-        std::vector<TPropInfo> list = InheritedCheckBoxProperties();
-        list.push_back(ComponentProp<C>(
-            "Action", [](const C& c) -> TComponent* { return c.Action(); },
-            [](C& c, TComponent* a) { c.SetAction(dynamic_cast<TBasicAction*>(a)); }));
+        // Its caption, and its parent's colour by default.
+        std::vector<TPropInfo> list{vxControlPropertyAgain("Caption"), vxControlPropertyAgain("ParentColor", 1)};
         list.push_back(BooleanProp<C>(
             "ParentBackground", [](const C& c) { return c.ParentBackground(); },
             [](C& c, bool v) { c.SetParentBackground(v); }, true));
@@ -869,6 +851,11 @@ TvxCustomEditClass TvxCheckBox::ClassInfo() {
             {"cbsUnchecked", "cbsChecked", "cbsGrayed"});
         state.Stored = [](const TPersistent& o) { return const_cast<C&>(static_cast<const C&>(o)).ShouldStoreState(); };
         list.push_back(state);
+        // The state again, as a flag: never stored.
+        list.push_back(StoredWhen<C>(BooleanProp<C>(
+                                         "Checked", [](const C& c) { return const_cast<C&>(c).Checked(); },
+                                         [](C& c, bool v) { c.SetChecked(v); }),
+                                     [](const C&) { return false; }));
         // The state stands for the value in a form.
         list.push_back(UnpublishedProp("EditValue"));
         return list;

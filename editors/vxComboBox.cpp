@@ -411,8 +411,13 @@ void TvxCustomComboBox::DblClick() {
 }
 
 TvxCustomEditClass TvxCustomComboBox::ClassInfo() {
+  using E = TvxCustomComboBox;
+  // The item chosen: read from a form, never written, the edit value
+  // holding it.
   static const TvxEditClassInfo info(
-      "TvxCustomComboBox", TvxCustomDropDownEdit::ClassInfo(), {}, {}, TvxCustomComboBoxProperties::ClassInfo(),
+      "TvxCustomComboBox", TvxCustomDropDownEdit::ClassInfo(),
+      {StoredWhen<E>(IntegerProp<E>("ItemIndex", &E::GetItemIndex, &E::SetItemIndex), [](const E&) { return false; })},
+      {}, TvxCustomComboBoxProperties::ClassInfo(),
       [](TComponent* owner) { return new TvxCustomInnerTextEdit(owner); });
   return &info;
 }
@@ -433,8 +438,6 @@ TvxCustomEditPropertiesClass TvxComboBoxProperties::ClassInfo() {
       [] {
         std::vector<TPropInfo> rows = vxMaskEditPublishedProperties();
         for (TPropInfo& row : vxComboBoxPublishedProperties<P>()) rows.push_back(std::move(row));
-        rows.push_back(EnumProp<P>("PopupAlignment", &P::PopupAlignment, &P::SetPopupAlignment, taLeftJustify,
-                                   {"taLeftJustify", "taRightJustify", "taCenter"}));
         return rows;
       }(),
       [](TPersistent* owner) { return std::make_unique<P>(owner); },

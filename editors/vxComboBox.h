@@ -95,6 +95,7 @@ class TvxCustomComboBoxViewInfo : public TvxCustomTextEditViewInfo {
 template <class P>
 std::vector<TPropInfo> vxComboBoxPublishedProperties() {
   return {
+      vxButtonGlyphProperty(),
       BooleanProp<P>("DropDownAutoWidth", &P::DropDownAutoWidth, &P::SetDropDownAutoWidth, true),
       EnumProp<P>("DropDownListStyle", &P::DropDownListStyle, &P::SetDropDownListStyle, lsEditList,
                   {"lsEditFixedList", "lsEditList", "lsFixedList"}),
@@ -102,11 +103,14 @@ std::vector<TPropInfo> vxComboBoxPublishedProperties() {
       BooleanProp<P>("DropDownSizeable", &P::DropDownSizeable, &P::SetDropDownSizeable, false),
       IntegerProp<P>("DropDownWidth", &P::DropDownWidth, &P::SetDropDownWidth, 0),
       BooleanProp<P>("ImmediateDropDown", &P::ImmediateDropDown, &P::SetImmediateDropDown, true),
+      BooleanProp<P>("ImmediateUpdateText", &P::ImmediateUpdateText, &P::SetImmediateUpdateText, false),
       IntegerProp<P>("ItemHeight", &P::ItemHeight, &P::SetItemHeight, 0),
       ObjectProp<P>("Items", &P::Items),
       BooleanProp<P>("PostPopupValueOnTab", &P::PostPopupValueOnTab, &P::SetPostPopupValueOnTab, false),
       BooleanProp<P>("Revertable", &P::Revertable, &P::SetRevertable, false),
       BooleanProp<P>("Sorted", &P::Sorted, &P::SetSorted, false),
+      EnumProp<P>("PopupAlignment", &P::PopupAlignment, &P::SetPopupAlignment, taLeftJustify,
+                  {"taLeftJustify", "taRightJustify", "taCenter"}),
   };
 }
 

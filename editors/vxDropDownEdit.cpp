@@ -6,6 +6,7 @@
 #include "editors/vxEditViewInfo.h"
 #include "foundation/vdCore.h"
 #include "platform/FormStreams.h"
+#include "platform/ui/ModalLoop.h"
 
 // --- Properties ----------------------------------------------------------------------------
 
@@ -65,6 +66,15 @@ void TvxCustomDropDownEditProperties::SetButtonGlyph(const TBitmap* value) {
 TvxEditButton* TvxCustomDropDownEditProperties::GlyphButton() {
   if (glyphButtonIndex_ < 0 || glyphButtonIndex_ >= Buttons()->Count()) return nullptr;
   return Buttons()->ButtonAt(glyphButtonIndex_);
+}
+
+TPropInfo vxButtonGlyphProperty() {
+  using P = TvxCustomDropDownEditProperties;
+  return StoredWhen<P>(ObjectProp<P>("ButtonGlyph", [](P& p) -> TPersistent* { return p.ButtonGlyph(); }),
+                       [](const P& p) {
+                         TBitmap* glyph = const_cast<P&>(p).ButtonGlyph();
+                         return glyph && !glyph->Empty();
+                       });
 }
 
 void TvxCustomDropDownEditProperties::ApplyGlyphButtonKind() {
@@ -235,14 +245,13 @@ void TvxCustomDropDownEdit::ReleaseWindow() {
 
 bool TvxCustomDropDownEdit::IsShowRequestQueued() {
   MSG msg;
-  return popup_ && popup_->HandleAllocated() &&
-         PeekMessageA(&msg, popup_->Handle(), VXM_SHOWPOPUP, VXM_SHOWPOPUP, PM_NOREMOVE | PM_NOYIELD);
+  return popup_ && popup_->HandleAllocated() && PeekQueuedMessage(msg, popup_->Handle(), VXM_SHOWPOPUP);
 }
 
 bool TvxCustomDropDownEdit::DropQueuedShow() {
   if (!IsShowRequestQueued()) return false;
   MSG msg;
-  PeekMessageA(&msg, popup_->Handle(), VXM_SHOWPOPUP, VXM_SHOWPOPUP, PM_REMOVE);
+  TakeQueuedMessage(msg, popup_->Handle(), VXM_SHOWPOPUP);
   return true;
 }
 

@@ -116,6 +116,11 @@ class TvxCustomDropDownEditProperties : public TvxCustomMaskEditProperties {
   bool postPopupValueOnTab_ = false;
 };
 
+// The glyph of the glyph button as the drop-down editors' properties
+// publish it: stored while it holds an image.
+TPropInfo vxButtonGlyphProperty();
+
+
 // The layout of a drop-down editor: its drop-down button shown pressed
 // while the popup is open, and not pressed again by the click that closed
 // it; a focused fixed list shows its text on the selection bar while

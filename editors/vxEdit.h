@@ -124,6 +124,10 @@ class TvxEditClassInfo : public TClassInfo {
   TvxContainerStyleClass StyleClass;
 };
 
+// A control property an editor leaves out (its caption) or publishes with
+// another default (its parent's colour), published again by a descendant.
+TPropInfo vxControlPropertyAgain(const char* name, std::optional<int64_t> def = std::nullopt);
+
 // The menu form of a key and its modifiers.
 TShortCut ShortCut(uint16_t key, TShiftState shift);
 

@@ -2,6 +2,7 @@
 // the edit, its properties with their assigned values and alignment, and
 // the edit buttons. The form-stream reader and writer walk these tables.
 #include "editors/vxEdit.h"
+#include "platform/ui/ControlClasses.h"
 
 namespace {
 
@@ -12,6 +13,12 @@ TPropInfo StoredIf(TPropInfo p, std::function<bool(const TPersistent&)> stored) 
 }
 
 }  // namespace
+
+TPropInfo vxControlPropertyAgain(const char* name, std::optional<int64_t> def) {
+  TPropInfo row = *TControlClass()->FindProperty(name);
+  if (def) row.Default = def;
+  return row;
+}
 
 TClass TvxEditAlignmentClass() {
   using A = TvxEditAlignment;
@@ -122,9 +129,17 @@ TClass TvxEditButtonClass() {
 
 TvxCustomEditClass TvxCustomEdit::ClassInfo() {
   using E = TvxCustomEdit;
+  // The container's table above it: an editor publishes the control's
+  // properties and the four state styles. Its size it streams itself; its
+  // colour and font are the style's; its text is its value.
   static const TvxEditClassInfo info(
-      "TvxCustomEdit", TComponentClass(),
+      "TvxCustomEdit", TvxContainerClass(),
       {
+          UnpublishedProp("Width"),
+          UnpublishedProp("Height"),
+          UnpublishedProp("Caption"),
+          UnpublishedProp("Color"),
+          UnpublishedProp("Font"),
           BooleanProp<E>("AutoSize", [](const E& e) { return e.AutoSize(); }, [](E& e, bool v) { e.SetAutoSize(v); },
                          true),
           BooleanProp<E>("Transparent", [](const E& e) { return e.Transparent(); },

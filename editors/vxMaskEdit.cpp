@@ -4,6 +4,8 @@
 // and what it lets through reaches the native edit as usual.
 #include "editors/vxMaskEdit.h"
 
+#include <algorithm>
+
 #include "editors/vxEditConsts.h"
 #include "editors/vxEditUtils.h"
 #include "foundation/vdCore.h"
@@ -404,9 +406,10 @@ void TvxCustomMaskEdit::HandleEditKeyPress(char& key) {
   }
   FilterKeyPress(key);
   if (key == 0 || key == '\r') return;
-  // Copy, paste, cut and undo (Ctrl+Z): the control does them, and the mode
-  // takes the text it is left with at the next key.
-  if (key == 3 || key == 22 || key == 24 || key == 26) return TvxCustomTextEdit::HandleEditKeyPress(key);
+  // Select all, copy, paste, cut and undo (Ctrl+A, C, V, X, Z): the control
+  // does them, and the mode takes the text it is left with at the next key.
+  if (key == 1 || key == 3 || key == 22 || key == 24 || key == 26) return TvxCustomTextEdit::HandleEditKeyPress(key);
+  mode_->KeyRefused = false;
   const bool goOn = key == vxMaskEditBackspace ? mode_->DeleteBackward() : mode_->TypeChar(key);
   if (!goOn) key = 0;
 }
@@ -460,12 +463,16 @@ void TvxCustomMaskEdit::PasteClipboardText() {
 }
 
 // The text goes in over as many characters as it has, laid into the mask.
-// A regular-expression mask takes a paste only when what comes before the
-// caret, with the pasted text, could have been typed: a paste half taken
-// would be another text than the one pasted.
+// A regular-expression mask takes a paste only when the whole text it
+// makes (what stands before the selection, the pasted text and what stands
+// after it) could have been typed: a paste half taken would be another
+// text than the one pasted, and one that pushed the rest out would lose it.
 void TvxCustomMaskEdit::InsertTextAtCaret(const String& text) {
   if (!mode_ || !IsMasked()) return TvxCustomTextEdit::InsertTextAtCaret(text);
-  if (!mode_->TakesAsTyped(GetDisplayText().substr(0, size_t(GetSelectionStart())) + text))
+  const String shown = GetDisplayText();
+  const size_t start = std::min(shown.size(), size_t(GetSelectionStart()));
+  const size_t end = std::min(shown.size(), start + size_t(GetSelectionLength()));
+  if (!mode_->TakesAsTyped(shown.substr(0, start) + text + shown.substr(end)))
     throw EvxEditError(ExpectedMessage(vxFetchResString(svxMaskEditPastedTextDoesNotFit), *mode_));
   mode_->ClipboardTextLength = int(text.size());
   mode_->PrepareForPaste();

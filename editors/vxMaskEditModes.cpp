@@ -46,6 +46,11 @@ void TvxMaskEditCustomMode::BeepIfAllowed() {
   if (edit_ && GetModeProperties().BeepOnError) edit_->Beep();
 }
 
+void TvxMaskEditCustomMode::RefuseKey(bool beep) {
+  KeyRefused = true;
+  if (beep) BeepIfAllowed();
+}
+
 void TvxMaskEditCustomMode::RefreshEditValue() {
   if (!HasUsableEdit()) return;
   const String text = edit_->IsEditing() ? FormatText(edit_->GetWindowText(), true) : edit_->PrepareDisplayValue();
@@ -159,9 +164,18 @@ void TvxMaskEditStandardMode::FinishPaste() {
   }
 }
 
+// End goes behind the last input position typed, onto the input position
+// that follows it, where typing goes on; behind the text only when every
+// input position up to the end is typed. (At the end of the text nothing
+// can be typed: an empty mask's End would lead nowhere.)
 bool TvxMaskEditStandardMode::MoveToEnd() {
   if (Edit()->ShiftFlag()) return true;
-  Edit()->SetSelectionStart(Length(Edit()->GetWindowText()));
+  const String text = Edit()->GetWindowText();
+  const int end = std::min(Length(text), mask_.GetItemCount());
+  int target = end;
+  while (target > 0 && (IsLiteralAt(target - 1) || text[size_t(target - 1)] == mask_.BlankChar())) --target;
+  target += LiteralRun(target, 1);
+  Edit()->SetSelectionStart(target < end ? target : Length(text));
   return false;
 }
 
@@ -238,23 +252,40 @@ bool TvxMaskEditStandardMode::DeleteBackward() {
 bool TvxMaskEditStandardMode::TypeChar(char& c) {
   IvxMaskEditServices& edit = *Edit();
   const int start = edit.GetSelectionStart();
-  if (start >= std::min(Length(edit.GetWindowText()), mask_.GetItemCount())) return false;
+  if (start >= std::min(Length(edit.GetWindowText()), mask_.GetItemCount())) {
+    RefuseKey(false);
+    return false;
+  }
   if (IsLiteralAt(start)) {
     edit.SetShiftFlag(false);
     if (edit.GetSelectionLength() >= 2) DeleteForward();
+    // The literal itself typed is taken: the caret steps over it.
+    const bool isTheLiteral = edit.GetWindowText()[size_t(start)] == c;
     CaretRight();
-    if (edit.GetSelectionStart() != start) TypeChar(c);
+    if (edit.GetSelectionStart() == start)
+      RefuseKey(false);
+    else if (!isTheLiteral)
+      TypeChar(c);
     return false;
   }
-  if (!mask_.GetItem(start)->AcceptsChar(c) || !edit.IsCharAllowedAt(c, start + 1)) return false;
+  // A literal typed right behind it, where the caret stepped over it by
+  // itself, is taken as typed.
+  if (IsLiteralAt(start - 1) && edit.GetWindowText()[size_t(start - 1)] == c) return false;
+  if (!mask_.GetItem(start)->AcceptsChar(c) || !edit.IsCharAllowedAt(c, start + 1)) {
+    RefuseKey(false);
+    return false;
+  }
   if (c == '\0') {
-    BeepIfAllowed();
+    RefuseKey(true);
     return false;
   }
   if (edit.GetSelectionLength() >= 2) DeleteForward();
-  String text = edit.GetWindowText();
-  text[size_t(start)] = c;
-  PutText(text, start);
+  // Typed over the character as the control types, so that Ctrl+Z gives
+  // the one before back.
+  edit.SetSelectionStartGuarded(start);
+  edit.SetSelectionLengthGuarded(1);
+  edit.SimulateText(String(1, c));
+  edit.SetSelectionStart(start);
   edit.SetShiftFlag(false);
   CaretRight();
   return false;
@@ -315,6 +346,12 @@ bool TvxMaskEditRegExprMode::IsTextComplete(const String& text) {
   return GetModeProperties().IgnoreMaskBlank || judge.IsComplete();
 }
 
+String TvxMaskEditRegExprMode::ExpectedForm() {
+  String example;
+  if (Compiled() && engine_.FindExample(example) && !example.empty()) return example;
+  return EditMask();
+}
+
 bool TvxMaskEditRegExprMode::IsAtFirstInput() { return Edit()->GetSelectionStart() == 0; }
 
 bool TvxMaskEditRegExprMode::IsAtEnd() { return Edit()->GetSelectionStart() == Length(Edit()->GetWindowText()); }
@@ -368,15 +405,6 @@ void TvxMaskEditRegExprMode::MoveHeadTo(int length) {
   while (Length(head_) < length && !tail_.empty()) ForwardOne();
 }
 
-void TvxMaskEditRegExprMode::CutAfterCaret() {
-  String text = Edit()->GetWindowText();
-  const int caret = Edit()->GetCaretPosition();
-  if (caret < Length(text)) text.erase(size_t(caret), tail_.size());
-  tail_.clear();
-  Edit()->ApplyValidatedDisplayValue(text);
-  Edit()->SetSelectionStartGuarded(caret);
-}
-
 bool TvxMaskEditRegExprMode::TailFits() {
   if (unfed_ > 0) return false;
   size_t fed = 0;
@@ -413,10 +441,13 @@ void TvxMaskEditRegExprMode::PutSelectionBack() {
   selection_.clear();
 }
 
+// Typing inserts, over the selection if there is one, and keeps the rest of
+// the text; a character after which the rest no longer fits the pattern
+// is refused, and nothing changes.
 bool TvxMaskEditRegExprMode::DoTypeChar(char& c) {
   // The control would not show it.
   if (uint8_t(c) < uint8_t(' ')) {
-    BeepIfAllowed();
+    RefuseKey(true);
     return false;
   }
   SyncWithText();
@@ -426,22 +457,18 @@ bool TvxMaskEditRegExprMode::DoTypeChar(char& c) {
   // character typed here can make it fit.
   if (unfed_ > 0 || !engine_.FeedChar(accepted)) {
     PutSelectionBack();
-    BeepIfAllowed();
+    RefuseKey(true);
+    return false;
+  }
+  head_ += accepted;
+  if (!TailFits()) {
+    DropHead();
+    PutSelectionBack();
+    RefuseKey(true);
     return false;
   }
   c = accepted;
-  head_ += c;
-  if (TailFits()) return true;
-  if (selection_.empty()) {
-    CutAfterCaret();
-    return true;
-  }
-  // The control would keep the old tail behind the replaced selection:
-  // replace it here, then cut.
-  Edit()->SimulateKeyDown(mekDelete);
-  Edit()->SimulateChar(c);
-  CutAfterCaret();
-  return false;
+  return true;
 }
 
 // A deletion takes away the selection or one character and nothing else,
@@ -792,15 +819,11 @@ bool TvxMaskEditRegExprExMode::BeginKeyOperation() {
 }
 
 // Types the fixed characters the pattern requires behind the tail. A tail
-// that no longer fits behind the head is cut after typing, which goes on
-// only along the pattern; after a deletion it stays as it is, for a
-// deletion never takes away more than the person removed.
-void TvxMaskEditRegExprExMode::CompleteTail(bool cutMisfit) {
+// that no longer fits behind the head (a deletion left it so) stays as it
+// is, for a deletion never takes away more than the person removed.
+void TvxMaskEditRegExprExMode::CompleteTail() {
   AutoCompleteOff();
-  if (TailFits())
-    AppendFixedAfterTail();
-  else if (cutMisfit)
-    CutAfterCaret();
+  if (TailFits()) AppendFixedAfterTail();
   AutoCompleteOn();
 }
 
@@ -834,36 +857,58 @@ void TvxMaskEditRegExprExMode::EnsureShown() {
   Edit()->SetSelectionStartGuarded(Length(head_));
 }
 
+// The typed character goes in with the fixed characters the pattern puts
+// behind it, unless the text after the caret starts with them already; a
+// character after which that text no longer fits is refused, nothing lost.
 bool TvxMaskEditRegExprExMode::TypeChar(char& c) {
   if (!Compiled()) return true;
   if (uint8_t(c) < uint8_t(' ')) {
-    BeepIfAllowed();
+    RefuseKey(true);
     return false;
   }
   const bool split = BeginKeyOperation();
   if (RetypesFixedChar(c, false)) return false;
-  char accepted = c;
-  if (unfed_ > 0 || !engine_.FeedChar(accepted)) {
-    if (!split && RetypesFixedChar(c, true)) return false;
+  auto refuse = [&] {
     if (split) {
       AutoCompleteOff();
       PutSelectionBack();
       AutoCompleteOn();
     }
-    BeepIfAllowed();
+    RefuseKey(true);
     return false;
+  };
+  char accepted = c;
+  if (unfed_ > 0 || !engine_.FeedChar(accepted)) {
+    if (!split && RetypesFixedChar(c, true)) return false;
+    return refuse();
   }
-  const String typed = accepted + pending_;
+  const String fixedChars = pending_;
   ResetPending();
-  head_ += typed;
-  if (typed.size() == 1)
+  const bool tailHasThem = !fixedChars.empty() && tail_.compare(0, fixedChars.size(), fixedChars) == 0;
+  head_ += accepted + fixedChars;
+  if (tailHasThem) tail_.erase(0, fixedChars.size());
+  AutoCompleteOff();
+  const bool fits = TailFits();
+  AutoCompleteOn();
+  if (!fits) {
+    // With auto-complete on, one step back takes the character and the
+    // fixed characters behind it.
+    engine_.StepBack();
+    ResetPending();
+    head_.resize(head_.size() - 1 - fixedChars.size());
+    if (tailHasThem) tail_.insert(0, fixedChars);
+    return refuse();
+  }
+  if (tailHasThem || fixedChars.empty()) {
     Edit()->SimulateChar(accepted);
-  else
-    Edit()->SimulateText(typed);
+    if (tailHasThem) Edit()->SetSelectionStartGuarded(Length(head_));
+  } else {
+    Edit()->SimulateText(accepted + fixedChars);
+  }
   selection_.clear();
-  CompleteTail(true);
+  CompleteTail();
   EnsureShown();
-  echo_ = typed.substr(1);
+  echo_ = fixedChars;
   echoAt_ = Length(head_);
   echoed_ = 0;
   return false;
@@ -898,7 +943,7 @@ bool TvxMaskEditRegExprExMode::RetypesFixedChar(char c, bool refused) {
 bool TvxMaskEditRegExprExMode::DeleteSelection() {
   Edit()->SimulateChar(vxMaskEditBackspace);
   selection_.clear();
-  CompleteTail(false);
+  CompleteTail();
   EnsureShown();
   return false;
 }
@@ -912,7 +957,7 @@ bool TvxMaskEditRegExprExMode::DeleteBackward() {
     // A character the engine never took: it goes alone.
     Edit()->SimulateChar(vxMaskEditBackspace);
     DropHead();
-    CompleteTail(false);
+    CompleteTail();
     EnsureShown();
     return false;
   }
@@ -931,7 +976,7 @@ bool TvxMaskEditRegExprExMode::DeleteBackward() {
   for (int i = 0; i < count; ++i) Edit()->SimulateChar(vxMaskEditBackspace);
   const int lost = std::min(before - Length(Edit()->GetWindowText()), Length(head_));
   head_.resize(head_.size() - size_t(lost));
-  CompleteTail(false);
+  CompleteTail();
   EnsureShown();
   return false;
 }
@@ -955,7 +1000,7 @@ bool TvxMaskEditRegExprExMode::DeleteForward() {
   tail_.erase(0, unit);
   if (fed) engine_.StepBack();
   ResetPending();
-  CompleteTail(false);
+  CompleteTail();
   EnsureShown();
   return false;
 }

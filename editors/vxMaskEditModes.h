@@ -144,7 +144,8 @@ class TvxMaskEditCustomMode {
   // into its positions.
   virtual bool TakesAsTyped(const String& text) { return true; }
   // What the mask expects, for a message: the blank mask with its literals,
-  // or the pattern.
+  // or an example of a text the pattern takes (the pattern itself when no
+  // example is found).
   virtual String ExpectedForm() = 0;
 
   TvxMaskModeProperties GetModeProperties() const;
@@ -154,11 +155,16 @@ class TvxMaskEditCustomMode {
 
   // The length of the text being pasted, set by the edit before a paste.
   int ClipboardTextLength = 0;
+  // Whether the mode refused the character typed last: the text shows
+  // less than was typed. The edit clears it before each typed character.
+  bool KeyRefused = false;
   // The CharCase the edit applied last.
   TEditCharCase CharCase = ecNormal;
 
  protected:
   IvxMaskEditServices* Edit() const { return edit_; }
+  // A typed character goes nowhere: marked, with a beep when allowed.
+  void RefuseKey(bool beep);
   String editMask_;
   bool needsValueUpdate_ = false;
 
@@ -242,7 +248,7 @@ class TvxMaskEditRegExprMode : public TvxMaskEditCustomMode {
   void ApplyPendingValue() override {}
   String FormatForDisplay(const String& text, bool) override { return text; }
   bool TakesAsTyped(const String& text) override;
-  String ExpectedForm() override { return EditMask(); }
+  String ExpectedForm() override;
 
   // The edit copies its CaseInsensitive here when its properties change.
   void SetCaseInsensitive(bool value) { engine_.CaseInsensitive = value; }
@@ -259,9 +265,6 @@ class TvxMaskEditRegExprMode : public TvxMaskEditCustomMode {
   void CompileJudge(TvxRegExpr& judge);
   void SyncWithText();
   bool TailFits();
-  // Removes the tail's characters from the control and leaves the caret
-  // where it was.
-  void CutAfterCaret();
   // The head empty and the engine at its start.
   void RestartHead();
   // Add a character to the head or take its last one off, the engine
@@ -334,7 +337,7 @@ class TvxMaskEditRegExprExMode : public TvxMaskEditRegExprMode {
   bool SplitProtectingLeading();
   bool BeginKeyOperation();
   bool DeleteSelection();
-  void CompleteTail(bool cutMisfit);
+  void CompleteTail();
   void EnsureShown();
   void AppendFixedAfterTail();
   void SimulateKeys(TvxMaskEditKey key, int count);

@@ -178,6 +178,7 @@ TvxCustomEditPropertiesClass TvxCustomPopupEditProperties::ClassInfo() {
 static std::vector<TPropInfo> PopupEditPublishedProperties() {
   using P = TvxPopupEditProperties;
   std::vector<TPropInfo> rows = vxMaskEditPublishedProperties();
+  rows.push_back(vxButtonGlyphProperty());
   for (TPropInfo& row : std::vector<TPropInfo>{
            BooleanProp<P>("ImmediateDropDown", &P::ImmediateDropDown, &P::SetImmediateDropDown, true),
            BooleanProp<P>("ImmediatePopup", &P::ImmediatePopup, &P::SetImmediatePopup, true),

@@ -597,6 +597,12 @@ void TvxCustomTextEdit::MoveLookup(TvxEditGoDirection direction) {
 void TvxCustomTextEdit::HandleEditKeyDown(uint16_t& key, TShiftState shift) {
   IvxInnerTextEdit* inner = QueryInnerTextEdit();
   const TvxTextEditingStyle style = EditingStyle();
+  // Ctrl+A selects the whole text; the native edit does not everywhere.
+  if (key == 'A' && (shift & (ssCtrl | ssAlt | ssShift)) == ssCtrl) {
+    SelectAllText();
+    key = 0;
+    return;
+  }
   if (style == tesListOnly && !IsClearOrClickKey(key, shift) &&
       (key == VK_LEFT || key == VK_RIGHT || key == VK_DELETE)) {
     SetLookupTextMode(false);
@@ -675,6 +681,7 @@ bool TvxCustomTextEdit::TypeIntoLookup(char& key) {
     }
     return found;
   };
+  typing.LocateNext = [this](String& text, String& tail) { return lookupData_->Locate(text, tail, true); };
   TvxLookupTextState state;
   state.Text = GetDisplayText();
   state.SelStart = GetSelectionStart();
@@ -814,16 +821,13 @@ void TvxCustomTextEdit::WMSetText(TMessage& m) {
   });
 }
 
-// In password mode only this process reads the text.
+// A password goes to the edit's own thread alone: a request that another
+// thread or another program sends (InSendMessage: the window's own thread
+// calls its procedure directly) is answered with no text.
 String TvxCustomTextEdit::WindowTextForCaller() {
-  const bool properties = !IsDestroying();
-  String text = properties ? GetTextForLookup() : savedText_;
-  if (properties && ActiveProperties()->EchoMode() == eemPassword && InSendMessage()) {
-    DWORD process = 0;
-    GetWindowThreadProcessId(Handle(), &process);
-    if (process != GetCurrentProcessId()) text.clear();
-  }
-  return text;
+  if (IsDestroying()) return savedText_;
+  if (ActiveProperties()->EchoMode() == eemPassword && InSendMessage()) return String();
+  return GetTextForLookup();
 }
 
 void TvxCustomTextEdit::WMGetTextLength(TMessage& m) { m.Result = LRESULT(WindowTextForCaller().size()); }
@@ -849,6 +853,9 @@ TvxCustomEditClass TvxCustomTextEdit::ClassInfo() {
       {
           BooleanProp<E>("BeepOnEnter", [](const E& e) { return e.BeepOnEnter(); },
                          [](E& e, bool v) { e.SetBeepOnEnter(v); }, true),
+          // The text shown: read from a form, never written, the edit
+          // value holding it.
+          StoredWhen<E>(StringProp<E>("Text", &E::Text, &E::SetText), [](const E&) { return false; }),
       },
       {}, TvxCustomTextEditProperties::ClassInfo(),
       [](TComponent* owner) { return new TvxCustomInnerTextEdit(owner); });

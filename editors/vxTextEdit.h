@@ -266,6 +266,9 @@ class TvxCustomInnerTextEdit : public TCustomEdit,
   void ImeCharDelivered();
   void WMImeComposition(TMessage& m);
   void WMUndo(TMessage& m);
+  void WMGetText(TMessage& m);
+  void WMGetTextLength(TMessage& m);
+  bool IsForeignPasswordRequest() const;
 
   TvxCustomInnerTextEditHelper helper_{this};
   TvxCustomEdit* container_ = nullptr;

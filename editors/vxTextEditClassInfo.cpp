@@ -66,6 +66,14 @@ const std::vector<TPropInfo>& vxTextEditPublishedProperties() {
   return rows;
 }
 
+std::vector<TPropInfo> vxTextEditPublishedProperties(std::initializer_list<const char*> names) {
+  std::vector<TPropInfo> rows;
+  for (const TPropInfo& row : vxTextEditPublishedProperties())
+    for (const char* name : names)
+      if (row.Name == name) rows.push_back(row);
+  return rows;
+}
+
 TvxCustomEditPropertiesClass TvxTextEditProperties::ClassInfo() {
   using P = TvxTextEditProperties;
   static const TvxEditPropertiesClassInfo info(

@@ -210,8 +210,28 @@ void TvxCustomInnerTextEdit::Dispatch(TMessage& m) {
       {WM_IME_CHAR, B::Instead, &C::WMImeChar},
       {WM_IME_COMPOSITION, B::Instead, &C::WMImeComposition},
       {WM_UNDO, B::Instead, &C::WMUndo},
+      {WM_GETTEXT, B::Instead, &C::WMGetText},
+      {WM_GETTEXTLENGTH, B::Instead, &C::WMGetTextLength},
   };
   DispatchMessageTable<TCustomEdit>(this, table, m);
+}
+
+// A password goes to the edit's own thread alone, as the editor's text
+// does (TvxCustomTextEdit::WindowTextForCaller): another thread or program
+// asking the native edit, which under Wine would answer it, gets no text.
+bool TvxCustomInnerTextEdit::IsForeignPasswordRequest() const {
+  return (GetWindowLongA(handle_, GWL_STYLE) & ES_PASSWORD) && InSendMessage();
+}
+
+void TvxCustomInnerTextEdit::WMGetText(TMessage& m) {
+  if (!IsForeignPasswordRequest()) return TCustomEdit::Dispatch(m);
+  if (m.WParam > 0 && m.LParam) *reinterpret_cast<char*>(m.LParam) = 0;
+  m.Result = 0;
+}
+
+void TvxCustomInnerTextEdit::WMGetTextLength(TMessage& m) {
+  if (!IsForeignPasswordRequest()) return TCustomEdit::Dispatch(m);
+  m.Result = 0;
 }
 
 void TvxCustomInnerTextEdit::WMEraseBkgnd(TMessage& m) { m.Result = 1; }

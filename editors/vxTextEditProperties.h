@@ -243,6 +243,9 @@ class TvxCustomTextEditProperties : public TvxCustomEditProperties, public IvxFo
 // The published rows of the text editor's settings, shared by the
 // properties classes of the editors built on the text editor.
 const std::vector<TPropInfo>& vxTextEditPublishedProperties();
+// The rows of those settings named, for a properties class that publishes
+// only some of them.
+std::vector<TPropInfo> vxTextEditPublishedProperties(std::initializer_list<const char*> names);
 
 // The text editor's properties, as form streams hold them.
 class TvxTextEditProperties : public TvxCustomTextEditProperties {

@@ -3,6 +3,7 @@
 #include "editors/vxEditConsts.h"
 #include "editors/vxVariants.h"
 #include "platform/FormStreams.h"
+#include "platform/ui/ModalLoop.h"
 
 // --- Properties --------------------------------------------------------------------------
 
@@ -274,9 +275,7 @@ void TvxPopupMemo::HandleEditKeyDown(uint16_t& key, TShiftState shift) {
   if (blobEdit_->HandlePopupKey(key, shift, !ActiveProperties()->WantReturns())) {
     key = 0;
     // The character of the key is not typed into the memo.
-    MSG typed;
-    while (InnerControl() && PeekMessageA(&typed, InnerControl()->Handle(), WM_CHAR, WM_CHAR, PM_REMOVE)) {
-    }
+    if (InnerControl()) DropQueuedMessages(InnerControl()->Handle(), WM_CHAR);
     return;
   }
   TvxMemo::HandleEditKeyDown(key, shift);

@@ -46,6 +46,8 @@ TvxCustomEditPropertiesClass TvxButtonEditProperties::ClassInfo() {
         rows.push_back(StoredWhen<P>(ObjectProp<P>("Buttons", &P::Buttons), [](const P&) { return true; }));
         rows.push_back(EnumProp<P>("ViewStyle", &P::GetViewStyle, &P::SetViewStyle, vsNormal,
                                    {"vsNormal", "vsHideCursor", "vsButtonsOnly", "vsButtonsAutoWidth"}));
+        // After the view style, which sets it too.
+        rows.push_back(BooleanProp<P>("HideCursor", &P::HideCursor, &P::SetHideCursor, false));
         return rows;
       }(),
       [](TPersistent* owner) { return std::make_unique<TvxButtonEditProperties>(owner); },

@@ -510,13 +510,14 @@ void TvxCustomCalcEdit::PopupWindowShown(TObject* sender) {
 }
 
 // A cancelled popup gives the text back as it was before the calculator
-// worked on it.
+// worked on it; so does one closed on an error, which is no result to
+// post (it would read as no value, or 0, over the one before).
 void TvxCustomCalcEdit::PopupWindowClosed(TObject* sender) {
-  if (CloseReason() == pcrCancel && GetDisplayText() != textBeforePopup_) {
+  const bool noResult = CloseReason() == pcrCancel || GetDisplayText() == vxFetchResString(svxSCalcError);
+  if (noResult && GetDisplayText() != textBeforePopup_) {
     TvxCustomTextEdit::ApplyValidatedDisplayValue(Variant(textBeforePopup_));
     StoreModifiedAfterEnterFlag(modifiedBeforePopup_);
   }
-  if (GetDisplayText() == vxFetchResString(svxSCalcError)) SetEditValue(Variant(0.0));
   if (ActiveProperties()->AutoSelect()) {
     SelectAllText();
   } else {
@@ -569,16 +570,13 @@ TvxCustomEditPropertiesClass TvxCalcEditProperties::ClassInfo() {
   static const TvxEditPropertiesClassInfo info(
       "TvxCalcEditProperties", TvxCustomCalcEditProperties::ClassInfo(),
       [] {
-        std::vector<TPropInfo> rows;
-        for (const TPropInfo& row : vxTextEditPublishedProperties())
-          if (row.Name == "Alignment" || row.Name == "AssignedValues" || row.Name == "AutoSelect" ||
-              row.Name == "ClearKey" || row.Name == "DisplayFormat" || row.Name == "ImeMode" ||
-              row.Name == "ImeName" || row.Name == "ImmediatePost" || row.Name == "ReadOnly" ||
-              row.Name == "UseLeftAlignmentOnEditing" || row.Name == "ValidateOnEnter")
-            rows.push_back(row);
+        std::vector<TPropInfo> rows = vxTextEditPublishedProperties(
+            {"Alignment", "AssignedValues", "AutoSelect", "ClearKey", "DisplayFormat", "ImeMode", "ImeName",
+             "ImmediatePost", "ReadOnly", "UseLeftAlignmentOnEditing", "ValidateOnEnter"});
         rows.insert(rows.end(),
                     {
                         BooleanProp<P>("BeepOnError", &P::BeepOnError, &P::SetBeepOnError, true),
+                        vxButtonGlyphProperty(),
                         StoredWhen<P>(IntegerProp<P>("Precision", &P::Precision, &P::SetPrecision),
                                       [](const P& p) { return p.PrecisionAssigned(); }),
                         BooleanProp<P>("QuickClose", &P::QuickClose, &P::SetQuickClose, false),

@@ -295,7 +295,8 @@ void TvxFilterCurrencyEditHelper::PrepareFilterProperties(TvxCustomEditPropertie
 }
 
 void vxCurrencyEditInitialize() {
-  RegisterPersistentClasses({TvxCurrencyEditProperties::ClassInfo(), CurrencyEditPropertiesValuesClass()});
+  RegisterPersistentClasses(
+      {TvxCurrencyEditProperties::ClassInfo(), CurrencyEditPropertiesValuesClass(), TvxCurrencyEdit::ClassInfo()});
   vxRegisteredEditPropertiesList().Register(TvxCurrencyEditProperties::ClassInfo(),
                                             vxFetchResString(svxSEditRepositoryCurrencyItem));
   vxFilterEditsController().RegisterHelper(TvxCurrencyEditProperties::ClassInfo(),

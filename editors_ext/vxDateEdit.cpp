@@ -209,6 +209,16 @@ bool TvxCustomDateEditProperties::PrepareTextValue(Variant& value, bool editing)
 void TvxCustomDateEditProperties::ValidateDisplayValueFor(Variant& value, String& message, bool& error,
                                                           TvxCustomEdit* edit) {
   auto* dateEdit = dynamic_cast<TvxCustomDateEdit*>(edit);
+  // Where the mask refused a key, what was typed is read, not what is
+  // shown; typed out of order, it is known only to be another text.
+  if (dateEdit && dateEdit->typed_.Refused) {
+    if (!dateEdit->typed_.InOrder) {
+      error = true;
+      message = vxDateEditErrorText();
+      return;
+    }
+    value = Variant(dateEdit->typed_.Text);
+  }
   const TDateTime savedTime = dateEdit ? dateEdit->savedTime_ : 0;
   auto validate = [&] {
     return vxDateEditValidateText(Settings(), VarToStr(value), GetEmptyMaskText(), Now(), savedTime);
@@ -230,7 +240,10 @@ void TvxCustomDateEditProperties::ValidateDisplayValueFor(Variant& value, String
     message = v.OutOfBounds ? GetValidationErrorMessage(1) : v.ErrorText;
     return;
   }
-  if (dateEdit) dateEdit->savedTime_ = v.SavedTime;
+  if (dateEdit) {
+    dateEdit->savedTime_ = v.SavedTime;
+    dateEdit->typed_ = TvxCustomDateEdit::TypedText();
+  }
   value = Variant(v.Text);
 }
 
@@ -387,6 +400,42 @@ void TvxCustomDateEdit::InputHook() {
 void TvxCustomDateEdit::DoExit() {
   InputHook();
   TvxCustomPopupEdit::DoExit();
+  typed_ = TypedText();
+}
+
+// A key typed into an emptied (or wholly selected) field starts the typed
+// text afresh; it stays in order while each key comes where the last one
+// left the caret and the text.
+void TvxCustomDateEdit::NoteTypedKey(char key, bool beforeKey) {
+  const String shown = GetDisplayText();
+  if (beforeKey) {
+    if (!ModifiedAfterEnter()) typed_ = TypedText();
+    const int length = int(shown.size());
+    if (shown.empty() || shown == GetEmptyMaskText() || (length > 0 && GetSelectionLength() == length)) {
+      typed_ = TypedText();
+      typed_.InOrder = true;
+    } else if (GetSelectionStart() != typed_.CaretAfter || shown != typed_.ShownAfter) {
+      typed_.InOrder = false;
+    }
+    return;
+  }
+  typed_.Text += key;
+  typed_.Refused = typed_.Refused || Mode()->KeyRefused;
+  typed_.CaretAfter = GetSelectionStart();
+  typed_.ShownAfter = shown;
+}
+
+void TvxCustomDateEdit::HandleEditKeyPress(char& key) {
+  if (!IsMasked() || !Mode() || uint8_t(key) < uint8_t(' ')) {
+    // A deletion or an undo: what follows is not typed in order.
+    if (key != '\r' && key != char(VK_ESCAPE)) typed_.InOrder = false;
+    return TvxCustomPopupEdit::HandleEditKeyPress(key);
+  }
+  const char typed = key;
+  NoteTypedKey(typed, true);
+  Mode()->KeyRefused = false;
+  TvxCustomPopupEdit::HandleEditKeyPress(key);
+  NoteTypedKey(typed, false);
 }
 
 void TvxCustomDateEdit::PassTabKey(TShiftState shift) {
@@ -480,6 +529,7 @@ void TvxCustomDateEdit::CalendarDateTimeChanged(TObject*) {
   const String text = DateToDisplayValue(d);
   if (Date() == d && GetDisplayText() == text) return;
   if (!AskEditPermission()) return;
+  typed_ = TypedText();
   vxWithChangeEventsLocked(*this, [&] {
     SetDate(d);
     SetModifiedAfterEnter(true);
@@ -517,12 +567,11 @@ TvxCustomEditPropertiesClass TvxDateEditProperties::ClassInfo() {
       "TvxDateEditProperties", TvxCustomDateEditProperties::ClassInfo(),
       [] {
         // Of the text editor's settings, those a date mask leaves.
-        std::vector<TPropInfo> rows;
-        for (const TPropInfo& row : vxTextEditPublishedProperties())
-          if (row.Name == "ImeMode" || row.Name == "ImeName") rows.push_back(row);
+        std::vector<TPropInfo> rows = vxTextEditPublishedProperties({"ImeMode", "ImeName"});
         rows.insert(
             rows.end(),
             {
+                vxButtonGlyphProperty(),
                 BooleanProp<P>("ArrowsForYear", &P::ArrowsForYear, &P::SetArrowsForYear, true),
                 StoredWhen<P>(SetOfProp<P>(
                                   "DateButtons", [](const P& p) { return int64_t(p.DateButtons()); },

@@ -149,12 +149,15 @@ String vxDateEditStandardText(const TvxDateEditSettings& s, TDateTime d, TDateTi
   return TrimRight(text);
 }
 
+String vxDateEditErrorText() {
+  return vxFetchResString(vxSDateError) + " (expected " +
+         vxExpectedDateFormat(vxFormatControllerInstance().UseProcessDateTimeFormats()) + ")";
+}
+
 TvxDateEditValidation vxDateEditValidateText(const TvxDateEditSettings& s, const String& text,
                                              const String& maskEmptyText, TDateTime now, TDateTime savedTime) {
   TvxDateEditValidation v;
-  // The message names the forms a date may be typed in.
-  v.ErrorText = vxFetchResString(vxSDateError) + " (expected " +
-                vxExpectedDateFormat(vxFormatControllerInstance().UseProcessDateTimeFormats()) + ")";
+  v.ErrorText = vxDateEditErrorText();
   v.SavedTime = savedTime;
   const String emptyText = vxDateEditEmptyText(s, maskEmptyText, true);
   const bool empty = text == emptyText;

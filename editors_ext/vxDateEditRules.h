@@ -112,6 +112,9 @@ struct TvxDateEditValidation {
 };
 TvxDateEditValidation vxDateEditValidateText(const TvxDateEditSettings& s, const String& text,
                                              const String& maskEmptyText, TDateTime now, TDateTime savedTime);
+// The message of a text that is no date: it names the forms a date may be
+// typed in.
+String vxDateEditErrorText();
 
 // The filter operators of a date: equal, unequal, the four orderings and
 // the two range tests (0x67E); the extended set adds the codes 11 to 36.

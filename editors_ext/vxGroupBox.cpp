@@ -163,6 +163,9 @@ TvxCustomEditClass TvxCustomGroupBox::ClassInfo() {
                "alLeftTop", "alLeftCenter", "alLeftBottom", "alRightTop", "alRightCenter", "alRightBottom",
                "alCenterCenter"}),
           ObjectProp<G>("PanelStyle", [](const G& g) -> TPersistent* { return g.PanelStyle(); }),
+          // Its caption, and its parent's colour by default.
+          vxControlPropertyAgain("Caption"),
+          vxControlPropertyAgain("ParentColor", 1),
       },
       {}, TvxCustomGroupBoxProperties::ClassInfo());
   return &info;

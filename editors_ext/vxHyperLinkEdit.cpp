@@ -57,7 +57,8 @@ void TvxCustomHyperLinkEditProperties::ValidateDisplayValueFor(Variant& value, S
 // --- Style and view ------------------------------------------------------------------------
 
 TColor TvxHyperLinkStyle::GetTextColor() {
-  if (DirectAccess()) return TvxEditStyle::GetTextColor();
+  // A disabled link reads as disabled text, like every other editor.
+  if (DirectAccess() || State() == cssDisabled) return TvxEditStyle::GetTextColor();
   // While the editor is still being made or already going, it is not (or
   // no longer) a hyperlink editor.
   IvxContainerStyleOwner* owner = ContainerOwner();
@@ -73,7 +74,7 @@ TColor TvxHyperLinkEditViewInfo::GetLinkColor() {
 
 void TvxHyperLinkEditViewInfo::GetEditSkinColors(TColor& background, TColor& text) {
   TvxCustomTextEditViewInfo::GetEditSkinColors(background, text);
-  text = GetLinkColor();
+  if (Enabled) text = GetLinkColor();
 }
 
 bool TvxHyperLinkEditViewInfo::HasHotPart() {
@@ -113,7 +114,7 @@ void TvxCustomHyperLinkEdit::SelectAllText() {
 
 void TvxCustomHyperLinkEdit::GetPainterDefaultColors(TColor& background, TColor& text) {
   TvxCustomTextEdit::GetPainterDefaultColors(background, text);
-  if (text == clDefault) return;
+  if (text == clDefault || !Enabled()) return;
   auto* viewInfo = dynamic_cast<TvxHyperLinkEditViewInfo*>(EditViewInfo());
   text = viewInfo ? viewInfo->GetLinkColor() : ActiveProperties()->LinkColor();
 }
@@ -245,6 +246,12 @@ TvxContainerStyle* CreateHyperLinkStyle(TPersistent* owner, TvxContainerStyleSta
 
 }  // namespace
 
+// The link's style publishes what every editor style does.
+TClass TvxHyperLinkStyleClass() {
+  static const TClassInfo info("TvxHyperLinkStyle", TvxEditStyleClass());
+  return &info;
+}
+
 TvxCustomEditClass TvxCustomHyperLinkEdit::ClassInfo() {
   static const TvxEditClassInfo info(
       "TvxCustomHyperLinkEdit", TvxCustomTextEdit::ClassInfo(), {}, {},
@@ -270,7 +277,8 @@ TvxCustomFilterEditHelperClass TvxFilterHyperLinkEditHelper::ClassInfo() {
 }
 
 void vxHyperLinkEditInitialize() {
-  RegisterPersistentClasses({TvxHyperLinkEditProperties::ClassInfo()});
+  RegisterPersistentClasses(
+      {TvxHyperLinkEditProperties::ClassInfo(), TvxHyperLinkStyleClass(), TvxHyperLinkEdit::ClassInfo()});
   vxRegisteredEditPropertiesList().Register(TvxHyperLinkEditProperties::ClassInfo(),
                                             vxFetchResString(svxSEditRepositoryHyperLinkItem));
   vxFilterEditsController().RegisterHelper(TvxHyperLinkEditProperties::ClassInfo(),

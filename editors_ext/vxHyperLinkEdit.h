@@ -68,6 +68,9 @@ class TvxHyperLinkStyle : public TvxEditStyle {
   TFontStyles GetTextStyle() override { return TvxEditStyle::GetTextStyle() | fsUnderline; }
 };
 
+// The stream class of the link's style.
+TClass TvxHyperLinkStyleClass();
+
 class TvxHyperLinkEditViewInfo : public TvxCustomTextEditViewInfo {
  public:
   // LinkColor; a skin's own link colour in place of the default clBlue.

@@ -406,6 +406,7 @@ namespace {
 std::vector<TPropInfo> ImageComboPublishedProperties() {
   using P = TvxImageComboBoxProperties;
   std::vector<TPropInfo> rows{
+      vxButtonGlyphProperty(),
       StringProp<P>("DefaultDescription", &P::DefaultDescription, &P::SetDefaultDescription),
       IntegerProp<P>("DefaultImageIndex", &P::DefaultImageIndex, &P::SetDefaultImageIndex, -1),
       IntegerProp<P>("DropDownRows", &P::DropDownRows, &P::SetDropDownRows, 8),
@@ -425,8 +426,7 @@ std::vector<TPropInfo> ImageComboPublishedProperties() {
           "ValidateOnEnter", [](const P& p) { return p.ValidateOnEnter(); },
           [](P& p, bool v) { p.SetValidateOnEnter(v); }, true),
   };
-  for (const TPropInfo& row : vxTextEditPublishedProperties())
-    if (row.Name == "ImeMode" || row.Name == "ImeName") rows.push_back(row);
+  for (TPropInfo& row : vxTextEditPublishedProperties({"ImeMode", "ImeName"})) rows.push_back(std::move(row));
   return rows;
 }
 

@@ -128,7 +128,8 @@ namespace {
 // and validation on Enter.
 std::vector<TPropInfo> MRUPublishedProperties() {
   using P = TvxMRUEditProperties;
-  std::vector<TPropInfo> properties = vxComboBoxPublishedProperties<P>();
+  std::vector<TPropInfo> properties = vxMaskEditPublishedProperties();
+  for (TPropInfo& row : vxComboBoxPublishedProperties<P>()) properties.push_back(std::move(row));
   properties.push_back(IntegerProp<P>("MaxItemCount", &P::MaxItemCount, &P::SetMaxItemCount, 0));
   properties.push_back(BooleanProp<P>("ShowEllipsis", &P::ShowEllipsis, &P::SetShowEllipsis, true));
   properties.push_back(BooleanProp<P>(
@@ -164,7 +165,7 @@ TvxCustomEditClass TvxMRUEdit::ClassInfo() {
 }
 
 void vxMRUEditInitialize() {
-  RegisterPersistentClasses({TvxMRUEditProperties::ClassInfo()});
+  RegisterPersistentClasses({TvxMRUEditProperties::ClassInfo(), TvxMRUEdit::ClassInfo()});
   vxRegisteredEditPropertiesList().Register(TvxMRUEditProperties::ClassInfo(),
                                             vxFetchResString(svxSEditRepositoryMRUItem));
   vxFilterEditsController().RegisterHelper(TvxMRUEditProperties::ClassInfo(), TvxFilterTextEditHelper::ClassInfo());

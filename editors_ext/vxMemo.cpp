@@ -73,18 +73,25 @@ TvxCustomEditPropertiesClass TvxCustomMemoProperties::ClassInfo() {
   return &info;
 }
 
+std::vector<TPropInfo> vxMemoPublishedProperties() {
+  using P = TvxCustomMemoProperties;
+  std::vector<TPropInfo> rows =
+      vxTextEditPublishedProperties({"CharCase", "HideSelection", "ImeMode", "ImeName", "MaxLength", "OEMConvert"});
+  rows.insert(rows.end(), {
+                              EnumProp<P>("ScrollBars", &P::ScrollBars, &P::SetScrollBars, ssNone,
+                                          {"ssNone", "ssHorizontal", "ssVertical", "ssBoth"}),
+                              IntegerProp<P>("VisibleLineCount", &P::VisibleLineCount, &P::SetVisibleLineCount, 0),
+                              BooleanProp<P>("WantReturns", &P::WantReturns, &P::SetWantReturns, true),
+                              BooleanProp<P>("WantTabs", &P::WantTabs, &P::SetWantTabs, false),
+                              BooleanProp<P>("WordWrap", &P::WordWrap, &P::SetWordWrap, true),
+                          });
+  return rows;
+}
+
 TvxCustomEditPropertiesClass TvxMemoProperties::ClassInfo() {
   using P = TvxMemoProperties;
   static const TvxEditPropertiesClassInfo info(
-      "TvxMemoProperties", TvxCustomMemoProperties::ClassInfo(),
-      {
-          EnumProp<P>("ScrollBars", &P::ScrollBars, &P::SetScrollBars, ssNone,
-                      {"ssNone", "ssHorizontal", "ssVertical", "ssBoth"}),
-          IntegerProp<P>("VisibleLineCount", &P::VisibleLineCount, &P::SetVisibleLineCount, 0),
-          BooleanProp<P>("WantReturns", &P::WantReturns, &P::SetWantReturns, true),
-          BooleanProp<P>("WantTabs", &P::WantTabs, &P::SetWantTabs, false),
-          BooleanProp<P>("WordWrap", &P::WordWrap, &P::SetWordWrap, true),
-      },
+      "TvxMemoProperties", TvxCustomMemoProperties::ClassInfo(), vxMemoPublishedProperties(),
       [](TPersistent* owner) { return std::make_unique<P>(owner); },
       [](TvxCustomEditProperties* owner) { return std::make_unique<TvxTextEditPropertiesValues>(owner); });
   return &info;

@@ -77,6 +77,10 @@ class TvxCustomMemoProperties : public TvxCustomTextEditProperties {
   bool wordWrap_ = true;
 };
 
+// The memo's settings as every published memo properties class has them
+// (the rich edit's too).
+std::vector<TPropInfo> vxMemoPublishedProperties();
+
 // The memo's properties, as form streams hold them.
 class TvxMemoProperties : public TvxCustomMemoProperties {
  public:

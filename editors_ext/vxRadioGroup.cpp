@@ -528,7 +528,7 @@ void TvxCustomRadioGroup::AlignButtonsWith(int index, bool forced) {
       RadioButton(index)->SetCheckedQuietly(true);
     }
   }
-  if (index >= 0 && index < ButtonCount() && IsGroupFocused() && GetFocus() != Handle() &&
+  if (index >= 0 && index < ButtonCount() && FocusIsInside() && GetFocus() != Handle() &&
       RadioButton(index)->CanFocus())
     RadioButton(index)->SetFocus();
   if (IsLoadingOrUpdating() || IsDesigning()) storedItemIndex_ = index;
@@ -537,7 +537,7 @@ void TvxCustomRadioGroup::AlignButtonsWith(int index, bool forced) {
 void TvxCustomRadioGroup::ButtonChecked(TvxCustomRadioGroupButton* button) {
   LockChangeEvents(true);
   try {
-    const bool focused = IsGroupFocused();
+    const bool focused = FocusIsInside();
     const bool savedPermission = UserEditInProgress();
     SetUserEditInProgress(focused);
     try {
@@ -575,7 +575,7 @@ void TvxCustomRadioGroup::ActivateInplace(std::unique_ptr<TvxCustomEditData>& da
 // that Tab and Shift+Tab reach a group with no choice yet. (The stop is
 // settled here, where the order is asked for: a check moves it as well.)
 void TvxCustomRadioGroup::CollectTabOrder(std::vector<TWinControl*>& list) {
-  if (!(TabStop() || IsGroupFocused())) return;
+  if (!(TabStop() || FocusIsInside())) return;
   bool stopGiven = ItemIndex() != -1;
   for (int i = 0; i < ButtonCount(); ++i) {
     TvxCustomRadioGroupButton* button = RadioButton(i);

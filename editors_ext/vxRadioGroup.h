@@ -211,7 +211,6 @@ class TvxCustomButtonGroup : public TvxCustomGroupBox {
   void ActivateInplaceByMouse(TShiftState shift, int x, int y, std::unique_ptr<TvxCustomEditData>& data) override;
   // The group counts as focused when it or (standalone) a button is.
   bool FocusIsInside() override;
-  bool IsGroupFocused() { return FocusIsInside(); }
 
  protected:
   // Each button takes the bounds its view in the view info has.

@@ -224,7 +224,9 @@ TvxCustomEditPropertiesClass TvxRichEditProperties::ClassInfo() {
   using P = TvxRichEditProperties;
   static const TvxEditPropertiesClassInfo info(
       "TvxRichEditProperties", TvxCustomRichEditProperties::ClassInfo(),
-      {
+      [] {
+        std::vector<TPropInfo> rows = vxMemoPublishedProperties();
+        rows.insert(rows.end(), {
           BooleanProp<P>("AllowObjects", &P::AllowObjects, &P::SetAllowObjects, false),
           BooleanProp<P>("AutoURLDetect", &P::AutoURLDetect, &P::SetAutoURLDetect, false),
           BooleanProp<P>("HideScrollBars", &P::HideScrollBars, &P::SetHideScrollBars, true),
@@ -235,7 +237,9 @@ TvxCustomEditPropertiesClass TvxRichEditProperties::ClassInfo() {
           BooleanProp<P>("SelectionBar", &P::SelectionBar, &P::SetSelectionBar, false),
           SetOfProp<P>("StreamModes", &P::StreamModes, &P::SetStreamModes, 0,
                      {"resmSelection", "resmPlainRtf", "resmRtfNoObjs", "resmUnicode", "resmTextIzed"}),
-      },
+        });
+        return rows;
+      }(),
       [](TPersistent* owner) { return std::make_unique<P>(owner); },
       [](TvxCustomEditProperties* owner) { return std::make_unique<TvxTextEditPropertiesValues>(owner); });
   return &info;

@@ -239,8 +239,21 @@ class TvxRichInnerEdit : public TvxCustomInnerMemo {
   void CMColorChanged(TMessage& m);
   void CMDocWindowActivate(TMessage& m);
   void CNCommand(TMessage& m);
+  // The control's notifications, each in one entry of CNNotify's table.
   void CNNotify(TMessage& m);
-  void NotifyLink(const ENLINK& link);
+  void NotifyLink(TMessage& m, bool wide);
+  void NotifyMessageFilter(TMessage& m, bool wide);
+  void NotifySelChange(TMessage& m, bool wide);
+  void NotifyProtected(TMessage& m, bool wide);
+  void NotifySaveClipboard(TMessage& m, bool wide);
+  void NotifyRequestResize(TMessage& m, bool wide);
+  void LinkPointedAt(const ENLINK& link);
+  void LinkLeftPressed(const ENLINK& link);
+  void LinkRightPressed(const ENLINK& link);
+  void LinkLeftReleased(const ENLINK& link);
+  void LinkRightReleased(const ENLINK& link);
+  void PressLink(const ENLINK& link, bool right);
+  void ReleaseLink(const ENLINK& link, bool right);
   // The editor around, while it neither goes nor loads.
   TvxCustomRichEdit* ActiveContainer() const;
 

@@ -305,79 +305,97 @@ void TvxRichInnerEdit::CNCommand(TMessage& m) {
 }
 
 // The notifications of the control: links, selection, protected text, a
-// size it asks for and data it leaves on the clipboard.
+// size it asks for and data it leaves on the clipboard. A notification the
+// table does not name, and those its handlers pass on, go to the memo.
 void TvxRichInnerEdit::CNNotify(TMessage& m) {
-  const auto* header = reinterpret_cast<const NMHDR*>(m.LParam);
-  TvxCustomRichEdit* editor = RichContainer();
-  switch (header->code) {
-    case EN_LINK:
-      NotifyLink(*reinterpret_cast<const ENLINK*>(m.LParam));
-      break;
-    case EN_MSGFILTER:
-      if (header->idFrom == 0) return;
-      break;
-    case EN_SELCHANGE:
-      if (editor) editor->SelectionChanged();
-      break;
-    case EN_PROTECTED: {
-      const auto* change = reinterpret_cast<const ENPROTECTED*>(m.LParam);
-      bool allow = true;
-      if (editor) editor->ProtectChange(change->chrg.cpMin, change->chrg.cpMax, allow);
-      m.Result = allow ? 0 : 1;
-      return;
-    }
-    case EN_SAVECLIPBOARD: {
-      const auto* data = reinterpret_cast<const ENSAVECLIPBOARD*>(m.LParam);
-      bool save = true;
-      if (editor) editor->SaveClipboard(data->cObjectCount, data->cch, save);
-      m.Result = save ? 0 : 1;
-      return;
-    }
-    case EN_REQUESTRESIZE: {
-      // The size asked for, in the editor's coordinates: the editor's
-      // frame around the rich edit's rectangle, where the editor stands.
-      const RECT& r = reinterpret_cast<const REQRESIZE*>(m.LParam)->rc;
-      if (editor) {
-        const int dx = editor->Width() - Width(), dy = editor->Height() - Height();
-        editor->ResizeRequest(TRect(r.left + editor->Left(), r.top + editor->Top(),
-                                    r.right + dx + editor->Left(), r.bottom + dy + editor->Top()));
-      }
-      break;
-    }
-    default:
-      break;
-  }
-  TvxCustomInnerMemo::Dispatch(m);
+  using C = TvxRichInnerEdit;
+  using E = TNotifyEntry<C, TMessage>;
+  static constexpr E table[] = {
+      {EN_LINK, false, &C::NotifyLink},           {EN_MSGFILTER, false, &C::NotifyMessageFilter},
+      {EN_SELCHANGE, false, &C::NotifySelChange}, {EN_PROTECTED, false, &C::NotifyProtected},
+      {EN_SAVECLIPBOARD, false, &C::NotifySaveClipboard}, {EN_REQUESTRESIZE, false, &C::NotifyRequestResize},
+  };
+  if (!RunNotifyTable(this, table, reinterpret_cast<const NMHDR*>(m.LParam)->code, m))
+    TvxCustomInnerMemo::Dispatch(m);
 }
 
 // A link reports the pointer over it, and a click: a press and a release
 // of the same button on the same link.
-void TvxRichInnerEdit::NotifyLink(const ENLINK& link) {
-  const int start = link.chrg.cpMin, end = link.chrg.cpMax;
-  const auto pressed = [this, start, end](bool right) {
-    linkStart_ = start;
-    linkEnd_ = end;
-    linkRightButton_ = right;
-  };
-  const auto released = [this, start, end](bool right) {
-    if (right == linkRightButton_ && start == linkStart_ && end == linkEnd_ && OnURLClick)
-      OnURLClick(this, TextRange(start, end), right ? mbRight : mbLeft);
-    linkStart_ = linkEnd_ = -1;
+void TvxRichInnerEdit::NotifyLink(TMessage& m, bool) {
+  using C = TvxRichInnerEdit;
+  using B = TBaseCall;
+  struct TLinkEntry {
+    UINT Msg;
+    TBaseCall Base;
+    void (C::*Handler)(const ENLINK&);
   };
   // The mouse message the link saw, by what it means here.
-  struct TLinkMouse {
-    UINT Mouse;
-    std::function<void()> Run;
+  static constexpr TLinkEntry table[] = {
+      {WM_MOUSEMOVE, B::Instead, &C::LinkPointedAt},
+      {WM_LBUTTONDOWN, B::Instead, &C::LinkLeftPressed},   {WM_RBUTTONDOWN, B::Instead, &C::LinkRightPressed},
+      {WM_LBUTTONUP, B::Instead, &C::LinkLeftReleased},    {WM_RBUTTONUP, B::Instead, &C::LinkRightReleased},
   };
-  const TLinkMouse actions[] = {
-      {WM_MOUSEMOVE, [&] { if (OnURLMove) OnURLMove(this, TextRange(start, end)); }},
-      {WM_LBUTTONDOWN, [&] { pressed(false); }},
-      {WM_RBUTTONDOWN, [&] { pressed(true); }},
-      {WM_LBUTTONUP, [&] { released(false); }},
-      {WM_RBUTTONUP, [&] { released(true); }},
-  };
-  for (const TLinkMouse& action : actions)
-    if (action.Mouse == link.msg) return action.Run();
+  const ENLINK& link = *reinterpret_cast<const ENLINK*>(m.LParam);
+  RunMessageTable(this, table, link.msg, link, [] {});
+  TvxCustomInnerMemo::Dispatch(m);
+}
+
+void TvxRichInnerEdit::LinkPointedAt(const ENLINK& link) {
+  if (OnURLMove) OnURLMove(this, TextRange(link.chrg.cpMin, link.chrg.cpMax));
+}
+
+void TvxRichInnerEdit::LinkLeftPressed(const ENLINK& link) { PressLink(link, false); }
+void TvxRichInnerEdit::LinkRightPressed(const ENLINK& link) { PressLink(link, true); }
+void TvxRichInnerEdit::LinkLeftReleased(const ENLINK& link) { ReleaseLink(link, false); }
+void TvxRichInnerEdit::LinkRightReleased(const ENLINK& link) { ReleaseLink(link, true); }
+
+void TvxRichInnerEdit::PressLink(const ENLINK& link, bool right) {
+  linkStart_ = link.chrg.cpMin;
+  linkEnd_ = link.chrg.cpMax;
+  linkRightButton_ = right;
+}
+
+void TvxRichInnerEdit::ReleaseLink(const ENLINK& link, bool right) {
+  const int start = link.chrg.cpMin, end = link.chrg.cpMax;
+  if (right == linkRightButton_ && start == linkStart_ && end == linkEnd_ && OnURLClick)
+    OnURLClick(this, TextRange(start, end), right ? mbRight : mbLeft);
+  linkStart_ = linkEnd_ = -1;
+}
+
+// The filter's notices of the editor's own window (id 0) stop here.
+void TvxRichInnerEdit::NotifyMessageFilter(TMessage& m, bool) {
+  if (reinterpret_cast<const NMHDR*>(m.LParam)->idFrom != 0) TvxCustomInnerMemo::Dispatch(m);
+}
+
+void TvxRichInnerEdit::NotifySelChange(TMessage& m, bool) {
+  if (TvxCustomRichEdit* editor = RichContainer()) editor->SelectionChanged();
+  TvxCustomInnerMemo::Dispatch(m);
+}
+
+void TvxRichInnerEdit::NotifyProtected(TMessage& m, bool) {
+  const auto* change = reinterpret_cast<const ENPROTECTED*>(m.LParam);
+  bool allow = true;
+  if (TvxCustomRichEdit* editor = RichContainer()) editor->ProtectChange(change->chrg.cpMin, change->chrg.cpMax, allow);
+  m.Result = allow ? 0 : 1;
+}
+
+void TvxRichInnerEdit::NotifySaveClipboard(TMessage& m, bool) {
+  const auto* data = reinterpret_cast<const ENSAVECLIPBOARD*>(m.LParam);
+  bool save = true;
+  if (TvxCustomRichEdit* editor = RichContainer()) editor->SaveClipboard(data->cObjectCount, data->cch, save);
+  m.Result = save ? 0 : 1;
+}
+
+// The size asked for, in the editor's coordinates: the editor's frame
+// around the rich edit's rectangle, where the editor stands.
+void TvxRichInnerEdit::NotifyRequestResize(TMessage& m, bool) {
+  const RECT& r = reinterpret_cast<const REQRESIZE*>(m.LParam)->rc;
+  if (TvxCustomRichEdit* editor = RichContainer()) {
+    const int dx = editor->Width() - Width(), dy = editor->Height() - Height();
+    editor->ResizeRequest(TRect(r.left + editor->Left(), r.top + editor->Top(), r.right + dx + editor->Left(),
+                                r.bottom + dy + editor->Top()));
+  }
+  TvxCustomInnerMemo::Dispatch(m);
 }
 
 void TvxRichInnerEdit::Dispatch(TMessage& m) {

@@ -3,6 +3,8 @@
 // descriptions.
 #include "editors_ext/vxSpinEdit.h"
 
+#include <cctype>
+
 #include "editors/vxEditConsts.h"
 #include "editors/vxEditLayout.h"
 #include "editors/vxEditPaint.h"
@@ -123,25 +125,30 @@ void TvxCustomSpinEditProperties::ValidateDisplayValueFor(Variant& value, String
     TvxSpinValue v;
     const String text = VarIsNull(value) ? String() : value.AsString();
     String errorText;
+    const String expected = " (expected " + vxSpinExpectedForm(range) + ")";
     if (text.empty()) {
       v = spinEdit->GetSpinValue();
-    } else if (!spinEdit->ConvertDisplayText(text, false, errorText, v)) {
+    } else if (spinEdit->TypedKeyRefused() || !spinEdit->ConvertDisplayText(text, false, errorText, v)) {
       // Whatever ExceptionOnInvalidInput says, a typed text that is no
-      // number is refused with a message and stays to be corrected: going
-      // back to the previous value would drop it without a word. (A number
-      // beyond the bounds is forced into them, as the setting asks.)
+      // number (or not the one typed) is refused with a message and stays
+      // to be corrected: going back to the previous value would drop it
+      // without a word. (A number beyond the bounds is forced into them, as
+      // the setting asks, and shown as it is stored.)
       error = true;
-      message = errorText.empty() ? vxFetchResString(vxSSpinEditInvalidNumericValue) : errorText;
+      message = errorText.empty() ? vxFetchResString(vxSSpinEditInvalidNumericValue) + expected : errorText;
     }
     if (!error && vxSpinRangeSide(range, v) != 0) {
       if (exceptionOnInvalidInput_) {
         error = true;
-        message = vxFetchResString(vxSEditValueOutOfBounds);
+        message = vxFetchResString(vxSEditValueOutOfBounds) + expected;
       } else {
         v = vxSpinClampToRange(range, v);
       }
     }
-    if (!error) value = Variant(vxSpinValueText(v));
+    if (!error) {
+      value = Variant(vxSpinValueText(v));
+      spinEdit->ForgetRefusedKey();
+    }
   }
   TvxCustomMaskEditProperties::ValidateDisplayValueFor(value, message, error, edit);
 }
@@ -576,14 +583,23 @@ void TvxCustomSpinEdit::HandleEditKeyUp(uint16_t& key, TShiftState shift) {
   if (SpinKindOfKey(key) >= 0) StopRepeat();
 }
 
+// A refused letter is a stray key; a refused digit, sign or separator
+// leaves a text other than the one typed. The mask of a descendant (the
+// time editor's) refuses what does not fit it.
 void TvxCustomSpinEdit::HandleEditKeyPress(char& key) {
+  const uint8_t typed = uint8_t(key);
+  const bool partOfAValue = std::isdigit(typed) || std::ispunct(typed);
+  if (!ModifiedAfterEnter()) typedKeyRefused_ = false;
   if (key == '.' || key == ',') key = FormatSettings().DecimalSeparator;
   if (!IsCharValidForValue(key)) {
     key = 0;
     MessageBeep(0);
+    if (partOfAValue && ActiveProperties()->CanEdit()) typedKeyRefused_ = true;
     return;
   }
+  if (Mode()) Mode()->KeyRefused = false;
   TvxCustomMaskEdit::HandleEditKeyPress(key);
+  if (partOfAValue && Mode() && Mode()->KeyRefused) typedKeyRefused_ = true;
 }
 
 void TvxCustomSpinEdit::ClearSelectedText() {

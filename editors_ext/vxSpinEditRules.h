@@ -91,6 +91,11 @@ int vxSpinRangeSide(const TvxSpinRange& range, const TvxSpinValue& value);
 // The nearer bound of a value beyond the range, the value itself within.
 TvxSpinValue vxSpinClampToRange(const TvxSpinRange& range, const TvxSpinValue& value);
 
+// What a value of the range must be, for a message: "a whole number from
+// 0 to 100", "a number of at least 0"; a bound at the type's limit is no
+// bound to name.
+String vxSpinExpectedForm(const TvxSpinRange& range);
+
 // The new value after a step of the given kind from value (in the range's
 // type); the step is the kind's increment. False when the range refuses
 // the step.

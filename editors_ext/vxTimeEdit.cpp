@@ -143,11 +143,16 @@ void TvxCustomTimeEditProperties::ValidateDisplayValueFor(Variant& value, String
                                                            TvxCustomEdit* edit) {
   if (message.empty()) message = vxFetchResString(vxSEditTimeConvertError);
   // A text whose items leave their ranges is no time: it would be read as
-  // midnight. It stays to be corrected, with the form expected.
-  if (!error && !vxTimeTextInRange(VarToStr(value), timeFormat_, use24HourFormat_)) {
+  // midnight; nor is one the mask could not take as it was typed (99:99:99
+  // would show 09:09:09, its first 9 read as 09 and the rest pushed
+  // along). It stays to be corrected, with the form expected.
+  auto* timeEdit = dynamic_cast<TvxCustomTimeEdit*>(edit);
+  const bool typedRefused = timeEdit && timeEdit->TypedKeyRefused();
+  if (!error && (typedRefused || !vxTimeTextInRange(VarToStr(value), timeFormat_, use24HourFormat_))) {
     error = true;
     message = vxFetchResString(vxSEditTimeConvertError) + " (expected " + vxTimeExpectedForm(timeFormat_, use24HourFormat_) + ")";
   }
+  if (!error && timeEdit) timeEdit->ForgetRefusedKey();
   // A time text is no number: the spin editor's number check is passed by.
   TvxCustomMaskEditProperties::ValidateDisplayValueFor(value, message, error, edit);
 }
@@ -286,9 +291,7 @@ TvxCustomEditPropertiesClass TvxTimeEditProperties::ClassInfo() {
       "TvxTimeEditProperties", TvxCustomTimeEditProperties::ClassInfo(),
       [] {
         // Of the text editor's settings, those a fixed time mask leaves.
-        std::vector<TPropInfo> rows;
-        for (const TPropInfo& row : vxTextEditPublishedProperties())
-          if (row.Name == "HideSelection" || row.Name == "ImeMode" || row.Name == "ImeName") rows.push_back(row);
+        std::vector<TPropInfo> rows = vxTextEditPublishedProperties({"HideSelection", "ImeMode", "ImeName"});
         rows.insert(
             rows.end(),
             {

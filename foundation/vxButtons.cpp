@@ -10,6 +10,7 @@
 #include "foundation/vxButtonsGlyphList.h"
 #include "foundation/vxLookAndFeelPaintersNative.h"
 #include "platform/ui/ControlClasses.h"
+#include "platform/ui/ModalLoop.h"
 
 TvxLookAndFeelPainterClass vxButtonsPainterClassFor(TvxLookAndFeel* lookAndFeel) {
   if (TvxLookAndFeelPainterClass skin = lookAndFeel->SkinPainter()) return skin;
@@ -1003,8 +1004,8 @@ void TvxCustomButton::OpenDropDownMenu() {
 void TvxCustomButton::DropDownMenuClosed() {
   bool pressWaiting = false;
   MSG msg;
-  if (HandleAllocated() && PeekMessageA(&msg, Handle(), WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, PM_NOREMOVE) &&
-      msg.message != WM_LBUTTONUP)
+  if (HandleAllocated() && (PeekQueuedMessage(msg, Handle(), WM_LBUTTONDOWN) ||
+                            PeekQueuedMessage(msg, Handle(), WM_LBUTTONDBLCLK)))
     pressWaiting = ArrowPartRect().Contains(TPoint(GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)));
   suppressNextDropDown_ = Flag(bfArrowPressed) || pressWaiting;
   SetFlag(bfMenuShowing, false);

@@ -141,10 +141,6 @@ struct TPressHeard {
 // control does (platform/MessageTables.h).
 
 // The call-window-procedure hook: sent to a window.
-void ActivationChanging(CWPSTRUCT& m) {
-  if (vxPopupActivationLocked()) vxSwallowNextMessage(m.hwnd);
-}
-
 void Destroying(CWPSTRUCT& m) {
   for (int i = 0; i < PopupCount(); ++i) {
     TvxCustomPopupWindow* popup = PopupAt(i);
@@ -185,10 +181,6 @@ LRESULT CALLBACK CallWndProcHook(int code, WPARAM wParam, LPARAM lParam) {
     CWPSTRUCT& m = *reinterpret_cast<CWPSTRUCT*>(lParam);
     using B = TBaseCall;
     using E = TMessageFunctionEntry<CWPSTRUCT>;
-    static constexpr E always[] = {
-        {CM_ACTIVATE, B::Instead, &ActivationChanging},
-        {CM_DEACTIVATE, B::Instead, &ActivationChanging},
-    };
     static constexpr E whilePopupsOpen[] = {
         {WM_DESTROY, B::Instead, &Destroying},
         {WM_CLOSE, B::Instead, &Closing},
@@ -197,7 +189,6 @@ LRESULT CALLBACK CallWndProcHook(int code, WPARAM wParam, LPARAM lParam) {
         {WM_WINDOWPOSCHANGED, B::Instead, &Moved},
         {WM_NCACTIVATE, B::Instead, &CaptionActivating},
     };
-    RunMessageTable(always, m.message, m, [] {});
     if (PopupCount() > 0) RunMessageTable(whilePopupsOpen, m.message, m, [] {});
   }
   return CallNextHookEx(callWndProcHook, code, wParam, lParam);
@@ -309,10 +300,9 @@ LRESULT CALLBACK MouseHook(int code, WPARAM wParam, LPARAM lParam) {
 
 // A thread hook costs every message of the thread a few round trips to the
 // server under Wine (each repaint of a window is several messages), and
-// these have work only while a popup is open or closes: they are in place
-// only then.
+// these have work only while a popup is open: they are in place only then.
 void vxUpdatePopupHooks() {
-  const bool needed = PopupCount() > 0 || vxPopupActivationLocked();
+  const bool needed = PopupCount() > 0;
   if (needed == (callWndProcHook != nullptr)) return;
   if (needed) {
     vxInstallThreadHook(callWndProcHook, WH_CALLWNDPROC, CallWndProcHook);

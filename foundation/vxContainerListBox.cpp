@@ -4,6 +4,7 @@
 
 #include "foundation/vdCore.h"
 #include "foundation/vxContainer.h"
+#include "platform/ui/ModalLoop.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ void TvxCustomInnerListBox::ProcessAutoCompleteKey(char& key) {
     filter_ += key;
   } else {
     MSG msg;
-    if (HandleAllocated() && PeekMessageA(&msg, Handle(), WM_CHAR, WM_CHAR, PM_REMOVE)) {
+    if (HandleAllocated() && TakeQueuedMessage(msg, Handle(), WM_CHAR)) {
       filter_ += key;
       filter_ += char(msg.wParam);
       key = 0;
@@ -276,10 +277,28 @@ void TvxCustomInnerListBox::WMLButtonDown(TMessage& m) {
 
 // Owner-drawn items: the canvas on the item's DC in the list's font, the
 // highlight for a selected item, the focus frame where DrawsFocusRect says.
+namespace {
+
+// The canvas on the item's DC for one item: the list's font and brush come
+// out of the DC and the DC off the canvas when the item is drawn, and when
+// its drawing throws too (the DC is the list's, drawn on again).
+class TItemCanvasBinding {
+ public:
+  TItemCanvasBinding(TCanvas& canvas, HDC dc) : canvas_(canvas) { canvas_.SetHandle(dc); }
+  ~TItemCanvasBinding() { canvas_.SetHandle(nullptr); }
+  TItemCanvasBinding(const TItemCanvasBinding&) = delete;
+  TItemCanvasBinding& operator=(const TItemCanvasBinding&) = delete;
+
+ private:
+  TCanvas& canvas_;
+};
+
+}  // namespace
+
 void TvxCustomInnerListBox::CNDrawItem(TMessage& m) {
   const auto* dis = reinterpret_cast<const DRAWITEMSTRUCT*>(m.LParam);
   const TRect rect(dis->rcItem);
-  canvas_.SetHandle(dis->hDC);
+  const TItemCanvasBinding binding(canvas_, dis->hDC);
   canvas_.Font()->Assign(Font());
   canvas_.Brush()->Assign(Brush());
   if (dis->itemState & ODS_SELECTED) {
@@ -291,7 +310,6 @@ void TvxCustomInnerListBox::CNDrawItem(TMessage& m) {
   else
     canvas_.FillRect(rect);
   if ((dis->itemState & ODS_FOCUS) && DrawsFocusRect()) canvas_.DrawFocusRect(rect);
-  canvas_.SetHandle(nullptr);
   m.Result = 1;
 }
 

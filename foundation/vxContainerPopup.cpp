@@ -2,6 +2,7 @@
 // the work area, registered as open while shown (the hooks close it), and
 // for a focus-taking popup a local message loop while it is open.
 #include "foundation/vxContainer.h"
+#include "platform/ui/ModalLoop.h"
 
 namespace {
 
@@ -150,24 +151,27 @@ void TvxCustomPopupWindow::ShowPopup(TWinControl* focusControl) {
   if (takesFocus_ && runsModalLoop_) RunModalLoop();
 }
 
+// The popup holds the user until it is hidden or freed; a modal result set
+// meanwhile closes it when CloseQuery lets it.
 void TvxCustomPopupWindow::RunModalLoop() {
   TvxObjectLink* link = vxNewObjectLink(this);
-  try {
-    while (link->Ref && Visible() && !(Application && Application->Terminated())) {
-      // Alt+Enter, Alt and Alt+Space would open the owner form's system
-      // menu behind the popup.
-      MSG msg;
-      if (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE) && msg.message == WM_SYSKEYDOWN && IsAltMenuKey(msg.wParam))
-        PeekMessageA(&msg, msg.hwnd, WM_SYSKEYDOWN, WM_SYSKEYDOWN, PM_REMOVE);
-      if (ModalResult() != mrNone) {
-        if (CloseQuery())
-          CloseByModalResult();
-        else
-          SetModalResult(mrNone);
-      }
-      if (!link->Ref || !Visible()) break;
-      Application->HandleMessage();
+  TModalLoop loop;
+  loop.Running = [&] {
+    if (link->Ref && ModalResult() != mrNone) {
+      if (CloseQuery())
+        CloseByModalResult();
+      else
+        SetModalResult(mrNone);
     }
+    return link->Ref && Visible();
+  };
+  // Alt+Enter, Alt and Alt+Space would open the owner form's system menu
+  // behind the popup.
+  loop.Messages = {{WM_SYSKEYDOWN, 0, TModalAction::Pass, [](const MSG& msg) {
+                      return IsAltMenuKey(msg.wParam) ? TModalAction::Drop : TModalAction::Pass;
+                    }}};
+  try {
+    loop.Run();
   } catch (...) {
     vxFreeObjectLink(link);
     throw;
@@ -177,20 +181,13 @@ void TvxCustomPopupWindow::RunModalLoop() {
 
 void TvxCustomPopupWindow::HidePopup() {
   if (!IsOpen()) return;
-  vxChangePopupActivationLock(true);
-  try {
-    vxUnregisterOpenPopup(this);
-    NotifyClosing();
-    if (HandleAllocated()) ShowWindow(Handle(), SW_HIDE);
-    Hide();
-    NotifyClosed();
-    HWND capture = GetCapture();
-    if (HandleAllocated() && capture && (capture == Handle() || IsChild(Handle(), capture))) ReleaseCapture();
-  } catch (...) {
-    vxChangePopupActivationLock(false);
-    throw;
-  }
-  vxChangePopupActivationLock(false);
+  vxUnregisterOpenPopup(this);
+  NotifyClosing();
+  if (HandleAllocated()) ShowWindow(Handle(), SW_HIDE);
+  Hide();
+  NotifyClosed();
+  HWND capture = GetCapture();
+  if (HandleAllocated() && capture && (capture == Handle() || IsChild(Handle(), capture))) ReleaseCapture();
   TCustomForm* ownerForm = OwnerForm(ownerControl_);
   if (vxOpenPopupCount() == 0 && ownerForm && ownerForm->HandleAllocated() && !ownerForm->Active())
     SendMessageA(ownerForm->Handle(), WM_NCACTIVATE, FALSE, 0);

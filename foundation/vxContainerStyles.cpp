@@ -644,7 +644,7 @@ TClass TvxContainerStyleClassInfo() {
 
 TClass TvxContainerClass() {
   using C = TvxContainer;
-  static const TClassInfo info("TvxContainer", TCustomControlClass(),
+  static const TClassInfo info("TvxContainer", TvxControlClass(),
                                {BooleanProp<C>("TabStop", &C::TabStop, &C::SetTabStop, true),
                                 ObjectProp<C>("Style", &C::Style), ObjectProp<C>("StyleDisabled", &C::StyleDisabled),
                                 ObjectProp<C>("StyleFocused", &C::StyleFocused),

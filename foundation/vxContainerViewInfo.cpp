@@ -9,6 +9,7 @@
 #include "foundation/vdUxTheme.h"
 #include "foundation/vxContainer.h"
 #include "foundation/vxDWMApi.h"
+#include "platform/ui/ModalLoop.h"
 
 namespace {
 
@@ -18,8 +19,6 @@ constexpr int kThemeBorderColor = 3801;
 
 using TGetScrollBarInfo = BOOL(WINAPI*)(HWND, LONG, PSCROLLBARINFO);
 TGetScrollBarInfo getScrollBarInfo = nullptr;
-
-int popupActivationLock = 0;
 
 struct TAppWindowsState {
   int Count = 0;
@@ -285,14 +284,6 @@ void vxPaintWindowBuffered(HWND wnd) {
   EndPaint(wnd, &ps);
 }
 
-// --- Popup activation lock -----------------------------------------------------------------------
-
-void vxChangePopupActivationLock(bool lock) {
-  popupActivationLock += lock ? 1 : -1;
-  vxUpdatePopupHooks();
-}
-bool vxPopupActivationLocked() { return popupActivationLock != 0; }
-
 // --- The process's windows -------------------------------------------------------------------------
 
 void vxSuspendAppWindows(bool disable) {
@@ -322,14 +313,9 @@ int vxAppWindowsSuspendCount() { return appWindows.Count; }
 // --- Messages, input, objects --------------------------------------------------------------------
 
 bool vxDrainMessages(HWND wnd, UINT first, UINT last, bool all) {
-  if (last == 0) last = first;
   bool removed = false;
   MSG msg;
-  while (PeekMessageA(&msg, wnd, first, last, PM_REMOVE)) {
-    if (msg.message == WM_QUIT) {
-      PostQuitMessage(int(msg.wParam));
-      break;
-    }
+  while (TakeQueuedMessage(msg, wnd, first, last)) {
     removed = true;
     if (!all) break;
   }
@@ -363,4 +349,3 @@ bool vxStringsEqual(const String& a, const String& b, bool caseSensitive) {
 
 void vxAssignFont(TFont* target, const TFont* source) { target->Assign(source); }
 
-bool vxIsComponentDestroying(TComponent* component) { return component && component->IsDestroying(); }

@@ -125,11 +125,6 @@ void vxBufferedPrintWindow(HDC dc, const TRect& r, HWND wnd);
 void vxRepaintWindowBuffered(HWND wnd);
 void vxPaintWindowBuffered(HWND wnd);
 
-// Raised while a popup closes or changes its focused control; meanwhile
-// CM_ACTIVATE and CM_DEACTIVATE are swallowed.
-void vxChangePopupActivationLock(bool lock);
-bool vxPopupActivationLocked();
-
 // Disables every enabled top-level window of the process (the outermost
 // call with disable only) and enables them again at the matching resume. A
 // resume without a suspend does nothing.
@@ -147,4 +142,3 @@ TShiftState vxCurrentShiftState();
 int vxMouseButtonCode(TMouseButton button);
 bool vxStringsEqual(const String& a, const String& b, bool caseSensitive);
 void vxAssignFont(TFont* target, const TFont* source);
-bool vxIsComponentDestroying(TComponent* component);

@@ -21,6 +21,7 @@
 #include "platform/MainThreadQueue.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/WindowProcChain.h"
 
 // --- Window, cursor and keyboard helpers -----------------------------------------
 
@@ -237,14 +238,11 @@ class TvxTimer : public TComponent {
 
 // --- Shared objects of the module ---------------------------------------------------
 
-class TvxWindowProcController;
-
 // Each made on first use; nullptr once the module is stopping.
 TvxMessageWindow* vxGetMessageWindow();
 TvxTimerWindow* vxSharedTimerWindow();
 // The running timers by id.
 std::map<UINT_PTR, TvxTimer*>* vxRunningTimers();
-TvxWindowProcController* vxGetWindowProcController();
 // Made at the module's initialisation, freed at its finalisation.
 TvxSystemController* vxGetSystemController();
 
@@ -414,57 +412,3 @@ class TvxSizeFrame : public TvxCustomDragImage {
   std::unique_ptr<TBitmap> pattern_;
 };
 
-// --- Window-procedure chaining ------------------------------------------------------
-
-struct TvxDoublyLinkedObject {
-  virtual ~TvxDoublyLinkedObject() = default;
-  TvxDoublyLinkedObject* Prev = nullptr;
-  TvxDoublyLinkedObject* Next = nullptr;
-};
-
-// One hook: the procedure it installed, and the control or window it sits
-// on. The hook's identity for vxCallPreviousWindowProc and unhooking.
-struct TvxWindowProcLinkedObject : TvxDoublyLinkedObject {
-  TControl* Control = nullptr;
-  HWND Handle = nullptr;
-  TWndMethod WindowProc;
-};
-
-class TvxWindowProcLinkedObjectList;
-
-// Any number of hooks on the window procedure of one control (its
-// WindowProc) or one raw window (its system procedure), added and removed
-// in any order. The newest hook sees each message first and passes it on
-// with vxCallPreviousWindowProc; the procedure that was there before the
-// first hook comes back with the last unhook.
-class TvxWindowProcController {
- public:
-  TvxWindowProcController();
-  ~TvxWindowProcController();
-
-  // nullptr for a nil control or a 0 window.
-  TvxWindowProcLinkedObject* HookControlWindowProc(TControl* control, TWndMethod windowProc);
-  TvxWindowProcLinkedObject* HookHandleWindowProc(HWND wnd, TWndMethod windowProc);
-  // Removes the hook and clears the variable; nothing for nil or a hook
-  // this controller does not know (one that went with its destroyed
-  // control).
-  void UnhookWindowProc(TvxWindowProcLinkedObject*& linkedObject);
-
- private:
-  class TControlWatcher;
-
-  TvxWindowProcLinkedObjectList* FindList(TControl* control, HWND wnd) const;
-  TvxWindowProcLinkedObject* AddHook(std::shared_ptr<TvxWindowProcLinkedObjectList> list, TWndMethod windowProc);
-  void FreeRetiredLists();
-  void ControlDestroyed(TControl* control);
-
-  // Hears when a hooked control is destroyed with hooks still on it.
-  std::unique_ptr<TControlWatcher> watcher_;
-  std::vector<std::shared_ptr<TvxWindowProcLinkedObjectList>> lists_;
-  // Lists whose last hook went while they were dispatching a message: freed
-  // (and the base procedure put back) once that dispatch has returned.
-  std::vector<std::shared_ptr<TvxWindowProcLinkedObjectList>> retired_;
-};
-
-// Passes message to the procedure installed before linkedObject.
-void vxCallPreviousWindowProc(TvxWindowProcLinkedObject* linkedObject, TMessage& message);

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "foundation/vdCore.h"
+#include "platform/ui/ControlClasses.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Messages.h"
 
@@ -540,4 +541,15 @@ void TvxControl::HandleResize() {
 void TvxControl::ContentBoundsChanged() {
   UpdateScrollBars();
   if (NeedsFullRepaint()) Invalidate();
+}
+
+// --- Stream descriptor ---------------------------------------------------------------------
+
+// The menu is the library's own (a platform popup menu or any component
+// that pops up like one), not the platform control's.
+TClass TvxControlClass() {
+  using C = TvxControl;
+  static const TClassInfo info("TvxControl", TCustomControlClass(),
+                               {ComponentProp<C>("PopupMenu", &C::PopupMenu, &C::SetPopupMenu)});
+  return &info;
 }

@@ -19,6 +19,7 @@
 #include "foundation/vxGraphics.h"
 #include "foundation/vxLookAndFeels.h"
 #include "foundation/vxScrollBar.h"
+#include "platform/ClassRegistry.h"
 #include "platform/Interfaces.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DragDrop.h"
@@ -533,6 +534,10 @@ class TvxControl : public TCustomControl, public IvdResourceStringsListener, pub
   TvxControlScrollBar* vScrollBar_ = nullptr;
   bool lastParentBackground_ = true;
 };
+
+// The base control's published properties, the ones every control of the
+// library shares.
+TClass TvxControlClass();
 
 // Tells the designer that control's form changed (nothing without one).
 void vxDesignerModified(TControl* control);

@@ -14,6 +14,7 @@
 
 #include "platform/ui/Forms.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/ModalLoop.h"
 #include "platform/ui/ResourceStream.h"
 
 namespace {
@@ -512,54 +513,54 @@ void TvxControl::ScrollAnchorMode() {
     }
   } cleanUp{wnd, savedCursor};
 
+  // The mode holds the pointer until a button or the wheel ends it,
+  // Escape, or the middle button's release once the pointer has left the
+  // anchor's zone; each tick of its timer scrolls as far as the pointer is
+  // from the anchor.
   TvxObjectLinkScope self(this);
-  MSG msg{};
-  while (GetCapture() == wnd) {
-    const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
-    if (got == -1) break;
-    if (got == 0) {
-      PostQuitMessage(int(msg.wParam));
-      break;
+  const auto paint = [&](const MSG& msg) {
+    if (msg.hwnd != anchorWindow.Handle()) return TModalAction::Dispatch;
+    ValidateRect(msg.hwnd, nullptr);
+    return TModalAction::Drop;
+  };
+  const auto key = [](const MSG& msg) {
+    return msg.wParam == VK_ESCAPE ? TModalAction::DispatchAndEnd : TModalAction::Dispatch;
+  };
+  const auto tick = [&](const MSG& msg) {
+    if (msg.hwnd != nullptr || msg.wParam != anchorTimerId) return TModalAction::Dispatch;
+    ++ticks;
+    if (move.Direction != dirNone && ticks % vxScrollAnchorTicksPerLine(move.Speed) == 0) {
+      ScrollContent(move.Direction);
+      if (!self.Alive()) return TModalAction::End;
     }
-    if (msg.message == WM_PAINT && msg.hwnd == anchorWindow.Handle()) {
-      ValidateRect(msg.hwnd, nullptr);
-      continue;
+    return TModalAction::Dispatch;
+  };
+  const auto pointerMove = [&](const MSG& msg) {
+    POINT pt{short(LOWORD(msg.lParam)), short(HIWORD(msg.lParam))};
+    ::ClientToScreen(msg.hwnd, &pt);
+    if (pt.x != last.X || pt.y != last.Y) {
+      move = vxScrollAnchorMoveAt(anchor.X, anchor.Y, pt.x, pt.y, anchorWindow.Width(), Screen->Width(),
+                                  Screen->Height(), hBar, vBar);
+      zoneLeft = zoneLeft || move.LeftZone;
+      Screen->SetCursor(vxScrollAnchorCursor(move.Direction, hBar, vBar));
+      last = TPoint(pt);
     }
-    if ((msg.message == WM_KEYDOWN || msg.message == WM_KEYUP) && msg.wParam == VK_ESCAPE) {
-      DispatchMessageA(&msg);
-      break;
-    }
-    if (msg.message == WM_TIMER && msg.hwnd == nullptr && msg.wParam == anchorTimerId) {
-      ++ticks;
-      if (move.Direction != dirNone && ticks % vxScrollAnchorTicksPerLine(move.Speed) == 0) {
-        ScrollContent(move.Direction);
-        if (!self.Alive()) break;
-      }
-      DispatchMessageA(&msg);
-      continue;
-    }
-    if (msg.message == WM_MOUSEMOVE) {
-      POINT pt{short(LOWORD(msg.lParam)), short(HIWORD(msg.lParam))};
-      ::ClientToScreen(msg.hwnd, &pt);
-      if (pt.x != last.X || pt.y != last.Y) {
-        move = vxScrollAnchorMoveAt(anchor.X, anchor.Y, pt.x, pt.y, anchorWindow.Width(), Screen->Width(),
-                                    Screen->Height(), hBar, vBar);
-        zoneLeft = zoneLeft || move.LeftZone;
-        Screen->SetCursor(vxScrollAnchorCursor(move.Direction, hBar, vBar));
-        last = TPoint(pt);
-      }
-      DispatchMessageA(&msg);
-      continue;
-    }
-    if ((msg.message >= WM_LBUTTONDOWN && msg.message <= WM_MBUTTONDOWN) || msg.message == WM_MBUTTONDBLCLK ||
-        msg.message == WM_MOUSEWHEEL)
-      break;
-    if (msg.message == WM_MBUTTONUP) {
-      DispatchMessageA(&msg);
-      if (zoneLeft) break;
-      continue;
-    }
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
+    return TModalAction::Dispatch;
+  };
+  const auto middleRelease = [&](const MSG&) {
+    return zoneLeft ? TModalAction::DispatchAndEnd : TModalAction::Dispatch;
+  };
+  TModalLoop loop;
+  loop.Running = [&] { return GetCapture() == wnd; };
+  loop.Messages = {
+      {WM_PAINT, 0, TModalAction::Dispatch, paint},
+      {WM_KEYDOWN, WM_KEYUP, TModalAction::Dispatch, key},
+      {WM_TIMER, 0, TModalAction::Dispatch, tick},
+      {WM_MOUSEMOVE, 0, TModalAction::Dispatch, pointerMove},
+      {WM_LBUTTONDOWN, WM_MBUTTONDOWN, TModalAction::End, nullptr},
+      {WM_MBUTTONDBLCLK, 0, TModalAction::End, nullptr},
+      {WM_MOUSEWHEEL, 0, TModalAction::End, nullptr},
+      {WM_MBUTTONUP, 0, TModalAction::Dispatch, middleRelease},
+  };
+  loop.Run();
 }

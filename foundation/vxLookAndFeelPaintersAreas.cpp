@@ -135,24 +135,30 @@ int TvxCustomLookAndFeelPainter::HeaderExtraIndent() const { return 0; }
 TPoint TvxCustomLookAndFeelPainter::SortMarkAreaExtent() const { return {16, SortMarkExtent().Y}; }
 TPoint TvxCustomLookAndFeelPainter::SortMarkExtent() const { return {0, 0}; }
 
+// An outlined triangle of SortMarkExtent, its apex up (ascending) or down,
+// centred in rect: the right edge in the first colour, the left edge in the
+// second, the base in the first colour when ascending and in the second when
+// descending (light on the lit sides, dark on the shaded ones). The base is
+// odd-wide so the apex has a single middle column; the edges are set pixel
+// by pixel, row by row, so the two sides mirror each other exactly (a line
+// drawn the other way rounds its half steps the other way).
 void TvxCustomLookAndFeelPainter::PaintSortTriangle(TvxCanvas* canvas, const TRect& rect, TColor secondColor,
                                                     TColor firstColor, bool ascending) const {
   const TPoint size = SortMarkExtent();
   const int w = size.X, h = size.Y, s = ascending ? 1 : -1;
-  const bool even = w % 2 == 0;
-  const int x = (rect.Left + rect.Right) / 2 - (even ? 1 : 0);
-  const int half = w / 2 - (even ? 1 : 0);
-  const int y = ascending ? (rect.Top + rect.Bottom - h) / 2 : (rect.Top + rect.Bottom + h) / 2 - 1;
-  TPen* pen = canvas->PenObject();
-  pen->SetColor(firstColor);
-  canvas->MovePenTo(x + w / 2, y + (h - 2) * s);
-  canvas->DrawLineTo(x + w / 2 - half, y);
-  canvas->DrawLineTo(x + w / 2, y + (h - 1) * s);
-  if (!ascending) pen->SetColor(secondColor);
-  canvas->DrawLineTo(x - half, y + (h - 1) * s);
-  if (ascending) pen->SetColor(secondColor);
-  canvas->DrawLineTo(x, y);
-  canvas->DrawLineTo(x - half, y + (h - (w & 1)) * s);
+  if (w <= 0 || h < 2) return;
+  const int half = (w - 1) / 2;
+  const int x = (rect.Left + rect.Right - 1) / 2;
+  const int apex = ascending ? (rect.Top + rect.Bottom - h) / 2 : (rect.Top + rect.Bottom + h) / 2 - 1;
+  const auto dot = [canvas](int px, int py, int width, TColor color) {
+    canvas->FillAreaWithColor({px, py, px + width, py + 1}, color);
+  };
+  for (int row = 0; row < h - 1; ++row) {
+    const int spread = (2 * row * half + h - 1) / (2 * (h - 1));  // rounded
+    dot(x - spread, apex + row * s, 1, secondColor);
+    dot(x + spread, apex + row * s, 1, firstColor);
+  }
+  dot(x - half, apex + (h - 1) * s, 2 * half + 1, ascending ? firstColor : secondColor);
 }
 
 // --- Grid areas (154-168) -------------------------------------------------------------------

@@ -4,8 +4,12 @@
 // (operations 209-269).
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
+#include <vector>
 
+#include "foundation/vdColorContrast.h"
+#include "foundation/vxGraphicsBitmaps.h"
 #include "foundation/vxGraphicsBlend.h"
 #include "foundation/vxLookAndFeelPainters.h"
 #include "foundation/vxLookAndFeelPaintersCommon.h"
@@ -15,6 +19,50 @@ using namespace vxpaint;
 namespace {
 
 TPoint RoundedPoint(double x, double y) { return {int(std::lround(x)), int(std::lround(y))}; }
+
+// The ink of inverted text on one pixel of ground: the ground's inverse
+// where that reads on it, else that inverse moved toward black or white
+// until it does (the inverse of a middle blue is an orange of the same
+// lightness). Pixels are 0xAARRGGBB, alpha dropped.
+uint32_t InvertedInkOn(uint32_t ground) {
+  ground &= 0xFFFFFF;
+  return colorcontrast::ReadableOn(ground, ground, ~ground & 0xFFFFFF, colorcontrast::kNormalText);
+}
+
+// Inverted text: the glyphs are written white on black into a mask the size
+// of the text rectangle; under each glyph pixel the canvas takes the ink of
+// its own colour (InvertedInkOn), blended by the mask's level for the
+// smoothed edges. The text is thus readable over the filled and the empty
+// part alike, and every pixel outside the glyphs stays as it was.
+void WriteInvertedText(TvxCanvas* canvas, const String& text, const TRect& textRect, TPoint origin) {
+  if (textRect.Width() <= 0 || textRect.Height() <= 0) return;
+  TvxBitmap32 mask(textRect), ground(textRect);
+  TCanvas* maskCanvas = mask.Canvas();
+  maskCanvas->Brush()->SetColor(clBlack);
+  maskCanvas->FillRect(mask.GetFullRect());
+  maskCanvas->Font()->Assign(canvas->FontObject());
+  maskCanvas->Font()->SetColor(clWhite);
+  maskCanvas->Brush()->SetStyle(bsClear);
+  maskCanvas->TextOut(origin.X - textRect.Left, origin.Y - textRect.Top, text);
+  BitBlt(ground.Canvas()->Handle(), 0, 0, textRect.Width(), textRect.Height(), canvas->DeviceContext(),
+         textRect.Left, textRect.Top, SRCCOPY);
+  std::vector<uint32_t> glyphs, pixels;
+  mask.ReadPixels(glyphs);
+  ground.ReadPixels(pixels);
+  if (glyphs.size() != pixels.size()) return;
+  std::map<uint32_t, uint32_t> inks;  // a bar has few colours; each is measured once
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    const uint32_t level = glyphs[i] >> 8 & 0xFF;
+    if (level == 0) continue;
+    const uint32_t back = pixels[i] & 0xFFFFFF;
+    const auto known = inks.find(back);
+    const uint32_t ink = known != inks.end() ? known->second : inks[back] = InvertedInkOn(back);
+    pixels[i] = colorcontrast::Mix(back, ink, level / 255.0);
+  }
+  ground.WritePixels(pixels);
+  BitBlt(canvas->DeviceContext(), textRect.Left, textRect.Top, textRect.Width(), textRect.Height(),
+         ground.Canvas()->Handle(), 0, 0, SRCCOPY);
+}
 
 }  // namespace
 
@@ -215,21 +263,7 @@ void TvxCustomLookAndFeelPainter::PaintProgressBarText(TvxCanvas* canvas, bool v
     return;
   }
   if (ProgressBarTextColor(true) == clDefault) {
-    // Inverted text: the glyphs are written white on black into a mask the
-    // size of the text rectangle, and the mask is XORed onto the canvas
-    // (SRCINVERT). Under a glyph each pixel becomes its own inverse, so the
-    // text is light over the filled part and dark over the empty one, and
-    // every pixel outside the glyphs stays as it was.
-    TvxBitmap mask(textRect);
-    TCanvas* maskCanvas = mask.Canvas();
-    maskCanvas->Brush()->SetColor(clBlack);
-    maskCanvas->FillRect(mask.GetFullRect());
-    maskCanvas->Font()->Assign(canvas->FontObject());
-    maskCanvas->Font()->SetColor(clWhite);
-    maskCanvas->Brush()->SetStyle(bsClear);
-    maskCanvas->TextOut(origin.X - textRect.Left, origin.Y - textRect.Top, text);
-    BitBlt(canvas->DeviceContext(), textRect.Left, textRect.Top, textRect.Width(), textRect.Height(),
-           maskCanvas->Handle(), 0, 0, SRCINVERT);
+    WriteInvertedText(canvas, text, textRect, origin);
     return;
   }
   TRect overlap;

@@ -361,8 +361,9 @@ TClass TvxScrollBarClass() {
        // The given value, not the one a skin painter keeps it at.
        StoredWhen<C>(BooleanProp<C>("Ctl3D", &C::RealCtl3D, &C::SetCtl3D, true),
                      [](const C& c) { return !c.ParentCtl3D(); }),
-       IntegerProp<C>("DragCursor", &C::DragCursor, &C::SetDragCursor, crDrag),
-       ComponentProp<C>("PopupMenu", &C::PopupMenu, &C::SetPopupMenu)},
+       // After the position, whose change enables the bar: a disabled bar
+       // reads back disabled.
+       *TControlClass()->FindProperty("Enabled")},
       [](TComponent* owner) -> TComponent* { return new TvxScrollBar(owner); });
   return &info;
 }

@@ -260,6 +260,7 @@ TClass TFmNumericEditClass() {
       "TFmNumericEdit", TFmEditClass(),
       {EnumProp<C>("Alignment", &C::Alignment, &C::SetAlignment, taRightJustify, kAlignmentNames),
        BooleanProp<C>("AllowBlank", &C::AllowBlank, &C::SetAllowBlank, false),
+       BooleanProp<C>("BeepOnInvalidKey", &C::BeepOnInvalidKey, &C::SetBeepOnInvalidKey, true),
        BooleanProp<C>("AllowScientificNotation", &C::AllowScientificNotation, &C::SetAllowScientificNotation, true),
        FloatProp<C>("BlankValue", &C::BlankValue, &C::SetBlankValue),
        BooleanProp<C>("CheckRange", &C::CheckRange, &C::SetCheckRange, false),
@@ -273,6 +274,46 @@ TClass TFmNumericEditClass() {
        // rewrite them.
        FloatProp<C>("Value", &C::Value, &C::SetValue), StringProp<C>("Text", &C::Text, &C::SetText)},
       FmMake<TFmNumericEdit>());
+  return &info;
+}
+
+// --- Calculator and popups -----------------------------------------------------------
+
+TClass TFmCalculatorClass() {
+  using C = TFmCalculator;
+  static const TClassInfo info(
+      "TFmCalculator", TFmCustomPanelClass(),
+      {StoredWhen<C>(IntegerProp<C>("Color", &C::Color, &C::SetColor, clWindow),
+                     [](const C& c) { return !c.ParentColor(); }),
+       FmFrameStyleEx<C>("BorderOuter", &C::BorderOuter, &C::SetBorderOuter, fsLowered),
+       IntegerProp<C>("FlatColorAdjustment", &C::FlatColorAdjustment, &C::SetFlatColorAdjustment, 0),
+       BooleanProp<C>("TabStop", &C::TabStop, &C::SetTabStop, true),
+       BooleanProp<C>("BoldButtons", &C::BoldButtons, &C::SetBoldButtons, false),
+       ObjectProp<C>("CalculatorColors", &C::CalculatorColors),
+       BooleanProp<C>("ThemeAware", &C::ThemeAware, &C::SetThemeAware, true),
+       FloatProp<C>("Result", &C::Result, &C::SetResult)},
+      FmMake<TFmCalculator>());
+  return &info;
+}
+
+TClass TFmCustomPopupClass() {
+  using C = TFmCustomPopup;
+  static const TClassInfo info(
+      "TFmCustomPopup", TFmCustomPanelClass(),
+      {IntegerProp<C>("BorderWidth", &C::BorderWidth, &C::SetBorderWidth, 2),
+       FmFrameStyleEx<C>("BorderOuter", &C::BorderOuter, &C::SetBorderOuter, fsPopup),
+       IntegerProp<C>("FlatColorAdjustment", &C::FlatColorAdjustment, &C::SetFlatColorAdjustment, 0),
+       BooleanProp<C>("Visible", &C::Visible, &C::SetVisible, false)},
+      FmMake<TFmCustomPopup>());
+  return &info;
+}
+
+TClass TFmPopupPanelClass() {
+  using C = TFmPopupPanel;
+  static const TClassInfo info(
+      "TFmPopupPanel", TFmCustomPopupClass(),
+      {EnumProp<C>("Alignment", &C::Alignment, &C::SetAlignment, taRightJustify, kAlignmentNames)},
+      FmMake<TFmPopupPanel>());
   return &info;
 }
 
@@ -327,7 +368,9 @@ TClass TFmSeparatorClass() {
        IntegerProp<C>("HighlightColor", &C::HighlightColor, &C::SetHighlightColor, clHighlight),
        EnumProp<C>("HighlightLocation", &C::HighlightLocation, &C::SetHighlightLocation, hlCenter,
                    {"hlCenter", "hlUpperLeft", "hlLowerRight"}),
-       BooleanProp<C>("ShowGradient", &C::ShowGradient, &C::SetShowGradient)},
+       BooleanProp<C>("ShowGradient", &C::ShowGradient, &C::SetShowGradient),
+       EnumProp<C>("Orientation", &C::Orientation, &C::SetOrientation, orHorizontal, kFmOrientationNames),
+       *TControlClass()->FindProperty("Width"), *TControlClass()->FindProperty("Height")},
       FmMake<TFmSeparator>());
   return &info;
 }
@@ -380,7 +423,8 @@ void FmRegisterClasses() {
   FmRegisterControllerClasses();
   RegisterPersistentClasses({TFmLabelClass(), TFmURLLabelClass(), TFmCustomPanelClass(), TFmPanelClass(),
                              TFmCustomGroupBoxClass(), TFmGroupBoxClass(), TFmCustomEditClass(), TFmEditClass(),
-                             TFmCalculatorColorsClass(), TFmNumericEditClass(), TFmCustomProgressBarClass(),
+                             TFmCalculatorColorsClass(), TFmNumericEditClass(), TFmCalculatorClass(),
+                             TFmCustomPopupClass(), TFmPopupPanelClass(), TFmCustomProgressBarClass(),
                              TFmProgressBarClass(), TFmSeparatorClass(), TFmBalloonBitmapsClass(),
                              TFmBalloonHintsClass()});
 }

@@ -7,6 +7,7 @@
 #include "platform/Numbers.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/ModalLoop.h"
 
 namespace {
 
@@ -257,10 +258,10 @@ bool TFmCustomEdit::AcceptPaste(String&) { return true; }
 // as '?' when the code page does not hold it.
 void TFmCustomEdit::DropUnheldCharacter() {
   MSG pending;
-  if (!PeekMessageW(&pending, Handle(), WM_CHAR, WM_CHAR, PM_NOREMOVE)) return;
+  if (!PeekQueuedMessage(pending, Handle(), WM_CHAR, 0, true)) return;
   const WideString typed(1, char16_t(pending.wParam));
   if (FitsCodePage(typed)) return;
-  PeekMessageW(&pending, Handle(), WM_CHAR, WM_CHAR, PM_REMOVE);
+  TakeQueuedMessage(pending, Handle(), WM_CHAR, 0, true);
   RefuseInput();
   if (OnCodePageRefusal) OnCodePageRefusal(this, typed);
 }
@@ -644,7 +645,7 @@ void TFmNumericEdit::SetValue(double value) {
   if (value != GetValue()) ShowValue(value);
 }
 
-int64_t TFmNumericEdit::GetIntValue() { return int64_t(std::nearbyint(GetValue())); }
+int64_t TFmNumericEdit::GetIntValue() { return NumericValueToInteger(GetValue()); }
 
 double TFmNumericEdit::CheckValueRange(bool& keepFocus, double value) {
   const TFmValueRange range{min_, max_, checkRange_};

@@ -1,6 +1,8 @@
 #include "framed/FmEditNumeric.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "platform/Numbers.h"
 
@@ -67,6 +69,16 @@ double NumericTextToValue(std::string_view text, const TFmNumericRules& rules) {
   TFormatSettings settings = FormatSettings();
   settings.DecimalSeparator = rules.DecimalSeparator;
   return StrToFloatDef(kept, 0, settings);
+}
+
+int64_t NumericValueToInteger(double value) {
+  if (std::isnan(value)) return 0;
+  // 2^63 is a double; every double below it and at or above -2^63 rounds
+  // to an integer the type holds.
+  constexpr double kBound = 9223372036854775808.0;
+  if (value >= kBound) return std::numeric_limits<int64_t>::max();
+  if (value < -kBound) return std::numeric_limits<int64_t>::min();
+  return int64_t(std::nearbyint(value));
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // The edit (FmEdit) applies them to its window's text and selection.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "platform/Text.h"
@@ -44,6 +45,12 @@ bool IsValidNumericChar(char c, const TFmEditState& edit, const TFmNumericRules&
 // are dropped. A minus anywhere else (save right after an exponent letter)
 // makes the text unreadable; unreadable text is 0, never an error.
 double NumericTextToValue(std::string_view text, const TFmNumericRules& rules);
+
+// A value as the nearest integer, halves to the even one (the numeric
+// edit's IntValue). A value past the 64-bit range, which a text such as
+// "1e300" reads as, gives the end of the range on its side, and one that
+// is no number gives 0: the conversion is defined for every double.
+int64_t NumericValueToInteger(double value);
 
 // The number a text is, read strictly: blanks around it; a sign, or
 // parentheses around a negative number; digits grouped by the grouping mark

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 
 #include "framed/FmGrafx.h"
 #include "platform/Numbers.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/ModalLoop.h"
 
 namespace {
 
@@ -338,9 +338,7 @@ bool TFmPopupPanel::PopupAt(TControl* control, int x, int y) {
     throw;
   }
   // The close message that ended the loop dies with the popup.
-  MSG pending;
-  while (PeekMessageA(&pending, popup->Handle(), WM_FMCLOSEPOPUP, WM_FMCLOSEPOPUP, PM_REMOVE)) {
-  }
+  DropQueuedMessages(popup->Handle(), WM_FMCLOSEPOPUP);
   popup.reset();
   popup_ = nullptr;
   control_ = nullptr;
@@ -422,43 +420,42 @@ bool TFmPopup::Show(int x, int y) {
   SetWindowPos(Handle(), HWND_TOP, left, top, width, height, SWP_SHOWWINDOW | SWP_NOACTIVATE);
   SetVisible(true);
   cancelled_ = true;
+  return RunUntilClosed();
+}
 
+// The popup holds the user until its close message comes (accepted unless
+// cancelled), a press lands outside it, or another program takes the
+// foreground: as a system drop-down, it goes then and leaves the value.
+// Its keys come to it wherever the focus is.
+bool TFmPopup::RunUntilClosed() {
   HWND self = Handle();
-  while (!Application->Terminated()) {
-    MSG msg;
-    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
-      // Idle: sleep until something arrives.
-      WaitMessage();
-      continue;
-    }
-    if ((msg.message == WM_FMCLOSEPOPUP && msg.hwnd == self) || msg.message == WM_KILLFOCUS) {
-      Hide();
-      return !cancelled_;
-    }
-    if (msg.message == WM_ACTIVATEAPP || msg.message == CM_DEACTIVATE) {
-      Hide();
-      PostClose();
-      return false;
-    }
-    static constexpr UINT kPresses[] = {WM_LBUTTONDOWN,   WM_LBUTTONDBLCLK, WM_RBUTTONDOWN,
-                                        WM_RBUTTONDBLCLK, WM_MBUTTONDOWN,   WM_MBUTTONDBLCLK,
-                                        WM_NCLBUTTONDOWN, WM_NCRBUTTONDOWN, WM_NCMBUTTONDOWN};
-    const bool press = std::find(std::begin(kPresses), std::end(kPresses), msg.message) != std::end(kPresses);
-    if (press && msg.hwnd != self && !IsChild(self, msg.hwnd)) {
-      // A click outside dismisses and goes nowhere else.
-      PeekMessageA(&msg, msg.hwnd, msg.message, msg.message, PM_REMOVE);
-      Hide();
-      PostClose();
-      return false;
-    }
-    if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) {
-      PeekMessageA(&msg, msg.hwnd, msg.message, msg.message, PM_REMOVE);
-      SendMessageA(self, msg.message, msg.wParam, msg.lParam);
-      continue;
-    }
-    Application->HandleMessage();
-  }
+  bool closed = false, dismissed = false;
+  const auto closing = [&](const MSG& msg) {
+    if (msg.hwnd != self) return TModalAction::Pass;
+    closed = true;
+    return TModalAction::End;
+  };
+  // A press outside dismisses and goes nowhere else.
+  const auto pressing = [&](const MSG& msg) {
+    if (msg.hwnd == self || IsChild(self, msg.hwnd)) return TModalAction::Pass;
+    dismissed = true;
+    return TModalAction::End;
+  };
+  const auto keying = [self](const MSG& msg) {
+    SendMessageA(self, msg.message, msg.wParam, msg.lParam);
+    return TModalAction::Drop;
+  };
+  TModalLoop loop;
+  loop.Running = [&] { return !closed && !dismissed; };
+  loop.Messages = {{WM_FMCLOSEPOPUP, 0, TModalAction::Pass, closing},
+                   {WM_KEYFIRST, WM_KEYLAST, TModalAction::Drop, keying}};
+  for (UINT press : {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN, WM_RBUTTONDBLCLK, WM_MBUTTONDOWN,
+                     WM_MBUTTONDBLCLK, WM_NCLBUTTONDOWN, WM_NCRBUTTONDOWN, WM_NCMBUTTONDOWN})
+    loop.Messages.push_back({press, 0, TModalAction::End, pressing});
+  loop.OnDeactivate = [&] { dismissed = true; };
+  loop.Run();
   Hide();
+  if (closed) return !cancelled_;
   PostClose();
   return false;
 }

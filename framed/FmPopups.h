@@ -160,6 +160,7 @@ class TFmPopup : public TFmCustomPopup {
  private:
   void Hide();
   void PostClose();
+  bool RunUntilClosed();
   void WMMouseActivate(TMessage& m);
   void WMNCActivate(TMessage& m);
   void WMSysCommand(TMessage& m);

@@ -1,8 +1,12 @@
 // An image value on arbitrary bytes: where its picture starts, then the
-// bitmap reader and the JPEG reader on the picture bytes. A picture either
-// reader accepts must write again into bytes that read back the same size.
+// bitmap reader and the JPEG reader on the picture bytes. A bitmap the
+// reader accepts must write again into bytes that read back to the same
+// header, palette and pixels (the format is lossless; the bits that pad a
+// row are no pixels). A JPEG picture must write again into one of the same
+// size.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "editors_ext/vxImageRules.h"
@@ -30,7 +34,21 @@ void ReadAsBitmap(const uint8_t* data, size_t size) {
   WriteBitmapFile(out, info, rows.data(), info.RowBytes());
   out.SetPosition(0);
   const TBitmapFileInfo again = ReadBitmapFileInfo(out);
-  if (again.Width != info.Width || again.Height != info.Height) __builtin_trap();
+  if (again.Width != info.Width || again.Height != info.Height || again.BitsPerPixel != info.BitsPerPixel ||
+      again.Rgb565 != info.Rgb565 || again.Palette != info.Palette)
+    __builtin_trap();
+  std::vector<uint8_t> rowsAgain(rows.size());
+  ReadBitmapFileRows(out, again, rowsAgain.data(), again.RowBytes());
+  const int64_t pixelBits = int64_t(info.Width) * info.BitsPerPixel;
+  for (int y = 0; y < info.Height; ++y) {
+    const uint8_t* a = rows.data() + y * info.RowBytes();
+    const uint8_t* b = rowsAgain.data() + y * info.RowBytes();
+    if (std::memcmp(a, b, size_t(pixelBits / 8)) != 0) __builtin_trap();
+    if (const int rest = int(pixelBits % 8)) {
+      const uint8_t mask = uint8_t(0xFF00 >> rest);  // the high bits hold the first pixels
+      if ((a[pixelBits / 8] & mask) != (b[pixelBits / 8] & mask)) __builtin_trap();
+    }
+  }
 }
 
 void ReadAsJpeg(const uint8_t* data, size_t size) {

@@ -6,8 +6,10 @@
 // tail, a deletion takes one run of characters out of it and leaves the rest
 // as it was (as in any edit, even when the rest no longer fits; the
 // auto-complete kind may then add the literals the pattern forces, as it
-// does after typing), and any other action keeps a text that was a prefix
-// of a match such a prefix. A
+// does after typing), a typed character the mode refused leaves the text
+// as it was, one the plain kind took replaces the selection and nothing
+// else, and any other action keeps a text that was a prefix of a match
+// such a prefix. A
 // crash, a hang, a sanitizer report or an exception other than the mask
 // error of a bad pattern is a fault.
 //
@@ -39,6 +41,8 @@ struct Script {
 
 // Delete, Backspace and Shift+Delete: the actions that only take text out.
 bool Deletes(uint8_t op) { return op == 5 || op == 8 || op == 11; }
+// A typed character (see Act).
+bool Types(uint8_t op) { return op == 0 || op > 15; }
 
 void Act(TMaskLineEdit& edit, Script& script, uint8_t op) {
   const int length = int(edit.Text().size());
@@ -98,6 +102,15 @@ bool IsCutOf(const String& before, const String& after) {
   return before.compare(before.size() - (after.size() - head), String::npos, after, head) == 0;
 }
 
+// The auto-complete kind may add the literals the pattern forces after a
+// cut: the text starts with a cut of before, and is a prefix of a match.
+bool IsCutThenLiterals(TvxRegExpr& judge, const String& before, const String& after) {
+  if (!IsMatchPrefix(judge, after)) return false;
+  for (size_t n = after.size(); n-- > 0;)
+    if (IsCutOf(before, after.substr(0, n))) return true;
+  return false;
+}
+
 void Run(uint8_t flags, const String& maskText, std::string_view bytes) {
   TvxMaskModeProperties properties;
   properties.BeepOnError = flags & kBeep;
@@ -122,6 +135,7 @@ void Run(uint8_t flags, const String& maskText, std::string_view bytes) {
   Script script{bytes.substr(0, kMaxScript)};
   while (!script.AtEnd()) {
     const String before = edit->Text();
+    const int selected = edit->GetSelectionLength();
     const bool wasPrefix = judge.IsReady() && IsMatchPrefix(judge, before);
     const uint8_t op = script.Next();
     Act(*edit, script, op);
@@ -129,10 +143,19 @@ void Run(uint8_t flags, const String& maskText, std::string_view bytes) {
     if (standard) CheckStandard(*standard, text);
     if (!judge.IsReady()) continue;
     Require(regExpr->Head() + regExpr->Tail() == text);
-    if (Deletes(op)) Require(kind == emkRegExprEx || IsCutOf(before, text));
+    if (Deletes(op)) Require(IsCutOf(before, text) || (kind == emkRegExprEx && IsCutThenLiterals(judge, before, text)));
     else if (wasPrefix) Require(IsMatchPrefix(judge, text));
+    if (!Types(op)) continue;
+    if (edit->Mode().KeyRefused)
+      Require(text == before);
+    else if (kind == emkRegExpr)
+      Require(text.size() + size_t(selected) == before.size() + 1);
   }
   edit->Mode().IsTextComplete(edit->Text());
+  // The example a message shows is a text the pattern takes whole.
+  if (!judge.IsReady()) return;
+  const String example = edit->Mode().ExpectedForm();
+  if (example != maskText) Require(IsMatchPrefix(judge, example) && judge.IsComplete());
 }
 
 }  // namespace

@@ -50,6 +50,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   saved.SetPosition(0);
   TvdSkin again("");
   again.LoadFromStream(saved);
-  if (again.Name() != skin.Name() || again.Groups().Count() != skin.Groups().Count()) std::abort();
+  if (!again.IsEqual(skin)) std::abort();
   return 0;
 }

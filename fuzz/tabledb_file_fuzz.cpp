@@ -1,11 +1,15 @@
 // Feeds arbitrary database files to the reader and the writer: the file is
 // opened from memory, every table is loaded, every value of every record is
-// decoded, and one record of each table is appended, modified and deleted.
+// decoded, and one record of each table is appended, modified and deleted,
+// each write read back and compared with what was written.
 // A file may be refused with a database or codec error; anything else (a
 // crash, a sanitizer report, an unchecked allocation) is a finding.
 //
 // Encrypted seeds use the password "fuzz".
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -14,10 +18,17 @@
 
 namespace {
 
-// One record whose every value is zero (blobs empty).
-class ZeroRecord {
+// A blob's value (a deferred one loads as its position is asked for).
+const std::vector<uint8_t>& Contents(const TFieldBufferItem& blob) {
+  blob.Stream()->Seek(0, soCurrent);
+  return blob.Stream()->Bytes();
+}
+
+// One record of the table: texts hold the mark given (cut to their size),
+// blobs hold it too, every other value is zero.
+class Record {
  public:
-  explicit ZeroRecord(TTomeTableIO& table) {
+  Record(TTomeTableIO& table, const std::string& mark) {
     const int n = table.FieldDefs().Count();
     values_.resize(size_t(n));
     for (int f = 0; f < n; ++f) {
@@ -25,14 +36,28 @@ class ZeroRecord {
       if (TFieldBufferItem::IsBlobType(def->FieldType)) {
         streams_.push_back(std::make_unique<TMemoryStream>());
         TMemoryStream* stream = streams_.back().get();
+        stream->WriteBuffer(mark.data(), int64_t(mark.size()));
         buffers_.Add(&stream, def->FieldType, 0);
       } else {
-        values_[size_t(f)].assign(size_t(StoredFieldWidth(def->FieldType, def->DataSize)), 0);
-        buffers_.Add(values_[size_t(f)].data(), def->FieldType, int32_t(values_[size_t(f)].size()));
+        std::vector<uint8_t>& value = values_[size_t(f)];
+        value.assign(size_t(StoredFieldWidth(def->FieldType, def->DataSize)), 0);
+        if (def->FieldType == ftString && !value.empty())
+          std::copy_n(mark.begin(), std::min(mark.size(), value.size() - 1), value.begin());
+        buffers_.Add(value.data(), def->FieldType, int32_t(value.size()));
       }
     }
   }
   TFieldBuffers& Buffers() { return buffers_; }
+
+  // Every value but the auto-increment number, which the table gives.
+  bool SameValues(Record& other, int autoIncField) {
+    for (int f = 0; f < buffers_.Count(); ++f) {
+      if (f == autoIncField) continue;
+      TFieldBufferItem &a = buffers_.Items(f), &b = other.buffers_.Items(f);
+      if (a.IsBlob() ? Contents(a) != Contents(b) : values_[size_t(f)] != other.values_[size_t(f)]) return false;
+    }
+    return true;
+  }
 
  private:
   std::vector<std::vector<uint8_t>> values_;
@@ -40,6 +65,17 @@ class ZeroRecord {
   TFieldBuffers buffers_;
 };
 
+// The record at the end of the natural order, read into a fresh record.
+bool ReadsBackAs(TTomeTableIO& table, Record& expected) {
+  Record read(table, "");
+  const TPositionList& natural = table.IndexList(0);
+  table.ReadRecord(read.Buffers(), natural, int(natural.size()) - 1);
+  return read.SameValues(expected, table.AutoIncField());
+}
+
+// Reads every value of every record in every order, then appends a record,
+// modifies it and deletes it: each write must read back as written, and the
+// record count follow.
 void ExerciseTable(TTomeTableIO& table) {
   TMemoryStream value;
   for (size_t l = 0; l <= size_t(table.IndexDefs().Count()); ++l)
@@ -50,11 +86,15 @@ void ExerciseTable(TTomeTableIO& table) {
         } catch (const Exception&) {
         }
       }
-  ZeroRecord record(table);
-  table.AppendRecord(record.Buffers(), false, nullptr, nullptr);
-  table.ReadRecord(record.Buffers(), table.IndexList(0), 0);
-  table.ModifyRecord(record.Buffers(), 0, nullptr, nullptr, false);
-  table.DeleteRecord(0, false);
+  const size_t before = table.IndexList(0).size();
+  Record appended(table, "appended");
+  table.AppendRecord(appended.Buffers(), false, nullptr, nullptr);
+  if (table.IndexList(0).size() != before + 1 || !ReadsBackAs(table, appended)) std::abort();
+  Record modified(table, "changed");
+  table.ModifyRecord(modified.Buffers(), int(before), nullptr, nullptr, false);
+  if (table.IndexList(0).size() != before + 1 || !ReadsBackAs(table, modified)) std::abort();
+  table.DeleteRecord(int(before), false);
+  if (table.IndexList(0).size() != before) std::abort();
 }
 
 }  // namespace

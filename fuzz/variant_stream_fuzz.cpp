@@ -2,7 +2,8 @@
 // bytes. The first byte picks the reader: 0 the tagged Variant records, one
 // after another, each written again and read back to the same bytes; else,
 // less one, a value type (twice its index in the known list) and the text
-// flag (the low bit).
+// flag (the low bit): its cells, each written, read back to the same value
+// and written again to the same bytes.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,7 @@
 
 #include "editors/vxDataStorage.h"
 #include "editors/vxVariants.h"
+#include "fuzz/SameVariant.h"
 
 namespace {
 
@@ -30,6 +32,8 @@ void ReadVariants(TStringStream& in) {
   }
 }
 
+// Each cell read is written, read back into a second cell of its type and
+// must hold the same value, and written again to the same bytes.
 void ReadCells(TStringStream& in, uint8_t selector) {
   static const bool started = (vxDataStorageInitialize(), true);
   (void)started;
@@ -39,20 +43,30 @@ void ReadCells(TStringStream& in, uint8_t selector) {
   TvxValueStream stream(in, ((selector - 1) & 1) != 0);
   // Exactly the type's cell (the BCD record takes 34 bytes), so that the
   // sanitizer sees an overrun of it.
-  std::vector<uint8_t> buffer(size_t(std::max(type->CellSize(), 1)));
+  const size_t cellSize = size_t(std::max(type->CellSize(), 1));
+  std::vector<uint8_t> buffer(cellSize), bufferAgain(cellSize);
   uint8_t* cell = buffer.data();
+  uint8_t* again = bufferAgain.data();
   try {
     while (in.Position() < in.Size()) {
       type->ReadCell(cell, stream);
-      TStringStream out;
-      TvxValueStream outStream(out, stream.WideText());
-      type->WriteCell(cell, outStream);
+      TStringStream once;
+      TvxValueStream onceStream(once, stream.WideText());
+      type->WriteCell(cell, onceStream);
+      once.SetPosition(0);
+      type->ReadCell(again, onceStream);
+      if (!SameVariant(type->CellToVariant(cell), type->CellToVariant(again))) __builtin_trap();
+      TStringStream twice;
+      TvxValueStream twiceStream(twice, stream.WideText());
+      type->WriteCell(again, twiceStream);
+      if (once.DataString() != twice.DataString()) __builtin_trap();
     }
   } catch (const EReadError&) {
   } catch (const EVariantError&) {
   } catch (const EConvertError&) {
   }
   type->ReleaseCell(cell);
+  type->ReleaseCell(again);
 }
 
 }  // namespace

@@ -42,6 +42,30 @@ void RunMessageTable(const Entry (&table)[N], unsigned msg, Message& m, BaseCall
   RunMessageTable(static_cast<void*>(nullptr), table, msg, m, static_cast<BaseCall&&>(base));
 }
 
+// A native control's notification (the code a WM_NOTIFY carries) goes
+// through a table as a message does: an entry names the code and the
+// handler, which also hears whether the code is the wide form of a
+// notification that comes in two (the A and W forms differ only in the
+// character set of their texts). The handler stands instead of the base,
+// and is the one place that may still pass the notification on.
+template <class C, class Message>
+struct TNotifyEntry {
+  unsigned Code;
+  bool Wide;
+  void (C::*Handler)(Message&, bool wide);
+};
+
+// Runs the entry of table that names code: false when none does.
+template <class C, class Message, size_t N>
+bool RunNotifyTable(C* self, const TNotifyEntry<C, Message> (&table)[N], unsigned code, Message& m) {
+  for (const auto& entry : table) {
+    if (entry.Code != code) continue;
+    (self->*entry.Handler)(m, entry.Wide);
+    return true;
+  }
+  return false;
+}
+
 // An entry of a table of plain functions.
 template <class Message>
 struct TMessageFunctionEntry {

@@ -16,12 +16,34 @@ for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 
+# On a fresh machine another package manager (the unattended upgrades, a
+# first boot's own set-up) may hold the package database for minutes: both
+# steps wait for it rather than fail. apt-get's lock timeout covers the
+# package database; the package lists' lock, which an update takes, it does
+# not wait for, so the update is asked again while that lock is held.
+LOCK_WAIT=600
+apt_update() {
+  local deadline=$((SECONDS + LOCK_WAIT)) log
+  log=$(mktemp)
+  until $SUDO apt-get -o DPkg::Lock::Timeout=$LOCK_WAIT update -qq 2>"$log"; do
+    if ! grep -q 'Could not get lock' "$log" || [ $SECONDS -ge $deadline ]; then
+      cat "$log" >&2
+      rm -f "$log"
+      return 1
+    fi
+    echo "setup: the package lists are locked by another package manager; waiting"
+    sleep 5
+  done
+  rm -f "$log"
+}
+
 if [ ${#missing[@]} -gt 0 ]; then
   echo "setup: installing ${missing[*]}"
   SUDO=""
   [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  apt_update
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get -o DPkg::Lock::Timeout=$LOCK_WAIT install -y -qq \
+    --no-install-recommends "${missing[@]}"
 fi
 
 # The cross compiler links with lld (four times faster on the test programs)

@@ -191,8 +191,10 @@ native_stages() {
   return $rc
 }
 
-# The message rule in the sources: a second, no build needed.
+# The message rule in the sources, and the check itself on each form it
+# must catch: seconds, no build needed.
 stage "source: the message rule" bash scripts/check-messages.sh || status=1
+stage "source: the message rule's check" bash scripts/check-messages-test.sh || status=1
 stage "host: build (the host tools)" build host qe_host_tools
 # The native stages need nothing of the Windows ones but the host tools:
 # they start now, at the lowest priority, and take only the time the

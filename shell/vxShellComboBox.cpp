@@ -807,6 +807,14 @@ void TvxCustomShellComboBox::HandlePopupTreeChange(TObject*, TTreeNode* node) {
     FindVisibleNode(index, node);
     lookup->ChangeCurrentKey(index);
   }
+  // The tree walking to the folder sent it selects the folders on the way:
+  // they are no choice, and only the folder itself is taken.
+  if (walkTarget_ && popupTree_->InnerTreeView()->SelectingPath()) {
+    PItemIDList list = popupTree_->GetNodePidl(node);
+    const bool target = vxPidlsEqual(list, walkTarget_);
+    vxPidlFree(list);
+    if (!target) return;
+  }
   if (popupOpening_) return;
   if (!popupShowing_ && !DataBinding()->IsValueModified() && !AskEditPermission()) return;
   PItemIDList list = popupTree_->GetNodePidl(node);
@@ -912,9 +920,15 @@ void TvxCustomShellComboBox::ClosePopup(TvxPopupCloseReason reason) {
 void TvxCustomShellComboBox::SyncPopupTree() {
   if (!currentPidl_ || IsDesigning() || !popupTree_ || !PopupWindow()->IsOpen()) return;
   if (!PopupWindow()->HandleAllocated()) return;
+  NavigatePopupTree(currentPidl_);
+}
+
+void TvxCustomShellComboBox::NavigatePopupTree(PCItemIDList list) {
   TvxInnerShellTreeView* inner = popupTree_->InnerTreeView();
   inner->HandleNeeded();
-  SendMessageA(inner->Handle(), VXSM_NAVIGATE, WPARAM(currentPidl_), 0);
+  walkTarget_ = list;
+  TScopeExit walked([this] { walkTarget_ = nullptr; });
+  SendMessageA(inner->Handle(), VXSM_NAVIGATE, WPARAM(list), 0);
 }
 
 // --- Links -----------------------------------------------------------------------------------
@@ -994,9 +1008,7 @@ void TvxCustomShellComboBox::WMShellNavigate(TMessage& m) {
   PCItemIDList list = own ? own : reinterpret_cast<PCItemIDList>(m.WParam);
   if (!AcceptsPidl(list)) return;
   if (!IsDesigning() && popupTree_ && PopupWindow()->HandleAllocated()) {
-    TvxInnerShellTreeView* inner = popupTree_->InnerTreeView();
-    inner->HandleNeeded();
-    SendMessageA(inner->Handle(), VXSM_NAVIGATE, WPARAM(list), 0);
+    NavigatePopupTree(list);
     SynchronizeEditValueFromText();
   } else {
     ApplyFolder(list, String());
@@ -1056,7 +1068,12 @@ TvxCustomEditPropertiesClass TvxShellComboBoxProperties::ClassInfo() {
   using P = TvxShellComboBoxProperties;
   static const TvxEditPropertiesClassInfo info(
       "TvxShellComboBoxProperties", TvxCustomShellComboBoxProperties::ClassInfo(),
-      {
+      [] {
+        std::vector<TPropInfo> rows = vxTextEditPublishedProperties({"HideSelection", "ImeMode", "ImeName"});
+        rows.insert(rows.end(), {
+          vxButtonGlyphProperty(),
+          EnumProp<P>("PopupAlignment", &P::PopupAlignment, &P::SetPopupAlignment, taLeftJustify,
+                      {"taLeftJustify", "taRightJustify", "taCenter"}),
           BooleanProp<P>("DropDownSizeable", &P::DropDownSizeable, &P::SetDropDownSizeable, true),
           IntegerProp<P>("DropDownWidth", &P::DropDownWidth, &P::SetDropDownWidth, 250),
           BooleanProp<P>("FastSearch", &P::FastSearch, &P::SetFastSearch, false),
@@ -1071,7 +1088,9 @@ TvxCustomEditPropertiesClass TvxShellComboBoxProperties::ClassInfo() {
           // A typed folder is taken on Enter.
           BooleanProp<P>("ValidateOnEnter", &P::ValidateOnEnter, &P::SetValidateOnEnter, true),
           SetOfProp<P>("ViewOptions", &P::ViewOptions, &P::SetViewOptions, 0, {"scvoShowFiles", "scvoShowHidden"}),
-      },
+        });
+        return rows;
+      }(),
       [](TPersistent* owner) { return std::make_unique<P>(owner); },
       [](TvxCustomEditProperties* owner) { return std::make_unique<TvxTextEditPropertiesValues>(owner); });
   return &info;

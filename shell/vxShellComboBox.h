@@ -305,6 +305,9 @@ class TvxCustomShellComboBox : public TvxCustomPopupEdit {
   void PopupWindowShowing();
   void SetCurrentPidl(PCItemIDList list);
   void SyncLinkedViews();
+  // Sends the popup tree to list; the walk's selections on the way are
+  // not taken.
+  void NavigatePopupTree(PCItemIDList list);
   void SyncPopupTree();
   void ExpandFirstPopupNode();
   void ShowShellIcon(PCItemIDList list);
@@ -320,6 +323,8 @@ class TvxCustomShellComboBox : public TvxCustomPopupEdit {
   void ShowInnerEditWhileFocused();
 
   PItemIDList currentPidl_ = nullptr;
+  // The folder the popup tree is being sent to (borrowed), while it is.
+  PCItemIDList walkTarget_ = nullptr;
   // The text last shown for currentPidl_ (empty without one).
   String shownForCurrent_;
   TvxPopupShellTreeView* popupTree_ = nullptr;

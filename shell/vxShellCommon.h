@@ -531,6 +531,9 @@ class TvxCustomItemProducer : public TObject {
   void LoadFolderInBackground(IShellFolder* folder, PCItemIDList list, int prefetchCount, int syncLimit);
   // A loader is at work (or its result waits to be taken).
   bool FolderLoading() const { return loader_ != nullptr; }
+  // The last load of the folder could enumerate it (a folder gone, or one
+  // the shell cannot list, could not).
+  bool Enumerated() const { return enumerated_; }
   // On VXSM_FOLDERLOADED: the whole folder is shown (an item shown
   // meanwhile is kept as it was, with what was fetched for it). False for
   // a load since cancelled or replaced, which changes nothing.
@@ -584,6 +587,7 @@ class TvxCustomItemProducer : public TObject {
   struct TLoader;
   std::unique_ptr<TLoader> loader_;
   WPARAM loadSerial_ = 0;
+  bool enumerated_ = false;
 
   TWinControl* ownerControl_;
   TvxShellDetails columns_;

@@ -692,7 +692,7 @@ void TvxCustomItemProducer::FetchItems(int prefetchCount) {
   {
     LockWrite();
     TScopeExit unlock([this] { UnlockWrite(); });
-    const bool enumerated = EnumerateItems([&](std::unique_ptr<TvxShellItemInfo> item) {
+    enumerated_ = EnumerateItems([&](std::unique_ptr<TvxShellItemInfo> item) {
       if (!CanAddFolder(item->ItemHandle())) return true;
       if (prefetchCount > 0)
         item->FetchInfo(folder_.Get(), folderList_.get());
@@ -703,7 +703,7 @@ void TvxCustomItemProducer::FetchItems(int prefetchCount) {
       entries_.push_back(std::move(item));
       return true;
     });
-    if (enumerated) SortItems();
+    if (enumerated_) SortItems();
   }
   NotifyItemsFetched(ItemCount());
 }
@@ -794,7 +794,8 @@ bool TvxCustomItemProducer::TakeLoadedItems(WPARAM serial) {
   if (!loader_ || serial != loadSerial_) return false;
   const std::unique_ptr<TLoader> loader = std::move(loader_);
   loader->thread.join();
-  if (!loader->enumerated) return false;
+  enumerated_ = loader->enumerated;
+  if (!enumerated_) return false;
   std::vector<std::unique_ptr<TvxShellItemInfo>> items = std::move(loader->items);
   // The rows shown so far keep their items (and what the gatherer found for
   // them); their indices change, so their requests go.

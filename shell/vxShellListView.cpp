@@ -64,6 +64,14 @@ String vxShellAnsiPath(PCItemIDList list) {
   return ansi;
 }
 
+String vxShellShownName(const WideString& name, const std::function<PCItemIDList()>& listOf) {
+  String text = vxShellNameToAnsi(name);
+  if (text.find('?') == String::npos) return text;
+  if (const String path = vxShellAnsiPath(listOf()); !path.empty() && path.back() != '\\')
+    text = path.substr(path.find_last_of('\\') + 1);
+  return text;
+}
+
 PItemIDList vxShellFindChildByName(IShellFolder* folder, const String& text, TvxShellObjectKinds kinds) {
   return FindChild(folder, AnsiUpperCase(text), kinds);
 }
@@ -225,14 +233,8 @@ String vxShellPidlToDisplayText(PCItemIDList list, bool full) {
   PItemIDList one = vxPidlSize(list) ? vxPidlFirstItem(last) : vxPidlCreateEmpty();
   String display;
   if (folder && SUCCEEDED(folder->GetDisplayNameOf(vxNativePidl(one), SHGDN_NORMAL, &name)))
-    display = vxShellNameToAnsi(vxShellStrRetToText(name, one));
+    display = vxShellShownName(vxShellStrRetToText(name, one), [list] { return list; });
   vxPidlFree(one);
-  // A name the code page cannot hold would show its stand-ins ('?', which
-  // no file name has): an item of the file system shows its short name,
-  // the last of the path that names it.
-  if (display.find('?') != String::npos)
-    if (const String path = vxShellAnsiPath(list); !path.empty() && path.back() != '\\')
-      display = path.substr(path.find_last_of('\\') + 1);
   return display;
 }
 
@@ -313,11 +315,34 @@ void vxShellListViewFinalize() {
 
 // --- Change notification ------------------------------------------------------
 
+TvxFolderWatch::TvxFolderWatch(const std::wstring& path, HWND window)
+    : path_(vxShellLongFormPath(path)), window_(window), stamp_(Stamp()) {
+  SetTimer(window_, TimerId, Period, nullptr);
+}
+
+TvxFolderWatch::~TvxFolderWatch() { KillTimer(window_, TimerId); }
+
+uint64_t TvxFolderWatch::Stamp() const {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExW(path_.c_str(), GetFileExInfoStandard, &data)) return 0;
+  return uint64_t(data.ftLastWriteTime.dwHighDateTime) << 32 | data.ftLastWriteTime.dwLowDateTime;
+}
+
+bool TvxFolderWatch::Changed() {
+  const uint64_t stamp = Stamp();
+  if (stamp == stamp_) return false;
+  stamp_ = stamp;
+  return true;
+}
+
 void vxShellStartChangeNotify(PCItemIDList list, HWND window, UINT message, bool recursive,
                               TvxShellChangeRegistration& registration) {
-  if (vxPidlsEqual(registration.Watched, list)) return;
+  if (registration.Watched && vxPidlsEqual(registration.Watched, list)) return;
   vxShellStopChangeNotify(registration);
+  if (!list) return;
   registration.Watched = vxPidlCopy(list);
+  if (const WideString path = vxPidlToPath(list); !path.empty())
+    registration.Watch = std::make_unique<TvxFolderWatch>(std::wstring(path.begin(), path.end()), window);
   const TvxShellEntryPoints& entries = vxShellEntryPoints();
   if (!entries.ChangeNotifyRegister) return;
   SHChangeNotifyEntry entry{};
@@ -328,11 +353,18 @@ void vxShellStartChangeNotify(PCItemIDList list, HWND window, UINT message, bool
 }
 
 void vxShellStopChangeNotify(TvxShellChangeRegistration& registration) {
-  if (registration.Id == 0) return;
-  if (vxShellEntryPoints().ChangeNotifyDeregister) vxShellEntryPoints().ChangeNotifyDeregister(registration.Id);
+  registration.Watch.reset();
+  if (registration.Id != 0 && vxShellEntryPoints().ChangeNotifyDeregister)
+    vxShellEntryPoints().ChangeNotifyDeregister(registration.Id);
   registration.Id = 0;
   vxPidlFree(registration.Watched);
   registration.Watched = nullptr;
+}
+
+bool vxShellTakeFolderWatchTimer(TvxShellChangeRegistration& registration, WPARAM timerId, bool& changed) {
+  if (timerId != TvxFolderWatch::TimerId) return false;
+  changed = registration.Watch && registration.Watch->Changed();
+  return true;
 }
 
 void vxShellHandleChangeNotification(const TMessage& message,
@@ -680,7 +712,7 @@ bool TvxCustomInnerShellListView::OwnerDataFetch(TListItem* item, TItemRequest r
     // first time the row is shown, which reports it (0xB13C) so that the
     // row is drawn again. Until then the row shows its placeholder icon.
     info->LoadBasics(producer_->FolderIntf());
-    item->SetCaption(vxShellNameToAnsi(info->DisplayName));
+    item->SetCaption(vxShellShownName(info->DisplayName, [info] { return info->AbsoluteList(); }));
     item->SetImageIndex(info->ClosedIcon);
     const bool report = ViewStyle() == vsReport;
     if (report && info->DetailsFetched())
@@ -740,10 +772,39 @@ void TvxCustomInnerShellListView::WMPaint(TMessage& m) {
     TScopeExit painted([this] { painting_ = false; });
     TCustomListView::Dispatch(m);
   }
+  // An empty list would not tell a folder that cannot be shown from an
+  // empty one: it says so in its rows' place.
+  if (const String problem = FolderProblem(); !problem.empty()) {
+    HDC dc = GetDC(Handle());
+    RECT area{};
+    GetClientRect(Handle(), &area);
+    if (HWND header = ListView_GetHeader(Handle()); header && IsWindowVisible(header)) {
+      RECT headerArea{};
+      GetWindowRect(header, &headerArea);
+      area.top += headerArea.bottom - headerArea.top;
+    }
+    InflateRect(&area, -8, -8);
+    const HGDIOBJ oldFont = SelectObject(dc, HGDIOBJ(SendMessageA(Handle(), WM_GETFONT, 0, 0)));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+    DrawTextA(dc, problem.c_str(), int(problem.size()), &area, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
+    SelectObject(dc, oldFont);
+    ReleaseDC(Handle(), dc);
+  }
   std::vector<int> rows;
   rows.swap(rowsToComplete_);
   for (int row : rows) producer_->RequestItemInfo(row, vxHighPriority);
   RequestNamesAround();
+}
+
+String TvxCustomInnerShellListView::FolderProblem() {
+  // A shell lists a folder gone as an empty one: an empty list asks.
+  if (root_->IsValid() && root_->ShellFolder() &&
+      (FolderLoading() ||
+       (producer_->Enumerated() && (producer_->ItemCount() > 0 || vxShellItemExists(root_->Pidl())))))
+    return {};
+  return "Ce dossier ne peut pas \xEAtre affich\xE9 : il n'existe pas, ou le syst\xE8me ne peut pas en lire le "
+         "contenu.";
 }
 
 void TvxCustomInnerShellListView::RequestNamesAround() {
@@ -804,6 +865,12 @@ void TvxCustomInnerShellListView::HandleShellChange(LONG event, PCItemIDList lis
 
 void TvxCustomInnerShellListView::WMTimer(TMessage& m) {
   bool refresh = false;
+  // The folder's entries changed on disk: reloaded as for the shell's
+  // report of a change (which a program's file calls make none of).
+  if (vxShellTakeFolderWatchTimer(changeRegistration_, m.WParam, refresh)) {
+    if (refresh && !shellChangeGuard_) changeCoalescer_.Schedule(Handle());
+    return;
+  }
   if (!changeCoalescer_.Take(Handle(), m.WParam, refresh)) return TCustomListView::Dispatch(m);
   if (!refresh) return;
   // A reload under a name typed in place would leave the edit on a row
@@ -1001,7 +1068,7 @@ void TvxCustomInnerShellListView::Edit(TListItem* item, String& s) {
   // A name no file can take, or one another item has, is refused with a
   // word, the item keeping its name (the shell here would refuse some
   // silently and take others for something else: "con" for a device).
-  const String old = vxShellNameToAnsi(info->DisplayName);
+  const String old = vxShellShownName(info->DisplayName, [info] { return info->AbsoluteList(); });
   const String folderPath = vxShellAnsiPath(producer_->FolderList());
   String why;
   if (!vxShellIsValidItemName(s))

@@ -9,7 +9,10 @@
 // taken for a typed one (its '?' stand-ins would match anything).
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
 
 #include "platform/ui/ListView.h"
 #include "shell/vxShellCommon.h"
@@ -41,6 +44,12 @@ PItemIDList vxShellNamePathToPidl(const String& text, TvxCustomShellRoot* root, 
 // (a name of the same item) when only that fits the code page; empty when
 // neither, or when list has no path.
 String vxShellAnsiPath(PCItemIDList list);
+// An item's name as the views show it: in ANSI, or, where the code page
+// cannot hold it (its stand-ins, '?', are in no file name and would match
+// a typed pattern), the item's short name, the last of the short path that
+// names it, so that every view shows the same text and a rename can start
+// from it. listOf gives the item's absolute list, asked only then.
+String vxShellShownName(const WideString& name, const std::function<PCItemIDList()>& listOf);
 // With full, the file-system path (its short form when the ANSI code page
 // cannot hold the long one), else the in-folder names from the desktop
 // down; without full, the normal display name.
@@ -69,19 +78,51 @@ void vxShellListViewFinalize();
 
 // --- Change notification ------------------------------------------------------
 
+// Looks at a file-system folder twice a second (a window timer of the
+// view's, TimerId) for its entries coming, going or renamed, which change
+// the folder's own time of last writing. The shell reports only the
+// changes made through it (a program's plain file calls, another
+// program's, make none); a watch of the system's would hold the folder
+// open, and a folder open cannot be deleted, nor its parent.
+class TvxFolderWatch {
+ public:
+  static constexpr UINT_PTR TimerId = 0x5C45;
+  static constexpr UINT Period = 500;
+
+  TvxFolderWatch(const std::wstring& path, HWND window);
+  ~TvxFolderWatch();
+  TvxFolderWatch(const TvxFolderWatch&) = delete;
+  TvxFolderWatch& operator=(const TvxFolderWatch&) = delete;
+  // At the timer: whether the folder changed since the last look.
+  bool Changed();
+
+ private:
+  // The folder's time of last writing; zero for a folder gone.
+  uint64_t Stamp() const;
+  std::wstring path_;
+  HWND window_;
+  uint64_t stamp_;
+};
+
 // A view's registration with the shell's change notification: the id the
-// shell gave (0 for none) and the watched absolute list (owned).
+// shell gave (0 for none), the watched absolute list (owned) and, for a
+// folder of the file system, the watch on it.
 struct TvxShellChangeRegistration {
   ULONG Id = 0;
   PItemIDList Watched = nullptr;
+  std::unique_ptr<TvxFolderWatch> Watch;
 };
 
 // Watches list (the folder, and with recursive everything below it) for the
-// changes a view follows; the shell tells window by message. Watching the
-// list already watched keeps the registration.
+// changes a view follows; the shell tells window by message, and the
+// folder's watch its own entries' changes by the watch's timer. Watching
+// the list already watched keeps the registration.
 void vxShellStartChangeNotify(PCItemIDList list, HWND window, UINT message, bool recursive,
                               TvxShellChangeRegistration& registration);
 void vxShellStopChangeNotify(TvxShellChangeRegistration& registration);
+// WM_TIMER of a view: false when it is not the watch's timer. Otherwise
+// changed says whether the watched folder's entries changed.
+bool vxShellTakeFolderWatchTimer(TvxShellChangeRegistration& registration, WPARAM timerId, bool& changed);
 // Hands the event and two lists of a change message (either may be nullptr;
 // copies, valid during the call, taken so that the shell's lock is not held
 // while the change is handled) to handle; nothing when the shell gives none.
@@ -94,12 +135,13 @@ void vxShellHandleChangeNotification(const TMessage& message,
 // refresh, and the timer goes on with twice the period (up to MaxDelay).
 // A whole period without a change ends the burst: the timer stops and the
 // next change starts again at Delay. A burst of length T so costs about
-// log2(T / Delay) refreshes while the view still follows it.
+// log2(MaxDelay / Delay) + T / MaxDelay refreshes while the view still
+// follows it, each change shown within MaxDelay and a refresh.
 class TvxShellChangeCoalescer {
  public:
   static constexpr UINT_PTR TimerId = 0x5C43;
   static constexpr UINT Delay = 200;
-  static constexpr UINT MaxDelay = 12800;
+  static constexpr UINT MaxDelay = 1000;
 
   // A change was heard: a refresh is due when the timer fires.
   void Schedule(HWND window);
@@ -223,6 +265,9 @@ class TvxCustomInnerShellListView : public TCustomListView, public TvxShellDropS
   // The folder is being enumerated and sorted off the UI thread
   // (VXSM_FOLDERLOADED ends it); the list is empty meanwhile.
   bool FolderLoading() const { return producer_->FolderLoading(); }
+  // Why the folder asked for is not shown (the text the list shows in its
+  // place); empty while it is shown or loads.
+  String FolderProblem();
   // A folder of more entries than this is loaded off the UI thread.
   static constexpr int SyncLoadLimit = 256;
 

@@ -8,20 +8,6 @@
 
 namespace {
 
-// The node text of an item named name in its folder: a name the code
-// page cannot hold would show its stand-ins ('?', which no file name has),
-// so an item of the file system shows its short name instead, the last of
-// the path that names it (as the box and the list show it). list gives
-// the item's absolute list, asked only then.
-template <typename ListOf>
-String NodeName(const WideString& name, ListOf list) {
-  String text = vxShellNameToAnsi(name);
-  if (text.find('?') == String::npos) return text;
-  if (const String path = vxShellAnsiPath(list()); !path.empty() && path.back() != '\\')
-    text = path.substr(path.find_last_of('\\') + 1);
-  return text;
-}
-
 std::atomic<uint64_t> nextProducerSerial{1};
 
 }  // namespace
@@ -43,7 +29,7 @@ TvxShellTreeItemProducer::~TvxShellTreeItemProducer() {
   view_->producers_.Remove(this);
 }
 
-bool TvxShellTreeItemProducer::UsesBackgroundInfo() { return !view_->selectingPath_; }
+bool TvxShellTreeItemProducer::UsesBackgroundInfo() { return true; }
 
 bool TvxShellTreeItemProducer::CanAddFolder(TvxShellFolder* item) {
   bool accept = true;
@@ -56,20 +42,20 @@ TvxShellItemsInfoGatherer* TvxShellTreeItemProducer::InfoGatherer() { return vie
 bool TvxShellTreeItemProducer::ShowsInfoTips() { return view_->showInfoTips_; }
 
 void TvxShellTreeItemProducer::PrepareItem(TvxShellItemInfo* item) {
-  // A node opened by the user shows its children at once by their names
-  // and folder flags; their icons and whether each has children of its
-  // own (a look into every child folder) come from the gatherer, which
-  // the new nodes are queued to. A path walked by the program has no
-  // gatherer behind it: its items are completed here.
-  if (UsesBackgroundInfo()) return item->LoadBasics(FolderIntf());
-  item->FetchInfo(FolderIntf(), FolderList());
-  ItemInfoFetched(item);
+  // A node shows its children at once by their names and buttons, opened
+  // by the user or on a path walked: a node made with the button it keeps
+  // is not changed again (each change of a node costs the native tree a
+  // layout of its rows), and the file system tells whether a folder holds
+  // folders quickest. Their icons and the rest come from the gatherer,
+  // which the new nodes are queued to (the shell's answers for a node of
+  // hundreds of folders take seconds).
+  item->LoadBasics(FolderIntf());
+  if (item->FolderFlag) item->ChildrenFlag = vxShellHasSubItems(FolderIntf(), item->AbsoluteList(), EnumFlags());
 }
 
 // A big folder's children are loaded on a thread of their own (the node
-// opens once they are in): their names come with them, which a node
-// cannot be shown without.
-void TvxShellTreeItemProducer::PrepareLoadedItem(TvxShellItemInfo* item) { item->LoadBasics(FolderIntf()); }
+// opens once they are in), as a small one's are at once.
+void TvxShellTreeItemProducer::PrepareLoadedItem(TvxShellItemInfo* item) { PrepareItem(item); }
 
 void TvxShellTreeItemProducer::ItemInfoFetched(TvxShellItemInfo* item) {
   // A removable drive keeps the button its folder flag gave it: asking it
@@ -179,6 +165,7 @@ TvxCustomInnerShellTreeView::~TvxCustomInnerShellTreeView() {
   Items()->Clear();
   gatherer_->StopThread();
   vxPidlFree(pendingReselect_);
+  vxPidlFree(pendingWalk_);
 }
 
 TvxShellTreeItemProducer* TvxCustomInnerShellTreeView::ProducerOf(TTreeNode* node) const {
@@ -196,11 +183,18 @@ void TvxCustomInnerShellTreeView::CreateWnd() {
   if (!root_->Pidl()) root_->CheckRoot();
   FillNode(nullptr, false);
   RegisterDropTarget(Handle());
+  // Controls linked before the tree had nodes show its folder now, not
+  // the one they started with.
+  if (std::exchange(linkSyncOwed_, false)) SyncLinkedControls();
 }
 
 void TvxCustomInnerShellTreeView::DestroyWnd() {
   vxShellStopChangeNotify(changeRegistration_);
   changeCoalescer_.Cancel(Handle());
+  // The nodes are made again with the window, as they are then.
+  if (updateTimerSet_) KillTimer(Handle(), UpdateTimerId);
+  updateTimerSet_ = false;
+  updates_.clear();
   RevokeDropTarget(Handle());
   TCustomTreeView::DestroyWnd();
 }
@@ -212,6 +206,7 @@ void TvxCustomInnerShellTreeView::Loaded() {
 }
 
 void TvxCustomInnerShellTreeView::RootWasUpdated() {
+  vxPidlFree(std::exchange(pendingWalk_, nullptr));
   Items()->Clear();
   FillNode(nullptr, false);
   if (OnRootSwitched) OnRootSwitched(this, root_.get());
@@ -245,7 +240,11 @@ void TvxCustomInnerShellTreeView::Notification(TComponent* component, TOperation
 
 void TvxCustomInnerShellTreeView::SyncLinkedControls() {
   TTreeNode* node = Selected() ? Selected() : Items()->GetFirstNode();
-  if (!node || (!linkedListView_ && !linkedComboBox_)) return;
+  if (!linkedListView_ && !linkedComboBox_) return;
+  if (!node) {
+    linkSyncOwed_ = true;
+    return;
+  }
   PItemIDList list = vxPidlCopy(NodePidl(node));
   TScopeExit freeList([list] { vxPidlFree(list); });
   if (!list) return;
@@ -297,9 +296,9 @@ bool TvxCustomInnerShellTreeView::CanExpand(TTreeNode* node) {
 bool TvxCustomInnerShellTreeView::LoadChildren(TTreeNode* node) {
   TvxShellTreeItemProducer* producer = ProducerOf(node);
   if (!producer) return false;
-  // Asked again while its folders load (a second click on the button): the
-  // load under way brings them. A path walked takes them at once instead.
-  if (producer->FolderLoading() && !selectingPath_) return false;
+  // Asked again while its folders load (a second click on the button, a
+  // path walked into it): the load under way brings them.
+  if (producer->FolderLoading()) return false;
   TvxComPtr<IShellFolder> folder;
   TvxComPtr<IShellFolder> parentFolder;
   PItemIDList list = nullptr;
@@ -327,19 +326,21 @@ bool TvxCustomInnerShellTreeView::LoadChildren(TTreeNode* node) {
   SHFILEINFOA info{};
   vxShellGetFileInfo(list, 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_DISPLAYNAME | SHGFI_PIDL);
   const auto listOf = [list] { return list; };
-  node->SetText(parentFolder ? NodeName(vxShellGetItemName(parentFolder.Get(), vxPidlLastItem(list)), listOf)
+  node->SetText(parentFolder ? vxShellShownName(vxShellGetItemName(parentFolder.Get(), vxPidlLastItem(list)), listOf)
                              : String(info.szDisplayName));
   node->SetImageIndex(info.iIcon);
   SHFILEINFOA open{};
   vxShellGetFileInfo(list, 0, &open, sizeof(open), SHGFI_SYSICONINDEX | SHGFI_OPENICON | SHGFI_PIDL);
   node->SetSelectedIndex(open.iIcon);
-  // A path the program walks needs each folder's children at once; a node
-  // the user opens on a big folder keeps its button while they load.
-  if (selectingPath_ || !parentFolder) {
+  // A node of a big folder keeps its button while its folders load on a
+  // thread of their own (each name asked of the shell costs a few
+  // milliseconds): it opens, and a path walked into it goes on, once they
+  // are in. The top node loads at once.
+  if (!parentFolder) {
     producer->OpenWhenLoaded = false;
     producer->LoadFolder(folder.Get(), list, 0);
   } else {
-    producer->LoadFolderInBackground(folder.Get(), list, 0, TvxCustomInnerShellListView::SyncLoadLimit);
+    producer->LoadFolderInBackground(folder.Get(), list, 0, SyncLoadLimit);
     if (producer->FolderLoading()) {
       producer->OpenWhenLoaded = true;
       node->SetHasChildren(true);
@@ -355,7 +356,7 @@ TTreeNodeLook TvxCustomInnerShellTreeView::LookOf(TvxShellItemInfo* item) {
   // and what changes later goes in one message (an item the gatherer
   // completed mostly brings its icons alone), none when nothing did.
   TTreeNodeLook look;
-  look.Text = NodeName(item->DisplayName, [item] { return item->AbsoluteList(); });
+  look.Text = vxShellShownName(item->DisplayName, [item] { return item->AbsoluteList(); });
   look.ImageIndex = item->ClosedIcon;
   look.SelectedIndex = item->OpenIcon;
   look.HasChildren = item->ChildrenFlag;
@@ -394,8 +395,12 @@ void TvxCustomInnerShellTreeView::WMFolderLoaded(TMessage& m) {
   TvxShellTreeItemProducer* producer = LiveProducer(uint64_t(m.LParam));
   if (!producer || !producer->Node || !producer->TakeLoadedItems(m.WParam)) return;
   TTreeNode* node = producer->Node;
-  if (!std::exchange(producer->OpenWhenLoaded, false) || node->Count() == 0) return;
-  node->Expand(false);
+  if (std::exchange(producer->OpenWhenLoaded, false) && node->Count() > 0) node->Expand(false);
+  // A path walked waited for these folders (or for others, which it waits
+  // for again); once it is walked whole, the linked controls follow.
+  if (!pendingWalk_) return;
+  SelectPath(pendingWalk_);
+  if (!pendingWalk_) SyncLinkedControls();
 }
 
 TvxShellTreeItemProducer* TvxCustomInnerShellTreeView::LiveProducer(uint64_t serial) {
@@ -409,15 +414,37 @@ TvxShellTreeItemProducer* TvxCustomInnerShellTreeView::LiveProducer(uint64_t ser
 }
 
 void TvxCustomInnerShellTreeView::WMItemUpdated(TMessage& m) {
-  // The producer may have gone with its node since the gatherer posted.
-  TvxShellTreeItemProducer* producer = LiveProducer(uint64_t(m.LParam));
-  if (!producer || !producer->Node) return;
-  TTreeNode* node = producer->Node;
-  const int index = int(m.WParam);
-  if (index >= node->Count()) return;
-  producer->LockRead();
-  TScopeExit unlock([producer] { producer->UnlockRead(); });
-  if (index < producer->ItemCount()) ShowItem(node->Item(index), producer->Items(index));
+  // A node whose look changes costs the native tree a new layout of its
+  // rows (15-25 ms each with a node of 500 folders open here), and the
+  // gatherer's reports come faster than that: handled as they come, they
+  // would keep the queue busy, and a posted message is taken before any
+  // key or click. They wait for the timer instead, which comes after
+  // input, and a few are shown at each of its ticks.
+  updates_.emplace_back(uint64_t(m.LParam), int(m.WParam));
+  if (!updateTimerSet_) updateTimerSet_ = SetTimer(Handle(), UpdateTimerId, 1, nullptr) != 0;
+}
+
+void TvxCustomInnerShellTreeView::ShowUpdates() {
+  const DWORD start = GetTickCount();
+  size_t done = 0;
+  TvxShellTreeItemProducer* producer = nullptr;
+  for (; done < updates_.size() && GetTickCount() - start < UpdateSliceMs; ++done) {
+    const auto [serial, index] = updates_[done];
+    // The producer may have gone with its node since the gatherer posted.
+    if (!producer || producer->Serial != serial) producer = LiveProducer(serial);
+    if (!producer || !producer->Node || index >= producer->Node->Count()) continue;
+    producer->LockRead();
+    TScopeExit unlock([producer] { producer->UnlockRead(); });
+    // A report from before a merge of the folder may name another item
+    // now, not completed yet (its own report follows).
+    if (index < producer->ItemCount() && producer->Items(index)->InfoFetched())
+      ShowItem(producer->Node->Item(index), producer->Items(index));
+  }
+  updates_.erase(updates_.begin(), updates_.begin() + std::ptrdiff_t(done));
+  if (updates_.empty() && updateTimerSet_) {
+    KillTimer(Handle(), UpdateTimerId);
+    updateTimerSet_ = false;
+  }
 }
 
 void TvxCustomInnerShellTreeView::WMItemRemoved(TMessage& m) {
@@ -485,11 +512,18 @@ void TvxCustomInnerShellTreeView::Change(TTreeNode* node) {
   // The linked list takes the folder first: the gatherer's look for the
   // node's sub-folders reads the same entries, and the list's first look
   // at them would wait for it.
-  if (!selectingPath_) SyncLinkedControls();
+  if (!selectingPath_) {
+    // The user chose: a path that waited for a folder is not walked on.
+    vxPidlFree(std::exchange(pendingWalk_, nullptr));
+    SyncLinkedControls();
+  }
   if (node) FillNode(node, !selectingPath_);
 }
 
 void TvxCustomInnerShellTreeView::SelectPath(PCItemIDList list) {
+  // This walk replaces one that waited (list may be that one's).
+  PItemIDList waited = std::exchange(pendingWalk_, nullptr);
+  TScopeExit freeWaited([waited] { vxPidlFree(waited); });
   try {
     vxShellGetDesktopFolder();
   } catch (const EOleSysError&) {
@@ -515,6 +549,12 @@ void TvxCustomInnerShellTreeView::SelectPath(PCItemIDList list) {
   for (int i = vxPidlItemCount(root_->Pidl()); i > 0; --i) rest = vxPidlNext(rest);
   for (; vxPidlItemCount(rest) > 0; rest = vxPidlNext(rest)) {
     if (node->Count() == 0) FillNode(node, false);
+    // The folders of a big folder come from a thread of their own: the walk
+    // goes on once they are in (VXSM_FOLDERLOADED).
+    if (ProducerOf(node)->FolderLoading()) {
+      pendingWalk_ = vxPidlCopy(list);
+      return;
+    }
     PItemIDList first = vxPidlFirstItem(rest);
     const int index = ProducerOf(node)->IndexOfPidl(first);
     vxPidlFree(first);
@@ -550,7 +590,12 @@ void TvxCustomInnerShellTreeView::HandleShellChange(LONG event, PCItemIDList lis
 }
 
 void TvxCustomInnerShellTreeView::WMTimer(TMessage& m) {
+  if (m.WParam == UpdateTimerId) return ShowUpdates();
   bool refresh = false;
+  if (vxShellTakeFolderWatchTimer(changeRegistration_, m.WParam, refresh)) {
+    if (refresh) MergeWatchedFolder();
+    return;
+  }
   if (!changeCoalescer_.Take(Handle(), m.WParam, refresh)) return TCustomTreeView::Dispatch(m);
   if (!refresh) return;
   // A drag holds nodes: the rebuild waits for it.
@@ -642,6 +687,16 @@ void TvxCustomInnerShellTreeView::WMFullRefresh(TMessage& m) {
 void TvxCustomInnerShellTreeView::WMShellChange(TMessage& m) {
   vxShellHandleChangeNotification(
       m, [this](LONG event, PCItemIDList list1, PCItemIDList list2) { HandleShellChange(event, list1, list2); });
+}
+
+void TvxCustomInnerShellTreeView::MergeWatchedFolder() {
+  // The watched folder's entries changed on disk (the shell reports no
+  // change a program makes with file calls): its node's children are
+  // merged with them, the other nodes kept. Not under a drag, a menu or a
+  // name typed in place, which hold nodes: the next change brings it.
+  if (dragSourceActive_ || DragInProgress() || menuActive_ || refreshing_ || IsEditing()) return;
+  TvxShellTreeItemProducer* producer = ProducerOf(FindNodeByPidl(changeRegistration_.Watched));
+  if (producer && producer->Node) producer->RefreshItems();
 }
 
 void TvxCustomInnerShellTreeView::RefreshFromRoot() {

@@ -86,7 +86,10 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView, public TvxShellDropS
   void SetLinkedListView(TvxCustomInnerShellListView* view);
   // The combo box that follows the selection (set by the combo box).
   TWinControl* LinkedComboBox() const { return linkedComboBox_; }
-  void SetLinkedComboBox(TWinControl* comboBox) { linkedComboBox_ = comboBox; }
+  void SetLinkedComboBox(TWinControl* comboBox) {
+    linkedComboBox_ = comboBox;
+    if (comboBox && !Items()->GetFirstNode()) linkSyncOwed_ = true;
+  }
   // The linked list and combo box show the selected folder.
   void SyncLinkedControls();
   // The node highlighted as drop target; nullptr for none.
@@ -111,6 +114,10 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView, public TvxShellDropS
   // The refresh key: a full refresh as a change of event 0.
   void RefreshFromRoot();
   void HandleShellChange(LONG event, PCItemIDList list1, PCItemIDList list2);
+
+  // A node of a folder of more entries than this loads them off the UI
+  // thread (with their names, which the nodes show at once).
+  static constexpr int SyncLoadLimit = 64;
 
   bool ShowInfoTips() const { return showInfoTips_; }
   void ApplyShowInfoTips(bool value);
@@ -168,6 +175,8 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView, public TvxShellDropS
   void WMItemsFetched(TMessage& m);
   void WMFolderLoaded(TMessage& m);
   void WMItemUpdated(TMessage& m);
+  // Shows the gatherer's reports that wait, for a slice of time.
+  void ShowUpdates();
   void WMItemRemoved(TMessage& m);
   void WMItemAdded(TMessage& m);
   void WMOptionsChanged(TMessage& m);
@@ -177,6 +186,8 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView, public TvxShellDropS
   void WMFullRefresh(TMessage& m);
   void WMReselect(TMessage& m);
   void WMShellChange(TMessage& m);
+  // The watched folder's node merged with what the folder holds now.
+  void MergeWatchedFolder();
   void WMTimer(TMessage& m);
 
   // Declared first: the producers cancel their requests with it as they go.
@@ -194,6 +205,15 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView, public TvxShellDropS
   // A re-selection (an owned list) that came while a menu was open; it is
   // posted again once the menu has closed.
   PItemIDList pendingReselect_ = nullptr;
+  // A path walked up to a folder whose folders load (an owned list): the
+  // walk goes on when they are in.
+  PItemIDList pendingWalk_ = nullptr;
+  // The gatherer's reports (producer's serial, item index) not shown yet,
+  // in order; the timer shows them, UpdateSliceMs of work at each tick.
+  static constexpr UINT_PTR UpdateTimerId = 0x5C44;
+  static constexpr DWORD UpdateSliceMs = 30;
+  std::vector<std::pair<uint64_t, int>> updates_;
+  bool updateTimerSet_ = false;
   bool dragSourceActive_ = false;
   bool menuActive_ = false;
   bool refreshAfterMenu_ = false;
@@ -201,5 +221,7 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView, public TvxShellDropS
   bool refreshing_ = false;
   bool selectingPath_ = false;
   bool registering_ = false;
+  // Linked controls wait for the tree's first nodes to show its folder.
+  bool linkSyncOwed_ = false;
 };
 

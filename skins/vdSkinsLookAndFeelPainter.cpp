@@ -660,6 +660,10 @@ void TvdSkinLookAndFeelPainter::PaintHeader(TvxCanvas* canvas, const TRect& boun
   // Sides without a border of their own run under the neighbour's.
   const TRect drawn = ShrinkSides(bounds, TvxBorders(vxAllBorders & ~borders), -1);
   DrawClipped(canvas, header, bounds, drawn, 0, vdSkinElementStateOf(state));
+  // A disabled header's caption greys as a disabled button's does: a
+  // skin's header picture need not change with the state.
+  const TvdSkinColor* disabledText = SLOT(Common.ButtonDisabledText);
+  if (state == vxbsDisabled && disabledText) textColor = disabledText->Value();
   PaintContent(canvas, HeaderContentBounds(bounds, borders), textBounds, state, horzAlignment, vertAlignment,
                multiLine, endEllipsis, text, font, textColor, backgroundColor, onDrawBackground);
 }

@@ -1,6 +1,7 @@
 #include "smooth/LuxClasses.h"
 
 #include "platform/ui/ControlClasses.h"
+#include "platform/ui/ImageLists.h"
 #include "smooth/GDIPPictureContainer.h"
 #include "smooth/LuxSmoothLabel.h"
 #include "smooth/LuxSmoothSplashScreen.h"
@@ -16,6 +17,13 @@ const std::vector<String> kPicturePositionNames{"ppTopLeft",    "ppTopCenter",  
 const std::vector<String> kPictureModeNames{"pmStretch", "pmNormal"};
 const std::vector<String> kItemLocationNames{"ilTopLeft",    "ilTopCenter",    "ilTopRight", "ilBottomLeft",
                                              "ilBottomCenter", "ilBottomRight", "ilCustom"};
+
+// The version of the component: read from a form and ignored, never
+// written.
+template <class C>
+TPropInfo VersionProp() {
+  return StoredWhen<C>(StringProp<C>("Version", &C::Version, &C::SetVersion), [](const C&) { return false; });
+}
 
 // The setter of a plain data member.
 template <auto Member>
@@ -117,7 +125,7 @@ TClass TLuxSmoothLabelClass() {
        BooleanProp<C>("Transparent", &C::Transparent, &C::SetTransparent, true),
        BooleanProp<C>("WordWrap", &C::WordWrap, &C::SetWordWrap, false),
        EnumProp<C>("TextRendering", &C::TextRendering, &C::SetTextRendering, tAntiAlias, {"tAntiAlias", "tClearType"}),
-       BooleanProp<C>("AutoSize", &C::AutoSize, &C::SetAutoSize, false)},
+       BooleanProp<C>("AutoSize", &C::AutoSize, &C::SetAutoSize, false), VersionProp<C>()},
       [](TComponent* owner) -> TComponent* { return new TLuxSmoothLabel(owner); });
   return &info;
 }
@@ -140,7 +148,8 @@ TClass TPictureItemClass() {
 
 TClass TGDIPPictureContainerClass() {
   using C = TGDIPPictureContainer;
-  static const TClassInfo info("TGDIPPictureContainer", TComponentClass(), {ObjectProp<C>("Items", &C::Items)},
+  static const TClassInfo info("TGDIPPictureContainer", TComponentClass(),
+                               {ObjectProp<C>("Items", &C::Items), VersionProp<C>()},
                                [](TComponent* owner) -> TComponent* { return new TGDIPPictureContainer(owner); });
   return &info;
 }
@@ -282,6 +291,22 @@ TClass TGDIPSplashProgressClass() {
   return &info;
 }
 
+// The bar as a control of its own: its appearance first, which places it,
+// then the range and the position.
+TClass TLuxSplashProgressBarClass() {
+  using C = TLuxSplashProgressBar;
+  static const TClassInfo info(
+      "TLuxSplashProgressBar", TGraphicControlClass(),
+      {ObjectProp<C>("Appearance", &C::Appearance), FloatProp<C>("Minimum", &C::Minimum, &C::SetMinimum),
+       FloatProp<C>("Maximum", &C::Maximum, &C::SetMaximum), FloatProp<C>("Step", &C::Step, &C::SetStep),
+       FloatProp<C>("Position", &C::Position, &C::SetPosition),
+       BooleanProp<C>("GlowAnimation", &C::GlowAnimation, &C::SetGlowAnimation, false),
+       BooleanProp<C>("ProgressAnimation", &C::ProgressAnimation, &C::SetProgressAnimation, false),
+       VersionProp<C>()},
+      [](TComponent* owner) -> TComponent* { return new TLuxSplashProgressBar(owner); });
+  return &info;
+}
+
 // The splash's own settings, its background fill and its content.
 TClass TLuxSmoothSplashScreenClass() {
   using C = TLuxSmoothSplashScreen;
@@ -309,7 +334,8 @@ TClass TLuxSmoothSplashScreenClass() {
        EnumProp<C>("TextRendering", &C::TextRendering, &C::SetTextRendering,
                    int64_t(TLuxSmoothSplashScreenTextRenderingHint::tClearType),
                    {"tAntiAlias", "tAntiAliasGridFit", "tClearType"}),
-       BooleanProp<C>("StayOnTop", &C::StayOnTop, &C::SetStayOnTop, true)},
+       BooleanProp<C>("StayOnTop", &C::StayOnTop, &C::SetStayOnTop, true),
+       ComponentProp<C>("Images", &C::Images, &C::SetImages), VersionProp<C>()},
       [](TComponent* owner) -> TComponent* { return new TLuxSmoothSplashScreen(owner); });
   return &info;
 }
@@ -320,5 +346,6 @@ void LuxRegisterClasses() {
                              TPictureItemClass(), TGDIPPictureContainerClass(), TSplashHeadingTextClass(),
                              TBasicProgramInfoClass(), TSplashItemClass(), TSplashListItemClass(), TListItemsRectClass(),
                              TSplashListItemsSettingsClass(), TLuxSplashHTMLTextClass(), TLuxSplashTopLayerItemClass(),
-                             TGDIPSplashProgressClass(), TLuxSmoothSplashScreenClass()});
+                             TGDIPSplashProgressClass(), TLuxSplashProgressBarClass(),
+                             TLuxSmoothSplashScreenClass()});
 }

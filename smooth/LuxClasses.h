@@ -22,6 +22,7 @@ TClass TSplashListItemsSettingsClass();
 TClass TLuxSplashHTMLTextClass();
 TClass TLuxSplashTopLayerItemClass();
 TClass TGDIPSplashProgressClass();
+TClass TLuxSplashProgressBarClass();
 TClass TLuxSmoothSplashScreenClass();
 
 // Registers the smooth classes with the platform's they stand on.

@@ -154,6 +154,18 @@ TGPFontFamily::~TGPFontFamily() {
   if (native_) flat::GdipDeleteFontFamily(static_cast<Gdiplus::GpFontFamily*>(native_));
 }
 
+std::unique_ptr<TGPFontFamily> TGPFontFamily::ForFont(const String& name) {
+  // GDI+ sees only the TrueType faces of the font folder: a system with
+  // other faces only (or none there) still has the face GDI draws its
+  // message boxes with.
+  std::unique_ptr<TGPFontFamily> family;
+  for (const String& face : {name, String("Arial"), SystemDefaultFace()}) {
+    family = std::make_unique<TGPFontFamily>(face);
+    if (family->LastStatus() != GdipFontFamilyNotFound && family->LastStatus() != GdipFontStyleNotFound) break;
+  }
+  return family;
+}
+
 TGPFont::TGPFont(TGPFontFamily* family, float size, int style, int unit) {
   QE_CREATE(flat::GdipCreateFont(As<Gdiplus::GpFontFamily>(family), size, style, Gdiplus::Unit(unit),
                                  reinterpret_cast<Gdiplus::GpFont**>(&native_)));
@@ -463,9 +475,7 @@ int TGPGraphics::DrawString(const String& text, TGPFont* font, const TGPPointF& 
 }
 
 TGPFont* TGPGraphics::FontFromTFont(TFont* font) {
-  auto family = std::make_unique<TGPFontFamily>(font->Name());
-  if (family->LastStatus() == GdipFontFamilyNotFound || family->LastStatus() == GdipFontStyleNotFound)
-    family = std::make_unique<TGPFontFamily>("Arial");
+  const std::unique_ptr<TGPFontFamily> family = TGPFontFamily::ForFont(font->Name());
   int style = FontStyleRegular;
   if (font->Style() & fsBold) style |= FontStyleBold;
   if (font->Style() & fsItalic) style |= FontStyleItalic;

@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/ui/Graphics.h"
 #include "smooth/GDIPFillGeometry.h"
@@ -81,6 +82,11 @@ class TGPFontFamily : public TGdiplusBase {
  public:
   explicit TGPFontFamily(const String& name);
   ~TGPFontFamily() override;
+
+  // The family to draw a font of this name with: the named one; where GDI+
+  // has no such family (a raster face, or no file of it), "Arial"; where it
+  // has no Arial either, the system's default face.
+  static std::unique_ptr<TGPFontFamily> ForFont(const String& name);
 };
 
 // Font styles and units of GDI+.
@@ -268,8 +274,8 @@ class TGPGraphics : public TGdiplusBase {
   int DrawString(const String& text, TGPFont* font, const TGPPointF& origin, TGPStringFormat* format,
                  TGPBrush* brush);
 
-  // A GDI+ font of a platform font: its family ("Arial" when GDI+ does not
-  // know it), point size and styles.
+  // A GDI+ font of a platform font: its family (TGPFontFamily::ForFont),
+  // point size and styles.
   static TGPFont* FontFromTFont(TFont* font);
   // The rounded height of text's bounding box.
   int TextRunHeight(const String& text, TGPFont* font);

@@ -64,9 +64,7 @@ constexpr float kUnboundedExtent = 10000;
 struct TLuxSmoothLabel::TCaptionFont {
   TCaptionFont(TLuxSmoothLabelCaption& caption, bool wordWrap) {
     TFont* font = caption.Font();
-    family = std::make_unique<TGPFontFamily>(font->Name());
-    if (family->LastStatus() == GdipFontFamilyNotFound || family->LastStatus() == GdipFontStyleNotFound)
-      family = std::make_unique<TGPFontFamily>("Arial");
+    family = TGPFontFamily::ForFont(font->Name());
     int style = FontStyleRegular;
     if (font->Style() & fsBold) style |= FontStyleBold;
     if (font->Style() & fsItalic) style |= FontStyleItalic;

@@ -11,6 +11,8 @@
 #include <mutex>
 
 #include "platform/OsFiles.h"
+#include "platform/ui/ImageLists.h"
+#include "platform/ui/ModalLoop.h"
 #include "smooth/LuxMiniHtmlRender.h"
 #include "smooth/LuxSmoothSplashScreenShared.h"
 
@@ -155,8 +157,7 @@ void TLuxSmoothSplashScreen::FreeSplashWindow() {
   TSplashScreenWindow* window = window_;
   window_ = nullptr;
   // What waits for the window (a close request among it) is handled first.
-  MSG msg;
-  while (PeekMessageA(&msg, window->Handle(), 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  DispatchQueuedMessages(window->Handle());
   delete window;
 }
 
@@ -226,9 +227,19 @@ void TLuxSmoothSplashScreen::SetPictureContainer(TGDIPPictureContainer* containe
   if (container) container->FreeNotification(this);
 }
 
+void TLuxSmoothSplashScreen::SetImages(TCustomImageList* list) {
+  if (images_ == list) return;
+  if (images_) images_->RemoveFreeNotification(this);
+  images_ = list;
+  if (list) list->FreeNotification(this);
+}
+
+HIMAGELIST TLuxSmoothSplashScreen::ImageListHandle() const { return images_ ? images_->Handle() : nullptr; }
+
 void TLuxSmoothSplashScreen::Notification(TComponent* component, TOperation operation) {
   TComponent::Notification(component, operation);
   if (operation == opRemove && !IsDestroying() && component == pictureContainer_) pictureContainer_ = nullptr;
+  if (operation == opRemove && !IsDestroying() && component == images_) images_ = nullptr;
 }
 
 void TLuxSmoothSplashScreen::SetTextRendering(TLuxSmoothSplashScreenTextRenderingHint value) {

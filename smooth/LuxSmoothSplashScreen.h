@@ -23,6 +23,8 @@
 #include "smooth/LuxStyleIF.h"
 #include "smooth/GDIPPictureContainer.h"
 
+class TCustomImageList;
+
 class TLuxSmoothSplashScreen;
 
 enum TItemLocation { ilTopLeft, ilTopCenter, ilTopRight, ilBottomLeft, ilBottomCenter, ilBottomRight, ilCustom };
@@ -400,6 +402,7 @@ class TLuxSplashProgressBar : public TGraphicControl {
   bool ProgressAnimation() const { return appearance_.ProgressAnimation(); }
   void SetProgressAnimation(bool value) { appearance_.SetProgressAnimation(value); }
   String Version() const { return "1.4.0.1"; }
+  void SetVersion(const String&) {}
   TNotifyEvent OnChange;
   TLuxSmoothProgressBarPositionChanged OnPositionChanged;
 
@@ -539,8 +542,6 @@ class TLuxSmoothSplashScreen : public TComponent, public ILuxColorTonesTarget, p
   int DisplayPosX = 0, DisplayPosY = 0;
   int Width = 600, Height = 400;
   uint8_t MaxOpacity = 255;
-  // The image list of items and of "IDX:" images.
-  HIMAGELIST Images = nullptr;
 
   TBasicProgramInfo* BasicProgramInfo() { return &programInfo_; }
   void SetBasicProgramInfo(const TBasicProgramInfo* value) { programInfo_.Assign(*value); }
@@ -553,6 +554,12 @@ class TLuxSmoothSplashScreen : public TComponent, public ILuxColorTonesTarget, p
   TLuxSplashTopLayerItems* TopLayerItems() { return &topLayerItems_; }
   TGDIPPictureContainer* PictureContainer() const { return pictureContainer_; }
   void SetPictureContainer(TGDIPPictureContainer* container);
+  // The image list of items and of "IDX:" images; cleared when the list
+  // goes.
+  TCustomImageList* Images() const { return images_; }
+  void SetImages(TCustomImageList* list);
+  // The list's handle, nullptr without a list.
+  HIMAGELIST ImageListHandle() const;
   TLuxSmoothSplashScreenTextRenderingHint TextRendering() const { return textRendering_; }
   void SetTextRendering(TLuxSmoothSplashScreenTextRenderingHint value);
   bool StayOnTop() const { return stayOnTop_; }
@@ -633,6 +640,7 @@ class TLuxSmoothSplashScreen : public TComponent, public ILuxColorTonesTarget, p
   TLuxSmoothSplashScreenTextRenderingHint textRendering_ = TLuxSmoothSplashScreenTextRenderingHint::tClearType;
   bool stayOnTop_ = true;
   TGDIPPictureContainer* pictureContainer_ = nullptr;
+  TCustomImageList* images_ = nullptr;
 
   TGDIPFill fill_;
   TGDIPSplashProgress progress_;

@@ -358,6 +358,8 @@ TLuxSplashProgressBar::TLuxSplashProgressBar(TComponent* owner) : TGraphicContro
   SetBounds(0, 0, 150, 17);
   appearance_.OnChange = [this](TObject*) { ApplyAppearance(); };
   timer_ = new TTimer(this);
+  // The bar's own: a form that holds the bar does not hold its timer.
+  timer_->SetSubComponent(true);
   timer_->SetInterval(kAnimationMs);
   timer_->SetOnTimer([this](TObject*) { AnimationTick(); });
 }

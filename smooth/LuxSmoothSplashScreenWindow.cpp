@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "platform/OsFiles.h"
+#include "platform/ui/ModalLoop.h"
 #include "smooth/LuxMiniHtmlRender.h"
 #include "smooth/LuxSmoothSplashScreenShared.h"
 
@@ -58,10 +59,8 @@ class TLayeredPresenter {
       wake_.notify_all();
       // The push in progress may send the window a message (a move): this
       // thread answers it while it waits.
-      while (MsgWaitForMultipleObjects(1, &thread_, FALSE, INFINITE, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1) {
-        MSG msg;
-        PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-      }
+      while (MsgWaitForMultipleObjects(1, &thread_, FALSE, INFINITE, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1)
+        HandleSentMessages();
       CloseHandle(thread_);
     }
     for (TFrame& frame : frames_) {
@@ -560,7 +559,7 @@ int TSplashScreenWindow::MeasureListItem(TGPGraphics& g, const String& html) {
   TSplashListItemsSettings& settings = *splash_->ListItemsSettings();
   return RenderMiniHtml(g, settings.HTMLFont(), html, 2, splash_->PictureContainer(),
                         TRect(0, 0, s.Rect.Width, s.Rect.Height), s.HTMLShadowColor, s.HTMLShadowOffset, clNone,
-                        clNone, s.HTMLURLColor, 1.0, true, true, 0, 0, -1, splash_->Images)
+                        clNone, s.HTMLURLColor, 1.0, true, true, 0, 0, -1, splash_->ImageListHandle())
       .Height;
 }
 
@@ -603,7 +602,8 @@ void TSplashScreenWindow::PaintListItems(TGPGraphics& g) {
     if (r.Top == -1 || item->HTMLText().empty()) continue;
     RenderMiniHtml(g, s.HTMLFont(), item->HTMLText(), 2, splash_->PictureContainer(),
                    TRect(r.Left, r.Top, r.Left + s.Rect.Width, r.Top + s.Rect.Height), s.HTMLShadowColor,
-                   s.HTMLShadowOffset, clNone, clNone, s.HTMLURLColor, 1.0, true, false, 0, 0, -1, splash_->Images);
+                   s.HTMLShadowOffset, clNone, clNone, s.HTMLURLColor, 1.0, true, false, 0, 0, -1,
+                   splash_->ImageListHandle());
   }
 }
 
@@ -632,7 +632,8 @@ void TSplashScreenWindow::PaintTopLayerItems(TGPGraphics& g) {
     const TRect box(RoundEven(r.X), RoundEven(r.Y), RoundEven(r.X + r.Width), RoundEven(r.Y + r.Height));
     const TMiniHtmlRenderResult m =
         RenderMiniHtml(g, html.Font(), html.Text(), 2, splash_->PictureContainer(), box, html.ShadowColor(),
-                       html.ShadowOffset(), clNone, clNone, html.URLColor(), 1.0, true, true, 0, 0, -1, splash_->Images);
+                       html.ShadowOffset(), clNone, clNone, html.URLColor(), 1.0, true, true, 0, 0, -1,
+                       splash_->ImageListHandle());
     const int W = RoundEven(r.Width), H = RoundEven(r.Height);
     int x = 0, y = 0;
     switch (html.Location()) {
@@ -651,7 +652,7 @@ void TSplashScreenWindow::PaintTopLayerItems(TGPGraphics& g) {
     else x += box.Left, y += box.Top;
     RenderMiniHtml(g, html.Font(), html.Text(), 2, splash_->PictureContainer(),
                    TRect(x, y, x + m.Width, y + m.Height), html.ShadowColor(), html.ShadowOffset(), clNone, clNone,
-                   html.URLColor(), 1.0, true, false, 0, 0, -1, splash_->Images);
+                   html.URLColor(), 1.0, true, false, 0, 0, -1, splash_->ImageListHandle());
   }
 }
 
@@ -664,10 +665,10 @@ void TSplashScreenWindow::PaintItems(TGPGraphics& g) {
     if (!item.Picture()->Empty()) {
       splash_->DrawItemPicture(g, *item.Picture(), x, y);
       x += item.Picture()->Width() + splash_->PictureGap;
-    } else if (splash_->Images && item.ImageIndex >= 0) {
-      ImageList_Draw(splash_->Images, item.ImageIndex, Canvas()->Handle(), x, y, ILD_TRANSPARENT);
+    } else if (HIMAGELIST images = splash_->ImageListHandle(); images && item.ImageIndex >= 0) {
+      ImageList_Draw(images, item.ImageIndex, Canvas()->Handle(), x, y, ILD_TRANSPARENT);
       int w = 0, h = 0;
-      ImageList_GetIconSize(splash_->Images, &w, &h);
+      ImageList_GetIconSize(images, &w, &h);
       x += w + splash_->PictureGap;
     }
     int w, h;

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <string>
+#include <type_traits>
 
 #include "platform/Errors.h"
 #include "platform/FormatSettings.h"
@@ -173,32 +175,99 @@ uint32_t BufferCRC32(const void* buffer, int64_t size) {
 // retry jumps straight to its next occurrence; and once the pattern's last
 // "%" is reached, what follows it can only match the value's end.
 //
-// Comparing the Windows-1252 bytes gives the same answers as comparing their
-// UTF-16 forms: the code page maps each byte to exactly one code unit and no
-// two bytes to the same one. Without case, only ASCII letters fold.
+// The matcher walks characters. In a single-byte code page such as
+// Windows-1252 a byte is a character, and comparing bytes gives the same
+// answers as comparing UTF-16 forms: the code page maps each byte to
+// exactly one code unit and no two bytes to the same one. In a code page
+// with double-byte characters both texts are first read into characters,
+// a lead byte and its trail byte making one: a trail byte may be "_" or "\"
+// ("\x83\x5F" is one katakana), and it is never a wildcard of its own.
+//
+// Without case, characters fold as the case-insensitive "=" folds them,
+// through the locale's comparison: a byte matches its upper-case form
+// where that comparison calls the two equal ("\xE9" and "\xC9", "\x9C" and
+// "\x8C"), and a double-byte character any character it calls equal.
 
 namespace {
 
-char FoldAscii(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
-bool IsAsciiLetter(char c) { return FoldAscii(c) >= 'A' && FoldAscii(c) <= 'Z'; }
+// The lowest trail byte of the double-byte code pages (932, 936, 949, 950):
+// a lead byte before anything lower, "%" and "_" among it, stands alone.
+constexpr unsigned char kLowestTrailByte = 0x40;
 
+// What the matcher needs of the system's code page, read once: its lead
+// bytes and each single byte's case partner.
+class TLikeCodePage {
+ public:
+  static const TLikeCodePage& Get() {
+    static const TLikeCodePage codePage;
+    return codePage;
+  }
+
+  bool DoubleByte() const { return doubleByte_; }
+  bool IsLead(unsigned char c) const { return lead_[c]; }
+  unsigned char Partner(unsigned char c) const { return partner_[c]; }
+
+  // A double-byte character as one unit above 255 (lead * 256 + trail).
+  std::u16string Characters(std::string_view text) const {
+    std::u16string units;
+    units.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+      const auto c = static_cast<unsigned char>(text[i]);
+      const bool pair = lead_[c] && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= kLowestTrailByte;
+      units.push_back(pair ? char16_t(c << 8 | static_cast<unsigned char>(text[++i])) : char16_t(c));
+    }
+    return units;
+  }
+
+  static bool SameDoubleByte(char16_t a, char16_t b) {
+    const char ta[2] = {char(a >> 8), char(a & 0xFF)}, tb[2] = {char(b >> 8), char(b & 0xFF)};
+    return AnsiSameText(std::string_view(ta, 2), std::string_view(tb, 2));
+  }
+
+ private:
+  TLikeCodePage() {
+    for (int c = 0; c < 256; ++c) {
+      lead_[c] = IsAnsiLeadByte(static_cast<unsigned char>(c));
+      doubleByte_ = doubleByte_ || lead_[c];
+      partner_[c] = static_cast<unsigned char>(c);
+    }
+    for (int c = 1; c < 256; ++c) {
+      const char one = char(c);
+      const String upper = AnsiUpperCase(std::string_view(&one, 1));
+      const auto u = static_cast<unsigned char>(upper[0]);
+      if (u == c || lead_[c] || lead_[u] || !AnsiSameText(std::string_view(&one, 1), upper)) continue;
+      partner_[c] = u;
+      partner_[u] = static_cast<unsigned char>(c);
+    }
+  }
+
+  bool doubleByte_ = false;
+  bool lead_[256];
+  unsigned char partner_[256];
+};
+
+// Over bytes (C = char) or over the characters of a double-byte code page
+// (C = char16_t).
+template <class C>
 class WildcardMatcher {
  public:
-  WildcardMatcher(std::string_view value, std::string_view pattern, bool fold)
-      : v_(value), p_(pattern), fold_(fold) {}
+  using View = std::basic_string_view<C>;
+
+  // fold: the code page whose folding applies, null for case-sensitive.
+  WildcardMatcher(View value, View pattern, const TLikeCodePage* fold) : v_(value), p_(pattern), fold_(fold) {}
 
   bool Match() {
     const size_t n = v_.size(), m = p_.size();
-    constexpr size_t kNone = std::string_view::npos;
-    const size_t lastStar = p_.rfind('%');
+    constexpr size_t kNone = View::npos;
+    const size_t lastStar = p_.rfind(C('%'));
     size_t i = 0, j = 0, star = kNone, mark = 0;
     while (i < n) {
-      if (j < m && p_[j] == '%') {
+      if (j < m && p_[j] == C('%')) {
         if (j == lastStar) return MatchesEnd(i, p_.substr(j + 1));
         star = j++;
         mark = i;
         ResetFinder();
-      } else if (j < m && (p_[j] == '_' || Same(p_[j], v_[i]))) {
+      } else if (j < m && (p_[j] == C('_') || Same(p_[j], v_[i]))) {
         ++i;
         ++j;
       } else if (star == kNone) {
@@ -207,62 +276,100 @@ class WildcardMatcher {
         // The latest "%" takes one more character; what follows it must
         // start where its first character can match.
         j = star + 1;
-        mark = p_[j] == '_' ? mark + 1 : NextOccurrence(p_[j], mark + 1);
+        mark = p_[j] == C('_') ? mark + 1 : NextOccurrence(p_[j], mark + 1);
         i = mark;
       }
     }
-    while (j < m && p_[j] == '%') ++j;
+    while (j < m && p_[j] == C('%')) ++j;
     return j == m;
   }
 
  private:
-  bool Same(char a, char b) const { return a == b || (fold_ && FoldAscii(a) == FoldAscii(b)); }
+  static unsigned Code(C c) { return static_cast<std::make_unsigned_t<C>>(c); }
+
+  bool Same(C a, C b) const {
+    if (a == b) return true;
+    if (!fold_) return false;
+    if (Code(a) < 256 && Code(b) < 256) return fold_->Partner(static_cast<unsigned char>(Code(a))) == Code(b);
+    return Code(a) >= 256 && Code(b) >= 256 && TLikeCodePage::SameDoubleByte(char16_t(a), char16_t(b));
+  }
 
   // Whether the value from position i on ends with text that matches tail,
   // a pattern without "%".
-  bool MatchesEnd(size_t i, std::string_view tail) const {
+  bool MatchesEnd(size_t i, View tail) const {
     if (v_.size() - i < tail.size()) return false;
-    const std::string_view end = v_.substr(v_.size() - tail.size());
+    const View end = v_.substr(v_.size() - tail.size());
     for (size_t k = 0; k < tail.size(); ++k)
-      if (tail[k] != '_' && !Same(tail[k], end[k])) return false;
+      if (tail[k] != C('_') && !Same(tail[k], end[k])) return false;
     return true;
   }
 
-  size_t Find(char c, size_t from) const {
-    const void* hit = from < v_.size() ? std::memchr(v_.data() + from, c, v_.size() - from) : nullptr;
-    return hit ? size_t(static_cast<const char*>(hit) - v_.data()) : v_.size();
+  size_t Find(C c, size_t from) const {
+    const size_t hit = from < v_.size() ? v_.find(c, from) : View::npos;
+    return hit == View::npos ? v_.size() : hit;
   }
 
   // The first position from `from` on whose character matches c. Without
-  // case a letter has two forms; each form's last hit is kept, so that no
-  // part of the value is searched twice for the same "%".
-  size_t NextOccurrence(char c, size_t from) {
-    if (!fold_ || !IsAsciiLetter(c)) return Find(c, from);
-    const char upper = FoldAscii(c), lower = char(upper + 32);
-    if (!upperKnown_ || upperHit_ < from) upperHit_ = Find(upper, from), upperKnown_ = true;
-    if (!lowerKnown_ || lowerHit_ < from) lowerHit_ = Find(lower, from), lowerKnown_ = true;
-    return std::min(upperHit_, lowerHit_);
+  // case a single-byte letter has two forms; each form's last hit is kept,
+  // so that no part of the value is searched twice for the same "%". A
+  // double-byte character is compared along the value.
+  size_t NextOccurrence(C c, size_t from) {
+    if (!fold_) return Find(c, from);
+    if (Code(c) >= 256) {
+      while (from < v_.size() && !Same(c, v_[from])) ++from;
+      return std::min(from, v_.size());
+    }
+    const C other = C(fold_->Partner(static_cast<unsigned char>(Code(c))));
+    if (other == c) return Find(c, from);
+    if (!firstKnown_ || firstHit_ < from) firstHit_ = Find(c, from), firstKnown_ = true;
+    if (!otherKnown_ || otherHit_ < from) otherHit_ = Find(other, from), otherKnown_ = true;
+    return std::min(firstHit_, otherHit_);
   }
 
-  void ResetFinder() { upperKnown_ = lowerKnown_ = false; }
+  void ResetFinder() { firstKnown_ = otherKnown_ = false; }
 
-  std::string_view v_, p_;
-  bool fold_;
-  bool upperKnown_ = false, lowerKnown_ = false;
-  size_t upperHit_ = 0, lowerHit_ = 0;
+  View v_, p_;
+  const TLikeCodePage* fold_;
+  bool firstKnown_ = false, otherKnown_ = false;
+  size_t firstHit_ = 0, otherHit_ = 0;
 };
 
-}  // namespace
-
-bool MatchLikePattern(std::string_view value, std::string_view pattern, bool caseSensitive) {
+template <class C>
+bool MatchCharacters(std::basic_string_view<C> value, std::basic_string_view<C> pattern, const TLikeCodePage* fold) {
   size_t trailing = 0;
-  while (trailing < pattern.size() && pattern[pattern.size() - 1 - trailing] == '%') ++trailing;
+  while (trailing < pattern.size() && pattern[pattern.size() - 1 - trailing] == C('%')) ++trailing;
   if (trailing >= 2) {
     if (value.empty()) return false;
     value.remove_suffix(1);
     pattern.remove_suffix(trailing - 1);
   }
-  return WildcardMatcher(value, pattern, !caseSensitive).Match();
+  return WildcardMatcher<C>(value, pattern, fold).Match();
+}
+
+}  // namespace
+
+bool MatchLikePattern(std::string_view value, std::string_view pattern, bool caseSensitive) {
+  const TLikeCodePage& codePage = TLikeCodePage::Get();
+  const TLikeCodePage* fold = caseSensitive ? nullptr : &codePage;
+  if (!codePage.DoubleByte()) return MatchCharacters(value, pattern, fold);
+  const std::u16string v = codePage.Characters(value), p = codePage.Characters(pattern);
+  return MatchCharacters(std::u16string_view(v), std::u16string_view(p), fold);
+}
+
+bool LikeTextStartsWith(std::string_view value, std::string_view prefix, bool caseSensitive) {
+  if (value.size() < prefix.size()) return false;
+  const TLikeCodePage& codePage = TLikeCodePage::Get();
+  for (size_t k = 0; k < prefix.size(); ++k) {
+    const auto a = static_cast<unsigned char>(prefix[k]), b = static_cast<unsigned char>(value[k]);
+    if (a != b && (caseSensitive || codePage.Partner(a) != b)) return false;
+  }
+  return true;
+}
+
+bool LikeLiteralIsBytewise(std::string_view literal) {
+  const TLikeCodePage& codePage = TLikeCodePage::Get();
+  return std::none_of(literal.begin(), literal.end(),
+                      [&](char c) { return codePage.IsLead(static_cast<unsigned char>(c)); });
 }
 
 // --- Locale comparison ----------------------------------------------------------------

@@ -51,9 +51,14 @@ uint32_t BufferCRC32(const void* buffer, int64_t size);
 
 // --- Text routines of the filter engine ----------------------------------------
 // SQL-style LIKE: "%" matches any run (the empty one included), "_" exactly one
-// character; there is no escape character. Case-insensitive matching folds
-// ASCII letters only.
+// character (a double-byte one whole); there is no escape character.
+// Case-insensitive matching folds letters as case-insensitive "=" does.
 bool MatchLikePattern(std::string_view value, std::string_view pattern, bool caseSensitive);
+// LIKE of a pattern made of a literal and one "%", byte by byte: whether the
+// value starts with the literal, which LikeLiteralIsBytewise must accept (it
+// holds no lead byte of a double-byte character).
+bool LikeTextStartsWith(std::string_view value, std::string_view prefix, bool caseSensitive);
+bool LikeLiteralIsBytewise(std::string_view literal);
 
 // -1, 0 or 1 by the user's locale. With partial, only the first `length`
 // characters of each string take part (a negative length compares whole).

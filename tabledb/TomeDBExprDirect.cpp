@@ -29,7 +29,7 @@ bool IsInPlace(const TExprNode* node) {
 bool LikePatternPrefix(std::string_view pattern, std::string_view& prefix) {
   if (pattern.empty() || pattern.back() != '%') return false;
   const std::string_view literal = pattern.substr(0, pattern.size() - 1);
-  if (literal.find_first_of("%_") != std::string_view::npos) return false;
+  if (literal.find_first_of("%_") != std::string_view::npos || !LikeLiteralIsBytewise(literal)) return false;
   prefix = literal;
   return true;
 }
@@ -160,7 +160,7 @@ bool TDirectFilter::Holds(const TCheck& check, TExprNodes& nodes, TFilterOptions
       const TExprValue& value = ValueOf(check.Left);
       if (value.Size < check.Prefix.size()) return false;
       const std::string_view start(reinterpret_cast<const char*>(value.Data), check.Prefix.size());
-      return (options & foCaseInsensitive) ? SameText(start, check.Prefix) : start == check.Prefix;
+      return LikeTextStartsWith(start, check.Prefix, (options & foCaseInsensitive) == 0);
     }
     case ckLike: {
       const TExprValue& l = ValueOf(check.Left);

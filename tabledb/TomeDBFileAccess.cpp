@@ -216,7 +216,7 @@ void TTomeDBFileIO::OpenMemory(const String& fileName) {
 // would keep the read out.
 void TTomeDBFileIO::ReadFileHeader(const String& fileName) {
   uint8_t header[kFileHeaderSize];
-  if (FileSize() < kFileHeaderSize) DatabaseErrorFmt("Database file '%s' is a invalid TomeDB", {fileName});
+  if (FileSize() < kFileHeaderSize) DatabaseErrorFmt("'%s' is not a table database file", {fileName});
   ReadBuffer(header, 0, kFileHeaderSize);
   CheckFileHeader(header, fileName);
 }
@@ -224,6 +224,7 @@ void TTomeDBFileIO::ReadFileHeader(const String& fileName) {
 void TTomeDBFileIO::ReadHeaders() {
   if (FileSize() < kFirstDataPos) CorruptFile(fileName_, "the file ends inside its headers");
   ReadBuffer(extHeader_.Image.data(), kExtHeaderPos, kExtHeaderSize);
+  extHeader_.Validate(fileName_);
   if (extHeader_.CompressFlag()) compressMgr_.SetAlgoName(extHeader_.CompressName());
   if (extHeader_.EncryptFlag()) {
     encryptMgr_.SetAlgoName(extHeader_.CipherName());
@@ -320,15 +321,12 @@ void TTomeDBFileIO::CollectWrites() { collecting_ = locked_ && !lockedShared_ &&
 
 bool TTomeDBFileIO::IssueWrites(bool commitIsEnough) {
   collecting_ = false;
-  if (!commitIsEnough) {
-    WritePending(wsEnd);
-    return true;
-  }
-  WritePending(wsCommit);
+  int stage = wsBody;
   try {
-    for (int stage = wsCommit + 1; stage < wsStageCount; ++stage) WriteRuns(pending_[stage]);
+    for (; stage < wsStageCount; ++stage) WriteRuns(pending_[stage]);
   } catch (const EWriteError&) {
     cache_.Clear();  // it holds the bytes that did not reach the file
+    if (!commitIsEnough || stage <= wsCommit) throw;
     return false;
   }
   return true;

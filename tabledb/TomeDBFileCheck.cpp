@@ -81,9 +81,40 @@ void CheckTab(TTomeDBFileIO& fileIO, const TIntegerAry& chunks, int32_t count, i
   }
 }
 
+// A load that dropped an unfinished last record still finds that record's
+// item in the record tab, on a fixed part that starts inside the file: an
+// append that died leaves it so (an older writer's, cut inside the fixed
+// part, too), where a damaged record tab position or record count leaves
+// a tab that does not read or an item of other bytes.
+void CheckDroppedRecord(TTomeDBFileIO& fileIO, TTomeTableIO& table, std::vector<String>& problems) {
+  const int32_t last = table.FileHeader().RecordCount() - 1;
+  const TIntegerAry& chunks = table.RecordTabChunks();
+  const size_t c = size_t(last / kTabChunkItems);
+  int64_t chunk = 0;
+  if (c < chunks.size()) {
+    chunk = chunks[c];
+  } else if (c == 0) {
+    chunk = table.FileHeader().RecordTabPos();
+  } else {
+    uint8_t next[4];
+    fileIO.ReadBuffer(next, chunks.back(), 4);
+    chunk = LoadInt32(next);
+  }
+  const int64_t fileSize = fileIO.FileSize();
+  TRecordTabItem item;
+  if (chunk >= kFirstDataPos && chunk + kRecordTabChunkSize <= fileSize) {
+    uint8_t bytes[kRecordTabItemSize];
+    fileIO.ReadBuffer(bytes, chunk + 4 + int64_t(last % kTabChunkItems) * kRecordTabItemSize, kRecordTabItemSize);
+    item = LoadRecordTabItem(bytes);
+  }
+  if (item.DataPos < kFirstDataPos || item.DataPos >= fileSize || item.Deleted > 1)
+    problems.push_back(Format("table '%s': the unfinished record %d is not in the record tab", {table.TableName(), last}));
+}
+
 void CheckTable(TTomeDBFileIO& fileIO, TTomeTableIO& table, std::vector<String>& problems,
                 std::vector<TArea>& areas) {
   const String& name = table.TableName();
+  if (table.Trimmed()) CheckDroppedRecord(fileIO, table, problems);
   const TPositionList& natural = table.IndexList(0);
   const TTomeTableHeader& header = table.Header();
   TMemoryStream value;
@@ -141,6 +172,24 @@ void CheckTable(TTomeDBFileIO& fileIO, TTomeTableIO& table, std::vector<String>&
   }
 }
 
+// What opening relies on before any table: the headers as they were made
+// (where the file carries their seals) and, with no table listed, no table
+// data behind them (a zeroed directory lists none).
+void CheckDirectory(TTomeDBFileIO& fileIO, std::vector<String>& problems) {
+  if (!fileIO.ExtensionHeader().SealHolds()) problems.push_back("the extension header does not match its checksum");
+  const TTomeTableDirectory& directory = fileIO.TableDirectory();
+  if (!directory.SealHolds()) problems.push_back("the table directory does not match its checksum");
+  if (directory.TableCount() == 0 && fileIO.FileSize() > kFirstDataPos)
+    problems.push_back(Format("the table directory lists no table, yet %d bytes follow it",
+                              {int32_t(fileIO.FileSize() - kFirstDataPos)}));
+}
+
+int FirstOfName(const TStringList& names, int i) {
+  for (int k = 0; k < i; ++k)
+    if (AnsiSameText(names[k], names[i])) return k;
+  return i;
+}
+
 }  // namespace
 
 std::vector<String> CheckTomeDatabase(const String& fileName, const String& password) {
@@ -152,12 +201,23 @@ std::vector<String> CheckTomeDatabase(const String& fileName, const String& pass
       problems.push_back("wrong password: values cannot be decoded");
       return problems;
     }
+    CheckDirectory(fileIO, problems);
     TStringList names;
     fileIO.GetTableNames(names);
     std::vector<TArea> areas;
     for (int i = 0; i < names.Count(); ++i) {
       const int64_t headerPos = fileIO.TableDirectory().TablePos(i);
       areas.push_back({headerPos, headerPos + kTableHeaderSize, Format("table '%s' header", {names[i]})});
+      TTomeTableHeader header;
+      fileIO.ReadTableHeader(i, header);
+      if (!header.SealHolds())
+        problems.push_back(Format("table %d ('%s'): its name and definition do not match their checksum", {i, names[i]}));
+      // A table is opened by its name, the first of that name.
+      const int first = FirstOfName(names, i);
+      if (first < i) {
+        problems.push_back(Format("tables %d and %d are both named '%s'", {first, i, names[i]}));
+        continue;
+      }
       TTomeTableIO table(fileIO, names[i]);
       try {
         table.Open();

@@ -7,11 +7,15 @@
 // unique indexes hold no equal keys, the tabs hold nothing past the record
 // count (but the one item an unfinished append leaves) and end their
 // chains, deleted flags are 0 or 1, and no two stored structures (table
-// headers, tab chunks, fixed parts, blob areas) overlap.
+// headers, tab chunks, fixed parts, blob areas) overlap. Before the tables,
+// what opening relies on: the extension header, the table directory and
+// each table's name and definition match their seals (see
+// TomeDBFileFormat.h), no two tables share a name, and a directory that
+// lists no table has no table data behind it.
 //
-// The format has no checksums: a changed byte inside a value that still
-// lies within its type (a letter of a text, a digit of a number), or in a
-// byte that nothing reads, cannot be seen.
+// Values have no checksums: a changed byte inside a value that still lies
+// within its type (a letter of a text, a digit of a number), or in a byte
+// that nothing reads, cannot be seen.
 #pragma once
 
 #include <vector>

@@ -3,10 +3,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
+#include <utility>
 
 #include "platform/Errors.h"
 #include "tabledb/FieldBuffers.h"
 #include "tabledb/HashBase.h"
+#include "tabledb/TomeDBBasics.h"
 
 void CorruptFile(const String& fileName, std::string_view what) {
   DatabaseErrorFmt("Corrupt file '%s': %s", {fileName, what});
@@ -26,6 +29,20 @@ String LoadName(const uint8_t* p, size_t width) {
 void StoreName(uint8_t* p, size_t width, std::string_view name) {
   std::memset(p, 0, width);
   std::memcpy(p, name.data(), std::min(name.size(), width - 1));
+}
+
+// A structure's seal: the CRC-32 of its image with the bytes that writes
+// change, and the seal's own, zeroed.
+template <size_t N>
+uint32_t SealOf(std::array<uint8_t, N> image, std::initializer_list<std::pair<int32_t, int32_t>> changing) {
+  for (const auto& [from, size] : changing) std::memset(image.data() + from, 0, size_t(size));
+  return BufferCRC32(image.data(), int64_t(N));
+}
+
+template <size_t N>
+bool SealHolds(const std::array<uint8_t, N>& image, int32_t at, uint32_t seal) {
+  const uint32_t stored = LoadLE32(&image[size_t(at)]);
+  return stored == 0 || stored == seal;
 }
 
 // True when a structure of size bytes at pos lies inside the data area of a
@@ -54,7 +71,7 @@ void CheckFileHeader(const uint8_t* header, const String& fileName) {
   // The magic is compared as text up to its NUL, so "TomeDB" must be
   // followed by the NUL in the 7th byte.
   if (std::memcmp(header, kTomeMagic.data(), kTomeMagic.size()) != 0 || header[kMagicSize - 1] != 0)
-    DatabaseErrorFmt("Database file '%s' is a invalid TomeDB", {fileName});
+    DatabaseErrorFmt("'%s' is not a table database file", {fileName});
   // The version text has no NUL when it is 5 characters long; it is
   // compared byte by byte, so "2.00" and "2.1" are above "2.0".
   const uint8_t* v = header + kMagicSize;
@@ -82,7 +99,13 @@ constexpr int32_t kEhCipherName = 37;
 constexpr int32_t kEhDigest = 327;
 constexpr int32_t kModuleNameSize = 33;
 constexpr int32_t kDigestSize = 129;
+constexpr int32_t kEhSeal = 456;
+
+uint32_t ExtensionSeal(const std::array<uint8_t, kExtHeaderSize>& image) { return SealOf(image, {{kEhSeal, 4}}); }
 }  // namespace
+
+void TTomeExtensionHeader::Seal() { StoreLE32(&Image[kEhSeal], ExtensionSeal(Image)); }
+bool TTomeExtensionHeader::SealHolds() const { return ::SealHolds(Image, kEhSeal, ExtensionSeal(Image)); }
 
 String TTomeExtensionHeader::CompressName() const { return LoadName(&Image[kEhCompressName], kModuleNameSize); }
 String TTomeExtensionHeader::CipherName() const { return LoadName(&Image[kEhCipherName], kModuleNameSize); }
@@ -101,12 +124,28 @@ void TTomeExtensionHeader::SetEncryption(std::string_view moduleName, uint8_t mo
   StoreName(&Image[kEhDigest], kDigestSize, passwordDigest);
 }
 
+void TTomeExtensionHeader::Validate(const String& fileName) const {
+  auto isName = [](const String& name) {
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) { return c > ' ' && c < 0x7F; });
+  };
+  if (CompressFlag() && !isName(CompressName())) CorruptFile(fileName, "the compression module's name is damaged");
+  if (EncryptFlag() && !isName(CipherName())) CorruptFile(fileName, "the cipher module's name is damaged");
+}
+
 // --- Table directory ----------------------------------------------------------------------
 
 int32_t TTomeTableDirectory::TableCount() const { return LoadInt32(&Image[0]); }
 int32_t TTomeTableDirectory::TablePos(int table) const { return LoadInt32(&Image[8 + 4 * table]); }
 void TTomeTableDirectory::SetTableCount(int32_t count) { StoreInt32(&Image[0], count); }
 void TTomeTableDirectory::SetTablePos(int table, int32_t pos) { StoreInt32(&Image[8 + 4 * table], pos); }
+
+namespace {
+constexpr int32_t kTdSeal = 4;
+uint32_t DirectorySeal(const std::array<uint8_t, kTableDirSize>& image) { return SealOf(image, {{kTdSeal, 4}}); }
+}  // namespace
+
+void TTomeTableDirectory::Seal() { StoreLE32(&Image[kTdSeal], DirectorySeal(Image)); }
+bool TTomeTableDirectory::SealHolds() const { return ::SealHolds(Image, kTdSeal, DirectorySeal(Image)); }
 
 void TTomeTableDirectory::Validate(int64_t fileSize, const String& fileName) const {
   const int32_t count = TableCount();
@@ -132,6 +171,19 @@ bool TTomeTableHeader::OnlyAppendedTo(const TTomeTableHeader& later) const {
   for (int j = 0; j < std::min(IndexCount(), kMaxIndexes); ++j) same.SetHead(j, Head(j));
   return same.Image == Image;
 }
+
+namespace {
+uint32_t TableSeal(const std::array<uint8_t, kTableHeaderSize>& image) {
+  std::array<uint8_t, kTableHeaderSize> definition = image;
+  for (int j = 0; j < kMaxIndexes; ++j)
+    std::memset(&definition[size_t(TTomeTableHeader::IndexItemPos(j) + kIiIndexTabPos)], 0, 8);
+  return SealOf(definition, {{kThRecordTabPos, kThFieldCount - kThRecordTabPos},
+                             {kThChangeStamp, kTableHeaderSize - kThChangeStamp}});
+}
+}  // namespace
+
+void TTomeTableHeader::Seal() { SetInt(kThSeal, int32_t(TableSeal(Image))); }
+bool TTomeTableHeader::SealHolds() const { return ::SealHolds(Image, kThSeal, TableSeal(Image)); }
 
 String TTomeTableHeader::Name() const { return LoadName(&Image[0], kNameSize); }
 void TTomeTableHeader::SetName(std::string_view name) { StoreName(&Image[0], kNameSize, name); }

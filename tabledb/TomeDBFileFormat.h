@@ -32,6 +32,16 @@
 // the table header that ends its writes; a load that finds it set takes the
 // record out of each chain and links it in again where its stored key
 // belongs (see TTomeTableIO::RelinkInterrupted).
+//
+// Seals: nothing in the format tells a changed byte of the directory or of
+// a table's name and definition from a sound one, yet a single flipped bit
+// there loses a table or renames a field. The tool that makes a file puts
+// a CRC-32 of each structure's unchanging bytes into bytes the format does
+// not use: the extension header's at its offset 456, the table directory's
+// at its offset 4, each table header's (name, fields and indexes, but not
+// the counts, positions and heads that writes change) at its offset 4817.
+// Readers ignore them; the check compares them. A seal of 0 means none (a
+// file made elsewhere).
 #pragma once
 
 #include <array>
@@ -81,6 +91,7 @@ constexpr int32_t kThIndexes = 4181;
 constexpr int32_t kThChangeStamp = 4805;
 constexpr int32_t kThRelinkRecord = 4809;
 constexpr int32_t kThRelinkCheck = 4813;
+constexpr int32_t kThSeal = 4817;
 constexpr int32_t kFieldItemSize = 43;
 constexpr int32_t kIndexItemSize = 78;
 // Offsets inside an index item.
@@ -105,7 +116,7 @@ constexpr int32_t kBlobAreaGranule = 64;
 
 // --- File header --------------------------------------------------------------
 // Refuses a header that is not this format's with EDatabaseError: a bad
-// magic "Database file '%s' is a invalid TomeDB", version "1.00" "Version
+// magic "'%s' is not a table database file", version "1.00" "Version
 // 1.00 is not compatible", a version text above "2.0" "Version of database
 // file is too High".
 void CheckFileHeader(const uint8_t* header, const String& fileName);
@@ -126,6 +137,15 @@ struct TTomeExtensionHeader {
   void SetCompression(std::string_view moduleName);  // sets the flag too
   void SetEncryption(std::string_view moduleName, uint8_t mode, std::string_view passwordDigest);
   void SetWriteVerify(bool on) { Image[70] = on ? 1 : 0; }
+
+  // The seal over the header's bytes (see the file's comment).
+  void Seal();
+  bool SealHolds() const;
+
+  // The module names that the flags ask for must be text (printable ASCII,
+  // as every registered name is): a damaged header is reported as such,
+  // never as a module of some random name.
+  void Validate(const String& fileName) const;
 };
 
 // --- Table directory ----------------------------------------------------------
@@ -136,6 +156,8 @@ struct TTomeTableDirectory {
   int32_t TablePos(int table) const;
   void SetTableCount(int32_t count);
   void SetTablePos(int table, int32_t pos);
+  void Seal();
+  bool SealHolds() const;
   // Counts within 0..256 and every used position on a whole table header
   // inside the file's data area.
   void Validate(int64_t fileSize, const String& fileName) const;
@@ -198,6 +220,9 @@ struct TTomeTableHeader {
   void AddIndex(const TTomeIndexItem& index);
   void SetIndexTabPos(int index, int32_t pos) { SetInt(IndexItemPos(index) + kIiIndexTabPos, pos); }
   void SetHead(int index, int32_t record) { SetInt(IndexItemPos(index) + kIiHead, record); }
+  // The seal over the name and the definition.
+  void Seal();
+  bool SealHolds() const;
 
   // The schema and the counters: field and index counts within their
   // maxima, known field types with sane sizes, key fields that exist, a

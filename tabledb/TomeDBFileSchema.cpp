@@ -200,14 +200,19 @@ void WriteTomeDatabase(TStream& stream, const TTomeSchema& schema) {
   std::vector<uint8_t> image(size_t(kFirstDataPos) + size_t(tables) * kTableHeaderSize, 0);
   const auto header = NewFileHeader();
   std::memcpy(image.data(), header.data(), header.size());
-  std::memcpy(image.data() + kExtHeaderPos, schema.Extension.Image.data(), kExtHeaderSize);
+  TTomeExtensionHeader extension = schema.Extension;
+  extension.Seal();
+  std::memcpy(image.data() + kExtHeaderPos, extension.Image.data(), kExtHeaderSize);
   TTomeTableDirectory directory;
   directory.SetTableCount(tables);
   for (int32_t i = 0; i < tables; ++i) {
     const int32_t pos = kFirstDataPos + i * kTableHeaderSize;
     directory.SetTablePos(i, pos);
-    std::memcpy(image.data() + pos, schema.Tables[size_t(i)].Image.data(), kTableHeaderSize);
+    TTomeTableHeader header = schema.Tables[size_t(i)];
+    header.Seal();
+    std::memcpy(image.data() + pos, header.Image.data(), kTableHeaderSize);
   }
+  directory.Seal();
   std::memcpy(image.data() + kTableDirPos, directory.Image.data(), kTableDirSize);
   stream.WriteBuffer(image.data(), int64_t(image.size()));
 }

@@ -54,6 +54,26 @@ class TPositionRun {
   size_t size_ = 0;
 };
 
+
+// Items from..count-1 of a tab whose chunks are known, one read for each
+// chunk they lie in: the records other writers appended between two of
+// ours lie side by side in the tabs.
+std::vector<uint8_t> ReadTabItems(TTomeDBFileIO& fileIO, const TIntegerAry& chunks, int32_t from, int32_t count,
+                                  int32_t itemSize) {
+  std::vector<uint8_t> bytes(size_t(count - from) * size_t(itemSize));
+  for (int32_t r = from; r < count;) {
+    const int32_t end = std::min(count, (r / kTabChunkItems + 1) * kTabChunkItems);
+    fileIO.ReadBuffer(bytes.data() + size_t(r - from) * size_t(itemSize), TabItemPos(chunks, r, itemSize),
+                      int64_t(end - r) * itemSize);
+    r = end;
+  }
+  return bytes;
+}
+
+// The longest stretch of the file read at once for the fixed parts of
+// appended records; records further apart are read one by one.
+constexpr int64_t kLongestFixedPartSpan = 64 * 1024;
+
 }  // namespace
 
 TTomeTableIO::TTomeTableIO(TTomeDBFileIO& fileIO, const String& tableName)
@@ -402,17 +422,44 @@ void TTomeTableIO::RelinkInterrupted(int index, int32_t recNo) {
 }
 
 int TTomeTableIO::CompareRecordKeys(int index, int32_t a, int32_t b) {
+  return CompareRecordWithKey(index, a, KeyValuesOf(index, b));
+}
+
+std::vector<String> TTomeTableIO::KeyValuesOf(int index, int32_t recNo) {
+  std::vector<String> key;
+  TMemoryStream value;
+  for (const int32_t field : indexDefs_.Items(index)->FieldIdxes) {
+    ReadFieldOfRecord(value, recNo, field);
+    const std::span<const uint8_t> bytes = StreamBytes(value);
+    key.emplace_back(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  }
+  return key;
+}
+
+int TTomeTableIO::CompareRecordWithKey(int index, int32_t recNo, const std::vector<String>& key) {
   const TTomeIndexDef* def = indexDefs_.Items(index);
   const bool caseInsensitive = HasOption(def->Options, tiCaseInsensitive);
-  TMemoryStream va, vb;
-  for (const int32_t field : def->FieldIdxes) {
-    ReadFieldOfRecord(va, a, field);
-    ReadFieldOfRecord(vb, b, field);
-    const int c = CompareValues(StreamBytes(va), StreamBytes(vb), false, caseInsensitive,
-                                fieldDefs_.Items(field)->FieldType);
+  TMemoryStream value;
+  for (size_t k = 0; k < key.size(); ++k) {
+    const int32_t field = def->FieldIdxes[k];
+    ReadFieldOfRecord(value, recNo, field);
+    const std::span<const uint8_t> other(reinterpret_cast<const uint8_t*>(key[k].data()), key[k].size());
+    const int c = CompareValues(StreamBytes(value), other, false, caseInsensitive, fieldDefs_.Items(field)->FieldType);
     if (c != 0) return HasOption(def->Options, tiDescending) ? -c : c;
   }
   return 0;
+}
+
+// A binary search by the record's key, then along the records of equal
+// keys: a Locate through an index finds its record's place without a walk
+// of the whole order.
+int TTomeTableIO::PositionInIndexOrder(int index, const TPositionList& list, int32_t recNo) {
+  if (recNo < 0 || size_t(recNo) >= recordTab_.size()) return -1;
+  const std::vector<String> key = KeyValuesOf(index, recNo);
+  for (size_t p = FirstNotBeforeKey(index, list, key);
+       p < list.size() && CompareRecordWithKey(index, list[p].RecNo, key) == 0; ++p)
+    if (list[p].RecNo == recNo) return int(p);
+  return -1;
 }
 
 // A relink left unfinished is finished, and its mark cleared, in writes of
@@ -553,10 +600,9 @@ bool TTomeTableIO::ReadAppendedEntries(int index, const TTomeTableHeader& fresh,
   const int32_t from = fileHeader_.RecordCount(), count = fresh.RecordCount();
   chunks = indexTabChunks_[size_t(index)];
   if (!FollowChunks(chunks, count, kIndexTabChunkSize)) return false;
+  const std::vector<uint8_t> raw = ReadTabItems(fileIO_, chunks, from, count, kIndexTabEntrySize);
   for (int32_t r = from; r < count; ++r) {
-    uint8_t raw[kIndexTabEntrySize];
-    fileIO_.ReadBuffer(raw, TabItemPos(chunks, r, kIndexTabEntrySize), kIndexTabEntrySize);
-    const TIndexTabItem entry = LoadIndexTabItem(raw);
+    const TIndexTabItem entry = LoadIndexTabItem(raw.data() + size_t(r - from) * kIndexTabEntrySize);
     if (entry.RecNo != r || entry.Next < -1 || entry.Next >= count) return false;
     next.push_back(entry.Next);
   }
@@ -571,10 +617,9 @@ bool TTomeTableIO::TakeAppended(const TTomeTableHeader& fresh) {
   TIntegerAry recordChunks = recordTabChunks_;
   if (!FollowChunks(recordChunks, count, kRecordTabChunkSize)) return false;
   std::vector<int32_t> dataPositions;
+  const std::vector<uint8_t> raw = ReadTabItems(fileIO_, recordChunks, from, count, kRecordTabItemSize);
   for (int32_t r = from; r < count; ++r) {
-    uint8_t raw[kRecordTabItemSize];
-    fileIO_.ReadBuffer(raw, TabItemPos(recordChunks, r, kRecordTabItemSize), kRecordTabItemSize);
-    const TRecordTabItem item = LoadRecordTabItem(raw);
+    const TRecordTabItem item = LoadRecordTabItem(raw.data() + size_t(r - from) * kRecordTabItemSize);
     if (item.Deleted != 0 || item.DataPos < kFirstDataPos || int64_t(item.DataPos) + recordSize_ > fileIO_.FileSize())
       return false;
     dataPositions.push_back(item.DataPos);
@@ -601,13 +646,25 @@ bool TTomeTableIO::TakeAppended(const TTomeTableHeader& fresh) {
   header_ = fresh;
   fileHeader_ = fresh;
   recordTabChunks_ = recordChunks;
+  // The fixed parts were appended one after another too: one read when
+  // they lie close together.
+  const auto [lowest, highest] = std::minmax_element(dataPositions.begin(), dataPositions.end());
+  const int64_t spanFrom = *lowest, span = int64_t(*highest) + recordSize_ - spanFrom;
+  std::vector<uint8_t> spanBytes;
+  if (span <= kLongestFixedPartSpan) {
+    spanBytes.resize(size_t(span));
+    fileIO_.ReadStored(spanBytes.data(), spanFrom, span);
+  }
   std::vector<std::vector<uint8_t>> fixedParts;
   for (int32_t r = from; r < count; ++r) {
     const int32_t dataPos = dataPositions[size_t(r - from)];
     recordTab_.push_back(dataPos, false);
     if (naturalListMade_) lists_[0].push_back({dataPos, r});
     std::vector<uint8_t>& fixedPart = fixedParts.emplace_back(size_t(recordSize_));
-    fileIO_.ReadStored(fixedPart.data(), dataPos, recordSize_);
+    if (spanBytes.empty())
+      fileIO_.ReadStored(fixedPart.data(), dataPos, recordSize_);
+    else
+      std::memcpy(fixedPart.data(), spanBytes.data() + (dataPos - spanFrom), size_t(recordSize_));
     KeepKeyValues(r, fixedPart);
   }
   for (int j = 0; j < indexes; ++j) {
@@ -723,10 +780,14 @@ size_t TTomeTableIO::FirstNotBefore(int index, int32_t recNo, const std::vector<
     const auto keyAt = [&](size_t p) { return RecordKey(list[p].RecNo, index, width); };
     return size_t(order->InsertPosition(compare, keyAt));
   }
+  return FirstNotBeforeKey(index, list, KeyValuesOf(index, recNo));
+}
+
+size_t TTomeTableIO::FirstNotBeforeKey(int index, const TPositionList& list, const std::vector<String>& key) {
   size_t low = 0, high = list.size();
   while (low < high) {
     const size_t mid = (low + high) / 2;
-    if (CompareRecordKeys(index, list[mid].RecNo, recNo) < 0)
+    if (CompareRecordWithKey(index, list[mid].RecNo, key) < 0)
       low = mid + 1;
     else
       high = mid;

@@ -78,6 +78,10 @@ class TTomeTableIO : public TObject {
   const TIntegerAry& FieldOffsets() const { return fieldOffsets_; }
   int32_t AutoIncField() const { return autoIncField_; }
   const TTomeTableHeader& Header() const { return header_; }
+  // Whether the load dropped an unfinished last record, and the header as
+  // the file holds it (counting that record).
+  bool Trimmed() const { return trimmed_; }
+  const TTomeTableHeader& FileHeader() const { return fileHeader_; }
   const TRecordTab& RecordTab() const { return recordTab_; }
   // The positions of the record tab's chunks and of index j's tab chunks
   // (those of an index whose order was read).
@@ -112,6 +116,9 @@ class TTomeTableIO : public TObject {
   // -1, 0 or 1 as record a's key sorts before, with or after record b's in
   // index j, both read from the file.
   int CompareRecordKeys(int index, int32_t a, int32_t b);
+  // Position of the record in a list in index j's order (its list or a
+  // part of it a filter kept), found by its key: -1 when it is not there.
+  int PositionInIndexOrder(int index, const TPositionList& list, int32_t recNo);
   // Where the key goes in list j + 1: behind an equal key that the search
   // meets.
   int InsertPositionFor(TFieldBuffers& key, int index, int& side);
@@ -258,6 +265,13 @@ class TTomeTableIO : public TObject {
   // The first position of list j + 1 whose key does not sort before the
   // record's, whose fixed part is given.
   size_t FirstNotBefore(int index, int32_t recNo, const std::vector<uint8_t>& fixedPart);
+  // The decoded values of index j's key fields of a record, and how a
+  // record sorts against such values in the index's order (-1, 0 or 1).
+  std::vector<String> KeyValuesOf(int index, int32_t recNo);
+  int CompareRecordWithKey(int index, int32_t recNo, const std::vector<String>& key);
+  // The first position of a list in index j's order whose record does not
+  // sort before the key values.
+  size_t FirstNotBeforeKey(int index, const TPositionList& list, const std::vector<String>& key);
   // Extends a tab's chunk positions to hold count items, following the
   // chain in the file from the last one.
   bool FollowChunks(TIntegerAry& chunks, int32_t count, int32_t chunkSize);

@@ -455,10 +455,11 @@ void TTomeTableIO::ModifyRecord(TFieldBuffers& fields, int naturalPosition, cons
     WriteModified(fields, recNo, counter, fixedPart, blobs, callback, dataSet);
   } catch (const EWriteError&) {
     stale_ = true;  // what we hold is not what the file holds
-    // The fixed part, the record's commit, did not reach the file whole: a
-    // part of it may have, which the old bytes put back, so the Post fails
-    // with the record as it was. Its new blob areas are unreferenced; a
-    // relink mark left behind relinks the record by its old key.
+    // A write failed: the fixed part, the record's commit, may be in the
+    // file whole, in part or not at all, which the old bytes put back, so
+    // the Post fails with the record as it was. Its new blob areas are
+    // unreferenced; a relink mark left behind relinks the record by its
+    // old key.
     try {
       fileIO_.DropWrites();  // what did not go out stays out
       fileIO_.WriteBuffer(storedFixedPart.data(), dataPos, recordSize_);
@@ -530,11 +531,12 @@ void TTomeTableIO::WriteModified(TFieldBuffers& fields, int32_t recNo, int32_t c
     fileIO_.WriteBuffer(mark, int64_t(fileIO_.TableDirectory().TablePos(tableIndex_)) + kThRelinkRecord, 8, wsIntent);
     fileIO_.WriteTableHeader(tableIndex_, header_, wsEnd);
   }
-  // Once the fixed part is in the file the change is made: a later write
-  // that fails (a chain's link, the header that clears the relink mark)
-  // is finished from the mark when the table loads again, which the next
-  // lock does, so the Post reports success.
-  if (!fileIO_.IssueWrites(true)) stale_ = true;
+  // A later write that fails (a chain's link, the header that clears the
+  // relink mark) fails the Post like one before it: the caller puts the
+  // old fixed part back, and the mark, which is in the file before the
+  // fixed part, relinks the record by its old key when the table loads
+  // again.
+  fileIO_.IssueWrites();
 }
 
 bool TTomeTableIO::SameStoredBytes(const TBlobDescriptor& old, TMemoryStream& stored) {

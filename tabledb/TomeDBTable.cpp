@@ -178,6 +178,9 @@ int TTomeTable::PositionOfRecord(int32_t recNo) const {
                                [](const TRecordPosition& p, int32_t n) { return p.RecNo < n; });
     return it != list.end() && it->RecNo == recNo ? int(it - list.begin()) : -1;
   }
+  // The list is in the current index's order; a list that is not (which
+  // no path leaves) is walked.
+  if (const int p = tableIO_->PositionInIndexOrder(currentIndex_, list, recNo); p >= 0) return p;
   for (auto it = list.begin(); it != list.end(); ++it)
     if (it->RecNo == recNo) return int(it.Index());
   return -1;

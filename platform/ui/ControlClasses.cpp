@@ -1,6 +1,7 @@
 #include "platform/ui/ControlClasses.h"
 
 #include "platform/FormStreams.h"
+#include "platform/ui/Actions.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/ImageLists.h"
 #include "platform/ui/Menus.h"
@@ -114,6 +115,9 @@ std::vector<TPropInfo> ControlProperties() {
       BooleanProp<C>("ParentFont", &C::ParentFont, &C::SetParentFont, true),
       IntegerProp<C>("Cursor", &C::Cursor, &C::SetCursor, crDefault),
       EnumProp<C>("DragMode", &C::DragMode, &C::SetDragMode, dmManual, {"dmManual", "dmAutomatic"}),
+      IntegerProp<C>("DragCursor", &C::DragCursor, &C::SetDragCursor, crDrag),
+      ComponentProp<C>("PopupMenu", &C::PopupMenu, &C::SetPopupMenu),
+      ComponentProp<C>("Action", &C::Action, &C::SetAction),
       BooleanProp<C>("Enabled", &C::Enabled, &C::SetEnabled, true),
       StringProp<C>("Hint", &C::Hint, &C::SetHint),
       StoredWhen<C>(BooleanProp<C>("ShowHint", &C::ShowHint, &C::SetShowHint),
@@ -370,6 +374,17 @@ TClass TPopupMenuClass() {
   return &info;
 }
 
+namespace {
+
+// An action travels as a component that controls name (Action); its
+// settings are the program's.
+TClass TActionClass() {
+  static const TClassInfo info("TAction", TComponentClass(), {}, Make<TAction>());
+  return &info;
+}
+
+}  // namespace
+
 void RegisterControlClasses() {
   RegisterPersistentClasses(
       {TSizeConstraintsClass(), TControlScrollBarClass(), TScrollingWinControlClass(), TScrollBoxClass()});
@@ -379,7 +394,7 @@ void RegisterControlClasses() {
                              TMemoClass(),           TButtonControlClass(), TButtonClass(),     TCheckBoxClass(),
                              TListBoxClass(),        TCustomPanelClass(),   TPanelClass(),      TLabelClass(),
                              TImageClass(),          TCustomFormClass(),    TFormClass(),       TPopupMenuClass(),
-                             TCustomImageListClass(), TDragImageListClass(), TImageListClass()});
+                             TCustomImageListClass(), TDragImageListClass(), TImageListClass(), TActionClass()});
 }
 
 void ReadComponentTree(TStream& stream, TComponent& root) {

@@ -229,6 +229,12 @@ std::unique_ptr<TControlActionLink> NewActionLink(TControl* client) {
 //   a case it leaves alone or to look before and after).
 // - A message is handled in one layer of a control: not in a table and in
 //   WndProc as well, nor in a table and behind a virtual.
+// - A native control's notification (the code a WM_NOTIFY carries) has
+//   one entry in the control's notification table (TNotifyEntry, handed
+//   to RunNotifyTable in its CN_NOTIFY handler), as a message has in its
+//   message table.
+// - A message taken from the queue is looked at in the message loops
+//   alone: the application's (Forms.cpp) and the modal loop (ModalLoop.h).
 // TBaseCall and the walk every table takes are in platform/MessageTables.h.
 template <class C>
 struct TMessageEntry {

@@ -134,12 +134,14 @@ class TDockTree::TPreview {
   TRect shown_;
 };
 
-TDockTree::TDockTree(TWinControl* site)
-    : site_(site), previous_(site->WindowProc()), root_(std::make_unique<TZone>()) {
-  site_->SetWindowProc([this](TMessage& m) { SiteMessage(m); });
+// The tree hooks the site's procedure in the chain every hook of a window
+// shares, and takes only its own hook off: a hook put on the site after
+// the tree stays.
+TDockTree::TDockTree(TWinControl* site) : site_(site), root_(std::make_unique<TZone>()) {
+  hook_ = vxGetWindowProcController()->HookControlWindowProc(site_, [this](TMessage& m) { SiteMessage(m); });
 }
 
-TDockTree::~TDockTree() { site_->SetWindowProc(previous_); }
+TDockTree::~TDockTree() { vxGetWindowProcController()->UnhookWindowProc(hook_); }
 
 TDockTree::TZone* TDockTree::ZoneOf(TControl* control) {
   if (!control) return nullptr;
@@ -533,7 +535,7 @@ void TDockTree::SiteMessage(TMessage& m) {
       {WM_PAINT, B::Before, &T::SitePaint},
       {WM_PRINTCLIENT, B::Before, &T::SitePrintClient},
   };
-  RunMessageTable(this, table, m.Msg, m, [this, &m] { previous_(m); });
+  RunMessageTable(this, table, m.Msg, m, [this, &m] { CallPrevious(m); });
 }
 
 namespace {
@@ -559,7 +561,7 @@ void TDockTree::SitePress(TMessage& m) {
     m.Result = 0;
     return;
   }
-  previous_(m);
+  CallPrevious(m);
 }
 
 void TDockTree::SiteMouseMove(TMessage& m) {
@@ -570,7 +572,7 @@ void TDockTree::SiteMouseMove(TMessage& m) {
     TrackDrag(MessagePoint(m));
     m.Result = 0;
   } else {
-    previous_(m);
+    CallPrevious(m);
   }
 }
 
@@ -583,7 +585,7 @@ void TDockTree::SiteRelease(TMessage& m) {
     EndPress(MessagePoint(m));
     m.Result = 0;
   } else {
-    previous_(m);
+    CallPrevious(m);
   }
 }
 
@@ -605,7 +607,7 @@ void TDockTree::SiteSetCursor(TMessage& m) {
         return;
       }
   }
-  previous_(m);
+  CallPrevious(m);
 }
 
 void TDockTree::SiteResized(TMessage&) { ResetBounds(false); }

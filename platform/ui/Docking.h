@@ -22,6 +22,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DragDrop.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/WindowProcChain.h"
 
 // What a dock site asks of its dock manager.
 class IDockManager {
@@ -113,7 +114,7 @@ class TDockTree : public IDockManager {
   // lays out and handles the grabbers, then hands the message on.
   virtual void SiteMessage(TMessage& message);
   // The site's procedure before the tree took over.
-  void CallPrevious(TMessage& message) { previous_(message); }
+  void CallPrevious(TMessage& message) { vxCallPreviousWindowProc(hook_, message); }
 
   int GrabberSize = kDefaultGrabberSize;
 
@@ -149,7 +150,8 @@ class TDockTree : public IDockManager {
   TRect DropRect(const TDragDockObject& drag);
 
   TWinControl* site_;
-  TWndMethod previous_;
+  // The tree's hook on the site's procedure.
+  TvxWindowProcLinkedObject* hook_ = nullptr;
   std::unique_ptr<TZone> root_;
   // The clients in zone order, depth first.
   std::vector<TControl*> clients_;

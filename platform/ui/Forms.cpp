@@ -799,9 +799,14 @@ bool IsCaretBlinkMessage(const MSG& msg) {
 
 bool TApplication::ProcessMessage(MSG& msg) {
   if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
+  HandleTakenMessage(msg);
+  return true;
+}
+
+void TApplication::HandleTakenMessage(MSG& msg) {
   if (msg.message == WM_QUIT) {
     terminated_ = true;
-    return true;
+    return;
   }
   if (!Watchers<IPointerMessageWatcher>().empty() && IsPointerMessage(msg.message))
     TellWatchers(&IPointerMessageWatcher::PointerMessageTaken);
@@ -810,12 +815,12 @@ bool TApplication::ProcessMessage(MSG& msg) {
   if (isInput && hintShowing_) CancelHint();
   const bool caretBlink = IsCaretBlinkMessage(msg);
   if (!caretBlink && !Watchers<ICaretBlinkWatcher>().empty()) TellWatchers(&ICaretBlinkWatcher::OtherMessageTaken);
-  if (!IsMDIMsg(msg) && !IsKeyMsg(msg)) {
+  const bool keyDown = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
+  if (!(keyDown && IsMDIMsg(msg)) && !IsKeyMsg(msg)) {
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
   if (caretBlink && !Watchers<ICaretBlinkWatcher>().empty()) TellWatchers(&ICaretBlinkWatcher::CaretBlinked);
-  return true;
 }
 
 namespace {

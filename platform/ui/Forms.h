@@ -404,9 +404,12 @@ class TApplication : public TComponent, private TControlsHost {
 
  private:
   friend class TCustomForm;
+  friend class TModalLoop;
   bool ProcessMessage(MSG& msg);
+  // What the loop does with a message it took from the queue.
+  void HandleTakenMessage(MSG& msg);
   bool IsKeyMsg(MSG& msg);
-  // The MDI frames' keys for their children (MdiForms.cpp).
+  // The MDI frames' keys for their children, of a key down (MdiForms.cpp).
   bool IsMDIMsg(MSG& msg);
   void Idle();
   void HintMouseMessage(TControl* control, bool pointerMoved) override;

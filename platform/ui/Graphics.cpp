@@ -24,6 +24,71 @@ void TGraphicsObject::Changed() {
   if (OnChange) OnChange(this);
 }
 
+// --- Faces -----------------------------------------------------------------------------
+
+namespace {
+
+// The face GDI draws a font of this name with: the font mapper gives some
+// face for any name.
+String DrawnFace(const String& name) {
+  LOGFONTA lf{};
+  lf.lfHeight = -12;
+  lf.lfCharSet = DEFAULT_CHARSET;
+  lstrcpynA(lf.lfFaceName, name.c_str(), LF_FACESIZE);
+  const HFONT font = CreateFontIndirectA(&lf);
+  const HDC dc = CreateCompatibleDC(nullptr);
+  const HGDIOBJ saved = SelectObject(dc, font);
+  char face[LF_FACESIZE] = {};
+  GetTextFaceA(dc, LF_FACESIZE, face);
+  SelectObject(dc, saved);
+  DeleteDC(dc);
+  DeleteObject(font);
+  return face;
+}
+
+int CALLBACK NoteFace(const LOGFONTA*, const TEXTMETRICA*, DWORD, LPARAM found) {
+  *reinterpret_cast<bool*>(found) = true;
+  return 0;
+}
+
+// Whether the system has the face: drawn under its own name, or listed
+// (a face the mapper draws with another of its family's names).
+bool HasFace(const String& name) {
+  if (AnsiSameText(DrawnFace(name), name)) return true;
+  LOGFONTA lf{};
+  lf.lfCharSet = DEFAULT_CHARSET;
+  lstrcpynA(lf.lfFaceName, name.c_str(), LF_FACESIZE);
+  bool found = false;
+  const HDC dc = CreateCompatibleDC(nullptr);
+  EnumFontFamiliesExA(dc, &lf, NoteFace, reinterpret_cast<LPARAM>(&found), 0);
+  DeleteDC(dc);
+  return found;
+}
+
+}  // namespace
+
+String SystemDefaultFace() {
+  // The message font's name may itself be an alias ("MS Shell Dlg") that
+  // names no face file: the face drawn for it is the one to ask for.
+  static const String face = [] {
+    NONCLIENTMETRICSA metrics{};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    return DrawnFace(metrics.lfMessageFont.lfFaceName);
+  }();
+  return face;
+}
+
+String FaceOnSystem(const String& name) {
+  if (name.empty()) return name;
+  static std::mutex lock;
+  static std::map<String, String> faces;
+  const std::lock_guard<std::mutex> hold(lock);
+  auto known = faces.find(name);
+  if (known == faces.end()) known = faces.emplace(name, HasFace(name) ? name : SystemDefaultFace()).first;
+  return known->second;
+}
+
 // --- TFont ---------------------------------------------------------------------------
 
 TFont::TFont() = default;
@@ -101,7 +166,10 @@ HFONT TFont::Handle() {
   lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
   lf.lfQuality = DEFAULT_QUALITY;
   lf.lfPitchAndFamily = pitch_ == fpFixed ? FIXED_PITCH : pitch_ == fpVariable ? VARIABLE_PITCH : DEFAULT_PITCH;
-  lstrcpynA(lf.lfFaceName, name_.c_str(), LF_FACESIZE);
+  // A face the system lacks would leave the choice to the font mapper,
+  // which may take any face (one of symbols, among them): the system's
+  // default face is taken instead.
+  lstrcpynA(lf.lfFaceName, FaceOnSystem(name_).c_str(), LF_FACESIZE);
   handle_ = CreateFontIndirectA(&lf);
   if (!handle_) throw EOutOfResources("Out of system resources");
   return handle_;

@@ -95,6 +95,15 @@ class TGraphicsObject : public TPersistent {
   void Changed();
 };
 
+// The face text of a font of this name is drawn with: the name itself when
+// the system has that face (or knows it under another name), otherwise the
+// system's default face, so that a machine without the named face's file
+// still shows the text. Worked out once per name.
+String FaceOnSystem(const String& name);
+// The system's default face (its message boxes'), by the name of the face
+// the system draws it with.
+String SystemDefaultFace();
+
 enum : uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 using TFontStyles = uint8_t;
 enum TFontPitch { fpDefault, fpVariable, fpFixed };

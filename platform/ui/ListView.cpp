@@ -467,47 +467,43 @@ void TCustomListView::Dispatch(TMessage& m) {
   DispatchMessageTable<TWinControl>(this, table, m);
 }
 
-// The A and W forms of a notification differ only in the character set of
-// their texts: both come here.
 void TCustomListView::CNNotify(TMessage& m) {
-  const auto& header = *reinterpret_cast<const NMHDR*>(m.LParam);
   if (ControlState() & csDestroyingHandle) return;
-  switch (header.code) {
-    case LVN_GETDISPINFOA:
-    case LVN_GETDISPINFOW:
-      return NotifyDisplayInfo(*reinterpret_cast<NMLVDISPINFOA*>(m.LParam), header.code == LVN_GETDISPINFOW);
-    case LVN_ODFINDITEMA:
-    case LVN_ODFINDITEMW:
-      return NotifyFind(m, *reinterpret_cast<const NMLVFINDITEMA*>(m.LParam), header.code == LVN_ODFINDITEMW);
-    case LVN_COLUMNCLICK: {
-      const int column = reinterpret_cast<const NMLISTVIEW*>(m.LParam)->iSubItem;
-      if (column >= 0 && column < columns_.Count()) ColClick(columns_.Items(column));
-      return;
-    }
-    case LVN_BEGINLABELEDITA:
-    case LVN_BEGINLABELEDITW:
-      m.Result = !CanEdit(ItemAt(reinterpret_cast<const NMLVDISPINFOA*>(m.LParam)->item.iItem));
-      return;
-    case LVN_ENDLABELEDITA:
-    case LVN_ENDLABELEDITW:
-      // The item keeps its text itself: the list is told to keep none.
-      m.Result = FALSE;
-      return NotifyEndEdit(*reinterpret_cast<const NMLVDISPINFOA*>(m.LParam), header.code == LVN_ENDLABELEDITW);
-    case LVN_ITEMCHANGED: return NotifyItemChanged(*reinterpret_cast<const NMLISTVIEW*>(m.LParam));
-    case LVN_BEGINDRAG:
-    case LVN_BEGINRDRAG:
-      if (TListItem* item = ItemAt(reinterpret_cast<const NMLISTVIEW*>(m.LParam)->iItem))
-        BeginItemDrag(item, header.code == LVN_BEGINDRAG ? mbLeft : mbRight);
-      return;
-    case NM_CUSTOMDRAW: return NotifyCustomDraw(m);
-    case LVN_GETINFOTIPA:
-    case LVN_GETINFOTIPW: return NotifyInfoTip(header);
-    default: return;
-  }
+  using V = TCustomListView;
+  using E = TNotifyEntry<V, TMessage>;
+  static constexpr E table[] = {
+      {LVN_GETDISPINFOA, false, &V::NotifyDisplayInfo},   {LVN_GETDISPINFOW, true, &V::NotifyDisplayInfo},
+      {LVN_ODFINDITEMA, false, &V::NotifyFind},           {LVN_ODFINDITEMW, true, &V::NotifyFind},
+      {LVN_COLUMNCLICK, false, &V::NotifyColumnClick},
+      {LVN_BEGINLABELEDITA, false, &V::NotifyBeginEdit},  {LVN_BEGINLABELEDITW, true, &V::NotifyBeginEdit},
+      {LVN_ENDLABELEDITA, false, &V::NotifyEndEdit},      {LVN_ENDLABELEDITW, true, &V::NotifyEndEdit},
+      {LVN_ITEMCHANGED, false, &V::NotifyItemChanged},
+      {LVN_BEGINDRAG, false, &V::NotifyBeginDrag},        {LVN_BEGINRDRAG, false, &V::NotifyBeginRightDrag},
+      {NM_CUSTOMDRAW, false, &V::NotifyCustomDraw},
+      {LVN_GETINFOTIPA, false, &V::NotifyInfoTip},        {LVN_GETINFOTIPW, true, &V::NotifyInfoTip},
+  };
+  RunNotifyTable(this, table, reinterpret_cast<const NMHDR*>(m.LParam)->code, m);
 }
 
-void TCustomListView::NotifyDisplayInfo(NMLVDISPINFOA& info, bool wide) {
-  LVITEMA& it = info.item;
+void TCustomListView::NotifyColumnClick(TMessage& m, bool) {
+  const int column = reinterpret_cast<const NMLISTVIEW*>(m.LParam)->iSubItem;
+  if (column >= 0 && column < columns_.Count()) ColClick(columns_.Items(column));
+}
+
+void TCustomListView::NotifyBeginEdit(TMessage& m, bool) {
+  m.Result = !CanEdit(ItemAt(reinterpret_cast<const NMLVDISPINFOA*>(m.LParam)->item.iItem));
+}
+
+void TCustomListView::NotifyBeginDrag(TMessage& m, bool) {
+  if (TListItem* item = ItemAt(reinterpret_cast<const NMLISTVIEW*>(m.LParam)->iItem)) BeginItemDrag(item, mbLeft);
+}
+
+void TCustomListView::NotifyBeginRightDrag(TMessage& m, bool) {
+  if (TListItem* item = ItemAt(reinterpret_cast<const NMLISTVIEW*>(m.LParam)->iItem)) BeginItemDrag(item, mbRight);
+}
+
+void TCustomListView::NotifyDisplayInfo(TMessage& m, bool wide) {
+  LVITEMA& it = reinterpret_cast<NMLVDISPINFOA*>(m.LParam)->item;
   TListItem* item = nullptr;
   if (ownerData_) {
     TItemRequest request = 0;
@@ -538,7 +534,8 @@ void TCustomListView::NotifyDisplayInfo(NMLVDISPINFOA& info, bool wide) {
   }
 }
 
-void TCustomListView::NotifyFind(TMessage& m, const NMLVFINDITEMA& find, bool wide) {
+void TCustomListView::NotifyFind(TMessage& m, bool wide) {
+  const NMLVFINDITEMA& find = *reinterpret_cast<const NMLVFINDITEMA*>(m.LParam);
   const LVFINDINFOA& info = find.lvfi;
   const UINT flags = info.flags;
   // A search for a text within the captions is a search by their start.
@@ -559,7 +556,10 @@ void TCustomListView::NotifyFind(TMessage& m, const NMLVFINDITEMA& find, bool wi
                            (flags & LVFI_WRAP) != 0);
 }
 
-void TCustomListView::NotifyEndEdit(const NMLVDISPINFOA& info, bool wide) {
+// The item keeps its text itself: the list is told to keep none.
+void TCustomListView::NotifyEndEdit(TMessage& m, bool wide) {
+  const NMLVDISPINFOA& info = *reinterpret_cast<const NMLVDISPINFOA*>(m.LParam);
+  m.Result = FALSE;
   if (!info.item.pszText) return;
   TListItem* item = ItemAt(info.item.iItem);
   if (!item) return;
@@ -567,7 +567,8 @@ void TCustomListView::NotifyEndEdit(const NMLVDISPINFOA& info, bool wide) {
   Edit(item, s);
 }
 
-void TCustomListView::NotifyItemChanged(const NMLISTVIEW& change) {
+void TCustomListView::NotifyItemChanged(TMessage& m, bool) {
+  const NMLISTVIEW& change = *reinterpret_cast<const NMLISTVIEW*>(m.LParam);
   TListItem* item = change.iItem >= 0 ? ItemAt(change.iItem) : nullptr;
   if (item && (change.uChanged & LVIF_TEXT)) Change(item, ctText);
   if (item && (change.uChanged & LVIF_IMAGE)) Change(item, ctImage);
@@ -577,7 +578,7 @@ void TCustomListView::NotifyItemChanged(const NMLISTVIEW& change) {
     DoSelectItem(item, (change.uNewState & LVIS_SELECTED) != 0);
 }
 
-void TCustomListView::NotifyCustomDraw(TMessage& m) {
+void TCustomListView::NotifyCustomDraw(TMessage& m, bool) {
   auto& cd = *reinterpret_cast<NMLVCUSTOMDRAW*>(m.LParam);
   const DWORD stage = cd.nmcd.dwDrawStage;
   m.Result = CDRF_DODEFAULT;
@@ -609,12 +610,12 @@ void TCustomListView::NotifyCustomDraw(TMessage& m) {
     m.Result |= CDRF_NOTIFYSUBITEMDRAW;
 }
 
-void TCustomListView::NotifyInfoTip(const NMHDR& header) {
-  const auto& tip = reinterpret_cast<const NMLVGETINFOTIPA&>(header);
+void TCustomListView::NotifyInfoTip(TMessage& m, bool wide) {
+  const auto& tip = *reinterpret_cast<const NMLVGETINFOTIPA*>(m.LParam);
   TListItem* item = ItemAt(tip.iItem);
   if (!item) return;
   const String text = GetInfoTip(item);
-  if (!text.empty()) CopyNotifyText(text, tip.pszText, tip.cchTextMax, header.code == LVN_GETINFOTIPW);
+  if (!text.empty()) CopyNotifyText(text, tip.pszText, tip.cchTextMax, wide);
 }
 
 // While a caption is renamed in place, Enter and Escape belong to the

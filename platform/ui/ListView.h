@@ -325,13 +325,18 @@ class TCustomListView : public TWinControl {
   void ApplyColors();
   // The item at index, stored or fetched; nullptr outside the list.
   TListItem* ItemAt(int index);
+  // The list's notifications, each in one entry of CNNotify's table.
   void CNNotify(TMessage& m);
-  void NotifyDisplayInfo(NMLVDISPINFOA& info, bool wide);
-  void NotifyFind(TMessage& m, const NMLVFINDITEMA& find, bool wide);
-  void NotifyEndEdit(const NMLVDISPINFOA& info, bool wide);
-  void NotifyItemChanged(const NMLISTVIEW& change);
-  void NotifyCustomDraw(TMessage& m);
-  void NotifyInfoTip(const NMHDR& header);
+  void NotifyDisplayInfo(TMessage& m, bool wide);
+  void NotifyFind(TMessage& m, bool wide);
+  void NotifyColumnClick(TMessage& m, bool wide);
+  void NotifyBeginEdit(TMessage& m, bool wide);
+  void NotifyEndEdit(TMessage& m, bool wide);
+  void NotifyItemChanged(TMessage& m, bool wide);
+  void NotifyBeginDrag(TMessage& m, bool wide);
+  void NotifyBeginRightDrag(TMessage& m, bool wide);
+  void NotifyCustomDraw(TMessage& m, bool wide);
+  void NotifyInfoTip(TMessage& m, bool wide);
   void WMGetDlgCode(TMessage& m);
   void CMColorChanged(TMessage& m);
   void CMFontChanged(TMessage& m);

@@ -100,10 +100,9 @@ void TMdiForm::MergeChildMenu(TMdiChildForm* child) {
   RefreshMenuBar();
 }
 
-// Keys go to the frame's client when they come from a window inside one of
-// its children (not from a popup they own: parents only, no owners).
+// A key down goes to the frame's client when it comes from a window inside
+// one of its children (not from a popup they own: parents only, no owners).
 bool TApplication::IsMDIMsg(MSG& msg) {
-  if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
   TMdiForm* frame = nullptr;
   for (HWND w = msg.hwnd; w && !frame; w = GetAncestor(w, GA_PARENT))
     frame = FindMdiFrameOfClient(GetAncestor(w, GA_PARENT));

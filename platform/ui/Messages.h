@@ -25,8 +25,6 @@ inline int MouseX(LPARAM l) { return short(LOWORD(l)); }
 inline int MouseY(LPARAM l) { return short(HIWORD(l)); }
 
 constexpr UINT CM_BASE = 0xB000;
-constexpr UINT CM_ACTIVATE = CM_BASE + 0;
-constexpr UINT CM_DEACTIVATE = CM_BASE + 1;
 constexpr UINT CM_GOTFOCUS = CM_BASE + 2;
 constexpr UINT CM_LOSTFOCUS = CM_BASE + 3;
 constexpr UINT CM_CANCELMODE = CM_BASE + 4;

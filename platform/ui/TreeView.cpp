@@ -591,62 +591,64 @@ TTreeNode* TCustomTreeView::NodeOf(const TVITEMA& item) const {
   return nodes_.GetNode(item.hItem);
 }
 
-// The A and W forms of a notification differ only in the character set of
-// their texts: both come here.
 void TCustomTreeView::CNNotify(TMessage& m) {
-  const auto& header = *reinterpret_cast<const NMHDR*>(m.LParam);
   if (ControlState() & csDestroyingHandle) return;
-  const auto& tv = *reinterpret_cast<const NMTREEVIEWA*>(m.LParam);
-  switch (header.code) {
-    case TVN_ITEMEXPANDINGA:
-    case TVN_ITEMEXPANDINGW: return NotifyExpanding(m, tv);
-    case TVN_ITEMEXPANDEDA:
-    case TVN_ITEMEXPANDEDW:
-      if (TTreeNode* node = NodeOf(tv.itemNew); node && !restoring_) {
-        if (tv.action & TVE_EXPAND) Expand(node);
-        else Collapse(node);
-      }
-      return;
-    case TVN_SELCHANGINGA:
-    case TVN_SELCHANGINGW:
-      if (!restoring_) m.Result = !CanChange(NodeOf(tv.itemNew));
-      return;
-    case TVN_SELCHANGEDA:
-    case TVN_SELCHANGEDW:
-      if (restoring_) return;
-      if (changeDelay_ > 0) SetTimer(handle_, ChangeTimer, UINT(changeDelay_), nullptr);
-      else Change(NodeOf(tv.itemNew));
-      return;
-    case TVN_BEGINLABELEDITA:
-    case TVN_BEGINLABELEDITW:
-      m.Result = !CanEdit(NodeOf(reinterpret_cast<const NMTVDISPINFOA*>(m.LParam)->item));
-      return;
-    case TVN_ENDLABELEDITA:
-    case TVN_ENDLABELEDITW:
-      return NotifyEndEdit(m, *reinterpret_cast<const NMTVDISPINFOA*>(m.LParam), header.code == TVN_ENDLABELEDITW);
-    case TVN_BEGINDRAGA:
-    case TVN_BEGINDRAGW:
-    case TVN_BEGINRDRAGA:
-    case TVN_BEGINRDRAGW:
-      if (TTreeNode* node = NodeOf(tv.itemNew))
-        BeginNodeDrag(node, header.code == TVN_BEGINDRAGA || header.code == TVN_BEGINDRAGW ? mbLeft : mbRight);
-      return;
-    case NM_CUSTOMDRAW: return NotifyCustomDraw(m);
-    case TVN_GETINFOTIPA:
-    case TVN_GETINFOTIPW: return NotifyInfoTip(header);
-    default: return;
-  }
+  using T = TCustomTreeView;
+  using E = TNotifyEntry<T, TMessage>;
+  static constexpr E table[] = {
+      {TVN_ITEMEXPANDINGA, false, &T::NotifyExpanding},     {TVN_ITEMEXPANDINGW, true, &T::NotifyExpanding},
+      {TVN_ITEMEXPANDEDA, false, &T::NotifyExpanded},       {TVN_ITEMEXPANDEDW, true, &T::NotifyExpanded},
+      {TVN_SELCHANGINGA, false, &T::NotifySelChanging},     {TVN_SELCHANGINGW, true, &T::NotifySelChanging},
+      {TVN_SELCHANGEDA, false, &T::NotifySelChanged},       {TVN_SELCHANGEDW, true, &T::NotifySelChanged},
+      {TVN_BEGINLABELEDITA, false, &T::NotifyBeginEdit},    {TVN_BEGINLABELEDITW, true, &T::NotifyBeginEdit},
+      {TVN_ENDLABELEDITA, false, &T::NotifyEndEdit},        {TVN_ENDLABELEDITW, true, &T::NotifyEndEdit},
+      {TVN_BEGINDRAGA, false, &T::NotifyBeginDrag},         {TVN_BEGINDRAGW, true, &T::NotifyBeginDrag},
+      {TVN_BEGINRDRAGA, false, &T::NotifyBeginRightDrag},   {TVN_BEGINRDRAGW, true, &T::NotifyBeginRightDrag},
+      {NM_CUSTOMDRAW, false, &T::NotifyCustomDraw},
+      {TVN_GETINFOTIPA, false, &T::NotifyInfoTip},          {TVN_GETINFOTIPW, true, &T::NotifyInfoTip},
+  };
+  RunNotifyTable(this, table, reinterpret_cast<const NMHDR*>(m.LParam)->code, m);
 }
 
-void TCustomTreeView::NotifyExpanding(TMessage& m, const NMTREEVIEWA& tv) {
+namespace {
+
+const NMTREEVIEWA& TreeNotice(const TMessage& m) { return *reinterpret_cast<const NMTREEVIEWA*>(m.LParam); }
+
+}  // namespace
+
+void TCustomTreeView::NotifyExpanding(TMessage& m, bool) {
+  const NMTREEVIEWA& tv = TreeNotice(m);
   TTreeNode* node = NodeOf(tv.itemNew);
   if (!node || restoring_) return;
   const bool allow = (tv.action & TVE_EXPAND) ? CanExpand(node) : CanCollapse(node);
   m.Result = !allow;
 }
 
+void TCustomTreeView::NotifyExpanded(TMessage& m, bool) {
+  const NMTREEVIEWA& tv = TreeNotice(m);
+  TTreeNode* node = NodeOf(tv.itemNew);
+  if (!node || restoring_) return;
+  if (tv.action & TVE_EXPAND) Expand(node);
+  else Collapse(node);
+}
+
+void TCustomTreeView::NotifySelChanging(TMessage& m, bool) {
+  if (!restoring_) m.Result = !CanChange(NodeOf(TreeNotice(m).itemNew));
+}
+
+void TCustomTreeView::NotifySelChanged(TMessage& m, bool) {
+  if (restoring_) return;
+  if (changeDelay_ > 0) SetTimer(handle_, ChangeTimer, UINT(changeDelay_), nullptr);
+  else Change(NodeOf(TreeNotice(m).itemNew));
+}
+
+void TCustomTreeView::NotifyBeginEdit(TMessage& m, bool) {
+  m.Result = !CanEdit(NodeOf(reinterpret_cast<const NMTVDISPINFOA*>(m.LParam)->item));
+}
+
 // The node takes the text itself: the tree is told to keep its own.
-void TCustomTreeView::NotifyEndEdit(TMessage& m, const NMTVDISPINFOA& info, bool wide) {
+void TCustomTreeView::NotifyEndEdit(TMessage& m, bool wide) {
+  const NMTVDISPINFOA& info = *reinterpret_cast<const NMTVDISPINFOA*>(m.LParam);
   m.Result = FALSE;
   TTreeNode* node = NodeOf(info.item);
   if (!node || !info.item.pszText) return;
@@ -654,7 +656,15 @@ void TCustomTreeView::NotifyEndEdit(TMessage& m, const NMTVDISPINFOA& info, bool
   Edit(node, s);
 }
 
-void TCustomTreeView::NotifyCustomDraw(TMessage& m) {
+void TCustomTreeView::NotifyBeginDrag(TMessage& m, bool) {
+  if (TTreeNode* node = NodeOf(TreeNotice(m).itemNew)) BeginNodeDrag(node, mbLeft);
+}
+
+void TCustomTreeView::NotifyBeginRightDrag(TMessage& m, bool) {
+  if (TTreeNode* node = NodeOf(TreeNotice(m).itemNew)) BeginNodeDrag(node, mbRight);
+}
+
+void TCustomTreeView::NotifyCustomDraw(TMessage& m, bool) {
   auto& cd = *reinterpret_cast<NMTVCUSTOMDRAW*>(m.LParam);
   m.Result = CDRF_DODEFAULT;
   if (cd.nmcd.dwDrawStage == CDDS_PREPAINT) {
@@ -674,12 +684,12 @@ void TCustomTreeView::NotifyCustomDraw(TMessage& m) {
   });
 }
 
-void TCustomTreeView::NotifyInfoTip(const NMHDR& header) {
-  const auto& tip = reinterpret_cast<const NMTVGETINFOTIPA&>(header);
+void TCustomTreeView::NotifyInfoTip(TMessage& m, bool wide) {
+  const auto& tip = *reinterpret_cast<const NMTVGETINFOTIPA*>(m.LParam);
   auto* node = reinterpret_cast<TTreeNode*>(tip.lParam);
   if (!node) return;
   const String text = GetInfoTip(node);
-  if (!text.empty()) CopyNotifyText(text, tip.pszText, tip.cchTextMax, header.code == TVN_GETINFOTIPW);
+  if (!text.empty()) CopyNotifyText(text, tip.pszText, tip.cchTextMax, wide);
 }
 
 // While a text is edited in place, Enter and Escape belong to the edit,

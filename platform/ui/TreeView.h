@@ -328,11 +328,18 @@ class TCustomTreeView : public TWinControl {
   void SetStyleFlag(bool& flag, bool value);
   void ApplyColors();
   TTreeNode* NodeOf(const TVITEMA& item) const;
+  // The tree's notifications, each in one entry of CNNotify's table.
   void CNNotify(TMessage& m);
-  void NotifyExpanding(TMessage& m, const NMTREEVIEWA& tv);
-  void NotifyEndEdit(TMessage& m, const NMTVDISPINFOA& info, bool wide);
-  void NotifyCustomDraw(TMessage& m);
-  void NotifyInfoTip(const NMHDR& header);
+  void NotifyExpanding(TMessage& m, bool wide);
+  void NotifyExpanded(TMessage& m, bool wide);
+  void NotifySelChanging(TMessage& m, bool wide);
+  void NotifySelChanged(TMessage& m, bool wide);
+  void NotifyBeginEdit(TMessage& m, bool wide);
+  void NotifyEndEdit(TMessage& m, bool wide);
+  void NotifyBeginDrag(TMessage& m, bool wide);
+  void NotifyBeginRightDrag(TMessage& m, bool wide);
+  void NotifyCustomDraw(TMessage& m, bool wide);
+  void NotifyInfoTip(TMessage& m, bool wide);
   void WMGetDlgCode(TMessage& m);
   void WMTimer(TMessage& m);
   void CMColorChanged(TMessage& m);

@@ -1,9 +1,12 @@
 // Every page of the wizard draws with "Tahoma" and "MS Sans Serif": both GDI
-// and GDI+ must find them in the test prefix.
+// and GDI+ must find them in the test prefix. A face the system lacks is
+// drawn with the system's default face, by GDI and GDI+ alike.
 #include <windows.h>
 #include <objidl.h>
 #include <gdiplus.h>
 #include <gtest/gtest.h>
+
+#include "smooth/LuxGDIPWrappers.h"
 
 namespace {
 
@@ -87,4 +90,23 @@ TEST_F(GdiPlus, DrawsTahomaAndRefusesTheRasterMsSansSerif) {
       }
     EXPECT_GT(ink, 20);
   }
+}
+
+// A family the system lacks stands for the system's default face, which
+// both GDI and GDI+ draw; a face it has stands for itself.
+TEST_F(GdiPlus, AMissingFaceIsTheSystemsDefaultFace) {
+  EXPECT_EQ(FaceOnSystem("Tahoma"), "Tahoma");
+  EXPECT_EQ(FaceOnSystem("tahoma"), "tahoma");
+  const String fallback = SystemDefaultFace();
+  ASSERT_FALSE(fallback.empty());
+  EXPECT_EQ(FaceOnSystem("No Such Face Anywhere"), fallback);
+  char chosen[LF_FACESIZE] = {};
+  EXPECT_GT(InkOfGdiText(FaceOnSystem("No Such Face Anywhere").c_str(), chosen), 20);
+  EXPECT_STREQ(chosen, fallback.c_str());
+  ASSERT_TRUE(GdiplusAcquire());
+  for (const char* face : {"No Such Face Anywhere", "Tahoma", "MS Sans Serif"}) {
+    const std::unique_ptr<TGPFontFamily> family = TGPFontFamily::ForFont(face);
+    EXPECT_EQ(family->LastStatus(), 0) << face;
+  }
+  GdiplusRelease();
 }

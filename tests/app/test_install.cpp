@@ -271,6 +271,9 @@ void ExpectConfigurationRows(const String& product, const String& stored, const 
   EXPECT_EQ(config->FieldByName("App_Path")->AsString(), stored);
   EXPECT_EQ(config->FieldByName("Prn_PdfPath")->AsString(), stored + "\\Files_Export");
   EXPECT_EQ(config->FieldByName("Save_Path")->AsString(), stored + "\\BackUp");
+  // The folders the rows name are there for the product to use.
+  EXPECT_TRUE(os::DirectoryExists(product + "\\Files_Export"));
+  EXPECT_TRUE(os::DirectoryExists(product + "\\BackUp"));
   EXPECT_EQ(config->FieldByName("Install_Date")->AsDateTime(), double(int(before)));
   EXPECT_GE(config->FieldByName("Install_Time")->AsDateTime(), before - 1e-5);
   EXPECT_LE(config->FieldByName("Install_Time")->AsDateTime(), Now() + 1e-5);
@@ -613,37 +616,87 @@ TEST(Installation, RefusalsLeaveThePageThenAWholeInstallation) {
 }
 
 // An existing installation: Cancel touches nothing; OK overwrites it but
-// keeps the year's exercise file.
-TEST(Installation, OverAnEarlierInstallationKeepsTheYearlyFile) {
+// keeps the year's exercise file, and the user's data file as a dated copy
+// in the installation's BackUp folder, which the end page names. On the
+// way: fields of blanks fill nothing and a phone number of letters is
+// none, and the rows keep what was typed without its blanks.
+TEST(Installation, OverAnEarlierInstallationKeepsTheYearlyFileAndTheUsersData) {
   const String chosen = FreshFolder("again");
   const String product = ProductFolder(chosen);
   os::ForceDirectories(product + "\\Ex_Data");
   os::ForceDirectories(product + "\\Common");
   const String earlierYearly = "the exercise of an earlier installation";
   std::ofstream(((product + "\\") + YearlyName()).c_str(), std::ios::binary) << earlierYearly;
-  std::ofstream((product + "\\Common\\WrkData.FDB").c_str(), std::ios::binary) << "earlier work";
+  String earlierWork(300000, '\0');
+  {
+    std::mt19937 random(11);
+    for (char& c : earlierWork) c = char(random());
+  }
+  std::ofstream((product + "\\Common\\WrkData.FDB").c_str(), std::ios::binary) << earlierWork;
 
   Session s(SetupFolder());
   ASSERT_TRUE(s.AtParameters());
-  Company company;
-  s.Fill(company, chosen + "\\", "");
+  const struct {
+    const char* Societe;
+    const char* Activite;
+    const char* Adresse;
+    const char* Tel;
+  } unfilled[] = {{"   ", " ", " ", "         "}, {"Amrani", "Commerce", "Tizi", "abcdefghi"}};
+  Session::Retype(s.PathEdit(), chosen + "\\");
+  for (const auto& c : unfilled) {
+    Session::Retype(s.Edit(0), c.Societe);
+    Session::Retype(s.Edit(1), c.Activite);
+    Session::Retype(s.Edit(2), c.Adresse);
+    Session::Retype(s.Edit(3), c.Tel);
+    driver::Settle(s.Main());
+    EXPECT_FALSE(driver::IsEnabled(s.Next())) << "Installer enabled with \"" << c.Societe << "\", \"" << c.Tel << "\"";
+  }
+  Company typed, stored;
+  typed.Societe = "  Quincaillerie Amrani & Fils ";
+  typed.Adresse = " 12 rue des Érables, Tizi";
+  typed.Tel = " +213 (0)5 12-34.56 ";
+  stored.Tel = "+213 (0)5 12-34.56";
+  typed.Fax = "   ";
+  stored.Fax = "";
+  s.Fill(typed, chosen + "\\", "");
+  ASSERT_TRUE(driver::IsEnabled(s.Next()));
   std::vector<String> texts = s.PressNext({"OK", "Cancel"});
   ASSERT_EQ(texts.size(), 2u);
   EXPECT_EQ(texts[1].rfind("Attention, Une installation de cette application a été détectée", 0), 0u);
   EXPECT_TRUE(s.ShowsPage("TForm_Params"));
-  EXPECT_EQ(ReadFile(product + "\\Common\\WrkData.FDB"), "earlier work");
+  EXPECT_EQ(ReadFile(product + "\\Common\\WrkData.FDB"), earlierWork);
+  EXPECT_FALSE(os::DirectoryExists(product + "\\BackUp"));
 
   const TDateTime before = Now();
   EXPECT_EQ(s.PressNext({"OK", "OK"}).size(), 2u);
   ASSERT_TRUE(s.WaitForPage("TForm_Finish"));
+  driver::Settle(s.Main());
+  const String png = Screenshot("08-finish-backup.png");
+  driver::SaveWindowPng(s.Main(), png);
+  {
+    HWND box = driver::FindChild(driver::FindChild(s.Main(), "TForm_Finish"), "TFmGroupBox");
+    readability::ExpectReadable(driver::LoadPicture(png),
+                                {{"where the data was kept", readability::InPicture(s.Main(), box, 12, 16, 600, 40),
+                                  readability::kNormalText}},
+                                "08-finish-backup.png");
+  }
   EXPECT_EQ(s.QuitProgram(), 0);
 
   EXPECT_EQ(ReadFile(product + "\\" + YearlyName()), earlierYearly);
   EXPECT_FALSE(os::FileExists(product + "\\Ex_Data\\DBEx_20xx.FDB"));
   EXPECT_EQ(ReadFile(product + "\\Common\\WrkData.FDB"), ReadFile(PackageTree() + "\\Common\\WrkData.FDB"));
+  // The copy is named by the day and time it was made, and holds the
+  // user's file byte for byte.
+  std::vector<fs::path> copies;
+  for (const auto& entry : fs::directory_iterator((product + "\\BackUp").c_str())) copies.push_back(entry.path());
+  ASSERT_EQ(copies.size(), 1u);
+  const String name = copies[0].filename().string();
+  EXPECT_EQ(name.rfind("WrkData_" + FormatDateTime("yyyy-mm-dd_", before), 0), 0u) << name;
+  EXPECT_EQ(name.size(), String("WrkData_2021-11-05_123456.FDB").size()) << name;
+  EXPECT_EQ(ReadFile(copies[0]), earlierWork);
   // A folder chosen with a trailing backslash, as a drive root is, is
   // stored without a doubled separator; an empty capital reads as 0.
-  ExpectConfigurationRows(product, chosen + "\\MERVALDO\\Quillor_Pro", company, 0, before);
+  ExpectConfigurationRows(product, chosen + "\\MERVALDO\\Quillor_Pro", stored, 0, before);
 }
 
 // The splash checks the package on its package line: missing from the
@@ -892,13 +945,24 @@ TEST(Installation, ASecondStartBringsTheFirstWizardForward) {
 
 // Typed text the code page cannot hold: the characters it holds go in, the
 // others are refused, and the user is told why.
-TEST(Installation, TypedTextOutsideTheCodePageIsRefusedWithAWord) {
+TEST(Installation, TypedOrPastedTextOutsideTheCodePageIsRefusedWithAWord) {
   Session s(SetupFolder());
   ASSERT_TRUE(s.AtParameters());
   TypeWide(s.Edit(0), u"Commerce \u6771");
   ExpectCodePageRefusal(s, "le caractère U+6771 a été refusé");
   EXPECT_TRUE(driver::WaitUntil(kStepTimeoutMs, [&] { return driver::WindowText(s.Edit(0)) == "Commerce "; }))
       << driver::WindowText(s.Edit(0));
+  // The folder box refuses a pasted name of such characters in French too.
+  Session::Retype(s.PathEdit(), "C:\\");
+  driver::PasteText(s.PathEdit(), u"C:\\\u6771\u4eac");
+  const driver::MessageBoxInfo box = driver::WaitForMessageBox(s.Program(), kStepTimeoutMs);
+  ASSERT_NE(box.Window, nullptr) << "no word on the refused paste";
+  EXPECT_EQ(box.Text,
+            "Attention, le texte du presse-papiers contient des caractères que ce champ ne peut pas recevoir "
+            "(U+6771, U+4EAC). Rien n'a été collé. Veuillez SVP choisir un chemin écrit en caractères latins.");
+  driver::AnswerMessageBox(box.Window, "OK");
+  driver::WaitUntil(kStepTimeoutMs, [&] { return !IsWindow(box.Window); });
+  EXPECT_EQ(driver::WindowText(s.PathEdit()), "C:\\");
   EXPECT_EQ(s.QuitProgram(), 0);
 }
 

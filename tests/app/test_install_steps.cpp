@@ -1,7 +1,7 @@
 // The installation's steps in process: the product folder's names, the
-// package checked whole, the target checked
-// for writing, a failed run taken back, the yearly exercise file, the
-// working folder of a shortcut, and the program's DLL search.
+// package checked whole, the target checked for writing, a failed run
+// taken back, the user's data kept, the yearly exercise file, the working
+// folder of a shortcut, and the program's DLL search.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -253,6 +253,38 @@ TEST(InstallSteps, TraceUndoesWhatTheRunAdded) {
   EXPECT_FALSE(os::DirectoryExists(dir.File("Menu")));
   EXPECT_TRUE(os::FileExists(earlier));
   EXPECT_EQ(ReadAll(earlierLink), String("earlier link\0to D:", 18));
+}
+
+// The user's data file is copied aside under the day and time before the
+// package replaces it, never over an earlier copy; with no such file
+// nothing is copied. The work folders a failed run made go with it, unless
+// they hold a copy.
+TEST(InstallSteps, UsersDataIsKeptAsADatedCopy) {
+  testing_support::TempDir dir;
+  const String product = ExcludeTrailingPathDelimiter(dir.Path());
+  const TDateTime at = EncodeDateTime(2031, 3, 7, 9, 5, 4, 0);
+  EXPECT_EQ(install::KeepUserData(product, at), "");
+  EXPECT_FALSE(os::DirectoryExists(product + "\\BackUp"));
+
+  install::TInstallTrace trace;
+  trace.NoteFolder(product + "\\BackUp");
+  trace.NoteFolder(product + "\\Files_Export");
+  os::ForceDirectories(product + "\\Common");
+  const String data = String("user's rows\0\xff", 14);
+  WriteAll(product + "\\Common\\WrkData.FDB", data);
+  const String first = install::KeepUserData(product, at);
+  EXPECT_EQ(first, product + "\\BackUp\\WrkData_2031-03-07_090504.FDB");
+  WriteAll(product + "\\Common\\WrkData.FDB", "later rows");
+  const String second = install::KeepUserData(product, at);
+  EXPECT_EQ(second, product + "\\BackUp\\WrkData_2031-03-07_090504_2.FDB");
+  EXPECT_EQ(ReadAll(first), data);
+  EXPECT_EQ(ReadAll(second), "later rows");
+  EXPECT_TRUE(install::MakeWorkFolders(product));
+  EXPECT_TRUE(os::DirectoryExists(product + "\\Files_Export"));
+
+  trace.Undo();
+  EXPECT_FALSE(os::DirectoryExists(product + "\\Files_Export"));
+  EXPECT_EQ(ReadAll(first), data);
 }
 
 class YearlyFile : public ::testing::Test {

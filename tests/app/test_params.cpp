@@ -3,6 +3,7 @@
 // shows it (the splash sequence is not run: OnCreate is not fired).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -81,10 +82,23 @@ TEST_F(ParamsPage, NextIsEnabledExactlyWhenTheMandatoryFieldsHold) {
       {"", "", "", "", "", false},
       {"ACME", "Vente", "1 rue", "12345678", "C:\\", false},   // phone one short
       {"ACME", "Vente", "1 rue", "123456789", "C:\\", true},
-      {"ACME", "Vente", "1 rue", "         ", "C:\\", true},   // blanks count
       {"", "Vente", "1 rue", "123456789", "C:\\", false},
       {"ACME", "", "1 rue", "123456789", "C:\\", false},
       {"ACME", "Vente", "", "123456789", "C:\\", false},
+      // Blanks fill no field.
+      {"   ", "Vente", "1 rue", "123456789", "C:\\", false},
+      {"ACME", " ", "1 rue", "123456789", "C:\\", false},
+      {"ACME", "Vente", " ", "123456789", "C:\\", false},
+      {"ACME", "Vente", "1 rue", "         ", "C:\\", false},
+      {"ACME", "Vente", "1 rue", "123456789", "   ", false},
+      {" ACME ", " Vente", "1 rue ", " 123456789 ", "C:\\", true},
+      // A phone number counts its digits, written as people write them.
+      {"ACME", "Vente", "1 rue", "abcdefghi", "C:\\", false},
+      {"ACME", "Vente", "1 rue", "05123456a7", "C:\\", false},
+      {"ACME", "Vente", "1 rue", "05 12 34 5", "C:\\", false},      // 8 digits in 10 characters
+      {"ACME", "Vente", "1 rue", "05 12 34 56 78", "C:\\", true},
+      {"ACME", "Vente", "1 rue", "+213 (0)5.12-34-56", "C:\\", true},
+      {"ACME", "Vente", "1 rue", "0512+34567", "C:\\", false},      // + only before the first digit
   };
   for (const RuleCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.Societe << "|" << c.Activite << "|" << c.Adresse << "|" << c.Tel << "|"
@@ -111,6 +125,12 @@ TEST_F(ParamsPage, EachMandatoryFieldIsColouredByItsOwnText) {
   EXPECT_EQ(page->Edit_Tel->Color(), kEmptyFieldColor);
   page->Edit_Tel->SetText("123456789");
   EXPECT_EQ(page->Edit_Tel->Color(), kFilledFieldColor);
+  page->Edit_Tel->SetText("abcdefghi");
+  EXPECT_EQ(page->Edit_Tel->Color(), kEmptyFieldColor);
+  page->Edit_Tel->SetText("123456789");
+  page->Edit_Societe->SetText("   ");
+  EXPECT_EQ(page->Edit_Societe->Color(), kEmptyFieldColor);
+  page->Edit_Societe->SetText("ACME");
   // Clearing the name turns it back and takes Next away again.
   page->Edit_Activite->SetText("Vente");
   page->Edit_Adresse->SetText("1 rue");
@@ -128,6 +148,23 @@ TEST_F(ParamsPage, EachMandatoryFieldIsColouredByItsOwnText) {
 
 // Every edit keeps at most what the configuration database's field keeps,
 // so nothing typed is cut off when it is stored.
+// The labels hold their whole texts: wrapped at their widths in their
+// fonts, the instructions and the phone rule need no more height than they
+// have, and the phone rule stays clear of the line under it.
+TEST_F(ParamsPage, LabelsAreTallEnoughForTheirTexts) {
+  const HDC dc = GetDC(nullptr);
+  for (TFmLabel* label : {Form_Params->FmLabel1, Form_Params->FmLabel7}) {
+    const HGDIOBJ saved = SelectObject(dc, label->Font()->Handle());
+    RECT needed{0, 0, label->Width(), 0};
+    DrawTextA(dc, label->Caption().c_str(), -1, &needed, DT_CALCRECT | DT_WORDBREAK);
+    SelectObject(dc, saved);
+    EXPECT_LE(needed.bottom, label->Height()) << label->Caption();
+  }
+  ReleaseDC(nullptr, dc);
+  EXPECT_LE(Form_Params->FmLabel7->Top() + Form_Params->FmLabel7->Height(), Form_Params->FmSeparator1->Top());
+  EXPECT_LE(Form_Params->FmLabel1->Top() + Form_Params->FmLabel1->Height(), Form_Params->FmLabel7->Top());
+}
+
 TEST_F(ParamsPage, NoEditTakesMoreThanItsDatabaseField) {
   TForm_Params* page = Form_Params;
   const std::pair<TFmEdit*, const char*> fields[] = {
@@ -332,6 +369,50 @@ TEST(Agreement, HoldsTheWholeLicenceText) {
   EXPECT_EQ(page.Memo->Style()->GetFont()->Height(), -13);
   EXPECT_EQ(page.Memo->Width(), 631);
   EXPECT_EQ(page.Memo->Height(), 402);
+}
+
+// The licence reads as a document: its lines are as wide as the memo lets
+// them be, broken between words. Every line fits the memo's text
+// rectangle, so the memo shows the 207 lines as they are; where the next
+// line's first word would have fitted too, the line ends its paragraph
+// (a full stop) or is a heading (short, or in capitals); and most lines
+// nearly fill the width.
+TEST(Agreement, EachLineFillsTheMemosWidth) {
+  Form_Main = new TForm_Main(Application);
+  Form_Main->Show();
+  Form_Main->Btn_NextClick(nullptr);
+  Application->ProcessMessages();
+  TvxMemo* memo = Form_Contrat->Memo;
+  HWND inner = memo->InnerControl()->Handle();
+  RECT text{};
+  SendMessageA(inner, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
+  const int width = text.right - text.left;
+  EXPECT_EQ(SendMessageA(inner, EM_GETLINECOUNT, 0, 0), 207) << "the memo wraps lines " << width << " px wide";
+  const HDC dc = GetDC(inner);
+  const HGDIOBJ saved = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(inner, WM_GETFONT, 0, 0)));
+  auto extent = [&](const String& s) {
+    SIZE size{};
+    GetTextExtentPoint32A(dc, s.c_str(), int(s.size()), &size);
+    return int(size.cx);
+  };
+  int full = 0;
+  const int count = memo->Lines()->Count();
+  for (int i = 0; i < count; ++i) {
+    const String line = memo->Lines()->Get(i);
+    EXPECT_LE(extent(line), width) << "line " << i << " runs past the memo: " << line;
+    full += extent(line) > width * 9 / 10;
+    const String next = i + 1 < count ? memo->Lines()->Get(i + 1) : String();
+    if (line.empty() || next.empty()) continue;
+    const String word = next.substr(0, next.find(' '));
+    if (extent(line + " " + word) > width - 8) continue;
+    const bool heading = extent(line) < width * 2 / 3 ||
+                         std::none_of(line.begin(), line.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    EXPECT_TRUE(line.back() == '.' || heading) << "line " << i << " is broken short of the memo's width: " << line;
+  }
+  EXPECT_GT(full, count / 2) << "of " << count << " lines, " << full << " fill the memo's width (" << width << " px)";
+  SelectObject(dc, saved);
+  ReleaseDC(inner, dc);
+  FreeWizardForms();
 }
 
 // On the wizard's page the text is the memo's value, the container's own

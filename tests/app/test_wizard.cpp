@@ -221,9 +221,9 @@ std::vector<Region> AgreementTexts(HWND main) {
 // group box; and the main window's check box caption.
 std::vector<Region> ParameterTexts(HWND main) {
   HWND box = driver::FindChild(driver::FindChild(main, "TForm_Params"), "TFmGroupBox");
-  std::vector<Region> texts = {{"the instructions", InPicture(main, box, 8, 8, 330, 112), kNormalText},
-                               {"the phone rule", InPicture(main, box, 8, 124, 605, 14), kNormalText},
-                               {"the instruction line's mark", InPicture(main, box, 341, 38, 7, 16), kNormalText}};
+  std::vector<Region> texts = {{"the instructions", InPicture(main, box, 8, 8, 330, 100), kNormalText},
+                               {"the phone rule", InPicture(main, box, 8, 112, 605, 30), kNormalText},
+                               {"the instruction line's mark", InPicture(main, box, 335, 38, 20, 16), kNormalText}};
   const struct {
     const char* What;
     int Left, Top, Width;
@@ -238,6 +238,28 @@ std::vector<Region> ParameterTexts(HWND main) {
   texts.push_back({"the check box", InPicture(main, driver::FindChild(main, "TvxCheckBox"), 18, 0, 200, 17), kNormalText});
   texts.push_back({"the progress bar's percentage", InPicture(main, box, 65 + 210, 377, 70, 13), kNormalText});
   return texts;
+}
+
+// The instruction line's red mark stands clear of its brackets: no column
+// of the line holds both the mark's red and the instructions' blue.
+void ExpectMarkClearOfItsBrackets(HWND main, const driver::Picture& picture) {
+  HWND box = driver::FindChild(driver::FindChild(main, "TForm_Params"), "TFmGroupBox");
+  const RECT line = InPicture(main, box, 300, 38, 100, 16);
+  auto similar = [](uint32_t p, int r, int g, int b) {
+    return std::abs(int(p >> 16 & 0xFF) - r) < 40 && std::abs(int(p >> 8 & 0xFF) - g) < 40 &&
+           std::abs(int(p & 0xFF) - b) < 40;
+  };
+  int markColumns = 0;
+  for (int x = line.left; x < line.right; ++x) {
+    bool red = false, blue = false;
+    for (int y = line.top; y < line.bottom; ++y) {
+      red = red || similar(picture.At(x, y), 255, 120, 120);
+      blue = blue || similar(picture.At(x, y), 150, 190, 255);
+    }
+    markColumns += red;
+    EXPECT_FALSE(red && blue) << "the mark covers the instructions at column " << x - line.left + 300;
+  }
+  EXPECT_GT(markColumns, 2) << "no mark between the brackets";
 }
 
 void ExpectShotReadable(const char* name, const std::vector<Region>& texts) {
@@ -308,11 +330,15 @@ void ExpectSplashPushes(const String& dir) {
   EXPECT_TRUE(green(picture.At(150, 312)));
   EXPECT_FALSE(green(picture.At(440, 312)));
 
-  // The value text reads on the bar's track: dark while the fill is short of
-  // the text's centre, light once it passed it (the "%" then still stands
-  // on the track). Contrast of the text's strongest pixel right of the
-  // fill's end against the track beside it, as the web's guidelines count
-  // it (4.5 for text of this size).
+  // The status lines read on the picture behind them (4.5 for text of this
+  // size, as the web's guidelines count it).
+  readability::ExpectReadable(picture, {{"the status lines", {182, 258, 450, 298}, kNormalText}}, "01-splash.png");
+
+  // The value text reads on the bar's track while the fill is short of the
+  // text's centre (the "%" then still stands on the track): contrast of
+  // the text's strongest pixel right of the fill's end against the track
+  // beside it. And, measured the same way, on the fill once the bar is
+  // full.
   for (int progress : {40, 52}) {
     auto at = std::find_if(pushes.begin(), pushes.end(), [&](const Push& p) { return p.Progress == progress; });
     ASSERT_NE(at, pushes.end()) << progress;
@@ -324,6 +350,12 @@ void ExpectSplashPushes(const String& dir) {
       for (int x = 140 + 320 * progress / 100 + 3; x < 330; ++x) best = std::max(best, Contrast(bar.At(x, y), track));
     EXPECT_GE(best, 4.5) << "the value text at " << progress << "%";
   }
+  std::snprintf(name, sizeof name, "\\push-%03d.png", pushes.back().Number);
+  const driver::Picture full = driver::LoadPicture(dir + name);
+  double best = 0;
+  for (int y = 302; y < 318; ++y)
+    for (int x = 270; x < 330; ++x) best = std::max(best, Contrast(full.At(x, y), full.At(150, y)));
+  EXPECT_GE(best, 4.5) << "the value text on the full bar";
 }
 
 // The close query is the framework's message dialog, skinned with the
@@ -402,6 +434,7 @@ TEST(Wizard, WalksEveryPageAndQuitsThroughTheCloseQuery) {
   EXPECT_FALSE(driver::IsEnabled(w.Next()));
   SaveShot(main, "04-parameters.png");
   ExpectShotReadable("04-parameters.png", ParameterTexts(main));
+  ExpectMarkClearOfItsBrackets(main, driver::LoadPicture(Screenshot("04-parameters.png")));
   driver::Settle(main);
   const driver::Picture installFirst = driver::CaptureWindow(w.Next());
   EXPECT_EQ(ButtonPixelsNear(main, w.Next(), 0xFFFFFF), 0) << "Installer's disabled glyph shines";
@@ -496,6 +529,77 @@ TEST(Wizard, WalksEveryPageAndQuitsThroughTheCloseQuery) {
 
   driver::ClickCenter(w.Quit());
   AnswerCloseQuery(setup, "Yes");
+  EXPECT_EQ(setup.WaitForExit(kStepTimeoutMs), 0);
+}
+
+// Whether the Windows folder's Fonts holds no file: the prefix the test
+// app_no_fonts runs in (QE_WINE_NO_FONTS), as a user's may be.
+bool NoFontFiles() {
+  char windows[MAX_PATH] = {};
+  GetWindowsDirectoryA(windows, MAX_PATH);
+  WIN32_FIND_DATAA found{};
+  const HANDLE search = FindFirstFileA((String(windows) + "\\Fonts\\*.*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return true;
+  bool none = true;
+  do none = none && (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY); while (FindNextFileA(search, &found));
+  FindClose(search);
+  return none;
+}
+
+// With no font files the system still has faces (its default one): the
+// splash, the welcome page and the close query show their texts in it.
+// The splash's texts are told by their colours, which its picture has
+// none of there: the headings' light colours on the dark title band, the
+// status lines' brown.
+TEST(Wizard, ShowsItsTextsWithNoFontFiles) {
+  if (!NoFontFiles()) GTEST_SKIP() << "runs in a prefix without font files only";
+  const String pushes = driver::BuildPath("splash-pushes-no-fonts");
+  os::ForceDirectories(pushes);
+  DeleteFileA((pushes + "\\pushes.txt").c_str());
+  SetEnvironmentVariableA("QE_SETUP_SPLASH_PUSHES", pushes.c_str());
+  driver::Program setup(QE_SETUP_EXE, FromItsStart("5"));
+  SetEnvironmentVariableA("QE_SETUP_SPLASH_PUSHES", nullptr);
+  HWND main = setup.WaitForWindow(kMainCaption, kStartTimeoutMs);
+  ASSERT_NE(main, nullptr);
+
+  int lastWithLines = -1;
+  if (FILE* log = std::fopen((pushes + "\\pushes.txt").c_str(), "rb")) {
+    Push p{};
+    while (std::fscanf(log, "%d %d %d %d", &p.Number, &p.Alpha, &p.Lines, &p.Progress) == 4)
+      if (p.Lines == 5) lastWithLines = p.Number;
+    std::fclose(log);
+  }
+  ASSERT_GE(lastWithLines, 0) << "no push showed the five status lines";
+  char name[32];
+  std::snprintf(name, sizeof name, "\\push-%03d.png", lastWithLines);
+  CopyFileA((pushes + name).c_str(), Screenshot("no-fonts-01-splash.png").c_str(), FALSE);
+  const driver::Picture splash = driver::LoadPicture(pushes + name);
+  auto part = [&](int left, int top, int right, int bottom) {
+    driver::Picture picture;
+    picture.Width = right - left;
+    picture.Height = bottom - top;
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x) picture.Pixels.push_back(splash.At(x, y));
+    return picture;
+  };
+  auto lightPixels = [&](const driver::Picture& picture) {
+    return std::count_if(picture.Pixels.begin(), picture.Pixels.end(), [](uint32_t p) {
+      return (p >> 16 & 0xFF) > 180 && (p >> 8 & 0xFF) > 180 && (p & 0xFF) > 100;
+    });
+  };
+  auto pixelsNear = [&](int left, int top, int right, int bottom, uint32_t rgb) {
+    return PixelsNear(part(left, top, right, bottom), rgb, 40);
+  };
+  EXPECT_GT(lightPixels(part(20, 8, 420, 40)), 100) << "the program's name shows no text";
+  EXPECT_GT(lightPixels(part(290, 78, 580, 104)), 100) << "the version shows no text";
+  EXPECT_GT(pixelsNear(150, 255, 600, 300, 0xA45302), 60) << "the status lines show no text";
+
+  Wizard w{main};
+  ASSERT_TRUE(driver::WaitUntil(kStepTimeoutMs, [&] { return w.ShowsPage("TForm_Welcome"); }));
+  SaveShot(main, "no-fonts-02-welcome.png");
+  ExpectShotReadable("no-fonts-02-welcome.png", WelcomeTexts(main));
+  driver::ClickCenter(w.Quit());
+  AnswerCloseQuery(setup, "Yes", "no-fonts-03-quit-question.png");
   EXPECT_EQ(setup.WaitForExit(kStepTimeoutMs), 0);
 }
 

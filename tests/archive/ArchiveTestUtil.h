@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <set>
@@ -95,6 +96,25 @@ inline bool SomePasswordPasses(const String& archive, const std::vector<std::str
   }
   return false;
 }
+
+// A disk with room for so many bytes more; then every write fails as on a
+// full disk (a hook for os::SetFileWriteHook).
+inline std::atomic<int64_t> roomLeft{0};
+inline int64_t FullDiskAfterRoom(THandle, int64_t count) {
+  const int64_t allowed = std::clamp<int64_t>(roomLeft.load(), 0, count);
+  roomLeft -= allowed;
+  return allowed;
+}
+// That disk for as long as this lives.
+struct FullDiskAfter {
+  explicit FullDiskAfter(int64_t room) {
+    roomLeft = room;
+    os::SetFileWriteHook(FullDiskAfterRoom);
+  }
+  ~FullDiskAfter() { os::SetFileWriteHook(nullptr); }
+  FullDiskAfter(const FullDiskAfter&) = delete;
+  FullDiskAfter& operator=(const FullDiskAfter&) = delete;
+};
 
 inline std::string Decode(TZABaseArchiver& zip, int index) {
   TStringStream s;

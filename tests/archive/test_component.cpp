@@ -179,7 +179,10 @@ TEST(ZAComponent, AddedEntriesDecodeBackAtEveryMode) {
     }
     const TDirItem& e = back.DirItem(empty);
     EXPECT_EQ(e.Header.Method, 0);
-    EXPECT_FALSE(e.IsEncrypted());  // no data, nothing to encrypt
+    // Without data it still carries the encryption header, as other tools
+    // write it, or any password would open it.
+    EXPECT_EQ(e.IsEncrypted(), *c.password != 0);
+    EXPECT_EQ(e.CompressedSize, *c.password ? uint64_t(ZAEncryptionHeaderSize) : 0u);
     const TDirItem& f = back.DirItem(sub);
     EXPECT_EQ(f.Header.Flags, 2);
     EXPECT_EQ(f.Header.Method, 0);
@@ -278,6 +281,49 @@ TEST(ZAComponent, FailedSourceGoesThroughTheFailureEvent) {
   zip.OpenArchiveMode(ZAModeReadOnly);
   ASSERT_EQ(zip.FileCount(), 1);  // the ignored entry is dropped
   EXPECT_EQ(zip.DirItem(0).Name, "empty.dat");
+}
+
+// An empty file under a password carries the 12-byte encryption header as
+// other zip tools write it, so a wrong password is refused in a test and in
+// an extraction of an archive holding nothing else, and the right one opens it.
+TEST(ZAComponent, AnEmptyFileUnderAPasswordIsEncrypted) {
+  TempDir tmp;
+  PutFile(tmp.File("empty.txt"), "");
+  const String name = tmp.File("empty.zip");
+  do {
+    os::RemoveFile(name);
+    TZipArchiver zip(nullptr);
+    zip.SetFileName(name);
+    zip.SetBaseDir(tmp.Path());
+    zip.SetPassword("right");
+    zip.OpenArchiveFile();
+    zip.AddFiles("empty.txt");
+    zip.CloseArchiveFile();
+  } while (SomePasswordPasses(name, {"wrong"}));
+  TZipArchiver zip(nullptr);
+  zip.SetFileName(name);
+  zip.SetBaseDir(tmp.File("out"));
+  zip.SetPassword("wrong");
+  int asked = 0;
+  zip.OnPassword = [&](TObject*, const String&, String&, bool& skip) {
+    ++asked;
+    skip = true;
+  };
+  zip.OpenArchiveMode(ZAModeReadOnly);
+  ASSERT_EQ(zip.FileCount(), 1);
+  EXPECT_TRUE(zip.DirItem(0).IsEncrypted());
+  EXPECT_EQ(zip.DirItem(0).CompressedSize, uint64_t(ZAEncryptionHeaderSize));
+  EXPECT_EQ(zip.DirItem(0).UncompressedSize, 0u);
+  for (const TZAProcessOperation operation : {poTest, poExtract}) {
+    zip.SelectItemsByMask("*");
+    EXPECT_EQ(NativeErrorOf([&] { zip.ProcessSelectedItems(operation); }), zeEntriesLeftOut);
+  }
+  EXPECT_EQ(asked, 2);
+  EXPECT_FALSE(os::FileExists(tmp.File("out") + PathDelim + "empty.txt"));
+  zip.SetPassword("right");
+  TStringStream out;
+  EXPECT_TRUE(zip.ExtractItemToStream(0, out));
+  EXPECT_EQ(out.DataString(), "");
 }
 
 TEST(ZAComponent, PasswordsAndDamage) {

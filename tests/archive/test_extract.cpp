@@ -221,7 +221,7 @@ TEST(ZAExtract, PasswordsAskedUntilRightOrCancelled) {
     ExtractAll(zip, tree.archive, out.Path());
     EXPECT_EQ(zip.Password(), "right");
     ASSERT_EQ(prompts.asked.size(), 3u);
-    EXPECT_EQ(prompts.asked[0], "Password for \"ro.txt\"|Enter password: |");
+    EXPECT_EQ(prompts.asked[0], "Password for \"empty.dat\"|Enter password: |");
     EXPECT_EQ(Content(out.File("text.txt")), tree.files[0].second);
     PackedTree::MakeWritable(out.Path());
   }
@@ -238,10 +238,10 @@ TEST(ZAExtract, PasswordsAskedUntilRightOrCancelled) {
     } catch (const EZAException& e) {
       EXPECT_EQ(e.NativeError(), 60);
       // Five files; the two folders do not count.
-      EXPECT_EQ(e.Message(), "4 of 5 selected entries were not processed - Native error: 00060");
+      EXPECT_EQ(e.Message(), "5 of 5 selected entries were not processed - Native error: 00060");
     }
-    // The empty file has no data to encrypt; the folders are made.
-    EXPECT_EQ(ListTree(out.Path()), (std::set<String>{"empty.dat", "sub", "sub/deeper"}));
+    // The empty file is encrypted as the others are; the folders are made.
+    EXPECT_EQ(ListTree(out.Path()), (std::set<String>{"sub", "sub/deeper"}));
   }
   {
     // A handler is asked while its answer is wrong, the same answer again
@@ -252,7 +252,7 @@ TEST(ZAExtract, PasswordsAskedUntilRightOrCancelled) {
     zip.SetPassword("wrong");
     zip.OnPassword = [&](TObject*, const String&, String&, bool& skip) { skip = ++asked % 3 == 0; };
     EXPECT_EQ(NativeErrorOf([&] { ExtractAll(zip, tree.archive, out.Path()); }), 60);
-    EXPECT_EQ(asked, 12);
+    EXPECT_EQ(asked, 15);
   }
 }
 
@@ -308,19 +308,6 @@ TEST(ZAExtract, FailuresRetryIgnoreAbortAndTheOldFileSurvives) {
   ExtractAll(zip, archive, out.Path());
   EXPECT_NE(Content(out.File("b.txt")), "old contents");
 }
-
-namespace {
-
-// A disk with room for so many bytes more; then every write fails as on a
-// full disk.
-std::atomic<int64_t> roomLeft{0};
-int64_t FullDiskAfterRoom(THandle, int64_t count) {
-  const int64_t allowed = std::clamp<int64_t>(roomLeft.load(), 0, count);
-  roomLeft -= allowed;
-  return allowed;
-}
-
-}  // namespace
 
 // A disk that fills up is no damaged archive: the failure says the disk is
 // full (code 66), whether the entry went through a temporary file (a large

@@ -115,6 +115,27 @@ TEST_F(ZAInterop, ArchivesOfOtherToolsAreReadAndTested) {
   }
 }
 
+// An archive holding only an empty file under a password: t and x refuse
+// a wrong one (status 4) as unzip does (82), and zatool, unzip and 7z open
+// it with the right one.
+TEST_F(ZAInterop, AnEmptyFileUnderAPasswordRefusesAWrongOne) {
+  const String zatool = Q(ZATOOL_PATH);
+  PutFile(tree.dir.File("empty.txt"), "");
+  do {
+    os::RemoveFile(tree.dir.File("empty.zip"));
+    ASSERT_EQ(Shell(Cd() + zatool + " a -p s3cret empty.zip empty.txt"), 0);
+  } while (SomePasswordPasses(tree.dir.File("empty.zip"), {"WRONG"}));
+  EXPECT_EQ(Shell(Cd() + zatool + " t -p WRONG empty.zip"), 4);
+  EXPECT_EQ(Shell(Cd() + zatool + " x -p WRONG -d wrong empty.zip"), 4);
+  EXPECT_FALSE(os::FileExists(tree.dir.File("wrong/empty.txt")));
+  EXPECT_EQ(Shell(Cd() + "unzip -tq -P WRONG empty.zip"), 82);
+  EXPECT_EQ(Shell(Cd() + zatool + " t -p s3cret empty.zip"), 0);
+  EXPECT_EQ(Shell(Cd() + "unzip -tq -P s3cret empty.zip"), 0);
+  EXPECT_EQ(Shell(Cd() + "7z t -ps3cret empty.zip"), 0);
+  EXPECT_EQ(Shell(Cd() + zatool + " x -p s3cret -d right empty.zip"), 0);
+  EXPECT_TRUE(os::FileExists(tree.dir.File("right/empty.txt")));
+}
+
 TEST_F(ZAInterop, ZatoolArchivesPassOtherTools) {
   struct Variant {
     const char* name;
@@ -233,13 +254,19 @@ TEST_F(ZAInterop, ExtractionMatchesUnzip) {
 TEST_F(ZAInterop, SplitSetsAndUpdatedArchivesPassOtherTools) {
   const String zatool = ZATOOL_PATH;
   const String src = tree.Src();
-  // Ours, split: 7z looks for the lower-case ".z01" that zip writes.
+  // Ours, split: read by 7z, and joined into one archive by zip -s 0, both
+  // of which look for the volumes by the lower-case names zip writes. (zip
+  // 3.0 joins no set, its own included, where an entry's data cross two
+  // volume boundaries: the set it joins has larger volumes.)
   ASSERT_EQ(Shell(Cd() + Q(zatool) + " a -m 0 -v 65536 ours.zip src"), 0);
-  for (int v = 1; os::FileExists(tree.dir.File(Format("ours.Z%.2d", {v}))); ++v)
-    ASSERT_EQ(Shell(Cd() + Format("ln -s ours.Z%.2d ours.z%.2d", {v, v})), 0);
-  EXPECT_TRUE(os::FileExists(tree.dir.File("ours.Z05")));
+  EXPECT_TRUE(os::FileExists(tree.dir.File("ours.z05")));
   EXPECT_EQ(Shell(Cd() + "7z t ours.zip"), 0);
   ExpectListedRight(tree.dir.File("ours.zip"), tree, "", 2);
+  ASSERT_EQ(Shell(Cd() + Q(zatool) + " a -v 131072 large.zip src"), 0);
+  EXPECT_TRUE(os::FileExists(tree.dir.File("large.z01")));
+  ASSERT_EQ(Shell(Cd() + "zip -q -s 0 large.zip --out joined.zip"), 0);
+  EXPECT_EQ(Shell(Cd() + "unzip -tq joined.zip"), 0);
+  ExpectListedRight(tree.dir.File("joined.zip"), tree, "", 2);
   // zip's, split: read by us.
   ASSERT_EQ(Shell(Cd() + "zip -q -r -s 64k theirs.zip src"), 0);
   ExpectListedRight(tree.dir.File("theirs.zip"), tree, "", 2);
@@ -544,6 +571,8 @@ TEST_F(ZAInterop, ZatoolCommandLine) {
       {"t enc.zip", 4, "^zatool: enc.zip: src/sub/random.bin: encrypted, and no password was given"},
       {"x -p wrong -d out2 enc.zip", 4, "^zatool: enc.zip: src/sub/random.bin: wrong password$"},
       {"t -z enc.zip", 2, "unknown option: -z"},
+      {"q", 2, "^zatool: unknown command: q$"},
+      {"q enc.zip", 2, "^zatool: unknown command: q$"},
       {"x -o -n -d out enc.zip", 2, "only one of"},
   };
   for (const Run& r : runs) {
@@ -664,18 +693,27 @@ TEST_F(ZAInterop, RawEightBitNamesSurviveAnUpdateAndExtractAsOthersDo) {
   }
 }
 
+// A small file system of 256 KiB at path, unmounted when this goes: a
+// tmpfs, which only root may mount.
+struct SmallDisk {
+  String at;
+  bool mounted;
+  explicit SmallDisk(const String& path) : at(path) {
+    os::CreateDir(at);
+    mounted = Shell("mount -t tmpfs -o size=256k tmpfs " + Q(at)) == 0;
+  }
+  ~SmallDisk() {
+    if (mounted) Shell("umount " + Q(at));
+  }
+};
+
 // A disk that fills up during x: the message and the exit status say so,
 // an old file stays as it was, and nothing partial is left, neither for
-// a large entry nor for a small one. The small file system is a tmpfs,
-// which only root may mount.
+// a large entry nor for a small one.
 TEST_F(ZAInterop, FullDiskDuringExtractionSaysSo) {
-  const String mnt = tree.dir.File("small");
-  os::CreateDir(mnt);
-  if (Shell("mount -t tmpfs -o size=256k tmpfs " + Q(mnt)) != 0) GTEST_SKIP() << "cannot mount a small file system";
-  struct Unmount {
-    String at;
-    ~Unmount() { Shell("umount " + Q(at)); }
-  } unmount{mnt};
+  const SmallDisk disk(tree.dir.File("small"));
+  if (!disk.mounted) GTEST_SKIP() << "cannot mount a small file system";
+  const String mnt = disk.at;
   const String zatool = Q(ZATOOL_PATH);
   ASSERT_EQ(Shell(Cd() + "head -c 600000 /dev/urandom > big.bin && head -c 200000 /dev/urandom > small.bin && " +
                   zatool + " a -m 0 full.zip big.bin && " + zatool + " a -m 0 fits.zip small.bin"),
@@ -689,6 +727,26 @@ TEST_F(ZAInterop, FullDiskDuringExtractionSaysSo) {
   ASSERT_EQ(Shell(Cd() + zatool + " x -d small/a fits.zip"), 0);
   EXPECT_EQ(Shell(Cd() + "(" + zatool + " x -d small/b fits.zip 2>err.txt)"), 6);
   EXPECT_EQ(Shell(Cd() + "grep -q 'the disk is full' err.txt && ls -A small/b | wc -l | grep -qx 0"), 0);
+}
+
+// A disk that fills up during a: a new archive and an update of an old one
+// both end with the status and the message of a full disk; the old archive
+// stays as it was, and nothing is left beside it.
+TEST_F(ZAInterop, FullDiskDuringAddSaysSoAndKeepsTheOldArchive) {
+  const SmallDisk disk(tree.dir.File("small"));
+  if (!disk.mounted) GTEST_SKIP() << "cannot mount a small file system";
+  const String zatool = Q(ZATOOL_PATH);
+  ASSERT_EQ(Shell(Cd() + "head -c 600000 /dev/urandom > big.bin && echo first > first.txt"), 0);
+  EXPECT_EQ(Shell(Cd() + "(" + zatool + " a small/new.zip big.bin 2>err.txt)"), 6);
+  EXPECT_EQ(Shell(Cd() + "grep -q ': Cannot write the archive: the disk is full$' err.txt"), 0);
+  EXPECT_EQ(Shell(Cd() + "ls -A small | wc -l | grep -qx 0"), 0);
+
+  ASSERT_EQ(Shell(Cd() + zatool + " a small/old.zip first.txt"), 0);
+  const Bytes before = GetFile(disk.at + "/old.zip");
+  EXPECT_EQ(Shell(Cd() + "(" + zatool + " a small/old.zip big.bin 2>err.txt)"), 6);
+  EXPECT_EQ(Shell(Cd() + "grep -q ': Cannot write the archive: the disk is full$' err.txt"), 0);
+  EXPECT_TRUE(GetFile(disk.at + "/old.zip") == before);
+  EXPECT_EQ(Shell(Cd() + "ls -A small | tr '\\n' ' ' | grep -qx 'old.zip '"), 0);
 }
 
 // Links stored by zip -y come out as links, as unzip makes them, whatever

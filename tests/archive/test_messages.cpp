@@ -56,7 +56,7 @@ const DocumentedMessage kDocumented[] = {
      {52}},
     {"Deflate64 compression method is not supported", {55}},
     {"MakeSFX error", {56}},
-    {"Entry name \"%s\" is refused: it would be written outside the base folder", {57}},
+    {"Entry name \"%s\" is refused: it leads outside the base folder", {57}},
     {"Compression method %d is not supported", {58}},
     {"Entry \"%s\" overlaps another entry of the archive", {59}},
     {"%d of %d selected entries were not processed", {60}},
@@ -67,6 +67,7 @@ const DocumentedMessage kDocumented[] = {
     {"Entry \"%s\" is damaged: its local header does not match the central directory", {65}},
     {"Cannot write the extracted file: the disk is full", {66}},
     {"Cannot write the extracted file: %s", {67}},
+    {"Cannot write the archive: the disk is full", {68}},
 };
 
 String Code(int n) { return Format("%.5d", {n}); }
@@ -109,7 +110,7 @@ TEST(ZAMessages, DecorationWithNameFormatAndWideCodes) {
   EXPECT_EQ(EZAException(12, nullptr, {"a.zip"}).Message(),
             "File \"a.zip\" not found - Native error: 00012");
   EXPECT_EQ(EZAException(57, nullptr, {"..\\x"}).Message(),
-            "Entry name \"..\\x\" is refused: it would be written outside the base folder"
+            "Entry name \"..\\x\" is refused: it leads outside the base folder"
             " - Native error: 00057");
   EXPECT_EQ(EZAException(60, nullptr, {2, 5}).Message(),
             "2 of 5 selected entries were not processed - Native error: 00060");

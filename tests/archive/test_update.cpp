@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <random>
 
 #include "ArchiveTestUtil.h"
@@ -214,6 +215,94 @@ TEST(ZAUpdate, SelectedEntriesAreDeletedOrUpdatedByTheLoop) {
   EXPECT_EQ(contents[0].first, "a.txt");
 }
 
+// An archive may name files outside the base folder. Updating, freshening,
+// testing and deleting by the library never reads or writes one: each
+// hostile entry is refused on its own with the extraction's error, the
+// others go on, and the files outside stay as they were.
+TEST(ZAUpdate, HostileNamesReadNothingOutsideTheBaseFolder) {
+  TempDir tmp;
+  const String base = tmp.File("base") + PathDelim;
+  const String outside = tmp.File("outside") + PathDelim;
+  os::CreateDir(ExcludeTrailingPathDelimiter(base));
+  os::CreateDir(ExcludeTrailingPathDelimiter(outside));
+  PutFile(outside + "x", "outside");
+  PutFile(base + "good.txt", "good, new");
+  // The outside file by its absolute path, with and without its drive.
+  const String absolute = ZAEntryForm(outside + "x");
+  const bool hasDrive = ZAHasDrive(absolute);
+  const String rooted = hasDrive ? absolute.substr(2) : absolute;
+  struct Row {
+    String name;
+    int refusal;  // the native code, or -1 where the system reads a plain name below the base
+  };
+  std::vector<Row> rows = {
+      {"../outside/x", zeNameLeavesBase},
+      {"good/../../outside/x", zeNameLeavesBase},
+      {rooted, zeNameLeavesBase},
+      {hasDrive ? absolute : String("C:\\x"), os::WindowsFileNames ? zeNameHasColon : -1},
+      {"\\\\server\\x", os::WindowsFileNames ? zeNameLeavesBase : -1},
+      {"\\x", os::WindowsFileNames ? zeNameLeavesBase : -1},
+  };
+#ifndef _WIN32
+  // A folder of the base that is a link to the outside.
+  ASSERT_EQ(::symlink(ExcludeTrailingPathDelimiter(outside).c_str(), (base + "out").c_str()), 0);
+  rows.push_back({"out/x", zeNameLeavesBase});
+#endif
+  std::vector<CraftedEntry> entries = {Stored("good.txt", "good, old")};
+  for (const Row& row : rows) entries.push_back(Stored(row.name, "kept"));
+  const String archive = tmp.File("hostile.zip");
+  PutBytes(archive, BuildArchive(entries));
+  const std::set<String> treeBefore = ListTree(tmp.Path());
+
+  // Freshening takes files newer than their entries: the entry is the older.
+  for (const TZAOverwriteMode mode : {omAlways, omIfOlder}) {
+    SCOPED_TRACE(mode == omAlways ? "update" : "freshen");
+    PutBytes(archive, BuildArchive(entries));
+    TZipArchiver zip(nullptr);
+    zip.SetFileName(archive);
+    zip.SetBaseDir(base);
+    zip.Options().SetOverwriteMode(mode);
+    std::map<String, int> refused;
+    zip.OnProcessFileFailure = [&](TObject*, const String& name, TZAProcessOperation, int native, int,
+                                   const String& message, TZAAction& action) {
+      refused[ZAEntryForm(name)] = native;
+      EXPECT_NE(message.find(name), String::npos) << message;  // it names the entry
+      action = fxaIgnore;
+    };
+    zip.OpenArchiveFile();
+    zip.SelectItemsByMask("*");
+    EXPECT_EQ(NativeErrorOf([&] { zip.ProcessSelectedItems(poUpdate); }), -1);
+    zip.CloseArchiveFile();
+    for (const Row& row : rows) {
+      SCOPED_TRACE(row.name);
+      const auto it = refused.find(ZAEntryForm(ZASystemName(row.name)));
+      EXPECT_EQ(it == refused.end() ? -1 : it->second, row.refusal);
+    }
+    zip.OpenArchiveMode(ZAModeReadOnly);
+    ASSERT_EQ(zip.FileCount(), int(entries.size()));
+    EXPECT_EQ(Decode(zip, 0), "good, new");  // the others went on
+    for (int i = 1; i < zip.FileCount(); ++i) EXPECT_EQ(Decode(zip, i), "kept") << zip.DirItem(i).Name;
+    zip.SelectItemsByMask("*");
+    zip.ProcessSelectedItems(poTest);
+    zip.CloseArchiveFile();
+  }
+
+  TZipArchiver zip(nullptr);
+  zip.SetFileName(archive);
+  zip.SetBaseDir(base);
+  zip.OpenArchiveFile();
+  zip.SelectItemsByMask("*", ZADefaultSearchAttr, "good.txt");
+  zip.ProcessSelectedItems(poDelete);
+  zip.CloseArchiveFile();
+  zip.OpenArchiveMode(ZAModeReadOnly);
+  ASSERT_EQ(zip.FileCount(), 1);
+  EXPECT_EQ(zip.DirItem(0).Name, "good.txt");
+  zip.CloseArchiveFile();
+
+  EXPECT_EQ(Content(outside + "x"), "outside");
+  EXPECT_EQ(ListTree(tmp.Path()), treeBefore);
+}
+
 // Entries whose data come from streams: one the caller keeps (read from
 // where it stood, and put back there), one handed over, and a folder.
 TEST(ZAUpdate, EntriesFromStreams) {
@@ -394,6 +483,48 @@ TEST(ZAUpdate, SeventyThousandEntries) {
   EXPECT_EQ(Decode(zip, count), Format("%d", {count - 1}));
 }
 
+// A disk that fills up while an update writes, wherever it fills (the
+// copied front, the new entry, the directory): the failure says the disk
+// is full (68), the archive stays as it was, byte for byte, and nothing is
+// left beside it.
+TEST(ZAUpdate, FullDiskLeavesTheOldArchive) {
+  Fixture f;
+  {
+    TZipArchiver zip(nullptr);
+    f.Make(zip);
+  }
+  const Bytes before = GetFile(f.archive);
+  f.Put("new.txt", Fixture::Text("new", 3000));
+  const int64_t step = int64_t(before.size()) / 6;
+  int64_t room = 0;
+  for (;; room += step) {
+    SCOPED_TRACE(room);
+    std::vector<int> natives;
+    TZipArchiver zip(nullptr);
+    zip.SetFileName(f.archive);
+    zip.SetBaseDir(f.dir.Path());
+    zip.OnProcessFileFailure = [&](TObject*, const String&, TZAProcessOperation, int native, int,
+                                   const String&, TZAAction& action) {
+      natives.push_back(native);
+      action = fxaAbort;
+    };
+    zip.OpenArchiveFile();
+    zip.AddFiles("new.txt");
+    int raised;
+    {
+      const FullDiskAfter full(room);
+      raised = NativeErrorOf([&] { zip.CloseArchiveFile(); });
+    }
+    if (raised >= 0) natives.push_back(raised);
+    if (natives.empty()) break;
+    EXPECT_EQ(natives, std::vector<int>{zeArchiveDiskFull});
+    ASSERT_TRUE(GetFile(f.archive) == before);
+    EXPECT_EQ(ListTree(f.dir.Path()), (std::set<String>{"a.txt", "b.txt", "c.txt", "d.txt", "e.txt", "new.txt", "u.zip"}));
+  }
+  EXPECT_GT(room, int64_t(before.size()));  // the disk filled in every part of the commit
+  EXPECT_EQ(f.Contents().back(), (std::pair<String, std::string>("new.txt", Fixture::Text("new", 3000))));
+}
+
 // Run as a child by the test below: replaces, adds and deletes entries of
 // the archive in QE_ZA_UPDATE_DIR and ends the process, as a kill would, at
 // write QE_ZA_KILL_AT of the new archive file; status 8 when the update got
@@ -420,8 +551,9 @@ TEST(ZAUpdateKill, Child) {
 }
 
 // A process killed between any two writes of an update leaves the archive
-// as it was, byte for byte; the update run to its end gives the new one,
-// and each run removes the unfinished file the killed one before it left.
+// as it was, byte for byte; the update run to its end gives the new one.
+// The unfinished file a killed run leaves is named after the archive, and
+// the next open of the archive, even one only to read it, removes it.
 TEST(ZAUpdate, KilledAtEveryWriteLeavesTheOldArchive) {
   Fixture f;
   TZipArchiver zip(nullptr);
@@ -440,6 +572,13 @@ TEST(ZAUpdate, KilledAtEveryWriteLeavesTheOldArchive) {
     if (status == 8) break;
     ASSERT_EQ(status, 7);
     ASSERT_TRUE(GetFile(f.archive) == before);
+    const String unfinished = f.dir.File("FC~u.zip.update.partial");
+    ASSERT_TRUE(os::FileExists(unfinished));
+    TZipArchiver reader(nullptr);
+    reader.SetFileName(f.archive);
+    reader.OpenArchiveMode(ZAModeReadOnly);
+    EXPECT_FALSE(os::FileExists(unfinished));
+    reader.CloseArchiveFile();
   }
   EXPECT_GT(write, 5);  // the update wrote in several steps
   os::DirSearch leftovers(f.dir.File("FC*"));

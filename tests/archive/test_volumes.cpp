@@ -63,8 +63,8 @@ TEST(ZAVolumes, NamesOfVolumes) {
     int volume;
     const char* want;
   } cases[] = {
-      {"d\\data.zip", smSplitting, false, false, 0, "d\\data.Z01"},
-      {"d\\data.zip", smSplitting, false, false, 11, "d\\data.Z12"},
+      {"d\\data.zip", smSplitting, false, false, 0, "d\\data.z01"},
+      {"d\\data.zip", smSplitting, false, false, 11, "d\\data.z12"},
       {"d\\data.zip", smSplitting, true, false, 1, "d\\data_002.zip"},
       {"d\\data.zip", smSplitting, true, false, -1, "d\\data.zip"},
       {"d\\data.exe", smSplitting, false, true, 0, "d\\data.exe"},
@@ -96,14 +96,19 @@ TEST(ZAVolumes, SplitSetsRoundTripUnderBothNamings) {
     TZipArchiver zip(nullptr);
     zip.SpanningOptions().SetAdvancedNaming(advanced);
     src.Write(zip, out.File("data.zip"), smSplitting);
-    EXPECT_TRUE(os::FileExists(out.File(advanced ? "data_001.zip" : "data.Z01")));
-    EXPECT_TRUE(os::FileExists(out.File(advanced ? "data_004.zip" : "data.Z04")));
+    EXPECT_TRUE(os::FileExists(out.File(advanced ? "data_001.zip" : "data.z01")));
+    EXPECT_TRUE(os::FileExists(out.File(advanced ? "data_004.zip" : "data.z04")));
     for (int v = 1; v <= 4; ++v) {
-      const String name = out.File(advanced ? Format("data_%.3d.zip", {v}) : Format("data.Z%.2d", {v}));
+      const String name = out.File(advanced ? Format("data_%.3d.zip", {v}) : Format("data.z%.2d", {v}));
       EXPECT_LE(os::FileSizeByName(name), 65536) << name;
     }
     EXPECT_LE(os::FileSizeByName(out.File("data.zip")), 65536);
     src.ExpectReadBack(out.File("data.zip"));  // naming found by looking
+    if (advanced) continue;
+    // Sets written before carry upper-case names (".Z01"): they read too.
+    for (int v = 1; os::FileExists(out.File(Format("data.z%.2d", {v}))); ++v)
+      ASSERT_TRUE(os::RenameFile(out.File(Format("data.z%.2d", {v})), out.File(Format("data.Z%.2d", {v}))));
+    src.ExpectReadBack(out.File("data.zip"));
   }
 }
 
@@ -114,7 +119,7 @@ TEST(ZAVolumes, MissingVolumeIsCancelled) {
   TZipArchiver zip(nullptr);
   zip.SpanningOptions().SetAdvancedNaming(false);
   src.Write(zip, out.File("data.zip"), smSplitting);
-  os::RemoveFile(out.File("data.Z02"));
+  os::RemoveFile(out.File("data.z02"));
   TZipArchiver reader(nullptr);
   reader.SetFileName(out.File("data.zip"));
   EXPECT_EQ(NativeErrorOf([&] { reader.OpenArchiveMode(ZAModeReadOnly); }), 45);

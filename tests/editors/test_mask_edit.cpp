@@ -84,9 +84,8 @@ TEST_F(MaskEditControl, IncompleteDateIsReportedAtExit) {
   Type("1225");
   EXPECT_FALSE(Leave());
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0], vxFetchResString(svxMaskEditInvalidEditValue) + " (expected " +
-                           vxFormatControllerInstance().DateMaskRegExpr() + ")")
-      << "the message says what the mask expects";
+  EXPECT_EQ(errors[0], vxFetchResString(svxMaskEditInvalidEditValue) + " (expected 1/2/3456)")
+      << "the message shows an example of what the mask expects";
   EXPECT_TRUE(edit.FocusIsInside());
   Key(VK_END);
   Type("2024");
@@ -176,6 +175,124 @@ TEST_F(MaskEditControl, RegularExpressionDeleteRemovesOneCharacterAndUndoRestore
   }
 }
 
+// A digit typed into a full entry, at its start, inside it and at its end,
+// in each mask kind: a regular expression inserts it and keeps the rest
+// when the whole still fits, and refuses it otherwise, nothing lost; a
+// standard mask overwrites. Ctrl+Z gives back the text before the key,
+// and the value taken on leaving is the text shown.
+TEST_F(MaskEditControl, ADigitTypedIntoAFullEntryKeepsTheRestOrIsRefused) {
+  struct Case {
+    TvxEditMaskKind kind;
+    const char* mask;
+    const char* text;
+    int at;  // caret position, -1: End
+    const char* after;
+  } const cases[] = {
+      {emkRegExpr, "\\d{3}-\\d{4}", "555-1212", 0, "555-1212"},
+      {emkRegExpr, "\\d{3}-\\d{4}", "123-4567", 1, "123-4567"},
+      {emkRegExpr, "\\d{3}-\\d{4}", "123-4567", -1, "123-4567"},
+      {emkRegExprEx, "\\d{3}-\\d{4}", "555-1212", 0, "555-1212"},
+      {emkRegExprEx, "\\d{3}-\\d{4}", "123-4567", 1, "123-4567"},
+      {emkRegExprEx, "\\d{3}-\\d{4}", "123-4567", -1, "123-4567"},
+      {emkRegExpr, "\\d+-\\d{4}", "123-4567", 0, "9123-4567"},
+      {emkRegExpr, "\\d+-\\d{4}", "123-4567", 1, "1923-4567"},
+      {emkRegExpr, "\\d+-\\d{4}", "123-4567", 4, "123-4567"},
+      {emkRegExpr, "\\d+-\\d{4}", "123-4567", -1, "123-4567"},
+      {emkRegExprEx, "\\d+-\\d{4}", "123-4567", 0, "9123-4567"},
+      {emkRegExprEx, "\\d+-\\d{4}", "123-4567", 1, "1923-4567"},
+      {emkRegExprEx, "\\d+-\\d{4}", "123-4567", 4, "123-4567"},
+      {emkRegExprEx, "\\d+-\\d{4}", "123-4567", -1, "123-4567"},
+      {emkStandard, "000-0000;1;_", "555-1212", 0, "955-1212"},
+      {emkStandard, "000-0000;1;_", "555-1212", 1, "595-1212"},
+      {emkStandard, "000-0000;1;_", "555-1212", -1, "555-1212"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << int(c.kind) << " " << c.mask << " at " << c.at);
+    edit.Properties()->SetMaskKind(c.kind);
+    edit.Properties()->SetEditMask(c.mask);
+    edit.SetEditValue(Variant(c.text));
+    errors.clear();
+    Focus();
+    auto typeAtThePlace = [&] {
+      Key(VK_HOME);
+      if (c.at < 0) Key(VK_END);
+      for (int i = 0; i < c.at; ++i) Key(VK_RIGHT);
+      Type("9");
+    };
+    typeAtThePlace();
+    EXPECT_EQ(Text(), c.after);
+    EXPECT_EQ(edit.Mode()->KeyRefused, String(c.after) == c.text);
+    Chord(VK_CONTROL, 'Z');
+    Pump();
+    EXPECT_EQ(Text(), c.text) << "Ctrl+Z gives back the text before the key";
+    typeAtThePlace();
+    ASSERT_TRUE(Leave());
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(VarToStr(edit.GetEditValue()), c.after);
+    EXPECT_EQ(Text(), c.after);
+  }
+}
+
+// An empty phone mask: End goes to the first input position not typed
+// (nothing typed yet: the first one), where a digit types. A Tab out of
+// the half-typed entry is refused with the mask's message, and typing goes
+// on from the first input position.
+TEST_F(MaskEditControl, StandardMaskEndTypesAndARefusedTabLeavesAWayOn) {
+  edit.Properties()->SetMaskKind(emkStandard);
+  edit.Properties()->SetEditMask("!(999) 000-0000;1;_");
+  edit.SetEditValue(Null());
+  Focus();
+  EXPECT_EQ(Text(), "(___) ___-____");
+  Key(VK_END);
+  Type("5");
+  EXPECT_EQ(Text(), "(5__) ___-____");
+  Key(VK_END);
+  Type("55");
+  EXPECT_EQ(Text(), "(555) ___-____");
+  Key(VK_END);
+  EXPECT_EQ(edit.GetSelectionStart(), 6) << "over the literals onto the next input position";
+  EXPECT_FALSE(Leave());
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_TRUE(edit.FocusIsInside());
+  Type("5551234567");
+  EXPECT_EQ(Text(), "(555) 123-4567");
+  Key(VK_END);
+  EXPECT_EQ(edit.GetSelectionStart(), 14) << "a full text: behind it";
+  errors.clear();
+  ASSERT_TRUE(Leave());
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(VarToStr(edit.GetEditValue()), "(555) 123-4567");
+}
+
+// Ctrl+A selects the whole entry in each mask kind, as in the text edit;
+// a digit typed then replaces it.
+TEST_F(MaskEditControl, CtrlASelectsTheWholeEntry) {
+  struct Case {
+    TvxEditMaskKind kind;
+    const char* mask;
+    const char* after;
+  } const cases[] = {
+      {emkRegExpr, "\\d{3}-\\d{4}", "9"},
+      {emkRegExprEx, "\\d{3}-\\d{4}", "9"},
+      {emkStandard, "000-0000;1;_", "9__-____"},
+      {emkStandard, "", "9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.kind) << " " << c.mask);
+    edit.Properties()->SetMaskKind(c.kind);
+    edit.Properties()->SetEditMask(c.mask);
+    edit.SetEditValue(Variant("555-1212"));
+    Focus();
+    Key(VK_HOME);
+    Key(VK_RIGHT);
+    Chord(VK_CONTROL, 'A');
+    EXPECT_EQ(edit.GetSelectionStart(), 0);
+    EXPECT_EQ(edit.GetSelectionLength(), 8);
+    Type("9");
+    EXPECT_EQ(Text(), c.after);
+  }
+}
+
 // A long entry in a regular-expression mask: every group typed stays, far
 // past 255 characters, and the text is a complete match at the end.
 TEST_F(MaskEditControl, RegularExpressionMaskTakesLongEntries) {
@@ -232,27 +349,44 @@ TEST_F(MaskEditControl, AutoCompleteTakesRetypedFixedCharactersAndLongRuns) {
   EXPECT_TRUE(errors.empty());
 }
 
-// A paste into a regular-expression mask is taken whole when it could have
-// been typed there (the auto-complete kind adds the literals it lacks), or
-// refused whole with a message naming the mask; never half applied.
+// A paste into a regular-expression mask, into an empty entry or over a
+// part of a full one, is taken whole when the text it makes could have
+// been typed (the auto-complete kind adds the literals it lacks), or
+// refused whole with a message naming the mask, the text kept; never half
+// applied, and never pushing the rest out.
 TEST_F(MaskEditControl, RegularExpressionPasteIsTakenWholeOrRefused) {
   struct Case {
     TvxEditMaskKind kind;
+    const char* mask;
+    const char* text;
+    int selStart, selLength;
     const char* pasted;
     const char* after;  // nullptr: refused
   } const cases[] = {
-      {emkRegExpr, "555-1234", "555-1234"},
-      {emkRegExpr, "55x-1234", nullptr},
-      {emkRegExprEx, "5551234", "555-1234"},
-      {emkRegExprEx, "55x-1234", nullptr},
+      {emkRegExpr, "\\d{3}-\\d{4}", "", 0, 0, "555-1234", "555-1234"},
+      {emkRegExpr, "\\d{3}-\\d{4}", "", 0, 0, "55x-1234", nullptr},
+      {emkRegExprEx, "\\d{3}-\\d{4}", "", 0, 0, "5551234", "555-1234"},
+      {emkRegExprEx, "\\d{3}-\\d{4}", "", 0, 0, "55x-1234", nullptr},
+      // At the start of a full entry, and over a part of one.
+      {emkRegExpr, "\\d{3}-\\d{4}", "123-4567", 0, 0, "12", nullptr},
+      {emkRegExpr, "\\d{3}-\\d{4}", "555-1212", 0, 3, "98", nullptr},
+      {emkRegExpr, "\\d{3}-\\d{4}", "555-1212", 0, 2, "98", "985-1212"},
+      {emkRegExpr, "\\d{3}-\\d{4}", "555-1212", 4, 4, "9876", "555-9876"},
+      {emkRegExprEx, "\\d{3}-\\d{4}", "123-4567", 0, 0, "12", nullptr},
+      {emkRegExprEx, "\\d{3}-\\d{4}", "555-1212", 0, 3, "98", nullptr},
+      {emkRegExprEx, "\\d{3}-\\d{4}", "555-1212", 0, 2, "98", "985-1212"},
+      {emkRegExpr, "\\d+-\\d{4}", "123-4567", 0, 0, "98", "98123-4567"},
+      {emkRegExpr, "\\d+-\\d{4}", "123-4567", 8, 0, "9", nullptr},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.pasted);
+    SCOPED_TRACE(testing::Message() << c.text << " " << c.selStart << "+" << c.selLength << " " << c.pasted);
     edit.Properties()->SetMaskKind(c.kind);
-    edit.Properties()->SetEditMask("\\d{3}-\\d{4}");
-    edit.SetEditValue(Null());
+    edit.Properties()->SetEditMask(c.mask);
+    edit.SetEditValue(*c.text ? Variant(c.text) : Null());
     errors.clear();
     Focus();
+    edit.SetSelectionStart(c.selStart);
+    edit.SetSelectionLength(c.selLength);
     Clipboard()->SetAsText(c.pasted);
     Chord(VK_CONTROL, 'V');
     Pump();
@@ -261,8 +395,10 @@ TEST_F(MaskEditControl, RegularExpressionPasteIsTakenWholeOrRefused) {
       EXPECT_EQ(Text(), c.after);
     } else {
       ASSERT_EQ(errors.size(), 1u);
-      EXPECT_NE(errors[0].find("\\d{3}-\\d{4}"), String::npos) << errors[0];
-      EXPECT_EQ(Text(), "");
+      // The message shows an example of what the mask takes.
+      const String example = String(c.mask) == "\\d+-\\d{4}" ? "1-2345" : "123-4567";
+      EXPECT_EQ(errors[0], "The pasted text does not fit the mask (expected " + example + ")");
+      EXPECT_EQ(Text(), c.text);
     }
   }
 }

@@ -4,7 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "editors/vxEditorsModules.h"
@@ -13,6 +19,7 @@
 #include "foundation/vxDrawTextUtils.h"
 #include "editors/ActionTakingBinding.h"
 #include "support/RealInput.h"
+#include "support/TestSupport.h"
 #include "platform/FormatSettings.h"
 #include "platform/ui/Actions.h"
 #include "platform/ui/Clipboard.h"
@@ -220,6 +227,56 @@ TEST_F(TextEditControl, PasswordEchoAndNoCopy) {
   char buffer[16] = {};
   EXPECT_EQ(SendMessageA(edit.Handle(), WM_GETTEXT, sizeof buffer, LPARAM(buffer)), 6);
   EXPECT_STREQ(buffer, "secret");
+}
+
+// What another thread or another program reads of a window's text: the
+// length and the text (nothing when the window gives nothing).
+String WindowTextAsked(HWND wnd) {
+  DWORD_PTR length = 0, copied = 0;
+  char buffer[64] = {};
+  SendMessageTimeoutA(wnd, WM_GETTEXTLENGTH, 0, 0, SMTO_BLOCK, 10000, &length);
+  SendMessageTimeoutA(wnd, WM_GETTEXT, sizeof buffer, LPARAM(buffer), SMTO_BLOCK, 10000, &copied);
+  return length == 0 && copied == 0 ? String() : String(buffer) + " (" + std::to_string(length) + ")";
+}
+
+// A password is read by the edit's own thread alone: another thread of the
+// program and another program asking the editor's window, or its native
+// edit's, get no text, while they do read a plain edit's.
+TEST_F(TextEditControl, APasswordIsNotGivenToAnotherThreadOrProgram) {
+  edit.Properties()->SetEchoMode(eemPassword);
+  edit.SetEditValue("secret");
+  other.SetText("plain");
+  Pump();
+  const HWND windows[] = {edit.Handle(), edit.InnerControl()->Handle(), other.Handle()};
+
+  std::atomic<bool> read{false};
+  std::vector<String> texts;
+  std::thread reader([&] {
+    for (HWND wnd : windows) texts.push_back(WindowTextAsked(wnd));
+    read = true;
+  });
+  while (!read) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_SENDMESSAGE);
+    MSG msg;
+    PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+  }
+  reader.join();
+  EXPECT_EQ(texts, (std::vector<String>{"", "", "plain (5)"}));
+
+  String list;
+  for (HWND wnd : windows) list += std::to_string(reinterpret_cast<uintptr_t>(wnd)) + " ";
+  testing_support::ChildProcess child("PasswordReader.AsksTheWindows", {"QE_PASSWORD_WINDOWS=" + list});
+  EXPECT_EQ(child.WaitAnsweringSentMessages(), 0) << "the other program read a password, or no plain text";
+}
+
+// The other program of the test above.
+TEST(PasswordReader, AsksTheWindows) {
+  const char* list = std::getenv("QE_PASSWORD_WINDOWS");
+  if (!list) GTEST_SKIP() << "run by APasswordIsNotGivenToAnotherThreadOrProgram";
+  std::istringstream in(list);
+  std::vector<String> texts;
+  for (uintptr_t wnd = 0; in >> wnd;) texts.push_back(WindowTextAsked(reinterpret_cast<HWND>(wnd)));
+  EXPECT_EQ(texts, (std::vector<String>{"", "", "plain (5)"}));
 }
 
 // OEM conversion is the native edit's; in place the editor takes Tab from

@@ -277,6 +277,62 @@ TEST_F(DropDownEdit, ComboPicksByClickKeysAndTyping) {
   combo.Properties()->SetDropDownListStyle(lsEditList);
 }
 
+// On a combo box with no item chosen, Alt+Down opens the list, Down goes
+// to the first item and on to the second, and Enter chooses it and
+// closes; in either list style, the keys typed as fast as a person may,
+// before the list is shown. The value is the item shown.
+TEST_F(DropDownEdit, KeysChooseAnItemOfAnEmptyCombo) {
+  for (TvxEditDropDownListStyle style : {lsEditList, lsFixedList}) {
+    SCOPED_TRACE(int(style));
+    combo.Properties()->SetDropDownListStyle(style);
+    combo.SetEditValue(Null());
+    Focus();
+    Keys({{VK_MENU, false}, {VK_DOWN, false}, {VK_DOWN, true}, {VK_MENU, true}, {VK_DOWN, false}, {VK_DOWN, true},
+          {VK_DOWN, false}, {VK_DOWN, true}, {VK_RETURN, false}, {VK_RETURN, true}});
+    Pump();
+    EXPECT_TRUE(PumpUntil([&] { return !combo.PopupVisible(); }));
+    EXPECT_EQ(combo.CloseReason(), pcrAccept);
+    EXPECT_EQ(combo.GetDisplayText(), "Banana");
+    EXPECT_EQ(combo.ItemIndex(), 1);
+    EXPECT_EQ(VarToStr(combo.GetEditValue()), "Banana");
+  }
+  combo.Properties()->SetDropDownListStyle(lsEditList);
+}
+
+// A fixed list: the letter of the item shown, typed again, goes on to the
+// next item it begins and round to the first; Home and End choose the
+// first and the last item. The value is the item shown.
+TEST_F(DropDownEdit, AFixedListCyclesByALetterAndHomeAndEndChoose) {
+  combo.Properties()->Items()->Add("Blueberry");
+  combo.Properties()->SetDropDownListStyle(lsFixedList);
+  combo.SetEditValue(Null());
+  Focus();
+  Key('B');
+  ASSERT_TRUE(PumpUntil([&] { return combo.PopupVisible(); }));
+  const struct {
+    uint16_t key;
+    const char* shown;
+  } steps[] = {{'B', "Blueberry"}, {'B', "Banana"}, {'B', "Blueberry"}};
+  for (const auto& step : steps) {
+    Key(step.key);
+    Pump();
+    EXPECT_EQ(combo.GetDisplayText(), step.shown);
+  }
+  Key(VK_RETURN);
+  ASSERT_TRUE(PumpUntil([&] { return !combo.PopupVisible(); }));
+  EXPECT_EQ(VarToStr(combo.GetEditValue()), "Blueberry");
+  Key(VK_HOME);
+  Pump();
+  EXPECT_EQ(combo.GetDisplayText(), "Apple");
+  EXPECT_EQ(VarToStr(combo.GetEditValue()), "Apple");
+  Key(VK_END);
+  Pump();
+  EXPECT_EQ(combo.GetDisplayText(), "Blueberry");
+  EXPECT_EQ(VarToStr(combo.GetEditValue()), "Blueberry");
+  RemoveAddedItems();
+  combo.Properties()->SetDropDownListStyle(lsEditList);
+}
+
 // A click on the drop-down button opens the list; a second click closes
 // it, and the press that closed it does not open it again. The button
 // stays drawn pressed while the list is open.

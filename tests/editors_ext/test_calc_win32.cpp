@@ -330,7 +330,8 @@ TEST_F(CalcEditor, TypingKeepsTheTextANumber) {
 }
 
 // Enter takes the calculator's result, posted as the value; Escape
-// closes giving the text back; an error left on closing becomes 0.
+// closes giving the text back; an error is no result: the text and the
+// value before the calculator stay.
 TEST_F(CalcEditor, PopupClosesWithItsReasonsAndPostsTheResult) {
   edit.Properties()->SetImmediatePost(true);
   int changes = 0;
@@ -359,13 +360,25 @@ TEST_F(CalcEditor, PopupClosesWithItsReasonsAndPostsTheResult) {
   ASSERT_TRUE(PumpUntil([&] { return !edit.PopupVisible(); }));
   EXPECT_EQ(reasons.back(), pcrToggle);
 
-  Open();
-  Type("5/0");
-  real_input::Key(VK_RETURN);
-  ASSERT_TRUE(PumpUntil([&] { return !edit.PopupVisible(); }));
-  EXPECT_EQ(reasons.back(), pcrAccept);
-  EXPECT_DOUBLE_EQ(edit.Value(), 0);
-  EXPECT_EQ(edit.GetDisplayText(), "0");
+  for (bool equals : {false, true}) {
+    SCOPED_TRACE(equals);
+    Open();
+    Type("5/0");
+    // "=" shows the error before Enter closes; Enter alone computes it.
+    if (equals) {
+      real_input::Key(VK_OEM_PLUS);
+      ASSERT_TRUE(PumpUntil([&] { return edit.GetDisplayText() == "Error"; })) << edit.GetDisplayText();
+    }
+    real_input::Key(VK_RETURN);
+    ASSERT_TRUE(PumpUntil([&] { return !edit.PopupVisible(); }));
+    EXPECT_EQ(reasons.back(), pcrAccept);
+    EXPECT_DOUBLE_EQ(edit.Value(), 19);
+    EXPECT_EQ(edit.GetDisplayText(), "19");
+  }
+  // Nor is it posted when the focus leaves.
+  other.SetFocus();
+  Pump();
+  EXPECT_DOUBLE_EQ(edit.Value(), 19);
 
   // With QuickClose "=" closes as Enter does.
   edit.Properties()->SetQuickClose(true);

@@ -303,11 +303,13 @@ TEST_F(DateEditWin32, TypedDatesAndTheBounds) {
 // A text that is no date in the locale's order (nor yyyy-mm-dd) is refused
 // as the focus leaves: the message names the expected forms, the focus
 // stays and the value is the one before. No year is made of a day and a
-// month. Typed as plain text, US settings, then French ones.
+// month. In every input kind, the one the editor is created with (a
+// regular-expression mask) first: where the mask refuses a key the text it
+// shows is not the one typed, and the typed text is the one read. US
+// settings, then French ones; a date taken is the value and what shows.
 TEST_F(DateEditWin32, ATextThatIsNoDateIsRefusedWithTheExpectedForm) {
   std::vector<String> errors;
   Application->OnException = [&](TObject*, const Exception& e) { errors.push_back(e.Message()); };
-  edit->Properties()->SetInputKind(ikStandard);
   const TDateTime before = Ymd(2021, 4, 3);
   // Each text typed over the value, with the date it gives (0: refused).
   auto typeAndLeave = [&](const char* text) {
@@ -317,7 +319,9 @@ TEST_F(DateEditWin32, ATextThatIsNoDateIsRefusedWithTheExpectedForm) {
     Key(VK_HOME);
     Chord(VK_SHIFT, VK_END);
     real_input::Type(text);
-    EXPECT_EQ(edit->GetDisplayText(), text);
+    if (edit->Properties()->InputKind() == ikStandard) {
+      EXPECT_EQ(edit->GetDisplayText(), text);
+    }
     Key(VK_TAB);
     PumpUntil([&] { return !errors.empty() || GetFocus() == other->Handle(); });
   };
@@ -329,31 +333,47 @@ TEST_F(DateEditWin32, ATextThatIsNoDateIsRefusedWithTheExpectedForm) {
     SCOPED_TRACE(c.text);
     typeAndLeave(c.text);
     if (c.date != 0) {
-      EXPECT_TRUE(errors.empty());
+      EXPECT_TRUE(errors.empty()) << (errors.empty() ? String() : errors[0]);
       EXPECT_EQ(vxDatePartOf(edit->Date()), c.date);
+      EXPECT_EQ(edit->GetDisplayText(), DateToStr(c.date));
       return;
     }
-    ASSERT_EQ(errors.size(), 1u);
+    ASSERT_EQ(errors.size(), 1u) << edit->GetDisplayText();
     EXPECT_NE(errors[0].find(expectedForm), String::npos) << errors[0];
     EXPECT_NE(errors[0].find("yyyy-mm-dd"), String::npos) << errors[0];
     EXPECT_TRUE(edit->FocusIsInside());
+    // Leaving again is refused again: the text shown is still not the one
+    // typed.
+    errors.clear();
+    Key(VK_TAB);
+    PumpUntil([&] { return !errors.empty() || GetFocus() == other->Handle(); });
+    EXPECT_EQ(errors.size(), 1u);
     Key(VK_ESCAPE);
     Pump();
     EXPECT_EQ(vxDatePartOf(edit->Date()), before);
   };
   const Case us[] = {{"25/12/2024", 0},           {"31/04/2024", 0}, {"1/1/10000", 0}, {"0/0/0", 0},
-                     {"2024-12-25", Ymd(2024, 12, 25)}, {"12/25/2024", Ymd(2024, 12, 25)}};
-  for (const Case& c : us) check(c, "M/d/yyyy");
-
-  // French settings, in the thread's locale and the process's formats.
-  const LCID saved = GetThreadLocale();
-  const TFormatSettings savedFormats = FormatSettings();
-  SetThreadLocale(MAKELCID(MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH), SORT_DEFAULT));
-  FormatSettings().ShortDateFormat = "dd/MM/yyyy";
+                     {"2024-12-25", Ymd(2024, 12, 25)}, {"12/25/2024", Ymd(2024, 12, 25)},
+                     {"1/1/2024", Ymd(2024, 1, 1)}};
   const Case french[] = {{"12/25/2024", 0}, {"25/12/2024", Ymd(2024, 12, 25)}, {"2024-12-25", Ymd(2024, 12, 25)}};
-  for (const Case& c : french) check(c, "dd/MM/yyyy");
-  FormatSettings() = savedFormats;
-  SetThreadLocale(saved);
+  // As created, then each kind assigned.
+  for (int kind : {-1, int(ikMask), int(ikStandard)}) {
+    SCOPED_TRACE(kind);
+    if (kind >= 0) edit->Properties()->SetInputKind(TvxInputKind(kind));
+    EXPECT_EQ(edit->Properties()->InputKind(), kind < 0 ? ikRegExpr : TvxInputKind(kind));
+    for (const Case& c : us) check(c, "M/d/yyyy");
+
+    // French settings, in the thread's locale and the process's formats.
+    const LCID saved = GetThreadLocale();
+    const TFormatSettings savedFormats = FormatSettings();
+    SetThreadLocale(MAKELCID(MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH), SORT_DEFAULT));
+    FormatSettings().ShortDateFormat = "dd/MM/yyyy";
+    vxFormatControllerInstance().TranslationChanged();
+    for (const Case& c : french) check(c, "dd/MM/yyyy");
+    FormatSettings() = savedFormats;
+    SetThreadLocale(saved);
+    vxFormatControllerInstance().TranslationChanged();
+  }
   Application->OnException = nullptr;
 }
 

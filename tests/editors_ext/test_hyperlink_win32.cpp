@@ -269,4 +269,30 @@ TEST_F(HyperLinkEditControl, TheTextShowsInTheLinkColour) {
   EXPECT_EQ(font->Color(), clRed);
 }
 
+// A disabled link shows as disabled text: the font takes the disabled
+// style's colour, and no pixel of the painted editor is in the link colour.
+// Enabled again, the link colour returns.
+TEST_F(HyperLinkEditControl, ADisabledLinkShowsAsDisabledText) {
+  auto linkPixels = [&] {
+    TBitmap picture;
+    picture.SetPixelFormat(pf24bit);
+    picture.SetSize(edit.Width(), edit.Height());
+    edit.PaintTo(picture.Canvas()->Handle(), 0, 0);
+    int count = 0;
+    for (int y = 0; y < edit.Height(); ++y)
+      for (int x = 0; x < edit.Width(); ++x) count += GetPixel(picture.Canvas()->Handle(), x, y) == RGB(0, 0, 255);
+    return count;
+  };
+  TFont* font = edit.InnerEdit()->GetInnerControl()->Font();
+  EXPECT_GT(linkPixels(), 10);
+  edit.SetEnabled(false);
+  Pump();
+  EXPECT_NE(font->Color(), clBlue);
+  EXPECT_EQ(font->Color(), edit.StyleDisabled()->GetTextColor());
+  EXPECT_EQ(linkPixels(), 0);
+  edit.SetEnabled(true);
+  Pump();
+  EXPECT_EQ(font->Color(), clBlue);
+}
+
 }  // namespace

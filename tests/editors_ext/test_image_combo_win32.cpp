@@ -164,6 +164,21 @@ TEST_F(ImageComboWindow, KeysStepAndSearchTheItems) {
   EXPECT_EQ(ShownImageColour(), kColours[1]);
 }
 
+// On the editor with no value, Alt+Down, Down, Down and Enter, typed as
+// fast as a person may, choose the second item and close the list; its
+// value is the editor's and its description what shows.
+TEST_F(ImageComboWindow, AltDownDownDownEnterChoosesOnAnEmptyEditor) {
+  Focus();
+  EXPECT_TRUE(VarIsNull(combo.GetEditValue()));
+  real_input::Keys({{VK_MENU, false}, {VK_DOWN, false}, {VK_DOWN, true}, {VK_MENU, true}, {VK_DOWN, false},
+                    {VK_DOWN, true}, {VK_DOWN, false}, {VK_DOWN, true}, {VK_RETURN, false}, {VK_RETURN, true}});
+  Pump();
+  EXPECT_TRUE(PumpUntil([&] { return !combo.PopupVisible(); }));
+  EXPECT_EQ(combo.CloseReason(), pcrAccept);
+  EXPECT_EQ(combo.GetEditValue().AsInteger(), 20);
+  EXPECT_EQ(Info()->Text, "Banana");
+}
+
 // Every row of the open list shows its item's image, from LargeImages when
 // set (the editor keeps Images), and its description beside it; the rows
 // are as high as the large images, the list as wide as the widest row.

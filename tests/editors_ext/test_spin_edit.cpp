@@ -371,15 +371,17 @@ TEST_F(SpinEdit, OutOfBoundsValueIsReportedInAMessageBox) {
   real_input::Key(VK_RETURN);
   ASSERT_TRUE(real_input::PumpUntil([&] { return !boxText.empty(); }));
   KillTimer(nullptr, timer);
-  EXPECT_EQ(boxText, "Value out of bounds");
+  EXPECT_EQ(boxText, "Value out of bounds (expected a whole number from 0 to 10)");
   Pump();
   EXPECT_EQ(edit.GetDisplayText(), "15");
   EXPECT_TRUE(edit.FocusIsInside());
 }
 
-// A typed text that is no number of the value type is refused as the focus
-// leaves, with a message, keeping the text and the focus; Escape brings the
-// previous value back. A number beyond the bounds is forced into them.
+// A typed text that is no number of the value type, or that the editor
+// could not take as typed, is refused as the focus leaves, with a message
+// naming the range, keeping the text and the focus; Escape brings the
+// previous value back. A number beyond the bounds is forced into them and
+// shown as it is stored.
 TEST_F(SpinEdit, ATypedTextThatIsNoNumberIsRefusedWithAMessage) {
   std::vector<String> errors;
   Application->OnException = [&](TObject*, const Exception& e) { errors.push_back(e.Message()); };
@@ -392,9 +394,18 @@ TEST_F(SpinEdit, ATypedTextThatIsNoNumberIsRefusedWithAMessage) {
   struct Case {
     TvxSpinEditValueType type;
     const char* typed;
+    const char* shown;  // what the text shows once typed
     const char* after;  // nullptr: refused
   } const cases[] = {
-      {vtInt, "1e5", nullptr}, {vtInt, "5-", nullptr}, {vtFloat, "1e5", "100"}, {vtInt, "500", "100"},
+      {vtInt, "1e5", "1e5", nullptr},
+      {vtInt, "5-", "5-", nullptr},
+      {vtFloat, "1e5", "1e5", "100"},
+      {vtInt, "500", "500", "100"},
+      // The point is refused where the value is a whole number: the 125
+      // shown is not the number typed.
+      {vtInt, "12.5", "125", nullptr},
+      {vtInt, "12,5", "125", nullptr},
+      {vtFloat, "12.5", "12.5", "12.5"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -405,20 +416,30 @@ TEST_F(SpinEdit, ATypedTextThatIsNoNumberIsRefusedWithAMessage) {
     Pump();
     SelectAll();
     real_input::Type(c.typed);
+    EXPECT_EQ(edit.GetDisplayText(), c.shown);
     real_input::Key(VK_TAB);
     real_input::PumpUntil([&] { return !errors.empty() || other.Focused(); });
     if (c.after) {
       EXPECT_TRUE(errors.empty());
       EXPECT_EQ(edit.GetDisplayText(), c.after);
+      // The value shown is the value stored.
+      EXPECT_EQ(VarToStr(edit.Value()), c.after);
       continue;
     }
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], "Invalid numeric value");
-    EXPECT_EQ(edit.GetDisplayText(), c.typed);
+    EXPECT_EQ(errors[0], String("Invalid numeric value (expected ") +
+                             (c.type == vtInt ? "a whole number" : "a number") + " from 0 to 100)");
+    EXPECT_EQ(edit.GetDisplayText(), c.shown);
     EXPECT_TRUE(edit.FocusIsInside());
+    // Refused again while the text stays.
+    errors.clear();
+    real_input::Key(VK_TAB);
+    real_input::PumpUntil([&] { return !errors.empty() || other.Focused(); });
+    EXPECT_EQ(errors.size(), 1u);
     real_input::Key(VK_ESCAPE);
     Pump();
     EXPECT_EQ(edit.Value().AsInt64(), 7);
+    EXPECT_EQ(edit.GetDisplayText(), "7");
   }
   Application->OnException = nullptr;
 }

@@ -81,7 +81,8 @@ TEST_F(TimeEditControl, TypedDigitsAreCorrectedIntoTheirItemsRange) {
 // A time typed out of range is never read as another one: leaving refuses
 // it with the form expected, keeps the text to correct and the focus, and
 // Escape brings the previous time back. 25:61:61 shows 25:06:16, the 6 of
-// the minutes taken as 06 as a 7 typed for the hour is 07.
+// the minutes taken as 06 as a 7 typed for the hour is 07; 99:99:99 shows
+// 09:09:09 in range, but is not the time typed.
 TEST_F(TimeEditControl, ATimeOutOfRangeIsRefusedWithTheExpectedForm) {
   std::vector<String> errors;
   Application->OnException = [&](TObject*, const Exception& e) { errors.push_back(e.Message()); };
@@ -95,6 +96,9 @@ TEST_F(TimeEditControl, ATimeOutOfRangeIsRefusedWithTheExpectedForm) {
     const char* expected;
   } const cases[] = {
       {true, "25:61:61", "25:06:16", "hh:mm:ss, hours 0-23, minutes and seconds 0-59"},
+      // Each 9 would be read as 09, the rest pushed along and the last
+      // digits refused: 09:09:09 is not the time typed.
+      {true, "99:99:99", "09:09:09", "hh:mm:ss, hours 0-23, minutes and seconds 0-59"},
       {false, "15:30:00", "15:30:00 PM", "hh:mm:ss AM/PM, hours 1-12, minutes and seconds 0-59"},
   };
   const TDateTime before = (13 * 60 + 45) / 1440.0;

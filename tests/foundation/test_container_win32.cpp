@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "FoundationModulesTest.h"
@@ -618,6 +619,46 @@ TEST_F(ContainerWin32, InnerListBoxDrawsItsOwnerDrawnItems) {
   HDC dc = GetDC(list.Handle());
   EXPECT_EQ(GetPixel(dc, 0, 20), RGB(255, 0, 0));
   ReleaseDC(list.Handle(), dc);
+}
+
+// A handler that throws while an item is drawn leaves the item's DC as it
+// came: the list's font and brush out of it, and the canvas off it (the
+// next item is drawn on another DC).
+TEST_F(ContainerWin32, InnerListBoxLetsGoOfTheItemsDCWhenItsDrawingThrows) {
+  TForm form(nullptr);
+  TvxCustomInnerListBox list(&form);
+  list.SetParent(&form);
+  list.SetStyle(lbOwnerDrawFixed);
+  list.Items()->Add("item");
+  list.Font()->SetName("Tahoma");
+  list.SetColor(clRed);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateCompatibleBitmap(dc, 100, 20);
+  HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+  const HGDIOBJ font = GetCurrentObject(dc, OBJ_FONT), brush = GetCurrentObject(dc, OBJ_BRUSH);
+  int drawn = 0;
+  list.OnDrawItem = [&](TObject*, int, HDC itemDC, const TRect&, UINT) {
+    ++drawn;
+    EXPECT_NE(GetCurrentObject(itemDC, OBJ_FONT), font);  // the list's font is in
+    throw std::runtime_error("the item cannot be drawn");
+  };
+  for (UINT state : {UINT(0), UINT(ODS_SELECTED | ODS_FOCUS)}) {
+    DRAWITEMSTRUCT item{};
+    item.CtlType = ODT_LISTBOX;
+    item.itemAction = ODA_DRAWENTIRE;
+    item.itemState = state;
+    item.hwndItem = list.Handle();
+    item.hDC = dc;
+    item.rcItem = RECT{0, 0, 100, 20};
+    EXPECT_THROW(list.Perform(CN_DRAWITEM, 0, LPARAM(&item)), std::runtime_error);
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), font) << state;
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), brush) << state;
+    EXPECT_FALSE(list.Canvas()->HandleAllocated()) << state;
+  }
+  EXPECT_EQ(drawn, 2);
+  SelectObject(dc, oldBitmap);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
 }
 
 // In a container that drags by itself, a list that selects many selects

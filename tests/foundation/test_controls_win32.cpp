@@ -618,6 +618,25 @@ TEST_F(ControlsTest, HookingNothingOrUnhookingTwice) {
   DestroyWindow(wnd);
 }
 
+// A thread hook installed into a variable that holds one already is refused
+// before anything is installed, and the message names the check.
+TEST_F(ControlsTest, ASecondThreadHookIntoOneVariableIsRefused) {
+  HHOOK hook = nullptr;
+  const HOOKPROC pass = [](int code, WPARAM w, LPARAM l) { return CallNextHookEx(nullptr, code, w, l); };
+  vxInstallThreadHook(hook, WH_CALLWNDPROC, pass);
+  ASSERT_NE(hook, nullptr);
+  const HHOOK first = hook;
+  try {
+    vxInstallThreadHook(hook, WH_CALLWNDPROC, pass);
+    ADD_FAILURE() << "the second hook was installed";
+  } catch (const EAssertionFailed& e) {
+    EXPECT_STREQ(e.Message().c_str(), "Assertion failed (vxInstallThreadHook: the hook is installed already)");
+  }
+  EXPECT_EQ(hook, first);
+  vxRemoveThreadHook(hook);
+  EXPECT_EQ(hook, nullptr);
+}
+
 // --- Popup placement ---------------------------------------------------------------
 
 TEST_F(ControlsTest, PopupPlacement) {

@@ -534,6 +534,31 @@ TEST(PainterDrawing, ProgressTextIsInvertedOverBothParts) {
   EXPECT_EQ(sheet.CountIn({60, 0, 120, 20}, kWhite) + overEmpty, 60 * 20);
 }
 
+// Over a chunk whose inverse has its own lightness (a middle blue turns an
+// orange of 1.2:1), the glyphs take black or white instead, and still only
+// the glyphs change.
+TEST(PainterDrawing, InvertedProgressTextReadsOnAMiddleBlueChunk) {
+  PinnedColors pinned;
+  constexpr COLORREF kChunk = RGB(0, 120, 215);
+  const auto rgb = [](COLORREF c) { return uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 | GetBValue(c); };
+  Sheet sheet(120, 20);
+  sheet.Canvas()->FillAreaWithColor({0, 0, 60, 20}, TColor(kChunk));
+  sheet.Canvas()->FontObject()->SetName("Tahoma");
+  sheet.Canvas()->FontObject()->SetHeight(-14);
+  Base().PaintProgressBarText(sheet.Canvas(), false, false, "WWWWWWWWWWWW", {10, 2, 110, 18}, 0, {0, 0, 60, 20},
+                              clDefault);
+  int ink = 0;
+  double weakest = 21;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 60; ++x)
+      if (const COLORREF c = sheet.At(x, y); c != kChunk)
+        ++ink, weakest = std::min(weakest, colorcontrast::Contrast(rgb(c), rgb(kChunk)));
+  EXPECT_GT(ink, 30);
+  EXPECT_GE(weakest, colorcontrast::kNormalText);
+  EXPECT_GT(sheet.CountIn({60, 0, 120, 20}, RGB(0, 0, 0)), 30);
+  EXPECT_EQ(sheet.CountIn({0, 0, 60, 20}, RGB(255, 135, 40)), 0);
+}
+
 // A painter with a colour of its own for text over the filled part: the
 // text changes colour where it crosses into the filled part.
 class TWhiteOverFillPainter : public TvxStandardLookAndFeelPainter {

@@ -4,8 +4,10 @@
 // step changes the composite operations built on it).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "PainterPicture.h"
 #include "PinnedSystemColors.h"
@@ -619,6 +621,58 @@ TEST_F(Painters, OneOverriddenStepChangesTheCompositeOperations) {
   red.PaintHeaderFrame(header.canvas.get(), {0, 0, 30, 20}, 0, vxAllBorders);
   EXPECT_EQ(header.At(5, 19), RGB(255, 0, 0));
   EXPECT_EQ(header.At(29, 5), RGB(255, 0, 0));
+}
+
+// A sort mark is a closed triangle of the painter's mark size, its apex on
+// the middle column: the apex row one pixel, every row down to the base one
+// pixel on either side of the middle at the same distance, spreading by at
+// most a column a row, and a solid base as wide as the mark (made odd). The
+// base takes the first colour when ascending, the second when descending;
+// the right edge the first, the left the second.
+TEST_F(Painters, SortMarksAreClosedTriangles) {
+  struct Case {
+    const char* name;
+    const TvxCustomLookAndFeelPainter* painter;
+    COLORREF first, second;
+  };
+  const TvxCustomLookAndFeelPainter& standard = TvxStandardLookAndFeelPainter::Painter();
+  for (const Case& c : {Case{"Standard", &standard, kBtnHighlight, kShadow},
+                        Case{"UltraFlat", &UltraFlat(), kShadow, kShadow},
+                        Case{"Office11", &Office11(), RGBOf(Office11().LightEdgeColor()),
+                             RGBOf(Office11().DarkEdgeColor())}})
+    for (bool ascending : {true, false}) {
+      const std::string what = std::string(c.name) + (ascending ? " ascending" : " descending");
+      TPainterPicture picture(16, 16, kBackground);
+      c.painter->PaintSortMark(picture.Canvas(), {0, 0, 16, 16}, ascending);
+      const TPoint size = c.painter->SortMarkExtent();
+      const int half = (size.X - 1) / 2, middle = 7;
+      std::vector<int> ys;                  // the inked rows, apex first
+      std::vector<std::vector<int>> rows;   // their ink columns
+      for (int y = 0; y < 16; ++y) {
+        std::vector<int> ink;
+        for (int x = 0; x < 16; ++x)
+          if (picture.At(x, y) != kBackground) ink.push_back(x);
+        if (!ink.empty()) ys.push_back(y), rows.push_back(ink);
+      }
+      ASSERT_EQ(int(rows.size()), size.Y) << what;
+      if (!ascending) std::reverse(rows.begin(), rows.end()), std::reverse(ys.begin(), ys.end());
+      EXPECT_EQ(rows.front(), std::vector<int>{middle}) << what << ": apex";
+      ASSERT_EQ(int(rows.back().size()), 2 * half + 1) << what << ": base";
+      EXPECT_EQ(rows.back().front(), middle - half) << what;
+      for (size_t i = 1; i + 1 < rows.size(); ++i) {
+        const std::vector<int>& r = rows[i];
+        ASSERT_TRUE(r.size() == 2 || (r.size() == 1 && r[0] == middle)) << what << " row " << i;
+        EXPECT_EQ(middle - r.front(), r.back() - middle) << what << " row " << i;
+        EXPECT_GE(r.back(), rows[i - 1].back()) << what << " row " << i;
+        EXPECT_LE(r.back() - rows[i - 1].back(), 1) << what << " row " << i;
+        if (r.size() == 2) {
+          EXPECT_EQ(picture.At(r.back(), ys[i]), c.first) << what << ": right edge, row " << i;
+          EXPECT_EQ(picture.At(r.front(), ys[i]), c.second) << what << ": left edge, row " << i;
+        }
+      }
+      EXPECT_EQ(picture.At(middle, ys.back()), ascending ? c.first : c.second) << what << ": base colour";
+      EXPECT_EQ(ys.back() - ys.front(), (size.Y - 1) * (ascending ? 1 : -1)) << what;
+    }
 }
 
 }  // namespace

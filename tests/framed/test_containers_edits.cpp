@@ -6,8 +6,11 @@
 
 #include <commctrl.h>
 
+#include <cstdlib>
 #include <iterator>
+#include <limits>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -17,6 +20,7 @@
 #include "framed/FmEdit.h"
 #include "framed/FmPanel.h"
 #include "FramedInput.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -73,6 +77,80 @@ TEST_F(FramedInput, F4OpensTheCalculatorAndEnterSetsTheValue) {
   EXPECT_EQ(dropDowns, 3);
 }
 
+// The other program of the test below: a window of its own takes the
+// foreground when the test's popup is open, and stays until the test has
+// seen what became of the popup.
+TEST(ForegroundTaker, TakesTheForegroundWhenAsked) {
+  const char* names = std::getenv("QE_FOREGROUND_EVENTS");
+  if (!names) GTEST_SKIP() << "run by AnotherProgramTakingTheForegroundClosesTheCalculator";
+  const std::string go = std::string(names) + "-go", done = std::string(names) + "-done";
+  HANDLE events[] = {OpenEventA(SYNCHRONIZE, FALSE, go.c_str()), OpenEventA(SYNCHRONIZE, FALSE, done.c_str())};
+  ASSERT_TRUE(events[0] && events[1]);
+  ASSERT_EQ(WaitForSingleObject(events[0], 30000), WAIT_OBJECT_0);
+  HWND window = CreateWindowExA(0, "STATIC", "another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 300, 200,
+                                100, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  ASSERT_TRUE(window);
+  SetForegroundWindow(window);
+  while (MsgWaitForMultipleObjects(1, &events[1], FALSE, 30000, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  }
+  DestroyWindow(window);
+  CloseHandle(events[0]);
+  CloseHandle(events[1]);
+}
+
+// Another program taking the foreground closes the calculator, as it closes
+// a system drop-down, and leaves the value as it was: the close that the
+// popup heard of only through a queue never came (the notices of a lost
+// foreground are sent, never queued).
+TEST_F(FramedInput, AnotherProgramTakingTheForegroundClosesTheCalculator) {
+  std::unique_ptr<TFmNumericEdit> edit = MakeCapitalField(form_);
+  edit->SetFocus();
+  Pump();
+  edit->SetValue(5);
+  const std::string names = "qe-framed-foreground-" + std::to_string(GetCurrentProcessId());
+  HANDLE go = CreateEventA(nullptr, TRUE, FALSE, (names + "-go").c_str());
+  HANDLE done = CreateEventA(nullptr, TRUE, FALSE, (names + "-done").c_str());
+  testing_support::ChildProcess other("ForegroundTaker.TakesTheForegroundWhenAsked",
+                                      {"QE_FOREGROUND_EVENTS=" + names});
+  // The popup is open once it has a window shown; the other program takes
+  // the foreground then. Were the popup to stay, a timer closes it after
+  // 10 s so that the test ends.
+  static HWND popup = nullptr;
+  static bool closedByTimer = false;
+  popup = nullptr;
+  closedByTimer = false;
+  int dropDowns = 0;
+  edit->OnDropDown = [&](TObject*) {
+    ++dropDowns;
+    SetEvent(go);
+  };
+  const UINT_PTR timer = SetTimer(nullptr, 0, 10000, [](HWND, UINT, UINT_PTR, DWORD) {
+    EnumThreadWindows(GetCurrentThreadId(), [](HWND wnd, LPARAM) {
+      if (wnd != form_->Handle() && IsWindowVisible(wnd)) popup = wnd;
+      return TRUE;
+    }, 0);
+    if (!popup) return;
+    closedByTimer = true;
+    PostMessageA(popup, WM_FMCLOSEPOPUP, 0, 0);
+  });
+  const DWORD start = GetTickCount();
+  Keys({VK_F4, VK_NUMPAD9});
+  Pump();
+  const DWORD open = GetTickCount() - start;
+  KillTimer(nullptr, timer);
+  SetEvent(done);
+  EXPECT_EQ(other.Wait(), 0);
+  CloseHandle(go);
+  CloseHandle(done);
+  EXPECT_EQ(dropDowns, 1);
+  EXPECT_FALSE(closedByTimer) << "the calculator stayed open " << open << " ms after the foreground went";
+  EXPECT_EQ(edit->Value(), 5);
+  SetForegroundWindow(form_->Handle());
+  Pump();
+}
+
 TEST_F(FramedInput, CapitalFieldTakesOnlyWhatTheNumericRulesAllow) {
   std::unique_ptr<TFmNumericEdit> edit = MakeCapitalField(form_);
   TFmEdit next(form_);
@@ -97,6 +175,19 @@ TEST_F(FramedInput, CapitalFieldTakesOnlyWhatTheNumericRulesAllow) {
   Pump();
   EXPECT_EQ(edit->Text(), "(1,234,567)");
   EXPECT_EQ(edit->Value(), -1234567);
+}
+
+// IntValue of a value past the 64-bit range is the end of the range.
+TEST_F(FramedInput, IntValueOfAHugeValueIsTheEndOfTheRange) {
+  std::unique_ptr<TFmNumericEdit> edit = MakeCapitalField(form_);
+  edit->SetIntegersOnly(false);
+  edit->SetText("1e300");
+  EXPECT_EQ(edit->Value(), 1e300);
+  EXPECT_EQ(edit->GetIntValue(), std::numeric_limits<int64_t>::max());
+  edit->SetText("(1e300)");
+  EXPECT_EQ(edit->GetIntValue(), std::numeric_limits<int64_t>::min());
+  edit->SetText("2.5");
+  EXPECT_EQ(edit->GetIntValue(), 2);
 }
 
 TEST_F(FramedInput, RangeErrorsAndTwoRefusingEdits) {

@@ -4,6 +4,7 @@
 #include "platform/ui/Forms.h"
 
 TClass ImageComboBoxClass() { return TvxImageComboBox::ClassInfo(); }
+TClass ImageComboBoxPropertiesClass() { return TvxImageComboBoxProperties::ClassInfo(); }
 
 void FillImageComboBox(TComponent& c, TForm&) {
   TvxImageComboBoxItems* items = static_cast<TvxImageComboBox&>(c).Properties()->Items();

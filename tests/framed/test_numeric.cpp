@@ -2,6 +2,10 @@
 // reads as a number, and the range check on leaving the field.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 #include "framed/FmEditNumeric.h"
 
 namespace {
@@ -182,6 +186,32 @@ TEST(NumericRange, CorrectsOrKeepsTheEnteredValue) {
   EXPECT_EQ(CheckNumericRange(1e9, TFmValueRange{0, 0, true}, nullptr, keepFocus), 0);
   EXPECT_EQ(CheckNumericRange(-4, TFmValueRange{0, 0, true}, nullptr, keepFocus), 0);
   EXPECT_FALSE(keepFocus);
+}
+
+// IntValue of any value the field can hold: halves to the even integer, and
+// a value past the 64-bit range (a text "1e300" with IntegersOnly off) the
+// end of the range, never an undefined conversion (the sanitizer build
+// stops on one).
+TEST(NumericValue, AsAnIntegerForEveryDouble) {
+  constexpr int64_t kMax = std::numeric_limits<int64_t>::max(), kMin = std::numeric_limits<int64_t>::min();
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    double value;
+    int64_t integer;
+  } cases[] = {
+      {2.5, 2},         {3.5, 4},          {-2.5, -2},     {-0.4, 0},   {1234.6, 1235},
+      {9007199254740993.0, 9007199254740992},                          // the double nearest to it
+      {9223372036854774784.0, 9223372036854774784},                    // the largest double under 2^63
+      {9223372036854775808.0, kMax},   {1e300, kMax},   {inf, kMax},   // 2^63 and past it
+      {-9223372036854775808.0, kMin},  {-1e300, kMin},  {-inf, kMin},
+      {std::nan(""), 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(NumericValueToInteger(c.value), c.integer) << c.value;
+
+  TFmNumericRules decimals;
+  decimals.IntegersOnly = false;
+  EXPECT_EQ(NumericValueToInteger(NumericTextToValue("1e300", decimals)), kMax);
+  EXPECT_EQ(NumericValueToInteger(NumericTextToValue("-1e300", decimals)), kMin);
 }
 
 }  // namespace

@@ -11,9 +11,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ui/Docking.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StandardControls.h"
+#include "platform/ui/WindowProcChain.h"
 #include "support/RealInput.h"
 #include "support/RecordingMenu.h"
 
@@ -727,6 +729,36 @@ TEST_F(ShownForm, VirtualOwnerDrawListScrollsAndHitTests) {
   EXPECT_EQ(list.SelCount(), 2);
   EXPECT_TRUE(list.Selected(99999));
   EXPECT_FALSE(list.Selected(8));
+}
+
+// A dock site's tree hooks the site's procedure in the one chain of hooks:
+// a hook put on the site after the tree stays when the tree goes, and the
+// messages still reach the site itself.
+TEST(WindowProcChain, AHookPutOnAfterTheDockTreeOutlivesTheTree) {
+  TForm form(nullptr);
+  TPanel site(&form);
+  site.SetParent(&form);
+  ASSERT_NE(site.Handle(), nullptr);
+  site.SetDockSite(true);
+  site.SetUseDockManager(true);
+  ASSERT_NE(dynamic_cast<TDockTree*>(site.DockManager()), nullptr);
+  constexpr UINT kProbe = WM_APP + 7;
+  int heard = 0;
+  TvxWindowProcLinkedObject* hook = nullptr;
+  hook = vxGetWindowProcController()->HookControlWindowProc(&site, [&](TMessage& m) {
+    heard += m.Msg == kProbe;
+    vxCallPreviousWindowProc(hook, m);
+  });
+  site.SetDockManager(nullptr);
+  site.Perform(kProbe, 0, 0);
+  EXPECT_EQ(heard, 1);
+  site.Perform(WM_SETTEXT, 0, LPARAM("reached"));
+  char text[16] = {};
+  GetWindowTextA(site.Handle(), text, sizeof text);
+  EXPECT_STREQ(text, "reached");
+  vxGetWindowProcController()->UnhookWindowProc(hook);
+  site.Perform(kProbe, 0, 0);
+  EXPECT_EQ(heard, 1);
 }
 
 }  // namespace

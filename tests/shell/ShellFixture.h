@@ -15,6 +15,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,20 @@ void RemoveTree(const std::wstring& path);
 // The tree every shell test shares; made when the shell modules start for
 // the test program and removed when they stop.
 const TShellTree& Tree();
+
+class TForm;
+class TvxShellTreeView;
+class TvxCustomShellListView;
+
+// A form (not shown yet) with a shell tree of folder's folders and, linked
+// to it and right of it, a report-style shell list; each view at the top
+// of the form's client area, height high.
+struct TLinkedShellViews {
+  std::unique_ptr<TForm> Form;
+  TvxShellTreeView* Tree = nullptr;
+  TvxCustomShellListView* List = nullptr;
+};
+TLinkedShellViews MakeLinkedShellViews(const std::wstring& folder, int top, int treeWidth, int listWidth, int height);
 
 // A UTF-16 text of ours as the shell's wide string.
 inline WideString ShellText(const std::wstring& text) { return WideString(text.begin(), text.end()); }

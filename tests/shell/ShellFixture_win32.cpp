@@ -4,6 +4,9 @@
 
 #include <memory>
 
+#include "platform/ui/Forms.h"
+#include "shell/vxShellControls.h"
+
 namespace {
 
 void MakeFile(const std::wstring& path, size_t size, DWORD attributes = FILE_ATTRIBUTE_NORMAL) {
@@ -22,6 +25,24 @@ void MakeFolder(const std::wstring& path, DWORD attributes = 0) {
 
 
 }  // namespace
+
+TLinkedShellViews MakeLinkedShellViews(const std::wstring& folder, int top, int treeWidth, int listWidth, int height) {
+  TLinkedShellViews views;
+  views.Form = std::make_unique<TForm>(nullptr);
+  views.Form->SetBounds(20, 20, treeWidth + listWidth + 40, top + height + 60);
+  views.Tree = new TvxShellTreeView(views.Form.get());
+  views.Tree->SetParent(views.Form.get());
+  views.Tree->SetBounds(8, top, treeWidth, height);
+  views.Tree->Options()->SetShowNonFolders(false);
+  views.Tree->Root()->SetBrowseFolder(bfCustomPath);
+  views.Tree->Root()->SetCustomPath(ShellText(folder));
+  views.List = new TvxCustomShellListView(views.Form.get());
+  views.List->SetParent(views.Form.get());
+  views.List->SetBounds(16 + treeWidth, top, listWidth, height);
+  views.List->InnerListView()->SetViewStyle(vsReport);
+  views.Tree->SetShellListView(views.List);
+  return views;
+}
 
 void RemoveTree(const std::wstring& path) {
   WIN32_FIND_DATAW found;

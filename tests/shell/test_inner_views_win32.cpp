@@ -190,11 +190,10 @@ TEST_F(InnerShellTreeViewTest, ANodeOfManyFoldersOpensOnceTheyAreLoaded) {
   EXPECT_EQ(many->Count(), 0);
   EXPECT_TRUE(many->HasChildren());
 
-  // A path walked into a node whose folders load takes them at once.
+  // A path walked into a node whose folders load goes on once they are in.
   many->Expand(false);
   Navigate(Path(L"Many\\M005"));
-  ASSERT_NE(tree_->Selected(), nullptr);
-  EXPECT_EQ(tree_->Selected()->Text(), "M005");
+  EXPECT_TRUE(PumpUntil([&] { return tree_->Selected() && tree_->Selected()->Text() == "M005"; }));
   EXPECT_EQ(many->Count(), kMany);
 }
 
@@ -341,29 +340,50 @@ TEST_F(InnerShellListViewTest, ShowsTheFolderInOwnerDataRows) {
   EXPECT_EQ(Captions(), (std::vector<String>{"Sub", "readme.txt"}));
 }
 
-// A name the ANSI code page cannot hold whole is shown with '?' (which no
-// file name holds) where a character has no ANSI form, never as a
+// A name the ANSI code page cannot hold whole is shown as the file's short
+// name (as the tree shows it), never with '?' stand-ins nor as a
 // look-alike that names another file; a name it holds shows as it is.
 TEST_F(InnerShellListViewTest, NamesOutsideTheCodePageNeverShowAsOtherNames) {
-  const struct {
-    const wchar_t* File;
-    const char* Shown;
-  } cases[] = {
-      {L"Ku\u015f.txt", "Ku?.txt"},          // not "Kus.txt"
-      {L"\u041a\u043e\u0448\u043a\u0430.txt", "?????.txt"},
-      {L"\u00c9t\u00e9.txt", "\xc9t\xe9.txt"},  // in the code page
+  auto shortName = [&](const wchar_t* file) {
+    wchar_t path[MAX_PATH + 1] = {};
+    GetShortPathNameW((folder_ + L"\\" + file).c_str(), path, MAX_PATH + 1);
+    const std::wstring whole(path);
+    const std::wstring last = whole.substr(whole.find_last_of(L'\\') + 1);
+    return WideToAnsi(std::u16string(last.begin(), last.end()));
   };
-  for (const auto& c : cases) MakeFile(c.File);
+  const wchar_t* files[] = {L"Ku\u015f.txt", L"\u041a\u043e\u0448\u043a\u0430.txt", L"\u00c9t\u00e9.txt"};
+  for (const wchar_t* file : files) MakeFile(file);
+  const String cases[] = {shortName(files[0]), shortName(files[1]), "\xc9t\xe9.txt"};
   list_->Reload();
   const std::vector<String> captions = Captions();
-  for (const auto& c : cases)
-    EXPECT_NE(std::find(captions.begin(), captions.end(), String(c.Shown)), captions.end()) << c.Shown;
+  for (const String& shown : cases) {
+    EXPECT_EQ(shown.find('?'), String::npos) << shown;
+    EXPECT_NE(std::find(captions.begin(), captions.end(), shown), captions.end()) << shown;
+  }
   EXPECT_EQ(std::find(captions.begin(), captions.end(), String("Kus.txt")), captions.end());
   // Typed text never finds such a name by its look-alike.
   LVFINDINFOA find{};
   find.flags = LVFI_STRING | LVFI_PARTIAL;
   find.psz = "Kus";
   EXPECT_EQ(SendMessageA(list_->Handle(), LVM_FINDITEMA, WPARAM(-1), LPARAM(&find)), -1);
+}
+
+// A folder that cannot be listed (gone since it was asked for) is said so
+// in the rows' place, not shown as an empty one; a folder shown again
+// takes the word away.
+TEST_F(InnerShellListViewTest, AFolderThatCannotBeListedSaysSo) {
+  const std::wstring gone = folder_ + L"\\Gone";
+  ASSERT_TRUE(CreateDirectoryW(gone.c_str(), nullptr));
+  TOwnedPidl list = TShellTree::ParsePath(gone);
+  ASSERT_TRUE(RemoveDirectoryW(gone.c_str()));
+  EXPECT_EQ(list_->FolderProblem(), "");
+  SendMessageA(list_->Handle(), VXSM_NAVIGATE, WPARAM(list.get()), 0);
+  EXPECT_EQ(list_->Items()->Count(), 0);
+  EXPECT_NE(list_->FolderProblem(), "");
+  TOwnedPidl back = TShellTree::ParsePath(folder_);
+  SendMessageA(list_->Handle(), VXSM_NAVIGATE, WPARAM(back.get()), 0);
+  EXPECT_EQ(list_->FolderProblem(), "");
+  EXPECT_EQ(Captions(), (std::vector<String>{"Sub", "readme.txt"}));
 }
 
 TEST_F(InnerShellListViewTest, ReloadsWhenTheShellReportsANewFile) {

@@ -231,6 +231,23 @@ TEST_F(ShellComboTest, TheMouseTakesANodeByItsLabelAndTypedTextByItsCaption) {
   EXPECT_NE(combo_->ShellIconIndex(), -1);
 }
 
+// A folder chosen in the drop-down of a box that has none yet changes the
+// text once, to that folder's (as the setup program's folder box is used).
+TEST_F(ShellComboTest, AFolderChosenInTheDropDownChangesTheTextOnce) {
+  std::vector<String> texts;
+  combo_->Properties()->OnChange = [&](TObject*) { texts.push_back(combo_->Text()); };
+  Open();
+  TTreeNode* top = PopupTree()->Items()->GetFirstNode();
+  ASSERT_TRUE(PumpUntil([&] { return top->Expanded() && top->Count() == 2; }));
+  const TRect label = top->Item(1)->DisplayRect(true);
+  texts.clear();
+  MouseTo(PopupTree()->ClientToScreen(TPoint((label.Left + label.Right) / 2, (label.Top + label.Bottom) / 2)), true);
+  EXPECT_TRUE(Closed());
+  Pump();
+  EXPECT_EQ(Value(), "B");
+  EXPECT_EQ(texts, std::vector<String>{"B"});
+}
+
 // With incremental search the lookup's items are the visible nodes;
 // without it there are none.
 TEST_F(ShellComboTest, TheLookupCountsTheVisibleNodes) {

@@ -120,19 +120,10 @@ class ShellControlsTest : public ::testing::Test {
       CreateDirectoryW(Path(name).c_str(), nullptr);
     }
 
-    form_ = std::make_unique<TForm>(nullptr);
-    form_->SetBounds(20, 20, 660, 420);
-    tree_ = new TvxShellTreeView(form_.get());
-    tree_->SetParent(form_.get());
-    tree_->SetBounds(8, 8, 200, 360);
-    tree_->Options()->SetShowNonFolders(false);
-    tree_->Root()->SetBrowseFolder(bfCustomPath);
-    tree_->Root()->SetCustomPath(ShellText(folder_));
-    list_ = new TvxCustomShellListView(form_.get());
-    list_->SetParent(form_.get());
-    list_->SetBounds(216, 8, 420, 360);
-    list_->InnerListView()->SetViewStyle(vsReport);
-    tree_->SetShellListView(list_);
+    TLinkedShellViews views = MakeLinkedShellViews(folder_, 8, 200, 420, 360);
+    form_ = std::move(views.Form);
+    tree_ = views.Tree;
+    list_ = views.List;
     form_->Show();
     SetForegroundWindow(form_->Handle());
     Pump();
@@ -446,6 +437,82 @@ TEST_F(ShellControlsTest, F5ReloadsTheListAndANameTypedInPlaceRenamesTheFile) {
   c->SetSelected(true);
   ASSERT_TRUE(PumpUntil([&] { return Captions() == std::vector<String>{"inside.txt"}; }))
       << "the list does not show the renamed folder";
+}
+
+// A name the code page cannot hold shows as the item's short name in the
+// list as in the tree (never as '?' stand-ins), and a rename in place
+// starts from it.
+TEST_F(ShellControlsTest, ANameOutsideTheCodePageShowsItsShortNameInBothViewsAndRenames) {
+  const std::wstring file = L"A\\\u041A\u0438\u0440.txt", folder = L"\u0416\u0443\u043A";
+  MakeFile(Path(file));
+  ASSERT_TRUE(CreateDirectoryW(Path(folder).c_str(), nullptr));
+  auto shortName = [&](const std::wstring& name) {
+    wchar_t path[MAX_PATH + 1] = {};
+    GetShortPathNameW(Path(name).c_str(), path, MAX_PATH + 1);
+    const std::wstring whole(path);
+    const std::wstring last = whole.substr(whole.find_last_of(L'\\') + 1);
+    return WideToAnsi(std::u16string(last.begin(), last.end()));
+  };
+  const String fileShown = shortName(file), folderShown = shortName(folder);
+  ASSERT_EQ(fileShown.find('?'), String::npos);
+  InnerTree()->RefreshFromRoot();
+  Pump();
+  ShowFolder(folder_);
+  EXPECT_NE(Child(Top(), folderShown.c_str()), nullptr) << "the tree shows " << folderShown;
+  EXPECT_TRUE(PumpUntil([&] { return IndexOf(folderShown.c_str()) != -1; })) << "the list shows " << folderShown;
+
+  ShowFolder(Path(L"A"));
+  const int row = IndexOf(fileShown.c_str());
+  ASSERT_NE(row, -1) << "the list shows " << fileShown;
+  InnerList()->SetFocus();
+  InnerList()->SetItemIndex(row);
+  real_input::Key(VK_F2);
+  ASSERT_TRUE(PumpUntil([&] { return InnerList()->IsEditing(); })) << "F2 did not open the name";
+  real_input::Type("plain.txt");
+  real_input::Key(VK_RETURN);
+  EXPECT_TRUE(PumpUntil([&] { return Exists(Path(L"A\\plain.txt")); })) << "the file was not renamed";
+  EXPECT_FALSE(Exists(Path(file)));
+}
+
+// Files made, renamed and deleted by plain file calls, which the shell
+// does not report, one by one and in a burst, while the list shows their
+// folder: the list follows each change within 2 s.
+TEST_F(ShellControlsTest, TheListFollowsFilesChangedOutsideTheShell) {
+  ShowFolder(Path(L"A"));
+  auto follows = [&](const std::vector<String>& expected) {
+    const DWORD start = GetTickCount();
+    while (Captions() != expected && GetTickCount() - start < 2000) {
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+      Application->ProcessMessages();
+    }
+    return Captions() == expected;
+  };
+  MakeFile(Path(L"A\\made.txt"));
+  EXPECT_TRUE(follows({"a1.txt", "a2.txt", "made.txt"})) << "a file made";
+  ASSERT_TRUE(MoveFileW(Path(L"A\\made.txt").c_str(), Path(L"A\\a0.txt").c_str()));
+  EXPECT_TRUE(follows({"a0.txt", "a1.txt", "a2.txt"})) << "a file renamed";
+  ASSERT_TRUE(DeleteFileW(Path(L"A\\a1.txt").c_str()));
+  EXPECT_TRUE(follows({"a0.txt", "a2.txt"})) << "a file deleted";
+  ASSERT_TRUE(CreateDirectoryW(Path(L"A\\Sub").c_str(), nullptr));
+  EXPECT_TRUE(follows({"Sub", "a0.txt", "a2.txt"})) << "a folder made";
+
+  // A burst of 300 files made, and then all but one deleted.
+  std::vector<String> many = {"Sub", "a0.txt", "a2.txt"};
+  for (int i = 0; i < 300; ++i) {
+    wchar_t name[32];
+    wsprintfW(name, L"A\\burst%03d.txt", i);
+    MakeFile(Path(name));
+    char caption[32];
+    wsprintfA(caption, "burst%03d.txt", i);
+    many.push_back(caption);
+  }
+  EXPECT_TRUE(follows(many)) << "a burst of files made";
+  for (int i = 1; i < 300; ++i) {
+    wchar_t name[32];
+    wsprintfW(name, L"A\\burst%03d.txt", i);
+    DeleteFileW(Path(name).c_str());
+  }
+  EXPECT_TRUE(follows({"Sub", "a0.txt", "a2.txt", "burst000.txt"})) << "the burst deleted";
 }
 
 // The view's messages pass through its control's table of them: the

@@ -7,7 +7,9 @@
 
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <sstream>
+#include <utility>
 
 #include "SkinCatalog.h"
 #include "foundation/PainterPicture.h"
@@ -15,6 +17,7 @@
 #include "foundation/vdOffice11.h"
 #include "foundation/vxLookAndFeelPaintersRegistry.h"
 #include "skins/vdSkinBlack.h"
+#include "skins/vdSkinStardust.h"
 #include "skins/vdSkinBlue.h"
 #include "skins/vdSkinPictureCache.h"
 #include "skins/vdSkiniMaginary.h"
@@ -654,6 +657,28 @@ TEST_F(SkinStartUp, BlackDrawsItsPictures) {
   Office11().PaintPushButton(plain.Canvas(), {0, 0, 80, 24}, "OK", vxbsNormal, true, clDefault, clDefault, false);
   vdReleaseOffice11Colors();
   EXPECT_FALSE(skinned.SameAs(plain));
+}
+
+// A disabled header greys its caption even where the skin's header picture
+// is the same in both states: the caption takes the skin's disabled text
+// colour, and no pixel keeps the enabled one.
+TEST_F(SkinStartUp, ADisabledHeaderGreysItsCaption) {
+  if (!vdGpIsLibraryAvailable()) GTEST_SKIP() << "GDI+ is switched off in this run";
+  for (const TvdSkinLookAndFeelPainter* skin :
+       std::initializer_list<const TvdSkinLookAndFeelPainter*>{&TvdBlackPainter::Painter(),
+                                                               &TvdStardustPainter::Painter()}) {
+    TPainterPicture normal(80, 22), disabled(80, 22);
+    const TColor text = skin->HeaderTextColor();
+    for (auto [picture, state] : {std::pair{&normal, vxbsNormal}, std::pair{&disabled, vxbsDisabled}})
+      skin->PaintHeader(picture->Canvas(), {0, 0, 80, 22}, {4, 0, 76, 22}, 0, vxAllBorders, state, taLeftJustify,
+                        tlCenter, false, true, "Column", nullptr, text, clDefault, nullptr);
+    const COLORREF enabledInk = ColorToRGB(text), greyInk = ColorToRGB(skin->ButtonGlyphColor(vxbsDisabled, clDefault));
+    ASSERT_NE(enabledInk, greyInk) << skin->ClassName();
+    EXPECT_FALSE(normal.SameAs(disabled)) << skin->ClassName();
+    EXPECT_GT(normal.Count(enabledInk), 10) << skin->ClassName();
+    EXPECT_EQ(disabled.Count(enabledInk), 0) << skin->ClassName();
+    EXPECT_GT(disabled.Count(greyInk), 10) << skin->ClassName();
+  }
 }
 
 }  // namespace

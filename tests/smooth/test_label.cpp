@@ -236,7 +236,9 @@ TEST(LuxSmoothLabel, KeptCaptionFollowsEveryChange) {
   };
   const Case cases[] = {
       {"text", [](TLuxSmoothLabel& l) { l.Caption()->SetText("Suivant"); }},
-      {"font name", [](TLuxSmoothLabel& l) { l.Caption()->Font()->SetName("MS Sans Serif"); }},
+      // A family GDI+ has (the prefix's fonts): one it lacks is drawn in
+      // the system's default face, which may be the one before.
+      {"font name", [](TLuxSmoothLabel& l) { l.Caption()->Font()->SetName("Liberation Serif"); }},
       {"font size", [](TLuxSmoothLabel& l) { l.Caption()->Font()->SetSize(16); }},
       {"font style", [](TLuxSmoothLabel& l) { l.Caption()->Font()->SetStyle(fsBold); }},
       {"start colour", [](TLuxSmoothLabel& l) { l.Caption()->SetColorStart(clGreen); }},

@@ -78,4 +78,14 @@ int ChildProcess::Wait() {
   return int(code);
 }
 
+int ChildProcess::WaitAnsweringSentMessages() {
+  if (!handle_) return -1;
+  HANDLE h = reinterpret_cast<HANDLE>(handle_);
+  while (::MsgWaitForMultipleObjects(1, &h, FALSE, INFINITE, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1) {
+    MSG msg;
+    ::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+  }
+  return Wait();
+}
+
 }  // namespace testing_support

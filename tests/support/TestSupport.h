@@ -22,6 +22,11 @@ class ChildProcess {
   ChildProcess(const std::string& filter, const std::vector<std::string>& env);
   ~ChildProcess();
   int Wait();
+#ifdef _WIN32
+  // Wait, answering meanwhile what other threads send to this one's
+  // windows: a child that asks a window of its parent waits for the answer.
+  int WaitAnsweringSentMessages();
+#endif
 
  private:
   intptr_t handle_;

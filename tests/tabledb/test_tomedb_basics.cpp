@@ -71,7 +71,12 @@ TEST(TomeDBBasics, LikePatterns) {
       {"abcd", "abc%%", true, true},
       {"abc", "%%", true, true},
       {"ABC", "abc", false, true},
-      {"\xC9", "\xE9", false, false},  // only ASCII letters fold
+      {"\xC9", "\xE9", false, true},   // accented letters fold as "=" folds them
+      {"\xC9" "COLE", "\xE9%", false, true},
+      {"\xD6lfass", "\xF6%", false, true},
+      {"\x9C" "uf", "\x8C%", false, true},
+      {"\x9F", "_", true, true},
+      {"\xDF", "SS", false, false},     // one character never folds to two
       {"a%b", "a%b", true, true},      // no escape: "%" always matches a run
       {"Smith", "Sm%", true, true},
       {"Smith", "sm%", false, true},

@@ -107,6 +107,26 @@ TEST(TomeDBFileAccess, OpenFailures) {
   EXPECT_EQ(DatabaseErrorOf([&] { io.Open(file, mtDisk, 0, false, false); }),
             "Compression algorithm module 'LZMA' not found");
   EXPECT_FALSE(io.IsOpen());
+  // Junk where a module's name belongs is damage, not a module to look for.
+  using namespace std::string_view_literals;
+  const struct {
+    int32_t at;  // in the extension header
+    std::string_view bytes;
+    const char* error;
+  } junk[] = {
+      {0, "\x01\x00\xC3j\xC5`\x8E"sv, "the compression module's name is damaged"},
+      {0, "\x01\x00\x00"sv, "the compression module's name is damaged"},
+      {0, "\x01\x00ZL\x07IB"sv, "the compression module's name is damaged"},
+      {35, "\x01\x00\xFF\xFE"sv, "the cipher module's name is damaged"},
+  };
+  for (const auto& j : junk) {
+    MakeDatabase(file, kAccessSchema);
+    PatchFile(file, kExtHeaderPos + j.at, j.bytes.data(), j.bytes.size());
+    EXPECT_EQ(DatabaseErrorOf([&] { io.Open(file, mtDisk, 0, false, false); }),
+              "Corrupt file '" + file + "': " + j.error)
+        << j.at;
+    EXPECT_FALSE(io.IsOpen());
+  }
 #ifdef _WIN32
   // Share modes are the system's: only Windows refuses a second opener.
   MakeDatabase(file, kAccessSchema);

@@ -7,6 +7,9 @@
 // as a stored value, and no check can tell.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <utility>
+
 #include "support/TestSupport.h"
 #include "tabledb/TomeDBFileCheck.h"
 #include "test_tomedb_file_util.h"
@@ -111,4 +114,176 @@ TEST(TomeDBFileCheck, AWalkThroughAnIndexRefusesAKeyOutOfItsPlace) {
   EXPECT_NE(error.find("record 17"), String::npos) << error;
   // The natural order has no keys to disagree with.
   for (int i = 0; i < kRows; ++i) r.ReadAhead(0, i);
+}
+
+namespace {
+
+// Two tables, values of each kind the flips can reach, in a plain file and
+// in an encrypted one.
+constexpr char kHeaderSchema[] = R"(
+table T
+  field Id autoinc
+  field Name string 8
+  field Qty integer
+  field Note memo
+  index PK Id primary
+  index ByName Name caseinsensitive
+table U
+  field Code integer
+)";
+constexpr char kEncryption[] = "encrypt Twofish 1\npassword key\ncompress ZLIB\n";
+constexpr int kHeaderRows = 30;
+
+// Everything a user opening the file reaches: the tables by name, their
+// fields and indexes, every record's values and every index's order; or
+// the error that stops it.
+String Contents(const String& fileName, const String& password) {
+  String out;
+  try {
+    TTomeDBFileIO fileIO(nullptr);
+    fileIO.Open(fileName, mtDisk, 0, true, false);
+    if (!fileIO.CheckPassword(password)) return "wrong password";
+    TStringList names;
+    fileIO.GetTableNames(names);
+    for (int i = 0; i < names.Count(); ++i) {
+      TTomeTableIO table(fileIO, names[i]);
+      table.Open();
+      out += "table " + names[i] + "\n";
+      for (int f = 0; f < table.FieldDefs().Count(); ++f) {
+        const TTomeFieldDef* d = table.FieldDefs().Items(f);
+        out += Format(" field %s %d %d %d\n", {d->Name(), int32_t(d->FieldType), d->DataSize, int32_t(d->DPMode)});
+      }
+      for (int j = 0; j < table.IndexDefs().Count(); ++j) {
+        const TTomeIndexDef* d = table.IndexDefs().Items(j);
+        out += Format(" index %s %d", {d->Name(), int32_t(d->Options)});
+        for (int32_t k : d->FieldIdxes) out += Format(" %d", {k});
+        out += "\n";
+      }
+      for (const std::vector<int32_t>& order : Orders(table)) {
+        out += " order";
+        for (int32_t recNo : order) out += Format(" %d", {recNo});
+        out += "\n";
+      }
+      Row row(table);
+      for (int k = 0; k < int(table.IndexList(0).size()); ++k) {
+        row.Read(0, k);
+        out += " row";
+        for (int f = 0; f < table.FieldDefs().Count(); ++f) {
+          const TTomeFieldDef* d = table.FieldDefs().Items(f);
+          if (d->FieldType == ftString) out += " " + row.Text(d->Name());
+          else if (d->FieldType == ftMemo) out += " " + row.Blob(d->Name());
+          else out += Format(" %d", {row.Get<int32_t>(d->Name())});
+        }
+        out += "\n";
+      }
+    }
+  } catch (const Exception& e) {
+    return "error: " + e.Message();
+  }
+  return out;
+}
+
+// The bytes flipped, a table of offsets: the file header, the used fields
+// of the extension header and its seal, the table directory's count, seal
+// and positions (some past the count), and in both table headers the name,
+// the counters, each field item's type, size and mode (and its name's first
+// bytes), each index item's options, keys, tab position and head, and the
+// bytes after them. The encrypted file takes the bytes that decide how
+// values decode (the extension header) and what a table is called. Each
+// byte has its lowest and highest bit flipped, a table's name also the bit
+// that makes "T" a "V".
+std::vector<std::pair<int32_t, uint8_t>> HeaderFlips(bool encrypted) {
+  std::vector<std::pair<int32_t, uint8_t>> flips;
+  auto flip = [&](int32_t at) {
+    for (uint8_t mask : {uint8_t(0x01), uint8_t(0x80)}) flips.push_back({at, mask});
+  };
+  auto add = [&](int32_t base, std::initializer_list<int32_t> offsets) {
+    for (int32_t p : offsets) flip(base + p);
+  };
+  auto range = [&](int32_t from, int32_t to) {
+    for (int32_t p = from; p < to; ++p) flip(p);
+  };
+  add(kExtHeaderPos, {0, 2, 3, 5, 6, 34, 35, 36, 37, 38, 43, 70, 327, 328, 455, 456, 459});
+  range(kTableDirPos, kTableDirPos + 24);
+  flip(kTableDirPos + 8 + 4 * 255);
+  for (int table = 0; table < 2; ++table) {
+    const int32_t h = kFirstDataPos + table * kTableHeaderSize;
+    add(h, {0, 1, 2, kNameSize - 1});
+    flips.push_back({h, uint8_t(0x02)});
+    if (encrypted) continue;
+    range(h + kThRecordTabPos, h + kThFields);
+    const int32_t fields = table == 0 ? 4 : 1, indexes = table == 0 ? 2 : 0;
+    for (int f = 0; f <= fields; ++f)  // and one unused item
+      add(h + kThFields + f * kFieldItemSize, {0, 1, 4, 33, 34, 35, 37, 38, 39});
+    range(h + kThIndexCount, h + kThIndexes);
+    for (int j = 0; j < indexes; ++j)
+      add(h + TTomeTableHeader::IndexItemPos(j),
+          {0, 1, kIiOptions, kIiKeyFields, kIiKeyFields + 3, kIiKeyFields + 4, kIiKeyFields + 7, kIiIndexTabPos,
+           kIiIndexTabPos + 1, kIiIndexTabPos + 3, kIiHead, kIiHead + 3, kIiHead + 4});
+    range(h + kThChangeStamp, h + kTableHeaderSize);
+  }
+  if (!encrypted) range(0, kFileHeaderSize);
+  return flips;
+}
+
+}  // namespace
+
+// The check verifies everything opening relies on: with any byte of the
+// headers or the table directory flipped, it never calls the file sound
+// where opening it fails or shows another table (a lost or renamed table,
+// a changed definition, other rows). It says why in words; some flips
+// change nothing a user sees and it may still refuse them.
+TEST(TomeDBFileCheck, AFlippedHeaderByteIsNeverSound) {
+  TempDir dir;
+  const String base = dir.File("base.tdb"), file = dir.File("flipped.tdb");
+  for (const bool encrypted : {false, true}) {
+    SCOPED_TRACE(encrypted ? "encrypted" : "plain");
+    const String password = encrypted ? "key" : "";
+    MakeDatabase(base, (encrypted ? String(kEncryption) : String()) + kHeaderSchema);
+    {
+      OpenTable t(base, "T", password);
+      for (int row = 0; row < kHeaderRows; ++row) {
+        Row r(t.table);
+        r.SetText("Name", Format("n%.3d", {row})).Set<int32_t>("Qty", row).SetBlob("Note", "note");
+        r.Append();
+      }
+      OpenTable u(base, "U", password);
+      Row(u.table).Set<int32_t>("Code", 7).Append();
+    }
+    ASSERT_EQ(CheckTomeDatabase(base, password), std::vector<String>{});
+    const String contents = Contents(base, password);
+    ASSERT_EQ(contents.rfind("error", 0), String::npos) << contents;
+    const Bytes original = FileBytes(base);
+    int refused = 0, cases = 0;
+    for (const auto& [at, mask] : HeaderFlips(encrypted)) {
+      Bytes damaged = original;
+      damaged[size_t(at)] ^= mask;
+      {
+        TFileStream out(file, fmCreate);
+        out.WriteBuffer(damaged.data(), int64_t(damaged.size()));
+      }
+      const std::vector<String> problems = CheckTomeDatabase(file, password);
+      ++cases;
+      if (!problems.empty()) {
+        ++refused;
+        continue;
+      }
+      // One record less, with that record whole behind the count: what an
+      // append that died before its count was written leaves, and reads
+      // as that (table U's one row).
+      if (at == kFirstDataPos + kTableHeaderSize + kThRecordCount && mask == 0x01) continue;
+      EXPECT_EQ(Contents(file, password), contents) << Format("byte %d mask %d: sound", {at, int32_t(mask)});
+    }
+    // Most flips in these bytes change what opening reads.
+    EXPECT_GT(refused, cases / 2);
+  }
+  // A file zeroed past its first bytes keeps no table and is not sound.
+  Bytes zeroed = FileBytes(base);
+  std::fill(zeroed.begin() + 256, zeroed.end(), 0);
+  {
+    TFileStream out(file, fmCreate);
+    out.WriteBuffer(zeroed.data(), int64_t(zeroed.size()));
+  }
+  EXPECT_NE(CheckTomeDatabase(file, ""), std::vector<String>{});
+  EXPECT_NE(CheckTomeDatabase(file, "key"), std::vector<String>{});
 }

@@ -391,6 +391,8 @@ int64_t FailWholeWrite(THandle, int64_t count) { return --writesLeft == 0 ? 0 : 
 // Write k of a run of modifies and deletes fails, wholly or half-way, and
 // the same objects go on: every change either returned with its values in
 // the file or failed with the row as it was, and the table stays sound.
+// Each failed write is reported, those after a moved key's fixed part (its
+// chains' links and the header that clears its relink mark) among them.
 TEST(TomeDBInterrupted, AFailedWriteOfAModifyEitherSavesItOrUndoesIt) {
   TempDir dir;
   const String file = dir.File("m.tdb");
@@ -420,7 +422,7 @@ TEST(TomeDBInterrupted, AFailedWriteOfAModifyEitherSavesItOrUndoesIt) {
         os::SetFileWriteHook(nullptr);
       }
       if (writesLeft > 0) break;  // past the last write: nothing failed
-      EXPECT_LE(failures, 1);
+      EXPECT_EQ(failures, 1);
       // The rows as the returned changes left them, exactly.
       ExpectChanged(file, applied, applied.size());
       if (HasFailure()) return;

@@ -350,6 +350,33 @@ TEST_F(TomeDBTable, LocateAndLookupWithAndWithoutIndex) {
   EXPECT_EQ(t->FieldByName("Name")->AsString(), "Mira");
 }
 
+// A Locate through another index than the current one finds its record's
+// place in the current order by the record's key, among equal keys too
+// (two people of Lyon, two of Paris), in the whole order and in the part a
+// filter keeps.
+TEST_F(TomeDBTable, LocateThroughAnotherIndexFindsThePlaceInTheCurrentOrder) {
+  auto t = Open("People", "ByCityAge");
+  for (const bool filtered : {false, true}) {
+    SCOPED_TRACE(filtered ? "filtered" : "whole");
+    t->SetFilter("City <> 'Nantes'");
+    t->SetFiltered(filtered);
+    for (int id = 1; id <= 5; ++id) {
+      t->First();
+      const bool kept = !filtered || String(kPeople[id - 1].city) != "Nantes";
+      ASSERT_EQ(t->Locate("Id", Variant(id), 0), kept) << id;
+      if (!kept) continue;
+      EXPECT_EQ(t->FieldByName("Name")->AsString(), kPeople[id - 1].name) << id;
+      // The cursor is where the current order has the record.
+      const String name = t->FieldByName("Name")->AsString();
+      int before = 0;
+      for (t->Prior(); !t->Bof(); t->Prior()) ++before;
+      std::vector<String> order = Column(*t, "Name");
+      ASSERT_LT(size_t(before), order.size());
+      EXPECT_EQ(order[size_t(before)], name) << id;
+    }
+  }
+}
+
 TEST_F(TomeDBTable, DetailFollowsMasterRange) {
   auto master = Open("People", "ByName");
   auto detail = std::make_unique<TTomeTable>(nullptr);

@@ -219,7 +219,9 @@ Image QuitGlyph() {
 Image SplashBackground() {
   constexpr int w = 600, h = 400, radius = 14, band = 112;
   Image im(w, h, {0, 0, 0});
-  im.VerticalGradient(0, 0, w, h, {250, 250, 252}, {196, 214, 236});
+  // Light enough all the way down for the status lines' brown (#A45302)
+  // to read at 4.5:1 and more.
+  im.VerticalGradient(0, 0, w, h, {250, 250, 252}, {226, 234, 246});
   im.VerticalGradient(0, 0, w, band, {20, 52, 108}, {44, 86, 150});
   im.FillRect(0, band, w, band + 3, {232, 160, 40});
   for (int i = 0; i < 3; ++i) im.Ring(540, 200, 40 + i * 18, 3, {214, 226, 242});

@@ -2,9 +2,9 @@
 # kill -9 during updates: adds a large file to an archive and kills zatool
 # at a random moment, TRIALS times (default 20). After each kill the
 # archive must pass `unzip -t` with its old contents; the run that is let
-# finish must give the new ones. Each update removes the unfinished file
-# that the killed one before it left, so at most the last kill's remains,
-# and a finished update leaves none.
+# finish must give the new ones. Each run opens the archive first, which
+# removes the unfinished file that the killed one before it left, so at
+# most the last kill's remains, and a finished update leaves none.
 #   tools/zatool/kill_trials.sh ZATOOL [TRIALS]
 set -euo pipefail
 zatool=$(realpath "$1")

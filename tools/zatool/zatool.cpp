@@ -12,7 +12,7 @@
 // its local headers; entries that were cut still fail.
 // a stores each FILE under its path relative to the folder given: "."
 // and ".." give their contents, "../sub" gives "sub/...".
-// -v writes a split set of SIZE-byte volumes named ARCHIVE.Z01, .Z02, ...
+// -v writes a split set of SIZE-byte volumes named ARCHIVE.z01, .z02, ...
 // and ARCHIVE last.
 // x asks before it replaces a file, when it runs on a terminal; -o
 // replaces files, -n keeps them, -u replaces those older than their entry.
@@ -43,7 +43,7 @@ enum TStatus {
   stMissing = 5,   // the archive, a file to add or an entry named is not there
   stPassword = 4,  // an entry's password is wrong or was not given
   stDamaged = 3,   // the archive or an entry of it is damaged
-  stDiskFull = 6,  // an extracted file did not fit on the disk
+  stDiskFull = 6,  // an extracted file or the archive did not fit on the disk
 };
 
 int Rank(int status) {
@@ -73,6 +73,7 @@ int StatusOf(int nativeError) {
     case zeCannotOpenFile:
       return stMissing;
     case zeDiskFull:
+    case zeArchiveDiskFull:
       return stDiskFull;
     default:
       return stFailed;
@@ -108,7 +109,8 @@ const char* const kUsage =
     "         nothing elsewhere); --progress show progress on standard error\n"
     "exit status: 0 done, 1 failed, 2 wrong command line, 3 damaged archive,\n"
     "         4 wrong or missing password, 5 archive, file or entry not found,\n"
-    "         6 disk full (a file that did not fit is not written, an old one kept)\n";
+    "         6 disk full (a file or an archive that did not fit is not written, an old\n"
+    "         one kept)\n";
 
 int Usage() {
   std::fputs(kUsage, stderr);
@@ -182,9 +184,17 @@ bool Wrong(const char* what, const String& arg) {
   return false;
 }
 
+bool IsCommand(const String& command) {
+  for (const char* known : {"l", "t", "x", "a", "d"})
+    if (command == known) return true;
+  return false;
+}
+
 bool Parse(int argc, char** argv, CommandLine& cl) {
   if (argc < 2) return false;
   cl.command = argv[1];
+  // Before its operands: "zatool q" names no archive, but its trouble is the command.
+  if (!IsCommand(cl.command)) return Wrong("unknown command", cl.command);
   bool optionsEnd = false;
   for (int i = 2; i < argc; ++i) {
     const String arg = argv[i];
@@ -563,7 +573,7 @@ int Add(TZipArchiver& zip, const CommandLine& cl, TReport& report) {
     uint64_t bytes = 0;
     for (int i = 0; i < zip.FileCount(); ++i)
       if (zip.DirItem(i).Modified && !zip.DirItem(i).IsFolder())  // a folder has no bytes of its own
-        bytes += uint64_t(std::max<int64_t>(os::FileSizeByName(zip.DirItem(i).SourceFileName), 0));
+        bytes += uint64_t(std::max<int64_t>(os::FileSizeByName(zip.DirItem(i).Source->FileName), 0));
     TProgress progress(cl.progress, QueuedCount(zip), bytes);
     progress.Attach(zip);
     zip.CloseArchiveFile();
@@ -629,7 +639,7 @@ int main(int argc, char** argv) {
     if (cl.command == "t") return Test(zip, cl, report);
     if (cl.command == "x") return Extract(zip, cl, report);
     if (cl.command == "a") return Add(zip, cl, report);
-    if (cl.command == "d") return Delete(zip, cl, report);
+    return Delete(zip, cl, report);
   } catch (const EZAException& e) {
     report.Say("", Said(e), StatusOf(e.NativeError()));
     return report.Status();
@@ -637,5 +647,4 @@ int main(int argc, char** argv) {
     report.Say("", e.Message(), stFailed);
     return report.Status();
   }
-  return Wrong("unknown command", cl.command), Usage();
 }

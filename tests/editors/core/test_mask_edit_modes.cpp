@@ -87,8 +87,13 @@ TEST_F(MaskEditModes, StandardCaretKeysStepOverLiterals) {
   edit.Press(mlkRight);
   EXPECT_EQ(edit.Shown(), "(555) [_]__-____");
   edit.Press(mlkEnd);
-  EXPECT_EQ(edit.Shown(), "(555) ___-____|");
+  EXPECT_EQ(edit.Shown(), "(555) [_]__-____") << "End goes on behind the last input typed";
+  edit.Type("1234567");
+  edit.Press(mlkHome);
+  edit.Press(mlkEnd);
+  EXPECT_EQ(edit.Shown(), "(555) 123-4567|") << "and behind the text once it is full";
   EXPECT_TRUE(edit.Mode().IsAtEnd());
+  for (int i = 0; i < 7; ++i) edit.Type(kBack);
   edit.Press(mlkHome);
   edit.Press(mlkLeft);
   EXPECT_EQ(edit.Shown(), "([5]55) ___-____") << "nothing left of the first input";
@@ -272,9 +277,10 @@ TEST_F(MaskEditModes, RegExprTypingInsertsWhatThePatternAllows) {
   ExpectInStep(edit);
 }
 
-// Typing cuts a tail that no longer fits behind what was typed; a
-// deletion takes one character and leaves the rest as it is.
-TEST_F(MaskEditModes, RegExprCutsATailThatNoLongerFits) {
+// Typing inside the text inserts and keeps the rest; a character after
+// which the rest no longer fits is refused and nothing changes. A deletion
+// takes one character and leaves the rest as it is.
+TEST_F(MaskEditModes, RegExprTypingKeepsTheRestOrIsRefused) {
   TMaskLineEdit a1b(emkRegExpr, "a\\db");
   a1b.Type("a1b");
   a1b.Click(1);
@@ -282,22 +288,24 @@ TEST_F(MaskEditModes, RegExprCutsATailThatNoLongerFits) {
   EXPECT_EQ(a1b.Shown(), "|1b") << "a deletion takes one character";
   ExpectInStep(a1b, false);
 
-  TMaskLineEdit edit(emkRegExpr, "\\d\\d-\\d\\d");
+  TMaskLineEdit edit(emkRegExpr, "\\d\\d-\\d\\d", Beeping());
   edit.Type("12-34");
   ExpectInStep(edit);
   edit.Click(1);
   edit.Type("5");
-  EXPECT_EQ(edit.Shown(), "15|") << "2-34 does not fit behind 15";
+  EXPECT_EQ(edit.Shown(), "1|2-34") << "2-34 does not fit behind 15: the 5 is refused";
+  EXPECT_TRUE(edit.Mode().KeyRefused);
+  EXPECT_EQ(edit.Beeps(), 1);
   ExpectInStep(edit);
 
-  edit.Type("-34");
-  edit.Click(1);
   edit.Press(mlkDelete);
   EXPECT_EQ(edit.Shown(), "1|-34") << "-34 stays, though it does not fit behind 1";
   ExpectInStep(edit, false);
+  edit.Type("2");
+  EXPECT_EQ(edit.Shown(), "12|-34") << "and the 2 typed back makes it fit";
+  EXPECT_FALSE(edit.Mode().KeyRefused);
+  ExpectInStep(edit);
 
-  edit.Type("2-34");
-  EXPECT_EQ(edit.Shown(), "12-34|");
   edit.Drag(3, 5);
   edit.Type("9");
   EXPECT_EQ(edit.Shown(), "12-9|") << "a selection is replaced";
@@ -307,12 +315,12 @@ TEST_F(MaskEditModes, RegExprCutsATailThatNoLongerFits) {
   ExpectInStep(edit);
   edit.Drag(1, 3);
   edit.Type("8");
-  EXPECT_EQ(edit.Shown(), "78|") << "-9 no longer fits behind the replacement";
+  EXPECT_EQ(edit.Text(), "72-9") << "-9 would not fit behind the replacement: refused";
+  EXPECT_TRUE(edit.Mode().KeyRefused);
   ExpectInStep(edit);
-  edit.Type("-12");
-  edit.Drag(4, 1);
+  edit.Drag(3, 1);
   edit.Type(kBack);
-  EXPECT_EQ(edit.Shown(), "7|2") << "a selection made leftwards, the tail fits";
+  EXPECT_EQ(edit.Shown(), "7|9") << "a selection made leftwards, the tail fits";
   ExpectInStep(edit);
   edit.Drag(2, 0);
   edit.Type(kBack);
@@ -384,7 +392,7 @@ TEST_F(MaskEditModes, RegExprCaretKeysKeepHeadAndTail) {
   edit.Type("c");
   EXPECT_EQ(edit.Shown(), "abc|cx5") << "the tail still fits";
   edit.Type("x");
-  EXPECT_EQ(edit.Shown(), "abcx|") << "cx5 no longer fits behind abcx";
+  EXPECT_EQ(edit.Shown(), "abc|cx5") << "cx5 would not fit behind abcx: the x is refused";
   edit.Enter();
   edit.Type("b");
   EXPECT_EQ(edit.Shown(), "b|");
@@ -481,14 +489,12 @@ TEST_F(MaskEditModes, ExTypesAndRemovesSeparatorsWithTheirDigit) {
   // A click between a digit and its separator lands before the digit.
   time.Click(2);
   time.Type("9");
-  EXPECT_EQ(time.Shown(), "19:|") << "the old tail no longer fits";
+  EXPECT_EQ(time.Shown(), "1|2:34") << "2:34 would not fit behind 19: the 9 is refused";
+  EXPECT_EQ(time.Beeps(), 2);
   ExpectInStep(time);
-  time.Press(mlkEnd);
-  time.Press(mlkDelete);
-  time.Type("5");
   time.Press(mlkHome);
   time.Press(mlkDelete);
-  EXPECT_EQ(time.Shown(), "|9:5") << "9:5 stays, though it does not fit from the start";
+  EXPECT_EQ(time.Shown(), "|2:34") << "2:34 stays, though it does not fit from the start";
   ExpectInStep(time, false);
 }
 
@@ -574,15 +580,23 @@ TEST_F(MaskEditModes, ExTypesAPhoneNumber) {
   EXPECT_FALSE(edit.Mode().IsTextComplete(edit.Text()));
   ExpectInStep(edit);
 
-  // Typing in the middle inserts; the old digits would shift across the
-  // literals, so they go.
+  // Typing in the middle inserts where the rest still fits behind it, the
+  // fixed characters the longer text needs coming after it.
+  edit.Press(mlkLeft);
+  edit.Type("9");
+  EXPECT_EQ(edit.Shown(), "(555)19|2-");
+  ExpectInStep(edit);
+  // Where the old digits would shift across the literals, the digit is
+  // refused and nothing lost; typed over a selected digit, it replaces it.
   edit.Press(mlkHome);
   edit.Press(mlkRight);
-  edit.Type("9");
-  EXPECT_EQ(edit.Shown(), "(9|") << "the old digits no longer fit";
+  edit.Type("8");
+  EXPECT_EQ(edit.Shown(), "(|555)192-");
+  EXPECT_TRUE(edit.Mode().KeyRefused);
   ExpectInStep(edit);
-  edit.Paste("5512");
-  EXPECT_EQ(edit.Text(), "(955)12");
+  edit.Press(mlkRight, true);
+  edit.Type("8");
+  EXPECT_EQ(edit.Shown(), "(8|55)192-");
   ExpectInStep(edit);
 }
 

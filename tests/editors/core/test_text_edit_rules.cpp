@@ -266,14 +266,26 @@ TEST_F(TextEditRules, TypingCompletesFromTheLookupItems) {
            {tesFreeText, "a\b", "", 0, 0, false, lkrTyped},
            {tesListOnly, "al\b\b", "Alpha", 1, 4, false, lkrDropped},
            {tesFreeText, "zz", "zz", 2, 0, false, lkrTyped},
+           // In a fixed list the same letter again goes on to the next
+           // item it begins, and round to the first.
+           {tesListOnly, "aa", "Alps", 1, 3, true, lkrCompleted},
+           {tesListOnly, "aaa", "Alpha", 1, 4, true, lkrCompleted},
+           {tesListOnly, "bb", "Beta", 1, 3, true, lkrCompleted},
        }) {
     TvxLookupTyping typing;
     typing.Style = c.style;
     typing.FixedListSelection = c.fixedListSelection;
-    typing.Locate = [&](String& text, String& tail) {
-      return vxMatchLookupItem(text, tail, -1, int(items.size()), c.style,
-                               [&](int i) { return items.at(size_t(i)); }) >= 0;
+    int current = -1;
+    auto locateFrom = [&](bool fromCurrent) {
+      return [&, fromCurrent](String& text, String& tail) {
+        const int found = vxMatchLookupItem(text, tail, fromCurrent ? current : -1, int(items.size()), c.style,
+                                            [&](int i) { return items.at(size_t(i)); });
+        if (found >= 0) current = found;
+        return found >= 0;
+      };
     };
+    typing.Locate = locateFrom(false);
+    typing.LocateNext = locateFrom(true);
     TvxLookupTextState state;
     TvxLookupKeyResult result = lkrTyped;
     for (const char* key = c.keys; *key; ++key) {

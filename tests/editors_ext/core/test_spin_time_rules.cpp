@@ -171,6 +171,15 @@ TEST_F(SpinTimeRules, IncrementsTextAndCharacters) {
   EXPECT_TRUE(vxSpinIsCharValidForValue('\x03', vtInt, false, false, ""));
 }
 
+// What a message says a value must be: the bounds that are set, none at
+// the type's limits.
+TEST_F(SpinTimeRules, TheExpectedFormNamesTheBoundsThatAreSet) {
+  EXPECT_EQ(vxSpinExpectedForm(vxSpinRange(vtInt, true, 0, true, 100, srbStop)), "a whole number from 0 to 100");
+  EXPECT_EQ(vxSpinExpectedForm(vxSpinRange(vtFloat, true, -1.5, false, 0, srbStop)), "a number of at least -1.5");
+  EXPECT_EQ(vxSpinExpectedForm(vxSpinRange(vtInt, false, 0, true, 7, srbStop)), "a whole number of at most 7");
+  EXPECT_EQ(vxSpinExpectedForm(vxSpinRange(vtFloat, false, 0, false, 0, srbStop)), "a number");
+}
+
 // --- The time editor ---------------------------------------------------------------------
 
 TEST_F(SpinTimeRules, TimeItemsAtEachPosition) {

@@ -1,0 +1,71 @@
+// The modal loop every library runs while something holds the user's
+// attention (a popup, a mode of the pointer), and the few looks at the
+// message queue the controls need outside a loop. With the application's
+// own loop (Forms.cpp), this is the one place that takes messages from the
+// queue and looks at their numbers.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+// What a modal loop does with a message it takes from the queue.
+enum class TModalAction : uint8_t {
+  Pass,            // handled as the application's loop would (keys to their controls first)
+  Dispatch,        // translated and dispatched to its window, nothing more
+  Drop,            // gone; the loop goes on
+  End,             // gone; the loop ends
+  DispatchAndEnd,  // dispatched, with no character made of a key (it ended a mode); the loop ends
+};
+
+// An entry of a modal loop's table: the messages First to Last (one
+// message when Last is 0) and what becomes of each, which Decide may work
+// out from the message (its window, its keys); without Decide it is Action.
+struct TModalMessage {
+  UINT First;
+  UINT Last;
+  TModalAction Action;
+  std::function<TModalAction(const MSG&)> Decide;
+};
+
+// Runs while Running() holds, the application has not ended (a WM_QUIT
+// ends the loop and stays for the loop below it) and no entry of Messages
+// ends it; a message no entry names is passed on. OnDeactivate runs when
+// another program takes the foreground from this one while the loop runs:
+// the sent notices of that (WM_ACTIVATEAPP, WM_KILLFOCUS) never go through
+// a queue, so the loop asks for the foreground window each time it wakes.
+class TModalLoop {
+ public:
+  std::function<bool()> Running;
+  std::vector<TModalMessage> Messages;
+  std::function<void()> OnDeactivate;
+
+  void Run();
+
+ private:
+  TModalAction ActionFor(const MSG& msg) const;
+  bool WatchForeground();
+
+  bool hadForeground_ = false;
+};
+
+// Whether the foreground window is one of this process's.
+bool ApplicationHasForeground();
+
+// The first message of wnd's queue between first and last (last 0: first
+// alone), looked at and left there; wide: as a Unicode window reads it.
+bool PeekQueuedMessage(MSG& msg, HWND wnd, UINT first, UINT last = 0, bool wide = false);
+// The same, taken from the queue. A WM_QUIT met so is put back for the
+// application's loop, and nothing is taken.
+bool TakeQueuedMessage(MSG& msg, HWND wnd, UINT first, UINT last = 0, bool wide = false);
+// Takes every queued message of wnd between first and last; true when
+// there was one.
+bool DropQueuedMessages(HWND wnd, UINT first, UINT last = 0);
+// Dispatches every message queued for wnd (a window that lives in a
+// blocking sequence of its own, as a splash screen does).
+void DispatchQueuedMessages(HWND wnd);
+// Handles the messages other threads sent to this one, and no other.
+void HandleSentMessages();

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# The message rule's check (scripts/check-messages.sh) catches each way a
+# product file may test a message's number: every form below goes, alone,
+# into a scratch source in a product folder, not added to git, and the
+# check must fail naming it; a scratch source that only handles messages
+# through its table must pass. The tree itself must pass first, or a
+# failure would prove nothing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+# A header: the build takes every .cpp of a library folder, and a build
+# running meanwhile must not see the scratch file.
+probe=foundation/zz_message_rule_probe.h
+
+# name|source line (a function body around it is added)
+forms=(
+  "a switch on a message named otherwise|switch (uMessage) { default: break; }"
+  "msg compared with a registered message|if (msg == registeredMessage) return 1;"
+  "uMsg compared with a registered message|if (uMsg == registeredMessage) return 1;"
+  "a hook's message field compared|if (cwp->message == WM_SETFOCUS) return 1;"
+  "std::find over a list of messages|return std::find(std::begin(kPresses), std::end(kPresses), msg.message) != std::end(kPresses);"
+  "a progress bar's message|if (code == PBM_SETPOS) return 1;"
+  "a tree view's notification code|switch (code) { case TVN_SELCHANGEDA: return 1; }"
+  "a case label of a message in a file not yet in git|switch (kind) { case WM_PAINT: return 1; }"
+)
+
+fails=0
+run_check() { bash scripts/check-messages.sh >"$1" 2>&1; }
+
+out=$(mktemp)
+trap 'rm -f "$probe" "$out"' EXIT
+if ! run_check "$out"; then
+  cat "$out"
+  echo "FAIL: the tree breaks the message rule already; the forms prove nothing"
+  exit 1
+fi
+
+write_probe() {
+  printf '%s\n' '// A scratch source of scripts/check-messages-test.sh.' \
+    'int Probe(unsigned uMessage, unsigned msg, unsigned uMsg, unsigned kind, unsigned code) {' \
+    "  $1" '  return 0;' '}' >"$probe"
+}
+
+for form in "${forms[@]}"; do
+  name=${form%%|*}
+  write_probe "${form#*|}"
+  if run_check "$out"; then
+    echo "FAIL: the check passes $name"
+    fails=$((fails + 1))
+  elif ! grep -q "^$probe: tests message numbers" "$out"; then
+    cat "$out"
+    echo "FAIL: the check fails, but not on $name"
+    fails=$((fails + 1))
+  else
+    echo "ok: the check fails on $name"
+  fi
+done
+
+write_probe "return Dispatch(uMessage, msg, uMsg, kind, code);"
+if run_check "$out"; then
+  echo "ok: the check passes a source without a message test"
+else
+  cat "$out"
+  echo "FAIL: the check fails on a source without a message test"
+  fails=$((fails + 1))
+fi
+
+[ $fails -eq 0 ] && echo "The check catches every form." || echo "The check misses $fails form(s)."
+exit $((fails > 0))

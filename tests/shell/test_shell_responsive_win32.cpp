@@ -1,0 +1,177 @@
+// A node of 500 folders opened as a person opens it: a click on its
+// button in a tree linked to a list and a combo box, a path typed in the
+// combo box, a click on its button in the combo box's own drop-down (as in
+// the setup program's folder box). Meanwhile a probe key goes to the
+// program every 50 ms: the node opens, and no probe waits in the queue for
+// a frozen window's time while the node's folders are completed.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "ShellFixture.h"
+#include "editors/vxEditorsModules.h"
+#include "foundation/vxModules.h"
+#include "platform/ui/Forms.h"
+#include "shell/vxShellComboBox.h"
+#include "shell/vxShellControls.h"
+#include "support/RealInput.h"
+#include "support/ResponsiveInput.h"
+
+namespace {
+
+using real_input::Key;
+using real_input::MouseTo;
+using real_input::Pump;
+using real_input::PumpUntil;
+using responsive_input::NowMs;
+using responsive_input::PumpFor;
+using responsive_input::TKeyProbe;
+using responsive_input::TreeButtonPoint;
+
+TTreeNode* Child(TTreeNode* node, const char* name) {
+  for (int i = 0; node && i < node->Count(); ++i)
+    if (node->Item(i)->Text() == name) return node->Item(i);
+  return nullptr;
+}
+
+constexpr int kFolders = 500;
+// A window that does not answer for a second is frozen to a person. The
+// target is a tenth of that, which bench/shell_views.sh measures: on a
+// loaded test machine one message of the native tree (opening the node,
+// selecting a node in it) takes a few hundred milliseconds by itself.
+constexpr double kLongestWaitMs = 1000;
+
+// Responsive\ holds Wide\ (F000\ to F499\, F000\ holding a folder) and
+// Small\. A tree (folders only) linked to a report-style list and to a
+// combo box, and a combo box of its own with the same root.
+class ShellResponsiveTest : public testing::Test {
+ protected:
+  // The folders are made once for the suite: Wine takes seconds for them.
+  static void SetUpTestSuite() {
+    const std::wstring folder = Folder();
+    for (const wchar_t* name : {L"", L"\\Wide", L"\\Small"}) CreateDirectoryW((folder + name).c_str(), nullptr);
+    for (int i = 0; i < kFolders; ++i) {
+      wchar_t name[32];
+      wsprintfW(name, L"\\Wide\\F%03d", i);
+      CreateDirectoryW((folder + name).c_str(), nullptr);
+    }
+    CreateDirectoryW((folder + L"\\Wide\\F000\\Inner").c_str(), nullptr);
+  }
+  static void TearDownTestSuite() { RemoveTree(Folder()); }
+  static std::wstring Folder() { return Tree().Path(L"Responsive"); }
+
+  void SetUp() override {
+    Application->Initialize();
+    folder_ = Folder();
+    TLinkedShellViews views = MakeLinkedShellViews(folder_, 40, 220, 440, 400);
+    form_ = std::move(views.Form);
+    tree_ = views.Tree;
+    list_ = views.List;
+    linked_ = AddCombo(8);
+    linked_->SetShellTreeView(tree_);
+    own_ = AddCombo(360);
+    form_->Show();
+    SetForegroundWindow(form_->Handle());
+    Pump();
+  }
+  void TearDown() override { form_.reset(); }
+  TvxShellComboBox* AddCombo(int left) {
+    auto* combo = new TvxShellComboBox(form_.get());
+    combo->SetParent(form_.get());
+    combo->SetBounds(left, 8, 300, 22);
+    combo->Properties()->Root()->SetBrowseFolder(bfCustomPath);
+    combo->Properties()->Root()->SetCustomPath(ShellText(folder_));
+    combo->Properties()->SetPopupHeight(300);
+    return combo;
+  }
+
+  // Runs act (which opens Wide) with the probe going; expects the node open
+  // with its folders, those with folders of their own showing a button,
+  // and no probe waiting too long meanwhile nor in the next 1.5 s, while
+  // the tree's gatherer completes the folders (their icons) one by one:
+  // that flood of changes froze the window for half a minute.
+  void ExpectOpenedAnswering(const std::function<TTreeNode*()>& wide, const std::function<void()>& act) {
+    TKeyProbe probe;
+    const double start = NowMs();
+    act();
+    const bool opened = PumpFor(10000, [&] {
+      TTreeNode* node = wide();
+      return node && node->Expanded() && node->Count() == kFolders;
+    });
+    const double openedAfter = NowMs() - start;
+    PumpFor(1500, [] { return false; });
+    probe.Stop();
+    std::printf("opened after %.0f ms, %d probes answered, the longest after %.0f ms\n", openedAfter,
+                probe.Answered(), probe.LongestMs());
+    ASSERT_TRUE(opened);
+    TTreeNode* node = wide();
+    EXPECT_TRUE(node->Item(0)->HasChildren()) << "F000 holds a folder";
+    EXPECT_FALSE(node->Item(1)->HasChildren()) << "F001 is empty";
+    EXPECT_GT(probe.Answered(), 0);
+    EXPECT_LE(probe.LongestMs(), kLongestWaitMs);
+  }
+
+  TvxFoundationModules foundation_;
+  TvxEditorsModules editors_;
+  std::wstring folder_;
+  std::unique_ptr<TForm> form_;
+  TvxShellTreeView* tree_ = nullptr;
+  TvxCustomShellListView* list_ = nullptr;
+  TvxShellComboBox* linked_ = nullptr;
+  TvxShellComboBox* own_ = nullptr;
+};
+
+// Linked before any window was made, the list and the combo box show the
+// tree's root from the start, not the desktop they would start with.
+TEST_F(ShellResponsiveTest, TheLinkedControlsStartAtTheTreesRoot) {
+  EXPECT_EQ(vxPidlToPath(list_->InnerListView()->Root()->Pidl()), ShellText(folder_));
+  EXPECT_NE(String(linked_->Text()).find("Responsive"), String::npos) << linked_->Text();
+}
+
+TEST_F(ShellResponsiveTest, AClickOnTheButtonOfANodeOf500FoldersOpensItAnswering) {
+  TvxInnerShellTreeView* inner = tree_->InnerTreeView();
+  TTreeNode* top = inner->Items()->GetFirstNode();
+  ASSERT_NE(top, nullptr);
+  top->Expand(false);
+  Pump();
+  TTreeNode* wide = Child(top, "Wide");
+  ASSERT_NE(wide, nullptr);
+  const TPoint button = TreeButtonPoint(inner, wide);
+  ASSERT_GE(button.X, 0);
+  ExpectOpenedAnswering([&] { return Child(inner->Items()->GetFirstNode(), "Wide"); },
+                        [&] { MouseTo(button, true); });
+}
+
+TEST_F(ShellResponsiveTest, APathTypedInTheComboBoxOpensTheNodeAnswering) {
+  TvxInnerShellTreeView* inner = tree_->InnerTreeView();
+  linked_->SetFocus();
+  Pump();
+  real_input::Type("wide\\f250");
+  ExpectOpenedAnswering([&] { return Child(inner->Items()->GetFirstNode(), "Wide"); },
+                        [&] { Key(VK_RETURN); });
+  ASSERT_NE(inner->Selected(), nullptr);
+  EXPECT_EQ(inner->Selected()->Text(), "F250");
+}
+
+TEST_F(ShellResponsiveTest, AClickInTheComboBoxsDropDownOpensTheNodeAnswering) {
+  own_->SetFocus();
+  Pump();
+  Key(VK_F4);
+  TvxInnerShellTreeView* popup = own_->PopupTree()->InnerTreeView();
+  ASSERT_TRUE(PumpUntil([&] {
+    TTreeNode* top = popup->Items()->GetFirstNode();
+    return own_->PopupVisible() && top && top->Expanded() && Child(top, "Wide");
+  }));
+  TTreeNode* wide = Child(popup->Items()->GetFirstNode(), "Wide");
+  popup->Update();
+  const TPoint button = TreeButtonPoint(popup, wide);
+  ASSERT_GE(button.X, 0);
+  ExpectOpenedAnswering([&] { return Child(popup->Items()->GetFirstNode(), "Wide"); },
+                        [&] { MouseTo(button, true); });
+  EXPECT_TRUE(own_->PopupVisible());
+}
+
+}  // namespace
