@@ -208,6 +208,9 @@ TForm_Main::TForm_Main(TComponent* owner) : TForm(owner) {
   timeline::Mark("splash: shown, faded in");
 }
 
+// The GDI+ hatch style of the headings (HatchStyleDivot).
+constexpr int kHeadingHatchStyle = 42;
+
 void TForm_Main::CreateSplash() {
   Splash = new TLuxSmoothSplashScreen(this);
   TSplashHeadingText& name = Splash->BasicProgramInfo()->ProgramName;
@@ -218,6 +221,7 @@ void TForm_Main::CreateSplash() {
   name.PosY = 10;
   name.ColorStart = RGBColor(133, 201, 241);
   name.ColorEnd = RGBColor(251, 254, 255);
+  name.HatchStyle = kHeadingHatchStyle;
   TSplashHeadingText& version = Splash->BasicProgramInfo()->ProgramVersion;
   version.SetText("Quillor Pro 5.8 B1");
   AssignFont(version.Font(), "Tahoma", -16, fsBold);
@@ -226,6 +230,7 @@ void TForm_Main::CreateSplash() {
   version.PosY = 80;
   version.ColorStart = clYellow;
   version.ColorEnd = RGBColor(232, 244, 244);
+  version.HatchStyle = kHeadingHatchStyle;
   // The texts above are the form's own: the version resource is not read.
   Splash->BasicProgramInfo()->AutoLoad = false;
 
@@ -253,8 +258,9 @@ void TForm_Main::CreateSplash() {
   bar->BackGroundFill()->SetBorderColor(clGray);
   bar->ProgressFill()->SetColor(RGBColor(0, 213, 128));
   bar->ProgressFill()->SetColorTo(RGBColor(110, 206, 196));
+  bar->ProgressFill()->SetAngle(1);
   AssignFont(bar->Font(), "Tahoma", -13, fsBold, clBlack);
-  AssignFont(bar->ProgressFont(), "Tahoma", -13, fsBold, clBlack);
+  AssignFont(bar->ProgressFont(), "Tahoma", -11, fsBold, clBlack);
 
   TListItemsRect& list = Splash->ListItemsSettings()->Rect;
   list.Left = 75;

@@ -52,14 +52,20 @@ void TvxCustomDropDownEditProperties::Assign(const TPersistent* source) {
 }
 
 TBitmap* TvxCustomDropDownEditProperties::ButtonGlyph() {
-  if (glyphButtonIndex_ < 0 || glyphButtonIndex_ >= Buttons()->Count()) return nullptr;
-  return Buttons()->ButtonAt(glyphButtonIndex_)->Glyph();
+  TvxEditButton* button = GlyphButton();
+  return button ? button->Glyph() : nullptr;
 }
 
 void TvxCustomDropDownEditProperties::SetButtonGlyph(const TBitmap* value) {
-  if (glyphButtonIndex_ < 0 || glyphButtonIndex_ >= Buttons()->Count()) return;
-  Buttons()->ButtonAt(glyphButtonIndex_)->SetGlyph(value);
+  TvxEditButton* button = GlyphButton();
+  if (!button) return;
+  button->SetGlyph(value);
   ApplyGlyphButtonKind();
+}
+
+TvxEditButton* TvxCustomDropDownEditProperties::GlyphButton() {
+  if (glyphButtonIndex_ < 0 || glyphButtonIndex_ >= Buttons()->Count()) return nullptr;
+  return Buttons()->ButtonAt(glyphButtonIndex_);
 }
 
 TPropInfo vxButtonGlyphProperty() {
@@ -72,14 +78,34 @@ TPropInfo vxButtonGlyphProperty() {
 }
 
 void TvxCustomDropDownEditProperties::ApplyGlyphButtonKind() {
-  if (glyphButtonIndex_ < 0 || glyphButtonIndex_ >= Buttons()->Count()) return;
-  TvxEditButton* button = Buttons()->ButtonAt(glyphButtonIndex_);
+  TvxEditButton* button = GlyphButton();
+  if (!button) return;
   TBitmap* glyph = button->Glyph();
   const bool hasGlyph = glyph && !glyph->Empty();
   if (hasGlyph && button->Kind() != bkGlyph)
     button->SetKind(bkGlyph);
   else if (!hasGlyph && button->Kind() == bkGlyph)
-    button->SetKind(bkDown);
+    button->SetKind(glyphButtonPlainKind_);
+}
+
+// The glyph goes to another button, which keeps its own kind for when the
+// glyph is cleared; the button it leaves is its plain self again.
+void TvxCustomDropDownEditProperties::MoveButtonGlyph(int index) {
+  if (index == glyphButtonIndex_) return;
+  BeginPropertiesUpdate();
+  TBitmap glyph;
+  if (TvxEditButton* old = GlyphButton()) {
+    if (old->HasGlyph()) glyph.Assign(old->Glyph());
+    old->SetGlyph(nullptr);
+    if (old->Kind() == bkGlyph) old->SetKind(glyphButtonPlainKind_);
+  }
+  glyphButtonIndex_ = index;
+  if (TvxEditButton* button = GlyphButton()) {
+    if (button->Kind() != bkGlyph) glyphButtonPlainKind_ = button->Kind();
+    button->SetGlyph(&glyph);
+    ApplyGlyphButtonKind();
+  }
+  EndPropertiesUpdate(true);
 }
 
 void TvxCustomDropDownEditProperties::FirePropertiesChanged() {
@@ -321,6 +347,17 @@ void TvxCustomDropDownEdit::PositionPopupWindow() {
   popup_->SetBounds(p.X, p.Y, popup_->Width(), popup_->Height());
   popup_->RecalculateAndRelayout();
   SetLookupClientRect(popup_->ViewInfo()->ClientRect);
+  CopyParentFormLayering();
+}
+
+// A translucent or colour-keyed form shows its popups the same way.
+void TvxCustomDropDownEdit::CopyParentFormLayering() {
+  TCustomForm* form = GetParentForm(this);
+  if (!form) return;
+  popup_->SetAlphaBlend(form->AlphaBlend());
+  popup_->SetAlphaBlendValue(form->AlphaBlendValue());
+  popup_->SetTransparentColor(form->TransparentColor());
+  popup_->SetTransparentColorValue(form->TransparentColorValue());
 }
 
 void TvxCustomDropDownEdit::SetLookupClientRect(const TRect& rect) {

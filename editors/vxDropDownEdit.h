@@ -32,6 +32,9 @@ class TvxCustomDropDownEditProperties : public TvxCustomMaskEditProperties {
   // the button a glyph button, none a drop-down button again.
   TBitmap* ButtonGlyph();
   void SetButtonGlyph(const TBitmap* value);
+  // Makes the button at index the glyph button, the glyph moving with it.
+  void MoveButtonGlyph(int index);
+  int GlyphButtonIndex() const { return glyphButtonIndex_; }
   bool ImmediateDropDown() const { return immediateDropDown_; }
   void SetImmediateDropDown(bool value) { immediateDropDown_ = value; }
   bool ImmediatePopup() const { return immediatePopup_; }
@@ -91,8 +94,11 @@ class TvxCustomDropDownEditProperties : public TvxCustomMaskEditProperties {
   }
   // The glyph button's kind follows whether it has a glyph.
   void ApplyGlyphButtonKind();
+  TvxEditButton* GlyphButton();
 
   int glyphButtonIndex_ = 0;
+  // What the glyph button is without a glyph.
+  TvxEditButtonKind glyphButtonPlainKind_ = bkDown;
   bool immediateDropDown_ = true;
   bool immediatePopup_ = false;
   bool buttonStaysPressed_ = false;
@@ -273,6 +279,8 @@ class TvxCustomDropDownEdit : public TvxCustomMaskEdit {
  private:
   // The in-place data, while there is one.
   TvxCustomDropDownEditData* DropDownEditData() const;
+  // The parent form's translucency and transparent colour, onto the popup.
+  void CopyParentFormLayering();
   // The popup looks as the editor is drawn: in place in its style's kind,
   // else in the kind of its first button's look.
   void SyncPopupLookAndFeel();

@@ -103,6 +103,19 @@ void TvxCustomEdit::Loaded() {
   LockChangeEvents(false, false);
 }
 
+// Streamed settings run no change handling: Loaded handles the properties
+// once, when all of them are read.
+void TvxCustomEdit::ReadState(TReader& reader) {
+  properties_->OnPropertiesChanged = nullptr;
+  TvxCustomEditContainer::ReadState(reader);
+}
+
+// The data the edit shows may be found by its name.
+void TvxCustomEdit::SetName(const String& name) {
+  TvxCustomEditContainer::SetName(name);
+  dataBinding_->ReconnectData();
+}
+
 void TvxCustomEdit::SetParent(TWinControl* parent) {
   if (parent && awaitingFirstParent_) {
     awaitingFirstParent_ = false;

@@ -485,6 +485,10 @@ class TvxCustomEdit : public TvxCustomEditContainer,
 
   void Click() override;
   void SetParent(TWinControl* parent) override;
+  // Reading turns the properties' change handling off until Loaded.
+  void ReadState(TReader& reader) override;
+  // A renamed edit reconnects its data.
+  void SetName(const String& name) override;
 
  protected:
   // The single place where EditValue changes.

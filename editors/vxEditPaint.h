@@ -23,6 +23,9 @@ TvxSolidBrushCache& vxSharedBrushCache();
 // by the caller and never kept past the paint it was asked for in (open
 // one with TvxBrushCachePaintScope(vxSharedBrushCache())).
 HBRUSH vxCachedSolidBrush(TColor color);
+// The same, for callers that paint on a canvas: the canvas has no say.
+inline HBRUSH vxCachedSolidBrushForCanvas(TvxCanvas*, TColor color) { return vxCachedSolidBrush(color); }
+inline HBRUSH vxCachedSolidBrushForPlatformCanvas(TCanvas*, TColor color) { return vxCachedSolidBrush(color); }
 
 void vxFillRectWithColor(TvxCanvas* canvas, const TRect& r, TColor color);
 void vxFillRectWithBrush(HDC dc, const TRect& r, HBRUSH brush);

@@ -58,6 +58,7 @@ class IvxInnerTextEdit : public IInterface {
   virtual void SetMaxLength(int value) = 0;
   virtual bool GetAutoSelect() = 0;
   virtual void SetAutoSelect(bool value) = 0;
+  virtual TNotifyEvent GetOnSelectionChange() = 0;
   virtual void SetOnSelectionChange(TNotifyEvent handler) = 0;
   // The trail byte of a double-byte character the input method is still
   // delivering; 0 when there is none.
@@ -155,6 +156,7 @@ class TvxInnerEditAdapter : public IvxCustomInnerEdit, public Interface {
   void SetMaxLength(int value) override { edit_->SetMaxLength(value); }
   bool GetAutoSelect() override { return edit_->AutoSelect(); }
   void SetAutoSelect(bool value) override { edit_->SetAutoSelect(value); }
+  TNotifyEvent GetOnSelectionChange() override { return edit_->onSelectionChange_; }
   void SetOnSelectionChange(TNotifyEvent handler) override { edit_->onSelectionChange_ = std::move(handler); }
   TImeMode GetImeMode() override { return edit_->ImeMode(); }
   void SetImeMode(TImeMode value) override { edit_->SetImeMode(value); }

@@ -682,13 +682,19 @@ TPopupMenu* TvxCustomImage::GetPopupMenu() {
           case pmiSave:
             return SavePicture();
           default:
-            if (ActiveProperties()->OnCustomClick) ActiveProperties()->OnCustomClick(this);
+            return FireCustomClick();
         }
       });
     });
     if (item < int(MenuImages().size())) menuItem->SetBitmap(MenuImages()[size_t(item)]->Handle());
   }
   return popupMenu_.get();
+}
+
+void TvxCustomImage::FireCustomClick() {
+  if (Properties()->OnCustomClick) Properties()->OnCustomClick(this);
+  if (!RepositoryItem()) return;
+  if (ActiveProperties()->OnCustomClick) ActiveProperties()->OnCustomClick(this);
 }
 
 void TvxCustomImage::PreparePopupMenu(TPopupMenu* menu) {

@@ -221,6 +221,9 @@ class TvxCustomImage : public TvxCustomEdit {
   // The context menu, made on first use, prepared for showing.
   TPopupMenu* GetPopupMenu();
   void PreparePopupMenu(TPopupMenu* menu);
+  // The menu's custom item: the editor's own handler, then, when a repository
+  // item lends its properties, the item's.
+  virtual void FireCustomClick();
 
  protected:
   void StoreEditValue(const Variant& v) override;

@@ -16,6 +16,7 @@ TvxCustomMRUEditProperties::TvxCustomMRUEditProperties(TPersistent* owner, TvxCu
   TvxEditButton* ellipsis = Buttons()->AddButton();
   ellipsis->SetKind(bkEllipsis);
   ellipsis->SetDefault(true);
+  MoveButtonGlyph(kEllipsisButton);
   SetDropDownListStyle(lsEditList);
   SetMRULookupMode(true);
 }
@@ -45,6 +46,8 @@ void TvxCustomMRUEditProperties::SetShowEllipsis(bool value) {
   BeginPropertiesUpdate();
   showEllipsis_ = value;
   Buttons()->ButtonAt(kEllipsisButton)->SetVisible(value);
+  // Without the ellipsis the glyph shows on the drop-down button.
+  MoveButtonGlyph(value ? kEllipsisButton : 0);
   SignalChange();
   EndPropertiesUpdate(true);
 }
@@ -95,6 +98,12 @@ void TvxCustomMRUEdit::HandleEditKeyDown(uint16_t& key, TShiftState shift) {
     if (!PopupVisible() || !lookup || lookup->ListItemIndex() < 0) AddItem(GetDisplayText());
   }
   TvxCustomComboBox::HandleEditKeyDown(key, shift);
+}
+
+// A validated text is entered as well.
+void TvxCustomMRUEdit::SetEditingValueKeepModified(const Variant& v) {
+  AddItem(GetDisplayText());
+  TvxCustomComboBox::SetEditingValueKeepModified(v);
 }
 
 void TvxCustomMRUEdit::SelectLookupItem() {

@@ -72,6 +72,7 @@ class TvxCustomMRUEdit : public TvxCustomComboBox {
   void HandleEditKeyDown(uint16_t& key, TShiftState shift) override;
   // A list item chosen (not stepped to) is entered as well.
   void SelectLookupItem() override;
+  void SetEditingValueKeepModified(const Variant& v) override;
 };
 
 class TvxMRUEdit : public TvxCustomMRUEdit {

@@ -534,8 +534,17 @@ void TvxCustomMemo::DispatchInnerMessage(TvxInnerMessage& m) {
       {EM_SCROLLCARET, B::Before, &C::InnerMovedScrollBars},
       {WM_SHOWWINDOW, B::Before, &C::InnerMovedScrollBars},
       {WM_SIZE, B::Before, &C::InnerMovedScrollBars},
+      {EM_REPLACESEL, B::Instead, &C::InnerReplaceSel},
   };
   vxDispatchInnerMessageTable<TvxCustomTextEdit>(this, table, m);
+}
+
+// A read-only memo takes a replacement from outside without asking: only
+// the user's typing is bound by the editor's leave.
+void TvxCustomMemo::InnerReplaceSel(TvxInnerMessage& m) {
+  auto* inner = dynamic_cast<TCustomEdit*>(InnerControl());
+  if (inner && inner->ReadOnly()) return TvxCustomEdit::DispatchInnerMessage(m);
+  TvxCustomTextEdit::DispatchInnerMessage(m);
 }
 
 // A drag that selects text scrolls it.

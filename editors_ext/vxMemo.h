@@ -285,6 +285,7 @@ class TvxCustomMemo : public TvxCustomTextEdit {
   // the messages of the moment are through.
   void RefreshAfter(TMessage& m);
   void InnerMouseMove(TvxInnerMessage& m);
+  void InnerReplaceSel(TvxInnerMessage& m);
   bool scrollBarsConfigured_ = false;
   int lastVertPosition_ = 0;
 };

@@ -77,6 +77,12 @@ bool vdGpBindEntries(const std::function<void*(const char* name)>& lookup, void*
 
 void* vdGpEntry(TvdGpEntry entry) { return GdiPlus().available ? GdiPlus().entries[entry] : nullptr; }
 
+namespace {
+int gdiPlusSession = 0;
+}  // namespace
+
+int vdGpSession() { return GdiPlus().available ? gdiPlusSession : 0; }
+
 void vdLoadGdiPlus() {
   GdiPlusState& s = GdiPlus();
   if (s.available) return;
@@ -92,6 +98,7 @@ void vdLoadGdiPlus() {
     return;
   }
   s.available = true;
+  ++gdiPlusSession;
 }
 
 void vdUnloadGdiPlus() {

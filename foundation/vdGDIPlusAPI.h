@@ -73,6 +73,9 @@ bool vdGpBindEntries(const std::function<void*(const char* name)>& lookup, void*
 bool vdGpIsLibraryAvailable();
 void vdLoadGdiPlus();
 void vdUnloadGdiPlus();
+// Numbers the spans from a start of GDI+ to its shutdown (1, 2, ...); 0
+// while it is unavailable. Memory GDI+ gave out lives only as long as its span.
+int vdGpSession();
 
 // --- Errors ------------------------------------------------------------------------
 

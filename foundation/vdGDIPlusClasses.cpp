@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "foundation/vdCore.h"
 #include "platform/ClassRegistry.h"
@@ -16,6 +17,41 @@ using namespace Gdiplus;
 #define VD_GP(name) vdGpProc<decltype(&DllExports::name)>(gp##name)
 
 // --- Graphics --------------------------------------------------------------------
+
+// --- Base --------------------------------------------------------------------------
+
+namespace {
+
+// Ahead of each object: the GDI+ span its memory came from (0: ordinary
+// memory), in a block that keeps the object's alignment.
+struct alignas(std::max_align_t) TvdGPBlockHeader {
+  int Session;
+};
+
+TvdGPBlockHeader* HeaderOf(const void* object) {
+  return reinterpret_cast<TvdGPBlockHeader*>(const_cast<char*>(static_cast<const char*>(object))) - 1;
+}
+
+}  // namespace
+
+void* TvdGPBase::operator new(std::size_t size) {
+  const std::size_t total = sizeof(TvdGPBlockHeader) + size;
+  const int session = vdGpSession();
+  void* block = session ? VD_GP(GdipAlloc)(total) : ::operator new(total);
+  if (!block) throw std::bad_alloc();
+  auto* header = static_cast<TvdGPBlockHeader*>(block);
+  header->Session = session;
+  return header + 1;
+}
+
+void TvdGPBase::operator delete(void* p) noexcept {
+  if (!p) return;
+  TvdGPBlockHeader* header = HeaderOf(p);
+  if (!header->Session) return ::operator delete(header);
+  if (header->Session == vdGpSession()) VD_GP(GdipFree)(header);
+}
+
+bool TvdGPBase::IsInGdiPlusMemory(const void* object) { return HeaderOf(object)->Session != 0; }
 
 TvdGPGraphics::TvdGPGraphics(HDC dc) {
   vdGpCheckSuccess(vdGpIsLibraryAvailable());

@@ -13,6 +13,7 @@
 #include <objidl.h>
 #include <gdiplus.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -24,9 +25,23 @@
 class TvdGPImage;
 class TvdPNGImage;
 
+// --- Base --------------------------------------------------------------------------
+
+// The wrappers live in GDI+'s own memory (GdipAlloc, GdipFree) while GDI+
+// is started. Made while it is not, an object takes ordinary memory; one
+// that outlives the GDI+ it came from is not given back to it, as that
+// memory went with the shutdown.
+class TvdGPBase {
+ public:
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p) noexcept;
+  // Whether the object (its most derived address) came from GDI+.
+  static bool IsInGdiPlusMemory(const void* object);
+};
+
 // --- Graphics --------------------------------------------------------------------
 
-class TvdGPGraphics {
+class TvdGPGraphics : public TvdGPBase {
  public:
   // GDI+ graphics on dc; status checked.
   explicit TvdGPGraphics(HDC dc);
@@ -101,7 +116,7 @@ bool vdGpTileByTexture(Gdiplus::GpGraphics* graphics, const TRect& destRect, con
 
 // --- Images ------------------------------------------------------------------------
 
-class TvdGPImage {
+class TvdGPImage : public TvdGPBase {
  public:
   TvdGPImage() = default;
   virtual ~TvdGPImage();
@@ -144,9 +159,11 @@ class TvdGPImage {
   std::vector<uint32_t> pixels_;
 };
 
-// The image while GDI+ is unavailable: always empty.
+// The image while GDI+ is unavailable: always empty, in ordinary memory.
 class TvdGPNullImage : public TvdGPImage {
  public:
+  static void* operator new(std::size_t size) { return ::operator new(size); }
+  static void operator delete(void* p) noexcept { ::operator delete(p); }
   void LoadFromStreamData(TStream&) override {}
   void LoadFromBitmap(TBitmap*) override {}
   void SetPixels(int, int, bool, std::vector<uint32_t>) override {}
@@ -169,6 +186,8 @@ class TvdPNGImage : public TGraphic {
   std::unique_ptr<TGraphic> NewEmpty() const override { return std::make_unique<TvdPNGImage>(); }
 
   bool Empty() const override { return Width() < 1 || Height() < 1; }
+  // The alpha channel decides, so a PNG is always drawn as transparent.
+  bool Transparent() const override { return true; }
   int Width() const override;
   int Height() const override;
   void SetWidth(int) override {}

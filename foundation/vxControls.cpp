@@ -958,8 +958,16 @@ void vxControlsFinalize() {
   TModuleState& state = State();
   state.Finalizing = true;
   state.SystemController.reset();
-  // Trackers still running (a control that never saw the mouse leave) are
-  // stopped and freed like the rest, so that nothing after them is skipped.
+  // Trackers still running (a control that never saw the mouse leave) are a
+  // leak worth telling, but raising here would skip what follows: they are
+  // reported as any other error, then stopped and freed like the rest.
+  if (state.MouseTrackingTimers && !state.MouseTrackingTimers->empty()) {
+    try {
+      throw EvdException("MouseTrackingTimerList.Count <> 0");
+    } catch (...) {
+      HandleControlException(nullptr);
+    }
+  }
   state.MouseTrackingTimers.reset();
   state.TimerWindow.reset();
   state.RunningTimers.reset();

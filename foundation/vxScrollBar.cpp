@@ -14,7 +14,6 @@ void TvxScrollBarViewInfo::ComputePartRects() {
 TvxScrollBar::TvxScrollBar(TComponent* owner)
     : TCustomControl(owner),
       lookAndFeel_(std::make_unique<TvxLookAndFeel>(this)),
-      viewInfo_(std::make_unique<TvxScrollBarViewInfo>(this)),
       timer_(std::make_unique<TvxTimer>(nullptr)) {
   SetControlStyle(ControlStyle() | csCaptureMouse | csOpaque);
   timer_->SetEnabled(false);
@@ -24,23 +23,40 @@ TvxScrollBar::TvxScrollBar(TComponent* owner)
   themeNotifier_.OnThemeChanged = [this] { ThemeChanged(); };
   buffer_.SetPixelFormat(pf32bit);
   bufferCanvas_ = std::make_unique<TvxCanvas>(buffer_.Canvas());
-  viewInfo_->ThumbnailSize = MinThumbLength();
   SetBounds(Left(), Top(), 121, GetSystemMetrics(SM_CYHSCROLL));
 }
 
 TvxScrollBar::~TvxScrollBar() = default;
 
+TvxScrollBarViewInfoClass TvxScrollBar::ViewInfoClassType() {
+  return [](TvxScrollBar* bar) { return new TvxScrollBarViewInfo(bar); };
+}
+
+TvxScrollBarViewInfo& TvxScrollBar::Info() const {
+  if (!viewInfo_) {
+    auto* self = const_cast<TvxScrollBar*>(this);
+    viewInfo_.reset(self->ViewInfoClassType()(self));
+    viewInfo_->ThumbnailSize = MinThumbLength();
+    viewInfo_->Recalculate();
+  }
+  return *viewInfo_;
+}
+
+void TvxScrollBar::RecalculateIfMade() {
+  if (viewInfo_) viewInfo_->Recalculate();
+}
+
 TvxScrollBarMetrics TvxScrollBar::Metrics() const {
   const bool vertical = kind_ == sbVertical;
   return {GetSystemMetrics(vertical ? SM_CYVSCROLL : SM_CXHSCROLL),
-          GetSystemMetrics(vertical ? SM_CYVTHUMB : SM_CXHTHUMB), viewInfo_->ThumbnailSize};
+          GetSystemMetrics(vertical ? SM_CYVTHUMB : SM_CXHTHUMB), Info().ThumbnailSize};
 }
 
 void TvxScrollBar::SetKind(TvxScrollBarKind kind) {
   if (kind_ == kind) return;
   kind_ = kind;
   if (IsLoading())
-    viewInfo_->Recalculate();
+    RecalculateIfMade();
   else
     SetBounds(Left(), Top(), Height(), Width());
   Invalidate();
@@ -54,13 +70,13 @@ void TvxScrollBar::SetScrollParams(int min, int max, int pageSize, int position,
   range_.Max = max;
   range_.PageSize = pageSize;
   if (range_.Position == position) {
-    vxComputeScrollBarThumb(kind_, Enabled(), range_, Metrics(), *viewInfo_);
+    vxComputeScrollBarThumb(kind_, Enabled(), range_, Metrics(), Info());
     if (repaint && HandleAllocated()) Repaint();
     return;
   }
   SetEnabled(true);
   range_.Position = position;
-  vxComputeScrollBarThumb(kind_, Enabled(), range_, Metrics(), *viewInfo_);
+  vxComputeScrollBarThumb(kind_, Enabled(), range_, Metrics(), Info());
   if (repaint && HandleAllocated()) Repaint();
   NotifyChange();
 }
@@ -73,8 +89,8 @@ void TvxScrollBar::LookAndFeelChanged() {
     ChangeCtl3D(wanted);
     followingPainter_ = false;
   }
-  viewInfo_->ThumbnailSize = MinThumbLength();
-  viewInfo_->Recalculate();
+  if (viewInfo_) viewInfo_->ThumbnailSize = MinThumbLength();
+  RecalculateIfMade();
   Invalidate();
 }
 
@@ -87,7 +103,7 @@ void TvxScrollBar::ThemeChanged() {
 }
 
 TvxScrollBarHitPart TvxScrollBar::GetScrollBarPart(TPoint point) const {
-  return vxScrollBarPartAt(*viewInfo_, const_cast<TvxScrollBar*>(this)->ClientRect(), point);
+  return vxScrollBarPartAt(Info(), const_cast<TvxScrollBar*>(this)->ClientRect(), point);
 }
 
 void TvxScrollBar::SetBounds(int left, int top, int width, int height) {
@@ -95,7 +111,7 @@ void TvxScrollBar::SetBounds(int left, int top, int width, int height) {
   TCustomControl::SetBounds(left, top, width, height);
   if (changed && width > 0 && height > 0) {
     buffer_.SetSize(width, height);
-    viewInfo_->Recalculate();
+    RecalculateIfMade();
   }
 }
 
@@ -107,11 +123,11 @@ void TvxScrollBar::NotifyChange() {
 
 void TvxScrollBar::PaintScrollBar(TvxCanvas* canvas) {
   PaintBackground(canvas, ClientRect());
-  PaintPart(canvas, viewInfo_->TopLeftArrowRect, sbhTopLeftArrow);
-  PaintPart(canvas, viewInfo_->BottomRightArrowRect, sbhBottomRightArrow);
-  if (!viewInfo_->ThumbnailRect.IsEmpty()) PaintPart(canvas, viewInfo_->ThumbnailRect, sbhThumbnail);
-  if (!viewInfo_->PageUpRect.IsEmpty()) PaintPart(canvas, viewInfo_->PageUpRect, sbhPageUp);
-  if (!viewInfo_->PageDownRect.IsEmpty()) PaintPart(canvas, viewInfo_->PageDownRect, sbhPageDown);
+  PaintPart(canvas, Info().TopLeftArrowRect, sbhTopLeftArrow);
+  PaintPart(canvas, Info().BottomRightArrowRect, sbhBottomRightArrow);
+  if (!Info().ThumbnailRect.IsEmpty()) PaintPart(canvas, Info().ThumbnailRect, sbhThumbnail);
+  if (!Info().PageUpRect.IsEmpty()) PaintPart(canvas, Info().PageUpRect, sbhPageUp);
+  if (!Info().PageDownRect.IsEmpty()) PaintPart(canvas, Info().PageDownRect, sbhPageDown);
 }
 
 void TvxScrollBar::PaintBackground(TvxCanvas* canvas, const TRect& rect) {
@@ -157,7 +173,7 @@ void TvxScrollBar::InternalScroll(TScrollCode code) {
   if (position == range_.Position) return;
   if (code == scTrack) {
     range_.Position = position;
-    vxComputeScrollBarThumb(kind_, Enabled(), range_, Metrics(), *viewInfo_);
+    vxComputeScrollBarThumb(kind_, Enabled(), range_, Metrics(), Info());
     Repaint();
   } else {
     SetPosition(position);
@@ -196,7 +212,7 @@ void TvxScrollBar::CancelScrolling() {
   if (pressedPart_ == sbhNone) return;
   if (pressedPart_ == sbhThumbnail) {
     // The drag ends where the thumb stands.
-    int position = vxScrollBarPositionFromThumb(kind_, *viewInfo_, range_);
+    int position = vxScrollBarPositionFromThumb(kind_, Info(), range_);
     SetPosition(position);
     FireScroll(scPosition, position);
   }
@@ -205,7 +221,7 @@ void TvxScrollBar::CancelScrolling() {
   hotPart_ = sbhNone;
   int position = range_.Position;
   FireScroll(scEndScroll, position);
-  vxComputeScrollBarThumb(kind_, Enabled(), range_, Metrics(), *viewInfo_);
+  vxComputeScrollBarThumb(kind_, Enabled(), range_, Metrics(), Info());
   Invalidate();
 }
 
@@ -219,7 +235,7 @@ void TvxScrollBar::MouseDown(TMouseButton button, TShiftState shift, int x, int 
   if (part == sbhThumbnail) {
     downPoint_ = {x, y};
     savedPosition_ = range_.Position;
-    savedThumb_ = viewInfo_->ThumbnailRect;
+    savedThumb_ = Info().ThumbnailRect;
     InternalScroll(scTrack);
   }
   pressedPart_ = part;
@@ -245,9 +261,9 @@ void TvxScrollBar::MouseMove(TShiftState shift, int x, int y) {
   }
   if (unlimitedTracking_ || vxScrollBarTrackingArea(kind_, ClientRect()).Contains({x, y})) {
     const int offset = kind_ == sbHorizontal ? x - downPoint_.X : y - downPoint_.Y;
-    vxMoveScrollBarThumb(kind_, *viewInfo_, savedThumb_, offset);
+    vxMoveScrollBarThumb(kind_, Info(), savedThumb_, offset);
     Repaint();
-    const int position = vxScrollBarPositionFromThumb(kind_, *viewInfo_, range_);
+    const int position = vxScrollBarPositionFromThumb(kind_, Info(), range_);
     if (position != range_.Position) {
       range_.Position = position;
       InternalScroll(scTrack);
@@ -304,7 +320,7 @@ void TvxScrollBar::CMVisibleChanged(TMessage& message) {
 }
 
 void TvxScrollBar::EnabledChanged() {
-  viewInfo_->Recalculate();
+  RecalculateIfMade();
   if (!Enabled()) CancelScrolling();
   Invalidate();
   TCustomControl::EnabledChanged();

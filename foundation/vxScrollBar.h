@@ -19,6 +19,8 @@
 class TvxScrollBar;
 
 using TvxScrollEvent = std::function<void(TObject* sender, TScrollCode code, int& position)>;
+class TvxScrollBarViewInfo;
+using TvxScrollBarViewInfoClass = TvxScrollBarViewInfo* (*)(TvxScrollBar* scrollBar);
 
 class TvxScrollBarViewInfo : public TvxScrollBarPartRects {
  public:
@@ -26,7 +28,7 @@ class TvxScrollBarViewInfo : public TvxScrollBarPartRects {
   virtual ~TvxScrollBarViewInfo() = default;
 
   virtual void ComputePartRects();
-  void Recalculate() { ComputePartRects(); }
+  virtual void Recalculate() { ComputePartRects(); }
 
   TvxScrollBar* ScrollBar;
   int ThumbnailSize = 0;
@@ -69,7 +71,9 @@ class TvxScrollBar : public TCustomControl, public IvxSkinSupport {
   // The painter the look-and-feel chooses for scroll bars.
   const TvxCustomLookAndFeelPainter& Painter() const { return *lookAndFeel_->PainterForThemeClass(tcScrollBar); }
 
-  const TvxScrollBarViewInfo& ViewInfo() const { return *viewInfo_; }
+  // Made on first use by ViewInfoClassType: a descendant's class is not in
+  // force yet while the bar is being built.
+  const TvxScrollBarViewInfo& ViewInfo() const { return Info(); }
   TvxScrollBarHitPart PressedPart() const { return pressedPart_; }
   TvxScrollBarHitPart HotPart() const { return hotPart_; }
   TvxScrollBarHitPart GetScrollBarPart(TPoint point) const;
@@ -93,6 +97,8 @@ class TvxScrollBar : public TCustomControl, public IvxSkinSupport {
 
  protected:
   virtual void NotifyChange();
+  // The view info's class: a descendant lays out its parts its own way.
+  virtual TvxScrollBarViewInfoClass ViewInfoClassType();
   virtual void PaintBackground(TvxCanvas* canvas, const TRect& rect);
   virtual void PaintPartInState(TvxCanvas* canvas, const TRect& rect, TvxButtonState state, TvxScrollBarHitPart part);
   virtual void PaintPart(TvxCanvas* canvas, const TRect& rect, TvxScrollBarHitPart part);
@@ -118,6 +124,9 @@ class TvxScrollBar : public TCustomControl, public IvxSkinSupport {
   bool IsStepPressed() const;
 
   friend class TvxScrollBarViewInfo;
+  TvxScrollBarViewInfo& Info() const;
+  // Lays the parts out again when the view info is made; else its making will.
+  void RecalculateIfMade();
   TvxScrollBarMetrics Metrics() const;
   TvxButtonState PartState(TvxScrollBarHitPart part) const;
   void InternalScroll(TScrollCode code);
@@ -135,7 +144,7 @@ class TvxScrollBar : public TCustomControl, public IvxSkinSupport {
   std::unique_ptr<TvxLookAndFeel> lookAndFeel_;
   TBitmap buffer_;
   std::unique_ptr<TvxCanvas> bufferCanvas_;
-  std::unique_ptr<TvxScrollBarViewInfo> viewInfo_;
+  mutable std::unique_ptr<TvxScrollBarViewInfo> viewInfo_;
   std::unique_ptr<TvxTimer> timer_;
   TvdThemeChangedNotificator themeNotifier_;
   TvxScrollBarHitPart pressedPart_ = sbhNone;

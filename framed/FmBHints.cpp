@@ -32,6 +32,9 @@ TFmBalloonHints::TFmBalloonHints(TComponent* owner) : TComponent(owner) {
   font_.SetSize(8);
   font_.SetColor(clInfoText);
   font_.OnChange = [this](TObject*) { CopyToWindow(); };
+  if (!Application) return;
+  hintPause_ = Application->HintPause();
+  hintShortPause_ = Application->HintShortPause();
   if (IsDesigning()) return;
   previousClass_ = Application->HintWindowClass();
   // Switching hints off and on makes the application build its hint

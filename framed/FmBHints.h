@@ -63,10 +63,14 @@ class TFmBalloonHints : public TComponent {
   void SetCorner(TFmHintCorner v);
   TFont* Font() { return &font_; }
   void SetFont(TFont* font) { font_.Assign(font); }
-  int HintPause() const { return Application->HintPause(); }
-  void SetHintPause(int ms) { Application->SetHintPause(ms); }
-  int HintShortPause() const { return Application->HintShortPause(); }
-  void SetHintShortPause(int ms) { Application->SetHintShortPause(ms); }
+  // At run time the application's pauses; in a designer the component keeps
+  // its own, first taken from the application.
+  int HintPause() const { return UsesApplication() ? Application->HintPause() : hintPause_; }
+  void SetHintPause(int ms) { UsesApplication() ? Application->SetHintPause(ms) : void(hintPause_ = ms); }
+  int HintShortPause() const { return UsesApplication() ? Application->HintShortPause() : hintShortPause_; }
+  void SetHintShortPause(int ms) {
+    UsesApplication() ? Application->SetHintShortPause(ms) : void(hintShortPause_ = ms);
+  }
   bool ShowBalloon() const { return showBalloon_; }
   void SetShowBalloon(bool v);
   void SetOnSetHintWinSize(TSetHintWinSizeEvent e);
@@ -79,6 +83,9 @@ class TFmBalloonHints : public TComponent {
   void SetHintWindow(TFmCustomHintWindow* window) { window_ = window; }
 
  private:
+  bool UsesApplication() const { return Application && !IsDesigning(); }
+  int hintPause_ = 500;
+  int hintShortPause_ = 50;
   void CopyToWindow();
 
   TAlignment alignment_ = taLeftJustify;

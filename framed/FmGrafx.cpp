@@ -80,9 +80,18 @@ void PaintParentBackground(TControl* control, HDC dc, bool invalidateParent) {
   GetViewportOrgEx(dc, &origin);
   SetViewportOrgEx(dc, origin.x - control->Left(), origin.y - control->Top(), nullptr);
   IntersectClipRect(dc, 0, 0, parent->ClientWidth(), parent->ClientHeight());
-  parent->Perform(WM_ERASEBKGND, WPARAM(dc), 0);
-  parent->Perform(WM_PRINTCLIENT, WPARAM(dc), PRF_CLIENT);
+  // In a designer a parent half made may fail to paint: the control shows
+  // what there is rather than failing itself.
+  const bool designing = control->IsDesigning();
+  try {
+    parent->Perform(WM_ERASEBKGND, WPARAM(dc), 0);
+    parent->Perform(WM_PRINTCLIENT, WPARAM(dc), PRF_CLIENT);
+  } catch (...) {
+    RestoreDC(dc, saved);
+    if (!designing) throw;
+    return;
+  }
   RestoreDC(dc, saved);
-  if (invalidateParent && !dynamic_cast<TCustomControl*>(parent) && !dynamic_cast<TCustomForm*>(parent))
+  if (invalidateParent && !designing && !dynamic_cast<TCustomControl*>(parent) && !dynamic_cast<TCustomForm*>(parent))
     parent->Invalidate();
 }

@@ -143,8 +143,9 @@ TRect TFmCustomProgressBar::PaintFrame(TCanvas* c, TRect r) {
 
 void TFmCustomProgressBar::PaintPlainOrGradient(TCanvas* c, const TRect& r) {
   const String text = ProgressText();
-  // Centred on the bar, wherever the bar starts.
-  const int x = (r.Left + r.Right) / 2;
+  // Centred at half the right edge: the inner offset on the left is not
+  // taken into account, as every picture of the bar has it.
+  const int x = r.Right / 2;
   const int y = r.Top + (r.Height() - c->TextHeight("X")) / 2;
   TRect bar = r, rest = r;
   if (percent_ < 100 && orientation_ == orVertical) {

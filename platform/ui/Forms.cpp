@@ -98,6 +98,46 @@ void TCustomForm::CreateWnd() {
   // A bsDialog form has no icon in its frame.
   if (borderStyle_ == bsDialog && !Parent()) SendMessageA(Handle(), WM_SETICON, ICON_BIG, 0);
   if (menu_) MenuChanged();
+  layeredBySettings_ = false;
+  ApplyLayeredAttributes();
+}
+
+void TCustomForm::SetAlphaBlend(bool value) {
+  alphaBlend_ = value;
+  ApplyLayeredAttributes();
+}
+
+void TCustomForm::SetAlphaBlendValue(uint8_t value) {
+  alphaBlendValue_ = value;
+  ApplyLayeredAttributes();
+}
+
+void TCustomForm::SetTransparentColor(bool value) {
+  transparentColor_ = value;
+  ApplyLayeredAttributes();
+}
+
+void TCustomForm::SetTransparentColorValue(TColor value) {
+  transparentColorValue_ = value;
+  ApplyLayeredAttributes();
+}
+
+// Only a top-level window can be layered. A form that no longer asks for
+// it drops the style it was given for the settings; a window layered for
+// its own reasons (CreateParams) keeps it.
+void TCustomForm::ApplyLayeredAttributes() {
+  if (!HandleAllocated() || Parent()) return;
+  const bool wanted = alphaBlend_ || transparentColor_;
+  if (!wanted && !layeredBySettings_) return;
+  const LONG_PTR exStyle = GetWindowLongPtrA(Handle(), GWL_EXSTYLE);
+  layeredBySettings_ = wanted;
+  if (!wanted) {
+    SetWindowLongPtrA(Handle(), GWL_EXSTYLE, exStyle & ~LONG_PTR(WS_EX_LAYERED));
+    return;
+  }
+  if (!(exStyle & WS_EX_LAYERED)) SetWindowLongPtrA(Handle(), GWL_EXSTYLE, exStyle | WS_EX_LAYERED);
+  const DWORD flags = (alphaBlend_ ? LWA_ALPHA : 0) | (transparentColor_ ? LWA_COLORKEY : 0);
+  SetLayeredWindowAttributes(Handle(), ColorToRGB(transparentColorValue_), alphaBlend_ ? alphaBlendValue_ : 255, flags);
 }
 
 void TCustomForm::SetBorderWidth(int value) {

@@ -72,6 +72,16 @@ class TCustomForm : public TWinControl {
   // around the client area.
   int BorderWidth() const { return borderWidth_; }
   void SetBorderWidth(int value);
+  // A top-level form drawn translucent (AlphaBlendValue, 255 opaque) and/or
+  // with one colour see-through, as the window's layered attributes.
+  bool AlphaBlend() const { return alphaBlend_; }
+  void SetAlphaBlend(bool value);
+  uint8_t AlphaBlendValue() const { return alphaBlendValue_; }
+  void SetAlphaBlendValue(uint8_t value);
+  bool TransparentColor() const { return transparentColor_; }
+  void SetTransparentColor(bool value);
+  TColor TransparentColorValue() const { return transparentColorValue_; }
+  void SetTransparentColorValue(TColor value);
   TMainMenu* Menu() const { return menu_; }
   void SetMenu(TMainMenu* menu);
   virtual void MenuChanged();
@@ -122,6 +132,8 @@ class TCustomForm : public TWinControl {
   void CreateParams(TCreateParams& params) override;
   void CreateWnd() override;
   void Loaded() override;
+  // Gives the window the layered attributes the four settings ask for.
+  void ApplyLayeredAttributes();
   bool HasMenuBar() override { return menu_ != nullptr; }
   void PaintWindow(HDC dc) override;
   virtual void DoShow();
@@ -155,6 +167,11 @@ class TCustomForm : public TWinControl {
   bool keyPreview_ = false;
   int pixelsPerInch_ = TFont::PixelsPerInch;
   bool scaled_ = true;
+  bool alphaBlend_ = false;
+  uint8_t alphaBlendValue_ = 255;
+  bool transparentColor_ = false;
+  TColor transparentColorValue_ = 0;
+  bool layeredBySettings_ = false;
   int borderWidth_ = 0;
   TModalResult modalResult_ = mrNone;
   bool modal_ = false;
@@ -323,6 +340,9 @@ class TApplication : public TComponent, private TControlsHost {
   TCustomForm* MainForm() const { return mainForm_; }
   bool ShowMainForm() const { return showMainForm_; }
   void SetShowMainForm(bool value) { showMainForm_ = value; }
+  // The reading direction the application's own dialogs take.
+  TBiDiMode BiDiMode() const { return biDiMode_; }
+  void SetBiDiMode(TBiDiMode value) { biDiMode_ = value; }
   // Whether the process-wide format settings follow a change of the
   // user's locale (the "intl" setting-change broadcast); on by default.
   bool UpdateFormatSettings() const { return updateFormatSettings_; }
@@ -409,6 +429,7 @@ class TApplication : public TComponent, private TControlsHost {
   String title_;
   TCustomForm* mainForm_ = nullptr;
   bool showMainForm_ = true;
+  TBiDiMode biDiMode_ = bdLeftToRight;
   bool updateFormatSettings_ = true;
   bool terminated_ = false;
   bool comInitialized_ = false;

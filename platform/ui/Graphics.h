@@ -334,7 +334,8 @@ class TGraphic : public TPersistent {
   virtual int Height() const = 0;
   virtual void SetWidth(int width) = 0;
   virtual void SetHeight(int height) = 0;
-  bool Transparent() const { return transparent_; }
+  // A graphic whose pixels carry their own alpha answers True whatever was set.
+  virtual bool Transparent() const { return transparent_; }
   virtual void SetTransparent(bool value);
 
   virtual void LoadFromStream(TStream& stream) = 0;

@@ -31,6 +31,9 @@ T* Place(TComponent* owner, TWinControl* parent, const char* name, int left, int
 
 TTomeDBLoginForm* CreateLoginDialog(const String& databaseName) {
   auto form = std::make_unique<TTomeDBLoginForm>(Application);
+  // Its controls follow the form's reading direction.
+  form->SetBiDiMode(Application->BiDiMode());
+  form->SetScaled(false);
   form->SetBorderStyle(bsDialog);
   form->Canvas()->Font()->Assign(form->Font());
   form->SetBounds(0, 0, 281, 154);

@@ -336,6 +336,13 @@ TEST(Splash, SequenceEndsAtOneHundredWithTheStartingLine) {
   Form_Main = new TForm_Main(Application);
   TLuxSmoothSplashScreen* splash = Form_Main->Splash;
   EXPECT_TRUE(splash->Showing());
+  // As the form sets them: divot hatching on both headings, the fill's
+  // angle, the bar's two fonts.
+  EXPECT_EQ(splash->BasicProgramInfo()->ProgramName.HatchStyle, 42);
+  EXPECT_EQ(splash->BasicProgramInfo()->ProgramVersion.HatchStyle, 42);
+  EXPECT_EQ(splash->ProgressBar()->ProgressFill()->Angle(), 1);
+  EXPECT_EQ(splash->ProgressBar()->Font()->Height(), -13);
+  EXPECT_EQ(splash->ProgressBar()->ProgressFont()->Height(), -11);
   const String folder = os::GetCurrentDir();
   ASSERT_TRUE(SetCurrentDirectoryA((testing_support::BinaryDir() + "\\app").c_str()));
   const uint32_t start = GetTickCount();

@@ -9,8 +9,10 @@
 
 #include "editors/vxEdit.h"
 #include "editors/vxEditorsModules.h"
+#include "editors/vxTextEditProperties.h"
 #include "platform/FormStreams.h"
 #include "platform/Streams.h"
+#include "platform/ui/ControlClasses.h"
 
 namespace {
 
@@ -78,6 +80,37 @@ class TTestEdit : public TvxCustomEdit {
   }
   TTestInnerEdit* Inner() const { return static_cast<TTestInnerEdit*>(InnerControl()); }
   String GetDisplayText() override { return "shown"; }
+};
+
+// Counts what reading and renaming run.
+class TCountingBinding : public TvxEditDataBinding {
+ public:
+  using TvxEditDataBinding::TvxEditDataBinding;
+  void ReconnectData() override { ++Reconnects; }
+  int Reconnects = 0;
+};
+
+class TCountingEdit : public TTestEdit {
+ public:
+  explicit TCountingEdit(TComponent* owner) : TTestEdit(owner, ClassInfo()) {}
+  static TvxCustomEditClass ClassInfo() {
+    static const TvxEditClassInfo info(
+        "TCountingEdit", TvxCustomEdit::ClassInfo(),
+        {ObjectProp<TCountingEdit>("Properties",
+                                   [](const TCountingEdit& e) -> TPersistent* { return e.Properties(); })},
+        [](TComponent* owner) { return new TCountingEdit(owner); }, TvxTextEditProperties::ClassInfo(),
+        [](TComponent* owner) { return new TTestInnerEdit(owner); },
+        [](TvxCustomEdit* edit) { return std::make_unique<TCountingBinding>(edit); });
+    return &info;
+  }
+  int Reconnects() const { return static_cast<TCountingBinding*>(DataBinding())->Reconnects; }
+  int PropertiesChanges = 0;
+
+ protected:
+  void HandlePropertiesChange(TObject* sender) override {
+    ++PropertiesChanges;
+    TTestEdit::HandlePropertiesChange(sender);
+  }
 };
 
 class TEventLog {
@@ -244,6 +277,33 @@ TEST_F(EditCore, ChangesWhileLoadingAreDropped) {
   EXPECT_EQ(edit.Inner()->ReadOnlyCalls.back(), true);  // read again once loaded
   edit.SetEditValue(2);
   EXPECT_EQ(log.Take(), (Log{"value", "change"}));
+}
+
+// Reading a form runs the properties' change handling once, after every
+// setting is read; a rename reconnects the data.
+TEST_F(EditCore, ReadingHandlesThePropertiesOnceAndARenameReconnects) {
+  RegisterPersistentClasses({TCountingEdit::ClassInfo()});
+  TCountingEdit source(nullptr);
+  source.Properties()->SetReadOnly(true);
+  source.Properties()->SetClickKey(0x4020);
+  source.Properties()->GetAlignment()->SetVert(taBottomJustify);
+  TMemoryStream stream;
+  TWriter(stream).WriteRootComponent(source);
+  stream.SetPosition(0);
+  TCountingEdit copy(nullptr);
+  copy.PropertiesChanges = 0;
+  ReadComponentTree(stream, copy);
+  EXPECT_EQ(copy.Properties()->ClickKey(), 0x4020);
+  EXPECT_TRUE(copy.Properties()->GetReadOnly());
+  EXPECT_EQ(copy.PropertiesChanges, 1);
+  // Once loaded, a change is handled again.
+  copy.Properties()->SetClickKey(0x4021);
+  EXPECT_EQ(copy.PropertiesChanges, 2);
+
+  const int before = copy.Reconnects();
+  copy.SetName("Renamed");
+  EXPECT_EQ(copy.Reconnects(), before + 1);
+  UnregisterPersistentClass(TCountingEdit::ClassInfo());
 }
 
 TEST_F(EditCore, ReadOnlyRules) {

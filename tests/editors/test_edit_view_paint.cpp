@@ -46,6 +46,8 @@ TEST_F(EditPaint, BrushesComeFromTheSystemOrTheCache) {
   const int before = cache.Count();
   HBRUSH red = vxCachedSolidBrush(clRed);
   EXPECT_EQ(vxCachedSolidBrush(clRed), red);
+  EXPECT_EQ(vxCachedSolidBrushForCanvas(&canvas_, clRed), red);
+  EXPECT_EQ(vxCachedSolidBrushForPlatformCanvas(bitmap_.Canvas(), clRed), red);
   EXPECT_EQ(cache.Count(), before + 1);
   LOGBRUSH info{};
   ASSERT_EQ(GetObjectA(red, sizeof info, &info), int(sizeof info));

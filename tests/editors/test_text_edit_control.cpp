@@ -323,7 +323,8 @@ TEST_F(TextEditControl, ImeModeReachesTheNativeEdit) {
   EXPECT_EQ(edit.ImeName(), "no such input method");
 }
 
-// The helper's reads answer what was set through it; under a bounds lock
+// The helper's reads answer what was set through it (the change and the
+// selection-change events among them); under a bounds lock
 // the native edit stays where it is, and a new font or colour of the
 // editor's style does not move it.
 TEST_F(TextEditControl, TheHelperReadsBackAndHoldsTheBounds) {
@@ -339,6 +340,17 @@ TEST_F(TextEditControl, TheHelperReadsBackAndHoldsTheBounds) {
   helper->GetOnChange()(nullptr);
   EXPECT_EQ(fired, 1);
   helper->SetOnChange(saved);
+  // The selection-change event reads back what was set, and fires on EM_SETSEL.
+  EXPECT_FALSE(Inner()->GetOnSelectionChange());
+  int selections = 0;
+  Inner()->SetOnSelectionChange([&](TObject*) { ++selections; });
+  ASSERT_TRUE(Inner()->GetOnSelectionChange());
+  SendMessageA(edit.InnerControl()->Handle(), EM_SETSEL, 0, 1);
+  EXPECT_EQ(selections, 1);
+  Inner()->GetOnSelectionChange()(nullptr);
+  EXPECT_EQ(selections, 2);
+  Inner()->SetOnSelectionChange(nullptr);
+  EXPECT_FALSE(Inner()->GetOnSelectionChange());
   EXPECT_TRUE(Inner()->GetHideSelection());
   EXPECT_FALSE(Inner()->GetOEMConvert());
 

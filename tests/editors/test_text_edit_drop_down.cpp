@@ -205,6 +205,40 @@ TEST_F(DropDownEdit, PopupFollowsItsEditorsLook) {
   combo.SetBiDiMode(bdLeftToRight);
 }
 
+// A translucent, colour-keyed form opens its popups the same way; a plain
+// form's popup is no layered window.
+TEST_F(DropDownEdit, ThePopupCopiesTheFormsLayering) {
+  form->SetAlphaBlend(true);
+  form->SetAlphaBlendValue(200);
+  form->SetTransparentColor(true);
+  form->SetTransparentColorValue(clFuchsia);
+  Focus();
+  Open();
+  TvxCustomEditPopupWindow* popup = combo.PopupWindow();
+  EXPECT_TRUE(popup->AlphaBlend());
+  EXPECT_EQ(popup->AlphaBlendValue(), 200);
+  EXPECT_TRUE(popup->TransparentColor());
+  EXPECT_EQ(popup->TransparentColorValue(), clFuchsia);
+  COLORREF key = 0;
+  BYTE alpha = 0;
+  DWORD flags = 0;
+  ASSERT_NE(GetWindowLongPtrA(popup->Handle(), GWL_EXSTYLE) & WS_EX_LAYERED, 0);
+  ASSERT_TRUE(GetLayeredWindowAttributes(popup->Handle(), &key, &alpha, &flags));
+  EXPECT_EQ(key, RGB(255, 0, 255));
+  EXPECT_EQ(alpha, 200);
+  EXPECT_EQ(flags, DWORD(LWA_ALPHA | LWA_COLORKEY));
+  Key(VK_ESCAPE);
+  ASSERT_TRUE(PumpUntil([&] { return !combo.PopupVisible(); }));
+
+  form->SetAlphaBlend(false);
+  form->SetTransparentColor(false);
+  EXPECT_EQ(GetWindowLongPtrA(form->Handle(), GWL_EXSTYLE) & WS_EX_LAYERED, 0);
+  Open();
+  EXPECT_EQ(GetWindowLongPtrA(popup->Handle(), GWL_EXSTYLE) & WS_EX_LAYERED, 0);
+  Key(VK_ESCAPE);
+  ASSERT_TRUE(PumpUntil([&] { return !combo.PopupVisible(); }));
+}
+
 // A click on an item takes it (reason 4); Down keys and Enter take the
 // item they reach; typed letters complete an item.
 TEST_F(DropDownEdit, ComboPicksByClickKeysAndTyping) {

@@ -39,6 +39,22 @@ TEST_F(ButtonEdit, OneDefaultEllipsisButtonClickedByCtrlEnter) {
   EXPECT_EQ(edit.GetUnsupportedStyleValues() & ((1 << 10) | (1 << 11) | (1 << 13)), 0);
 }
 
+// A host may type into a button edit only while its text is directly
+// editable: not with a mask, not read-only.
+TEST_F(ButtonEdit, PlainTextEditableOnlyWithoutMaskOrReadOnly) {
+  TvxButtonEdit edit(nullptr);
+  edit.SetParent(form);
+  auto* entry = Supports<IvxEditTextEntry>(&edit);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_TRUE(entry->IsPlainTextEditable());
+  edit.Properties()->SetEditMask("000");
+  EXPECT_FALSE(entry->IsPlainTextEditable());
+  edit.Properties()->SetEditMask("");
+  EXPECT_TRUE(entry->IsPlainTextEditable());
+  edit.Properties()->SetReadOnly(true);
+  EXPECT_FALSE(entry->IsPlainTextEditable());
+}
+
 // A form's stored buttons take the default button's place: two stored
 // give two, none stored gives none.
 TEST_F(ButtonEdit, StoredButtonsReplaceTheDefaultOne) {

@@ -7,6 +7,7 @@
 
 #include <fstream>
 
+#include "editors/vxEditRepository.h"
 #include "editors/vxEditorsModules.h"
 #include "editors_ext/vxImage.h"
 #include "support/RealInput.h"
@@ -467,6 +468,27 @@ TEST_F(ImageTest, TheCustomItemShowsItsGlyph) {
   EXPECT_FALSE(layout->HasCustomMenuItemGlyph());
   image_->PreparePopupMenu(menu);
   EXPECT_EQ(custom->Bitmap(), nullptr);
+}
+
+// The custom item runs the editor's own handler, then a repository item's.
+TEST_F(ImageTest, TheCustomItemRunsTheOwnThenTheRepositoryHandler) {
+  std::vector<String> calls;
+  image_->Properties()->OnCustomClick = [&](TObject*) { calls.push_back("own"); };
+  TvxEditRepositoryItem shared(nullptr, TvxImageProperties::ClassInfo());
+  image_->Properties()->PopupMenuLayout()->SetMenuItems(127);
+  shared.Properties()->Assign(image_->Properties());
+  image_->SetRepositoryItem(&shared);
+  static_cast<TvxCustomImageProperties*>(shared.Properties())->OnCustomClick = [&](TObject*) {
+    calls.push_back("item");
+  };
+  TPopupMenu* menu = image_->GetPopupMenu();
+  image_->PreparePopupMenu(menu);
+  menu->Items(8)->Click();
+  EXPECT_EQ(calls, (std::vector<String>{"own", "item"}));
+  calls.clear();
+  image_->SetRepositoryItem(nullptr);
+  image_->FireCustomClick();
+  EXPECT_EQ(calls, std::vector<String>{"own"});
 }
 
 TEST_F(ImageTest, ALargePictureIsScaledOrScrolled) {

@@ -216,7 +216,8 @@ TEST_F(MemoTest, TheWheelEventsComeBeforeTheLinesScroll) {
 
 // What another program sends the native memo while the editor has the
 // focus asks the editor's leave: a replacement and a clear are dropped when
-// the editor refuses, IME input asks; a read-only memo ignores a clear.
+// the editor refuses, IME input asks; a read-only memo ignores a clear and
+// takes a replacement.
 TEST_F(MemoTest, ChangesFromOutsideAskTheEditorsLeave) {
   bool allow = false;
   int asked = 0;
@@ -249,6 +250,11 @@ TEST_F(MemoTest, ChangesFromOutsideAskTheEditorsLeave) {
   SendMessageA(Inner(), EM_SETSEL, 0, 2);
   SendMessageA(Inner(), WM_CLEAR, 0, 0);
   EXPECT_EQ(InnerText(), "beta");
+  // A read-only memo takes a replacement even when the editor refuses.
+  allow = false;
+  SendMessageA(Inner(), EM_SETSEL, 0, 4);
+  SendMessageA(Inner(), EM_REPLACESEL, TRUE, LPARAM("delta"));
+  EXPECT_EQ(InnerText(), "delta");
 }
 
 // An action with no handler of its own goes to the focused memo, which

@@ -88,4 +88,33 @@ TEST_F(MRUEditControl, EnteredAndChosenTextsMoveToTheTop) {
   EXPECT_EQ(combo.Items()->CommaText(), "kept");
 }
 
+// The glyph goes on the ellipsis button, the drop-down arrow keeps its own
+// kind; without the ellipsis the glyph moves to the drop-down button, and a
+// cleared glyph leaves each button its plain kind.
+TEST_F(MRUEditControl, TheButtonGlyphSitsOnTheEllipsis) {
+  TvxMRUEditProperties* p = edit.Properties();
+  TvxEditButtons* buttons = p->Buttons();
+  auto kinds = [&] { return std::vector<int>{buttons->ButtonAt(0)->Kind(), buttons->ButtonAt(1)->Kind()}; };
+  EXPECT_EQ(p->GlyphButtonIndex(), 1);
+  EXPECT_EQ(kinds(), (std::vector<int>{bkDown, bkEllipsis}));
+  TBitmap glyph;
+  glyph.SetSize(8, 8);
+  glyph.Canvas()->Brush()->SetColor(clRed);
+  glyph.Canvas()->FillRect(TRect(0, 0, 8, 8));
+  p->SetButtonGlyph(&glyph);
+  EXPECT_EQ(kinds(), (std::vector<int>{bkDown, bkGlyph}));
+  EXPECT_FALSE(buttons->ButtonAt(1)->Glyph()->Empty());
+
+  p->SetShowEllipsis(false);
+  EXPECT_EQ(p->GlyphButtonIndex(), 0);
+  EXPECT_EQ(kinds(), (std::vector<int>{bkGlyph, bkEllipsis}));
+  EXPECT_FALSE(buttons->ButtonAt(1)->HasGlyph());
+  ASSERT_NE(p->ButtonGlyph(), nullptr);
+  EXPECT_EQ(p->ButtonGlyph()->Width(), 8);
+
+  p->SetShowEllipsis(true);
+  p->SetButtonGlyph(nullptr);
+  EXPECT_EQ(kinds(), (std::vector<int>{bkDown, bkEllipsis}));
+}
+
 }  // namespace

@@ -16,6 +16,7 @@
 #include "support/RealInput.h"
 #include "foundation/vxControls.h"
 #include "foundation/vxControlsBase.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
 
 namespace {
@@ -1110,14 +1111,20 @@ TEST_F(ControlsTest, SystemControllerRunsQueuedCallsFromItsWakeMessage) {
   SetWakeMainThread(std::move(saved));
 }
 
-TEST_F(ControlsTest, StoppingWithTrackersRunningFreesThem) {
+TEST_F(ControlsTest, StoppingWithTrackersRunningReportsAndFreesThem) {
   TrackedForm tracked;
   LeaveCounter caller;
   vxGetWindowProcController()->UnhookWindowProc(tracked.Hook);
   vxStartMouseTracking(tracked.Child, tracked.Child->ClientRect(), &caller);
   ASSERT_TRUE(vxIsMouseTrackingActive(&caller));
   HWND timerWindow = vxSharedTimerWindow()->Handle();
+  // The leak is reported the way other errors are, and the rest still stops.
+  std::vector<String> reported;
+  const TExceptionEvent saved = Application->OnException;
+  Application->OnException = [&](TObject*, const Exception& e) { reported.push_back(e.Message()); };
   EXPECT_NO_THROW(vxControlsFinalize());
+  Application->OnException = saved;
+  EXPECT_EQ(reported, std::vector<String>{"MouseTrackingTimerList.Count <> 0"});
   EXPECT_EQ(vxSharedTimerWindow(), nullptr);
   EXPECT_EQ(vxFindMouseTrackingTimer(&caller), nullptr);
   EXPECT_FALSE(IsWindow(timerWindow));

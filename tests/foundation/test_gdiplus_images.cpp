@@ -61,6 +61,31 @@ TEST_F(GdiPlusImages, PngSavedAndLoadedIsTheSameImage) {
   EXPECT_TRUE(empty1.SameImageAs(&empty2));
 }
 
+// The wrappers live in GDI+'s memory while it is started and in ordinary
+// memory while it is not; one made before a shutdown is freed after it
+// without harm, and the null image never uses GDI+'s memory.
+TEST_F(GdiPlusImages, WrappersLiveInGdiPlusMemoryWhileItIsStarted) {
+  ASSERT_TRUE(vdGpIsLibraryAvailable());
+  std::unique_ptr<TvdGPImage> image = TwoHalves();
+  EXPECT_TRUE(TvdGPBase::IsInGdiPlusMemory(dynamic_cast<const void*>(image.get())));
+  auto graphicsOwner = std::make_unique<TBitmap>();
+  graphicsOwner->SetSize(4, 4);
+  auto graphics = std::make_unique<TvdGPGraphics>(graphicsOwner->Canvas()->Handle());
+  EXPECT_TRUE(TvdGPBase::IsInGdiPlusMemory(graphics.get()));
+  graphics.reset();
+  std::unique_ptr<TvdGPImage> kept = TwoHalves();
+  image.reset();
+
+  vdUnloadGdiPlus();
+  kept.reset();  // its memory went with the shutdown: nothing is given back
+  auto made = std::unique_ptr<TvdGPImage>(new TvdGPImage());
+  EXPECT_FALSE(TvdGPBase::IsInGdiPlusMemory(dynamic_cast<const void*>(made.get())));
+  ASSERT_TRUE(vdGpIsLibraryAvailable());
+  made.reset();  // ordinary memory, though GDI+ is back
+  auto null = std::make_unique<TvdGPNullImage>();
+  null.reset();
+}
+
 TEST_F(GdiPlusImages, ShortStreamsGiveEmptyImagesAndBitmapsLoadOpaque) {
   TMemoryStream shortStream;
   shortStream.WriteBuffer("\x89PNG\r\n\x1a\n12345", 13);
@@ -68,6 +93,8 @@ TEST_F(GdiPlusImages, ShortStreamsGiveEmptyImagesAndBitmapsLoadOpaque) {
   TvdPNGImage png;
   png.LoadFromStream(shortStream);
   EXPECT_TRUE(png.Empty());
+  // Transparent whether or not it holds an image, and through the base class.
+  EXPECT_TRUE(static_cast<const TGraphic&>(png).Transparent());
   EXPECT_EQ(png.Width(), 0);
 
   TBitmap bitmap;

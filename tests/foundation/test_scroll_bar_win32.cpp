@@ -50,6 +50,47 @@ TEST_F(ScrollBarTest, NewBar) {
   EXPECT_EQ(bar.Timer()->Interval(), 400u);
 }
 
+// A descendant's view info drops the arrows from the layout.
+class TArrowlessViewInfo : public TvxScrollBarViewInfo {
+ public:
+  using TvxScrollBarViewInfo::TvxScrollBarViewInfo;
+  void Recalculate() override {
+    TvxScrollBarViewInfo::Recalculate();
+    TopLeftArrowRect = TRect();
+    BottomRightArrowRect = TRect();
+    ++Recalculations;
+  }
+  int Recalculations = 0;
+};
+
+class TArrowlessScrollBar : public TvxScrollBar {
+ public:
+  using TvxScrollBar::TvxScrollBar;
+
+ protected:
+  TvxScrollBarViewInfoClass ViewInfoClassType() override {
+    return [](TvxScrollBar* bar) -> TvxScrollBarViewInfo* { return new TArrowlessViewInfo(bar); };
+  }
+};
+
+// The view info is made on first use, so a descendant's class is in force
+// although the base built the bar, and every new layout goes through it.
+TEST_F(ScrollBarTest, ADescendantLaysOutThePartsThroughItsViewInfoClass) {
+  TArrowlessScrollBar bar(&form_);
+  bar.SetParent(&form_);
+  bar.SetBounds(10, 150, 121, 17);
+  auto* info = dynamic_cast<const TArrowlessViewInfo*>(&bar.ViewInfo());
+  ASSERT_NE(info, nullptr);
+  EXPECT_TRUE(info->TopLeftArrowRect.IsEmpty());
+  EXPECT_NE(bar.GetScrollBarPart(TPoint(2, 8)), sbhTopLeftArrow);
+  const int before = info->Recalculations;
+  bar.SetBounds(10, 150, 160, 17);
+  EXPECT_GT(info->Recalculations, before);
+  EXPECT_TRUE(info->BottomRightArrowRect.IsEmpty());
+  // The base bar's own arrow is where the descendant has none.
+  EXPECT_EQ(bar_->GetScrollBarPart(TPoint(2, 8)), sbhTopLeftArrow);
+}
+
 // The bar draws with what its own look-and-feel chooses, and a change of
 // kind takes the new painter's thumb length and repaints.
 TEST_F(ScrollBarTest, LookAndFeelChoosesThePainter) {

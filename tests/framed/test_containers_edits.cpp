@@ -516,6 +516,30 @@ TEST_F(FramedInput, GroupBoxCheckBoxByMouseAndSpace) {
   EXPECT_TRUE(box.Checked());
 }
 
+// At run time the pauses are the application's; in a designer the
+// component keeps its own, starting from the application's, and leaves the
+// application's alone.
+TEST_F(FramedInput, BalloonHintPausesAreKeptByTheComponentInADesigner) {
+  const int pause = Application->HintPause(), shortPause = Application->HintShortPause();
+  TComponent designer(nullptr);
+  designer.SetDesigning(true);
+  TFmBalloonHints designed(&designer);
+  EXPECT_EQ(designed.HintPause(), pause);
+  EXPECT_EQ(designed.HintShortPause(), shortPause);
+  designed.SetHintPause(pause + 300);
+  designed.SetHintShortPause(shortPause + 30);
+  EXPECT_EQ(designed.HintPause(), pause + 300);
+  EXPECT_EQ(designed.HintShortPause(), shortPause + 30);
+  EXPECT_EQ(Application->HintPause(), pause);
+  EXPECT_EQ(Application->HintShortPause(), shortPause);
+
+  TFmBalloonHints running(form_);
+  running.SetHintPause(pause + 100);
+  EXPECT_EQ(Application->HintPause(), pause + 100);
+  running.SetHintPause(pause);
+  EXPECT_EQ(running.HintShortPause(), shortPause);
+}
+
 TEST_F(FramedInput, BalloonHintShowsOverAnEditAndHidesWhenThePointerMoves) {
   Application->SetShowHint(true);
   Application->SetHintPause(0);

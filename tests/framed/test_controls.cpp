@@ -195,6 +195,32 @@ TEST_F(FramedForm, InstallerProgressBarAtEveryStepWithoutThemes) {
              });
 }
 
+// The text is centred at half the bar's inner right edge (487 div 2 = 243 in
+// the bar's own coordinates), not at the middle of the inner area: at 100
+// percent its white ink lies where the same text drawn centred there has it.
+TEST_F(FramedForm, ProgressTextCentredAtHalfTheInnerRightEdge) {
+  const int left = 30, top = 40;
+  std::unique_ptr<TFmProgressBar> bar = MakeInstallerBar(form_, left, top);
+  bar->SetThemeAware(false);
+  bar->SetPercent(100);
+  TBitmap reference;
+  reference.SetSize(200, 20);
+  reference.Canvas()->Brush()->SetColor(clBlack);
+  reference.Canvas()->FillRect(TRect(0, 0, 200, 20));
+  reference.Canvas()->Font()->Assign(bar->Font());
+  reference.Canvas()->Font()->SetColor(clWhite);
+  reference.Canvas()->Brush()->SetStyle(bsClear);
+  SetTextAlign(reference.Canvas()->Handle(), TA_CENTER | TA_TOP);
+  reference.Canvas()->TextOut(100, 2, "100%");
+  const TColumns expected = FindColor(reference, TRect(0, 0, 200, 20), clWhite);
+  ASSERT_GT(expected.count, 10);
+  std::unique_ptr<TBitmap> shot = Capture();
+  const TColumns ink = FindColor(*shot, TRect(left + 3, top + 3, left + 486, top + 14), clWhite);
+  EXPECT_EQ(ink.count, expected.count);
+  EXPECT_EQ(ink.minX - (left + 243), expected.minX - 100);
+  EXPECT_EQ(ink.maxX - (left + 243), expected.maxX - 100);
+}
+
 TEST_F(FramedForm, InstallerProgressBarAtEveryStepInTheThemesTrack) {
   if (!fm_themes::Enabled()) GTEST_SKIP() << "no visual styles in this prefix";
   const int left = 30, top = 40;
@@ -709,6 +735,48 @@ TEST_F(FramedForm, InstallerSeparatorFadesToTheHighlightInTheMiddle) {
   sep.SetHighlightLocation(hlUpperLeft);
   EXPECT_EQ(sep.Direction(), gdHorizontalEnd);
   EXPECT_EQ(sep.StartColor(), clHighlight);
+}
+
+// A plain window parent that may fail to paint.
+class TFailingParent : public TWinControl {
+ public:
+  using TWinControl::TWinControl;
+  void Dispatch(TMessage& m) override {
+    if (Fails && m.Msg == WM_PRINTCLIENT) throw Exception("no picture");
+    TWinControl::Dispatch(m);
+  }
+  bool Fails = false;
+};
+
+// In a designer the parent's failure to paint is swallowed and the parent
+// is not invalidated; outside one the failure stands, and a plain parent
+// is invalidated after it painted.
+TEST_F(FramedForm, ParentBackgroundInADesignerSwallowsFailuresAndInvalidatesNothing) {
+  TFailingParent parent(form_);
+  parent.SetParent(form_);
+  parent.SetBounds(10, 10, 220, 60);
+  TComponent designer(nullptr);
+  designer.SetDesigning(true);
+  TFmSeparator designed(&designer);
+  designed.SetParent(&parent);
+  TFmSeparator placed(form_);
+  placed.SetParent(&parent);
+  TBitmap picture;
+  picture.SetSize(220, 60);
+  HDC dc = picture.Canvas()->Handle();
+  auto pending = [&] {
+    RECT r;
+    return GetUpdateRect(parent.Handle(), &r, FALSE) != FALSE;
+  };
+  ValidateRect(parent.Handle(), nullptr);
+  parent.Fails = true;
+  EXPECT_NO_THROW(PaintParentBackground(&designed, dc, true));
+  EXPECT_THROW(PaintParentBackground(&placed, dc, true), Exception);
+  parent.Fails = false;
+  PaintParentBackground(&designed, dc, true);
+  EXPECT_FALSE(pending());
+  PaintParentBackground(&placed, dc, true);
+  EXPECT_TRUE(pending());
 }
 
 // Dropped in a designer, a separator takes its own size at the first

@@ -7,6 +7,7 @@
 #include "support/TestSupport.h"
 #include "tabledb/TomeDBFileSchema.h"
 #include "tabledb/TomeDBTable.h"
+#include "tabledb/ui/TomeDBLogin.h"
 #include "tools/driver/Driver.h"
 
 using testing_support::TempDir;
@@ -76,3 +77,16 @@ TEST(TomeDBLogin, CancelAbortsSilentlyAndOkWithThePasswordOpens) {
 }
 
 }  // namespace
+
+// The dialog reads as the application does: a right-to-left application
+// gets a right-to-left dialog, its edits and labels too; it is not scaled.
+TEST(TomeDBLogin, TakesTheApplicationsReadingDirection) {
+  for (TBiDiMode mode : {bdRightToLeft, bdLeftToRight}) {
+    Application->SetBiDiMode(mode);
+    std::unique_ptr<TTomeDBLoginForm> form(CreateLoginDialog("x.tdb"));
+    EXPECT_EQ(form->BiDiMode(), mode);
+    for (const char* name : {"PasswordEdit", "DatabaseLabel"})
+      EXPECT_EQ(static_cast<TControl*>(form->FindComponent(name))->BiDiMode(), mode) << name;
+    EXPECT_FALSE(form->Scaled());
+  }
+}
