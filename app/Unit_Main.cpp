@@ -260,7 +260,7 @@ void TForm_Main::CreateSplash() {
   bar->ProgressFill()->SetColorTo(RGBColor(110, 206, 196));
   bar->ProgressFill()->SetAngle(1);
   AssignFont(bar->Font(), "Tahoma", -13, fsBold, clBlack);
-  AssignFont(bar->ProgressFont(), "Tahoma", -11, fsBold, clBlack);
+  AssignFont(bar->ProgressFont(), "Tahoma", -13, fsBold, clBlack);
 
   TListItemsRect& list = Splash->ListItemsSettings()->Rect;
   list.Left = 75;

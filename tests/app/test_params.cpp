@@ -342,7 +342,7 @@ TEST(Splash, SequenceEndsAtOneHundredWithTheStartingLine) {
   EXPECT_EQ(splash->BasicProgramInfo()->ProgramVersion.HatchStyle, 42);
   EXPECT_EQ(splash->ProgressBar()->ProgressFill()->Angle(), 1);
   EXPECT_EQ(splash->ProgressBar()->Font()->Height(), -13);
-  EXPECT_EQ(splash->ProgressBar()->ProgressFont()->Height(), -11);
+  EXPECT_EQ(splash->ProgressBar()->ProgressFont()->Height(), -13);
   const String folder = os::GetCurrentDir();
   ASSERT_TRUE(SetCurrentDirectoryA((testing_support::BinaryDir() + "\\app").c_str()));
   const uint32_t start = GetTickCount();
