@@ -4,11 +4,15 @@
 
 #include <commctrl.h>
 
+#include <cstring>
+#include <string>
+
 #include "editors/vxEditConsts.h"
 #include "editors/vxEditPaint.h"
 #include "editors/vxExtEditConsts.h"
 #include "foundation/vxControls.h"
 #include "platform/FormStreams.h"
+#include "platform/ui/HintWindow.h"
 
 // --- Icons -----------------------------------------------------------------------------------
 
@@ -451,6 +455,7 @@ void TvxCustomShellComboBox::ShowInnerEditWhileFocused() {
 
 void TvxCustomShellComboBox::FocusStateChanged() {
   ShowInnerEditWhileFocused();
+  if (!FocusIsInside() && problemWindow_) problemWindow_->ReleaseHandle();
   TvxCustomPopupEdit::FocusStateChanged();
 }
 
@@ -463,6 +468,7 @@ void TvxCustomShellComboBox::FocusInnerControl() {
 // area; this one paints its text whenever the native edit is hidden.
 void TvxCustomShellComboBox::HandleInnerEditChange(TObject* sender) {
   TvxCustomPopupEdit::HandleInnerEditChange(sender);
+  HideFolderProblem();
   if (InnerControl() && !InnerControl()->Visible() && !IsDestroying()) RecalculateTextLayout();
 }
 
@@ -668,7 +674,57 @@ void TvxCustomShellComboBox::ApplyFolder(PCItemIDList list, const String& text) 
   DataBinding()->ShowDisplayValue(Variant(shown));
   shownForCurrent_ = list ? shown : String();
   ShowShellIcon(list);
+  if (list)
+    HideFolderProblem();
+  else
+    SayFolderProblem(text);
   if (changed) NotifyEditValueChange();
+}
+
+namespace {
+
+// Why a text that resolved to no folder names none: the first fault the
+// text itself shows, else where it leads. A folder box's user can read
+// from it what to mend.
+String WhyNoFolder(const String& text) {
+  const String lead = "Le dossier ne peut pas \xEAtre affich\xE9 : ";
+  if (text.size() >= MAX_PATH)
+    return lead + "son chemin compte " + std::to_string(text.size()) + " caract\xE8res, " +
+           std::to_string(MAX_PATH - 1) + " au plus sont permis.";
+  const bool drive = text.size() >= 2 && text[1] == ':' && IsCharAlphaA(text[0]);
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || std::strchr("<>\"|?*", c) || (c == ':' && !(drive && i == 1)))
+      return lead + "son chemin contient \xAB " + (c < 0x20 ? String("un caract\xE8re de contr\xF4le") : String(1, char(c))) +
+             " \xBB, qu'aucun nom de dossier ne peut contenir.";
+  }
+  if (text.rfind("\\\\", 0) == 0) return lead + "aucun partage du r\xE9seau ne r\xE9pond \xE0 ce nom.";
+  if (drive && vxShellPathExists(text))
+    return lead + "ce n'est pas un dossier, ou il n'est pas sous la racine de cette bo\xEEte.";
+  return lead + "il n'existe pas.";
+}
+
+}  // namespace
+
+void TvxCustomShellComboBox::SayFolderProblem(const String& text) {
+  if (text.empty()) return HideFolderProblem();
+  folderProblem_ = WhyNoFolder(text);
+  // Only a text the user took in the box: one set from code is said to no
+  // one.
+  if (!HandleAllocated() || !IsWindowVisible(Handle()) || !FocusIsInside()) return;
+  if (!problemWindow_) problemWindow_ = std::make_unique<THintWindow>(nullptr);
+  TRect r = problemWindow_->CalcHintRect(std::max(Width(), 320), folderProblem_, nullptr);
+  const TPoint below = ClientToScreen(TPoint(0, Height()));
+  problemWindow_->ActivateHint(TRect(below.X, below.Y, below.X + r.Width(), below.Y + r.Height()), folderProblem_);
+}
+
+void TvxCustomShellComboBox::HideFolderProblem() {
+  folderProblem_.clear();
+  if (problemWindow_) problemWindow_->ReleaseHandle();
+}
+
+bool TvxCustomShellComboBox::FolderProblemShown() const {
+  return problemWindow_ && problemWindow_->HandleAllocated() && IsWindowVisible(problemWindow_->Handle());
 }
 
 void TvxCustomShellComboBox::HandleEditKeyDown(uint16_t& key, TShiftState shift) {
@@ -884,6 +940,8 @@ void TvxCustomShellComboBox::ApplyPopupWindowSettings() {
 
 void TvxCustomShellComboBox::PopupWindowShowing() {
   popupShowing_ = true;
+  // The tree takes the place below the box.
+  if (problemWindow_) problemWindow_->ReleaseHandle();
   TScopeExit opened([this] { popupOpening_ = false; });
   SyncPopupTree();
   ExpandFirstPopupNode();

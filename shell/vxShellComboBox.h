@@ -21,6 +21,7 @@
 #include "editors/vxPopupEdit.h"
 #include "shell/vxShellControls.h"
 
+class THintWindow;
 class TvxCustomShellComboBox;
 class TvxCustomShellComboBoxProperties;
 
@@ -260,6 +261,11 @@ class TvxCustomShellComboBox : public TvxCustomPopupEdit {
   // Makes list (or none) the current folder and shows it; text is shown
   // and stored when list is none.
   virtual void ApplyFolder(PCItemIDList list, const String& text);
+  // Why the text taken last names no folder, in words (empty when it names
+  // one); said under the box while the focus stays in it and the text is
+  // not changed.
+  const String& FolderProblem() const { return folderProblem_; }
+  bool FolderProblemShown() const;
   // The folder the shown text names (the caller frees it); nullptr when it
   // names none below the root.
   PItemIDList TextToPidl();
@@ -321,12 +327,18 @@ class TvxCustomShellComboBox : public TvxCustomPopupEdit {
   // The native edit is shown while the focus is inside (always in place
   // and at design time).
   void ShowInnerEditWhileFocused();
+  // Says why text names no folder (nothing for an empty text), under the
+  // box while the focus is in it.
+  void SayFolderProblem(const String& text);
+  void HideFolderProblem();
 
   PItemIDList currentPidl_ = nullptr;
   // The folder the popup tree is being sent to (borrowed), while it is.
   PCItemIDList walkTarget_ = nullptr;
   // The text last shown for currentPidl_ (empty without one).
   String shownForCurrent_;
+  String folderProblem_;
+  std::unique_ptr<THintWindow> problemWindow_;
   TvxPopupShellTreeView* popupTree_ = nullptr;
   TvxCustomShellListView* shellListView_ = nullptr;
   TvxCustomShellTreeView* shellTreeView_ = nullptr;

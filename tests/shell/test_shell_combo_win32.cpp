@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -108,7 +109,63 @@ TEST_F(ShellComboTest, TheValueTakesTheFormOfWhereTheFolderLies) {
     EXPECT_EQ(Value(), c.Value);
     EXPECT_EQ(combo_->Text(), c.Shown);
     EXPECT_EQ(combo_->ShellIconIndex() != -1, c.Icon);
+    // Set from code, out of focus: why it names no folder is known and
+    // said to no one.
+    EXPECT_EQ(combo_->FolderProblem().empty(), c.Icon);
+    EXPECT_FALSE(combo_->FolderProblemShown());
   }
+}
+
+// A path that names no folder, taken with Enter, is kept as typed, without
+// an icon, and the box says why below itself while the focus stays in it:
+// a path longer than any folder's, one holding a character no name holds,
+// a network share that does not answer, a folder that does not exist.
+// Typing takes the word away, and so does a folder taken.
+TEST_F(ShellComboTest, APathNamingNoFolderIsKeptAndTheBoxSaysWhy) {
+  // Put on the clipboard (as from another program), pasted over the text
+  // and taken, with keys.
+  auto pasteAndEnter = [](const String& text) {
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    std::memcpy(GlobalLock(memory), text.c_str(), text.size() + 1);
+    GlobalUnlock(memory);
+    SetClipboardData(CF_TEXT, memory);
+    CloseClipboard();
+    real_input::Chord(VK_CONTROL, 'A');
+    real_input::Chord(VK_CONTROL, 'V');
+    Key(VK_RETURN);
+    Pump();
+  };
+  const String tooLong = Path(L"\\Root\\A\\") + String(300, 'x');
+  const struct {
+    const char* What;
+    String Text, Why;
+  } cases[] = {
+      {"longer than a folder's path", tooLong, std::to_string(tooLong.size()) + " caract\xE8res"},
+      {"a character no name holds", Path(L"\\Root\\a<b"), "\xAB < \xBB"},
+      {"a network share", "\\\\nowhere\\share", "r\xE9seau"},
+      {"a folder that does not exist", Path(L"\\Root\\Nowhere"), "n'existe pas"},
+  };
+  combo_->Properties()->SetStoreRelativePath(false);
+  combo_->SetFocus();
+  Pump();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    pasteAndEnter(c.Text);
+    EXPECT_EQ(combo_->Text(), c.Text);
+    EXPECT_EQ(Value(), c.Text);
+    EXPECT_EQ(combo_->ShellIconIndex(), -1);
+    EXPECT_NE(combo_->FolderProblem().find(c.Why), String::npos) << combo_->FolderProblem();
+    EXPECT_TRUE(combo_->FolderProblemShown());
+  }
+  real_input::Type("x");
+  EXPECT_FALSE(combo_->FolderProblemShown());
+  pasteAndEnter(Path(L"\\Root\\Nowhere"));
+  ASSERT_TRUE(combo_->FolderProblemShown());
+  pasteAndEnter(Path(L"\\Root\\A"));
+  EXPECT_EQ(combo_->FolderProblem(), "");
+  EXPECT_FALSE(combo_->FolderProblemShown());
 }
 
 // The closed box shows its folder's name and icon without its tree, which
