@@ -5,11 +5,12 @@
 // folder and the folder shown whole, opened by a double click in the list
 // and by a click on its node in a linked shell tree; a tree node of 500
 // folders opened by a click on its button, and completed (every folder's
-// icon and button); a page of scrolling in the list; and, throughout, how
-// long a key waits in the window's queue (a probe key every 50 ms, seen
-// when the program takes it). Targets: first paint and the whole folder
-// within 1 s, the node within 0.5 s, a page within 50 ms, every key taken
-// within 100 ms. Each step is timed whole (until the window has painted),
+// icon and button); a page of scrolling in the list; the folder sorted by
+// size and back by name by clicks on the list's header; and, throughout,
+// how long a key waits in the window's queue (a probe key every 50 ms,
+// seen when the program takes it). Targets: first paint and the whole
+// folder within 1 s, the node within 0.5 s, a page within 50 ms, every key
+// taken within 100 ms. Each step is timed whole (until the window has painted),
 // in turns that alternate with the peers; the medians count. The dialog
 // counts as showing the folder once its list holds every file and answers
 // a message (looked at every 10 ms).
@@ -164,9 +165,14 @@ int main(int argc, char** argv) {
   GetTempPathW(MAX_PATH, temp);
   const std::wstring root = std::wstring(temp) + L"qeshellviews", big = root + L"\\Big", nodes = root + L"\\Nodes";
   for (const std::wstring& folder : {root, big, nodes}) CreateDirectoryW(folder.c_str(), nullptr);
+  // Sizes of 0 to 96 bytes, so that no order but the size's own sorts the
+  // folder by size.
+  const std::string bytes(96, 'x');
   for (int i = 0; i < kFiles; ++i) {
     HANDLE file = CreateFileW((big + L"\\file" + std::to_wstring(i) + L".dat").c_str(), GENERIC_WRITE, 0, nullptr,
                               CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    WriteFile(file, bytes.data(), DWORD(i * 37 % 97), &written, nullptr);
     CloseHandle(file);
   }
   for (int i = 0; i < kFolders; ++i) CreateDirectoryW((nodes + L"\\F" + std::to_wstring(i)).c_str(), nullptr);
@@ -208,8 +214,11 @@ int main(int argc, char** argv) {
       node("tree: a click opens a node of 500 folders, painted", 500),
       nodeWhole("tree: the node's folders completed (icons, buttons)", 0),
       page("list: a page down, painted (mean of 20)", 50),
-      pageAgain("list: a page of rows seen before (peer)", 0), probe("longest wait of a key meanwhile", 100),
-      probeLoad("  of which while the folder loads", 100), probeNode("  of which while the node opens, completes", 100);
+      pageAgain("list: a page of rows seen before (peer)", 0),
+      sortSize("list: a click on Size sorts 10,000 rows, painted", 0),
+      sortName("list: a click on Name sorts them back, painted", 0), probe("longest wait of a key meanwhile", 100),
+      probeLoad("  of which while the folder loads", 100), probeSort("  of which while the rows are sorted", 100),
+      probeNode("  of which while the node opens, completes", 100);
   SetForegroundWindow(form.Handle());
   for (int turn = 0; turn < turns; ++turn) {
     plain.Values.push_back(PlainEnumeration(bigList.get()));
@@ -263,6 +272,28 @@ int main(int argc, char** argv) {
       PumpFor(1000);
       scrolling.Stop();
       longest = std::max(loading, scrolling.LongestMs());
+      // Clicks on the header: by size, then by name again (the next turn's
+      // loads are by name).
+      HWND header = ListView_GetHeader(inner->Handle());
+      TKeyProbe sorting;
+      for (auto [column, series] : {std::pair{1, &sortSize}, std::pair{0, &sortName}}) {
+        RECT r{};
+        Header_GetItemRect(header, column, &r);
+        POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        ClientToScreen(header, &p);
+        const int id = inner->Producer()->Columns().Items(column).ColumnId;
+        start = NowMs();
+        ClickAt(TPoint(p.x, p.y));
+        responsive_input::PumpFor(60000,
+                                  [&] { return inner->Producer()->SortColumn() == id && !inner->ItemsSorting(); });
+        UpdateWindow(inner->Handle());
+        series->Values.push_back(NowMs() - start);
+        PumpFor(300);
+      }
+      PumpFor(700);
+      sorting.Stop();
+      probeSort.Values.push_back(sorting.LongestMs());
+      longest = std::max(longest, sorting.LongestMs());
     }
     {
       // Linked: a click on the folder's node in the tree.
@@ -332,7 +363,7 @@ int main(int argc, char** argv) {
   }
   std::printf("medians of %d turns\n", turns);
   for (const TSeries* s : {&plain, &system, &alone, &aloneWhole, &linked, &linkedWhole, &node, &nodeWhole, &page,
-                           &pageAgain, &probe, &probeLoad, &probeNode})
+                           &pageAgain, &sortSize, &sortName, &probe, &probeLoad, &probeSort, &probeNode})
     Print(*s);
   form.Hide();
   for (int i = 0; i < kFiles; ++i) DeleteFileW((big + L"\\file" + std::to_wstring(i) + L".dat").c_str());

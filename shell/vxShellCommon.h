@@ -544,15 +544,30 @@ class TvxCustomItemProducer : public TObject {
   int CompareFileData(const TvxShellItemInfo* a, const TvxShellItemInfo* b) const;
   int SortColumn() const { return sortColumn_; }
   bool SortDescending() const { return sortDescending_; }
-  // Takes the next sort, giving up a load under way (its thread sorts);
-  // the caller sorts the items (SortItems, under the write lock) or loads
-  // the folder again.
+  // Takes the next sort, giving up a load or a sort under way; the caller
+  // sorts the items (SortInBackground, or SortItems under the write lock)
+  // or loads the folder again (the loader's thread sorts).
   void SetSort(int column, bool descending);
+  // Sorts the items in the order SetSort took on a thread of its own, the
+  // rows keeping their order meanwhile: the owner then gets
+  // VXSM_ITEMSSORTED and calls TakeSortedItems, which puts the whole new
+  // order in at once. An owner's own order (HasOwnOrder), which runs the
+  // owner's handler, sorts at once; so does a producer without a window.
+  void SortInBackground();
+  // A sorter is at work (or its order waits to be taken).
+  bool ItemsSorting() const { return sorter_ != nullptr; }
+  // On VXSM_ITEMSSORTED: the items take the order sorted. False for a sort
+  // since given up (a reload, another sort), which changes nothing.
+  bool TakeSortedItems(WPARAM serial);
   // Sorts items of this producer's folder as a stable sort by order does;
-  // a cancel set meanwhile may leave them in any order.
+  // a cancel set meanwhile leaves them as they were.
   void SortInOrder(std::vector<std::unique_ptr<TvxShellItemInfo>>& items, const TvxItemOrder& order,
                    const std::atomic<bool>* cancel = nullptr) const;
   void ClearItems();
+  // Gives item, one of this producer's, the list of its new name and
+  // completes it again, under the write lock; a sort under way, which
+  // reads the lists, starts again.
+  void RenameItem(TvxShellItemInfo* item, PCItemIDList newItem);
   void QueueUnfetchedItems();
   void RequestItemInfo(int index, int priority);
   void CancelInfoRequests();
@@ -576,17 +591,31 @@ class TvxCustomItemProducer : public TObject {
 
  private:
   void SendToOwner(UINT message, WPARAM wParam, LPARAM lParam);
-  // SortInOrder's quick way, for an order that agrees with the items'
-  // name keys; false (items untouched) when it does not.
-  bool SortByNameKeys(std::vector<std::unique_ptr<TvxShellItemInfo>>& items, const TvxItemOrder& order,
-                      const std::atomic<bool>* cancel) const;
-  // Ends the loader at work (it stops between two items) and drops what
-  // it gathered.
+  // The indices of items in the order a stable sort by order gives them;
+  // empty when cancel was set meanwhile. Any thread, while the items and
+  // their lists stay.
+  std::vector<size_t> SortedOrder(const std::vector<const TvxShellItemInfo*>& items, const TvxItemOrder& order,
+                                  const std::atomic<bool>* cancel) const;
+  // SortedOrder's quick way, for an order that agrees with the items' sort
+  // keys; false when it does not.
+  bool SortByKeys(const std::vector<const TvxShellItemInfo*>& items, const TvxItemOrder& order,
+                  const std::atomic<bool>* cancel, std::vector<size_t>& sorted) const;
+  // The storage property (PID_STG_*) the sort column shows, read from
+  // what the item lists carry; 0 for any other column.
+  PROPID FileDataColumn() const;
+  // Ends the loader or sorter at work (each stops between two steps) and
+  // drops what it made.
   void CancelLoad();
 
+  struct TWorker;
   struct TLoader;
+  struct TSorter;
   std::unique_ptr<TLoader> loader_;
   WPARAM loadSerial_ = 0;
+  // Reads the items and their lists while it works: every change of the
+  // items or of their order cancels it first.
+  std::unique_ptr<TSorter> sorter_;
+  WPARAM sortSerial_ = 0;
   bool enumerated_ = false;
 
   TWinControl* ownerControl_;

@@ -82,12 +82,9 @@ TItemPool& ItemPool() {
   return *pool;
 }
 
-// Appends the name key of an item of folder to keys (see SortByNameKeys);
-// false when the folder gives no name or the key cannot be made.
-bool AppendNameKey(IShellFolder* folder, PCItemIDList item, String& keys) {
-  STRRET name{};
-  if (FAILED(folder->GetDisplayNameOf(vxNativePidl(item), SHGDN_INFOLDER | SHGDN_FORPARSING, &name))) return false;
-  const String ansi = vdWideToAnsiString(vxShellStrRetToText(name, item), CP_ACP);
+// Appends the locale's sort key of an ANSI text, case ignored, to keys
+// (nothing for an empty text); false when it cannot be made.
+bool AppendTextKey(const String& ansi, String& keys) {
   if (ansi.empty()) return true;
   char key[4096];
   const int length =
@@ -95,6 +92,68 @@ bool AppendNameKey(IShellFolder* folder, PCItemIDList item, String& keys) {
   if (length <= 0) return false;
   keys.append(key, size_t(length));
   return true;
+}
+
+// Appends the name key of an item of folder to keys (see SortByKeys);
+// false when the folder gives no name or the key cannot be made.
+bool AppendNameKey(IShellFolder* folder, PCItemIDList item, String& keys) {
+  STRRET name{};
+  if (FAILED(folder->GetDisplayNameOf(vxNativePidl(item), SHGDN_INFOLDER | SHGDN_FORPARSING, &name))) return false;
+  return AppendTextKey(vdWideToAnsiString(vxShellStrRetToText(name, item), CP_ACP), keys);
+}
+
+// What the item list of a file-system item carries of its file (no disk
+// access); false when it carries none.
+bool ItemFileData(IShellFolder* folder, PCItemIDList item, WIN32_FIND_DATAW& data) {
+  return SUCCEEDED(SHGetDataFromIDListW(folder, vxNativePidl(item), SHGDFIL_FINDDATA, &data, sizeof(data)));
+}
+
+// The type name of a file, as the list's Type column shows it.
+String FileTypeName(const WIN32_FIND_DATAW& data) {
+  const std::u16string name(reinterpret_cast<const char16_t*>(data.cFileName));
+  return vxFileTypeFromRegistry(vdWideToAnsiString(WideString(name.begin(), name.end()), CP_ACP));
+}
+
+// Appends the key of an item's file data by the storage property column
+// (see TvxCustomItemProducer::CompareFileData): the size or the time last
+// written as big-endian bytes, or the type name's sort key, ended by a
+// zero byte, found once per extension in types. False when the list
+// carries no file data.
+bool AppendFileDataKey(IShellFolder* folder, PCItemIDList item, PROPID column,
+                       std::unordered_map<String, String>& types, String& keys) {
+  WIN32_FIND_DATAW data{};
+  if (!ItemFileData(folder, item, data)) return false;
+  auto appendNumber = [&keys](uint64_t value) {
+    for (int shift = 56; shift >= 0; shift -= 8) keys.push_back(char(uint8_t(value >> shift)));
+  };
+  switch (column) {
+    case PID_STG_SIZE: appendNumber(uint64_t(data.nFileSizeHigh) << 32 | data.nFileSizeLow); return true;
+    case PID_STG_WRITETIME:
+      appendNumber(uint64_t(data.ftLastWriteTime.dwHighDateTime) << 32 | data.ftLastWriteTime.dwLowDateTime);
+      return true;
+    default: {
+      const wchar_t* dot = std::wcsrchr(data.cFileName, L'.');
+      const std::u16string extension(reinterpret_cast<const char16_t*>(dot ? dot : L""));
+      const String extensionKey(extension.begin(), extension.end());
+      auto found = types.find(extensionKey);
+      if (found == types.end()) {
+        String key;
+        if (!AppendTextKey(FileTypeName(data), key)) return false;
+        found = types.emplace(extensionKey, key).first;
+      }
+      keys += found->second;
+      keys.push_back('\0');
+      return true;
+    }
+  }
+}
+
+// items reordered: the one at order[0] first, and so on.
+void Reorder(std::vector<std::unique_ptr<TvxShellItemInfo>>& items, const std::vector<size_t>& order) {
+  std::vector<std::unique_ptr<TvxShellItemInfo>> result;
+  result.reserve(items.size());
+  for (size_t i : order) result.push_back(std::move(items[i]));
+  items.swap(result);
 }
 
 }  // namespace
@@ -708,24 +767,89 @@ void TvxCustomItemProducer::FetchItems(int prefetchCount) {
   NotifyItemsFetched(ItemCount());
 }
 
-struct TvxCustomItemProducer::TLoader {
+// A producer's thread, working alone until it posts its result; its end
+// cancels it and waits for it. The last member of what holds it, so that
+// it ends before the rest goes.
+struct TvxCustomItemProducer::TWorker {
   std::atomic<bool> cancel{false};
-  // The loader's own until it posts; then the UI thread's.
-  std::vector<std::unique_ptr<TvxShellItemInfo>> items;
-  bool enumerated = false;
   std::thread thread;
-  ~TLoader() {
+  ~TWorker() {
     cancel = true;
     if (thread.joinable()) thread.join();
   }
 };
 
-void TvxCustomItemProducer::CancelLoad() { loader_.reset(); }
+struct TvxCustomItemProducer::TLoader {
+  // The loader's own until it posts; then the UI thread's.
+  std::vector<std::unique_ptr<TvxShellItemInfo>> items;
+  bool enumerated = false;
+  TWorker worker;
+};
+
+struct TvxCustomItemProducer::TSorter {
+  // The sorter's own until it posts; then the UI thread's.
+  std::vector<size_t> order;
+  TWorker worker;
+};
+
+void TvxCustomItemProducer::CancelLoad() {
+  loader_.reset();
+  sorter_.reset();
+}
 
 void TvxCustomItemProducer::SetSort(int column, bool descending) {
   CancelLoad();
   sortColumn_ = column;
   sortDescending_ = descending;
+}
+
+void TvxCustomItemProducer::SortInBackground() {
+  CancelLoad();
+  if (HasOwnOrder() || !ownerControl_ || !ownerControl_->HandleAllocated()) {
+    LockWrite();
+    TScopeExit unlock([this] { UnlockWrite(); });
+    SortItems();
+    return;
+  }
+  std::vector<const TvxShellItemInfo*> items;
+  {
+    LockRead();
+    TScopeExit unlock([this] { UnlockRead(); });
+    items.reserve(entries_.size());
+    for (const std::unique_ptr<TvxShellItemInfo>& item : entries_) items.push_back(item.get());
+  }
+  const HWND window = ownerControl_->Handle();
+  const WPARAM serial = ++sortSerial_;
+  sorter_ = std::make_unique<TSorter>();
+  TSorter* sorter = sorter_.get();
+  // The sorter reads the items' kinds and lists, folder_ and the sort
+  // settings, which stay while it works: every change of them cancels it
+  // first. A folder's comparison a thousand times a second would hold up
+  // the window; here it holds up nothing.
+  sorter->worker.thread = std::thread([this, sorter, items = std::move(items), window, serial] {
+    const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    sorter->order = SortedOrder(
+        items, [this](const TvxShellItemInfo* a, const TvxShellItemInfo* b) { return ShellOrder(a, b); },
+        &sorter->worker.cancel);
+    if (com) CoUninitialize();
+    if (!sorter->worker.cancel) PostMessageA(window, VXSM_ITEMSSORTED, serial, 0);
+  });
+}
+
+bool TvxCustomItemProducer::TakeSortedItems(WPARAM serial) {
+  if (!sorter_ || serial != sortSerial_) return false;
+  const std::unique_ptr<TSorter> sorter = std::move(sorter_);
+  sorter->worker.thread.join();
+  if (sorter->order.size() != entries_.size()) return false;
+  // The gatherer's requests name rows, which now hold other items.
+  CancelInfoRequests();
+  {
+    LockWrite();
+    TScopeExit unlock([this] { UnlockWrite(); });
+    Reorder(entries_, sorter->order);
+  }
+  if (UsesBackgroundInfo()) QueueUnfetchedItems();
+  return true;
 }
 
 namespace {
@@ -771,7 +895,7 @@ void TvxCustomItemProducer::LoadFolderInBackground(IShellFolder* folder, PCItemI
   // The loader reads folder_ and folderList_, which stay while it works:
   // every change of them cancels it first. It asks the shell for no window
   // (it must never wait for the UI thread, which may be joining it).
-  loader->thread = std::thread([this, loader, window, flags, serial, tag] {
+  loader->worker.thread = std::thread([this, loader, window, flags, serial, tag] {
     const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     loader->enumerated = EnumerateFolder(
         folder_.Get(), nullptr, flags, this, folderList_,
@@ -780,20 +904,20 @@ void TvxCustomItemProducer::LoadFolderInBackground(IShellFolder* folder, PCItemI
           loader->items.push_back(std::move(item));
           return true;
         },
-        &loader->cancel);
+        &loader->worker.cancel);
     if (loader->enumerated)
       SortInOrder(
           loader->items, [this](const TvxShellItemInfo* a, const TvxShellItemInfo* b) { return ShellOrder(a, b); },
-          &loader->cancel);
+          &loader->worker.cancel);
     if (com) CoUninitialize();
-    if (!loader->cancel) PostMessageA(window, VXSM_FOLDERLOADED, serial, tag);
+    if (!loader->worker.cancel) PostMessageA(window, VXSM_FOLDERLOADED, serial, tag);
   });
 }
 
 bool TvxCustomItemProducer::TakeLoadedItems(WPARAM serial) {
   if (!loader_ || serial != loadSerial_) return false;
   const std::unique_ptr<TLoader> loader = std::move(loader_);
-  loader->thread.join();
+  loader->worker.thread.join();
   enumerated_ = loader->enumerated;
   if (!enumerated_) return false;
   std::vector<std::unique_ptr<TvxShellItemInfo>> items = std::move(loader->items);
@@ -827,37 +951,32 @@ bool TvxCustomItemProducer::TakeLoadedItems(WPARAM serial) {
   return true;
 }
 
+PROPID TvxCustomItemProducer::FileDataColumn() const {
+  TvxComPtr<IShellFolder2> folder2;
+  SHCOLUMNID scid{};
+  if (sortColumn_ == 0 || !folder_ || FAILED(folder_->QueryInterface(IID_PPV_ARGS(&folder2))) || !folder2 ||
+      FAILED(folder2->MapColumnToSCID(UINT(sortColumn_), &scid)) || scid.fmtid != FMTID_Storage)
+    return 0;
+  return scid.pid == PID_STG_SIZE || scid.pid == PID_STG_WRITETIME || scid.pid == PID_STG_STORAGETYPE ? scid.pid : 0;
+}
+
 // Some shells compare every column by name: the size, modification time
 // and type of file-system items are compared here, from what the item
 // lists carry (no disk access), when the folder names the sort column's
 // property. 0 when it does not, or for a tie.
 int TvxCustomItemProducer::CompareFileData(const TvxShellItemInfo* a, const TvxShellItemInfo* b) const {
-  TvxComPtr<IShellFolder2> folder2;
-  SHCOLUMNID scid{};
-  if (FAILED(folder_->QueryInterface(IID_PPV_ARGS(&folder2))) || !folder2 ||
-      FAILED(folder2->MapColumnToSCID(UINT(sortColumn_), &scid)) || scid.fmtid != FMTID_Storage)
-    return 0;
+  const PROPID column = FileDataColumn();
   WIN32_FIND_DATAW left{}, right{};
-  if (FAILED(SHGetDataFromIDListW(folder_.Get(), vxNativePidl(a->RelativeList()), SHGDFIL_FINDDATA, &left,
-                                  sizeof(left))) ||
-      FAILED(SHGetDataFromIDListW(folder_.Get(), vxNativePidl(b->RelativeList()), SHGDFIL_FINDDATA, &right,
-                                  sizeof(right))))
+  if (!column || !ItemFileData(folder_.Get(), a->RelativeList(), left) ||
+      !ItemFileData(folder_.Get(), b->RelativeList(), right))
     return 0;
   auto order = [](auto x, auto y) { return x < y ? -1 : y < x ? 1 : 0; };
-  switch (scid.pid) {
+  switch (column) {
     case PID_STG_SIZE:
       return order(uint64_t(left.nFileSizeHigh) << 32 | left.nFileSizeLow,
                    uint64_t(right.nFileSizeHigh) << 32 | right.nFileSizeLow);
-    case PID_STG_WRITETIME:
-      return CompareFileTime(&left.ftLastWriteTime, &right.ftLastWriteTime);
-    case PID_STG_STORAGETYPE: {
-      auto type = [](const WIN32_FIND_DATAW& data) {
-        const std::u16string name(reinterpret_cast<const char16_t*>(data.cFileName));
-        return vxFileTypeFromRegistry(vdWideToAnsiString(WideString(name.begin(), name.end()), CP_ACP));
-      };
-      return AnsiCompareText(type(left), type(right));
-    }
-    default: return 0;
+    case PID_STG_WRITETIME: return CompareFileTime(&left.ftLastWriteTime, &right.ftLastWriteTime);
+    default: return AnsiCompareText(FileTypeName(left), FileTypeName(right));
   }
 }
 
@@ -885,57 +1004,78 @@ void TvxCustomItemProducer::SortItems() {
 
 void TvxCustomItemProducer::SortInOrder(std::vector<std::unique_ptr<TvxShellItemInfo>>& items,
                                         const TvxItemOrder& order, const std::atomic<bool>* cancel) const {
-  if (SortByNameKeys(items, order, cancel) || (cancel && *cancel)) return;
+  std::vector<const TvxShellItemInfo*> shown(items.size());
+  std::transform(items.begin(), items.end(), shown.begin(), [](const auto& item) { return item.get(); });
+  const std::vector<size_t> sorted = SortedOrder(shown, order, cancel);
+  if (sorted.size() == items.size()) Reorder(items, sorted);
+}
+
+std::vector<size_t> TvxCustomItemProducer::SortedOrder(const std::vector<const TvxShellItemInfo*>& items,
+                                                       const TvxItemOrder& order,
+                                                       const std::atomic<bool>* cancel) const {
+  auto cancelled = [cancel] { return cancel && cancel->load(std::memory_order_relaxed); };
+  std::vector<size_t> sorted;
+  if (SortByKeys(items, order, cancel, sorted)) return sorted;
+  if (cancelled()) return {};
+  sorted.resize(items.size());
+  std::iota(sorted.begin(), sorted.end(), size_t(0));
   // A stable merge: a shell whose order is not consistent cannot make the
-  // sort read outside the list.
-  std::stable_sort(items.begin(), items.end(), [&](const auto& a, const auto& b) { return order(a.get(), b.get()) < 0; });
+  // sort read outside the list. Once cancelled, every pair is a tie and
+  // the merge ends at once.
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [&](size_t a, size_t b) { return !cancelled() && order(items[a], items[b]) < 0; });
+  if (cancelled()) return {};
+  return sorted;
 }
 
 // The shell's comparison is a call across its interface for each pair,
 // and a folder of thousands of items needs a dozen times as many pairs.
-// So the items are first sorted by a key of their own, folders first, then
-// their parsing names as ANSI text, case ignored, as locale sort keys,
-// which is the order the file-system folder here gives them; items with
-// equal keys keep the order in which they came. Then each neighbour pair
-// is put to the order itself: one call per item. Where the order puts
-// every pair so (or calls it a tie and the pair came in that order), the
-// list is just what a stable sort by the order makes of it, since the
-// items the order ties stand together in any sorted list. Anything else
-// (another shell, an owner's own order) is sorted by the order itself.
-bool TvxCustomItemProducer::SortByNameKeys(std::vector<std::unique_ptr<TvxShellItemInfo>>& items,
-                                           const TvxItemOrder& order, const std::atomic<bool>* cancel) const {
+// So the items are first sorted by a key of their own: folders first,
+// then, for a column of file data (size, time, type), that data as the
+// item list carries it, then their parsing names as ANSI text, case
+// ignored, as locale sort keys, which is the order the file-system folder
+// here gives them; reversed for a descending order; items with equal keys
+// keep the order in which they came. Then each neighbour pair is put to
+// the order itself: one call per item. Where the order puts every pair so
+// (or calls it a tie and the pair came in that order), the list is just
+// what a stable sort by the order makes of it, since the items the order
+// ties stand together in any sorted list. Anything else (another shell,
+// an owner's own order) is sorted by the order itself.
+bool TvxCustomItemProducer::SortByKeys(const std::vector<const TvxShellItemInfo*>& items, const TvxItemOrder& order,
+                                       const std::atomic<bool>* cancel, std::vector<size_t>& sorted) const {
   auto cancelled = [cancel] { return cancel && cancel->load(std::memory_order_relaxed); };
   const size_t count = items.size();
+  sorted.resize(count);
+  std::iota(sorted.begin(), sorted.end(), size_t(0));
   if (count < 2) return true;
   if (!folder_) return false;
+  const PROPID fileData = FileDataColumn();
+  std::unordered_map<String, String> types;
   String keys;
-  keys.reserve(count * 32);
+  keys.reserve(count * 40);
   std::vector<size_t> keyEnds(count);
   for (size_t i = 0; i < count; ++i) {
-    if (cancelled() || !AppendNameKey(folder_.Get(), items[i]->RelativeList(), keys)) return false;
+    if (cancelled()) return false;
+    keys.push_back(items[i]->FolderFlag ? '\0' : '\1');
+    if (fileData && !AppendFileDataKey(folder_.Get(), items[i]->RelativeList(), fileData, types, keys)) return false;
+    if (!AppendNameKey(folder_.Get(), items[i]->RelativeList(), keys)) return false;
     keyEnds[i] = keys.size();
   }
   auto key = [&](size_t i) {
     const size_t start = i ? keyEnds[i - 1] : 0;
     return std::string_view(keys).substr(start, keyEnds[i] - start);
   };
-  std::vector<size_t> sorted(count);
-  std::iota(sorted.begin(), sorted.end(), size_t(0));
   std::sort(sorted.begin(), sorted.end(), [&](size_t a, size_t b) {
-    if (items[a]->FolderFlag != items[b]->FolderFlag) return items[a]->FolderFlag;
     const int byKey = key(a).compare(key(b));
-    return byKey != 0 ? byKey < 0 : a < b;
+    if (byKey != 0) return sortDescending_ ? byKey > 0 : byKey < 0;
+    return a < b;
   });
   for (size_t i = 1; i < count; ++i) {
     if (cancelled()) return false;
     const size_t before = sorted[i - 1], after = sorted[i];
-    const int result = order(items[before].get(), items[after].get());
+    const int result = order(items[before], items[after]);
     if (result > 0 || (result == 0 && before > after)) return false;
   }
-  std::vector<std::unique_ptr<TvxShellItemInfo>> result;
-  result.reserve(count);
-  for (size_t i : sorted) result.push_back(std::move(items[i]));
-  items.swap(result);
   return true;
 }
 
@@ -945,6 +1085,17 @@ void TvxCustomItemProducer::ClearItems() {
   entries_.clear();
   folder_.Reset();
   folderList_.reset();
+}
+
+void TvxCustomItemProducer::RenameItem(TvxShellItemInfo* item, PCItemIDList newItem) {
+  const bool sorting = ItemsSorting();
+  sorter_.reset();
+  {
+    LockWrite();
+    TScopeExit unlock([this] { UnlockWrite(); });
+    item->Rename(folder_.Get(), folderList_.get(), newItem);
+  }
+  if (sorting) SortInBackground();
 }
 
 void TvxCustomItemProducer::QueueUnfetchedItems() {

@@ -631,7 +631,9 @@ size_t TvxCustomInnerShellListView::RestoreRowState(const TRowState& state) {
 
 // A header click sorts by that column in the shell's own comparison for
 // it; a second click on the same column reverses the order. The rows
-// selected, focused and on top stay so.
+// keep their order while the producer's sorter works, the window
+// answering, and take the new one whole; the rows selected, focused and
+// on top then stay so.
 void TvxCustomInnerShellListView::ColClick(TListColumn* column) {
   TCustomListView::ColClick(column);
   const TvxShellDetails& details = producer_->Columns();
@@ -640,13 +642,23 @@ void TvxCustomInnerShellListView::ColClick(TListColumn* column) {
   const bool descending = id == producer_->SortColumn() && !producer_->SortDescending();
   // A load under way is given up by the new order: it starts again.
   const bool loading = FolderLoading();
-  const TRowState kept = SaveRowState();
   producer_->SetSort(id, descending);
   if (loading) return Reload(true);
-  producer_->LockWrite();
-  producer_->SortItems();
-  producer_->UnlockWrite();
-  Items()->SetCount(producer_->ItemCount());
+  const TRowState kept = SaveRowState();
+  producer_->SortInBackground();
+  // An owner's own order is sorted at once.
+  if (!producer_->ItemsSorting()) ShowSortedRows(kept);
+}
+
+void TvxCustomInnerShellListView::WMItemsSorted(TMessage& m) {
+  // What the user chose meanwhile stays chosen.
+  const TRowState kept = SaveRowState();
+  if (producer_->TakeSortedItems(m.WParam)) ShowSortedRows(kept);
+}
+
+void TvxCustomInnerShellListView::ShowSortedRows(const TRowState& kept) {
+  // The rows' states belong to the rows, not to the items now in them.
+  ListView_SetItemState(Handle(), -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
   RestoreRowState(kept);
   Invalidate();
 }
@@ -1088,9 +1100,7 @@ void TvxCustomInnerShellListView::Edit(TListItem* item, String& s) {
     MessageBoxA(Handle(), text.c_str(), "Renommer", MB_OK | MB_ICONERROR);
   }
   if (!renamed) return;
-  producer_->LockWrite();
-  info->Rename(producer_->FolderIntf(), producer_->FolderList(), reinterpret_cast<PCItemIDList>(renamed));
-  producer_->UnlockWrite();
+  producer_->RenameItem(info, reinterpret_cast<PCItemIDList>(renamed));
   vxPidlFree(renamed);
 }
 
@@ -1185,7 +1195,7 @@ void TvxCustomInnerShellListView::Dispatch(TMessage& m) {
       {VXSM_NAVIGATE, B::Instead, &V::WMNavigate},           {VXSM_ROOTCHANGED, B::Instead, &V::WMRootChanged},
       {VXSM_SHELLCHANGE, B::Instead, &V::WMShellChange},   {WM_CONTEXTMENU, B::Instead, &V::WMContextMenu},
       {WM_TIMER, B::Instead, &V::WMTimer},                 {VXSM_FOLDERLOADED, B::Instead, &V::WMFolderLoaded},
-      {WM_PAINT, B::Instead, &V::WMPaint},
+      {WM_PAINT, B::Instead, &V::WMPaint},                 {VXSM_ITEMSSORTED, B::Instead, &V::WMItemsSorted},
   };
   DispatchMessageTable<TCustomListView>(this, table, m);
 }

@@ -265,6 +265,9 @@ class TvxCustomInnerShellListView : public TCustomListView, public TvxShellDropS
   // The folder is being enumerated and sorted off the UI thread
   // (VXSM_FOLDERLOADED ends it); the list is empty meanwhile.
   bool FolderLoading() const { return producer_->FolderLoading(); }
+  // A header click's order is being made off the UI thread
+  // (VXSM_ITEMSSORTED ends it); the rows keep their order meanwhile.
+  bool ItemsSorting() const { return producer_->ItemsSorting(); }
   // Why the folder asked for is not shown (the text the list shows in its
   // place); empty while it is shown or loads.
   String FolderProblem();
@@ -331,11 +334,15 @@ class TvxCustomInnerShellListView : public TCustomListView, public TvxShellDropS
   // Selects, focuses and scrolls to the items of state found in the list;
   // returns how many selected ones were found.
   size_t RestoreRowState(const TRowState& state);
+  // The rows in their new order, the items of kept selected, focused and
+  // on top.
+  void ShowSortedRows(const TRowState& kept);
   void SetDropHighlight(int index);
   void WMContextMenu(TMessage& m);
   void HandleShellChange(LONG event, PCItemIDList list1, PCItemIDList list2);
   void WMItemsFetched(TMessage& m);
   void WMFolderLoaded(TMessage& m);
+  void WMItemsSorted(TMessage& m);
   void WMPaint(TMessage& m);
   void RequestNamesAround();
   void WMItemUpdated(TMessage& m);

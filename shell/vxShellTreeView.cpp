@@ -159,11 +159,13 @@ TvxCustomInnerShellTreeView::~TvxCustomInnerShellTreeView() {
   Destroying();
   SetLinkedListView(nullptr);
   vxShellStopChangeNotify(changeRegistration_);
-  TList* list = producers_.LockList();
-  for (int i = 0; i < list->Count(); ++i) static_cast<TvxShellTreeItemProducer*>(list->Items(i))->CancelInfoRequests();
-  producers_.UnlockList();
-  Items()->Clear();
+  // The worker ends first, between two requests: then no node's producer
+  // goes from under it, and each producer freed with its node takes its
+  // requests out of a queue no one reads, without the pause (a wait for the
+  // worker) each would cost: a tree of a few hundred open folders took
+  // seconds to go.
   gatherer_->StopThread();
+  Items()->Clear();
   vxPidlFree(pendingReselect_);
   vxPidlFree(pendingWalk_);
 }
@@ -196,6 +198,9 @@ void TvxCustomInnerShellTreeView::DestroyWnd() {
   updateTimerSet_ = false;
   updates_.clear();
   RevokeDropTarget(Handle());
+  // The nodes go with the window: one pause for their producers' requests.
+  gatherer_->PauseFetch();
+  TScopeExit resume([this] { gatherer_->ResumeFetch(); });
   TCustomTreeView::DestroyWnd();
 }
 
@@ -207,7 +212,12 @@ void TvxCustomInnerShellTreeView::Loaded() {
 
 void TvxCustomInnerShellTreeView::RootWasUpdated() {
   vxPidlFree(std::exchange(pendingWalk_, nullptr));
-  Items()->Clear();
+  {
+    // One pause for the requests of every node's producer, not one each.
+    gatherer_->PauseFetch();
+    TScopeExit resume([this] { gatherer_->ResumeFetch(); });
+    Items()->Clear();
+  }
   FillNode(nullptr, false);
   if (OnRootSwitched) OnRootSwitched(this, root_.get());
 }
@@ -743,9 +753,7 @@ void TvxCustomInnerShellTreeView::Edit(TTreeNode* node, String& s) {
     return;
   }
   if (renamed) {
-    parent->LockWrite();
-    item->Rename(parent->FolderIntf(), parent->FolderList(), reinterpret_cast<PCItemIDList>(renamed));
-    parent->UnlockWrite();
+    parent->RenameItem(item, reinterpret_cast<PCItemIDList>(renamed));
     vxPidlFree(renamed);
   }
   FillNode(node, true);

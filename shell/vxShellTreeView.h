@@ -96,6 +96,8 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView, public TvxShellDropS
   TTreeNode* DropNode() const { return dropNode_; }
   // Shell changes were heard and the rebuild waits for the coalescing timer.
   bool RefreshPending() const { return changeCoalescer_.Pending(); }
+  // Reports of the gatherer wait for the update timer's next tick.
+  bool UpdatesPending() const { return !updates_.empty(); }
 
   // Without a node: the tree is built again from the root. With a node:
   // its children are loaded when it has none (with refresh, only its

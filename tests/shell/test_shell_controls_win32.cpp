@@ -1468,7 +1468,48 @@ TEST_F(ShellControlsTest, AHeaderClickSortsByItsColumnAndASecondReverses) {
     clickColumn(step.column);
     EXPECT_TRUE(PumpUntil([&] { return Captions() == step.rows; })) << "column " << step.column;
     EXPECT_EQ(InnerList()->ItemIndex(), IndexOf("b.txt")) << "column " << step.column;
+    EXPECT_EQ(InnerList()->SelCount(), 1) << "column " << step.column;
   }
+}
+
+// A header's order is made off the window's thread: the rows keep their
+// order until it is made, then take it whole, and the row chosen meanwhile
+// stays chosen. An order made for a folder no longer shown is dropped.
+TEST_F(ShellControlsTest, AnOrderIsMadeOffTheWindowsThreadAndShownWhole) {
+  auto fill = [](const std::wstring& path, DWORD size) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    const std::string bytes(size, 'x');
+    DWORD written = 0;
+    WriteFile(file, bytes.data(), size, &written, nullptr);
+    CloseHandle(file);
+  };
+  fill(Path(L"A\\a1.txt"), 5000);
+  fill(Path(L"A\\b.txt"), 2000);
+  for (const wchar_t* name : {L"B\\b2.txt", L"B\\b3.txt"}) MakeFile(Path(name));
+  ShowFolder(Path(L"A"));
+  TvxShellListViewProducer* producer = InnerList()->Producer();
+  const int size = producer->Columns().Items(1).ColumnId;
+  producer->SetSort(size, false);
+  producer->SortInBackground();
+  EXPECT_TRUE(InnerList()->ItemsSorting());
+  EXPECT_EQ(Captions(), (std::vector<String>{"a1.txt", "a2.txt", "b.txt"}));
+  InnerList()->SetItemIndex(IndexOf("b.txt"));
+  ASSERT_TRUE(PumpUntil([&] { return !InnerList()->ItemsSorting(); }));
+  EXPECT_EQ(Captions(), (std::vector<String>{"a2.txt", "b.txt", "a1.txt"}));
+  EXPECT_EQ(InnerList()->ItemIndex(), IndexOf("b.txt"));
+  EXPECT_EQ(InnerList()->SelCount(), 1);
+
+  // Reversed, and another folder of as many items shown before the order
+  // comes: that folder is loaded in the new order (its files are of one
+  // size: by name, reversed), and the order made for A never reaches it.
+  producer->SetSort(size, true);
+  producer->SortInBackground();
+  ShowFolder(Path(L"B"));
+  // The sorter was waited for as it was given up: what it posted, if
+  // anything, is queued already.
+  EXPECT_FALSE(InnerList()->ItemsSorting());
+  Pump();
+  EXPECT_EQ(Captions(), (std::vector<String>{"b3.txt", "b2.txt", "b.txt"}));
 }
 
 // A list left at its first size shows each column's caption, a usual file

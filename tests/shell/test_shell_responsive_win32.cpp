@@ -3,7 +3,7 @@
 // combo box, a click on its button in the combo box's own drop-down (as in
 // the setup program's folder box). Meanwhile a probe key goes to the
 // program every 50 ms: the node opens, and no probe waits in the queue for
-// a frozen window's time while the node's folders are completed.
+// a frozen window's time until the node's folders are completed and shown.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -88,12 +88,15 @@ class ShellResponsiveTest : public testing::Test {
     return combo;
   }
 
-  // Runs act (which opens Wide) with the probe going; expects the node open
-  // with its folders, those with folders of their own showing a button,
-  // and no probe waiting too long meanwhile nor in the next 1.5 s, while
-  // the tree's gatherer completes the folders (their icons) one by one:
-  // that flood of changes froze the window for half a minute.
-  void ExpectOpenedAnswering(const std::function<TTreeNode*()>& wide, const std::function<void()>& act) {
+  // Runs act (which opens Wide in tree) with the probe going; expects the
+  // node open with its folders, those with folders of their own showing a
+  // button, and no probe waiting too long meanwhile nor until the tree's
+  // gatherer has completed a tenth of the folders (their icons, their
+  // buttons) one by one and the tree shows them: that flood of changes
+  // froze the window for half a minute (all 500 take the gatherer seconds
+  // more on a loaded machine, and change nothing of what is measured).
+  void ExpectOpenedAnswering(TvxInnerShellTreeView* tree, const std::function<TTreeNode*()>& wide,
+                             const std::function<void()>& act) {
     TKeyProbe probe;
     const double start = NowMs();
     act();
@@ -102,16 +105,29 @@ class ShellResponsiveTest : public testing::Test {
       return node && node->Expanded() && node->Count() == kFolders;
     });
     const double openedAfter = NowMs() - start;
-    PumpFor(1500, [] { return false; });
+    const bool completed = opened && PumpFor(20000, [&] { return Completed(tree, wide(), kFolders / 10); });
     probe.Stop();
-    std::printf("opened after %.0f ms, %d probes answered, the longest after %.0f ms\n", openedAfter,
-                probe.Answered(), probe.LongestMs());
+    std::printf("opened after %.0f ms, a tenth completed after %.0f ms, %d probes answered, the longest after %.0f ms\n",
+                openedAfter, NowMs() - start, probe.Answered(), probe.LongestMs());
     ASSERT_TRUE(opened);
+    EXPECT_TRUE(completed);
     TTreeNode* node = wide();
     EXPECT_TRUE(node->Item(0)->HasChildren()) << "F000 holds a folder";
     EXPECT_FALSE(node->Item(1)->HasChildren()) << "F001 is empty";
     EXPECT_GT(probe.Answered(), 0);
     EXPECT_LE(probe.LongestMs(), kLongestWaitMs);
+  }
+
+  // At least count folders of node's are complete, and the tree shows
+  // what the gatherer found.
+  static bool Completed(TvxInnerShellTreeView* tree, TTreeNode* node, int count) {
+    TvxShellTreeItemProducer* producer = tree->ProducerOf(node);
+    if (!producer) return false;
+    producer->LockRead();
+    int complete = 0;
+    for (int i = 0; i < producer->ItemCount(); ++i) complete += producer->Items(i)->InfoFetched();
+    producer->UnlockRead();
+    return complete >= count && !tree->UpdatesPending();
   }
 
   TvxFoundationModules foundation_;
@@ -141,7 +157,7 @@ TEST_F(ShellResponsiveTest, AClickOnTheButtonOfANodeOf500FoldersOpensItAnswering
   ASSERT_NE(wide, nullptr);
   const TPoint button = TreeButtonPoint(inner, wide);
   ASSERT_GE(button.X, 0);
-  ExpectOpenedAnswering([&] { return Child(inner->Items()->GetFirstNode(), "Wide"); },
+  ExpectOpenedAnswering(inner, [&] { return Child(inner->Items()->GetFirstNode(), "Wide"); },
                         [&] { MouseTo(button, true); });
 }
 
@@ -150,7 +166,7 @@ TEST_F(ShellResponsiveTest, APathTypedInTheComboBoxOpensTheNodeAnswering) {
   linked_->SetFocus();
   Pump();
   real_input::Type("wide\\f250");
-  ExpectOpenedAnswering([&] { return Child(inner->Items()->GetFirstNode(), "Wide"); },
+  ExpectOpenedAnswering(inner, [&] { return Child(inner->Items()->GetFirstNode(), "Wide"); },
                         [&] { Key(VK_RETURN); });
   ASSERT_NE(inner->Selected(), nullptr);
   EXPECT_EQ(inner->Selected()->Text(), "F250");
@@ -169,7 +185,7 @@ TEST_F(ShellResponsiveTest, AClickInTheComboBoxsDropDownOpensTheNodeAnswering) {
   popup->Update();
   const TPoint button = TreeButtonPoint(popup, wide);
   ASSERT_GE(button.X, 0);
-  ExpectOpenedAnswering([&] { return Child(popup->Items()->GetFirstNode(), "Wide"); },
+  ExpectOpenedAnswering(popup, [&] { return Child(popup->Items()->GetFirstNode(), "Wide"); },
                         [&] { MouseTo(button, true); });
   EXPECT_TRUE(own_->PopupVisible());
 }
