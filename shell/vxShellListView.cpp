@@ -657,8 +657,14 @@ void TvxCustomInnerShellListView::WMItemsSorted(TMessage& m) {
 }
 
 void TvxCustomInnerShellListView::ShowSortedRows(const TRowState& kept) {
-  // The rows' states belong to the rows, not to the items now in them.
-  ListView_SetItemState(Handle(), -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+  // The rows' states belong to the rows, not to the items now in them. Put
+  // to each row chosen, not to all at once: the native list would visit
+  // every row of the folder.
+  for (int i = ListView_GetNextItem(Handle(), -1, LVNI_SELECTED); i >= 0;
+       i = ListView_GetNextItem(Handle(), i, LVNI_SELECTED))
+    ListView_SetItemState(Handle(), i, 0, LVIS_SELECTED);
+  if (const int focused = ListView_GetNextItem(Handle(), -1, LVNI_FOCUSED); focused >= 0)
+    ListView_SetItemState(Handle(), focused, 0, LVIS_FOCUSED);
   RestoreRowState(kept);
   Invalidate();
 }
