@@ -50,6 +50,8 @@ class TShellTree {
 
 // Removes a folder and everything in it, read-only and hidden items too.
 void RemoveTree(const std::wstring& path);
+// Makes a file of size bytes with attributes.
+void MakeFile(const std::wstring& path, size_t size = 0, DWORD attributes = FILE_ATTRIBUTE_NORMAL);
 
 // The tree every shell test shares; made when the shell modules start for
 // the test program and removed when they stop.

@@ -7,9 +7,7 @@
 #include "platform/ui/Forms.h"
 #include "shell/vxShellControls.h"
 
-namespace {
-
-void MakeFile(const std::wstring& path, size_t size, DWORD attributes = FILE_ATTRIBUTE_NORMAL) {
+void MakeFile(const std::wstring& path, size_t size, DWORD attributes) {
   HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, attributes, nullptr);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   const std::string bytes(size, 'x');
@@ -17,6 +15,8 @@ void MakeFile(const std::wstring& path, size_t size, DWORD attributes = FILE_ATT
   if (size) WriteFile(file, bytes.data(), DWORD(size), &written, nullptr);
   CloseHandle(file);
 }
+
+namespace {
 
 void MakeFolder(const std::wstring& path, DWORD attributes = 0) {
   ASSERT_TRUE(CreateDirectoryW(path.c_str(), nullptr));

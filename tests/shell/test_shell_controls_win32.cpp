@@ -33,11 +33,6 @@ using real_input::MouseTo;
 using real_input::Pump;
 using real_input::PumpUntil;
 
-void MakeFile(const std::wstring& path) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  CloseHandle(file);
-}
-
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 void Mouse(DWORD flags) {
@@ -1428,15 +1423,8 @@ TEST_F(ShellControlsTest, ShiftDeleteDeletesTheSelectedFilesAfterTheShellsQuesti
 // shell's own comparison; a second click reverses them. The selected row
 // stays selected.
 TEST_F(ShellControlsTest, AHeaderClickSortsByItsColumnAndASecondReverses) {
-  auto fill = [](const std::wstring& path, DWORD size) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    const std::string bytes(size, 'x');
-    DWORD written = 0;
-    WriteFile(file, bytes.data(), size, &written, nullptr);
-    CloseHandle(file);
-  };
-  fill(Path(L"A\\a1.txt"), 5000);
-  fill(Path(L"A\\b.txt"), 2000);
+  MakeFile(Path(L"A\\a1.txt"), 5000);
+  MakeFile(Path(L"A\\b.txt"), 2000);
   ShowFolder(Path(L"A"));
   SetForegroundWindow(form_->Handle());
   InnerList()->SetItemIndex(IndexOf("b.txt"));
@@ -1476,15 +1464,8 @@ TEST_F(ShellControlsTest, AHeaderClickSortsByItsColumnAndASecondReverses) {
 // order until it is made, then take it whole, and the row chosen meanwhile
 // stays chosen. An order made for a folder no longer shown is dropped.
 TEST_F(ShellControlsTest, AnOrderIsMadeOffTheWindowsThreadAndShownWhole) {
-  auto fill = [](const std::wstring& path, DWORD size) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    const std::string bytes(size, 'x');
-    DWORD written = 0;
-    WriteFile(file, bytes.data(), size, &written, nullptr);
-    CloseHandle(file);
-  };
-  fill(Path(L"A\\a1.txt"), 5000);
-  fill(Path(L"A\\b.txt"), 2000);
+  MakeFile(Path(L"A\\a1.txt"), 5000);
+  MakeFile(Path(L"A\\b.txt"), 2000);
   for (const wchar_t* name : {L"B\\b2.txt", L"B\\b3.txt"}) MakeFile(Path(name));
   ShowFolder(Path(L"A"));
   TvxShellListViewProducer* producer = InnerList()->Producer();
