@@ -216,7 +216,9 @@ int main(int argc, char** argv) {
       page("list: a page down, painted (mean of 20)", 50),
       pageAgain("list: a page of rows seen before (peer)", 0),
       sortSize("list: a click on Size sorts 10,000 rows, painted", 0),
-      sortName("list: a click on Name sorts them back, painted", 0), probe("longest wait of a key meanwhile", 100),
+      sortName("list: a click on Name sorts them back, painted", 0),
+      sortHeld("list: the same by size on the window's thread (peer)", 0),
+      probe("longest wait of a key meanwhile", 100),
       probeLoad("  of which while the folder loads", 100), probeSort("  of which while the rows are sorted", 100),
       probeNode("  of which while the node opens, completes", 100);
   SetForegroundWindow(form.Handle());
@@ -294,6 +296,19 @@ int main(int argc, char** argv) {
       sorting.Stop();
       probeSort.Values.push_back(sorting.LongestMs());
       longest = std::max(longest, sorting.LongestMs());
+      // The same order made on the window's thread, as the click made it
+      // before: the time the window held input; then by name again.
+      TvxShellListViewProducer* producer = inner->Producer();
+      for (int column : {1, 0}) {
+        producer->SetSort(producer->Columns().Items(column).ColumnId, false);
+        start = NowMs();
+        producer->LockWrite();
+        producer->SortItems();
+        producer->UnlockWrite();
+        if (column == 1) sortHeld.Values.push_back(NowMs() - start);
+      }
+      inner->Invalidate();
+      PumpFor(300);
     }
     {
       // Linked: a click on the folder's node in the tree.
@@ -363,7 +378,7 @@ int main(int argc, char** argv) {
   }
   std::printf("medians of %d turns\n", turns);
   for (const TSeries* s : {&plain, &system, &alone, &aloneWhole, &linked, &linkedWhole, &node, &nodeWhole, &page,
-                           &pageAgain, &sortSize, &sortName, &probe, &probeLoad, &probeSort, &probeNode})
+                           &pageAgain, &sortSize, &sortName, &sortHeld, &probe, &probeLoad, &probeSort, &probeNode})
     Print(*s);
   form.Hide();
   for (int i = 0; i < kFiles; ++i) DeleteFileW((big + L"\\file" + std::to_wstring(i) + L".dat").c_str());
