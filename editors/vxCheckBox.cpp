@@ -121,7 +121,8 @@ void DrawSquareFrame(TvxCanvas* canvas, const TRect& r, const TvxCheckBoxFrame& 
     case ebsSingle: return canvas->DrawFrameSides(r, frame.Color, 1, vxAllBorders, false);
     case ebsThick: return canvas->DrawFrameSides(r, frame.Color, 2, vxAllBorders, false);
     case ebsFlat:
-      canvas->DrawEdge3D(r, true, true, vxAllBorders);
+      // A sunken edge whose shadow side is the box's outline on the face.
+      canvas->DrawTwoToneBorders(r, vxOutlineShadowColor(), clBtnHighlight, vxAllBorders, 1);
       return canvas->DrawFrameSides(vxInflatedRect(r, -1, -1), clBtnFace, 1, vxAllBorders, false);
     case ebs3D:
       canvas->DrawEdge3D(r, true, true, vxAllBorders);
@@ -131,7 +132,11 @@ void DrawSquareFrame(TvxCanvas* canvas, const TRect& r, const TvxCheckBoxFrame& 
       const bool office11 = frame.Style == ebsOffice11;
       const bool lit = box == cbbsHot || box == cbbsPressed || (frame.DesignMode && box != cbbsDisabled) ||
                        (box == cbbsNormal && frame.Focused);
-      TColor color = lit ? vxEditHighlightedBorderColor(office11) : clBtnShadow;
+      // Unlit, the ring is the box's outline on the face; a disabled box's may
+      // be faint.
+      TColor color = lit                   ? vxEditHighlightedBorderColor(office11)
+                     : box == cbbsDisabled ? clBtnShadow
+                                           : vxOutlineShadowColor();
       if (office11 && box == cbbsNormal && !frame.Focused && !frame.DesignMode) color = clBtnText;
       return canvas->DrawFrameSides(r, color, 1, vxAllBorders, false);
     }

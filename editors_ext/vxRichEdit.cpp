@@ -249,8 +249,8 @@ TvxCustomEditPropertiesClass TvxRichEditProperties::ClassInfo() {
 
 namespace {
 
-// The paint helper takes the properties' settings, the font and colours,
-// and the text.
+// The paint helper takes the properties' settings, the background, the
+// font and text colour, and the text.
 TvxRichInnerEdit& PreparePaintHelper(const String& text, TColor textColor, TColor backgroundColor, TFont* font,
                                      TvxCustomRichEditProperties* properties) {
   TvxRichInnerEdit& helper = HiddenRichEdit(HiddenRichEdits().Paint);
@@ -262,12 +262,13 @@ TvxRichInnerEdit& PreparePaintHelper(const String& text, TColor textColor, TColo
     helper.SetRichEditClass(properties->RichEditClass());
   }
   helper.HandleNeeded();
+  // The background first: the text is shown in colours that read on it.
+  helper.SetColor(backgroundColor);
   SetDefaultCharFormat(helper.Handle(), font ? font->Handle() : nullptr, &textColor);
   if (helper.MemoMode())
     SetWindowTextA(helper.Handle(), text.c_str());
   else
     helper.RichLines()->SetText(text);
-  SendMessageA(helper.Handle(), EM_SETBKGNDCOLOR, 0, LPARAM(ColorToRGB(backgroundColor)));
   return helper;
 }
 

@@ -15,6 +15,8 @@
 #include <wrl/client.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "editors_ext/vxMemo.h"
 #include "editors_ext/vxRichEditRules.h"
@@ -268,6 +270,9 @@ class TvxRichInnerEdit : public TvxCustomInnerMemo {
   int version_ = 0;
   // The content while the window is remade.
   std::vector<uint8_t> saved_;
+  // The document's colours shown in others that read on the background:
+  // pairs of the colour shown and the document's own.
+  std::vector<std::pair<COLORREF, COLORREF>> shownColors_;
   bool holdsSaved_ = false;
   // The link pressed last and the button: (-1, -1) when none.
   int linkStart_ = -1, linkEnd_ = -1;

@@ -131,7 +131,9 @@ void TvxRichInnerEdit::CreateWnd() {
 // The rich edit paints its background in a colour of its own, not in the
 // control's colour.
 void TvxRichInnerEdit::ApplyBackgroundColor() {
-  if (HandleAllocated()) SendMessageA(Handle(), EM_SETBKGNDCOLOR, 0, LPARAM(ColorToRGB(Color())));
+  if (!HandleAllocated()) return;
+  SendMessageA(Handle(), EM_SETBKGNDCOLOR, 0, LPARAM(ColorToRGB(Color())));
+  ShowReadableColors(Handle(), COLORREF(ColorToRGB(Color())), shownColors_);
 }
 
 void TvxRichInnerEdit::DestroyWnd() {
@@ -154,8 +156,12 @@ void TvxRichInnerEdit::ApplyTextMode() {
   SetWindowTextA(Handle(), text.c_str());
 }
 
+// What is read in is shown in colours that read on the background.
 bool TvxRichInnerEdit::StreamIn(TStream& stream, uint32_t format, TConversion* converter) {
-  return RichEditStreamIn(Handle(), stream, format, converter);
+  ShowOwnColors(Handle(), shownColors_);
+  const bool read = RichEditStreamIn(Handle(), stream, format, converter);
+  ShowReadableColors(Handle(), COLORREF(ColorToRGB(Color())), shownColors_);
+  return read;
 }
 
 // Rich text is written as the document holds it, not as the editor shows it.
@@ -163,6 +169,7 @@ bool TvxRichInnerEdit::StreamIn(TStream& stream, uint32_t format, TConversion* c
 // part of it (and would end a value or a file with it): the text is taken
 // whole first, and goes through the converter without it.
 bool TvxRichInnerEdit::StreamOut(TStream& stream, uint32_t format, TConversion* converter) {
+  const TOwnColorSpan own(Handle(), shownColors_);
   const TAutoColorSpan span(Handle(), format & vxSF_RTF ? DefaultTextColor(Handle()) : kAutoColor);
   TMemoryStream written;
   if (!RichEditStreamOut(Handle(), written, format, nullptr)) return false;

@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "editors_ext/vxRichEdit.h"
+#include "platform/ColorContrast.h"
 
 namespace rich_edit_shared {
 
@@ -171,27 +173,33 @@ inline void SetRangeColor(HWND window, const CHARRANGE& range, COLORREF color) {
   SendMessageA(window, EM_SETCHARFORMAT, SCF_SELECTION, LPARAM(&format));
 }
 
-// Notes the ranges of colour color in [start, end): a range of one colour
-// is taken (or left) whole, a mixed one is halved. A range that goes on
-// from the last one noted lengthens it.
-inline void FindColorRanges(HWND window, LONG start, LONG end, COLORREF color, TCharRanges& found) {
+// Walks [start, end) in ranges of one colour each, calling onRun(range,
+// colour) in text order: a range of one colour is taken whole, a mixed one
+// is halved.
+template <typename OnRun>
+void ForEachColorRun(HWND window, LONG start, LONG end, const OnRun& onRun) {
   CHARRANGE range{start, end};
   SendMessageA(window, EM_EXSETSEL, 0, LPARAM(&range));
   CHARFORMATA format{};
   format.cbSize = sizeof format;
   SendMessageA(window, EM_GETCHARFORMAT, SCF_SELECTION, LPARAM(&format));
-  if (format.dwMask & CFM_COLOR) {
-    if (ColorOfFormat(format) != color) return;
-    if (!found.empty() && found.back().cpMax == start)
-      found.back().cpMax = end;
-    else
-      found.push_back(range);
-    return;
-  }
+  if (format.dwMask & CFM_COLOR) return onRun(range, ColorOfFormat(format));
   if (end - start <= 1) return;
   const LONG middle = start + (end - start) / 2;
-  FindColorRanges(window, start, middle, color, found);
-  FindColorRanges(window, middle, end, color, found);
+  ForEachColorRun(window, start, middle, onRun);
+  ForEachColorRun(window, middle, end, onRun);
+}
+
+// Notes the ranges of colour color in [start, end). A range that goes on
+// from the last one noted lengthens it.
+inline void FindColorRanges(HWND window, LONG start, LONG end, COLORREF color, TCharRanges& found) {
+  ForEachColorRun(window, start, end, [&](const CHARRANGE& range, COLORREF runColor) {
+    if (runColor != color) return;
+    if (!found.empty() && found.back().cpMax == range.cpMin)
+      found.back().cpMax = range.cpMax;
+    else
+      found.push_back(range);
+  });
 }
 
 // Gives the text of colour from colour to, and returns the ranges changed.
@@ -228,6 +236,78 @@ class TAutoColorSpan {
   HWND window_;
   COLORREF shown_;
   TCharRanges ranges_;
+};
+
+// Notes the colours of their own (not the automatic one) that the text in
+// [start, end) is written in, each once.
+inline void FindTextColors(HWND window, LONG start, LONG end, std::vector<COLORREF>& found) {
+  ForEachColorRun(window, start, end, [&](const CHARRANGE&, COLORREF color) {
+    if (color != kAutoColor && std::find(found.begin(), found.end(), color) == found.end()) found.push_back(color);
+  });
+}
+
+// The document's colours as the editor shows them on its background. A
+// text colour of the document's own that does not read there (a dark red
+// written for white paper, on a dark skin's content) is shown darkened or
+// lightened until it reads at 4.5:1; the document keeps its colours: the
+// text is written out in them (TOwnColorSpan). Each shown colour is one no
+// other text of the document has, so that it leads back to its own.
+using TShownColors = std::vector<std::pair<COLORREF, COLORREF>>;  // shown, own
+
+// The text back in the document's own colours.
+inline void ShowOwnColors(HWND window, TShownColors& shown) {
+  for (const auto& [shownColor, own] : shown) RecolorText(window, shownColor, own);
+  shown.clear();
+}
+
+// Shows the text in colours that read on background, from the document's
+// own colours; the document is not marked modified.
+inline void ShowReadableColors(HWND window, COLORREF background, TShownColors& shown) {
+  const LRESULT modified = SendMessageA(window, EM_GETMODIFY, 0, 0);
+  ShowOwnColors(window, shown);
+  std::vector<COLORREF> colors;
+  {
+    TFormatHold hold(window);
+    GETTEXTLENGTHEX ask{GTL_DEFAULT, CP_ACP};
+    const LONG length = std::max(LONG(SendMessageA(window, EM_GETTEXTLENGTHEX, WPARAM(&ask), 0)), 0L);
+    FindTextColors(window, 0, length + 1, colors);
+  }
+  // The default colour is the editor's for its state (a disabled grey may
+  // be faint), not the document's.
+  const COLORREF editors = DefaultTextColor(window);
+  const auto taken = [&](COLORREF c) {
+    return std::find(colors.begin(), colors.end(), c) != colors.end() ||
+           std::any_of(shown.begin(), shown.end(), [c](const auto& pair) { return pair.first == c; });
+  };
+  for (const COLORREF own : colors) {
+    if (own == editors) continue;
+    const COLORREF nearest = colorcontrast::ReadableOnBgr(background, background, own, colorcontrast::kNormalText);
+    if (nearest == own) continue;
+    // A step of the red channel's lowest bits sets it apart from the rest.
+    COLORREF readable = nearest;
+    for (COLORREF step = 1; taken(readable) && step < 8; ++step) readable = nearest ^ step;
+    RecolorText(window, own, readable);
+    shown.push_back({readable, own});
+  }
+  SendMessageA(window, EM_SETMODIFY, modified, 0);
+}
+
+// For the span of a writing, the text shown in other colours is in the
+// document's own again.
+class TOwnColorSpan {
+ public:
+  TOwnColorSpan(HWND window, const TShownColors& shown) : window_(window), shown_(shown) {
+    for (const auto& [shownColor, own] : shown_) RecolorText(window_, shownColor, own);
+  }
+  ~TOwnColorSpan() {
+    for (const auto& [shownColor, own] : shown_) RecolorText(window_, own, shownColor);
+  }
+  TOwnColorSpan(const TOwnColorSpan&) = delete;
+  TOwnColorSpan& operator=(const TOwnColorSpan&) = delete;
+
+ private:
+  HWND window_;
+  const TShownColors& shown_;
 };
 
 }  // namespace rich_edit_shared

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "foundation/vdColorContrast.h"
+#include "platform/ColorContrast.h"
 #include "foundation/vdCore.h"
 #include "foundation/vdOffice11.h"
 #include "foundation/vdUxTheme.h"
@@ -520,13 +520,13 @@ TColor vxMixSystemColors(int8_t faceWeight, int8_t highlightWeight, int8_t windo
 TColor vxPressedFlatButtonColor() { return vxNearestScreenColor(vxMixSystemColors(14, 44, 40)); }
 TColor vxHotFlatButtonColor() { return vxNearestScreenColor(vxMixSystemColors(-2, 30, 72)); }
 
-TColor vxReadableTextColor(TColor wanted, TColor ground) {
-  // COLORREF keeps red lowest; the contrast's luminance wants it highest.
-  const auto swapped = [](uint32_t c) { return (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF); };
-  const uint32_t text = swapped(ColorToRGB(wanted)), back = swapped(ColorToRGB(ground));
-  const uint32_t readable = colorcontrast::ReadableOn(back, back, text, colorcontrast::kNormalText);
-  return readable == text ? wanted : TColor(swapped(readable));
+TColor vxReadableTextColor(TColor wanted, TColor ground, double needed) {
+  const uint32_t text = ColorToRGB(wanted), back = ColorToRGB(ground);
+  const uint32_t readable = colorcontrast::ReadableOnBgr(back, back, text, needed);
+  return readable == text ? wanted : TColor(readable);
 }
+
+TColor vxOutlineShadowColor() { return vxReadableTextColor(clBtnShadow, clBtnFace, colorcontrast::kOutline); }
 
 // --- Screen and cursor -------------------------------------------------------------------
 

@@ -8,7 +8,7 @@
 #include <numbers>
 #include <vector>
 
-#include "foundation/vdColorContrast.h"
+#include "platform/ColorContrast.h"
 #include "foundation/vxGraphicsBitmaps.h"
 #include "foundation/vxGraphicsBlend.h"
 #include "foundation/vxLookAndFeelPainters.h"

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/ColorContrast.h"
+
 namespace {
 
 TSystemColorResolver systemColorResolver = nullptr;
@@ -30,6 +32,12 @@ void SetSystemColorResolver(TSystemColorResolver resolver) { systemColorResolver
 uint32_t ResolveColor(TColor color) {
   if (IsSystemColor(color)) return systemColorResolver ? systemColorResolver(color) & 0xFFFFFF : 0;
   return uint32_t(color) & 0xFFFFFF;
+}
+
+TColor ReadableColor(TColor wanted, TColor light, TColor dark, double needed) {
+  const uint32_t text = ResolveColor(wanted);
+  const uint32_t readable = colorcontrast::ReadableOnBgr(ResolveColor(light), ResolveColor(dark), text, needed);
+  return readable == text ? wanted : TColor(readable);
 }
 
 void ColorToHslBytes(TColor color, uint8_t& h, uint8_t& s, uint8_t& l) {

@@ -717,9 +717,15 @@ void TFmPanelDockManager::PaintDockFrame(TCanvas* canvas, TControl* control, con
     const HWND focus = GetFocus();
     active = focus == windowed->Handle() || IsChild(windowed->Handle(), focus);
   }
+  // The scheme's caption colours need not read together (an inactive
+  // caption's light grey text on its mid grey): a text that does not is
+  // darkened or lightened until it does. The upward caption of a left
+  // grabber is always in the active caption's text colour.
+  const TColor ground = active ? clActiveCaption : clInactiveCaption;
+  const TColor text = ReadableColor(active || GrabberOnLeft() ? clCaptionText : clInactiveCaptionText, ground, ground);
   canvas->Font()->Assign(&captionFont_);
-  canvas->Font()->SetColor(active ? clCaptionText : clInactiveCaptionText);
-  canvas->Brush()->SetColor(active ? clActiveCaption : clInactiveCaption);
+  canvas->Font()->SetColor(text);
+  canvas->Brush()->SetColor(ground);
   canvas->Brush()->SetStyle(bsSolid);
   HDC dc = canvas->Handle();
   const String caption = control->Caption();
@@ -731,7 +737,7 @@ void TFmPanelDockManager::PaintDockFrame(TCanvas* canvas, TControl* control, con
     TFont upward;
     upward.Assign(&captionFont_);
     upward.SetOrientation(900);
-    upward.SetColor(clCaptionText);
+    upward.SetColor(text);
     canvas->Font()->Assign(&upward);
     canvas->Brush()->SetStyle(bsClear);
     const UINT align = SetTextAlign(dc, TA_BASELINE | TA_LEFT);
@@ -745,7 +751,7 @@ void TFmPanelDockManager::PaintDockFrame(TCanvas* canvas, TControl* control, con
     canvas->TextOut(rect.Left + 2, rect.Top, caption);
   }
   canvas->Font()->Assign(&closeFont_);
-  canvas->Font()->SetColor(active || GrabberOnLeft() ? clCaptionText : clInactiveCaptionText);
+  canvas->Font()->SetColor(text);
   canvas->TextRect(close, close.Left, close.Top, "r");
   canvas->Brush()->SetStyle(bsSolid);
 }

@@ -158,8 +158,12 @@ void TFmCustomProgressBar::PaintPlainOrGradient(TCanvas* c, const TRect& r) {
     rest = orientation_ == orVertical ? TRect(r.Left, r.Top, r.Right, r.Top) : TRect(r.Right, r.Top, r.Right, r.Bottom);
   }
   SetTextAlign(c->Handle(), TA_CENTER | TA_TOP);
+  // The text over the bar takes the back colour and the text beside it the
+  // bar's: the two need not read on each other (the highlight on white), so
+  // a text that does not is darkened or lightened until it does, over the
+  // whole of a gradient.
   auto part = [&](const TRect& area, TColor textColor, TColor fill, TColor fillStop) {
-    c->Font()->SetColor(textColor);
+    c->Font()->SetColor(ReadableColor(textColor, fill, barStyle_ == bsGradient ? fillStop : fill));
     if (barStyle_ == bsGradient) {
       PaintTwoColorGradient(c, area, gradientDirection_, fill, fillStop, 1);
       c->Brush()->SetStyle(bsClear);

@@ -1,5 +1,5 @@
 // How the picture checks measure the text of a picture, with the contrast
-// of foundation/vdColorContrast.h.
+// of platform/ColorContrast.h.
 #pragma once
 
 #include <algorithm>
@@ -7,7 +7,7 @@
 #include <map>
 #include <vector>
 
-#include "foundation/vdColorContrast.h"
+#include "platform/ColorContrast.h"
 
 namespace colorcontrast {
 

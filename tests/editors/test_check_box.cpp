@@ -18,6 +18,7 @@
 #include "support/RealInput.h"
 #include "foundation/TestSkinPainter.h"
 #include "foundation/vxLookAndFeelPaintersRegistry.h"
+#include "platform/ColorContrast.h"
 
 namespace {
 
@@ -319,6 +320,16 @@ TEST_F(CheckBoxTest, PaintsTheSquareInEveryLookAndASkin) {
       EXPECT_EQ(unchecked.At(p.X, p.Y), face) << p.X << "," << p.Y;
     if (!*look.Skin) {
       EXPECT_EQ(Differences(unchecked, checked, all), Differences(unchecked, checked, check));
+      // The unchecked box's outline stands out from the face at 3:1 (the
+      // scheme's shadow grey on its face reads at 2.2:1).
+      const auto rgb = [](COLORREF c) {
+        return uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 | GetBValue(c);
+      };
+      double strongest = 0;
+      for (int y = check.Top; y < check.Bottom; ++y)
+        for (int x = check.Left; x < check.Right; ++x)
+          strongest = std::max(strongest, colorcontrast::Contrast(rgb(unchecked.At(x, y)), rgb(face)));
+      EXPECT_GE(strongest, colorcontrast::kOutline) << "the unchecked box's outline";
     }
     // The caption: dark pixels right of the square, level with it.
     const TRect text = PixelBounds(unchecked.Width, unchecked.Height, [&](int x, int y) {

@@ -6,7 +6,7 @@
 
 #include "../foundation/PinnedSystemColors.h"
 #include "editors/vxEditPaint.h"
-#include "foundation/vdColorContrast.h"
+#include "platform/ColorContrast.h"
 #include "editors/vxEditViewInfo.h"
 #include "editors/vxEditorsModules.h"
 

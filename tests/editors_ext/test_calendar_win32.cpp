@@ -7,7 +7,7 @@
 
 #include "editors/vxEditorsModules.h"
 #include "foundation/PinnedSystemColors.h"
-#include "foundation/vdColorContrast.h"
+#include "platform/ColorContrast.h"
 #include "editors/vxFormats.h"
 #include "editors_ext/vxCalendar.h"
 #include "editors_ext/vxTimeEdit.h"

@@ -6,6 +6,7 @@
 // show but are never written into the value.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/OleForm.h"
 #include "support/TestSupport.h"
+#include "platform/ColorContrast.h"
 
 namespace {
 
@@ -58,6 +60,26 @@ class RichEditTest : public testing::Test {
     format.cbSize = sizeof format;
     SendMessageA(edit.RichInner()->Handle(), EM_GETCHARFORMAT, SCF_SELECTION, LPARAM(&format));
     return format.dwEffects & CFE_AUTOCOLOR ? GetSysColor(COLOR_WINDOWTEXT) : format.crTextColor;
+  }
+  // A word of its own colour shows in it where that reads on the editor's
+  // background; where it does not (a dark red on a dark skin), in a colour
+  // that does, 4.5:1, of the same hue.
+  static void ExpectShownReadably(TvxRichEdit& edit, LONG position, COLORREF own) {
+    const auto rgb = [](COLORREF c) {
+      return uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 | GetBValue(c);
+    };
+    const COLORREF shown = ShownColorAt(edit, position);
+    const COLORREF ground = COLORREF(ColorToRGB(edit.RichInner()->Color()));
+    if (colorcontrast::Contrast(rgb(own), rgb(ground)) >= colorcontrast::kNormalText) {
+      EXPECT_EQ(shown, own);
+      return;
+    }
+    EXPECT_GE(colorcontrast::Contrast(rgb(shown), rgb(ground)), colorcontrast::kNormalText);
+    const auto strongestChannel = [](COLORREF c) {
+      const int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
+      return r >= g && r >= b ? 0 : g >= b ? 1 : 2;
+    };
+    EXPECT_EQ(strongestChannel(shown), strongestChannel(own));
   }
   String Value() { return VarToStr(edit_->GetEditValue()); }
   String WindowText() {
@@ -830,11 +852,13 @@ TEST_F(RichEditTest, TheValueIsTheSameBytesWhateverTheEditorsLook) {
       editor.SetEditValue(Variant(document));
       if (!lookFirst) look.apply(editor);
       Pump();
-      // The look shows: the default text in its colour, the words in theirs.
+      // The look shows: the default text in its colour, the words in theirs,
+      // or, on the dark skin's black, in colours that read there.
       const COLORREF shown = COLORREF(ColorToRGB(editor.RichInner()->Font()->Color()));
       EXPECT_EQ(ShownColorAt(editor, kPlain), shown);
-      EXPECT_EQ(ShownColorAt(editor, kRed), red);
-      EXPECT_EQ(ShownColorAt(editor, kBlue), blue);
+      ExpectShownReadably(editor, kRed, red);
+      ExpectShownReadably(editor, kBlue, blue);
+      const COLORREF redShown = ShownColorAt(editor, kRed);
 
       const String value = VarToStr(editor.GetEditValue());
       if (expected.empty()) expected = value;
@@ -857,7 +881,7 @@ TEST_F(RichEditTest, TheValueIsTheSameBytesWhateverTheEditorsLook) {
       // Reading the value leaves the look as it was.
       EXPECT_EQ(ShownColorAt(editor, kPlain), shown);
       EXPECT_EQ(ShownColorAt(editor, kLastPlain), shown);
-      EXPECT_EQ(ShownColorAt(editor, kRed), red);
+      EXPECT_EQ(ShownColorAt(editor, kRed), redShown);
     }
   }
 
@@ -888,13 +912,20 @@ TEST_F(RichEditTest, TheValueIsTheSameBytesWhateverTheEditorsLook) {
   edit_->SetEditValue(Variant(expected));
   Pump();
   EXPECT_EQ(ShownColorAt(*edit_, kPlain), COLORREF(ColorToRGB(clWhite)));
-  EXPECT_EQ(ShownColorAt(*edit_, kRed), red);
+  ExpectShownReadably(*edit_, kRed, red);
+  const COLORREF redOnDark = ShownColorAt(*edit_, kRed);
+  EXPECT_NE(redOnDark, red);
   // A new window takes the text over as it is, in the same look.
   edit_->Properties()->SetSelectionBar(true);
   Pump();
   EXPECT_EQ(ShownColorAt(*edit_, kPlain), COLORREF(ColorToRGB(clWhite)));
-  EXPECT_EQ(ShownColorAt(*edit_, kRed), red);
+  EXPECT_EQ(ShownColorAt(*edit_, kRed), redOnDark);
   EXPECT_EQ(Value(), expected);
+  // Back on a light ground the words show in their own colours again.
+  edit_->Style()->GetLookAndFeel()->SetSkinName("");
+  Pump();
+  EXPECT_EQ(ShownColorAt(*edit_, kRed), red);
+  EXPECT_EQ(ShownColorAt(*edit_, kBlue), blue);
   edit_->Style()->GetLookAndFeel()->SetSkinName("");
   vxGetStylePainterRegistry()->UnregisterPainter("Dark");
 }
@@ -926,4 +957,45 @@ TEST_F(RichEditTest, RecolouringLeavesNothingToUndo) {
   EXPECT_EQ(ShownColorAt(*edit_, 0), GetSysColor(COLOR_WINDOWTEXT));
   EXPECT_EQ(ShownColorAt(*edit_, 6), RGB(192, 0, 0));
   EXPECT_EQ(SendMessageA(window, EM_CANUNDO, 0, 0), 0);
+}
+
+// On a dark skin's black the document's dark red and blue words read as
+// drawn (192,0,0 reads there at 3.2:1, 0,0,192 at 1.8:1): the strongest
+// pixel of each hue stands out from the ground at 4.5:1.
+TEST_F(RichEditTest, ColouredWordsReadOnADarkSkin) {
+  vxGetStylePainterRegistry()->RegisterPainter("Dark", &DarkSkinPainter::Painter(), nullptr);
+  edit_->Style()->GetLookAndFeel()->SetSkinName("Dark");
+  edit_->SetEditValue(Variant(String(kColoredDocument)));
+  Pump();
+  const HWND window = Inner()->Handle();
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  RECT client{};
+  GetClientRect(window, &client);
+  HDC screen = GetDC(window);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, client.right, client.bottom, screen, 0, 0, SRCCOPY);
+  ReleaseDC(window, screen);
+  const auto rgb = [](COLORREF c) {
+    return uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 | GetBValue(c);
+  };
+  const COLORREF ground = COLORREF(ColorToRGB(Inner()->Color()));
+  double reddest = 0, bluest = 0;
+  for (int y = 0; y < client.bottom; ++y)
+    for (int x = 0; x < client.right; ++x) {
+      const COLORREF c = GetPixel(memory, x, y);
+      const double contrast = colorcontrast::Contrast(rgb(c), rgb(ground));
+      if (GetRValue(c) > GetGValue(c) + 60 && GetRValue(c) > GetBValue(c) + 60) reddest = std::max(reddest, contrast);
+      if (GetBValue(c) > GetRValue(c) + 60 && GetBValue(c) > GetGValue(c) + 30) bluest = std::max(bluest, contrast);
+    }
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  EXPECT_GE(reddest, colorcontrast::kNormalText) << "the red word";
+  EXPECT_GE(bluest, colorcontrast::kNormalText) << "the blue word";
+  // The value keeps the document's own colours.
+  EXPECT_NE(Value().find("\\red192\\green0\\blue0;\\red0\\green0\\blue192;"), String::npos) << Value();
+  edit_->Style()->GetLookAndFeel()->SetSkinName("");
+  vxGetStylePainterRegistry()->UnregisterPainter("Dark");
 }

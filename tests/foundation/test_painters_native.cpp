@@ -4,6 +4,7 @@
 // theme on it draws each themed family.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -19,6 +20,7 @@
 #include "foundation/vxLookAndFeelPaintersNative.h"
 #include "foundation/vxLookAndFeelPaintersOffice11.h"
 #include "foundation/vxModules.h"
+#include "platform/ColorContrast.h"
 
 namespace {
 
@@ -384,6 +386,33 @@ TEST(NativePainterChild, PressedHeaderShiftsItsText) {
     EXPECT_TRUE(bare.SameAs(again));
   }
   EXPECT_EQ(textAt[1], vxShiftedRect(textAt[0], 1, 1));
+}
+
+// The theme's check box stands out from a light face at 3:1 in every
+// state but disabled (the light theme rings it in a grey of 2:1 there),
+// and keeps its light inside; a mark that reads already is left as drawn.
+TEST(NativePainterChild, CheckBoxOutlineStandsOutFromTheFace) {
+  if (!ThemeChildHasVisualStyles()) GTEST_SKIP() << "runs as a child process";
+  TvxFoundationModules modules;
+  const auto rgb = [](COLORREF c) { return uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 | GetBValue(c); };
+  constexpr COLORREF kLightFace = RGB(245, 245, 245);
+  const TSize extent = Native().CheckBoxGlyphExtent();
+  const TRect box(2, 2, 2 + extent.cx, 2 + extent.cy);
+  for (TvxButtonState state : {vxbsNormal, vxbsHot, vxbsPressed})
+    for (TvxCheckBoxState check : {cbsUnchecked, cbsChecked}) {
+      SCOPED_TRACE(testing::Message() << "state " << int(state) << ", check " << int(check));
+      TPainterPicture picture(extent.cx + 4, extent.cy + 4, kLightFace);
+      Native().PaintCheckBox(picture.canvas.get(), box, state, check);
+      double strongest = 0;
+      for (int y = box.Top; y < box.Bottom; ++y)
+        for (int x = box.Left; x < box.Right; ++x)
+          strongest = std::max(strongest, colorcontrast::Contrast(rgb(picture.At(x, y)), rgb(kLightFace)));
+      EXPECT_GE(strongest, colorcontrast::kOutline);
+      const int lightInside = picture.CountIn(vxInflatedRect(box, -3, -3), RGB(255, 255, 255));
+      if (check == cbsUnchecked && state == vxbsNormal) {
+        EXPECT_GT(lightInside, 0);
+      }
+    }
 }
 
 // The Office11 painter draws scroll bars, navigator buttons and group

@@ -11,7 +11,7 @@
 
 #include "PainterPicture.h"
 #include "PinnedSystemColors.h"
-#include "foundation/vdColorContrast.h"
+#include "platform/ColorContrast.h"
 #include "foundation/vdOffice11.h"
 #include "foundation/vxLookAndFeelPaintersOffice11.h"
 

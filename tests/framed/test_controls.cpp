@@ -23,6 +23,7 @@
 #include "platform/ui/ControlClasses.h"
 #include "platform/ui/Registry.h"
 #include "support/TestSupport.h"
+#include "tools/ColorContrast.h"
 
 namespace {
 
@@ -123,6 +124,19 @@ TColumns FindColor(TBitmap& b, const TRect& box, TColor color) {
         c.maxX = std::max(c.maxX, x);
       }
   return c;
+}
+
+// How a text within a box of a picture reads on what lies behind it.
+colorcontrast::Reading ReadText(TBitmap& b, const TRect& box) {
+  struct Picture {
+    TBitmap& Bitmap;
+    int Width, Height;
+    uint32_t At(int x, int y) const {
+      const uint32_t c = uint32_t(ColorToRGB(Bitmap.Canvas()->Pixel(x, y)));
+      return (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
+    }
+  };
+  return colorcontrast::Read(Picture{b, b.Width(), b.Height()}, box.Left, box.Top, box.Right, box.Bottom);
 }
 
 // --- Progress bar ----------------------------------------------------------------------------
@@ -228,6 +242,36 @@ TEST_F(FramedForm, InstallerProgressBarAtEveryStepInTheThemesTrack) {
   // The theme's track, then 3 pixels in, the bar.
   CheckSteps(bar.get(), TRect(left + 3, top + 3, left + 486, top + 14), [this] { return Capture(); },
              [&](TBitmap& b) { EXPECT_NE(At(b, left + 100, top), kFormColor); });
+}
+
+// The text beside the bar takes the bar's colour and the text over it the
+// back colour; where those do not read on each other (the scheme's
+// highlight on white, 3.06:1) each text is darkened or lightened until it
+// reads on the ground it stands on, over the whole of a gradient.
+TEST_F(FramedForm, ProgressTextsReadOnTheBarAndBesideIt) {
+  struct Case {
+    TBarStyle style;
+    int percent;  // 0: the text stands beside the bar; 100: on it
+  };
+  const Case cases[] = {{bsTraditional, 0}, {bsTraditional, 100}, {bsGradient, 0}, {bsGradient, 100}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "style " << int(c.style) << " at " << c.percent << "%");
+    TFmProgressBar bar(form_);
+    bar.SetParent(form_);
+    bar.SetBounds(30, 40, 240, 17);
+    bar.SetThemeAware(false);
+    bar.SetBarStyle(c.style);
+    bar.SetBarColor(RGBColor(51, 153, 255));
+    bar.SetBarColorStop(RGBColor(90, 175, 255));
+    bar.SetBackColor(clWhite);
+    bar.SetBackColorStop(RGBColor(240, 240, 240));
+    UseFont(bar.Font(), "Tahoma", -11, fsBold, clBlack);
+    bar.SetPercent(uint16_t(c.percent));
+    std::unique_ptr<TBitmap> shot = Capture();
+    const colorcontrast::Reading text = ReadText(*shot, TRect(30 + 90, 40 + 3, 30 + 150, 40 + 14));
+    ASSERT_TRUE(text.HasText);
+    EXPECT_GE(text.Contrast, colorcontrast::kNormalText);
+  }
 }
 
 TEST_F(FramedForm, ProgressBarStylesPartsAndOrientation) {

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "FramedInput.h"
 #include "framed/FmPanel.h"
+#include "platform/ColorContrast.h"
 
 namespace {
 
@@ -45,6 +48,8 @@ class PanelDock : public FramedInput {
     MouseEvent(site_->Handle(), x, y, buttons);
     Pump();
   }
+  // 0x00RRGGBB of a pixel, as the contrast measure takes it.
+  static uint32_t Rgb(COLORREF c) { return (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF); }
   static COLORREF ScreenPixel(TWinControl* control, int x, int y) {
     HDC dc = GetDC(control->Handle());
     const COLORREF c = GetPixel(dc, x, y);
@@ -85,6 +90,43 @@ TEST_F(PanelDock, DocksClientsIntoZonesUnderCaptionedGrabbers) {
   const int half = 2 + (site_->Width() - 4 - TDockTree::kSplitterSize) / 2;
   EXPECT_EQ(alpha->BoundsRect(), TRect(16, 2, half, 198));
   EXPECT_EQ(beta->BoundsRect(), TRect(half + TDockTree::kSplitterSize + 14, 2, site_->Width() - 2, 198));
+}
+
+// A scheme whose caption colours do not read together (its inactive
+// caption's text, light grey on mid grey, at 2.36:1; white on that grey at
+// 3.95:1): every grabber's caption and close glyph still reads on its band,
+// the top grabbers' and the upward captions of the left ones.
+TEST_F(PanelDock, GrabberCaptionsReadOnTheirBandsInAnyScheme) {
+  const int indices[] = {COLOR_INACTIVECAPTION, COLOR_INACTIVECAPTIONTEXT, COLOR_CAPTIONTEXT};
+  const COLORREF pinned[] = {RGB(128, 128, 128), RGB(200, 200, 200), RGB(255, 255, 255)};
+  COLORREF saved[std::size(indices)];
+  for (size_t i = 0; i < std::size(indices); ++i) saved[i] = GetSysColor(indices[i]);
+  SetSysColors(int(std::size(indices)), indices, pinned);
+  // The strongest contrast of a pixel within a box of the site, as the
+  // screen shows it, to the band's grey.
+  auto strongest = [this](const TRect& box) {
+    TBitmap shot;
+    shot.SetSize(box.Width(), box.Height());
+    HDC dc = GetDC(site_->Handle());
+    BitBlt(shot.Canvas()->Handle(), 0, 0, box.Width(), box.Height(), dc, box.Left, box.Top, SRCCOPY);
+    ReleaseDC(site_->Handle(), dc);
+    double best = 0;
+    for (int y = 0; y < box.Height(); ++y)
+      for (int x = 0; x < box.Width(); ++x)
+        best = std::max(best, colorcontrast::Contrast(Rgb(ColorToRGB(shot.Canvas()->Pixel(x, y))),
+                                                      Rgb(RGB(128, 128, 128))));
+    return best;
+  };
+  site_->Repaint();
+  Pump();
+  EXPECT_GE(strongest(TRect(4, 2, 60, 15)), colorcontrast::kNormalText) << "Alpha's caption";
+  EXPECT_GE(strongest(TRect(283, 3, 296, 14)), colorcontrast::kNormalText) << "Alpha's close glyph";
+  site_->SetAlign(alTop);
+  site_->DockManager()->ResetBounds(true);
+  site_->Repaint();
+  Pump();
+  EXPECT_GE(strongest(TRect(3, 20, 15, 190)), colorcontrast::kNormalText) << "Alpha's upward caption";
+  SetSysColors(int(std::size(indices)), indices, saved);
 }
 
 TEST_F(PanelDock, CloseGlyphHidesItsClientOnAClick) {

@@ -6,6 +6,7 @@
 // the framework's message dialog skinned as the other forms are.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -24,6 +25,7 @@
 #include "skins/vdSkinsFlatScrollBars.h"
 #include "skins/vdSkinsFormControls.h"
 #include "skins/vdSkinsFormController.h"
+#include "tools/ColorContrast.h"
 #include "tools/driver/Driver.h"
 
 namespace {
@@ -390,6 +392,21 @@ TEST_F(SkinnedForms, InactiveFormPaintsItsCaptionInactive) {
   const TRect caption = c->NonClientInfo()->Layout().FramePart(fsCaption);
   ASSERT_FALSE(caption.IsEmpty());
   EXPECT_GT(DifferingPixels(active, inactive, caption), caption.Width() * caption.Height() / 10);
+  // A person tells the two apart by the title too: the inactive one is
+  // dimmed, not the active one's white on a ground a few levels lighter,
+  // and both read on their captions.
+  const TRect title = vxInflatedRect(c->NonClientInfo()->Layout().CaptionTextRect(), 0, -1);
+  const auto brightestInk = [&](const driver::Picture& picture) {
+    double brightest = 0;
+    for (int y = title.Top; y < title.Bottom; ++y)
+      for (int x = title.Left; x < title.Right; ++x)
+        brightest = std::max(brightest, colorcontrast::Luminance(picture.At(x, y)));
+    return brightest;
+  };
+  EXPECT_GT(brightestInk(active) + 0.05, 1.3 * (brightestInk(inactive) + 0.05));
+  for (const driver::Picture* picture : {&active, &inactive})
+    EXPECT_GE(colorcontrast::Read(*picture, title.Left, title.Top, title.Right, title.Bottom).Contrast,
+              colorcontrast::kNormalText);
   // The caption is composed on a bitmap kept from one paint to the next:
   // active again, it is the same pixels, its translucent parts not laid
   // over what the inactive paint left there.

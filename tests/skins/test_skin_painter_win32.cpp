@@ -9,6 +9,7 @@
 #include <functional>
 #include <initializer_list>
 #include <sstream>
+#include <tuple>
 #include <utility>
 
 #include "SkinCatalog.h"
@@ -22,6 +23,7 @@
 #include "skins/vdSkinPictureCache.h"
 #include "skins/vdSkiniMaginary.h"
 #include "skins/vdSkinsDefaultPainters.h"
+#include "tools/ColorContrast.h"
 
 namespace {
 
@@ -69,6 +71,45 @@ TEST_F(SkinStartUp, RegistersEveryShippedSkinAndTheUserSkin) {
     EXPECT_EQ(data->Skin()->Name(), entry.Name);
     EXPECT_EQ(data->IsUserSkin(), IsUserSkin(entry));
   }
+}
+
+// Every skin's link on its editors' content, and its selected text on the
+// selection, read at 4.5:1 as drawn: a light skin's pale caption hue made a
+// link of 2.2:1 on white, and a dark skin's light accent under white text a
+// selection of 3:1.
+TEST_F(SkinStartUp, EverySkinsLinkAndSelectedTextRead) {
+  if (!vdGpIsLibraryAvailable()) GTEST_SKIP() << "GDI+ is switched off in this run";
+  struct Reader {  // the picture as the contrast measure reads it, 0x00RRGGBB
+    TPainterPicture& Picture;
+    int Width, Height;
+    uint32_t At(int x, int y) const {
+      const COLORREF c = Picture.At(x, y);
+      return uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 | GetBValue(c);
+    }
+  };
+  HFONT font = CreateFontA(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Tahoma");
+  for (const TSkinEntry& entry : SkinEntries()) {
+    const String name = IsUserSkin(entry) ? String("UserSkin") : String(entry.Name);
+    TvxLookAndFeelPainterClass found = nullptr;
+    ASSERT_TRUE(vxGetStylePainterRegistry()->FindPainterByName(name, found)) << name;
+    const auto* skin = dynamic_cast<const TvdSkinLookAndFeelPainter*>(found);
+    ASSERT_NE(skin, nullptr) << name;
+    const std::tuple<const char*, TColor, TColor> texts[] = {
+        {"link", skin->EditorBackgroundColor(eckNormal), skin->HyperLinkTextColor()},
+        {"selected text", skin->SelectionColor(), skin->SelectionTextColor()}};
+    for (const auto& [what, ground, ink] : texts) {
+      TPainterPicture picture(120, 18, ColorToRGB(ground));
+      const HGDIOBJ before = SelectObject(picture.DC(), font);
+      SetBkMode(picture.DC(), TRANSPARENT);
+      SetTextColor(picture.DC(), ColorToRGB(ink));
+      TextOutA(picture.DC(), 4, 2, "www.example.org", 15);
+      SelectObject(picture.DC(), before);
+      const colorcontrast::Reading reading = colorcontrast::Read(Reader{picture, 120, 18}, 0, 0, 120, 18);
+      EXPECT_TRUE(reading.HasText) << name << ": " << what;
+      EXPECT_GE(reading.Contrast, colorcontrast::kNormalText) << name << ": " << what;
+    }
+  }
+  DeleteObject(font);
 }
 
 TEST_F(SkinStartUp, BlackIsItsOwnPainterClass) {

@@ -83,8 +83,10 @@ void Labels(TForm* page) {
   framed->SetBorderInner(fsLowered);
   framed->SetBorderWidth(1);
   Label(page, 494, 288, "Disabled")->SetEnabled(false);
+  // A blink colour that reads on the page: the default, the scheme's
+  // highlight, is a fill colour and reads at 3:1 there.
   TFmLabel* blink = Label(page, 592, 288, "Blink phase");
-  blink->SetBlinkColor(RGBColor(55, 155, 255));
+  blink->SetBlinkColor(RGBColor(0, 90, 200));
   blink->SetBlinking(true);
   blink->Perform(CM_BLINKPHASE, 1);
   auto* url = new TFmURLLabel(page);

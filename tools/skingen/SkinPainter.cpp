@@ -63,6 +63,14 @@ TRgb Rgb(uint32_t v) { return {uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v), 25
 
 double Luma(TRgb c) { return (0.299 * c.R + 0.587 * c.G + 0.114 * c.B) / 255.0; }
 
+// What text colours are chosen for: a little over the guidelines' 4.5, for
+// the gloss over a face's upper part and the text's smoothed strokes.
+constexpr double kTextContrast = colorcontrast::kNormalText + 0.5;
+
+uint32_t Packed(TRgb c) { return uint32_t(c.R) << 16 | uint32_t(c.G) << 8 | c.B; }
+
+TRgb Unpacked(uint32_t c) { return {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), 255}; }
+
 // The colours every element is drawn with, derived from the seed.
 struct TPalette {
   TRgb Window, Face, Accent, Caption, Text;
@@ -89,18 +97,15 @@ TPalette MakePalette(const TSeed& s) {
   p.Content = p.Dark ? Darker(p.Window, 0.25) : TRgb{255, 255, 255, 255};
   p.ContentText = p.Dark ? Lighter(p.Text, 0.2) : Darker(p.Text, 0.3);
   p.Selection = p.Dark ? Darker(p.Accent, 0.25) : Mix(p.Accent, TRgb{255, 255, 255, 255}, 0.25);
+  // A dark skin's selection holds white text: a light accent (Stardust's
+  // lavender, Black's amber) is darkened until that text reads.
+  for (int step = 0; p.Dark && step < 20 && colorcontrast::Contrast(0xFFFFFF, Packed(p.Selection)) < kTextContrast;
+       ++step)
+    p.Selection = Darker(p.Selection, 0.06);
   p.Radius = s.Radius;
   p.Gloss = s.Gloss;
   return p;
 }
-
-// What text colours are chosen for: a little over the guidelines' 4.5, for
-// the gloss over a face's upper part and the text's smoothed strokes.
-constexpr double kTextContrast = colorcontrast::kNormalText + 0.5;
-
-uint32_t Packed(TRgb c) { return uint32_t(c.R) << 16 | uint32_t(c.G) << 8 | c.B; }
-
-TRgb Unpacked(uint32_t c) { return {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), 255}; }
 
 // The colour nearest wanted that reads on every colour of a ground that
 // runs from light to dark (colorcontrast::ReadableOn).
@@ -109,26 +114,29 @@ TRgb ReadableOn(TRgb light, TRgb dark, TRgb wanted, double needed = kTextContras
 }
 
 // An inactive caption's ground, and its title: dimmed toward that ground
-// as far as it still reads on the whole of the caption's gradient. A
-// ground too close to the caption's text (a dark skin's caption mixed with
-// its lighter window) is moved away from it until the text, dimmed, can
-// read.
-TRgb InactiveCaptionLightest(const TPalette& p, TRgb base) { return Lighter(base, 0.18 + 0.3 * p.Gloss); }
+// as far as it still reads on the whole of the caption's gradient. Under
+// dark text the ground is the caption mixed with the window, moved away
+// from the text until the text, dimmed, can read. Under light text (a dark
+// skin's caption) it is flat, without the shine, and a step lighter than
+// the active caption, toward the face: dark grounds a few levels apart
+// look alike, and a dimmed title cannot read on a shine.
+bool LightCaptionText(const TPalette& p) { return colorcontrast::Luminance(Packed(p.CaptionText)) > 0.18; }
+double InactiveCaptionLift(const TPalette& p) { return LightCaptionText(p) ? 0.06 : 0.18 + 0.3 * p.Gloss; }
+TRgb InactiveCaptionLightest(const TPalette& p, TRgb base) { return Lighter(base, InactiveCaptionLift(p)); }
 TRgb InactiveCaptionBase(const TPalette& p) {
+  if (LightCaptionText(p)) return Mix(p.Caption, p.Face, 0.5);
   TRgb base = Mix(p.Caption, p.Window, 0.55);
-  const bool lightText = colorcontrast::Luminance(Packed(p.CaptionText)) > 0.18;
   for (int step = 0; step < 12; ++step) {
-    const TRgb nearest = lightText ? InactiveCaptionLightest(p, base) : Darker(base, 0.12);
-    if (colorcontrast::Contrast(Packed(p.CaptionText), Packed(nearest)) >= kTextContrast + 2) break;
-    base = lightText ? Darker(base, 0.1) : Lighter(base, 0.1);
+    if (colorcontrast::Contrast(Packed(p.CaptionText), Packed(Darker(base, 0.12))) >= kTextContrast + 2) break;
+    base = Lighter(base, 0.1);
   }
   return base;
 }
 TRgb InactiveCaptionText(const TPalette& p) {
   const TRgb base = InactiveCaptionBase(p);
-  // One more than other texts: the gloss lies over the caption's top.
-  return ReadableOn(InactiveCaptionLightest(p, base), Darker(base, 0.12), Mix(p.CaptionText, p.Caption, 0.45),
-                    kTextContrast + 1);
+  // One more than other texts: a shine may lie over the caption's top.
+  return ReadableOn(InactiveCaptionLightest(p, base), Darker(base, 0.12),
+                    Mix(p.CaptionText, p.Caption, LightCaptionText(p) ? 0.3 : 0.45), kTextContrast + 1);
 }
 
 const TSeed& SeedOf(const char* skin) {
@@ -349,9 +357,9 @@ struct TBuilder {
       bool active = i == 1;
       TRgb base = active ? p.Caption : InactiveCaptionBase(p);
       int r = p.Radius > 0 ? p.Radius + 3 : 0;
-      c.RoundRect(i * w, 0, w, height + r + 1, r, Lighter(base, 0.18 + 0.3 * p.Gloss), Darker(base, 0.12),
-                  Darker(base, 0.45));
-      if (p.Gloss > 0)
+      c.RoundRect(i * w, 0, w, height + r + 1, r, Lighter(base, active ? 0.18 + 0.3 * p.Gloss : InactiveCaptionLift(p)),
+                  Darker(base, 0.12), Darker(base, 0.45));
+      if (p.Gloss > 0 && (active || !LightCaptionText(p)))
         c.VerticalGradient(i * w + 2, 2, w - 4, height / 2 - 1, WithAlpha(TRgb{255, 255, 255, 255}, uint8_t(70 * p.Gloss)),
                            WithAlpha(TRgb{255, 255, 255, 255}, 0));
       c.Fill(i * w, height - 1, w, 1, Darker(base, 0.3));
@@ -732,7 +740,10 @@ void AddValues(const TPalette& p, TvdSkin& skin) {
   color("Editors", "BackgroundDisabledColor", Mix(p.Content, p.Window, 0.6));
   color("Editors", "BackgroundInactiveColor", p.Content);
   color("Editors", "BackgroundReadOnlyColor", Mix(p.Content, p.Window, 0.3));
-  color("Editors", "HyperLinkTextColor", p.Dark ? Lighter(p.Accent, 0.2) : Darker(p.Caption, 0.2));
+  // A link stands on the content: the caption's or the accent's hue, made
+  // to read there (a light skin's pale caption does not, on white).
+  color("Editors", "HyperLinkTextColor",
+        ReadableOn(p.Content, p.Content, p.Dark ? Lighter(p.Accent, 0.2) : Darker(p.Caption, 0.2)));
   color("Editors", "ProgressBarEmptyTextColor", p.ContentText);
   color("Editors", "ProgressBarFilledTextColor", p.CaptionText);
   // The calendar's cells read on the content colour; a selected day in
@@ -791,7 +802,7 @@ std::unique_ptr<TvdSkin> BuildSkin(const TSkinEntry& entry) {
   TRgb containerBorder = p.Dark ? Lighter(p.Face, 0.2) : p.Border;
   const TRgb colors[] = {containerBorder, p.Accent, p.Content, p.Content, Mix(p.Content, p.Face, 0.25), p.ContentText,
                          p.Text, p.Accent, header, p.Text, p.Window, p.Selection,
-                         p.Dark ? TRgb{255, 255, 255, 255} : p.Text};
+                         ReadableOn(p.Selection, p.Selection, p.Dark ? TRgb{255, 255, 255, 255} : p.Text)};
   for (size_t i = 0; i < SkinColorNames().size(); ++i) skin->Colors().AddColor(SkinColorNames()[i], ToColorRef(colors[i]));
   skin->Properties().Add<TvdSkinWideStringProperty>("DisplayName")->SetValue(entry.DisplayName);
   if (!IsUserSkin(entry)) skin->Properties().Add<TvdSkinStringProperty>("SkinGroupName")->SetValue(entry.GroupName);

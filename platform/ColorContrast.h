@@ -1,10 +1,11 @@
 // The contrast of two colours as the web's accessibility guidelines count
 // it: the relative luminances of the two, each plus 0.05, divided (1 to
 // 21). Text reads at 4.5 and more, large text (14 points bold, 18 points
-// otherwise) at 3. Portable: the painters choose text colours that read
-// with it, the skin generator picks its colours with it, and the picture
-// checks measure with it (tools/ColorContrast.h). Colours are 0x00RRGGBB;
-// only Luminance and Contrast care about the channels' order.
+// otherwise) at 3, a control's outline at 3. Portable: the painters and
+// the framed controls choose text colours that read with it, the skin
+// generator picks its colours with it, and the picture checks measure with
+// it (tools/ColorContrast.h). Colours are 0x00RRGGBB (ReadableOnBgr takes
+// GDI's order); only Luminance and Contrast care about the channels' order.
 #pragma once
 
 #include <algorithm>
@@ -15,6 +16,7 @@ namespace colorcontrast {
 
 constexpr double kNormalText = 4.5;
 constexpr double kLargeText = 3.0;
+constexpr double kOutline = 3.0;
 
 // Relative luminance of 0x00RRGGBB, 0 (black) to 1 (white).
 inline double Luminance(uint32_t rgb) {
@@ -54,6 +56,12 @@ inline uint32_t ReadableOn(uint32_t light, uint32_t dark, uint32_t wanted, doubl
     if (std::min(Contrast(c, light), Contrast(c, dark)) >= needed) return c;
   }
   return toward;
+}
+
+// ReadableOn for colours in the order GDI keeps them, 0x00BBGGRR.
+inline uint32_t ReadableOnBgr(uint32_t light, uint32_t dark, uint32_t wanted, double needed) {
+  const auto swapped = [](uint32_t c) { return (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF); };
+  return swapped(ReadableOn(swapped(light), swapped(dark), swapped(wanted), needed));
 }
 
 }  // namespace colorcontrast
