@@ -102,10 +102,13 @@ double Since(std::chrono::steady_clock::time_point start) {
 // ratio of two appends is steadier in it than in wall time.
 double ProcessorSeconds() { return double(std::clock()) / CLOCKS_PER_SEC; }
 
-// Opens the benchmark's table "T" of file in table.
-void OpenTable(TTomeTable& table, const String& file) {
+// Opens the benchmark's table "T" of file in table, in the order of the
+// named index (none or an unknown name: the primary index). The index is
+// named after the database, which forgets it.
+void OpenTable(TTomeTable& table, const String& file, const String& indexName = String()) {
   table.SetDatabaseName(file);
   table.SetTableName("T");
+  table.SetIndexName(indexName);
   table.Open();
 }
 
@@ -130,8 +133,7 @@ double AppendOurs(const String& file, int rows, double& processorSeconds) {
 
 double ScanOurs(const String& file, int& matches) {
   TTomeTable table(nullptr);
-  table.SetIndexName("NoIndex");  // an unknown name: the primary index, in Id order as SQLite's rowid
-  OpenTable(table, file);
+  OpenTable(table, file, "NoIndex");  // an unknown name: the primary index, in Id order as SQLite's rowid
   const auto start = std::chrono::steady_clock::now();
   table.SetFilter(kFilter);
   table.SetFiltered(true);
@@ -169,8 +171,7 @@ double WalkOurs(const String& file, bool filtered, int& rows, int64_t& sum) {
 // timed, as the sqlite3 shell's is.
 int LookupOurs(const String& file, const std::vector<int>& ids, bool byName) {
   TTomeTable table(nullptr);
-  if (byName) table.SetIndexName("ByName");  // a Locate searches the current index
-  OpenTable(table, file);
+  OpenTable(table, file, byName ? "ByName" : "");  // a Locate searches the current index
   TField* qty = table.FieldByName("Qty");
   int found = 0;
   for (int id : ids) {

@@ -23,10 +23,10 @@ class TTomeDBReadCache {
   // Small blocks: a key search in a large table probes far-apart records,
   // and each miss reads one block.
   static constexpr int64_t kBlockSize = 4096;
-  // At most this many blocks (16 MiB) stay; a new one then takes the place
+  // At most this many blocks (2 MiB) stay; a new one then takes the place
   // of an arbitrary one, so that the often probed blocks of a search are
   // mostly kept and a scan of a large table does not keep all of it.
-  static constexpr size_t kMaxBlocks = 4096;
+  static constexpr size_t kMaxBlocks = 512;
 
   // Reads up to count bytes at position into buffer and returns how many
   // it read (fewer at the end of the file).

@@ -43,14 +43,22 @@ class TKeyOrder {
   void Insert(size_t position, const uint8_t* key);
   void Erase(size_t position);
 
-  // Where a key that no record's equals goes: a binary search over the
-  // runs' first keys, then one within a run; a key past the last one costs
-  // one comparison. compare(stored) is -1, 0 or 1 as the key sorts before,
-  // with or after the stored key; keyAt(position) gives the key of the
-  // record at a position of the list, which the order keeps when it is a
-  // run's first or the last. -1 when a probe meets an equal key.
+  // The first position whose key does not sort before the key (size()
+  // when every one does), and whether its key equals the key: a binary
+  // search over the runs' first keys, then one within a run; a key past
+  // the last one costs one comparison. compare(stored) is -1, 0 or 1 as the
+  // key sorts before, with or after the stored key; keyAt(position) gives
+  // the key of the record at a position of the list, which the order keeps
+  // when it is a run's first or the last.
   template <class Compare, class KeyAt>
-  std::ptrdiff_t InsertPosition(Compare compare, KeyAt keyAt);
+  size_t LowerBound(Compare compare, KeyAt keyAt, bool& equal);
+  // Where a key that no record's equals goes; -1 when a record's equals it.
+  template <class Compare, class KeyAt>
+  std::ptrdiff_t InsertPosition(Compare compare, KeyAt keyAt) {
+    bool equal;
+    const size_t position = LowerBound(compare, keyAt, equal);
+    return equal ? -1 : std::ptrdiff_t(position);
+  }
 
  private:
   // A split leaves two runs of kMaxRun / 2: about six reads a search.
@@ -93,33 +101,43 @@ const uint8_t* TKeyOrder::LastKey(KeyAt& keyAt) {
 }
 
 template <class Compare, class KeyAt>
-std::ptrdiff_t TKeyOrder::InsertPosition(Compare compare, KeyAt keyAt) {
+size_t TKeyOrder::LowerBound(Compare compare, KeyAt keyAt, bool& equal) {
+  equal = false;
   if (size_ == 0) return 0;
   int c = compare(LastKey(keyAt));
-  if (c == 0) return -1;
-  if (c > 0) return std::ptrdiff_t(size_);
-  // The last run whose first key sorts before the key.
+  if (c > 0) return size_;
+  // The bound lies at or before a position whose key does not sort before
+  // the key: the last record's, then the first run's whose first key does
+  // not; cAtBound is the comparison there.
+  size_t bound = size_ - 1;
+  int cAtBound = c;
   size_t low = 0, high = sizes_.size();
   while (low < high) {
     const size_t run = (low + high) / 2;
     c = compare(FirstKey(run, keyAt));
-    if (c == 0) return -1;
-    if (c > 0)
+    if (c > 0) {
       low = run + 1;
-    else
+    } else {
       high = run;
+      cAtBound = c;
+    }
   }
-  if (low == 0) return 0;
-  const size_t start = sizes_.Start(low - 1);
-  size_t first = start + 1, last = start + Count(low - 1);
-  while (first < last) {
-    const size_t probe = (first + last) / 2;
-    c = compare(keyAt(probe));
-    if (c == 0) return -1;
-    if (c > 0)
-      first = probe + 1;
-    else
-      last = probe;
+  if (low < sizes_.size()) bound = sizes_.Start(low);
+  if (low > 0) {
+    // Between the first key of the run before, which sorts before the key,
+    // and the bound.
+    size_t first = sizes_.Start(low - 1) + 1;
+    while (first < bound) {
+      const size_t probe = (first + bound) / 2;
+      c = compare(keyAt(probe));
+      if (c > 0) {
+        first = probe + 1;
+      } else {
+        bound = probe;
+        cAtBound = c;
+      }
+    }
   }
-  return std::ptrdiff_t(first);
+  equal = cAtBound == 0;
+  return bound;
 }

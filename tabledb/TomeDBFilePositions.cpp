@@ -121,6 +121,11 @@ void TPositionList::assign(const_iterator first, const_iterator last) {
   *this = std::move(result);
 }
 
+int TPositionList::PositionOfRecNo(int32_t recNo) const {
+  const auto it = std::lower_bound(begin(), end(), recNo, [](const TRecordPosition& p, int32_t n) { return p.RecNo < n; });
+  return it != end() && it->RecNo == recNo ? int(it.Index()) : -1;
+}
+
 void TPositionList::ShareFullLastBlock(const TPositionList& other) {
   if (blocks_.empty() || blocks_.back()->size() != kMaxBlock || other.size_ < size_) return;
   size_t start;

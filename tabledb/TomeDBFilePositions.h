@@ -89,6 +89,12 @@ class TPositionList {
 
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
+  // In a list sorted by record number (the natural order, or a part of
+  // it): the position of the record, -1 when it is not there.
+  int PositionOfRecNo(int32_t recNo) const;
+  // Whether other holds the same positions in the very same blocks: a copy
+  // that neither list changed since.
+  bool SameBlocks(const TPositionList& other) const { return size_ == other.size_ && blocks_ == other.blocks_; }
   const TRecordPosition& operator[](size_t index) const;
   // std::out_of_range for an index past the end.
   const TRecordPosition& at(size_t index) const;

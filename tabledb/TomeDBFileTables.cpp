@@ -455,6 +455,34 @@ int TTomeTableIO::CompareRecordWithKey(int index, int32_t recNo, const std::vect
 // of the whole order.
 int TTomeTableIO::PositionInIndexOrder(int index, const TPositionList& list, int32_t recNo) {
   if (recNo < 0 || size_t(recNo) >= recordTab_.size()) return -1;
+  if (indexListLoaded_.at(size_t(index)) && linksInOrder_[size_t(index)] && list.SameBlocks(lists_[size_t(index) + 1])) {
+    return list.PositionOfRecNo(recNo);  // the index's order is the natural order
+  }
+  if (const size_t width = KeyOrderWidth(index); width != 0) {
+    // Plain keys compare as stored, from the key columns, and the index's
+    // key order places one in its whole list with a few reads.
+    const uint8_t* gathered = RecordKey(recNo, index, width);
+    const std::vector<uint8_t> key(gathered, gathered + width);  // RecordKey reuses its bytes
+    const auto compare = [&](const uint8_t* stored) { return CompareFixedKeys(index, key.data(), stored, true); };
+    const auto keyAt = [&](size_t p) { return RecordKey(list[p].RecNo, index, width); };
+    TKeyOrder* order = list.SameBlocks(lists_[size_t(index) + 1]) ? KeyOrderOf(index) : nullptr;
+    bool equal;
+    size_t p = 0;
+    if (order) {
+      p = order->LowerBound(compare, OrderKeyAt(index, *order), equal);
+    } else {
+      for (size_t high = list.size(); p < high;) {
+        const size_t mid = (p + high) / 2;
+        if (compare(keyAt(mid)) > 0)
+          p = mid + 1;
+        else
+          high = mid;
+      }
+    }
+    for (; p < list.size() && compare(keyAt(p)) == 0; ++p)
+      if (list[p].RecNo == recNo) return int(p);
+    return -1;
+  }
   const std::vector<String> key = KeyValuesOf(index, recNo);
   for (size_t p = FirstNotBeforeKey(index, list, key);
        p < list.size() && CompareRecordWithKey(index, list[p].RecNo, key) == 0; ++p)
@@ -770,15 +798,14 @@ size_t TTomeTableIO::FirstNotBefore(int index, int32_t recNo, const std::vector<
   const TPositionList& list = lists_[size_t(index) + 1];
   const size_t width = KeyOrderWidth(index);
   if (TKeyOrder* order = width == 0 ? nullptr : KeyOrderOf(index)) {
-    const uint8_t* gathered = GatherKey(index, width, [&](uint8_t* to, int32_t fieldOffset, int32_t fieldWidth) {
-      std::memcpy(to, fixedPart.data() + fieldOffset, size_t(fieldWidth));
+    const uint8_t* gathered = GatherKey(index, width, [&](uint8_t* to, int field, int32_t fieldWidth) {
+      std::memcpy(to, fixedPart.data() + fieldOffsets_[size_t(field)], size_t(fieldWidth));
     });
     const std::vector<uint8_t> key(gathered, gathered + width);  // RecordKey reuses GatherKey's bytes
     const auto compare = [&](const uint8_t* stored) {
       return CompareFixedKeys(index, key.data(), stored, true) > 0 ? 1 : -1;
     };
-    const auto keyAt = [&](size_t p) { return RecordKey(list[p].RecNo, index, width); };
-    return size_t(order->InsertPosition(compare, keyAt));
+    return size_t(order->InsertPosition(compare, OrderKeyAt(index, *order)));
   }
   return FirstNotBeforeKey(index, list, KeyValuesOf(index, recNo));
 }

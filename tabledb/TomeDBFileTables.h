@@ -298,6 +298,15 @@ class TTomeTableIO : public TObject {
   // the key field at offset in the index's key.
   template <class StoredValue>
   int CompareKeyWith(TFieldBuffers& key, bool partial, int fieldCount, int index, StoredValue storedValue);
+  // A whole key's first place in list, which holds index j's whole list,
+  // found through the index's key order; -1 when there is none or list is
+  // not that list.
+  int SearchByKeyOrder(TFieldBuffers& key, const TPositionList& list, int index, int& side);
+  // How key sorts against stored keys of index j gathered as GatherKey
+  // leaves them, and the gathered key at a position of list j + 1, for the
+  // key order's searches.
+  std::function<int(const uint8_t*)> StoredKeyComparison(TFieldBuffers& key, int index);
+  std::function<const uint8_t*(size_t)> OrderKeyAt(int index, const TKeyOrder& order);
   // Where a whole key goes in list j + 1, as InsertPositionFor, searched in
   // the index's key order when its keys are kept.
   int SearchIndexOrder(TFieldBuffers& key, int index, int& side);
@@ -372,16 +381,20 @@ class TTomeTableIO : public TObject {
   // Stored values of plain fixed-width fields as key searches read them,
   // by field and record number: a search in a large index probes records
   // all over the file, more of them than the read cache keeps. Forgotten
-  // with the read cache (another writer) and for a record we rewrite; a
-  // record we append brings its values along. A column that would grow
-  // past kMaxKeyColumnBytes is not kept: its values are read each time.
-  static constexpr size_t kMaxKeyColumnBytes = size_t(32) << 20;
+  // when another writer did more than append, and for a record we rewrite;
+  // a record appended (ours or another writer's) brings its values along,
+  // so writers side by side read each other's keys once. A column that
+  // would grow past kMaxKeyColumnBytes (a million 4-byte keys; a table
+  // whose process stays small) is not kept: its values are read each time.
+  static constexpr size_t kMaxKeyColumnBytes = size_t(4) << 20;
   struct TKeyColumn {
     std::vector<uint8_t> values;  // width bytes per record
     std::vector<bool> known;
   };
   std::vector<TKeyColumn> keyColumns_;
-  const uint8_t* StoredKeyValue(int field, int32_t recNo, int32_t width);
+  // pastCache: a value not kept is read past the read cache.
+  const uint8_t* StoredKeyValue(int field, int32_t recNo, int32_t width, bool pastCache = false);
+  std::vector<uint8_t> valueScratch_;  // a value StoredKeyValue does not keep
   void ForgetKeyValues(int32_t recNo);
   void KeepKeyValues(int32_t recNo, const std::vector<uint8_t>& fixedPart);
   // By index, some keys of list j + 1 that place a key in it with few
@@ -397,8 +410,8 @@ class TTomeTableIO : public TObject {
   size_t KeyOrderWidth(int index) const;
   // Index j's key order in step with list j + 1, nullptr when not kept.
   TKeyOrder* KeyOrderOf(int index);
-  // Index j's key of record recNo, as the order keeps it, read from the file
-  // past the read cache.
+  // Index j's key of record recNo, as the order keeps it: from the key
+  // columns, else read from the file past the read cache.
   const uint8_t* RecordKey(int32_t recNo, int index, size_t width);
   // Index j's kept order when it holds entries entries, else nullptr.
   TKeyOrder* OrderInStep(int index, size_t entries);
@@ -419,7 +432,7 @@ class TTomeTableIO : public TObject {
   // lock held.
   const uint8_t* TailKey(int index, int32_t recNo, size_t width);
   // Index j's key fields' stored bytes one after another in keyScratch_:
-  // copyField(destination, field's offset in the record, width) brings each.
+  // copyField(destination, field, width) brings each.
   template <class CopyField>
   const uint8_t* GatherKey(int index, size_t width, CopyField copyField);
   std::vector<uint8_t> keyScratch_;

@@ -64,24 +64,31 @@ int TTomeTableIO::CompareKey(TFieldBuffers& key, int32_t recNo, bool partial, in
                         });
 }
 
-const uint8_t* TTomeTableIO::StoredKeyValue(int field, int32_t recNo, int32_t width) {
+const uint8_t* TTomeTableIO::StoredKeyValue(int field, int32_t recNo, int32_t width, bool pastCache) {
   const size_t count = recordTab_.size();
   if (size_t(recNo) >= count) throw std::out_of_range("TTomeTableIO::StoredKeyValue");
   const int64_t position = int64_t(recordTab_.DataPos(size_t(recNo))) + fieldOffsets_[size_t(field)];
-  if (count * size_t(width) > kMaxKeyColumnBytes) {
-    keyScratch_.resize(size_t(width));
-    fileIO_.ReadStored(keyScratch_.data(), position, width);
-    return keyScratch_.data();
-  }
+  const auto read = [&](uint8_t* to) {
+    if (pastCache)
+      fileIO_.ReadBuffer(to, position, width);
+    else
+      fileIO_.ReadStored(to, position, width);
+  };
   if (keyColumns_.size() != size_t(fieldDefs_.Count())) keyColumns_.assign(size_t(fieldDefs_.Count()), {});
   TKeyColumn& column = keyColumns_[size_t(field)];
+  if (count * size_t(width) > kMaxKeyColumnBytes) {
+    column = {};
+    valueScratch_.resize(size_t(width));
+    read(valueScratch_.data());
+    return valueScratch_.data();
+  }
   if (column.known.size() < count) {
     column.known.resize(count, false);
     column.values.resize(count * size_t(width));
   }
   uint8_t* value = column.values.data() + size_t(recNo) * size_t(width);
   if (!column.known[size_t(recNo)]) {
-    fileIO_.ReadStored(value, position, width);
+    read(value);
     column.known[size_t(recNo)] = true;
   }
   return value;
@@ -157,9 +164,37 @@ int TTomeTableIO::Search(TFieldBuffers& key, const TPositionList& list, bool par
   }
   // Every probe of one search under one taking of the lock.
   TLockScope lock(*this, TLockScope::Read);
+  const bool wholeKey = !partial && (fieldCount == 0 || fieldCount >= int(indexDefs_.Items(index)->FieldIdxes.size()));
+  // The first of equal keys only: where a search for any of them ends is
+  // where writes place an equal key (SearchIndexOrder).
+  if (wholeKey && bound == TBound::First) {
+    if (const int p = SearchByKeyOrder(key, list, index, side); p >= 0) return p;
+  }
   return SearchPositions(
       list.size(), [&](size_t p) { return CompareKey(key, list[p].RecNo, partial, fieldCount, index); }, side,
       bound);
+}
+
+// A search over the index's whole list (a data set's unfiltered copy) finds
+// the first of the equal keys in the index's key order with a few reads,
+// where a binary search over the list would read a record per probe, or
+// keep every key of a large table in memory.
+int TTomeTableIO::SearchByKeyOrder(TFieldBuffers& key, const TPositionList& list, int index, int& side) {
+  if (!indexListLoaded_.at(size_t(index)) || !list.SameBlocks(lists_[size_t(index) + 1])) return -1;
+  TKeyOrder* order = KeyOrderOf(index);
+  if (!order) return -1;
+  bool equal;
+  const size_t position = order->LowerBound(StoredKeyComparison(key, index), OrderKeyAt(index, *order), equal);
+  if (equal) {
+    side = 0;
+    return int(position);
+  }
+  if (position == list.size()) {
+    side = 1;
+    return int(position) - 1;
+  }
+  side = -1;
+  return int(position);
 }
 
 int TTomeTableIO::SearchKey(TFieldBuffers& key, const TPositionList& list, bool partial, int fieldCount, int& side,
@@ -183,13 +218,23 @@ int TTomeTableIO::InsertPositionFor(TFieldBuffers& key, int index, int& side) {
 // order's block by block search finds. A key that equals others goes where
 // the search of the list puts it among them: the same probes over the
 // order give the same result.
-int TTomeTableIO::SearchIndexOrder(TFieldBuffers& key, int index, int& side) {
-  const TPositionList& list = lists_.at(size_t(index) + 1);
-  const auto compare = [&](const uint8_t* stored) {
+std::function<int(const uint8_t*)> TTomeTableIO::StoredKeyComparison(TFieldBuffers& key, int index) {
+  return [this, &key, index](const uint8_t* stored) {
     return CompareKeyWith(key, false, 0, index, [&](int, int32_t width, size_t offset, TFieldBufferItem&) {
       return std::span<const uint8_t>(stored + offset, size_t(width));
     });
   };
+}
+
+std::function<const uint8_t*(size_t)> TTomeTableIO::OrderKeyAt(int index, const TKeyOrder& order) {
+  const TPositionList& list = lists_.at(size_t(index) + 1);
+  const size_t width = order.KeyWidth();
+  return [this, &list, index, width](size_t p) { return RecordKey(list[p].RecNo, index, width); };
+}
+
+int TTomeTableIO::SearchIndexOrder(TFieldBuffers& key, int index, int& side) {
+  const TPositionList& list = lists_.at(size_t(index) + 1);
+  const auto compare = StoredKeyComparison(key, index);
   if (list.empty()) {
     side = -2;
     return -1;
@@ -207,7 +252,7 @@ int TTomeTableIO::SearchIndexOrder(TFieldBuffers& key, int index, int& side) {
   TKeyOrder* order = KeyOrderOf(index);
   if (!order) return SearchKey(key, list, false, 0, side, index);
   TLockScope lock(*this, TLockScope::Read);
-  const auto keyAt = [&](size_t p) { return RecordKey(list[p].RecNo, index, order->KeyWidth()); };
+  const auto keyAt = OrderKeyAt(index, *order);
   const std::ptrdiff_t position = order->InsertPosition(compare, keyAt);
   if (position < 0)
     return SearchPositions(order->size(), [&](size_t p) { return compare(keyAt(p)); }, side, TBound::Any);
@@ -242,7 +287,7 @@ const uint8_t* TTomeTableIO::GatherKey(int index, size_t width, CopyField copyFi
   for (const int field : indexDefs_.Items(index)->FieldIdxes) {
     const TTomeFieldDef* def = fieldDefs_.Items(field);
     const int32_t fieldWidth = StoredFieldWidth(def->FieldType, def->DataSize);
-    copyField(keyScratch_.data() + offset, fieldOffsets_[size_t(field)], fieldWidth);
+    copyField(keyScratch_.data() + offset, field, fieldWidth);
     offset += size_t(fieldWidth);
   }
   return keyScratch_.data();
@@ -250,12 +295,11 @@ const uint8_t* TTomeTableIO::GatherKey(int index, size_t width, CopyField copyFi
 
 const uint8_t* TTomeTableIO::RecordKey(int32_t recNo, int index, size_t width) {
   if (size_t(recNo) >= recordTab_.size()) throw std::out_of_range("TTomeTableIO::RecordKey");
-  const int64_t dataPos = recordTab_.DataPos(size_t(recNo));
-  // Past the read cache: a search's probes in a large table go to records
-  // all over the file, which would fill the cache with blocks that the
-  // next search, elsewhere, does not read again.
-  return GatherKey(index, width, [&](uint8_t* to, int32_t fieldOffset, int32_t fieldWidth) {
-    fileIO_.ReadBuffer(to, dataPos + fieldOffset, fieldWidth);
+  // From the key columns, or past the read cache: a search's probes in a
+  // large table go to records all over the file, which would fill the
+  // cache with blocks that the next search, elsewhere, does not read again.
+  return GatherKey(index, width, [&](uint8_t* to, int field, int32_t fieldWidth) {
+    std::memcpy(to, StoredKeyValue(field, recNo, fieldWidth, true), size_t(fieldWidth));
   });
 }
 
@@ -273,8 +317,8 @@ void TTomeTableIO::OrderInsert(int index, int position, int32_t recNo, const std
   const size_t entries = lists_[size_t(index) + 1].size() - 1;
   const size_t width = KeyOrderWidth(index);
   if (width == 0) return;
-  const uint8_t* key = GatherKey(index, width, [&](uint8_t* to, int32_t fieldOffset, int32_t fieldWidth) {
-    std::memcpy(to, fixedPart.data() + fieldOffset, size_t(fieldWidth));
+  const uint8_t* key = GatherKey(index, width, [&](uint8_t* to, int field, int32_t fieldWidth) {
+    std::memcpy(to, fixedPart.data() + fieldOffsets_[size_t(field)], size_t(fieldWidth));
   });
   if (size_t(position) == entries) {
     if (tailKeys_.size() != size_t(indexDefs_.Count())) tailKeys_.assign(size_t(indexDefs_.Count()), {});
@@ -339,10 +383,7 @@ int TTomeTableIO::NaturalPosition(const TPositionList& list, int position) {
 }
 
 int TTomeTableIO::NaturalIndexOf(int32_t recNo) {
-  const TPositionList& natural = NaturalList();
-  auto it = std::lower_bound(natural.begin(), natural.end(), recNo,
-                             [](const TRecordPosition& p, int32_t r) { return p.RecNo < r; });
-  return it != natural.end() && it->RecNo == recNo ? int(it - natural.begin()) : -1;
+  return NaturalList().PositionOfRecNo(recNo);
 }
 
 int TTomeTableIO::PositionInList(int listNo, int32_t recNo) {

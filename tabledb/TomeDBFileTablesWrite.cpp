@@ -644,19 +644,20 @@ int TTomeTableIO::CompareFixedKeys(int index, const uint8_t* a, const uint8_t* b
   return 0;
 }
 
-// The run holds the neighbours' fixed parts: a key out of place beside them
-// costs two comparisons to see. A data set's list that another writer's
-// change has made stale is out of place too, until the data set refreshes;
-// so only the index's own list, from the file's chain, decides.
+// The run holds the neighbours' fixed parts: a key out of place beside the
+// one before it (the one after, for the run's first) costs a comparison to
+// see, and a walk in either direction compares each pair of the run once.
+// A data set's list that another writer's change has made stale is out of
+// place too, until the data set refreshes; so only the index's own list,
+// from the file's chain, decides.
 void TTomeTableIO::CheckOrderInRun(int index, const TTomeReadRun& run, int offset) {
   if (KeyOrderWidth(index) == 0) return;  // keys that are decoded first
+  const int other = offset > 0 ? offset - 1 : offset + 1;
+  if (other >= run.count_) return;
   const uint8_t* self = run.bytes_.data() + run.offsets_[size_t(offset)];
-  for (const int other : {offset - 1, offset + 1}) {
-    if (other < 0 || other >= run.count_) continue;
-    const uint8_t* them = run.bytes_.data() + run.offsets_[size_t(other)];
-    const int c = other < offset ? CompareFixedKeys(index, them, self) : CompareFixedKeys(index, self, them);
-    if (c > 0) CheckOrderInChain(index, run.records_[size_t(offset)].RecNo);
-  }
+  const uint8_t* them = run.bytes_.data() + run.offsets_[size_t(other)];
+  const int c = other < offset ? CompareFixedKeys(index, them, self) : CompareFixedKeys(index, self, them);
+  if (c > 0) CheckOrderInChain(index, run.records_[size_t(offset)].RecNo);
 }
 
 void TTomeTableIO::CheckOrderInChain(int index, int32_t recNo) {

@@ -172,12 +172,8 @@ void TTomeTable::ReloadRecordList() {
 int TTomeTable::PositionOfRecord(int32_t recNo) const {
   const TPositionList& list = *recordList_;
   if (curRec_ >= 0 && curRec_ < int(list.size()) && list[size_t(curRec_)].RecNo == recNo) return curRec_;
-  if (currentIndex_ < 0) {
-    // Natural order, filtered or not, stays sorted by record number.
-    auto it = std::lower_bound(list.begin(), list.end(), recNo,
-                               [](const TRecordPosition& p, int32_t n) { return p.RecNo < n; });
-    return it != list.end() && it->RecNo == recNo ? int(it - list.begin()) : -1;
-  }
+  // Natural order, filtered or not, stays sorted by record number.
+  if (currentIndex_ < 0) return list.PositionOfRecNo(recNo);
   // The list is in the current index's order; a list that is not (which
   // no path leaves) is walked.
   if (const int p = tableIO_->PositionInIndexOrder(currentIndex_, list, recNo); p >= 0) return p;

@@ -377,6 +377,50 @@ TEST_F(TomeDBTable, LocateThroughAnotherIndexFindsThePlaceInTheCurrentOrder) {
   }
 }
 
+// A Locate through the current index lands on the first of the records
+// with its key, where runs of equal keys cross the blocks of keys the
+// index's order keeps; keys before, between and after the stored ones are
+// not found; a Locate by another index finds the record's place in this
+// order among its equals.
+TEST_F(TomeDBTable, LocateLandsOnTheFirstOfEqualKeysAcrossTheKeptKeyBlocks) {
+  constexpr int kRows = 400;
+  const auto cityOf = [](int i) { return Format("C%d", {(i * 7) % 5}); };
+  const auto ageOf = [](int i) { return i % 3; };
+  {
+    auto t = Open("People");
+    for (int i = 0; i < kRows; ++i) {
+      t->Append();
+      t->FieldByName("Name")->SetAsString(Format("p%d", {i}));
+      t->FieldByName("City")->SetAsString(cityOf(i));
+      t->FieldByName("Age")->SetAsInteger(ageOf(i));
+      t->Post();
+    }
+  }
+  auto t = Open("People", "ByCityAge");  // loaded again: the kept keys are read as searches need them
+  const auto key = [&] { return t->FieldByName("City")->AsString() + "/" + t->FieldByName("Age")->AsString(); };
+  for (int c = 0; c < 5; ++c)
+    for (int age = 0; age < 3; ++age) {
+      const String city = Format("C%d", {c});
+      SCOPED_TRACE(city + "/" + IntToStr(age));
+      ASSERT_TRUE(t->Locate("City;Age", VarArrayOf({Variant(city), Variant(age)}), 0));
+      EXPECT_EQ(key(), city + "/" + IntToStr(age));
+      t->Prior();
+      EXPECT_TRUE(t->Bof() || key() != city + "/" + IntToStr(age)) << "an equal key before the one found";
+    }
+  const std::pair<const char*, int> absent[] = {{"A", 0}, {"C1", 7}, {"C3", -1}, {"Lyon", 36}, {"Z", 0}};
+  for (const auto& [city, age] : absent)
+    EXPECT_FALSE(t->Locate("City;Age", VarArrayOf({Variant(city), Variant(age)}), 0)) << city << "/" << age;
+  for (int id = 1; id <= int(std::size(kPeople)) + kRows; id += 37) {
+    ASSERT_TRUE(t->Locate("Id", Variant(id), 0)) << id;
+    EXPECT_EQ(t->FieldByName("Id")->AsInteger(), id);
+    const String name = t->FieldByName("Name")->AsString();
+    int before = 0;
+    for (t->Prior(); !t->Bof(); t->Prior()) ++before;
+    t->MoveBy(before);
+    EXPECT_EQ(t->FieldByName("Name")->AsString(), name) << id;
+  }
+}
+
 TEST_F(TomeDBTable, DetailFollowsMasterRange) {
   auto master = Open("People", "ByName");
   auto detail = std::make_unique<TTomeTable>(nullptr);
