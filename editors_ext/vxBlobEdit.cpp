@@ -469,6 +469,9 @@ void TvxCustomBlobEdit::EnableOkButton() {
 
 TvxButton* TvxCustomBlobEdit::MakeButton(const String& caption, int modalResult, int width, int height) {
   auto* button = new TvxButton(nullptr);
+  // Drawn as the editor is, its skin included.
+  button->SetUseSystemPaint(false);
+  button->LookAndFeel()->ChangeMaster(Style()->GetLookAndFeel());
   button->SetCaption(caption);
   button->SetModalResult(modalResult);
   button->SetCancel(modalResult == mrCancel);

@@ -528,8 +528,8 @@ TEST_F(BlobEditTest, TheButtonsStandInThePanelBesideTheGrip) {
 }
 
 // The popup memo shows in the editor's font and colour, the popup's font
-// takes the font's size, and while it is open the memo and the buttons
-// follow a new font or colour of the editor.
+// takes the font's size, the buttons the editor's look, and while it is
+// open the memo and the buttons follow a new font or colour of the editor.
 TEST_F(BlobEditTest, ThePopupFollowsTheEditorsFontAndColour) {
   edit_->Properties()->SetBlobEditKind(bekMemo);
   edit_->SetEditValue(Variant(String("text")));
@@ -540,6 +540,8 @@ TEST_F(BlobEditTest, ThePopupFollowsTheEditorsFontAndColour) {
   EXPECT_EQ(memo->Style()->GetFont()->Size(), 12);
   EXPECT_EQ(ColorToRGB(memo->Style()->GetColor()), RGB(255, 255, 200));
   EXPECT_EQ(edit_->PopupWindow()->Font()->Size(), 12);
+  for (TvxButton* button : {edit_->OkButton(), edit_->CancelButton()})
+    EXPECT_EQ(button->LookAndFeel()->Master(), edit_->Style()->GetLookAndFeel()) << "the buttons look as the editor";
 
   edit_->Style()->GetFont()->SetSize(14);
   edit_->SetColor(TColor(RGB(200, 255, 200)));
