@@ -408,7 +408,7 @@ void TvxCustomBlobEdit::InitializePopupControl() {
     else
       popupControl_ = std::make_unique<TvxPopupImage>(nullptr, this);
     popupControl_->Style()->SetBorderStyle(cbsNone);
-    popupControl_->OnEditing = [this](TObject*, bool& allow) { allow = IsValueModifiable(); };
+    popupControl_->OnEditing = [this](TObject* sender, bool& allow) { CanEditPopupControl(sender, allow); };
     popupControl_->Properties()->OnChange = [this](TObject*) { EnableOkButton(); };
   }
   popupControl_->Properties()->SetReadOnly(!IsValueModifiable());
@@ -460,6 +460,8 @@ void TvxCustomBlobEdit::InitializePopupControl() {
   popupResult_ = 0;
   CreateButtons();
 }
+
+void TvxCustomBlobEdit::CanEditPopupControl(TObject*, bool& allow) { allow = IsValueModifiable(); }
 
 void TvxCustomBlobEdit::EnableOkButton() {
   if (!okButton_) return;

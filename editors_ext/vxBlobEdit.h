@@ -81,6 +81,8 @@ class TvxCustomBlobEditProperties : public TvxCustomPopupEditProperties {
   // PictureGraphicClass; without one a bitmap when pasting, else none;
   // then OnGetGraphicClass may change it.
   TvxGraphicClass GetGraphicClassFor(bool pasting);
+  // The first class of the image editor's list (none when it is empty).
+  static TvxGraphicClass GetDefaultGraphicClass() { return TvxCustomImageProperties::GetDefaultGraphicClass(); }
 
   bool SupportsValidation() override { return kind_ == bekMemo; }
   bool IsDropDownOnClick() override { return true; }
@@ -121,7 +123,7 @@ class TvxCustomBlobEditProperties : public TvxCustomPopupEditProperties {
   bool memoWantTabs_ = true;
   bool memoWordWrap_ = true;
   bool pictureAutoSize_ = true;
-  TvxGraphicClass pictureClass_ = TvxCustomImageProperties::GetDefaultGraphicClass();
+  TvxGraphicClass pictureClass_ = GetDefaultGraphicClass();
   bool showExPopupItems_ = true;
   bool showPicturePopup_ = true;
   bool popupFontFollowsEditor_ = true;
@@ -261,6 +263,8 @@ class TvxCustomBlobEdit : public TvxCustomPopupEdit {
   // settings, a picture's graphic class.
   void ApplyFollowedSettings();
   void DestroyPopupControls();
+  // The popup control's OnEditing: it edits what the editor may change.
+  void CanEditPopupControl(TObject* sender, bool& allow);
   // The open memo's font and colour are the editor's.
   void ApplyEditorLookToMemo();
   void CreateButtons();
