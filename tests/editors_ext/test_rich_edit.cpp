@@ -12,6 +12,8 @@
 
 #include <richedit.h>
 
+#include <cstdlib>
+
 
 #include "editors/vxEditorsModules.h"
 #include "editors/vxVariants.h"
@@ -22,6 +24,9 @@
 #include "platform/ui/OleForm.h"
 #include "platform/ui/StandardControls.h"
 #include "support/TestSupport.h"
+#include "foundation/LightTheme.h"
+#include "foundation/vdThemeManager.h"
+#include "foundation/vdUxTheme.h"
 
 namespace {
 
@@ -1053,5 +1058,50 @@ TEST_F(RichEditTest, AStoredDocumentComesBackOnEscapeAndWithANewLook) {
   stored->Style()->SetColor(clAqua);
   Pump();
   EXPECT_EQ(RichWindowTextOf(window), "othery");
+}
+
+// With visual styles, a standalone editor's frame is the theme's plain
+// edit background over its bounds in every state (focused too), where the
+// other editors draw the theme's frame of their state. Runs in a child
+// process under Wine's light theme.
+TEST_F(RichEditTest, TheThemedFrameIsThePlainEditBackground) {
+  if (!std::getenv("QE_THEME_CHILD")) {
+    EXPECT_EQ(RunWithLightTheme("RichEditTest.TheThemedFrameIsThePlainEditBackground"), 0);
+    return;
+  }
+  ASSERT_TRUE(ThemeChildHasVisualStyles());
+  edit_->Style()->GetLookAndFeel()->SetNativeStyle(true);
+  edit_->SetFocus();
+  Pump();
+  ASSERT_TRUE(edit_->EditViewInfo()->NativeStyle);
+  const TRect bounds = edit_->EditViewInfo()->Bounds;
+  TBitmap shown, expected, focusedFrame;
+  for (TBitmap* bitmap : {&shown, &expected, &focusedFrame}) {
+    bitmap->SetPixelFormat(pf32bit);
+    bitmap->SetSize(edit_->Width(), edit_->Height());
+  }
+  edit_->PaintTo(shown.Canvas()->Handle(), 0, 0);
+  HTHEME theme = vdOpenThemeClass(tcEdit);
+  ASSERT_NE(theme, nullptr);
+  const RECT r{bounds.Left, bounds.Top, bounds.Right, bounds.Bottom};
+  vdUxDrawThemeBackgroundRect(theme, expected.Canvas()->Handle(), 1, 1, r);
+  // What the other editors show focused: the border part in its focused
+  // state. The test shows something only where the two differ.
+  vdUxDrawThemeBackgroundRect(theme, focusedFrame.Canvas()->Handle(), 6, 3, r);
+  // The left and top sides of the frame, two pixels wide, outside the
+  // inner edit and away from the corners the window's region rounds (the
+  // right and bottom sides show the window's own edge).
+  int differing = 0, focusedDiffers = 0;
+  const auto compare = [&](int x, int y) {
+    const COLORREF plain = GetPixel(expected.Canvas()->Handle(), x, y);
+    differing += GetPixel(shown.Canvas()->Handle(), x, y) != plain;
+    focusedDiffers += GetPixel(focusedFrame.Canvas()->Handle(), x, y) != plain;
+  };
+  for (int i = 0; i < 2; ++i) {
+    for (int y = bounds.Top + 4; y < bounds.Bottom - 4; ++y) compare(bounds.Left + i, y);
+    for (int x = bounds.Left + 4; x < bounds.Right - 4; ++x) compare(x, bounds.Top + i);
+  }
+  ASSERT_GT(focusedDiffers, 0) << "the theme's focused frame is not its plain background";
+  EXPECT_EQ(differing, 0);
 }
 
