@@ -267,6 +267,9 @@ class TvxCustomEdit : public TvxCustomEditContainer,
   bool CanRevertValue();
   // Back to the value held at focus entry (editors that support it).
   virtual void RestoreValueOnEnter();
+  // The same for any editor changed since entry: the stored value where a
+  // data storage holds it, else the value at entry.
+  void RestoreEnteredValue();
   // Validates, posts and fires the deferred change events, then OnExit
   // when fire is set.
   void RunExitSequence(bool fire);

@@ -22,8 +22,9 @@ TComponent* vxFindOwnerComponent(const TPersistent* persistent);
 // Each side of size becomes at least that of other.
 void vxEnlargeSize(TSize& size, const TSize& other);
 // The characters of a UTF-16 text that Windows-1252 lacks, named as
-// "U+039A", each once and in order of appearance, separated by ", ", at
-// most five and then "..."; empty when the whole text fits the code page.
+// "U+039A Greek letter" (the kind where it is known), each once and in
+// order of appearance, separated by ", ", at most five and then "...";
+// empty when the whole text fits the code page.
 String vxCharsOutsideAnsi(std::u16string_view text);
 // The editors' alternate layout of check and radio boxes, off here.
 inline constexpr bool vxEditAlternateLayoutFlag = false;

@@ -140,7 +140,11 @@ bool TvxCustomEdit::CanRevertValue() {
 }
 
 void TvxCustomEdit::RestoreValueOnEnter() {
-  if (!modifiedAfterEnter_ || !ResolveActiveProperties()->CanRestoreValueOnEnter()) return;
+  if (ResolveActiveProperties()->CanRestoreValueOnEnter()) RestoreEnteredValue();
+}
+
+void TvxCustomEdit::RestoreEnteredValue() {
+  if (!modifiedAfterEnter_) return;
   LockChangeEvents(true);
   try {
     StoreModifiedAfterEnterFlag(false);

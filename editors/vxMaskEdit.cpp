@@ -409,6 +409,12 @@ void TvxCustomMaskEdit::HandleEditKeyPress(char& key) {
   // Select all, copy, paste, cut and undo (Ctrl+A, C, V, X, Z): the control
   // does them, and the mode takes the text it is left with at the next key.
   if (key == 1 || key == 3 || key == 22 || key == 24 || key == 26) return TvxCustomTextEdit::HandleEditKeyPress(key);
+  // Any other control character (Ctrl+U is 0x15) is no character of an
+  // entry, whatever the mask's literals or classes would match.
+  if (uint8_t(key) < 0x20 && key != vxMaskEditBackspace) {
+    key = 0;
+    return;
+  }
   mode_->KeyRefused = false;
   const bool goOn = key == vxMaskEditBackspace ? mode_->DeleteBackward() : mode_->TypeChar(key);
   if (!goOn) key = 0;

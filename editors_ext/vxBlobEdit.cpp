@@ -53,6 +53,7 @@ void TvxCustomBlobEditProperties::Assign(const TPersistent* source) {
     pictureClass_ = other->pictureClass_;
     showExPopupItems_ = other->showExPopupItems_;
     showPicturePopup_ = other->showPicturePopup_;
+    popupFontFollowsEditor_ = other->popupFontFollowsEditor_;
   } catch (...) {
     EndPropertiesUpdate(true);
     throw;
@@ -310,6 +311,62 @@ String TvxCustomBlobEdit::GetDisplayText() {
   return vxGetBlobDisplayText(GetEditValue(), properties->BlobEditKind(), properties->BlobPaintStyle(), false);
 }
 
+namespace {
+
+// The text of a memo's value; a value of another type has none.
+String MemoTextOf(const Variant& value) { return VarIsStr(value) ? VarToStr(value) : String(); }
+
+}  // namespace
+
+Variant TvxCustomBlobEdit::GetValueForPosting() {
+  if (!PopupVisible() || !popupControl_) return GetEditValue();
+  if (auto* memo = dynamic_cast<TvxPopupMemo*>(popupControl_.get())) return Variant(memo->Lines()->Text());
+  return popupControl_->GetEditValue();
+}
+
+String TvxCustomBlobEdit::GetTextForLookup() {
+  if (IsDesigning()) return VarToStr(GetEditValue());
+  if (ActiveProperties()->BlobEditKind() != bekMemo) return String();
+  auto* memo = dynamic_cast<TvxPopupMemo*>(popupControl_.get());
+  if (memo && PopupVisible()) return memo->Lines()->Text();
+  return MemoTextOf(GetEditValue());
+}
+
+bool TvxCustomBlobEdit::IsDisplayTextAcceptable(const String& text) {
+  // The face's hidden native edit is never edited: a key there (Delete
+  // over its selection) changes no value.
+  if (UserEditInProgress()) return false;
+  if (IsDesigning()) {
+    SetEditValue(Variant(text));
+    return true;
+  }
+  if (ActiveProperties()->BlobEditKind() != bekMemo) return false;
+  auto* memo = dynamic_cast<TvxPopupMemo*>(popupControl_.get());
+  if (!memo || !PopupVisible()) {
+    SetEditValue(Variant(text));
+    return true;
+  }
+  // The open memo takes the text as a change of its own, which OK keeps.
+  if (memo->IsValueModifiable()) {
+    memo->Lines()->SetText(text);
+    memo->SetModifiedFlag(true);
+    memo->SetModifiedAfterEnter(true);
+    EnableOkButton();
+  }
+  return true;
+}
+
+void TvxCustomBlobEdit::SynchronizeEditValueFromText() {
+  if (ActiveProperties()->BlobEditKind() == bekMemo && dynamic_cast<TvxPopupMemo*>(popupControl_.get()))
+    TvxCustomPopupEdit::SynchronizeEditValueFromText();
+}
+
+void TvxCustomBlobEdit::SetEditingValueKeepModified(const Variant& v) {
+  auto* memo = dynamic_cast<TvxPopupMemo*>(popupControl_.get());
+  if (memo && ActiveProperties()->BlobEditKind() == bekMemo) memo->Lines()->SetText(MemoTextOf(v));
+  TvxCustomPopupEdit::SetEditingValueKeepModified(v);
+}
+
 int TvxCustomBlobEdit::IconIndex() { return vxBlobIconIndex(ActiveProperties()->BlobEditKind(), GetEditValue()); }
 
 TvxGraphicClass TvxCustomBlobEdit::GetGraphicClass(bool pasting) {
@@ -351,12 +408,8 @@ void TvxCustomBlobEdit::InitializePopupControl() {
     else
       popupControl_ = std::make_unique<TvxPopupImage>(nullptr, this);
     popupControl_->Style()->SetBorderStyle(cbsNone);
-    popupControl_->Properties()->OnChange = [this](TObject*) {
-      if (okButton_) {
-        okButton_->SetEnabled(true);
-        okButton_->SetDefault(true);
-      }
-    };
+    popupControl_->OnEditing = [this](TObject* sender, bool& allow) { CanEditPopupControl(sender, allow); };
+    popupControl_->Properties()->OnChange = [this](TObject*) { EnableOkButton(); };
   }
   popupControl_->Properties()->SetReadOnly(!IsValueModifiable());
   popupControl_->Style()->GetLookAndFeel()->Assign(Style()->GetLookAndFeel());
@@ -372,6 +425,7 @@ void TvxCustomBlobEdit::InitializePopupControl() {
     properties->SetPopupAutoSize(false);
     const Variant value = GetEditValue();
     popupMemo->SetEditValue(VarIsNull(value) ? Variant(String()) : value);
+    ApplyEditorLookToMemo();
   } else if (auto* popupImage = dynamic_cast<TvxPopupImage*>(popupControl_.get())) {
     TvxImageProperties* imageProperties = popupImage->Properties();
     imageProperties->SetShowFocusRect(false);
@@ -407,8 +461,19 @@ void TvxCustomBlobEdit::InitializePopupControl() {
   CreateButtons();
 }
 
+void TvxCustomBlobEdit::CanEditPopupControl(TObject*, bool& allow) { allow = IsValueModifiable(); }
+
+void TvxCustomBlobEdit::EnableOkButton() {
+  if (!okButton_) return;
+  okButton_->SetEnabled(true);
+  okButton_->SetDefault(true);
+}
+
 TvxButton* TvxCustomBlobEdit::MakeButton(const String& caption, int modalResult, int width, int height) {
   auto* button = new TvxButton(nullptr);
+  // Drawn as the editor is, its skin included.
+  button->SetUseSystemPaint(false);
+  button->LookAndFeel()->ChangeMaster(Style()->GetLookAndFeel());
   button->SetCaption(caption);
   button->SetModalResult(modalResult);
   button->SetCancel(modalResult == mrCancel);
@@ -424,6 +489,7 @@ void TvxCustomBlobEdit::CreateButtons() {
   const bool readOnly = !IsValueModifiable();
   const String okCaption = vxFetchResString(vxSBlobButtonOK);
   const String cancelCaption = vxFetchResString(readOnly ? vxSBlobButtonClose : vxSBlobButtonCancel);
+  if (ActiveProperties()->PopupFontFollowsEditor()) PopupWindow()->Font()->SetSize(GetStyledFont()->Size());
   HDC dc = GetDC(nullptr);
   HGDIOBJ old = SelectObject(dc, PopupWindow()->Font()->Handle());
   const auto width = [dc](const String& text) {
@@ -451,6 +517,27 @@ void TvxCustomBlobEdit::HandlePropertiesChange(TObject* sender) {
   if (PopupVisible()) ApplyFollowedSettings();
 }
 
+void TvxCustomBlobEdit::ApplyEditorLookToMemo() {
+  auto* memo = dynamic_cast<TvxPopupMemo*>(popupControl_.get());
+  if (!memo) return;
+  memo->Style()->SetFont(GetStyledFont());
+  memo->Style()->SetColor(GetBackgroundColor());
+}
+
+void TvxCustomBlobEdit::FontPropertyChanged() {
+  TvxCustomPopupEdit::FontPropertyChanged();
+  if (IsDestroying() || !PopupVisible()) return;
+  ApplyEditorLookToMemo();
+  for (TvxButton* button : {okButton_.get(), cancelButton_.get()})
+    if (button) button->Font()->Assign(GetStyledFont());
+}
+
+void TvxCustomBlobEdit::ColorPropertyChanged() {
+  TvxCustomPopupEdit::ColorPropertyChanged();
+  if (IsDestroying() || !PopupVisible()) return;
+  if (auto* memo = dynamic_cast<TvxPopupMemo*>(popupControl_.get())) memo->Style()->SetColor(GetBackgroundColor());
+}
+
 void TvxCustomBlobEdit::ApplyFollowedSettings() {
   TvxCustomBlobEditProperties* properties = ActiveProperties();
   if (auto* memo = dynamic_cast<TvxPopupMemo*>(popupControl_.get())) {
@@ -472,21 +559,35 @@ TSize TvxCustomBlobEdit::CalculatePopupSize() {
   return TvxCustomPopupEdit::CalculatePopupSize();
 }
 
-// The buttons sit in the popup's panel at its bottom, right-aligned, the
-// Cancel button last.
+// The buttons take the place of the panel's close button, at the end of
+// the panel away from the size grip, which lies at the corner the
+// placement chose: beside the grip when it is at the right, at the right
+// edge when it is at the left. A panel at the bottom keeps them at the
+// bottom when the popup is sized, one at the top at the top.
 void TvxCustomBlobEdit::PositionPopupWindow() {
+  if (cancelButton_) static_cast<TvxCustomEditStyle*>(Style())->SetPopupHasCloseButton(false);
   TvxCustomPopupEdit::PositionPopupWindow();
   if (!cancelButton_) return;
+  TvxCustomEditPopupWindow* popup = PopupWindow();
   const int a = cancelButton_->Height(), w = buttonWidth_;
-  const TRect client = PopupWindow()->ClientRect();
-  const int panel = PopupWindow()->SysPanelHeight();
-  const int top = client.Bottom - panel + (panel - a) / 2;
-  const int right = client.Right - GetSystemMetrics(SM_CXVSCROLL) - a / 6;
-  cancelButton_->SetBounds(right - w, top, w, a);
-  cancelButton_->SetAnchors(akRight | akBottom);
+  const int width = popup->Width(), panel = popup->SysPanelHeight();
+  const TvxPopupGripCorner corner = popup->GripCorner();
+  const TRect grip = popup->GripRect();
+  int margin;
+  if (!vxGripCornerIsLeft(corner)) {
+    margin = w + a / 6 + (width - grip.Left);
+  } else {
+    margin = w + 2 * (a / 6);
+    if (margin - w < grip.Left) margin = grip.Left + w;
+  }
+  const bool bottom = !vxGripCornerIsTop(corner);
+  const int top = bottom ? grip.Bottom - a - (panel - a) / 2 + 2 : grip.Top + (panel - a) / 2 - 2;
+  const TAnchors anchors = bottom ? TAnchors(akRight | akBottom) : TAnchors(akTop | akRight);
+  cancelButton_->SetBounds(width - margin, top, w, a);
+  cancelButton_->SetAnchors(anchors);
   if (okButton_) {
-    okButton_->SetBounds(right - w - a / 3 - w, top, w, a);
-    okButton_->SetAnchors(akRight | akBottom);
+    okButton_->SetBounds(width - margin - a / 3 - w, top, w, a);
+    okButton_->SetAnchors(anchors);
   }
   cancelButton_->BringToFront();
   if (okButton_) okButton_->BringToFront();
@@ -516,6 +617,7 @@ void TvxCustomBlobEdit::PopupWindowClosed(TObject* sender) {
     throw;
   }
   LockChangeEvents(false);
+  RefreshFromCursor(false);
 }
 
 // A modified memo or picture becomes the value when the popup closed with

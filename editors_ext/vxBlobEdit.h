@@ -71,6 +71,9 @@ class TvxCustomBlobEditProperties : public TvxCustomPopupEditProperties {
   void SetShowExPopupItems(bool value) { SetAndSignal(showExPopupItems_, value); }
   bool ShowPicturePopup() const { return showPicturePopup_; }
   void SetShowPicturePopup(bool value) { SetAndSignal(showPicturePopup_, value); }
+  // The popup's font takes the size of the editor's font (not published).
+  bool PopupFontFollowsEditor() const { return popupFontFollowsEditor_; }
+  void SetPopupFontFollowsEditor(bool value) { SetAndSignal(popupFontFollowsEditor_, value); }
 
   TvxAssignPictureEvent OnAssignPicture;
   TvxGetGraphicClassEvent OnGetGraphicClass;
@@ -78,6 +81,8 @@ class TvxCustomBlobEditProperties : public TvxCustomPopupEditProperties {
   // PictureGraphicClass; without one a bitmap when pasting, else none;
   // then OnGetGraphicClass may change it.
   TvxGraphicClass GetGraphicClassFor(bool pasting);
+  // The first class of the image editor's list (none when it is empty).
+  static TvxGraphicClass GetDefaultGraphicClass() { return TvxCustomImageProperties::GetDefaultGraphicClass(); }
 
   bool SupportsValidation() override { return kind_ == bekMemo; }
   bool IsDropDownOnClick() override { return true; }
@@ -118,9 +123,10 @@ class TvxCustomBlobEditProperties : public TvxCustomPopupEditProperties {
   bool memoWantTabs_ = true;
   bool memoWordWrap_ = true;
   bool pictureAutoSize_ = true;
-  TvxGraphicClass pictureClass_ = TvxCustomImageProperties::GetDefaultGraphicClass();
+  TvxGraphicClass pictureClass_ = GetDefaultGraphicClass();
   bool showExPopupItems_ = true;
   bool showPicturePopup_ = true;
+  bool popupFontFollowsEditor_ = true;
 };
 
 class TvxBlobEditProperties : public TvxCustomBlobEditProperties {
@@ -220,9 +226,27 @@ class TvxCustomBlobEdit : public TvxCustomPopupEdit {
   // placeholder or a memo's first line, never the bytes of the value.
   String GetDisplayText() override;
   void RefreshDisplayValue() override { RecalculateTextLayout(); }
+  // While the popup is open, what it holds: a memo's text, a picture's
+  // value; otherwise the edit value.
+  Variant GetValueForPosting() override;
+  // The editor's text is a memo's value: the popup memo's text while it
+  // is open. Other kinds have no text to give (a picture is no text).
+  String GetTextForLookup() override;
+  // A text given to a memo is its value, or the open popup memo's text
+  // where that may change; other kinds refuse it.
+  bool IsDisplayTextAcceptable(const String& text) override;
+  // Only a memo with its popup memo re-reads its value from the text: the
+  // face's text is never the value.
+  void SynchronizeEditValueFromText() override;
 
  protected:
   void HandlePropertiesChange(TObject* sender) override;
+  // The open popup memo and the buttons take the editor's font, the memo
+  // its background colour.
+  void FontPropertyChanged() override;
+  void ColorPropertyChanged() override;
+  // A memo's popup memo shows the value validated.
+  void SetEditingValueKeepModified(const Variant& v) override;
   // The face's native edit never holds the value: its text changes nothing.
   void HandleInnerEditChange(TObject*) override {}
 
@@ -239,7 +263,13 @@ class TvxCustomBlobEdit : public TvxCustomPopupEdit {
   // settings, a picture's graphic class.
   void ApplyFollowedSettings();
   void DestroyPopupControls();
+  // The popup control's OnEditing: it edits what the editor may change.
+  void CanEditPopupControl(TObject* sender, bool& allow);
+  // The open memo's font and colour are the editor's.
+  void ApplyEditorLookToMemo();
   void CreateButtons();
+  // A change in the popup control: OK may take it, and Enter does.
+  void EnableOkButton();
   TvxButton* MakeButton(const String& caption, int modalResult, int width, int height);
   // Closes the popup with an OK (1) or Cancel (2) result.
   void ClosePopupWith(int result);

@@ -1,5 +1,6 @@
 #include "editors_ext/vxDBEdit.h"
 
+#include "editors/vxEditUtils.h"
 #include "editors_ext/vxBlobEditRules.h"
 
 int TvxFieldEditDefaultValuesProvider::GetBlobKindDefault() {
@@ -18,6 +19,7 @@ class TvxDBEditDataBinding::TFieldLink : public TDataLink {
   void RecordChanged(TField* field) override {
     if (!field || field == binding_.Field()) binding_.LoadValue();
   }
+  void UpdateData() override { binding_.UpdateRecord(); }
 
  private:
   TvxDBEditDataBinding& binding_;
@@ -56,6 +58,13 @@ void TvxDBEditDataBinding::UpdateField() {
 void TvxDBEditDataBinding::LoadValue() {
   if (storing_ || !CanReloadValue()) return;
   Edit()->SetEditValue(Field() ? Field()->Value() : Null());
+}
+
+void TvxDBEditDataBinding::UpdateRecord() {
+  TField* field = Field();
+  if (!field || storing_) return;
+  const Variant value = Edit()->GetValueForPosting();
+  if (!vxEditVariantsEqual(value, field->Value())) StoreValue(value);
 }
 
 void TvxDBEditDataBinding::StoreValue(const Variant& value) {

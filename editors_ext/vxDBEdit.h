@@ -57,6 +57,9 @@ class TvxDBEditDataBinding : public TvxEditDataBinding {
   // The field's value becomes the editor's, unless the editor holds a
   // change of its own.
   void LoadValue();
+  // The data set is about to post: what the editor would post and the
+  // field does not hold yet goes into the field.
+  void UpdateRecord();
 
   TvxFieldEditDefaultValuesProvider* provider_;
   std::unique_ptr<TFieldLink> link_;

@@ -10,6 +10,8 @@
 #include "editors/vxEditUtils.h"
 #include "editors/vxExtEditConsts.h"
 #include "editors_ext/vxRichEditShared.h"
+#include "foundation/vdThemeManager.h"
+#include "foundation/vdUxTheme.h"
 #include "platform/FormStreams.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/MdiForms.h"
@@ -384,6 +386,18 @@ void TvxCustomRichEditViewInfo::DrawTextContent(TvxCanvas* canvas) {
   DeleteDC(memory);
 }
 
+std::unique_ptr<TvxRegion> TvxCustomRichEditViewInfo::ChangedRegionSince(const TvxContainerViewInfo&) {
+  return std::make_unique<TvxRegion>(Bounds);
+}
+
+void TvxCustomRichEditViewInfo::DrawNativeFrame(TvxCanvas* canvas, bool fill, int frameKind, HBRUSH brush) {
+  const bool framed = !Inplace && EditBorderStyle() != ebsNone;
+  HTHEME theme = framed ? vdOpenThemeClass(tcEdit) : nullptr;
+  if (!theme) return TvxCustomMemoViewInfo::DrawNativeFrame(canvas, fill, frameKind, brush);
+  // Part 1 (the edit's text area), state 1 (normal).
+  vdUxDrawThemeBackgroundRect(theme, canvas->DeviceContext(), 1, 1, RECT{Bounds.Left, Bounds.Top, Bounds.Right, Bounds.Bottom});
+}
+
 // --- The editor --------------------------------------------------------------------------
 
 TvxCustomRichEdit::TvxCustomRichEdit(TComponent* owner, TvxCustomEditClass cls, bool inplace)
@@ -447,6 +461,26 @@ void TvxCustomRichEdit::SetParent(TWinControl* parent) {
 }
 
 void TvxCustomRichEdit::CMVisibleChanged(TMessage&) { RefreshScrollBarArea(); }
+
+bool TvxCustomRichEdit::CanFocusOnClick() {
+  TvxRichInnerEdit* inner = RichInner();
+  return TvxCustomMemo::CanFocusOnClick() && !(inner && inner->LeftButtonDown());
+}
+
+// The message goes to the rich edit's own procedure: through the inner
+// edit it would come back to the bars.
+void TvxCustomRichEdit::ScrollContentBy(TvxScrollBarKind kind, TScrollCode scrollCode, int& scrollPos) {
+  TvxRichInnerEdit* inner = RichInner();
+  if (!inner || !inner->HandleAllocated()) return;
+  TvxControlScrollBar* bar = kind == sbHorizontal ? HScrollBar() : VScrollBar();
+  const HWND barWindow = bar && bar->HandleAllocated() ? bar->Handle() : nullptr;
+  inner->Memo()->CallNativeWindowProc(kind == sbHorizontal ? WM_HSCROLL : WM_VSCROLL,
+                                      MAKEWPARAM(scrollCode, scrollPos), LPARAM(barWindow));
+  const bool tracking = scrollCode == scTrack;
+  if (!tracking) scrollPos = GetScrollPos(inner->Handle(), kind == sbHorizontal ? SB_HORZ : SB_VERT);
+  NotifyScrolled();
+  if (!tracking) SyncScrollBarsWithInner(false);
+}
 
 // The editor pastes what its rich edit can.
 void TvxCustomRichEdit::EMCanPaste(TMessage& m) {
@@ -560,6 +594,18 @@ void TvxCustomRichEdit::WriteInnerValue(const Variant& v) {
   }
   storing_ = false;
   RecalculateTextLayout();
+}
+
+// The stored document comes back as the binding holds it.
+void TvxCustomRichEdit::RestoreValueOnEnter() {
+  if (IsInplaceMode() || !IsDataStorageBound()) return;
+  RestoreEnteredValue();
+}
+
+void TvxCustomRichEdit::ApplyStyleToControl(TObject* sender) {
+  TvxCustomMemo::ApplyStyleToControl(sender);
+  if (IsInplaceMode() || !IsDataStorageBound() || ActiveProperties()->MemoMode() || ModifiedAfterEnter()) return;
+  vxWithChangeEventsLocked(*this, [this] { AssignEditValue(DataBinding()->GetStoredValue()); });
 }
 
 void TvxCustomRichEdit::HandleInnerEditChange(TObject* sender) {

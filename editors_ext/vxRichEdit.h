@@ -180,6 +180,8 @@ class TvxRichInnerEdit : public TvxCustomInnerMemo {
   void SetStreamModes(TvxRichEditStreamModes value) { streamModes_ = value; }
   // 100 or 200, of the window class in use; 0 before the first window.
   int Version() const { return version_; }
+  // The left button was pressed in the control and is not yet released.
+  bool LeftButtonDown() const { return leftButtonDown_; }
   // Streams carry plain text: memo mode or plain-text mode.
   bool StreamsPlainText() const { return memoMode_ || plainText_; }
 
@@ -234,6 +236,8 @@ class TvxRichInnerEdit : public TvxCustomInnerMemo {
   void WMPaste(TMessage& m);
   void WMTimer(TMessage& m);
   void WMMButtonDown(TMessage& m);
+  void WMLButtonDown(TMessage& m);
+  void WMLButtonReleased(TMessage& m);
   void EMSetCharFormat(TMessage& m);
   void EMSetParaFormat(TMessage& m);
   void EMExLineFromChar(TMessage& m);
@@ -268,6 +272,7 @@ class TvxRichInnerEdit : public TvxCustomInnerMemo {
   TvxRichEditClass richEditClass_ = recRichEdit20;
   TvxRichEditStreamModes streamModes_ = 0;
   int version_ = 0;
+  bool leftButtonDown_ = false;
   // The content while the window is remade.
   std::vector<uint8_t> saved_;
   // The document's colours shown in others that read on the background:
@@ -371,6 +376,12 @@ class TvxCustomRichEditViewInfo : public TvxCustomMemoViewInfo {
  public:
   ~TvxCustomRichEditViewInfo() override;
   void DrawTextContent(TvxCanvas* canvas) override;
+  // The rendering shows no finer change: any change repaints the whole
+  // editor (a host that paints the cell repaints all of it).
+  std::unique_ptr<TvxRegion> ChangedRegionSince(const TvxContainerViewInfo& previous) override;
+  // A standalone editor's themed frame is the theme's plain edit
+  // background over the whole bounds, whatever the editor's state.
+  void DrawNativeFrame(TvxCanvas* canvas, bool fill, int frameKind, HBRUSH brush) override;
 
   // The value rendered and the properties it is rendered with.
   String RichText;
@@ -419,9 +430,29 @@ class TvxCustomRichEdit : public TvxCustomMemo {
   void UpdatePopupMenu(TPopupMenu* menu);
   bool ShowContextMenu(TComponent* menu, int x, int y) override;
   void Dispatch(TMessage& message) override;
+  // Not while the left button is held in the rich edit: a click there
+  // selects, and the editor taking the focus would end the selection.
+  bool CanFocusOnClick() override;
+  // A standalone editor bound to a data storage goes back to the stored
+  // document; the others keep what they show (the value is the control's).
+  void RestoreValueOnEnter() override;
+  // The editor's bars scroll the rich edit itself; while the thumb is
+  // dragged the bar keeps its own position.
+  void ScrollContentBy(TvxScrollBarKind kind, TScrollCode scrollCode, int& scrollPos) override;
+  // The bars follow the rich edit where it reports a move
+  // (RefreshScrollBarArea), not on the container's refresh.
+  void RefreshScrollBarStates() override {}
+  void SynchronizeEditValueFromText() override {}
 
  protected:
   void StoreEditValue(const Variant& v) override;
+  // A new look reloads the stored document of a standalone editor bound to
+  // a data storage that was not changed since entry: the formatting is the
+  // stored one, not what the restyled control made of it.
+  void ApplyStyleToControl(TObject* sender) override;
+  // The document is the rich edit's own: no value is written to it from
+  // the plain text, and the text is never the value.
+  void SetEditingValueKeepModified(const Variant&) override {}
   void RefreshDisplayValue() override {}
   bool NeedsDisplayRefreshOnEnter() override { return false; }
   void HandleInnerEditChange(TObject* sender) override;

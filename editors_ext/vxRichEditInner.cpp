@@ -268,6 +268,10 @@ void TvxRichInnerEdit::WMMButtonDown(TMessage& m) {
   SendMessageA(editor->Handle(), WM_MBUTTONDOWN, m.WParam, MAKELPARAM(x, y));
 }
 
+// Marked before the control and the editor hear of the press.
+void TvxRichInnerEdit::WMLButtonDown(TMessage&) { leftButtonDown_ = true; }
+void TvxRichInnerEdit::WMLButtonReleased(TMessage&) { leftButtonDown_ = false; }
+
 // Formatting the selection the user sees asks the editor's leave (its
 // OnEditing hears of it); the format is applied whatever the answer.
 void TvxRichInnerEdit::EMSetCharFormat(TMessage& m) {
@@ -415,6 +419,9 @@ void TvxRichInnerEdit::Dispatch(TMessage& m) {
       {WM_PASTE, B::Instead, &C::WMPaste},
       {WM_TIMER, B::Before, &C::WMTimer},
       {WM_MBUTTONDOWN, B::Instead, &C::WMMButtonDown},
+      {WM_LBUTTONDOWN, B::After, &C::WMLButtonDown},
+      {WM_LBUTTONUP, B::After, &C::WMLButtonReleased},
+      {WM_CAPTURECHANGED, B::After, &C::WMLButtonReleased},
       {EM_SETCHARFORMAT, B::After, &C::EMSetCharFormat},
       {EM_SETPARAFORMAT, B::After, &C::EMSetParaFormat},
       {EM_EXLINEFROMCHAR, B::Before, &C::EMExLineFromChar},

@@ -293,6 +293,41 @@ TEST_F(MaskEditControl, CtrlASelectsTheWholeEntry) {
   }
 }
 
+// A control character (Ctrl+U is 0x15) is no character of an entry: it
+// types nothing where the mask would take any character, nor at a
+// literal, in each mask kind.
+TEST_F(MaskEditControl, ControlCharactersTypeNothing) {
+  struct Case {
+    TvxEditMaskKind kind;
+    const char* mask;
+    const char* before;
+    const char* after;
+    const char* text;
+  } const cases[] = {
+      {emkRegExpr, ".*", "ab", "c", "abc"},
+      {emkRegExprEx, ".*", "ab", "c", "abc"},
+      {emkStandard, "ccc;1;_", "ab", "c", "abc"},
+      {emkRegExpr, "\\d{3}-\\d{4}", "123", "-4567", "123-4567"},
+      {emkRegExprEx, "\\d{3}-\\d{4}", "123", "4567", "123-4567"},
+      {emkStandard, "000-0000;1;_", "123", "4567", "123-4567"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.kind) << " " << c.mask);
+    edit.Properties()->SetMaskKind(c.kind);
+    edit.Properties()->SetEditMask(c.mask);
+    edit.SetEditValue(Null());
+    Focus();
+    Key(VK_HOME);
+    Type(c.before);
+    Chord(VK_CONTROL, 'U');
+    Chord(VK_CONTROL, 'B');
+    Type(c.after);
+    EXPECT_EQ(Text(), c.text);
+    ASSERT_TRUE(Leave());
+    EXPECT_EQ(VarToStr(edit.GetEditValue()), c.text);
+  }
+}
+
 // A long entry in a regular-expression mask: every group typed stays, far
 // past 255 characters, and the text is a complete match at the end.
 TEST_F(MaskEditControl, RegularExpressionMaskTakesLongEntries) {

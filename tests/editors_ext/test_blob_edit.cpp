@@ -448,6 +448,144 @@ table Notes
   EXPECT_EQ(table.FieldByName("Text")->AsString(), "first line\r\nsecond\r\nthird");
   Pump();
   EXPECT_EQ(VarToStr(memo->GetEditValue()), "first line\r\nsecond\r\nthird");
+
+  // The table posted while the popup is open takes what the popup holds;
+  // a Cancel after it changes nothing more.
+  table.Edit();
+  Open(memo);
+  Chord(VK_CONTROL, VK_END);
+  real_input::Type("x");
+  ASSERT_TRUE(PumpUntil([&] { return MemoText(memo) == "first line\r\nsecond\r\nthirdx"; })) << MemoText(memo);
+  table.Post();
+  EXPECT_EQ(table.FieldByName("Text")->AsString(), "first line\r\nsecond\r\nthirdx");
+  Key(VK_ESCAPE);
+  ExpectClosed(memo);
+  table.Close();
+  table.Open();
+  EXPECT_EQ(table.FieldByName("Text")->AsString(), "first line\r\nsecond\r\nthirdx");
+}
+
+// The OK and Cancel buttons take the place of the panel's close button,
+// at the end of the panel away from the size grip: below the editor the
+// grip is at the bottom right and the buttons stand at the bottom beside
+// it; above, at the top. Opened by Alt+Down, then by a click on the
+// drop-down button.
+TEST_F(BlobEditTest, TheButtonsStandInThePanelBesideTheGrip) {
+  edit_->Properties()->SetBlobEditKind(bekMemo);
+  edit_->SetEditValue(Variant(String("text")));
+  const auto expectButtons = [&](bool below) {
+    TvxCustomEditPopupWindow* popup = edit_->PopupWindow();
+    TvxButton* ok = edit_->OkButton();
+    TvxButton* cancel = edit_->CancelButton();
+    ASSERT_TRUE(ok && cancel);
+    EXPECT_EQ(popup->GripCorner(), below ? pgcBottomRight : pgcTopRight);
+    EXPECT_TRUE(popup->CloseButtonRect().IsEmpty()) << "no close button beside OK and Cancel";
+    const TRect grip = popup->GripRect(), c = cancel->BoundsRect(), o = ok->BoundsRect();
+    EXPECT_LE(c.Right, grip.Left) << "beside the grip";
+    EXPECT_GT(c.Right, grip.Left - c.Height()) << "and close to it";
+    EXPECT_TRUE(c.Top < grip.Bottom && c.Bottom > grip.Top) << "in the grip's panel";
+    EXPECT_EQ(o.Right + c.Height() / 3, c.Left);
+    EXPECT_EQ(o.Top, c.Top);
+    if (below) {
+      EXPECT_GT(c.Top, popup->Height() / 2);
+    } else {
+      EXPECT_LT(c.Bottom, popup->Height() / 2);
+    }
+    const TAnchors anchors = below ? TAnchors(akRight | akBottom) : TAnchors(akTop | akRight);
+    EXPECT_EQ(cancel->Anchors(), anchors);
+    EXPECT_EQ(ok->Anchors(), anchors);
+  };
+  const auto clickDropDown = [&] {
+    const TRect button = edit_->EditViewInfo()->ButtonsInfo[0]->Bounds;
+    real_input::MouseTo(edit_->ClientToScreen(TPoint(button.Left + button.Width() / 2, button.Top + button.Height() / 2)),
+                        true);
+    ASSERT_TRUE(PumpUntil([&] { return edit_->PopupVisible(); }));
+    Pump();
+  };
+
+  edit_->SetFocus();
+  Pump();
+  Chord(VK_MENU, VK_DOWN);
+  ASSERT_TRUE(PumpUntil([&] { return edit_->PopupVisible(); }));
+  Pump();
+  {
+    SCOPED_TRACE("below");
+    expectButtons(true);
+  }
+  Key(VK_ESCAPE);
+  ExpectClosed();
+
+  const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  form_.SetBounds(80, screenHeight - 100, 420, 90);
+  Pump();
+  clickDropDown();
+  {
+    SCOPED_TRACE("above");
+    expectButtons(false);
+  }
+  Key(VK_ESCAPE);
+  ExpectClosed();
+}
+
+// The popup memo shows in the editor's font and colour, the popup's font
+// takes the font's size, the buttons the editor's look, and while it is
+// open the memo and the buttons follow a new font or colour of the editor.
+TEST_F(BlobEditTest, ThePopupFollowsTheEditorsFontAndColour) {
+  edit_->Properties()->SetBlobEditKind(bekMemo);
+  edit_->SetEditValue(Variant(String("text")));
+  edit_->Style()->GetFont()->SetSize(12);
+  edit_->SetColor(TColor(RGB(255, 255, 200)));
+  Open();
+  auto* memo = static_cast<TvxMemo*>(edit_->PopupControl());
+  EXPECT_EQ(memo->Style()->GetFont()->Size(), 12);
+  EXPECT_EQ(ColorToRGB(memo->Style()->GetColor()), RGB(255, 255, 200));
+  EXPECT_EQ(edit_->PopupWindow()->Font()->Size(), 12);
+  for (TvxButton* button : {edit_->OkButton(), edit_->CancelButton()})
+    EXPECT_EQ(button->LookAndFeel()->Master(), edit_->Style()->GetLookAndFeel()) << "the buttons look as the editor";
+
+  edit_->Style()->GetFont()->SetSize(14);
+  edit_->SetColor(TColor(RGB(200, 255, 200)));
+  Pump();
+  EXPECT_EQ(memo->Style()->GetFont()->Size(), 14);
+  EXPECT_EQ(ColorToRGB(memo->Style()->GetColor()), RGB(200, 255, 200));
+  EXPECT_EQ(edit_->OkButton()->Font()->Size(), 14);
+  EXPECT_EQ(edit_->CancelButton()->Font()->Size(), 14);
+  Key(VK_ESCAPE);
+  ExpectClosed();
+}
+
+// The editor's text is a memo's value, all of it; set, it is the value,
+// and while the popup is open it is the open memo's change, which OK
+// keeps. A picture has no text and takes none.
+TEST_F(BlobEditTest, TheTextIsAMemosValue) {
+  const auto text = [&] {
+    char buffer[256] = {};
+    GetWindowTextA(edit_->Handle(), buffer, sizeof buffer);
+    return String(buffer);
+  };
+  edit_->Properties()->SetBlobEditKind(bekMemo);
+  edit_->Properties()->SetBlobPaintStyle(TvxBlobPaintStyle::bpsText);
+  edit_->SetEditValue(Variant(String("first\r\nsecond")));
+  EXPECT_EQ(text(), "first\r\nsecond");
+  EXPECT_TRUE(SetWindowTextA(edit_->Handle(), "new"));
+  EXPECT_EQ(VarToStr(edit_->GetEditValue()), "new");
+
+  Open();
+  EXPECT_TRUE(SetWindowTextA(edit_->Handle(), "while open"));
+  EXPECT_EQ(MemoText(), "while open");
+  EXPECT_EQ(text(), "while open");
+  EXPECT_EQ(VarToStr(edit_->GetEditValue()), "new");
+  ASSERT_TRUE(edit_->OkButton()->Enabled());
+  Chord(VK_CONTROL, VK_RETURN);
+  ExpectClosed();
+  EXPECT_EQ(VarToStr(edit_->GetEditValue()), "while open");
+
+  edit_->Properties()->SetBlobEditKind(bekPict);
+  const String picture = BitmapValue(10, 10);
+  edit_->SetEditValue(Variant(picture));
+  EXPECT_EQ(text(), "");
+  EXPECT_FALSE(SetWindowTextA(edit_->Handle(), "words"));
+  EXPECT_EQ(VarToStr(edit_->GetEditValue()), picture);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "editors/vxCheckBox.h"
 #include "editors/vxEditorsModules.h"
 #include "editors_ext/vxGroupBox.h"
 #include "foundation/PinnedSystemColors.h"
@@ -269,6 +270,47 @@ TEST_F(GroupBoxTest, SkinMovesTheCaptionIntoTheNonClientArea) {
   EXPECT_EQ(client.bottom, box_->Height());
   box_->Style()->GetLookAndFeel()->SetSkinName("");
   vxGetStylePainterRegistry()->UnregisterPainter("Test");
+}
+
+// A skin that paints its group boxes dark and their contents' text yellow.
+class DarkGroupSkin : public TvxFlatLookAndFeelPainter {
+ public:
+  static constexpr COLORREF kDark = RGB(40, 40, 40);
+  void PaintGroupBoxBorder(TvxCanvas* canvas, const TRect& rect, int, TvxBorders) const override {
+    canvas->FillAreaWithColor(rect, TColor(kDark));
+  }
+  bool GroupBoxNeedsParentBackground(bool, int) const override { return false; }
+  TColor ContentTextColor() const override { return TColor(RGB(255, 255, 0)); }
+};
+
+// A check box in a group box the skin paints dark shows the dark ground
+// behind its caption, not the group box's colour (a light strip under
+// light text), and its caption in the skin's content colour.
+TEST_F(GroupBoxTest, ACheckBoxShowsTheSkinsGroundInADarkGroupBox) {
+  static const DarkGroupSkin skin;
+  vxGetStylePainterRegistry()->RegisterPainter("DarkGroup", &skin, nullptr);
+  auto* check = new TvxCheckBox(&form_);
+  check->SetParent(box_);
+  check->SetCaption("Remember");
+  check->SetBounds(10, 40, 150, 21);
+  for (TvxContainer* control : {static_cast<TvxContainer*>(box_), static_cast<TvxContainer*>(check)})
+    control->Style()->GetLookAndFeel()->SetSkinName("DarkGroup");
+  real_input::Pump();
+  const TShot shot = Shoot(check);
+  int face = 0, dark = 0, caption = 0;
+  for (COLORREF c : shot.Pixels) {
+    face += c == kFace;
+    dark += c == DarkGroupSkin::kDark;
+    caption += c == RGB(255, 255, 0);
+  }
+  EXPECT_EQ(face, 0) << "no pixel of the group box's own colour";
+  EXPECT_GT(dark, int(shot.Pixels.size()) / 2);
+  EXPECT_GT(caption, 10);
+  // Right of the caption, the ground is the group box's.
+  EXPECT_EQ(shot.At(shot.Width - 3, shot.Height / 2), DarkGroupSkin::kDark);
+  for (TvxContainer* control : {static_cast<TvxContainer*>(box_), static_cast<TvxContainer*>(check)})
+    control->Style()->GetLookAndFeel()->SetSkinName("");
+  vxGetStylePainterRegistry()->UnregisterPainter("DarkGroup");
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // the editors that hold Windows-1252 text (text edit, memo, combo box, MRU
 // edit): characters the code page lacks (Greek, Chinese, an
 // emoji) are never turned into "?" silently. The paste is refused with a
-// message naming them and the text stays; text the code page has goes in.
+// message naming them (each code point with its kind) and the text stays;
+// text the code page has goes in.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -66,9 +67,10 @@ TEST_F(PasteUnicode, CharactersOutsideTheCodePageAreRefusedWithAMessage) {
     const char16_t* pasted;
     const char* named;
   } const cases[] = {
-      {u"Καλημέρα κόσμε", "U+039A"},
-      {u"\u4F60\u597D", "U+4F60"},
-      {u"ok \U0001F600", "U+1F600"},
+      {u"Καλημέρα κόσμε", "U+039A Greek letter, U+03B1 Greek letter"},
+      {u"\u4F60\u597D", "U+4F60 CJK ideograph, U+597D CJK ideograph"},
+      {u"ok \U0001F600", "U+1F600 emoji or pictograph"},
+      {u"\u0142\u00F3d\u017A", "U+0142 Latin letter, U+017A Latin letter"},
   };
   for (TvxCustomTextEdit* edit : Editors()) {
     edit->SetEditValue(Variant("kept"));

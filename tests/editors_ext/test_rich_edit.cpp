@@ -13,6 +13,8 @@
 
 #include <richedit.h>
 
+#include <cstdlib>
+
 
 #include "editors/vxEditorsModules.h"
 #include "editors/vxVariants.h"
@@ -21,14 +23,27 @@
 #include "foundation/vxLookAndFeelPaintersRegistry.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/OleForm.h"
+#include "platform/ui/StandardControls.h"
 #include "support/TestSupport.h"
 #include "platform/ColorContrast.h"
 
+#include "foundation/LightTheme.h"
+#include "foundation/vdThemeManager.h"
+#include "foundation/vdUxTheme.h"
+
 namespace {
 
+using real_input::Chord;
+using real_input::Key;
 using real_input::MouseTo;
 using real_input::Pump;
 using real_input::PumpUntil;
+
+String RichWindowTextOf(HWND window) {
+  char text[4096] = {};
+  GetWindowTextA(window, text, sizeof text);
+  return text;
+}
 
 class RichEditTest : public testing::Test {
  protected:
@@ -999,3 +1014,167 @@ TEST_F(RichEditTest, ColouredWordsReadOnADarkSkin) {
   edit_->Style()->GetLookAndFeel()->SetSkinName("");
   vxGetStylePainterRegistry()->UnregisterPainter("Dark");
 }
+
+// A press in the rich edit of an editor without the focus, dragged along
+// the line, selects: while the button is held the editor does not take
+// the focus from the rich edit. The editor's own bar scrolls the lines by
+// a line and by a page, and stands where the rich edit is.
+TEST_F(RichEditTest, APressSelectsAndTheEditorsBarScrollsTheLines) {
+  TEdit other(&form_);
+  other.SetParent(&form_);
+  other.SetBounds(20, 200, 100, 21);
+  edit_->Properties()->SetScrollBars(ssVertical);
+  String text;
+  for (int i = 0; i < 60; ++i) text += "line " + std::to_string(i) + "\r\n";
+  edit_->SetEditValue(Variant(text));
+  other.SetFocus();
+  Pump();
+  ASSERT_TRUE(other.Focused());
+
+  const TPoint from = Inner()->ClientToScreen(TPoint(4, 6)), to = Inner()->ClientToScreen(TPoint(60, 6));
+  real_input::MouseAt(from, MOUSEEVENTF_LEFTDOWN);
+  ASSERT_TRUE(PumpUntil([&] { return Inner()->LeftButtonDown(); }));
+  EXPECT_FALSE(edit_->CanFocusOnClick());
+  real_input::MouseAt(to, 0);
+  real_input::MouseAt(to, MOUSEEVENTF_LEFTUP);
+  ASSERT_TRUE(PumpUntil([&] { return !Inner()->LeftButtonDown(); }));
+  EXPECT_EQ(GetFocus(), Inner()->Handle());
+  EXPECT_GT(Inner()->SelLength(), 0);
+
+  const HWND window = Inner()->Handle();
+  const auto firstLine = [window] { return int(SendMessageA(window, EM_GETFIRSTVISIBLELINE, 0, 0)); };
+  TvxControlScrollBar* bar = edit_->VScrollBar();
+  ASSERT_TRUE(bar && bar->IsShown());
+  ASSERT_EQ(firstLine(), 0);
+  MouseTo(bar->ClientToScreen(TPoint(bar->Width() / 2, bar->Height() - 4)), true);
+  ASSERT_TRUE(PumpUntil([&] { return firstLine() > 0; }));
+  const int afterLine = firstLine();
+  EXPECT_EQ(bar->Position(), GetScrollPos(window, SB_VERT));
+  // Just above the down arrow: the track below the thumb, a page.
+  MouseTo(bar->ClientToScreen(TPoint(bar->Width() / 2, bar->Height() - bar->Width() - 4)), true);
+  ASSERT_TRUE(PumpUntil([&] { return firstLine() > afterLine + 1; }));
+  EXPECT_EQ(bar->Position(), GetScrollPos(window, SB_VERT));
+}
+
+// Whatever changed, the editor repaints whole: the cell a host paints
+// from the rendering shows no part of an old one.
+TEST_F(RichEditTest, AnyChangeRepaintsTheWholeEditor) {
+  edit_->SetEditValue(Variant(String("text")));
+  Pump();
+  TvxCustomEditViewInfo* info = edit_->EditViewInfo();
+  ASSERT_TRUE(dynamic_cast<TvxCustomRichEditViewInfo*>(info));
+  const std::unique_ptr<TvxRegion> region = info->ChangedRegionSince(*info);
+  RECT box{};
+  ASSERT_EQ(GetRgnBox(region->Handle(), &box), SIMPLEREGION);
+  EXPECT_EQ(TRect(box), info->Bounds);
+}
+
+namespace {
+
+// A data storage that holds a stored document of its own.
+class TStoredDocumentProvider : public TvxCustomEditDefaultValuesProvider {
+ public:
+  using TvxCustomEditDefaultValuesProvider::TvxCustomEditDefaultValuesProvider;
+  bool IsBoundToStorage() override { return true; }
+};
+
+class TStoredDocumentBinding : public TvxEditDataBinding {
+ public:
+  explicit TStoredDocumentBinding(TvxCustomEdit* edit)
+      : TvxEditDataBinding(edit, std::make_unique<TStoredDocumentProvider>(nullptr)) {}
+  Variant GetStoredValue() override { return Stored; }
+  Variant Stored;
+};
+
+class TStoredRichEdit : public TvxCustomRichEdit {
+ public:
+  explicit TStoredRichEdit(TComponent* owner) : TvxCustomRichEdit(owner, ClassInfo()) {}
+  static TvxCustomEditClass ClassInfo() {
+    static const TvxEditClassInfo info(
+        "TStoredRichEdit", TvxCustomRichEdit::ClassInfo(), {}, {}, TvxRichEditProperties::ClassInfo(),
+        [](TComponent* owner) { return new TvxRichInnerEdit(owner); },
+        [](TvxCustomEdit* edit) { return std::make_unique<TStoredDocumentBinding>(edit); });
+    return &info;
+  }
+  TStoredDocumentBinding* Storage() const { return static_cast<TStoredDocumentBinding*>(DataBinding()); }
+};
+
+}  // namespace
+
+// An editor bound to a data storage: Escape after typing gives back the
+// stored document; a new look reloads the stored document while nothing
+// was typed since entry, and leaves what was typed alone.
+TEST_F(RichEditTest, AStoredDocumentComesBackOnEscapeAndWithANewLook) {
+  auto* stored = new TStoredRichEdit(&form_);
+  stored->SetParent(&form_);
+  stored->SetBounds(20, 150, 300, 60);
+  stored->Storage()->Stored = Variant(String("{\\rtf1\\ansi stored\\par}"));
+  stored->SetEditValue(stored->Storage()->Stored);
+  Pump();
+  const HWND window = stored->RichInner()->Handle();
+  ASSERT_EQ(RichWindowTextOf(window), "stored");
+  stored->SetFocus();
+  Pump();
+  Chord(VK_CONTROL, VK_END);
+  real_input::Type("x");
+  ASSERT_TRUE(PumpUntil([&] { return RichWindowTextOf(window) == "storedx"; }));
+  Key(VK_ESCAPE);
+  EXPECT_TRUE(PumpUntil([&] { return RichWindowTextOf(window) == "stored"; })) << RichWindowTextOf(window);
+
+  stored->Storage()->Stored = Variant(String("{\\rtf1\\ansi other\\par}"));
+  stored->Style()->SetColor(clYellow);
+  Pump();
+  EXPECT_EQ(RichWindowTextOf(window), "other");
+  Chord(VK_CONTROL, VK_END);
+  real_input::Type("y");
+  ASSERT_TRUE(PumpUntil([&] { return RichWindowTextOf(window) == "othery"; }));
+  stored->Style()->SetColor(clAqua);
+  Pump();
+  EXPECT_EQ(RichWindowTextOf(window), "othery");
+}
+
+// With visual styles, a standalone editor's frame is the theme's plain
+// edit background over its bounds in every state (focused too), where the
+// other editors draw the theme's frame of their state. Runs in a child
+// process under Wine's light theme.
+TEST_F(RichEditTest, TheThemedFrameIsThePlainEditBackground) {
+  if (!std::getenv("QE_THEME_CHILD")) {
+    EXPECT_EQ(RunWithLightTheme("RichEditTest.TheThemedFrameIsThePlainEditBackground"), 0);
+    return;
+  }
+  ASSERT_TRUE(ThemeChildHasVisualStyles());
+  edit_->Style()->GetLookAndFeel()->SetNativeStyle(true);
+  edit_->SetFocus();
+  Pump();
+  ASSERT_TRUE(edit_->EditViewInfo()->NativeStyle);
+  const TRect bounds = edit_->EditViewInfo()->Bounds;
+  TBitmap shown, expected, focusedFrame;
+  for (TBitmap* bitmap : {&shown, &expected, &focusedFrame}) {
+    bitmap->SetPixelFormat(pf32bit);
+    bitmap->SetSize(edit_->Width(), edit_->Height());
+  }
+  edit_->PaintTo(shown.Canvas()->Handle(), 0, 0);
+  HTHEME theme = vdOpenThemeClass(tcEdit);
+  ASSERT_NE(theme, nullptr);
+  const RECT r{bounds.Left, bounds.Top, bounds.Right, bounds.Bottom};
+  vdUxDrawThemeBackgroundRect(theme, expected.Canvas()->Handle(), 1, 1, r);
+  // What the other editors show focused: the border part in its focused
+  // state. The test shows something only where the two differ.
+  vdUxDrawThemeBackgroundRect(theme, focusedFrame.Canvas()->Handle(), 6, 3, r);
+  // The left and top sides of the frame, two pixels wide, outside the
+  // inner edit and away from the corners the window's region rounds (the
+  // right and bottom sides show the window's own edge).
+  int differing = 0, focusedDiffers = 0;
+  const auto compare = [&](int x, int y) {
+    const COLORREF plain = GetPixel(expected.Canvas()->Handle(), x, y);
+    differing += GetPixel(shown.Canvas()->Handle(), x, y) != plain;
+    focusedDiffers += GetPixel(focusedFrame.Canvas()->Handle(), x, y) != plain;
+  };
+  for (int i = 0; i < 2; ++i) {
+    for (int y = bounds.Top + 4; y < bounds.Bottom - 4; ++y) compare(bounds.Left + i, y);
+    for (int x = bounds.Left + 4; x < bounds.Right - 4; ++x) compare(x, bounds.Top + i);
+  }
+  ASSERT_GT(focusedDiffers, 0) << "the theme's focused frame is not its plain background";
+  EXPECT_EQ(differing, 0);
+}
+
