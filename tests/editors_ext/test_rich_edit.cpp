@@ -26,7 +26,6 @@
 #include "platform/ui/StandardControls.h"
 #include "support/TestSupport.h"
 #include "platform/ColorContrast.h"
-
 #include "foundation/LightTheme.h"
 #include "foundation/vdThemeManager.h"
 #include "foundation/vdUxTheme.h"
