@@ -281,6 +281,7 @@ void TForm_Params::MakeFields() {
   Combo_Path->SetTabOrder(14);
   Combo_Path->Properties()->OnChange = [this](TObject* s) { Combo_PathPropertiesChange(s); };
   svxPasteCharsOutsideAnsi.Text = kPasteRefusalText;
+  svxCharOutsideAnsiNamed.Text = "%s";  // the kinds are English words
 }
 
 // Said once for a burst of input: the keys typed while the box shows go to

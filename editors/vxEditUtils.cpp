@@ -91,6 +91,8 @@ const char* KindOfCharacter(char32_t c) {
 
 }  // namespace
 
+TvdResourceString svxCharOutsideAnsiNamed("%s %s");
+
 String vxCharsOutsideAnsi(std::u16string_view text) {
   constexpr int kNamed = 5;
   std::vector<char32_t> seen;
@@ -107,8 +109,9 @@ String vxCharsOutsideAnsi(std::u16string_view text) {
     seen.push_back(c);
     if (int(seen.size()) > kNamed) return names + ", ...";
     if (!names.empty()) names += ", ";
-    names += Format("U+%.4X", {int(c)});
-    if (const char* kind = KindOfCharacter(c)) names += String(" ") + kind;
+    const String code = Format("U+%.4X", {int(c)});
+    const char* kind = KindOfCharacter(c);
+    names += kind ? Format(vxFetchResString(svxCharOutsideAnsiNamed), {code, String(kind)}) : code;
   }
   return names;
 }

@@ -4,6 +4,7 @@
 // an edit's window (Windows, vxEditUtils_win32.cpp).
 #pragma once
 
+#include "foundation/vdCore.h"
 #include "platform/Components.h"
 #include "platform/Geometry.h"
 #include "platform/Variant.h"
@@ -26,6 +27,10 @@ void vxEnlargeSize(TSize& size, const TSize& other);
 // order of appearance, separated by ", ", at most five and then "...";
 // empty when the whole text fits the code page.
 String vxCharsOutsideAnsi(std::u16string_view text);
+// How one character with a known kind is named: its code, then its kind
+// (English words; a program in another language may name the code alone,
+// "%s").
+extern TvdResourceString svxCharOutsideAnsiNamed;
 // The editors' alternate layout of check and radio boxes, off here.
 inline constexpr bool vxEditAlternateLayoutFlag = false;
 
@@ -33,7 +38,6 @@ inline constexpr bool vxEditAlternateLayoutFlag = false;
 // --- Windows: frames, shift states and messages ------------------------------------------
 #include <windows.h>
 
-#include "foundation/vdCore.h"
 #include "foundation/vxGraphics.h"
 #include "platform/ui/Controls.h"
 
