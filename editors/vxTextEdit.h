@@ -359,6 +359,9 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   virtual void LeaveLookupTextMode();
 
  protected:
+  // Without a window the text is the edit value's, as the window would
+  // answer: a form read before any window is made keeps its text.
+  String ReadText() override;
   virtual bool CanEditText();
   // A lookup item's text is being put into the editor.
   bool StoringLookupValue() const { return storingLookupValue_; }

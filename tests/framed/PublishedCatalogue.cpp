@@ -260,8 +260,10 @@ std::vector<TPublishedClass> CatalogueEditors() {
                     {EV(OnStyleChanged)}});
   }
   rows.push_back({TvxEditAlignmentClass(), TvxTextEdit::ClassInfo(), "Properties.Alignment", {"Horz", "Vert"}, {}});
+  // On a spin edit, whose properties publish the formats and bounds the
+  // flags say are assigned.
   rows.push_back({TvxTextEditPropertiesValuesClass(),
-                  TvxTextEdit::ClassInfo(),
+                  TvxSpinEdit::ClassInfo(),
                   "Properties.AssignedValues",
                   {"MaxValue", "MinValue", "ReadOnly", "DisplayFormat", "EditFormat", "MaxLength"},
                   {}});
@@ -830,37 +832,20 @@ const std::vector<TPublishedClass>& PublishedCatalogue() {
 }
 
 const std::vector<TPublishedGap>& PublishedGaps() {
-  static const char* const kShownText =
-      "the text shown follows the edit value only once the editor has its window: read back without one it is empty";
-  static const char* const kNoRow = "not in the class's stream table yet";
   static const char* const kOther = "written, it reads back another value (not looked into yet)";
   static const char* const kRefused =
       "its setter keeps the old value for the one the round trip gives (not looked into yet)";
   static const char* const kNoShellView = "needs a shell view on the form, whose thread this test does not start";
   static const char* const kUnsupported =
       "a style stores only the values its editor supports; no catalogued editor supports it";
-  static const char* const kOwnerPublishes =
-      "a flag is stored only when its owner publishes the value; a text edit does not";
-  static const char* const kTextValue =
-      "a text value raises \"Could not convert variant of type (String) into type (Boolean)\"";
   static const char* const kNoAutoSize = "the platform's panels have no auto size";
   static const std::vector<TPublishedGap> gaps = {
-      {"TvxTextEdit", "Text", kShownText},
-      {"TvxMaskEdit", "Text", kShownText},
-      {"TvxComboBox", "Text", kShownText},
-      {"TvxPopupEdit", "Text", kShownText},
-      {"TvxButtonEdit", "Text", kShownText},
-      {"TvxHyperLinkEdit", "Text", kShownText},
-      {"TvxMaskEdit", "EditValue", kOther},
-      {"TvxMaskEditProperties", "EditMask", kOther},
-      {"TvxComboBoxProperties", "EditMask", kOther},
-      {"TvxPopupEditProperties", "EditMask", kOther},
-      {"TvxButtonEditProperties", "EditMask", kOther},
-      {"TvxMRUEditProperties", "EditMask", kOther},
-      {"TvxComboBox", "ItemIndex", kOther},
+      {"TvxComboBox", "Text",
+       "read back without a window, the text shown is the item's, not in the upper case the round trip sets"},
       {"TvxCalcEdit", "ImeMode", kOther},
       {"TvxCalcEdit", "ImeName", kOther},
       {"TFmEdit", "FocusColor", kOther},
+      {"TFmFrameController", "Color", kOther},
       {"TvxTimeEdit", "Time", kOther},
       {"TvxTimeEdit", "EditValue", kOther},
       {"TFmEdit", "HideSelection",
@@ -870,30 +855,15 @@ const std::vector<TPublishedGap>& PublishedGaps() {
       {"TvxEditStyle", "Gradient", kUnsupported},
       {"TvxEditStyle", "GradientDirection", kUnsupported},
       {"TvxEditStyle", "PopupBorderStyle", kUnsupported},
-      {"TvxTextEditPropertiesValues", "MaxValue", kOwnerPublishes},
-      {"TvxTextEditPropertiesValues", "MinValue", kOwnerPublishes},
-      {"TvxTextEditPropertiesValues", "DisplayFormat", kOwnerPublishes},
-      {"TvxTextEditPropertiesValues", "EditFormat", kOwnerPublishes},
       {"TvxCalcEdit", "Properties", kOther},
-      {"TvxCalcEditProperties", "DisplayFormat", kNoRow},
       {"TvxCalcEditProperties", "Precision", kRefused},
       {"TvxCalcEditProperties", "ValidateOnEnter", kOther},
-      {"TvxSpinEdit", "Value", kNoRow},
-      {"TvxSpinEditProperties", "DisplayFormat", kNoRow},
-      {"TvxSpinEditProperties", "EditFormat", kNoRow},
-      {"TvxSpinEditProperties", "MaxValue", kNoRow},
-      {"TvxSpinEditProperties", "MinValue", kNoRow},
-      {"TvxSpinEditProperties", "UseDisplayFormatWhenEditing", kNoRow},
-      {"TvxHyperLinkEditProperties", "Prefix", kNoRow},
       {"TvxImageComboBox", "ItemIndex", kRefused},
       {"TvxImageComboBox", "EditValue", kOther},
       {"TvxImageComboBoxProperties", "Images", kRefused},
       {"TvxImageComboBoxProperties", "LargeImages", kRefused},
       {"TvxImageProperties", "GraphicClassName", kRefused},
       {"TvxBlobEditProperties", "PictureGraphicClassName", kRefused},
-      {"TvxCheckBoxProperties", "ValueChecked", kTextValue},
-      {"TvxCheckBoxProperties", "ValueGrayed", kTextValue},
-      {"TvxCheckBoxProperties", "ValueUnchecked", kTextValue},
       {"TFmURLLabel", "ParentFont", kOther},
       {"TFmProgressBar", "Orientation", kRefused},
       {"TFmProgressBar", "PartsComplete", kRefused},
@@ -906,7 +876,6 @@ const std::vector<TPublishedGap>& PublishedGaps() {
       {"TFmCalculator", "AutoSize", kNoAutoSize},
       {"TFmPopupPanel", "AutoSize", kNoAutoSize},
       {"TFmPopupPanel", "Color", kRefused},
-      {"TFmFrameController", "Color", kOther},
   };
   return gaps;
 }

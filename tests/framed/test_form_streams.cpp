@@ -101,6 +101,18 @@ bool LeftAlone(const TPropInfo& p) {
 
 void ChangeEveryProperty(TPersistent& instance, int seed);
 
+// Values of one type that are equal: a text and a flag held by one
+// Variant property (a check box's state values) are two values, not a
+// conversion.
+bool SameValue(const TPropValue& a, const TPropValue& b) {
+  if (a.index() != b.index()) return false;
+  if (const auto* x = std::get_if<Variant>(&a)) {
+    const Variant& y = std::get<Variant>(b);
+    return x->Type() == y.Type() && (VarIsNull(*x) || VarIsEmpty(*x) || *x == y);
+  }
+  return a == b;
+}
+
 // Gives the published value p of the instance another value than it has;
 // a sub-object has each of its own values changed.
 void ChangeProperty(TPersistent& instance, const TPropInfo& p, int seed) {
@@ -130,12 +142,13 @@ void ChangeProperty(TPersistent& instance, const TPropInfo& p, int seed) {
       if (TPersistent* sub = std::get<TPersistent*>(value); sub && ClassOf(*sub)) ChangeEveryProperty(*sub, seed);
       break;
     case TPropKind::Variant:
-      // A text the class cannot take as its value (a date editor's)
-      // gives way to a number.
+      // A text the class cannot take as its value (a date editor's, or a
+      // number's that keeps its value) gives way to a number.
       try {
         p.Set(instance, Variant(String("Valeur ") + p.Name + char('0' + seed)));
         for (const TPropInfo* other : cls->AllProperties())
           if (other->Published()) other->Get(instance);
+        if (SameValue(p.Get(instance), value)) p.Set(instance, Variant(40000.0 + seed));
       } catch (const Exception&) {
         p.Set(instance, Variant(40000.0 + seed));
       }
@@ -743,6 +756,8 @@ bool DecidedByAnother(const TPublishedClass& row, const TPropInfo& p) {
       {"", "Version"},                   // read-only
       {"", "CaseInsensitive"},           // True while CharCase is not ecNormal
       {"", "MaxLength"},                 // a mask gives the length
+      {"TvxBlobEdit", "Text"},           // what its value is (a picture, a memo), not the value
+      {"TvxMRUEdit", "Text"},            // a fixed list takes no free text
   };
   for (const auto& d : decided)
     if ((!*d[0] || row.Class->ClassName() == d[0]) && SameText(p.Name, d[1])) return true;
@@ -847,13 +862,13 @@ TEST_F(PublishedSurface, EveryListedPropertyRoundTripsThroughAFormStream) {
     // left by a new font) stays as it is.
     for (const TPropInfo* p : listed) {
       if (SameText(p->Name, "Visible") || SameText(p->Name, "TabOrder") || SameText(p->Name, "Version")) continue;
-      if (p->Kind != TPropKind::Object && !(p->Get(*fresh.subject) == p->Get(*changed.subject))) continue;
+      if (p->Kind != TPropKind::Object && !SameValue(p->Get(*fresh.subject), p->Get(*changed.subject))) continue;
       GiveOtherValue(*changed.subject, *p, *changed.form);
     }
     for (size_t i = 0; i < listed.size(); ++i) {
       const TPropInfo* p = listed[i];
       if (p->Kind == TPropKind::Object || DecidedByAnother(row, *p)) continue;
-      EXPECT_FALSE(before[i] == p->Get(*changed.subject)) << p->Name << " kept its value";
+      EXPECT_FALSE(SameValue(before[i], p->Get(*changed.subject))) << p->Name << " kept its value";
     }
     const std::vector<uint8_t> bytes = StreamOf(*changed.form);
     TForm back(nullptr);
