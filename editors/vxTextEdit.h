@@ -276,8 +276,6 @@ class TvxCustomInnerTextEdit : public TCustomEdit,
   TvxEditEchoMode echoMode_ = eemNormal;
   char passwordChar_ = 0;
   bool useLeftAlignmentOnEditing_ = true;
-  bool hideSelection_ = true;
-  bool oemConvert_ = false;
   bool keyConsumed_ = false;
   // Above 0, SetBounds leaves the window where it is.
   int boundsLock_ = 0;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -723,8 +724,8 @@ void GiveOtherValue(TPersistent& instance, const TPropInfo& p, TForm& form) {
     return;
   }
   // Any other alignment would move the control from where Left and Top
-  // put it.
-  if (SameText(p.Name, "Align")) {
+  // put it; an item that starts with the last takes another.
+  if (SameText(p.Name, "Align") && std::get<int64_t>(p.Get(instance)) != int64_t(p.Names.size() - 1)) {
     p.Set(instance, int64_t(p.Names.size() - 1));
     return;
   }
@@ -765,7 +766,8 @@ bool DecidedByAnother(const TPublishedClass& row, const TPropInfo& p) {
 }
 
 // The sub-object the row's path names in a component of its host class
-// ("Properties.Alignment": one object after the other).
+// ("Properties.Alignment": one object after the other; "Items.0": an item
+// of a collection, added when the collection has too few).
 TPersistent* FollowPath(const TPublishedClass& row, TComponent* component) {
   TPersistent* at = component;
   if (!row.Host) return at;
@@ -773,11 +775,18 @@ TPersistent* FollowPath(const TPublishedClass& row, TComponent* component) {
   const String path = row.Path;
   for (size_t from = 0; at && from <= path.size();) {
     const size_t dot = std::min(path.find('.', from), path.size());
-    const TPropInfo* p = cls->FindProperty(std::string_view(path).substr(from, dot - from));
-    if (!p) return nullptr;
-    at = std::get<TPersistent*>(p->Get(*at));
+    const std::string_view step = std::string_view(path).substr(from, dot - from);
+    if (auto* collection = dynamic_cast<TCollection*>(at); collection && std::isdigit(uint8_t(step[0]))) {
+      const int index = std::stoi(String(step));
+      while (collection->Count() <= index) collection->Add();
+      at = collection->Items(index);
+    } else {
+      const TPropInfo* p = cls->FindProperty(step);
+      if (!p) return nullptr;
+      at = std::get<TPersistent*>(p->Get(*at));
+    }
     cls = at ? ClassOf(*at) : nullptr;
-    if (!cls && dot < path.size()) return nullptr;
+    if (!cls && dot < path.size() && !dynamic_cast<TCollection*>(at)) return nullptr;
     from = dot + 1;
   }
   return at;
