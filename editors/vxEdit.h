@@ -429,6 +429,7 @@ class TvxCustomEdit : public TvxCustomEditContainer,
   void InnerCut(TvxInnerMessage& m);
   void InnerPaste(TvxInnerMessage& m);
   void InnerUndo(TvxInnerMessage& m);
+  void InnerContextMenu(TvxInnerMessage& m);
 
   int anchorX_ = INT32_MAX;
   int anchorY_ = INT32_MAX;

@@ -284,8 +284,20 @@ void TvxCustomEdit::DispatchInnerMessage(TvxInnerMessage& m) {
       {WM_CUT, B::Instead, &C::InnerCut},
       {WM_PASTE, B::Instead, &C::InnerPaste},
       {WM_UNDO, B::After, &C::InnerUndo},
+      {WM_CONTEXTMENU, B::Instead, &C::InnerContextMenu},
   };
   vxDispatchInnerMessageTable<TvxCustomEditContainer>(this, table, m);
+}
+
+// A menu asked for over the native edit, by the mouse or from the keyboard
+// ((-1, -1)), is the editor's: OnContextPopup, then its PopupMenu. Only
+// what neither takes (an editor without a menu) reaches the native edit,
+// which shows its own.
+void TvxCustomEdit::InnerContextMenu(TvxInnerMessage& m) {
+  const TPoint screen(short(LOWORD(m.Message.LParam)), short(HIWORD(m.Message.LParam)));
+  const TPoint p = screen == TPoint(-1, -1) ? screen : ScreenToClient(screen);
+  if (IsInDesignMode() || !HandleContextPopup(p)) return TvxCustomEditContainer::DispatchInnerMessage(m);
+  m.Message.Result = 1;
 }
 
 bool TvxCustomEdit::InnerKeepsOwnClipboard() const { return innerEdit_ && innerEdit_->HandlesClipboardItself(); }

@@ -821,6 +821,11 @@ void TvxCustomTextEdit::WMSetText(TMessage& m) {
   });
 }
 
+String TvxCustomTextEdit::ReadText() {
+  if (HandleAllocated()) return TvxCustomEdit::ReadText();
+  return WindowTextForCaller();
+}
+
 // A password goes to the edit's own thread alone: a request that another
 // thread or another program sends (InSendMessage: the window's own thread
 // calls its procedure directly) is answered with no text.

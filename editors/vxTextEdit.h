@@ -276,8 +276,6 @@ class TvxCustomInnerTextEdit : public TCustomEdit,
   TvxEditEchoMode echoMode_ = eemNormal;
   char passwordChar_ = 0;
   bool useLeftAlignmentOnEditing_ = true;
-  bool hideSelection_ = true;
-  bool oemConvert_ = false;
   bool keyConsumed_ = false;
   // Above 0, SetBounds leaves the window where it is.
   int boundsLock_ = 0;
@@ -359,6 +357,9 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   virtual void LeaveLookupTextMode();
 
  protected:
+  // Without a window the text is the edit value's, as the window would
+  // answer: a form read before any window is made keeps its text.
+  String ReadText() override;
   virtual bool CanEditText();
   // A lookup item's text is being put into the editor.
   bool StoringLookupValue() const { return storingLookupValue_; }

@@ -10,6 +10,15 @@ TPropInfo StoredWhenSet(TPropInfo p, bool (C::*stored)() const) {
   return StoredWhen<C>(std::move(p), [stored](const C& c) { return (c.*stored)(); });
 }
 
+// The rows of the names given, in the order of the table.
+std::vector<TPropInfo> RowsNamed(const std::vector<TPropInfo>& all, std::initializer_list<const char*> names) {
+  std::vector<TPropInfo> rows;
+  for (const TPropInfo& row : all)
+    for (const char* name : names)
+      if (row.Name == name) rows.push_back(row);
+  return rows;
+}
+
 }  // namespace
 
 TClass TvxTextEditPropertiesValuesClass() {
@@ -67,11 +76,21 @@ const std::vector<TPropInfo>& vxTextEditPublishedProperties() {
 }
 
 std::vector<TPropInfo> vxTextEditPublishedProperties(std::initializer_list<const char*> names) {
-  std::vector<TPropInfo> rows;
-  for (const TPropInfo& row : vxTextEditPublishedProperties())
-    for (const char* name : names)
-      if (row.Name == name) rows.push_back(row);
-  return rows;
+  return RowsNamed(vxTextEditPublishedProperties(), names);
+}
+
+std::vector<TPropInfo> vxNumericEditPublishedProperties(std::initializer_list<const char*> names) {
+  using P = TvxCustomTextEditProperties;
+  static const std::vector<TPropInfo> all{
+      StoredWhenSet(StringProp<P>("DisplayFormat", &P::GetDisplayFormat, &P::SetDisplayFormat),
+                    &P::ShouldStoreDisplayFormat),
+      StoredWhenSet(StringProp<P>("EditFormat", &P::GetEditFormat, &P::SetEditFormat), &P::ShouldStoreEditFormat),
+      StoredWhenSet(FloatProp<P>("MaxValue", &P::GetMaxValue, &P::SetMaxValue), &P::ShouldStoreMaxValue),
+      StoredWhenSet(FloatProp<P>("MinValue", &P::GetMinValue, &P::SetMinValue), &P::ShouldStoreMinValue),
+      BooleanProp<P>("UseDisplayFormatWhenEditing", &P::UseDisplayFormatWhenEditing,
+                     &P::SetUseDisplayFormatWhenEditing, false),
+  };
+  return RowsNamed(all, names);
 }
 
 TvxCustomEditPropertiesClass TvxTextEditProperties::ClassInfo() {

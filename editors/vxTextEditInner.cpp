@@ -72,20 +72,10 @@ void TvxCustomInnerTextEditHelper::SetPasswordChar(char value) {
   if (edit_->echoMode_ == eemPassword) edit_->Recreate();
 }
 
-void TvxCustomInnerTextEditHelper::SetHideSelection(bool value) {
-  if (edit_->hideSelection_ == value) return;
-  edit_->hideSelection_ = value;
-  edit_->Recreate();
-}
-
-void TvxCustomInnerTextEditHelper::SetOEMConvert(bool value) {
-  if (edit_->oemConvert_ == value) return;
-  edit_->oemConvert_ = value;
-  edit_->Recreate();
-}
-
-bool TvxCustomInnerTextEditHelper::GetHideSelection() { return edit_->hideSelection_; }
-bool TvxCustomInnerTextEditHelper::GetOEMConvert() { return edit_->oemConvert_; }
+void TvxCustomInnerTextEditHelper::SetHideSelection(bool value) { edit_->TCustomEdit::SetHideSelection(value); }
+void TvxCustomInnerTextEditHelper::SetOEMConvert(bool value) { edit_->TCustomEdit::SetOEMConvert(value); }
+bool TvxCustomInnerTextEditHelper::GetHideSelection() { return edit_->TCustomEdit::HideSelection(); }
+bool TvxCustomInnerTextEditHelper::GetOEMConvert() { return edit_->TCustomEdit::OEMConvert(); }
 
 // --- Inner edit --------------------------------------------------------------------------
 
@@ -116,8 +106,6 @@ void TvxCustomInnerTextEdit::CreateParams(TCreateParams& params) {
   params.Style &= ~(WS_BORDER | WS_DLGFRAME | WS_THICKFRAME | ES_RIGHT | ES_CENTER);
   params.ExStyle &= ~WS_EX_CLIENTEDGE;
   params.Style |= ES_AUTOHSCROLL;
-  if (!hideSelection_) params.Style |= ES_NOHIDESEL;
-  if (oemConvert_) params.Style |= ES_OEMCONVERT;
   TvxCustomTextEditProperties* properties = ContainerProperties();
   if (!properties) return;
   const TAlignment horz = useLeftAlignmentOnEditing_ ? taLeftJustify : properties->GetAlignment()->Horz();

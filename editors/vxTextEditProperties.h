@@ -246,6 +246,10 @@ const std::vector<TPropInfo>& vxTextEditPublishedProperties();
 // The rows of those settings named, for a properties class that publishes
 // only some of them.
 std::vector<TPropInfo> vxTextEditPublishedProperties(std::initializer_list<const char*> names);
+// The rows of a numeric editor's formats and bounds (DisplayFormat,
+// EditFormat, MaxValue, MinValue, UseDisplayFormatWhenEditing) named, each
+// stored while assigned.
+std::vector<TPropInfo> vxNumericEditPublishedProperties(std::initializer_list<const char*> names);
 
 // The text editor's properties, as form streams hold them.
 class TvxTextEditProperties : public TvxCustomTextEditProperties {

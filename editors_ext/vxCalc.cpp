@@ -571,10 +571,11 @@ TvxCustomEditPropertiesClass TvxCalcEditProperties::ClassInfo() {
       "TvxCalcEditProperties", TvxCustomCalcEditProperties::ClassInfo(),
       [] {
         std::vector<TPropInfo> rows = vxTextEditPublishedProperties(
-            {"Alignment", "AssignedValues", "AutoSelect", "ClearKey", "DisplayFormat", "ImeMode", "ImeName",
-             "ImmediatePost", "ReadOnly", "UseLeftAlignmentOnEditing", "ValidateOnEnter"});
+            {"Alignment", "AssignedValues", "AutoSelect", "ClearKey", "ImeMode", "ImeName", "ImmediatePost",
+             "ReadOnly", "UseLeftAlignmentOnEditing", "ValidateOnEnter"});
         rows.insert(rows.end(),
                     {
+                        vxNumericEditPublishedProperties({"DisplayFormat"}).front(),
                         BooleanProp<P>("BeepOnError", &P::BeepOnError, &P::SetBeepOnError, true),
                         vxButtonGlyphProperty(),
                         StoredWhen<P>(IntegerProp<P>("Precision", &P::Precision, &P::SetPrecision),

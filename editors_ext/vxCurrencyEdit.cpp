@@ -209,20 +209,13 @@ TvxCustomEditPropertiesClass TvxCurrencyEditProperties::ClassInfo() {
   using P = TvxCurrencyEditProperties;
   static const TvxEditPropertiesClassInfo info(
       "TvxCurrencyEditProperties", TvxCustomCurrencyEditProperties::ClassInfo(),
-      {
+      [] {
+        std::vector<TPropInfo> rows{
           StoredWhen<P>(IntegerProp<P>(
                        "DecimalPlaces", [](const P& p) { return int64_t(p.DecimalPlaces()); },
                        [](P& p, int64_t v) { p.SetDecimalPlaces(int(v)); }),
                    [](const P& p) { return p.ShouldStoreDecimalPlaces(); }),
-          StoredWhen<P>(StringProp<P>(
-                       "DisplayFormat", [](const P& p) { return const_cast<P&>(p).GetDisplayFormat(); },
-                       [](P& p, const String& v) { p.SetDisplayFormat(v); }),
-                   [](const P& p) { return p.ShouldStoreDisplayFormat(); }),
           EnumProp<P>("EchoMode", &P::EchoMode, &P::SetEchoMode, eemNormal, {"eemNormal", "eemPassword"}),
-          StoredWhen<P>(StringProp<P>(
-                       "EditFormat", [](const P& p) { return const_cast<P&>(p).GetEditFormat(); },
-                       [](P& p, const String& v) { p.SetEditFormat(v); }),
-                   [](const P& p) { return p.ShouldStoreEditFormat(); }),
           BooleanProp<P>("HideSelection", &P::HideSelection, &P::SetHideSelection, true),
           EnumProp<P>("ImeMode", &P::ImeMode, &P::SetImeMode, imDontCare,
                       {"imDisable", "imClose", "imOpen", "imDontCare", "imSAlpha", "imAlpha", "imHira", "imSKata",
@@ -230,25 +223,20 @@ TvxCustomEditPropertiesClass TvxCurrencyEditProperties::ClassInfo() {
           StringProp<P>("ImeName", &P::ImeName, &P::SetImeName),
           StoredWhen<P>(IntegerProp<P>("MaxLength", &P::GetMaxLength, &P::SetMaxLength),
                    [](const P& p) { return p.ShouldStoreMaxLength(); }),
-          StoredWhen<P>(FloatProp<P>(
-                       "MaxValue", [](const P& p) { return p.GetMaxValue(); },
-                       [](P& p, double v) { p.SetMaxValue(v); }),
-                   [](const P& p) { return p.ShouldStoreMaxValue(); }),
-          StoredWhen<P>(FloatProp<P>(
-                       "MinValue", [](const P& p) { return p.GetMinValue(); },
-                       [](P& p, double v) { p.SetMinValue(v); }),
-                   [](const P& p) { return p.ShouldStoreMinValue(); }),
           BooleanProp<P>("Nullable", &P::Nullable, &P::SetNullable, true),
           StringProp<P>("NullString", &P::NullString, &P::SetNullString),
           IntegerProp<P>(
               "PasswordChar", [](const P& p) { return int64_t(uint8_t(p.PasswordChar())); },
               [](P& p, int64_t v) { p.SetPasswordChar(char(uint8_t(v))); }, 0),
-          BooleanProp<P>("UseDisplayFormatWhenEditing", &P::UseDisplayFormatWhenEditing,
-                         &P::SetUseDisplayFormatWhenEditing, false),
           BooleanProp<P>("UseThousandSeparator", &P::UseThousandSeparator, &P::SetUseThousandSeparator, false),
           BooleanProp<P>("ValidateOnEnter", [](const P& p) { return p.ValidateOnEnter(); },
                          [](P& p, bool v) { p.SetValidateOnEnter(v); }, true),
-      },
+        };
+        for (TPropInfo& row : vxNumericEditPublishedProperties(
+                 {"DisplayFormat", "EditFormat", "MaxValue", "MinValue", "UseDisplayFormatWhenEditing"}))
+          rows.push_back(std::move(row));
+        return rows;
+      }(),
       [](TPersistent* owner) { return std::make_unique<P>(owner); }, CreateCurrencyValues);
   return &info;
 }

@@ -196,8 +196,8 @@ TvxCustomEditPropertiesClass TvxCustomHyperLinkEditProperties::ClassInfo() {
   return &info;
 }
 
-// Prefix is kept by a property of its own, written only when it differs
-// from the default prefix of the moment: a translated default is not
+// Prefix is written only when it differs from the default prefix of the
+// moment: a translated default is not
 // stored, an empty prefix is.
 TvxCustomEditPropertiesClass TvxHyperLinkEditProperties::ClassInfo() {
   using P = TvxHyperLinkEditProperties;
@@ -219,6 +219,8 @@ TvxCustomEditPropertiesClass TvxHyperLinkEditProperties::ClassInfo() {
               [](P& p, int64_t v) { p.SetLinkColor(TColor(v)); }, int64_t(clBlue)),
           ObjectProp<P>("LookupItems", &P::LookupItems),
           BooleanProp<P>("LookupItemsSorted", &P::LookupItemsSorted, &P::SetLookupItemsSorted, false),
+          StoredWhen<P>(StringProp<P>("Prefix", &P::Prefix, &P::SetPrefix),
+                        [](const P& p) { return vxHyperLinkIsPrefixStored(p.Prefix()); }),
           BooleanProp<P>("SingleClick", &P::SingleClick, &P::SetSingleClick, false),
           IntegerProp<P>(
               "StartKey", [](const P& p) { return int64_t(p.StartKey()); },
@@ -227,13 +229,7 @@ TvxCustomEditPropertiesClass TvxHyperLinkEditProperties::ClassInfo() {
                       {"upAlways", "upOnlyOnExecute", "upNever"}),
       },
       [](TPersistent* owner) { return std::make_unique<P>(owner); },
-      [](TvxCustomEditProperties* owner) { return std::make_unique<TvxTextEditPropertiesValues>(owner); },
-      [](TPersistent& instance, TFiler& filer) {
-        auto& p = static_cast<P&>(instance);
-        filer.DefineProperty(
-            "Prefix", [&p](TReader& reader) { p.SetPrefix(reader.ReadString()); },
-            [&p](TWriter& writer) { writer.WriteString(p.Prefix()); }, vxHyperLinkIsPrefixStored(p.Prefix()));
-      });
+      [](TvxCustomEditProperties* owner) { return std::make_unique<TvxTextEditPropertiesValues>(owner); });
   return &info;
 }
 

@@ -702,10 +702,10 @@ void TvxFilterRadioGroupHelper::ApplyFilterValue(TvxCustomEdit* edit, TvxCustomE
 
 void vxRegisterRadioGroup() {
   // Everything a radio group's stream holds (its panel style is the group
-  // box's).
+  // box's), and the radio button alone.
   RegisterPersistentClasses(
       {TvxRadioGroupProperties::ClassInfo(), TvxRadioGroup::ClassInfo(), TvxRadioGroupItemClass(), TvxPanelStyleClass(),
-       TvxCustomEditPropertiesValuesClass()});
+       TvxCustomEditPropertiesValuesClass(), TvxRadioButtonClass()});
   TvxRegisteredClasses& list = vxRegisteredEditPropertiesList();
   if (list.IndexOf(TvxRadioGroupProperties::ClassInfo()) < 0)
     list.Register(TvxRadioGroupProperties::ClassInfo(), "RadioGroup|Represents a group of radio buttons");

@@ -240,6 +240,10 @@ class TvxCustomButtonGroup : public TvxCustomGroupBox {
 
 // --- Radio button ------------------------------------------------------------------------------
 
+// The look-and-feel radio button's published properties, as form streams
+// hold them.
+TClass TvxRadioButtonClass();
+
 // The look-and-feel radio button. State codes: 0 disabled, 1 hot, 2 normal,
 // 3 pressed.
 class TvxRadioButton : public TButtonControl, public IvxMouseTrackingCaller {

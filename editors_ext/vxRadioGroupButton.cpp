@@ -6,6 +6,7 @@
 #include "editors/vxEditUtils.h"
 #include "editors_ext/vxRadioGroup.h"
 #include "foundation/vxLookAndFeelPaintersNative.h"
+#include "platform/ui/ControlClasses.h"
 #include "platform/ui/Menus.h"
 
 namespace {
@@ -20,6 +21,25 @@ enum : int { kNoButton = -1, kPressed = 1, kReleased = 2 };
 }  // namespace
 
 // --- Radio button ------------------------------------------------------------------------------
+
+TClass TvxRadioButtonClass() {
+  using C = TvxRadioButton;
+  static const TClassInfo info(
+      "TvxRadioButton", TButtonControlClass(),
+      {
+          EnumProp<C>("Alignment", &C::Alignment, &C::SetAlignment, taRightJustify, kAlignmentNames),
+          BooleanProp<C>("Checked", &C::Checked, &C::SetChecked, false),
+          ObjectProp<C>("LookAndFeel", &C::LookAndFeel),
+          BooleanProp<C>("ParentBackground", &C::ParentBackground, &C::SetParentBackground, true),
+          BooleanProp<C>("ParentColor", &C::ParentColor, &C::SetParentColor, true),
+          ComponentProp<C>("PopupMenu", &C::PopupMenu, &C::SetPopupMenu),
+          BooleanProp<C>("TabStop", &C::TabStop, &C::SetTabStop, false),
+          BooleanProp<C>("Transparent", &C::Transparent, &C::SetTransparent, false),
+          BooleanProp<C>("WordWrap", &C::WordWrap, &C::SetWordWrap, false),
+      },
+      [](TComponent* owner) { return new TvxRadioButton(owner); });
+  return &info;
+}
 
 TvxRadioButton::TvxRadioButton(TComponent* owner)
     : TButtonControl(owner), canvas_(std::make_unique<TvxPaintCanvas>()) {

@@ -674,6 +674,9 @@ TvxCustomEditPropertiesClass TvxSpinEditProperties::ClassInfo() {
         rows.push_back(BooleanProp<P>("UseCtrlIncrement", &P::UseCtrlIncrement, &P::SetUseCtrlIncrement, false));
         rows.push_back(StoredWhen<P>(EnumProp<P>("ValueType", &P::ValueType, &P::SetValueType, -1, {"vtInt", "vtFloat"}),
                                   [](const P& p) { return p.ValueTypeAssigned(); }));
+        for (TPropInfo& row : vxNumericEditPublishedProperties(
+                 {"DisplayFormat", "EditFormat", "MaxValue", "MinValue", "UseDisplayFormatWhenEditing"}))
+          rows.push_back(std::move(row));
         return rows;
       }(),
       [](TPersistent* owner) { return std::make_unique<TvxSpinEditProperties>(owner); },
@@ -704,28 +707,18 @@ TvxCustomEditClass TvxCustomSpinEdit::ClassInfo() {
 // Value is stored in its value type, an integer exactly, and only when it
 // is not 0.
 TvxCustomEditClass TvxSpinEdit::ClassInfo() {
+  using E = TvxSpinEdit;
   static const TvxEditClassInfo info(
       "TvxSpinEdit", TvxCustomSpinEdit::ClassInfo(),
-      {ObjectProp<TvxSpinEdit>("Properties", &TvxSpinEdit::Properties)},
+      {
+          ObjectProp<E>("Properties", &E::Properties),
+          StoredWhen<E>(VariantProp<E>(
+                            "Value", &E::Value,
+                            [](E& e, const Variant& v) { e.SetSpinValue(v); }),
+                        [](const E& e) { return const_cast<E&>(e).GetSpinValue().AsDouble() != 0; }),
+      },
       [](TComponent* owner) { return new TvxSpinEdit(owner); }, TvxSpinEditProperties::ClassInfo(),
-      [](TComponent* owner) { return new TvxCustomInnerTextEdit(owner); }, {},
-      [](TPersistent& instance, TFiler& filer) {
-        auto& edit = static_cast<TvxSpinEdit&>(instance);
-        const TvxSpinValue value = edit.GetSpinValue();
-        filer.DefineProperty(
-            "Value",
-            [&edit](TReader& reader) {
-              const TValueType type = reader.NextValue();
-              const bool floating = type == vaExtended || type == vaDouble || type == vaSingle;
-              edit.SetSpinValue(floating ? Variant(reader.ReadFloat())
-                                         : Variant(static_cast<long long>(reader.ReadInt64())));
-            },
-            [value](TWriter& writer) {
-              if (value.Type == vtInt) writer.WriteInteger(value.Int);
-              else writer.WriteFloat(value.Float);
-            },
-            value.AsDouble() != 0);
-      });
+      [](TComponent* owner) { return new TvxCustomInnerTextEdit(owner); });
   return &info;
 }
 

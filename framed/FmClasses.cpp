@@ -291,7 +291,8 @@ TClass TFmCalculatorClass() {
        BooleanProp<C>("BoldButtons", &C::BoldButtons, &C::SetBoldButtons, false),
        ObjectProp<C>("CalculatorColors", &C::CalculatorColors),
        BooleanProp<C>("ThemeAware", &C::ThemeAware, &C::SetThemeAware, true),
-       FloatProp<C>("Result", &C::Result, &C::SetResult)},
+       FloatProp<C>("Result", &C::Result, &C::SetResult),
+       BooleanProp<C>("AutoSize", &C::AutoSize, &C::SetAutoSize, true)},
       FmMake<TFmCalculator>());
   return &info;
 }
@@ -312,7 +313,8 @@ TClass TFmPopupPanelClass() {
   using C = TFmPopupPanel;
   static const TClassInfo info(
       "TFmPopupPanel", TFmCustomPopupClass(),
-      {EnumProp<C>("Alignment", &C::Alignment, &C::SetAlignment, taRightJustify, kAlignmentNames)},
+      {EnumProp<C>("Alignment", &C::Alignment, &C::SetAlignment, taRightJustify, kAlignmentNames),
+       BooleanProp<C>("AutoSize", &C::AutoSize, &C::SetAutoSize, true)},
       FmMake<TFmPopupPanel>());
   return &info;
 }

@@ -43,6 +43,7 @@ TFmCalculator::TFmCalculator(TComponent* owner) : TFmCustomPanel(owner) {
   SetFlatColorAdjustment(0);
   SetBorderOuter(fsLowered);
   SetTabStop(true);
+  SetAutoSize(true);
   MeasureAndSize();
 }
 
@@ -58,9 +59,14 @@ void TFmCalculator::MeasureAndSize() {
   SelectObject(dc, old);
   ReleaseDC(nullptr, dc);
   digitHeight_ = size.cy;
-  const int side = CalculatorAutoSize(digitHeight_);
-  SetBounds(Left(), Top(), side, side);
+  AdjustAutoSize();
   Invalidate();
+}
+
+// Its keys' square, whatever its children.
+bool TFmCalculator::AutoSizeExtent(int& width, int& height) {
+  width = height = CalculatorAutoSize(digitHeight_);
+  return true;
 }
 
 void TFmCalculator::SetResult(double value) {
@@ -302,6 +308,7 @@ TFmPopupPanel::TFmPopupPanel(TComponent* owner) : TFmCustomPopup(owner) {
   SetControlStyle(ControlStyle() | csAcceptsControls);
   SetColor(clBtnFace);
   SetParentColor(false);
+  SetAutoSize(true);
 }
 
 TFmPopupPanel::~TFmPopupPanel() = default;

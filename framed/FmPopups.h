@@ -78,6 +78,7 @@ class TFmCalculator : public TFmCustomPanel {
   virtual void SetPressedKey(int index);
   virtual void Change();
   virtual void SetBtnClick();
+  bool AutoSizeExtent(int& width, int& height) override;
 
  private:
   bool Themed() const;

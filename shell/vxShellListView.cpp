@@ -1175,7 +1175,8 @@ bool TvxCustomInnerShellListView::FindDropTarget(TPoint screen) {
 }
 
 void TvxCustomInnerShellListView::WMContextMenu(TMessage& m) {
-  if (!options_->ContextMenus() || SelCount() == 0) return DefaultHandler(m);
+  // No shell menu: the control's own handling (OnContextPopup, PopupMenu).
+  if (!options_->ContextMenus() || SelCount() == 0) return TCustomListView::Dispatch(m);
   m.Result = 0;
   const TPidlCopies items(CopySelectedItems());
   // The menu runs with the items' folder kept as it is.

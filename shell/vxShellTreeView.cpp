@@ -860,7 +860,8 @@ void TvxCustomInnerShellTreeView::DropDone() {
 void TvxCustomInnerShellTreeView::WMContextMenu(TMessage& m) {
   TPoint at(GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam));
   TTreeNode* node = m.LParam == -1 ? Selected() : GetNodeAt(ScreenToClient(at).X, ScreenToClient(at).Y);
-  if (!node || !options_->ContextMenus()) return DefaultHandler(m);
+  // No shell menu: the control's own handling (OnContextPopup, PopupMenu).
+  if (!node || !options_->ContextMenus()) return TCustomTreeView::Dispatch(m);
   m.Result = 0;
   if (!node->Parent()) return;
   if (m.LParam == -1) {

@@ -187,6 +187,8 @@ struct TListItemsRect : public TPersistent {
   int Top = 150;
   int Width = 300;
   int Height = 200;
+  // Published for forms; nothing fires it.
+  TNotifyEvent OnChange;
 };
 
 class TSplashListItemsSettings : public TPersistent {
@@ -201,6 +203,8 @@ class TSplashListItemsSettings : public TPersistent {
   TColor HTMLURLColor = 0xFF0000;
   TColor HTMLShadowColor = 0x808080;
   int HTMLShadowOffset = 5;
+  // Published for forms; nothing fires it.
+  TNotifyEvent OnChange;
 
  private:
   TFont htmlFont_;

@@ -196,7 +196,8 @@ TClass TCustomEditClass() {
            "PasswordChar", [](const C& c) { return uint8_t(c.PasswordChar()); },
            [](C& c, uint8_t v) { c.SetPasswordChar(char(v)); }, 0),
        BooleanProp<C>("ReadOnly", &C::ReadOnly, &C::SetReadOnly, false),
-       BooleanProp<C>("OEMConvert", &C::OEMConvert, &C::SetOEMConvert, false)},
+       BooleanProp<C>("OEMConvert", &C::OEMConvert, &C::SetOEMConvert, false),
+       BooleanProp<C>("HideSelection", &C::HideSelection, &C::SetHideSelection, true)},
       Make<TCustomEdit>());
   return &info;
 }
@@ -294,7 +295,8 @@ TClass TCustomPanelClass() {
        IntegerProp<C>("BorderWidth", &C::BorderWidth, &C::SetBorderWidth, 0),
        EnumProp<C>("BorderStyle", &C::BorderStyle, &C::SetBorderStyle, bsNone, kBorderStyleNames),
        BooleanProp<C>("FullRepaint", &C::FullRepaint, &C::SetFullRepaint, true),
-       BooleanProp<C>("Locked", &C::Locked, &C::SetLocked, false)},
+       BooleanProp<C>("Locked", &C::Locked, &C::SetLocked, false),
+       BooleanProp<C>("AutoSize", &C::AutoSize, &C::SetAutoSize, false)},
       Make<TCustomPanel>());
   return &info;
 }

@@ -20,6 +20,7 @@ void TCustomEdit::CreateParams(TCreateParams& p) {
   p.Style |= ES_AUTOHSCROLL | ES_AUTOVSCROLL;
   if (readOnly_) p.Style |= ES_READONLY;
   if (oemConvert_) p.Style |= ES_OEMCONVERT;
+  if (!hideSelection_) p.Style |= ES_NOHIDESEL;
   if (charCase_ == ecUpperCase) p.Style |= ES_UPPERCASE;
   if (charCase_ == ecLowerCase) p.Style |= ES_LOWERCASE;
   if (borderStyle_ == bsSingle) {
@@ -42,6 +43,12 @@ void TCustomEdit::SetMaxLength(int length) {
 void TCustomEdit::SetOEMConvert(bool value) {
   if (oemConvert_ == value) return;
   oemConvert_ = value;
+  if (HandleAllocated()) RecreateWnd();
+}
+
+void TCustomEdit::SetHideSelection(bool value) {
+  if (hideSelection_ == value) return;
+  hideSelection_ = value;
   if (HandleAllocated()) RecreateWnd();
 }
 
@@ -764,6 +771,46 @@ void TCustomPanel::CreateParams(TCreateParams& p) {
     else p.Style |= WS_BORDER;
   }
   p.WindowClass.style &= ~(CS_HREDRAW | CS_VREDRAW);
+}
+
+void TCustomPanel::SetAutoSize(bool value) {
+  if (autoSize_ == value) return;
+  autoSize_ = value;
+  AdjustAutoSize();
+}
+
+void TCustomPanel::AlignControls(TControl* control, TRect& rect) {
+  TCustomControl::AlignControls(control, rect);
+  AdjustAutoSize();
+}
+
+bool TCustomPanel::AutoSizeExtent(int& width, int& height) {
+  int right = 0, bottom = 0;
+  bool any = false;
+  for (int i = 0; i < ControlCount(); ++i) {
+    TControl* c = Controls(i);
+    if (!c->Visible()) continue;
+    any = true;
+    right = std::max(right, c->Left() + c->Width());
+    bottom = std::max(bottom, c->Top() + c->Height());
+  }
+  if (!any) return false;
+  TRect client = ClientRect();
+  AdjustClientRect(client);
+  width = right + Width() - client.Right;
+  height = bottom + Height() - client.Bottom;
+  return true;
+}
+
+// The new size lays the children out again, which asks once more: the
+// second answer is the same and is not applied.
+void TCustomPanel::AdjustAutoSize() {
+  int width = 0, height = 0;
+  if (!autoSize_ || autoSizing_ || IsLoading() || !AutoSizeExtent(width, height)) return;
+  if (width == Width() && height == Height()) return;
+  autoSizing_ = true;
+  SetBounds(Left(), Top(), width, height);
+  autoSizing_ = false;
 }
 
 void TCustomPanel::RealignAfterChange() {

@@ -22,6 +22,9 @@ class TCustomEdit : public TWinControl {
   // holds only characters that set has (file names of old systems).
   bool OEMConvert() const { return oemConvert_; }
   void SetOEMConvert(bool value);
+  // False keeps the selection shown while another control has the focus.
+  bool HideSelection() const { return hideSelection_; }
+  void SetHideSelection(bool value);
   char PasswordChar() const { return passwordChar_; }
   void SetPasswordChar(char c);
   TEditCharCase CharCase() const { return charCase_; }
@@ -61,6 +64,7 @@ class TCustomEdit : public TWinControl {
   int maxLength_ = 0;
   bool readOnly_ = false;
   bool oemConvert_ = false;
+  bool hideSelection_ = true;
   char passwordChar_ = 0;
   TEditCharCase charCase_ = ecNormal;
   TBorderStyle borderStyle_ = bsSingle;
@@ -349,12 +353,22 @@ class TCustomPanel : public TCustomControl {
   void SetFullRepaint(bool value) { fullRepaint_ = value; }
   bool Locked() const { return locked_; }
   void SetLocked(bool value) { locked_ = value; }
+  // On: the panel takes the size its contents ask for (AutoSizeExtent),
+  // now and after each layout of its children.
+  bool AutoSize() const { return autoSize_; }
+  void SetAutoSize(bool value);
 
   void Dispatch(TMessage& message) override;
 
  protected:
   void CreateParams(TCreateParams& params) override;
   void AdjustClientRect(TRect& rect) override;
+  void AlignControls(TControl* control, TRect& rect) override;
+  // The size an auto-sized panel takes; false leaves it as it is. A
+  // panel's: around its visible children, with its frame; none without.
+  virtual bool AutoSizeExtent(int& width, int& height);
+  // Takes AutoSizeExtent while AutoSize is on.
+  void AdjustAutoSize();
   void Paint() override;
   void RealignAfterChange();
 
@@ -369,6 +383,8 @@ class TCustomPanel : public TCustomControl {
   int borderWidth_ = 0;
   TBorderStyle borderStyle_ = bsNone;
   bool fullRepaint_ = true;
+  bool autoSize_ = false;
+  bool autoSizing_ = false;
   bool locked_ = false;
 };
 

@@ -1,6 +1,7 @@
 // The text editor on a form under Wine, driven by real keyboard input:
 // typing, the maximum length, selection, the clipboard, the value behind
-// the text, the alignment of the unfocused text, and the lookup items.
+// the text, the alignment of the unfocused text, the context menu, and the
+// lookup items.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "editors/vxEditorsModules.h"
 #include "editors/vxTextEdit.h"
 #include "foundation/vdCore.h"
+#include "foundation/vxControls.h"
 #include "foundation/vxDrawTextUtils.h"
 #include "editors/ActionTakingBinding.h"
 #include "support/RealInput.h"
@@ -511,6 +513,78 @@ TEST_F(TextEditControl, TheEditorAndItsNativeEditAreReplicatable) {
   EXPECT_NE(edit.ControlStyle() & csReplicatable, 0);
   ASSERT_GT(edit.ControlCount(), 0);
   for (int i = 0; i < edit.ControlCount(); ++i) EXPECT_NE(edit.Controls(i)->ControlStyle() & csReplicatable, 0) << i;
+}
+
+// A menu that records where it was asked to show.
+class TRecordedMenu : public TComponent, public IvxPopupMenuComponent {
+ public:
+  using TComponent::TComponent;
+  bool IsShortCut(TMessage&) override { return false; }
+  void Popup(int x, int y) override { PoppedAt.push_back(TPoint(x, y)); }
+  std::vector<TPoint> PoppedAt;
+};
+
+// Ends any menu mode of this thread while it lives (a timer of the thread,
+// which a menu's own loop runs), counting the popup menus it closed.
+class TMenuCloser {
+ public:
+  TMenuCloser() { timer_ = SetTimer(nullptr, 0, 50, &Tick); }
+  ~TMenuCloser() { KillTimer(nullptr, timer_); }
+  static inline int Closed = 0;
+
+ private:
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    if (!GetGUIThreadInfo(GetCurrentThreadId(), &info) || !(info.flags & GUI_INMENUMODE)) return;
+    HWND menu = FindWindowA("#32768", nullptr);
+    if (menu && IsWindowVisible(menu)) ++Closed;
+    EndMenu();
+  }
+  UINT_PTR timer_;
+};
+
+// A right click or Shift+F10 in the native edit asks the editor for its
+// menu: OnContextPopup at the editor's point ((-1, -1) from the keyboard),
+// then the editor's PopupMenu (at the editor's origin from the keyboard);
+// handled by the event, no menu shows. The native edit's own menu shows
+// only for an editor without one.
+TEST_F(TextEditControl, TheContextMenuIsTheEditorsAndComesAfterItsEvent) {
+  TMenuCloser closer;
+  TMenuCloser::Closed = 0;
+  TRecordedMenu menu(nullptr);
+  edit.SetPopupMenu(&menu);
+  std::vector<TPoint> asked;
+  std::vector<size_t> shownBefore;
+  bool take = true;
+  edit.OnContextPopup = [&](TObject* sender, TPoint p, bool& handled) {
+    EXPECT_EQ(sender, &edit);
+    asked.push_back(p);
+    shownBefore.push_back(menu.PoppedAt.size());
+    handled = take;
+  };
+  Focus();
+  const TPoint at = edit.ClientToScreen(TPoint(30, 10));
+  ASSERT_EQ(WindowFromPoint(POINT{at.X, at.Y}), edit.InnerControl()->Handle());
+
+  real_input::RightClick(at);
+  EXPECT_TRUE(menu.PoppedAt.empty());
+  take = false;
+  real_input::RightClick(at);
+  EXPECT_EQ(TMenuCloser::Closed, 0);
+  // The F10 released after it puts the form in menu mode, which the closer
+  // ends.
+  Chord(VK_SHIFT, VK_F10);
+  EXPECT_EQ(asked, (std::vector<TPoint>{TPoint(30, 10), TPoint(30, 10), TPoint(-1, -1)}));
+  EXPECT_EQ(shownBefore, (std::vector<size_t>{0, 0, 1}));
+  EXPECT_EQ(menu.PoppedAt, (std::vector<TPoint>{at, edit.ClientToScreen(TPoint(0, 0))}));
+  TMenuCloser::Closed = 0;
+
+  edit.SetPopupMenu(nullptr);
+  real_input::RightClick(at);
+  EXPECT_EQ(asked.size(), 4u);
+  EXPECT_EQ(TMenuCloser::Closed, 1) << "the native edit's own menu";
+  edit.OnContextPopup = nullptr;
 }
 
 // Typing completes from the lookup items with the completed tail selected;

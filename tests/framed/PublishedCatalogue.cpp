@@ -260,8 +260,10 @@ std::vector<TPublishedClass> CatalogueEditors() {
                     {EV(OnStyleChanged)}});
   }
   rows.push_back({TvxEditAlignmentClass(), TvxTextEdit::ClassInfo(), "Properties.Alignment", {"Horz", "Vert"}, {}});
+  // On a spin edit, whose properties publish the formats and bounds the
+  // flags say are assigned.
   rows.push_back({TvxTextEditPropertiesValuesClass(),
-                  TvxTextEdit::ClassInfo(),
+                  TvxSpinEdit::ClassInfo(),
                   "Properties.AssignedValues",
                   {"MaxValue", "MinValue", "ReadOnly", "DisplayFormat", "EditFormat", "MaxLength"},
                   {}});
@@ -555,6 +557,27 @@ std::vector<TPublishedClass> CatalogueExtendedEditors() {
                      "Items", "ReadOnly", "WordWrap"},
                     {EV(OnChange), EV(OnEditValueChanged)}});
   }
+  {
+    using C = TvxRadioButton;
+    rows.push_back({TvxRadioButtonClass(),
+                    nullptr,
+                    nullptr,
+                    {"Alignment", "Caption", "Checked", "LookAndFeel", "ParentBackground", "PopupMenu",
+                     "Transparent", "WordWrap", "Left", "Top", "Width", "Height", "Anchors", "Color", "Constraints",
+                     "DragCursor", "DragKind", "DragMode", "Enabled", "Font", "ParentColor", "ParentFont",
+                     "ParentShowHint", "ShowHint", "TabOrder", "TabStop", "Visible", "Hint"},
+                    {EV(OnClick), EV(OnContextPopup), EV(OnDblClick), EV(OnDragDrop), EV(OnDragOver), EV(OnEndDock),
+                     EV(OnEndDrag), EV(OnEnter), EV(OnExit), EV(OnKeyDown), EV(OnKeyPress), EV(OnKeyUp),
+                     EV(OnMouseDown), EV(OnMouseMove), EV(OnMouseUp), EV(OnStartDock), EV(OnStartDrag)}});
+  }
+  rows.push_back({TvxRadioGroupItemClass(), TvxRadioGroup::ClassInfo(), "Properties.Items.0",
+                  {"Caption", "Tag", "Value"}, {}});
+  rows.push_back({TvxEditButtonClass(),
+                  TvxButtonEdit::ClassInfo(),
+                  "Properties.Buttons.0",
+                  {"Caption", "ContentAlignment", "Default", "Enabled", "Glyph", "Hint", "Kind", "LeftAlignment",
+                   "Stretchable", "Tag", "Visible", "Width"},
+                  {}});
   rows.push_back({TvxPanelStyleClass(),
                   TvxRadioGroup::ClassInfo(),
                   "PanelStyle",
@@ -756,6 +779,39 @@ std::vector<TPublishedClass> CatalogueSmooth() {
                      "Visible", "Left", "Top", "Width", "Height", "Minimum", "Maximum", "Step", "Position"},
                     {EV(OnChange)}});
   }
+  // The splash's content, each reached through a splash.
+  rows.push_back({TSplashItemClass(), TLuxSmoothSplashScreenClass(), "Items.0",
+                  {"Text", "Font", "Picture", "ImageIndex", "PosX", "PosY", "Tag"}, {}});
+  rows.push_back({TSplashListItemClass(), TLuxSmoothSplashScreenClass(), "ListItems.0", {"HTMLText", "Tag"}, {}});
+  {
+    using C = TSplashListItemsSettings;
+    rows.push_back({TSplashListItemsSettingsClass(),
+                    TLuxSmoothSplashScreenClass(),
+                    "ListItemsSettings",
+                    {"Rect", "Space", "HTMLFont", "HTMLURLColor", "HTMLShadowColor", "HTMLShadowOffset"},
+                    {EV(OnChange)}});
+  }
+  {
+    using C = TListItemsRect;
+    rows.push_back({TListItemsRectClass(), TLuxSmoothSplashScreenClass(), "ListItemsSettings.Rect",
+                    {"Left", "Top", "Width", "Height"}, {EV(OnChange)}});
+  }
+  rows.push_back({TLuxSplashTopLayerItemClass(), TLuxSmoothSplashScreenClass(), "TopLayerItems.0",
+                  {"Visible", "Align", "Left", "Top", "Width", "Height", "Fill", "HTMLText"}, {}});
+  rows.push_back({TLuxSplashHTMLTextClass(), TLuxSmoothSplashScreenClass(), "TopLayerItems.0.HTMLText",
+                  {"Text", "Font", "Location", "Left", "Top", "URLColor", "ShadowColor", "ShadowOffset"}, {}});
+  {
+    using C = TSplashHeadingText;
+    rows.push_back({TSplashHeadingTextClass(), TLuxSmoothSplashScreenClass(), "BasicProgramInfo.ProgramName",
+                    {"Text", "Font", "Location", "PosX", "PosY", "ColorStart", "ColorEnd", "OpacityStart",
+                     "OpacityEnd", "GradientType", "HatchStyle", "Angle", "Picture"},
+                    {EV(OnChange)}});
+  }
+  rows.push_back({TBasicProgramInfoClass(), TLuxSmoothSplashScreenClass(), "BasicProgramInfo",
+                  {"AutoLoad", "ProgramName", "ProgramVersion", "CopyRight", "CopyRightFont", "CopyRightLocation",
+                   "CopyRightPosX", "CopyRightPosY"},
+                  {}});
+  rows.push_back({TPictureItemClass(), TGDIPPictureContainerClass(), "Items.0", {"Picture", "Name", "Tag"}, {}});
   {
     using C = TLuxSmoothLabel;
     rows.push_back({TLuxSmoothLabelClass(),
@@ -830,70 +886,35 @@ const std::vector<TPublishedClass>& PublishedCatalogue() {
 }
 
 const std::vector<TPublishedGap>& PublishedGaps() {
-  static const char* const kShownText =
-      "the text shown follows the edit value only once the editor has its window: read back without one it is empty";
-  static const char* const kNoRow = "not in the class's stream table yet";
   static const char* const kOther = "written, it reads back another value (not looked into yet)";
   static const char* const kRefused =
       "its setter keeps the old value for the one the round trip gives (not looked into yet)";
   static const char* const kNoShellView = "needs a shell view on the form, whose thread this test does not start";
   static const char* const kUnsupported =
       "a style stores only the values its editor supports; no catalogued editor supports it";
-  static const char* const kOwnerPublishes =
-      "a flag is stored only when its owner publishes the value; a text edit does not";
-  static const char* const kTextValue =
-      "a text value raises \"Could not convert variant of type (String) into type (Boolean)\"";
-  static const char* const kNoAutoSize = "the platform's panels have no auto size";
   static const std::vector<TPublishedGap> gaps = {
-      {"TvxTextEdit", "Text", kShownText},
-      {"TvxMaskEdit", "Text", kShownText},
-      {"TvxComboBox", "Text", kShownText},
-      {"TvxPopupEdit", "Text", kShownText},
-      {"TvxButtonEdit", "Text", kShownText},
-      {"TvxHyperLinkEdit", "Text", kShownText},
-      {"TvxMaskEdit", "EditValue", kOther},
-      {"TvxMaskEditProperties", "EditMask", kOther},
-      {"TvxComboBoxProperties", "EditMask", kOther},
-      {"TvxPopupEditProperties", "EditMask", kOther},
-      {"TvxButtonEditProperties", "EditMask", kOther},
-      {"TvxMRUEditProperties", "EditMask", kOther},
-      {"TvxComboBox", "ItemIndex", kOther},
+      {"TvxComboBox", "Text",
+       "read back without a window, the text shown is the item's, not in the upper case the round trip sets"},
       {"TvxCalcEdit", "ImeMode", kOther},
       {"TvxCalcEdit", "ImeName", kOther},
       {"TFmEdit", "FocusColor", kOther},
+      {"TFmFrameController", "Color", kOther},
       {"TvxTimeEdit", "Time", kOther},
       {"TvxTimeEdit", "EditValue", kOther},
-      {"TFmEdit", "HideSelection",
-       "the platform edit has no HideSelection: a flag added to it made the skinned-form tests fault (not found why)"},
       {"TvxShellComboBox", "ShellListView", kNoShellView},
       {"TvxShellComboBox", "ShellTreeView", kNoShellView},
       {"TvxEditStyle", "Gradient", kUnsupported},
       {"TvxEditStyle", "GradientDirection", kUnsupported},
       {"TvxEditStyle", "PopupBorderStyle", kUnsupported},
-      {"TvxTextEditPropertiesValues", "MaxValue", kOwnerPublishes},
-      {"TvxTextEditPropertiesValues", "MinValue", kOwnerPublishes},
-      {"TvxTextEditPropertiesValues", "DisplayFormat", kOwnerPublishes},
-      {"TvxTextEditPropertiesValues", "EditFormat", kOwnerPublishes},
       {"TvxCalcEdit", "Properties", kOther},
-      {"TvxCalcEditProperties", "DisplayFormat", kNoRow},
       {"TvxCalcEditProperties", "Precision", kRefused},
       {"TvxCalcEditProperties", "ValidateOnEnter", kOther},
-      {"TvxSpinEdit", "Value", kNoRow},
-      {"TvxSpinEditProperties", "DisplayFormat", kNoRow},
-      {"TvxSpinEditProperties", "EditFormat", kNoRow},
-      {"TvxSpinEditProperties", "MaxValue", kNoRow},
-      {"TvxSpinEditProperties", "MinValue", kNoRow},
-      {"TvxSpinEditProperties", "UseDisplayFormatWhenEditing", kNoRow},
-      {"TvxHyperLinkEditProperties", "Prefix", kNoRow},
       {"TvxImageComboBox", "ItemIndex", kRefused},
       {"TvxImageComboBox", "EditValue", kOther},
       {"TvxImageComboBoxProperties", "Images", kRefused},
       {"TvxImageComboBoxProperties", "LargeImages", kRefused},
       {"TvxImageProperties", "GraphicClassName", kRefused},
       {"TvxBlobEditProperties", "PictureGraphicClassName", kRefused},
-      {"TvxCheckBoxProperties", "ValueChecked", kTextValue},
-      {"TvxCheckBoxProperties", "ValueGrayed", kTextValue},
-      {"TvxCheckBoxProperties", "ValueUnchecked", kTextValue},
       {"TFmURLLabel", "ParentFont", kOther},
       {"TFmProgressBar", "Orientation", kRefused},
       {"TFmProgressBar", "PartsComplete", kRefused},
@@ -903,10 +924,7 @@ const std::vector<TPublishedGap>& PublishedGaps() {
       {"TFmEdit", "ParentColor", kOther},
       {"TFmEdit", "Ctl3D", kOther},
       {"TFmNumericEdit", "Value", kOther},
-      {"TFmCalculator", "AutoSize", kNoAutoSize},
-      {"TFmPopupPanel", "AutoSize", kNoAutoSize},
       {"TFmPopupPanel", "Color", kRefused},
-      {"TFmFrameController", "Color", kOther},
   };
   return gaps;
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -101,6 +102,18 @@ bool LeftAlone(const TPropInfo& p) {
 
 void ChangeEveryProperty(TPersistent& instance, int seed);
 
+// Values of one type that are equal: a text and a flag held by one
+// Variant property (a check box's state values) are two values, not a
+// conversion.
+bool SameValue(const TPropValue& a, const TPropValue& b) {
+  if (a.index() != b.index()) return false;
+  if (const auto* x = std::get_if<Variant>(&a)) {
+    const Variant& y = std::get<Variant>(b);
+    return x->Type() == y.Type() && (VarIsNull(*x) || VarIsEmpty(*x) || *x == y);
+  }
+  return a == b;
+}
+
 // Gives the published value p of the instance another value than it has;
 // a sub-object has each of its own values changed.
 void ChangeProperty(TPersistent& instance, const TPropInfo& p, int seed) {
@@ -130,12 +143,13 @@ void ChangeProperty(TPersistent& instance, const TPropInfo& p, int seed) {
       if (TPersistent* sub = std::get<TPersistent*>(value); sub && ClassOf(*sub)) ChangeEveryProperty(*sub, seed);
       break;
     case TPropKind::Variant:
-      // A text the class cannot take as its value (a date editor's)
-      // gives way to a number.
+      // A text the class cannot take as its value (a date editor's, or a
+      // number's that keeps its value) gives way to a number.
       try {
         p.Set(instance, Variant(String("Valeur ") + p.Name + char('0' + seed)));
         for (const TPropInfo* other : cls->AllProperties())
           if (other->Published()) other->Get(instance);
+        if (SameValue(p.Get(instance), value)) p.Set(instance, Variant(40000.0 + seed));
       } catch (const Exception&) {
         p.Set(instance, Variant(40000.0 + seed));
       }
@@ -710,8 +724,8 @@ void GiveOtherValue(TPersistent& instance, const TPropInfo& p, TForm& form) {
     return;
   }
   // Any other alignment would move the control from where Left and Top
-  // put it.
-  if (SameText(p.Name, "Align")) {
+  // put it; an item that starts with the last takes another.
+  if (SameText(p.Name, "Align") && std::get<int64_t>(p.Get(instance)) != int64_t(p.Names.size() - 1)) {
     p.Set(instance, int64_t(p.Names.size() - 1));
     return;
   }
@@ -743,6 +757,8 @@ bool DecidedByAnother(const TPublishedClass& row, const TPropInfo& p) {
       {"", "Version"},                   // read-only
       {"", "CaseInsensitive"},           // True while CharCase is not ecNormal
       {"", "MaxLength"},                 // a mask gives the length
+      {"TvxBlobEdit", "Text"},           // what its value is (a picture, a memo), not the value
+      {"TvxMRUEdit", "Text"},            // a fixed list takes no free text
   };
   for (const auto& d : decided)
     if ((!*d[0] || row.Class->ClassName() == d[0]) && SameText(p.Name, d[1])) return true;
@@ -750,7 +766,8 @@ bool DecidedByAnother(const TPublishedClass& row, const TPropInfo& p) {
 }
 
 // The sub-object the row's path names in a component of its host class
-// ("Properties.Alignment": one object after the other).
+// ("Properties.Alignment": one object after the other; "Items.0": an item
+// of a collection, added when the collection has too few).
 TPersistent* FollowPath(const TPublishedClass& row, TComponent* component) {
   TPersistent* at = component;
   if (!row.Host) return at;
@@ -758,11 +775,18 @@ TPersistent* FollowPath(const TPublishedClass& row, TComponent* component) {
   const String path = row.Path;
   for (size_t from = 0; at && from <= path.size();) {
     const size_t dot = std::min(path.find('.', from), path.size());
-    const TPropInfo* p = cls->FindProperty(std::string_view(path).substr(from, dot - from));
-    if (!p) return nullptr;
-    at = std::get<TPersistent*>(p->Get(*at));
+    const std::string_view step = std::string_view(path).substr(from, dot - from);
+    if (auto* collection = dynamic_cast<TCollection*>(at); collection && std::isdigit(uint8_t(step[0]))) {
+      const int index = std::stoi(String(step));
+      while (collection->Count() <= index) collection->Add();
+      at = collection->Items(index);
+    } else {
+      const TPropInfo* p = cls->FindProperty(step);
+      if (!p) return nullptr;
+      at = std::get<TPersistent*>(p->Get(*at));
+    }
     cls = at ? ClassOf(*at) : nullptr;
-    if (!cls && dot < path.size()) return nullptr;
+    if (!cls && dot < path.size() && !dynamic_cast<TCollection*>(at)) return nullptr;
     from = dot + 1;
   }
   return at;
@@ -847,13 +871,13 @@ TEST_F(PublishedSurface, EveryListedPropertyRoundTripsThroughAFormStream) {
     // left by a new font) stays as it is.
     for (const TPropInfo* p : listed) {
       if (SameText(p->Name, "Visible") || SameText(p->Name, "TabOrder") || SameText(p->Name, "Version")) continue;
-      if (p->Kind != TPropKind::Object && !(p->Get(*fresh.subject) == p->Get(*changed.subject))) continue;
+      if (p->Kind != TPropKind::Object && !SameValue(p->Get(*fresh.subject), p->Get(*changed.subject))) continue;
       GiveOtherValue(*changed.subject, *p, *changed.form);
     }
     for (size_t i = 0; i < listed.size(); ++i) {
       const TPropInfo* p = listed[i];
       if (p->Kind == TPropKind::Object || DecidedByAnother(row, *p)) continue;
-      EXPECT_FALSE(before[i] == p->Get(*changed.subject)) << p->Name << " kept its value";
+      EXPECT_FALSE(SameValue(before[i], p->Get(*changed.subject))) << p->Name << " kept its value";
     }
     const std::vector<uint8_t> bytes = StreamOf(*changed.form);
     TForm back(nullptr);

@@ -753,6 +753,33 @@ struct TPainterCase {
   bool Native;
 };
 
+// Where a view shows no shell menu (nothing selected, or menus off) a
+// request for a menu from the keyboard gets the control's own handling:
+// the view's OnContextPopup runs, and handled there nothing else shows.
+// (The request as the system sends it: Wine's list view makes none of the
+// menu key.)
+TEST_F(ShellControlsTest, WithoutAShellMenuAViewsContextRequestRunsItsEvent) {
+  int asked = 0;
+  auto take = [&](TObject*, TPoint p, bool& handled) {
+    EXPECT_EQ(p, TPoint(-1, -1));
+    ++asked;
+    handled = true;
+  };
+  auto request = [](TWinControl* view) {
+    SendMessageA(view->Handle(), WM_CONTEXTMENU, WPARAM(view->Handle()), MAKELPARAM(-1, -1));
+  };
+  InnerList()->OnContextPopup = take;
+  InnerList()->SetSelected(nullptr);
+  Pump();
+  ASSERT_EQ(InnerList()->SelCount(), 0);
+  request(InnerList());
+  EXPECT_EQ(asked, 1) << "the list, nothing selected";
+  InnerTree()->OnContextPopup = take;
+  InnerTree()->Options()->SetContextMenus(false);
+  request(InnerTree());
+  EXPECT_EQ(asked, 2) << "the tree, menus off";
+}
+
 TEST_F(ShellControlsTest, TheHeaderIsPaintedByEachPainterPartByPart) {
   ASSERT_NE(InnerList()->Header(), nullptr) << "the header window was not found";
   const int columns = InnerList()->Columns()->Count();
