@@ -33,7 +33,7 @@ TBitmap* Tile() {
 
 void Edges(TForm* page) {
   new TPaintedArea(page, TRect(10, 10, 490, 120), [](TCanvas* c) {
-    Caption(c, 0, 0, "DrawEdge3D: raised/sunken, outer/inner, and both nested; two-tone borders on single sides");
+    Caption(c, 0, 0, "DrawEdge3D: raised/sunken, outer/inner, both nested; two-tone single sides");
     TvxCanvas canvas(c);
     struct Edge {
       const char* name;

@@ -100,6 +100,8 @@ void BuildSheet(TForm* page) {
     const TRect first = Bounds(kLeft, kTop + row * kRow, kWidth, 21);
     gallery::ExpectDifferent(first, Bounds(kLeft + 3 * kColumn, kTop + row * kRow, kWidth, 21),
                              String(look.Name) + ": link colours");
+    gallery::ExpectDifferent(first, Bounds(kLeft + 2 * kColumn, kTop + row * kRow, kWidth, 21),
+                             String(look.Name) + ": the link enabled and disabled");
     gallery::ExpectDifferent(Bounds(kLeft + 4 * kColumn, kTop + row * kRow, kWidth, 21),
                              Bounds(kLeft + 5 * kColumn, kTop + row * kRow, kWidth, 21),
                              String(look.Name) + ": amount and Null");

@@ -78,6 +78,9 @@ void Build(TForm* page) {
   HWND pressed = static_cast<TWinControl*>(active->Controls(2))->Handle();
   SendMessageA(pressed, BM_SETSTATE, TRUE, 0);
   SendMessageA(inactive->Handle(), WM_NCACTIVATE, FALSE, 0);
+  // The captions' bands where neither has text or buttons.
+  gallery::ExpectDifferent(TRect(260, 46, 330, 56), TRect(700, 46, 770, 56),
+                           "the active and the inactive window's caption");
   AddMdiFrame(page, TRect(20, 280, 620, 580));
   // Its caption's text and icon, its left-aligned panel caption and its
   // edit's scroll bar go to the right, its caption buttons to the left.

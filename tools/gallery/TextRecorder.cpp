@@ -1,0 +1,413 @@
+// The texts of a sheet, recorded as they are drawn. Each loaded module's
+// import table is pointed at our own text and copy calls, which note what
+// they draw and then call the system's. Where GDI draws into a bitmap
+// selected in a memory device context, the texts stay with that bitmap (in
+// its pixels) until a copy takes them elsewhere; on a window's device
+// context they are in screen pixels, and only where the window shows.
+#include "tools/gallery/TextRecorder.h"
+
+#include <tlhelp32.h>
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <tuple>
+
+namespace gallery {
+namespace textrecorder {
+
+// What a target (the screen, or one bitmap) holds.
+std::map<HBITMAP, std::vector<TDrawnText>>& Targets() {
+  static std::map<HBITMAP, std::vector<TDrawnText>> targets;
+  return targets;
+}
+std::recursive_mutex& Lock() {
+  static std::recursive_mutex lock;
+  return lock;
+}
+
+bool IsMemoryDC(HDC dc) { return GetObjectType(dc) == OBJ_MEMDC; }
+
+// The screen is the target keyed by no bitmap.
+HBITMAP TargetOf(HDC dc) { return IsMemoryDC(dc) ? HBITMAP(GetCurrentObject(dc, OBJ_BITMAP)) : nullptr; }
+
+// A rectangle of logical units in dc as pixels of its target.
+RECT ToTarget(HDC dc, RECT r) {
+  POINT corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
+  LPtoDP(dc, corners, 2);
+  RECT out{std::min(corners[0].x, corners[1].x), std::min(corners[0].y, corners[1].y),
+           std::max(corners[0].x, corners[1].x), std::max(corners[0].y, corners[1].y)};
+  if (!IsMemoryDC(dc)) {
+    POINT origin{};
+    GetDCOrgEx(dc, &origin);
+    OffsetRect(&out, origin.x, origin.y);
+  }
+  return out;
+}
+
+// What of a window's device context shows on the screen (screen pixels):
+// its visible region's box, cut by its clipping.
+RECT ShownArea(HDC dc) {
+  RECT shown{-32768, -32768, 32767, 32767};
+  HRGN visible = CreateRectRgn(0, 0, 0, 0);
+  if (GetRandomRgn(dc, visible, SYSRGN) == 1) GetRgnBox(visible, &shown);
+  DeleteObject(visible);
+  RECT clip{};
+  if (GetClipBox(dc, &clip) != ERROR) {
+    const RECT clipped = ToTarget(dc, clip);
+    IntersectRect(&shown, &shown, &clipped);
+  }
+  return shown;
+}
+
+bool Inside(const RECT& inner, const RECT& outer) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
+
+// Paint that covers an area (target pixels) takes the texts under it away.
+void Cover(HDC dc, RECT area) {
+  if (!IsMemoryDC(dc)) {
+    const RECT shown = ShownArea(dc);
+    IntersectRect(&area, &area, &shown);
+  }
+  std::vector<TDrawnText>& texts = Targets()[TargetOf(dc)];
+  std::erase_if(texts, [&](const TDrawnText& t) { return Inside(t.Bounds, area); });
+}
+
+// A window that is disabled, or lies in one, draws its texts greyed.
+bool InDisabledWindow(HDC dc) {
+  for (HWND window = WindowFromDC(dc); window; window = GetParent(window))
+    if (!IsWindowEnabled(window)) return true;
+  return false;
+}
+
+void Put(HDC dc, TDrawnText text) {
+  if (!IsMemoryDC(dc)) {
+    text.Disabled = text.Disabled || InDisabledWindow(dc);
+    const RECT shown = ShownArea(dc);
+    const POINT centre{(text.Bounds.left + text.Bounds.right) / 2, (text.Bounds.top + text.Bounds.bottom) / 2};
+    if (!PtInRect(&shown, centre)) return;
+    const LONG width = text.Bounds.right - text.Bounds.left;
+    IntersectRect(&text.Bounds, &text.Bounds, &shown);
+    text.Cut = text.Cut || width - (text.Bounds.right - text.Bounds.left) > 2;
+  }
+  if (IsRectEmpty(&text.Bounds)) return;
+  Targets()[TargetOf(dc)].push_back(std::move(text));
+}
+
+// Copies of a source area (logical units of src) to a destination area
+// (logical units of dest) carry the texts of the source along.
+void Carry(HDC dest, const RECT& to, HDC src, const RECT& from) {
+  const RECT target = ToTarget(dest, to);
+  if (!src || !IsMemoryDC(src)) {
+    Cover(dest, target);
+    return;
+  }
+  const RECT source = ToTarget(src, from);
+  std::vector<TDrawnText> carried;
+  if (auto it = Targets().find(TargetOf(src)); it != Targets().end())
+    for (const TDrawnText& t : it->second) {
+      if (!Inside(t.Bounds, source) || source.right == source.left || source.bottom == source.top) continue;
+      TDrawnText moved = t;
+      const auto mapX = [&](LONG x) {
+        return LONG(target.left + MulDiv(x - source.left, target.right - target.left, source.right - source.left));
+      };
+      const auto mapY = [&](LONG y) {
+        return LONG(target.top + MulDiv(y - source.top, target.bottom - target.top, source.bottom - source.top));
+      };
+      moved.Bounds = {mapX(t.Bounds.left), mapY(t.Bounds.top), mapX(t.Bounds.right), mapY(t.Bounds.bottom)};
+      carried.push_back(moved);
+    }
+  Cover(dest, target);
+  if (IsMemoryDC(dest)) {
+    for (TDrawnText& t : carried) Targets()[TargetOf(dest)].push_back(std::move(t));
+    return;
+  }
+  // Screen pixels from here: as a text drawn on the window would be.
+  const bool disabled = InDisabledWindow(dest);
+  for (TDrawnText& t : carried) {
+    t.Disabled = t.Disabled || disabled;
+    const RECT shown = ShownArea(dest);
+    const POINT centre{(t.Bounds.left + t.Bounds.right) / 2, (t.Bounds.top + t.Bounds.bottom) / 2};
+    if (!PtInRect(&shown, centre)) continue;
+    IntersectRect(&t.Bounds, &t.Bounds, &shown);
+    Targets()[nullptr].push_back(std::move(t));
+  }
+}
+
+bool IsLarge(HDC dc) {
+  TEXTMETRICW metrics{};
+  if (!GetTextMetricsW(dc, &metrics)) return false;
+  const int em = metrics.tmHeight - metrics.tmInternalLeading;
+  return em >= 24 || (3 * em >= 56 && metrics.tmWeight >= FW_BOLD);
+}
+
+// Notes a text GDI is about to draw at (x, y) of size extent.
+void Note(HDC dc, int x, int y, UINT options, const RECT* clip, const std::wstring& text, SIZE extent) {
+  if (text.find_first_not_of(L" \t\r\n") == std::wstring::npos) return;
+  // A turned text's box is not its extent's: it is left to the sheets'
+  // own probes.
+  LOGFONTW font{};
+  if (GetObjectW(GetCurrentObject(dc, OBJ_FONT), sizeof font, &font) && font.lfEscapement % 3600 != 0) return;
+  const UINT align = GetTextAlign(dc);
+  if (align & TA_UPDATECP) {
+    POINT at{};
+    GetCurrentPositionEx(dc, &at);
+    x = at.x, y = at.y;
+  }
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  if ((align & TA_CENTER) == TA_CENTER)
+    x -= extent.cx / 2;
+  else if (align & TA_RIGHT)
+    x -= extent.cx;
+  if ((align & TA_BASELINE) == TA_BASELINE)
+    y -= metrics.tmAscent;
+  else if (align & TA_BOTTOM)
+    y -= extent.cy;
+  const RECT whole{x, y, x + extent.cx, y + extent.cy};
+  RECT bounds = whole;
+  if (clip && (options & ETO_CLIPPED)) IntersectRect(&bounds, &bounds, clip);
+  RECT clipBox{};
+  if (const int kind = GetClipBox(dc, &clipBox); kind == SIMPLEREGION || kind == COMPLEXREGION)
+    IntersectRect(&bounds, &bounds, &clipBox);
+  if (IsRectEmpty(&bounds)) return;
+  TDrawnText drawn;
+  const int size = WideCharToMultiByte(CP_ACP, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
+  drawn.Text.resize(size_t(size));
+  WideCharToMultiByte(CP_ACP, 0, text.data(), int(text.size()), drawn.Text.data(), size, nullptr, nullptr);
+  for (char& c : drawn.Text)
+    if (c == '\r' || c == '\n' || c == '\t') c = ' ';
+  drawn.Bounds = ToTarget(dc, bounds);
+  // Cut: a few pixels of a glyph's overhang may go, a letter may not.
+  constexpr int kOverhang = 2;
+  drawn.Cut = bounds.left - whole.left > kOverhang || whole.right - bounds.right > kOverhang;
+  drawn.Ink = GetTextColor(dc);
+  const bool opaqueRect = clip && (options & ETO_OPAQUE) && Inside(bounds, *clip);
+  drawn.HasGround = opaqueRect || GetBkMode(dc) == OPAQUE;
+  drawn.Ground = GetBkColor(dc);
+  drawn.Large = IsLarge(dc);
+  drawn.Disabled = false;
+  Put(dc, std::move(drawn));
+}
+
+// The system's calls, as the import tables held them.
+struct TSystem {
+  decltype(&ExtTextOutW) TextW;
+  decltype(&ExtTextOutA) TextA;
+  decltype(&TextOutW) PlainW;
+  decltype(&TextOutA) PlainA;
+  decltype(&BitBlt) Blt;
+  decltype(&StretchBlt) Stretch;
+  decltype(&PatBlt) Pat;
+  decltype(&FillRect) Fill;
+  decltype(&GdiAlphaBlend) Alpha;
+  decltype(&GdiTransparentBlt) Transparent;
+};
+
+template <typename F>
+F Call(HMODULE module, const char* name) {
+  return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
+TSystem& System() {
+  static TSystem system = [] {
+    HMODULE gdi = GetModuleHandleA("gdi32.dll"), user = GetModuleHandleA("user32.dll");
+    TSystem s{};
+    s.TextW = Call<decltype(s.TextW)>(gdi, "ExtTextOutW");
+    s.TextA = Call<decltype(s.TextA)>(gdi, "ExtTextOutA");
+    s.PlainW = Call<decltype(s.PlainW)>(gdi, "TextOutW");
+    s.PlainA = Call<decltype(s.PlainA)>(gdi, "TextOutA");
+    s.Blt = Call<decltype(s.Blt)>(gdi, "BitBlt");
+    s.Stretch = Call<decltype(s.Stretch)>(gdi, "StretchBlt");
+    s.Pat = Call<decltype(s.Pat)>(gdi, "PatBlt");
+    s.Fill = Call<decltype(s.Fill)>(user, "FillRect");
+    s.Alpha = Call<decltype(s.Alpha)>(gdi, "GdiAlphaBlend");
+    s.Transparent = Call<decltype(s.Transparent)>(gdi, "GdiTransparentBlt");
+    return s;
+  }();
+  return system;
+}
+
+SIZE Extent(HDC dc, UINT options, const INT* dx, const std::wstring& text) {
+  SIZE extent{};
+  if (options & ETO_GLYPH_INDEX)
+    GetTextExtentPointI(dc, reinterpret_cast<WORD*>(const_cast<wchar_t*>(text.data())), int(text.size()), &extent);
+  else
+    GetTextExtentPoint32W(dc, text.data(), int(text.size()), &extent);
+  if (dx) {
+    const int step = options & ETO_PDY ? 2 : 1;
+    LONG width = 0;
+    for (size_t i = 0; i < text.size(); ++i) width += dx[i * step];
+    extent.cx = width;
+  }
+  return extent;
+}
+
+BOOL WINAPI TextW(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT count, const INT* dx) {
+  {
+    std::lock_guard guard(Lock());
+    if (rect && (options & ETO_OPAQUE)) Cover(dc, ToTarget(dc, *rect));
+    if (text && count) {
+      const std::wstring wide(text, count);
+      Note(dc, x, y, options, rect, wide, Extent(dc, options, dx, wide));
+    }
+  }
+  return System().TextW(dc, x, y, options, rect, text, count, dx);
+}
+
+void NoteNarrow(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count, const INT* dx) {
+  std::lock_guard guard(Lock());
+  if (rect && (options & ETO_OPAQUE)) Cover(dc, ToTarget(dc, *rect));
+  if (!text || !count || (options & ETO_GLYPH_INDEX)) return;
+  const int size = MultiByteToWideChar(CP_ACP, 0, text, int(count), nullptr, 0);
+  std::wstring wide(size_t(size), L' ');
+  MultiByteToWideChar(CP_ACP, 0, text, int(count), wide.data(), size);
+  SIZE extent{};
+  GetTextExtentPoint32A(dc, text, int(count), &extent);
+  if (dx) extent = Extent(dc, options & ETO_PDY, dx, std::wstring(count, L' '));
+  Note(dc, x, y, options, rect, wide, extent);
+}
+
+BOOL WINAPI TextA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count, const INT* dx) {
+  NoteNarrow(dc, x, y, options, rect, text, count, dx);
+  return System().TextA(dc, x, y, options, rect, text, count, dx);
+}
+
+BOOL WINAPI PlainA(HDC dc, int x, int y, LPCSTR text, int count) {
+  NoteNarrow(dc, x, y, 0, nullptr, text, UINT(std::max(count, 0)), nullptr);
+  return System().PlainA(dc, x, y, text, count);
+}
+
+BOOL WINAPI PlainW(HDC dc, int x, int y, LPCWSTR text, int count) {
+  if (text && count > 0) {
+    std::lock_guard guard(Lock());
+    const std::wstring wide(text, size_t(count));
+    Note(dc, x, y, 0, nullptr, wide, Extent(dc, 0, nullptr, wide));
+  }
+  return System().PlainW(dc, x, y, text, count);
+}
+
+// Raster operations that replace what lies under them.
+bool Replaces(DWORD rop) {
+  return rop == SRCCOPY || rop == PATCOPY || rop == BLACKNESS || rop == WHITENESS || rop == NOTSRCCOPY;
+}
+
+BOOL WINAPI Blt(HDC dest, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD rop) {
+  {
+    std::lock_guard guard(Lock());
+    if (Replaces(rop)) Carry(dest, {x, y, x + w, y + h}, src, {sx, sy, sx + w, sy + h});
+  }
+  return System().Blt(dest, x, y, w, h, src, sx, sy, rop);
+}
+
+BOOL WINAPI Stretch(HDC dest, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh, DWORD rop) {
+  {
+    std::lock_guard guard(Lock());
+    if (Replaces(rop)) Carry(dest, {x, y, x + w, y + h}, src, {sx, sy, sx + sw, sy + sh});
+  }
+  return System().Stretch(dest, x, y, w, h, src, sx, sy, sw, sh, rop);
+}
+
+BOOL WINAPI Pat(HDC dc, int x, int y, int w, int h, DWORD rop) {
+  {
+    std::lock_guard guard(Lock());
+    if (Replaces(rop)) Cover(dc, ToTarget(dc, {x, y, x + w, y + h}));
+  }
+  return System().Pat(dc, x, y, w, h, rop);
+}
+
+int WINAPI Fill(HDC dc, const RECT* rect, HBRUSH brush) {
+  {
+    std::lock_guard guard(Lock());
+    if (rect) Cover(dc, ToTarget(dc, *rect));
+  }
+  return System().Fill(dc, rect, brush);
+}
+
+BOOL WINAPI Alpha(HDC dest, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh, BLENDFUNCTION f) {
+  {
+    std::lock_guard guard(Lock());
+    if (f.SourceConstantAlpha == 255 && !(f.AlphaFormat & AC_SRC_ALPHA))
+      Carry(dest, {x, y, x + w, y + h}, src, {sx, sy, sx + sw, sy + sh});
+  }
+  return System().Alpha(dest, x, y, w, h, src, sx, sy, sw, sh, f);
+}
+
+BOOL WINAPI Transparent(HDC dest, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh, UINT key) {
+  {
+    std::lock_guard guard(Lock());
+    Carry(dest, {x, y, x + w, y + h}, src, {sx, sy, sx + sw, sy + sh});
+  }
+  return System().Transparent(dest, x, y, w, h, src, sx, sy, sw, sh, key);
+}
+
+// Points every import of a system call in module at our own.
+void Redirect(HMODULE module, const std::vector<std::pair<void*, void*>>& calls) {
+  auto* base = reinterpret_cast<BYTE*>(module);
+  const auto* dos = reinterpret_cast<IMAGE_DOS_HEADER*>(base);
+  if (dos->e_magic != IMAGE_DOS_SIGNATURE) return;
+  const auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+  const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+  if (!imports.VirtualAddress) return;
+  for (auto* d = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); d->Name; ++d)
+    for (auto* slot = reinterpret_cast<void**>(base + d->FirstThunk); *slot; ++slot)
+      for (const auto& [system, own] : calls) {
+        if (*slot != system) continue;
+        DWORD was = 0;
+        VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &was);
+        *slot = own;
+        VirtualProtect(slot, sizeof *slot, was, &was);
+      }
+}
+
+void RedirectEveryModule() {
+  const TSystem& s = System();
+  const std::vector<std::pair<void*, void*>> calls = {
+      {reinterpret_cast<void*>(s.TextW), reinterpret_cast<void*>(&TextW)},
+      {reinterpret_cast<void*>(s.TextA), reinterpret_cast<void*>(&TextA)},
+      {reinterpret_cast<void*>(s.PlainW), reinterpret_cast<void*>(&PlainW)},
+      {reinterpret_cast<void*>(s.PlainA), reinterpret_cast<void*>(&PlainA)},
+      {reinterpret_cast<void*>(s.Blt), reinterpret_cast<void*>(&Blt)},
+      {reinterpret_cast<void*>(s.Stretch), reinterpret_cast<void*>(&Stretch)},
+      {reinterpret_cast<void*>(s.Pat), reinterpret_cast<void*>(&Pat)},
+      {reinterpret_cast<void*>(s.Fill), reinterpret_cast<void*>(&Fill)},
+      {reinterpret_cast<void*>(s.Alpha), reinterpret_cast<void*>(&Alpha)},
+      {reinterpret_cast<void*>(s.Transparent), reinterpret_cast<void*>(&Transparent)},
+  };
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, GetCurrentProcessId());
+  if (snapshot == INVALID_HANDLE_VALUE) return;
+  MODULEENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Module32First(snapshot, &entry); more; more = Module32Next(snapshot, &entry))
+    Redirect(entry.hModule, calls);
+  CloseHandle(snapshot);
+}
+
+}  // namespace textrecorder
+
+void StartRecordingTexts() {
+  std::lock_guard guard(textrecorder::Lock());
+  textrecorder::Targets().clear();
+  textrecorder::RedirectEveryModule();
+}
+
+std::vector<TDrawnText> RecordedTexts(const RECT& area) {
+  std::lock_guard guard(textrecorder::Lock());
+  std::vector<TDrawnText> texts;
+  for (const TDrawnText& t : textrecorder::Targets()[nullptr]) {
+    RECT inside{};
+    if (!IntersectRect(&inside, &t.Bounds, &area)) continue;
+    const auto key = [](const TDrawnText& d) {
+      return std::tie(d.Text, d.Bounds.left, d.Bounds.top, d.Bounds.right, d.Bounds.bottom, d.Ink);
+    };
+    if (std::any_of(texts.begin(), texts.end(), [&](const TDrawnText& o) { return key(o) == key(t); })) continue;
+    TDrawnText kept = t;
+    kept.Bounds = inside;
+    texts.push_back(kept);
+  }
+  return texts;
+}
+
+}  // namespace gallery
