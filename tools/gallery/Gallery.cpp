@@ -154,6 +154,7 @@ void SaveSheet(const String& name, const TSheetBuilder& build) {
   SetWindowPos(page->Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   Application->ProcessMessages();
   UpdateWindow(page->Handle());
+  RecordEditTexts(page->Handle());
   driver::SaveWindowPng(page->Handle(), name + ".png");
   SaveProbes(name);
   SaveTexts(name, {0, 0, kPageWidth, kPageHeight + kTitleHeight});

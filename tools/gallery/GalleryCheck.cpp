@@ -102,6 +102,8 @@ constexpr TException kExceptions[] = {
     {"framed", "www.example.org", TExcuse::Open, "the framed hyperlink label's colour on the face"},
     {"editor_black", "Go", TExcuse::Open, "the Black skin's button text on its face, 4.47:1"},
     {"calendar", "*", TExcuse::Open, "the Black skin's calendar buttons, 3.76:1"},
+    {"date_edit", "Today", TExcuse::Open, "the Black skin's calendar buttons, 3.76:1"},
+    {"date_edit", "Clear", TExcuse::Open, "the Black skin's calendar buttons, 3.76:1"},
     {"painter_native_themed_headers", "the header section normal and disabled 0", TExcuse::Open,
      "the themed header section does not grey a disabled text"},
     {"painter_office11_headers", "the header section normal and disabled 0", TExcuse::Open,

@@ -79,7 +79,9 @@ void BuildSheet(TForm* page) {
       auto* link = AddEditor<TvxHyperLinkEdit>(page, look, row, c, c == 1);
       link->SetEditValue(Variant(String("example.org")));
       if (c == 2) link->SetEnabled(false);
-      if (c == 3) link->Properties()->SetLinkColor(clRed);
+      // A red that reads on the look's ground: no red reads on both white
+      // and the Black skin's near-black.
+      if (c == 3) link->Properties()->SetLinkColor(look.Skin ? RGBColor(255, 128, 128) : RGBColor(192, 0, 0));
     }
     for (int c = 0; c < 4; ++c) {
       auto* amount = AddEditor<TvxCurrencyEdit>(page, look, row, 4 + c, c == 2);

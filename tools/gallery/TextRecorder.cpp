@@ -45,34 +45,55 @@ RECT ToTarget(HDC dc, RECT r) {
   return out;
 }
 
-// What of a window's device context shows on the screen (screen pixels):
-// its visible region's box, cut by its clipping.
-RECT ShownArea(HDC dc) {
-  RECT shown{-32768, -32768, 32767, 32767};
-  HRGN visible = CreateRectRgn(0, 0, 0, 0);
-  if (GetRandomRgn(dc, visible, SYSRGN) == 1) GetRgnBox(visible, &shown);
-  DeleteObject(visible);
-  RECT clip{};
-  if (GetClipBox(dc, &clip) != ERROR) {
-    const RECT clipped = ToTarget(dc, clip);
-    IntersectRect(&shown, &shown, &clipped);
+// What of a window's device context shows on the screen, in screen pixels:
+// its visible region (without the children it clips) cut by its clipping.
+class TShown {
+ public:
+  explicit TShown(HDC dc) : region_(CreateRectRgn(0, 0, 0, 0)) {
+    if (GetRandomRgn(dc, region_, SYSRGN) != 1) SetRectRgn(region_, -32768, -32768, 32767, 32767);
+    RECT clip{};
+    if (GetClipBox(dc, &clip) == ERROR) return;
+    const RECT box = ToTarget(dc, clip);
+    HRGN clipped = CreateRectRgnIndirect(&box);
+    CombineRgn(region_, region_, clipped, RGN_AND);
+    DeleteObject(clipped);
   }
-  return shown;
-}
+  ~TShown() { DeleteObject(region_); }
+  TShown(const TShown&) = delete;
+  TShown& operator=(const TShown&) = delete;
+
+  bool HasCentreOf(const RECT& r) const { return PtInRegion(region_, (r.left + r.right) / 2, (r.top + r.bottom) / 2); }
+  bool HasAllOf(const RECT& r) const {
+    HRGN rest = CreateRectRgnIndirect(&r);
+    const int kind = CombineRgn(rest, rest, region_, RGN_DIFF);
+    DeleteObject(rest);
+    return kind == NULLREGION;
+  }
+  RECT Box() const {
+    RECT box{};
+    GetRgnBox(region_, &box);
+    return box;
+  }
+
+ private:
+  HRGN region_;
+};
 
 bool Inside(const RECT& inner, const RECT& outer) {
   return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
          inner.bottom <= outer.bottom;
 }
 
-// Paint that covers an area (target pixels) takes the texts under it away.
-void Cover(HDC dc, RECT area) {
-  if (!IsMemoryDC(dc)) {
-    const RECT shown = ShownArea(dc);
-    IntersectRect(&area, &area, &shown);
-  }
+// Paint that covers an area (target pixels) takes the texts under it away;
+// on a window, only where the window shows.
+void Cover(HDC dc, const RECT& area) {
   std::vector<TDrawnText>& texts = Targets()[TargetOf(dc)];
-  std::erase_if(texts, [&](const TDrawnText& t) { return Inside(t.Bounds, area); });
+  if (IsMemoryDC(dc)) {
+    std::erase_if(texts, [&](const TDrawnText& t) { return Inside(t.Bounds, area); });
+    return;
+  }
+  const TShown shown(dc);
+  std::erase_if(texts, [&](const TDrawnText& t) { return Inside(t.Bounds, area) && shown.HasAllOf(t.Bounds); });
 }
 
 // A window that is disabled, or lies in one, draws its texts greyed.
@@ -82,58 +103,51 @@ bool InDisabledWindow(HDC dc) {
   return false;
 }
 
+// Puts a text on its target: on a window, where the window shows it.
 void Put(HDC dc, TDrawnText text) {
-  if (!IsMemoryDC(dc)) {
-    text.Disabled = text.Disabled || InDisabledWindow(dc);
-    const RECT shown = ShownArea(dc);
-    const POINT centre{(text.Bounds.left + text.Bounds.right) / 2, (text.Bounds.top + text.Bounds.bottom) / 2};
-    if (!PtInRect(&shown, centre)) return;
-    const LONG width = text.Bounds.right - text.Bounds.left;
-    IntersectRect(&text.Bounds, &text.Bounds, &shown);
-    text.Cut = text.Cut || width - (text.Bounds.right - text.Bounds.left) > 2;
+  if (IsMemoryDC(dc)) {
+    if (!IsRectEmpty(&text.Bounds)) Targets()[TargetOf(dc)].push_back(std::move(text));
+    return;
   }
-  if (IsRectEmpty(&text.Bounds)) return;
-  Targets()[TargetOf(dc)].push_back(std::move(text));
+  const TShown shown(dc);
+  if (!shown.HasCentreOf(text.Bounds)) return;
+  text.Disabled = text.Disabled || InDisabledWindow(dc);
+  const LONG width = text.Bounds.right - text.Bounds.left;
+  const RECT box = shown.Box();
+  IntersectRect(&text.Bounds, &text.Bounds, &box);
+  text.Cut = text.Cut || width - (text.Bounds.right - text.Bounds.left) > 2;
+  Targets()[nullptr].push_back(std::move(text));
+}
+
+// The texts of a bitmap that lie in source, moved and scaled as source is
+// onto target.
+std::vector<TDrawnText> TextsIn(HBITMAP bitmap, const RECT& source, const RECT& target) {
+  std::vector<TDrawnText> moved;
+  const auto it = Targets().find(bitmap);
+  if (it == Targets().end() || source.right == source.left || source.bottom == source.top) return moved;
+  const auto mapX = [&](LONG x) {
+    return LONG(target.left + MulDiv(x - source.left, target.right - target.left, source.right - source.left));
+  };
+  const auto mapY = [&](LONG y) {
+    return LONG(target.top + MulDiv(y - source.top, target.bottom - target.top, source.bottom - source.top));
+  };
+  for (const TDrawnText& t : it->second) {
+    if (!Inside(t.Bounds, source)) continue;
+    TDrawnText copy = t;
+    copy.Bounds = {mapX(t.Bounds.left), mapY(t.Bounds.top), mapX(t.Bounds.right), mapY(t.Bounds.bottom)};
+    moved.push_back(std::move(copy));
+  }
+  return moved;
 }
 
 // Copies of a source area (logical units of src) to a destination area
 // (logical units of dest) carry the texts of the source along.
 void Carry(HDC dest, const RECT& to, HDC src, const RECT& from) {
   const RECT target = ToTarget(dest, to);
-  if (!src || !IsMemoryDC(src)) {
-    Cover(dest, target);
-    return;
-  }
-  const RECT source = ToTarget(src, from);
   std::vector<TDrawnText> carried;
-  if (auto it = Targets().find(TargetOf(src)); it != Targets().end())
-    for (const TDrawnText& t : it->second) {
-      if (!Inside(t.Bounds, source) || source.right == source.left || source.bottom == source.top) continue;
-      TDrawnText moved = t;
-      const auto mapX = [&](LONG x) {
-        return LONG(target.left + MulDiv(x - source.left, target.right - target.left, source.right - source.left));
-      };
-      const auto mapY = [&](LONG y) {
-        return LONG(target.top + MulDiv(y - source.top, target.bottom - target.top, source.bottom - source.top));
-      };
-      moved.Bounds = {mapX(t.Bounds.left), mapY(t.Bounds.top), mapX(t.Bounds.right), mapY(t.Bounds.bottom)};
-      carried.push_back(moved);
-    }
+  if (src && IsMemoryDC(src)) carried = TextsIn(TargetOf(src), ToTarget(src, from), target);
   Cover(dest, target);
-  if (IsMemoryDC(dest)) {
-    for (TDrawnText& t : carried) Targets()[TargetOf(dest)].push_back(std::move(t));
-    return;
-  }
-  // Screen pixels from here: as a text drawn on the window would be.
-  const bool disabled = InDisabledWindow(dest);
-  for (TDrawnText& t : carried) {
-    t.Disabled = t.Disabled || disabled;
-    const RECT shown = ShownArea(dest);
-    const POINT centre{(t.Bounds.left + t.Bounds.right) / 2, (t.Bounds.top + t.Bounds.bottom) / 2};
-    if (!PtInRect(&shown, centre)) continue;
-    IntersectRect(&t.Bounds, &t.Bounds, &shown);
-    Targets()[nullptr].push_back(std::move(t));
-  }
+  for (TDrawnText& t : carried) Put(dest, std::move(t));
 }
 
 bool IsLarge(HDC dc) {
@@ -391,6 +405,64 @@ void StartRecordingTexts() {
   std::lock_guard guard(textrecorder::Lock());
   textrecorder::Targets().clear();
   textrecorder::RedirectEveryModule();
+}
+
+namespace textrecorder {
+
+BOOL CALLBACK NoteEditText(HWND window, LPARAM) {
+  const LONG style = GetWindowLongA(window, GWL_STYLE);
+  // An edit answers with its limit; no other window has one.
+  if (!IsWindowVisible(window) || SendMessageA(window, EM_GETLIMITTEXT, 0, 0) == 0 ||
+      (style & (ES_MULTILINE | ES_PASSWORD)))
+    return TRUE;
+  const int length = GetWindowTextLengthW(window);
+  if (length == 0) return TRUE;
+  std::wstring text(size_t(length) + 1, L'\0');
+  text.resize(size_t(GetWindowTextW(window, text.data(), length + 1)));
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ oldFont = SelectObject(dc, HFONT(SendMessageA(window, WM_GETFONT, 0, 0)));
+  const bool editable = IsWindowEnabled(window) && !(style & ES_READONLY);
+  SendMessageA(GetParent(window), editable ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC, WPARAM(dc), LPARAM(window));
+  SIZE extent{};
+  GetTextExtentPoint32W(dc, text.data(), int(text.size()), &extent);
+  RECT client{};
+  GetClientRect(window, &client);
+  const DWORD margins = DWORD(SendMessageA(window, EM_GETMARGINS, 0, 0));
+  POINT at{client.left + LOWORD(margins), client.top};
+  ClientToScreen(window, &at);
+  TDrawnText drawn;
+  const int size = WideCharToMultiByte(CP_ACP, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
+  drawn.Text.resize(size_t(size));
+  WideCharToMultiByte(CP_ACP, 0, text.data(), int(text.size()), drawn.Text.data(), size, nullptr, nullptr);
+  const LONG room = client.right - LOWORD(margins) - HIWORD(margins);
+  drawn.Bounds = {at.x, at.y, at.x + std::min<LONG>(extent.cx, room), at.y + std::min<LONG>(extent.cy, client.bottom)};
+  // A selection shows in the system's colours; a part selected, in two.
+  DWORD first = 0, last = 0;
+  SendMessageA(window, EM_GETSEL, WPARAM(&first), LPARAM(&last));
+  const bool whole = first == 0 && last >= DWORD(text.size());
+  if (first != last && !whole) {
+    SelectObject(dc, oldFont);
+    DeleteDC(dc);
+    return TRUE;
+  }
+  drawn.Ink = whole ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetTextColor(dc);
+  drawn.HasGround = true;
+  drawn.Ground = whole ? GetSysColor(COLOR_HIGHLIGHT) : GetBkColor(dc);
+  drawn.Large = IsLarge(dc);
+  drawn.Cut = false;
+  drawn.Disabled = false;
+  for (HWND w = window; w; w = GetParent(w)) drawn.Disabled = drawn.Disabled || !IsWindowEnabled(w);
+  SelectObject(dc, oldFont);
+  DeleteDC(dc);
+  if (!IsRectEmpty(&drawn.Bounds)) Targets()[nullptr].push_back(std::move(drawn));
+  return TRUE;
+}
+
+}  // namespace textrecorder
+
+void RecordEditTexts(HWND root) {
+  std::lock_guard guard(textrecorder::Lock());
+  EnumChildWindows(root, textrecorder::NoteEditText, 0);
 }
 
 std::vector<TDrawnText> RecordedTexts(const RECT& area) {

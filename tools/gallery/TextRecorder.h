@@ -30,6 +30,12 @@ struct TDrawnText {
 // copy calls of every module loaded by now (a sheet may load new ones).
 void StartRecordingTexts();
 
+// Notes the texts of the system's single-line edits under root, which the
+// system draws out of the recording's reach: each where the edit lays it
+// out (its client area less its margins), in the colours the edit's parent
+// answers the system's colour question with.
+void RecordEditTexts(HWND root);
+
 // The texts on the screen inside area, each once.
 std::vector<TDrawnText> RecordedTexts(const RECT& area);
 
