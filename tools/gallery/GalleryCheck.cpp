@@ -81,8 +81,6 @@ constexpr TException kExceptions[] = {
     {"maskedit_standard", "the spin edit plain and with its upper button hot", TExcuse::ByDesign,
      "the Standard look has no hot look"},
     {"calc_*", "M[CR]", TExcuse::ByDesign, "the memory keys are disabled while the memory is empty"},
-    {"radiogroup", "Option", TExcuse::ByDesign, "the disabled radio group on the Black skin"},
-    {"radiogroup", "Checked", TExcuse::ByDesign, "the disabled radio group on the Black skin"},
 
     // Pending: the colours and states another branch mends. Remove each
     // row once that branch is merged and its sheet passes.

@@ -150,6 +150,17 @@ void Carry(HDC dest, const RECT& to, HDC src, const RECT& from) {
   for (TDrawnText& t : carried) Put(dest, std::move(t));
 }
 
+// A text as the sheets' files hold it: in the program's code page, on one
+// line.
+String Narrow(const std::wstring& text) {
+  const int size = WideCharToMultiByte(CP_ACP, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
+  String narrow(size_t(size), ' ');
+  WideCharToMultiByte(CP_ACP, 0, text.data(), int(text.size()), narrow.data(), size, nullptr, nullptr);
+  for (char& c : narrow)
+    if (c == '\r' || c == '\n' || c == '\t') c = ' ';
+  return narrow;
+}
+
 bool IsLarge(HDC dc) {
   TEXTMETRICW metrics{};
   if (!GetTextMetricsW(dc, &metrics)) return false;
@@ -188,11 +199,7 @@ void Note(HDC dc, int x, int y, UINT options, const RECT* clip, const std::wstri
     IntersectRect(&bounds, &bounds, &clipBox);
   if (IsRectEmpty(&bounds)) return;
   TDrawnText drawn;
-  const int size = WideCharToMultiByte(CP_ACP, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
-  drawn.Text.resize(size_t(size));
-  WideCharToMultiByte(CP_ACP, 0, text.data(), int(text.size()), drawn.Text.data(), size, nullptr, nullptr);
-  for (char& c : drawn.Text)
-    if (c == '\r' || c == '\n' || c == '\t') c = ' ';
+  drawn.Text = Narrow(text);
   drawn.Bounds = ToTarget(dc, bounds);
   // Cut: a few pixels of a glyph's overhang may go, a letter may not.
   constexpr int kOverhang = 2;
@@ -431,9 +438,7 @@ BOOL CALLBACK NoteEditText(HWND window, LPARAM) {
   POINT at{client.left + LOWORD(margins), client.top};
   ClientToScreen(window, &at);
   TDrawnText drawn;
-  const int size = WideCharToMultiByte(CP_ACP, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
-  drawn.Text.resize(size_t(size));
-  WideCharToMultiByte(CP_ACP, 0, text.data(), int(text.size()), drawn.Text.data(), size, nullptr, nullptr);
+  drawn.Text = Narrow(text);
   const LONG room = client.right - LOWORD(margins) - HIWORD(margins);
   drawn.Bounds = {at.x, at.y, at.x + std::min<LONG>(extent.cx, room), at.y + std::min<LONG>(extent.cy, client.bottom)};
   // A selection shows in the system's colours; a part selected, in two.
