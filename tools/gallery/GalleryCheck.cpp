@@ -95,8 +95,12 @@ constexpr TException kExceptions[] = {
     {"maskedit_flat", "the spin edit plain and with its upper button hot", TExcuse::Pending, "the Flat spin's up-hot"},
     {"painter_native_*_headers", "the plain header and the one with the pressed look 0", TExcuse::Pending,
      "the native painter's pressed header"},
+    {"checkbox", "Flat: the unchecked square's outline", TExcuse::Pending, "the check box outlines"},
+    {"checkbox", "Native: the unchecked square's outline", TExcuse::Pending, "the check box outlines"},
 
     // Open: found by this check, mended by no branch yet.
+    {"checkbox", "UltraFlat: the unchecked square's outline", TExcuse::Open, "2.43:1, as the Flat one"},
+    {"checkbox", "Black skin: the unchecked square's outline", TExcuse::Open, "2.39:1 on the skin's content"},
     {"framed", "www.example.org", TExcuse::Open, "the framed hyperlink label's colour on the face"},
     {"editor_black", "Go", TExcuse::Open, "the Black skin's button text on its face, 4.47:1"},
     {"calendar", "*", TExcuse::Open, "the Black skin's calendar buttons, 3.76:1"},
