@@ -2,6 +2,7 @@
 #include "tabledb/ui/TomeDBLogin.h"
 
 #include <memory>
+#include <vector>
 
 #include "platform/ui/StandardControls.h"
 
@@ -25,6 +26,22 @@ T* Place(TComponent* owner, TWinControl* parent, const char* name, int left, int
   control->SetParent(parent);
   control->SetBounds(left, top, width, height);
   return control;
+}
+
+// The database's path as it fits width pixels in font: its middle folders
+// give way to "..." first, then the end of its name, so that the user sees
+// which file is meant rather than a name cut off by the edit's border.
+String FittedPath(const String& path, TFont* font, int width) {
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, font->Handle());
+  std::vector<char> text(path.begin(), path.end());
+  text.resize(path.size() + 5, '\0');
+  RECT box{0, 0, width, 100};
+  DrawTextA(dc, text.data(), int(path.size()), &box,
+            DT_SINGLELINE | DT_NOPREFIX | DT_PATH_ELLIPSIS | DT_MODIFYSTRING | DT_CALCRECT);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  return String(text.data());
 }
 
 }  // namespace
@@ -52,7 +69,10 @@ TTomeDBLoginForm* CreateLoginDialog(const String& databaseName) {
   database->SetReadOnly(true);
   database->SetColor(clBtnFace);
   database->SetTabStop(false);
-  database->SetText(databaseName);
+  // What of the edit's width its text may take: its client area but its
+  // margins.
+  const DWORD margins = DWORD(SendMessageA(database->Handle(), EM_GETMARGINS, 0, 0));
+  database->SetText(FittedPath(databaseName, form->Font(), database->ClientWidth() - LOWORD(margins) - HIWORD(margins)));
   auto* password = Place<TEdit>(form.get(), panel, "PasswordEdit", 86, 42, editWidth, 21);
   password->SetPasswordChar('*');
   password->SetTabOrder(0);

@@ -16,6 +16,7 @@
 #include "foundation/PainterPicture.h"
 #include "foundation/vdGDIPlusAPI.h"
 #include "foundation/vdOffice11.h"
+#include "foundation/vxContainerListBox.h"
 #include "foundation/vxLookAndFeelPaintersRegistry.h"
 #include "skins/vdSkinBlack.h"
 #include "skins/vdSkinStardust.h"
@@ -719,6 +720,44 @@ TEST_F(SkinStartUp, ADisabledHeaderGreysItsCaption) {
     EXPECT_GT(normal.Count(enabledInk), 10) << skin->ClassName();
     EXPECT_EQ(disabled.Count(enabledInk), 0) << skin->ClassName();
     EXPECT_GT(disabled.Count(greyInk), 10) << skin->ClassName();
+  }
+}
+
+// On a skin, a list box left in the window's colours is the skin's content:
+// its items and the ground below them in the skin's content colour, their
+// text in its content text colour; the selected item keeps the highlight.
+// A list of a colour of its own keeps it.
+TEST_F(SkinStartUp, AnInnerListBoxOnASkinTakesTheSkinsContentColours) {
+  if (!vdGpIsLibraryAvailable()) GTEST_SKIP() << "GDI+ is switched off in this run";
+  const TvdSkinLookAndFeelPainter& black = TvdBlackPainter::Painter();
+  const COLORREF content = ColorToRGB(black.ContentColor()), ink = ColorToRGB(black.ContentTextColor());
+  ASSERT_NE(content, ColorToRGB(clWindow));
+  for (TColor own : {clWindow, clYellow}) {
+    TForm form(nullptr);
+    form.SetBounds(100, 100, 260, 200);
+    TvxCustomInnerListBox list(&form);
+    list.SetParent(&form);
+    list.SetBounds(10, 10, 200, 140);
+    list.SetStyle(lbOwnerDrawFixed);
+    list.SetItemHeight(20);
+    list.SetColor(own);
+    list.LookAndFeel()->SetSkinName("Black");
+    for (const char* item : {"WWWWWW", "WWWWWW"}) list.Items()->Add(item);
+    list.SetItemIndex(1);
+    form.Show();
+    Application->ProcessMessages();
+    list.Repaint();
+    const COLORREF ground = own == clWindow ? content : ColorToRGB(own);
+    HDC dc = GetDC(list.Handle());
+    int inked = 0;
+    for (int x = 0; x < 100; ++x) inked += GetPixel(dc, x, 10) == ink;
+    EXPECT_EQ(GetPixel(dc, 150, 10), ground) << "a plain item";
+    EXPECT_EQ(GetPixel(dc, 150, 120), ground) << "below the items";
+    EXPECT_EQ(GetPixel(dc, 150, 30), ColorToRGB(clHighlight)) << "the selected item";
+    if (own == clWindow) {
+      EXPECT_GT(inked, 3) << "the plain item's text";
+    }
+    ReleaseDC(list.Handle(), dc);
   }
 }
 

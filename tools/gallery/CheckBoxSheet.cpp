@@ -12,6 +12,7 @@
 #include "editors/vxEditorsModules.h"
 #include "foundation/vxLookAndFeelPaintersRegistry.h"
 #include "skins/vdSkinsDefaultPainters.h"
+#include "tools/ColorContrast.h"
 #include "tools/gallery/Gallery.h"
 
 namespace check_box_sheet {
@@ -87,6 +88,11 @@ const bool checkBoxRegistered = gallery::RegisterSheet("checkbox", [](TForm* pag
   });
   for (int look = 0; look < kLooksCount; ++look) {
     const int y = kTop + look * kRow;
+    // A control's outline reads at 3:1: the unchecked square, with the
+    // ground around it.
+    const TSize size = painters[size_t(look)]->CheckBoxGlyphExtent();
+    gallery::ExpectReadable(Bounds(kLeft - 2, y - 2, size.cx + 4, size.cy + 4), colorcontrast::kLargeText,
+                            String(kLooks[look].Name) + ": the unchecked square's outline");
     gallery::ExpectDifferent(Bounds(kLeft, y, kSquare, kSquare), Bounds(kLeft + kGroup, y, kSquare, kSquare),
                              String(kLooks[look].Name) + ": unchecked and checked");
     // Checked: the theme draws an unchecked square the same enabled or not.

@@ -2,6 +2,8 @@
 // EDIT in each of its four states (normal, focused, disabled, hot) with
 // each border style, and a few with a shadow or fewer edges; last, a
 // container's drag image.
+#include <memory>
+
 #include "foundation/vxContainer.h"
 #include "tools/gallery/Gallery.h"
 
@@ -41,6 +43,14 @@ class TDraggedContainer : public TStateContainer {
   void PaintDragImage(TvxCanvas* canvas, const TRect& rect) override {
     canvas->FillAreaWithColor(rect, clFuchsia);
     PaintTo(canvas->Canvas()->Handle(), 1, 1);
+  }
+  // A drag asks the inner control for its image, and a native edit has
+  // none: the sheet draws the image the container builds of itself, as
+  // the image list a drag would move holds it.
+  void DrawDragImage(HDC dc, int x, int y) {
+    std::unique_ptr<TDragImageList> images = DragImageListClassRef()();
+    BuildDragImages(images.get());
+    if (images->Count() > 0) ImageList_Draw(images->Handle(), 0, dc, x, y, ILD_TRANSPARENT);
   }
 };
 
@@ -89,13 +99,15 @@ void DragImageRow(TForm* page, const TSheetPainter& painter, int top) {
   container->RefreshFromCursor(false);
   new TPaintedArea(page, TRect(0, top, 140, top + 40), [](TCanvas* c) { Caption(c, 8, 8, "drag image"); });
   new TPaintedArea(page, TRect(360, top - 2, 700, top + 40), [container](TCanvas* c) {
-    Caption(c, 0, 10, "follows the pointer:");
-    if (TDragImageList* images = static_cast<TControl*>(container)->GetDragImages())
-      ImageList_Draw(images->Handle(), 0, c->Handle(), 130, 0, ILD_NORMAL);
+    Caption(c, 0, 10, "the image it builds of itself:");
+    container->DrawDragImage(c->Handle(), 130, 0);
   });
 }
 
 void BuildSheet(TForm* page, const TSheetPainter& painter) {
+  // In the system's colours the Office11 container borders as the
+  // ultra-flat one does; its own scheme is what sets it apart.
+  if (painter.Kind == lfOffice11) gallery::UseOffice11BlueScheme(page);
   new TPaintedArea(page, TRect(0, 0, gallery::kPageWidth, gallery::kPageHeight), [](TCanvas* c) {
     for (int s = 0; s < 4; ++s) Caption(c, 150 + s * 210, 6, kStateNames[s]);
     for (size_t r = 0; r < std::size(kRows); ++r) Caption(c, 8, 34 + int(r) * 56, kRows[r].Name);

@@ -33,7 +33,7 @@ TBitmap* Tile() {
 
 void Edges(TForm* page) {
   new TPaintedArea(page, TRect(10, 10, 490, 120), [](TCanvas* c) {
-    Caption(c, 0, 0, "DrawEdge3D: raised/sunken, outer/inner, and both nested; two-tone borders on single sides");
+    Caption(c, 0, 0, "DrawEdge3D: raised/sunken, outer/inner, both nested; two-tone single sides");
     TvxCanvas canvas(c);
     struct Edge {
       const char* name;
@@ -116,7 +116,9 @@ void Text(TForm* page) {
         canvas.FillAreaWithColor(r, clWindow);
         canvas.FontObject()->SetColor(clWindowText);
         canvas.BrushObject()->SetStyle(bsClear);
-        canvas.OutputText("Text", r, TvxTextFlags(horz[column] | vert[row] | vxtfSingleLine));
+        // Placed inside the cell's margin, as a control places its text:
+        // flush right and bottom, a glyph would touch the cell's edge.
+        canvas.OutputText("Text", vxInflatedRect(r, -3, -2), TvxTextFlags(horz[column] | vert[row] | vxtfSingleLine));
       }
     struct Sample {
       const char* text;

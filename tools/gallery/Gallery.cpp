@@ -7,6 +7,7 @@
 #include "tools/gallery/Gallery.h"
 
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "skins/vdSkinsFormController.h"
 #include "tools/driver/Driver.h"
 #include "tools/driver/VisualStyles.h"
+#include "tools/gallery/TextRecorder.h"
 
 namespace gallery {
 namespace {
@@ -68,11 +70,81 @@ void SaveProbes(const String& name) {
   Probes().clear();
 }
 
+// Every text the sheet shows, for the check over the sheets to measure
+// against its ground: "text x y w h ink ground size cut state what", colours as
+// RRGGBB, ground "-" where the text has none of its own; first the
+// system's selection colours and its disabled text colour, which the
+// check takes as they are.
+void SaveTexts(const String& name, const RECT& page) {
+  const String path = name + ".texts.txt";
+  std::FILE* file = std::fopen(path.c_str(), "w");
+  if (!file) throw Exception("cannot write " + path);
+  const auto rgb = [](COLORREF c) { return unsigned(GetRValue(c)) << 16 | unsigned(GetGValue(c)) << 8 | GetBValue(c); };
+  std::fprintf(file, "selection %06X %06X\n", rgb(GetSysColor(COLOR_HIGHLIGHTTEXT)), rgb(GetSysColor(COLOR_HIGHLIGHT)));
+  std::fprintf(file, "disabled %06X\n", rgb(GetSysColor(COLOR_GRAYTEXT)));
+  for (const TDrawnText& t : RecordedTexts(page)) {
+    char ground[8] = "-";
+    if (t.HasGround) std::snprintf(ground, sizeof ground, "%06X", rgb(t.Ground));
+    std::fprintf(file, "text %ld %ld %ld %ld %06X %s %s %s %s %s\n", t.Bounds.left, t.Bounds.top,
+                 t.Bounds.right - t.Bounds.left, t.Bounds.bottom - t.Bounds.top, rgb(t.Ink), ground,
+                 t.Large ? "large" : "normal", t.Cut ? "cut" : "whole", t.Disabled ? "disabled" : "enabled",
+                 t.Text.c_str());
+  }
+  std::fclose(file);
+}
+
+// What look a sheet shows, named on its title line: from the painter or
+// skin its name ends in, or, for a sheet of every look, as its rows do.
+String LookOfSheet(const String& name) {
+  static const std::pair<const char*, const char*> kPainters[] = {
+      {"base", "the base painter (what each painter starts from)"},
+      {"standard", "the Standard look"},
+      {"flat", "the Flat look"},
+      {"ultraflat", "the UltraFlat look"},
+      {"office11", "the Office11 look in its blue scheme"},
+      {"native_themed", "the native theme, visual styles on"},
+      {"native_classic",
+       "the native theme, visual styles off: with no theme part to draw, it draws as the Standard look, so "
+       "these cells match that look's by design"},
+      {"native", "the native theme"},
+      {"black", "the Black skin"},
+  };
+  const auto endsWith = [&](const String& end) {
+    return name.size() > end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0 &&
+           name[name.size() - end.size() - 1] == '_';
+  };
+  if (name.rfind("skin_", 0) == 0 && name != "skin_elements") return "the " + name.substr(5) + " skin";
+  if (name == "painters_office11_blue") return "the Office11 look in its blue scheme";
+  if (name.rfind("painter_office11_", 0) == 0) return "the Office11 look in the system's colours";
+  if (name.rfind("painter_", 0) == 0) {
+    for (const auto& [painter, look] : kPainters)
+      if (name.compare(8, std::strlen(painter) + 1, String(painter) + "_") == 0) return look;
+  }
+  for (const auto& [painter, look] : kPainters)
+    if (endsWith(painter)) return look;
+  if (name == "foundation" || name == "glyphs" || name == "controls")
+    return "no look: the foundation's own drawing";
+  if (name == "framed" || name == "framed_containers") return "the framed controls' own styles, one per cell";
+  if (name == "skinned_forms") return "the Black skin";
+  if (name == "skin_elements") return "four skins' elements, each row names its skin";
+  return "every look, each row or column named";
+}
+
+// The sheet's title line, under its page: its name and its look.
+constexpr int kTitleHeight = 16;
+
 void SaveSheet(const String& name, const TSheetBuilder& build) {
   Probes().clear();
+  StartRecordingTexts();
   auto page = std::make_unique<TForm>(nullptr);
   page->SetBorderStyle(bsNone);
-  page->SetBounds(0, 0, kPageWidth, kPageHeight);
+  page->SetBounds(0, 0, kPageWidth, kPageHeight + kTitleHeight);
+  new TPaintedArea(page.get(), TRect(0, kPageHeight, kPageWidth, kPageHeight + kTitleHeight),
+                   [title = name + ": " + LookOfSheet(name)](TCanvas* canvas) {
+                     canvas->Brush()->SetColor(clWindow);
+                     canvas->FillRect(TRect(0, 0, kPageWidth, kTitleHeight));
+                     Caption(canvas, 6, 1, title, clWindowText);
+                   });
   page->SetColor(clBtnFace);
   // Sheets read their controls' layout as they make them, which the
   // controls work out with their windows.
@@ -82,8 +154,10 @@ void SaveSheet(const String& name, const TSheetBuilder& build) {
   SetWindowPos(page->Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   Application->ProcessMessages();
   UpdateWindow(page->Handle());
+  RecordEditTexts(page->Handle());
   driver::SaveWindowPng(page->Handle(), name + ".png");
   SaveProbes(name);
+  SaveTexts(name, {0, 0, kPageWidth, kPageHeight + kTitleHeight});
   // Closed as a form is, hidden before its controls go: a window that goes
   // from a hidden page leaves nothing to repaint behind it.
   page->Hide();
@@ -114,6 +188,12 @@ void ExpectReadable(const TRect& text, double needed, const String& what) {
   std::snprintf(line, sizeof line, "readable %d %d %d %d %.2f ", text.Left, text.Top, text.Width(), text.Height(),
                 needed);
   Probes().push_back(String(line) + what);
+}
+
+void ExpectDisabled(const TRect& area) {
+  char line[96];
+  std::snprintf(line, sizeof line, "disabled %d %d %d %d", area.Left, area.Top, area.Width(), area.Height());
+  Probes().push_back(line);
 }
 
 void Caption(TCanvas* canvas, int x, int y, const String& text, TColor color) {

@@ -54,6 +54,12 @@ void ExpectDifferent(const TRect& a, const TRect& b, const String& what);
 // (tools/ColorContrast.h) against what lies behind it.
 void ExpectReadable(const TRect& text, double needed, const String& what);
 
+// Tells the check that the texts in an area (page coordinates) are a
+// disabled control's: greyed so that they read less, they need no
+// contrast (the check asks the area to differ from the enabled state
+// where the sheet pairs them with ExpectDifferent).
+void ExpectDisabled(const TRect& area);
+
 // The Office11 colours of the blue scheme while owner lives, the
 // system's again when it goes.
 void UseOffice11BlueScheme(TComponent* owner);

@@ -193,6 +193,8 @@ const bool radioRegistered = gallery::RegisterSheet("radiogroup", [](TForm* page
     const int y = kTop + look * kRow;
     const NamedLook& l = kLooks[look];
     const bool hotLooksDifferent = l.Kind == lfUltraFlat || l.Kind == lfOffice11 || l.Native || *l.Skin;
+    for (int checked = 0; checked < 2; ++checked)
+      gallery::ExpectDisabled(Bounds(kLeft + (checked * 4 + 3) * kColumn, y, kButtonWidth, kButtonHeight));
     for (int s = hotLooksDifferent ? 1 : 3; s < 4; ++s)
       gallery::ExpectDifferent(Bounds(kLeft, y, 20, kButtonHeight), Bounds(kLeft + s * kColumn, y, 20, kButtonHeight),
                                String(kLooks[look].Name) + ": normal and " + kStateNames[s]);

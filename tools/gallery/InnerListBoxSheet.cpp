@@ -60,9 +60,9 @@ const bool registered = gallery::RegisterSheet("inner_list_box", [](TForm* page)
       canvas->FillRect(TRect(r.Left + 2, r.Top + 2, r.Left + 22, r.Bottom - 2));
       canvas->Brush()->SetColor(clBlack);
       canvas->FrameRect(TRect(r.Left + 2, r.Top + 2, r.Left + 22, r.Bottom - 2));
+      // In the text colour the list gives the item's state and look.
       canvas->Brush()->SetStyle(bsClear);
       SetBkMode(dc, TRANSPARENT);
-      SetTextColor(dc, ColorToRGB(state & ODS_SELECTED ? clHighlightText : clWindowText));
       canvas->TextOut(r.Left + 28, r.Top + 2, kColourNames[index]);
     };
     gallery::ExpectDifferent(Bounds(kLeft + 2, top + 2, 100, 14), Bounds(kLeft + 2, top + 2 + 2 * 18, 100, 14),

@@ -79,7 +79,9 @@ void BuildSheet(TForm* page) {
       auto* link = AddEditor<TvxHyperLinkEdit>(page, look, row, c, c == 1);
       link->SetEditValue(Variant(String("example.org")));
       if (c == 2) link->SetEnabled(false);
-      if (c == 3) link->Properties()->SetLinkColor(clRed);
+      // A red that reads on the look's ground: no red reads on both white
+      // and the Black skin's near-black.
+      if (c == 3) link->Properties()->SetLinkColor(look.Skin ? RGBColor(255, 128, 128) : RGBColor(192, 0, 0));
     }
     for (int c = 0; c < 4; ++c) {
       auto* amount = AddEditor<TvxCurrencyEdit>(page, look, row, 4 + c, c == 2);
@@ -100,6 +102,8 @@ void BuildSheet(TForm* page) {
     const TRect first = Bounds(kLeft, kTop + row * kRow, kWidth, 21);
     gallery::ExpectDifferent(first, Bounds(kLeft + 3 * kColumn, kTop + row * kRow, kWidth, 21),
                              String(look.Name) + ": link colours");
+    gallery::ExpectDifferent(first, Bounds(kLeft + 2 * kColumn, kTop + row * kRow, kWidth, 21),
+                             String(look.Name) + ": the link enabled and disabled");
     gallery::ExpectDifferent(Bounds(kLeft + 4 * kColumn, kTop + row * kRow, kWidth, 21),
                              Bounds(kLeft + 5 * kColumn, kTop + row * kRow, kWidth, 21),
                              String(look.Name) + ": amount and Null");

@@ -7,6 +7,8 @@
 // a middle one of the row pressed) where adjoining buttons share an edge,
 // and the calculator editor, each enabled, disabled and read-only.
 
+#include <algorithm>
+
 #include "editors/vxEditViewInfo.h"
 #include "editors/vxFormats.h"
 #include "editors_ext/vxButtonEdit.h"
@@ -107,6 +109,14 @@ void BuildSheet(TForm* page, const gallery::TLook& look) {
     for (int s = 0; s < ssCount; ++s) Caption(c, kLeft + s * kColumn, 6, kStateNames[s]);
     for (size_t r = 0; r < std::size(kRows); ++r) Caption(c, 6, kTop + 4 + int(r) * kRowHeight, kRows[r].Name);
   });
+  // A spin with its upper button hot is not a plain one.
+  const auto rowOf = [](TRowKind kind) {
+    return int(std::find_if(std::begin(kRows), std::end(kRows), [kind](const TRow& r) { return r.Kind == kind; }) -
+               std::begin(kRows));
+  };
+  gallery::ExpectDifferent(vxRectFromBounds(kLeft, kTop + rowOf(rkSpin) * kRowHeight, kEditWidth, 21),
+                           vxRectFromBounds(kLeft, kTop + rowOf(rkSpinUpHot) * kRowHeight, kEditWidth, 21),
+                           "the spin edit plain and with its upper button hot");
   for (size_t r = 0; r < std::size(kRows); ++r) {
     TRect normal;
     for (int s = 0; s < ssCount; ++s) {

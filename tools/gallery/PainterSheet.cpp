@@ -31,6 +31,8 @@ struct TElement {
   // The first variants whose caption must read on what the painter drew
   // under it.
   int Readable = 0;
+  // The variant drawn disabled, whose text may fade; -1 for none.
+  int Disabled = -1;
 };
 
 const TvxButtonState kStates[] = {vxbsDefault, vxbsNormal, vxbsHot, vxbsPressed, vxbsDisabled};
@@ -76,29 +78,48 @@ TFont* SheetFont() {
   return &font;
 }
 
+// An element's name in lines that fit width, broken between words.
+std::vector<String> NameLines(const String& name, int width) {
+  TBitmap measure;
+  measure.Canvas()->Font()->Assign(SheetFont());
+  std::vector<String> lines{""};
+  size_t at = 0;
+  while (at < name.size()) {
+    const size_t space = name.find(' ', at);
+    const String word = name.substr(at, space == String::npos ? String::npos : space + 1 - at);
+    at = space == String::npos ? name.size() : space + 1;
+    if (!lines.back().empty() && measure.Canvas()->TextWidth(lines.back() + word) > width) lines.emplace_back();
+    lines.back() += word;
+  }
+  return lines;
+}
+
 // The elements flow down two columns, each with its name above its variants
 // and the variants side by side.
 void LayOut(TForm* page, TvxLookAndFeelPainterClass painter, const std::vector<TElement>& elements) {
-  constexpr int kColumnWidth = kPageWidth / 2, kLabel = 14, kGap = 8;
+  constexpr int kColumnWidth = kPageWidth / 2, kLine = 14, kGap = 8;
   int column = 0, y = 4;
   for (const TElement& e : elements) {
-    const int height = kLabel + e.Height + kGap;
+    const std::vector<String> name = NameLines(e.Name, kColumnWidth - 12);
+    const int label = kLine * int(name.size());
+    const int height = label + e.Height + kGap;
     if (y + height > kPageHeight && column == 0) column = 1, y = 4;
     const TRect area(column * kColumnWidth + 6, y, (column + 1) * kColumnWidth - 6, y + height);
     const auto variant = [&](int v) {
-      return vxRectFromBounds(area.Left + v * (e.Width + 6), area.Top + kLabel, e.Width, e.Height);
+      return vxRectFromBounds(area.Left + v * (e.Width + 6), area.Top + label, e.Width, e.Height);
     };
     for (const TElement::TPairs& pairs : e.Pairs)
       for (int v = pairs.First; v < pairs.First + pairs.Count; ++v)
         ExpectDifferent(variant(v), variant(v + pairs.Offset), String(pairs.What) + " " + std::to_string(v - pairs.First));
+    if (e.Disabled >= 0) ExpectDisabled(variant(e.Disabled));
     for (int v = 0; v < e.Readable; ++v)
       ExpectReadable(vxInflatedRect(variant(v), -4, -3), colorcontrast::kNormalText,
                      String(e.Name) + ": the caption of variant " + std::to_string(v));
-    new TPaintedArea(page, area, [painter, e](TCanvas* canvas) {
-      Caption(canvas, 0, 0, e.Name);
+    new TPaintedArea(page, area, [painter, e, name, label](TCanvas* canvas) {
+      for (size_t line = 0; line < name.size(); ++line) Caption(canvas, 0, kLine * int(line), name[line]);
       TvxCanvas c(canvas);
       for (int v = 0; v < e.Variants; ++v) {
-        const TRect r = vxRectFromBounds(v * (e.Width + 6), kLabel, e.Width, e.Height);
+        const TRect r = vxRectFromBounds(v * (e.Width + 6), label, e.Width, e.Height);
         c.PushClipRegion();
         c.IntersectClipWithRect(r);
         c.FontObject()->Assign(SheetFont());
@@ -199,13 +220,15 @@ std::vector<TElement> ButtonElements() {
        [](TPainter p, TvxCanvas* c, const TRect& r, int v) {
          p.PaintPushButton(c, r, "&Next >", kStates[v], true, clDefault, clDefault, false);
        },
-       {},
+       {{1, 2, 1, "the push button normal and pressed"}, {1, 3, 1, "the push button normal and disabled"}},
+       kStateCount - 1,
        kStateCount - 1},
       {"PaintPushButton, 17 pixels high", 75, 17, kStateCount,
        [](TPainter p, TvxCanvas* c, const TRect& r, int v) {
          p.PaintPushButton(c, r, "Cancel", kStates[v], true, clDefault, clDefault, false);
        },
        {},
+       kStateCount - 1,
        kStateCount - 1},
       {"PaintPlainButton, PaintNavigatorPushButton", 24, 20, kStateCount * 2,
        [](TPainter p, TvxCanvas* c, const TRect& r, int v) {
@@ -293,14 +316,15 @@ std::vector<TElement> HeaderElements() {
                             false, "Version", SheetFont(), clBtnText, clBtnFace, nullptr);
          if (v == 1) p.PaintHeaderPressedLook(c, r);
        },
-       {},
+       {{0, 1, 1, "the plain header and the one with the pressed look"}},
        2},
       {"PaintHeaderSection", 80, 22, kStateCount,
        [](TPainter p, TvxCanvas* c, const TRect& r, int v) {
          p.PaintHeaderSection(c, r, vxInflatedRect(r, -4, 0), 0, vxAllBorders, kStates[v], taLeftJustify, tlCenter,
                               false, true, "Section", SheetFont(), clBtnText, clBtnFace);
        },
-       {},
+       {{1, 2, 1, "the header section normal and pressed"}, {1, 3, 1, "the header section normal and disabled"}},
+       kStateCount - 1,
        kStateCount - 1},
       {"PaintHeaderFrame, PaintHeaderSectionFrame (normal, pressed), PaintHeaderSectionText (normal, disabled)", 60,
        20, 5,
@@ -311,7 +335,10 @@ std::vector<TElement> HeaderElements() {
          if (v >= 3)
            p.PaintHeaderSectionText(c, r, v == 3 ? vxbsNormal : vxbsDisabled, taCenter, tlCenter, false, false,
                                     "Text", SheetFont(), clBtnText);
-       }},
+       },
+       {{3, 1, 1, "the header section's text normal and disabled"}},
+       0,
+       4},
       {"PaintLayoutViewRecordExpandButton (collapsed, expanded)", 13, 13, 2,
        [](TPainter p, TvxCanvas* c, const TRect& r, int v) {
          p.PaintLayoutViewRecordExpandButton(c, r, vxbsNormal, v == 1);

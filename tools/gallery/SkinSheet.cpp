@@ -176,6 +176,9 @@ void ExpectGlyphsAndGrayedBoxes(const TvxCustomLookAndFeelPainter& p) {
   // The sheet's own labels read on the skin's form.
   gallery::ExpectReadable(Bounds(8, 26, 90, 14), colorcontrast::kNormalText, "the label of the push buttons' row");
   gallery::ExpectReadable(Bounds(8, 720, 200, 14), colorcontrast::kNormalText, "the painter's name");
+  // The disabled column fades; its header differs from the normal one.
+  gallery::ExpectDisabled(Bounds(120 + 4 * 150, 22, 130, 180));
+  gallery::ExpectDifferent(Bounds(270, 112, 130, 24), Bounds(720, 112, 130, 24), "the header normal and disabled");
   // The push button's states, side by side.
   for (int s = 0; s < 4; ++s)
     gallery::ExpectDifferent(Bounds(120 + s * 150, 22, 130, 24), Bounds(270 + s * 150, 22, 130, 24),

@@ -1,8 +1,8 @@
 // The skinned forms sheet ("skinned_forms"): forms framed by the "Black"
 // skin, active and inactive, each holding push buttons in their states and
 // a panel, on a page that the skin paints too; an MDI frame whose children
-// take the frame's skin; and a right-to-left form with a BorderWidth ring,
-// its caption mirrored.
+// take the frame's skin; a right-to-left form with a BorderWidth ring, its
+// caption mirrored; and the table database's login dialog.
 #include <memory>
 
 #include "foundation/vxLookAndFeelPaintersRegistry.h"
@@ -10,6 +10,7 @@
 #include "platform/ui/StandardControls.h"
 #include "skins/vdSkinsDefaultPainters.h"
 #include "skins/vdSkinsFormController.h"
+#include "tabledb/ui/TomeDBLogin.h"
 #include "tools/ColorContrast.h"
 #include "tools/gallery/Gallery.h"
 
@@ -63,6 +64,20 @@ void AddMdiFrame(TForm* page, const TRect& bounds) {
   SendMessageA(children[1]->Handle(), WM_NCACTIVATE, TRUE, 0);
 }
 
+// The table database's login dialog as a program on the skin shows it,
+// with a path too long for its edit; the page owns it. Its frame, panel
+// and buttons take the skin; its labels keep the system's face, as only a
+// plain form's own labels turn transparent on a skin.
+void AddLoginDialog(TForm* page, TPoint at) {
+  TTomeDBLoginForm* login =
+      CreateLoginDialog("C:\\Documents and Settings\\Installer\\Application Data\\Quillor\\Common\\WrkData.FDB");
+  Application->RemoveComponent(login);
+  page->InsertComponent(login);
+  login->SetParent(page);
+  login->SetBounds(at.X, at.Y, login->Width(), login->Height());
+  login->Show();
+}
+
 void Build(TForm* page) {
   gallery::StartSkinnedForms();
   auto* controller = new TvdSkinController(page);
@@ -78,6 +93,9 @@ void Build(TForm* page) {
   HWND pressed = static_cast<TWinControl*>(active->Controls(2))->Handle();
   SendMessageA(pressed, BM_SETSTATE, TRUE, 0);
   SendMessageA(inactive->Handle(), WM_NCACTIVATE, FALSE, 0);
+  // The captions' bands where neither has text or buttons.
+  gallery::ExpectDifferent(TRect(260, 46, 330, 56), TRect(700, 46, 770, 56),
+                           "the active and the inactive window's caption");
   AddMdiFrame(page, TRect(20, 280, 620, 580));
   // Its caption's text and icon, its left-aligned panel caption and its
   // edit's scroll bar go to the right, its caption buttons to the left.
@@ -93,6 +111,7 @@ void Build(TForm* page) {
   memo->SetBounds(16, 180, 200, 50);
   memo->SetScrollBars(ssVertical);
   mirrored->SetBiDiMode(bdRightToLeft);
+  AddLoginDialog(page, TPoint(20, 584));
   // An embedded form has no caption buttons of its own: these show the
   // side they take.
   HWND wnd = mirrored->Handle();

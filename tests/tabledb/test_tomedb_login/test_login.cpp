@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/OsFiles.h"
+#include "platform/ui/StandardControls.h"
 #include "support/TestSupport.h"
 #include "tabledb/TomeDBFileSchema.h"
 #include "tabledb/TomeDBTable.h"
@@ -15,6 +16,10 @@ using testing_support::TempDir;
 namespace {
 
 constexpr uint32_t kTimeoutMs = 30000;
+
+bool EndsWith(const String& text, const String& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
 
 String ProgramBeside(const char* name) {
   char path[MAX_PATH] = {};
@@ -48,7 +53,9 @@ int AnswerLogin(const String& file, const char* password, const char* button, co
   if (!dialog) return -1;
   HWND database = driver::FindChild(dialog, "TEdit", "", 0);
   HWND passwordEdit = driver::FindChild(dialog, "TEdit", "", 1);
-  EXPECT_EQ(driver::WindowText(database), file);
+  // The path fits the edit: whole, or with its middle given way.
+  const String shown = driver::WindowText(database);
+  EXPECT_TRUE(shown == file || (shown.find("...") != String::npos && EndsWith(shown, "\\login.tdb"))) << shown;
   EXPECT_NE(driver::FindChild(dialog, "TPanel"), nullptr);
   const RECT bounds = driver::WindowBounds(dialog);
   EXPECT_EQ(bounds.right - bounds.left, 281);
@@ -77,6 +84,27 @@ TEST(TomeDBLogin, CancelAbortsSilentlyAndOkWithThePasswordOpens) {
 }
 
 }  // namespace
+
+// A path too long for the edit gives way in its middle and keeps the file's
+// name whole; one that fits is shown as it is.
+TEST(TomeDBLogin, ALongPathKeepsTheFilesNameWhole) {
+  const String longPath = "C:\\Documents and Settings\\An Account Name\\Application Data\\Quillor\\Pro\\"
+                          "Common\\WrkData.FDB";
+  for (const String& path : {longPath, String("C:\\x.tdb")}) {
+    std::unique_ptr<TTomeDBLoginForm> form(CreateLoginDialog(path));
+    auto* edit = static_cast<TEdit*>(form->FindComponent("DatabaseEdit"));
+    const String shown = edit->Text();
+    EXPECT_TRUE(EndsWith(shown, "\\WrkData.FDB") || shown == path) << shown;
+    if (path != longPath) {
+      EXPECT_EQ(shown, path);
+      continue;
+    }
+    EXPECT_NE(shown.find("..."), String::npos) << shown;
+    form->Canvas()->Font()->Assign(edit->Font());
+    const DWORD margins = DWORD(SendMessageA(edit->Handle(), EM_GETMARGINS, 0, 0));
+    EXPECT_LE(form->Canvas()->TextWidth(shown), edit->ClientWidth() - LOWORD(margins) - HIWORD(margins)) << shown;
+  }
+}
 
 // The dialog reads as the application does: a right-to-left application
 // gets a right-to-left dialog, its edits and labels too; it is not scaled.
