@@ -154,6 +154,47 @@ TEST(ZAUpdate, ManyEntriesCompressedAheadGiveTheSameArchive) {
   EXPECT_TRUE(ahead == encoded);
 }
 
+// Unchanged entries are copied through a window of the old archive and
+// gathered into large writes: entries that straddle the window's edges
+// come through whole, with their Zip64 extra where they have one, and a
+// new entry, written straight to the file after gathered copies, lands
+// behind them.
+TEST(ZAUpdate, CopiedEntriesCrossTheReadWindow) {
+  for (const TZip64Mode mode : {zmAuto, zmAlways}) {
+    SCOPED_TRACE(int(mode));
+    Fixture f;
+    std::mt19937 rng(3);
+    std::vector<std::pair<String, std::string>> want;
+    {
+      TZipArchiver zip(nullptr);
+      zip.SetFileName(f.archive);
+      zip.SetZip64Mode(mode);
+      zip.OpenArchiveFile();
+      // About 2 MB of random bytes, stored as they are.
+      for (int i = 0; i < 60; ++i) {
+        std::string data(size_t(20000 + rng() % 30000), '\0');
+        for (char& c : data) c = char(rng());
+        const String name = Format("e%.2d.bin", {i});
+        zip.AddFromStream(name, new TStringStream(data), true);
+        if (i > 0) want.emplace_back(name, data);
+      }
+      zip.CloseArchiveFile();
+    }
+    f.Put("new.txt", Fixture::Text("new", 100));
+    TZipArchiver zip(nullptr);
+    zip.SetFileName(f.archive);
+    zip.SetBaseDir(f.dir.Path());
+    zip.SetZip64Mode(mode);
+    zip.OpenArchiveFile();
+    zip.BeginUpdate();
+    zip.DeleteItemAt(0);
+    zip.AddFiles("new.txt");
+    zip.CloseArchiveFile();
+    want.emplace_back("new.txt", Fixture::Text("new", 100));
+    EXPECT_EQ(f.Contents(), want);
+  }
+}
+
 // An archive named through a symbolic link: the commit replaces the file
 // the link leads to, and the link stays a link to it.
 TEST(ZAUpdate, ArchiveNamedThroughALinkUpdatesTheFileItLeadsTo) {
