@@ -353,24 +353,22 @@ void TZABaseArchiver::CommitEntry(TCommit& c, int& index) {
 }
 
 // Copies an entry from the saved tail: its local header (with the new name
-// for a rename), extra field, data and data descriptor.
+// for a rename), extra field, data and data descriptor. Until it is copied,
+// an entry tells where it lies in the old archive itself: entries that
+// share a name each bring their own data.
 void TZABaseArchiver::CopyEntry(TCommit& c, TDirItem& item) {
-  const TZADirArray& saved = dir_->OnDisk();
-  int old = saved.IndexOf(item.Name);
-  if (old < 0 && item.Operation == poRename) old = saved.IndexOf(item.Source->OldName);
-  if (old < 0 || (!c.tail && !c.original)) throw EZAException(zeOldEntryMissing, this);
-  const TDirItem& was = saved.Item(old);
+  if (!c.tail && !c.original) throw EZAException(zeOldEntryMissing, this);
   // The old archive whole, or its saved tail.
   TStream& tail = c.original ? *c.original : c.tail->Stream();
   if (!c.old) c.old = std::make_unique<TZAOldArchiveReader>(tail);
-  const int64_t at = int64_t(was.LocalHeaderOffset) - (c.original ? 0 : c.rewriteAt);
+  const int64_t at = int64_t(item.LocalHeaderOffset) - (c.original ? 0 : c.rewriteAt);
   TZALocalHeader local;
   const uint8_t* raw = c.old->Bytes(at, TZALocalHeader::Size);
   if (!raw) throw EZAException(zeOldEntryMissing, this);
   local.Read(raw);
   if (local.Signature != Signatures().Local) throw EZAException(zeOldEntryMissing, this);
   const int64_t oldHead = int64_t(TZALocalHeader::Size) + local.NameLength;
-  int64_t rest = int64_t(local.ExtraLength) + int64_t(was.CompressedSize);
+  int64_t rest = int64_t(local.ExtraLength) + int64_t(item.CompressedSize);
   if (local.Flags & ZAFlagDataDescriptor) {
     // The descriptor may or may not start with its signature, and carries
     // 8-byte sizes in a Zip64 entry.
@@ -378,7 +376,7 @@ void TZABaseArchiver::CopyEntry(TCommit& c, TDirItem& item) {
     const bool hasSignature =
         sig && (uint32_t(sig[0]) | uint32_t(sig[1]) << 8 | uint32_t(sig[2]) << 16 |
                 uint32_t(sig[3]) << 24) == ZADataDescriptorSignature;
-    rest += (hasSignature ? 4 : 0) + (was.NeedsZip64 ? 20 : 12);
+    rest += (hasSignature ? 4 : 0) + (item.NeedsZip64 ? 20 : 12);
   }
   // Copies count bytes from from on, through the window when they fit in it.
   const auto copy = [&](int64_t from, int64_t count, int64_t keepTogether) {
@@ -387,7 +385,7 @@ void TZABaseArchiver::CopyEntry(TCommit& c, TDirItem& item) {
     return c.out->Write(bytes, count, keepTogether);
   };
   TZAPlace place;
-  if (item.Operation == poRename && item.Name != was.Name) {
+  if (item.Modified && item.Operation == poRename && item.Name != item.Source->OldName) {
     item.StoredName = dir_->EncodeName(item.Name, item.Header.Flags, item.Header.VersionMadeBy);
     const String& name = item.StoredName;
     local.Flags = uint16_t((local.Flags & ~ZAFlagUtf8) | (item.Header.Flags & ZAFlagUtf8));

@@ -195,6 +195,29 @@ TEST(ZAUpdate, CopiedEntriesCrossTheReadWindow) {
   }
 }
 
+// Two entries of one name (another tool wrote them) behind a change: each
+// is copied with its own data, not the first one's twice.
+TEST(ZAUpdate, EntriesOfOneNameKeepTheirOwnData) {
+  for (const bool rename : {false, true}) {
+    SCOPED_TRACE(rename ? "rename in front" : "delete in front");
+    Fixture f;
+    PutBytes(f.archive, BuildArchive({Stored("x.txt", "ex"), Stored("a.txt", "first a"),
+                                      Stored("a.txt", "second a, longer")}));
+    TZipArchiver zip(nullptr);
+    zip.SetFileName(f.archive);
+    zip.OpenArchiveFile();
+    zip.BeginUpdate();
+    if (rename)
+      zip.RenameItem(0, "y.txt");
+    else
+      zip.DeleteItemAt(0);
+    zip.CloseArchiveFile();
+    std::vector<std::pair<String, std::string>> want = {{"a.txt", "first a"}, {"a.txt", "second a, longer"}};
+    if (rename) want.insert(want.begin(), {"y.txt", "ex"});
+    EXPECT_EQ(f.Contents(), want);
+  }
+}
+
 // An archive named through a symbolic link: the commit replaces the file
 // the link leads to, and the link stays a link to it.
 TEST(ZAUpdate, ArchiveNamedThroughALinkUpdatesTheFileItLeadsTo) {
