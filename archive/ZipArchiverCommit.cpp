@@ -117,6 +117,8 @@ struct TZABaseArchiver::TCommit {
   std::unique_ptr<TZAStreamOutput> plain;
   TZAOutput* out = nullptr;
   std::vector<String> moved;  // sources to delete once the commit stands
+  // Entries kept as they are and moved, with where they were (see CommitEntry).
+  std::vector<std::pair<TDirItem*, TZAPlace>> shifted;
   bool aborted = false;
 };
 
@@ -302,8 +304,18 @@ void TZABaseArchiver::SaveTail(TCommit& c) {
 // tried again or was dropped.
 void TZABaseArchiver::CommitEntry(TCommit& c, int& index) {
   TZADirArray& items = dir_->Items;
+  operation_ = items.Item(index).Operation;
+  // An entry kept as it is only moves: it moves in this directory and in
+  // the one kept as on disk alike, without a copy of it, and a rollback
+  // puts its place back.
+  if (!items.Item(index).Modified) {
+    TDirItem& kept = items.AtShared(index);
+    c.shifted.push_back({&kept, {kept.DiskNumberStart, int64_t(kept.LocalHeaderOffset)}});
+    CopyEntry(c, kept);
+    ++index;
+    return;
+  }
   TDirItem& item = items.At(index);
-  operation_ = item.Operation;
   if (item.IsCopiedUnchanged()) {
     const bool counted = item.Modified;
     CopyEntry(c, item);
@@ -404,6 +416,10 @@ void TZABaseArchiver::CopyEntry(TCommit& c, TDirItem& item) {
 
 // Puts the archive back as it was before the commit.
 void TZABaseArchiver::RollBack(TCommit& c) {
+  for (auto& [item, place] : c.shifted) {
+    item->LocalHeaderOffset = uint64_t(place.Position);
+    item->DiskNumberStart = place.Volume;
+  }
   dir_->Items.Assign(dir_->OnDisk());
   if (c.original || !c.replacement.empty()) {
     stream_.reset();

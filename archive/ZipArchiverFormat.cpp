@@ -208,6 +208,11 @@ TDirItem& TZADirArray::At(int index) {
   return *item;
 }
 
+TDirItem& TZADirArray::AtShared(int index) {
+  Check(index, zeItemIndex);
+  return *items_[size_t(index)];
+}
+
 void TZADirArray::Delete(int index) {
   Check(index, zeItemDeleteIndex);
   indexed_ = false;

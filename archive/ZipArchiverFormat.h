@@ -346,6 +346,9 @@ class TZADirArray {
   const TDirItem& Item(int index) const;         // 2
   void SetItem(int index, const TDirItem& item);  // 1
   TDirItem& At(int index);                        // 3
+  // The item itself, as every copy of the array sees it: for a change made
+  // in all of them at once (and undone in all of them).
+  TDirItem& AtShared(int index);                  // 3
   void Delete(int index);                         // 4
   int Add(TDirItem item);
   // Room for count items, so that a directory read whole is not moved as

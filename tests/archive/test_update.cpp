@@ -458,6 +458,11 @@ TEST(ZAUpdate, CancelOrAbortLeavesTheArchiveByteIdentical) {
     zip.DeleteItemAt(2);
     zip.AddFiles("n?.dat");
     if (!cancel) os::RemoveFile(f.dir.File("n2.dat"));
+    zip.CommitUpdates();
+    // The directory in memory is the one on disk again: every entry,
+    // moved by the commit before it was rolled back, reads from its place.
+    ASSERT_EQ(zip.FileCount(), 5);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(Decode(zip, i), Fixture::Text(String(1, char('a' + i)).c_str(), 500));
     zip.CloseArchiveFile();
     EXPECT_EQ(GetFile(f.archive), before);
     EXPECT_EQ(failures, cancel ? 0 : 1);
