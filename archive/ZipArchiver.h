@@ -375,7 +375,9 @@ class TZABaseArchiver : public TComponent {
 
   // Queueing (ZipArchiverUpdate.cpp).
   void QueueFiles(const String& fileMask, TZAProcessOperation operation);
-  void QueueFile(const String& fileName, TZAProcessOperation operation, const String& base);
+  // size: the file's size as the folder's listing told it, -1 when not known.
+  void QueueFile(const String& fileName, TZAProcessOperation operation, const String& base,
+                 int64_t size = -1);
   // The names the archive goes by on disk and the folder that holds it
   // (see IsArchiveItself), found once for all the files a call queues.
   struct TArchiveSelf {
@@ -411,6 +413,10 @@ class TZABaseArchiver : public TComponent {
   void AddEntry(TDirItem& item, TZAOutput& out);
   void WriteEntry(TDirItem& item, TStream& source, int64_t sourceSize, bool hasSource,
                   TStream& target);
+  std::vector<uint8_t> StartLocalHeader(TDirItem& item, int64_t sourceSize, TZALocalHeader& local);
+  void FinishLocalHeader(TDirItem& item, int64_t sourceSize, uint64_t compressedSize, uint32_t crc,
+                         TZALocalHeader& local, std::vector<uint8_t>& head);
+  bool WriteWholeAhead(TDirItem& item, TZAOutput& out);
   void EncodeData(TDirItem& item, TStream& source, int64_t sourceSize, TStream& target,
                   uint64_t& compressedSize, uint32_t& crc);
   void FireOverallFromFile(double fileFraction);

@@ -15,8 +15,6 @@
 // and flushed before the archive is cut there, and a failure puts the saved
 // tail back. Only that mode can leave a cut archive behind when the process
 // dies in the middle.
-#include <unordered_map>
-
 #include "archive/ZipArchiver.h"
 
 void (*ZACommitWriteHook)(int writeNumber) = nullptr;
@@ -73,6 +71,39 @@ bool RemoveAbandoned(const String& name) {
 
 }  // namespace
 
+// The old archive read through a window of consecutive bytes: entries
+// copied one after the other cost a read a megabyte instead of a few an
+// entry.
+class TZAOldArchiveReader {
+ public:
+  static constexpr int64_t kWindow = 1 << 20;
+  explicit TZAOldArchiveReader(TStream& stream) : stream_(stream) {}
+  // The count (at most kWindow) bytes at position, valid until the next
+  // call; null when the stream has fewer.
+  const uint8_t* Bytes(int64_t position, int64_t count) {
+    if (position < 0 || count < 0 || count > kWindow) return nullptr;
+    if (position < start_ || position + count > start_ + length_) {
+      window_.resize(size_t(kWindow));
+      start_ = position;
+      length_ = 0;
+      if (stream_.Seek(position, soBeginning) != position) return nullptr;
+      while (length_ < kWindow) {
+        const int64_t n = stream_.Read(window_.data() + length_, kWindow - length_);
+        if (n <= 0) break;
+        length_ += n;
+      }
+      if (count > length_) return nullptr;
+    }
+    return window_.data() + (position - start_);
+  }
+
+ private:
+  TStream& stream_;
+  std::vector<uint8_t> window_;
+  int64_t start_ = 0;
+  int64_t length_ = 0;
+};
+
 struct TZABaseArchiver::TCommit {
   int first = -1;
   int64_t rewriteAt = 0;
@@ -82,10 +113,12 @@ struct TZABaseArchiver::TCommit {
   String replacement;
   // Working in place: the archive from rewriteAt on, when there was any.
   std::unique_ptr<TZATempFile> tail;
-  std::unordered_map<String, int> savedIndex;  // name -> index in the saved directory
+  std::unique_ptr<TZAOldArchiveReader> old;  // of original or tail
   std::unique_ptr<TZAStreamOutput> plain;
   TZAOutput* out = nullptr;
   std::vector<String> moved;  // sources to delete once the commit stands
+  // Entries kept as they are and moved, with where they were (see CommitEntry).
+  std::vector<std::pair<TDirItem*, TZAPlace>> shifted;
   bool aborted = false;
 };
 
@@ -114,7 +147,6 @@ void TZABaseArchiver::CommitUpdates() {
     cancel_ = false;
     return;
   }
-  for (int i = 0; i < saved.Count(); ++i) c.savedIndex.emplace(saved.Item(i).Name, i);
   try {
     if (volumes_) {
       c.out = volumes_;
@@ -219,6 +251,7 @@ bool TZABaseArchiver::StartReplacement(TCommit& c) {
   stream_ = std::move(file);
   TZAStreamOutput out(*stream_, this);
   ZACopyToOutput(*c.original, 0, c.rewriteAt, out, -1, this);
+  out.Flush();
   return true;
 }
 
@@ -263,6 +296,7 @@ void TZABaseArchiver::SaveTail(TCommit& c) {
   c.tail = std::make_unique<TZATempFile>(tempDir_, this);
   TZAStreamOutput tail(c.tail->Stream(), this);
   ZACopyToOutput(*stream_, c.rewriteAt, size - c.rewriteAt, tail, -1, this);
+  tail.Flush();
   if (!os::FileFlush(c.tail->Stream().Handle())) throw ZAWriteFailure(this);
 }
 
@@ -270,8 +304,18 @@ void TZABaseArchiver::SaveTail(TCommit& c) {
 // tried again or was dropped.
 void TZABaseArchiver::CommitEntry(TCommit& c, int& index) {
   TZADirArray& items = dir_->Items;
+  operation_ = items.Item(index).Operation;
+  // An entry kept as it is only moves: it moves in this directory and in
+  // the one kept as on disk alike, without a copy of it, and a rollback
+  // puts its place back.
+  if (!items.Item(index).Modified) {
+    TDirItem& kept = items.AtShared(index);
+    c.shifted.push_back({&kept, {kept.DiskNumberStart, int64_t(kept.LocalHeaderOffset)}});
+    CopyEntry(c, kept);
+    ++index;
+    return;
+  }
   TDirItem& item = items.At(index);
-  operation_ = item.Operation;
   if (item.IsCopiedUnchanged()) {
     const bool counted = item.Modified;
     CopyEntry(c, item);
@@ -281,6 +325,8 @@ void TZABaseArchiver::CommitEntry(TCommit& c, int& index) {
     ++index;
     return;
   }
+  // The entry goes straight to the stream, behind what was gathered.
+  c.out->Flush();
   const TZAPlace start = c.out->Here();
   try {
     AddEntry(item, *c.out);
@@ -300,12 +346,12 @@ void TZABaseArchiver::CommitEntry(TCommit& c, int& index) {
       return;
     }
     // Ignored: a new entry is dropped, a replaced one keeps its old copy.
-    const auto old = c.savedIndex.find(item.Name);
-    if (old == c.savedIndex.end()) {
+    const int old = dir_->OnDisk().IndexOf(item.Name);
+    if (old < 0) {
       items.Delete(index);
       return;
     }
-    item = dir_->OnDisk().Item(old->second);
+    item = dir_->OnDisk().Item(old);
     CopyEntry(c, item);
     ++index;
     return;
@@ -319,35 +365,39 @@ void TZABaseArchiver::CommitEntry(TCommit& c, int& index) {
 }
 
 // Copies an entry from the saved tail: its local header (with the new name
-// for a rename), extra field, data and data descriptor.
+// for a rename), extra field, data and data descriptor. Until it is copied,
+// an entry tells where it lies in the old archive itself: entries that
+// share a name each bring their own data.
 void TZABaseArchiver::CopyEntry(TCommit& c, TDirItem& item) {
-  auto old = c.savedIndex.find(item.Name);
-  if (old == c.savedIndex.end() && item.Operation == poRename)
-    old = c.savedIndex.find(item.Source->OldName);
-  if (old == c.savedIndex.end() || (!c.tail && !c.original)) throw EZAException(zeOldEntryMissing, this);
-  const TDirItem& was = dir_->OnDisk().Item(old->second);
+  if (!c.tail && !c.original) throw EZAException(zeOldEntryMissing, this);
   // The old archive whole, or its saved tail.
   TStream& tail = c.original ? *c.original : c.tail->Stream();
-  const int64_t at = int64_t(was.LocalHeaderOffset) - (c.original ? 0 : c.rewriteAt);
-  uint8_t raw[TZALocalHeader::Size];
+  if (!c.old) c.old = std::make_unique<TZAOldArchiveReader>(tail);
+  const int64_t at = int64_t(item.LocalHeaderOffset) - (c.original ? 0 : c.rewriteAt);
   TZALocalHeader local;
-  if (at < 0 || !ZAReadAt(tail, at, raw, sizeof raw)) throw EZAException(zeOldEntryMissing, this);
+  const uint8_t* raw = c.old->Bytes(at, TZALocalHeader::Size);
+  if (!raw) throw EZAException(zeOldEntryMissing, this);
   local.Read(raw);
   if (local.Signature != Signatures().Local) throw EZAException(zeOldEntryMissing, this);
   const int64_t oldHead = int64_t(TZALocalHeader::Size) + local.NameLength;
-  int64_t rest = int64_t(local.ExtraLength) + int64_t(was.CompressedSize);
+  int64_t rest = int64_t(local.ExtraLength) + int64_t(item.CompressedSize);
   if (local.Flags & ZAFlagDataDescriptor) {
     // The descriptor may or may not start with its signature, and carries
     // 8-byte sizes in a Zip64 entry.
-    uint8_t sig[4];
+    const uint8_t* sig = c.old->Bytes(at + oldHead + rest, 4);
     const bool hasSignature =
-        ZAReadAt(tail, at + oldHead + rest, sig, 4) &&
-        (uint32_t(sig[0]) | uint32_t(sig[1]) << 8 | uint32_t(sig[2]) << 16 |
-         uint32_t(sig[3]) << 24) == ZADataDescriptorSignature;
-    rest += (hasSignature ? 4 : 0) + (was.NeedsZip64 ? 20 : 12);
+        sig && (uint32_t(sig[0]) | uint32_t(sig[1]) << 8 | uint32_t(sig[2]) << 16 |
+                uint32_t(sig[3]) << 24) == ZADataDescriptorSignature;
+    rest += (hasSignature ? 4 : 0) + (item.NeedsZip64 ? 20 : 12);
   }
+  // Copies count bytes from from on, through the window when they fit in it.
+  const auto copy = [&](int64_t from, int64_t count, int64_t keepTogether) {
+    const uint8_t* bytes = count <= TZAOldArchiveReader::kWindow ? c.old->Bytes(from, count) : nullptr;
+    if (!bytes) return ZACopyToOutput(tail, from, count, *c.out, keepTogether, this);
+    return c.out->Write(bytes, count, keepTogether);
+  };
   TZAPlace place;
-  if (item.Operation == poRename && item.Name != was.Name) {
+  if (item.Modified && item.Operation == poRename && item.Name != item.Source->OldName) {
     item.StoredName = dir_->EncodeName(item.Name, item.Header.Flags, item.Header.VersionMadeBy);
     const String& name = item.StoredName;
     local.Flags = uint16_t((local.Flags & ~ZAFlagUtf8) | (item.Header.Flags & ZAFlagUtf8));
@@ -356,9 +406,9 @@ void TZABaseArchiver::CopyEntry(TCommit& c, TDirItem& item) {
     local.Write(head.data());
     std::copy(name.begin(), name.end(), head.begin() + TZALocalHeader::Size);
     place = c.out->Write(head.data(), int64_t(head.size()), int64_t(head.size()));
-    ZACopyToOutput(tail, at + oldHead, rest, *c.out, -1, this);
+    copy(at + oldHead, rest, -1);
   } else {
-    place = ZACopyToOutput(tail, at, oldHead + rest, *c.out, oldHead, this);
+    place = copy(at, oldHead + rest, oldHead);
   }
   item.LocalHeaderOffset = uint64_t(place.Position);
   item.DiskNumberStart = place.Volume;
@@ -366,6 +416,10 @@ void TZABaseArchiver::CopyEntry(TCommit& c, TDirItem& item) {
 
 // Puts the archive back as it was before the commit.
 void TZABaseArchiver::RollBack(TCommit& c) {
+  for (auto& [item, place] : c.shifted) {
+    item->LocalHeaderOffset = uint64_t(place.Position);
+    item->DiskNumberStart = place.Volume;
+  }
   dir_->Items.Assign(dir_->OnDisk());
   if (c.original || !c.replacement.empty()) {
     stream_.reset();

@@ -57,14 +57,9 @@ bool TZADeflateAhead::Compress(const TJob& job, TResult& result) {
   const int64_t back = std::min<int64_t>(job.Offset, int64_t(ZADeflateDictionaryBytes));
   // One byte more than a whole source should have tells that it grew.
   std::vector<uint8_t> source(size_t(back + job.Count) + (whole ? 1 : 0));
-  int64_t got = 0;
-  for (;;) {
-    const int64_t n = os::FileReadAt(file, job.Offset - back + got, source.data() + got,
-                                     int64_t(source.size()) - got);
-    if (n <= 0) break;
-    got += n;
-    if (got == int64_t(source.size())) break;
-  }
+  // (FileReadAt reads on to the end of the file when it must.)
+  const int64_t got = std::max<int64_t>(
+      os::FileReadAt(file, job.Offset - back, source.data(), int64_t(source.size())), 0);
   const int64_t size = whole ? got : os::FileSeek(file, 0, 2);
   os::FileClose(file);
   // Changed since the commit looked.
@@ -99,11 +94,19 @@ void TZADeflateAhead::GiveUp(size_t slot) {
   s.State = jsGivenUp;
 }
 
-bool TZADeflateAhead::Take(const String& sourceFile, TResult& result) {
+bool TZADeflateAhead::Take(const String& sourceFile, TResult& result) { return Take(sourceFile, result, false); }
+
+bool TZADeflateAhead::TakeWhole(const String& sourceFile, TResult& result) {
+  return Take(sourceFile, result, true);
+}
+
+bool TZADeflateAhead::Take(const String& sourceFile, TResult& result, bool wholeOnly) {
   std::unique_lock<std::mutex> hold(lock_);
   size_t found = cursor_;
   while (found < slots_.size() && slots_[found].Job.SourceFile != sourceFile) ++found;
   if (found == slots_.size()) return false;
+  const TJob& job = slots_[found].Job;
+  if (wholeOnly && (job.Offset != 0 || job.Count != job.Size)) return false;
   for (size_t i = cursor_; i < found; ++i) GiveUp(i);
   cursor_ = found;
   changed_.notify_all();

@@ -63,6 +63,9 @@ class TZADeflateAhead {
   // a worker is on it; false when there is none or it failed. Jobs before
   // it are given up. The pieces of a source come one by one, in order.
   bool Take(const String& sourceFile, TResult& result);
+  // As Take, for a source compressed in one piece; one that went in
+  // pieces is left to Take, false.
+  bool TakeWhole(const String& sourceFile, TResult& result);
 
  private:
   enum TState { jsWaiting, jsWorking, jsDone, jsFailed, jsGivenUp };
@@ -74,6 +77,7 @@ class TZADeflateAhead {
   void Work();
   static bool Compress(const TJob& job, TResult& result);
   void GiveUp(size_t slot);  // under the lock
+  bool Take(const String& sourceFile, TResult& result, bool wholeOnly);
 
   std::vector<TSlot> slots_;
   std::mutex lock_;

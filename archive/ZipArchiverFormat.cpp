@@ -181,27 +181,36 @@ void TZADirArray::Check(int index, int nativeError) const {
 void TZADirArray::SetCount(int count) {
   indexed_ = false;
   if (count <= 0) {
-    std::vector<TDirItem>().swap(items_);
+    Release();
     return;
   }
+  const size_t was = items_.size();
   items_.resize(size_t(count));
+  for (size_t i = was; i < items_.size(); ++i) items_[i] = std::make_shared<TDirItem>();
 }
 
 const TDirItem& TZADirArray::Item(int index) const {
   Check(index, zeItemReadIndex);
-  return items_[size_t(index)];
+  return *items_[size_t(index)];
 }
 
 void TZADirArray::SetItem(int index, const TDirItem& item) {
   Check(index, zeItemWriteIndex);
   indexed_ = false;
-  items_[size_t(index)] = item;
+  items_[size_t(index)] = std::make_shared<TDirItem>(item);
 }
 
 TDirItem& TZADirArray::At(int index) {
   Check(index, zeItemIndex);
   indexed_ = false;  // the caller may rename it
-  return items_[size_t(index)];
+  std::shared_ptr<TDirItem>& item = items_[size_t(index)];
+  if (item.use_count() > 1) item = std::make_shared<TDirItem>(*item);
+  return *item;
+}
+
+TDirItem& TZADirArray::AtShared(int index) {
+  Check(index, zeItemIndex);
+  return *items_[size_t(index)];
 }
 
 void TZADirArray::Delete(int index) {
@@ -211,19 +220,38 @@ void TZADirArray::Delete(int index) {
 }
 
 int TZADirArray::Add(TDirItem item) {
-  items_.push_back(std::move(item));
-  if (indexed_) index_.emplace(items_.back().Name, Count() - 1);
+  items_.push_back(std::make_shared<TDirItem>(std::move(item)));
+  if (indexed_) {
+    // Kept at most half full, so that a search soon meets a free place.
+    if (items_.size() * 2 > index_.size())
+      indexed_ = false;
+    else
+      Index(Count() - 1);
+  }
   return Count() - 1;
+}
+
+// Linear probing keeps items of one name in the order they were entered:
+// a search meets the first of them first.
+void TZADirArray::Index(int item) const {
+  const size_t mask = index_.size() - 1;
+  size_t at = std::hash<std::string_view>()(items_[size_t(item)]->Name) & mask;
+  while (index_[at] >= 0) at = (at + 1) & mask;
+  index_[at] = item;
 }
 
 int TZADirArray::IndexOf(std::string_view name) const {
   if (!indexed_) {
-    index_.clear();
-    for (int i = 0; i < Count(); ++i) index_.emplace(items_[size_t(i)].Name, i);
+    size_t size = 16;
+    while (size < items_.size() * 4) size *= 2;
+    index_.assign(size, -1);
+    for (int i = 0; i < Count(); ++i) Index(i);
     indexed_ = true;
   }
-  const auto it = index_.find(String(name));
-  return it == index_.end() ? -1 : it->second;
+  const size_t mask = index_.size() - 1;
+  for (size_t at = std::hash<std::string_view>()(name) & mask; index_[at] >= 0; at = (at + 1) & mask)
+    if (items_[size_t(index_[at])]->Name == name) return index_[at];
+  return -1;
 }
 
 // --- Directory manager ----------------------------------------------------------------
@@ -288,7 +316,12 @@ String TZADirManager::NameFromStored(const String& stored, uint16_t flags,
                                      uint16_t versionMadeBy, bool* exact) const {
   String name;
   bool same = true;
-  if ((flags & ZAFlagUtf8) || (ZAIsUnixHost(versionMadeBy) && IsValidUtf8(stored))) {
+  // Printable ASCII reads the same in every set names come in (the OEM
+  // sets give control codes pictures): the common case, taken as it is.
+  const bool printable = std::all_of(stored.begin(), stored.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+  if (printable) {
+    name = stored;
+  } else if ((flags & ZAFlagUtf8) || (ZAIsUnixHost(versionMadeBy) && IsValidUtf8(stored))) {
     name = os::FileNameFromUtf8(stored, &same);
   } else if (ZAIsUnixHost(versionMadeBy)) {
     name = stored;  // a Unix name in some other set: its bytes, as other tools there take them
@@ -663,8 +696,30 @@ void TZADirManager::RecoverFromLocalHeaders(TStream& stream) {
 
 TZAPlace TZAStreamOutput::Write(const void* data, int64_t count, int64_t) {
   const TZAPlace place = Here();
-  if (stream_.Write(data, count) != count) throw ZAWriteFailure(archiver_);
+  if (gathered_.empty()) gatheredAt_ = place.Position;
+  if (gathered_.size() + size_t(count) > kGatherBytes) {
+    Flush();
+    if (size_t(count) >= kGatherBytes) {
+      if (stream_.Write(data, count) != count) throw ZAWriteFailure(archiver_);
+      return place;
+    }
+    gatheredAt_ = place.Position;
+  }
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  gathered_.insert(gathered_.end(), bytes, bytes + count);
   return place;
+}
+
+TZAPlace TZAStreamOutput::Here() {
+  return {0, gathered_.empty() ? stream_.Position() : gatheredAt_ + int64_t(gathered_.size())};
+}
+
+void TZAStreamOutput::Flush() {
+  if (gathered_.empty()) return;
+  const int64_t count = int64_t(gathered_.size());
+  const bool written = stream_.Write(gathered_.data(), count) == count;
+  gathered_.clear();
+  if (!written) throw ZAWriteFailure(archiver_);
 }
 
 TZAPlace ZACopyToOutput(TStream& source, int64_t position, int64_t count, TZAOutput& out,
@@ -717,6 +772,7 @@ void TZADirManager::WriteSfxStub(TStream& archive, TStream& stub) {
   TZAStreamOutput out(archive, archiver_);
   const int64_t size = stub.Size();
   ZACopyToOutput(stub, 0, size, out, -1, archiver_);
+  out.Flush();
   StubSize = size;
 }
 
@@ -825,6 +881,7 @@ void TZADirManager::WriteDirectory(TZAOutput& output, bool allowZip64,
   EndRecord.Write(&out[at]);
   w.Bytes(Comment);
   const TZAPlace records = output.Write(out.data(), int64_t(out.size()), int64_t(out.size()));
+  output.Flush();
   endRecordPosition_ = records.Position + int64_t(out.size()) -
                        int64_t(TZAEndRecord::Size + Comment.size());
   OnDiskIsItems();

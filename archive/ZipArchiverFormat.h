@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 #include "archive/ZipArchiverTypes.h"
@@ -241,6 +241,9 @@ struct TZASource {
   String OldName;  // poRename: the name the entry has on disk
   String Password;
   String FileName;
+  // FileName's size when it was queued, -1 when not known: what the commit
+  // plans for without looking again (and checks as it reads).
+  int64_t Size = -1;
   // The entry's data from a stream instead of a file, from Start on. The
   // source shares the stream's ownership when it was handed over, and only
   // refers to it otherwise (the caller keeps it alive until the commit);
@@ -329,6 +332,11 @@ struct TDirItem {
 
 // The list of directory items. Touching an index outside the count raises
 // EZAException: 1 writing, 2 reading, 3 addressing, 4 deleting.
+//
+// Items are shared between copies of an array and copied only when one is
+// changed: update mode keeps the directory as it was on disk beside the
+// one that changes, and a large directory is not held twice for the few
+// entries an update touches.
 class TZADirArray {
  public:
   explicit TZADirArray(const TComponent* archiver) : archiver_(archiver) {}
@@ -338,15 +346,18 @@ class TZADirArray {
   const TDirItem& Item(int index) const;         // 2
   void SetItem(int index, const TDirItem& item);  // 1
   TDirItem& At(int index);                        // 3
+  // The item itself, as every copy of the array sees it: for a change made
+  // in all of them at once (and undone in all of them).
+  TDirItem& AtShared(int index);                  // 3
   void Delete(int index);                         // 4
   int Add(TDirItem item);
-  // Room for count items, so that a directory read whole is not moved
-  // (and, while it moves, held twice) as it grows.
+  // Room for count items, so that a directory read whole is not moved as
+  // it grows.
   void Reserve(size_t count) { items_.reserve(count); }
   // Empties the array and gives its memory back.
   void Release() {
-    std::vector<TDirItem>().swap(items_);
-    index_.clear();
+    std::vector<std::shared_ptr<TDirItem>>().swap(items_);
+    std::vector<int32_t>().swap(index_);
     indexed_ = false;
   }
   void Assign(const TZADirArray& source) {
@@ -358,12 +369,14 @@ class TZADirArray {
 
  private:
   void Check(int index, int nativeError) const;
+  void Index(int item) const;
 
   const TComponent* archiver_;
-  std::vector<TDirItem> items_;
-  // Names to indexes, built by IndexOf and kept while items are only added:
-  // queueing a large tree looks up every name once.
-  mutable std::unordered_map<String, int> index_;
+  std::vector<std::shared_ptr<TDirItem>> items_;
+  // Item indexes by the hashes of their names (open addressing, -1 free),
+  // built by IndexOf and kept while items are only added: queueing a large
+  // tree looks up every name once.
+  mutable std::vector<int32_t> index_;
   mutable bool indexed_ = false;
 };
 
@@ -388,19 +401,29 @@ class TZAOutput {
   // True when a record that must stay on one volume has to come in a write
   // of its own; a single stream takes many in one write.
   virtual bool PlacesRecords() const { return false; }
+  // Writes out what the output gathered; raises EZAException 46 as Write.
+  virtual void Flush() {}
 };
 
 // The output of a single-file archive: its stream, at the stream's position.
+// Small writes (the records of a directory, entries copied one after the
+// other) gather into large ones; whoever writes to the stream itself or
+// is done with the output flushes it first. What is gathered and not
+// flushed is dropped: a commit that fails goes back anyway.
 class TZAStreamOutput : public TZAOutput {
  public:
   TZAStreamOutput(TStream& stream, const TComponent* archiver)
       : stream_(stream), archiver_(archiver) {}
   TZAPlace Write(const void* data, int64_t count, int64_t keepTogether) override;
-  TZAPlace Here() override { return {0, stream_.Position()}; }
+  TZAPlace Here() override;
+  void Flush() override;
 
  private:
+  static constexpr size_t kGatherBytes = 1 << 20;
   TStream& stream_;
   const TComponent* archiver_;
+  std::vector<uint8_t> gathered_;
+  int64_t gatheredAt_ = 0;  // where the gathered bytes go in the stream
 };
 
 class TZADirManager {
@@ -454,6 +477,7 @@ class TZADirManager {
     TZAStreamOutput out(stream, archiver_);
     WriteDirectory(out, allowZip64, archiveName);
   }
+  // (Both flush the output once the end records are in.)
   // Copies the whole stub in front of a new, empty archive; the entries
   // follow it.
   void WriteSfxStub(TStream& archive, TStream& stub);

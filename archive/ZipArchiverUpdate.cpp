@@ -63,7 +63,7 @@ void TZABaseArchiver::QueueFolderContents(const String& folder, const String& ma
   String real;  // of folder, found when the first subfolder needs it
   for (const os::TSearchRec& r : found) {
     const String full = folder + r.Name;
-    if (MatchesMask(r.Name, mask)) QueueFile(full, operation, base);
+    if (MatchesMask(r.Name, mask)) QueueFile(full, operation, base, (r.Attr & faDirectory) ? -1 : r.Size);
     if (!(r.Attr & faDirectory) || !options_.Recurse() || StoresLink(full)) continue;
     // A link (or junction) followed to this folder or one above it would
     // lead round for ever; where links go in as links, none is followed.
@@ -114,10 +114,11 @@ void TZABaseArchiver::AddFromStream(const String& entryName, TStream* stream, bo
 
 // A file whose entry is already there replaces it in its place.
 void TZABaseArchiver::QueueFile(const String& fileName, TZAProcessOperation operation,
-                                const String& base) {
+                                const String& base, int64_t size) {
   if (IsArchiveItself(fileName)) return;
   TDirItem item;
   if (!PrepareItemFromFile(item, fileName, base)) return;
+  item.Source->Size = size;
   String comment;
   DoStoreFile(item.Name, item.Header.ExternalAttributes, comment, fileName);
   item.Comment = comment;

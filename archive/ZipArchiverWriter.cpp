@@ -29,6 +29,10 @@ bool MayNeedZip64Sizes(int64_t size) {
 void TZABaseArchiver::AddEntry(TDirItem& item, TZAOutput& out) {
   DoFileProgress(item.Source->FileName, 0, item.Operation, ppStart, cancel_);
   if (cancel_) return;
+  if (WriteWholeAhead(item, out)) {
+    if (!cancel_) DoFileProgress(item.Source->FileName, 100, item.Operation, ppEnd, cancel_);
+    return;
+  }
 
   std::shared_ptr<TStream> source;
   if (item.Source->Stream) {
@@ -83,10 +87,10 @@ void TZABaseArchiver::AddEntry(TDirItem& item, TZAOutput& out) {
   DoFileProgress(item.Source->FileName, 100, item.Operation, ppEnd, cancel_);
 }
 
-// Writes the local header, name, Zip64 extra and data of item at the
-// target's position, and fills in the item's CRC-32 and sizes.
-void TZABaseArchiver::WriteEntry(TDirItem& item, TStream& source, int64_t sourceSize,
-                                 bool hasSource, TStream& target) {
+// Settles the header fields of item that do not depend on its data, and
+// gives its local header with the name and room for the Zip64 extra.
+std::vector<uint8_t> TZABaseArchiver::StartLocalHeader(TDirItem& item, int64_t sourceSize,
+                                                       TZALocalHeader& local) {
   TZACentralHeader& h = item.Header;
   if (item.NeedsZip64) h.VersionNeeded = ZAVersionZip64;
   h.VersionMadeBy = ZAVersionMadeBy(h.VersionNeeded);
@@ -98,7 +102,7 @@ void TZABaseArchiver::WriteEntry(TDirItem& item, TStream& source, int64_t source
   if (item.StoredName.empty())
     item.StoredName = dir_->EncodeName(item.Name, h.Flags, h.VersionMadeBy);
   const String& name = item.StoredName;
-  TZALocalHeader local;
+  local = TZALocalHeader();
   local.Signature = Signatures().Local;
   local.VersionNeeded = h.VersionNeeded;
   local.Flags = h.Flags;
@@ -110,6 +114,36 @@ void TZABaseArchiver::WriteEntry(TDirItem& item, TStream& source, int64_t source
   std::vector<uint8_t> head(TZALocalHeader::Size + name.size() + local.ExtraLength);
   local.Write(head.data());
   std::memcpy(head.data() + TZALocalHeader::Size, name.data(), name.size());
+  return head;
+}
+
+// Puts the CRC-32 and sizes of item's data into it and its local header.
+void TZABaseArchiver::FinishLocalHeader(TDirItem& item, int64_t sourceSize, uint64_t compressedSize,
+                                        uint32_t crc, TZALocalHeader& local, std::vector<uint8_t>& head) {
+  if (!item.NeedsZip64 && compressedSize >= ZAMax32)
+    throw EZAException(zeZip64Size, this, {item.Source->FileName});
+  TZACentralHeader& h = item.Header;
+  h.Crc = crc;
+  item.CompressedSize = compressedSize;
+  item.UncompressedSize = uint64_t(sourceSize);
+  local.Flags = h.Flags;
+  local.Method = h.Method;
+  local.Crc = crc;
+  local.CompressedSize = item.NeedsZip64 ? ZAMax32 : uint32_t(compressedSize);
+  local.UncompressedSize = item.NeedsZip64 ? ZAMax32 : uint32_t(sourceSize);
+  local.Write(head.data());
+  if (item.NeedsZip64)
+    ZAWriteZip64LocalExtra(head.data() + TZALocalHeader::Size + item.StoredName.size(),
+                           item.UncompressedSize, compressedSize);
+}
+
+// Writes the local header, name, Zip64 extra and data of item at the
+// target's position, and fills in the item's CRC-32 and sizes.
+void TZABaseArchiver::WriteEntry(TDirItem& item, TStream& source, int64_t sourceSize,
+                                 bool hasSource, TStream& target) {
+  TZACentralHeader& h = item.Header;
+  TZALocalHeader local;
+  std::vector<uint8_t> head = StartLocalHeader(item, sourceSize, local);
   const int64_t headerAt = target.Position();
   if (target.Write(head.data(), int64_t(head.size())) != int64_t(head.size())) throw ZAWriteFailure(this);
 
@@ -138,25 +172,39 @@ void TZABaseArchiver::WriteEntry(TDirItem& item, TStream& source, int64_t source
   } else {
     h.Flags &= uint16_t(~ZAFlagEncrypted);
   }
-  if (!item.NeedsZip64 && compressedSize >= ZAMax32)
-    throw EZAException(zeZip64Size, this, {item.Source->FileName});
-
-  h.Crc = crc;
-  item.CompressedSize = compressedSize;
-  item.UncompressedSize = uint64_t(sourceSize);
-  local.Flags = h.Flags;
-  local.Method = h.Method;
-  local.Crc = crc;
-  local.CompressedSize = item.NeedsZip64 ? ZAMax32 : uint32_t(compressedSize);
-  local.UncompressedSize = item.NeedsZip64 ? ZAMax32 : uint32_t(sourceSize);
-  local.Write(head.data());
-  if (item.NeedsZip64)
-    ZAWriteZip64LocalExtra(head.data() + TZALocalHeader::Size + name.size(), item.UncompressedSize,
-                           compressedSize);
+  FinishLocalHeader(item, sourceSize, compressedSize, crc, local, head);
   const int64_t end = target.Position();
   target.Seek(headerAt, soBeginning);
   if (target.Write(head.data(), int64_t(head.size())) != int64_t(head.size())) throw ZAWriteFailure(this);
   target.Seek(end, soBeginning);
+}
+
+// An entry of a single-file archive whose source the workers compressed
+// ahead in one piece: its header knows the sizes and CRC-32 before it goes
+// out, in one write with the data, and the source is not opened again.
+// False when there is no such piece (the entry is then written as usual).
+bool TZABaseArchiver::WriteWholeAhead(TDirItem& item, TZAOutput& out) {
+  if (volumes_ || !deflateAhead_ || item.IsFolder() || item.Source->Stream || !item.Source->Password.empty() ||
+      item.Source->CompressionMode == 0 || item.Header.Method != 8)
+    return false;
+  TZADeflateAhead::TResult ahead;
+  if (!deflateAhead_->TakeWhole(item.Source->FileName, ahead)) return false;
+  const TZAPlace place = out.Here();
+  item.NeedsZip64 = uint64_t(place.Position) >= ZAMax32 || zip64Mode_ == zmAlways;
+  if (item.NeedsZip64 && zip64Mode_ == zmDisabled)
+    throw EZAException(zeZip64Disabled, this, {item.Source->FileName});
+  DoFileProgress(item.Source->FileName, 0, item.Operation, ppProcess, cancel_);
+  if (!cancel_) FireOverallFromFile(0);
+  if (cancel_) return true;
+  TZALocalHeader local;
+  std::vector<uint8_t> entry = StartLocalHeader(item, ahead.SourceSize, local);
+  if (ahead.Stored) item.Header.Method = 0;
+  FinishLocalHeader(item, ahead.SourceSize, ahead.Data.size(), ahead.Crc, local, entry);
+  entry.insert(entry.end(), ahead.Data.begin(), ahead.Data.end());
+  if (stream_->Write(entry.data(), int64_t(entry.size())) != int64_t(entry.size())) throw ZAWriteFailure(this);
+  item.LocalHeaderOffset = uint64_t(place.Position);
+  item.DiskNumberStart = 0;
+  return true;
 }
 
 void TZABaseArchiver::EncodeData(TDirItem& item, TStream& source, int64_t sourceSize,
@@ -238,7 +286,7 @@ std::unique_ptr<TZADeflateAhead> TZABaseArchiver::StartDeflateAhead(int first) c
     if (item.IsCopiedUnchanged() || item.IsFolder() || !item.Source->Password.empty() || item.Source->CompressionMode == 0 ||
         item.Header.Method != 8 || item.Source->Stream)
       continue;
-    const int64_t size = os::FileSizeByName(item.Source->FileName);
+    const int64_t size = item.Source->Size >= 0 ? item.Source->Size : os::FileSizeByName(item.Source->FileName);
     if (size <= 0) continue;
     TZADeflateAhead::TJob job;
     job.SourceFile = item.Source->FileName;

@@ -154,6 +154,70 @@ TEST(ZAUpdate, ManyEntriesCompressedAheadGiveTheSameArchive) {
   EXPECT_TRUE(ahead == encoded);
 }
 
+// Unchanged entries are copied through a window of the old archive and
+// gathered into large writes: entries that straddle the window's edges
+// come through whole, with their Zip64 extra where they have one, and a
+// new entry, written straight to the file after gathered copies, lands
+// behind them.
+TEST(ZAUpdate, CopiedEntriesCrossTheReadWindow) {
+  for (const TZip64Mode mode : {zmAuto, zmAlways}) {
+    SCOPED_TRACE(int(mode));
+    Fixture f;
+    std::mt19937 rng(3);
+    std::vector<std::pair<String, std::string>> want;
+    {
+      TZipArchiver zip(nullptr);
+      zip.SetFileName(f.archive);
+      zip.SetZip64Mode(mode);
+      zip.OpenArchiveFile();
+      // About 2 MB of random bytes, stored as they are.
+      for (int i = 0; i < 60; ++i) {
+        std::string data(size_t(20000 + rng() % 30000), '\0');
+        for (char& c : data) c = char(rng());
+        const String name = Format("e%.2d.bin", {i});
+        zip.AddFromStream(name, new TStringStream(data), true);
+        if (i > 0) want.emplace_back(name, data);
+      }
+      zip.CloseArchiveFile();
+    }
+    f.Put("new.txt", Fixture::Text("new", 100));
+    TZipArchiver zip(nullptr);
+    zip.SetFileName(f.archive);
+    zip.SetBaseDir(f.dir.Path());
+    zip.SetZip64Mode(mode);
+    zip.OpenArchiveFile();
+    zip.BeginUpdate();
+    zip.DeleteItemAt(0);
+    zip.AddFiles("new.txt");
+    zip.CloseArchiveFile();
+    want.emplace_back("new.txt", Fixture::Text("new", 100));
+    EXPECT_EQ(f.Contents(), want);
+  }
+}
+
+// Two entries of one name (another tool wrote them) behind a change: each
+// is copied with its own data, not the first one's twice.
+TEST(ZAUpdate, EntriesOfOneNameKeepTheirOwnData) {
+  for (const bool rename : {false, true}) {
+    SCOPED_TRACE(rename ? "rename in front" : "delete in front");
+    Fixture f;
+    PutBytes(f.archive, BuildArchive({Stored("x.txt", "ex"), Stored("a.txt", "first a"),
+                                      Stored("a.txt", "second a, longer")}));
+    TZipArchiver zip(nullptr);
+    zip.SetFileName(f.archive);
+    zip.OpenArchiveFile();
+    zip.BeginUpdate();
+    if (rename)
+      zip.RenameItem(0, "y.txt");
+    else
+      zip.DeleteItemAt(0);
+    zip.CloseArchiveFile();
+    std::vector<std::pair<String, std::string>> want = {{"a.txt", "first a"}, {"a.txt", "second a, longer"}};
+    if (rename) want.insert(want.begin(), {"y.txt", "ex"});
+    EXPECT_EQ(f.Contents(), want);
+  }
+}
+
 // An archive named through a symbolic link: the commit replaces the file
 // the link leads to, and the link stays a link to it.
 TEST(ZAUpdate, ArchiveNamedThroughALinkUpdatesTheFileItLeadsTo) {
@@ -394,6 +458,11 @@ TEST(ZAUpdate, CancelOrAbortLeavesTheArchiveByteIdentical) {
     zip.DeleteItemAt(2);
     zip.AddFiles("n?.dat");
     if (!cancel) os::RemoveFile(f.dir.File("n2.dat"));
+    zip.CommitUpdates();
+    // The directory in memory is the one on disk again: every entry,
+    // moved by the commit before it was rolled back, reads from its place.
+    ASSERT_EQ(zip.FileCount(), 5);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(Decode(zip, i), Fixture::Text(String(1, char('a' + i)).c_str(), 500));
     zip.CloseArchiveFile();
     EXPECT_EQ(GetFile(f.archive), before);
     EXPECT_EQ(failures, cancel ? 0 : 1);

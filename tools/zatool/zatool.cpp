@@ -246,7 +246,8 @@ String SizeText(uint64_t bytes) {
 class TProgress {
  public:
   TProgress(bool asked, int entries, uint64_t bytes)
-      : on_(asked || ::isatty(STDERR_FILENO)), terminal_(::isatty(STDERR_FILENO)), entries_(entries), bytes_(bytes) {}
+      : on_(Shown(asked)), terminal_(::isatty(STDERR_FILENO)), entries_(entries), bytes_(bytes) {}
+  static bool Shown(bool asked) { return asked || ::isatty(STDERR_FILENO); }
   ~TProgress() { Finish(); }
   // Ends the progress line, so that what follows starts on a line of its own.
   void Finish() {
@@ -570,10 +571,12 @@ int Add(TZipArchiver& zip, const CommandLine& cl, TReport& report) {
       zip.AddFiles(operand.path);
       if (QueuedCount(zip) == queued) return fail(cl.operands[i], "no file matches", stMissing);
     }
+    // The sizes cost a look at every file: only progress shown needs them.
     uint64_t bytes = 0;
-    for (int i = 0; i < zip.FileCount(); ++i)
-      if (zip.DirItem(i).Modified && !zip.DirItem(i).IsFolder())  // a folder has no bytes of its own
-        bytes += uint64_t(std::max<int64_t>(os::FileSizeByName(zip.DirItem(i).Source->FileName), 0));
+    if (TProgress::Shown(cl.progress))
+      for (int i = 0; i < zip.FileCount(); ++i)
+        if (zip.DirItem(i).Modified && !zip.DirItem(i).IsFolder())  // a folder has no bytes of its own
+          bytes += uint64_t(std::max<int64_t>(os::FileSizeByName(zip.DirItem(i).Source->FileName), 0));
     TProgress progress(cl.progress, QueuedCount(zip), bytes);
     progress.Attach(zip);
     zip.CloseArchiveFile();
