@@ -82,24 +82,12 @@ constexpr TException kExceptions[] = {
      "the Standard look has no hot look"},
     {"calc_*", "M[CR]", TExcuse::ByDesign, "the memory keys are disabled while the memory is empty"},
 
-    // Pending: the colours and states another branch mends. Remove each
-    // row once that branch is merged and its sheet passes.
-    {"framed", "0%", TExcuse::Pending, "the framed progress texts"},
-    {"framed", "37%", TExcuse::Pending, "the framed progress texts and the installer-style bar"},
-    {"framed", "100%", TExcuse::Pending, "the framed progress texts"},
-    {"framed", "Blink phase", TExcuse::Pending, "the Blink phase"},
-    {"framed_containers", "Properties", TExcuse::Pending, "the dock captions"},
-    {"framed_containers", "Output", TExcuse::Pending, "the dock captions"},
-    {"framed_containers", "Log", TExcuse::Pending, "the dock captions"},
-    {"framed_containers", "r", TExcuse::Pending, "the dock captions' close glyphs"},
-    {"maskedit_flat", "the spin edit plain and with its upper button hot", TExcuse::Pending, "the Flat spin's up-hot"},
-    {"painter_native_*_headers", "the plain header and the one with the pressed look 0", TExcuse::Pending,
-     "the native painter's pressed header"},
-    {"checkbox", "Flat: the unchecked square's outline", TExcuse::Pending, "the check box outlines"},
-    {"checkbox", "Native: the unchecked square's outline", TExcuse::Pending, "the check box outlines"},
+    {"maskedit_flat", "the spin edit plain and with its upper button hot", TExcuse::ByDesign,
+     "the Flat look does not hot-track its buttons, and an editor button shows hot only where its look does"},
+    {"painter_native_*_headers", "the plain header and the one with the pressed look 0", TExcuse::ByDesign,
+     "the native painter's pressed look draws nothing; a pressed section takes the theme's pressed state"},
 
     // Open: found by this check, mended by no branch yet.
-    {"checkbox", "UltraFlat: the unchecked square's outline", TExcuse::Open, "2.43:1, as the Flat one"},
     {"checkbox", "Black skin: the unchecked square's outline", TExcuse::Open, "2.39:1 on the skin's content"},
     {"framed", "www.example.org", TExcuse::Open, "the framed hyperlink label's colour on the face"},
     {"editor_black", "Go", TExcuse::Open, "the Black skin's button text on its face, 4.47:1"},
