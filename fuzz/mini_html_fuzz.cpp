@@ -55,12 +55,25 @@ bool IsBulletGlyph(const TMiniHtmlOp& op) {
   return op.Font.Name == "Symbol" && (op.Text == "\xB7" || op.Text == "o");
 }
 
+bool MayCarryUnderscore(const TMiniHtmlOp& op) {
+  return (op.Font.Style & kHtmlUnderline) && !op.Text.empty() && op.Text.back() == '_';
+}
+
 // The run's own extent: an underlined run may carry a "_" that reaches
-// past it, so that the underline crosses the blank after it.
+// past it, so that the underline crosses the blank after it. Whether its
+// last "_" is such a one or its own, the operation does not tell: the
+// extent without it bounds the run either way.
 THtmlSize RunExtent(const TMiniHtmlOp& op) {
   std::string_view text = op.Text;
-  if ((op.Font.Style & kHtmlUnderline) && !text.empty() && text.back() == '_') text.remove_suffix(1);
+  if (MayCarryUnderscore(op)) text.remove_suffix(1);
   return TCountingMeasurer::Extent(text, op.Font);
+}
+
+// A zig-zag spans its run rounded up to whole 2-pixel segments.
+bool SpansRun(const TMiniHtmlOp& zigzag, const TMiniHtmlOp& run) {
+  auto rounded = [](int width) { return (width + 1) / 2 * 2; };
+  return zigzag.Width == rounded(RunExtent(run).Width) ||
+         (MayCarryUnderscore(run) && zigzag.Width == rounded(TCountingMeasurer::Extent(run.Text, run.Font).Width));
 }
 
 // A run lies within the line's width and at the line's top, moved by half
@@ -94,8 +107,7 @@ void CheckLineOps(const TMiniHtmlLayout& layout, size_t n, const TMiniHtmlParams
         break;
       case okZigZag: {
         Require(run != nullptr && run == &op - 1);
-        const int width = RunExtent(*run).Width;
-        Require(op.X == run->X && op.Width == (width + 1) / 2 * 2 && op.Width > 0);
+        Require(op.X == run->X && SpansRun(op, *run) && op.Width > 0);
         Require(op.Y == top + line.Height - 4 && op.Height == 2);
         break;
       }
