@@ -22,6 +22,10 @@ class TSplashSchedule {
                   double prepareMs = 500);
 
   void Wait(uint32_t ms);
+  // The sequence counts from ms on the clock (a moment before it was
+  // made) instead of from its making: what was done since, while the
+  // splash already showed, comes out of the first waits.
+  void CountFrom(double ms) { start_ = ms; }
 
  private:
   double Remaining() const { return start_ + due_ - clock_(); }

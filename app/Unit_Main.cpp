@@ -336,6 +336,12 @@ void TForm_Main::FormCreate(TObject*) {
     PrepareForPages();
     PrepareFirstPaint();
   });
+  // The splash shows from the main form's creation on, and its fade-in
+  // pushes the whole picture at each step, slowly under Wine: the
+  // sequence counts from when the fade-in was given to end, so that what
+  // the fade-in and the form took beyond it comes out of the first wait,
+  // while the splash shows, rather than delaying the wizard.
+  if (Splash->FadeInEndsAtMs() > 0) schedule.CountFrom(Splash->FadeInEndsAtMs());
   Splash->Show();
   Splash->BeginUpdate();
   TSplashHeadingText& version = Splash->BasicProgramInfo()->ProgramVersion;

@@ -326,7 +326,7 @@ struct TState {
 // What measuring one line found.
 struct TLine {
   size_t End = 0;  // token after the line
-  int Width = 0, Height = 0, SubExtra = 0, SupExtra = 0;
+  int Width = 0, Height = 0, SubExtra = 0, SupExtra = 0, Tallest = 0;
   bool Content = false;  // a run or an image
   bool Broken = false;   // ended by a tag (BR, HR, ...) rather than by the text
 };
@@ -381,6 +381,8 @@ class TLayout {
       else if (state.Align == TAlign::Center && right - left - line.Width > 0) left += (right - left - line.Width) / 2;
       left += state.Indent;
       const int full = line.Height + line.SubExtra + line.SupExtra;
+      result_.Lines.push_back({{left, y, left + line.Width, y + full}, line.Height, line.SubExtra, line.SupExtra,
+                               line.Tallest, result_.Ops.size()});
       if (!params_.MeasureOnly) {
         state = before;
         memoNext_ = 0;
@@ -469,6 +471,7 @@ class TLayout {
         if (st.Hidden) continue;
         const THtmlSize size = RunSize(i, st.Font, draw);
         line.Height = std::max(line.Height, size.Height);
+        line.Tallest = std::max(line.Tallest, size.Height);
         if (st.Sub && line.SubExtra < size.Height / 4) line.SubExtra = size.Height / 2;
         if (st.Sup && line.SupExtra < size.Height / 4) line.SupExtra = size.Height / 2;
         const bool fits = x + size.Width <= available || !params_.WordWrap || !endsWithBlank ||
@@ -477,7 +480,7 @@ class TLayout {
         if (draw) DrawRun(t, i, st, left + x, top, size, measured);
         else result_.PlainText += t.Text;
         x += size.Width;
-        line.Width = x;
+        line.Width = std::max(line.Width, x);  // OFS may have moved x back
         line.Content = true;
         endsWithBlank = t.EndsWithBlank;
         continue;
@@ -740,6 +743,7 @@ class TLayout {
     x += size.Width;
     line.Content = true;
     line.Height = std::max(line.Height, size.Height);
+    line.Tallest = std::max(line.Tallest, size.Height);
     if (wrap.data() != nullptr) line.Height = GhHeight(st.Font);
     return true;
   }
@@ -751,6 +755,29 @@ class TLayout {
     const auto [typeText, colorText, name] = Attributes(t, kItemAttributes);
     const std::string type = UpperText(typeText);
     const TColor color = colorText.empty() ? kHtmlNoColor : AttributeColor(colorText);
+    if (type == "IMAGE") {
+      // A picture wider than the indent widens the line when measuring as
+      // much as when drawing, or the drawn line outgrows the measured one.
+      TMiniHtmlImage image;
+      image.Source.assign(name);
+      THtmlSize size;
+      if (!measurer_.ImageSize(image, size)) {
+        x += kBulletIndent;
+        return;
+      }
+      if (draw && !st.Hidden) {
+        TMiniHtmlOp& op = result_.Ops.emplace_back();
+        op.Kind = okImage;
+        op.X = left + x;
+        op.Y = top + 2;
+        op.Width = size.Width;
+        op.Height = size.Height;
+        op.Image = int(result_.Images.size());
+        result_.Images.push_back(std::move(image));
+      }
+      x += std::max(size.Width, kBulletIndent);
+      return;
+    }
     if (draw && !st.Hidden) {
       if (type == "SQUARE" || type == "CIRCLE") {
         TMiniHtmlOp& op = result_.Ops.emplace_back();
@@ -759,21 +786,6 @@ class TLayout {
         op.Y = top + 2;
         op.Width = op.Height = 8;
         op.Color = color == kHtmlNoColor ? st.Font.Color : color;
-      } else if (type == "IMAGE") {
-        TMiniHtmlImage image;
-        image.Source.assign(name);
-        THtmlSize size;
-        if (measurer_.ImageSize(image, size)) {
-          TMiniHtmlOp& op = result_.Ops.emplace_back();
-          op.Kind = okImage;
-          op.X = left + x;
-          op.Y = top + 2;
-          op.Width = size.Width;
-          op.Height = size.Height;
-          op.Image = int(result_.Images.size());
-          result_.Images.push_back(std::move(image));
-          if (size.Width > kBulletIndent) x += size.Width - kBulletIndent;
-        }
       } else {
         TMiniHtmlFont symbol = st.Font;
         symbol.Name = "Symbol";

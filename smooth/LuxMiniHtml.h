@@ -135,9 +135,27 @@ struct TMiniHtmlParams {
   int HoverAnchor = -1;      // number of the hovered anchor, from 1
 };
 
+// One line as the layout placed it. Rect spans the line's width from its
+// left edge (after alignment and indent) and its full height: Height, then
+// the subscript and superscript extras below it. What the line draws may
+// lie outside Rect by design: a superscript run rises by half SupExtra
+// above the top, a subscript drops by half SubExtra, an image's WRAP gives
+// the line the "gh" height though its runs and images may be taller
+// (Tallest), a rule lies 1 pixel below Height, a shadow lies ShadowOffset
+// further, an underline's "_" and a bullet's glyph reach past the width.
+struct TMiniHtmlLine {
+  THtmlRect Rect;
+  int Height = 0;  // with the line spacing
+  int SubExtra = 0, SupExtra = 0;
+  int Tallest = 0;     // of the line's runs and images
+  size_t FirstOp = 0;  // its first operation in Ops
+  bool operator==(const TMiniHtmlLine&) const = default;
+};
+
 struct TMiniHtmlLayout {
   int Width = 0;   // of the widest line
   int Height = 0;  // the lines' heights plus 2
+  std::vector<TMiniHtmlLine> Lines;  // top to bottom, each starting where the one before ends
   bool OnAnchor = false;  // the hit point lies on an anchor
   std::string Anchor;     // and this is its name
   std::string PlainText;  // the text without its tags

@@ -134,9 +134,11 @@ void TLuxSmoothSplashScreen::CreateSplashWindow() {
   if (DisplayStyle == dsNormal) window_->layeredAlpha_ = 255;
   else if (!layered) window_->SetBlendValue(5);
   ShowWindow(window_->Handle(), SW_SHOWNOACTIVATE);
+  const double shownAt = os::ElapsedMs();
   showing_ = true;
   window_->ApplyWindowRegion();
   window_->SetLayered(layered);
+  int paused = 0;
   if (!layered) {
     window_->Repaint();
     if (DisplayStyle == dsFadeInOut)
@@ -144,11 +146,13 @@ void TLuxSmoothSplashScreen::CreateSplashWindow() {
         const TFadeStep fadeStep;
         window_->SetBlendValue(uint8_t(window_->BlendValue() + std::min(5, MaxOpacity - window_->BlendValue())));
         fadeStep.SleepRest(kFadeDelayMs);
+        paused += kFadeDelayMs;
       }
     window_->SetBlendValue(MaxOpacity);
   } else if (DisplayStyle == dsFadeInOut) {
-    window_->FadeIn(kFadeStep, kFadeDelayMs, 255);
+    paused = window_->FadeIn(kFadeStep, kFadeDelayMs, 255);
   }
+  fadeInEndsAtMs_ = shownAt + paused;
   timeOutTimer_->SetInterval(unsigned(std::max(0, TimeOut)));
   timeOutTimer_->SetEnabled(CloseOnTimeout);
 }

@@ -459,7 +459,8 @@ class TSplashScreenWindow : public TForm {
   // Returns once the window shows the last buffer pushed (a push may be
   // shown by another thread, after it returned).
   void WaitPushesShown();
-  void FadeIn(int step, int delayMs, int target);
+  // Returns the milliseconds of pause its steps were given.
+  int FadeIn(int step, int delayMs, int target);
   void FadeOut(int step, int delayMs, int target);
   void ApplyWindowRegion();
   // The alpha-blend mode's constant alpha.
@@ -591,6 +592,11 @@ class TLuxSmoothSplashScreen : public TComponent, public ILuxColorTonesTarget, p
   // Does nothing unless showing.
   void Close();
   bool Showing() const { return showing_; }
+  // When the fade-in that showed the window was given to end, on the
+  // clock of os::ElapsedMs: the moment the window showed plus the pauses
+  // of its steps (what their pushes cost beyond them makes it end later);
+  // 0 until it shows.
+  double FadeInEndsAtMs() const { return fadeInEndsAtMs_; }
   TSplashScreenWindow* Window() const { return window_; }
   HWND Handle() const;
 
@@ -632,6 +638,7 @@ class TLuxSmoothSplashScreen : public TComponent, public ILuxColorTonesTarget, p
   void ListCleared();
 
   bool showing_ = false;
+  double fadeInEndsAtMs_ = 0;
   TSplashScreenWindow* window_ = nullptr;
   TCustomForm* hostForm_ = nullptr;
   bool hooked_ = false;

@@ -364,18 +364,21 @@ void TSplashScreenWindow::PushLayered(const TRect& changed) {
   UpdateLayeredWindowIndirect(Handle(), &info);
 }
 
-void TSplashScreenWindow::FadeIn(int step, int delayMs, int target) {
+int TSplashScreenWindow::FadeIn(int step, int delayMs, int target) {
+  int paused = 0;
   while (layeredAlpha_ < target) {
     if (layeredAlpha_ + step >= target) {
       layeredAlpha_ = uint8_t(target);
       PushLayered();
-      return;
+      break;
     }
     const TFadeStep fadeStep;
     layeredAlpha_ = uint8_t(layeredAlpha_ + step);
     PushLayered();
     fadeStep.SleepRest(delayMs);
+    paused += delayMs;
   }
+  return paused;
 }
 
 void TSplashScreenWindow::FadeOut(int step, int delayMs, int target) {

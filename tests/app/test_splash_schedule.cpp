@@ -58,6 +58,25 @@ TEST(SplashSchedule, WaitsEndWhereTheWaitsAddUpToWhatEverTheWorkBetweenThem) {
   }
 }
 
+// Counted from when the splash's fade-in was given to end: what the
+// fade-in and the form took beyond that comes out of the first waits.
+TEST(SplashSchedule, CountedFromAnEarlierMomentTheWorkSinceComesOutOfTheFirstWaits) {
+  struct TCase {
+    double Since;  // how long before the first wait the count starts
+    std::vector<uint32_t> Sleeps;
+  } cases[] = {
+      {300, {700, 1500}},
+      {1200, {1300}},  // past the first wait: the second makes up for it
+  };
+  for (const TCase& c : cases) {
+    TClockedSchedule clocked;
+    clocked.schedule.CountFrom(clocked.now - c.Since);
+    clocked.schedule.Wait(1000);
+    clocked.schedule.Wait(1500);
+    EXPECT_EQ(clocked.sleeps, c.Sleeps) << c.Since;
+  }
+}
+
 TEST(SplashSchedule, TheTestSwitchShortensEveryWaitToItsShare) {
   TClockedSchedule half(50);
   half.schedule.Wait(1000);

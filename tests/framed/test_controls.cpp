@@ -509,6 +509,32 @@ TEST_F(FramedForm, ABlinkingLabelOutOfSightLetsTheTimerSleep) {
   page.Hide();
   list->Tick();
   EXPECT_FALSE(list->Timer()->Enabled());
+
+  // Shown, but its blink would draw the same pixels, or nobody sees it:
+  // the timer sleeps after one tick, and the paint that shows the
+  // difference again wakes it.
+  page.Show();
+  page.Update();
+  struct TCase {
+    const char* what;
+    std::function<void()> quiet, again;
+  } cases[] = {
+      {"disabled", [&] { label.SetEnabled(false); }, [&] { label.SetEnabled(true); }},
+      {"blinking in its own colour", [&] { label.SetBlinkColor(fontColor); }, [&] { label.SetBlinkColor(blinkColor); }},
+      {"minimized", [&] { ShowWindow(page.Handle(), SW_MINIMIZE); }, [&] { ShowWindow(page.Handle(), SW_RESTORE); }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    list->Tick();
+    ASSERT_TRUE(list->Timer()->Enabled());
+    c.quiet();
+    page.Update();
+    list->Tick();
+    EXPECT_FALSE(list->Timer()->Enabled());
+    c.again();
+    page.Update();
+    EXPECT_TRUE(list->Timer()->Enabled());
+  }
 }
 
 // A label whose blink query frees labels, as a repaint that closes their

@@ -3,6 +3,7 @@
 // always move on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -280,6 +281,34 @@ TEST(MiniHtml, MeasuringAloneDrawsNothingAndTagsAloneAreOneTextLineHigh) {
   EXPECT_EQ(measured.Height, 12 + 2);
   EXPECT_EQ(Layout("<B></B><FONT size=\"3\"></FONT>", Params(400, true)).Height, 12 + 2);
   EXPECT_EQ(Layout("", Params(400, true)).Height, 12 + 2);
+}
+
+// A line's measured width covers everything it draws, so that alignment
+// and the caller's box hold it: an offset that moves back, and a bullet's
+// picture wider than the indent (measured alike by the layout's two passes).
+TEST(MiniHtml, TheMeasuredWidthReachesTheRightmostThingDrawn) {
+  struct Case {
+    const char* text;
+    int width;
+  } cases[] = {
+      {"abcdef<OFS x=\"0\">g", 24},                                    // 6 characters, then back to 0
+      {"<UL><LI type=\"IMAGE\" name=\"system\">ab</LI></UL>", 16 + 8},  // the 16-pixel picture, then "ab"
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const TMiniHtmlLayout drawn = Layout(c.text);
+    int right = 0;
+    for (const TMiniHtmlOp& op : drawn.Ops)
+      right = std::max(right, op.X - 1 + (op.Kind == okText ? 4 * int(op.Text.size()) : op.Width));
+    EXPECT_EQ(right, c.width);
+    EXPECT_EQ(drawn.Width, c.width);
+    EXPECT_EQ(Layout(c.text, Params(400, true)).Width, c.width);
+    // Aligned right, the line ends at the rectangle's right edge.
+    const std::string rightAligned = std::string("<P align=\"RIGHT\">") + c.text;
+    const TMiniHtmlLayout aligned = Layout(rightAligned, Params(100));
+    ASSERT_FALSE(aligned.Lines.empty());
+    EXPECT_EQ(aligned.Lines[0].Rect.Right, 100);
+  }
 }
 
 TEST(MiniHtml, EveryLineMovesOn) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "SmoothFixture.h"
+#include "platform/OsFiles.h"
 #include "smooth/LuxSmoothSplashScreen.h"
 
 namespace {
@@ -91,11 +92,17 @@ struct TSplashTest : ::testing::Test {
 };
 
 TEST_F(TSplashTest, LayeredFadesInAndOutInThirteenPushesEach) {
+  const double before = os::ElapsedMs();
+  EXPECT_EQ(splash.FadeInEndsAtMs(), 0);
   splash.Show();
   ASSERT_TRUE(splash.Showing());
   ASSERT_TRUE(splash.Window()->Layered());
   const std::vector<int> in{5, 25, 45, 65, 85, 105, 125, 145, 165, 185, 205, 225, 245, 255};
   EXPECT_EQ(alphas, in);  // the first render at 5, then the 13 steps of the fade
+  // The fade-in was given its 12 pauses of 5 ms from the show on, and took
+  // at least that.
+  EXPECT_GE(splash.FadeInEndsAtMs(), before + 12 * 5);
+  EXPECT_LE(splash.FadeInEndsAtMs(), os::ElapsedMs());
   alphas.clear();
   splash.Close();
   const std::vector<int> out{235, 215, 195, 175, 155, 135, 115, 95, 75, 55, 35, 15, 10};
