@@ -431,9 +431,11 @@ void TvxWinXPLookAndFeelPainter::PaintHeaderSection(TvxCanvas* canvas, const TRe
                                         vertAlignment, multiLine, endEllipsis, text, font, textColor,
                                         backgroundColor);
   // A section's data is the set of its neighbours.
+  // A disabled section's text is greyed, as the standard painter's is.
   canvas->FillAreaWithColor(bounds, clBtnFace);
   PaintHeader(canvas, bounds, textAreaBounds, TvxBorders(sectionData), borders, state, horzAlignment, vertAlignment,
-              multiLine, endEllipsis, text, font, textColor, backgroundColor, nullptr, false, false);
+              multiLine, endEllipsis, text, font, state == vxbsDisabled ? clGrayText : textColor, backgroundColor,
+              nullptr, false, false);
 }
 
 void TvxWinXPLookAndFeelPainter::PaintSortMark(TvxCanvas* canvas, const TRect& rect, bool ascending) const {

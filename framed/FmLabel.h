@@ -265,6 +265,10 @@ struct TFmShellSeam {
 TFmShellSeam& FmShell();
 
 constexpr TCursor crFmHandPoint = 26000;
+// An unvisited link's colour: a blue that reads at 4.5:1 on white and on
+// the light faces a label stands on. The selection's colour (clHighlight)
+// is a ground for white text and reads at under 3:1 as text on a face.
+constexpr TColor clFmLink = RGBColor(0, 80, 160);
 
 class TFmURLLabel : public TFmLabel {
  public:
@@ -289,5 +293,5 @@ class TFmURLLabel : public TFmLabel {
   String url_;
   bool visited_ = false;
   TColor visitedColor_ = clPurple;
-  TColor unvisitedColor_ = clHighlight;
+  TColor unvisitedColor_ = clFmLink;
 };

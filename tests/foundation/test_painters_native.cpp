@@ -388,6 +388,19 @@ TEST(NativePainterChild, PressedHeaderShiftsItsText) {
   EXPECT_EQ(textAt[1], vxShiftedRect(textAt[0], 1, 1));
 }
 
+// A disabled themed section greys its text, as the standard painter's does.
+TEST(NativePainterChild, DisabledHeaderSectionGreysItsText) {
+  if (!ThemeChildHasVisualStyles()) GTEST_SKIP() << "runs as a child process";
+  TvxFoundationModules modules;
+  for (const TvxButtonState state : {vxbsNormal, vxbsDisabled}) {
+    TPainterPicture picture(64, 40);
+    Native().PaintHeaderSection(picture.canvas.get(), kBox, kBox, 0, vxAllBorders, state, taLeftJustify, tlCenter,
+                                false, false, "Nom", CaptionFont(), clBtnText, clBtnFace);
+    EXPECT_EQ(picture.Count(ColorToRGB(clBtnText)) > 0, state == vxbsNormal) << int(state);
+    EXPECT_EQ(picture.Count(ColorToRGB(clGrayText)) > 0, state == vxbsDisabled) << int(state);
+  }
+}
+
 // The theme's check box stands out from a light face at 3:1 in every
 // state but disabled (the light theme rings it in a grey of 2:1 there),
 // and keeps its light inside; a mark that reads already is left as drawn.

@@ -560,6 +560,19 @@ TEST_F(BluePainters, Office11SectionsRecordsAndNavigation) {
     EXPECT_EQ(picture.At(5, 5), RGB(255 - GetRValue(middle), 255 - GetGValue(middle), 255 - GetBValue(middle)));
   }
   {
+    // A disabled section's text is greyed; a normal one keeps its colour.
+    TFont font;
+    font.SetName("Tahoma");
+    font.SetHeight(-11);
+    for (const TvxButtonState state : {vxbsNormal, vxbsDisabled}) {
+      TPainterPicture picture(60, 20, kBackground);
+      p.PaintHeaderSection(picture.canvas.get(), {0, 0, 60, 20}, {2, 2, 58, 18}, 0, vxAllBorders, state,
+                           taLeftJustify, tlCenter, false, false, "Section", &font, clBtnText, clRed);
+      EXPECT_EQ(picture.Count(kBtnText) > 0, state == vxbsNormal) << int(state);
+      EXPECT_EQ(picture.Count(kGray) > 0, state == vxbsDisabled) << int(state);
+    }
+  }
+  {
     // A record caption: edges on all sides, then the header content, plain
     // only when the caption stands on side 0.
     TPainterPicture picture(40, 20, kBackground);

@@ -113,6 +113,36 @@ TEST_F(SkinStartUp, EverySkinsLinkAndSelectedTextRead) {
   DeleteObject(font);
 }
 
+// Every skin's push button caption reads on its face in every state that
+// shows text, its upper rows under the face's shine (the Black skin's grey
+// caption read at 3.76:1 on the calendar's buttons).
+TEST_F(SkinStartUp, EverySkinsButtonCaptionReads) {
+  struct Reader {  // the picture as the contrast measure reads it, 0x00RRGGBB
+    TPainterPicture& Picture;
+    int Width, Height;
+    uint32_t At(int x, int y) const {
+      const COLORREF c = Picture.At(x, y);
+      return uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 | GetBValue(c);
+    }
+  };
+  for (const TSkinEntry& entry : SkinEntries()) {
+    const String name = IsUserSkin(entry) ? String("UserSkin") : String(entry.Name);
+    TvxLookAndFeelPainterClass skin = nullptr;
+    ASSERT_TRUE(vxGetStylePainterRegistry()->FindPainterByName(name, skin)) << name;
+    for (const int height : {23})
+      for (const TvxButtonState state : {vxbsNormal, vxbsHot, vxbsPressed}) {
+        TPainterPicture picture(60, height);
+        picture.canvas->FontObject()->SetName("Tahoma");
+        picture.canvas->FontObject()->SetHeight(-11);
+        skin->PaintPushButton(picture.canvas.get(), TRect(0, 0, 60, height), "Today", state, true, clDefault,
+                              clDefault, false);
+        const colorcontrast::Reading reading = colorcontrast::Read(Reader{picture, 60, height}, 4, 2, 56, height - 2);
+        EXPECT_TRUE(reading.HasText) << name << " " << height << " " << int(state);
+        EXPECT_GE(reading.Contrast, colorcontrast::kNormalText) << name << " " << height << " " << int(state);
+      }
+  }
+}
+
 TEST_F(SkinStartUp, BlackIsItsOwnPainterClass) {
   if (!vdGpIsLibraryAvailable()) GTEST_SKIP() << "GDI+ is switched off in this run";
   TvxLookAndFeelPainterClass painter = nullptr;

@@ -86,18 +86,6 @@ constexpr TException kExceptions[] = {
      "the Flat look does not hot-track its buttons, and an editor button shows hot only where its look does"},
     {"painter_native_*_headers", "the plain header and the one with the pressed look 0", TExcuse::ByDesign,
      "the native painter's pressed look draws nothing; a pressed section takes the theme's pressed state"},
-
-    // Open: found by this check, mended by no branch yet.
-    {"checkbox", "Black skin: the unchecked square's outline", TExcuse::Open, "2.39:1 on the skin's content"},
-    {"framed", "www.example.org", TExcuse::Open, "the framed hyperlink label's colour on the face"},
-    {"editor_black", "Go", TExcuse::Open, "the Black skin's button text on its face, 4.47:1"},
-    {"calendar", "*", TExcuse::Open, "the Black skin's calendar buttons, 3.76:1"},
-    {"date_edit", "Today", TExcuse::Open, "the Black skin's calendar buttons, 3.76:1"},
-    {"date_edit", "Clear", TExcuse::Open, "the Black skin's calendar buttons, 3.76:1"},
-    {"painter_native_themed_headers", "the header section normal and disabled 0", TExcuse::Open,
-     "the themed header section does not grey a disabled text"},
-    {"painter_office11_headers", "the header section normal and disabled 0", TExcuse::Open,
-     "the Office11 header section does not grey a disabled text"},
 };
 
 bool Matches(const char* pattern, const std::string& name) { return fnmatch(pattern, name.c_str(), 0) == 0; }

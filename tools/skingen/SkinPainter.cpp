@@ -225,6 +225,14 @@ TRgb TextOnFace(const TPalette& p, TFace f, TRgb wanted, double needed = kTextCo
   return ReadableOn(light, dark, wanted, needed);
 }
 
+// A button's caption in its normal state. A light caption is white: a
+// short button's caption fills nearly its height, and its upper rows lie
+// under the face's shine, which lifts the ground past where the skin's
+// grey reads.
+TRgb ButtonText(const TPalette& p) {
+  return colorcontrast::Luminance(Packed(p.Text)) > 0.18 ? TRgb{255, 255, 255, 255} : p.Text;
+}
+
 TRgb GlyphColor(const TPalette& p, TFace f) {
   return f == fDisabled ? p.DisabledText : f == fNormal ? p.Text : TextOnFace(p, f, p.Text);
 }
@@ -327,7 +335,7 @@ struct TBuilder {
     Layout(e.Image(), withDefault ? TvdSkinElementStates(kButtonStates | vdSkinStates({esActive})) : kButtonStates,
            TRect(m, m, m, m), smStretch);
     SetPicture(e.Image(), c);
-    e.SetTextColor(ToColorRef(p.Text));
+    e.SetTextColor(ToColorRef(ButtonText(p)));
   }
 
   void CaptionButton(TGlyph glyph, int size) {
@@ -500,17 +508,18 @@ struct TBuilder {
     int size = 13, images = radio ? 2 : 3;
     TCanvas c = Strip(size, size, images, {fNormal, fHot, fPressed, fDisabled}, [&](TCanvas& c, int x, int y, int i, TFace f) {
       // On a dark skin the box sits on a darker content colour: its rim is
-      // lighter than the face, or it would vanish.
+      // lighter than the face, or it would vanish, and its fill lightens
+      // only a little downward, so that the rim reads (3:1) on both.
       TRgb border = !p.Dark                         ? BorderColor(p, f)
                     : f == fHot || f == fPressed    ? p.Accent
                     : f == fDisabled                ? Mix(p.Face, p.Window, 0.4)
-                                                    : Lighter(p.Face, 0.3);
+                                                    : Lighter(p.Face, 0.45);
       TRgb fill = f == fPressed ? Mix(p.Content, p.Accent, 0.35) : f == fHot ? Mix(p.Content, p.Accent, 0.15)
                   : f == fDisabled                                ? p.Disabled
                                                                   : p.Content;
       TRgb ink = f == fDisabled ? p.DisabledText : p.Dark ? p.Accent : Darker(p.Caption, 0.2);
       int r = radio ? size / 2 : std::min(2, p.Radius);
-      c.RoundRect(x, y, size, size, r, Darker(fill, 0.06), Lighter(fill, 0.3), border);
+      c.RoundRect(x, y, size, size, r, Darker(fill, 0.06), Lighter(fill, p.Dark ? 0.15 : 0.3), border);
       if (radio && i == 1) DrawGlyph(c, gDot, x, y, size, size, ink);
       if (!radio && i == 1) DrawGlyph(c, gCheck, x, y, size, size, ink);
       if (!radio && i == 2) c.Fill(x + 3, y + 3, size - 6, size - 6, WithAlpha(ink, 150));
