@@ -89,7 +89,7 @@ TClass TFmURLLabelClass() {
        BooleanProp<C>("ParentFont", &C::ParentFont, &C::SetParentFont, false),
        StringProp<C>("URL", &C::URL, &C::SetURL), BooleanProp<C>("Visited", &C::Visited, &C::SetVisited, false),
        IntegerProp<C>("VisitedColor", &C::VisitedColor, &C::SetVisitedColor, 0x800080),
-       IntegerProp<C>("UnvisitedColor", &C::UnvisitedColor, &C::SetUnvisitedColor, clFmLink)},
+       IntegerProp<C>("UnvisitedColor", &C::UnvisitedColor, &C::SetUnvisitedColor, clHighlight)},
       FmMake<TFmURLLabel>());
   return &info;
 }

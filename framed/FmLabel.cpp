@@ -647,7 +647,7 @@ TFmURLLabel::TFmURLLabel(TComponent* owner) : TFmLabel(owner) {
   if (Screen) Screen->SetCursors(crFmHandPoint, HandCursor());
   SetCursor(crFmHandPoint);
   SetTextStyle(tsNormal);
-  Font()->SetColor(clFmLink);
+  Font()->SetColor(clHighlight);
   Font()->SetStyle(Font()->Style() | fsUnderline);
 }
 

@@ -265,10 +265,6 @@ struct TFmShellSeam {
 TFmShellSeam& FmShell();
 
 constexpr TCursor crFmHandPoint = 26000;
-// An unvisited link's colour: a blue that reads at 4.5:1 on white and on
-// the light faces a label stands on. The selection's colour (clHighlight)
-// is a ground for white text and reads at under 3:1 as text on a face.
-constexpr TColor clFmLink = RGBColor(0, 80, 160);
 
 class TFmURLLabel : public TFmLabel {
  public:
@@ -293,5 +289,5 @@ class TFmURLLabel : public TFmLabel {
   String url_;
   bool visited_ = false;
   TColor visitedColor_ = clPurple;
-  TColor unvisitedColor_ = clFmLink;
+  TColor unvisitedColor_ = clHighlight;
 };

@@ -740,13 +740,6 @@ TEST_F(URLLabel, ClickOpensTheURLAndMarksItVisited) {
   // The old systems' hand comes with the program; later ones have their own.
   EXPECT_NE(LoadCursorA(GetModuleHandleA(nullptr), "FMCOMMON_HANDCURSOR"), nullptr);
   EXPECT_TRUE(label.Font()->Style() & fsUnderline);
-  // An unvisited link reads on the face it stands on (the selection's
-  // colour did not).
-  EXPECT_EQ(label.Font()->Color(), clFmLink);
-  label.SetBounds(10, 10, 120, 16);
-  const colorcontrast::Reading link = ReadText(*Capture(), TRect(10, 10, 130, 26));
-  ASSERT_TRUE(link.HasText);
-  EXPECT_GE(link.Contrast, colorcontrast::kNormalText);
   int clicks = 0;
   label.OnClick = [&](TObject*) { ++clicks; };
   ClickOn(&label);

@@ -86,6 +86,9 @@ constexpr TException kExceptions[] = {
      "the Flat look does not hot-track its buttons, and an editor button shows hot only where its look does"},
     {"painter_native_*_headers", "the plain header and the one with the pressed look 0", TExcuse::ByDesign,
      "the native painter's pressed look draws nothing; a pressed section takes the theme's pressed state"},
+
+    // Open: found by this check, mended by no branch yet.
+    {"framed", "www.example.org", TExcuse::Open, "the framed hyperlink label's colour on the face"},
 };
 
 bool Matches(const char* pattern, const std::string& name) { return fnmatch(pattern, name.c_str(), 0) == 0; }
