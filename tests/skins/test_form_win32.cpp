@@ -2,8 +2,9 @@
 // windows get a controller and when it hooks, the opt-out and the exact
 // class rule, foreign windows left alone, the caption buttons clicked with
 // real input, the inactive caption, the button following BM_SETSTATE, the
-// window style kept visible through the default non-client handling, and
-// the framework's message dialog skinned as the other forms are.
+// window style kept visible through the default non-client handling, the
+// framework's message dialog skinned as the other forms are, and a panel
+// a popup edit hosts skinned in the popup.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,9 +13,13 @@
 #include <memory>
 #include <vector>
 
+#include "editors/vxEditorsModules.h"
+#include "editors/vxPopupEdit.h"
 #include "foundation/LightTheme.h"
 #include "support/RealInput.h"
 #include "foundation/vxControls.h"
+#include "foundation/vxGraphics.h"
+#include "foundation/vxLookAndFeelPaintersRegistry.h"
 #include "foundation/vxModules.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Frames.h"
@@ -845,4 +850,64 @@ TEST_F(SkinnedForms, TheSystemRepaintsFlatScrollBarsOnlyOfWindowsNoSkinDraws) {
   FlatSBSetScrollPos = systemPos;
   FlatSBSetScrollInfo = systemInfo;
   vdReplaceFlatScrollBarEntries();
+}
+
+// A panel a popup edit hosts is the program's own: the skin reaches it
+// through the skinned forms, from the form that holds it, wherever it is
+// hosted. Its window made on its form or first made inside the popup, the
+// open popup shows it in the skin's group panel (the system's face before
+// the skin is named), and back on its form it keeps the skin.
+TEST_F(SkinnedForms, APanelAPopupEditHostsTakesTheSkin) {
+  TvxEditorsModules editors;
+  for (const bool madeInThePopup : {false, true}) {
+    SCOPED_TRACE(madeInThePopup ? "made in the popup" : "made on its form");
+    for (const char* skin : {"NoSuchSkin", "Black"}) {
+      SCOPED_TRACE(skin);
+      controller_->SetSkinName(skin);
+      auto form = MakeForm(false);
+      TPanel* hosted = panel;
+      if (madeInThePopup) {
+        hosted = new TPanel(form.get());
+        hosted->SetCaption("Panneau");
+        hosted->SetBounds(0, 0, 200, 80);
+      }
+      hosted->SetVisible(false);
+      auto* popupEdit = Add<TvxPopupEdit>(form.get(), 20, 220, 150, 21);
+      popupEdit->Properties()->SetPopupControl(hosted);
+      popupEdit->PopupWindow()->SetRunsModalLoop(false);
+      form->Show();
+      PumpMessages();
+      popupEdit->SetFocus();
+      popupEdit->SetPopupVisible(true);
+      ASSERT_TRUE(PumpUntil([&] { return popupEdit->PopupVisible(); }));
+      PumpMessages();
+      ASSERT_EQ(hosted->Parent(), popupEdit->PopupWindow());
+      // The skin's group panel as the panel's own size shows it.
+      TBitmap expected;
+      expected.SetSize(hosted->Width(), hosted->Height());
+      TvxCanvas canvas(expected.Canvas());
+      TvxLookAndFeelPainterClass painter = nullptr;
+      ASSERT_TRUE(vxGetStylePainterRegistry()->FindPainterByName("Black", painter));
+      painter->PaintGroupPanel(&canvas, TRect(0, 0, hosted->Width(), hosted->Height()), false);
+      const driver::Picture shown = driver::CaptureWindow(popupEdit->PopupWindow()->Handle());
+      RECT p{}, w{};
+      GetWindowRect(hosted->Handle(), &p);
+      GetWindowRect(popupEdit->PopupWindow()->Handle(), &w);
+      const bool skinned = String(skin) == "Black";
+      // A column left of the centred caption, top to bottom inside the rim.
+      for (int y = 4; y < hosted->Height() - 4; y += 6) {
+        const uint32_t at = shown.At(p.left - w.left + 8, p.top - w.top + y);
+        const COLORREF want = skinned ? GetPixel(expected.Canvas()->Handle(), 8, y) : ColorToRGB(clBtnFace);
+        EXPECT_EQ(at, uint32_t(GetRValue(want)) << 16 | uint32_t(GetGValue(want)) << 8 | GetBValue(want))
+            << std::hex << at << " at row " << std::dec << y;
+      }
+      popupEdit->SetPopupVisible(false);
+      ASSERT_TRUE(PumpUntil([&] { return !popupEdit->PopupVisible(); }));
+      if (skinned && !madeInThePopup) {
+        EXPECT_EQ(hosted->Parent(), form.get());
+        EXPECT_NE(ControllerOf(hosted->Handle())->GetSkinPainter(), nullptr) << "back on its form";
+      }
+      delete popupEdit;
+    }
+  }
 }

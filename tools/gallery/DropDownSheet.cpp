@@ -2,9 +2,12 @@
 // the native theme and the Black skin, a combo box with its list open
 // under it (the chosen item selected), a sizeable combo list with its
 // grip and its button held pressed while open, a popup edit with the
-// panel it hosts open under it, and two closed fixed lists: one focused
+// panel it hosts open under it (on the Black row skinned by the skinned
+// forms, as a program's panels are), and two closed fixed lists: one focused
 // (its text on the selection bar), one whose item the program draws. Each
 // popup follows the look of its editor.
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "editors/vxComboBox.h"
@@ -12,6 +15,7 @@
 #include "foundation/vxGraphics.h"
 #include "foundation/vxScrollBar.h"
 #include "platform/ui/StandardControls.h"
+#include "skins/vdSkinsFormController.h"
 #include "tools/gallery/Gallery.h"
 #include "tools/gallery/Looks.h"
 #include "tools/gallery/PopupPicture.h"
@@ -73,7 +77,7 @@ TSheetCombo* AddCombo(TForm* page, const TLook& look, int x, int y, bool sizeabl
   return combo;
 }
 
-void AddPopupEdit(TForm* page, const TLook& look, int x, int y) {
+TvxCustomEditPopupWindow* AddPopupEdit(TForm* page, const TLook& look, int x, int y) {
   auto* panel = new TPanel(page);
   panel->SetParent(page);
   panel->SetBounds(-400, 0, 120, 60);
@@ -87,6 +91,21 @@ void AddPopupEdit(TForm* page, const TLook& look, int x, int y) {
   edit->HandleNeeded();
   edit->LayOutPopup();
   gallery::AddPopupPicture(page, edit->PopupWindow(), panel, x, y + 21);
+  return edit->PopupWindow();
+}
+
+// The panel a popup edit hosts is the program's own control, not the
+// editor's: a skin reaches it as it reaches the program's other panels,
+// through the skinned forms, from the form that holds it, which is the
+// popup while it is hosted. As in the setup program, the skinned forms
+// paint the Black row's popup in the skin; the page and the other rows'
+// popups stay as the system draws them.
+void SkinTheFormsOf(TForm* page, std::vector<TCustomForm*> skinned) {
+  auto* controller = new TvdSkinController(page);
+  controller->OnSkinForm = [skinned = std::move(skinned)](TObject*, TCustomForm* form, String&, bool& useSkin) {
+    useSkin = useSkin && std::find(skinned.begin(), skinned.end(), form) != skinned.end();
+  };
+  controller->SetSkinName("Black");
 }
 
 // Closed fixed lists at x, y: one focused, one with its item drawn by
@@ -120,8 +139,10 @@ void AddFixedLists(TForm* page, const TLook& look, int x, int y) {
 }
 
 void BuildSheet(TForm* page) {
-  gallery::StartSkins();
+  gallery::StartSkinnedForms();
   std::vector<TRect> lists, buttons[2];
+  std::vector<TCustomForm*> skinned;
+  std::vector<TRect> hosted;
   for (size_t l = 0; l < std::size(kLooks); ++l) {
     const int y = kTop + int(l) * kRowHeight;
     new gallery::TPaintedArea(page, TRect(0, y - 16, gallery::kPageWidth, y),
@@ -132,11 +153,15 @@ void BuildSheet(TForm* page) {
     TSheetCombo* held = AddCombo(page, kLooks[l], 4 + kColumnWidth, y, true);
     for (TSheetCombo* c : {combo, held})
       buttons[c == held].push_back(vxShiftedRect(c->EditViewInfo()->Button(0)->Bounds, c->Left(), c->Top()));
-    AddPopupEdit(page, kLooks[l], 4 + 2 * kColumnWidth, y);
+    TvxCustomEditPopupWindow* popup = AddPopupEdit(page, kLooks[l], 4 + 2 * kColumnWidth, y);
+    if (*kLooks[l].Skin) skinned.push_back(popup);
+    hosted.push_back(vxShiftedRect(popup->ViewInfo()->ClientRect, 4 + 2 * kColumnWidth, y + 21));
     AddFixedLists(page, kLooks[l], 4 + 3 * kColumnWidth, y);
   }
+  SkinTheFormsOf(page, std::move(skinned));
   ExpectDifferent(lists[0], lists[5], "the standard and the Black skin's combo list");
   ExpectDifferent(lists[1], lists[2], "the flat and the ultra-flat combo list");
+  ExpectDifferent(hosted[0], hosted[5], "the standard and the Black skin's hosted panel");
   // The native theme holds every open combo's button pressed.
   for (size_t l = 0; l < std::size(kLooks); ++l)
     if (!kLooks[l].Native) ExpectDifferent(buttons[0][l], buttons[1][l], "an open combo's button held pressed");
