@@ -129,7 +129,7 @@ TEST_F(SkinStartUp, EverySkinsButtonCaptionReads) {
     const String name = IsUserSkin(entry) ? String("UserSkin") : String(entry.Name);
     TvxLookAndFeelPainterClass skin = nullptr;
     ASSERT_TRUE(vxGetStylePainterRegistry()->FindPainterByName(name, skin)) << name;
-    for (const int height : {23})
+    for (const int height : {17, 23})
       for (const TvxButtonState state : {vxbsNormal, vxbsHot, vxbsPressed}) {
         TPainterPicture picture(60, height);
         picture.canvas->FontObject()->SetName("Tahoma");

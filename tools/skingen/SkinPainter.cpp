@@ -151,14 +151,25 @@ const TSeed& SeedOf(const char* skin) {
 enum TFace { fNormal, fHot, fPressed, fDisabled, fDefault };
 constexpr TvdSkinElementStates kButtonStates = vdSkinStates({esNormal, esHot, esPressed, esDisabled});
 
+// The rows of a face's rim that keep their size when the face is
+// stretched to a control's height.
+int FaceMargin(int radius) { return std::max(3, radius + 1); }
+
+// Whether a skin's button captions are light (ButtonText).
+bool LightButtonText(const TPalette& p) { return colorcontrast::Luminance(Packed(p.Text)) > 0.18; }
+
 // A glossy face: lighter upper half, the base colour below, a rim and a thin
-// inner highlight.
+// inner highlight. The shine covers the upper half, or under a light
+// caption only the rim's top rows: a short button's caption fills nearly
+// its height, and white on the shine's lower rows read at 3.9:1 on a
+// 17-pixel button; the rim's rows lie above any caption's ink.
 void DrawFace(TCanvas& c, int x, int y, int w, int h, const TPalette& p, TRgb base, TRgb border, int radius) {
   TRgb top = Lighter(base, 0.25 + 0.35 * p.Gloss), bottom = Darker(base, 0.08 + 0.1 * p.Gloss);
   c.RoundRect(x, y, w, h, radius, top, bottom, border);
   if (p.Gloss > 0 && h > 6) {
     TRgb shine = WithAlpha(TRgb{255, 255, 255, 255}, uint8_t(40 + 90 * p.Gloss));
-    c.RoundRect(x + 1, y + 1, w - 2, (h - 2) / 2, std::max(0, radius - 1), shine, WithAlpha(shine, 20),
+    const int shineHeight = LightButtonText(p) ? FaceMargin(radius) - 1 : (h - 2) / 2;
+    c.RoundRect(x + 1, y + 1, w - 2, shineHeight, std::max(0, radius - 1), shine, WithAlpha(shine, 20),
                 WithAlpha(shine, 0));
   }
   c.Line(x + radius + 1, y + 1.5, x + w - radius - 1, y + 1.5, 1, WithAlpha(p.Light, 150));
@@ -229,9 +240,7 @@ TRgb TextOnFace(const TPalette& p, TFace f, TRgb wanted, double needed = kTextCo
 // short button's caption fills nearly its height, and its upper rows lie
 // under the face's shine, which lifts the ground past where the skin's
 // grey reads.
-TRgb ButtonText(const TPalette& p) {
-  return colorcontrast::Luminance(Packed(p.Text)) > 0.18 ? TRgb{255, 255, 255, 255} : p.Text;
-}
+TRgb ButtonText(const TPalette& p) { return LightButtonText(p) ? TRgb{255, 255, 255, 255} : p.Text; }
 
 TRgb GlyphColor(const TPalette& p, TFace f) {
   return f == fDisabled ? p.DisabledText : f == fNormal ? p.Text : TextOnFace(p, f, p.Text);
@@ -331,7 +340,7 @@ struct TBuilder {
                     p.Accent);
       DrawGlyph(c, glyph, x, y, w, h, GlyphColor(p, f));
     });
-    int m = std::max(3, radius + 1);
+    const int m = FaceMargin(radius);
     Layout(e.Image(), withDefault ? TvdSkinElementStates(kButtonStates | vdSkinStates({esActive})) : kButtonStates,
            TRect(m, m, m, m), smStretch);
     SetPicture(e.Image(), c);
