@@ -151,7 +151,9 @@ void ExpectTextsRead(TForm* page) {
     }
     if (!form || form->Caption() != "Fenêtre active") continue;
     const TRect button = OnPage(page, static_cast<TWinControl*>(form->Controls(0)));
-    gallery::ExpectReadable(vxInflatedRect(button, -4, -4), colorcontrast::kNormalText,
+    // Inside its focus frame, which stands 4 pixels in: the frame's dots
+    // are no part of the caption.
+    gallery::ExpectReadable(vxInflatedRect(button, -5, -5), colorcontrast::kNormalText,
                             "the caption of the active form's first button");
     const TRect panel = OnPage(page, static_cast<TWinControl*>(form->Controls(4)));
     gallery::ExpectReadable(vxInflatedRect(panel, -8, -20), colorcontrast::kNormalText,
