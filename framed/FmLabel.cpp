@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "framed/FmCommonColors.h"
 #include "platform/OsFiles.h"
 #include "platform/ui/PaintNow.h"
 
@@ -457,8 +458,10 @@ void TFmLabel::DrawStyledText(const std::function<void(int, int, TColor)>& draw)
   } else if (textStyle_ == tsShadow) {
     draw(shadowDepth_, shadowDepth_, shadowColor_);
   }
-  draw(0, 0, currentColor_);
+  draw(0, 0, ShownTextColor());
 }
+
+TColor TFmLabel::GroundColor() const { return Transparent() && Parent() ? Parent()->Color() : Color(); }
 
 void TFmLabel::PaintText(TCanvas* c, TRect r) {
   const String text = Caption();
@@ -680,6 +683,11 @@ void TFmURLLabel::SetUnvisitedColor(TColor v) {
   unvisitedColor_ = v;
   UpdateURLColor();
   Invalidate();
+}
+
+TColor TFmURLLabel::ShownTextColor() const {
+  const TColor ground = GroundColor();
+  return ReadableColor(TFmLabel::ShownTextColor(), ground, ground);
 }
 
 void TFmURLLabel::UpdateURLColor() { Font()->SetColor(visited_ ? visitedColor_ : unvisitedColor_); }

@@ -189,6 +189,11 @@ class TFmLabel : public TLabel, public IFmFrameControllerClient {
   void Loaded() override;
   void Notification(TComponent* component, TOperation operation) override;
   virtual void ApplyBlinkPhase(bool showBlinkColor);
+  // The colour the text itself is drawn in: the current colour.
+  virtual TColor ShownTextColor() const { return currentColor_; }
+  // The colour behind the text: the label's own, or its parent's where the
+  // label is transparent.
+  TColor GroundColor() const;
   // Adds the frames and margins to r's size.
   virtual void GrowRectByFrame(TRect& r);
   virtual void ShrinkRectByFrame(TRect& r, bool includeBorderWidth);
@@ -284,6 +289,11 @@ class TFmURLLabel : public TFmLabel {
 
  protected:
   virtual void UpdateURLColor();
+  // The current colour, darkened (or lightened on a dark ground) just
+  // enough to read where it does not: the default is the system's
+  // selection colour, a fill colour that need not read on the face. What
+  // is set and stored stays as given.
+  TColor ShownTextColor() const override;
 
  private:
   String url_;

@@ -779,6 +779,65 @@ TEST_F(URLLabel, FailedOpenFallsBackOnlyForPagesAndByFullPath) {
   EXPECT_EQ(opened_.size(), 2u);  // nothing to open
 }
 
+// The link draws its current colour, unvisited, visited or hot, darkened
+// (lightened on a dark ground) just enough to read where it does not, and
+// exactly as given where it does; the colours set read back as set. The
+// selection colour is Wine's light scheme's (2.8:1 on its face).
+TEST_F(URLLabel, ALinkIsDrawnInAColourThatReadsAndKeepsTheColourItWasGiven) {
+  constexpr TColor kLightSelection = RGBColor(48, 150, 250), kLightFace = RGBColor(245, 245, 245);
+  constexpr TColor kNavy = RGBColor(0, 0, 160), kDarkFace = RGBColor(30, 30, 30);
+  const int index = COLOR_HIGHLIGHT;
+  const COLORREF selection = COLORREF(kLightSelection);
+  SetSysColors(1, &index, &selection);
+  enum class TState { Unvisited, Visited, Hot };
+  struct Case {
+    const char* what;
+    TState state;
+    TColor link, ground;
+    bool drawnAsGiven;
+  };
+  const Case cases[] = {
+      {"the default selection colour, unvisited", TState::Unvisited, clHighlight, kLightFace, false},
+      {"a light visited colour", TState::Visited, RGBColor(200, 120, 255), kLightFace, false},
+      {"the selection colour, hot", TState::Hot, clHighlight, kLightFace, false},
+      {"navy on a dark ground", TState::Unvisited, kNavy, kDarkFace, false},
+      {"navy on a light face", TState::Unvisited, kNavy, kLightFace, true},
+      {"navy, visited", TState::Visited, kNavy, kLightFace, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TFmURLLabel label(form_);
+    label.SetParent(form_);
+    label.SetColor(c.ground);
+    label.SetBounds(30, 60, 160, 20);
+    UseFont(label.Font(), "Tahoma", -13, fsUnderline, label.Font()->Color());
+    label.SetCaption("www.example.org");
+    if (c.state == TState::Visited) {
+      label.SetVisitedColor(c.link);
+      label.SetVisited(true);
+    } else if (c.state == TState::Hot) {
+      label.SetUnvisitedColor(kNavy);
+      label.SetFlyByColor(c.link);
+      label.SetFlyByEnabled(true);
+      label.NotifyMouseEnter(&label);
+    } else if (c.link != clHighlight) {  // the selection colour is the default
+      label.SetUnvisitedColor(c.link);
+    }
+    std::unique_ptr<TBitmap> shot = Capture();
+    const colorcontrast::Reading text = ReadText(*shot, label.BoundsRect());
+    ASSERT_TRUE(text.HasText);
+    EXPECT_GE(text.Contrast, colorcontrast::kNormalText);
+    const int asGiven = FindColor(*shot, label.BoundsRect(), ColorToRGB(c.link)).count;
+    if (c.drawnAsGiven) EXPECT_GT(asGiven, 10);
+    else EXPECT_EQ(asGiven, 0);
+    EXPECT_EQ(label.Font()->Color(), c.link);
+    EXPECT_EQ(c.state == TState::Visited ? label.VisitedColor() : c.state == TState::Hot ? label.FlyByColor()
+                                                                                         : label.UnvisitedColor(),
+              c.link);
+    if (c.state == TState::Hot) label.NotifyMouseLeave(&label);
+  }
+}
+
 // --- Separator ---------------------------------------------------------------------------------
 
 TEST_F(FramedForm, InstallerSeparatorFadesToTheHighlightInTheMiddle) {

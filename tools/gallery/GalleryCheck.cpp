@@ -81,8 +81,6 @@ constexpr TException kExceptions[] = {
     {"maskedit_standard", "the spin edit plain and with its upper button hot", TExcuse::ByDesign,
      "the Standard look has no hot look"},
     {"calc_*", "M[CR]", TExcuse::ByDesign, "the memory keys are disabled while the memory is empty"},
-    {"framed", "www.example.org", TExcuse::ByDesign,
-     "an unvisited link takes the system's selection colour by default (a form stores it only when changed)"},
     {"maskedit_flat", "the spin edit plain and with its upper button hot", TExcuse::ByDesign,
      "the Flat look does not hot-track its buttons, and an editor button shows hot only where its look does"},
     {"painter_native_*_headers", "the plain header and the one with the pressed look 0", TExcuse::ByDesign,
