@@ -1,6 +1,6 @@
 // The framed controls under Wine, by pixels: the installer's gradient
 // progress bar through a whole installation's steps, labels (rotated
-// bounds, blinking through one timer, 3-D text), the URL label's click, the
+// bounds, blinking through one timer, 3-D text), the URL label's click and colour, the
 // separator, and the frame and gradient painters on a real canvas. System
 // colours are pinned for each test and restored after it.
 #include <gtest/gtest.h>
