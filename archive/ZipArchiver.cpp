@@ -99,7 +99,7 @@ void TZABaseArchiver::CheckActive() const {
 
 int TZABaseArchiver::FileCount() const { return dir_ ? dir_->Items.Count() : 0; }
 
-const TDirItem& TZABaseArchiver::DirItem(int index) const {
+TDirItem TZABaseArchiver::DirItem(int index) const {
   CheckActive();
   return dir_->Items.Item(index);
 }

@@ -205,7 +205,9 @@ class TZABaseArchiver : public TComponent {
 
   // --- Directory ---
   int FileCount() const;
-  const TDirItem& DirItem(int index) const;
+  // A copy of the entry (the directory decodes entries as they are asked
+  // for; see TZADirArray).
+  TDirItem DirItem(int index) const;
   // An empty mask searches by the mask lists instead, when FileMasks has
   // any: an entry's whole name must match one of them and none of
   // ExclusionMasks.
@@ -362,6 +364,7 @@ class TZABaseArchiver : public TComponent {
   TDataPlace LocateData(const TDirItem& entry, uint64_t& dataAt, uint64_t& compressedSize);
   void CheckLocalHeader(const TDirItem& entry);
   std::unique_ptr<TZAReadAhead> StartReadAhead(int first);
+  TZAReadAhead* ReadAheadAt(int index);
   bool LightPathAllowed() const;
   void SetTargets(std::vector<TZAReadAhead::TJob>& jobs);
   bool WriteDecoded(const TDirItem& entry, const TZAReadAhead::TDecoded& decoded, TStream& target,
@@ -467,6 +470,9 @@ class TZABaseArchiver : public TComponent {
 
   // Progress of the running operation.
   std::unique_ptr<TZAReadAhead> readAhead_;  // during extraction and test
+  // The entry after the last one readAhead_ was given, where the loop's
+  // next batch starts; -1 when the loop does not go by batches.
+  int readAheadEnd_ = -1;
   std::unique_ptr<TZADeflateAhead> deflateAhead_;  // during a commit
   String checkedFolder_;  // the last target folder found free of links out
   String extractBase_;    // where a running extraction writes, absolute

@@ -134,8 +134,8 @@ void TZABaseArchiver::CommitUpdates() {
   const TZADirArray& saved = dir_->OnDisk();
   TZAProcessOperation firstOperation = poDelete;
   for (int i = 0; i < items.Count(); ++i) {
-    if (!items.Item(i).Modified) continue;
-    if (filesToDo_++ == 0) firstOperation = items.Item(i).Operation;
+    if (!items.Modified(i)) continue;
+    if (filesToDo_++ == 0) firstOperation = items.Operation(i);
   }
   TCommit c;
   c.first = FirstDifference(c.rewriteAt);
@@ -208,7 +208,7 @@ int TZABaseArchiver::FirstDifference(int64_t& rewriteAt) const {
   const int common = std::min(items.Count(), saved.Count());
   int first = -1;
   for (int i = 0; i < common && first < 0; ++i)
-    if (items.Item(i).Modified || items.Item(i).Name != saved.Item(i).Name) first = i;
+    if (items.Modified(i) || items.Name(i) != saved.Name(i)) first = i;
   if (first < 0) {
     if (items.Count() == saved.Count()) return -1;
     first = common;
@@ -221,11 +221,11 @@ int TZABaseArchiver::FirstDifference(int64_t& rewriteAt) const {
     } else {
       rewriteAt = INT64_MAX;
       for (int j = first; j < saved.Count(); ++j)
-        rewriteAt = std::min(rewriteAt, int64_t(saved.Item(j).LocalHeaderOffset));
+        rewriteAt = std::min(rewriteAt, int64_t(saved.LocalHeaderOffset(j)));
     }
     int behind = -1;
     for (int j = 0; j < first && behind < 0; ++j)
-      if (int64_t(saved.Item(j).LocalHeaderOffset) >= rewriteAt) behind = j;
+      if (int64_t(saved.LocalHeaderOffset(j)) >= rewriteAt) behind = j;
     if (behind < 0) return first;
     first = behind;
   }
@@ -304,14 +304,13 @@ void TZABaseArchiver::SaveTail(TCommit& c) {
 // tried again or was dropped.
 void TZABaseArchiver::CommitEntry(TCommit& c, int& index) {
   TZADirArray& items = dir_->Items;
-  operation_ = items.Item(index).Operation;
-  // An entry kept as it is only moves: it moves in this directory and in
-  // the one kept as on disk alike, without a copy of it, and a rollback
-  // puts its place back.
-  if (!items.Item(index).Modified) {
-    TDirItem& kept = items.AtShared(index);
-    c.shifted.push_back({&kept, {kept.DiskNumberStart, int64_t(kept.LocalHeaderOffset)}});
+  operation_ = items.Operation(index);
+  // An entry kept as it is only moves (see TZADirArray::MoveUnchanged):
+  // the directory is not copied for it, and a rollback puts its place back.
+  if (!items.Modified(index)) {
+    TDirItem kept = items.Item(index);
     CopyEntry(c, kept);
+    items.MoveUnchanged(index, {kept.DiskNumberStart, int64_t(kept.LocalHeaderOffset)}, c.shifted);
     ++index;
     return;
   }

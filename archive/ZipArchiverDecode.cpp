@@ -47,7 +47,8 @@ bool TZABaseArchiver::ExtractItemToStream(int index, TStream& stream) {
   } else {
     CheckNoOverlap(entry, dataAt + compressedSize);
     TZAReadAhead::TDecoded decoded;
-    if (readAhead_ && readAhead_->Take(index, password_, dataAt, compressedSize, decoded)) {
+    TZAReadAhead* ahead = ReadAheadAt(index);
+    if (ahead && ahead->Take(index, password_, dataAt, compressedSize, decoded)) {
       failed = !WriteDecoded(entry, decoded, stream, written, crc);
       readAhead_->Release(index);
     } else {
@@ -104,15 +105,27 @@ void TZABaseArchiver::CheckLocalHeader(const TDirItem& entry) {
   }
 }
 
+namespace {
+// Entries given to the workers at a time: what they hold for each is a few
+// hundred bytes, which a large archive must not hold for all its entries
+// at once.
+constexpr size_t kReadAheadEntries = 8192;
+}  // namespace
+
 // The selected entries of a plain archive file from first on are decoded
 // ahead on other threads while the loop works (see TZAReadAhead); entries
 // still queued for an update, and volume sets, are read by the loop alone.
+// They go to the workers in batches (see ReadAheadAt).
 std::unique_ptr<TZAReadAhead> TZABaseArchiver::StartReadAhead(int first) {
+  readAheadEnd_ = -1;
   const auto* file = dynamic_cast<const TFileStream*>(stream_.get());
   if (!file || volumeSet_ || InUpdate()) return nullptr;
   std::vector<TZAReadAhead::TJob> jobs;
-  for (int i = first; i < dir_->Items.Count(); ++i) {
-    const TDirItem& entry = dir_->Items.Item(i);
+  jobs.reserve(kReadAheadEntries);
+  int i = first;
+  for (; i < dir_->Items.Count() && jobs.size() < kReadAheadEntries; ++i) {
+    if (!dir_->Items.Selected(i)) continue;
+    const TDirItem entry = dir_->Items.Item(i);
     const uint16_t method = entry.Header.Method;
     if (!entry.Selected || entry.IsFolder() || entry.Damaged || (method != kMethodStored && method != kMethodDeflated))
       continue;
@@ -129,13 +142,15 @@ std::unique_ptr<TZAReadAhead> TZABaseArchiver::StartReadAhead(int first) {
     job.Deflated = method == kMethodDeflated;
     jobs.push_back(job);
   }
+  const int end = readAheadEnd_ = i;
   if (jobs.size() < 2) return nullptr;
   TZAReadAhead::TWriting writing;
   // Workers that write ahead could reach a folder before the loop makes a
-  // link in its way: with links among the entries, the loop writes.
+  // link in its way: with links among the entries, the loop writes. (A
+  // batch starts when the loop is done with the one before.)
   bool links = false;
-  for (int i = first; i < dir_->Items.Count() && ZAMakesLinks && !links; ++i)
-    links = dir_->Items.Item(i).Selected && dir_->Items.Item(i).IsSymbolicLink();
+  for (int k = first; k < end && ZAMakesLinks && !links; ++k)
+    links = dir_->Items.Selected(k) && dir_->Items.Item(k).IsSymbolicLink();
   const bool light = LightPathAllowed() && !links;
   if (light) {
     SetTargets(jobs);
@@ -153,6 +168,18 @@ std::unique_ptr<TZAReadAhead> TZABaseArchiver::StartReadAhead(int first) {
   const int workers = int(std::min<uint64_t>(total / (4 << 20) + files / 256 + 1, processors));
   return std::make_unique<TZAReadAhead>(file->FileName(), password_, std::move(jobs), workers,
                                         std::move(writing));
+}
+
+// The read-ahead that holds entry index, if any. A batch of entries ends
+// where the loop comes past it: its workers have stopped by the time the
+// next batch starts, so that entries of different batches that share a
+// target are written in their order, the later one by the loop.
+TZAReadAhead* TZABaseArchiver::ReadAheadAt(int index) {
+  if (readAheadEnd_ >= 0 && index >= readAheadEnd_) {
+    readAhead_.reset();
+    readAhead_ = StartReadAhead(index);
+  }
+  return readAhead_.get();
 }
 
 // Extraction into files where no event asks about single entries: nothing
@@ -221,7 +248,8 @@ bool TZABaseArchiver::Overlaps(const TDirItem& entry, uint64_t dataEnd) {
   const TZADirArray& onDisk = dir_->OnDisk();
   if (headerOffsets_.size() != size_t(onDisk.Count())) {
     headerOffsets_.clear();
-    for (int i = 0; i < onDisk.Count(); ++i) headerOffsets_.push_back(onDisk.Item(i).LocalHeaderOffset);
+    headerOffsets_.reserve(size_t(onDisk.Count()));
+    for (int i = 0; i < onDisk.Count(); ++i) headerOffsets_.push_back(onDisk.LocalHeaderOffset(i));
     std::sort(headerOffsets_.begin(), headerOffsets_.end());
   }
   const auto next =

@@ -113,11 +113,11 @@ void TZABaseArchiver::ExtractFilesByMask(const String& fileMask, int searchAttr,
 void TZABaseArchiver::SelectItemsByMask(const String& fileMask, int searchAttr,
                                         const String& exclusionMask) {
   CheckActive();
-  for (int i = 0; i < dir_->Items.Count(); ++i) dir_->Items.At(i).Selected = false;
+  for (int i = 0; i < dir_->Items.Count(); ++i) dir_->Items.SetSelected(i, false);
   TZAArchiveItem found;
   for (bool more = FindFirstItem(fileMask, found, exclusionMask, searchAttr); more;
        more = FindNextItem(found))
-    dir_->Items.At(found.NextIndex - 1).Selected = true;
+    dir_->Items.SetSelected(found.NextIndex - 1, true);
 }
 
 void TZABaseArchiver::ProcessSelectedItems(TZAProcessOperation operation) {
@@ -133,7 +133,7 @@ void TZABaseArchiver::ProcessSelectedItems(TZAProcessOperation operation) {
   cancel_ = false;
   filesDone_ = 0;
   filesToDo_ = 0;
-  for (int i = 0; i < dir_->Items.Count(); ++i) filesToDo_ += dir_->Items.Item(i).Selected;
+  for (int i = 0; i < dir_->Items.Count(); ++i) filesToDo_ += dir_->Items.Selected(i);
 
   // Taken once: the current folder does not move under a running loop.
   const String cwd = os::GetCurrentDir();
@@ -146,19 +146,21 @@ void TZABaseArchiver::ProcessSelectedItems(TZAProcessOperation operation) {
   // file that workers wrote ahead of where it stopped.
   struct TStopReadAhead {
     std::unique_ptr<TZAReadAhead>& readAhead;
+    int& end;
     int reached = -1;
     bool complete = false;
     ~TStopReadAhead() {
       if (readAhead && !complete) readAhead->Abandon(reached);
       readAhead.reset();
+      end = -1;
     }
-  } stopReadAhead{readAhead_};
+  } stopReadAhead{readAhead_, readAheadEnd_};
 
   int declined = 0;  // left out by the host or by the user's "ignore"
   bool aborted = false;
   if (decoding) DoOverallProgress(0, operation, ppStart, cancel_);
   for (int i = 0; i < dir_->Items.Count() && !cancel_ && !aborted;) {
-    if (!dir_->Items.Item(i).Selected) {
+    if (!dir_->Items.Selected(i)) {
       ++i;
       continue;
     }
@@ -186,7 +188,7 @@ void TZABaseArchiver::ProcessSelectedItems(TZAProcessOperation operation) {
   // People count files: folders are left out of the total.
   int files = 0;
   for (int i = 0; i < dir_->Items.Count(); ++i)
-    files += dir_->Items.Item(i).Selected && !dir_->Items.Item(i).IsFolder();
+    files += dir_->Items.Selected(i) && !dir_->Items.Item(i).IsFolder();
   throw EZAException(zeEntriesLeftOut, this, {missing, std::max(files, missing)});
 }
 
@@ -195,11 +197,12 @@ void TZABaseArchiver::ProcessSelectedItems(TZAProcessOperation operation) {
 TZABaseArchiver::TItemOutcome TZABaseArchiver::ProcessItem(int index,
                                                            TZAProcessOperation operation,
                                                            const String& baseFolder) {
-  dir_->Items.At(index).Operation = operation;
+  dir_->Items.SetOperation(index, operation);
   // Written by a worker: no event would have seen it (LightPathAllowed).
-  if (readAhead_ && readAhead_->Written(index)) return ioDone;
+  TZAReadAhead* ahead = ReadAheadAt(index);
+  if (ahead && ahead->Written(index)) return ioDone;
   for (;;) {
-    const String entryName = ZASystemName(dir_->Items.Item(index).Name);
+    const String entryName = ZASystemName(dir_->Items.Name(index));
     bool confirm = true;
     DoConfirmProcessFile(entryName, operation, confirm);
     if (!confirm) return ioDeclined;

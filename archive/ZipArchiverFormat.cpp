@@ -172,101 +172,7 @@ class SignatureScanner {
 
 }  // namespace
 
-// --- The directory array ------------------------------------------------------------
-
-void TZADirArray::Check(int index, int nativeError) const {
-  if (index < 0 || index >= Count()) throw EZAException(nativeError, archiver_);
-}
-
-void TZADirArray::SetCount(int count) {
-  indexed_ = false;
-  if (count <= 0) {
-    Release();
-    return;
-  }
-  const size_t was = items_.size();
-  items_.resize(size_t(count));
-  for (size_t i = was; i < items_.size(); ++i) items_[i] = std::make_shared<TDirItem>();
-}
-
-const TDirItem& TZADirArray::Item(int index) const {
-  Check(index, zeItemReadIndex);
-  return *items_[size_t(index)];
-}
-
-void TZADirArray::SetItem(int index, const TDirItem& item) {
-  Check(index, zeItemWriteIndex);
-  indexed_ = false;
-  items_[size_t(index)] = std::make_shared<TDirItem>(item);
-}
-
-TDirItem& TZADirArray::At(int index) {
-  Check(index, zeItemIndex);
-  indexed_ = false;  // the caller may rename it
-  std::shared_ptr<TDirItem>& item = items_[size_t(index)];
-  if (item.use_count() > 1) item = std::make_shared<TDirItem>(*item);
-  return *item;
-}
-
-TDirItem& TZADirArray::AtShared(int index) {
-  Check(index, zeItemIndex);
-  return *items_[size_t(index)];
-}
-
-void TZADirArray::Delete(int index) {
-  Check(index, zeItemDeleteIndex);
-  indexed_ = false;
-  items_.erase(items_.begin() + index);
-}
-
-int TZADirArray::Add(TDirItem item) {
-  items_.push_back(std::make_shared<TDirItem>(std::move(item)));
-  if (indexed_) {
-    // Kept at most half full, so that a search soon meets a free place.
-    if (items_.size() * 2 > index_.size())
-      indexed_ = false;
-    else
-      Index(Count() - 1);
-  }
-  return Count() - 1;
-}
-
-// Linear probing keeps items of one name in the order they were entered:
-// a search meets the first of them first.
-void TZADirArray::Index(int item) const {
-  const size_t mask = index_.size() - 1;
-  size_t at = std::hash<std::string_view>()(items_[size_t(item)]->Name) & mask;
-  while (index_[at] >= 0) at = (at + 1) & mask;
-  index_[at] = item;
-}
-
-int TZADirArray::IndexOf(std::string_view name) const {
-  if (!indexed_) {
-    size_t size = 16;
-    while (size < items_.size() * 4) size *= 2;
-    index_.assign(size, -1);
-    for (int i = 0; i < Count(); ++i) Index(i);
-    indexed_ = true;
-  }
-  const size_t mask = index_.size() - 1;
-  for (size_t at = std::hash<std::string_view>()(name) & mask; index_[at] >= 0; at = (at + 1) & mask)
-    if (items_[size_t(index_[at])]->Name == name) return index_[at];
-  return -1;
-}
-
-// --- Directory manager ----------------------------------------------------------------
-
-TZADirManager::TZADirManager(const TComponent* archiver, const TZASignatures& signatures,
-                             bool oemFileNames)
-    : Items(archiver),
-      savedItems_(archiver),
-      archiver_(archiver),
-      signatures_(signatures),
-      oemFileNames_(oemFileNames) {
-  EndRecord.Signature = signatures.End;
-}
-
-void TZADirManager::Fail(int nativeError) const { throw EZAException(nativeError, archiver_); }
+// --- Reading central records -------------------------------------------------------------
 
 namespace {
 
@@ -289,7 +195,287 @@ bool IsValidUtf8(std::string_view s) {
   return true;
 }
 
+// See TZADirManager::NameFromStored.
+String NameFromStoredBytes(std::string_view stored, uint16_t flags, uint16_t versionMadeBy,
+                           bool oemFileNames, bool* exact) {
+  String name;
+  bool same = true;
+  // Printable ASCII reads the same in every set names come in (the OEM
+  // sets give control codes pictures): the common case, taken as it is.
+  const bool printable = std::all_of(stored.begin(), stored.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+  if (printable) {
+    name = stored;
+  } else if ((flags & ZAFlagUtf8) || (ZAIsUnixHost(versionMadeBy) && IsValidUtf8(stored))) {
+    name = os::FileNameFromUtf8(String(stored), &same);
+  } else if (ZAIsUnixHost(versionMadeBy)) {
+    name = stored;  // a Unix name in some other set: its bytes, as other tools there take them
+  } else if (oemFileNames) {
+    name = os::FileNameFromUtf8(ZAOemToUtf8(String(stored)), &same);
+  } else {
+    name = os::FileNameFromUtf8(AnsiToUtf8(String(stored)), &same);
+  }
+  // Some archivers of systems that separate with "\\" store it so. In a name
+  // made on Unix it is a character: one that a system which separates with
+  // it has no place for in a name.
+  if (!ZAIsUnixHost(versionMadeBy))
+    std::replace(name.begin(), name.end(), '\\', '/');
+  else if (IsPathDelimiter('\\') && name.find('\\') != String::npos)
+    same = false;
+  if (exact) *exact = same;
+  return name;
+}
+
+// The 64-bit values of an entry from its header and, where the header
+// carries overflow marks, its Zip64 block; with blocks, the other extra
+// blocks too.
+void ParseExtraField(TDirItem& item, std::string_view extra, bool blocks) {
+  const TZACentralHeader& h = item.Header;
+  item.UncompressedSize = h.UncompressedSize;
+  item.CompressedSize = h.CompressedSize;
+  item.LocalHeaderOffset = h.LocalHeaderOffset;
+  item.DiskNumberStart = h.DiskNumberStart;
+  const auto* p = reinterpret_cast<const uint8_t*>(extra.data());
+  size_t pos = 0;
+  while (extra.size() - pos >= 4) {
+    const uint16_t id = Get16(p + pos);
+    // A block that claims more than is left is cut to what is left.
+    const size_t size = std::min<size_t>(Get16(p + pos + 2), extra.size() - pos - 4);
+    const uint8_t* data = p + pos + 4;
+    if (id == ZAZip64ExtraId) {
+      size_t at = 0;
+      auto take64 = [&](uint64_t& field) {
+        if (size - at < 8) return;
+        field = Get64(data + at);
+        at += 8;
+      };
+      if (h.UncompressedSize == ZAMax32) take64(item.UncompressedSize);
+      if (h.CompressedSize == ZAMax32) take64(item.CompressedSize);
+      if (h.LocalHeaderOffset == ZAMax32) take64(item.LocalHeaderOffset);
+      // The disk number start of the Zip64 block is four bytes wide.
+      if (h.DiskNumberStart == ZAMax16 && size - at >= 4) item.DiskNumberStart = Get32(data + at);
+      item.NeedsZip64 = true;
+    } else if (blocks) {
+      item.ExtraBlocks.push_back({id, String(reinterpret_cast<const char*>(data), size)});
+    }
+    pos += 4 + size;
+  }
+}
+
+// The central record at p, whose name, extra field and comment are known
+// to fit: its header and 64-bit values and, with whole, its name, extra
+// blocks and comment.
+void ReadCentralRecord(const uint8_t* p, TDirItem& item, bool whole, bool oemFileNames) {
+  item.Header.Read(p);
+  const TZACentralHeader& h = item.Header;
+  const char* variable = reinterpret_cast<const char*>(p + TZACentralHeader::Size);
+  ParseExtraField(item, std::string_view(variable + h.NameLength, h.ExtraLength), whole);
+  if (!whole) return;
+  item.StoredName.assign(variable, h.NameLength);
+  item.Name = NameFromStoredBytes(item.StoredName, h.Flags, h.VersionMadeBy, oemFileNames, &item.NameExact);
+  item.Comment.assign(variable + h.NameLength + h.ExtraLength, h.CommentLength);
+}
+
 }  // namespace
+
+// --- The directory array ------------------------------------------------------------
+
+void TZADirArray::Check(int index, int nativeError) const {
+  if (index < 0 || index >= Count()) throw EZAException(nativeError, archiver_);
+}
+
+void TZADirArray::SetCount(int count) {
+  indexed_ = false;
+  if (count <= 0) {
+    Release();
+    return;
+  }
+  const size_t was = slots_.size();
+  slots_.resize(size_t(count));
+  for (size_t i = was; i < slots_.size(); ++i) slots_[i].Item = std::make_shared<TDirItem>();
+}
+
+TDirItem TZADirArray::Decode(const TSlot& slot) const {
+  TDirItem item;
+  ReadCentralRecord(&stored_->Bytes[slot.StoredAt], item, true, stored_->OemFileNames);
+  item.LocalHeaderOffset = slot.HeaderOffset;
+  item.Selected = slot.Selected;
+  item.Operation = TZAProcessOperation(slot.Operation);
+  return item;
+}
+
+String TZADirArray::NameOf(const TSlot& slot) const {
+  if (slot.Item) return slot.Item->Name;
+  const uint8_t* p = &stored_->Bytes[slot.StoredAt];
+  TZACentralHeader h;
+  h.Read(p);
+  const std::string_view stored(reinterpret_cast<const char*>(p + TZACentralHeader::Size), h.NameLength);
+  return NameFromStoredBytes(stored, h.Flags, h.VersionMadeBy, stored_->OemFileNames, nullptr);
+}
+
+TDirItem TZADirArray::Item(int index) const {
+  Check(index, zeItemReadIndex);
+  const TSlot& slot = slots_[size_t(index)];
+  return slot.Item ? *slot.Item : Decode(slot);
+}
+
+void TZADirArray::SetItem(int index, const TDirItem& item) {
+  Check(index, zeItemWriteIndex);
+  indexed_ = false;
+  slots_[size_t(index)].Item = std::make_shared<TDirItem>(item);
+}
+
+TDirItem& TZADirArray::At(int index) {
+  Check(index, zeItemIndex);
+  indexed_ = false;  // the caller may rename it
+  TSlot& slot = slots_[size_t(index)];
+  if (!slot.Item)
+    slot.Item = std::make_shared<TDirItem>(Decode(slot));
+  else if (slot.Item.use_count() > 1)
+    slot.Item = std::make_shared<TDirItem>(*slot.Item);
+  return *slot.Item;
+}
+
+String TZADirArray::Name(int index) const {
+  Check(index, zeItemReadIndex);
+  return NameOf(slots_[size_t(index)]);
+}
+
+bool TZADirArray::Modified(int index) const {
+  Check(index, zeItemReadIndex);
+  const TSlot& slot = slots_[size_t(index)];
+  return slot.Item && slot.Item->Modified;
+}
+
+bool TZADirArray::Selected(int index) const {
+  Check(index, zeItemReadIndex);
+  const TSlot& slot = slots_[size_t(index)];
+  return slot.Item ? slot.Item->Selected : slot.Selected;
+}
+
+TZAProcessOperation TZADirArray::Operation(int index) const {
+  Check(index, zeItemReadIndex);
+  const TSlot& slot = slots_[size_t(index)];
+  return slot.Item ? slot.Item->Operation : TZAProcessOperation(slot.Operation);
+}
+
+uint64_t TZADirArray::LocalHeaderOffset(int index) const {
+  Check(index, zeItemReadIndex);
+  const TSlot& slot = slots_[size_t(index)];
+  return slot.Item ? slot.Item->LocalHeaderOffset : slot.HeaderOffset;
+}
+
+void TZADirArray::SetSelected(int index, bool selected) {
+  Check(index, zeItemIndex);
+  TSlot& slot = slots_[size_t(index)];
+  if (slot.Item && slot.Item->Selected == selected) return;
+  if (slot.Item)
+    At(index).Selected = selected;
+  else
+    slot.Selected = selected;
+}
+
+void TZADirArray::SetOperation(int index, TZAProcessOperation operation) {
+  Check(index, zeItemIndex);
+  TSlot& slot = slots_[size_t(index)];
+  if (slot.Item && slot.Item->Operation == operation) return;
+  if (slot.Item)
+    At(index).Operation = operation;
+  else
+    slot.Operation = uint8_t(operation);
+}
+
+void TZADirArray::MoveUnchanged(int index, TZAPlace place,
+                                std::vector<std::pair<TDirItem*, TZAPlace>>& moved) {
+  Check(index, zeItemIndex);
+  TSlot& slot = slots_[size_t(index)];
+  if (!slot.Item) {
+    TDirItem values;
+    ReadCentralRecord(&stored_->Bytes[slot.StoredAt], values, false, stored_->OemFileNames);
+    if (values.DiskNumberStart == place.Volume) {
+      slot.HeaderOffset = uint64_t(place.Position);
+      return;
+    }
+    At(index);  // an entry that changes volume is kept decoded
+  }
+  TDirItem& item = *slot.Item;
+  moved.push_back({&item, {item.DiskNumberStart, int64_t(item.LocalHeaderOffset)}});
+  item.LocalHeaderOffset = uint64_t(place.Position);
+  item.DiskNumberStart = place.Volume;
+}
+
+void TZADirArray::Delete(int index) {
+  Check(index, zeItemDeleteIndex);
+  indexed_ = false;
+  slots_.erase(slots_.begin() + index);
+}
+
+int TZADirArray::Add(TDirItem item) {
+  // A large array grows by an eighth, not twice over: adding one entry to
+  // a directory of many must not double what it holds.
+  if (slots_.size() == slots_.capacity() && slots_.size() >= 4096)
+    slots_.reserve(slots_.size() + slots_.size() / 8);
+  slots_.push_back({std::make_shared<TDirItem>(std::move(item))});
+  if (indexed_) {
+    // Kept at most half full, so that a search soon meets a free place.
+    if (slots_.size() * 2 > index_.size())
+      indexed_ = false;
+    else
+      Index(Count() - 1);
+  }
+  return Count() - 1;
+}
+
+void TZADirArray::AddStored(const std::shared_ptr<const TZAStoredDirectory>& stored, uint32_t at,
+                            uint64_t headerOffset) {
+  if (stored_ != stored) stored_ = stored;
+  indexed_ = false;
+  TSlot slot;
+  slot.HeaderOffset = headerOffset;
+  slot.StoredAt = at;
+  slots_.push_back(std::move(slot));
+}
+
+// Linear probing keeps items of one name in the order they were entered:
+// a search meets the first of them first.
+void TZADirArray::Index(int item) const {
+  const size_t mask = index_.size() - 1;
+  const TSlot& slot = slots_[size_t(item)];
+  const std::hash<std::string_view> hash;
+  size_t at = (slot.Item ? hash(slot.Item->Name) : hash(NameOf(slot))) & mask;
+  while (index_[at] >= 0) at = (at + 1) & mask;
+  index_[at] = item;
+}
+
+int TZADirArray::IndexOf(std::string_view name) const {
+  if (!indexed_) {
+    size_t size = 16;
+    while (size < slots_.size() * 2 + 16) size *= 2;
+    index_.assign(size, -1);
+    for (int i = 0; i < Count(); ++i) Index(i);
+    indexed_ = true;
+  }
+  const size_t mask = index_.size() - 1;
+  for (size_t at = std::hash<std::string_view>()(name) & mask; index_[at] >= 0; at = (at + 1) & mask) {
+    const TSlot& slot = slots_[size_t(index_[at])];
+    if (slot.Item ? slot.Item->Name == name : NameOf(slot) == name) return index_[at];
+  }
+  return -1;
+}
+
+// --- Directory manager ----------------------------------------------------------------
+
+TZADirManager::TZADirManager(const TComponent* archiver, const TZASignatures& signatures,
+                             bool oemFileNames)
+    : Items(archiver),
+      savedItems_(archiver),
+      archiver_(archiver),
+      signatures_(signatures),
+      oemFileNames_(oemFileNames) {
+  EndRecord.Signature = signatures.End;
+}
+
+void TZADirManager::Fail(int nativeError) const { throw EZAException(nativeError, archiver_); }
+
 
 String TZADirManager::EncodeName(const String& name, uint16_t& flags,
                                  uint16_t versionMadeBy) const {
@@ -314,31 +500,7 @@ String TZADirManager::EncodeName(const String& name, uint16_t& flags,
 
 String TZADirManager::NameFromStored(const String& stored, uint16_t flags,
                                      uint16_t versionMadeBy, bool* exact) const {
-  String name;
-  bool same = true;
-  // Printable ASCII reads the same in every set names come in (the OEM
-  // sets give control codes pictures): the common case, taken as it is.
-  const bool printable = std::all_of(stored.begin(), stored.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
-  if (printable) {
-    name = stored;
-  } else if ((flags & ZAFlagUtf8) || (ZAIsUnixHost(versionMadeBy) && IsValidUtf8(stored))) {
-    name = os::FileNameFromUtf8(stored, &same);
-  } else if (ZAIsUnixHost(versionMadeBy)) {
-    name = stored;  // a Unix name in some other set: its bytes, as other tools there take them
-  } else if (oemFileNames_) {
-    name = os::FileNameFromUtf8(ZAOemToUtf8(stored), &same);
-  } else {
-    name = os::FileNameFromUtf8(AnsiToUtf8(stored), &same);
-  }
-  // Some archivers of systems that separate with "\\" store it so. In a name
-  // made on Unix it is a character: one that a system which separates with
-  // it has no place for in a name.
-  if (!ZAIsUnixHost(versionMadeBy))
-    std::replace(name.begin(), name.end(), '\\', '/');
-  else if (IsPathDelimiter('\\') && name.find('\\') != String::npos)
-    same = false;
-  if (exact) *exact = same;
-  return name;
+  return NameFromStoredBytes(stored, flags, versionMadeBy, oemFileNames_, exact);
 }
 
 void TZADirManager::KeepStoredName(TDirItem& item, const TDirItem& was) const {
@@ -498,74 +660,42 @@ void TZADirManager::ReadCentralDirectory(TStream& stream,
     // not used, so bytes in front of the archive do not disturb reading.
     DirectoryOffset = recordPosition - int64_t(dirSize);
   }
-  std::vector<uint8_t> dir(static_cast<size_t>(dirSize));
-  if (!ZAReadAt(stream, DirectoryOffset, dir.data(), int64_t(dirSize))) Fail(zeDamagedArchive);
-  ParseCentralEntries(dir, count);
-  if (volumeSet) {
-    for (int i = 0; i < Items.Count(); ++i) {
-      TDirItem& item = Items.At(i);
-      if (item.DiskNumberStart > lastVolume) Fail(zeDamagedArchive);
-      item.LocalHeaderOffset += uint64_t(volumeStarts[item.DiskNumberStart]);
-    }
-    return;
-  }
+  auto stored = std::make_shared<TZAStoredDirectory>();
+  stored->OemFileNames = oemFileNames_;
+  stored->Bytes.resize(static_cast<size_t>(dirSize));
+  if (!ZAReadAt(stream, DirectoryOffset, stored->Bytes.data(), int64_t(dirSize))) Fail(zeDamagedArchive);
+  ParseCentralEntries(std::move(stored), count, volumeStarts, lastVolume);
+  if (volumeSet) return;
   FindStubSize(stream);
   ShiftOffsetsByStub();
 }
 
-void TZADirManager::ParseCentralEntries(const std::vector<uint8_t>& dir, uint64_t count) {
+void TZADirManager::ParseCentralEntries(std::shared_ptr<TZAStoredDirectory> stored, uint64_t count,
+                                        const std::vector<int64_t>& volumeStarts, uint64_t lastVolume) {
+  const std::vector<uint8_t>& dir = stored->Bytes;
+  // The entries are kept as their records, which must fit in 32-bit places.
+  if (dir.size() > UINT32_MAX) Fail(zeDamagedArchive);
   // The count is at most what the directory's bytes can hold.
   Items.Reserve(size_t(std::min<uint64_t>(count, dir.size() / TZACentralHeader::Size)));
+  const std::shared_ptr<const TZAStoredDirectory> kept = std::move(stored);
   size_t pos = 0;
   for (uint64_t e = 0; e < count; ++e) {
     if (dir.size() - pos < TZACentralHeader::Size) Fail(zeDamagedArchive);
-    TDirItem item;
-    item.Header.Read(&dir[pos]);
-    if (item.Header.Signature != signatures_.Central) Fail(zeDamagedArchive);
-    pos += TZACentralHeader::Size;
-    const TZACentralHeader& h = item.Header;
+    TZACentralHeader h;
+    h.Read(&dir[pos]);
+    if (h.Signature != signatures_.Central) Fail(zeDamagedArchive);
     const size_t variable = size_t(h.NameLength) + h.ExtraLength + h.CommentLength;
-    if (dir.size() - pos < variable) Fail(zeDamagedArchive);
-    const char* p = reinterpret_cast<const char*>(&dir[pos]);
-    item.StoredName.assign(p, h.NameLength);
-    item.Name = NameFromStored(item.StoredName, h.Flags, h.VersionMadeBy, &item.NameExact);
-    ParseExtraField(item, std::string_view(p + h.NameLength, h.ExtraLength));
-    item.Comment.assign(p + h.NameLength + h.ExtraLength, h.CommentLength);
-    pos += variable;
-    Items.Add(std::move(item));
-  }
-}
-
-void TZADirManager::ParseExtraField(TDirItem& item, std::string_view extra) const {
-  const TZACentralHeader& h = item.Header;
-  item.UncompressedSize = h.UncompressedSize;
-  item.CompressedSize = h.CompressedSize;
-  item.LocalHeaderOffset = h.LocalHeaderOffset;
-  item.DiskNumberStart = h.DiskNumberStart;
-  const auto* p = reinterpret_cast<const uint8_t*>(extra.data());
-  size_t pos = 0;
-  while (extra.size() - pos >= 4) {
-    const uint16_t id = Get16(p + pos);
-    // A block that claims more than is left is cut to what is left.
-    const size_t size = std::min<size_t>(Get16(p + pos + 2), extra.size() - pos - 4);
-    const uint8_t* data = p + pos + 4;
-    if (id == ZAZip64ExtraId) {
-      size_t at = 0;
-      auto take64 = [&](uint64_t& field) {
-        if (size - at < 8) return;
-        field = Get64(data + at);
-        at += 8;
-      };
-      if (h.UncompressedSize == ZAMax32) take64(item.UncompressedSize);
-      if (h.CompressedSize == ZAMax32) take64(item.CompressedSize);
-      if (h.LocalHeaderOffset == ZAMax32) take64(item.LocalHeaderOffset);
-      // The disk number start of the Zip64 block is four bytes wide.
-      if (h.DiskNumberStart == ZAMax16 && size - at >= 4) item.DiskNumberStart = Get32(data + at);
-      item.NeedsZip64 = true;
-    } else {
-      item.ExtraBlocks.push_back({id, String(reinterpret_cast<const char*>(data), size)});
+    if (dir.size() - pos - TZACentralHeader::Size < variable) Fail(zeDamagedArchive);
+    TDirItem values;
+    ReadCentralRecord(&dir[pos], values, false, oemFileNames_);
+    // Offsets of a volume set count from the start of their volume.
+    uint64_t headerOffset = values.LocalHeaderOffset;
+    if (!volumeStarts.empty()) {
+      if (values.DiskNumberStart > lastVolume) Fail(zeDamagedArchive);
+      headerOffset += uint64_t(volumeStarts[values.DiskNumberStart]);
     }
-    pos += 4 + size;
+    Items.AddStored(kept, uint32_t(pos), headerOffset);
+    pos += TZACentralHeader::Size + variable;
   }
 }
 
@@ -621,10 +751,13 @@ void TZADirManager::FindStubSize(TStream& stream) {
 }
 
 void TZADirManager::ShiftOffsetsByStub() {
-  if (Items.Count() == 0 || int64_t(Items.Item(0).LocalHeaderOffset) >= StubSize) return;
+  if (Items.Count() == 0 || int64_t(Items.LocalHeaderOffset(0)) >= StubSize) return;
   // Offsets count from the start of the archive part: every entry, folders
-  // included, has its local header StubSize bytes further on.
-  for (int i = 0; i < Items.Count(); ++i) Items.At(i).LocalHeaderOffset += uint64_t(StubSize);
+  // included, has its local header StubSize bytes further on (on volume 0:
+  // a stub is only ever in front of a single file).
+  std::vector<std::pair<TDirItem*, TZAPlace>> moved;
+  for (int i = 0; i < Items.Count(); ++i)
+    Items.MoveUnchanged(i, {0, int64_t(Items.LocalHeaderOffset(i) + uint64_t(StubSize))}, moved);
 }
 
 void TZADirManager::RecoverFromLocalHeaders(TStream& stream) {

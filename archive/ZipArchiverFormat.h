@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "archive/ZipArchiverTypes.h"
@@ -330,8 +331,29 @@ struct TDirItem {
   uint32_t DosDateTime() const { return uint32_t(Header.Date) << 16 | Header.Time; }
 };
 
+// Where a record lands: the volume and the position in it (always volume 0
+// in a single-file archive).
+struct TZAPlace {
+  uint32_t Volume = 0;
+  int64_t Position = 0;
+};
+
+// A directory's bytes as read from disk, which the entries kept as read
+// decode from when asked for, and how their names are read.
+struct TZAStoredDirectory {
+  std::vector<uint8_t> Bytes;
+  bool OemFileNames = true;
+};
+
 // The list of directory items. Touching an index outside the count raises
 // EZAException: 1 writing, 2 reading, 3 addressing, 4 deleting.
+//
+// An entry as read from disk is kept as the bytes of its central record
+// (in the directory's stored bytes, held once) and a few values beside
+// them: about a hundred bytes an entry where a decoded item takes several
+// hundred, so that a large directory is not held whole. Item decodes it;
+// an entry that is changed (At, SetItem) becomes an item of its own, and
+// Add and SetItem take items.
 //
 // Items are shared between copies of an array and copied only when one is
 // changed: update mode keeps the directory as it was on disk beside the
@@ -341,50 +363,76 @@ class TZADirArray {
  public:
   explicit TZADirArray(const TComponent* archiver) : archiver_(archiver) {}
 
-  int Count() const { return int(items_.size()); }
+  int Count() const { return int(slots_.size()); }
   void SetCount(int count);
-  const TDirItem& Item(int index) const;         // 2
+  // A copy of the item, decoded when it is kept as read.
+  TDirItem Item(int index) const;                // 2
   void SetItem(int index, const TDirItem& item);  // 1
+  // The item to change, of this array alone.
   TDirItem& At(int index);                        // 3
-  // The item itself, as every copy of the array sees it: for a change made
-  // in all of them at once (and undone in all of them).
-  TDirItem& AtShared(int index);                  // 3
   void Delete(int index);                         // 4
   int Add(TDirItem item);
+  // Adds the entry whose central record starts at offset at of the stored
+  // bytes (checked by the caller), its local header at headerOffset. Every
+  // entry added so comes from one stored directory.
+  void AddStored(const std::shared_ptr<const TZAStoredDirectory>& stored, uint32_t at,
+                 uint64_t headerOffset);
   // Room for count items, so that a directory read whole is not moved as
   // it grows.
-  void Reserve(size_t count) { items_.reserve(count); }
+  void Reserve(size_t count) { slots_.reserve(count); }
   // Empties the array and gives its memory back.
   void Release() {
-    std::vector<std::shared_ptr<TDirItem>>().swap(items_);
+    std::vector<TSlot>().swap(slots_);
     std::vector<int32_t>().swap(index_);
+    stored_.reset();
     indexed_ = false;
   }
   void Assign(const TZADirArray& source) {
-    items_ = source.items_;
+    slots_ = source.slots_;
+    stored_ = source.stored_;
     indexed_ = false;
   }
   // Index of the first item named name (compared exactly), -1 when none.
   int IndexOf(std::string_view name) const;
 
+  // What the loops over a whole directory ask of an item, answered
+  // without decoding it (2 or 3 for an index outside the count).
+  String Name(int index) const;
+  bool Modified(int index) const;
+  bool Selected(int index) const;
+  TZAProcessOperation Operation(int index) const;
+  uint64_t LocalHeaderOffset(int index) const;
+  void SetSelected(int index, bool selected);
+  void SetOperation(int index, TZAProcessOperation operation);
+  // The local header of an unchanged item moved to place (a commit copied
+  // it). An item kept as read moves in this array alone; one shared with
+  // copies of the array moves in them all, and its old place goes to
+  // moved, for a rollback to put back.
+  void MoveUnchanged(int index, TZAPlace place, std::vector<std::pair<TDirItem*, TZAPlace>>& moved);
+
  private:
+  struct TSlot {
+    std::shared_ptr<TDirItem> Item;  // null while the entry is kept as read
+    // Of an entry kept as read: where its local header is, and where its
+    // central record is in the stored bytes.
+    uint64_t HeaderOffset = 0;
+    uint32_t StoredAt = 0;
+    bool Selected = false;
+    uint8_t Operation = poAdd;
+  };
   void Check(int index, int nativeError) const;
   void Index(int item) const;
+  TDirItem Decode(const TSlot& slot) const;
+  String NameOf(const TSlot& slot) const;
 
   const TComponent* archiver_;
-  std::vector<std::shared_ptr<TDirItem>> items_;
+  std::vector<TSlot> slots_;
+  std::shared_ptr<const TZAStoredDirectory> stored_;
   // Item indexes by the hashes of their names (open addressing, -1 free),
   // built by IndexOf and kept while items are only added: queueing a large
   // tree looks up every name once.
   mutable std::vector<int32_t> index_;
   mutable bool indexed_ = false;
-};
-
-// Where a record lands: the volume and the position in it (always volume 0
-// in a single-file archive).
-struct TZAPlace {
-  uint32_t Volume = 0;
-  int64_t Position = 0;
 };
 
 // Where the writer puts its records: one stream, or a volume set that moves
@@ -510,8 +558,8 @@ class TZADirManager {
   bool DirectoryLeadsTo(TStream& stream, int64_t position, const TZAEndRecord& rec) const;
   bool FindZip64Records(TStream& stream);
   void ReadCentralDirectory(TStream& stream, const std::vector<int64_t>& volumeStarts);
-  void ParseCentralEntries(const std::vector<uint8_t>& dir, uint64_t count);
-  void ParseExtraField(TDirItem& item, std::string_view extra) const;
+  void ParseCentralEntries(std::shared_ptr<TZAStoredDirectory> stored, uint64_t count,
+                           const std::vector<int64_t>& volumeStarts, uint64_t lastVolume);
   void FindStubSize(TStream& stream);
   void RecoverFromLocalHeaders(TStream& stream);
   void ShiftOffsetsByStub();

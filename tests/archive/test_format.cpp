@@ -333,3 +333,47 @@ TEST(ZAFormat, DirArrayBoundsRaiseTheirCodes) {
   a.SetCount(0);
   EXPECT_EQ(a.Count(), 0);
 }
+
+// Entries read from disk are kept as their records: a change to one of
+// them in a copy of the directory (the one update mode changes) leaves the
+// directory as on disk as it was, and the copy sees its own changes.
+TEST(ZAFormat, EntriesKeptAsReadChangeInTheirOwnCopyOfTheDirectory) {
+  const Bytes raw = HandArchive({{"a.txt", "alpha", faArchive, ""},
+                                 {"b.txt", "beta", faArchive, std::string("\x55\x54\x01\x00\x07", 5)},
+                                 {"c.txt", "gamma", faArchive, ""}});
+  TZADirManager dm(nullptr, ZAZipSignatures, true);
+  ReadInto(dm, raw);
+  const TZADirArray& onDisk = dm.Items;
+  const uint64_t cAt = onDisk.LocalHeaderOffset(2);
+  TZADirArray copy(nullptr);
+  copy.Assign(onDisk);
+
+  copy.At(0).Name = "renamed.txt";
+  copy.SetSelected(1, true);
+  copy.SetOperation(1, poTest);
+  std::vector<std::pair<TDirItem*, TZAPlace>> moved;
+  copy.MoveUnchanged(2, {0, 999}, moved);
+  EXPECT_TRUE(moved.empty());  // nothing shared moved: no rollback needed
+
+  EXPECT_EQ(copy.Name(0), "renamed.txt");
+  EXPECT_EQ(copy.IndexOf("renamed.txt"), 0);
+  EXPECT_EQ(copy.IndexOf("a.txt"), -1);
+  const TDirItem b = copy.Item(1);
+  EXPECT_TRUE(b.Selected);
+  EXPECT_EQ(b.Operation, poTest);
+  ASSERT_EQ(b.ExtraBlocks.size(), 1u);
+  EXPECT_EQ(b.ExtraBlocks[0].Data, "\x07");
+  EXPECT_EQ(copy.Item(2).LocalHeaderOffset, 999u);
+
+  EXPECT_EQ(onDisk.Name(0), "a.txt");
+  EXPECT_EQ(onDisk.IndexOf("a.txt"), 0);
+  EXPECT_FALSE(onDisk.Selected(1));
+  EXPECT_EQ(onDisk.Item(2).LocalHeaderOffset, cAt);
+
+  // An item of its own shared by both copies moves in both, and is told.
+  dm.Items.Assign(copy);
+  copy.MoveUnchanged(0, {0, 5}, moved);
+  ASSERT_EQ(moved.size(), 1u);
+  EXPECT_EQ(moved[0].second.Position, 0);  // where it was, for a rollback
+  EXPECT_EQ(dm.Items.LocalHeaderOffset(0), 5u);
+}
