@@ -11,9 +11,10 @@ TSplashSchedule::TSplashSchedule(uint32_t percent, TClock clock, TSleep sleep, s
       prepareMs_(prepareMs),
       start_(clock_()) {}
 
-void TSplashSchedule::Wait(uint32_t ms) {
+bool TSplashSchedule::Wait(uint32_t ms) {
   due_ += double(ms) * percent_ / 100;
   if (prepare_ && Remaining() >= prepareMs_) std::exchange(prepare_, nullptr)();
   const double left = Remaining();
   if (left >= 1) sleep_(uint32_t(left));
+  return left >= 0;
 }

@@ -21,7 +21,9 @@ class TSplashSchedule {
   TSplashSchedule(uint32_t percent, TClock clock, TSleep sleep, std::function<void()> prepare = nullptr,
                   double prepareMs = 500);
 
-  void Wait(uint32_t ms);
+  // Waits until the waits so far add up; false when that moment had
+  // already passed as the wait began (the step after it is late).
+  bool Wait(uint32_t ms);
   // The sequence counts from ms on the clock (a moment before it was
   // made) instead of from its making: what was done since, while the
   // splash already showed, comes out of the first waits.

@@ -270,6 +270,7 @@ void TForm_Main::CreateSplash() {
   AssignFont(Splash->ListItemsSettings()->HTMLFont(), "Tahoma", -11, 0);
   Splash->SetPictureContainer(GDIPPictureContainer1);
   Splash->OnCloseRequest = [this](TObject*) { SplashCloseRequest(); };
+  Splash->OnClose = [](TObject*) { timeline::Mark("splash: faded out, closed"); };
   KeepSplashPushes();
 }
 
@@ -386,10 +387,13 @@ void TForm_Main::FormCreate(TObject*) {
   Splash->ListItems()->Clear();
   addLine(kStartingHtml);
 
-  for (int i = 50; Splash->ProgressBar()->Position() < 100; ++i) {
-    schedule.Wait(1);
-    SetSplashProgress(i);
-  }
+  // The last steps are a millisecond apart, and drawing and pushing the
+  // bar takes longer than that: a step whose moment has passed when its
+  // wait begins is not drawn, so the bar keeps the sequence's pace and
+  // reaches 100 when the waits say, where drawing every step ran the
+  // wizard's start late by what fifty pushes cost.
+  for (int percent = 50; percent <= 100; ++percent)
+    if (schedule.Wait(1) || percent == 100) SetSplashProgress(percent);
   timeline::Mark("splash: 100%");
   // Waits too short to hold the preparation leave the modules to start here.
   startModules();

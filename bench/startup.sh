@@ -12,3 +12,4 @@ cmake --build --preset windows -j3 --target Setup startup_bench
 build="$root/build/windows"
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
 QE_WINE_DESKTOP=1 QE_BINARY_DIR="$build" cmake/wine-run.sh "$build" "$build/tests/app/startup_bench.exe" "${1:-3}" "${2:-200}"
+echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"

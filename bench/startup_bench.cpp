@@ -8,7 +8,10 @@
 // read here against the launch; the same moment seen from here, by polls
 // 20 ms apart, comes later by up to a poll and is printed beside it. Then
 // the same start with the waits off (the program's test switch
-// QE_SETUP_SPLASH_WAITS=0): what the program costs beside its waits. At
+// QE_SETUP_SPLASH_WAITS=0): what the program costs beside its waits. The
+// starts with the waits alternate with starts of the system's text editor
+// to its window painted, whose median says what Wine's start costs at the
+// moment's load, beside which the figure over the waits reads. At
 // the welcome page it prints the process's memory. Then two programs are
 // started, one skinned and one with the skin left inactive for the forms
 // (the test switch QE_SETUP_SKIN=0), and each page (welcome, agreement,
@@ -150,6 +153,22 @@ void PrintTimeline(const String& path, double launchClockMs, double seenClockMs)
   std::fclose(file);
 }
 
+// The system's text editor started the same way, to its window shown and
+// painted: what a start costs under Wine at this moment and load, before
+// and beside anything of the setup program's own.
+double NotepadStartMs() {
+  driver::StartOptions options;
+  options.WaitForInput = false;
+  const double start = NowMs();
+  driver::Program notepad("C:\\windows\\system32\\notepad.exe", options);
+  const HWND main = notepad.WaitForWindowOfClass("Notepad", kStartTimeoutMs);
+  if (!main) return -1;
+  driver::WaitUntil(kStartTimeoutMs, [&] { return Painted(main); });
+  const double ms = NowMs() - start;
+  notepad.Kill();
+  return ms;
+}
+
 // Milliseconds per whole repaint of the window, sent from this process,
 // with the window brought above the other program's first.
 double RepaintMs(HWND main, int repaints) {
@@ -219,8 +238,11 @@ int main(int argc, char** argv) {
   const int starts = argc > 1 ? std::max(0, std::atoi(argv[1])) : 3;
   const int repaints = argc > 2 ? std::max(1, std::atoi(argv[2])) : 200;
   for (const char* waits : {"100", "0"}) {
-    std::vector<double> marked, seen;
+    std::vector<double> marked, seen, notepad;
     for (int i = 0; i < starts; ++i) {
+      // Alternating with the text editor's start, which of the two goes
+      // first alternating too.
+      if (waits[0] == '1' && i % 2 == 0) notepad.push_back(NotepadStartMs());
       driver::Program* setup = nullptr;
       // Every start keeps a timeline (a few dozen lines): its mark is the
       // figure; the first start's is printed.
@@ -248,12 +270,14 @@ int main(int argc, char** argv) {
         if (process) CloseHandle(process);
       }
       delete setup;
+      if (waits[0] == '1' && i % 2 == 1) notepad.push_back(NotepadStartMs());
     }
     if (marked.empty()) continue;
     if (waits[0] == '1')
       std::printf("median launch to the painted welcome page %.0f ms (seen from here %.0f ms); the splash's waits "
-                  "%.0f ms; over them %.0f ms (target under 500 ms)\n",
-                  Median(marked), Median(seen), kSplashWaitsMs, Median(marked) - kSplashWaitsMs);
+                  "%.0f ms; over them %.0f ms (target under 500 ms); the text editor's start, alternating: "
+                  "%.0f ms\n",
+                  Median(marked), Median(seen), kSplashWaitsMs, Median(marked) - kSplashWaitsMs, Median(notepad));
     else
       std::printf("median with the waits off: %.0f ms (seen from here %.0f ms)\n", Median(marked), Median(seen));
   }

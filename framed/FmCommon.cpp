@@ -79,6 +79,7 @@ struct TThemeLibrary {
   decltype(&::GetThemeTextExtent) GetThemeTextExtent = nullptr;
   decltype(&::GetThemeBool) GetThemeBool = nullptr;
   decltype(&::GetThemeMargins) GetThemeMargins = nullptr;
+  decltype(&::IsThemeBackgroundPartiallyTransparent) IsThemeBackgroundPartiallyTransparent = nullptr;
 
   TThemeLibrary() {
     char path[MAX_PATH];
@@ -94,6 +95,7 @@ struct TThemeLibrary {
     Bind(GetThemeTextExtent, "GetThemeTextExtent");
     Bind(GetThemeBool, "GetThemeBool");
     Bind(GetThemeMargins, "GetThemeMargins");
+    Bind(IsThemeBackgroundPartiallyTransparent, "IsThemeBackgroundPartiallyTransparent");
   }
   template <typename F>
   void Bind(F& f, const char* name) {
@@ -171,6 +173,12 @@ bool ClipInsideBorderOnlyPart(HTHEME theme, HDC dc, int part, int state, const R
 }
 
 }  // namespace
+
+bool PartIsOpaque(const wchar_t* themeClass, int part, int state) {
+  HTHEME theme = OpenedThemes().Get(themeClass);
+  return theme && Library().IsThemeBackgroundPartiallyTransparent &&
+         !Library().IsThemeBackgroundPartiallyTransparent(theme, part, state);
+}
 
 bool DrawPart(HDC dc, const wchar_t* themeClass, int part, int state, const TRect& r) {
   HTHEME theme = OpenedThemes().Get(themeClass);

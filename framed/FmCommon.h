@@ -45,9 +45,14 @@ void GetSchemeGroupColors(TFmGradientColorStyle style, TColor& frameColor, TColo
 // The visual-style library, bound when first asked for (nothing when the
 // system has none). Enabled: the library is there and a theme is active.
 namespace fm_themes {
+// The edit's text box part and its states.
+constexpr int EP_EDITTEXT = 1, ETS_NORMAL = 1, ETS_DISABLED = 4, ETS_FOCUSED = 5, ETS_READONLY = 6;
 bool Enabled();
 // Draws part/state of the theme class over r; false when it cannot.
 bool DrawPart(HDC dc, const wchar_t* themeClass, int part, int state, const TRect& r);
+// True when part/state covers all it is drawn over (nothing of the parent
+// shows through); false when it does not or no theme is active.
+bool PartIsOpaque(const wchar_t* themeClass, int part, int state);
 bool PartColor(const wchar_t* themeClass, int part, int state, int property, TColor& color);
 // The size of one line of text (accelerator marks hidden) as part/state
 // draws it on dc with the font selected there; false when it cannot tell.

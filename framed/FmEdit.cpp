@@ -403,19 +403,53 @@ void TFmCustomEdit::PaintDropButton(TCanvas* canvas, const TRect& r) {
 // The shown frame fills the two pixels all round, as thick as the system's
 // border gets: painting that border first would only be painted over (and
 // costs the edit a DC, its theme and the focus, round trips under Wine).
+// Under a visual style the edit draws the style's border itself (below).
 // Scroll bars and the drop button still need the system's paint.
 bool TFmCustomEdit::FrameCoversBorder() {
-  if (!PaintsOwnFrame() || showDropButton_) return false;
+  if (showDropButton_ || (!PaintsOwnFrame() && !PaintsThemedBorder())) return false;
   return !(GetWindowLongA(Handle(), GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL));
+}
+
+// The system's edit draws the style's border by asking, at every paint, for
+// the window's theme and for the focus, and then hands the frame to the
+// default painting for scroll bars it may have: three round trips to the
+// server under Wine besides its DC, for each edit of a page at each paint.
+// The edit knows its focus and the theme is kept open: the border of the
+// same part and state costs one DC. A style whose edit border lets the
+// parent show through keeps the system's painting.
+bool TFmCustomEdit::PaintsThemedBorder() {
+  return IsThemedFraming() && (GetWindowLongA(Handle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE) &&
+         fm_themes::PartIsOpaque(L"EDIT", fm_themes::EP_EDITTEXT, ThemedBorderState());
+}
+
+int TFmCustomEdit::ThemedBorderState() {
+  using namespace fm_themes;
+  const LONG style = GetWindowLongA(Handle(), GWL_STYLE);
+  if (style & WS_DISABLED) return ETS_DISABLED;
+  if (style & ES_READONLY) return ETS_READONLY;
+  return hasFocus_ ? ETS_FOCUSED : ETS_NORMAL;
 }
 
 // The frame (and the drop button) over the system's border, on the
 // window's own DC.
 void TFmCustomEdit::PaintNonClient() {
+  const bool themed = !PaintsOwnFrame() && !showDropButton_ && FrameCoversBorder();
   // Under visual styles with no drop button the system's border is all
   // there is: no DC for nothing.
-  if (!PaintsOwnFrame() && !showDropButton_) return;
+  if (!PaintsOwnFrame() && !showDropButton_ && !themed) return;
   HDC dc = GetWindowDC(Handle());
+  if (themed) {
+    // The client area paints itself.
+    RECT window, client;
+    GetWindowRect(Handle(), &window);
+    GetClientRect(Handle(), &client);
+    MapWindowPoints(Handle(), nullptr, reinterpret_cast<POINT*>(&client), 2);
+    OffsetRect(&client, -window.left, -window.top);
+    ExcludeClipRect(dc, client.left, client.top, client.right, client.bottom);
+    fm_themes::DrawPart(dc, L"EDIT", fm_themes::EP_EDITTEXT, ThemedBorderState(), TRect(0, 0, Width(), Height()));
+    ReleaseDC(Handle(), dc);
+    return;
+  }
   TCanvas canvas;
   canvas.SetHandle(dc);
   if (PaintsOwnFrame()) {
@@ -436,6 +470,8 @@ void TFmCustomEdit::Dispatch(TMessage& m) {
       {WM_KEYDOWN, B::After, &E::WMKeyDown},
       {WM_PASTE, B::Instead, &E::Paste},
       {WM_NCPAINT, B::Instead, &E::WMNCPaint},
+      {WM_SETFOCUS, B::Before, &E::WMSetFocus},
+      {WM_KILLFOCUS, B::Before, &E::WMKillFocus},
       {WM_NCCALCSIZE, B::Before, &E::ExcludeDropButton},
       {WM_NCHITTEST, B::Before, &E::HitTestDropButton},
       {WM_SETCURSOR, B::Instead, &E::WMSetCursor},
@@ -452,6 +488,10 @@ void TFmCustomEdit::Dispatch(TMessage& m) {
 }
 
 void TFmCustomEdit::WMKeyDown(TMessage&) { DropUnheldCharacter(); }
+
+// The window's own focus, as the system's edit reads it for its border.
+void TFmCustomEdit::WMSetFocus(TMessage&) { hasFocus_ = true; }
+void TFmCustomEdit::WMKillFocus(TMessage&) { hasFocus_ = false; }
 
 void TFmCustomEdit::WMNCPaint(TMessage& m) {
   if (!FrameCoversBorder()) TCustomMaskEdit::Dispatch(m);

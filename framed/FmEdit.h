@@ -140,6 +140,8 @@ class TFmCustomEdit : public TCustomMaskEdit, public IFmFrameControllerClient {
   // The message table's handlers.
   void WMKeyDown(TMessage& message);
   void WMNCPaint(TMessage& message);
+  void WMSetFocus(TMessage& message);
+  void WMKillFocus(TMessage& message);
   void ExcludeDropButton(TMessage& message);
   void HitTestDropButton(TMessage& message);
   void WMSetCursor(TMessage& message);
@@ -153,6 +155,8 @@ class TFmCustomEdit : public TCustomMaskEdit, public IFmFrameControllerClient {
   void SetButtonDown(bool down);
   void ReleaseDropButton();
   bool FrameCoversBorder();
+  bool PaintsThemedBorder();
+  int ThemedBorderState();
   void PaintNonClient();
   void ForceNonClientPaint();
   int DropButtonWidth() const;
@@ -187,6 +191,7 @@ class TFmCustomEdit : public TCustomMaskEdit, public IFmFrameControllerClient {
   bool buttonDown_ = false;
   bool inControl_ = false;
   bool overControl_ = false;
+  bool hasFocus_ = false;
   bool frameVisible_ = false;
 };
 

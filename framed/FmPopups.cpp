@@ -10,9 +10,8 @@
 
 namespace {
 
-// Theme parts: the push button, and the edit field the popup looks like.
+// Theme part of the push button (the popup looks like an edit field).
 constexpr int BP_PUSHBUTTON = 1, PBS_NORMAL = 1, PBS_PRESSED = 3;
-constexpr int EP_EDITTEXT = 1, ETS_DISABLED = 4;
 
 const char* const kCaptions[kCalculatorCells] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
                                                   ".", "+", "-", "*", "\xF7", "C", "=", "", ""};
@@ -297,7 +296,7 @@ TFmCustomPopup::TFmCustomPopup(TComponent* owner) : TFmCustomPanel(owner) {
 
 void TFmCustomPopup::Paint() {
   if (fm_themes::Enabled() &&
-      fm_themes::DrawPart(Canvas()->Handle(), L"EDIT", EP_EDITTEXT, ETS_DISABLED, TRect(0, 0, Width(), Height())))
+      fm_themes::DrawPart(Canvas()->Handle(), L"EDIT", fm_themes::EP_EDITTEXT, fm_themes::ETS_DISABLED, TRect(0, 0, Width(), Height())))
     return;
   TFmCustomPanel::Paint();
 }

@@ -333,6 +333,9 @@ TEST_F(ParamsPage, TheFolderBoxChoosesInItsShellTree) {
 // The blocking splash sequence, run as the program runs it (about 9 s), in
 // the folder of the package that it checks.
 TEST(Splash, SequenceEndsAtOneHundredWithTheStartingLine) {
+  // The sequence counts from the splash's fade-in, which the form's
+  // making starts.
+  const uint32_t start = GetTickCount();
   Form_Main = new TForm_Main(Application);
   TLuxSmoothSplashScreen* splash = Form_Main->Splash;
   EXPECT_TRUE(splash->Showing());
@@ -345,7 +348,6 @@ TEST(Splash, SequenceEndsAtOneHundredWithTheStartingLine) {
   EXPECT_EQ(splash->ProgressBar()->ProgressFont()->Height(), -13);
   const String folder = os::GetCurrentDir();
   ASSERT_TRUE(SetCurrentDirectoryA((testing_support::BinaryDir() + "\\app").c_str()));
-  const uint32_t start = GetTickCount();
   Form_Main->FormCreate(nullptr);
   SetCurrentDirectoryA(folder.c_str());
   EXPECT_GE(GetTickCount() - start, 9000u);

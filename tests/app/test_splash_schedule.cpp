@@ -58,6 +58,30 @@ TEST(SplashSchedule, WaitsEndWhereTheWaitsAddUpToWhatEverTheWorkBetweenThem) {
   }
 }
 
+// A wait tells whether its moment was still to come: the steps after the
+// late ones are skipped until the schedule has caught up.
+TEST(SplashSchedule, AWaitWhoseMomentHasPassedSaysSo) {
+  struct TStep {
+    double Work;  // before the wait
+    uint32_t Wait;
+    bool OnTime;
+  };
+  const std::vector<std::vector<TStep>> cases = {
+      {{0, 1, true}, {0, 1, true}, {0.5, 1, true}},
+      // Drawing a step takes 3.5 ms of 1 ms steps: the next three are late.
+      {{0, 1, true}, {3.5, 1, false}, {0, 1, false}, {0, 1, false}, {0, 1, true}, {3.5, 1, false}},
+      // Behind by more than the next wait: that wait is late too.
+      {{1500, 1000, false}, {0, 1000, true}},
+  };
+  for (size_t c = 0; c < cases.size(); ++c) {
+    TClockedSchedule clocked;
+    for (size_t i = 0; i < cases[c].size(); ++i) {
+      clocked.now += cases[c][i].Work;
+      EXPECT_EQ(clocked.schedule.Wait(cases[c][i].Wait), cases[c][i].OnTime) << "case " << c << " step " << i;
+    }
+  }
+}
+
 // Counted from when the splash's fade-in was given to end: what the
 // fade-in and the form took beyond that comes out of the first waits.
 TEST(SplashSchedule, CountedFromAnEarlierMomentTheWorkSinceComesOutOfTheFirstWaits) {

@@ -436,6 +436,79 @@ TEST_F(FramedInput, CueTextIsReadBackFromTheWindow) {
   EXPECT_STREQ(cue, L"Votre capital \u00e9");
 }
 
+// Under a visual style the edit draws the style's border itself, where the
+// system's edit would ask the server for its theme and the focus at every
+// paint: the border is the system edit's own, pixel for pixel, in each
+// state, the focus arriving and leaving by real clicks.
+TEST_F(FramedInput, UnderAVisualStyleTheBorderIsTheSystemEditsOwn) {
+  if (!fm_themes::Enabled()) GTEST_SKIP() << "the themed border needs visual styles";
+  TFmEdit edit(form_);
+  edit.SetFrameVisible(true);
+  edit.SetBounds(20, 20, 160, 22);
+  edit.SetParent(form_);
+  // The system's edit of the newer common controls, which the framed edit
+  // is made as, by the manifest the framed library puts in the program.
+  ACTCTXA ac{};
+  ac.cbSize = sizeof ac;
+  ac.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID | ACTCTX_FLAG_HMODULE_VALID;
+  char module[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, module, MAX_PATH);
+  ac.lpSource = module;
+  ac.hModule = GetModuleHandleA(nullptr);
+  ac.lpResourceName = "FMEDIT_CONTROLS6";
+  const HANDLE context = CreateActCtxA(&ac);
+  ASSERT_NE(context, INVALID_HANDLE_VALUE);
+  ULONG_PTR cookie = 0;
+  ActivateActCtx(context, &cookie);
+  const HWND system = CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 20, 60,
+                                      160, 22, form_->Handle(), nullptr, nullptr, nullptr);
+  DeactivateActCtx(0, cookie);
+  ReleaseActCtx(context);
+  ASSERT_NE(system, nullptr);
+  // The two-pixel ring of the window as the screen shows it.
+  auto ring = [](HWND window) {
+    RECT r;
+    GetWindowRect(window, &r);
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    RedrawWindow(window, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    HDC dc = GetWindowDC(window);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (x < 2 || y < 2 || x >= w - 2 || y >= h - 2) pixels.push_back(GetPixel(dc, x, y));
+    ReleaseDC(window, dc);
+    return pixels;
+  };
+  auto expectSame = [&](const char* state) {
+    Pump();
+    EXPECT_EQ(ring(edit.Handle()), ring(system)) << state;
+  };
+  expectSame("normal");
+  Mouse(edit.Handle(), 10, 8, true);
+  Mouse(system, 10, 8, false);
+  Pump();
+  ASSERT_EQ(GetFocus(), edit.Handle());
+  // The system edit shows the focused look while it has the focus.
+  SetFocus(system);
+  const std::vector<COLORREF> focused = ring(system);
+  SetFocus(edit.Handle());
+  Pump();
+  EXPECT_EQ(ring(edit.Handle()), focused) << "focused";
+  Mouse(system, 10, 8, true);
+  Pump();
+  ASSERT_EQ(GetFocus(), system);
+  SetFocus(form_->Handle());
+  expectSame("after the focus left");
+  edit.SetReadOnly(true);
+  SendMessageA(system, EM_SETREADONLY, TRUE, 0);
+  expectSame("read-only");
+  edit.SetReadOnly(false);
+  edit.SetEnabled(false);
+  EnableWindow(system, FALSE);
+  expectSame("disabled");
+  DestroyWindow(system);
+}
+
 TEST_F(FramedInput, TabOnEnterMovesTheFocus) {
   TFmEdit first(form_), second(form_);
   for (TFmEdit* e : {&first, &second}) e->SetParent(form_);
