@@ -172,6 +172,9 @@ class TvxBlobEditPopupWindow : public TvxPopupEditPopupWindow {
 class TvxPopupMemo : public TvxMemo {
  public:
   TvxPopupMemo(TComponent* owner, TvxCustomBlobEdit* blobEdit);
+  // A value a host hands the memo directly (text it types in and posts)
+  // is the BLOB editor's value.
+  void StoreEditValueDirect(const Variant& v) override;
 
  protected:
   void HandleEditKeyDown(uint16_t& key, TShiftState shift) override;
@@ -211,6 +214,9 @@ class TvxCustomBlobEdit : public TvxCustomPopupEdit {
   TvxButton* CancelButton() const { return cancelButton_.get(); }
   // The index of the face's icon in the BLOB image list.
   int IconIndex();
+  // The class of the picture last taken from the popup (none when it
+  // held none).
+  TvxGraphicClass LastPictureClass() const { return lastPictureClass_; }
 
   // A key of the popup: closes it with OK or Cancel by the close-key rule;
   // true when the key was taken.
@@ -278,6 +284,7 @@ class TvxCustomBlobEdit : public TvxCustomPopupEdit {
   std::unique_ptr<TvxCustomEdit> popupControl_;
   std::unique_ptr<TvxButton> okButton_, cancelButton_;
   int buttonWidth_ = 0;
+  TvxGraphicClass lastPictureClass_ = nullptr;
   // 1 OK, 2 Cancel, 0 neither: how the open popup was ended.
   int popupResult_ = 0;
 };

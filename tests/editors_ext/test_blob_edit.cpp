@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "editors/vxEditRepository.h"
 #include "editors/vxEditorsModules.h"
 #include "editors_ext/vxBlobEdit.h"
 #include "support/RealInput.h"
@@ -173,6 +174,75 @@ TEST_F(BlobEditTest, APastedPictureIsAssignedWithTheClassTheEditorGives) {
   Key(VK_RETURN);
   ExpectClosed();
   EXPECT_EQ(assignedWidth, 60);
+}
+
+// A picture is taken from the popup with the editor's leave (OnEditing);
+// it is told to the editor's own OnAssignPicture handler, then to its
+// repository item's, which may look at it but not set the value; then the
+// editor asks leave again as for a change of its own (a data set would go
+// into edit mode there) and stays modified. It keeps the class of the
+// picture it took: none once the picture was deleted.
+TEST_F(BlobEditTest, ATakenPictureIsToldThenLeaveToEditIsAsked) {
+  TvxEditRepositoryItem shared(nullptr, TvxBlobEditProperties::ClassInfo());
+  auto* item = static_cast<TvxCustomBlobEditProperties*>(shared.Properties());
+  item->SetBlobEditKind(bekPict);
+  edit_->SetRepositoryItem(&shared);
+  std::vector<String> calls;
+  const auto tell = [&](const String& who) {
+    return [&calls, who, this](TObject*, TPicture* picture) {
+      calls.push_back(who + " " + std::to_string(picture->Width()));
+      edit_->SetEditValue(Null());
+    };
+  };
+  edit_->Properties()->OnAssignPicture = tell("own");
+  item->OnAssignPicture = tell("item");
+  edit_->OnEditing = [&](TObject*, bool&) { calls.push_back("editing"); };
+  TvxImage source(nullptr);
+  source.SetEditValue(Variant(BitmapValue(60, 30)));
+  source.CopySelectionToClipboard();
+
+  Open();
+  auto* image = dynamic_cast<TvxPopupImage*>(edit_->PopupControl());
+  ASSERT_NE(image, nullptr);
+  Chord(VK_CONTROL, 'V');
+  ASSERT_TRUE(PumpUntil([&] { return image->Picture()->Width() == 60; }));
+  calls.clear();
+  Key(VK_RETURN);
+  ExpectClosed();
+  EXPECT_EQ(calls, (std::vector<String>{"editing", "own 60", "item 60", "editing"}));
+  TPicture taken;
+  vxLoadPictureFromValue(taken, nullptr, edit_->GetEditValue());
+  EXPECT_EQ(taken.Width(), 60) << "a handler set the value";
+  EXPECT_TRUE(edit_->ModifiedAfterEnter());
+  EXPECT_EQ(edit_->LastPictureClass(), vxFindGraphicClass("TBitmap"));
+
+  Open();
+  Chord(VK_SHIFT, VK_DELETE);
+  ASSERT_TRUE(PumpUntil([&] { return vxPictureIsEmpty(*image->Picture()); }));
+  Key(VK_RETURN);
+  ExpectClosed();
+  EXPECT_EQ(edit_->LastPictureClass(), nullptr);
+  edit_->SetRepositoryItem(nullptr);
+}
+
+// A value a host hands the open popup memo directly, through its text
+// entry, is the editor's value at once: the memo keeps what is typed in
+// it, and Cancel does not take the value back.
+TEST_F(BlobEditTest, AValueHandedToThePopupMemoIsTheEditorsValue) {
+  edit_->Properties()->SetBlobEditKind(bekMemo);
+  edit_->SetEditValue(Variant(String("old")));
+  Open();
+  real_input::Type("x");
+  ASSERT_TRUE(PumpUntil([&] { return MemoText().size() == 4; })) << MemoText();
+  const String typed = MemoText();
+  auto* entry = Supports<IvxEditTextEntry>(edit_->PopupControl());
+  ASSERT_NE(entry, nullptr);
+  entry->StoreEditValueDirect(Variant(String("handed")));
+  EXPECT_EQ(VarToStr(edit_->GetEditValue()), "handed");
+  EXPECT_EQ(MemoText(), typed);
+  Key(VK_ESCAPE);
+  ExpectClosed();
+  EXPECT_EQ(VarToStr(edit_->GetEditValue()), "handed");
 }
 
 // The picture popup's Load run after the popup has closed (as under its
