@@ -349,13 +349,15 @@ bool TvxCustomBlobEdit::IsDisplayTextAcceptable(const String& text) {
     return true;
   }
   // The open memo takes the text as a change of its own, which OK keeps.
-  if (memo->IsValueModifiable()) {
-    memo->Lines()->SetText(text);
-    memo->SetModifiedFlag(true);
-    memo->SetModifiedAfterEnter(true);
-    EnableOkButton();
-  }
+  memo->AssignTextIfEditable(text);
+  if (memo->ModifiedAfterEnter()) EnableOkButton();
   return true;
+}
+
+void TvxCustomBlobEdit::AssignTextIfEditable(const String& text) {
+  if (ActiveProperties()->BlobEditKind() != bekMemo) return;
+  if (PopupVisible() && popupControl_) return SetText(text);
+  TvxCustomPopupEdit::AssignTextIfEditable(text);
 }
 
 void TvxCustomBlobEdit::SynchronizeEditValueFromText() {

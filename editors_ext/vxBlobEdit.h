@@ -241,6 +241,9 @@ class TvxCustomBlobEdit : public TvxCustomPopupEdit {
   // A text given to a memo is its value, or the open popup memo's text
   // where that may change; other kinds refuse it.
   bool IsDisplayTextAcceptable(const String& text) override;
+  // Only a memo's: while the popup is open the text is the editor's, which
+  // the open memo takes.
+  void AssignTextIfEditable(const String& text) override;
   // Only a memo with its popup memo re-reads its value from the text: the
   // face's text is never the value.
   void SynchronizeEditValueFromText() override;

@@ -649,6 +649,21 @@ TEST_F(BlobEditTest, TheTextIsAMemosValue) {
   Chord(VK_CONTROL, VK_RETURN);
   ExpectClosed();
   EXPECT_EQ(VarToStr(edit_->GetEditValue()), "while open");
+  // A text assigned where the editor may be changed is the open memo's
+  // too, and read-only it is refused.
+  Open();
+  edit_->AssignTextIfEditable("assigned");
+  EXPECT_EQ(MemoText(), "assigned");
+  Chord(VK_CONTROL, VK_RETURN);
+  ExpectClosed();
+  EXPECT_EQ(VarToStr(edit_->GetEditValue()), "assigned");
+  edit_->Properties()->SetReadOnly(true);
+  Open();
+  edit_->AssignTextIfEditable("refused");
+  EXPECT_EQ(MemoText(), "assigned");
+  Key(VK_ESCAPE);
+  ExpectClosed();
+  edit_->Properties()->SetReadOnly(false);
 
   edit_->Properties()->SetBlobEditKind(bekPict);
   const String picture = BitmapValue(10, 10);
