@@ -63,6 +63,12 @@ class BlobEditTest : public testing::Test {
     if (!edit) edit = edit_;
     EXPECT_TRUE(PumpUntil([&] { return !edit->PopupVisible(); }));
   }
+  // A w x h bitmap on the clipboard, as an image editor copies it.
+  static void CopyBitmap(int w, int h) {
+    TvxImage source(nullptr);
+    source.SetEditValue(Variant(BitmapValue(w, h)));
+    source.CopySelectionToClipboard();
+  }
   String MemoText(TvxCustomBlobEdit* edit = nullptr) {
     return static_cast<TvxMemo*>((edit ? edit : edit_)->PopupControl())->Lines()->Text();
   }
@@ -157,9 +163,7 @@ TEST_F(BlobEditTest, APastedPictureIsAssignedWithTheClassTheEditorGives) {
     asked.push_back(pasting);
     if (pasting) graphicClass = vxFindGraphicClass("TJPEGImage");
   };
-  TvxImage source(nullptr);
-  source.SetEditValue(Variant(BitmapValue(60, 30)));
-  source.CopySelectionToClipboard();
+  CopyBitmap(60, 30);
 
   Open();
   auto* image = dynamic_cast<TvxPopupImage*>(edit_->PopupControl());
@@ -197,9 +201,7 @@ TEST_F(BlobEditTest, ATakenPictureIsToldThenLeaveToEditIsAsked) {
   edit_->Properties()->OnAssignPicture = tell("own");
   item->OnAssignPicture = tell("item");
   edit_->OnEditing = [&](TObject*, bool&) { calls.push_back("editing"); };
-  TvxImage source(nullptr);
-  source.SetEditValue(Variant(BitmapValue(60, 30)));
-  source.CopySelectionToClipboard();
+  CopyBitmap(60, 30);
 
   Open();
   auto* image = dynamic_cast<TvxPopupImage*>(edit_->PopupControl());
