@@ -227,6 +227,46 @@ TEST_F(BlobEditTest, ATakenPictureIsToldThenLeaveToEditIsAsked) {
   edit_->SetRepositoryItem(nullptr);
 }
 
+// With ImmediatePost what the popup gave is validated and posted: a
+// picture stays the picture whatever the face shows (its text is no
+// value), and a memo's text that the OnValidate handler rewrites is the
+// value and what the memo shows.
+TEST_F(BlobEditTest, AnImmediatePostValidatesWhatThePopupGave) {
+  TvxBlobEditProperties* p = edit_->Properties();
+  p->SetImmediatePost(true);
+  p->SetBlobEditKind(bekPict);
+  for (const TvxBlobPaintStyle style : {TvxBlobPaintStyle::bpsIcon, TvxBlobPaintStyle::bpsDefault}) {
+    SCOPED_TRACE(int(style));
+    p->SetBlobPaintStyle(style);
+    edit_->SetEditValue(Null());
+    CopyBitmap(60, 30);
+    Open();
+    auto* image = dynamic_cast<TvxPopupImage*>(edit_->PopupControl());
+    ASSERT_NE(image, nullptr);
+    Chord(VK_CONTROL, 'V');
+    ASSERT_TRUE(PumpUntil([&] { return image->Picture()->Width() == 60; }));
+    Key(VK_RETURN);
+    ExpectClosed();
+    TPicture taken;
+    vxLoadPictureFromValue(taken, nullptr, edit_->GetEditValue());
+    EXPECT_EQ(taken.Width(), 60) << VarToStr(edit_->GetEditValue()).size();
+  }
+
+  p->SetBlobEditKind(bekMemo);
+  p->OnValidate = [](TObject*, Variant& display, String&, bool&) {
+    display = Variant("checked " + VarToStr(display));
+  };
+  edit_->SetEditValue(Variant(String("text")));
+  Open();
+  Chord(VK_CONTROL, VK_END);
+  real_input::Type("x");
+  ASSERT_TRUE(PumpUntil([&] { return MemoText() == "textx"; })) << MemoText();
+  Chord(VK_CONTROL, VK_RETURN);
+  ExpectClosed();
+  EXPECT_EQ(VarToStr(edit_->GetEditValue()), "checked textx");
+  EXPECT_EQ(MemoText(), "checked textx");
+}
+
 // A value a host hands the open popup memo directly, through its text
 // entry, is the editor's value at once: the memo keeps what is typed in
 // it, and Cancel does not take the value back.
