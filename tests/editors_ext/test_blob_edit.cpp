@@ -69,6 +69,19 @@ class BlobEditTest : public testing::Test {
     source.SetEditValue(Variant(BitmapValue(w, h)));
     source.CopySelectionToClipboard();
   }
+  // Opens the picture popup and pastes a w x h bitmap into it with Ctrl+V.
+  TvxPopupImage* OpenAndPaste(int w, int h) {
+    CopyBitmap(w, h);
+    Open();
+    auto* image = dynamic_cast<TvxPopupImage*>(edit_->PopupControl());
+    if (!image) {
+      ADD_FAILURE() << "no popup image";
+      return nullptr;
+    }
+    Chord(VK_CONTROL, 'V');
+    EXPECT_TRUE(PumpUntil([&] { return image->Picture()->Width() == w; }));
+    return image;
+  }
   String MemoText(TvxCustomBlobEdit* edit = nullptr) {
     return static_cast<TvxMemo*>((edit ? edit : edit_)->PopupControl())->Lines()->Text();
   }
@@ -201,13 +214,8 @@ TEST_F(BlobEditTest, ATakenPictureIsToldThenLeaveToEditIsAsked) {
   edit_->Properties()->OnAssignPicture = tell("own");
   item->OnAssignPicture = tell("item");
   edit_->OnEditing = [&](TObject*, bool&) { calls.push_back("editing"); };
-  CopyBitmap(60, 30);
-
-  Open();
-  auto* image = dynamic_cast<TvxPopupImage*>(edit_->PopupControl());
+  TvxPopupImage* image = OpenAndPaste(60, 30);
   ASSERT_NE(image, nullptr);
-  Chord(VK_CONTROL, 'V');
-  ASSERT_TRUE(PumpUntil([&] { return image->Picture()->Width() == 60; }));
   calls.clear();
   Key(VK_RETURN);
   ExpectClosed();
@@ -239,12 +247,7 @@ TEST_F(BlobEditTest, AnImmediatePostValidatesWhatThePopupGave) {
     SCOPED_TRACE(int(style));
     p->SetBlobPaintStyle(style);
     edit_->SetEditValue(Null());
-    CopyBitmap(60, 30);
-    Open();
-    auto* image = dynamic_cast<TvxPopupImage*>(edit_->PopupControl());
-    ASSERT_NE(image, nullptr);
-    Chord(VK_CONTROL, 'V');
-    ASSERT_TRUE(PumpUntil([&] { return image->Picture()->Width() == 60; }));
+    ASSERT_NE(OpenAndPaste(60, 30), nullptr);
     Key(VK_RETURN);
     ExpectClosed();
     TPicture taken;
