@@ -137,6 +137,12 @@ bool TvxCustomTextEdit::IsDisplayTextAcceptable(const String& text) {
   return accepted;
 }
 
+void TvxCustomTextEdit::AssignTextIfEditable(const String& text) {
+  if (!AskEditPermission()) return;
+  if (IvxInnerTextEdit* inner = QueryInnerTextEdit()) inner->SetText(text);
+  SetModifiedAfterEnter(true);
+}
+
 void TvxCustomTextEdit::ReapplyDisplay() {
   ActiveProperties()->SignalChange();
   RefreshDisplayValue();

@@ -323,6 +323,9 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   virtual void SynchronizeEditValueFromText();
   virtual bool IsDisplayTextAcceptable(const String& text);
   virtual String GetTextForLookup() { return GetDisplayText(); }
+  // With the editor's leave, the native edit shows the text and the
+  // editor is modified since entry.
+  virtual void AssignTextIfEditable(const String& text);
   // IvxFormatChangeObserver.
   void FormatChanged() override { ReapplyDisplay(); }
   virtual void ReapplyDisplay();

@@ -272,6 +272,8 @@ void TvxBlobEditPopupWindow::ForwardTypedChar(char c) {
 
 TvxPopupMemo::TvxPopupMemo(TComponent* owner, TvxCustomBlobEdit* blobEdit) : TvxMemo(owner), blobEdit_(blobEdit) {}
 
+void TvxPopupMemo::StoreEditValueDirect(const Variant& v) { blobEdit_->StoreEditValueDirect(v); }
+
 void TvxPopupMemo::HandleEditKeyDown(uint16_t& key, TShiftState shift) {
   if (blobEdit_->HandlePopupKey(key, shift, !ActiveProperties()->WantReturns())) {
     key = 0;
@@ -347,13 +349,15 @@ bool TvxCustomBlobEdit::IsDisplayTextAcceptable(const String& text) {
     return true;
   }
   // The open memo takes the text as a change of its own, which OK keeps.
-  if (memo->IsValueModifiable()) {
-    memo->Lines()->SetText(text);
-    memo->SetModifiedFlag(true);
-    memo->SetModifiedAfterEnter(true);
-    EnableOkButton();
-  }
+  memo->AssignTextIfEditable(text);
+  if (memo->ModifiedAfterEnter()) EnableOkButton();
   return true;
+}
+
+void TvxCustomBlobEdit::AssignTextIfEditable(const String& text) {
+  if (ActiveProperties()->BlobEditKind() != bekMemo) return;
+  if (PopupVisible() && popupControl_) return SetText(text);
+  TvxCustomPopupEdit::AssignTextIfEditable(text);
 }
 
 void TvxCustomBlobEdit::SynchronizeEditValueFromText() {
@@ -627,12 +631,17 @@ void TvxCustomBlobEdit::SavePopupData() {
   const bool save = popupResult_ == 1 || (popupResult_ != 2 && ActiveProperties()->AlwaysSaveData());
   if (!save || !AskEditPermission()) return;
   auto* image = dynamic_cast<TvxPopupImage*>(popupControl_.get());
-  if (auto* memo = dynamic_cast<TvxPopupMemo*>(popupControl_.get()))
-    SetEditValue(Variant(memo->Lines()->Text()));
-  else
-    SetEditValue(popupControl_->GetEditValue());
+  if (auto* memo = dynamic_cast<TvxPopupMemo*>(popupControl_.get())) {
+    TvxCustomEdit::AssignEditValue(Variant(memo->Lines()->Text()));
+  } else {
+    lastPictureClass_ = image ? vxGraphicClassOf(image->Picture()->Graphic()) : nullptr;
+    TvxCustomEdit::AssignEditValue(popupControl_->GetEditValue());
+  }
   popupControl_->SetModifiedFlag(false);
   SetModifiedAfterEnter(true);
+  // The handlers may look at the picture but not set the value; then the
+  // editor asks leave to edit as for a change of its own (a data set goes
+  // into edit mode), its modified state kept.
   if (image)
     vxFireAssignPicture(*this, image->Picture(), Properties()->OnAssignPicture,
                         RepositoryItem() ? &ActiveProperties()->OnAssignPicture : nullptr);

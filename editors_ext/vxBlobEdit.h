@@ -172,6 +172,9 @@ class TvxBlobEditPopupWindow : public TvxPopupEditPopupWindow {
 class TvxPopupMemo : public TvxMemo {
  public:
   TvxPopupMemo(TComponent* owner, TvxCustomBlobEdit* blobEdit);
+  // A value a host hands the memo directly (text it types in and posts)
+  // is the BLOB editor's value.
+  void StoreEditValueDirect(const Variant& v) override;
 
  protected:
   void HandleEditKeyDown(uint16_t& key, TShiftState shift) override;
@@ -211,6 +214,9 @@ class TvxCustomBlobEdit : public TvxCustomPopupEdit {
   TvxButton* CancelButton() const { return cancelButton_.get(); }
   // The index of the face's icon in the BLOB image list.
   int IconIndex();
+  // The class of the picture last taken from the popup (none when it
+  // held none).
+  TvxGraphicClass LastPictureClass() const { return lastPictureClass_; }
 
   // A key of the popup: closes it with OK or Cancel by the close-key rule;
   // true when the key was taken.
@@ -235,6 +241,9 @@ class TvxCustomBlobEdit : public TvxCustomPopupEdit {
   // A text given to a memo is its value, or the open popup memo's text
   // where that may change; other kinds refuse it.
   bool IsDisplayTextAcceptable(const String& text) override;
+  // Only a memo's: while the popup is open the text is the editor's, which
+  // the open memo takes.
+  void AssignTextIfEditable(const String& text) override;
   // Only a memo with its popup memo re-reads its value from the text: the
   // face's text is never the value.
   void SynchronizeEditValueFromText() override;
@@ -278,6 +287,7 @@ class TvxCustomBlobEdit : public TvxCustomPopupEdit {
   std::unique_ptr<TvxCustomEdit> popupControl_;
   std::unique_ptr<TvxButton> okButton_, cancelButton_;
   int buttonWidth_ = 0;
+  TvxGraphicClass lastPictureClass_ = nullptr;
   // 1 OK, 2 Cancel, 0 neither: how the open popup was ended.
   int popupResult_ = 0;
 };

@@ -574,10 +574,13 @@ void TvxCustomRichEdit::StoreEditValue(const Variant& v) {
 }
 
 // Rich text (or plain text after a failed parse) through the lines; in
-// memo mode the text as the window's text.
+// memo mode the text as the window's text. Nothing while new properties
+// are applied to a standalone editor: the document there is the control's
+// own, and writing it back would only lose the caret, the selection and
+// what can be undone.
 void TvxCustomRichEdit::WriteInnerValue(const Variant& v) {
   TvxRichInnerEdit* inner = RichInner();
-  if (!inner) return;
+  if (!inner || applyingProperties_) return;
   if (vxCanAllocateHandle(this) && !inner->HandleAllocated()) inner->HandleNeeded();
   const String text = VarIsNull(v) || VarIsEmpty(v) ? String() : VarToStr(v);
   storing_ = true;
@@ -628,7 +631,19 @@ void TvxCustomRichEdit::HandlePropertiesChange(TObject* sender) {
     inner->SetStreamModes(properties->StreamModes());
     inner->OnQueryInsertObject = properties->OnQueryInsertObject();
   }
-  TvxCustomMemo::HandlePropertiesChange(sender);
+  // An editor bound to a data storage reloads the stored document where
+  // the memo's handling refreshes the display; a standalone one has no
+  // document but the one shown.
+  if (!IsStandaloneDataMode()) return TvxCustomMemo::HandlePropertiesChange(sender);
+  const bool applying = applyingProperties_;
+  applyingProperties_ = true;
+  try {
+    TvxCustomMemo::HandlePropertiesChange(sender);
+  } catch (...) {
+    applyingProperties_ = applying;
+    throw;
+  }
+  applyingProperties_ = applying;
 }
 
 bool TvxCustomRichEdit::IsEditingKey(uint16_t key, TShiftState shift) {

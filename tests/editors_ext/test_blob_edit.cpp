@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "editors/vxEditRepository.h"
 #include "editors/vxEditorsModules.h"
 #include "editors_ext/vxBlobEdit.h"
 #include "support/RealInput.h"
@@ -61,6 +62,25 @@ class BlobEditTest : public testing::Test {
   void ExpectClosed(TvxCustomBlobEdit* edit = nullptr) {
     if (!edit) edit = edit_;
     EXPECT_TRUE(PumpUntil([&] { return !edit->PopupVisible(); }));
+  }
+  // A w x h bitmap on the clipboard, as an image editor copies it.
+  static void CopyBitmap(int w, int h) {
+    TvxImage source(nullptr);
+    source.SetEditValue(Variant(BitmapValue(w, h)));
+    source.CopySelectionToClipboard();
+  }
+  // Opens the picture popup and pastes a w x h bitmap into it with Ctrl+V.
+  TvxPopupImage* OpenAndPaste(int w, int h) {
+    CopyBitmap(w, h);
+    Open();
+    auto* image = dynamic_cast<TvxPopupImage*>(edit_->PopupControl());
+    if (!image) {
+      ADD_FAILURE() << "no popup image";
+      return nullptr;
+    }
+    Chord(VK_CONTROL, 'V');
+    EXPECT_TRUE(PumpUntil([&] { return image->Picture()->Width() == w; }));
+    return image;
   }
   String MemoText(TvxCustomBlobEdit* edit = nullptr) {
     return static_cast<TvxMemo*>((edit ? edit : edit_)->PopupControl())->Lines()->Text();
@@ -156,9 +176,7 @@ TEST_F(BlobEditTest, APastedPictureIsAssignedWithTheClassTheEditorGives) {
     asked.push_back(pasting);
     if (pasting) graphicClass = vxFindGraphicClass("TJPEGImage");
   };
-  TvxImage source(nullptr);
-  source.SetEditValue(Variant(BitmapValue(60, 30)));
-  source.CopySelectionToClipboard();
+  CopyBitmap(60, 30);
 
   Open();
   auto* image = dynamic_cast<TvxPopupImage*>(edit_->PopupControl());
@@ -173,6 +191,103 @@ TEST_F(BlobEditTest, APastedPictureIsAssignedWithTheClassTheEditorGives) {
   Key(VK_RETURN);
   ExpectClosed();
   EXPECT_EQ(assignedWidth, 60);
+}
+
+// A picture is taken from the popup with the editor's leave (OnEditing);
+// it is told to the editor's own OnAssignPicture handler, then to its
+// repository item's, which may look at it but not set the value; then the
+// editor asks leave again as for a change of its own (a data set would go
+// into edit mode there) and stays modified. It keeps the class of the
+// picture it took: none once the picture was deleted.
+TEST_F(BlobEditTest, ATakenPictureIsToldThenLeaveToEditIsAsked) {
+  TvxEditRepositoryItem shared(nullptr, TvxBlobEditProperties::ClassInfo());
+  auto* item = static_cast<TvxCustomBlobEditProperties*>(shared.Properties());
+  item->SetBlobEditKind(bekPict);
+  edit_->SetRepositoryItem(&shared);
+  std::vector<String> calls;
+  const auto tell = [&](const String& who) {
+    return [&calls, who, this](TObject*, TPicture* picture) {
+      calls.push_back(who + " " + std::to_string(picture->Width()));
+      edit_->SetEditValue(Null());
+    };
+  };
+  edit_->Properties()->OnAssignPicture = tell("own");
+  item->OnAssignPicture = tell("item");
+  edit_->OnEditing = [&](TObject*, bool&) { calls.push_back("editing"); };
+  TvxPopupImage* image = OpenAndPaste(60, 30);
+  ASSERT_NE(image, nullptr);
+  calls.clear();
+  Key(VK_RETURN);
+  ExpectClosed();
+  EXPECT_EQ(calls, (std::vector<String>{"editing", "own 60", "item 60", "editing"}));
+  TPicture taken;
+  vxLoadPictureFromValue(taken, nullptr, edit_->GetEditValue());
+  EXPECT_EQ(taken.Width(), 60) << "a handler set the value";
+  EXPECT_TRUE(edit_->ModifiedAfterEnter());
+  EXPECT_EQ(edit_->LastPictureClass(), vxFindGraphicClass("TBitmap"));
+
+  Open();
+  Chord(VK_SHIFT, VK_DELETE);
+  ASSERT_TRUE(PumpUntil([&] { return vxPictureIsEmpty(*image->Picture()); }));
+  Key(VK_RETURN);
+  ExpectClosed();
+  EXPECT_EQ(edit_->LastPictureClass(), nullptr);
+  edit_->SetRepositoryItem(nullptr);
+}
+
+// With ImmediatePost what the popup gave is validated and posted: a
+// picture stays the picture whatever the face shows (its text is no
+// value), and a memo's text that the OnValidate handler rewrites is the
+// value and what the memo shows.
+TEST_F(BlobEditTest, AnImmediatePostValidatesWhatThePopupGave) {
+  TvxBlobEditProperties* p = edit_->Properties();
+  p->SetImmediatePost(true);
+  p->SetBlobEditKind(bekPict);
+  for (const TvxBlobPaintStyle style : {TvxBlobPaintStyle::bpsIcon, TvxBlobPaintStyle::bpsDefault}) {
+    SCOPED_TRACE(int(style));
+    p->SetBlobPaintStyle(style);
+    edit_->SetEditValue(Null());
+    ASSERT_NE(OpenAndPaste(60, 30), nullptr);
+    Key(VK_RETURN);
+    ExpectClosed();
+    TPicture taken;
+    vxLoadPictureFromValue(taken, nullptr, edit_->GetEditValue());
+    EXPECT_EQ(taken.Width(), 60) << VarToStr(edit_->GetEditValue()).size();
+  }
+
+  p->SetBlobEditKind(bekMemo);
+  p->OnValidate = [](TObject*, Variant& display, String&, bool&) {
+    display = Variant("checked " + VarToStr(display));
+  };
+  edit_->SetEditValue(Variant(String("text")));
+  Open();
+  Chord(VK_CONTROL, VK_END);
+  real_input::Type("x");
+  ASSERT_TRUE(PumpUntil([&] { return MemoText() == "textx"; })) << MemoText();
+  Chord(VK_CONTROL, VK_RETURN);
+  ExpectClosed();
+  EXPECT_EQ(VarToStr(edit_->GetEditValue()), "checked textx");
+  EXPECT_EQ(MemoText(), "checked textx");
+}
+
+// A value a host hands the open popup memo directly, through its text
+// entry, is the editor's value at once: the memo keeps what is typed in
+// it, and Cancel does not take the value back.
+TEST_F(BlobEditTest, AValueHandedToThePopupMemoIsTheEditorsValue) {
+  edit_->Properties()->SetBlobEditKind(bekMemo);
+  edit_->SetEditValue(Variant(String("old")));
+  Open();
+  real_input::Type("x");
+  ASSERT_TRUE(PumpUntil([&] { return MemoText().size() == 4; })) << MemoText();
+  const String typed = MemoText();
+  auto* entry = Supports<IvxEditTextEntry>(edit_->PopupControl());
+  ASSERT_NE(entry, nullptr);
+  entry->StoreEditValueDirect(Variant(String("handed")));
+  EXPECT_EQ(VarToStr(edit_->GetEditValue()), "handed");
+  EXPECT_EQ(MemoText(), typed);
+  Key(VK_ESCAPE);
+  ExpectClosed();
+  EXPECT_EQ(VarToStr(edit_->GetEditValue()), "handed");
 }
 
 // The picture popup's Load run after the popup has closed (as under its
@@ -579,6 +694,21 @@ TEST_F(BlobEditTest, TheTextIsAMemosValue) {
   Chord(VK_CONTROL, VK_RETURN);
   ExpectClosed();
   EXPECT_EQ(VarToStr(edit_->GetEditValue()), "while open");
+  // A text assigned where the editor may be changed is the open memo's
+  // too, and read-only it is refused.
+  Open();
+  edit_->AssignTextIfEditable("assigned");
+  EXPECT_EQ(MemoText(), "assigned");
+  Chord(VK_CONTROL, VK_RETURN);
+  ExpectClosed();
+  EXPECT_EQ(VarToStr(edit_->GetEditValue()), "assigned");
+  edit_->Properties()->SetReadOnly(true);
+  Open();
+  edit_->AssignTextIfEditable("refused");
+  EXPECT_EQ(MemoText(), "assigned");
+  Key(VK_ESCAPE);
+  ExpectClosed();
+  edit_->Properties()->SetReadOnly(false);
 
   edit_->Properties()->SetBlobEditKind(bekPict);
   const String picture = BitmapValue(10, 10);

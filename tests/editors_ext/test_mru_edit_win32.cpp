@@ -88,6 +88,22 @@ TEST_F(MRUEditControl, EnteredAndChosenTextsMoveToTheTop) {
   EXPECT_EQ(combo.Items()->CommaText(), "kept");
 }
 
+// A text validated as the focus leaves, with no Enter, joins the list at
+// its top as well.
+TEST_F(MRUEditControl, ATextValidatedOnLeavingJoinsTheList) {
+  TvxMRUEdit next(nullptr);
+  next.SetParent(form);
+  next.SetBounds(10, 40, 150, 21);
+  edit.SetFocus();
+  Pump();
+  Key('Z');
+  ASSERT_TRUE(PumpUntil([&] { return edit.GetDisplayText() == "z"; })) << edit.GetDisplayText();
+  EXPECT_EQ(Items(), "a,b,c");
+  Key(VK_TAB);
+  ASSERT_TRUE(PumpUntil([&] { return next.FocusIsInside(); }));
+  EXPECT_EQ(Items(), "z,a,b,c");
+}
+
 // The glyph goes on the ellipsis button, the drop-down arrow keeps its own
 // kind; without the ellipsis the glyph moves to the drop-down button, and a
 // cleared glyph leaves each button its plain kind.

@@ -1132,6 +1132,59 @@ TEST_F(RichEditTest, AStoredDocumentComesBackOnEscapeAndWithANewLook) {
   EXPECT_EQ(RichWindowTextOf(window), "othery");
 }
 
+namespace {
+
+// An editor that refreshes its display from its data binding where the
+// text editors do (on new properties, among others).
+template <class Base>
+class TDisplayRefreshing : public Base {
+ public:
+  using Base::Base;
+
+ protected:
+  void RefreshDisplayValue() override { this->AssignEditValue(this->DataBinding()->GetStoredValue()); }
+};
+
+}  // namespace
+
+// New properties leave a standalone editor's document as the user has it,
+// the caret where the keys put it, whatever refreshes the display
+// meanwhile; an editor bound to a data storage takes the stored document
+// back then.
+TEST_F(RichEditTest, NewPropertiesLeaveAStandaloneDocumentAsItIs) {
+  auto* own = new TDisplayRefreshing<TvxRichEdit>(&form_);
+  own->SetParent(&form_);
+  own->SetBounds(20, 150, 300, 60);
+  own->SetEditValue(Variant(String("{\\rtf1\\ansi one two\\par}")));
+  auto* stored = new TDisplayRefreshing<TStoredRichEdit>(&form_);
+  stored->SetParent(&form_);
+  stored->SetBounds(20, 220, 300, 40);
+  stored->Storage()->Stored = Variant(String("{\\rtf1\\ansi stored\\par}"));
+  stored->SetEditValue(stored->Storage()->Stored);
+  Pump();
+  const HWND window = own->RichInner()->Handle();
+  own->SetFocus();
+  Pump();
+  Key(VK_HOME);
+  for (int i = 0; i < 3; ++i) Key(VK_RIGHT);
+  const auto caret = [window] {
+    CHARRANGE range{};
+    SendMessageA(window, EM_EXGETSEL, 0, LPARAM(&range));
+    return range.cpMin;
+  };
+  ASSERT_TRUE(PumpUntil([&] { return caret() == 3; })) << caret();
+
+  own->Properties()->SetWantTabs(true);
+  Pump();
+  EXPECT_EQ(caret(), 3) << "the document was written anew";
+  EXPECT_EQ(RichWindowTextOf(window), "one two");
+
+  stored->Storage()->Stored = Variant(String("{\\rtf1\\ansi other\\par}"));
+  stored->Properties()->SetWantTabs(true);
+  Pump();
+  EXPECT_EQ(RichWindowTextOf(stored->RichInner()->Handle()), "other");
+}
+
 // With visual styles, a standalone editor's frame is the theme's plain
 // edit background over its bounds in every state (focused too), where the
 // other editors draw the theme's frame of their state. Runs in a child
