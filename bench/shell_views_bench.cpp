@@ -5,7 +5,8 @@
 // folder and the folder shown whole, opened by a double click in the list
 // and by a click on its node in a linked shell tree; a tree node of 500
 // folders opened by a click on its button, and completed (every folder's
-// icon and button); a page of scrolling in the list; the folder sorted by
+// icon and button), in a tree on the form and in a shell combo box's
+// drop-down (the setup program's folder box); a page of scrolling in the list; the folder sorted by
 // size and back by name by clicks on the list's header; and, throughout,
 // how long a key waits in the window's queue (a probe key every 50 ms,
 // seen when the program takes it). Targets: first paint and the whole
@@ -33,6 +34,7 @@
 #include "editors/vxEditorsModules.h"
 #include "foundation/vxModules.h"
 #include "platform/ui/Forms.h"
+#include "shell/vxShellComboBox.h"
 #include "shell/vxShellControls.h"
 #include "tests/support/ResponsiveInput.h"
 
@@ -152,6 +154,42 @@ void Print(const TSeries& s) {
   std::fflush(stdout);
 }
 
+// Builds tree again, opens its node "Nodes" by a click on its button
+// and times it opened and painted (into opened) and its folders completed
+// (into completed); answers the longest wait of a probe key meanwhile, -1
+// (said why) when the node cannot be clicked.
+double OpenNodesByClick(TvxInnerShellTreeView* tree, TSeries& opened, TSeries& completed) {
+  SendMessageA(tree->Handle(), VXSM_OPTIONSCHANGED, 0, 0);
+  PumpFor(300);
+  TTreeNode* top = tree->Items()->GetFirstNode();
+  top->Expand(false);
+  PumpFor(300);
+  TTreeNode* nodesNode = nullptr;
+  for (int i = 0; i < top->Count(); ++i)
+    if (top->Item(i)->Text() == "Nodes") nodesNode = top->Item(i);
+  if (!nodesNode) return std::printf("the tree lost its folders\n"), -1;
+  const TPoint button = TreeButtonPoint(tree, nodesNode);
+  if (button.X < 0) return std::printf("the node shows no button\n"), -1;
+  TKeyProbe probing;
+  const double start = NowMs();
+  ClickAt(button);
+  responsive_input::PumpFor(60000, [&] { return nodesNode->Expanded() && nodesNode->Count() == kFolders; });
+  UpdateWindow(tree->Handle());
+  opened.Values.push_back(NowMs() - start);
+  auto* producer = static_cast<TvxShellTreeItemProducer*>(nodesNode->Data());
+  responsive_input::PumpFor(120000, [&] {
+    producer->LockRead();
+    bool complete = true;
+    for (int i = 0; i < producer->ItemCount() && complete; ++i) complete = producer->Items(i)->InfoFetched();
+    producer->UnlockRead();
+    return complete;
+  });
+  completed.Values.push_back(NowMs() - start);
+  PumpFor(500);
+  probing.Stop();
+  return probing.LongestMs();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -182,7 +220,7 @@ int main(int argc, char** argv) {
   form.SetBounds(20, 20, 900, 600);
   auto* tree = new TvxShellTreeView(&form);
   tree->SetParent(&form);
-  tree->SetBounds(4, 4, 280, 560);
+  tree->SetBounds(4, 4, 280, 520);
   tree->Options()->SetShowNonFolders(false);
   tree->Root()->SetBrowseFolder(bfCustomPath);
   tree->Root()->SetCustomPath(WideString(root.begin(), root.end()));
@@ -190,6 +228,12 @@ int main(int argc, char** argv) {
   list->SetParent(&form);
   list->SetBounds(290, 4, 600, 560);
   list->InnerListView()->SetViewStyle(vsReport);
+  auto* combo = new TvxShellComboBox(&form);
+  combo->SetParent(&form);
+  combo->SetBounds(4, 530, 280, 22);
+  combo->Properties()->Root()->SetBrowseFolder(bfCustomPath);
+  combo->Properties()->Root()->SetCustomPath(WideString(root.begin(), root.end()));
+  combo->Properties()->SetPopupHeight(300);
   form.Show();
   PumpFor(500);
   TvxInnerShellListView* inner = list->InnerListView();
@@ -213,6 +257,8 @@ int main(int argc, char** argv) {
       linkedWhole("list linked: the folder shown whole", 1000),
       node("tree: a click opens a node of 500 folders, painted", 500),
       nodeWhole("tree: the node's folders completed (icons, buttons)", 0),
+      dropNode("combo's drop-down: a click opens the node, painted", 500),
+      dropWhole("combo's drop-down: the node's folders completed", 0),
       page("list: a page down, painted (mean of 20)", 50),
       pageAgain("list: a page of rows seen before (peer)", 0),
       sortSize("list: a click on Size sorts 10,000 rows, painted", 0),
@@ -220,7 +266,8 @@ int main(int argc, char** argv) {
       sortHeld("list: the same by size on the window's thread (peer)", 0),
       probe("longest wait of a key meanwhile", 100),
       probeLoad("  of which while the folder loads", 100), probeSort("  of which while the rows are sorted", 100),
-      probeNode("  of which while the node opens, completes", 100);
+      probeNode("  of which while the node opens, completes", 100),
+      probeDrop("  of which while it does so in the drop-down", 100);
   SetForegroundWindow(form.Handle());
   for (int turn = 0; turn < turns; ++turn) {
     plain.Values.push_back(PlainEnumeration(bigList.get()));
@@ -342,43 +389,32 @@ int main(int argc, char** argv) {
     {
       // The node of 500 folders, opened afresh by a click on its button:
       // the tree is built again.
-      SendMessageA(innerTree->Handle(), VXSM_OPTIONSCHANGED, 0, 0);
+      const double wait = OpenNodesByClick(innerTree, node, nodeWhole);
+      if (wait < 0) return 1;
+      probeNode.Values.push_back(wait);
+      longest = std::max(longest, wait);
+    }
+    {
+      // The same in the combo box's drop-down, opened with the button.
+      const TRect box = combo->BoundsRect();
+      ClickAt(form.ClientToScreen(TPoint(box.Right - 8, (box.Top + box.Bottom) / 2)));
+      responsive_input::PumpFor(10000, [&] { return combo->PopupVisible(); });
       PumpFor(300);
-      TTreeNode* top = innerTree->Items()->GetFirstNode();
-      top->Expand(false);
+      if (!combo->PopupVisible()) return std::printf("the drop-down does not open\n"), 1;
+      const double wait = OpenNodesByClick(combo->PopupTree()->InnerTreeView(), dropNode, dropWhole);
+      if (wait < 0) return 1;
+      probeDrop.Values.push_back(wait);
+      longest = std::max(longest, wait);
+      combo->SetPopupVisible(false);
       PumpFor(300);
-      TTreeNode* nodesNode = nullptr;
-      for (int i = 0; i < top->Count(); ++i)
-        if (top->Item(i)->Text() == "Nodes") nodesNode = top->Item(i);
-      if (!nodesNode) return std::printf("the tree lost its folders\n"), 1;
-      const TPoint button = TreeButtonPoint(innerTree, nodesNode);
-      if (button.X < 0) return std::printf("the node shows no button\n"), 1;
-      TKeyProbe probing;
-      const double start = NowMs();
-      ClickAt(button);
-      responsive_input::PumpFor(60000, [&] { return nodesNode->Expanded() && nodesNode->Count() == kFolders; });
-      UpdateWindow(innerTree->Handle());
-      node.Values.push_back(NowMs() - start);
-      auto* producer = static_cast<TvxShellTreeItemProducer*>(nodesNode->Data());
-      responsive_input::PumpFor(120000, [&] {
-        producer->LockRead();
-        bool complete = true;
-        for (int i = 0; i < producer->ItemCount() && complete; ++i) complete = producer->Items(i)->InfoFetched();
-        producer->UnlockRead();
-        return complete;
-      });
-      nodeWhole.Values.push_back(NowMs() - start);
-      PumpFor(500);
-      probing.Stop();
-      probeNode.Values.push_back(probing.LongestMs());
-      longest = std::max(longest, probing.LongestMs());
     }
     probe.Values.push_back(longest);
     probeLoad.Values.push_back(loading);
   }
   std::printf("medians of %d turns\n", turns);
-  for (const TSeries* s : {&plain, &system, &alone, &aloneWhole, &linked, &linkedWhole, &node, &nodeWhole, &page,
-                           &pageAgain, &sortSize, &sortName, &sortHeld, &probe, &probeLoad, &probeSort, &probeNode})
+  for (const TSeries* s : {&plain, &system, &alone, &aloneWhole, &linked, &linkedWhole, &node, &nodeWhole, &dropNode,
+                           &dropWhole, &page, &pageAgain, &sortSize, &sortName, &sortHeld, &probe, &probeLoad,
+                           &probeSort, &probeNode, &probeDrop})
     Print(*s);
   form.Hide();
   for (int i = 0; i < kFiles; ++i) DeleteFileW((big + L"\\file" + std::to_wstring(i) + L".dat").c_str());

@@ -22,6 +22,7 @@ std::vector<TvxCustomPopupWindow*>* openPopups = nullptr;
 HHOOK callWndProcHook = nullptr;
 HHOOK getMessageHook = nullptr;
 HHOOK mouseHook = nullptr;
+int hookPauses = 0;
 bool popupShowing = false;
 
 // The procedures displaced by vxSwallowNextMessage, one per window.
@@ -294,25 +295,37 @@ LRESULT CALLBACK MouseHook(int code, WPARAM wParam, LPARAM lParam) {
   return CallNextHookEx(mouseHook, code, wParam, lParam);
 }
 
-}  // namespace
-
 // --- The open-popup list --------------------------------------------------------------------
 
 // A thread hook costs every message of the thread a few round trips to the
 // server under Wine (each repaint of a window is several messages), and
-// these have work only while a popup is open: they are in place only then.
+// these have work only while a popup is open: they are in place only then,
+// and the call-window-procedure hook not while a pause holds it off.
+void SetThreadHook(HHOOK& hook, int type, HOOKPROC proc, bool wanted) {
+  if (wanted == (hook != nullptr)) return;
+  if (wanted)
+    vxInstallThreadHook(hook, type, proc);
+  else
+    vxRemoveThreadHook(hook);
+}
+
+}  // namespace
+
 void vxUpdatePopupHooks() {
   const bool needed = PopupCount() > 0;
-  if (needed == (callWndProcHook != nullptr)) return;
-  if (needed) {
-    vxInstallThreadHook(callWndProcHook, WH_CALLWNDPROC, CallWndProcHook);
-    vxInstallThreadHook(getMessageHook, WH_GETMESSAGE, GetMessageHook);
-    vxInstallThreadHook(mouseHook, WH_MOUSE, MouseHook);
-  } else {
-    vxRemoveThreadHook(mouseHook);
-    vxRemoveThreadHook(getMessageHook);
-    vxRemoveThreadHook(callWndProcHook);
-  }
+  SetThreadHook(mouseHook, WH_MOUSE, MouseHook, needed);
+  SetThreadHook(getMessageHook, WH_GETMESSAGE, GetMessageHook, needed);
+  SetThreadHook(callWndProcHook, WH_CALLWNDPROC, CallWndProcHook, needed && hookPauses == 0);
+}
+
+TvxPopupHooksPause::TvxPopupHooksPause() {
+  ++hookPauses;
+  vxUpdatePopupHooks();
+}
+
+TvxPopupHooksPause::~TvxPopupHooksPause() {
+  --hookPauses;
+  vxUpdatePopupHooks();
 }
 
 void vxRegisterOpenPopup(TvxCustomPopupWindow* popup) {

@@ -6,6 +6,8 @@
 #include <atomic>
 #include <utility>
 
+#include "foundation/vxContainerPopup.h"
+
 namespace {
 
 std::atomic<uint64_t> nextProducerSerial{1};
@@ -392,6 +394,9 @@ void TvxCustomInnerShellTreeView::WMItemsFetched(TMessage& m) {
     Items()->EndUpdate();
     producer->UnlockRead();
   });
+  // One message per row, and in a drop-down each would pass the popup's
+  // hooks.
+  const TvxPopupHooksPause quiet;
   for (int i = 0; i < producer->ItemCount(); ++i) {
     TvxShellItemInfo* item = producer->Items(i);
     if (!item->InfoFetched() && producer->UsesBackgroundInfo()) producer->RequestItemInfo(i, vxNormalPriority);
@@ -438,6 +443,7 @@ void TvxCustomInnerShellTreeView::ShowUpdates() {
   const DWORD start = GetTickCount();
   size_t done = 0;
   TvxShellTreeItemProducer* producer = nullptr;
+  const TvxPopupHooksPause quiet;
   for (; done < updates_.size() && GetTickCount() - start < UpdateSliceMs; ++done) {
     const auto [serial, index] = updates_[done];
     // The producer may have gone with its node since the gatherer posted.

@@ -443,6 +443,26 @@ TEST_F(ContainerWin32, PopupHooksComeAndGoWithoutCuttingTheChain) {
   UnhookWindowsHookEx(older);
 }
 
+// A pause holds off the window hook alone, and only while it lasts: a
+// click outside still closes the popup, a popup opened during the pause
+// is watched once it ends, and pauses nest.
+TEST_F(ContainerWin32, APauseOfThePopupHooksHoldsOffTheWindowHookAlone) {
+  PopupScene scene;
+  scene.Open();
+  {
+    TvxPopupHooksPause outer;
+    { TvxPopupHooksPause inner; }
+    ClickAt(scene.Other->ClientToScreen(TPoint(10, 10)));
+    EXPECT_TRUE(PumpUntil([&] { return scene.OtherDowns == 1; }));
+    EXPECT_FALSE(scene.Popup->IsOpen());
+    scene.Open();
+    ASSERT_TRUE(scene.Popup->IsOpen());
+  }
+  scene.Owner->Hide();
+  Pump();
+  EXPECT_FALSE(scene.Popup->IsOpen());
+}
+
 // A popup that fits itself into the work area the test gives it.
 class FittingPopup : public TvxCustomPopupWindow {
  public:
