@@ -155,7 +155,7 @@ void TTomeTableIO::LoadSchema(const TTomeTableHeader& header) {
   fieldShapes_.clear();
   for (int f = 0; f < fields; ++f) {
     const TTomeFieldDef* def = fieldDefs_.Items(f);
-    fieldShapes_.push_back({StoredFieldWidth(def->FieldType, def->DataSize),
+    fieldShapes_.push_back({def->FieldType, StoredFieldWidth(def->FieldType, def->DataSize),
                             TFieldBufferItem::IsBlobType(def->FieldType), IsFieldEncrypted(f), IsFieldCompressed(f)});
   }
   indexDefs_.Clear();
@@ -165,6 +165,20 @@ void TTomeTableIO::LoadSchema(const TTomeTableHeader& header) {
     def->SetName(item.Name);
     def->Options = item.Options;
     def->FieldIdxes = item.KeyFields;
+  }
+  // Every record a walk reads is checked against its neighbour by these.
+  keyOrderWidths_.clear();
+  for (int j = 0; j < indexes; ++j) {
+    size_t width = 0;
+    for (const int field : indexDefs_.Items(j)->FieldIdxes) {
+      const TFieldShape& shape = fieldShapes_.at(size_t(field));
+      if (shape.Blob || shape.Encrypted) {
+        width = 0;
+        break;
+      }
+      width += size_t(shape.Width);
+    }
+    keyOrderWidths_.push_back(width);
   }
 }
 
@@ -848,10 +862,6 @@ void TTomeTableIO::CheckFieldBuffers(TFieldBuffers& fields) const {
   if (fields.Count() != int(fieldShapes_.size())) DatabaseError("General error");
   for (int f = 0; f < fields.Count(); ++f) {
     TFieldBufferItem& item = fields.Items(f);
-    const TFieldShape& shape = fieldShapes_[size_t(f)];
-    if (!item.Active()) continue;
-    if (item.IsBlob() != shape.Blob || (shape.Blob ? item.Stream() == nullptr
-                                                   : item.ValueRef() == nullptr || item.FieldSize() != shape.Width))
-      DatabaseError("General error");
+    if (item.Active() && !FitsShape(item, fieldShapes_[size_t(f)])) DatabaseError("General error");
   }
 }

@@ -102,6 +102,8 @@ class TTomeTableIO : public TObject {
   bool IsFieldCompressed(int field) const;
   // The width of the field's value in a record (its place in the fixed part).
   int32_t FieldWidth(int field) const { return fieldShapes_.at(size_t(field)).Width; }
+  uint8_t FieldType(int field) const { return fieldShapes_.at(size_t(field)).Type; }
+  int FieldCount() const { return int(fieldShapes_.size()); }
 
   // -1, 0 or 1 as the key sorts before, with or after the stored value.
   int CompareValues(std::span<const uint8_t> key, std::span<const uint8_t> stored, bool partial,
@@ -177,6 +179,8 @@ class TTomeTableIO : public TObject {
   // bytes are what the file holds.
   void NoteOwnWrite();
   // How to fill the active items of fields: worked out once for a scan.
+  // EDatabaseError "General error" for fields that do not fit the table
+  // (see CheckFieldBuffers).
   struct TDecodeStep {
     int Field;
     int32_t Offset;   // in the fixed part
@@ -345,9 +349,16 @@ class TTomeTableIO : public TObject {
   // What each record read checks and decodes by, per field: worked out
   // with the schema rather than for every record.
   struct TFieldShape {
+    uint8_t Type;
     int32_t Width;  // in the fixed part
     bool Blob, Encrypted, Compressed;
   };
+  // Whether a field buffer item may carry the field's value: one that
+  // does not fits no read or write.
+  static bool FitsShape(const TFieldBufferItem& item, const TFieldShape& shape) {
+    if (item.IsBlob() != shape.Blob) return false;
+    return shape.Blob ? item.Stream() != nullptr : item.ValueRef() != nullptr && item.FieldSize() == shape.Width;
+  }
   std::vector<TFieldShape> fieldShapes_;
   int32_t autoIncField_ = -1;
   TTomeTableHeader header_;
@@ -406,8 +417,10 @@ class TTomeTableIO : public TObject {
   // of records) is not kept.
   static constexpr size_t kMaxKeyOrderBytes = size_t(8) << 20;
   std::vector<TKeyOrder> keyOrders_;
-  // The width of index j's kept keys, 0 when they are not kept.
+  // The width of index j's kept keys, 0 when they are not kept (a blob or
+  // an encrypted key field).
   size_t KeyOrderWidth(int index) const;
+  std::vector<size_t> keyOrderWidths_;  // by index, worked out with the schema
   // Index j's key order in step with list j + 1, nullptr when not kept.
   TKeyOrder* KeyOrderOf(int index);
   // Index j's key of record recNo, as the order keeps it: from the key

@@ -183,16 +183,15 @@ int TTomeTable::PositionOfRecord(int32_t recNo) const {
 }
 
 void TTomeTable::BuildFieldBuffers(TRecordBuffer buffer, TFieldBuffers& fields) const {
-  const TTomeFieldDefs& defs = tableIO_->FieldDefs();
-  for (int f = 0; f < defs.Count(); ++f) {
-    const TTomeFieldDef* def = defs.Items(f);
+  for (int f = 0; f < tableIO_->FieldCount(); ++f) {
+    const uint8_t type = tableIO_->FieldType(f);
     const int32_t width = tableIO_->FieldWidth(f);
     const int offset = f < int(fieldOffsets_.size()) ? fieldOffsets_[size_t(f)] : -1;
     if (offset >= 0) {
-      fields.Add(buffer + offset, def->FieldType, width);
+      fields.Add(buffer + offset, type, width);
     } else {
       void* none = nullptr;
-      fields.Add(&none, def->FieldType, width).SetActive(false);
+      fields.Add(&none, type, width).SetActive(false);
     }
   }
 }
