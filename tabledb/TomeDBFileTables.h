@@ -147,6 +147,14 @@ class TTomeTableIO : public TObject {
   // it) taken once; pairs nest with the reads' own.
   void BeginReads() { EnterLock(true); }
   void EndReads() { LeaveLock(); }
+  // The same for a write and what follows it (a data set placing the
+  // record it posted in its own order): one taking of the lock, where
+  // each would read the header again.
+  void BeginWrite() {
+    CheckCanWrite();
+    EnterLock(false);
+  }
+  void EndWrite() { LeaveLock(); }
   // Reads every record of list into the active items of fields in turn and
   // calls each with its position in list and its entry. The records are read in batches, one
   // taking of the lock per batch; each is not called with the lock held.
@@ -251,21 +259,29 @@ class TTomeTableIO : public TObject {
   // or only the records that other writers appended since (TakeAppended).
   void RefreshLocked();
   // Takes in the records appended since the load: their record tab items,
-  // their places in the loaded index orders (found by key, each checked
-  // against the chain in the file) and their kept keys. False, with the
+  // their places in the loaded index orders (found by key and checked
+  // against the chain in the file, see PlaceAppendedRun) and their kept
+  // keys. False, with the
   // table in no state to use until it is loaded again, when anything does
   // not match what appends alone would have left.
   bool TakeAppended(const TTomeTableHeader& fresh);
-  // Index j's entries of the records from the loaded count to fresh's:
-  // the chunks they need and each one's link. False for an entry that is
-  // not sound.
-  bool ReadAppendedEntries(int index, const TTomeTableHeader& fresh, TIntegerAry& chunks, TIndexLinks& next);
+  // The stretches of the file that taking in appended records reads, read
+  // together (see TomeDBFileTables.cpp).
+  class TGatheredReads;
+  // Index j's entries of the records from the loaded count to fresh's,
+  // in chunks, from reads: each one's link. False for an entry that is not
+  // sound.
+  bool AppendedEntries(int index, const TTomeTableHeader& fresh, const TIntegerAry& chunks,
+                       const TGatheredReads& reads, TIndexLinks& next);
   // Places a run of appended records (linked one to the next in the file)
   // in index j's list and order, before the record that follows the last
   // one in the chain (-1: at the end).
-  // fixedParts: the appended records' fixed parts, in record order.
+  // fixedParts: the appended records' fixed parts, in record order;
+  // reads: what the taking in has read, which may hold the entry that
+  // links the run.
   bool PlaceAppendedRun(int index, const std::vector<int32_t>& run, int32_t following, int32_t oldHead,
-                        const TTomeTableHeader& fresh, const std::vector<std::vector<uint8_t>>& fixedParts);
+                        const TTomeTableHeader& fresh, const std::vector<std::vector<uint8_t>>& fixedParts,
+                        const TGatheredReads& reads);
   // The first position of list j + 1 whose key does not sort before the
   // record's, whose fixed part is given.
   size_t FirstNotBefore(int index, int32_t recNo, const std::vector<uint8_t>& fixedPart);

@@ -283,14 +283,23 @@ void TTomeTable::InternalPost() {
 int32_t TTomeTable::AppendFields(TFieldBuffers& fields) {
   TRecordPosition added;
   int storagePosition = -1;
-  tableIO_->AppendRecord(
-      fields, false,
-      [this, &added, &storagePosition](TObject*, int index, int position, const TRecordPosition& record) {
-        if (index == -1) added = record;
-        if (index == currentIndex_) storagePosition = position;
-      },
-      this);
-  PlaceRecord(added, fields, storagePosition);
+  // Among other writers our list misses their records, and placing ours
+  // searches it under the lock that the append holds.
+  tableIO_->BeginWrite();
+  try {
+    tableIO_->AppendRecord(
+        fields, false,
+        [this, &added, &storagePosition](TObject*, int index, int position, const TRecordPosition& record) {
+          if (index == -1) added = record;
+          if (index == currentIndex_) storagePosition = position;
+        },
+        this);
+    PlaceRecord(added, fields, storagePosition);
+  } catch (...) {
+    tableIO_->EndWrite();
+    throw;
+  }
+  tableIO_->EndWrite();
   return added.RecNo;
 }
 

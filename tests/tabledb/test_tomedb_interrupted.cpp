@@ -168,6 +168,36 @@ TEST(TomeDBInterrupted, AWriterKilledBeforeAnyOfItsWritesLosesOnlyTheRowItWasApp
   EXPECT_GE(committed, kNewRows);
 }
 
+// The links to an appended record go out after its table header: a writer
+// killed between the two leaves its record counted but unlinked. A writer
+// beside it that takes the record in without loading the table again must
+// see that and mend the links before adding its own row; a row added after
+// an unlinked one would leave the chain broken short of the end.
+TEST(TomeDBInterrupted, AWriterBesideMendsWhatAKilledWriterLeftUnlinked) {
+  TempDir dir;
+  const String file = dir.File("k.tdb");
+  const String base = BaseFile();
+  for (int k = 1;; ++k) {
+    SCOPED_TRACE("killed before write " + IntToStr(k));
+    CopyFile(base, file);
+    OpenTable beside(file, "T", "pw");
+    for (int listNo = 0; listNo <= 2; ++listNo) beside.table.IndexList(listNo);
+    ChildProcess child("TomeDBInterruptedChild.AppendUntilKilled",
+                       {"QE_TOMEDB_FILE=" + file, "QE_TOMEDB_KILL_AT=" + IntToStr(k)});
+    const int code = child.Wait();
+    if (code == 0) break;
+    ASSERT_GE(code, kKilledExit);
+    const int returned = kBaseRows + code - kKilledExit;
+    AppendRow(beside.table, kBaseRows + kNewRows);
+    EXPECT_EQ(CheckTomeDatabase(file, "pw"), std::vector<String>{});
+    OpenTable whole(file, "T", "pw");
+    EXPECT_EQ(Orders(beside.table), Orders(whole.table));
+    const size_t rows = whole.table.IndexList(0).size();
+    EXPECT_GE(rows, size_t(returned) + 1);
+    EXPECT_LE(rows, size_t(returned) + 2);
+  }
+}
+
 // --- Killed while modifying and deleting ---------------------------------------------------------
 
 // A smaller table than the appends' (no tab chunk boundary matters here),
