@@ -275,10 +275,17 @@ void TStringField::SetSize(int size) {
 }
 
 String TStringField::AsString() const {
-  String buffer(size_t(DataSize()), '\0');
-  if (!GetData(buffer.data())) return String();
+  // Most values fit on the stack: a walk reads one per row.
+  char local[256];
+  String large;
+  char* buffer = local;
+  if (size_t(DataSize()) > sizeof local) {
+    large.assign(size_t(DataSize()), '\0');
+    buffer = large.data();
+  }
+  if (!GetData(buffer)) return String();
   // The data set's bytes need not end where a terminating zero is due.
-  return String(buffer.data(), strnlen(buffer.data(), size_t(Size())));
+  return String(buffer, strnlen(buffer, size_t(Size())));
 }
 
 void TStringField::SetAsString(const String& text) {

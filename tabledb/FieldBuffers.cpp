@@ -8,12 +8,7 @@
 #include "platform/DateTime.h"
 #include "platform/Numbers.h"
 
-bool TFieldBufferItem::IsBlobType(uint8_t fieldType) {
-  return (fieldType >= 15 && fieldType <= 21) || fieldType == 30 || fieldType == 31;
-}
-
-const void* TFieldBufferItem::ValueRef() const {
-  if (!IsBlob()) return buffer_;
+const void* TFieldBufferItem::LoadedBlob() const {
   TMemoryStream* stream = Stream();
   if (!stream) return nullptr;
   if (auto* deferred = dynamic_cast<TTomeDeferredBlob*>(stream)) deferred->Load();
@@ -72,11 +67,7 @@ String TFieldBufferItem::AsText() const {
   }
 }
 
-TFieldBufferItem& TFieldBuffers::Add(void* valueRef, uint8_t fieldType, int32_t fieldSize) {
-  void* value = valueRef;
-  if (TFieldBufferItem::IsBlobType(fieldType)) std::memcpy(&value, valueRef, sizeof value);
-  if (items_.empty()) items_.reserve(kRoom);
-  if (items_.size() == items_.capacity()) throw std::length_error("TFieldBuffers: more items than a table has fields");
-  items_.emplace_back(value, fieldType, fieldSize);
-  return items_.back();
+void TFieldBuffers::Reserve() {
+  if (!items_.empty()) throw std::length_error("TFieldBuffers: more items than a table has fields");
+  items_.reserve(kRoom);
 }

@@ -4,6 +4,7 @@
 // set's record buffer.
 #pragma once
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -33,7 +34,9 @@ class TFieldBufferItem {
       : buffer_(value), fieldType_(fieldType), fieldSize_(fieldSize) {}
 
   // Field types 15 to 21, 30 and 31 keep their values apart from the record.
-  static bool IsBlobType(uint8_t fieldType);
+  static bool IsBlobType(uint8_t fieldType) {
+    return (fieldType >= 15 && fieldType <= 21) || fieldType == 30 || fieldType == 31;
+  }
   bool IsBlob() const { return IsBlobType(fieldType_); }
   uint8_t FieldType() const { return fieldType_; }
   int32_t FieldSize() const { return fieldSize_; }
@@ -44,13 +47,15 @@ class TFieldBufferItem {
   TMemoryStream* Stream() const { return static_cast<TMemoryStream*>(buffer_); }
   // What key comparisons read: a blob's value (loaded first when it is a
   // deferred one), else the value bytes.
-  const void* ValueRef() const;
+  const void* ValueRef() const { return IsBlob() ? LoadedBlob() : buffer_; }
   // The number of bytes at ValueRef.
   int64_t ValueSize() const;
   // The value as text (for messages); empty when it cannot be converted.
   String AsText() const;
 
  private:
+  const void* LoadedBlob() const;
+
   void* buffer_;
   uint8_t fieldType_;
   int32_t fieldSize_;
@@ -61,7 +66,13 @@ class TFieldBuffers {
  public:
   // For a blob kind, valueRef is where the record buffer holds the pointer
   // to the value's memory stream, and the item takes that stream.
-  TFieldBufferItem& Add(void* valueRef, uint8_t fieldType, int32_t fieldSize);
+  TFieldBufferItem& Add(void* valueRef, uint8_t fieldType, int32_t fieldSize) {
+    // Inline: every record read adds its fields.
+    void* value = valueRef;
+    if (TFieldBufferItem::IsBlobType(fieldType)) std::memcpy(&value, valueRef, sizeof value);
+    if (items_.size() == items_.capacity()) Reserve();
+    return items_.emplace_back(value, fieldType, fieldSize);
+  }
   int Count() const { return int(items_.size()); }
   TFieldBufferItem& Items(int index) { return items_.at(size_t(index)); }
   void Clear() { items_.clear(); }
@@ -70,5 +81,7 @@ class TFieldBuffers {
   // Room for a table's most fields from the first Add on, so that items
   // never move: callers keep references to them while they add more.
   static constexpr size_t kRoom = 96;
+  // The room at the first Add; past it, std::length_error.
+  void Reserve();
   std::vector<TFieldBufferItem> items_;
 };

@@ -248,32 +248,80 @@ struct TRecordTabItem {
   uint8_t Deleted = 0;  // 1 = deleted
 };
 
-// A table's record tab in memory, 4 bytes a record: a fixed part lies
-// below 2 GiB, so the top bit of its position holds the deleted flag.
-// Positions are checked before they are added (a negative one would lose
-// its sign).
+// A table's record tab in memory: each record's fixed-part position and
+// deleted mark. Records appended one after another lie at equal distances,
+// but for the first of each tab chunk (the new chunks come before it): a
+// chunk keeps its first two positions and the step from the second on,
+// and its positions one by one only once one breaks the step. Opening a
+// million-record table then fills some hundred kilobytes, where 4 bytes a
+// record took 4 MB. Positions are checked before they are added.
 class TRecordTab {
  public:
-  size_t size() const { return items_.size(); }
-  bool empty() const { return items_.empty(); }
-  void clear() { items_.clear(); }
-  void reserve(size_t n) { items_.reserve(n); }
-  void push_back(int32_t dataPos, bool deleted) { items_.push_back(Pack(dataPos, deleted)); }
-  int32_t DataPos(size_t recNo) const { return int32_t(items_[recNo] & ~kDeletedBit); }
-  bool Deleted(size_t recNo) const { return (items_[recNo] & kDeletedBit) != 0; }
-  void SetDeleted(size_t recNo) { items_[recNo] |= kDeletedBit; }
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  void clear() {
+    chunks_.clear();
+    deleted_.clear();
+    size_ = 0;
+  }
+  void reserve(size_t n) {
+    chunks_.reserve(n / size_t(kTabChunkItems) + 1);
+    deleted_.reserve(n);
+  }
+  void push_back(int32_t dataPos, bool deleted) {
+    if (size_ % size_t(kTabChunkItems) == 0) chunks_.emplace_back();
+    chunks_.back().push_back(dataPos);
+    deleted_.push_back(deleted);
+    ++size_;
+  }
+  int32_t DataPos(size_t recNo) const {
+    return chunks_[recNo / size_t(kTabChunkItems)][recNo % size_t(kTabChunkItems)];
+  }
+  bool Deleted(size_t recNo) const { return deleted_[recNo]; }
+  void SetDeleted(size_t recNo) { deleted_[recNo] = true; }
   // The same, std::out_of_range for a record past the end.
   int32_t DataPosAt(size_t recNo) const { return DataPos(Checked(recNo)); }
   bool DeletedAt(size_t recNo) const { return Deleted(Checked(recNo)); }
 
  private:
   size_t Checked(size_t recNo) const {
-    if (recNo >= items_.size()) throw std::out_of_range("TRecordTab");
+    if (recNo >= size_) throw std::out_of_range("TRecordTab");
     return recNo;
   }
-  static constexpr uint32_t kDeletedBit = 0x80000000u;
-  static uint32_t Pack(int32_t dataPos, bool deleted) { return uint32_t(dataPos) | (deleted ? kDeletedBit : 0); }
-  std::vector<uint32_t> items_;
+  class TChunk {
+   public:
+    int32_t operator[](size_t k) const {
+      if (!items_.empty()) return items_[k];
+      return k == 0 ? first_ : int32_t(second_ + int64_t(k - 1) * step_);
+    }
+    void push_back(int32_t dataPos) {
+      if (!items_.empty()) {
+        items_.push_back(dataPos);
+      } else if (count_ == 0) {
+        first_ = dataPos;
+      } else if (count_ == 1) {
+        second_ = dataPos;
+      } else if (count_ == 2) {
+        step_ = int64_t(dataPos) - second_;
+      } else if (dataPos != second_ + int64_t(count_ - 1) * step_) {
+        std::vector<int32_t> items;
+        items.reserve(size_t(kTabChunkItems));
+        for (size_t k = 0; k < count_; ++k) items.push_back((*this)[k]);
+        items.push_back(dataPos);
+        items_ = std::move(items);
+      }
+      ++count_;
+    }
+
+   private:
+    int32_t first_ = 0, second_ = 0;
+    int64_t step_ = 0;
+    size_t count_ = 0;
+    std::vector<int32_t> items_;  // one by one, once the step broke
+  };
+  std::vector<TChunk> chunks_;
+  std::vector<bool> deleted_;
+  size_t size_ = 0;
 };
 
 struct TIndexTabItem {

@@ -28,13 +28,24 @@ TPositionList::const_iterator& TPositionList::const_iterator::operator++() {
   return *this;
 }
 
-const TRecordPosition& TPositionList::operator[](size_t index) const {
+std::vector<TRecordPosition>& TPositionList::TBlock::Items() {
+  if (run_) {
+    items_.clear();
+    items_.reserve(kMaxBlock);
+    for (size_t i = 0; i < runLength_; ++i) items_.push_back((*this)[i]);
+    run_ = false;
+    runLength_ = 0;
+  }
+  return items_;
+}
+
+TRecordPosition TPositionList::operator[](size_t index) const {
   size_t start;
   const size_t block = BlockOf(index, start);
   return (*blocks_[block])[index - start];
 }
 
-const TRecordPosition& TPositionList::at(size_t index) const {
+TRecordPosition TPositionList::at(size_t index) const {
   if (index >= size_) throw std::out_of_range("TPositionList::at");
   return (*this)[index];
 }
@@ -55,7 +66,6 @@ void TPositionList::PushBackNewBlock(const TRecordPosition& position) {
   // Lists built in order fill their blocks completely.
   if (blocks_.empty() || blocks_.back()->size() >= kMaxBlock) {
     blocks_.push_back(std::make_shared<TBlock>());
-    blocks_.back()->reserve(kMaxBlock);
     sizes_.Insert(sizes_.size(), 0);
   }
   OwnBlock(blocks_.size() - 1).push_back(position);
@@ -63,16 +73,42 @@ void TPositionList::PushBackNewBlock(const TRecordPosition& position) {
   ++size_;
 }
 
+namespace {
+
+// How many of the n positions from the first on are consecutive records at
+// equal distances.
+size_t RunLength(const TRecordPosition* positions, size_t n) {
+  if (n < 2) return n;
+  const TRecordPosition first = positions[0];
+  const int64_t step = int64_t(positions[1].DataPos) - first.DataPos;
+  size_t k = 2;
+  while (k < n && positions[k].RecNo == first.RecNo + int32_t(k) &&
+         positions[k].DataPos == first.DataPos + int64_t(k) * step)
+    ++k;
+  return k;
+}
+
+}  // namespace
+
+// A run long enough takes a block of its own (or goes on in the last one),
+// where adding it to positions held one by one would spell it out; other
+// positions go where a long run would not have to be spelt out for them.
 void TPositionList::append(const TRecordPosition* positions, size_t n) {
   while (n > 0) {
-    if (blocks_.empty() || blocks_.back()->size() >= kMaxBlock) {
+    const size_t run = RunLength(positions, n);
+    const bool longRun = run >= TBlock::kShortestRun;
+    bool fits = !blocks_.empty() && blocks_.back()->size() < kMaxBlock;
+    if (fits) {
+      const TBlock& last = *blocks_.back();
+      fits = last.size() == 0 || (longRun ? last.Continues(positions[0]) : !last.IsLongRun());
+    }
+    if (!fits) {
       blocks_.push_back(std::make_shared<TBlock>());
-      blocks_.back()->reserve(kMaxBlock);
       sizes_.Insert(sizes_.size(), 0);
     }
     TBlock& block = OwnBlock(blocks_.size() - 1);
-    const size_t take = std::min(n, kMaxBlock - block.size());
-    block.insert(block.end(), positions, positions + take);
+    const size_t take = std::min(run, kMaxBlock - block.size());
+    for (size_t k = 0; k < take; ++k) block.push_back(positions[k]);
     sizes_.Add(blocks_.size() - 1, std::ptrdiff_t(take));
     size_ += take;
     positions += take;
@@ -88,14 +124,15 @@ void TPositionList::insert(const_iterator where, const TRecordPosition& position
   }
   size_t start;
   const size_t block = BlockOf(index, start);
-  TBlock& items = OwnBlock(block);
+  std::vector<TRecordPosition>& items = OwnItems(block);
   items.insert(items.begin() + std::ptrdiff_t(index - start), position);
   ++size_;
   sizes_.Add(block, 1);
   if (items.size() <= kMaxBlock) return;
   // A full block splits in two halves.
   const size_t half = items.size() / 2;
-  auto upper = std::make_shared<TBlock>(items.begin() + std::ptrdiff_t(half), items.end());
+  auto upper = std::make_shared<TBlock>(
+      std::vector<TRecordPosition>(items.begin() + std::ptrdiff_t(half), items.end()));
   items.resize(half);
   sizes_.Add(block, -std::ptrdiff_t(upper->size()));
   sizes_.Insert(block + 1, upper->size());
@@ -106,7 +143,7 @@ void TPositionList::erase(const_iterator where) {
   const size_t index = where.Index();
   size_t start;
   const size_t block = BlockOf(index, start);
-  TBlock& items = OwnBlock(block);
+  std::vector<TRecordPosition>& items = OwnItems(block);
   items.erase(items.begin() + std::ptrdiff_t(index - start));
   --size_;
   sizes_.Add(block, -1);
@@ -132,9 +169,10 @@ void TPositionList::ShareFullLastBlock(const TPositionList& other) {
   const size_t block = other.BlockOf(size_ - 1, start);
   const std::shared_ptr<TBlock>& theirs = other.blocks_[block];
   if (start != size_ - kMaxBlock || theirs->size() != kMaxBlock || theirs == blocks_.back()) return;
-  const bool same = std::equal(theirs->begin(), theirs->end(), blocks_.back()->begin(),
-                               [](const TRecordPosition& a, const TRecordPosition& b) {
-                                 return a.DataPos == b.DataPos && a.RecNo == b.RecNo;
-                               });
-  if (same) blocks_.back() = theirs;
+  const TBlock& ours = *blocks_.back();
+  for (size_t k = 0; k < kMaxBlock; ++k) {
+    const TRecordPosition a = (*theirs)[k], b = ours[k];
+    if (a.DataPos != b.DataPos || a.RecNo != b.RecNo) return;
+  }
+  blocks_.back() = theirs;
 }

@@ -11,6 +11,13 @@
 // Copies of a list share its blocks until one of them changes a block,
 // which it then copies first: a data set takes its own copy of a table's
 // order at open, and mostly reads it or replaces it by a filtered one.
+//
+// A block that holds a run of consecutive records at equal distances in
+// the file (records appended one after another: most of a table's record
+// order) keeps only the run's first position and its step, until a change
+// in its middle spells it out. A million-record order then takes some
+// kilobytes where its positions one by one took 8 MB, which opening a
+// table for a walk had to fill.
 #pragma once
 
 #include <cstddef>
@@ -36,12 +43,16 @@ class TPositionList {
     using iterator_category = std::random_access_iterator_tag;
     using value_type = TRecordPosition;
     using difference_type = std::ptrdiff_t;
-    using pointer = const TRecordPosition*;
-    using reference = const TRecordPosition&;
+    // Positions of a run are worked out, not stored: they are read by value.
+    using reference = TRecordPosition;
+    struct pointer {
+      TRecordPosition value;
+      const TRecordPosition* operator->() const { return &value; }
+    };
 
     const_iterator() = default;
     reference operator*() const { return (*list_->blocks_[block_])[offset_]; }
-    pointer operator->() const { return &**this; }
+    pointer operator->() const { return {**this}; }
     reference operator[](difference_type n) const { return *(*this + n); }
     const_iterator& operator++();
     const_iterator& operator--() { return *this -= 1; }
@@ -95,10 +106,10 @@ class TPositionList {
   // Whether other holds the same positions in the very same blocks: a copy
   // that neither list changed since.
   bool SameBlocks(const TPositionList& other) const { return size_ == other.size_ && blocks_ == other.blocks_; }
-  const TRecordPosition& operator[](size_t index) const;
+  TRecordPosition operator[](size_t index) const;
   // std::out_of_range for an index past the end.
-  const TRecordPosition& at(size_t index) const;
-  const TRecordPosition& back() const { return blocks_.back()->back(); }
+  TRecordPosition at(size_t index) const;
+  TRecordPosition back() const { return blocks_.back()->back(); }
   const_iterator begin() const { return const_iterator(this, 0); }
   const_iterator end() const { return const_iterator(this, size_); }
 
@@ -129,7 +140,50 @@ class TPositionList {
  private:
   // Blocks split in two when they would grow past this many positions.
   static constexpr size_t kMaxBlock = 512;
-  using TBlock = std::vector<TRecordPosition>;
+  // A block's positions, one by one or as a run (see above).
+  class TBlock {
+   public:
+    TBlock() = default;
+    explicit TBlock(std::vector<TRecordPosition> items) : items_(std::move(items)) {}
+    size_t size() const { return run_ ? runLength_ : items_.size(); }
+    TRecordPosition operator[](size_t i) const {
+      if (!run_) return items_[i];
+      return {int32_t(runFirst_.DataPos + int64_t(i) * runStep_), runFirst_.RecNo + int32_t(i)};
+    }
+    TRecordPosition back() const { return (*this)[size() - 1]; }
+    // An empty block starts a run, which goes on while the positions do.
+    void push_back(const TRecordPosition& position) {
+      if (run_ && runLength_ == 1 && position.RecNo == runFirst_.RecNo + 1) {
+        runStep_ = int64_t(position.DataPos) - runFirst_.DataPos;
+        runLength_ = 2;
+      } else if (Continues(position)) {
+        ++runLength_;
+      } else if (size() == 0) {
+        run_ = true;
+        runFirst_ = position;
+        runLength_ = 1;
+      } else {
+        Items().push_back(position);
+      }
+    }
+    // The positions one by one, for a change other than at the end.
+    std::vector<TRecordPosition>& Items();
+    // Shorter runs are not worth a block of their own.
+    static constexpr size_t kShortestRun = 16;
+    bool IsLongRun() const { return run_ && runLength_ >= kShortestRun; }
+    // Whether position goes on the block's run (of two or more).
+    bool Continues(const TRecordPosition& position) const {
+      return run_ && runLength_ >= 2 && position.RecNo == runFirst_.RecNo + int32_t(runLength_) &&
+             position.DataPos == runFirst_.DataPos + int64_t(runLength_) * runStep_;
+    }
+
+   private:
+    std::vector<TRecordPosition> items_;
+    bool run_ = false;
+    TRecordPosition runFirst_;
+    int64_t runStep_ = 0;
+    size_t runLength_ = 0;
+  };
 
   // push_back when the last block is full or shared.
   void PushBackNewBlock(const TRecordPosition& position);
@@ -137,6 +191,8 @@ class TPositionList {
   size_t BlockOf(size_t index, size_t& start) const { return sizes_.Find(index, start); }
   // The block, about to change: copied first when another list shares it.
   TBlock& OwnBlock(size_t block);
+  // The same, spelt out one by one for a change in its middle.
+  std::vector<TRecordPosition>& OwnItems(size_t block) { return OwnBlock(block).Items(); }
 
   std::vector<std::shared_ptr<TBlock>> blocks_;
   TBlockSizes sizes_;

@@ -55,26 +55,75 @@ class TPositionRun {
 };
 
 
-// Items from..count-1 of a tab whose chunks are known, one read for each
-// chunk they lie in: the records other writers appended between two of
-// ours lie side by side in the tabs.
-std::vector<uint8_t> ReadTabItems(TTomeDBFileIO& fileIO, const TIntegerAry& chunks, int32_t from, int32_t count,
-                                  int32_t itemSize) {
-  std::vector<uint8_t> bytes(size_t(count - from) * size_t(itemSize));
-  for (int32_t r = from; r < count;) {
-    const int32_t end = std::min(count, (r / kTabChunkItems + 1) * kTabChunkItems);
-    fileIO.ReadBuffer(bytes.data() + size_t(r - from) * size_t(itemSize), TabItemPos(chunks, r, itemSize),
-                      int64_t(end - r) * itemSize);
-    r = end;
-  }
-  return bytes;
-}
-
 // The longest stretch of the file read at once for the fixed parts of
 // appended records; records further apart are read one by one.
 constexpr int64_t kLongestFixedPartSpan = 64 * 1024;
 
 }  // namespace
+
+// The records other writers appended between two of our turns lie side by
+// side in each tab, and a table's tab chunks are made together, a record
+// apart: the record tab items and index entries of a turn's new records
+// (and the entry before them, which links the first) lie within some
+// kilobytes and are read at once, where a read each cost a system call.
+class TTomeTableIO::TGatheredReads {
+ public:
+  void Want(int64_t position, int64_t count) { wanted_.push_back({position, position + count}); }
+  // Items from..count-1 of a tab whose chunks are known.
+  void WantTabItems(const TIntegerAry& chunks, int32_t from, int32_t count, int32_t itemSize) {
+    ForEachChunkPart(chunks, from, count, itemSize, [&](int32_t, int64_t position, int64_t bytes) {
+      Want(position, bytes);
+    });
+  }
+  // Reads what is wanted: stretches less than kLongestGap apart in one read.
+  void Read(TTomeDBFileIO& fileIO) {
+    std::sort(wanted_.begin(), wanted_.end());
+    for (size_t k = 0; k < wanted_.size();) {
+      const int64_t from = wanted_[k].first;
+      int64_t to = wanted_[k].second;
+      for (++k; k < wanted_.size() && wanted_[k].first - to <= kLongestGap; ++k) to = std::max(to, wanted_[k].second);
+      TPiece& piece = pieces_.emplace_back(TPiece{from, std::vector<uint8_t>(size_t(to - from))});
+      fileIO.ReadBuffer(piece.Bytes.data(), from, to - from);
+    }
+    wanted_.clear();
+  }
+  // The bytes at position, nullptr when no read covered all of them.
+  const uint8_t* Find(int64_t position, int64_t count) const {
+    for (const TPiece& piece : pieces_)
+      if (position >= piece.From && position + count <= piece.From + int64_t(piece.Bytes.size()))
+        return piece.Bytes.data() + (position - piece.From);
+    return nullptr;
+  }
+  // Items from..count-1 of a tab, as WantTabItems asked for them.
+  std::vector<uint8_t> TabItems(const TIntegerAry& chunks, int32_t from, int32_t count, int32_t itemSize) const {
+    std::vector<uint8_t> items(size_t(count - from) * size_t(itemSize));
+    ForEachChunkPart(chunks, from, count, itemSize, [&](int32_t first, int64_t position, int64_t bytes) {
+      const uint8_t* read = Find(position, bytes);
+      if (!read) DatabaseError("General error");
+      std::memcpy(items.data() + size_t(first - from) * size_t(itemSize), read, size_t(bytes));
+    });
+    return items;
+  }
+
+ private:
+  // A gap this long costs more to read through than a further read.
+  static constexpr int64_t kLongestGap = 16 * 1024;
+  struct TPiece {
+    int64_t From;
+    std::vector<uint8_t> Bytes;
+  };
+  // Calls each(first item, position, bytes) for the items of each chunk.
+  template <class Each>
+  static void ForEachChunkPart(const TIntegerAry& chunks, int32_t from, int32_t count, int32_t itemSize, Each each) {
+    for (int32_t r = from; r < count;) {
+      const int32_t end = std::min(count, (r / kTabChunkItems + 1) * kTabChunkItems);
+      each(r, TabItemPos(chunks, r, itemSize), int64_t(end - r) * itemSize);
+      r = end;
+    }
+  }
+  std::vector<std::pair<int64_t, int64_t>> wanted_;
+  std::vector<TPiece> pieces_;
+};
 
 TTomeTableIO::TTomeTableIO(TTomeDBFileIO& fileIO, const String& tableName)
     : fileIO_(fileIO), tableName_(tableName), fieldDefs_(nullptr), indexDefs_(nullptr) {}
@@ -155,7 +204,7 @@ void TTomeTableIO::LoadSchema(const TTomeTableHeader& header) {
   fieldShapes_.clear();
   for (int f = 0; f < fields; ++f) {
     const TTomeFieldDef* def = fieldDefs_.Items(f);
-    fieldShapes_.push_back({StoredFieldWidth(def->FieldType, def->DataSize),
+    fieldShapes_.push_back({def->FieldType, StoredFieldWidth(def->FieldType, def->DataSize),
                             TFieldBufferItem::IsBlobType(def->FieldType), IsFieldEncrypted(f), IsFieldCompressed(f)});
   }
   indexDefs_.Clear();
@@ -165,6 +214,20 @@ void TTomeTableIO::LoadSchema(const TTomeTableHeader& header) {
     def->SetName(item.Name);
     def->Options = item.Options;
     def->FieldIdxes = item.KeyFields;
+  }
+  // Every record a walk reads is checked against its neighbour by these.
+  keyOrderWidths_.clear();
+  for (int j = 0; j < indexes; ++j) {
+    size_t width = 0;
+    for (const int field : indexDefs_.Items(j)->FieldIdxes) {
+      const TFieldShape& shape = fieldShapes_.at(size_t(field));
+      if (shape.Blob || shape.Encrypted) {
+        width = 0;
+        break;
+      }
+      width += size_t(shape.Width);
+    }
+    keyOrderWidths_.push_back(width);
   }
 }
 
@@ -623,12 +686,10 @@ bool TTomeTableIO::FollowChunks(TIntegerAry& chunks, int32_t count, int32_t chun
   return true;
 }
 
-bool TTomeTableIO::ReadAppendedEntries(int index, const TTomeTableHeader& fresh, TIntegerAry& chunks,
-                                       TIndexLinks& next) {
+bool TTomeTableIO::AppendedEntries(int index, const TTomeTableHeader& fresh, const TIntegerAry& chunks,
+                                   const TGatheredReads& reads, TIndexLinks& next) {
   const int32_t from = fileHeader_.RecordCount(), count = fresh.RecordCount();
-  chunks = indexTabChunks_[size_t(index)];
-  if (!FollowChunks(chunks, count, kIndexTabChunkSize)) return false;
-  const std::vector<uint8_t> raw = ReadTabItems(fileIO_, chunks, from, count, kIndexTabEntrySize);
+  const std::vector<uint8_t> raw = reads.TabItems(chunks, from, count, kIndexTabEntrySize);
   for (int32_t r = from; r < count; ++r) {
     const TIndexTabItem entry = LoadIndexTabItem(raw.data() + size_t(r - from) * kIndexTabEntrySize);
     if (entry.RecNo != r || entry.Next < -1 || entry.Next >= count) return false;
@@ -644,18 +705,34 @@ bool TTomeTableIO::TakeAppended(const TTomeTableHeader& fresh) {
   // Everything is read and checked before anything changes.
   TIntegerAry recordChunks = recordTabChunks_;
   if (!FollowChunks(recordChunks, count, kRecordTabChunkSize)) return false;
+  std::vector<TIntegerAry> chunks(static_cast<size_t>(indexes));
+  TGatheredReads reads;
+  reads.WantTabItems(recordChunks, from, count, kRecordTabItemSize);
+  for (int j = 0; j < indexes; ++j) {
+    if (!indexListLoaded_[size_t(j)]) continue;
+    TIntegerAry& indexChunks = chunks[size_t(j)];
+    indexChunks = indexTabChunks_[size_t(j)];
+    if (!FollowChunks(indexChunks, count, kIndexTabChunkSize)) return false;
+    reads.WantTabItems(indexChunks, from - (from > 0 ? 1 : 0), count, kIndexTabEntrySize);
+  }
+  // Appends go to the end of the file: the new fixed parts lie behind the
+  // last record we hold, most often within reach of the tabs.
+  if (from > 0) {
+    const int64_t behind = int64_t(recordTab_.DataPos(size_t(from - 1))) + recordSize_, end = fileIO_.FileSize();
+    if (end > behind && end - behind <= kLongestFixedPartSpan) reads.Want(behind, end - behind);
+  }
+  reads.Read(fileIO_);
   std::vector<int32_t> dataPositions;
-  const std::vector<uint8_t> raw = ReadTabItems(fileIO_, recordChunks, from, count, kRecordTabItemSize);
+  const std::vector<uint8_t> raw = reads.TabItems(recordChunks, from, count, kRecordTabItemSize);
   for (int32_t r = from; r < count; ++r) {
     const TRecordTabItem item = LoadRecordTabItem(raw.data() + size_t(r - from) * kRecordTabItemSize);
     if (item.Deleted != 0 || item.DataPos < kFirstDataPos || int64_t(item.DataPos) + recordSize_ > fileIO_.FileSize())
       return false;
     dataPositions.push_back(item.DataPos);
   }
-  std::vector<TIntegerAry> chunks(static_cast<size_t>(indexes));
   std::vector<TIndexLinks> next(static_cast<size_t>(indexes));
   for (int j = 0; j < indexes; ++j)
-    if (indexListLoaded_[size_t(j)] && !ReadAppendedEntries(j, fresh, chunks[size_t(j)], next[size_t(j)]))
+    if (indexListLoaded_[size_t(j)] && !AppendedEntries(j, fresh, chunks[size_t(j)], reads, next[size_t(j)]))
       return false;
   // A chain in record order stays so when the new records follow the last
   // one in their order; else its links are made before the tab grows.
@@ -679,9 +756,11 @@ bool TTomeTableIO::TakeAppended(const TTomeTableHeader& fresh) {
   const auto [lowest, highest] = std::minmax_element(dataPositions.begin(), dataPositions.end());
   const int64_t spanFrom = *lowest, span = int64_t(*highest) + recordSize_ - spanFrom;
   std::vector<uint8_t> spanBytes;
-  if (span <= kLongestFixedPartSpan) {
+  const uint8_t* spanRead = reads.Find(spanFrom, span);
+  if (!spanRead && span <= kLongestFixedPartSpan) {
     spanBytes.resize(size_t(span));
     fileIO_.ReadStored(spanBytes.data(), spanFrom, span);
+    spanRead = spanBytes.data();
   }
   std::vector<std::vector<uint8_t>> fixedParts;
   for (int32_t r = from; r < count; ++r) {
@@ -689,10 +768,10 @@ bool TTomeTableIO::TakeAppended(const TTomeTableHeader& fresh) {
     recordTab_.push_back(dataPos, false);
     if (naturalListMade_) lists_[0].push_back({dataPos, r});
     std::vector<uint8_t>& fixedPart = fixedParts.emplace_back(size_t(recordSize_));
-    if (spanBytes.empty())
-      fileIO_.ReadStored(fixedPart.data(), dataPos, recordSize_);
+    if (spanRead)
+      std::memcpy(fixedPart.data(), spanRead + (dataPos - spanFrom), size_t(recordSize_));
     else
-      std::memcpy(fixedPart.data(), spanBytes.data() + (dataPos - spanFrom), size_t(recordSize_));
+      fileIO_.ReadStored(fixedPart.data(), dataPos, recordSize_);
     KeepKeyValues(r, fixedPart);
   }
   for (int j = 0; j < indexes; ++j) {
@@ -702,7 +781,7 @@ bool TTomeTableIO::TakeAppended(const TTomeTableHeader& fresh) {
     if (staysInOrder[size_t(j)]) {
       std::vector<int32_t> run;
       for (int32_t r = from; r < count; ++r) run.push_back(r);
-      if (!PlaceAppendedRun(j, run, -1, old.Head(j), fresh, fixedParts)) return false;
+      if (!PlaceAppendedRun(j, run, -1, old.Head(j), fresh, fixedParts, reads)) return false;
       continue;
     }
     // The chain's runs of new records: each starts at a record that no new
@@ -726,7 +805,8 @@ bool TTomeTableIO::TakeAppended(const TTomeTableHeader& fresh) {
         run.push_back(links[size_t(run.back() - from)]);
       if (run.size() > size_t(count - from)) return false;
       placed += int32_t(run.size());
-      if (!PlaceAppendedRun(j, run, links[size_t(run.back() - from)], old.Head(j), fresh, fixedParts)) return false;
+      if (!PlaceAppendedRun(j, run, links[size_t(run.back() - from)], old.Head(j), fresh, fixedParts, reads))
+        return false;
     }
     if (placed != count - from) return false;  // a cycle among the new records
   }
@@ -734,7 +814,8 @@ bool TTomeTableIO::TakeAppended(const TTomeTableHeader& fresh) {
 }
 
 bool TTomeTableIO::PlaceAppendedRun(int index, const std::vector<int32_t>& run, int32_t following, int32_t oldHead,
-                                    const TTomeTableHeader& fresh, const std::vector<std::vector<uint8_t>>& fixedParts) {
+                                    const TTomeTableHeader& fresh, const std::vector<std::vector<uint8_t>>& fixedParts,
+                                    const TGatheredReads& reads) {
   const int32_t oldCount = int32_t(recordTab_.size() - fixedParts.size());
   TPositionList& list = lists_[size_t(index) + 1];
   const bool inOrder = linksInOrder_[size_t(index)];
@@ -762,7 +843,14 @@ bool TTomeTableIO::PlaceAppendedRun(int index, const std::vector<int32_t>& run, 
   }
   // The chain's record before the run: the list's one before that place,
   // or deleted records after it, which no list holds; its entry in the
-  // file must link the run's first record.
+  // file must link the run's first record. A writer cut off between its
+  // table header and the links that follow it leaves its record, the last
+  // one, unlinked; each writer after it takes that record in (and mends
+  // its link) before adding its own, so the links of the records before
+  // the last are as their writers finished them. Their entries are
+  // checked where the tabs' read brought them, the last record's always:
+  // a read for each other writer's record made a turn's reads grow with
+  // the writers.
   int32_t before = place == 0 ? -1 : list[place - 1].RecNo;
   for (int steps = 0;; ++steps) {
     const int32_t after = before == -1 ? oldHead : oldNext(before);
@@ -774,9 +862,15 @@ bool TTomeTableIO::PlaceAppendedRun(int index, const std::vector<int32_t>& run, 
   if (before == -1) {
     if (fresh.Head(index) != run.front()) return false;
   } else {
+    const int64_t position = IndexEntryPos(index, before);
     uint8_t raw[kIndexTabEntrySize];
-    fileIO_.ReadBuffer(raw, IndexEntryPos(index, before), kIndexTabEntrySize);
-    if (LoadIndexTabItem(raw).Next != run.front()) return false;
+    const uint8_t* entry = reads.Find(position, kIndexTabEntrySize);
+    const bool holdsLast = std::find(run.begin(), run.end(), fresh.RecordCount() - 1) != run.end();
+    if (!entry && holdsLast) {
+      fileIO_.ReadBuffer(raw, position, kIndexTabEntrySize);
+      entry = raw;
+    }
+    if (entry && LoadIndexTabItem(entry).Next != run.front()) return false;
     if (!inOrder) links[size_t(before)] = run.front();
   }
   for (size_t i = 0; i < run.size(); ++i) {
@@ -848,10 +942,6 @@ void TTomeTableIO::CheckFieldBuffers(TFieldBuffers& fields) const {
   if (fields.Count() != int(fieldShapes_.size())) DatabaseError("General error");
   for (int f = 0; f < fields.Count(); ++f) {
     TFieldBufferItem& item = fields.Items(f);
-    const TFieldShape& shape = fieldShapes_[size_t(f)];
-    if (!item.Active()) continue;
-    if (item.IsBlob() != shape.Blob || (shape.Blob ? item.Stream() == nullptr
-                                                   : item.ValueRef() == nullptr || item.FieldSize() != shape.Width))
-      DatabaseError("General error");
+    if (item.Active() && !FitsShape(item, fieldShapes_[size_t(f)])) DatabaseError("General error");
   }
 }

@@ -102,6 +102,8 @@ class TTomeTableIO : public TObject {
   bool IsFieldCompressed(int field) const;
   // The width of the field's value in a record (its place in the fixed part).
   int32_t FieldWidth(int field) const { return fieldShapes_.at(size_t(field)).Width; }
+  uint8_t FieldType(int field) const { return fieldShapes_.at(size_t(field)).Type; }
+  int FieldCount() const { return int(fieldShapes_.size()); }
 
   // -1, 0 or 1 as the key sorts before, with or after the stored value.
   int CompareValues(std::span<const uint8_t> key, std::span<const uint8_t> stored, bool partial,
@@ -145,6 +147,14 @@ class TTomeTableIO : public TObject {
   // it) taken once; pairs nest with the reads' own.
   void BeginReads() { EnterLock(true); }
   void EndReads() { LeaveLock(); }
+  // The same for a write and what follows it (a data set placing the
+  // record it posted in its own order): one taking of the lock, where
+  // each would read the header again.
+  void BeginWrite() {
+    CheckCanWrite();
+    EnterLock(false);
+  }
+  void EndWrite() { LeaveLock(); }
   // Reads every record of list into the active items of fields in turn and
   // calls each with its position in list and its entry. The records are read in batches, one
   // taking of the lock per batch; each is not called with the lock held.
@@ -177,6 +187,8 @@ class TTomeTableIO : public TObject {
   // bytes are what the file holds.
   void NoteOwnWrite();
   // How to fill the active items of fields: worked out once for a scan.
+  // EDatabaseError "General error" for fields that do not fit the table
+  // (see CheckFieldBuffers).
   struct TDecodeStep {
     int Field;
     int32_t Offset;   // in the fixed part
@@ -247,21 +259,29 @@ class TTomeTableIO : public TObject {
   // or only the records that other writers appended since (TakeAppended).
   void RefreshLocked();
   // Takes in the records appended since the load: their record tab items,
-  // their places in the loaded index orders (found by key, each checked
-  // against the chain in the file) and their kept keys. False, with the
+  // their places in the loaded index orders (found by key and checked
+  // against the chain in the file, see PlaceAppendedRun) and their kept
+  // keys. False, with the
   // table in no state to use until it is loaded again, when anything does
   // not match what appends alone would have left.
   bool TakeAppended(const TTomeTableHeader& fresh);
-  // Index j's entries of the records from the loaded count to fresh's:
-  // the chunks they need and each one's link. False for an entry that is
-  // not sound.
-  bool ReadAppendedEntries(int index, const TTomeTableHeader& fresh, TIntegerAry& chunks, TIndexLinks& next);
+  // The stretches of the file that taking in appended records reads, read
+  // together (see TomeDBFileTables.cpp).
+  class TGatheredReads;
+  // Index j's entries of the records from the loaded count to fresh's,
+  // in chunks, from reads: each one's link. False for an entry that is not
+  // sound.
+  bool AppendedEntries(int index, const TTomeTableHeader& fresh, const TIntegerAry& chunks,
+                       const TGatheredReads& reads, TIndexLinks& next);
   // Places a run of appended records (linked one to the next in the file)
   // in index j's list and order, before the record that follows the last
   // one in the chain (-1: at the end).
-  // fixedParts: the appended records' fixed parts, in record order.
+  // fixedParts: the appended records' fixed parts, in record order;
+  // reads: what the taking in has read, which may hold the entry that
+  // links the run.
   bool PlaceAppendedRun(int index, const std::vector<int32_t>& run, int32_t following, int32_t oldHead,
-                        const TTomeTableHeader& fresh, const std::vector<std::vector<uint8_t>>& fixedParts);
+                        const TTomeTableHeader& fresh, const std::vector<std::vector<uint8_t>>& fixedParts,
+                        const TGatheredReads& reads);
   // The first position of list j + 1 whose key does not sort before the
   // record's, whose fixed part is given.
   size_t FirstNotBefore(int index, int32_t recNo, const std::vector<uint8_t>& fixedPart);
@@ -345,9 +365,16 @@ class TTomeTableIO : public TObject {
   // What each record read checks and decodes by, per field: worked out
   // with the schema rather than for every record.
   struct TFieldShape {
+    uint8_t Type;
     int32_t Width;  // in the fixed part
     bool Blob, Encrypted, Compressed;
   };
+  // Whether a field buffer item may carry the field's value: one that
+  // does not fits no read or write.
+  static bool FitsShape(const TFieldBufferItem& item, const TFieldShape& shape) {
+    if (item.IsBlob() != shape.Blob) return false;
+    return shape.Blob ? item.Stream() != nullptr : item.ValueRef() != nullptr && item.FieldSize() == shape.Width;
+  }
   std::vector<TFieldShape> fieldShapes_;
   int32_t autoIncField_ = -1;
   TTomeTableHeader header_;
@@ -406,8 +433,10 @@ class TTomeTableIO : public TObject {
   // of records) is not kept.
   static constexpr size_t kMaxKeyOrderBytes = size_t(8) << 20;
   std::vector<TKeyOrder> keyOrders_;
-  // The width of index j's kept keys, 0 when they are not kept.
+  // The width of index j's kept keys, 0 when they are not kept (a blob or
+  // an encrypted key field).
   size_t KeyOrderWidth(int index) const;
+  std::vector<size_t> keyOrderWidths_;  // by index, worked out with the schema
   // Index j's key order in step with list j + 1, nullptr when not kept.
   TKeyOrder* KeyOrderOf(int index);
   // Index j's key of record recNo, as the order keeps it: from the key

@@ -260,15 +260,7 @@ int TTomeTableIO::SearchIndexOrder(TFieldBuffers& key, int index, int& side) {
   return position == 0 ? 0 : int(position - 1);
 }
 
-size_t TTomeTableIO::KeyOrderWidth(int index) const {
-  size_t width = 0;
-  for (const int field : indexDefs_.Items(index)->FieldIdxes) {
-    const TTomeFieldDef* def = fieldDefs_.Items(field);
-    if (TFieldBufferItem::IsBlobType(def->FieldType) || IsFieldEncrypted(field)) return 0;
-    width += size_t(StoredFieldWidth(def->FieldType, def->DataSize));
-  }
-  return width;
-}
+size_t TTomeTableIO::KeyOrderWidth(int index) const { return keyOrderWidths_.at(size_t(index)); }
 
 TKeyOrder* TTomeTableIO::KeyOrderOf(int index) {
   const size_t width = KeyOrderWidth(index);

@@ -585,7 +585,6 @@ TRecordPosition TTomeTableIO::ReadRecord(TFieldBuffers& fields, const TPositionL
   const TRecordPosition record = list.at(size_t(position));
   const int32_t dataPos = record.DataPos;
   TLockScope lock(*this, TLockScope::Read);
-  CheckFieldBuffers(fields);
   recordScratch_.resize(size_t(recordSize_));
   fileIO_.ReadStored(recordScratch_.data(), dataPos, recordSize_);
   DecodeRecord(fields, DecodePlan(fields), recordScratch_.data(), dataPos);
@@ -621,7 +620,6 @@ TRecordPosition TTomeTableIO::ReadRecordInRun(TFieldBuffers& fields, const TPosi
     run.generation_ = generation_;
   }
   run.lastPosition_ = position;
-  CheckFieldBuffers(fields);
   DecodePlan(fields, planScratch_);
   DecodeRecord(fields, planScratch_, run.bytes_.data() + run.offsets_[size_t(position - run.first_)], record.DataPos);
   if (orderIndex >= 0 && orderIndex < indexDefs_.Count()) CheckOrderInRun(orderIndex, run, position - run.first_);
@@ -696,7 +694,6 @@ void TTomeTableIO::ScanRecords(TFieldBuffers& fields, const TPositionList& list,
     for (int k = 0; k < n; ++k, ++next) records.push_back(*next);
     {
       TLockScope lock(*this, TLockScope::Read);
-      CheckFieldBuffers(fields);
       plan = DecodePlan(fields);
       ReadBatch(records, kMaxSpanBytes, batch, offsets);
     }
@@ -759,12 +756,14 @@ std::vector<TTomeTableIO::TDecodeStep> TTomeTableIO::DecodePlan(TFieldBuffers& f
 
 void TTomeTableIO::DecodePlan(TFieldBuffers& fields, std::vector<TDecodeStep>& plan) const {
   plan.clear();
+  if (fields.Count() != int(fieldShapes_.size())) DatabaseError("General error");
   for (int f = 0; f < fields.Count(); ++f) {
     TFieldBufferItem& item = fields.Items(f);
     if (!item.Active()) continue;
-    const bool blob = item.IsBlob();
+    const TFieldShape& shape = fieldShapes_[size_t(f)];
+    if (!FitsShape(item, shape)) DatabaseError("General error");
+    const bool blob = shape.Blob;
     uint8_t* target = blob ? nullptr : static_cast<uint8_t*>(const_cast<void*>(item.ValueRef()));
-    const TFieldShape& shape = fieldShapes_.at(size_t(f));
     plan.push_back({f, fieldOffsets_[size_t(f)], target, item.FieldSize(), blob, shape.Encrypted,
                     blob && shape.Compressed});
   }

@@ -183,16 +183,15 @@ int TTomeTable::PositionOfRecord(int32_t recNo) const {
 }
 
 void TTomeTable::BuildFieldBuffers(TRecordBuffer buffer, TFieldBuffers& fields) const {
-  const TTomeFieldDefs& defs = tableIO_->FieldDefs();
-  for (int f = 0; f < defs.Count(); ++f) {
-    const TTomeFieldDef* def = defs.Items(f);
+  for (int f = 0; f < tableIO_->FieldCount(); ++f) {
+    const uint8_t type = tableIO_->FieldType(f);
     const int32_t width = tableIO_->FieldWidth(f);
     const int offset = f < int(fieldOffsets_.size()) ? fieldOffsets_[size_t(f)] : -1;
     if (offset >= 0) {
-      fields.Add(buffer + offset, def->FieldType, width);
+      fields.Add(buffer + offset, type, width);
     } else {
       void* none = nullptr;
-      fields.Add(&none, def->FieldType, width).SetActive(false);
+      fields.Add(&none, type, width).SetActive(false);
     }
   }
 }
@@ -284,14 +283,23 @@ void TTomeTable::InternalPost() {
 int32_t TTomeTable::AppendFields(TFieldBuffers& fields) {
   TRecordPosition added;
   int storagePosition = -1;
-  tableIO_->AppendRecord(
-      fields, false,
-      [this, &added, &storagePosition](TObject*, int index, int position, const TRecordPosition& record) {
-        if (index == -1) added = record;
-        if (index == currentIndex_) storagePosition = position;
-      },
-      this);
-  PlaceRecord(added, fields, storagePosition);
+  // Among other writers our list misses their records, and placing ours
+  // searches it under the lock that the append holds.
+  tableIO_->BeginWrite();
+  try {
+    tableIO_->AppendRecord(
+        fields, false,
+        [this, &added, &storagePosition](TObject*, int index, int position, const TRecordPosition& record) {
+          if (index == -1) added = record;
+          if (index == currentIndex_) storagePosition = position;
+        },
+        this);
+    PlaceRecord(added, fields, storagePosition);
+  } catch (...) {
+    tableIO_->EndWrite();
+    throw;
+  }
+  tableIO_->EndWrite();
   return added.RecNo;
 }
 

@@ -2,13 +2,16 @@
 // and removals: blocks split when full and vanish when emptied, and reads by
 // index, by iterator and by binary search all see the model's order; and
 // copies that share blocks stay apart. The block sizes under it against
-// plain sums.
+// plain sums. The record tab against the positions added to it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
+#include <stdexcept>
 #include <vector>
 
+#include "tabledb/TomeDBFileFormat.h"
 #include "tabledb/TomeDBFilePositions.h"
 
 namespace {
@@ -69,7 +72,9 @@ void ExpectSame(const TPositionList& list, const std::vector<TRecordPosition>& m
   size_t i = 0;
   for (const TRecordPosition& p : list) {
     ASSERT_EQ(p.RecNo, model[i].RecNo) << "iterating, at " << i;
+    ASSERT_EQ(p.DataPos, model[i].DataPos) << "iterating, at " << i;
     ASSERT_EQ(list[i].RecNo, model[i].RecNo) << "indexing, at " << i;
+    ASSERT_EQ(list[i].DataPos, model[i].DataPos) << "indexing, at " << i;
     ++i;
   }
   EXPECT_EQ(i, model.size());
@@ -222,6 +227,90 @@ TEST(TomeDBFilePositions, AppendedRunsFillBlocksAsSingleAppends) {
   ExpectSame(list, model);
   EXPECT_EQ(list.at(model.size() - 1).RecNo, model.back().RecNo);
   EXPECT_THROW(list.at(model.size()), std::out_of_range);
+}
+
+// A table's record order as a file lays it out: records 45 bytes apart,
+// tab chunks between every 1024th record and the next, a record written
+// elsewhere now and then. Its runs are kept as runs, and every change, at
+// a run's end or in its middle, in a copy or in the list the copy came
+// from, gives the positions a vector would hold.
+TEST(TomeDBFilePositions, RunsOfTheRecordOrderGiveEveryPositionThroughChanges) {
+  std::vector<TRecordPosition> model;
+  int32_t dataPos = 1000;
+  for (int32_t n = 0; n < 5000; ++n) {
+    if (n % 1024 == 0) dataPos += 5124;
+    model.push_back({n % 777 == 5 ? 7 * n : dataPos, n});
+    dataPos += n % 1024 == 0 ? 45 + 2 * 8196 : 45;
+  }
+  TPositionList list;
+  for (size_t from = 0; from < model.size(); from += 1024)
+    list.append(model.data() + from, std::min<size_t>(1024, model.size() - from));
+  ExpectSame(list, model);
+  TPositionList copy = list;
+  std::vector<TRecordPosition> copyModel = model;
+  const auto change = [](TPositionList& l, std::vector<TRecordPosition>& m, bool insert, size_t at) {
+    if (insert) {
+      l.insert(l.begin() + std::ptrdiff_t(at), {3, -1});
+      m.insert(m.begin() + std::ptrdiff_t(at), {3, -1});
+    } else {
+      l.erase(l.begin() + std::ptrdiff_t(at));
+      m.erase(m.begin() + std::ptrdiff_t(at));
+    }
+  };
+  change(list, model, true, 300);
+  change(list, model, false, 1030);
+  change(copy, copyModel, false, copyModel.size() - 1);
+  change(copy, copyModel, true, 2600);
+  const TRecordPosition goesOn{copyModel.back().DataPos + 45, copyModel.back().RecNo + 1};
+  copy.push_back(goesOn);
+  copyModel.push_back(goesOn);
+  list.push_back({11, 9999});
+  model.push_back({11, 9999});
+  ExpectSame(list, model);
+  ExpectSame(copy, copyModel);
+  EXPECT_EQ((copy.begin() + 4000)->DataPos, copyModel[4000].DataPos);
+}
+
+// The record tab keeps a chunk's positions as a step until one breaks it:
+// every record gives the position and mark it was added with, whichever
+// record of its chunk breaks the step, and in chunks too short for one.
+TEST(TomeDBFilePositions, TheRecordTabGivesEveryPositionAdded) {
+  std::mt19937 random(5);
+  const auto laidOut = [](int32_t n) { return 9000 + (n / 1024) * 30000 + (n % 1024 == 0 ? 0 : 20000 + n % 1024 * 45); };
+  struct Case {
+    const char* what;
+    int32_t count;
+    std::function<int32_t(int32_t)> position;
+  };
+  const Case cases[] = {
+      {"as appends lay records out", 3000, laidOut},
+      {"the third of a chunk breaks the step", 1500, [&](int32_t n) { return laidOut(n) + (n % 1024 == 3 ? 7 : 0); }},
+      {"breaks in the middle and at the end", 2048,
+       [&](int32_t n) { return n % 1024 == 500 || n % 1024 == 1023 ? 77 * n : laidOut(n); }},
+      {"a step of nothing, then one back", 1030, [](int32_t n) { return n < 600 ? 5000 : 9000 - n; }},
+      {"anywhere", 1200, [&](int32_t) { return int32_t(random() % 100000); }},
+      {"one record", 1, laidOut},
+      {"two records", 2, laidOut},
+      {"three records", 3, laidOut},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TRecordTab tab;
+    std::vector<int32_t> positions;
+    for (int32_t n = 0; n < c.count; ++n) {
+      positions.push_back(c.position(n));
+      tab.push_back(positions.back(), n % 7 == 3);
+    }
+    tab.SetDeleted(size_t(c.count - 1));
+    ASSERT_EQ(tab.size(), positions.size());
+    for (int32_t n = 0; n < c.count; ++n) {
+      ASSERT_EQ(tab.DataPos(size_t(n)), positions[size_t(n)]) << n;
+      ASSERT_EQ(tab.DataPosAt(size_t(n)), positions[size_t(n)]) << n;
+      ASSERT_EQ(tab.Deleted(size_t(n)), n % 7 == 3 || n == c.count - 1) << n;
+    }
+    EXPECT_THROW(tab.DataPosAt(positions.size()), std::out_of_range);
+    EXPECT_THROW(tab.DeletedAt(positions.size()), std::out_of_range);
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // what was written (the row being written its old or its new values), and
 // the next write works.
 #include <cstdlib>
+#include <optional>
 #include <random>
 
 #ifndef _WIN32
@@ -134,21 +135,29 @@ TEST(TomeDBInterruptedChild, AppendUntilKilled) {
   os::SetFileWriteHook(nullptr);
 }
 
+// From the base file, with a writer beside the child (every order loaded,
+// so that it takes in what the child leaves), runs the appending child
+// until it is killed before write k: its exit code, 0 when every append
+// finished first.
+int KillAppenderBefore(int k, const String& file, std::optional<OpenTable>& beside) {
+  CopyFile(BaseFile(), file);
+  beside.emplace(file, "T", "pw");
+  for (int listNo = 0; listNo <= 2; ++listNo) beside->table.IndexList(listNo);
+  ChildProcess child("TomeDBInterruptedChild.AppendUntilKilled",
+                     {"QE_TOMEDB_FILE=" + file, "QE_TOMEDB_KILL_AT=" + IntToStr(k)});
+  return child.Wait();
+}
+
 TEST(TomeDBInterrupted, AWriterKilledBeforeAnyOfItsWritesLosesOnlyTheRowItWasAppending) {
   TempDir dir;
   const String file = dir.File("k.tdb");
-  const String base = BaseFile();
   int killedAt = 0, committed = 0;
   for (int k = 1;; ++k) {
     SCOPED_TRACE("killed before write " + IntToStr(k));
-    CopyFile(base, file);
-    // A writer beside the killed one, with every order loaded, which takes
-    // in what the killed one and the next writer left.
-    OpenTable beside(file, "T", "pw");
-    for (int listNo = 0; listNo <= 2; ++listNo) beside.table.IndexList(listNo);
-    ChildProcess child("TomeDBInterruptedChild.AppendUntilKilled",
-                       {"QE_TOMEDB_FILE=" + file, "QE_TOMEDB_KILL_AT=" + IntToStr(k)});
-    const int code = child.Wait();
+    // The writer beside takes in what the killed one and the next writer
+    // left.
+    std::optional<OpenTable> beside;
+    const int code = KillAppenderBefore(k, file, beside);
     if (code == 0) break;  // every append finished before write k
     ASSERT_GE(code, kKilledExit);
     ASSERT_LT(code, kKilledExit + kNewRows);
@@ -157,15 +166,40 @@ TEST(TomeDBInterrupted, AWriterKilledBeforeAnyOfItsWritesLosesOnlyTheRowItWasApp
     ExpectRowsThenAppend(file, returned, &rows);
     if (rows > returned) ++committed;
     killedAt = k;
-    AppendRow(beside.table, rows + 1);
+    AppendRow(beside->table, rows + 1);
     OpenTable whole(file, "T", "pw");
-    EXPECT_EQ(Orders(beside.table), Orders(whole.table));
+    EXPECT_EQ(Orders(beside->table), Orders(whole.table));
     EXPECT_EQ(CheckTomeDatabase(file, "pw"), std::vector<String>{});
   }
   // Each append makes several writes: the kills hit every one of them,
   // among them the link that follows each append's table header.
   EXPECT_GE(killedAt, 3 * kNewRows);
   EXPECT_GE(committed, kNewRows);
+}
+
+// The links to an appended record go out after its table header: a writer
+// killed between the two leaves its record counted but unlinked. A writer
+// beside it that takes the record in without loading the table again must
+// see that and mend the links before adding its own row; a row added after
+// an unlinked one would leave the chain broken short of the end.
+TEST(TomeDBInterrupted, AWriterBesideMendsWhatAKilledWriterLeftUnlinked) {
+  TempDir dir;
+  const String file = dir.File("k.tdb");
+  for (int k = 1;; ++k) {
+    SCOPED_TRACE("killed before write " + IntToStr(k));
+    std::optional<OpenTable> beside;
+    const int code = KillAppenderBefore(k, file, beside);
+    if (code == 0) break;
+    ASSERT_GE(code, kKilledExit);
+    const int returned = kBaseRows + code - kKilledExit;
+    AppendRow(beside->table, kBaseRows + kNewRows);
+    EXPECT_EQ(CheckTomeDatabase(file, "pw"), std::vector<String>{});
+    OpenTable whole(file, "T", "pw");
+    EXPECT_EQ(Orders(beside->table), Orders(whole.table));
+    const size_t rows = whole.table.IndexList(0).size();
+    EXPECT_GE(rows, size_t(returned) + 1);
+    EXPECT_LE(rows, size_t(returned) + 2);
+  }
 }
 
 // --- Killed while modifying and deleting ---------------------------------------------------------
