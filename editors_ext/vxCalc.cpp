@@ -572,9 +572,12 @@ TvxCustomEditPropertiesClass TvxCalcEditProperties::ClassInfo() {
       [] {
         std::vector<TPropInfo> rows = vxTextEditPublishedProperties(
             {"Alignment", "AssignedValues", "AutoSelect", "ClearKey", "ImeMode", "ImeName", "ImmediatePost",
-             "ReadOnly", "UseLeftAlignmentOnEditing", "ValidateOnEnter"});
+             "ReadOnly", "UseLeftAlignmentOnEditing"});
         rows.insert(rows.end(),
                     {
+                        // A calculator validates on Enter unless told not to.
+                        BooleanProp<P>("ValidateOnEnter", [](const P& p) { return p.ValidateOnEnter(); },
+                                       [](P& p, bool v) { p.SetValidateOnEnter(v); }, true),
                         vxNumericEditPublishedProperties({"DisplayFormat"}).front(),
                         BooleanProp<P>("BeepOnError", &P::BeepOnError, &P::SetBeepOnError, true),
                         vxButtonGlyphProperty(),
