@@ -706,6 +706,12 @@ std::vector<TPublishedClass> CatalogueFramed() {
                     {EV(OnChange), EV(OnSetBtnClick), EV(OnClick), EV(OnDblClick), EV(OnMouseDown), EV(OnMouseMove),
                      EV(OnMouseUp), EV(OnKeyDown), EV(OnKeyPress), EV(OnKeyUp), EV(OnEnter), EV(OnExit)}});
   }
+  rows.push_back({TFmCalculatorColorsClass(),
+                  TFmCalculatorClass(),
+                  "CalculatorColors",
+                  {"NumberFont", "NumberBtns", "OperatorFont", "OperatorBtns", "CommandFont", "CommandBtns",
+                   "DisplayFont", "Display"},
+                  {}});
   {
     rows.push_back({TFmCustomPopupClass(),
                     nullptr,
