@@ -35,6 +35,7 @@
 #include "framed/FmPopups.h"
 #include "framed/FmPrgres.h"
 #include "shell/vxShellComboBox.h"
+#include "shell/vxShellControls.h"
 #include "skins/vdSkinsCore.h"
 #include "skins/vdSkinsForm.h"
 #include "smooth/GDIPPictureContainer.h"
@@ -279,6 +280,22 @@ std::vector<TPublishedClass> CatalogueEditors() {
                      "AutoSelect", "ButtonGlyph", "ClearKey", "HideSelection", "ImeMode", "ImeName", "PopupAlignment",
                      "ReadOnly", "UseLeftAlignmentOnEditing", "ValidateOnEnter"},
                     {EV(OnAddFolder), EV(OnChange), EV(OnCloseUp), EV(OnEditValueChanged), EV(OnPopup)}});
+  }
+  {
+    using C = TvxShellTreeView;
+    rows.push_back({TvxShellTreeViewClass(),
+                    nullptr,
+                    nullptr,
+                    {"AutoExpand", "ChangeDelay", "DragDropSettings", "HideSelection", "Indent", "Options",
+                     "RightClickSelect", "Root", "ShellListView", "ShowButtons", "ShowInfoTips", "ShowLines",
+                     "ShowRoot", "StateImages", "TreeHotTrack", "Align", "Anchors", "Constraints", "Enabled",
+                     "ParentColor", "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "Style",
+                     "StyleDisabled", "StyleFocused", "StyleHot", "TabOrder", "TabStop", "Visible"},
+                    {EV(OnAddFolder), EV(OnChange), EV(OnChanging), EV(OnCollapsed), EV(OnCollapsing), EV(OnEdited),
+                     EV(OnEditing), EV(OnExpanded), EV(OnExpanding), EV(OnShellChange), EV(OnClick), EV(OnDblClick),
+                     EV(OnDragDrop), EV(OnDragOver), EV(OnEndDrag), EV(OnEnter), EV(OnExit), EV(OnKeyDown),
+                     EV(OnKeyPress), EV(OnKeyUp), EV(OnMouseDown), EV(OnMouseMove), EV(OnMouseUp),
+                     EV(OnStartDrag)}});
   }
   return rows;
 }
@@ -1009,14 +1026,16 @@ const std::vector<TPublishedGap>& PublishedGaps() {
   static const char* const kNoEditorSupports =
       "no editor supports it (every editor leaves style values 14 and 15 out), and a style stores only the "
       "values its editor supports";
+  static const char* const kNoShellListViewClass =
+      "the shell list view publishes nothing and has no stream class: no form holds one for the link to name";
   static const std::vector<TPublishedGap> gaps = {
       {"TvxEditStyle", "Gradient", kNoEditorSupports},
       {"TvxEditStyle", "GradientDirection", kNoEditorSupports},
       {"TFmURLLabel", "ParentFont",
        "the link's colours are its font's colour, set after ParentFont is read: like any font colour, they turn "
        "ParentFont off"},
-      {"TvxShellComboBox", "ShellListView",
-       "the shell list view publishes nothing and has no stream class: no form holds one for the link to name"},
+      {"TvxShellComboBox", "ShellListView", kNoShellListViewClass},
+      {"TvxShellTreeView", "ShellListView", kNoShellListViewClass},
   };
   return gaps;
 }
