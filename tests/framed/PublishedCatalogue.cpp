@@ -427,6 +427,11 @@ std::vector<TPublishedClass> CatalogueExtendedEditors() {
                      "ScientificFormat", "UseLeftAlignmentOnEditing", "UseThousandSeparator", "ValidateOnEnter"},
                     {PROPERTIES_EVENTS, EV(OnCloseUp), EV(OnInitPopup), EV(OnPopup)}});
   }
+  rows.push_back({TvxCalcEditPropertiesValuesClass(),
+                  TvxCalcEdit::ClassInfo(),
+                  "Properties.AssignedValues",
+                  {"Precision"},
+                  {}});
   {
     using C = TvxSpinEdit;
     rows.push_back({TvxSpinEdit::ClassInfo(), nullptr, nullptr, {EDITOR_PROPERTIES, "Value"}, {EDITOR_EVENTS}});
