@@ -86,13 +86,16 @@ void TvxCustomEdit::Loaded() {
   LockChangeEvents(true);
   try {
     dataBinding_->ReconnectData();
+    RefreshFromCursor(false);
+    if (!repositoryItem_) ListenToOwnProperties();
+    HandlePropertiesChange(ResolveActiveProperties());
+    // The value read is taken as the settings read take it: set before
+    // them, an image combo box's value would be looked up among no items
+    // and lost.
     if (hasStreamedEditValue_) {
       hasStreamedEditValue_ = false;
       SetEditValue(streamedEditValue_);
     }
-    RefreshFromCursor(false);
-    if (!repositoryItem_) ListenToOwnProperties();
-    HandlePropertiesChange(ResolveActiveProperties());
   } catch (...) {
     LockValueChange(false);
     LockChangeEvents(false, false);

@@ -338,6 +338,30 @@ void TvxPopupCalculator::KeyPress(char& key) {
 
 // --- Calculator editor properties --------------------------------------------------------
 
+// --- Assigned flags ----------------------------------------------------------------------
+
+void TvxCalcEditPropertiesValues::Assign(const TPersistent* source) {
+  BeginPropertiesUpdate();
+  TvxTextEditPropertiesValues::Assign(source);
+  if (auto* other = dynamic_cast<const TvxCalcEditPropertiesValues*>(source)) SetPrecision(other->precision_);
+  EndPropertiesUpdate();
+}
+
+void TvxCalcEditPropertiesValues::ClearAssignedFlags() {
+  BeginPropertiesUpdate();
+  TvxTextEditPropertiesValues::ClearAssignedFlags();
+  SetPrecision(false);
+  EndPropertiesUpdate();
+}
+
+void TvxCalcEditPropertiesValues::SetPrecision(bool value) {
+  if (precision_ == value) return;
+  precision_ = value;
+  NotifyPropertiesChanged();
+}
+
+// --- Properties --------------------------------------------------------------------------
+
 TvxCustomCalcEditProperties::TvxCustomCalcEditProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls)
     : TvxCustomPopupEditProperties(owner, cls) {
   SetPopupSizeable(false);
@@ -350,8 +374,8 @@ void TvxCustomCalcEditProperties::Assign(const TPersistent* source) {
   BeginPropertiesUpdate();
   TvxCustomPopupEditProperties::Assign(source);
   SetBeepOnError(other->beepOnError_);
-  precisionAssigned_ = false;
-  if (other->precisionAssigned_) SetPrecision(other->precision_);
+  AssignedValues()->SetPrecision(false);
+  if (other->PrecisionAssigned()) SetPrecision(other->precision_);
   SetQuickClose(other->quickClose_);
   SetScientificFormat(other->scientificFormat_);
   SetUseThousandSeparator(other->useThousandSeparator_);
@@ -365,7 +389,7 @@ void TvxCustomCalcEditProperties::SetBeepOnError(bool value) {
 }
 
 int TvxCustomCalcEditProperties::Precision() const {
-  const int precision = precisionAssigned_ ? precision_
+  const int precision = PrecisionAssigned() ? precision_
                         : DefaultValuesProvider() ? DefaultValuesProvider()->GetPrecisionDefault()
                                                   : 15;
   return vxCalcEditPrecision(precision);
@@ -373,10 +397,12 @@ int TvxCustomCalcEditProperties::Precision() const {
 
 void TvxCustomCalcEditProperties::SetPrecision(int value) {
   value = std::clamp(value, 0, 255);
-  if (precisionAssigned_ && precision_ == value) return;
-  precisionAssigned_ = true;
+  if (PrecisionAssigned() && precision_ == value) return;
+  BeginPropertiesUpdate();
+  AssignedValues()->SetPrecision(true);
   precision_ = value;
   SignalChange();
+  EndPropertiesUpdate(true);
 }
 
 void TvxCustomCalcEditProperties::SetQuickClose(bool value) {
@@ -557,11 +583,26 @@ void TvxCustomCalcEdit::DoExit() {
 
 // --- Class descriptions ------------------------------------------------------------------
 
+TClass TvxCalcEditPropertiesValuesClass() {
+  using V = TvxCalcEditPropertiesValues;
+  static const TClassInfo info("TvxCalcEditPropertiesValues", TvxTextEditPropertiesValuesClass(),
+                               {BooleanProp<V>("Precision", &V::Precision, &V::SetPrecision, false)});
+  return &info;
+}
+
+namespace {
+
+std::unique_ptr<TvxCustomEditPropertiesValues> CreateCalcValues(TvxCustomEditProperties* owner) {
+  return std::make_unique<TvxCalcEditPropertiesValues>(owner);
+}
+
+}  // namespace
+
 TvxCustomEditPropertiesClass TvxCustomCalcEditProperties::ClassInfo() {
   static const TvxEditPropertiesClassInfo info(
       "TvxCustomCalcEditProperties", TvxCustomPopupEditProperties::ClassInfo(), {},
       [](TPersistent* owner) { return std::make_unique<TvxCustomCalcEditProperties>(owner); },
-      [](TvxCustomEditProperties* owner) { return std::make_unique<TvxTextEditPropertiesValues>(owner); });
+      CreateCalcValues);
   return &info;
 }
 
@@ -572,9 +613,12 @@ TvxCustomEditPropertiesClass TvxCalcEditProperties::ClassInfo() {
       [] {
         std::vector<TPropInfo> rows = vxTextEditPublishedProperties(
             {"Alignment", "AssignedValues", "AutoSelect", "ClearKey", "ImeMode", "ImeName", "ImmediatePost",
-             "ReadOnly", "UseLeftAlignmentOnEditing", "ValidateOnEnter"});
+             "ReadOnly", "UseLeftAlignmentOnEditing"});
         rows.insert(rows.end(),
                     {
+                        // A calculator validates on Enter unless told not to.
+                        BooleanProp<P>("ValidateOnEnter", [](const P& p) { return p.ValidateOnEnter(); },
+                                       [](P& p, bool v) { p.SetValidateOnEnter(v); }, true),
                         vxNumericEditPublishedProperties({"DisplayFormat"}).front(),
                         BooleanProp<P>("BeepOnError", &P::BeepOnError, &P::SetBeepOnError, true),
                         vxButtonGlyphProperty(),
@@ -588,7 +632,7 @@ TvxCustomEditPropertiesClass TvxCalcEditProperties::ClassInfo() {
         return rows;
       }(),
       [](TPersistent* owner) { return std::make_unique<P>(owner); },
-      [](TvxCustomEditProperties* owner) { return std::make_unique<TvxTextEditPropertiesValues>(owner); });
+      CreateCalcValues);
   return &info;
 }
 
@@ -630,7 +674,8 @@ void TvxFilterCalcEditHelper::PrepareFilterProperties(TvxCustomEditProperties* p
 }
 
 void vxCalcEditInitialize() {
-  RegisterPersistentClasses({TvxCalcEditProperties::ClassInfo(), TvxCalcEdit::ClassInfo()});
+  RegisterPersistentClasses(
+      {TvxCalcEditProperties::ClassInfo(), TvxCalcEditPropertiesValuesClass(), TvxCalcEdit::ClassInfo()});
   vxRegisteredEditPropertiesList().Register(TvxCalcEditProperties::ClassInfo(),
                                             vxFetchResString(svxSEditRepositoryCalcItem));
   vxFilterEditsController().RegisterHelper(TvxCalcEditProperties::ClassInfo(), TvxFilterCalcEditHelper::ClassInfo());

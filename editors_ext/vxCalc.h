@@ -146,6 +146,23 @@ class TvxPopupCalculator : public TvxCustomCalculator {
   TvxCustomCalcEdit* edit_ = nullptr;
 };
 
+// The text editor's assigned flags and Precision.
+class TvxCalcEditPropertiesValues : public TvxTextEditPropertiesValues {
+ public:
+  using TvxTextEditPropertiesValues::TvxTextEditPropertiesValues;
+  const char* ClassName() const override { return "TvxCalcEditPropertiesValues"; }
+  void Assign(const TPersistent* source) override;
+  void ClearAssignedFlags() override;
+
+  bool Precision() const { return precision_; }
+  void SetPrecision(bool value);
+
+ private:
+  bool precision_ = false;
+};
+
+TClass TvxCalcEditPropertiesValuesClass();
+
 class TvxCustomCalcEditProperties : public TvxCustomPopupEditProperties {
  public:
   explicit TvxCustomCalcEditProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls = ClassInfo());
@@ -159,8 +176,11 @@ class TvxCustomCalcEditProperties : public TvxCustomPopupEditProperties {
   // The own precision once assigned, else the default-values provider's
   // (15 without one); 16 and above read 15.
   int Precision() const;
-  bool PrecisionAssigned() const { return precisionAssigned_; }
+  bool PrecisionAssigned() const { return AssignedValues()->Precision(); }
   void SetPrecision(int value);
+  TvxCalcEditPropertiesValues* AssignedValues() const {
+    return static_cast<TvxCalcEditPropertiesValues*>(TvxCustomEditProperties::AssignedValues());
+  }
   // Typing "=" in the calculator closes the popup taking the result.
   bool QuickClose() const { return quickClose_; }
   void SetQuickClose(bool value);
@@ -180,7 +200,6 @@ class TvxCustomCalcEditProperties : public TvxCustomPopupEditProperties {
  private:
   bool beepOnError_ = true;
   int precision_ = 15;
-  bool precisionAssigned_ = false;
   bool quickClose_ = false;
   bool scientificFormat_ = false;
   bool useThousandSeparator_ = false;

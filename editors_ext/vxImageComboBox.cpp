@@ -9,7 +9,7 @@
 
 namespace {
 
-TSize ImageSize(const TvxImageList* images) { return images ? TSize{images->Width(), images->Height()} : TSize{}; }
+TSize ImageSize(const TCustomImageList* images) { return images ? TSize{images->Width(), images->Height()} : TSize{}; }
 
 }  // namespace
 
@@ -63,11 +63,11 @@ void TvxCustomImageComboBoxProperties::SetMultiLineText(bool value) { SetAndSign
 
 void TvxCustomImageComboBoxProperties::SetShowDescriptions(bool value) { SetAndSignal(showDescriptions_, value); }
 
-void TvxCustomImageComboBoxProperties::SetImages(TvxImageList* value) {
+void TvxCustomImageComboBoxProperties::SetImages(TCustomImageList* value) {
   vxReplaceImageListField(value, images_, &imagesLink_, imagesWatch_.get());
 }
 
-void TvxCustomImageComboBoxProperties::SetLargeImages(TvxImageList* value) {
+void TvxCustomImageComboBoxProperties::SetLargeImages(TCustomImageList* value) {
   vxReplaceImageListField(value, largeImages_, &largeImagesLink_, largeImagesWatch_.get());
 }
 
@@ -146,7 +146,7 @@ int TvxImageComboBoxListBox::GetItemHeight(int index) {
   const int lineHeight = TvxCustomEditListBox::GetItemHeight(index);
   TvxCustomImageComboBoxProperties* p = ImageProperties();
   if (!p) return lineHeight;
-  TvxImageList* images = p->ListImages();
+  TCustomImageList* images = p->ListImages();
   const String text = index >= 0 ? GetItemText(index) : String();
   // Only wrapped rows depend on the width. The list measures its rows
   // while its window is being made, when it must not ask for a handle.
@@ -165,7 +165,7 @@ int TvxImageComboBoxListBox::GetItemWidth(int index) {
   TvxCustomImageComboBoxProperties* p = ImageProperties();
   if (!p) return TvxComboBoxListBox::GetItemWidth(index);
   if (p->MultiLineText()) return 0;
-  TvxImageList* images = p->ListImages();
+  TCustomImageList* images = p->ListImages();
   // The combo box's list adds 4 to its widest item.
   return TvxComboBoxListBox::GetItemWidth(index) + (images ? images->Width() + 4 : 0);
 }
@@ -175,7 +175,7 @@ int TvxImageComboBoxListBox::GetMaxItemWidth() {
   if (!p) return 0;
   int widest = 0;
   for (int i = 0; i < p->Items()->Count(); ++i) widest = std::max(widest, TvxComboBoxListBox::GetItemWidth(i));
-  TvxImageList* images = p->ListImages();
+  TCustomImageList* images = p->ListImages();
   return vxImageComboListMaxItemWidth(images != nullptr, images ? images->Width() : 0, widest, p->DropDownRows(),
                                       p->Items()->Count(), GetSystemMetrics(SM_CXVSCROLL));
 }
@@ -288,7 +288,7 @@ void TvxImageComboBoxViewData::GetButtonsAndBorderExtents(TvxCanvas* canvas, con
   TvxCustomTextEditViewData::GetButtonsAndBorderExtents(canvas, limits, minContentSize, viewInfo, extents);
   TvxCustomImageComboBoxProperties* properties = ImageProperties();
   if (!properties) return;
-  TvxImageList* images = properties->Images();
+  TCustomImageList* images = properties->Images();
   const TSize grown = vxImageComboContentSize({extents.cx, minContentSize.cy}, images != nullptr, ImageSize(images));
   extents.cx = grown.cx;
   minContentSize.cy = grown.cy;

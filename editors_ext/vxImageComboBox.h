@@ -33,10 +33,10 @@ class TvxCustomImageComboBoxProperties : public TvxCustomComboBoxProperties {
   // The editor's images, and the list's without LargeImages. A list that
   // is freed is forgotten; a change of its images is a change of these
   // properties.
-  TvxImageList* Images() const { return images_; }
-  void SetImages(TvxImageList* value);
-  TvxImageList* LargeImages() const { return largeImages_; }
-  void SetLargeImages(TvxImageList* value);
+  TCustomImageList* Images() const { return images_; }
+  void SetImages(TCustomImageList* value);
+  TCustomImageList* LargeImages() const { return largeImages_; }
+  void SetLargeImages(TCustomImageList* value);
   // The entries; they stand in for the combo box's text items.
   TvxImageComboBoxItems* Items() const { return items_.get(); }
   void SetItems(const TvxImageComboBoxItems& value) { items_->Assign(&value); }
@@ -46,7 +46,7 @@ class TvxCustomImageComboBoxProperties : public TvxCustomComboBoxProperties {
   void SetShowDescriptions(bool value);
 
   // The images the drop-down list draws.
-  TvxImageList* ListImages() const { return largeImages_ ? largeImages_ : images_; }
+  TCustomImageList* ListImages() const { return largeImages_ ? largeImages_ : images_; }
   TvxImageComboDisplaySettings DisplaySettings() const;
   TvxImageComboBoxItem* FindItemByValue(const Variant& value) const { return items_->FindItemByValue(value); }
   // The item's description and image index, or the defaults without an
@@ -80,8 +80,8 @@ class TvxCustomImageComboBoxProperties : public TvxCustomComboBoxProperties {
   String defaultDescription_;
   int defaultImageIndex_ = -1;
   TvxImageAlign imageAlign_ = iaLeft;
-  TvxImageList* images_ = nullptr;
-  TvxImageList* largeImages_ = nullptr;
+  TCustomImageList* images_ = nullptr;
+  TCustomImageList* largeImages_ = nullptr;
   bool multiLineText_ = false;
   bool showDescriptions_ = true;
   std::unique_ptr<TvxImageComboBoxItems> items_;
@@ -153,7 +153,7 @@ class TvxImageComboBoxViewInfo : public TvxCustomTextEditViewInfo {
   void ShiftBy(int dx, int dy) override;
 
   TRect ImageRect;
-  TvxImageList* Images = nullptr;
+  TCustomImageList* Images = nullptr;
   int ImageIndex = -1;
   TvxImageAlign ImageAlign = iaLeft;
   bool ShowDescriptions = true;

@@ -9,7 +9,7 @@ void vxDrawImageComboListItem(TCanvas* canvas, const TRect& r, const TvxImageCom
   UINT flags = list.MultiLineText ? DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX
                                   : DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
   if (list.RightToLeft) flags |= DT_RTLREADING | DT_RIGHT;
-  TvxImageList* images = list.Images;
+  TCustomImageList* images = list.Images;
   const TSize imageSize = images ? TSize{images->Width(), images->Height()} : TSize{};
   const TvxImageComboListItemLayout layout =
       vxImageComboListItemLayout(r, images != nullptr, imageSize, list.ImageAlign, list.RightToLeft);

@@ -11,7 +11,7 @@
 // right-to-left reading, and whether the list is enabled (images are drawn
 // disabled otherwise).
 struct TvxImageComboListPaint {
-  TvxImageList* Images = nullptr;
+  TCustomImageList* Images = nullptr;
   TvxImageAlign ImageAlign = iaLeft;
   bool MultiLineText = false;
   bool RightToLeft = false;

@@ -264,7 +264,7 @@ class TvxRadioButton : public TButtonControl, public IvxMouseTrackingCaller {
   void SetLookAndFeel(const TvxLookAndFeel& value) { lookAndFeel_->Assign(&value); }
   // A popup menu or a component with the popup-menu interface; anything
   // else is stored as none.
-  TComponent* PopupMenu() const { return popupMenu_; }
+  TComponent* PopupMenu() const { return PopupMenuComponent(); }
   void SetPopupMenu(TComponent* value);
   bool Transparent() const { return transparent_; }
   void SetTransparent(bool value);
@@ -306,7 +306,6 @@ class TvxRadioButton : public TButtonControl, public IvxMouseTrackingCaller {
   // OnContextPopup first; unless it handled the request, the popup menu
   // shows at the point (at the client origin from the keyboard).
   void DoContextPopup(TPoint mousePos, bool& handled) override;
-  void Notification(TComponent* component, TOperation operation) override;
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseMove(TShiftState shift, int x, int y) override;
@@ -327,7 +326,6 @@ class TvxRadioButton : public TButtonControl, public IvxMouseTrackingCaller {
   // Points at the DC of each owner-draw request.
   std::unique_ptr<TvxPaintCanvas> canvas_;
   std::unique_ptr<TvxLookAndFeel> lookAndFeel_;
-  TComponent* popupMenu_ = nullptr;
   TRect buttonRect_;
   int state_ = 2;
   bool transparent_ = false;

@@ -94,15 +94,7 @@ void TvxRadioButton::SetTransparent(bool value) {
 
 void TvxRadioButton::SetPopupMenu(TComponent* value) {
   if (value && !dynamic_cast<TPopupMenu*>(value) && !dynamic_cast<IvxPopupMenuComponent*>(value)) value = nullptr;
-  if (popupMenu_ == value) return;
-  if (popupMenu_) popupMenu_->RemoveFreeNotification(this);
-  popupMenu_ = value;
-  if (popupMenu_) popupMenu_->FreeNotification(this);
-}
-
-void TvxRadioButton::Notification(TComponent* component, TOperation operation) {
-  TButtonControl::Notification(component, operation);
-  if (operation == opRemove && component == popupMenu_) popupMenu_ = nullptr;
+  SetPopupMenuComponent(value);
 }
 
 // Focus arriving on an unchecked button checks it, then clicks.
@@ -299,7 +291,7 @@ void TvxRadioButton::CNCommand(TMessage& m) {
 }
 
 void TvxRadioButton::CNKeyDown(TMessage& m) {
-  if (vxIsPopupMenuShortCut(popupMenu_, m)) {
+  if (vxIsPopupMenuShortCut(PopupMenu(), m)) {
     m.Result = 1;
     return;
   }
@@ -322,10 +314,10 @@ void TvxRadioButton::WMEraseBkgnd(TMessage& m) { m.Result = 1; }
 
 void TvxRadioButton::DoContextPopup(TPoint mousePos, bool& handled) {
   TButtonControl::DoContextPopup(mousePos, handled);
-  if (handled || !popupMenu_) return;
+  if (handled || !PopupMenu()) return;
   if (mousePos == TPoint(-1, -1)) mousePos = TPoint(0, 0);
   const TPoint p = ClientToScreen(mousePos);
-  handled = ShowPopupMenuAt(popupMenu_, p.X, p.Y);
+  handled = ShowPopupMenuAt(PopupMenu(), p.X, p.Y);
 }
 
 void TvxRadioButton::WMWindowPosChanged(TMessage&) {

@@ -270,6 +270,14 @@ bool vxApplyTimeItemChar(TvxCustomMaskEdit* edit, char& c, int position, const T
   return false;
 }
 
+void TvxCustomTimeEdit::StoreWindowTextAsValue() {
+  TvxCustomTimeEditProperties* p = ActiveProperties();
+  const Variant value = GetEditValue();
+  if (!FocusIsInside() && VarToStr(p->PrepareDisplayValue(value, false)) != VarToStr(p->PrepareDisplayValue(value, true)))
+    return;
+  TvxCustomSpinEdit::StoreWindowTextAsValue();
+}
+
 void TvxCustomTimeEdit::HandlePropertiesChange(TObject* sender) {
   if (!FocusIsInside()) DataBinding()->RefreshEditDisplay();
   TvxCustomSpinEdit::HandlePropertiesChange(sender);

@@ -119,6 +119,9 @@ class TvxCustomTimeEdit : public TvxCustomSpinEdit {
   void NormalizeEditValue(const Variant& display, Variant& value, bool focused) override;
   void StoreEditValue(const Variant& v) override;
   void HandlePropertiesChange(TObject* sender) override;
+  // Only a text in the time's own form: the one shown unfocused may be
+  // another (with the date, or the locale's), which the mask would garble.
+  void StoreWindowTextAsValue() override;
 
  private:
   // The date of the last stored edit value, 0 for none.

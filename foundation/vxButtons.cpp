@@ -545,19 +545,12 @@ void TvxCustomButton::SetDropDownMenu(TPopupMenu* value) {
   if (dropDownMenu_) dropDownMenu_->FreeNotification(this);
 }
 
-void TvxCustomButton::SetPopupMenu(TComponent* value) {
-  if (!vxIsPopupMenu(value)) value = nullptr;
-  if (popupMenu_ == value) return;
-  if (popupMenu_) popupMenu_->RemoveFreeNotification(this);
-  popupMenu_ = value;
-  if (popupMenu_) popupMenu_->FreeNotification(this);
-}
+void TvxCustomButton::SetPopupMenu(TComponent* value) { SetPopupMenuComponent(vxIsPopupMenu(value) ? value : nullptr); }
 
 void TvxCustomButton::Notification(TComponent* component, TOperation operation) {
   TButton::Notification(component, operation);
   if (operation != opRemove) return;
   if (component == dropDownMenu_) dropDownMenu_ = nullptr;
-  if (component == popupMenu_) popupMenu_ = nullptr;
 }
 
 void TvxCustomButton::GetOptimalSize(TSize& size) {
@@ -743,7 +736,7 @@ void TvxCustomButton::CNCommand(TMessage& m) {
 }
 
 void TvxCustomButton::CNKeyDown(TMessage& m) {
-  if (!vxIsPopupMenuShortCut(popupMenu_, m)) return TButton::Dispatch(m);
+  if (!vxIsPopupMenuShortCut(PopupMenu(), m)) return TButton::Dispatch(m);
   m.Result = 1;
 }
 
@@ -755,7 +748,7 @@ void TvxCustomButton::DoContextPopup(TPoint mousePos, bool& handled) {
   if (handled) return;
   if (mousePos.X == -1 && mousePos.Y == -1) mousePos = TPoint(0, 0);
   const TPoint p = ClientToScreen(mousePos);
-  handled = ShowContextMenu(popupMenu_, p.X, p.Y);
+  handled = ShowContextMenu(PopupMenu(), p.X, p.Y);
 }
 
 bool TvxCustomButton::ShowContextMenu(TComponent* menu, int x, int y) { return vxShowPopupMenuFor(this, menu, x, y); }

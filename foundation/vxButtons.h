@@ -235,7 +235,7 @@ class TvxCustomButton : public TButton, public IvxMouseTrackingCaller, public Iv
   void SetDropDownMenu(TPopupMenu* value);
   // A TPopupMenu or a component with IvxPopupMenuComponent; anything else
   // is taken as none.
-  TComponent* PopupMenu() const { return popupMenu_; }
+  TComponent* PopupMenu() const { return PopupMenuComponent(); }
   void SetPopupMenu(TComponent* value);
   // A look-and-feel change recreates the window instead of repainting.
   bool UseSystemPaint() const { return useSystemPaint_; }
@@ -388,7 +388,6 @@ class TvxCustomButton : public TButton, public IvxMouseTrackingCaller, public Iv
   bool drawAsPressed_ = false;
   TvxButtonPaintStyle paintStyle_ = bpsDefault;
   TPopupAlignment popupAlignment_ = paLeft;
-  TComponent* popupMenu_ = nullptr;
   std::unique_ptr<TvxSpeedButtonOptions> speedButtonOptions_;
   bool useSystemPaint_ = false;
   mutable std::unique_ptr<TvxButtonGlyph> glyph_;

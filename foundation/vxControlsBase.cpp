@@ -90,7 +90,6 @@ void TvxControl::Notification(TComponent* component, TOperation operation) {
 
 void TvxControl::HandleComponentRemoval(TComponent* component, TOperation operation) {
   TCustomControl::Notification(component, operation);
-  if (operation == opRemove && component == popupMenu_) popupMenu_ = nullptr;
 }
 
 // --- Window procedure --------------------------------------------------------------------
@@ -367,13 +366,7 @@ bool TvxControl::IsFocusableNow() {
 
 // --- Popup menus ---------------------------------------------------------------------------
 
-void TvxControl::SetPopupMenu(TComponent* value) {
-  if (!vxIsPopupMenu(value)) value = nullptr;
-  if (value == popupMenu_) return;
-  if (popupMenu_) popupMenu_->RemoveFreeNotification(this);
-  popupMenu_ = value;
-  if (popupMenu_) popupMenu_->FreeNotification(this);
-}
+void TvxControl::SetPopupMenu(TComponent* value) { SetPopupMenuComponent(vxIsPopupMenu(value) ? value : nullptr); }
 
 bool TvxControl::ShowContextMenu(TComponent* menu, int x, int y) { return vxShowPopupMenuFor(this, menu, x, y); }
 
@@ -381,7 +374,7 @@ bool TvxControl::HandleContextPopup(TPoint mousePos) {
   if (ContextPopupEventHandled(mousePos)) return true;
   if (mousePos.X == -1 && mousePos.Y == -1) mousePos = {0, 0};
   const TPoint p = ClientToScreen(mousePos);
-  return ShowContextMenu(popupMenu_, p.X, p.Y);
+  return ShowContextMenu(PopupMenu(), p.X, p.Y);
 }
 
 bool TvxControl::ContextPopupEventHandled(TPoint mousePos) {

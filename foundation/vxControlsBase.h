@@ -274,7 +274,9 @@ class TvxControl : public TCustomControl, public IvdResourceStringsListener, pub
   TvxLookAndFeel* LookAndFeel() { return ActiveLookAndFeel(); }
   // Copies the values of value into LookAndFeel.
   void SetLookAndFeel(TvxLookAndFeel* value);
-  TComponent* PopupMenu() const { return popupMenu_; }
+  // The platform control's one menu field: a popup menu or a library
+  // popup-menu component.
+  TComponent* PopupMenu() const { return PopupMenuComponent(); }
   // Anything but nil or a library popup-menu component is stored as nil.
   void SetPopupMenu(TComponent* value);
   TvxWantedKeys WantedKeys() const { return wantedKeys_; }
@@ -527,7 +529,6 @@ class TvxControl : public TCustomControl, public IvdResourceStringsListener, pub
   bool mouseButtonPressed_ = false;
   TObject* mouseCaptureObject_ = nullptr;
   TPoint mouseDownPos_{0, 0};
-  TComponent* popupMenu_ = nullptr;
   TvxSizeGrip* sizeGrip_ = nullptr;
   bool updatingScrollBars_ = false;
   int nestedScrollBarUpdates_ = 0;

@@ -25,7 +25,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
 
-class TvxImageList;
+class TCustomImageList;
 
 // --- Shared small types ------------------------------------------------------------
 
@@ -163,7 +163,7 @@ class TvxCanvas {
   void DrawEdge3D(const TRect& rect, bool sunken, bool outer, TvxBorders borders);
   void DrawFocusFrame(const TRect& rect);
   void InvertArea(const TRect& rect);
-  void DrawImageListImage(TvxImageList* images, int x, int y, int index, bool enabled);
+  void DrawImageListImage(TCustomImageList* images, int x, int y, int index, bool enabled);
 
   // Text (vxGraphicsText.h has the flags).
   void OutputText(const String& text, const TRect& rect, TvxTextFlags flags, bool enabled = true) {

@@ -107,7 +107,7 @@ TvxImageList::TvxImageList(TComponent* owner)
 
 TvxImageList::~TvxImageList() = default;
 
-void vxReplaceImageListField(TvxImageList* value, TvxImageList*& field, TChangeLink* changeLink,
+void vxReplaceImageListField(TCustomImageList* value, TCustomImageList*& field, TChangeLink* changeLink,
                              TComponent* notifyComponent) {
   if (value == field) return;
   if (field) {
@@ -379,7 +379,7 @@ void TvxImageList::RebuildListFromImageInfo() {
 
 // --- Free functions ----------------------------------------------------------------
 
-bool vxIsImageIndexValid(TvxImageList* images, int index) {
+bool vxIsImageIndexValid(TCustomImageList* images, int index) {
   return images && index >= 0 && index < images->Count();
 }
 
@@ -399,7 +399,7 @@ bool vxImageListsHaveSameData(TCustomImageList* a, TCustomImageList* b) {
   return streamA.Bytes() == streamB.Bytes();
 }
 
-void TvxCanvas::DrawImageListImage(TvxImageList* images, int x, int y, int index, bool enabled) {
+void TvxCanvas::DrawImageListImage(TCustomImageList* images, int x, int y, int index, bool enabled) {
   images->Draw(Canvas(), x, y, index, enabled);
 }
 

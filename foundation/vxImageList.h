@@ -167,14 +167,14 @@ int vxCellCountOfBitmap(TBitmap* bitmap, int width, int height);
 // The same images, compared as the native lists write them.
 bool vxImageListsHaveSameData(TCustomImageList* a, TCustomImageList* b);
 // images is given and 0 <= index < its count.
-bool vxIsImageIndexValid(TvxImageList* images, int index);
+bool vxIsImageIndexValid(TCustomImageList* images, int index);
 // The stored image of one of these lists, the native one of any other.
 void vxGetImageListImage(TCustomImageList* images, int index, TBitmap* image, TBitmap* mask);
 // Points field at value: the old list forgets notifyComponent and
 // changeLink, the new one gets both, and changeLink fires once. Nothing
 // when field already holds value. changeLink and notifyComponent may be
 // nullptr.
-void vxReplaceImageListField(TvxImageList* value, TvxImageList*& field, TChangeLink* changeLink,
+void vxReplaceImageListField(TCustomImageList* value, TCustomImageList*& field, TChangeLink* changeLink,
                              TComponent* notifyComponent);
 
 // Stream descriptors: the list with "FormatVersion", "DesignInfo" and

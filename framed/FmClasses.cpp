@@ -186,23 +186,24 @@ TClass TFmGroupBoxClass() {
 
 TClass TFmCustomEditClass() {
   using C = TFmCustomEdit;
-  // Color is not stored while the edit is disabled (it shows DisabledColor
-  // then), nor FocusColor while it looks like Color.
+  // Color is the normal state's colour, whatever state's colour shows
+  // (a disabled edit shows DisabledColor); FocusColor is not stored while
+  // it looks like it.
   auto controlled = [](TPropInfo row, TFmFrameControllerProperty setting) {
     return FmUnlessControlled<C>(std::move(row), setting);
   };
   static const TClassInfo info(
       "TFmCustomEdit", TCustomMaskEditClass(),
       Joined(
-          {controlled(StoredWhen<C>(IntegerProp<C>("Color", &C::Color, &C::SetColor, clWindow),
-                                    [](const C& c) { return !c.ParentColor() && c.Enabled(); }),
+          {controlled(StoredWhen<C>(IntegerProp<C>("Color", &C::NormalColor, &C::SetColor, clWindow),
+                                    [](const C& c) { return !c.ParentColor(); }),
                       fcpColor),
            controlled(BooleanProp<C>("ParentColor", &C::ParentColor, &C::SetParentColor, false), fcpParentColor),
            EnumProp<C>("Alignment", &C::Alignment, &C::SetAlignment, taLeftJustify, kAlignmentNames),
            controlled(IntegerProp<C>("DisabledColor", &C::DisabledColor, &C::SetDisabledColor, clBtnFace),
                       fcpDisabledColor),
            controlled(StoredWhen<C>(IntegerProp<C>("FocusColor", &C::FocusColor, &C::SetFocusColor, clWindow),
-                                    [](const C& c) { return ColorToRGB(c.FocusColor()) != ColorToRGB(c.Color()); }),
+                                    [](const C& c) { return ColorToRGB(c.FocusColor()) != ColorToRGB(c.NormalColor()); }),
                       fcpFocusColor),
            controlled(IntegerProp<C>("FrameColor", &C::FrameColor, &C::SetFrameColor, clBtnShadow), fcpFrameColor),
            controlled(IntegerProp<C>("FrameHotColor", &C::FrameHotColor, &C::SetFrameHotColor, clBtnShadow),
@@ -217,6 +218,10 @@ TClass TFmCustomEditClass() {
            controlled(EnumProp<C>("FrameStyle", &C::FrameStyle, &C::SetFrameStyle, fsFlat, kFmFrameStyleNames),
                       fcpFrameStyle),
            controlled(FmFrameVisible<C>(), fcpFrameVisible),
+           // After FrameVisible, which turns it on: an edit without the
+           // edge keeps it off.
+           StoredWhen<C>(BooleanProp<C>("Ctl3D", &C::Ctl3D, &C::SetCtl3D, true),
+                         [](const C& c) { return !c.ParentCtl3D(); }),
            controlled(EnumProp<C>("FramingPreference", &C::FramingPreference, &C::SetFramingPreference, fpXPThemes,
                                   {"fpCustomFraming", "fpXPThemes"}),
                       fcpFramingPreference),
@@ -271,8 +276,11 @@ TClass TFmNumericEditClass() {
        BooleanProp<C>("CalculatorBoldButtons", &C::CalculatorBoldButtons, &C::SetCalculatorBoldButtons, false),
        ObjectProp<C>("CalculatorColors", &C::CalculatorColors),
        // The value and its text last: the format and the bounds above
-       // rewrite them.
-       FloatProp<C>("Value", &C::Value, &C::SetValue), StringProp<C>("Text", &C::Text, &C::SetText)},
+       // rewrite them. The text is the value as the format shows it, the
+       // value's decimals kept behind it: it is read (an older form may
+       // hold it), never written.
+       FloatProp<C>("Value", &C::Value, &C::SetValue),
+       StoredWhen<C>(StringProp<C>("Text", &C::Text, &C::SetText), [](const C&) { return false; })},
       FmMake<TFmNumericEdit>());
   return &info;
 }
@@ -328,6 +336,9 @@ TClass TFmCustomProgressBarClass() {
       Joined({IntegerProp<C>("BackColor", &C::BackColor, &C::SetBackColor, clWhite),
               IntegerProp<C>("BackColorStop", &C::BackColorStop, &C::SetBackColorStop, clBtnFace),
               IntegerProp<C>("BarColor", &C::BarColor, &C::SetBarColor, clHighlight),
+              // After BarColor, which sets the font's colour: a font of
+              // another colour reads back as it was written.
+              StoredWhen<C>(ObjectProp<C>("Font", &C::Font), [](const C& c) { return !c.ParentFont(); }),
               IntegerProp<C>("BarColorStop", &C::BarColorStop, &C::SetBarColorStop, clHotLight),
               EnumProp<C>("BarStyle", &C::BarStyle, &C::SetBarStyle, bsTraditional,
                           {"bsTraditional", "bsLED", "bsGradient"}),

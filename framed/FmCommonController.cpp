@@ -229,8 +229,10 @@ using C = TFmFrameController;
 
 std::vector<TPropInfo> ControllerProperties() {
   return {
-      StoredWhen<C>(IntegerProp<C>("Color", &C::Color, &C::SetColor, clWindow),
-                    [](const C& c) { return !c.ParentColor(); }),
+      // Stored also while ParentColor holds: the colour is the controls'
+      // again when ParentColor goes off. Read first, as setting it turns
+      // ParentColor off.
+      IntegerProp<C>("Color", &C::Color, &C::SetColor, clWindow),
       BooleanProp<C>("ParentColor", &C::ParentColor, &C::SetParentColor, false),
       IntegerProp<C>("DisabledColor", &C::DisabledColor, &C::SetDisabledColor, clBtnFace),
       IntegerProp<C>("ReadOnlyColor", &C::ReadOnlyColor, &C::SetReadOnlyColor, clInfoBk),

@@ -210,10 +210,14 @@ void TFmCustomEdit::ApplyTextHint(const String& text) {
 void TFmCustomEdit::ApplyStateColor() {
   if (IsLoading()) return;
   TColorUpdate update(updatingColor_);
+  // A state's colour is painted over the parent's: the edit still takes
+  // the parent's next colour as its normal one.
+  const bool parentColor = ParentColor();
   if (!Enabled()) SetColor(disabledColor_);
   else if (inControl_) SetColor(ReadOnly() && readOnlyColorOnFocus_ ? readOnlyColor_ : focusColor_);
   else if (ReadOnly()) SetColor(readOnlyColor_);
   else SetColor(normalColor_);
+  KeepParentColorLink(parentColor);
 }
 
 void TFmCustomEdit::ChangeHotState(bool mouse, bool value) {
@@ -482,7 +486,7 @@ void TFmCustomEdit::Dispatch(TMessage& m) {
       {WM_LBUTTONUP, B::After, &E::LeftButtonReleased},
       {WM_SIZE, B::Before, &E::WMSize},
       {CM_COLORCHANGED, B::Before, &E::CMColorChanged},
-      {CM_PARENTCOLORCHANGED, B::Before, &E::CMParentColorChanged},
+      {CM_PARENTCOLORCHANGED, B::After, &E::CMParentColorChanged},
   };
   DispatchMessageTable<TCustomMaskEdit>(this, table, m);
 }
@@ -555,7 +559,11 @@ void TFmCustomEdit::NotifyMouseLeave(TControl* control) {
 
 void TFmCustomEdit::CMColorChanged(TMessage&) { FollowColor(true); }
 
-void TFmCustomEdit::CMParentColorChanged(TMessage&) { FollowColor(ParentColor()); }
+// The parent's colour is the normal one now; a state keeps its own.
+void TFmCustomEdit::CMParentColorChanged(TMessage&) {
+  FollowColor(ParentColor());
+  ApplyStateColor();
+}
 
 // A colour set from outside becomes the normal colour, and the focus colour
 // too while it has none of its own.
@@ -705,7 +713,8 @@ void TFmNumericEdit::RangeError(double enteredValue, double adjustedValue, bool&
 void TFmNumericEdit::Loaded() {
   TFmEdit::Loaded();
   reformatLock_ = true;
-  valueOnEnter_ = TextToValue();
+  // The value read, with the decimals its text may not show.
+  valueOnEnter_ = GetValue();
   ShowValue(valueOnEnter_);
   reformatLock_ = false;
 }

@@ -37,6 +37,9 @@ class TFmCustomEdit : public TCustomMaskEdit, public IFmFrameControllerClient {
 
   TColor DisabledColor() const { return disabledColor_; }
   virtual void SetDisabledColor(TColor value);
+  // The colour of the normal state: the last one set from outside (a
+  // state's colour shows over it for a while).
+  TColor NormalColor() const { return normalColor_; }
   TColor FocusColor() const { return focusColor_; }
   virtual void SetFocusColor(TColor value);
   TColor ReadOnlyColor() const { return readOnlyColor_; }

@@ -691,13 +691,8 @@ TClass TvxShellTreeViewClass() {
           BooleanProp<T>("ShowInfoTips", &T::ShowInfoTips, &T::SetShowInfoTips, false),
           BooleanProp<T>("ShowLines", &T::ShowLines, &T::SetShowLines, true),
           BooleanProp<T>("ShowRoot", &T::ShowRoot, &T::SetShowRoot, true),
+          ComponentProp<T>("StateImages", &T::StateImages, &T::SetStateImages),
           BooleanProp<T>("TreeHotTrack", &T::TreeHotTrack, &T::SetTreeHotTrack, false),
-          // The editor styles have no stream class yet: the container's
-          // four styles are left out of the tree's streams until they do.
-          UnpublishedProp("Style"),
-          UnpublishedProp("StyleDisabled"),
-          UnpublishedProp("StyleFocused"),
-          UnpublishedProp("StyleHot"),
       },
       [](TComponent* owner) -> TComponent* { return new TvxShellTreeView(owner); });
   return &info;

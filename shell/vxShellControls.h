@@ -109,8 +109,8 @@ class TvxCustomShellTreeView : public TvxCustomEditContainer {
   void SetShowLines(bool value) { inner_->SetShowLines(value); }
   bool ShowRoot() const { return inner_->ShowRoot(); }
   void SetShowRoot(bool value) { inner_->SetShowRoot(value); }
-  HIMAGELIST StateImages() const { return inner_->StateImages(); }
-  void SetStateImages(HIMAGELIST value) { inner_->SetStateImages(value); }
+  TCustomImageList* StateImages() const { return inner_->StateImages(); }
+  void SetStateImages(TCustomImageList* value) { inner_->SetStateImages(value); }
   bool TreeHotTrack() const { return inner_->HotTrack(); }
   void SetTreeHotTrack(bool value) { inner_->SetHotTrack(value); }
 

@@ -272,10 +272,13 @@ QE_SKIN_IMAGE_SETTER(SetGradient, TvdSkinGradientMode, gradient_)
 QE_SKIN_IMAGE_SETTER(SetGradientBeginColor, TColor, gradientBeginColor_)
 QE_SKIN_IMAGE_SETTER(SetGradientEndColor, TColor, gradientEndColor_)
 QE_SKIN_IMAGE_SETTER(SetImageLayout, TvdSkinImageLayout, imageLayout_)
-QE_SKIN_IMAGE_SETTER(SetMargins, const TRect&, margins_)
 QE_SKIN_IMAGE_SETTER(SetStates, TvdSkinElementStates, states_)
 QE_SKIN_IMAGE_SETTER(SetStretch, TvdSkinStretchMode, stretch_)
 #undef QE_SKIN_IMAGE_SETTER
+
+TvdSkinImage::TvdSkinImage(TvdSkinElement* owner) : owner_(owner) {
+  margins_.OnChange = [this](TObject*) { Changed(); };
+}
 
 void TvdSkinImage::Changed() {
   dirty_ = true;
@@ -390,7 +393,7 @@ void TvdSkinImage::CalculateLayout() {
       stateRects_[size_t(s)] = TRect();
     }
   }
-  parts_ = vdSkinSplitRectByMargins(TRect(0, 0, partSize_.cx, partSize_.cy), margins_);
+  parts_ = vdSkinSplitRectByMargins(TRect(0, 0, partSize_.cx, partSize_.cy), Margins());
   for (size_t i = 0; i < 9; ++i) partVisible_[i] = parts_[i].Width() > 0 && parts_[i].Height() > 0;
 }
 
@@ -444,7 +447,7 @@ void TvdSkinImage::Assign(const TPersistent* source) {
   gradientEndColor_ = other->gradientEndColor_;
   gradient_ = other->gradient_;
   imageLayout_ = other->imageLayout_;
-  margins_ = other->margins_;
+  *margins_.GetRectPointer() = other->Margins();
   stretch_ = other->stretch_;
   states_ = other->states_;
   Changed();
@@ -454,7 +457,7 @@ bool TvdSkinImage::IsEqual(TvdSkinImage& other) {
   return imageLayout_ == other.imageLayout_ && IsEmpty() == other.IsEmpty() && states_ == other.states_ &&
          gradient_ == other.gradient_ && gradientBeginColor_ == other.gradientBeginColor_ &&
          gradientEndColor_ == other.gradientEndColor_ && stretch_ == other.stretch_ &&
-         GetSize() == other.GetSize() && margins_ == other.margins_ && picture_.SameImageAs(other.picture_);
+         GetSize() == other.GetSize() && Margins() == other.Margins() && picture_.SameImageAs(other.picture_);
 }
 
 // --- Elements ---------------------------------------------------------------------
@@ -467,6 +470,8 @@ TvdSkinElement::TvdSkinElement(TPersistent* owner, String name)
   image_->OnChange = [this] { SubItemChanged(); };
   glyph_->OnChange = [this] { SubItemChanged(); };
   borders_->OnChange = [this](TvdSkinCustomPersistentObject*) { SubItemChanged(); };
+  contentOffset_.OnChange = [this](TObject*) { SubItemChanged(); };
+  minSize_.OnChange = [this](TObject*) { SubItemChanged(); };
 }
 
 TvdSkinElement::~TvdSkinElement() = default;
@@ -483,12 +488,6 @@ void TvdSkinElement::SetColor(TColor value) {
   Changed();
 }
 
-void TvdSkinElement::SetContentOffset(const TRect& value) {
-  if (contentOffset_ == value) return;
-  contentOffset_ = value;
-  SubItemChanged();
-}
-
 void TvdSkinElement::SetImageCount(int32_t value) {
   value = std::max<int32_t>(value, 1);
   if (imageCount_ == value) return;
@@ -496,14 +495,6 @@ void TvdSkinElement::SetImageCount(int32_t value) {
   image_->MarkDirty();
   glyph_->MarkDirty();
   Changed();
-}
-
-void TvdSkinElement::SetMinSize(TSize value) {
-  value.cx = std::max<int32_t>(value.cx, 0);
-  value.cy = std::max<int32_t>(value.cy, 0);
-  if (minSize_ == value) return;
-  minSize_ = value;
-  SubItemChanged();
 }
 
 void TvdSkinElement::SetTextColor(TColor value) {
@@ -556,10 +547,10 @@ void TvdSkinElement::Assign(const TPersistent* source) {
     glyph_->Assign(other->glyph_.get());
     alpha_ = other->alpha_;
     SetColor(other->color_);
-    contentOffset_ = other->contentOffset_;
+    *contentOffset_.GetRectPointer() = other->ContentOffset();
     SetImageCount(other->imageCount_);
     borders_->Assign(other->borders_.get());
-    minSize_ = other->minSize_;
+    *minSize_.GetSizePointer() = other->MinSize();
     textColor_ = other->textColor_;
     useCache_ = other->useCache_;
     TvdSkinPersistent::Assign(source);
@@ -579,8 +570,8 @@ bool TvdSkinElement::ArePropertiesEqual(const TvdSkinElement& other) const {
 
 bool TvdSkinElement::IsEqual(TvdSkinElement& other) {
   return Name() == other.Name() && color_ == other.color_ && imageCount_ == other.imageCount_ &&
-         alpha_ == other.alpha_ && textColor_ == other.textColor_ && minSize_ == other.minSize_ &&
-         contentOffset_ == other.contentOffset_ && borders_->IsEqual(*other.borders_) &&
+         alpha_ == other.alpha_ && textColor_ == other.textColor_ && MinSize() == other.MinSize() &&
+         ContentOffset() == other.ContentOffset() && borders_->IsEqual(*other.borders_) &&
          ArePropertiesEqual(other) && image_->IsEqual(*other.image_) && glyph_->IsEqual(*other.glyph_);
 }
 

@@ -22,7 +22,9 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/vxGeometry.h"
 #include "foundation/vxLookAndFeelPaintersStates.h"
+#include "platform/ClassRegistry.h"
 #include "platform/Components.h"
 #include "platform/Errors.h"
 #include "platform/Geometry.h"
@@ -350,7 +352,7 @@ class TvdSkinPersistent : public TvdSkinCustomPersistentObject {
 // each holding the states of States in enumeration order, one part each.
 class TvdSkinImage : public TPersistent {
  public:
-  explicit TvdSkinImage(TvdSkinElement* owner) : owner_(owner) {}
+  explicit TvdSkinImage(TvdSkinElement* owner);
   const char* ClassName() const override { return "TvdSkinImage"; }
 
   TvdSkinGradientMode Gradient() const { return gradient_; }
@@ -361,8 +363,10 @@ class TvdSkinImage : public TPersistent {
   void SetGradientEndColor(TColor value);
   TvdSkinImageLayout ImageLayout() const { return imageLayout_; }
   void SetImageLayout(TvdSkinImageLayout value);
-  const TRect& Margins() const { return margins_; }
-  void SetMargins(const TRect& value);
+  const TRect& Margins() const { return margins_.Rect(); }
+  void SetMargins(const TRect& value) { margins_.SetRect(value); }
+  // The owned object that holds Margins, as a form reads it in place.
+  TvxRect* MarginsObject() { return &margins_; }
   TvdSkinElementStates States() const { return states_; }
   void SetStates(TvdSkinElementStates value);
   TvdSkinStretchMode Stretch() const { return stretch_; }
@@ -406,7 +410,7 @@ class TvdSkinImage : public TPersistent {
   TColor gradientBeginColor_ = vdSkinColorNone;
   TColor gradientEndColor_ = vdSkinColorNone;
   TvdSkinImageLayout imageLayout_ = ilHorizontal;
-  TRect margins_;
+  TvxRect margins_{this};
   TvdSkinElementStates states_ = 0;
   TvdSkinStretchMode stretch_ = smStretch;
   TvdSkinPicture picture_;
@@ -436,12 +440,17 @@ class TvdSkinElement : public TvdSkinPersistent {
   // Always notifies, also with the same value.
   void SetColor(TColor value);
   bool IsColorAssigned() const { return colorAssigned_; }
-  const TRect& ContentOffset() const { return contentOffset_; }
-  void SetContentOffset(const TRect& value);
+  const TRect& ContentOffset() const { return contentOffset_.Rect(); }
+  void SetContentOffset(const TRect& value) { contentOffset_.SetRect(value); }
   int32_t ImageCount() const { return imageCount_; }
   void SetImageCount(int32_t value);
-  const TSize& MinSize() const { return minSize_; }
-  void SetMinSize(TSize value);
+  TSize MinSize() const { return minSize_.GetSize(); }
+  // Negative sides become 0.
+  void SetMinSize(TSize value) { minSize_.SetSize(value); }
+  // The owned objects that hold ContentOffset and MinSize, as a form reads
+  // them in place.
+  TvxRect* ContentOffsetObject() { return &contentOffset_; }
+  TvxSize* MinSizeObject() { return &minSize_; }
   TColor TextColor() const { return textColor_; }
   void SetTextColor(TColor value);
   TvdSkinImage& Image() { return *image_; }
@@ -488,9 +497,9 @@ class TvdSkinElement : public TvdSkinPersistent {
   uint8_t alpha_ = 255;
   TColor color_ = vdSkinColorDefault;
   bool colorAssigned_ = false;
-  TRect contentOffset_;
+  TvxRect contentOffset_{this};
   int32_t imageCount_ = 1;
-  TSize minSize_;
+  TvxSize minSize_{this};
   TColor textColor_ = vdSkinColorDefault;
   std::unique_ptr<TvdSkinImage> image_;
   std::unique_ptr<TvdSkinImage> glyph_;
@@ -667,6 +676,24 @@ class TvdSkin : public TvdSkinPersistent {
   std::vector<IvdSkinObserver*> listeners_;
   bool destroying_ = false;
 };
+
+// The published properties of the skin objects (vdSkinsCoreClasses.cpp).
+TClass TvdSkinCustomPersistentObjectClass();
+TClass TvdSkinPersistentClass();
+TClass TvdSkinClass();
+TClass TvdSkinControlGroupClass();
+TClass TvdSkinElementClass();
+TClass TvdSkinImageClass();
+TClass TvdSkinPropertyClass();
+TClass TvdSkinIntegerPropertyClass();
+TClass TvdSkinBooleanPropertyClass();
+TClass TvdSkinColorClass();
+TClass TvdSkinRectPropertyClass();
+TClass TvdSkinSizePropertyClass();
+TClass TvdSkinStringPropertyClass();
+TClass TvdSkinWideStringPropertyClass();
+TClass TvdSkinBorderClass();
+TClass TvdSkinBordersClass();
 
 // A window onto the range [start, end) of another stream; reads stop at the
 // window's end.

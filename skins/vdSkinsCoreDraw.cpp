@@ -180,7 +180,7 @@ void vdSkinDrawImage(TvdSkinCanvas& canvas, TvdSkinImage& image, const TRect& d,
 void TvdSkinImage::DrawEx(TvdSkinCanvas& canvas, const TRect& r, int imageIndex, TvdSkinElementState state) {
   if (IsEmpty()) {
     if (gradientBeginColor_ != vdSkinColorNone)
-      canvas.FillGradientRect(vxRectInsideMargins(r, margins_), gradientBeginColor_, gradient_, gradientEndColor_);
+      canvas.FillGradientRect(vxRectInsideMargins(r, Margins()), gradientBeginColor_, gradient_, gradientEndColor_);
     return;
   }
   CheckInfo();
@@ -232,7 +232,7 @@ void TvdSkinElement::DrawCore(TvdSkinCanvas& canvas, const TRect& r, int imageIn
   FillBackground(canvas, r);
   image_->DrawEx(canvas, r, imageIndex, state);
   borders_->DrawEx(canvas, r);
-  glyph_->DrawEx(canvas, vxRectInsideMargins(r, contentOffset_), imageIndex, state);
+  glyph_->DrawEx(canvas, vxRectInsideMargins(r, ContentOffset()), imageIndex, state);
 }
 
 void TvdSkinElement::Draw(HDC dc, const TRect& r, int imageIndex, TvdSkinElementState state) {

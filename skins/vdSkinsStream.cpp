@@ -283,7 +283,7 @@ void TvdSkinElement::ReadData(TStream& stream, double version) {
   alpha_ = ReadField<uint8_t>(stream);
   // A count below 1 would divide by zero in the picture layout.
   imageCount_ = std::max<int32_t>(1, ReadField<int32_t>(stream));
-  contentOffset_ = ReadRect(stream);
+  *contentOffset_.GetRectPointer() = ReadRect(stream);
   glyph_->ReadData(stream, version);
   image_->ReadData(stream, version);
   for (int side = 0; side < 4; ++side) {
@@ -294,7 +294,7 @@ void TvdSkinElement::ReadData(TStream& stream, double version) {
   }
   SetColor(color);
   if (version >= kTextColorVersion) textColor_ = ReadField<int32_t>(stream);
-  if (version >= kMinSizeVersion) minSize_ = ReadSize(stream);
+  if (version >= kMinSizeVersion) *minSize_.GetSizePointer() = ReadSize(stream);
   if (version >= kElementPropertiesVersion) Properties().ReadData(stream, version);
 }
 
@@ -302,7 +302,7 @@ void TvdSkinElement::WriteData(TStream& stream) const {
   vdSkinWriteInteger(stream, color_);
   stream.WriteValue(alpha_);
   vdSkinWriteInteger(stream, imageCount_);
-  WriteRect(stream, contentOffset_);
+  WriteRect(stream, ContentOffset());
   glyph_->WriteData(stream);
   image_->WriteData(stream);
   for (int side = 0; side < 4; ++side) {
@@ -311,12 +311,12 @@ void TvdSkinElement::WriteData(TStream& stream) const {
     (*borders_)[side].WriteValue(stream);
   }
   vdSkinWriteInteger(stream, textColor_);
-  WriteSize(stream, minSize_);
+  WriteSize(stream, MinSize());
   Properties().WriteData(stream);
 }
 
 void TvdSkinImage::ReadData(TStream& stream, double version) {
-  margins_ = ReadRect(stream);
+  *margins_.GetRectPointer() = ReadRect(stream);
   imageLayout_ = TvdSkinImageLayout(ReadField<uint8_t>(stream));
   states_ = ReadField<uint16_t>(stream);
   stretch_ = TvdSkinStretchMode(ReadField<uint8_t>(stream));
@@ -339,7 +339,7 @@ void TvdSkinImage::ReadData(TStream& stream, double version) {
 }
 
 void TvdSkinImage::WriteData(TStream& stream) const {
-  WriteRect(stream, margins_);
+  WriteRect(stream, Margins());
   stream.WriteValue(uint8_t(imageLayout_));
   stream.WriteValue(uint16_t(states_));
   stream.WriteValue(uint8_t(stretch_));

@@ -379,7 +379,11 @@ void TControl::Notification(TComponent* component, TOperation operation) {
   if (operation == opRemove && component == popupMenu_) popupMenu_ = nullptr;
 }
 
-void TControl::SetPopupMenu(TPopupMenu* value) {
+TPopupMenu* TControl::PopupMenu() const { return dynamic_cast<TPopupMenu*>(popupMenu_); }
+
+void TControl::SetPopupMenu(TPopupMenu* value) { SetPopupMenuComponent(value); }
+
+void TControl::SetPopupMenuComponent(TComponent* value) {
   if (value == popupMenu_) return;
   if (popupMenu_) popupMenu_->RemoveFreeNotification(this);
   popupMenu_ = value;

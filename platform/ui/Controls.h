@@ -384,7 +384,7 @@ class TControl : public TComponent {
 
   // The menu a right click or the menu key shows over a windowed
   // control (nullptr: none; forgotten when it is freed).
-  TPopupMenu* PopupMenu() const { return popupMenu_; }
+  TPopupMenu* PopupMenu() const;
   void SetPopupMenu(TPopupMenu* value);
   // Where the program's help finds the control's topic: by number or by
   // keyword, as HelpType says.
@@ -492,6 +492,14 @@ class TControl : public TComponent {
 
   virtual String ReadText() { return text_; }
   virtual void WriteText(const String& text) { text_ = text; }
+  // The control's menu as a library's control takes it: a popup menu, or
+  // a component of the library's own that shows one (which that control
+  // shows itself; the platform shows only a popup menu).
+  TComponent* PopupMenuComponent() const { return popupMenu_; }
+  void SetPopupMenuComponent(TComponent* value);
+  // A control that paints a colour of its own over its parent's for a
+  // while (the colour of a state) keeps following the parent's colour.
+  void KeepParentColorLink(bool linked) { parentColor_ = linked; }
   virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
   virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
   virtual void MouseMove(TShiftState shift, int x, int y);
@@ -545,7 +553,7 @@ class TControl : public TComponent {
   std::unique_ptr<TControlActionLink> actionLink_;
   TBiDiMode biDiMode_ = bdLeftToRight;
   bool parentBiDiMode_ = true;
-  TPopupMenu* popupMenu_ = nullptr;
+  TComponent* popupMenu_ = nullptr;
   THelpType helpType_ = htContext;
   int helpContext_ = 0;
   String helpKeyword_;

@@ -185,10 +185,10 @@ void TWinControl::WMContextMenu(TMessage& m) {
         m.Result = 1;
         return;
       }
-      if (popupMenu_ && popupMenu_->AutoPopup()) {
+      if (TPopupMenu* menu = PopupMenu(); menu && menu->AutoPopup()) {
         const TPoint at = fromKeyboard ? ClientToScreen(TPoint(0, 0)) : screen;
-        popupMenu_->SetPopupComponent(this);
-        popupMenu_->Popup(at.X, at.Y);
+        menu->SetPopupComponent(this);
+        menu->Popup(at.X, at.Y);
         m.Result = 1;
         return;
       }

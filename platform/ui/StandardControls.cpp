@@ -66,10 +66,21 @@ void TCustomEdit::SetPasswordChar(char c) {
   }
 }
 
+namespace {
+
+String InCharCase(const String& text, TEditCharCase charCase) {
+  if (charCase == ecUpperCase) return AnsiUpperCase(text);
+  if (charCase == ecLowerCase) return AnsiLowerCase(text);
+  return text;
+}
+
+}  // namespace
+
 void TCustomEdit::SetCharCase(TEditCharCase value) {
   if (charCase_ == value) return;
   charCase_ = value;
-  RecreateWnd();
+  if (HandleAllocated()) return RecreateWnd();
+  TWinControl::WriteText(InCharCase(ReadText(), charCase_));
 }
 
 void TCustomEdit::SetBorderStyle(TBorderStyle style) {
@@ -117,9 +128,12 @@ void TCustomEdit::Change() {
 
 // A window reports a new text through EN_CHANGE; without one the edit
 // reports it itself.
+// Without a window the text is kept as the window keeps it: the native edit
+// forces its character case on every text it is given.
 void TCustomEdit::WriteText(const String& text) {
-  TWinControl::WriteText(text);
-  if (!HandleAllocated()) Change();
+  if (HandleAllocated()) return TWinControl::WriteText(text);
+  TWinControl::WriteText(InCharCase(text, charCase_));
+  Change();
 }
 
 void TCustomEdit::Dispatch(TMessage& m) {

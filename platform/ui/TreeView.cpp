@@ -353,9 +353,11 @@ TCustomTreeView::TCustomTreeView(TComponent* owner) : TWinControl(owner), nodes_
   SetControlStyle(csClickEvents | csDoubleClicks);
   ChangeBounds(0, 0, 121, 97);
   SetTabStop(true);
+  stateImagesLink_.OnChange = [this](TObject*) { ApplyStateImages(); };
 }
 
 TCustomTreeView::~TCustomTreeView() {
+  if (stateImages_) stateImages_->RemoveFreeNotification(this);
   DestroyHandle();
   nodes_.Clear();
   canvas_.FreeHandle();
@@ -382,7 +384,7 @@ void TCustomTreeView::CreateParams(TCreateParams& p) {
 void TCustomTreeView::CreateWnd() {
   TWinControl::CreateWnd();
   if (images_) SendMessageA(handle_, TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(images_));
-  if (stateImages_) SendMessageA(handle_, TVM_SETIMAGELIST, TVSIL_STATE, reinterpret_cast<LPARAM>(stateImages_));
+  if (stateImages_) ApplyStateImages();
   if (indent_ > 0) SendMessageA(handle_, TVM_SETINDENT, WPARAM(indent_), 0);
   ApplyColors();
   restoring_ = true;
@@ -424,9 +426,32 @@ void TCustomTreeView::SetImages(HIMAGELIST images) {
   if (HandleAllocated()) SendMessageA(Handle(), TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(images));
 }
 
-void TCustomTreeView::SetStateImages(HIMAGELIST images) {
+void TCustomTreeView::SetStateImages(TCustomImageList* images) {
+  if (images == stateImages_) return;
+  if (stateImages_) {
+    stateImages_->RemoveFreeNotification(this);
+    stateImages_->UnRegisterChanges(&stateImagesLink_);
+  }
   stateImages_ = images;
-  if (HandleAllocated()) SendMessageA(Handle(), TVM_SETIMAGELIST, TVSIL_STATE, reinterpret_cast<LPARAM>(images));
+  if (images) {
+    images->RegisterChanges(&stateImagesLink_);
+    images->FreeNotification(this);
+  }
+  ApplyStateImages();
+}
+
+void TCustomTreeView::ApplyStateImages() {
+  if (!HandleAllocated()) return;
+  HIMAGELIST list = stateImages_ ? stateImages_->Handle() : nullptr;
+  SendMessageA(Handle(), TVM_SETIMAGELIST, TVSIL_STATE, reinterpret_cast<LPARAM>(list));
+}
+
+void TCustomTreeView::Notification(TComponent* component, TOperation operation) {
+  TWinControl::Notification(component, operation);
+  if (operation != opRemove || component != stateImages_) return;
+  // The list is going: its links are cut already.
+  stateImages_ = nullptr;
+  ApplyStateImages();
 }
 
 int TCustomTreeView::Indent() {

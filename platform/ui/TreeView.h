@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/ui/Controls.h"
+#include "platform/ui/ImageLists.h"
 #include "platform/ui/ViewSupport.h"
 
 class TTreeNodes;
@@ -240,8 +241,11 @@ class TCustomTreeView : public TWinControl {
   // Image lists stay the caller's.
   HIMAGELIST Images() const { return images_; }
   void SetImages(HIMAGELIST images);
-  HIMAGELIST StateImages() const { return stateImages_; }
-  void SetStateImages(HIMAGELIST images);
+  // The state images are a list component, so that a form can name it:
+  // the window follows the list's changes, and the view forgets the list
+  // when it goes.
+  TCustomImageList* StateImages() const { return stateImages_; }
+  void SetStateImages(TCustomImageList* images);
 
   // Opening a node closes the others at its level.
   bool AutoExpand() const { return autoExpand_; }
@@ -301,6 +305,7 @@ class TCustomTreeView : public TWinControl {
   void CreateWnd() override;
   void DestroyWnd() override;
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void Notification(TComponent* component, TOperation operation) override;
 
   // The may-expand check before a node opens: OnExpanding decides.
   virtual bool CanExpand(TTreeNode* node);
@@ -327,6 +332,8 @@ class TCustomTreeView : public TWinControl {
   friend class TTreeNodes;
   void SetStyleFlag(bool& flag, bool value);
   void ApplyColors();
+  // Hands the window the state list's current handle (none without a list).
+  void ApplyStateImages();
   TTreeNode* NodeOf(const TVITEMA& item) const;
   // The tree's notifications, each in one entry of CNNotify's table.
   void CNNotify(TMessage& m);
@@ -348,7 +355,8 @@ class TCustomTreeView : public TWinControl {
   TTreeNodes nodes_;
   TControlCanvas canvas_;
   HIMAGELIST images_ = nullptr;
-  HIMAGELIST stateImages_ = nullptr;
+  TCustomImageList* stateImages_ = nullptr;
+  TChangeLink stateImagesLink_;
   bool autoExpand_ = false;
   bool hideSelection_ = true;
   bool hotTrack_ = false;

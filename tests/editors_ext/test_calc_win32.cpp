@@ -286,6 +286,35 @@ TEST_F(CalcEditor, ShowsItsValueByItsSettings) {
   ASSERT_TRUE(PumpUntil([&] { return edit.GetDisplayText() == "3.14159"; })) << edit.GetDisplayText();
 }
 
+// Whether the precision is the properties' own is one of their assigned
+// values: set with the precision, cleared with the other flags, copied
+// with them and by the properties' copy; cleared, the provider's default
+// is read again.
+TEST_F(CalcEditor, ThePrecisionFlagIsOneOfTheAssignedValues) {
+  TvxCalcEditProperties* p = edit.Properties();
+  TvxCalcEditPropertiesValues* flags = p->AssignedValues();
+  EXPECT_FALSE(flags->Precision());
+  p->SetPrecision(7);
+  EXPECT_TRUE(flags->Precision());
+  EXPECT_EQ(p->Precision(), 7);
+  flags->SetPrecision(false);
+  EXPECT_EQ(p->Precision(), 15);
+  p->SetPrecision(7);
+
+  TvxCalcEditProperties copy(nullptr);
+  copy.AssignedValues()->Assign(flags);
+  EXPECT_TRUE(copy.AssignedValues()->Precision());
+  copy.AssignedValues()->ClearAssignedFlags();
+  EXPECT_FALSE(copy.AssignedValues()->Precision());
+  copy.Assign(p);
+  EXPECT_TRUE(copy.PrecisionAssigned());
+  EXPECT_EQ(copy.Precision(), 7);
+  const TvxCalcEditProperties fresh(nullptr);
+  p->Assign(&fresh);
+  EXPECT_FALSE(flags->Precision());
+  EXPECT_EQ(p->Precision(), 15);
+}
+
 // A provider's display format is the editor's value source until one is
 // assigned, never for the flag; a locale format change leaves the
 // calculator's settings alone, while a change of the properties gives

@@ -691,15 +691,24 @@ TEST_F(RadioButtonTest, TheContextPopupEventComesBeforeTheMenu) {
   EXPECT_EQ(menu->Shown, (std::vector<TPoint>{at, button_->ClientToScreen(TPoint(0, 0))}));
 }
 
-TEST_F(RadioButtonTest, PopupMenuTakesOnlyMenus) {
+// The button's menu is the one the platform's control holds: set through
+// either, it is the same menu, and its end clears both.
+TEST_F(RadioButtonTest, PopupMenuTakesOnlyMenusAndIsTheControlsOwn) {
+  TControl& control = *button_;
   auto* notMenu = new TEdit(&form_);
   button_->SetPopupMenu(notMenu);
   EXPECT_EQ(button_->PopupMenu(), nullptr);
   auto* menu = new TPopupMenu(&form_);
   button_->SetPopupMenu(menu);
   EXPECT_EQ(button_->PopupMenu(), menu);
-  delete menu;
+  EXPECT_EQ(control.PopupMenu(), menu);
+  auto* other = new TPopupMenu(&form_);
+  control.SetPopupMenu(other);
+  EXPECT_EQ(button_->PopupMenu(), other);
+  delete other;
   EXPECT_EQ(button_->PopupMenu(), nullptr);
+  EXPECT_EQ(control.PopupMenu(), nullptr);
+  delete menu;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/vxButtons.h"
 #include "foundation/vxControlsBase.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
@@ -607,6 +608,31 @@ TEST_F(ControlTest, PopupMenuTakesOnlyMenus) {
   control_->SetPopupMenu(&platformMenu);
   EXPECT_EQ(control_->PopupMenu(), &platformMenu);
   control_->SetPopupMenu(nullptr);
+}
+
+// A library control's menu is the one the platform's control holds: set
+// through either, it is the same menu, and its end clears both.
+template <class C>
+void ExpectTheMenuIsThePlatformControls(TForm& form) {
+  auto* control = new C(&form);
+  SCOPED_TRACE(control->ClassName());
+  TControl& platform = *control;
+  auto* menu = new TPopupMenu(&form);
+  control->SetPopupMenu(menu);
+  EXPECT_EQ(platform.PopupMenu(), menu);
+  auto* other = new TPopupMenu(&form);
+  platform.SetPopupMenu(other);
+  EXPECT_EQ(control->PopupMenu(), other);
+  delete other;
+  EXPECT_EQ(control->PopupMenu(), nullptr);
+  EXPECT_EQ(platform.PopupMenu(), nullptr);
+  delete menu;
+  delete control;
+}
+
+TEST_F(ControlTest, APopupMenuIsThePlatformControlsOwn) {
+  ExpectTheMenuIsThePlatformControls<TvxControl>(form_);
+  ExpectTheMenuIsThePlatformControls<TvxButton>(form_);
 }
 
 TEST_F(ControlTest, PopupShortcutsTravelUpTheParents) {

@@ -183,7 +183,7 @@ TEST_F(ImageListTest, ASharedNativeListOutlivesTheImageList) {
 TEST_F(ImageListTest, ReplacingAnImageListFieldMovesTheLinkAndTheNotification) {
   struct Holder : TComponent {
     using TComponent::TComponent;
-    TvxImageList* images = nullptr;
+    TCustomImageList* images = nullptr;
     void Notification(TComponent* c, TOperation op) override {
       TComponent::Notification(c, op);
       if (op == opRemove && c == images) images = nullptr;

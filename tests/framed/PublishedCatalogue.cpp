@@ -35,6 +35,8 @@
 #include "framed/FmPopups.h"
 #include "framed/FmPrgres.h"
 #include "shell/vxShellComboBox.h"
+#include "shell/vxShellControls.h"
+#include "skins/vdSkinsCore.h"
 #include "skins/vdSkinsForm.h"
 #include "smooth/GDIPPictureContainer.h"
 #include "smooth/LuxClasses.h"
@@ -243,9 +245,10 @@ std::vector<TPublishedClass> CatalogueEditors() {
                      EV(OnKeyUp), EV(OnMouseDown), EV(OnMouseEnter), EV(OnMouseLeave), EV(OnMouseMove),
                      EV(OnMouseUp), EV(OnStartDock), EV(OnStartDrag)}});
   }
-  // On a button edit, which stores the button values of its style.
+  // On a popup edit, which stores the button and popup values of its
+  // style.
   rows.push_back({TvxEditStyleClass(),
-                  TvxButtonEdit::ClassInfo(),
+                  TvxPopupEdit::ClassInfo(),
                   "Style",
                   {"AssignedValues", "BorderColor", "BorderStyle", "ButtonStyle", "ButtonTransparency", "Color",
                    "Edges", "Font", "Gradient", "GradientDirection", "HotTrack", "LookAndFeel", "PopupBorderStyle",
@@ -277,6 +280,22 @@ std::vector<TPublishedClass> CatalogueEditors() {
                      "AutoSelect", "ButtonGlyph", "ClearKey", "HideSelection", "ImeMode", "ImeName", "PopupAlignment",
                      "ReadOnly", "UseLeftAlignmentOnEditing", "ValidateOnEnter"},
                     {EV(OnAddFolder), EV(OnChange), EV(OnCloseUp), EV(OnEditValueChanged), EV(OnPopup)}});
+  }
+  {
+    using C = TvxShellTreeView;
+    rows.push_back({TvxShellTreeViewClass(),
+                    nullptr,
+                    nullptr,
+                    {"AutoExpand", "ChangeDelay", "DragDropSettings", "HideSelection", "Indent", "Options",
+                     "RightClickSelect", "Root", "ShellListView", "ShowButtons", "ShowInfoTips", "ShowLines",
+                     "ShowRoot", "StateImages", "TreeHotTrack", "Align", "Anchors", "Constraints", "Enabled",
+                     "ParentColor", "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "Style",
+                     "StyleDisabled", "StyleFocused", "StyleHot", "TabOrder", "TabStop", "Visible"},
+                    {EV(OnAddFolder), EV(OnChange), EV(OnChanging), EV(OnCollapsed), EV(OnCollapsing), EV(OnEdited),
+                     EV(OnEditing), EV(OnExpanded), EV(OnExpanding), EV(OnShellChange), EV(OnClick), EV(OnDblClick),
+                     EV(OnDragDrop), EV(OnDragOver), EV(OnEndDrag), EV(OnEnter), EV(OnExit), EV(OnKeyDown),
+                     EV(OnKeyPress), EV(OnKeyUp), EV(OnMouseDown), EV(OnMouseMove), EV(OnMouseUp),
+                     EV(OnStartDrag)}});
   }
   return rows;
 }
@@ -352,6 +371,11 @@ std::vector<TPublishedClass> CatalogueExtendedEditors() {
                     {EV(OnAssignPicture), EV(OnChange), EV(OnCustomClick), EV(OnEditValueChanged),
                      EV(OnGetGraphicClass)}});
   }
+  rows.push_back({TvxPopupMenuLayout::ClassInfo(),
+                  TvxImage::ClassInfo(),
+                  "Properties.PopupMenuLayout",
+                  {"MenuItems", "CustomMenuItemCaption", "CustomMenuItemGlyph"},
+                  {}});
   {
     using C = TvxBlobEdit;
     rows.push_back({TvxBlobEdit::ClassInfo(),
@@ -403,6 +427,11 @@ std::vector<TPublishedClass> CatalogueExtendedEditors() {
                      "ScientificFormat", "UseLeftAlignmentOnEditing", "UseThousandSeparator", "ValidateOnEnter"},
                     {PROPERTIES_EVENTS, EV(OnCloseUp), EV(OnInitPopup), EV(OnPopup)}});
   }
+  rows.push_back({TvxCalcEditPropertiesValuesClass(),
+                  TvxCalcEdit::ClassInfo(),
+                  "Properties.AssignedValues",
+                  {"Precision"},
+                  {}});
   {
     using C = TvxSpinEdit;
     rows.push_back({TvxSpinEdit::ClassInfo(), nullptr, nullptr, {EDITOR_PROPERTIES, "Value"}, {EDITOR_EVENTS}});
@@ -699,6 +728,12 @@ std::vector<TPublishedClass> CatalogueFramed() {
                     {EV(OnChange), EV(OnSetBtnClick), EV(OnClick), EV(OnDblClick), EV(OnMouseDown), EV(OnMouseMove),
                      EV(OnMouseUp), EV(OnKeyDown), EV(OnKeyPress), EV(OnKeyUp), EV(OnEnter), EV(OnExit)}});
   }
+  rows.push_back({TFmCalculatorColorsClass(),
+                  TFmCalculatorClass(),
+                  "CalculatorColors",
+                  {"NumberFont", "NumberBtns", "OperatorFont", "OperatorBtns", "CommandFont", "CommandBtns",
+                   "DisplayFont", "Display"},
+                  {}});
   {
     rows.push_back({TFmCustomPopupClass(),
                     nullptr,
@@ -731,6 +766,11 @@ std::vector<TPublishedClass> CatalogueFramed() {
                   {"Color", "ParentColor", "DisabledColor", "ReadOnlyColor", "ReadOnlyColorOnFocus", "FocusColor",
                    "FlatButtonColor", "FlatButtons", "FrameColor", "FrameHotColor", "FrameHotStyle", "FrameHotTrack",
                    "FrameSides", "FrameStyle", "FrameVisible", "FramingPreference", "RegIniFile"},
+                  {}});
+  rows.push_back({TFmRegIniFileClass(),
+                  nullptr,
+                  nullptr,
+                  {"Path", "PathType", "RegKey", "RegAccess", "SpecialFolder", "FileEncoding"},
                   {}});
   {
     using C = TFmBalloonBitmaps;
@@ -855,10 +895,109 @@ std::vector<TPublishedClass> CatalogueSmooth() {
   return rows;
 }
 
+// A component that holds one skin object of each kind in a published
+// property, as a form may hold one: skin objects are no components.
+class TSkinObjectsHolder : public TComponent {
+ public:
+  explicit TSkinObjectsHolder(TComponent* owner) : TComponent(owner) {}
+  const char* ClassName() const override { return "TSkinObjectsHolder"; }
+
+  TvdSkin skin{"Skin"};
+  TvdSkinControlGroup* group = skin.AddGroup("Group");
+  TvdSkinElement* element = group->AddElement("Element");
+  TvdSkinIntegerProperty* integer = element->Properties().Add<TvdSkinIntegerProperty>("Integer");
+  TvdSkinBooleanProperty* boolean = element->Properties().Add<TvdSkinBooleanProperty>("Boolean");
+  TvdSkinColor* color = element->Properties().Add<TvdSkinColor>("Color");
+  TvdSkinRectProperty* rect = element->Properties().Add<TvdSkinRectProperty>("Rect");
+  TvdSkinSizeProperty* size = element->Properties().Add<TvdSkinSizeProperty>("Size");
+  TvdSkinStringProperty* string = element->Properties().Add<TvdSkinStringProperty>("String");
+  TvdSkinWideStringProperty* wideString = element->Properties().Add<TvdSkinWideStringProperty>("WideString");
+};
+
+TClass SkinObjectsHolderClass() {
+  using C = TSkinObjectsHolder;
+  auto held = [](const char* name, auto member) {
+    return ObjectProp<C>(name, [member](C& c) -> TPersistent* { return member(c); });
+  };
+  static const TClassInfo info(
+      "TSkinObjectsHolder", TComponentClass(),
+      {held("Skin", [](C& c) { return &c.skin; }), held("Group", [](C& c) { return c.group; }),
+       held("Element", [](C& c) { return c.element; }), held("IntegerValue", [](C& c) { return c.integer; }),
+       held("BooleanValue", [](C& c) { return c.boolean; }), held("ColorValue", [](C& c) { return c.color; }),
+       held("RectValue", [](C& c) { return c.rect; }), held("SizeValue", [](C& c) { return c.size; }),
+       held("StringValue", [](C& c) { return c.string; }),
+       held("WideStringValue", [](C& c) { return c.wideString; })},
+      [](TComponent* owner) -> TComponent* { return new TSkinObjectsHolder(owner); });
+  return &info;
+}
+
 std::vector<TPublishedClass> CatalogueSkins() {
   std::vector<TPublishedClass> rows;
   {
-    rows.push_back({TvdSkinControllerClass(), nullptr, nullptr, {"Kind", "NativeStyle", "SkinName"}, {}});
+    using C = TvdSkinController;
+    rows.push_back({TvdSkinControllerClass(),
+                    nullptr,
+                    nullptr,
+                    {"Kind", "NativeStyle", "SkinName"},
+                    {EV(OnPopupSysMenu), EV(OnSkinControl), EV(OnSkinForm)}});
+  }
+  const TClass holder = SkinObjectsHolderClass();
+  {
+    using C = TvdSkin;
+    rows.push_back({TvdSkinClass(), holder, "Skin", {"Name", "DisplayName", "Version"}, {EV(OnChange)}});
+  }
+  {
+    using C = TvdSkinControlGroup;
+    rows.push_back({TvdSkinControlGroupClass(), holder, "Group", {"Name"}, {EV(OnChange)}});
+  }
+  {
+    using C = TvdSkinElement;
+    rows.push_back({TvdSkinElementClass(),
+                    holder,
+                    "Element",
+                    {"Name", "Alpha", "Borders", "Color", "ContentOffset", "Glyph", "Image", "ImageCount", "MinSize",
+                     "TextColor"},
+                    {EV(OnChange)}});
+  }
+  {
+    using C = TvdSkinImage;
+    rows.push_back({TvdSkinImageClass(),
+                    holder,
+                    "Element.Image",
+                    {"Gradient", "GradientBeginColor", "GradientEndColor", "ImageLayout", "Margins", "States",
+                     "Stretch"},
+                    {EV(OnChange)}});
+  }
+  {
+    using C = TvdSkinBorders;
+    rows.push_back(
+        {TvdSkinBordersClass(), holder, "Element.Borders", {"Name", "Left", "Top", "Right", "Bottom"}, {EV(OnChange)}});
+  }
+  // The rectangle and the size an element holds (the library's own
+  // geometry objects).
+  rows.push_back({FindClass("TvxRect"), holder, "Element.ContentOffset", {"Left", "Top", "Right", "Bottom"}, {}});
+  rows.push_back({FindClass("TvxSize"), holder, "Element.MinSize", {"Height", "Width"}, {}});
+  {
+    using C = TvdSkinBorder;
+    rows.push_back({TvdSkinBorderClass(), holder, "Element.Borders.Left", {"Name", "Color", "Thin"}, {EV(OnChange)}});
+  }
+  // The values a skin names, of each class a skin stream may hold.
+  {
+    using C = TvdSkinProperty;
+    const struct {
+      TClass cls;
+      const char* path;
+      std::vector<const char*> properties;
+    } values[] = {
+        {TvdSkinIntegerPropertyClass(), "IntegerValue", {"Name", "Value"}},
+        {TvdSkinBooleanPropertyClass(), "BooleanValue", {"Name", "Value"}},
+        {TvdSkinColorClass(), "ColorValue", {"Name", "Value"}},
+        {TvdSkinRectPropertyClass(), "RectValue", {"Name", "Left", "Top", "Right", "Bottom"}},
+        {TvdSkinSizePropertyClass(), "SizeValue", {"Name", "cx", "cy"}},
+        {TvdSkinStringPropertyClass(), "StringValue", {"Name", "Value"}},
+        {TvdSkinWideStringPropertyClass(), "WideStringValue", {"Name", "Value"}},
+    };
+    for (const auto& value : values) rows.push_back({value.cls, holder, value.path, value.properties, {EV(OnChange)}});
   }
   return rows;
 }
@@ -886,45 +1025,22 @@ const std::vector<TPublishedClass>& PublishedCatalogue() {
 }
 
 const std::vector<TPublishedGap>& PublishedGaps() {
-  static const char* const kOther = "written, it reads back another value (not looked into yet)";
-  static const char* const kRefused =
-      "its setter keeps the old value for the one the round trip gives (not looked into yet)";
-  static const char* const kNoShellView = "needs a shell view on the form, whose thread this test does not start";
-  static const char* const kUnsupported =
-      "a style stores only the values its editor supports; no catalogued editor supports it";
+  // Every editor leaves the two gradient values of its style out (style
+  // values 14 and 15), and a style stores only the values its editor
+  // supports: no form holds them.
+  static const char* const kNoEditorSupports =
+      "no editor supports it (every editor leaves style values 14 and 15 out), and a style stores only the "
+      "values its editor supports";
+  static const char* const kNoShellListViewClass =
+      "the shell list view publishes nothing and has no stream class: no form holds one for the link to name";
   static const std::vector<TPublishedGap> gaps = {
-      {"TvxComboBox", "Text",
-       "read back without a window, the text shown is the item's, not in the upper case the round trip sets"},
-      {"TvxCalcEdit", "ImeMode", kOther},
-      {"TvxCalcEdit", "ImeName", kOther},
-      {"TFmEdit", "FocusColor", kOther},
-      {"TFmFrameController", "Color", kOther},
-      {"TvxTimeEdit", "Time", kOther},
-      {"TvxTimeEdit", "EditValue", kOther},
-      {"TvxShellComboBox", "ShellListView", kNoShellView},
-      {"TvxShellComboBox", "ShellTreeView", kNoShellView},
-      {"TvxEditStyle", "Gradient", kUnsupported},
-      {"TvxEditStyle", "GradientDirection", kUnsupported},
-      {"TvxEditStyle", "PopupBorderStyle", kUnsupported},
-      {"TvxCalcEdit", "Properties", kOther},
-      {"TvxCalcEditProperties", "Precision", kRefused},
-      {"TvxCalcEditProperties", "ValidateOnEnter", kOther},
-      {"TvxImageComboBox", "ItemIndex", kRefused},
-      {"TvxImageComboBox", "EditValue", kOther},
-      {"TvxImageComboBoxProperties", "Images", kRefused},
-      {"TvxImageComboBoxProperties", "LargeImages", kRefused},
-      {"TvxImageProperties", "GraphicClassName", kRefused},
-      {"TvxBlobEditProperties", "PictureGraphicClassName", kRefused},
-      {"TFmURLLabel", "ParentFont", kOther},
-      {"TFmProgressBar", "Orientation", kRefused},
-      {"TFmProgressBar", "PartsComplete", kRefused},
-      {"TFmProgressBar", "Percent", kRefused},
-      {"TFmProgressBar", "Font", kOther},
-      {"TFmEdit", "Color", "not stored while the edit is disabled, which the round trip makes it"},
-      {"TFmEdit", "ParentColor", kOther},
-      {"TFmEdit", "Ctl3D", kOther},
-      {"TFmNumericEdit", "Value", kOther},
-      {"TFmPopupPanel", "Color", kRefused},
+      {"TvxEditStyle", "Gradient", kNoEditorSupports},
+      {"TvxEditStyle", "GradientDirection", kNoEditorSupports},
+      {"TFmURLLabel", "ParentFont",
+       "the link's colours are its font's colour, set after ParentFont is read: like any font colour, they turn "
+       "ParentFont off"},
+      {"TvxShellComboBox", "ShellListView", kNoShellListViewClass},
+      {"TvxShellTreeView", "ShellListView", kNoShellListViewClass},
   };
   return gaps;
 }

@@ -49,6 +49,7 @@
 #include "platform/ui/StandardControls.h"
 #include "PublishedCatalogue.h"
 #include "shell/vxShellComboBox.h"
+#include "shell/vxShellControls.h"
 #include "skins/vdSkinsForm.h"
 #include "smooth/GDIPPictureContainer.h"
 #include "smooth/LuxClasses.h"
@@ -673,14 +674,23 @@ std::vector<TComponent*> ReferenceCandidates(TForm& form) {
 // collection an item; everything else as the other cases change it.
 void GiveOtherValue(TPersistent& instance, const TPropInfo& p, TForm& form) {
   if (p.Kind == TPropKind::Component) {
-    for (TComponent* candidate : ReferenceCandidates(form)) {
+    auto takes = [&](TComponent* candidate) {
       try {
         p.Set(instance, static_cast<TPersistent*>(candidate));
       } catch (const EReadError&) {
-        continue;
+        return false;
       }
-      if (std::get<TPersistent*>(p.Get(instance)) == candidate) return;
-    }
+      return std::get<TPersistent*>(p.Get(instance)) == candidate;
+    };
+    for (TComponent* candidate : ReferenceCandidates(form))
+      if (takes(candidate)) return;
+    // A shell tree only where nothing else will do: it watches the shell
+    // from a thread of its own.
+    if (form.FindComponent("CatShellTree")) return;
+    auto* tree = new TvxShellTreeView(&form);
+    tree->SetName("CatShellTree");
+    tree->SetParent(&form);
+    if (!takes(tree)) delete tree;
     return;
   }
   if (p.Kind == TPropKind::Object) {
@@ -719,8 +729,13 @@ void GiveOtherValue(TPersistent& instance, const TPropInfo& p, TForm& form) {
     p.Set(instance, Variant(44327.0));
     return;
   }
+  // A graphic class there is, other than the one it names.
   if (p.Name.ends_with("GraphicClassName")) {
-    p.Set(instance, String("TBitmap"));
+    const TPropValue before = p.Get(instance);
+    for (const char* name : {"TMetafile", "TIcon", "TJPEGImage", "TBitmap"}) {
+      p.Set(instance, String(name));
+      if (!SameValue(before, p.Get(instance))) return;
+    }
     return;
   }
   // Any other alignment would move the control from where Left and Top
@@ -729,15 +744,21 @@ void GiveOtherValue(TPersistent& instance, const TPropInfo& p, TForm& form) {
     p.Set(instance, int64_t(p.Names.size() - 1));
     return;
   }
+  const TPropValue before = p.Get(instance);
   ChangeProperty(instance, p, 0);
+  // A number a setter caps at its highest (a precision of 20 is 15) goes
+  // the other way.
+  if (p.Kind == TPropKind::Integer && SameValue(before, p.Get(instance)))
+    p.Set(instance, std::get<int64_t>(before) - 3);
 }
 
 // The order in which the round trip changes a row's properties: the
 // kind of a mask before the mask, the values last, after what they depend
-// on (a value needs its list), the text before the value that shows it.
+// on (a value needs its list), the text before the value that shows it,
+// the parts in all before the parts done before the percentage they give.
 int ChangeRank(const TPropInfo& p) {
-  static const char* const order[] = {"MaskKind", "", "Text", "ItemIndex", "EditValue", "Value",
-                                      "Date",     "Time", "Checked", "State"};
+  static const char* const order[] = {"MaskKind", "",     "TotalParts", "PartsComplete", "Percent", "Text",
+                                      "ItemIndex", "EditValue", "Value", "Date", "Time", "Checked", "State"};
   for (int i = 0; i < int(std::size(order)); ++i)
     if (SameText(p.Name, order[i])) return i;
   return 1;
@@ -745,8 +766,16 @@ int ChangeRank(const TPropInfo& p) {
 
 // Properties that the round trip gives a value of their own, alone in a
 // form: an action sets its control's caption and state when it links, a
-// frame controller its frame and colours.
-bool RoundTrippedAlone(const TPropInfo& p) { return SameText(p.Name, "Action") || SameText(p.Name, "FrameController"); }
+// frame controller its frame and colours; a control's colour of its own
+// is no parent's colour, which a control that does not take it by default
+// takes when the round trip turns ParentColor on.
+bool RoundTrippedAlone(TClass cls, const TPropInfo& p) {
+  if (SameText(p.Name, "Color") && cls->InheritsFrom(TControlClass())) {
+    const TPropInfo* parentColor = cls->FindProperty("ParentColor");
+    return parentColor && parentColor->Default == 0;
+  }
+  return SameText(p.Name, "Action") || SameText(p.Name, "FrameController");
+}
 
 // Properties whose value another one decides when the round trip changes
 // them all: they come back as they went, whatever it is.
@@ -759,6 +788,9 @@ bool DecidedByAnother(const TPublishedClass& row, const TPropInfo& p) {
       {"", "MaxLength"},                 // a mask gives the length
       {"TvxBlobEdit", "Text"},           // what its value is (a picture, a memo), not the value
       {"TvxMRUEdit", "Text"},            // a fixed list takes no free text
+      {"TFmProgressBar", "Orientation"}, // the bounds: vertical when taller than wide
+      {"TvxImageComboBox", "ItemIndex"}, // the item whose value is the edit value
+      {"TvdSkin", "DisplayName"},        // read-only: the Name, or the property of that name
   };
   for (const auto& d : decided)
     if ((!*d[0] || row.Class->ClassName() == d[0]) && SameText(p.Name, d[1])) return true;
@@ -828,6 +860,8 @@ class PublishedSurface : public FormStreams {
  protected:
   static void SetUpTestSuite() {
     FormStreams::SetUpTestSuite();
+    // The shell tree a shell combo box links.
+    vxRegisterShellClasses();
     for (const TPublishedClass& row : PublishedCatalogue()) {
       RegisterPersistentClass(row.Class);
       if (row.Host) RegisterPersistentClass(row.Host);
@@ -854,7 +888,8 @@ TEST_F(PublishedSurface, EveryListedPropertyRoundTripsThroughAFormStream) {
     std::stable_sort(listed.begin(), listed.end(),
                      [](const TPropInfo* a, const TPropInfo* b) { return ChangeRank(*a) < ChangeRank(*b); });
     std::vector<const TPropInfo*> alone;
-    std::erase_if(listed, [&](const TPropInfo* p) { return RoundTrippedAlone(*p) && (alone.push_back(p), true); });
+    std::erase_if(listed,
+                  [&](const TPropInfo* p) { return RoundTrippedAlone(row.Class, *p) && (alone.push_back(p), true); });
     for (const TPropInfo* p : alone) {
       CatalogueSubject single = MakeSubject(row);
       GiveOtherValue(*single.subject, *p, *single.form);

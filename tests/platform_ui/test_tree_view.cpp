@@ -291,4 +291,25 @@ TEST_F(TreeViewTest, HitTestsAndCustomDrawingOnThePaintedPixels) {
   ImageList_Destroy(images);
 }
 
+// The state images are a list component: the window shows the list's
+// native list, follows it when a new size makes the list another one, and
+// is left without state images when the list goes (a new window too).
+TEST_F(TreeViewTest, TheStateImagesFollowTheirListAndGoWithIt) {
+  auto stateList = [this] {
+    return HIMAGELIST(SendMessageA(tree_->Handle(), TVM_GETIMAGELIST, TVSIL_STATE, 0));
+  };
+  auto* states = new TImageList(form_.get());
+  tree_->SetStateImages(states);
+  tree_->HandleNeeded();
+  EXPECT_EQ(stateList(), states->Handle());
+  states->SetSize(12, 12);
+  ASSERT_NE(states->Handle(), nullptr);
+  EXPECT_EQ(stateList(), states->Handle());
+  delete states;
+  EXPECT_EQ(tree_->StateImages(), nullptr);
+  EXPECT_EQ(stateList(), nullptr);
+  tree_->SetShowLines(false);
+  EXPECT_EQ(stateList(), nullptr);
+}
+
 }  // namespace

@@ -1106,6 +1106,9 @@ TEST(ShellTreeViewStream, PublishedPropertiesGoThroughAFormStream) {
     tree->SetShowLines(false);
     tree->SetShowRoot(false);
     tree->SetTreeHotTrack(true);
+    auto states = new TImageList(&form);
+    states->SetName("States");
+    tree->SetStateImages(states);
     TWriter(stream).WriteRootComponent(form);
   }
   stream.SetPosition(0);
@@ -1129,6 +1132,8 @@ TEST(ShellTreeViewStream, PublishedPropertiesGoThroughAFormStream) {
   EXPECT_FALSE(tree->ShowLines());
   EXPECT_FALSE(tree->ShowRoot());
   EXPECT_TRUE(tree->TreeHotTrack());
+  EXPECT_EQ(tree->StateImages(), form.FindComponent("States"));
+  EXPECT_NE(tree->StateImages(), nullptr);
 }
 
 // A list's rows as their captions: the selected ones and the focused one.
