@@ -378,9 +378,10 @@ class TZABaseArchiver : public TComponent {
 
   // Queueing (ZipArchiverUpdate.cpp).
   void QueueFiles(const String& fileMask, TZAProcessOperation operation);
-  // size: the file's size as the folder's listing told it, -1 when not known.
+  // size: the file's size as the folder's listing told it, -1 when not
+  // known; facts: the file's facts as the listing told them, when it could.
   void QueueFile(const String& fileName, TZAProcessOperation operation, const String& base,
-                 int64_t size = -1);
+                 int64_t size = -1, const os::TFileFacts* facts = nullptr);
   // The names the archive goes by on disk and the folder that holds it
   // (see IsArchiveItself), found once for all the files a call queues.
   struct TArchiveSelf {
@@ -395,7 +396,8 @@ class TZABaseArchiver : public TComponent {
   String ArchiveFileOnDisk() const;
   void QueueFolderContents(const String& folder, const String& mask,
                            TZAProcessOperation operation, const String& base);
-  bool PrepareItemFromFile(TDirItem& item, const String& fileName, const String& base);
+  bool PrepareItemFromFile(TDirItem& item, const String& fileName, const String& base,
+                           const os::TFileFacts* known = nullptr);
   // A symbolic link goes in as a link entry where links come out as links
   // again; elsewhere what it leads to goes in.
   static bool StoresLink(const String& fileName);

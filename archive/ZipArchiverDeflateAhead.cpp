@@ -21,6 +21,7 @@ TZADeflateAhead::~TZADeflateAhead() {
 }
 
 void TZADeflateAhead::Work() {
+  TWorkerTools tools;
   std::unique_lock<std::mutex> hold(lock_);
   for (;;) {
     // The entry the commit waits for (or one before it, given up at once)
@@ -35,7 +36,7 @@ void TZADeflateAhead::Work() {
     slot.State = jsWorking;
     hold.unlock();
     TResult result;
-    const bool ok = Compress(slot.Job, result);
+    const bool ok = Compress(slot.Job, result, tools);
     hold.lock();
     if (slot.State == jsGivenUp) continue;
     slot.State = ok ? jsDone : jsFailed;
@@ -50,36 +51,41 @@ void TZADeflateAhead::Work() {
 // Reads the job's part of the source, with the bytes its first block may
 // refer back to, and deflates it in the blocks of its level, as the
 // commit's own encoder does.
-bool TZADeflateAhead::Compress(const TJob& job, TResult& result) {
+bool TZADeflateAhead::Compress(const TJob& job, TResult& result, TWorkerTools& tools) {
   const THandle file = os::FileOpen(job.SourceFile, job.OpenMode);
   if (file == InvalidHandle) return false;
   const bool whole = job.Offset == 0 && job.Count == job.Size;
   const int64_t back = std::min<int64_t>(job.Offset, int64_t(ZADeflateDictionaryBytes));
-  // One byte more than a whole source should have tells that it grew.
-  std::vector<uint8_t> source(size_t(back + job.Count) + (whole ? 1 : 0));
+  // One byte more than a whole source should have tells that it grew. The
+  // buffer only grows: what it held before is read over.
+  const size_t want = size_t(back + job.Count) + (whole ? 1 : 0);
+  if (tools.Source.size() < want) tools.Source.resize(want);
+  uint8_t* const source = tools.Source.data();
   // (FileReadAt reads on to the end of the file when it must.)
-  const int64_t got = std::max<int64_t>(
-      os::FileReadAt(file, job.Offset - back, source.data(), int64_t(source.size())), 0);
+  const int64_t got = std::max<int64_t>(os::FileReadAt(file, job.Offset - back, source, int64_t(want)), 0);
   const int64_t size = whole ? got : os::FileSeek(file, 0, 2);
   os::FileClose(file);
   // Changed since the commit looked.
   if (got != back + job.Count || size != job.Size) return false;
-  source.resize(size_t(got));
-  const uint8_t* part = source.data() + back;
+  const uint8_t* part = source + back;
   result.SourceSize = job.Size;
   result.Offset = job.Offset;
   result.Count = job.Count;
   result.Crc = ZACrc32(part, size_t(job.Count));
   try {
-    TZADeflater deflater(job.Mode);
+    if (!tools.Deflater || tools.Mode != job.Mode) {
+      tools.Deflater.reset();
+      tools.Deflater = std::make_unique<TZADeflater>(job.Mode);
+      tools.Mode = job.Mode;
+    }
     if (whole) {
-      if (!deflater.DeflateAll(part, size_t(job.Count), result.Data, size_t(job.Count))) {
-        result.Data = std::move(source);
+      if (!tools.Deflater->DeflateAll(part, size_t(job.Count), result.Data, size_t(job.Count))) {
+        result.Data.assign(part, part + job.Count);
         result.Stored = true;
       }
     } else {
-      deflater.DeflateBlock(part, size_t(job.Count), job.Offset + job.Count == job.Size, result.Data,
-                            source.data(), size_t(back));
+      tools.Deflater->DeflateBlock(part, size_t(job.Count), job.Offset + job.Count == job.Size, result.Data,
+                                   source, size_t(back));
     }
   } catch (const Exception&) {
     return false;

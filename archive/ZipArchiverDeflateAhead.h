@@ -20,11 +20,14 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "platform/Text.h"
+
+class TZADeflater;
 
 class TZADeflateAhead {
  public:
@@ -74,8 +77,17 @@ class TZADeflateAhead {
     TState State = jsWaiting;
     TResult Result;
   };
+  // What a worker keeps from one job to the next: the buffer its sources
+  // are read into and the encoder of the last level it used (a fresh one
+  // per entry cost more in clearing new memory than some small files in
+  // compressing them).
+  struct TWorkerTools {
+    std::vector<uint8_t> Source;
+    std::unique_ptr<TZADeflater> Deflater;
+    int Mode = 0;
+  };
   void Work();
-  static bool Compress(const TJob& job, TResult& result);
+  static bool Compress(const TJob& job, TResult& result, TWorkerTools& tools);
   void GiveUp(size_t slot);  // under the lock
   bool Take(const String& sourceFile, TResult& result, bool wholeOnly);
 

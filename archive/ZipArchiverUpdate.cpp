@@ -63,8 +63,18 @@ void TZABaseArchiver::QueueFolderContents(const String& folder, const String& ma
   String real;  // of folder, found when the first subfolder needs it
   for (const os::TSearchRec& r : found) {
     const String full = folder + r.Name;
-    if (MatchesMask(r.Name, mask)) QueueFile(full, operation, base, (r.Attr & faDirectory) ? -1 : r.Size);
-    if (!(r.Attr & faDirectory) || !options_.Recurse() || StoresLink(full)) continue;
+    // Where the listing knows an entry for no link, its facts need no
+    // second look at the file (two system calls less for each folder).
+    os::TFileFacts facts;
+    const bool known = r.Permissions >= 0;
+    if (known) {
+      facts.Attr = r.Attr;
+      facts.ModTime = r.ModTime;
+      facts.Permissions = r.Permissions;
+    }
+    if (MatchesMask(r.Name, mask))
+      QueueFile(full, operation, base, (r.Attr & faDirectory) ? -1 : r.Size, known ? &facts : nullptr);
+    if (!(r.Attr & faDirectory) || !options_.Recurse() || (!known && StoresLink(full))) continue;
     // A link (or junction) followed to this folder or one above it would
     // lead round for ever; where links go in as links, none is followed.
     if (!ZAMakesLinks) {
@@ -114,10 +124,10 @@ void TZABaseArchiver::AddFromStream(const String& entryName, TStream* stream, bo
 
 // A file whose entry is already there replaces it in its place.
 void TZABaseArchiver::QueueFile(const String& fileName, TZAProcessOperation operation,
-                                const String& base, int64_t size) {
+                                const String& base, int64_t size, const os::TFileFacts* facts) {
   if (IsArchiveItself(fileName)) return;
   TDirItem item;
-  if (!PrepareItemFromFile(item, fileName, base)) return;
+  if (!PrepareItemFromFile(item, fileName, base, facts)) return;
   item.Source->Size = size;
   String comment;
   DoStoreFile(item.Name, item.Header.ExternalAttributes, comment, fileName);
@@ -165,11 +175,11 @@ bool TZABaseArchiver::StoresLink(const String& fileName) {
 }
 
 bool TZABaseArchiver::PrepareItemFromFile(TDirItem& item, const String& fileName,
-                                          const String& base) {
+                                          const String& base, const os::TFileFacts* known) {
   String stored = StoredNameFor(fileName, base, options_.StorePath());
   if (stored.empty()) return false;
   os::TFileFacts facts;
-  const bool found = os::FileGetFacts(fileName, facts);
+  const bool found = known ? (facts = *known, true) : os::FileGetFacts(fileName, facts);
   // (Only a system that makes links tells of one.)
   const bool link = found && facts.IsLink;
   const bool isFolder = found && !link && (facts.Attr & faDirectory);

@@ -167,6 +167,10 @@ struct TSearchRec {
   int64_t Size = 0;
   uint32_t Attr = 0;
   int64_t ModTime = 0;  // seconds since 1970-01-01 UTC
+  // Where the entry is known to be no link, so that the facts above are
+  // its own as FileGetFacts would tell them: its permissions as there;
+  // otherwise -1.
+  int32_t Permissions = -1;
 };
 class DirSearch {
  public:

@@ -454,8 +454,12 @@ bool DirSearch::Next(TSearchRec& rec) {
     if (!all && ::fnmatch(impl_->mask.c_str(), name.c_str(), FNM_CASEFOLD) != 0) continue;
     struct stat st;
     String full = impl_->folder + name;
-    // A link that leads nowhere is still there, as the link itself.
-    if (::stat(full.c_str(), &st) != 0 && ::lstat(full.c_str(), &st) != 0) continue;
+    // An entry that is no link has its own facts; a link's are those of
+    // what it leads to, and one that leads nowhere is still there, as the
+    // link itself.
+    const bool plain = ::lstat(full.c_str(), &st) == 0 && !S_ISLNK(st.st_mode);
+    if (!plain && ::stat(full.c_str(), &st) != 0 && ::lstat(full.c_str(), &st) != 0) continue;
+    rec.Permissions = plain ? int32_t(st.st_mode & 0777) : -1;
     rec.Name = name;
     rec.Size = S_ISDIR(st.st_mode) ? 0 : int64_t(st.st_size);
     rec.Attr = uint32_t(AttrOf(full, st));
