@@ -144,33 +144,37 @@ void TZABaseArchiver::WriteEntry(TDirItem& item, TStream& source, int64_t source
   TZACentralHeader& h = item.Header;
   TZALocalHeader local;
   std::vector<uint8_t> head = StartLocalHeader(item, sourceSize, local);
+  // An empty file under a password still gets its encryption header, as
+  // other zip tools write it: without one, any password would open it.
+  const bool encrypted = (h.Flags & ZAFlagEncrypted) != 0;
+  if (!hasSource || (sourceSize == 0 && !encrypted)) {
+    // Nothing follows the header (a folder, an empty file): it goes out
+    // once, complete, with no going back to it.
+    h.Flags &= uint16_t(~ZAFlagEncrypted);
+    FinishLocalHeader(item, sourceSize, 0, 0, local, head);
+    if (target.Write(head.data(), int64_t(head.size())) != int64_t(head.size())) throw ZAWriteFailure(this);
+    return;
+  }
   const int64_t headerAt = target.Position();
   if (target.Write(head.data(), int64_t(head.size())) != int64_t(head.size())) throw ZAWriteFailure(this);
 
   uint64_t compressedSize = 0;
   uint32_t crc = 0;
-  // An empty file under a password still gets its encryption header, as
-  // other zip tools write it: without one, any password would open it.
-  const bool encrypted = (h.Flags & ZAFlagEncrypted) != 0;
-  if (hasSource && (sourceSize > 0 || encrypted)) {
-    const int64_t dataAt = target.Position();
-    if (!WriteCompressedAhead(item, sourceSize, target, compressedSize, crc))
-      EncodeData(item, source, sourceSize, target, compressedSize, crc);
+  const int64_t dataAt = target.Position();
+  if (!WriteCompressedAhead(item, sourceSize, target, compressedSize, crc))
+    EncodeData(item, source, sourceSize, target, compressedSize, crc);
+  if (cancel_) return;
+  // Data that deflate makes larger (already compressed, or random) are
+  // stored instead, as they come.
+  const uint64_t header = encrypted ? ZAEncryptionHeaderSize : 0;
+  if (h.Method == 8 && compressedSize >= uint64_t(sourceSize) + header) {
+    h.Method = 0;
+    target.Seek(dataAt, soBeginning);
+    target.SetSize(dataAt);
+    source.Seek(0, soBeginning);
+    compressedSize = 0;
+    EncodeData(item, source, sourceSize, target, compressedSize, crc);
     if (cancel_) return;
-    // Data that deflate makes larger (already compressed, or random) are
-    // stored instead, as they come.
-    const uint64_t header = encrypted ? ZAEncryptionHeaderSize : 0;
-    if (h.Method == 8 && compressedSize >= uint64_t(sourceSize) + header) {
-      h.Method = 0;
-      target.Seek(dataAt, soBeginning);
-      target.SetSize(dataAt);
-      source.Seek(0, soBeginning);
-      compressedSize = 0;
-      EncodeData(item, source, sourceSize, target, compressedSize, crc);
-      if (cancel_) return;
-    }
-  } else {
-    h.Flags &= uint16_t(~ZAFlagEncrypted);
   }
   FinishLocalHeader(item, sourceSize, compressedSize, crc, local, head);
   const int64_t end = target.Position();

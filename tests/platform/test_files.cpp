@@ -146,11 +146,16 @@ TEST(OsFiles, FactsOfFilesFoldersAndLinks) {
   EXPECT_FALSE(facts.Attr & faReadOnly);  // the link's own, not its target's
   ASSERT_TRUE(os::FileGetFacts(dir.File("to-nothing"), facts));
   EXPECT_EQ(facts.LinkText, "nowhere");
-  std::vector<String> found;
+  // A search tells a plain file's permissions as a look at it does, and
+  // none for a link, whose facts there are those of its target (a queued
+  // link taken for the file it leads to would go in as that file).
+  std::vector<std::pair<String, int32_t>> found;
   os::DirSearch search(dir.Path() + "*");
-  for (os::TSearchRec rec; search.Next(rec);) found.push_back(rec.Name);
+  for (os::TSearchRec rec; search.Next(rec);) found.emplace_back(rec.Name, rec.Permissions);
   std::sort(found.begin(), found.end());
-  EXPECT_EQ(found, (std::vector<String>{"f.txt", "to-file", "to-nothing"}));
+  const int32_t own = os::FileGetPermissions(file);
+  ASSERT_GE(own, 0);
+  EXPECT_EQ(found, (std::vector<std::pair<String, int32_t>>{{"f.txt", own}, {"to-file", -1}, {"to-nothing", -1}}));
 #endif
 }
 
