@@ -19,9 +19,6 @@ const char* FieldTypeName(TFieldType type) {
   return type < std::size(names) ? names[type] : "Unknown";
 }
 
-bool IsBlobType(TFieldType type) {
-  return (type >= ftBlob && type <= ftTypedBinary) || type == ftOraBlob || type == ftOraClob;
-}
 
 TField* CreateFieldOfType(TFieldType type, TComponent* owner) {
   switch (type) {

@@ -81,7 +81,10 @@ enum TFieldType : uint8_t {
 // "Unknown" beyond the list).
 const char* FieldTypeName(TFieldType type);
 // Types whose values live apart from the record: 15 to 21, 30 and 31.
-bool IsBlobType(TFieldType type);
+// Inline: every value read asks it.
+inline bool IsBlobType(TFieldType type) {
+  return (type >= ftBlob && type <= ftTypedBinary) || type == ftOraBlob || type == ftOraClob;
+}
 // Native bytes of a value of the type (see above); 0 for blob kinds and for
 // types without a field class. Inline: every value read asks it.
 inline int FieldDataSize(TFieldType type, int size) {
