@@ -733,6 +733,9 @@ void TDataSet::DataEvent(TDataEvent event, intptr_t info) {
     }
   }
   if (disableCount_ == 0) {
+    // A walk without data sources sends two events a record: no copy of
+    // an empty list for them.
+    if (dataSources_.empty()) return;
     // A data source may leave while it hears of the event.
     std::vector<TDataSource*> sources = dataSources_;
     for (TDataSource* source : sources)

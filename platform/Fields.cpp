@@ -19,29 +19,6 @@ const char* FieldTypeName(TFieldType type) {
   return type < std::size(names) ? names[type] : "Unknown";
 }
 
-bool IsBlobType(TFieldType type) {
-  return (type >= ftBlob && type <= ftTypedBinary) || type == ftOraBlob || type == ftOraClob;
-}
-
-int FieldDataSize(TFieldType type, int size) {
-  switch (type) {
-    case ftString:
-    case ftFixedChar: return size + 1;
-    case ftSmallint:
-    case ftWord:
-    case ftBoolean: return 2;
-    case ftInteger:
-    case ftAutoInc:
-    case ftDate:
-    case ftTime: return 4;
-    case ftFloat:
-    case ftCurrency:
-    case ftBCD:
-    case ftDateTime:
-    case ftLargeint: return 8;
-    default: return 0;
-  }
-}
 
 TField* CreateFieldOfType(TFieldType type, TComponent* owner) {
   switch (type) {

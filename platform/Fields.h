@@ -81,10 +81,31 @@ enum TFieldType : uint8_t {
 // "Unknown" beyond the list).
 const char* FieldTypeName(TFieldType type);
 // Types whose values live apart from the record: 15 to 21, 30 and 31.
-bool IsBlobType(TFieldType type);
+// Inline: every value read asks it.
+inline bool IsBlobType(TFieldType type) {
+  return (type >= ftBlob && type <= ftTypedBinary) || type == ftOraBlob || type == ftOraClob;
+}
 // Native bytes of a value of the type (see above); 0 for blob kinds and for
-// types without a field class.
-int FieldDataSize(TFieldType type, int size);
+// types without a field class. Inline: every value read asks it.
+inline int FieldDataSize(TFieldType type, int size) {
+  switch (type) {
+    case ftString:
+    case ftFixedChar: return size + 1;
+    case ftSmallint:
+    case ftWord:
+    case ftBoolean: return 2;
+    case ftInteger:
+    case ftAutoInc:
+    case ftDate:
+    case ftTime: return 4;
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
+    case ftDateTime:
+    case ftLargeint: return 8;
+    default: return 0;
+  }
+}
 
 // Longest string field: a size read from a file never decides a larger
 // record buffer.

@@ -163,11 +163,6 @@ TOptimBlobStream* TTMEDataSet::BlobAt(TRecordBuffer buffer, const TField* field)
   return stream;
 }
 
-int TTMEDataSet::FieldOffset(const TField* field) const {
-  const int no = field->FieldNo();
-  return no > 0 && no <= int(fieldOffsets_.size()) ? fieldOffsets_[size_t(no - 1)] : -1;
-}
-
 void TTMEDataSet::WriteEmptyValue(const TField* field, uint8_t* target) const {
   std::memset(target, 0, size_t(field->DataSize()));
   if (field->DataType() == ftDate) {

@@ -87,7 +87,11 @@ class TTMEDataSet : public TTMBDataSet {
   // there is none.
   virtual bool GetActiveRecordBuffer(TRecordBuffer& buffer);
   // Where a data field's value lies in a record buffer; -1 for others.
-  int FieldOffset(const TField* field) const;
+  // Inline: every value read asks it.
+  int FieldOffset(const TField* field) const {
+    const int no = field->FieldNo();
+    return no > 0 && no <= int(fieldOffsets_.size()) ? fieldOffsets_[size_t(no - 1)] : -1;
+  }
 
   bool GetFieldData(const TField* field, void* buffer) override;
   void SetFieldData(TField* field, const void* buffer) override;

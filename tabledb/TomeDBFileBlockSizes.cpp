@@ -12,6 +12,7 @@ size_t LowBit(size_t node) { return node & (~node + 1); }
 void TBlockSizes::clear() {
   sizes_.clear();
   tree_.clear();
+  hint_ = false;
 }
 
 size_t TBlockSizes::Start(size_t block) const {
@@ -21,6 +22,17 @@ size_t TBlockSizes::Start(size_t block) const {
 }
 
 size_t TBlockSizes::Find(size_t position, size_t& start) const {
+  if (hint_ && position >= hintStart_) {
+    const size_t end = hintStart_ + sizes_[hintBlock_];
+    if (position < end) {
+      start = hintStart_;
+      return hintBlock_;
+    }
+    if (hintBlock_ + 1 < sizes_.size() && position < end + sizes_[hintBlock_ + 1]) {
+      start = hintStart_ = end;
+      return ++hintBlock_;
+    }
+  }
   // Down the tree: the most blocks whose sizes sum to at most position; the
   // block after them holds it.
   size_t blocks = 0;
@@ -30,16 +42,21 @@ size_t TBlockSizes::Find(size_t position, size_t& start) const {
       blocks += step;
       start += tree_[blocks - 1];
     }
+  hint_ = blocks < sizes_.size();
+  hintBlock_ = blocks;
+  hintStart_ = start;
   return blocks;
 }
 
 void TBlockSizes::Add(size_t block, std::ptrdiff_t delta) {
   sizes_[block] = uint32_t(sizes_[block] + delta);
+  if (block < hintBlock_) hintStart_ = size_t(std::ptrdiff_t(hintStart_) + delta);
   for (size_t node = block + 1; node <= tree_.size(); node += LowBit(node))
     tree_[node - 1] = uint32_t(tree_[node - 1] + delta);
 }
 
 void TBlockSizes::Insert(size_t at, size_t size) {
+  hint_ = false;
   if (at < sizes_.size()) {
     sizes_.insert(sizes_.begin() + std::ptrdiff_t(at), uint32_t(size));
     Rebuild();
@@ -53,6 +70,7 @@ void TBlockSizes::Insert(size_t at, size_t size) {
 }
 
 void TBlockSizes::Erase(size_t block) {
+  hint_ = false;
   sizes_.erase(sizes_.begin() + std::ptrdiff_t(block));
   if (block == sizes_.size())
     tree_.pop_back();

@@ -35,4 +35,9 @@ class TBlockSizes {
 
   std::vector<uint32_t> sizes_;
   std::vector<uint32_t> tree_;  // node i (from 1) sums the sizes of blocks (i - lowbit(i), i]
+  // The block the last Find landed in and its start: a walk's next
+  // position lies in it or in the next block, found without the tree.
+  // Kept by Add, dropped by any other change.
+  mutable bool hint_ = false;
+  mutable size_t hintBlock_ = 0, hintStart_ = 0;
 };

@@ -186,6 +186,7 @@ void TTomeTableIO::Unload() {
 
 void TTomeTableIO::LoadSchema(const TTomeTableHeader& header) {
   const int fields = header.FieldCount(), indexes = header.IndexCount();
+  ++schemaStamp_;
   fieldDefs_.Clear();
   fieldOffsets_.assign(size_t(fields), 0);
   recordSize_ = 0;
@@ -217,7 +218,15 @@ void TTomeTableIO::LoadSchema(const TTomeTableHeader& header) {
   }
   // Every record a walk reads is checked against its neighbour by these.
   keyOrderWidths_.clear();
+  keyShapes_.clear();
   for (int j = 0; j < indexes; ++j) {
+    const TTomeIndexDef* def = indexDefs_.Items(j);
+    TKeyShape& key = keyShapes_.emplace_back(
+        TKeyShape{{}, HasOption(def->Options, tiCaseInsensitive), HasOption(def->Options, tiDescending)});
+    for (const int field : def->FieldIdxes) {
+      const TFieldShape& shape = fieldShapes_.at(size_t(field));
+      key.Parts.push_back({size_t(fieldOffsets_.at(size_t(field))), size_t(shape.Width), shape.Type});
+    }
     size_t width = 0;
     for (const int field : indexDefs_.Items(j)->FieldIdxes) {
       const TFieldShape& shape = fieldShapes_.at(size_t(field));

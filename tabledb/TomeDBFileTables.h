@@ -143,6 +143,29 @@ class TTomeTableIO : public TObject {
   // error that names the index and the two records.
   TRecordPosition ReadRecord(TFieldBuffers& fields, const TPositionList& list, int position,
                              TTomeReadRun* run = nullptr, int orderIndex = -1);
+  // How a record read fills the active items of field buffers, or a
+  // record buffer of one layout (see BufferPlan). EDatabaseError "General
+  // error" for fields that do not fit the table (see CheckFieldBuffers).
+  struct TDecodeStep {
+    int Field;
+    int32_t Offset;        // in the fixed part
+    uint8_t* Target;       // a fixed-width value's bytes in the field buffers' record buffer
+    int32_t BufferOffset;  // with a buffer plan: the value's place in the record buffer (a blob's stream pointer)
+    int32_t Size;
+    bool Blob, Encrypted, Compressed;
+  };
+  // A record buffer layout's plan: worked out on the first read into it
+  // and again when the table's schema changes, rather than for every
+  // record read. Schema 0: none yet.
+  struct TBufferPlan {
+    std::vector<TDecodeStep> Steps;
+    uint64_t Schema = 0;
+  };
+  // ReadRecord with a run, into a record buffer that holds table field f
+  // at bufferOffsets[f] (-1 or past the end: a field it does not hold; a
+  // blob's place holds its stream pointer), by plan.
+  TRecordPosition ReadRecordInto(uint8_t* buffer, const std::vector<int>& bufferOffsets, TBufferPlan& plan,
+                                 const TPositionList& list, int position, TTomeReadRun& run, int orderIndex);
   // A lock held across several reads (Locate, and the reads that follow
   // it) taken once; pairs nest with the reads' own.
   void BeginReads() { EnterLock(true); }
@@ -186,24 +209,19 @@ class TTomeTableIO : public TObject {
   // After a write of ours: the file's header is header_, and the cached
   // bytes are what the file holds.
   void NoteOwnWrite();
-  // How to fill the active items of fields: worked out once for a scan.
-  // EDatabaseError "General error" for fields that do not fit the table
-  // (see CheckFieldBuffers).
-  struct TDecodeStep {
-    int Field;
-    int32_t Offset;   // in the fixed part
-    uint8_t* Target;  // a fixed-width value's bytes in the record buffer
-    int32_t Size;
-    bool Blob, Encrypted, Compressed;
-  };
+  std::vector<TDecodeStep> BufferPlan(const std::vector<int>& bufferOffsets) const;
+  // The plan of field buffers' active items: worked out once for a scan.
   std::vector<TDecodeStep> DecodePlan(TFieldBuffers& fields) const;
   void DecodePlan(TFieldBuffers& fields, std::vector<TDecodeStep>& plan) const;
   std::vector<TDecodeStep> planScratch_;  // a walk's, kept from record to record
-  // Fills fields from a record's fixed part read from dataPos.
-  void DecodeRecord(TFieldBuffers& fields, const std::vector<TDecodeStep>& plan, const uint8_t* fixedPart,
-                    int32_t dataPos);
-  TRecordPosition ReadRecordInRun(TFieldBuffers& fields, const TPositionList& list, int position,
-                                  TTomeReadRun& run, int orderIndex);
+  // Fills fields (a plan of them), or buffer (a buffer plan), from a
+  // record's fixed part read from dataPos.
+  void DecodeRecord(TFieldBuffers* fields, uint8_t* buffer, const std::vector<TDecodeStep>& plan,
+                    const uint8_t* fixedPart, int32_t dataPos);
+  // The fixed part of the record at position, from the run (read again
+  // from the position on when it does not hold it); record: its entry.
+  const uint8_t* FixedPartInRun(const TPositionList& list, int position, TTomeReadRun& run,
+                                TRecordPosition& record);
   // Two fixed parts in the order of an index whose keys are all stored as
   // they are (no blob, no encrypted field); gathered: two keys as
   // GatherKey leaves them, the index's fields one after another.
@@ -376,6 +394,7 @@ class TTomeTableIO : public TObject {
     return shape.Blob ? item.Stream() != nullptr : item.ValueRef() != nullptr && item.FieldSize() == shape.Width;
   }
   std::vector<TFieldShape> fieldShapes_;
+  uint64_t schemaStamp_ = 0;  // counts the schemas loaded
   int32_t autoIncField_ = -1;
   TTomeTableHeader header_;
   // The header as the file held it when the table was loaded or last
@@ -437,6 +456,17 @@ class TTomeTableIO : public TObject {
   // an encrypted key field).
   size_t KeyOrderWidth(int index) const;
   std::vector<size_t> keyOrderWidths_;  // by index, worked out with the schema
+  // Index j's key fields as CompareFixedKeys compares them, worked out
+  // with the schema rather than for every record a walk checks.
+  struct TKeyPart {
+    size_t Offset, Width;  // in the fixed part
+    uint8_t Type;
+  };
+  struct TKeyShape {
+    std::vector<TKeyPart> Parts;
+    bool CaseInsensitive, Descending;
+  };
+  std::vector<TKeyShape> keyShapes_;
   // Index j's key order in step with list j + 1, nullptr when not kept.
   TKeyOrder* KeyOrderOf(int index);
   // Index j's key of record recNo, as the order keeps it: from the key

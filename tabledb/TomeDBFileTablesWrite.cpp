@@ -581,19 +581,44 @@ void TTomeTableIO::DeleteRecord(int naturalPosition, bool flush) {
 
 TRecordPosition TTomeTableIO::ReadRecord(TFieldBuffers& fields, const TPositionList& list, int position,
                                          TTomeReadRun* run, int orderIndex) {
-  if (run) return ReadRecordInRun(fields, list, position, *run, orderIndex);
+  if (run) {
+    TRecordPosition record;
+    const uint8_t* fixedPart = FixedPartInRun(list, position, *run, record);
+    DecodePlan(fields, planScratch_);
+    DecodeRecord(&fields, nullptr, planScratch_, fixedPart, record.DataPos);
+    if (orderIndex >= 0 && orderIndex < indexDefs_.Count()) CheckOrderInRun(orderIndex, *run, position - run->first_);
+    return record;
+  }
   const TRecordPosition record = list.at(size_t(position));
   const int32_t dataPos = record.DataPos;
   TLockScope lock(*this, TLockScope::Read);
   recordScratch_.resize(size_t(recordSize_));
   fileIO_.ReadStored(recordScratch_.data(), dataPos, recordSize_);
-  DecodeRecord(fields, DecodePlan(fields), recordScratch_.data(), dataPos);
+  DecodeRecord(&fields, nullptr, DecodePlan(fields), recordScratch_.data(), dataPos);
   return record;
 }
 
-TRecordPosition TTomeTableIO::ReadRecordInRun(TFieldBuffers& fields, const TPositionList& list, int position,
-                                              TTomeReadRun& run, int orderIndex) {
-  const TRecordPosition record = list.at(size_t(position));
+TRecordPosition TTomeTableIO::ReadRecordInto(uint8_t* buffer, const std::vector<int>& bufferOffsets,
+                                             TBufferPlan& plan, const TPositionList& list, int position,
+                                             TTomeReadRun& run, int orderIndex) {
+  TRecordPosition record;
+  const uint8_t* fixedPart = FixedPartInRun(list, position, run, record);
+  // The read may have taken in another writer's new schema.
+  if (plan.Schema != schemaStamp_) plan = {BufferPlan(bufferOffsets), schemaStamp_};
+  for (const TDecodeStep& step : plan.Steps) {
+    if (!step.Blob) continue;
+    TMemoryStream* stream = nullptr;
+    std::memcpy(&stream, buffer + step.BufferOffset, sizeof stream);
+    if (!stream) DatabaseError("General error");  // as a field buffer item without its stream
+  }
+  DecodeRecord(nullptr, buffer, plan.Steps, fixedPart, record.DataPos);
+  if (orderIndex >= 0 && orderIndex < indexDefs_.Count()) CheckOrderInRun(orderIndex, run, position - run.first_);
+  return record;
+}
+
+const uint8_t* TTomeTableIO::FixedPartInRun(const TPositionList& list, int position, TTomeReadRun& run,
+                                            TRecordPosition& record) {
+  record = list.at(size_t(position));
   const int offset = position - run.first_;
   const bool held = run.generation_ == generation_ && offset >= 0 && offset < run.count_ &&
                     run.records_[size_t(offset)].DataPos == record.DataPos &&
@@ -620,24 +645,18 @@ TRecordPosition TTomeTableIO::ReadRecordInRun(TFieldBuffers& fields, const TPosi
     run.generation_ = generation_;
   }
   run.lastPosition_ = position;
-  DecodePlan(fields, planScratch_);
-  DecodeRecord(fields, planScratch_, run.bytes_.data() + run.offsets_[size_t(position - run.first_)], record.DataPos);
-  if (orderIndex >= 0 && orderIndex < indexDefs_.Count()) CheckOrderInRun(orderIndex, run, position - run.first_);
-  return record;
+  return run.bytes_.data() + run.offsets_[size_t(position - run.first_)];
 }
 
 int TTomeTableIO::CompareFixedKeys(int index, const uint8_t* a, const uint8_t* b, bool gathered) const {
-  const TTomeIndexDef* def = indexDefs_.Items(index);
-  const bool caseInsensitive = HasOption(def->Options, tiCaseInsensitive);
+  const TKeyShape& key = keyShapes_[size_t(index)];
   size_t next = 0;
-  for (const int field : def->FieldIdxes) {
-    const TTomeFieldDef* fieldDef = fieldDefs_.Items(field);
-    const size_t width = size_t(StoredFieldWidth(fieldDef->FieldType, fieldDef->DataSize));
-    const size_t offset = gathered ? next : size_t(fieldOffsets_[size_t(field)]);
-    next += width;
-    const int c = CompareValues({a + offset, width}, {b + offset, width}, false, caseInsensitive,
-                                fieldDef->FieldType);
-    if (c != 0) return HasOption(def->Options, tiDescending) ? -c : c;
+  for (const TKeyPart& part : key.Parts) {
+    const size_t offset = gathered ? next : part.Offset;
+    next += part.Width;
+    const int c = CompareValues({a + offset, part.Width}, {b + offset, part.Width}, false, key.CaseInsensitive,
+                                part.Type);
+    if (c != 0) return key.Descending ? -c : c;
   }
   return 0;
 }
@@ -699,7 +718,7 @@ void TTomeTableIO::ScanRecords(TFieldBuffers& fields, const TPositionList& list,
     }
     for (int k = 0; k < n; ++k) {
       const TRecordPosition& record = records[size_t(k)];
-      DecodeRecord(fields, plan, batch.data() + offsets[size_t(k)], record.DataPos);
+      DecodeRecord(&fields, nullptr, plan, batch.data() + offsets[size_t(k)], record.DataPos);
       each(first + k, record);
     }
   }
@@ -764,29 +783,46 @@ void TTomeTableIO::DecodePlan(TFieldBuffers& fields, std::vector<TDecodeStep>& p
     if (!FitsShape(item, shape)) DatabaseError("General error");
     const bool blob = shape.Blob;
     uint8_t* target = blob ? nullptr : static_cast<uint8_t*>(const_cast<void*>(item.ValueRef()));
-    plan.push_back({f, fieldOffsets_[size_t(f)], target, item.FieldSize(), blob, shape.Encrypted,
+    plan.push_back({f, fieldOffsets_[size_t(f)], target, -1, item.FieldSize(), blob, shape.Encrypted,
                     blob && shape.Compressed});
   }
 }
 
-void TTomeTableIO::DecodeRecord(TFieldBuffers& fields, const std::vector<TDecodeStep>& plan,
+std::vector<TTomeTableIO::TDecodeStep> TTomeTableIO::BufferPlan(const std::vector<int>& bufferOffsets) const {
+  std::vector<TDecodeStep> plan;
+  for (int f = 0; f < int(fieldShapes_.size()) && f < int(bufferOffsets.size()); ++f) {
+    const int offset = bufferOffsets[size_t(f)];
+    if (offset < 0) continue;
+    const TFieldShape& shape = fieldShapes_[size_t(f)];
+    plan.push_back({f, fieldOffsets_[size_t(f)], nullptr, offset, shape.Width, shape.Blob, shape.Encrypted,
+                    shape.Blob && shape.Compressed});
+  }
+  return plan;
+}
+
+void TTomeTableIO::DecodeRecord(TFieldBuffers* fields, uint8_t* buffer, const std::vector<TDecodeStep>& plan,
                                 const uint8_t* fixedPart, int32_t dataPos) {
   for (const TDecodeStep& step : plan) {
     if (!step.Blob) {
       // A plain value is stored as the record buffer holds it.
+      uint8_t* target = buffer ? buffer + step.BufferOffset : step.Target;
       if (step.Encrypted)
-        fileIO_.DecodeFieldBuffer(fixedPart + step.Offset, step.Target, true, step.Size);
+        fileIO_.DecodeFieldBuffer(fixedPart + step.Offset, target, true, step.Size);
       else
-        std::memcpy(step.Target, fixedPart + step.Offset, size_t(step.Size));
+        std::memcpy(target, fixedPart + step.Offset, size_t(step.Size));
       continue;
     }
-    TFieldBufferItem& item = fields.Items(step.Field);
+    TMemoryStream* stream = nullptr;
+    if (buffer)
+      std::memcpy(&stream, buffer + step.BufferOffset, sizeof stream);
+    else
+      stream = fields->Items(step.Field).Stream();
     const int32_t valuePos = dataPos + step.Offset;
-    if (auto* deferred = dynamic_cast<TTomeDeferredBlob*>(item.Stream())) {
+    if (auto* deferred = dynamic_cast<TTomeDeferredBlob*>(stream)) {
       deferred->SetLoadInfo(valuePos, step.Encrypted, step.Compressed);
     } else {
       TLockScope lock(*this, TLockScope::Read);
-      fileIO_.ReadFieldValue(*item.Stream(), valuePos, step.Compressed, step.Encrypted, true, kBlobDescriptorSize,
+      fileIO_.ReadFieldValue(*stream, valuePos, step.Compressed, step.Encrypted, true, kBlobDescriptorSize,
                              fieldDefs_.Items(step.Field)->Name(), tableName_);
     }
   }

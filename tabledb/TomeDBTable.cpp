@@ -114,6 +114,7 @@ void TTomeTable::InternalOpen() {
   }
   SelectIndex();
   InitBufferLayout();
+  readPlan_ = {};
 }
 
 void TTomeTable::InternalClose() {
@@ -126,6 +127,7 @@ void TTomeTable::InternalClose() {
   recordList_.reset();
   FreeKeyBuffers();
   fieldOffsets_.clear();
+  readPlan_ = {};
   curRec_ = -1;
   canModify_ = false;
   rangeActive_ = false;
@@ -235,9 +237,8 @@ int32_t TTomeTable::ReadRecordAt(TRecordBuffer buffer, int recordIndex) {
     std::memcpy(buffer, postedData_.data(), postedData_.size());
     return posted;
   }
-  readFields_.Clear();
-  BuildFieldBuffers(buffer, readFields_);
-  return tableIO_->ReadRecord(readFields_, *recordList_, recordIndex, &readRun_, currentIndex_).RecNo;
+  return tableIO_->ReadRecordInto(buffer, fieldOffsets_, readPlan_, *recordList_, recordIndex, readRun_, currentIndex_)
+      .RecNo;
 }
 
 void TTomeTable::InternalGotoBookmark(const void* bookmark) {

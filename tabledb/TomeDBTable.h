@@ -126,5 +126,5 @@ class TTomeTable : public TTMEDataSet {
   int32_t postedRecNo_ = -1;
   std::vector<uint8_t> postedData_;
   TTomeReadRun readRun_;  // the records a walk reads ahead
-  TFieldBuffers readFields_;  // a record read's, kept so that its room is kept
+  TTomeTableIO::TBufferPlan readPlan_;  // how a record read fills a record buffer
 };

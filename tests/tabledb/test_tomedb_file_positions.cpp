@@ -18,7 +18,8 @@ namespace {
 
 // Blocks come and go at the end and anywhere else, empty ones among them,
 // and sizes change: every start and every position's block are the plain
-// sums' answers.
+// sums' answers, also for a Find just after a change, when the block that
+// the Find before it landed in may have moved or changed size.
 TEST(TomeDBFileBlockSizes, StartsAndFindsAsPlainSums) {
   std::mt19937 random(3);
   TBlockSizes sizes;
@@ -37,7 +38,22 @@ TEST(TomeDBFileBlockSizes, StartsAndFindsAsPlainSums) {
       start += model[block];
     }
   };
+  const auto total = [&] {
+    size_t sum = 0;
+    for (const size_t size : model) sum += size;
+    return sum;
+  };
+  const auto expectFindsAnywhere = [&](int step) {
+    if (total() == 0) return;
+    const size_t position = random() % total();
+    size_t block = 0, start = 0;
+    while (start + model[block] <= position) start += model[block++];
+    size_t found = 0;
+    ASSERT_EQ(sizes.Find(position, found), block) << "step " << step << " position " << position;
+    ASSERT_EQ(found, start);
+  };
   for (int step = 0; step < 400; ++step) {
+    expectFindsAnywhere(step);
     const size_t at = random() % (model.size() + 1);
     switch (random() % 5) {
       case 0:
@@ -63,6 +79,7 @@ TEST(TomeDBFileBlockSizes, StartsAndFindsAsPlainSums) {
           model.erase(model.begin() + std::ptrdiff_t(block));
         }
     }
+    expectFindsAnywhere(step);
     expectSame(step);
   }
 }
