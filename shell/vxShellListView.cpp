@@ -516,7 +516,7 @@ TvxCustomInnerShellListView::~TvxCustomInnerShellListView() {
 
 void TvxCustomInnerShellListView::CreateWnd() {
   TCustomListView::CreateWnd();
-  if (systemSmallImages_) SetSmallImages(systemSmallImages_);
+  if (systemSmallImages_) SetSmallImages(rowIcons_.Placeholder(systemSmallImages_));
   if (systemLargeImages_) SetLargeImages(systemLargeImages_);
   RegisterDropTarget(Handle());
   if (root_->Pidl())
@@ -782,6 +782,46 @@ int TvxCustomInnerShellListView::OwnerDataFind(TItemFind find, const String& fin
 void TvxCustomInnerShellListView::WMItemsFetched(TMessage& m) {
   Items()->SetCount(int(m.WParam));
   SetItemIndex(-1);
+}
+
+// The rows' small icons are drawn here after the list has drawn the row
+// around their place (see vxShellRowIcons.h); the large ones stay the
+// list's own.
+void TvxCustomInnerShellListView::CNNotify(TMessage& m) {
+  if (reinterpret_cast<const NMHDR*>(m.LParam)->code != NM_CUSTOMDRAW || ViewStyle() == vsIcon) return;
+  const auto& draw = *reinterpret_cast<const NMLVCUSTOMDRAW*>(m.LParam);
+  if (m.Result & CDRF_SKIPDEFAULT) return;
+  // Images given to the list from outside are the list's to draw.
+  if (draw.nmcd.dwDrawStage == CDDS_PREPAINT)
+    drawingIcons_ = ListView_GetImageList(Handle(), LVSIL_SMALL) == rowIcons_.PlaceholderList();
+  if (!drawingIcons_) return;
+  if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) m.Result |= CDRF_NOTIFYITEMDRAW;
+  if (draw.nmcd.dwDrawStage == CDDS_ITEMPREPAINT) m.Result |= CDRF_NOTIFYPOSTPAINT;
+  if (draw.nmcd.dwDrawStage == CDDS_ITEMPOSTPAINT) DrawRowIcon(draw);
+}
+
+void TvxCustomInnerShellListView::DrawRowIcon(const NMLVCUSTOMDRAW& draw) {
+  const int index = int(draw.nmcd.dwItemSpec);
+  TListItem* item = Items()->Item(index);
+  if (!item || item->ImageIndex() < 0 || !systemSmallImages_) return;
+  RECT place{};
+  place.left = LVIR_ICON;
+  if (!SendMessageA(Handle(), LVM_GETITEMRECT, WPARAM(index), reinterpret_cast<LPARAM>(&place))) return;
+  const UINT state = ListView_GetItemState(Handle(), index, LVIS_SELECTED | LVIS_DROPHILITED);
+  UINT style = ILD_NORMAL;
+  COLORREF blend = 0;
+  if (state & (LVIS_SELECTED | LVIS_DROPHILITED)) {
+    style |= ILD_SELECTED;
+    blend = CLR_DEFAULT;
+  } else if (item->Cut()) {
+    style |= ILD_BLEND50;
+    blend = ColorToRGB(Color());
+  }
+  if (item->OverlayIndex() >= 0) style |= INDEXTOOVERLAYMASK(UINT(item->OverlayIndex() + 1));
+  int width = 0, height = 0;
+  ImageList_GetIconSize(systemSmallImages_, &width, &height);
+  rowIcons_.Draw(draw.nmcd.hdc, systemSmallImages_, item->ImageIndex(), style, blend, place.left,
+                 place.top + (place.bottom - place.top - height) / 2);
 }
 
 void TvxCustomInnerShellListView::WMPaint(TMessage& m) {
@@ -1203,6 +1243,7 @@ void TvxCustomInnerShellListView::Dispatch(TMessage& m) {
       {VXSM_SHELLCHANGE, B::Instead, &V::WMShellChange},   {WM_CONTEXTMENU, B::Instead, &V::WMContextMenu},
       {WM_TIMER, B::Instead, &V::WMTimer},                 {VXSM_FOLDERLOADED, B::Instead, &V::WMFolderLoaded},
       {WM_PAINT, B::Instead, &V::WMPaint},                 {VXSM_ITEMSSORTED, B::Instead, &V::WMItemsSorted},
+      {CN_NOTIFY, B::Before, &V::CNNotify},
   };
   DispatchMessageTable<TCustomListView>(this, table, m);
 }

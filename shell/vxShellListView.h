@@ -18,6 +18,7 @@
 #include "shell/vxShellCommon.h"
 #include "shell/vxShellDragDrop.h"
 #include "shell/vxShellListViewText.h"
+#include "shell/vxShellRowIcons.h"
 
 // The folder's parse of text, or the child found by name; nullptr when
 // neither gives an item of the kinds.
@@ -344,6 +345,8 @@ class TvxCustomInnerShellListView : public TCustomListView, public TvxShellDropS
   void WMFolderLoaded(TMessage& m);
   void WMItemsSorted(TMessage& m);
   void WMPaint(TMessage& m);
+  void CNNotify(TMessage& m);
+  void DrawRowIcon(const NMLVCUSTOMDRAW& draw);
   void RequestNamesAround();
   void WMItemUpdated(TMessage& m);
   void WMOptionsChanged(TMessage& m);
@@ -360,6 +363,10 @@ class TvxCustomInnerShellListView : public TCustomListView, public TvxShellDropS
   TvxDragDropSettings dragDropSettings_;
   HIMAGELIST systemLargeImages_ = nullptr;
   HIMAGELIST systemSmallImages_ = nullptr;
+  // The small icons as the rows show them (the list view itself keeps
+  // only their place).
+  TvxShellRowIcons rowIcons_;
+  bool drawingIcons_ = false;
   TvxShellChangeRegistration changeRegistration_;
   TvxShellChangeCoalescer changeCoalescer_;
   TWinControl* linkedTreeView_ = nullptr;
