@@ -1,5 +1,7 @@
 #include "shell/vxShellRowIcons.h"
 
+#include "foundation/vdCore.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -12,12 +14,7 @@ struct TDib {
 
 TDib MakeDib(HDC dc, int width, int height) {
   BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  vdInitBitmapInfoHeader(info.bmiHeader, width, height, true);
   TDib dib;
   void* bits = nullptr;
   dib.Bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
