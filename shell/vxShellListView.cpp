@@ -788,7 +788,13 @@ void TvxCustomInnerShellListView::WMItemsFetched(TMessage& m) {
 // around their place (see vxShellRowIcons.h); the large ones stay the
 // list's own.
 void TvxCustomInnerShellListView::CNNotify(TMessage& m) {
-  if (reinterpret_cast<const NMHDR*>(m.LParam)->code != NM_CUSTOMDRAW || ViewStyle() == vsIcon) return;
+  using V = TvxCustomInnerShellListView;
+  static constexpr TNotifyEntry<V, TMessage> table[] = {{NM_CUSTOMDRAW, false, &V::NotifyRowIconDraw}};
+  RunNotifyTable(this, table, reinterpret_cast<const NMHDR*>(m.LParam)->code, m);
+}
+
+void TvxCustomInnerShellListView::NotifyRowIconDraw(TMessage& m, bool) {
+  if (ViewStyle() == vsIcon) return;
   const auto& draw = *reinterpret_cast<const NMLVCUSTOMDRAW*>(m.LParam);
   if (m.Result & CDRF_SKIPDEFAULT) return;
   // Images given to the list from outside are the list's to draw.

@@ -346,6 +346,7 @@ class TvxCustomInnerShellListView : public TCustomListView, public TvxShellDropS
   void WMItemsSorted(TMessage& m);
   void WMPaint(TMessage& m);
   void CNNotify(TMessage& m);
+  void NotifyRowIconDraw(TMessage& m, bool wide);
   void DrawRowIcon(const NMLVCUSTOMDRAW& draw);
   void RequestNamesAround();
   void WMItemUpdated(TMessage& m);
