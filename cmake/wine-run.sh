@@ -118,6 +118,18 @@ set_up_prefix() {
   fi
 }
 
+# copy_template TEMPLATE PREFIX: a new prefix from the template. Its
+# programs and libraries (nearly all of a prefix's 700 MB) are only ever
+# read: they are hard links to the template's, so the eight prefixes of a
+# test run share one copy and a build folder fits a machine with little disk
+# left. Everything else (registry, fonts, themes, user folders) is the
+# prefix's own copy.
+copy_template() {
+  cp -al "$1/." "$2/"
+  (cd "$1" && find . -type f -regextype posix-extended ! -iregex '.*\.(dll|exe|drv|sys|ocx|acm|cpl|tlb|ax|ds|vxd|com|nls)$' \
+    -print0 | xargs -0 -r cp -p --parents --remove-destination -t "$2")
+}
+
 (
   flock 9
   if [ ! -f "$WINEPREFIX/.qe-ready" ] && [ "$WINEPREFIX" != "$build/wineprefix-template" ]; then
@@ -139,7 +151,7 @@ set_up_prefix() {
       fi
     ) 8>"$build/wineprefix-template.lock"
     mkdir -p "$WINEPREFIX"
-    cp -a "$build/wineprefix-template/." "$WINEPREFIX/"
+    copy_template "$build/wineprefix-template" "$WINEPREFIX"
     rm -f "$WINEPREFIX/.qe-template"
   fi
   set_up_prefix

@@ -427,15 +427,15 @@ TEST_F(FormatController, TheWindowHearsLocaleAndClockBroadcasts) {
 
   FormatSettings().ShortDateFormat = "yyyy|MM|dd";
   controller.RebuildFormats();
-  // As the system sends it: to every top-level window, in the wide form,
-  // which reaches our ANSI window converted. Windows of other programs in
-  // the same Wine session hear it too; a busy one holds us a second at most.
-  const auto broadcast = [](UINT message, const wchar_t* section) {
-    DWORD_PTR result = 0;
-    SendMessageTimeoutW(HWND_BROADCAST, message, 0, reinterpret_cast<LPARAM>(section), SMTO_ABORTIFHUNG, 1000,
-                        &result);
+  // As the system sends it: in the wide form, which reaches our ANSI window
+  // converted. Sent to the controller's window alone, not broadcast: test
+  // programs running beside this one in the same Wine session would hear it
+  // and read their format settings from the locale again, losing the ones
+  // their own cases set.
+  const auto send = [window](UINT message, const wchar_t* section) {
+    SendMessageW(window, message, 0, reinterpret_cast<LPARAM>(section));
   };
-  broadcast(WM_SETTINGCHANGE, L"intl");
+  send(WM_SETTINGCHANGE, L"intl");
   EXPECT_EQ(listener.formatChanges, 1);
   EXPECT_EQ(FormatSettings().ShortDateFormat, LocaleFormatSettings().ShortDateFormat) << "the locale read again";
   EXPECT_EQ(controller.DateMaskStandard().find('|'), String::npos);
@@ -456,7 +456,7 @@ TEST_F(FormatController, TheWindowHearsLocaleAndClockBroadcasts) {
   }
   EXPECT_EQ(listener.formatChanges, 1);
 
-  broadcast(WM_TIMECHANGE, nullptr);
+  send(WM_TIMECHANGE, nullptr);
   EXPECT_EQ(listener.timeChanges, 1);
 
   controller.RemoveChangeListener(&listener);
