@@ -70,8 +70,11 @@ class TForm_Main : public TForm, public IWizardHost {
  private:
   void CreateSplash();
   void PrepareFirstPaint();
+  void ApplyPendingSkinLayout();
   void KeepSplashPushes();
   void SplashCloseRequest();
+
+  bool firstActivation_ = true;
 };
 
 extern TForm_Main* Form_Main;
