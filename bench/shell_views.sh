@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Windows preset and times, under Wine, the shell views on a
 # 10,000-file folder and a node of 500 folders (first paint and the folder
-# shown whole, alone and linked, the node opened in a tree and in a combo
-# box's drop-down, a page scrolled, the
+# shown whole, alone and linked, the node opened in a tree, in a combo
+# box's drop-down and by a path typed in a combo box linked to the tree, a
+# page scrolled, the
 # window's answers to a probe meanwhile) beside a plain enumeration of the
 # folder and the system's open-file dialog showing it (outside CI).
 # Argument: the number of turns (default 3); the medians count.

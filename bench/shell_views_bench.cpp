@@ -6,7 +6,8 @@
 // and by a click on its node in a linked shell tree; a tree node of 500
 // folders opened by a click on its button, and completed (every folder's
 // icon and button), in a tree on the form and in a shell combo box's
-// drop-down (the setup program's folder box); a page of scrolling in the list; the folder sorted by
+// drop-down (the setup program's folder box), and by a path typed into a
+// combo box linked to the tree; a page of scrolling in the list; the folder sorted by
 // size and back by name by clicks on the list's header; and, throughout,
 // how long a key waits in the window's queue (a probe key every 50 ms,
 // seen when the program takes it). Targets: first paint and the whole
@@ -190,6 +191,69 @@ double OpenNodesByClick(TvxInnerShellTreeView* tree, TSeries& opened, TSeries& c
   return probing.LongestMs();
 }
 
+// Types text into the focused window, as input.
+void TypeText(const std::wstring& text) {
+  std::vector<INPUT> inputs;
+  for (wchar_t c : text)
+    for (DWORD up : {DWORD(0), DWORD(KEYEVENTF_KEYUP)}) {
+      INPUT in{};
+      in.type = INPUT_KEYBOARD;
+      in.ki.wScan = c;
+      in.ki.dwFlags = KEYEVENTF_UNICODE | up;
+      inputs.push_back(in);
+    }
+  SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+// Presses key, with Ctrl held when control, as input.
+void PressKey(WORD key, bool control = false) {
+  std::vector<INPUT> inputs;
+  const auto add = [&](WORD vk, DWORD up) {
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = vk;
+    in.ki.dwFlags = up;
+    inputs.push_back(in);
+  };
+  if (control) add(VK_CONTROL, 0);
+  add(key, 0);
+  add(key, KEYEVENTF_KEYUP);
+  if (control) add(VK_CONTROL, KEYEVENTF_KEYUP);
+  SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+// Builds tree again, then types the path of F250 of its node "Nodes" into
+// combo, linked to it, and presses Enter; times the node opened with that
+// folder selected and painted (into opened); answers the longest wait of a
+// probe key meanwhile, -1 (said why) when the folder was not selected.
+double OpenNodesByTypedPath(TvxShellComboBox* combo, TvxInnerShellTreeView* tree, TSeries& opened) {
+  SendMessageA(tree->Handle(), VXSM_OPTIONSCHANGED, 0, 0);
+  PumpFor(300);
+  combo->SetFocus();
+  PumpFor(100);
+  PressKey('A', true);
+  TypeText(L"Nodes\\F250");
+  PumpFor(300);
+  const auto opened250 = [&] {
+    TTreeNode* top = tree->Items()->GetFirstNode();
+    TTreeNode* nodesNode = nullptr;
+    for (int i = 0; top && i < top->Count(); ++i)
+      if (top->Item(i)->Text() == "Nodes") nodesNode = top->Item(i);
+    return nodesNode && nodesNode->Expanded() && nodesNode->Count() == kFolders && tree->Selected() &&
+           tree->Selected()->Text() == "F250";
+  };
+  TKeyProbe probing;
+  const double start = NowMs();
+  PressKey(VK_RETURN);
+  responsive_input::PumpFor(60000, opened250);
+  UpdateWindow(tree->Handle());
+  opened.Values.push_back(NowMs() - start);
+  PumpFor(1000);
+  probing.Stop();
+  if (!opened250()) return std::printf("the typed path did not open the node\n"), -1;
+  return probing.LongestMs();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -259,6 +323,7 @@ int main(int argc, char** argv) {
       nodeWhole("tree: the node's folders completed (icons, buttons)", 0),
       dropNode("combo's drop-down: a click opens the node, painted", 500),
       dropWhole("combo's drop-down: the node's folders completed", 0),
+      typedNode("combo linked to the tree: a typed path opens the node", 500),
       page("list: a page down, painted (mean of 20)", 50),
       pageAgain("list: a page of rows seen before (peer)", 0),
       sortSize("list: a click on Size sorts 10,000 rows, painted", 0),
@@ -267,7 +332,8 @@ int main(int argc, char** argv) {
       probe("longest wait of a key meanwhile", 100),
       probeLoad("  of which while the folder loads", 100), probeSort("  of which while the rows are sorted", 100),
       probeNode("  of which while the node opens, completes", 100),
-      probeDrop("  of which while it does so in the drop-down", 100);
+      probeDrop("  of which while it does so in the drop-down", 100),
+      probeTyped("  of which while a typed path opens it", 100);
   SetForegroundWindow(form.Handle());
   for (int turn = 0; turn < turns; ++turn) {
     plain.Values.push_back(PlainEnumeration(bigList.get()));
@@ -408,13 +474,25 @@ int main(int argc, char** argv) {
       combo->SetPopupVisible(false);
       PumpFor(300);
     }
+    {
+      // A path typed into the box, linked to the tree for the while: the
+      // box then starts the next turn at the root again.
+      combo->SetShellTreeView(tree);
+      const double wait = OpenNodesByTypedPath(combo, innerTree, typedNode);
+      combo->SetShellTreeView(nullptr);
+      combo->SetText(String(root.begin(), root.end()));
+      PumpFor(300);
+      if (wait < 0) return 1;
+      probeTyped.Values.push_back(wait);
+      longest = std::max(longest, wait);
+    }
     probe.Values.push_back(longest);
     probeLoad.Values.push_back(loading);
   }
   std::printf("medians of %d turns\n", turns);
   for (const TSeries* s : {&plain, &system, &alone, &aloneWhole, &linked, &linkedWhole, &node, &nodeWhole, &dropNode,
-                           &dropWhole, &page, &pageAgain, &sortSize, &sortName, &sortHeld, &probe, &probeLoad,
-                           &probeSort, &probeNode, &probeDrop})
+                           &dropWhole, &typedNode, &page, &pageAgain, &sortSize, &sortName, &sortHeld, &probe,
+                           &probeLoad, &probeSort, &probeNode, &probeDrop, &probeTyped})
     Print(*s);
   form.Hide();
   for (int i = 0; i < kFiles; ++i) DeleteFileW((big + L"\\file" + std::to_wstring(i) + L".dat").c_str());

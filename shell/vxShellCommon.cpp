@@ -279,26 +279,18 @@ namespace {
 // for a path that is none. Asked in the long form, which a folder deeper
 // than MAX_PATH needs.
 bool ProbeFolderEntries(const WideString& folderPath, uint32_t enumFlags, bool foldersOnly) {
-  std::wstring pattern = vxShellLongFormPath(std::wstring(folderPath.begin(), folderPath.end()));
-  if (pattern.back() != L'\\') pattern += L'\\';
-  pattern += L"*.*";
   // Entries that carry a hidden, system or directory attribute outside the
   // accepted ones do not count.
   DWORD accepted = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
   if (enumFlags & SHCONTF_FOLDERS) accepted |= FILE_ATTRIBUTE_DIRECTORY;
   if (enumFlags & SHCONTF_INCLUDEHIDDEN) accepted |= FILE_ATTRIBUTE_HIDDEN;
   const DWORD excluded = ~accepted & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DIRECTORY);
-  WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
-  if (search == INVALID_HANDLE_VALUE) return false;
   bool any = false;
-  do {
-    const std::wstring_view name = found.cFileName;
-    if (name == L"." || name == L"..") continue;
-    if (foldersOnly && !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
-    any = (found.dwFileAttributes & excluded) == 0;
-  } while (!any && FindNextFileW(search, &found));
-  FindClose(search);
+  vxShellForEachEntry(std::wstring(folderPath.begin(), folderPath.end()), [&](std::wstring_view, DWORD attributes) {
+    if (foldersOnly && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return true;
+    any = (attributes & excluded) == 0;
+    return !any;
+  });
   return any;
 }
 
@@ -328,6 +320,30 @@ WideString FileSystemFolderOf(IShellFolder* folder, PCItemIDList item) {
 std::wstring vxShellLongFormPath(const std::wstring& path) {
   if (path.rfind(L"\\\\?\\", 0) == 0) return path;
   return path.rfind(L"\\\\", 0) == 0 ? L"\\\\?\\UNC\\" + path.substr(2) : L"\\\\?\\" + path;
+}
+
+bool vxShellForEachEntry(const std::wstring& folder, const std::function<bool(std::wstring_view, DWORD)>& visit) {
+  // A search handle (FindFirstFile) would keep others from renaming or
+  // deleting the folder while it is open; a handle of the folder's own
+  // that shares deletion does not. Opened in the long form, which a folder
+  // deeper than MAX_PATH needs.
+  const HANDLE handle = CreateFileW(vxShellLongFormPath(folder).c_str(), FILE_LIST_DIRECTORY,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  TScopeExit close([handle] { CloseHandle(handle); });
+  alignas(8) unsigned char buffer[16 * 1024];
+  for (FILE_INFO_BY_HANDLE_CLASS kind = FileFullDirectoryRestartInfo;
+       GetFileInformationByHandleEx(handle, kind, buffer, sizeof(buffer)); kind = FileFullDirectoryInfo) {
+    for (size_t at = 0;;) {
+      const auto* entry = reinterpret_cast<const FILE_FULL_DIR_INFO*>(buffer + at);
+      const std::wstring_view name(entry->FileName, entry->FileNameLength / sizeof(wchar_t));
+      if (name != L"." && name != L".." && !visit(name, entry->FileAttributes)) return true;
+      if (entry->NextEntryOffset == 0) break;
+      at += entry->NextEntryOffset;
+    }
+  }
+  return true;
 }
 
 bool vxShellHasSubItems(IShellFolder* folder, PCItemIDList list, uint32_t enumFlags) {

@@ -26,6 +26,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <string_view>
 #include <vector>
 
 #include "foundation/vdCore.h"
@@ -145,6 +146,12 @@ int vxShellDummyOpenFolderIconIndex();
 // A file-system path in the long form ("\\?\" or "\\?\UNC\"), which
 // reaches paths deeper than MAX_PATH.
 std::wstring vxShellLongFormPath(const std::wstring& path);
+// Calls visit with the name and attributes of each entry of a file-system
+// folder ("." and ".." left out) until it answers false; false when the
+// folder cannot be read. The folder stays free to be renamed or deleted by
+// others meanwhile: the views look into folders in the background, and a
+// look must not make a person's rename or delete fail as "in use".
+bool vxShellForEachEntry(const std::wstring& folder, const std::function<bool(std::wstring_view, DWORD)>& visit);
 // Whether the item (the last of list, relative to folder or absolute) has
 // children worth an expand button under the SHCONTF_* flags.
 bool vxShellHasSubItems(IShellFolder* folder, PCItemIDList list, uint32_t enumFlags);

@@ -860,18 +860,9 @@ namespace {
 bool HoldsMoreThan(PCItemIDList list, int count) {
   const WideString path = vxPidlToPath(list);
   if (path.empty()) return false;
-  // Asked in the long form, which a folder deeper than MAX_PATH needs.
-  std::wstring pattern = vxShellLongFormPath(std::wstring(path.begin(), path.end()));
-  if (pattern.back() != L'\\') pattern += L'\\';
-  pattern += L'*';
-  WIN32_FIND_DATAW found;
-  HANDLE find = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
-  if (find == INVALID_HANDLE_VALUE) return false;
   int entries = 0;
-  do {
-    if (std::wcscmp(found.cFileName, L".") != 0 && std::wcscmp(found.cFileName, L"..") != 0) ++entries;
-  } while (entries <= count && FindNextFileW(find, &found));
-  FindClose(find);
+  vxShellForEachEntry(std::wstring(path.begin(), path.end()),
+                      [&](std::wstring_view, DWORD) { return ++entries <= count; });
   return entries > count;
 }
 

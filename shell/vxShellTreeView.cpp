@@ -199,6 +199,7 @@ void TvxCustomInnerShellTreeView::DestroyWnd() {
   if (updateTimerSet_) KillTimer(Handle(), UpdateTimerId);
   updateTimerSet_ = false;
   updates_.clear();
+  steps_.clear();
   RevokeDropTarget(Handle());
   // The nodes go with the window: one pause for their producers' requests.
   gatherer_->PauseFetch();
@@ -250,19 +251,27 @@ void TvxCustomInnerShellTreeView::Notification(TComponent* component, TOperation
   if (operation == opRemove && component == linkedListView_) linkedListView_ = nullptr;
 }
 
-void TvxCustomInnerShellTreeView::SyncLinkedControls() {
+PItemIDList TvxCustomInnerShellTreeView::LinkedFolder() {
   TTreeNode* node = Selected() ? Selected() : Items()->GetFirstNode();
-  if (!linkedListView_ && !linkedComboBox_) return;
   if (!node) {
     linkSyncOwed_ = true;
-    return;
+    return nullptr;
   }
-  PItemIDList list = vxPidlCopy(NodePidl(node));
+  return vxPidlCopy(NodePidl(node));
+}
+
+void TvxCustomInnerShellTreeView::SyncLinkedList() {
+  if (!linkedListView_) return;
+  PItemIDList list = LinkedFolder();
   TScopeExit freeList([list] { vxPidlFree(list); });
-  if (!list) return;
-  if (linkedListView_) linkedListView_->FollowTreeSelection(list);
-  if (linkedComboBox_ && linkedComboBox_->Parent())
-    SendMessageA(linkedComboBox_->Handle(), VXSM_NAVIGATE, WPARAM(list), 0);
+  if (list) linkedListView_->FollowTreeSelection(list);
+}
+
+void TvxCustomInnerShellTreeView::SyncLinkedComboBox() {
+  if (!linkedComboBox_ || !linkedComboBox_->Parent()) return;
+  PItemIDList list = LinkedFolder();
+  TScopeExit freeList([list] { vxPidlFree(list); });
+  if (list) SendMessageA(linkedComboBox_->Handle(), VXSM_NAVIGATE, WPARAM(list), 0);
 }
 
 void TvxCustomInnerShellTreeView::Delete(TTreeNode* node) {
@@ -315,8 +324,10 @@ bool TvxCustomInnerShellTreeView::LoadChildren(TTreeNode* node) {
   TvxComPtr<IShellFolder> parentFolder;
   PItemIDList list = nullptr;
   TScopeExit freeList([&] { vxPidlFree(list); });
+  TvxShellTreeItemProducer* parent = nullptr;
+  bool iconsOwed = false;
   if (TTreeNode* parentNode = node->Parent()) {
-    TvxShellTreeItemProducer* parent = ProducerOf(parentNode);
+    parent = ProducerOf(parentNode);
     parent->LockRead();
     TScopeExit unlock([parent] { parent->UnlockRead(); });
     const int index = node->Index();
@@ -324,6 +335,7 @@ bool TvxCustomInnerShellTreeView::LoadChildren(TTreeNode* node) {
     TvxShellItemInfo* item = parent->Items(index);
     node->SetHasChildren(item->FolderFlag);
     if (!item->FolderFlag) return false;
+    iconsOwed = !item->InfoFetched();
     parentFolder = parent->FolderIntf();
     if (FAILED(parentFolder->BindToObject(vxNativePidl(item->RelativeList()), nullptr, IID_IShellFolder,
                                           reinterpret_cast<void**>(folder.GetAddressOf()))))
@@ -335,15 +347,14 @@ bool TvxCustomInnerShellTreeView::LoadChildren(TTreeNode* node) {
   }
   if (!folder) return false;
   producer->Node = node;
-  SHFILEINFOA info{};
-  vxShellGetFileInfo(list, 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_DISPLAYNAME | SHGFI_PIDL);
-  const auto listOf = [list] { return list; };
-  node->SetText(parentFolder ? vxShellShownName(vxShellGetItemName(parentFolder.Get(), vxPidlLastItem(list)), listOf)
-                             : String(info.szDisplayName));
-  node->SetImageIndex(info.iIcon);
-  SHFILEINFOA open{};
-  vxShellGetFileInfo(list, 0, &open, sizeof(open), SHGFI_SYSICONINDEX | SHGFI_OPENICON | SHGFI_PIDL);
-  node->SetSelectedIndex(open.iIcon);
+  // A folder's node shows its item as the gatherer completed it (asked
+  // first for it when not yet, its report brings the icons); the top one
+  // stands for the root, which no producer holds.
+  if (parent) {
+    if (iconsOwed) parent->RequestItemInfo(node->Index(), vxHighPriority);
+  } else {
+    ShowRootLook(node, list);
+  }
   // A node of a big folder keeps its button while its folders load on a
   // thread of their own (each name asked of the shell costs a few
   // milliseconds): it opens, and a path walked into it goes on, once they
@@ -360,6 +371,16 @@ bool TvxCustomInnerShellTreeView::LoadChildren(TTreeNode* node) {
     }
   }
   return node->Count() > 0;
+}
+
+void TvxCustomInnerShellTreeView::ShowRootLook(TTreeNode* node, PCItemIDList list) {
+  SHFILEINFOA info{};
+  vxShellGetFileInfo(list, 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_DISPLAYNAME | SHGFI_PIDL);
+  node->SetText(info.szDisplayName);
+  node->SetImageIndex(info.iIcon);
+  SHFILEINFOA open{};
+  vxShellGetFileInfo(list, 0, &open, sizeof(open), SHGFI_SYSICONINDEX | SHGFI_OPENICON | SHGFI_PIDL);
+  node->SetSelectedIndex(open.iIcon);
 }
 
 TTreeNodeLook TvxCustomInnerShellTreeView::LookOf(TvxShellItemInfo* item) {
@@ -407,15 +428,45 @@ void TvxCustomInnerShellTreeView::WMItemsFetched(TMessage& m) {
 
 void TvxCustomInnerShellTreeView::WMFolderLoaded(TMessage& m) {
   // The node may have gone since the loader posted.
-  TvxShellTreeItemProducer* producer = LiveProducer(uint64_t(m.LParam));
+  const uint64_t serial = uint64_t(m.LParam);
+  TvxShellTreeItemProducer* producer = LiveProducer(serial);
   if (!producer || !producer->Node || !producer->TakeLoadedItems(m.WParam)) return;
+  // The folders are in; opening their node, and what a path walked into it
+  // does then, each take the native tree a layout of them all.
+  RunAtTick([this, serial] { OpenLoadedNode(serial); });
+}
+
+void TvxCustomInnerShellTreeView::OpenLoadedNode(uint64_t serial) {
+  TvxShellTreeItemProducer* producer = LiveProducer(serial);
+  if (!producer || !producer->Node) return;
   TTreeNode* node = producer->Node;
   if (std::exchange(producer->OpenWhenLoaded, false) && node->Count() > 0) node->Expand(false);
   // A path walked waited for these folders (or for others, which it waits
-  // for again); once it is walked whole, the linked controls follow.
+  // for again).
+  if (pendingWalk_) RunAtTick([this] { WalkOn(); });
+}
+
+void TvxCustomInnerShellTreeView::WalkOn() {
   if (!pendingWalk_) return;
-  SelectPath(pendingWalk_);
-  if (!pendingWalk_) SyncLinkedControls();
+  walkFillOwed_ = false;
+  SelectPath(pendingWalk_, true);
+  // The folder it ends on is filled, and once the path is walked whole the
+  // linked controls follow, in that order, unless another walk or the
+  // user's choice came first.
+  const uint64_t walk = walkSerial_;
+  const auto step = [this, walk](void (TvxCustomInnerShellTreeView::*work)()) {
+    RunAtTick([this, walk, work] {
+      if (walk == walkSerial_) (this->*work)();
+    });
+  };
+  if (std::exchange(walkFillOwed_, false)) step(&TvxCustomInnerShellTreeView::FillSelected);
+  if (pendingWalk_) return;
+  step(&TvxCustomInnerShellTreeView::SyncLinkedList);
+  step(&TvxCustomInnerShellTreeView::SyncLinkedComboBox);
+}
+
+void TvxCustomInnerShellTreeView::FillSelected() {
+  if (TTreeNode* node = Selected()) FillNode(node, false);
 }
 
 TvxShellTreeItemProducer* TvxCustomInnerShellTreeView::LiveProducer(uint64_t serial) {
@@ -436,7 +487,30 @@ void TvxCustomInnerShellTreeView::WMItemUpdated(TMessage& m) {
   // key or click. They wait for the timer instead, which comes after
   // input, and a few are shown at each of its ticks.
   updates_.emplace_back(uint64_t(m.LParam), int(m.WParam));
+  ArmUpdateTimer();
+}
+
+void TvxCustomInnerShellTreeView::RunAtTick(std::function<void()> step) {
+  steps_.push_back(std::move(step));
+  ArmUpdateTimer();
+}
+
+void TvxCustomInnerShellTreeView::ArmUpdateTimer() {
   if (!updateTimerSet_) updateTimerSet_ = SetTimer(Handle(), UpdateTimerId, 1, nullptr) != 0;
+}
+
+void TvxCustomInnerShellTreeView::UpdateTick() {
+  if (!steps_.empty()) {
+    const std::function<void()> step = std::move(steps_.front());
+    steps_.pop_front();
+    step();
+  } else {
+    ShowUpdates();
+  }
+  if (steps_.empty() && updates_.empty() && updateTimerSet_) {
+    KillTimer(Handle(), UpdateTimerId);
+    updateTimerSet_ = false;
+  }
 }
 
 void TvxCustomInnerShellTreeView::ShowUpdates() {
@@ -457,10 +531,6 @@ void TvxCustomInnerShellTreeView::ShowUpdates() {
       ShowItem(producer->Node->Item(index), producer->Items(index));
   }
   updates_.erase(updates_.begin(), updates_.begin() + std::ptrdiff_t(done));
-  if (updates_.empty() && updateTimerSet_) {
-    KillTimer(Handle(), UpdateTimerId);
-    updateTimerSet_ = false;
-  }
 }
 
 void TvxCustomInnerShellTreeView::WMItemRemoved(TMessage& m) {
@@ -531,15 +601,21 @@ void TvxCustomInnerShellTreeView::Change(TTreeNode* node) {
   if (!selectingPath_) {
     // The user chose: a path that waited for a folder is not walked on.
     vxPidlFree(std::exchange(pendingWalk_, nullptr));
+    ++walkSerial_;
     SyncLinkedControls();
   }
-  if (node) FillNode(node, !selectingPath_);
+  if (!node) return;
+  if (selectingPath_ && fillAfterWalk_)
+    walkFillOwed_ = true;
+  else
+    FillNode(node, !selectingPath_);
 }
 
-void TvxCustomInnerShellTreeView::SelectPath(PCItemIDList list) {
+void TvxCustomInnerShellTreeView::SelectPath(PCItemIDList list, bool walkOnAtTick) {
   // This walk replaces one that waited (list may be that one's).
   PItemIDList waited = std::exchange(pendingWalk_, nullptr);
   TScopeExit freeWaited([waited] { vxPidlFree(waited); });
+  ++walkSerial_;
   try {
     vxShellGetDesktopFolder();
   } catch (const EOleSysError&) {
@@ -576,7 +652,11 @@ void TvxCustomInnerShellTreeView::SelectPath(PCItemIDList list) {
     vxPidlFree(first);
     if (index < 0 || index >= node->Count()) break;
     node = node->Item(index);
+    // A walk gone on at a tick leaves the fill of the folder it ends on
+    // to a tick of its own.
+    fillAfterWalk_ = walkOnAtTick && vxPidlItemCount(rest) == 1;
     node->SetSelected(true);
+    fillAfterWalk_ = false;
   }
 }
 
@@ -606,7 +686,7 @@ void TvxCustomInnerShellTreeView::HandleShellChange(LONG event, PCItemIDList lis
 }
 
 void TvxCustomInnerShellTreeView::WMTimer(TMessage& m) {
-  if (m.WParam == UpdateTimerId) return ShowUpdates();
+  if (m.WParam == UpdateTimerId) return UpdateTick();
   bool refresh = false;
   if (vxShellTakeFolderWatchTimer(changeRegistration_, m.WParam, refresh)) {
     if (refresh) MergeWatchedFolder();

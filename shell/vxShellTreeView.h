@@ -7,6 +7,7 @@
 // nearest surviving ancestor).
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -91,13 +92,17 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView, public TvxShellDropS
     if (comboBox && !Items()->GetFirstNode()) linkSyncOwed_ = true;
   }
   // The linked list and combo box show the selected folder.
-  void SyncLinkedControls();
+  void SyncLinkedControls() {
+    SyncLinkedList();
+    SyncLinkedComboBox();
+  }
   // The node highlighted as drop target; nullptr for none.
   TTreeNode* DropNode() const { return dropNode_; }
   // Shell changes were heard and the rebuild waits for the coalescing timer.
   bool RefreshPending() const { return changeCoalescer_.Pending(); }
-  // Reports of the gatherer wait for the update timer's next tick.
-  bool UpdatesPending() const { return !updates_.empty(); }
+  // Reports of the gatherer, or steps of a node opened or a path walked,
+  // wait for the update timer's next tick.
+  bool UpdatesPending() const { return !updates_.empty() || !steps_.empty(); }
 
   // Without a node: the tree is built again from the root. With a node:
   // its children are loaded when it has none (with refresh, only its
@@ -161,7 +166,12 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView, public TvxShellDropS
   // shows them.
   static TTreeNodeLook LookOf(TvxShellItemInfo* item);
   void ShowItem(TTreeNode* node, TvxShellItemInfo* item) { node->SetLook(LookOf(item)); }
-  void SelectPath(PCItemIDList list);
+  // The top node's name and icons: those of the root's folder.
+  static void ShowRootLook(TTreeNode* node, PCItemIDList list);
+  // Selects the folder of list, level by level; a path walked on once a
+  // big folder's folders are in (walkOnAtTick) leaves the fill of the
+  // folder it ends on to a step.
+  void SelectPath(PCItemIDList list, bool walkOnAtTick = false);
   void UpdateChangeNotification(TTreeNode* node);
   void UpdateStyle();
   void RootChanged(TObject* sender);
@@ -176,8 +186,24 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView, public TvxShellDropS
   void WMContextMenu(TMessage& m);
   void WMItemsFetched(TMessage& m);
   void WMFolderLoaded(TMessage& m);
+  // The steps that follow a big folder's load: its node opened, then a
+  // path that waited for it walked on, its end's folder filled, and the
+  // linked list and combo box told.
+  void OpenLoadedNode(uint64_t serial);
+  void WalkOn();
+  void FillSelected();
+  void SyncLinkedList();
+  void SyncLinkedComboBox();
+  // The folder the linked controls show (owned); nullptr while the tree
+  // has no node, which they then wait for.
+  PItemIDList LinkedFolder();
   void WMItemUpdated(TMessage& m);
-  // Shows the gatherer's reports that wait, for a slice of time.
+  // Runs step at a tick of the update timer, after the steps queued before.
+  void RunAtTick(std::function<void()> step);
+  void ArmUpdateTimer();
+  // A tick: the first step that waits, else the gatherer's reports that
+  // wait, for a slice of time.
+  void UpdateTick();
   void ShowUpdates();
   void WMItemRemoved(TMessage& m);
   void WMItemAdded(TMessage& m);
@@ -215,7 +241,20 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView, public TvxShellDropS
   static constexpr UINT_PTR UpdateTimerId = 0x5C44;
   static constexpr DWORD UpdateSliceMs = 30;
   std::vector<std::pair<uint64_t, int>> updates_;
+  // Work that would hold the window for longer than a person waits for a
+  // key in one message (each step costs the native tree a layout of a node
+  // of hundreds of folders): one step a tick, before the reports. The
+  // timer's ticks come after input, which a chain of posted messages would
+  // hold back.
+  std::deque<std::function<void()>> steps_;
   bool updateTimerSet_ = false;
+  // Counts the walks: the steps that end a walk are dropped once another
+  // walk starts or the user chooses a folder.
+  uint64_t walkSerial_ = 0;
+  // A walk that goes on at a tick selects the folder it ends on, whose
+  // fill is then owed to a step of its own.
+  bool fillAfterWalk_ = false;
+  bool walkFillOwed_ = false;
   bool dragSourceActive_ = false;
   bool menuActive_ = false;
   bool refreshAfterMenu_ = false;

@@ -340,7 +340,11 @@ TEST_F(InnerShellTreeViewTest, RebuildsOnShellChangesKeepingWhatWasOpen) {
   EXPECT_TRUE(Child(Top(), "A")->Expanded());
   EXPECT_NE(Child(Child(Top(), "A"), "A1"), nullptr);
 
-  ASSERT_TRUE(MoveFileW(Path(L"C").c_str(), Path(L"D").c_str()));
+  // The tree completes the new nodes in the background, where the shell
+  // may hold a folder it looks into: the folders change once that is done
+  // (on a loaded machine it may still be under way when the messages are).
+  ASSERT_TRUE(PumpUntil([&] { return GathererIdle(tree_->Gatherer()); }));
+  ASSERT_TRUE(MoveFileW(Path(L"C").c_str(), Path(L"D").c_str())) << GetLastError();
   Announce(SHCNE_RENAMEFOLDER, Path(L"C"), Path(L"D"));
   Refresh();
   ASSERT_TRUE(PumpUntil([&] { return Child(Top(), "D") != nullptr; })) << "no refresh after a rename";
@@ -355,7 +359,9 @@ TEST_F(InnerShellTreeViewTest, RebuildsOnShellChangesKeepingWhatWasOpen) {
   Child(Top(), "B")->Expand(false);
   Navigate(Path(L"A\\A1\\A2"));
   ASSERT_EQ(tree_->Selected()->Text(), "A2");
+  ASSERT_TRUE(PumpUntil([&] { return GathererIdle(tree_->Gatherer()); }));
   RemoveTree(Path(L"A\\A1"));
+  ASSERT_EQ(GetFileAttributesW(Path(L"A\\A1").c_str()), INVALID_FILE_ATTRIBUTES);
   Announce(SHCNE_RMDIR, Path(L"A\\A1\\A2"));
   Announce(SHCNE_RMDIR, Path(L"A\\A1"));
   Refresh();

@@ -4,6 +4,10 @@
 // roots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "ShellFixture.h"
 #include "platform/ui/Forms.h"
 
@@ -93,6 +97,31 @@ TEST(ShellNames, SubItemsFollowTheFlags) {
     EXPECT_EQ(vxShellHasSubItems(folder.Get(), vxPidlLastItem(absolute.get()), c.flags), c.has)
         << String(c.name, c.name + wcslen(c.name)) << " " << c.flags;
   }
+}
+
+// The views read folders in the background (whether a folder holds
+// folders, how many entries a folder holds): a folder being read stays
+// free to be renamed by others, and reading stops when asked.
+TEST(ShellNames, AFolderBeingReadCanBeRenamedMeanwhile) {
+  const std::wstring folder = Tree().Path(L"BeingRead"), moved = Tree().Path(L"BeingReadMoved");
+  ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+  MakeFile(folder + L"\\one.txt");
+  MakeFile(folder + L"\\two.txt");
+  std::vector<std::wstring> names;
+  DWORD renameError = ERROR_SUCCESS;
+  EXPECT_TRUE(vxShellForEachEntry(folder, [&](std::wstring_view name, DWORD) {
+    if (names.empty() && !MoveFileW(folder.c_str(), moved.c_str())) renameError = GetLastError();
+    names.emplace_back(name);
+    return true;
+  }));
+  EXPECT_EQ(renameError, DWORD(ERROR_SUCCESS)) << "the folder was held while it was read";
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::wstring>{L"one.txt", L"two.txt"}));
+  int visits = 0;
+  EXPECT_TRUE(vxShellForEachEntry(moved, [&](std::wstring_view, DWORD) { return ++visits < 1; }));
+  EXPECT_EQ(visits, 1);
+  EXPECT_FALSE(vxShellForEachEntry(folder, [](std::wstring_view, DWORD) { return true; }));
+  RemoveTree(moved);
 }
 
 TEST(ShellNames, PlaceholderIconsFileTimesAndTypes) {

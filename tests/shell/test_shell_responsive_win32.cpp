@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ShellFixture.h"
 #include "editors/vxEditorsModules.h"
@@ -161,15 +162,27 @@ TEST_F(ShellResponsiveTest, AClickOnTheButtonOfANodeOf500FoldersOpensItAnswering
                         [&] { MouseTo(button, true); });
 }
 
+// The node opens, then the folder is selected and the linked list and box
+// follow, each a step of its own that lets input in: the box tells of the
+// folder taken by Enter once.
 TEST_F(ShellResponsiveTest, APathTypedInTheComboBoxOpensTheNodeAnswering) {
   TvxInnerShellTreeView* inner = tree_->InnerTreeView();
+  std::vector<String> changes;
+  linked_->Properties()->OnChange = [&](TObject*) { changes.push_back(linked_->Text()); };
   linked_->SetFocus();
   Pump();
   real_input::Type("wide\\f250");
   ExpectOpenedAnswering(inner, [&] { return Child(inner->Items()->GetFirstNode(), "Wide"); },
-                        [&] { Key(VK_RETURN); });
+                        [&] {
+                          changes.clear();
+                          Key(VK_RETURN);
+                        });
   ASSERT_NE(inner->Selected(), nullptr);
   EXPECT_EQ(inner->Selected()->Text(), "F250");
+  const WideString f250 = ShellText(folder_ + L"\\Wide\\F250");
+  EXPECT_EQ(vxPidlToPath(list_->InnerListView()->Root()->Pidl()), f250);
+  ASSERT_EQ(changes.size(), 1u);
+  EXPECT_NE(changes[0].find("F250"), String::npos) << changes[0];
 }
 
 TEST_F(ShellResponsiveTest, AClickInTheComboBoxsDropDownOpensTheNodeAnswering) {
