@@ -455,6 +455,9 @@ void TTomeDBFileIO::ReadStored(void* buffer, int64_t position, int64_t count) {
 
 void TTomeDBFileIO::ReadTableHeader(int tableIndex, TTomeTableHeader& header) {
   if (tableIndex < 0 || tableIndex >= tableDir_.TableCount()) DatabaseError("General error");
+  // A file that another program cut short since it was opened.
+  if (int64_t(tableDir_.TablePos(tableIndex)) + kTableHeaderSize > FileSize())
+    CorruptFile(fileName_, "the file ends inside its headers");
   ReadBuffer(header.Image.data(), tableDir_.TablePos(tableIndex), kTableHeaderSize);
   try {
     header.Validate(FileSize(), fileName_);

@@ -664,9 +664,16 @@ void TTomeTableIO::NoteOwnWrite() {
   repairs_.clear();
 }
 
+void TTomeTableIO::Refresh() {
+  TLockScope lock(*this, TLockScope::Read);
+  RefreshLocked();
+}
+
 void TTomeTableIO::RefreshLocked() {
   const TTomeTableHeader& fresh = lockedHeader_;
   if (!stale_ && fresh.Image == fileHeader_.Image) return;
+  // A file written anew by another program may hold another table here.
+  if (!AnsiSameText(fresh.Name(), tableName_)) DatabaseErrorFmt("Table '%s' not found", {tableName_});
   // The definitions stay (data sets hold them) unless the schema changed.
   if (!SameSchema(fresh, header_)) {
     LoadSchema(fresh);
@@ -948,9 +955,9 @@ void TTomeTableIO::CheckCanWrite() const {
 // field's place in the fixed part: a different width would read or write
 // past the value.
 void TTomeTableIO::CheckFieldBuffers(TFieldBuffers& fields) const {
-  if (fields.Count() != int(fieldShapes_.size())) DatabaseError("General error");
+  if (fields.Count() != int(fieldShapes_.size())) ChangedUnderDataSets(String());
   for (int f = 0; f < fields.Count(); ++f) {
     TFieldBufferItem& item = fields.Items(f);
-    if (item.Active() && !FitsShape(item, fieldShapes_[size_t(f)])) DatabaseError("General error");
+    if (item.Active() && !FitsShape(item, fieldShapes_[size_t(f)])) ChangedUnderDataSets(fieldDefs_.Items(f)->Name());
   }
 }

@@ -143,9 +143,17 @@ class TTomeTableIO : public TObject {
   // error that names the index and the two records.
   TRecordPosition ReadRecord(TFieldBuffers& fields, const TPositionList& list, int position,
                              TTomeReadRun* run = nullptr, int orderIndex = -1);
+  // What each record read checks and decodes by, per field: worked out
+  // with the schema rather than for every record.
+  struct TFieldShape {
+    uint8_t Type;
+    int32_t Width;  // in the fixed part
+    bool Blob, Encrypted, Compressed;
+  };
   // How a record read fills the active items of field buffers, or a
-  // record buffer of one layout (see BufferPlan). EDatabaseError "General
-  // error" for fields that do not fit the table (see CheckFieldBuffers).
+  // record buffer of one layout (see TBufferPlan). A field buffer item that
+  // does not fit its field fails as a buffer laid out for another schema
+  // (see CheckFieldBuffers).
   struct TDecodeStep {
     int Field;
     int32_t Offset;        // in the fixed part
@@ -154,18 +162,34 @@ class TTomeTableIO : public TObject {
     int32_t Size;
     bool Blob, Encrypted, Compressed;
   };
-  // A record buffer layout's plan: worked out on the first read into it
-  // and again when the table's schema changes, rather than for every
-  // record read. Schema 0: none yet.
+  // A data set's record buffer layout and its read plan. The layout is
+  // fixed when the data set opens: table field f at Offsets[f] (-1 or past
+  // the end: a field it does not hold; a blob's place holds its stream
+  // pointer), each as it was then (name and shape). The plan is worked out
+  // again whenever the table's schema changed (another program rewrote
+  // the table), and only while every field the buffer holds is still the
+  // same field of the same shape: a value is never copied by widths the
+  // buffer was not laid out for.
   struct TBufferPlan {
+    std::vector<int> Offsets;
+    std::vector<String> Names;
+    std::vector<TFieldShape> Shapes;
     std::vector<TDecodeStep> Steps;
     uint64_t Schema = 0;
   };
-  // ReadRecord with a run, into a record buffer that holds table field f
-  // at bufferOffsets[f] (-1 or past the end: a field it does not hold; a
-  // blob's place holds its stream pointer), by plan.
-  TRecordPosition ReadRecordInto(uint8_t* buffer, const std::vector<int>& bufferOffsets, TBufferPlan& plan,
-                                 const TPositionList& list, int position, TTomeReadRun& run, int orderIndex);
+  TBufferPlan PlanBuffer(const std::vector<int>& bufferOffsets) const;
+  // Brings the plan to the schema loaded now. EDatabaseError (see
+  // ChangedUnderDataSets) when a field the buffer holds was removed,
+  // renamed, retyped or resized.
+  void UpdateBufferPlan(TBufferPlan& plan) const;
+  // ReadRecord with a run, into a record buffer of plan's layout.
+  TRecordPosition ReadRecordInto(uint8_t* buffer, TBufferPlan& plan, const TPositionList& list, int position,
+                                 TTomeReadRun& run, int orderIndex);
+  // Takes in what other writers changed since this object last looked:
+  // their records, or the whole table when more than appends changed it
+  // (a file another program wrote anew fails here with the database's
+  // error when it no longer holds the table soundly).
+  void Refresh();
   // A lock held across several reads (Locate, and the reads that follow
   // it) taken once; pairs nest with the reads' own.
   void BeginReads() { EnterLock(true); }
@@ -209,7 +233,10 @@ class TTomeTableIO : public TObject {
   // After a write of ours: the file's header is header_, and the cached
   // bytes are what the file holds.
   void NoteOwnWrite();
-  std::vector<TDecodeStep> BufferPlan(const std::vector<int>& bufferOffsets) const;
+  // The error of a field buffer or record buffer laid out for another
+  // schema than the one loaded now: field names the field that changed
+  // (empty: the fields as a whole).
+  [[noreturn]] void ChangedUnderDataSets(const String& field) const;
   // The plan of field buffers' active items: worked out once for a scan.
   std::vector<TDecodeStep> DecodePlan(TFieldBuffers& fields) const;
   void DecodePlan(TFieldBuffers& fields, std::vector<TDecodeStep>& plan) const;
@@ -380,13 +407,6 @@ class TTomeTableIO : public TObject {
   TTomeIndexDefs indexDefs_;
   int32_t recordSize_ = 0;
   TIntegerAry fieldOffsets_;
-  // What each record read checks and decodes by, per field: worked out
-  // with the schema rather than for every record.
-  struct TFieldShape {
-    uint8_t Type;
-    int32_t Width;  // in the fixed part
-    bool Blob, Encrypted, Compressed;
-  };
   // Whether a field buffer item may carry the field's value: one that
   // does not fits no read or write.
   static bool FitsShape(const TFieldBufferItem& item, const TFieldShape& shape) {

@@ -598,13 +598,13 @@ TRecordPosition TTomeTableIO::ReadRecord(TFieldBuffers& fields, const TPositionL
   return record;
 }
 
-TRecordPosition TTomeTableIO::ReadRecordInto(uint8_t* buffer, const std::vector<int>& bufferOffsets,
-                                             TBufferPlan& plan, const TPositionList& list, int position,
-                                             TTomeReadRun& run, int orderIndex) {
+TRecordPosition TTomeTableIO::ReadRecordInto(uint8_t* buffer, TBufferPlan& plan, const TPositionList& list,
+                                             int position, TTomeReadRun& run, int orderIndex) {
+  // Another writer's new schema may have been taken in since the last
+  // read; the list then need not fit the file either.
+  if (plan.Schema != schemaStamp_) UpdateBufferPlan(plan);
   TRecordPosition record;
   const uint8_t* fixedPart = FixedPartInRun(list, position, run, record);
-  // The read may have taken in another writer's new schema.
-  if (plan.Schema != schemaStamp_) plan = {BufferPlan(bufferOffsets), schemaStamp_};
   for (const TDecodeStep& step : plan.Steps) {
     if (!step.Blob) continue;
     TMemoryStream* stream = nullptr;
@@ -775,12 +775,11 @@ std::vector<TTomeTableIO::TDecodeStep> TTomeTableIO::DecodePlan(TFieldBuffers& f
 
 void TTomeTableIO::DecodePlan(TFieldBuffers& fields, std::vector<TDecodeStep>& plan) const {
   plan.clear();
-  if (fields.Count() != int(fieldShapes_.size())) DatabaseError("General error");
+  CheckFieldBuffers(fields);
   for (int f = 0; f < fields.Count(); ++f) {
     TFieldBufferItem& item = fields.Items(f);
     if (!item.Active()) continue;
     const TFieldShape& shape = fieldShapes_[size_t(f)];
-    if (!FitsShape(item, shape)) DatabaseError("General error");
     const bool blob = shape.Blob;
     uint8_t* target = blob ? nullptr : static_cast<uint8_t*>(const_cast<void*>(item.ValueRef()));
     plan.push_back({f, fieldOffsets_[size_t(f)], target, -1, item.FieldSize(), blob, shape.Encrypted,
@@ -788,16 +787,43 @@ void TTomeTableIO::DecodePlan(TFieldBuffers& fields, std::vector<TDecodeStep>& p
   }
 }
 
-std::vector<TTomeTableIO::TDecodeStep> TTomeTableIO::BufferPlan(const std::vector<int>& bufferOffsets) const {
-  std::vector<TDecodeStep> plan;
-  for (int f = 0; f < int(fieldShapes_.size()) && f < int(bufferOffsets.size()); ++f) {
-    const int offset = bufferOffsets[size_t(f)];
-    if (offset < 0) continue;
-    const TFieldShape& shape = fieldShapes_[size_t(f)];
-    plan.push_back({f, fieldOffsets_[size_t(f)], nullptr, offset, shape.Width, shape.Blob, shape.Encrypted,
-                    shape.Blob && shape.Compressed});
+TTomeTableIO::TBufferPlan TTomeTableIO::PlanBuffer(const std::vector<int>& bufferOffsets) const {
+  TBufferPlan plan;
+  for (int f = 0; f < int(fieldShapes_.size()); ++f) {
+    plan.Offsets.push_back(f < int(bufferOffsets.size()) ? bufferOffsets[size_t(f)] : -1);
+    plan.Names.push_back(fieldDefs_.Items(f)->Name());
+    plan.Shapes.push_back(fieldShapes_[size_t(f)]);
   }
+  UpdateBufferPlan(plan);
   return plan;
+}
+
+void TTomeTableIO::UpdateBufferPlan(TBufferPlan& plan) const {
+  if (plan.Schema == schemaStamp_) return;
+  plan.Steps.clear();
+  for (int f = 0; f < int(plan.Offsets.size()); ++f) {
+    const int offset = plan.Offsets[size_t(f)];
+    if (offset < 0) continue;
+    const TFieldShape& was = plan.Shapes[size_t(f)];
+    // Encryption and compression may change: they only change the decoding.
+    if (f >= int(fieldShapes_.size()) || fieldDefs_.Items(f)->Name() != plan.Names[size_t(f)] ||
+        fieldShapes_[size_t(f)].Type != was.Type || fieldShapes_[size_t(f)].Width != was.Width)
+      ChangedUnderDataSets(plan.Names[size_t(f)]);
+    const TFieldShape& shape = fieldShapes_[size_t(f)];
+    plan.Steps.push_back({f, fieldOffsets_[size_t(f)], nullptr, offset, shape.Width, shape.Blob, shape.Encrypted,
+                          shape.Blob && shape.Compressed});
+  }
+  plan.Schema = schemaStamp_;
+}
+
+void TTomeTableIO::ChangedUnderDataSets(const String& field) const {
+  if (field.empty())
+    DatabaseErrorFmt("Table '%s' was changed by another program: its fields no longer match the open data set "
+                     "(open the table again)",
+                     {tableName_});
+  DatabaseErrorFmt("Table '%s' was changed by another program: field '%s' no longer matches the open data set "
+                   "(open the table again)",
+                   {tableName_, field});
 }
 
 void TTomeTableIO::DecodeRecord(TFieldBuffers* fields, uint8_t* buffer, const std::vector<TDecodeStep>& plan,
