@@ -542,13 +542,17 @@ void TTomeDBFileIO::ReadRecordTab(const TTomeTableHeader& header, const String& 
   items.reserve(TabCapacity(count, kRecordTabItemSize, fileSize));
   ReadTabChain(header.RecordTabPos(), count, kRecordTabItemSize, "table '" + header.Name() + "' record tab",
                chunkPositions, [&](const uint8_t* p, int32_t from, int32_t n) {
+                 int32_t dataPos[kTabChunkItems];
+                 uint8_t deleted[kTabChunkItems];
                  for (int32_t i = 0; i < n; ++i, p += kRecordTabItemSize) {
                    const TRecordTabItem item = LoadRecordTabItem(p);
                    if (item.DataPos < kFirstDataPos || int64_t(item.DataPos) + recordSize > fileSize)
                      CorruptFile(fileName_,
                                  Format("table '%s' record %d at %d", {tableName, from + i, item.DataPos}));
-                   items.push_back(item.DataPos, item.Deleted != 0);
+                   dataPos[i] = item.DataPos;
+                   deleted[i] = item.Deleted;
                  }
+                 items.append(dataPos, deleted, size_t(n));
                });
 }
 

@@ -382,8 +382,25 @@ TPositionList& TTomeTableIO::NaturalList() {
   if (naturalListMade_) return natural;
   natural.clear();
   TPositionRun run(natural);
-  for (size_t k = 0; k < recordTab_.size(); ++k)
-    if (!recordTab_.Deleted(k)) run.Add({recordTab_.DataPos(k), int32_t(k)});
+  // Chunks of records appended one after another, none deleted (most of a
+  // table), go in as runs, not record by record.
+  for (size_t start = 0, c = 0; start < recordTab_.size(); start += kTabChunkItems, ++c) {
+    const size_t end = std::min(recordTab_.size(), start + kTabChunkItems);
+    int32_t first, second;
+    int64_t step;
+    if (recordTab_.UndeletedRun(c, first, second, step)) {
+      run.Flush();
+      if (int64_t(second) - first == step) {
+        natural.AppendRun({first, int32_t(start)}, step, end - start);
+      } else {
+        natural.push_back({first, int32_t(start)});
+        natural.AppendRun({second, int32_t(start) + 1}, step, end - start - 1);
+      }
+      continue;
+    }
+    for (size_t k = start; k < end; ++k)
+      if (!recordTab_.Deleted(k)) run.Add({recordTab_.DataPos(k), int32_t(k)});
+  }
   run.Flush();
   naturalListMade_ = true;
   return natural;

@@ -40,8 +40,8 @@ using TMoveCallback = std::function<void(TObject* dataSet, int index, int oldPos
 // The fixed parts of a run of records of one list, read ahead for a walk
 // (First and Next, or Last and Prior) under one taking of the lock. A run
 // serves its records while the table object made no write and reloaded
-// nothing since it was read, and while the list still holds the same
-// records at those positions; a walk from its first record reads anew.
+// nothing since it was read, and while the list did not change (see
+// TPositionList::Stamp); a walk from its first record reads anew.
 // So a record may be shown as it was when its run was read, at most
 // kReadRunRecords records of a walk earlier.
 class TTomeReadRun {
@@ -54,9 +54,15 @@ class TTomeReadRun {
   int length_ = 0;  // the records the run read, or asked for at the end of the list
   int lastPosition_ = -1;
   uint64_t generation_ = 0;
+  uint64_t listStamp_ = 0;  // the list's when the run was read
   std::vector<TRecordPosition> records_;
   std::vector<uint8_t> bytes_;
   std::vector<size_t> offsets_;
+  // The index in whose order the run's neighbours were compared (-1: none
+  // yet), and the offsets whose key sorts out of place beside the record
+  // before them (the first: beside the second), in ascending order.
+  int checkedIndex_ = -1;
+  std::vector<int> outOfPlace_;
 };
 
 class TTomeTableIO : public TObject {
@@ -175,6 +181,7 @@ class TTomeTableIO : public TObject {
     std::vector<String> Names;
     std::vector<TFieldShape> Shapes;
     std::vector<TDecodeStep> Steps;
+    bool Blobs = false;  // a step for a blob
     uint64_t Schema = 0;
   };
   TBufferPlan PlanBuffer(const std::vector<int>& bufferOffsets) const;
@@ -253,7 +260,10 @@ class TTomeTableIO : public TObject {
   // they are (no blob, no encrypted field); gathered: two keys as
   // GatherKey leaves them, the index's fields one after another.
   int CompareFixedKeys(int index, const uint8_t* a, const uint8_t* b, bool gathered = false) const;
-  void CheckOrderInRun(int index, const TTomeReadRun& run, int offset);
+  void CheckOrderInRun(int index, TTomeReadRun& run, int offset);
+  // Compares every neighbouring pair of the run's records in index j's
+  // order at once (see TTomeReadRun::outOfPlace_).
+  void CompareRunNeighbours(int index, TTomeReadRun& run) const;
   // The record's place in the index's own list, built from the file's chain.
   void CheckOrderInChain(int index, int32_t recNo);
   // With the lock held: the fixed parts of the records, record k at
@@ -485,6 +495,10 @@ class TTomeTableIO : public TObject {
   struct TKeyShape {
     std::vector<TKeyPart> Parts;
     bool CaseInsensitive, Descending;
+    // One 4-byte integer (most primary keys): compared as it is stored.
+    bool OneInteger() const {
+      return Parts.size() == 1 && Parts[0].Width == 4 && (Parts[0].Type == ftInteger || Parts[0].Type == ftAutoInc);
+    }
   };
   std::vector<TKeyShape> keyShapes_;
   // Index j's key order in step with list j + 1, nullptr when not kept.

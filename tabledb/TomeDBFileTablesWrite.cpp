@@ -606,6 +606,7 @@ TRecordPosition TTomeTableIO::ReadRecordInto(uint8_t* buffer, TBufferPlan& plan,
   TRecordPosition record;
   const uint8_t* fixedPart = FixedPartInRun(list, position, run, record);
   for (const TDecodeStep& step : plan.Steps) {
+    if (!plan.Blobs) break;
     if (!step.Blob) continue;
     TMemoryStream* stream = nullptr;
     std::memcpy(&stream, buffer + step.BufferOffset, sizeof stream);
@@ -618,12 +619,14 @@ TRecordPosition TTomeTableIO::ReadRecordInto(uint8_t* buffer, TBufferPlan& plan,
 
 const uint8_t* TTomeTableIO::FixedPartInRun(const TPositionList& list, int position, TTomeReadRun& run,
                                             TRecordPosition& record) {
-  record = list.at(size_t(position));
+  // The run holds the record while neither the table nor the list changed
+  // since it was read.
+  const uint64_t listStamp = list.Stamp();
   const int offset = position - run.first_;
-  const bool held = run.generation_ == generation_ && offset >= 0 && offset < run.count_ &&
-                    run.records_[size_t(offset)].DataPos == record.DataPos &&
-                    run.records_[size_t(offset)].RecNo == record.RecNo;
-  if (!held) {
+  if (run.generation_ == generation_ && run.listStamp_ == listStamp && offset >= 0 && offset < run.count_) {
+    record = run.records_[size_t(offset)];
+  } else {
+    record = list.at(size_t(position));
     const int count = int(list.size());
     const bool backward = position < run.lastPosition_;
     // A run that goes on from the last one (a walk) reads twice as many
@@ -643,6 +646,8 @@ const uint8_t* TTomeTableIO::FixedPartInRun(const TPositionList& list, int posit
     run.first_ = first;
     run.count_ = n;
     run.generation_ = generation_;
+    run.listStamp_ = listStamp;
+    run.checkedIndex_ = -1;
   }
   run.lastPosition_ = position;
   return run.bytes_.data() + run.offsets_[size_t(position - run.first_)];
@@ -663,18 +668,41 @@ int TTomeTableIO::CompareFixedKeys(int index, const uint8_t* a, const uint8_t* b
 
 // The run holds the neighbours' fixed parts: a key out of place beside the
 // one before it (the one after, for the run's first) costs a comparison to
-// see, and a walk in either direction compares each pair of the run once.
-// A data set's list that another writer's change has made stale is out of
-// place too, until the data set refreshes; so only the index's own list,
-// from the file's chain, decides.
-void TTomeTableIO::CheckOrderInRun(int index, const TTomeReadRun& run, int offset) {
-  if (KeyOrderWidth(index) == 0) return;  // keys that are decoded first
-  const int other = offset > 0 ? offset - 1 : offset + 1;
-  if (other >= run.count_) return;
-  const uint8_t* self = run.bytes_.data() + run.offsets_[size_t(offset)];
-  const uint8_t* them = run.bytes_.data() + run.offsets_[size_t(other)];
-  const int c = other < offset ? CompareFixedKeys(index, them, self) : CompareFixedKeys(index, self, them);
-  if (c > 0) CheckOrderInChain(index, run.records_[size_t(offset)].RecNo);
+// see, made for the whole run when it is first read in the index's order,
+// while its bytes are fresh. A data set's list that another writer's change
+// has made stale is out of place too, until the data set refreshes; so only
+// the index's own list, from the file's chain, decides.
+void TTomeTableIO::CheckOrderInRun(int index, TTomeReadRun& run, int offset) {
+  if (run.checkedIndex_ != index) {
+    CompareRunNeighbours(index, run);
+    run.checkedIndex_ = index;
+  }
+  if (!run.outOfPlace_.empty() && std::binary_search(run.outOfPlace_.begin(), run.outOfPlace_.end(), offset))
+    CheckOrderInChain(index, run.records_[size_t(offset)].RecNo);
+}
+
+void TTomeTableIO::CompareRunNeighbours(int index, TTomeReadRun& run) const {
+  run.outOfPlace_.clear();
+  if (KeyOrderWidth(index) == 0 || run.count_ < 2) return;  // keys that are decoded first, or no pair
+  const TKeyShape& key = keyShapes_[size_t(index)];
+  const uint8_t* bytes = run.bytes_.data();
+  const size_t* offsets = run.offsets_.data();
+  auto outOfPlace = [&](int k) {  // record k - 1 sorts after record k
+    if (k == 1) run.outOfPlace_.push_back(0);
+    run.outOfPlace_.push_back(k);
+  };
+  if (!key.OneInteger()) {
+    for (int k = 1; k < run.count_; ++k)
+      if (CompareFixedKeys(index, bytes + offsets[k - 1], bytes + offsets[k]) > 0) outOfPlace(k);
+    return;
+  }
+  const uint8_t* keys = bytes + key.Parts[0].Offset;
+  int32_t before = int32_t(LoadLE32(keys + offsets[0]));
+  for (int k = 1; k < run.count_; ++k) {
+    const int32_t value = int32_t(LoadLE32(keys + offsets[k]));
+    if (key.Descending ? value > before : value < before) outOfPlace(k);
+    before = value;
+  }
 }
 
 void TTomeTableIO::CheckOrderInChain(int index, int32_t recNo) {
@@ -801,6 +829,7 @@ TTomeTableIO::TBufferPlan TTomeTableIO::PlanBuffer(const std::vector<int>& buffe
 void TTomeTableIO::UpdateBufferPlan(TBufferPlan& plan) const {
   if (plan.Schema == schemaStamp_) return;
   plan.Steps.clear();
+  plan.Blobs = false;
   for (int f = 0; f < int(plan.Offsets.size()); ++f) {
     const int offset = plan.Offsets[size_t(f)];
     if (offset < 0) continue;
@@ -810,8 +839,19 @@ void TTomeTableIO::UpdateBufferPlan(TBufferPlan& plan) const {
         fieldShapes_[size_t(f)].Type != was.Type || fieldShapes_[size_t(f)].Width != was.Width)
       ChangedUnderDataSets(plan.Names[size_t(f)]);
     const TFieldShape& shape = fieldShapes_[size_t(f)];
-    plan.Steps.push_back({f, fieldOffsets_[size_t(f)], nullptr, offset, shape.Width, shape.Blob, shape.Encrypted,
+    const int32_t stored = fieldOffsets_[size_t(f)];
+    // Plain values side by side in the record and in the buffer (most
+    // fields of most data sets) are copied at once.
+    TDecodeStep* last = plan.Steps.empty() ? nullptr : &plan.Steps.back();
+    const bool plain = !shape.Blob && !shape.Encrypted;
+    if (plain && last && !last->Blob && !last->Encrypted && last->Offset + last->Size == stored &&
+        last->BufferOffset + last->Size == offset) {
+      last->Size += shape.Width;
+      continue;
+    }
+    plan.Steps.push_back({f, stored, nullptr, offset, shape.Width, shape.Blob, shape.Encrypted,
                           shape.Blob && shape.Compressed});
+    plan.Blobs = plan.Blobs || shape.Blob;
   }
   plan.Schema = schemaStamp_;
 }

@@ -127,6 +127,7 @@ void TTomeTable::InternalClose() {
   recordList_.reset();
   FreeKeyBuffers();
   fieldOffsets_.clear();
+  fieldSizes_.clear();
   readPlan_ = {};
   curRec_ = -1;
   canModify_ = false;
