@@ -280,6 +280,7 @@ void TRecordTab::TChunk::assign(const int32_t* dataPos, size_t n) {
 }
 
 void TRecordTab::append(const int32_t* dataPos, const uint8_t* deleted, size_t n) {
+  if (n == 0) return;
   if (size_ % size_t(kTabChunkItems) != 0 || n > size_t(kTabChunkItems)) {
     for (size_t k = 0; k < n; ++k) push_back(dataPos[k], deleted[k] != 0);
     return;

@@ -393,7 +393,9 @@ TPositionList& TTomeTableIO::NaturalList() {
       if (int64_t(second) - first == step) {
         natural.AppendRun({first, int32_t(start)}, step, end - start);
       } else {
-        natural.push_back({first, int32_t(start)});
+        // Not push_back: that would spell out the run the last block holds.
+        const TRecordPosition head{first, int32_t(start)};
+        natural.append(&head, 1);
         natural.AppendRun({second, int32_t(start) + 1}, step, end - start - 1);
       }
       continue;

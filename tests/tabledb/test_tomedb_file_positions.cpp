@@ -323,6 +323,7 @@ TEST(TomeDBFilePositions, TheRecordTabGivesEveryPositionAdded) {
     for (const size_t piece : {size_t(1), size_t(kTabChunkItems), size_t(700)}) {
       SCOPED_TRACE(piece);
       TRecordTab tab;
+      tab.append(positions.data(), marks.data(), 0);  // an empty piece adds nothing
       for (size_t from = 0; from < positions.size(); from += piece) {
         const size_t n = std::min(piece, positions.size() - from);
         if (piece == 1)
