@@ -108,10 +108,12 @@ void TTMEDataSet::InitBufferLayout() {
   int largestNo = 0;
   for (TField* field : Fields()) largestNo = std::max(largestNo, field->FieldNo());
   fieldOffsets_.assign(size_t(largestNo), -1);
+  fieldSizes_.assign(size_t(largestNo), 0);
   dataSize_ = 0;
   for (TField* field : Fields()) {
     if (field->FieldNo() <= 0) continue;
     fieldOffsets_[size_t(field->FieldNo() - 1)] = dataSize_;
+    if (!field->IsBlob()) fieldSizes_[size_t(field->FieldNo() - 1)] = field->DataSize();
     dataSize_ += field->IsBlob() ? int(sizeof(TOptimBlobStream*)) : field->DataSize();
   }
   recordBufferSize_ = dataSize_ + CalcFieldsSize() + 5;
@@ -213,6 +215,18 @@ bool TTMEDataSet::GetActiveRecordBuffer(TRecordBuffer& buffer) {
 }
 
 bool TTMEDataSet::GetFieldData(const TField* field, void* buffer) {
+  // A walk reads the values of the record browsed: asked of the field are
+  // only its number, and a 4-byte value is copied inline.
+  const size_t no = size_t(field->FieldNo() - 1);
+  if (State() == dsBrowse && buffer && no < fieldSizes_.size() && fieldSizes_[no] > 0) {
+    if (IsEmpty()) return false;
+    const uint8_t* value = ActiveBuffer() + fieldOffsets_[no];
+    if (fieldSizes_[no] == 4)
+      std::memcpy(buffer, value, 4);
+    else
+      std::memcpy(buffer, value, size_t(fieldSizes_[no]));
+    return true;
+  }
   TRecordBuffer record;
   if (!GetActiveRecordBuffer(record)) return false;
   if (field->FieldNo() <= 0) {

@@ -157,6 +157,9 @@ class TTMEDataSet : public TTMBDataSet {
   int dataSize_ = 0;
   int recordBufferSize_ = 0;
   TIntegerAry fieldOffsets_;  // by field number - 1
+  // By field number - 1: a plain data field's bytes in a record buffer, 0
+  // for a blob's (and a field the buffer does not hold).
+  TIntegerAry fieldSizes_;
   std::array<TRecordBuffer, 4> keyBuffers_{};
   TRecordBuffer activeKeyBuffer_ = nullptr;
   TRecordBuffer filterBuffer_ = nullptr;

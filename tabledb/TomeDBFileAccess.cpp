@@ -455,6 +455,9 @@ void TTomeDBFileIO::ReadStored(void* buffer, int64_t position, int64_t count) {
 
 void TTomeDBFileIO::ReadTableHeader(int tableIndex, TTomeTableHeader& header) {
   if (tableIndex < 0 || tableIndex >= tableDir_.TableCount()) DatabaseError("General error");
+  // A file that another program cut short since it was opened.
+  if (int64_t(tableDir_.TablePos(tableIndex)) + kTableHeaderSize > FileSize())
+    CorruptFile(fileName_, "the file ends inside its headers");
   ReadBuffer(header.Image.data(), tableDir_.TablePos(tableIndex), kTableHeaderSize);
   try {
     header.Validate(FileSize(), fileName_);
@@ -539,13 +542,17 @@ void TTomeDBFileIO::ReadRecordTab(const TTomeTableHeader& header, const String& 
   items.reserve(TabCapacity(count, kRecordTabItemSize, fileSize));
   ReadTabChain(header.RecordTabPos(), count, kRecordTabItemSize, "table '" + header.Name() + "' record tab",
                chunkPositions, [&](const uint8_t* p, int32_t from, int32_t n) {
+                 int32_t dataPos[kTabChunkItems];
+                 uint8_t deleted[kTabChunkItems];
                  for (int32_t i = 0; i < n; ++i, p += kRecordTabItemSize) {
                    const TRecordTabItem item = LoadRecordTabItem(p);
                    if (item.DataPos < kFirstDataPos || int64_t(item.DataPos) + recordSize > fileSize)
                      CorruptFile(fileName_,
                                  Format("table '%s' record %d at %d", {tableName, from + i, item.DataPos}));
-                   items.push_back(item.DataPos, item.Deleted != 0);
+                   dataPos[i] = item.DataPos;
+                   deleted[i] = item.Deleted;
                  }
+                 items.append(dataPos, deleted, size_t(n));
                });
 }
 

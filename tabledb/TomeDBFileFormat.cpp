@@ -267,6 +267,41 @@ int32_t StoredFieldWidth(uint8_t fieldType, int32_t declaredSize) {
 
 // --- Tab items ----------------------------------------------------------------------------
 
+void TRecordTab::TChunk::assign(const int32_t* dataPos, size_t n) {
+  count_ = n;
+  first_ = n > 0 ? dataPos[0] : 0;
+  second_ = n > 1 ? dataPos[1] : 0;
+  step_ = n > 2 ? int64_t(dataPos[2]) - second_ : 0;
+  for (size_t k = 3; k < n; ++k)
+    if (dataPos[k] != second_ + int64_t(k - 1) * step_) {
+      items_.assign(dataPos, dataPos + n);
+      return;
+    }
+}
+
+void TRecordTab::append(const int32_t* dataPos, const uint8_t* deleted, size_t n) {
+  if (n == 0) return;
+  if (size_ % size_t(kTabChunkItems) != 0 || n > size_t(kTabChunkItems)) {
+    for (size_t k = 0; k < n; ++k) push_back(dataPos[k], deleted[k] != 0);
+    return;
+  }
+  chunks_.emplace_back().assign(dataPos, n);
+  for (size_t k = 0; k < n; ++k) PushDeleted(deleted[k] != 0);
+}
+
+bool TRecordTab::UndeletedRun(size_t c, int32_t& first, int32_t& second, int64_t& step) const {
+  const TChunk& chunk = chunks_[c];
+  if (!chunk.IsRun() || chunk.size() < 2) return false;
+  // A chunk starts on a word of the deleted marks; none is set past the end.
+  const size_t from = c * size_t(kTabChunkItems) / 64, to = (c * size_t(kTabChunkItems) + chunk.size() + 63) / 64;
+  for (size_t w = from; w < to; ++w)
+    if (deleted_[w] != 0) return false;
+  first = chunk[0];
+  second = chunk.Second();
+  step = chunk.Step();
+  return true;
+}
+
 void StoreRecordTabItem(uint8_t* p, const TRecordTabItem& item) {
   StoreInt32(p, item.DataPos);
   p[4] = item.Deleted;

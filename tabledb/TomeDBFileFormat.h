@@ -266,27 +266,38 @@ class TRecordTab {
   }
   void reserve(size_t n) {
     chunks_.reserve(n / size_t(kTabChunkItems) + 1);
-    deleted_.reserve(n);
+    deleted_.reserve(n / 64 + 1);
   }
   void push_back(int32_t dataPos, bool deleted) {
     if (size_ % size_t(kTabChunkItems) == 0) chunks_.emplace_back();
     chunks_.back().push_back(dataPos);
-    deleted_.push_back(deleted);
-    ++size_;
+    PushDeleted(deleted);
   }
+  // n items at once, as a tab chunk holds them: a whole chunk from a
+  // chunk's start is taken in one piece.
+  void append(const int32_t* dataPos, const uint8_t* deleted, size_t n);
   int32_t DataPos(size_t recNo) const {
     return chunks_[recNo / size_t(kTabChunkItems)][recNo % size_t(kTabChunkItems)];
   }
-  bool Deleted(size_t recNo) const { return deleted_[recNo]; }
-  void SetDeleted(size_t recNo) { deleted_[recNo] = true; }
+  bool Deleted(size_t recNo) const { return (deleted_[recNo / 64] >> (recNo % 64)) & 1; }
+  void SetDeleted(size_t recNo) { deleted_[recNo / 64] |= uint64_t(1) << (recNo % 64); }
   // The same, std::out_of_range for a record past the end.
   int32_t DataPosAt(size_t recNo) const { return DataPos(Checked(recNo)); }
   bool DeletedAt(size_t recNo) const { return Deleted(Checked(recNo)); }
+  // Whether chunk c's records are all undeleted and, but for the first,
+  // at equal distances: then second is the second's position and step the
+  // distance (the natural order takes such a chunk as a run).
+  bool UndeletedRun(size_t c, int32_t& first, int32_t& second, int64_t& step) const;
 
  private:
   size_t Checked(size_t recNo) const {
     if (recNo >= size_) throw std::out_of_range("TRecordTab");
     return recNo;
+  }
+  void PushDeleted(bool deleted) {
+    if (size_ % 64 == 0) deleted_.push_back(0);
+    if (deleted) deleted_.back() |= uint64_t(1) << (size_ % 64);
+    ++size_;
   }
   class TChunk {
    public:
@@ -294,6 +305,10 @@ class TRecordTab {
       if (!items_.empty()) return items_[k];
       return k == 0 ? first_ : int32_t(second_ + int64_t(k - 1) * step_);
     }
+    size_t size() const { return count_; }
+    bool IsRun() const { return items_.empty(); }
+    int32_t Second() const { return second_; }
+    int64_t Step() const { return step_; }
     void push_back(int32_t dataPos) {
       if (!items_.empty()) {
         items_.push_back(dataPos);
@@ -312,6 +327,8 @@ class TRecordTab {
       }
       ++count_;
     }
+    // An empty chunk takes n positions.
+    void assign(const int32_t* dataPos, size_t n);
 
    private:
     int32_t first_ = 0, second_ = 0;
@@ -320,7 +337,7 @@ class TRecordTab {
     std::vector<int32_t> items_;  // one by one, once the step broke
   };
   std::vector<TChunk> chunks_;
-  std::vector<bool> deleted_;
+  std::vector<uint64_t> deleted_;  // a bit per record
   size_t size_ = 0;
 };
 

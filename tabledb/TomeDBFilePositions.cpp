@@ -2,6 +2,7 @@
 #include "tabledb/TomeDBFilePositions.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 void TPositionList::const_iterator::Seek(size_t index) {
@@ -50,13 +51,32 @@ TRecordPosition TPositionList::at(size_t index) const {
   return (*this)[index];
 }
 
+uint64_t TPositionList::NextStamp() {
+  static std::atomic<uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+TPositionList& TPositionList::operator=(TPositionList&& other) noexcept {
+  if (this == &other) return *this;
+  blocks_ = std::move(other.blocks_);
+  sizes_ = std::move(other.sizes_);
+  size_ = other.size_;
+  stamp_ = other.stamp_;
+  changed_ = other.changed_;
+  other.clear();
+  return *this;
+}
+
+// Every change of a block's positions comes through here.
 TPositionList::TBlock& TPositionList::OwnBlock(size_t block) {
+  changed_ = true;
   std::shared_ptr<TBlock>& items = blocks_[block];
   if (items.use_count() > 1) items = std::make_shared<TBlock>(*items);
   return *items;
 }
 
 void TPositionList::clear() {
+  changed_ = true;
   blocks_.clear();
   sizes_.clear();
   size_ = 0;
@@ -112,6 +132,30 @@ void TPositionList::append(const TRecordPosition* positions, size_t n) {
     sizes_.Add(blocks_.size() - 1, std::ptrdiff_t(take));
     size_ += take;
     positions += take;
+    n -= take;
+  }
+}
+
+void TPositionList::AppendRun(TRecordPosition first, int64_t step, size_t n) {
+  while (n > 0) {
+    if (n < TBlock::kShortestRun) {  // too short for a block's run of its own
+      TRecordPosition positions[TBlock::kShortestRun];
+      for (size_t k = 0; k < n; ++k) positions[k] = {int32_t(first.DataPos + int64_t(k) * step), first.RecNo + int32_t(k)};
+      append(positions, n);
+      return;
+    }
+    const bool fits = !blocks_.empty() && blocks_.back()->size() < kMaxBlock &&
+                      (blocks_.back()->size() == 0 || blocks_.back()->Continues(first, step));
+    if (!fits) {
+      blocks_.push_back(std::make_shared<TBlock>());
+      sizes_.Insert(sizes_.size(), 0);
+    }
+    TBlock& block = OwnBlock(blocks_.size() - 1);
+    const size_t take = std::min(n, kMaxBlock - block.size());
+    block.ExtendRun(first, step, take);
+    sizes_.Add(blocks_.size() - 1, std::ptrdiff_t(take));
+    size_ += take;
+    first = {int32_t(first.DataPos + int64_t(take) * step), first.RecNo + int32_t(take)};
     n -= take;
   }
 }

@@ -97,6 +97,29 @@ class TPositionList {
 
   TPositionList() = default;
   TPositionList(const_iterator first, const_iterator last) { assign(first, last); }
+  TPositionList(const TPositionList&) = default;
+  TPositionList& operator=(const TPositionList&) = default;
+  // A list moved from is left empty.
+  TPositionList(TPositionList&& other) noexcept
+      : blocks_(std::move(other.blocks_)),
+        sizes_(std::move(other.sizes_)),
+        size_(other.size_),
+        stamp_(other.stamp_),
+        changed_(other.changed_) {
+    other.clear();
+  }
+  TPositionList& operator=(TPositionList&& other) noexcept;
+
+  // Equal stamps: the same positions (a list and a copy of it that
+  // neither changed since). A reader that keeps something per position
+  // knows by it that the list did not change under it.
+  uint64_t Stamp() const {
+    if (changed_) {
+      stamp_ = NextStamp();
+      changed_ = false;
+    }
+    return stamp_;
+  }
 
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
@@ -116,6 +139,7 @@ class TPositionList {
   void clear();
   // Inline: opening a table pushes every record of an index in turn.
   void push_back(const TRecordPosition& position) {
+    changed_ = true;
     if (!blocks_.empty() && blocks_.back()->size() < kMaxBlock && blocks_.back().use_count() == 1) {
       blocks_.back()->push_back(position);
       sizes_.Add(blocks_.size() - 1, 1);  // one node: no later block to cover
@@ -127,6 +151,9 @@ class TPositionList {
   // Appends n positions at once: building a table's order from a run of
   // positions costs a copy per block rather than a check per position.
   void append(const TRecordPosition* positions, size_t n);
+  // Appends n consecutive records from first on, step bytes apart, without
+  // spelling them out: a table's natural order taken from its record tab.
+  void AppendRun(TRecordPosition first, int64_t step, size_t n);
   // Inserts before the iterator's position (at the end for end()).
   void insert(const_iterator where, const TRecordPosition& position);
   void erase(const_iterator where);
@@ -176,6 +203,21 @@ class TPositionList {
       return run_ && runLength_ >= 2 && position.RecNo == runFirst_.RecNo + int32_t(runLength_) &&
              position.DataPos == runFirst_.DataPos + int64_t(runLength_) * runStep_;
     }
+    // The same for a run of step from position on.
+    bool Continues(const TRecordPosition& position, int64_t step) const {
+      return Continues(position) && step == runStep_;
+    }
+    // n positions of a run that this (empty) block starts or its run goes
+    // on with (see Continues).
+    void ExtendRun(const TRecordPosition& first, int64_t step, size_t n) {
+      if (size() == 0) {
+        run_ = true;
+        runFirst_ = first;
+        runStep_ = step;
+        runLength_ = 0;
+      }
+      runLength_ += n;
+    }
 
    private:
     std::vector<TRecordPosition> items_;
@@ -194,7 +236,12 @@ class TPositionList {
   // The same, spelt out one by one for a change in its middle.
   std::vector<TRecordPosition>& OwnItems(size_t block) { return OwnBlock(block).Items(); }
 
+  static uint64_t NextStamp();
+
   std::vector<std::shared_ptr<TBlock>> blocks_;
   TBlockSizes sizes_;
   size_t size_ = 0;
+  // A stamp is drawn when first asked for after a change.
+  mutable uint64_t stamp_ = 0;
+  mutable bool changed_ = true;
 };

@@ -382,8 +382,27 @@ TPositionList& TTomeTableIO::NaturalList() {
   if (naturalListMade_) return natural;
   natural.clear();
   TPositionRun run(natural);
-  for (size_t k = 0; k < recordTab_.size(); ++k)
-    if (!recordTab_.Deleted(k)) run.Add({recordTab_.DataPos(k), int32_t(k)});
+  // Chunks of records appended one after another, none deleted (most of a
+  // table), go in as runs, not record by record.
+  for (size_t start = 0, c = 0; start < recordTab_.size(); start += kTabChunkItems, ++c) {
+    const size_t end = std::min(recordTab_.size(), start + kTabChunkItems);
+    int32_t first, second;
+    int64_t step;
+    if (recordTab_.UndeletedRun(c, first, second, step)) {
+      run.Flush();
+      if (int64_t(second) - first == step) {
+        natural.AppendRun({first, int32_t(start)}, step, end - start);
+      } else {
+        // Not push_back: that would spell out the run the last block holds.
+        const TRecordPosition head{first, int32_t(start)};
+        natural.append(&head, 1);
+        natural.AppendRun({second, int32_t(start) + 1}, step, end - start - 1);
+      }
+      continue;
+    }
+    for (size_t k = start; k < end; ++k)
+      if (!recordTab_.Deleted(k)) run.Add({recordTab_.DataPos(k), int32_t(k)});
+  }
   run.Flush();
   naturalListMade_ = true;
   return natural;
@@ -664,9 +683,16 @@ void TTomeTableIO::NoteOwnWrite() {
   repairs_.clear();
 }
 
+void TTomeTableIO::Refresh() {
+  TLockScope lock(*this, TLockScope::Read);
+  RefreshLocked();
+}
+
 void TTomeTableIO::RefreshLocked() {
   const TTomeTableHeader& fresh = lockedHeader_;
   if (!stale_ && fresh.Image == fileHeader_.Image) return;
+  // A file written anew by another program may hold another table here.
+  if (!AnsiSameText(fresh.Name(), tableName_)) DatabaseErrorFmt("Table '%s' not found", {tableName_});
   // The definitions stay (data sets hold them) unless the schema changed.
   if (!SameSchema(fresh, header_)) {
     LoadSchema(fresh);
@@ -948,9 +974,9 @@ void TTomeTableIO::CheckCanWrite() const {
 // field's place in the fixed part: a different width would read or write
 // past the value.
 void TTomeTableIO::CheckFieldBuffers(TFieldBuffers& fields) const {
-  if (fields.Count() != int(fieldShapes_.size())) DatabaseError("General error");
+  if (fields.Count() != int(fieldShapes_.size())) ChangedUnderDataSets(String());
   for (int f = 0; f < fields.Count(); ++f) {
     TFieldBufferItem& item = fields.Items(f);
-    if (item.Active() && !FitsShape(item, fieldShapes_[size_t(f)])) DatabaseError("General error");
+    if (item.Active() && !FitsShape(item, fieldShapes_[size_t(f)])) ChangedUnderDataSets(fieldDefs_.Items(f)->Name());
   }
 }

@@ -40,8 +40,8 @@ using TMoveCallback = std::function<void(TObject* dataSet, int index, int oldPos
 // The fixed parts of a run of records of one list, read ahead for a walk
 // (First and Next, or Last and Prior) under one taking of the lock. A run
 // serves its records while the table object made no write and reloaded
-// nothing since it was read, and while the list still holds the same
-// records at those positions; a walk from its first record reads anew.
+// nothing since it was read, and while the list did not change (see
+// TPositionList::Stamp); a walk from its first record reads anew.
 // So a record may be shown as it was when its run was read, at most
 // kReadRunRecords records of a walk earlier.
 class TTomeReadRun {
@@ -54,9 +54,15 @@ class TTomeReadRun {
   int length_ = 0;  // the records the run read, or asked for at the end of the list
   int lastPosition_ = -1;
   uint64_t generation_ = 0;
+  uint64_t listStamp_ = 0;  // the list's when the run was read
   std::vector<TRecordPosition> records_;
   std::vector<uint8_t> bytes_;
   std::vector<size_t> offsets_;
+  // The index in whose order the run's neighbours were compared (-1: none
+  // yet), and the offsets whose key sorts out of place beside the record
+  // before them (the first: beside the second), in ascending order.
+  int checkedIndex_ = -1;
+  std::vector<int> outOfPlace_;
 };
 
 class TTomeTableIO : public TObject {
@@ -143,9 +149,17 @@ class TTomeTableIO : public TObject {
   // error that names the index and the two records.
   TRecordPosition ReadRecord(TFieldBuffers& fields, const TPositionList& list, int position,
                              TTomeReadRun* run = nullptr, int orderIndex = -1);
+  // What each record read checks and decodes by, per field: worked out
+  // with the schema rather than for every record.
+  struct TFieldShape {
+    uint8_t Type;
+    int32_t Width;  // in the fixed part
+    bool Blob, Encrypted, Compressed;
+  };
   // How a record read fills the active items of field buffers, or a
-  // record buffer of one layout (see BufferPlan). EDatabaseError "General
-  // error" for fields that do not fit the table (see CheckFieldBuffers).
+  // record buffer of one layout (see TBufferPlan). A field buffer item that
+  // does not fit its field fails as a buffer laid out for another schema
+  // (see CheckFieldBuffers).
   struct TDecodeStep {
     int Field;
     int32_t Offset;        // in the fixed part
@@ -154,18 +168,35 @@ class TTomeTableIO : public TObject {
     int32_t Size;
     bool Blob, Encrypted, Compressed;
   };
-  // A record buffer layout's plan: worked out on the first read into it
-  // and again when the table's schema changes, rather than for every
-  // record read. Schema 0: none yet.
+  // A data set's record buffer layout and its read plan. The layout is
+  // fixed when the data set opens: table field f at Offsets[f] (-1 or past
+  // the end: a field it does not hold; a blob's place holds its stream
+  // pointer), each as it was then (name and shape). The plan is worked out
+  // again whenever the table's schema changed (another program rewrote
+  // the table), and only while every field the buffer holds is still the
+  // same field of the same shape: a value is never copied by widths the
+  // buffer was not laid out for.
   struct TBufferPlan {
+    std::vector<int> Offsets;
+    std::vector<String> Names;
+    std::vector<TFieldShape> Shapes;
     std::vector<TDecodeStep> Steps;
+    bool Blobs = false;  // a step for a blob
     uint64_t Schema = 0;
   };
-  // ReadRecord with a run, into a record buffer that holds table field f
-  // at bufferOffsets[f] (-1 or past the end: a field it does not hold; a
-  // blob's place holds its stream pointer), by plan.
-  TRecordPosition ReadRecordInto(uint8_t* buffer, const std::vector<int>& bufferOffsets, TBufferPlan& plan,
-                                 const TPositionList& list, int position, TTomeReadRun& run, int orderIndex);
+  TBufferPlan PlanBuffer(const std::vector<int>& bufferOffsets) const;
+  // Brings the plan to the schema loaded now. EDatabaseError (see
+  // ChangedUnderDataSets) when a field the buffer holds was removed,
+  // renamed, retyped or resized.
+  void UpdateBufferPlan(TBufferPlan& plan) const;
+  // ReadRecord with a run, into a record buffer of plan's layout.
+  TRecordPosition ReadRecordInto(uint8_t* buffer, TBufferPlan& plan, const TPositionList& list, int position,
+                                 TTomeReadRun& run, int orderIndex);
+  // Takes in what other writers changed since this object last looked:
+  // their records, or the whole table when more than appends changed it
+  // (a file another program wrote anew fails here with the database's
+  // error when it no longer holds the table soundly).
+  void Refresh();
   // A lock held across several reads (Locate, and the reads that follow
   // it) taken once; pairs nest with the reads' own.
   void BeginReads() { EnterLock(true); }
@@ -209,7 +240,10 @@ class TTomeTableIO : public TObject {
   // After a write of ours: the file's header is header_, and the cached
   // bytes are what the file holds.
   void NoteOwnWrite();
-  std::vector<TDecodeStep> BufferPlan(const std::vector<int>& bufferOffsets) const;
+  // The error of a field buffer or record buffer laid out for another
+  // schema than the one loaded now: field names the field that changed
+  // (empty: the fields as a whole).
+  [[noreturn]] void ChangedUnderDataSets(const String& field) const;
   // The plan of field buffers' active items: worked out once for a scan.
   std::vector<TDecodeStep> DecodePlan(TFieldBuffers& fields) const;
   void DecodePlan(TFieldBuffers& fields, std::vector<TDecodeStep>& plan) const;
@@ -226,7 +260,10 @@ class TTomeTableIO : public TObject {
   // they are (no blob, no encrypted field); gathered: two keys as
   // GatherKey leaves them, the index's fields one after another.
   int CompareFixedKeys(int index, const uint8_t* a, const uint8_t* b, bool gathered = false) const;
-  void CheckOrderInRun(int index, const TTomeReadRun& run, int offset);
+  void CheckOrderInRun(int index, TTomeReadRun& run, int offset);
+  // Compares every neighbouring pair of the run's records in index j's
+  // order at once (see TTomeReadRun::outOfPlace_).
+  void CompareRunNeighbours(int index, TTomeReadRun& run) const;
   // The record's place in the index's own list, built from the file's chain.
   void CheckOrderInChain(int index, int32_t recNo);
   // With the lock held: the fixed parts of the records, record k at
@@ -380,13 +417,6 @@ class TTomeTableIO : public TObject {
   TTomeIndexDefs indexDefs_;
   int32_t recordSize_ = 0;
   TIntegerAry fieldOffsets_;
-  // What each record read checks and decodes by, per field: worked out
-  // with the schema rather than for every record.
-  struct TFieldShape {
-    uint8_t Type;
-    int32_t Width;  // in the fixed part
-    bool Blob, Encrypted, Compressed;
-  };
   // Whether a field buffer item may carry the field's value: one that
   // does not fits no read or write.
   static bool FitsShape(const TFieldBufferItem& item, const TFieldShape& shape) {
@@ -465,6 +495,10 @@ class TTomeTableIO : public TObject {
   struct TKeyShape {
     std::vector<TKeyPart> Parts;
     bool CaseInsensitive, Descending;
+    // One 4-byte integer (most primary keys): compared as it is stored.
+    bool OneInteger() const {
+      return Parts.size() == 1 && Parts[0].Width == 4 && (Parts[0].Type == ftInteger || Parts[0].Type == ftAutoInc);
+    }
   };
   std::vector<TKeyShape> keyShapes_;
   // Index j's key order in step with list j + 1, nullptr when not kept.

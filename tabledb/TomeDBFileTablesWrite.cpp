@@ -598,14 +598,15 @@ TRecordPosition TTomeTableIO::ReadRecord(TFieldBuffers& fields, const TPositionL
   return record;
 }
 
-TRecordPosition TTomeTableIO::ReadRecordInto(uint8_t* buffer, const std::vector<int>& bufferOffsets,
-                                             TBufferPlan& plan, const TPositionList& list, int position,
-                                             TTomeReadRun& run, int orderIndex) {
+TRecordPosition TTomeTableIO::ReadRecordInto(uint8_t* buffer, TBufferPlan& plan, const TPositionList& list,
+                                             int position, TTomeReadRun& run, int orderIndex) {
+  // Another writer's new schema may have been taken in since the last
+  // read; the list then need not fit the file either.
+  if (plan.Schema != schemaStamp_) UpdateBufferPlan(plan);
   TRecordPosition record;
   const uint8_t* fixedPart = FixedPartInRun(list, position, run, record);
-  // The read may have taken in another writer's new schema.
-  if (plan.Schema != schemaStamp_) plan = {BufferPlan(bufferOffsets), schemaStamp_};
   for (const TDecodeStep& step : plan.Steps) {
+    if (!plan.Blobs) break;
     if (!step.Blob) continue;
     TMemoryStream* stream = nullptr;
     std::memcpy(&stream, buffer + step.BufferOffset, sizeof stream);
@@ -618,12 +619,14 @@ TRecordPosition TTomeTableIO::ReadRecordInto(uint8_t* buffer, const std::vector<
 
 const uint8_t* TTomeTableIO::FixedPartInRun(const TPositionList& list, int position, TTomeReadRun& run,
                                             TRecordPosition& record) {
-  record = list.at(size_t(position));
+  // The run holds the record while neither the table nor the list changed
+  // since it was read.
+  const uint64_t listStamp = list.Stamp();
   const int offset = position - run.first_;
-  const bool held = run.generation_ == generation_ && offset >= 0 && offset < run.count_ &&
-                    run.records_[size_t(offset)].DataPos == record.DataPos &&
-                    run.records_[size_t(offset)].RecNo == record.RecNo;
-  if (!held) {
+  if (run.generation_ == generation_ && run.listStamp_ == listStamp && offset >= 0 && offset < run.count_) {
+    record = run.records_[size_t(offset)];
+  } else {
+    record = list.at(size_t(position));
     const int count = int(list.size());
     const bool backward = position < run.lastPosition_;
     // A run that goes on from the last one (a walk) reads twice as many
@@ -643,6 +646,8 @@ const uint8_t* TTomeTableIO::FixedPartInRun(const TPositionList& list, int posit
     run.first_ = first;
     run.count_ = n;
     run.generation_ = generation_;
+    run.listStamp_ = listStamp;
+    run.checkedIndex_ = -1;
   }
   run.lastPosition_ = position;
   return run.bytes_.data() + run.offsets_[size_t(position - run.first_)];
@@ -663,18 +668,41 @@ int TTomeTableIO::CompareFixedKeys(int index, const uint8_t* a, const uint8_t* b
 
 // The run holds the neighbours' fixed parts: a key out of place beside the
 // one before it (the one after, for the run's first) costs a comparison to
-// see, and a walk in either direction compares each pair of the run once.
-// A data set's list that another writer's change has made stale is out of
-// place too, until the data set refreshes; so only the index's own list,
-// from the file's chain, decides.
-void TTomeTableIO::CheckOrderInRun(int index, const TTomeReadRun& run, int offset) {
-  if (KeyOrderWidth(index) == 0) return;  // keys that are decoded first
-  const int other = offset > 0 ? offset - 1 : offset + 1;
-  if (other >= run.count_) return;
-  const uint8_t* self = run.bytes_.data() + run.offsets_[size_t(offset)];
-  const uint8_t* them = run.bytes_.data() + run.offsets_[size_t(other)];
-  const int c = other < offset ? CompareFixedKeys(index, them, self) : CompareFixedKeys(index, self, them);
-  if (c > 0) CheckOrderInChain(index, run.records_[size_t(offset)].RecNo);
+// see, made for the whole run when it is first read in the index's order,
+// while its bytes are fresh. A data set's list that another writer's change
+// has made stale is out of place too, until the data set refreshes; so only
+// the index's own list, from the file's chain, decides.
+void TTomeTableIO::CheckOrderInRun(int index, TTomeReadRun& run, int offset) {
+  if (run.checkedIndex_ != index) {
+    CompareRunNeighbours(index, run);
+    run.checkedIndex_ = index;
+  }
+  if (!run.outOfPlace_.empty() && std::binary_search(run.outOfPlace_.begin(), run.outOfPlace_.end(), offset))
+    CheckOrderInChain(index, run.records_[size_t(offset)].RecNo);
+}
+
+void TTomeTableIO::CompareRunNeighbours(int index, TTomeReadRun& run) const {
+  run.outOfPlace_.clear();
+  if (KeyOrderWidth(index) == 0 || run.count_ < 2) return;  // keys that are decoded first, or no pair
+  const TKeyShape& key = keyShapes_[size_t(index)];
+  const uint8_t* bytes = run.bytes_.data();
+  const size_t* offsets = run.offsets_.data();
+  auto outOfPlace = [&](int k) {  // record k - 1 sorts after record k
+    if (k == 1) run.outOfPlace_.push_back(0);
+    run.outOfPlace_.push_back(k);
+  };
+  if (!key.OneInteger()) {
+    for (int k = 1; k < run.count_; ++k)
+      if (CompareFixedKeys(index, bytes + offsets[k - 1], bytes + offsets[k]) > 0) outOfPlace(k);
+    return;
+  }
+  const uint8_t* keys = bytes + key.Parts[0].Offset;
+  int32_t before = int32_t(LoadLE32(keys + offsets[0]));
+  for (int k = 1; k < run.count_; ++k) {
+    const int32_t value = int32_t(LoadLE32(keys + offsets[k]));
+    if (key.Descending ? value > before : value < before) outOfPlace(k);
+    before = value;
+  }
 }
 
 void TTomeTableIO::CheckOrderInChain(int index, int32_t recNo) {
@@ -775,12 +803,11 @@ std::vector<TTomeTableIO::TDecodeStep> TTomeTableIO::DecodePlan(TFieldBuffers& f
 
 void TTomeTableIO::DecodePlan(TFieldBuffers& fields, std::vector<TDecodeStep>& plan) const {
   plan.clear();
-  if (fields.Count() != int(fieldShapes_.size())) DatabaseError("General error");
+  CheckFieldBuffers(fields);
   for (int f = 0; f < fields.Count(); ++f) {
     TFieldBufferItem& item = fields.Items(f);
     if (!item.Active()) continue;
     const TFieldShape& shape = fieldShapes_[size_t(f)];
-    if (!FitsShape(item, shape)) DatabaseError("General error");
     const bool blob = shape.Blob;
     uint8_t* target = blob ? nullptr : static_cast<uint8_t*>(const_cast<void*>(item.ValueRef()));
     plan.push_back({f, fieldOffsets_[size_t(f)], target, -1, item.FieldSize(), blob, shape.Encrypted,
@@ -788,16 +815,55 @@ void TTomeTableIO::DecodePlan(TFieldBuffers& fields, std::vector<TDecodeStep>& p
   }
 }
 
-std::vector<TTomeTableIO::TDecodeStep> TTomeTableIO::BufferPlan(const std::vector<int>& bufferOffsets) const {
-  std::vector<TDecodeStep> plan;
-  for (int f = 0; f < int(fieldShapes_.size()) && f < int(bufferOffsets.size()); ++f) {
-    const int offset = bufferOffsets[size_t(f)];
-    if (offset < 0) continue;
-    const TFieldShape& shape = fieldShapes_[size_t(f)];
-    plan.push_back({f, fieldOffsets_[size_t(f)], nullptr, offset, shape.Width, shape.Blob, shape.Encrypted,
-                    shape.Blob && shape.Compressed});
+TTomeTableIO::TBufferPlan TTomeTableIO::PlanBuffer(const std::vector<int>& bufferOffsets) const {
+  TBufferPlan plan;
+  for (int f = 0; f < int(fieldShapes_.size()); ++f) {
+    plan.Offsets.push_back(f < int(bufferOffsets.size()) ? bufferOffsets[size_t(f)] : -1);
+    plan.Names.push_back(fieldDefs_.Items(f)->Name());
+    plan.Shapes.push_back(fieldShapes_[size_t(f)]);
   }
+  UpdateBufferPlan(plan);
   return plan;
+}
+
+void TTomeTableIO::UpdateBufferPlan(TBufferPlan& plan) const {
+  if (plan.Schema == schemaStamp_) return;
+  plan.Steps.clear();
+  plan.Blobs = false;
+  for (int f = 0; f < int(plan.Offsets.size()); ++f) {
+    const int offset = plan.Offsets[size_t(f)];
+    if (offset < 0) continue;
+    const TFieldShape& was = plan.Shapes[size_t(f)];
+    // Encryption and compression may change: they only change the decoding.
+    if (f >= int(fieldShapes_.size()) || fieldDefs_.Items(f)->Name() != plan.Names[size_t(f)] ||
+        fieldShapes_[size_t(f)].Type != was.Type || fieldShapes_[size_t(f)].Width != was.Width)
+      ChangedUnderDataSets(plan.Names[size_t(f)]);
+    const TFieldShape& shape = fieldShapes_[size_t(f)];
+    const int32_t stored = fieldOffsets_[size_t(f)];
+    // Plain values side by side in the record and in the buffer (most
+    // fields of most data sets) are copied at once.
+    TDecodeStep* last = plan.Steps.empty() ? nullptr : &plan.Steps.back();
+    const bool plain = !shape.Blob && !shape.Encrypted;
+    if (plain && last && !last->Blob && !last->Encrypted && last->Offset + last->Size == stored &&
+        last->BufferOffset + last->Size == offset) {
+      last->Size += shape.Width;
+      continue;
+    }
+    plan.Steps.push_back({f, stored, nullptr, offset, shape.Width, shape.Blob, shape.Encrypted,
+                          shape.Blob && shape.Compressed});
+    plan.Blobs = plan.Blobs || shape.Blob;
+  }
+  plan.Schema = schemaStamp_;
+}
+
+void TTomeTableIO::ChangedUnderDataSets(const String& field) const {
+  if (field.empty())
+    DatabaseErrorFmt("Table '%s' was changed by another program: its fields no longer match the open data set "
+                     "(open the table again)",
+                     {tableName_});
+  DatabaseErrorFmt("Table '%s' was changed by another program: field '%s' no longer matches the open data set "
+                   "(open the table again)",
+                   {tableName_, field});
 }
 
 void TTomeTableIO::DecodeRecord(TFieldBuffers* fields, uint8_t* buffer, const std::vector<TDecodeStep>& plan,

@@ -114,7 +114,7 @@ void TTomeTable::InternalOpen() {
   }
   SelectIndex();
   InitBufferLayout();
-  readPlan_ = {};
+  readPlan_ = tableIO_->PlanBuffer(fieldOffsets_);
 }
 
 void TTomeTable::InternalClose() {
@@ -127,6 +127,7 @@ void TTomeTable::InternalClose() {
   recordList_.reset();
   FreeKeyBuffers();
   fieldOffsets_.clear();
+  fieldSizes_.clear();
   readPlan_ = {};
   curRec_ = -1;
   canModify_ = false;
@@ -184,16 +185,18 @@ int TTomeTable::PositionOfRecord(int32_t recNo) const {
   return -1;
 }
 
-void TTomeTable::BuildFieldBuffers(TRecordBuffer buffer, TFieldBuffers& fields) const {
+void TTomeTable::BuildFieldBuffers(TRecordBuffer buffer, TFieldBuffers& fields) {
+  // The items take the buffer's widths: should the schema change before
+  // the storage object uses them, they no longer fit and are refused.
+  tableIO_->UpdateBufferPlan(readPlan_);
   for (int f = 0; f < tableIO_->FieldCount(); ++f) {
-    const uint8_t type = tableIO_->FieldType(f);
-    const int32_t width = tableIO_->FieldWidth(f);
-    const int offset = f < int(fieldOffsets_.size()) ? fieldOffsets_[size_t(f)] : -1;
+    const int offset = f < int(readPlan_.Offsets.size()) ? readPlan_.Offsets[size_t(f)] : -1;
     if (offset >= 0) {
-      fields.Add(buffer + offset, type, width);
+      const TTomeTableIO::TFieldShape& shape = readPlan_.Shapes[size_t(f)];
+      fields.Add(buffer + offset, shape.Type, shape.Width);
     } else {
       void* none = nullptr;
-      fields.Add(&none, type, width).SetActive(false);
+      fields.Add(&none, tableIO_->FieldType(f), tableIO_->FieldWidth(f)).SetActive(false);
     }
   }
 }
@@ -237,8 +240,7 @@ int32_t TTomeTable::ReadRecordAt(TRecordBuffer buffer, int recordIndex) {
     std::memcpy(buffer, postedData_.data(), postedData_.size());
     return posted;
   }
-  return tableIO_->ReadRecordInto(buffer, fieldOffsets_, readPlan_, *recordList_, recordIndex, readRun_, currentIndex_)
-      .RecNo;
+  return tableIO_->ReadRecordInto(buffer, readPlan_, *recordList_, recordIndex, readRun_, currentIndex_).RecNo;
 }
 
 void TTomeTable::InternalGotoBookmark(const void* bookmark) {
@@ -364,10 +366,15 @@ void TTomeTable::InternalDelete() {
   if (curRec_ >= int(recordList_->size())) --curRec_;
 }
 
+// A refresh shows what the file holds now, whoever wrote it.
 void TTomeTable::InternalRefresh() {
+  tableIO_->Refresh();
+  tableIO_->UpdateBufferPlan(readPlan_);
   ReloadRecordList();
   if (rangeActive_) RestrictToRange(TPositionList(*recordList_));
   if (Filtered()) ActivateFilters();
+  // Another program may have left fewer records than the one we were on.
+  curRec_ = std::min(curRec_, int(recordList_->size()) - 1);
 }
 
 void TTomeTable::Post() {

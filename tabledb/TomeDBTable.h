@@ -80,7 +80,8 @@ class TTomeTable : public TTMEDataSet {
 
  private:
   // The field buffers of a record buffer, one item per table field.
-  void BuildFieldBuffers(TRecordBuffer buffer, TFieldBuffers& fields) const;
+  // EDatabaseError when the table's schema no longer fits the buffer.
+  void BuildFieldBuffers(TRecordBuffer buffer, TFieldBuffers& fields);
   // ReadRecordData's work; the record's number, -1 when nothing was read.
   int32_t ReadRecordAt(TRecordBuffer buffer, int recordIndex);
   // IndexName's index, else the primary one, else natural order; the record
@@ -126,5 +127,5 @@ class TTomeTable : public TTMEDataSet {
   int32_t postedRecNo_ = -1;
   std::vector<uint8_t> postedData_;
   TTomeReadRun readRun_;  // the records a walk reads ahead
-  TTomeTableIO::TBufferPlan readPlan_;  // how a record read fills a record buffer
+  TTomeTableIO::TBufferPlan readPlan_;  // the record buffer's layout, and how a read fills it
 };

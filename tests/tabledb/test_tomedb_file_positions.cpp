@@ -312,22 +312,151 @@ TEST(TomeDBFilePositions, TheRecordTabGivesEveryPositionAdded) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TRecordTab tab;
     std::vector<int32_t> positions;
+    std::vector<uint8_t> marks;
     for (int32_t n = 0; n < c.count; ++n) {
       positions.push_back(c.position(n));
-      tab.push_back(positions.back(), n % 7 == 3);
+      marks.push_back(n % 7 == 3);
     }
-    tab.SetDeleted(size_t(c.count - 1));
-    ASSERT_EQ(tab.size(), positions.size());
-    for (int32_t n = 0; n < c.count; ++n) {
-      ASSERT_EQ(tab.DataPos(size_t(n)), positions[size_t(n)]) << n;
-      ASSERT_EQ(tab.DataPosAt(size_t(n)), positions[size_t(n)]) << n;
-      ASSERT_EQ(tab.Deleted(size_t(n)), n % 7 == 3 || n == c.count - 1) << n;
+    // One by one, a chunk at a time as a table's tab is read, and in
+    // pieces that do not start chunks.
+    for (const size_t piece : {size_t(1), size_t(kTabChunkItems), size_t(700)}) {
+      SCOPED_TRACE(piece);
+      TRecordTab tab;
+      tab.append(positions.data(), marks.data(), 0);  // an empty piece adds nothing
+      for (size_t from = 0; from < positions.size(); from += piece) {
+        const size_t n = std::min(piece, positions.size() - from);
+        if (piece == 1)
+          tab.push_back(positions[from], marks[from] != 0);
+        else
+          tab.append(positions.data() + from, marks.data() + from, n);
+      }
+      tab.SetDeleted(size_t(c.count - 1));
+      ASSERT_EQ(tab.size(), positions.size());
+      for (int32_t n = 0; n < c.count; ++n) {
+        ASSERT_EQ(tab.DataPos(size_t(n)), positions[size_t(n)]) << n;
+        ASSERT_EQ(tab.DataPosAt(size_t(n)), positions[size_t(n)]) << n;
+        ASSERT_EQ(tab.Deleted(size_t(n)), n % 7 == 3 || n == c.count - 1) << n;
+      }
+      EXPECT_THROW(tab.DataPosAt(positions.size()), std::out_of_range);
+      EXPECT_THROW(tab.DeletedAt(positions.size()), std::out_of_range);
     }
-    EXPECT_THROW(tab.DataPosAt(positions.size()), std::out_of_range);
-    EXPECT_THROW(tab.DeletedAt(positions.size()), std::out_of_range);
   }
+}
+
+// A chunk goes into the natural order as a run exactly when none of its
+// records is deleted and its positions from the second on lie at equal
+// distances; the run then gives every position of the chunk.
+TEST(TomeDBFilePositions, TheRecordTabTellsWhichChunksAreUndeletedRuns) {
+  const int32_t chunk = kTabChunkItems;
+  struct Case {
+    const char* what;
+    int32_t count;
+    std::function<int32_t(int32_t)> position;
+    int32_t deleted;  // -1: none
+    bool run;         // for the first chunk
+  } cases[] = {
+      {"as appends lay records out", chunk, [](int32_t n) { return n == 0 ? 100 : 9000 + 45 * n; }, -1, true},
+      {"the first at the step too", 40, [](int32_t n) { return 100 + 45 * n; }, -1, true},
+      {"one deleted at the chunk's end", chunk, [](int32_t n) { return 100 + 45 * n; }, chunk - 1, false},
+      {"one deleted at its start", 70, [](int32_t n) { return 100 + 45 * n; }, 0, false},
+      {"one deleted in the next word", 200, [](int32_t n) { return 100 + 45 * n; }, 64, false},
+      {"the step broken", 300, [](int32_t n) { return n == 299 ? 7 : 100 + 45 * n; }, -1, false},
+      {"two records", 2, [](int32_t n) { return 100 + 9 * n; }, -1, true},
+      {"one record", 1, [](int32_t) { return 100; }, -1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TRecordTab tab;
+    for (int32_t n = 0; n < c.count; ++n) tab.push_back(c.position(n), false);
+    // A second chunk's deleted marks must not leak into a whole first one's.
+    if (c.count == chunk)
+      for (int32_t n = 0; n < 10; ++n) tab.push_back(5000000 + n, n == 3);
+    if (c.deleted >= 0) tab.SetDeleted(size_t(c.deleted));
+    int32_t first = 0, second = 0;
+    int64_t step = 0;
+    ASSERT_EQ(tab.UndeletedRun(0, first, second, step), c.run);
+    if (!c.run) continue;
+    for (int32_t n = 0; n < c.count; ++n)
+      ASSERT_EQ(n == 0 ? first : int32_t(second + (n - 1) * step), c.position(n)) << n;
+  }
+}
+
+// A run appended without spelling it out holds what appending its
+// positions holds, whatever the list ended with and wherever blocks end.
+TEST(TomeDBFilePositions, RunsAppendedWholeHoldWhatTheirPositionsWould) {
+  struct Case {
+    const char* what;
+    size_t before;  // positions appended first, in a run of step 45 from 0
+    int32_t firstPos;
+    int64_t step;
+    size_t length;
+  } cases[] = {
+      {"into an empty list", 0, 1000, 45, 3000},
+      {"going on with the last block's run", 100, 100 * 45, 45, 1500},
+      {"another step after a run", 100, 100 * 45, 60, 700},
+      {"after positions held one by one", 3, 9000, 45, 600},
+      {"a short run", 520, 50000, 45, 5},
+      {"a run filling the last block exactly", 12, 12 * 45, 45, 500},
+      {"nothing", 10, 0, 45, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TPositionList list;
+    std::vector<TRecordPosition> model;
+    for (size_t k = 0; k < c.before; ++k) model.push_back({int32_t(c.before == 3 ? 7 * (3 - k) : 45 * k), int32_t(k)});
+    list.append(model.data(), model.size());
+    const TPositionList copy = list;
+    const TRecordPosition first{c.firstPos, int32_t(c.before)};
+    list.AppendRun(first, c.step, c.length);
+    for (size_t k = 0; k < c.length; ++k)
+      model.push_back({int32_t(c.firstPos + int64_t(k) * c.step), int32_t(c.before + k)});
+    ExpectSame(list, model);
+    EXPECT_EQ(copy.size(), c.before);
+    // It changes as any list does.
+    if (model.size() > 600) {
+      list.insert(list.begin() + 550, {1, -1});
+      model.insert(model.begin() + 550, {1, -1});
+      list.erase(list.begin() + 2);
+      model.erase(model.begin() + 2);
+      ExpectSame(list, model);
+    }
+  }
+}
+
+// A list's stamp says whether it changed: a copy shares it until either
+// changes, and every kind of change draws a new one.
+TEST(TomeDBFilePositions, TheStampChangesWithEveryChange) {
+  TPositionList list;
+  list.AppendRun({100, 0}, 45, 2000);
+  const uint64_t start = list.Stamp();
+  EXPECT_EQ(list.Stamp(), start);
+  TPositionList copy = list;
+  EXPECT_EQ(copy.Stamp(), start);
+  const std::function<void(TPositionList&)> changes[] = {
+      [](TPositionList& l) { l.push_back({5, 5000}); },
+      [](TPositionList& l) { l.insert(l.begin() + 700, {5, -1}); },
+      [](TPositionList& l) { l.erase(l.begin() + 3); },
+      [](TPositionList& l) {
+        const TRecordPosition p{5, 6000};
+        l.append(&p, 1);
+      },
+      [](TPositionList& l) { l.AppendRun({7, 7000}, 45, 40); },
+      [](TPositionList& l) { l.assign(l.begin() + 1, l.end()); },
+      [](TPositionList& l) { l.clear(); },
+      [](TPositionList& l) { TPositionList taken = std::move(l); },
+  };
+  for (const auto& change : changes) {
+    TPositionList changed = copy;
+    const uint64_t before = changed.Stamp();
+    change(changed);
+    EXPECT_NE(changed.Stamp(), before);
+    EXPECT_EQ(copy.Stamp(), start);
+  }
+  TPositionList moved = std::move(copy);
+  EXPECT_EQ(moved.Stamp(), start);
+  EXPECT_NE(copy.Stamp(), start);  // a list moved from is empty, and usable
+  EXPECT_TRUE(copy.empty());
 }
 
 }  // namespace

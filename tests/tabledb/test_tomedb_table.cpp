@@ -193,6 +193,95 @@ TEST_F(TomeDBTable, AWalkFromTheFirstRecordSeesAnotherWritersChanges) {
   EXPECT_EQ(mine->FieldByName("Label")->AsString(), "changed");
 }
 
+// Another program writes the whole file anew under an open data set: a
+// refresh takes in what the file now holds while the data set's record
+// buffer still fits its fields, and otherwise fails with a database error,
+// as every read and post does then, without writing past a field's place
+// in the buffer or anything into the file.
+TEST_F(TomeDBTable, AFileWrittenAnewUnderAnOpenDataSetIsTakenInOrRefused) {
+  const String changed =
+      "Table 'Plain' was changed by another program: field 'Label' no longer matches the open data set "
+      "(open the table again)";
+  struct Case {
+    const char* what;
+    const char* plainFields;  // the Plain table of the new file; nullptr: the file cut short
+    int rows;
+    const char* label;  // each row's label: this and its number
+    const char* error;  // "" when the data set takes the new file in
+  } cases[] = {
+      {"a field widened", "field Code integer\n field Label string 30\n", 30, "a longer label ", changed.c_str()},
+      {"a field retyped", "field Code integer\n field Label integer\n", 30, "", changed.c_str()},
+      {"a field added at the end", "field Code integer\n field Label string 10\n field Extra integer\n", 30, "n",
+       ""},
+      {"fewer rows", "field Code integer\n field Label string 10\n", 3, "n", ""},
+      {"the file cut short", nullptr, 0, "", "the file ends inside its headers"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const String file = dir_.File("anew.tdb"), other = dir_.File("other.tdb");
+    CreateTomeDatabase(file, ParseTomeSchema(kTableSchema));
+    file_ = file;
+    auto mine = Open("Plain");
+    for (int i = 0; i < 40; ++i) {
+      mine->Append();
+      mine->FieldByName("Code")->SetAsInteger(i);
+      mine->FieldByName("Label")->SetAsString("l" + IntToStr(i));
+      mine->Post();
+    }
+    mine->First();
+    mine->MoveBy(20);
+    tomedb_test::Bytes image = tomedb_test::FileBytes(file);
+    Texts labels;
+    if (c.plainFields) {
+      const String schema(kTableSchema);
+      CreateTomeDatabase(other, ParseTomeSchema(schema.substr(0, schema.find("table Plain")) + "table Plain\n " +
+                                                c.plainFields));
+      file_ = other;
+      auto writer = Open("Plain");
+      for (int i = 0; i < c.rows; ++i) {
+        labels.push_back(c.label + IntToStr(i));
+        writer->Append();
+        writer->FieldByName("Code")->SetAsInteger(i);
+        writer->FieldByName("Label")->SetAsString(labels.back());
+        writer->Post();
+      }
+      writer->Close();
+      image = tomedb_test::FileBytes(other);
+      os::RemoveFile(other);
+    } else {
+      image.resize(512);
+    }
+    {
+      TFileStream f(file, fmOpenReadWrite | fmShareDenyNone);
+      f.WriteBuffer(image.data(), int64_t(image.size()));
+      f.SetSize(int64_t(image.size()));
+    }
+    if (String(c.error).empty()) {
+      mine->Refresh();
+      EXPECT_EQ(Column(*mine, "Label"), labels);
+      mine->Close();
+      continue;
+    }
+    auto failsClearly = [&](auto step) {
+      const String message = tomedb_test::DatabaseErrorOf(step);
+      EXPECT_NE(message.find(c.error), String::npos) << message;
+    };
+    failsClearly([&] { mine->Refresh(); });
+    failsClearly([&] { Column(*mine, "Label"); });
+    failsClearly([&] {
+      mine->Append();
+      mine->FieldByName("Code")->SetAsInteger(99);
+      mine->FieldByName("Label")->SetAsString("mine");
+      mine->Post();
+    });
+    // Going back to browsing reads the record again, which fails as well.
+    if (mine->State() != dsBrowse) tomedb_test::DatabaseErrorOf([&] { mine->Cancel(); });
+    mine->Close();
+    EXPECT_EQ(tomedb_test::FileBytes(file), image);
+    os::RemoveFile(file);
+  }
+}
+
 TEST_F(TomeDBTable, FiltersSelectRecordsAndKeepTheOldFilterOnError) {
   auto t = Open("People");
   t->SetFilter("City = 'Paris' or Age > 40");
