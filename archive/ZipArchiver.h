@@ -426,6 +426,8 @@ class TZABaseArchiver : public TComponent {
                   uint64_t& compressedSize, uint32_t& crc);
   void FireOverallFromFile(double fileFraction);
   std::unique_ptr<TZADeflateAhead> StartDeflateAhead(int first) const;
+  bool AddDeflateJobs(const TDirItem& item, std::vector<TZADeflateAhead::TJob>& jobs,
+                      uint32_t openMode) const;
   bool WriteCompressedAhead(TDirItem& item, int64_t sourceSize, TStream& target,
                             uint64_t& compressedSize, uint32_t& crc);
 

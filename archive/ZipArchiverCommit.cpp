@@ -359,6 +359,7 @@ void TZABaseArchiver::CommitEntry(TCommit& c, int& index) {
   if (item.Operation == poMove && !item.IsFolder()) c.moved.push_back(item.Source->FileName);
   item.Modified = false;
   item.Source = TZASourceHolder();
+  items.Settle(index);
   ++filesDone_;
   ++index;
 }

@@ -6,8 +6,8 @@
 #include "archive/ZipArchiverCoding.h"
 #include "platform/OsFiles.h"
 
-TZADeflateAhead::TZADeflateAhead(std::vector<TJob> jobs, int workerCount) : slots_(jobs.size()) {
-  for (size_t i = 0; i < jobs.size(); ++i) slots_[i].Job = std::move(jobs[i]);
+TZADeflateAhead::TZADeflateAhead(TSupply supply, int workerCount) : supply_(std::move(supply)) {
+  Refill();
   for (int i = 0; i < workerCount; ++i) workers_.emplace_back([this] { Work(); });
 }
 
@@ -27,18 +27,21 @@ void TZADeflateAhead::Work() {
     // The entry the commit waits for (or one before it, given up at once)
     // never waits for the budget, so the commit always moves on.
     changed_.wait(hold, [&] {
-      return stop_ || next_ >= slots_.size() || next_ <= cursor_ || waiting_ < kBudgetBytes;
+      return stop_ || (next_ < End() && (next_ <= cursor_ || waiting_ < kBudgetBytes));
     });
-    if (stop_ || next_ >= slots_.size()) return;
-    const size_t i = next_++;
-    TSlot& slot = slots_[i];
+    if (stop_) return;
+    next_ = std::max(next_, first_);
+    TSlot& slot = Slot(next_++);
     if (slot.State != jsWaiting) continue;  // given up by the commit
     slot.State = jsWorking;
     hold.unlock();
     TResult result;
     const bool ok = Compress(slot.Job, result, tools);
     hold.lock();
-    if (slot.State == jsGivenUp) continue;
+    if (slot.Dropped) {
+      slot.State = jsGivenUp;
+      continue;
+    }
     slot.State = ok ? jsDone : jsFailed;
     if (ok) {
       waiting_ += result.Data.size();
@@ -94,10 +97,34 @@ bool TZADeflateAhead::Compress(const TJob& job, TResult& result, TWorkerTools& t
 }
 
 void TZADeflateAhead::GiveUp(size_t slot) {
-  TSlot& s = slots_[slot];
+  TSlot& s = Slot(slot);
+  if (s.State == jsWorking) {
+    s.Dropped = true;
+    return;
+  }
   if (s.State == jsDone) waiting_ -= s.Result.Data.size();
   s.Result = TResult();
   s.State = jsGivenUp;
+}
+
+// Only the commit's thread moves the cursor and adds slots: it reads them
+// here without the lock.
+void TZADeflateAhead::Refill() {
+  const size_t ahead = End() - cursor_;
+  supplied_.clear();
+  while (ahead + supplied_.size() < kWindowJobs && supply_(supplied_)) {
+  }
+  std::lock_guard<std::mutex> hold(lock_);
+  for (TJob& job : supplied_) {
+    slots_.emplace_back();
+    slots_.back().Job = std::move(job);
+  }
+  // The slots behind the commit that no worker is on are done with.
+  while (!slots_.empty() && first_ < cursor_ && slots_.front().State == jsGivenUp) {
+    slots_.pop_front();
+    ++first_;
+  }
+  if (!supplied_.empty()) changed_.notify_all();
 }
 
 bool TZADeflateAhead::Take(const String& sourceFile, TResult& result) { return Take(sourceFile, result, false); }
@@ -107,20 +134,21 @@ bool TZADeflateAhead::TakeWhole(const String& sourceFile, TResult& result) {
 }
 
 bool TZADeflateAhead::Take(const String& sourceFile, TResult& result, bool wholeOnly) {
+  Refill();
   std::unique_lock<std::mutex> hold(lock_);
   size_t found = cursor_;
-  while (found < slots_.size() && slots_[found].Job.SourceFile != sourceFile) ++found;
-  if (found == slots_.size()) return false;
-  const TJob& job = slots_[found].Job;
+  while (found < End() && Slot(found).Job.SourceFile != sourceFile) ++found;
+  if (found == End()) return false;
+  const TJob& job = Slot(found).Job;
   if (wholeOnly && (job.Offset != 0 || job.Count != job.Size)) return false;
   for (size_t i = cursor_; i < found; ++i) GiveUp(i);
   cursor_ = found;
   changed_.notify_all();
   changed_.wait(hold, [&] {
-    const TState s = slots_[found].State;
+    const TState s = Slot(found).State;
     return s == jsDone || s == jsFailed || (s == jsWaiting && stop_);
   });
-  TSlot& slot = slots_[found];
+  TSlot& slot = Slot(found);
   const bool ok = slot.State == jsDone;
   if (ok) {
     waiting_ -= slot.Result.Data.size();

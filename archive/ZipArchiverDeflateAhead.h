@@ -13,13 +13,17 @@
 // is too large to hold) is left to the commit, which compresses it itself
 // and reports whatever is wrong as it always does.
 //
-// Memory is bounded: compressed outputs that wait for the commit count
+// Memory is bounded: the jobs are handed over a window at a time, on the
+// commit's thread, as the commit moves on (a tree of many files is not
+// described twice over); compressed outputs that wait for the commit count
 // against a budget, and workers wait while it is spent, except for the
 // entry the commit waits for.
 #pragma once
 
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -55,16 +59,23 @@ class TZADeflateAhead {
   static constexpr int64_t kMaxEntryBytes = 4 << 20;
   // What compressed outputs waiting for the commit may hold at once.
   static constexpr uint64_t kBudgetBytes = 24ull << 20;
+  // Jobs handed over ahead of the one the commit stands at.
+  static constexpr size_t kWindowJobs = 1024;
+  // Adds the jobs of the next entry that has any, in the commit's order;
+  // false when there are none (for now). Called on the commit's thread.
+  using TSupply = std::function<bool(std::vector<TJob>& jobs)>;
 
-  TZADeflateAhead(std::vector<TJob> jobs, int workerCount);
+  // Starts workerCount workers on the jobs supply gives.
+  TZADeflateAhead(TSupply supply, int workerCount);
   // Stops the workers; they finish the entry they are on.
   ~TZADeflateAhead();
   TZADeflateAhead(const TZADeflateAhead&) = delete;
   TZADeflateAhead& operator=(const TZADeflateAhead&) = delete;
 
   // The next job for sourceFile from where the commit stands, waiting while
-  // a worker is on it; false when there is none or it failed. Jobs before
-  // it are given up. The pieces of a source come one by one, in order.
+  // a worker is on it; false when there is none in the window or it failed.
+  // Jobs before it are given up. The pieces of a source come one by one,
+  // in order.
   bool Take(const String& sourceFile, TResult& result);
   // As Take, for a source compressed in one piece; one that went in
   // pieces is left to Take, false.
@@ -75,6 +86,8 @@ class TZADeflateAhead {
   struct TSlot {
     TJob Job;
     TState State = jsWaiting;
+    // Given up while a worker was on it: the worker drops what it made.
+    bool Dropped = false;
     TResult Result;
   };
   // What a worker keeps from one job to the next: the buffer its sources
@@ -88,10 +101,19 @@ class TZADeflateAhead {
   };
   void Work();
   static bool Compress(const TJob& job, TResult& result, TWorkerTools& tools);
-  void GiveUp(size_t slot);  // under the lock
+  // Slots are numbered from the first job on; slots_ holds those from
+  // first_ on. (Under the lock.)
+  TSlot& Slot(size_t number) { return slots_[number - first_]; }
+  size_t End() const { return first_ + slots_.size(); }
+  void GiveUp(size_t slot);
+  void Refill();  // on the commit's thread, without the lock
   bool Take(const String& sourceFile, TResult& result, bool wholeOnly);
 
-  std::vector<TSlot> slots_;
+  TSupply supply_;
+  std::vector<TJob> supplied_;  // what the supply gave, to go into slots
+  // A deque: a worker keeps its slot's address while slots come and go.
+  std::deque<TSlot> slots_;
+  size_t first_ = 0;
   std::mutex lock_;
   std::condition_variable changed_;
   size_t next_ = 0;      // the next slot a worker takes

@@ -280,32 +280,50 @@ void TZABaseArchiver::EncodeData(TDirItem& item, TStream& source, int64_t source
 
 // Compressing ahead pays where there are several entries to compress from
 // files and more than one processor; encrypted entries, whose header
-// needs the CRC before the data, stay with the loop.
+// needs the CRC before the data, stay with the loop. The jobs are taken
+// from the directory as the commit moves on (see TZADeflateAhead).
 std::unique_ptr<TZADeflateAhead> TZABaseArchiver::StartDeflateAhead(int first) const {
   const int processors = std::clamp(ProcessorCount(), 1, 8);
   if (processors < 2) return nullptr;
-  std::vector<TZADeflateAhead::TJob> jobs;
-  for (int i = first; i < dir_->Items.Count(); ++i) {
-    const TDirItem& item = dir_->Items.Item(i);
-    if (item.IsCopiedUnchanged() || item.IsFolder() || !item.Source->Password.empty() || item.Source->CompressionMode == 0 ||
-        item.Header.Method != 8 || item.Source->Stream)
-      continue;
-    const int64_t size = item.Source->Size >= 0 ? item.Source->Size : os::FileSizeByName(item.Source->FileName);
-    if (size <= 0) continue;
-    TZADeflateAhead::TJob job;
-    job.SourceFile = item.Source->FileName;
-    job.Size = size;
-    job.Mode = item.Source->CompressionMode;
-    job.OpenMode = fmOpenRead | ShareModeFlags(options_.ShareMode());
-    // A large source goes in pieces of the encoder's blocks.
-    const int64_t piece = size > TZADeflateAhead::kMaxEntryBytes ? int64_t(ZABlockSizeForMode(job.Mode)) : size;
-    for (job.Offset = 0; job.Offset < size; job.Offset += piece) {
-      job.Count = std::min(piece, size - job.Offset);
-      jobs.push_back(job);
+  const uint32_t openMode = fmOpenRead | ShareModeFlags(options_.ShareMode());
+  auto supply = [this, next = first, openMode](std::vector<TZADeflateAhead::TJob>& jobs) mutable {
+    const TZADirArray& items = dir_->Items;
+    while (next < items.Count()) {
+      const int i = next++;
+      if (items.Modified(i) && AddDeflateJobs(items.Item(i), jobs, openMode)) return true;
     }
+    return false;
+  };
+  // Two jobs at least, found without decoding a directory of entries that
+  // are only copied.
+  std::vector<TZADeflateAhead::TJob> probe;
+  auto look = supply;
+  while (probe.size() < 2 && look(probe)) {
   }
-  if (jobs.size() < 2) return nullptr;
-  return std::make_unique<TZADeflateAhead>(std::move(jobs), processors);
+  if (probe.size() < 2) return nullptr;
+  return std::make_unique<TZADeflateAhead>(std::move(supply), processors);
+}
+
+// Adds the jobs of item to jobs when the workers compress it ahead: a
+// large source in pieces of the encoder's blocks.
+bool TZABaseArchiver::AddDeflateJobs(const TDirItem& item, std::vector<TZADeflateAhead::TJob>& jobs,
+                                     uint32_t openMode) const {
+  if (item.IsCopiedUnchanged() || item.IsFolder() || !item.Source->Password.empty() ||
+      item.Source->CompressionMode == 0 || item.Header.Method != 8 || item.Source->Stream)
+    return false;
+  const int64_t size = item.Source->Size >= 0 ? item.Source->Size : os::FileSizeByName(item.Source->FileName);
+  if (size <= 0) return false;
+  TZADeflateAhead::TJob job;
+  job.SourceFile = item.Source->FileName;
+  job.Size = size;
+  job.Mode = item.Source->CompressionMode;
+  job.OpenMode = openMode;
+  const int64_t piece = size > TZADeflateAhead::kMaxEntryBytes ? int64_t(ZABlockSizeForMode(job.Mode)) : size;
+  for (job.Offset = 0; job.Offset < size; job.Offset += piece) {
+    job.Count = std::min(piece, size - job.Offset);
+    jobs.push_back(job);
+  }
+  return true;
 }
 
 // Writes the data of item as the workers compressed them ahead, with the
