@@ -26,6 +26,10 @@ bool MayNeedZip64Sizes(int64_t size) {
 
 }  // namespace
 
+// How source files are opened: for reading, with the share mode of the
+// options.
+uint32_t TZABaseArchiver::SourceOpenMode() const { return fmOpenRead | ShareModeFlags(options_.ShareMode()); }
+
 void TZABaseArchiver::AddEntry(TDirItem& item, TZAOutput& out) {
   DoFileProgress(item.Source->FileName, 0, item.Operation, ppStart, cancel_);
   if (cancel_) return;
@@ -40,8 +44,7 @@ void TZABaseArchiver::AddEntry(TDirItem& item, TZAOutput& out) {
     source->Seek(item.Source->Start, soBeginning);
   } else if (!item.IsFolder()) {
     try {
-      source = std::make_unique<TFileStream>(
-          item.Source->FileName, fmOpenRead | ShareModeFlags(options_.ShareMode()));
+      source = std::make_unique<TFileStream>(item.Source->FileName, SourceOpenMode());
     } catch (const EStreamError&) {
       throw EZAException(zeCannotOpenFile, this, {item.Source->FileName});
     }
@@ -192,7 +195,9 @@ bool TZABaseArchiver::WriteWholeAhead(TDirItem& item, TZAOutput& out) {
       item.Source->CompressionMode == 0 || item.Header.Method != 8)
     return false;
   TZADeflateAhead::TResult ahead;
-  if (!deflateAhead_->TakeWhole(item.Source->FileName, ahead)) return false;
+  if (!deflateAhead_->TakeWhole(item.Source->FileName, ahead) ||
+      !TZADeflateAhead::Unchanged(item.Source->FileName, ahead, SourceOpenMode()))
+    return false;
   const TZAPlace place = out.Here();
   item.NeedsZip64 = uint64_t(place.Position) >= ZAMax32 || zip64Mode_ == zmAlways;
   if (item.NeedsZip64 && zip64Mode_ == zmDisabled)
@@ -283,10 +288,29 @@ void TZABaseArchiver::EncodeData(TDirItem& item, TStream& source, int64_t source
 // needs the CRC before the data, stay with the loop. The jobs are taken
 // from the directory as the commit moves on (see TZADeflateAhead).
 std::unique_ptr<TZADeflateAhead> TZABaseArchiver::StartDeflateAhead(int first) const {
-  const int processors = std::clamp(ProcessorCount(), 1, 8);
-  if (processors < 2) return nullptr;
-  const uint32_t openMode = fmOpenRead | ShareModeFlags(options_.ShareMode());
-  auto supply = [this, next = first, openMode](std::vector<TZADeflateAhead::TJob>& jobs) mutable {
+  if (ProcessorCount() < 2) return nullptr;
+  // Two jobs at least, found without decoding a directory of entries that
+  // are only copied.
+  std::vector<TZADeflateAhead::TJob> probe;
+  auto look = DeflateSupply(first);
+  while (probe.size() < 2 && look(probe)) {
+  }
+  if (probe.size() < 2) return nullptr;
+  return std::make_unique<TZADeflateAhead>(DeflateSupply(first), std::clamp(ProcessorCount(), 2, 8));
+}
+
+// Files queued to be added are compressed ahead from the first one on, so
+// that while a large tree is still being read the other processors are
+// busy already; entries the workers do not reach are left to the commit
+// as ever.
+void TZABaseArchiver::StartDeflatingWhileQueueing() {
+  if (deflateAhead_ || ProcessorCount() < 2 || compressionMode_ == 0 || !password_.empty()) return;
+  deflateAhead_ = std::make_unique<TZADeflateAhead>(DeflateSupply(0), std::clamp(ProcessorCount(), 2, 8));
+}
+
+// The jobs of the modified entries from first on, entry by entry.
+TZADeflateAhead::TSupply TZABaseArchiver::DeflateSupply(int first) const {
+  return [this, next = first, openMode = SourceOpenMode()](std::vector<TZADeflateAhead::TJob>& jobs) mutable {
     const TZADirArray& items = dir_->Items;
     while (next < items.Count()) {
       const int i = next++;
@@ -294,14 +318,6 @@ std::unique_ptr<TZADeflateAhead> TZABaseArchiver::StartDeflateAhead(int first) c
     }
     return false;
   };
-  // Two jobs at least, found without decoding a directory of entries that
-  // are only copied.
-  std::vector<TZADeflateAhead::TJob> probe;
-  auto look = supply;
-  while (probe.size() < 2 && look(probe)) {
-  }
-  if (probe.size() < 2) return nullptr;
-  return std::make_unique<TZADeflateAhead>(std::move(supply), processors);
 }
 
 // Adds the jobs of item to jobs when the workers compress it ahead: a
@@ -341,7 +357,8 @@ bool TZABaseArchiver::WriteCompressedAhead(TDirItem& item, int64_t sourceSize, T
   while (done < sourceSize) {
     TZADeflateAhead::TResult ahead;
     if (!deflateAhead_->Take(item.Source->FileName, ahead) || ahead.SourceSize != sourceSize ||
-        ahead.Offset != done || ahead.Count <= 0) {
+        ahead.Offset != done || ahead.Count <= 0 ||
+        !TZADeflateAhead::Unchanged(item.Source->FileName, ahead, SourceOpenMode())) {
       if (done == 0) return false;
       target.Seek(dataAt, soBeginning);
       target.SetSize(dataAt);
