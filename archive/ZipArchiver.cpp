@@ -264,6 +264,7 @@ std::unique_ptr<TStream> TZABaseArchiver::OpenForUpdate() {
 }
 
 void TZABaseArchiver::FreeArchive() {
+  deflateAhead_.reset();
   active_ = false;
   volumeSet_ = false;
   volumes_ = nullptr;
@@ -292,6 +293,7 @@ void TZABaseArchiver::CloseArchiveFile() {
 
 void TZABaseArchiver::CancelUpdateMode() {
   if (updateCount_ > 0) updateCount_ = 0;
+  deflateAhead_.reset();
 }
 
 // --- Events ------------------------------------------------------------------------------

@@ -425,7 +425,12 @@ class TZABaseArchiver : public TComponent {
   void EncodeData(TDirItem& item, TStream& source, int64_t sourceSize, TStream& target,
                   uint64_t& compressedSize, uint32_t& crc);
   void FireOverallFromFile(double fileFraction);
+  uint32_t SourceOpenMode() const;
   std::unique_ptr<TZADeflateAhead> StartDeflateAhead(int first) const;
+  void StartDeflatingWhileQueueing();
+  TZADeflateAhead::TSupply DeflateSupply(int first) const;
+  bool AddDeflateJobs(const TDirItem& item, std::vector<TZADeflateAhead::TJob>& jobs,
+                      uint32_t openMode) const;
   bool WriteCompressedAhead(TDirItem& item, int64_t sourceSize, TStream& target,
                             uint64_t& compressedSize, uint32_t& crc);
 
@@ -475,7 +480,8 @@ class TZABaseArchiver : public TComponent {
   // The entry after the last one readAhead_ was given, where the loop's
   // next batch starts; -1 when the loop does not go by batches.
   int readAheadEnd_ = -1;
-  std::unique_ptr<TZADeflateAhead> deflateAhead_;  // during a commit
+  // From the first files queued to the end of the commit.
+  std::unique_ptr<TZADeflateAhead> deflateAhead_;
   String checkedFolder_;  // the last target folder found free of links out
   String extractBase_;    // where a running extraction writes, absolute
   int filesDone_ = 0;

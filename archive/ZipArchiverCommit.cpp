@@ -123,6 +123,11 @@ struct TZABaseArchiver::TCommit {
 };
 
 void TZABaseArchiver::CommitUpdates() {
+  // The workers that compress ahead stop with the commit, however it ends.
+  struct TStopAhead {
+    std::unique_ptr<TZADeflateAhead>& ahead;
+    ~TStopAhead() { ahead.reset(); }
+  } stopAhead{deflateAhead_};
   if (updateCount_ <= 0) return;
   if (volumeSet_) throw EZAException(zeVolumeSetUpdate, this);
   MakeWritable();
@@ -161,13 +166,9 @@ void TZABaseArchiver::CommitUpdates() {
       c.plain = std::make_unique<TZAStreamOutput>(*stream_, this);
       c.out = c.plain.get();
     }
-    // The entries to add are compressed ahead on other threads; however
-    // the loop ends, the workers stop with it.
-    struct TStopAhead {
-      std::unique_ptr<TZADeflateAhead>& ahead;
-      ~TStopAhead() { ahead.reset(); }
-    } stopAhead{deflateAhead_};
-    deflateAhead_ = StartDeflateAhead(c.first);
+    // The entries to add are compressed ahead on other threads, from the
+    // queueing on where they started then.
+    if (!deflateAhead_) deflateAhead_ = StartDeflateAhead(c.first);
     for (int i = c.first; i < items.Count() && !cancel_ && !c.aborted;) CommitEntry(c, i);
     if (!cancel_ && !c.aborted) {
       dir_->WriteDirectory(*c.out, zip64Mode_ != zmDisabled, fileName_);
@@ -359,6 +360,7 @@ void TZABaseArchiver::CommitEntry(TCommit& c, int& index) {
   if (item.Operation == poMove && !item.IsFolder()) c.moved.push_back(item.Source->FileName);
   item.Modified = false;
   item.Source = TZASourceHolder();
+  items.Settle(index);
   ++filesDone_;
   ++index;
 }

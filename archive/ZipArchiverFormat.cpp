@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "archive/ZAExcept.h"
+#include "archive/ZipArchiverQueue.h"
 
 const TZASignatures ZAZipSignatures = {0x04034B50, 0x02014B50, 0x06054B50, 0, 0};
 const TZASignatures ZABaseSignatures = {0x05045C61, 0x03025C61, 0x06054141, 0x4114, 0x412D};
@@ -296,7 +297,10 @@ void TZADirArray::SetCount(int count) {
 
 TDirItem TZADirArray::Decode(const TSlot& slot) const {
   TDirItem item;
-  ReadCentralRecord(&stored_->Bytes[slot.StoredAt], item, true, stored_->OemFileNames);
+  if (slot.Record == rcStored)
+    ReadCentralRecord(&stored_->Bytes[slot.StoredAt], item, true, stored_->OemFileNames);
+  else
+    item = queue_->Item(slot.StoredAt, slot.Record == rcQueued);
   item.LocalHeaderOffset = slot.HeaderOffset;
   item.Selected = slot.Selected;
   item.Operation = TZAProcessOperation(slot.Operation);
@@ -305,6 +309,7 @@ TDirItem TZADirArray::Decode(const TSlot& slot) const {
 
 String TZADirArray::NameOf(const TSlot& slot) const {
   if (slot.Item) return slot.Item->Name;
+  if (slot.Record != rcStored) return String(queue_->Name(slot.StoredAt));
   const uint8_t* p = &stored_->Bytes[slot.StoredAt];
   TZACentralHeader h;
   h.Read(p);
@@ -321,7 +326,7 @@ TDirItem TZADirArray::Item(int index) const {
 void TZADirArray::SetItem(int index, const TDirItem& item) {
   Check(index, zeItemWriteIndex);
   indexed_ = false;
-  slots_[size_t(index)].Item = std::make_shared<TDirItem>(item);
+  slots_[size_t(index)] = {std::make_shared<TDirItem>(item)};
 }
 
 TDirItem& TZADirArray::At(int index) {
@@ -343,7 +348,7 @@ String TZADirArray::Name(int index) const {
 bool TZADirArray::Modified(int index) const {
   Check(index, zeItemReadIndex);
   const TSlot& slot = slots_[size_t(index)];
-  return slot.Item && slot.Item->Modified;
+  return slot.Item ? slot.Item->Modified : slot.Record == rcQueued;
 }
 
 bool TZADirArray::Selected(int index) const {
@@ -390,7 +395,10 @@ void TZADirArray::MoveUnchanged(int index, TZAPlace place,
   TSlot& slot = slots_[size_t(index)];
   if (!slot.Item) {
     TDirItem values;
-    ReadCentralRecord(&stored_->Bytes[slot.StoredAt], values, false, stored_->OemFileNames);
+    if (slot.Record == rcStored)
+      ReadCentralRecord(&stored_->Bytes[slot.StoredAt], values, false, stored_->OemFileNames);
+    else
+      values.DiskNumberStart = queue_->DiskNumberStart(slot.StoredAt);
     if (values.DiskNumberStart == place.Volume) {
       slot.HeaderOffset = uint64_t(place.Position);
       return;
@@ -414,7 +422,16 @@ int TZADirArray::Add(TDirItem item) {
   // a directory of many must not double what it holds.
   if (slots_.size() == slots_.capacity() && slots_.size() >= 4096)
     slots_.reserve(slots_.size() + slots_.size() / 8);
-  slots_.push_back({std::make_shared<TDirItem>(std::move(item))});
+  if (!queue_) queue_ = std::make_shared<TZAQueuedEntries>();
+  TSlot slot;
+  if (queue_->Add(item, slot.StoredAt)) {
+    slot.Record = rcQueued;
+    slot.Selected = item.Selected;
+    slot.Operation = uint8_t(item.Operation);
+  } else {
+    slot.Item = std::make_shared<TDirItem>(std::move(item));
+  }
+  slots_.push_back(std::move(slot));
   if (indexed_) {
     // Kept at most half full, so that a search soon meets a free place.
     if (slots_.size() * 2 > index_.size())
@@ -432,7 +449,24 @@ void TZADirArray::AddStored(const std::shared_ptr<const TZAStoredDirectory>& sto
   TSlot slot;
   slot.HeaderOffset = headerOffset;
   slot.StoredAt = at;
+  slot.Record = rcStored;
   slots_.push_back(std::move(slot));
+}
+
+void TZADirArray::Settle(int index) {
+  Check(index, zeItemIndex);
+  TSlot& slot = slots_[size_t(index)];
+  if (slot.Record != rcQueued || !slot.Item || slot.Item.use_count() > 1) return;
+  const TDirItem& item = *slot.Item;
+  if (!queue_->Written(slot.StoredAt, item)) {
+    slot.Record = rcNone;
+    return;
+  }
+  slot.HeaderOffset = item.LocalHeaderOffset;
+  slot.Selected = item.Selected;
+  slot.Operation = uint8_t(item.Operation);
+  slot.Record = rcWritten;
+  slot.Item.reset();
 }
 
 // Linear probing keeps items of one name in the order they were entered:

@@ -345,15 +345,19 @@ struct TZAStoredDirectory {
   bool OemFileNames = true;
 };
 
+class TZAQueuedEntries;
+
 // The list of directory items. Touching an index outside the count raises
 // EZAException: 1 writing, 2 reading, 3 addressing, 4 deleting.
 //
 // An entry as read from disk is kept as the bytes of its central record
 // (in the directory's stored bytes, held once) and a few values beside
 // them: about a hundred bytes an entry where a decoded item takes several
-// hundred, so that a large directory is not held whole. Item decodes it;
-// an entry that is changed (At, SetItem) becomes an item of its own, and
-// Add and SetItem take items.
+// hundred, so that a large directory is not held whole. An entry queued
+// from a file is kept so too, as a record of the array's queue
+// (TZAQueuedEntries), before and after the commit writes it (Settle).
+// Item decodes them; an entry that is changed (At, SetItem) becomes an
+// item of its own, and Add and SetItem take items.
 //
 // Items are shared between copies of an array and copied only when one is
 // changed: update mode keeps the directory as it was on disk beside the
@@ -371,7 +375,12 @@ class TZADirArray {
   // The item to change, of this array alone.
   TDirItem& At(int index);                        // 3
   void Delete(int index);                         // 4
+  // An item queued from a file goes into the array's queue, where it fits.
   int Add(TDirItem item);
+  // Item index, just written by the commit (no longer modified), goes back
+  // into its queue's record, where it came from one and still fits it.
+  // References to the item end here.
+  void Settle(int index);
   // Adds the entry whose central record starts at offset at of the stored
   // bytes (checked by the caller), its local header at headerOffset. Every
   // entry added so comes from one stored directory.
@@ -385,11 +394,13 @@ class TZADirArray {
     std::vector<TSlot>().swap(slots_);
     std::vector<int32_t>().swap(index_);
     stored_.reset();
+    queue_.reset();
     indexed_ = false;
   }
   void Assign(const TZADirArray& source) {
     slots_ = source.slots_;
     stored_ = source.stored_;
+    queue_ = source.queue_;
     indexed_ = false;
   }
   // Index of the first item named name (compared exactly), -1 when none.
@@ -411,14 +422,22 @@ class TZADirArray {
   void MoveUnchanged(int index, TZAPlace place, std::vector<std::pair<TDirItem*, TZAPlace>>& moved);
 
  private:
+  // Where an entry's record is: none (an item of its own only), the
+  // stored directory, or the queue, as queued or as written. A queued
+  // record is only ever this array's: the directory on disk was kept
+  // before anything was queued.
+  enum TRecord : uint8_t { rcNone, rcStored, rcQueued, rcWritten };
   struct TSlot {
-    std::shared_ptr<TDirItem> Item;  // null while the entry is kept as read
-    // Of an entry kept as read: where its local header is, and where its
-    // central record is in the stored bytes.
+    // Null while the entry is kept as its record; set (from the record)
+    // once it changes.
+    std::shared_ptr<TDirItem> Item;
+    // Of an entry kept as its record: where its local header is, and
+    // where its record is.
     uint64_t HeaderOffset = 0;
     uint32_t StoredAt = 0;
     bool Selected = false;
     uint8_t Operation = poAdd;
+    TRecord Record = rcNone;
   };
   void Check(int index, int nativeError) const;
   void Index(int item) const;
@@ -428,6 +447,7 @@ class TZADirArray {
   const TComponent* archiver_;
   std::vector<TSlot> slots_;
   std::shared_ptr<const TZAStoredDirectory> stored_;
+  std::shared_ptr<TZAQueuedEntries> queue_;
   // Item indexes by the hashes of their names (open addressing, -1 free),
   // built by IndexOf and kept while items are only added: queueing a large
   // tree looks up every name once.

@@ -26,6 +26,10 @@ bool MayNeedZip64Sizes(int64_t size) {
 
 }  // namespace
 
+// How source files are opened: for reading, with the share mode of the
+// options.
+uint32_t TZABaseArchiver::SourceOpenMode() const { return fmOpenRead | ShareModeFlags(options_.ShareMode()); }
+
 void TZABaseArchiver::AddEntry(TDirItem& item, TZAOutput& out) {
   DoFileProgress(item.Source->FileName, 0, item.Operation, ppStart, cancel_);
   if (cancel_) return;
@@ -40,8 +44,7 @@ void TZABaseArchiver::AddEntry(TDirItem& item, TZAOutput& out) {
     source->Seek(item.Source->Start, soBeginning);
   } else if (!item.IsFolder()) {
     try {
-      source = std::make_unique<TFileStream>(
-          item.Source->FileName, fmOpenRead | ShareModeFlags(options_.ShareMode()));
+      source = std::make_unique<TFileStream>(item.Source->FileName, SourceOpenMode());
     } catch (const EStreamError&) {
       throw EZAException(zeCannotOpenFile, this, {item.Source->FileName});
     }
@@ -192,7 +195,9 @@ bool TZABaseArchiver::WriteWholeAhead(TDirItem& item, TZAOutput& out) {
       item.Source->CompressionMode == 0 || item.Header.Method != 8)
     return false;
   TZADeflateAhead::TResult ahead;
-  if (!deflateAhead_->TakeWhole(item.Source->FileName, ahead)) return false;
+  if (!deflateAhead_->TakeWhole(item.Source->FileName, ahead) ||
+      !TZADeflateAhead::Unchanged(item.Source->FileName, ahead, SourceOpenMode()))
+    return false;
   const TZAPlace place = out.Here();
   item.NeedsZip64 = uint64_t(place.Position) >= ZAMax32 || zip64Mode_ == zmAlways;
   if (item.NeedsZip64 && zip64Mode_ == zmDisabled)
@@ -280,32 +285,61 @@ void TZABaseArchiver::EncodeData(TDirItem& item, TStream& source, int64_t source
 
 // Compressing ahead pays where there are several entries to compress from
 // files and more than one processor; encrypted entries, whose header
-// needs the CRC before the data, stay with the loop.
+// needs the CRC before the data, stay with the loop. The jobs are taken
+// from the directory as the commit moves on (see TZADeflateAhead).
 std::unique_ptr<TZADeflateAhead> TZABaseArchiver::StartDeflateAhead(int first) const {
-  const int processors = std::clamp(ProcessorCount(), 1, 8);
-  if (processors < 2) return nullptr;
-  std::vector<TZADeflateAhead::TJob> jobs;
-  for (int i = first; i < dir_->Items.Count(); ++i) {
-    const TDirItem& item = dir_->Items.Item(i);
-    if (item.IsCopiedUnchanged() || item.IsFolder() || !item.Source->Password.empty() || item.Source->CompressionMode == 0 ||
-        item.Header.Method != 8 || item.Source->Stream)
-      continue;
-    const int64_t size = item.Source->Size >= 0 ? item.Source->Size : os::FileSizeByName(item.Source->FileName);
-    if (size <= 0) continue;
-    TZADeflateAhead::TJob job;
-    job.SourceFile = item.Source->FileName;
-    job.Size = size;
-    job.Mode = item.Source->CompressionMode;
-    job.OpenMode = fmOpenRead | ShareModeFlags(options_.ShareMode());
-    // A large source goes in pieces of the encoder's blocks.
-    const int64_t piece = size > TZADeflateAhead::kMaxEntryBytes ? int64_t(ZABlockSizeForMode(job.Mode)) : size;
-    for (job.Offset = 0; job.Offset < size; job.Offset += piece) {
-      job.Count = std::min(piece, size - job.Offset);
-      jobs.push_back(job);
-    }
+  if (ProcessorCount() < 2) return nullptr;
+  // Two jobs at least, found without decoding a directory of entries that
+  // are only copied.
+  std::vector<TZADeflateAhead::TJob> probe;
+  auto look = DeflateSupply(first);
+  while (probe.size() < 2 && look(probe)) {
   }
-  if (jobs.size() < 2) return nullptr;
-  return std::make_unique<TZADeflateAhead>(std::move(jobs), processors);
+  if (probe.size() < 2) return nullptr;
+  return std::make_unique<TZADeflateAhead>(DeflateSupply(first), std::clamp(ProcessorCount(), 2, 8));
+}
+
+// Files queued to be added are compressed ahead from the first one on, so
+// that while a large tree is still being read the other processors are
+// busy already; entries the workers do not reach are left to the commit
+// as ever.
+void TZABaseArchiver::StartDeflatingWhileQueueing() {
+  if (deflateAhead_ || ProcessorCount() < 2 || compressionMode_ == 0 || !password_.empty()) return;
+  deflateAhead_ = std::make_unique<TZADeflateAhead>(DeflateSupply(0), std::clamp(ProcessorCount(), 2, 8));
+}
+
+// The jobs of the modified entries from first on, entry by entry.
+TZADeflateAhead::TSupply TZABaseArchiver::DeflateSupply(int first) const {
+  return [this, next = first, openMode = SourceOpenMode()](std::vector<TZADeflateAhead::TJob>& jobs) mutable {
+    const TZADirArray& items = dir_->Items;
+    while (next < items.Count()) {
+      const int i = next++;
+      if (items.Modified(i) && AddDeflateJobs(items.Item(i), jobs, openMode)) return true;
+    }
+    return false;
+  };
+}
+
+// Adds the jobs of item to jobs when the workers compress it ahead: a
+// large source in pieces of the encoder's blocks.
+bool TZABaseArchiver::AddDeflateJobs(const TDirItem& item, std::vector<TZADeflateAhead::TJob>& jobs,
+                                     uint32_t openMode) const {
+  if (item.IsCopiedUnchanged() || item.IsFolder() || !item.Source->Password.empty() ||
+      item.Source->CompressionMode == 0 || item.Header.Method != 8 || item.Source->Stream)
+    return false;
+  const int64_t size = item.Source->Size >= 0 ? item.Source->Size : os::FileSizeByName(item.Source->FileName);
+  if (size <= 0) return false;
+  TZADeflateAhead::TJob job;
+  job.SourceFile = item.Source->FileName;
+  job.Size = size;
+  job.Mode = item.Source->CompressionMode;
+  job.OpenMode = openMode;
+  const int64_t piece = size > TZADeflateAhead::kMaxEntryBytes ? int64_t(ZABlockSizeForMode(job.Mode)) : size;
+  for (job.Offset = 0; job.Offset < size; job.Offset += piece) {
+    job.Count = std::min(piece, size - job.Offset);
+    jobs.push_back(job);
+  }
+  return true;
 }
 
 // Writes the data of item as the workers compressed them ahead, with the
@@ -323,7 +357,8 @@ bool TZABaseArchiver::WriteCompressedAhead(TDirItem& item, int64_t sourceSize, T
   while (done < sourceSize) {
     TZADeflateAhead::TResult ahead;
     if (!deflateAhead_->Take(item.Source->FileName, ahead) || ahead.SourceSize != sourceSize ||
-        ahead.Offset != done || ahead.Count <= 0) {
+        ahead.Offset != done || ahead.Count <= 0 ||
+        !TZADeflateAhead::Unchanged(item.Source->FileName, ahead, SourceOpenMode())) {
       if (done == 0) return false;
       target.Seek(dataAt, soBeginning);
       target.SetSize(dataAt);

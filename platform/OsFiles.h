@@ -153,6 +153,25 @@ struct TFileFacts {
   String LinkText;
 };
 bool FileGetFacts(const String& name, TFileFacts& facts);
+// Which version of a file's contents a handle or a name leads to: the file
+// itself (its volume and its number there), its size, and the times of
+// its last write and last change at the full precision the system keeps,
+// as nanoseconds since 1970-01-01 UTC (FileTimeNow's clock). Contents
+// rewritten in place move the write time, and the change time too, even
+// where the write time is then set back; a file put in the name's place is
+// another file. false when the file is absent.
+struct TFileVersion {
+  uint64_t Volume = 0;
+  uint64_t FileId = 0;
+  int64_t Size = -1;
+  int64_t WriteTime = 0;
+  int64_t ChangeTime = 0;
+  bool operator==(const TFileVersion&) const = default;
+};
+bool FileGetVersion(THandle h, TFileVersion& version);
+bool FileGetVersionByName(const String& name, TFileVersion& version);
+// The time now as file times are stamped: nanoseconds since 1970-01-01 UTC.
+int64_t FileTimeNow();
 
 String GetCurrentDir();
 bool SetCurrentDir(const String& dir);

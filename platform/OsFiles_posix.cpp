@@ -371,6 +371,42 @@ bool FileGetFacts(const String& name, TFileFacts& facts) {
   return true;
 }
 
+namespace {
+
+int64_t Nanoseconds(const timespec& t) { return int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
+
+TFileVersion VersionOf(const struct stat& st) {
+  TFileVersion v;
+  v.Volume = uint64_t(st.st_dev);
+  v.FileId = uint64_t(st.st_ino);
+  v.Size = int64_t(st.st_size);
+  v.WriteTime = Nanoseconds(st.st_mtim);
+  v.ChangeTime = Nanoseconds(st.st_ctim);
+  return v;
+}
+
+}  // namespace
+
+bool FileGetVersion(THandle h, TFileVersion& version) {
+  struct stat st;
+  if (::fstat(int(h), &st) != 0) return Fail(false);
+  version = VersionOf(st);
+  return true;
+}
+
+bool FileGetVersionByName(const String& name, TFileVersion& version) {
+  struct stat st;
+  if (::stat(name.c_str(), &st) != 0) return Fail(false);
+  version = VersionOf(st);
+  return true;
+}
+
+int64_t FileTimeNow() {
+  timespec t;
+  ::clock_gettime(CLOCK_REALTIME, &t);
+  return Nanoseconds(t);
+}
+
 bool FileSetAttr(const String& name, uint32_t attr) {
   struct stat st;
   if (::stat(name.c_str(), &st) != 0) return Fail(false);

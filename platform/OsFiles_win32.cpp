@@ -319,6 +319,48 @@ bool FileGetFacts(const String& name, TFileFacts& facts) {
   return true;
 }
 
+namespace {
+
+// 100-nanosecond ticks since 1601 as nanoseconds since 1970.
+int64_t TicksToNanoseconds(int64_t ticks) { return (ticks - kEpochDelta * 10000000) * 100; }
+
+int64_t Ticks(const FILETIME& ft) { return int64_t(ft.dwHighDateTime) << 32 | ft.dwLowDateTime; }
+
+}  // namespace
+
+bool FileGetVersion(THandle h, TFileVersion& version) {
+  const HANDLE file = reinterpret_cast<HANDLE>(h);
+  BY_HANDLE_FILE_INFORMATION info;
+  FILE_BASIC_INFO basic;
+  if (!::GetFileInformationByHandle(file, &info) ||
+      !::GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic))
+    return Fail(false);
+  version.Volume = info.dwVolumeSerialNumber;
+  version.FileId = uint64_t(info.nFileIndexHigh) << 32 | info.nFileIndexLow;
+  version.Size = int64_t(uint64_t(info.nFileSizeHigh) << 32 | info.nFileSizeLow);
+  version.WriteTime = TicksToNanoseconds(Ticks(info.ftLastWriteTime));
+  version.ChangeTime = TicksToNanoseconds(basic.ChangeTime.QuadPart);
+  return true;
+}
+
+bool FileGetVersionByName(const String& name, TFileVersion& version) {
+  // Opened to read its attributes only: no share mode of anyone else's
+  // stands in the way.
+  const HANDLE h = ::CreateFileA(name.c_str(), FILE_READ_ATTRIBUTES,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return Fail(false);
+  const bool ok = FileGetVersion(reinterpret_cast<THandle>(h), version);
+  ::CloseHandle(h);
+  return ok;
+}
+
+int64_t FileTimeNow() {
+  FILETIME ft;
+  ::GetSystemTimeAsFileTime(&ft);
+  return TicksToNanoseconds(Ticks(ft));
+}
+
 bool FileSetModTime(const String& name, int64_t unixSeconds) {
   HANDLE h = ::CreateFileA(name.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);

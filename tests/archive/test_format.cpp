@@ -377,3 +377,145 @@ TEST(ZAFormat, EntriesKeptAsReadChangeInTheirOwnCopyOfTheDirectory) {
   EXPECT_EQ(moved[0].second.Position, 0);  // where it was, for a rollback
   EXPECT_EQ(dm.Items.LocalHeaderOffset(0), 5u);
 }
+
+namespace {
+
+// Everything an item says, one field a line, for comparisons that show
+// what differs.
+std::string Describe(const TDirItem& item) {
+  uint8_t header[TZACentralHeader::Size];
+  item.Header.Write(header);
+  std::string s = "header";
+  for (uint8_t b : header) s += Format(" %.2x", {int(b)});
+  const TZASource& src = *item.Source;
+  s += Format("\nname %s stored %s exact %d comment %s extras %d zip64 %d damaged %d",
+              {item.Name, item.StoredName, int(item.NameExact), item.Comment, int(item.ExtraBlocks.size()),
+               int(item.NeedsZip64), int(item.Damaged)});
+  s += Format("\nsizes %d %d at %d disk %d", {int64_t(item.UncompressedSize), int64_t(item.CompressedSize),
+                                              int64_t(item.LocalHeaderOffset), int64_t(item.DiskNumberStart)});
+  s += Format("\nmodified %d selected %d operation %d", {int(item.Modified), int(item.Selected), int(item.Operation)});
+  s += Format("\nsource %s size %d password %s mode %d old %s stream %d start %d",
+              {src.FileName, src.Size, src.Password, src.CompressionMode, src.OldName, int(src.Stream != nullptr),
+               src.Start});
+  return s;
+}
+
+// An item as queueing a file makes it.
+TDirItem QueuedItem(const String& name, const String& file, int64_t size, uint32_t dosTime, uint32_t attr,
+                    const String& password, int mode) {
+  TDirItem item;
+  item.Name = name;
+  item.Modified = true;
+  item.Source->FileName = file;
+  item.Source->Size = size;
+  item.Source->Password = password;
+  item.Source->CompressionMode = mode;
+  TZACentralHeader& h = item.Header;
+  h.Signature = ZAZipSignatures.Central;
+  h.VersionNeeded = 20;
+  h.VersionMadeBy = 0x0314;
+  h.Method = name.back() == '/' ? 0 : 8;
+  h.Flags = password.empty() ? 0 : ZAFlagEncrypted;
+  h.Time = uint16_t(dosTime);
+  h.Date = uint16_t(dosTime >> 16);
+  h.Crc = 0xFFFFFFFF;
+  h.NameLength = uint16_t(name.size());
+  h.ExternalAttributes = attr;
+  return item;
+}
+
+}  // namespace
+
+// Entries queued from files are kept as compact records of the array's
+// queue: each reads back exactly as it was queued (name, times, sizes,
+// attributes, the file it comes from, its password and mode), across many
+// folders and settings that change, and once the commit has written it,
+// exactly as written. Items a record cannot hold stay whole, and read back
+// as exactly.
+TEST(ZAFormat, QueuedEntriesReadBackExactlyBeforeAndAfterTheyAreWritten) {
+  const String root = Format("%ssrc%stree%s", {String(1, PathDelim), String(1, PathDelim), String(1, PathDelim)});
+  std::vector<TDirItem> items;
+  for (int i = 0; i < 1500; ++i) {
+    const String folder = Format("d%.3d/", {i / 300});
+    const String name = folder + Format("f%.5d.txt", {i});
+    String file = root + Format("d%.3d%sf%.5d.txt", {i / 300, String(1, PathDelim), i});
+    // Every so often the entry is named otherwise than its file.
+    if (i % 7 == 3) file = root + "other" + String(1, PathDelim) + Format("orig%d.dat", {i});
+    const String password = (i / 400) % 2 ? "secret" : "";
+    items.push_back(QueuedItem(name, file, i % 11 == 0 ? -1 : int64_t(i) * 977, 0x5A210000u + uint32_t(i),
+                               faArchive | (i % 5 == 0 ? faReadOnly : 0) | (0100644u << 16), password, 1 + i % 9));
+    items.back().Selected = i % 3 == 0;
+    items.back().Operation = i % 4 == 0 ? poMove : poAdd;
+  }
+  items.push_back(QueuedItem("d000/sub/", root + "d000" + String(1, PathDelim) + "sub", -1, 0x5A21, faDirectory,
+                             "", 0));
+  items.push_back(QueuedItem("caf\xc3\xa9/d\xc3\xa9j\xc3\xa0.txt", root + "x.txt", 5'000'000'000, 1, faArchive, "", 6));
+  // Whole items: with a comment, from a stream, with their stored name,
+  // as read from disk.
+  TDirItem commented = QueuedItem("c.txt", root + "c.txt", 3, 2, faArchive, "", 6);
+  commented.Comment = "note";
+  TDirItem streamed = QueuedItem("s.txt", "", 3, 2, faArchive, "", 6);
+  streamed.Source->Stream = std::make_shared<TMemoryStream>();
+  TDirItem named = QueuedItem("n.txt", root + "n.txt", 3, 2, faArchive, "", 6);
+  named.StoredName = "n.txt";
+  TDirItem read = QueuedItem("r.txt", "", -1, 2, faArchive, "", 0);
+  read.Modified = false;
+  read.Source = TZASourceHolder();
+  read.LocalHeaderOffset = 77;
+  for (const TDirItem& whole : {commented, streamed, named, read}) items.push_back(whole);
+
+  TZADirArray array(nullptr);
+  for (const TDirItem& item : items) {
+    EXPECT_EQ(array.IndexOf(item.Name), -1);
+    array.Add(item);
+  }
+  ASSERT_EQ(array.Count(), int(items.size()));
+  for (int i = 0; i < array.Count(); ++i) {
+    const TDirItem& want = items[size_t(i)];
+    ASSERT_EQ(Describe(array.Item(i)), Describe(want)) << i;
+    EXPECT_EQ(array.Name(i), want.Name);
+    EXPECT_EQ(array.Modified(i), want.Modified);
+    EXPECT_EQ(array.Selected(i), want.Selected);
+    EXPECT_EQ(array.Operation(i), want.Operation);
+    EXPECT_EQ(array.IndexOf(want.Name), i);
+  }
+
+  // The commit writes every modified one in turn; one lands past 4 GiB,
+  // one needs Zip64 sizes, one is stored under other bytes than its name.
+  for (int i = 0; i < array.Count(); ++i) {
+    TDirItem& want = items[size_t(i)];
+    if (!want.Modified) continue;
+    TDirItem& item = array.At(i);
+    item.Header.Crc = want.Header.Crc = 0x1234567u * uint32_t(i + 1);
+    item.Header.Flags = want.Header.Flags = uint16_t(want.Header.Flags | (i % 2 ? ZAFlagUtf8 : 0));
+    item.UncompressedSize = want.UncompressedSize = want.Source->Size < 0 ? 0 : uint64_t(want.Source->Size);
+    item.CompressedSize = want.CompressedSize = want.UncompressedSize / 3;
+    item.LocalHeaderOffset = want.LocalHeaderOffset = i == 10 ? (uint64_t(5) << 32) : uint64_t(i) * 1000;
+    item.NeedsZip64 = want.NeedsZip64 = want.UncompressedSize >= ZAMax32;
+    item.StoredName = want.StoredName = i == 20 ? String("other bytes") : want.Name;
+    item.Comment = want.Comment;
+    item.Modified = want.Modified = false;
+    item.Source = want.Source = TZASourceHolder();
+    // As a directory read back from disk has them.
+    if (!want.NeedsZip64) {
+      item.Header.UncompressedSize = want.Header.UncompressedSize = uint32_t(want.UncompressedSize);
+      item.Header.CompressedSize = want.Header.CompressedSize = uint32_t(want.CompressedSize);
+    }
+    array.Settle(i);
+  }
+  for (int i = 0; i < array.Count(); ++i) {
+    const TDirItem& want = items[size_t(i)];
+    ASSERT_EQ(Describe(array.Item(i)), Describe(want)) << i;
+    EXPECT_FALSE(array.Modified(i));
+    EXPECT_EQ(array.LocalHeaderOffset(i), want.LocalHeaderOffset);
+    EXPECT_EQ(array.IndexOf(want.Name), i);
+  }
+  // A written entry moves in its own array alone.
+  TZADirArray copy(nullptr);
+  copy.Assign(array);
+  std::vector<std::pair<TDirItem*, TZAPlace>> moved;
+  copy.MoveUnchanged(1, {0, 4242}, moved);
+  EXPECT_TRUE(moved.empty());
+  EXPECT_EQ(copy.Item(1).LocalHeaderOffset, 4242u);
+  EXPECT_EQ(array.Item(1).LocalHeaderOffset, items[1].LocalHeaderOffset);
+}

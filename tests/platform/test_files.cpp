@@ -118,6 +118,54 @@ TEST(OsFiles, NamesAttributesTimesAndFolders) {
   EXPECT_FALSE(os::RemoveFile(moved));
 }
 
+// A file's version, by handle or by name, tells contents rewritten at the
+// same size even where the write time is set back as it was (a copy that
+// keeps times), and a file of the same size and times put in the name's
+// place; an untouched file keeps its version. Times are the system's own,
+// finely: a file just written is stamped about now.
+TEST(OsFiles, VersionOfAFileTellsEveryRewrite) {
+  TempDir dir;
+  const String file = dir.File("v.txt");
+  const auto write = [](const String& name, const char* text) {
+    TFileStream(name, fmCreate).WriteBuffer(text, int64_t(std::strlen(text)));
+  };
+  const int64_t before = os::FileTimeNow();
+  write(file, "first");
+  os::TFileVersion fresh;
+  ASSERT_TRUE(os::FileGetVersionByName(file, fresh));
+  EXPECT_EQ(fresh.Size, 5);
+  EXPECT_LT(std::abs(fresh.WriteTime - before), int64_t(5'000'000'000));
+  ASSERT_TRUE(os::FileSetModTime(file, 1636106400));
+  os::TFileVersion was, again;
+  ASSERT_TRUE(os::FileGetVersionByName(file, was));
+  EXPECT_EQ(was.WriteTime, int64_t(1636106400) * 1'000'000'000);
+  {
+    const THandle h = os::FileOpen(file, fmOpenRead | fmShareDenyNone);
+    ASSERT_NE(h, InvalidHandle);
+    ASSERT_TRUE(os::FileGetVersion(h, again));
+    os::FileClose(h);
+  }
+  EXPECT_TRUE(again == was);
+  ASSERT_TRUE(os::FileGetVersionByName(file, again));
+  EXPECT_TRUE(again == was);
+
+  write(file, "other");
+  ASSERT_TRUE(os::FileSetModTime(file, 1636106400));
+  ASSERT_TRUE(os::FileGetVersionByName(file, again));
+  EXPECT_EQ(again.Size, was.Size);
+  EXPECT_EQ(again.WriteTime, was.WriteTime);
+  EXPECT_FALSE(again == was);
+
+  was = again;
+  const String twin = dir.File("twin.txt");
+  write(twin, "twins");
+  ASSERT_TRUE(os::FileSetModTime(twin, 1636106400));
+  ASSERT_TRUE(os::MoveReplacing(twin, file));
+  ASSERT_TRUE(os::FileGetVersionByName(file, again));
+  EXPECT_NE(again.FileId, was.FileId);
+  EXPECT_FALSE(os::FileGetVersionByName(dir.File("none"), again));
+}
+
 // One look at a file tells what the separate questions tell; a link is
 // looked at itself where the system makes links of its own, and one that
 // leads nowhere is still found by a search.
