@@ -24,13 +24,28 @@ mapfile -t LANES < <(grep -o '"id": *"[0-9]*"' cmake/lanes.json | grep -o '[0-9]
 status=0
 started=$SECONDS
 
-# stage NAME COMMAND...: runs one stage and prints its time.
+# children_cpu PID: the processor time, user and system, in hundredths of a
+# second, of every process that shell PID has waited for (its own children
+# and, through them, theirs). Not a daemon's: the Wine servers leave their
+# parents.
+children_cpu() {
+  local stat fields
+  read -r stat </proc/"$1"/stat
+  read -ra fields <<<"${stat##*) }"
+  echo "${fields[13]} ${fields[14]}"
+}
+
+# stage NAME COMMAND...: runs one stage and prints its time, and the
+# processor time it took: on a busy machine the wall time says little of
+# what the stage costs.
 stage() {
-  local name=$1 t0=$SECONDS rc=0
+  local name=$1 t0=$SECONDS rc=0 shell=$BASHPID user0 sys0 user1 sys1
   shift
   echo "=== $name"
+  read -r user0 sys0 < <(children_cpu "$shell")
   "$@" || rc=$?
-  echo "=== $name: $((SECONDS - t0)) s$([ $rc -eq 0 ] || echo ", FAILED")"
+  read -r user1 sys1 < <(children_cpu "$shell")
+  echo "=== $name: $((SECONDS - t0)) s (processor: user $(((user1 - user0) / 100)) s, system $(((sys1 - sys0) / 100)) s)$([ $rc -eq 0 ] || echo ", FAILED")"
   return $rc
 }
 
@@ -166,6 +181,23 @@ windows_test() {
   return $rc
 }
 
+# python3_direct: python3 as the tests start it, with no version manager's
+# shim in front: such a shim, a script that works out which interpreter to
+# run at every start, took 1.3 s of processor time a start where the
+# interpreter itself takes 0.15, and the archive's interoperability tests
+# start python3 some sixty times. The interpreter the shim picks goes first
+# on the path of the run, under the build folder.
+python3_direct() {
+  local python
+  python=$(python3 -c 'import sys; print(sys.executable)' 2>/dev/null) || return 0
+  if [ -n "$python" ] && [ "$(command -v python3)" != "$python" ]; then
+    mkdir -p build/python
+    ln -sfn "$python" build/python/python3
+    PATH=$PWD/build/python:$PATH
+  fi
+}
+
+python3_direct
 XVFB_PIDS=()
 PREFIXES=()
 SCRATCH=()
@@ -225,6 +257,7 @@ stage "windows: test" windows_test || status=1
 wait "$native" || status=1
 cat "$native_log"
 
-echo "=== total: $((SECONDS - started)) s"
+read -r user sys < <(children_cpu $$)
+echo "=== total: $((SECONDS - started)) s (processor: user $((user / 100)) s, system $((sys / 100)) s)"
 if [ $status -eq 0 ]; then echo "=== all tests passed"; else echo "=== some tests failed"; fi
 exit $status
