@@ -125,7 +125,7 @@ set_up_prefix() {
 # left. Everything else (registry, fonts, themes, user folders) is the
 # prefix's own copy.
 copy_template() {
-  cp -al "$1/." "$2/"
+  cp -al --remove-destination "$1/." "$2/"
   (cd "$1" && find . -type f -regextype posix-extended ! -iregex '.*\.(dll|exe|drv|sys|ocx|acm|cpl|tlb|ax|ds|vxd|com|nls)$' \
     -print0 | xargs -0 -r cp -p --parents --remove-destination -t "$2")
 }
