@@ -531,7 +531,7 @@ TEST(ZAExtractKill, Child) {
   TZipArchiver zip(nullptr);
   zip.OnFileProgress = [](TObject*, const String&, double progress, TZAProcessOperation,
                           TZAProgressPhase phase, bool&) {
-    if (phase == ppProcess && progress > 40) std::_Exit(7);
+    if (phase == ppProcess && progress > 40) testing_support::KillSelf(7);
   };
   ExtractAll(zip, String(dir) + "big.zip", String(dir) + "out");
 }
@@ -578,7 +578,7 @@ int64_t DieInTheMiddleOfAWrite(THandle h, int64_t count) {
   dying = true;
   const std::string half(size_t(count / 2), 'X');
   os::FileWrite(h, half.data(), int64_t(half.size()));
-  std::_Exit(7);
+  testing_support::KillSelf(7);
 }
 
 }  // namespace

@@ -664,7 +664,7 @@ TEST(ZAUpdateKill, Child) {
   static int killAt;
   killAt = std::atoi(at);
   ZACommitWriteHook = [](int write) {
-    if (write == killAt) std::_Exit(7);
+    if (write == killAt) testing_support::KillSelf(7);
   };
   TZipArchiver zip(nullptr);
   zip.SetFileName(String(dir) + "u.zip");

@@ -8,6 +8,8 @@
 
 namespace testing_support {
 
+void KillSelf(int code) { ::_exit(code); }
+
 ChildProcess::ChildProcess(const std::string& filter, const std::vector<std::string>& env) {
   char self[PATH_MAX];
   ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);

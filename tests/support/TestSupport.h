@@ -16,6 +16,13 @@ namespace testing_support {
 // environment variables ("NAME=VALUE"), and returns its exit code.
 int RunSelf(const std::string& filter, const std::vector<std::string>& env);
 
+// Ends this process at once with exit code CODE, as a kill would: no exit
+// handlers, no library clean-up. Under Windows the parent that started it
+// as a ChildProcess kills it from outside: a process under Wine that ends
+// itself while other threads of it run (exit, or its own TerminateProcess)
+// now and then waits forever for a lock one of them held as it was stopped.
+[[noreturn]] void KillSelf(int code);
+
 // Starts the same child without waiting; Wait() returns its exit code.
 class ChildProcess {
  public:
@@ -30,6 +37,11 @@ class ChildProcess {
 
  private:
   intptr_t handle_;
+#ifdef _WIN32
+  intptr_t killRequest_ = 0;  // set by the child's KillSelf
+  unsigned long id_ = 0;
+  int Killed();
+#endif
 };
 
 // A fresh folder under the system's temporary folder, removed with its

@@ -116,7 +116,7 @@ int writesLeft = 0;
 int appendsReturned = 0;
 
 int64_t KillBeforeWrite(THandle, int64_t count) {
-  if (--writesLeft == 0) std::_Exit(kKilledExit + appendsReturned);
+  if (--writesLeft == 0) testing_support::KillSelf(kKilledExit + appendsReturned);
   return count;
 }
 
@@ -264,7 +264,7 @@ void ApplyChange(TTomeTableIO& table, const Change& change, size_t index) {
 int changesReturned = 0;
 
 int64_t KillBeforeChangeWrite(THandle, int64_t count) {
-  if (--writesLeft == 0) std::_Exit(kKilledExit + changesReturned);
+  if (--writesLeft == 0) testing_support::KillSelf(kKilledExit + changesReturned);
   return count;
 }
 
