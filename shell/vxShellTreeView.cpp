@@ -200,6 +200,9 @@ void TvxCustomInnerShellTreeView::DestroyWnd() {
   updateTimerSet_ = false;
   updates_.clear();
   steps_.clear();
+  // Keys for the window that goes.
+  heldKeys_.clear();
+  heldKeysPosted_ = false;
   RevokeDropTarget(Handle());
   // The nodes go with the window: one pause for their producers' requests.
   gatherer_->PauseFetch();
@@ -215,6 +218,7 @@ void TvxCustomInnerShellTreeView::Loaded() {
 
 void TvxCustomInnerShellTreeView::RootWasUpdated() {
   vxPidlFree(std::exchange(pendingWalk_, nullptr));
+  ReleaseHeldKeys();
   {
     // One pause for the requests of every node's producer, not one each.
     gatherer_->PauseFetch();
@@ -450,6 +454,7 @@ void TvxCustomInnerShellTreeView::WalkOn() {
   if (!pendingWalk_) return;
   walkFillOwed_ = false;
   SelectPath(pendingWalk_, true);
+  ReleaseHeldKeys();
   // The folder it ends on is filled, and once the path is walked whole the
   // linked controls follow, in that order, unless another walk or the
   // user's choice came first.
@@ -601,6 +606,7 @@ void TvxCustomInnerShellTreeView::Change(TTreeNode* node) {
   if (!selectingPath_) {
     // The user chose: a path that waited for a folder is not walked on.
     vxPidlFree(std::exchange(pendingWalk_, nullptr));
+    ReleaseHeldKeys();
     ++walkSerial_;
     SyncLinkedControls();
   }
@@ -660,7 +666,32 @@ void TvxCustomInnerShellTreeView::SelectPath(PCItemIDList list, bool walkOnAtTic
   }
 }
 
-void TvxCustomInnerShellTreeView::WMNavigate(TMessage& m) { SelectPath(reinterpret_cast<PCItemIDList>(m.WParam)); }
+void TvxCustomInnerShellTreeView::WMNavigate(TMessage& m) {
+  SelectPath(reinterpret_cast<PCItemIDList>(m.WParam));
+  ReleaseHeldKeys();
+}
+
+void TvxCustomInnerShellTreeView::WMKey(TMessage& m) {
+  if (!pendingWalk_ && heldKeys_.empty()) return TCustomTreeView::Dispatch(m);
+  heldKeys_.push_back(m);
+  m.Result = 0;
+  ReleaseHeldKeys();
+}
+
+void TvxCustomInnerShellTreeView::ReleaseHeldKeys() {
+  if (pendingWalk_ || heldKeys_.empty() || heldKeysPosted_ || !HandleAllocated()) return;
+  // Posted, the message comes before input that is still queued.
+  heldKeysPosted_ = PostMessageA(Handle(), VXSM_HELDKEYS, 0, 0) != FALSE;
+}
+
+void TvxCustomInnerShellTreeView::WMHeldKeys(TMessage&) {
+  heldKeysPosted_ = false;
+  while (!pendingWalk_ && !heldKeys_.empty()) {
+    TMessage key = heldKeys_.front();
+    heldKeys_.erase(heldKeys_.begin());
+    TCustomTreeView::Dispatch(key);
+  }
+}
 
 void TvxCustomInnerShellTreeView::WMRootChanged(TMessage& m) {
   TComponent* parent = Parent();
@@ -767,6 +798,7 @@ void TvxCustomInnerShellTreeView::WMReselect(TMessage& m) {
   SetAutoExpand(false);
   SelectPath(list);
   SetAutoExpand(autoExpand);
+  ReleaseHeldKeys();
 }
 
 void TvxCustomInnerShellTreeView::WMFullRefresh(TMessage& m) {
@@ -1004,6 +1036,8 @@ void TvxCustomInnerShellTreeView::Dispatch(TMessage& m) {
       {VXSM_FULLREFRESH, B::Instead, &V::WMFullRefresh},   {VXSM_RESELECT, B::Instead, &V::WMReselect},
       {VXSM_SHELLCHANGE, B::Instead, &V::WMShellChange},   {WM_CONTEXTMENU, B::Instead, &V::WMContextMenu},
       {WM_TIMER, B::Instead, &V::WMTimer},                 {VXSM_FOLDERLOADED, B::Instead, &V::WMFolderLoaded},
+      {WM_KEYDOWN, B::Instead, &V::WMKey},                 {WM_KEYUP, B::Instead, &V::WMKey},
+      {WM_CHAR, B::Instead, &V::WMKey},                    {VXSM_HELDKEYS, B::Instead, &V::WMHeldKeys},
   };
   DispatchMessageTable<TCustomTreeView>(this, table, m);
 }

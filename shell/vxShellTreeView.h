@@ -186,6 +186,11 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView, public TvxShellDropS
   void WMContextMenu(TMessage& m);
   void WMItemsFetched(TMessage& m);
   void WMFolderLoaded(TMessage& m);
+  void WMKey(TMessage& m);
+  void WMHeldKeys(TMessage& m);
+  // Has the held keys handled next, before any input that comes after
+  // them, once no walk waits.
+  void ReleaseHeldKeys();
   // The steps that follow a big folder's load: its node opened, then a
   // path that waited for it walked on, its end's folder filled, and the
   // linked list and combo box told.
@@ -236,6 +241,11 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView, public TvxShellDropS
   // A path walked up to a folder whose folders load (an owned list): the
   // walk goes on when they are in.
   PItemIDList pendingWalk_ = nullptr;
+  // Keys that came while such a walk waited: a person who typed a path
+  // and goes on typing means the folder typed, so they are held and
+  // handled, in order, once the walk has gone on or was given up.
+  std::vector<TMessage> heldKeys_;
+  bool heldKeysPosted_ = false;
   // The gatherer's reports (producer's serial, item index) not shown yet,
   // in order; the timer shows them, UpdateSliceMs of work at each tick.
   static constexpr UINT_PTR UpdateTimerId = 0x5C44;

@@ -32,6 +32,20 @@ using responsive_input::PumpFor;
 using responsive_input::TKeyProbe;
 using responsive_input::TreeButtonPoint;
 
+// Types text as characters, whatever keys the layout has for them.
+void TypeCharacters(const WideString& text) {
+  std::vector<INPUT> inputs;
+  for (wchar_t c : text)
+    for (DWORD up : {DWORD(0), DWORD(KEYEVENTF_KEYUP)}) {
+      INPUT in{};
+      in.type = INPUT_KEYBOARD;
+      in.ki.wScan = WORD(c);
+      in.ki.dwFlags = KEYEVENTF_UNICODE | up;
+      inputs.push_back(in);
+    }
+  SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
 TTreeNode* Child(TTreeNode* node, const char* name) {
   for (int i = 0; node && i < node->Count(); ++i)
     if (node->Item(i)->Text() == name) return node->Item(i);
@@ -204,3 +218,29 @@ TEST_F(ShellResponsiveTest, AClickInTheComboBoxsDropDownOpensTheNodeAnswering) {
 }
 
 }  // namespace
+
+// The folder box's route in the setup program, typed ahead: a path
+// through a node of 500 folders typed in a combo box rooted at the
+// desktop and taken with Enter, the box's own drop-down opened with F4,
+// and at once, while that node's folders still load, Right to open the
+// folder typed and Down to go to its first folder. The keys are for the
+// folder typed: they wait for the walk to reach it.
+TEST_F(ShellResponsiveTest, KeysTypedAheadOfAWalkThroughABigFolderGoToTheFolderTyped) {
+  own_->Properties()->Root()->SetBrowseFolder(bfDesktop);
+  own_->SetFocus();
+  Pump();
+  const WideString f000 = ShellText(folder_ + L"\\Wide\\F000");
+  TypeCharacters(f000);
+  ASSERT_TRUE(PumpUntil([&] { return own_->Text() == String(f000.begin(), f000.end()); })) << own_->Text();
+  Key(VK_RETURN);
+  Key(VK_F4);
+  Key(VK_RIGHT);
+  Key(VK_DOWN);
+  TvxInnerShellTreeView* popup = own_->PopupTree()->InnerTreeView();
+  const auto selected = [&] { return popup->Selected() ? popup->Selected()->Text() : String("(none)"); };
+  EXPECT_TRUE(PumpUntil([&] { return own_->PopupVisible() && selected() == "Inner" && !popup->UpdatesPending(); }))
+      << selected();
+  PumpFor(300, [] { return false; });
+  EXPECT_EQ(selected(), "Inner");
+  EXPECT_NE(String(own_->Text()).find("Inner"), String::npos) << own_->Text();
+}
