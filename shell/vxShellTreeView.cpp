@@ -651,6 +651,7 @@ void TvxCustomInnerShellTreeView::SelectPath(PCItemIDList list, bool walkOnAtTic
     // goes on once they are in (VXSM_FOLDERLOADED).
     if (ProducerOf(node)->FolderLoading()) {
       pendingWalk_ = vxPidlCopy(list);
+      walkWaitingSince_ = GetTickCount64();
       return;
     }
     PItemIDList first = vxPidlFirstItem(rest);
@@ -673,6 +674,12 @@ void TvxCustomInnerShellTreeView::WMNavigate(TMessage& m) {
 
 void TvxCustomInnerShellTreeView::WMKey(TMessage& m) {
   if (!pendingWalk_ && heldKeys_.empty()) return TCustomTreeView::Dispatch(m);
+  // A walk that has waited this long has been seen where it stands (or its
+  // folder never came): the keys are for what is shown.
+  if (pendingWalk_ && GetTickCount64() - walkWaitingSince_ > HoldKeysMs) {
+    vxPidlFree(std::exchange(pendingWalk_, nullptr));
+    ++walkSerial_;
+  }
   heldKeys_.push_back(m);
   m.Result = 0;
   ReleaseHeldKeys();

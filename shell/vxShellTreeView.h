@@ -243,9 +243,12 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView, public TvxShellDropS
   PItemIDList pendingWalk_ = nullptr;
   // Keys that came while such a walk waited: a person who typed a path
   // and goes on typing means the folder typed, so they are held and
-  // handled, in order, once the walk has gone on or was given up.
+  // handled, in order, once the walk has gone on or was given up. A key
+  // that comes once the walk has waited HoldKeysMs gives it up.
   std::vector<TMessage> heldKeys_;
   bool heldKeysPosted_ = false;
+  uint64_t walkWaitingSince_ = 0;  // GetTickCount64 when the walk began to wait
+  static constexpr uint64_t HoldKeysMs = 2000;
   // The gatherer's reports (producer's serial, item index) not shown yet,
   // in order; the timer shows them, UpdateSliceMs of work at each tick.
   static constexpr UINT_PTR UpdateTimerId = 0x5C44;
