@@ -53,10 +53,9 @@ OVERLAPPED At(int64_t offset) {
 // FILETIME ticks (100 ns since 1601) to Unix seconds and back.
 constexpr int64_t kEpochDelta = 11644473600LL;
 
-int64_t FileTimeToUnix(const FILETIME& ft) {
-  int64_t ticks = (int64_t(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
-  return ticks / 10000000 - kEpochDelta;
-}
+int64_t Ticks(const FILETIME& ft) { return int64_t(ft.dwHighDateTime) << 32 | ft.dwLowDateTime; }
+
+int64_t FileTimeToUnix(const FILETIME& ft) { return Ticks(ft) / 10000000 - kEpochDelta; }
 
 FILETIME UnixToFileTime(int64_t unixSeconds) {
   int64_t ticks = (unixSeconds + kEpochDelta) * 10000000;
@@ -323,8 +322,6 @@ namespace {
 
 // 100-nanosecond ticks since 1601 as nanoseconds since 1970.
 int64_t TicksToNanoseconds(int64_t ticks) { return (ticks - kEpochDelta * 10000000) * 100; }
-
-int64_t Ticks(const FILETIME& ft) { return int64_t(ft.dwHighDateTime) << 32 | ft.dwLowDateTime; }
 
 }  // namespace
 

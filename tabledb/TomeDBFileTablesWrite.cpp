@@ -605,13 +605,13 @@ TRecordPosition TTomeTableIO::ReadRecordInto(uint8_t* buffer, TBufferPlan& plan,
   if (plan.Schema != schemaStamp_) UpdateBufferPlan(plan);
   TRecordPosition record;
   const uint8_t* fixedPart = FixedPartInRun(list, position, run, record);
-  for (const TDecodeStep& step : plan.Steps) {
-    if (!plan.Blobs) break;
-    if (!step.Blob) continue;
-    TMemoryStream* stream = nullptr;
-    std::memcpy(&stream, buffer + step.BufferOffset, sizeof stream);
-    if (!stream) DatabaseError("General error");  // as a field buffer item without its stream
-  }
+  if (plan.Blobs)
+    for (const TDecodeStep& step : plan.Steps) {
+      if (!step.Blob) continue;
+      TMemoryStream* stream = nullptr;
+      std::memcpy(&stream, buffer + step.BufferOffset, sizeof stream);
+      if (!stream) DatabaseError("General error");  // as a field buffer item without its stream
+    }
   DecodeRecord(nullptr, buffer, plan.Steps, fixedPart, record.DataPos);
   if (orderIndex >= 0 && orderIndex < indexDefs_.Count()) CheckOrderInRun(orderIndex, run, position - run.first_);
   return record;
