@@ -15,7 +15,8 @@
 //           moment of load, which would decide the ratio alone.
 //   scan    a filtered full scan of SCAN_ROWS rows (a comparison and a
 //           LIKE) through the data set's filter, against SQLite's
-//           SELECT count(*) ... WHERE on the same rows.
+//           SELECT count(*) ... WHERE on the same rows; medians of five in
+//           turns.
 //   walk    every row of the scan table with First and Next, reading two
 //           fields of each, and the rows the filter keeps the same way,
 //           against SQLite stepping the same query and reading the same
@@ -66,6 +67,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <utility>
 
@@ -390,19 +392,23 @@ double TimeCommand(const String& command) {
   return Since(start);
 }
 
-// The median wall times of runs of each command, started in turns (0 for a
-// command that fails): a moment of load on a shared machine then decides
-// neither side.
-std::pair<double, double> MedianTimes(const String& ours, const String& peer, int runs) {
+// The median times of runs of each side, taken in turns (0 when a run
+// fails): a moment of load on a shared machine then decides neither side.
+// Commands are started through the shell and timed whole.
+std::pair<double, double> MedianTimes(const std::function<double()>& ours, const std::function<double()>& peer,
+                                      int runs) {
   std::vector<double> a, b;
   for (int i = 0; i < runs; ++i) {
-    a.push_back(TimeCommand(ours));
-    b.push_back(TimeCommand(peer));
+    a.push_back(ours());
+    b.push_back(peer());
     if (a.back() == 0 || b.back() == 0) return {0, 0};
   }
   std::sort(a.begin(), a.end());
   std::sort(b.begin(), b.end());
   return {a[a.size() / 2], b[b.size() / 2]};
+}
+std::pair<double, double> MedianTimes(const String& ours, const String& peer, int runs) {
+  return MedianTimes([&] { return TimeCommand(ours); }, [&] { return TimeCommand(peer); }, runs);
 }
 
 // The ids of the lookups, the same in every process.
@@ -705,8 +711,9 @@ int main(int argc, char** argv) {
          AppendSqlite("bench_scan.sqlite", scanRows, true));
   ReportGrowth(rows, scanRows, {oursAppend, oursAppendProcessor}, {oursFill, oursFillProcessor});
   int matches = 0, sqliteMatches = 0;
-  const double oursScan = ScanOurs("bench_scan.tdb", matches);
-  Report(Format("filtered scan of %d rows", {scanRows}).c_str(), oursScan, ScanSqlite("bench_scan.sqlite", sqliteMatches));
+  const auto [oursScan, sqliteScan] = MedianTimes([&] { return ScanOurs("bench_scan.tdb", matches); },
+                                                  [&] { return ScanSqlite("bench_scan.sqlite", sqliteMatches); }, 5);
+  Report(Format("filtered scan of %d rows, medians of 5", {scanRows}).c_str(), oursScan, sqliteScan);
   std::printf("matches: ours %d, sqlite %d\n", matches, sqliteMatches);
   const auto [oursProcess, sqliteProcess] = MedianTimes(self + " --scan ours bench_scan.tdb",
                                                         self + " --scan sqlite bench_scan.sqlite", 5);
