@@ -46,7 +46,9 @@ std::unique_ptr<TStream> TZABaseArchiver::CreateVolume(uint32_t volume, int64_t&
     const int64_t free = os::DiskFree(FolderOf(name));
     if (free < 0 || (free > kMinimumFreeSpace && (limit == 0 || free >= limit))) break;
     DoDiskFull(int(volume) + 1, name, limit, free, cancel);
-    if (cancel) throw EZAException(zeVolumeCancelled, this);
+    // Nobody changes the disk of a split set: there, giving up means the
+    // archive did not fit, as a write that meets a full disk says.
+    if (cancel) throw EZAException(spanningMode_ == smSplitting ? zeArchiveDiskFull : zeVolumeCancelled, this);
   }
   std::unique_ptr<TStream> file;
   try {
@@ -78,19 +80,22 @@ void TZABaseArchiver::WriteStub() {
 
 // Called with the last volume open and its end record read, when it tells
 // of volumes before it. Split volumes are numbered files beside the last
-// one, under either naming; without them the set is spanned over disks.
-// Returns false when the file cannot be part of a set.
+// one, under either naming: the one before the last, or the first when that
+// one is lost (the set is still split, and its missing volume is named as
+// such); without them the set is spanned over disks. Returns false when
+// the file cannot be part of a set.
 bool TZABaseArchiver::DetectVolumeMode(uint32_t lastVolume) {
   const bool advanced = spanningOptions_.AdvancedNaming();
-  for (bool naming : {advanced, !advanced}) {
-    const String before = ZAVolumeFileName(fileName_, smSplitting, naming, SelfExtracting(),
-                                           zipFormat_, int(lastVolume) - 1);
-    if (!ZAExistingFileName(before).empty()) {
-      spanningMode_ = smSplitting;
-      spanningOptions_.SetAdvancedNaming(naming);
-      return true;
+  for (bool naming : {advanced, !advanced})
+    for (const uint32_t volume : {lastVolume - 1, 0u}) {
+      const String name = ZAVolumeFileName(fileName_, smSplitting, naming, SelfExtracting(), zipFormat_,
+                                           int(volume));
+      if (!ZAExistingFileName(name).empty()) {
+        spanningMode_ = smSplitting;
+        spanningOptions_.SetAdvancedNaming(naming);
+        return true;
+      }
     }
-  }
   if (ZAHasExeExtension(fileName_)) return false;
   spanningMode_ = smSpanning;
   return true;

@@ -8,7 +8,11 @@
 // values in natural order, and every index's order. Each unseen file is
 // listed with the damage and the structure it lies in.
 //
-//   tabledb_damage [COUNT [SEED]]
+//   tabledb_damage [COUNT [SEED]]          truncations, flipped bits and
+//                                          random runs in a small sample
+//   tabledb_damage --flips COUNT [SEED]    one flipped bit each, past the
+//                                          headers, in an encrypted table
+//                                          of 2,000 rows with a text index
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -38,6 +42,21 @@ table S
   field Label string 10
   index ByCode Code unique
 )";
+
+// 2,000 rows of names that sort as text, under a password.
+constexpr char kEncryptedSchema[] = R"(
+encrypt Blowfish 1
+password a secret
+table C
+  field Id autoinc
+  field Name string 20
+  field Qty integer
+  field Note string 30
+  index PK Id primary
+  index ByName Name
+)";
+constexpr char kPassword[] = "a secret";
+constexpr int kEncryptedRows = 2000;
 
 using Bytes = std::vector<uint8_t>;
 
@@ -97,6 +116,19 @@ class Record {
   TFieldBuffers buffers_;
 };
 
+void MakeEncryptedSample(const String& file) {
+  CreateTomeDatabase(file, ParseTomeSchema(kEncryptedSchema));
+  TTomeDBFileIO io(nullptr);
+  io.Open(file, mtDisk, 0, false, false);
+  io.CheckPassword(kPassword);
+  TTomeTableIO t(io, "C");
+  t.Open();
+  std::mt19937 random(3);
+  for (int i = 0; i < kEncryptedRows; ++i)
+    Record(t).Text(1, "name" + IntToStr(int64_t(random() % 900000 + 100000))).Set<int32_t>(2, i % 97)
+        .Text(3, "note " + IntToStr(i)).Append();
+}
+
 void MakeSample(const String& file) {
   CreateTomeDatabase(file, ParseTomeSchema(kSchema));
   TTomeDBFileIO io(nullptr);
@@ -124,12 +156,12 @@ String Hex(const uint8_t* p, size_t n) {
 }
 
 // The file as a reader sees it, one line per record and index order.
-std::vector<String> ReadBack(const String& file) {
+std::vector<String> ReadBack(const String& file, const String& password) {
   std::vector<String> lines;
   try {
     TTomeDBFileIO io(nullptr);
     io.Open(file, mtDisk, 0, true, false);
-    io.CheckPassword("");
+    if (!io.CheckPassword(password)) return {"error: wrong password"};
     TStringList names;
     io.GetTableNames(names);
     for (int i = 0; i < names.Count(); ++i) {
@@ -163,14 +195,14 @@ std::vector<String> ReadBack(const String& file) {
 // What each byte of the original file belongs to.
 class TRegions {
  public:
-  explicit TRegions(const String& file) {
+  TRegions(const String& file, const String& password) {
     Add(0, kFileHeaderSize, "file header");
     Add(kFileHeaderSize, kExtHeaderPos, "bytes no reader uses");
     Add(kExtHeaderPos, kExtHeaderPos + kExtHeaderSize, "extension header");
     Add(kTableDirPos, kTableDirPos + kTableDirSize, "table directory");
     TTomeDBFileIO io(nullptr);
     io.Open(file, mtDisk, 0, true, false);
-    io.CheckPassword("");
+    io.CheckPassword(password);
     TStringList names;
     io.GetTableNames(names);
     for (int i = 0; i < names.Count(); ++i) {
@@ -225,24 +257,31 @@ class TRegions {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int count = argc > 1 ? std::atoi(argv[1]) : 500;
-  std::mt19937 random(argc > 2 ? uint32_t(std::atoi(argv[2])) : 1u);
+  const bool flips = argc > 1 && String(argv[1]) == "--flips";
+  const int first = flips ? 2 : 1;
+  const int count = argc > first ? std::atoi(argv[first]) : 500;
+  std::mt19937 random(argc > first + 1 ? uint32_t(std::atoi(argv[first + 1])) : 1u);
   const String original = "sample.tdb", damaged = "damaged.tdb";
-  MakeSample(original);
+  const String password = flips ? kPassword : "";
+  if (flips)
+    MakeEncryptedSample(original);
+  else
+    MakeSample(original);
   const Bytes bytes = Load(original);
-  const std::vector<String> expected = ReadBack(original);
-  if (!CheckTomeDatabase(original, "").empty()) {
+  const std::vector<String> expected = ReadBack(original, password);
+  if (!CheckTomeDatabase(original, password).empty()) {
     std::fprintf(stderr, "the sample itself does not check sound\n");
     return 1;
   }
-  const TRegions regions(original);
+  const TRegions regions(original, password);
   int same = 0, seen = 0, unseen = 0;
   std::map<String, int> unseenBy;
   for (int i = 0; i < count; ++i) {
     Bytes d = bytes;
     String what;
-    int64_t at = int64_t(random() % d.size());
-    switch (i % 3) {
+    const int64_t from = flips ? kFirstDataPos : 0;
+    int64_t at = from + int64_t(random() % (d.size() - size_t(from)));
+    switch (flips ? 1 : i % 3) {
       case 0:
         d.resize(size_t(at));
         what = Format("truncated to %d bytes", {int32_t(at)});
@@ -261,17 +300,17 @@ int main(int argc, char** argv) {
       }
     }
     Save(damaged, d);
-    const std::vector<String> got = ReadBack(damaged);
+    const std::vector<String> got = ReadBack(damaged, password);
     if (got == expected) {
       ++same;
       continue;
     }
-    if (!CheckTomeDatabase(damaged, "").empty()) {
+    if (!CheckTomeDatabase(damaged, password).empty()) {
       ++seen;
       continue;
     }
     ++unseen;
-    const String region = i % 3 == 0 ? "the end of the file" : regions.Of(at);
+    const String region = !flips && i % 3 == 0 ? "the end of the file" : regions.Of(at);
     ++unseenBy[region];
     size_t line = 0;
     while (line < got.size() && line < expected.size() && got[line] == expected[line]) ++line;

@@ -3,7 +3,8 @@
 # (truncations, flipped bits, runs of random bytes), then lists each damaged
 # file that reads back differently from the original while the check calls
 # it sound, with the structure its damage lies in (outside CI).
-# Arguments: COUNT (default 500), SEED (default 1).
+# Arguments: COUNT (default 500), SEED (default 1); or --flips COUNT [SEED]:
+# single bits flipped past the headers of an encrypted table of 2,000 rows.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -12,4 +13,4 @@ cmake --build --preset host --target tabledb_damage -j4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-"$root/build/host/bench/tabledb_damage" "${1:-500}" "${2:-1}"
+"$root/build/host/bench/tabledb_damage" "$@"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the benchmark outside the source tree and prints the table data
-# set's ratios against the sqlite3 shell (outside CI), pinned to two cores
+# set's ratios against SQLite through its C API (outside CI), pinned to two cores
 # so that both sides run on the same ones; prints the machine's load before
 # and after, which a shared machine's figures need beside them.
 # Arguments: rows to append, rows to scan, lookups, memo rows, rows of each

@@ -1,4 +1,7 @@
-// The table database against SQLite (the sqlite3 shell) in one run:
+// The table database against SQLite in one run. SQLite is used through its
+// C API as a program uses it: a connection, prepared statements with bound
+// values, each stepped and reset (the same program, started with a side's
+// name, plays either side of the whole-process runs).
 //   append  ROWS rows, one by one through a table data set, to a table with
 //           two indexes (the primary key and a text index); SQLite inserts
 //           the same rows in one transaction into a table with the same two
@@ -12,12 +15,13 @@
 //           moment of load, which would decide the ratio alone.
 //   scan    a filtered full scan of SCAN_ROWS rows (a comparison and a
 //           LIKE) through the data set's filter, against SQLite's
-//           SELECT count(*) ... WHERE on the same rows.
+//           SELECT count(*) ... WHERE on the same rows; medians of five in
+//           turns.
 //   walk    every row of the scan table with First and Next, reading two
 //           fields of each, and the rows the filter keeps the same way,
-//           against SQLite stepping the same query (a sum over the rows'
-//           columns, which reads each row); both timed as whole processes
-//           (open, filter and walk), medians of five started in turns.
+//           against SQLite stepping the same query and reading the same
+//           two columns of each row; both timed as whole processes (open,
+//           filter and walk), medians of five started in turns.
 //           Target: within 2x.
 //   lookup  LOOKUPS primary-key Locates of random rows of the scan table,
 //           against SQLite's lookups by id, each statement its own
@@ -29,15 +33,14 @@
 //           the same rows into a file that does not compress. Target:
 //           within 1.5x.
 //   process the same scan as a whole process, timed from outside: this
-//           program started again to open the file and scan it, against
-//           the sqlite3 shell started to run the count; each the median of
-//           five runs, taken in turns, so that a moment of load on a shared
-//           machine decides neither side.
+//           program started again to open the file and scan it, on each
+//           side; each the median of five runs, taken in turns, so that a
+//           moment of load on a shared machine decides neither side.
 //   memory  the peak resident memory of a process that appends MEMORY_ROWS
-//           rows (as append does), against the sqlite3 shell inserting
-//           them in one transaction. Target: at most 32 MiB for 1M rows.
+//           rows (as append does), against SQLite inserting them in one
+//           transaction. Target: at most 32 MiB for 1M rows.
 //   writers six processes append WRITER_ROWS rows each into one table at
-//           once (each row a post), against six sqlite3 shells inserting
+//           once (each row a post), against six SQLite processes inserting
 //           the same rows each in its own transaction; both timed from
 //           starting the six to the last one's end, medians of five in
 //           turns, and again with a quarter of the rows to show the growth.
@@ -51,18 +54,20 @@
 //                          (default 100000 1000000 100000 10000 8000 1000000)
 //   tabledb_sqlite_bench --writers WRITER_ROWS [TURNS]  (only the writers)
 //   tabledb_sqlite_bench --memory MEMORY_ROWS           (only the memory)
-//   tabledb_sqlite_bench --scan FILE            (the whole-process scan)
-//   tabledb_sqlite_bench --walk FILE [filtered] (one walk of every row)
-//   tabledb_sqlite_bench --append FILE ROWS     (the memory's process)
-//   tabledb_sqlite_bench --writer FILE BASE ROWS  (one of the writers)
-//   tabledb_sqlite_bench --lookup FILE COUNT ROWS [name]  (the lookups' process)
-//   tabledb_sqlite_bench --lookup-memory COUNT ROWS  (their peak memory)
+// The processes it starts, SIDE "ours" or "sqlite":
+//   tabledb_sqlite_bench --scan SIDE FILE               (the whole-process scan)
+//   tabledb_sqlite_bench --walk SIDE FILE [filtered]    (one walk of every row)
+//   tabledb_sqlite_bench --append SIDE FILE ROWS        (the memory's process)
+//   tabledb_sqlite_bench --writer SIDE FILE BASE ROWS   (one of the writers)
+//   tabledb_sqlite_bench --lookup SIDE FILE COUNT ROWS [name]  (the lookups' process)
+//   tabledb_sqlite_bench --lookup-memory COUNT ROWS     (their peak memory)
 #include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <utility>
 
@@ -70,6 +75,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include "platform/OsFiles.h"
@@ -168,7 +174,7 @@ double WalkOurs(const String& file, bool filtered, int& rows, int64_t& sum) {
 
 // Opens the file and looks the rows of random ids (1..rows) up by primary
 // key, or by their names through the Name index; the whole process is
-// timed, as the sqlite3 shell's is.
+// timed, as SQLite's is.
 int LookupOurs(const String& file, const std::vector<int>& ids, bool byName) {
   TTomeTable table(nullptr);
   OpenTable(table, file, byName ? "ByName" : "");  // a Locate searches the current index
@@ -206,63 +212,140 @@ double AppendMemos(const String& file, int rows, bool compressed) {
   return seconds;
 }
 
-// Runs the script through the sqlite3 shell and returns the shell's timer
-// values ("Run Time: real S ...") and the query results.
-std::vector<double> RunSqlite(const String& database, const String& sql, std::vector<String>& results) {
-  const String script = database + ".sql";
-  {
-    TFileStream f(script, fmCreate);
-    f.WriteBuffer(sql.data(), int64_t(sql.size()));
-  }
-  const String command = "sqlite3 " + database + " < " + script;
-  std::vector<double> seconds;
-  FILE* out = popen(command.c_str(), "r");
-  if (!out) return seconds;
-  char line[256];
-  while (std::fgets(line, sizeof line, out)) {
-    double real;
-    if (std::sscanf(line, "Run Time: real %lf", &real) == 1)
-      seconds.push_back(real);
-    else
-      results.push_back(Trim(line));
-  }
-  pclose(out);
-  return seconds;
-}
+// --- SQLite through its C API ----------------------------------------------------
 
-// One INSERT of all rows (a recursive row generator) inside one
-// transaction, timed with the COMMIT.
-String SqliteAppendScript(int rows) {
-  return Format(
-      "CREATE TABLE t(id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT, qty INTEGER);\n"
-      "CREATE INDEX by_name ON t(name);\n"
-      ".timer on\n"
-      "BEGIN;\n"
-      "WITH RECURSIVE c(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM c WHERE i + 1 < %d)\n"
-      "  INSERT INTO t(name, qty) SELECT printf('name%%06d', (i * 7919) %% 1000003), i %% 1000 FROM c;\n"
-      "COMMIT;\n",
-      {rows});
-}
+constexpr char kSqliteSchema[] =
+    "CREATE TABLE t(id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT, qty INTEGER);"
+    "CREATE INDEX by_name ON t(name);";
 
-// The same rows, each INSERT its own transaction, with synchronous OFF:
-// every row reaches the operating system before the next one, without
-// waiting for the disk, which is what a post of ours promises. Timed from
-// outside, the shell's parsing included.
-double SqliteRowByRow(const String& database, int rows) {
-  String sql =
-      "PRAGMA synchronous=OFF;\n"
-      "CREATE TABLE t(id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT, qty INTEGER);\n"
-      "CREATE INDEX by_name ON t(name);\n";
-  for (int i = 0; i < rows; ++i)
-    sql += Format("INSERT INTO t(name, qty) VALUES('%s', %d);\n", {NameOf(i), QtyOf(i)});
-  const String script = database + ".sql";
-  {
-    TFileStream f(script, fmCreate);
-    f.WriteBuffer(sql.data(), int64_t(sql.size()));
+// A connection that waits for another process's lock as long as it takes;
+// a failure ends the process with SQLite's message.
+class TSqlite {
+ public:
+  explicit TSqlite(const String& file) {
+    if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) Fail("open " + file);
+    sqlite3_busy_timeout(db_, 3600000);
   }
+  ~TSqlite() { sqlite3_close(db_); }
+  TSqlite(const TSqlite&) = delete;
+  TSqlite& operator=(const TSqlite&) = delete;
+  void Exec(const String& sql) {
+    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) Fail(sql);
+  }
+  [[noreturn]] void Fail(const String& what) const {
+    std::fprintf(stderr, "sqlite: %s: %s\n", what.c_str(), sqlite3_errmsg(db_));
+    std::exit(1);
+  }
+  sqlite3* Handle() const { return db_; }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+// A prepared statement, prepared once and run many times with new values.
+class TStatement {
+ public:
+  TStatement(TSqlite& db, const String& sql) : db_(db) {
+    if (sqlite3_prepare_v2(db.Handle(), sql.c_str(), -1, &statement_, nullptr) != SQLITE_OK) db.Fail(sql);
+  }
+  ~TStatement() { sqlite3_finalize(statement_); }
+  TStatement(const TStatement&) = delete;
+  TStatement& operator=(const TStatement&) = delete;
+  TStatement& Bind(int column, int value) {
+    sqlite3_bind_int(statement_, column, value);
+    return *this;
+  }
+  TStatement& Bind(int column, const String& value) {
+    sqlite3_bind_text(statement_, column, value.data(), int(value.size()), SQLITE_TRANSIENT);
+    return *this;
+  }
+  // The next row: false at the end, where the statement is reset.
+  bool Step() {
+    const int rc = sqlite3_step(statement_);
+    if (rc == SQLITE_ROW) return true;
+    sqlite3_reset(statement_);
+    if (rc != SQLITE_DONE) db_.Fail(sqlite3_sql(statement_));
+    return false;
+  }
+  void Reset() { sqlite3_reset(statement_); }
+  // Runs a statement that returns no rows. Among several writers SQLite
+  // declines to wait where waiting could deadlock: the statement is run
+  // again then, as a program must.
+  void Run() {
+    int rc;
+    while ((rc = sqlite3_step(statement_)) == SQLITE_BUSY) sqlite3_reset(statement_);
+    sqlite3_reset(statement_);
+    if (rc != SQLITE_DONE) db_.Fail(sqlite3_sql(statement_));
+  }
+  int Int(int column) const { return sqlite3_column_int(statement_, column); }
+  int Bytes(int column) const { return sqlite3_column_bytes(statement_, column); }
+
+ private:
+  TSqlite& db_;
+  sqlite3_stmt* statement_ = nullptr;
+};
+
+// Inserts the rows base.. base + rows - 1 into table t, each with its own
+// bound values; in one transaction, or each row its own with synchronous
+// OFF: every row reaches the operating system before the next one, without
+// waiting for the disk, which is what a post of ours promises.
+double SqliteInsert(TSqlite& db, int base, int rows, bool oneTransaction) {
+  if (!oneTransaction) db.Exec("PRAGMA synchronous=OFF");
+  TStatement insert(db, "INSERT INTO t(name, qty) VALUES(?, ?)");
   const auto start = std::chrono::steady_clock::now();
-  if (std::system(("sqlite3 " + database + " < " + script + " > /dev/null").c_str()) != 0) return 0;
+  if (oneTransaction) db.Exec("BEGIN");
+  for (int i = base; i < base + rows; ++i) insert.Bind(1, NameOf(i)).Bind(2, QtyOf(i)).Run();
+  if (oneTransaction) db.Exec("COMMIT");
   return Since(start);
+}
+
+// A new database file with the table, and the rows appended.
+double AppendSqlite(const String& file, int rows, bool oneTransaction) {
+  os::RemoveFile(file);
+  TSqlite db(file);
+  db.Exec(kSqliteSchema);
+  return SqliteInsert(db, 0, rows, oneTransaction);
+}
+
+String SqliteWhere(bool filtered) { return filtered ? " WHERE " + String(kWhere) : String(); }
+
+double ScanSqlite(const String& file, int& matches) {
+  TSqlite db(file);
+  const auto start = std::chrono::steady_clock::now();
+  TStatement count(db, "SELECT count(*) FROM t" + SqliteWhere(true));
+  matches = count.Step() ? count.Int(0) : -1;
+  count.Reset();
+  return Since(start);
+}
+
+// Steps through the rows (filtered: the rows the filter keeps), reading
+// name and qty of each row, as WalkOurs does.
+double WalkSqlite(const String& file, bool filtered, int& rows, int64_t& sum) {
+  TSqlite db(file);
+  const auto start = std::chrono::steady_clock::now();
+  TStatement select(db, "SELECT name, qty FROM t" + SqliteWhere(filtered));
+  rows = 0;
+  sum = 0;
+  while (select.Step()) {
+    ++rows;
+    sum += select.Int(1) + select.Bytes(0);
+  }
+  return Since(start);
+}
+
+int LookupSqlite(const String& file, const std::vector<int>& ids, bool byName) {
+  TSqlite db(file);
+  TStatement select(db, byName ? "SELECT qty FROM t WHERE name = ?" : "SELECT qty FROM t WHERE id = ?");
+  int found = 0;
+  for (int id : ids) {
+    if (byName)
+      select.Bind(1, NameOf(id - 1));
+    else
+      select.Bind(1, id);
+    if (select.Step() && select.Int(0) == QtyOf(id - 1)) ++found;
+    select.Reset();
+  }
+  return found;
 }
 
 // Wall and processor seconds of one append.
@@ -309,19 +392,23 @@ double TimeCommand(const String& command) {
   return Since(start);
 }
 
-// The median wall times of runs of each command, started in turns (0 for a
-// command that fails): a moment of load on a shared machine then decides
-// neither side.
-std::pair<double, double> MedianTimes(const String& ours, const String& peer, int runs) {
+// The median times of runs of each side, taken in turns (0 when a run
+// fails): a moment of load on a shared machine then decides neither side.
+// Commands are started through the shell and timed whole.
+std::pair<double, double> MedianTimes(const std::function<double()>& ours, const std::function<double()>& peer,
+                                      int runs) {
   std::vector<double> a, b;
   for (int i = 0; i < runs; ++i) {
-    a.push_back(TimeCommand(ours));
-    b.push_back(TimeCommand(peer));
+    a.push_back(ours());
+    b.push_back(peer());
     if (a.back() == 0 || b.back() == 0) return {0, 0};
   }
   std::sort(a.begin(), a.end());
   std::sort(b.begin(), b.end());
   return {a[a.size() / 2], b[b.size() / 2]};
+}
+std::pair<double, double> MedianTimes(const String& ours, const String& peer, int runs) {
+  return MedianTimes([&] { return TimeCommand(ours); }, [&] { return TimeCommand(peer); }, runs);
 }
 
 // The ids of the lookups, the same in every process.
@@ -337,11 +424,10 @@ std::vector<int> LookupIds(int lookups, int rows) {
 
 extern "C" char** environ;
 
-// Starts argv (standard input from the file when given, output discarded).
-pid_t Spawn(const std::vector<String>& argv, const String& input = String()) {
+// Starts argv (output discarded).
+pid_t Spawn(const std::vector<String>& argv) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  if (!input.empty()) posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   std::vector<char*> args;
   for (const String& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -364,10 +450,10 @@ bool Reap(pid_t pid, long* peakKiB = nullptr) {
 
 // One command per process, all started at once: the wall time until the
 // last one ended, 0 when any failed.
-double RunTogether(const std::vector<std::pair<std::vector<String>, String>>& commands) {
+double RunTogether(const std::vector<std::vector<String>>& commands) {
   const auto start = std::chrono::steady_clock::now();
   std::vector<pid_t> pids;
-  for (const auto& [argv, input] : commands) pids.push_back(Spawn(argv, input));
+  for (const auto& argv : commands) pids.push_back(Spawn(argv));
   bool ok = true;
   for (pid_t pid : pids) ok = Reap(pid) && ok;
   return ok ? Since(start) : 0;
@@ -433,9 +519,9 @@ void ReportWriterReads(const String& self, int rowsEach) {
     os::RemoveFile("bench_reads.tdb");
     os::RemoveFile(kWriterReadsFile);
     CreateTomeDatabase("bench_reads.tdb", ParseTomeSchema(kSchema));
-    std::vector<std::pair<std::vector<String>, String>> writers;
+    std::vector<std::vector<String>> writers;
     for (int w = 0; w < n; ++w)
-      writers.push_back({{self, "--writer", "bench_reads.tdb", IntToStr(w * rowsEach), IntToStr(rowsEach)}, String()});
+      writers.push_back({self, "--writer", "ours", "bench_reads.tdb", IntToStr(w * rowsEach), IntToStr(rowsEach)});
     if (RunTogether(writers) == 0) {
       std::printf(" n=%d failed\n", n);
       return;
@@ -450,31 +536,22 @@ void ReportWriterReads(const String& self, int rowsEach) {
 }
 
 // Six processes append rowsEach rows each into one table, on both sides at
-// once per turn: ours through the data set (each row a post), SQLite's shell
-// with each row its own transaction (synchronous OFF, as in the single
-// writer's comparison) and a busy wait long enough never to give up. Both
-// timed the same way: from starting the six until the last one ended.
-// Medians of the turns, taken alternately; 0 when a side failed.
+// once per turn: ours through the data set (each row a post), SQLite's with
+// each row its own transaction (synchronous OFF, as in the single writer's
+// comparison) and a busy wait long enough never to give up. Both timed the
+// same way: from starting the six until the last one ended. Medians of the
+// turns, taken alternately; 0 when a side failed.
 std::pair<double, double> TimeWriters(const String& self, int rowsEach, int turns) {
-  const String sql = "CREATE TABLE t(id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT, qty INTEGER);\n"
-                     "CREATE INDEX by_name ON t(name);\n";
-  for (int w = 0; w < kWriters; ++w) {
-    String script = ".timeout 3600000\nPRAGMA synchronous=OFF;\n";
-    for (int i = w * rowsEach; i < (w + 1) * rowsEach; ++i)
-      script += Format("INSERT INTO t(name, qty) VALUES('%s', %d);\n", {NameOf(i), QtyOf(i)});
-    WriteTextFile(Format("bench_writer%d.sql", {w}), script);
-  }
   std::vector<double> ours, peer;
   for (int turn = 0; turn < turns; ++turn) {
     os::RemoveFile("bench_writers.tdb");
-    os::RemoveFile("bench_writers.sqlite");
     CreateTomeDatabase("bench_writers.tdb", ParseTomeSchema(kSchema));
-    std::vector<String> results;
-    RunSqlite("bench_writers.sqlite", sql, results);
-    std::vector<std::pair<std::vector<String>, String>> a, b;
+    AppendSqlite("bench_writers.sqlite", 0, true);
+    std::vector<std::vector<String>> a, b;
     for (int w = 0; w < kWriters; ++w) {
-      a.push_back({{self, "--writer", "bench_writers.tdb", IntToStr(w * rowsEach), IntToStr(rowsEach)}, String()});
-      b.push_back({{"sqlite3", "bench_writers.sqlite"}, Format("bench_writer%d.sql", {w})});
+      const String base = IntToStr(w * rowsEach), rows = IntToStr(rowsEach);
+      a.push_back({self, "--writer", "ours", "bench_writers.tdb", base, rows});
+      b.push_back({self, "--writer", "sqlite", "bench_writers.sqlite", base, rows});
     }
     ours.push_back(RunTogether(a));
     peer.push_back(RunTogether(b));
@@ -501,13 +578,13 @@ void ReportWriters(const String& self, int rowsEach, int turns) {
               ours / oursSmall, smallEach, double(rowsEach) / smallEach, peer / peerSmall);
 }
 
-// The peak resident memory of a lookup process (ours) against the sqlite3
-// shell running the same lookups, from a process that has done nothing
-// else (see ReportMemory). Target: at most 32 MiB.
-void ReportLookupMemory(const String& what, const std::vector<String>& ours, const String& sqlScript) {
+// The peak resident memory of a lookup process of ours against SQLite's
+// making the same lookups, from a process that has done nothing else (see
+// ReportMemory). Target: at most 32 MiB.
+void ReportLookupMemory(const String& what, const std::vector<String>& ours, const std::vector<String>& peer) {
   long oursKiB = 0, peerKiB = 0;
   const bool oursOk = Reap(Spawn(ours), &oursKiB);
-  const bool peerOk = Reap(Spawn({"sqlite3", "bench_scan.sqlite"}, sqlScript), &peerKiB);
+  const bool peerOk = Reap(Spawn(peer), &peerKiB);
   if (!oursOk || !peerOk) {
     std::printf("peak memory of %s lookups: a side failed\n", what.c_str());
     return;
@@ -518,17 +595,15 @@ void ReportLookupMemory(const String& what, const std::vector<String>& ours, con
 }
 
 // The peak resident memory of appending rows in a process of its own:
-// ours (this program with --append) against the sqlite3 shell inserting the
-// same rows in one transaction. A started program's peak counts the
-// memory its parent had when it started it, so this runs in a process that
-// has done nothing else (--memory).
+// ours against SQLite inserting the same rows in one transaction (this
+// program with --append). A started program's peak counts the memory its
+// parent had when it started it, so this runs in a process that has done
+// nothing else (--memory).
 void ReportMemory(const String& self, int rows) {
   os::RemoveFile("bench_memory.tdb");
-  os::RemoveFile("bench_memory.sqlite");
   long ours = 0, peer = 0;
-  const bool oursOk = Reap(Spawn({self, "--append", "bench_memory.tdb", IntToStr(rows)}), &ours);
-  WriteTextFile("bench_memory.sql", SqliteAppendScript(rows));
-  const bool peerOk = Reap(Spawn({"sqlite3", "bench_memory.sqlite"}, "bench_memory.sql"), &peer);
+  const bool oursOk = Reap(Spawn({self, "--append", "ours", "bench_memory.tdb", IntToStr(rows)}), &ours);
+  const bool peerOk = Reap(Spawn({self, "--append", "sqlite", "bench_memory.sqlite", IntToStr(rows)}), &peer);
   if (!oursOk || !peerOk) {
     std::printf("peak memory: a side failed\n");
     return;
@@ -540,45 +615,73 @@ void ReportMemory(const String& self, int rows) {
   os::RemoveFile("bench_memory.sqlite");
 }
 
+
+// The processes the run starts, each playing one side (argv[2], "ours" or
+// "sqlite"): -1 when argv names none of them, else the exit status.
+int RunProcess(const String& self, int argc, char** argv) {
+  if (argc < 4) return -1;
+  const String mode = argv[1], file = argv[3];
+  const bool sqlite = String(argv[2]) == "sqlite";
+  if (!sqlite && String(argv[2]) != "ours") return -1;
+  if ((argc == 4 || argc == 5) && mode == "--walk") {
+    const bool filtered = argc == 5 && String(argv[4]) == "filtered";
+    int walked = 0;
+    int64_t sum = 0;
+    const double seconds = sqlite ? WalkSqlite(file, filtered, walked, sum) : WalkOurs(file, filtered, walked, sum);
+    std::printf("%d rows, sum %lld, %.3f s\n", walked, static_cast<long long>(sum), seconds);
+    return 0;
+  }
+  if ((argc == 6 || argc == 7) && mode == "--lookup") {
+    const std::vector<int> ids = LookupIds(std::atoi(argv[4]), std::atoi(argv[5]));
+    const int found = sqlite ? LookupSqlite(file, ids, argc == 7) : LookupOurs(file, ids, argc == 7);
+    std::printf("%d\n", found);
+    return found == int(ids.size()) ? 0 : 1;
+  }
+  if (argc == 4 && mode == "--scan") {
+    int matches = 0;
+    if (sqlite)
+      ScanSqlite(file, matches);
+    else
+      ScanOurs(file, matches);
+    std::printf("%d\n", matches);
+    return 0;
+  }
+  if (argc == 6 && mode == "--writer") {
+    if (!sqlite) return WriteRows(file, std::atoi(argv[4]), std::atoi(argv[5]));
+    TSqlite db(file);
+    SqliteInsert(db, std::atoi(argv[4]), std::atoi(argv[5]), false);
+    return 0;
+  }
+  if (argc == 5 && mode == "--append") {
+    double processor = 0;
+    if (sqlite)
+      AppendSqlite(file, std::atoi(argv[4]), true);
+    else
+      AppendOurs(file, std::atoi(argv[4]), processor);
+    return 0;
+  }
+  return -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const String self = argv[0];
-  if ((argc == 3 || argc == 4) && String(argv[1]) == "--walk") {
-    int walked = 0;
-    int64_t sum = 0;
-    const double seconds = WalkOurs(argv[2], argc == 4 && String(argv[3]) == "filtered", walked, sum);
-    std::printf("%d rows, sum %lld, %.3f s\n", walked, static_cast<long long>(sum), seconds);
-    return 0;
-  }
-  if ((argc == 5 || argc == 6) && String(argv[1]) == "--lookup") {
-    const int found = LookupOurs(argv[2], LookupIds(std::atoi(argv[3]), std::atoi(argv[4])), argc == 6);
-    std::printf("%d\n", found);
-    return found == std::atoi(argv[3]) ? 0 : 1;
-  }
-  if (argc == 3 && String(argv[1]) == "--scan") {
-    int matches = 0;
-    ScanOurs(argv[2], matches);
-    std::printf("%d\n", matches);
-    return 0;
-  }
-  if (argc == 5 && String(argv[1]) == "--writer") return WriteRows(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
-  if (argc == 4 && String(argv[1]) == "--append") {
-    double processor = 0;
-    AppendOurs(argv[2], std::atoi(argv[3]), processor);
-    return 0;
-  }
+  if (const int status = RunProcess(self, argc, argv); status >= 0) return status;
   if ((argc == 3 || argc == 4) && String(argv[1]) == "--writers") {
     ReportWriters(self, std::atoi(argv[2]), argc == 4 ? std::atoi(argv[3]) : 5);
     ReportWriterReads(self, std::atoi(argv[2]));
     return 0;
   }
   if (argc == 4 && String(argv[1]) == "--lookup-memory") {
-    const std::vector<String> lookup = {self, "--lookup", "bench_scan.tdb", argv[2], argv[3]};
-    ReportLookupMemory("primary-key", lookup, "bench_lookup.sql");
-    std::vector<String> byName = lookup;
-    byName.push_back("name");
-    ReportLookupMemory("by-name", byName, "bench_lookup_name.sql");
+    const auto lookup = [&](const char* side, const char* file, bool byName) {
+      std::vector<String> command = {self, "--lookup", side, file, argv[2], argv[3]};
+      if (byName) command.push_back("name");
+      return command;
+    };
+    ReportLookupMemory("primary-key", lookup("ours", "bench_scan.tdb", false),
+                       lookup("sqlite", "bench_scan.sqlite", false));
+    ReportLookupMemory("by-name", lookup("ours", "bench_scan.tdb", true), lookup("sqlite", "bench_scan.sqlite", true));
     return 0;
   }
   if (argc == 3 && String(argv[1]) == "--memory") {
@@ -591,87 +694,62 @@ int main(int argc, char** argv) {
   const int memoRows = argc > 4 ? std::atoi(argv[4]) : 10000;
   const int writerRows = argc > 5 ? std::atoi(argv[5]) : 8000;
   const int memoryRows = argc > 6 ? std::atoi(argv[6]) : 1000000;
-  for (const char* f : {"bench_append.tdb", "bench_scan.tdb", "bench_append.sqlite", "bench_scan.sqlite"})
-    os::RemoveFile(f);
+  for (const char* f : {"bench_append.tdb", "bench_scan.tdb"}) os::RemoveFile(f);
 
-  std::vector<String> results;
-  std::vector<double> sqliteAppend = RunSqlite("bench_append.sqlite", SqliteAppendScript(rows), results);
-  if (sqliteAppend.size() < 2) {
-    std::fprintf(stderr, "sqlite3 gave no timings (is the sqlite3 shell installed?)\n");
-    return 1;
-  }
+  const double sqliteAppend = AppendSqlite("bench_append.sqlite", rows, true);
   double oursAppendProcessor = 0;
   const double oursAppend = AppendOurs("bench_append.tdb", rows, oursAppendProcessor);
-  Report(Format("append %d rows, two indexes", {rows}).c_str(), oursAppend, sqliteAppend[1] + sqliteAppend[2]);
-  os::RemoveFile("bench_rows.sqlite");
-  Report("  sqlite: each row its own transaction", oursAppend, SqliteRowByRow("bench_rows.sqlite", rows));
+  Report(Format("append %d rows, two indexes", {rows}).c_str(), oursAppend, sqliteAppend);
+  Report("  sqlite: each row its own transaction", oursAppend, AppendSqlite("bench_rows.sqlite", rows, false));
 
   // Filling the scan tables is the append at the larger size: appending
   // stays linear when the larger size costs no more per row.
   std::fprintf(stderr, "appending %d rows for the scan...\n", scanRows);
   double oursFillProcessor = 0;
   const double oursFill = AppendOurs("bench_scan.tdb", scanRows, oursFillProcessor);
-  results.clear();
-  std::vector<double> sqliteScan = RunSqlite(
-      "bench_scan.sqlite", SqliteAppendScript(scanRows) + Format("SELECT count(*) FROM t WHERE %s;\n", {kWhere}),
-      results);
-  if (sqliteScan.size() >= 4) Report(Format("append %d rows, two indexes", {scanRows}).c_str(), oursFill,
-                                     sqliteScan[1] + sqliteScan[2]);
+  Report(Format("append %d rows, two indexes", {scanRows}).c_str(), oursFill,
+         AppendSqlite("bench_scan.sqlite", scanRows, true));
   ReportGrowth(rows, scanRows, {oursAppend, oursAppendProcessor}, {oursFill, oursFillProcessor});
-  int matches = 0;
-  const double oursScan = ScanOurs("bench_scan.tdb", matches);
-  const String sqliteMatches = results.empty() ? String() : results.back();
-  Report(Format("filtered scan of %d rows", {scanRows}).c_str(), oursScan, sqliteScan.back());
-  std::printf("matches: ours %d, sqlite %s\n", matches, sqliteMatches.c_str());
-  const auto [oursProcess, sqliteProcess] =
-      MedianTimes(self + " --scan bench_scan.tdb",
-                Format("sqlite3 bench_scan.sqlite \"SELECT count(*) FROM t WHERE %s;\"", {kWhere}), 5);
+  int matches = 0, sqliteMatches = 0;
+  const auto [oursScan, sqliteScan] = MedianTimes([&] { return ScanOurs("bench_scan.tdb", matches); },
+                                                  [&] { return ScanSqlite("bench_scan.sqlite", sqliteMatches); }, 5);
+  Report(Format("filtered scan of %d rows, medians of 5", {scanRows}).c_str(), oursScan, sqliteScan);
+  std::printf("matches: ours %d, sqlite %d\n", matches, sqliteMatches);
+  const auto [oursProcess, sqliteProcess] = MedianTimes(self + " --scan ours bench_scan.tdb",
+                                                        self + " --scan sqlite bench_scan.sqlite", 5);
   Report("  whole process: open + filtered scan", oursProcess, sqliteProcess);
   // From a small process of its own: see ReportMemory.
   std::fflush(stdout);
   if (std::system((self + " --memory " + IntToStr(memoryRows)).c_str()) != 0) return 1;
 
-  // Walks, each side a whole process that opens the file and walks it (the
-  // shell steps the query), medians of five in turns; then the sums, which
-  // must agree.
+  // Walks, each side a whole process that opens the file and walks it,
+  // medians of five in turns; then the sums, which must agree.
   for (const bool filtered : {false, true}) {
-    const String where = filtered ? " WHERE " + String(kWhere) : String();
-    const String query = "SELECT sum(qty + length(name)) FROM t" + where + ";";
-    const auto [ours, peer] = MedianTimes(self + " --walk bench_scan.tdb" + (filtered ? " filtered" : ""),
-                                          "sqlite3 bench_scan.sqlite \"" + query + "\"", 5);
-    int walked = 0;
-    int64_t sum = 0;
+    const String how = filtered ? " filtered" : "";
+    const auto [ours, peer] =
+        MedianTimes(self + " --walk ours bench_scan.tdb" + how, self + " --walk sqlite bench_scan.sqlite" + how, 5);
+    int walked = 0, peerWalked = 0;
+    int64_t sum = 0, peerSum = 0;
     WalkOurs("bench_scan.tdb", filtered, walked, sum);
-    results.clear();
-    RunSqlite("bench_scan.sqlite", query + "\n", results);
+    WalkSqlite("bench_scan.sqlite", filtered, peerWalked, peerSum);
     Report(Format("walk %d %s rows, First/Next, whole process", {walked, filtered ? "filtered" : "all"}).c_str(),
            ours, peer);
-    std::printf("  sums: ours %lld, sqlite %s\n", static_cast<long long>(sum),
-                results.empty() ? "" : results.back().c_str());
+    std::printf("  sums: ours %lld, sqlite %lld\n", static_cast<long long>(sum), static_cast<long long>(peerSum));
   }
 
-  // Primary-key lookups of random rows: each side a whole process that
-  // opens the file and looks every id up (the shell reads its statements
-  // from a file, each its own transaction), medians of five in turns.
-  String sql = ".timer off\n";
-  for (int id : LookupIds(lookups, scanRows)) sql += Format("SELECT qty FROM t WHERE id = %d;\n", {id});
-  {
-    TFileStream f("bench_lookup.sql", fmCreate);
-    f.WriteBuffer(sql.data(), int64_t(sql.size()));
+  // Lookups of random rows by primary key, then the same rows by name
+  // through the text index: each side a whole process that opens the file
+  // and looks every row up, each lookup its own transaction, medians of
+  // five in turns.
+  for (const bool byName : {false, true}) {
+    const String args = Format(" %d %d", {lookups, scanRows}) + (byName ? " name" : "");
+    const auto [ours, peer] = MedianTimes(self + " --lookup ours bench_scan.tdb" + args,
+                                          self + " --lookup sqlite bench_scan.sqlite" + args, 5);
+    Report(Format(byName ? "%d lookups by name, whole process" : "%d primary-key lookups, whole process", {lookups})
+               .c_str(),
+           ours, peer);
+    if (ours == 0) std::printf("  a side missed a row (or failed)\n");
   }
-  const auto [oursLookup, peerLookup] =
-      MedianTimes(self + Format(" --lookup bench_scan.tdb %d %d", {lookups, scanRows}),
-                  "sqlite3 bench_scan.sqlite < bench_lookup.sql", 5);
-  Report(Format("%d primary-key lookups, whole process", {lookups}).c_str(), oursLookup, peerLookup);
-  if (oursLookup == 0) std::printf("  ours missed a row (or a side failed)\n");
-  // The same rows by name, through the text index.
-  sql = ".timer off\n";
-  for (int id : LookupIds(lookups, scanRows)) sql += Format("SELECT qty FROM t WHERE name = '%s';\n", {NameOf(id - 1)});
-  WriteTextFile("bench_lookup_name.sql", sql);
-  const auto [oursByName, peerByName] =
-      MedianTimes(self + Format(" --lookup bench_scan.tdb %d %d name", {lookups, scanRows}),
-                  "sqlite3 bench_scan.sqlite < bench_lookup_name.sql", 5);
-  Report(Format("%d lookups by name, whole process", {lookups}).c_str(), oursByName, peerByName);
   // From a small process of its own, as the append's memory.
   std::fflush(stdout);
   if (std::system(Format("%s --lookup-memory %d %d", {self, lookups, scanRows}).c_str()) != 0) return 1;

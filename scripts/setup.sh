@@ -8,7 +8,7 @@ PACKAGES=(
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
   wine wine64 xvfb xauth fonts-wine fonts-liberation locales
   zlib1g-dev libpng-dev libjpeg62-turbo-dev dpkg-dev python3-pil googletest libgtest-dev libbenchmark-dev
-  zip unzip p7zip-full sqlite3 openssl python3 imagemagick
+  zip unzip p7zip-full sqlite3 libsqlite3-dev openssl python3 imagemagick
 )
 
 missing=()

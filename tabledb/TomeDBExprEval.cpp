@@ -93,10 +93,8 @@ double FloatResult(TExprOperator op, double a, double b) {
       result = a * b;
       break;
     default:
-      if (b == 0) {
-        if (a == 0 || std::isnan(a)) InvalidFloatOperation();
-        throw EZeroDivide("Floating point division by zero");
-      }
+      // 0 / 0 too: what went wrong is the divisor, not a value of no number.
+      if (b == 0) throw EZeroDivide("Floating point division by zero");
       result = a / b;
       break;
   }

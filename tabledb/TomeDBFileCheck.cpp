@@ -29,9 +29,16 @@ String ValueProblem(uint8_t type, int32_t size, const uint8_t* v, size_t n, int3
   if (n >= 8) std::memcpy(&d, v, 8);
   switch (type) {
     case ftString:
-    case ftFixedChar:
-      if (!std::memchr(v, 0, std::min(n, size_t(size) + 1))) return Format("text without its end in %d bytes", {int32_t(n)});
+    case ftFixedChar: {
+      const auto* end = static_cast<const uint8_t*>(std::memchr(v, 0, std::min(n, size_t(size) + 1)));
+      if (!end) return Format("text without its end in %d bytes", {int32_t(n)});
+      // Writers fill the rest with zeros. A garbled text (a flipped bit of
+      // an encrypted value garbles its whole cipher block) that still sorts
+      // between its neighbours in an index is seen here.
+      if (std::any_of(end, v + n, [](uint8_t b) { return b != 0; }))
+        return Format("text of %d characters with bytes after its end that are not zero", {int32_t(end - v)});
       break;
+    }
     case ftDate:
       if (i32 < 0 || i32 > kLastDay) return Format("day number %d", {i32});
       break;

@@ -1,9 +1,10 @@
 // Consistency check of a whole database file: every table loads (headers,
 // record tab and index tab chains, each index chain covering every record
 // once), every undeleted record's values decode and lie within their
-// types (texts end within their size, dates, times and date-times are
-// days and times of day, floats are numbers, auto-increment numbers do not
-// pass the table's counter), each index lists its records in key order,
+// types (texts end within their size, with zeros after their end as
+// writers leave them; dates, times and date-times are days and times of
+// day, floats are numbers, auto-increment numbers do not pass the table's
+// counter), each index lists its records in key order,
 // unique indexes hold no equal keys, the tabs hold nothing past the record
 // count (but the one item an unfinished append leaves) and end their
 // chains, deleted flags are 0 or 1, and no two stored structures (table
@@ -13,9 +14,12 @@
 // TomeDBFileFormat.h), no two tables share a name, and a directory that
 // lists no table has no table data behind it.
 //
-// Values have no checksums: a changed byte inside a value that still lies
-// within its type (a letter of a text, a digit of a number), or in a byte
-// that nothing reads, cannot be seen.
+// The file keeps no copy of an index's keys, only the chain of its records
+// in key order: an indexed value is checked against its neighbours in that
+// order and against its type. Values have no checksums: a changed byte
+// inside a value that still lies within its type and its place (a letter
+// of a text, a digit of a number), or in a byte that nothing reads, cannot
+// be seen.
 #pragma once
 
 #include <vector>

@@ -312,6 +312,66 @@ TEST_F(ZAInterop, SplitSetsAndUpdatedArchivesPassOtherTools) {
   ExpectListedRight(tree.dir.File("z64.exe"), tree, "", 2);
 }
 
+// -v takes sizes as zip does, k, m and g counting 1024s (a decimal too),
+// refuses what is no size, and says when a size is raised to the
+// smallest volume. A missing volume of the set is named, for l, t and x.
+TEST_F(ZAInterop, ZatoolVolumeSizesAndMissingVolumes) {
+  const String zatool = Q(ZATOOL_PATH);
+  ASSERT_EQ(Shell(Cd() + "(head -c 1700000 /dev/urandom > big.bin)"), 0);
+  struct Size {
+    const char* size;
+    int status;
+    int64_t volume;       // the size of the first volume, 0 when none is written
+    const char* message;  // grep pattern of standard error, "" for none
+  };
+  const Size sizes[] = {
+      {"100k", 0, 102400, ""},
+      {"100K", 0, 102400, ""},
+      {"1m", 0, 1048576, ""},
+      {"1.5m", 0, 1572864, ""},
+      {"70000", 0, 70000, ""},
+      {"1g", 0, 0, ""},  // one volume: the set is the archive alone
+      {"10k", 0, 65536, "^zatool: volume size 10240 bytes is below the smallest; volumes of 65536 bytes are written$"},
+      {"1", 0, 65536, "volume size 1 bytes is below the smallest"},
+      {"1x", 2, 0, "^zatool: not a volume size (bytes, or a number with k, m or g): 1x$"},
+      {"m", 2, 0, "not a volume size"},
+      {"0", 2, 0, "not a volume size"},
+      {"-5", 2, 0, "not a volume size"},
+      {"1.2.3m", 2, 0, "not a volume size"},
+      {"2e6", 2, 0, "not a volume size"},
+  };
+  for (const Size& v : sizes) {
+    SCOPED_TRACE(v.size);
+    Shell(Cd() + "rm -f set.z* err.txt");
+    EXPECT_EQ(Shell(Cd() + "(" + zatool + " a -m 0 -v " + Q(v.size) + " set.zip big.bin 2>err.txt)"), v.status);
+    EXPECT_EQ(os::FileSizeByName(tree.dir.File("set.z01")), v.volume ? v.volume : -1);
+    if (*v.message) {
+      EXPECT_EQ(Shell(Cd() + "grep -q '" + v.message + "' err.txt"), 0);
+    } else {
+      EXPECT_EQ(os::FileSizeByName(tree.dir.File("err.txt")), 0);
+    }
+    if (v.status == 0) {
+      EXPECT_EQ(Shell(Cd() + "7z t set.zip"), 0);
+    }
+  }
+
+  ASSERT_EQ(Shell(Cd() + "rm -f set.z* && " + zatool + " a -m 0 -v 300k set.zip big.bin"), 0);
+  ASSERT_TRUE(os::FileExists(tree.dir.File("set.z05")));
+  ASSERT_FALSE(os::FileExists(tree.dir.File("set.z06")));
+  for (const char* missing : {"set.z01", "set.z03", "set.z05"}) {
+    ASSERT_TRUE(os::RenameFile(tree.dir.File(missing), tree.dir.File("aside")));
+    for (const char* command : {"l", "t", "x -d out"}) {
+      SCOPED_TRACE(String(missing) + " " + command);
+      EXPECT_EQ(Shell(Cd() + "(" + zatool + " " + command + " set.zip 2>err.txt)"), 5);
+      EXPECT_EQ(Shell(Cd() + "grep -qx 'zatool: set.zip: volume set.z0[0-9] is missing' err.txt && "
+                             "grep -q " + Q(missing) + " err.txt"),
+                0);
+    }
+    ASSERT_TRUE(os::RenameFile(tree.dir.File("aside"), tree.dir.File(missing)));
+  }
+  EXPECT_EQ(Shell(Cd() + zatool + " t set.zip"), 0);
+}
+
 TEST_F(ZAInterop, SeventyThousandEntriesPassOtherTools) {
   os::CreateDir(tree.dir.File("many"));
   for (int i = 0; i < 70000; ++i)
@@ -729,8 +789,8 @@ TEST_F(ZAInterop, FullDiskDuringExtractionSaysSo) {
   EXPECT_EQ(Shell(Cd() + "grep -q 'the disk is full' err.txt && ls -A small/b | wc -l | grep -qx 0"), 0);
 }
 
-// A disk that fills up during a: a new archive and an update of an old one
-// both end with the status and the message of a full disk; the old archive
+// A disk that fills up during a: a new archive, a new split set and an
+// update of an old one all end with the status and the message of a full disk; the old archive
 // stays as it was, and nothing is left beside it.
 TEST_F(ZAInterop, FullDiskDuringAddSaysSoAndKeepsTheOldArchive) {
   const SmallDisk disk(tree.dir.File("small"));
@@ -740,6 +800,14 @@ TEST_F(ZAInterop, FullDiskDuringAddSaysSoAndKeepsTheOldArchive) {
   EXPECT_EQ(Shell(Cd() + "(" + zatool + " a small/new.zip big.bin 2>err.txt)"), 6);
   EXPECT_EQ(Shell(Cd() + "grep -q ': Cannot write the archive: the disk is full$' err.txt"), 0);
   EXPECT_EQ(Shell(Cd() + "ls -A small | wc -l | grep -qx 0"), 0);
+
+  // A split set: volumes larger than the disk, or more of them than it holds.
+  for (const char* size : {"1m", "64k"}) {
+    SCOPED_TRACE(size);
+    EXPECT_EQ(Shell(Cd() + "(" + zatool + " a -m 0 -v " + size + " small/new.zip big.bin 2>err.txt)"), 6);
+    EXPECT_EQ(Shell(Cd() + "grep -q ': Cannot write the archive: the disk is full$' err.txt"), 0);
+    EXPECT_EQ(Shell(Cd() + "ls -A small | wc -l | grep -qx 0"), 0);
+  }
 
   ASSERT_EQ(Shell(Cd() + zatool + " a small/old.zip first.txt"), 0);
   const Bytes before = GetFile(disk.at + "/old.zip");

@@ -112,17 +112,29 @@ TEST(ZAVolumes, SplitSetsRoundTripUnderBothNamings) {
   }
 }
 
-// A missing middle volume ends the open with 45.
-TEST(ZAVolumes, MissingVolumeIsCancelled) {
+// A missing volume ends the open with 45, and the volume-failure event
+// names it: the first, one in the middle, or the one before the last (by
+// which a split set is told from a spanned one).
+TEST(ZAVolumes, MissingVolumeIsCancelledAndNamed) {
   SplitSource src;
   TempDir out;
   TZipArchiver zip(nullptr);
   zip.SpanningOptions().SetAdvancedNaming(false);
   src.Write(zip, out.File("data.zip"), smSplitting);
-  os::RemoveFile(out.File("data.z02"));
-  TZipArchiver reader(nullptr);
-  reader.SetFileName(out.File("data.zip"));
-  EXPECT_EQ(NativeErrorOf([&] { reader.OpenArchiveMode(ZAModeReadOnly); }), 45);
+  ASSERT_TRUE(os::FileExists(out.File("data.z04")));
+  ASSERT_FALSE(os::FileExists(out.File("data.z05")));
+  for (const char* missing : {"data.z01", "data.z02", "data.z04"}) {
+    SCOPED_TRACE(missing);
+    const String aside = out.File("aside");
+    ASSERT_TRUE(os::RenameFile(out.File(missing), aside));
+    TZipArchiver reader(nullptr);
+    reader.SetFileName(out.File("data.zip"));
+    String failed;
+    reader.OnVolumeFailure = [&](TObject*, int, const String& name) { failed = name; };
+    EXPECT_EQ(NativeErrorOf([&] { reader.OpenArchiveMode(ZAModeReadOnly); }), 45);
+    EXPECT_EQ(failed, out.File(missing));
+    ASSERT_TRUE(os::RenameFile(aside, out.File(missing)));
+  }
 }
 
 // A spanned set whose last disk is not in the drive at open: the last disk
@@ -225,7 +237,7 @@ TEST(ZAVolumes, SpanningAsksForBlankDisks) {
 }
 
 // A disk with less free space than a volume needs: the disk-full question,
-// then the blank disk again, until the person gives up.
+// then the blank disk again, until the person gives up; a split set fails.
 TEST(ZAVolumes, DiskFullAsksForAnotherDisk) {
   TempDir out;
   ScriptedPrompts prompts;
@@ -244,6 +256,15 @@ TEST(ZAVolumes, DiskFullAsksForAnotherDisk) {
             0u);
   EXPECT_EQ(prompts.asked[2], "Please insert a blank disk #1");
   EXPECT_FALSE(os::FileExists(out.File("full_001.zip")));
+
+  // Nobody changes the disk of a split set: nobody is asked, and the
+  // failure is the archive's full disk.
+  ScriptedPrompts unasked;
+  zip.SetPrompts(&unasked);
+  zip.SetSpanningMode(smSplitting);
+  EXPECT_EQ(NativeErrorOf([&] { zip.OpenArchiveFile(); }), 68);
+  EXPECT_TRUE(unasked.asked.empty());
+  EXPECT_FALSE(os::FileExists(out.File("full.z01")));
 }
 
 // A stub in front: our own archive keeps absolute offsets, and an archive

@@ -386,7 +386,9 @@ TEST_F(FilterTest, BooleanIsItsWholeValue) {
 TEST_F(FilterTest, FloatingPointFaults) {
   EXPECT_EQ(ErrorOf([&] { Passes("Amount / 0 > 1"); }), "EZeroDivide: Floating point division by zero");
   EXPECT_EQ(ErrorOf([&] { Passes("Age / (Qty - 2) > 1"); }), "EZeroDivide: Floating point division by zero");
-  EXPECT_EQ(ErrorOf([&] { Passes("(Qty - 2) / 0.0 > 1"); }), "EInvalidOp: Invalid floating point operation");
+  // A zero divisor is a division by zero whatever it divides: 0 / 0 as well.
+  EXPECT_EQ(ErrorOf([&] { Passes("(Qty - 2) / 0.0 > 1"); }), "EZeroDivide: Floating point division by zero");
+  EXPECT_EQ(ErrorOf([&] { Passes("(Qty - 2) / 0 = 1"); }), "EZeroDivide: Floating point division by zero");
   EXPECT_EQ(ErrorOf([&] { Passes("Amount * 1E308 * 10 > 1"); }), "EOverflow: Floating point overflow");
   EXPECT_EQ(ErrorOf([&] { Passes("Since + 1E12 = Since"); }), "EInvalidOp: Invalid floating point operation");
 }

@@ -1,10 +1,11 @@
 // The check of a database file finds a damaged indexed value: every byte of
 // an indexed value of one record, flipped, leaves a file that the check
-// calls unsound, through the order or the uniqueness of that index. The
-// file keeps no copy of a key: a flip that leaves a key between its
-// neighbours in an index that allows equal keys (17 becoming 16 beside 16),
-// or that lengthens a text key past its terminator without moving it, reads
-// as a stored value, and no check can tell.
+// calls unsound, through the order or the uniqueness of that index, or,
+// for a text, the zeros a writer leaves after its end. The file keeps no
+// copy of a key: a flip that leaves a key between its neighbours in an
+// index that allows equal keys (17 becoming 16 beside 16), or that
+// lengthens a text key past its terminator without moving it, reads as a
+// stored value, and no check can tell.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -33,6 +34,19 @@ table T
 )";
 constexpr int kRows = 40;
 
+// The problems the check finds in a copy of original with the byte at
+// flipped by mask.
+std::vector<String> CheckFlipped(const Bytes& original, const String& file, int32_t at, uint8_t mask,
+                                 const String& password) {
+  Bytes damaged = original;
+  damaged[size_t(at)] ^= mask;
+  {
+    TFileStream out(file, fmCreate);
+    out.WriteBuffer(damaged.data(), int64_t(damaged.size()));
+  }
+  return CheckTomeDatabase(file, password);
+}
+
 }  // namespace
 
 TEST(TomeDBFileCheck, AnIndexedValueFlippedInAnyByteIsFound) {
@@ -59,13 +73,46 @@ TEST(TomeDBFileCheck, AnIndexedValueFlippedInAnyByteIsFound) {
       for (uint8_t mask : {uint8_t(0x01), uint8_t(0x80), uint8_t(0xFF)}) {
         if (k == 2 && mask == 0x01 && b == 0) continue;  // 17 to 16, beside 16: a key like any
         SCOPED_TRACE(Format("field %d byte %d mask %d", {int32_t(k), b, int32_t(mask)}));
-        Bytes damaged = original;
-        damaged[size_t(dataPos + offsets[k] + b)] ^= mask;
-        {
-          TFileStream out(file, fmCreate);
-          out.WriteBuffer(damaged.data(), int64_t(damaged.size()));
-        }
-        EXPECT_NE(CheckTomeDatabase(file, ""), std::vector<String>{});
+        EXPECT_NE(CheckFlipped(original, file, dataPos + offsets[k] + b, mask, ""), std::vector<String>{});
+      }
+}
+
+// In an encrypted file a flipped bit garbles its value's cipher block: a
+// text key "name176237" whose second block is garbled reads as "name1762"
+// and random bytes, which still sorts between its neighbours ("name166237"
+// and "name186237"), and which ends within its width where the random
+// bytes hold a zero. The bytes after such a text's end are not the zeros a
+// writer leaves, and the check says so; a garbled first block moves the key
+// out of its place. Every bit of the stored Name and Id of record 17 is
+// flipped in turn, in the record's bytes; the index is untouched.
+TEST(TomeDBFileCheck, AGarbledIndexedValueOfAnEncryptedFileIsFound) {
+  TempDir dir;
+  const String base = dir.File("base.tdb"), file = dir.File("flipped.tdb");
+  MakeDatabase(base, "encrypt Blowfish 1\npassword key\n"
+                     "table T\n field Id autoinc\n field Name string 16\n field Qty integer\n"
+                     " index PK Id primary\n index ByName Name\n index ByQty Qty descending\n");
+  struct Field {
+    const char* name;
+    int32_t width;
+    int32_t at = 0;
+  };
+  Field fields[] = {{"Name", 17}, {"Id", 4}};
+  {
+    OpenTable t(base, "T", "key");
+    for (int row = 0; row < kRows; ++row)
+      Row(t.table).SetText("Name", Format("name%.2d6237", {row})).Set<int32_t>("Qty", row * 10).Append();
+    for (Field& f : fields)
+      f.at = t.table.RecordTab().DataPos(17) + t.table.FieldOffsets()[size_t(FindDefIndex(t.table.FieldDefs(), f.name))];
+  }
+  ASSERT_EQ(CheckTomeDatabase(base, "key"), std::vector<String>{});
+  const Bytes original = FileBytes(base);
+  for (const Field& f : fields)
+    for (int32_t b = 0; b < f.width; ++b)
+      for (int bit = 0; bit < 8; ++bit) {
+        SCOPED_TRACE(Format("%s byte %d bit %d", {f.name, b, bit}));
+        const std::vector<String> problems = CheckFlipped(original, file, f.at + b, uint8_t(1 << bit), "key");
+        ASSERT_FALSE(problems.empty());
+        EXPECT_NE(problems[0].find(" 17"), String::npos) << problems[0];  // names record 17
       }
 }
 

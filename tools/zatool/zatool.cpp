@@ -13,7 +13,8 @@
 // a stores each FILE under its path relative to the folder given: "."
 // and ".." give their contents, "../sub" gives "sub/...".
 // -v writes a split set of SIZE-byte volumes named ARCHIVE.z01, .z02, ...
-// and ARCHIVE last.
+// and ARCHIVE last; SIZE is in bytes, or in KiB, MiB or GiB with k, m or g
+// after it (1.5m is 1572864 bytes).
 // x asks before it replaces a file, when it runs on a terminal; -o
 // replaces files, -n keeps them, -u replaces those older than their entry.
 // Run elsewhere without one of them, it replaces nothing and says so.
@@ -40,7 +41,7 @@ enum TStatus {
   stOk = 0,
   stFailed = 1,    // anything else, a file left as it was included
   stUsage = 2,     // a wrong command line
-  stMissing = 5,   // the archive, a file to add or an entry named is not there
+  stMissing = 5,   // the archive, a volume of it, a file to add or an entry named is not there
   stPassword = 4,  // an entry's password is wrong or was not given
   stDamaged = 3,   // the archive or an entry of it is damaged
   stDiskFull = 6,  // an extracted file or the archive did not fit on the disk
@@ -103,12 +104,13 @@ const char* const kUsage =
     "  zatool help, zatool --help                     this text\n"
     "  zatool --version                               the archiver's version\n"
     "options: -r read an archive whose end records are lost; -p password;\n"
-    "         -m compression level; -v split into SIZE-byte volumes; -d target folder;\n"
+    "         -m compression level; -v split into SIZE-byte volumes (k, m, g: KiB, MiB,\n"
+    "         GiB; 65536 bytes at least); -d target folder;\n"
     "         -o replace existing files, -n keep them, -u replace those older than\n"
     "         their entry (without one of these, x asks on a terminal and replaces\n"
     "         nothing elsewhere); --progress show progress on standard error\n"
     "exit status: 0 done, 1 failed, 2 wrong command line, 3 damaged archive,\n"
-    "         4 wrong or missing password, 5 archive, file or entry not found,\n"
+    "         4 wrong or missing password, 5 archive, volume, file or entry not found,\n"
     "         6 disk full (a file or an archive that did not fit is not written, an old\n"
     "         one kept)\n";
 
@@ -184,6 +186,20 @@ bool Wrong(const char* what, const String& arg) {
   return false;
 }
 
+// A volume size in bytes: a number of bytes, or of KiB, MiB or GiB with
+// the suffix k, m or g (either case), as zip reads them; a decimal such
+// as 1.5m is taken to the byte below. 0 for what is not a size.
+int64_t VolumeSize(const String& text) {
+  size_t digits = text.find_first_not_of("0123456789.");
+  if (digits == String::npos) digits = text.size();
+  const String number = text.substr(0, digits);
+  const String unit = AnsiLowerCase(text.substr(digits));
+  const double multiplier = unit.empty() ? 1 : unit == "k" ? 1024 : unit == "m" ? 1 << 20 : unit == "g" ? 1 << 30 : 0;
+  if (number.empty() || number == "." || number.find('.') != number.rfind('.') || multiplier == 0) return 0;
+  const double bytes = std::strtod(number.c_str(), nullptr) * multiplier;
+  return bytes < 9e18 ? int64_t(bytes) : 0;
+}
+
 bool IsCommand(const String& command) {
   for (const char* known : {"l", "t", "x", "a", "d"})
     if (command == known) return true;
@@ -219,8 +235,8 @@ bool Parse(int argc, char** argv, CommandLine& cl) {
       } else if (arg == "-d") {
         cl.dir = value;
       } else if (arg == "-v") {
-        cl.volumeSize = std::atoll(value.c_str());
-        if (cl.volumeSize <= 0) return Wrong("bad volume size", value);
+        cl.volumeSize = VolumeSize(value);
+        if (cl.volumeSize <= 0) return Wrong("not a volume size (bytes, or a number with k, m or g)", value);
       } else {
         if (value.size() != 1 || value[0] < '0' || value[0] > '9')
           return Wrong("compression level must be 0-9", value);
@@ -542,6 +558,10 @@ int Add(TZipArchiver& zip, const CommandLine& cl, TReport& report) {
     zip.SpanningOptions().SetAdvancedNaming(false);
     zip.SpanningOptions().SetVolumeSize(vsCustom);
     zip.SpanningOptions().SetCustomVolumeSize(cl.volumeSize);
+    const int64_t size = zip.SpanningOptions().CustomVolumeSize();
+    if (size > cl.volumeSize)
+      std::fprintf(stderr, "zatool: volume size %lld bytes is below the smallest; volumes of %lld bytes are written\n",
+                   (long long)cl.volumeSize, (long long)size);
   }
   String failure, failedFile;
   int failureStatus = stOk;
@@ -637,6 +657,10 @@ int main(int argc, char** argv) {
   zip.SetPassword(cl.password);
   zip.SetRecoverDamagedArchives(cl.recover);
   TReport report(cl.operands[0]);
+  // The volume of a set that could not be opened, which the archiver's
+  // failure does not name.
+  String failedVolume;
+  zip.OnVolumeFailure = [&](TObject*, int, const String& name) { failedVolume = name; };
   try {
     if (cl.command == "l") return List(zip, cl, report);
     if (cl.command == "t") return Test(zip, cl, report);
@@ -644,7 +668,14 @@ int main(int argc, char** argv) {
     if (cl.command == "a") return Add(zip, cl, report);
     return Delete(zip, cl, report);
   } catch (const EZAException& e) {
-    report.Say("", Said(e), StatusOf(e.NativeError()));
+    if (e.NativeError() == zeVolumeCancelled && !failedVolume.empty()) {
+      if (os::FileExists(failedVolume))
+        report.Say("", "cannot open volume " + failedVolume, stFailed);
+      else
+        report.Say("", "volume " + failedVolume + " is missing", stMissing);
+    } else {
+      report.Say("", Said(e), StatusOf(e.NativeError()));
+    }
     return report.Status();
   } catch (const Exception& e) {
     report.Say("", e.Message(), stFailed);
