@@ -175,6 +175,35 @@ TEST_F(MaskEditControl, RegularExpressionDeleteRemovesOneCharacterAndUndoRestore
   }
 }
 
+// Each typed key is one undo step, in both regular-expression kinds: after
+// the entry was emptied and typed again, Ctrl+Z takes back the last key,
+// not everything typed since the entry was emptied, and a second Ctrl+Z
+// the key before it.
+TEST_F(MaskEditControl, RegularExpressionUndoTakesBackOneTypedKeyAtATime) {
+  for (TvxEditMaskKind kind : {emkRegExpr, emkRegExprEx}) {
+    SCOPED_TRACE(int(kind));
+    edit.Properties()->SetMaskKind(kind);
+    edit.Properties()->SetEditMask("\\d{3}-\\d{4}");
+    edit.SetEditValue(Variant("123-4567"));
+    Focus();
+    Chord(VK_CONTROL, 'A');
+    Key(VK_DELETE);
+    Type("555-1212");
+    Chord(VK_CONTROL, 'Z');
+    EXPECT_EQ(Text(), "555-121");
+    Chord(VK_CONTROL, 'A');
+    Key(VK_DELETE);
+    Type("111-1111");
+    Chord(VK_CONTROL, 'Z');
+    Chord(VK_CONTROL, 'Z');
+    EXPECT_EQ(Text(), "111-11");
+    Type("22");
+    EXPECT_EQ(Text(), "111-1122");
+    ASSERT_TRUE(Leave());
+    EXPECT_EQ(VarToStr(edit.GetEditValue()), "111-1122");
+  }
+}
+
 // A digit typed into a full entry, at its start, inside it and at its end,
 // in each mask kind: a regular expression inserts it and keeps the rest
 // when the whole still fits, and refuses it otherwise, nothing lost; a
