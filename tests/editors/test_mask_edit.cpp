@@ -293,6 +293,32 @@ TEST_F(MaskEditControl, StandardMaskEndTypesAndARefusedTabLeavesAWayOn) {
   EXPECT_EQ(VarToStr(edit.GetEditValue()), "(555) 123-4567");
 }
 
+// A filled standard mask is emptied as an empty one is left: Ctrl+A,
+// Delete and Tab leave no value. A half-filled entry is refused with a
+// message showing a text of the form the mask expects.
+TEST_F(MaskEditControl, AStandardMaskCanBeEmptiedAndItsRefusalShowsTheForm) {
+  edit.Properties()->SetMaskKind(emkStandard);
+  edit.Properties()->SetEditMask("!(999) 000-0000;1;_");
+  edit.SetEditValue(Variant("(555) 123-4567"));
+  Focus();
+  Chord(VK_CONTROL, 'A');
+  Key(VK_DELETE);
+  Pump();
+  EXPECT_EQ(Text(), "(___) ___-____");
+  ASSERT_TRUE(Leave());
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(VarToStr(edit.GetEditValue()), edit.Mode()->GetEmptyText()) << "the mask's blank value";
+
+  Focus();
+  Key(VK_HOME);
+  Type("55");
+  EXPECT_FALSE(Leave());
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], vxFetchResString(svxMaskEditInvalidEditValue) + " (expected (123) 456-7890)");
+  Key(VK_ESCAPE);
+  Pump();
+}
+
 // Ctrl+A selects the whole entry in each mask kind, as in the text edit;
 // a digit typed then replaces it.
 TEST_F(MaskEditControl, CtrlASelectsTheWholeEntry) {
@@ -502,7 +528,8 @@ TEST(MaskEditProperties, Rules) {
   p.SetAlwaysShowBlanksAndLiterals(true);
   EXPECT_EQ(VarToStr(p.PrepareDisplayValue(Variant("5"), false)), "5_");
 
-  // IgnoreMaskBlank accepts an empty text but not a half-filled one.
+  // An all-blank text is no value and valid, with IgnoreMaskBlank or not; a
+  // half-filled one is not.
   auto valid = [&p](const char* text) {
     Variant value(text);
     String message;
@@ -510,7 +537,8 @@ TEST(MaskEditProperties, Rules) {
     p.ValidateDisplayValueFor(value, message, error, nullptr);
     return !error;
   };
-  EXPECT_FALSE(valid("__"));
+  EXPECT_TRUE(valid("__"));
+  EXPECT_FALSE(valid("5_"));
   p.SetIgnoreMaskBlank(true);
   EXPECT_TRUE(valid("__"));
   EXPECT_FALSE(valid("5_"));
