@@ -304,6 +304,7 @@ void TvxCustomMaskEdit::UpdateLookupText() {
 }
 
 void TvxCustomMaskEdit::SetEditingValue(const Variant& v) {
+  undoSteps_.clear();
   if (!mode_ || !IsMasked() || IsLoading()) return TvxCustomTextEdit::SetEditingValue(v);
   const String text = FormatWithMode(*mode_, *ActiveProperties(), vdAnyVariantToAnsiString(v), FocusIsInside(), true);
   TvxCustomTextEdit::SetEditingValue(Variant(text));
@@ -379,6 +380,7 @@ void TvxCustomMaskEdit::HandleEditKeyDown(uint16_t& key, TShiftState shift) {
       break;
     }
     case VK_DELETE:
+      NoteUndoStep();
       // Shift+Delete with a selection is the native cut.
       if (!(shift & ssShift)) {
         if (!mode_->DeleteForward()) key = 0;
@@ -406,9 +408,14 @@ void TvxCustomMaskEdit::HandleEditKeyPress(char& key) {
   }
   FilterKeyPress(key);
   if (key == 0 || key == '\r') return;
-  // Select all, copy, paste, cut and undo (Ctrl+A, C, V, X, Z): the control
-  // does them, and the mode takes the text it is left with at the next key.
-  if (key == 1 || key == 3 || key == 22 || key == 24 || key == 26) return TvxCustomTextEdit::HandleEditKeyPress(key);
+  if (key == 26) {
+    UndoLastEdit();
+    key = 0;
+    return;
+  }
+  // Select all, copy, paste and cut (Ctrl+A, C, V, X): the control does
+  // them, and the mode takes the text it is left with at the next key.
+  if (key == 1 || key == 3 || key == 22 || key == 24) return TvxCustomTextEdit::HandleEditKeyPress(key);
   // Any other control character (Ctrl+U is 0x15) is no character of an
   // entry, whatever the mask's literals or classes would match.
   if (uint8_t(key) < 0x20 && key != vxMaskEditBackspace) {
@@ -416,6 +423,7 @@ void TvxCustomMaskEdit::HandleEditKeyPress(char& key) {
     return;
   }
   mode_->KeyRefused = false;
+  NoteUndoStep();
   const bool goOn = key == vxMaskEditBackspace ? mode_->DeleteBackward() : mode_->TypeChar(key);
   if (!goOn) key = 0;
 }
@@ -448,6 +456,7 @@ void TvxCustomMaskEdit::DblClick() {
 }
 
 void TvxCustomMaskEdit::DoEnter() {
+  undoSteps_.clear();
   if (mode_ && IsMasked() && ActiveProperties()->AutoSelect()) mode_->PrepareOnEnter();
   TvxCustomTextEdit::DoEnter();
 }
@@ -460,6 +469,7 @@ void TvxCustomMaskEdit::CutSelectionToClipboard() {
   if (!mode_ || !IsMasked()) return TvxCustomTextEdit::CutSelectionToClipboard();
   if (FocusIsInside() && !AskEditPermission()) return;
   CopySelectionToClipboard();
+  NoteUndoStep();
   if (mode_->DeleteForward()) SimulateChar(vxMaskEditBackspace);
 }
 
@@ -480,10 +490,28 @@ void TvxCustomMaskEdit::InsertTextAtCaret(const String& text) {
   const size_t end = std::min(shown.size(), start + size_t(GetSelectionLength()));
   if (!mode_->TakesAsTyped(shown.substr(0, start) + text + shown.substr(end)))
     throw EvxEditError(ExpectedMessage(vxFetchResString(svxMaskEditPastedTextDoesNotFit), *mode_));
+  NoteUndoStep();
   mode_->ClipboardTextLength = int(text.size());
   mode_->PrepareForPaste();
   TvxCustomTextEdit::InsertTextAtCaret(text);
   mode_->FinishPaste();
+}
+
+// A step that left the text as it was (a refused key) is no step.
+void TvxCustomMaskEdit::NoteUndoStep() {
+  undoSteps_.push_back({GetDisplayText(), GetSelectionStart(), GetSelectionLength()});
+}
+
+void TvxCustomMaskEdit::UndoLastEdit() {
+  const String shown = GetDisplayText();
+  while (!undoSteps_.empty() && undoSteps_.back().Text == shown) undoSteps_.pop_back();
+  if (undoSteps_.empty() || !AskEditPermission()) return;
+  const UndoStep step = undoSteps_.back();
+  undoSteps_.pop_back();
+  SetSelection(0, int(shown.size()));
+  SimulateText(step.Text);
+  SetSelection(step.SelStart, step.SelLength);
+  mode_->HandleTextSet(step.Text);
 }
 
 // --- Edit: the services the mode uses -----------------------------------------------------

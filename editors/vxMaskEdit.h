@@ -9,6 +9,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "editors/vxMaskEditModes.h"
 #include "editors/vxTextEdit.h"
@@ -172,6 +173,11 @@ class TvxCustomMaskEdit : public TvxCustomTextEdit, public IvxMaskEditServices {
   void RecreateMode(TvxEditMaskKind kind);
   void HandWindowTextToMode();
   void UpdateLookupText();
+  // Each of the user's edits (a typed key, Delete, a cut or a paste) is one
+  // undo step, as typing is in a plain edit: the native edit's one undo
+  // would take back every key typed since its text was last deleted.
+  void NoteUndoStep();
+  void UndoLastEdit();
 
   // Raised while the edit moves the caret for the mode.
   bool modeCaretGuard_ = false;
@@ -180,6 +186,14 @@ class TvxCustomMaskEdit : public TvxCustomTextEdit, public IvxMaskEditServices {
   // The display text without the mask's literals and blanks.
   String lookupText_;
   TvxEditEchoMode modeEchoMode_ = eemNormal;
+  // The text and selection before each edit since the focus came or the
+  // program set the text, the latest last.
+  struct UndoStep {
+    String Text;
+    int SelStart;
+    int SelLength;
+  };
+  std::vector<UndoStep> undoSteps_;
 };
 
 class TvxMaskEdit : public TvxCustomMaskEdit {

@@ -81,9 +81,11 @@ String TvxMaskEditStandardMode::FormatForDisplay(const String& text, bool textHa
   return result;
 }
 
+// An entry left all blank is no value, whatever the mask asks of one, as
+// an empty entry is in the regular-expression modes: a filled entry can be
+// emptied as an empty one can be left.
 bool TvxMaskEditStandardMode::IsTextComplete(const String& text) {
-  if (mask_.IsTextValid(text)) return true;
-  return GetModeProperties().IgnoreMaskBlank && text == FormatText(String(), false);
+  return mask_.IsTextValid(text) || text == FormatText(String(), false);
 }
 
 void TvxMaskEditStandardMode::ApplyPendingValue() {

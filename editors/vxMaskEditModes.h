@@ -200,7 +200,7 @@ class TvxMaskEditStandardMode : public TvxMaskEditCustomMode {
   void RefreshEditValue() override;
   void ApplyPendingValue() override;
   String FormatForDisplay(const String& text, bool textHasLiterals) override;
-  String ExpectedForm() override { return GetEmptyText(); }
+  String ExpectedForm() override { return mask_.GetExampleText(); }
 
   // The character that fills an emptied position (1-based); NUL leaves the
   // position as it is. The time and date modes answer per position.

@@ -537,12 +537,17 @@ void TvxCustomCalcEdit::PopupWindowShown(TObject* sender) {
 
 // A cancelled popup gives the text back as it was before the calculator
 // worked on it; so does one closed on an error, which is no result to
-// post (it would read as no value, or 0, over the one before).
+// post (it would read as no value, or 0, over the one before). A result
+// is the edit value at once: left only shown, it would be lost to anything
+// that clears the modified mark before the focus leaves (the focus coming
+// back from the popup enters the editor afresh).
 void TvxCustomCalcEdit::PopupWindowClosed(TObject* sender) {
   const bool noResult = CloseReason() == pcrCancel || GetDisplayText() == vxFetchResString(svxSCalcError);
   if (noResult && GetDisplayText() != textBeforePopup_) {
     TvxCustomTextEdit::ApplyValidatedDisplayValue(Variant(textBeforePopup_));
     StoreModifiedAfterEnterFlag(modifiedBeforePopup_);
+  } else if (!noResult) {
+    ValidateEditValue(false);
   }
   if (ActiveProperties()->AutoSelect()) {
     SelectAllText();

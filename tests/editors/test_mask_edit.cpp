@@ -175,6 +175,35 @@ TEST_F(MaskEditControl, RegularExpressionDeleteRemovesOneCharacterAndUndoRestore
   }
 }
 
+// Each typed key is one undo step, in both regular-expression kinds: after
+// the entry was emptied and typed again, Ctrl+Z takes back the last key,
+// not everything typed since the entry was emptied, and a second Ctrl+Z
+// the key before it.
+TEST_F(MaskEditControl, RegularExpressionUndoTakesBackOneTypedKeyAtATime) {
+  for (TvxEditMaskKind kind : {emkRegExpr, emkRegExprEx}) {
+    SCOPED_TRACE(int(kind));
+    edit.Properties()->SetMaskKind(kind);
+    edit.Properties()->SetEditMask("\\d{3}-\\d{4}");
+    edit.SetEditValue(Variant("123-4567"));
+    Focus();
+    Chord(VK_CONTROL, 'A');
+    Key(VK_DELETE);
+    Type("555-1212");
+    Chord(VK_CONTROL, 'Z');
+    EXPECT_EQ(Text(), "555-121");
+    Chord(VK_CONTROL, 'A');
+    Key(VK_DELETE);
+    Type("111-1111");
+    Chord(VK_CONTROL, 'Z');
+    Chord(VK_CONTROL, 'Z');
+    EXPECT_EQ(Text(), "111-11");
+    Type("22");
+    EXPECT_EQ(Text(), "111-1122");
+    ASSERT_TRUE(Leave());
+    EXPECT_EQ(VarToStr(edit.GetEditValue()), "111-1122");
+  }
+}
+
 // A digit typed into a full entry, at its start, inside it and at its end,
 // in each mask kind: a regular expression inserts it and keeps the rest
 // when the whole still fits, and refuses it otherwise, nothing lost; a
@@ -262,6 +291,32 @@ TEST_F(MaskEditControl, StandardMaskEndTypesAndARefusedTabLeavesAWayOn) {
   ASSERT_TRUE(Leave());
   EXPECT_TRUE(errors.empty());
   EXPECT_EQ(VarToStr(edit.GetEditValue()), "(555) 123-4567");
+}
+
+// A filled standard mask is emptied as an empty one is left: Ctrl+A,
+// Delete and Tab leave no value. A half-filled entry is refused with a
+// message showing a text of the form the mask expects.
+TEST_F(MaskEditControl, AStandardMaskCanBeEmptiedAndItsRefusalShowsTheForm) {
+  edit.Properties()->SetMaskKind(emkStandard);
+  edit.Properties()->SetEditMask("!(999) 000-0000;1;_");
+  edit.SetEditValue(Variant("(555) 123-4567"));
+  Focus();
+  Chord(VK_CONTROL, 'A');
+  Key(VK_DELETE);
+  Pump();
+  EXPECT_EQ(Text(), "(___) ___-____");
+  ASSERT_TRUE(Leave());
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(VarToStr(edit.GetEditValue()), edit.Mode()->GetEmptyText()) << "the mask's blank value";
+
+  Focus();
+  Key(VK_HOME);
+  Type("55");
+  EXPECT_FALSE(Leave());
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], vxFetchResString(svxMaskEditInvalidEditValue) + " (expected (123) 456-7890)");
+  Key(VK_ESCAPE);
+  Pump();
 }
 
 // Ctrl+A selects the whole entry in each mask kind, as in the text edit;
@@ -473,7 +528,8 @@ TEST(MaskEditProperties, Rules) {
   p.SetAlwaysShowBlanksAndLiterals(true);
   EXPECT_EQ(VarToStr(p.PrepareDisplayValue(Variant("5"), false)), "5_");
 
-  // IgnoreMaskBlank accepts an empty text but not a half-filled one.
+  // An all-blank text is no value and valid, with IgnoreMaskBlank or not; a
+  // half-filled one is not.
   auto valid = [&p](const char* text) {
     Variant value(text);
     String message;
@@ -481,7 +537,8 @@ TEST(MaskEditProperties, Rules) {
     p.ValidateDisplayValueFor(value, message, error, nullptr);
     return !error;
   };
-  EXPECT_FALSE(valid("__"));
+  EXPECT_TRUE(valid("__"));
+  EXPECT_FALSE(valid("5_"));
   p.SetIgnoreMaskBlank(true);
   EXPECT_TRUE(valid("__"));
   EXPECT_FALSE(valid("5_"));

@@ -358,6 +358,26 @@ TEST_F(CalcEditor, TypingKeepsTheTextANumber) {
   ASSERT_TRUE(PumpUntil([&] { return edit.GetDisplayText() == "1000"; })) << edit.GetDisplayText();
 }
 
+// The keypad works left to right, as a pocket calculator: 2+3*4= is 20.
+// The result Enter takes is the value from the moment the popup closes,
+// not only once the focus leaves: the editor never shows a number it does
+// not hold.
+TEST_F(CalcEditor, TheResultShownIsTheValueHeld) {
+  edit.SetValue(7);
+  Open();
+  Type("2+3*4");
+  real_input::Key(VK_OEM_PLUS);  // "="
+  ASSERT_TRUE(PumpUntil([&] { return edit.GetDisplayText() == "20"; })) << edit.GetDisplayText();
+  real_input::Key(VK_RETURN);
+  ASSERT_TRUE(PumpUntil([&] { return !edit.PopupVisible(); }));
+  EXPECT_EQ(edit.GetDisplayText(), "20");
+  EXPECT_DOUBLE_EQ(edit.Value(), 20);
+  real_input::Key(VK_TAB);
+  ASSERT_TRUE(PumpUntil([&] { return other.Focused(); }));
+  EXPECT_EQ(edit.GetDisplayText(), "20");
+  EXPECT_DOUBLE_EQ(edit.Value(), 20);
+}
+
 // Enter takes the calculator's result, posted as the value; Escape
 // closes giving the text back; an error is no result: the text and the
 // value before the calculator stay.
