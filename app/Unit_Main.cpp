@@ -275,6 +275,7 @@ void TForm_Main::CreateSplash() {
   list.Height = 250;
   AssignFont(Splash->ListItemsSettings()->HTMLFont(), "Tahoma", -11, 0);
   Splash->SetPictureContainer(GDIPPictureContainer1);
+  Splash->SetTextRendering(TLuxSmoothSplashScreenTextRenderingHint::tAntiAlias);
   Splash->OnCloseRequest = [this](TObject*) { SplashCloseRequest(); };
   Splash->OnClose = [](TObject*) { timeline::Mark("splash: faded out, closed"); };
   KeepSplashPushes();

@@ -374,7 +374,9 @@ TEST(Splash, SequenceEndsAtOneHundredWithTheStartingLine) {
   TLuxSmoothSplashScreen* splash = Form_Main->Splash;
   EXPECT_TRUE(splash->Showing());
   // As the form sets them: divot hatching on both headings, the fill's
-  // angle, the bar's two fonts.
+  // angle, the bar's two fonts, texts smoothed in greys (Wine's GDI+ draws
+  // every smoothing in greys, so no picture tells them apart here).
+  EXPECT_EQ(splash->TextRendering(), TLuxSmoothSplashScreenTextRenderingHint::tAntiAlias);
   EXPECT_EQ(splash->BasicProgramInfo()->ProgramName.HatchStyle, 42);
   EXPECT_EQ(splash->BasicProgramInfo()->ProgramVersion.HatchStyle, 42);
   EXPECT_EQ(splash->ProgressBar()->ProgressFill()->Angle(), 1);
@@ -478,3 +480,4 @@ TEST(Agreement, ShowsTheTextWithTheMemosScrollBar) {
 }
 
 }  // namespace
+
