@@ -454,7 +454,8 @@ const char kRegistryStep[] = "l'inscription dans le registre";
 
 String PackageFileName() { return os::GetCurrentDir() + "\\" + install::kPackageName; }
 
-// The product folder as the user reads it, with no doubled separator.
+// The question to overwrite an installation; productFolder is written as
+// the user reads it, with no doubled separator.
 String OverwriteQuestion(const String& productFolder) {
   if (!install::HasUserData(productFolder)) return kOverwriteText;
   const String backUp = productFolder + "\\" + install::kBackUpFolder;
