@@ -59,9 +59,11 @@ bool MakeWorkFolders(const String& productFolder) {
   return made;
 }
 
+bool HasUserData(const String& productFolder) { return os::FileExists(productFolder + kUserDataFile); }
+
 String KeepUserData(const String& productFolder, TDateTime now) {
+  if (!HasUserData(productFolder)) return "";
   const String data = productFolder + kUserDataFile;
-  if (!os::FileExists(data)) return "";
   const String folder = productFolder + "\\" + kBackUpFolder;
   if (!os::ForceDirectories(folder)) throw Exception("no backup folder: " + folder);
   // Two runs in one second (or a clock set back) must not lose the first

@@ -44,6 +44,10 @@ extern const char kExportFolder[];
 // Makes both folders when missing; false when one cannot be made.
 bool MakeWorkFolders(const String& productFolder);
 
+// True when the folder holds the user's data file of an earlier
+// installation, which KeepUserData copies aside.
+bool HasUserData(const String& productFolder);
+
 // The user's data file of an earlier installation, which the package's
 // empty copy replaces, is first copied to the BackUp folder under a name
 // that carries the date and time (never over an earlier copy). Returns the

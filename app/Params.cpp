@@ -113,6 +113,7 @@ TForm_Params::TForm_Params(TComponent* owner) : TPageForm(owner, "Paramètres", 
   PBar->SetTotalParts(0);
 
   MakeFields();
+  FitLabels();
 
   Btn_Install = Make<TvxButton>(FmGroupBox2, 568, 368, 49, 25);
   Btn_Install->SetCaption("Installer");
@@ -166,48 +167,85 @@ void TForm_Params::MakeLabels() {
   FmLabel7->SetBlinkColor(RGBColor(55, 155, 255));
   FmLabel7->SetBlinking(true);
 
-  label(66, 153, 44, 13, "Société");
-  label(66, 177, 44, 13, "Activité");
-  label(66, 201, 46, 13, "Adresse");
-  label(66, 225, 23, 13, "Tél.");
-  label(66, 250, 21, 13, "Fax");
-  label(66, 274, 36, 13, "E-Mail");
-  label(66, 298, 53, 13, "Site Web");
-  label(319, 181, 63, 13, "C.Bancaire");
-  label(319, 205, 72, 13, "R.Commerce");
-  label(319, 229, 63, 13, "Mat. Fiscal");
-  label(319, 253, 74, 13, "Articel Impos");
-  label(319, 277, 21, 13, "NIF");
-  label(319, 301, 22, 13, "NIS");
-  label(319, 326, 70, 13, "Capital Soc.");
-  label(66, 356, 129, 13, "Chemin d'installation : ");
-  // The marks of the mandatory fields; the last stands in the instructions.
-  const TPoint marks[] = {{114, 153}, {115, 177}, {115, 201}, {115, 225}, {341, 38}};
-  TFmLabel* mark = nullptr;
-  for (const TPoint& at : marks) {
-    mark = label(at.X, at.Y, 7, 16, "*");
-    AssignFont(mark->Font(), "MS Sans Serif", -15, fsBold, kMandatoryMarkColor);
+  oneLineLabels_ = {label(66, 153, 44, 13, "Société"),      label(66, 177, 44, 13, "Activité"),
+                    label(66, 201, 46, 13, "Adresse"),      label(66, 225, 23, 13, "Tél."),
+                    label(66, 250, 21, 13, "Fax"),          label(66, 274, 36, 13, "E-Mail"),
+                    label(66, 298, 53, 13, "Site Web"),     label(319, 181, 63, 13, "C.Bancaire"),
+                    label(319, 205, 72, 13, "R.Commerce"),  label(319, 229, 63, 13, "Mat. Fiscal"),
+                    label(319, 253, 74, 13, "Articel Impos"), label(319, 277, 21, 13, "NIF"),
+                    label(319, 301, 22, 13, "NIS"),         label(319, 326, 70, 13, "Capital Soc."),
+                    label(66, 356, 129, 13, "Chemin d'installation : ")};
+  auto mark = [&label](int left, int top) {
+    TFmLabel* m = label(left, top, 7, 16, "*");
+    AssignFont(m->Font(), "MS Sans Serif", -15, fsBold, kMandatoryMarkColor);
+    return m;
+  };
+  // The marks of the mandatory fields, then the instructions' own.
+  marks_ = {mark(114, 153), mark(115, 177), mark(115, 201), mark(115, 225)};
+  PlaceMarkInBrackets(mark(341, 38));
+}
+
+namespace {
+
+SIZE TextExtent(TFont* font, const String& text) {
+  const HDC dc = GetDC(nullptr);
+  const HGDIOBJ saved = SelectObject(dc, font->Handle());
+  SIZE size{};
+  GetTextExtentPoint32A(dc, text.c_str(), int(text.size()), &size);
+  SelectObject(dc, saved);
+  ReleaseDC(nullptr, dc);
+  return size;
+}
+
+bool SameRow(const TControl* a, const TControl* b) {
+  return a->Top() < b->Top() + b->Height() && b->Top() < a->Top() + a->Height();
+}
+
+}  // namespace
+
+// The labels' widths suit the face the page was first drawn with; the
+// system may give another, wider one (with no font files, its default
+// face). Each one-line label takes its text's width in the face given, its
+// row's mark makes way, and where the field on its right leaves too little
+// room, the label's face is made smaller until the text fits.
+void TForm_Params::FitLabels() {
+  constexpr int kGap = 1, kMarkGap = 3;
+  for (TFmLabel* label : oneLineLabels_) {
+    TControl* field = nullptr;
+    TFmLabel* mark = nullptr;
+    for (int i = 0; i < FmGroupBox2->ControlCount(); ++i) {
+      TControl* c = FmGroupBox2->Controls(i);
+      if (dynamic_cast<TWinControl*>(c) && c->Left() > label->Left() && SameRow(c, label) &&
+          (!field || c->Left() < field->Left()))
+        field = c;
+    }
+    for (TFmLabel* m : marks_)
+      if (SameRow(m, label) && m->Left() > label->Left() && m->Left() < field->Left()) mark = m;
+    const int room = field->Left() - kGap - (mark ? mark->Width() + kGap : 0) - label->Left();
+    int width = TextExtent(label->Font(), label->Caption()).cx;
+    while (width > room && label->Font()->Height() < -8) {
+      label->Font()->SetHeight(label->Font()->Height() + 1);
+      width = TextExtent(label->Font(), label->Caption()).cx;
+    }
+    label->SetWidth(std::max(label->Width(), width));
+    if (mark)
+      mark->SetLeft(std::min(std::max(mark->Left(), label->Left() + width + kMarkGap),
+                             field->Left() - kGap - mark->Width()));
   }
-  PlaceMarkInBrackets(mark);
 }
 
 // The instruction line's mark stands between its brackets: the place given
 // (341) suits the widths of the font the page was first drawn with, and
 // its two blanks there a narrower mark. The brackets get the blanks the
-// mark needs with a pixel each side, and the mark their middle.
+// mark needs with two pixels each side (a bold made from a face's regular
+// reaches a pixel past its width), and the mark their middle, after the
+// measured width of the line up to its opening bracket.
 void TForm_Params::PlaceMarkInBrackets(TFmLabel* mark) {
   const String line = String(kInstructionsHead).substr(String(kInstructionsHead).rfind('\r') + 1);
-  const HDC dc = GetDC(nullptr);
-  const HGDIOBJ saved = SelectObject(dc, FmLabel1->Font()->Handle());
-  SIZE lead{}, blank{};
-  GetTextExtentPoint32A(dc, line.c_str(), int(line.size()), &lead);
-  GetTextExtentPoint32A(dc, " ", 1, &blank);
-  SelectObject(dc, mark->Font()->Handle());
-  SIZE star{};
-  GetTextExtentPoint32A(dc, "*", 1, &star);
-  SelectObject(dc, saved);
-  ReleaseDC(nullptr, dc);
-  const int blanks = std::max(2, int((star.cx + 2 + blank.cx - 1) / std::max(1L, blank.cx)));
+  const SIZE lead = TextExtent(FmLabel1->Font(), line);
+  const SIZE blank = TextExtent(FmLabel1->Font(), " ");
+  const SIZE star = TextExtent(mark->Font(), "*");
+  const int blanks = std::max(2, int((star.cx + 4 + blank.cx - 1) / std::max(1L, blank.cx)));
   FmLabel1->SetCaption(kInstructionsHead + String(size_t(blanks), ' ') + kInstructionsTail);
   mark->SetLeft(FmLabel1->Left() + lead.cx + (blanks * blank.cx - star.cx) / 2);
   mark->SetWidth(star.cx);
@@ -379,7 +417,11 @@ const char kCapitalText[] =
 const char kConfirmText[] = "Etes vous sur de vouloir installer l'application utilisant ces informations ?";
 const char kOverwriteText[] =
     "Attention, Une installation de cette application a été détectée dans le chemin choisi. Voulez vous écraser "
-    "cette installation et la remplacer par cette version ? (N.B: Vous risquez de perdre vos anciennes données.)";
+    "cette installation et la remplacer par cette version ?";
+// Said when the earlier installation holds the user's data: it is copied
+// aside before it is replaced.
+const char kOverwriteKeepsDataText[] =
+    " (N.B: Vos anciennes données seront sauvegardées avant leur remplacement, dans le dossier : %s)";
 const char kInUseText[] =
     "Attention, ces fichiers de l'installation précédente sont en cours d'utilisation et ne peuvent pas être "
     "remplacés :";
@@ -412,6 +454,14 @@ const char kRegistryStep[] = "l'inscription dans le registre";
 
 String PackageFileName() { return os::GetCurrentDir() + "\\" + install::kPackageName; }
 
+// The question to overwrite an installation; productFolder is written as
+// the user reads it, with no doubled separator.
+String OverwriteQuestion(const String& productFolder) {
+  if (!install::HasUserData(productFolder)) return kOverwriteText;
+  const String backUp = productFolder + "\\" + install::kBackUpFolder;
+  return install::WrapLongRuns(kOverwriteText + Format(kOverwriteKeepsDataText, {backUp}));
+}
+
 }  // namespace
 
 // The capital as the field holds it: the value entered, even where the
@@ -440,8 +490,9 @@ void TForm_Params::ShowProgress(int percent) { PBar->SetPercent(uint16_t(percent
 
 // Everything the user can put right is checked here, before anything is
 // written, so that a refusal leaves the page as it was.
-bool TForm_Params::ConfirmInstallation(const String& productFolder, Variant& capital,
+bool TForm_Params::ConfirmInstallation(const install::ProductPaths& paths, Variant& capital,
                                        install::PackageContents& package) {
+  const String& productFolder = paths.Product;
   if (!os::DirectoryExists(Combo_Path->Text())) {
     Application->MessageBox(kNoFolderText, install::kInstallErrorCaption, MB_OK | MB_ICONERROR);
     return false;
@@ -453,7 +504,8 @@ bool TForm_Params::ConfirmInstallation(const String& productFolder, Variant& cap
   if (Application->MessageBox(kConfirmText, kConfirmCaption, MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
     return false;
   if (install::InstallationExists(productFolder) &&
-      Application->MessageBox(kOverwriteText, kConfirmCaption, MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
+      Application->MessageBox(OverwriteQuestion(paths.Stored), kConfirmCaption, MB_OKCANCEL | MB_ICONEXCLAMATION) !=
+          IDOK)
     return false;
   if (!os::FileExists(install::kPackageName)) {
     Application->MessageBox(install::kNoPackageText, install::kInstallErrorCaption, MB_OK | MB_ICONERROR);
@@ -530,7 +582,7 @@ void TForm_Params::Btn_InstallClick(TObject*) {
   const install::ProductPaths paths = install::PathsFor(Combo_Path->Text());
   Variant capital;
   install::PackageContents package;
-  if (!ConfirmInstallation(paths.Product, capital, package)) return;
+  if (!ConfirmInstallation(paths, capital, package)) return;
 
   // No way back from here: only Quit remains, unless a step fails and what
   // was added is taken back.

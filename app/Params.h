@@ -5,6 +5,8 @@
 // that the installation uses.
 #pragma once
 
+#include <vector>
+
 #include "app/Install.h"
 #include "app/PageForm.h"
 #include "foundation/vxButtons.h"
@@ -88,10 +90,11 @@ class TForm_Params : public TPageForm {
   void MakeLabels();
   void PlaceMarkInBrackets(TFmLabel* mark);
   void MakeFields();
+  void FitLabels();
   TFmEdit* MakeEdit(TFmEdit* edit, int left, int top, int width, int maxLength, int tabOrder, const char* hint);
   void ApplyNextRule();
   // Steps before the point of no return; false when the user must act.
-  bool ConfirmInstallation(const String& productFolder, Variant& capital, install::PackageContents& package);
+  bool ConfirmInstallation(const install::ProductPaths& paths, Variant& capital, install::PackageContents& package);
   install::TInstallTrace TraceInstallation(const String& productFolder, const install::PackageContents& package);
   void CloseSources();
   void ReportFailure(const char* step, const install::TInstallTrace& trace);
@@ -105,6 +108,9 @@ class TForm_Params : public TPageForm {
   // A field refused text its code page cannot hold: the user is told why.
   void RefuseCodePage(const WideString& refused);
   bool tellingCodePage_ = false;
+  // The labels of the fields, and the marks of the mandatory ones.
+  std::vector<TFmLabel*> oneLineLabels_;
+  std::vector<TFmLabel*> marks_;
 };
 
 extern TForm_Params* Form_Params;

@@ -147,6 +147,26 @@ TForm_Main::TForm_Main(TComponent* owner) : TForm(owner) {
   SetColor(clBtnFace);
   AssignFont(Font(), "MS Sans Serif", -11, 0);
   SetClientSize(784, 442);
+  OnCreate = [this](TObject* s) { FormCreate(s); };
+  OnShow = [this](TObject* s) { FormShow(s); };
+  // Shown, the window is activated before its first paint: the redraw
+  // the skin asked for at the show goes into that paint.
+  OnActivate = [this](TObject*) {
+    if (firstActivation_) ApplyPendingSkinLayout();
+    firstActivation_ = false;
+  };
+  OnCloseQuery = [this](TObject* s, bool& canClose) { FormCloseQuery(s, canClose); };
+
+  // The splash shows before the rest of the form is made, and hooks
+  // OnShow, set above: what the form makes after it comes out of the
+  // splash's first wait (the sequence counts from the fade-in), where it
+  // delayed the splash, and so the wizard, before. Its pictures go into
+  // the container before the first line that shows them.
+  GDIPPictureContainer1 = new TGDIPPictureContainer(this);
+  CreateSplash();
+  timeline::Mark("splash: created");
+  Splash->Loaded();
+  timeline::Mark("splash: shown, faded in");
 
   Image1 = Make<TImage>(this, this, 0, 0, 153, 401);
   pictures::Load(Image1->Picture()->Bitmap(), pictures::kSideBand);
@@ -180,7 +200,6 @@ TForm_Main::TForm_Main(TComponent* owner) : TForm(owner) {
   vdSkinController1->SetSkinName("Black");
 
   timeline::Mark("main form: skin controller");
-  GDIPPictureContainer1 = new TGDIPPictureContainer(this);
   for (const char* name : pictures::kStatusNames) {
     TPictureItem* item = GDIPPictureContainer1->Items()->Add();
     item->SetName(name);
@@ -196,22 +215,7 @@ TForm_Main::TForm_Main(TComponent* owner) : TForm(owner) {
   Btn_Next->OnClick = [this](TObject* s) { Btn_NextClick(s); };
   Btn_Previous->OnClick = [this](TObject* s) { Btn_PreviousClick(s); };
   Btn_Quit->OnClick = [this](TObject* s) { Btn_QuitClick(s); };
-  OnCreate = [this](TObject* s) { FormCreate(s); };
-  OnShow = [this](TObject* s) { FormShow(s); };
-  // Shown, the window is activated before its first paint: the redraw
-  // the skin asked for at the show goes into that paint.
-  OnActivate = [this](TObject*) {
-    if (firstActivation_) ApplyPendingSkinLayout();
-    firstActivation_ = false;
-  };
-  OnCloseQuery = [this](TObject* s, bool& canClose) { FormCloseQuery(s, canClose); };
-
   timeline::Mark("main form: pictures, hints");
-  // Last, as when the form is read: the splash shows and hooks OnShow.
-  CreateSplash();
-  timeline::Mark("splash: created");
-  Splash->Loaded();
-  timeline::Mark("splash: shown, faded in");
 }
 
 // The GDI+ hatch style of the headings (HatchStyleDivot).
@@ -275,6 +279,7 @@ void TForm_Main::CreateSplash() {
   list.Height = 250;
   AssignFont(Splash->ListItemsSettings()->HTMLFont(), "Tahoma", -11, 0);
   Splash->SetPictureContainer(GDIPPictureContainer1);
+  Splash->SetTextRendering(TLuxSmoothSplashScreenTextRenderingHint::tAntiAlias);
   Splash->OnCloseRequest = [this](TObject*) { SplashCloseRequest(); };
   Splash->OnClose = [](TObject*) { timeline::Mark("splash: faded out, closed"); };
   KeepSplashPushes();

@@ -228,7 +228,11 @@ class TGPBitmap : public TGPImage {
   int CopyPremultiplied(void* bits, int stride);
 };
 
-enum : int { TextRenderingHintAntiAliasGridFit = 3, TextRenderingHintClearTypeGridFit = 5 };
+enum : int {
+  TextRenderingHintAntiAliasGridFit = 3,
+  TextRenderingHintAntiAlias = 4,
+  TextRenderingHintClearTypeGridFit = 5
+};
 enum : int { SmoothingModeDefault = 0, SmoothingModeAntiAlias = 4 };
 enum : int { CombineModeReplace = 0 };
 

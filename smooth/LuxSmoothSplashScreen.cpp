@@ -260,7 +260,7 @@ void TLuxSmoothSplashScreen::SetStayOnTop(bool value) {
 
 int TLuxSmoothSplashScreen::RenderingHint() const {
   switch (textRendering_) {
-    case TLuxSmoothSplashScreenTextRenderingHint::tAntiAlias: return 4;
+    case TLuxSmoothSplashScreenTextRenderingHint::tAntiAlias: return TextRenderingHintAntiAlias;
     case TLuxSmoothSplashScreenTextRenderingHint::tAntiAliasGridFit: return TextRenderingHintAntiAliasGridFit;
     case TLuxSmoothSplashScreenTextRenderingHint::tClearType: break;
   }

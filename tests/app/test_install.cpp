@@ -663,6 +663,13 @@ TEST(Installation, OverAnEarlierInstallationKeepsTheYearlyFileAndTheUsersData) {
   std::vector<String> texts = s.PressNext({"OK", "Cancel"});
   ASSERT_EQ(texts.size(), 2u);
   EXPECT_EQ(texts[1].rfind("Attention, Une installation de cette application a été détectée", 0), 0u);
+  // It says where the user's data will be kept, not that it may be lost.
+  String question = texts[1];
+  std::erase_if(question, [](char c) { return c == '\r' || c == '\n'; });
+  EXPECT_NE(question.find("(N.B: Vos anciennes données seront sauvegardées avant leur remplacement, dans le "
+                          "dossier : " + product + "\\BackUp)"),
+            String::npos)
+      << texts[1];
   EXPECT_TRUE(s.ShowsPage("TForm_Params"));
   EXPECT_EQ(ReadFile(product + "\\Common\\WrkData.FDB"), earlierWork);
   EXPECT_FALSE(os::DirectoryExists(product + "\\BackUp"));

@@ -146,8 +146,6 @@ TEST_F(ParamsPage, EachMandatoryFieldIsColouredByItsOwnText) {
   EXPECT_TRUE(Form_Main->Btn_Next->Enabled());
 }
 
-// Every edit keeps at most what the configuration database's field keeps,
-// so nothing typed is cut off when it is stored.
 // The labels hold their whole texts: wrapped at their widths in their
 // fonts, the instructions and the phone rule need no more height than they
 // have, and the phone rule stays clear of the line under it.
@@ -165,6 +163,42 @@ TEST_F(ParamsPage, LabelsAreTallEnoughForTheirTexts) {
   EXPECT_LE(Form_Params->FmLabel1->Top() + Form_Params->FmLabel1->Height(), Form_Params->FmLabel7->Top());
 }
 
+// The one-line labels keep their whole texts in the face the system gives
+// them, which without font files is not the one asked for (app_no_fonts
+// runs this case in such a prefix): each text fits its label, and no label
+// reaches the mark or the field on its right.
+TEST_F(ParamsPage, OneLineLabelsHoldTheirTextsBesideTheirFields) {
+  const TWinControl* box = Form_Params->FmGroupBox2;
+  auto rowsMeet = [](const TControl* a, const TControl* b) {
+    return a->Top() < b->Top() + b->Height() && b->Top() < a->Top() + a->Height();
+  };
+  const HDC dc = GetDC(nullptr);
+  int labels = 0;
+  for (int i = 0; i < box->ControlCount(); ++i) {
+    auto* label = dynamic_cast<TFmLabel*>(box->Controls(i));
+    if (!label || label->WordWrap()) continue;
+    ++labels;
+    const HGDIOBJ saved = SelectObject(dc, label->Font()->Handle());
+    SIZE text{};
+    GetTextExtentPoint32A(dc, label->Caption().c_str(), int(label->Caption().size()), &text);
+    SelectObject(dc, saved);
+    EXPECT_LE(text.cx, label->Width()) << label->Caption();
+    const TControl* right = nullptr;
+    for (int j = 0; j < box->ControlCount(); ++j) {
+      const TControl* other = box->Controls(j);
+      if (other->Left() > label->Left() && rowsMeet(label, other) && (!right || other->Left() < right->Left()))
+        right = other;
+    }
+    if (right) {
+      EXPECT_LE(label->Left() + label->Width(), right->Left()) << label->Caption();
+    }
+  }
+  ReleaseDC(nullptr, dc);
+  EXPECT_EQ(labels, 20);
+}
+
+// Every edit keeps at most what the configuration database's field keeps,
+// so nothing typed is cut off when it is stored.
 TEST_F(ParamsPage, NoEditTakesMoreThanItsDatabaseField) {
   TForm_Params* page = Form_Params;
   const std::pair<TFmEdit*, const char*> fields[] = {
@@ -340,7 +374,9 @@ TEST(Splash, SequenceEndsAtOneHundredWithTheStartingLine) {
   TLuxSmoothSplashScreen* splash = Form_Main->Splash;
   EXPECT_TRUE(splash->Showing());
   // As the form sets them: divot hatching on both headings, the fill's
-  // angle, the bar's two fonts.
+  // angle, the bar's two fonts, texts smoothed in greys (Wine's GDI+ draws
+  // every smoothing in greys, so no picture tells them apart here).
+  EXPECT_EQ(splash->TextRendering(), TLuxSmoothSplashScreenTextRenderingHint::tAntiAlias);
   EXPECT_EQ(splash->BasicProgramInfo()->ProgramName.HatchStyle, 42);
   EXPECT_EQ(splash->BasicProgramInfo()->ProgramVersion.HatchStyle, 42);
   EXPECT_EQ(splash->ProgressBar()->ProgressFill()->Angle(), 1);
@@ -444,3 +480,4 @@ TEST(Agreement, ShowsTheTextWithTheMemosScrollBar) {
 }
 
 }  // namespace
+

@@ -601,8 +601,15 @@ TEST(Wizard, ShowsItsTextsWithNoFontFiles) {
   ASSERT_TRUE(driver::WaitUntil(kStepTimeoutMs, [&] { return w.ShowsPage("TForm_Welcome"); }));
   SaveShot(main, "no-fonts-02-welcome.png");
   ExpectShotReadable("no-fonts-02-welcome.png", WelcomeTexts(main));
+  driver::ClickCenter(w.Next());
+  ASSERT_TRUE(driver::WaitUntil(kStepTimeoutMs, [&] { return w.ShowsPage("TForm_Contrat"); }));
+  driver::ClickCenter(driver::FindChild(main, "TvxCheckBox"));
+  driver::ClickCenter(w.Next());
+  ASSERT_TRUE(driver::WaitUntil(kStepTimeoutMs, [&] { return w.ShowsPage("TForm_Params"); }));
+  SaveShot(main, "no-fonts-03-parameters.png");
+  ExpectMarkClearOfItsBrackets(main, driver::LoadPicture(Screenshot("no-fonts-03-parameters.png")));
   driver::ClickCenter(w.Quit());
-  AnswerCloseQuery(setup, "Yes", "no-fonts-03-quit-question.png");
+  AnswerCloseQuery(setup, "Yes", "no-fonts-04-quit-question.png");
   EXPECT_EQ(setup.WaitForExit(kStepTimeoutMs), 0);
 }
 
