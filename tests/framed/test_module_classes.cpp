@@ -13,6 +13,8 @@
 #include "smooth/LuxClasses.h"
 #include "support/FormBytes.h"
 
+using testing_support::Found;
+using testing_support::Named;
 using testing_support::ReadTree;
 using testing_support::StreamOf;
 
@@ -40,16 +42,7 @@ class ModuleClasses : public testing::Test {
   template <class C>
   static C& Back(TForm& form, TForm& back, const char* name) {
     ReadTree(StreamOf(form), back);
-    auto* c = dynamic_cast<C*>(back.FindComponent(name));
-    if (!c) throw Exception("%s is missing", {name});
-    return *c;
-  }
-
-  template <class C>
-  static C* Made(TForm& form, const char* name) {
-    auto* c = new C(&form);
-    c->SetName(name);
-    return c;
+    return Found<C>(back, name);
   }
 
   static inline TvxFoundationModules* foundation_ = nullptr;
@@ -76,7 +69,7 @@ TEST_F(ModuleClasses, TheModulesRegisterTheirClassesAndStoppingTakesThemOut) {
 TEST_F(ModuleClasses, AHintWindowComesBackFromAForm) {
   TForm form(nullptr);
   form.SetName("Form1");
-  auto* hint = Made<TFmCustomHintWindow>(form, "Hint1");
+  auto* hint = Named<TFmCustomHintWindow>(form, "Hint1");
   hint->SetCaptionWidth(150);
   hint->SetCenterThreshold(0);
   hint->SetFrameColor(cl3DDkShadow);
@@ -99,7 +92,7 @@ TEST_F(ModuleClasses, AnEditsAutoSizeComesBackFromAForm) {
   for (bool autoSize : {false, true}) {
     TForm form(nullptr);
     form.SetName("Form1");
-    auto* edit = Made<TFmEdit>(form, "Edit1");
+    auto* edit = Named<TFmEdit>(form, "Edit1");
     EXPECT_TRUE(edit->AutoSize());
     edit->SetAutoSize(autoSize);
     TForm back(nullptr);
@@ -110,7 +103,7 @@ TEST_F(ModuleClasses, AnEditsAutoSizeComesBackFromAForm) {
 TEST_F(ModuleClasses, AClockComesBackFromAForm) {
   TForm form(nullptr);
   form.SetName("Form1");
-  auto* clock = Made<TvxClock>(form, "Clock1");
+  auto* clock = Named<TvxClock>(form, "Clock1");
   clock->SetColor(clYellow);
   clock->SetMinuteDotColor(clRed);
   clock->SetTime(0.75);

@@ -1,4 +1,5 @@
-// A tree of components as the bytes of a form stream, and back.
+// A tree of components as the bytes of a form stream, and back, and its
+// named components.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,23 @@ inline void ReadTree(const std::vector<uint8_t>& bytes, TComponent& root) {
   s.WriteBuffer(bytes.data(), int64_t(bytes.size()));
   s.SetPosition(0);
   ReadComponentTree(s, root);
+}
+
+// A new component of class C that owner owns, named name.
+template <class C>
+C* Named(TComponent& owner, const char* name) {
+  auto* c = new C(&owner);
+  c->SetName(name);
+  return c;
+}
+
+// The component of that name and class that owner owns; an exception when
+// there is none.
+template <class C>
+C& Found(TComponent& owner, const char* name) {
+  auto* c = dynamic_cast<C*>(owner.FindComponent(name));
+  if (!c) throw Exception("%s is missing", {name});
+  return *c;
 }
 
 }  // namespace testing_support

@@ -20,6 +20,8 @@
 #include "tabledb/TomeDBSession.h"
 #include "tabledb/TomeDBTable.h"
 
+using testing_support::Found;
+using testing_support::Named;
 using testing_support::ReadTree;
 using testing_support::StreamOf;
 using testing_support::TempDir;
@@ -39,20 +41,6 @@ table Societe
 
 bool Holds(const std::vector<uint8_t>& bytes, std::string_view text) {
   return std::search(bytes.begin(), bytes.end(), text.begin(), text.end()) != bytes.end();
-}
-
-template <class C>
-C* Made(TComponent& form, const char* name) {
-  auto* c = new C(&form);
-  c->SetName(name);
-  return c;
-}
-
-template <class C>
-C& Find(TComponent& form, const char* name) {
-  auto* c = dynamic_cast<C*>(form.FindComponent(name));
-  if (!c) throw Exception("%s is missing", {name});
-  return *c;
 }
 
 class TomeDBForms : public testing::Test {
@@ -95,7 +83,7 @@ TTomeDBModules* TomeDBForms::database_ = nullptr;
 // link finds the data source it names.
 TEST_F(TomeDBForms, AFormHoldingTheArchiverAndTheDatabaseComesBackEqual) {
   auto form = NewForm();
-  auto* zip = Made<TZipArchiver>(*form, "ZipArchiver1");
+  auto* zip = Named<TZipArchiver>(*form, "ZipArchiver1");
   zip->SetFileName("C:\\Package\\qelpkg.qep");
   zip->SetPassword("s3cret");
   zip->SetBaseDir("C:\\Program Files\\Quillor");
@@ -126,14 +114,14 @@ TEST_F(TomeDBForms, AFormHoldingTheArchiverAndTheDatabaseComesBackEqual) {
   zip->SetInMemory(true);
   zip->SetZip64Mode(zmAlways);
 
-  auto* session = Made<TTomeSession>(*form, "Session1");
+  auto* session = Named<TTomeSession>(*form, "Session1");
   session->SetSessionName("Params");
   session->SetKeepConnections(true);
   session->SetSQLHourGlass(false);
   session->SetLockRetryCount(5);
   session->SetLockWaitTime(250);
 
-  auto* database = Made<TTomeDatabase>(*form, "Database1");
+  auto* database = Named<TTomeDatabase>(*form, "Database1");
   database->SetSessionName("Params");
   database->SetDatabaseName("Config");
   database->SetFileName(file_);
@@ -143,7 +131,7 @@ TEST_F(TomeDBForms, AFormHoldingTheArchiverAndTheDatabaseComesBackEqual) {
   database->SetAutoFlush(true);
   database->SetAutoFlushInterval(5000);
 
-  auto* config = Made<TTomeTable>(*form, "Table_Config");
+  auto* config = Named<TTomeTable>(*form, "Table_Config");
   config->SetSessionName("Params");
   config->SetDatabaseName("Config");
   config->SetTableName("Config");
@@ -157,10 +145,10 @@ TEST_F(TomeDBForms, AFormHoldingTheArchiverAndTheDatabaseComesBackEqual) {
   config->FieldDefs().Add("Key", ftString, 20, true);
   config->FieldDefs().Add("Value", ftString, 40);
   config->IndexDefs().Add("ByKey", "Key", ixPrimary | ixUnique);
-  auto* source = Made<TDataSource>(*form, "DS_Config");
+  auto* source = Named<TDataSource>(*form, "DS_Config");
   source->SetDataSet(config);
   source->SetEnabled(false);
-  auto* societe = Made<TTomeTable>(*form, "Table_Societe");
+  auto* societe = Named<TTomeTable>(*form, "Table_Societe");
   societe->SetDatabaseName("Config");
   societe->SetTableName("Societe");
   societe->SetMasterSource(source);
@@ -173,7 +161,7 @@ TEST_F(TomeDBForms, AFormHoldingTheArchiverAndTheDatabaseComesBackEqual) {
   ReadTree(bytes, *back);
   EXPECT_EQ(StreamOf(*back), bytes);
 
-  auto& zipBack = Find<TZipArchiver>(*back, "ZipArchiver1");
+  auto& zipBack = Found<TZipArchiver>(*back, "ZipArchiver1");
   EXPECT_EQ(zipBack.CompressionMode(), 4);
   EXPECT_EQ(zipBack.CompressionLevel(), TZACompressionLevel::clNormal);
   EXPECT_EQ(zipBack.SpanningOptions().FirstVolumeSize(), int64_t(5) << 32);
@@ -184,11 +172,11 @@ TEST_F(TomeDBForms, AFormHoldingTheArchiverAndTheDatabaseComesBackEqual) {
   EXPECT_TRUE(zipBack.InMemory());
   EXPECT_EQ(zipBack.Zip64Mode(), zmAlways);
 
-  auto& sessionBack = Find<TTomeSession>(*back, "Session1");
+  auto& sessionBack = Found<TTomeSession>(*back, "Session1");
   EXPECT_EQ(sessionBack.SessionName(), "Params");
   EXPECT_EQ(sessionBack.LockWaitTime(), 250);
   EXPECT_FALSE(sessionBack.SQLHourGlass());
-  auto& databaseBack = Find<TTomeDatabase>(*back, "Database1");
+  auto& databaseBack = Found<TTomeDatabase>(*back, "Database1");
   EXPECT_EQ(databaseBack.FileName(), file_);
   EXPECT_EQ(databaseBack.AutoFlushInterval(), 5000);
   EXPECT_TRUE(databaseBack.AutoFlush());
@@ -197,7 +185,7 @@ TEST_F(TomeDBForms, AFormHoldingTheArchiverAndTheDatabaseComesBackEqual) {
   // its SessionName names.
   EXPECT_EQ(databaseBack.Session(), &sessionBack);
 
-  auto& configBack = Find<TTomeTable>(*back, "Table_Config");
+  auto& configBack = Found<TTomeTable>(*back, "Table_Config");
   EXPECT_EQ(configBack.TableName(), "Config");
   EXPECT_EQ(configBack.IndexName(), "ByKey");
   EXPECT_EQ(configBack.MediumType(), mtMemory);
@@ -207,8 +195,8 @@ TEST_F(TomeDBForms, AFormHoldingTheArchiverAndTheDatabaseComesBackEqual) {
   EXPECT_EQ(configBack.FieldDefs()[1]->Size(), 40);
   ASSERT_EQ(configBack.IndexDefs().Count(), 1);
   EXPECT_EQ(configBack.IndexDefs()[0]->Options(), ixPrimary | ixUnique);
-  auto& societeBack = Find<TTomeTable>(*back, "Table_Societe");
-  EXPECT_EQ(societeBack.MasterSource(), &Find<TDataSource>(*back, "DS_Config"));
+  auto& societeBack = Found<TTomeTable>(*back, "Table_Societe");
+  EXPECT_EQ(societeBack.MasterSource(), &Found<TDataSource>(*back, "DS_Config"));
   EXPECT_EQ(societeBack.MasterSource()->DataSet(), &configBack);
   EXPECT_EQ(societeBack.MasterFields(), "Key");
 }
@@ -217,10 +205,10 @@ TEST_F(TomeDBForms, AFormHoldingTheArchiverAndTheDatabaseComesBackEqual) {
 // data set's definitions while it has none.
 TEST_F(TomeDBForms, ANameTheSessionMakesAndEmptyDefinitionsAreNotStored) {
   auto form = NewForm();
-  auto* session = Made<TTomeSession>(*form, "Session1");
+  auto* session = Named<TTomeSession>(*form, "Session1");
   session->SetAutoSessionName(true);
   EXPECT_FALSE(Holds(StreamOf(*form), session->SessionName()));
-  auto* table = Made<TTomeTable>(*form, "Table1");
+  auto* table = Named<TTomeTable>(*form, "Table1");
   std::vector<uint8_t> bytes = StreamOf(*form);
   EXPECT_FALSE(Holds(bytes, "IndexDefs"));
   EXPECT_FALSE(Holds(bytes, "FieldDefs"));
@@ -258,11 +246,11 @@ TEST_F(TomeDBForms, AStoredConnectedAndActiveTakeEffectOnceTheFormIsRead) {
   std::vector<uint8_t> bytes;
   {
     auto form = NewForm();
-    auto* config = Made<TTomeTable>(*form, "Table_Config");
-    auto* societe = Made<TTomeTable>(*form, "Table_Societe");
-    auto* source = Made<TDataSource>(*form, "DS_Config");
-    auto* database = Made<TTomeDatabase>(*form, "Database1");
-    auto* session = Made<TTomeSession>(*form, "Session1");
+    auto* config = Named<TTomeTable>(*form, "Table_Config");
+    auto* societe = Named<TTomeTable>(*form, "Table_Societe");
+    auto* source = Named<TDataSource>(*form, "DS_Config");
+    auto* database = Named<TTomeDatabase>(*form, "Database1");
+    auto* session = Named<TTomeSession>(*form, "Session1");
     session->SetSessionName("Params");
     database->SetSessionName("Params");
     database->SetDatabaseName("Config");
@@ -286,14 +274,14 @@ TEST_F(TomeDBForms, AStoredConnectedAndActiveTakeEffectOnceTheFormIsRead) {
   ASSERT_TRUE(Holds(bytes, "Connected"));
   auto back = NewForm();
   ReadTree(bytes, *back);
-  auto& database = Find<TTomeDatabase>(*back, "Database1");
-  auto& session = Find<TTomeSession>(*back, "Session1");
+  auto& database = Found<TTomeDatabase>(*back, "Database1");
+  auto& session = Found<TTomeSession>(*back, "Session1");
   EXPECT_TRUE(session.Active());
   EXPECT_TRUE(database.Connected());
   EXPECT_EQ(database.Session(), &session);
   EXPECT_EQ(session.DatabaseCount(), 1);
-  auto& config = Find<TTomeTable>(*back, "Table_Config");
-  auto& societe = Find<TTomeTable>(*back, "Table_Societe");
+  auto& config = Found<TTomeTable>(*back, "Table_Config");
+  auto& societe = Found<TTomeTable>(*back, "Table_Societe");
   ASSERT_TRUE(config.Active());
   ASSERT_TRUE(societe.Active());
   EXPECT_EQ(config.Database(), &database);
