@@ -1,5 +1,5 @@
-// The framed and smooth libraries' module starts, and the classes they and
-// the extended editors publish besides the catalogue's: a form that holds
+// The module starts of the framed and smooth libraries and of the editors,
+// and the classes they publish besides the catalogue's: a form that holds
 // them is read in a program that registered nothing itself.
 #include <gtest/gtest.h>
 
@@ -54,7 +54,7 @@ class ModuleClasses : public testing::Test {
 
 TEST_F(ModuleClasses, TheModulesRegisterTheirClassesAndStoppingTakesThemOut) {
   for (const char* name : {"TFmEdit", "TFmCustomHintWindow", "TFmFrameController", "TLuxSmoothLabel",
-                           "TLuxSmoothSplashScreen", "TvxClock"})
+                           "TLuxSmoothSplashScreen", "TvxTextEdit", "TvxCheckBox", "TvxClock"})
     EXPECT_NE(FindClass(name), nullptr) << name;
   {
     TFmModules again;
