@@ -8,12 +8,16 @@
 #include "app/StartTimeline.h"
 #include "app/Unit_Main.h"
 #include "app/Welcome.h"
+#include "archive/ZipArchiverClasses.h"
 #include "editors/vxEditorsModules.h"
 #include "editors_ext/vxEditorsExtModules.h"
 #include "foundation/vxModules.h"
+#include "framed/FmClasses.h"
 #include "shell/vxShellCommon.h"
 #include "skins/vdSkinsDefaultPainters.h"
+#include "smooth/LuxClasses.h"
 #include "skins/vdSkinsForm.h"
+#include "tabledb/TomeDBClasses.h"
 
 namespace {
 
@@ -21,12 +25,17 @@ namespace {
 // main form; the program ends when it closes. The page forms made here are
 // never shown: each navigation step makes a new page.
 void RunInstaller() {
-  // The control library, its editors, the extended editors (the agreement
+  // The control library, the archiver and the database, the framed and
+  // the smooth controls, the editors, the extended editors (the agreement
   // memo), the skins and the hook that skins every form, button and panel
   // window from its creation on; the shell controls (OLE for the folder
   // box) start later.
   TvxFoundationModules foundation;
   timeline::Mark("modules: foundation");
+  TZAModules archiver;
+  TTomeDBModules database;
+  TFmModules framed;
+  TLuxModules smooth;
   TvxEditorsModules editors;
   timeline::Mark("modules: editors");
   // The shell's modules ask the shell for its special folders, which takes

@@ -1310,7 +1310,7 @@ TvxFilterOperators TvxFilterCheckBoxHelper::GetAllowedFilterOperators(TvxValueTy
 }
 
 void vxCheckBoxInitialize() {
-  RegisterPersistentClasses({TvxCheckBoxStyleClass(), TvxCheckBoxProperties::ClassInfo()});
+  RegisterPersistentClasses({TvxCheckBoxStyleClass(), TvxCheckBoxProperties::ClassInfo(), TvxCheckBox::ClassInfo()});
   vxRegisteredEditPropertiesList().Register(TvxCheckBoxProperties::ClassInfo(),
                                             vxFetchResString(svxSEditRepositoryCheckBoxItem));
   vxFilterEditsController().RegisterHelper(TvxCheckBoxProperties::ClassInfo(),
@@ -1323,6 +1323,7 @@ void vxCheckBoxFinalize() {
   vxFilterEditsController().UnregisterHelper(TvxCheckBoxProperties::ClassInfo(),
                                              TvxFilterCheckBoxHelper::ClassInfo());
   vxRegisteredEditPropertiesList().Unregister(TvxCheckBoxProperties::ClassInfo());
+  UnregisterPersistentClass(TvxCheckBox::ClassInfo());
   UnregisterPersistentClass(TvxCheckBoxStyleClass());
   UnregisterPersistentClass(TvxCheckBoxProperties::ClassInfo());
 }

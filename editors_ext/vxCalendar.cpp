@@ -58,6 +58,16 @@ TColor vxCalendarContentColor(TColor color, TvxLookAndFeelPainterClass painter) 
 
 TvxClock::TvxClock(TComponent* owner) : TvxControl(owner) { SetColor(clWindow); }
 
+TClass TvxClockClass() {
+  using C = TvxClock;
+  static const TClassInfo info("TvxClock", TvxControlClass(),
+                               {IntegerProp<C>("Color", &C::Color, &C::SetColor, clWindow),
+                                IntegerProp<C>("MinuteDotColor", &C::MinuteDotColor, &C::SetMinuteDotColor, clWindow),
+                                FloatProp<C>("Time", &C::Time, &C::SetTime)},
+                               [](TComponent* owner) -> TComponent* { return new TvxClock(owner); });
+  return &info;
+}
+
 void TvxClock::SetMinuteDotColor(TColor value) {
   if (minuteDotColor_ == value) return;
   minuteDotColor_ = value;

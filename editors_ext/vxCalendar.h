@@ -48,6 +48,9 @@ class TvxClock : public TvxControl {
   TDateTime time_ = 0;
 };
 
+// Color, MinuteDotColor and Time, for a form that holds a clock.
+TClass TvxClockClass();
+
 // --- Month list --------------------------------------------------------------------------
 
 // The list that the calendar opens on its month text: while the button is

@@ -649,14 +649,15 @@ void TvxFilterDateEditHelper::PrepareFilterProperties(TvxCustomEditProperties* p
 }
 
 void vxDateEditInitialize() {
-  RegisterPersistentClasses(
-      {TvxDateEditProperties::ClassInfo(), DateEditPropertiesValuesClass(), TvxDateEdit::ClassInfo()});
+  RegisterPersistentClasses({TvxDateEditProperties::ClassInfo(), DateEditPropertiesValuesClass(),
+                             TvxDateEdit::ClassInfo(), TvxClockClass()});
   vxRegisteredEditPropertiesList().Register(TvxDateEditProperties::ClassInfo(),
                                             vxFetchResString(svxSEditRepositoryDateItem));
   vxFilterEditsController().RegisterHelper(TvxDateEditProperties::ClassInfo(), TvxFilterDateEditHelper::ClassInfo());
 }
 
 void vxDateEditFinalize() {
+  UnregisterPersistentClass(TvxClockClass());
   vxFilterEditsController().UnregisterHelper(TvxDateEditProperties::ClassInfo(),
                                              TvxFilterDateEditHelper::ClassInfo());
   vxRegisteredEditPropertiesList().Unregister(TvxDateEditProperties::ClassInfo());

@@ -1112,3 +1112,10 @@ void vxRegisterButtonClasses() {
   RegisterPersistentClasses(
       {TvxButtonColorsClass(), TvxSpeedButtonOptionsClass(), TvxCustomButtonClass(), TvxButtonClass()});
 }
+
+void vxButtonsInitialize() { vxRegisterButtonClasses(); }
+
+void vxButtonsFinalize() {
+  for (TClass cls : {TvxButtonClass(), TvxCustomButtonClass(), TvxSpeedButtonOptionsClass(), TvxButtonColorsClass()})
+    UnregisterPersistentClass(cls);
+}

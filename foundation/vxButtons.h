@@ -424,3 +424,6 @@ TClass TvxCustomButtonClass();
 TClass TvxButtonClass();
 // Registers the four for streaming.
 void vxRegisterButtonClasses();
+// The module: registers them as it starts, takes them out as it stops.
+void vxButtonsInitialize();
+void vxButtonsFinalize();

@@ -557,9 +557,21 @@ void TvxStyleController::ApplyPixelsPerInch(int value) {
   NotifyStyleChanged();
 }
 
+namespace {
+
+// Read and ignored, never written: a form may name a controller there.
+template <class C, class G, class S>
+TPropInfo FakeStyleControllerProp(G get, S set) {
+  return StoredWhen<C>(ComponentProp<C>("FakeStyleController", get, set), [](const C&) { return false; });
+}
+
+}  // namespace
+
 TClass TvxStyleControllerClass() {
+  using C = TvxStyleController;
   static const TClassInfo info(
-      "TvxStyleController", TComponentClass(), {},
+      "TvxStyleController", TComponentClass(),
+      {FakeStyleControllerProp<C>(&C::GetFakeStyleController, &C::SetFakeStyleController)},
       [](TComponent* owner) -> TComponent* { return new TvxStyleController(owner); },
       [](TPersistent& instance, TFiler& filer) {
         auto& controller = static_cast<TvxStyleController&>(instance);
@@ -646,6 +658,7 @@ TClass TvxContainerClass() {
   using C = TvxContainer;
   static const TClassInfo info("TvxContainer", TvxControlClass(),
                                {BooleanProp<C>("TabStop", &C::TabStop, &C::SetTabStop, true),
+                                FakeStyleControllerProp<C>(&C::FakeStyleController, &C::SetFakeStyleController),
                                 ObjectProp<C>("Style", &C::Style), ObjectProp<C>("StyleDisabled", &C::StyleDisabled),
                                 ObjectProp<C>("StyleFocused", &C::StyleFocused),
                                 ObjectProp<C>("StyleHot", &C::StyleHot)},

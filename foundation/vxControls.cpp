@@ -7,6 +7,7 @@
 
 #include "foundation/vdThemeManager.h"
 #include "foundation/vxControlsBase.h"
+#include "platform/ui/ControlClasses.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/UtilWindow.h"
 #include "platform/ui/WndProcThunk.h"
@@ -472,6 +473,15 @@ void TvxTimer::SetInterval(unsigned ms) {
 void TvxTimer::SetOnTimer(TNotifyEvent handler) {
   onTimer_ = std::move(handler);
   Restart();
+}
+
+TClass TvxTimerClass() {
+  using C = TvxTimer;
+  static const TClassInfo info("TvxTimer", TComponentClass(),
+                               {BooleanProp<C>("Enabled", &C::Enabled, &C::SetEnabled, true),
+                                IntegerProp<C>("Interval", &C::Interval, &C::SetInterval, 1000)},
+                               [](TComponent* owner) -> TComponent* { return new TvxTimer(owner); });
+  return &info;
 }
 
 void TvxTimer::Fire() {
@@ -951,9 +961,12 @@ void vxControlsInitialize() {
   vxSkinExclusionQueryMessage = RegisterWindowMessageA("{B2CE3777-44D8-4998-9701-47BBBC10B656}");
   vxSkinRefreshMessage = RegisterWindowMessageA("{B2CE3777-44D8-1321-4656-12C54AA613BB}");
   State().SystemController = std::make_unique<TvxSystemController>();
+  RegisterControlClasses();
+  RegisterPersistentClass(TvxTimerClass());
 }
 
 void vxControlsFinalize() {
+  UnregisterPersistentClass(TvxTimerClass());
   vxControlsBaseFinalize();
   TModuleState& state = State();
   state.Finalizing = true;

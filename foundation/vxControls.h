@@ -17,6 +17,7 @@
 
 #include "foundation/vxControlsText.h"
 #include "foundation/vxGraphics.h"
+#include "platform/ClassRegistry.h"
 #include "platform/Interfaces.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/ui/Forms.h"
@@ -236,6 +237,9 @@ class TvxTimer : public TComponent {
   bool running_ = false;
 };
 
+// Enabled and Interval, for a form that holds a timer.
+TClass TvxTimerClass();
+
 // --- Shared objects of the module ---------------------------------------------------
 
 // Each made on first use; nullptr once the module is stopping.
@@ -266,6 +270,8 @@ struct TvxCursorResource {
 };
 extern const TvxCursorResource vxCursorResources[16];
 
+// Also registers the platform's control classes, which the library's
+// controls stand on, and the timer.
 void vxControlsInitialize();
 void vxControlsFinalize();
 

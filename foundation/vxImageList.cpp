@@ -435,3 +435,10 @@ void vxRegisterImageListClasses() {
   RegisterPersistentClasses(
       {TCustomImageListClass(), TDragImageListClass(), TvxImageInfoItemClass(), TvxImageListClass()});
 }
+
+void vxImageListInitialize() { vxRegisterImageListClasses(); }
+
+void vxImageListFinalize() {
+  UnregisterPersistentClass(TvxImageListClass());
+  UnregisterPersistentClass(TvxImageInfoItemClass());
+}

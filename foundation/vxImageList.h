@@ -182,3 +182,7 @@ void vxReplaceImageListField(TCustomImageList* value, TCustomImageList*& field, 
 TClass TvxImageListClass();
 TClass TvxImageInfoItemClass();
 void vxRegisterImageListClasses();
+// The module: registers the image list's classes as it starts, takes its
+// own out as it stops.
+void vxImageListInitialize();
+void vxImageListFinalize();

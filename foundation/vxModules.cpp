@@ -6,6 +6,7 @@
 #include "foundation/vdOffice11.h"
 #include "foundation/vdThemeManager.h"
 #include "foundation/vdUxTheme.h"
+#include "foundation/vxButtons.h"
 #include "foundation/vxClasses.h"
 #include "foundation/vxContainer.h"
 #include "foundation/vxControls.h"
@@ -13,9 +14,11 @@
 #include "foundation/vxDWMApi.h"
 #include "foundation/vxGeometry.h"
 #include "foundation/vxGraphics.h"
+#include "foundation/vxImageList.h"
 #include "foundation/vxLookAndFeelPainters.h"
 #include "foundation/vxLookAndFeelPaintersRegistry.h"
 #include "foundation/vxLookAndFeels.h"
+#include "foundation/vxScrollBar.h"
 
 const std::vector<TvxModule>& vxFoundationModules() {
   static const std::vector<TvxModule> modules = {
@@ -34,6 +37,9 @@ const std::vector<TvxModule>& vxFoundationModules() {
       {"vxLookAndFeels", vxLookAndFeelsInitialize, vxLookAndFeelsFinalize},
       {"vxLookAndFeelPainters", vxLookAndFeelPaintersStart, vxLookAndFeelPaintersStop},
       {"vxContainer", vxContainerInitialize, vxContainerFinalize},
+      {"vxImageList", vxImageListInitialize, vxImageListFinalize},
+      {"vxScrollBar", vxScrollBarInitialize, vxScrollBarFinalize},
+      {"vxButtons", vxButtonsInitialize, vxButtonsFinalize},
   };
   return modules;
 }

@@ -16,7 +16,8 @@ struct TvxModule {
 // vdThemeManager, vxDrawTextUtils, vxGraphics, vdGDIPlusClasses, vdOffice11,
 // vxControls, vxLookAndFeels (the root look-and-feel), vxLookAndFeelPainters
 // (the painter registry and the painters' shared resources), vxContainer
-// (the popup-closing hooks).
+// (the popup-closing hooks), vxImageList, vxScrollBar, vxButtons. Each
+// registers the classes of its own that a form can hold.
 const std::vector<TvxModule>& vxFoundationModules();
 
 // Starts modules first to last. A module that fails to start stops the ones

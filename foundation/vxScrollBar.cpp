@@ -367,3 +367,7 @@ TClass TvxScrollBarClass() {
       [](TComponent* owner) -> TComponent* { return new TvxScrollBar(owner); });
   return &info;
 }
+
+void vxScrollBarInitialize() { RegisterPersistentClass(TvxScrollBarClass()); }
+
+void vxScrollBarFinalize() { UnregisterPersistentClass(TvxScrollBarClass()); }

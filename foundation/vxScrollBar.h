@@ -158,3 +158,7 @@ class TvxScrollBar : public TCustomControl, public IvxSkinSupport {
 };
 
 TClass TvxScrollBarClass();
+// The module: registers the scroll bar as it starts, takes it out as it
+// stops.
+void vxScrollBarInitialize();
+void vxScrollBarFinalize();

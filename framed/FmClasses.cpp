@@ -16,6 +16,9 @@ TComponentFactory FmMake() {
   return [](TComponent* owner) -> TComponent* { return new C(owner); };
 }
 
+const std::vector<String> kFmHintCornerNames = {"hcLowerRight", "hcLowerLeft", "hcUpperLeft", "hcUpperRight",
+                                                 "hcNone"};
+
 template <class C, class G, class S>
 TPropInfo FmFrameStyleEx(String name, G get, S set, TFrameStyleEx def) {
   return EnumProp<C>(std::move(name), get, set, def, kFmFrameStyleExNames);
@@ -232,6 +235,7 @@ TClass TFmCustomEditClass() {
                BooleanProp<C>("ReadOnlyColorOnFocus", &C::ReadOnlyColorOnFocus, &C::SetReadOnlyColorOnFocus, false),
                fcpReadOnlyColorOnFocus),
            BooleanProp<C>("TabOnEnter", &C::TabOnEnter, &C::SetTabOnEnter, false),
+           BooleanProp<C>("AutoSize", &C::AutoSize, &C::SetAutoSize, true),
            StringProp<C>("TextHint", &C::TextHint, &C::SetTextHint),
            BooleanProp<C>("TextHintVisibleOnFocus", &C::TextHintVisibleOnFocus, &C::SetTextHintVisibleOnFocus, false)},
           FmControllerProperties<C>()),
@@ -417,8 +421,7 @@ TClass TFmBalloonHintsClass() {
        IntegerProp<C>("CenterThreshold", &C::CenterThreshold, &C::SetCenterThreshold, 80),
        IntegerProp<C>("Color", &C::Color, &C::SetColor, clInfoBk),
        IntegerProp<C>("FrameColor", &C::FrameColor, &C::SetFrameColor, cl3DDkShadow),
-       EnumProp<C>("Corner", &C::Corner, &C::SetCorner, hcUpperRight,
-                   {"hcLowerRight", "hcLowerLeft", "hcUpperLeft", "hcUpperRight", "hcNone"}),
+       EnumProp<C>("Corner", &C::Corner, &C::SetCorner, hcUpperRight, kFmHintCornerNames),
        ObjectProp<C>("Font", &C::Font), withApplication(IntegerProp<C>("HintPause", &C::HintPause, &C::SetHintPause)),
        withApplication(IntegerProp<C>("HintShortPause", &C::HintShortPause, &C::SetHintShortPause)),
        BooleanProp<C>("ShowBalloon", &C::ShowBalloon, &C::SetShowBalloon, true)},
@@ -431,13 +434,48 @@ TClass TFmBalloonHintsClass() {
   return &info;
 }
 
+TClass TFmCustomHintWindowClass() {
+  using C = TFmCustomHintWindow;
+  static const TClassInfo info(
+      "TFmCustomHintWindow", TCustomControlClass(),
+      {IntegerProp<C>("CaptionWidth", &C::CaptionWidth, &C::SetCaptionWidth, 100),
+       IntegerProp<C>("CenterThreshold", &C::CenterThreshold, &C::SetCenterThreshold, 80),
+       IntegerProp<C>("FrameColor", &C::FrameColor, &C::SetFrameColor, clInfoText),
+       EnumProp<C>("Alignment", &C::Alignment, &C::SetAlignment, taLeftJustify, kAlignmentNames),
+       EnumProp<C>("Corner", &C::Corner, &C::SetCorner, hcUpperRight, kFmHintCornerNames),
+       BooleanProp<C>("ShowBalloon", &C::ShowBalloon, &C::SetShowBalloon, true)},
+      FmMake<TFmCustomHintWindow>());
+  return &info;
+}
+
+namespace {
+
+// Every framed class a form holds, the frame controller's among them.
+const std::vector<TClass>& FmClassTables() {
+  static const std::vector<TClass> classes = {
+      TFmLabelClass(),          TFmURLLabelClass(),          TFmCustomPanelClass(),     TFmPanelClass(),
+      TFmCustomGroupBoxClass(), TFmGroupBoxClass(),          TFmCustomEditClass(),      TFmEditClass(),
+      TFmCalculatorColorsClass(), TFmNumericEditClass(),     TFmCalculatorClass(),      TFmCustomPopupClass(),
+      TFmPopupPanelClass(),     TFmCustomProgressBarClass(), TFmProgressBarClass(),     TFmSeparatorClass(),
+      TFmBalloonBitmapsClass(), TFmBalloonHintsClass(),      TFmCustomHintWindowClass(), TFmFrameControllerClass(),
+      TFmRegIniFileClass()};
+  return classes;
+}
+
+int modulesStarted = 0;
+
+}  // namespace
+
 void FmRegisterClasses() {
   RegisterControlClasses();
-  FmRegisterControllerClasses();
-  RegisterPersistentClasses({TFmLabelClass(), TFmURLLabelClass(), TFmCustomPanelClass(), TFmPanelClass(),
-                             TFmCustomGroupBoxClass(), TFmGroupBoxClass(), TFmCustomEditClass(), TFmEditClass(),
-                             TFmCalculatorColorsClass(), TFmNumericEditClass(), TFmCalculatorClass(),
-                             TFmCustomPopupClass(), TFmPopupPanelClass(), TFmCustomProgressBarClass(),
-                             TFmProgressBarClass(), TFmSeparatorClass(), TFmBalloonBitmapsClass(),
-                             TFmBalloonHintsClass()});
+  for (TClass cls : FmClassTables()) RegisterPersistentClass(cls);
+}
+
+void FmModulesStart() {
+  if (modulesStarted++ == 0) FmRegisterClasses();
+}
+
+void FmModulesStop() {
+  if (--modulesStarted > 0) return;
+  for (TClass cls : FmClassTables()) UnregisterPersistentClass(cls);
 }

@@ -22,7 +22,21 @@ TClass TFmProgressBarClass();
 TClass TFmSeparatorClass();
 TClass TFmBalloonBitmapsClass();
 TClass TFmBalloonHintsClass();
+TClass TFmCustomHintWindowClass();
 
 // Registers the framed classes, the frame controller's and the platform's
 // they stand on.
 void FmRegisterClasses();
+
+// The module start: the program starts it once (a TFmModules in its entry)
+// before it reads a form; stopping takes the framed classes out again.
+void FmModulesStart();
+void FmModulesStop();
+
+class TFmModules {
+ public:
+  TFmModules() { FmModulesStart(); }
+  ~TFmModules() { FmModulesStop(); }
+  TFmModules(const TFmModules&) = delete;
+  TFmModules& operator=(const TFmModules&) = delete;
+};

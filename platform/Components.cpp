@@ -156,8 +156,17 @@ void TComponent::BeginLoading() {
 }
 
 void TComponent::EndLoading() {
-  for (size_t i = 0; i < components_.size(); ++i) components_[i]->EndLoading();
+  ClearReading();
+  RunLoaded();
+}
+
+void TComponent::ClearReading() {
+  for (TComponent* c : components_) c->ClearReading();
   state_ &= ~csReading;
+}
+
+void TComponent::RunLoaded() {
+  for (size_t i = 0; i < components_.size(); ++i) components_[i]->RunLoaded();
   if (state_ & csLoading) Loaded();
 }
 

@@ -81,6 +81,9 @@ class TComponent : public TPersistent {
 
   TComponentState ComponentState() const { return state_; }
   bool IsLoading() const { return (state_ & csLoading) != 0; }
+  // While a form stream reads this component's own values; its Loaded (and
+  // the Loaded of every component read with it) runs once this is over.
+  bool IsReading() const { return (state_ & csReading) != 0; }
   bool IsDestroying() const { return (state_ & csDestroying) != 0; }
   bool IsDesigning() const { return (state_ & csDesigning) != 0; }
   // Puts this component and its owned ones in a designer's hands, or takes
@@ -106,8 +109,9 @@ class TComponent : public TPersistent {
 
   // Loading bracket used when a form builds its components from its
   // description: BeginLoading sets csLoading|csReading on this component and
-  // its owned ones; EndLoading clears them and calls Loaded on each, owned
-  // components first.
+  // its owned ones; EndLoading clears csReading on all of them first, then
+  // calls Loaded on each, owned components first: a component that acts on
+  // another from its Loaded finds it read, not being read.
   void BeginLoading();
   void EndLoading();
   // Leaves the loading state without Loaded, after a failed read.
@@ -138,6 +142,8 @@ class TComponent : public TPersistent {
   void Insert(TComponent* component);
   void Remove(TComponent* component);
   void NotifyAll(TComponent* component, TOperation operation);
+  void ClearReading();
+  void RunLoaded();
 
   TComponent* owner_ = nullptr;
   String name_;

@@ -164,10 +164,12 @@ void TDataSet::AddField(TField* field) { fields_->Add(field); }
 
 void TDataSet::RemoveField(TField* field) { fields_->Remove(field); }
 
+// The fields made here are made again at each open: a form that holds the
+// data set leaves them out.
 void TDataSet::CreateFields() {
   for (int i = 0; i < fieldDefs_->Count(); ++i) {
     TFieldDef* def = fieldDefs_->Items(i);
-    if (!FindField(def->Name())) def->CreateField(this);
+    if (!FindField(def->Name())) def->CreateField(this)->SetSubComponent(true);
   }
 }
 

@@ -454,11 +454,13 @@ void vdSkinsFormInitialize() {
   s.helper = std::make_unique<TvdSkinWinControllerHelper>();
   vxInstallThreadHook(s.creationHook, WH_CBT, SkinCreationHookProc);
   s.registry = std::make_unique<TvdSkinFormControllers>();
+  RegisterPersistentClass(TvdSkinControllerClass());
 }
 
 void vdSkinsFormFinalize() {
   TModuleState& s = State();
   if (s.refCount == 0 || --s.refCount > 0) return;
+  UnregisterPersistentClass(TvdSkinControllerClass());
   vdRestoreFlatScrollBarEntries();
   vxRemoveThreadHook(s.creationHook);
   vxRemoveThreadHook(s.hook);

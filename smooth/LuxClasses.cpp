@@ -340,12 +340,33 @@ TClass TLuxSmoothSplashScreenClass() {
   return &info;
 }
 
+namespace {
+
+const std::vector<TClass>& LuxClassTables() {
+  static const std::vector<TClass> classes = {
+      TGDIPFillClass(),           TLuxSmoothLabelCaptionClass(), TLuxSmoothLabelClass(),
+      TLuxGDIPPictureClass(),     TPictureItemClass(),           TGDIPPictureContainerClass(),
+      TSplashHeadingTextClass(),  TBasicProgramInfoClass(),      TSplashItemClass(),
+      TSplashListItemClass(),     TListItemsRectClass(),         TSplashListItemsSettingsClass(),
+      TLuxSplashHTMLTextClass(),  TLuxSplashTopLayerItemClass(), TGDIPSplashProgressClass(),
+      TLuxSplashProgressBarClass(), TLuxSmoothSplashScreenClass()};
+  return classes;
+}
+
+int modulesStarted = 0;
+
+}  // namespace
+
 void LuxRegisterClasses() {
   RegisterControlClasses();
-  RegisterPersistentClasses({TGDIPFillClass(), TLuxSmoothLabelCaptionClass(), TLuxSmoothLabelClass(), TLuxGDIPPictureClass(),
-                             TPictureItemClass(), TGDIPPictureContainerClass(), TSplashHeadingTextClass(),
-                             TBasicProgramInfoClass(), TSplashItemClass(), TSplashListItemClass(), TListItemsRectClass(),
-                             TSplashListItemsSettingsClass(), TLuxSplashHTMLTextClass(), TLuxSplashTopLayerItemClass(),
-                             TGDIPSplashProgressClass(), TLuxSplashProgressBarClass(),
-                             TLuxSmoothSplashScreenClass()});
+  for (TClass cls : LuxClassTables()) RegisterPersistentClass(cls);
+}
+
+void LuxModulesStart() {
+  if (modulesStarted++ == 0) LuxRegisterClasses();
+}
+
+void LuxModulesStop() {
+  if (--modulesStarted > 0) return;
+  for (TClass cls : LuxClassTables()) UnregisterPersistentClass(cls);
 }

@@ -27,3 +27,16 @@ TClass TLuxSmoothSplashScreenClass();
 
 // Registers the smooth classes with the platform's they stand on.
 void LuxRegisterClasses();
+
+// The module start: the program starts it once (a TLuxModules in its entry)
+// before it reads a form; stopping takes the smooth classes out again.
+void LuxModulesStart();
+void LuxModulesStop();
+
+class TLuxModules {
+ public:
+  TLuxModules() { LuxModulesStart(); }
+  ~TLuxModules() { LuxModulesStop(); }
+  TLuxModules(const TLuxModules&) = delete;
+  TLuxModules& operator=(const TLuxModules&) = delete;
+};

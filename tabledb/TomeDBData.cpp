@@ -17,7 +17,7 @@ TTMBDataSet::TTMBDataSet(TComponent* owner) : TDataSet(owner) {
 }
 
 void TTMBDataSet::SetDatabaseName(const String& value) {
-  if (IsLoading()) {
+  if (IsReading()) {
     databaseName_ = value;
     return;
   }

@@ -103,7 +103,7 @@ void TTomeDatabase::FreeTemporary() { delete this; }
 // --- connection -------------------------------------------------------------------------------------
 
 void TTomeDatabase::SetConnected(bool value) {
-  if (IsLoading()) {
+  if (IsReading()) {
     if (value) streamedConnected_ = true;
     return;
   }
@@ -312,7 +312,7 @@ void TTomeDatabase::SetFileName(const String& value) {
 }
 
 void TTomeDatabase::SetSessionName(const String& value) {
-  if (IsLoading()) {
+  if (IsReading()) {
     sessionName_ = value;
     return;
   }

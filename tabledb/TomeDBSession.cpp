@@ -61,7 +61,7 @@ void TTomeSession::SetName(const String& name) {
 }
 
 void TTomeSession::SetActive(bool value) {
-  if (IsLoading()) {
+  if (IsReading()) {
     streamedActive_ = value;
     return;
   }

@@ -391,6 +391,14 @@ void TTomeTable::ActivateFilters() {
   const TDataSetState state = SetTempState(dsFilter);
   const TTomeSession* session = DBSession();
   if (session && session->SQLHourGlass()) ShowTomeWaitCursor(true);
+  // A filter that fails part way leaves the cursor on a record the scan
+  // read: the data set starts again from its first record either way.
+  const auto finish = [&] {
+    ShowTomeWaitCursor(false);
+    RestoreState(state);
+    curRec_ = -1;
+    First();
+  };
   try {
     ParseFilter();
     TPositionList accepted;
@@ -412,15 +420,10 @@ void TTomeTable::ActivateFilters() {
     if (accepted.size() != recordList_->size()) *recordList_ = std::move(accepted);
   } catch (...) {
     EndFilterScan();
-    ShowTomeWaitCursor(false);
-    RestoreState(state);
-    curRec_ = -1;
+    finish();
     throw;
   }
-  ShowTomeWaitCursor(false);
-  RestoreState(state);
-  curRec_ = -1;
-  First();
+  finish();
 }
 
 void TTomeTable::DeactivateFilters() {

@@ -227,7 +227,8 @@ TEST(Modules, StartInOrderAndStopInReverse) {
   EXPECT_EQ(names, (std::vector<String>{"vdCore", "vxClasses", "vxGeometry", "vdGDIPlusAPI", "vxDWMApi",
                                          "vdUxTheme", "vdThemeManager", "vxDrawTextUtils", "vxGraphics",
                                          "vdGDIPlusClasses", "vdOffice11", "vxControls", "vxLookAndFeels",
-                                         "vxLookAndFeelPainters", "vxContainer"}));
+                                         "vxLookAndFeelPainters", "vxContainer", "vxImageList", "vxScrollBar",
+                                         "vxButtons"}));
 
   Steps().clear();
   const std::vector<TvxModule> modules = {

@@ -25,7 +25,11 @@ class Probe : public TComponent {
   }
   void Loaded() override {
     TComponent::Loaded();
-    log_->push_back("loaded " + id_);
+    String seen;
+    if (watched && !watched->IsDestroying())
+      seen = String(" (") + static_cast<Probe*>(watched)->id_ + (watched->IsReading() ? " reading" : " read") +
+             (watched->IsLoading() ? ", loading)" : ")");
+    log_->push_back("loaded " + id_ + seen);
   }
 
  private:
@@ -108,6 +112,19 @@ TEST(Component, LoadingBracketCallsLoadedOwnedFirst) {
   EXPECT_FALSE(a->IsLoading());
   EXPECT_FALSE(owner.IsLoading());
   EXPECT_EQ(log, (std::vector<String>{"loaded a", "loaded owner"}));
+}
+
+// A component that acts on a sibling from its Loaded (a table opening its
+// database) finds the sibling read already, though not yet loaded.
+TEST(Component, EveryComponentIsReadBeforeTheFirstLoadedRuns) {
+  std::vector<String> log;
+  Probe owner(nullptr, &log, "owner");
+  auto* a = new Probe(&owner, &log, "a");
+  auto* b = new Probe(&owner, &log, "b");
+  a->watched = b;
+  owner.BeginLoading();
+  owner.EndLoading();
+  EXPECT_EQ(log, (std::vector<String>{"loaded a (b read, loading)", "loaded b", "loaded owner"}));
 }
 
 TEST(Component, ClassRegistryFindsByNameWithoutCase) {

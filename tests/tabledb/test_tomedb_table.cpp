@@ -310,6 +310,25 @@ TEST_F(TomeDBTable, FiltersSelectRecordsAndKeepTheOldFilterOnError) {
   EXPECT_EQ(t->RecordCount(), 6);
 }
 
+// A filter that fails part way through its scan leaves the data set
+// unfiltered on its first record, from which it walks on as usual.
+TEST_F(TomeDBTable, AFilterThatFailsLeavesTheDataSetOnItsFirstRecord) {
+  auto t = Open("People");
+  t->Next();
+  t->Next();
+  EXPECT_EQ(t->FieldByName("Name")->AsString(), "Zoe");
+  t->OnFilterRecord = [](TDataSet* d, bool&) {
+    if (d->FieldByName("Name")->AsString() == "Hugo") throw EDatabaseError("stopped");
+  };
+  EXPECT_THROW(t->SetFiltered(true), EDatabaseError);
+  EXPECT_FALSE(t->Filtered());
+  EXPECT_EQ(t->RecNo(), 1);
+  EXPECT_EQ(t->FieldByName("Name")->AsString(), "Mira");
+  t->Next();
+  EXPECT_EQ(t->FieldByName("Name")->AsString(), "abel");
+  EXPECT_EQ(t->RecordCount(), 5);
+}
+
 // The session's SQLHourGlass shows the wait cursor while a filter runs, and
 // the default cursor comes back however the filtering ends.
 TEST_F(TomeDBTable, FilteringShowsTheWaitCursorWhileItRuns) {

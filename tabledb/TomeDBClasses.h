@@ -1,0 +1,29 @@
+// The database's published tables, so that a form can hold its tables, its
+// databases and its sessions, and the module start that registers them.
+//
+// What a form stores is applied as the stream's reading ends: a database's
+// Connected and a data set's or a session's Active are kept while the
+// component is read and take effect in its Loaded, once every component of
+// the form is read.
+#pragma once
+
+#include "platform/ClassRegistry.h"
+
+TClass TTMBDataSetClass();
+TClass TTMEDataSetClass();
+TClass TTomeTableClass();
+TClass TTomeDatabaseClass();
+TClass TTomeSessionClass();
+
+// The program starts the module once (a TTomeDBModules in its entry) before
+// it reads a form, and stops it when it ends.
+void TomeDBModulesStart();
+void TomeDBModulesStop();
+
+class TTomeDBModules {
+ public:
+  TTomeDBModules() { TomeDBModulesStart(); }
+  ~TTomeDBModules() { TomeDBModulesStop(); }
+  TTomeDBModules(const TTomeDBModules&) = delete;
+  TTomeDBModules& operator=(const TTomeDBModules&) = delete;
+};
