@@ -943,6 +943,17 @@ void TZADirManager::WriteSfxStub(TStream& archive, TStream& stub) {
   StubSize = size;
 }
 
+bool TZADirManager::EntriesPrecede(TZAPlace directory) const {
+  // Every entry lies on the directory's volume or before it: on volume 0,
+  // all do.
+  std::vector<std::pair<uint64_t, uint64_t>> places;  // volume, offset
+  for (int i = 0; i < Items.Count(); ++i)
+    places.emplace_back(directory.Volume == 0 ? 0 : Items.Item(i).DiskNumberStart, Items.LocalHeaderOffset(i));
+  std::sort(places.begin(), places.end());
+  return std::adjacent_find(places.begin(), places.end()) == places.end() &&
+         (places.empty() || places.back() < std::pair<uint64_t, uint64_t>(directory.Volume, directory.Position));
+}
+
 void TZADirManager::WriteDirectory(TZAOutput& output, bool allowZip64,
                                    const String& archiveName) {
   // Each entry's header, name and extra field stay on one volume; the end

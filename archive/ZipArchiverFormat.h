@@ -546,6 +546,10 @@ class TZADirManager {
     WriteDirectory(out, allowZip64, archiveName);
   }
   // (Both flush the output once the end records are in.)
+  // Whether every entry's local header lies in front of directory, where
+  // the directory is about to go, and no two entries name the same one: a
+  // directory that breaks this loses entries' data as it is committed.
+  bool EntriesPrecede(TZAPlace directory) const;
   // Copies the whole stub in front of a new, empty archive; the entries
   // follow it.
   void WriteSfxStub(TStream& archive, TStream& stub);

@@ -643,6 +643,7 @@ void TTomeTableIO::EnterLock(bool shared) {
   }
   ++lockDepth_;
   lockShared_ = shared;
+  lockThread_ = std::this_thread::get_id();
   try {
     fileIO_.Lock(shared);
   } catch (...) {

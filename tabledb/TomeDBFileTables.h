@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <span>
+#include <thread>
 #include <vector>
 
 #include "tabledb/FieldBuffers.h"
@@ -171,20 +172,22 @@ class TTomeTableIO : public TObject {
   // A data set's record buffer layout and its read plan. The layout is
   // fixed when the data set opens: table field f at Offsets[f] (-1 or past
   // the end: a field it does not hold; a blob's place holds its stream
-  // pointer), each as it was then (name and shape). The plan is worked out
+  // pointer) within its first Size bytes, each as it was then (name and
+  // shape). The plan is worked out
   // again whenever the table's schema changed (another program rewrote
   // the table), and only while every field the buffer holds is still the
   // same field of the same shape: a value is never copied by widths the
   // buffer was not laid out for.
   struct TBufferPlan {
     std::vector<int> Offsets;
+    int32_t Size = 0;
     std::vector<String> Names;
     std::vector<TFieldShape> Shapes;
     std::vector<TDecodeStep> Steps;
     bool Blobs = false;  // a step for a blob
     uint64_t Schema = 0;
   };
-  TBufferPlan PlanBuffer(const std::vector<int>& bufferOffsets) const;
+  TBufferPlan PlanBuffer(const std::vector<int>& bufferOffsets, int32_t bufferSize) const;
   // Brings the plan to the schema loaded now. EDatabaseError (see
   // ChangedUnderDataSets) when a field the buffer holds was removed,
   // renamed, retyped or resized.
@@ -237,6 +240,11 @@ class TTomeTableIO : public TObject {
   // take it shared; a write may not nest in a shared taking.
   void EnterLock(bool shared);
   void LeaveLock();
+  // Whether this thread holds the lock to write: what every write to the
+  // file stands on, or another writer's bytes and ours interleave.
+  bool WriteLockHeldHere() const {
+    return lockDepth_ > 0 && !lockShared_ && lockThread_ == std::this_thread::get_id();
+  }
   // After a write of ours: the file's header is header_, and the cached
   // bytes are what the file holds.
   void NoteOwnWrite();
@@ -244,6 +252,10 @@ class TTomeTableIO : public TObject {
   // schema than the one loaded now: field names the field that changed
   // (empty: the fields as a whole).
   [[noreturn]] void ChangedUnderDataSets(const String& field) const;
+  // Whether plan's steps keep to the layout it was made for: each value
+  // at its field's place, within the buffer and the fixed part, and no two
+  // into the same bytes (a read would overwrite another field's value).
+  bool StepsFitLayout(const TBufferPlan& plan) const;
   // The plan of field buffers' active items: worked out once for a scan.
   std::vector<TDecodeStep> DecodePlan(TFieldBuffers& fields) const;
   void DecodePlan(TFieldBuffers& fields, std::vector<TDecodeStep>& plan) const;
@@ -452,6 +464,7 @@ class TTomeTableIO : public TObject {
   bool naturalListMade_ = false;       // lists_[0] stands
   int lockDepth_ = 0;
   bool lockShared_ = false;
+  std::thread::id lockThread_;  // the holder while lockDepth_ > 0
   TTomeTableHeader lockedHeader_;
   TTomeTableHeader cachedHeader_;
   // Stored values of plain fixed-width fields as key searches read them,
