@@ -333,8 +333,19 @@ class TTomeTableIO : public TObject {
   // not match what appends alone would have left.
   bool TakeAppended(const TTomeTableHeader& fresh);
   // The stretches of the file that taking in appended records reads, read
-  // together (see TomeDBFileTables.cpp).
+  // together, and what they give (see TomeDBFileTables.cpp).
   class TGatheredReads;
+  struct TAppended;
+  // The steps of TakeAppended: the new records' tab items and index
+  // entries read and checked (false: not what appends would leave); the
+  // indexes whose chains stay in record order; the records taken into the
+  // record tab, with their fixed parts; their places in one index's
+  // chain.
+  bool ReadAppended(const TTomeTableHeader& fresh, TAppended& appended);
+  std::vector<bool> ChainsStayInOrder(const TAppended& appended);
+  std::vector<std::vector<uint8_t>> TakeAppendedRecords(const TAppended& appended);
+  bool PlaceAppendedChain(int index, const TAppended& appended, bool staysInOrder, int32_t oldHead,
+                          const TTomeTableHeader& fresh, const std::vector<std::vector<uint8_t>>& fixedParts);
   // Index j's entries of the records from the loaded count to fresh's,
   // in chunks, from reads: each one's link. False for an entry that is not
   // sound.
