@@ -865,11 +865,19 @@ void TTomeTableIO::UpdateBufferPlan(TBufferPlan& plan) const {
 bool TTomeTableIO::StepsFitLayout(const TBufferPlan& plan) const {
   std::vector<std::pair<int32_t, int32_t>> spans;  // in the buffer
   for (const TDecodeStep& step : plan.Steps) {
-    const int32_t size = step.Blob ? int32_t(sizeof(TMemoryStream*)) : step.Size;
-    if (step.BufferOffset != plan.Offsets[size_t(step.Field)] || step.BufferOffset + size > plan.Size ||
-        step.Offset < 0 || step.Offset + step.Size > recordSize_)
+    // A blob's place holds its stream pointer; a plain step copies fields
+    // that lie side by side in the record and in the buffer alike.
+    int32_t covered = 0;
+    for (int f = step.Field; step.Blob ? covered == 0 : covered < step.Size; ++f) {
+      if (f >= int(plan.Offsets.size()) || f >= int(fieldOffsets_.size()) ||
+          plan.Offsets[size_t(f)] != step.BufferOffset + covered || fieldOffsets_[size_t(f)] != step.Offset + covered)
+        return false;
+      covered += step.Blob ? int32_t(sizeof(TMemoryStream*)) : fieldShapes_[size_t(f)].Width;
+    }
+    if ((!step.Blob && covered != step.Size) || step.BufferOffset + covered > plan.Size ||
+        step.Offset + step.Size > recordSize_)
       return false;
-    spans.emplace_back(step.BufferOffset, step.BufferOffset + size);
+    spans.emplace_back(step.BufferOffset, step.BufferOffset + covered);
   }
   std::sort(spans.begin(), spans.end());
   return std::adjacent_find(spans.begin(), spans.end(),
