@@ -17,6 +17,8 @@
 // dies in the middle.
 #include "archive/ZipArchiver.h"
 
+#include "platform/Assert.h"
+
 void (*ZACommitWriteHook)(int writeNumber) = nullptr;
 
 namespace {
@@ -171,6 +173,7 @@ void TZABaseArchiver::CommitUpdates() {
     if (!deflateAhead_) deflateAhead_ = StartDeflateAhead(c.first);
     for (int i = c.first; i < items.Count() && !cancel_ && !c.aborted;) CommitEntry(c, i);
     if (!cancel_ && !c.aborted) {
+      QE_ASSERT(dir_->EntriesPrecede(c.out->Here()));
       dir_->WriteDirectory(*c.out, zip64Mode_ != zmDisabled, fileName_);
       if (volumes_) volumes_->Finish(VolumeFileNameFor(-1));
       if (c.original) FinishReplacement(c);

@@ -943,79 +943,124 @@ void TZADirManager::WriteSfxStub(TStream& archive, TStream& stub) {
   StubSize = size;
 }
 
+bool TZADirManager::EntriesPrecede(TZAPlace directory) const {
+  // Every entry lies on the directory's volume or before it: on volume 0,
+  // all do.
+  std::vector<std::pair<uint64_t, uint64_t>> places;  // volume, offset
+  for (int i = 0; i < Items.Count(); ++i)
+    places.emplace_back(directory.Volume == 0 ? 0 : Items.Item(i).DiskNumberStart, Items.LocalHeaderOffset(i));
+  std::sort(places.begin(), places.end());
+  return std::adjacent_find(places.begin(), places.end()) == places.end() &&
+         (places.empty() || places.back() < std::pair<uint64_t, uint64_t>(directory.Volume, directory.Position));
+}
+
 void TZADirManager::WriteDirectory(TZAOutput& output, bool allowZip64,
                                    const String& archiveName) {
-  // Each entry's header, name and extra field stay on one volume; the end
-  // records follow in one piece.
+  uint64_t dirSize = 0;
+  const TZAPlace start = WriteCentralRecords(output, dirSize);
+  DirectoryOffset = start.Position;
+  const TZAPlace end = output.Here();
+  // More than 65534 entries need the Zip64 count, or a re-read loses some.
+  UsesZip64 = uint64_t(end.Position) >= ZAMax32 || uint64_t(Items.Count()) > 65534 || end.Volume >= ZAMax16;
+  if (UsesZip64 && !allowZip64) throw EZAException(zeZip64Disabled, archiver_, {archiveName});
+  // The end records follow in one piece.
+  std::vector<uint8_t> out;
+  if (UsesZip64) AppendZip64EndRecords(out, start, end, dirSize);
+  AppendEndRecord(out, start, end, dirSize);
+  const TZAPlace records = output.Write(out.data(), int64_t(out.size()), int64_t(out.size()));
+  output.Flush();
+  endRecordPosition_ = records.Position + int64_t(out.size()) -
+                       int64_t(TZAEndRecord::Size + Comment.size());
+  OnDiskIsItems();
+}
+
+TZAPlace TZADirManager::WriteCentralRecords(TZAOutput& output, uint64_t& size) {
   constexpr size_t kDirectoryWriteBytes = 1 << 20;
   const bool placesRecords = output.PlacesRecords();
   std::vector<uint8_t> out;
-  ByteWriter w{out};
   bool first = true;
   TZAPlace start = output.Here();
-  uint64_t dirSize = 0;
   auto flush = [&](int64_t keepTogether) {
     if (out.empty()) return;
     const TZAPlace at = output.Write(out.data(), int64_t(out.size()), keepTogether);
     if (first) start = at;
     first = false;
-    dirSize += out.size();
+    size += out.size();
     out.clear();
   };
   for (int i = 0; i < Items.Count(); ++i) {
-    const TDirItem& item = Items.Item(i);
-    TZACentralHeader h = item.Header;
-    h.Signature = signatures_.Central;
-    const bool bigUnc = item.NeedsZip64 || item.UncompressedSize >= ZAMax32;
-    const bool bigComp = item.NeedsZip64 || item.CompressedSize >= ZAMax32;
-    const bool bigOffset = item.NeedsZip64 || item.LocalHeaderOffset >= ZAMax32;
-    const bool bigDisk = item.DiskNumberStart >= ZAMax16;
-    h.UncompressedSize = bigUnc ? ZAMax32 : uint32_t(item.UncompressedSize);
-    h.CompressedSize = bigComp ? ZAMax32 : uint32_t(item.CompressedSize);
-    h.LocalHeaderOffset = bigOffset ? ZAMax32 : uint32_t(item.LocalHeaderOffset);
-    h.DiskNumberStart = bigDisk ? ZAMax16 : uint16_t(item.DiskNumberStart);
-    const uint16_t zip64Size = uint16_t(8 * (bigUnc + bigComp + bigOffset) + 4 * bigDisk);
-    size_t extraSize = zip64Size ? 4u + zip64Size : 0u;
-    for (const TZAExtraBlock& b : item.ExtraBlocks) extraSize += 4 + b.Data.size();
-    const String name =
-        item.StoredName.empty() ? EncodeName(item.Name, h.Flags, h.VersionMadeBy) : item.StoredName;
-    if (name.size() > ZAMax16 || extraSize > ZAMax16 || item.Comment.size() > ZAMax16) Fail(zeWriteFailed);
-    h.NameLength = uint16_t(name.size());
-    h.ExtraLength = uint16_t(extraSize);
-    h.CommentLength = uint16_t(item.Comment.size());
-    const size_t at = out.size();
-    out.resize(at + TZACentralHeader::Size);
-    h.Write(&out[at]);
-    w.Bytes(name);
-    if (zip64Size) {
-      w.U16(ZAZip64ExtraId);
-      w.U16(zip64Size);
-      if (bigUnc) w.U64(item.UncompressedSize);
-      if (bigComp) w.U64(item.CompressedSize);
-      if (bigOffset) w.U64(item.LocalHeaderOffset);
-      if (bigDisk) w.U32(item.DiskNumberStart);
-    }
-    for (const TZAExtraBlock& b : item.ExtraBlocks) {
-      w.U16(b.Id);
-      w.U16(uint16_t(b.Data.size()));
-      w.Bytes(b.Data);
-    }
-    const int64_t keepTogether = int64_t(out.size());
-    w.Bytes(item.Comment);
+    const int64_t keepTogether = AppendCentralRecord(out, Items.Item(i));
     // A single stream takes the directory in large writes, not a write (and
     // a seek) an entry.
     if (placesRecords || out.size() >= kDirectoryWriteBytes) flush(keepTogether);
   }
   flush(-1);
-  DirectoryOffset = start.Position;
+  return start;
+}
 
+int64_t TZADirManager::AppendCentralRecord(std::vector<uint8_t>& out, const TDirItem& item) const {
+  ByteWriter w{out};
+  TZACentralHeader h = item.Header;
+  h.Signature = signatures_.Central;
+  const bool bigUnc = item.NeedsZip64 || item.UncompressedSize >= ZAMax32;
+  const bool bigComp = item.NeedsZip64 || item.CompressedSize >= ZAMax32;
+  const bool bigOffset = item.NeedsZip64 || item.LocalHeaderOffset >= ZAMax32;
+  const bool bigDisk = item.DiskNumberStart >= ZAMax16;
+  h.UncompressedSize = bigUnc ? ZAMax32 : uint32_t(item.UncompressedSize);
+  h.CompressedSize = bigComp ? ZAMax32 : uint32_t(item.CompressedSize);
+  h.LocalHeaderOffset = bigOffset ? ZAMax32 : uint32_t(item.LocalHeaderOffset);
+  h.DiskNumberStart = bigDisk ? ZAMax16 : uint16_t(item.DiskNumberStart);
+  const uint16_t zip64Size = uint16_t(8 * (bigUnc + bigComp + bigOffset) + 4 * bigDisk);
+  size_t extraSize = zip64Size ? 4u + zip64Size : 0u;
+  for (const TZAExtraBlock& b : item.ExtraBlocks) extraSize += 4 + b.Data.size();
+  const String name =
+      item.StoredName.empty() ? EncodeName(item.Name, h.Flags, h.VersionMadeBy) : item.StoredName;
+  if (name.size() > ZAMax16 || extraSize > ZAMax16 || item.Comment.size() > ZAMax16) Fail(zeWriteFailed);
+  h.NameLength = uint16_t(name.size());
+  h.ExtraLength = uint16_t(extraSize);
+  h.CommentLength = uint16_t(item.Comment.size());
+  const size_t at = out.size();
+  out.resize(at + TZACentralHeader::Size);
+  h.Write(&out[at]);
+  w.Bytes(name);
+  if (zip64Size) {
+    w.U16(ZAZip64ExtraId);
+    w.U16(zip64Size);
+    if (bigUnc) w.U64(item.UncompressedSize);
+    if (bigComp) w.U64(item.CompressedSize);
+    if (bigOffset) w.U64(item.LocalHeaderOffset);
+    if (bigDisk) w.U32(item.DiskNumberStart);
+  }
+  for (const TZAExtraBlock& b : item.ExtraBlocks) {
+    w.U16(b.Id);
+    w.U16(uint16_t(b.Data.size()));
+    w.Bytes(b.Data);
+  }
+  const int64_t keepTogether = int64_t(out.size());
+  w.Bytes(item.Comment);
+  return keepTogether;
+}
+
+void TZADirManager::AppendZip64EndRecords(std::vector<uint8_t>& out, TZAPlace start, TZAPlace end,
+                                          uint64_t dirSize) {
+  Zip64EndRecord = TZAZip64EndRecord();
+  Zip64EndRecord.EntriesOnDisk = Zip64EndRecord.TotalEntries = uint64_t(Items.Count());
+  Zip64EndRecord.DirectorySize = dirSize;
+  Zip64EndRecord.DirectoryOffset = uint64_t(DirectoryOffset);
+  Zip64EndRecord.ThisDisk = end.Volume;
+  Zip64EndRecord.DirectoryDisk = start.Volume;
+  Zip64Locator = TZAZip64Locator();
+  Zip64Locator.Zip64Disk = end.Volume;
+  Zip64Locator.Zip64Offset = uint64_t(end.Position);
+  Zip64Locator.TotalDisks = end.Volume + 1;
+  const size_t at = out.size();
+  out.resize(at + TZAZip64EndRecord::Size + TZAZip64Locator::Size);
+  Zip64EndRecord.Write(&out[at]);
+  Zip64Locator.Write(&out[at + TZAZip64EndRecord::Size]);
+}
+
+void TZADirManager::AppendEndRecord(std::vector<uint8_t>& out, TZAPlace start, TZAPlace end, uint64_t dirSize) {
   const uint64_t count = uint64_t(Items.Count());
-  const TZAPlace end = output.Here();
-  const uint64_t dirEnd = uint64_t(end.Position);
-  // More than 65534 entries need the Zip64 count, or a re-read loses some.
-  UsesZip64 = dirEnd >= ZAMax32 || count > 65534 || end.Volume >= ZAMax16;
-  if (UsesZip64 && !allowZip64) throw EZAException(zeZip64Disabled, archiver_, {archiveName});
-
   EndRecord = TZAEndRecord();
   EndRecord.Signature = signatures_.End;
   EndRecord.ThisDisk = end.Volume > 65534 ? ZAMax16 : uint16_t(end.Volume);
@@ -1026,30 +1071,8 @@ void TZADirManager::WriteDirectory(TZAOutput& output, bool allowZip64,
       uint64_t(DirectoryOffset) >= ZAMax32 ? ZAMax32 : uint32_t(DirectoryOffset);
   if (Comment.size() > ZAMax16) Comment.resize(ZAMax16);
   EndRecord.CommentLength = uint16_t(Comment.size());
-
-  if (UsesZip64) {
-    Zip64EndRecord = TZAZip64EndRecord();
-    Zip64EndRecord.EntriesOnDisk = Zip64EndRecord.TotalEntries = count;
-    Zip64EndRecord.DirectorySize = dirSize;
-    Zip64EndRecord.DirectoryOffset = uint64_t(DirectoryOffset);
-    Zip64EndRecord.ThisDisk = end.Volume;
-    Zip64EndRecord.DirectoryDisk = start.Volume;
-    Zip64Locator = TZAZip64Locator();
-    Zip64Locator.Zip64Disk = end.Volume;
-    Zip64Locator.Zip64Offset = dirEnd;
-    Zip64Locator.TotalDisks = end.Volume + 1;
-    size_t at = out.size();
-    out.resize(at + TZAZip64EndRecord::Size + TZAZip64Locator::Size);
-    Zip64EndRecord.Write(&out[at]);
-    Zip64Locator.Write(&out[at + TZAZip64EndRecord::Size]);
-  }
   const size_t at = out.size();
   out.resize(at + TZAEndRecord::Size);
   EndRecord.Write(&out[at]);
-  w.Bytes(Comment);
-  const TZAPlace records = output.Write(out.data(), int64_t(out.size()), int64_t(out.size()));
-  output.Flush();
-  endRecordPosition_ = records.Position + int64_t(out.size()) -
-                       int64_t(TZAEndRecord::Size + Comment.size());
-  OnDiskIsItems();
+  ByteWriter{out}.Bytes(Comment);
 }

@@ -546,6 +546,10 @@ class TZADirManager {
     WriteDirectory(out, allowZip64, archiveName);
   }
   // (Both flush the output once the end records are in.)
+  // Whether every entry's local header lies in front of directory, where
+  // the directory is about to go, and no two entries name the same one: a
+  // directory that breaks this loses entries' data as it is committed.
+  bool EntriesPrecede(TZAPlace directory) const;
   // Copies the whole stub in front of a new, empty archive; the entries
   // follow it.
   void WriteSfxStub(TStream& archive, TStream& stub);
@@ -584,6 +588,18 @@ class TZADirManager {
   void RecoverFromLocalHeaders(TStream& stream);
   void ShiftOffsetsByStub();
   [[noreturn]] void Fail(int nativeError) const;
+  // The parts of WriteDirectory. The entries' central records, each
+  // entry's header, name and extra field on one volume; returns where the
+  // first went, size their bytes.
+  TZAPlace WriteCentralRecords(TZAOutput& output, uint64_t& size);
+  // One entry's record added to out; returns out's size before its
+  // comment, the part kept on one volume.
+  int64_t AppendCentralRecord(std::vector<uint8_t>& out, const TDirItem& item) const;
+  // The end records of a directory that starts at start and ends at end,
+  // set and added to out: the Zip64 ones when it needs them, then the end
+  // record with the archive's comment.
+  void AppendZip64EndRecords(std::vector<uint8_t>& out, TZAPlace start, TZAPlace end, uint64_t dirSize);
+  void AppendEndRecord(std::vector<uint8_t>& out, TZAPlace start, TZAPlace end, uint64_t dirSize);
 
   const TComponent* archiver_;
   const TZASignatures& signatures_;

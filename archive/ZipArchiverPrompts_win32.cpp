@@ -73,13 +73,22 @@ struct TDialogMessage {
   INT_PTR Result = FALSE;
 };
 
-// A prompt's dialog procedure: its dialog's start and its commands; any
-// other message is left to the dialog manager.
+// An entry of a prompt's table: a message, or a command with its code.
+struct TDialogEntry {
+  UINT Msg;
+  UINT Code;
+  TBaseCall Base;
+  void (*Handler)(TDialogMessage&);
+};
+
+// A prompt's dialog procedure: its dialog's start and its buttons' clicks
+// (Enter and Escape click OK and Cancel); any other message is left to the
+// dialog manager.
 template <void (*Init)(TDialogMessage&), void (*Command)(TDialogMessage&)>
 INT_PTR CALLBACK PromptProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  static constexpr TMessageFunctionEntry<TDialogMessage> table[] = {
-      {WM_INITDIALOG, TBaseCall::Instead, Init},
-      {WM_COMMAND, TBaseCall::Instead, Command},
+  static constexpr TDialogEntry table[] = {
+      {WM_INITDIALOG, kAnyCode, TBaseCall::Instead, Init},
+      {WM_COMMAND, BN_CLICKED, TBaseCall::Instead, Command},
   };
   TDialogMessage m{dialog, wParam, lParam};
   RunMessageTable(table, message, m, [] {});
@@ -90,7 +99,6 @@ void InitDialog(TDialogMessage& m) { m.Result = TRUE; }
 
 // The overwrite question: the button pressed is the answer.
 void ButtonPressed(TDialogMessage& m) {
-  if (HIWORD(m.WParam) != BN_CLICKED) return;
   EndDialog(m.Dialog, LOWORD(m.WParam));
   m.Result = TRUE;
 }

@@ -316,7 +316,7 @@ class TvxRadioButton : public TButtonControl, public IvxMouseTrackingCaller {
  private:
   void CNDrawItem(TMessage& m);
   void CNMeasureItem(TMessage& m);
-  void CNCommand(TMessage& m);
+  void BNClicked(TMessage& m);
   void CNKeyDown(TMessage& m);
   void WMLButtonDown(TMessage& m);
   void WMEraseBkgnd(TMessage& m);
@@ -472,7 +472,7 @@ class TvxCustomRadioGroupButton : public TvxRadioButton, public IvxContainerInne
 
  private:
   void WMLButtonDown(TMessage& m);
-  void CNCommand(TMessage& m);
+  void BNClicked(TMessage& m);
 
   TvxCustomRadioGroup* group_;
   bool mousePressing_ = false;

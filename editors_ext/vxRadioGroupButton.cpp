@@ -259,7 +259,8 @@ void TvxRadioButton::Dispatch(TMessage& m) {
   static constexpr TMessageEntry<TvxRadioButton> table[] = {
       {CN_DRAWITEM, TBaseCall::Instead, &TvxRadioButton::CNDrawItem},
       {CN_MEASUREITEM, TBaseCall::Instead, &TvxRadioButton::CNMeasureItem},
-      {CN_COMMAND, TBaseCall::Instead, &TvxRadioButton::CNCommand},
+      {CN_COMMAND, TBaseCall::Instead, &TvxRadioButton::BNClicked, BN_CLICKED},
+      {CN_COMMAND, TBaseCall::Instead, &TvxRadioButton::BNClicked, BN_DOUBLECLICKED},
       {CN_KEYDOWN, TBaseCall::Instead, &TvxRadioButton::CNKeyDown},
       {CN_SYSKEYDOWN, TBaseCall::Instead, &TvxRadioButton::CNKeyDown},
       {WM_LBUTTONDOWN, TBaseCall::Instead, &TvxRadioButton::WMLButtonDown},
@@ -285,10 +286,7 @@ void TvxRadioButton::CNMeasureItem(TMessage& m) {
   m.Result = 1;
 }
 
-void TvxRadioButton::CNCommand(TMessage& m) {
-  const WORD code = HIWORD(m.WParam);
-  if (code == BN_CLICKED || code == BN_DOUBLECLICKED) SetChecked(true);
-}
+void TvxRadioButton::BNClicked(TMessage&) { SetChecked(true); }
 
 void TvxRadioButton::CNKeyDown(TMessage& m) {
   if (vxIsPopupMenuShortCut(PopupMenu(), m)) {
@@ -414,7 +412,8 @@ void TvxCustomRadioGroupButton::KeyPress(char& key) {
 void TvxCustomRadioGroupButton::Dispatch(TMessage& m) {
   static constexpr TMessageEntry<TvxCustomRadioGroupButton> table[] = {
       {WM_LBUTTONDOWN, TBaseCall::Instead, &TvxCustomRadioGroupButton::WMLButtonDown},
-      {CN_COMMAND, TBaseCall::Instead, &TvxCustomRadioGroupButton::CNCommand},
+      {CN_COMMAND, TBaseCall::Instead, &TvxCustomRadioGroupButton::BNClicked, BN_CLICKED},
+      {CN_COMMAND, TBaseCall::Instead, &TvxCustomRadioGroupButton::BNClicked, BN_DOUBLECLICKED},
   };
   DispatchMessageTable<TvxRadioButton>(this, table, m);
 }
@@ -431,9 +430,8 @@ void TvxCustomRadioGroupButton::WMLButtonDown(TMessage& m) {
 }
 
 // A click reaches the button only when its check may change.
-void TvxCustomRadioGroupButton::CNCommand(TMessage& m) {
-  const WORD code = HIWORD(m.WParam);
-  if ((code != BN_CLICKED && code != BN_DOUBLECLICKED) || inClickCommand_) return;
+void TvxCustomRadioGroupButton::BNClicked(TMessage& m) {
+  if (inClickCommand_) return;
   inClickCommand_ = true;
   try {
     if (Checked() || (group_->IsValueModifiable() && group_->AskEditPermission())) TvxRadioButton::Dispatch(m);

@@ -244,7 +244,7 @@ class TvxRichInnerEdit : public TvxCustomInnerMemo {
   void EMLineLength(TMessage& m);
   void CMColorChanged(TMessage& m);
   void CMDocWindowActivate(TMessage& m);
-  void CNCommand(TMessage& m);
+  void ENChange(TMessage& m);
   // The control's notifications, each in one entry of CNNotify's table.
   void CNNotify(TMessage& m);
   void NotifyLink(TMessage& m, bool wide);

@@ -309,8 +309,7 @@ void TvxRichInnerEdit::CMDocWindowActivate(TMessage& m) {
 
 // A change typed into the focused control asks the editor's leave first
 // (its OnEditing hears of it), unless the editor holds its change events.
-void TvxRichInnerEdit::CNCommand(TMessage& m) {
-  if (HIWORD(m.WParam) != EN_CHANGE) return;
+void TvxRichInnerEdit::ENChange(TMessage&) {
   TvxCustomRichEdit* editor = ActiveContainer();
   if (editor && Focused() && !editor->AreChangeEventsLocked()) editor->AskEditPermission();
 }
@@ -428,7 +427,7 @@ void TvxRichInnerEdit::Dispatch(TMessage& m) {
       {EM_LINELENGTH, B::Before, &C::EMLineLength},
       {CM_COLORCHANGED, B::Before, &C::CMColorChanged},
       {CM_DOCWINDOWACTIVATE, B::After, &C::CMDocWindowActivate},
-      {CN_COMMAND, B::After, &C::CNCommand},
+      {CN_COMMAND, B::After, &C::ENChange, EN_CHANGE},
       {CN_NOTIFY, B::Instead, &C::CNNotify},
   };
   DispatchMessageTable<TvxCustomInnerMemo>(this, table, m);

@@ -647,7 +647,7 @@ void TvxCustomButton::Dispatch(TMessage& m) {
       {CM_BUTTONPRESSED, B::Instead, &C::ButtonPressed},
       {CN_DRAWITEM, B::Instead, &C::CNDrawItem},
       {CN_MEASUREITEM, B::Instead, &C::CNMeasureItem},
-      {CN_COMMAND, B::Instead, &C::CNCommand},
+      {CN_COMMAND, B::Instead, &C::BNClicked, BN_CLICKED},
       {CN_KEYDOWN, B::Instead, &C::CNKeyDown},
       {CN_SYSKEYDOWN, B::Instead, &C::CNKeyDown},
       {DropDownMenuOpenMessage, B::Instead, &C::DXMOpenDropDownMenu},
@@ -729,9 +729,8 @@ void TvxCustomButton::CNMeasureItem(TMessage& m) {
 }
 
 // A press on the arrow part alone opened the menu; it is no click.
-void TvxCustomButton::CNCommand(TMessage& m) {
-  if (kind_ == vxbkDropDownButton && HIWORD(m.WParam) == BN_CLICKED && Flag(bfArrowPressed) && !Flag(bfMainPressed))
-    return;
+void TvxCustomButton::BNClicked(TMessage& m) {
+  if (kind_ == vxbkDropDownButton && Flag(bfArrowPressed) && !Flag(bfMainPressed)) return;
   TButton::Dispatch(m);
 }
 

@@ -363,7 +363,7 @@ class TvxCustomButton : public TButton, public IvxMouseTrackingCaller, public Iv
   void CMFontChanged(TMessage& message);
   void CNDrawItem(TMessage& message);
   void CNMeasureItem(TMessage& message);
-  void CNCommand(TMessage& message);
+  void BNClicked(TMessage& message);
   void CNKeyDown(TMessage& message);
   void DXMOpenDropDownMenu(TMessage& message);
   void DXMDropDownMenuClosed(TMessage& message);

@@ -1,8 +1,9 @@
 #include "foundation/vxGraphicsText.h"
 
-#include <cassert>
 #include <cstddef>
 #include <utility>
+
+#include "platform/Assert.h"
 
 uint32_t vxTextFlagsToDrawTextFlags(TvxTextFlags flags) {
   uint32_t out = vxdt::NoPrefix;
@@ -48,7 +49,7 @@ TvxPixelPlace vxRotatedPixelPlace(int x, int y, int width, int height, TvxRotati
 
 std::vector<uint32_t> vxRotatePixels(const std::vector<uint32_t>& pixels, int& width, int& height,
                                      TvxRotation rotation, bool flipVertically) {
-  assert(width >= 0 && height >= 0 && pixels.size() == size_t(width) * size_t(height));
+  QE_ASSERT(width >= 0 && height >= 0 && pixels.size() == size_t(width) * size_t(height));
   const bool quarter = rotation == raPlus90 || rotation == raMinus90;
   const int outWidth = quarter ? height : width;
   std::vector<uint32_t> out(pixels.size());

@@ -16,6 +16,22 @@
 // the message on.
 enum class TBaseCall : uint8_t { Before, After, Instead };
 
+// An entry of a command message (WM_COMMAND, or a control's reflected
+// CN_COMMAND) may name one notification code, which the message carries in
+// the high word of its WParam (BN_CLICKED, EN_CHANGE...), as a message
+// map's command-code entry does: a record with a Code member names one,
+// kAnyCode every one. The same message with another code goes to the
+// table's other entries, or to the base.
+constexpr unsigned kAnyCode = 0xFFFFFFFF;
+
+template <class Entry, class Message>
+constexpr bool EntryTakesCode(const Entry& entry, const Message& m) {
+  if constexpr (requires { entry.Code; })
+    return entry.Code == kAnyCode || entry.Code == ((m.WParam >> 16) & 0xFFFF);
+  else
+    return true;
+}
+
 // Runs the entry of table that names msg, with base where the entry says;
 // a message without an entry goes to base alone. An entry is any record
 // with the message (Msg), the base call (Base) and the handler that takes
@@ -24,7 +40,7 @@ enum class TBaseCall : uint8_t { Before, After, Instead };
 template <class C, class Entry, size_t N, class Message, class BaseCall>
 void RunMessageTable(C* self, const Entry (&table)[N], unsigned msg, Message& m, BaseCall&& base) {
   for (const Entry& entry : table) {
-    if (entry.Msg != msg) continue;
+    if (entry.Msg != msg || !EntryTakesCode(entry, m)) continue;
     if (entry.Base == TBaseCall::Before) base();
     if constexpr (std::is_member_function_pointer_v<decltype(entry.Handler)>)
       (self->*entry.Handler)(m);

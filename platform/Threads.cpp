@@ -1,8 +1,8 @@
 #include "Threads.h"
 
-#include <cassert>
 #include <chrono>
 
+#include "Assert.h"
 #include "OsFiles.h"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -30,7 +30,7 @@ void TMultiReadExclusiveWriteSynchronizer::BeginRead() {
 void TMultiReadExclusiveWriteSynchronizer::EndRead() {
   std::lock_guard lock(mutex_);
   auto it = reads_.find(std::this_thread::get_id());
-  assert(it != reads_.end() && "EndRead without BeginRead");
+  QE_ASSERT(it != reads_.end() && "EndRead without BeginRead");
   if (it == reads_.end()) return;
   if (--it->second == 0) reads_.erase(it);
   if (--totalReads_ == 0) changed_.notify_all();
@@ -63,7 +63,7 @@ bool TMultiReadExclusiveWriteSynchronizer::BeginWrite() {
 
 void TMultiReadExclusiveWriteSynchronizer::EndWrite() {
   std::lock_guard lock(mutex_);
-  assert(writeDepth_ > 0 && writer_ == std::this_thread::get_id() && "EndWrite without BeginWrite");
+  QE_ASSERT(writeDepth_ > 0 && writer_ == std::this_thread::get_id() && "EndWrite without BeginWrite");
   if (writeDepth_ == 0 || writer_ != std::this_thread::get_id()) return;
   if (--writeDepth_ > 0) return;
   writer_ = std::thread::id();

@@ -22,6 +22,20 @@ forms=(
   "a progress bar's message|if (code == PBM_SETPOS) return 1;"
   "a tree view's notification code|switch (code) { case TVN_SELCHANGEDA: return 1; }"
   "a case label of a message in a file not yet in git|switch (kind) { case WM_PAINT: return 1; }"
+  "a case label of a message plus an offset|switch (kind) { case WM_USER + 1: return 1; }"
+  "a button's command code|if (HIWORD(code) == BN_CLICKED) return 1;"
+  "an edit's command code|if (code != EN_CHANGE) return 0;"
+  "a list box's command code|if (code == LBN_DBLCLK) return 1;"
+  "a combo box's command code|if (code == CBN_SELCHANGE) return 1;"
+  "a static's command code|if (code == STN_CLICKED) return 1;"
+  "a tab control's message|if (kind == TCM_SETCURSEL) return 1;"
+  "a toolbar's message|if (kind == TB_PRESSBUTTON) return 1;"
+  "an up-down's message|if (kind == UDM_SETPOS) return 1;"
+  "a comparison with a message constant named without prefix|constexpr unsigned kWake = WM_APP + 1; if (kind == kWake) return 1;"
+  "a comparison with a registered message named without prefix|static const unsigned kDock = RegisterWindowMessageA(\"dock\"); if (kDock == kind) return 1;"
+  "a set of messages asked to count one|if (kPresses.count(msg)) return 1;"
+  "a map of messages asked to find one|if (kHandlers.find(m.Msg) != kHandlers.end()) return 1;"
+  "std::ranges::contains over a list of messages|return std::ranges::contains(kPresses, uMsg);"
 )
 
 fails=0

@@ -8,8 +8,9 @@
 # virtuals: Controls.cpp, ControlsWindow.cpp, ControlsMessages.cpp, and
 # ControlsPaint.cpp with the graphic control's dispatcher; and
 # platform/MessageTables.h, the walk every table takes) switches on a
-# message, has a case label of one, compares a message number or looks one
-# up in a list of numbers.
+# message, has a case label of one, compares a message number or a
+# command's notification code (an entry of its own in the table, with the
+# code) or looks one up in a list of numbers.
 #
 # A message loop looks at the message it takes from the queue (MSG's
 # message field) to decide where it goes: that look is allowed in the
@@ -32,19 +33,39 @@ allow_file=scripts/check-messages.allow
 dispatcher='^platform/(ui/Controls(|Window|Messages|Paint)\.(h|cpp)|MessageTables\.h)$'
 loops='^platform/ui/(Forms|ModalLoop)\.cpp$'
 # The prefixes of message numbers: the system's, the framework's (CM_, CN_)
-# and the libraries' own, and of the native controls' notification codes.
-prefix='(WM|CM|CN|EM|LB|CB|BM|SBM|STM|PBM|TVM|LVM|HDM|TTM|DXM|VXM|VXSM|TVN|LVN|HDN|NM)_[A-Z0-9_]+'
+# and the libraries' own, and of the native controls' notification codes,
+# those a WM_NOTIFY carries and those a command carries (BN_CLICKED...).
+prefix='(WM|CM|CN|EM|LB|CB|BM|SBM|STM|PBM|TVM|LVM|HDM|TTM|TCM|TB|UDM|DXM|VXM|VXSM|TVN|LVN|HDN|NM|BN|EN|LBN|CBN|STN)_[A-Z0-9_]+'
 # A name that holds a message: msg, uMsg, Msg, message, uMessage, m.Msg,
 # cwp->message.
 holder='[A-Za-z_]*([Mm]sg|[Mm]essage)\b'
 compare='(==|!=|<=|>=| < | > )'
-pattern="switch *\\(.*${holder}"
-pattern+="|\\bcase +${prefix} *:"
-pattern+="|${compare} *${prefix}\\b"
-pattern+="|\\b${prefix} *${compare}"
-pattern+="|\\b${holder} *${compare}"
-pattern+="|${compare} *[A-Za-z_.>-]*\\b${holder}"
-pattern+="|\\bstd::(ranges::)?(find|count|binary_search|any_of)\\b.*\\b${holder}"
+
+# Constants that hold a message number under a name without a prefix (one
+# defined as a message plus an offset, or as a registered message) count
+# as message names wherever they are compared.
+unprefixed() {
+  sources | PREFIX=$prefix xargs -0 -r perl -ne '
+      BEGIN { $prefix = qr/$ENV{PREFIX}/ }
+      s{//.*$}{};
+      print "$1\n" while /\b([A-Za-z_]\w*) *= *\(? *(?:$prefix *\+|RegisterWindowMessage[AW]? *\()/g' |
+    grep -vxE "$prefix" | sort -u | paste -sd'|'
+}
+
+patterns() {
+  local name=$prefix learned
+  learned=$(unprefixed)
+  [ -n "$learned" ] && name="(${prefix}|${learned})"
+  local p="switch *\\(.*${holder}"
+  p+="|\\bcase +${name}\\b"
+  p+="|${compare} *${name}\\b"
+  p+="|\\b${name} *${compare}"
+  p+="|\\b${holder} *${compare}"
+  p+="|${compare} *[A-Za-z_.>-]*\\b${holder}"
+  p+="|\\bstd::(ranges::)?(find|count|binary_search|any_of|contains)\\b.*\\b${holder}"
+  p+="|\\.(find|count|contains) *\\( *[A-Za-z_.>-]*\\b${holder} *\\)"
+  printf '%s' "$p"
+}
 
 # path<TAB>count for every product source with a raw message test, in one
 # pass over all of them with the edits of strip. Left out: comments, the
@@ -72,6 +93,7 @@ scan() {
       END { printf "%s\t%d\n", $_, $count{$_} for sort keys %count }'
 }
 
+pattern=$(patterns)
 mapfile -t allowed < <(grep -v '^#' "$allow_file" | sed '/^\s*$/d')
 declare -A found=()
 while IFS=$'\t' read -r file n; do found[$file]=$n; done < <(scan)

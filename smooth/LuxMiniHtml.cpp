@@ -485,10 +485,11 @@ class TLayout {
         endsWithBlank = t.EndsWithBlank;
         continue;
       }
-      bool ends = false;
-      if (!Tag(t, st, draw, left, top, x, line, measured, available, i > from, bullet, ends)) break;
+      TTagCall call{t, st, draw, left, top, x, line, measured, available, i > from, bullet};
+      Tag(call);
+      if (call.Waits) break;
       line.Width = std::max(line.Width, x);
-      if (ends) {
+      if (call.Ends) {
         line.Broken = true;
         ++i;
         break;
@@ -553,150 +554,191 @@ class TLayout {
     op.Color = color;
   }
 
-  // Applies one tag. Returns false when the tag must wait for the next line
-  // (an image that does not fit, a second bullet); sets ends when the tag
-  // ends the line.
-  bool Tag(const THtmlToken& t, TState& st, bool draw, int left, int top, int& x, TLine& line,
-           const TLine& measured, int available, bool notFirst, bool& bullet, bool& ends) {
-    const bool closing = t.Closing;
-    switch (t.Tag) {
-      case THtmlTag::A:
-        if (closing) {
-          st.InAnchor = false;
-          st.Font.Style &= uint8_t(~kHtmlUnderline);
-          st.Font.Color = st.AnchorColor;
-          st.Background = st.AnchorBackground;
-        } else {
-          ++st.AnchorCount;
-          st.InAnchor = true;
-          st.AnchorName = QuotedValue(t.Text, 0);
-          st.AnchorColor = st.Font.Color;
-          st.AnchorBackground = st.Background;
-          st.Font.Style |= kHtmlUnderline;
-          st.Font.Color = params_.URLColor;
-          if (draw && st.AnchorCount == params_.HoverAnchor) {
-            if (params_.HoverColor != kHtmlNoColor) st.Font.Color = params_.HoverColor;
-            if (params_.HoverBackground != kHtmlNoColor) st.Background = params_.HoverBackground;
-          }
-        }
-        break;
-      case THtmlTag::B: SetStyle(st, kHtmlBold, !closing); break;
-      case THtmlTag::I: SetStyle(st, kHtmlItalic, !closing); break;
-      case THtmlTag::U: SetStyle(st, kHtmlUnderline, !closing); break;
-      case THtmlTag::S: SetStyle(st, kHtmlStrikeOut, !closing); break;
-      case THtmlTag::Body:
-        if (closing) {
-          st.Font.Color = params_.Font.Color;
-        } else if (draw) {
-          const auto [background, gradient] = Attributes(t, kBodyAttributes);
-          if (!background.empty()) st.Background = AttributeColor(background);
-          if (!gradient.empty()) st.Background = kHtmlNoColor;
-        }
-        break;
-      case THtmlTag::Br: ends = true; break;
+  // One tag as the line meets it: the tag, what it may change, and where
+  // the line stands. Its handler sets Ends when the tag ends the line, and
+  // Waits when the tag must wait for the next line (an image that does not
+  // fit, a second bullet).
+  struct TTagCall {
+    const THtmlToken& T;
+    TState& St;
+    bool Draw;
+    int Left, Top;
+    int& X;
+    TLine& Line;
+    const TLine& Measured;
+    int Available;
+    bool NotFirst;
+    bool& Bullet;
+    bool Ends = false, Waits = false;
+  };
+
+  void Tag(TTagCall& c) {
+    const bool closing = c.T.Closing;
+    TState& st = c.St;
+    switch (c.T.Tag) {
+      case THtmlTag::A: return Anchor(c);
+      case THtmlTag::B: return SetStyle(st, kHtmlBold, !closing);
+      case THtmlTag::I: return SetStyle(st, kHtmlItalic, !closing);
+      case THtmlTag::U: return SetStyle(st, kHtmlUnderline, !closing);
+      case THtmlTag::S: return SetStyle(st, kHtmlStrikeOut, !closing);
+      case THtmlTag::Body: return Body(c);
+      case THtmlTag::Br: c.Ends = true; return;
       case THtmlTag::Blink:
         if (closing) st.Font.Color = params_.Font.Color;
         else if (!params_.SuppressBlink) st.Font.Color = 0xFFFFFF;
-        break;
-      case THtmlTag::E: st.Error = !closing && draw; break;
-      case THtmlTag::Font:
-        if (closing) {
-          st.Font.Name = params_.Font.Name;
-          st.Font.Size = params_.Font.Size;
-          if (draw) {
-            st.Font.Color = st.FontColor;
-            st.Background = st.FontBackground;
-          }
-        } else {
-          st.FontColor = st.Font.Color;
-          st.FontBackground = st.Background;
-          const auto [face, color, background, size] = Attributes(t, kFontAttributes);
-          if (!face.empty()) st.Font.Name = UpperText(face);
-          if (!color.empty()) st.Font.Color = AttributeColor(color);
-          if (draw && !background.empty()) st.Background = AttributeColor(background);
-          if (!size.empty()) {
-            static constexpr int kSizes[] = {8, 10, 12, 14, 16};
-            const int n = LeadingNumber(size);
-            st.Font.Size = n >= 1 && n <= 5 ? kSizes[n - 1] : std::max(1, std::min(n, 1000));
-          }
-        }
-        break;
-      case THtmlTag::Hi:
-        if (!draw) break;
-        if (closing) {
-          st.Font.Color = st.HiColor;
-          st.Background = st.HiBackground;
-        } else {
-          st.HiColor = st.Font.Color;
-          st.HiBackground = st.Background;
-          st.Font.Color = kHighlightText;
-          st.Background = kHighlight;
-        }
-        break;
-      case THtmlTag::Hr:
-        if (closing) break;
-        if (draw) {
-          const int y = top + measured.Height + 1;
-          AddLine(params_.Rect.Left, y, params_.Rect.Right - params_.Rect.Left, 0, 0);
-        }
-        ends = true;
-        break;
+        return;
+      case THtmlTag::E: st.Error = !closing && c.Draw; return;
+      case THtmlTag::Font: return closing ? FontEnd(c) : FontStart(c);
+      case THtmlTag::Hi: return Highlight(c);
+      case THtmlTag::Hr: return Rule(c);
       case THtmlTag::Ind:
-        if (!closing) {
-          const int n = LeadingNumber(HtmlAttribute(t.Text, "X"));
-          if (x < n) x = n;
-        }
-        break;
+        if (!closing) c.X = std::max(c.X, LeadingNumber(HtmlAttribute(c.T.Text, "X")));
+        return;
       case THtmlTag::Img:
-        if (!closing) return Image(t, st, draw, left, top, x, line, available, notFirst);
-        break;
-      case THtmlTag::Li:
-        if (closing) {
-          ends = line.Content;
-          break;
-        }
-        if (bullet && notFirst) return false;
-        bullet = true;
-        Bullet(t, st, draw, left, top, x, line);
-        break;
+        if (!closing) c.Waits = !Image(c.T, st, c.Draw, c.Left, c.Top, c.X, c.Line, c.Available, c.NotFirst);
+        return;
+      case THtmlTag::Li: return ListItem(c);
       case THtmlTag::Ofs:
-        st.Offset = closing ? 0 : LeadingNumber(HtmlAttribute(t.Text, "X"));
-        if (!closing) x = st.Offset;
-        break;
-      case THtmlTag::P:
-        if (closing) {
-          st.Background = st.ParagraphBackground;
-          ends = true;
-        } else {
-          st.ParagraphBackground = st.Background;
-          const auto [alignText, indent, gradient] = Attributes(t, kParagraphAttributes);
-          const std::string align = UpperText(alignText);
-          if (align.find("RIGHT") != std::string::npos) st.Align = TAlign::Right;
-          if (align.find("LEFT") != std::string::npos) st.Align = TAlign::Left;
-          if (align.find("CENTER") != std::string::npos) st.Align = TAlign::Center;
-          if (!indent.empty()) st.Indent = LeadingNumber(indent);
-          if (!gradient.empty()) st.Background = kHtmlNoColor;
-        }
-        break;
-      case THtmlTag::Shad: st.Shadow = !closing; break;
+        st.Offset = closing ? 0 : LeadingNumber(HtmlAttribute(c.T.Text, "X"));
+        if (!closing) c.X = st.Offset;
+        return;
+      case THtmlTag::P: return Paragraph(c);
+      case THtmlTag::Shad: st.Shadow = !closing; return;
       case THtmlTag::Sub:
       case THtmlTag::Sup:
         if (closing) st.Sub = st.Sup = false;
-        else (t.Tag == THtmlTag::Sub ? st.Sub : st.Sup) = true;
-        break;
-      case THtmlTag::Ul:
-        if (closing) {
-          if (st.ListLevel > 0) --st.ListLevel;
-          else st.Font.Style &= uint8_t(~kHtmlUnderline);
-        } else {
-          ++st.ListLevel;
-          ends = line.Content;
-        }
-        break;
-      case THtmlTag::Z: st.Hidden = !closing; break;
-      case THtmlTag::Unknown: break;
+        else (c.T.Tag == THtmlTag::Sub ? st.Sub : st.Sup) = true;
+        return;
+      case THtmlTag::Ul: return List(c);
+      case THtmlTag::Z: st.Hidden = !closing; return;
+      case THtmlTag::Unknown: return;
     }
-    return true;
+  }
+
+  // A: a link, drawn underlined in the link colour (the hover colours for
+  // the anchor under the pointer); its end puts back what it found.
+  void Anchor(TTagCall& c) {
+    TState& st = c.St;
+    if (c.T.Closing) {
+      st.InAnchor = false;
+      st.Font.Style &= uint8_t(~kHtmlUnderline);
+      st.Font.Color = st.AnchorColor;
+      st.Background = st.AnchorBackground;
+      return;
+    }
+    ++st.AnchorCount;
+    st.InAnchor = true;
+    st.AnchorName = QuotedValue(c.T.Text, 0);
+    st.AnchorColor = st.Font.Color;
+    st.AnchorBackground = st.Background;
+    st.Font.Style |= kHtmlUnderline;
+    st.Font.Color = params_.URLColor;
+    if (c.Draw && st.AnchorCount == params_.HoverAnchor) {
+      if (params_.HoverColor != kHtmlNoColor) st.Font.Color = params_.HoverColor;
+      if (params_.HoverBackground != kHtmlNoColor) st.Background = params_.HoverBackground;
+    }
+  }
+
+  void Body(TTagCall& c) {
+    if (c.T.Closing) {
+      c.St.Font.Color = params_.Font.Color;
+    } else if (c.Draw) {
+      const auto [background, gradient] = Attributes(c.T, kBodyAttributes);
+      if (!background.empty()) c.St.Background = AttributeColor(background);
+      if (!gradient.empty()) c.St.Background = kHtmlNoColor;
+    }
+  }
+
+  void FontStart(TTagCall& c) {
+    TState& st = c.St;
+    st.FontColor = st.Font.Color;
+    st.FontBackground = st.Background;
+    const auto [face, color, background, size] = Attributes(c.T, kFontAttributes);
+    if (!face.empty()) st.Font.Name = UpperText(face);
+    if (!color.empty()) st.Font.Color = AttributeColor(color);
+    if (c.Draw && !background.empty()) st.Background = AttributeColor(background);
+    if (!size.empty()) {
+      static constexpr int kSizes[] = {8, 10, 12, 14, 16};
+      const int n = LeadingNumber(size);
+      st.Font.Size = n >= 1 && n <= 5 ? kSizes[n - 1] : std::max(1, std::min(n, 1000));
+    }
+  }
+
+  void FontEnd(TTagCall& c) {
+    TState& st = c.St;
+    st.Font.Name = params_.Font.Name;
+    st.Font.Size = params_.Font.Size;
+    if (c.Draw) {
+      st.Font.Color = st.FontColor;
+      st.Background = st.FontBackground;
+    }
+  }
+
+  // HI: the system's highlight colours, when drawing only.
+  void Highlight(TTagCall& c) {
+    TState& st = c.St;
+    if (!c.Draw) return;
+    if (c.T.Closing) {
+      st.Font.Color = st.HiColor;
+      st.Background = st.HiBackground;
+      return;
+    }
+    st.HiColor = st.Font.Color;
+    st.HiBackground = st.Background;
+    st.Font.Color = kHighlightText;
+    st.Background = kHighlight;
+  }
+
+  // HR: a rule across the whole width under the line, which it ends.
+  void Rule(TTagCall& c) {
+    if (c.T.Closing) return;
+    if (c.Draw) AddLine(params_.Rect.Left, c.Top + c.Measured.Height + 1, params_.Rect.Right - params_.Rect.Left, 0, 0);
+    c.Ends = true;
+  }
+
+  // LI: a bullet, one to a line; its end ends a line that holds anything.
+  void ListItem(TTagCall& c) {
+    if (c.T.Closing) {
+      c.Ends = c.Line.Content;
+      return;
+    }
+    if (c.Bullet && c.NotFirst) {
+      c.Waits = true;
+      return;
+    }
+    c.Bullet = true;
+    Bullet(c.T, c.St, c.Draw, c.Left, c.Top, c.X, c.Line);
+  }
+
+  void Paragraph(TTagCall& c) {
+    TState& st = c.St;
+    if (c.T.Closing) {
+      st.Background = st.ParagraphBackground;
+      c.Ends = true;
+      return;
+    }
+    st.ParagraphBackground = st.Background;
+    const auto [alignText, indent, gradient] = Attributes(c.T, kParagraphAttributes);
+    const std::string align = UpperText(alignText);
+    if (align.find("RIGHT") != std::string::npos) st.Align = TAlign::Right;
+    if (align.find("LEFT") != std::string::npos) st.Align = TAlign::Left;
+    if (align.find("CENTER") != std::string::npos) st.Align = TAlign::Center;
+    if (!indent.empty()) st.Indent = LeadingNumber(indent);
+    if (!gradient.empty()) st.Background = kHtmlNoColor;
+  }
+
+  // UL: one list level deeper, on a line of its own; an end beyond the
+  // levels opened ends an underline instead.
+  void List(TTagCall& c) {
+    TState& st = c.St;
+    if (!c.T.Closing) {
+      ++st.ListLevel;
+      c.Ends = c.Line.Content;
+    } else if (st.ListLevel > 0) {
+      --st.ListLevel;
+    } else {
+      st.Font.Style &= uint8_t(~kHtmlUnderline);
+    }
   }
 
   static void SetStyle(TState& st, uint8_t bit, bool on) {

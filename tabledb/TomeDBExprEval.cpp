@@ -1,11 +1,11 @@
 // Evaluation of filter expression trees: every operator and function over
 // the operand types that the parser's type rules admit, and the index-key
 // ordering built on the same comparisons.
-#include <cassert>
 #include <cmath>
 #include <compare>
 #include <cstring>
 
+#include "platform/Assert.h"
 #include "platform/DateTime.h"
 #include "tabledb/TomeDBExpr.h"
 
@@ -13,7 +13,7 @@ namespace {
 
 template <class T>
 T Load(const TExprValue& v) {
-  assert(v.Size >= sizeof(T));
+  QE_ASSERT(v.Size >= sizeof(T));
   T value;
   std::memcpy(&value, v.Data, sizeof value);
   return value;
@@ -295,7 +295,7 @@ void TExprNodes::Calculate(TExprNode* node, TFilterOptions options) {
 // The value is looked up in the record buffer of the data set's current
 // state on every evaluation: the buffer may be another one each time.
 void TExprNodes::CalculateField(TExprNode* node) {
-  assert(source_);
+  QE_ASSERT(source_);
   if (node->IsBlob) {
     node->SetExternalData(nullptr, 0);
     StoreText(node, source_->FieldText(node->FieldIndex));

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <exception>
 #include <limits>
+#include <numeric>
 #include <stdexcept>
 
 #include "platform/Errors.h"
@@ -643,6 +644,7 @@ void TTomeTableIO::EnterLock(bool shared) {
   }
   ++lockDepth_;
   lockShared_ = shared;
+  lockThread_ = std::this_thread::get_id();
   try {
     fileIO_.Lock(shared);
   } catch (...) {
@@ -733,73 +735,105 @@ bool TTomeTableIO::AppendedEntries(int index, const TTomeTableHeader& fresh, con
   return true;
 }
 
+// What taking in appended records reads and checks before anything
+// changes: the new records are From..Count-1.
+struct TTomeTableIO::TAppended {
+  TAppended(int32_t from, int32_t count) : From(from), Count(count) {}
+  int32_t From, Count;
+  TIntegerAry RecordChunks;            // the record tab's chunks, followed to Count
+  std::vector<TIntegerAry> Chunks;     // by index: the tab's chunks (of the loaded indexes)
+  TGatheredReads Reads;
+  std::vector<int32_t> DataPositions;  // of the new records' fixed parts
+  std::vector<TIndexLinks> Next;       // by index: the new records' links (of the loaded indexes)
+};
+
 bool TTomeTableIO::TakeAppended(const TTomeTableHeader& fresh) {
-  const int32_t from = fileHeader_.RecordCount(), count = fresh.RecordCount();
-  const int indexes = indexDefs_.Count();
-  if (int32_t(recordTab_.size()) != from) return false;
+  TAppended a(fileHeader_.RecordCount(), fresh.RecordCount());
   // Everything is read and checked before anything changes.
-  TIntegerAry recordChunks = recordTabChunks_;
-  if (!FollowChunks(recordChunks, count, kRecordTabChunkSize)) return false;
-  std::vector<TIntegerAry> chunks(static_cast<size_t>(indexes));
-  TGatheredReads reads;
-  reads.WantTabItems(recordChunks, from, count, kRecordTabItemSize);
-  for (int j = 0; j < indexes; ++j) {
-    if (!indexListLoaded_[size_t(j)]) continue;
-    TIntegerAry& indexChunks = chunks[size_t(j)];
-    indexChunks = indexTabChunks_[size_t(j)];
-    if (!FollowChunks(indexChunks, count, kIndexTabChunkSize)) return false;
-    reads.WantTabItems(indexChunks, from - (from > 0 ? 1 : 0), count, kIndexTabEntrySize);
-  }
-  // Appends go to the end of the file: the new fixed parts lie behind the
-  // last record we hold, most often within reach of the tabs.
-  if (from > 0) {
-    const int64_t behind = int64_t(recordTab_.DataPos(size_t(from - 1))) + recordSize_, end = fileIO_.FileSize();
-    if (end > behind && end - behind <= kLongestFixedPartSpan) reads.Want(behind, end - behind);
-  }
-  reads.Read(fileIO_);
-  std::vector<int32_t> dataPositions;
-  const std::vector<uint8_t> raw = reads.TabItems(recordChunks, from, count, kRecordTabItemSize);
-  for (int32_t r = from; r < count; ++r) {
-    const TRecordTabItem item = LoadRecordTabItem(raw.data() + size_t(r - from) * kRecordTabItemSize);
-    if (item.Deleted != 0 || item.DataPos < kFirstDataPos || int64_t(item.DataPos) + recordSize_ > fileIO_.FileSize())
-      return false;
-    dataPositions.push_back(item.DataPos);
-  }
-  std::vector<TIndexLinks> next(static_cast<size_t>(indexes));
-  for (int j = 0; j < indexes; ++j)
-    if (indexListLoaded_[size_t(j)] && !AppendedEntries(j, fresh, chunks[size_t(j)], reads, next[size_t(j)]))
-      return false;
-  // A chain in record order stays so when the new records follow the last
-  // one in their order; else its links are made before the tab grows.
-  std::vector<bool> staysInOrder(static_cast<size_t>(indexes), false);
-  for (int j = 0; j < indexes; ++j) {
-    if (!indexListLoaded_[size_t(j)] || !linksInOrder_[size_t(j)]) continue;
-    bool inOrder = true;
-    for (int32_t r = from; r < count && inOrder; ++r)
-      inOrder = next[size_t(j)][size_t(r - from)] == (r + 1 < count ? r + 1 : -1);
-    staysInOrder[size_t(j)] = inOrder;
-    if (!inOrder) MakeInOrderLinks(j);
-  }
+  if (!ReadAppended(fresh, a)) return false;
+  const std::vector<bool> staysInOrder = ChainsStayInOrder(a);
   const TTomeTableHeader old = fileHeader_;
 
   ++generation_;
   header_ = fresh;
   fileHeader_ = fresh;
-  recordTabChunks_ = recordChunks;
-  // The fixed parts were appended one after another too: one read when
-  // they lie close together.
-  const auto [lowest, highest] = std::minmax_element(dataPositions.begin(), dataPositions.end());
+  recordTabChunks_ = a.RecordChunks;
+  const std::vector<std::vector<uint8_t>> fixedParts = TakeAppendedRecords(a);
+  for (int j = 0; j < indexDefs_.Count(); ++j) {
+    if (!indexListLoaded_[size_t(j)]) continue;
+    indexTabChunks_[size_t(j)] = a.Chunks[size_t(j)];
+    if (!PlaceAppendedChain(j, a, staysInOrder[size_t(j)], old.Head(j), fresh, fixedParts)) return false;
+  }
+  return true;
+}
+
+bool TTomeTableIO::ReadAppended(const TTomeTableHeader& fresh, TAppended& a) {
+  const int32_t from = a.From, count = a.Count;
+  const int indexes = indexDefs_.Count();
+  if (int32_t(recordTab_.size()) != from) return false;
+  a.RecordChunks = recordTabChunks_;
+  if (!FollowChunks(a.RecordChunks, count, kRecordTabChunkSize)) return false;
+  a.Chunks.resize(size_t(indexes));
+  a.Reads.WantTabItems(a.RecordChunks, from, count, kRecordTabItemSize);
+  for (int j = 0; j < indexes; ++j) {
+    if (!indexListLoaded_[size_t(j)]) continue;
+    TIntegerAry& indexChunks = a.Chunks[size_t(j)];
+    indexChunks = indexTabChunks_[size_t(j)];
+    if (!FollowChunks(indexChunks, count, kIndexTabChunkSize)) return false;
+    a.Reads.WantTabItems(indexChunks, from - (from > 0 ? 1 : 0), count, kIndexTabEntrySize);
+  }
+  // Appends go to the end of the file: the new fixed parts lie behind the
+  // last record we hold, most often within reach of the tabs.
+  if (from > 0) {
+    const int64_t behind = int64_t(recordTab_.DataPos(size_t(from - 1))) + recordSize_, end = fileIO_.FileSize();
+    if (end > behind && end - behind <= kLongestFixedPartSpan) a.Reads.Want(behind, end - behind);
+  }
+  a.Reads.Read(fileIO_);
+  const std::vector<uint8_t> raw = a.Reads.TabItems(a.RecordChunks, from, count, kRecordTabItemSize);
+  for (int32_t r = from; r < count; ++r) {
+    const TRecordTabItem item = LoadRecordTabItem(raw.data() + size_t(r - from) * kRecordTabItemSize);
+    if (item.Deleted != 0 || item.DataPos < kFirstDataPos || int64_t(item.DataPos) + recordSize_ > fileIO_.FileSize())
+      return false;
+    a.DataPositions.push_back(item.DataPos);
+  }
+  a.Next.resize(size_t(indexes));
+  for (int j = 0; j < indexes; ++j)
+    if (indexListLoaded_[size_t(j)] && !AppendedEntries(j, fresh, a.Chunks[size_t(j)], a.Reads, a.Next[size_t(j)]))
+      return false;
+  return true;
+}
+
+// A chain in record order stays so when the new records follow the last
+// one in their order; else its links are made before the tab grows.
+std::vector<bool> TTomeTableIO::ChainsStayInOrder(const TAppended& a) {
+  std::vector<bool> staysInOrder(size_t(indexDefs_.Count()), false);
+  for (int j = 0; j < indexDefs_.Count(); ++j) {
+    if (!indexListLoaded_[size_t(j)] || !linksInOrder_[size_t(j)]) continue;
+    bool inOrder = true;
+    for (int32_t r = a.From; r < a.Count && inOrder; ++r)
+      inOrder = a.Next[size_t(j)][size_t(r - a.From)] == (r + 1 < a.Count ? r + 1 : -1);
+    staysInOrder[size_t(j)] = inOrder;
+    if (!inOrder) MakeInOrderLinks(j);
+  }
+  return staysInOrder;
+}
+
+// The new records join the record tab and the natural order, their keys
+// kept; their fixed parts, returned, were appended one after another too:
+// one read when they lie close together.
+std::vector<std::vector<uint8_t>> TTomeTableIO::TakeAppendedRecords(const TAppended& a) {
+  const auto [lowest, highest] = std::minmax_element(a.DataPositions.begin(), a.DataPositions.end());
   const int64_t spanFrom = *lowest, span = int64_t(*highest) + recordSize_ - spanFrom;
   std::vector<uint8_t> spanBytes;
-  const uint8_t* spanRead = reads.Find(spanFrom, span);
+  const uint8_t* spanRead = a.Reads.Find(spanFrom, span);
   if (!spanRead && span <= kLongestFixedPartSpan) {
     spanBytes.resize(size_t(span));
     fileIO_.ReadStored(spanBytes.data(), spanFrom, span);
     spanRead = spanBytes.data();
   }
   std::vector<std::vector<uint8_t>> fixedParts;
-  for (int32_t r = from; r < count; ++r) {
-    const int32_t dataPos = dataPositions[size_t(r - from)];
+  for (int32_t r = a.From; r < a.Count; ++r) {
+    const int32_t dataPos = a.DataPositions[size_t(r - a.From)];
     recordTab_.push_back(dataPos, false);
     if (naturalListMade_) lists_[0].push_back({dataPos, r});
     std::vector<uint8_t>& fixedPart = fixedParts.emplace_back(size_t(recordSize_));
@@ -809,43 +843,45 @@ bool TTomeTableIO::TakeAppended(const TTomeTableHeader& fresh) {
       fileIO_.ReadStored(fixedPart.data(), dataPos, recordSize_);
     KeepKeyValues(r, fixedPart);
   }
-  for (int j = 0; j < indexes; ++j) {
-    if (!indexListLoaded_[size_t(j)]) continue;
-    indexTabChunks_[size_t(j)] = chunks[size_t(j)];
-    const TIndexLinks& links = next[size_t(j)];
-    if (staysInOrder[size_t(j)]) {
-      std::vector<int32_t> run;
-      for (int32_t r = from; r < count; ++r) run.push_back(r);
-      if (!PlaceAppendedRun(j, run, -1, old.Head(j), fresh, fixedParts, reads)) return false;
-      continue;
-    }
-    // The chain's runs of new records: each starts at a record that no new
-    // one links to and ends at one that links to an old record (or ends
-    // the chain), which the run is placed before.
-    std::vector<int32_t> before(size_t(count - from), -1);
-    for (int32_t r = from; r < count; ++r) {
-      const int32_t n = links[size_t(r - from)];
-      if (n >= from) {
-        if (before[size_t(n - from)] >= 0) return false;
-        before[size_t(n - from)] = r;
-      }
-    }
-    TIndexLinks& kept = indexLinks_[size_t(j)];
-    kept.insert(kept.end(), links.begin(), links.end());
-    int32_t placed = 0;
-    for (int32_t r = from; r < count; ++r) {
-      if (before[size_t(r - from)] >= 0) continue;
-      std::vector<int32_t> run{r};
-      while (run.size() <= size_t(count - from) && links[size_t(run.back() - from)] >= from)
-        run.push_back(links[size_t(run.back() - from)]);
-      if (run.size() > size_t(count - from)) return false;
-      placed += int32_t(run.size());
-      if (!PlaceAppendedRun(j, run, links[size_t(run.back() - from)], old.Head(j), fresh, fixedParts, reads))
-        return false;
-    }
-    if (placed != count - from) return false;  // a cycle among the new records
+  return fixedParts;
+}
+
+// A chain that stays in record order takes the new records as one run at
+// its end. In another, the runs of new records each start at a record that
+// no new one links to and end at one that links to an old record (or ends
+// the chain), which the run is placed before.
+bool TTomeTableIO::PlaceAppendedChain(int index, const TAppended& a, bool staysInOrder, int32_t oldHead,
+                                      const TTomeTableHeader& fresh,
+                                      const std::vector<std::vector<uint8_t>>& fixedParts) {
+  const int32_t from = a.From, count = a.Count;
+  if (staysInOrder) {
+    std::vector<int32_t> run(size_t(count - from));
+    std::iota(run.begin(), run.end(), from);
+    return PlaceAppendedRun(index, run, -1, oldHead, fresh, fixedParts, a.Reads);
   }
-  return true;
+  const TIndexLinks& links = a.Next[size_t(index)];
+  std::vector<int32_t> before(size_t(count - from), -1);
+  for (int32_t r = from; r < count; ++r) {
+    const int32_t n = links[size_t(r - from)];
+    if (n >= from) {
+      if (before[size_t(n - from)] >= 0) return false;
+      before[size_t(n - from)] = r;
+    }
+  }
+  TIndexLinks& kept = indexLinks_[size_t(index)];
+  kept.insert(kept.end(), links.begin(), links.end());
+  int32_t placed = 0;
+  for (int32_t r = from; r < count; ++r) {
+    if (before[size_t(r - from)] >= 0) continue;
+    std::vector<int32_t> run{r};
+    while (run.size() <= size_t(count - from) && links[size_t(run.back() - from)] >= from)
+      run.push_back(links[size_t(run.back() - from)]);
+    if (run.size() > size_t(count - from)) return false;
+    placed += int32_t(run.size());
+    if (!PlaceAppendedRun(index, run, links[size_t(run.back() - from)], oldHead, fresh, fixedParts, a.Reads))
+      return false;
+  }
+  return placed == count - from;  // else a cycle among the new records
 }
 
 bool TTomeTableIO::PlaceAppendedRun(int index, const std::vector<int32_t>& run, int32_t following, int32_t oldHead,

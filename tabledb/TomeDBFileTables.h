@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <span>
+#include <thread>
 #include <vector>
 
 #include "tabledb/FieldBuffers.h"
@@ -171,20 +172,22 @@ class TTomeTableIO : public TObject {
   // A data set's record buffer layout and its read plan. The layout is
   // fixed when the data set opens: table field f at Offsets[f] (-1 or past
   // the end: a field it does not hold; a blob's place holds its stream
-  // pointer), each as it was then (name and shape). The plan is worked out
+  // pointer) within its first Size bytes, each as it was then (name and
+  // shape). The plan is worked out
   // again whenever the table's schema changed (another program rewrote
   // the table), and only while every field the buffer holds is still the
   // same field of the same shape: a value is never copied by widths the
   // buffer was not laid out for.
   struct TBufferPlan {
     std::vector<int> Offsets;
+    int32_t Size = 0;
     std::vector<String> Names;
     std::vector<TFieldShape> Shapes;
     std::vector<TDecodeStep> Steps;
     bool Blobs = false;  // a step for a blob
     uint64_t Schema = 0;
   };
-  TBufferPlan PlanBuffer(const std::vector<int>& bufferOffsets) const;
+  TBufferPlan PlanBuffer(const std::vector<int>& bufferOffsets, int32_t bufferSize) const;
   // Brings the plan to the schema loaded now. EDatabaseError (see
   // ChangedUnderDataSets) when a field the buffer holds was removed,
   // renamed, retyped or resized.
@@ -237,6 +240,11 @@ class TTomeTableIO : public TObject {
   // take it shared; a write may not nest in a shared taking.
   void EnterLock(bool shared);
   void LeaveLock();
+  // Whether this thread holds the lock to write: what every write to the
+  // file stands on, or another writer's bytes and ours interleave.
+  bool WriteLockHeldHere() const {
+    return lockDepth_ > 0 && !lockShared_ && lockThread_ == std::this_thread::get_id();
+  }
   // After a write of ours: the file's header is header_, and the cached
   // bytes are what the file holds.
   void NoteOwnWrite();
@@ -244,6 +252,11 @@ class TTomeTableIO : public TObject {
   // schema than the one loaded now: field names the field that changed
   // (empty: the fields as a whole).
   [[noreturn]] void ChangedUnderDataSets(const String& field) const;
+  // Whether plan's steps keep to the layout it was made for: each field a
+  // step copies at the field's place in the buffer and in the fixed part,
+  // within both, and no two steps into the same bytes (a read would
+  // overwrite another field's value).
+  bool StepsFitLayout(const TBufferPlan& plan) const;
   // The plan of field buffers' active items: worked out once for a scan.
   std::vector<TDecodeStep> DecodePlan(TFieldBuffers& fields) const;
   void DecodePlan(TFieldBuffers& fields, std::vector<TDecodeStep>& plan) const;
@@ -321,8 +334,19 @@ class TTomeTableIO : public TObject {
   // not match what appends alone would have left.
   bool TakeAppended(const TTomeTableHeader& fresh);
   // The stretches of the file that taking in appended records reads, read
-  // together (see TomeDBFileTables.cpp).
+  // together, and what they give (see TomeDBFileTables.cpp).
   class TGatheredReads;
+  struct TAppended;
+  // The steps of TakeAppended: the new records' tab items and index
+  // entries read and checked (false: not what appends would leave); the
+  // indexes whose chains stay in record order; the records taken into the
+  // record tab, with their fixed parts; their places in one index's
+  // chain.
+  bool ReadAppended(const TTomeTableHeader& fresh, TAppended& appended);
+  std::vector<bool> ChainsStayInOrder(const TAppended& appended);
+  std::vector<std::vector<uint8_t>> TakeAppendedRecords(const TAppended& appended);
+  bool PlaceAppendedChain(int index, const TAppended& appended, bool staysInOrder, int32_t oldHead,
+                          const TTomeTableHeader& fresh, const std::vector<std::vector<uint8_t>>& fixedParts);
   // Index j's entries of the records from the loaded count to fresh's,
   // in chunks, from reads: each one's link. False for an entry that is not
   // sound.
@@ -452,6 +476,7 @@ class TTomeTableIO : public TObject {
   bool naturalListMade_ = false;       // lists_[0] stands
   int lockDepth_ = 0;
   bool lockShared_ = false;
+  std::thread::id lockThread_;  // the holder while lockDepth_ > 0
   TTomeTableHeader lockedHeader_;
   TTomeTableHeader cachedHeader_;
   // Stored values of plain fixed-width fields as key searches read them,

@@ -16,6 +16,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "platform/Assert.h"
 #include "platform/Errors.h"
 #include "tabledb/TomeDBBasics.h"
 #include "tabledb/TomeDBExpr.h"
@@ -303,6 +304,7 @@ void TTomeTableIO::WriteAppended(TFieldBuffers& fields, int32_t n, int32_t count
                                  std::vector<TMemoryStream>& stored, bool hasBlobs,
                                  const std::vector<int>& insertPositions, const TAppendCallback& callback,
                                  TObject* dataSet) {
+  QE_ASSERT(WriteLockHeldHere());
   const int fieldCount = fieldDefs_.Count(), indexCount = indexDefs_.Count();
   const bool newChunk = n % kTabChunkItems == 0;
   const int64_t fileSize = fileIO_.FileSize();
@@ -483,6 +485,7 @@ void TTomeTableIO::ModifyRecord(TFieldBuffers& fields, int naturalPosition, cons
 void TTomeTableIO::WriteModified(TFieldBuffers& fields, int32_t recNo, int32_t counter,
                                  std::vector<uint8_t>& fixedPart, std::vector<TBlobPlan>& blobs,
                                  const TMoveCallback& callback, TObject* dataSet) {
+  QE_ASSERT(WriteLockHeldHere());
   const int fieldCount = fieldDefs_.Count(), indexCount = indexDefs_.Count();
   const int32_t dataPos = recordTab_.DataPos(size_t(recNo));
   WriteRepairs();
@@ -556,6 +559,7 @@ void TTomeTableIO::DeleteRecord(int naturalPosition, bool flush) {
   RefreshLocked();
   if (header_.RelinkRecord() >= 0) LoadIndexLists();  // each chain mended before the mark goes
   if (recordTab_.DeletedAt(size_t(recNo))) return;  // another writer deleted it
+  QE_ASSERT(WriteLockHeldHere());
   fileIO_.CollectWrites();
   try {
     WriteRepairs();
@@ -815,8 +819,9 @@ void TTomeTableIO::DecodePlan(TFieldBuffers& fields, std::vector<TDecodeStep>& p
   }
 }
 
-TTomeTableIO::TBufferPlan TTomeTableIO::PlanBuffer(const std::vector<int>& bufferOffsets) const {
+TTomeTableIO::TBufferPlan TTomeTableIO::PlanBuffer(const std::vector<int>& bufferOffsets, int32_t bufferSize) const {
   TBufferPlan plan;
+  plan.Size = bufferSize;
   for (int f = 0; f < int(fieldShapes_.size()); ++f) {
     plan.Offsets.push_back(f < int(bufferOffsets.size()) ? bufferOffsets[size_t(f)] : -1);
     plan.Names.push_back(fieldDefs_.Items(f)->Name());
@@ -854,6 +859,29 @@ void TTomeTableIO::UpdateBufferPlan(TBufferPlan& plan) const {
     plan.Blobs = plan.Blobs || shape.Blob;
   }
   plan.Schema = schemaStamp_;
+  QE_ASSERT(StepsFitLayout(plan));
+}
+
+bool TTomeTableIO::StepsFitLayout(const TBufferPlan& plan) const {
+  std::vector<std::pair<int32_t, int32_t>> spans;  // in the buffer
+  for (const TDecodeStep& step : plan.Steps) {
+    // A blob's place holds its stream pointer; a plain step copies fields
+    // that lie side by side in the record and in the buffer alike.
+    int32_t covered = 0;
+    for (int f = step.Field; step.Blob ? covered == 0 : covered < step.Size; ++f) {
+      if (f >= int(plan.Offsets.size()) || f >= int(fieldOffsets_.size()) ||
+          plan.Offsets[size_t(f)] != step.BufferOffset + covered || fieldOffsets_[size_t(f)] != step.Offset + covered)
+        return false;
+      covered += step.Blob ? int32_t(sizeof(TMemoryStream*)) : fieldShapes_[size_t(f)].Width;
+    }
+    if ((!step.Blob && covered != step.Size) || step.BufferOffset + covered > plan.Size ||
+        step.Offset + step.Size > recordSize_)
+      return false;
+    spans.emplace_back(step.BufferOffset, step.BufferOffset + covered);
+  }
+  std::sort(spans.begin(), spans.end());
+  return std::adjacent_find(spans.begin(), spans.end(),
+                            [](const auto& a, const auto& b) { return b.first < a.second; }) == spans.end();
 }
 
 void TTomeTableIO::ChangedUnderDataSets(const String& field) const {

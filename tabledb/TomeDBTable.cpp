@@ -114,7 +114,7 @@ void TTomeTable::InternalOpen() {
   }
   SelectIndex();
   InitBufferLayout();
-  readPlan_ = tableIO_->PlanBuffer(fieldOffsets_);
+  readPlan_ = tableIO_->PlanBuffer(fieldOffsets_, dataSize_);
 }
 
 void TTomeTable::InternalClose() {

@@ -1,5 +1,7 @@
 #include "platform/ui/Controls.h"
 
+#include "platform/Assert.h"
+#include "platform/MainThreadQueue.h"
 #include "platform/ui/Actions.h"
 #include "platform/ui/ControlsShared.h"
 #include "platform/ui/Forms.h"
@@ -100,6 +102,9 @@ void TControl::FontChanged() {
 }
 
 LRESULT TControl::Perform(UINT msg, WPARAM wParam, LPARAM lParam) {
+  // Controls belong to the main thread: a worker hands it a call (Queue,
+  // Synchronize) or posts to the window.
+  QE_ASSERT(IsMainThread());
   TMessage m{msg, wParam, lParam, 0};
   // A copy: the handler may replace WindowProc while it runs.
   TWndMethod proc = windowProc_;

@@ -233,6 +233,10 @@ std::unique_ptr<TControlActionLink> NewActionLink(TControl* client) {
 //   one entry in the control's notification table (TNotifyEntry, handed
 //   to RunNotifyTable in its CN_NOTIFY handler), as a message has in its
 //   message table.
+// - A command's notification code (the code a CN_COMMAND or WM_COMMAND
+//   carries in its WParam's high word: BN_CLICKED, EN_CHANGE...) has an
+//   entry of its own, the message with the code (Code), never a test in
+//   the message's handler.
 // - A message taken from the queue is looked at in the message loops
 //   alone: the application's (Forms.cpp) and the modal loop (ModalLoop.h).
 // TBaseCall and the walk every table takes are in platform/MessageTables.h.
@@ -241,6 +245,7 @@ struct TMessageEntry {
   UINT Msg;
   TBaseCall Base;
   void (C::*Handler)(TMessage&);
+  UINT Code = kAnyCode;  // of a command message: the one notification code the entry takes
 };
 
 // Whether msg is a pointer message (client or frame area, leaves

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Assert.h"
+#include "platform/MainThreadQueue.h"
 #include "platform/ui/ControlsShared.h"
 #include "platform/ui/Docking.h"
 #include "platform/ui/Forms.h"
@@ -86,6 +88,7 @@ LRESULT CALLBACK StdWndProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
     WindowControls().Set(window, control);
   }
   if (!control) return DefWindowProcA(window, msg, wParam, lParam);
+  QE_ASSERT(IsMainThread());
   TMessage m{msg, wParam, lParam, 0};
   try {
     TWndMethod proc = control->WindowProc();
@@ -168,6 +171,9 @@ void TWinControl::CreateSubClass(TCreateParams& p, const char* controlClassName)
 
 void TWinControl::CreateHandle() {
   if (handle_) return;
+  // A window's messages come to the thread that made it, and controls
+  // belong to the main thread.
+  QE_ASSERT(IsMainThread());
   CreateWnd();
   WindowControls().Set(handle_, this);
   // Children get their windows with their parent, in the order they came

@@ -139,14 +139,10 @@ void TCustomEdit::WriteText(const String& text) {
 void TCustomEdit::Dispatch(TMessage& m) {
   using B = TBaseCall;
   static constexpr TMessageEntry<TCustomEdit> table[] = {
-      {CN_COMMAND, B::Instead, &TCustomEdit::CNCommand},
+      {CN_COMMAND, B::Instead, &TCustomEdit::ENChange, EN_CHANGE},
       {CM_CTL3DCHANGED, B::Instead, &TCustomEdit::CMCtl3DChanged},
   };
   DispatchMessageTable<TWinControl>(this, table, m);
-}
-
-void TCustomEdit::CNCommand(TMessage& m) {
-  if (HIWORD(m.WParam) == EN_CHANGE) Change();
 }
 
 void TCustomEdit::DoEnter() {
@@ -446,17 +442,13 @@ void TButton::Click() {
 void TButton::Dispatch(TMessage& m) {
   using B = TBaseCall;
   static constexpr TMessageEntry<TButton> table[] = {
-      {CN_COMMAND, B::Instead, &TButton::CNCommand},
+      {CN_COMMAND, B::Instead, &TButton::BNClicked, BN_CLICKED},
       {CM_DIALOGCHAR, B::Instead, &TButton::CMDialogChar},
       {CM_DIALOGKEY, B::Instead, &TButton::CMDialogKey},
       {CM_FOCUSCHANGED, B::Instead, &TButton::CMFocusChanged},
       {CM_TEXTCHANGED, B::Instead, &TButton::CMTextChanged},
   };
   DispatchMessageTable<TButtonControl>(this, table, m);
-}
-
-void TButton::CNCommand(TMessage& m) {
-  if (HIWORD(m.WParam) == BN_CLICKED) Click();
 }
 
 void TButton::CMDialogChar(TMessage& m) {
@@ -522,14 +514,10 @@ void TCheckBox::Toggle() {
 void TCheckBox::Dispatch(TMessage& m) {
   using B = TBaseCall;
   static constexpr TMessageEntry<TCheckBox> table[] = {
-      {CN_COMMAND, B::Instead, &TCheckBox::CNCommand},
+      {CN_COMMAND, B::Instead, &TCheckBox::BNClicked, BN_CLICKED},
       {CM_DIALOGCHAR, B::Instead, &TCheckBox::CMDialogChar},
   };
   DispatchMessageTable<TButtonControl>(this, table, m);
-}
-
-void TCheckBox::CNCommand(TMessage& m) {
-  if (HIWORD(m.WParam) == BN_CLICKED) Toggle();
 }
 
 void TCheckBox::CMDialogChar(TMessage& m) {
@@ -724,16 +712,12 @@ TRect TListBox::ItemRect(int index) {
 void TListBox::Dispatch(TMessage& m) {
   using B = TBaseCall;
   static constexpr TMessageEntry<TListBox> table[] = {
-      {CN_COMMAND, B::Instead, &TListBox::CNCommand},
+      {CN_COMMAND, B::Instead, &TListBox::LBNSelChange, LBN_SELCHANGE},
+      {CN_COMMAND, B::Instead, &TListBox::LBNDblClk, LBN_DBLCLK},
       {CN_DRAWITEM, B::Instead, &TListBox::CNDrawItem},
       {CN_MEASUREITEM, B::Instead, &TListBox::CNMeasureItem},
   };
   DispatchMessageTable<TWinControl>(this, table, m);
-}
-
-void TListBox::CNCommand(TMessage& m) {
-  if (HIWORD(m.WParam) == LBN_SELCHANGE) ReportClick();
-  if (HIWORD(m.WParam) == LBN_DBLCLK) ReportDblClick();
 }
 
 void TListBox::CNDrawItem(TMessage& m) {

@@ -58,7 +58,7 @@ class TCustomEdit : public TWinControl {
   void DoEnter() override;
 
  private:
-  void CNCommand(TMessage& m);
+  void ENChange(TMessage&) { Change(); }
   void CMCtl3DChanged(TMessage&) { RecreateWnd(); }
 
   int maxLength_ = 0;
@@ -209,7 +209,7 @@ class TButton : public TButtonControl {
   // focus is on focused.
   bool IsActiveWith(TWinControl* focused) const;
   void FocusChanged(TWinControl* focused);
-  void CNCommand(TMessage& m);
+  void BNClicked(TMessage&) { Click(); }
   void CMDialogChar(TMessage& m);
   void CMDialogKey(TMessage& m);
   void CMFocusChanged(TMessage& m);
@@ -246,7 +246,7 @@ class TCheckBox : public TButtonControl {
   void CreateWnd() override;
 
  private:
-  void CNCommand(TMessage& m);
+  void BNClicked(TMessage&) { Toggle(); }
   void CMDialogChar(TMessage& m);
 
   TCheckBoxState state_ = cbUnchecked;
@@ -314,7 +314,8 @@ class TListBox : public TWinControl {
   void DestroyWnd() override;
 
  private:
-  void CNCommand(TMessage& m);
+  void LBNSelChange(TMessage&) { ReportClick(); }
+  void LBNDblClk(TMessage&) { ReportDblClick(); }
   void CNDrawItem(TMessage& m);
   void CNMeasureItem(TMessage& m);
 

@@ -1,6 +1,7 @@
 // Table storage: records appended, read, modified and deleted through the
 // real file, with index chains and unique keys, auto-increment, blob areas
 // and the stored forms of compressed and encrypted values.
+#include <cstring>
 #include <functional>
 #include <random>
 #include <map>
@@ -549,6 +550,31 @@ TEST(TomeDBFileTables, ReadRunsGiveEachPositionsRecordThroughWalksAndJumps) {
       ASSERT_EQ(row.Get<int32_t>("K"), expected[size_t(p)]) << "list " << listNo << " position " << p;
     }
   }
+}
+
+// A data set whose fields come in another order than the table's lays
+// its record buffer out in that order: values that lie side by side in
+// the record are copied apart, each to its own place.
+TEST(TomeDBFileTables, ARecordBufferInAnotherOrderTakesEachValueAtItsPlace) {
+  TempDir dir;
+  const String file = dir.File("p.tdb");
+  MakeDatabase(file, kPeopleSchema);
+  OpenTable t(file, "People");
+  Row(t.table).SetText("Name", "mia").Set<int16_t>("Age", 30).Append();
+  const TIntegerAry& stored = t.table.FieldOffsets();
+  const int name = stored[2] - stored[1];
+  // Name, then Id and Age; Score and the note not held.
+  TTomeTableIO::TBufferPlan plan = t.table.PlanBuffer({name, 0, name + 4, -1, -1}, name + 6);
+  std::vector<uint8_t> buffer(size_t(name + 6), 0xEE);
+  TTomeReadRun run;
+  t.table.ReadRecordInto(buffer.data(), plan, t.table.IndexList(0), 0, run, -1);
+  EXPECT_STREQ(reinterpret_cast<const char*>(buffer.data()), "mia");
+  int32_t id;
+  int16_t age;
+  std::memcpy(&id, buffer.data() + name, sizeof id);
+  std::memcpy(&age, buffer.data() + name + 4, sizeof age);
+  EXPECT_EQ(id, 1);
+  EXPECT_EQ(age, 30);
 }
 
 // Two file objects on one file, as two processes would have: each write
