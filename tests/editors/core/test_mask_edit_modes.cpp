@@ -200,7 +200,8 @@ TEST_F(MaskEditModes, StandardCompletenessAndDisplay) {
     const char* text;
     bool complete;
   } cases[] = {
-      {"00/00", true, "__/__", true},  {"00/00", true, "1_/__", false}, {"00/00", false, "__/__", false},
+      // All blank is no value and complete either way; half blank is not.
+      {"00/00", true, "__/__", true},  {"00/00", true, "1_/__", false}, {"00/00", false, "__/__", true},
       {"00/00", false, "12/34", true}, {"99", false, "1_", true},       {"00", false, "1_", false},
   };
   for (const auto& c : cases) {
