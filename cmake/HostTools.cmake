@@ -15,11 +15,13 @@ set(QE_HOST_MKPACKAGE ${QE_HOST_TOOLS_DIR}/tools/mkpackage/mkpackage)
 set(QE_HOST_MAKE_PICTURES ${QE_HOST_TOOLS_DIR}/tools/pictures/make_pictures)
 set(QE_HOST_GALLERYCHECK ${QE_HOST_TOOLS_DIR}/tools/gallery/gallerycheck)
 
-# Always run: the host build itself knows what is out of date.
+# Always run: the host build itself knows what is out of date. One build of
+# that folder at a time: the Windows, sanitizer and fuzz builds, run side by
+# side, each come here.
 add_custom_target(host_tools
-  COMMAND sh -c "[ -f \"$1/CMakeCache.txt\" ] || env -u CC -u CXX \"$2\" -S \"$3\" -B \"$1\" --preset host >/dev/null"
-          configure ${QE_HOST_TOOLS_DIR} ${CMAKE_COMMAND} ${CMAKE_SOURCE_DIR}
-  COMMAND ${CMAKE_COMMAND} --build ${QE_HOST_TOOLS_DIR} --target qe_host_tools
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${QE_HOST_TOOLS_DIR}
+  COMMAND flock ${QE_HOST_TOOLS_DIR}/.qe-host-tools.lock sh -c "{ [ -f \"$1/CMakeCache.txt\" ] || env -u CC -u CXX \"$2\" -S \"$3\" -B \"$1\" --preset host >/dev/null; } && \"$2\" --build \"$1\" --target qe_host_tools"
+          build ${QE_HOST_TOOLS_DIR} ${CMAKE_COMMAND} ${CMAKE_SOURCE_DIR}
   BYPRODUCTS ${QE_HOST_MKPACKAGE} ${QE_HOST_MAKE_PICTURES} ${QE_HOST_TOOLS_DIR}/tools/tomedb/tomedb
              ${QE_HOST_TOOLS_DIR}/tools/zatool/zatool ${QE_HOST_GALLERYCHECK}
   COMMENT "Checking the host tools (mkpackage, make_pictures, skingen, tomedb, zatool, gallerycheck)"
