@@ -1,12 +1,11 @@
 #!/usr/bin/env bash
 # Builds every target of every preset and runs every test: the native
 # tests in host-asan (clang with the sanitizers), with each fuzz target once
-# over its seed corpus, and windows under Wine. The host preset (GCC,
-# optimised) builds its tools first (target qe_host_tools), which the
-# Windows and sanitizer builds run, with the rest of it: its tests build,
-# so that GCC's warnings in them fail the run, but do not run, since running
-# the same native suite a second time would find nothing the sanitizers
-# miss. host-nounity compiles the portable libraries a source at a time and
+# over its seed corpus, and windows under Wine. Of the host preset (GCC,
+# optimised), the Windows and sanitizer builds run the tools (target
+# qe_host_tools); its tests build, so that GCC's warnings in them fail the
+# run, but do not run, since running the same native suite a second time
+# would find nothing the sanitizers miss. host-nounity compiles the portable libraries a source at a time and
 # links all of them: a definition that only a unity batch made visible
 # fails it. The native stages run beside the Windows ones, from the end of
 # the host build on. Prints the time each stage took.
