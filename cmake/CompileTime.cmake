@@ -25,6 +25,31 @@ function(qe_windowed_library target)
   endif()
 endfunction()
 
+# qe_share_windowed_header(TARGETS): each Windows program or library among
+# TARGETS that links the windowed layer and has no precompiled header
+# reuses the windowed layer's, and so compiles with its optimisation (a
+# precompiled header serves only compiles with its options). Each of their
+# sources parsed <windows.h> and the framework's headers itself: the setup
+# program's entry took 5 s a compile.
+function(qe_share_windowed_header targets)
+  if(NOT WIN32)
+    return()
+  endif()
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY)$" OR target MATCHES "^(platform_ui|qe_test_pch.*)$")
+      continue()
+    endif()
+    get_target_property(imported ${target} IMPORTED)
+    get_target_property(own ${target} PRECOMPILE_HEADERS)
+    get_target_property(shared ${target} PRECOMPILE_HEADERS_REUSE_FROM)
+    qe_links_windowed(${target} windowed)
+    if(NOT imported AND NOT own AND NOT shared AND windowed)
+      target_precompile_headers(${target} REUSE_FROM platform_ui)
+    endif()
+  endforeach()
+endfunction()
+
 # qe_program_resources(TARGET SCRIPT [DEPENDS TARGET...]): the resource script
 # SCRIPT goes into every program that links TARGET (a resource in a static
 # library would never be pulled in). It is compiled once, into the object

@@ -37,7 +37,11 @@ struct PngInput {
 };
 
 std::optional<Size> PngSize(const uint8_t* data, size_t size) {
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, [](png_structp, png_const_charp) {});
+  // A refusal only jumps back: libpng's own handler prints a line for each,
+  // millions in a long run. Warnings are dropped.
+  png_structp png = png_create_read_struct(
+      PNG_LIBPNG_VER_STRING, nullptr, [](png_structp p, png_const_charp) { png_longjmp(p, 1); },
+      [](png_structp, png_const_charp) {});
   png_infop info = png_create_info_struct(png);
   PngInput in{data, size, 0};
   std::optional<Size> result;

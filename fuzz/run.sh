@@ -27,30 +27,35 @@ esac
 build=$here/build/$preset
 
 # What each target takes besides its seeds: libFuzzer options, and the
-# programs its seeds are made with.
+# programs its seeds are made with. Every target has a time-out, the
+# seconds one input may take before it counts as a hang (libFuzzer's own
+# is 20 minutes): ten, or thirty for those fed the largest inputs, far
+# above what any input took.
 options=(-rss_limit_mb=2048)
+timeout=10
 tools=()
 case $name in
-  archive_dir) options+=(-max_len=200000); tools=(zatool) ;;
-  archive_extract) options+=(-max_len=65536 -timeout=30); tools=(zatool) ;;
-  date_text) options+=(-max_len=256 -timeout=10) ;;
-  edit_mask) options+=(-max_len=512 -timeout=10) ;;
-  form_stream) options+=(-max_len=65536 -dict="$here/fuzz/form_stream.dict") ;;
+  archive_dir) options+=(-max_len=200000); timeout=30; tools=(zatool) ;;
+  archive_extract) options+=(-max_len=65536); timeout=30; tools=(zatool) ;;
+  date_text) options+=(-max_len=256) ;;
+  edit_mask) options+=(-max_len=512) ;;
+  form_stream) options+=(-max_len=65536 -dict="$here/fuzz/form_stream.dict"); timeout=30 ;;
   id_list | regexpr_mask | tabledb_codec | variant_stream) options+=(-max_len=4096) ;;
-  image_list) options+=(-max_len=65536) ;;
+  image_list) options+=(-max_len=65536); timeout=30 ;;
   image_value | packed_bitmap) options+=(-max_len=16384) ;;
   mask_modes) options+=(-max_len=1024) ;;
-  mini_html) options+=(-max_len=8192 -timeout=10 -dict="$here/fuzz/mini_html.dict") ;;
+  mini_html) options+=(-max_len=8192 -dict="$here/fuzz/mini_html.dict") ;;
   picture_header) options+=(-max_len=4096) ;;
   # Every record type of a skin stream lies in its first kilobytes, and
   # short inputs run many times faster: the seeds are cut there.
-  skins_stream) options+=(-max_len=65536); tools=(skins_streams) ;;
-  tabledb_file) options=(-rss_limit_mb=4096 -max_len=65536) ;;
+  skins_stream) options+=(-max_len=65536); timeout=30; tools=(skins_streams) ;;
+  tabledb_file) options=(-rss_limit_mb=4096 -max_len=65536); timeout=30 ;;
   tabledb_filter) options+=(-max_len=4096 -dict="$here/fuzz/tabledb_filter.dict") ;;
 esac
-# Extraction writes into a scratch folder under TMPDIR (a memory file system
-# unless the caller gives one).
-[ "$name" = archive_extract ] && export TMPDIR=${TMPDIR:-/dev/shm}
+options+=(-timeout="$timeout")
+# Extraction, and the database file target's check, write into a scratch
+# folder under TMPDIR (a memory file system unless the caller gives one).
+case $name in archive_extract | tabledb_file) export TMPDIR=${TMPDIR:-/dev/shm} ;; esac
 
 targets=("${name}_fuzz" "${tools[@]}")
 [ -f "$here/fuzz/${name}_seeds.cpp" ] && targets+=("${name}_seeds")
@@ -161,10 +166,6 @@ cpu_seconds() {  # user + system time of process $1, whole seconds
 # is run again alone; when it ends within the timeout in CPU time, it is
 # kept as wall-timeout-* (not a finding) and the fuzzing goes on for the
 # time that is left. The log of each part is appended to the last.
-timeout=1200
-for option in "${options[@]}"; do
-  case $option in -timeout=*) timeout=${option#-timeout=} ;; esac
-done
 cd "$state"
 : >"$log"
 cpu=0

@@ -1,22 +1,76 @@
-// Feeds arbitrary database files to the reader and the writer: the file is
-// opened from memory, every table is loaded, every value of every record is
-// decoded, and one record of each table is appended, modified and deleted,
-// each write read back and compared with what was written.
+// Feeds arbitrary database files to the reader, the writer and the check:
+// the file is checked, opened from memory, every table is loaded, every
+// value of every record is decoded (value by value and record by record),
+// and one record of each table is appended, modified and deleted, each
+// write read back and compared with what was written. The records written
+// fill every field's whole width (the largest and the smallest numbers, a
+// date-time with its milliseconds, a float that single precision cannot
+// hold, texts of full length), so that a value stored or read too narrow
+// shows. A file the check finds sound must read whole, and stay sound
+// after the writes.
 // A file may be refused with a database or codec error; anything else (a
 // crash, a sanitizer report, an unchecked allocation) is a finding.
 //
-// Encrypted seeds use the password "fuzz".
-#include <algorithm>
+// Encrypted seeds use the password "fuzz". The check reads a file, which is
+// written to a scratch file under TMPDIR.
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
-#include <string>
+#include <cstring>
+#include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "platform/DateTime.h"
 #include "platform/Errors.h"
+#include "tabledb/TomeDBFileCheck.h"
 #include "tabledb/TomeDBFileTables.h"
 
 namespace {
+
+template <class T>
+std::vector<uint8_t> Bytes(T value) {
+  std::vector<uint8_t> bytes(sizeof value);
+  std::memcpy(bytes.data(), &value, sizeof value);
+  return bytes;
+}
+
+template <class T>
+std::vector<uint8_t> Extreme(bool high) {
+  return Bytes(high ? std::numeric_limits<T>::max() : std::numeric_limits<T>::min());
+}
+
+// A value that fills the field's whole width and lies within its type:
+// the largest (high) or the smallest number, days and times of day at the
+// ends of their ranges, a date-time with its milliseconds, a float that
+// single precision cannot hold, a text of full length cycling through
+// mark. The auto-increment number is the table's to give.
+std::vector<uint8_t> FullWidthValue(const TTomeFieldDef& def, bool high, const std::string& mark) {
+  const TTimeStamp last = DateTimeToTimeStamp(EncodeDateTime(9999, 12, 31, 23, 59, 59, 999));
+  const TTimeStamp past = DateTimeToTimeStamp(EncodeDateTime(2021, 11, 5, 13, 47, 12, 345));
+  switch (def.FieldType) {
+    case ftString:
+    case ftFixedChar: {
+      std::vector<uint8_t> text(size_t(def.DataSize) + 1, 0);
+      for (size_t i = 0; i + 1 < text.size(); ++i) text[i] = uint8_t(mark[i % mark.size()]);
+      return text;
+    }
+    case ftSmallint: return Extreme<int16_t>(high);
+    case ftWord: return Extreme<uint16_t>(high);
+    case ftBoolean: return Bytes(int16_t(high ? -1 : 0));
+    case ftInteger: return Extreme<int32_t>(high);
+    case ftLargeint: return Extreme<int64_t>(high);
+    case ftDate: return Bytes(high ? last.Date : int32_t(1));
+    case ftTime: return Bytes(high ? last.Time : int32_t(0));
+    case ftDateTime: return Bytes(TimeStampToMSecs(high ? last : past));
+    case ftFloat:
+    case ftCurrency: return Bytes(high ? std::numeric_limits<double>::max() : -0.1);
+    default: return std::vector<uint8_t>(size_t(StoredFieldWidth(def.FieldType, def.DataSize)), 0);
+  }
+}
 
 // A blob's value (a deferred one loads as its position is asked for).
 const std::vector<uint8_t>& Contents(const TFieldBufferItem& blob) {
@@ -24,11 +78,12 @@ const std::vector<uint8_t>& Contents(const TFieldBufferItem& blob) {
   return blob.Stream()->Bytes();
 }
 
-// One record of the table: texts hold the mark given (cut to their size),
-// blobs hold it too, every other value is zero.
+// One record of the table: a written one holds a full-width value in every
+// field (blobs hold the mark), a record to read into starts empty.
 class Record {
  public:
-  Record(TTomeTableIO& table, const std::string& mark) {
+  explicit Record(TTomeTableIO& table) : Record(table, "", false) {}
+  Record(TTomeTableIO& table, const std::string& mark, bool high) {
     const int n = table.FieldDefs().Count();
     values_.resize(size_t(n));
     for (int f = 0; f < n; ++f) {
@@ -40,23 +95,17 @@ class Record {
         buffers_.Add(&stream, def->FieldType, 0);
       } else {
         std::vector<uint8_t>& value = values_[size_t(f)];
-        value.assign(size_t(StoredFieldWidth(def->FieldType, def->DataSize)), 0);
-        if (def->FieldType == ftString && !value.empty())
-          std::copy_n(mark.begin(), std::min(mark.size(), value.size() - 1), value.begin());
+        value = mark.empty() ? std::vector<uint8_t>(size_t(StoredFieldWidth(def->FieldType, def->DataSize)), 0)
+                             : FullWidthValue(*def, high, mark);
         buffers_.Add(value.data(), def->FieldType, int32_t(value.size()));
       }
     }
   }
   TFieldBuffers& Buffers() { return buffers_; }
-
-  // Every value but the auto-increment number, which the table gives.
-  bool SameValues(Record& other, int autoIncField) {
-    for (int f = 0; f < buffers_.Count(); ++f) {
-      if (f == autoIncField) continue;
-      TFieldBufferItem &a = buffers_.Items(f), &b = other.buffers_.Items(f);
-      if (a.IsBlob() ? Contents(a) != Contents(b) : values_[size_t(f)] != other.values_[size_t(f)]) return false;
-    }
-    return true;
+  // The field's value as stored: a blob's contents, else its bytes.
+  const std::vector<uint8_t>& Value(int field) {
+    TFieldBufferItem& item = buffers_.Items(field);
+    return item.IsBlob() ? Contents(item) : values_[size_t(field)];
   }
 
  private:
@@ -65,60 +114,110 @@ class Record {
   TFieldBuffers buffers_;
 };
 
-// The record at the end of the natural order, read into a fresh record.
+// The record at the end of the natural order holds every value of
+// expected (but the auto-increment number, which the table gives), read
+// whole and value by value.
 bool ReadsBackAs(TTomeTableIO& table, Record& expected) {
-  Record read(table, "");
+  Record read(table);
   const TPositionList& natural = table.IndexList(0);
-  table.ReadRecord(read.Buffers(), natural, int(natural.size()) - 1);
-  return read.SameValues(expected, table.AutoIncField());
+  const int32_t recNo = table.ReadRecord(read.Buffers(), natural, int(natural.size()) - 1).RecNo;
+  TMemoryStream value;
+  for (int f = 0; f < table.FieldDefs().Count(); ++f) {
+    if (f == table.AutoIncField()) continue;
+    table.ReadFieldOfRecord(value, recNo, f);
+    if (read.Value(f) != expected.Value(f) || value.Bytes() != expected.Value(f)) return false;
+  }
+  return true;
 }
 
-// Reads every value of every record in every order, then appends a record,
-// modifies it and deletes it: each write must read back as written, and the
-// record count follow.
-void ExerciseTable(TTomeTableIO& table) {
+// Whether every value of every record decodes, value by value (as the
+// check reads them) and record by record (as a data set does), in every
+// order.
+bool ReadsWhole(TTomeTableIO& table) {
+  bool whole = true;
   TMemoryStream value;
-  for (size_t l = 0; l <= size_t(table.IndexDefs().Count()); ++l)
-    for (const TRecordPosition& record : table.IndexList(int(l)))
-      for (int f = 0; f < table.FieldDefs().Count(); ++f) {
-        try {
-          table.ReadFieldOfRecord(value, record.RecNo, f);
-        } catch (const Exception&) {
-        }
+  for (const TRecordPosition& record : table.IndexList(0))
+    for (int f = 0; f < table.FieldDefs().Count(); ++f) {
+      try {
+        table.ReadFieldOfRecord(value, record.RecNo, f);
+      } catch (const Exception&) {
+        whole = false;
       }
+    }
+  for (size_t l = 0; l <= size_t(table.IndexDefs().Count()); ++l) {
+    const TPositionList& list = table.IndexList(int(l));
+    for (size_t p = 0; p < list.size(); ++p) {
+      Record read(table);
+      try {
+        table.ReadRecord(read.Buffers(), list, int(p));
+        for (int f = 0; f < table.FieldDefs().Count(); ++f) read.Value(f);
+      } catch (const Exception&) {
+        whole = false;
+      }
+    }
+  }
+  return whole;
+}
+
+// Appends a record, modifies it and deletes it: each write must read back
+// as written, and the record count follow.
+void ExerciseTable(TTomeTableIO& table) {
   const size_t before = table.IndexList(0).size();
-  Record appended(table, "appended");
+  Record appended(table, "appended", true);
   table.AppendRecord(appended.Buffers(), false, nullptr, nullptr);
   if (table.IndexList(0).size() != before + 1 || !ReadsBackAs(table, appended)) std::abort();
-  Record modified(table, "changed");
+  Record modified(table, "changed", false);
   table.ModifyRecord(modified.Buffers(), int(before), nullptr, nullptr, false);
   if (table.IndexList(0).size() != before + 1 || !ReadsBackAs(table, modified)) std::abort();
   table.DeleteRecord(int(before), false);
   if (table.IndexList(0).size() != before) std::abort();
 }
 
+// Whether the check finds the file of these bytes sound.
+bool CheckedSound(const void* data, size_t size) {
+  static const std::string scratch = [] {
+    const char* dir = std::getenv("TMPDIR");
+    return std::string(dir && *dir ? dir : "/tmp") + "/tabledb_file_fuzz." + std::to_string(getpid()) + ".tdb";
+  }();
+  static const int removed = std::atexit([] { std::remove(scratch.c_str()); });
+  (void)removed;
+  FILE* file = std::fopen(scratch.c_str(), "wb");
+  if (!file || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0) std::abort();
+  return CheckTomeDatabase(scratch, "fuzz").empty();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const bool sound = CheckedSound(data, size);
   TMemoryStream memory;
   memory.WriteBuffer(data, int64_t(size));
   const uint32_t id = RegisterMemoryMedium(&memory);
+  bool whole = true;
   try {
     TTomeDBFileIO fileIO(nullptr);
     fileIO.Open(MemoryMediumName(id), mtMemory, 0, false, false);
-    fileIO.CheckPassword("fuzz");
+    if (!fileIO.CheckPassword("fuzz")) whole = false;
     TStringList names;
     fileIO.GetTableNames(names);
     for (int i = 0; i < names.Count(); ++i) {
       TTomeTableIO table(fileIO, names[i]);
       try {
         table.Open();
+      } catch (const Exception&) {
+        whole = false;
+        continue;
+      }
+      if (!ReadsWhole(table)) whole = false;
+      try {
         ExerciseTable(table);
       } catch (const Exception&) {
       }
     }
   } catch (const Exception&) {
+    whole = false;
   }
   UnregisterMemoryMedium(id);
+  if (sound && (!whole || !CheckedSound(memory.Memory(), size_t(memory.Size())))) std::abort();
   return 0;
 }

@@ -1,9 +1,9 @@
 // The typed Variant reader and the value types' cell readers on arbitrary
 // bytes. The first byte picks the reader: 0 the tagged Variant records, one
-// after another, each written again and read back to the same bytes; else,
-// less one, a value type (twice its index in the known list) and the text
-// flag (the low bit): its cells, each written, read back to the same value
-// and written again to the same bytes.
+// after another; else, less one, a value type (twice its index in the known
+// list) and the text flag (the low bit): its cells. Each record or cell
+// read is written, read back to the same value and written again to the
+// same bytes.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -26,8 +26,10 @@ void ReadVariants(TStringStream& in) {
     TStringStream once;
     vxWriteVariant(once, v);
     once.SetPosition(0);
+    const Variant back = vxReadVariant(once);
+    if (!SameVariant(v, back)) __builtin_trap();
     TStringStream twice;
-    vxWriteVariant(twice, vxReadVariant(once));
+    vxWriteVariant(twice, back);
     if (once.DataString() != twice.DataString()) __builtin_trap();
   }
 }

@@ -1,5 +1,8 @@
 // Writes the seed corpus of the Variant stream fuzzer: records of every
-// tag written by our own writer, and the cells of every value type.
+// tag written by our own writer, and the cells of every value type. Seeds
+// made so carry whatever the writer gets wrong (a double written in single
+// precision reads back as it was written): variant_stream.seeds holds a
+// record of 0.1 in bytes that no writer made.
 //   variant_stream_seeds DIR
 #include <cstdio>
 

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Builds every preset and runs every test: the native tests in host-asan
-# (clang with the sanitizers), with each fuzz target once over its seed
-# corpus, and windows under Wine. Of the host preset (GCC, optimised) it
-# builds the host tools only (target qe_host_tools), which the Windows and
-# sanitizer builds run: the Windows build compiles the portable code with
-# GCC, the sanitizer build natively, and running the same native suite a
-# second time would find nothing the sanitizers miss. The
-# sanitizer stages run beside the Windows ones, from the end of the host
-# build on. Prints the time each stage took.
+# Builds every target of every preset and runs every test: the native
+# tests in host-asan (clang with the sanitizers), with each fuzz target once
+# over its seed corpus, and windows under Wine. Of the host preset (GCC,
+# optimised), the Windows and sanitizer builds run the tools (target
+# qe_host_tools); its tests build, so that GCC's warnings in them fail the
+# run, but do not run, since running the same native suite a second time
+# would find nothing the sanitizers miss. host-nounity compiles the portable libraries a source at a time and
+# links all of them: a definition that only a unity batch made visible
+# fails it. The native stages run beside the Windows ones, from the end of
+# the host build on. Prints the time each stage took.
 #
 # Windows tests run in two lanes: each lane has its own Xvfb display, Wine
 # prefix and persistent wineserver, and CTest gives every test that shows
@@ -214,12 +215,18 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# native_stages: the sanitizer build, its tests and the fuzz seeds.
+# native_stages: the build without unity batches, the sanitizer build, its
+# tests and the fuzz seeds, and the fuzz preset.
 native_stages() {
   local rc=0
-  stage "host-asan: build (and the fuzz targets)" build host-asan || return 1
-  stage "host-asan: test" native_test host-asan || rc=1
-  stage "host-asan: each fuzz target once over its seeds" fuzz_seeds || rc=1
+  stage "host-nounity: build (the portable libraries a source at a time, linked whole)" build host-nounity || rc=1
+  if stage "host-asan: build (and the fuzz targets)" build host-asan; then
+    stage "host-asan: test" native_test host-asan || rc=1
+    stage "host-asan: each fuzz target once over its seeds" fuzz_seeds || rc=1
+  else
+    rc=1
+  fi
+  stage "fuzz: build" build fuzz || rc=1
   return $rc
 }
 
@@ -227,7 +234,10 @@ native_stages() {
 # must catch: seconds, no build needed.
 stage "source: the message rule" bash scripts/check-messages.sh || status=1
 stage "source: the message rule's check" bash scripts/check-messages-test.sh || status=1
-stage "host: build (the host tools)" build host qe_host_tools
+# The whole host preset, its tools and its tests, before the Windows and
+# sanitizer builds start: they build the tools in the same folder
+# (cmake/HostTools.cmake), which must not see another build at work there.
+stage "host: build" build host
 # The native stages need nothing of the Windows ones but the host tools:
 # they start now, at the lowest priority, and take only the time the
 # Windows stages leave: the build's gaps, the walk and the start of the

@@ -963,10 +963,8 @@ size_t TTomeTableIO::FirstNotBefore(int index, int32_t recNo, const std::vector<
   const TPositionList& list = lists_[size_t(index) + 1];
   const size_t width = KeyOrderWidth(index);
   if (TKeyOrder* order = width == 0 ? nullptr : KeyOrderOf(index)) {
-    const uint8_t* gathered = GatherKey(index, width, [&](uint8_t* to, int field, int32_t fieldWidth) {
-      std::memcpy(to, fixedPart.data() + fieldOffsets_[size_t(field)], size_t(fieldWidth));
-    });
-    const std::vector<uint8_t> key(gathered, gathered + width);  // RecordKey reuses GatherKey's bytes
+    const uint8_t* gathered = FixedPartKey(index, width, fixedPart);
+    const std::vector<uint8_t> key(gathered, gathered + width);  // RecordKey reuses the gathered bytes
     const auto compare = [&](const uint8_t* stored) {
       return CompareFixedKeys(index, key.data(), stored, true) > 0 ? 1 : -1;
     };

@@ -553,6 +553,8 @@ class TTomeTableIO : public TObject {
   // copyField(destination, field, width) brings each.
   template <class CopyField>
   const uint8_t* GatherKey(int index, size_t width, CopyField copyField);
+  // GatherKey from the fields of an unwritten record's fixed part.
+  const uint8_t* FixedPartKey(int index, size_t width, const std::vector<uint8_t>& fixedPart);
   std::vector<uint8_t> keyScratch_;
   std::vector<uint8_t> recordScratch_;
   static constexpr int kReadRunRecords = 1024;

@@ -295,6 +295,12 @@ const uint8_t* TTomeTableIO::RecordKey(int32_t recNo, int index, size_t width) {
   });
 }
 
+const uint8_t* TTomeTableIO::FixedPartKey(int index, size_t width, const std::vector<uint8_t>& fixedPart) {
+  return GatherKey(index, width, [&](uint8_t* to, int field, int32_t fieldWidth) {
+    std::memcpy(to, fixedPart.data() + fieldOffsets_[size_t(field)], size_t(fieldWidth));
+  });
+}
+
 // An order that is not in step with the list it follows (which no path of
 // ours leaves behind) is dropped and made again when next needed.
 TKeyOrder* TTomeTableIO::OrderInStep(int index, size_t entries) {
@@ -309,9 +315,7 @@ void TTomeTableIO::OrderInsert(int index, int position, int32_t recNo, const std
   const size_t entries = lists_[size_t(index) + 1].size() - 1;
   const size_t width = KeyOrderWidth(index);
   if (width == 0) return;
-  const uint8_t* key = GatherKey(index, width, [&](uint8_t* to, int field, int32_t fieldWidth) {
-    std::memcpy(to, fixedPart.data() + fieldOffsets_[size_t(field)], size_t(fieldWidth));
-  });
+  const uint8_t* key = FixedPartKey(index, width, fixedPart);
   if (size_t(position) == entries) {
     if (tailKeys_.size() != size_t(indexDefs_.Count())) tailKeys_.assign(size_t(indexDefs_.Count()), {});
     tailKeys_[size_t(index)] = {recNo, std::vector<uint8_t>(key, key + width)};

@@ -443,7 +443,7 @@ TEST(ZAFormat, QueuedEntriesReadBackExactlyBeforeAndAfterTheyAreWritten) {
     if (i % 7 == 3) file = root + "other" + String(1, PathDelim) + Format("orig%d.dat", {i});
     const String password = (i / 400) % 2 ? "secret" : "";
     items.push_back(QueuedItem(name, file, i % 11 == 0 ? -1 : int64_t(i) * 977, 0x5A210000u + uint32_t(i),
-                               faArchive | (i % 5 == 0 ? faReadOnly : 0) | (0100644u << 16), password, 1 + i % 9));
+                               faArchive | (i % 5 == 0 ? uint32_t(faReadOnly) : 0u) | (0100644u << 16), password, 1 + i % 9));
     items.back().Selected = i % 3 == 0;
     items.back().Operation = i % 4 == 0 ? poMove : poAdd;
   }
