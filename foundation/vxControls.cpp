@@ -942,6 +942,7 @@ const TvxCursorResource vxCursorResources[16] = {
 
 void vxControlsInitialize() {
   State().Finalizing = false;
+  vxWindowProcControllerInitialize();
   vxControlsBaseInitialize();
   if (Screen) {
     HINSTANCE instance = GetModuleHandleA(nullptr);
@@ -972,4 +973,5 @@ void vxControlsFinalize() {
   state.TimerWindow.reset();
   state.RunningTimers.reset();
   state.MessageWindow.reset();
+  vxWindowProcControllerFinalize();
 }
