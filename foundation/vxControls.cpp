@@ -362,6 +362,7 @@ void vxEndHourglassCursor() {
 
 // --- Shared objects of the module ---------------------------------------------------
 
+IvxEditNotificationListener* vxEditNotificationListener = nullptr;
 UINT vxSkinExclusionQueryMessage = 0;
 UINT vxSkinRefreshMessage = 0;
 
