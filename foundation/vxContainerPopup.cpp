@@ -214,15 +214,20 @@ void TvxCustomPopupWindow::VisibilityChanged() {
 
 // activated: the window that takes the activation (null: a window of
 // another program). It is not yet the active window while this one hears of
-// losing it.
+// losing it, so a popup hidden the usual way now would hand the activation
+// to its owner form in the middle of the change, and that form would never
+// hear it lost it again: the popups that go are hidden quietly first.
 void TvxCustomPopupWindow::HandleDeactivate(HWND activated) {
   if (IsClosingOnRequest()) return;
   if (vxOpenPopupCount() > 0) {
     for (int i = vxOpenPopupCount() - 1; i >= 0 && i < vxOpenPopupCount(); --i) {
       TvxCustomPopupWindow* popup = vxOpenPopup(i);
       if (popup->HandleAllocated() && popup->Handle() == activated) return;
-      if (popup->HandleAllocated() && IsWindowEnabled(popup->Handle()) && !popup->IsClosingOnRequest())
+      if (popup->HandleAllocated() && IsWindowEnabled(popup->Handle()) && !popup->IsClosingOnRequest()) {
+        SetWindowPos(popup->Handle(), nullptr, 0, 0, 0, 0,
+                     SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
         popup->HidePopup();
+      }
     }
   }
   if (vxOpenPopupCount() > 0) HidePopup();

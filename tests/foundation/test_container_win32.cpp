@@ -522,6 +522,7 @@ TEST_F(ContainerWin32, ClosingAPopupFiresNoActivationEventOnTheOwnerForm) {
     Pump();
     EXPECT_EQ(events, 0);
     EXPECT_EQ(GetActiveWindow(), route.OwnerFormActiveAfter ? scene.Form.Handle() : elsewhere.Handle());
+    EXPECT_EQ(scene.Form.Active(), route.OwnerFormActiveAfter);
     elsewhere.Hide();
   }
 }
