@@ -35,8 +35,11 @@ void TWinControl::RouteMouseToChild(TMessage& m) {
   else if (!capture) target = ControlAtPos(p, false, false);
   if (!target) return;
   TMessage copy{m.Msg, m.WParam, MAKELPARAM(p.X - target->Left(), p.Y - target->Top()), 0};
+  // The child's handler may free this control (a click that closes the
+  // form): its window is kept apart.
+  const HWND wnd = handle_;
   target->windowProc_(copy);
-  if (copy.Result == 0 && handle_) DefWindowProcA(handle_, m.Msg, m.WParam, m.LParam);
+  if (copy.Result == 0 && IsWindow(wnd)) DefWindowProcA(wnd, m.Msg, m.WParam, m.LParam);
   m.Result = copy.Result;
   m.Msg = 0;
 }
