@@ -430,7 +430,9 @@ void TvxCustomEdit::HookInnerEditWindowProc() {
       InnerControl()->Handle(), [this](TMessage& m) { CallInnerEditWindowProc(m); });
 }
 
-void TvxCustomEdit::UnhookInnerEditWindowProc() { vxGetWindowProcController()->UnhookWindowProc(innerEditHook_); }
+void TvxCustomEdit::UnhookInnerEditWindowProc() {
+  if (TvxWindowProcController* controller = vxGetWindowProcController()) controller->UnhookWindowProc(innerEditHook_);
+}
 
 void TvxCustomEdit::CallInnerEditWindowProc(TMessage& message) { vxCallPreviousWindowProc(innerEditHook_, message); }
 

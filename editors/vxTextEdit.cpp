@@ -521,6 +521,31 @@ void TvxCustomTextEdit::SyncScrollBarsWithInner(bool paramsOnly) {
 
 void TvxCustomTextEdit::NotifyScrolled() {
   if (IvxInnerTextEdit* inner = QueryInnerTextEdit()) firstVisibleChar_ = inner->GetLeftmostVisibleCharIndex();
+  if (vxEditNotificationListener) vxEditNotificationListener->Scrolled(InnerControl());
+}
+
+void TvxCustomTextEdit::NotifySelectionChanged() {
+  if (vxEditNotificationListener) vxEditNotificationListener->SelectionChanged(InnerControl());
+}
+
+void TvxCustomTextEdit::NotifyTextChanged() {
+  if (vxEditNotificationListener) vxEditNotificationListener->TextChanged(InnerControl());
+}
+
+void TvxCustomTextEdit::NotifyAppearanceUpdated() {
+  if (vxEditNotificationListener) vxEditNotificationListener->AppearanceUpdated(InnerControl());
+}
+
+void TvxCustomTextEdit::AfterInnerUndo() {
+  if (vxEditNotificationListener) vxEditNotificationListener->Undone();
+}
+
+void TvxCustomTextEdit::InnerFocusEntered(TvxInnerMessage&) {
+  if (vxEditNotificationListener) vxEditNotificationListener->FocusEntered(InnerControl());
+}
+
+void TvxCustomTextEdit::InnerFocusLeft(TvxInnerMessage&) {
+  if (vxEditNotificationListener) vxEditNotificationListener->FocusLeft();
 }
 
 // Before the native edit sees them: size and font changes may scroll the
@@ -537,6 +562,9 @@ void TvxCustomTextEdit::DispatchInnerMessage(TvxInnerMessage& m) {
       {WM_LBUTTONUP, B::After, &C::InnerMaySelect},
       {WM_RBUTTONUP, B::After, &C::InnerMaySelect},
       {WM_MBUTTONUP, B::After, &C::InnerMaySelect},
+      {WM_SETFOCUS, B::After, &C::InnerFocusEntered},
+      {WM_KILLFOCUS, B::After, &C::InnerFocusLeft},
+      {WM_PAINT, B::After, &C::InnerPainted},
       {WM_CLEAR, B::Instead, &C::InnerClear},
       {EM_REPLACESEL, B::Instead, &C::InnerReplaceSel},
   };
@@ -823,7 +851,7 @@ void TvxCustomTextEdit::WMSetText(TMessage& m) {
   m.Result = 0;
   WithFlag(settingText_, [&] {
     const char* text = reinterpret_cast<const char*>(m.LParam);
-    m.Result = IsDisplayTextAcceptable(text ? String(text) : String());
+    m.Result = ApplyTextFromLookup(text ? String(text) : String());
   });
 }
 

@@ -322,6 +322,9 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   void RefreshDisplayValue() override;
   virtual void SynchronizeEditValueFromText();
   virtual bool IsDisplayTextAcceptable(const String& text);
+  // A text that does not come from typing (WM_SETTEXT, the lookup data):
+  // offered to IsDisplayTextAcceptable.
+  virtual bool ApplyTextFromLookup(const String& text) { return IsDisplayTextAcceptable(text); }
   virtual String GetTextForLookup() { return GetDisplayText(); }
   // With the editor's leave, the native edit shows the text and the
   // editor is modified since entry.
@@ -421,20 +424,25 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   bool SteppingLookup() const { return steppingLookup_; }
   virtual Variant LookupItemToEditValue(int index);
   // After the native edit undid its last change.
-  virtual void AfterInnerUndo() {}
+  virtual void AfterInnerUndo();
   // Scrolling first, else a selection change, against what was seen last.
   void CheckSelectionChange();
   // The text of the native edit scrolled (remembers its first visible
-  // character), its selection or its text changed.
+  // character), its selection or its text changed, it was repainted; the
+  // edit-notification listener hears of each.
   virtual void NotifyScrolled();
-  virtual void NotifySelectionChanged() {}
-  virtual void NotifyTextChanged() {}
+  virtual void NotifySelectionChanged();
+  virtual void NotifyTextChanged();
+  virtual void NotifyAppearanceUpdated();
 
  private:
   friend class TvxCustomInnerTextEdit;
   // The native edit's table's handlers.
   void InnerMayScroll(TvxInnerMessage& m);
   void InnerMaySelect(TvxInnerMessage& m);
+  void InnerFocusEntered(TvxInnerMessage& m);
+  void InnerFocusLeft(TvxInnerMessage& m);
+  void InnerPainted(TvxInnerMessage&) { NotifyAppearanceUpdated(); }
   void InnerClear(TvxInnerMessage& m);
   void InnerReplaceSel(TvxInnerMessage& m);
   bool HasLookupItems() { return lookupData_ && ActiveProperties()->HasLookupItems(); }

@@ -334,10 +334,13 @@ String TvxCustomBlobEdit::GetTextForLookup() {
   return MemoTextOf(GetEditValue());
 }
 
+// The face's hidden native edit is never edited: a key there (Delete over
+// its selection) changes no value.
 bool TvxCustomBlobEdit::IsDisplayTextAcceptable(const String& text) {
-  // The face's hidden native edit is never edited: a key there (Delete
-  // over its selection) changes no value.
-  if (UserEditInProgress()) return false;
+  return !UserEditInProgress() && ApplyTextFromLookup(text);
+}
+
+bool TvxCustomBlobEdit::ApplyTextFromLookup(const String& text) {
   if (IsDesigning()) {
     SetEditValue(Variant(text));
     return true;

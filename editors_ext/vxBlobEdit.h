@@ -240,6 +240,8 @@ class TvxCustomBlobEdit : public TvxCustomPopupEdit {
   String GetTextForLookup() override;
   // A text given to a memo is its value, or the open popup memo's text
   // where that may change; other kinds refuse it.
+  bool ApplyTextFromLookup(const String& text) override;
+  // The same for a text not typed; a typed one is refused.
   bool IsDisplayTextAcceptable(const String& text) override;
   // Only a memo's: while the popup is open the text is the editor's, which
   // the open memo takes.

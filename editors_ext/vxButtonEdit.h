@@ -26,6 +26,9 @@ class TvxCustomButtonEdit : public TvxCustomMaskEdit {
   static TvxCustomEditClass ClassInfo();
   // The button style, its transparency and gradient buttons apply.
   TvxContainerStyleValues GetUnsupportedStyleValues() override;
+  // A host types into it only while its text takes typing (no mask, not
+  // read-only).
+  bool IsPlainTextEditable() override { return CanEditText(); }
 };
 
 class TvxButtonEdit : public TvxCustomButtonEdit {

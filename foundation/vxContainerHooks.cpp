@@ -7,7 +7,8 @@
 // windows closing, hiding, moving and losing activation; the get-message
 // hook keeps Alt keys from the owner form's menu; the mouse hook closes the
 // popups a click lands outside of. The hooks are in place only while a popup
-// is open or closing. They run inside other windows' message processing, so
+// is open or closing: a popup that closes hands the activation back to its
+// owner form, and the form's activation events are held back meanwhile. They run inside other windows' message processing, so
 // everything they call runs re-entrantly.
 #include <algorithm>
 #include <functional>
@@ -24,6 +25,7 @@ HHOOK getMessageHook = nullptr;
 HHOOK mouseHook = nullptr;
 int hookPauses = 0;
 bool popupShowing = false;
+int popupActivationLock = 0;
 
 // The procedures displaced by vxSwallowNextMessage, one per window.
 std::map<HWND, WNDPROC>& SwallowedWindows() {
@@ -55,6 +57,11 @@ bool IsDescendantWindow(HWND parent, HWND wnd) { return parent && wnd && parent 
 
 void ClosePopup(TvxCustomPopupWindow* popup) { popup->HidePopup(); }
 
+// The popup at index goes with every popup opened after it, newest first.
+void ClosePopupsFrom(int index) {
+  while (PopupCount() > index) ClosePopup(PopupAt(PopupCount() - 1));
+}
+
 // WM_CLOSE of wnd: the first popup it concerns decides.
 void HandleCloseMessage(HWND wnd) {
   for (int i = 0; i < PopupCount(); ++i) {
@@ -82,7 +89,7 @@ void HandleHiddenWindow(HWND wnd) {
     TvxCustomPopupWindow* popup = PopupAt(i);
     TControl* owner = popup->OwnerControl();
     if (popup->IsDestroying() || !owner || owner->IsDestroying() || ControlWindow(owner) != wnd) continue;
-    while (PopupCount() > i) ClosePopup(PopupAt(PopupCount() - 1));
+    ClosePopupsFrom(i);
     return;
   }
 }
@@ -120,6 +127,20 @@ void HandleMovedWindow(HWND wnd) {
   }
 }
 
+// What the window hook did not see during a pause: the oldest popup whose
+// owner's window went out of sight meanwhile (closed with its form,
+// hidden, moved away, destroyed) goes, with every popup opened after it.
+void CloseWhatAPauseMissed() {
+  for (int i = 0; i < PopupCount(); ++i) {
+    TvxCustomPopupWindow* popup = PopupAt(i);
+    TControl* owner = popup->OwnerControl();
+    if (popup->IsDestroying() || !owner || owner->IsDestroying() || vxControlWindowVisible(AsWinControl(owner)))
+      continue;
+    ClosePopupsFrom(i);
+    return;
+  }
+}
+
 bool IsOwnerFormOfOpenPopup(HWND wnd) {
   for (int i = 0; i < PopupCount(); ++i) {
     TControl* owner = PopupAt(i)->OwnerControl();
@@ -142,6 +163,10 @@ struct TPressHeard {
 // control does (platform/MessageTables.h).
 
 // The call-window-procedure hook: sent to a window.
+void ActivationChanging(CWPSTRUCT& m) {
+  if (popupActivationLock != 0) vxSwallowNextMessage(m.hwnd);
+}
+
 void Destroying(CWPSTRUCT& m) {
   for (int i = 0; i < PopupCount(); ++i) {
     TvxCustomPopupWindow* popup = PopupAt(i);
@@ -182,6 +207,10 @@ LRESULT CALLBACK CallWndProcHook(int code, WPARAM wParam, LPARAM lParam) {
     CWPSTRUCT& m = *reinterpret_cast<CWPSTRUCT*>(lParam);
     using B = TBaseCall;
     using E = TMessageFunctionEntry<CWPSTRUCT>;
+    static constexpr E always[] = {
+        {CM_ACTIVATE, B::Instead, &ActivationChanging},
+        {CM_DEACTIVATE, B::Instead, &ActivationChanging},
+    };
     static constexpr E whilePopupsOpen[] = {
         {WM_DESTROY, B::Instead, &Destroying},
         {WM_CLOSE, B::Instead, &Closing},
@@ -190,6 +219,7 @@ LRESULT CALLBACK CallWndProcHook(int code, WPARAM wParam, LPARAM lParam) {
         {WM_WINDOWPOSCHANGED, B::Instead, &Moved},
         {WM_NCACTIVATE, B::Instead, &CaptionActivating},
     };
+    RunMessageTable(always, m.message, m, [] {});
     if (PopupCount() > 0) RunMessageTable(whilePopupsOpen, m.message, m, [] {});
   }
   return CallNextHookEx(callWndProcHook, code, wParam, lParam);
@@ -300,7 +330,9 @@ LRESULT CALLBACK MouseHook(int code, WPARAM wParam, LPARAM lParam) {
 // A thread hook costs every message of the thread a few round trips to the
 // server under Wine (each repaint of a window is several messages), and
 // these have work only while a popup is open: they are in place only then,
-// and the call-window-procedure hook not while a pause holds it off.
+// and the call-window-procedure hook not while a pause holds it off, but
+// always while the activation lock is raised (a popup closing in a pause
+// still hands the activation back quietly).
 void SetThreadHook(HHOOK& hook, int type, HOOKPROC proc, bool wanted) {
   if (wanted == (hook != nullptr)) return;
   if (wanted)
@@ -315,8 +347,16 @@ void vxUpdatePopupHooks() {
   const bool needed = PopupCount() > 0;
   SetThreadHook(mouseHook, WH_MOUSE, MouseHook, needed);
   SetThreadHook(getMessageHook, WH_GETMESSAGE, GetMessageHook, needed);
-  SetThreadHook(callWndProcHook, WH_CALLWNDPROC, CallWndProcHook, needed && hookPauses == 0);
+  SetThreadHook(callWndProcHook, WH_CALLWNDPROC, CallWndProcHook,
+                (needed && hookPauses == 0) || popupActivationLock != 0);
 }
+
+void vxChangePopupActivationLock(bool lock) {
+  popupActivationLock += lock ? 1 : -1;
+  vxUpdatePopupHooks();
+}
+
+bool vxPopupActivationLocked() { return popupActivationLock != 0; }
 
 TvxPopupHooksPause::TvxPopupHooksPause() {
   ++hookPauses;
@@ -326,6 +366,12 @@ TvxPopupHooksPause::TvxPopupHooksPause() {
 TvxPopupHooksPause::~TvxPopupHooksPause() {
   --hookPauses;
   vxUpdatePopupHooks();
+  if (hookPauses != 0) return;
+  try {
+    CloseWhatAPauseMissed();
+  } catch (...) {
+    HandleControlException(nullptr);
+  }
 }
 
 void vxRegisterOpenPopup(TvxCustomPopupWindow* popup) {

@@ -181,13 +181,20 @@ void TvxCustomPopupWindow::RunModalLoop() {
 
 void TvxCustomPopupWindow::HidePopup() {
   if (!IsOpen()) return;
-  vxUnregisterOpenPopup(this);
-  NotifyClosing();
-  if (HandleAllocated()) ShowWindow(Handle(), SW_HIDE);
-  Hide();
-  NotifyClosed();
-  HWND capture = GetCapture();
-  if (HandleAllocated() && capture && (capture == Handle() || IsChild(Handle(), capture))) ReleaseCapture();
+  vxChangePopupActivationLock(true);
+  try {
+    vxUnregisterOpenPopup(this);
+    NotifyClosing();
+    if (HandleAllocated()) ShowWindow(Handle(), SW_HIDE);
+    Hide();
+    NotifyClosed();
+    HWND capture = GetCapture();
+    if (HandleAllocated() && capture && (capture == Handle() || IsChild(Handle(), capture))) ReleaseCapture();
+  } catch (...) {
+    vxChangePopupActivationLock(false);
+    throw;
+  }
+  vxChangePopupActivationLock(false);
   TCustomForm* ownerForm = OwnerForm(ownerControl_);
   if (vxOpenPopupCount() == 0 && ownerForm && ownerForm->HandleAllocated() && !ownerForm->Active())
     SendMessageA(ownerForm->Handle(), WM_NCACTIVATE, FALSE, 0);
@@ -205,15 +212,22 @@ void TvxCustomPopupWindow::VisibilityChanged() {
     owner->SetFocus();
 }
 
-void TvxCustomPopupWindow::HandleDeactivate() {
+// activated: the window that takes the activation (null: a window of
+// another program). It is not yet the active window while this one hears of
+// losing it, so a popup hidden the usual way now would hand the activation
+// to its owner form in the middle of the change, and that form would never
+// hear it lost it again: the popups that go are hidden quietly first.
+void TvxCustomPopupWindow::HandleDeactivate(HWND activated) {
   if (IsClosingOnRequest()) return;
   if (vxOpenPopupCount() > 0) {
-    HWND active = GetActiveWindow();
     for (int i = vxOpenPopupCount() - 1; i >= 0 && i < vxOpenPopupCount(); --i) {
       TvxCustomPopupWindow* popup = vxOpenPopup(i);
-      if (popup->HandleAllocated() && popup->Handle() == active) return;
-      if (popup->HandleAllocated() && IsWindowEnabled(popup->Handle()) && !popup->IsClosingOnRequest())
+      if (popup->HandleAllocated() && popup->Handle() == activated) return;
+      if (popup->HandleAllocated() && IsWindowEnabled(popup->Handle()) && !popup->IsClosingOnRequest()) {
+        SetWindowPos(popup->Handle(), nullptr, 0, 0, 0, 0,
+                     SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
         popup->HidePopup();
+      }
     }
   }
   if (vxOpenPopupCount() > 0) HidePopup();
@@ -269,7 +283,7 @@ void TvxCustomPopupWindow::Dispatch(TMessage& m) {
 void TvxCustomPopupWindow::WMActivate(TMessage& m) {
   if (LOWORD(m.WParam) != WA_INACTIVE) return TvxPopupWindow::Dispatch(m);
   TForm::Dispatch(m);
-  HandleDeactivate();
+  HandleDeactivate(reinterpret_cast<HWND>(m.LParam));
 }
 
 void TvxCustomPopupWindow::WMActivateApp(TMessage& m) { m.Result = 0; }

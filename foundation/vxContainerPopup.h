@@ -33,7 +33,9 @@ void vxUpdatePopupHooks();
 // to the server, 0.2-0.3 ms each on a loaded machine, and a folder of 500
 // took 110-170 ms to go into a popup's tree against 5-10 ms into a form's.
 // The mouse and get-message hooks stay: a batch takes nothing from the
-// queue. Pauses nest.
+// queue. Pauses nest. An owner's window that went out of sight during a
+// pause all the same (closed with its form, hidden, moved away) closes its
+// popup when the last pause ends.
 class TvxPopupHooksPause {
  public:
   TvxPopupHooksPause();
@@ -58,6 +60,11 @@ bool vxWindowInOwnerForm(TControl* control, HWND wnd);
 bool vxWindowInMdiFamily(TvxCustomPopupWindow* popup, HWND wnd);
 HWND vxFirstNonChildAncestor(HWND wnd);
 bool vxControlWindowVisible(TWinControl* control);
+// Raised while a popup closes: the window hook drops CM_ACTIVATE and
+// CM_DEACTIVATE meanwhile, so the owner form, which gets the activation
+// back, fires neither OnActivate nor OnDeactivate. Raises nest.
+void vxChangePopupActivationLock(bool lock);
+bool vxPopupActivationLocked();
 // Whether a popup is being shown (the hooks leave caption changes alone).
 bool vxPopupShowing();
 void vxSetPopupShowing(bool value);
@@ -127,7 +134,7 @@ class TvxCustomPopupWindow : public TvxPopupWindow {
   void Paint() override;
   void VisibilityChanged() override;
   void KeyDown(uint16_t& key, TShiftState shift) override;
-  void HandleDeactivate();
+  void HandleDeactivate(HWND activated);
 
  private:
   void RecreateOpen();

@@ -363,6 +363,7 @@ void vxEndHourglassCursor() {
 
 // --- Shared objects of the module ---------------------------------------------------
 
+IvxEditNotificationListener* vxEditNotificationListener = nullptr;
 UINT vxSkinExclusionQueryMessage = 0;
 UINT vxSkinRefreshMessage = 0;
 
@@ -952,6 +953,7 @@ const TvxCursorResource vxCursorResources[16] = {
 
 void vxControlsInitialize() {
   State().Finalizing = false;
+  vxWindowProcControllerInitialize();
   vxControlsBaseInitialize();
   if (Screen) {
     HINSTANCE instance = GetModuleHandleA(nullptr);
@@ -985,4 +987,5 @@ void vxControlsFinalize() {
   state.TimerWindow.reset();
   state.RunningTimers.reset();
   state.MessageWindow.reset();
+  vxWindowProcControllerFinalize();
 }

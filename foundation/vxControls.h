@@ -275,6 +275,28 @@ extern const TvxCursorResource vxCursorResources[16];
 void vxControlsInitialize();
 void vxControlsFinalize();
 
+// --- Edit notifications -------------------------------------------------------------
+
+// What a host may ask to hear of the text editors' native edits: focus,
+// repaints, scrolling, selection, text and undo, and whether a window is
+// one of theirs. Nothing in this program sets a listener, and every caller
+// skips it while there is none.
+class IvxEditNotificationListener {
+ public:
+  virtual void FocusLeft() = 0;
+  virtual void FocusEntered(TWinControl* inner) = 0;
+  virtual void AppearanceUpdated(TWinControl* inner) = 0;
+  virtual bool OwnsWindow(HWND wnd) = 0;
+  virtual void Scrolled(TWinControl* inner) = 0;
+  virtual void SelectionChanged(TWinControl* inner) = 0;
+  virtual void TextChanged(TWinControl* inner) = 0;
+  virtual void Undone() = 0;
+
+ protected:
+  ~IvxEditNotificationListener() = default;
+};
+extern IvxEditNotificationListener* vxEditNotificationListener;
+
 // --- Popup window -------------------------------------------------------------------
 
 enum TvxPopupWindowAlignment { pwaStart, pwaCenter, pwaEnd };

@@ -522,6 +522,9 @@ void TControl::Dispatch(TMessage& m) {
     case CM_MOUSEENTER: return PassMouseEnterLeave(m, &TControl::NotifyMouseEnter);
     case CM_MOUSELEAVE: return PassMouseEnterLeave(m, &TControl::NotifyMouseLeave);
     case CM_HITTEST: m.Result = HTCLIENT; return;
+    case WM_CONTEXTMENU:
+      m.Result = TakeContextPopup(TPoint(MouseX(m.LParam), MouseY(m.LParam)), TControl::ClientRect());
+      return;
     case CM_ENABLEDCHANGED: return EnabledChanged();
     case CM_COLORCHANGED:
     case CM_FONTCHANGED:

@@ -524,6 +524,12 @@ class TControl : public TComponent {
   // The constraints changed: the control takes a size within them.
   virtual void ConstraintsChanged();
   void ChangeBounds(int left, int top, int width, int height);
+  // A context-menu request at a screen point ((-1, -1) from the keyboard)
+  // over area (client coordinates): OnContextPopup, then the control's
+  // menu. Answers whether either took it; what neither took goes to the
+  // parent. A graphic control hears the request its parent had from the
+  // system at a point over it.
+  bool TakeContextPopup(TPoint screen, const TRect& area);
 
   TWinControl* parent_ = nullptr;
   int left_ = 0, top_ = 0, width_ = 0, height_ = 0;

@@ -166,35 +166,41 @@ void TWinControl::CMParentCtl3DChanged(TMessage&) {
   if (parentCtl3D_ && Parent()) ChangeCtl3D(Parent()->Ctl3D());
 }
 
-// A request from the keyboard (-1, -1) or over the window's client area
-// runs DoContextPopup, then the control's own menu, at the pointer or, from
-// the keyboard, at the client origin. Whatever neither took (a request over
-// the frame, a control without a menu) goes on: the system hands it to the
-// parent. The window's own client area, not ClientRect, which a descendant
-// may narrow to its content (the request over an editor's button is the
-// editor's).
+// A request at a screen point ((-1, -1) from the keyboard) that lies in
+// area (client coordinates) runs DoContextPopup, then the control's own
+// menu, at the pointer or, from the keyboard, at the client origin.
+// Answers whether either took it.
+bool TControl::TakeContextPopup(TPoint screen, const TRect& area) {
+  if (IsDesigning()) return false;
+  const bool fromKeyboard = screen.X == -1 && screen.Y == -1;
+  const TPoint p = fromKeyboard ? screen : ScreenToClient(screen);
+  if (!fromKeyboard && !area.Contains(p)) return false;
+  bool handled = false;
+  DoContextPopup(p, handled);
+  if (handled) return true;
+  TPopupMenu* menu = PopupMenu();
+  if (!menu || !menu->AutoPopup()) return false;
+  const TPoint at = fromKeyboard ? ClientToScreen(TPoint(0, 0)) : screen;
+  menu->SetPopupComponent(this);
+  menu->Popup(at.X, at.Y);
+  return true;
+}
+
+// A request from the pointer over a graphic child is the child's first
+// (it has no window the system could ask). What the child left, and a
+// request from the keyboard or over the window's client area, is the
+// control's; what neither took (a request over the frame, a control
+// without a menu) goes on: the system hands it to the parent. The window's
+// own client area, not ClientRect, which a descendant may narrow to its
+// content (the request over an editor's button is the editor's).
 void TWinControl::WMContextMenu(TMessage& m) {
-  if (m.Result == 0 && !IsDesigning()) {
-    const TPoint screen(MouseX(m.LParam), MouseY(m.LParam));
-    const bool fromKeyboard = screen.X == -1 && screen.Y == -1;
-    const TPoint p = fromKeyboard ? screen : ScreenToClient(screen);
-    if (fromKeyboard || TWinControl::ClientRect().Contains(p)) {
-      bool handled = false;
-      DoContextPopup(p, handled);
-      if (handled) {
-        m.Result = 1;
-        return;
-      }
-      if (TPopupMenu* menu = PopupMenu(); menu && menu->AutoPopup()) {
-        const TPoint at = fromKeyboard ? ClientToScreen(TPoint(0, 0)) : screen;
-        menu->SetPopupComponent(this);
-        menu->Popup(at.X, at.Y);
-        m.Result = 1;
-        return;
-      }
-    }
-  }
-  TControl::Dispatch(m);
+  const TPoint screen(MouseX(m.LParam), MouseY(m.LParam));
+  const bool fromKeyboard = screen.X == -1 && screen.Y == -1;
+  if (!fromKeyboard && m.Result == 0)
+    if (TControl* child = ControlAtPos(ScreenToClient(screen), false, false))
+      m.Result = child->Perform(WM_CONTEXTMENU, m.WParam, m.LParam);
+  if (m.Result == 0 && TakeContextPopup(screen, TWinControl::ClientRect())) m.Result = 1;
+  if (m.Result == 0) DefaultHandler(m);
 }
 
 void TWinControl::SetVisible(bool visible) {

@@ -8,8 +8,6 @@
 
 void TWinControl::WndProc(TMessage& m) {
   if (m.Msg >= WM_MOUSEFIRST && m.Msg <= WM_MOUSELAST && m.Msg != WM_MOUSEWHEEL) {
-    RouteMouseToChild(m);
-    if (m.Msg == 0) return;
     if (m.Msg == WM_MOUSEMOVE) {
       TRACKMOUSEEVENT t{};
       t.cbSize = sizeof t;
@@ -17,13 +15,18 @@ void TWinControl::WndProc(TMessage& m) {
       t.hwndTrack = handle_;
       TrackMouseEvent(&t);
     }
+    RouteMouseToChild(m);
+    if (m.Msg == 0) return;
   }
   TControl::WndProc(m);
 }
 
 // Mouse messages over a graphic child (or to the graphic control holding
 // the capture) go to that child in its own coordinates. Msg 0 afterwards
-// means the child took it.
+// means the child took it. What the child left unanswered still gets the
+// window's default handling, which raises the requests the system makes
+// of a click (a right button's release asks for the context menu, which
+// then finds the child under the pointer).
 void TWinControl::RouteMouseToChild(TMessage& m) {
   TPoint p{MouseX(m.LParam), MouseY(m.LParam)};
   TControl* const capture = controls_shared::captureControl;
@@ -32,14 +35,11 @@ void TWinControl::RouteMouseToChild(TMessage& m) {
   else if (!capture) target = ControlAtPos(p, false, false);
   if (!target) return;
   TMessage copy{m.Msg, m.WParam, MAKELPARAM(p.X - target->Left(), p.Y - target->Top()), 0};
+  // The child's handler may free this control (a click that closes the
+  // form): its window is kept apart.
+  const HWND wnd = handle_;
   target->windowProc_(copy);
-  if (m.Msg == WM_MOUSEMOVE) {
-    TRACKMOUSEEVENT t{};
-      t.cbSize = sizeof t;
-      t.dwFlags = TME_LEAVE;
-      t.hwndTrack = handle_;
-    TrackMouseEvent(&t);
-  }
+  if (copy.Result == 0 && IsWindow(wnd)) DefWindowProcA(wnd, m.Msg, m.WParam, m.LParam);
   m.Result = copy.Result;
   m.Msg = 0;
 }

@@ -138,10 +138,13 @@ class TDockTree::TPreview {
 // shares, and takes only its own hook off: a hook put on the site after
 // the tree stays.
 TDockTree::TDockTree(TWinControl* site) : site_(site), root_(std::make_unique<TZone>()) {
-  hook_ = vxGetWindowProcController()->HookControlWindowProc(site_, [this](TMessage& m) { SiteMessage(m); });
+  if (TvxWindowProcController* controller = vxGetWindowProcController())
+    hook_ = controller->HookControlWindowProc(site_, [this](TMessage& m) { SiteMessage(m); });
 }
 
-TDockTree::~TDockTree() { vxGetWindowProcController()->UnhookWindowProc(hook_); }
+TDockTree::~TDockTree() {
+  if (TvxWindowProcController* controller = vxGetWindowProcController()) controller->UnhookWindowProc(hook_);
+}
 
 TDockTree::TZone* TDockTree::ZoneOf(TControl* control) {
   if (!control) return nullptr;

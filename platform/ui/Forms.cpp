@@ -504,6 +504,8 @@ void TCustomForm::Dispatch(TMessage& m) {
   static constexpr TMessageEntry<F> table[] = {
       {WM_CLOSE, B::Instead, &F::WMClose},
       {WM_ACTIVATE, B::Before, &F::WMActivate},
+      {CM_ACTIVATE, B::Instead, &F::CMActivate},
+      {CM_DEACTIVATE, B::Instead, &F::CMDeactivate},
       {WM_SYSCHAR, B::Instead, &F::WMSysChar},
       {CM_DIALOGKEY, B::Instead, &F::HandleDialogKey},
       {CM_RELEASE, B::Instead, &F::CMRelease},
@@ -521,10 +523,16 @@ void TCustomForm::WMActivate(TMessage& m) {
   if (active_) {
     if (Screen) Screen->SetActiveForm(this);
     SetWindowFocus();
-    if (OnActivate) OnActivate(this);
-  } else if (OnDeactivate) {
-    OnDeactivate(this);
   }
+  SendMessageA(Handle(), active_ ? CM_ACTIVATE : CM_DEACTIVATE, 0, 0);
+}
+
+void TCustomForm::CMActivate(TMessage&) {
+  if (OnActivate) OnActivate(this);
+}
+
+void TCustomForm::CMDeactivate(TMessage&) {
+  if (OnDeactivate) OnDeactivate(this);
 }
 
 // An Alt+letter opens the item of the menu bar it names (an MDI child's

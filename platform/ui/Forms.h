@@ -154,6 +154,8 @@ class TCustomForm : public TWinControl {
   // The message table's handlers.
   void WMClose(TMessage& m);
   void WMActivate(TMessage& m);
+  void CMActivate(TMessage& m);
+  void CMDeactivate(TMessage& m);
   void WMSysChar(TMessage& m);
   void CMRelease(TMessage& m);
   void ExcludeBorderWidth(TMessage& m);

@@ -25,6 +25,12 @@ inline int MouseX(LPARAM l) { return short(LOWORD(l)); }
 inline int MouseY(LPARAM l) { return short(HIWORD(l)); }
 
 constexpr UINT CM_BASE = 0xB000;
+// A form fires OnActivate and OnDeactivate from these, which it sends
+// itself on WM_ACTIVATE: a library that must keep a form's activation
+// events back (a drop-down handing the activation back to its owner form)
+// drops them.
+constexpr UINT CM_ACTIVATE = CM_BASE + 0;
+constexpr UINT CM_DEACTIVATE = CM_BASE + 1;
 constexpr UINT CM_GOTFOCUS = CM_BASE + 2;
 constexpr UINT CM_LOSTFOCUS = CM_BASE + 3;
 constexpr UINT CM_CANCELMODE = CM_BASE + 4;

@@ -204,7 +204,33 @@ void vxCallPreviousWindowProc(TvxWindowProcLinkedObject* linkedObject, TMessage&
   if (auto* prev = static_cast<TvxWindowProcLinkedObject*>(linkedObject->Prev)) prev->WindowProc(message);
 }
 
+namespace {
+
+// The controller from first use to the controls' finalisation; none is
+// made again until they start once more.
+struct TControllerState {
+  bool Finalizing = false;
+  std::unique_ptr<TvxWindowProcController> Controller;
+};
+
+TControllerState& ControllerState() {
+  static TControllerState state;
+  return state;
+}
+
+}  // namespace
+
 TvxWindowProcController* vxGetWindowProcController() {
-  static TvxWindowProcController controller;
-  return &controller;
+  TControllerState& state = ControllerState();
+  if (state.Finalizing) return nullptr;
+  if (!state.Controller) state.Controller = std::make_unique<TvxWindowProcController>();
+  return state.Controller.get();
+}
+
+void vxWindowProcControllerInitialize() { ControllerState().Finalizing = false; }
+
+void vxWindowProcControllerFinalize() {
+  TControllerState& state = ControllerState();
+  state.Finalizing = true;
+  state.Controller.reset();
 }

@@ -62,8 +62,15 @@ class TvxWindowProcController {
   std::vector<std::shared_ptr<TvxWindowProcLinkedObjectList>> retired_;
 };
 
-// The process's one controller, made on first use.
+// The process's one controller, made on first use; nullptr once the
+// controls' finalisation has begun (callers that may run that late, a
+// control freed at the program's end, check).
 TvxWindowProcController* vxGetWindowProcController();
+// The controls' start and finalisation: the second frees the controller
+// (every window gets back the procedure it had before its hooks) and
+// until the next start none is made.
+void vxWindowProcControllerInitialize();
+void vxWindowProcControllerFinalize();
 
 // Passes message to the procedure installed before linkedObject.
 void vxCallPreviousWindowProc(TvxWindowProcLinkedObject* linkedObject, TMessage& message);

@@ -620,6 +620,69 @@ TEST_F(TextEditControl, LookupItemsCompleteAndMoveByKeys) {
   EXPECT_EQ(edit.GetDisplayText(), "Alpha");
 }
 
+// An edit-notification listener that records what it heard, by name, and
+// whether a call named another control than the editor's native edit.
+class TRecordingListener : public IvxEditNotificationListener {
+ public:
+  void FocusLeft() override { Heard.push_back("focus left"); }
+  void FocusEntered(TWinControl* inner) override { Record("focus entered", inner); }
+  void AppearanceUpdated(TWinControl* inner) override { Record("appearance", inner); }
+  bool OwnsWindow(HWND) override { return false; }
+  void Scrolled(TWinControl* inner) override { Record("scrolled", inner); }
+  void SelectionChanged(TWinControl* inner) override { Record("selection", inner); }
+  void TextChanged(TWinControl* inner) override { Record("text", inner); }
+  void Undone() override { Heard.push_back("undone"); }
+
+  bool HeardOf(const std::string& what) const {
+    for (const std::string& h : Heard)
+      if (h == what) return true;
+    return false;
+  }
+
+  std::vector<std::string> Heard;
+  TWinControl* Inner = nullptr;
+  bool OtherControl = false;
+
+ private:
+  void Record(const char* what, TWinControl* inner) {
+    Heard.push_back(what);
+    if (inner != Inner) OtherControl = true;
+  }
+};
+
+// The listener a host may set hears of the native edit's focus, repaints,
+// text, selection and undo, as real input makes them; with none set
+// nothing is told.
+TEST_F(TextEditControl, TheNotificationListenerHearsWhatTheNativeEditDoes) {
+  TRecordingListener listener;
+  listener.Inner = edit.InnerControl();
+  struct TSet {
+    explicit TSet(IvxEditNotificationListener* l) { vxEditNotificationListener = l; }
+    ~TSet() { vxEditNotificationListener = nullptr; }
+  } set(&listener);
+  edit.SetFocus();
+  Pump();
+  EXPECT_TRUE(listener.HeardOf("focus entered"));
+  Type("ab");
+  EXPECT_TRUE(listener.HeardOf("text"));
+  EXPECT_TRUE(listener.HeardOf("appearance"));
+  Chord(VK_SHIFT, VK_LEFT);
+  EXPECT_TRUE(listener.HeardOf("selection"));
+  Chord(VK_CONTROL, 'Z');
+  EXPECT_TRUE(listener.HeardOf("undone"));
+  other.SetFocus();
+  Pump();
+  EXPECT_TRUE(listener.HeardOf("focus left"));
+  EXPECT_FALSE(listener.OtherControl) << "every call names the editor's native edit";
+
+  vxEditNotificationListener = nullptr;
+  listener.Heard.clear();
+  edit.SetFocus();
+  Pump();
+  Type("c");
+  EXPECT_TRUE(listener.Heard.empty());
+}
+
 }  // namespace
 
 namespace {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -356,7 +357,7 @@ TEST_F(ContainerWin32, ModalPopupDropsAltMenuKeysAndClosesOnRequest) {
   // request the modal loop ends on.
   PostMessageA(scene.Owner->Handle(), WM_SYSKEYDOWN, VK_SPACE, 1 << 29);
   scene.Popup->PostCloseRequest();
-  scene.Popup->ShowPopup(scene.Owner);
+  scene.Popup->ShowPopup(nullptr);
   EXPECT_FALSE(scene.Popup->IsOpen());
   EXPECT_FALSE(IsWindowVisible(scene.Popup->Handle()));
   Pump();
@@ -367,7 +368,8 @@ TEST_F(ContainerWin32, ClosingAFocusPopupClosesItsOwnersWindow) {
   PopupScene scene;
   scene.Popup->SetTakesFocus(true);
   scene.Popup->SetRunsModalLoop(false);
-  scene.Open();
+  scene.Popup->ShowPopup(nullptr);
+  Pump();
   ASSERT_TRUE(scene.Popup->IsOpen());
   SendMessageA(scene.Popup->Handle(), WM_CLOSE, 0, 0);
   Pump();
@@ -411,6 +413,118 @@ TEST_F(ContainerWin32, HidingTheOwnerClosesThePopup) {
   scene.Owner->Hide();
   Pump();
   EXPECT_FALSE(scene.Popup->IsOpen());
+}
+
+// Ends a popup's own loop five seconds on, should the input meant to end
+// it go astray; Disarm answers whether it had to.
+struct ModalGuard {
+  static void Arm(TvxCustomPopupWindow* popup) {
+    Popup() = popup;
+    Fired() = false;
+    Timer() = SetTimer(nullptr, 0, 5000, [](HWND, UINT, UINT_PTR, DWORD) {
+      Fired() = true;
+      Popup()->PostCloseRequest();
+    });
+  }
+  static bool Disarm() {
+    KillTimer(nullptr, Timer());
+    return Fired();
+  }
+  static TvxCustomPopupWindow*& Popup() {
+    static TvxCustomPopupWindow* popup = nullptr;
+    return popup;
+  }
+  static bool& Fired() {
+    static bool fired = false;
+    return fired;
+  }
+  static UINT_PTR& Timer() {
+    static UINT_PTR timer = 0;
+    return timer;
+  }
+};
+
+// A focus-taking popup hands the activation back to its owner form when
+// it closes, and the form fires neither OnActivate nor OnDeactivate for
+// that, whichever way the popup goes: the hooks (a click outside, on the
+// owner, on the form's caption; the owner hidden or moved out of sight),
+// the popup's deactivation, a posted close request, and in its own loop a
+// modal result (Escape, an item selected).
+TEST_F(ContainerWin32, ClosingAPopupFiresNoActivationEventOnTheOwnerForm) {
+  struct Route {
+    const char* Name;
+    bool Modal;
+    bool OwnerFormActiveAfter;  // else the other form
+    std::function<void(PopupScene&, TButton& select)> Close;
+  };
+  auto caption = [](TForm& form) {
+    const TRect r = vxWindowScreenRectOrEmpty(form.Handle());
+    return TPoint(r.Left + 80, r.Top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2);
+  };
+  TForm elsewhere(nullptr);
+  elsewhere.SetBounds(600, 100, 200, 120);
+  const Route routes[] = {
+      {"click outside", false, true, [](PopupScene& s, TButton&) { ClickAt(s.Other->ClientToScreen(TPoint(10, 10))); }},
+      {"click on the owner", false, true,
+       [](PopupScene& s, TButton&) { ClickAt(s.Owner->ClientToScreen(TPoint(10, 10))); }},
+      {"click on the caption", false, true, [&](PopupScene& s, TButton&) { ClickAt(caption(s.Form)); }},
+      {"owner hidden", false, true, [](PopupScene& s, TButton&) { s.Owner->Hide(); }},
+      {"owner moved out of sight", false, true,
+       [](PopupScene& s, TButton&) {
+         SetWindowPos(s.Owner->Handle(), nullptr, 0, 0, 0, 0,
+                      SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+       }},
+      {"another form activated", false, false,
+       [&](PopupScene&, TButton&) {
+         elsewhere.Show();
+         SetForegroundWindow(elsewhere.Handle());
+       }},
+      {"close request", false, true, [](PopupScene& s, TButton&) { s.Popup->PostCloseRequest(); }},
+      {"Escape", true, true, [](PopupScene&, TButton&) { real_input::Key(VK_ESCAPE); }},
+      {"item selected", true, true,
+       [](PopupScene&, TButton& select) { ClickAt(select.ClientToScreen(TPoint(5, 5))); }},
+  };
+  for (const Route& route : routes) {
+    SCOPED_TRACE(route.Name);
+    PopupScene scene;
+    auto* select = new TButton(scene.Popup.get());
+    select->SetParent(scene.Popup.get());
+    select->SetBounds(10, 10, 60, 20);
+    select->OnClick = [&](TObject*) { scene.Popup->SetModalResult(mrOk); };
+    scene.Popup->OnKeyDown = [&](TObject*, uint16_t& key, TShiftState) {
+      if (key == VK_ESCAPE) scene.Popup->SetModalResult(mrCancel);
+    };
+    scene.Popup->SetTakesFocus(true);
+    scene.Popup->SetRunsModalLoop(route.Modal);
+    int events = 0;
+    scene.Form.OnActivate = [&](TObject*) { ++events; };
+    scene.Form.OnDeactivate = [&](TObject*) { ++events; };
+    // Counted from when the popup holds the activation.
+    auto shown = [&] {
+      EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == scene.Popup->Handle(); }));
+      Pump();
+      events = 0;
+    };
+    if (route.Modal) {
+      scene.Popup->OnPopupShown = [&](TObject*) {
+        shown();
+        route.Close(scene, *select);
+        ModalGuard::Arm(scene.Popup.get());
+      };
+      scene.Popup->ShowPopup(select);
+      EXPECT_FALSE(ModalGuard::Disarm()) << "the popup's loop ended on the guard";
+    } else {
+      scene.Popup->ShowPopup(select);
+      shown();
+      route.Close(scene, *select);
+    }
+    EXPECT_TRUE(PumpUntil([&] { return !scene.Popup->IsOpen(); }));
+    Pump();
+    EXPECT_EQ(events, 0);
+    EXPECT_EQ(GetActiveWindow(), route.OwnerFormActiveAfter ? scene.Form.Handle() : elsewhere.Handle());
+    EXPECT_EQ(scene.Form.Active(), route.OwnerFormActiveAfter);
+    elsewhere.Hide();
+  }
 }
 
 // The popup hooks come with the first open popup and go once the last
@@ -461,6 +575,38 @@ TEST_F(ContainerWin32, APauseOfThePopupHooksHoldsOffTheWindowHookAlone) {
   scene.Owner->Hide();
   Pump();
   EXPECT_FALSE(scene.Popup->IsOpen());
+}
+
+// What the window hook did not hear during a pause is caught up when the
+// pause ends: an owner that went out of sight meanwhile (its form closed,
+// itself hidden or moved away) closes its popup then.
+TEST_F(ContainerWin32, APauseEndingClosesThePopupOfAnOwnerThatWentOutOfSight) {
+  const std::pair<const char*, std::function<void(PopupScene&)>> cases[] = {
+      {"owner form closed", [](PopupScene& s) { s.Form.Close(); }},
+      {"owner hidden", [](PopupScene& s) { s.Owner->Hide(); }},
+      {"owner moved out of sight",
+       [](PopupScene& s) {
+         SetWindowPos(s.Owner->Handle(), nullptr, 0, 0, 0, 0,
+                      SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+       }},
+  };
+  for (const auto& [name, away] : cases) {
+    SCOPED_TRACE(name);
+    PopupScene scene;
+    scene.Open();
+    {
+      TvxPopupHooksPause pause;
+      away(scene);
+      Pump();
+    }
+    EXPECT_FALSE(scene.Popup->IsOpen());
+  }
+  // An owner still in sight keeps its popup.
+  PopupScene scene;
+  scene.Open();
+  { TvxPopupHooksPause pause; }
+  EXPECT_TRUE(scene.Popup->IsOpen());
+  scene.Popup->HidePopup();
 }
 
 // A popup that fits itself into the work area the test gives it.

@@ -568,6 +568,31 @@ TEST_F(ControlsTest, ControlDestroyedWhileHooked) {
   baseLog = nullptr;
 }
 
+// The controls' finalisation frees the controller: every hooked window
+// has its own procedure back, the accessor answers nothing until the
+// controls start again (a control freed at the program's end unhooks
+// nothing), and a hook of the old controller is unknown to the new one.
+TEST_F(ControlsTest, FinalisationFreesTheWindowProcController) {
+  HWND wnd = MakeRawWindow();
+  const LONG_PTR original = GetWindowLongPtrA(wnd, GWLP_WNDPROC);
+  HookSet hooks;
+  baseLog = &hooks.Log;
+  hooks.Links[0] = vxGetWindowProcController()->HookHandleWindowProc(wnd, hooks.Hook(0));
+  ASSERT_NE(GetWindowLongPtrA(wnd, GWLP_WNDPROC), original);
+  vxControlsFinalize();
+  EXPECT_EQ(vxGetWindowProcController(), nullptr);
+  EXPECT_EQ(GetWindowLongPtrA(wnd, GWLP_WNDPROC), original);
+  SendMessageA(wnd, kProbe, 0, 0);
+  EXPECT_EQ(hooks.Log, "base");
+  vxControlsInitialize();
+  ASSERT_NE(vxGetWindowProcController(), nullptr);
+  vxGetWindowProcController()->UnhookWindowProc(hooks.Links[0]);
+  EXPECT_EQ(hooks.Links[0], nullptr);
+  EXPECT_EQ(GetWindowLongPtrA(wnd, GWLP_WNDPROC), original);
+  baseLog = nullptr;
+  DestroyWindow(wnd);
+}
+
 WNDPROC foreignPrevious = nullptr;
 LRESULT CALLBACK ForeignProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == kProbe && baseLog) *baseLog += "F";

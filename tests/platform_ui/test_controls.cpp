@@ -88,6 +88,56 @@ TEST_F(ShownForm, ControlsFollowTheParentsCtl3DAndShowTheirPopupMenu) {
   EXPECT_EQ(inner->PopupMenu(), nullptr);
 }
 
+// A right click over a graphic control asks it once, at its own point;
+// what it leaves goes to the window it sits on (a panel), then to the
+// form, each asked once. A request from the keyboard is the window's
+// alone: a graphic control takes no keys.
+TEST_F(ShownForm, AGraphicControlsContextRequestGoesUpThroughItsWindows) {
+  auto* panel = new TPanel(form_.get());
+  panel->SetParent(form_.get());
+  panel->SetBounds(10, 10, 250, 150);
+  auto* label = new TLabel(form_.get());
+  label->SetParent(panel);
+  label->SetAutoSize(false);
+  label->SetBounds(20, 20, 120, 30);
+  ShowAndSettle();
+  std::vector<std::string> asked;
+  auto ask = [&](TControl* control, const char* name, bool* take) {
+    control->OnContextPopup = [&asked, name, take](TObject*, TPoint p, bool& handled) {
+      asked.push_back(std::string(name) + " " + std::to_string(p.X) + "," + std::to_string(p.Y));
+      handled = *take;
+    };
+  };
+  bool labelTakes = true, panelTakes = true, formTakes = true;
+  ask(label, "label", &labelTakes);
+  ask(panel, "panel", &panelTakes);
+  ask(form_.get(), "form", &formTakes);
+  const TPoint at = label->ClientToScreen(TPoint(5, 6));
+  const TPoint onPanel = panel->ScreenToClient(at), onForm = form_->ScreenToClient(at);
+  const std::string labelAsked = "label 5,6";
+  const std::string panelAsked = "panel " + std::to_string(onPanel.X) + "," + std::to_string(onPanel.Y);
+  const std::string formAsked = "form " + std::to_string(onForm.X) + "," + std::to_string(onForm.Y);
+  struct Case {
+    bool label, panel;
+    std::vector<std::string> asked;
+  };
+  const Case cases[] = {
+      {true, true, {labelAsked}},
+      {false, true, {labelAsked, panelAsked}},
+      {false, false, {labelAsked, panelAsked, formAsked}},
+  };
+  for (const Case& c : cases) {
+    labelTakes = c.label;
+    panelTakes = c.panel;
+    asked.clear();
+    real_input::RightClick(at);
+    EXPECT_EQ(asked, c.asked);
+  }
+  asked.clear();
+  SendMessageA(form_->Handle(), WM_CONTEXTMENU, WPARAM(form_->Handle()), MAKELPARAM(-1, -1));
+  EXPECT_EQ(asked, std::vector<std::string>{"form -1,-1"});
+}
+
 // A right click asks the control first (OnContextPopup, at the client
 // point): handled there, the control's menu stays shut; left alone, the
 // menu shows. The wheel comes to OnMouseWheel, then to OnMouseWheelDown or
