@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # The message rule's check (scripts/check-messages.sh) catches each way a
-# product file may test a message's number: every form below goes, alone,
-# into a scratch source in a product folder, not added to git, and the
-# check must fail naming it; a scratch source that only handles messages
-# through its table must pass. The tree itself must pass first, or a
-# failure would prove nothing.
+# product file may test a message's number: every form below goes into a
+# scratch source of its own in a product folder, not added to git, and one
+# run of the check must name each of them (no form names another's
+# variables, so each is caught on its own lines); a scratch source that
+# only handles messages through its table must pass. The tree itself must
+# pass first, or a failure would prove nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# A header: the build takes every .cpp of a library folder, and a build
-# running meanwhile must not see the scratch file.
-probe=foundation/zz_message_rule_probe.h
+# Headers: the build takes every .cpp of a library folder, and a build
+# running meanwhile must not see the scratch files.
+probe_prefix=foundation/zz_message_rule_probe
 
 # name|source line (a function body around it is added)
 forms=(
@@ -42,35 +43,41 @@ fails=0
 run_check() { bash scripts/check-messages.sh >"$1" 2>&1; }
 
 out=$(mktemp)
-trap 'rm -f "$probe" "$out"' EXIT
+trap 'rm -f "$probe_prefix"_*.h "$out"' EXIT
 if ! run_check "$out"; then
   cat "$out"
   echo "FAIL: the tree breaks the message rule already; the forms prove nothing"
   exit 1
 fi
 
+# write_probe FILE LINE
 write_probe() {
   printf '%s\n' '// A scratch source of scripts/check-messages-test.sh.' \
     'int Probe(unsigned uMessage, unsigned msg, unsigned uMsg, unsigned kind, unsigned code) {' \
-    "  $1" '  return 0;' '}' >"$probe"
+    "  $2" '  return 0;' '}' >"$1"
 }
 
-for form in "${forms[@]}"; do
-  name=${form%%|*}
-  write_probe "${form#*|}"
-  if run_check "$out"; then
-    echo "FAIL: the check passes $name"
-    fails=$((fails + 1))
-  elif ! grep -q "^$probe: tests message numbers" "$out"; then
-    cat "$out"
-    echo "FAIL: the check fails, but not on $name"
-    fails=$((fails + 1))
-  else
-    echo "ok: the check fails on $name"
-  fi
+for i in "${!forms[@]}"; do
+  write_probe "$probe_prefix"_"$i".h "${forms[$i]#*|}"
 done
+if run_check "$out"; then
+  echo "FAIL: the check passes every form"
+  fails=${#forms[@]}
+else
+  for i in "${!forms[@]}"; do
+    name=${forms[$i]%%|*}
+    if grep -q "^$probe_prefix"_"$i.h: tests message numbers" "$out"; then
+      echo "ok: the check fails on $name"
+    else
+      echo "FAIL: the check misses $name"
+      fails=$((fails + 1))
+    fi
+  done
+  [ $fails -eq 0 ] || cat "$out"
+fi
+rm -f "$probe_prefix"_*.h
 
-write_probe "return Dispatch(uMessage, msg, uMsg, kind, code);"
+write_probe "$probe_prefix"_clean.h "return Dispatch(uMessage, msg, uMsg, kind, code);"
 if run_check "$out"; then
   echo "ok: the check passes a source without a message test"
 else
