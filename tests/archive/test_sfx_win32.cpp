@@ -34,7 +34,7 @@ int RunWithFolder(const String& program, const String& folder) {
     return -1;
   CloseHandle(pi.hThread);
   DWORD code = DWORD(-1);
-  if (WaitForSingleObject(pi.hProcess, 60000) == WAIT_OBJECT_0) {
+  if (WaitForSingleObject(pi.hProcess, testing_support::WaitCeilingMs(60000)) == WAIT_OBJECT_0) {
     GetExitCodeProcess(pi.hProcess, &code);
   } else {
     ADD_FAILURE() << program << " did not finish";

@@ -86,7 +86,7 @@ TEST(ForegroundTaker, TakesTheForegroundWhenAsked) {
   const std::string go = std::string(names) + "-go", done = std::string(names) + "-done";
   HANDLE events[] = {OpenEventA(SYNCHRONIZE, FALSE, go.c_str()), OpenEventA(SYNCHRONIZE, FALSE, done.c_str())};
   ASSERT_TRUE(events[0] && events[1]);
-  ASSERT_EQ(WaitForSingleObject(events[0], 30000), WAIT_OBJECT_0);
+  ASSERT_EQ(WaitForSingleObject(events[0], testing_support::WaitCeilingMs(30000)), WAIT_OBJECT_0);
   HWND window = CreateWindowExA(0, "STATIC", "another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 300, 200,
                                 100, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
   ASSERT_TRUE(window);

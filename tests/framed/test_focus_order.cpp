@@ -6,7 +6,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <functional>
 #include <vector>
 
 #include "FramedInput.h"
@@ -20,14 +19,6 @@ namespace {
 
 class FocusOrder : public FramedInput {
  protected:
-  static bool PumpUntil(const std::function<bool()>& done) {
-    const DWORD start = GetTickCount();
-    while (!done() && GetTickCount() - start < 5000) {
-      MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-      Application->ProcessMessages();
-    }
-    return done();
-  }
   static void ShiftTab() {
     INPUT inputs[4]{};
     const std::pair<WORD, DWORD> strokes[] = {
@@ -67,23 +58,23 @@ TEST_F(FocusOrder, TabAndShiftTabVisitAContainersInnerControlInPlace) {
 
   // Forwards: the framed edit, the container (its inner edit), the button.
   Keys({VK_TAB});
-  ASSERT_TRUE(PumpUntil([&] { return GetFocus() == inner->Handle(); }));
+  ASSERT_TRUE(real_input::PumpUntil([&] { return GetFocus() == inner->Handle(); }));
   EXPECT_TRUE(container->LastState() & csfActive);
   Keys({'Q'});
-  ASSERT_TRUE(PumpUntil([&] { return inner->Text() == "q"; }));
+  ASSERT_TRUE(real_input::PumpUntil([&] { return inner->Text() == "q"; }));
   // The container saw the inner edit's keys without a line of forwarding.
   EXPECT_NE(std::find(containerKeys.begin(), containerKeys.end(), 'Q'), containerKeys.end());
   Keys({VK_TAB});
-  ASSERT_TRUE(PumpUntil([&] { return GetFocus() == button.Handle(); }));
+  ASSERT_TRUE(real_input::PumpUntil([&] { return GetFocus() == button.Handle(); }));
   // The focus left the inner edit: the container is no longer active.
   EXPECT_FALSE(container->LastState() & csfActive);
 
   // Backwards: the button, the inner edit, the framed edit.
   ShiftTab();
-  ASSERT_TRUE(PumpUntil([&] { return GetFocus() == inner->Handle(); }));
+  ASSERT_TRUE(real_input::PumpUntil([&] { return GetFocus() == inner->Handle(); }));
   EXPECT_TRUE(container->LastState() & csfActive);
   ShiftTab();
-  ASSERT_TRUE(PumpUntil([&] { return GetFocus() == framed.Handle(); }));
+  ASSERT_TRUE(real_input::PumpUntil([&] { return GetFocus() == framed.Handle(); }));
   EXPECT_FALSE(container->LastState() & csfActive);
   delete container;
 }

@@ -29,7 +29,7 @@ class BoxAnswerer {
   explicit BoxAnswerer(String button) : button_(std::move(button)) {
     thread_ = std::thread([this] {
       DWORD start = GetTickCount();
-      while (GetTickCount() - start < 10000) {
+      while (GetTickCount() - start < testing_support::WaitCeilingMs(10000)) {
         HWND box = FindBox();
         if (box) {
           caption_ = driver::WindowText(box);
@@ -133,8 +133,7 @@ TEST_F(FormsTest, KeyPreviewSeesPressesAndReleasesApart) {
   }
   keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
   SendInput(2, keys, sizeof(INPUT));
-  for (DWORD start = GetTickCount(); seen.size() < 4 && GetTickCount() - start < 5000;)
-    Application->ProcessMessages();
+  real_input::PumpUntil([&] { return seen.size() >= 4; });
   EXPECT_EQ(seen, (std::vector<std::string>{"form down", "edit down", "form up", "edit up"}));
 }
 
@@ -379,11 +378,7 @@ TEST_F(FormsTest, HintsShowThroughTheReplaceableHintWindow) {
   Application->ProcessMessages();
   // The mouse rests on the button: after the pause the hint shows.
   PostMessageA(button.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
-  DWORD start = GetTickCount();
-  while (!Application->HintWindow()->Showing() && GetTickCount() - start < 3000) {
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    Application->ProcessMessages();
-  }
+  real_input::PumpUntil([] { return Application->HintWindow()->Showing(); });
   ASSERT_TRUE(Application->HintWindow()->Showing());
   EXPECT_EQ(shown, "Next step");
   EXPECT_EQ(Application->HintWindow()->Caption(), "Next step");
@@ -398,11 +393,7 @@ TEST_F(FormsTest, HintsShowThroughTheReplaceableHintWindow) {
   EXPECT_EQ(Application->HintWindow(), nullptr);
   Application->CancelHint();
   PostMessageA(button.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(6, 6));
-  start = GetTickCount();
-  while (!(Application->HintWindow() && Application->HintWindow()->Showing()) && GetTickCount() - start < 3000) {
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    Application->ProcessMessages();
-  }
+  real_input::PumpUntil([] { return Application->HintWindow() && Application->HintWindow()->Showing(); });
   ASSERT_NE(Application->HintWindow(), nullptr);
   EXPECT_TRUE(Application->HintWindow()->Showing());
   EXPECT_EQ(made, 2);

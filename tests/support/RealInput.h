@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/ui/Forms.h"
+#include "support/TestSupport.h"
 
 // One shown form in the foreground for a whole suite of window tests:
 // closing a shown form under Wine takes seconds. The suite's controls go
@@ -184,13 +185,13 @@ inline std::string InputState() {
 // Handles messages as they come until done() holds or five seconds have
 // passed; answers done().
 inline bool PumpUntil(const std::function<bool()>& done) {
-  const DWORD start = GetTickCount();
-  while (!done() && GetTickCount() - start < 5000) {
+  const DWORD start = GetTickCount(), ceiling = testing_support::WaitCeilingMs(5000);
+  while (!done() && GetTickCount() - start < ceiling) {
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
     Application->ProcessMessages();
   }
   if (done()) return true;
-  std::printf("PumpUntil gave up after 5 s: %s\n", InputState().c_str());
+  std::printf("PumpUntil gave up after %lu ms: %s\n", ceiling, InputState().c_str());
   return false;
 }
 

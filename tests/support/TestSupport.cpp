@@ -57,6 +57,15 @@ TempDir::TempDir() {
 
 TempDir::~TempDir() { RemoveTree(ExcludeTrailingPathDelimiter(path_)); }
 
+unsigned long WaitCeilingMs(unsigned long ms) {
+  static const double scale = [] {
+    const char* v = std::getenv("QE_TEST_TIME_SCALE");
+    const double s = v ? std::atof(v) : 1.0;
+    return s > 0 ? s : 1.0;
+  }();
+  return static_cast<unsigned long>(double(ms) * scale);
+}
+
 String SourceDir() { return FromEnvironment("QE_SOURCE_DIR"); }
 String BinaryDir() { return FromEnvironment("QE_BINARY_DIR"); }
 

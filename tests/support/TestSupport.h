@@ -62,6 +62,13 @@ class TempDir {
 String SourceDir();
 String BinaryDir();
 
+// The longest a test waits for something to happen, MS milliseconds on a
+// quiet machine: MS times QE_TEST_TIME_SCALE (a positive number; 1 when
+// unset), so that a run on a slow or loaded machine gives every wait more
+// room at once instead of each test guessing its own margin. A wait that
+// ends early when its condition holds costs nothing more when scaled.
+unsigned long WaitCeilingMs(unsigned long ms);
+
 // A component tree as a form stream, and read back into root.
 std::vector<uint8_t> FormStreamOf(TComponent& root);
 void ReadFormStream(const std::vector<uint8_t>& bytes, TComponent& root);
