@@ -249,6 +249,15 @@ DWORD_PTR vxShellGetFileInfo(const void* pathOrList, DWORD attributes, SHFILEINF
   return SHGetFileInfoA(static_cast<const char*>(pathOrList), attributes, info, size, flags);
 }
 
+WideString vxShellFileInfoDisplayName(PCItemIDList list) {
+  SHFILEINFOW info{};
+  {
+    std::lock_guard<std::mutex> lock(FileInfoLock());
+    SHGetFileInfoW(reinterpret_cast<LPCWSTR>(list), 0, &info, sizeof(info), SHGFI_DISPLAYNAME | SHGFI_PIDL);
+  }
+  return reinterpret_cast<const char16_t*>(info.szDisplayName);
+}
+
 int vxShellDummyFileIconIndex() {
   return CachedIconIndex(dummyFileIcon, "C:\\VXDUMMYFILE.TXT", FILE_ATTRIBUTE_NORMAL,
                          SHGFI_SYSICONINDEX | SHGFI_USEFILEATTRIBUTES);

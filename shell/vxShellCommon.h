@@ -139,6 +139,8 @@ WideString vxPidlToPath(PCItemIDList list);
 WideString vxShellGetItemName(IShellFolder* folder, PCItemIDList item);
 // SHGetFileInfoA under the process-wide file-information lock.
 DWORD_PTR vxShellGetFileInfo(const void* pathOrList, DWORD attributes, SHFILEINFOA* info, UINT size, UINT flags);
+// The display name that file information gives list, as written.
+WideString vxShellFileInfoDisplayName(PCItemIDList list);
 // System image list indexes, asked once.
 int vxShellDummyFileIconIndex();
 int vxShellDummyFolderIconIndex();

@@ -72,6 +72,11 @@ String vxShellShownName(const WideString& name, const std::function<PCItemIDList
   return text;
 }
 
+WideString vxShellWideShownName(const WideString& name) {
+  String ansi;
+  return vxWideToAnsiExact(name, ansi) ? WideString() : name;
+}
+
 PItemIDList vxShellFindChildByName(IShellFolder* folder, const String& text, TvxShellObjectKinds kinds) {
   return FindChild(folder, AnsiUpperCase(text), kinds);
 }
@@ -516,6 +521,9 @@ TvxCustomInnerShellListView::~TvxCustomInnerShellListView() {
 
 void TvxCustomInnerShellListView::CreateWnd() {
   TCustomListView::CreateWnd();
+  // Wide notifications, so that a row shows a name the code page cannot
+  // hold as written.
+  SendMessageA(Handle(), LVM_SETUNICODEFORMAT, TRUE, 0);
   if (systemSmallImages_) SetSmallImages(rowIcons_.Placeholder(systemSmallImages_));
   if (systemLargeImages_) SetLargeImages(systemLargeImages_);
   RegisterDropTarget(Handle());
@@ -731,6 +739,7 @@ bool TvxCustomInnerShellListView::OwnerDataFetch(TListItem* item, TItemRequest r
     // row is drawn again. Until then the row shows its placeholder icon.
     info->LoadBasics(producer_->FolderIntf());
     item->SetCaption(vxShellShownName(info->DisplayName, [info] { return info->AbsoluteList(); }));
+    item->SetShownCaption(vxShellWideShownName(info->DisplayName));
     item->SetImageIndex(info->ClosedIcon);
     const bool report = ViewStyle() == vsReport;
     if (report && info->DetailsFetched())

@@ -51,6 +51,10 @@ String vxShellAnsiPath(PCItemIDList list);
 // names it, so that every view shows the same text and a rename can start
 // from it. listOf gives the item's absolute list, asked only then.
 String vxShellShownName(const WideString& name, const std::function<PCItemIDList()>& listOf);
+// What a view's window shows in that name's place: the name as written,
+// where the code page cannot hold it; empty where it can (the ANSI name
+// shows as it is).
+WideString vxShellWideShownName(const WideString& name);
 // With full, the file-system path (its short form when the ANSI code page
 // cannot hold the long one), else the in-folder names from the desktop
 // down; without full, the normal display name.

@@ -378,13 +378,19 @@ bool TvxCustomInnerShellTreeView::LoadChildren(TTreeNode* node) {
 }
 
 void TvxCustomInnerShellTreeView::ShowRootLook(TTreeNode* node, PCItemIDList list) {
-  SHFILEINFOA info{};
-  vxShellGetFileInfo(list, 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_DISPLAYNAME | SHGFI_PIDL);
-  node->SetText(info.szDisplayName);
-  node->SetImageIndex(info.iIcon);
-  SHFILEINFOA open{};
+  SHFILEINFOA closed{}, open{};
+  vxShellGetFileInfo(list, 0, &closed, sizeof(closed), SHGFI_SYSICONINDEX | SHGFI_PIDL);
   vxShellGetFileInfo(list, 0, &open, sizeof(open), SHGFI_SYSICONINDEX | SHGFI_OPENICON | SHGFI_PIDL);
-  node->SetSelectedIndex(open.iIcon);
+  const WideString name = vxShellFileInfoDisplayName(list);
+  TTreeNodeLook look;
+  look.Text = vxShellShownName(name, [list] { return list; });
+  look.ShownText = vxShellWideShownName(name);
+  look.ImageIndex = closed.iIcon;
+  look.SelectedIndex = open.iIcon;
+  look.HasChildren = node->HasChildren();
+  look.Cut = node->Cut();
+  look.OverlayIndex = node->OverlayIndex();
+  node->SetLook(look);
 }
 
 TTreeNodeLook TvxCustomInnerShellTreeView::LookOf(TvxShellItemInfo* item) {
@@ -394,6 +400,7 @@ TTreeNodeLook TvxCustomInnerShellTreeView::LookOf(TvxShellItemInfo* item) {
   // completed mostly brings its icons alone), none when nothing did.
   TTreeNodeLook look;
   look.Text = vxShellShownName(item->DisplayName, [item] { return item->AbsoluteList(); });
+  look.ShownText = vxShellWideShownName(item->DisplayName);
   look.ImageIndex = item->ClosedIcon;
   look.SelectedIndex = item->OpenIcon;
   look.HasChildren = item->ChildrenFlag;

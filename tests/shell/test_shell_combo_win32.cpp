@@ -27,8 +27,6 @@ using real_input::MouseTo;
 using real_input::Pump;
 using real_input::PumpUntil;
 
-String Ansi(const std::wstring& text) { return WideToAnsi(std::u16string(text.begin(), text.end())); }
-
 // <tree>\Root\ (A\, B\) and <tree>\RootBeside\, the root Root.
 class ShellComboTest : public testing::Test {
  protected:
@@ -395,15 +393,15 @@ TEST_F(ShellComboTest, AFolderNamedOutsideTheCodePageIsTakenByItsShortPath) {
     Pump();
   }
   ASSERT_EQ(combo_->Text(), shortName);
-  // The tree's node shows that short name too, never '?' stand-ins.
-  char shown[MAX_PATH] = {};
-  TVITEMA item{};
+  // The tree's node shows the name as written.
+  wchar_t shown[MAX_PATH] = {};
+  TVITEMW item{};
   item.mask = TVIF_TEXT | TVIF_HANDLE;
   item.hItem = PopupTree()->Selected()->ItemId();
   item.pszText = shown;
-  item.cchTextMax = int(sizeof(shown));
-  ASSERT_TRUE(SendMessageA(PopupTree()->Handle(), TVM_GETITEMA, 0, LPARAM(&item)));
-  EXPECT_EQ(String(shown), shortName);
+  item.cchTextMax = MAX_PATH;
+  ASSERT_TRUE(SendMessageW(PopupTree()->Handle(), TVM_GETITEMW, 0, LPARAM(&item)));
+  EXPECT_EQ(folder_ + L"\\Root\\" + shown, cyrillic);
   Key(VK_RETURN);
   EXPECT_TRUE(Closed());
   EXPECT_EQ(Value(), expected);
