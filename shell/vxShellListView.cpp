@@ -473,8 +473,10 @@ void TvxShellListViewProducer::ItemInfoFetched(TvxShellItemInfo* item) {
 
 void TvxShellListViewProducer::NotifyItemUpdated(const TvxInfoRequest& request) {
   // Only rows that were asked to be drawn wait for the gatherer.
-  if (request.Priority == vxHighPriority && request.Index < ItemCount() && view_->HandleAllocated())
-    PostMessageA(view_->Handle(), VXSM_ITEMUPDATED, WPARAM(request.Index), 0);
+  if (request.Priority != vxHighPriority || request.Index >= ItemCount() || !view_->HandleAllocated()) return;
+  std::lock_guard<std::mutex> lock(view_->completedLock_);
+  view_->completedRows_.push_back(request.Index);
+  if (view_->completedRows_.size() == 1) PostMessageA(view_->Handle(), VXSM_ITEMUPDATED, 0, 0);
 }
 
 namespace {
@@ -906,7 +908,19 @@ void TvxCustomInnerShellListView::RequestNamesAround() {
   for (auto row = unnamed.rbegin(); row != unnamed.rend(); ++row) producer_->RequestItemInfo(*row, vxNamePriority);
 }
 
-void TvxCustomInnerShellListView::WMItemUpdated(TMessage& m) { UpdateItems(int(m.WParam), int(m.WParam)); }
+void TvxCustomInnerShellListView::WMItemUpdated(TMessage&) { SetTimer(Handle(), RowsTimerId, 1, nullptr); }
+
+void TvxCustomInnerShellListView::ShowCompletedRows() {
+  KillTimer(Handle(), RowsTimerId);
+  std::vector<int> rows;
+  {
+    std::lock_guard<std::mutex> lock(completedLock_);
+    rows.swap(completedRows_);
+  }
+  if (rows.empty()) return;
+  const auto [first, last] = std::minmax_element(rows.begin(), rows.end());
+  UpdateItems(*first, *last);
+}
 
 void TvxCustomInnerShellListView::WMOptionsChanged(TMessage&) {
   if (!IsLoading()) Reload(true);
@@ -937,6 +951,7 @@ void TvxCustomInnerShellListView::HandleShellChange(LONG event, PCItemIDList lis
 }
 
 void TvxCustomInnerShellListView::WMTimer(TMessage& m) {
+  if (m.WParam == RowsTimerId) return ShowCompletedRows();
   bool refresh = false;
   // The folder's entries changed on disk: reloaded as for the shell's
   // report of a change (which a program's file calls make none of).

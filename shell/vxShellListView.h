@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "platform/ui/ListView.h"
@@ -354,6 +355,7 @@ class TvxCustomInnerShellListView : public TCustomListView, public TvxShellDropS
   void DrawRowIcon(const NMLVCUSTOMDRAW& draw);
   void RequestNamesAround();
   void WMItemUpdated(TMessage& m);
+  void ShowCompletedRows();
   void WMOptionsChanged(TMessage& m);
   void WMRefreshFolder(TMessage& m);
   void WMNavigate(TMessage& m);
@@ -385,5 +387,12 @@ class TvxCustomInnerShellListView : public TCustomListView, public TvxShellDropS
   // paint is over.
   std::vector<int> rowsToComplete_;
   bool painting_ = false;
+  // Rows the gatherer completed, drawn again at a tick of RowsTimerId (a
+  // timer comes after input: the gatherer's reports, one posted message
+  // each, kept the queue busy and the keys waiting); the gatherer posts
+  // VXSM_ITEMUPDATED for the first of a batch only.
+  static constexpr UINT_PTR RowsTimerId = 0x5C46;
+  std::mutex completedLock_;
+  std::vector<int> completedRows_;
   bool shellChangeGuard_ = false;
 };
