@@ -368,10 +368,10 @@ TEST_F(ShellComboTest, TheFolderShownByNameWhileFocusedIsKeptWhenTheFocusLeaves)
 }
 
 // A folder named in letters the code page has not, chosen in the tree
-// with the keys: the box and the tree's node show its short name, and
-// Enter takes that folder, whose short path is the value and, once the
-// focus leaves, the text (not the name alone taken as typed text naming
-// nothing).
+// with the keys: the box shows its short name and the tree's node its
+// name as written, and Enter takes that folder, whose short path is the
+// value and, once the focus leaves, the text (not the name alone taken as
+// typed text naming nothing), painted as written.
 TEST_F(ShellComboTest, AFolderNamedOutsideTheCodePageIsTakenByItsShortPath) {
   const std::wstring cyrillic = folder_ + L"\\Root\\\u041a\u0438\u0440\u0438\u043b\u043b\u0438\u0446\u0430";
   ASSERT_TRUE(CreateDirectoryW(cyrillic.c_str(), nullptr));
@@ -411,6 +411,14 @@ TEST_F(ShellComboTest, AFolderNamedOutsideTheCodePageIsTakenByItsShortPath) {
   EXPECT_EQ(Value(), expected);
   EXPECT_EQ(combo_->Text(), expected);
   EXPECT_NE(combo_->ShellIconIndex(), -1);
+  // Out of focus the box paints the path as written.
+  combo_->Invalidate();
+  UpdateWindow(combo_->Handle());
+  auto* info = combo_->GetTextEditViewInfo();
+  ASSERT_NE(info, nullptr);
+  ASSERT_TRUE(info->TextOut().Initialized);
+  const WideString& painted = info->TextOut().Rows.Text;
+  EXPECT_EQ(std::wstring(painted.begin(), painted.end()), cyrillic);
 }
 
 // The columns where a box, as the screen shows it, has text ink (dark on
