@@ -1,5 +1,6 @@
 #include "shell/vxShellCommon.h"
 
+#include <cwchar>
 #include <mutex>
 
 #include "shell/vxShellComboBox.h"
@@ -247,6 +248,27 @@ WideString vxShellGetItemName(IShellFolder* folder, PCItemIDList item) {
 DWORD_PTR vxShellGetFileInfo(const void* pathOrList, DWORD attributes, SHFILEINFOA* info, UINT size, UINT flags) {
   std::lock_guard<std::mutex> lock(FileInfoLock());
   return SHGetFileInfoA(static_cast<const char*>(pathOrList), attributes, info, size, flags);
+}
+
+TvxShellNamesFont::~TvxShellNamesFont() {
+  if (own_) DeleteObject(own_);
+}
+
+HFONT TvxShellNamesFont::For(HFONT font) {
+  LOGFONTW face{};
+  if (!font || !GetObjectW(font, sizeof(face), &face)) return font;
+  HDC screen = GetDC(nullptr);
+  const HGDIOBJ old = SelectObject(screen, font);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(screen, &metrics);
+  SelectObject(screen, old);
+  ReleaseDC(nullptr, screen);
+  if (metrics.tmPitchAndFamily & TMPF_TRUETYPE) return font;
+  // The window lets the font it had go with this message.
+  if (own_) DeleteObject(own_);
+  wcscpy(face.lfFaceName, L"MS Shell Dlg 2");
+  own_ = CreateFontIndirectW(&face);
+  return own_ ? own_ : font;
 }
 
 WideString vxShellFileInfoDisplayName(PCItemIDList list) {

@@ -53,6 +53,22 @@ class EOleSysError : public EOSError {
 // Raises EOleSysError with the system's text of a failed result.
 void vxOleCheck(HRESULT result);
 
+// The font a view's window shows names in: the view's own, or, where that
+// is a raster face (which holds one code page's letters, and whose "MS
+// Sans Serif" under Wine draws \u0152 as \u00C6), the same size of the
+// system's TrueType dialog face, kept here while the window uses it.
+class TvxShellNamesFont {
+ public:
+  TvxShellNamesFont() = default;
+  ~TvxShellNamesFont();
+  TvxShellNamesFont(const TvxShellNamesFont&) = delete;
+  TvxShellNamesFont& operator=(const TvxShellNamesFont&) = delete;
+  HFONT For(HFONT font);
+
+ private:
+  HFONT own_ = nullptr;
+};
+
 // Runs a function when the scope ends, however it ends.
 template <class F>
 class TScopeExit {

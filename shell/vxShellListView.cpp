@@ -1278,7 +1278,7 @@ void TvxCustomInnerShellListView::Dispatch(TMessage& m) {
       {VXSM_SHELLCHANGE, B::Instead, &V::WMShellChange},   {WM_CONTEXTMENU, B::Instead, &V::WMContextMenu},
       {WM_TIMER, B::Instead, &V::WMTimer},                 {VXSM_FOLDERLOADED, B::Instead, &V::WMFolderLoaded},
       {WM_PAINT, B::Instead, &V::WMPaint},                 {VXSM_ITEMSSORTED, B::Instead, &V::WMItemsSorted},
-      {CN_NOTIFY, B::Before, &V::CNNotify},
+      {CN_NOTIFY, B::Before, &V::CNNotify},                {WM_SETFONT, B::After, &V::WMSetFont},
   };
   DispatchMessageTable<TCustomListView>(this, table, m);
 }

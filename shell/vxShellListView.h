@@ -366,6 +366,7 @@ class TvxCustomInnerShellListView : public TCustomListView, public TvxShellDropS
   void WMRootChanged(TMessage& m);
   void WMShellChange(TMessage& m);
   void WMTimer(TMessage& m);
+  void WMSetFont(TMessage& m) { m.WParam = WPARAM(namesFont_.For(HFONT(m.WParam))); }
 
   std::unique_ptr<TvxShellItemsInfoGatherer> gatherer_;
   std::unique_ptr<TvxShellListViewProducer> producer_;
@@ -379,6 +380,7 @@ class TvxCustomInnerShellListView : public TCustomListView, public TvxShellDropS
   TvxShellRowIcons rowIcons_;
   bool drawingIcons_ = false;
   TvxShellChangeRegistration changeRegistration_;
+  TvxShellNamesFont namesFont_;
   TvxShellChangeCoalescer changeCoalescer_;
   TWinControl* linkedTreeView_ = nullptr;
   TWinControl* linkedComboBox_ = nullptr;

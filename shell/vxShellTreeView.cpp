@@ -1052,6 +1052,7 @@ void TvxCustomInnerShellTreeView::Dispatch(TMessage& m) {
       {WM_TIMER, B::Instead, &V::WMTimer},                 {VXSM_FOLDERLOADED, B::Instead, &V::WMFolderLoaded},
       {WM_KEYDOWN, B::Instead, &V::WMKey},                 {WM_KEYUP, B::Instead, &V::WMKey},
       {WM_CHAR, B::Instead, &V::WMKey},                    {VXSM_HELDKEYS, B::Instead, &V::WMHeldKeys},
+      {WM_SETFONT, B::After, &V::WMSetFont},
   };
   DispatchMessageTable<TCustomTreeView>(this, table, m);
 }
