@@ -176,6 +176,15 @@ String vxShellNameToAnsi(const WideString& text) {
   return ansi;
 }
 
+bool vxShellIsNameUnchanged(const String& text, const WideString& name) {
+  if (text == vxShellNameToAnsi(name)) return true;
+  const auto* wide = reinterpret_cast<const wchar_t*>(name.data());
+  String lookAlike(name.size() * 2, '\0');
+  const int size = WideCharToMultiByte(CP_ACP, 0, wide, int(name.size()), lookAlike.data(), int(lookAlike.size()),
+                                       nullptr, nullptr);
+  return size > 0 && text == lookAlike.substr(0, size_t(size));
+}
+
 bool vxShellItemAttributes(IShellFolder* folder, PCItemIDList item, SFGAOF& attributes) {
   LPCITEMIDLIST items[1] = {vxNativePidl(item)};
   return folder && SUCCEEDED(folder->GetAttributesOf(1, items, &attributes));

@@ -140,6 +140,10 @@ bool vxWideToAnsiExact(const WideString& text, String& ansi);
 // hold becomes '?', which no file name holds, never a look-alike (an 's'
 // for an 's' with a cedilla would name another file).
 String vxShellNameToAnsi(const WideString& text);
+// Whether text, typed in place over name as the view showed it (as
+// written), leaves it unchanged: the edit's text comes back in the code
+// page, a letter outside it as '?' or as a look-alike.
+bool vxShellIsNameUnchanged(const String& text, const WideString& name);
 
 // The shell allocator, asked for on first use; the module's end lets it go.
 IMalloc* vxShellAllocator();

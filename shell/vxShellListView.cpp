@@ -1162,6 +1162,7 @@ void TvxCustomInnerShellListView::Edit(TListItem* item, String& s) {
   // word, the item keeping its name (the shell here would refuse some
   // silently and take others for something else: "con" for a device).
   const String old = vxShellShownName(info->DisplayName, [info] { return info->AbsoluteList(); });
+  if (vxShellIsNameUnchanged(s, info->DisplayName)) s = old;
   const String folderPath = vxShellAnsiPath(producer_->FolderList());
   String why;
   if (!vxShellIsValidItemName(s))

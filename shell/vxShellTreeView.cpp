@@ -867,11 +867,12 @@ bool TvxCustomInnerShellTreeView::CanEdit(TTreeNode* node) {
 }
 
 void TvxCustomInnerShellTreeView::Edit(TTreeNode* node, String& s) {
-  TCustomTreeView::Edit(node, s);
-  if (!node->Parent()) return;
-  vxShellStopChangeNotify(changeRegistration_);
-  TvxShellTreeItemProducer* parent = ProducerOf(node->Parent());
+  TvxShellTreeItemProducer* parent = node->Parent() ? ProducerOf(node->Parent()) : nullptr;
   const int index = node->Index();
+  if (parent && index < parent->ItemCount() && vxShellIsNameUnchanged(s, parent->Items(index)->DisplayName)) return;
+  TCustomTreeView::Edit(node, s);
+  if (!parent) return;
+  vxShellStopChangeNotify(changeRegistration_);
   if (index >= parent->ItemCount()) return;
   TvxShellItemInfo* item = parent->Items(index);
   const WideString name = vdAnsiToWideString(s, CP_ACP);

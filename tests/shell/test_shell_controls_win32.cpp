@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -437,8 +438,10 @@ TEST_F(ShellControlsTest, F5ReloadsTheListAndANameTypedInPlaceRenamesTheFile) {
 
 // Names in letters the code page has not (Greek, Cyrillic, CJK, an emoji)
 // and one it has only at a byte that is no Latin-1 letter (\u0152) show as
-// written in the tree and the list, read back from the windows themselves;
-// a rename in place of such a name still reaches the file.
+// written in the tree and the list, read back from the windows themselves,
+// in a face that draws every letter of the code page as itself; Enter on
+// such a name unchanged, in place, renames nothing and says nothing, and a
+// rename in place of such a name still reaches the file.
 TEST_F(ShellControlsTest, NamesShowAsWrittenInBothViewsAndRename) {
   const std::wstring names[] = {L"\u0391\u03bb\u03c6\u03b1", L"\u0416\u0443\u043a", L"\u6f22\u5b57",
                                 L"\u0152uvre", L"Smile\U0001F600"};
@@ -450,17 +453,19 @@ TEST_F(ShellControlsTest, NamesShowAsWrittenInBothViewsAndRename) {
   Top()->Expand(false);
   ShowFolder(folder_);
   ASSERT_TRUE(PumpUntil([&] { return InnerList()->Items()->Count() == 4 + int(std::size(names)); }));
-  std::vector<std::wstring> inTree, inList;
-  for (TTreeNode* n = Top()->GetFirstChild(); n; n = n->GetNextSibling()) {
+  // What the tree's window shows for a node.
+  const auto treeText = [&](TTreeNode* n) {
     wchar_t text[MAX_PATH] = {};
     TVITEMW item{};
     item.mask = TVIF_TEXT | TVIF_HANDLE;
     item.hItem = n->ItemId();
     item.pszText = text;
     item.cchTextMax = MAX_PATH;
-    ASSERT_TRUE(SendMessageW(InnerTree()->Handle(), TVM_GETITEMW, 0, LPARAM(&item)));
-    inTree.push_back(text);
-  }
+    SendMessageW(InnerTree()->Handle(), TVM_GETITEMW, 0, LPARAM(&item));
+    return std::wstring(text);
+  };
+  std::vector<std::wstring> inTree, inList;
+  for (TTreeNode* n = Top()->GetFirstChild(); n; n = n->GetNextSibling()) inTree.push_back(treeText(n));
   for (int row = 0; row < InnerList()->Items()->Count(); ++row) {
     wchar_t text[MAX_PATH] = {};
     LVITEMW item{};
@@ -490,6 +495,40 @@ TEST_F(ShellControlsTest, NamesShowAsWrittenInBothViewsAndRename) {
   };
   for (HWND window : {InnerTree()->Handle(), InnerList()->Handle()})
     EXPECT_NE(drawn(window, L"\u0152"), drawn(window, L"\u00C6"));
+
+  // Enter on such a name unchanged, in place, renames nothing and says
+  // nothing (any message box is counted and closed).
+  std::atomic<int> boxes{0};
+  std::atomic<bool> watching{true};
+  std::thread watcher([&] {
+    for (; watching; Sleep(20))
+      if (HWND box = FindWindowA("#32770", nullptr)) ++boxes, PostMessageA(box, WM_COMMAND, IDOK, 0);
+  });
+  const auto enterUnchanged = [&](TWinControl* view, const std::function<bool()>& start,
+                                  const std::function<bool()>& editing) {
+    view->SetFocus();
+    Pump();
+    ASSERT_TRUE(start() && PumpUntil(editing)) << "the name does not open";
+    real_input::Key(VK_RETURN);
+    EXPECT_TRUE(PumpUntil([&] { return !editing(); }));
+    Pump();
+  };
+  TTreeNode* greek = Top()->GetFirstChild();
+  while (greek && greek->ShownText() != u"\u0391\u03bb\u03c6\u03b1") greek = greek->GetNextSibling();
+  ASSERT_NE(greek, nullptr);
+  enterUnchanged(InnerTree(), [&] { return greek->EditText(); }, [&] { return InnerTree()->IsEditing(); });
+  const int greekRow = int(std::find(inList.begin(), inList.end(), names[0]) - inList.begin());
+  const auto pressF2 = [&] {
+    InnerList()->SetItemIndex(greekRow);
+    real_input::Key(VK_F2);
+    return true;
+  };
+  enterUnchanged(InnerList(), pressF2, [&] { return InnerList()->IsEditing(); });
+  watching = false;
+  watcher.join();
+  EXPECT_EQ(boxes, 0);
+  EXPECT_TRUE(Exists(Path(names[0])));
+  EXPECT_EQ(treeText(greek), names[0]);
 
   ShowFolder(Path(L"A"));
   const std::vector<String> captions = Captions();
