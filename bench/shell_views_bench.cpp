@@ -9,14 +9,15 @@
 // drop-down (the setup program's folder box), and by a path typed into a
 // combo box linked to the tree; a page of scrolling in the list; the folder sorted by
 // size and back by name by clicks on the list's header; and, throughout,
-// how long a key waits in the window's queue (a probe key every 50 ms,
-// seen when the program takes it). Targets: first paint and the whole
-// folder within 1 s, the node within 0.5 s, a page within 50 ms, every key
-// taken within 100 ms. Each step is timed whole (until the window has painted),
+// how long a key a person presses waits: a key every 50 ms pressed from
+// outside the program through the X server (bench/shell_keys.py), timed
+// from its sending to the moment the program's loop takes it. Targets:
+// first paint and the whole folder within 1 s, the node within 0.5 s, a
+// page within 50 ms, every key taken within 100 ms. Each step is timed whole (until the window has painted),
 // in turns that alternate with the peers; the medians count. The dialog
 // counts as showing the folder once its list holds every file and answers
 // a message (looked at every 10 ms).
-//   shell_views_bench.exe [TURNS]   (default 3)
+//   shell_views_bench.exe TURNS KEYS_FOLDER   (KEYS_FOLDER: shell_keys.py's)
 #include <windows.h>
 #include <commctrl.h>
 #include <commdlg.h>
@@ -24,7 +25,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -42,11 +45,79 @@
 namespace {
 
 using responsive_input::ClickAt;
-using responsive_input::TKeyProbe;
 using responsive_input::TreeButtonPoint;
 
 constexpr int kFiles = 10000;
 constexpr int kFolders = 500;
+
+// Seconds since 1970, as the key sender writes them down.
+double EpochSeconds() {
+  FILETIME now{};
+  GetSystemTimePreciseAsFileTime(&now);
+  return double((uint64_t(now.dwHighDateTime) << 32 | now.dwLowDateTime) - 116444736000000000ull) / 1e7;
+}
+
+// A stretch of keys pressed from outside while the program works: the
+// sender presses Pause every 50 ms from the moment this is made until
+// Stop, and a keyboard hook of the window's thread sees each press leave
+// the queue. A press not taken by the end waits until then.
+class TOutsideKeys {
+ public:
+  explicit TOutsideKeys(const std::wstring& folder) : folder_(folder), stretch_(std::to_string(++stretches)) {
+    instance = this;
+    hook_ = SetWindowsHookExA(WH_KEYBOARD, Hook, nullptr, GetCurrentThreadId());
+    Order("on " + stretch_);
+  }
+  ~TOutsideKeys() { Stop(); }
+  TOutsideKeys(const TOutsideKeys&) = delete;
+  TOutsideKeys& operator=(const TOutsideKeys&) = delete;
+
+  // Ends the stretch; answers each press's wait, in ms.
+  const std::vector<double>& Stop() {
+    if (!hook_) return waits_;
+    Order("off " + stretch_);
+    const std::wstring done = folder_ + L"\\done-" + std::wstring(stretch_.begin(), stretch_.end());
+    responsive_input::PumpFor(5000, [&] { return GetFileAttributesW(done.c_str()) != INVALID_FILE_ATTRIBUTES; });
+    // The presses on their way when the sender stopped.
+    responsive_input::PumpFor(200, [] { return false; });
+    UnhookWindowsHookEx(hook_);
+    hook_ = nullptr;
+    instance = nullptr;
+    const double end = EpochSeconds();
+    const std::wstring sent = folder_ + L"\\sent-" + std::wstring(stretch_.begin(), stretch_.end());
+    FILE* f = _wfopen(sent.c_str(), L"r");
+    for (double at = 0; f && std::fscanf(f, "%lf", &at) == 1;) {
+      const size_t i = waits_.size();
+      waits_.push_back(((i < taken_.size() ? taken_[i] : end) - at) * 1000);
+    }
+    if (f) std::fclose(f);
+    return waits_;
+  }
+
+ private:
+  void Order(const std::string& text) const {
+    FILE* f = _wfopen((folder_ + L"\\probe").c_str(), L"w");
+    if (!f) return;
+    std::fputs(text.c_str(), f);
+    std::fclose(f);
+  }
+  static LRESULT CALLBACK Hook(int code, WPARAM key, LPARAM data) {
+    if (code == HC_ACTION && key == VK_PAUSE && !(data & 0x80000000) && instance)
+      instance->taken_.push_back(EpochSeconds());
+    return CallNextHookEx(nullptr, code, key, data);
+  }
+
+  static inline TOutsideKeys* instance = nullptr;
+  static inline int stretches = 0;
+  std::wstring folder_;
+  std::string stretch_;
+  HHOOK hook_ = nullptr;
+  std::vector<double> taken_;
+  std::vector<double> waits_;
+};
+
+// Where the key sender takes its orders (the bench's second argument).
+std::wstring keysFolder;
 
 // Handles what is queued for a while, as the program's loop would.
 void PumpFor(double ms) {
@@ -148,6 +219,14 @@ struct TSeries {
   std::vector<double> Values;
 };
 
+// A route's keys: the median and the longest wait, and how many.
+void PrintWaits(const TSeries& s) {
+  const double worst = s.Values.empty() ? 0 : *std::max_element(s.Values.begin(), s.Values.end());
+  std::printf("%-54s %9.1f ms, worst %6.1f ms  (target %5.0f)  keys: %zu\n", s.Name, Median(s.Values), worst,
+              s.Target, s.Values.size());
+  std::fflush(stdout);
+}
+
 void Print(const TSeries& s) {
   std::printf("%-54s %9.1f ms  (target %5.0f)  turns:", s.Name, Median(s.Values), s.Target);
   for (double v : s.Values) std::printf(" %.1f", v);
@@ -155,23 +234,29 @@ void Print(const TSeries& s) {
   std::fflush(stdout);
 }
 
+// The node of the folder "Nodes" below tree's top node, or nullptr.
+TTreeNode* NodesNode(TCustomTreeView* tree) {
+  TTreeNode* top = tree->Items()->GetFirstNode();
+  for (int i = 0; top && i < top->Count(); ++i)
+    if (top->Item(i)->Text() == "Nodes") return top->Item(i);
+  return nullptr;
+}
+
 // Builds tree again, opens its node "Nodes" by a click on its button
 // and times it opened and painted (into opened) and its folders completed
-// (into completed); answers the longest wait of a probe key meanwhile, -1
+// (into completed), and the keys pressed meanwhile (into waits); false
 // (said why) when the node cannot be clicked.
-double OpenNodesByClick(TvxInnerShellTreeView* tree, TSeries& opened, TSeries& completed) {
+bool OpenNodesByClick(TvxInnerShellTreeView* tree, TSeries& opened, TSeries& completed, std::vector<double>& waits) {
   SendMessageA(tree->Handle(), VXSM_OPTIONSCHANGED, 0, 0);
   PumpFor(300);
   TTreeNode* top = tree->Items()->GetFirstNode();
   top->Expand(false);
   PumpFor(300);
-  TTreeNode* nodesNode = nullptr;
-  for (int i = 0; i < top->Count(); ++i)
-    if (top->Item(i)->Text() == "Nodes") nodesNode = top->Item(i);
-  if (!nodesNode) return std::printf("the tree lost its folders\n"), -1;
+  TTreeNode* nodesNode = NodesNode(tree);
+  if (!nodesNode) return std::printf("the tree lost its folders\n"), false;
   const TPoint button = TreeButtonPoint(tree, nodesNode);
-  if (button.X < 0) return std::printf("the node shows no button\n"), -1;
-  TKeyProbe probing;
+  if (button.X < 0) return std::printf("the node shows no button\n"), false;
+  TOutsideKeys keys(keysFolder);
   const double start = NowMs();
   ClickAt(button);
   responsive_input::PumpFor(60000, [&] { return nodesNode->Expanded() && nodesNode->Count() == kFolders; });
@@ -187,8 +272,9 @@ double OpenNodesByClick(TvxInnerShellTreeView* tree, TSeries& opened, TSeries& c
   });
   completed.Values.push_back(NowMs() - start);
   PumpFor(500);
-  probing.Stop();
-  return probing.LongestMs();
+  const std::vector<double>& pressed = keys.Stop();
+  waits.insert(waits.end(), pressed.begin(), pressed.end());
+  return true;
 }
 
 // Types text into the focused window, as input.
@@ -222,42 +308,43 @@ void PressKey(WORD key, bool control = false) {
   SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
-// Builds tree again, then types the path of F250 of its node "Nodes" into
+// Builds tree again, then types path (of F250 of its node "Nodes") into
 // combo, linked to it, and presses Enter; times the node opened with that
-// folder selected and painted (into opened); answers the longest wait of a
-// probe key meanwhile, -1 (said why) when the folder was not selected.
-double OpenNodesByTypedPath(TvxShellComboBox* combo, TvxInnerShellTreeView* tree, TSeries& opened) {
+// folder selected and painted (into opened), and the keys pressed meanwhile
+// (into waits); false (said why) when the folder was not selected.
+bool OpenNodesByTypedPath(TvxShellComboBox* combo, TvxInnerShellTreeView* tree, const std::wstring& path,
+                          TSeries& opened, std::vector<double>& waits) {
   SendMessageA(tree->Handle(), VXSM_OPTIONSCHANGED, 0, 0);
   PumpFor(300);
   combo->SetFocus();
   PumpFor(100);
   PressKey('A', true);
-  TypeText(L"Nodes\\F250");
+  TypeText(path);
   PumpFor(300);
   const auto opened250 = [&] {
-    TTreeNode* top = tree->Items()->GetFirstNode();
-    TTreeNode* nodesNode = nullptr;
-    for (int i = 0; top && i < top->Count(); ++i)
-      if (top->Item(i)->Text() == "Nodes") nodesNode = top->Item(i);
+    TTreeNode* nodesNode = NodesNode(tree);
     return nodesNode && nodesNode->Expanded() && nodesNode->Count() == kFolders && tree->Selected() &&
            tree->Selected()->Text() == "F250";
   };
-  TKeyProbe probing;
+  TOutsideKeys keys(keysFolder);
   const double start = NowMs();
   PressKey(VK_RETURN);
   responsive_input::PumpFor(60000, opened250);
   UpdateWindow(tree->Handle());
   opened.Values.push_back(NowMs() - start);
   PumpFor(1000);
-  probing.Stop();
-  if (!opened250()) return std::printf("the typed path did not open the node\n"), -1;
-  return probing.LongestMs();
+  const std::vector<double>& pressed = keys.Stop();
+  waits.insert(waits.end(), pressed.begin(), pressed.end());
+  if (!opened250()) return std::printf("the typed path did not open the node\n"), false;
+  return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const int turns = std::max(argc > 1 ? std::atoi(argv[1]) : 3, 1);
+  if (argc < 3) return std::printf("usage: shell_views_bench TURNS KEYS_FOLDER\n"), 2;
+  keysFolder.assign(argv[2], argv[2] + std::strlen(argv[2]));
   TvxFoundationModules foundation;
   TvxEditorsModules editors;
   TvxShellModules shell;
@@ -329,17 +416,21 @@ int main(int argc, char** argv) {
       sortSize("list: a click on Size sorts 10,000 rows, painted", 0),
       sortName("list: a click on Name sorts them back, painted", 0),
       sortHeld("list: the same by size on the window's thread (peer)", 0),
-      probe("longest wait of a key meanwhile", 100),
-      probeLoad("  of which while the folder loads", 100), probeSort("  of which while the rows are sorted", 100),
-      probeNode("  of which while the node opens, completes", 100),
-      probeDrop("  of which while it does so in the drop-down", 100),
-      probeTyped("  of which while a typed path opens it", 100);
+      waitAll("a key's wait, on every route", 100), waitLoad("  while the folder loads", 100),
+      waitScroll("  while pages scroll", 100), waitSort("  while the rows are sorted", 100),
+      waitNode("  while the node opens, completes", 100),
+      waitDrop("  while the drop-down opens, does so, picks", 100),
+      waitTyped("  while a typed path opens it", 100);
+  // Each key's wait on a route goes into its series, and into waitAll.
+  const auto keep = [&](TSeries& route, const std::vector<double>& waits) {
+    route.Values.insert(route.Values.end(), waits.begin(), waits.end());
+    waitAll.Values.insert(waitAll.Values.end(), waits.begin(), waits.end());
+  };
   SetForegroundWindow(form.Handle());
   for (int turn = 0; turn < turns; ++turn) {
     plain.Values.push_back(PlainEnumeration(bigList.get()));
     system.Values.push_back(SystemDialog(big, kFiles));
     SetForegroundWindow(form.Handle());
-    double longest = 0, loading = 0;
     {
       // The list alone, unlinked, shows the root: a double click on Big.
       tree->SetShellListView(nullptr);
@@ -351,7 +442,7 @@ int main(int argc, char** argv) {
       if (row < 0) return std::printf("the list does not show the folder\n"), 1;
       RECT r{};
       ListView_GetItemRect(inner->Handle(), row, &r, LVIR_LABEL);
-      TKeyProbe probing;
+      auto keys = std::make_unique<TOutsideKeys>(keysFolder);
       double start = NowMs();
       ClickAt(inner->ClientToScreen(TPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2)), 2);
       responsive_input::PumpFor(10000, [&] { return inner->FolderLoading() || inner->Items()->Count() != 2; });
@@ -361,9 +452,8 @@ int main(int argc, char** argv) {
       UpdateWindow(inner->Handle());
       aloneWhole.Values.push_back(NowMs() - start);
       PumpFor(1000);
-      probing.Stop();
-      loading = probing.LongestMs();
-      TKeyProbe scrolling;
+      keep(waitLoad, keys->Stop());
+      keys = std::make_unique<TOutsideKeys>(keysFolder);
       // A page at a time, the program's loop running between two.
       double paging = 0;
       for (int i = 0; i < 20; ++i) {
@@ -385,12 +475,11 @@ int main(int argc, char** argv) {
       }
       pageAgain.Values.push_back(paging / 20);
       PumpFor(1000);
-      scrolling.Stop();
-      longest = std::max(loading, scrolling.LongestMs());
+      keep(waitScroll, keys->Stop());
       // Clicks on the header: by size, then by name again (the next turn's
       // loads are by name).
       HWND header = ListView_GetHeader(inner->Handle());
-      TKeyProbe sorting;
+      keys = std::make_unique<TOutsideKeys>(keysFolder);
       for (auto [column, series] : {std::pair{1, &sortSize}, std::pair{0, &sortName}}) {
         RECT r{};
         Header_GetItemRect(header, column, &r);
@@ -406,9 +495,7 @@ int main(int argc, char** argv) {
         PumpFor(300);
       }
       PumpFor(700);
-      sorting.Stop();
-      probeSort.Values.push_back(sorting.LongestMs());
-      longest = std::max(longest, sorting.LongestMs());
+      keep(waitSort, keys->Stop());
       // The same order made on the window's thread, as the click made it
       // before: the time the window held input; then by name again.
       TvxShellListViewProducer* producer = inner->Producer();
@@ -437,7 +524,7 @@ int main(int argc, char** argv) {
         if (top->Item(i)->Text() == "Big") bigNode = top->Item(i);
       if (!bigNode) return std::printf("the tree does not show the folders\n"), 1;
       const TRect label = bigNode->DisplayRect(true);
-      TKeyProbe probing;
+      TOutsideKeys keys(keysFolder);
       double start = NowMs();
       ClickAt(innerTree->ClientToScreen(TPoint((label.Left + label.Right) / 2, (label.Top + label.Bottom) / 2)));
       responsive_input::PumpFor(10000, [&] { return inner->FolderLoading() || inner->Items()->Count() != 2; });
@@ -448,52 +535,59 @@ int main(int argc, char** argv) {
       UpdateWindow(inner->Handle());
       linkedWhole.Values.push_back(NowMs() - start);
       PumpFor(1000);
-      probing.Stop();
-      loading = std::max(loading, probing.LongestMs());
-      longest = std::max(longest, loading);
+      keep(waitLoad, keys.Stop());
     }
     {
       // The node of 500 folders, opened afresh by a click on its button:
       // the tree is built again.
-      const double wait = OpenNodesByClick(innerTree, node, nodeWhole);
-      if (wait < 0) return 1;
-      probeNode.Values.push_back(wait);
-      longest = std::max(longest, wait);
+      std::vector<double> waits;
+      if (!OpenNodesByClick(innerTree, node, nodeWhole, waits)) return 1;
+      keep(waitNode, waits);
     }
     {
-      // The same in the combo box's drop-down, opened with the button.
+      // The same in the combo box's drop-down, opened with the button; then
+      // the node's folder picked with a click, which closes it.
       const TRect box = combo->BoundsRect();
+      TOutsideKeys opening(keysFolder);
       ClickAt(form.ClientToScreen(TPoint(box.Right - 8, (box.Top + box.Bottom) / 2)));
       responsive_input::PumpFor(10000, [&] { return combo->PopupVisible(); });
       PumpFor(300);
+      keep(waitDrop, opening.Stop());
       if (!combo->PopupVisible()) return std::printf("the drop-down does not open\n"), 1;
-      const double wait = OpenNodesByClick(combo->PopupTree()->InnerTreeView(), dropNode, dropWhole);
-      if (wait < 0) return 1;
-      probeDrop.Values.push_back(wait);
-      longest = std::max(longest, wait);
-      combo->SetPopupVisible(false);
+      std::vector<double> waits;
+      TvxInnerShellTreeView* dropTree = combo->PopupTree()->InnerTreeView();
+      if (!OpenNodesByClick(dropTree, dropNode, dropWhole, waits)) return 1;
+      keep(waitDrop, waits);
+      const TRect label = NodesNode(dropTree)->DisplayRect(true);
+      TOutsideKeys picking(keysFolder);
+      ClickAt(dropTree->ClientToScreen(TPoint((label.Left + label.Right) / 2, (label.Top + label.Bottom) / 2)));
+      responsive_input::PumpFor(10000, [&] { return !combo->PopupVisible(); });
+      PumpFor(1000);
+      keep(waitDrop, picking.Stop());
+      if (combo->PopupVisible()) return std::printf("a click in the drop-down picks nothing\n"), 1;
+      combo->SetText(String(root.begin(), root.end()));
       PumpFor(300);
     }
     {
       // A path typed into the box, linked to the tree for the while: the
       // box then starts the next turn at the root again.
       combo->SetShellTreeView(tree);
-      const double wait = OpenNodesByTypedPath(combo, innerTree, typedNode);
+      std::vector<double> waits;
+      const bool opened = OpenNodesByTypedPath(combo, innerTree, nodes + L"\\F250", typedNode, waits);
       combo->SetShellTreeView(nullptr);
       combo->SetText(String(root.begin(), root.end()));
       PumpFor(300);
-      if (wait < 0) return 1;
-      probeTyped.Values.push_back(wait);
-      longest = std::max(longest, wait);
+      if (!opened) return 1;
+      keep(waitTyped, waits);
     }
-    probe.Values.push_back(longest);
-    probeLoad.Values.push_back(loading);
   }
   std::printf("medians of %d turns\n", turns);
   for (const TSeries* s : {&plain, &system, &alone, &aloneWhole, &linked, &linkedWhole, &node, &nodeWhole, &dropNode,
-                           &dropWhole, &typedNode, &page, &pageAgain, &sortSize, &sortName, &sortHeld, &probe,
-                           &probeLoad, &probeSort, &probeNode, &probeDrop, &probeTyped})
+                           &dropWhole, &typedNode, &page, &pageAgain, &sortSize, &sortName, &sortHeld})
     Print(*s);
+  std::printf("keys pressed from outside, from their sending to the program's taking them:\n");
+  for (const TSeries* s : {&waitAll, &waitLoad, &waitScroll, &waitSort, &waitNode, &waitDrop, &waitTyped})
+    PrintWaits(*s);
   form.Hide();
   for (int i = 0; i < kFiles; ++i) DeleteFileW((big + L"\\file" + std::to_wstring(i) + L".dat").c_str());
   for (int i = 0; i < kFolders; ++i) RemoveDirectoryW((nodes + L"\\F" + std::to_wstring(i)).c_str());

@@ -282,11 +282,13 @@ void TvxCustomTextEditViewInfo::DrawTextContent(TvxCanvas* canvas) {
   TColor color = DrawSelectionBar ? clHighlightText : TextColor;
   if (color == clDefault && Font) color = Font->Color();
   if (color != clDefault) SetTextColor(dc, ColorToRGB(color));
+  const WideString shown = Text == ShownFor ? ShownText : WideString();
   TTextOutData& out = TextOutData;
-  if (!out.Initialized || out.Text != Text || out.Rect != TextRect || out.Flags != TextOutFlags ||
-      out.FontHandle != HFONT(GetCurrentObject(dc, OBJ_FONT))) {
+  if (!out.Initialized || out.Text != Text || out.Shown != shown || out.Rect != TextRect ||
+      out.Flags != TextOutFlags || out.FontHandle != HFONT(GetCurrentObject(dc, OBJ_FONT))) {
     const int charset = Font ? Font->Charset() : GetTextCharset(dc);
-    PrepareTextOutData(dc, vdMultiByteToWide(Text, vdCharsetToCodePage(charset)));
+    PrepareTextOutData(dc, shown.empty() ? vdMultiByteToWide(Text, vdCharsetToCodePage(charset)) : shown);
+    out.Shown = shown;
   }
   if (out.RowCount > 0) {
     int start = SelStart, length = SelLength;

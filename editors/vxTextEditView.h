@@ -43,6 +43,10 @@ class TvxCustomTextEditViewInfo : public TvxCustomEditViewInfo {
   int SelStart = 0, SelLength = 0;
   TColor SelTextColor = clHighlightText, SelBackgroundColor = clHighlight;
   String Text;
+  // Painted in Text's place while Text is ShownFor: a name the code page
+  // cannot hold, for which Text is a stand-in the program can use.
+  WideString ShownText;
+  String ShownFor;
   TRect TextRect;
 
   // The rows the text was last painted in: built by the first paint after
@@ -58,6 +62,7 @@ class TvxCustomTextEditViewInfo : public TvxCustomEditViewInfo {
     }
     bool Initialized = false;
     String Text;
+    WideString Shown;
     TRect Rect;
     int Flags = 0;
     HFONT FontHandle = nullptr;

@@ -253,6 +253,8 @@ void TvxShellComboBoxViewData::FillViewInfo(TvxCanvas* canvas, const TRect& boun
   if (auto* combo = dynamic_cast<TvxCustomShellComboBox*>(Edit)) {
     info->ShellIconIndex = combo->ShellIconIndex();
     info->ShellOverlayKind = combo->ShellOverlayKind();
+    info->ShownFor = combo->ShownForCurrent();
+    info->ShownText = combo->ShownWideForCurrent();
   }
 }
 
@@ -510,7 +512,7 @@ void TvxCustomShellComboBox::SetCurrentPidl(PCItemIDList list) {
   if (vxPidlsEqual(list, currentPidl_) || (!list && !currentPidl_)) return;
   vxPidlFree(currentPidl_);
   currentPidl_ = nullptr;
-  shownForCurrent_.clear();
+  SetShownForCurrent(String(), nullptr, false);
   if (!list) return;
   currentPidl_ = vxPidlCopy(list);
   SyncLinkedViews();
@@ -552,8 +554,9 @@ void TvxCustomShellComboBox::RefreshDisplayValue() {
     list = p->ValueToPIDL(value);
   }
   SetCurrentPidl(list);
-  const String text = list ? vxShellPidlToDisplayText(list, p->ShowsFullPath(FocusIsInside())) : VarToStr(value);
-  shownForCurrent_ = list ? text : String();
+  const bool full = p->ShowsFullPath(FocusIsInside());
+  const String text = list ? vxShellPidlToDisplayText(list, full) : VarToStr(value);
+  SetShownForCurrent(text, list, full);
   PushModifiedState();
   try {
     DataBinding()->ShowDisplayValue(Variant(text));
@@ -566,6 +569,11 @@ void TvxCustomShellComboBox::RefreshDisplayValue() {
   PopModifiedState();
   vxPidlFree(list);
   RecalculateTextLayout();
+}
+
+void TvxCustomShellComboBox::SetShownForCurrent(const String& text, PCItemIDList list, bool full) {
+  shownForCurrent_ = list ? text : String();
+  shownWide_ = list ? vxShellPidlToWideDisplayText(list, full) : WideString();
 }
 
 void TvxCustomShellComboBox::SynchronizeEditValueFromText() {
@@ -672,7 +680,7 @@ void TvxCustomShellComboBox::ApplyFolder(PCItemIDList list, const String& text) 
   const bool changed = !VarIsStr(old) || VarToStr(old) != value;
   WriteEditValueField(Variant(value));
   DataBinding()->ShowDisplayValue(Variant(shown));
-  shownForCurrent_ = list ? shown : String();
+  SetShownForCurrent(shown, list, full);
   ShowShellIcon(list);
   if (list)
     HideFolderProblem();

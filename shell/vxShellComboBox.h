@@ -244,6 +244,10 @@ class TvxCustomShellComboBox : public TvxCustomPopupEdit {
   // The folder last applied (borrowed), nullptr for none.
   PCItemIDList CurrentPidl() const { return currentPidl_; }
   int ShellIconIndex() const { return iconIndex_; }
+  // The text last shown for the current folder, and what is painted in its
+  // place out of focus (a name the code page cannot hold, as written).
+  const String& ShownForCurrent() const { return shownForCurrent_; }
+  const WideString& ShownWideForCurrent() const { return shownWide_; }
   int ShellOverlayKind() const { return overlayKind_; }
   // The focus is in the control or in its open popup.
   bool FocusIsInside() override;
@@ -335,8 +339,11 @@ class TvxCustomShellComboBox : public TvxCustomPopupEdit {
   PItemIDList currentPidl_ = nullptr;
   // The folder the popup tree is being sent to (borrowed), while it is.
   PCItemIDList walkTarget_ = nullptr;
-  // The text last shown for currentPidl_ (empty without one).
+  // The text last shown for currentPidl_ (empty without one), and its
+  // wide form where it stands in for a name the code page cannot hold.
   String shownForCurrent_;
+  WideString shownWide_;
+  void SetShownForCurrent(const String& text, PCItemIDList list, bool full);
   String folderProblem_;
   std::unique_ptr<THintWindow> problemWindow_;
   TvxPopupShellTreeView* popupTree_ = nullptr;

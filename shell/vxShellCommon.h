@@ -53,6 +53,22 @@ class EOleSysError : public EOSError {
 // Raises EOleSysError with the system's text of a failed result.
 void vxOleCheck(HRESULT result);
 
+// The font a view's window shows names in: the view's own, or, where that
+// is a raster face (which holds one code page's letters, and whose "MS
+// Sans Serif" under Wine draws \u0152 as \u00C6), the same size of the
+// system's TrueType dialog face, kept here while the window uses it.
+class TvxShellNamesFont {
+ public:
+  TvxShellNamesFont() = default;
+  ~TvxShellNamesFont();
+  TvxShellNamesFont(const TvxShellNamesFont&) = delete;
+  TvxShellNamesFont& operator=(const TvxShellNamesFont&) = delete;
+  HFONT For(HFONT font);
+
+ private:
+  HFONT own_ = nullptr;
+};
+
 // Runs a function when the scope ends, however it ends.
 template <class F>
 class TScopeExit {
@@ -124,6 +140,10 @@ bool vxWideToAnsiExact(const WideString& text, String& ansi);
 // hold becomes '?', which no file name holds, never a look-alike (an 's'
 // for an 's' with a cedilla would name another file).
 String vxShellNameToAnsi(const WideString& text);
+// Whether text, typed in place over name as the view showed it (as
+// written), leaves it unchanged: the edit's text comes back in the code
+// page, a letter outside it as '?' or as a look-alike.
+bool vxShellIsNameUnchanged(const String& text, const WideString& name);
 
 // The shell allocator, asked for on first use; the module's end lets it go.
 IMalloc* vxShellAllocator();
@@ -139,6 +159,8 @@ WideString vxPidlToPath(PCItemIDList list);
 WideString vxShellGetItemName(IShellFolder* folder, PCItemIDList item);
 // SHGetFileInfoA under the process-wide file-information lock.
 DWORD_PTR vxShellGetFileInfo(const void* pathOrList, DWORD attributes, SHFILEINFOA* info, UINT size, UINT flags);
+// The display name that file information gives list, as written.
+WideString vxShellFileInfoDisplayName(PCItemIDList list);
 // System image list indexes, asked once.
 int vxShellDummyFileIconIndex();
 int vxShellDummyFolderIconIndex();

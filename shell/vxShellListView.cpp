@@ -72,6 +72,11 @@ String vxShellShownName(const WideString& name, const std::function<PCItemIDList
   return text;
 }
 
+WideString vxShellWideShownName(const WideString& name) {
+  String ansi;
+  return vxWideToAnsiExact(name, ansi) ? WideString() : name;
+}
+
 PItemIDList vxShellFindChildByName(IShellFolder* folder, const String& text, TvxShellObjectKinds kinds) {
   return FindChild(folder, AnsiUpperCase(text), kinds);
 }
@@ -236,6 +241,11 @@ String vxShellPidlToDisplayText(PCItemIDList list, bool full) {
     display = vxShellShownName(vxShellStrRetToText(name, one), [list] { return list; });
   vxPidlFree(one);
   return display;
+}
+
+WideString vxShellPidlToWideDisplayText(PCItemIDList list, bool full) {
+  if (!list) return {};
+  return vxShellWideShownName(full ? vxPidlToPath(list) : vxShellFileInfoDisplayName(list));
 }
 
 bool vxShellResolveRootPidl(PCItemIDList& list, TvxCustomShellRoot* root, bool checkExistence, bool belowRootOnly) {
@@ -468,8 +478,10 @@ void TvxShellListViewProducer::ItemInfoFetched(TvxShellItemInfo* item) {
 
 void TvxShellListViewProducer::NotifyItemUpdated(const TvxInfoRequest& request) {
   // Only rows that were asked to be drawn wait for the gatherer.
-  if (request.Priority == vxHighPriority && request.Index < ItemCount() && view_->HandleAllocated())
-    PostMessageA(view_->Handle(), VXSM_ITEMUPDATED, WPARAM(request.Index), 0);
+  if (request.Priority != vxHighPriority || request.Index >= ItemCount() || !view_->HandleAllocated()) return;
+  std::lock_guard<std::mutex> lock(view_->completedLock_);
+  view_->completedRows_.push_back(request.Index);
+  if (view_->completedRows_.size() == 1) PostMessageA(view_->Handle(), VXSM_ITEMUPDATED, 0, 0);
 }
 
 namespace {
@@ -516,6 +528,9 @@ TvxCustomInnerShellListView::~TvxCustomInnerShellListView() {
 
 void TvxCustomInnerShellListView::CreateWnd() {
   TCustomListView::CreateWnd();
+  // Wide notifications, so that a row shows a name the code page cannot
+  // hold as written.
+  SendMessageA(Handle(), LVM_SETUNICODEFORMAT, TRUE, 0);
   if (systemSmallImages_) SetSmallImages(rowIcons_.Placeholder(systemSmallImages_));
   if (systemLargeImages_) SetLargeImages(systemLargeImages_);
   RegisterDropTarget(Handle());
@@ -731,6 +746,7 @@ bool TvxCustomInnerShellListView::OwnerDataFetch(TListItem* item, TItemRequest r
     // row is drawn again. Until then the row shows its placeholder icon.
     info->LoadBasics(producer_->FolderIntf());
     item->SetCaption(vxShellShownName(info->DisplayName, [info] { return info->AbsoluteList(); }));
+    item->SetShownCaption(vxShellWideShownName(info->DisplayName));
     item->SetImageIndex(info->ClosedIcon);
     const bool report = ViewStyle() == vsReport;
     if (report && info->DetailsFetched())
@@ -897,7 +913,19 @@ void TvxCustomInnerShellListView::RequestNamesAround() {
   for (auto row = unnamed.rbegin(); row != unnamed.rend(); ++row) producer_->RequestItemInfo(*row, vxNamePriority);
 }
 
-void TvxCustomInnerShellListView::WMItemUpdated(TMessage& m) { UpdateItems(int(m.WParam), int(m.WParam)); }
+void TvxCustomInnerShellListView::WMItemUpdated(TMessage&) { SetTimer(Handle(), RowsTimerId, 1, nullptr); }
+
+void TvxCustomInnerShellListView::ShowCompletedRows() {
+  KillTimer(Handle(), RowsTimerId);
+  std::vector<int> rows;
+  {
+    std::lock_guard<std::mutex> lock(completedLock_);
+    rows.swap(completedRows_);
+  }
+  if (rows.empty()) return;
+  const auto [first, last] = std::minmax_element(rows.begin(), rows.end());
+  UpdateItems(*first, *last);
+}
 
 void TvxCustomInnerShellListView::WMOptionsChanged(TMessage&) {
   if (!IsLoading()) Reload(true);
@@ -928,6 +956,7 @@ void TvxCustomInnerShellListView::HandleShellChange(LONG event, PCItemIDList lis
 }
 
 void TvxCustomInnerShellListView::WMTimer(TMessage& m) {
+  if (m.WParam == RowsTimerId) return ShowCompletedRows();
   bool refresh = false;
   // The folder's entries changed on disk: reloaded as for the shell's
   // report of a change (which a program's file calls make none of).
@@ -1133,6 +1162,7 @@ void TvxCustomInnerShellListView::Edit(TListItem* item, String& s) {
   // word, the item keeping its name (the shell here would refuse some
   // silently and take others for something else: "con" for a device).
   const String old = vxShellShownName(info->DisplayName, [info] { return info->AbsoluteList(); });
+  if (vxShellIsNameUnchanged(s, info->DisplayName)) s = old;
   const String folderPath = vxShellAnsiPath(producer_->FolderList());
   String why;
   if (!vxShellIsValidItemName(s))
@@ -1249,7 +1279,7 @@ void TvxCustomInnerShellListView::Dispatch(TMessage& m) {
       {VXSM_SHELLCHANGE, B::Instead, &V::WMShellChange},   {WM_CONTEXTMENU, B::Instead, &V::WMContextMenu},
       {WM_TIMER, B::Instead, &V::WMTimer},                 {VXSM_FOLDERLOADED, B::Instead, &V::WMFolderLoaded},
       {WM_PAINT, B::Instead, &V::WMPaint},                 {VXSM_ITEMSSORTED, B::Instead, &V::WMItemsSorted},
-      {CN_NOTIFY, B::Before, &V::CNNotify},
+      {CN_NOTIFY, B::Before, &V::CNNotify},                {WM_SETFONT, B::After, &V::WMSetFont},
   };
   DispatchMessageTable<TCustomListView>(this, table, m);
 }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "platform/ui/ListView.h"
@@ -51,10 +52,18 @@ String vxShellAnsiPath(PCItemIDList list);
 // names it, so that every view shows the same text and a rename can start
 // from it. listOf gives the item's absolute list, asked only then.
 String vxShellShownName(const WideString& name, const std::function<PCItemIDList()>& listOf);
+// What a view's window shows in that name's place: the name as written,
+// where the code page cannot hold it; empty where it can (the ANSI name
+// shows as it is).
+WideString vxShellWideShownName(const WideString& name);
 // With full, the file-system path (its short form when the ANSI code page
 // cannot hold the long one), else the in-folder names from the desktop
 // down; without full, the normal display name.
 String vxShellPidlToDisplayText(PCItemIDList list, bool full);
+// What a view shows in that text's place where it stands in for a name the
+// code page cannot hold: the path (with full) or the name as written;
+// empty where the text is the name itself, and for a path of no file.
+WideString vxShellPidlToWideDisplayText(PCItemIDList list, bool full);
 // nullptr becomes the root's own list (not a copy). False when the list is
 // outside the root (with belowRootOnly) or, with checkExistence, gone.
 bool vxShellResolveRootPidl(PCItemIDList& list, TvxCustomShellRoot* root, bool checkExistence, bool belowRootOnly);
@@ -350,12 +359,14 @@ class TvxCustomInnerShellListView : public TCustomListView, public TvxShellDropS
   void DrawRowIcon(const NMLVCUSTOMDRAW& draw);
   void RequestNamesAround();
   void WMItemUpdated(TMessage& m);
+  void ShowCompletedRows();
   void WMOptionsChanged(TMessage& m);
   void WMRefreshFolder(TMessage& m);
   void WMNavigate(TMessage& m);
   void WMRootChanged(TMessage& m);
   void WMShellChange(TMessage& m);
   void WMTimer(TMessage& m);
+  void WMSetFont(TMessage& m) { m.WParam = WPARAM(namesFont_.For(HFONT(m.WParam))); }
 
   std::unique_ptr<TvxShellItemsInfoGatherer> gatherer_;
   std::unique_ptr<TvxShellListViewProducer> producer_;
@@ -369,6 +380,7 @@ class TvxCustomInnerShellListView : public TCustomListView, public TvxShellDropS
   TvxShellRowIcons rowIcons_;
   bool drawingIcons_ = false;
   TvxShellChangeRegistration changeRegistration_;
+  TvxShellNamesFont namesFont_;
   TvxShellChangeCoalescer changeCoalescer_;
   TWinControl* linkedTreeView_ = nullptr;
   TWinControl* linkedComboBox_ = nullptr;
@@ -381,5 +393,12 @@ class TvxCustomInnerShellListView : public TCustomListView, public TvxShellDropS
   // paint is over.
   std::vector<int> rowsToComplete_;
   bool painting_ = false;
+  // Rows the gatherer completed, drawn again at a tick of RowsTimerId (a
+  // timer comes after input: the gatherer's reports, one posted message
+  // each, kept the queue busy and the keys waiting); the gatherer posts
+  // VXSM_ITEMUPDATED for the first of a batch only.
+  static constexpr UINT_PTR RowsTimerId = 0x5C46;
+  std::mutex completedLock_;
+  std::vector<int> completedRows_;
   bool shellChangeGuard_ = false;
 };

@@ -378,13 +378,19 @@ bool TvxCustomInnerShellTreeView::LoadChildren(TTreeNode* node) {
 }
 
 void TvxCustomInnerShellTreeView::ShowRootLook(TTreeNode* node, PCItemIDList list) {
-  SHFILEINFOA info{};
-  vxShellGetFileInfo(list, 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_DISPLAYNAME | SHGFI_PIDL);
-  node->SetText(info.szDisplayName);
-  node->SetImageIndex(info.iIcon);
-  SHFILEINFOA open{};
+  SHFILEINFOA closed{}, open{};
+  vxShellGetFileInfo(list, 0, &closed, sizeof(closed), SHGFI_SYSICONINDEX | SHGFI_PIDL);
   vxShellGetFileInfo(list, 0, &open, sizeof(open), SHGFI_SYSICONINDEX | SHGFI_OPENICON | SHGFI_PIDL);
-  node->SetSelectedIndex(open.iIcon);
+  const WideString name = vxShellFileInfoDisplayName(list);
+  TTreeNodeLook look;
+  look.Text = vxShellShownName(name, [list] { return list; });
+  look.ShownText = vxShellWideShownName(name);
+  look.ImageIndex = closed.iIcon;
+  look.SelectedIndex = open.iIcon;
+  look.HasChildren = node->HasChildren();
+  look.Cut = node->Cut();
+  look.OverlayIndex = node->OverlayIndex();
+  node->SetLook(look);
 }
 
 TTreeNodeLook TvxCustomInnerShellTreeView::LookOf(TvxShellItemInfo* item) {
@@ -394,6 +400,7 @@ TTreeNodeLook TvxCustomInnerShellTreeView::LookOf(TvxShellItemInfo* item) {
   // completed mostly brings its icons alone), none when nothing did.
   TTreeNodeLook look;
   look.Text = vxShellShownName(item->DisplayName, [item] { return item->AbsoluteList(); });
+  look.ShownText = vxShellWideShownName(item->DisplayName);
   look.ImageIndex = item->ClosedIcon;
   look.SelectedIndex = item->OpenIcon;
   look.HasChildren = item->ChildrenFlag;
@@ -860,11 +867,12 @@ bool TvxCustomInnerShellTreeView::CanEdit(TTreeNode* node) {
 }
 
 void TvxCustomInnerShellTreeView::Edit(TTreeNode* node, String& s) {
-  TCustomTreeView::Edit(node, s);
-  if (!node->Parent()) return;
-  vxShellStopChangeNotify(changeRegistration_);
-  TvxShellTreeItemProducer* parent = ProducerOf(node->Parent());
+  TvxShellTreeItemProducer* parent = node->Parent() ? ProducerOf(node->Parent()) : nullptr;
   const int index = node->Index();
+  if (parent && index < parent->ItemCount() && vxShellIsNameUnchanged(s, parent->Items(index)->DisplayName)) return;
+  TCustomTreeView::Edit(node, s);
+  if (!parent) return;
+  vxShellStopChangeNotify(changeRegistration_);
   if (index >= parent->ItemCount()) return;
   TvxShellItemInfo* item = parent->Items(index);
   const WideString name = vdAnsiToWideString(s, CP_ACP);
@@ -1045,6 +1053,7 @@ void TvxCustomInnerShellTreeView::Dispatch(TMessage& m) {
       {WM_TIMER, B::Instead, &V::WMTimer},                 {VXSM_FOLDERLOADED, B::Instead, &V::WMFolderLoaded},
       {WM_KEYDOWN, B::Instead, &V::WMKey},                 {WM_KEYUP, B::Instead, &V::WMKey},
       {WM_CHAR, B::Instead, &V::WMKey},                    {VXSM_HELDKEYS, B::Instead, &V::WMHeldKeys},
+      {WM_SETFONT, B::After, &V::WMSetFont},
   };
   DispatchMessageTable<TCustomTreeView>(this, table, m);
 }

@@ -222,6 +222,7 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView, public TvxShellDropS
   // The watched folder's node merged with what the folder holds now.
   void MergeWatchedFolder();
   void WMTimer(TMessage& m);
+  void WMSetFont(TMessage& m) { m.WParam = WPARAM(namesFont_.For(HFONT(m.WParam))); }
 
   // Declared first: the producers cancel their requests with it as they go.
   std::unique_ptr<TvxShellItemsInfoGatherer> gatherer_;
@@ -231,6 +232,7 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView, public TvxShellDropS
   TvxDragDropSettings dragDropSettings_;
   HIMAGELIST systemSmallImages_ = nullptr;
   TvxShellChangeRegistration changeRegistration_;
+  TvxShellNamesFont namesFont_;
   TvxShellChangeCoalescer changeCoalescer_;
   TvxCustomInnerShellListView* linkedListView_ = nullptr;
   TWinControl* linkedComboBox_ = nullptr;

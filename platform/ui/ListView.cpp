@@ -97,6 +97,7 @@ TCustomListView* TListItem::ListView() const { return owner_->view_; }
 void TListItem::Reset(int index) {
   index_ = index;
   caption_.clear();
+  shownCaption_.clear();
   subItems_.Clear();
   data_ = nullptr;
   imageIndex_ = -1;
@@ -113,6 +114,12 @@ void TListItem::Changed() {
 
 void TListItem::SetCaption(const String& caption) {
   caption_ = caption;
+  shownCaption_.clear();
+  Changed();
+}
+
+void TListItem::SetShownCaption(const WideString& caption) {
+  shownCaption_ = caption;
   Changed();
 }
 
@@ -522,7 +529,10 @@ void TCustomListView::NotifyDisplayInfo(TMessage& m, bool wide) {
   if (it.mask & LVIF_TEXT) {
     const int sub = it.iSubItem;
     const String text = sub == 0 ? item->caption_ : sub <= item->subItems_.Count() ? item->subItems_.Get(sub - 1) : "";
-    CopyNotifyText(text, it.pszText, it.cchTextMax, wide);
+    if (wide && sub == 0 && !item->shownCaption_.empty())
+      CopyNotifyText(item->shownCaption_, reinterpret_cast<wchar_t*>(it.pszText), it.cchTextMax);
+    else
+      CopyNotifyText(text, it.pszText, it.cchTextMax, wide);
   }
   if (it.mask & LVIF_IMAGE) it.iImage = it.iSubItem == 0 ? item->imageIndex_ : -1;
   if (it.mask & LVIF_PARAM) it.lParam = reinterpret_cast<LPARAM>(item->data_);

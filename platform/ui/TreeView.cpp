@@ -40,20 +40,22 @@ UINT TTreeNode::ItemState() const {
 void TTreeNode::UpdateItem(UINT mask) const {
   HWND window = ViewWindow(this);
   if (!window || !item_) return;
-  TVITEMA it{};
+  const WideString text = WindowText();
+  TVITEMW it{};
   it.mask = mask | TVIF_HANDLE;
   it.hItem = item_;
-  it.pszText = const_cast<char*>(text_.c_str());
+  it.pszText = reinterpret_cast<wchar_t*>(const_cast<char16_t*>(text.c_str()));
   it.iImage = imageIndex_;
   it.iSelectedImage = selectedIndex_;
   it.cChildren = hasChildren_ ? 1 : 0;
   it.state = ItemState();
   it.stateMask = TVIS_CUT | TVIS_OVERLAYMASK | TVIS_STATEIMAGEMASK;
-  SendMessageA(window, TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&it));
+  SendMessageW(window, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&it));
 }
 
 void TTreeNode::SetText(const String& text) {
   text_ = text;
+  shownText_.clear();
   UpdateItem(TVIF_TEXT);
 }
 
@@ -89,8 +91,9 @@ void TTreeNode::SetHasChildren(bool value) {
 
 void TTreeNode::SetLook(const TTreeNodeLook& look) {
   UINT mask = 0;
-  if (text_ != look.Text) {
+  if (text_ != look.Text || shownText_ != look.ShownText) {
     text_ = look.Text;
+    shownText_ = look.ShownText;
     mask |= TVIF_TEXT;
   }
   if (imageIndex_ != look.ImageIndex) {
@@ -283,6 +286,7 @@ TTreeNode* TTreeNodes::InsertNode(TTreeNode* parent, size_t position, const TTre
   auto owned = std::unique_ptr<TTreeNode>(new TTreeNode(this, parent));
   TTreeNode* node = owned.get();
   node->text_ = look.Text;
+  node->shownText_ = look.ShownText;
   node->imageIndex_ = look.ImageIndex;
   node->selectedIndex_ = look.SelectedIndex;
   node->hasChildren_ = look.HasChildren;
@@ -299,12 +303,13 @@ TTreeNode* TTreeNodes::InsertNode(TTreeNode* parent, size_t position, const TTre
 }
 
 void TTreeNodes::InsertItem(TTreeNode* node, HTREEITEM after) {
-  TVINSERTSTRUCTA insert{};
+  const WideString text = node->WindowText();
+  TVINSERTSTRUCTW insert{};
   insert.hParent = node->parent_ == &top_ ? TVI_ROOT : node->parent_->item_;
   insert.hInsertAfter = after;
-  TVITEMA& it = insert.item;
+  TVITEMW& it = insert.item;
   it.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM | TVIF_CHILDREN | TVIF_STATE;
-  it.pszText = const_cast<char*>(node->text_.c_str());
+  it.pszText = reinterpret_cast<wchar_t*>(const_cast<char16_t*>(text.c_str()));
   it.iImage = node->imageIndex_;
   it.iSelectedImage = node->selectedIndex_;
   it.cChildren = node->hasChildren_ ? 1 : 0;
@@ -314,7 +319,7 @@ void TTreeNodes::InsertItem(TTreeNode* node, HTREEITEM after) {
   it.state = node->ItemState() | (node->expanded_ ? TVIS_EXPANDED | TVIS_EXPANDEDONCE : 0);
   it.stateMask = TVIS_CUT | TVIS_OVERLAYMASK | TVIS_STATEIMAGEMASK | TVIS_EXPANDED | TVIS_EXPANDEDONCE;
   node->item_ = reinterpret_cast<HTREEITEM>(
-      SendMessageA(view_->Handle(), TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert)));
+      SendMessageW(view_->Handle(), TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
   if (!node->item_) throw EOutOfResources("Failed to create tree item");
   for (const auto& child : node->children_) InsertItem(child.get(), TVI_LAST);
 }

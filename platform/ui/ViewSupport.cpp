@@ -116,9 +116,12 @@ void CopyNotifyText(const String& s, void* buffer, int capacity, bool wide) {
     return;
   }
   // The conversion refuses a buffer too small, so it goes whole first.
-  std::wstring w(s.size(), L'\0');
-  const int n = s.empty() ? 0 : MultiByteToWideChar(CP_ACP, 0, s.data(), int(s.size()), w.data(), int(w.size()));
-  const size_t kept = std::min(size_t(std::max(n, 0)), size_t(capacity - 1));
-  std::memcpy(buffer, w.data(), kept * sizeof(wchar_t));
-  static_cast<wchar_t*>(buffer)[kept] = L'\0';
+  CopyNotifyText(AnsiToWide(s), static_cast<wchar_t*>(buffer), capacity);
+}
+
+void CopyNotifyText(const WideString& s, wchar_t* buffer, int capacity) {
+  if (!buffer || capacity <= 0) return;
+  const size_t kept = std::min(s.size(), size_t(capacity - 1));
+  std::memcpy(buffer, s.data(), kept * sizeof(wchar_t));
+  buffer[kept] = L'\0';
 }

@@ -61,3 +61,5 @@ String NotifyText(const void* text, bool wide);
 // Copies s into a notification buffer of capacity characters, cut to fit
 // and always terminated.
 void CopyNotifyText(const String& s, void* buffer, int capacity, bool wide);
+// The same for a wide buffer and a wide text.
+void CopyNotifyText(const WideString& s, wchar_t* buffer, int capacity);

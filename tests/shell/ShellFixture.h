@@ -73,6 +73,8 @@ TLinkedShellViews MakeLinkedShellViews(const std::wstring& folder, int top, int 
 
 // A UTF-16 text of ours as the shell's wide string.
 inline WideString ShellText(const std::wstring& text) { return WideString(text.begin(), text.end()); }
+// And in the ANSI code page.
+inline String Ansi(const std::wstring& text) { return WideToAnsi(std::u16string(text.begin(), text.end())); }
 
 // Whether a gatherer has no request left (the one it is on is done).
 inline bool GathererIdle(TvxShellItemsInfoGatherer* gatherer) {

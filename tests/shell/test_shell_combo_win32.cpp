@@ -27,8 +27,6 @@ using real_input::MouseTo;
 using real_input::Pump;
 using real_input::PumpUntil;
 
-String Ansi(const std::wstring& text) { return WideToAnsi(std::u16string(text.begin(), text.end())); }
-
 // <tree>\Root\ (A\, B\) and <tree>\RootBeside\, the root Root.
 class ShellComboTest : public testing::Test {
  protected:
@@ -370,10 +368,10 @@ TEST_F(ShellComboTest, TheFolderShownByNameWhileFocusedIsKeptWhenTheFocusLeaves)
 }
 
 // A folder named in letters the code page has not, chosen in the tree
-// with the keys: the box and the tree's node show its short name, and
-// Enter takes that folder, whose short path is the value and, once the
-// focus leaves, the text (not the name alone taken as typed text naming
-// nothing).
+// with the keys: the box shows its short name and the tree's node its
+// name as written, and Enter takes that folder, whose short path is the
+// value and, once the focus leaves, the text (not the name alone taken as
+// typed text naming nothing), painted as written.
 TEST_F(ShellComboTest, AFolderNamedOutsideTheCodePageIsTakenByItsShortPath) {
   const std::wstring cyrillic = folder_ + L"\\Root\\\u041a\u0438\u0440\u0438\u043b\u043b\u0438\u0446\u0430";
   ASSERT_TRUE(CreateDirectoryW(cyrillic.c_str(), nullptr));
@@ -395,15 +393,15 @@ TEST_F(ShellComboTest, AFolderNamedOutsideTheCodePageIsTakenByItsShortPath) {
     Pump();
   }
   ASSERT_EQ(combo_->Text(), shortName);
-  // The tree's node shows that short name too, never '?' stand-ins.
-  char shown[MAX_PATH] = {};
-  TVITEMA item{};
+  // The tree's node shows the name as written.
+  wchar_t shown[MAX_PATH] = {};
+  TVITEMW item{};
   item.mask = TVIF_TEXT | TVIF_HANDLE;
   item.hItem = PopupTree()->Selected()->ItemId();
   item.pszText = shown;
-  item.cchTextMax = int(sizeof(shown));
-  ASSERT_TRUE(SendMessageA(PopupTree()->Handle(), TVM_GETITEMA, 0, LPARAM(&item)));
-  EXPECT_EQ(String(shown), shortName);
+  item.cchTextMax = MAX_PATH;
+  ASSERT_TRUE(SendMessageW(PopupTree()->Handle(), TVM_GETITEMW, 0, LPARAM(&item)));
+  EXPECT_EQ(folder_ + L"\\Root\\" + shown, cyrillic);
   Key(VK_RETURN);
   EXPECT_TRUE(Closed());
   EXPECT_EQ(Value(), expected);
@@ -413,6 +411,14 @@ TEST_F(ShellComboTest, AFolderNamedOutsideTheCodePageIsTakenByItsShortPath) {
   EXPECT_EQ(Value(), expected);
   EXPECT_EQ(combo_->Text(), expected);
   EXPECT_NE(combo_->ShellIconIndex(), -1);
+  // Out of focus the box paints the path as written.
+  combo_->Invalidate();
+  UpdateWindow(combo_->Handle());
+  auto* info = combo_->GetTextEditViewInfo();
+  ASSERT_NE(info, nullptr);
+  ASSERT_TRUE(info->TextOut().Initialized);
+  const WideString& painted = info->TextOut().Rows.Text;
+  EXPECT_EQ(std::wstring(painted.begin(), painted.end()), cyrillic);
 }
 
 // The columns where a box, as the screen shows it, has text ink (dark on

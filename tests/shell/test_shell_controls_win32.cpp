@@ -9,6 +9,8 @@
 // folder with the settings' effect.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -434,31 +436,106 @@ TEST_F(ShellControlsTest, F5ReloadsTheListAndANameTypedInPlaceRenamesTheFile) {
       << "the list does not show the renamed folder";
 }
 
-// A name the code page cannot hold shows as the item's short name in the
-// list as in the tree (never as '?' stand-ins), and a rename in place
-// starts from it.
-TEST_F(ShellControlsTest, ANameOutsideTheCodePageShowsItsShortNameInBothViewsAndRenames) {
-  const std::wstring file = L"A\\\u041A\u0438\u0440.txt", folder = L"\u0416\u0443\u043A";
+// Names in letters the code page has not (Greek, Cyrillic, CJK, an emoji)
+// and one it has only at a byte that is no Latin-1 letter (\u0152) show as
+// written in the tree and the list, read back from the windows themselves,
+// in a face that draws every letter of the code page as itself; Enter on
+// such a name unchanged, in place, renames nothing and says nothing, and a
+// rename in place of such a name still reaches the file.
+TEST_F(ShellControlsTest, NamesShowAsWrittenInBothViewsAndRename) {
+  const std::wstring names[] = {L"\u0391\u03bb\u03c6\u03b1", L"\u0416\u0443\u043a", L"\u6f22\u5b57",
+                                L"\u0152uvre", L"Smile\U0001F600"};
+  for (const std::wstring& name : names) ASSERT_TRUE(CreateDirectoryW(Path(name).c_str(), nullptr));
+  const std::wstring file = L"A\\\u041A\u0438\u0440.txt";
   MakeFile(Path(file));
-  ASSERT_TRUE(CreateDirectoryW(Path(folder).c_str(), nullptr));
-  auto shortName = [&](const std::wstring& name) {
-    wchar_t path[MAX_PATH + 1] = {};
-    GetShortPathNameW(Path(name).c_str(), path, MAX_PATH + 1);
-    const std::wstring whole(path);
-    const std::wstring last = whole.substr(whole.find_last_of(L'\\') + 1);
-    return WideToAnsi(std::u16string(last.begin(), last.end()));
-  };
-  const String fileShown = shortName(file), folderShown = shortName(folder);
-  ASSERT_EQ(fileShown.find('?'), String::npos);
   InnerTree()->RefreshFromRoot();
   Pump();
+  Top()->Expand(false);
   ShowFolder(folder_);
-  EXPECT_NE(Child(Top(), folderShown.c_str()), nullptr) << "the tree shows " << folderShown;
-  EXPECT_TRUE(PumpUntil([&] { return IndexOf(folderShown.c_str()) != -1; })) << "the list shows " << folderShown;
+  ASSERT_TRUE(PumpUntil([&] { return InnerList()->Items()->Count() == 4 + int(std::size(names)); }));
+  // What the tree's window shows for a node.
+  const auto treeText = [&](TTreeNode* n) {
+    wchar_t text[MAX_PATH] = {};
+    TVITEMW item{};
+    item.mask = TVIF_TEXT | TVIF_HANDLE;
+    item.hItem = n->ItemId();
+    item.pszText = text;
+    item.cchTextMax = MAX_PATH;
+    SendMessageW(InnerTree()->Handle(), TVM_GETITEMW, 0, LPARAM(&item));
+    return std::wstring(text);
+  };
+  std::vector<std::wstring> inTree, inList;
+  for (TTreeNode* n = Top()->GetFirstChild(); n; n = n->GetNextSibling()) inTree.push_back(treeText(n));
+  for (int row = 0; row < InnerList()->Items()->Count(); ++row) {
+    wchar_t text[MAX_PATH] = {};
+    LVITEMW item{};
+    item.iSubItem = 0;
+    item.pszText = text;
+    item.cchTextMax = MAX_PATH;
+    SendMessageW(InnerList()->Handle(), LVM_GETITEMTEXTW, WPARAM(row), LPARAM(&item));
+    inList.push_back(text);
+  }
+  for (const std::wstring& name : names) {
+    EXPECT_NE(std::find(inTree.begin(), inTree.end(), name), inTree.end()) << "the tree shows " << Ansi(name);
+    EXPECT_NE(std::find(inList.begin(), inList.end(), name), inList.end()) << "the list shows " << Ansi(name);
+  }
+  // Each window's font draws \u0152 as a letter of its own, not as \u00C6.
+  const auto drawn = [](HWND window, const wchar_t* letter) {
+    TBitmap picture;
+    picture.SetSize(24, 24);
+    HDC dc = picture.Canvas()->Handle();
+    PatBlt(dc, 0, 0, 24, 24, WHITENESS);
+    const HGDIOBJ old = SelectObject(dc, HGDIOBJ(SendMessageW(window, WM_GETFONT, 0, 0)));
+    TextOutW(dc, 2, 2, letter, 1);
+    SelectObject(dc, old);
+    std::vector<TColor> pixels;
+    for (int y = 0; y < 24; ++y)
+      for (int x = 0; x < 24; ++x) pixels.push_back(picture.Canvas()->Pixel(x, y));
+    return pixels;
+  };
+  for (HWND window : {InnerTree()->Handle(), InnerList()->Handle()})
+    EXPECT_NE(drawn(window, L"\u0152"), drawn(window, L"\u00C6"));
+
+  // Enter on such a name unchanged, in place, renames nothing and says
+  // nothing (any message box is counted and closed).
+  std::atomic<int> boxes{0};
+  std::atomic<bool> watching{true};
+  std::thread watcher([&] {
+    for (; watching; Sleep(20))
+      if (HWND box = FindWindowA("#32770", nullptr)) ++boxes, PostMessageA(box, WM_COMMAND, IDOK, 0);
+  });
+  const auto enterUnchanged = [&](TWinControl* view, const std::function<bool()>& start,
+                                  const std::function<bool()>& editing) {
+    view->SetFocus();
+    Pump();
+    ASSERT_TRUE(start() && PumpUntil(editing)) << "the name does not open";
+    real_input::Key(VK_RETURN);
+    EXPECT_TRUE(PumpUntil([&] { return !editing(); }));
+    Pump();
+  };
+  TTreeNode* greek = Top()->GetFirstChild();
+  while (greek && greek->ShownText() != u"\u0391\u03bb\u03c6\u03b1") greek = greek->GetNextSibling();
+  ASSERT_NE(greek, nullptr);
+  enterUnchanged(InnerTree(), [&] { return greek->EditText(); }, [&] { return InnerTree()->IsEditing(); });
+  const int greekRow = int(std::find(inList.begin(), inList.end(), names[0]) - inList.begin());
+  const auto pressF2 = [&] {
+    InnerList()->SetItemIndex(greekRow);
+    real_input::Key(VK_F2);
+    return true;
+  };
+  enterUnchanged(InnerList(), pressF2, [&] { return InnerList()->IsEditing(); });
+  watching = false;
+  watcher.join();
+  EXPECT_EQ(boxes, 0);
+  EXPECT_TRUE(Exists(Path(names[0])));
+  EXPECT_EQ(treeText(greek), names[0]);
 
   ShowFolder(Path(L"A"));
-  const int row = IndexOf(fileShown.c_str());
-  ASSERT_NE(row, -1) << "the list shows " << fileShown;
+  const std::vector<String> captions = Captions();
+  const int row = int(std::find_if(captions.begin(), captions.end(),
+                                   [](const String& c) { return c != "a1.txt" && c != "a2.txt"; }) -
+                      captions.begin());
+  ASSERT_EQ(captions.size(), 3u) << "the list shows the Cyrillic file";
   InnerList()->SetFocus();
   InnerList()->SetItemIndex(row);
   real_input::Key(VK_F2);
