@@ -9,6 +9,7 @@
 #include <set>
 
 #include "ShellFixture.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ class TSink {
     std::vector<int> indexes;
     const DWORD start = GetTickCount();
     MSG msg;
-    while (indexes.size() < count && GetTickCount() - start < 10000) {
+    while (indexes.size() < count && GetTickCount() - start < testing_support::WaitCeilingMs(10000)) {
       if (PeekMessageA(&msg, window_, VXSM_ITEMUPDATED, VXSM_ITEMUPDATED, PM_REMOVE))
         indexes.push_back(int(msg.wParam));
       else

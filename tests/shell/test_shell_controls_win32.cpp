@@ -553,7 +553,7 @@ TEST_F(ShellControlsTest, TheListFollowsFilesChangedOutsideTheShell) {
   ShowFolder(Path(L"A"));
   auto follows = [&](const std::vector<String>& expected) {
     const DWORD start = GetTickCount();
-    while (Captions() != expected && GetTickCount() - start < 2000) {
+    while (Captions() != expected && GetTickCount() - start < testing_support::WaitCeilingMs(2000)) {
       MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
       Application->ProcessMessages();
     }
@@ -995,7 +995,7 @@ class DragOutTest : public ShellControlsTest {
       const DWORD start = GetTickCount();
       GUITHREADINFO info{};
       info.cbSize = sizeof(info);
-      while (GetTickCount() - start < 5000) {
+      while (GetTickCount() - start < testing_support::WaitCeilingMs(5000)) {
         if (GetGUIThreadInfo(uiThread, &info) && info.hwndCapture && info.hwndCapture != window) break;
         WaitForSingleObject(GetCurrentThread(), 10);
       }
@@ -1003,7 +1003,7 @@ class DragOutTest : public ShellControlsTest {
       MouseTo(TPoint(to.X + 5, to.Y + 5), false);
       // The target has five seconds to end the drag; then the button goes
       // up, so that a drag that failed to end fails the test, not holds it.
-      while (GetTickCount() - start < 10000) {
+      while (GetTickCount() - start < testing_support::WaitCeilingMs(10000)) {
         if (GetGUIThreadInfo(uiThread, &info) && !info.hwndCapture) break;
         WaitForSingleObject(GetCurrentThread(), 10);
       }

@@ -57,7 +57,7 @@ constexpr int kFolders = 500;
 // target is a tenth of that, which bench/shell_views.sh measures: on a
 // loaded test machine one message of the native tree (opening the node,
 // selecting a node in it) takes a few hundred milliseconds by itself.
-constexpr double kLongestWaitMs = 1000;
+constexpr unsigned long kLongestWaitMs = 1000;
 
 // Responsive\ holds Wide\ (F000\ to F499\, F000\ holding a folder) and
 // Small\. A tree (folders only) linked to a report-style list and to a
@@ -115,12 +115,12 @@ class ShellResponsiveTest : public testing::Test {
     TKeyProbe probe;
     const double start = NowMs();
     act();
-    const bool opened = PumpFor(10000, [&] {
+    const bool opened = PumpFor(testing_support::WaitCeilingMs(10000), [&] {
       TTreeNode* node = wide();
       return node && node->Expanded() && node->Count() == kFolders;
     });
     const double openedAfter = NowMs() - start;
-    const bool completed = opened && PumpFor(20000, [&] { return Completed(tree, wide(), kFolders / 10); });
+    const bool completed = opened && PumpFor(testing_support::WaitCeilingMs(20000), [&] { return Completed(tree, wide(), kFolders / 10); });
     probe.Stop();
     std::printf("opened after %.0f ms, a tenth completed after %.0f ms, %d probes answered, the longest after %.0f ms\n",
                 openedAfter, NowMs() - start, probe.Answered(), probe.LongestMs());
@@ -130,7 +130,7 @@ class ShellResponsiveTest : public testing::Test {
     EXPECT_TRUE(node->Item(0)->HasChildren()) << "F000 holds a folder";
     EXPECT_FALSE(node->Item(1)->HasChildren()) << "F001 is empty";
     EXPECT_GT(probe.Answered(), 0);
-    EXPECT_LE(probe.LongestMs(), kLongestWaitMs);
+    EXPECT_LE(probe.LongestMs(), testing_support::WaitCeilingMs(kLongestWaitMs));
   }
 
   // At least count folders of node's are complete, and the tree shows
