@@ -39,6 +39,7 @@ class TColorUpdate {
 
 TFmCustomEdit::TFmCustomEdit(TComponent* owner) : TCustomMaskEdit(owner) {
   SetControlStyle((ControlStyle() & ~csSetCaption) | csCaptureMouse);
+  SetAutoSize(true);
 }
 
 TFmCustomEdit::~TFmCustomEdit() = default;

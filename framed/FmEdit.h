@@ -32,10 +32,6 @@ class TFmCustomEdit : public TCustomMaskEdit, public IFmFrameControllerClient {
   virtual void SetAlignment(TAlignment value);
   bool TabOnEnter() const { return tabOnEnter_; }
   void SetTabOnEnter(bool value) { tabOnEnter_ = value; }
-  // The platform's edit keeps the height it is given whatever this says:
-  // the value is kept for the forms that store it.
-  bool AutoSize() const { return autoSize_; }
-  void SetAutoSize(bool value) { autoSize_ = value; }
   bool BeepOnInvalidKey() const { return beepOnInvalidKey_; }
   void SetBeepOnInvalidKey(bool value) { beepOnInvalidKey_ = value; }
 
@@ -171,7 +167,6 @@ class TFmCustomEdit : public TCustomMaskEdit, public IFmFrameControllerClient {
 
   TAlignment alignment_ = taLeftJustify;
   bool tabOnEnter_ = false;
-  bool autoSize_ = true;
   bool beepOnInvalidKey_ = true;
   bool updatingColor_ = false;
   TColor disabledColor_ = clBtnFace;

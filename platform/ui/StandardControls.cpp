@@ -33,6 +33,48 @@ void TCustomEdit::CreateWnd() {
   TWinControl::CreateWnd();
   SendMessageA(Handle(), EM_LIMITTEXT, WPARAM(maxLength_), 0);
   if (passwordChar_) SendMessageA(Handle(), EM_SETPASSWORDCHAR, WPARAM(uint8_t(passwordChar_)), 0);
+  AdjustHeight();
+}
+
+void TCustomEdit::Loaded() {
+  TWinControl::Loaded();
+  AdjustHeight();
+}
+
+void TCustomEdit::SetAutoSize(bool value) {
+  if (autoSize_ == value) return;
+  autoSize_ = value;
+  AdjustHeight();
+}
+
+void TCustomEdit::SetBounds(int left, int top, int width, int height) {
+  TWinControl::SetBounds(left, top, width, AutoHeight(height));
+}
+
+void TCustomEdit::AdjustHeight() {
+  const int height = AutoHeight(Height());
+  if (height != Height()) TWinControl::SetBounds(Left(), Top(), Width(), height);
+}
+
+// The font's line with a margin above and below it, in the frame the window
+// has: asked of the window (or of what it would be), so that a frame of a
+// descendant's own counts as it is and not as the system's edge. The margin
+// holds what the system's edit keeps around its text when it draws a
+// one-pixel border inside its client area (its window has no frame then).
+int TCustomEdit::AutoHeight(int height) {
+  constexpr int kLineMargin = 2;
+  if (!autoSize_ || borderStyle_ != bsSingle || IsLoading() || IsReading()) return height;
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, Font()->Handle());
+  TEXTMETRICA metrics{};
+  GetTextMetricsA(dc, &metrics);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  constexpr int kTall = 1000;  // more than any frame
+  RECT client{0, 0, Width(), kTall};
+  Perform(WM_NCCALCSIZE, FALSE, LPARAM(&client));
+  const int frame = kTall - (client.bottom - client.top);
+  return metrics.tmHeight + 2 * kLineMargin + frame;
 }
 
 void TCustomEdit::SetMaxLength(int length) {
@@ -87,6 +129,7 @@ void TCustomEdit::SetBorderStyle(TBorderStyle style) {
   if (borderStyle_ == style) return;
   borderStyle_ = style;
   RecreateWnd();
+  AdjustHeight();
 }
 
 bool TCustomEdit::Modified() { return HandleAllocated() && SendMessageA(Handle(), EM_GETMODIFY, 0, 0) != 0; }
@@ -141,8 +184,15 @@ void TCustomEdit::Dispatch(TMessage& m) {
   static constexpr TMessageEntry<TCustomEdit> table[] = {
       {CN_COMMAND, B::Instead, &TCustomEdit::ENChange, EN_CHANGE},
       {CM_CTL3DCHANGED, B::Instead, &TCustomEdit::CMCtl3DChanged},
+      {CM_FONTCHANGED, B::Before, &TCustomEdit::CMFontChanged},
   };
   DispatchMessageTable<TWinControl>(this, table, m);
+}
+
+// The border is the window's style: a new one takes a new window.
+void TCustomEdit::CMCtl3DChanged(TMessage&) {
+  RecreateWnd();
+  AdjustHeight();
 }
 
 void TCustomEdit::DoEnter() {

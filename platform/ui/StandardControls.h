@@ -33,6 +33,14 @@ class TCustomEdit : public TWinControl {
   void SetBorderStyle(TBorderStyle style);
   bool AutoSelect() const { return autoSelect_; }
   void SetAutoSelect(bool value) { autoSelect_ = value; }
+  // On, an edit with a border is as high as its font's line needs within
+  // the frame the window has, and a height it is given is replaced by that
+  // one; the form being read sets what it holds. Off, the edit keeps any
+  // height. Off unless a descendant turns it on: the memo and the editors'
+  // inner edits are sized by what holds them.
+  bool AutoSize() const { return autoSize_; }
+  void SetAutoSize(bool value);
+  void SetBounds(int left, int top, int width, int height) override;
   bool Modified();
   void SetModified(bool value);
 
@@ -52,14 +60,20 @@ class TCustomEdit : public TWinControl {
  protected:
   void CreateParams(TCreateParams& params) override;
   void CreateWnd() override;
+  void Loaded() override;
   virtual void Change();
   void WriteText(const String& text) override;
   // With AutoSelect, entering by keyboard selects the whole text.
   void DoEnter() override;
 
  private:
+  // The height AutoSize gives the edit now; height when it gives none.
+  int AutoHeight(int height);
+  // Takes AutoHeight; an edit it leaves as it is is not touched.
+  void AdjustHeight();
   void ENChange(TMessage&) { Change(); }
-  void CMCtl3DChanged(TMessage&) { RecreateWnd(); }
+  void CMCtl3DChanged(TMessage&);
+  void CMFontChanged(TMessage&) { AdjustHeight(); }
 
   int maxLength_ = 0;
   bool readOnly_ = false;
@@ -69,6 +83,7 @@ class TCustomEdit : public TWinControl {
   TEditCharCase charCase_ = ecNormal;
   TBorderStyle borderStyle_ = bsSingle;
   bool autoSelect_ = true;
+  bool autoSize_ = false;
 };
 
 class TEdit : public TCustomEdit {

@@ -217,6 +217,27 @@ TEST_F(ParamsPage, NoEditTakesMoreThanItsDatabaseField) {
   }
 }
 
+// The fields follow their font (AutoSize): in Tahoma -12, or the face a
+// prefix without font files gives for it (app_params_no_fonts runs this
+// case in such a prefix), each is 22 high beside its label, and its window
+// too, with the font's line inside.
+TEST_F(ParamsPage, FieldsBesideTheirLabelsAre22High) {
+  TForm_Params* page = Form_Params;
+  TBitmap measure;
+  for (TFmEdit* edit : {page->Edit_Societe, page->Edit_Activite, page->Edit_Adresse, page->Edit_Tel, page->Edit_Fax,
+                        page->Edit_Email, page->Edit_URL, page->Edit_CBank, page->Edit_RC, page->Edit_MF, page->Edit_AI,
+                        page->Edit_NIF, page->Edit_NIS, static_cast<TFmEdit*>(page->Edit_CapitalS)}) {
+    EXPECT_TRUE(edit->AutoSize()) << edit->Hint();
+    EXPECT_EQ(edit->Height(), 22) << edit->Hint();
+    RECT window{}, client{};
+    GetWindowRect(edit->Handle(), &window);
+    GetClientRect(edit->Handle(), &client);
+    EXPECT_EQ(window.bottom - window.top, 22) << edit->Hint();
+    measure.Canvas()->Font()->Assign(edit->Font());
+    EXPECT_LE(measure.Canvas()->TextHeight("Hg"), client.bottom) << edit->Hint();
+  }
+}
+
 // The folder box with real input on the page: the full path while it has
 // no focus, the desktop's tree in its drop-down, a folder chosen by keys
 // and by a click on its name, Escape, a typed path that exists and one

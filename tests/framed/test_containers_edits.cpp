@@ -461,7 +461,7 @@ TEST_F(FramedInput, UnderAVisualStyleTheBorderIsTheSystemEditsOwn) {
   ULONG_PTR cookie = 0;
   ActivateActCtx(context, &cookie);
   const HWND system = CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 20, 60,
-                                      160, 22, form_->Handle(), nullptr, nullptr, nullptr);
+                                      160, edit.Height(), form_->Handle(), nullptr, nullptr, nullptr);
   DeactivateActCtx(0, cookie);
   ReleaseActCtx(context);
   ASSERT_NE(system, nullptr);
