@@ -292,6 +292,9 @@ void TForm_Params::MakeFields() {
 
   Edit_CapitalS = new TFmNumericEdit(this);
   MakeEdit(Edit_CapitalS, 396, 323, 160, 0, 13, "Votre Capital Social");
+  // The capital's field is a pixel lower than its neighbours, as the page
+  // was drawn: its height is set, not the one its font would give.
+  Edit_CapitalS->SetAutoSize(false);
   Edit_CapitalS->SetHeight(21);
   Edit_CapitalS->SetDisplayFormat(",0;(,0)");
   Edit_CapitalS->SetFrameColor(clGradientActiveCaption);

@@ -221,18 +221,21 @@ TEST_F(ParamsPage, NoEditTakesMoreThanItsDatabaseField) {
 // prefix without font files gives for it (app_params_no_fonts runs this
 // case in such a prefix), each is 22 high beside its label, and its window
 // too, with the font's line inside.
+// The capital's field keeps its set height, a pixel under the others'.
 TEST_F(ParamsPage, FieldsBesideTheirLabelsAre22High) {
   TForm_Params* page = Form_Params;
   TBitmap measure;
   for (TFmEdit* edit : {page->Edit_Societe, page->Edit_Activite, page->Edit_Adresse, page->Edit_Tel, page->Edit_Fax,
                         page->Edit_Email, page->Edit_URL, page->Edit_CBank, page->Edit_RC, page->Edit_MF, page->Edit_AI,
                         page->Edit_NIF, page->Edit_NIS, static_cast<TFmEdit*>(page->Edit_CapitalS)}) {
-    EXPECT_TRUE(edit->AutoSize()) << edit->Hint();
-    EXPECT_EQ(edit->Height(), 22) << edit->Hint();
+    const bool capital = edit == page->Edit_CapitalS;
+    const int height = capital ? 21 : 22;
+    EXPECT_EQ(edit->AutoSize(), !capital) << edit->Hint();
+    EXPECT_EQ(edit->Height(), height) << edit->Hint();
     RECT window{}, client{};
     GetWindowRect(edit->Handle(), &window);
     GetClientRect(edit->Handle(), &client);
-    EXPECT_EQ(window.bottom - window.top, 22) << edit->Hint();
+    EXPECT_EQ(window.bottom - window.top, height) << edit->Hint();
     measure.Canvas()->Font()->Assign(edit->Font());
     EXPECT_LE(measure.Canvas()->TextHeight("Hg"), client.bottom) << edit->Hint();
   }
