@@ -1310,7 +1310,7 @@ TvxFilterOperators TvxFilterCheckBoxHelper::GetAllowedFilterOperators(TvxValueTy
 }
 
 void vxCheckBoxInitialize() {
-  RegisterPersistentClasses({TvxCheckBoxStyleClass(), TvxCheckBoxProperties::ClassInfo()});
+  RegisterPersistentClasses({TvxCheckBoxStyleClass(), TvxCheckBoxProperties::ClassInfo(), TvxCheckBox::ClassInfo()});
   vxRegisteredEditPropertiesList().Register(TvxCheckBoxProperties::ClassInfo(),
                                             vxFetchResString(svxSEditRepositoryCheckBoxItem));
   vxFilterEditsController().RegisterHelper(TvxCheckBoxProperties::ClassInfo(),

@@ -5,6 +5,7 @@
 #include "editors/vxTextEditProperties.h"
 
 #include "editors/vxEditConsts.h"
+#include "editors/vxTextEdit.h"
 #include "editors/vxTextEditLookup.h"
 #include "editors/vxVariants.h"
 #include "foundation/vdCore.h"
@@ -388,7 +389,8 @@ void TvxFilterTextEditHelper::PrepareFilterProperties(TvxCustomEditProperties* p
 void vxTextEditInitialize() {
   // The buttons of any editor's properties are read from streams too.
   RegisterPersistentClasses({TvxTextEditProperties::ClassInfo(), TvxTextEditPropertiesValuesClass(),
-                             TvxEditAlignmentClass(), TStringListClass(), TvxEditButtonClass()});
+                             TvxEditAlignmentClass(), TStringListClass(), TvxEditButtonClass(),
+                             TvxTextEdit::ClassInfo()});
   vxRegisteredEditPropertiesList().Register(TvxTextEditProperties::ClassInfo(),
                                             vxFetchResString(svxSEditRepositoryTextItem));
   vxFilterEditsController().RegisterHelper(TvxTextEditProperties::ClassInfo(), TvxFilterTextEditHelper::ClassInfo());

@@ -1182,7 +1182,8 @@ TvxCustomFilterEditHelperClass TvxFilterShellComboBoxHelper::ClassInfo() {
 }
 
 void vxShellComboBoxInitialize() {
-  RegisterPersistentClasses({TvxShellComboBoxRootClass(), TvxShellComboBoxProperties::ClassInfo()});
+  RegisterPersistentClasses(
+      {TvxShellComboBoxRootClass(), TvxShellComboBoxProperties::ClassInfo(), TvxShellComboBox::ClassInfo()});
   vxRegisteredEditPropertiesList().Register(TvxShellComboBoxProperties::ClassInfo(),
                                             vxFetchResString(svxSEditRepositoryShellComboBoxItem));
   vxFilterEditsController().RegisterHelper(TvxShellComboBoxProperties::ClassInfo(),

@@ -454,6 +454,7 @@ void vdSkinsFormInitialize() {
   s.helper = std::make_unique<TvdSkinWinControllerHelper>();
   vxInstallThreadHook(s.creationHook, WH_CBT, SkinCreationHookProc);
   s.registry = std::make_unique<TvdSkinFormControllers>();
+  RegisterPersistentClass(TvdSkinControllerClass());
 }
 
 void vdSkinsFormFinalize() {
