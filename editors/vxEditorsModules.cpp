@@ -25,7 +25,7 @@ void vxEditInitialize() {
   if (Screen) Screen->SetCursors(crvxEditMouseWheel, LoadCursorA(GetModuleHandleA(nullptr), "VXEDIT_MOUSEWHEEL"));
   RegisterPersistentClasses(
       {TvxEditStyleClass(), TvxEditStyleControllerClass(), TvxEditRepositoryClass(), TvxEditRepositoryItemClass(),
-       TvxCustomEditProperties::ClassInfo()});
+       TvxCustomEditProperties::ClassInfo(), TvxCustomEditPropertiesValuesClass()});
   vxSetDefaultStyleController(new TvxEditStyleController(nullptr));
 }
 

@@ -606,6 +606,12 @@ std::vector<TPublishedClass> CatalogueExtendedEditors() {
                      P(UseLeftAlignmentOnEditing), P(ValidateOnEnter), P(WeekNumbers), P(YearsInMonthList)},
                     {PROPERTIES_EVENTS, EV(OnCloseUp), EV(OnInitPopup), EV(OnPopup)}});
   }
+  // The date editor's assigned flags, its bounds under date names.
+  rows.push_back({FindClass("TvxDateEditPropertiesValues"),
+                  TvxDateEdit::ClassInfo(),
+                  "Properties.AssignedValues",
+                  {"DateButtons", "InputKind", "MaxDate", "MinDate"},
+                  {}});
   {
     using C = TvxCurrencyEdit;
     rows.push_back({TvxCurrencyEdit::ClassInfo(),
