@@ -344,6 +344,13 @@ struct Tally {
 void RoundTripRow(const TPublishedClass& row, Tally& tally) {
   SCOPED_TRACE(row.Class->ClassName());
   ++tally.classes;
+  // A form names the classes a program registered: a class a form holds is
+  // found once the libraries' modules have started.
+  const TClass held = row.Host ? row.Host : row.Class;
+  if (FindClass(held->ClassName()) != held) {
+    ADD_FAILURE() << held->ClassName() << " is not registered when the libraries' modules have started";
+    return;
+  }
   for (const TPublishedProperty& typed : row.Properties) {
     if (IsGap(row, typed.Name)) continue;
     const TPropInfo* p = row.Class->FindProperty(typed.Name);
