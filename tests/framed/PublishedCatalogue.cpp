@@ -3,6 +3,8 @@
 // that the class must have it to compile.
 #include "PublishedCatalogue.h"
 
+#include "archive/ZipArchiver.h"
+#include "archive/ZipArchiverClasses.h"
 #include "editors/vxCheckBox.h"
 #include "editors/vxComboBox.h"
 #include "editors/vxEditRepository.h"
@@ -11,6 +13,7 @@
 #include "editors/vxTextEdit.h"
 #include "editors_ext/vxBlobEdit.h"
 #include "editors_ext/vxButtonEdit.h"
+#include "editors_ext/vxCalendar.h"
 #include "editors_ext/vxCalc.h"
 #include "editors_ext/vxCurrencyEdit.h"
 #include "editors_ext/vxDateEdit.h"
@@ -24,6 +27,7 @@
 #include "editors_ext/vxTimeEdit.h"
 #include "editors_ext/vxGroupBox.h"
 #include "foundation/vxButtons.h"
+#include "foundation/vxControls.h"
 #include "foundation/vxImageList.h"
 #include "foundation/vxLookAndFeels.h"
 #include "foundation/vxScrollBar.h"
@@ -36,6 +40,9 @@
 #include "framed/FmPanel.h"
 #include "framed/FmPopups.h"
 #include "framed/FmPrgres.h"
+#include "platform/DataClasses.h"
+#include "platform/DataLinks.h"
+#include "platform/FieldDefs.h"
 #include "shell/vxShellComboBox.h"
 #include "shell/vxShellCommon.h"
 #include "shell/vxShellCommonValues.h"
@@ -46,6 +53,10 @@
 #include "smooth/LuxClasses.h"
 #include "smooth/LuxSmoothLabel.h"
 #include "smooth/LuxSmoothSplashScreen.h"
+#include "tabledb/TomeDBClasses.h"
+#include "tabledb/TomeDBDatabase.h"
+#include "tabledb/TomeDBSession.h"
+#include "tabledb/TomeDBTable.h"
 
 // The image combo box's header and the splash screen's cannot share a
 // file: its rows name its bases' events, which are the same members.
@@ -154,13 +165,6 @@ std::vector<TPublishedClass> CatalogueFoundation() {
                      P(LookAndFeel), P(Shadow), P(StyleController), P(TextColor), P(TextStyle), P(TransparentBorder)},
                     {}});
   }
-  return rows;
-}
-
-// Foundation classes a program's module start does not register yet (the
-// change that registers them is being made).
-std::vector<TPublishedClass> CatalogueAwaitingRegistration() {
-  std::vector<TPublishedClass> rows;
   {
     using C = TvxScrollBar;
     rows.push_back(
@@ -214,9 +218,15 @@ std::vector<TPublishedClass> CatalogueAwaitingRegistration() {
                      P(ShareImages), P(Width)},
                     {EV(OnChange)}});
   }
+  {
+    using C = TvxTimer;
+    rows.push_back({TvxTimerClass(), nullptr, nullptr, {P(Enabled), P(Interval)}, {EV_SET(OnTimer)}});
+  }
   return rows;
 }
 
+// Foundation classes a program's module start does not register yet (the
+// change that registers them is being made).
 std::vector<TPublishedClass> CatalogueEditors() {
   std::vector<TPublishedClass> rows;
   {
@@ -348,7 +358,7 @@ std::vector<TPublishedClass> CatalogueEditors() {
     rows.push_back({TvxEditStyleControllerClass(),
                     nullptr,
                     nullptr,
-                    {P(Style), P(StyleDisabled), P(StyleFocused), P(StyleHot)},
+                    {P(Style), P(StyleDisabled), P(StyleFocused), P(StyleHot), P(FakeStyleController)},
                     {EV(OnStyleChanged)}});
   }
   {
@@ -606,6 +616,10 @@ std::vector<TPublishedClass> CatalogueExtendedEditors() {
                      P(UseLeftAlignmentOnEditing), P(ValidateOnEnter), P(WeekNumbers), P(YearsInMonthList)},
                     {PROPERTIES_EVENTS, EV(OnCloseUp), EV(OnInitPopup), EV(OnPopup)}});
   }
+  {
+    using C = TvxClock;
+    rows.push_back({TvxClockClass(), nullptr, nullptr, {P(Color), P(MinuteDotColor), P(Time)}, {}});
+  }
   // The date editor's assigned flags, its bounds under date names.
   rows.push_back({FindClass("TvxDateEditPropertiesValues"),
                   TvxDateEdit::ClassInfo(),
@@ -838,7 +852,7 @@ std::vector<TPublishedClass> CatalogueFramed() {
                      P(FrameControllerNotifications), P(FrameHotColor), P(FrameHotTrack), P(FrameHotStyle),
                      P(FrameSides), P(FrameStyle), P(FrameVisible), P(FramingPreference), P(ReadOnly), P(ReadOnlyColor),
                      P(ReadOnlyColorOnFocus), P(TabOnEnter), P(TextHint), P(TextHintVisibleOnFocus), P(Text), P(Align),
-                     P(Anchors), P(AutoSelect), P(BiDiMode), P(CharCase), P(Color), P(Constraints), P(Ctl3D),
+                     P(Anchors), P(AutoSelect), P(AutoSize), P(BiDiMode), P(CharCase), P(Color), P(Constraints), P(Ctl3D),
                      P(DragCursor), P(DragKind), P(DragMode), P(Enabled), P(Font), P(HideSelection), P(ImeMode),
                      P(ImeName), P(MaxLength), P(OEMConvert), P(ParentBiDiMode), P(ParentColor), P(ParentCtl3D),
                      P(ParentFont), P(ParentShowHint), P(PasswordChar), P(PopupMenu), P(ShowHint), P(TabOrder),
@@ -856,7 +870,7 @@ std::vector<TPublishedClass> CatalogueFramed() {
          nullptr,
          {P(AllowBlank), P(AllowScientificNotation), P(BlankValue), P(CalculatorVisible), P(CalculatorBoldButtons),
           P(CalculatorColors), P(CheckRange), P(IntegersOnly), P(Max), P(Min), P(DisplayFormat), P(Value), P(Alignment),
-          P(BeepOnInvalidKey), P(TextHint), P(TextHintVisibleOnFocus)},
+          P(BeepOnInvalidKey), P(TextHint), P(TextHintVisibleOnFocus), P(AutoSize)},
          {EV(OnRangeError)}});
   }
   {
@@ -903,6 +917,15 @@ std::vector<TPublishedClass> CatalogueFramed() {
                     {P(Alignment), P(Bitmaps), P(CaptionWidth), P(CenterThreshold), P(Color), P(FrameColor), P(Corner),
                      P(Font), P(ShowBalloon)},
                     {EV_SET(OnSetHintWinSize), EV_SET(OnSetHintRect), EV(OnShowHint)}});
+  }
+  {
+    using C = TFmCustomHintWindow;
+    rows.push_back({TFmCustomHintWindowClass(),
+                    nullptr,
+                    nullptr,
+                    {P(CaptionWidth), P(CenterThreshold), P(FrameColor), P(Alignment), P(Corner), P(ShowBalloon),
+                     P(Caption), P(Color), P(Font)},
+                    {EV(OnSetHintWinSize), EV(OnSetHintRect)}});
   }
   {
     using C = TFmFrameController;
@@ -1074,6 +1097,101 @@ std::vector<TPublishedClass> CatalogueSkins() {
   return rows;
 }
 
+// The components a form holds that are no controls: the archiver with its
+// options, the database's tables, databases and sessions, and the platform's
+// data source and definitions they stand on.
+std::vector<TPublishedClass> CatalogueComponents() {
+  std::vector<TPublishedClass> rows;
+  {
+    using C = TZipArchiver;
+    rows.push_back({TZipArchiverClass(),
+                    nullptr,
+                    nullptr,
+                    {P(FileName), P(Password), P(BaseDir), P(TempDir), P(CompressionLevel), P(CompressionMode),
+                     P(CurrentVersion), P(ExtractCorruptedFiles), P(SpanningMode), P(SpanningOptions), P(SFXStub),
+                     P(Options), P(FileMasks), P(ExclusionMasks), P(NoCompressionMasks), P(InMemory), P(Zip64Mode)},
+                    {EV(OnOverallProgress), EV(OnFileProgress), EV(OnCopyTempFileProgress), EV(OnConfirmOverwrite),
+                     EV(OnConfirmProcessFile), EV(OnPassword), EV(OnProcessFileFailure), EV(OnRequestBlankVolume),
+                     EV(OnRequestFirstVolume), EV(OnRequestLastVolume), EV(OnRequestMiddleVolume), EV(OnDiskFull),
+                     EV(OnStoreFile), EV(OnExtractFile), EV(AfterOpen)}});
+  }
+  {
+    using C = TZAOptions;
+    rows.push_back({TZAOptionsClass(),
+                    TZipArchiverClass(),
+                    "Options",
+                    {P(StorePath), P(Recurse), P(ShareMode), P(OverwriteMode), P(CreateDirs), P(ReplaceReadOnly),
+                     P(SetAttributes), P(SearchAttr), P(FlushBuffers), P(OEMFileNames)},
+                    {}});
+  }
+  {
+    using C = TZASpanningOptions;
+    rows.push_back({TZASpanningOptionsClass(),
+                    TZipArchiverClass(),
+                    "SpanningOptions",
+                    {P(AdvancedNaming), P(FirstVolumeSize), P(VolumeSize), P(CustomVolumeSize)},
+                    {}});
+  }
+  {
+    using C = TTomeTable;
+    rows.push_back({TTomeTableClass(),
+                    nullptr,
+                    nullptr,
+                    {P(TableName), P(IndexName), P(ReadOnly), P(MasterFields), P(MasterSource), P(IndexDefs),
+                     P(FieldDefs)},
+                    {EV(BeforeInsert), EV(AfterInsert), EV(BeforeEdit), EV(AfterEdit), EV(BeforePost), EV(AfterPost),
+                     EV(BeforeCancel), EV(AfterCancel), EV(BeforeDelete), EV(AfterDelete), EV(OnDeleteError),
+                     EV(OnEditError), EV(OnNewRecord), EV(OnPostError), EV(OnFilterProgress)}});
+  }
+  {
+    using C = TTMBDataSet;
+    rows.push_back({TTMBDataSetClass(), TTomeTableClass(), nullptr, {P(DatabaseName), P(SessionName)}, {}});
+  }
+  {
+    using C = TTMEDataSet;
+    rows.push_back({TTMEDataSetClass(),
+                    TTomeTableClass(),
+                    nullptr,
+                    {P(MediumType), P(Active), P(AutoCalcFields), P(Filter), P(Filtered), P(FilterOptions)},
+                    {EV(BeforeOpen), EV(AfterOpen), EV(BeforeClose), EV(AfterClose), EV(BeforeScroll),
+                     EV(AfterScroll), EV(BeforeRefresh), EV(AfterRefresh), EV(OnCalcFields), EV(OnFilterRecord)}});
+  }
+  {
+    using C = TFieldDef;
+    rows.push_back(
+        {TFieldDefClass(), TTomeTableClass(), "FieldDefs.0", {P(Name), P(DataType), P(Size), P(Required)}, {}});
+  }
+  {
+    using C = TIndexDef;
+    rows.push_back({TIndexDefClass(), TTomeTableClass(), "IndexDefs.0", {P(Name), P(Fields), P(Options)}, {}});
+  }
+  {
+    using C = TTomeDatabase;
+    rows.push_back({TTomeDatabaseClass(),
+                    nullptr,
+                    nullptr,
+                    {P(SessionName), P(DatabaseName), P(FileName), P(MediumType), P(Exclusive), P(ReadOnly),
+                     P(KeepConnection), P(AutoFlush), P(AutoFlushInterval), P(Connected)},
+                    {EV(BeforeConnect), EV(BeforeDisconnect), EV(AfterConnect), EV(AfterDisconnect),
+                     EV(OnCompressProgress), EV(OnUncompressProgress), EV(OnEncryptProgress), EV(OnDecryptProgress),
+                     EV(OnOperationProgress)}});
+  }
+  {
+    using C = TTomeSession;
+    rows.push_back({TTomeSessionClass(),
+                    nullptr,
+                    nullptr,
+                    {P(AutoSessionName), P(SessionName), P(KeepConnections), P(SQLHourGlass), P(LockRetryCount),
+                     P(LockWaitTime), P(Active)},
+                    {EV(OnStartup)}});
+  }
+  {
+    using C = TDataSource;
+    rows.push_back({TDataSourceClass(), nullptr, nullptr, {P(DataSet), P(Enabled)}, {}});
+  }
+  return rows;
+}
+
 #undef EV
 #undef EV_SET
 #undef EDITOR_EVENTS
@@ -1090,7 +1208,7 @@ const std::vector<TPublishedClass>& PublishedCatalogue() {
   static const std::vector<TPublishedClass> rows = [] {
     std::vector<TPublishedClass> all;
     for (auto part : {CatalogueFoundation, CatalogueEditors, CatalogueShell, CatalogueExtendedEditors, CatalogueFramed,
-                      CatalogueSmooth, CatalogueSkins})
+                      CatalogueSmooth, CatalogueSkins, CatalogueComponents})
       for (TPublishedClass& row : part()) all.push_back(std::move(row));
     return all;
   }();
@@ -1116,56 +1234,6 @@ const std::vector<TPublishedGap>& PublishedGaps() {
       {"TvxShellTreeView", "ShellListView", kNoShellListViewClass},
   };
   return gaps;
-}
-
-const std::vector<TPublishedClass>& AwaitingRegistrationCatalogue() {
-  static const std::vector<TPublishedClass> rows = CatalogueAwaitingRegistration();
-  return rows;
-}
-
-const std::vector<TPendingClass>& PendingCatalogue() {
-  static const std::vector<TPendingClass> rows = {
-      {"TZipArchiver",
-       nullptr,
-       nullptr,
-       {"FileName", "Password", "BaseDir", "TempDir", "CompressionLevel", "CompressionMode", "CurrentVersion",
-        "ExtractCorruptedFiles", "SpanningMode", "SpanningOptions", "SFXStub", "Options", "FileMasks", "ExclusionMasks",
-        "NoCompressionMasks", "InMemory", "Zip64Mode"}},
-      {"TZAOptions",
-       "TZipArchiver",
-       "Options",
-       {"StorePath", "Recurse", "ShareMode", "OverwriteMode", "CreateDirs", "ReplaceReadOnly", "SetAttributes",
-        "SearchAttr", "FlushBuffers", "OEMFileNames"}},
-      {"TZASpanningOptions",
-       "TZipArchiver",
-       "SpanningOptions",
-       {"AdvancedNaming", "FirstVolumeSize", "VolumeSize", "CustomVolumeSize"}},
-      {"TTomeTable",
-       nullptr,
-       nullptr,
-       {"TableName", "IndexName", "ReadOnly", "MasterFields", "MasterSource", "IndexDefs", "FieldDefs", "MediumType",
-        "AutoCalcFields", "Filter", "Filtered", "FilterOptions"}},
-      {"TTomeDatabase",
-       nullptr,
-       nullptr,
-       {"KeepConnection", "Exclusive", "ReadOnly", "SessionName", "DatabaseName", "FileName", "MediumType", "AutoFlush",
-        "AutoFlushInterval"}},
-      {"TTomeSession",
-       nullptr,
-       nullptr,
-       {"KeepConnections", "SessionName", "AutoSessionName", "SQLHourGlass", "LockRetryCount", "LockWaitTime"}},
-      {"TvxTimer", nullptr, nullptr, {"Enabled", "Interval"}},
-      {"TvxClock", nullptr, nullptr, {"Color", "MinuteDotColor", "Time"}},
-      {"TFmCustomHintWindow",
-       nullptr,
-       nullptr,
-       {"Caption", "CaptionWidth", "Color", "CenterThreshold", "Font", "FrameColor", "Alignment", "Corner",
-        "ShowBalloon"}},
-      {"TvxEditStyleController", nullptr, nullptr, {"FakeStyleController"}},
-      {"TFmEdit", nullptr, nullptr, {"AutoSize"}},
-      {"TFmNumericEdit", nullptr, nullptr, {"AutoSize"}},
-  };
-  return rows;
 }
 
 const std::vector<TLeftOutClass>& LeftOutClasses() {

@@ -77,7 +77,8 @@ bool PutAs(const TPropValue& value, Put put) {
 struct TPublishedClass {
   TClass Class;
   // A class that no form holds alone is reached through a component that
-  // holds one: that component's class and the property that holds it.
+  // holds one: that component's class and the property that holds it (no
+  // property: the component is one, as a table is a data set).
   TClass Host = nullptr;
   const char* Path = nullptr;
   std::vector<TPublishedProperty> Properties;
@@ -95,21 +96,6 @@ struct TPublishedGap {
 };
 
 const std::vector<TPublishedGap>& PublishedGaps();
-
-// Classes that exist but that a program's module start does not register
-// yet: the change that registers them is being made.
-const std::vector<TPublishedClass>& AwaitingRegistrationCatalogue();
-
-// Classes another change is giving a class table, named: found in the
-// registry once they are in.
-struct TPendingClass {
-  const char* ClassName;
-  const char* HostName;
-  const char* Path;
-  std::vector<const char*> Properties;
-};
-
-const std::vector<TPendingClass>& PendingCatalogue();
 
 // Classes with a published list that no form can hold, with the reason.
 struct TLeftOutClass {

@@ -9,11 +9,11 @@
 
 #include <cctype>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "archive/ZipArchiverClasses.h"
 #include "editors/vxEditRepository.h"
 #include "editors/vxEditorsModules.h"
 #include "editors/vxComboBox.h"
@@ -26,6 +26,7 @@
 #include "framed/FmClasses.h"
 #include "framed/FmCommonController.h"
 #include "FormStreamTesting.h"
+#include "platform/DataLinks.h"
 #include "platform/FormStreams.h"
 #include "platform/ui/Actions.h"
 #include "platform/ui/ImageLists.h"
@@ -39,6 +40,8 @@
 #include "smooth/GDIPPictureContainer.h"
 #include "smooth/LuxClasses.h"
 #include "smooth/LuxSmoothSplashScreen.h"
+#include "tabledb/TomeDBClasses.h"
+#include "tabledb/TomeDBTable.h"
 
 namespace {
 
@@ -60,11 +63,14 @@ std::vector<TComponent*> ReferenceCandidates(TForm& form) {
           made("CatAction", [&] { return new TAction(&form); }),
           made("CatStyles", [&] { return new TvxEditStyleController(&form); }),
           made("CatSettings", [&] { return new TFmRegIniFile(&form); }),
-          made("CatPanel", [&] {
-            auto* panel = new TPanel(&form);
-            panel->SetParent(&form);
-            return panel;
-          })};
+          made("CatPanel",
+               [&] {
+                 auto* panel = new TPanel(&form);
+                 panel->SetParent(&form);
+                 return panel;
+               }),
+          made("CatTable", [&] { return new TTomeTable(&form); }),
+          made("CatSource", [&] { return new TDataSource(&form); })};
 }
 
 // The sub-object the row's path names in a component of its host class
@@ -72,7 +78,7 @@ std::vector<TComponent*> ReferenceCandidates(TForm& form) {
 // of a collection, added when the collection has too few).
 TPersistent* FollowPath(const TPublishedClass& row, TComponent* component) {
   TPersistent* at = component;
-  if (!row.Host) return at;
+  if (!row.Path) return at;
   TClass cls = row.Host;
   const String path = row.Path;
   for (size_t from = 0; at && from <= path.size();) {
@@ -137,10 +143,16 @@ class Catalogue : public ::testing::Test {
     editorsExt_ = new TvxEditorsExtModules;
     skins_ = new TvdSkinModules;
     skinnedForms_ = new TvdSkinsFormModule;
-    FmRegisterClasses();
-    LuxRegisterClasses();
+    archiver_ = new TZAModules;
+    database_ = new TTomeDBModules;
+    framed_ = new TFmModules;
+    smooth_ = new TLuxModules;
   }
   static void TearDownTestSuite() {
+    delete smooth_;
+    delete framed_;
+    delete database_;
+    delete archiver_;
     delete skinnedForms_;
     delete skins_;
     delete editorsExt_;
@@ -155,6 +167,10 @@ class Catalogue : public ::testing::Test {
   static TvxEditorsExtModules* editorsExt_;
   static TvdSkinModules* skins_;
   static TvdSkinsFormModule* skinnedForms_;
+  static TZAModules* archiver_;
+  static TTomeDBModules* database_;
+  static TFmModules* framed_;
+  static TLuxModules* smooth_;
 };
 TvxFoundationModules* Catalogue::foundation_ = nullptr;
 TvxEditorsModules* Catalogue::editors_ = nullptr;
@@ -162,6 +178,10 @@ TvxShellModules* Catalogue::shell_ = nullptr;
 TvxEditorsExtModules* Catalogue::editorsExt_ = nullptr;
 TvdSkinModules* Catalogue::skins_ = nullptr;
 TvdSkinsFormModule* Catalogue::skinnedForms_ = nullptr;
+TZAModules* Catalogue::archiver_ = nullptr;
+TTomeDBModules* Catalogue::database_ = nullptr;
+TFmModules* Catalogue::framed_ = nullptr;
+TLuxModules* Catalogue::smooth_ = nullptr;
 
 // The value through the class's getter, or the table's where the class has
 // none of the table's kind.
@@ -386,12 +406,16 @@ void RoundTripRow(const TPublishedClass& row, Tally& tally) {
         ++tally.values;
         stage = "writing";
         const std::vector<uint8_t> bytes = FormStreamOf(*made.form);
+        // A database's or a session's name is its own while it lives: a
+        // plain value is held above, and the form written goes first.
+        const bool byValue = p->Kind != TPropKind::Object && p->Kind != TPropKind::Component;
+        if (byValue) made.form.reset();
         stage = "reading";
         TForm back(nullptr);
         ReadTree(bytes, back);
         TPersistent* copy = ReadBackSubject(row, back);
         ASSERT_NE(copy, nullptr);
-        if (p->Kind == TPropKind::Object || p->Kind == TPropKind::Component) {
+        if (!byValue) {
           // A sub-object value by value, a reference by the name it gives.
           ExpectSameProperty(*made.subject, *copy, *p, "");
         } else {
@@ -417,24 +441,6 @@ TEST_F(Catalogue, EveryListedPropertyRoundTripsAloneThroughAFormStream) {
       "getter), %d values a setter did not take; %zu properties and %zu classes left out\n",
       tally.classes, tally.properties, tally.values, tally.typedReads, tally.refused, PublishedGaps().size(),
       LeftOutClasses().size());
-}
-
-// Classes another change is adding (class tables, registration at module
-// start): each must be found and round-trip as the others once it is in.
-// QE_CATALOGUE_PENDING=1 runs them.
-TEST_F(Catalogue, ClassesBeingAddedRoundTripOnceTheyAreIn) {
-  if (!std::getenv("QE_CATALOGUE_PENDING")) GTEST_SKIP() << "set QE_CATALOGUE_PENDING=1 to try them";
-  Tally tally;
-  for (const TPublishedClass& row : AwaitingRegistrationCatalogue()) RoundTripRow(row, tally);
-  for (const TPendingClass& pending : PendingCatalogue()) {
-    TClass cls = FindClass(pending.ClassName);
-    TClass host = pending.HostName ? FindClass(pending.HostName) : nullptr;
-    EXPECT_NE(cls, nullptr) << pending.ClassName << " is not registered";
-    if (!cls || (pending.HostName && !host)) continue;
-    TPublishedClass row{cls, host, pending.Path, {}, {}};
-    for (const char* name : pending.Properties) row.Properties.emplace_back(name);
-    RoundTripRow(row, tally);
-  }
 }
 
 // Each event the catalogue lists is a member of its class (the rows
