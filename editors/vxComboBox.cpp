@@ -392,6 +392,13 @@ void TvxCustomComboBox::HandleInnerEditChange(TObject* sender) {
   });
 }
 
+// The value read is set once the items are read (TvxCustomEdit::Loaded),
+// when the free-text style follows it only under the focus.
+void TvxCustomComboBox::Loaded() {
+  TvxCustomDropDownEdit::Loaded();
+  if (IvxTextEditLookupData* lookup = QueryLookupData()) lookup->SyncWithEditText();
+}
+
 // With Revertable, a double-click on a closed combo box takes the next item,
 // the first after the last, as the user's choice: posted at once with
 // ImmediatePost.

@@ -212,6 +212,8 @@ class TvxCustomComboBox : public TvxCustomDropDownEdit {
   // item than the current one.
   virtual bool ShouldFollowTextInLookup();
   void HandleInnerEditChange(TObject* sender) override;
+  // The text read from a form names the current item, focused or not.
+  void Loaded() override;
 };
 
 class TvxComboBox : public TvxCustomComboBox {

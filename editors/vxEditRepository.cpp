@@ -8,8 +8,26 @@
 #include "platform/FormStreams.h"
 
 TvxEditRepositoryItem::TvxEditRepositoryItem(TComponent* owner, TvxCustomEditPropertiesClass cls)
-    : TComponent(owner), properties_(cls->CreateProperties(this)) {
+    : TComponent(owner) {
+  MakeProperties(cls);
+}
+
+void TvxEditRepositoryItem::MakeProperties(TvxCustomEditPropertiesClass cls) {
+  properties_ = cls->CreateProperties(this);
   properties_->OnPropertiesChanged = [this](TObject*) { NotifyPropertiesChanged(); };
+}
+
+void TvxEditRepositoryItem::SetPropertiesClassName(const String& name) {
+  if (name == PropertiesClassName()) return;
+  // An editor's properties class is one the editors registered.
+  const TvxRegisteredClasses& registered = vxRegisteredEditPropertiesList();
+  for (int i = 0; i < registered.Count(); ++i)
+    if (registered.Items(i)->ClassName() == name) {
+      MakeProperties(static_cast<TvxCustomEditPropertiesClass>(registered.Items(i)));
+      NotifyPropertiesChanged();
+      return;
+    }
+  throw EReadError("Class %s not found", {name});
 }
 
 TvxEditRepositoryItem::~TvxEditRepositoryItem() {
@@ -51,8 +69,12 @@ void TvxEditRepositoryItem::ReadState(TReader& reader) {
 }
 
 TClass TvxEditRepositoryItemClass() {
-  static const TClassInfo info("TvxEditRepositoryItem", TComponentClass(), {},
-                               [](TComponent* owner) -> TComponent* { return new TvxEditRepositoryItem(owner); });
+  using I = TvxEditRepositoryItem;
+  static const TClassInfo info(
+      "TvxEditRepositoryItem", TComponentClass(),
+      {StringProp<I>("PropertiesClassName", &I::PropertiesClassName, &I::SetPropertiesClassName),
+       ObjectProp<I>("Properties", &I::Properties)},
+      [](TComponent* owner) -> TComponent* { return new TvxEditRepositoryItem(owner); });
   return &info;
 }
 

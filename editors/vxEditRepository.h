@@ -33,6 +33,11 @@ class TvxEditRepositoryItem : public TComponent {
 
   TvxCustomEditProperties* Properties() const { return properties_.get(); }
   TvxCustomEditPropertiesClass GetPropertiesClass() const { return properties_->PropertiesClass(); }
+  // The properties' class by its name: a form stream stores it ahead of
+  // the properties' values, which are read into an object of that class
+  // (an edit refuses an item of another class than its own properties').
+  String PropertiesClassName() const { return GetPropertiesClass()->ClassName(); }
+  void SetPropertiesClassName(const String& name);
   TvxEditRepository* Repository() const { return repository_; }
   void SetRepository(TvxEditRepository* repository);
   // The class name after "TvxEditRepository", behind the repository's name.
@@ -54,6 +59,8 @@ class TvxEditRepositoryItem : public TComponent {
   TNotifyEvent PropertiesEvents;
 
  private:
+  void MakeProperties(TvxCustomEditPropertiesClass cls);
+
   TInterfaceList<IvxRepositoryItemFollower> listeners_;
   std::unique_ptr<TvxCustomEditProperties> properties_;
   TvxEditRepository* repository_ = nullptr;

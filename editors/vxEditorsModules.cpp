@@ -24,7 +24,8 @@ namespace {
 void vxEditInitialize() {
   if (Screen) Screen->SetCursors(crvxEditMouseWheel, LoadCursorA(GetModuleHandleA(nullptr), "VXEDIT_MOUSEWHEEL"));
   RegisterPersistentClasses(
-      {TvxEditStyleClass(), TvxEditStyleControllerClass(), TvxEditRepositoryClass(), TvxEditRepositoryItemClass()});
+      {TvxEditStyleClass(), TvxEditStyleControllerClass(), TvxEditRepositoryClass(), TvxEditRepositoryItemClass(),
+       TvxCustomEditProperties::ClassInfo(), TvxCustomEditPropertiesValuesClass()});
   vxSetDefaultStyleController(new TvxEditStyleController(nullptr));
 }
 

@@ -205,8 +205,8 @@ void TvxCustomTextEdit::HandlePropertiesChange(TObject* sender) {
     if (!storingLookupValue_) lookupData_->SyncWithEditText();
   }
   if (IvxInnerTextEdit* inner = QueryInnerTextEdit()) {
-    SetImeMode(properties->ImeMode());
-    SetImeName(properties->ImeName());
+    if (properties->ImeMode() != propertiesImeMode_) SetImeMode(propertiesImeMode_ = properties->ImeMode());
+    if (properties->ImeName() != propertiesImeName_) SetImeName(propertiesImeName_ = properties->ImeName());
     inner->SetAlignment(properties->GetAlignment()->Horz());
     inner->SetUseLeftAlignmentOnEditing(properties->UseLeftAlignmentOnEditing());
     inner->SetAutoSelect(properties->AutoSelect() && !IsInplaceMode());
@@ -214,8 +214,8 @@ void TvxCustomTextEdit::HandlePropertiesChange(TObject* sender) {
     inner->SetEchoMode(properties->EchoMode());
     inner->SetHideSelection(properties->HideSelection());
     inner->SetOEMConvert(properties->OEMConvert());
-    inner->SetImeMode(properties->ImeMode());
-    inner->SetImeName(properties->ImeName());
+    inner->SetImeMode(ImeMode());
+    inner->SetImeName(ImeName());
     inner->SetMaxLength(properties->GetMaxLength());
     inner->SetPasswordChar(properties->PasswordChar());
     EvaluateInputHook();

@@ -464,6 +464,11 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   bool storingLookupValue_ = false;
   bool steppingLookup_ = false;
   bool textRequest_ = false;
+  // The properties' input method values last given to the editor: a value
+  // the editor keeps of its own (read from a form) gives way only to a new
+  // one of the properties.
+  TImeMode propertiesImeMode_ = imDontCare;
+  String propertiesImeName_;
   String savedText_;
   int firstVisibleChar_ = 0;
   int seenSelStart_ = 0;

@@ -13,8 +13,6 @@
 namespace {
 
 constexpr int kShadowSize = 3;
-// The style value the group box adds to the editor's unsupported ones.
-constexpr TvxContainerStyleValues kGroupBoxUnsupportedStyleValue = 0x20;
 
 bool IsHorizontalSide(int side) { return side == vxgcpTop || side == vxgcpBottom; }
 
@@ -208,10 +206,6 @@ void TvxCustomGroupBox::Relayout() {
 
 TvxContainerStyle* TvxCustomGroupBox::ChooseStyleForState(TvxContainerState state) {
   return (state & csfDisabled) ? StyleDisabled() : Style();
-}
-
-TvxContainerStyleValues TvxCustomGroupBox::GetUnsupportedStyleValues() {
-  return TvxCustomEdit::GetUnsupportedStyleValues() | kGroupBoxUnsupportedStyleValue;
 }
 
 TvxLookAndFeelPainterClass TvxCustomGroupBox::GroupPainter() {

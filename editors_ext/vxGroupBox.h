@@ -154,7 +154,6 @@ class TvxCustomGroupBox : public TvxCustomEdit {
   // A group box keeps the size it is given: it never sizes to its content.
   bool IsAutoSizeActive() override { return false; }
   TvxContainerStyle* ChooseStyleForState(TvxContainerState state) override;
-  TvxContainerStyleValues GetUnsupportedStyleValues() override;
   // Normal or disabled: a group box never looks focused.
   int GetPainterEditState() override { return Enabled() ? 0 : 1; }
   bool NeedsFullRepaint() override;

@@ -820,8 +820,7 @@ TvxCustomEditClass TvxImage::ClassInfo() {
 
 void vxImageInitialize() {
   LoadMenuImages();
-  RegisterPersistentClasses({TvxCustomEditPropertiesValuesClass(), TvxPopupMenuLayout::ClassInfo(),
-                             TvxImageProperties::ClassInfo(), TvxImage::ClassInfo()});
+  RegisterPersistentClasses({TvxPopupMenuLayout::ClassInfo(), TvxImageProperties::ClassInfo(), TvxImage::ClassInfo()});
   vxRegisteredEditPropertiesList().Register(TvxImageProperties::ClassInfo(),
                                             vxFetchResString(svxSEditRepositoryImageItem));
 }

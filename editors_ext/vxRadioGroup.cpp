@@ -701,11 +701,10 @@ void TvxFilterRadioGroupHelper::ApplyFilterValue(TvxCustomEdit* edit, TvxCustomE
 // --- Module ---------------------------------------------------------------------------------------
 
 void vxRegisterRadioGroup() {
-  // Everything a radio group's stream holds (its panel style is the group
-  // box's), and the radio button alone.
-  RegisterPersistentClasses(
-      {TvxRadioGroupProperties::ClassInfo(), TvxRadioGroup::ClassInfo(), TvxRadioGroupItemClass(), TvxPanelStyleClass(),
-       TvxCustomEditPropertiesValuesClass(), TvxRadioButtonClass()});
+  // What a radio group's stream holds besides the editors' own classes
+  // (its panel style is the group box's), and the radio button alone.
+  RegisterPersistentClasses({TvxRadioGroupProperties::ClassInfo(), TvxRadioGroup::ClassInfo(), TvxRadioGroupItemClass(),
+                             TvxPanelStyleClass(), TvxRadioButtonClass()});
   TvxRegisteredClasses& list = vxRegisteredEditPropertiesList();
   if (list.IndexOf(TvxRadioGroupProperties::ClassInfo()) < 0)
     list.Register(TvxRadioGroupProperties::ClassInfo(), "RadioGroup|Represents a group of radio buttons");

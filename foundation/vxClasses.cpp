@@ -1,7 +1,9 @@
 #include "vxClasses.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
+#include <utility>
 
 // --- TvxComponent ---------------------------------------------------------------
 
@@ -10,11 +12,26 @@ TvxComponent::~TvxComponent() {
   vxResetObjectLinks(this);
 }
 
+void TvxComponent::SetFakeComponentLink(int index, TComponent* component) {
+  TComponent* old = std::exchange(fakeLinks_[index], component);
+  if (old == component) return;
+  if (component) component->FreeNotification(this);
+  if (old && std::find(std::begin(fakeLinks_), std::end(fakeLinks_), old) == std::end(fakeLinks_))
+    old->RemoveFreeNotification(this);
+}
+
+void TvxComponent::Notification(TComponent* component, TOperation operation) {
+  TComponent::Notification(component, operation);
+  if (operation != opRemove) return;
+  for (TComponent*& link : fakeLinks_)
+    if (link == component) link = nullptr;
+}
+
 void TvxComponent::UpdateFakeLinks() {
   if (!IsDesigning() || IsDestroying() || !Owner()) return;
   std::vector<TComponent*> list;
   GetFakeComponentLinks(list);
-  for (int i = 0; i < FakeLinkCount; ++i) fakeLinks_[i] = size_t(i) < list.size() ? list[size_t(i)] : nullptr;
+  for (int i = 0; i < FakeLinkCount; ++i) SetFakeComponentLink(i, size_t(i) < list.size() ? list[size_t(i)] : nullptr);
 }
 
 void TvxComponent::Loaded() {

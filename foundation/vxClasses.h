@@ -54,11 +54,13 @@ class TvxComponent : public TComponent {
 
   // References that exist only so that the designer's streaming keeps
   // track of related components.
+  // A linked component that is freed leaves its links.
   TComponent* FakeComponentLink(int index) const { return fakeLinks_[index]; }
-  void SetFakeComponentLink(int index, TComponent* component) { fakeLinks_[index] = component; }
+  void SetFakeComponentLink(int index, TComponent* component);
   bool IsDesigning() const { return TComponent::IsDesigning(); }
 
  protected:
+  void Notification(TComponent* component, TOperation operation) override;
   // Descendants add the components to be linked.
   virtual void GetFakeComponentLinks(std::vector<TComponent*>& list) {}
   // At design time, with an owner and not being destroyed: fills the fake

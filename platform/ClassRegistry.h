@@ -49,8 +49,8 @@ struct TPropInfo {
   std::function<TPropValue(const TPersistent&)> Get;
   // Empty for an Object property: the sub-object is read in place.
   std::function<void(TPersistent&, const TPropValue&)> Set;
-  // An ordinal equal to its default is not written; without a default it
-  // always is. An empty string or a zero float is left out only when a new
+  // An ordinal equal to its default is not written where a new instance of
+  // the class is known to hold it too; without a default it always is. An empty string or a zero float is left out only when a new
   // instance of the class holds it too (FormStreams.h).
   std::optional<int64_t> Default;
   // A Variant of this type and value is not written (Empty unless the row

@@ -639,10 +639,12 @@ const TPersistent* TWriter::ReferenceOf(TClass cls) {
 namespace {
 
 // Whether a property of the instance holds what it holds in the reference
-// instance (floats bit for bit: -0 is not 0). Without a reference nothing is
-// known to be a default.
+// instance (floats bit for bit: -0 is not 0), and the reference stores it
+// too: a value its stored rule leaves out there (a style value it does not
+// hold as its own) is not the value the reader starts with. Without a
+// reference nothing is known to be a default.
 bool SameAsReference(const TPropInfo& prop, const TPropValue& value, const TPersistent* reference) {
-  if (!reference) return false;
+  if (!reference || (prop.Stored && !prop.Stored(*reference))) return false;
   const TPropValue def = prop.Get(*reference);
   if (prop.Kind != TPropKind::Float) return def == value;
   const double a = std::get<double>(value), b = std::get<double>(def);
@@ -662,8 +664,12 @@ void TWriter::WriteProperty(TPersistent& instance, const TPropInfo& prop, const 
     case TPropKind::Boolean:
     case TPropKind::Enum:
     case TPropKind::Set: {
+      // A declared default is left out only where a new instance holds it
+      // too: a style value's default is no value of a new style (its values
+      // follow its look and feel), and a collection item, which has no
+      // reference, may start elsewhere.
       const int64_t v = std::get<int64_t>(value);
-      if (prop.Default && *prop.Default == v) return;
+      if (prop.Default && *prop.Default == v && SameAsReference(prop, value, reference())) return;
       WriteShortString(name);
       if (prop.Kind == TPropKind::Boolean) {
         WriteBoolean(v != 0);
@@ -676,7 +682,9 @@ void TWriter::WriteProperty(TPersistent& instance, const TPropInfo& prop, const 
           if (v & (int64_t(1) << bit)) WriteShortString(prop.Names[bit]);
         WriteShortString("");
       } else {
-        WriteInteger(v);
+        // A 32-bit property holds 32 bits: an unsigned one's high values go
+        // as the signed values of the same bits, which read back into them.
+        WriteInteger(prop.Kind == TPropKind::Integer ? int64_t(int32_t(v)) : v);
       }
       return;
     }

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "shell/vxShellComboBox.h"
+#include "shell/vxShellControls.h"
 #include "shell/vxShellListView.h"
 
 // The event and source bits the views register with are the system's.
@@ -129,6 +130,8 @@ const std::vector<TvxModule>& vxShellModules() {
       {"vxShellCommon", vxShellCommonInitialize, vxShellCommonFinalize},
       {"vxShellListView", vxShellListViewInitialize, vxShellListViewFinalize},
       {"vxShellComboBox", vxShellComboBoxInitialize, vxShellComboBoxFinalize},
+      // The shell tree and its settings, for forms that hold one.
+      {"vxShellControls", vxRegisterShellClasses, [] {}},
   };
   return modules;
 }

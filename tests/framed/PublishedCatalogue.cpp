@@ -3,13 +3,17 @@
 // that the class must have it to compile.
 #include "PublishedCatalogue.h"
 
+#include "archive/ZipArchiver.h"
+#include "archive/ZipArchiverClasses.h"
 #include "editors/vxCheckBox.h"
 #include "editors/vxComboBox.h"
+#include "editors/vxEditRepository.h"
 #include "editors/vxMaskEdit.h"
 #include "editors/vxPopupEdit.h"
 #include "editors/vxTextEdit.h"
 #include "editors_ext/vxBlobEdit.h"
 #include "editors_ext/vxButtonEdit.h"
+#include "editors_ext/vxCalendar.h"
 #include "editors_ext/vxCalc.h"
 #include "editors_ext/vxCurrencyEdit.h"
 #include "editors_ext/vxDateEdit.h"
@@ -23,10 +27,12 @@
 #include "editors_ext/vxTimeEdit.h"
 #include "editors_ext/vxGroupBox.h"
 #include "foundation/vxButtons.h"
+#include "foundation/vxControls.h"
 #include "foundation/vxImageList.h"
 #include "foundation/vxLookAndFeels.h"
 #include "foundation/vxScrollBar.h"
 #include "framed/FmBHints.h"
+#include "framed/FmBckgnd.h"
 #include "framed/FmClasses.h"
 #include "framed/FmCommonController.h"
 #include "framed/FmEdit.h"
@@ -34,7 +40,12 @@
 #include "framed/FmPanel.h"
 #include "framed/FmPopups.h"
 #include "framed/FmPrgres.h"
+#include "platform/DataClasses.h"
+#include "platform/DataLinks.h"
+#include "platform/FieldDefs.h"
 #include "shell/vxShellComboBox.h"
+#include "shell/vxShellCommon.h"
+#include "shell/vxShellCommonValues.h"
 #include "shell/vxShellControls.h"
 #include "skins/vdSkinsCore.h"
 #include "skins/vdSkinsForm.h"
@@ -42,118 +53,186 @@
 #include "smooth/LuxClasses.h"
 #include "smooth/LuxSmoothLabel.h"
 #include "smooth/LuxSmoothSplashScreen.h"
+#include "tabledb/TomeDBClasses.h"
+#include "tabledb/TomeDBDatabase.h"
+#include "tabledb/TomeDBSession.h"
+#include "tabledb/TomeDBTable.h"
 
 // The image combo box's header and the splash screen's cannot share a
 // file: its rows name its bases' events, which are the same members.
 TClass ImageComboBoxClass();
 TClass ImageComboBoxPropertiesClass();
+TClass ImageComboBoxItemClass();
+
+// The property name of C, the class of the row being written, with C's
+// own accessors.
+#define P(name)                                                                       \
+  TPublishedProperty(                                                                 \
+      #name,                                                                          \
+      [](TPersistent& o) {                                                            \
+        return [](auto& c) -> std::optional<TPropValue> {                             \
+          if constexpr (requires { c.name(); })                                       \
+            return published_detail::ToValue(c.name());                               \
+          else if constexpr (requires { c.Get##name(); })                             \
+            return published_detail::ToValue(c.Get##name());                          \
+          else if constexpr (                                                         \
+              requires { &std::decay_t<decltype(c)>::name; } && requires { c.name; }) \
+            return published_detail::ToValue(c.name);                                 \
+          else                                                                        \
+            return std::nullopt;                                                      \
+        }(static_cast<C&>(o));                                                        \
+      },                                                                              \
+      [](TPersistent& o, const TPropValue& v) {                                       \
+        return [&v](auto& c) -> bool {                                                \
+          auto put = [&c](auto x) {                                                   \
+            if constexpr (requires { c.Set##name(x); }) {                             \
+              c.Set##name(x);                                                         \
+              return true;                                                            \
+            } else if constexpr (requires { c.name = x; }) {                          \
+              c.name = x;                                                             \
+              return true;                                                            \
+            } else                                                                    \
+              return false;                                                           \
+          };                                                                          \
+          if constexpr (requires { c.name(); })                                       \
+            return published_detail::PutAs<decltype(c.name())>(v, put);               \
+          else if constexpr (requires { c.Get##name(); })                             \
+            return published_detail::PutAs<decltype(c.Get##name())>(v, put);          \
+          else if constexpr (                                                         \
+              requires { &std::decay_t<decltype(c)>::name; } && requires { c.name; }) \
+            return published_detail::PutAs<decltype(c.name)>(v, put);                 \
+          else                                                                        \
+            return false;                                                             \
+        }(static_cast<C&>(o));                                                        \
+      })
 
 namespace {
 
 // An event of C, the class of the row being written.
-#define EV(name) \
-  TPublishedEvent { #name, [](TPersistent& o) { static_cast<C&>(o).name = {}; } }
+#define EV(name)                                                 \
+  TPublishedEvent {                                              \
+#name, [](TPersistent & o) { static_cast<C&>(o).name = {}; } \
+  }
 
 // An event of C that its setter assigns (it passes the handler on).
-#define EV_SET(name) \
-  TPublishedEvent { #name, [](TPersistent& o) { static_cast<C&>(o).Set##name({}); } }
+#define EV_SET(name)                                                 \
+  TPublishedEvent {                                                  \
+#name, [](TPersistent & o) { static_cast<C&>(o).Set##name({}); } \
+  }
 
 // The control events every skinned editor publishes.
-#define EDITOR_EVENTS                                                                                                 \
-  EV(OnClick), EV(OnContextPopup), EV(OnDblClick), EV(OnDragDrop), EV(OnDragOver), EV(OnEditing), EV(OnEndDock),     \
-      EV(OnEndDrag), EV(OnEnter), EV(OnExit), EV(OnKeyDown), EV(OnKeyPress), EV(OnKeyUp), EV(OnMouseDown),           \
+#define EDITOR_EVENTS                                                                                            \
+  EV(OnClick), EV(OnContextPopup), EV(OnDblClick), EV(OnDragDrop), EV(OnDragOver), EV(OnEditing), EV(OnEndDock), \
+      EV(OnEndDrag), EV(OnEnter), EV(OnExit), EV(OnKeyDown), EV(OnKeyPress), EV(OnKeyUp), EV(OnMouseDown),       \
       EV(OnMouseEnter), EV(OnMouseLeave), EV(OnMouseMove), EV(OnMouseUp), EV(OnStartDock), EV(OnStartDrag)
 
 // The control properties and the four state styles every skinned editor
 // publishes.
-#define EDITOR_PROPERTIES                                                                                           \
-  "Left", "Top", "Anchors", "AutoSize", "BeepOnEnter", "Constraints", "DragCursor", "DragKind", "DragMode",        \
-      "Enabled", "ImeMode", "ImeName", "ParentColor", "ParentFont", "ParentShowHint", "PopupMenu", "Properties",    \
-      "ShowHint", "Style", "StyleDisabled", "StyleFocused", "StyleHot", "TabOrder", "TabStop", "Visible"
+#define EDITOR_PROPERTIES                                                                                            \
+  P(Left), P(Top), P(Anchors), P(AutoSize), P(BeepOnEnter), P(Constraints), P(DragCursor), P(DragKind), P(DragMode), \
+      P(Enabled), P(ImeMode), P(ImeName), P(ParentColor), P(ParentFont), P(ParentShowHint), P(PopupMenu),            \
+      P(Properties), P(ShowHint), P(Style), P(StyleDisabled), P(StyleFocused), P(StyleHot), P(TabOrder), P(TabStop), \
+      P(Visible)
 
 // The events of every editor's properties.
 #define PROPERTIES_EVENTS EV(OnChange), EV(OnEditValueChanged), EV(OnValidate)
 
 // The text editor's settings every text-based properties class publishes.
-#define TEXT_PROPERTIES                                                                                             \
-  "Alignment", "AssignedValues", "AutoSelect", "BeepOnError", "CharCase", "ClearKey", "EchoMode", "HideSelection", \
-      "ImeMode", "ImeName", "IncrementalSearch", "LookupItems", "LookupItemsSorted", "MaxLength", "OEMConvert",     \
-      "PasswordChar", "ReadOnly", "UseLeftAlignmentOnEditing", "ValidateOnEnter"
+#define TEXT_PROPERTIES                                                                                     \
+  P(Alignment), P(AssignedValues), P(AutoSelect), P(BeepOnError), P(CharCase), P(ClearKey), P(EchoMode),    \
+      P(HideSelection), P(ImeMode), P(ImeName), P(IncrementalSearch), P(LookupItems), P(LookupItemsSorted), \
+      P(MaxLength), P(OEMConvert), P(PasswordChar), P(ReadOnly), P(UseLeftAlignmentOnEditing), P(ValidateOnEnter)
 
-#define MASK_PROPERTIES TEXT_PROPERTIES, "CaseInsensitive", "EditMask", "IgnoreMaskBlank", "MaskKind"
+#define MASK_PROPERTIES TEXT_PROPERTIES, P(CaseInsensitive), P(EditMask), P(IgnoreMaskBlank), P(MaskKind)
 
 std::vector<TPublishedClass> CatalogueFoundation() {
   std::vector<TPublishedClass> rows;
   {
+    using C = TvxLookAndFeel;
     rows.push_back(
-        {TvxLookAndFeelClass(), TvxScrollBarClass(), "LookAndFeel", {"Kind", "NativeStyle", "SkinName"}, {}});
+        {TvxLookAndFeelClass(), TvxContainerClass(), "Style.LookAndFeel", {P(Kind), P(NativeStyle), P(SkinName)}, {}});
   }
   {
-    rows.push_back({TvxLookAndFeelControllerClass(), nullptr, nullptr, {"Kind", "NativeStyle", "SkinName"}, {}});
+    using C = TvxLookAndFeelController;
+    rows.push_back({TvxLookAndFeelControllerClass(), nullptr, nullptr, {P(Kind), P(NativeStyle), P(SkinName)}, {}});
+  }
+  {
+    using C = TvxContainerStyle;
+    rows.push_back({TvxContainerStyleClassInfo(),
+                    TvxContainerClass(),
+                    "Style",
+                    {P(AssignedValues), P(BorderColor), P(BorderStyle), P(Color), P(Edges), P(Font), P(HotTrack),
+                     P(LookAndFeel), P(Shadow), P(StyleController), P(TextColor), P(TextStyle), P(TransparentBorder)},
+                    {}});
   }
   {
     using C = TvxScrollBar;
-    rows.push_back({TvxScrollBarClass(),
-                    nullptr,
-                    nullptr,
-                    {"Kind", "Min", "Max", "PageSize", "Position", "SmallChange", "LargeChange", "UnlimitedTracking",
-                     "LookAndFeel", "Ctl3D", "Align", "Anchors", "Constraints", "DragCursor", "DragKind", "DragMode",
-                     "Enabled", "ParentCtl3D", "ParentShowHint", "PopupMenu", "ShowHint", "Visible", "Tag", "Left",
-                     "Top", "Width", "Height", "Cursor", "Hint", "HelpType", "HelpKeyword", "HelpContext"},
-                    {EV(OnChange), EV(OnScroll), EV(OnContextPopup), EV(OnDragDrop), EV(OnDragOver), EV(OnEndDock),
-                     EV(OnEndDrag), EV(OnEnter), EV(OnExit), EV(OnKeyDown), EV(OnKeyPress), EV(OnKeyUp),
-                     EV(OnStartDock), EV(OnStartDrag)}});
+    rows.push_back(
+        {TvxScrollBarClass(),
+         nullptr,
+         nullptr,
+         {P(Kind), P(Min), P(Max), P(PageSize), P(Position), P(SmallChange), P(LargeChange), P(UnlimitedTracking),
+          P(LookAndFeel), P(Ctl3D), P(Align), P(Anchors), P(Constraints), P(DragCursor), P(DragKind), P(DragMode),
+          P(Enabled), P(ParentCtl3D), P(ParentShowHint), P(PopupMenu), P(ShowHint), P(Visible), P(Tag), P(Left), P(Top),
+          P(Width), P(Height), P(Cursor), P(Hint), P(HelpType), P(HelpKeyword), P(HelpContext)},
+         {EV(OnChange), EV(OnScroll), EV(OnContextPopup), EV(OnDragDrop), EV(OnDragOver), EV(OnEndDock), EV(OnEndDrag),
+          EV(OnEnter), EV(OnExit), EV(OnKeyDown), EV(OnKeyPress), EV(OnKeyUp), EV(OnStartDock), EV(OnStartDrag)}});
   }
   {
     using C = TvxButton;
     rows.push_back({TvxButtonClass(),
                     nullptr,
                     nullptr,
-                    {"Action",        "Align",       "Anchors",      "BiDiMode",       "Cancel",       "Caption",
-                     "Colors",        "Constraints", "Default",      "DropDownMenu",   "Enabled",      "Glyph",
-                     "Kind",          "Layout",      "LookAndFeel",  "Margin",         "ModalResult",  "NumGlyphs",
-                     "PaintStyle",    "ParentBiDiMode", "ParentShowHint", "PopupAlignment", "PopupMenu", "ShowHint",
-                     "Spacing",       "SpeedButtonOptions", "TabOrder", "TabStop",     "UseSystemPaint", "Visible",
-                     "CanBeFocused",  "GroupIndex",  "Down",         "AllowAllUp",     "Font",         "ParentFont",
-                     "Hint",          "WordWrap"},
+                    {P(Action), P(Align), P(Anchors), P(BiDiMode), P(Cancel), P(Caption), P(Colors), P(Constraints),
+                     P(Default), P(DropDownMenu), P(Enabled), P(Glyph), P(Kind), P(Layout), P(LookAndFeel), P(Margin),
+                     P(ModalResult), P(NumGlyphs), P(PaintStyle), P(ParentBiDiMode), P(ParentShowHint),
+                     P(PopupAlignment), P(PopupMenu), P(ShowHint), P(Spacing), P(SpeedButtonOptions), P(TabOrder),
+                     P(TabStop), P(UseSystemPaint), P(Visible), P(CanBeFocused), P(GroupIndex), P(Down), P(AllowAllUp),
+                     P(Font), P(ParentFont), P(Hint), P(WordWrap)},
                     {EV(OnDropDownMenuPopup), EV(OnEnter), EV(OnExit), EV(OnGetDrawParams), EV(OnMouseEnter),
                      EV(OnMouseLeave), EV(OnClick)}});
   }
-  rows.push_back({TvxButtonColorsClass(),
-                  TvxButtonClass(),
-                  "Colors",
-                  {"AssignedColors", "Default", "DefaultText", "Normal", "NormalText", "Hot", "HotText", "Pressed",
-                   "PressedText", "Disabled", "DisabledText"},
-                  {}});
-  rows.push_back({TvxSpeedButtonOptionsClass(),
-                  TvxButtonClass(),
-                  "SpeedButtonOptions",
-                  {"GroupIndex", "CanBeFocused", "AllowAllUp", "Down", "Flat", "Transparent"},
-                  {}});
-  rows.push_back({TvxContainerStyleClassInfo(),
-                  TvxContainerClass(),
-                  "Style",
-                  {"AssignedValues", "BorderColor", "BorderStyle", "Color", "Edges", "Font", "HotTrack", "LookAndFeel",
-                   "Shadow", "StyleController", "TextColor", "TextStyle", "TransparentBorder"},
-                  {}});
+  {
+    using C = TvxButtonColors;
+    rows.push_back({TvxButtonColorsClass(),
+                    TvxButtonClass(),
+                    "Colors",
+                    {P(AssignedColors), P(Default), P(DefaultText), P(Normal), P(NormalText), P(Hot), P(HotText),
+                     P(Pressed), P(PressedText), P(Disabled), P(DisabledText)},
+                    {}});
+  }
+  {
+    using C = TvxSpeedButtonOptions;
+    rows.push_back({TvxSpeedButtonOptionsClass(),
+                    TvxButtonClass(),
+                    "SpeedButtonOptions",
+                    {P(GroupIndex), P(CanBeFocused), P(AllowAllUp), P(Down), P(Flat), P(Transparent)},
+                    {}});
+  }
   {
     using C = TvxImageList;
     rows.push_back({TvxImageListClass(),
                     nullptr,
                     nullptr,
-                    {"BlendColor", "BkColor", "CompressData", "DrawingStyle", "Height", "ImageType", "ShareImages",
-                     "Width"},
+                    {P(BlendColor), P(BkColor), P(CompressData), P(DrawingStyle), P(Height), P(ImageType),
+                     P(ShareImages), P(Width)},
                     {EV(OnChange)}});
+  }
+  {
+    using C = TvxTimer;
+    rows.push_back({TvxTimerClass(), nullptr, nullptr, {P(Enabled), P(Interval)}, {EV_SET(OnTimer)}});
   }
   return rows;
 }
 
+// Foundation classes a program's module start does not register yet (the
+// change that registers them is being made).
 std::vector<TPublishedClass> CatalogueEditors() {
   std::vector<TPublishedClass> rows;
   {
     using C = TvxTextEdit;
     rows.push_back(
-        {TvxTextEdit::ClassInfo(), nullptr, nullptr, {EDITOR_PROPERTIES, "EditValue", "Text"}, {EDITOR_EVENTS}});
+        {TvxTextEdit::ClassInfo(), nullptr, nullptr, {EDITOR_PROPERTIES, P(EditValue), P(Text)}, {EDITOR_EVENTS}});
   }
   {
     using C = TvxTextEditProperties;
@@ -166,7 +245,7 @@ std::vector<TPublishedClass> CatalogueEditors() {
   {
     using C = TvxMaskEdit;
     rows.push_back(
-        {TvxMaskEdit::ClassInfo(), nullptr, nullptr, {EDITOR_PROPERTIES, "EditValue", "Text"}, {EDITOR_EVENTS}});
+        {TvxMaskEdit::ClassInfo(), nullptr, nullptr, {EDITOR_PROPERTIES, P(EditValue), P(Text)}, {EDITOR_EVENTS}});
   }
   {
     using C = TvxMaskEditProperties;
@@ -179,90 +258,113 @@ std::vector<TPublishedClass> CatalogueEditors() {
   {
     using C = TvxComboBox;
     rows.push_back(
-        {TvxComboBox::ClassInfo(), nullptr, nullptr, {EDITOR_PROPERTIES, "ItemIndex", "Text"}, {EDITOR_EVENTS}});
+        {TvxComboBox::ClassInfo(), nullptr, nullptr, {EDITOR_PROPERTIES, P(ItemIndex), P(Text)}, {EDITOR_EVENTS}});
   }
   {
     using C = TvxComboBoxProperties;
-    rows.push_back({TvxComboBoxProperties::ClassInfo(),
-                    TvxComboBox::ClassInfo(),
-                    "Properties",
-                    {MASK_PROPERTIES, "ButtonGlyph", "DropDownAutoWidth", "DropDownListStyle", "DropDownRows",
-                     "DropDownSizeable", "DropDownWidth", "ImmediateDropDown", "ImmediatePost", "ItemHeight", "Items",
-                     "PopupAlignment", "PostPopupValueOnTab", "Revertable", "Sorted"},
-                    {PROPERTIES_EVENTS, EV(OnCloseUp), EV(OnDrawItem), EV(OnInitPopup), EV(OnMeasureItem),
-                     EV(OnPopup)}});
+    rows.push_back(
+        {TvxComboBoxProperties::ClassInfo(),
+         TvxComboBox::ClassInfo(),
+         "Properties",
+         {MASK_PROPERTIES, P(ButtonGlyph), P(DropDownAutoWidth), P(DropDownListStyle), P(DropDownRows),
+          P(DropDownSizeable), P(DropDownWidth), P(ImmediateDropDown), P(ImmediatePost), P(ItemHeight), P(Items),
+          P(PopupAlignment), P(PostPopupValueOnTab), P(Revertable), P(Sorted)},
+         {PROPERTIES_EVENTS, EV(OnCloseUp), EV(OnDrawItem), EV(OnInitPopup), EV(OnMeasureItem), EV(OnPopup)}});
   }
   {
     using C = TvxPopupEdit;
-    rows.push_back({TvxPopupEdit::ClassInfo(), nullptr, nullptr, {EDITOR_PROPERTIES, "Text"}, {EDITOR_EVENTS}});
+    rows.push_back({TvxPopupEdit::ClassInfo(), nullptr, nullptr, {EDITOR_PROPERTIES, P(Text)}, {EDITOR_EVENTS}});
   }
   {
     using C = TvxPopupEditProperties;
     rows.push_back({TvxPopupEditProperties::ClassInfo(),
                     TvxPopupEdit::ClassInfo(),
                     "Properties",
-                    {MASK_PROPERTIES, "ButtonGlyph", "ImmediateDropDown", "ImmediatePopup", "PopupAlignment",
-                     "PopupAutoSize", "PopupClientEdge", "PopupControl", "PopupHeight", "PopupMinHeight",
-                     "PopupMinWidth", "PopupSizeable", "PopupSysPanelStyle", "PopupWidth"},
+                    {MASK_PROPERTIES, P(ButtonGlyph), P(ImmediateDropDown), P(ImmediatePopup), P(PopupAlignment),
+                     P(PopupAutoSize), P(PopupClientEdge), P(PopupControl), P(PopupHeight), P(PopupMinHeight),
+                     P(PopupMinWidth), P(PopupSizeable), P(PopupSysPanelStyle), P(PopupWidth)},
                     {PROPERTIES_EVENTS, EV(OnCloseQuery), EV(OnCloseUp), EV(OnInitPopup), EV(OnPopup)}});
   }
   {
     using C = TvxCheckBox;
-    rows.push_back({TvxCheckBox::ClassInfo(),
-                    nullptr,
-                    nullptr,
-                    {"Action", "Align", "Anchors", "AutoSize", "Caption", "Checked", "Constraints", "DragCursor",
-                     "DragKind", "DragMode", "Enabled", "ParentBackground", "ParentColor", "ParentFont",
-                     "ParentShowHint", "PopupMenu", "ShowHint", "Properties", "State", "Style", "StyleDisabled",
-                     "StyleFocused", "StyleHot", "TabOrder", "TabStop", "Transparent", "Visible"},
-                    {EV(OnClick), EV(OnContextPopup), EV(OnDragDrop), EV(OnDragOver), EV(OnEditing), EV(OnEndDock),
-                     EV(OnEndDrag), EV(OnEnter), EV(OnExit), EV(OnKeyDown), EV(OnKeyPress), EV(OnKeyUp),
-                     EV(OnMouseDown), EV(OnMouseEnter), EV(OnMouseLeave), EV(OnMouseMove), EV(OnMouseUp),
-                     EV(OnStartDock), EV(OnStartDrag)}});
+    rows.push_back(
+        {TvxCheckBox::ClassInfo(),
+         nullptr,
+         nullptr,
+         {P(Action), P(Align), P(Anchors), P(AutoSize), P(Caption), P(Checked), P(Constraints), P(DragCursor),
+          P(DragKind), P(DragMode), P(Enabled), P(ParentBackground), P(ParentColor), P(ParentFont), P(ParentShowHint),
+          P(PopupMenu), P(ShowHint), P(Properties), P(State), P(Style), P(StyleDisabled), P(StyleFocused), P(StyleHot),
+          P(TabOrder), P(TabStop), P(Transparent), P(Visible)},
+         {EV(OnClick), EV(OnContextPopup), EV(OnDragDrop), EV(OnDragOver), EV(OnEditing), EV(OnEndDock), EV(OnEndDrag),
+          EV(OnEnter), EV(OnExit), EV(OnKeyDown), EV(OnKeyPress), EV(OnKeyUp), EV(OnMouseDown), EV(OnMouseEnter),
+          EV(OnMouseLeave), EV(OnMouseMove), EV(OnMouseUp), EV(OnStartDock), EV(OnStartDrag)}});
   }
   {
     using C = TvxCheckBoxProperties;
-    rows.push_back({TvxCheckBoxProperties::ClassInfo(),
-                    TvxCheckBox::ClassInfo(),
-                    "Properties",
-                    {"Alignment", "AllowGrayed", "AssignedValues", "ClearKey", "DisplayChecked", "DisplayUnchecked",
-                     "DisplayGrayed", "FullFocusRect", "Glyph", "GlyphCount", "ImmediatePost", "MultiLine",
-                     "NullStyle", "ReadOnly", "UseAlignmentWhenInplace", "ValueChecked", "ValueGrayed",
-                     "ValueUnchecked"},
-                    {PROPERTIES_EVENTS}});
+    rows.push_back(
+        {TvxCheckBoxProperties::ClassInfo(),
+         TvxCheckBox::ClassInfo(),
+         "Properties",
+         {P(Alignment), P(AllowGrayed), P(AssignedValues), P(ClearKey), P(DisplayChecked), P(DisplayUnchecked),
+          P(DisplayGrayed), P(FullFocusRect), P(Glyph), P(GlyphCount), P(ImmediatePost), P(MultiLine), P(NullStyle),
+          P(ReadOnly), P(UseAlignmentWhenInplace), P(ValueChecked), P(ValueGrayed), P(ValueUnchecked)},
+         {PROPERTIES_EVENTS}});
   }
   {
     using C = TvxShellComboBox;
-    rows.push_back({TvxShellComboBox::ClassInfo(),
-                    nullptr,
-                    nullptr,
-                    {"Properties", "ShellListView", "ShellTreeView", "Align", "Anchors", "AutoSize", "BeepOnEnter",
-                     "Constraints", "DragCursor", "DragKind", "DragMode", "Enabled", "ImeMode", "ImeName",
-                     "ParentColor", "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "Style",
-                     "StyleDisabled", "StyleFocused", "StyleHot", "TabOrder", "TabStop", "Visible"},
-                    {EV(OnClick), EV(OnContextPopup), EV(OnDblClick), EV(OnDragDrop), EV(OnDragOver), EV(OnEditing),
-                     EV(OnEndDock), EV(OnEndDrag), EV(OnEnter), EV(OnExit), EV(OnKeyDown), EV(OnKeyPress),
-                     EV(OnKeyUp), EV(OnMouseDown), EV(OnMouseEnter), EV(OnMouseLeave), EV(OnMouseMove),
-                     EV(OnMouseUp), EV(OnStartDock), EV(OnStartDrag)}});
+    rows.push_back(
+        {TvxShellComboBox::ClassInfo(),
+         nullptr,
+         nullptr,
+         {P(Properties), P(ShellListView), P(ShellTreeView), P(Align), P(Anchors), P(AutoSize), P(BeepOnEnter),
+          P(Constraints), P(DragCursor), P(DragKind), P(DragMode), P(Enabled), P(ImeMode), P(ImeName), P(ParentColor),
+          P(ParentFont), P(ParentShowHint), P(PopupMenu), P(ShowHint), P(Style), P(StyleDisabled), P(StyleFocused),
+          P(StyleHot), P(TabOrder), P(TabStop), P(Visible)},
+         {EV(OnClick),      EV(OnContextPopup), EV(OnDblClick), EV(OnDragDrop),  EV(OnDragOver),
+          EV(OnEditing),    EV(OnEndDock),      EV(OnEndDrag),  EV(OnEnter),     EV(OnExit),
+          EV(OnKeyDown),    EV(OnKeyPress),     EV(OnKeyUp),    EV(OnMouseDown), EV(OnMouseEnter),
+          EV(OnMouseLeave), EV(OnMouseMove),    EV(OnMouseUp),  EV(OnStartDock), EV(OnStartDrag)}});
   }
   // On a popup edit, which stores the button and popup values of its
   // style.
-  rows.push_back({TvxEditStyleClass(),
-                  TvxPopupEdit::ClassInfo(),
-                  "Style",
-                  {"AssignedValues", "BorderColor", "BorderStyle", "ButtonStyle", "ButtonTransparency", "Color",
-                   "Edges", "Font", "Gradient", "GradientDirection", "HotTrack", "LookAndFeel", "PopupBorderStyle",
-                   "Shadow", "StyleController", "TextColor", "TextStyle", "TransparentBorder"},
-                  {}});
+  {
+    using C = TvxCustomEditStyle;
+    rows.push_back(
+        {TvxEditStyleClass(),
+         TvxPopupEdit::ClassInfo(),
+         "Style",
+         {P(AssignedValues), P(BorderColor), P(BorderStyle), P(ButtonStyle), P(ButtonTransparency), P(Color), P(Edges),
+          P(Font), P(Gradient), P(GradientDirection), P(HotTrack), P(LookAndFeel), P(PopupBorderStyle), P(Shadow),
+          P(StyleController), P(TextColor), P(TextStyle), P(TransparentBorder)},
+         {}});
+  }
+  // The style of a text edit, a check box and a radio group: each stores
+  // the values its editor supports (a check box draws no edges).
+  {
+    using C = TvxCustomEditStyle;
+    for (TClass host : {TvxTextEdit::ClassInfo(), TvxCheckBox::ClassInfo(), TvxRadioGroup::ClassInfo()}) {
+      TPublishedClass row{TvxEditStyleClass(),
+                          host,
+                          "Style",
+                          {P(AssignedValues), P(BorderColor), P(BorderStyle), P(Color), P(Font), P(HotTrack), P(Shadow),
+                           P(TextColor), P(TextStyle), P(TransparentBorder)},
+                          {}};
+      if (host != TvxCheckBox::ClassInfo()) row.Properties.push_back(P(Edges));
+      rows.push_back(std::move(row));
+    }
+  }
   {
     using C = TvxEditStyleController;
     rows.push_back({TvxEditStyleControllerClass(),
                     nullptr,
                     nullptr,
-                    {"Style", "StyleDisabled", "StyleFocused", "StyleHot"},
+                    {P(Style), P(StyleDisabled), P(StyleFocused), P(StyleHot), P(FakeStyleController)},
                     {EV(OnStyleChanged)}});
   }
-  rows.push_back({TvxEditAlignmentClass(), TvxTextEdit::ClassInfo(), "Properties.Alignment", {"Horz", "Vert"}, {}});
+  {
+    using C = TvxEditAlignment;
+    rows.push_back({TvxEditAlignmentClass(), TvxTextEdit::ClassInfo(), "Properties.Alignment", {P(Horz), P(Vert)}, {}});
+  }
   // On a spin edit, whose properties publish the formats and bounds the
   // flags say are assigned.
   rows.push_back({TvxTextEditPropertiesValuesClass(),
@@ -275,27 +377,59 @@ std::vector<TPublishedClass> CatalogueEditors() {
     rows.push_back({TvxShellComboBoxProperties::ClassInfo(),
                     TvxShellComboBox::ClassInfo(),
                     "Properties",
-                    {"DropDownSizeable", "DropDownWidth", "FastSearch", "IncrementalSearch", "Root", "ShowFullPath",
-                     "StoreRelativePath", "TreeViewOptions", "ViewOptions", "Alignment", "AssignedValues",
-                     "AutoSelect", "ButtonGlyph", "ClearKey", "HideSelection", "ImeMode", "ImeName", "PopupAlignment",
-                     "ReadOnly", "UseLeftAlignmentOnEditing", "ValidateOnEnter"},
+                    {P(DropDownSizeable), P(DropDownWidth), P(FastSearch), P(IncrementalSearch), P(Root),
+                     P(ShowFullPath), P(StoreRelativePath), P(TreeViewOptions), P(ViewOptions), P(Alignment),
+                     P(AssignedValues), P(AutoSelect), P(ButtonGlyph), P(ClearKey), P(HideSelection), P(ImeMode),
+                     P(ImeName), P(PopupAlignment), P(ReadOnly), P(UseLeftAlignmentOnEditing), P(ValidateOnEnter)},
                     {EV(OnAddFolder), EV(OnChange), EV(OnCloseUp), EV(OnEditValueChanged), EV(OnPopup)}});
   }
   {
     using C = TvxShellTreeView;
-    rows.push_back({TvxShellTreeViewClass(),
-                    nullptr,
-                    nullptr,
-                    {"AutoExpand", "ChangeDelay", "DragDropSettings", "HideSelection", "Indent", "Options",
-                     "RightClickSelect", "Root", "ShellListView", "ShowButtons", "ShowInfoTips", "ShowLines",
-                     "ShowRoot", "StateImages", "TreeHotTrack", "Align", "Anchors", "Constraints", "Enabled",
-                     "ParentColor", "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "Style",
-                     "StyleDisabled", "StyleFocused", "StyleHot", "TabOrder", "TabStop", "Visible"},
-                    {EV(OnAddFolder), EV(OnChange), EV(OnChanging), EV(OnCollapsed), EV(OnCollapsing), EV(OnEdited),
-                     EV(OnEditing), EV(OnExpanded), EV(OnExpanding), EV(OnShellChange), EV(OnClick), EV(OnDblClick),
-                     EV(OnDragDrop), EV(OnDragOver), EV(OnEndDrag), EV(OnEnter), EV(OnExit), EV(OnKeyDown),
-                     EV(OnKeyPress), EV(OnKeyUp), EV(OnMouseDown), EV(OnMouseMove), EV(OnMouseUp),
-                     EV(OnStartDrag)}});
+    rows.push_back(
+        {TvxShellTreeViewClass(),
+         nullptr,
+         nullptr,
+         {P(AutoExpand), P(ChangeDelay), P(DragDropSettings), P(HideSelection), P(Indent), P(Options),
+          P(RightClickSelect), P(Root), P(ShellListView), P(ShowButtons), P(ShowInfoTips), P(ShowLines), P(ShowRoot),
+          P(StateImages), P(TreeHotTrack), P(Align), P(Anchors), P(Constraints), P(Enabled), P(ParentColor),
+          P(ParentFont), P(ParentShowHint), P(PopupMenu), P(ShowHint), P(Style), P(StyleDisabled), P(StyleFocused),
+          P(StyleHot), P(TabOrder), P(TabStop), P(Visible)},
+         {EV(OnAddFolder), EV(OnChange),   EV(OnChanging),  EV(OnCollapsed),   EV(OnCollapsing), EV(OnEdited),
+          EV(OnEditing),   EV(OnExpanded), EV(OnExpanding), EV(OnShellChange), EV(OnClick),      EV(OnDblClick),
+          EV(OnDragDrop),  EV(OnDragOver), EV(OnEndDrag),   EV(OnEnter),       EV(OnExit),       EV(OnKeyDown),
+          EV(OnKeyPress),  EV(OnKeyUp),    EV(OnMouseDown), EV(OnMouseMove),   EV(OnMouseUp),    EV(OnStartDrag)}});
+  }
+  return rows;
+}
+
+// The shell tree's and the shell combo box's settings objects.
+std::vector<TPublishedClass> CatalogueShell() {
+  std::vector<TPublishedClass> rows;
+  {
+    using C = TvxShellOptions;
+    rows.push_back(
+        {TvxShellOptionsClass(),
+         TvxShellTreeViewClass(),
+         "Options",
+         {P(ShowFolders), P(ShowNonFolders), P(ShowHidden), P(ContextMenus), P(TrackShellChanges), P(ShowToolTip)},
+         {}});
+  }
+  {
+    using C = TvxDragDropSettings;
+    rows.push_back({TvxDragDropSettingsClass(),
+                    TvxShellTreeViewClass(),
+                    "DragDropSettings",
+                    {P(AllowDragObjects), P(DefaultDropEffect), P(DropEffect), P(Scroll)},
+                    {}});
+  }
+  {
+    using C = TvxCustomShellRoot;
+    rows.push_back({TvxShellTreeRootClass(), TvxShellTreeViewClass(), "Root", {P(BrowseFolder), P(CustomPath)}, {}});
+    rows.push_back({TvxShellComboBoxRootClass(),
+                    TvxShellComboBox::ClassInfo(),
+                    "Properties.Root",
+                    {P(BrowseFolder), P(CustomPath)},
+                    {}});
   }
   return rows;
 }
@@ -307,10 +441,10 @@ std::vector<TPublishedClass> CatalogueExtendedEditors() {
     rows.push_back({TvxMemo::ClassInfo(),
                     nullptr,
                     nullptr,
-                    {"Align", "Anchors", "Constraints", "DragCursor", "DragKind", "DragMode", "Enabled", "ImeMode",
-                     "ImeName", "Lines", "ParentColor", "ParentFont", "ParentShowHint", "PopupMenu", "Properties",
-                     "ShowHint", "Style", "StyleDisabled", "StyleFocused", "StyleHot", "TabOrder", "TabStop",
-                     "Visible"},
+                    {P(Align), P(Anchors), P(Constraints), P(DragCursor), P(DragKind), P(DragMode), P(Enabled),
+                     P(ImeMode), P(ImeName), P(Lines), P(ParentColor), P(ParentFont), P(ParentShowHint), P(PopupMenu),
+                     P(Properties), P(ShowHint), P(Style), P(StyleDisabled), P(StyleFocused), P(StyleHot), P(TabOrder),
+                     P(TabStop), P(Visible)},
                     {EDITOR_EVENTS}});
   }
   {
@@ -318,9 +452,9 @@ std::vector<TPublishedClass> CatalogueExtendedEditors() {
     rows.push_back({TvxMemoProperties::ClassInfo(),
                     TvxMemo::ClassInfo(),
                     "Properties",
-                    {"Alignment", "AssignedValues", "AutoSelect", "CharCase", "ClearKey", "HideSelection", "ImeMode",
-                     "ImeName", "MaxLength", "OEMConvert", "ReadOnly", "ScrollBars", "VisibleLineCount",
-                     "WantReturns", "WantTabs", "WordWrap"},
+                    {P(Alignment), P(AssignedValues), P(AutoSelect), P(CharCase), P(ClearKey), P(HideSelection),
+                     P(ImeMode), P(ImeName), P(MaxLength), P(OEMConvert), P(ReadOnly), P(ScrollBars),
+                     P(VisibleLineCount), P(WantReturns), P(WantTabs), P(WordWrap)},
                     {PROPERTIES_EVENTS}});
   }
   {
@@ -328,10 +462,10 @@ std::vector<TPublishedClass> CatalogueExtendedEditors() {
     rows.push_back({TvxRichEdit::ClassInfo(),
                     nullptr,
                     nullptr,
-                    {"Align", "Anchors", "Constraints", "DragCursor", "DragKind", "DragMode", "Enabled", "ImeMode",
-                     "ImeName", "Lines", "ParentColor", "ParentFont", "ParentShowHint", "PopupMenu", "Properties",
-                     "ShowHint", "Style", "StyleDisabled", "StyleFocused", "StyleHot", "TabOrder", "TabStop",
-                     "Visible"},
+                    {P(Align), P(Anchors), P(Constraints), P(DragCursor), P(DragKind), P(DragMode), P(Enabled),
+                     P(ImeMode), P(ImeName), P(Lines), P(ParentColor), P(ParentFont), P(ParentShowHint), P(PopupMenu),
+                     P(Properties), P(ShowHint), P(Style), P(StyleDisabled), P(StyleFocused), P(StyleHot), P(TabOrder),
+                     P(TabStop), P(Visible)},
                     {EDITOR_EVENTS, EV(OnMouseWheel), EV(OnMouseWheelDown), EV(OnMouseWheelUp)}});
   }
   {
@@ -339,37 +473,36 @@ std::vector<TPublishedClass> CatalogueExtendedEditors() {
     rows.push_back({TvxRichEditProperties::ClassInfo(),
                     TvxRichEdit::ClassInfo(),
                     "Properties",
-                    {"Alignment", "AllowObjects", "AssignedValues", "AutoSelect", "AutoURLDetect", "ClearKey",
-                     "HideScrollBars", "HideSelection", "ImeMode", "ImeName", "MaxLength", "MemoMode", "OEMConvert",
-                     "PlainText", "ReadOnly", "RichEditClass", "ScrollBars", "SelectionBar", "StreamModes",
-                     "VisibleLineCount", "WantReturns", "WantTabs", "WordWrap"},
+                    {P(Alignment), P(AllowObjects), P(AssignedValues), P(AutoSelect), P(AutoURLDetect), P(ClearKey),
+                     P(HideScrollBars), P(HideSelection), P(ImeMode), P(ImeName), P(MaxLength), P(MemoMode),
+                     P(OEMConvert), P(PlainText), P(ReadOnly), P(RichEditClass), P(ScrollBars), P(SelectionBar),
+                     P(StreamModes), P(VisibleLineCount), P(WantReturns), P(WantTabs), P(WordWrap)},
                     {EV_SET(OnQueryInsertObject), EV(OnChange), EV(OnEditValueChanged), EV(OnProtectChange),
-                     EV(OnResizeRequest), EV(OnSaveClipboard), EV(OnSelectionChange), EV(OnURLClick),
-                     EV(OnURLMove)}});
+                     EV(OnResizeRequest), EV(OnSaveClipboard), EV(OnSelectionChange), EV(OnURLClick), EV(OnURLMove)}});
   }
   {
     using C = TvxImage;
-    rows.push_back({TvxImage::ClassInfo(),
-                    nullptr,
-                    nullptr,
-                    {"Align", "Anchors", "AutoSize", "Constraints", "DragCursor", "DragKind", "DragMode", "Enabled",
-                     "ParentColor", "ParentShowHint", "Picture", "PopupMenu", "Properties", "ShowHint", "Style",
-                     "StyleDisabled", "StyleFocused", "StyleHot", "TabOrder", "TabStop", "Transparent", "Visible"},
-                    {EV(OnClick), EV(OnContextPopup), EV(OnDblClick), EV(OnDragDrop), EV(OnDragOver), EV(OnEditing),
-                     EV(OnEndDock), EV(OnEndDrag), EV(OnEnter), EV(OnExit), EV(OnGetGraphicClass), EV(OnKeyDown),
-                     EV(OnKeyPress), EV(OnKeyUp), EV(OnMouseDown), EV(OnMouseMove), EV(OnMouseUp), EV(OnStartDock),
-                     EV(OnStartDrag)}});
+    rows.push_back(
+        {TvxImage::ClassInfo(),
+         nullptr,
+         nullptr,
+         {P(Align), P(Anchors), P(AutoSize), P(Constraints), P(DragCursor), P(DragKind), P(DragMode), P(Enabled),
+          P(ParentColor), P(ParentShowHint), P(Picture), P(PopupMenu), P(Properties), P(ShowHint), P(Style),
+          P(StyleDisabled), P(StyleFocused), P(StyleHot), P(TabOrder), P(TabStop), P(Transparent), P(Visible)},
+         {EV(OnClick), EV(OnContextPopup), EV(OnDblClick), EV(OnDragDrop), EV(OnDragOver), EV(OnEditing), EV(OnEndDock),
+          EV(OnEndDrag), EV(OnEnter), EV(OnExit), EV(OnGetGraphicClass), EV(OnKeyDown), EV(OnKeyPress), EV(OnKeyUp),
+          EV(OnMouseDown), EV(OnMouseMove), EV(OnMouseUp), EV(OnStartDock), EV(OnStartDrag)}});
   }
   {
     using C = TvxImageProperties;
-    rows.push_back({TvxImageProperties::ClassInfo(),
-                    TvxImage::ClassInfo(),
-                    "Properties",
-                    {"AssignedValues", "Caption", "Center", "ClearKey", "CustomFilter", "GraphicClassName",
-                     "GraphicTransparency", "ImmediatePost", "PopupMenuLayout", "Proportional", "ReadOnly",
-                     "ShowFocusRect", "Stretch"},
-                    {EV(OnAssignPicture), EV(OnChange), EV(OnCustomClick), EV(OnEditValueChanged),
-                     EV(OnGetGraphicClass)}});
+    rows.push_back(
+        {TvxImageProperties::ClassInfo(),
+         TvxImage::ClassInfo(),
+         "Properties",
+         {P(AssignedValues), P(Caption), P(Center), P(ClearKey), P(CustomFilter), P(GraphicClassName),
+          P(GraphicTransparency), P(ImmediatePost), P(PopupMenuLayout), P(Proportional), P(ReadOnly), P(ShowFocusRect),
+          P(Stretch)},
+         {EV(OnAssignPicture), EV(OnChange), EV(OnCustomClick), EV(OnEditValueChanged), EV(OnGetGraphicClass)}});
   }
   rows.push_back({TvxPopupMenuLayout::ClassInfo(),
                   TvxImage::ClassInfo(),
@@ -381,7 +514,7 @@ std::vector<TPublishedClass> CatalogueExtendedEditors() {
     rows.push_back({TvxBlobEdit::ClassInfo(),
                     nullptr,
                     nullptr,
-                    {EDITOR_PROPERTIES, "BiDiMode", "ParentBiDiMode", "Text"},
+                    {EDITOR_PROPERTIES, P(BiDiMode), P(ParentBiDiMode), P(Text)},
                     {EDITOR_EVENTS}});
   }
   {
@@ -389,24 +522,25 @@ std::vector<TPublishedClass> CatalogueExtendedEditors() {
     rows.push_back({TvxBlobEditProperties::ClassInfo(),
                     TvxBlobEdit::ClassInfo(),
                     "Properties",
-                    {"AlwaysSaveData", "AssignedValues", "BlobEditKind", "BlobPaintStyle", "ClearKey", "ImeMode",
-                     "ImeName", "ImmediatePopup", "ImmediatePost", "MemoAutoReplace", "MemoCharCase", "MemoMaxLength",
-                     "MemoOEMConvert", "MemoScrollBars", "MemoWantReturns", "MemoWantTabs", "MemoWordWrap",
-                     "PictureAutoSize", "PictureFilter", "PictureGraphicClassName", "PictureTransparency",
-                     "PopupHeight", "PopupWidth", "ReadOnly", "ShowExPopupItems", "ShowPicturePopup"},
+                    {P(AlwaysSaveData), P(AssignedValues), P(BlobEditKind), P(BlobPaintStyle), P(ClearKey), P(ImeMode),
+                     P(ImeName), P(ImmediatePopup), P(ImmediatePost), P(MemoAutoReplace), P(MemoCharCase),
+                     P(MemoMaxLength), P(MemoOEMConvert), P(MemoScrollBars), P(MemoWantReturns), P(MemoWantTabs),
+                     P(MemoWordWrap), P(PictureAutoSize), P(PictureFilter), P(PictureGraphicClassName),
+                     P(PictureTransparency), P(PopupHeight), P(PopupWidth), P(ReadOnly), P(ShowExPopupItems),
+                     P(ShowPicturePopup)},
                     {EV(OnAssignPicture), EV(OnButtonClick), EV(OnChange), EV(OnCloseQuery), EV(OnCloseUp),
                      EV(OnEditValueChanged), EV(OnGetGraphicClass), EV(OnInitPopup), EV(OnPopup), EV(OnValidate)}});
   }
   {
     using C = TvxButtonEdit;
-    rows.push_back({TvxButtonEdit::ClassInfo(), nullptr, nullptr, {EDITOR_PROPERTIES, "Text"}, {EDITOR_EVENTS}});
+    rows.push_back({TvxButtonEdit::ClassInfo(), nullptr, nullptr, {EDITOR_PROPERTIES, P(Text)}, {EDITOR_EVENTS}});
   }
   {
     using C = TvxButtonEditProperties;
     rows.push_back({TvxButtonEditProperties::ClassInfo(),
                     TvxButtonEdit::ClassInfo(),
                     "Properties",
-                    {MASK_PROPERTIES, "Buttons", "ClickKey", "HideCursor", "ViewStyle"},
+                    {MASK_PROPERTIES, P(Buttons), P(ClickKey), P(HideCursor), P(ViewStyle)},
                     {PROPERTIES_EVENTS, EV(OnButtonClick), EV(OnNewLookupDisplayText)}});
   }
   {
@@ -414,54 +548,53 @@ std::vector<TPublishedClass> CatalogueExtendedEditors() {
     rows.push_back({TvxCalcEdit::ClassInfo(),
                     nullptr,
                     nullptr,
-                    {EDITOR_PROPERTIES, "EditValue", "Value", "BiDiMode", "ParentBiDiMode"},
+                    {EDITOR_PROPERTIES, P(EditValue), P(Value), P(BiDiMode), P(ParentBiDiMode)},
                     {EDITOR_EVENTS}});
   }
   {
     using C = TvxCalcEditProperties;
-    rows.push_back({TvxCalcEditProperties::ClassInfo(),
-                    TvxCalcEdit::ClassInfo(),
-                    "Properties",
-                    {"Alignment", "AssignedValues", "AutoSelect", "BeepOnError", "ButtonGlyph", "ClearKey",
-                     "DisplayFormat", "ImeMode", "ImeName", "ImmediatePost", "Precision", "ReadOnly", "QuickClose",
-                     "ScientificFormat", "UseLeftAlignmentOnEditing", "UseThousandSeparator", "ValidateOnEnter"},
-                    {PROPERTIES_EVENTS, EV(OnCloseUp), EV(OnInitPopup), EV(OnPopup)}});
+    rows.push_back(
+        {TvxCalcEditProperties::ClassInfo(),
+         TvxCalcEdit::ClassInfo(),
+         "Properties",
+         {P(Alignment), P(AssignedValues), P(AutoSelect), P(BeepOnError), P(ButtonGlyph), P(ClearKey), P(DisplayFormat),
+          P(ImeMode), P(ImeName), P(ImmediatePost), P(Precision), P(ReadOnly), P(QuickClose), P(ScientificFormat),
+          P(UseLeftAlignmentOnEditing), P(UseThousandSeparator), P(ValidateOnEnter)},
+         {PROPERTIES_EVENTS, EV(OnCloseUp), EV(OnInitPopup), EV(OnPopup)}});
   }
-  rows.push_back({TvxCalcEditPropertiesValuesClass(),
-                  TvxCalcEdit::ClassInfo(),
-                  "Properties.AssignedValues",
-                  {"Precision"},
-                  {}});
+  rows.push_back(
+      {TvxCalcEditPropertiesValuesClass(), TvxCalcEdit::ClassInfo(), "Properties.AssignedValues", {"Precision"}, {}});
   {
     using C = TvxSpinEdit;
-    rows.push_back({TvxSpinEdit::ClassInfo(), nullptr, nullptr, {EDITOR_PROPERTIES, "Value"}, {EDITOR_EVENTS}});
+    rows.push_back({TvxSpinEdit::ClassInfo(), nullptr, nullptr, {EDITOR_PROPERTIES, P(Value)}, {EDITOR_EVENTS}});
   }
   {
     using C = TvxSpinEditProperties;
     rows.push_back({TvxSpinEditProperties::ClassInfo(),
                     TvxSpinEdit::ClassInfo(),
                     "Properties",
-                    {"Alignment", "AssignedValues", "AutoSelect", "BeepOnError", "CanEdit", "ClearKey",
-                     "DisplayFormat", "EchoMode", "EditFormat", "ExceptionOnInvalidInput", "HideSelection", "ImeMode",
-                     "ImeName", "ImmediatePost", "Increment", "LargeIncrement", "MaxValue", "MinValue",
-                     "PasswordChar", "ReadOnly", "SpinButtons", "UseCtrlIncrement", "UseDisplayFormatWhenEditing",
-                     "UseLeftAlignmentOnEditing", "ValidateOnEnter", "ValueType"},
+                    {P(Alignment), P(AssignedValues), P(AutoSelect), P(BeepOnError), P(CanEdit), P(ClearKey),
+                     P(DisplayFormat), P(EchoMode), P(EditFormat), P(ExceptionOnInvalidInput), P(HideSelection),
+                     P(ImeMode), P(ImeName), P(ImmediatePost), P(Increment), P(LargeIncrement), P(MaxValue),
+                     P(MinValue), P(PasswordChar), P(ReadOnly), P(SpinButtons), P(UseCtrlIncrement),
+                     P(UseDisplayFormatWhenEditing), P(UseLeftAlignmentOnEditing), P(ValidateOnEnter), P(ValueType)},
                     {PROPERTIES_EVENTS, EV(OnGetValue)}});
   }
   {
     using C = TvxTimeEdit;
     rows.push_back(
-        {TvxTimeEdit::ClassInfo(), nullptr, nullptr, {EDITOR_PROPERTIES, "Time", "EditValue"}, {EDITOR_EVENTS}});
+        {TvxTimeEdit::ClassInfo(), nullptr, nullptr, {EDITOR_PROPERTIES, P(Time), P(EditValue)}, {EDITOR_EVENTS}});
   }
   {
     using C = TvxTimeEditProperties;
     rows.push_back({TvxTimeEditProperties::ClassInfo(),
                     TvxTimeEdit::ClassInfo(),
                     "Properties",
-                    {"Alignment", "AssignedValues", "AutoCorrectHours", "AutoSelect", "BeepOnError", "Circular",
-                     "ClearKey", "HideSelection", "ImeMode", "ImeName", "ImmediatePost", "Increment",
-                     "LargeIncrement", "ReadOnly", "ShowDate", "SpinButtons", "TimeFormat", "UseCtrlIncrement",
-                     "UseLeftAlignmentOnEditing", "Use24HourFormat", "UseTimeFormatWhenUnfocused", "ValidateOnEnter"},
+                    {P(Alignment), P(AssignedValues), P(AutoCorrectHours), P(AutoSelect), P(BeepOnError), P(Circular),
+                     P(ClearKey), P(HideSelection), P(ImeMode), P(ImeName), P(ImmediatePost), P(Increment),
+                     P(LargeIncrement), P(ReadOnly), P(ShowDate), P(SpinButtons), P(TimeFormat), P(UseCtrlIncrement),
+                     P(UseLeftAlignmentOnEditing), P(Use24HourFormat), P(UseTimeFormatWhenUnfocused),
+                     P(ValidateOnEnter)},
                     {PROPERTIES_EVENTS}});
   }
   {
@@ -469,7 +602,7 @@ std::vector<TPublishedClass> CatalogueExtendedEditors() {
     rows.push_back({TvxDateEdit::ClassInfo(),
                     nullptr,
                     nullptr,
-                    {EDITOR_PROPERTIES, "BiDiMode", "Date", "EditValue", "ParentBiDiMode"},
+                    {EDITOR_PROPERTIES, P(BiDiMode), P(Date), P(EditValue), P(ParentBiDiMode)},
                     {EDITOR_EVENTS}});
   }
   {
@@ -477,18 +610,28 @@ std::vector<TPublishedClass> CatalogueExtendedEditors() {
     rows.push_back({TvxDateEditProperties::ClassInfo(),
                     TvxDateEdit::ClassInfo(),
                     "Properties",
-                    {"Alignment", "ArrowsForYear", "AssignedValues", "AutoSelect", "ButtonGlyph", "ClearKey",
-                     "DateButtons", "DateOnError", "ImeMode", "ImeName", "ImmediatePost", "InputKind", "Kind",
-                     "MaxDate", "MinDate", "PostPopupValueOnTab", "ReadOnly", "SaveTime", "ShowTime",
-                     "UseLeftAlignmentOnEditing", "ValidateOnEnter", "WeekNumbers", "YearsInMonthList"},
+                    {P(Alignment), P(ArrowsForYear), P(AssignedValues), P(AutoSelect), P(ButtonGlyph), P(ClearKey),
+                     P(DateButtons), P(DateOnError), P(ImeMode), P(ImeName), P(ImmediatePost), P(InputKind), P(Kind),
+                     P(MaxDate), P(MinDate), P(PostPopupValueOnTab), P(ReadOnly), P(SaveTime), P(ShowTime),
+                     P(UseLeftAlignmentOnEditing), P(ValidateOnEnter), P(WeekNumbers), P(YearsInMonthList)},
                     {PROPERTIES_EVENTS, EV(OnCloseUp), EV(OnInitPopup), EV(OnPopup)}});
   }
+  {
+    using C = TvxClock;
+    rows.push_back({TvxClockClass(), nullptr, nullptr, {P(Color), P(MinuteDotColor), P(Time)}, {}});
+  }
+  // The date editor's assigned flags, its bounds under date names.
+  rows.push_back({FindClass("TvxDateEditPropertiesValues"),
+                  TvxDateEdit::ClassInfo(),
+                  "Properties.AssignedValues",
+                  {"DateButtons", "InputKind", "MaxDate", "MinDate"},
+                  {}});
   {
     using C = TvxCurrencyEdit;
     rows.push_back({TvxCurrencyEdit::ClassInfo(),
                     nullptr,
                     nullptr,
-                    {EDITOR_PROPERTIES, "BiDiMode", "EditValue", "ParentBiDiMode", "Value"},
+                    {EDITOR_PROPERTIES, P(BiDiMode), P(EditValue), P(ParentBiDiMode), P(Value)},
                     {EV(OnClick), EV(OnContextPopup), EV(OnDblClick), EV(OnEditing), EV(OnEndDock), EV(OnEnter),
                      EV(OnExit), EV(OnKeyDown), EV(OnKeyPress), EV(OnKeyUp), EV(OnMouseDown), EV(OnMouseMove),
                      EV(OnMouseUp), EV(OnStartDock)}});
@@ -498,10 +641,11 @@ std::vector<TPublishedClass> CatalogueExtendedEditors() {
     rows.push_back({TvxCurrencyEditProperties::ClassInfo(),
                     TvxCurrencyEdit::ClassInfo(),
                     "Properties",
-                    {"Alignment", "AssignedValues", "AutoSelect", "ClearKey", "DecimalPlaces", "DisplayFormat",
-                     "EchoMode", "EditFormat", "HideSelection", "ImeMode", "ImeName", "MaxLength", "MaxValue",
-                     "MinValue", "Nullable", "NullString", "PasswordChar", "ReadOnly", "UseDisplayFormatWhenEditing",
-                     "UseLeftAlignmentOnEditing", "UseThousandSeparator", "ValidateOnEnter"},
+                    {P(Alignment), P(AssignedValues), P(AutoSelect), P(ClearKey), P(DecimalPlaces), P(DisplayFormat),
+                     P(EchoMode), P(EditFormat), P(HideSelection), P(ImeMode), P(ImeName), P(MaxLength), P(MaxValue),
+                     P(MinValue), P(Nullable), P(NullString), P(PasswordChar), P(ReadOnly),
+                     P(UseDisplayFormatWhenEditing), P(UseLeftAlignmentOnEditing), P(UseThousandSeparator),
+                     P(ValidateOnEnter)},
                     {PROPERTIES_EVENTS}});
   }
   {
@@ -509,20 +653,21 @@ std::vector<TPublishedClass> CatalogueExtendedEditors() {
     rows.push_back({TvxHyperLinkEdit::ClassInfo(),
                     nullptr,
                     nullptr,
-                    {EDITOR_PROPERTIES, "BiDiMode", "ParentBiDiMode", "Text"},
+                    {EDITOR_PROPERTIES, P(BiDiMode), P(ParentBiDiMode), P(Text)},
                     {EV(OnClick), EV(OnContextPopup), EV(OnDblClick), EV(OnEditing), EV(OnEndDock), EV(OnEnter),
                      EV(OnExit), EV(OnKeyDown), EV(OnKeyPress), EV(OnKeyUp), EV(OnMouseDown), EV(OnMouseMove),
                      EV(OnMouseUp), EV(OnStartDock)}});
   }
   {
     using C = TvxHyperLinkEditProperties;
-    rows.push_back({TvxHyperLinkEditProperties::ClassInfo(),
-                    TvxHyperLinkEdit::ClassInfo(),
-                    "Properties",
-                    {"Alignment", "AssignedValues", "AutoComplete", "AutoSelect", "ClearKey", "ImeMode", "ImeName",
-                     "IncrementalSearch", "LinkColor", "LookupItems", "LookupItemsSorted", "Prefix", "ReadOnly",
-                     "SingleClick", "StartKey", "UseLeftAlignmentOnEditing", "UsePrefix", "ValidateOnEnter"},
-                    {PROPERTIES_EVENTS, EV(OnStartClick)}});
+    rows.push_back(
+        {TvxHyperLinkEditProperties::ClassInfo(),
+         TvxHyperLinkEdit::ClassInfo(),
+         "Properties",
+         {P(Alignment), P(AssignedValues), P(AutoComplete), P(AutoSelect), P(ClearKey), P(ImeMode), P(ImeName),
+          P(IncrementalSearch), P(LinkColor), P(LookupItems), P(LookupItemsSorted), P(Prefix), P(ReadOnly),
+          P(SingleClick), P(StartKey), P(UseLeftAlignmentOnEditing), P(UsePrefix), P(ValidateOnEnter)},
+         {PROPERTIES_EVENTS, EV(OnStartClick)}});
   }
   {
     // The image combo box's events are its bases' members.
@@ -530,39 +675,47 @@ std::vector<TPublishedClass> CatalogueExtendedEditors() {
     rows.push_back({ImageComboBoxClass(),
                     nullptr,
                     nullptr,
-                    {EDITOR_PROPERTIES, "EditValue", "ItemIndex"},
+                    {EDITOR_PROPERTIES, P(EditValue), P(ItemIndex)},
                     {EV(OnClick), EV(OnContextPopup), EV(OnEditing), EV(OnEnter), EV(OnExit), EV(OnKeyDown),
                      EV(OnKeyPress), EV(OnKeyUp), EV(OnMouseDown), EV(OnMouseMove), EV(OnMouseUp)}});
   }
   {
     using C = TvxCustomComboBoxProperties;
-    rows.push_back({ImageComboBoxPropertiesClass(),
-                    ImageComboBoxClass(),
-                    "Properties",
-                    {"Alignment", "AssignedValues", "ButtonGlyph", "ClearKey", "DefaultDescription",
-                     "DefaultImageIndex", "DropDownRows", "ImageAlign", "Images", "ImeMode", "ImeName",
-                     "ImmediateDropDown", "ImmediatePost", "ImmediateUpdateText", "Items", "LargeImages",
-                     "MultiLineText", "PopupAlignment", "PostPopupValueOnTab", "ReadOnly", "Revertable",
-                     "ShowDescriptions", "ValidateOnEnter"},
-                    {PROPERTIES_EVENTS, EV(OnButtonClick), EV(OnCloseQuery), EV(OnCloseUp), EV(OnInitPopup),
-                     EV(OnPopup)}});
+    rows.push_back(
+        {ImageComboBoxPropertiesClass(),
+         ImageComboBoxClass(),
+         "Properties",
+         {P(Alignment), P(AssignedValues), P(ButtonGlyph), P(ClearKey), P(DefaultDescription), P(DefaultImageIndex),
+          P(DropDownRows), P(ImageAlign), P(Images), P(ImeMode), P(ImeName), P(ImmediateDropDown), P(ImmediatePost),
+          P(ImmediateUpdateText), P(Items), P(LargeImages), P(MultiLineText), P(PopupAlignment), P(PostPopupValueOnTab),
+          P(ReadOnly), P(Revertable), P(ShowDescriptions), P(ValidateOnEnter)},
+         {PROPERTIES_EVENTS, EV(OnButtonClick), EV(OnCloseQuery), EV(OnCloseUp), EV(OnInitPopup), EV(OnPopup)}});
+  }
+  rows.push_back({ImageComboBoxItemClass(),
+                  ImageComboBoxClass(),
+                  "Properties.Items.0",
+                  {"Description", "ImageIndex", "Tag", "Value"},
+                  {}});
+  {
+    using C = TvxEditRepositoryItem;
+    rows.push_back({TvxEditRepositoryItemClass(), nullptr, nullptr, {P(Properties)}, {EV(PropertiesEvents)}});
   }
   {
     using C = TvxMRUEdit;
-    rows.push_back({TvxMRUEdit::ClassInfo(), nullptr, nullptr, {EDITOR_PROPERTIES, "Text"}, {EDITOR_EVENTS}});
+    rows.push_back({TvxMRUEdit::ClassInfo(), nullptr, nullptr, {EDITOR_PROPERTIES, P(Text)}, {EDITOR_EVENTS}});
   }
   {
     using C = TvxMRUEditProperties;
     rows.push_back({TvxMRUEditProperties::ClassInfo(),
                     TvxMRUEdit::ClassInfo(),
                     "Properties",
-                    {"Alignment", "AssignedValues", "AutoSelect", "BeepOnError", "ButtonGlyph", "CaseInsensitive",
-                     "CharCase", "ClearKey", "ClickKey", "DropDownAutoWidth", "DropDownListStyle", "DropDownRows",
-                     "DropDownSizeable", "DropDownWidth", "HideSelection", "IgnoreMaskBlank", "ImeMode", "ImeName",
-                     "ImmediateDropDown", "ImmediatePost", "ImmediateUpdateText", "ItemHeight", "LookupItems",
-                     "MaskKind", "EditMask", "MaxItemCount", "MaxLength", "OEMConvert", "PopupAlignment",
-                     "PostPopupValueOnTab", "ReadOnly", "Revertable", "ShowEllipsis", "UseLeftAlignmentOnEditing",
-                     "ValidateOnEnter"},
+                    {P(Alignment), P(AssignedValues), P(AutoSelect), P(BeepOnError), P(ButtonGlyph), P(CaseInsensitive),
+                     P(CharCase), P(ClearKey), P(ClickKey), P(DropDownAutoWidth), P(DropDownListStyle), P(DropDownRows),
+                     P(DropDownSizeable), P(DropDownWidth), P(HideSelection), P(IgnoreMaskBlank), P(ImeMode),
+                     P(ImeName), P(ImmediateDropDown), P(ImmediatePost), P(ImmediateUpdateText), P(ItemHeight),
+                     P(LookupItems), P(MaskKind), P(EditMask), P(MaxItemCount), P(MaxLength), P(OEMConvert),
+                     P(PopupAlignment), P(PostPopupValueOnTab), P(ReadOnly), P(Revertable), P(ShowEllipsis),
+                     P(UseLeftAlignmentOnEditing), P(ValidateOnEnter)},
                     {PROPERTIES_EVENTS, EV(OnCloseUp), EV(OnDrawItem), EV(OnInitPopup), EV(OnMeasureItem),
                      EV(OnNewLookupDisplayText), EV(OnPopup)}});
   }
@@ -571,10 +724,10 @@ std::vector<TPublishedClass> CatalogueExtendedEditors() {
     rows.push_back({TvxRadioGroup::ClassInfo(),
                     nullptr,
                     nullptr,
-                    {"ItemIndex", "Properties", "Left", "Top", "Align", "Anchors", "Caption", "Constraints",
-                     "DragCursor", "DragKind", "DragMode", "Enabled", "ParentColor", "ParentFont", "ParentShowHint",
-                     "PopupMenu", "ShowHint", "Style", "StyleDisabled", "StyleFocused", "StyleHot", "TabOrder",
-                     "TabStop", "Transparent", "Visible"},
+                    {P(ItemIndex), P(Properties), P(Left), P(Top), P(Align), P(Anchors), P(Caption), P(Constraints),
+                     P(DragCursor), P(DragKind), P(DragMode), P(Enabled), P(ParentColor), P(ParentFont),
+                     P(ParentShowHint), P(PopupMenu), P(ShowHint), P(Style), P(StyleDisabled), P(StyleFocused),
+                     P(StyleHot), P(TabOrder), P(TabStop), P(Transparent), P(Visible)},
                     {EDITOR_EVENTS}});
   }
   {
@@ -582,8 +735,8 @@ std::vector<TPublishedClass> CatalogueExtendedEditors() {
     rows.push_back({TvxRadioGroupProperties::ClassInfo(),
                     TvxRadioGroup::ClassInfo(),
                     "Properties",
-                    {"AssignedValues", "ClearKey", "Columns", "DefaultCaption", "DefaultValue", "ImmediatePost",
-                     "Items", "ReadOnly", "WordWrap"},
+                    {P(AssignedValues), P(ClearKey), P(Columns), P(DefaultCaption), P(DefaultValue), P(ImmediatePost),
+                     P(Items), P(ReadOnly), P(WordWrap)},
                     {EV(OnChange), EV(OnEditValueChanged)}});
   }
   {
@@ -591,16 +744,16 @@ std::vector<TPublishedClass> CatalogueExtendedEditors() {
     rows.push_back({TvxRadioButtonClass(),
                     nullptr,
                     nullptr,
-                    {"Alignment", "Caption", "Checked", "LookAndFeel", "ParentBackground", "PopupMenu",
-                     "Transparent", "WordWrap", "Left", "Top", "Width", "Height", "Anchors", "Color", "Constraints",
-                     "DragCursor", "DragKind", "DragMode", "Enabled", "Font", "ParentColor", "ParentFont",
-                     "ParentShowHint", "ShowHint", "TabOrder", "TabStop", "Visible", "Hint"},
+                    {P(Alignment), P(Caption), P(Checked), P(LookAndFeel), P(ParentBackground), P(PopupMenu),
+                     P(Transparent), P(WordWrap), P(Left), P(Top), P(Width), P(Height), P(Anchors), P(Color),
+                     P(Constraints), P(DragCursor), P(DragKind), P(DragMode), P(Enabled), P(Font), P(ParentColor),
+                     P(ParentFont), P(ParentShowHint), P(ShowHint), P(TabOrder), P(TabStop), P(Visible), P(Hint)},
                     {EV(OnClick), EV(OnContextPopup), EV(OnDblClick), EV(OnDragDrop), EV(OnDragOver), EV(OnEndDock),
                      EV(OnEndDrag), EV(OnEnter), EV(OnExit), EV(OnKeyDown), EV(OnKeyPress), EV(OnKeyUp),
                      EV(OnMouseDown), EV(OnMouseMove), EV(OnMouseUp), EV(OnStartDock), EV(OnStartDrag)}});
   }
-  rows.push_back({TvxRadioGroupItemClass(), TvxRadioGroup::ClassInfo(), "Properties.Items.0",
-                  {"Caption", "Tag", "Value"}, {}});
+  rows.push_back(
+      {TvxRadioGroupItemClass(), TvxRadioGroup::ClassInfo(), "Properties.Items.0", {"Caption", "Tag", "Value"}, {}});
   rows.push_back({TvxEditButtonClass(),
                   TvxButtonEdit::ClassInfo(),
                   "Properties.Buttons.0",
@@ -615,7 +768,7 @@ std::vector<TPublishedClass> CatalogueExtendedEditors() {
   return rows;
 }
 
-#define FM_CONTROL_EVENTS                                                                                          \
+#define FM_CONTROL_EVENTS                                                                                        \
   EV(OnClick), EV(OnContextPopup), EV(OnDblClick), EV(OnDragDrop), EV(OnDragOver), EV(OnEndDock), EV(OnEndDrag), \
       EV(OnMouseDown), EV(OnMouseMove), EV(OnMouseUp), EV(OnStartDock), EV(OnStartDrag)
 
@@ -626,12 +779,13 @@ std::vector<TPublishedClass> CatalogueFramed() {
     rows.push_back({TFmLabelClass(),
                     nullptr,
                     nullptr,
-                    {"Angle", "Blinking", "BlinkColor", "BlinkIntervalOff", "BlinkIntervalOn", "BevelWidth",
-                     "BorderInner", "BorderOuter", "BorderSides", "BorderColor", "BorderHighlight", "BorderShadow",
-                     "BorderWidth", "CondenseCaption", "FlatColor", "FlatColorAdjustment", "FrameController",
-                     "FrameControllerNotifications", "CenterPoint", "FlyByColor", "FlyByEnabled", "Layout",
-                     "LightTextStyle", "Rotation", "HighlightColor", "ShadowColor", "ShadowDepth", "TextMargin",
-                     "TextStyle", "Color", "ParentColor", "PopupMenu", "DragCursor"},
+                    {P(Angle), P(Blinking), P(BlinkColor), P(BlinkIntervalOff), P(BlinkIntervalOn), P(BevelWidth),
+                     P(BorderInner), P(BorderOuter), P(BorderSides), P(BorderColor), P(BorderHighlight),
+                     P(BorderShadow), P(BorderWidth), P(CondenseCaption), P(FlatColor), P(FlatColorAdjustment),
+                     P(FrameController), P(FrameControllerNotifications), P(CenterPoint), P(FlyByColor),
+                     P(FlyByEnabled), P(Layout), P(LightTextStyle), P(Rotation), P(HighlightColor), P(ShadowColor),
+                     P(ShadowDepth), P(TextMargin), P(TextStyle), P(Color), P(ParentColor), P(PopupMenu),
+                     P(DragCursor)},
                     {FM_CONTROL_EVENTS, EV(OnMouseEnter), EV(OnMouseLeave)}});
   }
   {
@@ -639,7 +793,7 @@ std::vector<TPublishedClass> CatalogueFramed() {
     rows.push_back({TFmURLLabelClass(),
                     nullptr,
                     nullptr,
-                    {"URL", "Visited", "VisitedColor", "UnvisitedColor", "Cursor", "ParentFont", "PopupMenu"},
+                    {P(URL), P(Visited), P(VisitedColor), P(UnvisitedColor), P(Cursor), P(ParentFont), P(PopupMenu)},
                     {FM_CONTROL_EVENTS}});
   }
   {
@@ -647,12 +801,12 @@ std::vector<TPublishedClass> CatalogueFramed() {
     rows.push_back({TFmPanelClass(),
                     nullptr,
                     nullptr,
-                    {"AlignmentVertical", "BorderInner", "BorderOuter", "BorderSides", "BorderColor",
-                     "BorderHighlight", "BorderShadow", "FlatColor", "FlatColorAdjustment", "FrameController",
-                     "FrameControllerNotifications", "GradientColorStyle", "GradientColorStart", "GradientColorStop",
-                     "GradientDirection", "GridColor", "GridStyle", "GridXSize", "GridYSize", "PaintClientArea",
-                     "ShowGrid", "TextMargin", "TextMarginVertical", "Transparent", "VisualStyle", "WordWrap",
-                     "ShowDockClientCaptions", "PopupMenu", "DragCursor"},
+                    {P(AlignmentVertical), P(BorderInner), P(BorderOuter), P(BorderSides), P(BorderColor),
+                     P(BorderHighlight), P(BorderShadow), P(FlatColor), P(FlatColorAdjustment), P(FrameController),
+                     P(FrameControllerNotifications), P(GradientColorStyle), P(GradientColorStart),
+                     P(GradientColorStop), P(GradientDirection), P(GridColor), P(GridStyle), P(GridXSize), P(GridYSize),
+                     P(PaintClientArea), P(ShowGrid), P(TextMargin), P(TextMarginVertical), P(Transparent),
+                     P(VisualStyle), P(WordWrap), P(ShowDockClientCaptions), P(PopupMenu), P(DragCursor)},
                     {FM_CONTROL_EVENTS, EV(OnMouseEnter), EV(OnMouseLeave)}});
   }
   {
@@ -660,8 +814,8 @@ std::vector<TPublishedClass> CatalogueFramed() {
     rows.push_back({TFmGroupBoxClass(),
                     nullptr,
                     nullptr,
-                    {"GroupStyle", "BannerHeight", "CaptionFont", "Checked", "EnableControlsOnCheck", "ShowCheckBox",
-                     "BorderOuter", "BorderInner", "Alignment", "AlignmentVertical", "Height"},
+                    {P(GroupStyle), P(BannerHeight), P(CaptionFont), P(Checked), P(EnableControlsOnCheck),
+                     P(ShowCheckBox), P(BorderOuter), P(BorderInner), P(Alignment), P(AlignmentVertical), P(Height)},
                     {EV(OnCheckBoxClick)}});
   }
   {
@@ -669,9 +823,9 @@ std::vector<TPublishedClass> CatalogueFramed() {
     rows.push_back({TFmSeparatorClass(),
                     nullptr,
                     nullptr,
-                    {"HighlightColor", "HighlightLocation", "Orientation", "ShowGradient", "Color", "ParentColor",
-                     "Width", "Height", "Align", "Anchors", "Constraints", "DragCursor", "DragMode", "Enabled",
-                     "ParentShowHint", "PopupMenu", "ShowHint", "Visible"},
+                    {P(HighlightColor), P(HighlightLocation), P(Orientation), P(ShowGradient), P(Color), P(ParentColor),
+                     P(Width), P(Height), P(Align), P(Anchors), P(Constraints), P(DragCursor), P(DragMode), P(Enabled),
+                     P(ParentShowHint), P(PopupMenu), P(ShowHint), P(Visible)},
                     {EV(OnClick), EV(OnDblClick), EV(OnDragDrop), EV(OnDragOver), EV(OnEndDrag), EV(OnMouseDown),
                      EV(OnMouseMove), EV(OnMouseUp), EV(OnStartDrag)}});
   }
@@ -680,12 +834,13 @@ std::vector<TPublishedClass> CatalogueFramed() {
     rows.push_back({TFmProgressBarClass(),
                     nullptr,
                     nullptr,
-                    {"BackColor", "BackColorStop", "BarColor", "BarColorStop", "BarStyle", "BevelWidth",
-                     "BorderColor", "BorderInner", "BorderOuter", "BorderWidth", "FlatColor", "FlatColorAdjustment",
-                     "FrameController", "FrameControllerNotifications", "GradientDirection", "InteriorOffset",
-                     "NumSegments", "Orientation", "PartsComplete", "Percent", "ShowParts", "ShowPercent",
-                     "ThemeAware", "TotalParts", "Width", "Height", "Align", "Anchors", "Constraints", "DragKind",
-                     "Font", "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "Visible"},
+                    {P(BackColor), P(BackColorStop), P(BarColor), P(BarColorStop), P(BarStyle), P(BevelWidth),
+                     P(BorderColor), P(BorderInner), P(BorderOuter), P(BorderWidth), P(FlatColor),
+                     P(FlatColorAdjustment), P(FrameController), P(FrameControllerNotifications), P(GradientDirection),
+                     P(InteriorOffset), P(NumSegments), P(Orientation), P(PartsComplete), P(Percent), P(ShowParts),
+                     P(ShowPercent), P(ThemeAware), P(TotalParts), P(Width), P(Height), P(Align), P(Anchors),
+                     P(Constraints), P(DragKind), P(Font), P(ParentFont), P(ParentShowHint), P(PopupMenu), P(ShowHint),
+                     P(Visible)},
                     {EV(OnChange), FM_CONTROL_EVENTS}});
   }
   {
@@ -693,40 +848,43 @@ std::vector<TPublishedClass> CatalogueFramed() {
     rows.push_back({TFmEditClass(),
                     nullptr,
                     nullptr,
-                    {"Alignment", "DisabledColor", "FocusColor", "FrameColor", "FrameController",
-                     "FrameControllerNotifications", "FrameHotColor", "FrameHotTrack", "FrameHotStyle", "FrameSides",
-                     "FrameStyle", "FrameVisible", "FramingPreference", "ReadOnly", "ReadOnlyColor",
-                     "ReadOnlyColorOnFocus", "TabOnEnter", "TextHint", "TextHintVisibleOnFocus", "Text", "Align",
-                     "Anchors", "AutoSelect", "BiDiMode", "CharCase", "Color", "Constraints", "Ctl3D",
-                     "DragCursor", "DragKind", "DragMode", "Enabled", "Font", "HideSelection", "ImeMode", "ImeName",
-                     "MaxLength", "OEMConvert", "ParentBiDiMode", "ParentColor", "ParentCtl3D", "ParentFont",
-                     "ParentShowHint", "PasswordChar", "PopupMenu", "ShowHint", "TabOrder", "TabStop", "Visible"},
-                    {EV(OnMouseEnter), EV(OnMouseLeave), EV(OnChange), EV(OnClick), EV(OnContextPopup),
-                     EV(OnDblClick), EV(OnDragDrop), EV(OnDragOver), EV(OnEndDock), EV(OnEndDrag), EV(OnEnter),
-                     EV(OnExit), EV(OnKeyDown), EV(OnKeyPress), EV(OnKeyUp), EV(OnMouseDown), EV(OnMouseMove),
-                     EV(OnMouseUp), EV(OnStartDock), EV(OnStartDrag)}});
+                    {P(Alignment), P(DisabledColor), P(FocusColor), P(FrameColor), P(FrameController),
+                     P(FrameControllerNotifications), P(FrameHotColor), P(FrameHotTrack), P(FrameHotStyle),
+                     P(FrameSides), P(FrameStyle), P(FrameVisible), P(FramingPreference), P(ReadOnly), P(ReadOnlyColor),
+                     P(ReadOnlyColorOnFocus), P(TabOnEnter), P(TextHint), P(TextHintVisibleOnFocus), P(Text), P(Align),
+                     P(Anchors), P(AutoSelect), P(AutoSize), P(BiDiMode), P(CharCase), P(Color), P(Constraints), P(Ctl3D),
+                     P(DragCursor), P(DragKind), P(DragMode), P(Enabled), P(Font), P(HideSelection), P(ImeMode),
+                     P(ImeName), P(MaxLength), P(OEMConvert), P(ParentBiDiMode), P(ParentColor), P(ParentCtl3D),
+                     P(ParentFont), P(ParentShowHint), P(PasswordChar), P(PopupMenu), P(ShowHint), P(TabOrder),
+                     P(TabStop), P(Visible)},
+                    {EV(OnMouseEnter), EV(OnMouseLeave), EV(OnChange),   EV(OnClick),     EV(OnContextPopup),
+                     EV(OnDblClick),   EV(OnDragDrop),   EV(OnDragOver), EV(OnEndDock),   EV(OnEndDrag),
+                     EV(OnEnter),      EV(OnExit),       EV(OnKeyDown),  EV(OnKeyPress),  EV(OnKeyUp),
+                     EV(OnMouseDown),  EV(OnMouseMove),  EV(OnMouseUp),  EV(OnStartDock), EV(OnStartDrag)}});
   }
   {
     using C = TFmNumericEdit;
-    rows.push_back({TFmNumericEditClass(),
-                    nullptr,
-                    nullptr,
-                    {"AllowBlank", "AllowScientificNotation", "BlankValue", "CalculatorVisible",
-                     "CalculatorBoldButtons", "CalculatorColors", "CheckRange", "IntegersOnly", "Max", "Min",
-                     "DisplayFormat", "Value", "Alignment", "BeepOnInvalidKey", "TextHint", "TextHintVisibleOnFocus"},
-                    {EV(OnRangeError)}});
+    rows.push_back(
+        {TFmNumericEditClass(),
+         nullptr,
+         nullptr,
+         {P(AllowBlank), P(AllowScientificNotation), P(BlankValue), P(CalculatorVisible), P(CalculatorBoldButtons),
+          P(CalculatorColors), P(CheckRange), P(IntegersOnly), P(Max), P(Min), P(DisplayFormat), P(Value), P(Alignment),
+          P(BeepOnInvalidKey), P(TextHint), P(TextHintVisibleOnFocus), P(AutoSize)},
+         {EV(OnRangeError)}});
   }
   {
     using C = TFmCalculator;
-    rows.push_back({TFmCalculatorClass(),
-                    nullptr,
-                    nullptr,
-                    {"BoldButtons", "CalculatorColors", "Result", "ThemeAware", "Align", "Alignment", "Anchors",
-                     "AutoSize", "BiDiMode", "Color", "Constraints", "Ctl3D", "DragCursor", "DragKind", "DragMode",
-                     "Enabled", "Font", "ParentBiDiMode", "ParentColor", "ParentCtl3D", "ParentFont",
-                     "ParentShowHint", "PopupMenu", "ShowHint", "TabOrder", "TabStop", "Visible"},
-                    {EV(OnChange), EV(OnSetBtnClick), EV(OnClick), EV(OnDblClick), EV(OnMouseDown), EV(OnMouseMove),
-                     EV(OnMouseUp), EV(OnKeyDown), EV(OnKeyPress), EV(OnKeyUp), EV(OnEnter), EV(OnExit)}});
+    rows.push_back(
+        {TFmCalculatorClass(),
+         nullptr,
+         nullptr,
+         {P(BoldButtons), P(CalculatorColors), P(Result), P(ThemeAware), P(Align), P(Alignment), P(Anchors),
+          P(AutoSize), P(BiDiMode), P(Color), P(Constraints), P(Ctl3D), P(DragCursor), P(DragKind), P(DragMode),
+          P(Enabled), P(Font), P(ParentBiDiMode), P(ParentColor), P(ParentCtl3D), P(ParentFont), P(ParentShowHint),
+          P(PopupMenu), P(ShowHint), P(TabOrder), P(TabStop), P(Visible)},
+         {EV(OnChange), EV(OnSetBtnClick), EV(OnClick), EV(OnDblClick), EV(OnMouseDown), EV(OnMouseMove), EV(OnMouseUp),
+          EV(OnKeyDown), EV(OnKeyPress), EV(OnKeyUp), EV(OnEnter), EV(OnExit)}});
   }
   rows.push_back({TFmCalculatorColorsClass(),
                   TFmCalculatorClass(),
@@ -747,8 +905,8 @@ std::vector<TPublishedClass> CatalogueFramed() {
     rows.push_back({TFmPopupPanelClass(),
                     nullptr,
                     nullptr,
-                    {"Alignment", "AutoSize", "BiDiMode", "ParentBiDiMode", "Color", "Ctl3D", "Enabled", "Font",
-                     "ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint"},
+                    {P(Alignment), P(AutoSize), P(BiDiMode), P(ParentBiDiMode), P(Color), P(Ctl3D), P(Enabled), P(Font),
+                     P(ParentColor), P(ParentCtl3D), P(ParentFont), P(ParentShowHint), P(PopupMenu), P(ShowHint)},
                     {EV(OnPopup), EV(OnClose), EV(OnContextPopup)}});
   }
   {
@@ -756,28 +914,44 @@ std::vector<TPublishedClass> CatalogueFramed() {
     rows.push_back({TFmBalloonHintsClass(),
                     nullptr,
                     nullptr,
-                    {"Alignment", "Bitmaps", "CaptionWidth", "CenterThreshold", "Color", "FrameColor", "Corner",
-                     "Font", "ShowBalloon"},
+                    {P(Alignment), P(Bitmaps), P(CaptionWidth), P(CenterThreshold), P(Color), P(FrameColor), P(Corner),
+                     P(Font), P(ShowBalloon)},
                     {EV_SET(OnSetHintWinSize), EV_SET(OnSetHintRect), EV(OnShowHint)}});
   }
-  rows.push_back({TFmFrameControllerClass(),
-                  nullptr,
-                  nullptr,
-                  {"Color", "ParentColor", "DisabledColor", "ReadOnlyColor", "ReadOnlyColorOnFocus", "FocusColor",
-                   "FlatButtonColor", "FlatButtons", "FrameColor", "FrameHotColor", "FrameHotStyle", "FrameHotTrack",
-                   "FrameSides", "FrameStyle", "FrameVisible", "FramingPreference", "RegIniFile"},
-                  {}});
-  rows.push_back({TFmRegIniFileClass(),
-                  nullptr,
-                  nullptr,
-                  {"Path", "PathType", "RegKey", "RegAccess", "SpecialFolder", "FileEncoding"},
-                  {}});
+  {
+    using C = TFmCustomHintWindow;
+    rows.push_back({TFmCustomHintWindowClass(),
+                    nullptr,
+                    nullptr,
+                    {P(CaptionWidth), P(CenterThreshold), P(FrameColor), P(Alignment), P(Corner), P(ShowBalloon),
+                     P(Caption), P(Color), P(Font)},
+                    {EV(OnSetHintWinSize), EV(OnSetHintRect)}});
+  }
+  {
+    using C = TFmFrameController;
+    rows.push_back(
+        {TFmFrameControllerClass(),
+         nullptr,
+         nullptr,
+         {P(Color), P(ParentColor), P(DisabledColor), P(ReadOnlyColor), P(ReadOnlyColorOnFocus), P(FocusColor),
+          P(FlatButtonColor), P(FlatButtons), P(FrameColor), P(FrameHotColor), P(FrameHotStyle), P(FrameHotTrack),
+          P(FrameSides), P(FrameStyle), P(FrameVisible), P(FramingPreference), P(RegIniFile)},
+         {}});
+  }
+  {
+    using C = TFmRegIniFile;
+    rows.push_back({TFmRegIniFileClass(),
+                    nullptr,
+                    nullptr,
+                    {P(Path), P(PathType), P(RegKey), P(RegAccess), P(SpecialFolder), P(FileEncoding)},
+                    {}});
+  }
   {
     using C = TFmBalloonBitmaps;
     rows.push_back({TFmBalloonBitmapsClass(),
                     TFmBalloonHintsClass(),
                     "Bitmaps",
-                    {"LowerRight", "LowerLeft", "UpperLeft", "UpperRight", "TransparentColor"},
+                    {P(LowerRight), P(LowerLeft), P(UpperLeft), P(UpperRight), P(TransparentColor)},
                     {EV(OnChange)}});
   }
   return rows;
@@ -790,64 +964,80 @@ std::vector<TPublishedClass> CatalogueSmooth() {
     rows.push_back({TLuxSmoothSplashScreenClass(),
                     nullptr,
                     nullptr,
-                    {"AutoShow", "AutoAdaptPictureSize", "BasicProgramInfo", "CloseOnMainFormShow", "CloseOnTimeout",
-                     "TimeOut", "Fill", "ProgressBar", "Items", "PictureGap", "ListItems", "ListItemsSettings",
-                     "PictureContainer", "DisplayStyle", "DisplayLocation", "DisplayPosX", "DisplayPosY", "Width",
-                     "Height", "Images", "TopLayerItems", "MaxOpacity", "TextRendering", "StayOnTop", "Version"},
-                    {EV(OnBeforeShow), EV(OnClose), EV(OnClick), EV(OnProgressChange),
-                     EV(OnProgressPositionChanged)}});
+                    {P(AutoShow), P(AutoAdaptPictureSize), P(BasicProgramInfo), P(CloseOnMainFormShow),
+                     P(CloseOnTimeout), P(TimeOut), P(Fill), P(ProgressBar), P(Items), P(PictureGap), P(ListItems),
+                     P(ListItemsSettings), P(PictureContainer), P(DisplayStyle), P(DisplayLocation), P(DisplayPosX),
+                     P(DisplayPosY), P(Width), P(Height), P(Images), P(TopLayerItems), P(MaxOpacity), P(TextRendering),
+                     P(StayOnTop), P(Version)},
+                    {EV(OnBeforeShow), EV(OnClose), EV(OnClick), EV(OnProgressChange), EV(OnProgressPositionChanged)}});
   }
   {
     using C = TLuxSplashProgressBar;
     rows.push_back({TLuxSplashProgressBarClass(),
                     nullptr,
                     nullptr,
-                    {"Appearance", "Minimum", "Maximum", "Step", "Position", "GlowAnimation", "ProgressAnimation",
-                     "Version", "Align", "Anchors", "Constraints", "PopupMenu", "ParentShowHint", "ShowHint",
-                     "Visible", "Hint"},
-                    {EV(OnChange), EV(OnPositionChanged), EV(OnClick), EV(OnDblClick), EV(OnMouseDown),
-                     EV(OnMouseMove), EV(OnMouseUp), EV(OnResize), EV(OnDragDrop), EV(OnDragOver), EV(OnStartDrag),
-                     EV(OnEndDrag)}});
+                    {P(Appearance), P(Minimum), P(Maximum), P(Step), P(Position), P(GlowAnimation),
+                     P(ProgressAnimation), P(Version), P(Align), P(Anchors), P(Constraints), P(PopupMenu),
+                     P(ParentShowHint), P(ShowHint), P(Visible), P(Hint)},
+                    {EV(OnChange), EV(OnPositionChanged), EV(OnClick), EV(OnDblClick), EV(OnMouseDown), EV(OnMouseMove),
+                     EV(OnMouseUp), EV(OnResize), EV(OnDragDrop), EV(OnDragOver), EV(OnStartDrag), EV(OnEndDrag)}});
   }
   {
     using C = TGDIPSplashProgress;
     rows.push_back({TGDIPSplashProgressClass(),
                     TLuxSmoothSplashScreenClass(),
                     "ProgressBar",
-                    {"BackGroundFill", "ProgressFill", "Font", "ProgressFont", "ValueFormat", "ValueType",
-                     "ValuePosition", "ValuePositionLeft", "ValuePositionTop", "ValueVisible", "Shadows", "Overlays",
-                     "Visible", "Left", "Top", "Width", "Height", "Minimum", "Maximum", "Step", "Position"},
+                    {P(BackGroundFill), P(ProgressFill), P(Font), P(ProgressFont), P(ValueFormat), P(ValueType),
+                     P(ValuePosition), P(ValuePositionLeft), P(ValuePositionTop), P(ValueVisible), P(Shadows),
+                     P(Overlays), P(Visible), P(Left), P(Top), P(Width), P(Height), P(Minimum), P(Maximum), P(Step),
+                     P(Position)},
                     {EV(OnChange)}});
   }
   // The splash's content, each reached through a splash.
-  rows.push_back({TSplashItemClass(), TLuxSmoothSplashScreenClass(), "Items.0",
-                  {"Text", "Font", "Picture", "ImageIndex", "PosX", "PosY", "Tag"}, {}});
+  rows.push_back({TSplashItemClass(),
+                  TLuxSmoothSplashScreenClass(),
+                  "Items.0",
+                  {"Text", "Font", "Picture", "ImageIndex", "PosX", "PosY", "Tag"},
+                  {}});
   rows.push_back({TSplashListItemClass(), TLuxSmoothSplashScreenClass(), "ListItems.0", {"HTMLText", "Tag"}, {}});
   {
     using C = TSplashListItemsSettings;
     rows.push_back({TSplashListItemsSettingsClass(),
                     TLuxSmoothSplashScreenClass(),
                     "ListItemsSettings",
-                    {"Rect", "Space", "HTMLFont", "HTMLURLColor", "HTMLShadowColor", "HTMLShadowOffset"},
+                    {P(Rect), P(Space), P(HTMLFont), P(HTMLURLColor), P(HTMLShadowColor), P(HTMLShadowOffset)},
                     {EV(OnChange)}});
   }
   {
     using C = TListItemsRect;
-    rows.push_back({TListItemsRectClass(), TLuxSmoothSplashScreenClass(), "ListItemsSettings.Rect",
-                    {"Left", "Top", "Width", "Height"}, {EV(OnChange)}});
-  }
-  rows.push_back({TLuxSplashTopLayerItemClass(), TLuxSmoothSplashScreenClass(), "TopLayerItems.0",
-                  {"Visible", "Align", "Left", "Top", "Width", "Height", "Fill", "HTMLText"}, {}});
-  rows.push_back({TLuxSplashHTMLTextClass(), TLuxSmoothSplashScreenClass(), "TopLayerItems.0.HTMLText",
-                  {"Text", "Font", "Location", "Left", "Top", "URLColor", "ShadowColor", "ShadowOffset"}, {}});
-  {
-    using C = TSplashHeadingText;
-    rows.push_back({TSplashHeadingTextClass(), TLuxSmoothSplashScreenClass(), "BasicProgramInfo.ProgramName",
-                    {"Text", "Font", "Location", "PosX", "PosY", "ColorStart", "ColorEnd", "OpacityStart",
-                     "OpacityEnd", "GradientType", "HatchStyle", "Angle", "Picture"},
+    rows.push_back({TListItemsRectClass(),
+                    TLuxSmoothSplashScreenClass(),
+                    "ListItemsSettings.Rect",
+                    {P(Left), P(Top), P(Width), P(Height)},
                     {EV(OnChange)}});
   }
-  rows.push_back({TBasicProgramInfoClass(), TLuxSmoothSplashScreenClass(), "BasicProgramInfo",
+  rows.push_back({TLuxSplashTopLayerItemClass(),
+                  TLuxSmoothSplashScreenClass(),
+                  "TopLayerItems.0",
+                  {"Visible", "Align", "Left", "Top", "Width", "Height", "Fill", "HTMLText"},
+                  {}});
+  rows.push_back({TLuxSplashHTMLTextClass(),
+                  TLuxSmoothSplashScreenClass(),
+                  "TopLayerItems.0.HTMLText",
+                  {"Text", "Font", "Location", "Left", "Top", "URLColor", "ShadowColor", "ShadowOffset"},
+                  {}});
+  {
+    using C = TSplashHeadingText;
+    rows.push_back({TSplashHeadingTextClass(),
+                    TLuxSmoothSplashScreenClass(),
+                    "BasicProgramInfo.ProgramName",
+                    {P(Text), P(Font), P(Location), P(PosX), P(PosY), P(ColorStart), P(ColorEnd), P(OpacityStart),
+                     P(OpacityEnd), P(GradientType), P(HatchStyle), P(Angle), P(Picture)},
+                    {EV(OnChange)}});
+  }
+  rows.push_back({TBasicProgramInfoClass(),
+                  TLuxSmoothSplashScreenClass(),
+                  "BasicProgramInfo",
                   {"AutoLoad", "ProgramName", "ProgramVersion", "CopyRight", "CopyRightFont", "CopyRightLocation",
                    "CopyRightPosX", "CopyRightPosY"},
                   {}});
@@ -857,10 +1047,10 @@ std::vector<TPublishedClass> CatalogueSmooth() {
     rows.push_back({TLuxSmoothLabelClass(),
                     nullptr,
                     nullptr,
-                    {"AutoShadowCaption", "AutoSize", "Fill", "Caption", "CaptionShadow", "CaptionShadowVisible",
-                     "CaptionShadowOffsetLeft", "CaptionShadowOffsetTop", "Version", "Transparent", "WordWrap",
-                     "TextRendering", "Align", "Anchors", "Constraints", "DragCursor", "DragKind", "DragMode",
-                     "Visible", "ShowHint", "PopupMenu"},
+                    {P(AutoShadowCaption), P(AutoSize), P(Fill), P(Caption), P(CaptionShadow), P(CaptionShadowVisible),
+                     P(CaptionShadowOffsetLeft), P(CaptionShadowOffsetTop), P(Version), P(Transparent), P(WordWrap),
+                     P(TextRendering), P(Align), P(Anchors), P(Constraints), P(DragCursor), P(DragKind), P(DragMode),
+                     P(Visible), P(ShowHint), P(PopupMenu)},
                     {EV(OnMouseMove), EV(OnMouseUp), EV(OnMouseDown), EV(OnResize), EV(OnClick), EV(OnContextPopup),
                      EV(OnDblClick), EV(OnDragDrop), EV(OnDragOver), EV(OnEndDock), EV(OnEndDrag), EV(OnStartDock),
                      EV(OnStartDrag), EV(OnChange)}});
@@ -870,65 +1060,28 @@ std::vector<TPublishedClass> CatalogueSmooth() {
     rows.push_back({TLuxSmoothLabelCaptionClass(),
                     TLuxSmoothLabelClass(),
                     "Caption",
-                    {"Text", "Location", "Font", "Left", "Top", "Picture", "ColorStart", "ColorEnd", "OpacityStart",
-                     "OpacityEnd", "GradientType", "HatchStyle"},
+                    {P(Text), P(Location), P(Font), P(Left), P(Top), P(Picture), P(ColorStart), P(ColorEnd),
+                     P(OpacityStart), P(OpacityEnd), P(GradientType), P(HatchStyle)},
                     {EV(OnChange)}});
   }
-  {
-    rows.push_back({TGDIPPictureContainerClass(), nullptr, nullptr, {"Items", "Version"}, {}});
-  }
+  { rows.push_back({TGDIPPictureContainerClass(), nullptr, nullptr, {"Items", "Version"}, {}}); }
   {
     using C = TGDIPFill;
     rows.push_back({TGDIPFillClass(),
                     TLuxSmoothLabelClass(),
                     "Fill",
-                    {"Color", "ColorTo", "ColorMirror", "ColorMirrorTo", "GradientType", "GradientMirrorType",
-                     "HatchStyle", "HatchStyleMirror", "BackGroundPictureAspectRatio", "BackGroundPictureMode",
-                     "BackGroundPicture", "BackGroundPicturePosition", "BackGroundPictureLeft", "BackGroundPictureTop",
-                     "BackGroundPictureAspectMode", "Picture", "PicturePosition", "PictureLeft", "PictureTop",
-                     "PictureSize", "PictureWidth", "PictureHeight", "PictureAspectRatio", "PictureAspectMode",
-                     "Opacity", "OpacityTo", "OpacityMirror", "OpacityMirrorTo", "BorderColor", "BorderOpacity",
-                     "BorderWidth", "Rounding", "RoundingType", "ShadowColor", "ShadowOffset", "ShadowType", "Angle",
-                     "Glow", "GlowGradientColor", "GlowRadialColor"},
+                    {P(Color), P(ColorTo), P(ColorMirror), P(ColorMirrorTo), P(GradientType), P(GradientMirrorType),
+                     P(HatchStyle), P(HatchStyleMirror), P(BackGroundPictureAspectRatio), P(BackGroundPictureMode),
+                     P(BackGroundPicture), P(BackGroundPicturePosition), P(BackGroundPictureLeft),
+                     P(BackGroundPictureTop), P(BackGroundPictureAspectMode), P(Picture), P(PicturePosition),
+                     P(PictureLeft), P(PictureTop), P(PictureSize), P(PictureWidth), P(PictureHeight),
+                     P(PictureAspectRatio), P(PictureAspectMode), P(Opacity), P(OpacityTo), P(OpacityMirror),
+                     P(OpacityMirrorTo), P(BorderColor), P(BorderOpacity), P(BorderWidth), P(Rounding), P(RoundingType),
+                     P(ShadowColor), P(ShadowOffset), P(ShadowType), P(Angle), P(Glow), P(GlowGradientColor),
+                     P(GlowRadialColor)},
                     {EV(OnChange)}});
   }
   return rows;
-}
-
-// A component that holds one skin object of each kind in a published
-// property, as a form may hold one: skin objects are no components.
-class TSkinObjectsHolder : public TComponent {
- public:
-  explicit TSkinObjectsHolder(TComponent* owner) : TComponent(owner) {}
-  const char* ClassName() const override { return "TSkinObjectsHolder"; }
-
-  TvdSkin skin{"Skin"};
-  TvdSkinControlGroup* group = skin.AddGroup("Group");
-  TvdSkinElement* element = group->AddElement("Element");
-  TvdSkinIntegerProperty* integer = element->Properties().Add<TvdSkinIntegerProperty>("Integer");
-  TvdSkinBooleanProperty* boolean = element->Properties().Add<TvdSkinBooleanProperty>("Boolean");
-  TvdSkinColor* color = element->Properties().Add<TvdSkinColor>("Color");
-  TvdSkinRectProperty* rect = element->Properties().Add<TvdSkinRectProperty>("Rect");
-  TvdSkinSizeProperty* size = element->Properties().Add<TvdSkinSizeProperty>("Size");
-  TvdSkinStringProperty* string = element->Properties().Add<TvdSkinStringProperty>("String");
-  TvdSkinWideStringProperty* wideString = element->Properties().Add<TvdSkinWideStringProperty>("WideString");
-};
-
-TClass SkinObjectsHolderClass() {
-  using C = TSkinObjectsHolder;
-  auto held = [](const char* name, auto member) {
-    return ObjectProp<C>(name, [member](C& c) -> TPersistent* { return member(c); });
-  };
-  static const TClassInfo info(
-      "TSkinObjectsHolder", TComponentClass(),
-      {held("Skin", [](C& c) { return &c.skin; }), held("Group", [](C& c) { return c.group; }),
-       held("Element", [](C& c) { return c.element; }), held("IntegerValue", [](C& c) { return c.integer; }),
-       held("BooleanValue", [](C& c) { return c.boolean; }), held("ColorValue", [](C& c) { return c.color; }),
-       held("RectValue", [](C& c) { return c.rect; }), held("SizeValue", [](C& c) { return c.size; }),
-       held("StringValue", [](C& c) { return c.string; }),
-       held("WideStringValue", [](C& c) { return c.wideString; })},
-      [](TComponent* owner) -> TComponent* { return new TSkinObjectsHolder(owner); });
-  return &info;
 }
 
 std::vector<TPublishedClass> CatalogueSkins() {
@@ -938,66 +1091,103 @@ std::vector<TPublishedClass> CatalogueSkins() {
     rows.push_back({TvdSkinControllerClass(),
                     nullptr,
                     nullptr,
-                    {"Kind", "NativeStyle", "SkinName"},
+                    {P(Kind), P(NativeStyle), P(SkinName)},
                     {EV(OnPopupSysMenu), EV(OnSkinControl), EV(OnSkinForm)}});
   }
-  const TClass holder = SkinObjectsHolderClass();
+  return rows;
+}
+
+// The components a form holds that are no controls: the archiver with its
+// options, the database's tables, databases and sessions, and the platform's
+// data source and definitions they stand on.
+std::vector<TPublishedClass> CatalogueComponents() {
+  std::vector<TPublishedClass> rows;
   {
-    using C = TvdSkin;
-    rows.push_back({TvdSkinClass(), holder, "Skin", {"Name", "DisplayName", "Version"}, {EV(OnChange)}});
+    using C = TZipArchiver;
+    rows.push_back({TZipArchiverClass(),
+                    nullptr,
+                    nullptr,
+                    {P(FileName), P(Password), P(BaseDir), P(TempDir), P(CompressionLevel), P(CompressionMode),
+                     P(CurrentVersion), P(ExtractCorruptedFiles), P(SpanningMode), P(SpanningOptions), P(SFXStub),
+                     P(Options), P(FileMasks), P(ExclusionMasks), P(NoCompressionMasks), P(InMemory), P(Zip64Mode)},
+                    {EV(OnOverallProgress), EV(OnFileProgress), EV(OnCopyTempFileProgress), EV(OnConfirmOverwrite),
+                     EV(OnConfirmProcessFile), EV(OnPassword), EV(OnProcessFileFailure), EV(OnRequestBlankVolume),
+                     EV(OnRequestFirstVolume), EV(OnRequestLastVolume), EV(OnRequestMiddleVolume), EV(OnDiskFull),
+                     EV(OnStoreFile), EV(OnExtractFile), EV(AfterOpen)}});
   }
   {
-    using C = TvdSkinControlGroup;
-    rows.push_back({TvdSkinControlGroupClass(), holder, "Group", {"Name"}, {EV(OnChange)}});
+    using C = TZAOptions;
+    rows.push_back({TZAOptionsClass(),
+                    TZipArchiverClass(),
+                    "Options",
+                    {P(StorePath), P(Recurse), P(ShareMode), P(OverwriteMode), P(CreateDirs), P(ReplaceReadOnly),
+                     P(SetAttributes), P(SearchAttr), P(FlushBuffers), P(OEMFileNames)},
+                    {}});
   }
   {
-    using C = TvdSkinElement;
-    rows.push_back({TvdSkinElementClass(),
-                    holder,
-                    "Element",
-                    {"Name", "Alpha", "Borders", "Color", "ContentOffset", "Glyph", "Image", "ImageCount", "MinSize",
-                     "TextColor"},
-                    {EV(OnChange)}});
+    using C = TZASpanningOptions;
+    rows.push_back({TZASpanningOptionsClass(),
+                    TZipArchiverClass(),
+                    "SpanningOptions",
+                    {P(AdvancedNaming), P(FirstVolumeSize), P(VolumeSize), P(CustomVolumeSize)},
+                    {}});
   }
   {
-    using C = TvdSkinImage;
-    rows.push_back({TvdSkinImageClass(),
-                    holder,
-                    "Element.Image",
-                    {"Gradient", "GradientBeginColor", "GradientEndColor", "ImageLayout", "Margins", "States",
-                     "Stretch"},
-                    {EV(OnChange)}});
+    using C = TTomeTable;
+    rows.push_back({TTomeTableClass(),
+                    nullptr,
+                    nullptr,
+                    {P(TableName), P(IndexName), P(ReadOnly), P(MasterFields), P(MasterSource), P(IndexDefs),
+                     P(FieldDefs)},
+                    {EV(BeforeInsert), EV(AfterInsert), EV(BeforeEdit), EV(AfterEdit), EV(BeforePost), EV(AfterPost),
+                     EV(BeforeCancel), EV(AfterCancel), EV(BeforeDelete), EV(AfterDelete), EV(OnDeleteError),
+                     EV(OnEditError), EV(OnNewRecord), EV(OnPostError), EV(OnFilterProgress)}});
   }
   {
-    using C = TvdSkinBorders;
+    using C = TTMBDataSet;
+    rows.push_back({TTMBDataSetClass(), TTomeTableClass(), nullptr, {P(DatabaseName), P(SessionName)}, {}});
+  }
+  {
+    using C = TTMEDataSet;
+    rows.push_back({TTMEDataSetClass(),
+                    TTomeTableClass(),
+                    nullptr,
+                    {P(MediumType), P(Active), P(AutoCalcFields), P(Filter), P(Filtered), P(FilterOptions)},
+                    {EV(BeforeOpen), EV(AfterOpen), EV(BeforeClose), EV(AfterClose), EV(BeforeScroll),
+                     EV(AfterScroll), EV(BeforeRefresh), EV(AfterRefresh), EV(OnCalcFields), EV(OnFilterRecord)}});
+  }
+  {
+    using C = TFieldDef;
     rows.push_back(
-        {TvdSkinBordersClass(), holder, "Element.Borders", {"Name", "Left", "Top", "Right", "Bottom"}, {EV(OnChange)}});
+        {TFieldDefClass(), TTomeTableClass(), "FieldDefs.0", {P(Name), P(DataType), P(Size), P(Required)}, {}});
   }
-  // The rectangle and the size an element holds (the library's own
-  // geometry objects).
-  rows.push_back({FindClass("TvxRect"), holder, "Element.ContentOffset", {"Left", "Top", "Right", "Bottom"}, {}});
-  rows.push_back({FindClass("TvxSize"), holder, "Element.MinSize", {"Height", "Width"}, {}});
   {
-    using C = TvdSkinBorder;
-    rows.push_back({TvdSkinBorderClass(), holder, "Element.Borders.Left", {"Name", "Color", "Thin"}, {EV(OnChange)}});
+    using C = TIndexDef;
+    rows.push_back({TIndexDefClass(), TTomeTableClass(), "IndexDefs.0", {P(Name), P(Fields), P(Options)}, {}});
   }
-  // The values a skin names, of each class a skin stream may hold.
   {
-    using C = TvdSkinProperty;
-    const struct {
-      TClass cls;
-      const char* path;
-      std::vector<const char*> properties;
-    } values[] = {
-        {TvdSkinIntegerPropertyClass(), "IntegerValue", {"Name", "Value"}},
-        {TvdSkinBooleanPropertyClass(), "BooleanValue", {"Name", "Value"}},
-        {TvdSkinColorClass(), "ColorValue", {"Name", "Value"}},
-        {TvdSkinRectPropertyClass(), "RectValue", {"Name", "Left", "Top", "Right", "Bottom"}},
-        {TvdSkinSizePropertyClass(), "SizeValue", {"Name", "cx", "cy"}},
-        {TvdSkinStringPropertyClass(), "StringValue", {"Name", "Value"}},
-        {TvdSkinWideStringPropertyClass(), "WideStringValue", {"Name", "Value"}},
-    };
-    for (const auto& value : values) rows.push_back({value.cls, holder, value.path, value.properties, {EV(OnChange)}});
+    using C = TTomeDatabase;
+    rows.push_back({TTomeDatabaseClass(),
+                    nullptr,
+                    nullptr,
+                    {P(SessionName), P(DatabaseName), P(FileName), P(MediumType), P(Exclusive), P(ReadOnly),
+                     P(KeepConnection), P(AutoFlush), P(AutoFlushInterval), P(Connected)},
+                    {EV(BeforeConnect), EV(BeforeDisconnect), EV(AfterConnect), EV(AfterDisconnect),
+                     EV(OnCompressProgress), EV(OnUncompressProgress), EV(OnEncryptProgress), EV(OnDecryptProgress),
+                     EV(OnOperationProgress)}});
+  }
+  {
+    using C = TTomeSession;
+    rows.push_back({TTomeSessionClass(),
+                    nullptr,
+                    nullptr,
+                    {P(AutoSessionName), P(SessionName), P(KeepConnections), P(SQLHourGlass), P(LockRetryCount),
+                     P(LockWaitTime), P(Active)},
+                    {EV(OnStartup)}});
+  }
+  {
+    using C = TDataSource;
+    rows.push_back({TDataSourceClass(), nullptr, nullptr, {P(DataSet), P(Enabled)}, {}});
   }
   return rows;
 }
@@ -1009,6 +1199,7 @@ std::vector<TPublishedClass> CatalogueSkins() {
 #undef PROPERTIES_EVENTS
 #undef TEXT_PROPERTIES
 #undef MASK_PROPERTIES
+#undef P
 #undef FM_CONTROL_EVENTS
 
 }  // namespace
@@ -1016,8 +1207,8 @@ std::vector<TPublishedClass> CatalogueSkins() {
 const std::vector<TPublishedClass>& PublishedCatalogue() {
   static const std::vector<TPublishedClass> rows = [] {
     std::vector<TPublishedClass> all;
-    for (auto part : {CatalogueFoundation, CatalogueEditors, CatalogueExtendedEditors, CatalogueFramed,
-                      CatalogueSmooth, CatalogueSkins})
+    for (auto part : {CatalogueFoundation, CatalogueEditors, CatalogueShell, CatalogueExtendedEditors, CatalogueFramed,
+                      CatalogueSmooth, CatalogueSkins, CatalogueComponents})
       for (TPublishedClass& row : part()) all.push_back(std::move(row));
     return all;
   }();
@@ -1043,4 +1234,26 @@ const std::vector<TPublishedGap>& PublishedGaps() {
       {"TvxShellTreeView", "ShellListView", kNoShellListViewClass},
   };
   return gaps;
+}
+
+const std::vector<TLeftOutClass>& LeftOutClasses() {
+  static const char* const kSkinObject =
+      "a skin object is no component and no class of the libraries holds one in a published property: skin "
+      "streams store it (the skins' own stream tests)";
+  static const std::vector<TLeftOutClass> classes = {
+      {"TvdSkin", kSkinObject},
+      {"TvdSkinControlGroup", kSkinObject},
+      {"TvdSkinElement", kSkinObject},
+      {"TvdSkinImage", kSkinObject},
+      {"TvdSkinBorders", kSkinObject},
+      {"TvdSkinBorder", kSkinObject},
+      {"TvdSkinIntegerProperty", kSkinObject},
+      {"TvdSkinBooleanProperty", kSkinObject},
+      {"TvdSkinColor", kSkinObject},
+      {"TvdSkinRectProperty", kSkinObject},
+      {"TvdSkinSizeProperty", kSkinObject},
+      {"TvdSkinStringProperty", kSkinObject},
+      {"TvdSkinWideStringProperty", kSkinObject},
+  };
+  return classes;
 }

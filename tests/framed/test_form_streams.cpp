@@ -47,7 +47,7 @@
 #include "platform/ui/Actions.h"
 #include "platform/ui/ImageLists.h"
 #include "platform/ui/StandardControls.h"
-#include "PublishedCatalogue.h"
+#include "FormStreamTesting.h"
 #include "shell/vxShellComboBox.h"
 #include "shell/vxShellControls.h"
 #include "skins/vdSkinsForm.h"
@@ -70,163 +70,6 @@ struct StreamCase {
   // pictures, styles, references).
   std::function<void(TComponent& c, TForm& form)> fill;
 };
-
-std::vector<uint8_t> StreamOf(TComponent& root) {
-  TMemoryStream s;
-  TWriter(s).WriteRootComponent(root);
-  return s.Bytes();
-}
-
-void ReadTree(const std::vector<uint8_t>& bytes, TComponent& root) {
-  TMemoryStream s;
-  s.WriteBuffer(bytes.data(), int64_t(bytes.size()));
-  s.SetPosition(0);
-  ReadComponentTree(s, root);
-}
-
-void SetFont(TFont* font, const char* name, int height, TColor color, TFontStyles style) {
-  font->SetName(name);
-  font->SetHeight(height);
-  font->SetColor(color);
-  font->SetStyle(style);
-}
-
-// Properties a blind change would turn into a window on the screen, a
-// running timer, a dock manager or a splash shown while it is read: the
-// cases set what they need of them.
-bool LeftAlone(const TPropInfo& p) {
-  for (const char* name : {"Visible", "DockSite", "UseDockManager", "Blinking", "WindowState", "TabOrder", "Cursor",
-                           "HintPause", "HintShortPause", "BlinkIntervalOff", "BlinkIntervalOn", "AutoShow"})
-    if (SameText(p.Name, name)) return true;
-  return false;
-}
-
-void ChangeEveryProperty(TPersistent& instance, int seed);
-
-// Values of one type that are equal: a text and a flag held by one
-// Variant property (a check box's state values) are two values, not a
-// conversion.
-bool SameValue(const TPropValue& a, const TPropValue& b) {
-  if (a.index() != b.index()) return false;
-  if (const auto* x = std::get_if<Variant>(&a)) {
-    const Variant& y = std::get<Variant>(b);
-    return x->Type() == y.Type() && (VarIsNull(*x) || VarIsEmpty(*x) || *x == y);
-  }
-  return a == b;
-}
-
-// Gives the published value p of the instance another value than it has;
-// a sub-object has each of its own values changed.
-void ChangeProperty(TPersistent& instance, const TPropInfo& p, int seed) {
-  TClass cls = ClassOf(instance);
-  const TPropValue value = p.Get(instance);
-  switch (p.Kind) {
-    case TPropKind::Boolean:
-      p.Set(instance, int64_t(!std::get<int64_t>(value)));
-      break;
-    case TPropKind::Enum:
-      p.Set(instance, int64_t((std::get<int64_t>(value) + 1 + seed) % int64_t(p.Names.size())));
-      break;
-    case TPropKind::Set:
-      p.Set(instance, std::get<int64_t>(value) ^ 1);
-      break;
-    case TPropKind::Integer:
-    case TPropKind::Int64:
-      p.Set(instance, std::get<int64_t>(value) + 3 + seed);
-      break;
-    case TPropKind::Float:
-      p.Set(instance, std::get<double>(value) + 0.5);
-      break;
-    case TPropKind::String:
-      p.Set(instance, String("Valeur \xE9t\xE9 ") + p.Name);
-      break;
-    case TPropKind::Object:
-      if (TPersistent* sub = std::get<TPersistent*>(value); sub && ClassOf(*sub)) ChangeEveryProperty(*sub, seed);
-      break;
-    case TPropKind::Variant:
-      // A text the class cannot take as its value (a date editor's, or a
-      // number's that keeps its value) gives way to a number.
-      try {
-        p.Set(instance, Variant(String("Valeur ") + p.Name + char('0' + seed)));
-        for (const TPropInfo* other : cls->AllProperties())
-          if (other->Published()) other->Get(instance);
-        if (SameValue(p.Get(instance), value)) p.Set(instance, Variant(40000.0 + seed));
-      } catch (const Exception&) {
-        p.Set(instance, Variant(40000.0 + seed));
-      }
-      break;
-    case TPropKind::Component:
-      break;
-  }
-}
-
-// Gives every published value of the instance another value than it has,
-// sub-objects (fonts) included.
-void ChangeEveryProperty(TPersistent& instance, int seed) {
-  TClass cls = ClassOf(instance);
-  ASSERT_NE(cls, nullptr) << instance.ClassName();
-  for (const TPropInfo* p : cls->AllProperties()) {
-    if (LeftAlone(*p) || (p->Stored && !p->Stored(instance) && p->Kind != TPropKind::Object)) continue;
-    ChangeProperty(instance, *p, seed);
-  }
-}
-
-void ExpectSameValues(TPersistent& a, TPersistent& b, const String& path);
-
-// The value p of a against b's; a sub-object's values, its items and its
-// picture.
-void ExpectSameProperty(TPersistent& a, TPersistent& b, const TPropInfo& p, const String& path) {
-  const TPropValue va = p.Get(a), vb = p.Get(b);
-  const String name = path + p.Name;
-  if (p.Kind == TPropKind::Object) {
-    TPersistent* sa = std::get<TPersistent*>(va);
-    TPersistent* sb = std::get<TPersistent*>(vb);
-    ASSERT_EQ(sa == nullptr, sb == nullptr) << name;
-    if (sa && ClassOf(*sa)) ExpectSameValues(*sa, *sb, name + ".");
-    if (auto* ga = dynamic_cast<TGraphic*>(sa)) {
-      auto* gb = dynamic_cast<TGraphic*>(sb);
-      ASSERT_NE(gb, nullptr) << name;
-      EXPECT_EQ(ga->Empty(), gb->Empty()) << name;
-      EXPECT_EQ(ga->Width(), gb->Width()) << name;
-      EXPECT_EQ(ga->Height(), gb->Height()) << name;
-    }
-    if (auto* ca = dynamic_cast<TCollection*>(sa)) {
-      auto* cb = dynamic_cast<TCollection*>(sb);
-      ASSERT_NE(cb, nullptr) << name;
-      ASSERT_EQ(ca->Count(), cb->Count()) << name;
-      for (int i = 0; i < ca->Count(); ++i)
-        if (ClassOf(*ca->Items(i)))
-          ExpectSameValues(*ca->Items(i), *cb->Items(i), name + "[" + std::to_string(i) + "].");
-    }
-  } else if (p.Kind == TPropKind::Component) {
-    auto* ca = dynamic_cast<TComponent*>(std::get<TPersistent*>(va));
-    auto* cb = dynamic_cast<TComponent*>(std::get<TPersistent*>(vb));
-    EXPECT_EQ(ca ? ca->Name() : "", cb ? cb->Name() : "") << name;
-  } else if (p.Kind == TPropKind::String) {
-    EXPECT_EQ(std::get<String>(va), std::get<String>(vb)) << name;
-  } else if (p.Kind == TPropKind::Variant) {
-    const Variant& x = std::get<Variant>(va);
-    const Variant& y = std::get<Variant>(vb);
-    EXPECT_EQ(x.Type(), y.Type()) << name;
-    if (!VarIsNull(x) && !VarIsEmpty(x)) {
-      EXPECT_TRUE(x == y) << name << ": " << VarToStr(x) << " / " << VarToStr(y);
-    }
-  } else if (p.Kind == TPropKind::Float) {
-    EXPECT_EQ(std::get<double>(va), std::get<double>(vb)) << name;
-  } else {
-    EXPECT_EQ(std::get<int64_t>(va), std::get<int64_t>(vb)) << name;
-  }
-}
-
-// Every stored value of a against b, sub-objects included.
-void ExpectSameValues(TPersistent& a, TPersistent& b, const String& path) {
-  TClass cls = ClassOf(a);
-  ASSERT_NE(cls, nullptr);
-  for (const TPropInfo* p : cls->AllProperties()) {
-    if (p->Stored && !p->Stored(a)) continue;
-    ExpectSameProperty(a, b, *p, path);
-  }
-}
 
 class FormStreams : public ::testing::TestWithParam<StreamCase> {
  protected:
@@ -286,7 +129,7 @@ TEST_P(FormStreams, EveryPropertyIsWrittenAndReadBackEqual) {
     SCOPED_TRACE(seed);
     ChangeEveryProperty(*subject, seed);
     if (GetParam().fill) GetParam().fill(*subject, *form);
-    const std::vector<uint8_t> bytes = StreamOf(*form);
+    const std::vector<uint8_t> bytes = FormStreamOf(*form);
     TForm back(nullptr);
     ReadTree(bytes, back);
     TComponent* copy = back.FindComponent("Subject");
@@ -296,7 +139,7 @@ TEST_P(FormStreams, EveryPropertyIsWrittenAndReadBackEqual) {
       EXPECT_EQ(control->Parent(), &back);
     }
     ExpectSameValues(*subject, *copy, "");
-    EXPECT_EQ(StreamOf(back), bytes);
+    EXPECT_EQ(FormStreamOf(back), bytes);
   }
 }
 
@@ -308,7 +151,7 @@ TEST_P(FormStreams, ADamagedStreamRaisesAReadError) {
   auto form = FormWith(GetParam(), &subject);
   ChangeEveryProperty(*subject, 0);
   if (GetParam().fill) GetParam().fill(*subject, *form);
-  const std::vector<uint8_t> bytes = StreamOf(*form);
+  const std::vector<uint8_t> bytes = FormStreamOf(*form);
   // A dozen cuts and changes spread over the stream: the host fuzzer
   // tries the rest of the reader.
   const size_t step = 1 + bytes.size() / 12;
@@ -386,7 +229,7 @@ TEST_P(FormStreams, ARandomlyDamagedStreamReadsOrRaisesAReadError) {
   auto form = FormWith(GetParam(), &subject);
   ChangeEveryProperty(*subject, 1);
   if (GetParam().fill) GetParam().fill(*subject, *form);
-  const std::vector<uint8_t> bytes = StreamOf(*form);
+  const std::vector<uint8_t> bytes = FormStreamOf(*form);
   const int rounds = DamageRounds();
   for (int round = 0; round < rounds; ++round) {
     std::mt19937 random(uint32_t(round) * 2654435761u + uint32_t(std::hash<std::string>()(GetParam().name)));
@@ -408,16 +251,6 @@ void FillContainer(TComponent& c, TForm&) {
   container.StyleFocused()->SetColor(RGBColor(1, 2, 3));
   container.StyleHot()->SetTextStyle(fsUnderline);
   container.StyleDisabled()->SetBorderColor(clGray);
-}
-
-// Loads a small bitmap file into picture, as a form keeps it.
-void LoadBitmapFile(TLuxGDIPPicture& picture, int width, int height) {
-  TBitmap bitmap;
-  bitmap.SetSize(width, height);
-  TMemoryStream file;
-  bitmap.SaveToStream(file);
-  file.SetPosition(0);
-  picture.ReadData(file);
 }
 
 const StreamCase kCases[] = {
@@ -641,341 +474,6 @@ const StreamCase kCases[] = {
 INSTANTIATE_TEST_SUITE_P(Classes, FormStreams, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<StreamCase>& info) { return info.param.name; });
 
-// --- The published surface --------------------------------------------------------
-
-// A component a reference property of the catalogue may name: one of each
-// kind the classes take, made on the form the first time.
-std::vector<TComponent*> ReferenceCandidates(TForm& form) {
-  auto made = [&form](const char* name, auto make) {
-    TComponent* c = form.FindComponent(name);
-    if (!c) {
-      c = make();
-      c->SetName(name);
-    }
-    return c;
-  };
-  return {made("CatMenu", [&] { return new TPopupMenu(&form); }),
-          made("CatImages", [&] { return new TImageList(&form); }),
-          made("CatPictures", [&] { return new TGDIPPictureContainer(&form); }),
-          made("CatFrames", [&] { return new TFmFrameController(&form); }),
-          made("CatAction", [&] { return new TAction(&form); }),
-          made("CatStyles", [&] { return new TvxEditStyleController(&form); }),
-          made("CatSettings", [&] { return new TFmRegIniFile(&form); }),
-          made("CatPanel",
-               [&] {
-                 auto* panel = new TPanel(&form);
-                 panel->SetParent(&form);
-                 return panel;
-               })};
-}
-
-// A value of p that a new instance does not hold: a reference names a
-// component of the kind it takes, a graphic gets a size, a list a line, a
-// collection an item; everything else as the other cases change it.
-void GiveOtherValue(TPersistent& instance, const TPropInfo& p, TForm& form) {
-  if (p.Kind == TPropKind::Component) {
-    auto takes = [&](TComponent* candidate) {
-      try {
-        p.Set(instance, static_cast<TPersistent*>(candidate));
-      } catch (const EReadError&) {
-        return false;
-      }
-      return std::get<TPersistent*>(p.Get(instance)) == candidate;
-    };
-    for (TComponent* candidate : ReferenceCandidates(form))
-      if (takes(candidate)) return;
-    // A shell tree only where nothing else will do: it watches the shell
-    // from a thread of its own.
-    if (form.FindComponent("CatShellTree")) return;
-    auto* tree = new TvxShellTreeView(&form);
-    tree->SetName("CatShellTree");
-    tree->SetParent(&form);
-    if (!takes(tree)) delete tree;
-    return;
-  }
-  if (p.Kind == TPropKind::Object) {
-    TPersistent* sub = std::get<TPersistent*>(p.Get(instance));
-    if (auto* bitmap = dynamic_cast<TBitmap*>(sub)) bitmap->SetSize(4, 3);
-    if (auto* picture = dynamic_cast<TLuxGDIPPicture*>(sub)) LoadBitmapFile(*picture, 3, 2);
-    if (auto* strings = dynamic_cast<TStrings*>(sub)) strings->Add("Ligne");
-    if (auto* collection = dynamic_cast<TCollection*>(sub); collection && !collection->Count()) collection->Add();
-  }
-  // An item index needs items: two in the list of the instance's
-  // properties.
-  if (SameText(p.Name, "ItemIndex")) {
-    const TPropInfo* properties = ClassOf(instance)->FindProperty("Properties");
-    TPersistent* settings = properties ? std::get<TPersistent*>(properties->Get(instance)) : nullptr;
-    const TPropInfo* items = settings ? ClassOf(*settings)->FindProperty("Items") : nullptr;
-    TPersistent* list = items ? std::get<TPersistent*>(items->Get(*settings)) : nullptr;
-    if (auto* strings = dynamic_cast<TStrings*>(list)) strings->SetText("Un\r\nDeux");
-    if (auto* collection = dynamic_cast<TCollection*>(list))
-      while (collection->Count() < 2) collection->Add();
-    p.Set(instance, int64_t(1));
-    return;
-  }
-  // A mask of either kind, and a graphic class there is.
-  if (SameText(p.Name, "EditMask")) {
-    p.Set(instance, String("99"));
-    return;
-  }
-  // A whole day: a date editor may keep no time; its edit value a day
-  // too, for a text it cannot read is the day it is read on.
-  if (SameText(p.Name, "Date")) {
-    p.Set(instance, 44327.0);
-    return;
-  }
-  if (SameText(p.Name, "EditValue") &&
-      (ClassOf(instance)->FindProperty("Date") || ClassOf(instance)->FindProperty("Time"))) {
-    p.Set(instance, Variant(44327.0));
-    return;
-  }
-  // A graphic class there is, other than the one it names.
-  if (p.Name.ends_with("GraphicClassName")) {
-    const TPropValue before = p.Get(instance);
-    for (const char* name : {"TMetafile", "TIcon", "TJPEGImage", "TBitmap"}) {
-      p.Set(instance, String(name));
-      if (!SameValue(before, p.Get(instance))) return;
-    }
-    return;
-  }
-  // Any other alignment would move the control from where Left and Top
-  // put it; an item that starts with the last takes another.
-  if (SameText(p.Name, "Align") && std::get<int64_t>(p.Get(instance)) != int64_t(p.Names.size() - 1)) {
-    p.Set(instance, int64_t(p.Names.size() - 1));
-    return;
-  }
-  const TPropValue before = p.Get(instance);
-  ChangeProperty(instance, p, 0);
-  // A number a setter caps at its highest (a precision of 20 is 15) goes
-  // the other way.
-  if (p.Kind == TPropKind::Integer && SameValue(before, p.Get(instance)))
-    p.Set(instance, std::get<int64_t>(before) - 3);
-}
-
-// The order in which the round trip changes a row's properties: the
-// kind of a mask before the mask, the values last, after what they depend
-// on (a value needs its list), the text before the value that shows it,
-// the parts in all before the parts done before the percentage they give.
-int ChangeRank(const TPropInfo& p) {
-  static const char* const order[] = {"MaskKind", "",     "TotalParts", "PartsComplete", "Percent", "Text",
-                                      "ItemIndex", "EditValue", "Value", "Date", "Time", "Checked", "State"};
-  for (int i = 0; i < int(std::size(order)); ++i)
-    if (SameText(p.Name, order[i])) return i;
-  return 1;
-}
-
-// Properties that the round trip gives a value of their own, alone in a
-// form: an action sets its control's caption and state when it links, a
-// frame controller its frame and colours; a control's colour of its own
-// is no parent's colour, which a control that does not take it by default
-// takes when the round trip turns ParentColor on.
-bool RoundTrippedAlone(TClass cls, const TPropInfo& p) {
-  if (SameText(p.Name, "Color") && cls->InheritsFrom(TControlClass())) {
-    const TPropInfo* parentColor = cls->FindProperty("ParentColor");
-    return parentColor && parentColor->Default == 0;
-  }
-  return SameText(p.Name, "Action") || SameText(p.Name, "FrameController");
-}
-
-// Properties whose value another one decides when the round trip changes
-// them all: they come back as they went, whatever it is.
-bool DecidedByAnother(const TPublishedClass& row, const TPropInfo& p) {
-  static const char* const decided[][2] = {
-      {"", "TabOrder"},                  // the only control on its form
-      {"", "Visible"},                   // left shown
-      {"", "Version"},                   // read-only
-      {"", "CaseInsensitive"},           // True while CharCase is not ecNormal
-      {"", "MaxLength"},                 // a mask gives the length
-      {"TvxBlobEdit", "Text"},           // what its value is (a picture, a memo), not the value
-      {"TvxMRUEdit", "Text"},            // a fixed list takes no free text
-      {"TFmProgressBar", "Orientation"}, // the bounds: vertical when taller than wide
-      {"TvxImageComboBox", "ItemIndex"}, // the item whose value is the edit value
-      {"TvdSkin", "DisplayName"},        // read-only: the Name, or the property of that name
-  };
-  for (const auto& d : decided)
-    if ((!*d[0] || row.Class->ClassName() == d[0]) && SameText(p.Name, d[1])) return true;
-  return false;
-}
-
-// The sub-object the row's path names in a component of its host class
-// ("Properties.Alignment": one object after the other; "Items.0": an item
-// of a collection, added when the collection has too few).
-TPersistent* FollowPath(const TPublishedClass& row, TComponent* component) {
-  TPersistent* at = component;
-  if (!row.Host) return at;
-  TClass cls = row.Host;
-  const String path = row.Path;
-  for (size_t from = 0; at && from <= path.size();) {
-    const size_t dot = std::min(path.find('.', from), path.size());
-    const std::string_view step = std::string_view(path).substr(from, dot - from);
-    if (auto* collection = dynamic_cast<TCollection*>(at); collection && std::isdigit(uint8_t(step[0]))) {
-      const int index = std::stoi(String(step));
-      while (collection->Count() <= index) collection->Add();
-      at = collection->Items(index);
-    } else {
-      const TPropInfo* p = cls->FindProperty(step);
-      if (!p) return nullptr;
-      at = std::get<TPersistent*>(p->Get(*at));
-    }
-    cls = at ? ClassOf(*at) : nullptr;
-    if (!cls && dot < path.size() && !dynamic_cast<TCollection*>(at)) return nullptr;
-    from = dot + 1;
-  }
-  return at;
-}
-
-struct CatalogueSubject {
-  std::unique_ptr<TForm> form;
-  TPersistent* subject = nullptr;
-};
-
-// A form holding one component of the row's class, or of its host with
-// the row's class reached through the path.
-CatalogueSubject MakeSubject(const TPublishedClass& row) {
-  CatalogueSubject made;
-  made.form = std::make_unique<TForm>(nullptr);
-  made.form->SetName("Page");
-  TClass cls = row.Host ? row.Host : row.Class;
-  TComponent* component = cls->ComponentFactory()(made.form.get());
-  component->SetName("Subject");
-  if (auto* control = dynamic_cast<TControl*>(component)) control->SetParent(made.form.get());
-  // A splash read back would show itself.
-  if (auto* splash = dynamic_cast<TLuxSmoothSplashScreen*>(component)) splash->AutoShow = false;
-  made.subject = FollowPath(row, component);
-  return made;
-}
-
-TPersistent* ReadBackSubject(const TPublishedClass& row, TForm& back) {
-  TComponent* copy = back.FindComponent("Subject");
-  return copy ? FollowPath(row, copy) : nullptr;
-}
-
-bool IsGap(const TPublishedClass& row, const char* property) {
-  for (const TPublishedGap& gap : PublishedGaps())
-    if (row.Class->ClassName() == gap.ClassName && SameText(property, gap.Property)) return true;
-  return false;
-}
-
-class PublishedSurface : public FormStreams {
- protected:
-  static void SetUpTestSuite() {
-    FormStreams::SetUpTestSuite();
-    // The shell tree a shell combo box links.
-    vxRegisterShellClasses();
-    for (const TPublishedClass& row : PublishedCatalogue()) {
-      RegisterPersistentClass(row.Class);
-      if (row.Host) RegisterPersistentClass(row.Host);
-    }
-  }
-};
-
-// Each property the catalogue lists is in its class's stream table; given
-// a value a new instance does not hold, it is written into a form stream
-// and read back equal.
-TEST_F(PublishedSurface, EveryListedPropertyRoundTripsThroughAFormStream) {
-  int properties = 0;
-  for (const TPublishedClass& row : PublishedCatalogue()) try {
-    SCOPED_TRACE(row.Class->ClassName());
-    CatalogueSubject fresh = MakeSubject(row), changed = MakeSubject(row);
-    ASSERT_NE(changed.subject, nullptr);
-    std::vector<const TPropInfo*> listed;
-    for (const char* name : row.Properties) {
-      if (IsGap(row, name)) continue;
-      const TPropInfo* p = row.Class->FindProperty(name);
-      EXPECT_NE(p, nullptr) << name << " is not in the stream table";
-      if (p) listed.push_back(p);
-    }
-    std::stable_sort(listed.begin(), listed.end(),
-                     [](const TPropInfo* a, const TPropInfo* b) { return ChangeRank(*a) < ChangeRank(*b); });
-    std::vector<const TPropInfo*> alone;
-    std::erase_if(listed,
-                  [&](const TPropInfo* p) { return RoundTrippedAlone(row.Class, *p) && (alone.push_back(p), true); });
-    for (const TPropInfo* p : alone) {
-      CatalogueSubject single = MakeSubject(row);
-      GiveOtherValue(*single.subject, *p, *single.form);
-      TForm back(nullptr);
-      ReadTree(StreamOf(*single.form), back);
-      TPersistent* copy = ReadBackSubject(row, back);
-      ASSERT_NE(copy, nullptr);
-      ExpectSameProperty(*single.subject, *copy, *p, "");
-    }
-    properties += int(alone.size());
-    std::vector<TPropValue> before;
-    for (const TPropInfo* p : listed) before.push_back(p->Get(*changed.subject));
-    // A value that another one's change already moved (a parent's font
-    // left by a new font) stays as it is.
-    for (const TPropInfo* p : listed) {
-      if (SameText(p->Name, "Visible") || SameText(p->Name, "TabOrder") || SameText(p->Name, "Version")) continue;
-      if (p->Kind != TPropKind::Object && !SameValue(p->Get(*fresh.subject), p->Get(*changed.subject))) continue;
-      GiveOtherValue(*changed.subject, *p, *changed.form);
-    }
-    for (size_t i = 0; i < listed.size(); ++i) {
-      const TPropInfo* p = listed[i];
-      if (p->Kind == TPropKind::Object || DecidedByAnother(row, *p)) continue;
-      EXPECT_FALSE(SameValue(before[i], p->Get(*changed.subject))) << p->Name << " kept its value";
-    }
-    const std::vector<uint8_t> bytes = StreamOf(*changed.form);
-    TForm back(nullptr);
-    ReadTree(bytes, back);
-    TPersistent* copy = ReadBackSubject(row, back);
-    ASSERT_NE(copy, nullptr);
-    for (const TPropInfo* p : listed) ExpectSameProperty(*changed.subject, *copy, *p, "");
-    properties += int(listed.size());
-  } catch (const Exception& e) {
-    ADD_FAILURE() << row.Class->ClassName() << ": " << e.Message();
-  }
-  std::printf("catalogue: %zu classes, %d properties round-tripped, %zu left out\n", PublishedCatalogue().size(),
-              properties, PublishedGaps().size());
-}
-
-// Each event the catalogue lists is a member of its class (the rows
-// assign them: a missing one does not compile); assigned to nothing, it
-// leaves a new instance as it was.
-TEST_F(PublishedSurface, EveryListedEventIsAMemberOfItsClass) {
-  size_t events = 0;
-  for (const TPublishedClass& row : PublishedCatalogue()) {
-    SCOPED_TRACE(row.Class->ClassName());
-    CatalogueSubject made = MakeSubject(row);
-    for (const TPublishedEvent& event : row.Events) event.Assign(*made.subject);
-    events += row.Events.size();
-  }
-  EXPECT_GT(events, 0u);
-  std::printf("catalogue: %zu events assigned\n", events);
-}
-
-// A form holding one of every editor, each moved, disabled and in a
-// yellow style, reads back with each where it was, disabled and yellow.
-TEST_F(PublishedSurface, AFormOfEveryEditorMovedDisabledAndStyledReadsBackEqual) {
-  TForm form(nullptr);
-  form.SetName("Editors");
-  std::vector<TClass> editors;
-  for (const TPublishedClass& row : PublishedCatalogue())
-    if (!row.Host && row.Class->InheritsFrom(TvxCustomEdit::ClassInfo())) editors.push_back(row.Class);
-  ASSERT_GE(editors.size(), 18u);
-  for (size_t i = 0; i < editors.size(); ++i) {
-    auto* edit = static_cast<TvxCustomEdit*>(editors[i]->ComponentFactory()(&form));
-    edit->SetName("Editor" + std::to_string(i));
-    edit->SetParent(&form);
-    edit->SetLeft(37 + int(i));
-    edit->SetTop(50 + 30 * int(i));
-    edit->SetEnabled(false);
-    edit->Style()->SetColor(clYellow);
-  }
-  TForm back(nullptr);
-  ReadTree(StreamOf(form), back);
-  ASSERT_EQ(back.ComponentCount(), int(editors.size()));
-  for (size_t i = 0; i < editors.size(); ++i) {
-    SCOPED_TRACE(editors[i]->ClassName());
-    auto* edit = dynamic_cast<TvxCustomEdit*>(back.FindComponent("Editor" + std::to_string(i)));
-    ASSERT_NE(edit, nullptr);
-    EXPECT_EQ(String(edit->ClassName()), editors[i]->ClassName());
-    EXPECT_EQ(edit->Left(), 37 + int(i));
-    EXPECT_EQ(edit->Top(), 50 + 30 * int(i));
-    EXPECT_FALSE(edit->Enabled());
-    EXPECT_EQ(edit->Style()->GetColor(), clYellow);
-  }
-}
-
 // A stored control as an earlier version wrote it: "TPF0", its class and
 // name, then each property as its name and a value.
 struct OldStream {
@@ -1024,7 +522,7 @@ TEST_F(OldStoredControls, AreReadWithTheirOldPropertiesMapped) {
   EXPECT_TRUE(edit.FrameVisible());
   EXPECT_EQ(edit.FrameStyle(), fsStatus);
   EXPECT_EQ(edit.FrameHotStyle(), fsRaised);
-  const std::vector<uint8_t> written = StreamOf(edit);
+  const std::vector<uint8_t> written = FormStreamOf(edit);
   EXPECT_EQ(String(written.begin(), written.end()).find("FrameFlat"), String::npos);
 
   TFmLabel label(nullptr);
@@ -1071,7 +569,7 @@ TEST_F(OldStoredControls, AStoredVersionIsReadAndIgnored) {
   splash.AutoShow = false;
   ReadTree(OldStream("TLuxSmoothSplashScreen", "Splash").Flag("AutoShow", false).Text("Version", "9.9").End(), splash);
   EXPECT_EQ(splash.Version(), "1.4.0.1");
-  const std::vector<uint8_t> written = StreamOf(label);
+  const std::vector<uint8_t> written = FormStreamOf(label);
   EXPECT_EQ(String(written.begin(), written.end()).find("Version"), String::npos);
 }
 
@@ -1093,7 +591,7 @@ TEST_F(OldStoredControls, AContainerStyleStoresItsFontAsSet) {
   TvxContainer container(nullptr);
   container.SetName("Box");
   SetFont(container.Style()->GetFont(), "Tahoma", -16, clPurple, fsItalic);
-  const std::vector<uint8_t> bytes = StreamOf(container);
+  const std::vector<uint8_t> bytes = FormStreamOf(container);
   TvxContainer back(nullptr);
   ReadTree(bytes, back);
   EXPECT_TRUE(back.Style()->GetAssignedValues() & vxStyleValueBit(svFont));
@@ -1102,7 +600,7 @@ TEST_F(OldStoredControls, AContainerStyleStoresItsFontAsSet) {
   EXPECT_EQ(back.Style()->GetFont()->Style(), fsItalic);
   TvxContainer plain(nullptr);
   plain.SetName("Plain");
-  const std::vector<uint8_t> unset = StreamOf(plain);
+  const std::vector<uint8_t> unset = FormStreamOf(plain);
   EXPECT_EQ(String(unset.begin(), unset.end()).find("Font"), String::npos);
 }
 

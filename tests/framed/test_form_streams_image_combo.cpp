@@ -5,6 +5,7 @@
 
 TClass ImageComboBoxClass() { return TvxImageComboBox::ClassInfo(); }
 TClass ImageComboBoxPropertiesClass() { return TvxImageComboBoxProperties::ClassInfo(); }
+TClass ImageComboBoxItemClass() { return TvxImageComboBoxItemClass(); }
 
 void FillImageComboBox(TComponent& c, TForm&) {
   TvxImageComboBoxItems* items = static_cast<TvxImageComboBox&>(c).Properties()->Items();

@@ -1,0 +1,537 @@
+// The catalogue of published properties walked through form streams, in a
+// program that started only the libraries' modules: every class a form
+// names must be found as a program finds it. One property at a time, on a
+// fresh form, set through the class's own setter and read back through its
+// getter: every value of an enumeration, every element of a set, a value
+// equal to the row's default where a new instance starts elsewhere, and
+// sub-objects (fonts, constraints, styles) with values of their own.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "archive/ZipArchiverClasses.h"
+#include "editors/vxEditRepository.h"
+#include "editors/vxEditorsModules.h"
+#include "editors/vxComboBox.h"
+#include "editors/vxEditStyles.h"
+#include "foundation/vxClasses.h"
+#include "editors/vxTextEdit.h"
+#include "editors_ext/vxEditorsExtModules.h"
+#include "foundation/vxButtons.h"
+#include "foundation/vxModules.h"
+#include "framed/FmClasses.h"
+#include "framed/FmCommonController.h"
+#include "FormStreamTesting.h"
+#include "platform/DataLinks.h"
+#include "platform/FormStreams.h"
+#include "platform/ui/Actions.h"
+#include "platform/ui/ImageLists.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StandardControls.h"
+#include "PublishedCatalogue.h"
+#include "shell/vxShellCommon.h"
+#include "shell/vxShellControls.h"
+#include "skins/vdSkinsDefaultPainters.h"
+#include "skins/vdSkinsForm.h"
+#include "smooth/GDIPPictureContainer.h"
+#include "smooth/LuxClasses.h"
+#include "smooth/LuxSmoothSplashScreen.h"
+#include "tabledb/TomeDBClasses.h"
+#include "tabledb/TomeDBTable.h"
+
+namespace {
+
+// A component a reference property of the catalogue may name: one of each
+// kind the classes take, made on the form the first time.
+std::vector<TComponent*> ReferenceCandidates(TForm& form) {
+  auto made = [&form](const char* name, auto make) {
+    TComponent* c = form.FindComponent(name);
+    if (!c) {
+      c = make();
+      c->SetName(name);
+    }
+    return c;
+  };
+  return {made("CatMenu", [&] { return new TPopupMenu(&form); }),
+          made("CatImages", [&] { return new TImageList(&form); }),
+          made("CatPictures", [&] { return new TGDIPPictureContainer(&form); }),
+          made("CatFrames", [&] { return new TFmFrameController(&form); }),
+          made("CatAction", [&] { return new TAction(&form); }),
+          made("CatStyles", [&] { return new TvxEditStyleController(&form); }),
+          made("CatSettings", [&] { return new TFmRegIniFile(&form); }),
+          made("CatPanel",
+               [&] {
+                 auto* panel = new TPanel(&form);
+                 panel->SetParent(&form);
+                 return panel;
+               }),
+          made("CatTable", [&] { return new TTomeTable(&form); }),
+          made("CatSource", [&] { return new TDataSource(&form); })};
+}
+
+// The sub-object the row's path names in a component of its host class
+// ("Properties.Alignment": one object after the other; "Items.0": an item
+// of a collection, added when the collection has too few).
+TPersistent* FollowPath(const TPublishedClass& row, TComponent* component) {
+  TPersistent* at = component;
+  if (!row.Path) return at;
+  TClass cls = row.Host;
+  const String path = row.Path;
+  for (size_t from = 0; at && from <= path.size();) {
+    const size_t dot = std::min(path.find('.', from), path.size());
+    const std::string_view step = std::string_view(path).substr(from, dot - from);
+    if (auto* collection = dynamic_cast<TCollection*>(at); collection && std::isdigit(uint8_t(step[0]))) {
+      const int index = std::stoi(String(step));
+      while (collection->Count() <= index) collection->Add();
+      at = collection->Items(index);
+    } else {
+      const TPropInfo* p = cls->FindProperty(step);
+      if (!p) return nullptr;
+      at = std::get<TPersistent*>(p->Get(*at));
+    }
+    cls = at ? ClassOf(*at) : nullptr;
+    if (!cls && dot < path.size() && !dynamic_cast<TCollection*>(at)) return nullptr;
+    from = dot + 1;
+  }
+  return at;
+}
+
+struct CatalogueSubject {
+  std::unique_ptr<TForm> form;
+  TPersistent* subject = nullptr;
+};
+
+// A form holding one component of the row's class, or of its host with
+// the row's class reached through the path.
+CatalogueSubject MakeSubject(const TPublishedClass& row) {
+  CatalogueSubject made;
+  made.form = std::make_unique<TForm>(nullptr);
+  made.form->SetName("Page");
+  TClass cls = row.Host ? row.Host : row.Class;
+  TComponent* component = cls->ComponentFactory()(made.form.get());
+  component->SetName("Subject");
+  if (auto* control = dynamic_cast<TControl*>(component)) control->SetParent(made.form.get());
+  // A splash read back would show itself.
+  if (auto* splash = dynamic_cast<TLuxSmoothSplashScreen*>(component)) splash->AutoShow = false;
+  made.subject = FollowPath(row, component);
+  return made;
+}
+
+TPersistent* ReadBackSubject(const TPublishedClass& row, TForm& back) {
+  TComponent* copy = back.FindComponent("Subject");
+  return copy ? FollowPath(row, copy) : nullptr;
+}
+
+bool IsGap(const TPublishedClass& row, const char* property) {
+  for (const TPublishedGap& gap : PublishedGaps())
+    if (row.Class->ClassName() == gap.ClassName && SameText(property, gap.Property)) return true;
+  return false;
+}
+
+class Catalogue : public ::testing::Test {
+ protected:
+  // The libraries' own starts, as a program calls them; nothing more.
+  static void SetUpTestSuite() {
+    Application->Initialize();
+    foundation_ = new TvxFoundationModules;
+    editors_ = new TvxEditorsModules;
+    shell_ = new TvxShellModules;
+    editorsExt_ = new TvxEditorsExtModules;
+    skins_ = new TvdSkinModules;
+    skinnedForms_ = new TvdSkinsFormModule;
+    archiver_ = new TZAModules;
+    database_ = new TTomeDBModules;
+    framed_ = new TFmModules;
+    smooth_ = new TLuxModules;
+  }
+  static void TearDownTestSuite() {
+    delete smooth_;
+    delete framed_;
+    delete database_;
+    delete archiver_;
+    delete skinnedForms_;
+    delete skins_;
+    delete editorsExt_;
+    delete shell_;
+    delete editors_;
+    delete foundation_;
+  }
+
+  static TvxFoundationModules* foundation_;
+  static TvxEditorsModules* editors_;
+  static TvxShellModules* shell_;
+  static TvxEditorsExtModules* editorsExt_;
+  static TvdSkinModules* skins_;
+  static TvdSkinsFormModule* skinnedForms_;
+  static TZAModules* archiver_;
+  static TTomeDBModules* database_;
+  static TFmModules* framed_;
+  static TLuxModules* smooth_;
+};
+TvxFoundationModules* Catalogue::foundation_ = nullptr;
+TvxEditorsModules* Catalogue::editors_ = nullptr;
+TvxShellModules* Catalogue::shell_ = nullptr;
+TvxEditorsExtModules* Catalogue::editorsExt_ = nullptr;
+TvdSkinModules* Catalogue::skins_ = nullptr;
+TvdSkinsFormModule* Catalogue::skinnedForms_ = nullptr;
+TZAModules* Catalogue::archiver_ = nullptr;
+TTomeDBModules* Catalogue::database_ = nullptr;
+TFmModules* Catalogue::framed_ = nullptr;
+TLuxModules* Catalogue::smooth_ = nullptr;
+
+// The value through the class's getter, or the table's where the class has
+// none of the table's kind.
+TPropValue Read(const TPublishedProperty& typed, const TPropInfo& p, TPersistent& o, int& typedReads) {
+  const TPropValue table = p.Get(o);
+  if (typed.Get)
+    if (std::optional<TPropValue> own = typed.Get(o); own && own->index() == table.index()) {
+      ++typedReads;
+      return *own;
+    }
+  return table;
+}
+
+// Sets through the class's setter where it takes the value, else through
+// the table.
+void Write(const TPublishedProperty& typed, const TPropInfo& p, TPersistent& o, const TPropValue& v) {
+  if (typed.Set && typed.Get)
+    if (std::optional<TPropValue> own = typed.Get(o); own && own->index() == v.index() && typed.Set(o, v)) return;
+  p.Set(o, v);
+}
+
+// A list of items for an item index to pick from: two in the list of the
+// instance's properties.
+void GiveItems(TClass cls, TPersistent& instance) {
+  const TPropInfo* properties = cls->FindProperty("Properties");
+  TPersistent* settings = properties ? std::get<TPersistent*>(properties->Get(instance)) : nullptr;
+  const TPropInfo* items = settings && ClassOf(*settings) ? ClassOf(*settings)->FindProperty("Items") : nullptr;
+  TPersistent* list = items ? std::get<TPersistent*>(items->Get(*settings)) : nullptr;
+  if (auto* strings = dynamic_cast<TStrings*>(list)) strings->SetText("Un\r\nDeux");
+  if (auto* collection = dynamic_cast<TCollection*>(list))
+    while (collection->Count() < 2) collection->Add();
+}
+
+// What one trial gives the property: a value, or (none) another value of
+// its kind made on the form (a reference, a sub-object's values, a mask,
+// a day, a graphic class).
+using Trial = std::optional<TPropValue>;
+
+// The values tried, given the one a new instance starts with: the other
+// flag, every other identifier, each element of a set added or taken
+// away, another number, and the row's default where the start is another.
+std::vector<Trial> Trials(const TPropInfo& p, const TPropValue& start) {
+  std::vector<Trial> trials;
+  const bool special = SameText(p.Name, "EditMask") || SameText(p.Name, "Date") || SameText(p.Name, "EditValue") ||
+                       p.Name.ends_with("GraphicClassName");
+  switch (p.Kind) {
+    case TPropKind::Boolean:
+      trials.push_back(TPropValue(int64_t(!std::get<int64_t>(start))));
+      break;
+    case TPropKind::Enum:
+      for (int64_t v = 0; v < int64_t(p.Names.size()); ++v)
+        if (v != std::get<int64_t>(start)) trials.push_back(TPropValue(v));
+      break;
+    case TPropKind::Set:
+      for (size_t bit = 0; bit < p.Names.size() && bit < 63; ++bit)
+        trials.push_back(TPropValue(std::get<int64_t>(start) ^ (int64_t(1) << bit)));
+      break;
+    case TPropKind::Integer:
+    case TPropKind::Int64:
+      if (SameText(p.Name, "ItemIndex")) {
+        trials.push_back(TPropValue(int64_t(1)));
+        trials.push_back(TPropValue(int64_t(0)));
+      } else {
+        trials.push_back(TPropValue(std::get<int64_t>(start) + 3));
+        trials.push_back(TPropValue(std::get<int64_t>(start) - 3));
+      }
+      break;
+    case TPropKind::Float:
+      if (special)
+        trials.push_back(std::nullopt);
+      else
+        trials.push_back(TPropValue(std::get<double>(start) + 0.5));
+      break;
+    case TPropKind::String:
+      if (special)
+        trials.push_back(std::nullopt);
+      else
+        trials.push_back(TPropValue(String("Valeur \xE9t\xE9 ") + p.Name));
+      break;
+    case TPropKind::Variant:
+    case TPropKind::Object:
+    case TPropKind::Component:
+      trials.push_back(std::nullopt);
+      break;
+  }
+  // Every identifier and both flags are tried above.
+  if (p.Default && (p.Kind == TPropKind::Integer || p.Kind == TPropKind::Int64 || p.Kind == TPropKind::Set) &&
+      std::get<int64_t>(start) != *p.Default)
+    trials.push_back(TPropValue(*p.Default));
+  return trials;
+}
+
+// Another value made on the form (the one kind of value a plain trial
+// cannot give): a reference names a component of the kind it takes, a
+// graphic gets a size, a list a line, a collection an item, every value of
+// a sub-object another; a mask, a day, a graphic class there is.
+void GiveOtherValue(TClass cls, TPersistent& instance, const TPropInfo& p, TForm& form) {
+  if (p.Kind == TPropKind::Component) {
+    auto takes = [&](TComponent* candidate) {
+      try {
+        p.Set(instance, static_cast<TPersistent*>(candidate));
+      } catch (const EReadError&) {
+        return false;
+      }
+      return std::get<TPersistent*>(p.Get(instance)) == candidate;
+    };
+    for (TComponent* candidate : ReferenceCandidates(form))
+      if (takes(candidate)) return;
+    // A shell tree only where nothing else will do: it watches the shell
+    // from a thread of its own.
+    auto* tree = new TvxShellTreeView(&form);
+    tree->SetName("CatShellTree");
+    tree->SetParent(&form);
+    if (!takes(tree)) delete tree;
+    return;
+  }
+  if (p.Kind == TPropKind::Object) {
+    TPersistent* sub = std::get<TPersistent*>(p.Get(instance));
+    if (auto* bitmap = dynamic_cast<TBitmap*>(sub)) bitmap->SetSize(4, 3);
+    if (auto* picture = dynamic_cast<TLuxGDIPPicture*>(sub)) LoadBitmapFile(*picture, 3, 2);
+    if (auto* strings = dynamic_cast<TStrings*>(sub)) strings->Add("Ligne");
+    if (auto* collection = dynamic_cast<TCollection*>(sub); collection && !collection->Count()) collection->Add();
+    if (sub && ClassOf(*sub)) ChangeEveryProperty(*sub, 0);
+    return;
+  }
+  if (SameText(p.Name, "EditMask")) return p.Set(instance, String("99"));
+  // A whole day: a date editor may keep no time; its edit value a day
+  // too, for a text it cannot read is the day it is read on.
+  if (SameText(p.Name, "Date")) return p.Set(instance, 44327.0);
+  if (SameText(p.Name, "EditValue") && cls->FindProperty("Date")) return p.Set(instance, Variant(44327.0));
+  // A time of day: a time editor keeps no day, and reads its value as a
+  // time.
+  if (SameText(p.Name, "EditValue") && cls->FindProperty("Time")) return p.Set(instance, VarFromDateTime(0.75));
+  if (p.Name.ends_with("GraphicClassName")) {
+    const TPropValue before = p.Get(instance);
+    for (const char* name : {"TMetafile", "TIcon", "TJPEGImage", "TBitmap"}) {
+      p.Set(instance, String(name));
+      if (!SameValue(before, p.Get(instance))) return;
+    }
+    return;
+  }
+  ChangeProperty(instance, p, 0);
+}
+
+// A flag of the values a style holds as its own, given to a value its
+// editor does not store (a style stores only the values its editor
+// supports): that value's stored rule leaves it out.
+bool UnstoredFlag(const TPropInfo& p, TPersistent& instance, const Trial& trial) {
+  if (!trial || p.Kind != TPropKind::Set || !SameText(p.Name, "AssignedValues")) return false;
+  const int64_t flags = std::get<int64_t>(p.Get(instance));
+  for (size_t bit = 0; bit < p.Names.size(); ++bit) {
+    if (!(flags & (int64_t(1) << bit))) continue;
+    const String& name = p.Names[bit];
+    const size_t from = name.find_first_not_of("abcdefghijklmnopqrstuvwxyz");
+    const TPropInfo* value =
+        ClassOf(instance) ? ClassOf(instance)->FindProperty(name.substr(from == String::npos ? 0 : from)) : nullptr;
+    if (value && value->Stored && !value->Stored(instance)) return true;
+  }
+  return false;
+}
+
+String TrialText(const TPropValue& v) {
+  if (const auto* i = std::get_if<int64_t>(&v)) return std::to_string(*i);
+  if (const auto* d = std::get_if<double>(&v)) return std::to_string(*d);
+  if (const auto* t = std::get_if<String>(&v)) return *t;
+  if (const auto* x = std::get_if<Variant>(&v)) return VarToStr(*x) + " (type " + std::to_string(x->Type()) + ")";
+  return "a value";
+}
+
+// Properties one control alone on a form cannot show: its place in the
+// tab order.
+bool Untried(const TPropInfo& p) { return SameText(p.Name, "TabOrder"); }
+
+struct Tally {
+  int classes = 0, properties = 0, values = 0, typedReads = 0, refused = 0;
+};
+
+// One row: each property on fresh forms, each trial value written and read
+// back equal through the class's getter.
+void RoundTripRow(const TPublishedClass& row, Tally& tally) {
+  SCOPED_TRACE(row.Class->ClassName());
+  ++tally.classes;
+  // A form names the classes a program registered: a class a form holds is
+  // found once the libraries' modules have started.
+  const TClass held = row.Host ? row.Host : row.Class;
+  if (FindClass(held->ClassName()) != held) {
+    ADD_FAILURE() << held->ClassName() << " is not registered when the libraries' modules have started";
+    return;
+  }
+  for (const TPublishedProperty& typed : row.Properties) {
+    if (IsGap(row, typed.Name)) continue;
+    const TPropInfo* p = row.Class->FindProperty(typed.Name);
+    EXPECT_NE(p, nullptr) << typed.Name << " is not in the stream table";
+    if (!p || Untried(*p)) continue;
+    SCOPED_TRACE(typed.Name);
+    ++tally.properties;
+    CatalogueSubject probe = MakeSubject(row);
+    ASSERT_NE(probe.subject, nullptr);
+    if (SameText(p->Name, "ItemIndex")) GiveItems(row.Class, *probe.subject);
+    int ignored = 0;
+    const TPropValue start = Read(typed, *p, *probe.subject, ignored);
+    const char* stage = "";
+    for (const Trial& trial : Trials(*p, start)) try {
+        CatalogueSubject made = MakeSubject(row);
+        if (SameText(p->Name, "ItemIndex")) GiveItems(row.Class, *made.subject);
+        // A value the class refuses (a shell folder the system lacks) is
+        // no value it holds.
+        try {
+          if (trial)
+            Write(typed, *p, *made.subject, *trial);
+          else
+            GiveOtherValue(row.Class, *made.subject, *p, *made.form);
+        } catch (const Exception&) {
+          ++tally.refused;
+          continue;
+        }
+        const TPropValue held = Read(typed, *p, *made.subject, tally.typedReads);
+        if ((p->Kind != TPropKind::Object && SameValue(held, start)) || UnstoredFlag(*p, *made.subject, trial)) {
+          ++tally.refused;
+          continue;
+        }
+        ++tally.values;
+        stage = "writing";
+        const std::vector<uint8_t> bytes = FormStreamOf(*made.form);
+        // A database's or a session's name is its own while it lives: a
+        // plain value is held above, and the form written goes first.
+        const bool byValue = p->Kind != TPropKind::Object && p->Kind != TPropKind::Component;
+        if (byValue) made.form.reset();
+        stage = "reading";
+        TForm back(nullptr);
+        ReadTree(bytes, back);
+        TPersistent* copy = ReadBackSubject(row, back);
+        ASSERT_NE(copy, nullptr);
+        if (!byValue) {
+          // A sub-object value by value, a reference by the name it gives.
+          ExpectSameProperty(*made.subject, *copy, *p, "");
+        } else {
+          int reads = 0;
+          const TPropValue got = Read(typed, *p, *copy, reads);
+          EXPECT_TRUE(SameValue(held, got)) << typed.Name << ": " << (trial ? TrialText(*trial) : "another value")
+                                            << " held as " << TrialText(held) << " came back as " << TrialText(got);
+        }
+      } catch (const Exception& e) {
+        ADD_FAILURE() << typed.Name << ", " << stage << " " << (trial ? TrialText(*trial) : "another value") << ": "
+                      << e.Message();
+      }
+  }
+}
+
+// Each property the catalogue lists is in its class's stream table, and
+// each value given to it alone comes back from a form stream as it went.
+TEST_F(Catalogue, EveryListedPropertyRoundTripsAloneThroughAFormStream) {
+  Tally tally;
+  for (const TPublishedClass& row : PublishedCatalogue()) RoundTripRow(row, tally);
+  std::printf(
+      "catalogue: %d classes, %d properties, %d values round-tripped (%d reads through the class's own "
+      "getter), %d values a setter did not take; %zu properties and %zu classes left out\n",
+      tally.classes, tally.properties, tally.values, tally.typedReads, tally.refused, PublishedGaps().size(),
+      LeftOutClasses().size());
+}
+
+// Each event the catalogue lists is a member of its class (the rows
+// assign them: a missing one does not compile); assigned to nothing, it
+// leaves a new instance as it was.
+TEST_F(Catalogue, EveryListedEventIsAMemberOfItsClass) {
+  size_t events = 0;
+  for (const TPublishedClass& row : PublishedCatalogue()) {
+    SCOPED_TRACE(row.Class->ClassName());
+    CatalogueSubject made = MakeSubject(row);
+    for (const TPublishedEvent& event : row.Events) event.Assign(*made.subject);
+    events += row.Events.size();
+  }
+  EXPECT_GT(events, 0u);
+  std::printf("catalogue: %zu events assigned\n", events);
+}
+
+// A form holding one of every editor, each moved, disabled and in a
+// yellow style, reads back with each where it was, disabled and yellow.
+TEST_F(Catalogue, AFormOfEveryEditorMovedDisabledAndStyledReadsBackEqual) {
+  TForm form(nullptr);
+  form.SetName("Editors");
+  std::vector<TClass> editors;
+  for (const TPublishedClass& row : PublishedCatalogue())
+    if (!row.Host && row.Class->InheritsFrom(TvxCustomEdit::ClassInfo())) editors.push_back(row.Class);
+  ASSERT_GE(editors.size(), 18u);
+  for (size_t i = 0; i < editors.size(); ++i) {
+    auto* edit = static_cast<TvxCustomEdit*>(editors[i]->ComponentFactory()(&form));
+    edit->SetName("Editor" + std::to_string(i));
+    edit->SetParent(&form);
+    edit->SetLeft(37 + int(i));
+    edit->SetTop(50 + 30 * int(i));
+    edit->SetEnabled(false);
+    edit->Style()->SetColor(clYellow);
+  }
+  TForm back(nullptr);
+  ReadTree(FormStreamOf(form), back);
+  ASSERT_EQ(back.ComponentCount(), int(editors.size()));
+  for (size_t i = 0; i < editors.size(); ++i) {
+    SCOPED_TRACE(editors[i]->ClassName());
+    auto* edit = dynamic_cast<TvxCustomEdit*>(back.FindComponent("Editor" + std::to_string(i)));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(String(edit->ClassName()), editors[i]->ClassName());
+    EXPECT_EQ(edit->Left(), 37 + int(i));
+    EXPECT_EQ(edit->Top(), 50 + 30 * int(i));
+    EXPECT_FALSE(edit->Enabled());
+    EXPECT_EQ(edit->Style()->GetColor(), clYellow);
+  }
+}
+
+// An edit that uses a repository item reads back with an item of the
+// class it was made with, holding the item's settings.
+TEST_F(Catalogue, AnEditReadsBackWithItsRepositoryItem) {
+  TForm form(nullptr);
+  form.SetName("Page");
+  auto* repository = new TvxEditRepository(&form);
+  repository->SetName("Repository");
+  auto* item = new TvxEditRepositoryItem(&form, TvxComboBoxProperties::ClassInfo());
+  item->SetName("Choices");
+  item->SetRepository(repository);
+  static_cast<TvxComboBoxProperties*>(item->Properties())->Items()->SetText("Un\r\nDeux");
+  auto* combo = new TvxComboBox(&form);
+  combo->SetName("Combo");
+  combo->SetParent(&form);
+  combo->SetRepositoryItem(item);
+  TForm back(nullptr);
+  ReadTree(FormStreamOf(form), back);
+  auto* copy = dynamic_cast<TvxComboBox*>(back.FindComponent("Combo"));
+  ASSERT_NE(copy, nullptr);
+  ASSERT_NE(copy->RepositoryItem(), nullptr);
+  EXPECT_EQ(copy->RepositoryItem()->GetPropertiesClass(), TvxComboBoxProperties::ClassInfo());
+  EXPECT_EQ(static_cast<TvxComboBoxProperties*>(copy->RepositoryItem()->Properties())->Items()->Count(), 2);
+}
+
+// A component linked through a fake link that goes is no longer linked:
+// the form that holds the link is written as before.
+TEST_F(Catalogue, AFreedLinkedComponentLeavesTheLinks) {
+  TForm form(nullptr);
+  form.SetName("Page");
+  auto* links = new TvxComponent(&form);
+  links->SetName("Links");
+  auto* menu = new TPopupMenu(&form);
+  menu->SetName("Menu");
+  links->SetFakeComponentLink(0, menu);
+  links->SetFakeComponentLink(2, menu);
+  delete menu;
+  EXPECT_EQ(links->FakeComponentLink(0), nullptr);
+  EXPECT_EQ(links->FakeComponentLink(2), nullptr);
+  TForm back(nullptr);
+  ReadTree(FormStreamOf(form), back);
+  EXPECT_NE(back.FindComponent("Links"), nullptr);
+}
+
+}  // namespace
