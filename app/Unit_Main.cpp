@@ -15,6 +15,7 @@
 #include "archive/ZipArchiver.h"
 #include "platform/OsFiles.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/ModalLoop.h"
 #include "shell/vxShellComboBox.h"
 #include "shell/vxShellCommon.h"
 
@@ -448,8 +449,7 @@ void TForm_Main::FormShow(TObject*) {
 // in it again and then the whole window and page a second time.
 void TForm_Main::ApplyPendingSkinLayout() {
   MSG msg;
-  while (PeekMessageA(&msg, nullptr, vdSkinRedrawMessage, vdSkinUpdateSizeStateMessage, PM_REMOVE))
-    DispatchMessageA(&msg);
+  while (TakeQueuedMessage(msg, nullptr, vdSkinRedrawMessage, vdSkinUpdateSizeStateMessage)) DispatchMessageA(&msg);
 }
 
 void TForm_Main::Btn_NextClick(TObject*) {

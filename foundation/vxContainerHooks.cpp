@@ -27,20 +27,21 @@ int hookPauses = 0;
 bool popupShowing = false;
 int popupActivationLock = 0;
 
-// The procedures displaced by vxSwallowNextMessage, one per window.
-std::map<HWND, WNDPROC>& SwallowedWindows() {
-  static std::map<HWND, WNDPROC> windows;
-  return windows;
+// The hooks of vxSwallowNextMessage still waiting for their message, one
+// per window.
+std::map<HWND, TvxWindowProcLinkedObject*>& SwallowHooks() {
+  static std::map<HWND, TvxWindowProcLinkedObject*> hooks;
+  return hooks;
 }
 
-LRESULT CALLBACK SwallowStub(HWND wnd, UINT, WPARAM, LPARAM) {
-  auto& windows = SwallowedWindows();
-  auto it = windows.find(wnd);
-  if (it != windows.end()) {
-    SetWindowLongPtrA(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(it->second));
-    windows.erase(it);
-  }
-  return 1;
+// Takes the swallow's hook off wnd; any hook added since stays.
+void EndSwallow(HWND wnd) {
+  auto& hooks = SwallowHooks();
+  auto it = hooks.find(wnd);
+  if (it == hooks.end()) return;
+  TvxWindowProcLinkedObject* hook = it->second;
+  hooks.erase(it);
+  if (TvxWindowProcController* procs = vxGetWindowProcController()) procs->UnhookWindowProc(hook);
 }
 
 int PopupCount() { return openPopups ? int(openPopups->size()) : 0; }
@@ -397,12 +398,14 @@ bool vxPopupShowing() { return popupShowing; }
 void vxSetPopupShowing(bool value) { popupShowing = value; }
 
 void vxSwallowNextMessage(HWND wnd) {
-  auto& windows = SwallowedWindows();
-  // A second swallow before the first message came keeps the saved
-  // procedure: saving the stub would lose the window's own for good.
-  if (!wnd || windows.count(wnd)) return;
-  windows[wnd] = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrA(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SwallowStub)));
+  // A second swallow before the first message came swallows nothing more.
+  if (!wnd || SwallowHooks().count(wnd)) return;
+  TvxWindowProcController* procs = vxGetWindowProcController();
+  if (!procs) return;  // finalising: no window is hooked any more
+  SwallowHooks()[wnd] = procs->HookHandleWindowProc(wnd, [wnd](TMessage& m) {
+    EndSwallow(wnd);
+    m.Result = 1;
+  });
 }
 
 // --- Window containment ------------------------------------------------------------------------
@@ -490,6 +493,7 @@ void vxContainerFinalize() {
   vxRemoveThreadHook(mouseHook);
   vxRemoveThreadHook(getMessageHook);
   vxRemoveThreadHook(callWndProcHook);
+  while (!SwallowHooks().empty()) EndSwallow(SwallowHooks().begin()->first);
   UnregisterPersistentClass(TvxContainerClass());
   UnregisterPersistentClass(TvxContainerStyleClassInfo());
   UnregisterPersistentClass(TvxStyleControllerClass());

@@ -48,8 +48,9 @@ void vxUnregisterOpenPopup(TvxCustomPopupWindow* popup);
 bool vxIsPopupWindowOpen(TControl* control);
 int vxOpenPopupCount();
 TvxCustomPopupWindow* vxOpenPopup(int index);
-// The next message wnd receives is dropped (answered 1). Each window keeps
-// its own saved procedure, so swallows on several windows can overlap.
+// The next message wnd receives is dropped (answered 1), by a hook on the
+// window's procedure chain that then takes itself off; swallows on several
+// windows can overlap, and hooks others add meanwhile stay.
 void vxSwallowNextMessage(HWND wnd);
 bool vxControlOwnsWindow(TWinControl* control, HWND wnd, bool deep);
 inline bool vxControlHasWindow(TWinControl* control, HWND wnd) { return vxControlOwnsWindow(control, wnd, false); }

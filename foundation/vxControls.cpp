@@ -3,12 +3,14 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <climits>
 #include <optional>
 
 #include "foundation/vdThemeManager.h"
 #include "foundation/vxControlsBase.h"
 #include "platform/ui/ControlClasses.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/ModalLoop.h"
 #include "platform/ui/UtilWindow.h"
 #include "platform/ui/WndProcThunk.h"
 
@@ -41,7 +43,7 @@ class TDragDetect {
                 screenPoint.Y + vxDragThreshold) {}
 
   // The answer once one came (vxDragStartClick, Drag or Cancelled).
-  std::optional<int> Answer(MSG& msg) {
+  std::optional<int> Answer(const MSG& msg) {
     using B = TBaseCall;
     using D = TDragDetect;
     static constexpr struct {
@@ -78,24 +80,18 @@ class TDragDetect {
 
 int vxDetectDragStart(HWND wnd, TPoint screenPoint) {
   TDragDetect detect(wnd, screenPoint);
+  std::optional<int> answer;
   SetCapture(wnd);
-  const int result = [&] {
-    MSG msg;
-    while (GetCapture() == wnd) {
-      const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
-      if (got == -1) break;
-      if (got == 0) {
-        PostQuitMessage(int(msg.wParam));  // for the loop that called us
-        break;
-      }
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-      if (const std::optional<int> answer = detect.Answer(msg)) return *answer;
-    }
-    return int(vxDragStartCancelled);  // the capture went, or the loop ended
-  }();
+  // Every message is dispatched as it comes, the one that answers too.
+  TModalLoop loop;
+  loop.Running = [&] { return !answer && GetCapture() == wnd; };
+  loop.Messages = {{0, UINT_MAX, TModalAction::Dispatch, [&](const MSG& msg) {
+                      answer = detect.Answer(msg);
+                      return TModalAction::Dispatch;
+                    }}};
+  loop.Run();
   if (GetCapture() == wnd) ReleaseCapture();
-  return result;
+  return answer.value_or(vxDragStartCancelled);  // the capture went, or the loop ended
 }
 
 unsigned vxCurrentMouseKeyFlags() {

@@ -17,6 +17,7 @@
 #include "support/RealInput.h"
 #include "foundation/vxContainer.h"
 #include "platform/ui/MdiForms.h"
+#include "platform/ui/WndProcThunk.h"
 
 namespace container_window_test {
 
@@ -170,16 +171,14 @@ TEST_F(ContainerWin32, DrainMessagesKeepsQuit) {
 TEST_F(ContainerWin32, SwallowKeepsEachWindowsProcedure) {
   TForm first(nullptr), second(nullptr);
   HWND a = first.Handle(), b = second.Handle();
-  const LONG_PTR procA = GetWindowLongPtrA(a, GWLP_WNDPROC), procB = GetWindowLongPtrA(b, GWLP_WNDPROC);
   // Overlapping swallows, one window twice: each window's own procedure
-  // comes back after its one swallowed message.
+  // has the messages after its one swallowed message.
   vxSwallowNextMessage(a);
   vxSwallowNextMessage(b);
   vxSwallowNextMessage(a);
   EXPECT_EQ(SendMessageA(a, WM_USER + 2, 0, 0), 1);
   EXPECT_EQ(SendMessageA(b, WM_USER + 2, 0, 0), 1);
-  EXPECT_EQ(GetWindowLongPtrA(a, GWLP_WNDPROC), procA);
-  EXPECT_EQ(GetWindowLongPtrA(b, GWLP_WNDPROC), procB);
+  EXPECT_EQ(SendMessageA(b, WM_USER + 2, 0, 0), 0);
   int seen = 0;
   first.SetWindowProc([&](TMessage& m) {
     if (m.Msg == WM_USER + 2) ++seen;
@@ -187,6 +186,39 @@ TEST_F(ContainerWin32, SwallowKeepsEachWindowsProcedure) {
   });
   SendMessageA(a, WM_USER + 2, 0, 0);
   EXPECT_EQ(seen, 1);
+}
+
+// A subclass put on the window while its swallow waits (a skin taking
+// over the owner form) sees the swallowed message and keeps every later
+// one: the swallow takes off its own hook only.
+TEST_F(ContainerWin32, SwallowKeepsASubclassAddedMeanwhile) {
+  TForm form(nullptr);
+  HWND wnd = form.Handle();
+  int seen = 0;
+  auto sendTwice = [&] {
+    seen = 0;
+    EXPECT_EQ(SendMessageA(wnd, WM_USER + 3, 0, 0), 1);
+    SendMessageA(wnd, WM_USER + 3, 0, 0);
+    EXPECT_EQ(seen, 2);
+  };
+  auto count = [&seen](const TMessage& m) { seen += m.Msg == WM_USER + 3; };
+
+  vxSwallowNextMessage(wnd);
+  TvxWindowProcLinkedObject* hook = nullptr;
+  hook = vxGetWindowProcController()->HookHandleWindowProc(wnd, [&](TMessage& m) {
+    count(m);
+    vxCallPreviousWindowProc(hook, m);
+  });
+  sendTwice();
+  vxGetWindowProcController()->UnhookWindowProc(hook);
+
+  vxSwallowNextMessage(wnd);
+  std::unique_ptr<TWindowSubclass> subclass;
+  subclass = std::make_unique<TWindowSubclass>(wnd, [&](TMessage& m) {
+    count(m);
+    subclass->CallPrevious(m);
+  });
+  sendTwice();
 }
 
 // --- Popups ---------------------------------------------------------------------------------

@@ -544,6 +544,21 @@ TEST_F(PlatformDragTest, EmptyImagesAndRefusedObjects) {
   EXPECT_EQ(GetCapture(), nullptr);
 }
 
+// A press released where it was, or after a move that stays within the
+// drag square, is a click: no drag starts and the capture goes.
+TEST_F(PlatformDragTest, APressReleasedNearWhereItWasIsAClick) {
+  const TPoint from = source_->ClientToScreen(TPoint(40, 40));
+  for (const int dx : {0, vxDragThreshold - 1}) {
+    real_input::MouseAt(from, MOUSEEVENTF_LEFTDOWN);
+    real_input::MouseAt(TPoint(from.X + dx, from.Y), MOUSEEVENTF_LEFTUP);
+    real_input::Pump();
+    EXPECT_FALSE(source_->Dragging()) << dx;
+    EXPECT_EQ(DragObject(), nullptr) << dx;
+    EXPECT_EQ(GetCapture(), nullptr) << dx;
+  }
+  EXPECT_EQ(endTarget_, nullptr);
+}
+
 // --- Keys, popup menu, child components -----------------------------------------------------
 
 // Every button press reports its button and point to AfterMouseButtonPress.
