@@ -15,8 +15,8 @@
 #include "framed/FmClasses.h"
 #include "shell/vxShellCommon.h"
 #include "skins/vdSkinsDefaultPainters.h"
-#include "smooth/LuxClasses.h"
 #include "skins/vdSkinsForm.h"
+#include "smooth/LuxClasses.h"
 #include "tabledb/TomeDBClasses.h"
 
 namespace {

@@ -14,10 +14,4 @@ TClass TZipArchiverClass();
 void ZAModulesStart();
 void ZAModulesStop();
 
-class TZAModules {
- public:
-  TZAModules() { ZAModulesStart(); }
-  ~TZAModules() { ZAModulesStop(); }
-  TZAModules(const TZAModules&) = delete;
-  TZAModules& operator=(const TZAModules&) = delete;
-};
+using TZAModules = TModulesHolder<ZAModulesStart, ZAModulesStop>;

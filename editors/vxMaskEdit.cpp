@@ -497,11 +497,11 @@ void TvxCustomMaskEdit::InsertTextAtCaret(const String& text) {
   mode_->FinishPaste();
 }
 
-// A step that left the text as it was (a refused key) is no step.
 void TvxCustomMaskEdit::NoteUndoStep() {
   undoSteps_.push_back({GetDisplayText(), GetSelectionStart(), GetSelectionLength()});
 }
 
+// A step that left the text as it was (a refused key) is no step.
 void TvxCustomMaskEdit::UndoLastEdit() {
   const String shown = GetDisplayText();
   while (!undoSteps_.empty() && undoSteps_.back().Text == shown) undoSteps_.pop_back();

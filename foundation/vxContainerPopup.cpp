@@ -14,6 +14,15 @@ bool HasTopMostWindow(TCustomForm* form) {
 
 bool IsAltMenuKey(WPARAM key) { return key == VK_RETURN || key == VK_MENU || key == VK_SPACE; }
 
+// The activation lock raised while the scope lasts.
+class TActivationLockScope {
+ public:
+  TActivationLockScope() { vxChangePopupActivationLock(true); }
+  ~TActivationLockScope() { vxChangePopupActivationLock(false); }
+  TActivationLockScope(const TActivationLockScope&) = delete;
+  TActivationLockScope& operator=(const TActivationLockScope&) = delete;
+};
+
 }  // namespace
 
 TvxCustomPopupWindow::TvxCustomPopupWindow(TControl* ownerControl) : ownerControl_(ownerControl) {
@@ -181,8 +190,8 @@ void TvxCustomPopupWindow::RunModalLoop() {
 
 void TvxCustomPopupWindow::HidePopup() {
   if (!IsOpen()) return;
-  vxChangePopupActivationLock(true);
-  try {
+  {
+    const TActivationLockScope lock;
     vxUnregisterOpenPopup(this);
     NotifyClosing();
     if (HandleAllocated()) ShowWindow(Handle(), SW_HIDE);
@@ -190,11 +199,7 @@ void TvxCustomPopupWindow::HidePopup() {
     NotifyClosed();
     HWND capture = GetCapture();
     if (HandleAllocated() && capture && (capture == Handle() || IsChild(Handle(), capture))) ReleaseCapture();
-  } catch (...) {
-    vxChangePopupActivationLock(false);
-    throw;
   }
-  vxChangePopupActivationLock(false);
   TCustomForm* ownerForm = OwnerForm(ownerControl_);
   if (vxOpenPopupCount() == 0 && ownerForm && ownerForm->HandleAllocated() && !ownerForm->Active())
     SendMessageA(ownerForm->Handle(), WM_NCACTIVATE, FALSE, 0);

@@ -33,10 +33,4 @@ void FmRegisterClasses();
 void FmModulesStart();
 void FmModulesStop();
 
-class TFmModules {
- public:
-  TFmModules() { FmModulesStart(); }
-  ~TFmModules() { FmModulesStop(); }
-  TFmModules(const TFmModules&) = delete;
-  TFmModules& operator=(const TFmModules&) = delete;
-};
+using TFmModules = TModulesHolder<FmModulesStart, FmModulesStop>;

@@ -50,8 +50,9 @@ struct TPropInfo {
   // Empty for an Object property: the sub-object is read in place.
   std::function<void(TPersistent&, const TPropValue&)> Set;
   // An ordinal equal to its default is not written where a new instance of
-  // the class is known to hold it too; without a default it always is. An empty string or a zero float is left out only when a new
-  // instance of the class holds it too (FormStreams.h).
+  // the class is known to hold it too; without a default it always is. An
+  // empty string or a zero float is left out only when a new instance of
+  // the class holds it too (FormStreams.h).
   std::optional<int64_t> Default;
   // A Variant of this type and value is not written (Empty unless the row
   // says otherwise).
@@ -118,6 +119,18 @@ TClass TStringListClass();
 void RegisterPersistentClass(TClass cls);
 void RegisterPersistentClasses(std::initializer_list<TClass> classes);
 void UnregisterPersistentClass(TClass cls);
+
+// A library's module start held for an object's life: a program makes one
+// in its entry, before it reads a form, and Stop takes out what Start
+// registered as it goes. Start and Stop count, so that holders nest.
+template <void (*Start)(), void (*Stop)()>
+class TModulesHolder {
+ public:
+  TModulesHolder() { Start(); }
+  ~TModulesHolder() { Stop(); }
+  TModulesHolder(const TModulesHolder&) = delete;
+  TModulesHolder& operator=(const TModulesHolder&) = delete;
+};
 // Case-insensitive; nullptr when absent.
 TClass FindClass(std::string_view name);
 // Raises EClassNotFound "Class %s not found".

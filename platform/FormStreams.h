@@ -10,9 +10,10 @@
 //   value     = type byte (TValueType), then its data, little-endian
 //
 // The writer stores a published property unless its descriptor leaves it
-// out (a stored function; its declared default, where a new instance of its
-// class is known to hold that too) or, for a string or a float without declared
-// defaults, it is empty or zero as in a new instance of its class; it appends what the class adds through DefineProperties. The reader
+// out (a stored function; its declared default, where a new instance of
+// its class is known to hold that too) or, for a string or a float without
+// declared defaults, it is empty or zero as in a new instance of its class;
+// it appends what the class adds through DefineProperties. The reader
 // is strict: every length is checked against what is left of the stream
 // before anything is allocated, nesting is bounded, and anything it does not
 // recognise (class, property, value type) raises EReadError. A failed read

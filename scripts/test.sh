@@ -5,10 +5,11 @@
 # optimised), the Windows and sanitizer builds run the tools (target
 # qe_host_tools); its tests build, so that GCC's warnings in them fail the
 # run, but do not run, since running the same native suite a second time
-# would find nothing the sanitizers miss. host-nounity compiles the portable libraries a source at a time and
-# links all of them: a definition that only a unity batch made visible
-# fails it. The native stages run beside the Windows ones, from the end of
-# the host build on. Prints the time each stage took.
+# would find nothing the sanitizers miss. host-nounity compiles the
+# portable libraries a source at a time and links all of them: a definition
+# that only a unity batch made visible fails it. The native stages run
+# beside the Windows ones, from the end of the host build on. Prints the
+# time each stage took.
 #
 # Windows tests run in two lanes: each lane has its own Xvfb display, Wine
 # prefix and persistent wineserver, and CTest gives every test that shows

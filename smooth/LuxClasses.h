@@ -33,10 +33,4 @@ void LuxRegisterClasses();
 void LuxModulesStart();
 void LuxModulesStop();
 
-class TLuxModules {
- public:
-  TLuxModules() { LuxModulesStart(); }
-  ~TLuxModules() { LuxModulesStop(); }
-  TLuxModules(const TLuxModules&) = delete;
-  TLuxModules& operator=(const TLuxModules&) = delete;
-};
+using TLuxModules = TModulesHolder<LuxModulesStart, LuxModulesStop>;

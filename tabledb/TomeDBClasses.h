@@ -20,10 +20,4 @@ TClass TTomeSessionClass();
 void TomeDBModulesStart();
 void TomeDBModulesStop();
 
-class TTomeDBModules {
- public:
-  TTomeDBModules() { TomeDBModulesStart(); }
-  ~TTomeDBModules() { TomeDBModulesStop(); }
-  TTomeDBModules(const TTomeDBModules&) = delete;
-  TTomeDBModules& operator=(const TTomeDBModules&) = delete;
-};
+using TTomeDBModules = TModulesHolder<TomeDBModulesStart, TomeDBModulesStop>;
