@@ -21,6 +21,7 @@
 #include "foundation/vxClasses.h"
 #include "foundation/vxControls.h"
 #include "foundation/vxLookAndFeels.h"
+#include "platform/ClassRegistry.h"
 #include "platform/ui/Forms.h"
 
 // The private messages of the skinned windows.
@@ -204,10 +205,4 @@ bool vdSkinWindowHookInPlace();
 void vdSkinsFormInitialize();
 void vdSkinsFormFinalize();
 
-class TvdSkinsFormModule {
- public:
-  TvdSkinsFormModule() { vdSkinsFormInitialize(); }
-  ~TvdSkinsFormModule() { vdSkinsFormFinalize(); }
-  TvdSkinsFormModule(const TvdSkinsFormModule&) = delete;
-  TvdSkinsFormModule& operator=(const TvdSkinsFormModule&) = delete;
-};
+using TvdSkinsFormModule = TModulesHolder<vdSkinsFormInitialize, vdSkinsFormFinalize>;
