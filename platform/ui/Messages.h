@@ -9,20 +9,112 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/Geometry.h"
+
 // One message on its way through a control's WindowProc. Result is what the
 // window procedure answers.
+//
+// A handler reads the message's arguments through the typed readings below
+// (what message crackers give), never by casting LParam or splitting WParam
+// itself: each reading names the messages that pack their arguments the way
+// it reads them, and these are the only casts of a message's parameters.
 struct TMessage {
   UINT Msg = 0;
   WPARAM WParam = 0;
   LPARAM LParam = 0;
   LRESULT Result = 0;
+
+  // --- The mouse ---
+  // The point of a mouse message, signed: client coordinates for the client
+  // messages (WM_MOUSEMOVE, the button messages), screen coordinates for
+  // WM_NCHITTEST, the non-client messages, WM_MOUSEWHEEL and WM_CONTEXTMENU
+  // (whose (-1, -1) says the menu was asked for from the keyboard).
+  TPoint Point() const { return TPoint(short(LOWORD(LParam)), short(HIWORD(LParam))); }
+  // The MK_ keys and buttons held during a mouse message (WM_MOUSEWHEEL
+  // keeps them in the low word, the others in the whole WParam, which has
+  // no other bits).
+  UINT MouseKeys() const { return LOWORD(WParam); }
+  // WM_MOUSEWHEEL's turn, signed, in WHEEL_DELTA steps.
+  int WheelDelta() const { return short(HIWORD(WParam)); }
+  // WM_SETCURSOR: the window under the pointer and the hit-test code there.
+  HWND CursorWindow() const { return reinterpret_cast<HWND>(WParam); }
+  int HitTestCode() const { return short(LOWORD(LParam)); }
+
+  // --- Commands and notifications ---
+  // WM_COMMAND and its reflection CN_COMMAND: the menu item's or control's
+  // id, the control's notification code (0 from a menu, 1 from an
+  // accelerator) and the control's window (null from a menu).
+  int CommandId() const { return LOWORD(WParam); }
+  UINT CommandCode() const { return HIWORD(WParam); }
+  HWND CommandWindow() const { return reinterpret_cast<HWND>(LParam); }
+  // WM_NOTIFY and CN_NOTIFY: the header every notification record begins
+  // with, and the whole record of the notification at hand (NMLISTVIEW,
+  // NMTVCUSTOMDRAW, ENLINK...), which the header's code names.
+  NMHDR& Notify() const { return *reinterpret_cast<NMHDR*>(LParam); }
+  template <class Record>
+  Record& NotifyAs() const {
+    return *reinterpret_cast<Record*>(LParam);
+  }
+
+  // --- Owner-drawn items (WM_ and CN_DRAWITEM, MEASUREITEM, DELETEITEM,
+  // COMPAREITEM) ---
+  DRAWITEMSTRUCT& DrawItem() const { return *reinterpret_cast<DRAWITEMSTRUCT*>(LParam); }
+  MEASUREITEMSTRUCT& MeasureItem() const { return *reinterpret_cast<MEASUREITEMSTRUCT*>(LParam); }
+  DELETEITEMSTRUCT& DeleteItem() const { return *reinterpret_cast<DELETEITEMSTRUCT*>(LParam); }
+  COMPAREITEMSTRUCT& CompareItem() const { return *reinterpret_cast<COMPAREITEMSTRUCT*>(LParam); }
+
+  // --- Size and place ---
+  // WM_WINDOWPOSCHANGING and WM_WINDOWPOSCHANGED.
+  WINDOWPOS& WindowPos() const { return *reinterpret_cast<WINDOWPOS*>(LParam); }
+  // WM_GETMINMAXINFO.
+  MINMAXINFO& MinMaxInfo() const { return *reinterpret_cast<MINMAXINFO*>(LParam); }
+  // The rectangle a message hands over to be read or changed: WM_SIZING,
+  // WM_MOVING, EM_GETRECT, and WM_NCCALCSIZE, whose NCCALCSIZE_PARAMS (when
+  // WParam is set) begins with the rectangle that goes in as the window's
+  // and comes back as its client area.
+  RECT& Rect() const { return *reinterpret_cast<RECT*>(LParam); }
+
+  // --- Texts ---
+  // WM_SETTEXT's text (null for none) and the section WM_SETTINGCHANGE
+  // names (null for none).
+  const char* Text() const { return reinterpret_cast<const char*>(LParam); }
+  // WM_GETTEXT's buffer, TextBufferSize() characters with the final null.
+  char* TextBuffer() const { return reinterpret_cast<char*>(LParam); }
+  size_t TextBufferSize() const { return size_t(WParam); }
+
+  // --- Activation, scrolling, the parent's notices ---
+  // WM_ACTIVATE: WA_ACTIVE, WA_CLICKACTIVE or WA_INACTIVE, and the window
+  // that loses or gains the activation in exchange (may be null).
+  UINT ActivateState() const { return LOWORD(WParam); }
+  HWND OtherWindow() const { return reinterpret_cast<HWND>(LParam); }
+  // WM_HSCROLL and WM_VSCROLL: the SB_ code and, for SB_THUMBTRACK and
+  // SB_THUMBPOSITION, the thumb's 16-bit position.
+  int ScrollCode() const { return LOWORD(WParam); }
+  int ThumbPosition() const { return HIWORD(WParam); }
+  // WM_PARENTNOTIFY: the child's event (WM_CREATE, WM_DESTROY, a button
+  // press) and, for WM_CREATE and WM_DESTROY, the child's window.
+  UINT ChildEvent() const { return LOWORD(WParam); }
+  HWND ChildWindow() const { return reinterpret_cast<HWND>(LParam); }
+  // WM_UPDATEUISTATE and WM_CHANGEUISTATE: UIS_SET, UIS_CLEAR or
+  // UIS_INITIALIZE.
+  UINT UIStateAction() const { return LOWORD(WParam); }
+
+  // --- The framework's and the libraries' own messages ---
+  // What one of our messages carries in LParam: the control a focus change
+  // names (CM_FOCUSCHANGED), the button pressed (CM_BUTTONPRESSED), the
+  // hint about to show (CM_HINTSHOW), a library's node or record; and the
+  // window a message of ours names there.
+  template <class T>
+  T* LParamAs() const {
+    return reinterpret_cast<T*>(LParam);
+  }
+  HWND LParamWindow() const { return reinterpret_cast<HWND>(LParam); }
 };
 
-using TWndMethod = std::function<void(TMessage&)>;
+// The point of a queued mouse message, as TMessage::Point reads it.
+inline TPoint MessagePoint(const MSG& msg) { return TPoint(short(LOWORD(msg.lParam)), short(HIWORD(msg.lParam))); }
 
-// The signed client coordinates packed in a mouse message's LParam.
-inline int MouseX(LPARAM l) { return short(LOWORD(l)); }
-inline int MouseY(LPARAM l) { return short(HIWORD(l)); }
+using TWndMethod = std::function<void(TMessage&)>;
 
 constexpr UINT CM_BASE = 0xB000;
 // A form fires OnActivate and OnDeactivate from these, which it sends
