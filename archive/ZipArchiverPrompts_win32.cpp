@@ -65,12 +65,21 @@ struct TPasswordState {
 
 // One message of a prompt's dialog on its way through the prompt's table,
 // and what the dialog procedure answers (FALSE: the dialog manager's own
-// handling).
+// handling). The handlers read the parameters through the two readings
+// here, never by casting them.
 struct TDialogMessage {
   HWND Dialog;
   WPARAM WParam;
   LPARAM LParam;
   INT_PTR Result = FALSE;
+
+  // WM_COMMAND: the id of the button or control.
+  int CommandId() const { return LOWORD(WParam); }
+  // WM_INITDIALOG: what the dialog's creator handed over.
+  template <class T>
+  T* InitParamAs() const {
+    return reinterpret_cast<T*>(LParam);
+  }
 };
 
 // An entry of a prompt's table: a message, or a command with its code.
@@ -99,7 +108,7 @@ void InitDialog(TDialogMessage& m) { m.Result = TRUE; }
 
 // The overwrite question: the button pressed is the answer.
 void ButtonPressed(TDialogMessage& m) {
-  EndDialog(m.Dialog, LOWORD(m.WParam));
+  EndDialog(m.Dialog, m.CommandId());
   m.Result = TRUE;
 }
 
@@ -107,13 +116,13 @@ void ButtonPressed(TDialogMessage& m) {
 // the dialog from WM_INITDIALOG on.
 void InitPasswordDialog(TDialogMessage& m) {
   SetWindowLongPtrA(m.Dialog, DWLP_USER, m.LParam);
-  const auto* state = reinterpret_cast<TPasswordState*>(m.LParam);
+  const auto* state = m.InitParamAs<TPasswordState>();
   SetDlgItemTextA(m.Dialog, kIdText, state->prompt.c_str());
   m.Result = TRUE;
 }
 
 void PasswordCommand(TDialogMessage& m) {
-  const int id = LOWORD(m.WParam);
+  const int id = m.CommandId();
   if (id != IDOK && id != IDCANCEL) return;
   if (id == IDOK) {
     auto* state = reinterpret_cast<TPasswordState*>(GetWindowLongPtrA(m.Dialog, DWLP_USER));

@@ -1135,7 +1135,7 @@ TRect TvxCustomCheckBox::GetFrameBounds() {
 
 // The caption's accelerator focuses the box and toggles it.
 void TvxCustomCheckBox::CMDialogChar(TMessage& m) {
-  if (!IsAccel(char(m.WParam), Caption()) || !CanFocus()) return TvxCustomEdit::Dispatch(m);
+  if (!IsAccel(m.CharCode(), Caption()) || !CanFocus()) return TvxCustomEdit::Dispatch(m);
   SetFocus();
   if (Focused()) Toggle();
   m.Result = 1;

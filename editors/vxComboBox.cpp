@@ -170,13 +170,13 @@ void TvxComboBoxListBox::CNDrawItemByHandler(TMessage& m) {
 }
 
 void TvxComboBoxListBox::CNMeasureItem(TMessage& m) {
-  auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(m.LParam);
-  mis->itemHeight = UINT(GetItemHeight(int(mis->itemID)));
+  MEASUREITEMSTRUCT& mis = m.MeasureItem();
+  mis.itemHeight = UINT(GetItemHeight(int(mis.itemID)));
   m.Result = 1;
 }
 
 void TvxComboBoxListBox::CNDrawItem(TMessage& m) {
-  const auto* dis = reinterpret_cast<const DRAWITEMSTRUCT*>(m.LParam);
+  const DRAWITEMSTRUCT* dis = &m.DrawItem();
   m.Result = 1;
   TCanvas canvas;
   canvas.SetHandle(dis->hDC);

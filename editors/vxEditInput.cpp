@@ -294,7 +294,7 @@ void TvxCustomEdit::DispatchInnerMessage(TvxInnerMessage& m) {
 // what neither takes (an editor without a menu) reaches the native edit,
 // which shows its own.
 void TvxCustomEdit::InnerContextMenu(TvxInnerMessage& m) {
-  const TPoint screen(short(LOWORD(m.Message.LParam)), short(HIWORD(m.Message.LParam)));
+  const TPoint screen = m.Message.Point();
   const TPoint p = screen == TPoint(-1, -1) ? screen : ScreenToClient(screen);
   if (IsInDesignMode() || !HandleContextPopup(p)) return TvxCustomEditContainer::DispatchInnerMessage(m);
   m.Message.Result = 1;
@@ -362,7 +362,7 @@ void TvxCustomEdit::WMPaste(TMessage& m) {
 }
 
 void TvxCustomEdit::CMDialogChar(TMessage& m) {
-  if (HandleButtonAccelerator(char(m.WParam)))
+  if (HandleButtonAccelerator(m.CharCode()))
     m.Result = 1;
   else
     TvxCustomEditContainer::Dispatch(m);
@@ -371,7 +371,7 @@ void TvxCustomEdit::CMDialogChar(TMessage& m) {
 // Outside the editor's parts no hint shows; over a part, the hint is its
 // text to the first '|', shown while the mouse stays on the part.
 void TvxCustomEdit::CMHintShow(TMessage& m) {
-  auto* hint = reinterpret_cast<THintInfo*>(m.LParam);
+  THintInfo* hint = m.LParamAs<THintInfo>();
   TvxCustomEditViewInfo* info = EditViewInfo();
   const int part = info->HitTestPart(hint->CursorPos);
   if (part == -2 || !CanShowHintNow()) {

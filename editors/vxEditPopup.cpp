@@ -160,7 +160,7 @@ void TvxCustomEditPopupWindow::Dispatch(TMessage& m) {
 }
 
 void TvxCustomEditPopupWindow::VXMForwardChar(TMessage& m) {
-  if (IsOpen()) ForwardTypedChar(char(m.WParam & 0xFF));
+  if (IsOpen()) ForwardTypedChar(m.CharCode());
 }
 
 void TvxCustomEditPopupWindow::VXMShowPopup(TMessage&) { ShowPopup(focusControl_); }

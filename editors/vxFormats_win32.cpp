@@ -31,7 +31,7 @@ class TFormatWindowMessages {
   // lParam may be 0 or another setting's name; only exactly "intl" counts,
   // and only once the application has taken the new settings.
   void WMSettingChange(TMessage& message) {
-    const auto* section = reinterpret_cast<const char*>(message.LParam);
+    const char* section = message.Text();
     const bool localeChange = message.WParam == 0 && section && std::strcmp(section, "intl") == 0;
     if (!localeChange || (Application && !Application->UpdateFormatSettings())) return Default(message);
     controller_.LocaleChanged();

@@ -850,7 +850,7 @@ void TvxCustomTextEdit::WMSetText(TMessage& m) {
   if (settingText_) return TvxCustomEdit::Dispatch(m);
   m.Result = 0;
   WithFlag(settingText_, [&] {
-    const char* text = reinterpret_cast<const char*>(m.LParam);
+    const char* text = m.Text();
     m.Result = ApplyTextFromLookup(text ? String(text) : String());
   });
 }
@@ -873,11 +873,11 @@ void TvxCustomTextEdit::WMGetTextLength(TMessage& m) { m.Result = LRESULT(Window
 
 void TvxCustomTextEdit::WMGetText(TMessage& m) {
   const String text = WindowTextForCaller();
-  const size_t size = size_t(m.WParam);
+  const size_t size = m.TextBufferSize();
   m.Result = 0;
-  if (size < 1 || !m.LParam) return;
+  if (size < 1 || !m.TextBuffer()) return;
   const size_t n = std::min(text.size(), size - 1);
-  char* buffer = reinterpret_cast<char*>(m.LParam);
+  char* buffer = m.TextBuffer();
   std::copy_n(text.data(), n, buffer);
   buffer[n] = 0;
   m.Result = LRESULT(n);

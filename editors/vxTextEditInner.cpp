@@ -159,7 +159,7 @@ bool TvxCustomInnerTextEdit::PaintAligned(TMessage& m) {
   const TAlignment horz = properties->GetAlignment()->Horz();
   if (horz == taLeftJustify || Focused()) return false;
   PAINTSTRUCT ps{};
-  HDC dc = m.WParam ? HDC(m.WParam) : BeginPaint(Handle(), &ps);
+  HDC dc = m.DC() ? m.DC() : BeginPaint(Handle(), &ps);
   String text = Text();
   char password = char(SendMessageA(Handle(), EM_GETPASSWORDCHAR, 0, 0));
   if (!password && properties->EchoMode() == eemPassword) password = '*';
@@ -213,7 +213,7 @@ bool TvxCustomInnerTextEdit::IsForeignPasswordRequest() const {
 
 void TvxCustomInnerTextEdit::WMGetText(TMessage& m) {
   if (!IsForeignPasswordRequest()) return TCustomEdit::Dispatch(m);
-  if (m.WParam > 0 && m.LParam) *reinterpret_cast<char*>(m.LParam) = 0;
+  if (m.TextBufferSize() > 0 && m.TextBuffer()) *m.TextBuffer() = 0;
   m.Result = 0;
 }
 
@@ -243,7 +243,7 @@ void TvxCustomInnerTextEdit::WMKeyDown(TMessage& m) {
   vxSaveInnerTextEditState(helper_, true, state);
   TCustomEdit::Dispatch(m);
   TvxCustomTextEdit* edit = TextContainer();
-  uint16_t key = uint16_t(m.WParam);
+  uint16_t key = m.KeyCode();
   if (!edit || key == 0 || keyConsumed_ || vxIsInnerTextEditStateChanged(helper_, state)) return;
   edit->FireAfterKeyDown(key, KeyDataToShiftState(m.LParam));
   m.WParam = key;
@@ -285,7 +285,8 @@ void TvxCustomInnerTextEdit::ImeCharDelivered() {
 // whole.
 void TvxCustomInnerTextEdit::WMImeChar(TMessage& m) {
   if (IsWindowUnicode(Handle())) return TCustomEdit::Dispatch(m);
-  const char lead = char(m.WParam >> 8), trail = char(m.WParam & 0xFF);
+  const WORD typed = m.ImeChar();
+  const char lead = char(typed >> 8), trail = char(typed & 0xFF);
   helper_.imeSelStart_ = SelStart();
   helper_.imeSelLength_ = SelLength();
   helper_.imePendingChar_ = lead ? trail : 0;

@@ -297,7 +297,7 @@ void TvxCustomEditListBox::Dispatch(TMessage& m) {
 }
 
 void TvxCustomEditListBox::CNDrawItem(TMessage& m) {
-  const auto* dis = reinterpret_cast<const DRAWITEMSTRUCT*>(m.LParam);
+  const DRAWITEMSTRUCT* dis = &m.DrawItem();
   m.Result = 1;
   const int index = int(dis->itemID);
   TRect rect(dis->rcItem);

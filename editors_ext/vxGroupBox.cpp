@@ -626,7 +626,7 @@ void TvxCustomGroupBox::WMNCCalcSize(TMessage& m) {
   // The layout is in window coordinates: the band is known from the size.
   const TRect band = NonClientCaptionBand();
   if (band.IsEmpty()) return;
-  auto* r = reinterpret_cast<RECT*>(m.LParam);
+  RECT* r = &m.Rect();
   switch (GroupViewInfo().CaptionSide) {
     case vxgcpTop: r->top += band.Height(); break;
     case vxgcpBottom: r->bottom -= band.Height(); break;
@@ -650,7 +650,7 @@ void TvxCustomGroupBox::WMNCPaint(TMessage&) {
 
 // An accelerator of the caption moves the focus to the first child.
 void TvxCustomGroupBox::CMDialogChar(TMessage& m) {
-  if (!IsAccel(char(m.WParam), Caption()) || !CanFocus()) return TvxCustomEdit::Dispatch(m);
+  if (!IsAccel(m.CharCode(), Caption()) || !CanFocus()) return TvxCustomEdit::Dispatch(m);
   acceleratorFocus_ = true;
   if (TWinControl* first = FindNextControl(nullptr, true, true, false)) first->SetFocus();
   acceleratorFocus_ = false;

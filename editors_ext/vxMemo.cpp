@@ -363,7 +363,7 @@ void TvxCustomInnerMemo::WMSetText(TMessage& m) {
   if (internalTextSetting_ > 0 || !container_ || container_->IsDestroying()) return;
   ++internalTextSetting_;
   try {
-    container_->AssignEditValue(Variant(String(reinterpret_cast<const char*>(m.LParam))));
+    container_->AssignEditValue(Variant(String(m.Text())));
   } catch (...) {
     --internalTextSetting_;
     throw;
@@ -373,7 +373,7 @@ void TvxCustomInnerMemo::WMSetText(TMessage& m) {
 
 // A replacement's reversed line breaks (LF CR) become two breaks.
 void TvxCustomInnerMemo::EMReplaceSel(TMessage& m) {
-  const char* text = reinterpret_cast<const char*>(m.LParam);
+  const char* text = m.Text();
   if (!text) return TMemo::Dispatch(m);
   const String converted = vxMemoExpandReversedBreaks(text);
   m.LParam = LPARAM(converted.c_str());

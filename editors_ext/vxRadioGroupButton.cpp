@@ -274,13 +274,13 @@ void TvxRadioButton::Dispatch(TMessage& m) {
 
 void TvxRadioButton::CNDrawItem(TMessage& m) {
   if (IsDestroying()) return;
-  const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(m.LParam);
+  const DRAWITEMSTRUCT* item = &m.DrawItem();
   DrawOn(item->hDC, item->itemAction == ODA_FOCUS);
   m.Result = 1;
 }
 
 void TvxRadioButton::CNMeasureItem(TMessage& m) {
-  auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(m.LParam);
+  MEASUREITEMSTRUCT* item = &m.MeasureItem();
   item->itemWidth = UINT(Width());
   item->itemHeight = UINT(Height());
   m.Result = 1;

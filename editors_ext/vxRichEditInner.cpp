@@ -221,7 +221,7 @@ TvxCustomRichEdit* TvxRichInnerEdit::ActiveContainer() const {
 // Memo mode holds plain text: rich text set as window text shows as its
 // plain text.
 void TvxRichInnerEdit::WMSetText(TMessage& m) {
-  const char* text = reinterpret_cast<const char*>(m.LParam);
+  const char* text = m.Text();
   if (!memoMode_ || !text || !vxIsRichText(text)) return TvxCustomInnerMemo::Dispatch(m);
   const String plain = vxRichToPlainText(text);
   m.LParam = LPARAM(plain.c_str());
@@ -235,7 +235,7 @@ void TvxRichInnerEdit::WMSetFont(TMessage& m) {
   if (memoMode_ || !HandleAllocated()) return TvxCustomInnerMemo::Dispatch(m);
   const TColor color = Font()->Color();
   const COLORREF before = DefaultTextColor(Handle());
-  SetDefaultCharFormat(Handle(), reinterpret_cast<HFONT>(m.WParam), &color);
+  SetDefaultCharFormat(Handle(), m.Font(), &color);
   // The text of the old default colour follows the new one; text of other
   // colours keeps its own.
   if (!RecolorText(Handle(), before, DefaultTextColor(Handle())).empty()) InvalidateRect(Handle(), nullptr, TRUE);
@@ -264,7 +264,7 @@ void TvxRichInnerEdit::WMMButtonDown(TMessage& m) {
   m.Result = 1;
   TvxCustomRichEdit* editor = RichContainer();
   if (!editor || !editor->HandleAllocated()) return;
-  const int x = short(LOWORD(m.LParam)) + Left(), y = short(HIWORD(m.LParam)) + Top();
+  const int x = m.Point().X + Left(), y = m.Point().Y + Top();
   SendMessageA(editor->Handle(), WM_MBUTTONDOWN, m.WParam, MAKELPARAM(x, y));
 }
 
@@ -292,7 +292,7 @@ void TvxRichInnerEdit::EMExLineFromChar(TMessage& m) {
 // In memo mode the empty last line is 0 characters long.
 void TvxRichInnerEdit::EMLineLength(TMessage& m) {
   if (!memoMode_) return;
-  const LRESULT line = SendMessageA(Handle(), EM_EXLINEFROMCHAR, 0, LPARAM(m.WParam));
+  const LRESULT line = SendMessageA(Handle(), EM_EXLINEFROMCHAR, 0, m.WParamNumber<LPARAM>());
   const LRESULT start = SendMessageA(Handle(), EM_LINEINDEX, WPARAM(line), 0);
   if (line == LineCount() - 1 && start >= GetWindowTextLengthA(Handle())) m.Result = 0;
 }
@@ -325,7 +325,7 @@ void TvxRichInnerEdit::CNNotify(TMessage& m) {
       {EN_SELCHANGE, false, &C::NotifySelChange}, {EN_PROTECTED, false, &C::NotifyProtected},
       {EN_SAVECLIPBOARD, false, &C::NotifySaveClipboard}, {EN_REQUESTRESIZE, false, &C::NotifyRequestResize},
   };
-  if (!RunNotifyTable(this, table, reinterpret_cast<const NMHDR*>(m.LParam)->code, m))
+  if (!RunNotifyTable(this, table, m.Notify().code, m))
     TvxCustomInnerMemo::Dispatch(m);
 }
 
@@ -345,7 +345,7 @@ void TvxRichInnerEdit::NotifyLink(TMessage& m, bool) {
       {WM_LBUTTONDOWN, B::Instead, &C::LinkLeftPressed},   {WM_RBUTTONDOWN, B::Instead, &C::LinkRightPressed},
       {WM_LBUTTONUP, B::Instead, &C::LinkLeftReleased},    {WM_RBUTTONUP, B::Instead, &C::LinkRightReleased},
   };
-  const ENLINK& link = *reinterpret_cast<const ENLINK*>(m.LParam);
+  const ENLINK& link = m.NotifyAs<ENLINK>();
   RunMessageTable(this, table, link.msg, link, [] {});
   TvxCustomInnerMemo::Dispatch(m);
 }
@@ -374,7 +374,7 @@ void TvxRichInnerEdit::ReleaseLink(const ENLINK& link, bool right) {
 
 // The filter's notices of the editor's own window (id 0) stop here.
 void TvxRichInnerEdit::NotifyMessageFilter(TMessage& m, bool) {
-  if (reinterpret_cast<const NMHDR*>(m.LParam)->idFrom != 0) TvxCustomInnerMemo::Dispatch(m);
+  if (m.Notify().idFrom != 0) TvxCustomInnerMemo::Dispatch(m);
 }
 
 void TvxRichInnerEdit::NotifySelChange(TMessage& m, bool) {
@@ -383,23 +383,23 @@ void TvxRichInnerEdit::NotifySelChange(TMessage& m, bool) {
 }
 
 void TvxRichInnerEdit::NotifyProtected(TMessage& m, bool) {
-  const auto* change = reinterpret_cast<const ENPROTECTED*>(m.LParam);
+  const ENPROTECTED& change = m.NotifyAs<ENPROTECTED>();
   bool allow = true;
-  if (TvxCustomRichEdit* editor = RichContainer()) editor->ProtectChange(change->chrg.cpMin, change->chrg.cpMax, allow);
+  if (TvxCustomRichEdit* editor = RichContainer()) editor->ProtectChange(change.chrg.cpMin, change.chrg.cpMax, allow);
   m.Result = allow ? 0 : 1;
 }
 
 void TvxRichInnerEdit::NotifySaveClipboard(TMessage& m, bool) {
-  const auto* data = reinterpret_cast<const ENSAVECLIPBOARD*>(m.LParam);
+  const ENSAVECLIPBOARD& data = m.NotifyAs<ENSAVECLIPBOARD>();
   bool save = true;
-  if (TvxCustomRichEdit* editor = RichContainer()) editor->SaveClipboard(data->cObjectCount, data->cch, save);
+  if (TvxCustomRichEdit* editor = RichContainer()) editor->SaveClipboard(data.cObjectCount, data.cch, save);
   m.Result = save ? 0 : 1;
 }
 
 // The size asked for, in the editor's coordinates: the editor's frame
 // around the rich edit's rectangle, where the editor stands.
 void TvxRichInnerEdit::NotifyRequestResize(TMessage& m, bool) {
-  const RECT& r = reinterpret_cast<const REQRESIZE*>(m.LParam)->rc;
+  const RECT& r = m.NotifyAs<REQRESIZE>().rc;
   if (TvxCustomRichEdit* editor = RichContainer()) {
     const int dx = editor->Width() - Width(), dy = editor->Height() - Height();
     editor->ResizeRequest(TRect(r.left + editor->Left(), r.top + editor->Top(), r.right + dx + editor->Left(),

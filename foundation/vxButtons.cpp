@@ -662,7 +662,7 @@ bool TvxCustomButton::PressesItself() { return !CanBeFocused() && !IsDesigning()
 
 void TvxCustomButton::WMLButtonDown(TMessage& m) {
   if (!PressesItself()) return TButton::Dispatch(m);
-  MouseDown(mbLeft, MouseKeysToShiftState(m.WParam), GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam));
+  MouseDown(mbLeft, MouseKeysToShiftState(m.MouseKeys()), m.Point().X, m.Point().Y);
 }
 
 // On a button that takes the focus a double click is a second press.
@@ -691,7 +691,7 @@ void TvxCustomButton::WMCaptureChanged(TMessage&) {
 }
 
 void TvxCustomButton::CMDialogChar(TMessage& m) {
-  if (!IsAccel(char(m.WParam), Caption()) || !CanFocus()) return TButton::Dispatch(m);
+  if (!IsAccel(m.CharCode(), Caption()) || !CanFocus()) return TButton::Dispatch(m);
   SetFlag(bfAccelClick, true);
   Click();
   SetFlag(bfAccelClick, false);
@@ -717,12 +717,12 @@ void TvxCustomButton::NotifyMouseLeave(TControl* control) {
 }
 
 void TvxCustomButton::CNDrawItem(TMessage& m) {
-  if (!IsDestroying()) DrawItem(*reinterpret_cast<DRAWITEMSTRUCT*>(m.LParam));
+  if (!IsDestroying()) DrawItem(m.DrawItem());
   m.Result = TRUE;
 }
 
 void TvxCustomButton::CNMeasureItem(TMessage& m) {
-  auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(m.LParam);
+  MEASUREITEMSTRUCT* item = &m.MeasureItem();
   item->itemWidth = UINT(Width());
   item->itemHeight = UINT(Height());
   m.Result = TRUE;
@@ -998,15 +998,15 @@ void TvxCustomButton::DropDownMenuClosed() {
   MSG msg;
   if (HandleAllocated() && (PeekQueuedMessage(msg, Handle(), WM_LBUTTONDOWN) ||
                             PeekQueuedMessage(msg, Handle(), WM_LBUTTONDBLCLK)))
-    pressWaiting = ArrowPartRect().Contains(TPoint(GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)));
+    pressWaiting = ArrowPartRect().Contains(MessagePoint(msg));
   suppressNextDropDown_ = Flag(bfArrowPressed) || pressWaiting;
   SetFlag(bfMenuShowing, false);
   Repaint();
 }
 
 void TvxCustomButton::ButtonPressed(TMessage& m) {
-  auto* sender = dynamic_cast<TvxCustomButton*>(reinterpret_cast<TObject*>(m.LParam));
-  if (!sender || sender == this || !IsSpeedButtonLike() || GroupIndex() == 0 || int(m.WParam) != GroupIndex())
+  auto* sender = dynamic_cast<TvxCustomButton*>(m.LParamAs<TObject>());
+  if (!sender || sender == this || !IsSpeedButtonLike() || GroupIndex() == 0 || m.WParamNumber<int>() != GroupIndex())
     return;
   TvxSpeedButtonOptions& options = *speedButtonOptions_;
   const TvxSpeedButtonOptions& from = *sender->speedButtonOptions_;

@@ -858,7 +858,7 @@ void TvxContainer::WMNCCalcSize(TMessage& m) {
 void TvxContainer::WMNCPaint(TMessage& m) { m.Result = 0; }
 
 void TvxContainer::WMSetCursor(TMessage& m) {
-  if (innerControl_ && HWND(m.WParam) == Handle() && LOWORD(m.LParam) == HTCLIENT) {
+  if (innerControl_ && m.CursorWindow() == Handle() && m.HitTestCode() == HTCLIENT) {
     const TPoint p = ScreenToClient(vxCurrentCursorPos());
     if (!vxIsPointInRect(viewInfo_->ClientRect, p)) {
       ::SetCursor(Screen->Cursors(crArrow));

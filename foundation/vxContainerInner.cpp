@@ -73,14 +73,14 @@ void TvxInnerControlLink::PassOn(TvxInnerMessage& m) {
 void TvxInnerControlLink::LinkKeyDown(TvxInnerMessage& im) {
   TMessage& m = im.Message;
   if (container_->InterceptInnerKeyDown(m)) return;
-  uint16_t key = uint16_t(m.WParam);
+  uint16_t key = m.KeyCode();
   container_->KeyDown(key, KeyDataToShiftState(m.LParam));
   PassKey(im, key);
 }
 
 void TvxInnerControlLink::LinkKeyUp(TvxInnerMessage& im) {
   TMessage& m = im.Message;
-  uint16_t key = uint16_t(m.WParam);
+  uint16_t key = m.KeyCode();
   if (key == VK_TAB) key = 0;
   if (key != 0) container_->KeyUp(key, KeyDataToShiftState(m.LParam));
   PassKey(im, key);
@@ -96,7 +96,7 @@ void TvxInnerControlLink::PassKey(TvxInnerMessage& im, uint16_t key) {
 // A Tab goes no further unless the container types it into the control.
 void TvxInnerControlLink::LinkChar(TvxInnerMessage& im) {
   TMessage& m = im.Message;
-  const char pressed = char(m.WParam);
+  const char pressed = m.CharCode();
   char key = pressed;
   if (key == '\t' && !container_->InnerTypesTab(inner_)) key = 0;
   if (key != 0) container_->KeyPress(key);
@@ -113,8 +113,8 @@ void TvxInnerControlLink::LinkChar(TvxInnerMessage& im) {
 
 void TvxInnerControlLink::LinkWheel(TvxInnerMessage& im) {
   TMessage& m = im.Message;
-  const TPoint p(short(LOWORD(m.LParam)), short(HIWORD(m.LParam)));
-  if (!container_->HandleMouseWheel(MouseKeysToShiftState(LOWORD(m.WParam)), short(HIWORD(m.WParam)), p))
+  const TPoint p = m.Point();
+  if (!container_->HandleMouseWheel(MouseKeysToShiftState(m.MouseKeys()), m.WheelDelta(), p))
     return PassOn(im);
   m.Result = 0;
 }
@@ -123,7 +123,7 @@ void TvxInnerControlLink::LinkWheel(TvxInnerMessage& im) {
 void TvxInnerControlLink::FollowSetFocus(TvxInnerMessage& m) {
   PassOn(m);
   if (!m.PartiesLive()) return;
-  if (container_->HandleAllocated() && HWND(m.Message.WParam) == container_->Handle()) return;
+  if (container_->HandleAllocated() && m.Message.OtherFocusWindow() == container_->Handle()) return;
   container_->FocusStateChanged();
 }
 
@@ -133,7 +133,7 @@ void TvxInnerControlLink::FollowKillFocus(TvxInnerMessage& m) {
 }
 
 TPoint TvxInnerControlLink::ContainerPoint(const TMessage& m) const {
-  const TPoint local(short(LOWORD(m.LParam)), short(HIWORD(m.LParam)));
+  const TPoint local = m.Point();
   return container_->ScreenToClient(inner_->ClientToScreen(local));
 }
 
@@ -141,7 +141,7 @@ void TvxInnerControlLink::FollowMove(TvxInnerMessage& m) {
   PassOn(m);
   if (!m.PartiesLive()) return;
   const TPoint p = ContainerPoint(m.Message);
-  container_->HandleMouseMove(MouseKeysToShiftState(m.Message.WParam), p.X, p.Y);
+  container_->HandleMouseMove(MouseKeysToShiftState(m.Message.MouseKeys()), p.X, p.Y);
 }
 
 template <TMouseButton Button>
@@ -149,7 +149,7 @@ void TvxInnerControlLink::FollowRelease(TvxInnerMessage& m) {
   PassOn(m);
   if (!m.PartiesLive()) return;
   const TPoint p = ContainerPoint(m.Message);
-  container_->HandleMouseUp(Button, MouseKeysToShiftState(m.Message.WParam), p.X, p.Y);
+  container_->HandleMouseUp(Button, MouseKeysToShiftState(m.Message.MouseKeys()), p.X, p.Y);
 }
 
 // The press belongs to the inner control: the container takes no focus.
@@ -164,7 +164,7 @@ template <TMouseButton Button, bool Double>
 void TvxInnerControlLink::FollowPress(TvxInnerMessage& m) {
   PassOn(m);
   if (!m.PartiesLive()) return;
-  TShiftState shift = MouseKeysToShiftState(m.Message.WParam);
+  TShiftState shift = MouseKeysToShiftState(m.Message.MouseKeys());
   if (Double) shift |= ssDouble;
   PressContainer(Button, shift, m.Message);
 }
@@ -183,7 +183,7 @@ void TvxInnerControlLink::FollowLeftPress(TvxInnerMessage& m) {
   PassOn(m);
   if (!m.PartiesLive()) return;
   if (drag) inner_->SetDragMode(innerMode);
-  PressContainer(mbLeft, MouseKeysToShiftState(m.Message.WParam), m.Message);
+  PressContainer(mbLeft, MouseKeysToShiftState(m.Message.MouseKeys()), m.Message);
   if (drag && m.PartiesLive()) container_->BeginDrag(false);
 }
 

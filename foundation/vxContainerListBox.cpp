@@ -260,9 +260,9 @@ void TvxCustomInnerListBox::WMLButtonDown(TMessage& m) {
   const TDragMode saved = DragMode();
   SetDragMode(dmManual);
   try {
-    const TShiftState shift = MouseKeysToShiftState(m.WParam);
+    const TShiftState shift = MouseKeysToShiftState(m.MouseKeys());
     const bool extending = (shift & (ssShift | ssCtrl)) != 0;
-    const int index = ItemAtPos(TPoint(short(LOWORD(m.LParam)), short(HIWORD(m.LParam))), true);
+    const int index = ItemAtPos(m.Point(), true);
     if (MultiSelect() && (shift & (ssShift | ssCtrl)) != ssShift && index >= 0 && Selected(index)) {
       container->BeginDrag(false, -1);
     } else {
@@ -311,7 +311,7 @@ TColor TvxCustomInnerListBox::ContentTextColor() {
 // The ground below the last item is the native list's, in the brush this
 // answer gives.
 void TvxCustomInnerListBox::CNCtlColorListBox(TMessage& m) {
-  HDC dc = HDC(m.WParam);
+  HDC dc = m.DC();
   SetTextColor(dc, ColorToRGB(ContentTextColor()));
   SetBkColor(dc, ColorToRGB(ContentColor()));
   Brush()->SetColor(ContentColor());
@@ -319,7 +319,7 @@ void TvxCustomInnerListBox::CNCtlColorListBox(TMessage& m) {
 }
 
 void TvxCustomInnerListBox::CNDrawItem(TMessage& m) {
-  const auto* dis = reinterpret_cast<const DRAWITEMSTRUCT*>(m.LParam);
+  const DRAWITEMSTRUCT* dis = &m.DrawItem();
   const TRect rect(dis->rcItem);
   const TItemCanvasBinding binding(canvas_, dis->hDC);
   canvas_.Font()->Assign(Font());

@@ -286,9 +286,9 @@ void TvxCustomPopupWindow::Dispatch(TMessage& m) {
 // Losing the activation closes the popup here, through HandleDeactivate
 // and not the plain popup's hiding.
 void TvxCustomPopupWindow::WMActivate(TMessage& m) {
-  if (LOWORD(m.WParam) != WA_INACTIVE) return TvxPopupWindow::Dispatch(m);
+  if (m.ActivateState() != WA_INACTIVE) return TvxPopupWindow::Dispatch(m);
   TForm::Dispatch(m);
-  HandleDeactivate(reinterpret_cast<HWND>(m.LParam));
+  HandleDeactivate(m.OtherWindow());
 }
 
 void TvxCustomPopupWindow::WMActivateApp(TMessage& m) { m.Result = 0; }

@@ -65,7 +65,7 @@ class TDragDetect {
   }
   void Move(const MSG& msg) {
     if (msg.hwnd != wnd_) return;
-    TPoint p(GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam));
+    TPoint p = MessagePoint(msg);
     vxMapWindowPoint(wnd_, nullptr, p);
     if (!vxIsPointInRect(square_, p)) answer_ = vxDragStartDrag;
   }
@@ -828,8 +828,8 @@ void TvxPopupWindow::Dispatch(TMessage& m) {
 // The window that activated the popup keeps its caption active while the
 // popup is up.
 void TvxPopupWindow::WMActivate(TMessage& m) {
-  if (LOWORD(m.WParam) == WA_INACTIVE) return HidePopup();
-  activatingWindow_ = reinterpret_cast<HWND>(m.LParam);
+  if (m.ActivateState() == WA_INACTIVE) return HidePopup();
+  activatingWindow_ = m.OtherWindow();
   if (activatingWindow_) SendMessageA(activatingWindow_, WM_NCACTIVATE, 1, 0);
 }
 

@@ -12,13 +12,6 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/Messages.h"
 
-namespace {
-
-// The signed 16-bit point of a mouse message.
-TPoint MessagePoint(LPARAM lParam) { return {short(LOWORD(lParam)), short(HIWORD(lParam))}; }
-
-}  // namespace
-
 void vxDesignerModified(TControl* control) {
   if (auto* vxControl = dynamic_cast<TvxControl*>(control)) vxControl->NotifyDesignerOfChange();
 }
@@ -150,7 +143,7 @@ void TvxControl::WMKillFocus(TMessage& message) { FollowFocusMessage(message); }
 // change of the control's focus. Answers whether the control took the
 // change (and is still there).
 bool TvxControl::FollowFocusMessage(TMessage& message) {
-  if (IsOwnFocusWindow(HWND(message.WParam))) {
+  if (IsOwnFocusWindow(message.OtherFocusWindow())) {
     message.Result = 0;
     return false;
   }
@@ -182,7 +175,7 @@ TPoint TvxControl::PressPoint(const TMessage& message) {
     ::ScreenToClient(Handle(), &p);
     return TPoint(p);
   }
-  return MessagePoint(message.LParam);
+  return message.Point();
 }
 
 void TvxControl::WMCancelMode(TMessage&) {
@@ -208,8 +201,8 @@ void TvxControl::CMTextChanged(TMessage&) { TextPropertyChanged(); }
 
 void TvxControl::CMDesignHitTest(TMessage& message) {
   if (message.Result != 0) return;
-  const TPoint p = MessagePoint(message.LParam);
-  message.Result = AcceptsDesignTimeMouse(p.X, p.Y, MouseKeysToShiftState(message.WParam)) ? 1 : 0;
+  const TPoint p = message.Point();
+  message.Result = AcceptsDesignTimeMouse(p.X, p.Y, MouseKeysToShiftState(message.MouseKeys())) ? 1 : 0;
 }
 
 void TvxControl::CMInvalidate(TMessage& message) {
@@ -237,11 +230,11 @@ void TvxControl::HandleKeyDown(TMessage& message) {
 // The control's own off-screen painting marks its erase message with the
 // DC in both parameters: that one always erases.
 void TvxControl::HandleEraseBackground(TMessage& message) {
-  if (!WantsEraseBackground() && message.LParam != LPARAM(message.WParam)) {
+  if (!WantsEraseBackground() && message.LParam != LPARAM(message.DC())) {
     message.Result = 0;
     return;
   }
-  HDC dc = HDC(message.WParam);
+  HDC dc = message.DC();
   const int saved = SaveDC(dc);
   TCustomControl::Dispatch(message);
   RestoreDC(dc, saved);

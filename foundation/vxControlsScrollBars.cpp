@@ -536,7 +536,7 @@ void TvxControl::ScrollAnchorMode() {
     return TModalAction::Dispatch;
   };
   const auto pointerMove = [&](const MSG& msg) {
-    POINT pt{short(LOWORD(msg.lParam)), short(HIWORD(msg.lParam))};
+    POINT pt = MessagePoint(msg);
     ::ClientToScreen(msg.hwnd, &pt);
     if (pt.x != last.X || pt.y != last.Y) {
       move = vxScrollAnchorMoveAt(anchor.X, anchor.Y, pt.x, pt.y, anchorWindow.Width(), Screen->Width(),

@@ -299,7 +299,7 @@ void TvxScrollBar::Dispatch(TMessage& message) {
 }
 
 void TvxScrollBar::WMEraseBkgnd(TMessage& message) { message.Result = 1; }
-void TvxScrollBar::WMScroll(TMessage& message) { InternalScroll(static_cast<TScrollCode>(LOWORD(message.WParam))); }
+void TvxScrollBar::WMScroll(TMessage& message) { InternalScroll(static_cast<TScrollCode>(message.ScrollCode())); }
 void TvxScrollBar::WMCancelMode(TMessage&) { CancelScrolling(); }
 void TvxScrollBar::WMSysColorChange(TMessage&) { vxRepaintScrollBarPatternBitmaps(); }
 

@@ -317,7 +317,7 @@ void TFmCustomHintWindow::WMNCCalcSize(TMessage& m) {
 }
 
 void TFmCustomHintWindow::WMSetFocus(TMessage& m) {
-  if (m.WParam) ::SetFocus(HWND(m.WParam));
+  if (m.OtherFocusWindow()) ::SetFocus(m.OtherFocusWindow());
 }
 
 // Leaving a 4 x 4 square round where the hint appeared cancels it.
@@ -325,7 +325,7 @@ void TFmCustomHintWindow::WMMouseMove(TMessage& m) {
   TControl* control = info_.HintControl;
   if (watchMouse_ && control) {
     const TPoint at = ScreenToClient(control->ClientToScreen(info_.CursorPos));
-    const TPoint p(short(LOWORD(m.LParam)), short(HIWORD(m.LParam)));
+    const TPoint p = m.Point();
     if (!TRect(at.X - 2, at.Y - 2, at.X + 2, at.Y + 2).Contains(p)) {
       watchMouse_ = false;
       Application->CancelHint();
@@ -338,6 +338,6 @@ void TFmCustomHintWindow::WMMouseMove(TMessage& m) {
 void TFmCustomHintWindow::PassMouse(TMessage& m) {
   TControl* control = info_.HintControl;
   if (!control) return THintWindow::WndProc(m);
-  const TPoint p = control->ScreenToClient(ClientToScreen(TPoint(short(LOWORD(m.LParam)), short(HIWORD(m.LParam)))));
+  const TPoint p = control->ScreenToClient(ClientToScreen(m.Point()));
   control->Perform(m.Msg, m.WParam, MAKELPARAM(p.X, p.Y));
 }

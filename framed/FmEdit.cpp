@@ -506,7 +506,7 @@ void TFmCustomEdit::WMNCPaint(TMessage& m) {
 
 void TFmCustomEdit::ExcludeDropButton(TMessage& m) {
   if (!showDropButton_) return;
-  auto* r = reinterpret_cast<RECT*>(m.LParam);
+  RECT* r = &m.Rect();
   (UseRightToLeftAlignment() ? r->left += DropButtonWidth() : r->right -= DropButtonWidth());
 }
 

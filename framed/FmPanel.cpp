@@ -288,7 +288,7 @@ void TFmCustomPanel::Dispatch(TMessage& m) {
 void TFmCustomPanel::ForgetWindowText(TMessage&) { windowText_.reset(); }
 
 void TFmCustomPanel::WindowMoved(TMessage& m) {
-  const auto& pos = *reinterpret_cast<const WINDOWPOS*>(m.LParam);
+  const WINDOWPOS& pos = m.WindowPos();
   if (HandleAllocated() && !(pos.flags & SWP_NOSIZE)) {
     if (FullRepaint() || !Caption().empty()) Invalidate();
     else InvalidateUncoveredStrips(pos);
@@ -302,7 +302,7 @@ void TFmCustomPanel::WindowMoved(TMessage& m) {
 
 void TFmCustomPanel::WMEraseBkgnd(TMessage& m) {
   if (!transparent_ || !paintClientArea_) return TCustomPanel::Dispatch(m);
-  PaintParentBackground(this, HDC(m.WParam), true);
+  PaintParentBackground(this, m.DC(), true);
   m.Result = 1;
 }
 
@@ -663,7 +663,7 @@ void TFmCustomGroupBox::NotifyMouseLeave(TControl* control) {
 }
 
 void TFmCustomGroupBox::CMDialogChar(TMessage& m) {
-  if (!IsAccel(char(m.WParam), Caption()) || !CanFocus() || ControlCount() == 0) return TFmCustomPanel::Dispatch(m);
+  if (!IsAccel(m.CharCode(), Caption()) || !CanFocus() || ControlCount() == 0) return TFmCustomPanel::Dispatch(m);
   if (auto* first = dynamic_cast<TWinControl*>(Controls(0)); first && first->CanFocus()) first->SetFocus();
   m.Result = 1;
 }

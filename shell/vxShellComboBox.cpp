@@ -370,8 +370,8 @@ void TvxPopupShellTreeView::VXSMTakeClickedNode(TMessage&) { ClosePopup(pcrAccep
 void TvxPopupShellTreeView::WMNotify(TMessage& m) {
   TvxInnerShellTreeView* inner = InnerTreeView();
   if (inner->HandleAllocated() && !RightClickSelect()) {
-    const auto* header = reinterpret_cast<const NMHDR*>(m.LParam);
-    if (header->hwndFrom != inner->Handle() || header->code != UINT(NM_CLICK)) return;
+    const NMHDR& header = m.Notify();
+    if (header.hwndFrom != inner->Handle() || header.code != UINT(NM_CLICK)) return;
     const DWORD at = GetMessagePos();
     const TPoint p = inner->ScreenToClient(TPoint(int16_t(LOWORD(at)), int16_t(HIWORD(at))));
     const THitTests hit = inner->GetHitTestInfoAt(p.X, p.Y);
@@ -1071,7 +1071,7 @@ void TvxCustomShellComboBox::WMShellNavigate(TMessage& m) {
     own = shellTreeView_->GetCurrentPidl();
   else if (shellListView_)
     own = shellListView_->GetCurrentPidl();
-  PCItemIDList list = own ? own : reinterpret_cast<PCItemIDList>(m.WParam);
+  PCItemIDList list = own ? own : m.WParamAs<const ITEMIDLIST>();
   if (!AcceptsPidl(list)) return;
   if (!IsDesigning() && popupTree_ && PopupWindow()->HandleAllocated()) {
     NavigatePopupTree(list);
@@ -1082,7 +1082,7 @@ void TvxCustomShellComboBox::WMShellNavigate(TMessage& m) {
 }
 
 void TvxCustomShellComboBox::WMShellRootChanged(TMessage& m) {
-  if (!InLoadingState()) ActiveProperties()->Root()->AssignQuietly(reinterpret_cast<TvxCustomShellRoot*>(m.WParam));
+  if (!InLoadingState()) ActiveProperties()->Root()->AssignQuietly(m.WParamAs<TvxCustomShellRoot>());
 }
 
 void TvxCustomShellComboBox::HandleRootChange() {

@@ -449,7 +449,7 @@ void TvxInnerShellListView::HeaderEraseBackground(TMessage& m) { m.Result = 1; }
 // pressed until the capture goes.
 void TvxInnerShellListView::HeaderPressed(TMessage& m) {
   if (!ColumnClick() || GetCapture() != header_) return;
-  POINT p{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)};
+  POINT p = m.Point();
   ::ClientToScreen(header_, &p);
   pressedHeaderItem_ = HeaderItemAt(TPoint(p.x, p.y));
 }
@@ -463,12 +463,12 @@ void TvxInnerShellListView::HeaderCaptureChanged(TMessage&) {
 }
 
 void TvxInnerShellListView::HeaderItemInfo(TMessage& m) {
-  QueryHeaderItem(int(m.WParam), *reinterpret_cast<THeaderItemInfo*>(m.LParam));
+  QueryHeaderItem(m.WParamNumber<int>(), *m.LParamAs<THeaderItemInfo>());
 }
 
 void TvxInnerShellListView::PaintHeaderMessage(TMessage& m) {
   PAINTSTRUCT paint{};
-  HDC dc = HDC(m.WParam);
+  HDC dc = m.DC();
   const bool ownDC = !dc;
   if (ownDC) dc = BeginPaint(header_, &paint);
   TScopeExit endPaint([&] {

@@ -386,7 +386,7 @@ void vxShellHandleChangeNotification(const TMessage& message,
     const TvxShellEntryPoints& entries = vxShellEntryPoints();
     if (!entries.ChangeNotificationLock || !entries.ChangeNotificationUnlock) return;
     LPITEMIDLIST* lists = nullptr;
-    HANDLE lock = entries.ChangeNotificationLock(reinterpret_cast<HANDLE>(message.WParam), DWORD(message.LParam),
+    HANDLE lock = entries.ChangeNotificationLock(message.WParamAs<void>(), message.LParamNumber<DWORD>(),
                                                  &lists, &event);
     if (!lock) return;
     TScopeExit unlock([&] { entries.ChangeNotificationUnlock(lock); });
@@ -796,7 +796,7 @@ int TvxCustomInnerShellListView::OwnerDataFind(TItemFind find, const String& fin
 }
 
 void TvxCustomInnerShellListView::WMItemsFetched(TMessage& m) {
-  Items()->SetCount(int(m.WParam));
+  Items()->SetCount(m.WParamNumber<int>());
   SetItemIndex(-1);
 }
 
@@ -806,12 +806,12 @@ void TvxCustomInnerShellListView::WMItemsFetched(TMessage& m) {
 void TvxCustomInnerShellListView::CNNotify(TMessage& m) {
   using V = TvxCustomInnerShellListView;
   static constexpr TNotifyEntry<V, TMessage> table[] = {{NM_CUSTOMDRAW, false, &V::NotifyRowIconDraw}};
-  RunNotifyTable(this, table, reinterpret_cast<const NMHDR*>(m.LParam)->code, m);
+  RunNotifyTable(this, table, m.Notify().code, m);
 }
 
 void TvxCustomInnerShellListView::NotifyRowIconDraw(TMessage& m, bool) {
   if (ViewStyle() == vsIcon) return;
-  const auto& draw = *reinterpret_cast<const NMLVCUSTOMDRAW*>(m.LParam);
+  const auto& draw = m.NotifyAs<NMLVCUSTOMDRAW>();
   if (m.Result & CDRF_SKIPDEFAULT) return;
   // Images given to the list from outside are the list's to draw.
   if (draw.nmcd.dwDrawStage == CDDS_PREPAINT)
@@ -932,15 +932,15 @@ void TvxCustomInnerShellListView::WMOptionsChanged(TMessage&) {
 }
 
 void TvxCustomInnerShellListView::WMRefreshFolder(TMessage& m) {
-  auto lists = reinterpret_cast<PCItemIDList*>(m.WParam);
-  HandleShellChange(LONG(m.LParam), lists ? lists[0] : nullptr, lists ? lists[1] : nullptr);
+  auto lists = m.WParamAs<PCItemIDList>();
+  HandleShellChange(m.LParamNumber<LONG>(), lists ? lists[0] : nullptr, lists ? lists[1] : nullptr);
 }
 
-void TvxCustomInnerShellListView::WMNavigate(TMessage& m) { Navigate(reinterpret_cast<PCItemIDList>(m.WParam)); }
+void TvxCustomInnerShellListView::WMNavigate(TMessage& m) { Navigate(m.WParamAs<const ITEMIDLIST>()); }
 
 void TvxCustomInnerShellListView::WMRootChanged(TMessage& m) {
   TComponent* parent = Parent();
-  if (!(parent && parent->IsLoading())) root_->AssignQuietly(reinterpret_cast<TvxCustomShellRoot*>(m.WParam));
+  if (!(parent && parent->IsLoading())) root_->AssignQuietly(m.WParamAs<TvxCustomShellRoot>());
 }
 
 void TvxCustomInnerShellListView::WMShellChange(TMessage& m) {
@@ -1258,7 +1258,7 @@ void TvxCustomInnerShellListView::WMContextMenu(TMessage& m) {
   // The menu runs with the items' folder kept as it is.
   producer_->LockRead();
   TScopeExit unlock([this] { producer_->UnlockRead(); });
-  TPoint at(GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam));
+  TPoint at = m.Point();
   // From the keyboard: under the focused row.
   if (m.LParam == -1) {
     RECT row{};

@@ -366,7 +366,7 @@ class TvxCustomInnerShellListView : public TCustomListView, public TvxShellDropS
   void WMRootChanged(TMessage& m);
   void WMShellChange(TMessage& m);
   void WMTimer(TMessage& m);
-  void WMSetFont(TMessage& m) { m.WParam = WPARAM(namesFont_.For(HFONT(m.WParam))); }
+  void WMSetFont(TMessage& m) { m.WParam = WPARAM(namesFont_.For(m.Font())); }
 
   std::unique_ptr<TvxShellItemsInfoGatherer> gatherer_;
   std::unique_ptr<TvxShellListViewProducer> producer_;

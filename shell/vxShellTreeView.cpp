@@ -410,8 +410,8 @@ TTreeNodeLook TvxCustomInnerShellTreeView::LookOf(TvxShellItemInfo* item) {
 }
 
 void TvxCustomInnerShellTreeView::WMItemsFetched(TMessage& m) {
-  auto* node = reinterpret_cast<TTreeNode*>(m.LParam);
-  const int count = int(m.WParam);
+  auto* node = m.LParamAs<TTreeNode>();
+  const int count = m.WParamNumber<int>();
   // A load under way starts empty: the node keeps its button till it ends.
   if (count == 0 && ProducerOf(node)->FolderLoading()) return;
   if (count == 0) {
@@ -439,7 +439,7 @@ void TvxCustomInnerShellTreeView::WMItemsFetched(TMessage& m) {
 
 void TvxCustomInnerShellTreeView::WMFolderLoaded(TMessage& m) {
   // The node may have gone since the loader posted.
-  const uint64_t serial = uint64_t(m.LParam);
+  const uint64_t serial = m.LParamNumber<uint64_t>();
   TvxShellTreeItemProducer* producer = LiveProducer(serial);
   if (!producer || !producer->Node || !producer->TakeLoadedItems(m.WParam)) return;
   // The folders are in; opening their node, and what a path walked into it
@@ -498,7 +498,7 @@ void TvxCustomInnerShellTreeView::WMItemUpdated(TMessage& m) {
   // would keep the queue busy, and a posted message is taken before any
   // key or click. They wait for the timer instead, which comes after
   // input, and a few are shown at each of its ticks.
-  updates_.emplace_back(uint64_t(m.LParam), int(m.WParam));
+  updates_.emplace_back(m.LParamNumber<uint64_t>(), m.WParamNumber<int>());
   ArmUpdateTimer();
 }
 
@@ -546,17 +546,19 @@ void TvxCustomInnerShellTreeView::ShowUpdates() {
 }
 
 void TvxCustomInnerShellTreeView::WMItemRemoved(TMessage& m) {
-  auto* node = reinterpret_cast<TTreeNode*>(m.LParam);
-  if (int(m.WParam) < node->Count()) node->Item(int(m.WParam))->Delete();
+  auto* node = m.LParamAs<TTreeNode>();
+  const int index = m.WParamNumber<int>();
+  if (index < node->Count()) node->Item(index)->Delete();
 }
 
 void TvxCustomInnerShellTreeView::WMItemAdded(TMessage& m) {
-  auto* node = reinterpret_cast<TTreeNode*>(m.LParam);
+  auto* node = m.LParamAs<TTreeNode>();
   TvxShellTreeItemProducer* producer = ProducerOf(node);
   producer->LockRead();
   TScopeExit unlock([producer] { producer->UnlockRead(); });
-  if (int(m.WParam) >= producer->ItemCount()) return;
-  Items()->AddChildObject(node, LookOf(producer->Items(int(m.WParam))), new TvxShellTreeItemProducer(this));
+  const int index = m.WParamNumber<int>();
+  if (index >= producer->ItemCount()) return;
+  Items()->AddChildObject(node, LookOf(producer->Items(index)), new TvxShellTreeItemProducer(this));
 }
 
 void TvxCustomInnerShellTreeView::WMOptionsChanged(TMessage&) {
@@ -567,7 +569,7 @@ void TvxCustomInnerShellTreeView::WMRefreshFolder(TMessage& m) {
   // One folder again (after a drop on it or a drag out of it): its
   // children are merged with what the folder holds now. The node was
   // posted: it may be gone since.
-  auto* node = reinterpret_cast<TTreeNode*>(m.WParam);
+  auto* node = m.WParamAs<TTreeNode>();
   TTreeNode* live = Items()->GetFirstNode();
   while (live && live != node) live = live->GetNext();
   TvxShellTreeItemProducer* producer = ProducerOf(live);
@@ -675,7 +677,7 @@ void TvxCustomInnerShellTreeView::SelectPath(PCItemIDList list, bool walkOnAtTic
 }
 
 void TvxCustomInnerShellTreeView::WMNavigate(TMessage& m) {
-  SelectPath(reinterpret_cast<PCItemIDList>(m.WParam));
+  SelectPath(m.WParamAs<const ITEMIDLIST>());
   ReleaseHeldKeys();
 }
 
@@ -709,7 +711,7 @@ void TvxCustomInnerShellTreeView::WMHeldKeys(TMessage&) {
 
 void TvxCustomInnerShellTreeView::WMRootChanged(TMessage& m) {
   TComponent* parent = Parent();
-  if (!(parent && parent->IsLoading())) root_->AssignQuietly(reinterpret_cast<TvxCustomShellRoot*>(m.WParam));
+  if (!(parent && parent->IsLoading())) root_->AssignQuietly(m.WParamAs<TvxCustomShellRoot>());
 }
 
 void TvxCustomInnerShellTreeView::UpdateChangeNotification(TTreeNode* node) {
@@ -798,7 +800,7 @@ void TvxCustomInnerShellTreeView::RefreshTree() {
 }
 
 void TvxCustomInnerShellTreeView::WMReselect(TMessage& m) {
-  auto list = reinterpret_cast<PItemIDList>(m.WParam);
+  auto list = m.WParamAs<ITEMIDLIST>();
   // The menu's folder must stay where it is while the menu is open: the
   // newest re-selection waits (once, not posted round the menu's loop) and
   // is posted when the menu closes.
@@ -816,8 +818,8 @@ void TvxCustomInnerShellTreeView::WMReselect(TMessage& m) {
 }
 
 void TvxCustomInnerShellTreeView::WMFullRefresh(TMessage& m) {
-  auto lists = reinterpret_cast<PCItemIDList*>(m.WParam);
-  const LONG event = LONG(m.LParam);
+  auto lists = m.WParamAs<PCItemIDList>();
+  const LONG event = m.LParamNumber<LONG>();
   PCItemIDList list1 = lists ? lists[0] : nullptr, list2 = lists ? lists[1] : nullptr;
   if (registering_ || refreshing_) return;
   if (event == LONG(vxChangeUpdateItem) && !FindNodeByPidl(list1)) return;
@@ -991,7 +993,7 @@ void TvxCustomInnerShellTreeView::DropDone() {
 }
 
 void TvxCustomInnerShellTreeView::WMContextMenu(TMessage& m) {
-  TPoint at(GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam));
+  TPoint at = m.Point();
   TTreeNode* node = m.LParam == -1 ? Selected() : GetNodeAt(ScreenToClient(at).X, ScreenToClient(at).Y);
   // No shell menu: the control's own handling (OnContextPopup, PopupMenu).
   if (!node || !options_->ContextMenus()) return TCustomTreeView::Dispatch(m);

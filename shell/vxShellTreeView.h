@@ -222,7 +222,7 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView, public TvxShellDropS
   // The watched folder's node merged with what the folder holds now.
   void MergeWatchedFolder();
   void WMTimer(TMessage& m);
-  void WMSetFont(TMessage& m) { m.WParam = WPARAM(namesFont_.For(HFONT(m.WParam))); }
+  void WMSetFont(TMessage& m) { m.WParam = WPARAM(namesFont_.For(m.Font())); }
 
   // Declared first: the producers cancel their requests with it as they go.
   std::unique_ptr<TvxShellItemsInfoGatherer> gatherer_;

@@ -436,7 +436,7 @@ void TvdSkinWinControllerHelper::HandleMessage(TMessage& message) {
   RunMessageTable(this, table, message.Msg, message, [this, &message] { TvxMessageWindow::HandleMessage(message); });
 }
 
-void TvdSkinWinControllerHelper::WMAttach(TMessage& message) { Attach(reinterpret_cast<HWND>(message.LParam)); }
+void TvdSkinWinControllerHelper::WMAttach(TMessage& message) { Attach(message.LParamWindow()); }
 
 void TvdSkinWinControllerHelper::WMReleaseWindowHook(TMessage&) { ReleaseWindowHook(); }
 

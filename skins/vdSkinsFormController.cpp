@@ -1035,7 +1035,7 @@ void TvdSkinFormController::WMVScroll(TMessage& message) { Scrolled(message, vdS
 // The bar whose thumb is dragged is drawn by the window's procedure alone;
 // after the scroll, the whole window is drawn again.
 void TvdSkinFormController::Scrolled(TMessage& message, int bar) {
-  nonClientInfo_->TrackedScrollBar = LOWORD(message.WParam) == SB_THUMBTRACK ? bar : vdSkinScrollNone;
+  nonClientInfo_->TrackedScrollBar = message.ScrollCode() == SB_THUMBTRACK ? bar : vdSkinScrollNone;
   if (!CallDefaultGuarded(message)) return;
   UnlockRedraw();
   Redraw(true);
@@ -1065,7 +1065,7 @@ void TvdSkinFormController::WMActivate(TMessage& message) {
 }
 
 void TvdSkinFormController::WMEraseBkgnd(TMessage& message) {
-  HDC dc = reinterpret_cast<HDC>(message.WParam);
+  HDC dc = message.DC();
   if (!dc) return;
   TSavedDC saved(dc);
   PaintClientBackground(dc);
@@ -1073,7 +1073,7 @@ void TvdSkinFormController::WMEraseBkgnd(TMessage& message) {
 }
 
 bool TvdSkinFormController::WMContextMenu(TMessage& message) {
-  const TPoint p(GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam));
+  const TPoint p = message.Point();
   const int code = nonClientInfo_->HitTest(p, 0);
   if (code != HTCAPTION && code != HTSYSMENU) return false;
   PopupSystemMenu(p);
@@ -1082,7 +1082,7 @@ bool TvdSkinFormController::WMContextMenu(TMessage& message) {
 }
 
 void TvdSkinFormController::WMNCCalcSize(TMessage& message) {
-  auto* rect = reinterpret_cast<RECT*>(message.LParam);
+  RECT* rect = &message.Rect();
   const RECT kept = *rect;
   if (!Guarded([&] { CallDefaultWindowProc(message); })) return;
   CalculateNonClient();
@@ -1093,7 +1093,7 @@ void TvdSkinFormController::WMNCCalcSize(TMessage& message) {
 }
 
 bool TvdSkinFormController::WMNCHitTest(TMessage& message) {
-  const TPoint p(GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam));
+  const TPoint p = message.Point();
   const int code = nonClientInfo_->HitTest(p, int(message.Result));
   message.Result = code;
   return code != HTNOWHERE && code != HTSYSMENU;
@@ -1111,7 +1111,7 @@ void TvdSkinFormController::WMNCPaint(TMessage& message) {
     OffsetRgn(skinned, w.Left, w.Top);
     CombineRgn(rest, rest, skinned, RGN_DIFF);
     DeleteObject(skinned);
-    if (message.WParam != 1) CombineRgn(rest, rest, reinterpret_cast<HRGN>(message.WParam), RGN_AND);
+    if (message.WParam != 1) CombineRgn(rest, rest, message.UpdateRegion(), RGN_AND);
     TMessage sys = message;
     sys.WParam = WPARAM(rest);
     const bool alive = Guarded([&] { CallDefaultWindowProc(sys); });
@@ -1197,8 +1197,8 @@ void TvdSkinFormController::WMInitMenu(TMessage& message) {
       if (IsWindow(Wnd)) SetWindowLongA(Wnd, GWL_STYLE, GetWindowLongA(Wnd, GWL_STYLE) | Visible);
     }
   } restore{wnd, style & WS_VISIBLE};
-  nonClientInfo_->BuildSystemMenu(HMENU(message.WParam));
-  for (int i = 0; i < vdSkinControllerCount(); ++i) vdSkinControllerAt(i)->DoPopupSysMenu(Form(), HMENU(message.WParam));
+  nonClientInfo_->BuildSystemMenu(message.Menu());
+  for (int i = 0; i < vdSkinControllerCount(); ++i) vdSkinControllerAt(i)->DoPopupSysMenu(Form(), message.Menu());
   CallDefaultWindowProc(message);
 }
 
@@ -1222,7 +1222,7 @@ void TvdSkinFormController::WMPaint(TMessage&) {
 
 void TvdSkinFormController::WMPrint(TMessage& message) {
   if ((message.LParam & PRF_NONCLIENT) && (!(message.LParam & PRF_CHECKVISIBLE) || IsWindowVisible(Handle())))
-    PaintNonClient(reinterpret_cast<HDC>(message.WParam));
+    PaintNonClient(message.DC());
 }
 
 void TvdSkinFormController::WMSetText(TMessage& message) {
@@ -1233,11 +1233,11 @@ void TvdSkinFormController::WMSetText(TMessage& message) {
 
 void TvdSkinFormController::WMSize(TMessage& message) {
   if (nonClientInfo_->SizeType() == SIZE_MAXIMIZED) vdPostSkinMessage(Handle(), vdSkinRedrawMessage);
-  nonClientInfo_->SetSizeType(int(message.WParam));
+  nonClientInfo_->SetSizeType(message.WParamNumber<int>());
 }
 
 void TvdSkinFormController::WMWindowPosChanged(TMessage& message) {
-  const auto* pos = reinterpret_cast<const WINDOWPOS*>(message.LParam);
+  const WINDOWPOS* pos = &message.WindowPos();
   if (!(pos->flags & SWP_NOSIZE) || !(pos->flags & SWP_NOMOVE)) {
     CalculateNonClient();
     UpdateWindowRegion();

@@ -183,8 +183,8 @@ bool TvdSkinCustomController::WMEraseBkgnd(TMessage& message) {
 }
 
 bool TvdSkinCustomController::WMPaint(TMessage& message) {
-  if (message.WParam) {
-    Paint(reinterpret_cast<HDC>(message.WParam));
+  if (message.DC()) {
+    Paint(message.DC());
     return true;
   }
   PAINTSTRUCT ps{};
@@ -224,7 +224,7 @@ void TvdSkinButtonController::WndProc(TMessage& message) {
 // A focused button is drawn as the default one; with the focus elsewhere
 // the form's default button is.
 void TvdSkinButtonController::CMFocusChanged(TMessage& message) {
-  auto* focused = reinterpret_cast<TWinControl*>(message.LParam);
+  auto* focused = message.LParamAs<TWinControl>();
   auto* button = dynamic_cast<TButton*>(Control());
   if (dynamic_cast<TButton*>(focused))
     ButtonViewInfo()->SetDefault(focused == Control());
@@ -235,12 +235,12 @@ void TvdSkinButtonController::CMFocusChanged(TMessage& message) {
 void TvdSkinButtonController::UpdateState(TMessage&) { ButtonViewInfo()->UpdateState(); }
 
 void TvdSkinButtonController::WMSetText(TMessage& message) {
-  ButtonViewInfo()->Caption = message.LParam ? reinterpret_cast<const char*>(message.LParam) : "";
+  ButtonViewInfo()->Caption = message.Text() ? message.Text() : "";
   if (IsSkinActive()) Paint(nullptr);
 }
 
 void TvdSkinButtonController::WMUpdateUIState(TMessage& message) {
-  if (IsSkinActive() && (LOWORD(message.WParam) == UIS_SET || LOWORD(message.WParam) == UIS_CLEAR)) Paint(nullptr);
+  if (IsSkinActive() && (message.UIStateAction() == UIS_SET || message.UIStateAction() == UIS_CLEAR)) Paint(nullptr);
 }
 
 void TvdSkinButtonController::MouseLeave() { ButtonViewInfo()->UpdateState(); }
@@ -347,7 +347,7 @@ void TvdSkinFrameController::PaintClientBackground(HDC dc) {
 
 void TvdSkinFrameController::WMWindowPosChanged(TMessage& message) {
   TvdSkinFormController::WMWindowPosChanged(message);
-  const auto* pos = reinterpret_cast<const WINDOWPOS*>(message.LParam);
+  const WINDOWPOS* pos = &message.WindowPos();
   if (HasParentBackground() && (!(pos->flags & SWP_NOSIZE) || !(pos->flags & SWP_NOMOVE)))
     vdPostSkinMessage(Handle(), vdSkinRedrawMessage);
 }

@@ -478,8 +478,9 @@ void TControl::WndProc(TMessage& m) {
 // and captures), then the events follow.
 void TControl::HandleMouseButton(TMessage& m, TMouseButton button, bool down, bool dbl) {
   DefaultHandler(m);
-  TShiftState shift = MouseKeysToShiftState(m.WParam) | (dbl ? ssDouble : 0);
-  int x = MouseX(m.LParam), y = MouseY(m.LParam);
+  TShiftState shift = MouseKeysToShiftState(m.MouseKeys()) | (dbl ? ssDouble : 0);
+  const TPoint at = m.Point();
+  const int x = at.X, y = at.Y;
   if (down) {
     if (button == mbLeft) {
       // An automatic drag takes the press: the drag's own window follows
@@ -517,13 +518,13 @@ void TControl::Dispatch(TMessage& m) {
     case WM_MBUTTONUP: return HandleMouseButton(m, mbMiddle, false, false);
     case WM_MOUSEMOVE:
       DefaultHandler(m);
-      MouseMove(MouseKeysToShiftState(m.WParam), MouseX(m.LParam), MouseY(m.LParam));
+      MouseMove(MouseKeysToShiftState(m.MouseKeys()), m.Point().X, m.Point().Y);
       return;
     case CM_MOUSEENTER: return PassMouseEnterLeave(m, &TControl::NotifyMouseEnter);
     case CM_MOUSELEAVE: return PassMouseEnterLeave(m, &TControl::NotifyMouseLeave);
     case CM_HITTEST: m.Result = HTCLIENT; return;
     case WM_CONTEXTMENU:
-      m.Result = TakeContextPopup(TPoint(MouseX(m.LParam), MouseY(m.LParam)), TControl::ClientRect());
+      m.Result = TakeContextPopup(m.Point(), TControl::ClientRect());
       return;
     case CM_ENABLEDCHANGED: return EnabledChanged();
     case CM_COLORCHANGED:
@@ -563,7 +564,7 @@ void TControl::DefaultHandler(TMessage& m) {}
 // LParam 0: this control itself; otherwise a child passing it on. The
 // parents hear of it before the control's own notification runs.
 void TControl::PassMouseEnterLeave(TMessage& m, void (TControl::*notify)(TControl*)) {
-  TControl* control = m.LParam ? reinterpret_cast<TControl*>(m.LParam) : this;
+  TControl* control = m.LParam ? m.LParamAs<TControl>() : this;
   if (parent_) parent_->Perform(m.Msg, 0, LPARAM(control));
   (this->*notify)(control);
 }

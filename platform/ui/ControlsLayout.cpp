@@ -194,7 +194,7 @@ bool TControl::TakeContextPopup(TPoint screen, const TRect& area) {
 // own client area, not ClientRect, which a descendant may narrow to its
 // content (the request over an editor's button is the editor's).
 void TWinControl::WMContextMenu(TMessage& m) {
-  const TPoint screen(MouseX(m.LParam), MouseY(m.LParam));
+  const TPoint screen = m.Point();
   const bool fromKeyboard = screen.X == -1 && screen.Y == -1;
   if (!fromKeyboard && m.Result == 0)
     if (TControl* child = ControlAtPos(ScreenToClient(screen), false, false))

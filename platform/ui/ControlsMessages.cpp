@@ -28,7 +28,7 @@ void TWinControl::WndProc(TMessage& m) {
 // of a click (a right button's release asks for the context menu, which
 // then finds the child under the pointer).
 void TWinControl::RouteMouseToChild(TMessage& m) {
-  TPoint p{MouseX(m.LParam), MouseY(m.LParam)};
+  TPoint p = m.Point();
   TControl* const capture = controls_shared::captureControl;
   TControl* target = nullptr;
   if (capture && capture->Parent() == this) target = capture;
@@ -61,7 +61,7 @@ bool TWinControl::WantsKey(uint16_t key) {
 // The form sees keys first when it asks to (KeyPreview); a handler that
 // zeroes the key consumes it.
 bool TWinControl::DoKeyDown(TMessage& m) {
-  uint16_t key = uint16_t(m.WParam);
+  uint16_t key = m.KeyCode();
   TShiftState shift = KeyDataToShiftState(m.LParam);
   const bool down = m.Msg == CN_KEYDOWN || m.Msg == CN_SYSKEYDOWN;
   TCustomForm* form = GetParentForm(this);
@@ -81,7 +81,7 @@ bool TWinControl::DoKeyDown(TMessage& m) {
 }
 
 bool TWinControl::DoKeyPress(TMessage& m) {
-  char ch = char(m.WParam);
+  char ch = m.CharCode();
   TCustomForm* form = GetParentForm(this);
   if (form && form != this && form->KeyPreview()) {
     static_cast<TWinControl*>(form)->KeyPress(ch);
@@ -183,7 +183,7 @@ void TWinControl::Dispatch(TMessage& m) {
 }
 
 void TWinControl::WMParentNotify(TMessage& m) {
-  if (LOWORD(m.WParam) == WM_CREATE) ChildWindowCreated(HWND(m.LParam));
+  if (m.ChildEvent() == WM_CREATE) ChildWindowCreated(m.ChildWindow());
 }
 
 void TWinControl::WMPaint(TMessage& m) {
@@ -212,52 +212,52 @@ void TWinControl::WMNCPaint(TMessage& m) {
 
 void TWinControl::WMPrintClient(TMessage& m) {
   if (defWndProc_ != DefWindowProcA) DefaultHandler(m);
-  else PaintWindow(HDC(m.WParam));
-  PaintControls(HDC(m.WParam));
+  else PaintWindow(m.DC());
+  PaintControls(m.DC());
 }
 
 void TWinControl::WMEraseBkgnd(TMessage& m) {
   if (defWndProc_ != DefWindowProcA && !(ControlStyle() & csAcceptsControls)) return DefaultHandler(m);
-  if (!doubleBuffered_ || HDC(m.WParam) != nullptr) EraseBackground(HDC(m.WParam));
+  if (!doubleBuffered_ || m.DC() != nullptr) EraseBackground(m.DC());
   m.Result = 1;
 }
 
 void TWinControl::WMCommand(TMessage& m) {
-  if (m.LParam) return ReflectToChild(m, HWND(m.LParam));
+  if (m.CommandWindow()) return ReflectToChild(m, m.CommandWindow());
   DefaultHandler(m);
 }
 
-void TWinControl::WMNotify(TMessage& m) { ReflectToChild(m, reinterpret_cast<NMHDR*>(m.LParam)->hwndFrom); }
+void TWinControl::WMNotify(TMessage& m) { ReflectToChild(m, m.Notify().hwndFrom); }
 
-void TWinControl::WMCtlColor(TMessage& m) { ReflectToChild(m, HWND(m.LParam)); }
+void TWinControl::WMCtlColor(TMessage& m) { ReflectToChild(m, m.LParamWindow()); }
 
 // A scroll message from a scroll-bar control goes to it; the window's own
 // bars are the window's.
 void TWinControl::WMScroll(TMessage& m) {
-  if (m.LParam) return ReflectToChild(m, HWND(m.LParam));
+  if (m.LParamWindow()) return ReflectToChild(m, m.LParamWindow());
   DefaultHandler(m);
 }
 
 void TWinControl::WMDrawItem(TMessage& m) {
-  ReflectToChild(m, reinterpret_cast<DRAWITEMSTRUCT*>(m.LParam)->hwndItem);
+  ReflectToChild(m, m.DrawItem().hwndItem);
 }
 
 void TWinControl::WMMeasureItem(TMessage& m) {
-  auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(m.LParam);
-  if (mis->CtlType == ODT_MENU) return DefaultHandler(m);
-  ReflectToChild(m, GetDlgItem(handle_, int(mis->CtlID)));
+  const MEASUREITEMSTRUCT& mis = m.MeasureItem();
+  if (mis.CtlType == ODT_MENU) return DefaultHandler(m);
+  ReflectToChild(m, GetDlgItem(handle_, int(mis.CtlID)));
 }
 
 void TWinControl::WMDeleteItem(TMessage& m) {
-  ReflectToChild(m, reinterpret_cast<DELETEITEMSTRUCT*>(m.LParam)->hwndItem);
+  ReflectToChild(m, m.DeleteItem().hwndItem);
 }
 
 void TWinControl::WMCompareItem(TMessage& m) {
-  ReflectToChild(m, reinterpret_cast<COMPAREITEMSTRUCT*>(m.LParam)->hwndItem);
+  ReflectToChild(m, m.CompareItem().hwndItem);
 }
 
 void TWinControl::CNCtlColor(TMessage& m) {
-  HDC dc = HDC(m.WParam);
+  HDC dc = m.DC();
   ::SetTextColor(dc, ColorToRGB(Font()->Color()));
   ::SetBkColor(dc, ColorToRGB(Color()));
   brush_.SetColor(Color());
@@ -266,8 +266,8 @@ void TWinControl::CNCtlColor(TMessage& m) {
 
 void TWinControl::WMWindowPosChanged(TMessage& m) {
   DefaultHandler(m);
-  auto* wp = reinterpret_cast<WINDOWPOS*>(m.LParam);
-  if ((wp->flags & SWP_NOSIZE) && (wp->flags & SWP_NOMOVE)) return;
+  const WINDOWPOS& wp = m.WindowPos();
+  if ((wp.flags & SWP_NOSIZE) && (wp.flags & SWP_NOMOVE)) return;
   int oldW = Width(), oldH = Height();
   UpdateBounds();
   if (oldW != Width() || oldH != Height()) Realign();
@@ -283,14 +283,14 @@ void TWinControl::WMSetFocus(TMessage& m) {
 // Every size the window is given, the mouse's included, within the
 // constraints.
 void TWinControl::WMWindowPosChanging(TMessage& m) {
-  auto* wp = reinterpret_cast<WINDOWPOS*>(m.LParam);
-  if (wp->flags & SWP_NOSIZE) return;
-  Constraints()->Apply(wp->cx, wp->cy);
+  WINDOWPOS& wp = m.WindowPos();
+  if (wp.flags & SWP_NOSIZE) return;
+  Constraints()->Apply(wp.cx, wp.cy);
 }
 
 // The sizes the system's own sizing and maximizing keep to.
 void TWinControl::WMGetMinMaxInfo(TMessage& m) {
-  auto* info = reinterpret_cast<MINMAXINFO*>(m.LParam);
+  MINMAXINFO* info = &m.MinMaxInfo();
   const TSizeConstraints& c = *Constraints();
   if (c.MinWidth()) info->ptMinTrackSize.x = c.MinWidth();
   if (c.MinHeight()) info->ptMinTrackSize.y = c.MinHeight();
@@ -299,7 +299,7 @@ void TWinControl::WMGetMinMaxInfo(TMessage& m) {
 }
 
 void TWinControl::WMSetCursor(TMessage& m) {
-  if (HWND(m.WParam) != handle_ || LOWORD(m.LParam) != HTCLIENT || !controls_shared::host) return DefaultHandler(m);
+  if (m.CursorWindow() != handle_ || m.HitTestCode() != HTCLIENT || !controls_shared::host) return DefaultHandler(m);
   TCursor cursor = controls_shared::host->ScreenCursor();
   if (cursor == crDefault) {
     POINT p{};
@@ -317,8 +317,8 @@ void TWinControl::WMSetCursor(TMessage& m) {
 // window's own procedure has it (a native control scrolls), and what that
 // leaves the system hands to the parent.
 void TWinControl::WMMouseWheel(TMessage& m) {
-  const TPoint p(MouseX(m.LParam), MouseY(m.LParam));
-  if (!DoMouseWheel(MouseKeysToShiftState(LOWORD(m.WParam)), short(HIWORD(m.WParam)), p)) return DefaultHandler(m);
+  const TPoint p = m.Point();
+  if (!DoMouseWheel(MouseKeysToShiftState(m.MouseKeys()), m.WheelDelta(), p)) return DefaultHandler(m);
   m.Result = 0;
 }
 
@@ -347,7 +347,7 @@ void TWinControl::CNKeyDown(TMessage& m) {
     m.Result = 1;
     return;
   }
-  uint16_t key = uint16_t(m.WParam);
+  uint16_t key = m.KeyCode();
   bool dialogKey = key == VK_TAB || (key >= VK_LEFT && key <= VK_DOWN) || key == VK_RETURN || key == VK_ESCAPE ||
                    key == VK_CANCEL || key == VK_EXECUTE;
   if (!dialogKey || WantsKey(key)) return;
@@ -364,7 +364,7 @@ void TWinControl::CNChar(TMessage& m) {
     m.Result = 1;
     return;
   }
-  if (uint8_t(m.WParam) >= ' ' && !(Perform(WM_GETDLGCODE) & (DLGC_WANTCHARS | DLGC_WANTALLKEYS)) &&
+  if (uint8_t(m.CharCode()) >= ' ' && !(Perform(WM_GETDLGCODE) & (DLGC_WANTCHARS | DLGC_WANTALLKEYS)) &&
       HandleDialogChar(m))
     m.Result = 1;
 }
@@ -408,9 +408,9 @@ void TWinControl::CMBiDiModeChanged(TMessage&) {
 void TWinControl::DefaultHandler(TMessage& m) {
   if (!handle_) {
     // What the window itself would do with these, done without it.
-    if (m.Msg == WM_NCCALCSIZE) ExcludeSystemFrame(*reinterpret_cast<RECT*>(m.LParam));
+    if (m.Msg == WM_NCCALCSIZE) ExcludeSystemFrame(m.Rect());
     if (m.Msg == WM_SETTEXT) {
-      text_ = m.LParam ? reinterpret_cast<const char*>(m.LParam) : "";
+      text_ = m.Text() ? m.Text() : "";
       m.Result = TRUE;
     }
     return;

@@ -98,9 +98,9 @@ void TWinControl::EraseBackground(HDC dc) {
 
 void TWinControl::PaintHandler(TMessage& m) {
   PAINTSTRUCT ps{};
-  HDC dc = HDC(m.WParam);
+  HDC dc = m.DC();
   if (!dc) dc = BeginPaint(handle_, &ps);
-  if (doubleBuffered_ && !m.WParam) {
+  if (doubleBuffered_ && !m.DC()) {
     RECT r = ClientRect();
     const int width = std::max<LONG>(r.right, 1), height = std::max<LONG>(r.bottom, 1);
     HDC shared = paintBuffer.Acquire(dc, width, height);
@@ -242,8 +242,8 @@ TGraphicControl::TGraphicControl(TComponent* owner) : TControl(owner), canvas_(t
 TGraphicControl::~TGraphicControl() { canvas_.FreeHandle(); }
 
 void TGraphicControl::Dispatch(TMessage& m) {
-  if (m.Msg == WM_PAINT && m.WParam) {
-    CanvasPaintScope scope(canvas_, HDC(m.WParam));
+  if (m.Msg == WM_PAINT && m.DC()) {
+    CanvasPaintScope scope(canvas_, m.DC());
     Paint();
     return;
   }

@@ -119,7 +119,7 @@ class TDockTree::TPreview {
     static const WORD kChecker[8] = {0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA};
     HBITMAP pattern = CreateBitmap(8, 8, 1, 1, kChecker);
     HBRUSH brush = CreatePatternBrush(pattern);
-    HDC dc = HDC(m.WParam);
+    HDC dc = m.DC();
     SetTextColor(dc, RGB(0, 0, 0));
     SetBkColor(dc, RGB(255, 255, 255));
     RECT r{};
@@ -541,14 +541,10 @@ void TDockTree::SiteMessage(TMessage& m) {
   RunMessageTable(this, table, m.Msg, m, [this, &m] { CallPrevious(m); });
 }
 
-namespace {
-TPoint MessagePoint(const TMessage& m) { return TPoint(MouseX(m.LParam), MouseY(m.LParam)); }
-}  // namespace
-
 // A press on a splitter moves it, one on a grabber may drag its client or
 // close it; any other goes to the site.
 void TDockTree::SitePress(TMessage& m) {
-  const TPoint p = MessagePoint(m);
+  const TPoint p = m.Point();
   for (const TSplitter& s : Layout().Splitters)
     if (s.Rect.Contains(p)) {
       splitZone_ = s.Row;
@@ -569,10 +565,10 @@ void TDockTree::SitePress(TMessage& m) {
 
 void TDockTree::SiteMouseMove(TMessage& m) {
   if (splitZone_) {
-    MoveSplitter(MessagePoint(m));
+    MoveSplitter(m.Point());
     m.Result = 0;
   } else if (pressed_) {
-    TrackDrag(MessagePoint(m));
+    TrackDrag(m.Point());
     m.Result = 0;
   } else {
     CallPrevious(m);
@@ -585,7 +581,7 @@ void TDockTree::SiteRelease(TMessage& m) {
     if (GetCapture() == site_->Handle()) ReleaseCapture();
     m.Result = 0;
   } else if (pressed_) {
-    EndPress(MessagePoint(m));
+    EndPress(m.Point());
     m.Result = 0;
   } else {
     CallPrevious(m);
@@ -593,13 +589,13 @@ void TDockTree::SiteRelease(TMessage& m) {
 }
 
 void TDockTree::SiteCaptureChanged(TMessage& m) {
-  if (HWND(m.LParam) == site_->Handle()) return;
+  if (m.LParamWindow() == site_->Handle()) return;
   splitZone_ = nullptr;
   ForgetPress();
 }
 
 void TDockTree::SiteSetCursor(TMessage& m) {
-  if (LOWORD(m.LParam) == HTCLIENT && HWND(m.WParam) == site_->Handle()) {
+  if (m.HitTestCode() == HTCLIENT && m.CursorWindow() == site_->Handle()) {
     POINT cursor{};
     GetCursorPos(&cursor);
     const TPoint at = site_->ScreenToClient(TPoint(cursor.x, cursor.y));
@@ -622,7 +618,7 @@ void TDockTree::SitePaint(TMessage&) {
   }
 }
 
-void TDockTree::SitePrintClient(TMessage& m) { PaintSite(HDC(m.WParam)); }
+void TDockTree::SitePrintClient(TMessage& m) { PaintSite(m.DC()); }
 
 // --- Docking and floating ------------------------------------------------------------
 

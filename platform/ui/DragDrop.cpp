@@ -178,7 +178,7 @@ class TDragSession : public TComponent {
   }
 
   TPoint PointOf(const TMessage& m) const {
-    POINT p{MouseX(m.LParam), MouseY(m.LParam)};
+    POINT p = m.Point();
     ClientToScreen(window_, &p);
     return TPoint(p.x, p.y);
   }

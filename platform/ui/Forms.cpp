@@ -464,7 +464,7 @@ bool SelectNextAmongForeignWindows(TCustomForm& form, bool goForward) {
 }  // namespace
 
 void TCustomForm::HandleDialogKey(TMessage& m) {
-  uint16_t key = uint16_t(m.WParam);
+  uint16_t key = m.KeyCode();
   TShiftState shift = KeyboardShiftState();
   if (key == VK_TAB && !(shift & ssCtrl)) {
     if (!SelectNextAmongForeignWindows(*this, !(shift & ssShift))) SelectNext(focusedControl_, !(shift & ssShift), true);
@@ -519,7 +519,7 @@ void TCustomForm::Dispatch(TMessage& m) {
 void TCustomForm::WMClose(TMessage&) { Close(); }
 
 void TCustomForm::WMActivate(TMessage& m) {
-  active_ = LOWORD(m.WParam) != WA_INACTIVE;
+  active_ = m.ActivateState() != WA_INACTIVE;
   if (active_) {
     if (Screen) Screen->SetActiveForm(this);
     SetWindowFocus();
@@ -549,7 +549,7 @@ void TCustomForm::CMRelease(TMessage&) { delete this; }
 
 // Both forms of WM_NCCALCSIZE start with the rectangle to shrink.
 void TCustomForm::ExcludeBorderWidth(TMessage& m) {
-  if (borderWidth_ > 0) InflateRect(reinterpret_cast<RECT*>(m.LParam), -borderWidth_, -borderWidth_);
+  if (borderWidth_ > 0) InflateRect(&m.Rect(), -borderWidth_, -borderWidth_);
 }
 
 void TCustomForm::PaintBorderWidth(TMessage&) {
@@ -558,7 +558,7 @@ void TCustomForm::PaintBorderWidth(TMessage&) {
 
 // A command of the bar: a control's command names its window.
 void TCustomForm::MenuCommand(TMessage& m) {
-  if (menu_ && !m.LParam && HIWORD(m.WParam) == 0 && menu_->DispatchCommand(LOWORD(m.WParam))) return;
+  if (menu_ && !m.CommandWindow() && m.CommandCode() == 0 && menu_->DispatchCommand(m.CommandId())) return;
   TWinControl::Dispatch(m);
 }
 

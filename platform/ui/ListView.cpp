@@ -489,28 +489,28 @@ void TCustomListView::CNNotify(TMessage& m) {
       {NM_CUSTOMDRAW, false, &V::NotifyCustomDraw},
       {LVN_GETINFOTIPA, false, &V::NotifyInfoTip},        {LVN_GETINFOTIPW, true, &V::NotifyInfoTip},
   };
-  RunNotifyTable(this, table, reinterpret_cast<const NMHDR*>(m.LParam)->code, m);
+  RunNotifyTable(this, table, m.Notify().code, m);
 }
 
 void TCustomListView::NotifyColumnClick(TMessage& m, bool) {
-  const int column = reinterpret_cast<const NMLISTVIEW*>(m.LParam)->iSubItem;
+  const int column = m.NotifyAs<NMLISTVIEW>().iSubItem;
   if (column >= 0 && column < columns_.Count()) ColClick(columns_.Items(column));
 }
 
 void TCustomListView::NotifyBeginEdit(TMessage& m, bool) {
-  m.Result = !CanEdit(ItemAt(reinterpret_cast<const NMLVDISPINFOA*>(m.LParam)->item.iItem));
+  m.Result = !CanEdit(ItemAt(m.NotifyAs<NMLVDISPINFOA>().item.iItem));
 }
 
 void TCustomListView::NotifyBeginDrag(TMessage& m, bool) {
-  if (TListItem* item = ItemAt(reinterpret_cast<const NMLISTVIEW*>(m.LParam)->iItem)) BeginItemDrag(item, mbLeft);
+  if (TListItem* item = ItemAt(m.NotifyAs<NMLISTVIEW>().iItem)) BeginItemDrag(item, mbLeft);
 }
 
 void TCustomListView::NotifyBeginRightDrag(TMessage& m, bool) {
-  if (TListItem* item = ItemAt(reinterpret_cast<const NMLISTVIEW*>(m.LParam)->iItem)) BeginItemDrag(item, mbRight);
+  if (TListItem* item = ItemAt(m.NotifyAs<NMLISTVIEW>().iItem)) BeginItemDrag(item, mbRight);
 }
 
 void TCustomListView::NotifyDisplayInfo(TMessage& m, bool wide) {
-  LVITEMA& it = reinterpret_cast<NMLVDISPINFOA*>(m.LParam)->item;
+  LVITEMA& it = m.NotifyAs<NMLVDISPINFOA>().item;
   TListItem* item = nullptr;
   if (ownerData_) {
     TItemRequest request = 0;
@@ -545,7 +545,7 @@ void TCustomListView::NotifyDisplayInfo(TMessage& m, bool wide) {
 }
 
 void TCustomListView::NotifyFind(TMessage& m, bool wide) {
-  const NMLVFINDITEMA& find = *reinterpret_cast<const NMLVFINDITEMA*>(m.LParam);
+  const NMLVFINDITEMA& find = m.NotifyAs<NMLVFINDITEMA>();
   const LVFINDINFOA& info = find.lvfi;
   const UINT flags = info.flags;
   // A search for a text within the captions is a search by their start.
@@ -568,7 +568,7 @@ void TCustomListView::NotifyFind(TMessage& m, bool wide) {
 
 // The item keeps its text itself: the list is told to keep none.
 void TCustomListView::NotifyEndEdit(TMessage& m, bool wide) {
-  const NMLVDISPINFOA& info = *reinterpret_cast<const NMLVDISPINFOA*>(m.LParam);
+  const NMLVDISPINFOA& info = m.NotifyAs<NMLVDISPINFOA>();
   m.Result = FALSE;
   if (!info.item.pszText) return;
   TListItem* item = ItemAt(info.item.iItem);
@@ -578,7 +578,7 @@ void TCustomListView::NotifyEndEdit(TMessage& m, bool wide) {
 }
 
 void TCustomListView::NotifyItemChanged(TMessage& m, bool) {
-  const NMLISTVIEW& change = *reinterpret_cast<const NMLISTVIEW*>(m.LParam);
+  const NMLISTVIEW& change = m.NotifyAs<NMLISTVIEW>();
   TListItem* item = change.iItem >= 0 ? ItemAt(change.iItem) : nullptr;
   if (item && (change.uChanged & LVIF_TEXT)) Change(item, ctText);
   if (item && (change.uChanged & LVIF_IMAGE)) Change(item, ctImage);
@@ -589,7 +589,7 @@ void TCustomListView::NotifyItemChanged(TMessage& m, bool) {
 }
 
 void TCustomListView::NotifyCustomDraw(TMessage& m, bool) {
-  auto& cd = *reinterpret_cast<NMLVCUSTOMDRAW*>(m.LParam);
+  auto& cd = m.NotifyAs<NMLVCUSTOMDRAW>();
   const DWORD stage = cd.nmcd.dwDrawStage;
   m.Result = CDRF_DODEFAULT;
   if (stage == CDDS_PREPAINT) {
@@ -621,7 +621,7 @@ void TCustomListView::NotifyCustomDraw(TMessage& m, bool) {
 }
 
 void TCustomListView::NotifyInfoTip(TMessage& m, bool wide) {
-  const auto& tip = *reinterpret_cast<const NMLVGETINFOTIPA*>(m.LParam);
+  const auto& tip = m.NotifyAs<NMLVGETINFOTIPA>();
   TListItem* item = ItemAt(tip.iItem);
   if (!item) return;
   const String text = GetInfoTip(item);

@@ -141,9 +141,9 @@ void TMdiChildForm::Dispatch(TMessage& m) {
 void TMdiChildForm::WMMDIActivate(TMessage& m) {
   TMdiForm* frame = Frame();
   if (!frame) return;
-  if (HWND(m.LParam) == handle_)
+  if (m.LParamWindow() == handle_)
     frame->MergeChildMenu(this);
-  else if (!m.LParam)
+  else if (!m.LParamWindow())
     frame->MergeChildMenu(nullptr);
 }
 

@@ -197,7 +197,7 @@ void TPopupMenu::MenuWindowMessage(TMessage& m) {
 
 // The item's data is the item: the menu appends only its own items.
 void TPopupMenu::WMMeasureItem(TMessage& m) {
-  auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(m.LParam);
+  MEASUREITEMSTRUCT* measure = &m.MeasureItem();
   if (measure->CtlType != ODT_MENU || !measure->itemData) return;
   TCanvas canvas;
   GetMenuFont(*canvas.Font());
@@ -213,7 +213,7 @@ void TPopupMenu::WMMeasureItem(TMessage& m) {
 }
 
 void TPopupMenu::WMDrawItem(TMessage& m) {
-  auto* draw = reinterpret_cast<DRAWITEMSTRUCT*>(m.LParam);
+  DRAWITEMSTRUCT* draw = &m.DrawItem();
   if (draw->CtlType != ODT_MENU || !draw->itemData) return;
   TCanvas canvas;
   GetMenuFont(*canvas.Font());
@@ -241,7 +241,7 @@ TMenuItem* FindShortCut(const TMenuItem& parent, TShortCut key) {
 
 bool TPopupMenu::IsShortCut(const TMessage& keyMessage) {
   constexpr LPARAM kAltDown = LPARAM(KF_ALTDOWN) << 16;
-  TShortCut key = TShortCut(keyMessage.WParam & 0xFF);
+  TShortCut key = TShortCut(keyMessage.KeyCode() & 0xFF);
   if (key == 0) return false;
   if (GetKeyState(VK_SHIFT) < 0) key |= scShift;
   if (GetKeyState(VK_CONTROL) < 0) key |= scCtrl;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 
 #include "platform/Geometry.h"
 
@@ -40,6 +41,22 @@ struct TMessage {
   HWND CursorWindow() const { return reinterpret_cast<HWND>(WParam); }
   int HitTestCode() const { return short(LOWORD(LParam)); }
 
+  // --- Keys and the focus ---
+  // The virtual key of WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP,
+  // their reflections (CN_KEYDOWN...) and CM_DIALOGKEY.
+  WORD KeyCode() const { return LOWORD(WParam); }
+  // The character of WM_CHAR, WM_SYSCHAR, CN_CHAR, CM_DIALOGCHAR (an
+  // accelerator typed) and of our messages that hand a typed character on:
+  // a byte of the ANSI code page.
+  char CharCode() const { return char(WParam); }
+  // WM_IME_CHAR's character in a window of narrow characters: a double-byte
+  // character's lead byte in the high byte and its trail byte in the low
+  // one, a single byte alone in the low one.
+  WORD ImeChar() const { return LOWORD(WParam); }
+  // The other window of a focus change: the window that lost the focus
+  // (WM_SETFOCUS) or that receives it (WM_KILLFOCUS); either may be null.
+  HWND OtherFocusWindow() const { return reinterpret_cast<HWND>(WParam); }
+
   // --- Commands and notifications ---
   // WM_COMMAND and its reflection CN_COMMAND: the menu item's or control's
   // id, the control's notification code (0 from a menu, 1 from an
@@ -63,6 +80,19 @@ struct TMessage {
   DELETEITEMSTRUCT& DeleteItem() const { return *reinterpret_cast<DELETEITEMSTRUCT*>(LParam); }
   COMPAREITEMSTRUCT& CompareItem() const { return *reinterpret_cast<COMPAREITEMSTRUCT*>(LParam); }
 
+  // --- Painting ---
+  // The DC to draw on: WM_ERASEBKGND, WM_PRINT, WM_PRINTCLIENT, WM_CTLCOLOR*
+  // and CN_CTLCOLOR*, and WM_PAINT when its sender hands one over (null
+  // otherwise: the window begins its own painting).
+  HDC DC() const { return reinterpret_cast<HDC>(WParam); }
+  // WM_NCPAINT: the region of the frame to draw again, in screen
+  // coordinates; 1 for the whole frame.
+  HRGN UpdateRegion() const { return reinterpret_cast<HRGN>(WParam); }
+  // WM_SETFONT: the font the window is to use (null for the system's).
+  HFONT Font() const { return reinterpret_cast<HFONT>(WParam); }
+  // WM_INITMENU and WM_INITMENUPOPUP: the menu about to open.
+  HMENU Menu() const { return reinterpret_cast<HMENU>(WParam); }
+
   // --- Size and place ---
   // WM_WINDOWPOSCHANGING and WM_WINDOWPOSCHANGED.
   WINDOWPOS& WindowPos() const { return *reinterpret_cast<WINDOWPOS*>(LParam); }
@@ -75,8 +105,8 @@ struct TMessage {
   RECT& Rect() const { return *reinterpret_cast<RECT*>(LParam); }
 
   // --- Texts ---
-  // WM_SETTEXT's text (null for none) and the section WM_SETTINGCHANGE
-  // names (null for none).
+  // WM_SETTEXT's and EM_REPLACESEL's text (null for none) and the section
+  // WM_SETTINGCHANGE names (null for none).
   const char* Text() const { return reinterpret_cast<const char*>(LParam); }
   // WM_GETTEXT's buffer, TextBufferSize() characters with the final null.
   char* TextBuffer() const { return reinterpret_cast<char*>(LParam); }
@@ -99,16 +129,39 @@ struct TMessage {
   // UIS_INITIALIZE.
   UINT UIStateAction() const { return LOWORD(WParam); }
 
-  // --- The framework's and the libraries' own messages ---
+  // --- The framework's and the libraries' own messages, and the rest ---
   // What one of our messages carries in LParam: the control a focus change
   // names (CM_FOCUSCHANGED), the button pressed (CM_BUTTONPRESSED), the
-  // hint about to show (CM_HINTSHOW), a library's node or record; and the
-  // window a message of ours names there.
+  // hint about to show (CM_HINTSHOW), a library's node or record; and in
+  // WParam: a shell's item list or root, a tree node, the shell's change
+  // notice's handle.
   template <class T>
   T* LParamAs() const {
     return reinterpret_cast<T*>(LParam);
   }
+  template <class T>
+  T* WParamAs() const {
+    return reinterpret_cast<T*>(WParam);
+  }
+  // The window a message names in LParam where no reading above names it:
+  // a message of ours, WM_CTLCOLOR* (the control to colour), WM_HSCROLL and
+  // WM_VSCROLL (the scroll-bar control; null for the window's own bars),
+  // WM_MDIACTIVATE (the child activated) and WM_CAPTURECHANGED (the window
+  // that takes the capture).
   HWND LParamWindow() const { return reinterpret_cast<HWND>(LParam); }
+  // A number a message carries whole in a parameter, in the type its
+  // sender gave it: a count, an index, a group, a serial or a shell event of
+  // ours; WM_SIZE's SIZE_ kind; EM_LINELENGTH's character index.
+  template <class Number>
+  Number WParamNumber() const {
+    static_assert(std::is_integral_v<Number>);
+    return Number(WParam);
+  }
+  template <class Number>
+  Number LParamNumber() const {
+    static_assert(std::is_integral_v<Number>);
+    return Number(LParam);
+  }
 };
 
 // The point of a queued mouse message, as TMessage::Point reads it.

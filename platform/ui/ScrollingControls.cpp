@@ -167,17 +167,17 @@ void TScrollingWinControl::WMVScroll(TMessage& m) { ScrollBarMessage(m, *vert_);
 // The window's own bars (no bar window in LParam); a scroll bar child's
 // notification goes to the child as before.
 void TScrollingWinControl::ScrollBarMessage(TMessage& m, TControlScrollBar& scrolled) {
-  if (m.LParam != 0) return TWinControl::Dispatch(m);
+  if (m.LParamWindow()) return TWinControl::Dispatch(m);
   TControlScrollBar* bar = &scrolled;
-  int thumb = int(HIWORD(m.WParam));
-  if (LOWORD(m.WParam) == SB_THUMBTRACK || LOWORD(m.WParam) == SB_THUMBPOSITION) {
+  int thumb = m.ThumbPosition();
+  if (m.ScrollCode() == SB_THUMBTRACK || m.ScrollCode() == SB_THUMBPOSITION) {
     // The 16 bits of the message fall short of a long range.
     SCROLLINFO info{};
     info.cbSize = sizeof info;
     info.fMask = SIF_TRACKPOS;
     if (GetScrollInfo(Handle(), bar->Kind(), &info)) thumb = info.nTrackPos;
   }
-  bar->Scroll(LOWORD(m.WParam), thumb);
+  bar->Scroll(m.ScrollCode(), thumb);
   m.Result = 0;
 }
 

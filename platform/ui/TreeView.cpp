@@ -637,12 +637,12 @@ void TCustomTreeView::CNNotify(TMessage& m) {
       {NM_CUSTOMDRAW, false, &T::NotifyCustomDraw},
       {TVN_GETINFOTIPA, false, &T::NotifyInfoTip},          {TVN_GETINFOTIPW, true, &T::NotifyInfoTip},
   };
-  RunNotifyTable(this, table, reinterpret_cast<const NMHDR*>(m.LParam)->code, m);
+  RunNotifyTable(this, table, m.Notify().code, m);
 }
 
 namespace {
 
-const NMTREEVIEWA& TreeNotice(const TMessage& m) { return *reinterpret_cast<const NMTREEVIEWA*>(m.LParam); }
+const NMTREEVIEWA& TreeNotice(const TMessage& m) { return m.NotifyAs<NMTREEVIEWA>(); }
 
 }  // namespace
 
@@ -673,12 +673,12 @@ void TCustomTreeView::NotifySelChanged(TMessage& m, bool) {
 }
 
 void TCustomTreeView::NotifyBeginEdit(TMessage& m, bool) {
-  m.Result = !CanEdit(NodeOf(reinterpret_cast<const NMTVDISPINFOA*>(m.LParam)->item));
+  m.Result = !CanEdit(NodeOf(m.NotifyAs<NMTVDISPINFOA>().item));
 }
 
 // The node takes the text itself: the tree is told to keep its own.
 void TCustomTreeView::NotifyEndEdit(TMessage& m, bool wide) {
-  const NMTVDISPINFOA& info = *reinterpret_cast<const NMTVDISPINFOA*>(m.LParam);
+  const NMTVDISPINFOA& info = m.NotifyAs<NMTVDISPINFOA>();
   m.Result = FALSE;
   TTreeNode* node = NodeOf(info.item);
   if (!node || !info.item.pszText) return;
@@ -695,7 +695,7 @@ void TCustomTreeView::NotifyBeginRightDrag(TMessage& m, bool) {
 }
 
 void TCustomTreeView::NotifyCustomDraw(TMessage& m, bool) {
-  auto& cd = *reinterpret_cast<NMTVCUSTOMDRAW*>(m.LParam);
+  auto& cd = m.NotifyAs<NMTVCUSTOMDRAW>();
   m.Result = CDRF_DODEFAULT;
   if (cd.nmcd.dwDrawStage == CDDS_PREPAINT) {
     using Draw = std::function<void(const TRect&, bool&)>;
@@ -715,7 +715,7 @@ void TCustomTreeView::NotifyCustomDraw(TMessage& m, bool) {
 }
 
 void TCustomTreeView::NotifyInfoTip(TMessage& m, bool wide) {
-  const auto& tip = *reinterpret_cast<const NMTVGETINFOTIPA*>(m.LParam);
+  const auto& tip = m.NotifyAs<NMTVGETINFOTIPA>();
   auto* node = reinterpret_cast<TTreeNode*>(tip.lParam);
   if (!node) return;
   const String text = GetInfoTip(node);
