@@ -18,18 +18,30 @@
 # one modal loop every library runs (platform/ui/ModalLoop.cpp), and only
 # on the queued record there.
 #
+# A handler reads a message's parameters through TMessage's typed readings
+# (platform/ui/Messages.h), where the casts of them are. Fails when any
+# other product source, the dispatcher's included, casts a message's
+# LParam or WParam (reinterpret_cast<HWND>(m.LParam), HWND(m.LParam),
+# int(m.WParam), (RECT*)m.LParam) or splits a parameter by hand (LOWORD,
+# HIWORD, GET_X_LPARAM... of a TMessage's LParam or WParam or of a queued
+# MSG's lParam or wParam). Handing a parameter on whole (to
+# KeyDataToShiftState, to another message) is no reading. A record of the
+# same shape outside the framework (the archive's prompt dialogs) keeps
+# its own readings in the record, where they read their own fields.
+#
 # Every product source counts, committed or not.
 #
-# scripts/check-messages.allow lists the files that still do, each to be
-# converted: a file not on the list fails the check, and so does a file on
-# the list that no longer does (it comes off the list), so the list only
-# shrinks. The check prints the list with each file's count.
+# scripts/check-messages.allow lists the files that still break either
+# rule, each to be converted: a file not on the list fails the check, and
+# so does a file on the list that no longer does (it comes off the list),
+# so the list only shrinks. The check prints the list with each file's count.
 # scripts/check-messages-test.sh puts each form the check must catch into a
 # scratch product file and sees it fail.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 allow_file=scripts/check-messages.allow
+readings='^platform/ui/Messages\.h$'
 dispatcher='^platform/(ui/Controls(|Window|Messages|Paint)\.(h|cpp)|MessageTables\.h)$'
 loops='^platform/ui/(Forms|ModalLoop)\.cpp$'
 # The prefixes of message numbers: the system's, the framework's (CM_, CN_)
@@ -67,6 +79,24 @@ patterns() {
   printf '%s' "$p"
 }
 
+# A cast or a hand split of a message's parameter (a Perl expression). The
+# holder is m, message, m.Message, msg, im->Message...; a functional cast
+# names a type (HWND, LONG, a T-type, a built-in), where a function of
+# ours would not be upper case; a C-style cast follows an operator, an
+# opening or return (so "if (x) m.WParam = 0" is none).
+casts_pattern() {
+  local holder='\w[\w.>-]*?' param='(?:\.|->)(?:LParam|WParam)\b'
+  local any_param='(?:\.|->)(?:LParam|WParam|lParam|wParam)\b'
+  local type='(?:[A-Z][A-Z0-9_]*|T[A-Z]\w*|char|short|int|long|unsigned|bool|size_t|ptrdiff_t|u?int(?:8|16|32|64|ptr)_t)'
+  local splits='LOWORD|HIWORD|LOBYTE|HIBYTE|GET_X_LPARAM|GET_Y_LPARAM|GET_WHEEL_DELTA_WPARAM|GET_KEYSTATE_WPARAM|GET_XBUTTON_WPARAM'
+  local cast='\(\s*(?:(?:const|unsigned|struct)\s+)*[A-Za-z_][\w:]*(?:\s+[A-Za-z_]\w*)?\s*\**\s*\)'
+  local p='\w_cast\s*<[^;]*?>\s*\(\s*'"$holder$param"
+  p+='|\b'"$type"'\s*\(\s*'"$holder$param"
+  p+='|(?:^|[=(,!?:{;&|+*/<>-]|\breturn)\s*'"$cast"'\s*\(?\s*'"$holder$param"
+  p+='|\b(?:'"$splits"')\s*\(\s*'"$holder$any_param"
+  printf '%s' "$p"
+}
+
 # path<TAB>count for every product source with a raw message test, in one
 # pass over all of them with the edits of strip. Left out: comments, the
 # lines of the message loops that look at a queued message (MSG's message
@@ -78,9 +108,11 @@ strip() {
   sed -E "s|//.*\$||; s/${loop}//; s/\\b(LB|CB)_(ERR|ERRSPACE|OKAY)\\b/RESULT/g" "$1"
 }
 
+# sources [EXCLUDED]: the product sources, less those EXCLUDED names (by
+# default the dispatcher's, which the number rule leaves out).
 sources() {
   git ls-files -z --cached --others --exclude-standard -- '*.cpp' '*.h' ':!tests' ':!tools' ':!fuzz' ':!bench' |
-    grep -zEv "$dispatcher" | while IFS= read -r -d '' file; do [ -e "$file" ] && printf '%s\0' "$file"; done
+    grep -zEv "${1:-$dispatcher}" | while IFS= read -r -d '' file; do [ -e "$file" ] && printf '%s\0' "$file"; done
 }
 
 scan() {
@@ -93,13 +125,29 @@ scan() {
       END { printf "%s\t%d\n", $_, $count{$_} for sort keys %count }'
 }
 
+# path<TAB>count for every product source but the readings' with a cast or
+# a split of a message's parameter, comments left out; with a path, the
+# lines of that file that have one.
+scan_casts() {
+  local list=(sources "$readings")
+  [ $# -gt 0 ] && list=(printf '%s\0' "$1")
+  "${list[@]}" | CASTS=$casts xargs -0 -r perl -ne '
+      BEGIN { $casts = qr/$ENV{CASTS}/ }
+      s{//.*$}{};
+      if (/$casts/) { $count{$ARGV}++; print "  $.:$_" if $ENV{SHOW_LINES} }
+      close ARGV if eof;
+      END { exit if $ENV{SHOW_LINES}; printf "%s\t%d\n", $_, $count{$_} for sort keys %count }'
+}
+
 pattern=$(patterns)
+casts=$(casts_pattern)
 mapfile -t allowed < <(grep -v '^#' "$allow_file" | sed '/^\s*$/d')
-declare -A found=()
-while IFS=$'\t' read -r file n; do found[$file]=$n; done < <(scan)
+declare -A found=() numbers=() reads=()
+while IFS=$'\t' read -r file n; do numbers[$file]=$n; found[$file]=$n; done < <(scan)
+while IFS=$'\t' read -r file n; do reads[$file]=$n; found[$file]=$((${found[$file]:-0} + n)); done < <(scan_casts)
 
 status=0
-echo "Files still allowed to test message numbers (${#allowed[@]}, the list only shrinks):"
+echo "Files still allowed to test message numbers or cast message parameters (${#allowed[@]}, the list only shrinks):"
 for file in "${allowed[@]}"; do
   if [ -n "${found[$file]:-}" ]; then
     printf '  %-48s %s\n' "$file" "${found[$file]}"
@@ -109,11 +157,16 @@ for file in "${allowed[@]}"; do
   fi
 done
 for file in "${!found[@]}"; do
-  if ! printf '%s\n' "${allowed[@]}" | grep -qxF "$file"; then
+  printf '%s\n' "${allowed[@]}" | grep -qxF "$file" && continue
+  if [ -n "${numbers[$file]:-}" ]; then
     echo "$file: tests message numbers (use a named virtual or the message table):"
     strip "$file" | grep -nE "$pattern" | sed 's/^/  /'
-    status=1
   fi
+  if [ -n "${reads[$file]:-}" ]; then
+    echo "$file: casts or splits a message's parameters (use TMessage's readings, platform/ui/Messages.h):"
+    SHOW_LINES=1 scan_casts "$file"
+  fi
+  status=1
 done
 [ $status -eq 0 ] && echo "The message rule holds outside the files listed."
 exit $status
