@@ -40,18 +40,12 @@ String Screenshot(const char* name) {
 }
 
 void SaveShot(HWND window, const char* name) {
-  driver::Settle(window);
-  Sleep(200);
-  driver::SaveWindowPng(window, Screenshot(name));
+  driver::SavePicturePng(driver::CaptureAtRest(window), Screenshot(name));
 }
 
 // The colour at the right end of an edit, away from its text and frame.
 uint32_t FieldColour(HWND main, HWND edit) {
-  String png = driver::BuildPath("field-probe.png");
-  driver::Settle(main);
-  Sleep(200);
-  driver::SaveWindowPng(main, png);
-  driver::Picture picture = driver::LoadPicture(png);
+  const driver::Picture picture = driver::CaptureAtRest(main);
   RECT frame = driver::WindowBounds(main), e = driver::WindowBounds(edit);
   return picture.At(e.right - 6 - frame.left, (e.top + e.bottom) / 2 - frame.top);
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/Errors.h"
 #include "platform/OsFiles.h"
@@ -652,6 +653,18 @@ Picture CaptureWindow(HWND window) {
     BitBlt(dc, 0, 0, r.right - r.left, r.bottom - r.top, screen, r.left, r.top, SRCCOPY);
     ReleaseDC(nullptr, screen);
   });
+}
+
+Picture CaptureAtRest(HWND window, uint32_t timeoutMs) {
+  Settle(window, timeoutMs);
+  Picture last = CaptureWindow(window);
+  WaitUntil(timeoutMs, [&] {
+    Picture next = CaptureWindow(window);
+    const bool same = next.Width == last.Width && next.Height == last.Height && next.Pixels == last.Pixels;
+    last = std::move(next);
+    return same;
+  });
+  return last;
 }
 
 Picture PrintedPicture(HWND window, UINT message, LPARAM flags) {

@@ -150,6 +150,12 @@ struct Picture {
 // What the screen shows at the window's place (its whole frame), in
 // memory: cheap enough to poll while a program is busy.
 Picture CaptureWindow(HWND window);
+// What the window shows once its thread has handled what was sent and
+// posted to it and the screen has caught up: Wine puts what a window
+// painted on the X screen a moment after the paint, so the window is
+// captured again until two pictures in a row agree, or the time is up
+// (then the last one).
+Picture CaptureAtRest(HWND window, uint32_t timeoutMs = 2000);
 // What the window draws of itself into a bitmap when sent message (WM_PRINT,
 // WM_PRINTCLIENT, WM_PAINT) with the bitmap's DC and flags: the client area
 // for WM_PRINTCLIENT, else the whole window.
