@@ -17,10 +17,24 @@
 //   TvxStandardLookAndFeelPainter::Painter().PaintSeparator(...), so that its
 //   own steps (its border width, its colours) apply.
 //
-// The 270 virtual operations are declared in a fixed order, numbered 0-269
-// in the comments; descendants declare theirs after them, numbered on from
-// 270. Colours are TColor values: clDefault as an argument asks for the
-// painter's own colour, clNone stands for no colour.
+// The operations come in families by what they draw, one class each (colours,
+// frames, buttons, expand buttons, check boxes, headers, footers, grid areas,
+// scroll bars, tabs, editors, group boxes, progress bars, track bars,
+// splitters, layouts, print preview, calendars, schedulers). The families
+// form a single chain of derivation in that order: the first has no base,
+// each next derives from the one before, and TvxCustomLookAndFeelPainter
+// derives from the last. A painter is still one object with one vtable, and
+// a descendant overrides an operation by its name whichever family declares
+// it. A family's default implementations are members of that family, so
+// they call only operations of their own family or of earlier ones; that is
+// what orders the chain.
+//
+// To add an operation, declare it in the family of what it draws and define
+// its default with that family's others in the .cpp files. If the default
+// needs an operation of a later family, declare it in that later family (or
+// a later one still). A descendant declares a new operation of its own in
+// its own class. Colours are TColor values: clDefault as an argument asks
+// for the painter's own colour, clNone stands for no colour.
 #pragma once
 
 #include <windows.h>
@@ -40,8 +54,8 @@ class TvxImageList;
 
 enum TvxCheckBoxState { cbsUnchecked, cbsChecked, cbsGrayed };
 
-// A painter's identity (operation 9) and the look-and-feel kinds it maps
-// to: every style without a kind of its own (native) draws as standard.
+// A painter's identity (StyleId) and the look-and-feel kinds it maps to:
+// every style without a kind of its own (native) draws as standard.
 enum TvxLookAndFeelStyle { lfsFlat, lfsStandard, lfsUltraFlat, lfsNative, lfsOffice11 };
 enum TvxLookAndFeelKind { lfFlat, lfStandard, lfUltraFlat, lfOffice11 };
 TvxLookAndFeelKind vxKindOfPainterStyle(TvxLookAndFeelStyle style);
@@ -91,463 +105,591 @@ struct TvxSchedulerNavigationButtonMetrics {
   TSize ArrowSize;
 };
 
-// --- The painter interface --------------------------------------------------------
+// --- The painter interface, family by family ----------------------------------------
+
+// The painter's identity and the colours the controls take from it: content,
+// editors, grids, headers, links, selection and the neutral tones. The chain
+// starts here, so the virtual destructor lives here.
+class TvxPainterColors {
+ public:
+  virtual ~TvxPainterColors() = default;
+
+  virtual TvxLookAndFeelStyle StyleId() const;
+  virtual bool RedrawsOnResize() const;
+
+  virtual TColor ContentColor() const;
+  virtual TColor ContentEvenColor() const;
+  virtual TColor ContentOddColor() const;
+  virtual TColor ContentTextColor() const;
+  virtual TColor EditorBackgroundColorForState(bool disabled) const;
+  virtual TColor EditorBackgroundColor(TvxEditorColorKind kind) const;
+  virtual TColor EditorTextColorForState(bool disabled) const;
+  virtual TColor EditorTextColor(TvxEditorColorKind kind) const;
+
+  virtual TColor FilterPanelColor() const;
+  virtual TColor FilterPanelTextColor() const;
+  virtual TColor GridFixedLineColor() const;
+  virtual TColor HeaderAreaColor() const;
+  virtual TColor HeaderAreaTextColor() const;
+  virtual TColor GridBackgroundColor() const;
+  virtual TColor GridLineColor() const;
+  virtual TColor GroupByPanelColor() const;
+  virtual TColor GroupByPanelTextColor() const;
+  virtual TColor GroupRowColor() const;
+  virtual TColor GroupRowTextColor() const;
+  virtual TColor HeaderBackgroundColor() const;
+  virtual TColor HeaderBackgroundTextColor() const;
+  virtual TColor HeaderColor() const;
+  virtual TColor HeaderTextColor() const;
+  virtual TColor HyperLinkTextColor() const;
+  virtual TColor AuxiliaryColor() const;
+  virtual TColor AuxiliaryTextColor() const;
+  virtual TColor AlternateLinkTextColor() const;
+
+  virtual TColor VerticalGridFixedLineColor() const;
+  virtual TColor VerticalGridBackgroundColor() const;
+  virtual TColor VerticalGridBandBorderColor() const;
+  virtual TColor VerticalGridCategoryColor() const;
+  virtual TColor VerticalGridCategoryTextColor() const;
+  virtual TColor VerticalGridRowHeaderColor() const;
+  virtual TColor VerticalGridRowHeaderTextColor() const;
+  virtual TColor VerticalGridLineColor() const;
+
+  virtual TColor SelectionColor() const;
+  virtual TColor SelectionTextColor() const;
+  virtual TColor CardSeparatorColor() const;
+
+  virtual TColor FaceToneColor() const;
+  virtual TColor FaceToneTextColor() const;
+  virtual TColor WindowToneColor() const;
+  virtual TColor FaceToneAltColor() const;
+  virtual TColor WhiteToneColor() const;
+  virtual TColor BlackToneColor() const;
+  virtual TColor BlackToneTextColor() const;
+  virtual TColor BlackToneLineColor() const;
+  virtual TColor SilverToneColor() const;
+  virtual TColor WhiteToneAltColor() const;
+  virtual TColor ShadowToneColor() const;
+  virtual TColor SkyToneColor() const;
+  virtual TColor NavyToneColor() const;
+  virtual TColor ShadowToneAltColor() const;
+  virtual TColor ShadowToneLineColor() const;
+
+ protected:
+  TvxPainterColors() = default;
+};
+
+// Backgrounds, control borders, separators, label lines, arrows, and the
+// content of a cell (its fill and text) that headers and footers draw
+// inside their frames.
+class TvxPainterFrames : public TvxPainterColors {
+ public:
+  virtual void PaintBackground(TvxCanvas* canvas, const TRect& rect, bool transparent, TColor color,
+                               TBitmap* bitmap) const;
+  virtual void PaintFormClientArea(TvxCanvas* canvas, const TRect& rect) const;
+  // isFooter is for overriding painters.
+  virtual void PaintContent(TvxCanvas* canvas, const TRect& bounds, const TRect& textBounds, TvxButtonState state,
+                            TAlignment horzAlignment, TTextLayout vertAlignment, bool multiLine, bool endEllipsis,
+                            const String& text, TFont* font, TColor textColor, TColor backgroundColor,
+                            const TvxDrawBackgroundEvent& onDrawBackground, bool isFooter = false) const;
+  virtual int BorderWidth() const;
+  virtual void PaintBorder(TvxCanvas* canvas, const TRect& rect) const;
+  virtual int SpareEdgeWidth() const;
+  virtual void PaintSeparator(TvxCanvas* canvas, const TRect& rect, bool vertical) const;
+  virtual TRect CenteredBand(const TRect& rect, int thickness, bool vertical) const;
+  virtual void PaintLabelLine(TvxCanvas* canvas, const TRect& rect, TColor darkColor, TColor lightColor,
+                              bool vertical) const;
+  virtual int LabelLineWidth() const;
+  virtual TvxEditPopupBorderStyle PreferredPopupBorderStyle() const;
+  virtual void PaintArrow(TvxCanvas* canvas, const TRect& rect, TvxArrowDirection direction, TColor color) const;
+  virtual void PaintSmallArrow(TvxCanvas* canvas, const TRect& rect, TColor color) const;
+
+  // Helpers the operations and the concrete painters share; they call the
+  // operations of the painter they are called through.
+  static void CalcArrowTriangle(const TRect& rect, TPoint (&points)[3], TvxArrowDirection direction, bool proportional,
+                                int size = 0);
+
+ protected:
+  TvxPainterFrames() = default;
+};
+
+// Push buttons, their frames, faces, captions and glyph colours, and the
+// arrow buttons built on them.
+class TvxPainterButtons : public TvxPainterFrames {
+ public:
+  virtual TRect GroupedButtonContentBounds(const TRect& rect, int buttonCount, int buttonIndex) const;
+  virtual int ButtonBorderWidth(TvxButtonState state) const;
+  virtual TColor ButtonFaceColor(TvxButtonState state) const;
+  virtual TRect ButtonFocusBounds(TvxCanvas* canvas, const TRect& rect) const;
+  virtual TRect ButtonGroupBorderWidths(int buttonCount, int buttonIndex) const;
+  virtual int ButtonTextIndent() const;
+  virtual int ButtonPressedTextShift() const;
+  virtual TColor ButtonGlyphColor(TvxButtonState state, TColor defaultColor) const;
+  virtual TvxButtonState ButtonGlyphState(TvxButtonState state) const;
+  // isToolButton is for overriding painters.
+  virtual void PaintPushButton(TvxCanvas* canvas, const TRect& rect, const String& caption, TvxButtonState state,
+                               bool drawFrame, TColor faceColor, TColor textColor, bool wordWrap,
+                               bool isToolButton = false) const;
+  // One button of a row; the count, index and frame colour are for
+  // overriding painters.
+  virtual void PaintPlainButton(TvxCanvas* canvas, const TRect& rect, TvxButtonState state, int buttonCount,
+                                int buttonIndex, TColor frameColor) const;
+  virtual void PaintButtonFrame(TvxCanvas* canvas, const TRect& rect, TvxButtonState state) const;
+  virtual void PaintFlatButtonFrame(TvxCanvas* canvas, const TRect& rect, bool pressed, bool hot) const;
+  virtual void PaintArrowButton(TvxCanvas* canvas, const TRect& rect, TvxButtonState state, TvxArrowDirection direction,
+                                bool framed) const;
+  virtual void PaintArrowButtonFace(TvxCanvas* canvas, const TRect& rect, TvxButtonState state) const;
+  virtual void PaintArrowGlyph(TvxCanvas* canvas, const TRect& rect, TvxButtonState state,
+                               TvxArrowDirection direction) const;
+
+  // Helpers the operations and the concrete painters share; they call the
+  // operations of the painter they are called through.
+  // A push button's caption inside its face r: centred on an even height,
+  // shifted when pressed, in the glyph colour for clDefault, greyed when
+  // disabled.
+  void PaintPushButtonCaption(TvxCanvas* canvas, TRect r, const String& caption, TvxButtonState state, TColor textColor,
+                              bool wordWrap) const;
+
+ protected:
+  TvxPainterButtons() = default;
+};
+
+// Expand buttons (the plus and minus of a tree or a grid row), chevrons and
+// group toggle buttons.
+class TvxPainterExpandButtons : public TvxPainterButtons {
+ public:
+  virtual void PaintExpandButton(TvxCanvas* canvas, const TRect& rect, bool expanded, TColor fillColor) const;
+  virtual void PaintChevronButton(TvxCanvas* canvas, const TRect& rect, TvxButtonState state, bool expanded,
+                                  TvxRotation rotation) const;
+  virtual bool ExpandButtonPaintedFirst() const;
+  virtual void PaintGroupToggleButton(TvxCanvas* canvas, const TRect& rect, bool expanded, TvxButtonState state) const;
+  virtual void PaintSmallExpandButton(TvxCanvas* canvas, const TRect& rect, bool expanded, TColor frameColor,
+                                      TColor fillColor) const;
+  virtual int ExpandButtonExtent() const;
+  virtual int GroupToggleButtonExtent() const;
+  virtual bool CanHotTrackButtons() const;
+  virtual bool IsPointOnGroupToggleButton(const TRect& rect, const TPoint& point) const;
+  virtual int SmallExpandButtonExtent() const;
+
+  // Helpers the operations and the concrete painters share; they call the
+  // operations of the painter they are called through.
+  void PaintExpandButtonCross(TvxCanvas* canvas, const TRect& rect, bool expanded, TColor color) const;
+  void PaintGroupToggleMark(TvxCanvas* canvas, const TRect& rect, bool expanded, TvxButtonState state) const;
+
+ protected:
+  TvxPainterExpandButtons() = default;
+};
+
+// Check boxes and radio buttons.
+class TvxPainterCheckBoxes : public TvxPainterExpandButtons {
+ public:
+  virtual int CheckBoxFrameWidth() const;
+  virtual TColor CheckBoxFaceColor(TvxButtonState state) const;
+  virtual TSize CheckBoxGlyphExtent() const;
+  virtual void PaintCheckMark(TvxCanvas* canvas, const TRect& rect, TvxButtonState state, bool checked,
+                              TColor color) const;
+  virtual void PaintCheckBoxFrame(TvxCanvas* canvas, const TRect& rect, TvxButtonState state) const;
+  virtual void PaintCheckBoxForState(TvxCanvas* canvas, const TRect& rect, TvxButtonState state, bool checked) const;
+  virtual void PaintCheckBox(TvxCanvas* canvas, const TRect& rect, TvxButtonState state,
+                             TvxCheckBoxState checkState) const;
+  virtual void PaintCheckBoxForKind(TvxCanvas* canvas, const TRect& rect, TvxButtonState state, bool checked) const;
+  virtual void PaintRadioButton(TvxCanvas* canvas, int x, int y, TvxButtonState state, bool checked, bool focused,
+                                TColor backgroundColor, bool highlighted = false) const;
+  virtual TSize RadioButtonExtent() const;
+
+ protected:
+  TvxPainterCheckBoxes() = default;
+};
+
+// Grid headers, header-control sections and sort marks.
+class TvxPainterHeaders : public TvxPainterCheckBoxes {
+ public:
+  // The two trailing flags are for overriding painters.
+  virtual void PaintHeader(TvxCanvas* canvas, const TRect& bounds, const TRect& textBounds, TvxBorders neighbours,
+                           TvxBorders borders, TvxButtonState state, TAlignment horzAlignment,
+                           TTextLayout vertAlignment, bool multiLine, bool endEllipsis, const String& text, TFont* font,
+                           TColor textColor, TColor backgroundColor, const TvxDrawBackgroundEvent& onDrawBackground,
+                           bool isLast = false, bool isGroup = false) const;
+  virtual void PaintHeaderPlain(TvxCanvas* canvas, const TRect& bounds, const TRect& textBounds, TvxBorders neighbours,
+                                TvxBorders borders, TvxButtonState state, TAlignment horzAlignment,
+                                TTextLayout vertAlignment, bool multiLine, bool endEllipsis, const String& text,
+                                TFont* font, TColor textColor, TColor backgroundColor,
+                                const TvxDrawBackgroundEvent& onDrawBackground) const;
+  virtual void PaintHeaderFrame(TvxCanvas* canvas, const TRect& rect, TvxBorders neighbours, TvxBorders borders) const;
+  virtual void PaintHeaderPressedLook(TvxCanvas* canvas, const TRect& rect) const;
+  // sectionData is for overriding painters.
+  virtual void PaintHeaderSection(TvxCanvas* canvas, const TRect& bounds, const TRect& textAreaBounds,
+                                  intptr_t sectionData, TvxBorders borders, TvxButtonState state,
+                                  TAlignment horzAlignment, TTextLayout vertAlignment, bool multiLine, bool endEllipsis,
+                                  const String& text, TFont* font, TColor textColor, TColor backgroundColor) const;
+  virtual void PaintHeaderSectionFrame(TvxCanvas* canvas, const TRect& rect, TvxBorders borders,
+                                       TvxButtonState state) const;
+  virtual void PaintHeaderSectionContent(TvxCanvas* canvas, const TRect& rect, const TRect& textAreaBounds,
+                                         TvxButtonState state, TAlignment horzAlignment, TTextLayout vertAlignment,
+                                         bool multiLine, bool endEllipsis, const String& text, TFont* font,
+                                         TColor textColor, TColor backgroundColor) const;
+  virtual void PaintHeaderSectionText(TvxCanvas* canvas, const TRect& rect, TvxButtonState state,
+                                      TAlignment horzAlignment, TTextLayout vertAlignment, bool multiLine,
+                                      bool endEllipsis, const String& text, TFont* font, TColor textColor) const;
+  virtual void PaintHeaderStrip(TvxCanvas* canvas, const TRect& rect, int bandWidth, TColor color,
+                                const TvxAreaViewParams& viewParams) const;
+  virtual void PaintSortMark(TvxCanvas* canvas, const TRect& rect, bool ascending) const;
+  virtual TvxBorders HeaderOwnBorders(TvxBorders neighbours) const;
+  virtual int HeaderBorderWidth() const;
+  virtual TRect HeaderOuterBounds(const TRect& rect, TvxBorders neighbours, TvxBorders borders) const;
+  virtual TRect HeaderContentBounds(const TRect& rect, TvxBorders borders) const;
+  virtual bool HeaderIsOpaque() const;
+  virtual bool HeaderElementIsOpaque() const;
+  virtual int HeaderHeightForText(int textHeight) const;
+  virtual int HeaderSectionBorderWidth(TvxButtonState state) const;
+  virtual TRect HeaderSectionTextBounds(const TRect& bounds, TvxButtonState state) const;
+  virtual TRect HeaderSectionContentBounds(const TRect& rect, TvxButtonState state) const;
+  virtual int HeaderWidthForText(TvxCanvas* canvas, TvxBorders borders, const String& text, TFont* font) const;
+  virtual int HeaderExtraIndent() const;
+  virtual TPoint SortMarkAreaExtent() const;
+  virtual TPoint SortMarkExtent() const;
+
+  // Helpers the operations and the concrete painters share; they call the
+  // operations of the painter they are called through.
+  void PaintSortTriangle(TvxCanvas* canvas, const TRect& rect, TColor secondColor, TColor firstColor,
+                         bool ascending) const;
+
+ protected:
+  TvxPainterHeaders() = default;
+};
+
+// Footer panels, their cells and the separator above them.
+class TvxPainterFooters : public TvxPainterHeaders {
+ public:
+  // borders are for overriding painters.
+  virtual void PaintFooterPanel(TvxCanvas* canvas, const TRect& rect, TvxBorders borders) const;
+  virtual int FooterBorderWidth() const;
+  virtual int FooterCellBorderWidth() const;
+  virtual int FooterCellSpacing() const;
+  virtual bool FooterCellsPaintedFirst() const;
+  virtual TColor FooterSeparatorColor() const;
+  virtual int FooterSeparatorHeight() const;
+  virtual TRect FooterCellContentBounds(const TRect& rect) const;
+  virtual TRect FooterCellTextBounds(const TRect& rect) const;
+  virtual void PaintFooterCellWithFrame(TvxCanvas* canvas, const TRect& rect, TAlignment horzAlignment,
+                                        TTextLayout vertAlignment, bool multiLine, const String& text, TFont* font,
+                                        TColor textColor, TColor backgroundColor,
+                                        const TvxDrawBackgroundEvent& onDrawBackground) const;
+  virtual void PaintFooterCell(TvxCanvas* canvas, const TRect& rect, TAlignment horzAlignment,
+                               TTextLayout vertAlignment, bool multiLine, const String& text, TFont* font,
+                               TColor textColor, TColor backgroundColor,
+                               const TvxDrawBackgroundEvent& onDrawBackground) const;
+  virtual void PaintFooterFrame(TvxCanvas* canvas, const TRect& rect) const;
+  virtual void PaintFooterCellFrame(TvxCanvas* canvas, const TRect& rect) const;
+  virtual void PaintFooterBackground(TvxCanvas* canvas, const TRect& rect, const TvxAreaViewParams& viewParams) const;
+  virtual void PaintFooterSeparator(TvxCanvas* canvas, const TRect& rect) const;
+
+ protected:
+  TvxPainterFooters() = default;
+};
+
+// The other areas of a grid: the group-by area, Office11 group rows, the
+// filter panel with its buttons, and the row indicators.
+class TvxPainterGridAreas : public TvxPainterFooters {
+ public:
+  virtual void PaintGroupByArea(TvxCanvas* canvas, const TRect& rect, bool transparent, TColor color,
+                                TBitmap* bitmap) const;
+  virtual TColor GroupByAreaColor() const;
+  virtual TColor GroupByAreaTextColor() const;
+  virtual TColor Office11GroupRowContentColor(bool selected) const;
+  virtual TColor Office11GroupRowSeparatorColor() const;
+  virtual TColor Office11GroupRowTextColor() const;
+  virtual void PaintFilterCloseButton(TvxCanvas* canvas, const TRect& rect, TvxButtonState state) const;
+  virtual void PaintFilterDropDownButton(TvxCanvas* canvas, const TRect& rect, TvxButtonState state,
+                                         bool filterActive) const;
+  virtual void PaintFilterPanel(TvxCanvas* canvas, const TRect& rect, bool transparent, TColor color,
+                                TBitmap* bitmap) const;
+  virtual TPoint FilterActivateButtonExtent() const;
+  virtual TPoint FilterCloseButtonExtent() const;
+  virtual TPoint FilterDropDownButtonExtent() const;
+  virtual void PaintIndicatorCustomizationMark(TvxCanvas* canvas, const TRect& rect, TColor color) const;
+  // Kind 0 is none; kind k draws image k - 1 of the indicator images.
+  virtual void PaintIndicatorImage(TvxCanvas* canvas, const TRect& rect, int indicatorKind) const;
+  virtual void PaintIndicatorCell(TvxCanvas* canvas, const TRect& rect, int indicatorKind, TColor backgroundColor,
+                                  const TvxDrawBackgroundEvent& onDrawBackground) const;
+  virtual void PaintIndicatorCellWithColors(TvxCanvas* canvas, const TRect& rect, int indicatorKind,
+                                            TColor backgroundColor,
+                                            const TvxDrawBackgroundEvent& onDrawBackground) const;
+  virtual bool IndicatorPaintsCellsFirst() const;
+
+  // Helpers the operations and the concrete painters share; they call the
+  // operations of the painter they are called through.
+  void PaintButtonCross(TvxCanvas* canvas, const TRect& rect, TColor color, TvxButtonState state) const;
+
+ protected:
+  TvxPainterGridAreas() = default;
+};
+
+// Scroll bars and size grips.
+class TvxPainterScrollBars : public TvxPainterGridAreas {
+ public:
+  virtual int ScrollBarMinThumbLength(bool horizontal) const;
+  virtual void PaintScrollBarTrack(TvxCanvas* canvas, const TRect& rect, bool horizontal) const;
+  virtual void PaintScrollBarElement(TvxCanvas* canvas, bool horizontal, const TRect& rect, TvxScrollBarPart part,
+                                     TvxButtonState state) const;
+  virtual TSize SizeGripExtent() const;
+  virtual void PaintSizeGrip(TvxCanvas* canvas, const TRect& rect) const;
+  virtual void PaintSizeGripAtCorner(TvxCanvas* canvas, const TRect& rect, TColor backgroundColor,
+                                     TvxCorner corner) const;
+
+  // Helpers the operations and the concrete painters share; they call the
+  // operations of the painter they are called through.
+  static TvxArrowDirection ScrollBarArrowDirection(bool horizontal, TvxScrollBarPart part);
+
+ protected:
+  TvxPainterScrollBars() = default;
+};
+
+// Tabs, their strip and their close buttons.
+class TvxPainterTabs : public TvxPainterScrollBars {
+ public:
+  virtual void PaintTab(TvxCanvas* canvas, const TRect& rect, TvxBorders borders, const String& text,
+                        TvxButtonState state, bool vertical, TFont* font, TColor textColor, TColor backgroundColor,
+                        bool showPrefix) const;
+  virtual void PaintTabEdge(TvxCanvas* canvas, const TRect& rect, TvxBorder edge, TvxBorders tabBorders,
+                            bool vertical) const;
+  virtual void PaintTabStripBackground(TvxCanvas* canvas, const TRect& rect, TvxBorders borders, bool vertical) const;
+  virtual bool CanPaintTab(bool vertical) const;
+  virtual bool HotTracksTabs(bool vertical) const;
+  virtual int TabEdgeWidth(bool vertical) const;
+  virtual TSize TabCloseButtonExtent() const;
+  virtual void PaintTabCloseButton(TvxCanvas* canvas, const TRect& rect, TvxButtonState state) const;
+
+ protected:
+  TvxPainterTabs() = default;
+};
+
+// What the editors draw with: their buttons, the container's frame, the
+// data navigator's buttons and the calculator's colours.
+class TvxPainterEditors : public TvxPainterTabs {
+ public:
+  // The button kinds are the editors': 1 drop-down, 2 glyph or text, 3
+  // ellipsis; position 0 is a left-aligned button, 1 a right-aligned one.
+  virtual void PaintEditButton(TvxCanvas* canvas, const TRect& rect, int buttonKind, TvxButtonState state,
+                               int position) const;
+  virtual int EditButtonTextIndent() const;
+  virtual TSize EditButtonExtent() const;
+  virtual TColor EditButtonCaptionColor() const;
+  virtual TColor ContainerFrameColor(bool highlighted) const;
+  virtual void PaintNavigatorPushButton(TvxCanvas* canvas, const TRect& rect, TvxButtonState state) const;
+  // glyphIndex is for overriding painters; useImageList tells painters
+  // that draw glyphs of their own to draw the image list instead.
+  virtual void PaintNavigatorButtonGlyph(TvxCanvas* canvas, TvxImageList* images, int imageIndex, int glyphIndex,
+                                         const TRect& rect, bool enabled, bool useImageList) const;
+  virtual TSize NavigatorButtonGlyphExtent() const;
+  // Button kinds 0-27 are the calculator's.
+  virtual TColor CalculatorButtonTextColor(int buttonKind) const;
+  virtual TColor CalculatorBackgroundColor() const;
+
+ protected:
+  TvxPainterEditors() = default;
+};
+
+// Group boxes and group panels; caption positions are vxgcp*.
+class TvxPainterGroupBoxes : public TvxPainterEditors {
+ public:
+  virtual void PaintGroupBoxContent(TvxCanvas* canvas, const TRect& rect, TRect contentRect) const;
+  virtual void PaintGroupBoxCaption(TvxCanvas* canvas, const TRect& rect, int captionPosition) const;
+  virtual void PaintGroupBoxBorder(TvxCanvas* canvas, const TRect& rect, int captionPosition, TvxBorders borders) const;
+  virtual void PaintGroupBoxExpandButton(TvxCanvas* canvas, const TRect& rect, TvxButtonState state, bool expanded,
+                                         TvxRotation rotation) const;
+  virtual void PaintGroupBoxFrame(TvxCanvas* canvas, const TRect& rect, int state, int captionPosition,
+                                  TvxBorders borders) const;
+  virtual TRect GroupBoxFrameWidths(bool captionPart, int captionPosition) const;
+  virtual TColor GroupBoxCaptionTextColor(bool enabled, int captionPosition) const;
+  // True when that part is not opaque: the group box then paints its
+  // parent's background under itself before the border.
+  virtual bool GroupBoxNeedsParentBackground(bool captionPart, int captionPosition) const;
+  virtual void PaintGroupBoxBackground(TvxCanvas* canvas, TWinControl* control, const TRect& rect, TColor color1,
+                                       TColor color2) const;
+  virtual void PaintGroupPanelBorder(TvxCanvas* canvas, const TRect& rect) const;
+  virtual void PaintGroupBoxCaptionForPosition(TvxCanvas* canvas, const TRect& rect, int captionPosition) const;
+  virtual void PaintGroupPanel(TvxCanvas* canvas, const TRect& rect, bool withBorder) const;
+  virtual TRect GroupPanelContentOffsets() const;
+  virtual TColor GroupPanelTextColor() const;
+
+ protected:
+  TvxPainterGroupBoxes() = default;
+};
+
+// Progress bars.
+class TvxPainterProgressBars : public TvxPainterGroupBoxes {
+ public:
+  virtual void PaintProgressBarFrame(TvxCanvas* canvas, const TRect& rect, bool vertical) const;
+  virtual void PaintProgressBarChunk(TvxCanvas* canvas, const TRect& rect, bool vertical) const;
+  // textData is for overriding painters.
+  virtual void PaintProgressBarText(TvxCanvas* canvas, bool vertical, bool solid, const String& text,
+                                    const TRect& textRect, int textData, const TRect& filledRect,
+                                    TColor textColor) const;
+  virtual TRect ProgressBarFrameWidths(bool vertical) const;
+  virtual TColor ProgressBarDefaultTextColor() const;
+  virtual TColor ProgressBarTextColor(bool overFilledPart) const;
+
+ protected:
+  TvxPainterProgressBars() = default;
+};
+
+// Track bars; thumb shapes are vxts*.
+class TvxPainterTrackBars : public TvxPainterProgressBars {
+ public:
+  virtual void CorrectTrackBarThumbBounds(TvxCanvas* canvas, TRect& rect, bool horizontal, int shape) const;
+  // The selection arguments are for overriding painters.
+  virtual void PaintTrackBarTrack(TvxCanvas* canvas, const TRect& rect, const TRect& selectionRect, bool showSelection,
+                                  bool enabled, bool horizontal, TColor color) const;
+  virtual void PaintTrackBarTrackBorder(TvxCanvas* canvas, const TRect& rect) const;
+  virtual void PaintTrackBarThumb(TvxCanvas* canvas, const TRect& rect, TvxButtonState state, bool horizontal,
+                                  int shape, TColor color) const;
+  virtual void PaintTrackBarPointedThumbEdge(TvxCanvas* canvas, std::span<const TPoint> light,
+                                             std::span<const TPoint> innerDark,
+                                             std::span<const TPoint> outerDark) const;
+  virtual void PaintTrackBarBoxThumbEdge(TvxCanvas* canvas, const TRect& rect) const;
+  virtual TSize TrackBarThumbExtent(bool horizontal) const;
+  virtual TColor TrackBarTickMarkColor(bool forText) const;
+  virtual int TrackBarTrackThickness() const;
+
+ protected:
+  TvxPainterTrackBars() = default;
+};
+
+// Splitters.
+class TvxPainterSplitters : public TvxPainterTrackBars {
+ public:
+  virtual TColor SplitterGripHighlightColor(bool highlighted) const;
+  virtual TColor SplitterGripShadowColor(bool highlighted) const;
+  // dragging is for overriding painters.
+  virtual void PaintSplitter(TvxCanvas* canvas, const TRect& rect, bool highlighted, bool dragging,
+                             bool horizontal) const;
+  virtual TSize SplitterExtent(bool horizontal) const;
+
+ protected:
+  TvxPainterSplitters() = default;
+};
+
+// The layout view's items and records, and the layout control's background.
+class TvxPainterLayouts : public TvxPainterSplitters {
+ public:
+  // focused is for overriding painters.
+  virtual void PaintLayoutViewItem(TvxCanvas* canvas, const TRect& rect, int itemState, bool focused = false) const;
+  virtual void PaintLayoutViewRecordCaption(TvxCanvas* canvas, const TRect& rect, int captionSide,
+                                            int recordState) const;
+  virtual void PaintLayoutViewRecordEdges(TvxCanvas* canvas, const TRect& rect, int recordState,
+                                          TvxBorders borders) const;
+  virtual void PaintLayoutViewRecord(TvxCanvas* canvas, const TRect& rect, int captionSide, int recordState,
+                                     TvxBorders borders) const;
+  virtual void PaintLayoutViewRecordExpandButton(TvxCanvas* canvas, const TRect& rect, TvxButtonState state,
+                                                 bool expanded) const;
+  virtual TRect LayoutViewPadding(int partKind) const;
+  virtual TRect LayoutViewSpacing(int partKind) const;
+  virtual TvxBorders LayoutViewRecordBorders(int recordState) const;
+  virtual TColor LayoutControlBackgroundColor() const;
+  virtual void PaintLayoutControlBackground(TvxCanvas* canvas, const TRect& rect) const;
+
+ protected:
+  TvxPainterLayouts() = default;
+};
+
+// The print preview's background and pages.
+class TvxPainterPrintPreview : public TvxPainterLayouts {
+ public:
+  virtual TRect PrintPreviewPageBorderWidths() const;
+  virtual void PaintPrintPreviewBackground(TvxCanvas* canvas, const TRect& rect) const;
+  virtual void PaintPrintPreviewPage(TvxCanvas* canvas, const TRect& bounds, const TRect& pageRect, bool selected,
+                                     bool fillPage) const;
+
+ protected:
+  TvxPainterPrintPreview() = default;
+};
+
+// The month calendar: its colours, header panel and clock face.
+class TvxPainterCalendars : public TvxPainterPrintPreview {
+ public:
+  virtual TColor CalendarHeaderHighlightTextColor() const;
+  virtual TColor CalendarContentColor() const;
+  virtual TColor CalendarHeaderColor() const;
+  virtual TColor CalendarHeaderTextColor(bool highlighted) const;
+  virtual TColor CalendarHolidayTextColor() const;
+  virtual TColor CalendarInactiveDayTextColor() const;
+  virtual TColor CalendarSelectedDayColor() const;
+  virtual TColor CalendarSelectedDayTextColor() const;
+  virtual TColor CalendarSeparatorColor() const;
+  virtual TColor CalendarDayColor() const;
+  virtual TColor CalendarDayTextColor() const;
+  virtual TColor CalendarTodayFrameColor() const;
+  virtual TColor CalendarTodayTextColor() const;
+
+  virtual void PaintHeaderPanelFiller(TvxCanvas* canvas, TRect& rect) const;
+  virtual void PaintClockFace(TvxCanvas* canvas, const TRect& rect, TDateTime time, TColor backgroundColor) const;
+
+ protected:
+  TvxPainterCalendars() = default;
+};
+
+// The scheduler: its colours, day captions, navigation buttons, event
+// progress bars and splitter edges.
+class TvxPainterSchedulers : public TvxPainterCalendars {
+ public:
+  virtual TColor SchedulerContentColor() const;
+  virtual TColor SchedulerContentTextColor() const;
+  virtual TColor SchedulerFrameColor() const;
+  virtual TColor SchedulerBackgroundColor() const;
+  virtual TColor SchedulerNavigatorColor() const;
+  virtual TColor SchedulerAccentColor() const;
+  virtual TColor TimeRulerColor() const;
+  virtual TColor TimeRulerTextColor() const;
+  virtual TColor TimeGridHeaderTextColor() const;
+  virtual TColor TimeGridHeaderColor() const;
+  virtual TColor TimeGridHeaderAlternateTextColor() const;
+  virtual TColor TimeGridBackgroundColor() const;
+  virtual TColor SelectedAppointmentTextColor() const;
+  virtual TColor AppointmentTextColor() const;
+
+  virtual void PaintSchedulerDayCaption(TvxCanvas* canvas, const TRect& rect, const String& text, TvxBorders neighbours,
+                                        const TvxViewParams& viewParams, int sideArrows, int arrowSize,
+                                        const TvxDrawBackgroundEvent& onDrawBackground) const;
+  virtual void PaintSchedulerOutline(TvxCanvas* canvas, const TRect& rect) const;
+  virtual void PaintSchedulerNavigationButton(TvxCanvas* canvas, const TRect& rect, const TRect& arrowRect, bool isNext,
+                                              TvxButtonState state) const;
+  virtual void PaintSchedulerNavigationButtonContent(TvxCanvas* canvas, const TRect& rect, bool isNext,
+                                                     TvxButtonState state, const String& text, const TRect& textRect,
+                                                     const TRect& arrowRect) const;
+  virtual void PaintSchedulerNavigationArrow(TvxCanvas* canvas, const TRect& rect, bool isNext, TColor color) const;
+  virtual void CalculateSchedulerNavigationButtonLayout(bool isNext, bool minimal, int textExtent1, int textExtent2,
+                                                        TRect& bounds, TRect& textRect, TRect& arrowRect) const;
+  virtual TvxSchedulerNavigationButtonMetrics SchedulerNavigationButtonMetrics(bool isNext) const;
+  virtual TColor SchedulerNavigationButtonTextColor(bool isNext, TvxButtonState state, TColor defaultColor) const;
+  virtual void PaintSchedulerEventProgressBar(TvxCanvas* canvas, const TRect& bounds, const TRect& progressRect,
+                                              const TvxAreaViewParams& viewParams, bool frameOnly) const;
+  virtual TRect SchedulerEventProgressMargins() const;
+  virtual void PaintSchedulerSplitterEdge(TvxCanvas* canvas, const TRect& rect, const TvxAreaViewParams& viewParams,
+                                          bool horizontal) const;
+
+  // Helpers the operations and the concrete painters share; they call the
+  // operations of the painter they are called through.
+  void PaintSideArrows(TvxCanvas* canvas, const TRect& rect, int which, int arrowSize, TColor color) const;
+
+ protected:
+  TvxPainterSchedulers() = default;
+};
+
+// --- The base painter --------------------------------------------------------------
 
 class TvxCustomLookAndFeelPainter;
 using TvxLookAndFeelPainterClass = const TvxCustomLookAndFeelPainter*;
 
-class TvxCustomLookAndFeelPainter {
+// Every family's default implementations in one painter: the look of no
+// look-and-feel in particular, and the base of every concrete painter.
+class TvxCustomLookAndFeelPainter : public TvxPainterSchedulers {
  public:
   static const TvxCustomLookAndFeelPainter& Painter();
-  virtual ~TvxCustomLookAndFeelPainter() = default;
   TvxCustomLookAndFeelPainter(const TvxCustomLookAndFeelPainter&) = delete;
   TvxCustomLookAndFeelPainter& operator=(const TvxCustomLookAndFeelPainter&) = delete;
 
   virtual const char* ClassName() const { return "TvxCustomLookAndFeelPainter"; }
-
-  // Colours and general operations (0-89).
-  /* 0 */ virtual TColor CalendarHeaderHighlightTextColor() const;
-  /* 1 */ virtual void PaintBackground(TvxCanvas* canvas, const TRect& rect, bool transparent, TColor color,
-                                       TBitmap* bitmap) const;
-  /* 2 */ virtual void PaintSmallArrow(TvxCanvas* canvas, const TRect& rect, TColor color) const;
-  // isFooter is for overriding painters.
-  /* 3 */ virtual void PaintContent(TvxCanvas* canvas, const TRect& bounds, const TRect& textBounds,
-                                    TvxButtonState state, TAlignment horzAlignment, TTextLayout vertAlignment,
-                                    bool multiLine, bool endEllipsis, const String& text, TFont* font,
-                                    TColor textColor, TColor backgroundColor,
-                                    const TvxDrawBackgroundEvent& onDrawBackground, bool isFooter = false) const;
-  // borders are for overriding painters.
-  /* 4 */ virtual void PaintFooterPanel(TvxCanvas* canvas, const TRect& rect, TvxBorders borders) const;
-  /* 5 */ virtual void PaintSchedulerNavigationButton(TvxCanvas* canvas, const TRect& rect, const TRect& arrowRect,
-                                                      bool isNext, TvxButtonState state) const;
-  /* 6 */ virtual TRect FooterCellContentBounds(const TRect& rect) const;
-  /* 7 */ virtual TRect FooterCellTextBounds(const TRect& rect) const;
-  /* 8 */ virtual TRect CenteredBand(const TRect& rect, int thickness, bool vertical) const;
-  /* 9 */ virtual TvxLookAndFeelStyle StyleId() const;
-  /* 10 */ virtual bool RedrawsOnResize() const;
-  /* 11 */ virtual TColor ContentColor() const;
-  /* 12 */ virtual TColor ContentEvenColor() const;
-  /* 13 */ virtual TColor ContentOddColor() const;
-  /* 14 */ virtual TColor ContentTextColor() const;
-  /* 15 */ virtual TColor EditorBackgroundColorForState(bool disabled) const;
-  /* 16 */ virtual TColor EditorBackgroundColor(TvxEditorColorKind kind) const;
-  /* 17 */ virtual TColor EditorTextColorForState(bool disabled) const;
-  /* 18 */ virtual TColor EditorTextColor(TvxEditorColorKind kind) const;
-  /* 19 */ virtual TColor FilterPanelColor() const;
-  /* 20 */ virtual TColor FilterPanelTextColor() const;
-  /* 21 */ virtual TColor GridFixedLineColor() const;
-  /* 22 */ virtual TColor HeaderAreaColor() const;
-  /* 23 */ virtual TColor HeaderAreaTextColor() const;
-  /* 24 */ virtual TColor GridBackgroundColor() const;
-  /* 25 */ virtual TColor GridLineColor() const;
-  /* 26 */ virtual TColor GroupByPanelColor() const;
-  /* 27 */ virtual TColor GroupByPanelTextColor() const;
-  /* 28 */ virtual TColor GroupRowColor() const;
-  /* 29 */ virtual TColor GroupRowTextColor() const;
-  /* 30 */ virtual TColor HeaderBackgroundColor() const;
-  /* 31 */ virtual TColor HeaderBackgroundTextColor() const;
-  /* 32 */ virtual TColor HeaderColor() const;
-  /* 33 */ virtual TColor HeaderTextColor() const;
-  /* 34 */ virtual TColor HyperLinkTextColor() const;
-  /* 35 */ virtual TColor AuxiliaryColor() const;
-  /* 36 */ virtual TColor AuxiliaryTextColor() const;
-  /* 37 */ virtual TColor AlternateLinkTextColor() const;
-  /* 38 */ virtual TColor VerticalGridFixedLineColor() const;
-  /* 39 */ virtual TColor VerticalGridBackgroundColor() const;
-  /* 40 */ virtual TColor VerticalGridBandBorderColor() const;
-  /* 41 */ virtual TColor VerticalGridCategoryColor() const;
-  /* 42 */ virtual TColor VerticalGridCategoryTextColor() const;
-  /* 43 */ virtual TColor VerticalGridRowHeaderColor() const;
-  /* 44 */ virtual TColor VerticalGridRowHeaderTextColor() const;
-  /* 45 */ virtual TColor VerticalGridLineColor() const;
-  /* 46 */ virtual TColor CalendarContentColor() const;
-  /* 47 */ virtual TColor CalendarHeaderColor() const;
-  /* 48 */ virtual TColor CalendarHeaderTextColor(bool highlighted) const;
-  /* 49 */ virtual TColor CalendarHolidayTextColor() const;
-  /* 50 */ virtual TColor CalendarInactiveDayTextColor() const;
-  /* 51 */ virtual TColor CalendarSelectedDayColor() const;
-  /* 52 */ virtual TColor CalendarSelectedDayTextColor() const;
-  /* 53 */ virtual TColor CalendarSeparatorColor() const;
-  /* 54 */ virtual TColor CalendarDayColor() const;
-  /* 55 */ virtual TColor CalendarDayTextColor() const;
-  /* 56 */ virtual TColor CalendarTodayFrameColor() const;
-  /* 57 */ virtual TColor CalendarTodayTextColor() const;
-  /* 58 */ virtual TColor SchedulerContentColor() const;
-  /* 59 */ virtual TColor SchedulerContentTextColor() const;
-  /* 60 */ virtual TColor SchedulerFrameColor() const;
-  /* 61 */ virtual TColor SchedulerBackgroundColor() const;
-  /* 62 */ virtual TColor SchedulerNavigatorColor() const;
-  /* 63 */ virtual TColor TimeRulerColor() const;
-  /* 64 */ virtual TColor TimeRulerTextColor() const;
-  /* 65 */ virtual TColor SchedulerAccentColor() const;
-  /* 66 */ virtual TColor SelectedAppointmentTextColor() const;
-  /* 67 */ virtual TColor AppointmentTextColor() const;
-  /* 68 */ virtual TColor SelectionColor() const;
-  /* 69 */ virtual TColor SelectionTextColor() const;
-  /* 70 */ virtual TColor CardSeparatorColor() const;
-  /* 71 */ virtual TColor FaceToneColor() const;
-  /* 72 */ virtual TColor FaceToneTextColor() const;
-  /* 73 */ virtual TColor WindowToneColor() const;
-  /* 74 */ virtual TColor FaceToneAltColor() const;
-  /* 75 */ virtual TColor WhiteToneColor() const;
-  /* 76 */ virtual TColor TimeGridHeaderTextColor() const;
-  /* 77 */ virtual TColor TimeGridHeaderColor() const;
-  /* 78 */ virtual TColor TimeGridHeaderAlternateTextColor() const;
-  /* 79 */ virtual TColor TimeGridBackgroundColor() const;
-  /* 80 */ virtual TColor BlackToneColor() const;
-  /* 81 */ virtual TColor BlackToneTextColor() const;
-  /* 82 */ virtual TColor BlackToneLineColor() const;
-  /* 83 */ virtual TColor SilverToneColor() const;
-  /* 84 */ virtual TColor WhiteToneAltColor() const;
-  /* 85 */ virtual TColor ShadowToneColor() const;
-  /* 86 */ virtual TColor SkyToneColor() const;
-  /* 87 */ virtual TColor NavyToneColor() const;
-  /* 88 */ virtual TColor ShadowToneAltColor() const;
-  /* 89 */ virtual TColor ShadowToneLineColor() const;
-
-  // Arrows (90-93).
-  /* 90 */ virtual void PaintArrow(TvxCanvas* canvas, const TRect& rect, TvxArrowDirection direction,
-                                   TColor color) const;
-  /* 91 */ virtual void PaintArrowButton(TvxCanvas* canvas, const TRect& rect, TvxButtonState state,
-                                         TvxArrowDirection direction, bool framed) const;
-  /* 92 */ virtual void PaintArrowButtonFace(TvxCanvas* canvas, const TRect& rect, TvxButtonState state) const;
-  /* 93 */ virtual void PaintArrowGlyph(TvxCanvas* canvas, const TRect& rect, TvxButtonState state,
-                                        TvxArrowDirection direction) const;
-
-  // Control borders and separators (94-96).
-  /* 94 */ virtual int BorderWidth() const;
-  /* 95 */ virtual void PaintBorder(TvxCanvas* canvas, const TRect& rect) const;
-  /* 96 */ virtual void PaintSeparator(TvxCanvas* canvas, const TRect& rect, bool vertical) const;
-
-  // Push buttons (97-109).
-  /* 97 */ virtual TRect GroupedButtonContentBounds(const TRect& rect, int buttonCount, int buttonIndex) const;
-  /* 98 */ virtual int ButtonBorderWidth(TvxButtonState state) const;
-  /* 99 */ virtual TColor ButtonFaceColor(TvxButtonState state) const;
-  /* 100 */ virtual TRect ButtonFocusBounds(TvxCanvas* canvas, const TRect& rect) const;
-  /* 101 */ virtual TRect ButtonGroupBorderWidths(int buttonCount, int buttonIndex) const;
-  /* 102 */ virtual int ButtonTextIndent() const;
-  /* 103 */ virtual int ButtonPressedTextShift() const;
-  /* 104 */ virtual TColor ButtonGlyphColor(TvxButtonState state, TColor defaultColor) const;
-  /* 105 */ virtual TvxButtonState ButtonGlyphState(TvxButtonState state) const;
-  // isToolButton is for overriding painters.
-  /* 106 */ virtual void PaintPushButton(TvxCanvas* canvas, const TRect& rect, const String& caption,
-                                        TvxButtonState state, bool drawFrame, TColor faceColor, TColor textColor,
-                                        bool wordWrap, bool isToolButton = false) const;
-  // One button of a row; the count, index and frame colour are for
-  // overriding painters.
-  /* 107 */ virtual void PaintPlainButton(TvxCanvas* canvas, const TRect& rect, TvxButtonState state,
-                                         int buttonCount, int buttonIndex, TColor frameColor) const;
-  /* 108 */ virtual void PaintButtonFrame(TvxCanvas* canvas, const TRect& rect, TvxButtonState state) const;
-  /* 109 */ virtual void PaintFlatButtonFrame(TvxCanvas* canvas, const TRect& rect, bool pressed, bool hot) const;
-
-  // Expand and group toggle buttons (110-119).
-  /* 110 */ virtual void PaintExpandButton(TvxCanvas* canvas, const TRect& rect, bool expanded,
-                                          TColor fillColor) const;
-  /* 111 */ virtual void PaintChevronButton(TvxCanvas* canvas, const TRect& rect, TvxButtonState state,
-                                           bool expanded, TvxRotation rotation) const;
-  /* 112 */ virtual bool ExpandButtonPaintedFirst() const;
-  /* 113 */ virtual void PaintGroupToggleButton(TvxCanvas* canvas, const TRect& rect, bool expanded,
-                                               TvxButtonState state) const;
-  /* 114 */ virtual void PaintSmallExpandButton(TvxCanvas* canvas, const TRect& rect, bool expanded,
-                                               TColor frameColor, TColor fillColor) const;
-  /* 115 */ virtual int ExpandButtonExtent() const;
-  /* 116 */ virtual int GroupToggleButtonExtent() const;
-  /* 117 */ virtual bool CanHotTrackButtons() const;
-  /* 118 */ virtual bool IsPointOnGroupToggleButton(const TRect& rect, const TPoint& point) const;
-  /* 119 */ virtual int SmallExpandButtonExtent() const;
-
-  // Check boxes and radio buttons (120-128).
-  /* 120 */ virtual int CheckBoxFrameWidth() const;
-  /* 121 */ virtual TColor CheckBoxFaceColor(TvxButtonState state) const;
-  /* 122 */ virtual TSize CheckBoxGlyphExtent() const;
-  /* 123 */ virtual void PaintCheckMark(TvxCanvas* canvas, const TRect& rect, TvxButtonState state, bool checked,
-                                       TColor color) const;
-  /* 124 */ virtual void PaintCheckBoxFrame(TvxCanvas* canvas, const TRect& rect, TvxButtonState state) const;
-  /* 125 */ virtual void PaintCheckBoxForState(TvxCanvas* canvas, const TRect& rect, TvxButtonState state,
-                                              bool checked) const;
-  /* 126 */ virtual void PaintCheckBox(TvxCanvas* canvas, const TRect& rect, TvxButtonState state,
-                                      TvxCheckBoxState checkState) const;
-  /* 127 */ virtual void PaintRadioButton(TvxCanvas* canvas, int x, int y, TvxButtonState state, bool checked,
-                                         bool focused, TColor backgroundColor, bool highlighted = false) const;
-  /* 128 */ virtual TSize RadioButtonExtent() const;
-
-  // Label lines (129-130).
-  /* 129 */ virtual void PaintLabelLine(TvxCanvas* canvas, const TRect& rect, TColor darkColor, TColor lightColor,
-                                       bool vertical) const;
-  /* 130 */ virtual int LabelLineWidth() const;
-
-  // Headers and header-control sections (131-153). The two trailing flags
-  // of PaintHeader are for overriding painters.
-  /* 131 */ virtual void PaintHeader(TvxCanvas* canvas, const TRect& bounds, const TRect& textBounds,
-                                    TvxBorders neighbours, TvxBorders borders, TvxButtonState state,
-                                    TAlignment horzAlignment, TTextLayout vertAlignment, bool multiLine,
-                                    bool endEllipsis, const String& text, TFont* font, TColor textColor,
-                                    TColor backgroundColor, const TvxDrawBackgroundEvent& onDrawBackground,
-                                    bool isLast = false, bool isGroup = false) const;
-  /* 132 */ virtual void PaintHeaderPlain(TvxCanvas* canvas, const TRect& bounds, const TRect& textBounds,
-                                         TvxBorders neighbours, TvxBorders borders, TvxButtonState state,
-                                         TAlignment horzAlignment, TTextLayout vertAlignment, bool multiLine,
-                                         bool endEllipsis, const String& text, TFont* font, TColor textColor,
-                                         TColor backgroundColor,
-                                         const TvxDrawBackgroundEvent& onDrawBackground) const;
-  /* 133 */ virtual void PaintHeaderFrame(TvxCanvas* canvas, const TRect& rect, TvxBorders neighbours,
-                                         TvxBorders borders) const;
-  /* 134 */ virtual void PaintHeaderPressedLook(TvxCanvas* canvas, const TRect& rect) const;
-  // sectionData is for overriding painters.
-  /* 135 */ virtual void PaintHeaderSection(TvxCanvas* canvas, const TRect& bounds, const TRect& textAreaBounds,
-                                           intptr_t sectionData, TvxBorders borders, TvxButtonState state,
-                                           TAlignment horzAlignment, TTextLayout vertAlignment, bool multiLine,
-                                           bool endEllipsis, const String& text, TFont* font, TColor textColor,
-                                           TColor backgroundColor) const;
-  /* 136 */ virtual void PaintHeaderSectionFrame(TvxCanvas* canvas, const TRect& rect, TvxBorders borders,
-                                                TvxButtonState state) const;
-  /* 137 */ virtual void PaintHeaderSectionContent(TvxCanvas* canvas, const TRect& rect, const TRect& textAreaBounds,
-                                                  TvxButtonState state, TAlignment horzAlignment,
-                                                  TTextLayout vertAlignment, bool multiLine, bool endEllipsis,
-                                                  const String& text, TFont* font, TColor textColor,
-                                                  TColor backgroundColor) const;
-  /* 138 */ virtual void PaintHeaderSectionText(TvxCanvas* canvas, const TRect& rect, TvxButtonState state,
-                                               TAlignment horzAlignment, TTextLayout vertAlignment, bool multiLine,
-                                               bool endEllipsis, const String& text, TFont* font,
-                                               TColor textColor) const;
-  /* 139 */ virtual void PaintHeaderStrip(TvxCanvas* canvas, const TRect& rect, int bandWidth, TColor color,
-                                         const TvxAreaViewParams& viewParams) const;
-  /* 140 */ virtual void PaintSortMark(TvxCanvas* canvas, const TRect& rect, bool ascending) const;
-  /* 141 */ virtual TvxBorders HeaderOwnBorders(TvxBorders neighbours) const;
-  /* 142 */ virtual int HeaderBorderWidth() const;
-  /* 143 */ virtual TRect HeaderOuterBounds(const TRect& rect, TvxBorders neighbours, TvxBorders borders) const;
-  /* 144 */ virtual TRect HeaderContentBounds(const TRect& rect, TvxBorders borders) const;
-  /* 145 */ virtual bool HeaderIsOpaque() const;
-  /* 146 */ virtual int HeaderHeightForText(int textHeight) const;
-  /* 147 */ virtual int HeaderSectionBorderWidth(TvxButtonState state) const;
-  /* 148 */ virtual TRect HeaderSectionTextBounds(const TRect& bounds, TvxButtonState state) const;
-  /* 149 */ virtual TRect HeaderSectionContentBounds(const TRect& rect, TvxButtonState state) const;
-  /* 150 */ virtual int HeaderWidthForText(TvxCanvas* canvas, TvxBorders borders, const String& text,
-                                          TFont* font) const;
-  /* 151 */ virtual int HeaderExtraIndent() const;
-  /* 152 */ virtual TPoint SortMarkAreaExtent() const;
-  /* 153 */ virtual TPoint SortMarkExtent() const;
-
-  // Grid areas (154-168).
-  /* 154 */ virtual void PaintGroupByArea(TvxCanvas* canvas, const TRect& rect, bool transparent, TColor color,
-                                         TBitmap* bitmap) const;
-  /* 155 */ virtual TColor Office11GroupRowContentColor(bool selected) const;
-  /* 156 */ virtual TColor Office11GroupRowSeparatorColor() const;
-  /* 157 */ virtual TColor Office11GroupRowTextColor() const;
-  /* 158 */ virtual bool HeaderElementIsOpaque() const;
-  /* 159 */ virtual TColor GroupByAreaColor() const;
-  /* 160 */ virtual TColor GroupByAreaTextColor() const;
-  // focused is for overriding painters.
-  /* 161 */ virtual void PaintLayoutViewItem(TvxCanvas* canvas, const TRect& rect, int itemState,
-                                            bool focused = false) const;
-  /* 162 */ virtual void PaintLayoutViewRecordCaption(TvxCanvas* canvas, const TRect& rect, int captionSide,
-                                                     int recordState) const;
-  /* 163 */ virtual void PaintLayoutViewRecordEdges(TvxCanvas* canvas, const TRect& rect, int recordState,
-                                                   TvxBorders borders) const;
-  /* 164 */ virtual void PaintLayoutViewRecord(TvxCanvas* canvas, const TRect& rect, int captionSide,
-                                              int recordState, TvxBorders borders) const;
-  /* 165 */ virtual void PaintLayoutViewRecordExpandButton(TvxCanvas* canvas, const TRect& rect,
-                                                          TvxButtonState state, bool expanded) const;
-  /* 166 */ virtual TRect LayoutViewPadding(int partKind) const;
-  /* 167 */ virtual TRect LayoutViewSpacing(int partKind) const;
-  /* 168 */ virtual TvxBorders LayoutViewRecordBorders(int recordState) const;
-
-  // Footers, filter buttons, forms and popups (169-189).
-  /* 169 */ virtual int FooterBorderWidth() const;
-  /* 170 */ virtual int FooterCellBorderWidth() const;
-  /* 171 */ virtual int FooterCellSpacing() const;
-  /* 172 */ virtual bool FooterCellsPaintedFirst() const;
-  /* 173 */ virtual TColor FooterSeparatorColor() const;
-  /* 174 */ virtual int FooterSeparatorHeight() const;
-  /* 175 */ virtual void PaintFooterCellWithFrame(TvxCanvas* canvas, const TRect& rect, TAlignment horzAlignment,
-                                                 TTextLayout vertAlignment, bool multiLine, const String& text,
-                                                 TFont* font, TColor textColor, TColor backgroundColor,
-                                                 const TvxDrawBackgroundEvent& onDrawBackground) const;
-  /* 176 */ virtual void PaintFooterCell(TvxCanvas* canvas, const TRect& rect, TAlignment horzAlignment,
-                                        TTextLayout vertAlignment, bool multiLine, const String& text, TFont* font,
-                                        TColor textColor, TColor backgroundColor,
-                                        const TvxDrawBackgroundEvent& onDrawBackground) const;
-  /* 177 */ virtual void PaintFooterFrame(TvxCanvas* canvas, const TRect& rect) const;
-  /* 178 */ virtual void PaintFooterCellFrame(TvxCanvas* canvas, const TRect& rect) const;
-  /* 179 */ virtual void PaintFooterBackground(TvxCanvas* canvas, const TRect& rect,
-                                              const TvxAreaViewParams& viewParams) const;
-  /* 180 */ virtual void PaintFooterSeparator(TvxCanvas* canvas, const TRect& rect) const;
-  /* 181 */ virtual void PaintCheckBoxForKind(TvxCanvas* canvas, const TRect& rect, TvxButtonState state,
-                                             bool checked) const;
-  /* 182 */ virtual void PaintFilterCloseButton(TvxCanvas* canvas, const TRect& rect, TvxButtonState state) const;
-  /* 183 */ virtual void PaintFilterDropDownButton(TvxCanvas* canvas, const TRect& rect, TvxButtonState state,
-                                                  bool filterActive) const;
-  /* 184 */ virtual void PaintFilterPanel(TvxCanvas* canvas, const TRect& rect, bool transparent, TColor color,
-                                         TBitmap* bitmap) const;
-  /* 185 */ virtual TPoint FilterActivateButtonExtent() const;
-  /* 186 */ virtual TPoint FilterCloseButtonExtent() const;
-  /* 187 */ virtual TPoint FilterDropDownButtonExtent() const;
-  /* 188 */ virtual void PaintFormClientArea(TvxCanvas* canvas, const TRect& rect) const;
-  /* 189 */ virtual TvxEditPopupBorderStyle PreferredPopupBorderStyle() const;
-
-  // Tabs, indicators, scroll bars and size grips (190-208).
-  /* 190 */ virtual void PaintTab(TvxCanvas* canvas, const TRect& rect, TvxBorders borders, const String& text,
-                                 TvxButtonState state, bool vertical, TFont* font, TColor textColor,
-                                 TColor backgroundColor, bool showPrefix) const;
-  /* 191 */ virtual void PaintTabEdge(TvxCanvas* canvas, const TRect& rect, TvxBorder edge, TvxBorders tabBorders,
-                                     bool vertical) const;
-  /* 192 */ virtual void PaintTabStripBackground(TvxCanvas* canvas, const TRect& rect, TvxBorders borders,
-                                                bool vertical) const;
-  /* 193 */ virtual bool CanPaintTab(bool vertical) const;
-  /* 194 */ virtual bool HotTracksTabs(bool vertical) const;
-  /* 195 */ virtual int TabEdgeWidth(bool vertical) const;
-  /* 196 */ virtual void PaintIndicatorCustomizationMark(TvxCanvas* canvas, const TRect& rect, TColor color) const;
-  // Kind 0 is none; kind k draws image k - 1 of the indicator images.
-  /* 197 */ virtual void PaintIndicatorImage(TvxCanvas* canvas, const TRect& rect, int indicatorKind) const;
-  /* 198 */ virtual void PaintIndicatorCell(TvxCanvas* canvas, const TRect& rect, int indicatorKind,
-                                           TColor backgroundColor,
-                                           const TvxDrawBackgroundEvent& onDrawBackground) const;
-  /* 199 */ virtual void PaintIndicatorCellWithColors(TvxCanvas* canvas, const TRect& rect, int indicatorKind,
-                                                     TColor backgroundColor,
-                                                     const TvxDrawBackgroundEvent& onDrawBackground) const;
-  /* 200 */ virtual bool IndicatorPaintsCellsFirst() const;
-  /* 201 */ virtual int ScrollBarMinThumbLength(bool horizontal) const;
-  /* 202 */ virtual void PaintScrollBarTrack(TvxCanvas* canvas, const TRect& rect, bool horizontal) const;
-  /* 203 */ virtual void PaintScrollBarElement(TvxCanvas* canvas, bool horizontal, const TRect& rect,
-                                              TvxScrollBarPart part, TvxButtonState state) const;
-  /* 204 */ virtual TSize SizeGripExtent() const;
-  /* 205 */ virtual void PaintSizeGrip(TvxCanvas* canvas, const TRect& rect) const;
-  /* 206 */ virtual void PaintSizeGripAtCorner(TvxCanvas* canvas, const TRect& rect, TColor backgroundColor,
-                                              TvxCorner corner) const;
-  /* 207 */ virtual TSize TabCloseButtonExtent() const;
-  /* 208 */ virtual void PaintTabCloseButton(TvxCanvas* canvas, const TRect& rect, TvxButtonState state) const;
-
-  // Scheduler parts, a spare edge width and the clock face (209-221).
-  /* 209 */ virtual void CalculateSchedulerNavigationButtonLayout(bool isNext, bool minimal, int textExtent1,
-                                                                 int textExtent2, TRect& bounds, TRect& textRect,
-                                                                 TRect& arrowRect) const;
-  /* 210 */ virtual void PaintSchedulerDayCaption(TvxCanvas* canvas, const TRect& rect, const String& text,
-                                                 TvxBorders neighbours, const TvxViewParams& viewParams,
-                                                 int sideArrows, int arrowSize,
-                                                 const TvxDrawBackgroundEvent& onDrawBackground) const;
-  /* 211 */ virtual void PaintSchedulerOutline(TvxCanvas* canvas, const TRect& rect) const;
-  /* 212 */ virtual void PaintSchedulerEventProgressBar(TvxCanvas* canvas, const TRect& bounds,
-                                                       const TRect& progressRect, const TvxAreaViewParams& viewParams,
-                                                       bool frameOnly) const;
-  /* 213 */ virtual void PaintSchedulerNavigationButtonContent(TvxCanvas* canvas, const TRect& rect, bool isNext,
-                                                              TvxButtonState state, const String& text,
-                                                              const TRect& textRect, const TRect& arrowRect) const;
-  /* 214 */ virtual void PaintSchedulerNavigationArrow(TvxCanvas* canvas, const TRect& rect, bool isNext,
-                                                      TColor color) const;
-  /* 215 */ virtual void PaintNavigatorPushButton(TvxCanvas* canvas, const TRect& rect, TvxButtonState state) const;
-  /* 216 */ virtual void PaintSchedulerSplitterEdge(TvxCanvas* canvas, const TRect& rect,
-                                                   const TvxAreaViewParams& viewParams, bool horizontal) const;
-  /* 217 */ virtual TRect SchedulerEventProgressMargins() const;
-  /* 218 */ virtual TColor SchedulerNavigationButtonTextColor(bool isNext, TvxButtonState state,
-                                                            TColor defaultColor) const;
-  /* 219 */ virtual TvxSchedulerNavigationButtonMetrics SchedulerNavigationButtonMetrics(bool isNext) const;
-  /* 220 */ virtual int SpareEdgeWidth() const;
-  /* 221 */ virtual void PaintClockFace(TvxCanvas* canvas, const TRect& rect, TDateTime time,
-                                       TColor backgroundColor) const;
-
-  // Editor buttons and container frames (222-226). The button kinds are
-  // the editors': 1 drop-down, 2 glyph or text, 3 ellipsis; position 0 is
-  // a left-aligned button, 1 a right-aligned one.
-  /* 222 */ virtual void PaintEditButton(TvxCanvas* canvas, const TRect& rect, int buttonKind, TvxButtonState state,
-                                        int position) const;
-  /* 223 */ virtual int EditButtonTextIndent() const;
-  /* 224 */ virtual TSize EditButtonExtent() const;
-  /* 225 */ virtual TColor EditButtonCaptionColor() const;
-  /* 226 */ virtual TColor ContainerFrameColor(bool highlighted) const;
-
-  // Header panel filler and navigator glyphs (227-229).
-  /* 227 */ virtual void PaintHeaderPanelFiller(TvxCanvas* canvas, TRect& rect) const;
-  // glyphIndex is for overriding painters; useImageList tells painters
-  // that draw glyphs of their own to draw the image list instead.
-  /* 228 */ virtual void PaintNavigatorButtonGlyph(TvxCanvas* canvas, TvxImageList* images, int imageIndex,
-                                                  int glyphIndex, const TRect& rect, bool enabled,
-                                                  bool useImageList) const;
-  /* 229 */ virtual TSize NavigatorButtonGlyphExtent() const;
-
-  // Progress bars (230-235). textData is for overriding painters.
-  /* 230 */ virtual void PaintProgressBarFrame(TvxCanvas* canvas, const TRect& rect, bool vertical) const;
-  /* 231 */ virtual void PaintProgressBarChunk(TvxCanvas* canvas, const TRect& rect, bool vertical) const;
-  /* 232 */ virtual void PaintProgressBarText(TvxCanvas* canvas, bool vertical, bool solid, const String& text,
-                                             const TRect& textRect, int textData, const TRect& filledRect,
-                                             TColor textColor) const;
-  /* 233 */ virtual TRect ProgressBarFrameWidths(bool vertical) const;
-  /* 234 */ virtual TColor ProgressBarDefaultTextColor() const;
-  /* 235 */ virtual TColor ProgressBarTextColor(bool overFilledPart) const;
-
-  // Group boxes and group panels (236-249); caption positions are vxgcp*.
-  /* 236 */ virtual void PaintGroupBoxContent(TvxCanvas* canvas, const TRect& rect, TRect contentRect) const;
-  /* 237 */ virtual void PaintGroupBoxCaption(TvxCanvas* canvas, const TRect& rect, int captionPosition) const;
-  /* 238 */ virtual void PaintGroupBoxBorder(TvxCanvas* canvas, const TRect& rect, int captionPosition,
-                                            TvxBorders borders) const;
-  /* 239 */ virtual void PaintGroupBoxExpandButton(TvxCanvas* canvas, const TRect& rect, TvxButtonState state,
-                                                  bool expanded, TvxRotation rotation) const;
-  /* 240 */ virtual void PaintGroupBoxFrame(TvxCanvas* canvas, const TRect& rect, int state, int captionPosition,
-                                           TvxBorders borders) const;
-  /* 241 */ virtual TRect GroupBoxFrameWidths(bool captionPart, int captionPosition) const;
-  /* 242 */ virtual TColor GroupBoxCaptionTextColor(bool enabled, int captionPosition) const;
-  // True when that part is not opaque: the group box then paints its
-  // parent's background under itself before the border.
-  /* 243 */ virtual bool GroupBoxNeedsParentBackground(bool captionPart, int captionPosition) const;
-  /* 244 */ virtual void PaintGroupBoxBackground(TvxCanvas* canvas, TWinControl* control, const TRect& rect,
-                                                TColor color1, TColor color2) const;
-  /* 245 */ virtual void PaintGroupPanelBorder(TvxCanvas* canvas, const TRect& rect) const;
-  /* 246 */ virtual void PaintGroupBoxCaptionForPosition(TvxCanvas* canvas, const TRect& rect,
-                                                        int captionPosition) const;
-  /* 247 */ virtual void PaintGroupPanel(TvxCanvas* canvas, const TRect& rect, bool withBorder) const;
-  /* 248 */ virtual TRect GroupPanelContentOffsets() const;
-  /* 249 */ virtual TColor GroupPanelTextColor() const;
-
-  // Track bars (250-258); shapes are vxts*.
-  /* 250 */ virtual void CorrectTrackBarThumbBounds(TvxCanvas* canvas, TRect& rect, bool horizontal,
-                                                   int shape) const;
-  // The selection arguments are for overriding painters.
-  /* 251 */ virtual void PaintTrackBarTrack(TvxCanvas* canvas, const TRect& rect, const TRect& selectionRect,
-                                           bool showSelection, bool enabled, bool horizontal, TColor color) const;
-  /* 252 */ virtual void PaintTrackBarTrackBorder(TvxCanvas* canvas, const TRect& rect) const;
-  /* 253 */ virtual void PaintTrackBarThumb(TvxCanvas* canvas, const TRect& rect, TvxButtonState state,
-                                           bool horizontal, int shape, TColor color) const;
-  /* 254 */ virtual void PaintTrackBarPointedThumbEdge(TvxCanvas* canvas, std::span<const TPoint> light,
-                                                      std::span<const TPoint> innerDark,
-                                                      std::span<const TPoint> outerDark) const;
-  /* 255 */ virtual void PaintTrackBarBoxThumbEdge(TvxCanvas* canvas, const TRect& rect) const;
-  /* 256 */ virtual TSize TrackBarThumbExtent(bool horizontal) const;
-  /* 257 */ virtual TColor TrackBarTickMarkColor(bool forText) const;
-  /* 258 */ virtual int TrackBarTrackThickness() const;
-
-  // Splitters (259-262). dragging is for overriding painters.
-  /* 259 */ virtual TColor SplitterGripHighlightColor(bool highlighted) const;
-  /* 260 */ virtual TColor SplitterGripShadowColor(bool highlighted) const;
-  /* 261 */ virtual void PaintSplitter(TvxCanvas* canvas, const TRect& rect, bool highlighted, bool dragging,
-                                      bool horizontal) const;
-  /* 262 */ virtual TSize SplitterExtent(bool horizontal) const;
-
-  // Layout control, print preview, calculator (263-269).
-  /* 263 */ virtual TColor LayoutControlBackgroundColor() const;
-  /* 264 */ virtual void PaintLayoutControlBackground(TvxCanvas* canvas, const TRect& rect) const;
-  /* 265 */ virtual TRect PrintPreviewPageBorderWidths() const;
-  /* 266 */ virtual void PaintPrintPreviewBackground(TvxCanvas* canvas, const TRect& rect) const;
-  /* 267 */ virtual void PaintPrintPreviewPage(TvxCanvas* canvas, const TRect& bounds, const TRect& pageRect,
-                                              bool selected, bool fillPage) const;
-  // Button kinds 0-27 are the calculator's.
-  /* 268 */ virtual TColor CalculatorButtonTextColor(int buttonKind) const;
-  /* 269 */ virtual TColor CalculatorBackgroundColor() const;
-
-  // Helpers the operations and the concrete painters share; they call the
-  // virtual operations of the painter they are called through.
-  static void CalcArrowTriangle(const TRect& rect, TPoint (&points)[3], TvxArrowDirection direction,
-                                bool proportional, int size = 0);
-  void PaintExpandButtonCross(TvxCanvas* canvas, const TRect& rect, bool expanded, TColor color) const;
-  void PaintGroupToggleMark(TvxCanvas* canvas, const TRect& rect, bool expanded, TvxButtonState state) const;
-  void PaintButtonCross(TvxCanvas* canvas, const TRect& rect, TColor color, TvxButtonState state) const;
-  void PaintSortTriangle(TvxCanvas* canvas, const TRect& rect, TColor secondColor, TColor firstColor,
-                         bool ascending) const;
-  static TvxArrowDirection ScrollBarArrowDirection(bool horizontal, TvxScrollBarPart part);
-  void PaintSideArrows(TvxCanvas* canvas, const TRect& rect, int which, int arrowSize, TColor color) const;
-  // A push button's caption inside its face r: centred on an even height,
-  // shifted when pressed, in the glyph colour for clDefault, greyed when
-  // disabled.
-  void PaintPushButtonCaption(TvxCanvas* canvas, TRect r, const String& caption, TvxButtonState state,
-                              TColor textColor, bool wordWrap) const;
 
  protected:
   TvxCustomLookAndFeelPainter() = default;

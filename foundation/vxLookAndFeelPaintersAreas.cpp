@@ -1,6 +1,6 @@
-// The painter interface, continued: headers and header sections, grid
-// areas, footers, filter buttons, tabs, row indicators, scroll bars and
-// size grips (operations 131-208).
+// The painter interface, continued: headers, footers, the other grid areas
+// (group-by area, group rows, filter, row indicators), scroll bars and size
+// grips, and tabs.
 #include <algorithm>
 
 #include "foundation/vdOffice11.h"
@@ -10,64 +10,58 @@
 
 using namespace vxpaint;
 
-// --- Headers and header sections (131-153) --------------------------------------------
+// --- Headers and header sections (TvxPainterHeaders) ---------------------------------------------
 
-void TvxCustomLookAndFeelPainter::PaintHeader(TvxCanvas* canvas, const TRect& bounds, const TRect& textBounds,
-                                              TvxBorders neighbours, TvxBorders borders, TvxButtonState state,
-                                              TAlignment horzAlignment, TTextLayout vertAlignment, bool multiLine,
-                                              bool endEllipsis, const String& text, TFont* font, TColor textColor,
-                                              TColor backgroundColor, const TvxDrawBackgroundEvent& onDrawBackground,
-                                              bool, bool) const {
+void TvxPainterHeaders::PaintHeader(TvxCanvas* canvas, const TRect& bounds, const TRect& textBounds,
+                                    TvxBorders neighbours, TvxBorders borders, TvxButtonState state,
+                                    TAlignment horzAlignment, TTextLayout vertAlignment, bool multiLine,
+                                    bool endEllipsis, const String& text, TFont* font, TColor textColor,
+                                    TColor backgroundColor, const TvxDrawBackgroundEvent& onDrawBackground, bool,
+                                    bool) const {
   PaintHeaderFrame(canvas, bounds, neighbours, borders);
   PaintContent(canvas, HeaderContentBounds(bounds, borders), textBounds, state, horzAlignment, vertAlignment,
                multiLine, endEllipsis, text, font, textColor, backgroundColor, onDrawBackground, false);
 }
 
-void TvxCustomLookAndFeelPainter::PaintHeaderPlain(TvxCanvas* canvas, const TRect& bounds, const TRect& textBounds,
-                                                   TvxBorders neighbours, TvxBorders borders, TvxButtonState state,
-                                                   TAlignment horzAlignment, TTextLayout vertAlignment,
-                                                   bool multiLine, bool endEllipsis, const String& text, TFont* font,
-                                                   TColor textColor, TColor backgroundColor,
-                                                   const TvxDrawBackgroundEvent& onDrawBackground) const {
+void TvxPainterHeaders::PaintHeaderPlain(TvxCanvas* canvas, const TRect& bounds, const TRect& textBounds,
+                                         TvxBorders neighbours, TvxBorders borders, TvxButtonState state,
+                                         TAlignment horzAlignment, TTextLayout vertAlignment, bool multiLine,
+                                         bool endEllipsis, const String& text, TFont* font, TColor textColor,
+                                         TColor backgroundColor, const TvxDrawBackgroundEvent& onDrawBackground) const {
   PaintHeader(canvas, bounds, textBounds, neighbours, borders, state, horzAlignment, vertAlignment, multiLine,
               endEllipsis, text, font, textColor, backgroundColor, onDrawBackground, false, false);
 }
 
-void TvxCustomLookAndFeelPainter::PaintHeaderFrame(TvxCanvas*, const TRect&, TvxBorders, TvxBorders) const {}
+void TvxPainterHeaders::PaintHeaderFrame(TvxCanvas*, const TRect&, TvxBorders, TvxBorders) const {}
 
-void TvxCustomLookAndFeelPainter::PaintHeaderPressedLook(TvxCanvas* canvas, const TRect& rect) const {
-  canvas->InvertArea(rect);
-}
+void TvxPainterHeaders::PaintHeaderPressedLook(TvxCanvas* canvas, const TRect& rect) const { canvas->InvertArea(rect); }
 
-void TvxCustomLookAndFeelPainter::PaintHeaderSection(TvxCanvas* canvas, const TRect& bounds,
-                                                     const TRect& textAreaBounds, intptr_t, TvxBorders borders,
-                                                     TvxButtonState state, TAlignment horzAlignment,
-                                                     TTextLayout vertAlignment, bool multiLine, bool endEllipsis,
-                                                     const String& text, TFont* font, TColor textColor,
-                                                     TColor backgroundColor) const {
+void TvxPainterHeaders::PaintHeaderSection(TvxCanvas* canvas, const TRect& bounds, const TRect& textAreaBounds,
+                                           intptr_t, TvxBorders borders, TvxButtonState state, TAlignment horzAlignment,
+                                           TTextLayout vertAlignment, bool multiLine, bool endEllipsis,
+                                           const String& text, TFont* font, TColor textColor,
+                                           TColor backgroundColor) const {
   PaintHeaderSectionFrame(canvas, bounds, borders, state);
   PaintHeaderSectionContent(canvas, HeaderSectionContentBounds(bounds, state), textAreaBounds, state, horzAlignment,
                             vertAlignment, multiLine, endEllipsis, text, font, textColor, backgroundColor);
 }
 
-void TvxCustomLookAndFeelPainter::PaintHeaderSectionFrame(TvxCanvas*, const TRect&, TvxBorders,
-                                                          TvxButtonState) const {}
+void TvxPainterHeaders::PaintHeaderSectionFrame(TvxCanvas*, const TRect&, TvxBorders, TvxButtonState) const {}
 
-void TvxCustomLookAndFeelPainter::PaintHeaderSectionContent(TvxCanvas* canvas, const TRect& rect,
-                                                            const TRect& textAreaBounds, TvxButtonState state,
-                                                            TAlignment horzAlignment, TTextLayout vertAlignment,
-                                                            bool multiLine, bool endEllipsis, const String& text,
-                                                            TFont* font, TColor textColor,
-                                                            TColor backgroundColor) const {
+void TvxPainterHeaders::PaintHeaderSectionContent(TvxCanvas* canvas, const TRect& rect, const TRect& textAreaBounds,
+                                                  TvxButtonState state, TAlignment horzAlignment,
+                                                  TTextLayout vertAlignment, bool multiLine, bool endEllipsis,
+                                                  const String& text, TFont* font, TColor textColor,
+                                                  TColor backgroundColor) const {
   canvas->FillAreaWithColor(rect, backgroundColor);
   PaintHeaderSectionText(canvas, HeaderSectionTextBounds(textAreaBounds, state), state, horzAlignment,
                          vertAlignment, multiLine, endEllipsis, text, font, textColor);
 }
 
-void TvxCustomLookAndFeelPainter::PaintHeaderSectionText(TvxCanvas* canvas, const TRect& rect,
-                                                         TvxButtonState state, TAlignment horzAlignment,
-                                                         TTextLayout vertAlignment, bool multiLine, bool endEllipsis,
-                                                         const String& text, TFont* font, TColor textColor) const {
+void TvxPainterHeaders::PaintHeaderSectionText(TvxCanvas* canvas, const TRect& rect, TvxButtonState state,
+                                               TAlignment horzAlignment, TTextLayout vertAlignment, bool multiLine,
+                                               bool endEllipsis, const String& text, TFont* font,
+                                               TColor textColor) const {
   if (text.empty()) return;
   canvas->BrushObject()->SetStyle(bsClear);
   UseFont(canvas, font, canvas->FontObject()->Color());
@@ -83,45 +77,43 @@ void TvxCustomLookAndFeelPainter::PaintHeaderSectionText(TvxCanvas* canvas, cons
   canvas->BrushObject()->SetStyle(bsSolid);
 }
 
-void TvxCustomLookAndFeelPainter::PaintHeaderStrip(TvxCanvas* canvas, const TRect& rect, int bandWidth,
-                                                   TColor color, const TvxAreaViewParams& viewParams) const {
+void TvxPainterHeaders::PaintHeaderStrip(TvxCanvas* canvas, const TRect& rect, int bandWidth, TColor color,
+                                         const TvxAreaViewParams& viewParams) const {
   FillFromViewParams(canvas, vxRectWithWidth(rect, bandWidth), viewParams);
   FillFromViewParams(canvas, vxRectWithRightAndWidth(rect, rect.Right, bandWidth), viewParams);
   canvas->FillAreaWithColor(vxRectWithHorzBounds(rect, rect.Left + bandWidth, rect.Right - bandWidth), color);
 }
 
-void TvxCustomLookAndFeelPainter::PaintSortMark(TvxCanvas*, const TRect&, bool) const {}
-TvxBorders TvxCustomLookAndFeelPainter::HeaderOwnBorders(TvxBorders) const { return vxAllBorders; }
-int TvxCustomLookAndFeelPainter::HeaderBorderWidth() const { return 0; }
+void TvxPainterHeaders::PaintSortMark(TvxCanvas*, const TRect&, bool) const {}
+TvxBorders TvxPainterHeaders::HeaderOwnBorders(TvxBorders) const { return vxAllBorders; }
+int TvxPainterHeaders::HeaderBorderWidth() const { return 0; }
 
-TRect TvxCustomLookAndFeelPainter::HeaderOuterBounds(const TRect& rect, TvxBorders neighbours,
-                                                     TvxBorders borders) const {
+TRect TvxPainterHeaders::HeaderOuterBounds(const TRect& rect, TvxBorders neighbours, TvxBorders borders) const {
   return ShrinkSides(rect, borders & ~HeaderOwnBorders(neighbours), -HeaderBorderWidth());
 }
 
-TRect TvxCustomLookAndFeelPainter::HeaderContentBounds(const TRect& rect, TvxBorders borders) const {
+TRect TvxPainterHeaders::HeaderContentBounds(const TRect& rect, TvxBorders borders) const {
   return ShrinkSides(rect, borders, HeaderBorderWidth());
 }
 
-bool TvxCustomLookAndFeelPainter::HeaderIsOpaque() const { return true; }
+bool TvxPainterHeaders::HeaderIsOpaque() const { return true; }
+bool TvxPainterHeaders::HeaderElementIsOpaque() const { return HeaderIsOpaque(); }
 
-int TvxCustomLookAndFeelPainter::HeaderHeightForText(int textHeight) const {
-  return textHeight + 2 * HeaderBorderWidth() + 4;
-}
+int TvxPainterHeaders::HeaderHeightForText(int textHeight) const { return textHeight + 2 * HeaderBorderWidth() + 4; }
 
-int TvxCustomLookAndFeelPainter::HeaderSectionBorderWidth(TvxButtonState) const { return 1; }
+int TvxPainterHeaders::HeaderSectionBorderWidth(TvxButtonState) const { return 1; }
 
-TRect TvxCustomLookAndFeelPainter::HeaderSectionTextBounds(const TRect& bounds, TvxButtonState state) const {
+TRect TvxPainterHeaders::HeaderSectionTextBounds(const TRect& bounds, TvxButtonState state) const {
   return state == vxbsPressed ? vxShiftedRect(bounds, 1, 1) : bounds;
 }
 
-TRect TvxCustomLookAndFeelPainter::HeaderSectionContentBounds(const TRect& rect, TvxButtonState state) const {
+TRect TvxPainterHeaders::HeaderSectionContentBounds(const TRect& rect, TvxButtonState state) const {
   const int w = HeaderSectionBorderWidth(state);
   return vxInflatedRect(rect, -w, -w);
 }
 
-int TvxCustomLookAndFeelPainter::HeaderWidthForText(TvxCanvas* canvas, TvxBorders borders, const String& text,
-                                                    TFont* font) const {
+int TvxPainterHeaders::HeaderWidthForText(TvxCanvas* canvas, TvxBorders borders, const String& text,
+                                          TFont* font) const {
   // Each side with a border adds its width, so that the text keeps its room
   // inside a header whose painter draws real borders.
   if (font) canvas->AssignFontObject(font);
@@ -131,9 +123,9 @@ int TvxCustomLookAndFeelPainter::HeaderWidthForText(TvxCanvas* canvas, TvxBorder
   return width;
 }
 
-int TvxCustomLookAndFeelPainter::HeaderExtraIndent() const { return 0; }
-TPoint TvxCustomLookAndFeelPainter::SortMarkAreaExtent() const { return {16, SortMarkExtent().Y}; }
-TPoint TvxCustomLookAndFeelPainter::SortMarkExtent() const { return {0, 0}; }
+int TvxPainterHeaders::HeaderExtraIndent() const { return 0; }
+TPoint TvxPainterHeaders::SortMarkAreaExtent() const { return {16, SortMarkExtent().Y}; }
+TPoint TvxPainterHeaders::SortMarkExtent() const { return {0, 0}; }
 
 // An outlined triangle of SortMarkExtent, its apex up (ascending) or down,
 // centred in rect: the right edge in the first colour, the left edge in the
@@ -142,8 +134,8 @@ TPoint TvxCustomLookAndFeelPainter::SortMarkExtent() const { return {0, 0}; }
 // odd-wide so the apex has a single middle column; the edges are set pixel
 // by pixel, row by row, so the two sides mirror each other exactly (a line
 // drawn the other way rounds its half steps the other way).
-void TvxCustomLookAndFeelPainter::PaintSortTriangle(TvxCanvas* canvas, const TRect& rect, TColor secondColor,
-                                                    TColor firstColor, bool ascending) const {
+void TvxPainterHeaders::PaintSortTriangle(TvxCanvas* canvas, const TRect& rect, TColor secondColor, TColor firstColor,
+                                          bool ascending) const {
   const TPoint size = SortMarkExtent();
   const int w = size.X, h = size.Y, s = ascending ? 1 : -1;
   if (w <= 0 || h < 2) return;
@@ -161,104 +153,80 @@ void TvxCustomLookAndFeelPainter::PaintSortTriangle(TvxCanvas* canvas, const TRe
   dot(x - half, apex + (h - 1) * s, 2 * half + 1, ascending ? firstColor : secondColor);
 }
 
-// --- Grid areas (154-168) -------------------------------------------------------------------
+// --- Footers (TvxPainterFooters) -----------------------------------------------------------------
 
-void TvxCustomLookAndFeelPainter::PaintGroupByArea(TvxCanvas* canvas, const TRect& rect, bool transparent,
-                                                   TColor color, TBitmap* bitmap) const {
-  PaintBackground(canvas, rect, transparent, color, bitmap);
+void TvxPainterFooters::PaintFooterPanel(TvxCanvas* canvas, const TRect& rect, TvxBorders) const {
+  const int separator = FooterSeparatorHeight();
+  PaintFooterSeparator(canvas, vxRectWithHeight(rect, separator));
+  PaintFooterFrame(canvas, vxRectWithVertBounds(rect, rect.Top + separator, rect.Bottom));
 }
 
-// Every painter's grid draws its Office11 group rows in the current
-// colour scheme's colours.
-TColor TvxCustomLookAndFeelPainter::Office11GroupRowContentColor(bool selected) const {
-  return selected ? clWindow : TColor(vdOffice11GroupRowContentColor);
+int TvxPainterFooters::FooterBorderWidth() const { return 0; }
+int TvxPainterFooters::FooterCellBorderWidth() const { return 0; }
+int TvxPainterFooters::FooterCellSpacing() const { return 0; }
+bool TvxPainterFooters::FooterCellsPaintedFirst() const { return true; }
+TColor TvxPainterFooters::FooterSeparatorColor() const { return clBtnShadow; }
+int TvxPainterFooters::FooterSeparatorHeight() const { return 1; }
+
+TRect TvxPainterFooters::FooterCellContentBounds(const TRect& rect) const {
+  const int w = FooterCellBorderWidth();
+  return vxInflatedRect(rect, -w, -w);
 }
 
-TColor TvxCustomLookAndFeelPainter::Office11GroupRowSeparatorColor() const {
-  return vdOffice11GroupRowSeparatorColor;
-}
-TColor TvxCustomLookAndFeelPainter::Office11GroupRowTextColor() const { return vdOffice11GroupRowTextColor; }
-bool TvxCustomLookAndFeelPainter::HeaderElementIsOpaque() const { return HeaderIsOpaque(); }
-TColor TvxCustomLookAndFeelPainter::GroupByAreaColor() const { return HeaderBackgroundColor(); }
-TColor TvxCustomLookAndFeelPainter::GroupByAreaTextColor() const { return HeaderBackgroundTextColor(); }
-
-void TvxCustomLookAndFeelPainter::PaintLayoutViewItem(TvxCanvas* canvas, const TRect& rect, int itemState,
-                                                      bool) const {
-  canvas->FillAreaWithColor(rect, itemState == vxLayoutViewItemSelected ? SelectionColor() : GroupRowColor());
+TRect TvxPainterFooters::FooterCellTextBounds(const TRect& rect) const {
+  return vxInflatedRect(FooterCellContentBounds(rect), -2, -2);
 }
 
-void TvxCustomLookAndFeelPainter::PaintLayoutViewRecordCaption(TvxCanvas* canvas, const TRect& rect, int,
-                                                               int recordState) const {
-  PaintLayoutViewRecordEdges(canvas, rect, recordState, vxAllBorders);
-  canvas->FillAreaWithColor(rect,
-                            recordState == vxLayoutViewRecordSelected ? SelectionColor() : GroupRowColor());
-}
-
-void TvxCustomLookAndFeelPainter::PaintLayoutViewRecordEdges(TvxCanvas* canvas, const TRect& rect, int recordState,
-                                                             TvxBorders borders) const {
-  // The strips leave the clip region, so that the caller's fill keeps them.
-  const TColor color = recordState == vxLayoutViewRecordSelected ? SelectionColor() : clBtnShadow;
-  canvas->DrawFrameSides(rect, color, 1, borders, true);
-}
-
-void TvxCustomLookAndFeelPainter::PaintLayoutViewRecord(TvxCanvas* canvas, const TRect& rect, int,
-                                                        int recordState, TvxBorders borders) const {
-  PaintLayoutViewRecordEdges(canvas, rect, recordState, borders);
-  canvas->FillAreaWithColor(rect, GroupRowColor());
-}
-
-void TvxCustomLookAndFeelPainter::PaintLayoutViewRecordExpandButton(TvxCanvas*, const TRect&, TvxButtonState,
-                                                                    bool) const {}
-TRect TvxCustomLookAndFeelPainter::LayoutViewPadding(int) const { return {}; }
-TRect TvxCustomLookAndFeelPainter::LayoutViewSpacing(int) const { return {}; }
-TvxBorders TvxCustomLookAndFeelPainter::LayoutViewRecordBorders(int) const { return vxAllBorders; }
-
-// --- Footers, filter buttons, forms and popups (169-189) ----------------------------------
-
-int TvxCustomLookAndFeelPainter::FooterBorderWidth() const { return 0; }
-int TvxCustomLookAndFeelPainter::FooterCellBorderWidth() const { return 0; }
-int TvxCustomLookAndFeelPainter::FooterCellSpacing() const { return 0; }
-bool TvxCustomLookAndFeelPainter::FooterCellsPaintedFirst() const { return true; }
-TColor TvxCustomLookAndFeelPainter::FooterSeparatorColor() const { return clBtnShadow; }
-int TvxCustomLookAndFeelPainter::FooterSeparatorHeight() const { return 1; }
-
-void TvxCustomLookAndFeelPainter::PaintFooterCellWithFrame(TvxCanvas* canvas, const TRect& rect,
-                                                           TAlignment horzAlignment, TTextLayout vertAlignment,
-                                                           bool multiLine, const String& text, TFont* font,
-                                                           TColor textColor, TColor backgroundColor,
-                                                           const TvxDrawBackgroundEvent& onDrawBackground) const {
+void TvxPainterFooters::PaintFooterCellWithFrame(TvxCanvas* canvas, const TRect& rect, TAlignment horzAlignment,
+                                                 TTextLayout vertAlignment, bool multiLine, const String& text,
+                                                 TFont* font, TColor textColor, TColor backgroundColor,
+                                                 const TvxDrawBackgroundEvent& onDrawBackground) const {
   PaintFooterCellFrame(canvas, rect);
   PaintFooterCell(canvas, rect, horzAlignment, vertAlignment, multiLine, text, font, textColor, backgroundColor,
                   onDrawBackground);
 }
 
-void TvxCustomLookAndFeelPainter::PaintFooterCell(TvxCanvas* canvas, const TRect& rect, TAlignment horzAlignment,
-                                                  TTextLayout vertAlignment, bool multiLine, const String& text,
-                                                  TFont* font, TColor textColor, TColor backgroundColor,
-                                                  const TvxDrawBackgroundEvent& onDrawBackground) const {
+void TvxPainterFooters::PaintFooterCell(TvxCanvas* canvas, const TRect& rect, TAlignment horzAlignment,
+                                        TTextLayout vertAlignment, bool multiLine, const String& text, TFont* font,
+                                        TColor textColor, TColor backgroundColor,
+                                        const TvxDrawBackgroundEvent& onDrawBackground) const {
   PaintContent(canvas, FooterCellContentBounds(rect), FooterCellTextBounds(rect), vxbsDefault, horzAlignment,
                vertAlignment, multiLine, false, text, font, textColor, backgroundColor, onDrawBackground, true);
 }
 
-void TvxCustomLookAndFeelPainter::PaintFooterFrame(TvxCanvas*, const TRect&) const {}
-void TvxCustomLookAndFeelPainter::PaintFooterCellFrame(TvxCanvas*, const TRect&) const {}
+void TvxPainterFooters::PaintFooterFrame(TvxCanvas*, const TRect&) const {}
+void TvxPainterFooters::PaintFooterCellFrame(TvxCanvas*, const TRect&) const {}
 
-void TvxCustomLookAndFeelPainter::PaintFooterBackground(TvxCanvas* canvas, const TRect& rect,
-                                                        const TvxAreaViewParams& viewParams) const {
+void TvxPainterFooters::PaintFooterBackground(TvxCanvas* canvas, const TRect& rect,
+                                              const TvxAreaViewParams& viewParams) const {
   if (!rect.IsEmpty()) FillFromViewParams(canvas, rect, viewParams);
 }
 
-void TvxCustomLookAndFeelPainter::PaintFooterSeparator(TvxCanvas* canvas, const TRect& rect) const {
+void TvxPainterFooters::PaintFooterSeparator(TvxCanvas* canvas, const TRect& rect) const {
   canvas->FillAreaWithColor(rect, FooterSeparatorColor());
 }
 
-void TvxCustomLookAndFeelPainter::PaintCheckBoxForKind(TvxCanvas* canvas, const TRect& rect, TvxButtonState state,
-                                                       bool checked) const {
-  PaintCheckBoxForState(canvas, rect, state, checked);
+// --- Group-by area, group rows, filter, indicators (TvxPainterGridAreas) -------------------------
+
+void TvxPainterGridAreas::PaintGroupByArea(TvxCanvas* canvas, const TRect& rect, bool transparent, TColor color,
+                                           TBitmap* bitmap) const {
+  PaintBackground(canvas, rect, transparent, color, bitmap);
 }
 
-void TvxCustomLookAndFeelPainter::PaintFilterCloseButton(TvxCanvas* canvas, const TRect& rect,
-                                                         TvxButtonState state) const {
+TColor TvxPainterGridAreas::GroupByAreaColor() const { return HeaderBackgroundColor(); }
+TColor TvxPainterGridAreas::GroupByAreaTextColor() const { return HeaderBackgroundTextColor(); }
+
+// Every painter's grid draws its Office11 group rows in the current
+// colour scheme's colours.
+TColor TvxPainterGridAreas::Office11GroupRowContentColor(bool selected) const {
+  return selected ? clWindow : TColor(vdOffice11GroupRowContentColor);
+}
+
+TColor TvxPainterGridAreas::Office11GroupRowSeparatorColor() const { return vdOffice11GroupRowSeparatorColor; }
+
+TColor TvxPainterGridAreas::Office11GroupRowTextColor() const { return vdOffice11GroupRowTextColor; }
+
+void TvxPainterGridAreas::PaintFilterCloseButton(TvxCanvas* canvas, const TRect& rect, TvxButtonState state) const {
   PaintButtonFrame(canvas, rect, state);
   const int w = ButtonBorderWidth(vxbsNormal);
   const TRect inner = vxInflatedRect(rect, -w, -w);
@@ -266,35 +234,18 @@ void TvxCustomLookAndFeelPainter::PaintFilterCloseButton(TvxCanvas* canvas, cons
   PaintButtonCross(canvas, inner, ButtonGlyphColor(state, clDefault), ButtonGlyphState(state));
 }
 
-void TvxCustomLookAndFeelPainter::PaintFilterDropDownButton(TvxCanvas*, const TRect&, TvxButtonState, bool) const {}
+void TvxPainterGridAreas::PaintFilterDropDownButton(TvxCanvas*, const TRect&, TvxButtonState, bool) const {}
 
-void TvxCustomLookAndFeelPainter::PaintFilterPanel(TvxCanvas* canvas, const TRect& rect, bool transparent,
-                                                   TColor color, TBitmap* bitmap) const {
+void TvxPainterGridAreas::PaintFilterPanel(TvxCanvas* canvas, const TRect& rect, bool transparent, TColor color,
+                                           TBitmap* bitmap) const {
   PaintBackground(canvas, rect, transparent, color, bitmap);
 }
 
-TPoint TvxCustomLookAndFeelPainter::FilterActivateButtonExtent() const { return {13, 13}; }
-TPoint TvxCustomLookAndFeelPainter::FilterCloseButtonExtent() const { return {16, 14}; }
-TPoint TvxCustomLookAndFeelPainter::FilterDropDownButtonExtent() const { return {15, 0}; }
+TPoint TvxPainterGridAreas::FilterActivateButtonExtent() const { return {13, 13}; }
+TPoint TvxPainterGridAreas::FilterCloseButtonExtent() const { return {16, 14}; }
+TPoint TvxPainterGridAreas::FilterDropDownButtonExtent() const { return {15, 0}; }
 
-void TvxCustomLookAndFeelPainter::PaintFormClientArea(TvxCanvas* canvas, const TRect& rect) const {
-  canvas->FillAreaWithColor(rect, clBtnFace);
-}
-
-TvxEditPopupBorderStyle TvxCustomLookAndFeelPainter::PreferredPopupBorderStyle() const { return epbsSingle; }
-
-// --- Tabs, indicators, scroll bars, size grips (190-208) ----------------------------------
-
-void TvxCustomLookAndFeelPainter::PaintTab(TvxCanvas*, const TRect&, TvxBorders, const String&, TvxButtonState,
-                                           bool, TFont*, TColor, TColor, bool) const {}
-void TvxCustomLookAndFeelPainter::PaintTabEdge(TvxCanvas*, const TRect&, TvxBorder, TvxBorders, bool) const {}
-void TvxCustomLookAndFeelPainter::PaintTabStripBackground(TvxCanvas*, const TRect&, TvxBorders, bool) const {}
-bool TvxCustomLookAndFeelPainter::CanPaintTab(bool) const { return false; }
-bool TvxCustomLookAndFeelPainter::HotTracksTabs(bool) const { return false; }
-int TvxCustomLookAndFeelPainter::TabEdgeWidth(bool) const { return 0; }
-
-void TvxCustomLookAndFeelPainter::PaintIndicatorCustomizationMark(TvxCanvas* canvas, const TRect& rect,
-                                                                  TColor color) const {
+void TvxPainterGridAreas::PaintIndicatorCustomizationMark(TvxCanvas* canvas, const TRect& rect, TColor color) const {
   canvas->PenObject()->SetColor(color);
   const int width = rect.Width() - 6;
   const int base = (rect.Top + rect.Bottom - 9) / 2;
@@ -306,51 +257,66 @@ void TvxCustomLookAndFeelPainter::PaintIndicatorCustomizationMark(TvxCanvas* can
   }
 }
 
-void TvxCustomLookAndFeelPainter::PaintIndicatorImage(TvxCanvas* canvas, const TRect& rect,
-                                                      int indicatorKind) const {
+void TvxPainterGridAreas::PaintIndicatorImage(TvxCanvas* canvas, const TRect& rect, int indicatorKind) const {
   TvxImageList* images = vxIndicatorImages();
   if (indicatorKind == 0 || !images) return;
   canvas->DrawImageListImage(images, (rect.Left + rect.Right - images->Width()) / 2,
                              (rect.Top + rect.Bottom - images->Height()) / 2, indicatorKind - 1, true);
 }
 
-void TvxCustomLookAndFeelPainter::PaintIndicatorCell(TvxCanvas* canvas, const TRect& rect, int indicatorKind,
-                                                     TColor backgroundColor,
-                                                     const TvxDrawBackgroundEvent& onDrawBackground) const {
+void TvxPainterGridAreas::PaintIndicatorCell(TvxCanvas* canvas, const TRect& rect, int indicatorKind,
+                                             TColor backgroundColor,
+                                             const TvxDrawBackgroundEvent& onDrawBackground) const {
   PaintHeader(canvas, rect, rect, 0, HeaderOwnBorders(Top | Bottom), vxbsNormal, taLeftJustify, tlTop, false,
               false, "", nullptr, clNone, backgroundColor, onDrawBackground);
   PaintIndicatorImage(canvas, rect, indicatorKind);
 }
 
-void TvxCustomLookAndFeelPainter::PaintIndicatorCellWithColors(TvxCanvas* canvas, const TRect& rect,
-                                                               int indicatorKind, TColor backgroundColor,
-                                                               const TvxDrawBackgroundEvent& onDrawBackground) const {
+void TvxPainterGridAreas::PaintIndicatorCellWithColors(TvxCanvas* canvas, const TRect& rect, int indicatorKind,
+                                                       TColor backgroundColor,
+                                                       const TvxDrawBackgroundEvent& onDrawBackground) const {
   PaintHeaderPlain(canvas, rect, rect, 0, vxAllBorders, vxbsNormal, taLeftJustify, tlTop, false, false, "",
                    nullptr, clNone, backgroundColor, onDrawBackground);
   PaintIndicatorImage(canvas, rect, indicatorKind);
 }
 
-bool TvxCustomLookAndFeelPainter::IndicatorPaintsCellsFirst() const { return true; }
-int TvxCustomLookAndFeelPainter::ScrollBarMinThumbLength(bool) const { return 8; }
+bool TvxPainterGridAreas::IndicatorPaintsCellsFirst() const { return true; }
 
-void TvxCustomLookAndFeelPainter::PaintScrollBarTrack(TvxCanvas* canvas, const TRect& rect, bool horizontal) const {
+void TvxPainterGridAreas::PaintButtonCross(TvxCanvas* canvas, const TRect& rect, TColor color,
+                                           TvxButtonState state) const {
+  int n = FilterCloseButtonExtent().X / 2;
+  if (n % 2 == 0) --n;
+  canvas->PenObject()->SetColor(color);
+  for (int k = 0; k < 2; ++k) {
+    int x = (rect.Left + rect.Right - n) / 2 + k, y = (rect.Top + rect.Bottom - n) / 2;
+    if (state == vxbsPressed) ++x, ++y;
+    DrawLine(canvas, x, y, x + n, y + n);
+    DrawLine(canvas, x, y + n - 1, x + n, y - 1);
+  }
+}
+
+// --- Scroll bars and size grips (TvxPainterScrollBars) -------------------------------------------
+
+int TvxPainterScrollBars::ScrollBarMinThumbLength(bool) const { return 8; }
+
+void TvxPainterScrollBars::PaintScrollBarTrack(TvxCanvas* canvas, const TRect& rect, bool horizontal) const {
   PaintScrollBarElement(canvas, horizontal, rect, sbpPageUp, vxbsNormal);
 }
 
-void TvxCustomLookAndFeelPainter::PaintScrollBarElement(TvxCanvas*, bool, const TRect&, TvxScrollBarPart,
-                                                        TvxButtonState) const {}
+void TvxPainterScrollBars::PaintScrollBarElement(TvxCanvas*, bool, const TRect&, TvxScrollBarPart,
+                                                 TvxButtonState) const {}
 
-TSize TvxCustomLookAndFeelPainter::SizeGripExtent() const {
+TSize TvxPainterScrollBars::SizeGripExtent() const {
   return {GetSystemMetrics(SM_CXVSCROLL), GetSystemMetrics(SM_CYHSCROLL)};
 }
 
-void TvxCustomLookAndFeelPainter::PaintSizeGrip(TvxCanvas* canvas, const TRect& rect) const {
+void TvxPainterScrollBars::PaintSizeGrip(TvxCanvas* canvas, const TRect& rect) const {
   RECT r = rect;
   DrawFrameControl(canvas->DeviceContext(), &r, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
 }
 
-void TvxCustomLookAndFeelPainter::PaintSizeGripAtCorner(TvxCanvas* canvas, const TRect& rect,
-                                                        TColor backgroundColor, TvxCorner corner) const {
+void TvxPainterScrollBars::PaintSizeGripAtCorner(TvxCanvas* canvas, const TRect& rect, TColor backgroundColor,
+                                                 TvxCorner corner) const {
   // The grip is drawn for the bottom-right corner, then turned and flipped
   // into the asked one.
   TvxBitmap bitmap(rect);
@@ -367,14 +333,23 @@ void TvxCustomLookAndFeelPainter::PaintSizeGripAtCorner(TvxCanvas* canvas, const
   canvas->CopyAreaFrom(rect, bitmap.Canvas(), bitmap.GetFullRect());
 }
 
-TSize TvxCustomLookAndFeelPainter::TabCloseButtonExtent() const { return {14, 14}; }
-
-void TvxCustomLookAndFeelPainter::PaintTabCloseButton(TvxCanvas* canvas, const TRect& rect,
-                                                      TvxButtonState state) const {
-  PaintFilterCloseButton(canvas, rect, state);
-}
-
-TvxArrowDirection TvxCustomLookAndFeelPainter::ScrollBarArrowDirection(bool horizontal, TvxScrollBarPart part) {
+TvxArrowDirection TvxPainterScrollBars::ScrollBarArrowDirection(bool horizontal, TvxScrollBarPart part) {
   static constexpr TvxArrowDirection kDirections[4] = {adUp, adDown, adLeft, adRight};
   return kDirections[(horizontal ? 2 : 0) + (part == sbpLineUp ? 0 : 1)];
+}
+
+// --- Tabs (TvxPainterTabs) -----------------------------------------------------------------------
+
+void TvxPainterTabs::PaintTab(TvxCanvas*, const TRect&, TvxBorders, const String&, TvxButtonState, bool, TFont*, TColor,
+                              TColor, bool) const {}
+
+void TvxPainterTabs::PaintTabEdge(TvxCanvas*, const TRect&, TvxBorder, TvxBorders, bool) const {}
+void TvxPainterTabs::PaintTabStripBackground(TvxCanvas*, const TRect&, TvxBorders, bool) const {}
+bool TvxPainterTabs::CanPaintTab(bool) const { return false; }
+bool TvxPainterTabs::HotTracksTabs(bool) const { return false; }
+int TvxPainterTabs::TabEdgeWidth(bool) const { return 0; }
+TSize TvxPainterTabs::TabCloseButtonExtent() const { return {14, 14}; }
+
+void TvxPainterTabs::PaintTabCloseButton(TvxCanvas* canvas, const TRect& rect, TvxButtonState state) const {
+  PaintFilterCloseButton(canvas, rect, state);
 }

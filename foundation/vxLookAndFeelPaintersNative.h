@@ -132,10 +132,9 @@ class TvxWinXPLookAndFeelPainter : public TvxStandardLookAndFeelPainter {
   void PaintSplitter(TvxCanvas* canvas, const TRect& rect, bool highlighted, bool dragging,
                      bool horizontal) const override;
 
-  /* 270 */ virtual void PaintThemedText(TvxCanvas* canvas, HTHEME theme, int part, int state, TFont* font,
-                                         TColor color, const String& text, TAlignment horzAlignment,
-                                         TTextLayout vertAlignment, bool multiLine, bool endEllipsis,
-                                         bool showPrefix, const TRect& rect) const;
+  virtual void PaintThemedText(TvxCanvas* canvas, HTHEME theme, int part, int state, TFont* font, TColor color,
+                               const String& text, TAlignment horzAlignment, TTextLayout vertAlignment,
+                               bool multiLine, bool endEllipsis, bool showPrefix, const TRect& rect) const;
 
  protected:
   TvxWinXPLookAndFeelPainter() = default;

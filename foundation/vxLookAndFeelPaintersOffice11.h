@@ -6,8 +6,9 @@
 // scheme (vdOffice11.h), gradients and grip dots; someone must hold a
 // reference to those colours (vdAddRefOffice11Colors) while it paints.
 //
-// Both add operations after the 270 of the interface: 270-273 on the
-// ultra-flat painter, 274-277 on the Office11 one.
+// Each adds a few colour operations of its own, declared first in its class:
+// the ultra-flat painter its button and highlight frame colours, the
+// Office11 painter its gradient and edge colours.
 #pragma once
 
 #include "foundation/vxLookAndFeelPainters.h"
@@ -17,10 +18,10 @@ class TvxUltraFlatLookAndFeelPainter : public TvxCustomLookAndFeelPainter {
   static const TvxUltraFlatLookAndFeelPainter& Painter();
   const char* ClassName() const override { return "TvxUltraFlatLookAndFeelPainter"; }
 
-  /* 270 */ virtual TColor ButtonFrameColor(TvxButtonState state) const;
-  /* 271 */ virtual TColor HotButtonFrameColor() const;
-  /* 272 */ virtual TColor PlainButtonFrameColor() const;
-  /* 273 */ virtual TColor HighlightFrameColor() const;
+  virtual TColor ButtonFrameColor(TvxButtonState state) const;
+  virtual TColor HotButtonFrameColor() const;
+  virtual TColor PlainButtonFrameColor() const;
+  virtual TColor HighlightFrameColor() const;
 
   void PaintFooterPanel(TvxCanvas* canvas, const TRect& rect, TvxBorders borders) const override;
   void PaintSchedulerNavigationButton(TvxCanvas* canvas, const TRect& rect, const TRect& arrowRect, bool isNext,
@@ -102,10 +103,10 @@ class TvxOffice11LookAndFeelPainter : public TvxUltraFlatLookAndFeelPainter {
   static const TvxOffice11LookAndFeelPainter& Painter();
   const char* ClassName() const override { return "TvxOffice11LookAndFeelPainter"; }
 
-  /* 274 */ virtual TColor BackgroundGradientEndColor() const;
-  /* 275 */ virtual TColor DarkEdgeColor() const;
-  /* 276 */ virtual TColor LightEdgeColor() const;
-  /* 277 */ virtual TColor BackgroundGradientMiddleColor() const;
+  virtual TColor BackgroundGradientEndColor() const;
+  virtual TColor DarkEdgeColor() const;
+  virtual TColor LightEdgeColor() const;
+  virtual TColor BackgroundGradientMiddleColor() const;
 
   TColor ButtonFrameColor(TvxButtonState state) const override;
   TColor HotButtonFrameColor() const override;

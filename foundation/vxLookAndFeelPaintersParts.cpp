@@ -1,7 +1,7 @@
-// The painter interface, completed: scheduler parts and the clock face,
-// editor buttons, navigator glyphs, progress bars, group boxes and panels,
-// track bars, splitters, layout control, print preview and calculator
-// (operations 209-269).
+// The painter interface, completed: editor buttons and the calculator, group
+// boxes and panels, progress bars, track bars, splitters, the layout view and
+// control, print preview, the calendar with its clock face, and the
+// scheduler.
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/ColorContrast.h"
+#include "foundation/vdCore.h"
 #include "foundation/vxGraphicsBitmaps.h"
 #include "foundation/vxGraphicsBlend.h"
 #include "foundation/vxLookAndFeelPainters.h"
@@ -66,191 +67,84 @@ void WriteInvertedText(TvxCanvas* canvas, const String& text, const TRect& textR
 
 }  // namespace
 
-// --- Scheduler and clock (5, 209-221) ------------------------------------------------------
+// --- Editor buttons, container frames, navigator, calculator (TvxPainterEditors) -----------------
 
-void TvxCustomLookAndFeelPainter::CalculateSchedulerNavigationButtonLayout(bool isNext, bool minimal,
-                                                                           int textExtent1, int textExtent2,
-                                                                           TRect& bounds, TRect& textRect,
-                                                                           TRect& arrowRect) const {
-  const TvxSchedulerNavigationButtonMetrics metrics = SchedulerNavigationButtonMetrics(isNext);
-  const TRect& borders = metrics.Borders;
-  const int band = 3 * metrics.ArrowSize.cy;
-  if (minimal || !metrics.HasText) {
-    textRect = {};
-    const int height = band + borders.Top + borders.Bottom;
-    bounds.Top = bounds.Top + (bounds.Height() - height) / 2;
-    bounds.Bottom = bounds.Top + height;
-    arrowRect = vxCenteredRectOfSize(bounds, metrics.ArrowSize);
-    return;
-  }
-  const TRect content = vxRectInsideMargins(bounds, borders);
-  arrowRect = vxCenteredRectOfSize(vxRectWithHeight(content, band), metrics.ArrowSize);
-  textRect = vxRectWithVertBounds(content, content.Top + band + 5, content.Bottom - 2 * metrics.ArrowSize.cy);
-  const int d = std::max(textExtent1, textExtent2) - textRect.Height();
-  if (d >= 1) {
-    arrowRect = vxShiftedRect(arrowRect, 0, -d);
-    textRect = vxInflatedRect(textRect, 0, d);
-    bounds = vxInflatedRect(bounds, 0, d);
-  }
-}
+void TvxPainterEditors::PaintEditButton(TvxCanvas*, const TRect&, int, TvxButtonState, int) const {}
+int TvxPainterEditors::EditButtonTextIndent() const { return 0; }
+TSize TvxPainterEditors::EditButtonExtent() const { return {0, 0}; }
+TColor TvxPainterEditors::EditButtonCaptionColor() const { return clDefault; }
+TColor TvxPainterEditors::ContainerFrameColor(bool) const { return clDefault; }
 
-void TvxCustomLookAndFeelPainter::PaintSchedulerDayCaption(TvxCanvas* canvas, const TRect& rect, const String& text,
-                                                           TvxBorders neighbours, const TvxViewParams& viewParams,
-                                                           int sideArrows, int arrowSize,
-                                                           const TvxDrawBackgroundEvent& onDrawBackground) const {
-  PaintHeader(canvas, rect, rect, neighbours, HeaderOwnBorders(neighbours), vxbsNormal, taCenter, tlCenter, false,
-              false, text, viewParams.Font, viewParams.TextColor, viewParams.Color, onDrawBackground);
-  PaintSideArrows(canvas, rect, sideArrows, arrowSize, clWindowText);
-}
-
-void TvxCustomLookAndFeelPainter::PaintSchedulerOutline(TvxCanvas* canvas, const TRect& rect) const {
-  PaintBorder(canvas, rect);
-}
-
-void TvxCustomLookAndFeelPainter::PaintSchedulerEventProgressBar(TvxCanvas* canvas, const TRect& bounds,
-                                                                 const TRect& progressRect,
-                                                                 const TvxAreaViewParams& viewParams,
-                                                                 bool frameOnly) const {
-  constexpr TColor kFrame = clGray;
-  if (frameOnly)
-    canvas->DrawTwoToneBorders(bounds, kFrame, kFrame, vxAllBorders, 1);
-  else
-    canvas->FillAreaWithFrame(bounds, viewParams, false, 1, kFrame, vxAllBorders);
-  canvas->FillAreaWithColor(progressRect, clNavy);
-}
-
-void TvxCustomLookAndFeelPainter::PaintSchedulerNavigationButtonContent(TvxCanvas* canvas, const TRect& rect,
-                                                                        bool isNext, TvxButtonState state,
-                                                                        const String& text, const TRect& textRect,
-                                                                        const TRect& arrowRect) const {
-  PaintSchedulerNavigationButton(canvas, rect, arrowRect, isNext, state);
-  if (textRect.IsEmpty() || SchedulerNavigationButtonTextColor(isNext, state, clDefault) == clNone) return;
-  const TColor color = SchedulerNavigationButtonTextColor(isNext, state, canvas->FontObject()->Color());
-  vxDrawRotatedText(canvas, text, textRect, DT_CENTER | DT_VCENTER | DT_SINGLELINE, color, raPlus90);
-}
-
-void TvxCustomLookAndFeelPainter::PaintSchedulerNavigationArrow(TvxCanvas* canvas, const TRect& rect, bool isNext,
-                                                                TColor color) const {
-  // Two cells of 2 x 1 walk from the base corners towards the point, which
-  // a one-pixel column closes.
-  canvas->ApplyBrushColor(color);
-  const int step = isNext ? 1 : -1;
-  const int n = (rect.Height() + 1) / 2;
-  int x = isNext ? rect.Left : rect.Right - 2;
-  int top = rect.Top, bottom = rect.Bottom - 1;
-  for (int i = 0; i < n; ++i) {
-    canvas->FillAreaWithColor({x, top, x + 2, top + 1}, clDefault);
-    canvas->FillAreaWithColor({x, bottom, x + 2, bottom + 1}, clDefault);
-    x += step;
-    ++top;
-    --bottom;
-  }
-  const int column = isNext ? rect.Right - 1 : rect.Left;
-  canvas->FillAreaWithColor({column, rect.Top, column + 1, rect.Bottom}, clDefault);
-}
-
-void TvxCustomLookAndFeelPainter::PaintNavigatorPushButton(TvxCanvas* canvas, const TRect& rect,
-                                                           TvxButtonState state) const {
+void TvxPainterEditors::PaintNavigatorPushButton(TvxCanvas* canvas, const TRect& rect, TvxButtonState state) const {
   PaintPushButton(canvas, rect, "", state, true, clDefault, clDefault, false);
 }
 
-void TvxCustomLookAndFeelPainter::PaintSchedulerSplitterEdge(TvxCanvas*, const TRect&, const TvxAreaViewParams&,
-                                                             bool) const {}
-TRect TvxCustomLookAndFeelPainter::SchedulerEventProgressMargins() const { return {2, 2, 2, 2}; }
-
-TColor TvxCustomLookAndFeelPainter::SchedulerNavigationButtonTextColor(bool, TvxButtonState state,
-                                                                       TColor defaultColor) const {
-  return ButtonGlyphColor(state, defaultColor);
-}
-
-TvxSchedulerNavigationButtonMetrics TvxCustomLookAndFeelPainter::SchedulerNavigationButtonMetrics(
-    bool isNext) const {
-  TvxSchedulerNavigationButtonMetrics metrics;
-  metrics.Borders = isNext ? TRect(2, 6, 0, 6) : TRect(0, 6, 2, 6);
-  metrics.HasText = true;
-  metrics.ArrowSize = {7, 7};
-  return metrics;
-}
-
-int TvxCustomLookAndFeelPainter::SpareEdgeWidth() const { return 1; }
-
-void TvxCustomLookAndFeelPainter::PaintClockFace(TvxCanvas* canvas, const TRect& rect, TDateTime time,
-                                                 TColor backgroundColor) const {
-  constexpr double kPi = std::numbers::pi;
-  constexpr TColor kFace = clTeal, kLight = clAqua;
-  SavedClip savedClip(canvas);
-  const int cx = rect.Left + rect.Width() / 2, cy = rect.Top + rect.Height() / 2;
-  const double rx = rect.Width() / 2.0 - 2, ry = rect.Height() / 2.0 - 2;
-  TPen* pen = canvas->PenObject();
-  // The hour marks first; each leaves the clip so that the fill keeps it.
-  for (int i = 0; i < 60; i += 5) {
-    const double a = i * 2 * kPi / 60;
-    const TPoint p = RoundedPoint(cx + rx * std::cos(a), cy + ry * std::sin(a));
-    canvas->PutPixel(p.X, p.Y, kFace);
-    pen->SetColor(kLight);
-    canvas->MovePenTo(p.X - 1, p.Y + 1);
-    canvas->DrawLineTo(p.X - 1, p.Y - 1);
-    canvas->DrawLineTo(p.X + 1, p.Y - 1);
-    pen->SetColor(clBtnText);
-    canvas->MovePenTo(p.X, p.Y + 1);
-    canvas->DrawLineTo(p.X + 1, p.Y + 1);
-    canvas->DrawLineTo(p.X + 1, p.Y - 1);
-    canvas->ExcludeRectFromClip({p.X - 1, p.Y - 1, p.X + 2, p.Y + 2});
-  }
-  canvas->FillAreaWithColor(rect, backgroundColor);
-
-  uint16_t hours, minutes, seconds, milliseconds;
-  DecodeTime(time, hours, minutes, seconds, milliseconds);
-  auto drawHand = [&](double angle, double width, double tail, double tip) {
-    const TPoint kite[4] = {
-        RoundedPoint(cx + tip * rx * std::cos(angle), cy + tip * ry * std::sin(angle)),
-        RoundedPoint(cx + width / 2 * std::cos(angle + kPi / 2), cy + width / 2 * std::sin(angle + kPi / 2)),
-        RoundedPoint(cx + tail * rx * std::cos(angle + kPi), cy + tail * ry * std::sin(angle + kPi)),
-        RoundedPoint(cx + width / 2 * std::cos(angle + 3 * kPi / 2), cy + width / 2 * std::sin(angle + 3 * kPi / 2))};
-    canvas->BrushObject()->SetStyle(bsSolid);
-    canvas->BrushObject()->SetColor(kFace);
-    pen->SetColor(kFace);
-    canvas->DrawPolygonShape(kite, 4);
-  };
-  drawHand(((hours % 12) * 3600 + minutes * 60 + seconds - 10800) * 2 * kPi / 43200, 9, 0.15, 0.75);
-  drawHand((minutes * 60 + seconds - 900) * 2 * kPi / 3600, 7, 0.2, 0.85);
-  const double a = (seconds - 15) * 2 * kPi / 60;
-  pen->SetColor(clRed);
-  const TPoint tip = RoundedPoint(cx + 0.9 * rx * std::cos(a), cy + 0.9 * ry * std::sin(a));
-  DrawLine(canvas, cx, cy, tip.X, tip.Y);
-}
-
-// --- Editor buttons, container frames, navigator glyphs (222-229) ------------------------
-
-void TvxCustomLookAndFeelPainter::PaintEditButton(TvxCanvas*, const TRect&, int, TvxButtonState, int) const {}
-int TvxCustomLookAndFeelPainter::EditButtonTextIndent() const { return 0; }
-TSize TvxCustomLookAndFeelPainter::EditButtonExtent() const { return {0, 0}; }
-TColor TvxCustomLookAndFeelPainter::EditButtonCaptionColor() const { return clDefault; }
-TColor TvxCustomLookAndFeelPainter::ContainerFrameColor(bool) const { return clDefault; }
-
-void TvxCustomLookAndFeelPainter::PaintHeaderPanelFiller(TvxCanvas* canvas, TRect& rect) const {
-  canvas->FillAreaWithColor(rect, CalendarHeaderColor());
-  canvas->DrawEdge3D(rect, false, false, vxAllBorders);
-  rect = vxInflatedRect(rect, -1, -1);
-}
-
-void TvxCustomLookAndFeelPainter::PaintNavigatorButtonGlyph(TvxCanvas* canvas, TvxImageList* images,
-                                                            int imageIndex, int, const TRect& rect, bool enabled,
-                                                            bool) const {
+void TvxPainterEditors::PaintNavigatorButtonGlyph(TvxCanvas* canvas, TvxImageList* images, int imageIndex, int,
+                                                  const TRect& rect, bool enabled, bool) const {
   vxDrawGlyphOrImage(canvas->DeviceContext(), rect, rect, false, clNone, nullptr, false,
                      enabled ? vxgdmNormal : vxgdmDisabled, imageIndex, images, nullptr);
 }
 
-TSize TvxCustomLookAndFeelPainter::NavigatorButtonGlyphExtent() const { return {0, 0}; }
+TSize TvxPainterEditors::NavigatorButtonGlyphExtent() const { return {0, 0}; }
 
-// --- Progress bars (230-235) ------------------------------------------------------------------
+TColor TvxPainterEditors::CalculatorButtonTextColor(int buttonKind) const {
+  if (buttonKind <= 2) return clMaroon;
+  if (buttonKind <= 6) return clRed;
+  if (buttonKind <= 18) return clBlue;
+  if (buttonKind <= 22) return clRed;
+  if (buttonKind <= 25) return clNavy;
+  return buttonKind == 26 ? clRed : clBlue;
+}
 
-void TvxCustomLookAndFeelPainter::PaintProgressBarFrame(TvxCanvas*, const TRect&, bool) const {}
-void TvxCustomLookAndFeelPainter::PaintProgressBarChunk(TvxCanvas*, const TRect&, bool) const {}
+TColor TvxPainterEditors::CalculatorBackgroundColor() const { return clBtnFace; }
 
-void TvxCustomLookAndFeelPainter::PaintProgressBarText(TvxCanvas* canvas, bool vertical, bool solid,
-                                                       const String& text, const TRect& textRect, int,
-                                                       const TRect& filledRect, TColor textColor) const {
+// --- Group boxes and panels (TvxPainterGroupBoxes) -----------------------------------------------
+
+void TvxPainterGroupBoxes::PaintGroupBoxContent(TvxCanvas*, const TRect&, TRect) const {}
+void TvxPainterGroupBoxes::PaintGroupBoxCaption(TvxCanvas*, const TRect&, int) const {}
+void TvxPainterGroupBoxes::PaintGroupBoxBorder(TvxCanvas*, const TRect&, int, TvxBorders) const {}
+
+void TvxPainterGroupBoxes::PaintGroupBoxExpandButton(TvxCanvas* canvas, const TRect& rect, TvxButtonState state,
+                                                     bool expanded, TvxRotation rotation) const {
+  PaintChevronButton(canvas, rect, state, expanded, rotation);
+}
+
+void TvxPainterGroupBoxes::PaintGroupBoxFrame(TvxCanvas*, const TRect&, int, int, TvxBorders) const {}
+TRect TvxPainterGroupBoxes::GroupBoxFrameWidths(bool, int) const { return {}; }
+
+TColor TvxPainterGroupBoxes::GroupBoxCaptionTextColor(bool enabled, int) const {
+  return enabled ? clWindowText : clBtnShadow;
+}
+
+bool TvxPainterGroupBoxes::GroupBoxNeedsParentBackground(bool, int) const { return false; }
+
+void TvxPainterGroupBoxes::PaintGroupBoxBackground(TvxCanvas* canvas, TWinControl*, const TRect& rect, TColor,
+                                                   TColor) const {
+  PaintGroupBoxContent(canvas, rect, rect);
+}
+
+void TvxPainterGroupBoxes::PaintGroupPanelBorder(TvxCanvas*, const TRect&) const {}
+
+void TvxPainterGroupBoxes::PaintGroupBoxCaptionForPosition(TvxCanvas* canvas, const TRect& rect,
+                                                           int captionPosition) const {
+  PaintGroupBoxCaption(canvas, rect, captionPosition);
+}
+
+void TvxPainterGroupBoxes::PaintGroupPanel(TvxCanvas* canvas, const TRect& rect, bool) const {
+  canvas->FillAreaWithColor(rect, clBtnFace);
+}
+
+TRect TvxPainterGroupBoxes::GroupPanelContentOffsets() const { return {}; }
+TColor TvxPainterGroupBoxes::GroupPanelTextColor() const { return GroupBoxCaptionTextColor(true, vxgcpTop); }
+
+// --- Progress bars (TvxPainterProgressBars) ------------------------------------------------------
+
+void TvxPainterProgressBars::PaintProgressBarFrame(TvxCanvas*, const TRect&, bool) const {}
+void TvxPainterProgressBars::PaintProgressBarChunk(TvxCanvas*, const TRect&, bool) const {}
+
+void TvxPainterProgressBars::PaintProgressBarText(TvxCanvas* canvas, bool vertical, bool solid, const String& text,
+                                                  const TRect& textRect, int, const TRect& filledRect,
+                                                  TColor textColor) const {
   SavedCanvasState savedState(canvas);
   if (vertical) canvas->ApplyFontAngle(270);
   if (textColor == clDefault || !solid) textColor = ProgressBarDefaultTextColor();
@@ -282,70 +176,30 @@ void TvxCustomLookAndFeelPainter::PaintProgressBarText(TvxCanvas* canvas, bool v
   platform->TextOut(origin.X, origin.Y, text);
 }
 
-TRect TvxCustomLookAndFeelPainter::ProgressBarFrameWidths(bool) const { return {}; }
-TColor TvxCustomLookAndFeelPainter::ProgressBarDefaultTextColor() const { return ProgressBarTextColor(false); }
+TRect TvxPainterProgressBars::ProgressBarFrameWidths(bool) const { return {}; }
+TColor TvxPainterProgressBars::ProgressBarDefaultTextColor() const { return ProgressBarTextColor(false); }
 
-TColor TvxCustomLookAndFeelPainter::ProgressBarTextColor(bool overFilledPart) const {
+TColor TvxPainterProgressBars::ProgressBarTextColor(bool overFilledPart) const {
   return overFilledPart ? clDefault : clWindowText;
 }
 
-// --- Group boxes and panels (236-249) ---------------------------------------------------------
+// --- Track bars (TvxPainterTrackBars) ------------------------------------------------------------
 
-void TvxCustomLookAndFeelPainter::PaintGroupBoxContent(TvxCanvas*, const TRect&, TRect) const {}
-void TvxCustomLookAndFeelPainter::PaintGroupBoxCaption(TvxCanvas*, const TRect&, int) const {}
-void TvxCustomLookAndFeelPainter::PaintGroupBoxBorder(TvxCanvas*, const TRect&, int, TvxBorders) const {}
-
-void TvxCustomLookAndFeelPainter::PaintGroupBoxExpandButton(TvxCanvas* canvas, const TRect& rect,
-                                                            TvxButtonState state, bool expanded,
-                                                            TvxRotation rotation) const {
-  PaintChevronButton(canvas, rect, state, expanded, rotation);
-}
-
-void TvxCustomLookAndFeelPainter::PaintGroupBoxFrame(TvxCanvas*, const TRect&, int, int, TvxBorders) const {}
-TRect TvxCustomLookAndFeelPainter::GroupBoxFrameWidths(bool, int) const { return {}; }
-
-TColor TvxCustomLookAndFeelPainter::GroupBoxCaptionTextColor(bool enabled, int) const {
-  return enabled ? clWindowText : clBtnShadow;
-}
-
-bool TvxCustomLookAndFeelPainter::GroupBoxNeedsParentBackground(bool, int) const { return false; }
-
-void TvxCustomLookAndFeelPainter::PaintGroupBoxBackground(TvxCanvas* canvas, TWinControl*, const TRect& rect,
-                                                          TColor, TColor) const {
-  PaintGroupBoxContent(canvas, rect, rect);
-}
-
-void TvxCustomLookAndFeelPainter::PaintGroupPanelBorder(TvxCanvas*, const TRect&) const {}
-
-void TvxCustomLookAndFeelPainter::PaintGroupBoxCaptionForPosition(TvxCanvas* canvas, const TRect& rect,
-                                                                  int captionPosition) const {
-  PaintGroupBoxCaption(canvas, rect, captionPosition);
-}
-
-void TvxCustomLookAndFeelPainter::PaintGroupPanel(TvxCanvas* canvas, const TRect& rect, bool) const {
-  canvas->FillAreaWithColor(rect, clBtnFace);
-}
-
-TRect TvxCustomLookAndFeelPainter::GroupPanelContentOffsets() const { return {}; }
-TColor TvxCustomLookAndFeelPainter::GroupPanelTextColor() const { return GroupBoxCaptionTextColor(true, vxgcpTop); }
-
-// --- Track bars (250-258) ---------------------------------------------------------------------
-
-void TvxCustomLookAndFeelPainter::CorrectTrackBarThumbBounds(TvxCanvas*, TRect& rect, bool, int) const {
+void TvxPainterTrackBars::CorrectTrackBarThumbBounds(TvxCanvas*, TRect& rect, bool, int) const {
   ++rect.Right;
   ++rect.Bottom;
 }
 
-void TvxCustomLookAndFeelPainter::PaintTrackBarTrack(TvxCanvas* canvas, const TRect& rect, const TRect&, bool, bool,
-                                                     bool, TColor color) const {
+void TvxPainterTrackBars::PaintTrackBarTrack(TvxCanvas* canvas, const TRect& rect, const TRect&, bool, bool, bool,
+                                             TColor color) const {
   canvas->FillAreaWithColor(rect, color);
   PaintTrackBarTrackBorder(canvas, rect);
 }
 
-void TvxCustomLookAndFeelPainter::PaintTrackBarTrackBorder(TvxCanvas*, const TRect&) const {}
+void TvxPainterTrackBars::PaintTrackBarTrackBorder(TvxCanvas*, const TRect&) const {}
 
-void TvxCustomLookAndFeelPainter::PaintTrackBarThumb(TvxCanvas* canvas, const TRect& rect, TvxButtonState,
-                                                     bool horizontal, int shape, TColor color) const {
+void TvxPainterTrackBars::PaintTrackBarThumb(TvxCanvas* canvas, const TRect& rect, TvxButtonState, bool horizontal,
+                                             int shape, TColor color) const {
   canvas->PenObject()->SetColor(color);
   canvas->BrushObject()->SetStyle(bsSolid);
   canvas->BrushObject()->SetColor(color);
@@ -402,21 +256,21 @@ void TvxCustomLookAndFeelPainter::PaintTrackBarThumb(TvxCanvas* canvas, const TR
                                 {outer, size_t(darkCount)});
 }
 
-void TvxCustomLookAndFeelPainter::PaintTrackBarPointedThumbEdge(TvxCanvas*, std::span<const TPoint>,
-                                                                std::span<const TPoint>,
-                                                                std::span<const TPoint>) const {}
-void TvxCustomLookAndFeelPainter::PaintTrackBarBoxThumbEdge(TvxCanvas*, const TRect&) const {}
-TSize TvxCustomLookAndFeelPainter::TrackBarThumbExtent(bool) const { return {0, 0}; }
-TColor TvxCustomLookAndFeelPainter::TrackBarTickMarkColor(bool) const { return clDefault; }
-int TvxCustomLookAndFeelPainter::TrackBarTrackThickness() const { return 0; }
+void TvxPainterTrackBars::PaintTrackBarPointedThumbEdge(TvxCanvas*, std::span<const TPoint>, std::span<const TPoint>,
+                                                        std::span<const TPoint>) const {}
 
-// --- Splitters (259-262) ----------------------------------------------------------------------
+void TvxPainterTrackBars::PaintTrackBarBoxThumbEdge(TvxCanvas*, const TRect&) const {}
+TSize TvxPainterTrackBars::TrackBarThumbExtent(bool) const { return {0, 0}; }
+TColor TvxPainterTrackBars::TrackBarTickMarkColor(bool) const { return clDefault; }
+int TvxPainterTrackBars::TrackBarTrackThickness() const { return 0; }
 
-TColor TvxCustomLookAndFeelPainter::SplitterGripHighlightColor(bool) const { return clWhite; }
-TColor TvxCustomLookAndFeelPainter::SplitterGripShadowColor(bool) const { return clBtnShadow; }
+// --- Splitters (TvxPainterSplitters) -------------------------------------------------------------
 
-void TvxCustomLookAndFeelPainter::PaintSplitter(TvxCanvas* canvas, const TRect& rect, bool highlighted, bool,
-                                                bool horizontal) const {
+TColor TvxPainterSplitters::SplitterGripHighlightColor(bool) const { return clWhite; }
+TColor TvxPainterSplitters::SplitterGripShadowColor(bool) const { return clBtnShadow; }
+
+void TvxPainterSplitters::PaintSplitter(TvxCanvas* canvas, const TRect& rect, bool highlighted, bool,
+                                        bool horizontal) const {
   // The grip is a one-pixel line along the splitter with four single-pixel
   // gaps around its middle: a long line, three 2-pixel dashes, a long line.
   // It loses its last pixel so that the highlight copy, one pixel down and
@@ -451,26 +305,54 @@ void TvxCustomLookAndFeelPainter::PaintSplitter(TvxCanvas* canvas, const TRect& 
   if (wide) drawGrip(1, SplitterGripHighlightColor(highlighted));
 }
 
-TSize TvxCustomLookAndFeelPainter::SplitterExtent(bool horizontal) const {
-  return horizontal ? TSize{17, 2} : TSize{2, 17};
+TSize TvxPainterSplitters::SplitterExtent(bool horizontal) const { return horizontal ? TSize{17, 2} : TSize{2, 17}; }
+
+// --- Layout view and layout control (TvxPainterLayouts) ------------------------------------------
+
+void TvxPainterLayouts::PaintLayoutViewItem(TvxCanvas* canvas, const TRect& rect, int itemState, bool) const {
+  canvas->FillAreaWithColor(rect, itemState == vxLayoutViewItemSelected ? SelectionColor() : GroupRowColor());
 }
 
-// --- Layout control, print preview, calculator (263-269) ---------------------------------
+void TvxPainterLayouts::PaintLayoutViewRecordCaption(TvxCanvas* canvas, const TRect& rect, int, int recordState) const {
+  PaintLayoutViewRecordEdges(canvas, rect, recordState, vxAllBorders);
+  canvas->FillAreaWithColor(rect,
+                            recordState == vxLayoutViewRecordSelected ? SelectionColor() : GroupRowColor());
+}
 
-TColor TvxCustomLookAndFeelPainter::LayoutControlBackgroundColor() const { return clBtnFace; }
+void TvxPainterLayouts::PaintLayoutViewRecordEdges(TvxCanvas* canvas, const TRect& rect, int recordState,
+                                                   TvxBorders borders) const {
+  // The strips leave the clip region, so that the caller's fill keeps them.
+  const TColor color = recordState == vxLayoutViewRecordSelected ? SelectionColor() : clBtnShadow;
+  canvas->DrawFrameSides(rect, color, 1, borders, true);
+}
 
-void TvxCustomLookAndFeelPainter::PaintLayoutControlBackground(TvxCanvas* canvas, const TRect& rect) const {
+void TvxPainterLayouts::PaintLayoutViewRecord(TvxCanvas* canvas, const TRect& rect, int, int recordState,
+                                              TvxBorders borders) const {
+  PaintLayoutViewRecordEdges(canvas, rect, recordState, borders);
+  canvas->FillAreaWithColor(rect, GroupRowColor());
+}
+
+void TvxPainterLayouts::PaintLayoutViewRecordExpandButton(TvxCanvas*, const TRect&, TvxButtonState, bool) const {}
+
+TRect TvxPainterLayouts::LayoutViewPadding(int) const { return {}; }
+TRect TvxPainterLayouts::LayoutViewSpacing(int) const { return {}; }
+TvxBorders TvxPainterLayouts::LayoutViewRecordBorders(int) const { return vxAllBorders; }
+TColor TvxPainterLayouts::LayoutControlBackgroundColor() const { return clBtnFace; }
+
+void TvxPainterLayouts::PaintLayoutControlBackground(TvxCanvas* canvas, const TRect& rect) const {
   canvas->FillAreaWithColor(rect, LayoutControlBackgroundColor());
 }
 
-TRect TvxCustomLookAndFeelPainter::PrintPreviewPageBorderWidths() const { return {2, 2, 4, 4}; }
+// --- Print preview (TvxPainterPrintPreview) ------------------------------------------------------
 
-void TvxCustomLookAndFeelPainter::PaintPrintPreviewBackground(TvxCanvas* canvas, const TRect& rect) const {
+TRect TvxPainterPrintPreview::PrintPreviewPageBorderWidths() const { return {2, 2, 4, 4}; }
+
+void TvxPainterPrintPreview::PaintPrintPreviewBackground(TvxCanvas* canvas, const TRect& rect) const {
   canvas->FillAreaWithColor(rect, clBtnShadow);
 }
 
-void TvxCustomLookAndFeelPainter::PaintPrintPreviewPage(TvxCanvas* canvas, const TRect& bounds,
-                                                        const TRect& pageRect, bool selected, bool fillPage) const {
+void TvxPainterPrintPreview::PaintPrintPreviewPage(TvxCanvas* canvas, const TRect& bounds, const TRect& pageRect,
+                                                   bool selected, bool fillPage) const {
   // The page, its frame (two pixels when selected) and a shadow two pixels
   // down and right, each clipped out before the next is drawn beneath it.
   SavedClip savedClip(canvas);
@@ -483,21 +365,215 @@ void TvxCustomLookAndFeelPainter::PaintPrintPreviewPage(TvxCanvas* canvas, const
   canvas->FillAreaWithColor(vxShiftedRect(r, 2, 2), clWindowText);
 }
 
-TColor TvxCustomLookAndFeelPainter::CalculatorButtonTextColor(int buttonKind) const {
-  if (buttonKind <= 2) return clMaroon;
-  if (buttonKind <= 6) return clRed;
-  if (buttonKind <= 18) return clBlue;
-  if (buttonKind <= 22) return clRed;
-  if (buttonKind <= 25) return clNavy;
-  return buttonKind == 26 ? clRed : clBlue;
+// --- Calendar and clock (TvxPainterCalendars) ----------------------------------------------------
+
+TColor TvxPainterCalendars::CalendarHeaderHighlightTextColor() const {
+  return vdOSFlags().VistaUp ? TColor(0xCC6600) : clHighlightText;
 }
 
-TColor TvxCustomLookAndFeelPainter::CalculatorBackgroundColor() const { return clBtnFace; }
+TColor TvxPainterCalendars::CalendarContentColor() const {
+  const TColor editor = EditorBackgroundColorForState(false);
+  return editor != clDefault ? editor : ContentColor();
+}
 
-// --- Side arrows --------------------------------------------------------------------------------
+TColor TvxPainterCalendars::CalendarHeaderColor() const { return clBtnFace; }
 
-void TvxCustomLookAndFeelPainter::PaintSideArrows(TvxCanvas* canvas, const TRect& rect, int which, int arrowSize,
-                                                  TColor color) const {
+TColor TvxPainterCalendars::CalendarHeaderTextColor(bool highlighted) const {
+  return highlighted ? CalendarHeaderHighlightTextColor() : HeaderTextColor();
+}
+
+TColor TvxPainterCalendars::CalendarHolidayTextColor() const { return clRed; }
+TColor TvxPainterCalendars::CalendarInactiveDayTextColor() const { return clGrayText; }
+TColor TvxPainterCalendars::CalendarSelectedDayColor() const { return clHighlight; }
+TColor TvxPainterCalendars::CalendarSelectedDayTextColor() const { return clHighlightText; }
+TColor TvxPainterCalendars::CalendarSeparatorColor() const { return clBtnShadow; }
+TColor TvxPainterCalendars::CalendarDayColor() const { return clWindow; }
+TColor TvxPainterCalendars::CalendarDayTextColor() const { return clWindowText; }
+TColor TvxPainterCalendars::CalendarTodayFrameColor() const { return clMaroon; }
+TColor TvxPainterCalendars::CalendarTodayTextColor() const { return clNavy; }
+
+void TvxPainterCalendars::PaintHeaderPanelFiller(TvxCanvas* canvas, TRect& rect) const {
+  canvas->FillAreaWithColor(rect, CalendarHeaderColor());
+  canvas->DrawEdge3D(rect, false, false, vxAllBorders);
+  rect = vxInflatedRect(rect, -1, -1);
+}
+
+void TvxPainterCalendars::PaintClockFace(TvxCanvas* canvas, const TRect& rect, TDateTime time,
+                                         TColor backgroundColor) const {
+  constexpr double kPi = std::numbers::pi;
+  constexpr TColor kFace = clTeal, kLight = clAqua;
+  SavedClip savedClip(canvas);
+  const int cx = rect.Left + rect.Width() / 2, cy = rect.Top + rect.Height() / 2;
+  const double rx = rect.Width() / 2.0 - 2, ry = rect.Height() / 2.0 - 2;
+  TPen* pen = canvas->PenObject();
+  // The hour marks first; each leaves the clip so that the fill keeps it.
+  for (int i = 0; i < 60; i += 5) {
+    const double a = i * 2 * kPi / 60;
+    const TPoint p = RoundedPoint(cx + rx * std::cos(a), cy + ry * std::sin(a));
+    canvas->PutPixel(p.X, p.Y, kFace);
+    pen->SetColor(kLight);
+    canvas->MovePenTo(p.X - 1, p.Y + 1);
+    canvas->DrawLineTo(p.X - 1, p.Y - 1);
+    canvas->DrawLineTo(p.X + 1, p.Y - 1);
+    pen->SetColor(clBtnText);
+    canvas->MovePenTo(p.X, p.Y + 1);
+    canvas->DrawLineTo(p.X + 1, p.Y + 1);
+    canvas->DrawLineTo(p.X + 1, p.Y - 1);
+    canvas->ExcludeRectFromClip({p.X - 1, p.Y - 1, p.X + 2, p.Y + 2});
+  }
+  canvas->FillAreaWithColor(rect, backgroundColor);
+
+  uint16_t hours, minutes, seconds, milliseconds;
+  DecodeTime(time, hours, minutes, seconds, milliseconds);
+  auto drawHand = [&](double angle, double width, double tail, double tip) {
+    const TPoint kite[4] = {
+        RoundedPoint(cx + tip * rx * std::cos(angle), cy + tip * ry * std::sin(angle)),
+        RoundedPoint(cx + width / 2 * std::cos(angle + kPi / 2), cy + width / 2 * std::sin(angle + kPi / 2)),
+        RoundedPoint(cx + tail * rx * std::cos(angle + kPi), cy + tail * ry * std::sin(angle + kPi)),
+        RoundedPoint(cx + width / 2 * std::cos(angle + 3 * kPi / 2), cy + width / 2 * std::sin(angle + 3 * kPi / 2))};
+    canvas->BrushObject()->SetStyle(bsSolid);
+    canvas->BrushObject()->SetColor(kFace);
+    pen->SetColor(kFace);
+    canvas->DrawPolygonShape(kite, 4);
+  };
+  drawHand(((hours % 12) * 3600 + minutes * 60 + seconds - 10800) * 2 * kPi / 43200, 9, 0.15, 0.75);
+  drawHand((minutes * 60 + seconds - 900) * 2 * kPi / 3600, 7, 0.2, 0.85);
+  const double a = (seconds - 15) * 2 * kPi / 60;
+  pen->SetColor(clRed);
+  const TPoint tip = RoundedPoint(cx + 0.9 * rx * std::cos(a), cy + 0.9 * ry * std::sin(a));
+  DrawLine(canvas, cx, cy, tip.X, tip.Y);
+}
+
+// --- Scheduler (TvxPainterSchedulers) ------------------------------------------------------------
+
+TColor TvxPainterSchedulers::SchedulerContentColor() const { return clWindow; }
+TColor TvxPainterSchedulers::SchedulerContentTextColor() const { return clWindowText; }
+TColor TvxPainterSchedulers::SchedulerFrameColor() const { return 0x9D9DA1; }
+TColor TvxPainterSchedulers::SchedulerBackgroundColor() const { return clBtnFace; }
+TColor TvxPainterSchedulers::SchedulerNavigatorColor() const { return clBtnFace; }
+TColor TvxPainterSchedulers::SchedulerAccentColor() const { return 0xD5FFFF; }
+TColor TvxPainterSchedulers::TimeRulerColor() const { return HeaderColor(); }
+TColor TvxPainterSchedulers::TimeRulerTextColor() const { return HeaderTextColor(); }
+TColor TvxPainterSchedulers::TimeGridHeaderTextColor() const { return clBlack; }
+TColor TvxPainterSchedulers::TimeGridHeaderColor() const { return clBtnFace; }
+TColor TvxPainterSchedulers::TimeGridHeaderAlternateTextColor() const { return clBtnText; }
+TColor TvxPainterSchedulers::TimeGridBackgroundColor() const { return clWhite; }
+TColor TvxPainterSchedulers::SelectedAppointmentTextColor() const { return SelectionTextColor(); }
+TColor TvxPainterSchedulers::AppointmentTextColor() const { return clWindowText; }
+
+void TvxPainterSchedulers::PaintSchedulerDayCaption(TvxCanvas* canvas, const TRect& rect, const String& text,
+                                                    TvxBorders neighbours, const TvxViewParams& viewParams,
+                                                    int sideArrows, int arrowSize,
+                                                    const TvxDrawBackgroundEvent& onDrawBackground) const {
+  PaintHeader(canvas, rect, rect, neighbours, HeaderOwnBorders(neighbours), vxbsNormal, taCenter, tlCenter, false,
+              false, text, viewParams.Font, viewParams.TextColor, viewParams.Color, onDrawBackground);
+  PaintSideArrows(canvas, rect, sideArrows, arrowSize, clWindowText);
+}
+
+void TvxPainterSchedulers::PaintSchedulerOutline(TvxCanvas* canvas, const TRect& rect) const {
+  PaintBorder(canvas, rect);
+}
+
+void TvxPainterSchedulers::PaintSchedulerNavigationButton(TvxCanvas* canvas, const TRect& rect, const TRect& arrowRect,
+                                                          bool isNext, TvxButtonState state) const {
+  const TvxBorders sides = isNext ? (Left | Top | Bottom) : (Top | Right | Bottom);
+  canvas->FillAreaWithColor(rect, clBtnFace);
+  canvas->DrawTwoToneBorders(rect, clBtnShadow, clBtnShadow, sides, 1);
+  TRect r = vxInflatedRect(rect, 0, -1);
+  if (isNext)
+    ++r.Left;
+  else
+    --r.Right;
+  if (state == vxbsPressed)
+    canvas->DrawTwoToneBorders(r, clBtnShadow, clBtnHighlight, sides, 1);
+  else
+    canvas->DrawTwoToneBorders(r, clBtnHighlight, clBtnFace, sides, 1);
+  PaintSchedulerNavigationArrow(canvas, arrowRect, isNext, ButtonGlyphColor(state, clDefault));
+}
+
+void TvxPainterSchedulers::PaintSchedulerNavigationButtonContent(TvxCanvas* canvas, const TRect& rect, bool isNext,
+                                                                 TvxButtonState state, const String& text,
+                                                                 const TRect& textRect, const TRect& arrowRect) const {
+  PaintSchedulerNavigationButton(canvas, rect, arrowRect, isNext, state);
+  if (textRect.IsEmpty() || SchedulerNavigationButtonTextColor(isNext, state, clDefault) == clNone) return;
+  const TColor color = SchedulerNavigationButtonTextColor(isNext, state, canvas->FontObject()->Color());
+  vxDrawRotatedText(canvas, text, textRect, DT_CENTER | DT_VCENTER | DT_SINGLELINE, color, raPlus90);
+}
+
+void TvxPainterSchedulers::PaintSchedulerNavigationArrow(TvxCanvas* canvas, const TRect& rect, bool isNext,
+                                                         TColor color) const {
+  // Two cells of 2 x 1 walk from the base corners towards the point, which
+  // a one-pixel column closes.
+  canvas->ApplyBrushColor(color);
+  const int step = isNext ? 1 : -1;
+  const int n = (rect.Height() + 1) / 2;
+  int x = isNext ? rect.Left : rect.Right - 2;
+  int top = rect.Top, bottom = rect.Bottom - 1;
+  for (int i = 0; i < n; ++i) {
+    canvas->FillAreaWithColor({x, top, x + 2, top + 1}, clDefault);
+    canvas->FillAreaWithColor({x, bottom, x + 2, bottom + 1}, clDefault);
+    x += step;
+    ++top;
+    --bottom;
+  }
+  const int column = isNext ? rect.Right - 1 : rect.Left;
+  canvas->FillAreaWithColor({column, rect.Top, column + 1, rect.Bottom}, clDefault);
+}
+
+void TvxPainterSchedulers::CalculateSchedulerNavigationButtonLayout(bool isNext, bool minimal, int textExtent1,
+                                                                    int textExtent2, TRect& bounds, TRect& textRect,
+                                                                    TRect& arrowRect) const {
+  const TvxSchedulerNavigationButtonMetrics metrics = SchedulerNavigationButtonMetrics(isNext);
+  const TRect& borders = metrics.Borders;
+  const int band = 3 * metrics.ArrowSize.cy;
+  if (minimal || !metrics.HasText) {
+    textRect = {};
+    const int height = band + borders.Top + borders.Bottom;
+    bounds.Top = bounds.Top + (bounds.Height() - height) / 2;
+    bounds.Bottom = bounds.Top + height;
+    arrowRect = vxCenteredRectOfSize(bounds, metrics.ArrowSize);
+    return;
+  }
+  const TRect content = vxRectInsideMargins(bounds, borders);
+  arrowRect = vxCenteredRectOfSize(vxRectWithHeight(content, band), metrics.ArrowSize);
+  textRect = vxRectWithVertBounds(content, content.Top + band + 5, content.Bottom - 2 * metrics.ArrowSize.cy);
+  const int d = std::max(textExtent1, textExtent2) - textRect.Height();
+  if (d >= 1) {
+    arrowRect = vxShiftedRect(arrowRect, 0, -d);
+    textRect = vxInflatedRect(textRect, 0, d);
+    bounds = vxInflatedRect(bounds, 0, d);
+  }
+}
+
+TvxSchedulerNavigationButtonMetrics TvxPainterSchedulers::SchedulerNavigationButtonMetrics(bool isNext) const {
+  TvxSchedulerNavigationButtonMetrics metrics;
+  metrics.Borders = isNext ? TRect(2, 6, 0, 6) : TRect(0, 6, 2, 6);
+  metrics.HasText = true;
+  metrics.ArrowSize = {7, 7};
+  return metrics;
+}
+
+TColor TvxPainterSchedulers::SchedulerNavigationButtonTextColor(bool, TvxButtonState state, TColor defaultColor) const {
+  return ButtonGlyphColor(state, defaultColor);
+}
+
+void TvxPainterSchedulers::PaintSchedulerEventProgressBar(TvxCanvas* canvas, const TRect& bounds,
+                                                          const TRect& progressRect,
+                                                          const TvxAreaViewParams& viewParams, bool frameOnly) const {
+  constexpr TColor kFrame = clGray;
+  if (frameOnly)
+    canvas->DrawTwoToneBorders(bounds, kFrame, kFrame, vxAllBorders, 1);
+  else
+    canvas->FillAreaWithFrame(bounds, viewParams, false, 1, kFrame, vxAllBorders);
+  canvas->FillAreaWithColor(progressRect, clNavy);
+}
+
+TRect TvxPainterSchedulers::SchedulerEventProgressMargins() const { return {2, 2, 2, 2}; }
+
+void TvxPainterSchedulers::PaintSchedulerSplitterEdge(TvxCanvas*, const TRect&, const TvxAreaViewParams&, bool) const {}
+
+void TvxPainterSchedulers::PaintSideArrows(TvxCanvas* canvas, const TRect& rect, int which, int arrowSize,
+                                           TColor color) const {
   TRect r = rect;
   r.Top += BorderWidth();
   r = vxInflatedRect(r, 0, -1);

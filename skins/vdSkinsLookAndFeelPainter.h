@@ -8,9 +8,9 @@
 // when the skin lacks what it needs: the element, a colour that is present
 // (or valid, neither clNone nor clDefault, where the operation says so), or
 // a property. A painter without painter data (not registered) answers as
-// the Office11 painter in every operation.
-//
-// Adds operations 278-279 after the Office11 painter's.
+// the Office11 painter in every operation. It adds two operations of its
+// own, which the skin module's painter classes answer: the painter data and
+// the module's name.
 #pragma once
 
 #include "foundation/vxLookAndFeelPaintersOffice11.h"
@@ -22,8 +22,8 @@ class TvdSkinLookAndFeelPainter : public TvxOffice11LookAndFeelPainter {
   const char* ClassName() const override { return "TvdSkinLookAndFeelPainter"; }
 
   // The painter data registered for this painter class; nil when none is.
-  /* 278 */ virtual TvdSkinLookAndFeelPainterInfo* GetPainterData() const;
-  /* 279 */ virtual const char* GetModuleName() const;
+  virtual TvdSkinLookAndFeelPainterInfo* GetPainterData() const;
+  virtual const char* GetModuleName() const;
 
   // Colours.
   TColor ContentColor() const override;
