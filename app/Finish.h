@@ -5,7 +5,7 @@
 #include "app/PageForm.h"
 #include "framed/FmLabel.h"
 #include "framed/FmPanel.h"
-#include "platform/ui/StandardControls.h"
+#include "platform/ui/Image.h"
 
 class TForm_Finish : public TPageForm {
  public:

@@ -19,6 +19,7 @@
 #include "framed/FmBHints.h"
 #include "framed/FmPanel.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Image.h"
 #include "skins/vdSkinsForm.h"
 #include "smooth/GDIPPictureContainer.h"
 #include "smooth/LuxSmoothSplashScreen.h"

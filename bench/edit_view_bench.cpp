@@ -16,6 +16,7 @@
 
 #include "editors/vxEditViewInfo.h"
 #include "editors/vxEditorsModules.h"
+#include "platform/ui/Edit.h"
 #include "platform/ui/Forms.h"
 
 namespace {

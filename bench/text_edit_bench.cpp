@@ -22,8 +22,9 @@
 #include "editors/vxTextEdit.h"
 #include "editors_ext/vxMemo.h"
 #include "foundation/vxModules.h"
+#include "platform/ui/Edit.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/StandardControls.h"
+#include "platform/ui/Memo.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "editors/vxTextEditLookup.h"
 #include "editors/vxTextEditProperties.h"
 #include "editors/vxTextEditView.h"
-#include "platform/ui/StandardControls.h"
+#include "platform/ui/Edit.h"
 
 class TvxCustomTextEdit;
 class TvxCustomInnerTextEdit;

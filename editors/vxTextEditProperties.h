@@ -17,7 +17,8 @@
 #include "editors/vxFilterControlUtils.h"
 #include "editors/vxFormats.h"
 #include "editors/vxTextEditRules.h"
-#include "platform/ui/StandardControls.h"
+#include "platform/Lists.h"
+#include "platform/Text.h"
 
 class TvxCustomTextEditLookupData;
 

@@ -13,7 +13,7 @@
 #include "editors_ext/vxMemoRules.h"
 #include "foundation/vxGraphics.h"
 #include "platform/ui/Actions.h"
-#include "platform/ui/StandardControls.h"
+#include "platform/ui/Memo.h"
 
 class TvxCustomMemo;
 class TvxCustomInnerMemo;

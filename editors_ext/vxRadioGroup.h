@@ -24,7 +24,7 @@
 #include "editors/vxComboBox.h"
 #include "editors/vxFilterControlUtils.h"
 #include "editors_ext/vxGroupBox.h"
-#include "platform/ui/StandardControls.h"
+#include "platform/ui/Buttons.h"
 
 class TvxCustomButtonGroupProperties;
 class TvxCustomRadioGroup;

@@ -21,8 +21,8 @@
 #include "foundation/vxControls.h"
 #include "foundation/vxLookAndFeels.h"
 #include "platform/ui/Actions.h"
+#include "platform/ui/Buttons.h"
 #include "platform/ui/Menus.h"
-#include "platform/ui/StandardControls.h"
 
 class TvxCustomButton;
 class TvxImageList;

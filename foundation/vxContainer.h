@@ -31,7 +31,6 @@
 #include "foundation/vxLookAndFeels.h"
 #include "foundation/vxScrollBar.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/StandardControls.h"
 
 // Private messages of the module.
 enum : UINT {

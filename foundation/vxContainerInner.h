@@ -17,7 +17,6 @@
 #include "foundation/vxLookAndFeels.h"
 #include "foundation/vxScrollBar.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/StandardControls.h"
 #include "foundation/vxContainerViewInfo.h"
 
 class TvxContainer;

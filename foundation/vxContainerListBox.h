@@ -18,8 +18,8 @@
 #include "foundation/vxLookAndFeels.h"
 #include "foundation/vxScrollBar.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/StandardControls.h"
 #include "foundation/vxContainerPopup.h"
+#include "platform/ui/ListBox.h"
 
 // --- Inner list box -------------------------------------------------------------------------
 

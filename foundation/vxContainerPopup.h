@@ -17,7 +17,6 @@
 #include "foundation/vxLookAndFeels.h"
 #include "foundation/vxScrollBar.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/StandardControls.h"
 #include "foundation/vxContainerInner.h"
 
 // --- Popup-closing hooks and open popups ----------------------------------------------------

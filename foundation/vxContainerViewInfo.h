@@ -19,7 +19,6 @@
 #include "foundation/vxLookAndFeels.h"
 #include "foundation/vxScrollBar.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/StandardControls.h"
 #include "foundation/vxContainerStyles.h"
 
 // --- View info -------------------------------------------------------------------------

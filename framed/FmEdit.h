@@ -13,7 +13,7 @@
 
 #include "framed/FmCommonController.h"
 #include "framed/FmEditNumeric.h"
-#include "platform/ui/StandardControls.h"
+#include "platform/ui/MaskEdit.h"
 
 class TFmCalculatorColors;
 

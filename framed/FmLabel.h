@@ -12,7 +12,7 @@
 
 #include "framed/FmCommonController.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/StandardControls.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Timers.h"
 
 // Asked of every control in the blink list: answer 1 when blinking.

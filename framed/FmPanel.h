@@ -12,7 +12,7 @@
 
 #include "framed/FmCommonController.h"
 #include "platform/ui/Docking.h"
-#include "platform/ui/StandardControls.h"
+#include "platform/ui/Panel.h"
 
 enum TFmGridStyle { gsDots, gsDottedLines, gsSolidLines };
 

@@ -13,7 +13,7 @@
 #include "foundation/vdUxTheme.h"
 #include "foundation/vxGeometry.h"
 #include "foundation/vxGraphics.h"
-#include "platform/ui/StandardControls.h"
+#include "platform/ui/Label.h"
 
 namespace {
 

@@ -2,8 +2,9 @@
 
 #include "foundation/vxGeometry.h"
 #include "foundation/vxGraphics.h"
+#include "platform/ui/Buttons.h"
 #include "platform/ui/Messages.h"
-#include "platform/ui/StandardControls.h"
+#include "platform/ui/Panel.h"
 
 namespace {
 

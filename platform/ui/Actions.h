@@ -17,8 +17,8 @@
 
 #include <vector>
 
+#include "platform/ui/Buttons.h"
 #include "platform/ui/Controls.h"
-#include "platform/ui/StandardControls.h"
 
 class TBasicActionLink;
 class TActionList;

@@ -2,11 +2,18 @@
 
 #include "platform/FormStreams.h"
 #include "platform/ui/Actions.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/Edit.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/ImageLists.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/MaskEdit.h"
+#include "platform/ui/Memo.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/Panel.h"
 #include "platform/ui/ScrollingControls.h"
-#include "platform/ui/StandardControls.h"
 
 const std::vector<String> kAlignmentNames = {"taLeftJustify", "taRightJustify", "taCenter"};
 const std::vector<String> kBorderStyleNames = {"bsNone",   "bsSingle",     "bsSizeable",

@@ -5,9 +5,10 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ui/Buttons.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/StandardControls.h"
+#include "platform/ui/Label.h"
 
 namespace {
 

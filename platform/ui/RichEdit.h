@@ -15,7 +15,7 @@
 
 #include "platform/Conversion.h"
 #include "platform/Streams.h"
-#include "platform/ui/StandardControls.h"
+#include "platform/ui/Memo.h"
 
 enum TRichEditClass { recRichEdit10, recRichEdit20 };
 

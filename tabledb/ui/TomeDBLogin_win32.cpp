@@ -4,7 +4,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/ui/StandardControls.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Panel.h"
 
 TTomeDBLoginForm::TTomeDBLoginForm(TComponent* owner) : TForm(owner) {
   NONCLIENTMETRICSA metrics{};

@@ -13,6 +13,7 @@
 #include "platform/FormStreams.h"
 #include "platform/Streams.h"
 #include "platform/ui/ControlClasses.h"
+#include "platform/ui/Edit.h"
 
 namespace {
 

@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ui/Edit.h"
+#include "platform/ui/Panel.h"
 #include "support/RealInput.h"
 #include "editors/vxEdit.h"
 #include "editors/vxEditViewData.h"
@@ -19,7 +21,6 @@
 #include "platform/FormStreams.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/ControlClasses.h"
-#include "platform/ui/StandardControls.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 
 #include "editors/vxEditPopup.h"
 #include "editors/vxEditorsModules.h"
+#include "platform/ui/Edit.h"
 #include "support/RealInput.h"
 #include "foundation/vxGraphics.h"
 #include "foundation/vxModules.h"
-#include "platform/ui/StandardControls.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ui/Edit.h"
 #include "support/RealInput.h"
 #include "editors/vxEdit.h"
 #include "editors/vxEditorsModules.h"
 #include "editors/vxFilterControlUtils.h"
 #include "platform/test_dataset_memory.h"
-#include "platform/ui/StandardControls.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include "editors/vxEditorsModules.h"
 #include "editors/vxFormats.h"
 #include "editors/vxMaskEdit.h"
+#include "platform/ui/Edit.h"
 #include "support/RealInput.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/StandardControls.h"
 
 namespace {
 

@@ -20,13 +20,13 @@
 #include "foundation/vxControls.h"
 #include "foundation/vxDrawTextUtils.h"
 #include "editors/ActionTakingBinding.h"
+#include "platform/ui/Edit.h"
 #include "support/RealInput.h"
 #include "support/TestSupport.h"
 #include "platform/FormatSettings.h"
 #include "platform/ui/Actions.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/StandardControls.h"
 
 namespace {
 

@@ -16,12 +16,13 @@
 #include "editors/vxEditorsModules.h"
 #include "editors/vxFilterControlUtils.h"
 #include "editors/vxPopupEdit.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Panel.h"
 #include "support/RealInput.h"
 #include "foundation/vxGeometry.h"
 #include "foundation/vxModules.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/StandardControls.h"
 
 namespace {
 

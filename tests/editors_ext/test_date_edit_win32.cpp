@@ -14,11 +14,11 @@
 #include "editors_ext/vxDateEdit.h"
 #include "editors_ext/vxEditorsExtModules.h"
 #include "editors_ext/vxTimeEdit.h"
+#include "platform/ui/Edit.h"
 #include "support/RealInput.h"
 #include "foundation/vxGeometry.h"
 #include "platform/FormatSettings.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/StandardControls.h"
 
 // Named, so that its helpers stay apart from the other files of the
 // program's unity build.

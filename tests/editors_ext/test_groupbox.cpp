@@ -11,6 +11,7 @@
 #include "editors_ext/vxGroupBox.h"
 #include "foundation/PinnedSystemColors.h"
 #include "foundation/PixelBounds.h"
+#include "platform/ui/Panel.h"
 #include "support/RealInput.h"
 #include "foundation/TestSkinPainter.h"
 #include "foundation/vxLookAndFeelPaintersRegistry.h"

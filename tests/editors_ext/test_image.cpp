@@ -10,6 +10,7 @@
 #include "editors/vxEditRepository.h"
 #include "editors/vxEditorsModules.h"
 #include "editors_ext/vxImage.h"
+#include "platform/ui/Edit.h"
 #include "support/RealInput.h"
 #include "foundation/vdGDIPlusClasses.h"
 #include "platform/FormStreams.h"

@@ -14,10 +14,10 @@
 #include "editors/vxFilterControlUtils.h"
 #include "editors_ext/vxEditorsExtModules.h"
 #include "editors_ext/vxImageComboBox.h"
+#include "platform/ui/Edit.h"
 #include "support/RealInput.h"
 #include "foundation/vxGeometry.h"
 #include "foundation/vxModules.h"
-#include "platform/ui/StandardControls.h"
 #include "support/TestSupport.h"
 
 namespace image_combo_window {

@@ -19,11 +19,14 @@
 #include "editors_ext/vxMemo.h"
 #include "editors/vxTextEdit.h"
 #include "editors/ActionTakingBinding.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Memo.h"
+#include "platform/ui/Panel.h"
 #include "support/RealInput.h"
 #include "platform/FormStreams.h"
 #include "platform/ui/Actions.h"
 #include "platform/ui/ControlClasses.h"
-#include "platform/ui/StandardControls.h"
 
 namespace {
 

@@ -16,7 +16,6 @@
 #include "editors_ext/vxRichEdit.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/StandardControls.h"
 #include "support/RealInput.h"
 
 namespace paste_unicode_win32 {

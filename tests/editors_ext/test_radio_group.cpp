@@ -9,6 +9,7 @@
 
 #include "editors/vxEditorsModules.h"
 #include "editors_ext/vxRadioGroup.h"
+#include "platform/ui/Panel.h"
 #include "support/RealInput.h"
 #include "support/RecordingMenu.h"
 #include "platform/FormStreams.h"

@@ -12,12 +12,12 @@
 #include "editors/vxEditorsModules.h"
 #include "editors_ext/vxEditorsExtModules.h"
 #include "editors_ext/vxSpinEdit.h"
+#include "platform/ui/Edit.h"
 #include "support/RealInput.h"
 #include "platform/FormStreams.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/ControlClasses.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/StandardControls.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "editors/vxEditorsModules.h"
 #include "editors_ext/vxTimeEdit.h"
 #include "editors/vxFormats.h"
+#include "platform/ui/Edit.h"
 #include "support/RealInput.h"
 #include "platform/FormatSettings.h"
-#include "platform/ui/StandardControls.h"
 
 namespace {
 

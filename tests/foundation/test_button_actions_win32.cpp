@@ -11,6 +11,7 @@
 #include "foundation/vxImageList.h"
 #include "foundation/vxModules.h"
 #include "platform/ui/Actions.h"
+#include "platform/ui/Edit.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Messages.h"
 

@@ -8,6 +8,8 @@
 
 #include "FoundationModulesTest.h"
 #include "PinnedSystemColors.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Panel.h"
 #include "support/RealInput.h"
 #include "foundation/vxContainer.h"
 

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "FoundationModulesTest.h"
+#include "platform/ui/Edit.h"
 #include "support/RealInput.h"
 #include "foundation/vxContainer.h"
 #include "platform/ui/ListView.h"
-#include "platform/ui/StandardControls.h"
 #include "platform/ui/TreeView.h"
 
 namespace {

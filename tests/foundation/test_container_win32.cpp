@@ -16,6 +16,8 @@
 #include "PinnedSystemColors.h"
 #include "support/RealInput.h"
 #include "foundation/vxContainer.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/Edit.h"
 #include "platform/ui/MdiForms.h"
 #include "platform/ui/WndProcThunk.h"
 

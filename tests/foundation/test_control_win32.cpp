@@ -13,7 +13,7 @@
 #include "foundation/vxControlsBase.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
-#include "platform/ui/StandardControls.h"
+#include "platform/ui/Panel.h"
 #include "support/RealInput.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "foundation/vxContainer.h"
 #include "foundation/vxModules.h"
 #include "framed/FmEdit.h"
-#include "platform/ui/StandardControls.h"
+#include "platform/ui/Edit.h"
 
 namespace {
 

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "platform/ui/Actions.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/Edit.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/StandardControls.h"
+#include "platform/ui/Panel.h"
 
 namespace {
 

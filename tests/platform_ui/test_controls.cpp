@@ -11,10 +11,15 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ui/Buttons.h"
 #include "platform/ui/Docking.h"
+#include "platform/ui/Edit.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/Memo.h"
 #include "platform/ui/Menus.h"
-#include "platform/ui/StandardControls.h"
+#include "platform/ui/Panel.h"
 #include "platform/ui/WindowProcChain.h"
 #include "support/RealInput.h"
 #include "support/RecordingMenu.h"

@@ -8,11 +8,12 @@
 
 #include <memory>
 
+#include "platform/ui/Edit.h"
+#include "platform/ui/Panel.h"
 #include "support/RealInput.h"
 #include "platform/ui/Docking.h"
 #include "platform/ui/DragDrop.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/StandardControls.h"
 
 namespace {
 

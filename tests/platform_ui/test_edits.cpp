@@ -11,9 +11,10 @@
 #include <vector>
 
 #include "platform/ui/Clipboard.h"
+#include "platform/ui/Edit.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/MaskEdit.h"
 #include "platform/ui/RichEdit.h"
-#include "platform/ui/StandardControls.h"
 
 namespace {
 

@@ -12,10 +12,13 @@
 #include <vector>
 
 #include "platform/MainThreadQueue.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/Edit.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/HintWindow.h"
+#include "platform/ui/Memo.h"
 #include "platform/ui/Menus.h"
-#include "platform/ui/StandardControls.h"
+#include "platform/ui/Panel.h"
 #include "platform/ui/Timers.h"
 #include "support/RealInput.h"
 #include "tools/driver/Driver.h"

@@ -4,7 +4,8 @@
 
 #include "platform/ui/Forms.h"
 #include "platform/ui/Graphics.h"
-#include "platform/ui/StandardControls.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Panel.h"
 
 namespace {
 

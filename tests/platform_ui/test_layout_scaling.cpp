@@ -11,10 +11,13 @@
 #include <vector>
 
 #include "platform/FormStreams.h"
+#include "platform/ui/Buttons.h"
 #include "platform/ui/ControlClasses.h"
 #include "platform/ui/Docking.h"
+#include "platform/ui/Edit.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/StandardControls.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Panel.h"
 #include "support/RealInput.h"
 #include "support/TestSupport.h"
 

@@ -11,10 +11,10 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ui/Buttons.h"
 #include "support/RealInput.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/ListView.h"
-#include "platform/ui/StandardControls.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "platform/ui/Forms.h"
 #include "platform/ui/PaintNow.h"
-#include "platform/ui/StandardControls.h"
+#include "platform/ui/Panel.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/FormStreams.h"
+#include "platform/ui/Buttons.h"
 #include "platform/ui/ControlClasses.h"
 #include "platform/ui/ScrollingControls.h"
-#include "platform/ui/StandardControls.h"
 #include "support/RealInput.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "editors/vxCheckBox.h"
 #include "editors/vxEditorsModules.h"
 #include "foundation/vxLookAndFeelPaintersRegistry.h"
+#include "platform/ui/Panel.h"
 #include "skins/vdSkinsDefaultPainters.h"
 #include "tools/ColorContrast.h"
 #include "tools/gallery/Gallery.h"

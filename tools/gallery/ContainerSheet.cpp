@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "foundation/vxContainer.h"
+#include "platform/ui/Edit.h"
 #include "tools/gallery/Gallery.h"
 
 namespace container_sheet {

@@ -14,7 +14,7 @@
 #include "editors/vxPopupEdit.h"
 #include "foundation/vxGraphics.h"
 #include "foundation/vxScrollBar.h"
-#include "platform/ui/StandardControls.h"
+#include "platform/ui/Panel.h"
 #include "skins/vdSkinsFormController.h"
 #include "tools/gallery/Gallery.h"
 #include "tools/gallery/Looks.h"

@@ -6,8 +6,10 @@
 #include <memory>
 
 #include "foundation/vxLookAndFeelPaintersRegistry.h"
+#include "platform/ui/Buttons.h"
 #include "platform/ui/MdiForms.h"
-#include "platform/ui/StandardControls.h"
+#include "platform/ui/Memo.h"
+#include "platform/ui/Panel.h"
 #include "skins/vdSkinsDefaultPainters.h"
 #include "skins/vdSkinsFormController.h"
 #include "tabledb/ui/TomeDBLogin.h"

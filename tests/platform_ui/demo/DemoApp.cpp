@@ -1,8 +1,14 @@
 // The demo program of the driver tests: a main form with a borderless page
 // embedded in its work panel, each standard control, a timer, a hint and a
 // message box.
+#include "platform/ui/Buttons.h"
+#include "platform/ui/Edit.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/StandardControls.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/Memo.h"
+#include "platform/ui/Panel.h"
 #include "platform/ui/Timers.h"
 
 namespace {

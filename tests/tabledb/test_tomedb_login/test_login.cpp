@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/OsFiles.h"
-#include "platform/ui/StandardControls.h"
+#include "platform/ui/Edit.h"
 #include "support/TestSupport.h"
 #include "tabledb/TomeDBFileSchema.h"
 #include "tabledb/TomeDBTable.h"
