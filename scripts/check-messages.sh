@@ -31,16 +31,11 @@
 #
 # Every product source counts, committed or not.
 #
-# scripts/check-messages.allow lists the files that still break either
-# rule, each to be converted: a file not on the list fails the check, and
-# so does a file on the list that no longer does (it comes off the list),
-# so the list only shrinks. The check prints the list with each file's count.
 # scripts/check-messages-test.sh puts each form the check must catch into a
 # scratch product file and sees it fail.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-allow_file=scripts/check-messages.allow
 readings='^platform/ui/Messages\.h$'
 dispatcher='^platform/(ui/Controls(|Window|Messages|Paint)\.(h|cpp)|MessageTables\.h)$'
 loops='^platform/ui/(Forms|ModalLoop)\.cpp$'
@@ -141,23 +136,12 @@ scan_casts() {
 
 pattern=$(patterns)
 casts=$(casts_pattern)
-mapfile -t allowed < <(grep -v '^#' "$allow_file" | sed '/^\s*$/d')
 declare -A found=() numbers=() reads=()
 while IFS=$'\t' read -r file n; do numbers[$file]=$n; found[$file]=$n; done < <(scan)
 while IFS=$'\t' read -r file n; do reads[$file]=$n; found[$file]=$((${found[$file]:-0} + n)); done < <(scan_casts)
 
 status=0
-echo "Files still allowed to test message numbers or cast message parameters (${#allowed[@]}, the list only shrinks):"
-for file in "${allowed[@]}"; do
-  if [ -n "${found[$file]:-}" ]; then
-    printf '  %-48s %s\n' "$file" "${found[$file]}"
-  else
-    printf '  %-48s clean: take it off %s\n' "$file" "$allow_file"
-    status=1
-  fi
-done
 for file in "${!found[@]}"; do
-  printf '%s\n' "${allowed[@]}" | grep -qxF "$file" && continue
   if [ -n "${numbers[$file]:-}" ]; then
     echo "$file: tests message numbers (use a named virtual or the message table):"
     strip "$file" | grep -nE "$pattern" | sed 's/^/  /'
@@ -168,5 +152,5 @@ for file in "${!found[@]}"; do
   fi
   status=1
 done
-[ $status -eq 0 ] && echo "The message rule holds outside the files listed."
+[ $status -eq 0 ] && echo "The message rule holds."
 exit $status

@@ -73,7 +73,7 @@ void TButton::Dispatch(TMessage& m) {
 }
 
 void TButton::CMDialogChar(TMessage& m) {
-  if (IsAccel(char(m.WParam), Caption()) && CanFocus()) {
+  if (IsAccel(m.CharCode(), Caption()) && CanFocus()) {
     Click();
     m.Result = 1;
   }
@@ -142,7 +142,7 @@ void TCheckBox::Dispatch(TMessage& m) {
 }
 
 void TCheckBox::CMDialogChar(TMessage& m) {
-  if (IsAccel(char(m.WParam), Caption()) && CanFocus()) {
+  if (IsAccel(m.CharCode(), Caption()) && CanFocus()) {
     SetFocus();
     if (Focused()) Toggle();
     m.Result = 1;

@@ -128,7 +128,7 @@ void TLabel::TextOrFontChanged(TMessage&) {
 }
 
 void TLabel::CMDialogChar(TMessage& m) {
-  if (focusControl_ && Enabled() && showAccelChar_ && IsAccel(char(m.WParam), Caption()) &&
+  if (focusControl_ && Enabled() && showAccelChar_ && IsAccel(m.CharCode(), Caption()) &&
       focusControl_->CanFocus()) {
     focusControl_->SetFocus();
     m.Result = 1;
