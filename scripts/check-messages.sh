@@ -137,8 +137,8 @@ scan_casts() {
 pattern=$(patterns)
 casts=$(casts_pattern)
 declare -A found=() numbers=() reads=()
-while IFS=$'\t' read -r file n; do numbers[$file]=$n; found[$file]=$n; done < <(scan)
-while IFS=$'\t' read -r file n; do reads[$file]=$n; found[$file]=$((${found[$file]:-0} + n)); done < <(scan_casts)
+while IFS=$'\t' read -r file n; do numbers[$file]=$n; found[$file]=1; done < <(scan)
+while IFS=$'\t' read -r file n; do reads[$file]=$n; found[$file]=1; done < <(scan_casts)
 
 status=0
 for file in "${!found[@]}"; do
