@@ -165,7 +165,7 @@ struct TMessage {
 };
 
 // The point of a queued mouse message, as TMessage::Point reads it.
-inline TPoint MessagePoint(const MSG& msg) { return TPoint(short(LOWORD(msg.lParam)), short(HIWORD(msg.lParam))); }
+inline TPoint MessagePoint(const MSG& msg) { return TMessage{msg.message, msg.wParam, msg.lParam}.Point(); }
 
 using TWndMethod = std::function<void(TMessage&)>;
 
