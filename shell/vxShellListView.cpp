@@ -478,10 +478,8 @@ void TvxShellListViewProducer::ItemInfoFetched(TvxShellItemInfo* item) {
 
 void TvxShellListViewProducer::NotifyItemUpdated(const TvxInfoRequest& request) {
   // Only rows that were asked to be drawn wait for the gatherer.
-  if (request.Priority != vxHighPriority || request.Index >= ItemCount() || !view_->HandleAllocated()) return;
-  std::lock_guard<std::mutex> lock(view_->completedLock_);
-  view_->completedRows_.push_back(request.Index);
-  if (view_->completedRows_.size() == 1) PostMessageA(view_->Handle(), VXSM_ITEMUPDATED, 0, 0);
+  if (request.Priority != vxHighPriority || request.Index >= ItemCount()) return;
+  view_->RowCompleted(request.Index);
 }
 
 namespace {
@@ -528,6 +526,7 @@ TvxCustomInnerShellListView::~TvxCustomInnerShellListView() {
 
 void TvxCustomInnerShellListView::CreateWnd() {
   TCustomListView::CreateWnd();
+  SetRowsWindow(Handle());
   // Wide notifications, so that a row shows a name the code page cannot
   // hold as written.
   SendMessageA(Handle(), LVM_SETUNICODEFORMAT, TRUE, 0);
@@ -541,6 +540,7 @@ void TvxCustomInnerShellListView::CreateWnd() {
 }
 
 void TvxCustomInnerShellListView::DestroyWnd() {
+  SetRowsWindow(nullptr);
   vxShellStopChangeNotify(changeRegistration_);
   changeCoalescer_.Cancel(Handle());
   Columns()->Clear();
@@ -913,6 +913,28 @@ void TvxCustomInnerShellListView::RequestNamesAround() {
   for (auto row = unnamed.rbegin(); row != unnamed.rend(); ++row) producer_->RequestItemInfo(*row, vxNamePriority);
 }
 
+// On the gatherer's thread. The report goes to the window the view has
+// now, never to one made here: a window belongs to the thread that makes
+// it. Without a window the row is left to the next one, which draws every
+// row it shows. A report that cannot be posted is tried again with the
+// next row.
+void TvxCustomInnerShellListView::RowCompleted(int index) {
+  std::lock_guard<std::mutex> lock(completedLock_);
+  if (!rowsWindow_) return;
+  completedRows_.push_back(index);
+  if (!rowsReported_) rowsReported_ = PostMessageA(rowsWindow_, VXSM_ITEMUPDATED, 0, 0) != 0;
+}
+
+// A window made or gone: the rows completed so far and their report, on
+// its way to the old window or lost with it, are dropped, the new window
+// drawing those rows with the rest.
+void TvxCustomInnerShellListView::SetRowsWindow(HWND window) {
+  std::lock_guard<std::mutex> lock(completedLock_);
+  rowsWindow_ = window;
+  completedRows_.clear();
+  rowsReported_ = false;
+}
+
 void TvxCustomInnerShellListView::WMItemUpdated(TMessage&) { SetTimer(Handle(), RowsTimerId, 1, nullptr); }
 
 void TvxCustomInnerShellListView::ShowCompletedRows() {
@@ -921,6 +943,7 @@ void TvxCustomInnerShellListView::ShowCompletedRows() {
   {
     std::lock_guard<std::mutex> lock(completedLock_);
     rows.swap(completedRows_);
+    rowsReported_ = false;
   }
   if (rows.empty()) return;
   const auto [first, last] = std::minmax_element(rows.begin(), rows.end());

@@ -358,6 +358,8 @@ class TvxCustomInnerShellListView : public TCustomListView, public TvxShellDropS
   void NotifyRowIconDraw(TMessage& m, bool wide);
   void DrawRowIcon(const NMLVCUSTOMDRAW& draw);
   void RequestNamesAround();
+  void RowCompleted(int index);
+  void SetRowsWindow(HWND window);
   void WMItemUpdated(TMessage& m);
   void ShowCompletedRows();
   void WMOptionsChanged(TMessage& m);
@@ -396,9 +398,12 @@ class TvxCustomInnerShellListView : public TCustomListView, public TvxShellDropS
   // Rows the gatherer completed, drawn again at a tick of RowsTimerId (a
   // timer comes after input: the gatherer's reports, one posted message
   // each, kept the queue busy and the keys waiting); the gatherer posts
-  // VXSM_ITEMUPDATED for the first of a batch only.
+  // VXSM_ITEMUPDATED for the first of a batch only, to rowsWindow_, the
+  // window the view has (set and read under completedLock_).
   static constexpr UINT_PTR RowsTimerId = 0x5C46;
   std::mutex completedLock_;
   std::vector<int> completedRows_;
+  HWND rowsWindow_ = nullptr;
+  bool rowsReported_ = false;
   bool shellChangeGuard_ = false;
 };

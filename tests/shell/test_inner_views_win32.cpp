@@ -552,6 +552,35 @@ TEST_F(InnerShellListViewTest, AFolderThatCannotBeListedSaysSo) {
   EXPECT_EQ(Captions(), (std::vector<String>{"Sub", "readme.txt"}));
 }
 
+// A row the gatherer completes is drawn again, also after the window was
+// made anew while the report of an earlier row was on its way to the old
+// one (the report went with that window, and no other came: the rows
+// completed after it were kept and never drawn).
+TEST_F(InnerShellListViewTest, RowsCompletedAreDrawnAfterTheWindowIsMadeAgain) {
+  bool redrawn = false;
+  const TWndMethod listProc = list_->WindowProc();
+  list_->SetWindowProc([&](TMessage& m) {
+    if (m.Msg == LVM_REDRAWITEMS && m.WParamNumber<int>() <= 1 && m.LParamNumber<int>() >= 1) redrawn = true;
+    listProc(m);
+  });
+  auto reportQueued = [&] {
+    MSG msg;
+    return PeekMessageA(&msg, list_->Handle(), VXSM_ITEMUPDATED, VXSM_ITEMUPDATED, PM_NOREMOVE) != 0;
+  };
+  list_->Producer()->RequestItemInfo(0, vxHighPriority);
+  const DWORD start = GetTickCount();
+  while (!reportQueued() && GetTickCount() - start < testing_support::WaitCeilingMs(5000)) Sleep(10);
+  ASSERT_TRUE(reportQueued()) << "the gatherer did not report the row";
+  list_->RecreateWnd();
+  list_->HandleNeeded();
+  Pump();
+  redrawn = false;
+  list_->Producer()->RequestItemInfo(1, vxHighPriority);
+  EXPECT_TRUE(PumpUntil([&] { return redrawn; }))
+      << "a row completed is not drawn";
+  list_->SetWindowProc(listProc);
+}
+
 TEST_F(InnerShellListViewTest, ReloadsWhenTheShellReportsANewFile) {
   MakeFile(L"added.txt");
   const std::wstring added = folder_ + L"\\added.txt";
