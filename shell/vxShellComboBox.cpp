@@ -571,6 +571,26 @@ void TvxCustomShellComboBox::RefreshDisplayValue() {
   RecalculateTextLayout();
 }
 
+// A folder is taken into the value at once (Enter, the drop-down, a linked
+// view), and only then: the value is the folder taken last, and Escape
+// shows it again, taking back only what was typed since. Going back to the
+// value the box had when the focus came in would give up the folders taken
+// meanwhile, and the box would name another folder than the one chosen.
+void TvxCustomShellComboBox::RestoreValueOnEnter() {
+  if (IsDataStorageBound()) return TvxCustomPopupEdit::RestoreValueOnEnter();
+  if (!ModifiedAfterEnter() || !ActiveProperties()->CanRestoreValueOnEnter()) return;
+  LockChangeEvents(true);
+  try {
+    StoreModifiedAfterEnterFlag(false);
+    RefreshDisplayValue();
+    SelectAllText();
+  } catch (...) {
+    LockChangeEvents(false);
+    throw;
+  }
+  LockChangeEvents(false);
+}
+
 void TvxCustomShellComboBox::SetShownForCurrent(const String& text, PCItemIDList list, bool full) {
   shownForCurrent_ = list ? text : String();
   shownWide_ = list ? vxShellPidlToWideDisplayText(list, full) : WideString();

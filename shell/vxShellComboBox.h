@@ -288,6 +288,8 @@ class TvxCustomShellComboBox : public TvxCustomPopupEdit {
   bool CanTextEditOpenPopup() override;
   void SynchronizeEditValueFromText() override;
   void RefreshDisplayValue() override;
+  // Escape: back to the folder taken last, whatever was typed since.
+  void RestoreValueOnEnter() override;
 
  protected:
   virtual TvxPopupShellTreeView* CreatePopupTree();

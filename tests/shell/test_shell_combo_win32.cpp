@@ -76,6 +76,19 @@ class ShellComboTest : public testing::Test {
   TvxTextEdit* other_ = nullptr;
 };
 
+// Types text key by key, Shift held for the characters that need it.
+void TypeKeys(const String& text) {
+  for (char c : text) {
+    const SHORT scan = VkKeyScanA(c);
+    const auto vk = uint16_t(scan & 0xFF);
+    if (scan & 0x100)
+      real_input::Keys({{VK_SHIFT, false}, {vk, false}, {vk, true}, {VK_SHIFT, true}});
+    else
+      Key(vk);
+  }
+  Pump();
+}
+
 // Text written to the control is resolved at once: the stored form and
 // the shown text, unfocused, with the full path and without it.
 TEST_F(ShellComboTest, TheValueTakesTheFormOfWhereTheFolderLies) {
@@ -284,6 +297,54 @@ TEST_F(ShellComboTest, TheMouseTakesANodeByItsLabelAndTypedTextByItsCaption) {
   Pump();
   EXPECT_EQ(Value(), "B");
   EXPECT_NE(combo_->ShellIconIndex(), -1);
+}
+
+// Escape takes back what was typed since a folder was last taken, never
+// the folder taken. With the setup program's settings: a path typed and
+// taken with Enter stays the value after Escape, and is the text once the
+// focus leaves (the setup program installs where that text says); a path
+// typed over it and Escape bring it back; a folder taken in the drop-down
+// stays after Escape too.
+TEST_F(ShellComboTest, EscapeTakesBackOnlyWhatWasTypedSinceAFolderWasTaken) {
+  combo_->Properties()->Root()->SetBrowseFolder(bfDesktop);
+  combo_->Properties()->SetShowFullPath(sfpNotFocused);
+  const String a = Path(L"\\Root\\A"), b = Path(L"\\Root\\B");
+  combo_->SetFocus();
+  Pump();
+  real_input::Chord(VK_CONTROL, 'A');
+  TypeKeys(LowerCase(a));
+  Key(VK_RETURN);
+  Pump();
+  ASSERT_EQ(Value(), a);
+  ASSERT_EQ(combo_->Text(), "A");
+  Key(VK_ESCAPE);
+  Pump();
+  EXPECT_EQ(Value(), a) << "Escape gave up the folder taken";
+  EXPECT_EQ(combo_->Text(), "A");
+
+  real_input::Chord(VK_CONTROL, 'A');
+  TypeKeys(LowerCase(b));
+  Key(VK_ESCAPE);
+  Pump();
+  EXPECT_EQ(combo_->Text(), "A") << "Escape kept what was typed";
+  EXPECT_EQ(Value(), a);
+
+  Key(VK_F4);
+  ASSERT_TRUE(PumpUntil([&] { return combo_->PopupVisible() && PopupTree()->Selected(); }));
+  ASSERT_TRUE(PumpUntil([&] { return PopupTree()->Selected()->Text() == "A"; }));
+  Key(VK_DOWN);
+  ASSERT_TRUE(PumpUntil([&] { return combo_->Text() == "B"; })) << combo_->Text();
+  Key(VK_RETURN);
+  ASSERT_TRUE(Closed());
+  ASSERT_EQ(Value(), b);
+  Key(VK_ESCAPE);
+  Pump();
+  EXPECT_EQ(Value(), b) << "Escape gave up the folder taken in the drop-down";
+
+  Key(VK_TAB);
+  Pump();
+  ASSERT_FALSE(combo_->Focused());
+  EXPECT_EQ(combo_->Text(), b);
 }
 
 // A folder chosen in the drop-down of a box that has none yet changes the
