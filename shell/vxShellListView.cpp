@@ -96,10 +96,11 @@ PItemIDList vxShellParseChildName(IShellFolder* folder, const String& text, TvxS
   return vxShellFindChildByName(folder, text, kinds);
 }
 
-bool vxShellPathExists(const String& path) {
+bool vxShellPathExists(const String& path) { return vxShellPathExists(Wide(path)); }
+
+bool vxShellPathExists(const WideString& path) {
   // The long form reaches folders deeper than MAX_PATH as well.
-  const std::u16string wide = Wide(path);
-  return GetFileAttributesW(vxShellLongFormPath(std::wstring(wide.begin(), wide.end())).c_str()) !=
+  return GetFileAttributesW(vxShellLongFormPath(std::wstring(path.begin(), path.end())).c_str()) !=
          INVALID_FILE_ATTRIBUTES;
 }
 
@@ -1093,8 +1094,9 @@ void TvxCustomInnerShellListView::KeyDown(uint16_t& key, TShiftState shift) {
     DeleteSelectedItems(shift & ssShift);
   else if (key == VK_F2 && shift == 0 && ItemIndex() >= 0)
     // The row focused is renamed in place, as in the system's own views
-    // (CanEdit refuses an item the shell cannot rename).
-    ListView_EditLabel(Handle(), ItemIndex());
+    // (CanEdit refuses an item the shell cannot rename), in an edit that
+    // holds letters the code page has not (see InPlaceName).
+    SendMessageW(Handle(), LVM_EDITLABELW, WPARAM(ItemIndex()), 0);
 }
 
 namespace {
@@ -1176,33 +1178,69 @@ bool TvxCustomInnerShellListView::CanEdit(TListItem* item) {
   return TCustomListView::CanEdit(item);
 }
 
+namespace {
+
+// The rules of a name concern ASCII characters alone: any other letter
+// stands in them as an 'x'.
+bool IsValidItemName(const WideString& name) {
+  String asAscii(name.size(), 'x');
+  for (size_t i = 0; i < name.size(); ++i)
+    if (name[i] < 0x80) asAscii[i] = char(name[i]);
+  return vxShellIsValidItemName(asAscii);
+}
+
+bool SameNameAsideCase(const WideString& a, const WideString& b) {
+  return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, reinterpret_cast<LPCWSTR>(a.data()), int(a.size()),
+                        reinterpret_cast<LPCWSTR>(b.data()), int(b.size())) == CSTR_EQUAL;
+}
+
+}  // namespace
+
+// The in-place edit's own text, read while the list ends the edit: its
+// window, made wide (F2, a click), holds letters the code page has not,
+// which the text handed to Edit has as '?' or look-alikes. Empty for an
+// edit that holds the code page's letters only.
+WideString TvxCustomInnerShellListView::InPlaceName() {
+  HWND edit = ListView_GetEditControl(Handle());
+  if (!edit || !IsWindowUnicode(edit)) return {};
+  WideString text(size_t(GetWindowTextLengthW(edit)) + 1, u'\0');
+  text.resize(size_t(GetWindowTextW(edit, reinterpret_cast<LPWSTR>(text.data()), int(text.size()))));
+  return text;
+}
+
 void TvxCustomInnerShellListView::Edit(TListItem* item, String& s) {
+  const WideString typed = InPlaceName();
   TCustomListView::Edit(item, s);
   if (item->Index() >= producer_->ItemCount()) return;
   TvxShellItemInfo* info = producer_->Items(item->Index());
-  const WideString name = vdAnsiToWideString(s, CP_ACP);
+  // The name as typed, where s is still its text in the code page (an
+  // OnEdited handler may have put another one).
+  const bool asTyped = !typed.empty() && vxShellIsNameUnchanged(s, typed);
+  const WideString name = asTyped ? typed : Wide(s);
+  const WideString& old = info->DisplayName;
+  // Enter on the name unchanged renames nothing; from an edit of the code
+  // page's letters it comes back with '?' or look-alikes for the others.
+  if (name == old || (!asTyped && vxShellIsNameUnchanged(s, old))) return;
   // A name no file can take, or one another item has, is refused with a
   // word, the item keeping its name (the shell here would refuse some
   // silently and take others for something else: "con" for a device).
-  const String old = vxShellShownName(info->DisplayName, [info] { return info->AbsoluteList(); });
-  if (vxShellIsNameUnchanged(s, info->DisplayName)) s = old;
-  const String folderPath = vxShellAnsiPath(producer_->FolderList());
+  const WideString folderPath = vxPidlToPath(producer_->FolderList());
   String why;
-  if (!vxShellIsValidItemName(s))
+  if (!IsValidItemName(name))
     why = "ce nom n'est pas valide (il ne peut contenir \\ / : * ? \" < > |, ni finir par un point ou une espace, "
           "ni \xEAtre un nom de p\xE9riph\xE9rique comme CON ou NUL).";
-  else if (AnsiCompareText(s, old) != 0 && !folderPath.empty() && vxShellPathExists(folderPath + "\\" + s))
+  else if (!SameNameAsideCase(name, old) && !folderPath.empty() && vxShellPathExists(folderPath + u"\\" + name))
     why = "un \xE9l\xE9ment de ce nom existe d\xE9j\xE0 dans ce dossier.";
   LPITEMIDLIST renamed = nullptr;
-  if (why.empty() && s != old &&
-      (FAILED(producer_->FolderIntf()->SetNameOf(Handle(), vxNativePidl(info->RelativeList()),
-                                                  reinterpret_cast<LPCWSTR>(name.c_str()),
-                                                  SHGDN_INFOLDER | SHGDN_FORPARSING, &renamed)) ||
-       !renamed))
+  if (why.empty() && (FAILED(producer_->FolderIntf()->SetNameOf(Handle(), vxNativePidl(info->RelativeList()),
+                                                                 reinterpret_cast<LPCWSTR>(name.c_str()),
+                                                                 SHGDN_INFOLDER | SHGDN_FORPARSING, &renamed)) ||
+                      !renamed))
     why = "le syst\xE8me a refus\xE9 ce nom.";
   if (!why.empty()) {
-    const String text = "Impossible de renommer \"" + old + "\" en \"" + s + "\" : " + why;
-    MessageBoxA(Handle(), text.c_str(), "Renommer", MB_OK | MB_ICONERROR);
+    // The names as written.
+    const WideString text = Wide("Impossible de renommer \"") + old + Wide("\" en \"") + name + Wide("\" : " + why);
+    MessageBoxW(Handle(), reinterpret_cast<LPCWSTR>(text.c_str()), L"Renommer", MB_OK | MB_ICONERROR);
   }
   if (!renamed) return;
   producer_->RenameItem(info, reinterpret_cast<PCItemIDList>(renamed));

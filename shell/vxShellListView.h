@@ -30,6 +30,7 @@ PItemIDList vxShellFindChildByName(IShellFolder* folder, const String& text, Tvx
 // Whether a file-system path (a drive's or a network one, of any length)
 // names an existing file or folder.
 bool vxShellPathExists(const String& path);
+bool vxShellPathExists(const WideString& path);
 // The desktop's parse of a text classified as kind (absolute, network or
 // a parsing name); nullptr for a path that names nothing, on a drive the
 // machine lacks among others.
@@ -358,6 +359,7 @@ class TvxCustomInnerShellListView : public TCustomListView, public TvxShellDropS
   void NotifyRowIconDraw(TMessage& m, bool wide);
   void DrawRowIcon(const NMLVCUSTOMDRAW& draw);
   void RequestNamesAround();
+  WideString InPlaceName();
   void RowCompleted(int index);
   void SetRowsWindow(HWND window);
   void WMItemUpdated(TMessage& m);

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -1455,6 +1456,51 @@ TEST_F(ShellControlsTest, ABadNameTypedInPlaceIsRefusedWithAMessage) {
       ASSERT_EQ(InnerList()->ItemIndex(), 0) << c.name;
     }
   }
+}
+
+// Puts text on the clipboard, as another program does.
+void PutOnClipboard(const std::wstring& text) {
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  const size_t size = (text.size() + 1) * sizeof(wchar_t);
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
+  std::memcpy(GlobalLock(memory), text.c_str(), size);
+  GlobalUnlock(memory);
+  SetClipboardData(CF_UNICODETEXT, memory);
+  CloseClipboard();
+}
+
+std::wstring WindowTextW(HWND window) {
+  wchar_t text[MAX_PATH] = {};
+  GetWindowTextW(window, text, MAX_PATH);
+  return text;
+}
+
+// A name in letters the code page has not, pasted in place with the keys,
+// is the file's new name as written, and nothing is said (read in the
+// code page, the name came with '?' for those letters and was refused as
+// one no file can take).
+TEST_F(ShellControlsTest, ANameOutsideTheCodePagePastedInPlaceRenamesTheFile) {
+  ShowFolder(Path(L"A"));
+  SetForegroundWindow(form_->Handle());
+  InnerList()->SetFocus();
+  InnerList()->SetItemIndex(0);
+  Pump();
+  TMessageBoxAnswers answers;
+  TMessageBoxAnswers::Texts().clear();
+  const std::wstring greek = L"\u0391\u03c1\u03c7\u03b5\u03af\u03bf.txt";
+  real_input::Key(VK_F2);
+  ASSERT_TRUE(PumpUntil([&] { return InnerList()->IsEditing(); })) << "F2 did not open the name";
+  HWND edit = ListView_GetEditControl(InnerList()->Handle());
+  PutOnClipboard(greek);
+  real_input::Chord(VK_CONTROL, 'A');
+  real_input::Chord(VK_CONTROL, 'V');
+  ASSERT_TRUE(PumpUntil([&] { return WindowTextW(edit) == greek; })) << "the name pasted is not the edit's";
+  real_input::Key(VK_RETURN);
+  EXPECT_TRUE(PumpUntil([&] { return Exists(Path(L"A\\" + greek)); })) << "the file was not renamed";
+  EXPECT_FALSE(Exists(Path(L"A\\a1.txt")));
+  Pump();
+  for (const std::string& text : TMessageBoxAnswers::Texts()) ADD_FAILURE() << "said: " << text;
 }
 
 }  // namespace
