@@ -251,6 +251,7 @@ void TvxShellComboBoxViewData::FillViewInfo(TvxCanvas* canvas, const TRect& boun
   info->ShellIconOrigin = {border.Left + 1, border.Top + (border.Height() - vxShellSmallIconSize().cy) / 2};
   // The control keeps the icon of the folder it applied last.
   if (auto* combo = dynamic_cast<TvxCustomShellComboBox*>(Edit)) {
+    info->Font = combo->NamesFont(info->Font);
     info->ShellIconIndex = combo->ShellIconIndex();
     info->ShellOverlayKind = combo->ShellOverlayKind();
     info->ShownFor = combo->ShownForCurrent();
@@ -309,6 +310,30 @@ int TvxShellComboBoxLookupData::GetLookupItemCount() {
 String TvxShellComboBoxLookupData::GetLookupItemText(int index) {
   return index >= 0 && index < int(nodes_.size()) ? nodes_[size_t(index)]->Text() : String();
 }
+
+// --- The native edit -------------------------------------------------------------------------
+
+namespace {
+
+// The box's native edit shows names in a face that holds every letter of
+// the code page where the box's font is a raster one (see
+// TvxShellNamesFont).
+class TvxShellComboBoxInnerEdit : public TvxCustomInnerTextEdit {
+ public:
+  using TvxCustomInnerTextEdit::TvxCustomInnerTextEdit;
+  void Dispatch(TMessage& m) override {
+    using E = TvxShellComboBoxInnerEdit;
+    static constexpr TMessageEntry<E> table[] = {{WM_SETFONT, TBaseCall::After, &E::WMSetFont}};
+    DispatchMessageTable<TvxCustomInnerTextEdit>(this, table, m);
+  }
+
+ private:
+  void WMSetFont(TMessage& m) { m.WParam = WPARAM(namesFont_.For(m.Font())); }
+
+  TvxShellNamesFont namesFont_;
+};
+
+}  // namespace
 
 // --- Popup tree and window -------------------------------------------------------------------
 
@@ -440,6 +465,19 @@ TvxCustomShellComboBox::~TvxCustomShellComboBox() {
 }
 
 TvxPopupShellTreeView* TvxCustomShellComboBox::CreatePopupTree() { return new TvxPopupShellTreeView(PopupWindow()); }
+
+TFont* TvxCustomShellComboBox::NamesFont(TFont* font) {
+  if (!font) return nullptr;
+  // Asked at each layout: made again only for another font.
+  if (!namesFontMade_ || !namesFontFor_.SameAs(*font)) {
+    namesFontMade_ = true;
+    namesFontFor_.Assign(font);
+    namesFont_.Assign(font);
+    const HFONT names = namesFace_.For(namesFontFor_.Handle());
+    if (names != namesFontFor_.Handle()) namesFont_.SetHandle(names);
+  }
+  return &namesFont_;
+}
 
 bool TvxCustomShellComboBox::FocusIsInside() { return TvxCustomPopupEdit::FocusIsInside() || PopupVisible(); }
 
@@ -591,9 +629,15 @@ void TvxCustomShellComboBox::RestoreValueOnEnter() {
   LockChangeEvents(false);
 }
 
+// Before the text is shown: the view info paints the wide form in its
+// place as of the text's own paint, without a layout between.
 void TvxCustomShellComboBox::SetShownForCurrent(const String& text, PCItemIDList list, bool full) {
   shownForCurrent_ = list ? text : String();
   shownWide_ = list ? vxShellPidlToWideDisplayText(list, full) : WideString();
+  if (auto* info = dynamic_cast<TvxShellComboBoxViewInfo*>(EditViewInfo())) {
+    info->ShownFor = shownForCurrent_;
+    info->ShownText = shownWide_;
+  }
 }
 
 void TvxCustomShellComboBox::SynchronizeEditValueFromText() {
@@ -699,8 +743,8 @@ void TvxCustomShellComboBox::ApplyFolder(PCItemIDList list, const String& text) 
   const Variant old = GetEditValue();
   const bool changed = !VarIsStr(old) || VarToStr(old) != value;
   WriteEditValueField(Variant(value));
-  DataBinding()->ShowDisplayValue(Variant(shown));
   SetShownForCurrent(shown, list, full);
+  DataBinding()->ShowDisplayValue(Variant(shown));
   ShowShellIcon(list);
   if (list)
     HideFolderProblem();
@@ -1186,7 +1230,7 @@ TvxCustomEditClass TvxCustomShellComboBox::ClassInfo() {
   static const TvxEditClassInfo info(
       "TvxCustomShellComboBox", TvxCustomPopupEdit::ClassInfo(), {}, {},
       TvxCustomShellComboBoxProperties::ClassInfo(),
-      [](TComponent* owner) { return new TvxCustomInnerTextEdit(owner); });
+      [](TComponent* owner) { return new TvxShellComboBoxInnerEdit(owner); });
   return &info;
 }
 
@@ -1198,7 +1242,7 @@ TvxCustomEditClass TvxShellComboBox::ClassInfo() {
        ComponentProp<C>("ShellListView", &C::ShellListView, &C::SetShellListView),
        ComponentProp<C>("ShellTreeView", &C::ShellTreeView, &C::SetShellTreeView)},
       [](TComponent* owner) { return new TvxShellComboBox(owner); }, TvxShellComboBoxProperties::ClassInfo(),
-      [](TComponent* owner) { return new TvxCustomInnerTextEdit(owner); });
+      [](TComponent* owner) { return new TvxShellComboBoxInnerEdit(owner); });
   return &info;
 }
 

@@ -249,6 +249,10 @@ class TvxCustomShellComboBox : public TvxCustomPopupEdit {
   const String& ShownForCurrent() const { return shownForCurrent_; }
   const WideString& ShownWideForCurrent() const { return shownWide_; }
   int ShellOverlayKind() const { return overlayKind_; }
+  // The font the box paints its text in: font, or where that is a raster
+  // face, which holds one code page's letters, the same in the system's
+  // TrueType dialog face (see TvxShellNamesFont).
+  TFont* NamesFont(TFont* font);
   // The focus is in the control or in its open popup.
   bool FocusIsInside() override;
   // Out of focus the box paints its text itself, cut with "..." where it
@@ -348,6 +352,11 @@ class TvxCustomShellComboBox : public TvxCustomPopupEdit {
   void SetShownForCurrent(const String& text, PCItemIDList list, bool full);
   String folderProblem_;
   std::unique_ptr<THintWindow> problemWindow_;
+  // NamesFont's answer, and the font it was asked for.
+  TvxShellNamesFont namesFace_;
+  TFont namesFont_;
+  TFont namesFontFor_;
+  bool namesFontMade_ = false;
   TvxPopupShellTreeView* popupTree_ = nullptr;
   TvxCustomShellListView* shellListView_ = nullptr;
   TvxCustomShellTreeView* shellTreeView_ = nullptr;

@@ -570,6 +570,117 @@ TEST_F(ShellComboTest, ALongPathEndsInDotsBeforeTheButtonUntilTheBoxIsFocused) {
   EXPECT_EQ(Value(), whole);
 }
 
+// Folders named in letters the code page has not, the box out of focus:
+// shown in a linked tree (before the drop-down first opened and after)
+// and chosen in the drop-down, each is painted as written, its path whole,
+// while the box's text keeps the short form. The box paints its names in
+// a face that holds those letters where its own is a raster one (which
+// draws Cyrillic as bars, each letter alike, and \u0152 as \u00C6).
+TEST_F(ShellComboTest, NamesOutsideTheCodePageArePaintedAsWrittenWhereverTheyComeFrom) {
+  const std::wstring root = folder_ + L"\\Root\\";
+  const std::wstring names[] = {L"\u041a\u0438\u0440\u0438\u043b\u043b\u0438\u0446\u0430", L"\u0416\u0443\u043a",
+                                L"\u0428\u0443\u043a", L"\u0152uvre", L"\u00c6uvre"};
+  for (const std::wstring& name : names) ASSERT_TRUE(CreateDirectoryW((root + name).c_str(), nullptr));
+  auto shortPath = [&](const std::wstring& name) {
+    wchar_t path[MAX_PATH] = {};
+    GetShortPathNameW((root + name).c_str(), path, MAX_PATH);
+    return Ansi(path);
+  };
+  combo_->Properties()->SetStoreRelativePath(false);
+  combo_->Properties()->SetShowFullPath(sfpNotFocused);
+  combo_->Style()->GetFont()->SetName("MS Sans Serif");
+  auto* tree = new TvxShellTreeView(form_.get());
+  tree->SetParent(form_.get());
+  tree->SetBounds(8, 40, 200, 190);
+  tree->Root()->SetBrowseFolder(bfCustomPath);
+  tree->Root()->SetCustomPath(ShellText(folder_ + L"\\Root"));
+  combo_->SetShellTreeView(tree);
+  Pump();
+  auto painted = [&] {
+    combo_->Invalidate();
+    UpdateWindow(combo_->Handle());
+    auto* info = combo_->GetTextEditViewInfo();
+    if (!info || !info->TextOut().Initialized) return std::wstring();
+    const WideString& text = info->TextOut().Rows.Text;
+    return std::wstring(text.begin(), text.end());
+  };
+  auto showInTree = [&](const std::wstring& name) {
+    TTreeNode* top = tree->InnerTreeView()->Items()->GetFirstNode();
+    ASSERT_NE(top, nullptr);
+    top->Expand(false);
+    TTreeNode* node = top->GetFirstChild();
+    while (node && node->ShownText() != std::u16string(name.begin(), name.end())) node = node->GetNextSibling();
+    ASSERT_NE(node, nullptr);
+    node->SetSelected(true);
+    Pump();
+  };
+
+  showInTree(names[0]);
+  ASSERT_TRUE(PumpUntil([&] { return Value() == shortPath(names[0]); })) << Value();
+  EXPECT_EQ(combo_->Text(), shortPath(names[0]));
+  EXPECT_EQ(painted(), root + names[0]);
+
+  Open();
+  Key(VK_ESCAPE);
+  ASSERT_TRUE(Closed());
+  other_->SetFocus();
+  Pump();
+  showInTree(names[1]);
+  ASSERT_TRUE(PumpUntil([&] { return Value() == shortPath(names[1]); })) << Value();
+  EXPECT_EQ(combo_->Text(), shortPath(names[1]));
+  EXPECT_EQ(painted(), root + names[1]);
+
+  combo_->SetShellTreeView(nullptr);
+  Open();
+  TTreeNode* top = PopupTree()->Items()->GetFirstNode();
+  ASSERT_TRUE(PumpUntil([&] { return top->Expanded() && top->Count() == 2 + int(std::size(names)); }));
+  TTreeNode* picked = top->GetFirstChild();
+  while (picked && picked->ShownText() != std::u16string(names[0].begin(), names[0].end()))
+    picked = picked->GetNextSibling();
+  ASSERT_NE(picked, nullptr);
+  const TRect label = picked->DisplayRect(true);
+  MouseTo(PopupTree()->ClientToScreen(TPoint((label.Left + label.Right) / 2, (label.Top + label.Bottom) / 2)), true);
+  ASSERT_TRUE(Closed());
+  EXPECT_EQ(Value(), shortPath(names[0]));
+  other_->SetFocus();
+  Pump();
+  EXPECT_EQ(painted(), root + names[0]);
+
+  // Two names a raster face draws alike, each a letter apart, by their
+  // names alone: painted apart.
+  combo_->Properties()->SetShowFullPath(sfpNever);
+  TWinControl* inner = combo_->InnerControl();
+  const int buttonLeft = combo_->EditViewInfo()->Button(0)->Bounds.Left;
+  const std::pair<int, int> pairs[] = {{1, 2}, {3, 4}};
+  for (auto [first, second] : pairs) {
+    SCOPED_TRACE(Ansi(names[first]));
+    combo_->SetText(shortPath(names[first]));
+    Pump();
+    const Ink one = InkOf(combo_, inner->Left(), buttonLeft);
+    combo_->SetText(shortPath(names[second]));
+    Pump();
+    const Ink other = InkOf(combo_, inner->Left(), buttonLeft);
+    ASSERT_FALSE(one.Columns.empty());
+    EXPECT_TRUE(one.Columns != other.Columns || one.Rows != other.Rows) << "two names painted alike";
+  }
+  // The native edit, shown while the box has the focus, draws \u0152 as
+  // a letter of its own too.
+  const auto drawn = [](HWND window, const wchar_t* letter) {
+    TBitmap picture;
+    picture.SetSize(24, 24);
+    HDC dc = picture.Canvas()->Handle();
+    PatBlt(dc, 0, 0, 24, 24, WHITENESS);
+    const HGDIOBJ old = SelectObject(dc, HGDIOBJ(SendMessageW(window, WM_GETFONT, 0, 0)));
+    TextOutW(dc, 2, 2, letter, 1);
+    SelectObject(dc, old);
+    std::vector<TColor> pixels;
+    for (int y = 0; y < 24; ++y)
+      for (int x = 0; x < 24; ++x) pixels.push_back(picture.Canvas()->Pixel(x, y));
+    return pixels;
+  };
+  EXPECT_NE(drawn(inner->Handle(), L"\u0152"), drawn(inner->Handle(), L"\u00C6"));
+}
+
 // Fast search compares the texts alone.
 TEST_F(ShellComboTest, FastSearchComparesTheTextsAlone) {
   TvxShellComboBoxProperties* p = combo_->Properties();
