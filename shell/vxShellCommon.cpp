@@ -188,6 +188,17 @@ bool vxShellIsNameUnchanged(const String& text, const WideString& name) {
   return size > 0 && text == lookAlike.substr(0, size_t(size));
 }
 
+WideString vxShellTypedName(HWND edit, const String& text, bool& asTyped) {
+  asTyped = false;
+  if (edit && IsWindowUnicode(edit)) {
+    WideString typed(size_t(GetWindowTextLengthW(edit)) + 1, u'\0');
+    typed.resize(size_t(GetWindowTextW(edit, reinterpret_cast<LPWSTR>(typed.data()), int(typed.size()))));
+    asTyped = !typed.empty() && vxShellIsNameUnchanged(text, typed);
+    if (asTyped) return typed;
+  }
+  return vdAnsiToWideString(text, CP_ACP);
+}
+
 bool vxShellItemAttributes(IShellFolder* folder, PCItemIDList item, SFGAOF& attributes) {
   LPCITEMIDLIST items[1] = {vxNativePidl(item)};
   return folder && SUCCEEDED(folder->GetAttributesOf(1, items, &attributes));

@@ -144,6 +144,13 @@ String vxShellNameToAnsi(const WideString& text);
 // written), leaves it unchanged: the edit's text comes back in the code
 // page, a letter outside it as '?' or as a look-alike.
 bool vxShellIsNameUnchanged(const String& text, const WideString& name);
+// The name typed in a view's in-place edit, as written: the edit's own
+// text, which holds letters the code page has not (its window wide), where
+// text, what the view handed on in the code page, is that text with '?' or
+// look-alikes for them; text otherwise (an edit of the code page's letters
+// only, or another text an OnEdited handler put in its place). asTyped
+// tells which. Read while the view ends the edit, its window still there.
+WideString vxShellTypedName(HWND edit, const String& text, bool& asTyped);
 
 // The shell allocator, asked for on first use; the module's end lets it go.
 IMalloc* vxShellAllocator();

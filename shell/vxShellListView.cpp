@@ -1095,7 +1095,7 @@ void TvxCustomInnerShellListView::KeyDown(uint16_t& key, TShiftState shift) {
   else if (key == VK_F2 && shift == 0 && ItemIndex() >= 0)
     // The row focused is renamed in place, as in the system's own views
     // (CanEdit refuses an item the shell cannot rename), in an edit that
-    // holds letters the code page has not (see InPlaceName).
+    // holds letters the code page has not (see vxShellTypedName).
     SendMessageW(Handle(), LVM_EDITLABELW, WPARAM(ItemIndex()), 0);
 }
 
@@ -1196,27 +1196,12 @@ bool SameNameAsideCase(const WideString& a, const WideString& b) {
 
 }  // namespace
 
-// The in-place edit's own text, read while the list ends the edit: its
-// window, made wide (F2, a click), holds letters the code page has not,
-// which the text handed to Edit has as '?' or look-alikes. Empty for an
-// edit that holds the code page's letters only.
-WideString TvxCustomInnerShellListView::InPlaceName() {
-  HWND edit = ListView_GetEditControl(Handle());
-  if (!edit || !IsWindowUnicode(edit)) return {};
-  WideString text(size_t(GetWindowTextLengthW(edit)) + 1, u'\0');
-  text.resize(size_t(GetWindowTextW(edit, reinterpret_cast<LPWSTR>(text.data()), int(text.size()))));
-  return text;
-}
-
 void TvxCustomInnerShellListView::Edit(TListItem* item, String& s) {
-  const WideString typed = InPlaceName();
   TCustomListView::Edit(item, s);
   if (item->Index() >= producer_->ItemCount()) return;
   TvxShellItemInfo* info = producer_->Items(item->Index());
-  // The name as typed, where s is still its text in the code page (an
-  // OnEdited handler may have put another one).
-  const bool asTyped = !typed.empty() && vxShellIsNameUnchanged(s, typed);
-  const WideString name = asTyped ? typed : Wide(s);
+  bool asTyped = false;
+  const WideString name = vxShellTypedName(ListView_GetEditControl(Handle()), s, asTyped);
   const WideString& old = info->DisplayName;
   // Enter on the name unchanged renames nothing; from an edit of the code
   // page's letters it comes back with '?' or look-alikes for the others.

@@ -359,7 +359,6 @@ class TvxCustomInnerShellListView : public TCustomListView, public TvxShellDropS
   void NotifyRowIconDraw(TMessage& m, bool wide);
   void DrawRowIcon(const NMLVCUSTOMDRAW& draw);
   void RequestNamesAround();
-  WideString InPlaceName();
   void RowCompleted(int index);
   void SetRowsWindow(HWND window);
   void WMItemUpdated(TMessage& m);

@@ -871,13 +871,22 @@ bool TvxCustomInnerShellTreeView::CanEdit(TTreeNode* node) {
 void TvxCustomInnerShellTreeView::Edit(TTreeNode* node, String& s) {
   TvxShellTreeItemProducer* parent = node->Parent() ? ProducerOf(node->Parent()) : nullptr;
   const int index = node->Index();
-  if (parent && index < parent->ItemCount() && vxShellIsNameUnchanged(s, parent->Items(index)->DisplayName)) return;
+  bool asTyped = false;
+  if (parent && index < parent->ItemCount()) {
+    // Enter on the name unchanged renames nothing; from an edit of the
+    // code page's letters it comes back with '?' or look-alikes for the
+    // others.
+    const WideString& old = parent->Items(index)->DisplayName;
+    if (vxShellTypedName(TreeView_GetEditControl(Handle()), s, asTyped) == old ||
+        (!asTyped && vxShellIsNameUnchanged(s, old)))
+      return;
+  }
   TCustomTreeView::Edit(node, s);
   if (!parent) return;
   vxShellStopChangeNotify(changeRegistration_);
   if (index >= parent->ItemCount()) return;
   TvxShellItemInfo* item = parent->Items(index);
-  const WideString name = vdAnsiToWideString(s, CP_ACP);
+  const WideString name = vxShellTypedName(TreeView_GetEditControl(Handle()), s, asTyped);
   LPITEMIDLIST renamed = nullptr;
   const HRESULT result =
       parent->FolderIntf()->SetNameOf(Handle(), vxNativePidl(item->RelativeList()), reinterpret_cast<LPCWSTR>(name.c_str()),

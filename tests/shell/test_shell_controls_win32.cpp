@@ -1477,10 +1477,11 @@ std::wstring WindowTextW(HWND window) {
 }
 
 // A name in letters the code page has not, pasted in place with the keys,
-// is the file's new name as written, and nothing is said (read in the
-// code page, the name came with '?' for those letters and was refused as
-// one no file can take).
-TEST_F(ShellControlsTest, ANameOutsideTheCodePagePastedInPlaceRenamesTheFile) {
+// is the new name as written of a file in the list and of a folder in the
+// tree, and nothing is said (read in the code page, the name came with '?'
+// for those letters: the list refused it as one no file can take, the
+// tree's folder kept its name).
+TEST_F(ShellControlsTest, ANameOutsideTheCodePagePastedInPlaceRenamesTheItem) {
   ShowFolder(Path(L"A"));
   SetForegroundWindow(form_->Handle());
   InnerList()->SetFocus();
@@ -1499,6 +1500,23 @@ TEST_F(ShellControlsTest, ANameOutsideTheCodePagePastedInPlaceRenamesTheFile) {
   real_input::Key(VK_RETURN);
   EXPECT_TRUE(PumpUntil([&] { return Exists(Path(L"A\\" + greek)); })) << "the file was not renamed";
   EXPECT_FALSE(Exists(Path(L"A\\a1.txt")));
+
+  const std::wstring cyrillic = L"\u041f\u0430\u043f\u043a\u0430";
+  Top()->Expand(false);
+  TTreeNode* b = Child(Top(), "B");
+  ASSERT_NE(b, nullptr);
+  InnerTree()->SetFocus();
+  b->SetSelected(true);
+  Pump();
+  ASSERT_TRUE(PumpUntil([&] { return b->EditText() && InnerTree()->IsEditing(); })) << "the name does not open";
+  edit = TreeView_GetEditControl(InnerTree()->Handle());
+  PutOnClipboard(cyrillic);
+  real_input::Chord(VK_CONTROL, 'A');
+  real_input::Chord(VK_CONTROL, 'V');
+  ASSERT_TRUE(PumpUntil([&] { return WindowTextW(edit) == cyrillic; })) << "the name pasted is not the edit's";
+  real_input::Key(VK_RETURN);
+  EXPECT_TRUE(PumpUntil([&] { return Exists(Path(cyrillic)); })) << "the folder was not renamed";
+  EXPECT_FALSE(Exists(Path(L"B")));
   Pump();
   for (const std::string& text : TMessageBoxAnswers::Texts()) ADD_FAILURE() << "said: " << text;
 }
