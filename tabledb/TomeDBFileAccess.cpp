@@ -216,7 +216,7 @@ void TTomeDBFileIO::OpenMemory(const String& fileName) {
 // would keep the read out.
 void TTomeDBFileIO::ReadFileHeader(const String& fileName) {
   uint8_t header[kFileHeaderSize];
-  if (FileSize() < kFileHeaderSize) DatabaseErrorFmt("'%s' is not a table database file", {fileName});
+  if (FileSize() < kFileHeaderSize) DatabaseErrorFmt("Database file '%s' is a invalid TomeDB", {fileName});
   ReadBuffer(header, 0, kFileHeaderSize);
   CheckFileHeader(header, fileName);
 }

@@ -71,7 +71,7 @@ void CheckFileHeader(const uint8_t* header, const String& fileName) {
   // The magic is compared as text up to its NUL, so "TomeDB" must be
   // followed by the NUL in the 7th byte.
   if (std::memcmp(header, kTomeMagic.data(), kTomeMagic.size()) != 0 || header[kMagicSize - 1] != 0)
-    DatabaseErrorFmt("'%s' is not a table database file", {fileName});
+    DatabaseErrorFmt("Database file '%s' is a invalid TomeDB", {fileName});
   // The version text has no NUL when it is 5 characters long; it is
   // compared byte by byte, so "2.00" and "2.1" are above "2.0".
   const uint8_t* v = header + kMagicSize;

@@ -116,7 +116,7 @@ constexpr int32_t kBlobAreaGranule = 64;
 
 // --- File header --------------------------------------------------------------
 // Refuses a header that is not this format's with EDatabaseError: a bad
-// magic "'%s' is not a table database file", version "1.00" "Version
+// magic "Database file '%s' is a invalid TomeDB", version "1.00" "Version
 // 1.00 is not compatible", a version text above "2.0" "Version of database
 // file is too High".
 void CheckFileHeader(const uint8_t* header, const String& fileName);
