@@ -166,7 +166,7 @@ void CheckTable(TTomeDBFileIO& fileIO, TTomeTableIO& table, std::vector<String>&
     if (list.size() != natural.size())
       problems.push_back(Format("table '%s' index '%s' lists %d of %d records",
                                 {name, def->Name(), int(list.size()), int(natural.size())}));
-    const bool unique = (def->Options & (IndexOptionBit(tiPrimary) | IndexOptionBit(tiUnique))) != 0;
+    const bool unique = (def->Options() & (IndexOptionBit(tiPrimary) | IndexOptionBit(tiUnique))) != 0;
     for (size_t i = 1; i < list.size(); ++i) {
       const int c = table.CompareRecordKeys(j, list[i - 1].RecNo, list[i].RecNo);
       if (c > 0)

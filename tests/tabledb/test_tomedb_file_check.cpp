@@ -202,7 +202,7 @@ String Contents(const String& fileName, const String& password) {
       }
       for (int j = 0; j < table.IndexDefs().Count(); ++j) {
         const TTomeIndexDef* d = table.IndexDefs().Items(j);
-        out += Format(" index %s %d", {d->Name(), int32_t(d->Options)});
+        out += Format(" index %s %d", {d->Name(), int32_t(d->Options())});
         for (int32_t k : d->FieldIdxes) out += Format(" %d", {k});
         out += "\n";
       }
