@@ -585,11 +585,11 @@ bool TTomeDBFileIO::ReadIndexTab(const TTomeTableHeader& header, int index, TInt
   return inOrder;
 }
 
-void TTomeDBFileIO::MarkRecordDeleted(int64_t itemPosition) {
+void TTomeDBFileIO::MarkRecordDeleted(int64_t itemPosition, TTomeWriteStage stage) {
   uint8_t item[kRecordTabItemSize];
   ReadBuffer(item, itemPosition, kRecordTabItemSize);
   item[4] = 1;
-  WriteBuffer(item, itemPosition, kRecordTabItemSize);
+  WriteBuffer(item, itemPosition, kRecordTabItemSize, stage);
 }
 
 // --- Field values ----------------------------------------------------------------------------

@@ -564,7 +564,19 @@ void TTomeTableIO::DeleteRecord(int naturalPosition, bool flush) {
   try {
     WriteRepairs();
     BumpChangeStamp();
-    fileIO_.MarkRecordDeleted(RecordTabItemPos(recNo));
+    if (header_.KeepsDeletedCount()) {
+      // The mark, the flag, then the count: whatever part of it reaches
+      // the file, the flags agree with what the header counts.
+      const int64_t counted = DeletionsCounted(header_, recordTab_);
+      header_.SetDeletingRecord(recNo);
+      fileIO_.WriteTableHeader(tableIndex_, header_, wsIntent);
+      fileIO_.MarkRecordDeleted(RecordTabItemPos(recNo), wsCommit);
+      header_.SetDeletingRecord(-1);
+      header_.SetDeletedCount(int32_t(counted + 1));
+      fileIO_.WriteTableHeader(tableIndex_, header_, wsEnd);
+    } else {
+      fileIO_.MarkRecordDeleted(RecordTabItemPos(recNo));
+    }
     fileIO_.IssueWrites();
   } catch (...) {
     stale_ = true;  // what we hold is not what the file holds
