@@ -169,9 +169,9 @@ class TReport {
 
 // What an archiver failure says to a person: its cause, without the
 // native code that ends the message for programs (the component has no
-// name, so nothing stands in front).
-// A write that failed for another cause than a full disk is told with the
-// system's cause (systemError, 0 when unknown).
+// name, so nothing stands in front). A write that failed for another
+// cause than a full disk is told with the system's cause (systemError, 0
+// when unknown).
 String Said(int nativeError, String message, uint32_t systemError = 0) {
   const size_t code = message.rfind(" - Native error: ");
   if (code != String::npos) message.resize(code);
