@@ -47,6 +47,7 @@ const char* const ZAMessages[ZAMessageCount] = {
     "Cannot write the extracted file: the disk is full",
     "Cannot write the extracted file: %s",
     "Cannot write the archive: the disk is full",
+    "Link \"%s\" is refused: its target \"%s\" leads outside the base folder",
 };
 
 namespace {
@@ -56,7 +57,7 @@ struct CodeMapping {
   int messageIndex;
 };
 
-// Searched in order; the native codes happen to be listed 0..68.
+// Searched in order; the native codes happen to be listed 0..69.
 const CodeMapping kCodeTable[ZANativeErrorCount] = {
     {0, 0},   {1, 1},   {2, 1},   {3, 1},   {4, 1},   {5, 2},   {6, 3},   {7, 1},
     {8, 4},   {9, 5},   {10, 5},  {11, 6},  {12, 6},  {13, 7},  {14, 7},  {15, 6},
@@ -66,7 +67,7 @@ const CodeMapping kCodeTable[ZANativeErrorCount] = {
     {40, 22}, {41, 23}, {42, 6},  {43, 23}, {44, 24}, {45, 24}, {46, 25}, {47, 26},
     {48, 27}, {49, 28}, {50, 29}, {51, 30}, {52, 31}, {53, 6},  {54, 6},  {55, 32},
     {56, 33}, {57, 34}, {58, 35}, {59, 36}, {60, 37}, {61, 38}, {62, 39}, {63, 40},
-    {64, 41}, {65, 42}, {66, 43}, {67, 44}, {68, 45},
+    {64, 41}, {65, 42}, {66, 43}, {67, 44}, {68, 45}, {69, 46},
 };
 
 }  // namespace

@@ -5,11 +5,11 @@
 
 #include "platform/Text.h"
 
-// Messages, indexed by EZAException::ErrorCode (0-45).
-constexpr int ZAMessageCount = 46;
+// Messages, indexed by EZAException::ErrorCode (0-46).
+constexpr int ZAMessageCount = 47;
 extern const char* const ZAMessages[ZAMessageCount];
 
-// Native error codes 0-68 each map to one message index; a code outside the
+// Native error codes 0-69 each map to one message index; a code outside the
 // table maps to 0 ("Unknown error"). Codes 57-61 and 63-65 guard
 // extraction against hostile archives: an entry name that leads out of the
 // base folder, a compression method we cannot decode, entries whose data
@@ -21,7 +21,9 @@ extern const char* const ZAMessages[ZAMessageCount];
 // tell an extracted file that could not be written (a full disk, or
 // another cause) from a damaged entry; code 68 tells an archive (or a
 // temporary file of it) that ran out of disk from other write failures.
-constexpr int ZANativeErrorCount = 69;
+// Code 69 refuses a link entry whose target is absolute or leads out of
+// the base folder.
+constexpr int ZANativeErrorCount = 70;
 int ZAMessageIndexFor(int nativeError);
 
 // The version text that CurrentVersion always reads, trailing blank included.

@@ -30,6 +30,9 @@ EZAException::EZAException(int nativeError, const TComponent* archiver,
       nativeError_(nativeError) {}
 
 EZAException ZAWriteFailure(const TComponent* archiver) {
-  const bool full = os::WriteFailureCause(os::LastError()) == "disk full";
-  return EZAException(full ? zeArchiveDiskFull : zeWriteFailed, archiver);
+  const uint32_t error = os::LastError();
+  const bool full = os::WriteFailureCause(error) == "disk full";
+  EZAException e(full ? zeArchiveDiskFull : zeWriteFailed, archiver);
+  if (!full) e.systemError_ = error;
+  return e;
 }

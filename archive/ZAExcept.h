@@ -3,6 +3,7 @@
 // reads "[Name: ]message - Native error: NNNNN".
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 
 #include "platform/Errors.h"
@@ -60,6 +61,7 @@ enum TZANativeError : int {
   zeDiskFull = 66,         // an extracted file did not fit on its disk
   zeCannotWrite = 67,      // ... could not be written for another cause
   zeArchiveDiskFull = 68,  // the archive being written did not fit on its disk
+  zeLinkLeavesBase = 69,   // a link entry's target is absolute or leads out
 };
 
 class EZAException : public Exception {
@@ -72,13 +74,19 @@ class EZAException : public Exception {
   const char* ClassName() const override { return "EZAException"; }
   int ErrorCode() const { return errorCode_; }
   int NativeError() const { return nativeError_; }
+  // The system's code of a failed write (see ZAWriteFailure), 0 for other
+  // failures: the message gives no cause, a program may.
+  uint32_t SystemError() const { return systemError_; }
 
  private:
+  friend EZAException ZAWriteFailure(const TComponent* archiver);
+
   int errorCode_;
   int nativeError_;
+  uint32_t systemError_ = 0;
 };
 
 // The failure of a write into the archive or a temporary file of it, taken
 // from the system's last error just after the write: a full disk (68), or
-// any other cause (46).
+// any other cause (46), which the exception keeps as its SystemError.
 EZAException ZAWriteFailure(const TComponent* archiver);

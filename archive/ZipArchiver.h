@@ -352,7 +352,7 @@ class TZABaseArchiver : public TComponent {
   void CheckNoLinkLeadsOut(const String& folder, const String& baseFolder,
                            const String& targetName);
   bool WriteNewFile(const String& path, TMemoryStream& data, const TZAFileDetails& details);
-  bool ExtractLink(int index, const String& path, const String& entryName);
+  bool ExtractLink(int index, const String& path, const String& entryName, const String& baseFolder);
   TZAFileDetails DetailsFor(const TDirItem& entry, uint32_t attr, bool isNew) const;
   bool MayReplace(const String& targetPath, const TDirItem& entry, const String& entryName);
   TZAPrompts& Prompts() const { return prompts_ ? *prompts_ : ZASystemPrompts(); }

@@ -74,6 +74,10 @@ TZANewFileResult ZAWriteNewFile(const String& path, const uint8_t* data, uint64_
 // realBase (the base folder resolved; empty when it did not exist, and then
 // nothing below it can be a link).
 bool ZAFolderStaysInside(const String& folder, const String& realBase);
+// True when a link made in folder (which exists) with the text target
+// leads to a place inside realBase: a relative target whose ".." parts
+// all come first and climb no higher than the base.
+bool ZALinkStaysInside(const String& folder, const String& target, const String& realBase);
 
 // Frees memory from os::PagesAlloc.
 struct TZAPagesFree {

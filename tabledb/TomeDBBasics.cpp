@@ -183,10 +183,11 @@ uint32_t BufferCRC32(const void* buffer, int64_t size) {
 // a lead byte and its trail byte making one: a trail byte may be "_" or "\"
 // ("\x83\x5F" is one katakana), and it is never a wildcard of its own.
 //
-// Without case, characters fold as the case-insensitive "=" folds them,
-// through the locale's comparison: a byte matches its upper-case form
-// where that comparison calls the two equal ("\xE9" and "\xC9", "\x9C" and
-// "\x8C"), and a double-byte character any character it calls equal.
+// Without case only the letters a to z fold to A to Z: accented letters
+// ("\xE9" and "\xC9") stay apart, as do the two bytes of a double-byte
+// character, whose trail byte may read as a letter ("\x83\x41" and
+// "\x83\x61" are two katakana), so a double-byte character matches only
+// itself.
 
 namespace {
 
@@ -219,11 +220,6 @@ class TLikeCodePage {
     return units;
   }
 
-  static bool SameDoubleByte(char16_t a, char16_t b) {
-    const char ta[2] = {char(a >> 8), char(a & 0xFF)}, tb[2] = {char(b >> 8), char(b & 0xFF)};
-    return AnsiSameText(std::string_view(ta, 2), std::string_view(tb, 2));
-  }
-
  private:
   TLikeCodePage() {
     for (int c = 0; c < 256; ++c) {
@@ -231,13 +227,9 @@ class TLikeCodePage {
       doubleByte_ = doubleByte_ || lead_[c];
       partner_[c] = static_cast<unsigned char>(c);
     }
-    for (int c = 1; c < 256; ++c) {
-      const char one = char(c);
-      const String upper = AnsiUpperCase(std::string_view(&one, 1));
-      const auto u = static_cast<unsigned char>(upper[0]);
-      if (u == c || lead_[c] || lead_[u] || !AnsiSameText(std::string_view(&one, 1), upper)) continue;
-      partner_[c] = u;
-      partner_[u] = static_cast<unsigned char>(c);
+    for (int c = 'a'; c <= 'z'; ++c) {
+      partner_[c] = static_cast<unsigned char>(c - 'a' + 'A');
+      partner_[c - 'a' + 'A'] = static_cast<unsigned char>(c);
     }
   }
 
@@ -289,9 +281,8 @@ class WildcardMatcher {
 
   bool Same(C a, C b) const {
     if (a == b) return true;
-    if (!fold_) return false;
-    if (Code(a) < 256 && Code(b) < 256) return fold_->Partner(static_cast<unsigned char>(Code(a))) == Code(b);
-    return Code(a) >= 256 && Code(b) >= 256 && TLikeCodePage::SameDoubleByte(char16_t(a), char16_t(b));
+    if (!fold_ || Code(a) >= 256 || Code(b) >= 256) return false;
+    return fold_->Partner(static_cast<unsigned char>(Code(a))) == Code(b);
   }
 
   // Whether the value from position i on ends with text that matches tail,
@@ -310,15 +301,10 @@ class WildcardMatcher {
   }
 
   // The first position from `from` on whose character matches c. Without
-  // case a single-byte letter has two forms; each form's last hit is kept,
-  // so that no part of the value is searched twice for the same "%". A
-  // double-byte character is compared along the value.
+  // case a letter has two forms; each form's last hit is kept, so that no
+  // part of the value is searched twice for the same "%".
   size_t NextOccurrence(C c, size_t from) {
-    if (!fold_) return Find(c, from);
-    if (Code(c) >= 256) {
-      while (from < v_.size() && !Same(c, v_[from])) ++from;
-      return std::min(from, v_.size());
-    }
+    if (!fold_ || Code(c) >= 256) return Find(c, from);
     const C other = C(fold_->Partner(static_cast<unsigned char>(Code(c))));
     if (other == c) return Find(c, from);
     if (!firstKnown_ || firstHit_ < from) firstHit_ = Find(c, from), firstKnown_ = true;

@@ -52,7 +52,7 @@ uint32_t BufferCRC32(const void* buffer, int64_t size);
 // --- Text routines of the filter engine ----------------------------------------
 // SQL-style LIKE: "%" matches any run (the empty one included), "_" exactly one
 // character (a double-byte one whole); there is no escape character.
-// Case-insensitive matching folds letters as case-insensitive "=" does.
+// Case-insensitive matching folds only the letters a to z.
 bool MatchLikePattern(std::string_view value, std::string_view pattern, bool caseSensitive);
 // LIKE of a pattern made of a literal and one "%", byte by byte: whether the
 // value starts with the literal, which LikeLiteralIsBytewise must accept (it

@@ -1,6 +1,7 @@
 #include "tabledb/TomeDBClasses.h"
 
 #include "platform/DataClasses.h"
+#include "tabledb/TomeDBDefs.h"
 #include "tabledb/TomeDBSession.h"
 #include "tabledb/TomeDBTable.h"
 
@@ -98,16 +99,38 @@ TClass TTomeSessionClass() {
   return &info;
 }
 
+TClass TTomeNamedItemClass() {
+  using C = TTomeNamedItem;
+  static const TClassInfo info("TTomeNamedItem", TCollectionItemClass(),
+                               {StringProp<C>("Name", &C::Name, &C::SetName)});
+  return &info;
+}
+
+TClass TTomeIndexDefClass() {
+  using C = TTomeIndexDef;
+  static const TClassInfo info(
+      "TTomeIndexDef", TTomeNamedItemClass(),
+      {SetOfProp<C>("Options", &C::Options, &C::SetOptions, 0,
+                    {"tiPrimary", "tiUnique", "tiDescending", "tiCaseInsensitive"})});
+  return &info;
+}
+
+TClass TTomeIndexDefsClass() {
+  static const TClassInfo info("TTomeIndexDefs", TCollectionClass());
+  return &info;
+}
+
 void TomeDBModulesStart() {
   if (modulesStarted++ > 0) return;
   RegisterDataClasses();
-  RegisterPersistentClasses(
-      {TTMBDataSetClass(), TTMEDataSetClass(), TTomeTableClass(), TTomeDatabaseClass(), TTomeSessionClass()});
+  RegisterPersistentClasses({TTMBDataSetClass(), TTMEDataSetClass(), TTomeTableClass(), TTomeDatabaseClass(),
+                             TTomeSessionClass(), TTomeNamedItemClass(), TTomeIndexDefClass(),
+                             TTomeIndexDefsClass()});
 }
 
 void TomeDBModulesStop() {
   if (--modulesStarted > 0) return;
-  for (TClass cls :
-       {TTomeSessionClass(), TTomeDatabaseClass(), TTomeTableClass(), TTMEDataSetClass(), TTMBDataSetClass()})
+  for (TClass cls : {TTomeIndexDefsClass(), TTomeIndexDefClass(), TTomeNamedItemClass(), TTomeSessionClass(),
+                     TTomeDatabaseClass(), TTomeTableClass(), TTMEDataSetClass(), TTMBDataSetClass()})
     UnregisterPersistentClass(cls);
 }

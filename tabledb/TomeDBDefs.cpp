@@ -57,7 +57,7 @@ void TTomeIndexDef::Assign(const TPersistent* source) {
   }
   InUpdate(Collection(), [&] {
     SetName(def->Name());
-    Options = def->Options;
+    options_ = def->Options();
     FieldIdxes = def->FieldIdxes;
   });
 }

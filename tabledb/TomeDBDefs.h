@@ -63,8 +63,13 @@ class TTomeIndexDef : public TTomeNamedItem {
   const char* ClassName() const override { return "TTomeIndexDef"; }
   void Assign(const TPersistent* source) override;
 
-  TTDIndexOptions Options = 0;
+  TTDIndexOptions Options() const { return options_; }
+  void SetOptions(TTDIndexOptions options) { options_ = options; }
+
   TIntegerAry FieldIdxes;  // key field numbers in key order
+
+ private:
+  TTDIndexOptions options_ = 0;
 };
 
 class TTomeTableDefs : public TOwnedCollection {

@@ -216,7 +216,7 @@ void TTomeDBFileIO::OpenMemory(const String& fileName) {
 // would keep the read out.
 void TTomeDBFileIO::ReadFileHeader(const String& fileName) {
   uint8_t header[kFileHeaderSize];
-  if (FileSize() < kFileHeaderSize) DatabaseErrorFmt("'%s' is not a table database file", {fileName});
+  if (FileSize() < kFileHeaderSize) DatabaseErrorFmt("Database file '%s' is a invalid TomeDB", {fileName});
   ReadBuffer(header, 0, kFileHeaderSize);
   CheckFileHeader(header, fileName);
 }
@@ -585,11 +585,11 @@ bool TTomeDBFileIO::ReadIndexTab(const TTomeTableHeader& header, int index, TInt
   return inOrder;
 }
 
-void TTomeDBFileIO::MarkRecordDeleted(int64_t itemPosition) {
+void TTomeDBFileIO::MarkRecordDeleted(int64_t itemPosition, TTomeWriteStage stage) {
   uint8_t item[kRecordTabItemSize];
   ReadBuffer(item, itemPosition, kRecordTabItemSize);
   item[4] = 1;
-  WriteBuffer(item, itemPosition, kRecordTabItemSize);
+  WriteBuffer(item, itemPosition, kRecordTabItemSize, stage);
 }
 
 // --- Field values ----------------------------------------------------------------------------

@@ -165,7 +165,7 @@ class TTomeDBFileIO : public TObject {
   bool ReadIndexTab(const TTomeTableHeader& header, int index, TIntegerAry& chunkPositions, TIndexLinks& links,
                     bool toDropped = false);
   // Sets the deleted flag of the record tab item at the position.
-  void MarkRecordDeleted(int64_t itemPosition);
+  void MarkRecordDeleted(int64_t itemPosition, TTomeWriteStage stage = wsBody);
 
   // Decodes one stored value into target: for a blob the descriptor at the
   // position and the bytes it points to, else width bytes at the position.

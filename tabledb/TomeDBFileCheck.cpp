@@ -151,13 +151,27 @@ void CheckTable(TTomeDBFileIO& fileIO, TTomeTableIO& table, std::vector<String>&
     for (int f = 0; f < table.FieldDefs().Count(); ++f) {
       if (!TFieldBufferItem::IsBlobType(table.FieldDefs().Items(f)->FieldType)) continue;
       const TBlobDescriptor d = LoadBlobDescriptor(fixedPart.data() + table.FieldOffsets()[size_t(f)]);
+      const String& field = table.FieldDefs().Items(f)->Name();
+      // Every value, an empty one too, has an area of whole granules that
+      // is larger than it: a fixed part read at a shifted position (a
+      // flipped bit of its record tab item) shows other bytes here.
+      if (d.AreaSize < kBlobAreaGranule || d.AreaSize % kBlobAreaGranule != 0 || d.DataSize < 0 ||
+          d.DataSize >= d.AreaSize)
+        problems.push_back(Format("table '%s' record %d field '%s': a value of %d bytes in an area of %d",
+                                  {name, int32_t(k), field, d.DataSize, d.AreaSize}));
       if (d.AreaSize > 0)
         areas.push_back({d.DataPos, int64_t(d.DataPos) + d.AreaSize,
-                         Format("table '%s' record %d field '%s' value", {name, int32_t(k), table.FieldDefs().Items(f)->Name()})});
+                         Format("table '%s' record %d field '%s' value", {name, int32_t(k), field})});
     }
   }
   CheckTab(fileIO, table.RecordTabChunks(), header.RecordCount(), kRecordTabItemSize,
            Format("table '%s' record tab", {name}), true, problems, areas);
+  // A flag flipped to "deleted" reads as a deletion: the header's count
+  // of them tells.
+  const int64_t counted = DeletionsCounted(header, tab);
+  if (counted >= 0 && counted != int64_t(tab.DeletedCount()))
+    problems.push_back(Format("table '%s': %d records are marked deleted where %d were deleted",
+                              {name, int32_t(tab.DeletedCount()), int32_t(counted)}));
   for (int j = 0; j < table.IndexDefs().Count(); ++j) {
     const TTomeIndexDef* def = table.IndexDefs().Items(j);
     const TPositionList& list = table.IndexList(j + 1);
@@ -166,7 +180,7 @@ void CheckTable(TTomeDBFileIO& fileIO, TTomeTableIO& table, std::vector<String>&
     if (list.size() != natural.size())
       problems.push_back(Format("table '%s' index '%s' lists %d of %d records",
                                 {name, def->Name(), int(list.size()), int(natural.size())}));
-    const bool unique = (def->Options & (IndexOptionBit(tiPrimary) | IndexOptionBit(tiUnique))) != 0;
+    const bool unique = (def->Options() & (IndexOptionBit(tiPrimary) | IndexOptionBit(tiUnique))) != 0;
     for (size_t i = 1; i < list.size(); ++i) {
       const int c = table.CompareRecordKeys(j, list[i - 1].RecNo, list[i].RecNo);
       if (c > 0)

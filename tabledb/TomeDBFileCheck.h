@@ -7,7 +7,8 @@
 // counter), each index lists its records in key order,
 // unique indexes hold no equal keys, the tabs hold nothing past the record
 // count (but the one item an unfinished append leaves) and end their
-// chains, deleted flags are 0 or 1, and no two stored structures (table
+// chains, deleted flags are 0 or 1 and as many as the table header counts
+// (where it keeps that count), and no two stored structures (table
 // headers, tab chunks, fixed parts, blob areas) overlap. Before the tables,
 // what opening relies on: the extension header, the table directory and
 // each table's name and definition match their seals (see

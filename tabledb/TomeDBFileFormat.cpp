@@ -2,6 +2,7 @@
 #include "tabledb/TomeDBFileFormat.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <initializer_list>
 #include <utility>
@@ -71,7 +72,7 @@ void CheckFileHeader(const uint8_t* header, const String& fileName) {
   // The magic is compared as text up to its NUL, so "TomeDB" must be
   // followed by the NUL in the 7th byte.
   if (std::memcmp(header, kTomeMagic.data(), kTomeMagic.size()) != 0 || header[kMagicSize - 1] != 0)
-    DatabaseErrorFmt("'%s' is not a table database file", {fileName});
+    DatabaseErrorFmt("Database file '%s' is a invalid TomeDB", {fileName});
   // The version text has no NUL when it is 5 characters long; it is
   // compared byte by byte, so "2.00" and "2.1" are above "2.0".
   const uint8_t* v = header + kMagicSize;
@@ -175,8 +176,9 @@ bool TTomeTableHeader::OnlyAppendedTo(const TTomeTableHeader& later) const {
 namespace {
 uint32_t TableSeal(const std::array<uint8_t, kTableHeaderSize>& image) {
   std::array<uint8_t, kTableHeaderSize> definition = image;
+  // Each index item's tab position, head and spare bytes.
   for (int j = 0; j < kMaxIndexes; ++j)
-    std::memset(&definition[size_t(TTomeTableHeader::IndexItemPos(j) + kIiIndexTabPos)], 0, 8);
+    std::memset(&definition[size_t(TTomeTableHeader::IndexItemPos(j) + kIiIndexTabPos)], 0, 12);
   return SealOf(definition, {{kThRecordTabPos, kThFieldCount - kThRecordTabPos},
                              {kThChangeStamp, kTableHeaderSize - kThChangeStamp}});
 }
@@ -287,6 +289,19 @@ void TRecordTab::append(const int32_t* dataPos, const uint8_t* deleted, size_t n
   }
   chunks_.emplace_back().assign(dataPos, n);
   for (size_t k = 0; k < n; ++k) PushDeleted(deleted[k] != 0);
+}
+
+size_t TRecordTab::DeletedCount() const {
+  size_t n = 0;
+  for (uint64_t word : deleted_) n += size_t(std::popcount(word));
+  return n;
+}
+
+int64_t DeletionsCounted(const TTomeTableHeader& header, const TRecordTab& tab) {
+  if (!header.KeepsDeletedCount()) return -1;
+  const int32_t marked = header.DeletingRecord();
+  const bool flagged = marked >= 0 && size_t(marked) < tab.size() && tab.Deleted(size_t(marked));
+  return int64_t(header.DeletedCount()) + (flagged ? 1 : 0);
 }
 
 bool TRecordTab::UndeletedRun(size_t c, int32_t& first, int32_t& second, int64_t& step) const {

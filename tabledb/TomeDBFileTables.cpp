@@ -214,7 +214,7 @@ void TTomeTableIO::LoadSchema(const TTomeTableHeader& header) {
     const TTomeIndexItem item = header.Index(j);
     TTomeIndexDef* def = indexDefs_.Add();
     def->SetName(item.Name);
-    def->Options = item.Options;
+    def->SetOptions(item.Options);
     def->FieldIdxes = item.KeyFields;
   }
   // Every record a walk reads is checked against its neighbour by these.
@@ -223,7 +223,7 @@ void TTomeTableIO::LoadSchema(const TTomeTableHeader& header) {
   for (int j = 0; j < indexes; ++j) {
     const TTomeIndexDef* def = indexDefs_.Items(j);
     TKeyShape& key = keyShapes_.emplace_back(
-        TKeyShape{{}, HasOption(def->Options, tiCaseInsensitive), HasOption(def->Options, tiDescending)});
+        TKeyShape{{}, HasOption(def->Options(), tiCaseInsensitive), HasOption(def->Options(), tiDescending)});
     for (const int field : def->FieldIdxes) {
       const TFieldShape& shape = fieldShapes_.at(size_t(field));
       key.Parts.push_back({size_t(fieldOffsets_.at(size_t(field))), size_t(shape.Width), shape.Type});
@@ -530,14 +530,14 @@ std::vector<String> TTomeTableIO::KeyValuesOf(int index, int32_t recNo) {
 
 int TTomeTableIO::CompareRecordWithKey(int index, int32_t recNo, const std::vector<String>& key) {
   const TTomeIndexDef* def = indexDefs_.Items(index);
-  const bool caseInsensitive = HasOption(def->Options, tiCaseInsensitive);
+  const bool caseInsensitive = HasOption(def->Options(), tiCaseInsensitive);
   TMemoryStream value;
   for (size_t k = 0; k < key.size(); ++k) {
     const int32_t field = def->FieldIdxes[k];
     ReadFieldOfRecord(value, recNo, field);
     const std::span<const uint8_t> other(reinterpret_cast<const uint8_t*>(key[k].data()), key[k].size());
     const int c = CompareValues(StreamBytes(value), other, false, caseInsensitive, fieldDefs_.Items(field)->FieldType);
-    if (c != 0) return HasOption(def->Options, tiDescending) ? -c : c;
+    if (c != 0) return HasOption(def->Options(), tiDescending) ? -c : c;
   }
   return 0;
 }

@@ -421,6 +421,8 @@ class TTomeTableIO : public TObject {
   void WriteBlobArea(TFieldBufferItem& item, int field, TMemoryStream& stored, int64_t position, int64_t areaSize);
 
   int64_t RecordTabItemPos(int32_t recNo) const;
+  // Writes a record's tab item back as undeleted, after its delete failed.
+  void UnmarkRecordDeleted(int32_t recNo);
   int64_t IndexEntryPos(int index, int32_t recNo) const;
   void WriteIndexEntry(int index, int32_t recNo, TTomeWriteStage stage);
   // Both records' entries (two different records).

@@ -24,8 +24,8 @@ template <class StoredValue>
 int TTomeTableIO::CompareKeyWith(TFieldBuffers& key, bool partial, int fieldCount, int index,
                                  StoredValue storedValue) {
   const TTomeIndexDef* def = indexDefs_.Items(index);
-  const bool descending = HasOption(def->Options, tiDescending);
-  const bool caseInsensitive = HasOption(def->Options, tiCaseInsensitive);
+  const bool descending = HasOption(def->Options(), tiDescending);
+  const bool caseInsensitive = HasOption(def->Options(), tiCaseInsensitive);
   int n = int(def->FieldIdxes.size());
   if (fieldCount != 0) n = std::min(n, fieldCount);
   size_t offset = 0;
@@ -350,7 +350,7 @@ void TTomeTableIO::ForgetKeyOrders() {
 
 int TTomeTableIO::FindPrimaryIndex() const {
   for (int j = 0; j < indexDefs_.Count(); ++j)
-    if (HasOption(indexDefs_.Items(j)->Options, tiPrimary)) return j;
+    if (HasOption(indexDefs_.Items(j)->Options(), tiPrimary)) return j;
   return -1;
 }
 
@@ -362,7 +362,7 @@ std::vector<int> TTomeTableIO::CheckUnique(TFieldBuffers& fields, int32_t modifi
     int side;
     const int pos = SearchIndexOrder(fields, j, side);
     insertPositions.push_back(side == -2 ? 0 : side == -1 ? pos : pos + 1);
-    if (!HasOption(def->Options, tiPrimary) && !HasOption(def->Options, tiUnique)) continue;
+    if (!HasOption(def->Options(), tiPrimary) && !HasOption(def->Options(), tiUnique)) continue;
     if (side != 0 || list[size_t(pos)].RecNo == modifiedRecNo) continue;
     String text;
     for (size_t k = 0; k < def->FieldIdxes.size(); ++k)

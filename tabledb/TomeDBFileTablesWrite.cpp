@@ -564,8 +564,28 @@ void TTomeTableIO::DeleteRecord(int naturalPosition, bool flush) {
   try {
     WriteRepairs();
     BumpChangeStamp();
-    fileIO_.MarkRecordDeleted(RecordTabItemPos(recNo));
-    fileIO_.IssueWrites();
+    if (header_.KeepsDeletedCount()) {
+      // The mark, the flag, then the count: whatever part of it reaches
+      // the file, the flags agree with what the header counts.
+      const int64_t counted = DeletionsCounted(header_, recordTab_);
+      header_.SetDeletingRecord(recNo);
+      fileIO_.WriteTableHeader(tableIndex_, header_, wsIntent);
+      fileIO_.MarkRecordDeleted(RecordTabItemPos(recNo), wsCommit);
+      header_.SetDeletingRecord(-1);
+      header_.SetDeletedCount(int32_t(counted + 1));
+      fileIO_.WriteTableHeader(tableIndex_, header_, wsEnd);
+      try {
+        fileIO_.IssueWrites();
+      } catch (const EWriteError&) {
+        // A delete that fails leaves the record: its flag goes back, and
+        // the mark, still in the file, counts it as not deleted.
+        UnmarkRecordDeleted(recNo);
+        throw;
+      }
+    } else {
+      fileIO_.MarkRecordDeleted(RecordTabItemPos(recNo));
+      fileIO_.IssueWrites();
+    }
   } catch (...) {
     stale_ = true;  // what we hold is not what the file holds
     throw;
@@ -581,6 +601,16 @@ void TTomeTableIO::DeleteRecord(int naturalPosition, bool flush) {
   if (naturalListMade_) lists_[0].erase(lists_[0].begin() + NaturalIndexOf(recNo));
   NoteOwnWrite();
   if (flush) fileIO_.Flush();
+}
+
+void TTomeTableIO::UnmarkRecordDeleted(int32_t recNo) {
+  uint8_t item[kRecordTabItemSize];
+  StoreRecordTabItem(item, {recordTab_.DataPos(size_t(recNo)), 0});
+  try {
+    fileIO_.WriteBuffer(item, RecordTabItemPos(recNo), kRecordTabItemSize);
+  } catch (const Exception&) {
+    // The flag stays; the mark counts the record as deleted then.
+  }
 }
 
 TRecordPosition TTomeTableIO::ReadRecord(TFieldBuffers& fields, const TPositionList& list, int position,

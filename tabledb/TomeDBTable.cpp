@@ -110,7 +110,7 @@ void TTomeTable::InternalOpen() {
     String fields;
     for (int32_t f : index->FieldIdxes)
       fields += (fields.empty() ? "" : ",") + tableIO_->FieldDefs().Items(f)->Name();
-    indexDefs_->Add(index->Name(), fields, FrameworkIndexOptions(index->Options));
+    indexDefs_->Add(index->Name(), fields, FrameworkIndexOptions(index->Options()));
   }
   SelectIndex();
   InitBufferLayout();
@@ -506,7 +506,7 @@ int TTomeTable::FindMatchingIndex(const std::vector<TField*>& fields, TLocateOpt
       hasString = hasString || IsStringKeyType(fields[i]->DataType());
     }
     if (!match) continue;
-    const bool indexIgnoresCase = (index->Options & IndexOptionBit(tiCaseInsensitive)) != 0;
+    const bool indexIgnoresCase = (index->Options() & IndexOptionBit(tiCaseInsensitive)) != 0;
     if (hasString && indexIgnoresCase != ((options & loCaseInsensitive) != 0)) continue;
     return j;
   }

@@ -454,6 +454,37 @@ TEST(ZAExtract, LinksInTheTargetLeadNowhereOutside) {
   EXPECT_EQ(Content(out + "big.bin"), big);
 }
 
+// Where a link entry may lead: relative targets that stay below the base
+// folder as it lies on disk, counted from the folder the link is made in
+// with the links on its way resolved ("d" leads to the base itself, so
+// ".." from it is outside); no absolute target, and no ".." after a name.
+TEST(ZAExtract, ALinkMayLeadOnlyInsideTheBaseFolder) {
+  if (!ZAMakesLinks) GTEST_SKIP() << "link entries come out as files here";
+  TempDir tmp;
+  const String base = tmp.File("base");
+  ASSERT_TRUE(os::ForceDirectories(base + "/sub/deep"));
+  ASSERT_TRUE(MakeFolderLink(base + "/d", "."));
+  ASSERT_TRUE(MakeFolderLink(base + "/s", "sub/deep"));
+  const String realBase = os::RealPath(base);
+  const struct {
+    const char* folder;
+    const char* target;
+    bool inside;
+  } cases[] = {
+      {"", "sub/x", true},         {"", "./sub/./x", true},     {"", "x", true},
+      {"", "..", false},           {"", "../base/x", false},    {"", "/etc", false},
+      {"", "sub/../x", false},     {"", "sub/../../x", false},  {"sub", "../x", true},
+      {"sub", "../..", false},     {"sub/deep", "../../x", true}, {"sub/deep", "../../../x", false},
+      {"d", "x", true},            {"d", "../x", false},        {"s", "../../x", true},
+      {"s", "../../../x", false},  {"sub", "..//x", true},      {"sub", "x/..", false},
+  };
+  for (const auto& c : cases) {
+    const String folder = base + "/" + c.folder;
+    EXPECT_EQ(ZALinkStaysInside(folder, c.target, realBase), c.inside) << c.folder << " -> " << c.target;
+  }
+  EXPECT_FALSE(ZALinkStaysInside(base + "/sub", "x", ""));  // a base that does not resolve
+}
+
 TEST(ZAExtract, HostileDataEndsWithClearErrors) {
   std::string zeros(20 << 20, '\0');
   CraftedEntry bomb = Deflated("bomb.bin", zeros);

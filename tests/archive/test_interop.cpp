@@ -817,32 +817,98 @@ TEST_F(ZAInterop, FullDiskDuringAddSaysSoAndKeepsTheOldArchive) {
   EXPECT_EQ(Shell(Cd() + "ls -A small | tr '\\n' ' ' | grep -qx 'old.zip '"), 0);
 }
 
-// Links stored by zip -y come out as links, as unzip makes them, whatever
-// they point at; an entry that would go through one out of the target is
-// refused and nothing appears where the link leads; a file in a link's
-// place is replaced, not written through.
-TEST_F(ZAInterop, SymbolicLinksComeOutAsLinks) {
+// A split set is written once: a, and d, onto one say so in the tool's
+// words and leave every volume as it was.
+TEST_F(ZAInterop, ZatoolRefusesToUpdateASplitSet) {
+  const String zatool = Q(ZATOOL_PATH);
+  ASSERT_EQ(Shell(Cd() + "head -c 200000 /dev/urandom > big.bin && echo more > more.txt && " + zatool +
+                  " a -m 0 -v 64k set.zip big.bin && (cat set.z* > before.bin)"),
+            0);
+  for (const char* command : {"a set.zip more.txt", "d set.zip big.bin"}) {
+    SCOPED_TRACE(command);
+    EXPECT_EQ(Shell(Cd() + "(" + zatool + " " + command + " 2>err.txt)"), 1);
+    EXPECT_EQ(Shell(Cd() + "grep -qx 'zatool: set.zip: a split archive (a volume set) cannot be updated; "
+                           "write a new one instead' err.txt"),
+              0);
+    EXPECT_EQ(Shell(Cd() + "cat set.z* | cmp - before.bin && " + zatool + " t set.zip >/dev/null"), 0);
+  }
+}
+
+// Past the file size limit (ulimit -f) a says why, whether or not the
+// shell leaves the limit's signal to end the program, and leaves neither
+// a new archive nor a changed old one.
+TEST_F(ZAInterop, FileSizeLimitDuringAddSaysSo) {
+  const String zatool = Q(ZATOOL_PATH);
+  ASSERT_EQ(Shell(Cd() + "head -c 600000 /dev/urandom > big.bin && echo first > first.txt && " + zatool +
+                  " a old.zip first.txt && cp old.zip old.bin"),
+            0);
+  for (const char* archive : {"new.zip", "old.zip"}) {
+    for (const char* signal : {"trap - XFSZ", "trap '' XFSZ"}) {
+      SCOPED_TRACE(String(archive) + ", " + signal);
+      EXPECT_EQ(Shell(Cd() + "(" + signal + "; ulimit -f 256; exec " + zatool + " a -m 0 " + archive +
+                      " big.bin 2>err.txt)"),
+                1);
+      EXPECT_EQ(Shell(Cd() + "grep -qx 'zatool: " + String(archive) +
+                      ": .*big.bin: cannot write the archive: file too large' err.txt"),
+                0);
+      EXPECT_EQ(Shell(Cd() + "test ! -e new.zip && cmp old.zip old.bin && ls | grep -c '^FC' | grep -qx 0"), 0);
+    }
+  }
+}
+
+// Links stored by zip -y come out as links, as unzip makes them, where
+// they lead to a place inside the target folder; a link that is absolute
+// or climbs out of it (at once, from a subfolder, or by ".." after a name
+// that a link could stand for) is refused with a message and made
+// nowhere, and the rest of the archive comes out. An entry that would go
+// through a link out of the target is refused and nothing appears where
+// the link leads; a file in a link's place is replaced, not written
+// through.
+TEST_F(ZAInterop, SymbolicLinksComeOutAsLinksThatStayInside) {
   const String zatool = Q(ZATOOL_PATH);
   ASSERT_EQ(Shell(Cd() + "mkdir -p links/sub outside && cd links && echo hi > sub/real.txt && "
-                         "ln -s sub/real.txt rel && ln -s ../outside away && ln -s sub dirlink && "
-                         "zip -qry ../links.zip ."),
+                         "ln -s sub/real.txt rel && ln -s sub dirlink && ln -s ../rel sub/back && "
+                         "ln -s ./sub/./real.txt dotted && ln -s ../outside away && "
+                         "ln -s \"$(cd ../outside && pwd)\" abs && ln -s sub/../.. twisty && "
+                         "ln -s ../../outside sub/far && zip -qry ../links.zip ."),
             0);
   const String listing = "find . -printf '%y %p %l\\n' | sort -o ";
-  ASSERT_EQ(Shell(Cd() + "mkdir theirs && cd theirs && unzip -q ../links.zip && " + listing + "../want.txt"), 0);
-  ASSERT_EQ(Shell(Cd() + zatool + " x -d ours links.zip && cd ours && " + listing + "../got.txt"), 0);
-  EXPECT_EQ(Shell(Cd() + "cmp want.txt got.txt && grep -q '^l ./away ../outside$' got.txt"), 0);
+  const String refused = "^l ./(away|abs|twisty|sub/far) ";
+  ASSERT_EQ(Shell(Cd() + "mkdir theirs && cd theirs && unzip -q ../links.zip && " + listing + "../all.txt && "
+                         "grep -Ev '" + refused + "' ../all.txt > ../want.txt && "
+                         "test $(grep -Ec '" + refused + "' ../all.txt) = 4"),
+            0);
+  EXPECT_EQ(Shell(Cd() + "(" + zatool + " x -d ours links.zip 2>err.txt)"), 1);
+  ASSERT_EQ(Shell(Cd() + "cd ours && " + listing + "../got.txt"), 0);
+  EXPECT_EQ(Shell(Cd() + "cmp want.txt got.txt"), 0);
+  for (const char* link : {"away", "abs", "twisty", "sub/far"})
+    EXPECT_EQ(Shell(Cd() + "grep -q '^zatool: links.zip: " + String(link) +
+                    ": Link .* is refused: its target .* leads outside the base folder$' err.txt"),
+              0)
+        << link;
+  EXPECT_EQ(Shell(Cd() + "test $(wc -l < err.txt) = 4 && ls -A outside | wc -l | grep -qx 0"), 0);
   // A link already in place of a link entry's target is replaced.
-  EXPECT_EQ(Shell(Cd() + zatool + " x -o -d ours links.zip && test \"$(readlink ours/rel)\" = sub/real.txt"), 0);
+  EXPECT_EQ(Shell(Cd() + "(" + zatool + " x -o -d ours links.zip 2>/dev/null; "
+                         "test \"$(readlink ours/rel)\" = sub/real.txt)"),
+            0);
 
-  // Python's zipfile adds an entry after the links that goes through one.
+  // Python's zipfile adds an entry after the links that goes through one
+  // that leads out: the link is refused, and the entry lands inside.
   ASSERT_EQ(Shell(Cd() + "python3 -c \"import zipfile\n"
                          "z = zipfile.ZipFile('links.zip', 'a')\n"
                          "i = zipfile.ZipInfo('away/planted.txt'); i.create_system = 3\n"
                          "i.external_attr = 0o100644 << 16; z.writestr(i, 'planted'); z.close()\""),
             0);
   EXPECT_NE(Shell(Cd() + "(" + zatool + " x -d planted links.zip 2>err.txt)"), 0);
+  EXPECT_EQ(Shell(Cd() + "test ! -L planted/away && grep -qx planted planted/away/planted.txt && "
+                         "ls -A outside | wc -l | grep -qx 0"),
+            0);
+  // An entry that goes through a link made elsewhere, already in the
+  // target, is refused.
+  ASSERT_EQ(Shell(Cd() + "mkdir through && ln -s ../outside through/away"), 0);
+  EXPECT_NE(Shell(Cd() + "(" + zatool + " x -d through links.zip 2>err.txt)"), 0);
   EXPECT_EQ(Shell(Cd() + "grep -q 'away/planted.txt.*outside the base folder' err.txt"), 0);
-  EXPECT_EQ(Shell(Cd() + "test -L planted/away && ls -A outside | wc -l | grep -qx 0"), 0);
+  EXPECT_EQ(Shell(Cd() + "ls -A outside | wc -l | grep -qx 0"), 0);
   // The link's own name is never written through: a file that replaces
   // the entry "rel" when a link to elsewhere stands there leaves the
   // link's target alone.
@@ -857,7 +923,8 @@ TEST_F(ZAInterop, SymbolicLinksComeOutAsLinks) {
 // A tree with links goes in as it stands: each link as a link entry that
 // holds its text (never what it leads to, never walked into), so that the
 // tree comes out the same through every tool that makes links, and a
-// link that leads nowhere is kept too.
+// link that leads nowhere is kept too; a link that leads out of the
+// folder comes out only through unzip.
 TEST_F(ZAInterop, LinksOnDiskGoInAsLinks) {
   const String zatool = Q(ZATOOL_PATH);
   ASSERT_EQ(Shell(Cd() + "mkdir -p tree/sub elsewhere && cd tree && echo hi > sub/real.txt && "
@@ -874,20 +941,22 @@ TEST_F(ZAInterop, LinksOnDiskGoInAsLinks) {
                          "want = {'rel': 'sub/real.txt', 'dirlink': 'sub', 'dangling': 'nowhere', 'away': '../elsewhere'}\n"
                          "sys.exit(links != want or sorted(z.namelist()) != sorted(list(want) + ['sub/', 'sub/real.txt']))\""),
             0);
-  // (7z makes no link that leads out of the folder it extracts into.)
-  ASSERT_EQ(Shell(Cd() + "(grep -v '^l ./away ' want.txt > want7z.txt)"), 0);
+  // (We and 7z make no link that leads out of the folder we extract into.)
+  ASSERT_EQ(Shell(Cd() + "(grep -v '^l ./away ' want.txt > inside.txt)"), 0);
   const struct {
     String folder, command, want;
-  } tools[] = {{"ours", zatool + " x -d . ../ours.zip", "want.txt"},
+  } tools[] = {{"ours", "(" + zatool + " x -d . ../ours.zip 2>../err.txt; test $? = 1)", "inside.txt"},
                {"unzip", "unzip -q ../ours.zip", "want.txt"},
-               {"7z", "7z x -bd -y '-x!away' ../ours.zip >/dev/null", "want7z.txt"}};
+               {"7z", "7z x -bd -y '-x!away' ../ours.zip >/dev/null", "inside.txt"}};
   for (const auto& t : tools) {
     EXPECT_EQ(Shell(Cd() + "mkdir -p " + t.folder + " && cd " + t.folder + " && " + t.command + " && " +
                     listing + "../got.txt && cmp ../" + t.want + " ../got.txt"),
               0)
         << t.command;
   }
-  EXPECT_EQ(Shell(Cd() + "grep -qx there ours/away/far.txt"), 0);
+  EXPECT_EQ(Shell(Cd() + "grep -q '^zatool: ../ours.zip: away: Link .* is refused' err.txt && "
+                         "grep -qx there unzip/away/far.txt"),
+            0);
   // Updated, the links stay links.
   EXPECT_EQ(Shell(Cd() + "cd tree && " + zatool + " a ../ours.zip . && cd .. && unzip -Z ours.zip | "
                          "grep -c '^l' | grep -qx 4"),

@@ -68,6 +68,7 @@ const DocumentedMessage kDocumented[] = {
     {"Cannot write the extracted file: the disk is full", {66}},
     {"Cannot write the extracted file: %s", {67}},
     {"Cannot write the archive: the disk is full", {68}},
+    {"Link \"%s\" is refused: its target \"%s\" leads outside the base folder", {69}},
 };
 
 String Code(int n) { return Format("%.5d", {n}); }

@@ -6,8 +6,10 @@
 #include <functional>
 #include <random>
 
+#include "platform/FormStreams.h"
 #include "platform/Streams.h"
 #include "tabledb/TomeDB.h"
+#include "tabledb/TomeDBClasses.h"
 #include "tools/fixtures/FilterRecord.h"
 
 #include "test_tomedb_file_util.h"
@@ -71,10 +73,12 @@ TEST(TomeDBBasics, LikePatterns) {
       {"abcd", "abc%%", true, true},
       {"abc", "%%", true, true},
       {"ABC", "abc", false, true},
-      {"\xC9", "\xE9", false, true},   // accented letters fold as "=" folds them
-      {"\xC9" "COLE", "\xE9%", false, true},
-      {"\xD6lfass", "\xF6%", false, true},
-      {"\x9C" "uf", "\x8C%", false, true},
+      {"\xC9", "\xE9", false, false},  // only a to z fold: accented letters never
+      {"\xE9", "\xC9", false, false},
+      {"\xC9" "COLE", "\xE9%", false, false},
+      {"\xC9" "cole", "\xC9" "COLE", false, true},
+      {"\xD6lfass", "\xF6%", false, false},
+      {"\x9C" "uf", "\x8C%", false, false},
       {"\x9F", "_", true, true},
       {"\xDF", "SS", false, false},     // one character never folds to two
       {"a%b", "a%b", true, true},      // no escape: "%" always matches a run
@@ -226,7 +230,7 @@ TEST(TomeDBBasics, DefinitionNamesAndLookup) {
   indexes.Add();
   TTomeIndexDef* third = indexes.Add();
   EXPECT_EQ(third->Name(), "TomeI3");
-  EXPECT_EQ(third->Options, 0);
+  EXPECT_EQ(third->Options(), 0);
   EXPECT_TRUE(third->FieldIdxes.empty());
   // IDs are never reused, so a later item keeps counting.
   indexes.Delete(0);
@@ -258,15 +262,58 @@ TEST(TomeDBBasics, DefinitionAssign) {
   TTomeIndexDefs indexes(nullptr);
   TTomeIndexDef* index = indexes.Add();
   index->SetName("PK");
-  index->Options = IndexOptionBit(tiPrimary) | IndexOptionBit(tiDescending);
+  index->SetOptions(IndexOptionBit(tiPrimary) | IndexOptionBit(tiDescending));
   index->FieldIdxes = {1, 3};
   TTomeIndexDef* indexCopy = indexes.Add();
   indexCopy->Assign(index);
   EXPECT_EQ(indexCopy->Name(), "PK");
-  EXPECT_EQ(indexCopy->Options, 0x05);
+  EXPECT_EQ(indexCopy->Options(), 0x05);
   EXPECT_EQ(indexCopy->FieldIdxes, (TIntegerAry{1, 3}));
 
   EXPECT_THROW(copy->Assign(index), EConvertError);
+}
+
+// A form keeps index definitions through the classes the module start
+// registers: each option set, every bit alone, all of them and none (the
+// default a new definition starts with), with its name.
+TEST(TomeDBBasics, IndexDefinitionsRoundTripThroughAFormStream) {
+  class THolder : public TComponent {
+   public:
+    using TComponent::TComponent;
+    const char* ClassName() const override { return "TIndexDefsHolder"; }
+    TTomeIndexDefs& IndexDefs() { return defs_; }
+
+   private:
+    TTomeIndexDefs defs_{this};
+  };
+  static const TClassInfo holderClass(
+      "TIndexDefsHolder", TComponentClass(),
+      {ObjectProp<THolder>("IndexDefs", [](THolder& h) { return &h.IndexDefs(); })},
+      [](TComponent* owner) -> TComponent* { return new THolder(owner); });
+  TTomeDBModules modules;
+  RegisterPersistentClass(&holderClass);
+  ASSERT_EQ(FindClass("TTomeIndexDef"), TTomeIndexDefClass());
+  EXPECT_EQ(FindClass("TTomeIndexDefs"), TTomeIndexDefsClass());
+
+  const TTDIndexOptions all = IndexOptionBit(tiPrimary) | IndexOptionBit(tiUnique) | IndexOptionBit(tiDescending) |
+                              IndexOptionBit(tiCaseInsensitive);
+  for (const TTDIndexOptions options :
+       {TTDIndexOptions(0), IndexOptionBit(tiPrimary), IndexOptionBit(tiUnique), IndexOptionBit(tiDescending),
+        IndexOptionBit(tiCaseInsensitive), all}) {
+    THolder source(nullptr);
+    TTomeIndexDef* def = source.IndexDefs().Add();
+    def->SetName("ByName");
+    def->SetOptions(options);
+    TMemoryStream stream;
+    TWriter(stream).WriteRootComponent(source);
+    stream.SetPosition(0);
+    THolder copy(nullptr);
+    TReader(stream).ReadRootComponent(copy);
+    ASSERT_EQ(copy.IndexDefs().Count(), 1) << int(options);
+    EXPECT_EQ(copy.IndexDefs().Items(0)->Name(), "ByName");
+    EXPECT_EQ(copy.IndexDefs().Items(0)->Options(), options);
+  }
+  UnregisterPersistentClass(&holderClass);
 }
 
 TEST(TomeDBBasics, CrcShortcut) {

@@ -94,17 +94,18 @@ TEST(TomeDBCollation, TableOrdersAsTheSystem) {
   }
 }
 
-// Case-insensitive LIKE folds a character exactly where case-insensitive
-// "=" calls it equal to another that case-sensitive "=" tells apart: every
-// pair of single bytes (the wildcards aside), accented letters among them.
-TEST(TomeDBCollation, LikeFoldsAsEqualsDoes) {
+// Case-insensitive LIKE folds only a to z with A to Z, where case-insensitive
+// "=" also folds accented letters: every pair of single bytes (the wildcards
+// aside).
+TEST(TomeDBCollation, LikeFoldsOnlyTheLettersAToZ) {
   if (IsAnsiLeadByte(0x81)) GTEST_SKIP() << "a single-byte code page's letters";
   for (int a = 1; a < 256; ++a)
     for (int b = 1; b < 256; ++b) {
       if (a == '%' || a == '_') continue;
       const char ca = char(a), cb = char(b);
       const std::string_view va(&cb, 1), pa(&ca, 1);
-      const bool folds = a == b || (AnsiSameText(va, pa) && !AnsiSameStr(va, pa));
+      const auto upper = [](int c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; };
+      const bool folds = upper(a) == upper(b);
       ASSERT_EQ(MatchLikePattern(va, pa, false), folds) << Shown(va) << "LIKE " << Shown(pa);
       ASSERT_EQ(MatchLikePattern(va, pa, true), a == b) << Shown(va) << "LIKE " << Shown(pa);
     }

@@ -52,7 +52,7 @@ TEST(TomeDBDoubleByte, FilterTextScansWholeCharacters) {
 // folding without case never reaches into one ("\x83\x41" and "\x83\x61"
 // differ only in a trail byte that reads as "A" or "a"). Each pattern runs
 // through the filter's direct checks and through its tree, with case and
-// without, against the rows it must pick.
+// without, against the rows it must pick. Without case only a to z fold.
 TEST(TomeDBDoubleByte, LikeMatchesWholeCharacters) {
   if (!IsAnsiLeadByte(0x81)) GTEST_SKIP() << "the system code page has no double-byte characters";
   const std::vector<String> rows = {
@@ -84,7 +84,7 @@ TEST(TomeDBDoubleByte, LikeMatchesWholeCharacters) {
       {"\x83\x41", {2}, {2}},
       {"\x83\x61%", {3}, {3}},
       {"%\x83%", {}, {}},  // a lead byte before "%" stands alone
-      {"\x82\x60", {9}, {9, 10}},
+      {"\x82\x60", {9}, {9}},  // a double-byte character matches only itself
       {"%", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
   };
   TTestRecord record;

@@ -202,7 +202,7 @@ String Contents(const String& fileName, const String& password) {
       }
       for (int j = 0; j < table.IndexDefs().Count(); ++j) {
         const TTomeIndexDef* d = table.IndexDefs().Items(j);
-        out += Format(" index %s %d", {d->Name(), int32_t(d->Options)});
+        out += Format(" index %s %d", {d->Name(), int32_t(d->Options())});
         for (int32_t k : d->FieldIdxes) out += Format(" %d", {k});
         out += "\n";
       }
@@ -333,4 +333,46 @@ TEST(TomeDBFileCheck, AFlippedHeaderByteIsNeverSound) {
   }
   EXPECT_NE(CheckTomeDatabase(file, ""), std::vector<String>{});
   EXPECT_NE(CheckTomeDatabase(file, "key"), std::vector<String>{});
+}
+
+// A deleted record keeps everything but its flag: a flag flipped from 0 to
+// 1 would read as a deletion, and one flipped back as a record that comes
+// back. With rows deleted through the table, every bit of every byte of
+// the record tab's items, flipped, leaves a file that the check refuses
+// or that reads as before. A file whose header counts no deletions (made
+// elsewhere) is checked as before, its deleted rows sound.
+TEST(TomeDBFileCheck, ARecordTabFlipNeverPassesAsADeletion) {
+  TempDir dir;
+  const String base = dir.File("base.tdb"), file = dir.File("flipped.tdb");
+  MakeDatabase(base, kHeaderSchema);
+  int64_t tab = 0;
+  {
+    OpenTable t(base, "T");
+    for (int row = 0; row < kHeaderRows; ++row) {
+      Row r(t.table);
+      r.SetText("Name", Format("n%.3d", {row})).Set<int32_t>("Qty", row).SetBlob("Note", "note");
+      r.Append();
+    }
+    for (int natural : {20, 7, 0}) t.table.DeleteRecord(natural, false);
+    tab = t.table.RecordTabChunks().at(0);
+  }
+  ASSERT_EQ(CheckTomeDatabase(base, ""), std::vector<String>{});
+  const String contents = Contents(base, "");
+  const Bytes original = FileBytes(base);
+  int unseen = 0;
+  for (int64_t at = tab + 4; at < tab + 4 + kHeaderRows * kRecordTabItemSize; ++at)
+    for (int bit = 0; bit < 8; ++bit) {
+      if (!CheckFlipped(original, file, int32_t(at), uint8_t(1 << bit), "").empty()) continue;
+      if (Contents(file, "") == contents) continue;
+      ++unseen;
+      ADD_FAILURE() << "bit " << bit << " of record " << (at - tab - 4) / kRecordTabItemSize << "'s item byte "
+                    << (at - tab - 4) % kRecordTabItemSize << " flipped: sound, and reads otherwise";
+      if (unseen > 100) return;
+    }
+
+  const int32_t header = kFirstDataPos;
+  const uint8_t none[4] = {};
+  PatchFile(base, header + kThDeletedCount, none, 4);
+  EXPECT_EQ(CheckTomeDatabase(base, ""), std::vector<String>{});
+  EXPECT_EQ(Contents(base, ""), contents);
 }

@@ -90,8 +90,8 @@ TEST(TomeDBFileLayout, VersionsAndMagic) {
       {"TomeDB\0" "2.00\0", "Version of database file is too High"},
       {"TomeDB\0" "2.1\0\0", "Version of database file is too High"},
       {"TomeDB\0" "20000", "Version of database file is too High"},
-      {"TomeDBX" "2.0\0\0", "is not a table database file"},
-      {"tomedb\0" "2.0\0\0", "is not a table database file"},
+      {"TomeDBX" "2.0\0\0", "is a invalid TomeDB"},
+      {"tomedb\0" "2.0\0\0", "is a invalid TomeDB"},
   };
   for (const Case& c : cases) {
     MakeDatabase(file, kFormatSchema);
@@ -110,7 +110,7 @@ TEST(TomeDBFileLayout, VersionsAndMagic) {
               PatchFile(file, 0, "TomeDBX", 7);
               TTomeDBFileIO(nullptr).Open(file, mtDisk, 0, false, false);
             }),
-            "'" + file + "' is not a table database file");
+            "Database file '" + file + "' is a invalid TomeDB");
 }
 
 // Each damage makes the file fail with the corrupt-file error when it is

@@ -27,8 +27,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <vector>
 
 #include "archive/ZipArchiver.h"
@@ -167,14 +169,37 @@ class TReport {
 
 // What an archiver failure says to a person: its cause, without the
 // native code that ends the message for programs (the component has no
-// name, so nothing stands in front).
-String Said(int nativeError, String message) {
+// name, so nothing stands in front). A write that failed for another
+// cause than a full disk is told with the system's cause (systemError, 0
+// when unknown).
+String Said(int nativeError, String message, uint32_t systemError = 0) {
   const size_t code = message.rfind(" - Native error: ");
   if (code != String::npos) message.resize(code);
-  if (nativeError == zeDamagedEntry) return "damaged: its size or check sum is wrong";
-  return message;
+  switch (nativeError) {
+    case zeDamagedEntry: return "damaged: its size or check sum is wrong";
+    // The component's advice is for programs that add in several steps.
+    case zeVolumeSetUpdate: return "a split archive (a volume set) cannot be updated; write a new one instead";
+    case zeWriteFailed:
+      if (systemError != 0) return "cannot write the archive: " + os::WriteFailureCause(systemError);
+      return message;
+    default: return message;
+  }
 }
-String Said(const EZAException& e) { return Said(e.NativeError(), e.Message()); }
+String Said(const EZAException& e) { return Said(e.NativeError(), e.Message(), e.SystemError()); }
+
+// The failure event of an entry runs while the archiver handles the
+// exception of that failure: its system error, 0 when there is none.
+uint32_t SystemErrorBeingHandled() {
+  const std::exception_ptr current = std::current_exception();
+  if (!current) return 0;
+  try {
+    std::rethrow_exception(current);
+  } catch (const EZAException& e) {
+    return e.SystemError();
+  } catch (...) {
+    return 0;
+  }
+}
 
 // A wrong command line says what was wrong, then how it is used.
 bool Wrong(const char* what, const String& arg) {
@@ -567,7 +592,7 @@ int Add(TZipArchiver& zip, const CommandLine& cl, TReport& report) {
   int failureStatus = stOk;
   zip.OnProcessFileFailure = [&](TObject*, const String& fileName, TZAProcessOperation, int native, int,
                                  const String& message, TZAAction& action) {
-    failure = Said(native, message);
+    failure = Said(native, message, SystemErrorBeingHandled());
     failedFile = fileName;
     failureStatus = StatusOf(native);
     action = fxaAbort;
@@ -650,6 +675,11 @@ int main(int argc, char** argv) {
   }
   CommandLine cl;
   if (!Parse(argc, argv, cl)) return Usage();
+#ifdef SIGXFSZ
+  // Past the file size limit a write fails (EFBIG) instead of ending the
+  // process, so that the run says why and leaves no half-written file.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   TZipArchiver zip(nullptr);
   // Zip64 records where the archive needs them, as other zip tools write.
   zip.SetZip64Mode(zmAuto);
