@@ -219,8 +219,6 @@ TForm_Main::TForm_Main(TComponent* owner) : TForm(owner) {
   timeline::Mark("main form: pictures, hints");
 }
 
-// The GDI+ hatch style of the headings (HatchStyleDivot).
-constexpr int kHeadingHatchStyle = 42;
 
 void TForm_Main::CreateSplash() {
   Splash = new TLuxSmoothSplashScreen(this);
@@ -232,7 +230,7 @@ void TForm_Main::CreateSplash() {
   name.PosY = 10;
   name.ColorStart = RGBColor(133, 201, 241);
   name.ColorEnd = RGBColor(251, 254, 255);
-  name.HatchStyle = kHeadingHatchStyle;
+  name.HatchStyle = HatchStyleDivot;
   TSplashHeadingText& version = Splash->BasicProgramInfo()->ProgramVersion;
   version.SetText("Quillor Pro 5.8 B1");
   AssignFont(version.Font(), "Tahoma", -16, fsBold);
@@ -241,7 +239,7 @@ void TForm_Main::CreateSplash() {
   version.PosY = 80;
   version.ColorStart = clYellow;
   version.ColorEnd = RGBColor(232, 244, 244);
-  version.HatchStyle = kHeadingHatchStyle;
+  version.HatchStyle = HatchStyleDivot;
   // The texts above are the form's own: the version resource is not read.
   Splash->BasicProgramInfo()->AutoLoad = false;
 
