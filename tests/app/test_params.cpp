@@ -447,11 +447,13 @@ TEST(Splash, SequenceEndsAtOneHundredWithTheStartingLine) {
   // angle, the bar's two fonts, texts smoothed in greys (Wine's GDI+ draws
   // every smoothing in greys, so no picture tells them apart here).
   EXPECT_EQ(splash->TextRendering(), TLuxSmoothSplashScreenTextRenderingHint::tAntiAlias);
-  EXPECT_EQ(splash->BasicProgramInfo()->ProgramName.HatchStyle, 42);
-  EXPECT_EQ(splash->BasicProgramInfo()->ProgramVersion.HatchStyle, 42);
+  EXPECT_EQ(splash->BasicProgramInfo()->ProgramName.HatchStyle, HatchStyleDivot);
+  EXPECT_EQ(splash->BasicProgramInfo()->ProgramVersion.HatchStyle, HatchStyleDivot);
   EXPECT_EQ(splash->ProgressBar()->ProgressFill()->Angle(), 1);
   EXPECT_EQ(splash->ProgressBar()->Font()->Height(), -13);
-  EXPECT_EQ(splash->ProgressBar()->ProgressFont()->Height(), -13);
+  EXPECT_EQ(splash->ProgressBar()->ProgressFont()->Height(), -11);
+  EXPECT_EQ(splash->ProgressBar()->ProgressFill()->Color(), RGBColor(0, 213, 128));
+  EXPECT_EQ(splash->ProgressBar()->ProgressFill()->ColorTo(), RGBColor(1, 124, 150));
   const String folder = os::GetCurrentDir();
   ASSERT_TRUE(SetCurrentDirectoryA((testing_support::BinaryDir() + "\\app").c_str()));
   Form_Main->FormCreate(nullptr);
