@@ -171,8 +171,10 @@ TEST_F(ParamsPage, LabelsAndTablesCarryTheirNames) {
     auto* label = dynamic_cast<TFmLabel*>(page->FindComponent(l.Name));
     ASSERT_NE(label, nullptr) << l.Name;
     EXPECT_EQ(label->Caption(), l.Caption) << l.Name;
-    EXPECT_EQ(label->Left(), l.Left) << l.Name;
+    // On its field's row; across it moves with the width of the face the
+    // system gives the labels' texts.
     EXPECT_EQ(label->Top(), l.Top) << l.Name;
+    EXPECT_NEAR(label->Left(), l.Left, 8) << l.Name;
   }
   // The mark of the instruction line stands where its brackets are.
   auto* inBrackets = dynamic_cast<TFmLabel*>(page->FindComponent("FmLabel32"));
