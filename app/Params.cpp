@@ -138,28 +138,34 @@ TForm_Params::TForm_Params(TComponent* owner) : TPageForm(owner, "Paramètres", 
 
   Config_tbl = new TTomeTable(this);
   Config_tbl->SetName("Config_tbl");
+  Config_tbl->SetDatabaseName(install::kConfigDatabaseName);
+  Config_tbl->SetSessionName("Default");
+  Config_tbl->SetTableName("Config");
   Config_tbl->BeforeOpen = [this](TDataSet* d) { Config_tblBeforeOpen(d); };
   Societe_tbl = new TTomeTable(this);
   Societe_tbl->SetName("Societe_tbl");
+  Societe_tbl->SetSessionName("Default");
+  Societe_tbl->SetTableName("Societe");
   Societe_tbl->BeforeOpen = [this](TDataSet* d) { Societe_tblBeforeOpen(d); };
 
   OnShow = [this](TObject* s) { FormShow(s); };
 }
 
 void TForm_Params::MakeLabels() {
-  auto label = [this](int left, int top, int width, int height, const char* caption) {
+  auto label = [this](const char* name, int left, int top, int width, int height, const char* caption) {
     auto* l = Make<TFmLabel>(FmGroupBox2, left, top, width, height);
+    l->SetName(name);
     l->SetAutoSize(false);
     l->SetTransparent(true);
     AssignFont(l->Font(), "MS Sans Serif", -12, fsBold, kLabelColor);
     l->SetCaption(caption);
     return l;
   };
-  FmLabel1 = label(8, 8, 569, 104, "");
+  FmLabel1 = label("FmLabel1", 8, 8, 569, 104, "");
   FmLabel1->SetWordWrap(true);
   AssignFont(FmLabel1->Font(), "Tahoma", -12, fsBold, kInstructionColor);
   // Two lines high: the rule does not fit one line of the page.
-  FmLabel7 = label(8, 112, 605, 30,
+  FmLabel7 = label("FmLabel7", 8, 112, 605, 30,
                    "Le numéro de téléphone doit contenir au minimum 9 chiffres, sinon l'installation sera "
                    "interrompue.");
   FmLabel7->SetWordWrap(true);
@@ -167,22 +173,30 @@ void TForm_Params::MakeLabels() {
   FmLabel7->SetBlinkColor(RGBColor(55, 155, 255));
   FmLabel7->SetBlinking(true);
 
-  oneLineLabels_ = {label(66, 153, 44, 13, "Société"),      label(66, 177, 44, 13, "Activité"),
-                    label(66, 201, 46, 13, "Adresse"),      label(66, 225, 23, 13, "Tél."),
-                    label(66, 250, 21, 13, "Fax"),          label(66, 274, 36, 13, "E-Mail"),
-                    label(66, 298, 53, 13, "Site Web"),     label(319, 181, 63, 13, "C.Bancaire"),
-                    label(319, 205, 72, 13, "R.Commerce"),  label(319, 229, 63, 13, "Mat. Fiscal"),
-                    label(319, 253, 74, 13, "Articel Impos"), label(319, 277, 21, 13, "NIF"),
-                    label(319, 301, 22, 13, "NIS"),         label(319, 326, 70, 13, "Capital Soc."),
-                    label(66, 356, 129, 13, "Chemin d'installation : ")};
-  auto mark = [&label](int left, int top) {
-    TFmLabel* m = label(left, top, 7, 16, "*");
+  oneLineLabels_ = {label("FmLabel3", 66, 153, 44, 13, "Société"),
+                    label("FmLabel4", 66, 177, 44, 13, "Activité"),
+                    label("FmLabel5", 66, 201, 46, 13, "Adresse"),
+                    label("FmLabel6", 66, 225, 23, 13, "Tél."),
+                    label("FmLabel8", 66, 250, 21, 13, "Fax"),
+                    label("FmLabel12", 66, 274, 36, 13, "E-Mail"),
+                    label("FmLabel13", 66, 298, 53, 13, "Site Web"),
+                    label("FmLabel21", 319, 181, 63, 13, "C.Bancaire"),
+                    label("FmLabel22", 319, 205, 72, 13, "R.Commerce"),
+                    label("FmLabel23", 319, 229, 63, 13, "Mat. Fiscal"),
+                    label("FmLabel24", 319, 253, 74, 13, "Articel Impos"),
+                    label("FmLabel25", 319, 277, 21, 13, "NIF"),
+                    label("FmLabel26", 319, 301, 22, 13, "NIS"),
+                    label("FmLabel27", 319, 326, 70, 13, "Capital Soc."),
+                    label("FmLabel28", 66, 356, 129, 13, "Chemin d'installation : ")};
+  auto mark = [&label](const char* name, int left, int top) {
+    TFmLabel* m = label(name, left, top, 7, 16, "*");
     AssignFont(m->Font(), "MS Sans Serif", -15, fsBold, kMandatoryMarkColor);
     return m;
   };
   // The marks of the mandatory fields, then the instructions' own.
-  marks_ = {mark(114, 153), mark(115, 177), mark(115, 201), mark(115, 225)};
-  PlaceMarkInBrackets(mark(341, 38));
+  marks_ = {mark("FmLabel29", 114, 153), mark("FmLabel30", 115, 177), mark("FmLabel2", 115, 201),
+            mark("FmLabel33", 115, 225)};
+  PlaceMarkInBrackets(mark("FmLabel32", 341, 38));
 }
 
 namespace {

@@ -219,8 +219,6 @@ TForm_Main::TForm_Main(TComponent* owner) : TForm(owner) {
   timeline::Mark("main form: pictures, hints");
 }
 
-// The GDI+ hatch style of the headings (HatchStyleDivot).
-constexpr int kHeadingHatchStyle = 42;
 
 void TForm_Main::CreateSplash() {
   Splash = new TLuxSmoothSplashScreen(this);
@@ -232,7 +230,7 @@ void TForm_Main::CreateSplash() {
   name.PosY = 10;
   name.ColorStart = RGBColor(133, 201, 241);
   name.ColorEnd = RGBColor(251, 254, 255);
-  name.HatchStyle = kHeadingHatchStyle;
+  name.HatchStyle = HatchStyleDivot;
   TSplashHeadingText& version = Splash->BasicProgramInfo()->ProgramVersion;
   version.SetText("Quillor Pro 5.8 B1");
   AssignFont(version.Font(), "Tahoma", -16, fsBold);
@@ -241,7 +239,7 @@ void TForm_Main::CreateSplash() {
   version.PosY = 80;
   version.ColorStart = clYellow;
   version.ColorEnd = RGBColor(232, 244, 244);
-  version.HatchStyle = kHeadingHatchStyle;
+  version.HatchStyle = HatchStyleDivot;
   // The texts above are the form's own: the version resource is not read.
   Splash->BasicProgramInfo()->AutoLoad = false;
 
@@ -260,18 +258,15 @@ void TForm_Main::CreateSplash() {
   bar->SetValueVisible(true);
   bar->SetValueType(vtPercentage);
   // The value text is black on both sides of the fill's end: on the light
-  // track (15:1 and more) and on the fill, where white read at 2:1. The
-  // fill's teal is a lighter one than first chosen (the lower half of the
-  // glossy fill is drawn in it), so that the text's thin smoothed strokes
-  // still read there; bold, where the face has a bold.
+  // track (15:1 and more) and on the fill, where white read at 2:1.
   bar->BackGroundFill()->SetColor(RGBColor(240, 243, 248));
   bar->BackGroundFill()->SetColorTo(RGBColor(222, 228, 238));
   bar->BackGroundFill()->SetBorderColor(clGray);
   bar->ProgressFill()->SetColor(RGBColor(0, 213, 128));
-  bar->ProgressFill()->SetColorTo(RGBColor(110, 206, 196));
+  bar->ProgressFill()->SetColorTo(RGBColor(1, 124, 150));
   bar->ProgressFill()->SetAngle(1);
-  AssignFont(bar->Font(), "Tahoma", -13, fsBold, clBlack);
-  AssignFont(bar->ProgressFont(), "Tahoma", -13, fsBold, clBlack);
+  AssignFont(bar->Font(), "Tahoma", -13, 0, clBlack);
+  AssignFont(bar->ProgressFont(), "Tahoma", -11, 0, clBlack);
 
   TListItemsRect& list = Splash->ListItemsSettings()->Rect;
   list.Left = 75;

@@ -102,7 +102,9 @@ std::vector<TFmBalloonHints*> FindBalloonHints() {
 }  // namespace
 
 TFmCustomHintWindow::TFmCustomHintWindow(TComponent* owner) : THintWindow(owner ? owner : Application) {
-  Font()->SetName("Tahoma");
+  // "Tohoma", so spelled: no system has that face, and a hint window that
+  // no balloon-hints component dresses draws in the system's default one.
+  Font()->SetName("Tohoma");
   Font()->SetSize(8);
   if (Owner() == Application) Application->OnShowHint = TShowHintHandler{this};
   if (IsDesigning()) return;

@@ -34,10 +34,12 @@ uint32_t ResolveColor(TColor color) {
   return uint32_t(color) & 0xFFFFFF;
 }
 
-TColor ReadableColor(TColor wanted, TColor light, TColor dark, double needed) {
-  const uint32_t text = ResolveColor(wanted);
-  const uint32_t readable = colorcontrast::ReadableOnBgr(ResolveColor(light), ResolveColor(dark), text, needed);
-  return readable == text ? wanted : TColor(readable);
+TColor ReadableColor(TColor wanted, TColor light, TColor dark) {
+  // Below this a text is not read at all, whatever its size.
+  constexpr double kLegible = 2.0;
+  const uint32_t text = ResolveColor(wanted), lightGround = ResolveColor(light), darkGround = ResolveColor(dark);
+  if (colorcontrast::ReadableOnBgr(lightGround, darkGround, text, kLegible) == text) return wanted;
+  return TColor(colorcontrast::ReadableOnBgr(lightGround, darkGround, text, colorcontrast::kNormalText));
 }
 
 void ColorToHslBytes(TColor color, uint8_t& h, uint8_t& s, uint8_t& l) {

@@ -24,12 +24,13 @@ TColor LightenColor(TColor color, uint8_t amount);
 TColor ShiftColorLightness(TColor color, int adjustment);
 // Hues within 20 and lightness within 60 of each other.
 bool ColorsAreClose(TColor a, TColor b);
-// The colour nearest wanted that reads (at least needed, text 4.5) on a
-// ground running from light to dark (the same for a flat one): wanted
-// itself where it reads, else darkened or lightened just far enough. For
-// texts in colours of the system's scheme or the user's, which need not
-// read together (the highlight on white, an inactive caption's text).
-TColor ReadableColor(TColor wanted, TColor light, TColor dark, double needed = 4.5);
+// The colour a text in a colour of the system's scheme or the user's is
+// drawn in on a ground running from light to dark (the same for a flat
+// one): wanted itself wherever it can be read at all (2:1 on the whole
+// ground), however far below the guidelines; only a text that cannot be
+// read (navy on a dark face, the scheme's text on a ground of its own
+// lightness) is darkened or lightened until it reads as text should (4.5).
+TColor ReadableColor(TColor wanted, TColor light, TColor dark);
 
 // Removes single ampersands and turns each doubled one into one; the last
 // character is always kept.

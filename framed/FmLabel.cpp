@@ -294,17 +294,7 @@ void TFmLabel::Dispatch(TMessage& m) {
   DispatchMessageTable<TLabel>(this, table, m);
 }
 
-// A blinking label whose blink shows nothing answers no: nobody can see
-// it (on a wizard page not shown, in a minimized window), or both phases
-// draw the same (disabled, it is grey in both; or its blink colour is its
-// font colour). The list's timer then sleeps instead of waking the program
-// twice a second to paint the same pixels, and the label's next paint
-// (its page shown, its window restored, a change of its looks) wakes it.
-void TFmLabel::CMBlinkQuery(TMessage& m) {
-  const bool seen = Visible() && Parent() && Parent()->Showing() &&
-                    !(Parent()->HandleAllocated() && IsIconic(GetAncestor(Parent()->Handle(), GA_ROOT)));
-  m.Result = blinking_ && seen && Enabled() && blinkColor_ != fontColor_ ? 1 : 0;
-}
+void TFmLabel::CMBlinkQuery(TMessage& m) { m.Result = blinking_ ? 1 : 0; }
 void TFmLabel::CMBlinkPhase(TMessage& m) { ApplyBlinkPhase(m.WParam != 0); }
 
 void TFmLabel::CMFontChanged(TMessage&) {
@@ -413,8 +403,6 @@ void TFmLabel::AdjustBounds() {
 // --- Painting ---------------------------------------------------------------------------------
 
 void TFmLabel::Paint() {
-  if (blinking_)
-    if (TFmBlinkingControlsList* list = TFmBlinkingControlsList::Instance()) list->Wake();
   TCanvas* c = Canvas();
   TCanvasFrameSurface surface(c);
   TOuterInnerFrames f;

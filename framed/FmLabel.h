@@ -289,10 +289,9 @@ class TFmURLLabel : public TFmLabel {
 
  protected:
   virtual void UpdateURLColor();
-  // The current colour, darkened (or lightened on a dark ground) just
-  // enough to read where it does not: the default is the system's
-  // selection colour, a fill colour that need not read on the face. What
-  // is set and stored stays as given.
+  // The current colour as set, unless it cannot be read on the label's
+  // ground at all (navy on a dark face): then darkened or lightened until
+  // it reads. What is set and stored stays as given.
   TColor ShownTextColor() const override;
 
  private:

@@ -717,10 +717,9 @@ void TFmPanelDockManager::PaintDockFrame(TCanvas* canvas, TControl* control, con
     const HWND focus = GetFocus();
     active = focus == windowed->Handle() || IsChild(windowed->Handle(), focus);
   }
-  // The scheme's caption colours need not read together (an inactive
-  // caption's light grey text on its mid grey): a text that does not is
-  // darkened or lightened until it does. The upward caption of a left
-  // grabber is always in the active caption's text colour.
+  // The scheme's caption colours, unless a scheme's text cannot be read on
+  // its band at all: then it is darkened or lightened. The upward caption
+  // of a left grabber is always in the active caption's text colour.
   const TColor ground = active ? clActiveCaption : clInactiveCaption;
   const TColor text = ReadableColor(active || GrabberOnLeft() ? clCaptionText : clInactiveCaptionText, ground, ground);
   canvas->Font()->Assign(&captionFont_);

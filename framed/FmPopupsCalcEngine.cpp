@@ -26,9 +26,6 @@ void TFmCalculatorEngine::Press(int cell) {
 void TFmCalculatorEngine::Digit(int d) {
   if (error_) return;
   if (startNewEntry_) {
-    // After equals the finished chain is done with: a new number starts a
-    // new one rather than feeding the old operator.
-    if (settled_) pendingOp_ = opNone;
     entry_ = d;
     startNewEntry_ = false;
   } else if (decimals_ <= 0) {
@@ -44,7 +41,6 @@ void TFmCalculatorEngine::Digit(int d) {
 void TFmCalculatorEngine::DecimalPoint() {
   if (error_ || decimals_ > 1) return;
   if (startNewEntry_) {
-    if (settled_) pendingOp_ = opNone;
     entry_ = 0;
     showResult_ = false;
   }

@@ -159,9 +159,8 @@ void TFmCustomProgressBar::PaintPlainOrGradient(TCanvas* c, const TRect& r) {
   }
   SetTextAlign(c->Handle(), TA_CENTER | TA_TOP);
   // The text over the bar takes the back colour and the text beside it the
-  // bar's: the two need not read on each other (the highlight on white), so
-  // a text that does not is darkened or lightened until it does, over the
-  // whole of a gradient.
+  // bar's; only where one cannot be read on the other at all (a pale bar
+  // on white) is it darkened or lightened, over the whole of a gradient.
   auto part = [&](const TRect& area, TColor textColor, TColor fill, TColor fillStop) {
     c->Font()->SetColor(ReadableColor(textColor, fill, barStyle_ == bsGradient ? fillStop : fill));
     if (barStyle_ == bsGradient) {

@@ -741,6 +741,7 @@ void TvdSkinFormController::ResetSkinPainter() {
       SetSkinPainter(nullptr);
     }
   }
+  UpdateLabelColors();
 }
 
 void TvdSkinFormController::UnhookWindowProc() {
@@ -823,13 +824,38 @@ void TvdSkinFormController::RemoveWindowRegion(bool redraw) {
 void TvdSkinFormController::MakeLabelsTransparent() {
   TWinControl* form = Control();
   if (!form) return;
+  for (int i = form->ControlCount() - 1; i >= 0; --i)
+    if (auto* label = dynamic_cast<TLabel*>(form->Controls(i))) label->SetTransparent(true);
+  labelsFollowSkin_ = true;
+  UpdateLabelColors();
+}
+
+// The labels this controller coloured are known by address and by the
+// colour they were given: a label freed since is never read, and a label
+// whose colour the program changed since keeps that colour. Without a
+// skin they go back to the window text colour.
+void TvdSkinFormController::UpdateLabelColors() {
+  TWinControl* form = Control();
+  if (!form || !labelsFollowSkin_) return;
   const TvxLookAndFeelPainterClass skin = GetSkinPainter();
   const TColor text = skin ? skin->GroupPanelTextColor() : clDefault;
-  for (int i = form->ControlCount() - 1; i >= 0; --i)
-    if (auto* label = dynamic_cast<TLabel*>(form->Controls(i))) {
-      label->SetTransparent(true);
-      if (text != clDefault && label->Font()->Color() == clWindowText) label->Font()->SetColor(text);
+  std::vector<TLabel*> coloured;
+  for (int i = form->ControlCount() - 1; i >= 0; --i) {
+    auto* label = dynamic_cast<TLabel*>(form->Controls(i));
+    if (!label) continue;
+    const TColor color = label->Font()->Color();
+    const bool ours = color == skinLabelColor_ &&
+                      std::find(skinColouredLabels_.begin(), skinColouredLabels_.end(), label) != skinColouredLabels_.end();
+    if (!ours && color != clWindowText) continue;
+    if (text == clDefault) {
+      label->Font()->SetColor(clWindowText);
+      continue;
     }
+    label->Font()->SetColor(text);
+    coloured.push_back(label);
+  }
+  skinColouredLabels_ = std::move(coloured);
+  skinLabelColor_ = text;
 }
 
 void TvdSkinFormController::PaintClientBackground(HDC dc) {

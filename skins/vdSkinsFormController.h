@@ -9,6 +9,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "platform/ui/Graphics.h"
 #include "skins/vdSkinsForm.h"
@@ -16,6 +17,7 @@
 
 // The element states (vdSkinsCore.h), declared here without the skin model.
 enum TvdSkinElementState : uint8_t;
+class TLabel;
 class TvdSkinInfo;
 class TvdSkinElement;
 class TvdSkinElementCache;
@@ -216,6 +218,9 @@ class TvdSkinFormController : public TvdSkinWinController {
   virtual void PaintScrollBars(HDC dc);
   virtual void RemoveWindowRegion(bool redraw);
   virtual void MakeLabelsTransparent();
+  // Gives the labels left in the window text colour the skin's text colour,
+  // or gives them theirs back when the skin goes.
+  void UpdateLabelColors();
   void UpdateSizeState();
   void LockRedraw();
   void UnlockRedraw();
@@ -276,6 +281,9 @@ class TvdSkinFormController : public TvdSkinWinController {
   bool pendingNonClientRepaint_ = false;
   bool regionApplied_ = false;
   int redrawLockCount_ = 0;
+  bool labelsFollowSkin_ = false;
+  std::vector<TLabel*> skinColouredLabels_;
+  TColor skinLabelColor_ = clDefault;
   std::unique_ptr<TvdSkinFormNonClientAreaInfo> nonClientInfo_;
   std::unique_ptr<TvdSkinFormPainter> formPainter_;
 };

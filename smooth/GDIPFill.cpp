@@ -30,7 +30,7 @@ void FillShape(TGPGraphics& g, TGPBrush& brush, TGPGraphicsPath* path, const TGP
 struct THalf {
   TColor start, end;
   TLuxGradientType type;
-  int hatch;
+  THatchStyle hatch;
   uint8_t startOpacity, endOpacity;
 };
 
@@ -370,7 +370,7 @@ void TGDIPFill::DrawPositionedPicture(TGPGraphics& g, TLuxGDIPPicture& picture, 
 }
 
 std::unique_ptr<TGPBrush> CreateTextBrush(TLuxGradientType type, const TGPRectF& box, ARGB start, ARGB end,
-                                          int hatchStyle, const TLuxGDIPPicture* picture) {
+                                          THatchStyle hatchStyle, const TLuxGDIPPicture* picture) {
   const float x = box.X, y = box.Y, w = box.Width, h = box.Height;
   switch (type) {
     case gtSolid: return std::make_unique<TGPSolidBrush>(start);

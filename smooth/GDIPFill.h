@@ -12,9 +12,6 @@
 #include "smooth/LuxGDIPPicture.h"
 #include "smooth/LuxGDIPWrappers.h"
 
-// The GDI+ hatch styles, HatchStyleHorizontal (0) to HatchStyleSolidDiamond.
-enum : int { HatchStyleHorizontal = 0, HatchStyleSolidDiamond = 52, HatchStyleTotal = 53 };
-
 // The clipboard format registered for fills (nothing puts data in it).
 UINT GDIPFillClipboardFormat();
 
@@ -50,10 +47,10 @@ class TGDIPFill : public TPersistent {
   void SetGradientType(TLuxGradientType v) { Set(gradientType_, v); }
   TLuxGradientType GradientMirrorType() const { return gradientMirrorType_; }
   void SetGradientMirrorType(TLuxGradientType v) { Set(gradientMirrorType_, v); }
-  int HatchStyle() const { return hatchStyle_; }
-  void SetHatchStyle(int v) { Set(hatchStyle_, v); }
-  int HatchStyleMirror() const { return hatchStyleMirror_; }
-  void SetHatchStyleMirror(int v) { Set(hatchStyleMirror_, v); }
+  THatchStyle HatchStyle() const { return hatchStyle_; }
+  void SetHatchStyle(THatchStyle v) { Set(hatchStyle_, v); }
+  THatchStyle HatchStyleMirror() const { return hatchStyleMirror_; }
+  void SetHatchStyleMirror(THatchStyle v) { Set(hatchStyleMirror_, v); }
 
   bool BackGroundPictureAspectRatio() const { return backGroundPictureAspectRatio_; }
   void SetBackGroundPictureAspectRatio(bool v) { Set(backGroundPictureAspectRatio_, v); }
@@ -163,8 +160,8 @@ class TGDIPFill : public TPersistent {
   TColor colorMirrorTo_ = clNone;
   TLuxGradientType gradientType_ = gtVertical;
   TLuxGradientType gradientMirrorType_ = gtSolid;
-  int hatchStyle_ = HatchStyleHorizontal;
-  int hatchStyleMirror_ = HatchStyleHorizontal;
+  THatchStyle hatchStyle_ = HatchStyleHorizontal;
+  THatchStyle hatchStyleMirror_ = HatchStyleHorizontal;
   bool backGroundPictureAspectRatio_ = false;
   TFillPictureMode backGroundPictureMode_ = pmOutsideFill;
   std::unique_ptr<TLuxGDIPPicture> backGroundPicture_ = std::make_unique<TLuxGDIPPicture>();
@@ -205,4 +202,4 @@ class TGDIPFill : public TPersistent {
 // horizontal, either diagonal), a hatch of start over end, or picture's
 // tiled texture. Any other type, or an empty picture, gives none.
 std::unique_ptr<TGPBrush> CreateTextBrush(TLuxGradientType type, const TGPRectF& box, ARGB start, ARGB end,
-                                          int hatchStyle, const TLuxGDIPPicture* picture);
+                                          THatchStyle hatchStyle, const TLuxGDIPPicture* picture);

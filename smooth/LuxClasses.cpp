@@ -15,6 +15,22 @@ const std::vector<String> kPicturePositionNames{"ppTopLeft",    "ppTopCenter",  
                                                 "ppBottomCenter", "ppBottomRight", "ppTiled",      "ppStretched",
                                                 "ppCenterLeft", "ppCenterCenter", "ppCenterRight", "ppCustom"};
 const std::vector<String> kPictureModeNames{"pmStretch", "pmNormal"};
+const std::vector<String> kHatchStyleNames{
+    "HatchStyleHorizontal", "HatchStyleVertical", "HatchStyleForwardDiagonal", "HatchStyleBackwardDiagonal",
+    "HatchStyleCross", "HatchStyleDiagonalCross", "HatchStyle05Percent", "HatchStyle10Percent",
+    "HatchStyle20Percent", "HatchStyle25Percent", "HatchStyle30Percent", "HatchStyle40Percent",
+    "HatchStyle50Percent", "HatchStyle60Percent", "HatchStyle70Percent", "HatchStyle75Percent",
+    "HatchStyle80Percent", "HatchStyle90Percent", "HatchStyleLightDownwardDiagonal",
+    "HatchStyleLightUpwardDiagonal", "HatchStyleDarkDownwardDiagonal", "HatchStyleDarkUpwardDiagonal",
+    "HatchStyleWideDownwardDiagonal", "HatchStyleWideUpwardDiagonal", "HatchStyleLightVertical",
+    "HatchStyleLightHorizontal", "HatchStyleNarrowVertical", "HatchStyleNarrowHorizontal",
+    "HatchStyleDarkVertical", "HatchStyleDarkHorizontal", "HatchStyleDashedDownwardDiagonal",
+    "HatchStyleDashedUpwardDiagonal", "HatchStyleDashedHorizontal", "HatchStyleDashedVertical",
+    "HatchStyleSmallConfetti", "HatchStyleLargeConfetti", "HatchStyleZigZag", "HatchStyleWave",
+    "HatchStyleDiagonalBrick", "HatchStyleHorizontalBrick", "HatchStyleWeave", "HatchStylePlaid",
+    "HatchStyleDivot", "HatchStyleDottedGrid", "HatchStyleDottedDiamond", "HatchStyleShingle",
+    "HatchStyleTrellis", "HatchStyleSphere", "HatchStyleSmallGrid", "HatchStyleSmallCheckerBoard",
+    "HatchStyleLargeCheckerBoard", "HatchStyleOutlinedDiamond", "HatchStyleSolidDiamond", "HatchStyleTotal"};
 const std::vector<String> kItemLocationNames{"ilTopLeft",    "ilTopCenter",    "ilTopRight", "ilBottomLeft",
                                              "ilBottomCenter", "ilBottomRight", "ilCustom"};
 
@@ -46,8 +62,9 @@ TClass TGDIPFillClass() {
                       kGradientTypeNames),
        OrdinalProp<C>("GradientMirrorType", TPropKind::Enum, &C::GradientMirrorType, &C::SetGradientMirrorType,
                       std::nullopt, kGradientTypeNames),
-       IntegerProp<C>("HatchStyle", &C::HatchStyle, &C::SetHatchStyle, HatchStyleHorizontal),
-       IntegerProp<C>("HatchStyleMirror", &C::HatchStyleMirror, &C::SetHatchStyleMirror, HatchStyleHorizontal),
+       EnumProp<C>("HatchStyle", &C::HatchStyle, &C::SetHatchStyle, HatchStyleHorizontal, kHatchStyleNames),
+       EnumProp<C>("HatchStyleMirror", &C::HatchStyleMirror, &C::SetHatchStyleMirror, HatchStyleHorizontal,
+                   kHatchStyleNames),
        BooleanProp<C>("BackGroundPictureAspectRatio", &C::BackGroundPictureAspectRatio,
                       &C::SetBackGroundPictureAspectRatio, false),
        EnumProp<C>("BackGroundPictureMode", &C::BackGroundPictureMode, &C::SetBackGroundPictureMode, pmOutsideFill,
@@ -105,7 +122,7 @@ TClass TLuxSmoothLabelCaptionClass() {
        IntegerProp<C>("OpacityStart", &C::OpacityStart, &C::SetOpacityStart, 255),
        IntegerProp<C>("OpacityEnd", &C::OpacityEnd, &C::SetOpacityEnd, 255),
        EnumProp<C>("GradientType", &C::GradientType, &C::SetGradientType, gtSolid, kGradientTypeNames),
-       IntegerProp<C>("HatchStyle", &C::HatchStyle, &C::SetHatchStyle, 0),
+       EnumProp<C>("HatchStyle", &C::HatchStyle, &C::SetHatchStyle, HatchStyleHorizontal, kHatchStyleNames),
        // The text last: a new text sizes an auto-sized label by the font.
        StringProp<C>("Text", &C::Text, &C::SetText)});
   return &info;
@@ -174,7 +191,7 @@ TClass TSplashHeadingTextClass() {
        IntegerProp<C>("OpacityStart", &C::OpacityStart, Store<&C::OpacityStart>(), 255),
        IntegerProp<C>("OpacityEnd", &C::OpacityEnd, Store<&C::OpacityEnd>(), 255),
        EnumProp<C>("GradientType", &C::GradientType, Store<&C::GradientType>(), gtVertical, kGradientTypeNames),
-       IntegerProp<C>("HatchStyle", &C::HatchStyle, Store<&C::HatchStyle>(), HatchStyleHorizontal),
+       EnumProp<C>("HatchStyle", &C::HatchStyle, Store<&C::HatchStyle>(), HatchStyleHorizontal, kHatchStyleNames),
        IntegerProp<C>("Angle", &C::Angle, Store<&C::Angle>(), 0), ObjectProp<C>("Picture", &C::Picture)});
   return &info;
 }

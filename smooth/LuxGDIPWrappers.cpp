@@ -182,7 +182,7 @@ TGPSolidBrush::TGPSolidBrush(ARGB color) {
   QE_CREATE(flat::GdipCreateSolidFill(color, reinterpret_cast<Gdiplus::GpSolidFill**>(&native_)));
 }
 
-TGPHatchBrush::TGPHatchBrush(int hatchStyle, ARGB foreColor, ARGB backColor) {
+TGPHatchBrush::TGPHatchBrush(THatchStyle hatchStyle, ARGB foreColor, ARGB backColor) {
   QE_CREATE(flat::GdipCreateHatchBrush(Gdiplus::HatchStyle(hatchStyle), foreColor, backColor,
                                        reinterpret_cast<Gdiplus::GpHatch**>(&native_)));
 }

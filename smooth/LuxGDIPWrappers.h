@@ -111,7 +111,7 @@ class TGPSolidBrush : public TGPBrush {
 
 class TGPHatchBrush : public TGPBrush {
  public:
-  TGPHatchBrush(int hatchStyle, ARGB foreColor, ARGB backColor);
+  TGPHatchBrush(THatchStyle hatchStyle, ARGB foreColor, ARGB backColor);
 };
 
 enum : int { WrapModeTile = 0, WrapModeClamp = 4 };

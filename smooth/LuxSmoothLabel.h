@@ -49,8 +49,8 @@ class TLuxSmoothLabelCaption : public TPersistent {
   void SetOpacityEnd(uint8_t v) { Set(opacityEnd_, v); }
   TLuxGradientType GradientType() const { return gradientType_; }
   void SetGradientType(TLuxGradientType v) { Set(gradientType_, v); }
-  int HatchStyle() const { return hatchStyle_; }
-  void SetHatchStyle(int v) { Set(hatchStyle_, v); }
+  THatchStyle HatchStyle() const { return hatchStyle_; }
+  void SetHatchStyle(THatchStyle v) { Set(hatchStyle_, v); }
 
   TNotifyEvent OnChange;
 
@@ -73,7 +73,7 @@ class TLuxSmoothLabelCaption : public TPersistent {
   TColor colorEnd_ = 0x754F00;
   uint8_t opacityStart_ = 255, opacityEnd_ = 255;
   TLuxGradientType gradientType_ = gtVertical;
-  int hatchStyle_ = HatchStyleHorizontal;
+  THatchStyle hatchStyle_ = HatchStyleHorizontal;
 };
 
 class TLuxSmoothLabel : public TGraphicControl, public ILuxStylePresetTarget {

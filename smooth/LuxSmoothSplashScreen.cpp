@@ -90,8 +90,10 @@ void TLuxSmoothSplashScreen::LoadVersionInfo() {
 void TLuxSmoothSplashScreen::Show() {
   if (showing_) return;
   if (OnBeforeShow) OnBeforeShow(this);
+  TCustomForm* previous = hostForm_;
   hostForm_ = dynamic_cast<TCustomForm*>(Owner());
   if (Application && Application->MainForm()) hostForm_ = Application->MainForm();
+  Hold(previous, hostForm_);
   if (CloseOnMainFormShow && hostForm_) {
     savedOnShow_ = hostForm_->OnShow;
     hostForm_->OnShow = [this](TObject* sender) { MainFormShowHook(sender); };
@@ -242,8 +244,24 @@ HIMAGELIST TLuxSmoothSplashScreen::ImageListHandle() const { return images_ ? im
 
 void TLuxSmoothSplashScreen::Notification(TComponent* component, TOperation operation) {
   TComponent::Notification(component, operation);
-  if (operation == opRemove && !IsDestroying() && component == pictureContainer_) pictureContainer_ = nullptr;
-  if (operation == opRemove && !IsDestroying() && component == images_) images_ = nullptr;
+  if (operation != opRemove) return;
+  if (!IsDestroying() && component == pictureContainer_) pictureContainer_ = nullptr;
+  if (!IsDestroying() && component == images_) images_ = nullptr;
+  if (component == hostForm_) {
+    hostForm_ = nullptr;
+    hooked_ = false;
+  }
+  if (component == activationTarget_) {
+    activationTarget_ = nullptr;
+    if (activationTimer_) activationTimer_->SetEnabled(false);
+  }
+}
+
+// The host form and the control to activate are held for later, with a
+// free notification each; one form may be both.
+void TLuxSmoothSplashScreen::Hold(TComponent* previous, TComponent* now) {
+  if (previous && previous != hostForm_ && previous != activationTarget_) previous->RemoveFreeNotification(this);
+  if (now) now->FreeNotification(this);
 }
 
 void TLuxSmoothSplashScreen::SetTextRendering(TLuxSmoothSplashScreenTextRenderingHint value) {
@@ -274,7 +292,9 @@ void TLuxSmoothSplashScreen::ActivateFormLater(TWinControl* control) {
     activationTimer_->SetInterval(kActivationDelayMs);
     activationTimer_->SetOnTimer([this](TObject*) { ActivationTimerElapsed(); });
   }
+  TWinControl* previous = activationTarget_;
   activationTarget_ = control;
+  Hold(previous, control);
   activationTimer_->SetEnabled(true);
 }
 
@@ -283,6 +303,8 @@ void TLuxSmoothSplashScreen::ActivateFormLater(TWinControl* control) {
 void TLuxSmoothSplashScreen::ActivationTimerElapsed() {
   activationTimer_->SetEnabled(false);
   TWinControl* control = activationTarget_;
+  activationTarget_ = nullptr;
+  Hold(control, nullptr);
   if (!control || !control->HandleAllocated()) return;
   const HWND root = GetAncestor(control->Handle(), GA_ROOT);
   SetForegroundWindow(root);
@@ -336,7 +358,8 @@ void TLuxSmoothSplashScreen::DrawItemPicture(TGPGraphics& graphics, TLuxGDIPPict
 void TLuxSmoothSplashScreen::DrawSplashText(TGPGraphics& g, const String& text, int x, int y, TFont* font,
                                             bool measureOnly, int& width, int& height, TLuxGradientType type,
                                             TColor colorStart, TColor colorEnd, uint8_t opacityStart,
-                                            uint8_t opacityEnd, int hatchStyle, int angle, TLuxGDIPPicture* picture) {
+                                            uint8_t opacityEnd, THatchStyle hatchStyle, int angle,
+                                            TLuxGDIPPicture* picture) {
   width = height = 0;
   if (text.empty()) return;
   g.SetTextRenderingHint(RenderingHint());

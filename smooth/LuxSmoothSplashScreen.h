@@ -64,7 +64,7 @@ class TSplashHeadingText : public TPersistent {
   uint8_t OpacityStart = 255;
   uint8_t OpacityEnd = 255;
   TLuxGradientType GradientType = gtVertical;
-  int HatchStyle = 0;
+  THatchStyle HatchStyle = HatchStyleHorizontal;
   int Angle = 0;
   TNotifyEvent OnChange;
 
@@ -327,10 +327,9 @@ class TGDIPSplashProgress : public TPersistent {
   double Position() const { return position_; }
   // Not clamped: the drawing caps the fill.
   void SetPosition(double value);
+  // Unpublished and False: Assign copies them, the bar takes them.
   bool GlowAnimation() const { return glowAnimation_; }
-  void SetGlowAnimation(bool value);
   bool ProgressAnimation() const { return progressAnimation_; }
-  void SetProgressAnimation(bool value);
   TNotifyEvent OnChange;
 
   // The bar in rect (integer edges) for position in [minimum, maximum].
@@ -381,9 +380,9 @@ class TGDIPSplashProgress : public TPersistent {
   TNotifyEvent positionChanged_;
 };
 
-// The bar as a control: it paints its appearance, whose range, position
-// and animations are the bar's (the bar keeps no copy of them); the splash
-// window holds one.
+// The bar as a control: it keeps its own range and position, taken from
+// its appearance whenever that changes, and paints the appearance; the
+// splash window holds one.
 class TLuxSplashProgressBar : public TGraphicControl {
  public:
   explicit TLuxSplashProgressBar(TComponent* owner);
@@ -391,20 +390,22 @@ class TLuxSplashProgressBar : public TGraphicControl {
 
   TGDIPSplashProgress* Appearance() { return &appearance_; }
   void SetAppearance(const TGDIPSplashProgress* value);
-  double Minimum() const { return appearance_.Minimum(); }
-  void SetMinimum(double value) { appearance_.SetMinimum(value); }
-  double Maximum() const { return appearance_.Maximum(); }
-  void SetMaximum(double value) { appearance_.SetMaximum(value); }
-  double Step() const { return appearance_.Step(); }
-  void SetStep(double value) { appearance_.SetStep(value); }
-  // What the bar shows: the position held to [Minimum, Maximum], or a
-  // point on the way there while the progress animates.
-  double Position() const { return current_; }
-  void SetPosition(double value) { appearance_.SetPosition(value); }
-  bool GlowAnimation() const { return appearance_.GlowAnimation(); }
-  void SetGlowAnimation(bool value) { appearance_.SetGlowAnimation(value); }
-  bool ProgressAnimation() const { return appearance_.ProgressAnimation(); }
-  void SetProgressAnimation(bool value) { appearance_.SetProgressAnimation(value); }
+  double Minimum() const { return minimum_; }
+  // A minimum above the position, or a maximum below it, pulls the
+  // position along.
+  void SetMinimum(double value);
+  double Maximum() const { return maximum_; }
+  void SetMaximum(double value);
+  double Step() const { return step_; }
+  void SetStep(double value);
+  // While the progress animates, the point on the way to the target.
+  double Position() const { return position_; }
+  // Clamped to [Minimum, Maximum].
+  void SetPosition(double value);
+  bool GlowAnimation() const { return glowAnimation_; }
+  void SetGlowAnimation(bool value);
+  bool ProgressAnimation() const { return progressAnimation_; }
+  void SetProgressAnimation(bool value);
   String Version() const { return "1.4.0.1"; }
   void SetVersion(const String&) {}
   TNotifyEvent OnChange;
@@ -421,8 +422,10 @@ class TLuxSplashProgressBar : public TGraphicControl {
   void DrawGlow(TGPGraphics& graphics);
 
   TGDIPSplashProgress appearance_;
-  // The animation: where the position held to the range is, and where the
-  // bar is drawn on its way there.
+  double minimum_ = 0, maximum_ = 100, step_ = 10, position_ = 0;
+  bool glowAnimation_ = false, progressAnimation_ = false;
+  // The animation: where the position goes, and where the bar is drawn on
+  // its way there.
   double target_ = 0, current_ = 0;
   double glowX_ = -40;
   int glowCounter_ = 3000;
@@ -621,7 +624,7 @@ class TLuxSmoothSplashScreen : public TComponent, public ILuxColorTonesTarget, p
   void DrawSplashText(TGPGraphics& graphics, const String& text, int x, int y, TFont* font, bool measureOnly,
                       int& width, int& height, TLuxGradientType gradientType = gtSolid, TColor colorStart = clBlack,
                       TColor colorEnd = clNone, uint8_t opacityStart = 255, uint8_t opacityEnd = 255,
-                      int hatchStyle = 0, int angle = 0, TLuxGDIPPicture* picture = nullptr);
+                      THatchStyle hatchStyle = HatchStyleHorizontal, int angle = 0, TLuxGDIPPicture* picture = nullptr);
   int RenderingHint() const;
   // An item's picture at its natural size: a PNG with its own alpha, any
   // other image with the colour of its bottom-left pixel left out.
@@ -635,6 +638,7 @@ class TLuxSmoothSplashScreen : public TComponent, public ILuxColorTonesTarget, p
   void CreateSplashWindow();
   void FreeSplashWindow();
   void MainFormShowHook(TObject* sender);
+  void Hold(TComponent* previous, TComponent* now);
   void ListCleared();
 
   bool showing_ = false;

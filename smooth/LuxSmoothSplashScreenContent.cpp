@@ -224,8 +224,6 @@ void TGDIPSplashProgress::SetHeight(int v) { Set(height_, v); }
 void TGDIPSplashProgress::SetMinimum(double v) { Set(minimum_, v); }
 void TGDIPSplashProgress::SetMaximum(double v) { Set(maximum_, v); }
 void TGDIPSplashProgress::SetStep(double v) { Set(step_, v); }
-void TGDIPSplashProgress::SetGlowAnimation(bool v) { Set(glowAnimation_, v); }
-void TGDIPSplashProgress::SetProgressAnimation(bool v) { Set(progressAnimation_, v); }
 void TGDIPSplashProgress::SetPosition(double v) {
   if (position_ == v) return;
   position_ = v;
@@ -369,39 +367,88 @@ void TLuxSplashProgressBar::SetAppearance(const TGDIPSplashProgress* value) {
   ApplyAppearance();
 }
 
-// The range, the position and the animations are the appearance's alone:
-// a change of any of them lands here, and the bar takes the position held
-// to the range as its target (the position itself is kept as set).
-// Without the progress animation the bar shows the target at once.
+// Every change of the appearance lands here: the bar takes its place, its
+// range and its position from it.
 void TLuxSplashProgressBar::ApplyAppearance() {
   SetBounds(appearance_.Left(), appearance_.Top(), appearance_.Width(), appearance_.Height());
   SetVisible(appearance_.Visible());
-  target_ = std::clamp(appearance_.Position(), Minimum(), std::max(Minimum(), Maximum()));
-  if (!ProgressAnimation()) {
-    current_ = target_;
-    if (OnPositionChanged) OnPositionChanged(this, current_);
+  SetStep(appearance_.Step());
+  SetMinimum(appearance_.Minimum());
+  SetMaximum(appearance_.Maximum());
+  SetPosition(appearance_.Position());
+  glowAnimation_ = appearance_.GlowAnimation();
+  progressAnimation_ = appearance_.ProgressAnimation();
+  Invalidate();
+}
+
+// Without the progress animation the bar shows the position at once.
+void TLuxSplashProgressBar::SetPosition(double value) {
+  position_ = std::clamp(value, minimum_, std::max(minimum_, maximum_));
+  target_ = position_;
+  if (progressAnimation_) return;
+  current_ = position_;
+  if (OnPositionChanged) OnPositionChanged(this, position_);
+  Invalidate();
+}
+
+void TLuxSplashProgressBar::SetMaximum(double value) {
+  if (value == maximum_) return;
+  maximum_ = value;
+  if (value < position_) {
+    target_ = value;
+    if (!progressAnimation_) position_ = current_ = value;
   }
   Invalidate();
 }
 
+void TLuxSplashProgressBar::SetMinimum(double value) {
+  if (value == minimum_) return;
+  minimum_ = value;
+  if (value > position_) {
+    target_ = value;
+    if (!progressAnimation_) position_ = current_ = value;
+  }
+  Invalidate();
+}
+
+void TLuxSplashProgressBar::SetStep(double value) {
+  if (value == step_) return;
+  step_ = value;
+  Invalidate();
+}
+
+void TLuxSplashProgressBar::SetGlowAnimation(bool value) {
+  if (value == glowAnimation_) return;
+  glowAnimation_ = value;
+  Invalidate();
+}
+
+void TLuxSplashProgressBar::SetProgressAnimation(bool value) {
+  if (value == progressAnimation_) return;
+  progressAnimation_ = value;
+  Invalidate();
+  if (!value) SetPosition(position_);
+}
+
 void TLuxSplashProgressBar::AnimationTick() {
   if (IsDesigning() || IsLoading()) return;
-  if (ProgressAnimation()) {
+  if (progressAnimation_) {
     const double distance = std::fabs(target_ - current_);
     if (distance < 0.000001) {
-      current_ = target_;
-      if (OnPositionChanged) OnPositionChanged(this, current_);
+      current_ = position_ = target_;
+      if (OnPositionChanged) OnPositionChanged(this, position_);
     } else {
       const double step = std::max(distance / 15, 0.000001);
       current_ += target_ > current_ ? step : -step;
-      if (OnPositionChanged) OnPositionChanged(this, current_);
+      position_ = current_;
+      if (OnPositionChanged) OnPositionChanged(this, position_);
       Invalidate();
     }
   }
-  if (GlowAnimation() && current_ > Minimum()) {
+  if (glowAnimation_ && position_ > minimum_) {
     if (glowCounter_ >= 1500) glowX_ += 3;
     const TGPRectF inner = appearance_.InnerRect(TRect(0, 0, Width(), Height()));
-    if (appearance_.ProgressRect(inner, Minimum(), Maximum(), current_).Width >= glowX_) {
+    if (appearance_.ProgressRect(inner, minimum_, maximum_, position_).Width >= glowX_) {
       glowCounter_ += 10;
     } else {
       glowCounter_ = 0;
@@ -415,13 +462,13 @@ void TLuxSplashProgressBar::Paint() {
   TGPGraphics g(Canvas()->Handle());
   g.SetSmoothingMode(SmoothingModeAntiAlias);
   g.SetTextRenderingHint(TextRenderingHintClearTypeGridFit);
-  appearance_.Draw(g, TRect(0, 0, Width(), Height()), Minimum(), Maximum(), current_);
-  if (GlowAnimation() && current_ > 0) DrawGlow(g);
+  appearance_.Draw(g, TRect(0, 0, Width(), Height()), minimum_, maximum_, position_);
+  if (glowAnimation_ && position_ > 0) DrawGlow(g);
 }
 
 void TLuxSplashProgressBar::DrawGlow(TGPGraphics& g) {
   const TGPRectF inner = appearance_.InnerRect(TRect(0, 0, Width(), Height()));
-  const TGPRectF progress = appearance_.ProgressRect(inner, Minimum(), Maximum(), current_);
+  const TGPRectF progress = appearance_.ProgressRect(inner, minimum_, maximum_, position_);
   TGPRegion clip(progress);
   g.SetClip(&clip);
   const float x = float(glowX_);

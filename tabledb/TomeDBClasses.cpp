@@ -122,6 +122,9 @@ TClass TTomeIndexDefsClass() {
 
 void TomeDBModulesStart() {
   if (modulesStarted++ > 0) return;
+  // The default session exists from here on, so that a data set may name
+  // it ("Default") before anything has asked for it.
+  Sessions().DefaultSession();
   RegisterDataClasses();
   RegisterPersistentClasses({TTMBDataSetClass(), TTMEDataSetClass(), TTomeTableClass(), TTomeDatabaseClass(),
                              TTomeSessionClass(), TTomeNamedItemClass(), TTomeIndexDefClass(),

@@ -16,6 +16,7 @@
 #include "platform/OsFiles.h"
 #include "shell/vxShellComboBox.h"
 #include "tabledb/TomeDBFileSchema.h"
+#include "tabledb/TomeDBTable.h"
 #include "tools/fixtures/WizardForms.h"
 #include "tools/mkpackage/ConfigSchema.h"
 
@@ -144,6 +145,53 @@ TEST_F(ParamsPage, EachMandatoryFieldIsColouredByItsOwnText) {
   page->Edit_Fax->SetText("");
   page->Edit_Email->SetText("x@y.z");
   EXPECT_TRUE(Form_Main->Btn_Next->Enabled());
+}
+
+// The page's labels and tables are found by their names, the tables with
+// the database, session and table they were given.
+TEST_F(ParamsPage, LabelsAndTablesCarryTheirNames) {
+  TForm_Params* page = Form_Params;
+  const struct {
+    const char* Name;
+    int Left, Top;
+    const char* Caption;
+  } labels[] = {
+      {"FmLabel3", 66, 153, "Société"},       {"FmLabel4", 66, 177, "Activité"},
+      {"FmLabel5", 66, 201, "Adresse"},       {"FmLabel6", 66, 225, "Tél."},
+      {"FmLabel8", 66, 250, "Fax"},           {"FmLabel12", 66, 274, "E-Mail"},
+      {"FmLabel13", 66, 298, "Site Web"},     {"FmLabel21", 319, 181, "C.Bancaire"},
+      {"FmLabel22", 319, 205, "R.Commerce"},  {"FmLabel23", 319, 229, "Mat. Fiscal"},
+      {"FmLabel24", 319, 253, "Articel Impos"}, {"FmLabel25", 319, 277, "NIF"},
+      {"FmLabel26", 319, 301, "NIS"},         {"FmLabel27", 319, 326, "Capital Soc."},
+      {"FmLabel28", 66, 356, "Chemin d'installation : "},
+      {"FmLabel29", 114, 153, "*"},           {"FmLabel30", 115, 177, "*"},
+      {"FmLabel2", 115, 201, "*"},            {"FmLabel33", 115, 225, "*"},
+  };
+  for (const auto& l : labels) {
+    auto* label = dynamic_cast<TFmLabel*>(page->FindComponent(l.Name));
+    ASSERT_NE(label, nullptr) << l.Name;
+    EXPECT_EQ(label->Caption(), l.Caption) << l.Name;
+    // On its field's row; across it moves with the width of the face the
+    // system gives the labels' texts.
+    EXPECT_EQ(label->Top(), l.Top) << l.Name;
+    EXPECT_NEAR(label->Left(), l.Left, 8) << l.Name;
+  }
+  // The mark of the instruction line stands where its brackets are.
+  auto* inBrackets = dynamic_cast<TFmLabel*>(page->FindComponent("FmLabel32"));
+  ASSERT_NE(inBrackets, nullptr);
+  EXPECT_EQ(inBrackets->Caption(), "*");
+  EXPECT_EQ(page->FindComponent("FmLabel1"), page->FmLabel1);
+  EXPECT_EQ(page->FindComponent("FmLabel7"), page->FmLabel7);
+
+  auto* config = dynamic_cast<TTomeTable*>(page->FindComponent("Config_tbl"));
+  auto* societe = dynamic_cast<TTomeTable*>(page->FindComponent("Societe_tbl"));
+  ASSERT_TRUE(config && societe);
+  EXPECT_EQ(config->DatabaseName(), "scg.qec");
+  EXPECT_EQ(config->SessionName(), "Default");
+  EXPECT_EQ(config->TableName(), "Config");
+  EXPECT_EQ(societe->DatabaseName(), "");
+  EXPECT_EQ(societe->SessionName(), "Default");
+  EXPECT_EQ(societe->TableName(), "Societe");
 }
 
 // The labels hold their whole texts: wrapped at their widths in their
@@ -401,11 +449,13 @@ TEST(Splash, SequenceEndsAtOneHundredWithTheStartingLine) {
   // angle, the bar's two fonts, texts smoothed in greys (Wine's GDI+ draws
   // every smoothing in greys, so no picture tells them apart here).
   EXPECT_EQ(splash->TextRendering(), TLuxSmoothSplashScreenTextRenderingHint::tAntiAlias);
-  EXPECT_EQ(splash->BasicProgramInfo()->ProgramName.HatchStyle, 42);
-  EXPECT_EQ(splash->BasicProgramInfo()->ProgramVersion.HatchStyle, 42);
+  EXPECT_EQ(splash->BasicProgramInfo()->ProgramName.HatchStyle, HatchStyleDivot);
+  EXPECT_EQ(splash->BasicProgramInfo()->ProgramVersion.HatchStyle, HatchStyleDivot);
   EXPECT_EQ(splash->ProgressBar()->ProgressFill()->Angle(), 1);
   EXPECT_EQ(splash->ProgressBar()->Font()->Height(), -13);
-  EXPECT_EQ(splash->ProgressBar()->ProgressFont()->Height(), -13);
+  EXPECT_EQ(splash->ProgressBar()->ProgressFont()->Height(), -11);
+  EXPECT_EQ(splash->ProgressBar()->ProgressFill()->Color(), RGBColor(0, 213, 128));
+  EXPECT_EQ(splash->ProgressBar()->ProgressFill()->ColorTo(), RGBColor(1, 124, 150));
   const String folder = os::GetCurrentDir();
   ASSERT_TRUE(SetCurrentDirectoryA((testing_support::BinaryDir() + "\\app").c_str()));
   Form_Main->FormCreate(nullptr);

@@ -28,9 +28,10 @@ TEST(Calculator, KeySequences) {
       {"12+3==", "18."},         // equals repeats the last operation
       {"2+3+", "5."},            // each operator evaluates what is pending
       {"2+3*4=", "20."},         // left to right
-      {"12+3=7+", "7."},         // after equals a number starts a new chain
-      {"12+3=7+1=", "8."},
-      {"12+3=7=", "7."},
+      {"12+3=7+", "7."},         // after equals a number and an operator keep 15 as the accumulator
+      {"12+3=7+1=", "16."},
+      {"12+3=7=", "22."},        // equals takes the new entry with the last operator
+      {"12+3=.5+1=", "16."},
       {"1.50", "1.50"},          // the decimals typed are shown
       {"1.5", "1.5"},
       {"1.", "1."},
@@ -51,6 +52,10 @@ TEST(Calculator, KeySequences) {
     TFmCalculatorEngine calc;
     EXPECT_EQ(Press(calc, c.keys), c.display) << c.keys;
   }
+  // The 7 typed after equals is not taken into the accumulator.
+  TFmCalculatorEngine chained;
+  Press(chained, "12+3=7+");
+  EXPECT_EQ(chained.Result(), 15);
 }
 
 TEST(Calculator, ResultOverflowAndSettingTheResult) {

@@ -372,6 +372,35 @@ TEST_F(FramedInput, HintWindowTakesOutOnlyItsOwnShowHintHandler) {
   Application->OnShowHint = nullptr;
 }
 
+// A hint window no balloon-hints component dresses asks for the face
+// "Tohoma", which no system has: its text is drawn all the same, in the
+// system's default face.
+TEST_F(FramedInput, AHintWindowOfItsOwnDrawsItsTextInTheDefaultFace) {
+  TFmCustomHintWindow window(nullptr);
+  EXPECT_EQ(window.Font()->Name(), "Tohoma");
+  const String text = "Votre Capital Social";
+  TRect r = window.CalcHintRect(300, text, nullptr);
+  r = TRect(200, 200, 200 + r.Width(), 200 + r.Height());
+  window.ActivateHint(r, text);
+  Pump();
+  ASSERT_TRUE(window.HandleAllocated() && IsWindowVisible(window.Handle()));
+  RECT client{};
+  GetClientRect(window.Handle(), &client);
+  TBitmap shot;
+  shot.SetSize(client.right, client.bottom);
+  HDC dc = GetDC(window.Handle());
+  BitBlt(shot.Canvas()->Handle(), 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
+  ReleaseDC(window.Handle(), dc);
+  // The text's ink in the balloon's middle third, clear of its outline and
+  // its tail.
+  const COLORREF ink = COLORREF(ColorToRGB(window.Font()->Color()));
+  int inked = 0;
+  for (int y = client.bottom / 3; y < 2 * client.bottom / 3; ++y)
+    for (int x = 6; x < client.right - 6; ++x) inked += COLORREF(ColorToRGB(shot.Canvas()->Pixel(x, y))) == ink;
+  EXPECT_GT(inked, 20);
+  window.ReleaseHandle();
+}
+
 // Right to left the drop button's strip moves to the left edge: the text
 // area starts after it and ends at the border.
 TEST_F(FramedInput, RightToLeftDropButtonStandsAtTheLeft) {

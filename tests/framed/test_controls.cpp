@@ -245,32 +245,49 @@ TEST_F(FramedForm, InstallerProgressBarAtEveryStepInTheThemesTrack) {
 }
 
 // The text beside the bar takes the bar's colour and the text over it the
-// back colour; where those do not read on each other (the scheme's
-// highlight on white, 3.06:1) each text is darkened or lightened until it
-// reads on the ground it stands on, over the whole of a gradient.
-TEST_F(FramedForm, ProgressTextsReadOnTheBarAndBesideIt) {
+// back colour, as they are wherever they can be read at all: a light blue
+// bar on white reads at 2.9:1 both ways round. A pale bar on white
+// (1.3:1) cannot be read: its text beside the bar is darkened until it
+// reads, over the whole of a gradient.
+TEST_F(FramedForm, ProgressTextsTakeTheBarsColoursUnlessTheyCannotBeRead) {
   struct Case {
     TBarStyle style;
     int percent;  // 0: the text stands beside the bar; 100: on it
+    TColor bar, barStop;
+    TColor drawnIn;  // clNone: another colour, which reads
   };
-  const Case cases[] = {{bsTraditional, 0}, {bsTraditional, 100}, {bsGradient, 0}, {bsGradient, 100}};
+  constexpr TColor kBlue = RGBColor(51, 153, 255), kBlueStop = RGBColor(90, 175, 255);
+  constexpr TColor kPale = RGBColor(200, 225, 255), kPaleStop = RGBColor(215, 235, 255);
+  const Case cases[] = {
+      {bsTraditional, 0, kBlue, kBlueStop, kBlue},  {bsTraditional, 100, kBlue, kBlueStop, clWhite},
+      {bsGradient, 0, kBlue, kBlueStop, kBlue},     {bsGradient, 100, kBlue, kBlueStop, clWhite},
+      {bsTraditional, 0, kPale, kPaleStop, clNone}, {bsGradient, 0, kPale, kPaleStop, clNone},
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "style " << int(c.style) << " at " << c.percent << "%");
+    SCOPED_TRACE(testing::Message() << "style " << int(c.style) << " at " << c.percent << "%, bar "
+                                    << std::hex << c.bar);
     TFmProgressBar bar(form_);
     bar.SetParent(form_);
     bar.SetBounds(30, 40, 240, 17);
     bar.SetThemeAware(false);
     bar.SetBarStyle(c.style);
-    bar.SetBarColor(RGBColor(51, 153, 255));
-    bar.SetBarColorStop(RGBColor(90, 175, 255));
+    bar.SetBarColor(c.bar);
+    bar.SetBarColorStop(c.barStop);
     bar.SetBackColor(clWhite);
     bar.SetBackColorStop(RGBColor(240, 240, 240));
     UseFont(bar.Font(), "Tahoma", -11, fsBold, clBlack);
     bar.SetPercent(uint16_t(c.percent));
     std::unique_ptr<TBitmap> shot = Capture();
-    const colorcontrast::Reading text = ReadText(*shot, TRect(30 + 90, 40 + 3, 30 + 150, 40 + 14));
+    const TRect textBox(30 + 90, 40 + 3, 30 + 150, 40 + 14);
+    const colorcontrast::Reading text = ReadText(*shot, textBox);
     ASSERT_TRUE(text.HasText);
-    EXPECT_GE(text.Contrast, colorcontrast::kNormalText);
+    if (c.drawnIn != clNone) {
+      EXPECT_GT(FindColor(*shot, textBox, c.drawnIn).count, 10);
+      EXPECT_GE(text.Contrast, 2.0);
+    } else {
+      EXPECT_EQ(FindColor(*shot, textBox, c.bar).count, 0);
+      EXPECT_GE(text.Contrast, colorcontrast::kNormalText);
+    }
   }
 }
 
@@ -476,10 +493,10 @@ TEST_F(FramedForm, BlinkingRunsOnOneSharedTimer) {
   EXPECT_EQ(TFmBlinkingControlsList::Instance(), nullptr);
 }
 
-// A blinking label nobody can see (on a wizard page not shown yet) lets the
-// shared timer sleep and keeps its colour; the paint that shows it wakes
-// the timer, and it blinks from the next tick.
-TEST_F(FramedForm, ABlinkingLabelOutOfSightLetsTheTimerSleep) {
+// A blinking label answers the blink query whether anybody sees it or
+// not (on a wizard page not shown yet, disabled, in a minimized window, in
+// its own colour), and takes each phase; a label not blinking answers no.
+TEST_F(FramedForm, ABlinkingLabelTakesEveryPhaseSeenOrNot) {
   TForm page(nullptr);
   page.SetBounds(40, 40, 300, 100);
   page.SetColor(kFormColor);
@@ -489,30 +506,21 @@ TEST_F(FramedForm, ABlinkingLabelOutOfSightLetsTheTimerSleep) {
   UseFont(label.Font(), "Tahoma", -16, fsBold, fontColor);
   label.SetCaption("Blink");
   label.SetBlinkColor(blinkColor);
+  EXPECT_EQ(label.Perform(CM_BLINKQUERY), 0);
   label.SetBlinking(true);
   TFmBlinkingControlsList* list = TFmBlinkingControlsList::Instance();
-  ASSERT_TRUE(list->Timer()->Enabled());
-  for (int tick = 0; tick < 2; ++tick) list->Tick();
-  EXPECT_FALSE(list->Timer()->Enabled());
-  EXPECT_EQ(label.CurrentColor(), fontColor);
-
-  page.Show();
-  page.Update();
-  EXPECT_TRUE(list->Timer()->Enabled());
-  list->Tick();
-  EXPECT_TRUE(list->Timer()->Enabled());
-  EXPECT_EQ(label.CurrentColor(), list->Phase() ? blinkColor : fontColor);
-  list->Tick();
-  EXPECT_EQ(label.CurrentColor(), list->Phase() ? blinkColor : fontColor);
-
-  // Hidden again, it sleeps after one tick.
-  page.Hide();
-  list->Tick();
-  EXPECT_FALSE(list->Timer()->Enabled());
-
-  // Shown, but its blink would draw the same pixels, or nobody sees it:
-  // the timer sleeps after one tick, and the paint that shows the
-  // difference again wakes it.
+  auto expectBlinks = [&] {
+    EXPECT_EQ(label.Perform(CM_BLINKQUERY), 1);
+    for (int tick = 0; tick < 2; ++tick) {
+      list->Tick();
+      EXPECT_TRUE(list->Timer()->Enabled());
+      EXPECT_EQ(label.CurrentColor(), list->Phase() ? blinkColor : fontColor);
+    }
+  };
+  {
+    SCOPED_TRACE("on a page not shown");
+    expectBlinks();
+  }
   page.Show();
   page.Update();
   struct TCase {
@@ -525,16 +533,17 @@ TEST_F(FramedForm, ABlinkingLabelOutOfSightLetsTheTimerSleep) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.what);
-    list->Tick();
-    ASSERT_TRUE(list->Timer()->Enabled());
     c.quiet();
-    page.Update();
+    const TColor blinkShown = label.BlinkColor();
+    EXPECT_EQ(label.Perform(CM_BLINKQUERY), 1);
     list->Tick();
-    EXPECT_FALSE(list->Timer()->Enabled());
-    c.again();
-    page.Update();
     EXPECT_TRUE(list->Timer()->Enabled());
+    EXPECT_EQ(label.CurrentColor(), list->Phase() ? blinkShown : fontColor);
+    c.again();
   }
+  label.SetBlinking(false);
+  EXPECT_EQ(label.Perform(CM_BLINKQUERY), 0);
+  EXPECT_EQ(label.CurrentColor(), fontColor);
 }
 
 // A label whose blink query frees labels, as a repaint that closes their
@@ -783,7 +792,11 @@ TEST_F(URLLabel, FailedOpenFallsBackOnlyForPagesAndByFullPath) {
 // (lightened on a dark ground) just enough to read where it does not, and
 // exactly as given where it does; the colours set read back as set. The
 // selection colour is Wine's light scheme's (2.8:1 on its face).
-TEST_F(URLLabel, ALinkIsDrawnInAColourThatReadsAndKeepsTheColourItWasGiven) {
+// A link is drawn in the colour it was given wherever that can be read at
+// all (the light selection colour on a light face, 2.8:1, a light violet
+// at 2.5:1); navy on a dark ground (1.2:1) cannot be read and is
+// lightened until it reads. What was set stays as given.
+TEST_F(URLLabel, ALinkIsDrawnInTheColourItWasGivenUnlessThatCannotBeRead) {
   constexpr TColor kLightSelection = RGBColor(48, 150, 250), kLightFace = RGBColor(245, 245, 245);
   constexpr TColor kNavy = RGBColor(0, 0, 160), kDarkFace = RGBColor(30, 30, 30);
   const int index = COLOR_HIGHLIGHT;
@@ -797,9 +810,9 @@ TEST_F(URLLabel, ALinkIsDrawnInAColourThatReadsAndKeepsTheColourItWasGiven) {
     bool drawnAsGiven;
   };
   const Case cases[] = {
-      {"the default selection colour, unvisited", TState::Unvisited, clHighlight, kLightFace, false},
-      {"a light visited colour", TState::Visited, RGBColor(200, 120, 255), kLightFace, false},
-      {"the selection colour, hot", TState::Hot, clHighlight, kLightFace, false},
+      {"the default selection colour, unvisited", TState::Unvisited, clHighlight, kLightFace, true},
+      {"a light visited colour", TState::Visited, RGBColor(200, 120, 255), kLightFace, true},
+      {"the selection colour, hot", TState::Hot, clHighlight, kLightFace, true},
       {"navy on a dark ground", TState::Unvisited, kNavy, kDarkFace, false},
       {"navy on a light face", TState::Unvisited, kNavy, kLightFace, true},
       {"navy, visited", TState::Visited, kNavy, kLightFace, true},
@@ -826,7 +839,7 @@ TEST_F(URLLabel, ALinkIsDrawnInAColourThatReadsAndKeepsTheColourItWasGiven) {
     std::unique_ptr<TBitmap> shot = Capture();
     const colorcontrast::Reading text = ReadText(*shot, label.BoundsRect());
     ASSERT_TRUE(text.HasText);
-    EXPECT_GE(text.Contrast, colorcontrast::kNormalText);
+    EXPECT_GE(text.Contrast, c.drawnAsGiven ? 2.0 : colorcontrast::kNormalText);
     const int asGiven = FindColor(*shot, label.BoundsRect(), ColorToRGB(c.link)).count;
     if (c.drawnAsGiven) EXPECT_GT(asGiven, 10);
     else EXPECT_EQ(asGiven, 0);

@@ -578,6 +578,79 @@ TEST_F(OldStoredControls, AStoredVersionIsReadAndIgnored) {
   EXPECT_EQ(String(written.begin(), written.end()).find("Version"), String::npos);
 }
 
+// The identifier a form stream holds for the property named name (the
+// first one of that name), or "" when the value is not an identifier.
+String StoredIdent(const std::vector<uint8_t>& bytes, std::string_view name) {
+  String key(1, char(name.size()));
+  key += name;
+  const String all(bytes.begin(), bytes.end());
+  const size_t at = all.find(key);
+  if (at == String::npos || at + key.size() + 2 > all.size() || all[at + key.size()] != char(vaIdent)) return "";
+  const size_t length = uint8_t(all[at + key.size() + 1]);
+  return all.substr(at + key.size() + 2, length);
+}
+
+// The hatch styles of a fill, its mirror half, a smooth label's caption
+// and a splash heading are the GDI+ hatch-style enumeration: stored by
+// name, each of them read back as it was written.
+TEST_F(OldStoredControls, HatchStylesAreStoredByName) {
+  TLuxSmoothLabel label(nullptr);
+  ReadTree(OldStream("TLuxSmoothLabel", "Titre")
+               .Ident("Fill.HatchStyle", "HatchStyleVertical")
+               .Ident("Fill.HatchStyleMirror", "HatchStyleDivot")
+               .Ident("Caption.HatchStyle", "HatchStyleSolidDiamond")
+               .End(),
+           label);
+  EXPECT_EQ(label.Fill()->HatchStyle(), 1);
+  EXPECT_EQ(label.Fill()->HatchStyleMirror(), 42);
+  EXPECT_EQ(label.Caption()->HatchStyle(), 52);
+  TLuxSmoothSplashScreen splash(nullptr);
+  splash.AutoShow = false;
+  ReadTree(OldStream("TLuxSmoothSplashScreen", "Splash")
+               .Flag("AutoShow", false)
+               .Ident("BasicProgramInfo.ProgramName.HatchStyle", "HatchStyleDivot")
+               .End(),
+           splash);
+  EXPECT_EQ(splash.BasicProgramInfo()->ProgramName.HatchStyle, 42);
+  TLuxSmoothLabel unknown(nullptr);
+  EXPECT_THROW(ReadTree(OldStream("TLuxSmoothLabel", "T").Ident("Fill.HatchStyle", "HatchStyleNone").End(), unknown),
+               EReadError);
+
+  // Every value, HatchStyleHorizontal (0) to HatchStyleTotal (53), with
+  // the mirror half one step on.
+  for (int value = 0; value <= 53; ++value) {
+    const auto style = THatchStyle(value), mirror = THatchStyle((value + 1) % 54);
+    TLuxSmoothLabel written(nullptr);
+    written.Fill()->SetHatchStyle(style);
+    written.Fill()->SetHatchStyleMirror(mirror);
+    written.Caption()->SetHatchStyle(style);
+    const std::vector<uint8_t> bytes = FormStreamOf(written);
+    // HatchStyleHorizontal is the default, which is not written.
+    if (mirror != HatchStyleHorizontal) {
+      EXPECT_EQ(StoredIdent(bytes, "Fill.HatchStyleMirror").rfind("HatchStyle", 0), 0u) << value;
+    }
+    if (style != HatchStyleHorizontal) {
+      EXPECT_EQ(StoredIdent(bytes, "Caption.HatchStyle").rfind("HatchStyle", 0), 0u) << value;
+    }
+    TLuxSmoothLabel back(nullptr);
+    ReadTree(bytes, back);
+    EXPECT_EQ(back.Fill()->HatchStyle(), style);
+    EXPECT_EQ(back.Fill()->HatchStyleMirror(), mirror);
+    EXPECT_EQ(back.Caption()->HatchStyle(), style);
+
+    TLuxSmoothSplashScreen heading(nullptr);
+    heading.AutoShow = false;
+    heading.BasicProgramInfo()->ProgramVersion.HatchStyle = style;
+    TLuxSmoothSplashScreen headingBack(nullptr);
+    headingBack.AutoShow = false;
+    ReadTree(FormStreamOf(heading), headingBack);
+    EXPECT_EQ(headingBack.BasicProgramInfo()->ProgramVersion.HatchStyle, style);
+  }
+  TLuxSmoothLabel vertical(nullptr);
+  vertical.Fill()->SetHatchStyleMirror(THatchStyle(1));
+  EXPECT_EQ(StoredIdent(FormStreamOf(vertical), "Fill.HatchStyleMirror"), "HatchStyleVertical");
+}
+
 // The splash's image list is a reference that goes with the list.
 TEST_F(OldStoredControls, TheSplashForgetsAnImageListThatGoes) {
   TForm form(nullptr);

@@ -92,40 +92,63 @@ TEST_F(PanelDock, DocksClientsIntoZonesUnderCaptionedGrabbers) {
   EXPECT_EQ(beta->BoundsRect(), TRect(half + TDockTree::kSplitterSize + 14, 2, site_->Width() - 2, 198));
 }
 
-// A scheme whose caption colours do not read together (its inactive
-// caption's text, light grey on mid grey, at 2.36:1; white on that grey at
-// 3.95:1): every grabber's caption and close glyph still reads on its band,
-// the top grabbers' and the upward captions of the left ones.
-TEST_F(PanelDock, GrabberCaptionsReadOnTheirBandsInAnyScheme) {
+// The grabbers' captions and close glyphs are in the scheme's caption
+// text colours wherever those can be read on their bands at all: light
+// grey on mid grey (2.36:1) stays light grey. A scheme whose inactive
+// caption text cannot be read on its band (a grey 1.2:1 from it) has that
+// text lightened until it reads; the upward captions of the left grabbers
+// are in the active caption's text colour, white.
+TEST_F(PanelDock, GrabberCaptionsAreInTheSchemesColoursUnlessTheyCannotBeRead) {
   const int indices[] = {COLOR_INACTIVECAPTION, COLOR_INACTIVECAPTIONTEXT, COLOR_CAPTIONTEXT};
-  const COLORREF pinned[] = {RGB(128, 128, 128), RGB(200, 200, 200), RGB(255, 255, 255)};
   COLORREF saved[std::size(indices)];
   for (size_t i = 0; i < std::size(indices); ++i) saved[i] = GetSysColor(indices[i]);
-  SetSysColors(int(std::size(indices)), indices, pinned);
-  // The strongest contrast of a pixel within a box of the site, as the
-  // screen shows it, to the band's grey.
-  auto strongest = [this](const TRect& box) {
+  // What a box of the site shows on the screen: the strongest contrast of
+  // a pixel to the band's grey, and how many pixels are of colour.
+  struct TShown {
+    double strongest = 0;
+    int ofColour = 0;
+  };
+  auto shown = [this](const TRect& box, COLORREF colour) {
     TBitmap shot;
     shot.SetSize(box.Width(), box.Height());
     HDC dc = GetDC(site_->Handle());
     BitBlt(shot.Canvas()->Handle(), 0, 0, box.Width(), box.Height(), dc, box.Left, box.Top, SRCCOPY);
     ReleaseDC(site_->Handle(), dc);
-    double best = 0;
+    TShown result;
     for (int y = 0; y < box.Height(); ++y)
-      for (int x = 0; x < box.Width(); ++x)
-        best = std::max(best, colorcontrast::Contrast(Rgb(ColorToRGB(shot.Canvas()->Pixel(x, y))),
-                                                      Rgb(RGB(128, 128, 128))));
-    return best;
+      for (int x = 0; x < box.Width(); ++x) {
+        const COLORREF pixel = COLORREF(ColorToRGB(shot.Canvas()->Pixel(x, y)));
+        result.strongest = std::max(result.strongest, colorcontrast::Contrast(Rgb(pixel), Rgb(RGB(128, 128, 128))));
+        result.ofColour += pixel == colour;
+      }
+    return result;
   };
-  site_->Repaint();
-  Pump();
-  EXPECT_GE(strongest(TRect(4, 2, 60, 15)), colorcontrast::kNormalText) << "Alpha's caption";
-  EXPECT_GE(strongest(TRect(283, 3, 296, 14)), colorcontrast::kNormalText) << "Alpha's close glyph";
+  const TRect caption(4, 2, 60, 15), glyph(283, 3, 296, 14), upward(3, 20, 15, 190);
+  struct TScheme {
+    COLORREF inactiveText;
+    bool asGiven;
+  } schemes[] = {{RGB(200, 200, 200), true}, {RGB(140, 140, 140), false}};
+  for (const TScheme& scheme : schemes) {
+    SCOPED_TRACE(testing::Message() << "inactive caption text " << std::hex << scheme.inactiveText);
+    const COLORREF pinned[] = {RGB(128, 128, 128), scheme.inactiveText, RGB(255, 255, 255)};
+    SetSysColors(int(std::size(indices)), indices, pinned);
+    site_->Repaint();
+    Pump();
+    for (const TRect& box : {caption, glyph}) {
+      const TShown s = shown(box, scheme.inactiveText);
+      if (scheme.asGiven) {
+        EXPECT_GT(s.ofColour, 5);
+      } else {
+        EXPECT_EQ(s.ofColour, 0);
+        EXPECT_GE(s.strongest, colorcontrast::kNormalText);
+      }
+    }
+  }
   site_->SetAlign(alTop);
   site_->DockManager()->ResetBounds(true);
   site_->Repaint();
   Pump();
-  EXPECT_GE(strongest(TRect(3, 20, 15, 190)), colorcontrast::kNormalText) << "Alpha's upward caption";
+  EXPECT_GT(shown(upward, RGB(255, 255, 255)).ofColour, 5) << "Alpha's upward caption";
   SetSysColors(int(std::size(indices)), indices, saved);
 }
 

@@ -238,6 +238,44 @@ TEST_F(SkinnedForms, WithoutAPainterTheControllerStaysUnhooked) {
   EXPECT_FALSE(ControllerOf(plain->Handle())->IsHooked());
 }
 
+// A label left in the window text colour takes the skin's text colour on
+// the skin's face and gives it back when the skin goes: the dark skin's
+// near-white would not read on the native face. A label with a colour of
+// its own keeps it throughout; another skin brings its own text colour.
+TEST_F(SkinnedForms, LabelsFollowTheSkinsTextColourAndGetTheirOwnBack) {
+  auto form = MakeForm(false);
+  auto* plain = new TLabel(form.get());
+  plain->SetParent(form.get());
+  plain->SetCaption("Texte");
+  auto* red = new TLabel(form.get());
+  red->SetParent(form.get());
+  red->Font()->SetColor(clRed);
+  PumpMessages();
+  TvdSkinFormController* c = FormController(form.get());
+  ASSERT_TRUE(c && c->GetSkinPainter());
+  const TColor blackText = c->GetSkinPainter()->GroupPanelTextColor();
+  ASSERT_NE(blackText, clWindowText);
+  EXPECT_TRUE(plain->Transparent());
+  EXPECT_EQ(plain->Font()->Color(), blackText);
+
+  controller_->SetUseSkins(false);
+  EXPECT_EQ(plain->Font()->Color(), clWindowText);
+  EXPECT_EQ(red->Font()->Color(), clRed);
+
+  controller_->SetUseSkins(true);
+  EXPECT_EQ(plain->Font()->Color(), blackText);
+  controller_->SetSkinName("Office2007Blue");
+  ASSERT_TRUE(c->GetSkinPainter());
+  EXPECT_EQ(plain->Font()->Color(), c->GetSkinPainter()->GroupPanelTextColor());
+  EXPECT_EQ(red->Font()->Color(), clRed);
+
+  // A colour given by the program while the skin is on stays the label's.
+  plain->Font()->SetColor(clBlue);
+  controller_->SetUseSkins(false);
+  EXPECT_EQ(plain->Font()->Color(), clBlue);
+  controller_->SetUseSkins(true);
+}
+
 TEST_F(SkinnedForms, OptOutAndExactClassNames) {
   TOptOutForm optOut(nullptr);
   optOut.SetBounds(0, 0, 200, 100);

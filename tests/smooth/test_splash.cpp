@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -327,29 +328,39 @@ TEST_F(TSplashTest, LayeredBarDrawsOverZeroToOneHundredWhateverItsMaximum) {
   splash.Close();
 }
 
-// The bar keeps its range, position and animations in its appearance
-// alone: what is set through either is what both say. A range that
-// shrinks below the position holds what the bar shows, never the position
-// set, which shows again once the range takes it.
-TEST_F(TSplashTest, TheBarsValueIsItsAppearancesAndTheRangeHoldsOnlyWhatItShows) {
+// The bar keeps its own range and position: a position set beyond the
+// range is held to it, and a maximum lowered below the position pulls the
+// position down for good. A change of the appearance gives the bar the
+// appearance's range and position again.
+TEST_F(TSplashTest, TheBarKeepsItsOwnRangeAndPosition) {
   TLuxSplashProgressBar bar(nullptr);
+  bar.SetPosition(150);
+  EXPECT_EQ(bar.Position(), 100);
   bar.SetPosition(80);
-  EXPECT_EQ(bar.Appearance()->Position(), 80);
-  EXPECT_EQ(bar.Position(), 80);
-  bar.Appearance()->SetMaximum(50);
-  EXPECT_EQ(bar.Maximum(), 50);
+  bar.SetMaximum(50);
   EXPECT_EQ(bar.Position(), 50);
-  EXPECT_EQ(bar.Appearance()->Position(), 80);
   bar.SetMaximum(100);
+  EXPECT_EQ(bar.Maximum(), 100);
+  EXPECT_EQ(bar.Position(), 50);
+  bar.SetPosition(10);
+  bar.SetMinimum(30);
+  EXPECT_EQ(bar.Position(), 30);
+  bar.SetMinimum(0);
+  EXPECT_EQ(bar.Position(), 30);
+  EXPECT_EQ(bar.Appearance()->Position(), 0);
   EXPECT_EQ(bar.Appearance()->Maximum(), 100);
-  EXPECT_EQ(bar.Position(), 80);
+
+  bar.Appearance()->SetMaximum(60);
+  bar.Appearance()->SetPosition(150);
+  EXPECT_EQ(bar.Maximum(), 60);
+  EXPECT_EQ(bar.Position(), 60);
+  EXPECT_EQ(bar.Appearance()->Position(), 150);  // the appearance does not clamp
 
   bar.SetProgressAnimation(true);
-  EXPECT_TRUE(bar.Appearance()->ProgressAnimation());
   bar.SetPosition(20);
-  EXPECT_EQ(bar.Position(), 80);  // on its way, one tick at a time
-  bar.AnimationTick();
-  EXPECT_LT(bar.Position(), 80);
+  EXPECT_EQ(bar.Position(), 20);
+  bar.AnimationTick();  // the bar is drawn on its way from 60
+  EXPECT_LT(bar.Position(), 60);
   EXPECT_GT(bar.Position(), 20);
   for (int i = 0; i < 1000 && bar.Position() != 20; ++i) bar.AnimationTick();
   EXPECT_EQ(bar.Position(), 20);
@@ -384,6 +395,48 @@ TEST_F(TSplashTest, ActivationFocusesTheFormWithoutMovingThePointer) {
   EXPECT_EQ(after.x, before.x);
   EXPECT_EQ(after.y, before.y);
   EXPECT_EQ(GetFocus(), form.Handle());
+}
+
+// A form freed before the tick is forgotten: the tick activates nothing,
+// not even the form made next, most likely where the freed one was.
+TEST_F(TSplashTest, AFormFreedBeforeTheTickIsNotActivated) {
+  TForm focused(nullptr);
+  focused.SetBounds(400, 100, 200, 100);
+  focused.Show();
+  auto* doomed = new TForm(nullptr);
+  doomed->SetBounds(100, 100, 200, 100);
+  doomed->Show();
+  splash.ActivateFormLater(doomed);
+  delete doomed;
+  std::unique_ptr<TForm> next(new TForm(nullptr));
+  next->SetBounds(100, 300, 200, 100);
+  next->Show();
+  SetForegroundWindow(focused.Handle());
+  SetFocus(focused.Handle());
+  ASSERT_EQ(GetFocus(), focused.Handle());
+  splash.ActivationTimerElapsed();
+  EXPECT_EQ(GetFocus(), focused.Handle());
+  EXPECT_EQ(GetForegroundWindow(), focused.Handle());
+}
+
+// The main form the splash hooks when it shows may go first: closing the
+// splash then leaves alone the form made next, most likely where the
+// freed one was.
+TEST_F(TSplashTest, AMainFormFreedWhileTheSplashShowsIsLeftAlone) {
+  ASSERT_EQ(Application->MainForm(), nullptr);
+  TForm* host = nullptr;
+  Application->CreateForm(host);
+  TLuxSmoothSplashScreen shown(nullptr);
+  shown.DisplayStyle = dsNormal;
+  shown.CloseOnMainFormShow = true;
+  shown.Show();
+  delete host;
+  std::unique_ptr<TForm> next(new TForm(nullptr));
+  int shows = 0;
+  next->OnShow = [&](TObject*) { ++shows; };
+  shown.Close();
+  next->Show();
+  EXPECT_EQ(shows, 1);
 }
 
 TEST_F(TSplashTest, ProgramTextsComeFromTheVersionResource) {

@@ -85,6 +85,16 @@ constexpr TException kExceptions[] = {
      "the Flat look does not hot-track its buttons, and an editor button shows hot only where its look does"},
     {"painter_native_*_headers", "the plain header and the one with the pressed look 0", TExcuse::ByDesign,
      "the native painter's pressed look draws nothing; a pressed section takes the theme's pressed state"},
+    {"framed", "www.example.org", TExcuse::ByDesign,
+     "a link is drawn in the colour it is given, by default the system's selection colour (2.80:1 on the face)"},
+    {"framed", "*%", TExcuse::ByDesign,
+     "a progress text is in the bar's colour beside the bar, the system's selection colour by default (3.06:1 on "
+     "white)"},
+    {"framed_containers", "Properties", TExcuse::ByDesign,
+     "a dock grabber's caption is in the scheme's inactive caption text colour (2.36:1 on its band)"},
+    {"framed_containers", "Output", TExcuse::ByDesign, "as Properties"},
+    {"framed_containers", "Log", TExcuse::ByDesign, "as Properties"},
+    {"framed_containers", "r", TExcuse::ByDesign, "a dock grabber's close glyph is in its caption's colour"},
     // Open: a fault found by this check and mended by no one yet (none now).
 };
 

@@ -298,7 +298,7 @@ void DrawSheet(TSheet& sheet) {
   });
   sheet.Label(470, top + 64, 200, 62, "AutoSize", [](TLuxSmoothLabel& l) {
     l.Caption()->SetGradientType(gtHatch);
-    l.Caption()->SetHatchStyle(HatchStyleSolidDiamond - 2);
+    l.Caption()->SetHatchStyle(HatchStyleLargeCheckerBoard);
     l.Caption()->SetColorStart(clMaroon);
     l.Caption()->SetColorEnd(clRed);
     l.Caption()->SetText("Hatched");
