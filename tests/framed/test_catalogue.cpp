@@ -34,6 +34,7 @@
 #include "editors_ext/vxRadioGroup.h"
 #include "foundation/vxScrollBar.h"
 #include "foundation/vxButtons.h"
+#include "foundation/vxControls.h"
 #include "foundation/vxModules.h"
 #include "framed/FmClasses.h"
 #include "framed/FmCommonController.h"
@@ -634,6 +635,11 @@ std::vector<EventFamily> EventFamilies() {
       {TvxScrollBarClass(), {"OnScroll", "OnChange"}},
       {TvxTextEdit::ClassInfo(), editor},
       {TvxMemo::ClassInfo(), editor},
+      // A click in a combo box raises no OnClick, its value changes do.
+      {TvxComboBox::ClassInfo(),
+       {"OnMouseMove", "OnMouseDown", "OnMouseUp", "OnMouseEnter", "OnMouseLeave", "OnEnter", "OnExit", "OnKeyDown",
+        "OnKeyPress", "OnKeyUp", "OnEditing", "OnFocusChanged", "OnChange", "OnEditValueChanged"}},
+      {TvxRadioGroup::ClassInfo(), {"OnMouseMove", "OnMouseDown", "OnMouseUp", "OnMouseEnter", "OnMouseLeave"}},
       {TvxCheckBox::ClassInfo(),
        {"OnMouseDown", "OnMouseUp", "OnMouseMove", "OnClick", "OnMouseEnter", "OnMouseLeave", "OnEnter", "OnExit",
         "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnChange", "OnEditValueChanged"}},
@@ -716,6 +722,19 @@ TEST_F(Catalogue, TheEventsOfAPersonsInputFireOnOneClassOfEachFamily) {
     delete component;
     Application->ProcessMessages();
   }
+}
+
+// A timer's tick comes through the system's timer message.
+TEST_F(Catalogue, ATimerTicksThroughTheSystemsTimerMessage) {
+  TForm form(nullptr);
+  auto* timer = static_cast<TvxTimer*>(TvxTimerClass()->ComponentFactory()(&form));
+  int fired = 0;
+  for (const TPublishedClass& row : PublishedCatalogue())
+    if (row.Class == TvxTimerClass())
+      for (const TPublishedEvent& event : row.Events) event.Assign(*timer, &fired);
+  timer->SetInterval(1);
+  timer->SetEnabled(true);
+  EXPECT_TRUE(real_input::PumpUntil([&fired] { return fired > 0; })) << "OnTimer never fired";
 }
 
 // A form holding one of every editor, each moved, disabled and in a
