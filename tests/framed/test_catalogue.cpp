@@ -55,7 +55,9 @@
 #include "smooth/LuxClasses.h"
 #include "smooth/LuxSmoothSplashScreen.h"
 #include "support/RealInput.h"
+#include "support/TestSupport.h"
 #include "tabledb/TomeDBClasses.h"
+#include "tabledb/TomeDBFileSchema.h"
 #include "tabledb/TomeDBTable.h"
 
 namespace {
@@ -540,8 +542,8 @@ TEST_F(Catalogue, EveryListedPropertyRoundTripsAloneThroughAFormStream) {
 
 // Values that depend on each other, written in order to one component,
 // come back together from one form stream.
-TEST_F(Catalogue, DependentValuesReadBackTogether) {
-  for (const TDependentValues& pair : DependentValues()) {
+void ExpectReadBackTogether(const TDependentValues& pair) {
+  {
     String steps;
     for (const auto& step : pair.Steps) steps += String(" ") + step.Property + "=" + TrialText(step.Value);
     const char* known = nullptr;
@@ -585,6 +587,27 @@ TEST_F(Catalogue, DependentValuesReadBackTogether) {
       ADD_FAILURE() << e.what();
     }
   }
+}
+
+TEST_F(Catalogue, DependentValuesReadBackTogether) {
+  for (const TDependentValues& pair : DependentValues()) ExpectReadBackTogether(pair);
+}
+
+// A database connected to a file and a table opened on one: each comes
+// back connected or open.
+TEST_F(Catalogue, ADatabaseConnectedAndATableOpenReadBackSo) {
+  testing_support::TempDir dir;
+  const String file = dir.File("catalogue.tdb");
+  CreateTomeDatabase(file, ParseTomeSchema("table T\n  field Code integer\n"));
+  using V = TPropValue;
+  ExpectReadBackTogether({TTomeDatabaseClass(),
+                          {{nullptr, "DatabaseName", V(String("CatBase"))},
+                           {nullptr, "FileName", V(file)},
+                           {nullptr, "Connected", V(int64_t(1))}}});
+  ExpectReadBackTogether({TTomeTableClass(),
+                          {{nullptr, "DatabaseName", V(file)},
+                           {nullptr, "TableName", V(String("T"))},
+                           {nullptr, "Active", V(int64_t(1))}}});
 }
 
 // Every registered class with a table of its own has a row, or is left
