@@ -1397,7 +1397,6 @@ const std::vector<TRefusedValue>& RefusedValues() {
       {"TvxEditStyleController", "FakeStyleController", "*", kFakeStyleController},
       {"TvxContainer", "FakeStyleController", "*", kFakeStyleController},
       {"TvxScrollBar", "Min", "1000", "a range with max < min raises \"Scrollbar property out of range\""},
-      {"TvxScrollBar", "Max", "-900|-1000", "a range with max < min raises \"Scrollbar property out of range\""},
       {"TvxScrollBar", "PageSize", "1000|101",
        "a page larger than max - min raises \"Scrollbar property out of range\""},
       {"TvxScrollBar", "Position", "-3|1000|-1|101", "the position is clamped to min..max"},
@@ -1447,27 +1446,30 @@ const std::vector<TRefusedValue>& RefusedValues() {
       {"TZipArchiver", "CurrentVersion", "*", "read-only in effect: reads give \"2.64 \", writes are ignored"},
       {"TZipArchiver", "CompressionMode", "-2|1001|10|-1", "a mode outside 0..9 raises \"Invalid compression mode\""},
       {"TZASpanningOptions", "CustomVolumeSize", "3|-3|1000", "values below 65536 become 65536"},
-      {"TvxEditRepositoryItem", "PropertiesClassName", "Valeur \xE9t\xE9 PropertiesClassName",
-       "only a properties class the editors registered names the item's properties"},
       {"TTomeSession", "Active", "1", "a session without a name cannot start: \"Session name missing\""},
       {"TTomeDatabase", "Connected", "1", "a database without a name cannot connect: \"Database name missing\""},
       {"TTMEDataSet", "Active", "1", "a table without a file cannot open: \"Cannot open file\""},
   };
   static const std::vector<TRefusedValue> all = [] {
     std::vector<TRefusedValue> rows = refused;
-    // The text editors' properties share the character, shortcut and
-    // length rules.
+    // The editors' properties share the shortcut, character and length
+    // rules, each where it publishes the property.
     for (const char* cls :
          {"TvxTextEditProperties", "TvxMaskEditProperties", "TvxComboBoxProperties", "TvxPopupEditProperties",
           "TvxCheckBoxProperties", "TvxShellComboBoxProperties", "TvxMemoProperties", "TvxRichEditProperties",
           "TvxImageProperties", "TvxBlobEditProperties", "TvxButtonEditProperties", "TvxCalcEditProperties",
           "TvxSpinEditProperties", "TvxTimeEditProperties", "TvxDateEditProperties", "TvxCurrencyEditProperties",
           "TvxHyperLinkEditProperties", "TvxImageComboBoxProperties", "TvxMRUEditProperties",
-          "TvxRadioGroupProperties"}) {
+          "TvxRadioGroupProperties"})
       rows.push_back({cls, "ClearKey", "-3", kShortCut});
+    for (const char* cls : {"TvxTextEditProperties", "TvxMaskEditProperties", "TvxComboBoxProperties",
+                            "TvxPopupEditProperties", "TvxButtonEditProperties", "TvxSpinEditProperties",
+                            "TvxCurrencyEditProperties"})
       rows.push_back({cls, "PasswordChar", "1000", kCharacter});
+    for (const char* cls : {"TvxTextEditProperties", "TvxMaskEditProperties", "TvxComboBoxProperties",
+                            "TvxPopupEditProperties", "TvxMemoProperties", "TvxRichEditProperties",
+                            "TvxButtonEditProperties", "TvxCurrencyEditProperties", "TvxMRUEditProperties"})
       rows.push_back({cls, "MaxLength", "-3", kNegativeLength});
-    }
     rows.push_back({"TFmEdit", "PasswordChar", "1000", kCharacter});
     rows.push_back({"TFmEdit", "MaxLength", "-3", "the platform edit's MaxLength: a negative length is 0"});
     return rows;

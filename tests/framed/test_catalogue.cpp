@@ -411,16 +411,23 @@ String TrialText(const TPropValue& v) {
 }
 
 // The rule by which the row's property does not hold a trial value as
-// given, or nullptr.
-const TRefusedValue* Refusal(const TPublishedClass& row, const String& property, const String& trial) {
-  for (const TRefusedValue& refused : RefusedValues()) {
+// given, or nullptr. The rules a walk used are marked in used.
+const TRefusedValue* Refusal(const TPublishedClass& row, const String& property, const String& trial,
+                             std::vector<bool>& used) {
+  const std::vector<TRefusedValue>& rules = RefusedValues();
+  for (size_t i = 0; i < rules.size(); ++i) {
+    const TRefusedValue& refused = rules[i];
     if (row.Class->ClassName() != refused.ClassName || !SameText(property, refused.Property)) continue;
     const String values = refused.Values;
-    if (values == "*") return &refused;
-    for (size_t from = 0; from <= values.size();) {
+    bool matches = values == "*";
+    for (size_t from = 0; !matches && from <= values.size();) {
       const size_t bar = std::min(values.find('|', from), values.size());
-      if (values.substr(from, bar - from) == trial) return &refused;
+      matches = values.substr(from, bar - from) == trial;
       from = bar + 1;
+    }
+    if (matches) {
+      used[i] = true;
+      return &refused;
     }
   }
   return nullptr;
@@ -437,6 +444,8 @@ const char* KnownFault(const String& className, const String& property) {
 
 struct Tally {
   int classes = 0, properties = 0, values = 0, typedReads = 0, refused = 0;
+  // Per rule of RefusedValues: whether a value was refused by it.
+  std::vector<bool> rulesUsed = std::vector<bool>(RefusedValues().size());
 };
 
 // One row: each property on fresh forms, each trial value written and read
@@ -480,7 +489,7 @@ void RoundTripRow(const TPublishedClass& row, Tally& tally) {
           else
             GiveOtherValue(row.Class, *made.subject, *p, *made.form);
         } catch (const Exception& e) {
-          if (Refusal(row, typed.Name, tried)) {
+          if (Refusal(row, typed.Name, tried, tally.rulesUsed)) {
             ++tally.refused;
           } else {
             ADD_FAILURE() << typed.Name << " refused " << tried << ": " << e.Message();
@@ -493,7 +502,7 @@ void RoundTripRow(const TPublishedClass& row, Tally& tally) {
         // changes what was there.
         const bool heldAsGiven = trial ? SameValue(held, *trial) : !unchanged;
         if (!heldAsGiven && !UnstoredFlag(*p, *made.subject, trial)) {
-          if (!Refusal(row, typed.Name, tried)) {
+          if (!Refusal(row, typed.Name, tried, tally.rulesUsed)) {
             ADD_FAILURE() << typed.Name << ": " << tried << " was held as " << TrialText(held);
             continue;
           }
@@ -533,6 +542,13 @@ void RoundTripRow(const TPublishedClass& row, Tally& tally) {
 TEST_F(Catalogue, EveryListedPropertyRoundTripsAloneThroughAFormStream) {
   Tally tally;
   for (const TPublishedClass& row : PublishedCatalogue()) RoundTripRow(row, tally);
+  // A rule no value needed is a value the class now holds: the tables
+  // say otherwise.
+  for (size_t i = 0; i < RefusedValues().size(); ++i) {
+    const TRefusedValue& rule = RefusedValues()[i];
+    EXPECT_TRUE(tally.rulesUsed[i]) << rule.ClassName << "." << rule.Property << " (" << rule.Values
+                                    << "): listed as refused, but every value tried was held as given";
+  }
   std::printf(
       "catalogue: %d classes, %d properties, %d values round-tripped (%d reads through the class's own "
       "getter), %d values refused as the tables say; %zu properties and %zu classes left out\n",
@@ -543,49 +559,47 @@ TEST_F(Catalogue, EveryListedPropertyRoundTripsAloneThroughAFormStream) {
 // Values that depend on each other, written in order to one component,
 // come back together from one form stream.
 void ExpectReadBackTogether(const TDependentValues& pair) {
-  {
-    String steps;
-    for (const auto& step : pair.Steps) steps += String(" ") + step.Property + "=" + TrialText(step.Value);
-    const char* known = nullptr;
-    for (const auto& step : pair.Steps)
-      if (!known) known = KnownFault(pair.Host->ClassName(), step.Property);
-    SCOPED_TRACE(pair.Host->ClassName() + steps + (known ? String(" (known fault: ") + known + ")" : String()));
-    auto form = std::make_unique<TForm>(nullptr);
-    form->SetName("Page");
-    TComponent* component = pair.Host->ComponentFactory()(form.get());
-    component->SetName("Subject");
-    if (auto* control = dynamic_cast<TControl*>(component)) control->SetParent(form.get());
-    if (auto* splash = dynamic_cast<TLuxSmoothSplashScreen*>(component)) splash->AutoShow = false;
-    auto property = [&pair](TComponent* at,
-                            const TDependentValues::Step& step) -> std::pair<TPersistent*, const TPropInfo*> {
-      TPersistent* object = FollowPath(step.Path, pair.Host, at);
-      const TPropInfo* p = object && ClassOf(*object) ? ClassOf(*object)->FindProperty(step.Property) : nullptr;
-      return {object, p};
-    };
-    try {
-      for (const auto& step : pair.Steps) {
-        auto [object, p] = property(component, step);
-        ASSERT_NE(p, nullptr) << step.Property;
-        p->Set(*object, step.Value);
-        EXPECT_TRUE(SameValue(p->Get(*object), step.Value)) << step.Property << " not held when set";
-      }
-      const std::vector<uint8_t> bytes = FormStreamOf(*form);
-      form.reset();
-      TForm back(nullptr);
-      ReadTree(bytes, back);
-      TComponent* copy = back.FindComponent("Subject");
-      ASSERT_NE(copy, nullptr);
-      for (const auto& step : pair.Steps) {
-        auto [object, p] = property(copy, step);
-        ASSERT_NE(p, nullptr) << step.Property;
-        const TPropValue got = p->Get(*object);
-        EXPECT_TRUE(SameValue(got, step.Value)) << step.Property << " came back as " << TrialText(got);
-      }
-    } catch (const Exception& e) {
-      ADD_FAILURE() << e.Message();
-    } catch (const std::exception& e) {
-      ADD_FAILURE() << e.what();
+  String steps;
+  for (const auto& step : pair.Steps) steps += String(" ") + step.Property + "=" + TrialText(step.Value);
+  const char* known = nullptr;
+  for (const auto& step : pair.Steps)
+    if (!known) known = KnownFault(pair.Host->ClassName(), step.Property);
+  SCOPED_TRACE(pair.Host->ClassName() + steps + (known ? String(" (known fault: ") + known + ")" : String()));
+  auto form = std::make_unique<TForm>(nullptr);
+  form->SetName("Page");
+  TComponent* component = pair.Host->ComponentFactory()(form.get());
+  component->SetName("Subject");
+  if (auto* control = dynamic_cast<TControl*>(component)) control->SetParent(form.get());
+  if (auto* splash = dynamic_cast<TLuxSmoothSplashScreen*>(component)) splash->AutoShow = false;
+  auto property = [&pair](TComponent* at,
+                          const TDependentValues::Step& step) -> std::pair<TPersistent*, const TPropInfo*> {
+    TPersistent* object = FollowPath(step.Path, pair.Host, at);
+    const TPropInfo* p = object && ClassOf(*object) ? ClassOf(*object)->FindProperty(step.Property) : nullptr;
+    return {object, p};
+  };
+  try {
+    for (const auto& step : pair.Steps) {
+      auto [object, p] = property(component, step);
+      ASSERT_NE(p, nullptr) << step.Property;
+      p->Set(*object, step.Value);
+      EXPECT_TRUE(SameValue(p->Get(*object), step.Value)) << step.Property << " not held when set";
     }
+    const std::vector<uint8_t> bytes = FormStreamOf(*form);
+    form.reset();
+    TForm back(nullptr);
+    ReadTree(bytes, back);
+    TComponent* copy = back.FindComponent("Subject");
+    ASSERT_NE(copy, nullptr);
+    for (const auto& step : pair.Steps) {
+      auto [object, p] = property(copy, step);
+      ASSERT_NE(p, nullptr) << step.Property;
+      const TPropValue got = p->Get(*object);
+      EXPECT_TRUE(SameValue(got, step.Value)) << step.Property << " came back as " << TrialText(got);
+    }
+  } catch (const Exception& e) {
+    ADD_FAILURE() << e.Message();
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << e.what();
   }
 }
 
