@@ -1412,6 +1412,9 @@ const std::vector<TRefusedValue>& RefusedValues() {
       {"TvxBlobEditProperties", "BlobEditKind", "0",
        "bekAuto resolves at once to the kind of the edit's default-values provider, which has data"},
       {"TFmSeparator", "Height", "-1", "a control's size is never negative (the platform's bounds)"},
+      {"TvxTimeEdit", "Time", "1000.000000", "a time of day keeps no day: day 1000 at midnight is midnight"},
+      {"TvxClock", "Time", "1000.000000", "a time of day keeps no day: day 1000 at midnight is midnight"},
+      {"TLuxSplashProgressBar", "Position", "1000.000000", "the position is clamped to Minimum..Maximum"},
       {"TvxMemoProperties", "VisibleLineCount", "-3", "VisibleLineCount below 0 is stored as 0"},
       {"TvxRichEditProperties", "VisibleLineCount", "-3", "VisibleLineCount below 0 is stored as 0"},
       {"TvxCalcEditProperties", "Precision", "18|1015", "any precision of 16 or more reads as 15"},
@@ -1500,11 +1503,31 @@ const std::vector<TTrialValues>& TrialValues() {
   return values;
 }
 
+const std::vector<TEnumeration>& Enumerations() {
+  // The hatch styles of GDI+, HatchStyleHorizontal (0) to
+  // HatchStyleSolidDiamond (52), then HatchStyleTotal; the gradient kinds.
+  static const std::vector<TEnumeration> enumerations = [] {
+    std::vector<TEnumeration> all;
+    for (const char* cls : {"TSplashHeadingText", "TLuxSmoothLabelCaption", "TGDIPFill"}) {
+      all.push_back({cls, "HatchStyle", 54, "HatchStyleHorizontal", "HatchStyleTotal"});
+      all.push_back({cls, "GradientType", 11, "gtSolid", "gtNone"});
+    }
+    all.push_back({"TGDIPFill", "HatchStyleMirror", 54, "HatchStyleHorizontal", "HatchStyleTotal"});
+    all.push_back({"TGDIPFill", "GradientMirrorType", 11, "gtSolid", "gtNone"});
+    return all;
+  }();
+  return enumerations;
+}
+
 const std::vector<TKnownFault>& KnownFaults() {
   static const std::vector<TKnownFault> faults = {
       {"TvxScrollBar", "Min", "scroll bar Min 200 / Max 300 read back in stream order (being mended)"},
       {"TvxScrollBar", "Max", "scroll bar Min 200 / Max 300 read back in stream order (being mended)"},
       {"TvxTextEdit", "ImeMode", "control-level IME values lost in Loaded (being mended)"},
+      {"TSplashHeadingText", "HatchStyle", "the hatch style is an integer, not its enumeration (being mended)"},
+      {"TLuxSmoothLabelCaption", "HatchStyle", "the hatch style is an integer, not its enumeration (being mended)"},
+      {"TGDIPFill", "HatchStyle", "the hatch style is an integer, not its enumeration (being mended)"},
+      {"TGDIPFill", "HatchStyleMirror", "the hatch style is an integer, not its enumeration (being mended)"},
       {"TvxTextEdit", "OnClick",
        "found by the catalogue, not yet mended: a click in the inner text edit is not passed on as the "
        "editor's click (TvxCustomTextEdit::InnerClicked drops it)"},

@@ -154,6 +154,18 @@ struct TTrialValues {
 
 const std::vector<TTrialValues>& TrialValues();
 
+// Enumerations as the documentation lists them: their number of
+// identifiers, the first and the last.
+struct TEnumeration {
+  const char* ClassName;
+  const char* Property;
+  size_t Count;
+  const char* First;
+  const char* Last;
+};
+
+const std::vector<TEnumeration>& Enumerations();
+
 // Faults of the libraries being mended: a failure of the row's property
 // (every property with "*") names the fault.
 struct TKnownFault {

@@ -303,8 +303,10 @@ std::vector<Trial> Trials(const TPublishedClass& row, const TPropInfo& p, const 
     case TPropKind::Float:
       if (special)
         trials.push_back(std::nullopt);
-      else
+      else {
         trials.push_back(TPropValue(std::get<double>(start) + 0.5));
+        trials.push_back(TPropValue(std::get<double>(start) + 1000.0));
+      }
       break;
     case TPropKind::String:
       if (special)
@@ -468,6 +470,15 @@ void RoundTripRow(const TPublishedClass& row, Tally& tally) {
     EXPECT_NE(p, nullptr) << typed.Name << " is not in the stream table";
     if (!p) continue;
     ++tally.properties;
+    for (const TEnumeration& e : Enumerations())
+      if (row.Class->ClassName() == e.ClassName && SameText(p->Name, e.Property)) {
+        EXPECT_EQ(p->Kind, TPropKind::Enum) << typed.Name << " is no enumeration";
+        EXPECT_EQ(p->Names.size(), e.Count) << typed.Name << ": identifiers";
+        if (!p->Names.empty()) {
+          EXPECT_EQ(p->Names.front(), e.First);
+          EXPECT_EQ(p->Names.back(), e.Last);
+        }
+      }
     const bool tabOrder = SameText(p->Name, "TabOrder");
     auto make = [&] {
       CatalogueSubject made = MakeSubject(row, tabOrder);
