@@ -7,7 +7,6 @@
 // assigns the event, so that a missing one fails the build.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <type_traits>
 #include <vector>
@@ -134,7 +133,7 @@ const std::vector<const char*>& ClassesAwaitingRows();
 // Values a setter does not hold as given, where the documentation says so:
 // refused (an exception, or the value before kept) or brought into range.
 // Values lists the trial values as the test names them, separated by '|'
-// ("1003|-997"); "*" stands for every value the test gives the property.
+// ("1000|-3"); "*" stands for every value the test gives the property.
 struct TRefusedValue {
   const char* ClassName;
   const char* Property;
