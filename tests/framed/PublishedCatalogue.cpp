@@ -1537,6 +1537,12 @@ const std::vector<TKnownFault>& KnownFaults() {
       {"TvxMemo", "OnDblClick",
        "found by the catalogue, not yet mended: the inner memo's double click is not passed on as the "
        "editor's (TvxCustomMemo::InnerClicked drops it)"},
+      {"TvxRichEdit", "OnClick",
+       "found by the catalogue, not yet mended: the inner rich edit's click is not passed on as the editor's "
+       "(TvxCustomMemo::InnerClicked, which the rich edit inherits, drops it)"},
+      {"TvxRichEdit", "OnDblClick",
+       "found by the catalogue, not yet mended: the inner rich edit's double click is not passed on as the "
+       "editor's (TvxCustomMemo::InnerClicked, which the rich edit inherits, drops it)"},
       {"TvxCustomInnerListBox", "*", "the inner list box has no class table (being mended)"},
       {"TTomeIndexDefs", "*", "the index definitions have no class table (being mended)"},
       {"TTomeIndexDef", "*", "the index definitions have no class table (being mended)"},

@@ -31,7 +31,9 @@
 #include "editors/vxTextEdit.h"
 #include "editors_ext/vxEditorsExtModules.h"
 #include "editors_ext/vxMemo.h"
+#include "editors_ext/vxImage.h"
 #include "editors_ext/vxRadioGroup.h"
+#include "editors_ext/vxRichEdit.h"
 #include "foundation/vxScrollBar.h"
 #include "foundation/vxButtons.h"
 #include "foundation/vxControls.h"
@@ -661,8 +663,9 @@ TEST_F(Catalogue, EveryRegisteredClassThatPublishesHasARowOrIsLeftOutWithAReason
 
 // The events a person's input raises on one class of each family: the
 // pointer moved onto it and about on it, a click and a second one at once
-// (a double click), the key "1" typed, the pointer moved off it and a
-// click on another control that takes the focus. Each name is an event
+// (a double click), the key "1" typed, the wheel turned a notch towards
+// the person, the pointer moved off it and a click on another control
+// that takes the focus. Each name is an event
 // the class's rows list (on the control or an object it holds).
 struct EventFamily {
   TClass Class;
@@ -683,6 +686,9 @@ std::vector<EventFamily> EventFamilies() {
       {TvxScrollBarClass(), {"OnScroll", "OnChange"}},
       {TvxTextEdit::ClassInfo(), editor},
       {TvxMemo::ClassInfo(), editor},
+      {TvxRichEdit::ClassInfo(), with(editor, {"OnMouseWheel", "OnMouseWheelDown"})},
+      {TvxImage::ClassInfo(),
+       with(mouse, {"OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp"})},
       // A click in a combo box raises no OnClick, its value changes do.
       {TvxComboBox::ClassInfo(),
        {"OnMouseMove", "OnMouseDown", "OnMouseUp", "OnMouseEnter", "OnMouseLeave", "OnEnter", "OnExit", "OnKeyDown",
@@ -755,6 +761,8 @@ TEST_F(Catalogue, TheEventsOfAPersonsInputFireOnOneClassOfEachFamily) {
     real_input::MouseTo(centre, true);
     real_input::Pump();
     real_input::Type("1");
+    real_input::Wheel(centre, -WHEEL_DELTA);
+    real_input::Pump();
     real_input::MouseTo(OnScreen(form, 360, 232), true);
     real_input::Pump();
     for (const char* name : family.Fired) {
