@@ -159,6 +159,14 @@ TClass FindClass(std::string_view name) {
   return it == r.classes.end() ? nullptr : it->second;
 }
 
+std::vector<TClass> RegisteredClasses() {
+  Registry& r = TheRegistry();
+  std::lock_guard guard(r.lock);
+  std::vector<TClass> classes;
+  for (const auto& [name, cls] : r.classes) classes.push_back(cls);
+  return classes;
+}
+
 TClass GetClass(std::string_view name) {
   TClass c = FindClass(name);
   if (!c) throw EClassNotFound("Class %s not found", {name});

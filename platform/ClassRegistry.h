@@ -133,6 +133,8 @@ class TModulesHolder {
 };
 // Case-insensitive; nullptr when absent.
 TClass FindClass(std::string_view name);
+// Every registered class, in name order.
+std::vector<TClass> RegisteredClasses();
 // Raises EClassNotFound "Class %s not found".
 TClass GetClass(std::string_view name);
 // The registered class of an object, found by its ClassName; nullptr when it

@@ -27,6 +27,8 @@
 #include "editors_ext/vxTimeEdit.h"
 #include "editors_ext/vxGroupBox.h"
 #include "foundation/vxButtons.h"
+#include "foundation/vxClasses.h"
+#include "foundation/vxContainerStyles.h"
 #include "foundation/vxControls.h"
 #include "foundation/vxImageList.h"
 #include "foundation/vxLookAndFeels.h"
@@ -109,30 +111,37 @@ TClass ImageComboBoxItemClass();
 namespace {
 
 // An event of C, the class of the row being written.
-#define EV(name)                                                 \
-  TPublishedEvent {                                              \
-#name, [](TPersistent & o) { static_cast<C&>(o).name = {}; } \
+#define EV(name)                                                                                   \
+  TPublishedEvent {                                                                                \
+#name, [](TPersistent & o, int* fired) {                                                       \
+      auto& c = static_cast<C&>(o);                                                                \
+      c.name = published_detail::Counting<std::decay_t<decltype(c.name)>>(fired);                  \
+    }                                                                                              \
   }
 
 // An event of C that its setter assigns (it passes the handler on).
-#define EV_SET(name)                                                 \
-  TPublishedEvent {                                                  \
-#name, [](TPersistent & o) { static_cast<C&>(o).Set##name({}); } \
+#define EV_SET(name)                                                                               \
+  TPublishedEvent {                                                                                \
+#name, [](TPersistent & o, int* fired) {                                                       \
+      using F = published_detail::SetterArgument<decltype(&C::Set##name)>::Type;                   \
+      static_cast<C&>(o).Set##name(published_detail::Counting<F>(fired));                          \
+    }                                                                                              \
   }
 
 // The control events every skinned editor publishes.
 #define EDITOR_EVENTS                                                                                            \
   EV(OnClick), EV(OnContextPopup), EV(OnDblClick), EV(OnDragDrop), EV(OnDragOver), EV(OnEditing), EV(OnEndDock), \
       EV(OnEndDrag), EV(OnEnter), EV(OnExit), EV(OnKeyDown), EV(OnKeyPress), EV(OnKeyUp), EV(OnMouseDown),       \
-      EV(OnMouseEnter), EV(OnMouseLeave), EV(OnMouseMove), EV(OnMouseUp), EV(OnStartDock), EV(OnStartDrag)
+      EV(OnMouseEnter), EV(OnMouseLeave), EV(OnMouseMove), EV(OnMouseUp), EV(OnStartDock), EV(OnStartDrag),       \
+      EV(OnFocusChanged), EV(PropertiesEvents)
 
 // The control properties and the four state styles every skinned editor
 // publishes.
 #define EDITOR_PROPERTIES                                                                                            \
   P(Left), P(Top), P(Anchors), P(AutoSize), P(BeepOnEnter), P(Constraints), P(DragCursor), P(DragKind), P(DragMode), \
       P(Enabled), P(ImeMode), P(ImeName), P(ParentColor), P(ParentFont), P(ParentShowHint), P(PopupMenu),            \
-      P(Properties), P(ShowHint), P(Style), P(StyleDisabled), P(StyleFocused), P(StyleHot), P(TabOrder), P(TabStop), \
-      P(Visible)
+      P(Properties), P(RepositoryItem), P(ShowHint), P(Style), P(StyleDisabled), P(StyleFocused), P(StyleHot),       \
+      P(TabOrder), P(TabStop), P(Transparent), P(Visible)
 
 // The events of every editor's properties.
 #define PROPERTIES_EVENTS EV(OnChange), EV(OnEditValueChanged), EV(OnValidate)
@@ -143,7 +152,8 @@ namespace {
       P(HideSelection), P(ImeMode), P(ImeName), P(IncrementalSearch), P(LookupItems), P(LookupItemsSorted), \
       P(MaxLength), P(OEMConvert), P(PasswordChar), P(ReadOnly), P(UseLeftAlignmentOnEditing), P(ValidateOnEnter)
 
-#define MASK_PROPERTIES TEXT_PROPERTIES, P(CaseInsensitive), P(EditMask), P(IgnoreMaskBlank), P(MaskKind)
+#define MASK_PROPERTIES \
+  TEXT_PROPERTIES, P(AlwaysShowBlanksAndLiterals), P(CaseInsensitive), P(EditMask), P(IgnoreMaskBlank), P(MaskKind)
 
 std::vector<TPublishedClass> CatalogueFoundation() {
   std::vector<TPublishedClass> rows;
@@ -152,6 +162,25 @@ std::vector<TPublishedClass> CatalogueFoundation() {
     rows.push_back(
         {TvxLookAndFeelClass(), TvxContainerClass(), "Style.LookAndFeel", {P(Kind), P(NativeStyle), P(SkinName)}, {}});
   }
+  rows.push_back({TvxComponentClass(),
+                  nullptr,
+                  nullptr,
+                  {"FakeComponentLink1", "FakeComponentLink2", "FakeComponentLink3"},
+                  {}});
+  {
+    using C = TvxStyleController;
+    rows.push_back({TvxStyleControllerClass(), nullptr, nullptr, {P(FakeStyleController)}, {}});
+  }
+  {
+    using C = TvxContainer;
+    rows.push_back({TvxContainerClass(),
+                    nullptr,
+                    nullptr,
+                    {P(TabStop), P(FakeStyleController), P(Style), P(StyleDisabled), P(StyleFocused), P(StyleHot)},
+                    {}});
+  }
+  if (TClass inner = FindClass("TvxCustomInnerListBox"))
+    rows.push_back({inner, nullptr, nullptr, {"AutoCompleteDelay"}, {}});
   {
     using C = TvxLookAndFeelController;
     rows.push_back({TvxLookAndFeelControllerClass(), nullptr, nullptr, {P(Kind), P(NativeStyle), P(SkinName)}, {}});
@@ -258,7 +287,11 @@ std::vector<TPublishedClass> CatalogueEditors() {
   {
     using C = TvxComboBox;
     rows.push_back(
-        {TvxComboBox::ClassInfo(), nullptr, nullptr, {EDITOR_PROPERTIES, P(ItemIndex), P(Text)}, {EDITOR_EVENTS}});
+        {TvxComboBox::ClassInfo(),
+         nullptr,
+         nullptr,
+         {EDITOR_PROPERTIES, P(EditValue), P(ItemIndex), P(Text)},
+         {EDITOR_EVENTS}});
   }
   {
     using C = TvxComboBoxProperties;
@@ -267,13 +300,15 @@ std::vector<TPublishedClass> CatalogueEditors() {
          TvxComboBox::ClassInfo(),
          "Properties",
          {MASK_PROPERTIES, P(ButtonGlyph), P(DropDownAutoWidth), P(DropDownListStyle), P(DropDownRows),
-          P(DropDownSizeable), P(DropDownWidth), P(ImmediateDropDown), P(ImmediatePost), P(ItemHeight), P(Items),
+          P(DropDownSizeable), P(DropDownWidth), P(ImmediateDropDown), P(ImmediatePost), P(ImmediateUpdateText),
+          P(ItemHeight), P(Items),
           P(PopupAlignment), P(PostPopupValueOnTab), P(Revertable), P(Sorted)},
          {PROPERTIES_EVENTS, EV(OnCloseUp), EV(OnDrawItem), EV(OnInitPopup), EV(OnMeasureItem), EV(OnPopup)}});
   }
   {
     using C = TvxPopupEdit;
-    rows.push_back({TvxPopupEdit::ClassInfo(), nullptr, nullptr, {EDITOR_PROPERTIES, P(Text)}, {EDITOR_EVENTS}});
+    rows.push_back(
+        {TvxPopupEdit::ClassInfo(), nullptr, nullptr, {EDITOR_PROPERTIES, P(EditValue), P(Text)}, {EDITOR_EVENTS}});
   }
   {
     using C = TvxPopupEditProperties;
@@ -292,12 +327,14 @@ std::vector<TPublishedClass> CatalogueEditors() {
          nullptr,
          nullptr,
          {P(Action), P(Align), P(Anchors), P(AutoSize), P(Caption), P(Checked), P(Constraints), P(DragCursor),
-          P(DragKind), P(DragMode), P(Enabled), P(ParentBackground), P(ParentColor), P(ParentFont), P(ParentShowHint),
-          P(PopupMenu), P(ShowHint), P(Properties), P(State), P(Style), P(StyleDisabled), P(StyleFocused), P(StyleHot),
+          P(DragKind), P(DragMode), P(Enabled), P(ParentBackground), P(ParentColor), P(ParentFont),
+          P(ParentShowHint), P(PopupMenu), P(ShowHint), P(Properties), P(RepositoryItem), P(State), P(Style),
+          P(StyleDisabled), P(StyleFocused), P(StyleHot),
           P(TabOrder), P(TabStop), P(Transparent), P(Visible)},
          {EV(OnClick), EV(OnContextPopup), EV(OnDragDrop), EV(OnDragOver), EV(OnEditing), EV(OnEndDock), EV(OnEndDrag),
           EV(OnEnter), EV(OnExit), EV(OnKeyDown), EV(OnKeyPress), EV(OnKeyUp), EV(OnMouseDown), EV(OnMouseEnter),
-          EV(OnMouseLeave), EV(OnMouseMove), EV(OnMouseUp), EV(OnStartDock), EV(OnStartDrag)}});
+          EV(OnMouseLeave), EV(OnMouseMove), EV(OnMouseUp), EV(OnStartDock), EV(OnStartDrag), EV(OnFocusChanged),
+          EV(PropertiesEvents)}});
   }
   {
     using C = TvxCheckBoxProperties;
@@ -532,6 +569,22 @@ std::vector<TPublishedClass> CatalogueExtendedEditors() {
                      EV(OnEditValueChanged), EV(OnGetGraphicClass), EV(OnInitPopup), EV(OnPopup), EV(OnValidate)}});
   }
   {
+    using C = TvxDBBlobEdit;
+    rows.push_back({TvxDBBlobEdit::ClassInfo(),
+                    nullptr,
+                    nullptr,
+                    {EDITOR_PROPERTIES, P(DataBinding), P(BiDiMode), P(ParentBiDiMode)},
+                    {EDITOR_EVENTS}});
+  }
+  {
+    using C = TvxDBEditDataBinding;
+    rows.push_back({TvxDBEditDataBinding::ClassInfo(),
+                    TvxDBBlobEdit::ClassInfo(),
+                    "DataBinding",
+                    {P(DataSource), P(DataField)},
+                    {}});
+  }
+  {
     using C = TvxButtonEdit;
     rows.push_back({TvxButtonEdit::ClassInfo(), nullptr, nullptr, {EDITOR_PROPERTIES, P(Text)}, {EDITOR_EVENTS}});
   }
@@ -580,6 +633,11 @@ std::vector<TPublishedClass> CatalogueExtendedEditors() {
                      P(UseDisplayFormatWhenEditing), P(UseLeftAlignmentOnEditing), P(ValidateOnEnter), P(ValueType)},
                     {PROPERTIES_EVENTS, EV(OnGetValue)}});
   }
+  rows.push_back({FindClass("TvxSpinEditButtons"),
+                  TvxSpinEdit::ClassInfo(),
+                  "Properties.SpinButtons",
+                  {"Position", "ShowFastButtons", "Visible"},
+                  {}});
   {
     using C = TvxTimeEdit;
     rows.push_back(
@@ -648,6 +706,11 @@ std::vector<TPublishedClass> CatalogueExtendedEditors() {
                      P(ValidateOnEnter)},
                     {PROPERTIES_EVENTS}});
   }
+  rows.push_back({FindClass("TvxCurrencyEditPropertiesValues"),
+                  TvxCurrencyEdit::ClassInfo(),
+                  "Properties.AssignedValues",
+                  {"DecimalPlaces", "DisplayFormat", "EditFormat", "MaxValue", "MinValue"},
+                  {}});
   {
     using C = TvxHyperLinkEdit;
     rows.push_back({TvxHyperLinkEdit::ClassInfo(),
@@ -698,7 +761,11 @@ std::vector<TPublishedClass> CatalogueExtendedEditors() {
                   {}});
   {
     using C = TvxEditRepositoryItem;
-    rows.push_back({TvxEditRepositoryItemClass(), nullptr, nullptr, {P(Properties)}, {EV(PropertiesEvents)}});
+    rows.push_back({TvxEditRepositoryItemClass(),
+                    nullptr,
+                    nullptr,
+                    {P(PropertiesClassName), P(Properties)},
+                    {EV(PropertiesEvents)}});
   }
   {
     using C = TvxMRUEdit;
@@ -807,7 +874,7 @@ std::vector<TPublishedClass> CatalogueFramed() {
                      P(GradientColorStop), P(GradientDirection), P(GridColor), P(GridStyle), P(GridXSize), P(GridYSize),
                      P(PaintClientArea), P(ShowGrid), P(TextMargin), P(TextMarginVertical), P(Transparent),
                      P(VisualStyle), P(WordWrap), P(ShowDockClientCaptions), P(PopupMenu), P(DragCursor)},
-                    {FM_CONTROL_EVENTS, EV(OnMouseEnter), EV(OnMouseLeave)}});
+                    {FM_CONTROL_EVENTS, EV(OnMouseEnter), EV(OnMouseLeave), EV(OnPaint)}});
   }
   {
     using C = TFmGroupBox;
@@ -915,7 +982,7 @@ std::vector<TPublishedClass> CatalogueFramed() {
                     nullptr,
                     nullptr,
                     {P(Alignment), P(Bitmaps), P(CaptionWidth), P(CenterThreshold), P(Color), P(FrameColor), P(Corner),
-                     P(Font), P(ShowBalloon)},
+                     P(Font), P(HintPause), P(HintShortPause), P(ShowBalloon)},
                     {EV_SET(OnSetHintWinSize), EV_SET(OnSetHintRect), EV(OnShowHint)}});
   }
   {
@@ -1091,7 +1158,7 @@ std::vector<TPublishedClass> CatalogueSkins() {
     rows.push_back({TvdSkinControllerClass(),
                     nullptr,
                     nullptr,
-                    {P(Kind), P(NativeStyle), P(SkinName)},
+                    {P(Kind), P(NativeStyle), P(SkinName), P(UseSkins)},
                     {EV(OnPopupSysMenu), EV(OnSkinControl), EV(OnSkinForm)}});
   }
   return rows;
@@ -1236,10 +1303,21 @@ const std::vector<TPublishedGap>& PublishedGaps() {
   return gaps;
 }
 
+const std::vector<const char*>& ClassesAwaitingRows() {
+  static const std::vector<const char*> names = {"TvxCustomInnerListBox", "TTomeIndexDefs", "TTomeIndexDef"};
+  return names;
+}
+
 const std::vector<TLeftOutClass>& LeftOutClasses() {
   static const char* const kSkinObject =
       "a skin object is no component and no class of the libraries holds one in a published property: skin "
       "streams store it (the skins' own stream tests)";
+  static const char* const kPlatform =
+      "a class of the platform layer the libraries stand on: the platform's own stream tests try it, and the "
+      "libraries' rows try what their classes publish of it";
+  static const char* const kBase =
+      "a base class no form holds alone: what it publishes is tried through the rows of its published "
+      "descendants";
   static const std::vector<TLeftOutClass> classes = {
       {"TvdSkin", kSkinObject},
       {"TvdSkinControlGroup", kSkinObject},
@@ -1254,6 +1332,254 @@ const std::vector<TLeftOutClass>& LeftOutClasses() {
       {"TvdSkinSizeProperty", kSkinObject},
       {"TvdSkinStringProperty", kSkinObject},
       {"TvdSkinWideStringProperty", kSkinObject},
+      {"TvxRect",
+       "no component publishes one: skins keep element margins in it and store them in skin streams, read 16 "
+       "bytes at a time (the skins' own stream tests)"},
+      {"TvxSize",
+       "no component publishes one: skins keep minimal sizes in it and store them in skin streams (the skins' "
+       "own stream tests)"},
+      {"TvxImageInfoItem",
+       "an image list writes its items in its own \"ImageInfo\" stream property, not as a published one: the "
+       "image list's stream tests round-trip them"},
+      {"TLuxGDIPPicture",
+       "publishes no property: its picture is binary data its holder's \"Picture\" row round-trips (the splash "
+       "items, the picture container's items, the fills)"},
+      {"TFmCustomEdit", kBase},
+      {"TFmCustomGroupBox", kBase},
+      {"TFmCustomPanel", kBase},
+      {"TFmCustomProgressBar", kBase},
+      {"TvxCustomButton", kBase},
+      {"TvxCustomEditProperties", kBase},
+      {"TvxCustomEditPropertiesValues", kBase},
+      {"TZABaseArchiver", kBase},
+      {"TAction", kPlatform},
+      {"TButton", kPlatform},
+      {"TButtonControl", kPlatform},
+      {"TCheckBox", kPlatform},
+      {"TControl", kPlatform},
+      {"TControlScrollBar", kPlatform},
+      {"TCustomControl", kPlatform},
+      {"TCustomEdit", kPlatform},
+      {"TCustomForm", kPlatform},
+      {"TCustomImageList", kPlatform},
+      {"TCustomMaskEdit", kPlatform},
+      {"TCustomPanel", kPlatform},
+      {"TDragImageList", kPlatform},
+      {"TEdit", kPlatform},
+      {"TFont", kPlatform},
+      {"TForm", kPlatform},
+      {"TGraphicControl", kPlatform},
+      {"TImage", kPlatform},
+      {"TImageList", kPlatform},
+      {"TLabel", kPlatform},
+      {"TListBox", kPlatform},
+      {"TMemo", kPlatform},
+      {"TPanel", kPlatform},
+      {"TPopupMenu", kPlatform},
+      {"TScrollBox", kPlatform},
+      {"TScrollingWinControl", kPlatform},
+      {"TSizeConstraints", kPlatform},
+      {"TWinControl", kPlatform},
   };
   return classes;
+}
+
+const std::vector<TRefusedValue>& RefusedValues() {
+  static const char* const kShortCut = "a shortcut is a 16-bit word: -3 is 65533";
+  static const char* const kCharacter = "a character is one byte: 1000 is its low byte";
+  static const char* const kNegativeLength = "a negative MaxLength is stored as 0";
+  static const char* const kByte = "a byte: its low eight bits are kept";
+  static const char* const kReadOnlyVersion = "read-only: writing does nothing";
+  static const char* const kFakeStyleController =
+      "reads the Normal style's StyleController; writing is ignored (never stored)";
+  static const std::vector<TRefusedValue> refused = {
+      {"TvxStyleController", "FakeStyleController", "*", kFakeStyleController},
+      {"TvxEditStyleController", "FakeStyleController", "*", kFakeStyleController},
+      {"TvxContainer", "FakeStyleController", "*", kFakeStyleController},
+      {"TvxScrollBar", "Min", "1000", "a range with max < min raises \"Scrollbar property out of range\""},
+      {"TvxScrollBar", "PageSize", "1000|101",
+       "a page larger than max - min raises \"Scrollbar property out of range\""},
+      {"TvxScrollBar", "Position", "-3|1000|-1|101", "the position is clamped to min..max"},
+      {"TvxButton", "Margin", "-4|-2", "Margin accepts only values >= -1"},
+      {"TvxButton", "NumGlyphs", "-2|0|1001|5", "NumGlyphs is clamped to 1..4"},
+      {"TvxButton", "Down", "1", "with GroupIndex 0 Down becomes False"},
+      {"TvxSpeedButtonOptions", "Down", "1", "with GroupIndex 0 Down becomes False"},
+      {"TvxButtonColors", "AssignedColors", "*",
+       "setting AssignedColors is ignored outside design mode; a member whose colour is clDefault is removed"},
+      {"TvxShellTreeRoot", "BrowseFolder", "1",
+       "a special folder the system lacks is refused (the shell's call fails)"},
+      {"TvxShellComboBoxRoot", "BrowseFolder", "1", "a special folder the system lacks is refused"},
+      {"TvxBlobEditProperties", "BlobEditKind", "0",
+       "bekAuto resolves at once to the kind of the edit's default-values provider, which has data"},
+      {"TFmSeparator", "Height", "-1", "a control's size is never negative (the platform's bounds)"},
+      {"TvxTimeEdit", "Time", "1000.000000", "a time of day keeps no day: day 1000 at midnight is midnight"},
+      {"TvxClock", "Time", "1000.000000", "a time of day keeps no day: day 1000 at midnight is midnight"},
+      {"TLuxSplashProgressBar", "Position", "1000.000000", "the position is clamped to Minimum..Maximum"},
+      {"TvxMemoProperties", "VisibleLineCount", "-3", "VisibleLineCount below 0 is stored as 0"},
+      {"TvxRichEditProperties", "VisibleLineCount", "-3", "VisibleLineCount below 0 is stored as 0"},
+      {"TvxCalcEditProperties", "Precision", "18|1015", "any precision of 16 or more reads as 15"},
+      {"TvxComboBoxProperties", "DropDownWidth", "-3",
+       "reads and writes PopupWidth: 0 is the edit's width, a width is never negative"},
+      {"TvxMRUEditProperties", "DropDownWidth", "-3",
+       "reads and writes PopupWidth: 0 is the edit's width, a width is never negative"},
+      {"TvxMRUEditProperties", "MaxItemCount", "-3", "a negative MaxItemCount is stored as 0"},
+      {"TvxRadioGroupProperties", "Columns", "-2|0", "Columns below 1 become 1"},
+      {"TvxEditButton", "Width", "-3", "a negative Width is ignored"},
+      {"TvxPanelStyle", "CaptionIndent", "-1|1", "CaptionIndent values below 2 become 2"},
+      {"TFmLabel", "Angle", "-3|1000|360", "the angle is stored 0..359"},
+      {"TFmProgressBar", "InteriorOffset", "-3|1000", kByte},
+      {"TFmProgressBar", "NumSegments", "1020|0|101", "NumSegments is 1..100"},
+      {"TFmProgressBar", "PartsComplete", "3|-3|1000", "values above TotalParts (0 here) are cut to TotalParts"},
+      {"TFmProgressBar", "Percent", "-3", "Percent is a word: -3 is 65533"},
+      {"TFmProgressBar", "TotalParts", "-3", "TotalParts is unsigned: -3 is 4294967293"},
+      {"TLuxSmoothSplashScreen", "MaxOpacity", "258|1255", kByte},
+      {"TSplashHeadingText", "OpacityStart", "258|1255", kByte},
+      {"TSplashHeadingText", "OpacityEnd", "258|1255", kByte},
+      {"TLuxSmoothLabelCaption", "OpacityStart", "258|1255", kByte},
+      {"TLuxSmoothLabelCaption", "OpacityEnd", "258|1255", kByte},
+      {"TGDIPFill", "Opacity", "258|1255", kByte},
+      {"TGDIPFill", "OpacityTo", "258|1255", kByte},
+      {"TGDIPFill", "OpacityMirror", "258|1255", kByte},
+      {"TGDIPFill", "OpacityMirrorTo", "258|1255", kByte},
+      {"TGDIPFill", "BorderOpacity", "258|1255", kByte},
+      {"TLuxSmoothSplashScreen", "Version", "*", kReadOnlyVersion},
+      {"TLuxSplashProgressBar", "Version", "*", kReadOnlyVersion},
+      {"TLuxSmoothLabel", "Version", "*", kReadOnlyVersion},
+      {"TGDIPPictureContainer", "Version", "*", kReadOnlyVersion},
+      {"TZipArchiver", "CurrentVersion", "*", "read-only in effect: reads give \"2.64 \", writes are ignored"},
+      {"TZipArchiver", "CompressionMode", "-2|1001|10|-1", "a mode outside 0..9 raises \"Invalid compression mode\""},
+      {"TZASpanningOptions", "CustomVolumeSize", "3|-3|1000", "values below 65536 become 65536"},
+      {"TTomeSession", "Active", "1", "a session without a name cannot start: \"Session name missing\""},
+      {"TTomeDatabase", "Connected", "1", "a database without a name cannot connect: \"Database name missing\""},
+      {"TTMEDataSet", "Active", "1", "a table without a file cannot open: \"Cannot open file\""},
+  };
+  static const std::vector<TRefusedValue> all = [] {
+    std::vector<TRefusedValue> rows = refused;
+    // The editors' properties share the shortcut, character and length
+    // rules, each where it publishes the property.
+    for (const char* cls :
+         {"TvxTextEditProperties", "TvxMaskEditProperties", "TvxComboBoxProperties", "TvxPopupEditProperties",
+          "TvxCheckBoxProperties", "TvxShellComboBoxProperties", "TvxMemoProperties", "TvxRichEditProperties",
+          "TvxImageProperties", "TvxBlobEditProperties", "TvxButtonEditProperties", "TvxCalcEditProperties",
+          "TvxSpinEditProperties", "TvxTimeEditProperties", "TvxDateEditProperties", "TvxCurrencyEditProperties",
+          "TvxHyperLinkEditProperties", "TvxImageComboBoxProperties", "TvxMRUEditProperties",
+          "TvxRadioGroupProperties"})
+      rows.push_back({cls, "ClearKey", "-3", kShortCut});
+    for (const char* cls : {"TvxTextEditProperties", "TvxMaskEditProperties", "TvxComboBoxProperties",
+                            "TvxPopupEditProperties", "TvxButtonEditProperties", "TvxSpinEditProperties",
+                            "TvxCurrencyEditProperties"})
+      rows.push_back({cls, "PasswordChar", "1000", kCharacter});
+    for (const char* cls : {"TvxTextEditProperties", "TvxMaskEditProperties", "TvxComboBoxProperties",
+                            "TvxPopupEditProperties", "TvxMemoProperties", "TvxRichEditProperties",
+                            "TvxButtonEditProperties", "TvxCurrencyEditProperties", "TvxMRUEditProperties"})
+      rows.push_back({cls, "MaxLength", "-3", kNegativeLength});
+    rows.push_back({"TFmEdit", "PasswordChar", "1000", kCharacter});
+    rows.push_back({"TFmEdit", "MaxLength", "-3", "the platform edit's MaxLength: a negative length is 0"});
+    return rows;
+  }();
+  return all;
+}
+
+const std::vector<TTrialValues>& TrialValues() {
+  // The ends of the ranges the documentation gives, and a step past each.
+  static const std::vector<TTrialValues> values = {
+      {"TvxScrollBar", "Position", {100, -1, 101}},
+      {"TvxScrollBar", "PageSize", {100, 101}},
+      {"TvxButton", "Margin", {-1, -2}},
+      {"TvxButton", "NumGlyphs", {4, 5, 0}},
+      {"TvxCalcEditProperties", "Precision", {0, 15}},
+      {"TvxRadioGroupProperties", "Columns", {1, 0}},
+      {"TvxPanelStyle", "CaptionIndent", {2, 1}},
+      {"TFmLabel", "Angle", {359, 360}},
+      {"TFmProgressBar", "NumSegments", {1, 100, 0, 101}},
+      {"TFmProgressBar", "Percent", {100}},
+      {"TFmProgressBar", "InteriorOffset", {255}},
+      {"TLuxSmoothSplashScreen", "MaxOpacity", {0, 255}},
+      {"TGDIPFill", "Opacity", {0, 255}},
+      {"TZipArchiver", "CompressionMode", {0, 9, 10, -1}},
+      {"TZASpanningOptions", "CustomVolumeSize", {65536, int64_t(1) << 40}},
+      {"TvxMemoProperties", "VisibleLineCount", {1}},
+  };
+  return values;
+}
+
+const std::vector<TEnumeration>& Enumerations() {
+  // The hatch styles of GDI+, HatchStyleHorizontal (0) to
+  // HatchStyleSolidDiamond (52), then HatchStyleTotal; the gradient kinds.
+  static const std::vector<TEnumeration> enumerations = [] {
+    std::vector<TEnumeration> all;
+    for (const char* cls : {"TSplashHeadingText", "TLuxSmoothLabelCaption", "TGDIPFill"}) {
+      all.push_back({cls, "HatchStyle", 54, "HatchStyleHorizontal", "HatchStyleTotal"});
+      all.push_back({cls, "GradientType", 11, "gtSolid", "gtNone"});
+    }
+    all.push_back({"TGDIPFill", "HatchStyleMirror", 54, "HatchStyleHorizontal", "HatchStyleTotal"});
+    all.push_back({"TGDIPFill", "GradientMirrorType", 11, "gtSolid", "gtNone"});
+    return all;
+  }();
+  return enumerations;
+}
+
+const std::vector<TKnownFault>& KnownFaults() {
+  static const std::vector<TKnownFault> faults = {
+      {"TvxScrollBar", "Min", "scroll bar Min 200 / Max 300 read back in stream order (being mended)"},
+      {"TvxScrollBar", "Max", "scroll bar Min 200 / Max 300 read back in stream order (being mended)"},
+      {"TvxTextEdit", "ImeMode", "control-level IME values lost in Loaded (being mended)"},
+      {"TSplashHeadingText", "HatchStyle", "the hatch style is an integer, not its enumeration (being mended)"},
+      {"TLuxSmoothLabelCaption", "HatchStyle", "the hatch style is an integer, not its enumeration (being mended)"},
+      {"TGDIPFill", "HatchStyle", "the hatch style is an integer, not its enumeration (being mended)"},
+      {"TGDIPFill", "HatchStyleMirror", "the hatch style is an integer, not its enumeration (being mended)"},
+      {"TvxTextEdit", "OnClick",
+       "found by the catalogue, not yet mended: a click in the inner text edit is not passed on as the "
+       "editor's click (TvxCustomTextEdit::InnerClicked drops it)"},
+      {"TvxMemo", "OnClick",
+       "found by the catalogue, not yet mended: the inner memo's click is not passed on as the editor's "
+       "(TvxCustomMemo::InnerClicked drops it)"},
+      {"TvxMemo", "OnDblClick",
+       "found by the catalogue, not yet mended: the inner memo's double click is not passed on as the "
+       "editor's (TvxCustomMemo::InnerClicked drops it)"},
+      {"TvxRichEdit", "OnClick",
+       "found by the catalogue, not yet mended: the inner rich edit's click is not passed on as the editor's "
+       "(TvxCustomMemo::InnerClicked, which the rich edit inherits, drops it)"},
+      {"TvxRichEdit", "OnDblClick",
+       "found by the catalogue, not yet mended: the inner rich edit's double click is not passed on as the "
+       "editor's (TvxCustomMemo::InnerClicked, which the rich edit inherits, drops it)"},
+      {"TvxCustomInnerListBox", "*", "the inner list box has no class table (being mended)"},
+      {"TTomeIndexDefs", "*", "the index definitions have no class table (being mended)"},
+      {"TTomeIndexDef", "*", "the index definitions have no class table (being mended)"},
+  };
+  return faults;
+}
+
+const std::vector<TDependentValues>& DependentValues() {
+  using V = TPropValue;
+  static const std::vector<TDependentValues> pairs = {
+      // A range above the start one: the maximum first, as a program sets it.
+      {TvxScrollBarClass(), {{nullptr, "Max", V(int64_t(300))}, {nullptr, "Min", V(int64_t(200))}}},
+      {TvxScrollBarClass(),
+       {{nullptr, "Max", V(int64_t(300))}, {nullptr, "Min", V(int64_t(200))}, {nullptr, "Position", V(int64_t(250))}}},
+      {TvxScrollBarClass(), {{nullptr, "Min", V(int64_t(-300))}, {nullptr, "Max", V(int64_t(-200))}}},
+      {TvxSpinEdit::ClassInfo(),
+       {{"Properties", "MaxValue", V(300.0)},
+        {"Properties", "MinValue", V(200.0)},
+        {nullptr, "Value", V(Variant(int64_t(250)))}}},
+      {TFmNumericEditClass(), {{nullptr, "Max", V(300.0)}, {nullptr, "Min", V(200.0)}, {nullptr, "Value", V(250.0)}}},
+      {TLuxSplashProgressBarClass(),
+       {{nullptr, "Maximum", V(300.0)}, {nullptr, "Minimum", V(200.0)}, {nullptr, "Position", V(250.0)}}},
+      {TLuxSmoothSplashScreenClass(),
+       {{"ProgressBar", "Maximum", V(300.0)},
+        {"ProgressBar", "Minimum", V(200.0)},
+        {"ProgressBar", "Position", V(250.0)}}},
+      {TFmProgressBarClass(), {{nullptr, "TotalParts", V(int64_t(8))}, {nullptr, "PartsComplete", V(int64_t(6))}}},
+      {TvxDateEdit::ClassInfo(),
+       {{"Properties", "MaxDate", V(44500.0)}, {"Properties", "MinDate", V(44400.0)}}},
+      // The control's IME values and its properties' both set.
+      {TvxTextEdit::ClassInfo(),
+       {{nullptr, "ImeMode", V(int64_t(imHira))},
+        {nullptr, "ImeName", V(String("Saisie"))},
+        {"Properties", "ImeMode", V(int64_t(imKata))},
+        {"Properties", "ImeName", V(String("Autre"))}}},
+      // A session named, then started.
+      {TTomeSessionClass(), {{nullptr, "SessionName", V(String("Cat"))}, {nullptr, "Active", V(int64_t(1))}}},
+  };
+  return pairs;
 }

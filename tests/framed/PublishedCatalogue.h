@@ -1,8 +1,10 @@
 // The published surface of the libraries' classes, one row a class: the
-// properties a form may set and the events a program may bind. The form
-// stream test walks it (test_form_streams.cpp): every property is in the
-// class's stream table and comes back from a form stream as it went in;
-// every event is assigned once, so that a missing one fails the build.
+// properties a form may set and the events a program may bind. The
+// catalogue test walks it (test_catalogue.cpp): every property is in the
+// class's stream table and comes back from a form stream as it went in,
+// every value a setter does not hold is one the tables below say it
+// refuses, and the events a person's input raises fire. An event row
+// assigns the event, so that a missing one fails the build.
 #pragma once
 
 #include <optional>
@@ -13,8 +15,9 @@
 
 struct TPublishedEvent {
   const char* Name;
-  // Assigns the event of an instance of the row's class (to nothing).
-  void (*Assign)(TPersistent& instance);
+  // Gives the event of an instance of the row's class a handler that
+  // counts its calls in *fired and answers the handler type's empty value.
+  void (*Assign)(TPersistent& instance, int* fired);
 };
 
 // A property and, where the class has them under its name (Foo() or
@@ -34,6 +37,24 @@ struct TPublishedProperty {
 };
 
 namespace published_detail {
+
+// A handler of type F (a std::function) that counts its calls.
+template <class F>
+F Counting(int* fired) {
+  using R = typename F::result_type;
+  return [fired](auto&&...) -> R {
+    ++*fired;
+    return R();
+  };
+}
+
+// The handler type a one-argument setter takes.
+template <class M>
+struct SetterArgument;
+template <class C, class A>
+struct SetterArgument<void (C::*)(A)> {
+  using Type = std::decay_t<A>;
+};
 
 template <class T>
 std::optional<TPropValue> ToValue(const T& value) {
@@ -104,3 +125,67 @@ struct TLeftOutClass {
 };
 
 const std::vector<TLeftOutClass>& LeftOutClasses();
+
+// Classes the libraries publish that the catalogue names but whose rows
+// wait for the class to be registered: each must be.
+const std::vector<const char*>& ClassesAwaitingRows();
+
+// Values a setter does not hold as given, where the documentation says so:
+// refused (an exception, or the value before kept) or brought into range.
+// Values lists the trial values as the test names them, separated by '|'
+// ("1000|-3"); "*" stands for every value the test gives the property.
+struct TRefusedValue {
+  const char* ClassName;
+  const char* Property;
+  const char* Values;
+  const char* Rule;
+};
+
+const std::vector<TRefusedValue>& RefusedValues();
+
+// Integers tried besides the values near the start: the limits the
+// documentation gives a property, and values far from its start.
+struct TTrialValues {
+  const char* ClassName;
+  const char* Property;
+  std::vector<int64_t> Values;
+};
+
+const std::vector<TTrialValues>& TrialValues();
+
+// Enumerations as the documentation lists them: their number of
+// identifiers, the first and the last.
+struct TEnumeration {
+  const char* ClassName;
+  const char* Property;
+  size_t Count;
+  const char* First;
+  const char* Last;
+};
+
+const std::vector<TEnumeration>& Enumerations();
+
+// Faults of the libraries being mended: a failure of the row's property
+// (every property with "*") names the fault.
+struct TKnownFault {
+  const char* ClassName;
+  const char* Property;
+  const char* Fault;
+};
+
+const std::vector<TKnownFault>& KnownFaults();
+
+// Values that depend on each other, written in this order to one
+// component of Host (each through the path to its object, as a row's), and
+// read back together from one form stream.
+struct TDependentValues {
+  struct Step {
+    const char* Path;  // nullptr: the component itself
+    const char* Property;
+    TPropValue Value;
+  };
+  TClass Host;
+  std::vector<Step> Steps;
+};
+
+const std::vector<TDependentValues>& DependentValues();

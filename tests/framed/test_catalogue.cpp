@@ -2,13 +2,21 @@
 // program that started only the libraries' modules: every class a form
 // names must be found as a program finds it. One property at a time, on a
 // fresh form, set through the class's own setter and read back through its
-// getter: every value of an enumeration, every element of a set, a value
+// getter: every value of an enumeration, every element of a set, integers
+// near the start, far from it and at the limits the tables give, a value
 // equal to the row's default where a new instance starts elsewhere, and
-// sub-objects (fonts, constraints, styles) with values of their own.
+// sub-objects (fonts, constraints, styles) with values of their own. A
+// value a setter does not hold as given fails unless the tables say the
+// class refuses it. Values that depend on each other are read back
+// together, the events a person's input raises fire on one class of each
+// family, and every registered class with a table has a row or a reason.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,9 +27,16 @@
 #include "editors/vxComboBox.h"
 #include "editors/vxEditStyles.h"
 #include "foundation/vxClasses.h"
+#include "editors/vxCheckBox.h"
 #include "editors/vxTextEdit.h"
 #include "editors_ext/vxEditorsExtModules.h"
+#include "editors_ext/vxMemo.h"
+#include "editors_ext/vxImage.h"
+#include "editors_ext/vxRadioGroup.h"
+#include "editors_ext/vxRichEdit.h"
+#include "foundation/vxScrollBar.h"
 #include "foundation/vxButtons.h"
+#include "foundation/vxControls.h"
 #include "foundation/vxModules.h"
 #include "framed/FmClasses.h"
 #include "framed/FmCommonController.h"
@@ -32,6 +47,7 @@
 #include "platform/ui/ImageLists.h"
 #include "platform/ui/Menus.h"
 #include "PublishedCatalogue.h"
+#include "platform/ui/Edit.h"
 #include "platform/ui/Panel.h"
 #include "shell/vxShellCommon.h"
 #include "shell/vxShellControls.h"
@@ -40,7 +56,10 @@
 #include "smooth/GDIPPictureContainer.h"
 #include "smooth/LuxClasses.h"
 #include "smooth/LuxSmoothSplashScreen.h"
+#include "support/RealInput.h"
+#include "support/TestSupport.h"
 #include "tabledb/TomeDBClasses.h"
+#include "tabledb/TomeDBFileSchema.h"
 #include "tabledb/TomeDBTable.h"
 
 namespace {
@@ -73,14 +92,13 @@ std::vector<TComponent*> ReferenceCandidates(TForm& form) {
           made("CatSource", [&] { return new TDataSource(&form); })};
 }
 
-// The sub-object the row's path names in a component of its host class
+// The sub-object a path names in a component of class cls
 // ("Properties.Alignment": one object after the other; "Items.0": an item
 // of a collection, added when the collection has too few).
-TPersistent* FollowPath(const TPublishedClass& row, TComponent* component) {
+TPersistent* FollowPath(const char* steps, TClass cls, TComponent* component) {
   TPersistent* at = component;
-  if (!row.Path) return at;
-  TClass cls = row.Host;
-  const String path = row.Path;
+  if (!steps) return at;
+  const String path = steps;
   for (size_t from = 0; at && from <= path.size();) {
     const size_t dot = std::min(path.find('.', from), path.size());
     const std::string_view step = std::string_view(path).substr(from, dot - from);
@@ -100,6 +118,14 @@ TPersistent* FollowPath(const TPublishedClass& row, TComponent* component) {
   return at;
 }
 
+// A control's place in the tab order needs a second control on its form:
+// one is made before the subject, which therefore starts second.
+void GiveTabSibling(TForm& form) {
+  auto* sibling = new TPanel(&form);
+  sibling->SetName("Sibling");
+  sibling->SetParent(&form);
+}
+
 struct CatalogueSubject {
   std::unique_ptr<TForm> form;
   TPersistent* subject = nullptr;
@@ -107,23 +133,24 @@ struct CatalogueSubject {
 
 // A form holding one component of the row's class, or of its host with
 // the row's class reached through the path.
-CatalogueSubject MakeSubject(const TPublishedClass& row) {
+CatalogueSubject MakeSubject(const TPublishedClass& row, bool tabSibling = false) {
   CatalogueSubject made;
   made.form = std::make_unique<TForm>(nullptr);
   made.form->SetName("Page");
+  if (tabSibling) GiveTabSibling(*made.form);
   TClass cls = row.Host ? row.Host : row.Class;
   TComponent* component = cls->ComponentFactory()(made.form.get());
   component->SetName("Subject");
   if (auto* control = dynamic_cast<TControl*>(component)) control->SetParent(made.form.get());
   // A splash read back would show itself.
   if (auto* splash = dynamic_cast<TLuxSmoothSplashScreen*>(component)) splash->AutoShow = false;
-  made.subject = FollowPath(row, component);
+  made.subject = FollowPath(row.Path, cls, component);
   return made;
 }
 
 TPersistent* ReadBackSubject(const TPublishedClass& row, TForm& back) {
   TComponent* copy = back.FindComponent("Subject");
-  return copy ? FollowPath(row, copy) : nullptr;
+  return copy ? FollowPath(row.Path, row.Host ? row.Host : row.Class, copy) : nullptr;
 }
 
 bool IsGap(const TPublishedClass& row, const char* property) {
@@ -211,8 +238,13 @@ void GiveItems(TClass cls, TPersistent& instance) {
   const TPropInfo* items = settings && ClassOf(*settings) ? ClassOf(*settings)->FindProperty("Items") : nullptr;
   TPersistent* list = items ? std::get<TPersistent*>(items->Get(*settings)) : nullptr;
   if (auto* strings = dynamic_cast<TStrings*>(list)) strings->SetText("Un\r\nDeux");
+  // Items of a collection are told apart by their values.
   if (auto* collection = dynamic_cast<TCollection*>(list))
-    while (collection->Count() < 2) collection->Add();
+    for (int i = 0; i < 2; ++i) {
+      TPersistent* item = collection->Count() > i ? collection->Items(i) : collection->Add();
+      const TPropInfo* value = ClassOf(*item) ? ClassOf(*item)->FindProperty("Value") : nullptr;
+      if (value && value->Kind == TPropKind::Variant) value->Set(*item, Variant(int32_t(i + 1)));
+    }
 }
 
 // What one trial gives the property: a value, or (none) another value of
@@ -220,13 +252,26 @@ void GiveItems(TClass cls, TPersistent& instance) {
 // a day, a graphic class).
 using Trial = std::optional<TPropValue>;
 
+// The integers the tables add to a row's property.
+const std::vector<int64_t>* TableTrials(const TPublishedClass& row, const String& property) {
+  for (const TTrialValues& values : TrialValues())
+    if (row.Class->ClassName() == values.ClassName && SameText(property, values.Property)) return &values.Values;
+  return nullptr;
+}
+
 // The values tried, given the one a new instance starts with: the other
 // flag, every other identifier, each element of a set added or taken
-// away, another number, and the row's default where the start is another.
-std::vector<Trial> Trials(const TPropInfo& p, const TPropValue& start) {
+// away, numbers near the start and far from it with the limits the tables
+// give, and the row's default where the start is another.
+std::vector<Trial> Trials(const TPublishedClass& row, const TPropInfo& p, const TPropValue& start) {
   std::vector<Trial> trials;
   const bool special = SameText(p.Name, "EditMask") || SameText(p.Name, "Date") || SameText(p.Name, "EditValue") ||
-                       p.Name.ends_with("GraphicClassName");
+                       p.Name.ends_with("GraphicClassName") || SameText(p.Name, "PropertiesClassName");
+  auto tryInteger = [&trials](int64_t v) {
+    for (const Trial& t : trials)
+      if (std::get<int64_t>(*t) == v) return;
+    trials.push_back(TPropValue(v));
+  };
   switch (p.Kind) {
     case TPropKind::Boolean:
       trials.push_back(TPropValue(int64_t(!std::get<int64_t>(start))));
@@ -244,16 +289,26 @@ std::vector<Trial> Trials(const TPropInfo& p, const TPropValue& start) {
       if (SameText(p.Name, "ItemIndex")) {
         trials.push_back(TPropValue(int64_t(1)));
         trials.push_back(TPropValue(int64_t(0)));
+      } else if (SameText(p.Name, "TabOrder")) {
+        trials.push_back(TPropValue(int64_t(0)));
+        trials.push_back(TPropValue(int64_t(1)));
       } else {
-        trials.push_back(TPropValue(std::get<int64_t>(start) + 3));
-        trials.push_back(TPropValue(std::get<int64_t>(start) - 3));
+        const int64_t from = std::get<int64_t>(start);
+        tryInteger(from + 3);
+        tryInteger(from - 3);
+        tryInteger(from + 1000);
+        if (const std::vector<int64_t>* more = TableTrials(row, p.Name))
+          for (int64_t v : *more)
+            if (v != from) tryInteger(v);
       }
       break;
     case TPropKind::Float:
       if (special)
         trials.push_back(std::nullopt);
-      else
+      else {
         trials.push_back(TPropValue(std::get<double>(start) + 0.5));
+        trials.push_back(TPropValue(std::get<double>(start) + 1000.0));
+      }
       break;
     case TPropKind::String:
       if (special)
@@ -279,6 +334,13 @@ std::vector<Trial> Trials(const TPropInfo& p, const TPropValue& start) {
 // graphic gets a size, a list a line, a collection an item, every value of
 // a sub-object another; a mask, a day, a graphic class there is.
 void GiveOtherValue(TClass cls, TPersistent& instance, const TPropInfo& p, TForm& form) {
+  if (p.Kind == TPropKind::Component && SameText(p.Name, "RepositoryItem")) {
+    // An item of the edit's own properties class.
+    auto* edit = dynamic_cast<TvxCustomEdit*>(&instance);
+    auto* item = new TvxEditRepositoryItem(&form, edit->GetPropertiesClass());
+    item->SetName("CatItem");
+    return p.Set(instance, static_cast<TPersistent*>(item));
+  }
   if (p.Kind == TPropKind::Component) {
     auto takes = [&](TComponent* candidate) {
       try {
@@ -308,6 +370,7 @@ void GiveOtherValue(TClass cls, TPersistent& instance, const TPropInfo& p, TForm
     return;
   }
   if (SameText(p.Name, "EditMask")) return p.Set(instance, String("99"));
+  if (SameText(p.Name, "PropertiesClassName")) return p.Set(instance, String("TvxComboBoxProperties"));
   // A whole day: a date editor may keep no time; its edit value a day
   // too, for a text it cannot read is the day it is read on.
   if (SameText(p.Name, "Date")) return p.Set(instance, 44327.0);
@@ -351,12 +414,42 @@ String TrialText(const TPropValue& v) {
   return "a value";
 }
 
-// Properties one control alone on a form cannot show: its place in the
-// tab order.
-bool Untried(const TPropInfo& p) { return SameText(p.Name, "TabOrder"); }
+// The rule by which the row's property does not hold a trial value as
+// given, or nullptr. The rules a walk used are marked in used.
+const TRefusedValue* Refusal(const TPublishedClass& row, const String& property, const String& trial,
+                             std::vector<bool>& used) {
+  const std::vector<TRefusedValue>& rules = RefusedValues();
+  for (size_t i = 0; i < rules.size(); ++i) {
+    const TRefusedValue& refused = rules[i];
+    if (row.Class->ClassName() != refused.ClassName || !SameText(property, refused.Property)) continue;
+    const String values = refused.Values;
+    bool matches = values == "*";
+    for (size_t from = 0; !matches && from <= values.size();) {
+      const size_t bar = std::min(values.find('|', from), values.size());
+      matches = values.substr(from, bar - from) == trial;
+      from = bar + 1;
+    }
+    if (matches) {
+      used[i] = true;
+      return &refused;
+    }
+  }
+  return nullptr;
+}
+
+// The fault of the libraries a failure of the row's property comes from
+// while it is being mended, or nullptr.
+const char* KnownFault(const String& className, const String& property) {
+  for (const TKnownFault& known : KnownFaults())
+    if (className == known.ClassName && (String(known.Property) == "*" || SameText(property, known.Property)))
+      return known.Fault;
+  return nullptr;
+}
 
 struct Tally {
   int classes = 0, properties = 0, values = 0, typedReads = 0, refused = 0;
+  // Per rule of RefusedValues: whether a value was refused by it.
+  std::vector<bool> rulesUsed = std::vector<bool>(RefusedValues().size());
 };
 
 // One row: each property on fresh forms, each trial value written and read
@@ -374,35 +467,61 @@ void RoundTripRow(const TPublishedClass& row, Tally& tally) {
   for (const TPublishedProperty& typed : row.Properties) {
     if (IsGap(row, typed.Name)) continue;
     const TPropInfo* p = row.Class->FindProperty(typed.Name);
+    const char* known = KnownFault(row.Class->ClassName(), typed.Name);
+    SCOPED_TRACE(String(typed.Name) + (known ? String(" (known fault: ") + known + ")" : String()));
     EXPECT_NE(p, nullptr) << typed.Name << " is not in the stream table";
-    if (!p || Untried(*p)) continue;
-    SCOPED_TRACE(typed.Name);
+    if (!p) continue;
     ++tally.properties;
-    CatalogueSubject probe = MakeSubject(row);
+    for (const TEnumeration& e : Enumerations())
+      if (row.Class->ClassName() == e.ClassName && SameText(p->Name, e.Property)) {
+        EXPECT_EQ(p->Kind, TPropKind::Enum) << typed.Name << " is no enumeration";
+        EXPECT_EQ(p->Names.size(), e.Count) << typed.Name << ": identifiers";
+        if (!p->Names.empty()) {
+          EXPECT_EQ(p->Names.front(), e.First);
+          EXPECT_EQ(p->Names.back(), e.Last);
+        }
+      }
+    const bool tabOrder = SameText(p->Name, "TabOrder");
+    auto make = [&] {
+      CatalogueSubject made = MakeSubject(row, tabOrder);
+      if (made.subject && SameText(p->Name, "ItemIndex")) GiveItems(row.Class, *made.subject);
+      return made;
+    };
+    CatalogueSubject probe = make();
     ASSERT_NE(probe.subject, nullptr);
-    if (SameText(p->Name, "ItemIndex")) GiveItems(row.Class, *probe.subject);
     int ignored = 0;
     const TPropValue start = Read(typed, *p, *probe.subject, ignored);
     const char* stage = "";
-    for (const Trial& trial : Trials(*p, start)) try {
-        CatalogueSubject made = MakeSubject(row);
-        if (SameText(p->Name, "ItemIndex")) GiveItems(row.Class, *made.subject);
-        // A value the class refuses (a shell folder the system lacks) is
-        // no value it holds.
+    for (const Trial& trial : Trials(row, *p, start)) try {
+        const String tried = trial ? TrialText(*trial) : String("another value");
+        CatalogueSubject made = make();
+        stage = "setting";
         try {
           if (trial)
             Write(typed, *p, *made.subject, *trial);
           else
             GiveOtherValue(row.Class, *made.subject, *p, *made.form);
-        } catch (const Exception&) {
-          ++tally.refused;
+        } catch (const Exception& e) {
+          if (Refusal(row, typed.Name, tried, tally.rulesUsed)) {
+            ++tally.refused;
+          } else {
+            ADD_FAILURE() << typed.Name << " refused " << tried << ": " << e.Message();
+          }
           continue;
         }
         const TPropValue held = Read(typed, *p, *made.subject, tally.typedReads);
-        if ((p->Kind != TPropKind::Object && SameValue(held, start)) || UnstoredFlag(*p, *made.subject, trial)) {
+        const bool unchanged = p->Kind != TPropKind::Object && SameValue(held, start);
+        // A plain value is held as given; another value made on the form
+        // changes what was there.
+        const bool heldAsGiven = trial ? SameValue(held, *trial) : !unchanged;
+        if (!heldAsGiven && !UnstoredFlag(*p, *made.subject, trial)) {
+          if (!Refusal(row, typed.Name, tried, tally.rulesUsed)) {
+            ADD_FAILURE() << typed.Name << ": " << tried << " was held as " << TrialText(held);
+            continue;
+          }
           ++tally.refused;
-          continue;
         }
+        if (unchanged || UnstoredFlag(*p, *made.subject, trial)) continue;
         ++tally.values;
         stage = "writing";
         const std::vector<uint8_t> bytes = FormStreamOf(*made.form);
@@ -421,8 +540,8 @@ void RoundTripRow(const TPublishedClass& row, Tally& tally) {
         } else {
           int reads = 0;
           const TPropValue got = Read(typed, *p, *copy, reads);
-          EXPECT_TRUE(SameValue(held, got)) << typed.Name << ": " << (trial ? TrialText(*trial) : "another value")
-                                            << " held as " << TrialText(held) << " came back as " << TrialText(got);
+          EXPECT_TRUE(SameValue(held, got))
+              << typed.Name << ": " << tried << " held as " << TrialText(held) << " came back as " << TrialText(got);
         }
       } catch (const Exception& e) {
         ADD_FAILURE() << typed.Name << ", " << stage << " " << (trial ? TrialText(*trial) : "another value") << ": "
@@ -436,26 +555,242 @@ void RoundTripRow(const TPublishedClass& row, Tally& tally) {
 TEST_F(Catalogue, EveryListedPropertyRoundTripsAloneThroughAFormStream) {
   Tally tally;
   for (const TPublishedClass& row : PublishedCatalogue()) RoundTripRow(row, tally);
+  // A rule no value needed is a value the class now holds: the tables
+  // say otherwise.
+  for (size_t i = 0; i < RefusedValues().size(); ++i) {
+    const TRefusedValue& rule = RefusedValues()[i];
+    EXPECT_TRUE(tally.rulesUsed[i]) << rule.ClassName << "." << rule.Property << " (" << rule.Values
+                                    << "): listed as refused, but every value tried was held as given";
+  }
   std::printf(
       "catalogue: %d classes, %d properties, %d values round-tripped (%d reads through the class's own "
-      "getter), %d values a setter did not take; %zu properties and %zu classes left out\n",
+      "getter), %d values refused as the tables say; %zu properties and %zu classes left out\n",
       tally.classes, tally.properties, tally.values, tally.typedReads, tally.refused, PublishedGaps().size(),
       LeftOutClasses().size());
 }
 
-// Each event the catalogue lists is a member of its class (the rows
-// assign them: a missing one does not compile); assigned to nothing, it
-// leaves a new instance as it was.
-TEST_F(Catalogue, EveryListedEventIsAMemberOfItsClass) {
-  size_t events = 0;
-  for (const TPublishedClass& row : PublishedCatalogue()) {
-    SCOPED_TRACE(row.Class->ClassName());
-    CatalogueSubject made = MakeSubject(row);
-    for (const TPublishedEvent& event : row.Events) event.Assign(*made.subject);
-    events += row.Events.size();
+// Values that depend on each other, written in order to one component,
+// come back together from one form stream.
+void ExpectReadBackTogether(const TDependentValues& pair) {
+  String steps;
+  for (const auto& step : pair.Steps) steps += String(" ") + step.Property + "=" + TrialText(step.Value);
+  const char* known = nullptr;
+  for (const auto& step : pair.Steps)
+    if (!known) known = KnownFault(pair.Host->ClassName(), step.Property);
+  SCOPED_TRACE(pair.Host->ClassName() + steps + (known ? String(" (known fault: ") + known + ")" : String()));
+  auto form = std::make_unique<TForm>(nullptr);
+  form->SetName("Page");
+  TComponent* component = pair.Host->ComponentFactory()(form.get());
+  component->SetName("Subject");
+  if (auto* control = dynamic_cast<TControl*>(component)) control->SetParent(form.get());
+  if (auto* splash = dynamic_cast<TLuxSmoothSplashScreen*>(component)) splash->AutoShow = false;
+  auto property = [&pair](TComponent* at,
+                          const TDependentValues::Step& step) -> std::pair<TPersistent*, const TPropInfo*> {
+    TPersistent* object = FollowPath(step.Path, pair.Host, at);
+    const TPropInfo* p = object && ClassOf(*object) ? ClassOf(*object)->FindProperty(step.Property) : nullptr;
+    return {object, p};
+  };
+  try {
+    for (const auto& step : pair.Steps) {
+      auto [object, p] = property(component, step);
+      ASSERT_NE(p, nullptr) << step.Property;
+      p->Set(*object, step.Value);
+      EXPECT_TRUE(SameValue(p->Get(*object), step.Value)) << step.Property << " not held when set";
+    }
+    const std::vector<uint8_t> bytes = FormStreamOf(*form);
+    form.reset();
+    TForm back(nullptr);
+    ReadTree(bytes, back);
+    TComponent* copy = back.FindComponent("Subject");
+    ASSERT_NE(copy, nullptr);
+    for (const auto& step : pair.Steps) {
+      auto [object, p] = property(copy, step);
+      ASSERT_NE(p, nullptr) << step.Property;
+      const TPropValue got = p->Get(*object);
+      EXPECT_TRUE(SameValue(got, step.Value)) << step.Property << " came back as " << TrialText(got);
+    }
+  } catch (const Exception& e) {
+    ADD_FAILURE() << e.Message();
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << e.what();
   }
-  EXPECT_GT(events, 0u);
-  std::printf("catalogue: %zu events assigned\n", events);
+}
+
+TEST_F(Catalogue, DependentValuesReadBackTogether) {
+  for (const TDependentValues& pair : DependentValues()) ExpectReadBackTogether(pair);
+}
+
+// A database connected to a file and a table opened on one: each comes
+// back connected or open.
+TEST_F(Catalogue, ADatabaseConnectedAndATableOpenReadBackSo) {
+  testing_support::TempDir dir;
+  const String file = dir.File("catalogue.tdb");
+  CreateTomeDatabase(file, ParseTomeSchema("table T\n  field Code integer\n"));
+  using V = TPropValue;
+  ExpectReadBackTogether({TTomeDatabaseClass(),
+                          {{nullptr, "DatabaseName", V(String("CatBase"))},
+                           {nullptr, "FileName", V(file)},
+                           {nullptr, "Connected", V(int64_t(1))}}});
+  ExpectReadBackTogether({TTomeTableClass(),
+                          {{nullptr, "DatabaseName", V(file)},
+                           {nullptr, "TableName", V(String("T"))},
+                           {nullptr, "Active", V(int64_t(1))}}});
+}
+
+// Every registered class with a table of its own has a row, or is left
+// out with its reason; never both.
+TEST_F(Catalogue, EveryRegisteredClassThatPublishesHasARowOrIsLeftOutWithAReason) {
+  const auto& rows = PublishedCatalogue();
+  const auto& leftOut = LeftOutClasses();
+  for (TClass cls : RegisteredClasses()) {
+    if (cls->Properties().empty()) continue;
+    const bool hasRow = std::any_of(rows.begin(), rows.end(), [cls](const auto& row) { return row.Class == cls; });
+    const auto out = std::find_if(leftOut.begin(), leftOut.end(),
+                                  [cls](const auto& c) { return cls->ClassName() == c.ClassName; });
+    EXPECT_TRUE(hasRow || out != leftOut.end())
+        << cls->ClassName() << " publishes properties, but has no row and is not left out with a reason";
+    EXPECT_FALSE(hasRow && out != leftOut.end()) << cls->ClassName() << " has a row and is left out too";
+    if (out != leftOut.end()) {
+      EXPECT_GT(std::strlen(out->Reason), 20u) << cls->ClassName() << " is left out without a reason";
+    }
+  }
+  for (const char* name : ClassesAwaitingRows()) {
+    const char* known = KnownFault(name, "*");
+    EXPECT_NE(FindClass(name), nullptr) << name << " is not registered when the libraries' modules have started"
+                                        << (known ? String(" (known fault: ") + known + ")" : String());
+  }
+}
+
+// The events a person's input raises on one class of each family: the
+// pointer moved onto it and about on it, a click and a second one at once
+// (a double click), the key "1" typed, the wheel turned a notch towards
+// the person, the pointer moved off it and a click on another control
+// that takes the focus. Each name is an event
+// the class's rows list (on the control or an object it holds).
+struct EventFamily {
+  TClass Class;
+  std::vector<const char*> Fired;
+};
+
+std::vector<EventFamily> EventFamilies() {
+  const std::vector<const char*> mouse = {"OnMouseMove", "OnMouseDown", "OnMouseUp", "OnClick", "OnDblClick"};
+  auto with = [](std::vector<const char*> events, std::initializer_list<const char*> more) {
+    events.insert(events.end(), more);
+    return events;
+  };
+  const std::vector<const char*> editor =
+      with(mouse, {"OnMouseEnter", "OnMouseLeave", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp",
+                   "OnEditing", "OnFocusChanged", "OnChange", "OnEditValueChanged"});
+  return {
+      {TvxButtonClass(), {"OnMouseEnter", "OnMouseLeave", "OnClick", "OnEnter", "OnExit"}},
+      {TvxScrollBarClass(), {"OnScroll", "OnChange"}},
+      {TvxTextEdit::ClassInfo(), editor},
+      {TvxMemo::ClassInfo(), editor},
+      {TvxRichEdit::ClassInfo(), with(editor, {"OnMouseWheel", "OnMouseWheelDown"})},
+      {TvxImage::ClassInfo(),
+       with(mouse, {"OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp"})},
+      // A click in a combo box raises no OnClick, its value changes do.
+      {TvxComboBox::ClassInfo(),
+       {"OnMouseMove", "OnMouseDown", "OnMouseUp", "OnMouseEnter", "OnMouseLeave", "OnEnter", "OnExit", "OnKeyDown",
+        "OnKeyPress", "OnKeyUp", "OnEditing", "OnFocusChanged", "OnChange", "OnEditValueChanged"}},
+      {TvxRadioGroup::ClassInfo(), {"OnMouseMove", "OnMouseDown", "OnMouseUp", "OnMouseEnter", "OnMouseLeave"}},
+      {TvxCheckBox::ClassInfo(),
+       {"OnMouseDown", "OnMouseUp", "OnMouseMove", "OnClick", "OnMouseEnter", "OnMouseLeave", "OnEnter", "OnExit",
+        "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnChange", "OnEditValueChanged"}},
+      {TvxRadioButtonClass(), with(mouse, {"OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp"})},
+      {TFmLabelClass(), with(mouse, {"OnMouseEnter", "OnMouseLeave"})},
+      {TFmPanelClass(), with(mouse, {"OnMouseEnter", "OnMouseLeave", "OnPaint"})},
+      {TFmEditClass(),
+       with(mouse, {"OnMouseEnter", "OnMouseLeave", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp",
+                    "OnChange"})},
+      {TFmCalculatorClass(), {"OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp"}},
+      {TLuxSmoothLabelClass(), mouse},
+      {TLuxSplashProgressBarClass(), mouse},
+  };
+}
+
+// A client point of the form, on the screen.
+TPoint OnScreen(TForm& form, int x, int y) {
+  POINT p{x, y};
+  ClientToScreen(form.Handle(), &p);
+  return TPoint(p.x, p.y);
+}
+
+TEST_F(Catalogue, TheEventsOfAPersonsInputFireOnOneClassOfEachFamily) {
+  TForm form(nullptr);
+  form.SetBounds(60, 60, 460, 300);
+  auto* other = new TEdit(&form);
+  other->SetParent(&form);
+  other->SetBounds(300, 220, 120, 24);
+  form.Show();
+  SetForegroundWindow(form.Handle());
+  Application->ProcessMessages();
+  for (const EventFamily& family : EventFamilies()) {
+    SCOPED_TRACE(family.Class->ClassName());
+    TComponent* component = family.Class->ComponentFactory()(&form);
+    auto* control = dynamic_cast<TControl*>(component);
+    ASSERT_NE(control, nullptr);
+    control->SetParent(&form);
+    control->SetBounds(20, 20, 200, 120);
+    control->SetVisible(true);
+    // Every event of the rows of the class and of the objects it holds,
+    // counted.
+    std::deque<std::pair<String, int>> fired;
+    for (const TPublishedClass& row : PublishedCatalogue()) {
+      if (row.Host ? row.Host != family.Class : row.Class != family.Class) continue;
+      TPersistent* subject = FollowPath(row.Path, family.Class, component);
+      if (!subject) continue;
+      for (const TPublishedEvent& event : row.Events) {
+        fired.emplace_back(event.Name, 0);
+        event.Assign(*subject, &fired.back().second);
+      }
+    }
+    Application->ProcessMessages();
+    // Where it is, after its own sizing (an editor of one line is one
+    // line high).
+    const TPoint centre =
+        OnScreen(form, control->Left() + control->Width() / 2, control->Top() + control->Height() / 2);
+    real_input::MouseTo(OnScreen(form, 300, 180), false);
+    real_input::Pump();
+    real_input::MouseTo(centre, false);
+    real_input::Pump();
+    real_input::MouseTo(TPoint(centre.X + 3, centre.Y + 2), false);
+    real_input::Pump();
+    real_input::MouseTo(centre, true);
+    real_input::Pump();
+    real_input::MouseTo(centre, true);
+    real_input::Pump();
+    real_input::Type("1");
+    real_input::Wheel(centre, -WHEEL_DELTA);
+    real_input::Pump();
+    real_input::MouseTo(OnScreen(form, 360, 232), true);
+    real_input::Pump();
+    for (const char* name : family.Fired) {
+      auto it = std::find_if(fired.begin(), fired.end(), [name](const auto& e) { return e.first == name; });
+      if (it == fired.end())
+        ADD_FAILURE() << name << " is not among the events the catalogue lists";
+      else
+        EXPECT_GT(it->second, 0) << name << " never fired"
+                                 << (KnownFault(family.Class->ClassName(), name)
+                                         ? String(" (known fault: ") + KnownFault(family.Class->ClassName(), name) + ")"
+                                         : String());
+    }
+    delete component;
+    Application->ProcessMessages();
+  }
+}
+
+// A timer's tick comes through the system's timer message.
+TEST_F(Catalogue, ATimerTicksThroughTheSystemsTimerMessage) {
+  TForm form(nullptr);
+  auto* timer = static_cast<TvxTimer*>(TvxTimerClass()->ComponentFactory()(&form));
+  int fired = 0;
+  for (const TPublishedClass& row : PublishedCatalogue())
+    if (row.Class == TvxTimerClass())
+      for (const TPublishedEvent& event : row.Events) event.Assign(*timer, &fired);
+  timer->SetInterval(1);
+  timer->SetEnabled(true);
+  EXPECT_TRUE(real_input::PumpUntil([&fired] { return fired > 0; })) << "OnTimer never fired";
 }
 
 // A form holding one of every editor, each moved, disabled and in a
