@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "editors/vxEditorsModules.h"
+#include "editors_ext/vxEditorsExtModules.h"
 #include "editors_ext/vxTimeEdit.h"
 #include "editors/vxFormats.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Edit.h"
 #include "support/RealInput.h"
+#include "platform/FormStreams.h"
 #include "platform/FormatSettings.h"
 
 namespace {
@@ -252,8 +254,7 @@ TEST_F(TimeEditControl, WhatTheCorrectionsShowIsTakenOnLeaving) {
   Application->OnException = nullptr;
 }
 
-// An emptied field holds no value, not midnight; a time set as a number
-// reads back as that number.
+// An emptied field holds no value, not midnight.
 TEST_F(TimeEditControl, AnEmptiedFieldHoldsNoValue) {
   std::vector<String> errors;
   Application->OnException = [&](TObject*, const Exception& e) { errors.push_back(e.Message()); };
@@ -278,12 +279,24 @@ TEST_F(TimeEditControl, AnEmptiedFieldHoldsNoValue) {
     errors.clear();
   }
   Application->OnException = nullptr;
+}
 
+// A time set as a number reads back as that number, set directly and
+// through a form stream.
+TEST_F(TimeEditControl, ATimeSetAsANumberReadsBackAsThatNumber) {
+  TvxEditorsExtModules editorsExt;
   edit.SetEditValue(Variant(0.25));
-  const Variant value = edit.GetEditValue();
-  EXPECT_EQ(VarType(value), varDouble);
-  EXPECT_EQ(value.AsDouble(), 0.25);
-  EXPECT_EQ(edit.Time(), 0.25);
+  TMemoryStream s;
+  TWriter(s).WriteRootComponent(edit);
+  s.SetPosition(0);
+  TvxTimeEdit copy(nullptr);
+  ReadComponentTree(s, copy);
+  for (TvxTimeEdit* e : {&edit, &copy}) {
+    const Variant value = e->GetEditValue();
+    EXPECT_EQ(VarType(value), varDouble) << VarToStr(value);
+    EXPECT_EQ(value.AsDouble(), 0.25);
+    EXPECT_EQ(e->Time(), 0.25);
+  }
 }
 
 TEST(TimeEditModule, RegistersItsProperties) {
