@@ -308,7 +308,7 @@ TEST_F(DateEditWin32, TypedDatesAndTheBounds) {
 // refuses a key the text it shows is not the one typed, and the typed text
 // is the one read. US settings, then French ones; a date taken is the
 // value and what shows.
-TEST_F(DateEditWin32, ATextThatIsNoDateIsRefusedWithTheExpectedForm) {
+TEST_F(DateEditWin32, ATextThatIsNoDateIsRefusedAndDropped) {
   std::vector<String> errors;
   Application->OnException = [&](TObject*, const Exception& e) { errors.push_back(e.Message()); };
   const TDateTime before = Ymd(2021, 4, 3);
