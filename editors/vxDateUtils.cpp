@@ -277,10 +277,6 @@ bool ConvertGregorianText(const String& text, bool localeValues, TDateTime& valu
 
 }  // namespace
 
-String vxExpectedDateFormat(bool processFormats) {
-  return ShortDateFormatOf(!processFormats) + ", yyyy-mm-dd";
-}
-
 // The literals of the locale's formats (a trailing abbreviation, a word)
 // are blanked out, so that only numbers, separators, month names and the
 // day period remain for the conversion. With the locale's values, the date

@@ -399,9 +399,6 @@ void vxNormalizeDateText(String& text, bool localeValues);
 // The date of a text, or the null date.
 TDateTime vxTextToDate(const String& text, bool processFormats);
 bool vxTryParseDateText(const String& text, TDateTime& value);
-// The forms of a date text the readers take, for a message: the short
-// date format they go by and the ISO form.
-String vxExpectedDateFormat(bool processFormats);
 // The reading of an edit's text while it is edited: no smart input.
 bool vxTryTextToDateTime(const String& text, bool useVariantConversion, TDateTime& value);
 // A date of a non-Gregorian locale calendar in the locale's short format.

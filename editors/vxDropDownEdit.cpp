@@ -562,8 +562,10 @@ void TvxCustomDropDownEdit::HandleEditKeyPress(char& key) {
   TvxCustomDropDownEditProperties* properties = ActiveProperties();
   if (uint8_t(key) >= 32 && properties->ImmediateDropDown() && !PopupVisible() && CanTextEditOpenPopup())
     SetPopupVisible(true);
+  // A popup the key opened shows on a queued request: the key is queued
+  // after it.
   if (properties->PopupCapturesFocus() && key != '\r' && CanShowPopup() && GetPopupFocusControl() &&
-      popup_->HandleAllocated() && PopupVisible()) {
+      popup_->HandleAllocated() && (PopupVisible() || IsShowRequestQueued())) {
     PostMessageA(popup_->Handle(), VXM_FORWARDCHAR, WPARAM(uint8_t(key)), 0);
     key = 0;
     return;

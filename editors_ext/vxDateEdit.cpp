@@ -209,14 +209,19 @@ bool TvxCustomDateEditProperties::PrepareTextValue(Variant& value, bool editing)
 void TvxCustomDateEditProperties::ValidateDisplayValueFor(Variant& value, String& message, bool& error,
                                                           TvxCustomEdit* edit) {
   auto* dateEdit = dynamic_cast<TvxCustomDateEdit*>(edit);
+  // A text refused is dropped: the value's own text shows again.
+  auto refuse = [&](const String& text) {
+    error = true;
+    message = text;
+    if (dateEdit) {
+      value = PrepareDisplayValue(dateEdit->GetEditValue(), true);
+      dateEdit->typed_ = TvxCustomDateEdit::TypedText();
+    }
+  };
   // Where the mask refused a key, what was typed is read, not what is
   // shown; typed out of order, it is known only to be another text.
   if (dateEdit && dateEdit->typed_.Refused) {
-    if (!dateEdit->typed_.InOrder) {
-      error = true;
-      message = vxDateEditErrorText();
-      return;
-    }
+    if (!dateEdit->typed_.InOrder) return refuse(vxDateEditErrorText());
     value = Variant(dateEdit->typed_.Text);
   }
   const TDateTime savedTime = dateEdit ? dateEdit->savedTime_ : 0;
@@ -232,14 +237,12 @@ void TvxCustomDateEditProperties::ValidateDisplayValueFor(Variant& value, String
     message = v.ErrorText;
     bool changed = false;
     RunValidateEvents(value, message, error, edit, changed);
+    // A text the handlers changed stays as they left it.
+    if (error && !changed) return refuse(message);
     if (error) return;
     v = validate();
   }
-  if (v.Error) {
-    error = true;
-    message = v.OutOfBounds ? GetValidationErrorMessage(1) : v.ErrorText;
-    return;
-  }
+  if (v.Error) return refuse(v.OutOfBounds ? GetValidationErrorMessage(1) : v.ErrorText);
   if (dateEdit) {
     dateEdit->savedTime_ = v.SavedTime;
     dateEdit->typed_ = TvxCustomDateEdit::TypedText();

@@ -149,10 +149,7 @@ String vxDateEditStandardText(const TvxDateEditSettings& s, TDateTime d, TDateTi
   return TrimRight(text);
 }
 
-String vxDateEditErrorText() {
-  return vxFetchResString(vxSDateError) + " (expected " +
-         vxExpectedDateFormat(vxFormatControllerInstance().UseProcessDateTimeFormats()) + ")";
-}
+String vxDateEditErrorText() { return vxFetchResString(vxSDateError); }
 
 TvxDateEditValidation vxDateEditValidateText(const TvxDateEditSettings& s, const String& text,
                                              const String& maskEmptyText, TDateTime now, TDateTime savedTime) {

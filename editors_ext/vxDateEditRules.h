@@ -112,8 +112,7 @@ struct TvxDateEditValidation {
 };
 TvxDateEditValidation vxDateEditValidateText(const TvxDateEditSettings& s, const String& text,
                                              const String& maskEmptyText, TDateTime now, TDateTime savedTime);
-// The message of a text that is no date: it names the forms a date may be
-// typed in.
+// The message of a text that is no date.
 String vxDateEditErrorText();
 
 // The filter operators of a date: equal, unequal, the four orderings and

@@ -3,8 +3,6 @@
 // descriptions.
 #include "editors_ext/vxSpinEdit.h"
 
-#include <cctype>
-
 #include "editors/vxEditConsts.h"
 #include "editors/vxEditLayout.h"
 #include "editors/vxEditPaint.h"
@@ -128,14 +126,15 @@ void TvxCustomSpinEditProperties::ValidateDisplayValueFor(Variant& value, String
     const String expected = " (expected " + vxSpinExpectedForm(range) + ")";
     if (text.empty()) {
       v = spinEdit->GetSpinValue();
-    } else if (spinEdit->TypedKeyRefused() || !spinEdit->ConvertDisplayText(text, false, errorText, v)) {
-      // Whatever ExceptionOnInvalidInput says, a typed text that is no
-      // number (or not the one typed) is refused with a message and stays
-      // to be corrected: going back to the previous value would drop it
-      // without a word. (A number beyond the bounds is forced into them, as
-      // the setting asks, and shown as it is stored.)
-      error = true;
-      message = errorText.empty() ? vxFetchResString(vxSSpinEditInvalidNumericValue) + expected : errorText;
+    } else if (!spinEdit->ConvertDisplayText(text, false, errorText, v)) {
+      // A text that is no number is reported when asked to; otherwise the
+      // previous value stays, and shows again.
+      if (exceptionOnInvalidInput_) {
+        error = true;
+        message = errorText.empty() ? vxFetchResString(vxSSpinEditInvalidNumericValue) + expected : errorText;
+      } else {
+        v = spinEdit->GetSpinValue(false);
+      }
     }
     if (!error && vxSpinRangeSide(range, v) != 0) {
       if (exceptionOnInvalidInput_) {
@@ -145,10 +144,7 @@ void TvxCustomSpinEditProperties::ValidateDisplayValueFor(Variant& value, String
         v = vxSpinClampToRange(range, v);
       }
     }
-    if (!error) {
-      value = Variant(vxSpinValueText(v));
-      spinEdit->ForgetRefusedKey();
-    }
+    if (!error) value = Variant(vxSpinValueText(v));
   }
   TvxCustomMaskEditProperties::ValidateDisplayValueFor(value, message, error, edit);
 }
@@ -433,6 +429,17 @@ TvxSpinValue TvxCustomSpinEdit::GetSpinValue(bool readText) {
   return ZeroInBounds();
 }
 
+int TvxCustomSpinEdit::HeldBeyondValueType() {
+  const Variant value = GetEditValue();
+  if (!VarIsNumeric(value) || VarIsOrdinal(value)) return 0;
+  const int side = vxSpinTypeSide(ActiveProperties()->ValueType(), value.AsDouble());
+  if (side == 0) return 0;
+  // A number typed since is the value instead.
+  TvxSpinValue typed;
+  String errorText;
+  return FocusIsInside() && ConvertDisplayText(GetDisplayText(), false, errorText, typed) ? 0 : side;
+}
+
 bool TvxCustomSpinEdit::HasGetValueHandler() {
   return Properties() && (static_cast<TvxCustomSpinEditProperties*>(Properties())->OnGetValue ||
                           ActiveProperties()->OnGetValue);
@@ -469,7 +476,8 @@ bool TvxCustomSpinEdit::DoSpin(int kind) {
   TvxCustomSpinEditProperties* p = ActiveProperties();
   if (!p->CanModify() || !AskEditPermission()) return false;
   TvxSpinValue next;
-  if (!vxSpinStep(p->Range(), GetSpinValue(), kind, GetSpinIncrement(kind), next)) return false;
+  if (!vxSpinStep(p->Range(), GetSpinValue(), kind, GetSpinIncrement(kind), next, HeldBeyondValueType()))
+    return false;
   const String oldText = GetDisplayText();
   const int selStart = GetSelectionStart(), selLength = GetSelectionLength();
   SetSpinValue(ToVariant(next));
@@ -583,23 +591,16 @@ void TvxCustomSpinEdit::HandleEditKeyUp(uint16_t& key, TShiftState shift) {
   if (SpinKindOfKey(key) >= 0) StopRepeat();
 }
 
-// A refused letter is a stray key; a refused digit, sign or separator
-// leaves a text other than the one typed. The mask of a descendant (the
-// time editor's) refuses what does not fit it.
+// A character that can be no part of a value is dropped with a beep; the
+// mask of a descendant (the time editor's) refuses what does not fit it.
 void TvxCustomSpinEdit::HandleEditKeyPress(char& key) {
-  const uint8_t typed = uint8_t(key);
-  const bool partOfAValue = std::isdigit(typed) || std::ispunct(typed);
-  if (!ModifiedAfterEnter()) typedKeyRefused_ = false;
   if (key == '.' || key == ',') key = FormatSettings().DecimalSeparator;
   if (!IsCharValidForValue(key)) {
     key = 0;
     MessageBeep(0);
-    if (partOfAValue && ActiveProperties()->CanEdit()) typedKeyRefused_ = true;
     return;
   }
-  if (Mode()) Mode()->KeyRefused = false;
   TvxCustomMaskEdit::HandleEditKeyPress(key);
-  if (partOfAValue && Mode() && Mode()->KeyRefused) typedKeyRefused_ = true;
 }
 
 void TvxCustomSpinEdit::ClearSelectedText() {

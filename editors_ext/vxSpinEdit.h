@@ -216,13 +216,6 @@ class TvxCustomSpinEdit : public TvxCustomMaskEdit {
   // Without CanEdit the focused editor's text is not edited, only spun.
   void ClearSelectedText() override;
 
-  // Whether a character of a value (a digit, a sign, a separator) typed
-  // since the editing began was refused: the text shown is then not the
-  // one typed (12.5 into whole numbers would read 125), and validation
-  // refuses it. Validation forgets it once a text is taken.
-  bool TypedKeyRefused() const { return typedKeyRefused_; }
-  void ForgetRefusedKey() { typedKeyRefused_ = false; }
-
   // The repeat timer of the held button, nullptr while none is held.
   TvxTimer* RepeatTimer() const { return repeatTimer_.get(); }
   // The spin button a held spin key shows pressed, plus one; 0 for none.
@@ -252,6 +245,10 @@ class TvxCustomSpinEdit : public TvxCustomMaskEdit {
  private:
   static TvxSpinValue NumberInType(const Variant& number, TvxSpinEditValueType type);
   TvxSpinValue ZeroInBounds();
+  // Where the number held lies against what the value type can hold (-1
+  // or 1 beyond it, as 1.7E308 in whole numbers, which reads as the type's
+  // nearer limit; 0 within), unless a number typed since is the value.
+  int HeldBeyondValueType();
   void HandleRepeatTimer(TObject* sender);
   void StopRepeat();
   void SetKeyPressedButton(int marker);
@@ -260,7 +257,6 @@ class TvxCustomSpinEdit : public TvxCustomMaskEdit {
   std::unique_ptr<TvxTimer> repeatTimer_;
   int capturedButton_ = -1;
   int keyPressedButton_ = 0;
-  bool typedKeyRefused_ = false;
 };
 
 class TvxSpinEdit : public TvxCustomSpinEdit {

@@ -64,13 +64,17 @@ TvxSpinValue vxSpinTypeLimit(TvxSpinEditValueType type, bool minimum) {
   return TvxSpinValue::OfInt(minimum ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max());
 }
 
+int vxSpinTypeSide(TvxSpinEditValueType type, double number) {
+  // 2^63 is the first double beyond the Int64 range.
+  constexpr double kIntBeyond = 9223372036854775808.0;
+  if (type == vtInt) return number >= kIntBeyond ? 1 : number < -kIntBeyond ? -1 : 0;
+  return number > kFloatLimit ? 1 : number < -kFloatLimit ? -1 : 0;
+}
+
 TvxSpinValue vxSpinRoundToValueType(TvxSpinEditValueType type, double value) {
   if (type == vtFloat) return TvxSpinValue::OfFloat(value);
   if (std::isnan(value)) return TvxSpinValue::OfInt(0);
-  // 2^63 is the first double beyond the Int64 range.
-  constexpr double kBeyond = 9223372036854775808.0;
-  if (value >= kBeyond) return vxSpinTypeLimit(vtInt, false);
-  if (value < -kBeyond) return vxSpinTypeLimit(vtInt, true);
+  if (const int side = vxSpinTypeSide(vtInt, value)) return vxSpinTypeLimit(vtInt, side < 0);
   return TvxSpinValue::OfInt(int64_t(std::nearbyint(value)));  // the default rounding: half to even
 }
 
@@ -151,10 +155,11 @@ TvxSpinValue vxSpinClampToRange(const TvxSpinRange& range, const TvxSpinValue& v
   return side < 0 ? range.Min : side > 0 ? range.Max : value;
 }
 
-bool vxSpinStep(const TvxSpinRange& range, const TvxSpinValue& value, int kind, double step, TvxSpinValue& result) {
+bool vxSpinStep(const TvxSpinRange& range, const TvxSpinValue& value, int kind, double step, TvxSpinValue& result,
+                int beyondType) {
   const bool increasing = vxIsIncreasingSpinKind(kind);
   const bool wraps = range.Behaviour == srbWrap;
-  const int side = vxSpinRangeSide(range, value);
+  const int side = beyondType != 0 ? beyondType : vxSpinRangeSide(range, value);
   const bool belowMin = side < 0, aboveMax = side > 0;
   if (belowMin) {
     if (!increasing && !wraps) return false;

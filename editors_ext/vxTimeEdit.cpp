@@ -142,17 +142,15 @@ Variant TvxCustomTimeEditProperties::PrepareDisplayValue(const Variant& value, b
 void TvxCustomTimeEditProperties::ValidateDisplayValueFor(Variant& value, String& message, bool& error,
                                                            TvxCustomEdit* edit) {
   if (message.empty()) message = vxFetchResString(vxSEditTimeConvertError);
-  // A text whose items leave their ranges is no time: it would be read as
-  // midnight; nor is one the mask could not take as it was typed (99:99:99
-  // would show 09:09:09, its first 9 read as 09 and the rest pushed
-  // along). It stays to be corrected, with the form expected.
+  // A text whose items leave their ranges (a pasted 25:61:61) is no time:
+  // it would be read as midnight. It stays to be corrected, with the form
+  // expected. An emptied text is no value, not a wrong one.
   auto* timeEdit = dynamic_cast<TvxCustomTimeEdit*>(edit);
-  const bool typedRefused = timeEdit && timeEdit->TypedKeyRefused();
-  if (!error && (typedRefused || !vxTimeTextInRange(VarToStr(value), timeFormat_, use24HourFormat_))) {
+  const bool emptied = timeEdit && timeEdit->Emptied();
+  if (!error && !emptied && !vxTimeTextInRange(VarToStr(value), timeFormat_, use24HourFormat_)) {
     error = true;
     message = vxFetchResString(vxSEditTimeConvertError) + " (expected " + vxTimeExpectedForm(timeFormat_, use24HourFormat_) + ")";
   }
-  if (!error && timeEdit) timeEdit->ForgetRefusedKey();
   // A time text is no number: the spin editor's number check is passed by.
   TvxCustomMaskEditProperties::ValidateDisplayValueFor(value, message, error, edit);
 }
@@ -169,7 +167,7 @@ TDateTime TvxCustomTimeEdit::Time() {
   TDateTime value = 0;
   if (FocusIsInside()) {
     const Variant editing = GetEditingValue();
-    value = VarToDateTime(editing);
+    if (!VarIsNull(editing)) value = VarToDateTime(editing);
   } else {
     const Variant stored = GetEditValue();
     if (!VarIsNull(stored) && !VarIsEmpty(stored)) {
@@ -200,11 +198,16 @@ void TvxCustomTimeEdit::SetEditingValue(const Variant& v) {
 
 void TvxCustomTimeEdit::NormalizeEditValue(const Variant& display, Variant& value, bool) {
   TvxCustomTimeEditProperties* properties = ActiveProperties();
+  if (emptied_ && vxTimeTextDigitsBlank(VarToStr(display), properties->TimeFormat())) {
+    value = Null();
+    return;
+  }
   const TDateTime time = vxTimeTextToTime(VarToStr(display), properties->TimeFormat(), properties->Use24HourFormat());
   value = VarFromDateTime(TimeOnDate(time, datePart_));
 }
 
 void TvxCustomTimeEdit::StoreEditValue(const Variant& v) {
+  emptied_ = false;
   datePart_ = 0;
   if (!VarIsNull(v) && !VarIsEmpty(v) && ActiveProperties()->IsEditValueValid(v)) {
     try {
@@ -234,6 +237,7 @@ double TvxCustomTimeEdit::GetSpinIncrement(int kind) {
 }
 
 bool TvxCustomTimeEdit::DoSpin(int kind) {
+  emptied_ = false;
   if (!HandleAllocated()) return TvxCustomSpinEdit::DoSpin(kind);
   TvxCustomTimeEditProperties* p = ActiveProperties();
   const TvxTimeSelection selection =
@@ -242,6 +246,38 @@ bool TvxCustomTimeEdit::DoSpin(int kind) {
   SetSelectionStart(selection.Start);
   SetSelectionLength(selection.Length);
   return spun;
+}
+
+bool TvxCustomTimeEdit::Emptied() {
+  return emptied_ && vxTimeTextDigitsBlank(GetDisplayText(), ActiveProperties()->TimeFormat());
+}
+
+void TvxCustomTimeEdit::NoteDeletion() {
+  emptied_ = vxTimeTextDigitsBlank(GetDisplayText(), ActiveProperties()->TimeFormat());
+}
+
+void TvxCustomTimeEdit::HandleEditKeyDown(uint16_t& key, TShiftState shift) {
+  const bool deletion = key == VK_DELETE;
+  TvxCustomSpinEdit::HandleEditKeyDown(key, shift);
+  if (deletion) NoteDeletion();
+}
+
+// A character typed is a time again; Backspace deletes.
+void TvxCustomTimeEdit::HandleEditKeyPress(char& key) {
+  const bool deletion = key == '\b';
+  if (uint8_t(key) >= uint8_t(' ')) emptied_ = false;
+  TvxCustomSpinEdit::HandleEditKeyPress(key);
+  if (deletion) NoteDeletion();
+}
+
+void TvxCustomTimeEdit::ClearSelectedText() {
+  TvxCustomSpinEdit::ClearSelectedText();
+  NoteDeletion();
+}
+
+void TvxCustomTimeEdit::CutSelectionToClipboard() {
+  TvxCustomSpinEdit::CutSelectionToClipboard();
+  NoteDeletion();
 }
 
 bool TvxCustomTimeEdit::IsCharAllowedAt(char& c, int position) {
@@ -273,8 +309,9 @@ bool vxApplyTimeItemChar(TvxCustomMaskEdit* edit, char& c, int position, const T
 void TvxCustomTimeEdit::StoreWindowTextAsValue() {
   TvxCustomTimeEditProperties* p = ActiveProperties();
   const Variant value = GetEditValue();
-  if (!FocusIsInside() && VarToStr(p->PrepareDisplayValue(value, false)) != VarToStr(p->PrepareDisplayValue(value, true)))
-    return;
+  const String ownForm = VarToStr(p->PrepareDisplayValue(value, true));
+  if (GetDisplayText() == ownForm) return;
+  if (!FocusIsInside() && VarToStr(p->PrepareDisplayValue(value, false)) != ownForm) return;
   TvxCustomSpinEdit::StoreWindowTextAsValue();
 }
 

@@ -3,10 +3,10 @@
 // positions 1, 4 and 7; the suffix starts at 10, 7 or 4. A first digit
 // that would make its item leave the item's range is corrected where a
 // person most likely meant something else (a 7 typed as the first hour
-// digit means 07); a second digit is never corrected, for that would
-// change the digit typed before it: 25 stays 25, and the check at exit
-// refuses it with a message. A suffix is typed letter by letter until the
-// letter that tells AM from PM picks the whole string.
+// digit means 07); a second digit that would do so turns the first into a
+// zero (a 5 typed after the 2 of the hours gives 05). A suffix is typed
+// letter by letter until the letter that tells AM from PM picks the whole
+// string.
 #include "editors_ext/vxTimeEditRules.h"
 
 #include <algorithm>
@@ -99,9 +99,12 @@ bool CheckDigitChar(String& text, int& caret, char& c, const TvxTimeEditItemInfo
     ++caret;
     return true;
   }
-  // Out of range at the second digit: as typed (a zero that leaves no
-  // hour at all in 12-hour mode is refused).
-  return c != '0';
+  // Out of range at the second digit: the digit typed is the one meant,
+  // so the first becomes a zero (25 hours is 05); a zero that leaves no
+  // hour at all in 12-hour mode is refused.
+  if (c == '0') return false;
+  text[first] = '0';
+  return true;
 }
 
 int ItemMax(uint8_t kind, bool use24Hour) { return kind == tiHour ? (use24Hour ? 23 : 12) : 59; }
@@ -171,6 +174,13 @@ bool vxTimeTextInRange(std::string_view text, TvxTimeEditTimeFormat format, bool
     const uint8_t kind = uint8_t(tiHour + item);
     if (value > ItemMax(kind, use24Hour) || (kind == tiHour && !use24Hour && value == 0)) return false;
   }
+  return true;
+}
+
+bool vxTimeTextDigitsBlank(std::string_view text, TvxTimeEditTimeFormat format) {
+  for (int item = 0; item < ItemCount(format); ++item)
+    for (size_t at = size_t(item) * 3; at < size_t(item) * 3 + 2 && at < text.size(); ++at)
+      if (text[at] != '0' && text[at] != ' ') return false;
   return true;
 }
 

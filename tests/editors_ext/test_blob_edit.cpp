@@ -718,4 +718,20 @@ TEST_F(BlobEditTest, TheTextIsAMemosValue) {
   EXPECT_EQ(VarToStr(edit_->GetEditValue()), picture);
 }
 
+// Keys typed on the closed editor open the popup, and the memo receives
+// every one of them, the first included, where its caret stands (at the
+// start of the text).
+TEST_F(BlobEditTest, KeysTypedOnTheEditorAllReachThePopupMemo) {
+  edit_->Properties()->SetBlobEditKind(bekMemo);
+  edit_->SetEditValue(Variant(String("abc")));
+  edit_->SetFocus();
+  Pump();
+  real_input::Type("xy");
+  ASSERT_TRUE(PumpUntil([&] { return edit_->PopupVisible() && edit_->PopupControl(); }));
+  PumpUntil([&] { return MemoText().find('y') != String::npos; });
+  EXPECT_EQ(MemoText(), "xyabc");
+  Key(VK_ESCAPE);
+  ExpectClosed();
+}
+
 }  // namespace

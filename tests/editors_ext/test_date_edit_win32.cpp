@@ -301,13 +301,14 @@ TEST_F(DateEditWin32, TypedDatesAndTheBounds) {
 }
 
 // A text that is no date in the locale's order (nor yyyy-mm-dd) is refused
-// as the focus leaves: the message names the expected forms, the focus
-// stays and the value is the one before. No year is made of a day and a
-// month. In every input kind, the one the editor is created with (a
-// regular-expression mask) first: where the mask refuses a key the text it
-// shows is not the one typed, and the typed text is the one read. US
-// settings, then French ones; a date taken is the value and what shows.
-TEST_F(DateEditWin32, ATextThatIsNoDateIsRefusedWithTheExpectedForm) {
+// as the focus leaves with "Invalid Date": the typed text is dropped, the
+// value before shows again and the focus stays until it leaves again. No
+// year is made of a day and a month. In every input kind, the one the
+// editor is created with (a regular-expression mask) first: where the mask
+// refuses a key the text it shows is not the one typed, and the typed text
+// is the one read. US settings, then French ones; a date taken is the
+// value and what shows.
+TEST_F(DateEditWin32, ATextThatIsNoDateIsRefusedAndDropped) {
   std::vector<String> errors;
   Application->OnException = [&](TObject*, const Exception& e) { errors.push_back(e.Message()); };
   const TDateTime before = Ymd(2021, 4, 3);
@@ -329,7 +330,7 @@ TEST_F(DateEditWin32, ATextThatIsNoDateIsRefusedWithTheExpectedForm) {
     const char* text;
     TDateTime date;
   };
-  auto check = [&](const Case& c, const char* expectedForm) {
+  auto check = [&](const Case& c) {
     SCOPED_TRACE(c.text);
     typeAndLeave(c.text);
     if (c.date != 0) {
@@ -339,17 +340,15 @@ TEST_F(DateEditWin32, ATextThatIsNoDateIsRefusedWithTheExpectedForm) {
       return;
     }
     ASSERT_EQ(errors.size(), 1u) << edit->GetDisplayText();
-    EXPECT_NE(errors[0].find(expectedForm), String::npos) << errors[0];
-    EXPECT_NE(errors[0].find("yyyy-mm-dd"), String::npos) << errors[0];
+    EXPECT_EQ(errors[0], "Invalid Date");
     EXPECT_TRUE(edit->FocusIsInside());
-    // Leaving again is refused again: the text shown is still not the one
-    // typed.
+    EXPECT_EQ(vxDatePartOf(edit->Date()), before);
+    EXPECT_EQ(edit->GetDisplayText(), VarToStr(edit->ActiveProperties()->PrepareDisplayValue(edit->GetEditValue(), true)));
+    // The date before shows, and leaving now takes it.
     errors.clear();
     Key(VK_TAB);
     PumpUntil([&] { return !errors.empty() || GetFocus() == other->Handle(); });
-    EXPECT_EQ(errors.size(), 1u);
-    Key(VK_ESCAPE);
-    Pump();
+    EXPECT_TRUE(errors.empty());
     EXPECT_EQ(vxDatePartOf(edit->Date()), before);
   };
   const Case us[] = {{"25/12/2024", 0},           {"31/04/2024", 0}, {"1/1/10000", 0}, {"0/0/0", 0},
@@ -361,7 +360,7 @@ TEST_F(DateEditWin32, ATextThatIsNoDateIsRefusedWithTheExpectedForm) {
     SCOPED_TRACE(kind);
     if (kind >= 0) edit->Properties()->SetInputKind(TvxInputKind(kind));
     EXPECT_EQ(edit->Properties()->InputKind(), kind < 0 ? ikRegExpr : TvxInputKind(kind));
-    for (const Case& c : us) check(c, "M/d/yyyy");
+    for (const Case& c : us) check(c);
 
     // French settings, in the thread's locale and the process's formats.
     const LCID saved = GetThreadLocale();
@@ -369,7 +368,7 @@ TEST_F(DateEditWin32, ATextThatIsNoDateIsRefusedWithTheExpectedForm) {
     SetThreadLocale(MAKELCID(MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH), SORT_DEFAULT));
     FormatSettings().ShortDateFormat = "dd/MM/yyyy";
     vxFormatControllerInstance().TranslationChanged();
-    for (const Case& c : french) check(c, "dd/MM/yyyy");
+    for (const Case& c : french) check(c);
     FormatSettings() = savedFormats;
     SetThreadLocale(saved);
     vxFormatControllerInstance().TranslationChanged();

@@ -377,12 +377,13 @@ TEST_F(SpinEdit, OutOfBoundsValueIsReportedInAMessageBox) {
   EXPECT_TRUE(edit.FocusIsInside());
 }
 
-// A typed text that is no number of the value type, or that the editor
-// could not take as typed, is refused as the focus leaves, with a message
-// naming the range, keeping the text and the focus; Escape brings the
-// previous value back. A number beyond the bounds is forced into them and
-// shown as it is stored.
-TEST_F(SpinEdit, ATypedTextThatIsNoNumberIsRefusedWithAMessage) {
+// A typed text that is no number of the value type gives way to the
+// previous value without a word as the focus leaves; with
+// ExceptionOnInvalidInput it is refused with a message naming the range,
+// keeping the text and the focus, and Escape brings the previous value
+// back. Whole numbers take no decimal separator (1.5 reads 15); a number
+// beyond the bounds is forced into them and shown as it is stored.
+TEST_F(SpinEdit, ATypedTextThatIsNoNumberGivesWayOrIsReported) {
   std::vector<String> errors;
   Application->OnException = [&](TObject*, const Exception& e) { errors.push_back(e.Message()); };
   TEdit other(nullptr);
@@ -393,23 +394,25 @@ TEST_F(SpinEdit, ATypedTextThatIsNoNumberIsRefusedWithAMessage) {
   p->SetMaxValue(100);
   struct Case {
     TvxSpinEditValueType type;
+    bool report;        // ExceptionOnInvalidInput
     const char* typed;
     const char* shown;  // what the text shows once typed
     const char* after;  // nullptr: refused
   } const cases[] = {
-      {vtInt, "1e5", "1e5", nullptr},
-      {vtInt, "5-", "5-", nullptr},
-      {vtFloat, "1e5", "1e5", "100"},
-      {vtInt, "500", "500", "100"},
-      // The point is refused where the value is a whole number: the 125
-      // shown is not the number typed.
-      {vtInt, "12.5", "125", nullptr},
-      {vtInt, "12,5", "125", nullptr},
-      {vtFloat, "12.5", "12.5", "12.5"},
+      {vtInt, false, "1e5", "1e5", "7"},
+      {vtInt, false, "5-", "5-", "7"},
+      {vtInt, false, "1.5", "15", "15"},
+      {vtInt, false, "12,5", "125", "100"},
+      {vtFloat, false, "1e5", "1e5", "100"},
+      {vtInt, false, "500", "500", "100"},
+      {vtFloat, false, "12.5", "12.5", "12.5"},
+      {vtInt, true, "1e5", "1e5", nullptr},
+      {vtInt, true, "5-", "5-", nullptr},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.typed);
+    SCOPED_TRACE(testing::Message() << c.typed << (c.report ? " reported" : ""));
     p->SetValueType(c.type);
+    p->SetExceptionOnInvalidInput(c.report);
     edit.SetEditValue(Variant(int64_t(7)));
     errors.clear();
     edit.SetFocus();
@@ -421,21 +424,16 @@ TEST_F(SpinEdit, ATypedTextThatIsNoNumberIsRefusedWithAMessage) {
     real_input::PumpUntil([&] { return !errors.empty() || other.Focused(); });
     if (c.after) {
       EXPECT_TRUE(errors.empty());
+      EXPECT_TRUE(other.Focused());
       EXPECT_EQ(edit.GetDisplayText(), c.after);
       // The value shown is the value stored.
       EXPECT_EQ(VarToStr(edit.Value()), c.after);
       continue;
     }
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], String("Invalid numeric value (expected ") +
-                             (c.type == vtInt ? "a whole number" : "a number") + " from 0 to 100)");
+    EXPECT_EQ(errors[0], "Invalid numeric value (expected a whole number from 0 to 100)");
     EXPECT_EQ(edit.GetDisplayText(), c.shown);
     EXPECT_TRUE(edit.FocusIsInside());
-    // Refused again while the text stays.
-    errors.clear();
-    real_input::Key(VK_TAB);
-    real_input::PumpUntil([&] { return !errors.empty() || other.Focused(); });
-    EXPECT_EQ(errors.size(), 1u);
     real_input::Key(VK_ESCAPE);
     Pump();
     EXPECT_EQ(edit.Value().AsInt64(), 7);
@@ -541,6 +539,47 @@ TEST_F(SpinEdit, ThePairShowsArrowsOfOneSize) {
   ReleaseDC(edit.Handle(), dc);
   EXPECT_GT(up, 1);
   EXPECT_EQ(up, down);
+}
+
+// A number held beyond what the value type can hold (1.7E308 in whole
+// numbers) lies above any bound: Up leaves it as it is, and Down brings it
+// to the greatest value the bounds allow, never to a number the editor
+// made up.
+TEST_F(SpinEdit, ANumberBeyondTheValueTypeStepsOnlyBackIntoTheBounds) {
+  TvxSpinEditProperties* p = edit.Properties();
+  p->SetMinValue(-1e308);
+  p->SetMaxValue(1e308);
+  struct Case {
+    TvxSpinEditValueType type;
+    double held;
+    uint16_t key;
+    const char* after;  // nullptr: the value stays as held
+  } const cases[] = {
+      {vtInt, 1.7e308, VK_UP, nullptr},
+      {vtInt, 1.7e308, VK_PRIOR, nullptr},
+      {vtInt, 1.7e308, VK_DOWN, "9223372036854775807"},
+      {vtInt, -1.7e308, VK_DOWN, nullptr},
+      {vtInt, -1.7e308, VK_UP, "-9223372036854775808"},
+      {vtFloat, 1.7e308, VK_UP, nullptr},
+      {vtFloat, 1.7e308, VK_DOWN, "1E308"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.type) << " " << c.held << " key " << c.key);
+    p->SetValueType(c.type);
+    edit.SetEditValue(Variant(c.held));
+    edit.SetFocus();
+    Pump();
+    real_input::Key(c.key);
+    Pump();
+    const Variant value = edit.GetEditValue();
+    if (c.after) {
+      EXPECT_EQ(VarToStr(value), c.after);
+    } else {
+      ASSERT_TRUE(VarIsNumeric(value));
+      EXPECT_EQ(value.AsDouble(), c.held);
+    }
+    edit.SetFocus();
+  }
 }
 
 }  // namespace

@@ -1,17 +1,21 @@
-// The time editor under Wine with real keys: a typed first digit that would
-// take its item out of range is corrected, a time out of range is refused
-// at exit, the suffix letter that tells AM from
-// PM picks the suffix, Up and Down spin the item under the caret, and Time
-// keeps the date of the stored value.
+// The time editor under Wine with real keys: a typed digit that would take
+// its item out of range is corrected and what it shows is taken at exit, a
+// pasted time out of range is refused there, an emptied field holds no
+// value, the suffix letter that tells AM from PM picks the suffix, Up and
+// Down spin the item under the caret, and Time keeps the date of the
+// stored value.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "editors/vxEditorsModules.h"
+#include "editors_ext/vxEditorsExtModules.h"
 #include "editors_ext/vxTimeEdit.h"
 #include "editors/vxFormats.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/Edit.h"
 #include "support/RealInput.h"
+#include "platform/FormStreams.h"
 #include "platform/FormatSettings.h"
 
 namespace {
@@ -71,18 +75,16 @@ TEST_F(TimeEditControl, TypedDigitsAreCorrectedIntoTheirItemsRange) {
   const Case cases[] = {
       {0, 0, "7", "07:00:00"},                    // the 7 goes on to the second hour digit
       {9.0 / 24, 0, "2", "20:00:00"},             // 29 would be out of range: 2 then 0
-      {20.0 / 24, 1, "5", "25:00:00"},            // at the second digit: as typed, refused at exit
+      {20.0 / 24, 1, "5", "05:00:00"},            // 25 is no hour: the 2 gives way to a zero
       {0, 3, "8", "00:08:00"},                    // minutes take 0..59
       {(13 * 60 + 45) / 1440.0, 7, "1", "13:45:01"},  // in range: as typed
   };
   for (const Case& c : cases) EXPECT_EQ(TypeAt(c.time, c.caret, c.typed), c.expected) << c.expected;
 }
 
-// A time typed out of range is never read as another one: leaving refuses
-// it with the form expected, keeps the text to correct and the focus, and
-// Escape brings the previous time back. 25:61:61 shows 25:06:16, the 6 of
-// the minutes taken as 06 as a 7 typed for the hour is 07; 99:99:99 shows
-// 09:09:09 in range, but is not the time typed.
+// A time pasted out of range is never read as another one: leaving
+// refuses it with the form expected, keeps the text to correct and the
+// focus, and Escape brings the previous time back.
 TEST_F(TimeEditControl, ATimeOutOfRangeIsRefusedWithTheExpectedForm) {
   std::vector<String> errors;
   Application->OnException = [&](TObject*, const Exception& e) { errors.push_back(e.Message()); };
@@ -91,47 +93,36 @@ TEST_F(TimeEditControl, ATimeOutOfRangeIsRefusedWithTheExpectedForm) {
   other.SetBounds(10, 40, 60, 21);
   struct Case {
     bool use24Hour;
-    const char* typed;
-    const char* shown;
+    const char* pasted;
     const char* expected;
   } const cases[] = {
-      {true, "25:61:61", "25:06:16", "hh:mm:ss, hours 0-23, minutes and seconds 0-59"},
-      // Each 9 would be read as 09, the rest pushed along and the last
-      // digits refused: 09:09:09 is not the time typed.
-      {true, "99:99:99", "09:09:09", "hh:mm:ss, hours 0-23, minutes and seconds 0-59"},
-      {false, "15:30:00", "15:30:00 PM", "hh:mm:ss AM/PM, hours 1-12, minutes and seconds 0-59"},
+      {true, "25:61:61", "hh:mm:ss, hours 0-23, minutes and seconds 0-59"},
+      {false, "15:30:00 PM", "hh:mm:ss AM/PM, hours 1-12, minutes and seconds 0-59"},
   };
   const TDateTime before = (13 * 60 + 45) / 1440.0;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.typed);
+    SCOPED_TRACE(c.pasted);
     edit.Properties()->SetUse24HourFormat(c.use24Hour);
     edit.SetTime(before);
     errors.clear();
     edit.SetFocus();
     Pump();
+    Clipboard()->SetAsText(c.pasted);
     real_input::Key(VK_HOME);
-    Type(c.typed);
-    EXPECT_EQ(edit.GetDisplayText(), c.shown);
+    real_input::Chord(VK_SHIFT, VK_END);
+    real_input::Chord(VK_CONTROL, 'V');
+    Pump();
+    EXPECT_EQ(edit.GetDisplayText(), c.pasted);
     real_input::Key(VK_TAB);
     PumpUntil([&] { return !errors.empty() || other.Focused(); });
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], String("Could not convert to time (expected ") + c.expected + ")");
     EXPECT_TRUE(edit.FocusIsInside());
-    EXPECT_EQ(edit.GetDisplayText(), c.shown);
+    EXPECT_EQ(edit.GetDisplayText(), c.pasted);
     real_input::Key(VK_ESCAPE);
     Pump();
     EXPECT_DOUBLE_EQ(edit.Time(), before);
   }
-  // In range, the typed time is taken.
-  edit.Properties()->SetUse24HourFormat(true);
-  edit.SetFocus();
-  Pump();
-  real_input::Key(VK_HOME);
-  Type("23:59:58");
-  real_input::Key(VK_TAB);
-  PumpUntil([&] { return !errors.empty() || other.Focused(); });
-  EXPECT_TRUE(errors.size() == 1u);
-  EXPECT_EQ(vxTimeToSeconds(edit.Time()), 23 * 3600 + 59 * 60 + 58);
   Application->OnException = nullptr;
 }
 
@@ -219,6 +210,93 @@ TEST_F(TimeEditControl, NoValueOnATwelveHourClockEmptiesTheText) {
   SendMessageA(edit.Handle(), WM_SETTEXT, 0, LPARAM(""));
   EXPECT_EQ(edit.GetDisplayText(), "");
   EXPECT_EQ(edit.Time(), 0);
+}
+
+// What the digit corrections show is the time typed, and leaving takes
+// it: a 7 typed as the first hour digit shows 07, two nines 09:09, a 7
+// typed over the 1 of 12:34:56 gives 07:34:56.
+TEST_F(TimeEditControl, WhatTheCorrectionsShowIsTakenOnLeaving) {
+  std::vector<String> errors;
+  Application->OnException = [&](TObject*, const Exception& e) { errors.push_back(e.Message()); };
+  TEdit other(nullptr);
+  other.SetParent(form);
+  other.SetBounds(10, 40, 60, 21);
+  struct Case {
+    const char* typed;
+    const char* afterHome;  // typed again from the start, or nullptr
+    const char* shown;
+    int seconds;
+  } const cases[] = {
+      {"7", nullptr, "07:00:00", 7 * 3600},
+      {"99", nullptr, "09:09:00", 9 * 3600 + 9 * 60},
+      {"12:34:56", "7", "07:34:56", 7 * 3600 + 34 * 60 + 56},
+      {"25", nullptr, "05:00:00", 5 * 3600},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    edit.SetTime(0);
+    errors.clear();
+    edit.SetFocus();
+    Pump();
+    real_input::Key(VK_HOME);
+    Type(c.typed);
+    if (c.afterHome) {
+      real_input::Key(VK_HOME);
+      Type(c.afterHome);
+    }
+    EXPECT_EQ(edit.GetDisplayText(), c.shown);
+    real_input::Key(VK_TAB);
+    PumpUntil([&] { return !errors.empty() || other.Focused(); });
+    EXPECT_TRUE(errors.empty()) << (errors.empty() ? String() : errors[0]);
+    EXPECT_TRUE(other.Focused());
+    EXPECT_EQ(vxTimeToSeconds(edit.Time()), c.seconds);
+  }
+  Application->OnException = nullptr;
+}
+
+// An emptied field holds no value, not midnight.
+TEST_F(TimeEditControl, AnEmptiedFieldHoldsNoValue) {
+  std::vector<String> errors;
+  Application->OnException = [&](TObject*, const Exception& e) { errors.push_back(e.Message()); };
+  TEdit other(nullptr);
+  other.SetParent(form);
+  other.SetBounds(10, 40, 60, 21);
+  for (const bool use24Hour : {true, false}) {
+    SCOPED_TRACE(use24Hour);
+    edit.Properties()->SetUse24HourFormat(use24Hour);
+    edit.SetTime(0.75);
+    edit.SetFocus();
+    Pump();
+    real_input::Key(VK_HOME);
+    real_input::Chord(VK_SHIFT, VK_END);
+    real_input::Key(VK_DELETE);
+    Pump();
+    real_input::Key(VK_TAB);
+    PumpUntil([&] { return !errors.empty() || other.Focused(); });
+    EXPECT_TRUE(errors.empty()) << (errors.empty() ? String() : errors[0]);
+    EXPECT_TRUE(VarIsNull(edit.GetEditValue())) << VarToStr(edit.GetEditValue()) << " shown "
+                                                << edit.GetDisplayText();
+    errors.clear();
+  }
+  Application->OnException = nullptr;
+}
+
+// A time set as a number reads back as that number, set directly and
+// through a form stream.
+TEST_F(TimeEditControl, ATimeSetAsANumberReadsBackAsThatNumber) {
+  TvxEditorsExtModules editorsExt;
+  edit.SetEditValue(Variant(0.25));
+  TMemoryStream s;
+  TWriter(s).WriteRootComponent(edit);
+  s.SetPosition(0);
+  TvxTimeEdit copy(nullptr);
+  ReadComponentTree(s, copy);
+  for (TvxTimeEdit* e : {&edit, &copy}) {
+    const Variant value = e->GetEditValue();
+    EXPECT_EQ(VarType(value), varDouble) << VarToStr(value);
+    EXPECT_EQ(value.AsDouble(), 0.25);
+    EXPECT_EQ(e->Time(), 0.25);
+  }
 }
 
 TEST(TimeEditModule, RegistersItsProperties) {

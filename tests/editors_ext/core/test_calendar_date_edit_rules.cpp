@@ -229,7 +229,7 @@ TEST_F(DateEditRules, TypedTextsWithSaveTimeAndDateOnError) {
     EXPECT_NEAR(v.Date, c.date, 1e-9);
     EXPECT_NEAR(v.SavedTime, c.savedAfter, 1e-9);
     EXPECT_EQ(v.Text, c.shown);
-    EXPECT_EQ(v.ErrorText, "Invalid Date (expected dd/MM/yyyy, yyyy-mm-dd)") << "the message names the forms";
+    EXPECT_EQ(v.ErrorText, "Invalid Date");
   }
 }
 

@@ -123,6 +123,39 @@ TEST_F(SpinTimeRules, FloatStepsFollowTheSameRules) {
   EXPECT_LE(result.Float, 1.7E308);
 }
 
+// A number beyond what the type can hold (1.7E308 in whole numbers, read
+// as the Int64 limit) lies beyond every bound: a step further out is
+// refused, one back gives the nearer bound, or wraps with Circular.
+TEST_F(SpinTimeRules, ANumberBeyondTheTypeLiesBeyondEveryBound) {
+  EXPECT_EQ(vxSpinTypeSide(vtInt, 1.7E308), 1);
+  EXPECT_EQ(vxSpinTypeSide(vtInt, 9223372036854775808.0), 1);
+  EXPECT_EQ(vxSpinTypeSide(vtInt, 9223372036854774784.0), 0);
+  EXPECT_EQ(vxSpinTypeSide(vtInt, -1.7E308), -1);
+  EXPECT_EQ(vxSpinTypeSide(vtFloat, 1.7E308), 0);
+  EXPECT_EQ(vxSpinTypeSide(vtFloat, -1.75E308), -1);
+  const TvxSpinRange open = vxSpinRange(vtInt, true, -1E308, true, 1E308, srbStop);
+  const TvxSpinRange circle = vxSpinRange(vtInt, true, 0, true, 10, srbWrap);
+  struct Case {
+    const TvxSpinRange* range;
+    int beyond;
+    int kind;
+    const char* result;
+  } const cases[] = {
+      {&open, 1, skIncrement, "refused"},
+      {&open, 1, skDecrement, "9223372036854775807"},
+      {&open, -1, skDecrement, "refused"},
+      {&open, -1, skFastIncrement, "-9223372036854775808"},
+      {&circle, 1, skIncrement, "0"},
+      {&circle, 1, skDecrement, "10"},
+  };
+  for (const Case& c : cases) {
+    TvxSpinValue result;
+    const TvxSpinValue held = vxSpinTypeLimit(vtInt, c.beyond < 0);
+    const bool stepped = vxSpinStep(*c.range, held, c.kind, vxSpinIncrement(c.kind, 1, 10), result, c.beyond);
+    EXPECT_EQ(stepped ? IntToStr(result.Int) : String("refused"), c.result) << c.beyond << " " << c.kind;
+  }
+}
+
 TEST_F(SpinTimeRules, IncrementsTextAndCharacters) {
   EXPECT_EQ(vxSpinIncrement(skDecrement, 2, 20), -2);
   EXPECT_EQ(vxSpinIncrement(skFastIncrement, 2, 20), 20);
@@ -363,7 +396,7 @@ TEST_F(SpinTimeRules, TypedDigitsAreCorrectedIntoTheirRange) {
   } const cases[] = {
       {"00:00:00", 0, '7', true, "07:00:00"},  // the 7 lands on the second digit
       {"09:00:00", 0, '2', true, "20:00:00"},
-      {"20:00:00", 1, '5', true, "25:00:00"},  // the 2 typed before stays; refused at exit
+      {"20:00:00", 1, '5', true, "05:00:00"},  // 25 is no hour: the first digit gives way
       {"12:00:00", 0, '0', true, "02:00:00"},
       {"19:00:00", 0, '1', true, "19:00:00"},
       {"12:00:00", 3, '7', true, "12:07:00"},
@@ -375,11 +408,21 @@ TEST_F(SpinTimeRules, TypedDigitsAreCorrectedIntoTheirRange) {
       {"00:00:00 AM", 0, '3', false, "03:00:00 AM"},
       {"05:00:00 AM", 0, '1', false, "10:00:00 AM"},
       {"02:00:00 AM", 1, '5', false, "05:00:00 AM"},
-      {"12:00:00 AM", 1, '5', false, "15:00:00 AM"},
+      {"12:00:00 AM", 1, '5', false, "05:00:00 AM"},
       {"10:00:00 AM", 0, '0', false, "01:00:00 AM"},  // a zero pushes the old first digit on
   };
   for (const Case& c : cases)
     EXPECT_EQ(TypeAt(c.text, c.caret, c.c, tfHourMinSec, c.use24Hour), c.result) << c.text << " " << c.caret;
+}
+
+// What every digit deleted leaves: no digit but the blank zero.
+TEST_F(SpinTimeRules, ATextOfBlankDigitsIsEmptied) {
+  EXPECT_TRUE(vxTimeTextDigitsBlank("00:00:00", tfHourMinSec));
+  EXPECT_TRUE(vxTimeTextDigitsBlank("00:00:00 PM", tfHourMinSec));
+  EXPECT_TRUE(vxTimeTextDigitsBlank("", tfHourMinSec));
+  EXPECT_FALSE(vxTimeTextDigitsBlank("00:00:01", tfHourMinSec));
+  EXPECT_TRUE(vxTimeTextDigitsBlank("00:00", tfHourMin));
+  EXPECT_FALSE(vxTimeTextDigitsBlank("10 AM", tfHour));
 }
 
 // The check at exit: every item two digits within its range, or no time.
