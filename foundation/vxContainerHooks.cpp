@@ -485,7 +485,8 @@ bool vxControlWindowVisible(TWinControl* control) {
 void vxContainerInitialize() {
   vxBindScrollBarInfoEntry();
   GroupDescendentsWith(TvxStyleControllerClass(), TComponentClass());
-  RegisterPersistentClasses({TvxStyleControllerClass(), TvxContainerStyleClassInfo(), TvxContainerClass()});
+  RegisterPersistentClasses(
+      {TvxStyleControllerClass(), TvxContainerStyleClassInfo(), TvxContainerClass(), TvxCustomInnerListBoxClass()});
   openPopups = new std::vector<TvxCustomPopupWindow*>;
 }
 
@@ -494,6 +495,7 @@ void vxContainerFinalize() {
   vxRemoveThreadHook(getMessageHook);
   vxRemoveThreadHook(callWndProcHook);
   while (!SwallowHooks().empty()) EndSwallow(SwallowHooks().begin()->first);
+  UnregisterPersistentClass(TvxCustomInnerListBoxClass());
   UnregisterPersistentClass(TvxContainerClass());
   UnregisterPersistentClass(TvxContainerStyleClassInfo());
   UnregisterPersistentClass(TvxStyleControllerClass());

@@ -4,6 +4,8 @@
 
 #include "foundation/vdCore.h"
 #include "foundation/vxContainer.h"
+#include "platform/ClassRegistry.h"
+#include "platform/ui/ControlClasses.h"
 #include "platform/ui/ModalLoop.h"
 
 namespace {
@@ -342,4 +344,15 @@ void TvxCustomInnerListBox::DrawItem(int index, const TRect& rect, UINT state) {
   if (OnDrawItem) return OnDrawItem(this, index, canvas_.Handle(), rect, state);
   canvas_.FillRect(rect);
   if (Style() != lbVirtual && index < Items()->Count()) canvas_.TextOut(rect.Left + 2, rect.Top, Items()->Strings(index));
+}
+
+// --- Stream descriptor -------------------------------------------------------------------------
+
+TClass TvxCustomInnerListBoxClass() {
+  using C = TvxCustomInnerListBox;
+  static const TClassInfo info(
+      "TvxCustomInnerListBox", TListBoxClass(),
+      {IntegerProp<C>("AutoCompleteDelay", &C::AutoCompleteDelay, &C::SetAutoCompleteDelay, 500)},
+      [](TComponent* owner) -> TComponent* { return new TvxCustomInnerListBox(owner); });
+  return &info;
 }

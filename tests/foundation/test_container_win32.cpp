@@ -478,6 +478,32 @@ struct ModalGuard {
   }
 };
 
+// Opening a focus-taking popup moves the activation to it without the
+// owner form firing OnDeactivate, whether the popup focuses a control of
+// its own or itself.
+TEST_F(ContainerWin32, OpeningAFocusTakingPopupFiresNoDeactivationOnTheOwnerForm) {
+  for (bool onControl : {true, false}) {
+    SCOPED_TRACE(onControl ? "a control of the popup" : "the popup itself");
+    PopupScene scene;
+    TButton* inside = nullptr;
+    if (onControl) {
+      inside = new TButton(scene.Popup.get());
+      inside->SetParent(scene.Popup.get());
+      inside->SetBounds(10, 10, 60, 20);
+    }
+    scene.Popup->SetTakesFocus(true);
+    scene.Popup->SetRunsModalLoop(false);
+    int deactivations = 0;
+    scene.Form.OnDeactivate = [&](TObject*) { ++deactivations; };
+    scene.Popup->ShowPopup(inside);
+    EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == scene.Popup->Handle(); }));
+    Pump();
+    EXPECT_EQ(deactivations, 0);
+    scene.Popup->HidePopup();
+    Pump();
+  }
+}
+
 // A focus-taking popup hands the activation back to its owner form when
 // it closes, and the form fires neither OnActivate nor OnDeactivate for
 // that, whichever way the popup goes: the hooks (a click outside, on the
