@@ -106,9 +106,11 @@ void TvxCustomInnerListBox::ProcessAutoCompleteKey(char& key) {
     const int found = FindItemStartingWith(filter_);
     if (found >= 0) {
       // The item found is the one selection of a list that selects many.
+      // Item by item and for all at once (-1): a range message carries
+      // 16-bit indices, too few past 65,535 items.
       if (MultiSelect()) {
-        SendMessageA(Handle(), LB_SELITEMRANGE, FALSE, MAKELPARAM(0, 0xFFFF));
-        SendMessageA(Handle(), LB_SELITEMRANGE, TRUE, MAKELPARAM(found, found));
+        SendMessageA(Handle(), LB_SETSEL, FALSE, -1);
+        SendMessageA(Handle(), LB_SETSEL, TRUE, found);
       }
       SetItemIndex(found);
       ReportClick();

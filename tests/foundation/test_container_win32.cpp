@@ -787,6 +787,32 @@ TEST_F(ContainerWin32, TypingSearchesAVirtualListThroughItsDataSearch) {
   EXPECT_TRUE(list.Selected(42));
 }
 
+// Past 65,535 items the item found is still the one selection: those
+// selected beyond the 16-bit indices are cleared too, and the item found
+// is the one selected, not its index cut to 16 bits.
+TEST_F(ContainerWin32, TypingInAListOfMoreThan65536ItemsSelectsOnlyTheItemFound) {
+  TForm form(nullptr);
+  form.SetBounds(100, 100, 300, 300);
+  TvxCustomInnerListBox list(&form);
+  list.SetParent(&form);
+  list.SetBounds(10, 10, 200, 200);
+  list.SetStyle(lbVirtual);
+  list.SetMultiSelect(true);
+  list.SetCount(70000);
+  list.OnDataFind = [](TObject*, const String&) { return 69999; };
+  form.Show();
+  SetForegroundWindow(form.Handle());
+  list.SetFocus();
+  Pump();
+  for (int i : {3, 68000}) list.SetSelected(i, true);
+  Keys({{'X', false}, {'X', true}});
+  ASSERT_TRUE(PumpUntil([&] { return list.SearchFilter() == "x"; }));
+  EXPECT_EQ(list.ItemIndex(), 69999);
+  EXPECT_EQ(list.SelCount(), 1);
+  EXPECT_TRUE(list.Selected(69999));
+  EXPECT_FALSE(list.Selected(68000));
+}
+
 // Owner-drawn items: the selected one on the highlight in the highlight's
 // text colour, the others on the list's colour in its font's; a handler
 // draws in their place and then no focus frame is drawn over its items.
