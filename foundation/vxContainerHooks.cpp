@@ -483,6 +483,8 @@ bool vxControlWindowVisible(TWinControl* control) {
 // --- Module ---------------------------------------------------------------------------------
 
 void vxContainerInitialize() {
+  // Made with the module, which empties it as it stops (see vdCoreInitialize).
+  SwallowHooks();
   vxBindScrollBarInfoEntry();
   GroupDescendentsWith(TvxStyleControllerClass(), TComponentClass());
   RegisterPersistentClasses(
