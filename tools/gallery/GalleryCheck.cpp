@@ -85,6 +85,12 @@ constexpr TException kExceptions[] = {
      "the Flat look does not hot-track its buttons, and an editor button shows hot only where its look does"},
     {"painter_native_*_headers", "the plain header and the one with the pressed look 0", TExcuse::ByDesign,
      "the native painter's pressed look draws nothing; a pressed section takes the theme's pressed state"},
+    {"painter_office11_headers", "the header section normal and disabled 0", TExcuse::ByDesign,
+     "an Office 2003 section draws its text in the colour it is given, disabled or not"},
+    {"painter_native_themed_headers", "the header section normal and disabled 0", TExcuse::ByDesign,
+     "the theme's header item has no disabled state: a disabled section is drawn as a normal one"},
+    {"checkbox", "Native: the unchecked square's outline", TExcuse::ByDesign,
+     "the native look draws the theme's own box, whose ring the theme chooses (Wine's light theme: 2.0:1)"},
     // Open: a fault found by this check and mended by no one yet (none now).
 };
 
