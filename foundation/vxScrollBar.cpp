@@ -385,8 +385,7 @@ TClass TvxScrollBarClass() {
        // The given value, not the one a skin painter keeps it at.
        StoredWhen<C>(BooleanProp<C>("Ctl3D", &C::RealCtl3D, &C::SetCtl3D, true),
                      [](const C& c) { return !c.ParentCtl3D(); }),
-       // After the position, whose change enables the bar: a disabled bar
-       // reads back disabled.
+       // After the range, where a form has always held it.
        *TControlClass()->FindProperty("Enabled")},
       [](TComponent* owner) -> TComponent* { return new TvxScrollBar(owner); });
   return &info;
