@@ -232,7 +232,11 @@ TvdSoftAssertHandler vdSetSoftAssertHandler(TvdSoftAssertHandler handler) {
 
 // --- Module ------------------------------------------------------------------------------
 
+// The repository's holder is made here, with the module, whatever first
+// registers strings: a program that holds the modules in objects of static
+// storage stops them after that holder would otherwise be gone.
 void vdCoreInitialize() {
+  Repository();
   Flags() = vdComputeOSFlags(vdReadOSVersion());
   vdWeekStartDay();
 }

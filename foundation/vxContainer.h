@@ -113,6 +113,9 @@ class TvxContainer : public TvxControl, public IvxMouseTrackingCaller, public Iv
   virtual void ApplyStyleToControl(TObject* sender);
   // A new region handle, or nullptr.
   virtual HRGN BuildWindowRegion();
+  // A descendant's hook into the state update; the container has nothing
+  // to do there.
+  virtual void SpareUpdateHook() {}
   virtual void RequestViewRefresh() { RefreshFromCursor(false); }
   // The container's table of its main inner control's messages, which the
   // link runs for each message its own table leaves (TvxInnerControlLink);
@@ -160,6 +163,11 @@ class TvxContainer : public TvxControl, public IvxMouseTrackingCaller, public Iv
   virtual TRect GetFrameBounds();
   virtual TRect GetExtraRegionRect() { return {}; }
   virtual bool HasShadow();
+  // Runs the style handler when one is set; the container neither sets nor
+  // calls it.
+  virtual void InvokeStyleHandler(int32_t a, int32_t b) {
+    if (styleHandler_) styleHandler_(a, b);
+  }
   virtual TvxContainerStyle* ChooseStyleForState(TvxContainerState state);
   virtual TvxContainerStyleValues GetUnsupportedStyleValues() { return 0; }
   virtual bool IsNativeScrollBarShown(const SCROLLBARINFO& info) { return vxNativeScrollBarShown(info); }
@@ -173,6 +181,8 @@ class TvxContainer : public TvxControl, public IvxMouseTrackingCaller, public Iv
   virtual bool IsTransparentBackground() { return false; }
   virtual void AlignInnerControl();
   virtual void ClipCanvasToShadowShape();
+  // A descendant's hook into painting; the container paints without it.
+  virtual void SparePaintHook() {}
   virtual void ApplyWindowRegion();
   virtual TvdThemeClass GetThemeClass() { return tcEdit; }
   virtual int GetNativePart();
@@ -287,6 +297,7 @@ class TvxContainer : public TvxControl, public IvxMouseTrackingCaller, public Iv
   TvxSizeGripState sizeGrip_;
   bool applyingStyle_ = false;
   bool creating_ = true;
+  std::function<void(int32_t, int32_t)> styleHandler_;
   std::unique_ptr<TvxContainerStyles> styles_;
   std::unique_ptr<TvxContainerViewInfo> viewInfo_;
   std::vector<std::unique_ptr<TvxInnerControlLink>> innerLinks_;

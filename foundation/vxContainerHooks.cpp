@@ -483,9 +483,12 @@ bool vxControlWindowVisible(TWinControl* control) {
 // --- Module ---------------------------------------------------------------------------------
 
 void vxContainerInitialize() {
+  // Made with the module, which empties it as it stops (see vdCoreInitialize).
+  SwallowHooks();
   vxBindScrollBarInfoEntry();
   GroupDescendentsWith(TvxStyleControllerClass(), TComponentClass());
-  RegisterPersistentClasses({TvxStyleControllerClass(), TvxContainerStyleClassInfo(), TvxContainerClass()});
+  RegisterPersistentClasses(
+      {TvxStyleControllerClass(), TvxContainerStyleClassInfo(), TvxContainerClass(), TvxCustomInnerListBoxClass()});
   openPopups = new std::vector<TvxCustomPopupWindow*>;
 }
 
@@ -494,6 +497,7 @@ void vxContainerFinalize() {
   vxRemoveThreadHook(getMessageHook);
   vxRemoveThreadHook(callWndProcHook);
   while (!SwallowHooks().empty()) EndSwallow(SwallowHooks().begin()->first);
+  UnregisterPersistentClass(TvxCustomInnerListBoxClass());
   UnregisterPersistentClass(TvxContainerClass());
   UnregisterPersistentClass(TvxContainerStyleClassInfo());
   UnregisterPersistentClass(TvxStyleControllerClass());

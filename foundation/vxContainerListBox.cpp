@@ -4,6 +4,8 @@
 
 #include "foundation/vdCore.h"
 #include "foundation/vxContainer.h"
+#include "platform/ClassRegistry.h"
+#include "platform/ui/ControlClasses.h"
 #include "platform/ui/ModalLoop.h"
 
 namespace {
@@ -104,9 +106,11 @@ void TvxCustomInnerListBox::ProcessAutoCompleteKey(char& key) {
     const int found = FindItemStartingWith(filter_);
     if (found >= 0) {
       // The item found is the one selection of a list that selects many.
+      // Item by item and for all at once (-1): a range message carries
+      // 16-bit indices, too few past 65,535 items.
       if (MultiSelect()) {
-        SendMessageA(Handle(), LB_SELITEMRANGE, FALSE, MAKELPARAM(0, 0xFFFF));
-        SendMessageA(Handle(), LB_SELITEMRANGE, TRUE, MAKELPARAM(found, found));
+        SendMessageA(Handle(), LB_SETSEL, FALSE, -1);
+        SendMessageA(Handle(), LB_SETSEL, TRUE, found);
       }
       SetItemIndex(found);
       ReportClick();
@@ -342,4 +346,15 @@ void TvxCustomInnerListBox::DrawItem(int index, const TRect& rect, UINT state) {
   if (OnDrawItem) return OnDrawItem(this, index, canvas_.Handle(), rect, state);
   canvas_.FillRect(rect);
   if (Style() != lbVirtual && index < Items()->Count()) canvas_.TextOut(rect.Left + 2, rect.Top, Items()->Strings(index));
+}
+
+// --- Stream descriptor -------------------------------------------------------------------------
+
+TClass TvxCustomInnerListBoxClass() {
+  using C = TvxCustomInnerListBox;
+  static const TClassInfo info(
+      "TvxCustomInnerListBox", TListBoxClass(),
+      {IntegerProp<C>("AutoCompleteDelay", &C::AutoCompleteDelay, &C::SetAutoCompleteDelay, 500)},
+      [](TComponent* owner) -> TComponent* { return new TvxCustomInnerListBox(owner); });
+  return &info;
 }

@@ -106,3 +106,6 @@ class TvxCustomInnerListBox : public TListBox, public IvxContainerInnerControl {
   TWinControl* container_ = nullptr;
   TCanvas canvas_;
 };
+
+// Its published table: AutoCompleteDelay besides what a list box publishes.
+TClass TvxCustomInnerListBoxClass();

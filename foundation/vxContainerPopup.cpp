@@ -205,6 +205,11 @@ void TvxCustomPopupWindow::HidePopup() {
     SendMessageA(ownerForm->Handle(), WM_NCACTIVATE, FALSE, 0);
 }
 
+void TvxCustomPopupWindow::SetFocusedControl(TWinControl* control) {
+  const TActivationLockScope lock;
+  TvxPopupWindow::SetFocusedControl(control);
+}
+
 void TvxCustomPopupWindow::VisibilityChanged() {
   // A popup hidden some other way (its form's Close) leaves the open list
   // all the same.

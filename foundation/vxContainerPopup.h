@@ -95,6 +95,9 @@ class TvxCustomPopupWindow : public TvxPopupWindow {
   virtual void FitToWorkArea(TPoint& p);
   virtual void ShowPopup(TWinControl* focusControl);
   void HidePopup() override;
+  // With the activation lock raised: the owner form is not told it lost
+  // the activation to its popup, nor the popup that it took it.
+  void SetFocusedControl(TWinControl* control) override;
   TRect GetOwnerScreenBounds() override;
   void InheritOwnerFont() override {}
 

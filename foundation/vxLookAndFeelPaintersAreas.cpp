@@ -128,29 +128,32 @@ TPoint TvxPainterHeaders::SortMarkAreaExtent() const { return {16, SortMarkExten
 TPoint TvxPainterHeaders::SortMarkExtent() const { return {0, 0}; }
 
 // An outlined triangle of SortMarkExtent, its apex up (ascending) or down,
-// centred in rect: the right edge in the first colour, the left edge in the
-// second, the base in the first colour when ascending and in the second when
-// descending (light on the lit sides, dark on the shaded ones). The base is
-// odd-wide so the apex has a single middle column; the edges are set pixel
-// by pixel, row by row, so the two sides mirror each other exactly (a line
-// drawn the other way rounds its half steps the other way).
+// centred in rect, drawn as one pen path that starts in the first colour:
+// the right edge and the base's corner first, then (the pen in the second
+// colour, for a descending mark before the base, for an ascending one
+// after it) the left edge. So the right edge is always in the first
+// colour, the left in the second, and the base in the first when
+// ascending and in the second when descending. An even width has its apex
+// two pixels wide, one of each colour.
 void TvxPainterHeaders::PaintSortTriangle(TvxCanvas* canvas, const TRect& rect, TColor secondColor, TColor firstColor,
                                           bool ascending) const {
   const TPoint size = SortMarkExtent();
   const int w = size.X, h = size.Y, s = ascending ? 1 : -1;
-  if (w <= 0 || h < 2) return;
-  const int half = (w - 1) / 2;
-  const int x = (rect.Left + rect.Right - 1) / 2;
-  const int apex = ascending ? (rect.Top + rect.Bottom - h) / 2 : (rect.Top + rect.Bottom + h) / 2 - 1;
-  const auto dot = [canvas](int px, int py, int width, TColor color) {
-    canvas->FillAreaWithColor({px, py, px + width, py + 1}, color);
-  };
-  for (int row = 0; row < h - 1; ++row) {
-    const int spread = (2 * row * half + h - 1) / (2 * (h - 1));  // rounded
-    dot(x - spread, apex + row * s, 1, secondColor);
-    dot(x + spread, apex + row * s, 1, firstColor);
-  }
-  dot(x - half, apex + (h - 1) * s, 2 * half + 1, ascending ? firstColor : secondColor);
+  const bool even = w % 2 == 0;
+  const int x = (rect.Left + rect.Right) / 2 - (even ? 1 : 0);
+  const int half = w / 2 - (even ? 1 : 0);
+  const int y = ascending ? (rect.Top + rect.Bottom - h) / 2 : (rect.Top + rect.Bottom + h) / 2 - 1;
+  const int base = y + (h - 1) * s;
+  TPen* pen = canvas->PenObject();
+  pen->SetColor(firstColor);
+  canvas->MovePenTo(x + w / 2, y + (h - 2) * s);
+  canvas->DrawLineTo(x + w / 2 - half, y);
+  canvas->DrawLineTo(x + w / 2, base);
+  if (!ascending) pen->SetColor(secondColor);
+  canvas->DrawLineTo(x - half, base);
+  if (ascending) pen->SetColor(secondColor);
+  canvas->DrawLineTo(x, y);
+  canvas->DrawLineTo(x - half, y + (h - (w & 1)) * s);
 }
 
 // --- Footers (TvxPainterFooters) -----------------------------------------------------------------

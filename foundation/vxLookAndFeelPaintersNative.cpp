@@ -11,7 +11,6 @@
 #include "foundation/vdUxTheme.h"
 #include "foundation/vxLookAndFeelPaintersCommon.h"
 #include "foundation/vxLookAndFeelPaintersOffice11.h"
-#include "platform/ColorContrast.h"
 
 namespace {
 
@@ -88,44 +87,6 @@ bool TrueSize(HTHEME theme, int part, int state, TSize& size) {
 // box's mixed (grayed) states follow at 9-12.
 int CheckState(TvxButtonState state, bool checked) { return FourState(state) + (checked ? 4 : 0); }
 int MixedCheckState(TvxButtonState state) { return FourState(state) + 8; }
-
-// A theme's check box with an outline that stands out from its ground at
-// 3:1: a light theme's box may be ringed in a grey that does not (2:1 on a
-// light face). Its pixels darker than the ground beside it are darkened
-// toward black, each as far as it is ink (its share of the darkest
-// pixel's step from the ground), by the twentieths that bring the darkest
-// one to 3:1; the box's light inside and a mark that reads already stay as
-// drawn. The ground is what lay under the box's middle before the theme
-// drew it. A disabled box may be faint.
-void DrawCheckBoxPart(HTHEME theme, TvxCanvas* canvas, int state, bool disabled, const TRect& rect) {
-  HDC dc = canvas->DeviceContext();
-  const auto rgb = [](COLORREF c) { return uint32_t(c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF); };
-  const uint32_t ground = rgb(GetPixel(dc, (rect.Left + rect.Right) / 2, (rect.Top + rect.Bottom) / 2));
-  Draw(theme, canvas, 3, state, rect);
-  if (disabled || rect.IsEmpty()) return;
-  const double groundLuminance = colorcontrast::Luminance(ground);
-  uint32_t darkest = ground;
-  for (int y = rect.Top; y < rect.Bottom; ++y)
-    for (int x = rect.Left; x < rect.Right; ++x)
-      if (const uint32_t c = rgb(GetPixel(dc, x, y)); colorcontrast::Luminance(c) < colorcontrast::Luminance(darkest))
-        darkest = c;
-  const double darkestLuminance = colorcontrast::Luminance(darkest);
-  if (darkest == ground || colorcontrast::Contrast(darkest, ground) >= colorcontrast::kOutline) return;
-  int step = 1;
-  const auto reads = [&](int twentieths) {
-    const uint32_t darker = colorcontrast::Mix(darkest, 0, twentieths / 20.0);
-    return colorcontrast::Contrast(darker, ground) >= colorcontrast::kOutline;
-  };
-  while (step < 20 && !reads(step)) ++step;
-  for (int y = rect.Top; y < rect.Bottom; ++y)
-    for (int x = rect.Left; x < rect.Right; ++x) {
-      const uint32_t c = rgb(GetPixel(dc, x, y));
-      const double ink = (groundLuminance - colorcontrast::Luminance(c)) / (groundLuminance - darkestLuminance);
-      if (ink <= 0) continue;
-      const uint32_t darker = colorcontrast::Mix(c, 0, std::min(1.0, ink) * step / 20.0);
-      SetPixel(dc, x, y, COLORREF((darker >> 16 & 0xFF) | (darker & 0xFF00) | (darker & 0xFF) << 16));
-    }
-}
 
 // A header item: hot 2, pressed 3, every other state normal 1.
 int HeaderState(TvxButtonState state) { return state == vxbsHot ? 2 : state == vxbsPressed ? 3 : 1; }
@@ -359,7 +320,7 @@ void TvxWinXPLookAndFeelPainter::PaintCheckMark(TvxCanvas* canvas, const TRect& 
                                                 bool checked, TColor color) const {
   HTHEME theme = Theme(tcButton);
   if (!theme) return Base::PaintCheckMark(canvas, rect, state, checked, color);
-  DrawCheckBoxPart(theme, canvas, CheckState(state, checked), state == vxbsDisabled, rect);
+  Draw(theme, canvas, 3, CheckState(state, checked), rect);
 }
 
 // The theme has a look of its own for the grayed box.
@@ -367,7 +328,7 @@ void TvxWinXPLookAndFeelPainter::PaintCheckBox(TvxCanvas* canvas, const TRect& r
                                                TvxCheckBoxState checkState) const {
   HTHEME theme = Theme(tcButton);
   if (!theme || checkState != cbsGrayed) return Base::PaintCheckBox(canvas, rect, state, checkState);
-  DrawCheckBoxPart(theme, canvas, MixedCheckState(state), state == vxbsDisabled, rect);
+  Draw(theme, canvas, 3, MixedCheckState(state), rect);
 }
 
 void TvxWinXPLookAndFeelPainter::PaintCheckBoxFrame(TvxCanvas* canvas, const TRect& rect,
@@ -431,11 +392,9 @@ void TvxWinXPLookAndFeelPainter::PaintHeaderSection(TvxCanvas* canvas, const TRe
                                         vertAlignment, multiLine, endEllipsis, text, font, textColor,
                                         backgroundColor);
   // A section's data is the set of its neighbours.
-  // A disabled section's text is greyed, as the standard painter's is.
   canvas->FillAreaWithColor(bounds, clBtnFace);
   PaintHeader(canvas, bounds, textAreaBounds, TvxBorders(sectionData), borders, state, horzAlignment, vertAlignment,
-              multiLine, endEllipsis, text, font, state == vxbsDisabled ? clGrayText : textColor, backgroundColor,
-              nullptr, false, false);
+              multiLine, endEllipsis, text, font, textColor, backgroundColor, nullptr, false, false);
 }
 
 void TvxWinXPLookAndFeelPainter::PaintSortMark(TvxCanvas* canvas, const TRect& rect, bool ascending) const {

@@ -536,10 +536,8 @@ void TvxOffice11LookAndFeelPainter::PaintHeaderSection(TvxCanvas* canvas, const 
                                                        TAlignment horzAlignment, TTextLayout vertAlignment,
                                                        bool multiLine, bool endEllipsis, const String& text,
                                                        TFont* font, TColor textColor, TColor backgroundColor) const {
-  // A disabled section's text is greyed, as the standard painter's is.
   PaintHeader(canvas, bounds, textAreaBounds, TvxBorders(sectionData), borders, state, horzAlignment, vertAlignment,
-              multiLine, endEllipsis, text, font, state == vxbsDisabled ? clGrayText : textColor, backgroundColor,
-              nullptr, false, false);
+              multiLine, endEllipsis, text, font, textColor, backgroundColor, nullptr, false, false);
   if (state == vxbsPressed) PaintHeaderPressedLook(canvas, bounds);
 }
 

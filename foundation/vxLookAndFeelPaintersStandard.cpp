@@ -332,10 +332,10 @@ void TvxFlatLookAndFeelPainter::PaintExpandButton(TvxCanvas* canvas, const TRect
 int TvxFlatLookAndFeelPainter::ExpandButtonExtent() const { return 11; }
 bool TvxFlatLookAndFeelPainter::CanHotTrackButtons() const { return false; }
 
-// A sunken edge, its shadow side the box's outline on the face.
+// A sunken edge around the box's face.
 void TvxFlatLookAndFeelPainter::PaintCheckBoxFrame(TvxCanvas* canvas, const TRect& rect,
                                                    TvxButtonState state) const {
-  canvas->DrawTwoToneBorders(rect, vxOutlineShadowColor(), clBtnHighlight, vxAllBorders, 1);
+  canvas->DrawTwoToneBorders(rect, clBtnShadow, clBtnHighlight, vxAllBorders, 1);
   canvas->DrawTwoToneBorders(Inset(rect), CheckBoxFaceColor(state), CheckBoxFaceColor(state), vxAllBorders, 1);
 }
 

@@ -63,6 +63,11 @@ void TvxScrollBar::SetKind(TvxScrollBarKind kind) {
 }
 
 void TvxScrollBar::SetScrollParams(int min, int max, int pageSize, int position, bool repaint) {
+  if (IsLoading()) {
+    if (!rangeBeforeLoading_) rangeBeforeLoading_ = range_;
+    range_ = {min, max, pageSize, position};
+    return;
+  }
   vxCheckScrollBarRange(min, max, pageSize);
   position = vxClampScrollPosition(position, min, max);
   if (range_.Min == min && range_.Max == max && range_.PageSize == pageSize && range_.Position == position) return;
@@ -79,6 +84,25 @@ void TvxScrollBar::SetScrollParams(int min, int max, int pageSize, int position,
   vxComputeScrollBarThumb(kind_, Enabled(), range_, Metrics(), Info());
   if (repaint && HandleAllocated()) Repaint();
   NotifyChange();
+}
+
+// The range read from a form is checked as a whole; a position outside it
+// is clamped as the setter would. Reading neither enables the bar nor
+// notifies: the Enabled that was read holds.
+void TvxScrollBar::Loaded() {
+  TCustomControl::Loaded();
+  if (!rangeBeforeLoading_) return;
+  const TvxScrollBarRange before = *rangeBeforeLoading_;
+  rangeBeforeLoading_.reset();
+  try {
+    vxCheckScrollBarRange(range_.Min, range_.Max, range_.PageSize);
+  } catch (...) {
+    range_ = before;
+    RecalculateIfMade();
+    throw;
+  }
+  range_.Position = vxClampScrollPosition(range_.Position, range_.Min, range_.Max);
+  RecalculateIfMade();
 }
 
 void TvxScrollBar::LookAndFeelChanged() {
@@ -361,8 +385,7 @@ TClass TvxScrollBarClass() {
        // The given value, not the one a skin painter keeps it at.
        StoredWhen<C>(BooleanProp<C>("Ctl3D", &C::RealCtl3D, &C::SetCtl3D, true),
                      [](const C& c) { return !c.ParentCtl3D(); }),
-       // After the position, whose change enables the bar: a disabled bar
-       // reads back disabled.
+       // After the range, where a form has always held it.
        *TControlClass()->FindProperty("Enabled")},
       [](TComponent* owner) -> TComponent* { return new TvxScrollBar(owner); });
   return &info;

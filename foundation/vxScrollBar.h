@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "foundation/vxControls.h"
 #include "foundation/vxGraphics.h"
@@ -52,7 +53,9 @@ class TvxScrollBar : public TCustomControl, public IvxSkinSupport {
   void SetPosition(int value) { SetScrollParams(range_.Min, range_.Max, range_.PageSize, value, true); }
   const TvxScrollBarRange& Range() const { return range_; }
   // The one setter of the four range values; bad values raise
-  // "Scrollbar property out of range" and change nothing.
+  // "Scrollbar property out of range" and change nothing. While the bar is
+  // read from a form the values are taken as they come (Min may precede the
+  // Max it exceeds) and checked together once reading ends.
   void SetScrollParams(int min, int max, int pageSize, int position, bool repaint);
   int SmallChange() const { return smallChange_; }
   void SetSmallChange(int value) { smallChange_ = value; }
@@ -106,6 +109,7 @@ class TvxScrollBar : public TCustomControl, public IvxSkinSupport {
   virtual void FireScroll(TScrollCode code, int& position);
   virtual int MinThumbLength() const;
 
+  void Loaded() override;
   void Paint() override;
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseMove(TShiftState shift, int x, int y) override;
@@ -138,6 +142,9 @@ class TvxScrollBar : public TCustomControl, public IvxSkinSupport {
 
   TvxScrollBarKind kind_ = sbHorizontal;
   TvxScrollBarRange range_{0, 100, 0, 0};
+  // The range held before a form's values came in, kept while it is read:
+  // values that do not fit together leave it in place.
+  std::optional<TvxScrollBarRange> rangeBeforeLoading_;
   int smallChange_ = 1;
   int largeChange_ = 1;
   bool unlimitedTracking_ = false;

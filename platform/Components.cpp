@@ -26,13 +26,49 @@ bool IsValidIdent(std::string_view s) {
   return std::all_of(s.begin() + 1, s.end(), [&](char c) { return alpha(c) || (c >= '0' && c <= '9'); });
 }
 
+// The notices of the new-expressions under way on this thread, innermost
+// first: a constructor's arguments or body may make components too.
+thread_local TComponentInsertNotice* pendingNotices = nullptr;
+
 }  // namespace
 
+void* TComponent::operator new(size_t size, TComponentInsertNotice&& notice) {
+  void* block = ::operator new(size);
+  notice.block_ = static_cast<const char*>(block);
+  notice.size_ = size;
+  notice.below_ = pendingNotices;
+  pendingNotices = &notice;
+  return block;
+}
+
+void TComponent::operator delete(void* block) noexcept { ::operator delete(block); }
+
+void TComponent::operator delete(void* block, TComponentInsertNotice&&) noexcept { ::operator delete(block); }
+
+TComponentInsertNotice::~TComponentInsertNotice() noexcept(false) {
+  for (TComponentInsertNotice** link = &pendingNotices; *link; link = &(*link)->below_)
+    if (*link == this) {
+      *link = below_;
+      break;
+    }
+  TComponent* component = component_;
+  if (component && component->owner_) component->owner_->NotifyAll(component, opInsert);
+}
+
 TComponent::TComponent(TComponent* owner) {
-  if (owner) owner->InsertComponent(this);
+  if (!owner) return;
+  owner->InsertQuietly(this);
+  const char* self = reinterpret_cast<const char*>(this);
+  for (TComponentInsertNotice* n = pendingNotices; n; n = n->below_)
+    if (!n->component_ && self >= n->block_ && self < n->block_ + n->size_) {
+      n->component_ = this;
+      return;
+    }
+  owner->NotifyAll(this, opInsert);
 }
 
 TComponent::~TComponent() {
+  ForgetInsertNotice();
   Destroying();
   // Tell everyone who holds a pointer to us, then forget them: they may be
   // dying too and call back into RemoveFreeNotification.
@@ -78,12 +114,24 @@ void TComponent::SetName(const String& name) {
 }
 
 void TComponent::InsertComponent(TComponent* component) {
+  component->ForgetInsertNotice();
+  InsertQuietly(component);
+  NotifyAll(component, opInsert);
+}
+
+void TComponent::InsertQuietly(TComponent* component) {
   if (component->owner_) component->owner_->RemoveComponent(component);
   if (!component->name_.empty() && FindComponent(component->name_))
     throw EComponentError("A component named %s already exists", {component->name_});
   Insert(component);
   if (IsDesigning()) component->SetDesigning(true);
-  NotifyAll(component, opInsert);
+}
+
+// A component told of now, or gone, is not told of again when its
+// new-expression ends.
+void TComponent::ForgetInsertNotice() {
+  for (TComponentInsertNotice* n = pendingNotices; n; n = n->below_)
+    if (n->component_ == this) n->component_ = nullptr;
 }
 
 void TComponent::SetDesigning(bool value) {

@@ -8,6 +8,7 @@
 // opRemove) so that no one keeps a dangling pointer.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -58,8 +59,41 @@ using TComponentState = uint32_t;
 
 enum TOperation { opInsert, opRemove };
 
+class TComponent;
+
+// The owner's components hear of a new component (Notification with
+// opInsert) once it is whole: its most-derived constructor has run, so a
+// cast to its class holds. A new-expression of a component passes this
+// notice to the allocation function as a default argument; the language
+// keeps such a temporary to the end of the full-expression, after the
+// constructors, and the notice tells the owner as it ends. A component not
+// made by a new-expression (on the stack, a member) is told of at once,
+// from its constructor.
+class TComponentInsertNotice {
+ public:
+  TComponentInsertNotice() = default;
+  TComponentInsertNotice(const TComponentInsertNotice&) = delete;
+  TComponentInsertNotice& operator=(const TComponentInsertNotice&) = delete;
+  // A notification may raise; it reaches the code that made the component.
+  ~TComponentInsertNotice() noexcept(false);
+
+ private:
+  friend class TComponent;
+  const char* block_ = nullptr;
+  size_t size_ = 0;
+  TComponent* component_ = nullptr;
+  TComponentInsertNotice* below_ = nullptr;  // the notice of an enclosing new-expression
+};
+
 class TComponent : public TPersistent {
  public:
+  // Components are made with new as usual; the notice rides along (above).
+  static void* operator new(size_t size, TComponentInsertNotice&& notice = TComponentInsertNotice());
+  static void* operator new(size_t, void* place) noexcept { return place; }
+  static void operator delete(void* block) noexcept;
+  // Frees the block when a constructor raises.
+  static void operator delete(void* block, TComponentInsertNotice&& notice) noexcept;
+
   explicit TComponent(TComponent* owner);
   ~TComponent() override;
   TComponent(const TComponent&) = delete;
@@ -139,7 +173,10 @@ class TComponent : public TPersistent {
   TPersistent* GetOwner() const override { return owner_; }
 
  private:
+  friend class TComponentInsertNotice;
   void Insert(TComponent* component);
+  void InsertQuietly(TComponent* component);
+  void ForgetInsertNotice();
   void Remove(TComponent* component);
   void NotifyAll(TComponent* component, TOperation operation);
   void ClearReading();

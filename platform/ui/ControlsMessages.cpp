@@ -275,7 +275,7 @@ void TWinControl::WMWindowPosChanged(TMessage& m) {
 
 void TWinControl::WMSetFocus(TMessage& m) {
   TCustomForm* form = GetParentForm(this);
-  if (form && form != this) form->SetFocusedControl(this);
+  if (form) form->SetFocusedControl(this);
   DefaultHandler(m);
   SetIme();
 }

@@ -363,7 +363,14 @@ void TCustomForm::FocusControl(TWinControl* control) {
 // the old side (innermost first) and CM_ENTER on the new side (outermost
 // first), as the focus leaves and enters them.
 void TCustomForm::SetFocusedControl(TWinControl* control) {
-  if (focusedControl_ == control) return;
+  if (Screen && Screen->focusedForm_ != this) {
+    TCustomForm* previous = Screen->focusedForm_;
+    Screen->focusedForm_ = this;
+    if (previous && previous->HandleAllocated()) SendMessageA(previous->Handle(), CM_DEACTIVATE, 0, 0);
+    SendMessageA(Handle(), CM_ACTIVATE, 0, 0);
+  }
+  // The form's own window: its controls keep their place.
+  if (control == this || focusedControl_ == control) return;
   TWinControl* previous = focusedControl_;
   focusedControl_ = control;
   if (control) activeControl_ = control;
@@ -518,13 +525,21 @@ void TCustomForm::Dispatch(TMessage& m) {
 
 void TCustomForm::WMClose(TMessage&) { Close(); }
 
+// The form told it is active is the one that takes the focus
+// (SetFocusedControl): a form of ours that is activated tells this one it is
+// not when its focus arrives. Activation going elsewhere (a window not ours,
+// another program) tells it now.
 void TCustomForm::WMActivate(TMessage& m) {
   active_ = m.ActivateState() != WA_INACTIVE;
   if (active_) {
     if (Screen) Screen->SetActiveForm(this);
     SetWindowFocus();
+    return;
   }
-  SendMessageA(Handle(), active_ ? CM_ACTIVATE : CM_DEACTIVATE, 0, 0);
+  if (!Screen || Screen->focusedForm_ != this) return;
+  if (dynamic_cast<TCustomForm*>(TWinControl::FindControl(m.OtherWindow()))) return;
+  Screen->focusedForm_ = nullptr;
+  SendMessageA(Handle(), CM_DEACTIVATE, 0, 0);
 }
 
 void TCustomForm::CMActivate(TMessage&) {
@@ -575,6 +590,7 @@ TScreen::~TScreen() = default;
 void TScreen::RemoveForm(TCustomForm* form) {
   forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end());
   if (activeForm_ == form) activeForm_ = nullptr;
+  if (focusedForm_ == form) focusedForm_ = nullptr;
   if (activeControl_ && form->ContainsControl(activeControl_)) activeControl_ = nullptr;
 }
 

@@ -104,9 +104,13 @@ class TCustomForm : public TWinControl {
   void SetActiveControl(TWinControl* control);
   // Moves the focus to control (used by TWinControl::SetFocus).
   void FocusControl(TWinControl* control);
-  // Called from a control's WM_SETFOCUS: CM_EXIT to the controls left,
-  // CM_ENTER to those entered, then CM_FOCUSCHANGED to every control.
-  void SetFocusedControl(TWinControl* control);
+  // Called from a control's WM_SETFOCUS (the form's own included): when the
+  // focus comes from another form, that form gets CM_DEACTIVATE and this one
+  // CM_ACTIVATE (their OnDeactivate and OnActivate); then CM_EXIT to the
+  // controls left, CM_ENTER to those entered, and CM_FOCUSCHANGED to every
+  // control. A form that must keep those messages from others (a popup)
+  // wraps it.
+  virtual void SetFocusedControl(TWinControl* control);
   void ControlDestroyed(TWinControl* control);
   bool Active() const { return active_; }
   // Runs the idle update of every visible control inside that has an
@@ -227,6 +231,8 @@ class TScreen : public TComponent {
 
   TCustomForm* ActiveForm() const { return activeForm_; }
   TWinControl* ActiveControl() const { return activeControl_; }
+  // The form that last took the focus: the one told it is active.
+  TCustomForm* FocusedForm() const { return focusedForm_; }
   int FormCount() const { return int(forms_.size()); }
   TCustomForm* Forms(int index) const { return forms_.at(index); }
   TFont* HintFont() { return &hintFont_; }
@@ -246,6 +252,7 @@ class TScreen : public TComponent {
   std::vector<TCustomForm*> forms_;
   TCustomForm* activeForm_ = nullptr;
   TWinControl* activeControl_ = nullptr;
+  TCustomForm* focusedForm_ = nullptr;
   TFont hintFont_;
 };
 

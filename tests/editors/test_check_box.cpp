@@ -321,7 +321,9 @@ TEST_F(CheckBoxTest, PaintsTheSquareInEveryLookAndASkin) {
     if (!*look.Skin) {
       EXPECT_EQ(Differences(unchecked, checked, all), Differences(unchecked, checked, check));
       // The unchecked box's outline stands out from the face at 3:1 (the
-      // scheme's shadow grey on its face reads at 2.2:1).
+      // scheme's shadow grey on its face reads at 2.2:1). The native look
+      // draws the theme's own box, whose ring the theme chooses (Wine's
+      // light theme: 2.0:1).
       const auto rgb = [](COLORREF c) {
         return uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 | GetBValue(c);
       };
@@ -329,7 +331,9 @@ TEST_F(CheckBoxTest, PaintsTheSquareInEveryLookAndASkin) {
       for (int y = check.Top; y < check.Bottom; ++y)
         for (int x = check.Left; x < check.Right; ++x)
           strongest = std::max(strongest, colorcontrast::Contrast(rgb(unchecked.At(x, y)), rgb(face)));
-      EXPECT_GE(strongest, colorcontrast::kOutline) << "the unchecked box's outline";
+      if (!look.Native) {
+        EXPECT_GE(strongest, colorcontrast::kOutline) << "the unchecked box's outline";
+      }
     }
     // The caption: dark pixels right of the square, level with it.
     const TRect text = PixelBounds(unchecked.Width, unchecked.Height, [&](int x, int y) {

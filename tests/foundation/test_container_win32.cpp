@@ -478,6 +478,32 @@ struct ModalGuard {
   }
 };
 
+// Opening a focus-taking popup moves the activation to it without the
+// owner form firing OnDeactivate, whether the popup focuses a control of
+// its own or itself.
+TEST_F(ContainerWin32, OpeningAFocusTakingPopupFiresNoDeactivationOnTheOwnerForm) {
+  for (bool onControl : {true, false}) {
+    SCOPED_TRACE(onControl ? "a control of the popup" : "the popup itself");
+    PopupScene scene;
+    TButton* inside = nullptr;
+    if (onControl) {
+      inside = new TButton(scene.Popup.get());
+      inside->SetParent(scene.Popup.get());
+      inside->SetBounds(10, 10, 60, 20);
+    }
+    scene.Popup->SetTakesFocus(true);
+    scene.Popup->SetRunsModalLoop(false);
+    int deactivations = 0;
+    scene.Form.OnDeactivate = [&](TObject*) { ++deactivations; };
+    scene.Popup->ShowPopup(inside);
+    EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == scene.Popup->Handle(); }));
+    Pump();
+    EXPECT_EQ(deactivations, 0);
+    scene.Popup->HidePopup();
+    Pump();
+  }
+}
+
 // A focus-taking popup hands the activation back to its owner form when
 // it closes, and the form fires neither OnActivate nor OnDeactivate for
 // that, whichever way the popup goes: the hooks (a click outside, on the
@@ -759,6 +785,32 @@ TEST_F(ContainerWin32, TypingSearchesAVirtualListThroughItsDataSearch) {
   EXPECT_EQ(list.ItemIndex(), 42);
   EXPECT_EQ(list.SelCount(), 1);
   EXPECT_TRUE(list.Selected(42));
+}
+
+// Past 65,535 items the item found is still the one selection: those
+// selected beyond the 16-bit indices are cleared too, and the item found
+// is the one selected, not its index cut to 16 bits.
+TEST_F(ContainerWin32, TypingInAListOfMoreThan65536ItemsSelectsOnlyTheItemFound) {
+  TForm form(nullptr);
+  form.SetBounds(100, 100, 300, 300);
+  TvxCustomInnerListBox list(&form);
+  list.SetParent(&form);
+  list.SetBounds(10, 10, 200, 200);
+  list.SetStyle(lbVirtual);
+  list.SetMultiSelect(true);
+  list.SetCount(70000);
+  list.OnDataFind = [](TObject*, const String&) { return 69999; };
+  form.Show();
+  SetForegroundWindow(form.Handle());
+  list.SetFocus();
+  Pump();
+  for (int i : {3, 68000}) list.SetSelected(i, true);
+  Keys({{'X', false}, {'X', true}});
+  ASSERT_TRUE(PumpUntil([&] { return list.SearchFilter() == "x"; }));
+  EXPECT_EQ(list.ItemIndex(), 69999);
+  EXPECT_EQ(list.SelCount(), 1);
+  EXPECT_TRUE(list.Selected(69999));
+  EXPECT_FALSE(list.Selected(68000));
 }
 
 // Owner-drawn items: the selected one on the highlight in the highlight's

@@ -17,7 +17,7 @@ class FoundationClasses : public FoundationModulesTest {};
 
 TEST_F(FoundationClasses, TheModulesRegisterEveryClassAFormHolds) {
   for (const char* name : {"TForm", "TvxTimer", "TvxScrollBar", "TvxButton", "TvxImageList", "TvxImageInfoItem",
-                           "TvxContainer", "TvxStyleController"})
+                           "TvxContainer", "TvxStyleController", "TvxCustomInnerListBox"})
     EXPECT_NE(FindClass(name), nullptr) << name;
 }
 
@@ -35,6 +35,30 @@ TEST_F(FoundationClasses, ATimerComesBackFromAForm) {
   ASSERT_NE(copy, nullptr);
   EXPECT_FALSE(copy->Enabled());
   EXPECT_EQ(copy->Interval(), 250u);
+}
+
+// The inner list box publishes its AutoCompleteDelay besides what a list
+// box publishes; a delay equal to the default is not written.
+TEST_F(FoundationClasses, AnInnerListBoxComesBackFromAForm) {
+  for (unsigned delay : {1200u, 500u, 0u}) {
+    SCOPED_TRACE(delay);
+    TForm form(nullptr);
+    form.SetName("Form1");
+    auto* list = new TvxCustomInnerListBox(&form);
+    list->SetName("List1");
+    list->SetParent(&form);
+    list->SetAutoCompleteDelay(delay);
+    list->SetMultiSelect(true);
+    const std::vector<uint8_t> bytes = StreamOf(form);
+    const std::string_view name = "AutoCompleteDelay";
+    EXPECT_EQ(std::search(bytes.begin(), bytes.end(), name.begin(), name.end()) != bytes.end(), delay != 500);
+    TForm back(nullptr);
+    ReadTree(bytes, back);
+    auto* copy = dynamic_cast<TvxCustomInnerListBox*>(back.FindComponent("List1"));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->AutoCompleteDelay(), delay);
+    EXPECT_TRUE(copy->MultiSelect());
+  }
 }
 
 // A form stream as a hand would write it: the controller and the container

@@ -634,28 +634,20 @@ TEST(StandardAndFlat, ButtonFramesByState) {
 
 TEST(StandardAndFlat, CheckBoxFramesAndHeaderCorners) {
   PinnedColors pinned;
-  const auto rgb = [](COLORREF c) { return uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 | GetBValue(c); };
   Sheet flat(13, 13);
   Flat().PaintCheckBox(flat.Canvas(), {0, 0, 13, 13}, vxbsPressed, cbsUnchecked);
   EXPECT_EQ(flat.At(12, 12), kHighlight);
   EXPECT_EQ(flat.At(1, 1), kFace);  // the face colour of a pressed box
   EXPECT_EQ(flat.At(6, 6), kFace);
-  // The shadow side is the box's outline on the face: the scheme's shadow
-  // where it stands out at 3:1, else that grey darkened until it does (the
-  // classic grey on its face, 2.5:1; a light theme's, 2.2:1).
-  struct Case {
-    COLORREF shadow;
-    bool kept;
-  };
-  for (const Case& c : {Case{kShadow, false}, Case{RGB(166, 166, 166), false}, Case{RGB(90, 90, 90), true}}) {
-    TPinnedSystemColors shadow({{COLOR_BTNSHADOW, c.shadow}});
+  // A sunken outer edge: clBtnShadow on the top and left sides, whatever
+  // grey the scheme gives it.
+  for (COLORREF shadow : {kShadow, RGB(166, 166, 166), RGB(90, 90, 90)}) {
+    TPinnedSystemColors pinnedShadow({{COLOR_BTNSHADOW, shadow}});
     Sheet box(13, 13);
     Flat().PaintCheckBox(box.Canvas(), {0, 0, 13, 13}, vxbsNormal, cbsUnchecked);
-    const COLORREF outline = box.At(0, 6);
-    EXPECT_EQ(box.At(6, 0), outline);
-    EXPECT_GE(colorcontrast::Contrast(rgb(outline), rgb(kFace)), colorcontrast::kOutline) << c.shadow;
-    EXPECT_EQ(outline == c.shadow, c.kept) << c.shadow;
-    EXPECT_TRUE(GetRValue(outline) == GetGValue(outline) && GetGValue(outline) == GetBValue(outline)) << c.shadow;
+    EXPECT_EQ(box.At(0, 6), shadow);
+    EXPECT_EQ(box.At(6, 0), shadow);
+    EXPECT_EQ(box.At(12, 6), kHighlight);
   }
 
   Sheet header(20, 10);

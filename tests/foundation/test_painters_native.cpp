@@ -388,43 +388,43 @@ TEST(NativePainterChild, PressedHeaderShiftsItsText) {
   EXPECT_EQ(textAt[1], vxShiftedRect(textAt[0], 1, 1));
 }
 
-// A disabled themed section greys its text, as the standard painter's does.
-TEST(NativePainterChild, DisabledHeaderSectionGreysItsText) {
+// A disabled themed section draws its text in the colour it is given, as a
+// normal one does: the theme's header item has no disabled look.
+TEST(NativePainterChild, DisabledHeaderSectionKeepsItsTextColour) {
   if (!ThemeChildHasVisualStyles()) GTEST_SKIP() << "runs as a child process";
   TvxFoundationModules modules;
   for (const TvxButtonState state : {vxbsNormal, vxbsDisabled}) {
     TPainterPicture picture(64, 40);
     Native().PaintHeaderSection(picture.canvas.get(), kBox, kBox, 0, vxAllBorders, state, taLeftJustify, tlCenter,
                                 false, false, "Nom", CaptionFont(), clBtnText, clBtnFace);
-    EXPECT_EQ(picture.Count(ColorToRGB(clBtnText)) > 0, state == vxbsNormal) << int(state);
-    EXPECT_EQ(picture.Count(ColorToRGB(clGrayText)) > 0, state == vxbsDisabled) << int(state);
+    EXPECT_GT(picture.Count(ColorToRGB(clBtnText)), 0) << int(state);
+    EXPECT_EQ(picture.Count(ColorToRGB(clGrayText)), 0) << int(state);
   }
 }
 
-// The theme's check box stands out from a light face at 3:1 in every
-// state but disabled (the light theme rings it in a grey of 2:1 there),
-// and keeps its light inside; a mark that reads already is left as drawn.
-TEST(NativePainterChild, CheckBoxOutlineStandsOutFromTheFace) {
+// The check box is the theme's own in the theme's states: unchecked normal
+// 1, hot 2, pressed 3, disabled 4; checked 5 to 8 and mixed 9 to 12 in the
+// same order; drawn over the same ground as the theme draws it.
+TEST(NativePainterChild, CheckBoxStatesAreTheThemesStates) {
   if (!ThemeChildHasVisualStyles()) GTEST_SKIP() << "runs as a child process";
   TvxFoundationModules modules;
-  const auto rgb = [](COLORREF c) { return uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 | GetBValue(c); };
+  HTHEME theme = vdOpenThemeClass(tcButton);
+  ASSERT_TRUE(theme);
   constexpr COLORREF kLightFace = RGB(245, 245, 245);
   const TSize extent = Native().CheckBoxGlyphExtent();
-  const TRect box(2, 2, 2 + extent.cx, 2 + extent.cy);
-  for (TvxButtonState state : {vxbsNormal, vxbsHot, vxbsPressed})
-    for (TvxCheckBoxState check : {cbsUnchecked, cbsChecked}) {
-      SCOPED_TRACE(testing::Message() << "state " << int(state) << ", check " << int(check));
-      TPainterPicture picture(extent.cx + 4, extent.cy + 4, kLightFace);
-      Native().PaintCheckBox(picture.canvas.get(), box, state, check);
-      double strongest = 0;
-      for (int y = box.Top; y < box.Bottom; ++y)
-        for (int x = box.Left; x < box.Right; ++x)
-          strongest = std::max(strongest, colorcontrast::Contrast(rgb(picture.At(x, y)), rgb(kLightFace)));
-      EXPECT_GE(strongest, colorcontrast::kOutline);
-      const int lightInside = picture.CountIn(vxInflatedRect(box, -3, -3), RGB(255, 255, 255));
-      if (check == cbsUnchecked && state == vxbsNormal) {
-        EXPECT_GT(lightInside, 0);
-      }
+  const TRect box(0, 0, extent.cx, extent.cy);
+  const RECT r{0, 0, extent.cx, extent.cy};
+  const struct {
+    TvxButtonState state;
+    int first;
+  } cases[] = {{vxbsNormal, 1}, {vxbsHot, 2}, {vxbsPressed, 3}, {vxbsDisabled, 4}};
+  for (const auto& c : cases)
+    for (const TvxCheckBoxState check : {cbsUnchecked, cbsChecked, cbsGrayed}) {
+      SCOPED_TRACE(testing::Message() << "state " << int(c.state) << ", check " << int(check));
+      TPainterPicture painted(extent.cx, extent.cy, kLightFace), themed(extent.cx, extent.cy, kLightFace);
+      Native().PaintCheckBox(painted.canvas.get(), box, c.state, check);
+      vdUxDrawThemeBackground(theme, themed.DC(), 3, c.first + 4 * int(check), &r, nullptr);
+      EXPECT_TRUE(SamePixels(painted, themed));
     }
 }
 

@@ -7,7 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include "FoundationModulesTest.h"
 #include "TestSkinPainter.h"
+#include "support/FormBytes.h"
 #include "foundation/vxModules.h"
 #include "foundation/vxScrollBar.h"
 #include "platform/ui/Forms.h"
@@ -278,6 +280,38 @@ TEST_F(ScrollBarTest, PaintsItsPartsInTheirStates) {
     for (int x = arrow.Left; x < arrow.Right; ++x)
       differ += static_cast<const uint32_t*>(normal.ScanLine(y))[x] != static_cast<const uint32_t*>(pressed.ScanLine(y))[x];
   EXPECT_GT(differ, 0);
+}
+
+// A form reads back every range it wrote, whatever the order of its values:
+// Min is read before Max, so a Min above the default Max of 100 (or a Max
+// below the default Min of 0) must wait for the other end of the range.
+// Reading neither enables a disabled bar nor reports a change.
+class ScrollBarStreams : public FoundationModulesTest {};
+
+TEST_F(ScrollBarStreams, AFormReadsBackTheRangeItWrote) {
+  struct Case {
+    int min, max, pageSize, position;
+    bool enabled;
+  };
+  for (const Case& c : {Case{200, 300, 10, 250, true}, Case{-50, -10, 0, -20, true}, Case{0, 1000, 500, 400, true},
+                        Case{150, 150, 0, 150, true}, Case{200, 300, 0, 280, false}}) {
+    SCOPED_TRACE(testing::Message() << c.min << ".." << c.max << " page " << c.pageSize << " at " << c.position);
+    TForm written(nullptr);
+    written.SetName("Page");
+    auto* bar = testing_support::Named<TvxScrollBar>(written, "Bar");
+    bar->SetParent(&written);
+    bar->SetScrollParams(c.min, c.max, c.pageSize, c.position, false);
+    bar->SetEnabled(c.enabled);
+
+    TForm read(nullptr);
+    testing_support::ReadTree(testing_support::StreamOf(written), read);
+    auto& back = testing_support::Found<TvxScrollBar>(read, "Bar");
+    EXPECT_EQ(back.Min(), c.min);
+    EXPECT_EQ(back.Max(), c.max);
+    EXPECT_EQ(back.PageSize(), c.pageSize);
+    EXPECT_EQ(back.Position(), c.position);
+    EXPECT_EQ(back.Enabled(), c.enabled);
+  }
 }
 
 }  // namespace

@@ -6,11 +6,14 @@
 #include "editors/vxEditorsModules.h"
 #include "editors_ext/vxCalendar.h"
 #include "editors_ext/vxEditorsExtModules.h"
+#include "editors_ext/vxSpinEdit.h"
 #include "foundation/vxModules.h"
 #include "framed/FmBHints.h"
 #include "framed/FmClasses.h"
 #include "framed/FmEdit.h"
+#include "framed/FmPrgres.h"
 #include "smooth/LuxClasses.h"
+#include "smooth/LuxSmoothSplashScreen.h"
 #include "support/FormBytes.h"
 
 using testing_support::Found;
@@ -64,6 +67,56 @@ TEST_F(ModuleClasses, TheModulesRegisterTheirClassesAndStoppingTakesThemOut) {
   EXPECT_EQ(FindClass("TFmEdit"), nullptr);
   FmModulesStart();
   EXPECT_NE(FindClass("TFmEdit"), nullptr);
+}
+
+// A form reads back every range it wrote, whatever the order its ends are
+// read in: a low end above the high end's default, a high end below the low
+// end's, and a position inside.
+TEST_F(ModuleClasses, RangesComeBackFromAForm) {
+  struct Range {
+    int min, max, at;
+  };
+  for (const Range& r : {Range{200, 300, 250}, Range{-50, -10, -20}, Range{1000, 1000, 1000}}) {
+    SCOPED_TRACE(testing::Message() << r.min << ".." << r.max << " at " << r.at);
+    TForm form(nullptr);
+    form.SetName("Form1");
+    auto* numeric = Named<TFmNumericEdit>(form, "Numeric");
+    numeric->SetParent(&form);
+    numeric->SetMin(r.min);
+    numeric->SetMax(r.max);
+    auto* spin = Named<TvxSpinEdit>(form, "Spin");
+    spin->SetParent(&form);
+    spin->Properties()->SetMinValue(r.min);
+    spin->Properties()->SetMaxValue(r.max);
+    spin->SetSpinValue(Variant(r.at));
+    auto* splash = Named<TLuxSplashProgressBar>(form, "Splash");
+    splash->SetParent(&form);
+    splash->SetMinimum(r.min);
+    splash->SetMaximum(r.max);
+    splash->SetPosition(r.at);
+    auto* progress = Named<TFmProgressBar>(form, "Progress");
+    progress->SetParent(&form);
+    progress->SetTotalParts(uint32_t(r.max > 0 ? r.max : 1));
+    progress->SetPartsComplete(uint32_t(r.at > 0 ? r.at : 1));
+
+    TForm back(nullptr);
+    ReadTree(StreamOf(form), back);
+    auto& numericBack = Found<TFmNumericEdit>(back, "Numeric");
+    EXPECT_EQ(numericBack.Min(), r.min);
+    EXPECT_EQ(numericBack.Max(), r.max);
+    auto& spinBack = Found<TvxSpinEdit>(back, "Spin");
+    EXPECT_EQ(spinBack.Properties()->GetMinValue(), r.min);
+    EXPECT_EQ(spinBack.Properties()->GetMaxValue(), r.max);
+    EXPECT_EQ(spinBack.Value().AsDouble(), r.at);
+    auto& splashBack = Found<TLuxSplashProgressBar>(back, "Splash");
+    EXPECT_EQ(splashBack.Minimum(), r.min);
+    EXPECT_EQ(splashBack.Maximum(), r.max);
+    EXPECT_EQ(splashBack.Position(), r.at);
+    auto& progressBack = Found<TFmProgressBar>(back, "Progress");
+    EXPECT_EQ(progressBack.TotalParts(), progress->TotalParts());
+    EXPECT_EQ(progressBack.PartsComplete(), progress->PartsComplete());
+    EXPECT_EQ(progressBack.Percent(), progress->Percent());
+  }
 }
 
 TEST_F(ModuleClasses, AHintWindowComesBackFromAForm) {

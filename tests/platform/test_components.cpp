@@ -127,6 +127,69 @@ TEST(Component, EveryComponentIsReadBeforeTheFirstLoadedRuns) {
   EXPECT_EQ(log, (std::vector<String>{"loaded a (b read, loading)", "loaded b", "loaded owner"}));
 }
 
+// The components beside a new one hear of it once it is whole: a cast to
+// its class holds in their Notification, also for components that a
+// constructor makes in its body, and one whose constructor raises is never
+// heard of.
+namespace insertion {
+
+class Newcomer : public TComponent {
+ public:
+  using TComponent::TComponent;
+};
+
+// Makes a sibling (another newcomer) in its constructor's body.
+class Maker : public Newcomer {
+ public:
+  explicit Maker(TComponent* owner) : Newcomer(owner) { new Newcomer(owner); }
+};
+
+class Refused : public Newcomer {
+ public:
+  explicit Refused(TComponent* owner) : Newcomer(owner) { throw EComponentError("refused"); }
+};
+
+// Notes, for each insertion it hears of, whether the newcomer is whole.
+class Listener : public TComponent {
+ public:
+  using TComponent::TComponent;
+  std::vector<String> heard;
+
+ protected:
+  void Notification(TComponent* c, TOperation op) override {
+    TComponent::Notification(c, op);
+    if (op == opInsert && c != this)
+      heard.push_back(dynamic_cast<Maker*>(c) ? "maker" : dynamic_cast<Newcomer*>(c) ? "newcomer" : "part");
+  }
+};
+
+TEST(Component, SiblingsHearOfAnInsertionOnceTheNewcomerIsWhole) {
+  TComponent owner(nullptr);
+  auto* listener = new Listener(&owner);
+  new Newcomer(&owner);
+  EXPECT_EQ(listener->heard, (std::vector<String>{"newcomer"}));
+
+  listener->heard.clear();
+  new Maker(&owner);
+  EXPECT_EQ(listener->heard, (std::vector<String>{"newcomer", "maker"}));
+  EXPECT_EQ(owner.ComponentCount(), 4);
+
+  listener->heard.clear();
+  EXPECT_THROW(new Refused(&owner), EComponentError);
+  EXPECT_TRUE(listener->heard.empty());
+  EXPECT_EQ(owner.ComponentCount(), 4);
+
+  // Moved to another owner while its new-expression runs: told once, there.
+  TComponent other(nullptr);
+  auto* elsewhere = new Listener(&other);
+  listener->heard.clear();
+  other.InsertComponent(new Newcomer(&owner));
+  EXPECT_TRUE(listener->heard.empty());
+  EXPECT_EQ(elsewhere->heard, (std::vector<String>{"newcomer"}));
+}
+
+}  // namespace insertion
+
 TEST(Component, ClassRegistryFindsByNameWithoutCase) {
   std::vector<String> log;
   RegisterComponentClass("TProbe", [&log](TComponent* owner) { return new Probe(owner, &log, "made"); });

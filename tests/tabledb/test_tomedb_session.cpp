@@ -71,6 +71,19 @@ TEST(TomeDBSession, AutomaticNameFollowsComponentNameAndReachesOwnersDataSets) {
             "Cannot enable AutoSessionName property with more than one session on a form or data-module");
 }
 
+// A table or database made on the owner after its session took an
+// automatic name joins that session as it is made.
+TEST(TomeDBSession, ComponentsMadeBesideAnAutomaticSessionJoinIt) {
+  TComponent form(nullptr);
+  auto* session = new TTomeSession(&form);
+  session->SetName("Made");
+  session->SetAutoSessionName(true);
+  auto* table = new TTomeTable(&form);
+  auto* database = new TTomeDatabase(&form);
+  EXPECT_EQ(table->SessionName(), session->SessionName());
+  EXPECT_EQ(database->SessionName(), session->SessionName());
+}
+
 TEST(TomeDBSession, DuplicateDatabaseNameUnlessAnUnusedTemporaryGivesWay) {
   TempDir dir;
   const String file = dir.File("d.tdb");

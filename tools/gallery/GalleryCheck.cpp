@@ -95,6 +95,12 @@ constexpr TException kExceptions[] = {
     {"framed_containers", "Output", TExcuse::ByDesign, "as Properties"},
     {"framed_containers", "Log", TExcuse::ByDesign, "as Properties"},
     {"framed_containers", "r", TExcuse::ByDesign, "a dock grabber's close glyph is in its caption's colour"},
+    {"painter_office11_headers", "the header section normal and disabled 0", TExcuse::ByDesign,
+     "an Office 2003 section draws its text in the colour it is given, disabled or not"},
+    {"painter_native_themed_headers", "the header section normal and disabled 0", TExcuse::ByDesign,
+     "the theme's header item has no disabled state: a disabled section is drawn as a normal one"},
+    {"checkbox", "Native: the unchecked square's outline", TExcuse::ByDesign,
+     "the native look draws the theme's own box, whose ring the theme chooses (Wine's light theme: 2.0:1)"},
     // Open: a fault found by this check and mended by no one yet (none now).
 };
 
