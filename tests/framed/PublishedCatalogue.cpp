@@ -1521,13 +1521,7 @@ const std::vector<TEnumeration>& Enumerations() {
 
 const std::vector<TKnownFault>& KnownFaults() {
   static const std::vector<TKnownFault> faults = {
-      {"TvxScrollBar", "Min", "scroll bar Min 200 / Max 300 read back in stream order (being mended)"},
-      {"TvxScrollBar", "Max", "scroll bar Min 200 / Max 300 read back in stream order (being mended)"},
       {"TvxTextEdit", "ImeMode", "control-level IME values lost in Loaded (being mended)"},
-      {"TSplashHeadingText", "HatchStyle", "the hatch style is an integer, not its enumeration (being mended)"},
-      {"TLuxSmoothLabelCaption", "HatchStyle", "the hatch style is an integer, not its enumeration (being mended)"},
-      {"TGDIPFill", "HatchStyle", "the hatch style is an integer, not its enumeration (being mended)"},
-      {"TGDIPFill", "HatchStyleMirror", "the hatch style is an integer, not its enumeration (being mended)"},
       {"TvxTextEdit", "OnClick",
        "found by the catalogue, not yet mended: a click in the inner text edit is not passed on as the "
        "editor's click (TvxCustomTextEdit::InnerClicked drops it)"},
@@ -1543,9 +1537,6 @@ const std::vector<TKnownFault>& KnownFaults() {
       {"TvxRichEdit", "OnDblClick",
        "found by the catalogue, not yet mended: the inner rich edit's double click is not passed on as the "
        "editor's (TvxCustomMemo::InnerClicked, which the rich edit inherits, drops it)"},
-      {"TvxCustomInnerListBox", "*", "the inner list box has no class table (being mended)"},
-      {"TTomeIndexDefs", "*", "the index definitions have no class table (being mended)"},
-      {"TTomeIndexDef", "*", "the index definitions have no class table (being mended)"},
   };
   return faults;
 }
