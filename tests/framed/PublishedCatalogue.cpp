@@ -1528,21 +1528,6 @@ const std::vector<TKnownFault>& KnownFaults() {
       {"TLuxSmoothLabelCaption", "HatchStyle", "the hatch style is an integer, not its enumeration (being mended)"},
       {"TGDIPFill", "HatchStyle", "the hatch style is an integer, not its enumeration (being mended)"},
       {"TGDIPFill", "HatchStyleMirror", "the hatch style is an integer, not its enumeration (being mended)"},
-      {"TvxTextEdit", "OnClick",
-       "found by the catalogue, not yet mended: a click in the inner text edit is not passed on as the "
-       "editor's click (TvxCustomTextEdit::InnerClicked drops it)"},
-      {"TvxMemo", "OnClick",
-       "found by the catalogue, not yet mended: the inner memo's click is not passed on as the editor's "
-       "(TvxCustomMemo::InnerClicked drops it)"},
-      {"TvxMemo", "OnDblClick",
-       "found by the catalogue, not yet mended: the inner memo's double click is not passed on as the "
-       "editor's (TvxCustomMemo::InnerClicked drops it)"},
-      {"TvxRichEdit", "OnClick",
-       "found by the catalogue, not yet mended: the inner rich edit's click is not passed on as the editor's "
-       "(TvxCustomMemo::InnerClicked, which the rich edit inherits, drops it)"},
-      {"TvxRichEdit", "OnDblClick",
-       "found by the catalogue, not yet mended: the inner rich edit's double click is not passed on as the "
-       "editor's (TvxCustomMemo::InnerClicked, which the rich edit inherits, drops it)"},
       {"TvxCustomInnerListBox", "*", "the inner list box has no class table (being mended)"},
       {"TTomeIndexDefs", "*", "the index definitions have no class table (being mended)"},
       {"TTomeIndexDef", "*", "the index definitions have no class table (being mended)"},
