@@ -291,8 +291,11 @@ TSize TvxComboBoxPopupWindow::AdjustDragClientSize(TSize requested) {
 
 // --- Combo box -----------------------------------------------------------------------------
 
+// A mouse click raises no OnClick; a value changed does.
 TvxCustomComboBox::TvxCustomComboBox(TComponent* owner, TvxCustomEditClass cls, bool inplace)
-    : TvxCustomDropDownEdit(owner, cls, inplace) {}
+    : TvxCustomDropDownEdit(owner, cls, inplace) {
+  SetControlStyle(ControlStyle() & ~csClickEvents);
+}
 
 bool TvxCustomComboBox::HasDrawItemHandler() {
   auto* own = static_cast<TvxCustomComboBoxProperties*>(Properties());

@@ -579,11 +579,12 @@ LRESULT TvxCustomTextEdit::InnerDialogCodes(TWinControl* inner, LRESULT own) {
   return own;
 }
 
-// A click in the text places the caret and is not the editor's; a double
-// click is the editor's as well.
+// A click in the text is the editor's click, unless the editor takes no
+// click events (the combo box raises OnClick on value changes only); a
+// double click is always the editor's.
 void TvxCustomTextEdit::InnerClicked(TWinControl* inner, bool twice) {
-  if (inner != InnerControl()) return TvxCustomEdit::InnerClicked(inner, twice);
-  if (twice) DblClick();
+  if (inner == InnerControl() && !twice && !(ControlStyle() & csClickEvents)) return;
+  TvxCustomEdit::InnerClicked(inner, twice);
 }
 
 void TvxCustomTextEdit::InnerMayScroll(TvxInnerMessage&) { NotifyScrolled(); }

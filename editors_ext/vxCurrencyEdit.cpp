@@ -110,9 +110,6 @@ void TvxCustomCurrencyEditProperties::ValidateDisplayValueFor(Variant& value, St
   error = !TryTextToValue(text, amount) || (!EditFormatApplies(edit) && !IsValidInputText(text));
   // Typing takes every character of a number: a text that is no amount, or
   // has more decimals than the editor keeps, stays to be corrected.
-  if (error && message.empty())
-    message = vxFetchResString(vxSSpinEditInvalidNumericValue) + " (expected " +
-              vxCurrencyExpectedForm(DecimalPlaces(), UseThousandSeparator()) + ")";
   TvxCustomTextEditProperties::ValidateDisplayValueFor(value, message, error, edit);
 }
 

@@ -77,14 +77,6 @@ bool vxCurrencyIsCharValidForValue(char c, const TvxCurrencyTyping& typing) {
   return vxIsNumericInputChar(c, kFloatInput) || thousandSeparator;
 }
 
-String vxCurrencyExpectedForm(int decimalPlaces, bool useThousandSeparator) {
-  String form = "1";
-  if (useThousandSeparator) form += vdFmtThousandSeparator(nullptr);
-  form += "234";
-  if (decimalPlaces > 0) form += String(1, vdFmtDecimalSeparator(nullptr)) + String("5678901234567890").substr(0, size_t(std::min(decimalPlaces, 16)));
-  return form;
-}
-
 char vxCurrencyTypedChar(char c, bool fromDecimalKey) {
   return fromDecimalKey ? vdFmtDecimalSeparator(nullptr) : c;
 }

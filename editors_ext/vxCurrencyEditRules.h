@@ -46,8 +46,6 @@ struct TvxCurrencyTyping {
 // number (and the thousand separator with UseThousandSeparator), wherever
 // they go; the text is checked whole at exit (vxCurrencyIsValidInputText).
 bool vxCurrencyIsCharValidForValue(char c, const TvxCurrencyTyping& typing);
-// An amount in the locale's form, for a message: "1,234.56".
-String vxCurrencyExpectedForm(int decimalPlaces, bool useThousandSeparator);
 
 // The character a key press types: the decimal key of the numeric keypad
 // types the locale's decimal separator, whatever the keyboard layout puts

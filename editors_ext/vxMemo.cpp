@@ -567,12 +567,6 @@ bool TvxCustomMemo::InnerTypesTab(TWinControl* inner) {
   return inner == InnerControl() ? ActiveProperties()->WantTabs() : TvxCustomTextEdit::InnerTypesTab(inner);
 }
 
-// The memo's text keeps its clicks and double clicks (the caret, a word
-// selected) to itself: the memo's own events are its frame's.
-void TvxCustomMemo::InnerClicked(TWinControl* inner, bool twice) {
-  if (inner != InnerControl()) TvxCustomTextEdit::InnerClicked(inner, twice);
-}
-
 void TvxCustomMemo::Dispatch(TMessage& m) {
   using B = TBaseCall;
   using C = TvxCustomMemo;

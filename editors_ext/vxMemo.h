@@ -260,7 +260,6 @@ class TvxCustomMemo : public TvxCustomTextEdit {
   void DispatchInnerMessage(TvxInnerMessage& message) override;
   LRESULT InnerDialogCodes(TWinControl* inner, LRESULT own) override;
   bool InnerTypesTab(TWinControl* inner) override;
-  void InnerClicked(TWinControl* inner, bool twice) override;
   bool IsActivationKeyForwarded(char key) override { return key != '\r'; }
   // Embedded, the Enter that makes a new line stays in the memo: the host
   // never hears it.

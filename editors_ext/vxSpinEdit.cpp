@@ -123,7 +123,6 @@ void TvxCustomSpinEditProperties::ValidateDisplayValueFor(Variant& value, String
     TvxSpinValue v;
     const String text = VarIsNull(value) ? String() : value.AsString();
     String errorText;
-    const String expected = " (expected " + vxSpinExpectedForm(range) + ")";
     if (text.empty()) {
       v = spinEdit->GetSpinValue();
     } else if (!spinEdit->ConvertDisplayText(text, false, errorText, v)) {
@@ -131,7 +130,7 @@ void TvxCustomSpinEditProperties::ValidateDisplayValueFor(Variant& value, String
       // previous value stays, and shows again.
       if (exceptionOnInvalidInput_) {
         error = true;
-        message = errorText.empty() ? vxFetchResString(vxSSpinEditInvalidNumericValue) + expected : errorText;
+        message = errorText.empty() ? vxFetchResString(vxSSpinEditInvalidNumericValue) : errorText;
       } else {
         v = spinEdit->GetSpinValue(false);
       }
@@ -139,7 +138,7 @@ void TvxCustomSpinEditProperties::ValidateDisplayValueFor(Variant& value, String
     if (!error && vxSpinRangeSide(range, v) != 0) {
       if (exceptionOnInvalidInput_) {
         error = true;
-        message = vxFetchResString(vxSEditValueOutOfBounds) + expected;
+        message = vxFetchResString(vxSEditValueOutOfBounds);
       } else {
         v = vxSpinClampToRange(range, v);
       }

@@ -98,16 +98,6 @@ TvxSpinRange vxSpinRange(TvxSpinEditValueType type, bool minAssigned, double min
   return r;
 }
 
-String vxSpinExpectedForm(const TvxSpinRange& range) {
-  String form = range.Type == vtInt ? "a whole number" : "a number";
-  const bool hasMin = vxSpinValueText(range.Min) != vxSpinValueText(vxSpinTypeLimit(range.Type, true));
-  const bool hasMax = vxSpinValueText(range.Max) != vxSpinValueText(vxSpinTypeLimit(range.Type, false));
-  if (hasMin && hasMax) return form + " from " + vxSpinValueText(range.Min) + " to " + vxSpinValueText(range.Max);
-  if (hasMin) return form + " of at least " + vxSpinValueText(range.Min);
-  if (hasMax) return form + " of at most " + vxSpinValueText(range.Max);
-  return form;
-}
-
 namespace {
 
 bool ApplyIncrement(const TvxSpinRange& range, const TvxSpinValue& v, double step, TvxSpinValue& result) {

@@ -91,11 +91,6 @@ int vxSpinRangeSide(const TvxSpinRange& range, const TvxSpinValue& value);
 // The nearer bound of a value beyond the range, the value itself within.
 TvxSpinValue vxSpinClampToRange(const TvxSpinRange& range, const TvxSpinValue& value);
 
-// What a value of the range must be, for a message: "a whole number from
-// 0 to 100", "a number of at least 0"; a bound at the type's limit is no
-// bound to name.
-String vxSpinExpectedForm(const TvxSpinRange& range);
-
 // Where a number lies against what the type can hold: -1 below it, 1
 // above it (1.7E308 in whole numbers), 0 within.
 int vxSpinTypeSide(TvxSpinEditValueType type, double number);

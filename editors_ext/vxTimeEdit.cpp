@@ -143,14 +143,11 @@ void TvxCustomTimeEditProperties::ValidateDisplayValueFor(Variant& value, String
                                                            TvxCustomEdit* edit) {
   if (message.empty()) message = vxFetchResString(vxSEditTimeConvertError);
   // A text whose items leave their ranges (a pasted 25:61:61) is no time:
-  // it would be read as midnight. It stays to be corrected, with the form
-  // expected. An emptied text is no value, not a wrong one.
+  // it would be read as midnight. It stays to be corrected. An emptied text
+  // is no value, not a wrong one.
   auto* timeEdit = dynamic_cast<TvxCustomTimeEdit*>(edit);
   const bool emptied = timeEdit && timeEdit->Emptied();
-  if (!error && !emptied && !vxTimeTextInRange(VarToStr(value), timeFormat_, use24HourFormat_)) {
-    error = true;
-    message = vxFetchResString(vxSEditTimeConvertError) + " (expected " + vxTimeExpectedForm(timeFormat_, use24HourFormat_) + ")";
-  }
+  if (!error && !emptied && !vxTimeTextInRange(VarToStr(value), timeFormat_, use24HourFormat_)) error = true;
   // A time text is no number: the spin editor's number check is passed by.
   TvxCustomMaskEditProperties::ValidateDisplayValueFor(value, message, error, edit);
 }

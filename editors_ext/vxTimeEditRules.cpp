@@ -184,16 +184,6 @@ bool vxTimeTextDigitsBlank(std::string_view text, TvxTimeEditTimeFormat format) 
   return true;
 }
 
-String vxTimeExpectedForm(TvxTimeEditTimeFormat format, bool use24Hour) {
-  static const char* const forms[] = {"hh:mm:ss", "hh:mm", "hh"};
-  String form = forms[int(format)];
-  if (!use24Hour) form += " " + FormatSettings().TimeAMString + "/" + FormatSettings().TimePMString;
-  form += use24Hour ? ", hours 0-23" : ", hours 1-12";
-  if (format == tfHourMinSec) form += ", minutes and seconds 0-59";
-  if (format == tfHourMin) form += ", minutes 0-59";
-  return form;
-}
-
 double vxTimeSpinIncrement(uint8_t itemKind, double increment, int seconds) {
   switch (itemKind) {
     case tiHour: return kvxTimeHourStep * increment;

@@ -62,14 +62,11 @@ TvxTimeSelection vxTimeSpinSelection(std::string_view text, int caret, TvxTimeEd
 
 // Whether every item of a display text is two digits within its range (or
 // the text is blank): a text pasted out of range (25 hours) is no time, and
-// is refused with vxTimeExpectedForm rather than read as another one.
+// is refused rather than read as another one.
 bool vxTimeTextInRange(std::string_view text, TvxTimeEditTimeFormat format, bool use24Hour);
 // Whether no item of a display text holds a digit other than the blank
 // zero: what is left once every digit has been deleted.
 bool vxTimeTextDigitsBlank(std::string_view text, TvxTimeEditTimeFormat format);
-// What a time text of the format must be, for a message: "hh:mm:ss, hours
-// 0-23, minutes and seconds 0-59".
-String vxTimeExpectedForm(TvxTimeEditTimeFormat format, bool use24Hour);
 
 // The time of day a display text shows (0 when it shows none).
 TDateTime vxTimeTextToTime(std::string_view text, TvxTimeEditTimeFormat format, bool use24Hour);

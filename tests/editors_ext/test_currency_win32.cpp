@@ -66,8 +66,8 @@ class CurrencyEditControl : public ShownFormSuite<320, 160> {
 
 // Letters are refused, the keypad's decimal key types the decimal comma,
 // and the amount is the value once the focus leaves. A third decimal is
-// kept as typed and refused at exit with the form expected, the focus and
-// the value staying, until it is taken out.
+// kept as typed and refused at exit with the editors' validation message,
+// the focus and the value staying, until it is taken out.
 TEST_F(CurrencyEditControl, TypingKeepsToAnAmountWithTheDecimalPlaces) {
   edit.SetValue(7);
   TypeOver("1x2");
@@ -77,7 +77,7 @@ TEST_F(CurrencyEditControl, TypingKeepsToAnAmountWithTheDecimalPlaces) {
   EXPECT_EQ(edit.GetDisplayText(), "12,345");
   ASSERT_FALSE(Leave());
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0], "Invalid numeric value (expected 1234,56)");
+  EXPECT_EQ(errors[0], "Invalid input value. Use escape key to abandon changes");
   EXPECT_EQ(edit.GetDisplayText(), "12,345");
   EXPECT_DOUBLE_EQ(edit.GetEditValue().AsDouble(), 7);
   Key(VK_END);
@@ -99,7 +99,7 @@ TEST_F(CurrencyEditControl, TypingKeepsToAnAmountWithTheDecimalPlaces) {
 // refused, and a point that is no separator of the locale is refused, so
 // that the digits typed keep their places and no other number is stored.
 // An amount typed the other locale's way ("1.234,56" in US settings) stays
-// as typed and is refused at exit with the locale's form.
+// as typed and is refused at exit.
 TEST_F(CurrencyEditControl, TypedSeparatorsAreReadTheLocaleWay) {
   struct Case {
     char decimal, thousand;
@@ -130,7 +130,7 @@ TEST_F(CurrencyEditControl, TypedSeparatorsAreReadTheLocaleWay) {
     }
     ASSERT_FALSE(Leave());
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], String("Invalid numeric value (expected ") + (c.grouping ? "1,234.56)" : "1234.56)"));
+    EXPECT_EQ(errors[0], "Invalid input value. Use escape key to abandon changes");
     EXPECT_EQ(edit.GetDisplayText(), c.shown);
     EXPECT_DOUBLE_EQ(edit.GetEditValue().AsDouble(), 7);
     Key(VK_ESCAPE);

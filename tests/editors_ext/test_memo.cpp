@@ -4,7 +4,7 @@
 // (the wheel, the container's scroll bar, selecting and copying, typing
 // refused); the wheel's events before the lines scroll; lines read from a
 // form stream, Escape, drags over the lines and Enter in an embedded memo; Tab asked for and typed only where the
-// memo takes tabs; double clicks in the text.
+// memo takes tabs; clicks and double clicks in the text.
 #include <gtest/gtest.h>
 
 #include <imm.h>
@@ -17,6 +17,7 @@
 #include "editors/vxEditorsModules.h"
 #include "editors/vxVariants.h"
 #include "editors_ext/vxMemo.h"
+#include "editors/vxComboBox.h"
 #include "editors/vxTextEdit.h"
 #include "editors/ActionTakingBinding.h"
 #include "platform/ui/Buttons.h"
@@ -460,34 +461,42 @@ TEST_F(MemoTest, TabTypesATabWhereTheMemoTakesTabsAndMovesOnElsewhere) {
 }
 
 
-// A click in the text is the text's own; a double click is the text
-// edit's too, never the memo's.
-TEST_F(MemoTest, ADoubleClickInTheTextIsTheTextEditsAndNotTheMemos) {
+// A click in the text is the editor's click and a double click its double
+// click (the second press clicks again), for the text edit and the memo
+// alike; the combo box raises no OnClick on a mouse click, only its double
+// click.
+TEST_F(MemoTest, ClicksInTheTextAreTheEditorsOwn) {
   TvxTextEdit edit(&form_);
   edit.SetParent(&form_);
   edit.SetBounds(20, 160, 300, 24);
   edit.SetEditValue(Variant(String("word")));
+  TvxComboBox combo(&form_);
+  combo.SetParent(&form_);
+  combo.SetBounds(20, 200, 300, 24);
+  combo.SetEditValue(Variant(String("word")));
   memo_->SetEditValue(Variant(String("word")));
   Pump();
   const struct {
+    const char* name;
     TvxCustomTextEdit* editor;
-    int doubleClicks;
-  } cases[] = {{&edit, 1}, {memo_, 0}};
+    int clicks;        // after one click
+    int clicksAfter;   // after the double click that follows
+  } cases[] = {{"text edit", &edit, 1, 2}, {"memo", memo_, 1, 2}, {"combo box", &combo, 0, 0}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.editor == memo_ ? "memo" : "text edit");
+    SCOPED_TRACE(c.name);
     int clicks = 0, doubleClicks = 0;
     c.editor->OnClick = [&](TObject*) { ++clicks; };
     c.editor->OnDblClick = [&](TObject*) { ++doubleClicks; };
-    TWinControl* inner = c.editor->InnerControl();
-    const TPoint p = inner->ClientToScreen(TPoint(8, 8));
+    const TPoint p = c.editor->InnerControl()->ClientToScreen(TPoint(8, 8));
     MouseTo(p, true);
     Pump();
-    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(clicks, c.clicks);
+    EXPECT_EQ(doubleClicks, 0);
     MouseAt(p, MOUSEEVENTF_LEFTDOWN);
     MouseAt(p, MOUSEEVENTF_LEFTUP);
     Pump();
-    EXPECT_EQ(doubleClicks, c.doubleClicks);
-    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(doubleClicks, 1);
+    EXPECT_EQ(clicks, c.clicksAfter);
     c.editor->OnClick = nullptr;
     c.editor->OnDblClick = nullptr;
   }

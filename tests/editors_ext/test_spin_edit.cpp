@@ -371,7 +371,7 @@ TEST_F(SpinEdit, OutOfBoundsValueIsReportedInAMessageBox) {
   real_input::Key(VK_RETURN);
   ASSERT_TRUE(real_input::PumpUntil([&] { return !boxText.empty(); }));
   KillTimer(nullptr, timer);
-  EXPECT_EQ(boxText, "Value out of bounds (expected a whole number from 0 to 10)");
+  EXPECT_EQ(boxText, "Value out of bounds");
   Pump();
   EXPECT_EQ(edit.GetDisplayText(), "15");
   EXPECT_TRUE(edit.FocusIsInside());
@@ -379,10 +379,10 @@ TEST_F(SpinEdit, OutOfBoundsValueIsReportedInAMessageBox) {
 
 // A typed text that is no number of the value type gives way to the
 // previous value without a word as the focus leaves; with
-// ExceptionOnInvalidInput it is refused with a message naming the range,
-// keeping the text and the focus, and Escape brings the previous value
-// back. Whole numbers take no decimal separator (1.5 reads 15); a number
-// beyond the bounds is forced into them and shown as it is stored.
+// ExceptionOnInvalidInput it is refused as no number, keeping the text and
+// the focus, and Escape brings the previous value back. Whole numbers take
+// no decimal separator (1.5 reads 15); a number beyond the bounds is forced
+// into them and shown as it is stored.
 TEST_F(SpinEdit, ATypedTextThatIsNoNumberGivesWayOrIsReported) {
   std::vector<String> errors;
   Application->OnException = [&](TObject*, const Exception& e) { errors.push_back(e.Message()); };
@@ -431,7 +431,7 @@ TEST_F(SpinEdit, ATypedTextThatIsNoNumberGivesWayOrIsReported) {
       continue;
     }
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], "Invalid numeric value (expected a whole number from 0 to 100)");
+    EXPECT_EQ(errors[0], "Invalid numeric value");
     EXPECT_EQ(edit.GetDisplayText(), c.shown);
     EXPECT_TRUE(edit.FocusIsInside());
     real_input::Key(VK_ESCAPE);

@@ -83,9 +83,9 @@ TEST_F(TimeEditControl, TypedDigitsAreCorrectedIntoTheirItemsRange) {
 }
 
 // A time pasted out of range is never read as another one: leaving
-// refuses it with the form expected, keeps the text to correct and the
-// focus, and Escape brings the previous time back.
-TEST_F(TimeEditControl, ATimeOutOfRangeIsRefusedWithTheExpectedForm) {
+// refuses it as no time, keeps the text to correct and the focus, and
+// Escape brings the previous time back.
+TEST_F(TimeEditControl, ATimeOutOfRangeIsRefusedAsNoTime) {
   std::vector<String> errors;
   Application->OnException = [&](TObject*, const Exception& e) { errors.push_back(e.Message()); };
   TEdit other(nullptr);
@@ -94,10 +94,9 @@ TEST_F(TimeEditControl, ATimeOutOfRangeIsRefusedWithTheExpectedForm) {
   struct Case {
     bool use24Hour;
     const char* pasted;
-    const char* expected;
   } const cases[] = {
-      {true, "25:61:61", "hh:mm:ss, hours 0-23, minutes and seconds 0-59"},
-      {false, "15:30:00 PM", "hh:mm:ss AM/PM, hours 1-12, minutes and seconds 0-59"},
+      {true, "25:61:61"},
+      {false, "15:30:00 PM"},
   };
   const TDateTime before = (13 * 60 + 45) / 1440.0;
   for (const Case& c : cases) {
@@ -116,7 +115,7 @@ TEST_F(TimeEditControl, ATimeOutOfRangeIsRefusedWithTheExpectedForm) {
     real_input::Key(VK_TAB);
     PumpUntil([&] { return !errors.empty() || other.Focused(); });
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], String("Could not convert to time (expected ") + c.expected + ")");
+    EXPECT_EQ(errors[0], "Could not convert to time");
     EXPECT_TRUE(edit.FocusIsInside());
     EXPECT_EQ(edit.GetDisplayText(), c.pasted);
     real_input::Key(VK_ESCAPE);

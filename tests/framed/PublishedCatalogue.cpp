@@ -1522,21 +1522,6 @@ const std::vector<TEnumeration>& Enumerations() {
 const std::vector<TKnownFault>& KnownFaults() {
   static const std::vector<TKnownFault> faults = {
       {"TvxTextEdit", "ImeMode", "control-level IME values lost in Loaded (being mended)"},
-      {"TvxTextEdit", "OnClick",
-       "found by the catalogue, not yet mended: a click in the inner text edit is not passed on as the "
-       "editor's click (TvxCustomTextEdit::InnerClicked drops it)"},
-      {"TvxMemo", "OnClick",
-       "found by the catalogue, not yet mended: the inner memo's click is not passed on as the editor's "
-       "(TvxCustomMemo::InnerClicked drops it)"},
-      {"TvxMemo", "OnDblClick",
-       "found by the catalogue, not yet mended: the inner memo's double click is not passed on as the "
-       "editor's (TvxCustomMemo::InnerClicked drops it)"},
-      {"TvxRichEdit", "OnClick",
-       "found by the catalogue, not yet mended: the inner rich edit's click is not passed on as the editor's "
-       "(TvxCustomMemo::InnerClicked, which the rich edit inherits, drops it)"},
-      {"TvxRichEdit", "OnDblClick",
-       "found by the catalogue, not yet mended: the inner rich edit's double click is not passed on as the "
-       "editor's (TvxCustomMemo::InnerClicked, which the rich edit inherits, drops it)"},
   };
   return faults;
 }

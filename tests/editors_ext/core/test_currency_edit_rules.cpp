@@ -118,8 +118,6 @@ TEST_F(CurrencyEditRules, OnlyTheKeypadDecimalKeyBecomesTheDecimalSeparator) {
   EXPECT_FALSE(vxCurrencyIsCharValidForValue(',', typing)) << "and never the decimal point";
   EXPECT_FALSE(vxCurrencyIsValidInputText("1.234,56", 3)) << "no group separator among the decimals";
   EXPECT_TRUE(vxCurrencyIsValidInputText("1,234.56", 2));
-  EXPECT_EQ(vxCurrencyExpectedForm(2, true), "1,234.56");
-  EXPECT_EQ(vxCurrencyExpectedForm(0, false), "1234");
 }
 
 TEST_F(CurrencyEditRules, TextsBecomeEditValuesAndNullShowsNullString) {

@@ -204,15 +204,6 @@ TEST_F(SpinTimeRules, IncrementsTextAndCharacters) {
   EXPECT_TRUE(vxSpinIsCharValidForValue('\x03', vtInt, false, false, ""));
 }
 
-// What a message says a value must be: the bounds that are set, none at
-// the type's limits.
-TEST_F(SpinTimeRules, TheExpectedFormNamesTheBoundsThatAreSet) {
-  EXPECT_EQ(vxSpinExpectedForm(vxSpinRange(vtInt, true, 0, true, 100, srbStop)), "a whole number from 0 to 100");
-  EXPECT_EQ(vxSpinExpectedForm(vxSpinRange(vtFloat, true, -1.5, false, 0, srbStop)), "a number of at least -1.5");
-  EXPECT_EQ(vxSpinExpectedForm(vxSpinRange(vtInt, false, 0, true, 7, srbStop)), "a whole number of at most 7");
-  EXPECT_EQ(vxSpinExpectedForm(vxSpinRange(vtFloat, false, 0, false, 0, srbStop)), "a number");
-}
-
 // --- The time editor ---------------------------------------------------------------------
 
 TEST_F(SpinTimeRules, TimeItemsAtEachPosition) {
@@ -442,7 +433,6 @@ TEST_F(SpinTimeRules, ATextOutOfRangeIsNoTime) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(vxTimeTextInRange(c.text, c.format, c.use24Hour), c.inRange) << c.text;
-  EXPECT_EQ(vxTimeExpectedForm(tfHourMin, false), "hh:mm AM/PM, hours 1-12, minutes 0-59");
 }
 
 TEST_F(SpinTimeRules, TypedSuffixLettersPickAMOrPM) {
