@@ -1344,6 +1344,10 @@ const std::vector<TLeftOutClass>& LeftOutClasses() {
       {"TLuxGDIPPicture",
        "publishes no property: its picture is binary data its holder's \"Picture\" row round-trips (the splash "
        "items, the picture container's items, the fills)"},
+      {"TTomeIndexDef",
+       "an index definition lives in a table's stored definitions, which no component publishes: the table "
+       "database's own form-stream test round-trips its Name and every Options flag"},
+      {"TTomeNamedItem", kBase},
       {"TFmCustomEdit", kBase},
       {"TFmCustomGroupBox", kBase},
       {"TFmCustomPanel", kBase},
