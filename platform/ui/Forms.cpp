@@ -7,6 +7,7 @@
 
 #include "platform/MainThreadQueue.h"
 #include "platform/ui/HintWindow.h"
+#include "platform/ui/ModalLoop.h"
 #include "platform/ui/UtilWindow.h"
 
 // --- TCustomForm ---------------------------------------------------------------------
@@ -822,7 +823,7 @@ bool IsCaretBlinkMessage(const MSG& msg) {
 }
 
 bool TApplication::ProcessMessage(MSG& msg) {
-  if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
+  if (!TakeNextMessage(msg)) return false;
   HandleTakenMessage(msg);
   return true;
 }
@@ -842,7 +843,7 @@ void TApplication::HandleTakenMessage(MSG& msg) {
   const bool keyDown = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
   if (!(keyDown && IsMDIMsg(msg)) && !IsKeyMsg(msg)) {
     TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    DispatchTakenMessage(msg);
   }
   if (caretBlink && !Watchers<ICaretBlinkWatcher>().empty()) TellWatchers(&ICaretBlinkWatcher::CaretBlinked);
 }

@@ -40,7 +40,7 @@ void TModalLoop::Run() {
       continue;
     }
     MSG msg;
-    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (!TakeNextMessage(msg)) {
       Application->Idle();
       continue;
     }
@@ -53,16 +53,35 @@ void TModalLoop::Run() {
       case TModalAction::Pass: Application->HandleTakenMessage(msg); break;
       case TModalAction::Dispatch:
         TranslateMessage(&msg);
-        DispatchMessageA(&msg);
+        DispatchTakenMessage(msg);
         break;
       case TModalAction::Drop: break;
       case TModalAction::End: return;
-      case TModalAction::DispatchAndEnd: DispatchMessageA(&msg); return;
+      case TModalAction::DispatchAndEnd: DispatchTakenMessage(msg); return;
     }
   }
 }
 
 // --- Looks at the queue ------------------------------------------------------------------
+
+// A message is converted to the character set of the call that takes it
+// from the queue, so the window it goes to is known first: the first
+// message is looked at, then the first of its number taken (messages of
+// one number keep their order, whatever came in between).
+bool TakeNextMessage(MSG& msg) {
+  MSG next;
+  if (!PeekMessageW(&next, nullptr, 0, 0, PM_NOREMOVE)) return false;
+  if (next.hwnd && IsWindowUnicode(next.hwnd))
+    return PeekMessageW(&msg, nullptr, next.message, next.message, PM_REMOVE);
+  return PeekMessageA(&msg, nullptr, next.message, next.message, PM_REMOVE);
+}
+
+void DispatchTakenMessage(const MSG& msg) {
+  if (msg.hwnd && IsWindowUnicode(msg.hwnd))
+    DispatchMessageW(&msg);
+  else
+    DispatchMessageA(&msg);
+}
 
 bool PeekQueuedMessage(MSG& msg, HWND wnd, UINT first, UINT last, bool wide) {
   if (last == 0) last = first;

@@ -61,6 +61,12 @@ bool PeekQueuedMessage(MSG& msg, HWND wnd, UINT first, UINT last = 0, bool wide 
 // The same, taken from the queue. A WM_QUIT met so is put back for the
 // application's loop, and nothing is taken.
 bool TakeQueuedMessage(MSG& msg, HWND wnd, UINT first, UINT last = 0, bool wide = false);
+// The next message of this thread's queue, taken as the window it goes to
+// reads characters: a Unicode window's WM_CHAR keeps a letter outside the
+// code page, which the code page's reading turns into '?'.
+bool TakeNextMessage(MSG& msg);
+// Dispatches a message taken so, in the same character set.
+void DispatchTakenMessage(const MSG& msg);
 // Takes every queued message of wnd between first and last; true when
 // there was one.
 bool DropQueuedMessages(HWND wnd, UINT first, UINT last = 0);

@@ -15,6 +15,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/RichEdit.h"
+#include "support/RealInput.h"
 
 namespace {
 
@@ -142,6 +143,50 @@ TEST_F(Edits, OlderWindowClassWhenAskedFor) {
 // Under real key presses: a character the mask refuses stays out, literals
 // are stepped over, the caret's position empties under Delete and the one
 // before it under Backspace, and Text has the literals as the mask asks.
+// Letters typed as characters, whatever keys the layout has for them: a
+// Unicode window keeps those outside the code page, and a window of the code
+// page gets the code page's bytes for the ones it has.
+TEST_F(Edits, TypedLettersReachEachWindowInItsOwnCharacterSet) {
+  TEdit ansi(form_.get());
+  ansi.SetParent(form_.get());
+  ansi.SetBounds(10, 50, 200, 24);
+  form_->Show();
+  SetForegroundWindow(form_->Handle());
+  HWND wide = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 200, 24, form_->Handle(),
+                              nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_TRUE(wide && IsWindowUnicode(wide));
+  auto typeCharacters = [](const std::wstring& text) {
+    std::vector<INPUT> inputs;
+    for (wchar_t c : text)
+      for (DWORD up : {DWORD(0), DWORD(KEYEVENTF_KEYUP)}) {
+        INPUT in{};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wScan = WORD(c);
+        in.ki.dwFlags = KEYEVENTF_UNICODE | up;
+        inputs.push_back(in);
+      }
+    SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT));
+  };
+  auto wideText = [wide] {
+    wchar_t buffer[64] = {};
+    GetWindowTextW(wide, buffer, 64);
+    return std::wstring(buffer);
+  };
+
+  const std::wstring typed = L"Αρχείο Œuvre €";
+  SetFocus(wide);
+  typeCharacters(typed);
+  real_input::PumpUntil([&] { return wideText().size() >= typed.size(); });
+  EXPECT_TRUE(wideText() == typed) << "the wide edit holds " << wideText().size() << " characters";
+
+  ansi.SetFocus();
+  Application->ProcessMessages();
+  typeCharacters(L"Œé€");
+  real_input::PumpUntil([&] { return ansi.Text().size() >= 3; });
+  EXPECT_EQ(ansi.Text(), "Œé€");
+  DestroyWindow(wide);
+}
+
 TEST_F(Edits, MaskedEditRefusesWhatItsMaskRefuses) {
   TCustomMaskEdit edit(form_.get());
   edit.SetParent(form_.get());
