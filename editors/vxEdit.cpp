@@ -171,13 +171,22 @@ void TvxCustomEdit::SetRepositoryItem(TvxEditRepositoryItem* item) {
   AfterRepositoryItemChange();
 }
 
-// The item is going away: the edit forgets it and goes back to its own
-// properties, so that it hears their changes again.
+// The item is going away: the edit only forgets it. Its own properties
+// stay as the item left them, unheard and without a provider, until a
+// new item, or none, is set.
 void TvxCustomEdit::ItemRemoved(TvxEditRepositoryItem* item) {
   if (item != repositoryItem_) return;
   repositoryItem_ = nullptr;
   item->RemoveFreeNotification(this);
-  if (!IsLoading() && !IsDestroying()) AttachOwnProperties();
+}
+
+// An item that took properties of another class (its PropertiesClassName
+// changed) may no longer be one this edit can use: every rule of the edit
+// reads the active properties as its own class, so the edit leaves such
+// an item and goes back to its own properties.
+void TvxCustomEdit::ItemPropertiesChanged(TvxEditRepositoryItem* item) {
+  if (item == repositoryItem_ && !CanUseRepositoryItem(item)) return SetRepositoryItem(nullptr);
+  ApplyRepositoryProperties(item);
 }
 
 void TvxCustomEdit::ListenToOwnProperties() {
