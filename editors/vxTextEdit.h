@@ -381,6 +381,7 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   void ValidateDisplayValue(Variant& value, String& message, bool& error) override;
   void HandleInnerEditChange(TObject* sender) override;
   void HandlePropertiesChange(TObject* sender) override;
+  void Loaded() override;
   // The text shown follows changed properties: a list-bound editor drops
   // a text that is no longer one of its items.
   virtual void SynchronizeDisplayValue();
