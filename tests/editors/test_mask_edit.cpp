@@ -204,6 +204,116 @@ TEST_F(MaskEditControl, RegularExpressionUndoTakesBackOneTypedKeyAtATime) {
   }
 }
 
+// A paste is one undo step, by Ctrl+V and by Shift+Insert alike, and the
+// keys typed before it stay steps of their own: Ctrl+Z takes back the
+// paste, then one typed key at a time.
+TEST_F(MaskEditControl, RegularExpressionPasteIsOneUndoStep) {
+  struct Case {
+    TvxEditMaskKind kind;
+    uint16_t modifier, key;
+    const char* pasted;
+  } const cases[] = {
+      {emkRegExpr, VK_CONTROL, 'V', "-456"},
+      {emkRegExpr, VK_SHIFT, VK_INSERT, "-456"},
+      {emkRegExprEx, VK_CONTROL, 'V', "456"},
+      {emkRegExprEx, VK_SHIFT, VK_INSERT, "456"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << int(c.kind) << " key " << c.key);
+    edit.Properties()->SetMaskKind(c.kind);
+    edit.Properties()->SetEditMask("\\d{3}-\\d{4}");
+    edit.SetEditValue(Null());
+    errors.clear();
+    Focus();
+    Type("123");
+    const String typed = Text();
+    Clipboard()->SetAsText(c.pasted);
+    Chord(c.modifier, c.key);
+    Pump();
+    ASSERT_TRUE(errors.empty());
+    EXPECT_EQ(Text(), "123-456");
+    Chord(VK_CONTROL, 'Z');
+    EXPECT_EQ(Text(), typed);
+    Chord(VK_CONTROL, 'Z');
+    EXPECT_EQ(Text(), "12");
+    Chord(VK_CONTROL, 'Z');
+    EXPECT_EQ(Text(), "1");
+    Key(VK_ESCAPE);
+    Pump();
+  }
+}
+
+// A value the program sets ends the undo steps of what was typed before
+// it: undoing all that was typed since goes back to the program's value,
+// and no further.
+TEST_F(MaskEditControl, AValueTheProgramSetsEndsTheUndoSteps) {
+  for (TvxEditMaskKind kind : {emkRegExpr, emkRegExprEx}) {
+    SCOPED_TRACE(int(kind));
+    edit.Properties()->SetMaskKind(kind);
+    edit.Properties()->SetEditMask("\\d{3}-\\d{4}");
+    edit.SetEditValue(Null());
+    Focus();
+    Type("123-4567");
+    edit.SetEditValue(Variant(""));
+    Type("555-1212");
+    for (int i = 0; i < 10; ++i) Chord(VK_CONTROL, 'Z');
+    EXPECT_EQ(Text(), "");
+    Key(VK_ESCAPE);
+    Pump();
+  }
+}
+
+// Chooses the item of the underlined letter in a popup menu of this
+// thread once one shows (a timer of the thread, which the menu's own loop
+// runs).
+class TMenuItemChooser {
+ public:
+  explicit TMenuItemChooser(uint16_t letter) {
+    letter_ = letter;
+    timer_ = SetTimer(nullptr, 0, 50, &Tick);
+  }
+  ~TMenuItemChooser() { KillTimer(nullptr, timer_); }
+
+ private:
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    if (!GetGUIThreadInfo(GetCurrentThreadId(), &info) || !(info.flags & GUI_INMENUMODE)) return;
+    INPUT keys[2]{};
+    for (INPUT& in : keys) {
+      in.type = INPUT_KEYBOARD;
+      in.ki.wVk = letter_;
+    }
+    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, keys, sizeof(INPUT));
+  }
+  static inline uint16_t letter_ = 0;
+  UINT_PTR timer_;
+};
+
+// The native edit's menu Undo takes back one step, as Ctrl+Z does, not
+// everything typed.
+TEST_F(MaskEditControl, TheMenusUndoTakesBackOneStepAsCtrlZDoes) {
+  for (TvxEditMaskKind kind : {emkRegExpr, emkRegExprEx}) {
+    SCOPED_TRACE(int(kind));
+    edit.Properties()->SetMaskKind(kind);
+    edit.Properties()->SetEditMask("\\d{3}-\\d{4}");
+    edit.SetEditValue(Null());
+    Focus();
+    Type("123-4567");
+    {
+      TMenuItemChooser undo('U');
+      real_input::RightClick(edit.ClientToScreen(TPoint(30, 10)));
+      ASSERT_TRUE(PumpUntil([&] { return Text() != "123-4567"; }));
+    }
+    EXPECT_EQ(Text(), "123-456");
+    Chord(VK_CONTROL, 'Z');
+    EXPECT_EQ(Text(), "123-45");
+    Key(VK_ESCAPE);
+    Pump();
+  }
+}
+
 // A digit typed into a full entry, at its start, inside it and at its end,
 // in each mask kind: a regular expression inserts it and keeps the rest
 // when the whole still fits, and refuses it otherwise, nothing lost; a
