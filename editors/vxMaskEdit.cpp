@@ -198,7 +198,7 @@ void TvxCustomMaskEditProperties::ValidateDisplayValueFor(Variant& value, String
     TvxMaskEditCustomMode* mode = maskEdit && maskEdit->Mode() ? maskEdit->Mode() : FormattingMode();
     if (mode && !mode->IsTextComplete(vdAnyVariantToAnsiString(value))) {
       error = true;
-      message = ExpectedMessage(vxFetchResString(svxMaskEditInvalidEditValue), *mode);
+      message = vxFetchResString(svxMaskEditInvalidEditValue);
     }
   }
   TvxCustomTextEditProperties::ValidateDisplayValueFor(value, message, error, edit);
@@ -321,6 +321,8 @@ void TvxCustomMaskEdit::NormalizeEditValue(const Variant& display, Variant& valu
     value = Variant(mode_->FormatForDisplay(vdAnyVariantToAnsiString(display), true));
   else
     TvxCustomTextEdit::NormalizeEditValue(display, value, focused);
+  // An emptied entry holds no value, as one never typed into.
+  if (standard && vdAnyVariantToAnsiString(value) == standard->GetEmptyText()) value = Null();
 }
 
 void TvxCustomMaskEdit::RefreshDisplayValue() {

@@ -74,8 +74,9 @@ TEST_F(MaskEditControl, StandardDateMaskTakesATypedDate) {
   EXPECT_EQ(VarToStr(edit.GetEditValue()), "12/25/2024");
 }
 
-// A half-typed date is refused at exit with the mask's message, and the
-// focus stays. (The standard date mask has only optional positions.)
+// A half-typed date is refused at exit with the mask's message, "The edit
+// value is invalid", and the focus stays. (The standard date mask has only
+// optional positions.)
 TEST_F(MaskEditControl, IncompleteDateIsReportedAtExit) {
   edit.Properties()->SetMaskKind(emkRegExprEx);
   edit.Properties()->SetEditMask(vxFormatControllerInstance().DateMaskRegExpr());
@@ -84,8 +85,7 @@ TEST_F(MaskEditControl, IncompleteDateIsReportedAtExit) {
   Type("1225");
   EXPECT_FALSE(Leave());
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0], vxFetchResString(svxMaskEditInvalidEditValue) + " (expected 1/2/3456)")
-      << "the message shows an example of what the mask expects";
+  EXPECT_EQ(errors[0], "The edit value is invalid");
   EXPECT_TRUE(edit.FocusIsInside());
   Key(VK_END);
   Type("2024");
@@ -372,61 +372,104 @@ TEST_F(MaskEditControl, ADigitTypedIntoAFullEntryKeepsTheRestOrIsRefused) {
   }
 }
 
-// An empty phone mask: End goes to the first input position not typed
-// (nothing typed yet: the first one), where a digit types. A Tab out of
-// the half-typed entry is refused with the mask's message, and typing goes
-// on from the first input position.
-TEST_F(MaskEditControl, StandardMaskEndTypesAndARefusedTabLeavesAWayOn) {
+// An empty phone mask: End goes behind the text, where nothing can be
+// typed; Home goes back to the first input position. A Tab out of the
+// half-typed entry is refused with the mask's message, and typing goes on.
+TEST_F(MaskEditControl, StandardMaskEndGoesBehindTheTextAndARefusedTabLeavesAWayOn) {
   edit.Properties()->SetMaskKind(emkStandard);
   edit.Properties()->SetEditMask("!(999) 000-0000;1;_");
   edit.SetEditValue(Null());
   Focus();
   EXPECT_EQ(Text(), "(___) ___-____");
   Key(VK_END);
+  Pump();
+  EXPECT_EQ(edit.GetSelectionStart(), 14);
   Type("5");
-  EXPECT_EQ(Text(), "(5__) ___-____");
-  Key(VK_END);
-  Type("55");
+  EXPECT_EQ(Text(), "(___) ___-____") << "nothing is typed behind the text";
+  Key(VK_HOME);
+  Pump();
+  EXPECT_EQ(edit.GetSelectionStart(), 1) << "over the literal onto the first input position";
+  Type("555");
   EXPECT_EQ(Text(), "(555) ___-____");
-  Key(VK_END);
   EXPECT_EQ(edit.GetSelectionStart(), 6) << "over the literals onto the next input position";
   EXPECT_FALSE(Leave());
   ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], "The edit value is invalid");
   EXPECT_TRUE(edit.FocusIsInside());
   Type("5551234567");
   EXPECT_EQ(Text(), "(555) 123-4567");
-  Key(VK_END);
-  EXPECT_EQ(edit.GetSelectionStart(), 14) << "a full text: behind it";
   errors.clear();
   ASSERT_TRUE(Leave());
   EXPECT_TRUE(errors.empty());
   EXPECT_EQ(VarToStr(edit.GetEditValue()), "(555) 123-4567");
 }
 
-// A filled standard mask is emptied as an empty one is left: Ctrl+A,
-// Delete and Tab leave no value. A half-filled entry is refused with a
-// message showing a text of the form the mask expects.
-TEST_F(MaskEditControl, AStandardMaskCanBeEmptiedAndItsRefusalShowsTheForm) {
+// A literal typed where the caret stands on it steps over it and is typed
+// again at the position behind it, which takes it when it takes any
+// character and refuses it when it takes digits.
+TEST_F(MaskEditControl, AStandardMasksLiteralTypedStepsOverItAndIsTypedAgain) {
   edit.Properties()->SetMaskKind(emkStandard);
-  edit.Properties()->SetEditMask("!(999) 000-0000;1;_");
-  edit.SetEditValue(Variant("(555) 123-4567"));
-  Focus();
-  Chord(VK_CONTROL, 'A');
-  Key(VK_DELETE);
-  Pump();
-  EXPECT_EQ(Text(), "(___) ___-____");
-  ASSERT_TRUE(Leave());
-  EXPECT_TRUE(errors.empty());
-  EXPECT_EQ(VarToStr(edit.GetEditValue()), edit.Mode()->GetEmptyText()) << "the mask's blank value";
-
+  edit.Properties()->SetEditMask("00-CC;1;_");
+  edit.SetEditValue(Null());
   Focus();
   Key(VK_HOME);
-  Type("55");
-  EXPECT_FALSE(Leave());
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0], vxFetchResString(svxMaskEditInvalidEditValue) + " (expected (123) 456-7890)");
+  Type("12-");
+  EXPECT_EQ(Text(), "12--_") << "behind the literal the caret stepped over by itself";
+  edit.SetEditValue(Null());
+  Key(VK_HOME);
+  Type("12");
+  edit.SetSelectionStart(2);
+  Type("-");
+  EXPECT_EQ(Text(), "12--_") << "on the literal";
+  edit.Properties()->SetEditMask("!(999) 000-0000;1;_");
+  edit.SetEditValue(Null());
+  edit.SetSelectionStart(0);
+  Type("(555) 123-4567");
+  EXPECT_EQ(Text(), "(555) 123-4567");
   Key(VK_ESCAPE);
   Pump();
+}
+
+// An emptied standard mask holds no value, as one never typed into; it is
+// refused at exit unless the properties ignore the blanks. A half-filled
+// entry is refused with the mask's message either way.
+TEST_F(MaskEditControl, AnEmptiedStandardMaskHoldsNoValue) {
+  edit.Properties()->SetMaskKind(emkStandard);
+  edit.Properties()->SetEditMask("!(999) 000-0000;1;_");
+  for (bool ignoreBlank : {false, true}) {
+    SCOPED_TRACE(ignoreBlank);
+    edit.Properties()->SetIgnoreMaskBlank(ignoreBlank);
+    edit.SetEditValue(Variant("(555) 123-4567"));
+    errors.clear();
+    Focus();
+    Chord(VK_CONTROL, 'A');
+    Key(VK_DELETE);
+    Pump();
+    EXPECT_EQ(Text(), "(___) ___-____");
+    EXPECT_EQ(Leave(), ignoreBlank);
+    if (ignoreBlank) {
+      EXPECT_TRUE(errors.empty());
+      EXPECT_TRUE(VarIsNull(edit.GetEditValue()));
+    } else {
+      ASSERT_EQ(errors.size(), 1u);
+      EXPECT_EQ(errors[0], "The edit value is invalid");
+      Key(VK_ESCAPE);
+      Pump();
+      EXPECT_EQ(VarToStr(edit.GetEditValue()), "(555) 123-4567");
+    }
+
+    edit.SetEditValue(Null());
+    errors.clear();
+    Focus();
+    Key(VK_HOME);
+    Type("55");
+    EXPECT_FALSE(Leave());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "The edit value is invalid");
+    Key(VK_ESCAPE);
+    Pump();
+  }
+  edit.Properties()->SetIgnoreMaskBlank(false);
 }
 
 // Ctrl+A selects the whole entry in each mask kind, as in the text edit;
@@ -638,8 +681,8 @@ TEST(MaskEditProperties, Rules) {
   p.SetAlwaysShowBlanksAndLiterals(true);
   EXPECT_EQ(VarToStr(p.PrepareDisplayValue(Variant("5"), false)), "5_");
 
-  // An all-blank text is no value and valid, with IgnoreMaskBlank or not; a
-  // half-filled one is not.
+  // An all-blank text is valid only with IgnoreMaskBlank; a half-filled one
+  // never is.
   auto valid = [&p](const char* text) {
     Variant value(text);
     String message;
@@ -647,7 +690,7 @@ TEST(MaskEditProperties, Rules) {
     p.ValidateDisplayValueFor(value, message, error, nullptr);
     return !error;
   };
-  EXPECT_TRUE(valid("__"));
+  EXPECT_FALSE(valid("__"));
   EXPECT_FALSE(valid("5_"));
   p.SetIgnoreMaskBlank(true);
   EXPECT_TRUE(valid("__"));
