@@ -172,8 +172,6 @@ double vxContrastRatio(TColor a, TColor b) {
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-bool vxColorsLookAlike(TColor a, TColor b) { return vxContrastRatio(a, b) < 1.1; }
-
 // --- Glyphs and images ---------------------------------------------------------------------
 
 namespace {
