@@ -183,10 +183,12 @@ void TvxCustomEdit::ItemRemoved(TvxEditRepositoryItem* item) {
 // An item that took properties of another class (its PropertiesClassName
 // changed) may no longer be one this edit can use: every rule of the edit
 // reads the active properties as its own class, so the edit leaves such
-// an item and goes back to its own properties.
+// an item and lays itself out anew from its own properties (its view still
+// holds the item's old properties, which are gone).
 void TvxCustomEdit::ItemPropertiesChanged(TvxEditRepositoryItem* item) {
-  if (item == repositoryItem_ && !CanUseRepositoryItem(item)) return SetRepositoryItem(nullptr);
-  ApplyRepositoryProperties(item);
+  if (item != repositoryItem_ || CanUseRepositoryItem(item)) return ApplyRepositoryProperties(item);
+  SetRepositoryItem(nullptr);
+  if (!IsLoading() && !IsDestroying()) HandlePropertiesChange(properties_.get());
 }
 
 void TvxCustomEdit::ListenToOwnProperties() {
