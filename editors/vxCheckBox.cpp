@@ -333,6 +333,13 @@ void TvxCustomCheckBoxViewData::FillViewInfo(TvxCanvas* canvas, const TRect& bou
                         : 2 - vxBorderStyleWidth(TvxContainerBorderStyle(info.FrameStyle));
   info.CaptionColorAssigned = CurrentStyle()->HasAssignedValue(svTextColor) ||
                               (info.SkinPainter && info.SkinPainter->ContentTextColor() != clDefault);
+  // On a container the skin paints, a box without a colour of its own
+  // shows the container's painting: the container's colour is not what
+  // the skin shows there (a dark group box keeps a light colour), and the
+  // skin's caption colour would not read on it.
+  if (Edit && !IsInplace() && info.SkinPainter && Edit->ParentColor() &&
+      !CurrentStyle()->HasAssignedValue(svColor) && dynamic_cast<TvxContainer*>(Edit->Parent()))
+    info.Transparent = true;
   const TSize size = SquareSize();
   const TRect client = info.ClientRect;
   TRect area = client;
