@@ -409,12 +409,15 @@ void TvxCustomEditViewInfo::PaintButtonBackground(TvxCanvas* canvas, int index, 
     DrawButtonBackground(canvas, button, r, color);
 }
 
+// The skin's caption colour of an editor button, the text colour where it
+// has none.
 void TvxCustomEditViewInfo::GetSkinButtonColors(TvxEditButtonViewInfo& button, TColor& background, TColor& text) {
   if (Edit)
     background = BackgroundColor;
   else
     background = button.Data.State == ebstDisabled ? clBtnFace : clWindow;
-  text = clBtnText;
+  text = SkinPainter->EditButtonCaptionColor();
+  if (text == clDefault) text = clBtnText;
 }
 
 void TvxCustomEditViewInfo::DrawButtonBorder(TvxCanvas* canvas, int index, TRect& background, TRect& content,
