@@ -85,6 +85,12 @@ constexpr TException kExceptions[] = {
      "the Flat look does not hot-track its buttons, and an editor button shows hot only where its look does"},
     {"painter_native_*_headers", "the plain header and the one with the pressed look 0", TExcuse::ByDesign,
      "the native painter's pressed look draws nothing; a pressed section takes the theme's pressed state"},
+    {"editor_[!b]*", "hot-flat buttons, hot: Go", TExcuse::ByDesign,
+     "a hot hot-flat button's caption is the window colour on the shadow grey"},
+    {"editor_[!b]*", "Go", TExcuse::ByDesign, "a hot hot-flat button's caption is the window colour on the shadow grey"},
+    {"checkbox", "*: the unchecked square's outline", TExcuse::ByDesign,
+     "the flat and ultra-flat squares' outline is the shadow grey on the face"},
+    {"checkbox", "Transparent", TExcuse::ByDesign, "a skin's caption colour stays on what shows through the box"},
     // Open: a fault found by this check and mended by no one yet (none now).
 };
 
