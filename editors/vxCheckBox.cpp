@@ -340,6 +340,7 @@ void TvxCustomCheckBoxViewData::FillViewInfo(TvxCanvas* canvas, const TRect& bou
   if (Edit && !IsInplace() && info.SkinPainter && Edit->ParentColor() &&
       !CurrentStyle()->HasAssignedValue(svColor) && dynamic_cast<TvxContainer*>(Edit->Parent()))
     info.Transparent = true;
+
   const TSize size = SquareSize();
   const TRect client = info.ClientRect;
   TRect area = client;

@@ -172,8 +172,7 @@ void TvxCustomEdit::SetRepositoryItem(TvxEditRepositoryItem* item) {
 }
 
 // The item is going away: the edit only forgets it. Its own properties
-// stay as the item left them, unheard and without a provider, until a
-// new item, or none, is set.
+// stay as the item left them, unheard and without a provider.
 void TvxCustomEdit::ItemRemoved(TvxEditRepositoryItem* item) {
   if (item != repositoryItem_) return;
   repositoryItem_ = nullptr;

@@ -81,11 +81,9 @@ String TvxMaskEditStandardMode::FormatForDisplay(const String& text, bool textHa
   return result;
 }
 
-bool TvxMaskEditStandardMode::IsBlankText(const String& text) { return text == FormatText(String(), false); }
-
 // An all-blank text passes only where the properties ignore the blanks.
 bool TvxMaskEditStandardMode::IsTextComplete(const String& text) {
-  return mask_.IsTextValid(text) || (GetModeProperties().IgnoreMaskBlank && IsBlankText(text));
+  return mask_.IsTextValid(text) || (GetModeProperties().IgnoreMaskBlank && text == FormatText(String(), false));
 }
 
 void TvxMaskEditStandardMode::ApplyPendingValue() {

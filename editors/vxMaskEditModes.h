@@ -206,8 +206,6 @@ class TvxMaskEditStandardMode : public TvxMaskEditCustomMode {
   // position as it is. The time and date modes answer per position.
   virtual char GetEmptyCharAt(int position);
   const TvxStandardMask& Mask() const { return mask_; }
-  // The text is the mask with every input position blank: an emptied entry.
-  bool IsBlankText(const String& text);
 
  private:
   bool IsLiteralAt(int index) const;
