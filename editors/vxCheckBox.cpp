@@ -43,9 +43,8 @@ class TvxCustomCheckBoxViewData : public TvxCustomEditViewData {
     TvxCustomEditViewData::CompleteViewInfo(viewInfo);
     // The caption stands on the skin's content, not in an editor field.
     TvxLookAndFeelPainterClass skin = SkinPainter();
-    auto& info = static_cast<TvxCustomCheckBoxViewInfo&>(viewInfo);
-    info.TextColorFromSkin = skin && !CurrentStyle()->HasAssignedValue(svTextColor);
-    if (info.TextColorFromSkin && Enabled) viewInfo.TextColor = skin->ContentTextColor();
+    if (skin && Enabled && !CurrentStyle()->HasAssignedValue(svTextColor))
+      viewInfo.TextColor = skin->ContentTextColor();
   }
   void FillViewInfo(TvxCanvas* canvas, const TRect& bounds, TPoint p, int buttonCode, TShiftState shift,
                     TvxCustomEditViewInfo& viewInfo, bool keepPressed) override;
@@ -121,8 +120,7 @@ void DrawSquareFrame(TvxCanvas* canvas, const TRect& r, const TvxCheckBoxFrame& 
     case ebsSingle: return canvas->DrawFrameSides(r, frame.Color, 1, vxAllBorders, false);
     case ebsThick: return canvas->DrawFrameSides(r, frame.Color, 2, vxAllBorders, false);
     case ebsFlat:
-      // A sunken edge whose shadow side is the box's outline on the face.
-      canvas->DrawTwoToneBorders(r, vxOutlineShadowColor(), clBtnHighlight, vxAllBorders, 1);
+      canvas->DrawEdge3D(r, true, true, vxAllBorders);
       return canvas->DrawFrameSides(vxInflatedRect(r, -1, -1), clBtnFace, 1, vxAllBorders, false);
     case ebs3D:
       canvas->DrawEdge3D(r, true, true, vxAllBorders);
@@ -132,11 +130,7 @@ void DrawSquareFrame(TvxCanvas* canvas, const TRect& r, const TvxCheckBoxFrame& 
       const bool office11 = frame.Style == ebsOffice11;
       const bool lit = box == cbbsHot || box == cbbsPressed || (frame.DesignMode && box != cbbsDisabled) ||
                        (box == cbbsNormal && frame.Focused);
-      // Unlit, the ring is the box's outline on the face; a disabled box's may
-      // be faint.
-      TColor color = lit                   ? vxEditHighlightedBorderColor(office11)
-                     : box == cbbsDisabled ? clBtnShadow
-                                           : vxOutlineShadowColor();
+      TColor color = lit ? vxEditHighlightedBorderColor(office11) : clBtnShadow;
       if (office11 && box == cbbsNormal && !frame.Focused && !frame.DesignMode) color = clBtnText;
       return canvas->DrawFrameSides(r, color, 1, vxAllBorders, false);
     }
@@ -341,7 +335,8 @@ void TvxCustomCheckBoxViewData::FillViewInfo(TvxCanvas* canvas, const TRect& bou
                               (info.SkinPainter && info.SkinPainter->ContentTextColor() != clDefault);
   // On a container the skin paints, a box without a colour of its own
   // shows the container's painting: the container's colour is not what
-  // the skin shows there (a dark group box keeps a light colour).
+  // the skin shows there (a dark group box keeps a light colour), and the
+  // skin's caption colour would not read on it.
   if (Edit && !IsInplace() && info.SkinPainter && Edit->ParentColor() &&
       !CurrentStyle()->HasAssignedValue(svColor) && dynamic_cast<TvxContainer*>(Edit->Parent()))
     info.Transparent = true;
@@ -523,34 +518,10 @@ bool TvxCustomCheckBoxViewInfo::IsCaptionEnabledLook() const {
   return ImplementsInnerControl || Enabled || CaptionColorAssigned || NativeStyle;
 }
 
-// A skin's text colour is made for its own content, but the caption stands
-// on whatever the box or its parent paints there: a colour that does not
-// read on what is already drawn under the caption gives way to black or
-// white, whichever reads better.
-TColor vxCheckBoxCaptionColor(TvxCanvas* canvas, const TRect& r, TColor preferred) {
-  HDC dc = canvas->DeviceContext();
-  double red = 0, green = 0, blue = 0;
-  int samples = 0;
-  for (int row = 0; row < 3; ++row)
-    for (int column = 0; column < 8; ++column) {
-      const COLORREF c = GetPixel(dc, r.Left + (r.Width() - 1) * column / 7, r.Top + (r.Height() - 1) * row / 2);
-      if (c == CLR_INVALID) continue;
-      red += GetRValue(c);
-      green += GetGValue(c);
-      blue += GetBValue(c);
-      ++samples;
-    }
-  if (samples == 0) return preferred;
-  const TColor background = TColor(RGB(int(red / samples), int(green / samples), int(blue / samples)));
-  if (vxContrastRatio(preferred, background) >= 4.5) return preferred;
-  return vxContrastRatio(clBlack, background) >= vxContrastRatio(clWhite, background) ? clBlack : clWhite;
-}
-
 void TvxCustomCheckBoxViewInfo::DrawTextContent(TvxCanvas* canvas) {
   if (Text.empty() || TextRect.IsEmpty()) return;
   canvas->AssignFontObject(Font);
-  canvas->FontObject()->SetColor(TextColorFromSkin && Enabled ? vxCheckBoxCaptionColor(canvas, TextRect, TextColor)
-                                                              : TextColor);
+  canvas->FontObject()->SetColor(TextColor);
   SetBkMode(canvas->DeviceContext(), TRANSPARENT);
   canvas->OutputText(Text, TextRect, TvxTextFlags(TextOutFlags), IsCaptionEnabledLook());
 }

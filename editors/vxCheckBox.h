@@ -212,8 +212,6 @@ class TvxCustomCheckBoxViewInfo : public TvxCustomTextEditViewInfo {
   TRect FocusRect;
   bool HasGlyph = false;
   bool CaptionColorAssigned = false;
-  // The caption takes the skin's text colour, as far as it reads.
-  bool TextColorFromSkin = false;
   TvxCheckBoxNullValueShowingStyle NullStyle = nssGrayedChecked;
   TvxCheckBoxState CheckState = cbsUnchecked;
   // The theme's or the base painter, for a square no skin draws.
@@ -313,11 +311,6 @@ class TvxCustomCheckBox : public TvxCustomEdit {
   TvxCheckBoxState loadedState_ = cbsUnchecked;
   TvxCheckBoxBoxState paintedBox_ = cbbsNormal;
 };
-
-// The caption colour for r of canvas, where its background is already
-// painted: preferred when it reads there (contrast 4.5:1 or more), else
-// black or white.
-TColor vxCheckBoxCaptionColor(TvxCanvas* canvas, const TRect& r, TColor preferred);
 
 // Sets the box's Checked without OnClick and with change events held.
 void vxCheckBoxSetCheckedLocked(TvxCustomCheckBox* box, bool value);

@@ -171,13 +171,23 @@ void TvxCustomEdit::SetRepositoryItem(TvxEditRepositoryItem* item) {
   AfterRepositoryItemChange();
 }
 
-// The item is going away: the edit forgets it and goes back to its own
-// properties, so that it hears their changes again.
+// The item is going away: the edit only forgets it. Its own properties
+// stay as the item left them, unheard and without a provider.
 void TvxCustomEdit::ItemRemoved(TvxEditRepositoryItem* item) {
   if (item != repositoryItem_) return;
   repositoryItem_ = nullptr;
   item->RemoveFreeNotification(this);
-  if (!IsLoading() && !IsDestroying()) AttachOwnProperties();
+}
+
+// An item that took properties of another class (its PropertiesClassName
+// changed) may no longer be one this edit can use: every rule of the edit
+// reads the active properties as its own class, so the edit leaves such
+// an item and lays itself out anew from its own properties (its view still
+// holds the item's old properties, which are gone).
+void TvxCustomEdit::ItemPropertiesChanged(TvxEditRepositoryItem* item) {
+  if (item != repositoryItem_ || CanUseRepositoryItem(item)) return ApplyRepositoryProperties(item);
+  SetRepositoryItem(nullptr);
+  if (!IsLoading() && !IsDestroying()) HandlePropertiesChange(properties_.get());
 }
 
 void TvxCustomEdit::ListenToOwnProperties() {

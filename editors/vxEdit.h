@@ -171,7 +171,7 @@ class TvxCustomEdit : public TvxCustomEditContainer,
 
   // IvxRepositoryItemFollower.
   void ItemRemoved(TvxEditRepositoryItem* item) override;
-  void ItemPropertiesChanged(TvxEditRepositoryItem* item) override { ApplyRepositoryProperties(item); }
+  void ItemPropertiesChanged(TvxEditRepositoryItem* item) override;
 
   // --- Value ---
   virtual Variant GetEditValue() { return editValue_; }

@@ -1,7 +1,6 @@
 #include "editors/vxEditPaint.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -153,26 +152,6 @@ TvxLookAndFeelPainterClass vxPainterClassForKind(bool native, TvxLookAndFeelKind
   }
   return &TvxStandardLookAndFeelPainter::Painter();
 }
-
-namespace {
-
-double RelativeLuminance(TColor color) {
-  const COLORREF rgb = ColorToRGB(color);
-  auto channel = [](int value) {
-    const double c = value / 255.0;
-    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * channel(GetRValue(rgb)) + 0.7152 * channel(GetGValue(rgb)) + 0.0722 * channel(GetBValue(rgb));
-}
-
-}  // namespace
-
-double vxContrastRatio(TColor a, TColor b) {
-  const double la = RelativeLuminance(a), lb = RelativeLuminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-bool vxColorsLookAlike(TColor a, TColor b) { return vxContrastRatio(a, b) < 1.1; }
 
 // --- Glyphs and images ---------------------------------------------------------------------
 

@@ -47,12 +47,6 @@ TRect vxThemeContentMargins(TvdThemeClass cls, int part, int state);
 // style (vxButtonStyleContentVerticalInset).
 int vxButtonContentVerticalInset(TvxEditButtonStyle style, bool native);
 TColor vxEditHighlightedBorderColor(bool office11);
-// The contrast of two colours (system colours resolved), 1 to 21: the
-// ratio of their relative luminances, each plus 0.05.
-double vxContrastRatio(TColor a, TColor b);
-// Two colours a person does not tell apart side by side: a contrast below
-// 1.1:1 (a grey step of 32 to 35 is 1.04:1).
-bool vxColorsLookAlike(TColor a, TColor b);
 TColor vxEditFlatButtonFaceColor(bool pressed, bool office11);
 // The native painter when native and visual styles are usable, else the
 // kind's painter.

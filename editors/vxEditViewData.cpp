@@ -172,22 +172,6 @@ void TvxCustomEditViewData::CalculateViewInfoColors(TvxCustomEditViewInfo& viewI
   } else {
     viewInfo.BackgroundColor = style_->GetColor();
   }
-  // A read-only editor looks it, as the system's read-only EDIT does: on the
-  // button face, or in a skin without a colour of its own for the state
-  // (or one a person cannot tell from the editable colour), a little
-  // toward its text. A colour of the editor's own stays.
-  if (Edit && !inplace_ && Enabled && properties_->GetReadOnly() && !style_->HasAssignedValue(svColor) &&
-      !Edit->UsesParentColorByDefault()) {
-    if (background == clDefault) {
-      viewInfo.BackgroundColor = clBtnFace;
-    } else if (viewInfo.SkinPainter && vxColorsLookAlike(viewInfo.SkinPainter->EditorBackgroundColor(eckReadOnly),
-                                                         viewInfo.SkinPainter->EditorBackgroundColor(eckNormal))) {
-      const COLORREF from = ColorToRGB(background), to = ColorToRGB(viewInfo.TextColor);
-      auto mix = [](int a, int b) { return a + (b - a) * 12 / 100; };
-      viewInfo.BackgroundColor = TColor(RGB(mix(GetRValue(from), GetRValue(to)), mix(GetGValue(from), GetGValue(to)),
-                                            mix(GetBValue(from), GetBValue(to))));
-    }
-  }
 }
 
 uint8_t TvxCustomEditViewData::ComputePaintFlags() const {

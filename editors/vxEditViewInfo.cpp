@@ -409,12 +409,15 @@ void TvxCustomEditViewInfo::PaintButtonBackground(TvxCanvas* canvas, int index, 
     DrawButtonBackground(canvas, button, r, color);
 }
 
+// The skin's caption colour of an editor button, the text colour where it
+// has none.
 void TvxCustomEditViewInfo::GetSkinButtonColors(TvxEditButtonViewInfo& button, TColor& background, TColor& text) {
   if (Edit)
     background = BackgroundColor;
   else
     background = button.Data.State == ebstDisabled ? clBtnFace : clWindow;
-  text = clBtnText;
+  text = SkinPainter->EditButtonCaptionColor();
+  if (text == clDefault) text = clBtnText;
 }
 
 void TvxCustomEditViewInfo::DrawButtonBorder(TvxCanvas* canvas, int index, TRect& background, TRect& content,
@@ -509,13 +512,10 @@ void TvxCustomEditViewInfo::DrawButtonBorderHotFlat(TvxCanvas* canvas, TvxEditBu
   }
   vxDrawEdgeLines(canvas, r, vxBorder(bLeft) | vxBorder(bRight), backgroundColor);
   background = content = r;
-  // The hot face is the system's shadow grey, on which the window's white
-  // need not read: it darkens until it does.
   if (!IsPressedOrHot(button))
     textColor = clBtnText;
   else
-    textColor = vxReadableTextColor(data.Transparent && data.State == ebstHot ? clBtnShadow : clWindow,
-                                    backgroundColor);
+    textColor = data.Transparent && data.State == ebstHot ? clBtnShadow : clWindow;
 }
 
 void TvxCustomEditViewInfo::DrawButtonBorderUltraFlat(TvxCanvas* canvas, TvxEditButtonViewInfo& button, bool office11,
@@ -682,9 +682,9 @@ void TvxCustomEditViewInfo::DrawButtonText(TvxCanvas* canvas, TvxEditButtonViewI
   TRect r = vxInflatedRect(content, -1, Inplace ? 0 : -1);
   --r.Right;
   TColor color = textColor;
-  // A hot or pressed hot-flat button's text goes with the face its style
-  // draws; a skin draws its own face, under the editor's text.
-  if (UsesSkin || !(data.Style == btsHotFlat && IsPressedOrHot(button)))
+  // A hot or pressed hot-flat button's text goes with the face its border
+  // step gave.
+  if (!(data.Style == btsHotFlat && IsPressedOrHot(button)))
     color = data.TextColor == clDefault ? TextColor : data.TextColor;
   if (shifted) r = vxShiftedRect(r, 1, 1);
   const TvxTextFlags flags = AlignmentTextFlags(data.ContentAlignment) | kButtonTextFlags;

@@ -198,7 +198,7 @@ void TvxCustomMaskEditProperties::ValidateDisplayValueFor(Variant& value, String
     TvxMaskEditCustomMode* mode = maskEdit && maskEdit->Mode() ? maskEdit->Mode() : FormattingMode();
     if (mode && !mode->IsTextComplete(vdAnyVariantToAnsiString(value))) {
       error = true;
-      message = ExpectedMessage(vxFetchResString(svxMaskEditInvalidEditValue), *mode);
+      message = vxFetchResString(svxMaskEditInvalidEditValue);
     }
   }
   TvxCustomTextEditProperties::ValidateDisplayValueFor(value, message, error, edit);
@@ -304,7 +304,7 @@ void TvxCustomMaskEdit::UpdateLookupText() {
 }
 
 void TvxCustomMaskEdit::SetEditingValue(const Variant& v) {
-  undoSteps_.clear();
+  ForgetUndoStepsUnlessUserEdit();
   if (!mode_ || !IsMasked() || IsLoading()) return TvxCustomTextEdit::SetEditingValue(v);
   const String text = FormatWithMode(*mode_, *ActiveProperties(), vdAnyVariantToAnsiString(v), FocusIsInside(), true);
   TvxCustomTextEdit::SetEditingValue(Variant(text));
@@ -321,9 +321,12 @@ void TvxCustomMaskEdit::NormalizeEditValue(const Variant& display, Variant& valu
     value = Variant(mode_->FormatForDisplay(vdAnyVariantToAnsiString(display), true));
   else
     TvxCustomTextEdit::NormalizeEditValue(display, value, focused);
+  // An emptied entry holds no value, as one never typed into.
+  if (standard && vdAnyVariantToAnsiString(value) == standard->GetEmptyText()) value = Null();
 }
 
 void TvxCustomMaskEdit::RefreshDisplayValue() {
+  ForgetUndoStepsUnlessUserEdit();
   TvxCustomTextEdit::RefreshDisplayValue();
   if (mode_) HandWindowTextToMode();
 }
@@ -386,6 +389,14 @@ void TvxCustomMaskEdit::HandleEditKeyDown(uint16_t& key, TShiftState shift) {
         if (!mode_->DeleteForward()) key = 0;
       } else if (GetSelectionLength() == 0) {
         if (mode_->DeleteBackward()) SimulateChar(vxMaskEditBackspace);
+        key = 0;
+      }
+      break;
+    case VK_INSERT:
+      // Shift+Insert pastes as Ctrl+V does, through the editor's paste
+      // (the native edit would paste past the mask and the undo steps).
+      if ((shift & ssShift) && !ctrl) {
+        if (InnerControl()) SendMessageA(InnerControl()->Handle(), WM_PASTE, 0, 0);
         key = 0;
       }
       break;
@@ -501,17 +512,24 @@ void TvxCustomMaskEdit::NoteUndoStep() {
   undoSteps_.push_back({GetDisplayText(), GetSelectionStart(), GetSelectionLength()});
 }
 
+// A paste is a step of the user's: the text it sets keeps the steps.
+void TvxCustomMaskEdit::ForgetUndoStepsUnlessUserEdit() {
+  if (!UserEditInProgress()) undoSteps_.clear();
+}
+
 // A step that left the text as it was (a refused key) is no step.
-void TvxCustomMaskEdit::UndoLastEdit() {
+bool TvxCustomMaskEdit::UndoLastEdit() {
+  if (!mode_ || !IsMasked()) return false;
   const String shown = GetDisplayText();
   while (!undoSteps_.empty() && undoSteps_.back().Text == shown) undoSteps_.pop_back();
-  if (undoSteps_.empty() || !AskEditPermission()) return;
+  if (undoSteps_.empty() || !AskEditPermission()) return true;
   const UndoStep step = undoSteps_.back();
   undoSteps_.pop_back();
   SetSelection(0, int(shown.size()));
   SimulateText(step.Text);
   SetSelection(step.SelStart, step.SelLength);
   mode_->HandleTextSet(step.Text);
+  return true;
 }
 
 // --- Edit: the services the mode uses -----------------------------------------------------

@@ -142,6 +142,7 @@ class TvxCustomMaskEdit : public TvxCustomTextEdit, public IvxMaskEditServices {
   void DoEnter() override;
   void CutSelectionToClipboard() override;
   void PasteClipboardText() override;
+  bool UndoLastEdit() override;
   void Loaded() override;
 
  private:
@@ -175,9 +176,11 @@ class TvxCustomMaskEdit : public TvxCustomTextEdit, public IvxMaskEditServices {
   void UpdateLookupText();
   // Each of the user's edits (a typed key, Delete, a cut or a paste) is one
   // undo step, as typing is in a plain edit: the native edit's one undo
-  // would take back every key typed since its text was last deleted.
+  // would take back every key typed since its text was last deleted. Ctrl+Z
+  // and the native edit's Undo (UndoLastEdit) take back one step. A text
+  // the program or the editor itself sets ends the steps before it.
   void NoteUndoStep();
-  void UndoLastEdit();
+  void ForgetUndoStepsUnlessUserEdit();
 
   // Raised while the edit moves the caret for the mode.
   bool modeCaretGuard_ = false;

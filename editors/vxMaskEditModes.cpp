@@ -81,11 +81,9 @@ String TvxMaskEditStandardMode::FormatForDisplay(const String& text, bool textHa
   return result;
 }
 
-// An entry left all blank is no value, whatever the mask asks of one, as
-// an empty entry is in the regular-expression modes: a filled entry can be
-// emptied as an empty one can be left.
+// An all-blank text passes only where the properties ignore the blanks.
 bool TvxMaskEditStandardMode::IsTextComplete(const String& text) {
-  return mask_.IsTextValid(text) || text == FormatText(String(), false);
+  return mask_.IsTextValid(text) || (GetModeProperties().IgnoreMaskBlank && text == FormatText(String(), false));
 }
 
 void TvxMaskEditStandardMode::ApplyPendingValue() {
@@ -166,18 +164,9 @@ void TvxMaskEditStandardMode::FinishPaste() {
   }
 }
 
-// End goes behind the last input position typed, onto the input position
-// that follows it, where typing goes on; behind the text only when every
-// input position up to the end is typed. (At the end of the text nothing
-// can be typed: an empty mask's End would lead nowhere.)
 bool TvxMaskEditStandardMode::MoveToEnd() {
   if (Edit()->ShiftFlag()) return true;
-  const String text = Edit()->GetWindowText();
-  const int end = std::min(Length(text), mask_.GetItemCount());
-  int target = end;
-  while (target > 0 && (IsLiteralAt(target - 1) || text[size_t(target - 1)] == mask_.BlankChar())) --target;
-  target += LiteralRun(target, 1);
-  Edit()->SetSelectionStart(target < end ? target : Length(text));
+  Edit()->SetSelectionStart(Length(Edit()->GetWindowText()));
   return false;
 }
 
@@ -258,21 +247,15 @@ bool TvxMaskEditStandardMode::TypeChar(char& c) {
     RefuseKey(false);
     return false;
   }
+  // On a literal the caret steps over it, and the character is typed
+  // again where it lands.
   if (IsLiteralAt(start)) {
     edit.SetShiftFlag(false);
     if (edit.GetSelectionLength() >= 2) DeleteForward();
-    // The literal itself typed is taken: the caret steps over it.
-    const bool isTheLiteral = edit.GetWindowText()[size_t(start)] == c;
     CaretRight();
-    if (edit.GetSelectionStart() == start)
-      RefuseKey(false);
-    else if (!isTheLiteral)
-      TypeChar(c);
+    if (edit.GetSelectionStart() != start) TypeChar(c);
     return false;
   }
-  // A literal typed right behind it, where the caret stepped over it by
-  // itself, is taken as typed.
-  if (IsLiteralAt(start - 1) && edit.GetWindowText()[size_t(start - 1)] == c) return false;
   if (!mask_.GetItem(start)->AcceptsChar(c) || !edit.IsCharAllowedAt(c, start + 1)) {
     RefuseKey(false);
     return false;

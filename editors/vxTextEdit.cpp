@@ -198,6 +198,16 @@ void vxReformatThousandSeparators(TvxCustomTextEdit& edit) {
   inner->SetSelLength(0);
 }
 
+// An input method value of the editor's own read from the form stands:
+// the properties' value read with it counts as given already, so only a
+// later change of the properties replaces it.
+void TvxCustomTextEdit::Loaded() {
+  TvxCustomTextEditProperties* properties = ActiveProperties();
+  if (ImeMode() != imDontCare) propertiesImeMode_ = properties->ImeMode();
+  if (!ImeName().empty()) propertiesImeName_ = properties->ImeName();
+  TvxCustomEdit::Loaded();
+}
+
 void TvxCustomTextEdit::HandlePropertiesChange(TObject* sender) {
   TvxCustomTextEditProperties* properties = ActiveProperties();
   if (HasLookupItems()) {
@@ -716,7 +726,6 @@ bool TvxCustomTextEdit::TypeIntoLookup(char& key) {
     }
     return found;
   };
-  typing.LocateNext = [this](String& text, String& tail) { return lookupData_->Locate(text, tail, true); };
   TvxLookupTextState state;
   state.Text = GetDisplayText();
   state.SelStart = GetSelectionStart();

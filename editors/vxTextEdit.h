@@ -381,6 +381,7 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   void ValidateDisplayValue(Variant& value, String& message, bool& error) override;
   void HandleInnerEditChange(TObject* sender) override;
   void HandlePropertiesChange(TObject* sender) override;
+  void Loaded() override;
   // The text shown follows changed properties: a list-bound editor drops
   // a text that is no longer one of its items.
   virtual void SynchronizeDisplayValue();
@@ -423,6 +424,9 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   // A key or the wheel is stepping through the lookup items.
   bool SteppingLookup() const { return steppingLookup_; }
   virtual Variant LookupItemToEditValue(int index);
+  // Undoes the user's last edit where the editor keeps undo steps of its
+  // own; false leaves the undo to the native edit.
+  virtual bool UndoLastEdit() { return false; }
   // After the native edit undid its last change.
   virtual void AfterInnerUndo();
   // Scrolling first, else a selection change, against what was seen last.

@@ -308,8 +308,10 @@ void TvxCustomInnerTextEdit::WMImeComposition(TMessage& m) {
 }
 
 void TvxCustomInnerTextEdit::WMUndo(TMessage& m) {
+  TvxCustomTextEdit* edit = TextContainer();
+  if (edit && edit->UndoLastEdit()) return;
   TCustomEdit::Dispatch(m);
-  if (TvxCustomTextEdit* edit = TextContainer()) edit->AfterInnerUndo();
+  if (edit) edit->AfterInnerUndo();
 }
 
 void vxSaveInnerTextEditState(IvxInnerTextEdit& edit, bool saveText, TvxCustomInnerTextEditPrevState& state) {

@@ -184,12 +184,8 @@ int vxLookupGoIndex(int direction, int base, int count, int rows, bool cycle) {
 // --- Incremental search ------------------------------------------------------------------
 
 bool TvxLookupTyping::Complete(TvxLookupTextState& state, String text) const {
-  return Complete(state, std::move(text), Locate);
-}
-
-bool TvxLookupTyping::Complete(TvxLookupTextState& state, String text, const TvxLookupLocate& locate) const {
   String tail;
-  const bool found = !text.empty() && locate(text, tail);
+  const bool found = !text.empty() && Locate(text, tail);
   state.LookupTextMode = found;
   if (text.empty() && Style != tesListOnly) {
     state.Text.clear();
@@ -225,16 +221,11 @@ TvxLookupKeyResult TvxLookupTyping::TypeChar(TvxLookupTextState& state, char ch)
       search = String(1, ch);
     }
     if (!matched) matched = Complete(state, search);
-    // In a fixed list a letter that does not go on with the item's
-    // beginning starts a new search of its own, as in any list; the letter
-    // the shown item was found by, typed again, goes on to the next item
-    // it begins.
-    if (!matched && Style == tesListOnly) {
-      const String letter(1, ch);
-      const bool again = wasLookupText && state.SelStart == 1 && AnsiSameText(state.Text.substr(0, 1), letter);
-      if (again && LocateNext) matched = Complete(state, letter, LocateNext);
-      if (!matched) matched = Complete(state, letter);
-    }
+    // A list-only editor that keeps its selection keeps the item when the
+    // letter does not go on with it; one that does not keep it starts a
+    // new search with the letter. The search always starts at the first
+    // item: it never wraps.
+    if (!matched && Style == tesListOnly && !FixedListSelection) matched = Complete(state, String(1, ch));
   }
   if (matched) return lkrCompleted;
   if (!listStyle) return lkrTyped;

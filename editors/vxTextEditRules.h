@@ -144,15 +144,10 @@ struct TvxLookupTyping {
   bool Incremental = true;
   bool FixedListSelection = true;
   TvxLookupLocate Locate;
-  // As Locate, from the item after the current one on, round to the first:
-  // a list-only editor's letter typed again goes on to the next item it
-  // begins.
-  TvxLookupLocate LocateNext;
 
   // Searches for text: a find shows text and the selected tail; an empty
   // text empties the editor (except a list-only one).
   bool Complete(TvxLookupTextState& state, String text) const;
-  bool Complete(TvxLookupTextState& state, String text, const TvxLookupLocate& locate) const;
   // A character of code 32 or more.
   TvxLookupKeyResult TypeChar(TvxLookupTextState& state, char ch) const;
   TvxLookupKeyResult Backspace(TvxLookupTextState& state) const;

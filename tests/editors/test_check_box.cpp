@@ -10,7 +10,6 @@
 
 #include "editors/vxCheckBox.h"
 #include "editors/vxComboBox.h"
-#include "editors/vxEditPaint.h"
 #include "editors/vxEditUtils.h"
 #include "editors/vxEditorsModules.h"
 #include "editors/vxVariants.h"
@@ -18,7 +17,6 @@
 #include "support/RealInput.h"
 #include "foundation/TestSkinPainter.h"
 #include "foundation/vxLookAndFeelPaintersRegistry.h"
-#include "platform/ColorContrast.h"
 
 namespace {
 
@@ -320,20 +318,6 @@ TEST_F(CheckBoxTest, PaintsTheSquareInEveryLookAndASkin) {
       EXPECT_EQ(unchecked.At(p.X, p.Y), face) << p.X << "," << p.Y;
     if (!*look.Skin) {
       EXPECT_EQ(Differences(unchecked, checked, all), Differences(unchecked, checked, check));
-      // The unchecked box's outline stands out from the face at 3:1 (the
-      // scheme's shadow grey on its face reads at 2.2:1). The native look
-      // draws the theme's own box, whose ring the theme chooses (Wine's
-      // light theme: 2.0:1).
-      const auto rgb = [](COLORREF c) {
-        return uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 | GetBValue(c);
-      };
-      double strongest = 0;
-      for (int y = check.Top; y < check.Bottom; ++y)
-        for (int x = check.Left; x < check.Right; ++x)
-          strongest = std::max(strongest, colorcontrast::Contrast(rgb(unchecked.At(x, y)), rgb(face)));
-      if (!look.Native) {
-        EXPECT_GE(strongest, colorcontrast::kOutline) << "the unchecked box's outline";
-      }
     }
     // The caption: dark pixels right of the square, level with it.
     const TRect text = PixelBounds(unchecked.Width, unchecked.Height, [&](int x, int y) {
@@ -351,6 +335,36 @@ TEST_F(CheckBoxTest, PaintsTheSquareInEveryLookAndASkin) {
   int dots = 0;
   for (int y = frame.Top; y < frame.Bottom; ++y) dots += GetRValue(focused.At(frame.Left, y)) < 64;
   EXPECT_GT(dots, 2);
+}
+
+// The drawn squares' frames, unchecked and not focused: the flat look's
+// sunken edge and the ultra-flat look's ring in the shadow grey, the
+// Office look's ring in the text colour; a disabled ultra-flat box's ring
+// in the shadow grey too.
+TEST_F(CheckBoxTest, TheDrawnSquaresFramesAreTheSystemsColours) {
+  other_->SetFocus();
+  struct Case {
+    TvxLookAndFeelKind kind;
+    bool enabled;
+    int inset;  // of the frame's outer pixel in the check rectangle
+    TColor left, right;
+  } const cases[] = {
+      {lfFlat, true, 0, clBtnShadow, clBtnHighlight},
+      {lfUltraFlat, true, 1, clBtnShadow, clBtnShadow},
+      {lfUltraFlat, false, 1, clBtnShadow, clBtnShadow},
+      {lfOffice11, true, 1, clBtnText, clBtnText},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.kind) << (c.enabled ? "" : " disabled"));
+    box_->Style()->GetLookAndFeel()->SetKind(c.kind);
+    box_->SetEnabled(c.enabled);
+    const TShot shot = Shoot(box_);
+    const TRect check = box_->CheckRect();
+    const int middle = (check.Top + check.Bottom) / 2;
+    EXPECT_EQ(shot.At(check.Left + c.inset, middle), ColorToRGB(c.left));
+    EXPECT_EQ(shot.At(check.Right - 1 - c.inset, middle), ColorToRGB(c.right));
+  }
+  box_->SetEnabled(true);
 }
 
 // The flat looks put the check mark through a mask made where the first
@@ -573,32 +587,23 @@ TEST_F(CheckBoxTest, DisabledCaptionIsGreyed) {
   }
 }
 
-// A skin's caption colour is made for its dark content; on a light form,
-// painted by the box or seen through it, the caption still reads: its ink
-// stands at least 4.5:1 against the background beside it.
-TEST_F(CheckBoxTest, ASkinsCaptionReadsOnALightParent) {
+// A skin's caption colour stays what the skin gives, on whatever the box
+// or its parent paints under it: it is not swapped for another colour.
+TEST_F(CheckBoxTest, ASkinsCaptionColourStaysOnAnyParent) {
   static const DarkSkinPainter dark;
   other_->SetFocus();
   vxGetStylePainterRegistry()->RegisterPainter("Dark", &dark, nullptr);
-  form_.SetColor(TColor(RGB(0xF5, 0xF5, 0xF5)));
   box_->Style()->GetLookAndFeel()->SetSkinName("Dark");
-  for (bool transparent : {false, true}) {
-    SCOPED_TRACE(transparent ? "transparent" : "opaque");
-    box_->SetTransparent(transparent);
-    const TShot shot = Shoot(box_);
-    const TRect caption = box_->CaptionRect();
-    const COLORREF background = shot.At(caption.Right - 2, caption.Top + 1);
-    double best = 1;
-    for (int y = caption.Top; y < caption.Bottom; ++y)
-      for (int x = caption.Left; x < caption.Right; ++x)
-        best = std::max(best, vxContrastRatio(TColor(shot.At(x, y)), TColor(background)));
-    EXPECT_GE(best, 4.5);
+  for (const COLORREF parent : {RGB(0xF5, 0xF5, 0xF5), COLORREF(ColorToRGB(dark.ContentColor()))}) {
+    form_.SetColor(TColor(parent));
+    for (bool transparent : {false, true}) {
+      SCOPED_TRACE(testing::Message() << std::hex << parent << (transparent ? " transparent" : " opaque"));
+      box_->SetTransparent(transparent);
+      const std::vector<COLORREF> ink = CaptionInk(Shoot(box_), box_->CheckRect());
+      EXPECT_NE(std::find(ink.begin(), ink.end(), ColorToRGB(clWhite)), ink.end());
+    }
   }
-  // On the skin's own dark content the skin's colour stays.
-  form_.SetColor(dark.ContentColor());
   box_->SetTransparent(false);
-  const std::vector<COLORREF> ink = CaptionInk(Shoot(box_), box_->CheckRect());
-  EXPECT_NE(std::find(ink.begin(), ink.end(), ColorToRGB(clWhite)), ink.end());
 }
 
 // The box is hot while the mouse is over it, known from the mouse

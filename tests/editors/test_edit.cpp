@@ -512,10 +512,12 @@ TEST_F(EditCore, AnEditOutlivesItsRepositoryItem) {
     edit.SetRepositoryItem(&item);
   }
   EXPECT_EQ(edit.RepositoryItem(), nullptr);
-  // Its own properties are heard again and have their provider back.
-  EXPECT_NE(edit.Properties()->DefaultValuesProvider(), nullptr);
+  // The edit only forgets the item: its own properties stay unheard and
+  // without a provider.
+  EXPECT_EQ(edit.Properties()->DefaultValuesProvider(), nullptr);
+  const size_t calls = edit.Inner()->ReadOnlyCalls.size();
   edit.Properties()->SetReadOnly(true);
-  EXPECT_EQ(edit.Inner()->ReadOnlyCalls.back(), true);
+  EXPECT_EQ(edit.Inner()->ReadOnlyCalls.size(), calls);
 }
 
 TEST_F(EditCore, SharedPropertiesAnswerWithTheAskingEditsProvider) {

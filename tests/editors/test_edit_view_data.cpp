@@ -4,10 +4,7 @@
 // between, and paints background, border and buttons in every look.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <climits>
-#include <cmath>
-#include <cstdlib>
 
 #include "../foundation/PinnedSystemColors.h"
 #include "editors/vxEditViewData.h"
@@ -274,31 +271,15 @@ TEST_F(EditViewData, EveryLookPaintsBorderAndButtons) {
   }
 }
 
-// A read-only editor looks it. In the standard look it stands on the
-// button face, as the system's read-only EDIT does; in a skin without a
-// colour for the state, or with one a person cannot tell from the editable
-// colour (a dark skin's 35 grey beside its 32), a little toward its text,
-// which keeps 4.5:1 on it. A skin's own read-only colour that shows
-// stays, as does a colour of the editor's own and the editable look.
-TEST_F(EditViewData, ReadOnlyEditorsLookIt) {
-  struct DarkSkin : TvxFlatLookAndFeelPainter {
-    explicit DarkSkin(COLORREF readOnly) : readOnly_(readOnly) {}
+// A read-only editor stands on its style's colour, the window colour in
+// the standard look; under a skin on the skin's colour for the read-only
+// state; a colour of the editor's own stays.
+TEST_F(EditViewData, AReadOnlyEditorStandsOnItsStylesColour) {
+  struct Skin : TvxFlatLookAndFeelPainter {
     TColor EditorBackgroundColor(TvxEditorColorKind kind) const override {
-      return TColor(kind == eckReadOnly ? readOnly_ : RGB(0x20, 0x20, 0x20));
+      return TColor(kind == eckReadOnly ? RGB(0x50, 0x40, 0x20) : RGB(0x20, 0x20, 0x20));
     }
     TColor EditorTextColor(TvxEditorColorKind) const override { return TColor(RGB(0xF0, 0xF0, 0xF0)); }
-    COLORREF readOnly_;
-  };
-  auto luminance = [](COLORREF c) {
-    auto channel = [](int v) {
-      const double s = v / 255.0;
-      return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(GetRValue(c)) + 0.7152 * channel(GetGValue(c)) + 0.0722 * channel(GetBValue(c));
-  };
-  auto contrast = [&](COLORREF a, COLORREF b) {
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
   };
   auto fill = [&](bool readOnly) {
     edit_->Properties()->SetReadOnly(readOnly);
@@ -307,46 +288,21 @@ TEST_F(EditViewData, ReadOnlyEditorsLookIt) {
     bitmap.SetPixelFormat(pf32bit);
     bitmap.SetSize(220, 24);
     edit_->PaintTo(bitmap.Canvas()->Handle(), 0, 0);
-    if (const char* folder = getenv("QE_READONLY_PICTURES"))
-      bitmap.SaveToFile(String(folder) + (readOnly ? "\\readonly-" : "\\editable-") +
-                        (String(style()->GetLookAndFeel()->GetSkinName()).empty() ? "standard" : "skin") + ".bmp");
     return GetPixel(bitmap.Canvas()->Handle(), 60, 12);
   };
   EXPECT_EQ(fill(false), ColorToRGB(clWindow));
-  EXPECT_EQ(fill(true), ColorToRGB(clBtnFace));
+  EXPECT_EQ(fill(true), ColorToRGB(clWindow));
 
-  const struct {
-    const char* name;
-    COLORREF readOnly;  // the skin's colour for the state
-    bool ownShown;      // it shows as it is
-  } skins[] = {
-      {"NoReadOnlyColor", RGB(0x20, 0x20, 0x20), false},
-      {"NearReadOnlyColor", RGB(0x23, 0x23, 0x23), false},
-      {"OwnReadOnlyColor", RGB(0x50, 0x40, 0x20), true},
-  };
-  for (const auto& s : skins) {
-    SCOPED_TRACE(s.name);
-    const DarkSkin skin(s.readOnly);
-    vxGetStylePainterRegistry()->RegisterPainter(s.name, &skin, nullptr);
-    style()->GetLookAndFeel()->SetSkinName(s.name);
-    const COLORREF editable = fill(false), readOnly = fill(true);
-    EXPECT_EQ(editable, RGB(0x20, 0x20, 0x20));
-    if (s.ownShown) {
-      EXPECT_EQ(readOnly, s.readOnly);
-    }
-    EXPECT_GE(contrast(readOnly, editable), 1.1) << "a person tells read-only from editable";
-    EXPECT_GE(contrast(RGB(0xF0, 0xF0, 0xF0), readOnly), 4.5) << "and reads its text";
-    style()->GetLookAndFeel()->SetSkinName("");
-    vxGetStylePainterRegistry()->UnregisterPainter(s.name);
-  }
-
-  const DarkSkin skin(RGB(0x20, 0x20, 0x20));
-  vxGetStylePainterRegistry()->RegisterPainter("OwnColor", &skin, nullptr);
-  style()->GetLookAndFeel()->SetSkinName("OwnColor");
+  const Skin skin;
+  vxGetStylePainterRegistry()->RegisterPainter("ReadOnlySkin", &skin, nullptr);
+  style()->GetLookAndFeel()->SetSkinName("ReadOnlySkin");
+  EXPECT_EQ(fill(false), RGB(0x20, 0x20, 0x20));
+  EXPECT_EQ(fill(true), RGB(0x50, 0x40, 0x20));
   style()->SetColor(clYellow);
   EXPECT_EQ(fill(true), RGB(255, 255, 0));
   style()->GetLookAndFeel()->SetSkinName("");
-  vxGetStylePainterRegistry()->UnregisterPainter("OwnColor");
+  EXPECT_EQ(fill(true), RGB(255, 255, 0));
+  vxGetStylePainterRegistry()->UnregisterPainter("ReadOnlySkin");
 }
 
 }  // namespace

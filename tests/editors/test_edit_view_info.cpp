@@ -6,7 +6,6 @@
 
 #include "../foundation/PinnedSystemColors.h"
 #include "editors/vxEditPaint.h"
-#include "platform/ColorContrast.h"
 #include "editors/vxEditViewInfo.h"
 #include "editors/vxEditorsModules.h"
 
@@ -167,31 +166,29 @@ TEST_F(EditViewInfo, DisabledContentIsEmbossed) {
   }
 }
 
-// A lit hot-flat button's caption is the window colour on the shadow grey
-// (hot) or the text colour (pressed), where it reads there: the pinned
-// window colour does not on the shadow grey, and darkens.
-TEST_F(EditViewInfo, LitHotFlatCaptionReadsOnItsFace) {
-  const auto rgb = [](COLORREF c) { return uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 | GetBValue(c); };
+// A lit hot-flat button's caption is the window colour, on the shadow grey
+// (hot) and on the text colour (pressed); a transparent hot one's is the
+// shadow grey, on the button's background.
+TEST_F(EditViewInfo, ALitHotFlatCaptionIsTheWindowColour) {
   struct Case {
     TvxEditButtonState State;
-    COLORREF Face;
-    bool WindowColour;
+    bool Transparent;
+    COLORREF Face, Ink;
   };
-  for (const Case& c : {Case{ebstHot, kShadow, false}, Case{ebstPressed, kText, true}}) {
-    SCOPED_TRACE(int(c.State));
+  for (const Case& c : {Case{ebstHot, false, kShadow, kWindow}, Case{ebstHot, true, kBackground, kShadow},
+                        Case{ebstPressed, false, kText, kWindow}}) {
+    SCOPED_TRACE(testing::Message() << int(c.State) << (c.Transparent ? " transparent" : ""));
     info_.SetButtonCount(0);
     TvxEditButtonViewInfo& button = AddButton(24, btsHotFlat, c.State, bkText);
     button.Data.Caption = "W";
+    button.Data.Transparent = c.Transparent;
+    if (c.Transparent) button.Data.BackgroundColor = TColor(kBackground);
     const TRect inside = vxInflatedRect(button.Bounds, -2, -2);
     Draw();
-    double strongest = 0;
-    COLORREF ink = c.Face;
-    for (int y = inside.Top; y < inside.Bottom; ++y)
-      for (int x = inside.Left; x < inside.Right; ++x)
-        if (const double contrast = colorcontrast::Contrast(rgb(At(x, y)), rgb(c.Face)); contrast > strongest)
-          strongest = contrast, ink = At(x, y);
-    EXPECT_GE(strongest, colorcontrast::kNormalText);
-    EXPECT_EQ(ink == kWindow, c.WindowColour);
+    const int face = Count(c.Face, inside), ink = Count(c.Ink, inside);
+    EXPECT_GT(face, 0);
+    EXPECT_GT(ink, 0);
+    EXPECT_EQ(face + ink, inside.Width() * inside.Height()) << "the caption in one colour on the face";
   }
 }
 

@@ -74,8 +74,9 @@ TEST_F(MaskEditControl, StandardDateMaskTakesATypedDate) {
   EXPECT_EQ(VarToStr(edit.GetEditValue()), "12/25/2024");
 }
 
-// A half-typed date is refused at exit with the mask's message, and the
-// focus stays. (The standard date mask has only optional positions.)
+// A half-typed date is refused at exit with the mask's message, "The edit
+// value is invalid", and the focus stays. (The standard date mask has only
+// optional positions.)
 TEST_F(MaskEditControl, IncompleteDateIsReportedAtExit) {
   edit.Properties()->SetMaskKind(emkRegExprEx);
   edit.Properties()->SetEditMask(vxFormatControllerInstance().DateMaskRegExpr());
@@ -84,8 +85,7 @@ TEST_F(MaskEditControl, IncompleteDateIsReportedAtExit) {
   Type("1225");
   EXPECT_FALSE(Leave());
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0], vxFetchResString(svxMaskEditInvalidEditValue) + " (expected 1/2/3456)")
-      << "the message shows an example of what the mask expects";
+  EXPECT_EQ(errors[0], "The edit value is invalid");
   EXPECT_TRUE(edit.FocusIsInside());
   Key(VK_END);
   Type("2024");
@@ -204,6 +204,116 @@ TEST_F(MaskEditControl, RegularExpressionUndoTakesBackOneTypedKeyAtATime) {
   }
 }
 
+// A paste is one undo step, by Ctrl+V and by Shift+Insert alike, and the
+// keys typed before it stay steps of their own: Ctrl+Z takes back the
+// paste, then one typed key at a time.
+TEST_F(MaskEditControl, RegularExpressionPasteIsOneUndoStep) {
+  struct Case {
+    TvxEditMaskKind kind;
+    uint16_t modifier, key;
+    const char* pasted;
+  } const cases[] = {
+      {emkRegExpr, VK_CONTROL, 'V', "-456"},
+      {emkRegExpr, VK_SHIFT, VK_INSERT, "-456"},
+      {emkRegExprEx, VK_CONTROL, 'V', "456"},
+      {emkRegExprEx, VK_SHIFT, VK_INSERT, "456"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << int(c.kind) << " key " << c.key);
+    edit.Properties()->SetMaskKind(c.kind);
+    edit.Properties()->SetEditMask("\\d{3}-\\d{4}");
+    edit.SetEditValue(Null());
+    errors.clear();
+    Focus();
+    Type("123");
+    const String typed = Text();
+    Clipboard()->SetAsText(c.pasted);
+    Chord(c.modifier, c.key);
+    Pump();
+    ASSERT_TRUE(errors.empty());
+    EXPECT_EQ(Text(), "123-456");
+    Chord(VK_CONTROL, 'Z');
+    EXPECT_EQ(Text(), typed);
+    Chord(VK_CONTROL, 'Z');
+    EXPECT_EQ(Text(), "12");
+    Chord(VK_CONTROL, 'Z');
+    EXPECT_EQ(Text(), "1");
+    Key(VK_ESCAPE);
+    Pump();
+  }
+}
+
+// A value the program sets ends the undo steps of what was typed before
+// it: undoing all that was typed since goes back to the program's value,
+// and no further.
+TEST_F(MaskEditControl, AValueTheProgramSetsEndsTheUndoSteps) {
+  for (TvxEditMaskKind kind : {emkRegExpr, emkRegExprEx}) {
+    SCOPED_TRACE(int(kind));
+    edit.Properties()->SetMaskKind(kind);
+    edit.Properties()->SetEditMask("\\d{3}-\\d{4}");
+    edit.SetEditValue(Null());
+    Focus();
+    Type("123-4567");
+    edit.SetEditValue(Variant(""));
+    Type("555-1212");
+    for (int i = 0; i < 10; ++i) Chord(VK_CONTROL, 'Z');
+    EXPECT_EQ(Text(), "");
+    Key(VK_ESCAPE);
+    Pump();
+  }
+}
+
+// Chooses the item of the underlined letter in a popup menu of this
+// thread once one shows (a timer of the thread, which the menu's own loop
+// runs).
+class TMenuItemChooser {
+ public:
+  explicit TMenuItemChooser(uint16_t letter) {
+    letter_ = letter;
+    timer_ = SetTimer(nullptr, 0, 50, &Tick);
+  }
+  ~TMenuItemChooser() { KillTimer(nullptr, timer_); }
+
+ private:
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    if (!GetGUIThreadInfo(GetCurrentThreadId(), &info) || !(info.flags & GUI_INMENUMODE)) return;
+    INPUT keys[2]{};
+    for (INPUT& in : keys) {
+      in.type = INPUT_KEYBOARD;
+      in.ki.wVk = letter_;
+    }
+    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, keys, sizeof(INPUT));
+  }
+  static inline uint16_t letter_ = 0;
+  UINT_PTR timer_;
+};
+
+// The native edit's menu Undo takes back one step, as Ctrl+Z does, not
+// everything typed.
+TEST_F(MaskEditControl, TheMenusUndoTakesBackOneStepAsCtrlZDoes) {
+  for (TvxEditMaskKind kind : {emkRegExpr, emkRegExprEx}) {
+    SCOPED_TRACE(int(kind));
+    edit.Properties()->SetMaskKind(kind);
+    edit.Properties()->SetEditMask("\\d{3}-\\d{4}");
+    edit.SetEditValue(Null());
+    Focus();
+    Type("123-4567");
+    {
+      TMenuItemChooser undo('U');
+      real_input::RightClick(edit.ClientToScreen(TPoint(30, 10)));
+      ASSERT_TRUE(PumpUntil([&] { return Text() != "123-4567"; }));
+    }
+    EXPECT_EQ(Text(), "123-456");
+    Chord(VK_CONTROL, 'Z');
+    EXPECT_EQ(Text(), "123-45");
+    Key(VK_ESCAPE);
+    Pump();
+  }
+}
+
 // A digit typed into a full entry, at its start, inside it and at its end,
 // in each mask kind: a regular expression inserts it and keeps the rest
 // when the whole still fits, and refuses it otherwise, nothing lost; a
@@ -262,61 +372,104 @@ TEST_F(MaskEditControl, ADigitTypedIntoAFullEntryKeepsTheRestOrIsRefused) {
   }
 }
 
-// An empty phone mask: End goes to the first input position not typed
-// (nothing typed yet: the first one), where a digit types. A Tab out of
-// the half-typed entry is refused with the mask's message, and typing goes
-// on from the first input position.
-TEST_F(MaskEditControl, StandardMaskEndTypesAndARefusedTabLeavesAWayOn) {
+// An empty phone mask: End goes behind the text, where nothing can be
+// typed; Home goes back to the first input position. A Tab out of the
+// half-typed entry is refused with the mask's message, and typing goes on.
+TEST_F(MaskEditControl, StandardMaskEndGoesBehindTheTextAndARefusedTabLeavesAWayOn) {
   edit.Properties()->SetMaskKind(emkStandard);
   edit.Properties()->SetEditMask("!(999) 000-0000;1;_");
   edit.SetEditValue(Null());
   Focus();
   EXPECT_EQ(Text(), "(___) ___-____");
   Key(VK_END);
+  Pump();
+  EXPECT_EQ(edit.GetSelectionStart(), 14);
   Type("5");
-  EXPECT_EQ(Text(), "(5__) ___-____");
-  Key(VK_END);
-  Type("55");
+  EXPECT_EQ(Text(), "(___) ___-____") << "nothing is typed behind the text";
+  Key(VK_HOME);
+  Pump();
+  EXPECT_EQ(edit.GetSelectionStart(), 1) << "over the literal onto the first input position";
+  Type("555");
   EXPECT_EQ(Text(), "(555) ___-____");
-  Key(VK_END);
   EXPECT_EQ(edit.GetSelectionStart(), 6) << "over the literals onto the next input position";
   EXPECT_FALSE(Leave());
   ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], "The edit value is invalid");
   EXPECT_TRUE(edit.FocusIsInside());
   Type("5551234567");
   EXPECT_EQ(Text(), "(555) 123-4567");
-  Key(VK_END);
-  EXPECT_EQ(edit.GetSelectionStart(), 14) << "a full text: behind it";
   errors.clear();
   ASSERT_TRUE(Leave());
   EXPECT_TRUE(errors.empty());
   EXPECT_EQ(VarToStr(edit.GetEditValue()), "(555) 123-4567");
 }
 
-// A filled standard mask is emptied as an empty one is left: Ctrl+A,
-// Delete and Tab leave no value. A half-filled entry is refused with a
-// message showing a text of the form the mask expects.
-TEST_F(MaskEditControl, AStandardMaskCanBeEmptiedAndItsRefusalShowsTheForm) {
+// A literal typed where the caret stands on it steps over it and is typed
+// again at the position behind it, which takes it when it takes any
+// character and refuses it when it takes digits.
+TEST_F(MaskEditControl, AStandardMasksLiteralTypedStepsOverItAndIsTypedAgain) {
   edit.Properties()->SetMaskKind(emkStandard);
-  edit.Properties()->SetEditMask("!(999) 000-0000;1;_");
-  edit.SetEditValue(Variant("(555) 123-4567"));
-  Focus();
-  Chord(VK_CONTROL, 'A');
-  Key(VK_DELETE);
-  Pump();
-  EXPECT_EQ(Text(), "(___) ___-____");
-  ASSERT_TRUE(Leave());
-  EXPECT_TRUE(errors.empty());
-  EXPECT_EQ(VarToStr(edit.GetEditValue()), edit.Mode()->GetEmptyText()) << "the mask's blank value";
-
+  edit.Properties()->SetEditMask("00-CC;1;_");
+  edit.SetEditValue(Null());
   Focus();
   Key(VK_HOME);
-  Type("55");
-  EXPECT_FALSE(Leave());
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0], vxFetchResString(svxMaskEditInvalidEditValue) + " (expected (123) 456-7890)");
+  Type("12-");
+  EXPECT_EQ(Text(), "12--_") << "behind the literal the caret stepped over by itself";
+  edit.SetEditValue(Null());
+  Key(VK_HOME);
+  Type("12");
+  edit.SetSelectionStart(2);
+  Type("-");
+  EXPECT_EQ(Text(), "12--_") << "on the literal";
+  edit.Properties()->SetEditMask("!(999) 000-0000;1;_");
+  edit.SetEditValue(Null());
+  edit.SetSelectionStart(0);
+  Type("(555) 123-4567");
+  EXPECT_EQ(Text(), "(555) 123-4567");
   Key(VK_ESCAPE);
   Pump();
+}
+
+// An emptied standard mask holds no value, as one never typed into; it is
+// refused at exit unless the properties ignore the blanks. A half-filled
+// entry is refused with the mask's message either way.
+TEST_F(MaskEditControl, AnEmptiedStandardMaskHoldsNoValue) {
+  edit.Properties()->SetMaskKind(emkStandard);
+  edit.Properties()->SetEditMask("!(999) 000-0000;1;_");
+  for (bool ignoreBlank : {false, true}) {
+    SCOPED_TRACE(ignoreBlank);
+    edit.Properties()->SetIgnoreMaskBlank(ignoreBlank);
+    edit.SetEditValue(Variant("(555) 123-4567"));
+    errors.clear();
+    Focus();
+    Chord(VK_CONTROL, 'A');
+    Key(VK_DELETE);
+    Pump();
+    EXPECT_EQ(Text(), "(___) ___-____");
+    EXPECT_EQ(Leave(), ignoreBlank);
+    if (ignoreBlank) {
+      EXPECT_TRUE(errors.empty());
+      EXPECT_TRUE(VarIsNull(edit.GetEditValue()));
+    } else {
+      ASSERT_EQ(errors.size(), 1u);
+      EXPECT_EQ(errors[0], "The edit value is invalid");
+      Key(VK_ESCAPE);
+      Pump();
+      EXPECT_EQ(VarToStr(edit.GetEditValue()), "(555) 123-4567");
+    }
+
+    edit.SetEditValue(Null());
+    errors.clear();
+    Focus();
+    Key(VK_HOME);
+    Type("55");
+    EXPECT_FALSE(Leave());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "The edit value is invalid");
+    Key(VK_ESCAPE);
+    Pump();
+  }
+  edit.Properties()->SetIgnoreMaskBlank(false);
 }
 
 // Ctrl+A selects the whole entry in each mask kind, as in the text edit;
@@ -528,8 +681,8 @@ TEST(MaskEditProperties, Rules) {
   p.SetAlwaysShowBlanksAndLiterals(true);
   EXPECT_EQ(VarToStr(p.PrepareDisplayValue(Variant("5"), false)), "5_");
 
-  // An all-blank text is no value and valid, with IgnoreMaskBlank or not; a
-  // half-filled one is not.
+  // An all-blank text is valid only with IgnoreMaskBlank; a half-filled one
+  // never is.
   auto valid = [&p](const char* text) {
     Variant value(text);
     String message;
@@ -537,7 +690,7 @@ TEST(MaskEditProperties, Rules) {
     p.ValidateDisplayValueFor(value, message, error, nullptr);
     return !error;
   };
-  EXPECT_TRUE(valid("__"));
+  EXPECT_FALSE(valid("__"));
   EXPECT_FALSE(valid("5_"));
   p.SetIgnoreMaskBlank(true);
   EXPECT_TRUE(valid("__"));

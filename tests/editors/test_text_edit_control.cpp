@@ -8,13 +8,17 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "editors/vxComboBox.h"
 #include "editors/vxEditorsModules.h"
+#include "editors/vxMaskEdit.h"
+#include "editors/vxPopupEdit.h"
 #include "editors/vxTextEdit.h"
 #include "foundation/vdCore.h"
 #include "foundation/vxControls.h"
@@ -323,6 +327,45 @@ TEST_F(TextEditControl, ImeModeReachesTheNativeEdit) {
   }
   EXPECT_EQ(Inner()->GetImeName(), "no such input method");
   EXPECT_EQ(edit.ImeName(), "no such input method");
+}
+
+// An editor's own input method values and its properties' different ones
+// both come back from a form stream, in each text editor of the library,
+// and the editor keeps its own once it is placed on a form.
+TEST_F(TextEditControl, OwnAndPropertiesInputMethodValuesComeBackFromAFormStream) {
+  struct Case {
+    const char* editor;
+    std::function<TvxCustomTextEdit*()> make;
+  } const cases[] = {
+      {"text edit", [] { return new TvxTextEdit(nullptr); }},
+      {"mask edit", [] { return new TvxMaskEdit(nullptr); }},
+      {"combo box", [] { return new TvxComboBox(nullptr); }},
+      {"popup edit", [] { return new TvxPopupEdit(nullptr); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.editor);
+    std::unique_ptr<TvxCustomTextEdit> written(c.make());
+    auto* properties = static_cast<TvxCustomTextEditProperties*>(written->Properties());
+    properties->SetImeMode(imClose);
+    properties->SetImeName("Properties method");
+    written->SetImeMode(imOpen);
+    written->SetImeName("Own method");
+    const std::vector<uint8_t> bytes = testing_support::FormStreamOf(*written);
+
+    std::unique_ptr<TvxCustomTextEdit> read(c.make());
+    testing_support::ReadFormStream(bytes, *read);
+    read->SetParent(form);
+    Pump();
+    auto* readProperties = static_cast<TvxCustomTextEditProperties*>(read->Properties());
+    EXPECT_EQ(readProperties->ImeMode(), imClose);
+    EXPECT_EQ(readProperties->ImeName(), "Properties method");
+    EXPECT_EQ(read->ImeMode(), imOpen);
+    EXPECT_EQ(read->ImeName(), "Own method");
+    EXPECT_EQ(read->QueryInnerTextEdit()->GetImeMode(), imOpen);
+    // A later change of the properties reaches the editor.
+    readProperties->SetImeMode(imHira);
+    EXPECT_EQ(read->ImeMode(), imHira);
+  }
 }
 
 // The helper's reads answer what was set through it (the change and the

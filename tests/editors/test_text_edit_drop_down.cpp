@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "editors/vxComboBox.h"
@@ -267,14 +268,20 @@ TEST_F(DropDownEdit, ComboPicksByClickKeysAndTyping) {
   Key(VK_RETURN);
   ASSERT_TRUE(PumpUntil([&] { return !combo.PopupVisible(); }));
   EXPECT_EQ(combo.GetDisplayText(), "Banana");
-  // A letter that does not go on with the item's beginning starts a new
-  // search: B, then C, is Cherry.
-  Key('B');
-  ASSERT_TRUE(PumpUntil([&] { return combo.PopupVisible(); }));
-  Key('C');
-  Key(VK_RETURN);
-  ASSERT_TRUE(PumpUntil([&] { return !combo.PopupVisible(); }));
-  EXPECT_EQ(combo.GetDisplayText(), "Cherry");
+  // A letter that does not go on with the item's beginning keeps the item
+  // while the list keeps its selection, and starts a new search when it
+  // does not: B, then C, is Banana, then Cherry.
+  for (const auto& [keepsSelection, shown] : {std::pair{true, "Banana"}, std::pair{false, "Cherry"}}) {
+    SCOPED_TRACE(keepsSelection);
+    combo.Properties()->SetFixedListSelection(keepsSelection);
+    Key('B');
+    ASSERT_TRUE(PumpUntil([&] { return combo.PopupVisible(); }));
+    Key('C');
+    Key(VK_RETURN);
+    ASSERT_TRUE(PumpUntil([&] { return !combo.PopupVisible(); }));
+    EXPECT_EQ(combo.GetDisplayText(), shown);
+  }
+  combo.Properties()->SetFixedListSelection(true);
   combo.Properties()->SetDropDownListStyle(lsEditList);
 }
 
@@ -300,10 +307,12 @@ TEST_F(DropDownEdit, KeysChooseAnItemOfAnEmptyCombo) {
   combo.Properties()->SetDropDownListStyle(lsEditList);
 }
 
-// A fixed list: the letter of the item shown, typed again, goes on to the
-// next item it begins and round to the first; Home and End choose the
-// first and the last item. The value is the item shown.
-TEST_F(DropDownEdit, AFixedListCyclesByALetterAndHomeAndEndChoose) {
+// A fixed list that keeps its selection: a letter that goes on with the
+// item shown finds the first item that begins so; one that does not (the
+// same letter again) keeps the item, since the search never wraps to the
+// next one. Home and End choose the first and the last item. The value is
+// the item shown.
+TEST_F(DropDownEdit, AFixedListSearchesFromTheFirstItemAndHomeAndEndChoose) {
   combo.Properties()->Items()->Add("Blueberry");
   combo.Properties()->SetDropDownListStyle(lsFixedList);
   combo.SetEditValue(Null());
@@ -313,7 +322,7 @@ TEST_F(DropDownEdit, AFixedListCyclesByALetterAndHomeAndEndChoose) {
   const struct {
     uint16_t key;
     const char* shown;
-  } steps[] = {{'B', "Blueberry"}, {'B', "Banana"}, {'B', "Blueberry"}};
+  } steps[] = {{'B', "Banana"}, {'B', "Banana"}, {'L', "Blueberry"}, {'B', "Blueberry"}};
   for (const auto& step : steps) {
     Key(step.key);
     Pump();

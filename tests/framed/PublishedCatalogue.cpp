@@ -1525,7 +1525,6 @@ const std::vector<TEnumeration>& Enumerations() {
 
 const std::vector<TKnownFault>& KnownFaults() {
   static const std::vector<TKnownFault> faults = {
-      {"TvxTextEdit", "ImeMode", "control-level IME values lost in Loaded (being mended)"},
   };
   return faults;
 }

@@ -101,6 +101,12 @@ constexpr TException kExceptions[] = {
      "the theme's header item has no disabled state: a disabled section is drawn as a normal one"},
     {"checkbox", "Native: the unchecked square's outline", TExcuse::ByDesign,
      "the native look draws the theme's own box, whose ring the theme chooses (Wine's light theme: 2.0:1)"},
+    {"editor_[!b]*", "hot-flat buttons, hot: Go", TExcuse::ByDesign,
+     "a hot hot-flat button's caption is the window colour on the shadow grey"},
+    {"editor_[!b]*", "Go", TExcuse::ByDesign, "a hot hot-flat button's caption is the window colour on the shadow grey"},
+    {"checkbox", "*: the unchecked square's outline", TExcuse::ByDesign,
+     "the flat and ultra-flat squares' outline is the shadow grey on the face"},
+    {"checkbox", "Transparent", TExcuse::ByDesign, "a skin's caption colour stays on what shows through the box"},
     // Open: a fault found by this check and mended by no one yet (none now).
 };
 

@@ -87,12 +87,13 @@ TEST_F(MaskEditModes, StandardCaretKeysStepOverLiterals) {
   edit.Press(mlkRight);
   EXPECT_EQ(edit.Shown(), "(555) [_]__-____");
   edit.Press(mlkEnd);
-  EXPECT_EQ(edit.Shown(), "(555) [_]__-____") << "End goes on behind the last input typed";
-  edit.Type("1234567");
-  edit.Press(mlkHome);
-  edit.Press(mlkEnd);
-  EXPECT_EQ(edit.Shown(), "(555) 123-4567|") << "and behind the text once it is full";
+  EXPECT_EQ(edit.Shown(), "(555) ___-____|") << "End goes behind the text";
   EXPECT_TRUE(edit.Mode().IsAtEnd());
+  edit.Type("1");
+  EXPECT_EQ(edit.Shown(), "(555) ___-____|") << "where nothing is typed";
+  edit.Click(6);
+  edit.Type("1234567");
+  EXPECT_EQ(edit.Shown(), "(555) 123-4567|");
   for (int i = 0; i < 7; ++i) edit.Type(kBack);
   edit.Press(mlkHome);
   edit.Press(mlkLeft);
@@ -200,9 +201,11 @@ TEST_F(MaskEditModes, StandardCompletenessAndDisplay) {
     const char* text;
     bool complete;
   } cases[] = {
-      // All blank is no value and complete either way; half blank is not.
-      {"00/00", true, "__/__", true},  {"00/00", true, "1_/__", false}, {"00/00", false, "__/__", true},
+      // All blank is complete only with IgnoreMaskBlank; half blank never.
+      {"00/00", true, "__/__", true},  {"00/00", true, "1_/__", false}, {"00/00", false, "__/__", false},
       {"00/00", false, "12/34", true}, {"99", false, "1_", true},       {"00", false, "1_", false},
+      {"!(999) 000-0000;1;_", false, "(___) ___-____", false},
+      {"!(999) 000-0000;1;_", true, "(___) ___-____", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(String(c.mask) + " " + c.text);

@@ -260,32 +260,27 @@ TEST_F(TextEditRules, TypingCompletesFromTheLookupItems) {
            {tesFreeText, "alx", "alx", 3, 0, false, lkrTyped},
            {tesListMatchedText, "alx", "Alpha", 2, 3, true, lkrDropped},
            {tesListOnly, "ax", "Alpha", 1, 4, true, lkrDropped},
-           {tesListOnly, "ab", "Beta", 1, 3, true, lkrCompleted},  // b starts a new search
+           // A letter that does not go on with the item starts a new
+           // search only in a list that does not keep its selection.
+           {tesListOnly, "ab", "Alpha", 1, 4, true, lkrDropped},
            {tesListOnly, "ab", "Beta", 1, 3, true, lkrCompleted, false},
            {tesFreeText, "alp\b", "alpha", 2, 3, true, lkrCompleted},
            {tesFreeText, "a\b", "", 0, 0, false, lkrTyped},
            {tesListOnly, "al\b\b", "Alpha", 1, 4, false, lkrDropped},
            {tesFreeText, "zz", "zz", 2, 0, false, lkrTyped},
-           // In a fixed list the same letter again goes on to the next
-           // item it begins, and round to the first.
-           {tesListOnly, "aa", "Alps", 1, 3, true, lkrCompleted},
-           {tesListOnly, "aaa", "Alpha", 1, 4, true, lkrCompleted},
-           {tesListOnly, "bb", "Beta", 1, 3, true, lkrCompleted},
+           // The same letter again searches from the first item once
+           // more: the search never wraps on to the next item.
+           {tesListOnly, "aa", "Alpha", 1, 4, true, lkrDropped},
+           {tesListOnly, "aa", "Alpha", 1, 4, true, lkrCompleted, false},
+           {tesListOnly, "bb", "Beta", 1, 3, true, lkrDropped},
        }) {
     TvxLookupTyping typing;
     typing.Style = c.style;
     typing.FixedListSelection = c.fixedListSelection;
-    int current = -1;
-    auto locateFrom = [&](bool fromCurrent) {
-      return [&, fromCurrent](String& text, String& tail) {
-        const int found = vxMatchLookupItem(text, tail, fromCurrent ? current : -1, int(items.size()), c.style,
-                                            [&](int i) { return items.at(size_t(i)); });
-        if (found >= 0) current = found;
-        return found >= 0;
-      };
+    typing.Locate = [&](String& text, String& tail) {
+      return vxMatchLookupItem(text, tail, -1, int(items.size()), c.style,
+                               [&](int i) { return items.at(size_t(i)); }) >= 0;
     };
-    typing.Locate = locateFrom(false);
-    typing.LocateNext = locateFrom(true);
     TvxLookupTextState state;
     TvxLookupKeyResult result = lkrTyped;
     for (const char* key = c.keys; *key; ++key) {
