@@ -1551,12 +1551,14 @@ const std::vector<TDependentValues>& DependentValues() {
       {TFmProgressBarClass(), {{nullptr, "TotalParts", V(int64_t(8))}, {nullptr, "PartsComplete", V(int64_t(6))}}},
       {TvxDateEdit::ClassInfo(),
        {{"Properties", "MaxDate", V(44500.0)}, {"Properties", "MinDate", V(44400.0)}}},
-      // The control's IME values and its properties' both set.
+      // The properties' IME values and then the control's own, other ones,
+      // set: a change of the properties is copied to the control, so the
+      // control's are set last.
       {TvxTextEdit::ClassInfo(),
-       {{nullptr, "ImeMode", V(int64_t(imHira))},
-        {nullptr, "ImeName", V(String("Saisie"))},
-        {"Properties", "ImeMode", V(int64_t(imKata))},
-        {"Properties", "ImeName", V(String("Autre"))}}},
+       {{"Properties", "ImeMode", V(int64_t(imKata))},
+        {"Properties", "ImeName", V(String("Autre"))},
+        {nullptr, "ImeMode", V(int64_t(imHira))},
+        {nullptr, "ImeName", V(String("Saisie"))}}},
       // A session named, then started.
       {TTomeSessionClass(), {{nullptr, "SessionName", V(String("Cat"))}, {nullptr, "Active", V(int64_t(1))}}},
   };
