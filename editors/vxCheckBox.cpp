@@ -13,6 +13,7 @@
 #include "editors/vxEditConsts.h"
 #include "foundation/vxGraphicsBlend.h"
 #include "foundation/vxLookAndFeelPaintersNative.h"
+#include "platform/ColorContrast.h"
 #include "platform/FormStreams.h"
 #include "platform/ui/ControlClasses.h"
 
@@ -43,8 +44,9 @@ class TvxCustomCheckBoxViewData : public TvxCustomEditViewData {
     TvxCustomEditViewData::CompleteViewInfo(viewInfo);
     // The caption stands on the skin's content, not in an editor field.
     TvxLookAndFeelPainterClass skin = SkinPainter();
-    if (skin && Enabled && !CurrentStyle()->HasAssignedValue(svTextColor))
-      viewInfo.TextColor = skin->ContentTextColor();
+    auto& info = static_cast<TvxCustomCheckBoxViewInfo&>(viewInfo);
+    info.TextColorFromSkin = skin && Enabled && !CurrentStyle()->HasAssignedValue(svTextColor);
+    if (info.TextColorFromSkin) viewInfo.TextColor = skin->ContentTextColor();
   }
   void FillViewInfo(TvxCanvas* canvas, const TRect& bounds, TPoint p, int buttonCode, TShiftState shift,
                     TvxCustomEditViewInfo& viewInfo, bool keepPressed) override;
@@ -518,10 +520,34 @@ bool TvxCustomCheckBoxViewInfo::IsCaptionEnabledLook() const {
   return ImplementsInnerControl || Enabled || CaptionColorAssigned || NativeStyle;
 }
 
+// A skin's text colour is made for its own content, but the caption stands
+// on whatever the box or its parent paints there (a skinned box on a form
+// the skin does not paint): where it cannot be read at all, it gives way to
+// the nearest colour that reads.
+TColor vxCheckBoxCaptionColor(TvxCanvas* canvas, const TRect& r, TColor preferred) {
+  HDC dc = canvas->DeviceContext();
+  double red = 0, green = 0, blue = 0;
+  int samples = 0;
+  for (int row = 0; row < 3; ++row)
+    for (int column = 0; column < 8; ++column) {
+      const COLORREF c = GetPixel(dc, r.Left + (r.Width() - 1) * column / 7, r.Top + (r.Height() - 1) * row / 2);
+      if (c == CLR_INVALID) continue;
+      red += GetRValue(c);
+      green += GetGValue(c);
+      blue += GetBValue(c);
+      ++samples;
+    }
+  if (samples == 0) return preferred;
+  const uint32_t ground = RGB(int(red / samples), int(green / samples), int(blue / samples));
+  const uint32_t text = ColorToRGB(preferred);
+  if (colorcontrast::ReadableOnBgr(ground, ground, text, colorcontrast::kLegible) == text) return preferred;
+  return TColor(colorcontrast::ReadableOnBgr(ground, ground, text, colorcontrast::kNormalText));
+}
+
 void TvxCustomCheckBoxViewInfo::DrawTextContent(TvxCanvas* canvas) {
   if (Text.empty() || TextRect.IsEmpty()) return;
   canvas->AssignFontObject(Font);
-  canvas->FontObject()->SetColor(TextColor);
+  canvas->FontObject()->SetColor(TextColorFromSkin ? vxCheckBoxCaptionColor(canvas, TextRect, TextColor) : TextColor);
   SetBkMode(canvas->DeviceContext(), TRANSPARENT);
   canvas->OutputText(Text, TextRect, TvxTextFlags(TextOutFlags), IsCaptionEnabledLook());
 }

@@ -212,6 +212,9 @@ class TvxCustomCheckBoxViewInfo : public TvxCustomTextEditViewInfo {
   TRect FocusRect;
   bool HasGlyph = false;
   bool CaptionColorAssigned = false;
+  // The caption takes the skin's text colour, unless that cannot be read
+  // on what lies under it.
+  bool TextColorFromSkin = false;
   TvxCheckBoxNullValueShowingStyle NullStyle = nssGrayedChecked;
   TvxCheckBoxState CheckState = cbsUnchecked;
   // The theme's or the base painter, for a square no skin draws.
@@ -311,6 +314,11 @@ class TvxCustomCheckBox : public TvxCustomEdit {
   TvxCheckBoxState loadedState_ = cbsUnchecked;
   TvxCheckBoxBoxState paintedBox_ = cbbsNormal;
 };
+
+// The caption colour for r of canvas, where its background is already
+// painted: preferred, unless it cannot be read there at all (under 2:1),
+// then the nearest colour that reads.
+TColor vxCheckBoxCaptionColor(TvxCanvas* canvas, const TRect& r, TColor preferred);
 
 // Sets the box's Checked without OnClick and with change events held.
 void vxCheckBoxSetCheckedLocked(TvxCustomCheckBox* box, bool value);

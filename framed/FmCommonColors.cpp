@@ -35,10 +35,8 @@ uint32_t ResolveColor(TColor color) {
 }
 
 TColor ReadableColor(TColor wanted, TColor light, TColor dark) {
-  // Below this a text is not read at all, whatever its size.
-  constexpr double kLegible = 2.0;
   const uint32_t text = ResolveColor(wanted), lightGround = ResolveColor(light), darkGround = ResolveColor(dark);
-  if (colorcontrast::ReadableOnBgr(lightGround, darkGround, text, kLegible) == text) return wanted;
+  if (colorcontrast::ReadableOnBgr(lightGround, darkGround, text, colorcontrast::kLegible) == text) return wanted;
   return TColor(colorcontrast::ReadableOnBgr(lightGround, darkGround, text, colorcontrast::kNormalText));
 }
 

@@ -17,6 +17,9 @@ namespace colorcontrast {
 constexpr double kNormalText = 4.5;
 constexpr double kLargeText = 3.0;
 constexpr double kOutline = 3.0;
+// Below this a text is not read at all, whatever its size: where a colour
+// given for text falls under it, the text is drawn in one that reads.
+constexpr double kLegible = 2.0;
 
 // Relative luminance of 0x00RRGGBB, 0 (black) to 1 (white).
 inline double Luminance(uint32_t rgb) {

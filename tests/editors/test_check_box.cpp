@@ -17,6 +17,7 @@
 #include "support/RealInput.h"
 #include "foundation/TestSkinPainter.h"
 #include "foundation/vxLookAndFeelPaintersRegistry.h"
+#include "platform/ColorContrast.h"
 
 namespace {
 
@@ -587,20 +588,33 @@ TEST_F(CheckBoxTest, DisabledCaptionIsGreyed) {
   }
 }
 
-// A skin's caption colour stays what the skin gives, on whatever the box
-// or its parent paints under it: it is not swapped for another colour.
-TEST_F(CheckBoxTest, ASkinsCaptionColourStaysOnAnyParent) {
+// A skin's caption colour stays what the skin gives on whatever the box
+// or its parent paints under it, unless it cannot be read there at all.
+TEST_F(CheckBoxTest, ASkinsCaptionColourStaysWhereverItCanBeRead) {
   static const DarkSkinPainter dark;
   other_->SetFocus();
   vxGetStylePainterRegistry()->RegisterPainter("Dark", &dark, nullptr);
   box_->Style()->GetLookAndFeel()->SetSkinName("Dark");
-  for (const COLORREF parent : {RGB(0xF5, 0xF5, 0xF5), COLORREF(ColorToRGB(dark.ContentColor()))}) {
+  const COLORREF light = RGB(0xF5, 0xF5, 0xF5);
+  for (const COLORREF parent : {light, COLORREF(ColorToRGB(dark.ContentColor()))}) {
     form_.SetColor(TColor(parent));
     for (bool transparent : {false, true}) {
       SCOPED_TRACE(testing::Message() << std::hex << parent << (transparent ? " transparent" : " opaque"));
       box_->SetTransparent(transparent);
       const std::vector<COLORREF> ink = CaptionInk(Shoot(box_), box_->CheckRect());
-      EXPECT_NE(std::find(ink.begin(), ink.end(), ColorToRGB(clWhite)), ink.end());
+      const bool white = std::find(ink.begin(), ink.end(), ColorToRGB(clWhite)) != ink.end();
+      if (parent != light) {
+        EXPECT_TRUE(white);
+        continue;
+      }
+      // White on the light form's colour, which the box shows opaque or
+      // not, cannot be read at all (1.1:1): the caption takes a colour that
+      // reads there.
+      EXPECT_FALSE(white);
+      const auto rgb = [](COLORREF c) { return uint32_t(GetRValue(c)) << 16 | GetGValue(c) << 8 | GetBValue(c); };
+      double strongest = 0;
+      for (COLORREF c : ink) strongest = std::max(strongest, colorcontrast::Contrast(rgb(c), rgb(light)));
+      EXPECT_GE(strongest, colorcontrast::kNormalText);
     }
   }
   box_->SetTransparent(false);
