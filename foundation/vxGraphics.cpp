@@ -161,9 +161,15 @@ void TvxCanvas::PopClipRegion() {
 
 // --- Canvas: saved DCs and states ------------------------------------------------------
 
+// The canvas's font, pen and brush stay out of a saved DC state: the
+// restore would put back objects the canvas may have freed since and the
+// colours they went in with, while the canvas went on taking them for its
+// own. It lets go of them before the save and before the restore, and
+// selects them again, with their colours, for the next drawing call.
 void TvxCanvas::PushSavedDC() {
   canvas_->Lock();
   HDC dc = DeviceContext();
+  canvas_->Refresh();
   savedDCs_.push_back({dc, SaveDC(dc)});
 }
 
@@ -172,6 +178,7 @@ void TvxCanvas::PopSavedDC() {
   if (savedDCs_.empty()) return;
   const TvxDCState state = savedDCs_.back();
   canvas_->SetHandle(state.DC);
+  canvas_->Refresh();
   vdSoftAssert(RestoreDC(state.DC, state.SavedIndex) != FALSE, "RestoreDC fails");
   savedDCs_.pop_back();
   canvas_->Unlock();

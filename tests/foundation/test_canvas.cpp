@@ -245,6 +245,37 @@ TEST(States, SavedDCsAndCanvasStatesComeBack) {
   vdSetSoftAssertHandler(previous);
 }
 
+// A caption drawn between a saved DC and its restore, then another in the
+// same colour after it: the restore gives the DC back its earlier text
+// colour and objects, and the second caption must not come out in those.
+TEST(States, TextAfterARestoredDCHasTheFontsColourAgain) {
+  TPinnedSystemColors scheme(kClassicScheme);
+  for (bool selectedBeforeSave : {false, true}) {
+    SCOPED_TRACE(testing::Message() << "objects in the DC at the save " << selectedBeforeSave);
+    // The DC's own text colour is the ground's: text left in it is invisible.
+    Picture p(80, 24, kSelection);
+    SetTextColor(p.DC(), kSelection);
+    p.canvas->FontObject()->SetName("Tahoma");
+    p.canvas->FontObject()->SetHeight(-18);
+    p.canvas->BrushObject()->SetStyle(bsClear);
+    if (selectedBeforeSave) {
+      p.canvas->FontObject()->SetColor(clRed);
+      p.canvas->MeasureTextSize("HH");  // the font goes into the DC with its colour
+    }
+
+    p.canvas->PushSavedDC();
+    p.canvas->FontObject()->SetColor(clWindow);
+    p.canvas->OutputText("HH", {0, 0, 40, 24}, vxtfSingleLine);
+    p.canvas->PopSavedDC();
+    p.canvas->FontObject()->SetColor(clWindow);
+    p.canvas->OutputText("HH", {40, 0, 80, 24}, vxtfSingleLine);
+
+    const int first = p.CountIn({0, 0, 40, 24}, kWindow);
+    EXPECT_GT(first, 20);
+    EXPECT_EQ(p.CountIn({40, 0, 80, 24}, kWindow), first);
+  }
+}
+
 TEST(States, ObjectsAreReadBackFromADeviceContext) {
   Picture p(4, 4);
   HDC dc = CreateCompatibleDC(nullptr);
