@@ -155,33 +155,22 @@ TEST_F(Edits, TypedLettersReachEachWindowInItsOwnCharacterSet) {
   HWND wide = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 200, 24, form_->Handle(),
                               nullptr, GetModuleHandleW(nullptr), nullptr);
   ASSERT_TRUE(wide && IsWindowUnicode(wide));
-  auto typeCharacters = [](const std::wstring& text) {
-    std::vector<INPUT> inputs;
-    for (wchar_t c : text)
-      for (DWORD up : {DWORD(0), DWORD(KEYEVENTF_KEYUP)}) {
-        INPUT in{};
-        in.type = INPUT_KEYBOARD;
-        in.ki.wScan = WORD(c);
-        in.ki.dwFlags = KEYEVENTF_UNICODE | up;
-        inputs.push_back(in);
-      }
-    SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT));
-  };
   auto wideText = [wide] {
     wchar_t buffer[64] = {};
     GetWindowTextW(wide, buffer, 64);
     return std::wstring(buffer);
   };
 
-  const std::wstring typed = L"Αρχείο Œuvre €";
+  const std::u16string typed = u"Αρχείο Œuvre €";
   SetFocus(wide);
-  typeCharacters(typed);
+  real_input::TypeCharacters(typed);
   real_input::PumpUntil([&] { return wideText().size() >= typed.size(); });
-  EXPECT_TRUE(wideText() == typed) << "the wide edit holds " << wideText().size() << " characters";
+  EXPECT_TRUE(wideText() == std::wstring(typed.begin(), typed.end()))
+      << "the wide edit holds " << wideText().size() << " characters";
 
   ansi.SetFocus();
   Application->ProcessMessages();
-  typeCharacters(L"Œé€");
+  real_input::TypeCharacters(u"Œé€");
   real_input::PumpUntil([&] { return ansi.Text().size() >= 3; });
   EXPECT_EQ(ansi.Text(), "Œé€");
   DestroyWindow(wide);

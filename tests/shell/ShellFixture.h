@@ -53,6 +53,11 @@ void RemoveTree(const std::wstring& path);
 // Makes a file of size bytes with attributes.
 void MakeFile(const std::wstring& path, size_t size = 0, DWORD attributes = FILE_ATTRIBUTE_NORMAL);
 
+// The pixels of one letter drawn in window's font, black on white: two
+// letters that draw the same pixels are one to a reader (\u0152 drawn as
+// \u00C6 by a font that lacks it).
+std::vector<uint32_t> LetterPixels(HWND window, const wchar_t* letter);
+
 // The tree every shell test shares; made when the shell modules start for
 // the test program and removed when they stop.
 const TShellTree& Tree();

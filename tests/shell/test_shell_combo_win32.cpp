@@ -665,20 +665,7 @@ TEST_F(ShellComboTest, NamesOutsideTheCodePageArePaintedAsWrittenWhereverTheyCom
   }
   // The native edit, shown while the box has the focus, draws \u0152 as
   // a letter of its own too.
-  const auto drawn = [](HWND window, const wchar_t* letter) {
-    TBitmap picture;
-    picture.SetSize(24, 24);
-    HDC dc = picture.Canvas()->Handle();
-    PatBlt(dc, 0, 0, 24, 24, WHITENESS);
-    const HGDIOBJ old = SelectObject(dc, HGDIOBJ(SendMessageW(window, WM_GETFONT, 0, 0)));
-    TextOutW(dc, 2, 2, letter, 1);
-    SelectObject(dc, old);
-    std::vector<TColor> pixels;
-    for (int y = 0; y < 24; ++y)
-      for (int x = 0; x < 24; ++x) pixels.push_back(picture.Canvas()->Pixel(x, y));
-    return pixels;
-  };
-  EXPECT_NE(drawn(inner->Handle(), L"\u0152"), drawn(inner->Handle(), L"\u00C6"));
+  EXPECT_NE(LetterPixels(inner->Handle(), L"\u0152"), LetterPixels(inner->Handle(), L"\u00C6"));
 }
 
 // Fast search compares the texts alone.

@@ -481,21 +481,8 @@ TEST_F(ShellControlsTest, NamesShowAsWrittenInBothViewsAndRename) {
     EXPECT_NE(std::find(inList.begin(), inList.end(), name), inList.end()) << "the list shows " << Ansi(name);
   }
   // Each window's font draws \u0152 as a letter of its own, not as \u00C6.
-  const auto drawn = [](HWND window, const wchar_t* letter) {
-    TBitmap picture;
-    picture.SetSize(24, 24);
-    HDC dc = picture.Canvas()->Handle();
-    PatBlt(dc, 0, 0, 24, 24, WHITENESS);
-    const HGDIOBJ old = SelectObject(dc, HGDIOBJ(SendMessageW(window, WM_GETFONT, 0, 0)));
-    TextOutW(dc, 2, 2, letter, 1);
-    SelectObject(dc, old);
-    std::vector<TColor> pixels;
-    for (int y = 0; y < 24; ++y)
-      for (int x = 0; x < 24; ++x) pixels.push_back(picture.Canvas()->Pixel(x, y));
-    return pixels;
-  };
   for (HWND window : {InnerTree()->Handle(), InnerList()->Handle()})
-    EXPECT_NE(drawn(window, L"\u0152"), drawn(window, L"\u00C6"));
+    EXPECT_NE(LetterPixels(window, L"\u0152"), LetterPixels(window, L"\u00C6"));
 
   // Enter on such a name unchanged, in place, renames nothing and says
   // nothing (any message box is counted and closed).

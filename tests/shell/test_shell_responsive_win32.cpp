@@ -27,24 +27,11 @@ using real_input::Key;
 using real_input::MouseTo;
 using real_input::Pump;
 using real_input::PumpUntil;
+using real_input::TypeCharacters;
 using responsive_input::NowMs;
 using responsive_input::PumpFor;
 using responsive_input::TKeyProbe;
 using responsive_input::TreeButtonPoint;
-
-// Types text as characters, whatever keys the layout has for them.
-void TypeCharacters(const WideString& text) {
-  std::vector<INPUT> inputs;
-  for (wchar_t c : text)
-    for (DWORD up : {DWORD(0), DWORD(KEYEVENTF_KEYUP)}) {
-      INPUT in{};
-      in.type = INPUT_KEYBOARD;
-      in.ki.wScan = WORD(c);
-      in.ki.dwFlags = KEYEVENTF_UNICODE | up;
-      inputs.push_back(in);
-    }
-  SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT));
-}
 
 TTreeNode* Child(TTreeNode* node, const char* name) {
   for (int i = 0; node && i < node->Count(); ++i)

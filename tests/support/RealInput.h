@@ -13,6 +13,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -231,6 +232,21 @@ inline void Key(uint16_t vk) { Keys({{vk, false}, {vk, true}}); }
 inline void Type(const char* text) {
   for (const char* c = text; *c; ++c) Key(uint16_t(VkKeyScanA(*c) & 0xFF));
   Pump();
+}
+
+// Types text as characters, whatever keys the layout has for them: each a
+// Unicode key stroke, as an input method sends it. Not waited for.
+inline void TypeCharacters(std::u16string_view text) {
+  std::vector<INPUT> inputs;
+  for (char16_t c : text)
+    for (DWORD up : {DWORD(0), DWORD(KEYEVENTF_KEYUP)}) {
+      INPUT in{};
+      in.type = INPUT_KEYBOARD;
+      in.ki.wScan = WORD(c);
+      in.ki.dwFlags = KEYEVENTF_UNICODE | up;
+      inputs.push_back(in);
+    }
+  if (!inputs.empty()) detail::Send(inputs.data(), UINT(inputs.size()));
 }
 
 // A key with a modifier held, handled.
