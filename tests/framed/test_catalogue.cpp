@@ -739,6 +739,12 @@ TFiredEvents CountedEvents(TClass cls, TComponent* component) {
   return fired;
 }
 
+int TimesFired(const TFiredEvents& fired, const char* name) {
+  for (const auto& e : fired)
+    if (e.first == name) return e.second;
+  return 0;
+}
+
 // Each named event is one the catalogue lists and has fired.
 void ExpectFired(const TFiredEvents& fired, TClass cls, const std::vector<const char*>& names) {
   for (const char* name : names) {
@@ -1002,7 +1008,8 @@ TEST_F(Catalogue, ADatabaseATableAndASessionAtWorkFireTheirEvents) {
 // and renamed in place, and a folder made beside them.
 TEST_F(Catalogue, AShellTreeWorkedWithTheMouseAndKeysFiresItsEvents) {
   testing_support::TempDir dir;
-  for (const char* name : {"Alpha", "Alpha\\Inner", "Beta"}) ASSERT_TRUE(CreateDirectoryA(dir.File(name).c_str(), nullptr));
+  for (const char* name : {"Alpha", "Alpha\\Inner", "Beta"})
+    ASSERT_TRUE(CreateDirectoryA(dir.File(name).c_str(), nullptr));
   const String folder = dir.Path().substr(0, dir.Path().size() - 1);
   TForm form(nullptr);
   form.SetBounds(60, 60, 460, 300);
@@ -1031,6 +1038,13 @@ TEST_F(Catalogue, AShellTreeWorkedWithTheMouseAndKeysFiresItsEvents) {
   }
   real_input::Key(VK_DOWN);
   real_input::Pump();
+  // The shell hears of a folder made in the chosen one.
+  const String made = dir.File("Alpha\\Delta");
+  ASSERT_TRUE(CreateDirectoryA(made.c_str(), nullptr));
+  const std::wstring wide(made.begin(), made.end());
+  SHChangeNotify(SHCNE_MKDIR, SHCNF_PATHW, wide.c_str(), nullptr);
+  EXPECT_TRUE(real_input::PumpUntil([&fired] { return TimesFired(fired, "OnShellChange") > 0; }))
+      << "the folder made was not heard of";
   // A folder can be renamed once the shell has said so, which the tree
   // learns in the background.
   EXPECT_TRUE(real_input::PumpUntil([tree] {
@@ -1039,18 +1053,10 @@ TEST_F(Catalogue, AShellTreeWorkedWithTheMouseAndKeysFiresItsEvents) {
   })) << "F2 did not open the name";
   real_input::Type("Gamma");
   real_input::Key(VK_RETURN);
-  EXPECT_TRUE(real_input::PumpUntil([&dir] { return GetFileAttributesA(dir.File("Gamma").c_str()) != INVALID_FILE_ATTRIBUTES; }))
+  EXPECT_TRUE(real_input::PumpUntil(
+      [&dir] { return GetFileAttributesA(dir.File("Gamma").c_str()) != INVALID_FILE_ATTRIBUTES; }))
       << "the folder was not renamed";
-  const String made = dir.File("Delta");
-  ASSERT_TRUE(CreateDirectoryA(made.c_str(), nullptr));
-  const std::wstring wide(made.begin(), made.end());
-  SHChangeNotify(SHCNE_MKDIR, SHCNF_PATHW, wide.c_str(), nullptr);
-  auto count = [&fired](const char* name) {
-    for (const auto& e : fired)
-      if (e.first == name) return e.second;
-    return 0;
-  };
-  real_input::PumpUntil([&] { return count("OnShellChange") > 0 && count("OnChange") > 1; });
+  real_input::PumpUntil([&fired] { return TimesFired(fired, "OnChange") > 0; });
   ExpectFired(fired, TvxShellTreeViewClass(),
               {"OnAddFolder", "OnMouseMove", "OnMouseDown", "OnMouseUp", "OnClick", "OnEnter", "OnChanging",
                "OnChange", "OnCollapsing", "OnCollapsed", "OnExpanding", "OnExpanded", "OnKeyDown", "OnKeyPress",
