@@ -850,6 +850,18 @@ TEST_F(Catalogue, ADragWithTheMouseAndARightClickFireTheirEvents) {
   ExpectFired(onTarget, TFmPanelClass(), {"OnDragOver", "OnDragDrop"});
   real_input::RightClick(drop);
   ExpectFired(onTarget, TFmPanelClass(), {"OnContextPopup"});
+
+  // Dragged to be docked, and let go where nothing takes it: it floats.
+  source->SetDragKind(dkDock);
+  real_input::MouseAt(start, MOUSEEVENTF_LEFTDOWN);
+  real_input::Pump();
+  real_input::MouseAt(TPoint(start.X + 20, start.Y + 20));
+  real_input::Pump();
+  real_input::MouseAt(TPoint(start.X + 60, start.Y + 120));
+  real_input::Pump();
+  real_input::MouseAt(TPoint(start.X + 60, start.Y + 120), MOUSEEVENTF_LEFTUP);
+  real_input::Pump();
+  ExpectFired(fromSource, TFmPanelClass(), {"OnStartDock", "OnEndDock"});
 }
 
 // A drop-down editor opened with Alt+Down and closed with Escape.
@@ -909,6 +921,39 @@ TEST_F(Catalogue, AnArchiveMadeExtractedAndSplitFiresItsEvents) {
     archiver.CloseArchiveFile();
     ExpectFired(fired, TZipArchiverClass(), {"OnConfirmProcessFile", "OnExtractFile", "OnConfirmOverwrite"});
 
+    // An entry made with a password, extracted by an archiver that has
+    // none: it asks, and the answer opens it. A folder where a file is to
+    // go makes the other entry fail, and that failure is let pass.
+    TZipArchiver locker(nullptr);
+    locker.SetFileName(dir.File("locked.zip"));
+    locker.SetBaseDir(dir.Path());
+    locker.SetPassword("secret");
+    locker.OpenArchiveFile();
+    locker.AddFiles("*.txt");
+    locker.CloseArchiveFile();
+    TZipArchiver opener(nullptr);
+    const TFiredEvents asked = CountedEvents(TZipArchiverClass(), &opener);
+    const TZAPasswordEvent countPassword = opener.OnPassword;
+    opener.OnPassword = [countPassword](TObject* sender, const String& name, String& password, bool& skip) {
+      countPassword(sender, name, password, skip);
+      password = "secret";
+    };
+    const TZAProcessFileFailureEvent countFailure = opener.OnProcessFileFailure;
+    opener.OnProcessFileFailure = [countFailure](TObject* sender, const String& name, TZAProcessOperation operation,
+                                                 int native, int code, const String& text, TZAAction& action) {
+      countFailure(sender, name, operation, native, code, text, action);
+      action = fxaIgnore;
+    };
+    testing_support::TempDir into;
+    ASSERT_TRUE(CreateDirectoryA(into.File("one.txt").c_str(), nullptr));
+    opener.SetFileName(dir.File("locked.zip"));
+    opener.SetBaseDir(into.Path());
+    opener.OpenArchiveFile();
+    opener.ExtractFilesByMask("*.txt");
+    opener.CloseArchiveFile();
+    ExpectFired(asked, TZipArchiverClass(), {"OnPassword", "OnProcessFileFailure"});
+    EXPECT_NE(GetFileAttributesA(into.File("two.txt").c_str()), INVALID_FILE_ATTRIBUTES);
+
     TZipArchiver splitter(nullptr);
     const TFiredEvents split = CountedEvents(TZipArchiverClass(), &splitter);
     splitter.SetFileName(dir.File("split.zip"));
@@ -932,7 +977,8 @@ TEST_F(Catalogue, ADatabaseATableAndASessionAtWorkFireTheirEvents) {
   testing_support::TempDir dir;
   const String file = dir.File("events.tdb");
   CreateTomeDatabase(file, ParseTomeSchema("compress ZLIB\nencrypt Blowfish 1\npassword opened\n"
-                                           "table T\n  field Code integer\n  field Note memo\n"));
+                                           "table T\n  field Code integer\n  field Note memo\n"
+                                           "  index ByCode Code unique\n"));
   TForm owner(nullptr);
   auto* session = static_cast<TTomeSession*>(TTomeSessionClass()->ComponentFactory()(&owner));
   const TFiredEvents sessionFired = CountedEvents(TTomeSessionClass(), session);
@@ -975,6 +1021,11 @@ TEST_F(Catalogue, ADatabaseATableAndASessionAtWorkFireTheirEvents) {
       table->FieldByName("Note")->SetAsString(Noise(200000, unsigned(code)));
       table->Post();
     }
+    // A code the unique index already holds is refused.
+    table->Append();
+    table->FieldByName("Code")->SetAsInteger(1);
+    EXPECT_THROW(table->Post(), Exception);
+    table->Cancel();
     table->First();
     table->Next();
     table->Refresh();
@@ -994,9 +1045,9 @@ TEST_F(Catalogue, ADatabaseATableAndASessionAtWorkFireTheirEvents) {
   }
   ExpectFired(tableFired, TTomeTableClass(),
               {"BeforeOpen", "AfterOpen", "BeforeInsert", "OnNewRecord", "AfterInsert", "BeforePost", "AfterPost",
-               "BeforeScroll", "AfterScroll", "BeforeRefresh", "AfterRefresh", "BeforeEdit", "AfterEdit",
-               "BeforeCancel", "AfterCancel", "OnCalcFields", "OnFilterRecord", "OnFilterProgress", "BeforeDelete",
-               "AfterDelete", "BeforeClose", "AfterClose"});
+               "OnPostError", "BeforeScroll", "AfterScroll", "BeforeRefresh", "AfterRefresh", "BeforeEdit",
+               "AfterEdit", "BeforeCancel", "AfterCancel", "OnCalcFields", "OnFilterRecord", "OnFilterProgress",
+               "BeforeDelete", "AfterDelete", "BeforeClose", "AfterClose"});
   database->SetConnected(false);
   ExpectFired(databaseFired, TTomeDatabaseClass(),
               {"OnCompressProgress", "OnUncompressProgress", "OnEncryptProgress", "OnDecryptProgress",
