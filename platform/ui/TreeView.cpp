@@ -610,6 +610,7 @@ void TCustomTreeView::Dispatch(TMessage& m) {
       {CN_NOTIFY, B::Instead, &V::CNNotify},
       {WM_GETDLGCODE, B::Before, &V::WMGetDlgCode},
       {WM_TIMER, B::Instead, &V::WMTimer},
+      {WM_LBUTTONDOWN, B::Before, &V::WMLButtonDown},
       {CM_COLORCHANGED, B::Before, &V::CMColorChanged},
       {CM_FONTCHANGED, B::Before, &V::CMFontChanged},
   };
@@ -734,6 +735,15 @@ void TCustomTreeView::WMTimer(TMessage& m) {
   if (m.WParam != ChangeTimer) return DefaultHandler(m);
   KillTimer(handle_, ChangeTimer);
   Change(Selected());
+}
+
+// The tree follows a press itself until the button comes up or a drag
+// begins, and takes the release on the way: a press still held by the
+// control once the button is up gets its release here, so that a click
+// raises OnMouseUp and OnClick as on any other control.
+void TCustomTreeView::WMLButtonDown(TMessage& m) {
+  if ((ControlState() & csLButtonDown) && GetKeyState(VK_LBUTTON) >= 0 && HandleAllocated())
+    Perform(WM_LBUTTONUP, 0, m.LParam);
 }
 
 void TCustomTreeView::CMColorChanged(TMessage&) { ApplyColors(); }

@@ -356,6 +356,7 @@ class TCustomTreeView : public TWinControl {
   void NotifyInfoTip(TMessage& m, bool wide);
   void WMGetDlgCode(TMessage& m);
   void WMTimer(TMessage& m);
+  void WMLButtonDown(TMessage& m);
   void CMColorChanged(TMessage& m);
   void CMFontChanged(TMessage& m);
 

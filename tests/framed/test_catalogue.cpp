@@ -17,10 +17,12 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "archive/ZipArchiver.h"
 #include "archive/ZipArchiverClasses.h"
 #include "editors/vxEditRepository.h"
 #include "editors/vxEditorsModules.h"
@@ -42,6 +44,7 @@
 #include "framed/FmCommonController.h"
 #include "FormStreamTesting.h"
 #include "platform/DataLinks.h"
+#include "platform/Fields.h"
 #include "platform/FormStreams.h"
 #include "platform/ui/Actions.h"
 #include "platform/ui/ImageLists.h"
@@ -59,6 +62,8 @@
 #include "support/RealInput.h"
 #include "support/TestSupport.h"
 #include "tabledb/TomeDBClasses.h"
+#include "tabledb/TomeDBDatabase.h"
+#include "tabledb/TomeDBSession.h"
 #include "tabledb/TomeDBFileSchema.h"
 #include "tabledb/TomeDBTable.h"
 
@@ -716,6 +721,43 @@ TPoint OnScreen(TForm& form, int x, int y) {
   return TPoint(p.x, p.y);
 }
 
+// Every event of the rows of a class and of the objects an instance of it
+// holds, given a handler that counts its calls.
+using TFiredEvents = std::deque<std::pair<String, int>>;
+
+TFiredEvents CountedEvents(TClass cls, TComponent* component) {
+  TFiredEvents fired;
+  for (const TPublishedClass& row : PublishedCatalogue()) {
+    if (row.Host ? row.Host != cls : row.Class != cls) continue;
+    TPersistent* subject = FollowPath(row.Path, cls, component);
+    if (!subject) continue;
+    for (const TPublishedEvent& event : row.Events) {
+      fired.emplace_back(event.Name, 0);
+      event.Assign(*subject, &fired.back().second);
+    }
+  }
+  return fired;
+}
+
+int TimesFired(const TFiredEvents& fired, const char* name) {
+  for (const auto& e : fired)
+    if (e.first == name) return e.second;
+  return 0;
+}
+
+// Each named event is one the catalogue lists and has fired.
+void ExpectFired(const TFiredEvents& fired, TClass cls, const std::vector<const char*>& names) {
+  for (const char* name : names) {
+    auto it = std::find_if(fired.begin(), fired.end(), [name](const auto& e) { return e.first == name; });
+    const char* known = KnownFault(cls->ClassName(), name);
+    if (it == fired.end())
+      ADD_FAILURE() << cls->ClassName() << "." << name << " is not among the events the catalogue lists";
+    else
+      EXPECT_GT(it->second, 0) << cls->ClassName() << "." << name << " never fired"
+                               << (known ? String(" (known fault: ") + known + ")" : String());
+  }
+}
+
 TEST_F(Catalogue, TheEventsOfAPersonsInputFireOnOneClassOfEachFamily) {
   TForm form(nullptr);
   form.SetBounds(60, 60, 460, 300);
@@ -733,18 +775,7 @@ TEST_F(Catalogue, TheEventsOfAPersonsInputFireOnOneClassOfEachFamily) {
     control->SetParent(&form);
     control->SetBounds(20, 20, 200, 120);
     control->SetVisible(true);
-    // Every event of the rows of the class and of the objects it holds,
-    // counted.
-    std::deque<std::pair<String, int>> fired;
-    for (const TPublishedClass& row : PublishedCatalogue()) {
-      if (row.Host ? row.Host != family.Class : row.Class != family.Class) continue;
-      TPersistent* subject = FollowPath(row.Path, family.Class, component);
-      if (!subject) continue;
-      for (const TPublishedEvent& event : row.Events) {
-        fired.emplace_back(event.Name, 0);
-        event.Assign(*subject, &fired.back().second);
-      }
-    }
+    auto fired = CountedEvents(family.Class, component);
     Application->ProcessMessages();
     // Where it is, after its own sizing (an editor of one line is one
     // line high).
@@ -765,16 +796,7 @@ TEST_F(Catalogue, TheEventsOfAPersonsInputFireOnOneClassOfEachFamily) {
     real_input::Pump();
     real_input::MouseTo(OnScreen(form, 360, 232), true);
     real_input::Pump();
-    for (const char* name : family.Fired) {
-      auto it = std::find_if(fired.begin(), fired.end(), [name](const auto& e) { return e.first == name; });
-      if (it == fired.end())
-        ADD_FAILURE() << name << " is not among the events the catalogue lists";
-      else
-        EXPECT_GT(it->second, 0) << name << " never fired"
-                                 << (KnownFault(family.Class->ClassName(), name)
-                                         ? String(" (known fault: ") + KnownFault(family.Class->ClassName(), name) + ")"
-                                         : String());
-    }
+    ExpectFired(fired, family.Class, family.Fired);
     delete component;
     Application->ProcessMessages();
   }
@@ -791,6 +813,305 @@ TEST_F(Catalogue, ATimerTicksThroughTheSystemsTimerMessage) {
   timer->SetInterval(1);
   timer->SetEnabled(true);
   EXPECT_TRUE(real_input::PumpUntil([&fired] { return fired > 0; })) << "OnTimer never fired";
+}
+
+// A panel dragged with the mouse onto another (DragMode automatic): the
+// source hears the start and the end, the target the pointer over it and
+// the drop. A right click asks the panel for its context popup.
+TEST_F(Catalogue, ADragWithTheMouseAndARightClickFireTheirEvents) {
+  TForm form(nullptr);
+  form.SetBounds(60, 60, 460, 300);
+  form.Show();
+  SetForegroundWindow(form.Handle());
+  auto* source = static_cast<TControl*>(TFmPanelClass()->ComponentFactory()(&form));
+  auto* target = static_cast<TControl*>(TFmPanelClass()->ComponentFactory()(&form));
+  source->SetParent(&form);
+  source->SetBounds(20, 20, 150, 100);
+  source->SetDragMode(dmAutomatic);
+  target->SetParent(&form);
+  target->SetBounds(240, 20, 150, 100);
+  const TFiredEvents fromSource = CountedEvents(TFmPanelClass(), source);
+  const TFiredEvents onTarget = CountedEvents(TFmPanelClass(), target);
+  Application->ProcessMessages();
+  const TPoint start = OnScreen(form, 95, 70), drop = OnScreen(form, 315, 70);
+  real_input::MouseTo(start, false);
+  real_input::Pump();
+  real_input::MouseAt(start, MOUSEEVENTF_LEFTDOWN);
+  real_input::Pump();
+  real_input::MouseAt(TPoint(start.X + 20, start.Y));
+  real_input::Pump();
+  real_input::MouseAt(drop);
+  real_input::Pump();
+  real_input::MouseAt(TPoint(drop.X + 3, drop.Y + 2));
+  real_input::Pump();
+  real_input::MouseAt(drop, MOUSEEVENTF_LEFTUP);
+  real_input::Pump();
+  ExpectFired(fromSource, TFmPanelClass(), {"OnStartDrag", "OnEndDrag"});
+  ExpectFired(onTarget, TFmPanelClass(), {"OnDragOver", "OnDragDrop"});
+  real_input::RightClick(drop);
+  ExpectFired(onTarget, TFmPanelClass(), {"OnContextPopup"});
+
+  // Dragged to be docked, and let go where nothing takes it: it floats.
+  source->SetDragKind(dkDock);
+  real_input::MouseAt(start, MOUSEEVENTF_LEFTDOWN);
+  real_input::Pump();
+  real_input::MouseAt(TPoint(start.X + 20, start.Y + 20));
+  real_input::Pump();
+  real_input::MouseAt(TPoint(start.X + 60, start.Y + 120));
+  real_input::Pump();
+  real_input::MouseAt(TPoint(start.X + 60, start.Y + 120), MOUSEEVENTF_LEFTUP);
+  real_input::Pump();
+  ExpectFired(fromSource, TFmPanelClass(), {"OnStartDock", "OnEndDock"});
+}
+
+// A drop-down editor opened with Alt+Down and closed with Escape.
+TEST_F(Catalogue, ADropDownOpenedAndClosedFromTheKeyboardFiresItsEvents) {
+  TForm form(nullptr);
+  form.SetBounds(60, 60, 460, 300);
+  form.Show();
+  SetForegroundWindow(form.Handle());
+  auto* combo = new TvxComboBox(&form);
+  combo->SetParent(&form);
+  combo->SetBounds(20, 20, 200, 24);
+  combo->ActiveProperties()->Items()->SetText("Un\r\nDeux\r\nTrois");
+  const TFiredEvents fired = CountedEvents(TvxComboBox::ClassInfo(), combo);
+  Application->ProcessMessages();
+  real_input::MouseTo(OnScreen(form, combo->Left() + 40, combo->Top() + combo->Height() / 2), true);
+  real_input::Pump();
+  real_input::Chord(VK_MENU, VK_DOWN);
+  real_input::Pump();
+  ExpectFired(fired, TvxComboBox::ClassInfo(), {"OnInitPopup", "OnPopup"});
+  real_input::Key(VK_ESCAPE);
+  real_input::Pump();
+  ExpectFired(fired, TvxComboBox::ClassInfo(), {"OnCloseUp"});
+}
+
+// Letters that do not compress: a pseudo-random run of them.
+std::string Noise(size_t size, unsigned seed) {
+  std::string text(size, ' ');
+  for (char& c : text) {
+    seed = seed * 1103515245u + 12345u;
+    c = char('a' + (seed >> 16) % 26);
+  }
+  return text;
+}
+
+// An archive made of a folder of files and extracted over them, and one
+// split into volumes: the archiver reports each step.
+TEST_F(Catalogue, AnArchiveMadeExtractedAndSplitFiresItsEvents) {
+  testing_support::TempDir dir;
+  for (const char* name : {"one.txt", "two.txt"}) {
+    std::ofstream out(std::string(dir.File(name)), std::ios::binary);
+    out << Noise(100000, unsigned(name[1]));
+  }
+  try {
+    TZipArchiver archiver(nullptr);
+    const TFiredEvents fired = CountedEvents(TZipArchiverClass(), &archiver);
+    archiver.SetFileName(dir.File("made.zip"));
+    archiver.SetBaseDir(dir.Path());
+    archiver.OpenArchiveFile();
+    archiver.AddFiles("*.txt");
+    archiver.CloseArchiveFile();
+    ExpectFired(fired, TZipArchiverClass(), {"AfterOpen", "OnStoreFile", "OnOverallProgress", "OnFileProgress"});
+    // One file is made again, the other asks before it is written over.
+    ASSERT_TRUE(DeleteFileA(dir.File("two.txt").c_str()));
+    archiver.Options().SetOverwriteMode(omPrompt);
+    archiver.OpenArchiveFile();
+    archiver.ExtractFilesByMask("*.txt");
+    archiver.CloseArchiveFile();
+    ExpectFired(fired, TZipArchiverClass(), {"OnConfirmProcessFile", "OnExtractFile", "OnConfirmOverwrite"});
+
+    // An entry made with a password, extracted by an archiver that has
+    // none: it asks, and the answer opens it. A folder where a file is to
+    // go makes the other entry fail, and that failure is let pass.
+    TZipArchiver locker(nullptr);
+    locker.SetFileName(dir.File("locked.zip"));
+    locker.SetBaseDir(dir.Path());
+    locker.SetPassword("secret");
+    locker.OpenArchiveFile();
+    locker.AddFiles("*.txt");
+    locker.CloseArchiveFile();
+    TZipArchiver opener(nullptr);
+    const TFiredEvents asked = CountedEvents(TZipArchiverClass(), &opener);
+    const TZAPasswordEvent countPassword = opener.OnPassword;
+    opener.OnPassword = [countPassword](TObject* sender, const String& name, String& password, bool& skip) {
+      countPassword(sender, name, password, skip);
+      password = "secret";
+    };
+    const TZAProcessFileFailureEvent countFailure = opener.OnProcessFileFailure;
+    opener.OnProcessFileFailure = [countFailure](TObject* sender, const String& name, TZAProcessOperation operation,
+                                                 int native, int code, const String& text, TZAAction& action) {
+      countFailure(sender, name, operation, native, code, text, action);
+      action = fxaIgnore;
+    };
+    testing_support::TempDir into;
+    ASSERT_TRUE(CreateDirectoryA(into.File("one.txt").c_str(), nullptr));
+    opener.SetFileName(dir.File("locked.zip"));
+    opener.SetBaseDir(into.Path());
+    opener.OpenArchiveFile();
+    opener.ExtractFilesByMask("*.txt");
+    opener.CloseArchiveFile();
+    ExpectFired(asked, TZipArchiverClass(), {"OnPassword", "OnProcessFileFailure"});
+    EXPECT_NE(GetFileAttributesA(into.File("two.txt").c_str()), INVALID_FILE_ATTRIBUTES);
+
+    TZipArchiver splitter(nullptr);
+    const TFiredEvents split = CountedEvents(TZipArchiverClass(), &splitter);
+    splitter.SetFileName(dir.File("split.zip"));
+    splitter.SetBaseDir(dir.Path());
+    splitter.SetSpanningMode(smSplitting);
+    splitter.SpanningOptions().SetVolumeSize(vsCustom);
+    splitter.SpanningOptions().SetCustomVolumeSize(65536);
+    splitter.OpenArchiveFile();
+    splitter.AddFiles("*.txt");
+    splitter.CloseArchiveFile();
+    ExpectFired(split, TZipArchiverClass(), {"OnCopyTempFileProgress"});
+  } catch (const Exception& e) {
+    ADD_FAILURE() << e.Message();
+  }
+}
+
+// A session started, a database file connected, compressed and encrypted,
+// and a table on it opened, a row posted, edited, cancelled, filtered,
+// deleted and closed.
+TEST_F(Catalogue, ADatabaseATableAndASessionAtWorkFireTheirEvents) {
+  testing_support::TempDir dir;
+  const String file = dir.File("events.tdb");
+  CreateTomeDatabase(file, ParseTomeSchema("compress ZLIB\nencrypt Blowfish 1\npassword opened\n"
+                                           "table T\n  field Code integer\n  field Note memo\n"
+                                           "  index ByCode Code unique\n"));
+  TForm owner(nullptr);
+  auto* session = static_cast<TTomeSession*>(TTomeSessionClass()->ComponentFactory()(&owner));
+  const TFiredEvents sessionFired = CountedEvents(TTomeSessionClass(), session);
+  session->SetSessionName("EventsSession");
+  session->SetActive(true);
+  ExpectFired(sessionFired, TTomeSessionClass(), {"OnStartup"});
+
+  auto* database = static_cast<TTomeDatabase*>(TTomeDatabaseClass()->ComponentFactory()(&owner));
+  const TFiredEvents databaseFired = CountedEvents(TTomeDatabaseClass(), database);
+  database->SetSessionName("EventsSession");
+  database->SetDatabaseName("EventsBase");
+  database->SetFileName(file);
+  database->SetPassword("opened");
+  database->SetConnected(true);
+  ExpectFired(databaseFired, TTomeDatabaseClass(), {"BeforeConnect", "AfterConnect"});
+
+  auto* table = static_cast<TTomeTable*>(TTomeTableClass()->ComponentFactory()(&owner));
+  const TFiredEvents tableFired = CountedEvents(TTomeTableClass(), table);
+  try {
+    table->SetSessionName("EventsSession");
+    table->SetDatabaseName("EventsBase");
+    table->SetTableName("T");
+    // The fields of the file and one the program works out.
+    auto* code = new TIntegerField(table);
+    code->SetFieldName("Code");
+    code->SetDataSet(table);
+    auto* note = new TMemoField(table);
+    note->SetFieldName("Note");
+    note->SetDataSet(table);
+    auto* worked = new TStringField(table);
+    worked->SetFieldName("Worked");
+    worked->SetSize(10);
+    worked->SetFieldKind(fkCalculated);
+    worked->SetDataSet(table);
+    table->Open();
+    for (int code : {1, 2}) {
+      table->Append();
+      table->FieldByName("Code")->SetAsInteger(code);
+      // Over a piece of compressed output, which is when compression reports.
+      table->FieldByName("Note")->SetAsString(Noise(200000, unsigned(code)));
+      table->Post();
+    }
+    // A code the unique index already holds is refused.
+    table->Append();
+    table->FieldByName("Code")->SetAsInteger(1);
+    EXPECT_THROW(table->Post(), Exception);
+    table->Cancel();
+    table->First();
+    table->Next();
+    table->Refresh();
+    table->Edit();
+    table->FieldByName("Code")->SetAsInteger(7);
+    table->Cancel();
+    (void)table->FieldByName("Note")->AsString();
+    table->SetFiltered(false);
+    table->SetFilter("Code = 2");
+    table->SetFiltered(true);
+    table->SetFiltered(false);
+    table->First();
+    table->Delete();
+    table->Close();
+  } catch (const Exception& e) {
+    ADD_FAILURE() << e.Message();
+  }
+  ExpectFired(tableFired, TTomeTableClass(),
+              {"BeforeOpen", "AfterOpen", "BeforeInsert", "OnNewRecord", "AfterInsert", "BeforePost", "AfterPost",
+               "OnPostError", "BeforeScroll", "AfterScroll", "BeforeRefresh", "AfterRefresh", "BeforeEdit",
+               "AfterEdit", "BeforeCancel", "AfterCancel", "OnCalcFields", "OnFilterRecord", "OnFilterProgress",
+               "BeforeDelete", "AfterDelete", "BeforeClose", "AfterClose"});
+  database->SetConnected(false);
+  ExpectFired(databaseFired, TTomeDatabaseClass(),
+              {"OnCompressProgress", "OnUncompressProgress", "OnEncryptProgress", "OnDecryptProgress",
+               "BeforeDisconnect", "AfterDisconnect"});
+}
+
+// A shell tree on a folder of the test's own: its first folder clicked,
+// closed and opened again from the keyboard, the folder below it chosen
+// and renamed in place, and a folder made beside them.
+TEST_F(Catalogue, AShellTreeWorkedWithTheMouseAndKeysFiresItsEvents) {
+  testing_support::TempDir dir;
+  for (const char* name : {"Alpha", "Alpha\\Inner", "Beta"})
+    ASSERT_TRUE(CreateDirectoryA(dir.File(name).c_str(), nullptr));
+  const String folder = dir.Path().substr(0, dir.Path().size() - 1);
+  TForm form(nullptr);
+  form.SetBounds(60, 60, 460, 300);
+  auto* tree = new TvxShellTreeView(&form);
+  tree->SetParent(&form);
+  tree->SetBounds(20, 20, 260, 220);
+  tree->Root()->SetBrowseFolder(bfCustomPath);
+  tree->Root()->SetCustomPath(WideString(folder.begin(), folder.end()));
+  const TFiredEvents fired = CountedEvents(TvxShellTreeViewClass(), tree);
+  form.Show();
+  SetForegroundWindow(form.Handle());
+  TTreeNodes* nodes = tree->InnerTreeView()->Items();
+  ASSERT_TRUE(real_input::PumpUntil([nodes] { return nodes->GetFirstNode() != nullptr; }));
+  const TRect top = nodes->GetFirstNode()->DisplayRect(true);
+  POINT middle{(top.Left + top.Right) / 2, (top.Top + top.Bottom) / 2};
+  ClientToScreen(tree->InnerTreeView()->Handle(), &middle);
+  const TPoint onTop(middle.x, middle.y);
+  real_input::MouseTo(onTop, false);
+  real_input::Pump();
+  real_input::MouseTo(onTop, true);
+  real_input::Pump();
+  // Closed and opened whether it started open or not.
+  for (uint16_t key : {VK_LEFT, VK_RIGHT, VK_LEFT, VK_RIGHT}) {
+    real_input::Key(key);
+    real_input::Pump();
+  }
+  real_input::Key(VK_DOWN);
+  real_input::Pump();
+  // The shell hears of a folder made in the chosen one.
+  const String made = dir.File("Alpha\\Delta");
+  ASSERT_TRUE(CreateDirectoryA(made.c_str(), nullptr));
+  const std::wstring wide(made.begin(), made.end());
+  SHChangeNotify(SHCNE_MKDIR, SHCNF_PATHW, wide.c_str(), nullptr);
+  EXPECT_TRUE(real_input::PumpUntil([&fired] { return TimesFired(fired, "OnShellChange") > 0; }))
+      << "the folder made was not heard of";
+  // A folder can be renamed once the shell has said so, which the tree
+  // learns in the background.
+  EXPECT_TRUE(real_input::PumpUntil([tree] {
+    if (!tree->InnerTreeView()->IsEditing()) real_input::Key(VK_F2);
+    return tree->InnerTreeView()->IsEditing();
+  })) << "F2 did not open the name";
+  real_input::Type("Gamma");
+  real_input::Key(VK_RETURN);
+  EXPECT_TRUE(real_input::PumpUntil(
+      [&dir] { return GetFileAttributesA(dir.File("Gamma").c_str()) != INVALID_FILE_ATTRIBUTES; }))
+      << "the folder was not renamed";
+  real_input::PumpUntil([&fired] { return TimesFired(fired, "OnChange") > 0; });
+  ExpectFired(fired, TvxShellTreeViewClass(),
+              {"OnAddFolder", "OnMouseMove", "OnMouseDown", "OnMouseUp", "OnClick", "OnEnter", "OnChanging",
+               "OnChange", "OnCollapsing", "OnCollapsed", "OnExpanding", "OnExpanded", "OnKeyDown", "OnKeyPress",
+               "OnKeyUp", "OnEditing", "OnEdited", "OnShellChange"});
 }
 
 // A form holding one of every editor, each moved, disabled and in a
