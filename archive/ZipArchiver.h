@@ -225,7 +225,9 @@ class TZABaseArchiver : public TComponent {
   // --- Extraction and test ---
   // Extracts the entries that match fileMask and searchAttr but not
   // exclusionMask below BaseDir. Raises EZAException 60 when any of them
-  // was skipped, ignored after a failure, aborted or cancelled.
+  // was left out otherwise than asked (an abort, a skipped password); an
+  // entry the host declined or whose failure the user chose to ignore, and
+  // a cancel, raise nothing.
   void ExtractFilesByMask(const String& fileMask, int searchAttr = ZADefaultSearchAttr,
                           const String& exclusionMask = "");
   // Marks the entries that the search finds as selected, and no others.
