@@ -253,20 +253,13 @@ void TForm_Main::CreateSplash() {
   bar->SetVisible(true);
   bar->SetLeft(140);
   bar->SetTop(300);
-  bar->SetWidth(320);
   bar->SetHeight(20);
-  bar->SetValueVisible(true);
-  bar->SetValueType(vtPercentage);
-  // The value text is black on both sides of the fill's end: on the light
-  // track (15:1 and more) and on the fill, where white read at 2:1.
-  bar->BackGroundFill()->SetColor(RGBColor(240, 243, 248));
-  bar->BackGroundFill()->SetColorTo(RGBColor(222, 228, 238));
   bar->BackGroundFill()->SetBorderColor(clGray);
   bar->ProgressFill()->SetColor(RGBColor(0, 213, 128));
   bar->ProgressFill()->SetColorTo(RGBColor(1, 124, 150));
   bar->ProgressFill()->SetAngle(1);
-  AssignFont(bar->Font(), "Tahoma", -13, 0, clBlack);
-  AssignFont(bar->ProgressFont(), "Tahoma", -11, 0, clBlack);
+  AssignFont(bar->Font(), "Tahoma", -13, 0);
+  AssignFont(bar->ProgressFont(), "Tahoma", -11, 0);
 
   TListItemsRect& list = Splash->ListItemsSettings()->Rect;
   list.Left = 75;

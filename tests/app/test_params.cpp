@@ -456,6 +456,12 @@ TEST(Splash, SequenceEndsAtOneHundredWithTheStartingLine) {
   EXPECT_EQ(splash->ProgressBar()->ProgressFont()->Height(), -11);
   EXPECT_EQ(splash->ProgressBar()->ProgressFill()->Color(), RGBColor(0, 213, 128));
   EXPECT_EQ(splash->ProgressBar()->ProgressFill()->ColorTo(), RGBColor(1, 124, 150));
+  // The bar's width, track and value text are its own defaults: the form
+  // sets only the track's border.
+  EXPECT_EQ(splash->ProgressBar()->Width(), 300);
+  EXPECT_EQ(splash->ProgressBar()->BackGroundFill()->BorderColor(), clGray);
+  EXPECT_FALSE(splash->ProgressBar()->ValueVisible());
+  EXPECT_EQ(splash->ProgressBar()->Font()->Color(), clWindowText);
   const String folder = os::GetCurrentDir();
   ASSERT_TRUE(SetCurrentDirectoryA((testing_support::BinaryDir() + "\\app").c_str()));
   Form_Main->FormCreate(nullptr);

@@ -325,34 +325,11 @@ void ExpectSplashPushes(const String& dir) {
     return g > 120 && g > r + 60;
   };
   EXPECT_TRUE(green(picture.At(150, 312)));
-  EXPECT_FALSE(green(picture.At(440, 312)));
+  EXPECT_FALSE(green(picture.At(420, 312)));
 
   // The status lines read on the picture behind them (4.5 for text of this
   // size, as the web's guidelines count it).
   readability::ExpectReadable(picture, {{"the status lines", {182, 258, 450, 298}, kNormalText}}, "01-splash.png");
-
-  // The value text reads on the bar's track while the fill is short of the
-  // text's end (the "%" then still stands on the track): contrast of the
-  // text's strongest pixel right of the fill's end against the track
-  // beside it. And, measured the same way, on the fill once the bar is
-  // full.
-  for (int progress : {40, 50}) {
-    auto at = std::find_if(pushes.begin(), pushes.end(), [&](const Push& p) { return p.Progress == progress; });
-    ASSERT_NE(at, pushes.end()) << progress;
-    std::snprintf(name, sizeof name, "\\push-%03d.png", at->Number);
-    const driver::Picture bar = driver::LoadPicture(dir + name);
-    const uint32_t track = bar.At(440, 310);
-    double best = 0;
-    for (int y = 302; y < 318; ++y)
-      for (int x = 140 + 320 * progress / 100 + 3; x < 330; ++x) best = std::max(best, Contrast(bar.At(x, y), track));
-    EXPECT_GE(best, 4.5) << "the value text at " << progress << "%";
-  }
-  std::snprintf(name, sizeof name, "\\push-%03d.png", pushes.back().Number);
-  const driver::Picture full = driver::LoadPicture(dir + name);
-  double best = 0;
-  for (int y = 302; y < 318; ++y)
-    for (int x = 270; x < 330; ++x) best = std::max(best, Contrast(full.At(x, y), full.At(150, y)));
-  EXPECT_GE(best, 4.5) << "the value text on the full bar";
 }
 
 // The close query is the framework's message dialog, skinned with the
