@@ -53,6 +53,7 @@
 #include "platform/ui/Edit.h"
 #include "platform/ui/Panel.h"
 #include "shell/vxShellCommon.h"
+#include "shell/vxShellComboBox.h"
 #include "shell/vxShellControls.h"
 #include "skins/vdSkinsDefaultPainters.h"
 #include "skins/vdSkinsForm.h"
@@ -880,7 +881,9 @@ TEST_F(Catalogue, ADropDownOpenedAndClosedFromTheKeyboardFiresItsEvents) {
   real_input::Pump();
   real_input::Chord(VK_MENU, VK_DOWN);
   real_input::Pump();
-  ExpectFired(fired, TvxComboBox::ClassInfo(), {"OnInitPopup", "OnPopup"});
+  // With a measuring and a drawing handler the list draws its items
+  // through them.
+  ExpectFired(fired, TvxComboBox::ClassInfo(), {"OnInitPopup", "OnPopup", "OnMeasureItem", "OnDrawItem"});
   real_input::Key(VK_ESCAPE);
   real_input::Pump();
   ExpectFired(fired, TvxComboBox::ClassInfo(), {"OnCloseUp"});
@@ -1112,6 +1115,62 @@ TEST_F(Catalogue, AShellTreeWorkedWithTheMouseAndKeysFiresItsEvents) {
               {"OnAddFolder", "OnMouseMove", "OnMouseDown", "OnMouseUp", "OnClick", "OnEnter", "OnChanging",
                "OnChange", "OnCollapsing", "OnCollapsed", "OnExpanding", "OnExpanded", "OnKeyDown", "OnKeyPress",
                "OnKeyUp", "OnEditing", "OnEdited", "OnShellChange"});
+  // A double click on the node renamed.
+  nodes = tree->InnerTreeView()->Items();
+  ASSERT_TRUE(real_input::PumpUntil([nodes] { return nodes->GetFirstNode() != nullptr; }));
+  const TRect first = nodes->GetFirstNode()->DisplayRect(true);
+  POINT again{(first.Left + first.Right) / 2, (first.Top + first.Bottom) / 2};
+  ClientToScreen(tree->InnerTreeView()->Handle(), &again);
+  real_input::MouseTo(TPoint(again.x, again.y), true);
+  real_input::MouseTo(TPoint(again.x, again.y), true);
+  EXPECT_TRUE(real_input::PumpUntil([&fired] { return TimesFired(fired, "OnDblClick") > 0; }))
+      << "a double click on a node was not heard";
+}
+
+// A shell combo box on a folder of the test's own: a path typed and
+// entered, then its tree dropped down and closed.
+TEST_F(Catalogue, AShellComboBoxTypedInAndDroppedDownFiresItsEvents) {
+  testing_support::TempDir dir;
+  for (const char* name : {"Alpha", "Beta"}) ASSERT_TRUE(CreateDirectoryA(dir.File(name).c_str(), nullptr));
+  const String folder = dir.Path().substr(0, dir.Path().size() - 1);
+  TForm form(nullptr);
+  form.SetBounds(60, 60, 460, 300);
+  auto* combo = new TvxShellComboBox(&form);
+  combo->SetParent(&form);
+  combo->SetBounds(20, 20, 300, 24);
+  combo->Properties()->Root()->SetBrowseFolder(bfCustomPath);
+  combo->Properties()->Root()->SetCustomPath(WideString(folder.begin(), folder.end()));
+  const TFiredEvents fired = CountedEvents(TvxShellComboBox::ClassInfo(), combo);
+  form.Show();
+  SetForegroundWindow(form.Handle());
+  Application->ProcessMessages();
+  const TPoint inside = OnScreen(form, combo->Left() + 60, combo->Top() + combo->Height() / 2);
+  real_input::MouseTo(OnScreen(form, 300, 200), false);
+  real_input::Pump();
+  real_input::MouseTo(inside, false);
+  real_input::Pump();
+  real_input::MouseTo(inside, true);
+  real_input::Pump();
+  real_input::MouseTo(inside, true);
+  real_input::Pump();
+  real_input::Key(VK_END);
+  real_input::Chord(VK_SHIFT, VK_HOME);
+  const String typed = dir.File("Beta");
+  real_input::TypeCharacters(std::u16string(typed.begin(), typed.end()));
+  real_input::Pump();
+  real_input::Key(VK_RETURN);
+  real_input::Pump();
+  real_input::Chord(VK_MENU, VK_DOWN);
+  EXPECT_TRUE(real_input::PumpUntil([combo] { return combo->PopupVisible(); })) << "the tree did not drop down";
+  real_input::PumpUntil([&fired] { return TimesFired(fired, "OnAddFolder") > 0; });
+  real_input::Key(VK_ESCAPE);
+  real_input::PumpUntil([combo] { return !combo->PopupVisible(); });
+  real_input::MouseTo(OnScreen(form, 300, 200), false);
+  real_input::Pump();
+  ExpectFired(fired, TvxShellComboBox::ClassInfo(),
+              {"OnMouseEnter", "OnMouseMove", "OnMouseDown", "OnMouseUp", "OnClick", "OnDblClick", "OnEnter",
+               "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnEditing", "OnChange", "OnEditValueChanged", "OnPopup",
+               "OnAddFolder", "OnCloseUp", "OnMouseLeave"});
 }
 
 // A form holding one of every editor, each moved, disabled and in a
