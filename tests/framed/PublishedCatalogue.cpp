@@ -1523,12 +1523,6 @@ const std::vector<TEnumeration>& Enumerations() {
   return enumerations;
 }
 
-const std::vector<TKnownFault>& KnownFaults() {
-  static const std::vector<TKnownFault> faults = {
-  };
-  return faults;
-}
-
 const std::vector<TDependentValues>& DependentValues() {
   using V = TPropValue;
   static const std::vector<TDependentValues> pairs = {

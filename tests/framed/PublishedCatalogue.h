@@ -126,8 +126,9 @@ struct TLeftOutClass {
 
 const std::vector<TLeftOutClass>& LeftOutClasses();
 
-// Classes the libraries publish that the catalogue names but whose rows
-// wait for the class to be registered: each must be.
+// Classes whose registration no row checks (an inner control its host's
+// row holds, the index definitions): each must be registered as the
+// libraries' modules start.
 const std::vector<const char*>& ClassesAwaitingRows();
 
 // Values a setter does not hold as given, where the documentation says so:
@@ -164,16 +165,6 @@ struct TEnumeration {
 };
 
 const std::vector<TEnumeration>& Enumerations();
-
-// Faults of the libraries being mended: a failure of the row's property
-// (every property with "*") names the fault.
-struct TKnownFault {
-  const char* ClassName;
-  const char* Property;
-  const char* Fault;
-};
-
-const std::vector<TKnownFault>& KnownFaults();
 
 // Values that depend on each other, written in this order to one
 // component of Host (each through the path to its object, as a row's), and

@@ -443,15 +443,6 @@ const TRefusedValue* Refusal(const TPublishedClass& row, const String& property,
   return nullptr;
 }
 
-// The fault of the libraries a failure of the row's property comes from
-// while it is being mended, or nullptr.
-const char* KnownFault(const String& className, const String& property) {
-  for (const TKnownFault& known : KnownFaults())
-    if (className == known.ClassName && (String(known.Property) == "*" || SameText(property, known.Property)))
-      return known.Fault;
-  return nullptr;
-}
-
 struct Tally {
   int classes = 0, properties = 0, values = 0, typedReads = 0, refused = 0;
   // Per rule of RefusedValues: whether a value was refused by it.
@@ -473,8 +464,7 @@ void RoundTripRow(const TPublishedClass& row, Tally& tally) {
   for (const TPublishedProperty& typed : row.Properties) {
     if (IsGap(row, typed.Name)) continue;
     const TPropInfo* p = row.Class->FindProperty(typed.Name);
-    const char* known = KnownFault(row.Class->ClassName(), typed.Name);
-    SCOPED_TRACE(String(typed.Name) + (known ? String(" (known fault: ") + known + ")" : String()));
+    SCOPED_TRACE(typed.Name);
     EXPECT_NE(p, nullptr) << typed.Name << " is not in the stream table";
     if (!p) continue;
     ++tally.properties;
@@ -580,10 +570,7 @@ TEST_F(Catalogue, EveryListedPropertyRoundTripsAloneThroughAFormStream) {
 void ExpectReadBackTogether(const TDependentValues& pair) {
   String steps;
   for (const auto& step : pair.Steps) steps += String(" ") + step.Property + "=" + TrialText(step.Value);
-  const char* known = nullptr;
-  for (const auto& step : pair.Steps)
-    if (!known) known = KnownFault(pair.Host->ClassName(), step.Property);
-  SCOPED_TRACE(pair.Host->ClassName() + steps + (known ? String(" (known fault: ") + known + ")" : String()));
+  SCOPED_TRACE(pair.Host->ClassName() + steps);
   auto form = std::make_unique<TForm>(nullptr);
   form->SetName("Page");
   TComponent* component = pair.Host->ComponentFactory()(form.get());
@@ -660,11 +647,8 @@ TEST_F(Catalogue, EveryRegisteredClassThatPublishesHasARowOrIsLeftOutWithAReason
       EXPECT_GT(std::strlen(out->Reason), 20u) << cls->ClassName() << " is left out without a reason";
     }
   }
-  for (const char* name : ClassesAwaitingRows()) {
-    const char* known = KnownFault(name, "*");
-    EXPECT_NE(FindClass(name), nullptr) << name << " is not registered when the libraries' modules have started"
-                                        << (known ? String(" (known fault: ") + known + ")" : String());
-  }
+  for (const char* name : ClassesAwaitingRows())
+    EXPECT_NE(FindClass(name), nullptr) << name << " is not registered when the libraries' modules have started";
 }
 
 // The events a person's input raises on one class of each family: the
@@ -750,12 +734,10 @@ int TimesFired(const TFiredEvents& fired, const char* name) {
 void ExpectFired(const TFiredEvents& fired, TClass cls, const std::vector<const char*>& names) {
   for (const char* name : names) {
     auto it = std::find_if(fired.begin(), fired.end(), [name](const auto& e) { return e.first == name; });
-    const char* known = KnownFault(cls->ClassName(), name);
     if (it == fired.end())
       ADD_FAILURE() << cls->ClassName() << "." << name << " is not among the events the catalogue lists";
     else
-      EXPECT_GT(it->second, 0) << cls->ClassName() << "." << name << " never fired"
-                               << (known ? String(" (known fault: ") + known + ")" : String());
+      EXPECT_GT(it->second, 0) << cls->ClassName() << "." << name << " never fired";
   }
 }
 
