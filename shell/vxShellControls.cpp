@@ -165,6 +165,21 @@ void TvxInnerShellTreeView::ScrollWithBar(TvxScrollBarKind kind, TScrollCode cod
   position = GetScrollPos(Handle(), native);
 }
 
+void TvxInnerShellTreeView::DragOver(TObject* source, int x, int y, TDragState state, bool& accept) {
+  if (!container_) return TvxCustomInnerShellTreeView::DragOver(source, x, y, state, accept);
+  static_cast<TControl*>(container_)->DragOver(source, x + Left(), y + Top(), state, accept);
+}
+
+void TvxInnerShellTreeView::DragDrop(TObject* source, int x, int y) {
+  if (!container_) return TvxCustomInnerShellTreeView::DragDrop(source, x, y);
+  container_->DragDrop(source, x + Left(), y + Top());
+}
+
+void TvxInnerShellTreeView::BeginNodeDrag(TTreeNode* node, TMouseButton button) {
+  if (container_ && container_->DragMode() == dmAutomatic && !container_->IsInDesignMode()) return;
+  TvxCustomInnerShellTreeView::BeginNodeDrag(node, button);
+}
+
 bool TvxInnerShellTreeView::ExecuteAction(TBasicAction* action) {
   return OfferToBinding(container_, action, &TvxCustomDataBinding::ExecuteControlAction);
 }

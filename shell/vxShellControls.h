@@ -57,9 +57,16 @@ class TvxInnerShellTreeView : public TvxCustomInnerShellTreeView,
   bool ExecuteAction(TBasicAction* action) override;
   bool UpdateTargetAction(TBasicAction* action) override;
 
+  // A drag over the tree, and a drop on it, are the container's.
+  void DragOver(TObject* source, int x, int y, TDragState state, bool& accept) override;
+  void DragDrop(TObject* source, int x, int y) override;
+
  protected:
   void CreateWnd() override;
   void DestroyWnd() override;
+  // A press the container drags from is followed by the container's drag
+  // alone: the shell's drag would take the moves and the release first.
+  void BeginNodeDrag(TTreeNode* node, TMouseButton button) override;
 
  private:
   TvxCustomShellTreeView* container_ = nullptr;

@@ -18,6 +18,8 @@
 #include <cstring>
 #include <deque>
 #include <fstream>
+#include <iterator>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +29,7 @@
 #include "editors/vxEditRepository.h"
 #include "editors/vxEditorsModules.h"
 #include "editors/vxComboBox.h"
+#include "editors/vxPopupEdit.h"
 #include "editors/vxEditStyles.h"
 #include "foundation/vxClasses.h"
 #include "editors/vxCheckBox.h"
@@ -706,6 +709,48 @@ TPoint OnScreen(TForm& form, int x, int y) {
   return TPoint(p.x, p.y);
 }
 
+// Drives input from a timer of the thread while a modal loop of the
+// library (a popup that takes the focus) holds it: each tick runs step
+// until it answers true. Past the wait ceiling the loop is let go by
+// giveUp, and the drive answers false.
+class TimerDriven {
+ public:
+  TimerDriven(std::function<bool()> step, std::function<void()> giveUp)
+      : step_(std::move(step)), giveUp_(std::move(giveUp)), start_(GetTickCount()) {
+    current_ = this;
+    timer_ = SetTimer(nullptr, 0, 30, &TimerDriven::Tick);
+  }
+  ~TimerDriven() {
+    if (timer_) KillTimer(nullptr, timer_);
+    current_ = nullptr;
+  }
+  TimerDriven(const TimerDriven&) = delete;
+  TimerDriven& operator=(const TimerDriven&) = delete;
+  bool Finished() const { return finished_; }
+  bool GaveUp() const { return gaveUp_; }
+
+ private:
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    TimerDriven* self = current_;
+    if (!self || self->finished_ || self->inStep_) return;
+    self->inStep_ = true;
+    if (self->step_()) {
+      self->finished_ = true;
+    } else if (GetTickCount() - self->start_ > testing_support::WaitCeilingMs(5000)) {
+      self->finished_ = self->gaveUp_ = true;
+      self->giveUp_();
+    }
+    self->inStep_ = false;
+  }
+
+  static inline TimerDriven* current_ = nullptr;
+  std::function<bool()> step_;
+  std::function<void()> giveUp_;
+  DWORD start_;
+  UINT_PTR timer_ = 0;
+  bool finished_ = false, gaveUp_ = false, inStep_ = false;
+};
+
 // Every event of the rows of a class and of the objects an instance of it
 // holds, given a handler that counts its calls.
 using TFiredEvents = std::deque<std::pair<String, int>>;
@@ -871,6 +916,70 @@ TEST_F(Catalogue, ADropDownOpenedAndClosedFromTheKeyboardFiresItsEvents) {
   ExpectFired(fired, TvxComboBox::ClassInfo(), {"OnCloseUp"});
 }
 
+// A popup edit's popup, holding a panel, opened with Alt+Down: its modal
+// loop holds the program until the popup closes. Its close button is
+// clicked twice: the first time the close query refuses and the popup
+// stays; the second time it closes, by the close button.
+TEST_F(Catalogue, APopupEditsCloseButtonAsksItsCloseQuery) {
+  TForm form(nullptr);
+  form.SetBounds(60, 60, 460, 300);
+  auto* panel = new TPanel(&form);
+  panel->SetParent(&form);
+  panel->SetBounds(0, 0, 160, 80);
+  panel->SetVisible(false);
+  auto* edit = new TvxPopupEdit(&form);
+  edit->SetParent(&form);
+  edit->SetBounds(20, 20, 200, 24);
+  edit->Properties()->SetPopupControl(panel);
+  edit->Properties()->SetPopupSysPanelStyle(true);
+  const TFiredEvents fired = CountedEvents(TvxPopupEdit::ClassInfo(), edit);
+  bool refuse = true;
+  const TCloseQueryEvent countQuery = edit->Properties()->OnCloseQuery;
+  edit->Properties()->OnCloseQuery = [countQuery, &refuse](TObject* sender, bool& canClose) {
+    countQuery(sender, canClose);
+    canClose = !refuse;
+  };
+  form.Show();
+  SetForegroundWindow(form.Handle());
+  Application->ProcessMessages();
+  real_input::MouseTo(OnScreen(form, edit->Left() + 40, edit->Top() + edit->Height() / 2), true);
+  real_input::Pump();
+  ASSERT_TRUE(edit->Focused() || edit->FocusIsInside());
+  TvxCustomEditPopupWindow* popup = edit->PopupWindow();
+  auto closeButton = [popup] {
+    const TRect r = popup->CloseButtonRect();
+    POINT p{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+    ClientToScreen(popup->Handle(), &p);
+    return TPoint(p.x, p.y);
+  };
+  int clicks = 0;
+  bool openAfterRefusal = false;
+  TimerDriven drive(
+      [&] {
+        if (!edit->PopupVisible()) return clicks == 2;
+        if (clicks == 1 && TimesFired(fired, "OnCloseQuery") < 1) return false;
+        if (clicks == 1) {
+          openAfterRefusal = true;
+          refuse = false;
+        }
+        if (clicks < 2 && !popup->CloseButtonRect().IsEmpty()) {
+          real_input::MouseTo(closeButton(), true);
+          ++clicks;
+        }
+        return false;
+      },
+      [edit] { edit->SetPopupVisible(false); });
+  real_input::Chord(VK_MENU, VK_DOWN);
+  EXPECT_TRUE(real_input::PumpUntil([&drive] { return drive.Finished(); }));
+  EXPECT_FALSE(drive.GaveUp()) << "the popup did not close by its close button: " << real_input::InputState();
+  EXPECT_EQ(clicks, 2);
+  EXPECT_TRUE(openAfterRefusal) << "a refused close query closed the popup";
+  EXPECT_FALSE(edit->PopupVisible());
+  EXPECT_EQ(edit->CloseReason(), pcrToggle);
+  EXPECT_EQ(TimesFired(fired, "OnCloseQuery"), 2);
+  ExpectFired(fired, TvxPopupEdit::ClassInfo(), {"OnInitPopup", "OnPopup", "OnCloseQuery", "OnCloseUp"});
+}
+
 // Letters that do not compress: a pseudo-random run of them.
 std::string Noise(size_t size, unsigned seed) {
   std::string text(size, ' ');
@@ -950,6 +1059,92 @@ TEST_F(Catalogue, AnArchiveMadeExtractedAndSplitFiresItsEvents) {
     splitter.AddFiles("*.txt");
     splitter.CloseArchiveFile();
     ExpectFired(split, TZipArchiverClass(), {"OnCopyTempFileProgress"});
+  } catch (const Exception& e) {
+    ADD_FAILURE() << e.Message();
+  }
+}
+
+// An archive spanned over disks of 64 KiB, each disk a folder of its own:
+// each blank disk is asked for and named, and reading the set back asks
+// for the first, the middle and the last disks. A disk that cannot hold a
+// volume is reported full, and giving up there ends the archive.
+TEST_F(Catalogue, AnArchiveSpannedOverDisksAsksForEachDiskAndHearsOfAFullOne) {
+  testing_support::TempDir dir;
+  for (const char* name : {"one.txt", "two.txt", "three.txt"}) {
+    std::ofstream out(std::string(dir.File(name)), std::ios::binary);
+    out << Noise(100000, unsigned(name[1]));
+  }
+  const auto disk = [&dir](int volume) {
+    const String folder = dir.File("disk" + std::to_string(volume));
+    CreateDirectoryA(folder.c_str(), nullptr);
+    return folder + "\\span.zip";
+  };
+  try {
+    TZipArchiver spanner(nullptr);
+    const TFiredEvents written = CountedEvents(TZipArchiverClass(), &spanner);
+    const TZARequestVolumeEvent countBlank = spanner.OnRequestBlankVolume;
+    spanner.OnRequestBlankVolume = [countBlank, &disk](TObject* sender, int volume, String& name, bool& cancel) {
+      countBlank(sender, volume, name, cancel);
+      name = disk(volume);
+    };
+    spanner.SetFileName(dir.File("span.zip"));
+    spanner.SetBaseDir(dir.Path());
+    spanner.SetSpanningMode(smSpanning);
+    spanner.SpanningOptions().SetVolumeSize(vsCustom);
+    spanner.SpanningOptions().SetCustomVolumeSize(65536);
+    spanner.OpenArchiveFile();
+    spanner.AddFiles("*.txt");
+    spanner.CloseArchiveFile();
+    EXPECT_GE(TimesFired(written, "OnRequestBlankVolume"), 3);
+    EXPECT_NE(GetFileAttributesA(disk(1).c_str()), INVALID_FILE_ATTRIBUTES);
+
+    TZipArchiver reader(nullptr);
+    const TFiredEvents read = CountedEvents(TZipArchiverClass(), &reader);
+    const TZARequestEndVolumeEvent countFirst = reader.OnRequestFirstVolume;
+    reader.OnRequestFirstVolume = [countFirst, &disk](TObject* sender, String& name, bool& cancel) {
+      countFirst(sender, name, cancel);
+      name = disk(1);
+    };
+    const TZARequestVolumeEvent countMiddle = reader.OnRequestMiddleVolume;
+    reader.OnRequestMiddleVolume = [countMiddle, &disk](TObject* sender, int volume, String& name, bool& cancel) {
+      countMiddle(sender, volume, name, cancel);
+      name = disk(volume);
+    };
+    testing_support::TempDir into;
+    reader.SetFileName(dir.File("span.zip"));
+    reader.SetBaseDir(into.Path());
+    reader.OpenArchiveFile();
+    EXPECT_EQ(reader.SpanningMode(), smSpanning);
+    reader.ExtractFilesByMask("*.txt");
+    reader.CloseArchiveFile();
+    ExpectFired(read, TZipArchiverClass(), {"OnRequestFirstVolume", "OnRequestMiddleVolume", "OnRequestLastVolume"});
+    for (const char* name : {"one.txt", "two.txt", "three.txt"}) {
+      std::ifstream in(std::string(into.File(name)), std::ios::binary);
+      const std::string back((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      EXPECT_TRUE(back == Noise(100000, unsigned(name[1]))) << name << " did not come back whole";
+    }
+
+    // Disks of a petabyte: no disk here has room for one.
+    TZipArchiver full(nullptr);
+    const TFiredEvents filled = CountedEvents(TZipArchiverClass(), &full);
+    const TZADiskFullEvent countFull = full.OnDiskFull;
+    full.OnDiskFull = [countFull](TObject* sender, int volume, const String& name, bool& cancel) {
+      countFull(sender, volume, name, cancel);
+      cancel = true;
+    };
+    full.SetFileName(dir.File("full.zip"));
+    full.SetBaseDir(dir.Path());
+    full.SetSpanningMode(smSpanning);
+    full.SpanningOptions().SetVolumeSize(vsCustom);
+    full.SpanningOptions().SetCustomVolumeSize(int64_t(1) << 50);
+    EXPECT_THROW(
+        {
+          full.OpenArchiveFile();
+          full.AddFiles("one.txt");
+          full.CloseArchiveFile();
+        },
+        EZAException);
+    ExpectFired(filled, TZipArchiverClass(), {"OnRequestBlankVolume", "OnDiskFull"});
   } catch (const Exception& e) {
     ADD_FAILURE() << e.Message();
   }
@@ -1039,6 +1234,81 @@ TEST_F(Catalogue, ADatabaseATableAndASessionAtWorkFireTheirEvents) {
                "BeforeDisconnect", "AfterDisconnect"});
 }
 
+// Two sessions on one database file. While a table of the second holds
+// the file's lock (a search, whose found record is worked out under it),
+// a table of the first deletes: the lock is not let go, the delete's
+// error event hears "Wait for unlock time out", and the record stays.
+// Once the lock is free the same delete goes through.
+TEST_F(Catalogue, ADeleteThatMeetsAnotherSessionsLockFiresItsErrorEvent) {
+  testing_support::TempDir dir;
+  const String file = dir.File("locked.tdb");
+  CreateTomeDatabase(file, ParseTomeSchema("table T\n  field Code integer\n  index ByCode Code unique\n"));
+  TForm owner(nullptr);
+  auto openTable = [&owner, &file](const char* session, TTomeSession*& made) {
+    made = static_cast<TTomeSession*>(TTomeSessionClass()->ComponentFactory()(&owner));
+    made->SetSessionName(session);
+    made->SetActive(true);
+    auto* database = static_cast<TTomeDatabase*>(TTomeDatabaseClass()->ComponentFactory()(&owner));
+    database->SetSessionName(session);
+    database->SetDatabaseName(String(session) + "Base");
+    database->SetFileName(file);
+    database->SetConnected(true);
+    auto* table = static_cast<TTomeTable*>(TTomeTableClass()->ComponentFactory()(&owner));
+    table->SetSessionName(session);
+    table->SetDatabaseName(String(session) + "Base");
+    table->SetTableName("T");
+    return table;
+  };
+  TTomeSession* deleting = nullptr;
+  TTomeSession* holding = nullptr;
+  TTomeTable* deleter = openTable("Deleting", deleting);
+  TTomeTable* holder = openTable("Holding", holding);
+  // Two tries a millisecond apart: the lock stays taken throughout.
+  deleting->SetLockRetryCount(1);
+  deleting->SetLockWaitTime(1);
+  const TFiredEvents fired = CountedEvents(TTomeTableClass(), deleter);
+  String heard;
+  bool armed = false;
+  try {
+    deleter->Open();
+    for (int code : {1, 2}) {
+      deleter->Append();
+      deleter->FieldByName("Code")->SetAsInteger(code);
+      deleter->Post();
+    }
+    auto* code = new TIntegerField(holder);
+    code->SetFieldName("Code");
+    code->SetDataSet(holder);
+    auto* worked = new TIntegerField(holder);
+    worked->SetFieldName("Twice");
+    worked->SetFieldKind(fkCalculated);
+    worked->SetDataSet(holder);
+    holder->OnCalcFields = [&](TDataSet*) {
+      if (!armed) return;
+      armed = false;
+      deleter->First();
+      try {
+        deleter->Delete();
+      } catch (const EDatabaseError& e) {
+        heard = e.Message();
+      }
+    };
+    holder->Open();
+    armed = true;
+    EXPECT_TRUE(holder->Locate("Code", 2, 0));
+    EXPECT_FALSE(armed) << "the holder's search worked nothing out";
+    ExpectFired(fired, TTomeTableClass(), {"OnDeleteError"});
+    EXPECT_EQ(heard, "Wait for unlock time out");
+    EXPECT_EQ(deleter->RecordCount(), 2);
+    deleter->First();
+    deleter->Delete();
+    EXPECT_EQ(deleter->RecordCount(), 1);
+    EXPECT_EQ(TimesFired(fired, "OnDeleteError"), 1);
+  } catch (const Exception& e) {
+    ADD_FAILURE() << e.Message();
+  }
+}
+
 // A shell tree on a folder of the test's own: its first folder clicked,
 // closed and opened again from the keyboard, the folder below it chosen
 // and renamed in place, and a folder made beside them.
@@ -1107,6 +1377,66 @@ TEST_F(Catalogue, AShellTreeWorkedWithTheMouseAndKeysFiresItsEvents) {
   real_input::MouseTo(TPoint(again.x, again.y), true);
   EXPECT_TRUE(real_input::PumpUntil([&fired] { return TimesFired(fired, "OnDblClick") > 0; }))
       << "a double click on a node was not heard";
+}
+
+// A shell tree whose drag is automatic: a folder's node pressed and the
+// pointer carried onto the next folder's node and let go there. The tree
+// hears the drag start, the pointer over it, the drop and the end.
+TEST_F(Catalogue, AShellTreesNodeDraggedOntoAnotherFiresTheDragEvents) {
+  testing_support::TempDir dir;
+  for (const char* name : {"Alpha", "Beta"}) ASSERT_TRUE(CreateDirectoryA(dir.File(name).c_str(), nullptr));
+  const String folder = dir.Path().substr(0, dir.Path().size() - 1);
+  TForm form(nullptr);
+  form.SetBounds(60, 60, 460, 300);
+  auto* tree = new TvxShellTreeView(&form);
+  tree->SetParent(&form);
+  tree->SetBounds(20, 20, 260, 220);
+  tree->Root()->SetBrowseFolder(bfCustomPath);
+  tree->Root()->SetCustomPath(WideString(folder.begin(), folder.end()));
+  tree->SetDragMode(dmAutomatic);
+  const TFiredEvents fired = CountedEvents(TvxShellTreeViewClass(), tree);
+  form.Show();
+  SetForegroundWindow(form.Handle());
+  // The folder's node, opened on its two folders.
+  TTreeNodes* nodes = tree->InnerTreeView()->Items();
+  TTreeNode* alpha = nullptr;
+  ASSERT_TRUE(real_input::PumpUntil([nodes, &alpha] {
+    TTreeNode* top = nodes->GetFirstNode();
+    if (!top) return false;
+    if (!top->Expanded()) top->Expand(false);
+    alpha = top->GetFirstChild();
+    return alpha && alpha->GetNextSibling();
+  }));
+  auto middleOf = [tree](TTreeNode* node) {
+    const TRect r = node->DisplayRect(true);
+    POINT p{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+    ClientToScreen(tree->InnerTreeView()->Handle(), &p);
+    return TPoint(p.x, p.y);
+  };
+  const TPoint start = middleOf(alpha);
+  const TPoint drop = middleOf(alpha->GetNextSibling());
+  // The tree follows a press on a node in a loop of its own until the
+  // pointer moves off it: the moves come from a timer, one a tick.
+  const std::vector<std::pair<TPoint, DWORD>> moves = {{start, 0},
+                                                       {start, MOUSEEVENTF_LEFTDOWN},
+                                                       {TPoint(start.X + 12, start.Y + 6), 0},
+                                                       {drop, 0},
+                                                       {TPoint(drop.X + 3, drop.Y + 1), 0},
+                                                       {drop, MOUSEEVENTF_LEFTUP}};
+  size_t sent = 0;
+  TimerDriven drive(
+      [&] {
+        if (sent < moves.size()) {
+          real_input::MouseAt(moves[sent].first, moves[sent].second);
+          ++sent;
+          return false;
+        }
+        return TimesFired(fired, "OnEndDrag") > 0;
+      },
+      [&drop] { real_input::MouseAt(drop, MOUSEEVENTF_LEFTUP); });
+  EXPECT_TRUE(real_input::PumpUntil([&drive] { return drive.Finished(); }));
+  EXPECT_FALSE(drive.GaveUp()) << "the drag did not end: " << real_input::InputState();
+  ExpectFired(fired, TvxShellTreeViewClass(), {"OnStartDrag", "OnDragOver", "OnDragDrop", "OnEndDrag"});
 }
 
 // A shell combo box on a folder of the test's own: a path typed and
