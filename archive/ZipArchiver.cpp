@@ -196,20 +196,11 @@ void TZABaseArchiver::FinishNewArchive() {
 void TZABaseArchiver::OpenExisting() {
   // A spanned set on removable disks is opened from its last disk, which
   // may not be in the drive yet: it is asked for (EZAException 45 when the
-  // request is cancelled), not taken as missing.
-  String lastDisk = fileName_;
-  if (!os::FileExists(fileName_) && (spanningMode_ == smSpanning || IsRemovable(fileName_))) {
-    spanningMode_ = smSpanning;
-    bool cancel = false;
-    DoRequestLastVolume(lastDisk, cancel);
-    lastDisk = cancel ? String() : ZAExistingFileName(lastDisk);
-    if (lastDisk.empty()) {
-      DoVolumeFailure(-1, fileName_);
-      throw EZAException(zeVolumeCancelled, this);
-    }
-  }
-  spanningMode_ = smNone;
-  dir_ = std::make_unique<TZADirManager>(this, Signatures(), options_.OEMFileNames());
+  // request is cancelled), not taken as missing. A file there without an
+  // end record is on another disk of the set: the last disk is asked for
+  // again.
+  bool askForLastDisk = !os::FileExists(fileName_) && (spanningMode_ == smSpanning || IsRemovable(fileName_));
+  const bool mayBeOtherDisk = IsRemovable(fileName_) && !ZAHasExeExtension(fileName_);
   auto openFile = [this](const String& name) {
     try {
       stream_ = std::make_unique<TFileStream>(name, fmOpenRead | fmShareDenyNone);
@@ -217,8 +208,27 @@ void TZABaseArchiver::OpenExisting() {
       throw EZAException(zeCannotOpenFile, this, {name});
     }
   };
-  openFile(lastDisk);
-  bool found = dir_->FindEndRecord(*stream_);
+  bool found = false;
+  for (;;) {
+    String lastDisk = fileName_;
+    if (askForLastDisk) {
+      spanningMode_ = smSpanning;
+      bool cancel = false;
+      DoRequestLastVolume(lastDisk, cancel);
+      lastDisk = cancel ? String() : ZAExistingFileName(lastDisk);
+      if (lastDisk.empty()) {
+        DoVolumeFailure(-1, fileName_);
+        throw EZAException(zeVolumeCancelled, this);
+      }
+    }
+    spanningMode_ = smNone;
+    dir_ = std::make_unique<TZADirManager>(this, Signatures(), options_.OEMFileNames());
+    openFile(lastDisk);
+    found = dir_->FindEndRecord(*stream_);
+    if (found || !mayBeOtherDisk) break;
+    stream_.reset();
+    askForLastDisk = true;
+  }
   if (!found && ZAHasExeExtension(fileName_)) {
     spanningMode_ = smSplitting;
     const String last = ZAExistingFileName(VolumeFileNameFor(-1));

@@ -103,7 +103,12 @@ bool TZABaseArchiver::DetectVolumeMode(uint32_t lastVolume) {
 
 std::unique_ptr<TStream> TZABaseArchiver::OpenVolumeForReading(uint32_t volume,
                                                                uint32_t lastVolume) {
-  String name = VolumeFileNameFor(volume == lastVolume ? -1 : int(volume), true);
+  // The disk of a spanned volume may go into the drive only at the request:
+  // which naming its file has is looked up once the request is answered,
+  // unless the handler named the file itself.
+  const int number = volume == lastVolume ? -1 : int(volume);
+  const String computed = VolumeFileNameFor(number);
+  String name = computed;
   bool cancel = false;
   if (volume == lastVolume)
     DoRequestLastVolume(name, cancel);
@@ -111,6 +116,7 @@ std::unique_ptr<TStream> TZABaseArchiver::OpenVolumeForReading(uint32_t volume,
     DoRequestFirstVolume(name, cancel);
   else
     DoRequestMiddleVolume(int(volume) + 1, name, cancel);
+  if (name == computed) name = VolumeFileNameFor(number, true);
   const String existing = cancel ? String() : ZAExistingFileName(name);
   if (!existing.empty()) {
     try {
