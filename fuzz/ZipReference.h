@@ -45,7 +45,7 @@ class Reader {
   Reader(const uint8_t* data, size_t size) : p_(data), size_(int64_t(size)) {}
 
   // The directory; nothing where the archiver must refuse the bytes.
-  std::optional<Directory> Read() {
+  std::optional<Directory> Read() const {
     const std::optional<int64_t> end = FindEnd();
     return end ? Central(*end) : Recover();
   }
