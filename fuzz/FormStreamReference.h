@@ -19,6 +19,7 @@ struct Property;
 
 struct Value {
   uint8_t tag = 0;
+  size_t begin = 0, end = 0;  // where its bytes lie, type byte included
   int64_t integer = 0;      // integer tags, currency (scaled), and the count of a set
   uint64_t bits = 0;        // single and double (and date) as stored
   uint8_t extended[10]{};   // the 10-byte float
@@ -67,7 +68,7 @@ inline double FromExtended(const uint8_t* p) {
 
 class Parser {
  public:
-  Parser(const uint8_t* data, size_t size) : p_(data), end_(data + size) {}
+  Parser(const uint8_t* data, size_t size) : start_(data), p_(data), end_(data + size) {}
 
   // The stream's root component; nothing when the bytes are no stream.
   std::optional<Component> Root() {
@@ -78,6 +79,7 @@ class Parser {
   }
 
  private:
+  const uint8_t* start_;
   const uint8_t* p_;
   const uint8_t* end_;
 
@@ -119,6 +121,12 @@ class Parser {
     return true;
   }
   bool ReadValue(Value& v, int depth) {
+    v.begin = size_t(p_ - start_);
+    const bool read = ReadData(v, depth);
+    v.end = size_t(p_ - start_);
+    return read;
+  }
+  bool ReadData(Value& v, int depth) {
     if (depth > 200 || !Byte(v.tag)) return false;
     switch (v.tag) {
       case kNull: case kFalse: case kTrue: case kNil: return true;

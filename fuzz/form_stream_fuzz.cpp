@@ -9,11 +9,14 @@
 // as the property's kind takes it. The stream the writer makes of the form
 // is decoded the same way and must hold the form's values, so a value the
 // writer changes or cuts short shows even where the reader would take it
-// back the same. That stream reads into a tree with every value the first
-// read gave (a value the writer drops shows there), and writes again into
-// the same bytes.
+// back the same; where it has the read stream's shape, each value the read
+// stream holds in the writer's own form comes back byte for byte. That
+// stream reads into a tree with every value the first read gave (a value
+// the writer drops shows there), and writes again into the same bytes.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <map>
 
@@ -312,6 +315,67 @@ void CheckAgainstBytes(const Form& form, const uint8_t* data, size_t size) {
   Check(SameAsStream(form, *stored, true, InOrder(*stored)));
 }
 
+// --- The written bytes against the read ones ------------------------------------------
+
+// Whether a value is stored as the writer stores it, so that writing what
+// it read gives its bytes back: an integer in the fewest bytes, a string
+// short up to 255 bytes and long beyond, a set's names spelt and ordered
+// as the classes declare them, a list of such strings. Values the writer
+// may store in another form (floats, identifiers, Variants, collections)
+// are not.
+bool Canonical(const ref::Value& v) {
+  static const std::vector<std::vector<std::string>> kSets = {{"sfBold", "sfItalic", "sfUnderline"},
+                                                              {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"}};
+  switch (v.tag) {
+    case ref::kInt8: return true;
+    case ref::kInt16: return v.integer < INT8_MIN || v.integer > INT8_MAX;
+    case ref::kInt32: return v.integer < INT16_MIN || v.integer > INT16_MAX;
+    case ref::kInt64: return v.integer < INT32_MIN || v.integer > INT32_MAX;
+    case ref::kString: case ref::kFalse: case ref::kTrue: case ref::kBinary: return true;
+    case ref::kLString: return v.bytes.size() > 255;
+    case ref::kList:
+      for (const ref::Value& e : v.list)
+        if ((e.tag != ref::kString && e.tag != ref::kLString) || !Canonical(e)) return false;
+      return true;
+    case ref::kSet:
+      for (const std::vector<std::string>& names : kSets) {
+        size_t next = 0;
+        for (const std::string& name : v.names) {
+          const auto at = std::find(names.begin() + ptrdiff_t(std::min(next, names.size())), names.end(), name);
+          if (at == names.end()) break;
+          next = size_t(at - names.begin()) + 1;
+          if (&name == &v.names.back()) return true;
+        }
+      }
+      return v.names.empty();
+    default: return false;
+  }
+}
+
+// Where the written stream has the read one's shape (the same components,
+// each with the same properties in the same order), every value the read
+// stream holds in the writer's own form comes back byte for byte.
+void CheckSameBytes(const ref::Component& read, const uint8_t* readBytes, const ref::Component& written,
+                    const uint8_t* writtenBytes) {
+  if (read.flags != written.flags || read.className != written.className || read.name != written.name ||
+      read.properties.size() != written.properties.size() || read.children.size() != written.children.size())
+    return;
+  for (size_t i = 0; i < read.properties.size(); ++i)
+    if (read.properties[i].name != written.properties[i].name) return;
+  for (size_t i = 0; i < read.properties.size(); ++i) {
+    const ref::Value &a = read.properties[i].value, &b = written.properties[i].value;
+    // An integer given to a float property is written as a float.
+    if (!Canonical(a) || (ref::IsInteger(a.tag) && !ref::IsInteger(b.tag))) continue;
+    if (a.end - a.begin != b.end - b.begin ||
+        std::memcmp(readBytes + a.begin, writtenBytes + b.begin, a.end - a.begin) != 0) {
+      std::fprintf(stderr, "%s is written other than it was stored\n", read.properties[i].name.c_str());
+      std::abort();
+    }
+  }
+  for (size_t i = 0; i < read.children.size(); ++i)
+    CheckSameBytes(read.children[i], readBytes, written.children[i], writtenBytes);
+}
+
 // --- One reading against another -------------------------------------------------
 
 bool SameObject(const TPersistent& a, const TPersistent& b);
@@ -385,6 +449,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;  // a value the reader took that has no stored form (a name too long to write)
   }
   CheckAgainstBytes(form, first.data(), first.size());
+  CheckSameBytes(*ref::Parser(data, size).Root(), data, *ref::Parser(first.data(), first.size()).Root(), first.data());
   Form again(nullptr);
   Check(Read(first.data(), first.size(), again));
   Check(SameTree(form, again));
