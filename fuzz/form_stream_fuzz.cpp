@@ -368,7 +368,8 @@ void CheckSameBytes(const ref::Component& read, const uint8_t* readBytes, const 
     if (!Canonical(a) || (ref::IsInteger(a.tag) && !ref::IsInteger(b.tag))) continue;
     if (a.end - a.begin != b.end - b.begin ||
         std::memcmp(readBytes + a.begin, writtenBytes + b.begin, a.end - a.begin) != 0) {
-      std::fprintf(stderr, "%s is written other than it was stored\n", read.properties[i].name.c_str());
+      std::fprintf(stderr, "%s of %s is written other than it was stored (%zu bytes at %zu)\n",
+                   read.properties[i].name.c_str(), read.name.c_str(), a.end - a.begin, a.begin);
       std::abort();
     }
   }
@@ -449,7 +450,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;  // a value the reader took that has no stored form (a name too long to write)
   }
   CheckAgainstBytes(form, first.data(), first.size());
-  CheckSameBytes(*ref::Parser(data, size).Root(), data, *ref::Parser(first.data(), first.size()).Root(), first.data());
+  // A component read over one made before takes its values twice: the
+  // stream's first values are not the form's.
+  const ref::Component read = *ref::Parser(data, size).Root();
+  if (InOrder(read)) CheckSameBytes(read, data, *ref::Parser(first.data(), first.size()).Root(), first.data());
   Form again(nullptr);
   Check(Read(first.data(), first.size(), again));
   Check(SameTree(form, again));
