@@ -73,6 +73,13 @@ zips() {
   seq 1 2000 >"$work/src/a.txt"
   head -c 3000 /dev/urandom >"$work/src/sub/b.bin"
   : >"$work/src/empty"
+  # Permissions other than a new file's, read-only among them, and a time
+  # with odd seconds and minutes.
+  printf 'run\n' >"$work/src/sub/tool.sh"
+  printf 'keep\n' >"$work/src/sub/locked.txt"
+  chmod 750 "$work/src/sub/tool.sh"
+  chmod 444 "$work/src/sub/locked.txt"
+  touch -d '2011-07-19 13:47:39' "$work/src/sub/tool.sh" "$work/src/sub/locked.txt"
   (
     cd "$work"
     zip -qr seed-zip.zip src

@@ -1,13 +1,25 @@
 // Feeds arbitrary stored values to the table database's codecs: the ZLIB
 // module's decoder and each cipher's decrypt path, through the managers a
-// database file uses. A value that decodes must encode back to itself
-// (ciphers) or to something that decodes to the same bytes (ZLIB).
+// database file uses.
+//
+// ZLIB values are checked against zlib's own inflate, driven here apart from
+// the module: four bytes of size (little-endian; negative for a value stored
+// as it is, in as many bytes as the minus says), then a zlib stream that
+// inflates to exactly that size, ends with a good checksum and fills the
+// value to its last byte. The module must take exactly what that reading
+// takes, into the same bytes, and refuse the rest leaving nothing behind;
+// what it decoded must encode into a value that zlib's inflate reads back
+// to the same bytes.
+// A cipher's value must decrypt to as many bytes and encrypt back to itself.
 //
 // Input: byte 0 picks the codec (0 ZLIB, 1 Blowfish, 2 Twofish, 3 Gost),
 // byte 1 the chaining mode byte, byte 2 the password length; then the
 // password and the stored value.
+#include <zlib.h>
+
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "tabledb/Compress_Zlib.h"
@@ -16,13 +28,48 @@
 
 namespace {
 
-std::vector<uint8_t> Contents(TMemoryStream& s) { return {s.Memory(), s.Memory() + s.Size()}; }
+using Bytes = std::vector<uint8_t>;
+
+Bytes Contents(TMemoryStream& s) { return {s.Memory(), s.Memory() + s.Size()}; }
 
 void Check(bool ok) {
   if (!ok) std::abort();
 }
 
+// The stored value's plain bytes, read with zlib's API; nothing when the
+// value is not a sound one.
+std::optional<Bytes> Reference(const uint8_t* data, size_t size) {
+  if (size == 0) return Bytes{};
+  if (size < 4) return std::nullopt;
+  const int32_t header = int32_t(uint32_t(data[0]) | uint32_t(data[1]) << 8 | uint32_t(data[2]) << 16 |
+                                 uint32_t(data[3]) << 24);
+  const uint8_t* body = data + 4;
+  const size_t rest = size - 4;
+  if (header == 0 || header == INT32_MIN) return std::nullopt;
+  if (header < 0) {
+    if (size_t(-int64_t(header)) != rest) return std::nullopt;
+    return Bytes(body, body + rest);
+  }
+  // A deflate stream cannot inflate to more than 1032 times its size (a
+  // 258-byte match in two bits): a larger claim is refused unread.
+  if (uint64_t(header) > uint64_t(rest) * 1032) return std::nullopt;
+  Bytes out(size_t(header) + 1);  // one byte more shows a stream that runs on
+  z_stream z{};
+  if (inflateInit(&z) != Z_OK) std::abort();
+  z.next_in = const_cast<Bytef*>(body);
+  z.avail_in = uInt(rest);
+  z.next_out = out.data();
+  z.avail_out = uInt(out.size());
+  const int ret = inflate(&z, Z_FINISH);
+  const bool sound = ret == Z_STREAM_END && z.total_out == uLong(header) && z.avail_in == 0;
+  inflateEnd(&z);
+  if (!sound) return std::nullopt;
+  out.resize(size_t(header));
+  return out;
+}
+
 void FuzzZlib(const uint8_t* data, size_t size) {
+  const std::optional<Bytes> expected = Reference(data, size);
   TCompressMgr mgr(nullptr);
   mgr.SetAlgoName("ZLIB");
   TMemoryStream stored, plain;
@@ -30,13 +77,16 @@ void FuzzZlib(const uint8_t* data, size_t size) {
   try {
     mgr.DecodeStream(&stored, &plain, -1);
   } catch (const Exception&) {
+    Check(!expected);
     Check(plain.Size() == 0);  // a refused value leaves nothing behind
     return;
   }
-  TMemoryStream again, back;
+  Check(expected && Contents(plain) == *expected);
+  TMemoryStream again;
   mgr.EncodeStream(&plain, &again, -1);
-  mgr.DecodeStream(&again, &back, -1);
-  Check(Contents(back) == Contents(plain));
+  const Bytes encoded = Contents(again);
+  const std::optional<Bytes> back = Reference(encoded.data(), encoded.size());
+  Check(back && *back == *expected);
 }
 
 void FuzzCipher(const char* name, uint8_t mode, const uint8_t* data, size_t size) {
