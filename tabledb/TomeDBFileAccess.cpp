@@ -453,8 +453,11 @@ void TTomeDBFileIO::ReadStored(void* buffer, int64_t position, int64_t count) {
   if (!cacheEnabled_ || !cache_.Read(buffer, position, count, readAt)) ReadBuffer(buffer, position, count);
 }
 
-void TTomeDBFileIO::ReadTableHeader(int tableIndex, TTomeTableHeader& header) {
+void TTomeDBFileIO::ReadTableHeader(int tableIndex, TTomeTableHeader& header, const TTomeTableHeader* checked) {
   if (tableIndex < 0 || tableIndex >= tableDir_.TableCount()) DatabaseError("General error");
+  if (checked && ReadAt(header.Image.data(), tableDir_.TablePos(tableIndex), kTableHeaderSize) == kTableHeaderSize &&
+      header.Image == checked->Image)
+    return;
   // A file that another program cut short since it was opened.
   if (int64_t(tableDir_.TablePos(tableIndex)) + kTableHeaderSize > FileSize())
     CorruptFile(fileName_, "the file ends inside its headers");

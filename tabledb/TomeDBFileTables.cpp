@@ -166,6 +166,7 @@ void TTomeTableIO::Load() {
 void TTomeTableIO::Unload() {
   // A table loaded again trusts no cached byte until its first lock.
   cachedHeader_ = {};
+  cachedHeaderRead_ = false;
   fieldDefs_.Clear();
   indexDefs_.Clear();
   fieldOffsets_.clear();
@@ -652,7 +653,9 @@ void TTomeTableIO::EnterLock(bool shared) {
     throw;
   }
   try {
-    fileIO_.ReadTableHeader(tableIndex_, lockedHeader_);
+    // Unchanged since the last taking (the change stamp, which every write
+    // raises, among its bytes): the header is not checked again.
+    fileIO_.ReadTableHeader(tableIndex_, lockedHeader_, cachedHeaderRead_ ? &cachedHeader_ : nullptr);
   } catch (...) {
     --lockDepth_;
     fileIO_.Unlock();
@@ -668,6 +671,7 @@ void TTomeTableIO::EnterLock(bool shared) {
     }
     cachedHeader_ = lockedHeader_;
   }
+  cachedHeaderRead_ = true;
   fileIO_.SetReadCacheEnabled(true);
 }
 

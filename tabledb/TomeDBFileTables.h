@@ -481,6 +481,7 @@ class TTomeTableIO : public TObject {
   std::thread::id lockThread_;  // the holder while lockDepth_ > 0
   TTomeTableHeader lockedHeader_;
   TTomeTableHeader cachedHeader_;
+  bool cachedHeaderRead_ = false;  // cachedHeader_ came from the file, checked
   // Stored values of plain fixed-width fields as key searches read them,
   // by field and record number: a search in a large index probes records
   // all over the file, more of them than the read cache keeps. Forgotten
@@ -498,6 +499,11 @@ class TTomeTableIO : public TObject {
   // pastCache: a value not kept is read past the read cache.
   const uint8_t* StoredKeyValue(int field, int32_t recNo, int32_t width, bool pastCache = false);
   std::vector<uint8_t> valueScratch_;  // a value StoredKeyValue does not keep
+  // A kept column's value is read with those of the records stored within
+  // kNearKeyBytes of it, up to kNearKeyRecords on either side (one page).
+  static constexpr int64_t kNearKeyBytes = 2048;
+  static constexpr int32_t kNearKeyRecords = 64;
+  void ReadNearKeyValues(int field, int32_t recNo, int32_t width, TKeyColumn& column, bool pastCache);
   void ForgetKeyValues(int32_t recNo);
   void KeepKeyValues(int32_t recNo, const std::vector<uint8_t>& fixedPart);
   // By index, some keys of list j + 1 that place a key in it with few
@@ -561,6 +567,10 @@ class TTomeTableIO : public TObject {
   std::vector<uint8_t> recordScratch_;
   static constexpr int kReadRunRecords = 1024;
   static constexpr int kFirstRunRecords = 8;
+  // Of a jump's records, those stored within kNearRecordBytes of the one
+  // asked for (see KeepNearRecords).
+  static constexpr int64_t kNearRecordBytes = 2048;
+  int KeepNearRecords(std::vector<TRecordPosition>& records, int asked) const;
   // Raised by every write and load: read runs older than it are not used.
   uint64_t generation_ = 1;
 };

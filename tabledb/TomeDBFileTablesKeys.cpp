@@ -67,31 +67,59 @@ int TTomeTableIO::CompareKey(TFieldBuffers& key, int32_t recNo, bool partial, in
 const uint8_t* TTomeTableIO::StoredKeyValue(int field, int32_t recNo, int32_t width, bool pastCache) {
   const size_t count = recordTab_.size();
   if (size_t(recNo) >= count) throw std::out_of_range("TTomeTableIO::StoredKeyValue");
-  const int64_t position = int64_t(recordTab_.DataPos(size_t(recNo))) + fieldOffsets_[size_t(field)];
-  const auto read = [&](uint8_t* to) {
-    if (pastCache)
-      fileIO_.ReadBuffer(to, position, width);
-    else
-      fileIO_.ReadStored(to, position, width);
-  };
   if (keyColumns_.size() != size_t(fieldDefs_.Count())) keyColumns_.assign(size_t(fieldDefs_.Count()), {});
   TKeyColumn& column = keyColumns_[size_t(field)];
   if (count * size_t(width) > kMaxKeyColumnBytes) {
     column = {};
+    const int64_t position = int64_t(recordTab_.DataPos(size_t(recNo))) + fieldOffsets_[size_t(field)];
     valueScratch_.resize(size_t(width));
-    read(valueScratch_.data());
+    if (pastCache)
+      fileIO_.ReadBuffer(valueScratch_.data(), position, width);
+    else
+      fileIO_.ReadStored(valueScratch_.data(), position, width);
     return valueScratch_.data();
   }
   if (column.known.size() < count) {
     column.known.resize(count, false);
     column.values.resize(count * size_t(width));
   }
-  uint8_t* value = column.values.data() + size_t(recNo) * size_t(width);
-  if (!column.known[size_t(recNo)]) {
-    read(value);
-    column.known[size_t(recNo)] = true;
+  if (!column.known[size_t(recNo)]) ReadNearKeyValues(field, recNo, width, column, pastCache);
+  return column.values.data() + size_t(recNo) * size_t(width);
+}
+
+// Records appended one after another lie side by side in the file: the
+// last probes of a search in such an order (the primary key's, most often)
+// fall on neighbours of the first, which one read brings in together. The
+// load found every record's fixed part inside the file, so the bytes
+// between two of them are too.
+void TTomeTableIO::ReadNearKeyValues(int field, int32_t recNo, int32_t width, TKeyColumn& column, bool pastCache) {
+  const int64_t offset = fieldOffsets_[size_t(field)];
+  const auto positionOf = [&](int32_t r) { return int64_t(recordTab_.DataPos(size_t(r))) + offset; };
+  const int64_t at = positionOf(recNo);
+  const auto near = [&](int32_t r) {
+    const int64_t p = positionOf(r);
+    return p >= at - kNearKeyBytes && p + width <= at + kNearKeyBytes;
+  };
+  const int32_t count = int32_t(recordTab_.size());
+  int32_t first = recNo, last = recNo;
+  while (first > 0 && recNo - first < kNearKeyRecords && near(first - 1)) --first;
+  while (last + 1 < count && last - recNo < kNearKeyRecords && near(last + 1)) ++last;
+  int64_t low = at, high = at + width;
+  for (int32_t r = first; r <= last; ++r) {
+    low = std::min(low, positionOf(r));
+    high = std::max(high, positionOf(r) + width);
   }
-  return value;
+  valueScratch_.resize(size_t(high - low));
+  if (pastCache)
+    fileIO_.ReadBuffer(valueScratch_.data(), low, high - low);
+  else
+    fileIO_.ReadStored(valueScratch_.data(), low, high - low);
+  for (int32_t r = first; r <= last; ++r) {
+    if (column.known[size_t(r)]) continue;
+    std::memcpy(column.values.data() + size_t(r) * size_t(width), valueScratch_.data() + (positionOf(r) - low),
+                size_t(width));
+    column.known[size_t(r)] = true;
+  }
 }
 
 void TTomeTableIO::ForgetKeyValues(int32_t recNo) {
