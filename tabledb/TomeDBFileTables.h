@@ -499,11 +499,12 @@ class TTomeTableIO : public TObject {
   // pastCache: a value not kept is read past the read cache.
   const uint8_t* StoredKeyValue(int field, int32_t recNo, int32_t width, bool pastCache = false);
   std::vector<uint8_t> valueScratch_;  // a value StoredKeyValue does not keep
-  // A kept column's value is read with those of the records stored within
-  // kNearKeyBytes of it, up to kNearKeyRecords on either side (one page).
-  static constexpr int64_t kNearKeyBytes = 2048;
-  static constexpr int32_t kNearKeyRecords = 64;
-  void ReadNearKeyValues(int field, int32_t recNo, int32_t width, TKeyColumn& column, bool pastCache);
+  // A kept column's value is read with those of the records stored in the
+  // same kNearKeyBytes (the read cache's block), up to kNearKeyRecords on
+  // either side.
+  static constexpr int64_t kNearKeyBytes = TTomeDBReadCache::kBlockSize;
+  static constexpr int32_t kNearKeyRecords = 128;
+  void ReadNearKeyValues(int field, int32_t recNo, int32_t width, TKeyColumn& column);
   void ForgetKeyValues(int32_t recNo);
   void KeepKeyValues(int32_t recNo, const std::vector<uint8_t>& fixedPart);
   // By index, some keys of list j + 1 that place a key in it with few

@@ -83,40 +83,34 @@ const uint8_t* TTomeTableIO::StoredKeyValue(int field, int32_t recNo, int32_t wi
     column.known.resize(count, false);
     column.values.resize(count * size_t(width));
   }
-  if (!column.known[size_t(recNo)]) ReadNearKeyValues(field, recNo, width, column, pastCache);
+  if (!column.known[size_t(recNo)]) ReadNearKeyValues(field, recNo, width, column);
   return column.values.data() + size_t(recNo) * size_t(width);
 }
 
 // Records appended one after another lie side by side in the file: the
 // last probes of a search in such an order (the primary key's, most often)
-// fall on neighbours of the first, which one read brings in together. The
-// load found every record's fixed part inside the file, so the bytes
-// between two of them are too.
-void TTomeTableIO::ReadNearKeyValues(int field, int32_t recNo, int32_t width, TKeyColumn& column, bool pastCache) {
+// fall on neighbours of the first, whose values the same read brings in:
+// the read cache's block that holds the value, which the found record's
+// read then finds in the cache.
+void TTomeTableIO::ReadNearKeyValues(int field, int32_t recNo, int32_t width, TKeyColumn& column) {
   const int64_t offset = fieldOffsets_[size_t(field)];
   const auto positionOf = [&](int32_t r) { return int64_t(recordTab_.DataPos(size_t(r))) + offset; };
   const int64_t at = positionOf(recNo);
-  const auto near = [&](int32_t r) {
-    const int64_t p = positionOf(r);
-    return p >= at - kNearKeyBytes && p + width <= at + kNearKeyBytes;
-  };
+  const int64_t low = std::max(at / kNearKeyBytes * kNearKeyBytes, at + width - kNearKeyBytes);
+  const int64_t high = std::max(low + kNearKeyBytes, at + width);
+  const auto near = [&](int32_t r) { return positionOf(r) >= low && positionOf(r) + width <= high; };
   const int32_t count = int32_t(recordTab_.size());
   int32_t first = recNo, last = recNo;
   while (first > 0 && recNo - first < kNearKeyRecords && near(first - 1)) --first;
   while (last + 1 < count && last - recNo < kNearKeyRecords && near(last + 1)) ++last;
-  int64_t low = at, high = at + width;
-  for (int32_t r = first; r <= last; ++r) {
-    low = std::min(low, positionOf(r));
-    high = std::max(high, positionOf(r) + width);
-  }
-  valueScratch_.resize(size_t(high - low));
-  if (pastCache)
-    fileIO_.ReadBuffer(valueScratch_.data(), low, high - low);
-  else
-    fileIO_.ReadStored(valueScratch_.data(), low, high - low);
+  // The load found every record's fixed part inside the file, so the bytes
+  // from the first of them to the end of the last are too.
+  const int64_t from = std::min(positionOf(first), at), to = std::max(positionOf(last), at) + width;
+  valueScratch_.resize(size_t(to - from));
+  fileIO_.ReadStored(valueScratch_.data(), from, to - from);
   for (int32_t r = first; r <= last; ++r) {
     if (column.known[size_t(r)]) continue;
-    std::memcpy(column.values.data() + size_t(r) * size_t(width), valueScratch_.data() + (positionOf(r) - low),
+    std::memcpy(column.values.data() + size_t(r) * size_t(width), valueScratch_.data() + (positionOf(r) - from),
                 size_t(width));
     column.known[size_t(r)] = true;
   }

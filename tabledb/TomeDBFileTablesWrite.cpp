@@ -828,7 +828,9 @@ void TTomeTableIO::ReadSpan(const std::vector<TRecordPosition>& records, int64_t
                             std::vector<uint8_t>& batch) {
   // A gap this long costs more to copy than a further read.
   constexpr int64_t kMinSkippedGap = 4096;
-  auto read = [&](int64_t from, int64_t to) { fileIO_.ReadBuffer(batch.data() + (from - low), from, to - from); };
+  // A jump's few records most often lie in a block that the search just
+  // read into the cache.
+  auto read = [&](int64_t from, int64_t to) { fileIO_.ReadHeldOrDirect(batch.data() + (from - low), from, to - from); };
   const auto byPosition = [](const TRecordPosition& a, const TRecordPosition& b) { return a.DataPos < b.DataPos; };
   if (!std::is_sorted(records.begin(), records.end(), byPosition)) {
     read(low, high);
