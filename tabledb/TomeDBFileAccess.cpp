@@ -458,15 +458,14 @@ void TTomeDBFileIO::ReadHeldOrDirect(void* buffer, int64_t position, int64_t cou
   if (!cacheEnabled_ || !cache_.ReadHeld(buffer, position, count)) ReadBuffer(buffer, position, count);
 }
 
-void TTomeDBFileIO::ReadTableHeader(int tableIndex, TTomeTableHeader& header, const TTomeTableHeader* checked) {
+bool TTomeDBFileIO::ReadTableHeader(int tableIndex, TTomeTableHeader& header, const TTomeTableHeader* checked) {
   if (tableIndex < 0 || tableIndex >= tableDir_.TableCount()) DatabaseError("General error");
-  if (checked && ReadAt(header.Image.data(), tableDir_.TablePos(tableIndex), kTableHeaderSize) == kTableHeaderSize &&
-      header.Image == checked->Image)
-    return;
+  const int64_t at = tableDir_.TablePos(tableIndex);
+  const bool read = checked && ReadAt(header.Image.data(), at, kTableHeaderSize) == kTableHeaderSize;
+  if (read && header.Image == checked->Image) return true;
   // A file that another program cut short since it was opened.
-  if (int64_t(tableDir_.TablePos(tableIndex)) + kTableHeaderSize > FileSize())
-    CorruptFile(fileName_, "the file ends inside its headers");
-  ReadBuffer(header.Image.data(), tableDir_.TablePos(tableIndex), kTableHeaderSize);
+  if (at + kTableHeaderSize > FileSize()) CorruptFile(fileName_, "the file ends inside its headers");
+  if (!read) ReadBuffer(header.Image.data(), at, kTableHeaderSize);
   try {
     header.Validate(FileSize(), fileName_);
   } catch (const EDatabaseError&) {
@@ -485,6 +484,7 @@ void TTomeDBFileIO::ReadTableHeader(int tableIndex, TTomeTableHeader& header, co
       std::rethrow_exception(whole);
     }
   }
+  return false;
 }
 
 void TTomeDBFileIO::WriteTableHeader(int tableIndex, const TTomeTableHeader& header, TTomeWriteStage stage) {

@@ -108,8 +108,8 @@ class TTomeDBFileIO : public TObject {
   // table index outside the directory). A header whose last record is
   // unfinished passes when it is sound without that record; the table's
   // load drops the record. A header the same as checked, which passed
-  // before, is not checked again (the file only grows under it).
-  void ReadTableHeader(int tableIndex, TTomeTableHeader& header, const TTomeTableHeader* checked = nullptr);
+  // before, is not checked again (the file only grows under it): true then.
+  bool ReadTableHeader(int tableIndex, TTomeTableHeader& header, const TTomeTableHeader* checked = nullptr);
   void WriteTableHeader(int tableIndex, const TTomeTableHeader& header, TTomeWriteStage stage = wsCommit);
   // Clears the list and adds every table's name in directory order, under
   // the lock (taken here when not held).

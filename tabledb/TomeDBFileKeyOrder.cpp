@@ -22,8 +22,13 @@ void TKeyOrder::Assign(size_t count, size_t keyWidth) {
   clear();
   keyWidth_ = keyWidth;
   last_.assign(keyWidth, 0);
-  // Runs of three quarters: inserts spread over the list split few of them.
-  const size_t fill = kMaxRun * 3 / 4;
+  // Short runs, as far as kAssignBytes allows: each halving of a run spares
+  // a search one record's read, and an order made for lookups in a table
+  // opened to read grows no further. Never fuller than three quarters:
+  // inserts spread over the list split few of them.
+  size_t fill = kMinAssignRun;
+  while (fill < kMaxRun * 3 / 4 && (count / fill + 1) * (keyWidth + 2 * sizeof(uint32_t)) > kAssignBytes) fill *= 2;
+  fill = std::min(fill, kMaxRun * 3 / 4);
   for (size_t start = 0; start < count; start += fill) AddRun(sizes_.size(), std::min(fill, count - start));
   size_ = count;
 }

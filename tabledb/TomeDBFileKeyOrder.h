@@ -63,6 +63,10 @@ class TKeyOrder {
  private:
   // A split leaves two runs of kMaxRun / 2: about six reads a search.
   static constexpr size_t kMaxRun = 64;
+  // Assign makes runs of kMinAssignRun records or more, as many as fit in
+  // kAssignBytes (a million 20-character keys: runs of 8).
+  static constexpr size_t kMinAssignRun = 8;
+  static constexpr size_t kAssignBytes = size_t(4) << 20;
 
   size_t Count(size_t run) const { return sizes_.SizeOf(run); }
   uint8_t* First(size_t run) { return firsts_.data() + run * keyWidth_; }

@@ -652,16 +652,17 @@ void TTomeTableIO::EnterLock(bool shared) {
     --lockDepth_;
     throw;
   }
+  bool unchanged;
   try {
     // Unchanged since the last taking (the change stamp, which every write
     // raises, among its bytes): the header is not checked again.
-    fileIO_.ReadTableHeader(tableIndex_, lockedHeader_, cachedHeaderRead_ ? &cachedHeader_ : nullptr);
+    unchanged = fileIO_.ReadTableHeader(tableIndex_, lockedHeader_, cachedHeaderRead_ ? &cachedHeader_ : nullptr);
   } catch (...) {
     --lockDepth_;
     fileIO_.Unlock();
     throw;
   }
-  if (lockedHeader_.Image != cachedHeader_.Image) {
+  if (!unchanged && lockedHeader_.Image != cachedHeader_.Image) {
     // Appends change no record's stored values nor the orders' old keys,
     // only bytes of the chains, which the read cache may hold.
     fileIO_.ClearReadCache();
