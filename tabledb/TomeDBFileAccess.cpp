@@ -117,13 +117,16 @@ bool TryUntil(const TTomeLockPolicy& policy, std::chrono::steady_clock::time_poi
 
 bool TakeByte(THandle handle, int64_t offset, bool shared, const TTomeLockPolicy& policy,
               std::chrono::steady_clock::time_point start, TPauseRule pause) {
+  const auto take = shared ? os::FileLockRangeShared : os::FileLockRange;
+  // A byte that nobody holds, the usual case, is taken without a look at
+  // the clock.
+  if (take(handle, offset, 1)) return true;
   if (os::FileLockCanWait()) {
     if (policy.RetryCount == 0) return os::FileLockRangeWait(handle, offset, 1, shared, -1);
     const auto left = PolicyLimit(policy) - (std::chrono::steady_clock::now() - start);
     const int64_t leftMs = std::chrono::ceil<std::chrono::milliseconds>(left).count();
     return os::FileLockRangeWait(handle, offset, 1, shared, std::max<int64_t>(leftMs, 0));
   }
-  const auto take = shared ? os::FileLockRangeShared : os::FileLockRange;
   return TryUntil(policy, start, pause, [&] { return take(handle, offset, 1); });
 }
 
