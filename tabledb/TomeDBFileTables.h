@@ -405,6 +405,9 @@ class TTomeTableIO : public TObject {
   // leaves them, and the gathered key at a position of list j + 1, for the
   // key order's searches.
   std::function<int(const uint8_t*)> StoredKeyComparison(TFieldBuffers& key, int index);
+  // Index j's key fields' values from key one after another, each in its
+  // stored width, as the key order keeps keys; false when one does not fit.
+  bool GatherSearchKey(TFieldBuffers& key, int index, std::vector<uint8_t>& gathered);
   std::function<const uint8_t*(size_t)> OrderKeyAt(int index, const TKeyOrder& order);
   // Where a whole key goes in list j + 1, as InsertPositionFor, searched in
   // the index's key order when its keys are kept.

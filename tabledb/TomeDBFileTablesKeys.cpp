@@ -241,11 +241,35 @@ int TTomeTableIO::InsertPositionFor(TFieldBuffers& key, int index, int& side) {
 // the search of the list puts it among them: the same probes over the
 // order give the same result.
 std::function<int(const uint8_t*)> TTomeTableIO::StoredKeyComparison(TFieldBuffers& key, int index) {
+  // The key gathered once as the order keeps keys: each probe then compares
+  // two such keys part by part.
+  if (std::vector<uint8_t> gathered; GatherSearchKey(key, index, gathered))
+    return [this, index, gathered = std::move(gathered)](const uint8_t* stored) {
+      return CompareFixedKeys(index, gathered.data(), stored, true);
+    };
   return [this, &key, index](const uint8_t* stored) {
     return CompareKeyWith(key, false, 0, index, [&](int, int32_t width, size_t offset, TFieldBufferItem&) {
       return std::span<const uint8_t>(stored + offset, size_t(width));
     });
   };
+}
+
+// A value longer than its field's stored width (or of another width, for a
+// type not compared as text) is left to the comparison field by field.
+bool TTomeTableIO::GatherSearchKey(TFieldBuffers& key, int index, std::vector<uint8_t>& gathered) {
+  const TKeyShape& shape = keyShapes_.at(size_t(index));
+  const TIntegerAry& fields = indexDefs_.Items(index)->FieldIdxes;
+  for (size_t k = 0; k < fields.size(); ++k) {
+    const TKeyPart& part = shape.Parts[k];
+    const size_t at = gathered.size();
+    gathered.resize(at + part.Width, 0);
+    const TFieldBufferItem& item = key.Items(fields[k]);
+    if (!item.Active()) continue;  // keyed as its zero value
+    const size_t size = size_t(item.ValueSize());
+    if (IsStringType(part.Type) ? size > part.Width : size != part.Width) return false;
+    std::memcpy(gathered.data() + at, item.ValueRef(), size);
+  }
+  return true;
 }
 
 std::function<const uint8_t*(size_t)> TTomeTableIO::OrderKeyAt(int index, const TKeyOrder& order) {
