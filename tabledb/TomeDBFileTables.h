@@ -508,6 +508,8 @@ class TTomeTableIO : public TObject {
   static constexpr int64_t kNearKeyBytes = TTomeDBReadCache::kBlockSize;
   static constexpr int32_t kNearKeyRecords = 128;
   void ReadNearKeyValues(int field, int32_t recNo, int32_t width, TKeyColumn& column);
+  // Whether every key field of index j has its values kept (read once).
+  bool KeysKept(int index) const;
   void ForgetKeyValues(int32_t recNo);
   void KeepKeyValues(int32_t recNo, const std::vector<uint8_t>& fixedPart);
   // By index, some keys of list j + 1 that place a key in it with few

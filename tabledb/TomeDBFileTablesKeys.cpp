@@ -94,24 +94,31 @@ const uint8_t* TTomeTableIO::StoredKeyValue(int field, int32_t recNo, int32_t wi
 // read then finds in the cache.
 void TTomeTableIO::ReadNearKeyValues(int field, int32_t recNo, int32_t width, TKeyColumn& column) {
   const int64_t offset = fieldOffsets_[size_t(field)];
-  const auto positionOf = [&](int32_t r) { return int64_t(recordTab_.DataPos(size_t(r))) + offset; };
-  const int64_t at = positionOf(recNo);
+  const int64_t at = int64_t(recordTab_.DataPos(size_t(recNo))) + offset;
   const int64_t low = std::max(at / kNearKeyBytes * kNearKeyBytes, at + width - kNearKeyBytes);
   const int64_t high = std::max(low + kNearKeyBytes, at + width);
-  const auto near = [&](int32_t r) { return positionOf(r) >= low && positionOf(r) + width <= high; };
+  // The records on either side whose values lie in [low, high), with the
+  // span they take.
   const int32_t count = int32_t(recordTab_.size());
+  int64_t from = at, to = at + width;
+  const auto take = [&](int32_t r) {
+    const int64_t p = int64_t(recordTab_.DataPos(size_t(r))) + offset;
+    if (p < low || p + width > high) return false;
+    from = std::min(from, p);
+    to = std::max(to, p + width);
+    return true;
+  };
   int32_t first = recNo, last = recNo;
-  while (first > 0 && recNo - first < kNearKeyRecords && near(first - 1)) --first;
-  while (last + 1 < count && last - recNo < kNearKeyRecords && near(last + 1)) ++last;
+  while (first > 0 && recNo - first < kNearKeyRecords && take(first - 1)) --first;
+  while (last + 1 < count && last - recNo < kNearKeyRecords && take(last + 1)) ++last;
   // The load found every record's fixed part inside the file, so the bytes
   // from the first of them to the end of the last are too.
-  const int64_t from = std::min(positionOf(first), at), to = std::max(positionOf(last), at) + width;
   valueScratch_.resize(size_t(to - from));
   fileIO_.ReadStored(valueScratch_.data(), from, to - from);
   for (int32_t r = first; r <= last; ++r) {
     if (column.known[size_t(r)]) continue;
-    std::memcpy(column.values.data() + size_t(r) * size_t(width), valueScratch_.data() + (positionOf(r) - from),
-                size_t(width));
+    const int64_t p = int64_t(recordTab_.DataPos(size_t(r))) + offset;
+    std::memcpy(column.values.data() + size_t(r) * size_t(width), valueScratch_.data() + (p - from), size_t(width));
     column.known[size_t(r)] = true;
   }
 }
@@ -314,8 +321,17 @@ TKeyOrder* TTomeTableIO::KeyOrderOf(int index) {
   if (width == 0 || TKeyOrder::BytesFor(list.size(), width) > kMaxKeyOrderBytes) return nullptr;
   if (keyOrders_.size() != size_t(indexDefs_.Count())) keyOrders_.assign(size_t(indexDefs_.Count()), {});
   TKeyOrder& order = keyOrders_[size_t(index)];
-  if (order.KeyWidth() != width || order.size() != list.size()) order.Assign(list.size(), width);
+  if (order.KeyWidth() != width || order.size() != list.size()) order.Assign(list.size(), width, !KeysKept(index));
   return &order;
+}
+
+bool TTomeTableIO::KeysKept(int index) const {
+  const size_t count = recordTab_.size();
+  for (const int field : indexDefs_.Items(index)->FieldIdxes) {
+    const TTomeFieldDef* def = fieldDefs_.Items(field);
+    if (count * size_t(StoredFieldWidth(def->FieldType, def->DataSize)) > kMaxKeyColumnBytes) return false;
+  }
+  return true;
 }
 
 template <class CopyField>
