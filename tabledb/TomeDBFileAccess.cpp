@@ -490,6 +490,14 @@ bool TTomeDBFileIO::ReadTableHeader(int tableIndex, TTomeTableHeader& header, co
   return false;
 }
 
+bool TTomeDBFileIO::TableHeaderEndIs(int tableIndex, const TTomeTableHeader& header) {
+  if (tableIndex < 0 || tableIndex >= tableDir_.TableCount()) DatabaseError("General error");
+  constexpr int64_t kEnd = kTableHeaderSize - kThChangeStamp;
+  uint8_t end[kEnd];
+  return ReadAt(end, int64_t(tableDir_.TablePos(tableIndex)) + kThChangeStamp, kEnd) == kEnd &&
+         std::memcmp(end, &header.Image[kThChangeStamp], kEnd) == 0;
+}
+
 void TTomeDBFileIO::WriteTableHeader(int tableIndex, const TTomeTableHeader& header, TTomeWriteStage stage) {
   if (tableIndex < 0 || tableIndex >= tableDir_.TableCount()) DatabaseError("General error");
   WriteBuffer(header.Image.data(), tableDir_.TablePos(tableIndex), kTableHeaderSize, stage);

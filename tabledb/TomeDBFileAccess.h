@@ -111,6 +111,9 @@ class TTomeDBFileIO : public TObject {
   // before, is not checked again (the file only grows under it): true then.
   bool ReadTableHeader(int tableIndex, TTomeTableHeader& header, const TTomeTableHeader* checked = nullptr);
   void WriteTableHeader(int tableIndex, const TTomeTableHeader& header, TTomeWriteStage stage = wsCommit);
+  // Whether the file's table header ends as header does: the change stamp,
+  // the relink mark and the seal (from kThChangeStamp on).
+  bool TableHeaderEndIs(int tableIndex, const TTomeTableHeader& header);
   // Clears the list and adds every table's name in directory order, under
   // the lock (taken here when not held).
   void GetTableNames(TStrings& names);

@@ -11,6 +11,7 @@
 #include <numeric>
 #include <stdexcept>
 
+#include "platform/Assert.h"
 #include "platform/Errors.h"
 #include "tabledb/TomeDBBasics.h"
 #include "tabledb/TomeDBExpr.h"
@@ -654,9 +655,7 @@ void TTomeTableIO::EnterLock(bool shared) {
   }
   bool unchanged;
   try {
-    // Unchanged since the last taking (the change stamp, which every write
-    // raises, among its bytes): the header is not checked again.
-    unchanged = fileIO_.ReadTableHeader(tableIndex_, lockedHeader_, cachedHeaderRead_ ? &cachedHeader_ : nullptr);
+    unchanged = HeaderUnchanged();
   } catch (...) {
     --lockDepth_;
     fileIO_.Unlock();
@@ -676,6 +675,22 @@ void TTomeTableIO::EnterLock(bool shared) {
   fileIO_.SetReadCacheEnabled(true);
 }
 
+// Every write of ours raises the change stamp and every append grows the
+// file: while neither changed, nor the relink mark and the seal beside the
+// stamp, the header is the one read last, which is then not read again
+// (nor checked). Otherwise it is read whole, and checked unless it is the
+// same after all.
+bool TTomeTableIO::HeaderUnchanged() {
+  if (cachedHeaderRead_ && cachedFileSize_ == fileIO_.FileSize() &&
+      fileIO_.TableHeaderEndIs(tableIndex_, cachedHeader_)) {
+    QE_ASSERT(lockedHeader_.Image == cachedHeader_.Image);
+    return true;
+  }
+  const bool same = fileIO_.ReadTableHeader(tableIndex_, lockedHeader_, cachedHeaderRead_ ? &cachedHeader_ : nullptr);
+  cachedFileSize_ = fileIO_.FileSize();
+  return same;
+}
+
 void TTomeTableIO::LeaveLock() {
   if (--lockDepth_ > 0) return;
   fileIO_.SetReadCacheEnabled(false);
@@ -685,6 +700,7 @@ void TTomeTableIO::LeaveLock() {
 void TTomeTableIO::NoteOwnWrite() {
   lockedHeader_ = header_;
   cachedHeader_ = header_;
+  cachedFileSize_ = -1;  // the next taking reads the header whole
   fileHeader_ = header_;
   trimmed_ = false;
   repairs_.clear();

@@ -485,6 +485,10 @@ class TTomeTableIO : public TObject {
   TTomeTableHeader lockedHeader_;
   TTomeTableHeader cachedHeader_;
   bool cachedHeaderRead_ = false;  // cachedHeader_ came from the file, checked
+  int64_t cachedFileSize_ = -1;    // the file's size when it was read
+  // With the lock just taken: lockedHeader_ the file's table header, and
+  // whether it is cachedHeader_ (see the definition).
+  bool HeaderUnchanged();
   // Stored values of plain fixed-width fields as key searches read them,
   // by field and record number: a search in a large index probes records
   // all over the file, more of them than the read cache keeps. Forgotten

@@ -674,17 +674,21 @@ TEST(TomeDBTableBlobKey, EditKeepsTheStoredKeyOfAnUnloadedBlob) {
 
 // Through the data set t (a table of People in the ByName order): renames
 // the person named from to to, appends one named added and deletes the one
-// named gone, each its own post.
+// named gone, each its own post; an empty name: no append, or no delete.
 void ChangePeople(TTomeTable& t, const String& from, const String& to, const String& added, const String& gone) {
   ASSERT_TRUE(t.Locate("Name", Variant(from), loCaseInsensitive)) << from;
   t.Edit();
   t.FieldByName("Name")->SetAsString(to);
   t.Post();
-  t.Append();
-  t.FieldByName("Name")->SetAsString(added);
-  t.Post();
-  ASSERT_TRUE(t.Locate("Name", Variant(gone), loCaseInsensitive)) << gone;
-  t.Delete();
+  if (!added.empty()) {
+    t.Append();
+    t.FieldByName("Name")->SetAsString(added);
+    t.Post();
+  }
+  if (!gone.empty()) {
+    ASSERT_TRUE(t.Locate("Name", Variant(gone), loCaseInsensitive)) << gone;
+    t.Delete();
+  }
 }
 
 // Child of the lookup test: the changes of ChangePeople, made by another
@@ -702,10 +706,11 @@ TEST(TomeDBTableChild, ChangePeople) {
 }
 
 // What lookups keep from one to the next (keys read, blocks of the file,
-// the table header) stands only while the file is unchanged: a rename, an
-// append and a delete made between two lookups, by another connection of
-// this process or by another process, are seen by the next lookups of data
-// sets of both indexes side by side. A renamed record's values are read
+// the table header) stands only while the file is unchanged: a rename
+// alone (which rewrites a record in place), or with an append and a
+// delete, made between two lookups by another connection of this process
+// or by another process, is seen by the next lookups of data sets of both
+// indexes side by side. A renamed record's values are read
 // anew at once, and found by its new key while it keeps its place; a new
 // place and the other records come with a refresh, which copies the
 // table's lists again.
@@ -738,16 +743,17 @@ TEST_F(TomeDBTable, LookupsSeeWhatOthersChangedBetweenThem) {
     bool otherProcess, keepsPlace;
   };
   const Case cases[] = {
-      {"p1000", "p1000x", "a0001", "p2000", false, true},
-      {"p0500", "p0500x", "a0002", "p2500", true, true},
-      {"p1000x", "r1000", "z0003", "a0001", true, false},
-      {"p0500x", "b0500", "z0004", "z0003", false, false},
+      {"p1000", "p1000x", "", "", false, true},
+      {"p0500", "p0500x", "", "", true, true},
+      {"p1000x", "p1000y", "a0001", "p2000", false, true},
+      {"p0500x", "p0500y", "a0002", "p2500", true, true},
+      {"p1000y", "r1000", "z0003", "a0001", true, false},
+      {"p0500y", "b0500", "z0004", "z0003", false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(String(c.from) + (c.otherProcess ? " by another process" : " by another connection"));
-    const int renamed = idOf(c.from), removed = idOf(c.gone);
+    const int renamed = idOf(c.from), removed = *c.gone ? idOf(c.gone) : -1;
     ASSERT_GT(renamed, 0);
-    ASSERT_GT(removed, 0);
     if (c.otherProcess) {
       testing_support::ChildProcess child(
           "TomeDBTableChild.ChangePeople", {"QE_TOMEDB_FILE=" + file_, String("QE_TOMEDB_FROM=") + c.from,
@@ -773,11 +779,15 @@ TEST_F(TomeDBTable, LookupsSeeWhatOthersChangedBetweenThem) {
     byName->Refresh();
     EXPECT_EQ(idOf(c.to), renamed);
     EXPECT_EQ(idOf(c.from), -1);
-    const int added = idOf(c.added);
-    EXPECT_GT(added, kFirstId + kRows - 1);
-    EXPECT_EQ(nameOf(added), c.added);
-    EXPECT_EQ(idOf(c.gone), -1);
-    EXPECT_EQ(nameOf(removed), "(none)");
+    if (*c.added) {
+      const int added = idOf(c.added);
+      EXPECT_GT(added, kFirstId + kRows - 1);
+      EXPECT_EQ(nameOf(added), c.added);
+    }
+    if (*c.gone) {
+      EXPECT_EQ(idOf(c.gone), -1);
+      EXPECT_EQ(nameOf(removed), "(none)");
+    }
     for (int i = 0; i < kRows; i += 97) {
       const String name = nameAt(i);
       if (name == c.gone || name == c.from) continue;
