@@ -274,7 +274,7 @@ bool TTomeTableIO::GatherSearchKey(TFieldBuffers& key, int index, std::vector<ui
     if (!item.Active()) continue;  // keyed as its zero value
     const size_t size = size_t(item.ValueSize());
     if (IsStringType(part.Type) ? size > part.Width : size != part.Width) return false;
-    std::memcpy(gathered.data() + at, item.ValueRef(), size);
+    if (size != 0) std::memcpy(gathered.data() + at, item.ValueRef(), size);  // an empty text may have no bytes
   }
   return true;
 }
