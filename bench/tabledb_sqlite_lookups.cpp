@@ -181,7 +181,15 @@ int main(int argc, char** argv) {
   const int lookups = argc > 2 ? std::atoi(argv[2]) : 100000;
   constexpr int kTurns = 5;
   std::fprintf(stderr, "making %d rows on both sides...\n", rows);
-  MakeFiles("lookups.tdb", "lookups.sqlite", rows);
+  // In a process of its own: a started process's peak memory counts what
+  // its parent held when it started it.
+  if (const pid_t maker = fork(); maker == 0) {
+    MakeFiles("lookups.tdb", "lookups.sqlite", rows);
+    _exit(0);
+  } else {
+    int status = 0;
+    if (maker < 0 || waitpid(maker, &status, 0) != maker || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return 1;
+  }
   for (const char* kind : {"key", "name"}) {
     std::vector<double> ours, peer, oursWhole, peerWhole;
     long oursPeak = 0, peerPeak = 0;

@@ -7,15 +7,19 @@
 // list j + 1 the same records in the key order of index j. Every data set on
 // the table reads them; only this object changes them.
 //
-// Each taking of the lock reads the table header again. Before a write,
-// when another writer (another process, or another file object of this one)
-// changed the table since it was loaded, the table is loaded again, so that
+// Each taking of the lock looks at the table header again: the change
+// stamp that every write raises, with the relink mark and the seal beside
+// it, and the file's size, which every append grows; the whole header when
+// one of them changed. Before a write, when another writer (another
+// process, or another file object of this one) changed the table since it
+// was loaded, the table is loaded again, so that
 // appends never overwrite each other and unique checks see every record;
 // when the other writers only appended (the header's change stamp rose by
 // the number of new records), only their records are read and placed.
 // Reads under the lock go through the file's read cache, which stays valid
-// from one taking to the next while the header (with the change counter
-// that every write raises) stays the same, and is emptied when it changed.
+// from one taking to the next while the header stays the same, and is
+// emptied when it changed; so do the key values and key orders that
+// searches keep, which only a change other than appends empties.
 #pragma once
 
 #include <functional>
