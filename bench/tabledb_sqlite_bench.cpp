@@ -41,9 +41,11 @@
 //           transaction. Target: at most 32 MiB for 1M rows.
 //   writers six processes append WRITER_ROWS rows each into one table at
 //           once (each row a post), against six SQLite processes inserting
-//           the same rows each in its own transaction; both timed from
-//           starting the six to the last one's end, medians of five in
-//           turns, and again with a quarter of the rows to show the growth.
+//           the same rows each in its own transaction, once with the
+//           rollback journal (synchronous OFF) and once in WAL mode with
+//           synchronous NORMAL; all timed from starting the six to the last
+//           one's end, medians of five in turns, and again with a quarter
+//           of the rows to show the growth.
 //           Target: within 2x, linear in the rows, no writer timing out.
 //           Then the read system calls per row of the first of 1, 2, 4 and
 //           6 writers: among six at most 3x its reads alone.
@@ -58,7 +60,8 @@
 //   tabledb_sqlite_bench --scan SIDE FILE               (the whole-process scan)
 //   tabledb_sqlite_bench --walk SIDE FILE [filtered]    (one walk of every row)
 //   tabledb_sqlite_bench --append SIDE FILE ROWS        (the memory's process)
-//   tabledb_sqlite_bench --writer SIDE FILE BASE ROWS   (one of the writers)
+//   tabledb_sqlite_bench --writer SIDE FILE BASE ROWS   (one of the writers; SIDE may
+//                                                        also be "sqlite-wal")
 //   tabledb_sqlite_bench --lookup SIDE FILE COUNT ROWS [name]  (the lookups' process)
 //   tabledb_sqlite_bench --lookup-memory COUNT ROWS     (their peak memory)
 #include <algorithm>
@@ -289,8 +292,8 @@ class TStatement {
 // bound values; in one transaction, or each row its own with synchronous
 // OFF: every row reaches the operating system before the next one, without
 // waiting for the disk, which is what a post of ours promises.
-double SqliteInsert(TSqlite& db, int base, int rows, bool oneTransaction) {
-  if (!oneTransaction) db.Exec("PRAGMA synchronous=OFF");
+double SqliteInsert(TSqlite& db, int base, int rows, bool oneTransaction, bool wal = false) {
+  if (!oneTransaction) db.Exec(wal ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=OFF");
   TStatement insert(db, "INSERT INTO t(name, qty) VALUES(?, ?)");
   const auto start = std::chrono::steady_clock::now();
   if (oneTransaction) db.Exec("BEGIN");
@@ -299,12 +302,14 @@ double SqliteInsert(TSqlite& db, int base, int rows, bool oneTransaction) {
   return Since(start);
 }
 
-// A new database file with the table, and the rows appended.
-double AppendSqlite(const String& file, int rows, bool oneTransaction) {
-  os::RemoveFile(file);
+// A new database file with the table, and the rows appended; wal: the
+// file in WAL mode (which the file keeps for every later connection).
+double AppendSqlite(const String& file, int rows, bool oneTransaction, bool wal = false) {
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) os::RemoveFile(file + suffix);
   TSqlite db(file);
+  if (wal) db.Exec("PRAGMA journal_mode=WAL");
   db.Exec(kSqliteSchema);
-  return SqliteInsert(db, 0, rows, oneTransaction);
+  return SqliteInsert(db, 0, rows, oneTransaction, wal);
 }
 
 String SqliteWhere(bool filtered) { return filtered ? " WHERE " + String(kWhere) : String(); }
@@ -535,47 +540,60 @@ void ReportWriterReads(const String& self, int rowsEach) {
   os::RemoveFile("bench_reads.tdb");
 }
 
-// Six processes append rowsEach rows each into one table, on both sides at
-// once per turn: ours through the data set (each row a post), SQLite's with
-// each row its own transaction (synchronous OFF, as in the single writer's
-// comparison) and a busy wait long enough never to give up. Both timed the
+// Six processes append rowsEach rows each into one table, on every side at
+// once per turn: ours through the data set (each row a post), SQLite's
+// with each row its own transaction and a busy wait long enough never to
+// give up, with the rollback journal (synchronous OFF, as in the single
+// writer's comparison) and in WAL mode (synchronous NORMAL). All timed the
 // same way: from starting the six until the last one ended. Medians of the
-// turns, taken alternately; 0 when a side failed.
-std::pair<double, double> TimeWriters(const String& self, int rowsEach, int turns) {
-  std::vector<double> ours, peer;
+// turns, taken in turns; empty when a side failed.
+struct TWriterTimes {
+  double Ours = 0, Rollback = 0, Wal = 0;
+};
+
+TWriterTimes TimeWriters(const String& self, int rowsEach, int turns) {
+  std::vector<double> ours, rollback, wal;
   for (int turn = 0; turn < turns; ++turn) {
     os::RemoveFile("bench_writers.tdb");
     CreateTomeDatabase("bench_writers.tdb", ParseTomeSchema(kSchema));
     AppendSqlite("bench_writers.sqlite", 0, true);
-    std::vector<std::vector<String>> a, b;
+    AppendSqlite("bench_writers_wal.sqlite", 0, true, true);
+    std::vector<std::vector<String>> a, b, c;
     for (int w = 0; w < kWriters; ++w) {
       const String base = IntToStr(w * rowsEach), rows = IntToStr(rowsEach);
       a.push_back({self, "--writer", "ours", "bench_writers.tdb", base, rows});
       b.push_back({self, "--writer", "sqlite", "bench_writers.sqlite", base, rows});
+      c.push_back({self, "--writer", "sqlite-wal", "bench_writers_wal.sqlite", base, rows});
     }
     ours.push_back(RunTogether(a));
-    peer.push_back(RunTogether(b));
-    std::fprintf(stderr, "six writers of %d rows, turn %d: ours %.2f s, sqlite %.2f s\n", rowsEach, turn + 1,
-                 ours.back(), peer.back());
-    if (ours.back() == 0 || peer.back() == 0) return {0, 0};
+    rollback.push_back(RunTogether(b));
+    wal.push_back(RunTogether(c));
+    std::fprintf(stderr, "six writers of %d rows, turn %d: ours %.2f s, sqlite %.2f s, sqlite WAL %.2f s\n", rowsEach,
+                 turn + 1, ours.back(), rollback.back(), wal.back());
+    if (ours.back() == 0 || rollback.back() == 0 || wal.back() == 0) return {};
   }
-  std::sort(ours.begin(), ours.end());
-  std::sort(peer.begin(), peer.end());
-  return {ours[ours.size() / 2], peer[peer.size() / 2]};
+  const auto median = [](std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+  };
+  return {median(ours), median(rollback), median(wal)};
 }
 
 void ReportWriters(const String& self, int rowsEach, int turns) {
   const int smallEach = std::max(rowsEach / 4, 1);
-  const auto [oursSmall, peerSmall] = TimeWriters(self, smallEach, turns);
-  const auto [ours, peer] = TimeWriters(self, rowsEach, turns);
-  if (ours == 0 || oursSmall == 0) {
+  const TWriterTimes small = TimeWriters(self, smallEach, turns);
+  const TWriterTimes large = TimeWriters(self, rowsEach, turns);
+  if (small.Ours == 0 || large.Ours == 0) {
     std::printf("six writers: a side failed (see above)\n");
     return;
   }
-  Report(Format("six writers x %d rows, medians of %d", {smallEach, turns}).c_str(), oursSmall, peerSmall);
-  Report(Format("six writers x %d rows, medians of %d", {rowsEach, turns}).c_str(), ours, peer);
-  std::printf("  ours: %d rows each cost %.2fx %d rows each (linear: %.2fx); sqlite %.2fx\n", rowsEach,
-              ours / oursSmall, smallEach, double(rowsEach) / smallEach, peer / peerSmall);
+  for (const auto& [each, t] : {std::pair{smallEach, small}, std::pair{rowsEach, large}}) {
+    Report(Format("six writers x %d rows, medians of %d", {each, turns}).c_str(), t.Ours, t.Rollback);
+    Report("  sqlite in WAL, synchronous NORMAL", t.Ours, t.Wal);
+  }
+  std::printf("  ours: %d rows each cost %.2fx %d rows each (linear: %.2fx); sqlite %.2fx, in WAL %.2fx\n", rowsEach,
+              large.Ours / small.Ours, smallEach, double(rowsEach) / smallEach, large.Rollback / small.Rollback,
+              large.Wal / small.Wal);
 }
 
 // The peak resident memory of a lookup process of ours against SQLite's
@@ -621,7 +639,8 @@ void ReportMemory(const String& self, int rows) {
 int RunProcess(const String& self, int argc, char** argv) {
   if (argc < 4) return -1;
   const String mode = argv[1], file = argv[3];
-  const bool sqlite = String(argv[2]) == "sqlite";
+  const bool wal = String(argv[2]) == "sqlite-wal";
+  const bool sqlite = wal || String(argv[2]) == "sqlite";
   if (!sqlite && String(argv[2]) != "ours") return -1;
   if ((argc == 4 || argc == 5) && mode == "--walk") {
     const bool filtered = argc == 5 && String(argv[4]) == "filtered";
@@ -649,7 +668,7 @@ int RunProcess(const String& self, int argc, char** argv) {
   if (argc == 6 && mode == "--writer") {
     if (!sqlite) return WriteRows(file, std::atoi(argv[4]), std::atoi(argv[5]));
     TSqlite db(file);
-    SqliteInsert(db, std::atoi(argv[4]), std::atoi(argv[5]), false);
+    SqliteInsert(db, std::atoi(argv[4]), std::atoi(argv[5]), false, wal);
     return 0;
   }
   if (argc == 5 && mode == "--append") {

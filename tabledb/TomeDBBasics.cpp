@@ -366,6 +366,9 @@ int CompareFieldStrings(std::string_view s1, std::string_view s2, bool partial, 
     s1 = s1.substr(0, size_t(length));
     s2 = s2.substr(0, size_t(length));
   }
+  // The same characters are equal in every collation: a key search's last
+  // probe, which finds its key, skips the collation's every level.
+  if (s1 == s2) return 0;
   const int result = ignoreCase ? AnsiCompareText(s1, s2) : AnsiCompareStr(s1, s2);
   return (result > 0) - (result < 0);
 }

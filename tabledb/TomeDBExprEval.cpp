@@ -423,6 +423,10 @@ int CompareKeyValues(std::span<const uint8_t> key, std::span<const uint8_t> stor
     std::memcpy(&b, stored.data(), sizeof b);
     return (a > b) - (a < b);
   }
+  if (fieldType == ftString && !partial) {
+    const TExprValue keyText{fieldType, key.data(), key.size()}, storedText{fieldType, stored.data(), stored.size()};
+    return CompareFieldStrings(keyText.AsText(), storedText.AsText(), false, caseInsensitive, -1);
+  }
   const bool comparable = IsStringType(fieldType) || IsNumericType(fieldType) || IsDateTimeType(fieldType) ||
                           fieldType == ftBoolean;
   const size_t width = ExprValueSize(fieldType);

@@ -117,13 +117,16 @@ bool TryUntil(const TTomeLockPolicy& policy, std::chrono::steady_clock::time_poi
 
 bool TakeByte(THandle handle, int64_t offset, bool shared, const TTomeLockPolicy& policy,
               std::chrono::steady_clock::time_point start, TPauseRule pause) {
+  const auto take = shared ? os::FileLockRangeShared : os::FileLockRange;
+  // A byte that nobody holds, the usual case, is taken without a look at
+  // the clock.
+  if (take(handle, offset, 1)) return true;
   if (os::FileLockCanWait()) {
     if (policy.RetryCount == 0) return os::FileLockRangeWait(handle, offset, 1, shared, -1);
     const auto left = PolicyLimit(policy) - (std::chrono::steady_clock::now() - start);
     const int64_t leftMs = std::chrono::ceil<std::chrono::milliseconds>(left).count();
     return os::FileLockRangeWait(handle, offset, 1, shared, std::max<int64_t>(leftMs, 0));
   }
-  const auto take = shared ? os::FileLockRangeShared : os::FileLockRange;
   return TryUntil(policy, start, pause, [&] { return take(handle, offset, 1); });
 }
 
@@ -453,12 +456,19 @@ void TTomeDBFileIO::ReadStored(void* buffer, int64_t position, int64_t count) {
   if (!cacheEnabled_ || !cache_.Read(buffer, position, count, readAt)) ReadBuffer(buffer, position, count);
 }
 
-void TTomeDBFileIO::ReadTableHeader(int tableIndex, TTomeTableHeader& header) {
+void TTomeDBFileIO::ReadHeldOrDirect(void* buffer, int64_t position, int64_t count) {
+  if (!stream_) DatabaseError("Cannot perform this operation on a closed database");
+  if (!cacheEnabled_ || !cache_.ReadHeld(buffer, position, count)) ReadBuffer(buffer, position, count);
+}
+
+bool TTomeDBFileIO::ReadTableHeader(int tableIndex, TTomeTableHeader& header, const TTomeTableHeader* checked) {
   if (tableIndex < 0 || tableIndex >= tableDir_.TableCount()) DatabaseError("General error");
+  const int64_t at = tableDir_.TablePos(tableIndex);
+  const bool read = checked && ReadAt(header.Image.data(), at, kTableHeaderSize) == kTableHeaderSize;
+  if (read && header.Image == checked->Image) return true;
   // A file that another program cut short since it was opened.
-  if (int64_t(tableDir_.TablePos(tableIndex)) + kTableHeaderSize > FileSize())
-    CorruptFile(fileName_, "the file ends inside its headers");
-  ReadBuffer(header.Image.data(), tableDir_.TablePos(tableIndex), kTableHeaderSize);
+  if (at + kTableHeaderSize > FileSize()) CorruptFile(fileName_, "the file ends inside its headers");
+  if (!read) ReadBuffer(header.Image.data(), at, kTableHeaderSize);
   try {
     header.Validate(FileSize(), fileName_);
   } catch (const EDatabaseError&) {
@@ -477,6 +487,15 @@ void TTomeDBFileIO::ReadTableHeader(int tableIndex, TTomeTableHeader& header) {
       std::rethrow_exception(whole);
     }
   }
+  return false;
+}
+
+bool TTomeDBFileIO::TableHeaderEndIs(int tableIndex, const TTomeTableHeader& header) {
+  if (tableIndex < 0 || tableIndex >= tableDir_.TableCount()) DatabaseError("General error");
+  constexpr int64_t kEnd = kTableHeaderSize - kThChangeStamp;
+  uint8_t end[kEnd];
+  return ReadAt(end, int64_t(tableDir_.TablePos(tableIndex)) + kThChangeStamp, kEnd) == kEnd &&
+         std::memcmp(end, &header.Image[kThChangeStamp], kEnd) == 0;
 }
 
 void TTomeDBFileIO::WriteTableHeader(int tableIndex, const TTomeTableHeader& header, TTomeWriteStage stage) {

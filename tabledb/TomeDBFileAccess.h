@@ -107,9 +107,13 @@ class TTomeDBFileIO : public TObject {
   // Table headers, checked on reading (EDatabaseError "General error" for a
   // table index outside the directory). A header whose last record is
   // unfinished passes when it is sound without that record; the table's
-  // load drops the record.
-  void ReadTableHeader(int tableIndex, TTomeTableHeader& header);
+  // load drops the record. A header the same as checked, which passed
+  // before, is not checked again (the file only grows under it): true then.
+  bool ReadTableHeader(int tableIndex, TTomeTableHeader& header, const TTomeTableHeader* checked = nullptr);
   void WriteTableHeader(int tableIndex, const TTomeTableHeader& header, TTomeWriteStage stage = wsCommit);
+  // Whether the file's table header ends as header does: the change stamp,
+  // the relink mark and the seal (from kThChangeStamp on).
+  bool TableHeaderEndIs(int tableIndex, const TTomeTableHeader& header);
   // Clears the list and adds every table's name in directory order, under
   // the lock (taken here when not held).
   void GetTableNames(TStrings& names);
@@ -152,6 +156,9 @@ class TTomeDBFileIO : public TObject {
   void ClearReadCache() { cache_.Clear(); }
   // ReadBuffer through the read cache when it is on.
   void ReadStored(void* buffer, int64_t position, int64_t count);
+  // ReadBuffer from the read cache's blocks only when it holds them all,
+  // else from the file past it.
+  void ReadHeldOrDirect(void* buffer, int64_t position, int64_t count);
 
   // The whole record tab of a table (record count items) and its chunks.
   // Every item's fixed part of recordSize bytes must lie in the data area

@@ -8,7 +8,15 @@ const std::vector<uint8_t>* TTomeDBReadCache::Block(int64_t number, int64_t end,
   auto it = blocks_.find(number);
   if (it != blocks_.end() && int64_t(it->second.size()) >= end) return &it->second;
   // Missing, or short because the file was shorter when it was read.
-  if (it == blocks_.end() && blocks_.size() >= kMaxBlocks) blocks_.erase(blocks_.begin());
+  if (it == blocks_.end()) {
+    if (readOrder_.size() < kMaxBlocks) {
+      readOrder_.push_back(number);
+    } else {
+      blocks_.erase(readOrder_[oldest_]);
+      readOrder_[oldest_] = number;
+      oldest_ = (oldest_ + 1) % kMaxBlocks;
+    }
+  }
   std::vector<uint8_t>& block = blocks_[number];
   block.resize(size_t(kBlockSize));
   const int64_t n = std::max<int64_t>(readAt(block.data(), number * kBlockSize, kBlockSize), 0);
@@ -28,6 +36,24 @@ bool TTomeDBReadCache::Read(void* buffer, int64_t position, int64_t count, const
     out += n;
     position += n;
     count -= n;
+  }
+  return true;
+}
+
+bool TTomeDBReadCache::ReadHeld(void* buffer, int64_t position, int64_t count) const {
+  if (position < 0 || count < 0) return false;
+  const int64_t end = position + count;
+  for (int64_t number = position / kBlockSize; number * kBlockSize < end; ++number) {
+    const auto it = blocks_.find(number);
+    if (it == blocks_.end() || int64_t(it->second.size()) < std::min(end - number * kBlockSize, kBlockSize))
+      return false;
+  }
+  auto* out = static_cast<uint8_t*>(buffer);
+  for (int64_t at = position; at < end;) {
+    const int64_t offset = at % kBlockSize, n = std::min(end - at, kBlockSize - offset);
+    std::memcpy(out, blocks_.find(at / kBlockSize)->second.data() + offset, size_t(n));
+    out += n;
+    at += n;
   }
   return true;
 }

@@ -24,8 +24,9 @@ class TTomeDBReadCache {
   // and each miss reads one block.
   static constexpr int64_t kBlockSize = 4096;
   // At most this many blocks (2 MiB) stay; a new one then takes the place
-  // of an arbitrary one, so that the often probed blocks of a search are
-  // mostly kept and a scan of a large table does not keep all of it.
+  // of the one read longest ago, so that a scan of a large table does not
+  // keep all of it, and a block just read (a search's last probes, which
+  // the found record's read follows) is still there when next asked for.
   static constexpr size_t kMaxBlocks = 512;
 
   // Reads up to count bytes at position into buffer and returns how many
@@ -35,10 +36,16 @@ class TTomeDBReadCache {
   // Copies count bytes at position into buffer, reading missing blocks
   // through readAt; false (with buffer undefined) when the file ends first.
   bool Read(void* buffer, int64_t position, int64_t count, const TReadAt& readAt);
+  // The same from the blocks held alone: false when one is missing.
+  bool ReadHeld(void* buffer, int64_t position, int64_t count) const;
   // Our own write of count bytes at position: cached bytes take the new
   // values; a block that would get a gap drops out.
   void Write(const void* buffer, int64_t position, int64_t count);
-  void Clear() { blocks_.clear(); }
+  void Clear() {
+    blocks_.clear();
+    readOrder_.clear();
+    oldest_ = 0;
+  }
   size_t BlockCount() const { return blocks_.size(); }
 
  private:
@@ -47,4 +54,8 @@ class TTomeDBReadCache {
   const std::vector<uint8_t>* Block(int64_t number, int64_t end, const TReadAt& readAt);
 
   std::unordered_map<int64_t, std::vector<uint8_t>> blocks_;
+  // The numbers of the blocks in the order they were read, a ring once
+  // full whose oldest_ goes next (a block dropped since may still be named).
+  std::vector<int64_t> readOrder_;
+  size_t oldest_ = 0;
 };

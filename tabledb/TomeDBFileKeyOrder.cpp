@@ -18,12 +18,21 @@ void TKeyOrder::clear() {
   lastKnown_ = false;
 }
 
-void TKeyOrder::Assign(size_t count, size_t keyWidth) {
+void TKeyOrder::Assign(size_t count, size_t keyWidth, bool shortRuns) {
   clear();
   keyWidth_ = keyWidth;
   last_.assign(keyWidth, 0);
   // Runs of three quarters: inserts spread over the list split few of them.
-  const size_t fill = kMaxRun * 3 / 4;
+  // Short runs, as far as kAssignBytes allows, where each halving spares a
+  // search one record's read (an order made for lookups in a table opened
+  // to read grows no further); keys in memory need none, and fewer runs
+  // leave fewer first keys to learn.
+  size_t fill = kMaxRun * 3 / 4;
+  if (shortRuns) {
+    fill = kMinAssignRun;
+    while (fill < kMaxRun * 3 / 4 && (count / fill + 1) * (keyWidth + 2 * sizeof(uint32_t)) > kAssignBytes) fill *= 2;
+    fill = std::min(fill, kMaxRun * 3 / 4);
+  }
   for (size_t start = 0; start < count; start += fill) AddRun(sizes_.size(), std::min(fill, count - start));
   size_ = count;
 }

@@ -34,8 +34,9 @@ class TKeyOrder {
   // at most (runs about two thirds full).
   static size_t BytesFor(size_t count, size_t keyWidth);
 
-  // count positions, every key unknown.
-  void Assign(size_t count, size_t keyWidth);
+  // count positions, every key unknown. shortRuns: keys that a search
+  // reads from the file, a read per probe within a run (see kAssignBytes).
+  void Assign(size_t count, size_t keyWidth, bool shortRuns = false);
   void clear();
 
   // The key of the record that goes in before position (at the end for
@@ -63,6 +64,10 @@ class TKeyOrder {
  private:
   // A split leaves two runs of kMaxRun / 2: about six reads a search.
   static constexpr size_t kMaxRun = 64;
+  // Assign's short runs: kMinAssignRun records or more, as many as fit in
+  // kAssignBytes (a million 20-character keys: runs of 8).
+  static constexpr size_t kMinAssignRun = 8;
+  static constexpr size_t kAssignBytes = size_t(4) << 20;
 
   size_t Count(size_t run) const { return sizes_.SizeOf(run); }
   uint8_t* First(size_t run) { return firsts_.data() + run * keyWidth_; }

@@ -56,6 +56,16 @@ uint64_t TPositionList::NextStamp() {
   return next.fetch_add(1, std::memory_order_relaxed);
 }
 
+TPositionList& TPositionList::operator=(const TPositionList& other) {
+  if (this == &other) return *this;
+  blocks_ = other.blocks_;
+  sizes_ = other.sizes_;
+  size_ = other.size_;
+  stamp_ = other.Stamp();
+  changed_ = false;
+  return *this;
+}
+
 TPositionList& TPositionList::operator=(TPositionList&& other) noexcept {
   if (this == &other) return *this;
   blocks_ = std::move(other.blocks_);

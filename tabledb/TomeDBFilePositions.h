@@ -97,8 +97,10 @@ class TPositionList {
 
   TPositionList() = default;
   TPositionList(const_iterator first, const_iterator last) { assign(first, last); }
-  TPositionList(const TPositionList&) = default;
-  TPositionList& operator=(const TPositionList&) = default;
+  // A copy shares the list's stamp (drawn now when the list has none).
+  TPositionList(const TPositionList& other)
+      : blocks_(other.blocks_), sizes_(other.sizes_), size_(other.size_), stamp_(other.Stamp()), changed_(false) {}
+  TPositionList& operator=(const TPositionList& other);
   // A list moved from is left empty.
   TPositionList(TPositionList&& other) noexcept
       : blocks_(std::move(other.blocks_)),
@@ -127,8 +129,9 @@ class TPositionList {
   // it): the position of the record, -1 when it is not there.
   int PositionOfRecNo(int32_t recNo) const;
   // Whether other holds the same positions in the very same blocks: a copy
-  // that neither list changed since.
-  bool SameBlocks(const TPositionList& other) const { return size_ == other.size_ && blocks_ == other.blocks_; }
+  // that neither list changed since, told by the stamps alone (a search
+  // asks it for every key it looks up).
+  bool SameBlocks(const TPositionList& other) const { return size_ == other.size_ && Stamp() == other.Stamp(); }
   TRecordPosition operator[](size_t index) const;
   // std::out_of_range for an index past the end.
   TRecordPosition at(size_t index) const;

@@ -11,6 +11,7 @@
 #include <numeric>
 #include <stdexcept>
 
+#include "platform/Assert.h"
 #include "platform/Errors.h"
 #include "tabledb/TomeDBBasics.h"
 #include "tabledb/TomeDBExpr.h"
@@ -166,6 +167,7 @@ void TTomeTableIO::Load() {
 void TTomeTableIO::Unload() {
   // A table loaded again trusts no cached byte until its first lock.
   cachedHeader_ = {};
+  cachedHeaderRead_ = false;
   fieldDefs_.Clear();
   indexDefs_.Clear();
   fieldOffsets_.clear();
@@ -651,14 +653,15 @@ void TTomeTableIO::EnterLock(bool shared) {
     --lockDepth_;
     throw;
   }
+  bool unchanged;
   try {
-    fileIO_.ReadTableHeader(tableIndex_, lockedHeader_);
+    unchanged = HeaderUnchanged();
   } catch (...) {
     --lockDepth_;
     fileIO_.Unlock();
     throw;
   }
-  if (lockedHeader_.Image != cachedHeader_.Image) {
+  if (!unchanged && lockedHeader_.Image != cachedHeader_.Image) {
     // Appends change no record's stored values nor the orders' old keys,
     // only bytes of the chains, which the read cache may hold.
     fileIO_.ClearReadCache();
@@ -668,7 +671,24 @@ void TTomeTableIO::EnterLock(bool shared) {
     }
     cachedHeader_ = lockedHeader_;
   }
+  cachedHeaderRead_ = true;
   fileIO_.SetReadCacheEnabled(true);
+}
+
+// Every write of ours raises the change stamp and every append grows the
+// file: while neither changed, nor the relink mark and the seal beside the
+// stamp, the header is the one read last, which is then not read again
+// (nor checked). Otherwise it is read whole, and checked unless it is the
+// same after all.
+bool TTomeTableIO::HeaderUnchanged() {
+  if (cachedHeaderRead_ && cachedFileSize_ == fileIO_.FileSize() &&
+      fileIO_.TableHeaderEndIs(tableIndex_, cachedHeader_)) {
+    QE_ASSERT(lockedHeader_.Image == cachedHeader_.Image);
+    return true;
+  }
+  const bool same = fileIO_.ReadTableHeader(tableIndex_, lockedHeader_, cachedHeaderRead_ ? &cachedHeader_ : nullptr);
+  cachedFileSize_ = fileIO_.FileSize();
+  return same;
 }
 
 void TTomeTableIO::LeaveLock() {
@@ -680,6 +700,7 @@ void TTomeTableIO::LeaveLock() {
 void TTomeTableIO::NoteOwnWrite() {
   lockedHeader_ = header_;
   cachedHeader_ = header_;
+  cachedFileSize_ = -1;  // the next taking reads the header whole
   fileHeader_ = header_;
   trimmed_ = false;
   repairs_.clear();

@@ -7,15 +7,19 @@
 // list j + 1 the same records in the key order of index j. Every data set on
 // the table reads them; only this object changes them.
 //
-// Each taking of the lock reads the table header again. Before a write,
-// when another writer (another process, or another file object of this one)
-// changed the table since it was loaded, the table is loaded again, so that
+// Each taking of the lock looks at the table header again: the change
+// stamp that every write raises, with the relink mark and the seal beside
+// it, and the file's size, which every append grows; the whole header when
+// one of them changed. Before a write, when another writer (another
+// process, or another file object of this one) changed the table since it
+// was loaded, the table is loaded again, so that
 // appends never overwrite each other and unique checks see every record;
 // when the other writers only appended (the header's change stamp rose by
 // the number of new records), only their records are read and placed.
 // Reads under the lock go through the file's read cache, which stays valid
-// from one taking to the next while the header (with the change counter
-// that every write raises) stays the same, and is emptied when it changed.
+// from one taking to the next while the header stays the same, and is
+// emptied when it changed; so do the key values and key orders that
+// searches keep, which only a change other than appends empties.
 #pragma once
 
 #include <functional>
@@ -405,6 +409,9 @@ class TTomeTableIO : public TObject {
   // leaves them, and the gathered key at a position of list j + 1, for the
   // key order's searches.
   std::function<int(const uint8_t*)> StoredKeyComparison(TFieldBuffers& key, int index);
+  // Index j's key fields' values from key one after another, each in its
+  // stored width, as the key order keeps keys; false when one does not fit.
+  bool GatherSearchKey(TFieldBuffers& key, int index, std::vector<uint8_t>& gathered);
   std::function<const uint8_t*(size_t)> OrderKeyAt(int index, const TKeyOrder& order);
   // Where a whole key goes in list j + 1, as InsertPositionFor, searched in
   // the index's key order when its keys are kept.
@@ -481,6 +488,11 @@ class TTomeTableIO : public TObject {
   std::thread::id lockThread_;  // the holder while lockDepth_ > 0
   TTomeTableHeader lockedHeader_;
   TTomeTableHeader cachedHeader_;
+  bool cachedHeaderRead_ = false;  // cachedHeader_ came from the file, checked
+  int64_t cachedFileSize_ = -1;    // the file's size when it was read
+  // With the lock just taken: lockedHeader_ the file's table header, and
+  // whether it is cachedHeader_ (see the definition).
+  bool HeaderUnchanged();
   // Stored values of plain fixed-width fields as key searches read them,
   // by field and record number: a search in a large index probes records
   // all over the file, more of them than the read cache keeps. Forgotten
@@ -498,6 +510,14 @@ class TTomeTableIO : public TObject {
   // pastCache: a value not kept is read past the read cache.
   const uint8_t* StoredKeyValue(int field, int32_t recNo, int32_t width, bool pastCache = false);
   std::vector<uint8_t> valueScratch_;  // a value StoredKeyValue does not keep
+  // A kept column's value is read with those of the records stored in the
+  // same kNearKeyBytes (the read cache's block), up to kNearKeyRecords on
+  // either side.
+  static constexpr int64_t kNearKeyBytes = TTomeDBReadCache::kBlockSize;
+  static constexpr int32_t kNearKeyRecords = 128;
+  void ReadNearKeyValues(int field, int32_t recNo, int32_t width, TKeyColumn& column);
+  // Whether every key field of index j has its values kept (read once).
+  bool KeysKept(int index) const;
   void ForgetKeyValues(int32_t recNo);
   void KeepKeyValues(int32_t recNo, const std::vector<uint8_t>& fixedPart);
   // By index, some keys of list j + 1 that place a key in it with few
@@ -561,6 +581,10 @@ class TTomeTableIO : public TObject {
   std::vector<uint8_t> recordScratch_;
   static constexpr int kReadRunRecords = 1024;
   static constexpr int kFirstRunRecords = 8;
+  // Of a jump's records, those stored within kNearRecordBytes of the one
+  // asked for (see KeepNearRecords).
+  static constexpr int64_t kNearRecordBytes = 2048;
+  int KeepNearRecords(std::vector<TRecordPosition>& records, int asked) const;
   // Raised by every write and load: read runs older than it are not used.
   uint64_t generation_ = 1;
 };

@@ -67,31 +67,60 @@ int TTomeTableIO::CompareKey(TFieldBuffers& key, int32_t recNo, bool partial, in
 const uint8_t* TTomeTableIO::StoredKeyValue(int field, int32_t recNo, int32_t width, bool pastCache) {
   const size_t count = recordTab_.size();
   if (size_t(recNo) >= count) throw std::out_of_range("TTomeTableIO::StoredKeyValue");
-  const int64_t position = int64_t(recordTab_.DataPos(size_t(recNo))) + fieldOffsets_[size_t(field)];
-  const auto read = [&](uint8_t* to) {
-    if (pastCache)
-      fileIO_.ReadBuffer(to, position, width);
-    else
-      fileIO_.ReadStored(to, position, width);
-  };
   if (keyColumns_.size() != size_t(fieldDefs_.Count())) keyColumns_.assign(size_t(fieldDefs_.Count()), {});
   TKeyColumn& column = keyColumns_[size_t(field)];
   if (count * size_t(width) > kMaxKeyColumnBytes) {
     column = {};
+    const int64_t position = int64_t(recordTab_.DataPos(size_t(recNo))) + fieldOffsets_[size_t(field)];
     valueScratch_.resize(size_t(width));
-    read(valueScratch_.data());
+    if (pastCache)
+      fileIO_.ReadBuffer(valueScratch_.data(), position, width);
+    else
+      fileIO_.ReadStored(valueScratch_.data(), position, width);
     return valueScratch_.data();
   }
   if (column.known.size() < count) {
     column.known.resize(count, false);
     column.values.resize(count * size_t(width));
   }
-  uint8_t* value = column.values.data() + size_t(recNo) * size_t(width);
-  if (!column.known[size_t(recNo)]) {
-    read(value);
-    column.known[size_t(recNo)] = true;
+  if (!column.known[size_t(recNo)]) ReadNearKeyValues(field, recNo, width, column);
+  return column.values.data() + size_t(recNo) * size_t(width);
+}
+
+// Records appended one after another lie side by side in the file: the
+// last probes of a search in such an order (the primary key's, most often)
+// fall on neighbours of the first, whose values the same read brings in:
+// the read cache's block that holds the value, which the found record's
+// read then finds in the cache.
+void TTomeTableIO::ReadNearKeyValues(int field, int32_t recNo, int32_t width, TKeyColumn& column) {
+  const int64_t offset = fieldOffsets_[size_t(field)];
+  const int64_t at = int64_t(recordTab_.DataPos(size_t(recNo))) + offset;
+  const int64_t low = std::max(at / kNearKeyBytes * kNearKeyBytes, at + width - kNearKeyBytes);
+  const int64_t high = std::max(low + kNearKeyBytes, at + width);
+  // The records on either side whose values lie in [low, high), with the
+  // span they take.
+  const int32_t count = int32_t(recordTab_.size());
+  int64_t from = at, to = at + width;
+  const auto take = [&](int32_t r) {
+    const int64_t p = int64_t(recordTab_.DataPos(size_t(r))) + offset;
+    if (p < low || p + width > high) return false;
+    from = std::min(from, p);
+    to = std::max(to, p + width);
+    return true;
+  };
+  int32_t first = recNo, last = recNo;
+  while (first > 0 && recNo - first < kNearKeyRecords && take(first - 1)) --first;
+  while (last + 1 < count && last - recNo < kNearKeyRecords && take(last + 1)) ++last;
+  // The load found every record's fixed part inside the file, so the bytes
+  // from the first of them to the end of the last are too.
+  valueScratch_.resize(size_t(to - from));
+  fileIO_.ReadStored(valueScratch_.data(), from, to - from);
+  for (int32_t r = first; r <= last; ++r) {
+    if (column.known[size_t(r)]) continue;
+    const int64_t p = int64_t(recordTab_.DataPos(size_t(r))) + offset;
+    std::memcpy(column.values.data() + size_t(r) * size_t(width), valueScratch_.data() + (p - from), size_t(width));
+    column.known[size_t(r)] = true;
   }
-  return value;
 }
 
 void TTomeTableIO::ForgetKeyValues(int32_t recNo) {
@@ -219,11 +248,35 @@ int TTomeTableIO::InsertPositionFor(TFieldBuffers& key, int index, int& side) {
 // the search of the list puts it among them: the same probes over the
 // order give the same result.
 std::function<int(const uint8_t*)> TTomeTableIO::StoredKeyComparison(TFieldBuffers& key, int index) {
+  // The key gathered once as the order keeps keys: each probe then compares
+  // two such keys part by part.
+  if (std::vector<uint8_t> gathered; GatherSearchKey(key, index, gathered))
+    return [this, index, gathered = std::move(gathered)](const uint8_t* stored) {
+      return CompareFixedKeys(index, gathered.data(), stored, true);
+    };
   return [this, &key, index](const uint8_t* stored) {
     return CompareKeyWith(key, false, 0, index, [&](int, int32_t width, size_t offset, TFieldBufferItem&) {
       return std::span<const uint8_t>(stored + offset, size_t(width));
     });
   };
+}
+
+// A value longer than its field's stored width (or of another width, for a
+// type not compared as text) is left to the comparison field by field.
+bool TTomeTableIO::GatherSearchKey(TFieldBuffers& key, int index, std::vector<uint8_t>& gathered) {
+  const TKeyShape& shape = keyShapes_.at(size_t(index));
+  const TIntegerAry& fields = indexDefs_.Items(index)->FieldIdxes;
+  for (size_t k = 0; k < fields.size(); ++k) {
+    const TKeyPart& part = shape.Parts[k];
+    const size_t at = gathered.size();
+    gathered.resize(at + part.Width, 0);
+    const TFieldBufferItem& item = key.Items(fields[k]);
+    if (!item.Active()) continue;  // keyed as its zero value
+    const size_t size = size_t(item.ValueSize());
+    if (IsStringType(part.Type) ? size > part.Width : size != part.Width) return false;
+    if (size != 0) std::memcpy(gathered.data() + at, item.ValueRef(), size);  // an empty text may have no bytes
+  }
+  return true;
 }
 
 std::function<const uint8_t*(size_t)> TTomeTableIO::OrderKeyAt(int index, const TKeyOrder& order) {
@@ -268,8 +321,17 @@ TKeyOrder* TTomeTableIO::KeyOrderOf(int index) {
   if (width == 0 || TKeyOrder::BytesFor(list.size(), width) > kMaxKeyOrderBytes) return nullptr;
   if (keyOrders_.size() != size_t(indexDefs_.Count())) keyOrders_.assign(size_t(indexDefs_.Count()), {});
   TKeyOrder& order = keyOrders_[size_t(index)];
-  if (order.KeyWidth() != width || order.size() != list.size()) order.Assign(list.size(), width);
+  if (order.KeyWidth() != width || order.size() != list.size()) order.Assign(list.size(), width, !KeysKept(index));
   return &order;
+}
+
+bool TTomeTableIO::KeysKept(int index) const {
+  const size_t count = recordTab_.size();
+  for (const int field : indexDefs_.Items(index)->FieldIdxes) {
+    const TTomeFieldDef* def = fieldDefs_.Items(field);
+    if (count * size_t(StoredFieldWidth(def->FieldType, def->DataSize)) > kMaxKeyColumnBytes) return false;
+  }
+  return true;
 }
 
 template <class CopyField>

@@ -672,19 +672,35 @@ const uint8_t* TTomeTableIO::FixedPartInRun(const TPositionList& list, int posit
     const int n = std::min(run.length_, count - first);
     run.records_.clear();
     for (auto it = list.begin() + first; int(run.records_.size()) < n; ++it) run.records_.push_back(*it);
+    const int dropped = follows ? 0 : KeepNearRecords(run.records_, position - first);
     run.count_ = 0;
     {
       TLockScope lock(*this, TLockScope::Read);
       ReadBatch(run.records_, int64_t(kReadRunRecords) * recordSize_ * 4, run.bytes_, run.offsets_);
     }
-    run.first_ = first;
-    run.count_ = n;
+    run.first_ = first + dropped;
+    run.count_ = int(run.records_.size());
     run.generation_ = generation_;
     run.listStamp_ = listStamp;
     run.checkedIndex_ = -1;
   }
   run.lastPosition_ = position;
   return run.bytes_.data() + run.offsets_[size_t(position - run.first_)];
+}
+
+// A jump's few records are read together only as far as they lie near
+// the record asked for (at records[asked]): in an index's order they may
+// lie all over the file, a read apiece, which a Locate that shows one
+// record would pay for nothing. Returns how many went from the front.
+int TTomeTableIO::KeepNearRecords(std::vector<TRecordPosition>& records, int asked) const {
+  const int64_t at = records[size_t(asked)].DataPos;
+  const auto near = [&](int k) { return std::abs(int64_t(records[size_t(k)].DataPos) - at) <= kNearRecordBytes; };
+  int first = asked, last = asked;
+  while (first > 0 && near(first - 1)) --first;
+  while (last + 1 < int(records.size()) && near(last + 1)) ++last;
+  records.erase(records.begin() + last + 1, records.end());
+  records.erase(records.begin(), records.begin() + first);
+  return first;
 }
 
 int TTomeTableIO::CompareFixedKeys(int index, const uint8_t* a, const uint8_t* b, bool gathered) const {
@@ -812,7 +828,9 @@ void TTomeTableIO::ReadSpan(const std::vector<TRecordPosition>& records, int64_t
                             std::vector<uint8_t>& batch) {
   // A gap this long costs more to copy than a further read.
   constexpr int64_t kMinSkippedGap = 4096;
-  auto read = [&](int64_t from, int64_t to) { fileIO_.ReadBuffer(batch.data() + (from - low), from, to - from); };
+  // A jump's few records most often lie in a block that the search just
+  // read into the cache.
+  auto read = [&](int64_t from, int64_t to) { fileIO_.ReadHeldOrDirect(batch.data() + (from - low), from, to - from); };
   const auto byPosition = [](const TRecordPosition& a, const TRecordPosition& b) { return a.DataPos < b.DataPos; };
   if (!std::is_sorted(records.begin(), records.end(), byPosition)) {
     read(low, high);

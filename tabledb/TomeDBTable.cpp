@@ -513,10 +513,9 @@ int TTomeTable::FindMatchingIndex(const std::vector<TField*>& fields, TLocateOpt
   return -1;
 }
 
-bool TTomeTable::LocateRecord(const String& keyFields, const Variant& keyValues, TLocateOptions options,
-                              bool moveCursor, TRecordBuffer buffer) {
+bool TTomeTable::LocateRecord(const String& keyFields, const std::vector<TField*>& fields, const Variant& keyValues,
+                              TLocateOptions options, bool moveCursor, TRecordBuffer buffer) {
   CursorPosChanged();
-  const std::vector<TField*> fields = GetFieldList(keyFields);
   if (fields.empty()) DatabaseErrorFmt("Field '%s' not found", {keyFields}, this);
   std::vector<Variant> values;
   if (fields.size() == 1) {
@@ -603,7 +602,8 @@ bool AllDataFields(const std::vector<TField*>& fields) {
 
 bool TTomeTable::Locate(const String& keyFields, const Variant& keyValues, TLocateOptions options) {
   CheckBrowseMode();
-  if (!AllDataFields(GetFieldList(keyFields))) return TTMEDataSet::Locate(keyFields, keyValues, options);
+  const std::vector<TField*> fields = GetFieldList(keyFields);
+  if (!AllDataFields(fields)) return TTMEDataSet::Locate(keyFields, keyValues, options);
   Fire(BeforeScroll);
   TRecordBuffer buffer = AllocRecordBuffer();
   bool found;
@@ -612,7 +612,7 @@ bool TTomeTable::Locate(const String& keyFields, const Variant& keyValues, TLoca
     // the lock once.
     TReadsScope reads(*tableIO_);
     try {
-      found = LocateRecord(keyFields, keyValues, options, true, buffer);
+      found = LocateRecord(keyFields, fields, keyValues, options, true, buffer);
     } catch (...) {
       FreeRecordBuffer(buffer);
       throw;
@@ -626,11 +626,12 @@ bool TTomeTable::Locate(const String& keyFields, const Variant& keyValues, TLoca
 
 Variant TTomeTable::Lookup(const String& keyFields, const Variant& keyValues, const String& resultFields) {
   CheckBrowseMode();
-  if (!AllDataFields(GetFieldList(keyFields))) return TTMEDataSet::Lookup(keyFields, keyValues, resultFields);
+  const std::vector<TField*> fields = GetFieldList(keyFields);
+  if (!AllDataFields(fields)) return TTMEDataSet::Lookup(keyFields, keyValues, resultFields);
   Variant result = Null();
   TRecordBuffer buffer = AllocRecordBuffer();
   try {
-    if (LocateRecord(keyFields, keyValues, 0, false, buffer)) {
+    if (LocateRecord(keyFields, fields, keyValues, 0, false, buffer)) {
       GetCalcFields(buffer);
       const TDataSetState state = SetTempState(dsCalcFields);
       try {

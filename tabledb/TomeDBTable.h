@@ -105,9 +105,11 @@ class TTomeTable : public TTMEDataSet {
   // Restricts list to the range between the range key buffers.
   void RestrictToRange(const TPositionList& list);
   void CancelRange();
-  // The shared search of Locate and Lookup; the found record is in buffer.
-  bool LocateRecord(const String& keyFields, const Variant& keyValues, TLocateOptions options, bool moveCursor,
-                    TRecordBuffer buffer);
+  // The shared search of Locate and Lookup for the key fields named by
+  // keyFields (fields, as the caller found them); the found record is in
+  // buffer.
+  bool LocateRecord(const String& keyFields, const std::vector<TField*>& fields, const Variant& keyValues,
+                    TLocateOptions options, bool moveCursor, TRecordBuffer buffer);
   int FindMatchingIndex(const std::vector<TField*>& fields, TLocateOptions options) const;
   int PositionOfRecord(int32_t recNo) const;
 

@@ -672,6 +672,131 @@ TEST(TomeDBTableBlobKey, EditKeepsTheStoredKeyOfAnUnloadedBlob) {
   EXPECT_EQ(CheckTomeDatabase(file, ""), std::vector<String>());
 }
 
+// Through the data set t (a table of People in the ByName order): renames
+// the person named from to to, appends one named added and deletes the one
+// named gone, each its own post; an empty name: no append, or no delete.
+void ChangePeople(TTomeTable& t, const String& from, const String& to, const String& added, const String& gone) {
+  ASSERT_TRUE(t.Locate("Name", Variant(from), loCaseInsensitive)) << from;
+  t.Edit();
+  t.FieldByName("Name")->SetAsString(to);
+  t.Post();
+  if (!added.empty()) {
+    t.Append();
+    t.FieldByName("Name")->SetAsString(added);
+    t.Post();
+  }
+  if (!gone.empty()) {
+    ASSERT_TRUE(t.Locate("Name", Variant(gone), loCaseInsensitive)) << gone;
+    t.Delete();
+  }
+}
+
+// Child of the lookup test: the changes of ChangePeople, made by another
+// process.
+TEST(TomeDBTableChild, ChangePeople) {
+  const String file = tomedb_test::Env("QE_TOMEDB_FILE");
+  if (file.empty()) GTEST_SKIP() << "runs as a child of the lookup test";
+  TTomeTable t(nullptr);
+  t.SetDatabaseName(file);
+  t.SetTableName("People");
+  t.SetIndexName("ByName");
+  t.Open();
+  ChangePeople(t, tomedb_test::Env("QE_TOMEDB_FROM"), tomedb_test::Env("QE_TOMEDB_TO"),
+               tomedb_test::Env("QE_TOMEDB_ADDED"), tomedb_test::Env("QE_TOMEDB_GONE"));
+}
+
+// What lookups keep from one to the next (keys read, blocks of the file,
+// the table header) stands only while the file is unchanged: a rename
+// alone (which rewrites a record in place), or with an append and a
+// delete, made between two lookups by another connection of this process
+// or by another process, is seen by the next lookups of data sets of both
+// indexes side by side. A renamed record's values are read
+// anew at once, and found by its new key while it keeps its place; a new
+// place and the other records come with a refresh, which copies the
+// table's lists again.
+TEST_F(TomeDBTable, LookupsSeeWhatOthersChangedBetweenThem) {
+  constexpr int kRows = 3000;  // a primary key's values kept, an order of many runs
+  constexpr int kFirstId = int(std::size(kPeople)) + 1;
+  const auto nameAt = [](int i) { return Format("p%.4d", {i}); };
+  {
+    auto t = Open("People");
+    for (int i = 0; i < kRows; ++i) {
+      t->Append();
+      t->FieldByName("Name")->SetAsString(nameAt(i));
+      t->Post();
+    }
+  }
+  auto byId = Open("People");
+  auto byName = Open("People", "ByName");
+  const auto idOf = [&](const String& name) {
+    return byName->Locate("Name", Variant(name), loCaseInsensitive) ? byName->FieldByName("Id")->AsInteger() : -1;
+  };
+  const auto nameOf = [&](int id) {
+    return byId->Locate("Id", Variant(id), 0) ? byId->FieldByName("Name")->AsString() : String("(none)");
+  };
+  for (int i = 0; i < kRows; ++i) {
+    ASSERT_EQ(idOf(nameAt(i)), kFirstId + i);
+    ASSERT_EQ(nameOf(kFirstId + i), nameAt(i));
+  }
+  struct Case {
+    const char *from, *to, *added, *gone;
+    bool otherProcess, keepsPlace;
+  };
+  const Case cases[] = {
+      {"p1000", "p1000x", "", "", false, true},
+      {"p0500", "p0500x", "", "", true, true},
+      {"p1000x", "p1000y", "a0001", "p2000", false, true},
+      {"p0500x", "p0500y", "a0002", "p2500", true, true},
+      {"p1000y", "r1000", "z0003", "a0001", true, false},
+      {"p0500y", "b0500", "z0004", "z0003", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(String(c.from) + (c.otherProcess ? " by another process" : " by another connection"));
+    const int renamed = idOf(c.from), removed = *c.gone ? idOf(c.gone) : -1;
+    ASSERT_GT(renamed, 0);
+    if (c.otherProcess) {
+      testing_support::ChildProcess child(
+          "TomeDBTableChild.ChangePeople", {"QE_TOMEDB_FILE=" + file_, String("QE_TOMEDB_FROM=") + c.from,
+                                            String("QE_TOMEDB_TO=") + c.to, String("QE_TOMEDB_ADDED=") + c.added,
+                                            String("QE_TOMEDB_GONE=") + c.gone});
+      ASSERT_EQ(child.Wait(), 0);
+    } else {
+      TTomeSession session(nullptr);
+      session.SetSessionName("Other");
+      TTomeTable t(nullptr);
+      t.SetSessionName("Other");
+      t.SetDatabaseName(file_);
+      t.SetTableName("People");
+      t.SetIndexName("ByName");
+      t.Open();
+      ChangePeople(t, c.from, c.to, c.added, c.gone);
+    }
+    EXPECT_EQ(nameOf(renamed), c.to);
+    if (c.keepsPlace) {
+      EXPECT_EQ(idOf(c.to), renamed);
+    }
+    byId->Refresh();
+    byName->Refresh();
+    EXPECT_EQ(idOf(c.to), renamed);
+    EXPECT_EQ(idOf(c.from), -1);
+    if (*c.added) {
+      const int added = idOf(c.added);
+      EXPECT_GT(added, kFirstId + kRows - 1);
+      EXPECT_EQ(nameOf(added), c.added);
+    }
+    if (*c.gone) {
+      EXPECT_EQ(idOf(c.gone), -1);
+      EXPECT_EQ(nameOf(removed), "(none)");
+    }
+    for (int i = 0; i < kRows; i += 97) {
+      const String name = nameAt(i);
+      if (name == c.gone || name == c.from) continue;
+      EXPECT_EQ(nameOf(kFirstId + i), name);
+    }
+  }
+  EXPECT_EQ(CheckTomeDatabase(file_, String()), std::vector<String>{});
+}
+
 TEST_F(TomeDBTable, OpenErrorsLeaveTheTableClosed) {
   auto t = std::make_unique<TTomeTable>(nullptr);
   t->SetDatabaseName(file_);
