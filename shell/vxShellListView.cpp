@@ -946,9 +946,28 @@ void TvxCustomInnerShellListView::ShowCompletedRows() {
     rows.swap(completedRows_);
     rowsReported_ = false;
   }
-  if (rows.empty()) return;
-  const auto [first, last] = std::minmax_element(rows.begin(), rows.end());
-  UpdateItems(*first, *last);
+  // Only the rows in view are drawn again (a row scrolled into view later
+  // asks for its item then): the native list invalidates every row of a
+  // range it is given, one call to the window system each, and the rows a
+  // new order leaves to the gatherer lie all over a folder of thousands.
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  RECT client{};
+  GetClientRect(Handle(), &client);
+  const auto inView = [&](int row) {
+    RECT bounds{}, both{};
+    return ListView_GetItemRect(Handle(), row, &bounds, LVIR_BOUNDS) && IntersectRect(&both, &bounds, &client);
+  };
+  for (size_t i = 0; i < rows.size();) {
+    if (!inView(rows[i])) {
+      ++i;
+      continue;
+    }
+    size_t last = i;
+    while (last + 1 < rows.size() && rows[last + 1] == rows[last] + 1 && inView(rows[last + 1])) ++last;
+    UpdateItems(rows[i], rows[last]);
+    i = last + 1;
+  }
 }
 
 void TvxCustomInnerShellListView::WMOptionsChanged(TMessage&) {
