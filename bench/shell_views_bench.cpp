@@ -305,12 +305,14 @@ TPoint LabelPoint(TCustomTreeView* tree, TTreeNode* node) {
   return tree->ClientToScreen(TPoint((label.Left + label.Right) / 2, (label.Top + label.Bottom) / 2));
 }
 
+// Whether the program has painted what control shows (the bench paints
+// nothing itself: that would hold the program's loop).
+bool Painted(TWinControl* control) { return !GetUpdateRect(control->Handle(), nullptr, FALSE); }
+
 // The node "Nodes" open, with its 500 folders, and painted.
 bool NodesOpen(TCustomTreeView* tree) {
   TTreeNode* nodes = TopChild(tree, "Nodes");
-  if (!(nodes && nodes->Expanded() && nodes->Count() == kFolders)) return false;
-  UpdateWindow(tree->Handle());
-  return true;
+  return nodes && nodes->Expanded() && nodes->Count() == kFolders && Painted(tree);
 }
 
 // Builds tree again with the folder "Walk" open and its first folder
@@ -462,15 +464,12 @@ int main(int argc, char** argv) {
           double start = NowMs();
           person.Click(bigRow, 2);
           WaitUntil(10000, [&] {
-            if (!inner->FolderLoading() && inner->Items()->Count() == 3) return false;  // the root's folders
-            UpdateWindow(inner->Handle());
-            return true;
+            // The root's folders are 3.
+            return (inner->FolderLoading() || inner->Items()->Count() != 3) && Painted(inner);
           });
           alone.Values.push_back(NowMs() - start);
           WaitUntil(60000, [&] {
-            if (inner->FolderLoading()) return false;
-            UpdateWindow(inner->Handle());
-            return true;
+            return !inner->FolderLoading() && Painted(inner);
           });
           aloneWhole.Values.push_back(NowMs() - start);
           Sleep(1000);
@@ -488,9 +487,7 @@ int main(int argc, char** argv) {
             start = NowMs();
             person.Click(at);
             WaitUntil(60000, [&] {
-              if (inner->Producer()->SortColumn() != id || inner->ItemsSorting()) return false;
-              UpdateWindow(inner->Handle());
-              return true;
+              return inner->Producer()->SortColumn() == id && !inner->ItemsSorting() && Painted(inner);
             });
             series->Values.push_back(NowMs() - start);
             Sleep(500);
@@ -527,6 +524,14 @@ int main(int argc, char** argv) {
             combo->SetShellTreeView(tree);
             combo->SetText(String(root.begin(), root.end()));
             combo->SetFocus();
+          });
+          // The drop-down's tree of a turn before is built again, as the
+          // tree was: its node opens afresh.
+          OnUiDo([&] {
+            if (!combo->PopupTree()) return;
+            TvxInnerShellTreeView* dropTree = combo->PopupTree()->InnerTreeView();
+            SendMessageA(dropTree->Handle(), VXSM_OPTIONSCHANGED, 0, 0);
+            dropTree->Items()->GetFirstNode()->Expand(false);
           });
           Sleep(300);
           const TRect box = OnUi([&] { return combo->BoundsRect(); });
