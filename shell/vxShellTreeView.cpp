@@ -468,6 +468,9 @@ void TvxCustomInnerShellTreeView::AddOwedNodes(uint64_t serial) {
     while (node->Count() < producer->ItemCount() && GetTickCount() - start < UpdateSliceMs) {
       const int i = node->Count();
       TvxShellItemInfo* item = producer->Items(i);
+      // An item a merge of the folder put in its place meanwhile comes
+      // without its name.
+      item->LoadBasics(producer->FolderIntf());
       if (!item->InfoFetched() && producer->UsesBackgroundInfo()) producer->RequestItemInfo(i, vxNormalPriority);
       Items()->AddChildObject(node, LookOf(item), new TvxShellTreeItemProducer(this));
     }

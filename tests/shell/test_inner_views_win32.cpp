@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -312,6 +313,77 @@ TEST_F(InnerShellTreeViewTest, ANodeOfManyFoldersOpensOnceTheyAreLoaded) {
   Navigate(Path(L"Many\\M005"));
   EXPECT_TRUE(PumpUntil([&] { return tree_->Selected() && tree_->Selected()->Text() == "M005"; }));
   EXPECT_EQ(many->Count(), kMany);
+}
+
+// Handles what is queued but the timers' ticks (at which a big folder's
+// nodes are made) until done holds.
+bool PumpButTimersUntil(const std::function<bool()>& done) {
+  const DWORD start = GetTickCount(), ceiling = testing_support::WaitCeilingMs(5000);
+  MSG msg;
+  while (!done() && GetTickCount() - start < ceiling) {
+    if (PeekMessageA(&msg, nullptr, 0, WM_TIMER - 1, PM_REMOVE) ||
+        PeekMessageA(&msg, nullptr, WM_TIMER + 1, 0xFFFFFFFF, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    } else {
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+  }
+  return done();
+}
+
+// A big folder's nodes are made a slice at a time once its folders are in:
+// until they all are, the node stays closed when asked to open (and opens
+// after), a path into it waits, and a folder the folder gains or loses
+// meanwhile is among them once, in place. A tree rebuilt meanwhile leaves
+// the new node closed and empty.
+TEST_F(InnerShellTreeViewTest, ABigFoldersNodesAreMadeInSlicesMissingNothing) {
+  constexpr int kMany = TvxCustomInnerShellListView::SyncLoadLimit + 44;
+  ASSERT_TRUE(CreateDirectoryW(Path(L"Many").c_str(), nullptr));
+  wchar_t name[16];
+  std::vector<String> expected;
+  for (int i = 0; i < kMany; ++i) {
+    std::swprintf(name, 16, L"Many\\M%03d", i);
+    ASSERT_TRUE(CreateDirectoryW(Path(name).c_str(), nullptr));
+    if (i != 1) expected.push_back(String(name + 5, name + 9));
+  }
+  expected.push_back("M999");
+  SendMessageA(tree_->Handle(), VXSM_OPTIONSCHANGED, 0, 0);
+  TTreeNode* many = Child(Top(), "Many");
+  ASSERT_NE(many, nullptr);
+  TvxShellTreeItemProducer* producer = tree_->ProducerOf(many);
+  many->Expand(false);
+  ASSERT_TRUE(PumpButTimersUntil([&] { return producer->NodesOwed; })) << "the folders never came";
+  EXPECT_EQ(many->Count(), 0);
+
+  many->Expand(false);
+  EXPECT_FALSE(many->Expanded()) << "the node opened before its nodes were made";
+  ASSERT_TRUE(RemoveDirectoryW(Path(L"Many\\M001").c_str()));
+  ASSERT_TRUE(CreateDirectoryW(Path(L"Many\\M999").c_str(), nullptr));
+  SendMessageA(tree_->Handle(), VXSM_REFRESHFOLDER, WPARAM(many), 0);
+  TOwnedPidl walk = TShellTree::ParsePath(Path(L"Many\\M005"));
+  SendMessageA(tree_->Handle(), VXSM_NAVIGATE, WPARAM(walk.get()), 0);
+  EXPECT_EQ(many->Count(), 0) << "the nodes were made in the message of the change";
+
+  ASSERT_TRUE(PumpUntil([&] { return tree_->Selected() && tree_->Selected()->Text() == "M005"; }))
+      << "the path did not go on once the nodes were made";
+  EXPECT_TRUE(many->Expanded());
+  EXPECT_FALSE(producer->NodesOwed);
+  EXPECT_EQ(Names(many), expected);
+
+  SendMessageA(tree_->Handle(), VXSM_OPTIONSCHANGED, 0, 0);
+  many = Child(Top(), "Many");
+  ASSERT_NE(many, nullptr);
+  producer = tree_->ProducerOf(many);
+  many->Expand(false);
+  ASSERT_TRUE(PumpButTimersUntil([&] { return producer->NodesOwed; }));
+  SendMessageA(tree_->Handle(), VXSM_OPTIONSCHANGED, 0, 0);
+  Pump();
+  many = Child(Top(), "Many");
+  ASSERT_NE(many, nullptr);
+  EXPECT_FALSE(many->Expanded());
+  EXPECT_EQ(many->Count(), 0);
+  EXPECT_TRUE(many->HasChildren());
 }
 
 TEST_F(InnerShellTreeViewTest, SelectsAPathLevelByLevel) {
