@@ -31,13 +31,14 @@ trap stop EXIT
 [ -z "${DISPLAY:-}" ] && start_xvfb
 
 run() {
-  echo "=== $1"
+  echo "=== $1 (load average $(cut -d' ' -f1-3 /proc/loadavg))"
   rm -f "$person"/*
   : >"$person/orders"
   python3 bench/shell_keys.py "$person" &
   KEYS_PID=$!
   taskset -c 2,3 cmake/wine-run.sh "$build" "$build/tests/shell/shell_views_bench.exe" "${2:-3}" "Z:${person//\//\\}" || echo "the bench failed"
   echo quit >>"$person/orders"
+  echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
   wait "$KEYS_PID" || true
   KEYS_PID=""
 }
