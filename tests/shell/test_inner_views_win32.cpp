@@ -384,6 +384,19 @@ TEST_F(InnerShellTreeViewTest, ABigFoldersNodesAreMadeInSlicesMissingNothing) {
   EXPECT_FALSE(many->Expanded());
   EXPECT_EQ(many->Count(), 0);
   EXPECT_TRUE(many->HasChildren());
+
+  // So does a window made again meanwhile; the node then opens whole.
+  producer = tree_->ProducerOf(many);
+  many->Expand(false);
+  ASSERT_TRUE(PumpButTimersUntil([&] { return producer->NodesOwed; }));
+  tree_->RecreateWnd();
+  Pump();
+  many = Child(Top(), "Many");
+  ASSERT_NE(many, nullptr);
+  EXPECT_FALSE(many->Expanded());
+  many->Expand(false);
+  ASSERT_TRUE(PumpUntil([&] { return many->Expanded(); }));
+  EXPECT_EQ(Names(many), expected);
 }
 
 TEST_F(InnerShellTreeViewTest, SelectsAPathLevelByLevel) {
