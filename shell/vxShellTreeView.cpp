@@ -432,6 +432,12 @@ void TvxCustomInnerShellTreeView::WMItemsFetched(TMessage& m) {
     RunAtTick([this, serial = producer->Serial] { AddOwedNodes(serial); });
     return;
   }
+  MakeNodes(node, INFINITE);
+  if (node->Count() == 0) node->SetHasChildren(false);
+}
+
+void TvxCustomInnerShellTreeView::MakeNodes(TTreeNode* node, DWORD sliceMs) {
+  TvxShellTreeItemProducer* producer = ProducerOf(node);
   producer->LockRead();
   Items()->BeginUpdate();
   TScopeExit done([&] {
@@ -441,12 +447,18 @@ void TvxCustomInnerShellTreeView::WMItemsFetched(TMessage& m) {
   // One message per row, and in a drop-down each would pass the popup's
   // hooks.
   const TvxPopupHooksPause quiet;
-  for (int i = 0; i < producer->ItemCount(); ++i) {
+  // The items without nodes are the last ones: an item removed meanwhile
+  // took its node with it, one added came last.
+  const DWORD start = GetTickCount();
+  while (node->Count() < producer->ItemCount() && GetTickCount() - start < sliceMs) {
+    const int i = node->Count();
     TvxShellItemInfo* item = producer->Items(i);
+    // An item a merge of the folder put in its place before its node was
+    // made comes without its name.
+    item->LoadBasics(producer->FolderIntf());
     if (!item->InfoFetched() && producer->UsesBackgroundInfo()) producer->RequestItemInfo(i, vxNormalPriority);
     Items()->AddChildObject(node, LookOf(item), new TvxShellTreeItemProducer(this));
   }
-  if (node->Count() == 0) node->SetHasChildren(false);
 }
 
 void TvxCustomInnerShellTreeView::AddOwedNodes(uint64_t serial) {
@@ -454,28 +466,8 @@ void TvxCustomInnerShellTreeView::AddOwedNodes(uint64_t serial) {
   TvxShellTreeItemProducer* producer = LiveProducer(serial);
   if (!producer || !producer->Node || !producer->NodesOwed) return;
   TTreeNode* node = producer->Node;
-  {
-    producer->LockRead();
-    Items()->BeginUpdate();
-    TScopeExit done([&] {
-      Items()->EndUpdate();
-      producer->UnlockRead();
-    });
-    const TvxPopupHooksPause quiet;
-    // The items without nodes are the last ones: an item removed meanwhile
-    // took its node with it, one added came last.
-    const DWORD start = GetTickCount();
-    while (node->Count() < producer->ItemCount() && GetTickCount() - start < UpdateSliceMs) {
-      const int i = node->Count();
-      TvxShellItemInfo* item = producer->Items(i);
-      // An item a merge of the folder put in its place meanwhile comes
-      // without its name.
-      item->LoadBasics(producer->FolderIntf());
-      if (!item->InfoFetched() && producer->UsesBackgroundInfo()) producer->RequestItemInfo(i, vxNormalPriority);
-      Items()->AddChildObject(node, LookOf(item), new TvxShellTreeItemProducer(this));
-    }
-    producer->NodesOwed = node->Count() < producer->ItemCount();
-  }
+  MakeNodes(node, UpdateSliceMs);
+  producer->NodesOwed = node->Count() < producer->ItemCount();
   if (producer->NodesOwed) {
     // Before the steps that wait for the nodes (the node opened, a walk).
     steps_.push_front([this, serial] { AddOwedNodes(serial); });

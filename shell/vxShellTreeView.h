@@ -189,8 +189,11 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView, public TvxShellDropS
   bool WithParentHeld(TTreeNode* node, const std::function<void(TvxShellTreeItemProducer*)>& run);
   void WMContextMenu(TMessage& m);
   void WMItemsFetched(TMessage& m);
-  // Makes nodes for the producer's items that have none, for a slice of
-  // time; the rest at the next step, before any other.
+  // Makes nodes below node, in order, for its producer's items that have
+  // none, until sliceMs have passed.
+  void MakeNodes(TTreeNode* node, DWORD sliceMs);
+  // Makes nodes for a slice of time; the rest at the next step, before
+  // any other.
   void AddOwedNodes(uint64_t serial);
   void WMFolderLoaded(TMessage& m);
   void WMKey(TMessage& m);
