@@ -637,6 +637,66 @@ TEST_F(InnerShellListViewTest, AFolderThatCannotBeListedSaysSo) {
   EXPECT_EQ(Captions(), (std::vector<String>{"Sub", "readme.txt"}));
 }
 
+// A new order is made on a thread of its own, which also names the rows
+// that show first in it (the view paints them at once): those from where
+// the item on top goes, or the first rows; none of the others.
+TEST_F(InnerShellListViewTest, TheSorterNamesTheRowsTheNewOrderShowsFirst) {
+  constexpr int kFiles = TvxCustomInnerShellListView::SyncLoadLimit + 136;
+  wchar_t name[16];
+  for (int i = 0; i < kFiles; ++i) {
+    std::swprintf(name, 16, L"f%03d.txt", i);
+    MakeFile(name);
+  }
+  TvxShellListViewProducer* producer = list_->Producer();
+  // Nothing named but by the sorter: the gatherer waits, and the list,
+  // never shown, paints no row.
+  list_->Gatherer()->PauseFetch();
+  SendMessageA(list_->Handle(), VXSM_OPTIONSCHANGED, 0, 0);
+  ASSERT_TRUE(PumpUntil([&] { return !list_->FolderLoading() && list_->Items()->Count() == kFiles + 2; }));
+  const auto named = [&] {
+    std::vector<int> rows;
+    producer->LockRead();
+    for (int i = 0; i < producer->ItemCount(); ++i)
+      if (producer->Items(i)->BasicsLoaded()) rows.push_back(i);
+    producer->UnlockRead();
+    return rows;
+  };
+  const auto shown = [&](int row) {
+    producer->LockRead();
+    const WideString text = producer->Items(row)->DisplayName.substr(0, 4);
+    producer->UnlockRead();
+    return std::string(text.begin(), text.end());
+  };
+  ASSERT_EQ(named(), std::vector<int>());
+
+  // Sub, the files f000..., readme.txt by name, descending: readme.txt and
+  // the files from the last. The first ten rows are named.
+  const auto file = [](int i) {
+    char text[8];
+    std::snprintf(text, sizeof(text), "f%03d", i);
+    return std::string(text);
+  };
+  producer->SetSort(0, true);
+  producer->SortInBackground(0, 10);
+  ASSERT_TRUE(PumpUntil([&] { return !producer->ItemsSorting(); }));
+  EXPECT_EQ(named(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  EXPECT_EQ(shown(1), file(kFiles - 1));
+
+  // Ascending again with row 40 on top: its file goes to the row after
+  // Sub and the files before it, and the five rows from there are named,
+  // besides the ten named before (now the last ones).
+  producer->SetSort(0, false);
+  producer->SortInBackground(40, 5);
+  ASSERT_TRUE(PumpUntil([&] { return !producer->ItemsSorting(); }));
+  const int top = kFiles - 40 + 1;
+  std::vector<int> expected;
+  for (int row = top; row < top + 5; ++row) expected.push_back(row);
+  for (int row = kFiles + 2 - 10; row < kFiles + 2; ++row) expected.push_back(row);
+  EXPECT_EQ(named(), expected);
+  EXPECT_EQ(shown(top), file(kFiles - 40));
+  list_->Gatherer()->ResumeFetch();
+}
+
 // A row the gatherer completes is drawn again, also after the window was
 // made anew while the report of an earlier row was on its way to the old
 // one (the report went with that window, and no other came: the rows
