@@ -130,8 +130,8 @@ class TKeyUps {
 TKeyUps keyUps;
 
 // A stretch of Down pressed every 50 ms from its making until Stop; Stop
-// answers each press's wait in ms (a press not handled by then waits
-// until then).
+// answers each press's wait in ms, the n-th key sent matched with the n-th
+// key-up handled.
 class TKeyStretch {
  public:
   explicit TKeyStretch(const TPerson& person) : person_(person), stretch_(std::to_string(++stretches)) {
@@ -151,11 +151,13 @@ class TKeyStretch {
     const double limit = NowMs() + 10000;
     while (keyUps.Count() - first_ < sent.size() && NowMs() < limit) Sleep(10);
     const std::vector<double> handled = keyUps.Since(first_);
-    const double end = EpochSeconds();
     std::vector<double> waits;
-    for (size_t i = 0; i < sent.size(); ++i) waits.push_back(((i < handled.size() ? handled[i] : end) - sent[i]) * 1000);
+    for (size_t i = 0; i < sent.size() && i < handled.size(); ++i) waits.push_back((handled[i] - sent[i]) * 1000);
+    // A key-up that reached a window the bench does not watch (the focus
+    // between two) leaves the keys after it matched with later handlings:
+    // their waits are counted longer, never shorter.
     if (handled.size() != sent.size())
-      std::printf("  (stretch %s: %zu keys sent, %zu handled)\n", stretch_.c_str(), sent.size(), handled.size());
+      std::printf("  (stretch %s: %zu keys sent, %zu seen handled)\n", stretch_.c_str(), sent.size(), handled.size());
     return waits;
   }
 
