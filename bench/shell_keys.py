@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
-# The shell views bench's keyboard: presses Pause (a key the views leave
-# alone) through the X server's test extension, as a person's keyboard
-# reaches a program under Wine, every 50 ms while the bench measures, and
-# writes down when each press left.
+# The shell views bench's person: clicks and presses keys through the X
+# server's test extension, as a person's mouse and keyboard reach a program
+# under Wine, from outside the program.
 #   shell_keys.py FOLDER
-# The bench writes "on N" into FOLDER/probe for its N-th stretch of
-# measuring, "off N" at its end and "quit" when done; the presses of
-# stretch N go to FOLDER/sent-N (seconds since 1970, one a line) and
-# FOLDER/done-N appears once they stopped.
+# The bench appends orders, one a line, to FOLDER/orders:
+#   keys N        presses Down every 50 ms from now on (stretch N), writing
+#                 when each press left (seconds since 1970, one a line) to
+#                 FOLDER/sent-N
+#   stop N        ends stretch N; FOLDER/done-N appears once it stopped
+#   click X Y C   C left clicks (2: a double click) at screen point X, Y
+#   press KEY     one press of the key named KEY (an X keysym name)
+#   quit
 import ctypes
 import os
 import sys
@@ -21,38 +24,65 @@ x11.XStringToKeysym.restype = ctypes.c_ulong
 display = ctypes.c_void_p(x11.XOpenDisplay(None))
 if not display:
     sys.exit("shell_keys: no X display")
-code = x11.XKeysymToKeycode(display, ctypes.c_ulong(x11.XStringToKeysym(b"Pause")))
 
 
-def press():
+def keycode(name):
+    return x11.XKeysymToKeycode(display, ctypes.c_ulong(x11.XStringToKeysym(name.encode())))
+
+
+def press(code):
     xtest.XTestFakeKeyEvent(display, code, True, 0)
     xtest.XTestFakeKeyEvent(display, code, False, 0)
     x11.XFlush(display)
 
 
-def order():
-    try:
-        with open(os.path.join(folder, "probe")) as f:
-            return f.read().split()
-    except OSError:
-        return []
+def click(x, y, count):
+    xtest.XTestFakeMotionEvent(display, -1, x, y, 0)
+    for _ in range(count):
+        xtest.XTestFakeButtonEvent(display, 1, True, 0)
+        xtest.XTestFakeButtonEvent(display, 1, False, 0)
+    x11.XFlush(display)
 
 
+down = keycode("Down")
+orders_path = os.path.join(folder, "orders")
+read = 0
+sent = None
+stretch = None
+next_press = 0.0
 while True:
-    asked = order()
-    if asked == ["quit"]:
-        break
-    if len(asked) != 2 or asked[0] != "on":
-        time.sleep(0.005)
-        continue
-    stretch = asked[1]
-    with open(os.path.join(folder, "sent-" + stretch), "w") as sent:
-        next_press = time.monotonic()
-        while order() == ["on", stretch]:
-            now = time.monotonic()
-            if now >= next_press:
-                sent.write("%.6f\n" % time.time())
-                press()
-                next_press += 0.05
-            time.sleep(min(0.005, max(next_press - time.monotonic(), 0)))
-    open(os.path.join(folder, "done-" + stretch), "w").close()
+    lines = []
+    try:
+        with open(orders_path) as f:
+            f.seek(read)
+            text = f.read()
+        complete = text[: text.rfind("\n") + 1]
+        read += len(complete)
+        lines = complete.split("\n")[:-1]
+    except OSError:
+        pass
+    for line in lines:
+        order = line.split()
+        if not order:
+            continue
+        if order[0] == "quit":
+            sys.exit(0)
+        if order[0] == "keys":
+            stretch = order[1]
+            sent = open(os.path.join(folder, "sent-" + stretch), "w")
+            next_press = time.monotonic()
+        elif order[0] == "stop" and sent:
+            sent.close()
+            sent = None
+            open(os.path.join(folder, "done-" + order[1]), "w").close()
+        elif order[0] == "click":
+            click(int(order[1]), int(order[2]), int(order[3]))
+        elif order[0] == "press":
+            press(keycode(order[1]))
+    if sent and time.monotonic() >= next_press:
+        sent.write("%.6f\n" % time.time())
+        sent.flush()
+        press(down)
+        next_press += 0.05
+    wait = 0.005 if not sent else min(0.005, max(next_press - time.monotonic(), 0))
+    time.sleep(wait)

@@ -1,14 +1,13 @@
 #!/usr/bin/env bash
-# Builds the Windows preset and times, under Wine, the shell views on a
-# 10,000-file folder and a node of 500 folders (first paint and the folder
-# shown whole, alone and linked, the node opened in a tree, in a combo
-# box's drop-down and by a path typed in a combo box linked to the tree, a
-# page scrolled, the folder sorted) beside a plain enumeration of the folder
-# and the system's open-file dialog showing it, and how long a key pressed
-# meanwhile waits: bench/shell_keys.py presses one every 50 ms through the
-# X server, as a person's keyboard does. The program runs on cores 0 and
-# 1, twice: alone there, then with a compile beside it on the same two
-# cores (two compilers at a time, again and again). Outside CI.
+# Builds the Windows preset and runs, under Wine, the shell views as a
+# person uses them (bench/shell_views_bench.cpp): a 10,000-file folder of
+# mixed sizes and types opened and sorted in the list, a node of 500
+# folders opened by a click on its button, a double click, a pick in the
+# combo box's drop-down and a typed path, each with clicks and keys from
+# outside the program through the X server (bench/shell_keys.py), and how
+# long each key waits. The program runs on cores 2 and 3, twice: alone,
+# then with a compile beside it on cores 4 and 5 (two compilers at a time,
+# again and again). Outside CI.
 # Argument: the number of turns of each run (default 3); the medians count.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,29 +18,35 @@ build="$root/build/windows"
 
 . cmake/xvfb.sh
 XVFB_PID="" KEYS_PID="" COMPILE_PIDS=()
-keys=$(mktemp -d)
+person=$(mktemp -d)
 stop() {
-  echo quit >"$keys/probe"
+  echo quit >>"$person/orders"
   [ -n "$KEYS_PID" ] && wait "$KEYS_PID" 2>/dev/null || true
   for pid in "${COMPILE_PIDS[@]}"; do kill -- "-$pid" 2>/dev/null || true; done
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
-  rm -rf "$keys"
+  rm -rf "$person"
 }
 trap stop EXIT
-# The keys and the program must meet on one display.
+# The person and the program must meet on one display.
 [ -z "${DISPLAY:-}" ] && start_xvfb
-python3 bench/shell_keys.py "$keys" &
-KEYS_PID=$!
 
 run() {
-  echo "=== $1"
-  taskset -c 0,1 cmake/wine-run.sh "$build" "$build/tests/shell/shell_views_bench.exe" "${2:-3}" "Z:${keys//\//\\}"
+  echo "=== $1 (load average $(cut -d' ' -f1-3 /proc/loadavg))"
+  rm -f "$person"/*
+  : >"$person/orders"
+  python3 bench/shell_keys.py "$person" &
+  KEYS_PID=$!
+  taskset -c 2,3 cmake/wine-run.sh "$build" "$build/tests/shell/shell_views_bench.exe" "${2:-3}" "Z:${person//\//\\}" || echo "the bench failed"
+  echo quit >>"$person/orders"
+  echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
+  wait "$KEYS_PID" || true
+  KEYS_PID=""
 }
 
 run "quiet" "${1:-3}"
 for job in 1 2; do
-  setsid taskset -c 0,1 bash -c 'while :; do c++ -std=c++20 -O2 -I. -finput-charset=UTF-8 \
+  setsid taskset -c 4,5 bash -c 'while :; do c++ -std=c++20 -O2 -I. -finput-charset=UTF-8 \
     -c archive/ZipArchiverFormat.cpp -o /dev/null; done' &
   COMPILE_PIDS+=($!)
 done
-run "with a compile on cores 0 and 1 beside" "${1:-3}"
+run "with a compile on cores 4 and 5 beside" "${1:-3}"

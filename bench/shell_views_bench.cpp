@@ -1,22 +1,26 @@
-// The shell views on a big folder under Wine, opened as a person opens
-// them (clicks delivered as input), beside a plain IShellFolder
-// enumeration of the same folder and the system's own open-file dialog
-// showing it (the peers): a shell list view's first paint of a 10,000-file
-// folder and the folder shown whole, opened by a double click in the list
-// and by a click on its node in a linked shell tree; a tree node of 500
-// folders opened by a click on its button, and completed (every folder's
-// icon and button), in a tree on the form and in a shell combo box's
-// drop-down (the setup program's folder box), and by a path typed into a
-// combo box linked to the tree; a page of scrolling in the list; the folder sorted by
-// size and back by name by clicks on the list's header; and, throughout,
-// how long a key a person presses waits: a key every 50 ms pressed from
-// outside the program through the X server (bench/shell_keys.py), timed
-// from its sending to the moment the program's loop takes it. Targets:
-// first paint and the whole folder within 1 s, the node within 0.5 s, a
-// page within 50 ms, every key taken within 100 ms. Each step is timed whole (until the window has painted),
-// in turns that alternate with the peers; the medians count. The dialog
-// counts as showing the folder once its list holds every file and answers
-// a message (looked at every 10 ms).
+// The shell views under Wine as a person uses them, and how long the keys
+// a person presses meanwhile wait. Everything the person does comes from
+// outside the program, through the X server (bench/shell_keys.py): clicks
+// on the views, Enter in the combo box, and an arrow key (Down) every 50 ms
+// while each route runs, which lands in the focused view and does work
+// there (in the tree linked to the list it moves the selection, and the
+// list follows it). The program runs the application's own message loop;
+// the bench drives it from a thread of its own, which looks at the views
+// through calls run on the main thread.
+//
+// The routes: a 10,000-file folder of files of mixed sizes and types
+// opened by a double click in the list (first paint, the folder shown
+// whole) and sorted by clicks on the list's header (size, type, name); a
+// node of 500 folders in a tree linked to the list opened by a click on its
+// button and by a double click on its name, in a shell combo box's
+// drop-down (then a folder of it picked with a click, which a tree linked
+// to the box walks to), and by a path typed into the box linked to the
+// tree. Peers: a plain enumeration of the folder and the system's
+// open-file dialog showing it. Each key's wait runs from its sending to
+// the moment the program has handled it: its key-up is handled by the
+// view after the key's press (a key a view holds counts until it handles
+// it). Targets: first paint and the whole folder within 1 s, the node
+// within 0.5 s, every key within 100 ms. The medians of the turns count.
 //   shell_views_bench.exe TURNS KEYS_FOLDER   (KEYS_FOLDER: shell_keys.py's)
 #include <windows.h>
 #include <commctrl.h>
@@ -30,6 +34,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,6 +42,7 @@
 #include "bench/BenchStats.h"
 #include "editors/vxEditorsModules.h"
 #include "foundation/vxModules.h"
+#include "platform/MainThreadQueue.h"
 #include "platform/ui/Forms.h"
 #include "shell/vxShellComboBox.h"
 #include "shell/vxShellControls.h"
@@ -44,88 +50,143 @@
 
 namespace {
 
-using responsive_input::ClickAt;
 using responsive_input::TreeButtonPoint;
 
 constexpr int kFiles = 10000;
 constexpr int kFolders = 500;
+constexpr int kWalkFolders = 300;
 
-// Seconds since 1970, as the key sender writes them down.
+// Seconds since 1970, as the person writes them down.
 double EpochSeconds() {
   FILETIME now{};
   GetSystemTimePreciseAsFileTime(&now);
   return double((uint64_t(now.dwHighDateTime) << 32 | now.dwLowDateTime) - 116444736000000000ull) / 1e7;
 }
 
-// A stretch of keys pressed from outside while the program works: the
-// sender presses Pause every 50 ms from the moment this is made until
-// Stop, and a keyboard hook of the window's thread sees each press leave
-// the queue. A press not taken by the end waits until then.
-class TOutsideKeys {
- public:
-  explicit TOutsideKeys(const std::wstring& folder) : folder_(folder), stretch_(std::to_string(++stretches)) {
-    instance = this;
-    hook_ = SetWindowsHookExA(WH_KEYBOARD, Hook, nullptr, GetCurrentThreadId());
-    Order("on " + stretch_);
-  }
-  ~TOutsideKeys() { Stop(); }
-  TOutsideKeys(const TOutsideKeys&) = delete;
-  TOutsideKeys& operator=(const TOutsideKeys&) = delete;
+// Runs what on the main thread, from the person's thread, and answers it.
+template <class F>
+auto OnUi(F what) {
+  decltype(what()) answer{};
+  Synchronize([&] { answer = what(); });
+  return answer;
+}
 
-  // Ends the stretch; answers each press's wait, in ms.
-  const std::vector<double>& Stop() {
-    if (!hook_) return waits_;
-    Order("off " + stretch_);
-    const std::wstring done = folder_ + L"\\done-" + std::wstring(stretch_.begin(), stretch_.end());
-    responsive_input::PumpFor(5000, [&] { return GetFileAttributesW(done.c_str()) != INVALID_FILE_ATTRIBUTES; });
-    // The presses on their way when the sender stopped.
-    responsive_input::PumpFor(200, [] { return false; });
-    UnhookWindowsHookEx(hook_);
-    hook_ = nullptr;
-    instance = nullptr;
-    const double end = EpochSeconds();
-    const std::wstring sent = folder_ + L"\\sent-" + std::wstring(stretch_.begin(), stretch_.end());
-    FILE* f = _wfopen(sent.c_str(), L"r");
-    for (double at = 0; f && std::fscanf(f, "%lf", &at) == 1;) {
-      const size_t i = waits_.size();
-      waits_.push_back(((i < taken_.size() ? taken_[i] : end) - at) * 1000);
-    }
-    if (f) std::fclose(f);
-    return waits_;
+void OnUiDo(const std::function<void()>& what) { Synchronize(what); }
+
+// Looks at done (on the main thread) every 10 ms until it holds or limit
+// ms have passed; answers it.
+bool WaitUntil(double limit, const std::function<bool()>& done) {
+  const double start = NowMs();
+  for (;;) {
+    if (OnUi(done)) return true;
+    if (NowMs() - start > limit) return false;
+    Sleep(10);
+  }
+}
+
+// The person, outside the program: orders go to shell_keys.py.
+class TPerson {
+ public:
+  explicit TPerson(std::wstring folder) : folder_(std::move(folder)) {}
+  void Click(TPoint p, int count = 1) const { Order("click " + std::to_string(p.X) + " " + std::to_string(p.Y) + " " + std::to_string(count)); }
+  void Press(const char* key) const { Order(std::string("press ") + key); }
+  void Quit() const { Order("quit"); }
+  void Order(const std::string& text) const {
+    FILE* f = _wfopen((folder_ + L"\\orders").c_str(), L"ab");
+    if (!f) return;
+    std::fputs((text + "\n").c_str(), f);
+    std::fclose(f);
+  }
+  const std::wstring& Folder() const { return folder_; }
+
+ private:
+  std::wstring folder_;
+};
+
+// The views' key-ups of Down, in the order they were handled.
+class TKeyUps {
+ public:
+  void Watch(TWinControl* control) {
+    control->OnKeyUp = [this](TObject*, uint16_t& key, TShiftState) {
+      if (key != VK_DOWN) return;
+      std::lock_guard<std::mutex> lock(mutex_);
+      handled_.push_back(EpochSeconds());
+    };
+  }
+  size_t Count() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return handled_.size();
+  }
+  std::vector<double> Since(size_t first) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return std::vector<double>(handled_.begin() + std::ptrdiff_t(std::min(first, handled_.size())), handled_.end());
   }
 
  private:
-  void Order(const std::string& text) const {
-    FILE* f = _wfopen((folder_ + L"\\probe").c_str(), L"w");
-    if (!f) return;
-    std::fputs(text.c_str(), f);
-    std::fclose(f);
-  }
-  static LRESULT CALLBACK Hook(int code, WPARAM key, LPARAM data) {
-    if (code == HC_ACTION && key == VK_PAUSE && !(data & 0x80000000) && instance)
-      instance->taken_.push_back(EpochSeconds());
-    return CallNextHookEx(nullptr, code, key, data);
-  }
-
-  static inline TOutsideKeys* instance = nullptr;
-  static inline int stretches = 0;
-  std::wstring folder_;
-  std::string stretch_;
-  HHOOK hook_ = nullptr;
-  std::vector<double> taken_;
-  std::vector<double> waits_;
+  std::mutex mutex_;
+  std::vector<double> handled_;
 };
 
-// Where the key sender takes its orders (the bench's second argument).
-std::wstring keysFolder;
+TKeyUps keyUps;
 
-// Handles what is queued for a while, as the program's loop would.
-void PumpFor(double ms) {
-  const double end = NowMs() + ms;
-  while (NowMs() < end) {
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    Application->ProcessMessages();
+// A stretch of Down pressed every 50 ms from its making until Stop; Stop
+// answers each press's wait in ms, the n-th key sent matched with the n-th
+// key-up handled.
+class TKeyStretch {
+ public:
+  explicit TKeyStretch(const TPerson& person) : person_(person), stretch_(std::to_string(++stretches)) {
+    first_ = keyUps.Count();
+    person_.Order("keys " + stretch_);
   }
+  std::vector<double> Stop() {
+    person_.Order("stop " + stretch_);
+    const std::wstring tail(stretch_.begin(), stretch_.end());
+    const std::wstring done = person_.Folder() + L"\\done-" + tail;
+    for (int i = 0; i < 500 && GetFileAttributesW(done.c_str()) == INVALID_FILE_ATTRIBUTES; ++i) Sleep(10);
+    std::vector<double> sent;
+    FILE* f = _wfopen((person_.Folder() + L"\\sent-" + tail).c_str(), L"r");
+    for (double at = 0; f && std::fscanf(f, "%lf", &at) == 1;) sent.push_back(at);
+    if (f) std::fclose(f);
+    // The last presses on their way, handled.
+    const double limit = NowMs() + 10000;
+    while (keyUps.Count() - first_ < sent.size() && NowMs() < limit) Sleep(10);
+    const std::vector<double> handled = keyUps.Since(first_);
+    std::vector<double> waits;
+    for (size_t i = 0; i < sent.size() && i < handled.size(); ++i) waits.push_back((handled[i] - sent[i]) * 1000);
+    // A key-up that reached a window the bench does not watch (the focus
+    // between two) leaves the keys after it matched with later handlings:
+    // their waits are counted longer, never shorter.
+    if (handled.size() != sent.size())
+      std::printf("  (stretch %s: %zu keys sent, %zu seen handled)\n", stretch_.c_str(), sent.size(), handled.size());
+    return waits;
+  }
+
+ private:
+  static inline int stretches = 0;
+  const TPerson& person_;
+  std::string stretch_;
+  size_t first_ = 0;
+};
+
+// Replaces what the focused box holds by text, typed as input (before a
+// route's keys start, not measured).
+void TypeInto(const std::wstring& text) {
+  std::vector<INPUT> inputs;
+  const auto add = [&](WORD vk, wchar_t c, DWORD flags) {
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = vk;
+    in.ki.wScan = c;
+    in.ki.dwFlags = flags;
+    inputs.push_back(in);
+  };
+  add(VK_CONTROL, 0, 0);
+  add('A', 0, 0);
+  add('A', 0, KEYEVENTF_KEYUP);
+  add(VK_CONTROL, 0, KEYEVENTF_KEYUP);
+  for (wchar_t c : text)
+    for (DWORD up : {DWORD(0), DWORD(KEYEVENTF_KEYUP)}) add(0, c, KEYEVENTF_UNICODE | up);
+  SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
 struct TPidlFree {
@@ -174,8 +235,7 @@ double SystemDialog(const std::wstring& folder, int count) {
   } found;
   double shown = -1;
   while (NowMs() - start < 60000) {
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    Application->ProcessMessages();
+    Sleep(10);
     if (!found.dialog && threadId)
       EnumThreadWindows(
           threadId,
@@ -219,124 +279,67 @@ struct TSeries {
   std::vector<double> Values;
 };
 
-// A route's keys: the median and the longest wait, and how many.
-void PrintWaits(const TSeries& s) {
-  const double worst = s.Values.empty() ? 0 : *std::max_element(s.Values.begin(), s.Values.end());
-  std::printf("%-54s %9.1f ms, worst %6.1f ms  (target %5.0f)  keys: %zu\n", s.Name, Median(s.Values), worst,
-              s.Target, s.Values.size());
-  std::fflush(stdout);
-}
-
 void Print(const TSeries& s) {
-  std::printf("%-54s %9.1f ms  (target %5.0f)  turns:", s.Name, Median(s.Values), s.Target);
+  std::printf("%-56s %9.1f ms  (target %5.0f)  turns:", s.Name, Median(s.Values), s.Target);
   for (double v : s.Values) std::printf(" %.1f", v);
   std::printf("\n");
-  std::fflush(stdout);
 }
 
-// The node of the folder "Nodes" below tree's top node, or nullptr.
-TTreeNode* NodesNode(TCustomTreeView* tree) {
+// A route's keys: the median and the longest wait, how many, how many over
+// the target.
+void PrintWaits(const TSeries& s) {
+  const double worst = s.Values.empty() ? 0 : *std::max_element(s.Values.begin(), s.Values.end());
+  const auto over = std::count_if(s.Values.begin(), s.Values.end(), [&](double v) { return v > s.Target; });
+  std::printf("%-42s median %6.1f ms, worst %7.1f ms  keys: %4zu, over %3.0f ms: %zd\n", s.Name, Median(s.Values),
+              worst, s.Values.size(), s.Target, std::ptrdiff_t(over));
+}
+
+// The node of the folder name below tree's top node, or nullptr.
+TTreeNode* TopChild(TCustomTreeView* tree, const char* name) {
   TTreeNode* top = tree->Items()->GetFirstNode();
   for (int i = 0; top && i < top->Count(); ++i)
-    if (top->Item(i)->Text() == "Nodes") return top->Item(i);
+    if (top->Item(i)->Text() == name) return top->Item(i);
   return nullptr;
 }
 
-// Builds tree again, opens its node "Nodes" by a click on its button
-// and times it opened and painted (into opened) and its folders completed
-// (into completed), and the keys pressed meanwhile (into waits); false
-// (said why) when the node cannot be clicked.
-bool OpenNodesByClick(TvxInnerShellTreeView* tree, TSeries& opened, TSeries& completed, std::vector<double>& waits) {
-  SendMessageA(tree->Handle(), VXSM_OPTIONSCHANGED, 0, 0);
-  PumpFor(300);
-  TTreeNode* top = tree->Items()->GetFirstNode();
-  top->Expand(false);
-  PumpFor(300);
-  TTreeNode* nodesNode = NodesNode(tree);
-  if (!nodesNode) return std::printf("the tree lost its folders\n"), false;
-  const TPoint button = TreeButtonPoint(tree, nodesNode);
-  if (button.X < 0) return std::printf("the node shows no button\n"), false;
-  TOutsideKeys keys(keysFolder);
-  const double start = NowMs();
-  ClickAt(button);
-  responsive_input::PumpFor(60000, [&] { return nodesNode->Expanded() && nodesNode->Count() == kFolders; });
-  UpdateWindow(tree->Handle());
-  opened.Values.push_back(NowMs() - start);
-  auto* producer = static_cast<TvxShellTreeItemProducer*>(nodesNode->Data());
-  responsive_input::PumpFor(120000, [&] {
-    producer->LockRead();
-    bool complete = true;
-    for (int i = 0; i < producer->ItemCount() && complete; ++i) complete = producer->Items(i)->InfoFetched();
-    producer->UnlockRead();
-    return complete;
+TPoint LabelPoint(TCustomTreeView* tree, TTreeNode* node) {
+  const TRect label = node->DisplayRect(true);
+  return tree->ClientToScreen(TPoint((label.Left + label.Right) / 2, (label.Top + label.Bottom) / 2));
+}
+
+// Whether the program has painted what control shows (the bench paints
+// nothing itself: that would hold the program's loop).
+bool Painted(TWinControl* control) { return !GetUpdateRect(control->Handle(), nullptr, FALSE); }
+
+// The node "Nodes" open, with its 500 folders, and painted.
+bool NodesOpen(TCustomTreeView* tree) {
+  TTreeNode* nodes = TopChild(tree, "Nodes");
+  return nodes && nodes->Expanded() && nodes->Count() == kFolders && Painted(tree);
+}
+
+// Builds tree again with the folder "Walk" open and its first folder
+// selected (where Down walks on while a route runs), the top row first.
+bool PrepareTree(TvxInnerShellTreeView* tree) {
+  OnUiDo([&] { SendMessageA(tree->Handle(), VXSM_OPTIONSCHANGED, 0, 0); });
+  Sleep(300);
+  OnUiDo([&] { tree->Items()->GetFirstNode()->Expand(false); });
+  Sleep(300);
+  const bool walkOpen = WaitUntil(20000, [&] {
+    TTreeNode* walk = TopChild(tree, "Walk");
+    if (!walk) return false;
+    if (!walk->Expanded()) walk->Expand(false);
+    return walk->Expanded() && walk->Count() == kWalkFolders;
   });
-  completed.Values.push_back(NowMs() - start);
-  PumpFor(500);
-  const std::vector<double>& pressed = keys.Stop();
-  waits.insert(waits.end(), pressed.begin(), pressed.end());
-  return true;
-}
-
-// Types text into the focused window, as input.
-void TypeText(const std::wstring& text) {
-  std::vector<INPUT> inputs;
-  for (wchar_t c : text)
-    for (DWORD up : {DWORD(0), DWORD(KEYEVENTF_KEYUP)}) {
-      INPUT in{};
-      in.type = INPUT_KEYBOARD;
-      in.ki.wScan = c;
-      in.ki.dwFlags = KEYEVENTF_UNICODE | up;
-      inputs.push_back(in);
-    }
-  SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT));
-}
-
-// Presses key, with Ctrl held when control, as input.
-void PressKey(WORD key, bool control = false) {
-  std::vector<INPUT> inputs;
-  const auto add = [&](WORD vk, DWORD up) {
-    INPUT in{};
-    in.type = INPUT_KEYBOARD;
-    in.ki.wVk = vk;
-    in.ki.dwFlags = up;
-    inputs.push_back(in);
-  };
-  if (control) add(VK_CONTROL, 0);
-  add(key, 0);
-  add(key, KEYEVENTF_KEYUP);
-  if (control) add(VK_CONTROL, KEYEVENTF_KEYUP);
-  SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT));
-}
-
-// Builds tree again, then types path (of F250 of its node "Nodes") into
-// combo, linked to it, and presses Enter; times the node opened with that
-// folder selected and painted (into opened), and the keys pressed meanwhile
-// (into waits); false (said why) when the folder was not selected.
-bool OpenNodesByTypedPath(TvxShellComboBox* combo, TvxInnerShellTreeView* tree, const std::wstring& path,
-                          TSeries& opened, std::vector<double>& waits) {
-  SendMessageA(tree->Handle(), VXSM_OPTIONSCHANGED, 0, 0);
-  PumpFor(300);
-  combo->SetFocus();
-  PumpFor(100);
-  PressKey('A', true);
-  TypeText(path);
-  PumpFor(300);
-  const auto opened250 = [&] {
-    TTreeNode* nodesNode = NodesNode(tree);
-    return nodesNode && nodesNode->Expanded() && nodesNode->Count() == kFolders && tree->Selected() &&
-           tree->Selected()->Text() == "F250";
-  };
-  TOutsideKeys keys(keysFolder);
-  const double start = NowMs();
-  PressKey(VK_RETURN);
-  responsive_input::PumpFor(60000, opened250);
-  UpdateWindow(tree->Handle());
-  opened.Values.push_back(NowMs() - start);
-  PumpFor(1000);
-  const std::vector<double>& pressed = keys.Stop();
-  waits.insert(waits.end(), pressed.begin(), pressed.end());
-  if (!opened250()) return std::printf("the typed path did not open the node\n"), false;
-  return true;
+  if (!walkOpen) return std::printf("the tree does not open the folder Walk\n"), false;
+  OnUiDo([&] {
+    tree->SetFocus();
+    TopChild(tree, "Walk")->Item(0)->SetSelected(true);
+  });
+  Sleep(300);
+  return WaitUntil(5000, [&] {
+    tree->SetTopItem(tree->Items()->GetFirstNode());
+    return tree->TopItem() == tree->Items()->GetFirstNode();
+  });
 }
 
 }  // namespace
@@ -344,7 +347,7 @@ bool OpenNodesByTypedPath(TvxShellComboBox* combo, TvxInnerShellTreeView* tree, 
 int main(int argc, char** argv) {
   const int turns = std::max(argc > 1 ? std::atoi(argv[1]) : 3, 1);
   if (argc < 3) return std::printf("usage: shell_views_bench TURNS KEYS_FOLDER\n"), 2;
-  keysFolder.assign(argv[2], argv[2] + std::strlen(argv[2]));
+  const TPerson person(std::wstring(argv[2], argv[2] + std::strlen(argv[2])));
   TvxFoundationModules foundation;
   TvxEditorsModules editors;
   TvxShellModules shell;
@@ -352,19 +355,34 @@ int main(int argc, char** argv) {
 
   wchar_t temp[MAX_PATH] = {};
   GetTempPathW(MAX_PATH, temp);
-  const std::wstring root = std::wstring(temp) + L"qeshellviews", big = root + L"\\Big", nodes = root + L"\\Nodes";
-  for (const std::wstring& folder : {root, big, nodes}) CreateDirectoryW(folder.c_str(), nullptr);
-  // Sizes of 0 to 96 bytes, so that no order but the size's own sorts the
-  // folder by size.
-  const std::string bytes(96, 'x');
+  const std::wstring root = std::wstring(temp) + L"qeshellviews", big = root + L"\\Big", nodes = root + L"\\Nodes",
+                     walk = root + L"\\Walk";
+  for (const std::wstring& folder : {root, big, nodes, walk}) CreateDirectoryW(folder.c_str(), nullptr);
+  // Files of many types (each its own icon and type name) and of sizes
+  // from nothing to hundreds of megabytes (sparse), named apart from their
+  // order of making, as a person's downloads folder holds them.
+  static const wchar_t* const kTypes[] = {L".txt", L".doc", L".xls", L".pdf", L".jpg", L".png", L".exe", L".dll",
+                                          L".zip", L".mp3", L".ini", L".log", L".bmp", L".htm", L".cab", L""};
+  std::vector<std::wstring> files;
+  uint32_t seed = 12345;
+  const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
   for (int i = 0; i < kFiles; ++i) {
-    HANDLE file = CreateFileW((big + L"\\file" + std::to_wstring(i) + L".dat").c_str(), GENERIC_WRITE, 0, nullptr,
-                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    DWORD written = 0;
-    WriteFile(file, bytes.data(), DWORD(i * 37 % 97), &written, nullptr);
+    const std::wstring name = big + L"\\" + std::to_wstring(next() % 100000) + L"_" + std::to_wstring(i) +
+                              kTypes[next() % (sizeof(kTypes) / sizeof(kTypes[0]))];
+    files.push_back(name);
+    HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    LARGE_INTEGER size;
+    size.QuadPart = LONGLONG(next() % 1000) << (next() % 19);
+    SetFilePointerEx(file, size, nullptr, FILE_BEGIN);
+    SetEndOfFile(file);
     CloseHandle(file);
   }
   for (int i = 0; i < kFolders; ++i) CreateDirectoryW((nodes + L"\\F" + std::to_wstring(i)).c_str(), nullptr);
+  for (int i = 0; i < kWalkFolders; ++i) {
+    wchar_t name[8];
+    swprintf(name, 8, L"W%03d", i);
+    CreateDirectoryW((walk + L"\\" + name).c_str(), nullptr);
+  }
   const TOwnedPidl bigList = ParsePath(big), rootList = ParsePath(root);
 
   TForm form(nullptr);
@@ -386,211 +404,220 @@ int main(int argc, char** argv) {
   combo->Properties()->Root()->SetCustomPath(WideString(root.begin(), root.end()));
   combo->Properties()->SetPopupHeight(300);
   form.Show();
-  PumpFor(500);
   TvxInnerShellListView* inner = list->InnerListView();
   TvxInnerShellTreeView* innerTree = tree->InnerTreeView();
+  keyUps.Watch(inner);
+  keyUps.Watch(innerTree);
+  keyUps.Watch(combo);
 
-  std::printf("load average: %s",
-              [] {
-                char text[128] = {};
-                HANDLE f = CreateFileA("Z:\\proc\\loadavg", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                                       nullptr);
-                DWORD read = 0;
-                if (f != INVALID_HANDLE_VALUE) ReadFile(f, text, sizeof(text) - 1, &read, nullptr), CloseHandle(f);
-                return std::string(text);
-              }()
-                  .c_str());
-  TSeries plain("plain enumeration of 10,000 files (peer)", 0),
-      system("system's file dialog shows them (peer)", 0),
-      alone("list alone, double click: first paint of 10,000 files", 1000),
-      aloneWhole("list alone: the folder shown whole", 1000),
-      linked("list linked, click on the tree's node: first paint", 1000),
-      linkedWhole("list linked: the folder shown whole", 1000),
-      node("tree: a click opens a node of 500 folders, painted", 500),
-      nodeWhole("tree: the node's folders completed (icons, buttons)", 0),
-      dropNode("combo's drop-down: a click opens the node, painted", 500),
-      dropWhole("combo's drop-down: the node's folders completed", 0),
-      typedNode("combo linked to the tree: a typed path opens the node", 500),
-      page("list: a page down, painted (mean of 20)", 50),
-      pageAgain("list: a page of rows seen before (peer)", 0),
-      sortSize("list: a click on Size sorts 10,000 rows, painted", 0),
-      sortName("list: a click on Name sorts them back, painted", 0),
-      sortHeld("list: the same by size on the window's thread (peer)", 0),
-      waitAll("a key's wait, on every route", 100), waitLoad("  while the folder loads", 100),
-      waitScroll("  while pages scroll", 100), waitSort("  while the rows are sorted", 100),
-      waitNode("  while the node opens, completes", 100),
-      waitDrop("  while the drop-down opens, does so, picks", 100),
-      waitTyped("  while a typed path opens it", 100);
-  // Each key's wait on a route goes into its series, and into waitAll.
+  TSeries plain("plain enumeration of 10,000 files (peer)", 0), system("system's file dialog shows them (peer)", 0),
+      alone("list, double click: first paint of 10,000 files", 1000),
+      aloneWhole("list: the folder shown whole", 1000), sortSize("list: a click on Size sorts them, painted", 0),
+      sortType("list: a click on Type sorts them, painted", 0), sortName("list: a click on Name, painted", 0),
+      plus("tree: a click on '+' opens 500 folders, painted", 500),
+      twice("tree: a double click opens them, painted", 500),
+      dropNode("combo's drop-down: a click on '+' opens them", 500),
+      picked("combo's drop-down: a pick, the linked tree there", 500),
+      typedNode("combo linked to the tree: a typed path there", 500);
+  TSeries waitAll("a key's wait, every route", 100), waitLoad("  list: double click on the folder", 100),
+      waitSort("  list: clicks on the header", 100), waitPlus("  tree: click on '+'", 100),
+      waitTwice("  tree: double click", 100), waitDrop("  combo: drop-down, '+', pick", 100),
+      waitTyped("  combo: typed path", 100);
   const auto keep = [&](TSeries& route, const std::vector<double>& waits) {
     route.Values.insert(route.Values.end(), waits.begin(), waits.end());
     waitAll.Values.insert(waitAll.Values.end(), waits.begin(), waits.end());
   };
-  SetForegroundWindow(form.Handle());
-  for (int turn = 0; turn < turns; ++turn) {
-    plain.Values.push_back(PlainEnumeration(bigList.get()));
-    system.Values.push_back(SystemDialog(big, kFiles));
-    SetForegroundWindow(form.Handle());
-    {
-      // The list alone, unlinked, shows the root: a double click on Big.
-      tree->SetShellListView(nullptr);
-      inner->Navigate(rootList.get());
-      PumpFor(300);
-      int row = -1;
-      for (int i = 0; i < inner->Items()->Count(); ++i)
-        if (inner->Items()->Item(i)->Caption() == "Big") row = i;
-      if (row < 0) return std::printf("the list does not show the folder\n"), 1;
-      RECT r{};
-      ListView_GetItemRect(inner->Handle(), row, &r, LVIR_LABEL);
-      auto keys = std::make_unique<TOutsideKeys>(keysFolder);
-      double start = NowMs();
-      ClickAt(inner->ClientToScreen(TPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2)), 2);
-      responsive_input::PumpFor(10000, [&] { return inner->FolderLoading() || inner->Items()->Count() != 2; });
-      UpdateWindow(inner->Handle());
-      alone.Values.push_back(NowMs() - start);
-      responsive_input::PumpFor(60000, [&] { return !inner->FolderLoading(); });
-      UpdateWindow(inner->Handle());
-      aloneWhole.Values.push_back(NowMs() - start);
-      PumpFor(1000);
-      keep(waitLoad, keys->Stop());
-      keys = std::make_unique<TOutsideKeys>(keysFolder);
-      // A page at a time, the program's loop running between two.
-      double paging = 0;
-      for (int i = 0; i < 20; ++i) {
-        start = NowMs();
-        SendMessageA(inner->Handle(), WM_VSCROLL, SB_PAGEDOWN, 0);
-        UpdateWindow(inner->Handle());
-        paging += NowMs() - start;
-        PumpFor(50);
+
+  // The person's thread: the routes, turn by turn; then the loop ends.
+  bool failed = false;
+  std::thread scenario([&] {
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    const auto fail = [&](const char* why) {
+      std::printf("%s\n", why);
+      failed = true;
+    };
+    const auto run = [&] {
+      Sleep(500);
+      for (int turn = 0; turn < turns; ++turn) {
+        plain.Values.push_back(PlainEnumeration(bigList.get()));
+        system.Values.push_back(SystemDialog(big, kFiles));
+        OnUiDo([&] { SetForegroundWindow(form.Handle()); });
+        {
+          // The list alone shows the root: a double click on Big, then
+          // clicks on the header.
+          OnUiDo([&] {
+            tree->SetShellListView(nullptr);
+            inner->Navigate(rootList.get());
+          });
+          Sleep(300);
+          const TPoint bigRow = OnUi([&] {
+            for (int i = 0; i < inner->Items()->Count(); ++i)
+              if (inner->Items()->Item(i)->Caption() == "Big") {
+                RECT r{};
+                ListView_GetItemRect(inner->Handle(), i, &r, LVIR_LABEL);
+                return inner->ClientToScreen(TPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+              }
+            return TPoint(-1, -1);
+          });
+          if (bigRow.X < 0) return fail("the list does not show the folder");
+          OnUiDo([&] { inner->SetFocus(); });
+          TKeyStretch keys(person);
+          Sleep(100);
+          double start = NowMs();
+          person.Click(bigRow, 2);
+          WaitUntil(10000, [&] {
+            // The root's folders are 3.
+            return (inner->FolderLoading() || inner->Items()->Count() != 3) && Painted(inner);
+          });
+          alone.Values.push_back(NowMs() - start);
+          WaitUntil(60000, [&] {
+            return !inner->FolderLoading() && Painted(inner);
+          });
+          aloneWhole.Values.push_back(NowMs() - start);
+          Sleep(1000);
+          keep(waitLoad, keys.Stop());
+          TKeyStretch sortKeys(person);
+          for (auto [column, series] : {std::pair{1, &sortSize}, std::pair{2, &sortType}, std::pair{0, &sortName}}) {
+            const auto [at, id] = OnUi([&] {
+              HWND header = ListView_GetHeader(inner->Handle());
+              RECT r{};
+              Header_GetItemRect(header, column, &r);
+              POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+              ClientToScreen(header, &p);
+              return std::pair{TPoint(p.x, p.y), inner->Producer()->Columns().Items(column).ColumnId};
+            });
+            start = NowMs();
+            person.Click(at);
+            WaitUntil(60000, [&] {
+              return inner->Producer()->SortColumn() == id && !inner->ItemsSorting() && Painted(inner);
+            });
+            series->Values.push_back(NowMs() - start);
+            Sleep(500);
+          }
+          keep(waitSort, sortKeys.Stop());
+        }
+        OnUiDo([&] { tree->SetShellListView(list); });
+        // The node of 500 folders in the tree linked to the list, opened
+        // afresh by a click on its button, then by a double click on it.
+        for (auto [clicks, opened, waits] : {std::tuple{1, &plus, &waitPlus}, std::tuple{2, &twice, &waitTwice}}) {
+          if (!PrepareTree(innerTree)) return fail("");
+          // The node shows its button once the gatherer has looked in it.
+          if (!WaitUntil(10000, [&] { return TreeButtonPoint(innerTree, TopChild(innerTree, "Nodes")).X >= 0; }))
+            return fail("the node shows no button");
+          const TPoint at = OnUi([&, clicks = clicks] {
+            TTreeNode* node = TopChild(innerTree, "Nodes");
+            return clicks == 1 ? TreeButtonPoint(innerTree, node) : LabelPoint(innerTree, node);
+          });
+          TKeyStretch keys(person);
+          Sleep(100);
+          const double start = NowMs();
+          person.Click(at, clicks);
+          WaitUntil(60000, [&] { return NodesOpen(innerTree); });
+          opened->Values.push_back(NowMs() - start);
+          Sleep(1500);
+          keep(*waits, keys.Stop());
+        }
+        {
+          // The combo box linked to the tree: its drop-down opened with
+          // the button, the node's button clicked there, then a folder of
+          // it picked, which the tree walks to.
+          if (!PrepareTree(innerTree)) return fail("");
+          OnUiDo([&] {
+            combo->SetShellTreeView(tree);
+            combo->SetText(String(root.begin(), root.end()));
+            combo->SetFocus();
+          });
+          // The drop-down's tree of a turn before is built again, as the
+          // tree was: its node opens afresh.
+          OnUiDo([&] {
+            if (!combo->PopupTree()) return;
+            TvxInnerShellTreeView* dropTree = combo->PopupTree()->InnerTreeView();
+            SendMessageA(dropTree->Handle(), VXSM_OPTIONSCHANGED, 0, 0);
+            dropTree->Items()->GetFirstNode()->Expand(false);
+          });
+          Sleep(300);
+          const TRect box = OnUi([&] { return combo->BoundsRect(); });
+          TKeyStretch keys(person);
+          person.Click(OnUi([&] { return form.ClientToScreen(TPoint(box.Right - 8, (box.Top + box.Bottom) / 2)); }));
+          if (!WaitUntil(10000, [&] { return combo->PopupVisible(); })) return fail("the drop-down does not open");
+          TvxInnerShellTreeView* dropTree = combo->PopupTree()->InnerTreeView();
+          OnUiDo([&] { keyUps.Watch(dropTree); });
+          WaitUntil(10000, [&] { return TopChild(dropTree, "Nodes") != nullptr; });
+          if (!WaitUntil(10000, [&] { return TreeButtonPoint(dropTree, TopChild(dropTree, "Nodes")).X >= 0; }))
+            return fail("the drop-down's node shows no button");
+          const TPoint button = OnUi([&] { return TreeButtonPoint(dropTree, TopChild(dropTree, "Nodes")); });
+          double start = NowMs();
+          person.Click(button);
+          WaitUntil(60000, [&] { return NodesOpen(dropTree); });
+          dropNode.Values.push_back(NowMs() - start);
+          Sleep(1000);
+          String name;
+          const TPoint folder = OnUi([&] {
+            TTreeNode* pick = TopChild(dropTree, "Nodes")->Item(3);
+            name = pick->Text();
+            return LabelPoint(dropTree, pick);
+          });
+          start = NowMs();
+          person.Click(folder);
+          WaitUntil(60000, [&] {
+            TTreeNode* selected = innerTree->Selected();
+            return !combo->PopupVisible() && NodesOpen(innerTree) && selected && selected->Text() == name;
+          });
+          picked.Values.push_back(NowMs() - start);
+          Sleep(1500);
+          keep(waitDrop, keys.Stop());
+        }
+        {
+          // A path typed into the box (before the keys start) and taken
+          // with Enter.
+          if (!PrepareTree(innerTree)) return fail("");
+          OnUiDo([&] { combo->SetFocus(); });
+          Sleep(100);
+          TypeInto(nodes + L"\\F250");
+          if (!WaitUntil(5000, [&] { return combo->Text() == String(nodes.begin(), nodes.end()) + "\\F250"; }))
+            return fail("the path typed does not show in the box");
+          TKeyStretch keys(person);
+          Sleep(100);
+          const double start = NowMs();
+          person.Press("Return");
+          WaitUntil(60000, [&] {
+            TTreeNode* selected = innerTree->Selected();
+            return NodesOpen(innerTree) && selected && selected->Parent() == TopChild(innerTree, "Nodes");
+          });
+          typedNode.Values.push_back(NowMs() - start);
+          Sleep(1500);
+          keep(waitTyped, keys.Stop());
+          OnUiDo([&] {
+            combo->SetShellTreeView(nullptr);
+            combo->SetText(String(root.begin(), root.end()));
+          });
+        }
       }
-      page.Values.push_back(paging / 20);
-      // The same pages again, their rows known: what the drawing costs.
-      paging = 0;
-      for (int i = 0; i < 20; ++i) {
-        start = NowMs();
-        SendMessageA(inner->Handle(), WM_VSCROLL, SB_PAGEUP, 0);
-        UpdateWindow(inner->Handle());
-        paging += NowMs() - start;
-        PumpFor(50);
-      }
-      pageAgain.Values.push_back(paging / 20);
-      PumpFor(1000);
-      keep(waitScroll, keys->Stop());
-      // Clicks on the header: by size, then by name again (the next turn's
-      // loads are by name).
-      HWND header = ListView_GetHeader(inner->Handle());
-      keys = std::make_unique<TOutsideKeys>(keysFolder);
-      for (auto [column, series] : {std::pair{1, &sortSize}, std::pair{0, &sortName}}) {
-        RECT r{};
-        Header_GetItemRect(header, column, &r);
-        POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-        ClientToScreen(header, &p);
-        const int id = inner->Producer()->Columns().Items(column).ColumnId;
-        start = NowMs();
-        ClickAt(TPoint(p.x, p.y));
-        responsive_input::PumpFor(60000,
-                                  [&] { return inner->Producer()->SortColumn() == id && !inner->ItemsSorting(); });
-        UpdateWindow(inner->Handle());
-        series->Values.push_back(NowMs() - start);
-        PumpFor(300);
-      }
-      PumpFor(700);
-      keep(waitSort, keys->Stop());
-      // The same order made on the window's thread, as the click made it
-      // before: the time the window held input; then by name again.
-      TvxShellListViewProducer* producer = inner->Producer();
-      for (int column : {1, 0}) {
-        producer->SetSort(producer->Columns().Items(column).ColumnId, false);
-        start = NowMs();
-        producer->LockWrite();
-        producer->SortItems();
-        producer->UnlockWrite();
-        if (column == 1) sortHeld.Values.push_back(NowMs() - start);
-      }
-      inner->Invalidate();
-      PumpFor(300);
-    }
-    {
-      // Linked: a click on the folder's node in the tree.
-      inner->Navigate(rootList.get());
-      tree->SetShellListView(list);
-      PumpFor(300);
-      TTreeNode* top = innerTree->Items()->GetFirstNode();
-      top->Expand(false);
-      top->SetSelected(true);
-      PumpFor(300);
-      TTreeNode* bigNode = nullptr;
-      for (int i = 0; i < top->Count(); ++i)
-        if (top->Item(i)->Text() == "Big") bigNode = top->Item(i);
-      if (!bigNode) return std::printf("the tree does not show the folders\n"), 1;
-      const TRect label = bigNode->DisplayRect(true);
-      TOutsideKeys keys(keysFolder);
-      double start = NowMs();
-      ClickAt(innerTree->ClientToScreen(TPoint((label.Left + label.Right) / 2, (label.Top + label.Bottom) / 2)));
-      responsive_input::PumpFor(10000, [&] { return inner->FolderLoading() || inner->Items()->Count() != 2; });
-      UpdateWindow(inner->Handle());
-      UpdateWindow(innerTree->Handle());
-      linked.Values.push_back(NowMs() - start);
-      responsive_input::PumpFor(60000, [&] { return !inner->FolderLoading(); });
-      UpdateWindow(inner->Handle());
-      linkedWhole.Values.push_back(NowMs() - start);
-      PumpFor(1000);
-      keep(waitLoad, keys.Stop());
-    }
-    {
-      // The node of 500 folders, opened afresh by a click on its button:
-      // the tree is built again.
-      std::vector<double> waits;
-      if (!OpenNodesByClick(innerTree, node, nodeWhole, waits)) return 1;
-      keep(waitNode, waits);
-    }
-    {
-      // The same in the combo box's drop-down, opened with the button; then
-      // the node's folder picked with a click, which closes it.
-      const TRect box = combo->BoundsRect();
-      TOutsideKeys opening(keysFolder);
-      ClickAt(form.ClientToScreen(TPoint(box.Right - 8, (box.Top + box.Bottom) / 2)));
-      responsive_input::PumpFor(10000, [&] { return combo->PopupVisible(); });
-      PumpFor(300);
-      keep(waitDrop, opening.Stop());
-      if (!combo->PopupVisible()) return std::printf("the drop-down does not open\n"), 1;
-      std::vector<double> waits;
-      TvxInnerShellTreeView* dropTree = combo->PopupTree()->InnerTreeView();
-      if (!OpenNodesByClick(dropTree, dropNode, dropWhole, waits)) return 1;
-      keep(waitDrop, waits);
-      const TRect label = NodesNode(dropTree)->DisplayRect(true);
-      TOutsideKeys picking(keysFolder);
-      ClickAt(dropTree->ClientToScreen(TPoint((label.Left + label.Right) / 2, (label.Top + label.Bottom) / 2)));
-      responsive_input::PumpFor(10000, [&] { return !combo->PopupVisible(); });
-      PumpFor(1000);
-      keep(waitDrop, picking.Stop());
-      if (combo->PopupVisible()) return std::printf("a click in the drop-down picks nothing\n"), 1;
-      combo->SetText(String(root.begin(), root.end()));
-      PumpFor(300);
-    }
-    {
-      // A path typed into the box, linked to the tree for the while: the
-      // box then starts the next turn at the root again.
-      combo->SetShellTreeView(tree);
-      std::vector<double> waits;
-      const bool opened = OpenNodesByTypedPath(combo, innerTree, nodes + L"\\F250", typedNode, waits);
-      combo->SetShellTreeView(nullptr);
-      combo->SetText(String(root.begin(), root.end()));
-      PumpFor(300);
-      if (!opened) return 1;
-      keep(waitTyped, waits);
-    }
-  }
+    };
+    run();
+    person.Quit();
+    CoUninitialize();
+    Queue([] { Application->Terminate(); });
+  });
+  Application->Run();
+  scenario.join();
+  if (failed) return 1;
+
   std::printf("medians of %d turns\n", turns);
-  for (const TSeries* s : {&plain, &system, &alone, &aloneWhole, &linked, &linkedWhole, &node, &nodeWhole, &dropNode,
-                           &dropWhole, &typedNode, &page, &pageAgain, &sortSize, &sortName, &sortHeld})
+  for (const TSeries* s : {&plain, &system, &alone, &aloneWhole, &sortSize, &sortType, &sortName, &plus, &twice,
+                           &dropNode, &picked, &typedNode})
     Print(*s);
-  std::printf("keys pressed from outside, from their sending to the program's taking them:\n");
-  for (const TSeries* s : {&waitAll, &waitLoad, &waitScroll, &waitSort, &waitNode, &waitDrop, &waitTyped})
+  std::printf("Down pressed from outside every 50 ms, from its sending to the view's handling it:\n");
+  for (const TSeries* s : {&waitAll, &waitLoad, &waitSort, &waitPlus, &waitTwice, &waitDrop, &waitTyped})
     PrintWaits(*s);
   form.Hide();
-  for (int i = 0; i < kFiles; ++i) DeleteFileW((big + L"\\file" + std::to_wstring(i) + L".dat").c_str());
+  for (const std::wstring& file : files) DeleteFileW(file.c_str());
   for (int i = 0; i < kFolders; ++i) RemoveDirectoryW((nodes + L"\\F" + std::to_wstring(i)).c_str());
-  for (const std::wstring& folder : {nodes, big, root}) RemoveDirectoryW(folder.c_str());
+  for (int i = 0; i < kWalkFolders; ++i) {
+    wchar_t name[8];
+    swprintf(name, 8, L"W%03d", i);
+    RemoveDirectoryW((walk + L"\\" + name).c_str());
+  }
+  for (const std::wstring& folder : {nodes, big, walk, root}) RemoveDirectoryW(folder.c_str());
   return 0;
 }

@@ -589,7 +589,11 @@ class TvxCustomItemProducer : public TObject {
   // VXSM_ITEMSSORTED and calls TakeSortedItems, which puts the whole new
   // order in at once. An owner's own order (HasOwnOrder), which runs the
   // owner's handler, sorts at once; so does a producer without a window.
-  void SortInBackground();
+  // The sorter loads the names of the shownCount items that show first in
+  // the new order (from where the item at shownFrom goes; from the first
+  // when shownFrom is 0): the new order's first paint asks the shell for
+  // none of them, several milliseconds each.
+  void SortInBackground(int shownFrom = 0, int shownCount = 0);
   // A sorter is at work (or its order waits to be taken).
   bool ItemsSorting() const { return sorter_ != nullptr; }
   // On VXSM_ITEMSSORTED: the items take the order sorted. False for a sort

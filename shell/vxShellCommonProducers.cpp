@@ -803,7 +803,7 @@ void TvxCustomItemProducer::SetSort(int column, bool descending) {
   sortDescending_ = descending;
 }
 
-void TvxCustomItemProducer::SortInBackground() {
+void TvxCustomItemProducer::SortInBackground(int shownFrom, int shownCount) {
   CancelLoad();
   if (HasOwnOrder() || !ownerControl_ || !ownerControl_->HandleAllocated()) {
     LockWrite();
@@ -811,7 +811,7 @@ void TvxCustomItemProducer::SortInBackground() {
     SortItems();
     return;
   }
-  std::vector<const TvxShellItemInfo*> items;
+  std::vector<TvxShellItemInfo*> items;
   {
     LockRead();
     TScopeExit unlock([this] { UnlockRead(); });
@@ -826,11 +826,17 @@ void TvxCustomItemProducer::SortInBackground() {
   // settings, which stay while it works: every change of them cancels it
   // first. A folder's comparison a thousand times a second would hold up
   // the window; here it holds up nothing.
-  sorter->worker.thread = std::thread([this, sorter, items = std::move(items), window, serial] {
+  sorter->worker.thread = std::thread([this, sorter, items = std::move(items), window, serial, shownFrom, shownCount] {
     const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     sorter->order = SortedOrder(
-        items, [this](const TvxShellItemInfo* a, const TvxShellItemInfo* b) { return ShellOrder(a, b); },
+        std::vector<const TvxShellItemInfo*>(items.begin(), items.end()),
+        [this](const TvxShellItemInfo* a, const TvxShellItemInfo* b) { return ShellOrder(a, b); },
         &sorter->worker.cancel);
+    const std::vector<size_t>& order = sorter->order;
+    const auto firstShown = shownFrom > 0 ? std::find(order.begin(), order.end(), size_t(shownFrom)) : order.begin();
+    if (firstShown != order.end())
+      for (auto at = firstShown; at != order.end() && at - firstShown < shownCount && !sorter->worker.cancel; ++at)
+        items[*at]->LoadBasics(folder_.Get());
     if (com) CoUninitialize();
     if (!sorter->worker.cancel) PostMessageA(window, VXSM_ITEMSSORTED, serial, 0);
   });

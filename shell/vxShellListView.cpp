@@ -638,7 +638,12 @@ size_t TvxCustomInnerShellListView::RestoreRowState(const TRowState& state) {
   for (int index : selected) ListView_SetItemState(Handle(), index, LVIS_SELECTED, LVIS_SELECTED);
   if (focused >= 0) ListView_SetItemState(Handle(), focused, LVIS_FOCUSED, LVIS_FOCUSED);
   if (top > 0 && top != ListView_GetTopIndex(Handle())) {
-    // Scrolled to the end first, the row then shows at the top.
+    // Scrolled to the end first, the row then shows at the top. Each
+    // scroll paints at once: the last page, whose rows would each ask the
+    // shell for their names, is never seen, and the page that stays is
+    // painted once, later.
+    Items()->BeginUpdate();
+    TScopeExit shown([this] { Items()->EndUpdate(); });
     ListView_EnsureVisible(Handle(), Items()->Count() - 1, FALSE);
     ListView_EnsureVisible(Handle(), top, FALSE);
   }
@@ -661,7 +666,9 @@ void TvxCustomInnerShellListView::ColClick(TListColumn* column) {
   producer_->SetSort(id, descending);
   if (loading) return Reload(true);
   const TRowState kept = SaveRowState();
-  producer_->SortInBackground();
+  // The rows shown then: those of the item on top now, which stays there
+  // (see RestoreRowState), or the first ones; a page and the row below.
+  producer_->SortInBackground(ListView_GetTopIndex(Handle()), ListView_GetCountPerPage(Handle()) + 1);
   // An owner's own order is sorted at once.
   if (!producer_->ItemsSorting()) ShowSortedRows(kept);
 }
@@ -946,9 +953,28 @@ void TvxCustomInnerShellListView::ShowCompletedRows() {
     rows.swap(completedRows_);
     rowsReported_ = false;
   }
-  if (rows.empty()) return;
-  const auto [first, last] = std::minmax_element(rows.begin(), rows.end());
-  UpdateItems(*first, *last);
+  // Only the rows in view are drawn again (a row scrolled into view later
+  // asks for its item then): the native list invalidates every row of a
+  // range it is given, one call to the window system each, and the rows a
+  // new order leaves to the gatherer lie all over a folder of thousands.
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  RECT client{};
+  GetClientRect(Handle(), &client);
+  const auto inView = [&](int row) {
+    RECT bounds{}, both{};
+    return ListView_GetItemRect(Handle(), row, &bounds, LVIR_BOUNDS) && IntersectRect(&both, &bounds, &client);
+  };
+  for (size_t i = 0; i < rows.size();) {
+    if (!inView(rows[i])) {
+      ++i;
+      continue;
+    }
+    size_t last = i;
+    while (last + 1 < rows.size() && rows[last + 1] == rows[last] + 1 && inView(rows[last + 1])) ++last;
+    UpdateItems(rows[i], rows[last]);
+    i = last + 1;
+  }
 }
 
 void TvxCustomInnerShellListView::WMOptionsChanged(TMessage&) {

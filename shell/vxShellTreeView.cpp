@@ -314,6 +314,10 @@ void TvxCustomInnerShellTreeView::FillNode(TTreeNode* node, bool refresh) {
 }
 
 bool TvxCustomInnerShellTreeView::CanExpand(TTreeNode* node) {
+  if (TvxShellTreeItemProducer* producer = ProducerOf(node); producer && producer->NodesOwed) {
+    producer->OpenWhenLoaded = true;
+    return false;
+  }
   if (node->Count() == 0 && !LoadChildren(node)) return false;
   return TCustomTreeView::CanExpand(node);
 }
@@ -420,6 +424,20 @@ void TvxCustomInnerShellTreeView::WMItemsFetched(TMessage& m) {
     return;
   }
   TvxShellTreeItemProducer* producer = ProducerOf(node);
+  // Hundreds of nodes made in one message would hold the keys typed
+  // meanwhile (each costs the native tree a few tenths of a millisecond,
+  // many times that on a busy machine).
+  if (nodesInSlices_) {
+    producer->NodesOwed = true;
+    RunAtTick([this, serial = producer->Serial] { AddOwedNodes(serial); });
+    return;
+  }
+  MakeNodes(node, INFINITE);
+  if (node->Count() == 0) node->SetHasChildren(false);
+}
+
+void TvxCustomInnerShellTreeView::MakeNodes(TTreeNode* node, DWORD sliceMs) {
+  TvxShellTreeItemProducer* producer = ProducerOf(node);
   producer->LockRead();
   Items()->BeginUpdate();
   TScopeExit done([&] {
@@ -429,10 +447,32 @@ void TvxCustomInnerShellTreeView::WMItemsFetched(TMessage& m) {
   // One message per row, and in a drop-down each would pass the popup's
   // hooks.
   const TvxPopupHooksPause quiet;
-  for (int i = 0; i < producer->ItemCount(); ++i) {
+  // The items without nodes are the last ones: an item removed meanwhile
+  // took its node with it, one added came last.
+  const DWORD start = GetTickCount();
+  while (node->Count() < producer->ItemCount() && GetTickCount() - start < sliceMs) {
+    const int i = node->Count();
     TvxShellItemInfo* item = producer->Items(i);
+    // An item a merge of the folder put in its place before its node was
+    // made comes without its name.
+    item->LoadBasics(producer->FolderIntf());
     if (!item->InfoFetched() && producer->UsesBackgroundInfo()) producer->RequestItemInfo(i, vxNormalPriority);
     Items()->AddChildObject(node, LookOf(item), new TvxShellTreeItemProducer(this));
+  }
+}
+
+void TvxCustomInnerShellTreeView::AddOwedNodes(uint64_t serial) {
+  // The node may have gone since, with its producer.
+  TvxShellTreeItemProducer* producer = LiveProducer(serial);
+  if (!producer || !producer->Node || !producer->NodesOwed) return;
+  TTreeNode* node = producer->Node;
+  MakeNodes(node, UpdateSliceMs);
+  producer->NodesOwed = node->Count() < producer->ItemCount();
+  if (producer->NodesOwed) {
+    // Before the steps that wait for the nodes (the node opened, a walk).
+    steps_.push_front([this, serial] { AddOwedNodes(serial); });
+    ArmUpdateTimer();
+    return;
   }
   if (node->Count() == 0) node->SetHasChildren(false);
 }
@@ -441,7 +481,14 @@ void TvxCustomInnerShellTreeView::WMFolderLoaded(TMessage& m) {
   // The node may have gone since the loader posted.
   const uint64_t serial = m.LParamNumber<uint64_t>();
   TvxShellTreeItemProducer* producer = LiveProducer(serial);
-  if (!producer || !producer->Node || !producer->TakeLoadedItems(m.WParam)) return;
+  if (!producer || !producer->Node) return;
+  bool taken = false;
+  {
+    nodesInSlices_ = true;
+    TScopeExit sliced([this] { nodesInSlices_ = false; });
+    taken = producer->TakeLoadedItems(m.WParam);
+  }
+  if (!taken) return;
   // The folders are in; opening their node, and what a path walked into it
   // does then, each take the native tree a layout of them all.
   RunAtTick([this, serial] { OpenLoadedNode(serial); });
@@ -554,6 +601,9 @@ void TvxCustomInnerShellTreeView::WMItemRemoved(TMessage& m) {
 void TvxCustomInnerShellTreeView::WMItemAdded(TMessage& m) {
   auto* node = m.LParamAs<TTreeNode>();
   TvxShellTreeItemProducer* producer = ProducerOf(node);
+  // An item added while the folder's nodes are being made gets its node
+  // with them.
+  if (producer->NodesOwed) return;
   producer->LockRead();
   TScopeExit unlock([producer] { producer->UnlockRead(); });
   const int index = m.WParamNumber<int>();
@@ -657,8 +707,8 @@ void TvxCustomInnerShellTreeView::SelectPath(PCItemIDList list, bool walkOnAtTic
   for (; vxPidlItemCount(rest) > 0; rest = vxPidlNext(rest)) {
     if (node->Count() == 0) FillNode(node, false);
     // The folders of a big folder come from a thread of their own: the walk
-    // goes on once they are in (VXSM_FOLDERLOADED).
-    if (ProducerOf(node)->FolderLoading()) {
+    // goes on once they are in (VXSM_FOLDERLOADED) and have their nodes.
+    if (ProducerOf(node)->FolderLoading() || ProducerOf(node)->NodesOwed) {
       pendingWalk_ = vxPidlCopy(list);
       walkWaitingSince_ = GetTickCount64();
       return;

@@ -48,6 +48,10 @@ class TvxShellTreeItemProducer : public TvxCustomItemProducer {
   // The node was asked to open while its children were loading: it opens
   // once they are in.
   bool OpenWhenLoaded = false;
+  // A big folder's items are in but not all have their nodes yet: they
+  // are made a slice at a time, and the node opens, or a path walks into
+  // it, once they all are.
+  bool NodesOwed = false;
   // Names this producer in posted messages: unlike its address, never
   // given to another producer of the process.
   const uint64_t Serial;
@@ -185,6 +189,12 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView, public TvxShellDropS
   bool WithParentHeld(TTreeNode* node, const std::function<void(TvxShellTreeItemProducer*)>& run);
   void WMContextMenu(TMessage& m);
   void WMItemsFetched(TMessage& m);
+  // Makes nodes below node, in order, for its producer's items that have
+  // none, until sliceMs have passed.
+  void MakeNodes(TTreeNode* node, DWORD sliceMs);
+  // Makes nodes for a slice of time; the rest at the next step, before
+  // any other.
+  void AddOwedNodes(uint64_t serial);
   void WMFolderLoaded(TMessage& m);
   void WMKey(TMessage& m);
   void WMHeldKeys(TMessage& m);
@@ -269,6 +279,8 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView, public TvxShellDropS
   // A walk that goes on at a tick selects the folder it ends on, whose
   // fill is then owed to a step of its own.
   bool fillAfterWalk_ = false;
+  // A big folder's items came in: their nodes are made a slice at a time.
+  bool nodesInSlices_ = false;
   bool walkFillOwed_ = false;
   bool dragSourceActive_ = false;
   bool menuActive_ = false;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -314,6 +315,90 @@ TEST_F(InnerShellTreeViewTest, ANodeOfManyFoldersOpensOnceTheyAreLoaded) {
   EXPECT_EQ(many->Count(), kMany);
 }
 
+// Handles what is queued but the timers' ticks (at which a big folder's
+// nodes are made) until done holds.
+bool PumpButTimersUntil(const std::function<bool()>& done) {
+  const DWORD start = GetTickCount(), ceiling = testing_support::WaitCeilingMs(5000);
+  MSG msg;
+  while (!done() && GetTickCount() - start < ceiling) {
+    if (PeekMessageA(&msg, nullptr, 0, WM_TIMER - 1, PM_REMOVE) ||
+        PeekMessageA(&msg, nullptr, WM_TIMER + 1, 0xFFFFFFFF, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    } else {
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+  }
+  return done();
+}
+
+// A big folder's nodes are made a slice at a time once its folders are in:
+// until they all are, the node stays closed when asked to open (and opens
+// after), a path into it waits, and a folder the folder gains or loses
+// meanwhile is among them once, in place. A tree rebuilt meanwhile leaves
+// the new node closed and empty.
+TEST_F(InnerShellTreeViewTest, ABigFoldersNodesAreMadeInSlicesMissingNothing) {
+  constexpr int kMany = TvxCustomInnerShellListView::SyncLoadLimit + 44;
+  ASSERT_TRUE(CreateDirectoryW(Path(L"Many").c_str(), nullptr));
+  wchar_t name[16];
+  std::vector<String> expected;
+  for (int i = 0; i < kMany; ++i) {
+    std::swprintf(name, 16, L"Many\\M%03d", i);
+    ASSERT_TRUE(CreateDirectoryW(Path(name).c_str(), nullptr));
+    if (i != 1) expected.push_back(String(name + 5, name + 9));
+  }
+  expected.push_back("M999");
+  SendMessageA(tree_->Handle(), VXSM_OPTIONSCHANGED, 0, 0);
+  TTreeNode* many = Child(Top(), "Many");
+  ASSERT_NE(many, nullptr);
+  TvxShellTreeItemProducer* producer = tree_->ProducerOf(many);
+  many->Expand(false);
+  ASSERT_TRUE(PumpButTimersUntil([&] { return producer->NodesOwed; })) << "the folders never came";
+  EXPECT_EQ(many->Count(), 0);
+
+  many->Expand(false);
+  EXPECT_FALSE(many->Expanded()) << "the node opened before its nodes were made";
+  ASSERT_TRUE(RemoveDirectoryW(Path(L"Many\\M001").c_str()));
+  ASSERT_TRUE(CreateDirectoryW(Path(L"Many\\M999").c_str(), nullptr));
+  SendMessageA(tree_->Handle(), VXSM_REFRESHFOLDER, WPARAM(many), 0);
+  TOwnedPidl walk = TShellTree::ParsePath(Path(L"Many\\M005"));
+  SendMessageA(tree_->Handle(), VXSM_NAVIGATE, WPARAM(walk.get()), 0);
+  EXPECT_EQ(many->Count(), 0) << "the nodes were made in the message of the change";
+
+  ASSERT_TRUE(PumpUntil([&] { return tree_->Selected() && tree_->Selected()->Text() == "M005"; }))
+      << "the path did not go on once the nodes were made";
+  EXPECT_TRUE(many->Expanded());
+  EXPECT_FALSE(producer->NodesOwed);
+  EXPECT_EQ(Names(many), expected);
+
+  SendMessageA(tree_->Handle(), VXSM_OPTIONSCHANGED, 0, 0);
+  many = Child(Top(), "Many");
+  ASSERT_NE(many, nullptr);
+  producer = tree_->ProducerOf(many);
+  many->Expand(false);
+  ASSERT_TRUE(PumpButTimersUntil([&] { return producer->NodesOwed; }));
+  SendMessageA(tree_->Handle(), VXSM_OPTIONSCHANGED, 0, 0);
+  Pump();
+  many = Child(Top(), "Many");
+  ASSERT_NE(many, nullptr);
+  EXPECT_FALSE(many->Expanded());
+  EXPECT_EQ(many->Count(), 0);
+  EXPECT_TRUE(many->HasChildren());
+
+  // So does a window made again meanwhile; the node then opens whole.
+  producer = tree_->ProducerOf(many);
+  many->Expand(false);
+  ASSERT_TRUE(PumpButTimersUntil([&] { return producer->NodesOwed; }));
+  tree_->RecreateWnd();
+  Pump();
+  many = Child(Top(), "Many");
+  ASSERT_NE(many, nullptr);
+  EXPECT_FALSE(many->Expanded());
+  many->Expand(false);
+  ASSERT_TRUE(PumpUntil([&] { return many->Expanded(); }));
+  EXPECT_EQ(Names(many), expected);
+}
+
 TEST_F(InnerShellTreeViewTest, SelectsAPathLevelByLevel) {
   Navigate(Path(L"A\\A1"));
   ASSERT_NE(tree_->Selected(), nullptr);
@@ -550,6 +635,66 @@ TEST_F(InnerShellListViewTest, AFolderThatCannotBeListedSaysSo) {
   SendMessageA(list_->Handle(), VXSM_NAVIGATE, WPARAM(back.get()), 0);
   EXPECT_EQ(list_->FolderProblem(), "");
   EXPECT_EQ(Captions(), (std::vector<String>{"Sub", "readme.txt"}));
+}
+
+// A new order is made on a thread of its own, which also names the rows
+// that show first in it (the view paints them at once): those from where
+// the item on top goes, or the first rows; none of the others.
+TEST_F(InnerShellListViewTest, TheSorterNamesTheRowsTheNewOrderShowsFirst) {
+  constexpr int kFiles = TvxCustomInnerShellListView::SyncLoadLimit + 136;
+  wchar_t name[16];
+  for (int i = 0; i < kFiles; ++i) {
+    std::swprintf(name, 16, L"f%03d.txt", i);
+    MakeFile(name);
+  }
+  TvxShellListViewProducer* producer = list_->Producer();
+  // Nothing named but by the sorter: the gatherer waits, and the list,
+  // never shown, paints no row.
+  list_->Gatherer()->PauseFetch();
+  SendMessageA(list_->Handle(), VXSM_OPTIONSCHANGED, 0, 0);
+  ASSERT_TRUE(PumpUntil([&] { return !list_->FolderLoading() && list_->Items()->Count() == kFiles + 2; }));
+  const auto named = [&] {
+    std::vector<int> rows;
+    producer->LockRead();
+    for (int i = 0; i < producer->ItemCount(); ++i)
+      if (producer->Items(i)->BasicsLoaded()) rows.push_back(i);
+    producer->UnlockRead();
+    return rows;
+  };
+  const auto shown = [&](int row) {
+    producer->LockRead();
+    const WideString text = producer->Items(row)->DisplayName.substr(0, 4);
+    producer->UnlockRead();
+    return std::string(text.begin(), text.end());
+  };
+  ASSERT_EQ(named(), std::vector<int>());
+
+  // Sub, the files f000..., readme.txt by name, descending: readme.txt and
+  // the files from the last. The first ten rows are named.
+  const auto file = [](int i) {
+    char text[8];
+    std::snprintf(text, sizeof(text), "f%03d", i);
+    return std::string(text);
+  };
+  producer->SetSort(0, true);
+  producer->SortInBackground(0, 10);
+  ASSERT_TRUE(PumpUntil([&] { return !producer->ItemsSorting(); }));
+  EXPECT_EQ(named(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  EXPECT_EQ(shown(1), file(kFiles - 1));
+
+  // Ascending again with row 40 on top: its file goes to the row after
+  // Sub and the files before it, and the five rows from there are named,
+  // besides the ten named before (now the last ones).
+  producer->SetSort(0, false);
+  producer->SortInBackground(40, 5);
+  ASSERT_TRUE(PumpUntil([&] { return !producer->ItemsSorting(); }));
+  const int top = kFiles - 40 + 1;
+  std::vector<int> expected;
+  for (int row = top; row < top + 5; ++row) expected.push_back(row);
+  for (int row = kFiles + 2 - 10; row < kFiles + 2; ++row) expected.push_back(row);
+  EXPECT_EQ(named(), expected);
+  EXPECT_EQ(shown(top), file(kFiles - 40));
+  list_->Gatherer()->ResumeFetch();
 }
 
 // A row the gatherer completes is drawn again, also after the window was
