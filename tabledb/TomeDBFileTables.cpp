@@ -606,10 +606,6 @@ void TTomeTableIO::WriteRepairs() {
   trimmed_ = false;
 }
 
-// Every record, deleted ones included, is in the chain exactly once: a
-// record met twice is a cycle, a record never met a broken chain. A link
-// to the record that a trimmed load dropped, which no mending removed,
-// ends the chain early.
 namespace {
 
 // The records whose number is a multiple of kChainPiece, and the head, cut
@@ -639,7 +635,7 @@ bool WalkPieces(const TIndexLinks& links, const std::vector<int32_t>& cuts, Walk
     ++next;
     return true;
   };
-  for (TWalker w; walkers.size() < kChainWalkers && start(w);) walkers.push_back(w);
+  for (TWalker w{}; walkers.size() < kChainWalkers && start(w);) walkers.push_back(w);
   while (!walkers.empty()) {
     for (size_t i = 0; i < walkers.size();) {
       TWalker& w = walkers[i];
@@ -721,6 +717,10 @@ bool ChainOrder(const TIndexLinks& links, int32_t head, int32_t records, int32_t
 
 }  // namespace
 
+// Every record, deleted ones included, is in the chain exactly once: a
+// record met twice is a cycle, a record never met a broken chain. A link
+// to the record that a trimmed load dropped, which no mending removed,
+// ends the chain early.
 void TTomeTableIO::BuildIndexList(int index, int32_t without) {
   const TIndexLinks& links = indexLinks_[size_t(index)];
   const int32_t count = int32_t(recordTab_.size()) - (without >= 0 ? 1 : 0);

@@ -65,8 +65,8 @@ TEST(TomeDBCollation, ReadableOrder) {
     const char* b;
     int expected;
   } alike[] = {{"xcoop", "xco-op", -1}, {"x-coop", "x-co-op", -1}, {"co-opa", "co-opb", -1},
-               {"k0554203", "k0554204", -1}, {"k0554204", "k0554204­", 0}, {"straße", "strasse", 0},
-               {"résumé", "resume", 1}, {"re-sume", "résumé", -1}, {"abcA", "abca", 1}};
+               {"k0554203", "k0554204", -1}, {"k0554204", "k0554204\xAD", 0}, {"stra\xDF" "e", "strasse", 0},
+               {"r\xE9sum\xE9", "resume", 1}, {"re-sume", "r\xE9sum\xE9", -1}, {"abcA", "abca", 1}};
   for (const auto& pair : alike) {
     EXPECT_EQ(CompareCollated1252(pair.a, pair.b, false), pair.expected) << pair.a << " / " << pair.b;
     EXPECT_EQ(CompareCollated1252(pair.b, pair.a, false), -pair.expected) << pair.b << " / " << pair.a;
