@@ -1,6 +1,7 @@
 // Windows-1252 text helpers and Format.
 #include "Text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -315,12 +316,19 @@ class SpecialWalk {
 }  // namespace
 
 int CompareCollated1252(std::string_view a, std::string_view b, bool ignoreCase) {
-  int r = CompareLevel(a, b, [](const TCollationEntry& e, int k) { return unsigned(e.primary[k]); });
-  if (r == 0) r = CompareLevel(a, b, [](const TCollationEntry& e, int k) { return unsigned(e.diacritic[k]); });
+  // Bytes alike at the start give both strings the same weights there at
+  // every level, so the three levels compare what follows them alone (a
+  // key search's texts share long beginnings). The punctuation's weights
+  // count the primary weights from the start: that level reads the whole.
+  const size_t same = size_t(std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin());
+  const std::string_view restA = a.substr(same), restB = b.substr(same);
+  int r = CompareLevel(restA, restB, [](const TCollationEntry& e, int k) { return unsigned(e.primary[k]); });
+  if (r == 0)
+    r = CompareLevel(restA, restB, [](const TCollationEntry& e, int k) { return unsigned(e.diacritic[k]); });
   if (r == 0) {
     // Ignoring case clears the case bits and keeps the width and script marks.
     const unsigned mask = ignoreCase ? ~0x18u : ~0u;
-    r = CompareLevel(a, b, [mask](const TCollationEntry& e, int k) { return e.caseWeight[k] & mask; });
+    r = CompareLevel(restA, restB, [mask](const TCollationEntry& e, int k) { return e.caseWeight[k] & mask; });
   }
   if (r != 0) return r;
   SpecialWalk x(a), y(b);

@@ -3,6 +3,7 @@
 #include "tabledb/TomeDBData.h"
 
 #include <cstring>
+#include <optional>
 
 #include "tabledb/TomeDBBlob.h"
 #include "tabledb/TomeDBSession.h"
@@ -178,16 +179,24 @@ void TTMEDataSet::WriteEmptyValue(const TField* field, uint8_t* target) const {
 
 void TTMEDataSet::InternalInitRecord(TRecordBuffer buffer) {
   ClearCalcFields(buffer);
-  const TTimeStamp now = DateTimeToTimeStamp(Now());
+  // The clock is read only for a record that has a date or a time field:
+  // every read of a record starts here.
+  std::optional<TTimeStamp> now;
+  const auto stamp = [&now] {
+    if (!now) now = DateTimeToTimeStamp(Now());
+    return *now;
+  };
   for (TField* field : Fields()) {
     const int offset = FieldOffset(field);
     if (offset < 0) continue;
     if (field->IsBlob()) {
       BlobAt(buffer, field)->Empty();
     } else if (field->DataType() == ftDate) {
-      std::memcpy(buffer + offset, &now.Date, sizeof now.Date);
+      const int32_t date = stamp().Date;
+      std::memcpy(buffer + offset, &date, sizeof date);
     } else if (field->DataType() == ftTime) {
-      std::memcpy(buffer + offset, &now.Time, sizeof now.Time);
+      const int32_t time = stamp().Time;
+      std::memcpy(buffer + offset, &time, sizeof time);
     } else {
       WriteEmptyValue(field, buffer + offset);
     }

@@ -1,6 +1,7 @@
 // The Fenwick tree of block sizes.
 #include "tabledb/TomeDBFileBlockSizes.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace {
@@ -13,15 +14,25 @@ void TBlockSizes::clear() {
   sizes_.clear();
   tree_.clear();
   hint_ = false;
+  evenBlocks_ = 0;
 }
 
-size_t TBlockSizes::Start(size_t block) const {
+size_t TBlockSizes::TreeStart(size_t block) const {
   size_t start = 0;
   for (size_t node = block; node > 0; node -= LowBit(node)) start += tree_[node - 1];
   return start;
 }
 
+size_t TBlockSizes::Start(size_t block) const {
+  return block <= evenBlocks_ ? block * evenSize_ : TreeStart(block);
+}
+
 size_t TBlockSizes::Find(size_t position, size_t& start) const {
+  if (position < evenBlocks_ * evenSize_) {
+    const size_t block = position / evenSize_;
+    start = block * evenSize_;
+    return block;
+  }
   if (hint_ && position >= hintStart_) {
     const size_t end = hintStart_ + sizes_[hintBlock_];
     if (position < end) {
@@ -53,6 +64,16 @@ void TBlockSizes::Add(size_t block, std::ptrdiff_t delta) {
   if (block < hintBlock_) hintStart_ = size_t(std::ptrdiff_t(hintStart_) + delta);
   for (size_t node = block + 1; node <= tree_.size(); node += LowBit(node))
     tree_[node - 1] = uint32_t(tree_[node - 1] + delta);
+  Changed(block);
+}
+
+// The even blocks end before the changed one; it joins them when it is
+// next after them and as large (the first block sets the size).
+void TBlockSizes::Changed(size_t block) {
+  evenBlocks_ = std::min(evenBlocks_, block);
+  if (block != evenBlocks_ || sizes_[block] == 0) return;
+  if (block == 0) evenSize_ = sizes_[0];
+  if (sizes_[block] == evenSize_) ++evenBlocks_;
 }
 
 void TBlockSizes::Insert(size_t at, size_t size) {
@@ -66,16 +87,19 @@ void TBlockSizes::Insert(size_t at, size_t size) {
   // range covers; no node before it covers it.
   sizes_.push_back(uint32_t(size));
   const size_t node = sizes_.size();
-  tree_.push_back(uint32_t(size + Start(node - 1) - Start(node - LowBit(node))));
+  tree_.push_back(uint32_t(size + TreeStart(node - 1) - TreeStart(node - LowBit(node))));
+  Changed(node - 1);
 }
 
 void TBlockSizes::Erase(size_t block) {
   hint_ = false;
   sizes_.erase(sizes_.begin() + std::ptrdiff_t(block));
-  if (block == sizes_.size())
+  if (block == sizes_.size()) {
     tree_.pop_back();
-  else
+    evenBlocks_ = std::min(evenBlocks_, block);
+  } else {
     Rebuild();
+  }
 }
 
 void TBlockSizes::Rebuild() {
@@ -84,4 +108,8 @@ void TBlockSizes::Rebuild() {
     const size_t parent = node + LowBit(node);
     if (parent <= tree_.size()) tree_[parent - 1] += tree_[node - 1];
   }
+  evenBlocks_ = 0;
+  evenSize_ = sizes_.empty() ? 0 : sizes_[0];
+  if (evenSize_ != 0)
+    while (evenBlocks_ < sizes_.size() && sizes_[evenBlocks_] == evenSize_) ++evenBlocks_;
 }

@@ -32,6 +32,9 @@ class TBlockSizes {
 
  private:
   void Rebuild();
+  size_t TreeStart(size_t block) const;  // Start from the tree alone
+  // The first block of a change: the even blocks before it stay even.
+  void Changed(size_t block);
 
   std::vector<uint32_t> sizes_;
   std::vector<uint32_t> tree_;  // node i (from 1) sums the sizes of blocks (i - lowbit(i), i]
@@ -40,4 +43,8 @@ class TBlockSizes {
   // Kept by Add, dropped by any other change.
   mutable bool hint_ = false;
   mutable size_t hintBlock_ = 0, hintStart_ = 0;
+  // The first evenBlocks_ blocks hold evenSize_ items each (evenSize_ > 0),
+  // as a list loaded or an order made block after block does: a block and
+  // a start among them are a division and a product away.
+  size_t evenBlocks_ = 0, evenSize_ = 0;
 };

@@ -119,6 +119,10 @@ size_t TKeyOrder::LowerBound(Compare compare, KeyAt keyAt, bool& equal) {
   size_t low = 0, high = sizes_.size();
   while (low < high) {
     const size_t run = (low + high) / 2;
+    // The next probe's key is one of two, far apart in a large order: both
+    // are asked for from memory while this one compares.
+    __builtin_prefetch(firsts_.data() + (low + run) / 2 * keyWidth_);
+    __builtin_prefetch(firsts_.data() + (run + 1 + high) / 2 * keyWidth_);
     c = compare(FirstKey(run, keyAt));
     if (c > 0) {
       low = run + 1;

@@ -606,6 +606,117 @@ void TTomeTableIO::WriteRepairs() {
   trimmed_ = false;
 }
 
+namespace {
+
+// The records whose number is a multiple of kChainPiece, and the head, cut
+// a chain into pieces; kChainWalkers pieces are walked side by side, so
+// that the links of several records are on their way from memory at once
+// where a walk of the whole chain waits for each.
+constexpr int32_t kChainPiece = 64;
+constexpr size_t kChainWalkers = 16;
+
+// Walks every piece that starts at a cut for which walk(cut) is true, side
+// by side: step(cut, link, steps) for each record after the cut (false
+// stops the walk) and end(cut, link, steps) at the next cut or the end
+// (-1); isCut(link) tells the cuts.
+template <class Walk, class IsCut, class Step, class End>
+bool WalkPieces(const TIndexLinks& links, const std::vector<int32_t>& cuts, Walk walk, IsCut isCut, Step step,
+                End end) {
+  struct TWalker {
+    size_t cut;
+    int32_t at, steps;
+  };
+  std::vector<TWalker> walkers;
+  size_t next = 0;
+  const auto start = [&](TWalker& w) {
+    while (next < cuts.size() && !walk(next)) ++next;
+    if (next == cuts.size()) return false;
+    w = {next, cuts[next], 0};
+    ++next;
+    return true;
+  };
+  for (TWalker w{}; walkers.size() < kChainWalkers && start(w);) walkers.push_back(w);
+  while (!walkers.empty()) {
+    for (size_t i = 0; i < walkers.size();) {
+      TWalker& w = walkers[i];
+      const int32_t link = links[size_t(w.at)];
+      if (link == -1 || isCut(link)) {
+        if (!end(w.cut, link, w.steps)) return false;
+        if (!start(w)) {
+          walkers[i] = walkers.back();
+          walkers.pop_back();
+        }
+        continue;
+      }
+      if (!step(w.cut, link, w.steps)) return false;
+      w.at = link;
+      ++w.steps;
+      ++i;
+    }
+  }
+  return true;
+}
+
+// The records in the order of the chain from head through links, when it
+// visits each of the records but without once and ends there; false
+// otherwise, when the walk one link at a time finds and names the fault.
+bool ChainOrder(const TIndexLinks& links, int32_t head, int32_t records, int32_t without,
+                std::vector<int32_t>& order) {
+  const int32_t count = records - (without >= 0 ? 1 : 0);
+  if (int32_t(links.size()) < records || head < 0 || head >= records || head == without) return false;
+  // cuts[c]: the record of cut c; the head is the last when it is not a
+  // multiple.
+  std::vector<int32_t> cuts;
+  for (int32_t k = 0; k < records; k += kChainPiece) cuts.push_back(k);
+  const bool headApart = head % kChainPiece != 0;
+  if (headApart) cuts.push_back(head);
+  const auto isCut = [&](int32_t k) { return k % kChainPiece == 0 || k == head; };
+  const auto cutOf = [&](int32_t k) { return k % kChainPiece == 0 ? size_t(k / kChainPiece) : cuts.size() - 1; };
+  std::vector<int32_t> nextCut(cuts.size(), -1), lengths(cuts.size(), 0), ranks(cuts.size(), -1);
+  std::vector<bool> seen(size_t(records), false);
+  // The pieces: where each leads and how long it is; a record met twice,
+  // out of range or left out ends the attempt.
+  const bool walked = WalkPieces(
+      links, cuts, [&](size_t c) { return cuts[c] != without; }, isCut,
+      [&](size_t, int32_t link, int32_t) {
+        if (link < 0 || link >= records || link == without || seen[size_t(link)]) return false;
+        seen[size_t(link)] = true;
+        return true;
+      },
+      [&](size_t c, int32_t link, int32_t steps) {
+        if (link != -1 && (link < 0 || link >= records || link == without)) return false;
+        nextCut[c] = link;
+        lengths[c] = steps;
+        return true;
+      });
+  if (!walked) return false;
+  // The pieces joined from the head: each cut once, count records in all.
+  int32_t rank = 0;
+  for (int32_t k = head; k != -1; k = nextCut[cutOf(k)]) {
+    const size_t c = cutOf(k);
+    if (ranks[c] >= 0 || rank + 1 + lengths[c] > count) return false;
+    ranks[c] = rank;
+    rank += 1 + lengths[c];
+  }
+  if (rank != count) return false;
+  order.assign(size_t(count), -1);
+  return WalkPieces(
+      links, cuts,
+      [&](size_t c) {
+        if (ranks[c] < 0) return false;
+        order[size_t(ranks[c])] = cuts[c];
+        return true;
+      },
+      isCut,
+      [&](size_t c, int32_t link, int32_t steps) {
+        order[size_t(ranks[c] + 1 + steps)] = link;
+        return true;
+      },
+      [](size_t, int32_t, int32_t) { return true; });
+}
+
+}  // namespace
+
 // Every record, deleted ones included, is in the chain exactly once: a
 // record met twice is a cycle, a record never met a broken chain. A link
 // to the record that a trimmed load dropped, which no mending removed,
@@ -619,11 +730,17 @@ void TTomeTableIO::BuildIndexList(int index, int32_t without) {
     list = NaturalList();  // shares its blocks until one of the two changes
     return;
   }
+  TPositionRun run(list);
+  if (std::vector<int32_t> order; ChainOrder(links, header_.Head(index), int32_t(recordTab_.size()), without, order)) {
+    for (const int32_t k : order)
+      if (!recordTab_.Deleted(size_t(k))) run.Add({recordTab_.DataPos(size_t(k)), k});
+    run.Flush();
+    return;
+  }
   // A chain that visits a record twice goes round for ever, so a chain that
   // ends within count steps visits count different records: every one.
   int32_t steps = 0;
   int32_t k = header_.Head(index);
-  TPositionRun run(list);
   for (; k != -1 && steps < count; k = links[size_t(k)]) {
     if (k < 0 || k >= int32_t(recordTab_.size()) || k >= int32_t(links.size()) || k == without) break;
     ++steps;

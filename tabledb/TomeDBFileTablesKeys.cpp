@@ -71,7 +71,15 @@ const uint8_t* TTomeTableIO::StoredKeyValue(int field, int32_t recNo, int32_t wi
   TKeyColumn& column = keyColumns_[size_t(field)];
   if (count * size_t(width) > kMaxKeyColumnBytes) {
     column = {};
-    const int64_t position = int64_t(recordTab_.DataPos(size_t(recNo))) + fieldOffsets_[size_t(field)];
+    const int64_t dataPos = recordTab_.DataPos(size_t(recNo));
+    const int64_t position = dataPos + fieldOffsets_[size_t(field)];
+    if (pastCache && recordSize_ <= TTomeDBReadCache::kMaxSpanBytes) {
+      // The whole fixed part for no more system calls: the cache keeps it,
+      // and the found record's read takes it from there.
+      valueScratch_.resize(size_t(recordSize_));
+      fileIO_.ReadKeptSpan(valueScratch_.data(), dataPos, recordSize_);
+      return valueScratch_.data() + fieldOffsets_[size_t(field)];
+    }
     valueScratch_.resize(size_t(width));
     if (pastCache)
       fileIO_.ReadBuffer(valueScratch_.data(), position, width);

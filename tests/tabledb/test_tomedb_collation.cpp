@@ -22,9 +22,15 @@ String Shown(std::string_view s) {
 
 // Random strings over an alphabet; near ties (accents, case, punctuation
 // that sorts apart, ligatures, ignored bytes) are where orders part.
-std::vector<String> RandomStrings(std::mt19937& rng, size_t count, std::string_view alphabet, int maxLength) {
-  std::vector<String> out(count);
+// With shared, each begins with one of a few beginnings (as the texts a
+// key search compares do).
+std::vector<String> RandomStrings(std::mt19937& rng, size_t count, std::string_view alphabet, int maxLength,
+                                  bool shared = false) {
+  std::vector<String> out(count), beginnings(3);
+  for (String& b : beginnings)
+    for (int i = 0; i < maxLength / 2; ++i) b += alphabet[rng() % alphabet.size()];
   for (String& s : out) {
+    if (shared) s = beginnings[rng() % beginnings.size()].substr(0, rng() % (maxLength / 2 + 1));
     const int length = int(rng() % unsigned(maxLength + 1));
     for (int i = 0; i < length; ++i) s += alphabet[rng() % alphabet.size()];
   }
@@ -52,6 +58,19 @@ TEST(TomeDBCollation, ReadableOrder) {
           << ascending[i] << " / " << ascending[i + 1] << " ignore case " << ignoreCase;
       EXPECT_EQ(CompareCollated1252(ascending[i + 1], ascending[i], ignoreCase), -expected);
     }
+  // Texts that begin alike order as their ends do at the letters, accents
+  // and case, while punctuation that sorts apart counts from the start.
+  const struct {
+    const char* a;
+    const char* b;
+    int expected;
+  } alike[] = {{"xcoop", "xco-op", -1}, {"x-coop", "x-co-op", -1}, {"co-opa", "co-opb", -1},
+               {"k0554203", "k0554204", -1}, {"k0554204", "k0554204\xAD", 0}, {"stra\xDF" "e", "strasse", 0},
+               {"r\xE9sum\xE9", "resume", 1}, {"re-sume", "r\xE9sum\xE9", -1}, {"abcA", "abca", 1}};
+  for (const auto& pair : alike) {
+    EXPECT_EQ(CompareCollated1252(pair.a, pair.b, false), pair.expected) << pair.a << " / " << pair.b;
+    EXPECT_EQ(CompareCollated1252(pair.b, pair.a, false), -pair.expected) << pair.b << " / " << pair.a;
+  }
   // Ligatures weigh as their letters; NUL and the soft hyphen weigh nothing.
   EXPECT_EQ(CompareCollated1252("\xE6", "ae", false), 0);
   EXPECT_EQ(CompareCollated1252("stra\xDF" "e", "strasse", false), 0);
@@ -71,9 +90,10 @@ TEST(TomeDBCollation, TableOrdersAsTheSystem) {
   struct {
     std::string_view alphabet;
     int maxLength;
-  } sets[] = {{all, 12}, {kNearTies, 8}, {kNearTies, 40}};
+    bool shared;
+  } sets[] = {{all, 12, false}, {kNearTies, 8, false}, {kNearTies, 40, false}, {all, 12, true}, {kNearTies, 16, true}};
   for (const auto& set : sets) {
-    const std::vector<String> strings = RandomStrings(rng, 4000, set.alphabet, set.maxLength);
+    const std::vector<String> strings = RandomStrings(rng, 4000, set.alphabet, set.maxLength, set.shared);
     for (bool ignoreCase : {false, true}) {
       // Every string against its neighbours in a shuffled list, and the
       // whole list sorted by each side.

@@ -59,6 +59,40 @@ TEST(TomeDBFileCache, CachedBytesServeReadsOnlyWhileOnAndFollowOurWrites) {
   EXPECT_ANY_THROW(io.ReadBuffer(buffer, at + 8, 4));
 }
 
+String ReadHeldText(TTomeDBFileIO& io, int64_t position, int64_t count) {
+  String text(size_t(count), '\0');
+  io.ReadHeldOrDirect(text.data(), position, count);
+  return text;
+}
+
+// A record read past the blocks (a key search's probe) stays as a span for
+// the found record's read, under the blocks' rules: kept only while the
+// cache is on, our own writes update it, a clearing drops it.
+TEST(TomeDBFileCache, SpansReadPastTheBlocksFollowTheBlocksRules) {
+  TempDir dir;
+  const String file = dir.File("s.tdb");
+  MakeDatabase(file, kItems);
+  TTomeDBFileIO io(nullptr);
+  io.Open(file, mtDisk, 0, false, false);
+  const int64_t at = io.FileSize();
+  io.WriteBuffer("aaaaaaaa", at, 8);
+  char probe[8];
+
+  io.ReadKeptSpan(probe, at, 8);  // the cache off: nothing kept
+  PatchFile(file, at, "bbbbbbbb", 8);
+  io.SetReadCacheEnabled(true);
+  EXPECT_EQ(ReadHeldText(io, at + 2, 4), "bbbb");
+
+  io.ReadKeptSpan(probe, at, 8);
+  EXPECT_EQ(String(probe, 8), "bbbbbbbb");
+  PatchFile(file, at, "cccccccc", 8);  // behind the cache's back
+  EXPECT_EQ(ReadHeldText(io, at + 2, 4), "bbbb");
+  io.WriteBuffer("dd", at + 3, 2);  // our own write
+  EXPECT_EQ(ReadHeldText(io, at, 8), "bbbddbbb");
+  io.ClearReadCache();
+  EXPECT_EQ(ReadHeldText(io, at, 8), "cccddccc");
+}
+
 // Another file object stands for another process: its modify of a value
 // that no index holds changes nothing in the header but the change
 // counter, and that is enough for cached reads to see the new value.

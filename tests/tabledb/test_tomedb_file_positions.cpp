@@ -19,8 +19,13 @@ namespace {
 // Blocks come and go at the end and anywhere else, empty ones among them,
 // and sizes change: every start and every position's block are the plain
 // sums' answers, also for a Find just after a change, when the block that
-// the Find before it landed in may have moved or changed size.
-TEST(TomeDBFileBlockSizes, StartsAndFindsAsPlainSums) {
+// the Find before it landed in may have moved or changed size. Blocks of
+// one size in a row (as a load appends them: each empty, then filled) come
+// and go too, and one among them changes.
+class TomeDBFileBlockSizes : public testing::TestWithParam<bool> {};
+
+TEST_P(TomeDBFileBlockSizes, StartsAndFindsAsPlainSums) {
+  const bool even = GetParam();
   std::mt19937 random(3);
   TBlockSizes sizes;
   std::vector<size_t> model;
@@ -58,11 +63,16 @@ TEST(TomeDBFileBlockSizes, StartsAndFindsAsPlainSums) {
     switch (random() % 5) {
       case 0:
       case 1:
-        sizes.Insert(model.size(), random() % 4);
+        if (even && random() % 8 != 0) {
+          sizes.Insert(model.size(), 0);
+          sizes.Add(model.size(), 3);
+        } else {
+          sizes.Insert(model.size(), random() % 4);
+        }
         model.push_back(sizes.SizeOf(model.size()));
         break;
       case 2:
-        sizes.Insert(at, random() % 4);
+        sizes.Insert(at, even && random() % 4 != 0 ? 3 : random() % 4);
         model.insert(model.begin() + std::ptrdiff_t(at), sizes.SizeOf(at));
         break;
       case 3:
@@ -83,6 +93,9 @@ TEST(TomeDBFileBlockSizes, StartsAndFindsAsPlainSums) {
     expectSame(step);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TomeDBFileBlockSizes, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Even" : "Mixed"; });
 
 void ExpectSame(const TPositionList& list, const std::vector<TRecordPosition>& model) {
   ASSERT_EQ(list.size(), model.size());

@@ -300,6 +300,57 @@ TEST(TomeDBFileTables, ChainsInAndOutOfRecordOrder) {
   }
 }
 
+// A chain is read in pieces walked side by side; one that goes round, ends
+// early or leads out of the table is named as broken all the same, with
+// how far it went, and a sound one reads in the keys' order.
+TEST(TomeDBFileTables, ChainsThatGoRoundOrEndEarlyAreNamed) {
+  constexpr int32_t kRows = 300;  // several pieces
+  const auto recordOfKey = [](int32_t key) {
+    for (int32_t r = 0; r < kRows; ++r)
+      if (r * 131 % kRows == key) return r;
+    return -1;
+  };
+  struct Case {
+    const char* what;
+    int32_t from, to;  // the key whose record's link changes, the key it leads to (-1: the end)
+    const char* message;
+  };
+  const Case cases[] = {
+      {"sound", -1, -1, nullptr},
+      {"round", 200, 100, "index 'ByK' chain broken after 300 of 300 records"},
+      {"round to the head", kRows - 1, 0, "index 'ByK' chain broken after 300 of 300 records"},
+      {"early", 150, -1, "index 'ByK' chains 151 of 300 records"},
+      {"out of the table", 10, kRows + 64, ""},  // the tab entry is refused first
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const String file = dir.File("c.tdb");
+    MakeDatabase(file, "table T\n field K integer\n index ByK K\n");
+    int64_t entries = 0;
+    {
+      OpenTable t(file, "T");
+      for (int32_t i = 0; i < kRows; ++i) Row(t.table).Set<int32_t>("K", i * 131 % kRows).Append();
+      entries = t.table.Header().IndexTabPos(0) + 4;
+    }
+    if (c.from >= 0) {
+      const int32_t to = c.to < 0 ? -1 : c.to < kRows ? recordOfKey(c.to) : c.to;
+      PatchInt32(file, entries + int64_t(recordOfKey(c.from)) * kIndexTabEntrySize + 4, to);
+    }
+    std::vector<int32_t> ascending(kRows);
+    std::iota(ascending.begin(), ascending.end(), 0);
+    try {
+      OpenTable t(file, "T");
+      EXPECT_EQ(Keys(t.table, 1), ascending) << c.what;
+      EXPECT_STREQ(c.message, nullptr) << c.what;
+    } catch (const EDatabaseError& e) {
+      ASSERT_NE(c.message, nullptr) << c.what << ": " << e.Message();
+      if (c.message[0]) {
+        EXPECT_NE(e.Message().find(c.message), String::npos) << c.what << ": " << e.Message();
+      }
+    }
+  }
+}
+
 // A table that grew from empty with ascending keys keeps its chain in
 // record order without its links; the first write that leaves that order,
 // in the same session, links the record where it belongs: a key before
