@@ -1148,7 +1148,17 @@ void TvxCustomShellComboBox::WMShellNavigate(TMessage& m) {
   PCItemIDList list = own ? own : m.WParamAs<const ITEMIDLIST>();
   if (!AcceptsPidl(list)) return;
   if (!IsDesigning() && popupTree_ && PopupWindow()->HandleAllocated()) {
+    TTreeNode* before = popupTree_->InnerTreeView()->Selected();
     NavigatePopupTree(list);
+    // The tree tells no change for the node it had selected already (the
+    // box may show another folder since, taken while the popup was shut):
+    // the box takes it as the tree's choice all the same.
+    if (TTreeNode* node = popupTree_->InnerTreeView()->Selected(); node && node == before) {
+      PItemIDList selected = popupTree_->GetNodePidl(node);
+      const bool there = vxPidlsEqual(selected, list);
+      vxPidlFree(selected);
+      if (there) HandlePopupTreeChange(popupTree_, node);
+    }
     SynchronizeEditValueFromText();
   } else {
     ApplyFolder(list, String());
