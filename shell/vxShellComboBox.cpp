@@ -711,6 +711,9 @@ void TvxCustomShellComboBox::ApplyFolder(PCItemIDList list, const String& text) 
   SetCurrentPidl(list);
   const bool full = p->ShowsFullPath(FocusIsInside());
   String value, shown;
+  // The icon of list, once asked.
+  int icon = -1, overlay = vxShellOverlayNone;
+  bool iconAsked = false;
   if (!list) {
     shown = text;
     value = text;
@@ -724,8 +727,9 @@ void TvxCustomShellComboBox::ApplyFolder(PCItemIDList list, const String& text) 
       // A path that leads to another item (a folder shown elsewhere under
       // another face) does not name this one.
       PItemIDList parsed = vxShellParseChildName(vxShellGetDesktopFolder().Get(), path, p->GetObjectKinds());
-      int icon = -1, overlay = 0, parsedIcon = -1, parsedOverlay = 0;
+      int parsedIcon = -1, parsedOverlay = vxShellOverlayNone;
       vxShellGetIconAndOverlay(list, icon, overlay);
+      iconAsked = true;
       vxShellGetIconAndOverlay(parsed, parsedIcon, parsedOverlay);
       vxPidlFree(parsed);
       isVirtual = icon != parsedIcon || overlay != parsedOverlay;
@@ -745,7 +749,13 @@ void TvxCustomShellComboBox::ApplyFolder(PCItemIDList list, const String& text) 
   WriteEditValueField(Variant(value));
   SetShownForCurrent(shown, list, full);
   DataBinding()->ShowDisplayValue(Variant(shown));
-  ShowShellIcon(list);
+  if (iconAsked) {
+    iconIndex_ = icon;
+    overlayKind_ = overlay;
+    UpdateShellIcon();
+  } else {
+    ShowShellIcon(list);
+  }
   if (list)
     HideFolderProblem();
   else
@@ -1138,7 +1148,17 @@ void TvxCustomShellComboBox::WMShellNavigate(TMessage& m) {
   PCItemIDList list = own ? own : m.WParamAs<const ITEMIDLIST>();
   if (!AcceptsPidl(list)) return;
   if (!IsDesigning() && popupTree_ && PopupWindow()->HandleAllocated()) {
+    TTreeNode* before = popupTree_->InnerTreeView()->Selected();
     NavigatePopupTree(list);
+    // The tree tells no change for the node it had selected already (the
+    // box may show another folder since, taken while the popup was shut):
+    // the box takes it as the tree's choice all the same.
+    if (TTreeNode* node = popupTree_->InnerTreeView()->Selected(); node && node == before) {
+      PItemIDList selected = popupTree_->GetNodePidl(node);
+      const bool there = vxPidlsEqual(selected, list);
+      vxPidlFree(selected);
+      if (there) HandlePopupTreeChange(popupTree_, node);
+    }
     SynchronizeEditValueFromText();
   } else {
     ApplyFolder(list, String());

@@ -694,6 +694,9 @@ void TvxCustomInnerShellTreeView::SelectPath(PCItemIDList list, bool walkOnAtTic
     if (TTreeNode* selected = Selected()) PostMessageA(Handle(), TVM_ENSUREVISIBLE, 0, LPARAM(selected->ItemId()));
   });
   root_->EnsureResolved();
+  // The folder selected already: walking there again from the root would
+  // select every folder on the way once more, and fill each.
+  if (TTreeNode* selected = Selected(); selected && list && vxPidlsEqual(NodePidl(selected), list)) return;
   if (vxPidlItemCount(list) < vxPidlItemCount(root_->Pidl())) {
     root_->SetRootPidl(list);
     if (TTreeNode* first = Items()->GetFirstNode()) first->SetSelected(true);

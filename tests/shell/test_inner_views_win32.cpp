@@ -406,6 +406,17 @@ TEST_F(InnerShellTreeViewTest, SelectsAPathLevelByLevel) {
   EXPECT_TRUE(Child(Top(), "A")->Expanded());
   EXPECT_FALSE(tree_->SelectingPath());
 
+  // The folder selected already: the selection stays where it is and no
+  // change is told (a linked view would browse the folders on the way).
+  std::vector<String> changed;
+  tree_->OnChange = [&](TObject*, TTreeNode* node) { changed.push_back(node ? node->Text() : String("(none)")); };
+  Navigate(Path(L"A\\A1"));
+  real_input::Pump();
+  EXPECT_EQ(changed, std::vector<String>{});
+  ASSERT_NE(tree_->Selected(), nullptr);
+  EXPECT_EQ(tree_->Selected()->Text(), "A1");
+  tree_->OnChange = nullptr;
+
   // A path outside the root re-roots the tree there.
   Navigate(Tree().Root());
   ASSERT_NE(Top(), nullptr);

@@ -364,6 +364,24 @@ TEST_F(ShellComboTest, AFolderChosenInTheDropDownChangesTheTextOnce) {
   EXPECT_EQ(texts, std::vector<String>{"B"});
 }
 
+// A linked view showing the folder the drop-down's tree still has
+// selected, while the box took another since (typed, the popup shut), is
+// followed all the same.
+TEST_F(ShellComboTest, ALinkedViewIsFollowedToTheFolderTheDropDownHasSelected) {
+  combo_->SetText(Path(L"\\Root\\A"));
+  Open();
+  EXPECT_EQ(PopupTree()->Selected()->Text(), "A");
+  Key(VK_ESCAPE);
+  ASSERT_TRUE(Closed());
+  combo_->SetText(Path(L"\\Root\\B"));
+  ASSERT_EQ(Value(), "B");
+  TOwnedPidl a = TShellTree::ParsePath(folder_ + L"\\Root\\A");
+  SendMessageA(combo_->Handle(), VXSM_NAVIGATE, WPARAM(a.get()), 0);
+  Pump();
+  EXPECT_EQ(Value(), "A");
+  EXPECT_EQ(combo_->Text(), "A");
+}
+
 // With incremental search the lookup's items are the visible nodes;
 // without it there are none.
 TEST_F(ShellComboTest, TheLookupCountsTheVisibleNodes) {
