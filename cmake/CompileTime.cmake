@@ -73,17 +73,13 @@ function(qe_test_optimisation target)
   target_compile_options(${target} PRIVATE $<$<CONFIG:Release,RelWithDebInfo,Debug>:-O0>)
 endfunction()
 
-# qe_links_windowed(TARGET OUT): OUT is true when TARGET links the windowed
-# framework layer, itself or through the libraries it links.
-function(qe_links_windowed target out)
+# qe_linked_targets(TARGET OUT): OUT lists TARGET and every target it
+# links, itself or through the libraries it links.
+function(qe_linked_targets target out)
   set(seen "")
   set(pending ${target})
   while(pending)
     list(POP_FRONT pending current)
-    if(current STREQUAL "platform_ui")
-      set(${out} TRUE PARENT_SCOPE)
-      return()
-    endif()
     if(current IN_LIST seen OR NOT TARGET ${current})
       continue()
     endif()
@@ -95,7 +91,18 @@ function(qe_links_windowed target out)
       endif()
     endforeach()
   endwhile()
-  set(${out} FALSE PARENT_SCOPE)
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# qe_links_windowed(TARGET OUT): OUT is true when TARGET links the windowed
+# framework layer, itself or through the libraries it links.
+function(qe_links_windowed target out)
+  qe_linked_targets(${target} linked)
+  if("platform_ui" IN_LIST linked)
+    set(${out} TRUE PARENT_SCOPE)
+  else()
+    set(${out} FALSE PARENT_SCOPE)
+  endif()
 endfunction()
 
 # qe_precompile_test(TARGET): GoogleTest's header for a test program (in
