@@ -57,6 +57,18 @@ class Reader {
     return v;
   }
   std::string Bytes(int64_t at, int64_t n) const { return std::string(reinterpret_cast<const char*>(p_ + at), size_t(n)); }
+  // The fields a central record and a local header share, in the same order
+  // from the version needed on.
+  void SharedFields(Entry& x, int64_t at) const {
+    x.versionNeeded = uint16_t(U(at, 2));
+    x.flags = uint16_t(U(at + 2, 2));
+    x.method = uint16_t(U(at + 4, 2));
+    x.time = uint16_t(U(at + 6, 2));
+    x.date = uint16_t(U(at + 8, 2));
+    x.crc = uint32_t(U(at + 10, 4));
+    x.compressed32 = uint32_t(U(at + 14, 4));
+    x.uncompressed32 = uint32_t(U(at + 18, 4));
+  }
   // The first sig at or after from whose record of minimum bytes ends by
   // limit; -1 when none.
   int64_t Find(uint32_t sig, int64_t from, int64_t limit, int64_t minimum) const {
@@ -125,14 +137,7 @@ class Reader {
       if (recordAt - at < 46 || U(at, 4) != kCentral) return std::nullopt;
       Entry x;
       x.versionMadeBy = uint16_t(U(at + 4, 2));
-      x.versionNeeded = uint16_t(U(at + 6, 2));
-      x.flags = uint16_t(U(at + 8, 2));
-      x.method = uint16_t(U(at + 10, 2));
-      x.time = uint16_t(U(at + 12, 2));
-      x.date = uint16_t(U(at + 14, 2));
-      x.crc = uint32_t(U(at + 16, 4));
-      x.compressed32 = uint32_t(U(at + 20, 4));
-      x.uncompressed32 = uint32_t(U(at + 24, 4));
+      SharedFields(x, at + 6);
       const int64_t nameLength = int64_t(U(at + 28, 2)), extraLength = int64_t(U(at + 30, 2)),
                     commentLength = int64_t(U(at + 32, 2));
       x.disk16 = uint16_t(U(at + 34, 2));
@@ -227,14 +232,8 @@ class Reader {
       const int64_t nameLength = int64_t(U(pos + 26, 2)), extraLength = int64_t(U(pos + 28, 2));
       if (extraLength > 260) continue;
       Entry x;
-      x.versionMadeBy = x.versionNeeded = uint16_t(U(pos + 4, 2));
-      x.flags = uint16_t(U(pos + 6, 2));
-      x.method = uint16_t(U(pos + 8, 2));
-      x.time = uint16_t(U(pos + 10, 2));
-      x.date = uint16_t(U(pos + 12, 2));
-      x.crc = uint32_t(U(pos + 14, 4));
-      x.compressed32 = uint32_t(U(pos + 18, 4));
-      x.uncompressed32 = uint32_t(U(pos + 22, 4));
+      SharedFields(x, pos + 4);
+      x.versionMadeBy = x.versionNeeded;
       const int64_t nameStart = pos + 30, kept = std::min(nameLength, size_ - nameStart);
       x.name = Bytes(nameStart, kept);
       bool sizesKnown = (x.flags & 8) == 0;

@@ -20,6 +20,7 @@
 #include <fstream>
 #include <iterator>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -703,6 +704,13 @@ std::vector<EventFamily> EventFamilies() {
 }
 
 // A client point of the form, on the screen.
+// Folders made in a folder of the test's own, and that folder's path
+// without its closing separator, as a shell control's custom root takes it.
+String FolderHolding(const testing_support::TempDir& dir, std::initializer_list<const char*> names) {
+  for (const char* name : names) EXPECT_TRUE(CreateDirectoryA(dir.File(name).c_str(), nullptr)) << name;
+  return dir.Path().substr(0, dir.Path().size() - 1);
+}
+
 TPoint OnScreen(TForm& form, int x, int y) {
   POINT p{x, y};
   ClientToScreen(form.Handle(), &p);
@@ -1314,9 +1322,7 @@ TEST_F(Catalogue, ADeleteThatMeetsAnotherSessionsLockFiresItsErrorEvent) {
 // and renamed in place, and a folder made beside them.
 TEST_F(Catalogue, AShellTreeWorkedWithTheMouseAndKeysFiresItsEvents) {
   testing_support::TempDir dir;
-  for (const char* name : {"Alpha", "Alpha\\Inner", "Beta"})
-    ASSERT_TRUE(CreateDirectoryA(dir.File(name).c_str(), nullptr));
-  const String folder = dir.Path().substr(0, dir.Path().size() - 1);
+  const String folder = FolderHolding(dir, {"Alpha", "Alpha\\Inner", "Beta"});
   TForm form(nullptr);
   form.SetBounds(60, 60, 460, 300);
   auto* tree = new TvxShellTreeView(&form);
@@ -1384,8 +1390,7 @@ TEST_F(Catalogue, AShellTreeWorkedWithTheMouseAndKeysFiresItsEvents) {
 // hears the drag start, the pointer over it, the drop and the end.
 TEST_F(Catalogue, AShellTreesNodeDraggedOntoAnotherFiresTheDragEvents) {
   testing_support::TempDir dir;
-  for (const char* name : {"Alpha", "Beta"}) ASSERT_TRUE(CreateDirectoryA(dir.File(name).c_str(), nullptr));
-  const String folder = dir.Path().substr(0, dir.Path().size() - 1);
+  const String folder = FolderHolding(dir, {"Alpha", "Beta"});
   TForm form(nullptr);
   form.SetBounds(60, 60, 460, 300);
   auto* tree = new TvxShellTreeView(&form);
@@ -1443,8 +1448,7 @@ TEST_F(Catalogue, AShellTreesNodeDraggedOntoAnotherFiresTheDragEvents) {
 // entered, then its tree dropped down and closed.
 TEST_F(Catalogue, AShellComboBoxTypedInAndDroppedDownFiresItsEvents) {
   testing_support::TempDir dir;
-  for (const char* name : {"Alpha", "Beta"}) ASSERT_TRUE(CreateDirectoryA(dir.File(name).c_str(), nullptr));
-  const String folder = dir.Path().substr(0, dir.Path().size() - 1);
+  const String folder = FolderHolding(dir, {"Alpha", "Beta"});
   TForm form(nullptr);
   form.SetBounds(60, 60, 460, 300);
   auto* combo = new TvxShellComboBox(&form);
