@@ -219,7 +219,6 @@ TForm_Main::TForm_Main(TComponent* owner) : TForm(owner) {
   timeline::Mark("main form: pictures, hints");
 }
 
-
 void TForm_Main::CreateSplash() {
   Splash = new TLuxSmoothSplashScreen(this);
   TSplashHeadingText& name = Splash->BasicProgramInfo()->ProgramName;

@@ -72,7 +72,6 @@ const uint8_t* TTomeTableIO::StoredKeyValue(int field, int32_t recNo, int32_t wi
   if (count * size_t(width) > kMaxKeyColumnBytes) {
     column = {};
     const int64_t dataPos = recordTab_.DataPos(size_t(recNo));
-    const int64_t position = dataPos + fieldOffsets_[size_t(field)];
     if (pastCache && recordSize_ <= TTomeDBReadCache::kMaxSpanBytes) {
       // The whole fixed part for no more system calls: the cache keeps it,
       // and the found record's read takes it from there.
@@ -81,6 +80,7 @@ const uint8_t* TTomeTableIO::StoredKeyValue(int field, int32_t recNo, int32_t wi
       return valueScratch_.data() + fieldOffsets_[size_t(field)];
     }
     valueScratch_.resize(size_t(width));
+    const int64_t position = dataPos + fieldOffsets_[size_t(field)];
     if (pastCache)
       fileIO_.ReadBuffer(valueScratch_.data(), position, width);
     else
