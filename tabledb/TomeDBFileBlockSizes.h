@@ -18,6 +18,11 @@ class TBlockSizes {
  public:
   size_t size() const { return sizes_.size(); }
   void clear();
+  // Room for blocks blocks without growing.
+  void reserve(size_t blocks) {
+    sizes_.reserve(blocks);
+    tree_.reserve(blocks);
+  }
   size_t SizeOf(size_t block) const { return sizes_[block]; }
 
   // Where block starts: the sizes of the blocks before it summed.

@@ -16,6 +16,13 @@ void TKeyOrder::clear() {
   known_.clear();
   last_.clear();
   lastKnown_ = false;
+  readAlone_ = 0;
+}
+
+void TKeyOrder::KnowFirst(size_t run, const uint8_t* key) {
+  std::memcpy(First(run), key, keyWidth_);
+  known_[run] = true;
+  readAlone_ = 0;
 }
 
 void TKeyOrder::Assign(size_t count, size_t keyWidth, bool shortRuns) {
@@ -33,6 +40,11 @@ void TKeyOrder::Assign(size_t count, size_t keyWidth, bool shortRuns) {
     while (fill < kMaxRun * 3 / 4 && (count / fill + 1) * (keyWidth + 2 * sizeof(uint32_t)) > kAssignBytes) fill *= 2;
     fill = std::min(fill, kMaxRun * 3 / 4);
   }
+  // Made at their full size: growing would hold about twice the bytes a while.
+  const size_t runs = (count + fill - 1) / fill;
+  sizes_.reserve(runs);
+  firsts_.reserve(runs * keyWidth);
+  known_.reserve(runs);
   for (size_t start = 0; start < count; start += fill) AddRun(sizes_.size(), std::min(fill, count - start));
   size_ = count;
 }

@@ -14,7 +14,9 @@
 // the order cannot know without reading a record (a run's new first record
 // after an erase or a split, every key after Assign) is unknown until a
 // search first needs it, so that inserts and erases, made while a write's
-// bytes are held back, never read the file.
+// bytes are held back, never read the file; the table may learn the
+// unknown ones together instead (KnowFirst) once searches have read many
+// of them one at a time.
 #pragma once
 
 #include <algorithm>
@@ -53,6 +55,16 @@ class TKeyOrder {
   // when it is a run's first or the last.
   template <class Compare, class KeyAt>
   size_t LowerBound(Compare compare, KeyAt keyAt, bool& equal);
+  // The first keys that searches have read from the file one at a time
+  // since the order was assigned or last learned its first keys together.
+  size_t FirstKeysReadAlone() const { return readAlone_; }
+  // each(run, position) for every run whose first key is not known, with
+  // the list position of its first record, in the list's order.
+  template <class Each>
+  void EachUnknownFirst(Each each) const;
+  // A run's first key, learned with others (the count of keys read alone
+  // starts again).
+  void KnowFirst(size_t run, const uint8_t* key);
   // Where a key that no record's equals goes; -1 when a record's equals it.
   template <class Compare, class KeyAt>
   std::ptrdiff_t InsertPosition(Compare compare, KeyAt keyAt) {
@@ -65,9 +77,9 @@ class TKeyOrder {
   // A split leaves two runs of kMaxRun / 2: about six reads a search.
   static constexpr size_t kMaxRun = 64;
   // Assign's short runs: kMinAssignRun records or more, as many as fit in
-  // kAssignBytes (a million 20-character keys: runs of 8).
-  static constexpr size_t kMinAssignRun = 8;
-  static constexpr size_t kAssignBytes = size_t(4) << 20;
+  // kAssignBytes (a million 20-character keys: runs of 4).
+  static constexpr size_t kMinAssignRun = 4;
+  static constexpr size_t kAssignBytes = size_t(8) << 20;
 
   size_t Count(size_t run) const { return sizes_.SizeOf(run); }
   uint8_t* First(size_t run) { return firsts_.data() + run * keyWidth_; }
@@ -85,13 +97,22 @@ class TKeyOrder {
   std::vector<bool> known_;      // by run: its first key is in firsts_
   std::vector<uint8_t> last_;    // the last record's key, when lastKnown_
   bool lastKnown_ = false;
+  size_t readAlone_ = 0;
 };
+
+template <class Each>
+void TKeyOrder::EachUnknownFirst(Each each) const {
+  size_t start = 0;
+  for (size_t run = 0; run < sizes_.size(); start += Count(run), ++run)
+    if (!known_[run]) each(run, start);
+}
 
 template <class KeyAt>
 const uint8_t* TKeyOrder::FirstKey(size_t run, KeyAt& keyAt) {
   if (!known_[run]) {
     std::memcpy(First(run), keyAt(sizes_.Start(run)), keyWidth_);
     known_[run] = true;
+    ++readAlone_;
   }
   return First(run);
 }

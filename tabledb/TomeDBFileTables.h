@@ -412,7 +412,30 @@ class TTomeTableIO : public TObject {
   // Index j's key fields' values from key one after another, each in its
   // stored width, as the key order keeps keys; false when one does not fit.
   bool GatherSearchKey(TFieldBuffers& key, int index, std::vector<uint8_t>& gathered);
-  std::function<const uint8_t*(size_t)> OrderKeyAt(int index, const TKeyOrder& order);
+  // A gathered key against stored ones, called straight by a search's
+  // every probe.
+  struct TGatheredComparison {
+    const TTomeTableIO* Io;
+    int Index;
+    std::vector<uint8_t> Key;
+    int operator()(const uint8_t* stored) const { return Io->CompareFixedKeys(Index, Key.data(), stored, true); }
+  };
+  struct TOrderKeyAt {
+    TTomeTableIO* Io;
+    const TPositionList* List;
+    int Index;
+    size_t Width;
+    const uint8_t* operator()(size_t p) const { return Io->RecordKey((*List)[p].RecNo, Index, Width); }
+  };
+  TOrderKeyAt OrderKeyAt(int index, const TKeyOrder& order);
+  // Every first key that index j's order does not know, read in a pass
+  // over the file in pieces of kLearnPieceBytes, once its searches have
+  // read so many of them one at a time that those reads cost what the
+  // pass does (a read of one key as much as copying kKeyReadCostBytes):
+  // a search then reads only within one short run.
+  void LearnFirstKeys(int index, TKeyOrder& order);
+  static constexpr int64_t kLearnPieceBytes = 256 << 10;
+  static constexpr int64_t kKeyReadCostBytes = 8 << 10;
   // Where a whole key goes in list j + 1, as InsertPositionFor, searched in
   // the index's key order when its keys are kept.
   int SearchIndexOrder(TFieldBuffers& key, int index, int& side);

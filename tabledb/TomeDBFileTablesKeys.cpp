@@ -220,8 +220,15 @@ int TTomeTableIO::SearchByKeyOrder(TFieldBuffers& key, const TPositionList& list
   if (!indexListLoaded_.at(size_t(index)) || !list.SameBlocks(lists_[size_t(index) + 1])) return -1;
   TKeyOrder* order = KeyOrderOf(index);
   if (!order) return -1;
+  // Keys kept in memory are not read from the file one at a time.
+  if (int64_t(order->FirstKeysReadAlone()) * kKeyReadCostBytes >= fileIO_.FileSize() && !KeysKept(index))
+    LearnFirstKeys(index, *order);
   bool equal;
-  const size_t position = order->LowerBound(StoredKeyComparison(key, index), OrderKeyAt(index, *order), equal);
+  size_t position;
+  if (TGatheredComparison gathered{this, index, {}}; GatherSearchKey(key, index, gathered.Key))
+    position = order->LowerBound(std::move(gathered), OrderKeyAt(index, *order), equal);
+  else
+    position = order->LowerBound(StoredKeyComparison(key, index), OrderKeyAt(index, *order), equal);
   if (equal) {
     side = 0;
     return int(position);
@@ -232,6 +239,36 @@ int TTomeTableIO::SearchByKeyOrder(TFieldBuffers& key, const TPositionList& list
   }
   side = -1;
   return int(position);
+}
+
+void TTomeTableIO::LearnFirstKeys(int index, TKeyOrder& order) {
+  const TPositionList& list = lists_[size_t(index) + 1];
+  // The unknown first keys' records in file order, each with its run.
+  std::vector<std::pair<int32_t, uint32_t>> records;
+  size_t unknown = 0;
+  order.EachUnknownFirst([&](size_t, size_t) { ++unknown; });
+  records.reserve(unknown);
+  order.EachUnknownFirst([&](size_t run, size_t position) {
+    records.emplace_back(recordTab_.DataPos(size_t(list[position].RecNo)), uint32_t(run));
+  });
+  std::sort(records.begin(), records.end());
+  std::vector<uint8_t> piece;
+  for (size_t first = 0; first < records.size();) {
+    // The load found every record's fixed part inside the file, so the
+    // bytes from the first of them to the end of the last are too.
+    const int64_t from = records[first].first;
+    size_t end = first + 1;
+    while (end < records.size() && records[end].first + recordSize_ - from <= kLearnPieceBytes) ++end;
+    piece.resize(size_t(records[end - 1].first + recordSize_ - from));
+    fileIO_.ReadBuffer(piece.data(), from, int64_t(piece.size()));
+    for (; first < end; ++first) {
+      const uint8_t* fixedPart = piece.data() + (records[first].first - from);
+      order.KnowFirst(records[first].second,
+                      GatherKey(index, order.KeyWidth(), [&](uint8_t* to, int field, int32_t fieldWidth) {
+                        std::memcpy(to, fixedPart + fieldOffsets_[size_t(field)], size_t(fieldWidth));
+                      }));
+    }
+  }
 }
 
 int TTomeTableIO::SearchKey(TFieldBuffers& key, const TPositionList& list, bool partial, int fieldCount, int& side,
@@ -258,10 +295,7 @@ int TTomeTableIO::InsertPositionFor(TFieldBuffers& key, int index, int& side) {
 std::function<int(const uint8_t*)> TTomeTableIO::StoredKeyComparison(TFieldBuffers& key, int index) {
   // The key gathered once as the order keeps keys: each probe then compares
   // two such keys part by part.
-  if (std::vector<uint8_t> gathered; GatherSearchKey(key, index, gathered))
-    return [this, index, gathered = std::move(gathered)](const uint8_t* stored) {
-      return CompareFixedKeys(index, gathered.data(), stored, true);
-    };
+  if (TGatheredComparison gathered{this, index, {}}; GatherSearchKey(key, index, gathered.Key)) return gathered;
   return [this, &key, index](const uint8_t* stored) {
     return CompareKeyWith(key, false, 0, index, [&](int, int32_t width, size_t offset, TFieldBufferItem&) {
       return std::span<const uint8_t>(stored + offset, size_t(width));
@@ -287,10 +321,8 @@ bool TTomeTableIO::GatherSearchKey(TFieldBuffers& key, int index, std::vector<ui
   return true;
 }
 
-std::function<const uint8_t*(size_t)> TTomeTableIO::OrderKeyAt(int index, const TKeyOrder& order) {
-  const TPositionList& list = lists_.at(size_t(index) + 1);
-  const size_t width = order.KeyWidth();
-  return [this, &list, index, width](size_t p) { return RecordKey(list[p].RecNo, index, width); };
+TTomeTableIO::TOrderKeyAt TTomeTableIO::OrderKeyAt(int index, const TKeyOrder& order) {
+  return {this, &lists_.at(size_t(index) + 1), index, order.KeyWidth()};
 }
 
 int TTomeTableIO::SearchIndexOrder(TFieldBuffers& key, int index, int& side) {

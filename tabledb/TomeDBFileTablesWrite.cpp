@@ -709,8 +709,14 @@ int TTomeTableIO::CompareFixedKeys(int index, const uint8_t* a, const uint8_t* b
   for (const TKeyPart& part : key.Parts) {
     const size_t offset = gathered ? next : part.Offset;
     next += part.Width;
-    const int c = CompareValues({a + offset, part.Width}, {b + offset, part.Width}, false, key.CaseInsensitive,
-                                part.Type);
+    // A text, the most common key, straight to its collation as
+    // CompareKeyValues takes it: up to its first NUL within the width.
+    const int c = part.Type == ftString
+                      ? CompareFieldStrings(TExprValue{ftString, a + offset, part.Width}.AsText(),
+                                            TExprValue{ftString, b + offset, part.Width}.AsText(), false,
+                                            key.CaseInsensitive, -1)
+                      : CompareValues({a + offset, part.Width}, {b + offset, part.Width}, false, key.CaseInsensitive,
+                                      part.Type);
     if (c != 0) return key.Descending ? -c : c;
   }
   return 0;

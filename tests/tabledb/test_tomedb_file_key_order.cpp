@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -132,6 +133,45 @@ TEST(TomeDBFileKeyOrder, AssignedOrdersReadTheirKeysOnceAndFewPerSearch) {
   order.clear();
   EXPECT_EQ(order.size(), 0u);
   EXPECT_EQ(order.KeyWidth(), 0u);
+}
+
+// First keys learned together: each unknown run is named once with its
+// first record's position, in the list's order; once they are known a
+// search reads only within one run, and the count of keys read alone
+// starts again.
+TEST(TomeDBFileKeyOrder, FirstKeysLearnedTogetherLeaveOneRunToRead) {
+  TModel model;
+  for (uint32_t n = 0; n < 20000; ++n) model.keys.push_back(KeyOf(2 * n + 2, 21));
+  TKeyOrder order;
+  order.Assign(model.keys.size(), 21, true);
+  for (uint32_t value : {7u, 20001u, 39999u}) {
+    const std::vector<uint8_t> key = KeyOf(value, 21);
+    ASSERT_EQ(order.InsertPosition(Comparer(key), model.KeyAt()), model.Expected(key));
+  }
+  const size_t readAlone = order.FirstKeysReadAlone();
+  EXPECT_GT(readAlone, 0u);
+  std::vector<size_t> runs, starts;
+  order.EachUnknownFirst([&](size_t run, size_t start) {
+    runs.push_back(run);
+    starts.push_back(start);
+  });
+  ASSERT_FALSE(runs.empty());
+  EXPECT_TRUE(std::is_sorted(runs.begin(), runs.end()));
+  EXPECT_TRUE(std::adjacent_find(starts.begin(), starts.end(), std::greater_equal<>()) == starts.end());
+  for (size_t k = 0; k < runs.size(); ++k) order.KnowFirst(runs[k], model.keys.at(starts[k]).data());
+  EXPECT_EQ(order.FirstKeysReadAlone(), 0u);
+  size_t unknown = 0;
+  order.EachUnknownFirst([&](size_t, size_t) { ++unknown; });
+  EXPECT_EQ(unknown, 0u);
+  std::mt19937 random(11);
+  for (int k = 0; k < 500; ++k) {
+    const std::vector<uint8_t> key = KeyOf(uint32_t(random() % 40010), 21);
+    model.reads = 0;
+    ASSERT_EQ(order.InsertPosition(Comparer(key), model.KeyAt()), model.Expected(key));
+    EXPECT_LE(model.reads, 3);  // short runs: a binary search within one
+  }
+  EXPECT_EQ(order.FirstKeysReadAlone(), 0u);
+  ExpectSearchesAsLowerBound(order, model, 21);
 }
 
 // A run's first record erased: the next one's key, read when a search

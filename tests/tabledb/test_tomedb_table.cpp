@@ -485,6 +485,63 @@ TEST_F(TomeDBTable, LocateThroughAnotherIndexFindsThePlaceInTheCurrentOrder) {
   }
 }
 
+// Lookups by a text index find each record, before and after the index
+// has read the first keys of its runs together in one pass over the file
+// (which many lookups in a table whose keys are too wide to keep bring
+// on), and again once another connection's rename has made it start anew.
+// The names begin alike, differ by accent, case, ligature or a hyphen
+// only, and hold bytes past 0x7F.
+TEST_F(TomeDBTable, LookupsByTextFindEachRecordAsTheIndexLearnsItsKeys) {
+  constexpr int kRows = 17000;  // 251-byte keys: more than the kept keys' 4 MiB
+  const String file = dir_.File("wide.tdb");
+  CreateTomeDatabase(file, ParseTomeSchema("table Wide\n  field Id autoinc\n  field Name string 250\n"
+                                           "  index PK Id primary unique\n  index ByName Name caseinsensitive\n"));
+  const char* const stems[] = {"\xC9mile", "emile", "Emile", "co-op", "coop", "\xE6on", "aeon", "Zo\xEB", "zoe", "", "\xFF"};
+  // Record i's name: a stem, then a number of its own (7919 is prime).
+  const auto nameAt = [&](int i) {
+    return String(stems[size_t(i) % std::size(stems)]) + Format("%.5d", {int(int64_t(i) * 7919 % kRows)});
+  };
+  const auto open = [&](const String& index) {
+    auto t = std::make_unique<TTomeTable>(nullptr);
+    t->SetDatabaseName(file);
+    t->SetTableName("Wide");
+    t->SetIndexName(index);
+    t->Open();
+    return t;
+  };
+  {
+    auto t = open("");
+    for (int i = 0; i < kRows; ++i) {
+      t->Append();
+      t->FieldByName("Name")->SetAsString(nameAt(i));
+      t->Post();
+    }
+  }
+  auto byName = open("ByName");
+  const auto expectFound = [&](int step) {
+    for (int i = 0; i < kRows; i += step) {
+      if (i == 1) continue;  // renamed
+      ASSERT_TRUE(byName->Locate("Name", Variant(nameAt(i)), loCaseInsensitive)) << i;
+      ASSERT_EQ(byName->FieldByName("Id")->AsInteger(), i + 1) << i;
+    }
+  };
+  expectFound(1);
+  for (const char* absent : {"emile", "\xC9mile99999", "co-op", "zz", "\xFF\xFF"})
+    EXPECT_FALSE(byName->Locate("Name", Variant(absent), loCaseInsensitive)) << absent;
+  {
+    auto other = open("");
+    ASSERT_TRUE(other->Locate("Id", Variant(2), 0));
+    other->Edit();
+    other->FieldByName("Name")->SetAsString("\xE6on-9999");
+    other->Post();
+  }
+  byName->Refresh();  // the renamed record's new place
+  EXPECT_TRUE(byName->Locate("Name", Variant("\xE6on-9999"), loCaseInsensitive));
+  EXPECT_EQ(byName->FieldByName("Id")->AsInteger(), 2);
+  EXPECT_FALSE(byName->Locate("Name", Variant(nameAt(1)), loCaseInsensitive));
+  expectFound(3);
+}
+
 // A Locate through the current index lands on the first of the records
 // with its key, where runs of equal keys cross the blocks of keys the
 // index's order keeps; keys before, between and after the stored ones are
