@@ -243,23 +243,32 @@ int TTomeTableIO::SearchByKeyOrder(TFieldBuffers& key, const TPositionList& list
 
 void TTomeTableIO::LearnFirstKeys(int index, TKeyOrder& order) {
   const TPositionList& list = lists_[size_t(index) + 1];
-  // The unknown first keys' records in file order, each with its run.
-  std::vector<std::pair<int32_t, uint32_t>> records;
-  size_t unknown = 0;
-  order.EachUnknownFirst([&](size_t, size_t) { ++unknown; });
-  records.reserve(unknown);
+  const auto dataPosAt = [&](size_t position) { return recordTab_.DataPos(size_t(list[position].RecNo)); };
+  // The unknown first keys' records by the piece of the file they start
+  // in (the order within a piece does not matter), each with its run:
+  // placed by counting, where sorting them cost more than the pass.
+  std::vector<uint32_t> next(size_t(fileIO_.FileSize() / kLearnPieceBytes) + 2, 0);
+  const auto pieceOf = [&](int32_t at) { return std::min(size_t(at / kLearnPieceBytes), next.size() - 2); };
+  order.EachUnknownFirst([&](size_t, size_t position) { ++next[pieceOf(dataPosAt(position)) + 1]; });
+  for (size_t p = 1; p < next.size(); ++p) next[p] += next[p - 1];
+  std::vector<std::pair<int32_t, uint32_t>> records(next.back());
   order.EachUnknownFirst([&](size_t run, size_t position) {
-    records.emplace_back(recordTab_.DataPos(size_t(list[position].RecNo)), uint32_t(run));
+    const int32_t at = dataPosAt(position);
+    records[next[pieceOf(at)]++] = {at, uint32_t(run)};
   });
-  std::sort(records.begin(), records.end());
+  // next[p] is now where piece p + 1's records begin.
   std::vector<uint8_t> piece;
-  for (size_t first = 0; first < records.size();) {
+  size_t first = 0;
+  for (const uint32_t end : next) {
+    if (first == end) continue;
+    int64_t from = records[first].first, to = from;
+    for (size_t k = first; k < end; ++k) {
+      from = std::min<int64_t>(from, records[k].first);
+      to = std::max<int64_t>(to, records[k].first);
+    }
     // The load found every record's fixed part inside the file, so the
     // bytes from the first of them to the end of the last are too.
-    const int64_t from = records[first].first;
-    size_t end = first + 1;
-    while (end < records.size() && records[end].first + recordSize_ - from <= kLearnPieceBytes) ++end;
-    piece.resize(size_t(records[end - 1].first + recordSize_ - from));
+    piece.resize(size_t(to + recordSize_ - from));
     fileIO_.ReadBuffer(piece.data(), from, int64_t(piece.size()));
     for (; first < end; ++first) {
       const uint8_t* fixedPart = piece.data() + (records[first].first - from);
