@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <utility>
 
 namespace {
 
@@ -100,6 +101,16 @@ void TBlockSizes::Erase(size_t block) {
   } else {
     Rebuild();
   }
+}
+
+void TBlockSizes::Assign(size_t count, size_t size) {
+  std::vector<uint32_t> sizes;
+  sizes.reserve((count + size - 1) / size);
+  sizes.assign(count / size, uint32_t(size));
+  if (count % size != 0) sizes.push_back(uint32_t(count % size));
+  sizes_ = std::move(sizes);
+  hint_ = false;
+  Rebuild();
 }
 
 void TBlockSizes::Rebuild() {

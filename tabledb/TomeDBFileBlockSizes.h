@@ -18,11 +18,9 @@ class TBlockSizes {
  public:
   size_t size() const { return sizes_.size(); }
   void clear();
-  // Room for blocks blocks without growing.
-  void reserve(size_t blocks) {
-    sizes_.reserve(blocks);
-    tree_.reserve(blocks);
-  }
+  // count items in blocks of size each, the last one the rest; made at
+  // once, with no room to grow.
+  void Assign(size_t count, size_t size);
   size_t SizeOf(size_t block) const { return sizes_[block]; }
 
   // Where block starts: the sizes of the blocks before it summed.

@@ -40,12 +40,12 @@ void TKeyOrder::Assign(size_t count, size_t keyWidth, bool shortRuns) {
     while (fill < kMaxRun * 3 / 4 && (count / fill + 1) * (keyWidth + 2 * sizeof(uint32_t)) > kAssignBytes) fill *= 2;
     fill = std::min(fill, kMaxRun * 3 / 4);
   }
-  // Made at their full size: growing would hold about twice the bytes a while.
+  // Made at once and at their full size: growing run by run would hold
+  // about twice the bytes a while.
   const size_t runs = (count + fill - 1) / fill;
-  sizes_.reserve(runs);
-  firsts_.reserve(runs * keyWidth);
-  known_.reserve(runs);
-  for (size_t start = 0; start < count; start += fill) AddRun(sizes_.size(), std::min(fill, count - start));
+  sizes_.Assign(count, fill);
+  firsts_.assign(runs * keyWidth, 0);
+  known_.assign(runs, false);
   size_ = count;
 }
 

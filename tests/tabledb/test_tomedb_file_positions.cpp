@@ -9,6 +9,7 @@
 #include <functional>
 #include <random>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "tabledb/TomeDBFileFormat.h"
@@ -91,6 +92,43 @@ TEST_P(TomeDBFileBlockSizes, StartsAndFindsAsPlainSums) {
     }
     expectFindsAnywhere(step);
     expectSame(step);
+  }
+}
+
+// Blocks made at once, of one size and the rest last: the same starts
+// and finds as the plain sums, also after blocks change among them.
+TEST(TomeDBFileBlockSizesAssigned, StartAndFindAsPlainSums) {
+  const std::pair<size_t, size_t> cases[] = {{0, 3}, {2, 3}, {9, 3}, {10, 3}, {100, 48}, {1000, 4}};
+  for (const auto& [count, size] : cases) {
+    SCOPED_TRACE(testing::Message() << count << " in blocks of " << size);
+    TBlockSizes sizes;
+    sizes.Assign(count, size);
+    std::vector<size_t> model(count / size, size);
+    if (count % size != 0) model.push_back(count % size);
+    const auto expectSame = [&] {
+      ASSERT_EQ(sizes.size(), model.size());
+      size_t start = 0;
+      for (size_t block = 0; block < model.size(); ++block) {
+        ASSERT_EQ(sizes.Start(block), start) << block;
+        ASSERT_EQ(sizes.SizeOf(block), model[block]) << block;
+        for (size_t p = start; p < start + model[block]; ++p) {
+          size_t found = 0;
+          ASSERT_EQ(sizes.Find(p, found), block) << p;
+          ASSERT_EQ(found, start) << p;
+        }
+        start += model[block];
+      }
+    };
+    expectSame();
+    if (model.empty()) continue;
+    sizes.Add(model.size() / 2, 1);
+    ++model[model.size() / 2];
+    expectSame();
+    sizes.Insert(0, 5);
+    model.insert(model.begin(), 5);
+    sizes.Insert(model.size(), 2);
+    model.push_back(2);
+    expectSame();
   }
 }
 
