@@ -261,14 +261,14 @@ void TTomeTableIO::LearnFirstKeys(int index, TKeyOrder& order) {
   size_t first = 0;
   for (const uint32_t end : next) {
     if (first == end) continue;
-    int64_t from = records[first].first, to = from;
+    int64_t from = records[first].first, last = from;
     for (size_t k = first; k < end; ++k) {
       from = std::min<int64_t>(from, records[k].first);
-      to = std::max<int64_t>(to, records[k].first);
+      last = std::max<int64_t>(last, records[k].first);
     }
     // The load found every record's fixed part inside the file, so the
     // bytes from the first of them to the end of the last are too.
-    piece.resize(size_t(to + recordSize_ - from));
+    piece.resize(size_t(last + recordSize_ - from));
     fileIO_.ReadBuffer(piece.data(), from, int64_t(piece.size()));
     for (; first < end; ++first) {
       const uint8_t* fixedPart = piece.data() + (records[first].first - from);
