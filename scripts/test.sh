@@ -7,7 +7,9 @@
 # run, but do not run, since running the same native suite a second time
 # would find nothing the sanitizers miss. host-nounity compiles the
 # portable libraries a source at a time and links all of them: a definition
-# that only a unity batch made visible fails it. The native stages run
+# that only a unity batch made visible fails it. The sanitizer build
+# compiles them the same way, before it: host-nounity finds its compiles in
+# the compiler cache. The native stages run
 # beside the Windows ones, from the end of the host build on. Prints the
 # time each stage took.
 #
@@ -216,12 +218,14 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# native_stages: the build without unity batches, the sanitizer build, its
-# tests and the fuzz seeds, and the fuzz preset.
+# native_stages: the sanitizer build, the build without unity batches (the
+# sanitizer build's compiles, from the compiler cache, linked), the
+# sanitizer tests and the fuzz seeds, and the fuzz preset.
 native_stages() {
-  local rc=0
+  local rc=0 asan=0
+  stage "host-asan: build (and the fuzz targets)" build host-asan || asan=1
   stage "host-nounity: build (the portable libraries a source at a time, linked whole)" build host-nounity || rc=1
-  if stage "host-asan: build (and the fuzz targets)" build host-asan; then
+  if [ $asan -eq 0 ]; then
     stage "host-asan: test" native_test host-asan || rc=1
     stage "host-asan: each fuzz target once over its seeds" fuzz_seeds || rc=1
   else
