@@ -407,12 +407,22 @@ TEST_F(InnerShellTreeViewTest, SelectsAPathLevelByLevel) {
   EXPECT_FALSE(tree_->SelectingPath());
 
   // The folder selected already: the selection stays where it is and no
-  // change is told (a linked view would browse the folders on the way).
+  // change is told (a linked view would browse the folders on the way),
+  // nor is the tree laid out again (its redraw turned off and on: every
+  // node placed again and the whole tree painted).
   std::vector<String> changed;
   tree_->OnChange = [&](TObject*, TTreeNode* node) { changed.push_back(node ? node->Text() : String("(none)")); };
+  int redraws = 0;
+  const TWndMethod treeProc = tree_->WindowProc();
+  tree_->SetWindowProc([&](TMessage& m) {
+    redraws += m.Msg == WM_SETREDRAW;
+    treeProc(m);
+  });
   Navigate(Path(L"A\\A1"));
   real_input::Pump();
+  tree_->SetWindowProc(treeProc);
   EXPECT_EQ(changed, std::vector<String>{});
+  EXPECT_EQ(redraws, 0);
   ASSERT_NE(tree_->Selected(), nullptr);
   EXPECT_EQ(tree_->Selected()->Text(), "A1");
   tree_->OnChange = nullptr;
