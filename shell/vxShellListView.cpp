@@ -556,8 +556,11 @@ void TvxCustomInnerShellListView::Reload(bool keepSelection) {
   keptRows_.reset();
   producer_->ClearItems();
   if (!HandleAllocated() || !IsWindow(Handle())) return;
+  // A big folder's loader names the rows shown first: the first page and
+  // the row below it, unless a row kept goes back on top.
   if (root_->IsValid() && root_->ShellFolder())
-    producer_->LoadFolderInBackground(root_->ShellFolder(), root_->Pidl(), 10, SyncLoadLimit);
+    producer_->LoadFolderInBackground(root_->ShellFolder(), root_->Pidl(), 10, SyncLoadLimit,
+                                      kept && kept->Top ? 0 : ListView_GetCountPerPage(Handle()) + 1);
   else
     Items()->SetCount(0);
   if (kept) {
