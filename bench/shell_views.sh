@@ -5,10 +5,12 @@
 # folders opened by a click on its button, a double click, a pick in the
 # combo box's drop-down and a typed path, each with clicks and keys from
 # outside the program through the X server (bench/shell_keys.py), and how
-# long each key waits. The program runs on cores 2 and 3, twice: alone,
-# then with a compile beside it on cores 4 and 5 (two compilers at a time,
-# again and again). Outside CI.
-# Argument: the number of turns of each run (default 3); the medians count.
+# long each key waits, each turn's worst key of each route too. The program
+# runs on cores 2 and 3 (PROGRAM_CORES), alone, then with a compile beside
+# it on cores 4 and 5 (COMPILE_CORES: two compilers at a time, again and
+# again), each RUNS times. Outside CI.
+# Arguments: the number of turns of each run (default 3; the medians
+# count), the number of runs of each condition (default 1).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -36,17 +38,18 @@ run() {
   : >"$person/orders"
   python3 bench/shell_keys.py "$person" &
   KEYS_PID=$!
-  taskset -c 2,3 cmake/wine-run.sh "$build" "$build/tests/shell/shell_views_bench.exe" "${2:-3}" "Z:${person//\//\\}" || echo "the bench failed"
+  taskset -c "$program_cores" cmake/wine-run.sh "$build" "$build/tests/shell/shell_views_bench.exe" "${2:-3}" "Z:${person//\//\\}" || echo "the bench failed"
   echo quit >>"$person/orders"
   echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
   wait "$KEYS_PID" || true
   KEYS_PID=""
 }
 
-run "quiet" "${1:-3}"
+program_cores=${PROGRAM_CORES:-2,3} compile_cores=${COMPILE_CORES:-4,5}
+for i in $(seq "${2:-1}"); do run "quiet, run $i" "${1:-3}"; done
 for job in 1 2; do
-  setsid taskset -c 4,5 bash -c 'while :; do c++ -std=c++20 -O2 -I. -finput-charset=UTF-8 \
+  setsid taskset -c "$compile_cores" bash -c 'while :; do c++ -std=c++20 -O2 -I. -finput-charset=UTF-8 \
     -c archive/ZipArchiverFormat.cpp -o /dev/null; done' &
   COMPILE_PIDS+=($!)
 done
-run "with a compile on cores 4 and 5 beside" "${1:-3}"
+for i in $(seq "${2:-1}"); do run "with a compile on cores $compile_cores beside, run $i" "${1:-3}"; done

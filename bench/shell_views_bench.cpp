@@ -423,9 +423,15 @@ int main(int argc, char** argv) {
       waitSort("  list: clicks on the header", 100), waitPlus("  tree: click on '+'", 100),
       waitTwice("  tree: double click", 100), waitDrop("  combo: drop-down, '+', pick", 100),
       waitTyped("  combo: typed path", 100);
+  // Each turn's worst wait of each route, printed as the turn ends.
+  std::string turnWorst;
   const auto keep = [&](TSeries& route, const std::vector<double>& waits) {
     route.Values.insert(route.Values.end(), waits.begin(), waits.end());
     waitAll.Values.insert(waitAll.Values.end(), waits.begin(), waits.end());
+    char text[96];
+    std::snprintf(text, sizeof(text), " %s %.1f;", route.Name + 2,
+                  waits.empty() ? 0.0 : *std::max_element(waits.begin(), waits.end()));
+    turnWorst += text;
   };
 
   // The person's thread: the routes, turn by turn; then the loop ends.
@@ -439,6 +445,8 @@ int main(int argc, char** argv) {
     const auto run = [&] {
       Sleep(500);
       for (int turn = 0; turn < turns; ++turn) {
+        if (turn > 0) std::printf("turn %d, the worst key (ms):%s\n", turn, turnWorst.c_str());
+        turnWorst.clear();
         plain.Values.push_back(PlainEnumeration(bigList.get()));
         system.Values.push_back(SystemDialog(big, kFiles));
         OnUiDo([&] { SetForegroundWindow(form.Handle()); });
@@ -595,6 +603,7 @@ int main(int argc, char** argv) {
       }
     };
     run();
+    if (!failed) std::printf("turn %d, the worst key (ms):%s\n", turns, turnWorst.c_str());
     person.Quit();
     CoUninitialize();
     Queue([] { Application->Terminate(); });

@@ -997,7 +997,13 @@ void TvxCustomShellComboBox::SelectLookupItem() {
 
 void TvxCustomShellComboBox::PreparePopup() {
   TvxCustomPopupEdit::PreparePopup();
-  if (popupTree_) ActiveProperties()->SetPopupControl(popupTree_);
+  if (!popupTree_) return;
+  // The drop-down takes its size from the settings, not from the tree's:
+  // the tree stays aligned to fill it, so that it keeps its size as the
+  // drop-down closes and opens again (each change of size lays out all its
+  // nodes again).
+  if (!ActiveProperties()->PopupAutoSize()) popupTree_->SetAlign(alClient);
+  ActiveProperties()->SetPopupControl(popupTree_);
 }
 
 void TvxCustomShellComboBox::OpenPopup() {

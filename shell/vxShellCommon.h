@@ -563,8 +563,10 @@ class TvxCustomItemProducer : public TObject {
   // file system cannot count). A bigger one is empty at once while a
   // loader thread enumerates and sorts it, nothing of it on the UI thread;
   // the owner then gets VXSM_FOLDERLOADED (with LoadTag) and calls
-  // TakeLoadedItems.
-  void LoadFolderInBackground(IShellFolder* folder, PCItemIDList list, int prefetchCount, int syncLimit);
+  // TakeLoadedItems. The loader also names the first shownCount items, the
+  // rows the owner shows first.
+  void LoadFolderInBackground(IShellFolder* folder, PCItemIDList list, int prefetchCount, int syncLimit,
+                              int shownCount = 0);
   // A loader is at work (or its result waits to be taken).
   bool FolderLoading() const { return loader_ != nullptr; }
   // The last load of the folder could enumerate it (a folder gone, or one

@@ -875,7 +875,7 @@ bool HoldsMoreThan(PCItemIDList list, int count) {
 }  // namespace
 
 void TvxCustomItemProducer::LoadFolderInBackground(IShellFolder* folder, PCItemIDList list, int prefetchCount,
-                                                   int syncLimit) {
+                                                   int syncLimit, int shownCount) {
   CancelLoad();
   if (!ownerControl_ || !ownerControl_->HandleAllocated() || !HoldsMoreThan(list, syncLimit))
     return LoadFolder(folder, list, prefetchCount);
@@ -892,7 +892,7 @@ void TvxCustomItemProducer::LoadFolderInBackground(IShellFolder* folder, PCItemI
   // The loader reads folder_ and folderList_, which stay while it works:
   // every change of them cancels it first. It asks the shell for no window
   // (it must never wait for the UI thread, which may be joining it).
-  loader->worker.thread = std::thread([this, loader, window, flags, serial, tag] {
+  loader->worker.thread = std::thread([this, loader, window, flags, serial, tag, shownCount] {
     const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     loader->enumerated = EnumerateFolder(
         folder_.Get(), nullptr, flags, this, folderList_,
@@ -906,6 +906,11 @@ void TvxCustomItemProducer::LoadFolderInBackground(IShellFolder* folder, PCItemI
       SortInOrder(
           loader->items, [this](const TvxShellItemInfo* a, const TvxShellItemInfo* b) { return ShellOrder(a, b); },
           &loader->worker.cancel);
+    // The rows shown first ask the shell for no name on the UI thread as
+    // they are drawn.
+    if (loader->enumerated)
+      for (size_t i = 0; i < loader->items.size() && int(i) < shownCount && !loader->worker.cancel; ++i)
+        loader->items[i]->LoadBasics(folder_.Get());
     if (com) CoUninitialize();
     if (!loader->worker.cancel) PostMessageA(window, VXSM_FOLDERLOADED, serial, tag);
   });

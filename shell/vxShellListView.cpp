@@ -556,8 +556,11 @@ void TvxCustomInnerShellListView::Reload(bool keepSelection) {
   keptRows_.reset();
   producer_->ClearItems();
   if (!HandleAllocated() || !IsWindow(Handle())) return;
+  // A big folder's loader names the rows shown first: the first page and
+  // the row below it, unless a row kept goes back on top.
   if (root_->IsValid() && root_->ShellFolder())
-    producer_->LoadFolderInBackground(root_->ShellFolder(), root_->Pidl(), 10, SyncLoadLimit);
+    producer_->LoadFolderInBackground(root_->ShellFolder(), root_->Pidl(), 10, SyncLoadLimit,
+                                      kept && kept->Top ? 0 : ListView_GetCountPerPage(Handle()) + 1);
   else
     Items()->SetCount(0);
   if (kept) {
@@ -635,15 +638,21 @@ size_t TvxCustomInnerShellListView::RestoreRowState(const TRowState& state) {
     focused = find(state.Focused.get());
     top = find(state.Top.get());
   }
+  // The native list scrolls to the row focused and paints each scroll at
+  // once; so does the row kept on top, scrolled to the end first and then
+  // shown at the top. Neither page on the way is seen (their rows would
+  // each ask the shell for their names): the page that stays is painted
+  // once, later.
+  const int shownTop = ListView_GetTopIndex(Handle());
+  const bool scrolls = (top > 0 && top != shownTop) ||
+                       (focused >= 0 && (focused < shownTop || focused >= shownTop + ListView_GetCountPerPage(Handle())));
+  if (scrolls) Items()->BeginUpdate();
+  TScopeExit shown([this, scrolls] {
+    if (scrolls) Items()->EndUpdate();
+  });
   for (int index : selected) ListView_SetItemState(Handle(), index, LVIS_SELECTED, LVIS_SELECTED);
   if (focused >= 0) ListView_SetItemState(Handle(), focused, LVIS_FOCUSED, LVIS_FOCUSED);
   if (top > 0 && top != ListView_GetTopIndex(Handle())) {
-    // Scrolled to the end first, the row then shows at the top. Each
-    // scroll paints at once: the last page, whose rows would each ask the
-    // shell for their names, is never seen, and the page that stays is
-    // painted once, later.
-    Items()->BeginUpdate();
-    TScopeExit shown([this] { Items()->EndUpdate(); });
     ListView_EnsureVisible(Handle(), Items()->Count() - 1, FALSE);
     ListView_EnsureVisible(Handle(), top, FALSE);
   }

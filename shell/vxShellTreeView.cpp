@@ -686,17 +686,22 @@ void TvxCustomInnerShellTreeView::SelectPath(PCItemIDList list, bool walkOnAtTic
   } catch (const EOleSysError&) {
     return;
   }
+  const auto ensureSelectedVisible = [this] {
+    if (TTreeNode* selected = Selected()) PostMessageA(Handle(), TVM_ENSUREVISIBLE, 0, LPARAM(selected->ItemId()));
+  };
+  // The folder selected already: walking there again from the root would
+  // select every folder on the way once more, and fill each; nor is the
+  // tree laid out and painted again whole for it.
+  if (TTreeNode* selected = Selected(); selected && list && vxPidlsEqual(NodePidl(selected), list))
+    return ensureSelectedVisible();
   selectingPath_ = true;
   Items()->BeginUpdate();
-  TScopeExit done([this] {
+  TScopeExit done([this, ensureSelectedVisible] {
     Items()->EndUpdate();
     selectingPath_ = false;
-    if (TTreeNode* selected = Selected()) PostMessageA(Handle(), TVM_ENSUREVISIBLE, 0, LPARAM(selected->ItemId()));
+    ensureSelectedVisible();
   });
   root_->EnsureResolved();
-  // The folder selected already: walking there again from the root would
-  // select every folder on the way once more, and fill each.
-  if (TTreeNode* selected = Selected(); selected && list && vxPidlsEqual(NodePidl(selected), list)) return;
   if (vxPidlItemCount(list) < vxPidlItemCount(root_->Pidl())) {
     root_->SetRootPidl(list);
     if (TTreeNode* first = Items()->GetFirstNode()) first->SetSelected(true);

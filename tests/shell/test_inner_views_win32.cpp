@@ -407,12 +407,22 @@ TEST_F(InnerShellTreeViewTest, SelectsAPathLevelByLevel) {
   EXPECT_FALSE(tree_->SelectingPath());
 
   // The folder selected already: the selection stays where it is and no
-  // change is told (a linked view would browse the folders on the way).
+  // change is told (a linked view would browse the folders on the way),
+  // nor is the tree laid out again (its redraw turned off and on: every
+  // node placed again and the whole tree painted).
   std::vector<String> changed;
   tree_->OnChange = [&](TObject*, TTreeNode* node) { changed.push_back(node ? node->Text() : String("(none)")); };
+  int redraws = 0;
+  const TWndMethod treeProc = tree_->WindowProc();
+  tree_->SetWindowProc([&](TMessage& m) {
+    redraws += m.Msg == WM_SETREDRAW;
+    treeProc(m);
+  });
   Navigate(Path(L"A\\A1"));
   real_input::Pump();
+  tree_->SetWindowProc(treeProc);
   EXPECT_EQ(changed, std::vector<String>{});
+  EXPECT_EQ(redraws, 0);
   ASSERT_NE(tree_->Selected(), nullptr);
   EXPECT_EQ(tree_->Selected()->Text(), "A1");
   tree_->OnChange = nullptr;
@@ -648,10 +658,12 @@ TEST_F(InnerShellListViewTest, AFolderThatCannotBeListedSaysSo) {
   EXPECT_EQ(Captions(), (std::vector<String>{"Sub", "readme.txt"}));
 }
 
-// A new order is made on a thread of its own, which also names the rows
-// that show first in it (the view paints them at once): those from where
-// the item on top goes, or the first rows; none of the others.
-TEST_F(InnerShellListViewTest, TheSorterNamesTheRowsTheNewOrderShowsFirst) {
+// A big folder is loaded on a thread of its own, which also names the
+// rows shown first (the view paints them at once): the first page and the
+// row below it; a new order is made on a thread of its own too, which
+// names the rows that show first in it: those from where the item on top
+// goes, or the first rows; none of the others.
+TEST_F(InnerShellListViewTest, TheLoaderAndTheSorterNameTheRowsShownFirst) {
   constexpr int kFiles = TvxCustomInnerShellListView::SyncLoadLimit + 136;
   wchar_t name[16];
   for (int i = 0; i < kFiles; ++i) {
@@ -659,8 +671,8 @@ TEST_F(InnerShellListViewTest, TheSorterNamesTheRowsTheNewOrderShowsFirst) {
     MakeFile(name);
   }
   TvxShellListViewProducer* producer = list_->Producer();
-  // Nothing named but by the sorter: the gatherer waits, and the list,
-  // never shown, paints no row.
+  // Nothing named but by the loader and the sorter: the gatherer waits,
+  // and the list, never shown, paints no row.
   list_->Gatherer()->PauseFetch();
   SendMessageA(list_->Handle(), VXSM_OPTIONSCHANGED, 0, 0);
   ASSERT_TRUE(PumpUntil([&] { return !list_->FolderLoading() && list_->Items()->Count() == kFiles + 2; }));
@@ -678,7 +690,26 @@ TEST_F(InnerShellListViewTest, TheSorterNamesTheRowsTheNewOrderShowsFirst) {
     producer->UnlockRead();
     return std::string(text.begin(), text.end());
   };
-  ASSERT_EQ(named(), std::vector<int>());
+  const int shownFirst = ListView_GetCountPerPage(list_->Handle()) + 1;
+  ASSERT_GT(shownFirst, 2);
+  std::vector<int> firstRows;
+  for (int row = 0; row < shownFirst; ++row) firstRows.push_back(row);
+  ASSERT_EQ(named(), firstRows);
+  // Where the items the loader named are in an order made since.
+  std::vector<WideString> loaderNamed;
+  producer->LockRead();
+  for (int row : firstRows) loaderNamed.push_back(producer->Items(row)->DisplayName);
+  producer->UnlockRead();
+  const auto withLoaderNamed = [&](std::vector<int> rows) {
+    producer->LockRead();
+    for (int i = 0; i < producer->ItemCount(); ++i)
+      if (std::find(loaderNamed.begin(), loaderNamed.end(), producer->Items(i)->DisplayName) != loaderNamed.end())
+        rows.push_back(i);
+    producer->UnlockRead();
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+  };
 
   // Sub, the files f000..., readme.txt by name, descending: readme.txt and
   // the files from the last. The first ten rows are named.
@@ -690,7 +721,7 @@ TEST_F(InnerShellListViewTest, TheSorterNamesTheRowsTheNewOrderShowsFirst) {
   producer->SetSort(0, true);
   producer->SortInBackground(0, 10);
   ASSERT_TRUE(PumpUntil([&] { return !producer->ItemsSorting(); }));
-  EXPECT_EQ(named(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  EXPECT_EQ(named(), withLoaderNamed({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
   EXPECT_EQ(shown(1), file(kFiles - 1));
 
   // Ascending again with row 40 on top: its file goes to the row after
@@ -703,7 +734,7 @@ TEST_F(InnerShellListViewTest, TheSorterNamesTheRowsTheNewOrderShowsFirst) {
   std::vector<int> expected;
   for (int row = top; row < top + 5; ++row) expected.push_back(row);
   for (int row = kFiles + 2 - 10; row < kFiles + 2; ++row) expected.push_back(row);
-  EXPECT_EQ(named(), expected);
+  EXPECT_EQ(named(), withLoaderNamed(expected));
   EXPECT_EQ(shown(top), file(kFiles - 40));
   list_->Gatherer()->ResumeFetch();
 }

@@ -191,6 +191,36 @@ TEST_F(ShellComboTest, TheTreeFillsWhenTheDropDownFirstOpens) {
   EXPECT_EQ(PopupTree()->Selected()->Text(), "A");
 }
 
+// The drop-down's tree fills it, and keeps its size as the drop-down
+// closes and opens again as big (each change of size lays out all its
+// nodes again).
+TEST_F(ShellComboTest, TheDropDownsTreeKeepsItsSizeAsItClosesAndOpens) {
+  combo_->SetText(Path(L"\\Root\\A"));
+  Open();
+  Key(VK_ESCAPE);
+  ASSERT_TRUE(Closed());
+  TvxInnerShellTreeView* inner = PopupTree();
+  int sized = 0;
+  const TWndMethod innerProc = inner->WindowProc();
+  inner->SetWindowProc([&](TMessage& m) {
+    sized += m.Msg == WM_SIZE;
+    innerProc(m);
+  });
+  for (int i = 0; i < 2; ++i) {
+    Open();
+    Key(VK_ESCAPE);
+    ASSERT_TRUE(Closed());
+  }
+  Open();
+  inner->SetWindowProc(innerProc);
+  EXPECT_EQ(sized, 0);
+  RECT tree{};
+  GetWindowRect(combo_->PopupTree()->Handle(), &tree);
+  MapWindowPoints(nullptr, combo_->PopupWindow()->Handle(), reinterpret_cast<POINT*>(&tree), 2);
+  const TRect area = combo_->PopupWindow()->ViewInfo()->ClientRect;
+  EXPECT_EQ(TRect(tree.left, tree.top, tree.right, tree.bottom), area);
+}
+
 // While its shown popup's window is disabled (a dialog of the shell over
 // it), a click or a character in the text opens no popup; otherwise they
 // may.

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -1364,6 +1365,69 @@ TEST_F(ShellListLoadTest, ThePagesAroundTheRowsShownHaveTheirNamesLoadedMeanwhil
   expectNamed(std::max(top - perPage, 0), top, true, "the page above");
   expectNamed(top + perPage, top + 2 * perPage, true, "the page below");
   expectNamed(top + 3 * perPage, top + 4 * perPage, false, "further down");
+}
+
+// A header click's new order puts back the row on top and the row
+// focused, far below it: the page that stays is drawn once, afterwards,
+// and no page on the way (the one around the focused row, or the folder's
+// last, whose rows would each ask the shell for their names, holding the
+// user's keys).
+TEST_F(ShellListLoadTest, ANewOrderDrawsNoPageOnTheWay) {
+  MakeBig();
+  ShowFolder(Path(L"Big"));
+  SetForegroundWindow(form_->Handle());
+  ASSERT_TRUE(PumpUntil([&] { return !InnerList()->FolderLoading(); })) << "the loader gave nothing";
+  HWND list = InnerList()->Handle();
+  const int perPage = ListView_GetCountPerPage(list);
+  ASSERT_GT(perPage, 4);
+  // Row 20 on top, the last row of its page focused.
+  InnerList()->SetFocus();
+  ListView_EnsureVisible(list, kBig - 1, FALSE);
+  ListView_EnsureVisible(list, 20, FALSE);
+  ListView_SetItemState(list, 20 + perPage - 1, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+  Pump();
+  ASSERT_EQ(ListView_GetTopIndex(list), 20);
+  const String top = InnerList()->Items()->Item(20)->Caption();
+  const String focused = InnerList()->Items()->Item(20 + perPage - 1)->Caption();
+  // The rows the native list asks for to draw them.
+  std::vector<int> drawn;
+  const TWndMethod listProc = InnerList()->WindowProc();
+  InnerList()->SetWindowProc([&](TMessage& m) {
+    if (m.Msg == CN_NOTIFY && (m.Notify().code == LVN_GETDISPINFOA || m.Notify().code == LVN_GETDISPINFOW))
+      drawn.push_back(m.NotifyAs<NMLVDISPINFOA>().item.iItem);
+    listProc(m);
+  });
+  RECT r{};
+  HWND header = ListView_GetHeader(list);
+  Header_GetItemRect(header, 0, &r);
+  POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  ClientToScreen(header, &p);
+  MouseTo(TPoint(p.x, p.y), true);
+  // By name, reversed: the row on top goes far down, the focused one a
+  // page above it.
+  const bool sorted = PumpUntil([&] {
+    return !InnerList()->ItemsSorting() && InnerList()->Producer()->SortDescending() &&
+           ListView_GetTopIndex(list) > kBig / 2;
+  });
+  // Drawn (the page that stays, from its top row).
+  const bool drawnAfter = PumpUntil([&] {
+    return std::find(drawn.begin(), drawn.end(), ListView_GetTopIndex(list)) != drawn.end();
+  });
+  InnerList()->SetWindowProc(listProc);
+  ASSERT_TRUE(sorted) << "the click made no new order";
+  EXPECT_TRUE(drawnAfter) << "the page that stays was not drawn";
+  const int newTop = ListView_GetTopIndex(list);
+  EXPECT_EQ(InnerList()->Items()->Item(newTop)->Caption(), top);
+  const int focusedRow = ListView_GetNextItem(list, -1, LVNI_FOCUSED);
+  ASSERT_GE(focusedRow, 0);
+  EXPECT_EQ(InnerList()->Items()->Item(focusedRow)->Caption(), focused);
+  EXPECT_LT(focusedRow, newTop);
+  // The native list looks at a single row here and there as it moves its
+  // focus and scrolls; a page drawn asks for every row of it.
+  std::set<int> around;
+  for (int row : drawn)
+    if (row > focusedRow - perPage && row < newTop) around.insert(row);
+  EXPECT_LT(int(around.size()), perPage / 2) << "rows around the focused one drawn: " << around.size();
 }
 
 // Answers the message boxes this thread shows with Enter (real input),
