@@ -20,9 +20,11 @@ table Items
   index ByName Name
 )";
 
-String ReadStoredText(TTomeDBFileIO& io, int64_t position, int64_t count) {
+// count bytes at position, read through one of the file's read paths.
+String ReadText(TTomeDBFileIO& io, int64_t position, int64_t count,
+                void (TTomeDBFileIO::*read)(void*, int64_t, int64_t) = &TTomeDBFileIO::ReadStored) {
   String text(size_t(count), '\0');
-  io.ReadStored(text.data(), position, count);
+  (io.*read)(text.data(), position, count);
   return text;
 }
 
@@ -39,30 +41,24 @@ TEST(TomeDBFileCache, CachedBytesServeReadsOnlyWhileOnAndFollowOurWrites) {
   io.WriteBuffer(first.data(), at, 8);
 
   io.SetReadCacheEnabled(true);
-  EXPECT_EQ(ReadStoredText(io, at, 8), first);
+  EXPECT_EQ(ReadText(io, at, 8), first);
   PatchFile(file, at, "bbbbbbbb", 8);  // behind the cache's back
-  EXPECT_EQ(ReadStoredText(io, at, 8), first);
+  EXPECT_EQ(ReadText(io, at, 8), first);
   io.SetReadCacheEnabled(false);
-  EXPECT_EQ(ReadStoredText(io, at, 8), "bbbbbbbb");
+  EXPECT_EQ(ReadText(io, at, 8), "bbbbbbbb");
 
   io.SetReadCacheEnabled(true);
   io.WriteBuffer("cc", at + 2, 2);  // our own write, across the block edge
-  EXPECT_EQ(ReadStoredText(io, at, 8), "aaccaaaa");
+  EXPECT_EQ(ReadText(io, at, 8), "aaccaaaa");
   // The file grows past the cached tail: the tail block is read again.
   PatchFile(file, at + 8, "dd", 2);
-  EXPECT_EQ(ReadStoredText(io, at + 6, 4), "bbdd");
+  EXPECT_EQ(ReadText(io, at + 6, 4), "bbdd");
   io.ClearReadCache();
-  EXPECT_EQ(ReadStoredText(io, at, 10), "bbccbbbbdd");
+  EXPECT_EQ(ReadText(io, at, 10), "bbccbbbbdd");
   // Past the end a cached read fails as a direct one does.
   char buffer[4];
   EXPECT_ANY_THROW(io.ReadStored(buffer, at + 8, 4));
   EXPECT_ANY_THROW(io.ReadBuffer(buffer, at + 8, 4));
-}
-
-String ReadHeldText(TTomeDBFileIO& io, int64_t position, int64_t count) {
-  String text(size_t(count), '\0');
-  io.ReadHeldOrDirect(text.data(), position, count);
-  return text;
 }
 
 // A record read past the blocks (a key search's probe) stays as a span for
@@ -81,16 +77,16 @@ TEST(TomeDBFileCache, SpansReadPastTheBlocksFollowTheBlocksRules) {
   io.ReadKeptSpan(probe, at, 8);  // the cache off: nothing kept
   PatchFile(file, at, "bbbbbbbb", 8);
   io.SetReadCacheEnabled(true);
-  EXPECT_EQ(ReadHeldText(io, at + 2, 4), "bbbb");
+  EXPECT_EQ(ReadText(io, at + 2, 4, &TTomeDBFileIO::ReadHeldOrDirect), "bbbb");
 
   io.ReadKeptSpan(probe, at, 8);
   EXPECT_EQ(String(probe, 8), "bbbbbbbb");
   PatchFile(file, at, "cccccccc", 8);  // behind the cache's back
-  EXPECT_EQ(ReadHeldText(io, at + 2, 4), "bbbb");
+  EXPECT_EQ(ReadText(io, at + 2, 4, &TTomeDBFileIO::ReadHeldOrDirect), "bbbb");
   io.WriteBuffer("dd", at + 3, 2);  // our own write
-  EXPECT_EQ(ReadHeldText(io, at, 8), "bbbddbbb");
+  EXPECT_EQ(ReadText(io, at, 8, &TTomeDBFileIO::ReadHeldOrDirect), "bbbddbbb");
   io.ClearReadCache();
-  EXPECT_EQ(ReadHeldText(io, at, 8), "cccddccc");
+  EXPECT_EQ(ReadText(io, at, 8, &TTomeDBFileIO::ReadHeldOrDirect), "cccddccc");
 }
 
 // Another file object stands for another process: its modify of a value
@@ -235,7 +231,7 @@ TEST(TomeDBFileCache, CollectedWritesIssueTogetherOrDropWithTheLock) {
 
   const Bytes before = FileBytes(file);
   io.SetReadCacheEnabled(true);
-  EXPECT_EQ(ReadStoredText(io, at, 4), "rbba");  // cached now
+  EXPECT_EQ(ReadText(io, at, 4), "rbba");  // cached now
   io.CollectWrites();
   io.WriteBuffer("zz", at, 2);
   io.WriteBuffer("zz", at + 20, 2);  // past the end
@@ -244,7 +240,7 @@ TEST(TomeDBFileCache, CollectedWritesIssueTogetherOrDropWithTheLock) {
   io.Lock();
   EXPECT_EQ(io.FileSize(), at + 16);
   io.SetReadCacheEnabled(true);
-  EXPECT_EQ(ReadStoredText(io, at, 4), "rbba");
+  EXPECT_EQ(ReadText(io, at, 4), "rbba");
   io.Unlock();
 }
 
