@@ -550,6 +550,7 @@ void TvxCustomShellComboBox::SetCurrentPidl(PCItemIDList list) {
   if (vxPidlsEqual(list, currentPidl_) || (!list && !currentPidl_)) return;
   vxPidlFree(currentPidl_);
   currentPidl_ = nullptr;
+  folderCheck_.valid = false;
   SetShownForCurrent(String(), nullptr, false);
   if (!list) return;
   currentPidl_ = vxPidlCopy(list);
@@ -723,7 +724,15 @@ void TvxCustomShellComboBox::ApplyFolder(PCItemIDList list, const String& text) 
   } else {
     const String path = AnsiPathOf(list);
     bool isVirtual = path.empty();
-    if (!isVirtual) {
+    if (!isVirtual && folderCheck_.valid && folderCheck_.path == path && folderCheck_.kinds == p->GetObjectKinds()) {
+      // The same folder again, just checked: a linked view sending back the
+      // folder the box gave it.
+      isVirtual = folderCheck_.isVirtual;
+      icon = folderCheck_.icon;
+      overlay = folderCheck_.overlay;
+      iconAsked = true;
+      folderCheck_.valid = false;
+    } else if (!isVirtual) {
       // A path that leads to another item (a folder shown elsewhere under
       // another face) does not name this one.
       PItemIDList parsed = vxShellParseChildName(vxShellGetDesktopFolder().Get(), path, p->GetObjectKinds());
@@ -733,6 +742,7 @@ void TvxCustomShellComboBox::ApplyFolder(PCItemIDList list, const String& text) 
       vxShellGetIconAndOverlay(parsed, parsedIcon, parsedOverlay);
       vxPidlFree(parsed);
       isVirtual = icon != parsedIcon || overlay != parsedOverlay;
+      folderCheck_ = {true, path, p->GetObjectKinds(), isVirtual, icon, overlay};
     }
     if (isVirtual) {
       if (p->StoreRelativePath() && vxShellIsBelowRoot(root->Pidl(), list))

@@ -362,6 +362,18 @@ class TvxCustomShellComboBox : public TvxCustomPopupEdit {
   TvxCustomShellTreeView* shellTreeView_ = nullptr;
   int iconIndex_ = -1;
   int overlayKind_ = vxShellOverlayNone;
+  // What ApplyFolder found last for currentPidl_: whether its path names
+  // another item, for which path and kinds, and its icon. Taken once, by the
+  // next ApplyFolder of the same folder (a linked view sending it back), and
+  // dropped when the folder changes.
+  struct TFolderCheck {
+    bool valid = false;
+    String path;
+    TvxShellObjectKinds kinds = 0;
+    bool isVirtual = false;
+    int icon = -1;
+    int overlay = vxShellOverlayNone;
+  } folderCheck_;
   bool linkSyncOut_ = false;
   bool linkSyncIn_ = false;
   bool popupOpening_ = false;

@@ -412,6 +412,48 @@ TEST_F(ShellComboTest, ALinkedViewIsFollowedToTheFolderTheDropDownHasSelected) {
   EXPECT_EQ(combo_->Text(), "A");
 }
 
+// A folder taken and sent back by a linked view, again and again, keeps its
+// stored form, its text and its icon, and changes the value once; a folder
+// taken between is checked for itself.
+TEST_F(ShellComboTest, AFolderSentBackByALinkedViewKeepsItsFormAndIcon) {
+  int changes = 0;
+  combo_->Properties()->OnChange = [&](TObject*) { ++changes; };
+  PItemIDList computer = nullptr;
+  ASSERT_TRUE(SUCCEEDED(vxShellGetFolderLocation(nullptr, CSIDL_DRIVES, computer)));
+  TOwnedPidl a = TShellTree::ParsePath(folder_ + L"\\Root\\A");
+  TOwnedPidl b = TShellTree::ParsePath(folder_ + L"\\Root\\B");
+  combo_->ApplyFolder(b.get(), String());
+  const int folderIcon = combo_->ShellIconIndex();
+  ASSERT_NE(folderIcon, -1);
+  struct Case {
+    PCItemIDList list;
+    bool desktopRoot;
+    String value;
+    String text;
+  };
+  const String computerName = vxShellPidlToDisplayText(computer, false);
+  for (const Case& c : {Case{a.get(), false, "A", "A"}, Case{b.get(), false, "B", "B"},
+                        Case{computer, true, String(vxRootNamePathPrefix) + "\\" + computerName, computerName}}) {
+    SCOPED_TRACE(c.value);
+    if (c.desktopRoot) combo_->Properties()->Root()->SetBrowseFolder(bfDesktop);
+    changes = 0;
+    combo_->ApplyFolder(c.list, String());
+    const int icon = combo_->ShellIconIndex();
+    for (int echo = 0; echo < 3; ++echo) {
+      SendMessageA(combo_->Handle(), VXSM_NAVIGATE, WPARAM(c.list), 0);
+      Pump();
+      EXPECT_EQ(Value(), c.value);
+      EXPECT_EQ(combo_->Text(), c.text);
+      EXPECT_EQ(combo_->ShellIconIndex(), icon);
+    }
+    EXPECT_EQ(changes, 1);
+    if (!c.desktopRoot) {
+      EXPECT_EQ(icon, folderIcon);
+    }
+  }
+  vxPidlFree(computer);
+}
+
 // With incremental search the lookup's items are the visible nodes;
 // without it there are none.
 TEST_F(ShellComboTest, TheLookupCountsTheVisibleNodes) {
