@@ -512,17 +512,6 @@ void TvxCustomShellComboBox::HandleInnerEditChange(TObject* sender) {
   if (InnerControl() && !InnerControl()->Visible() && !IsDestroying()) RecalculateTextLayout();
 }
 
-// The text edit's placing runs the native edit one pixel past the text
-// area, under the button's edge.
-void TvxCustomShellComboBox::PlaceInnerEdit() {
-  TvxCustomPopupEdit::PlaceInnerEdit();
-  TWinControl* inner = InnerControl();
-  if (!inner || !EditViewInfo()) return;
-  const int right = EditViewInfo()->ClientRect.Right;
-  if (inner->Left() + inner->Width() > right)
-    inner->SetBounds(inner->Left(), inner->Top(), right - inner->Left(), inner->Height());
-}
-
 void TvxCustomShellComboBox::HandlePropertiesChange(TObject* sender) {
   TvxCustomPopupEdit::HandlePropertiesChange(sender);
   if (!popupTree_) return;

@@ -312,7 +312,7 @@ class TvxCustomShellComboBox : public TvxCustomPopupEdit {
   void HandleEditKeyPress(char& key) override;
   void Dispatch(TMessage& message) override;
   // The native edit ends where the text area ends, never under the button.
-  void PlaceInnerEdit() override;
+  int InnerEditOverhang() override { return 0; }
   // While the native edit is hidden, the painted text follows its text.
   void HandleInnerEditChange(TObject* sender) override;
 

@@ -660,6 +660,43 @@ TEST_F(ShellComboTest, ALongPathEndsInDotsBeforeTheButtonUntilTheBoxIsFocused) {
   EXPECT_EQ(Value(), whole);
 }
 
+// The native edit is moved only when its place changes: the box laid out
+// again as the drop-down opens, a node is picked and the drop-down closes
+// leaves it where it was, its right edge at the text area's.
+TEST_F(ShellComboTest, TheNativeEditKeepsItsPlaceAsTheDropDownOpensAndCloses) {
+  static HWND watched = nullptr;
+  static int moves = 0;
+  const auto count = [](int code, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && call->hwnd == watched && call->message == WM_WINDOWPOSCHANGING) {
+      const auto* pos = reinterpret_cast<const WINDOWPOS*>(call->lParam);
+      if ((pos->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE)) ++moves;
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+  };
+  combo_->SetText(Path(L"\\Root\\A"));
+  combo_->SetFocus();
+  Pump();
+  TWinControl* inner = combo_->InnerControl();
+  const TRect place = inner->BoundsRect();
+  EXPECT_EQ(place.Right, combo_->EditViewInfo()->ClientRect.Right);
+  watched = inner->Handle();
+  moves = 0;
+  HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, count, nullptr, GetCurrentThreadId());
+  ASSERT_NE(hook, nullptr);
+  Open();
+  TTreeNode* b = PopupTree()->Selected()->GetNextSibling();
+  ASSERT_NE(b, nullptr);
+  const TRect label = b->DisplayRect(true);
+  MouseTo(PopupTree()->ClientToScreen(TPoint((label.Left + label.Right) / 2, (label.Top + label.Bottom) / 2)), true);
+  EXPECT_TRUE(Closed());
+  Pump();
+  UnhookWindowsHookEx(hook);
+  EXPECT_EQ(Value(), "B");
+  EXPECT_EQ(moves, 0) << "the native edit was moved in place";
+  EXPECT_EQ(inner->BoundsRect(), place);
+}
+
 // Folders named in letters the code page has not, the box out of focus:
 // shown in a linked tree (before the drop-down first opened and after)
 // and chosen in the drop-down, each is painted as written, its path whole,
