@@ -132,8 +132,19 @@ PItemIDList TvxCustomShellComboBoxProperties::ValueToPIDL(const Variant& value) 
 
 void TvxCustomShellComboBoxProperties::GetValueDisplayInfo(const Variant& value, bool focused, String& text,
                                                            int& iconIndex, int& overlayKind) {
+  ResolveValueDisplay(value, focused, text, &iconIndex, &overlayKind);
+}
+
+String TvxCustomShellComboBoxProperties::GetValueDisplayText(const Variant& value, bool focused) {
+  String text;
+  ResolveValueDisplay(value, focused, text, nullptr, nullptr);
+  return text;
+}
+
+void TvxCustomShellComboBoxProperties::ResolveValueDisplay(const Variant& value, bool focused, String& text,
+                                                           int* iconIndex, int* overlayKind) {
   text.clear();
-  iconIndex = -1;
+  if (iconIndex) *iconIndex = -1;
   const bool none = VarIsNull(value) || VarIsEmpty(value);
   if (fastSearch_) {
     if (none) return;
@@ -157,7 +168,7 @@ void TvxCustomShellComboBoxProperties::GetValueDisplayInfo(const Variant& value,
   }
   if (PItemIDList item = none ? nullptr : ValueToPIDL(value)) {
     text = vxShellPidlToDisplayText(item, ShowsFullPath(focused));
-    vxShellGetIconAndOverlay(item, iconIndex, overlayKind);
+    if (iconIndex) vxShellGetIconAndOverlay(item, *iconIndex, *overlayKind);
     vxPidlFree(item);
   } else {
     text = VarToStr(value);
@@ -174,10 +185,7 @@ bool TvxCustomShellComboBoxProperties::AreEditValuesEqual(const Variant& a, cons
 }
 
 String TvxCustomShellComboBoxProperties::GetDisplayTextFor(const Variant& value, bool, bool) {
-  String text;
-  int icon = -1, overlay = vxShellOverlayNone;
-  GetValueDisplayInfo(value, false, text, icon, overlay);
-  return text;
+  return GetValueDisplayText(value, false);
 }
 
 TvxCustomEditViewDataClass TvxCustomShellComboBoxProperties::GetViewDataClass() {
@@ -284,11 +292,14 @@ void TvxShellComboBoxViewData::ApplyValueToViewInfo(TvxCanvas*, const Variant& v
   FillSelectionColors(*info);
 }
 
+// The value the box took last names its current folder: the text comes
+// from that folder, without looking the value up again.
 String TvxShellComboBoxViewData::EditValueToDisplayText(const Variant& value) {
-  String text;
-  int icon = -1, overlay = vxShellOverlayNone;
-  ShellProperties()->GetValueDisplayInfo(value, Focused, text, icon, overlay);
-  return text;
+  TvxCustomShellComboBoxProperties* p = ShellProperties();
+  auto* combo = dynamic_cast<TvxCustomShellComboBox*>(Edit);
+  if (PCItemIDList list = combo && !p->FastSearch() ? combo->FolderOfValue(value) : nullptr)
+    return p->ApplyEchoAndCase(vxShellPidlToDisplayText(list, p->ShowsFullPath(Focused)));
+  return p->GetValueDisplayText(value, Focused);
 }
 
 // --- Lookup ----------------------------------------------------------------------------------
@@ -513,6 +524,8 @@ void TvxCustomShellComboBox::HandleInnerEditChange(TObject* sender) {
 }
 
 void TvxCustomShellComboBox::HandlePropertiesChange(TObject* sender) {
+  // A value may name another folder under other settings.
+  currentValueKnown_ = false;
   TvxCustomPopupEdit::HandlePropertiesChange(sender);
   if (!popupTree_) return;
   TvxCustomShellComboBoxProperties* p = ActiveProperties();
@@ -535,10 +548,15 @@ void TvxCustomShellComboBox::HandlePropertiesChange(TObject* sender) {
 
 // --- Value and text --------------------------------------------------------------------------
 
+PCItemIDList TvxCustomShellComboBox::FolderOfValue(const Variant& value) const {
+  return currentValueKnown_ && VarIsStr(value) && VarToStr(value) == currentValue_ ? currentPidl_ : nullptr;
+}
+
 void TvxCustomShellComboBox::SetCurrentPidl(PCItemIDList list) {
   if (vxPidlsEqual(list, currentPidl_) || (!list && !currentPidl_)) return;
   vxPidlFree(currentPidl_);
   currentPidl_ = nullptr;
+  currentValueKnown_ = false;
   folderCheck_.valid = false;
   SetShownForCurrent(String(), nullptr, false);
   if (!list) return;
@@ -582,6 +600,8 @@ void TvxCustomShellComboBox::RefreshDisplayValue() {
     list = p->ValueToPIDL(value);
   }
   SetCurrentPidl(list);
+  currentValueKnown_ = list && VarIsStr(value);
+  if (currentValueKnown_) currentValue_ = VarToStr(value);
   const bool full = p->ShowsFullPath(FocusIsInside());
   const String text = list ? vxShellPidlToDisplayText(list, full) : VarToStr(value);
   SetShownForCurrent(text, list, full);
@@ -745,6 +765,8 @@ void TvxCustomShellComboBox::ApplyFolder(PCItemIDList list, const String& text) 
   }
   const Variant old = GetEditValue();
   const bool changed = !VarIsStr(old) || VarToStr(old) != value;
+  currentValueKnown_ = list != nullptr;
+  currentValue_ = value;
   WriteEditValueField(Variant(value));
   SetShownForCurrent(shown, list, full);
   DataBinding()->ShowDisplayValue(Variant(shown));
@@ -1175,6 +1197,7 @@ void TvxCustomShellComboBox::WMShellRootChanged(TMessage& m) {
 }
 
 void TvxCustomShellComboBox::HandleRootChange() {
+  currentValueKnown_ = false;
   if (InLoadingState()) return;
   TvxShellComboBoxRoot* root = ActiveProperties()->Root();
   if (shellListView_ && shellListView_->InnerListView()->HandleAllocated())
@@ -1187,6 +1210,7 @@ void TvxCustomShellComboBox::HandleRootChange() {
 // not its settings, which may name a folder that is gone (the desktop
 // stands in then).
 void TvxCustomShellComboBox::HandleRootUpdated() {
+  currentValueKnown_ = false;
   TvxCustomShellComboBoxProperties* p = ActiveProperties();
   if (popupTree_ && !IsDesigning() && p->Root()->Pidl()) popupTree_->Root()->SetRootPidl(p->Root()->Pidl());
   if (!p->IsUpdateLocked() && !ModifiedAfterEnter()) RefreshDisplayValue();

@@ -120,11 +120,23 @@ TEST_F(ShellComboTest, TheValueTakesTheFormOfWhereTheFolderLies) {
     EXPECT_EQ(Value(), c.Value);
     EXPECT_EQ(combo_->Text(), c.Shown);
     EXPECT_EQ(combo_->ShellIconIndex() != -1, c.Icon);
+    // The text the layout measures is the one the value names.
+    EXPECT_EQ(combo_->CreateViewData()->EditValueToDisplayText(combo_->GetEditValue()),
+              combo_->Properties()->GetValueDisplayText(combo_->GetEditValue(), false));
     // Set from code, out of focus: why it names no folder is known and
     // said to no one.
     EXPECT_EQ(combo_->FolderProblem().empty(), c.Icon);
     EXPECT_FALSE(combo_->FolderProblemShown());
   }
+  // The same value under another root names the folder there.
+  CreateDirectoryW((folder_ + L"\\RootBeside\\A").c_str(), nullptr);
+  combo_->Properties()->SetStoreRelativePath(true);
+  combo_->Properties()->SetShowFullPath(sfpAlways);
+  combo_->SetText(root + "\\A");
+  ASSERT_EQ(Value(), "A");
+  combo_->Properties()->Root()->SetCustomPath(ShellText(folder_ + L"\\RootBeside"));
+  EXPECT_EQ(Value(), "A");
+  EXPECT_EQ(combo_->CreateViewData()->EditValueToDisplayText(combo_->GetEditValue()), beside + "\\A");
 }
 
 // A path that names no folder, taken with Enter, is kept as typed, without
