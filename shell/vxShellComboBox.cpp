@@ -745,12 +745,15 @@ void TvxCustomShellComboBox::ApplyFolder(PCItemIDList list, const String& text) 
       // A path that leads to another item (a folder shown elsewhere under
       // another face) does not name this one.
       PItemIDList parsed = vxShellParseChildName(vxShellGetDesktopFolder().Get(), path, p->GetObjectKinds());
-      int parsedIcon = -1, parsedOverlay = vxShellOverlayNone;
       vxShellGetIconAndOverlay(list, icon, overlay);
       iconAsked = true;
-      vxShellGetIconAndOverlay(parsed, parsedIcon, parsedOverlay);
+      // The very same list is the same item, with the same icon.
+      if (!vxPidlsEqual(parsed, list)) {
+        int parsedIcon = -1, parsedOverlay = vxShellOverlayNone;
+        vxShellGetIconAndOverlay(parsed, parsedIcon, parsedOverlay);
+        isVirtual = icon != parsedIcon || overlay != parsedOverlay;
+      }
       vxPidlFree(parsed);
-      isVirtual = icon != parsedIcon || overlay != parsedOverlay;
       folderCheck_ = {true, path, p->GetObjectKinds(), isVirtual, icon, overlay};
     }
     if (isVirtual) {
