@@ -1180,15 +1180,18 @@ void TvxCustomShellComboBox::WMShellNavigate(TMessage& m) {
   if (!IsDesigning() && popupTree_ && PopupWindow()->HandleAllocated()) {
     TTreeNode* before = popupTree_->InnerTreeView()->Selected();
     NavigatePopupTree(list);
+    TTreeNode* node = popupTree_->InnerTreeView()->Selected();
+    PItemIDList selected = node ? popupTree_->GetNodePidl(node) : nullptr;
+    const bool there = vxPidlsEqual(selected, list);
+    vxPidlFree(selected);
+    // A tree that has yet to meet the folder (one made since it was
+    // filled) walks there later, when the box no longer listens to it: the
+    // box takes the folder itself.
+    if (!there) return ApplyFolder(list, String());
     // The tree tells no change for the node it had selected already (the
     // box may show another folder since, taken while the popup was shut):
     // the box takes it as the tree's choice all the same.
-    if (TTreeNode* node = popupTree_->InnerTreeView()->Selected(); node && node == before) {
-      PItemIDList selected = popupTree_->GetNodePidl(node);
-      const bool there = vxPidlsEqual(selected, list);
-      vxPidlFree(selected);
-      if (there) HandlePopupTreeChange(popupTree_, node);
-    }
+    if (node == before) HandlePopupTreeChange(popupTree_, node);
     SynchronizeEditValueFromText();
   } else {
     ApplyFolder(list, String());

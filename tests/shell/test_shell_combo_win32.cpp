@@ -424,6 +424,23 @@ TEST_F(ShellComboTest, ALinkedViewIsFollowedToTheFolderTheDropDownHasSelected) {
   EXPECT_EQ(combo_->Text(), "A");
 }
 
+// A linked view showing a folder the drop-down's tree has not met yet (made
+// since the tree was filled) is followed at once, the tree walking there
+// later.
+TEST_F(ShellComboTest, ALinkedViewIsFollowedToAFolderTheDropDownHasNotMetYet) {
+  combo_->SetText(Path(L"\\Root\\A"));
+  Open();
+  Key(VK_ESCAPE);
+  ASSERT_TRUE(Closed());
+  CreateDirectoryW((folder_ + L"\\Root\\C").c_str(), nullptr);
+  TOwnedPidl c = TShellTree::ParsePath(folder_ + L"\\Root\\C");
+  SendMessageA(combo_->Handle(), VXSM_NAVIGATE, WPARAM(c.get()), 0);
+  EXPECT_EQ(Value(), "C");
+  EXPECT_EQ(combo_->Text(), "C");
+  Pump();
+  EXPECT_EQ(Value(), "C");
+}
+
 // A folder taken and sent back by a linked view, again and again, keeps its
 // stored form, its text and its icon, and changes the value once; a folder
 // taken between is checked for itself.
