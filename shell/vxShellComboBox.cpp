@@ -132,8 +132,19 @@ PItemIDList TvxCustomShellComboBoxProperties::ValueToPIDL(const Variant& value) 
 
 void TvxCustomShellComboBoxProperties::GetValueDisplayInfo(const Variant& value, bool focused, String& text,
                                                            int& iconIndex, int& overlayKind) {
+  ResolveValueDisplay(value, focused, text, &iconIndex, &overlayKind);
+}
+
+String TvxCustomShellComboBoxProperties::GetValueDisplayText(const Variant& value, bool focused) {
+  String text;
+  ResolveValueDisplay(value, focused, text, nullptr, nullptr);
+  return text;
+}
+
+void TvxCustomShellComboBoxProperties::ResolveValueDisplay(const Variant& value, bool focused, String& text,
+                                                           int* iconIndex, int* overlayKind) {
   text.clear();
-  iconIndex = -1;
+  if (iconIndex) *iconIndex = -1;
   const bool none = VarIsNull(value) || VarIsEmpty(value);
   if (fastSearch_) {
     if (none) return;
@@ -157,7 +168,7 @@ void TvxCustomShellComboBoxProperties::GetValueDisplayInfo(const Variant& value,
   }
   if (PItemIDList item = none ? nullptr : ValueToPIDL(value)) {
     text = vxShellPidlToDisplayText(item, ShowsFullPath(focused));
-    vxShellGetIconAndOverlay(item, iconIndex, overlayKind);
+    if (iconIndex) vxShellGetIconAndOverlay(item, *iconIndex, *overlayKind);
     vxPidlFree(item);
   } else {
     text = VarToStr(value);
@@ -174,10 +185,7 @@ bool TvxCustomShellComboBoxProperties::AreEditValuesEqual(const Variant& a, cons
 }
 
 String TvxCustomShellComboBoxProperties::GetDisplayTextFor(const Variant& value, bool, bool) {
-  String text;
-  int icon = -1, overlay = vxShellOverlayNone;
-  GetValueDisplayInfo(value, false, text, icon, overlay);
-  return text;
+  return GetValueDisplayText(value, false);
 }
 
 TvxCustomEditViewDataClass TvxCustomShellComboBoxProperties::GetViewDataClass() {
@@ -284,11 +292,14 @@ void TvxShellComboBoxViewData::ApplyValueToViewInfo(TvxCanvas*, const Variant& v
   FillSelectionColors(*info);
 }
 
+// The value the box took last names its current folder: the text comes
+// from that folder, without looking the value up again.
 String TvxShellComboBoxViewData::EditValueToDisplayText(const Variant& value) {
-  String text;
-  int icon = -1, overlay = vxShellOverlayNone;
-  ShellProperties()->GetValueDisplayInfo(value, Focused, text, icon, overlay);
-  return text;
+  TvxCustomShellComboBoxProperties* p = ShellProperties();
+  auto* combo = dynamic_cast<TvxCustomShellComboBox*>(Edit);
+  if (PCItemIDList list = combo && !p->FastSearch() ? combo->FolderOfValue(value) : nullptr)
+    return p->ApplyEchoAndCase(vxShellPidlToDisplayText(list, p->ShowsFullPath(Focused)));
+  return p->GetValueDisplayText(value, Focused);
 }
 
 // --- Lookup ----------------------------------------------------------------------------------
@@ -512,18 +523,9 @@ void TvxCustomShellComboBox::HandleInnerEditChange(TObject* sender) {
   if (InnerControl() && !InnerControl()->Visible() && !IsDestroying()) RecalculateTextLayout();
 }
 
-// The text edit's placing runs the native edit one pixel past the text
-// area, under the button's edge.
-void TvxCustomShellComboBox::PlaceInnerEdit() {
-  TvxCustomPopupEdit::PlaceInnerEdit();
-  TWinControl* inner = InnerControl();
-  if (!inner || !EditViewInfo()) return;
-  const int right = EditViewInfo()->ClientRect.Right;
-  if (inner->Left() + inner->Width() > right)
-    inner->SetBounds(inner->Left(), inner->Top(), right - inner->Left(), inner->Height());
-}
-
 void TvxCustomShellComboBox::HandlePropertiesChange(TObject* sender) {
+  // A value may name another folder under other settings.
+  currentValueKnown_ = false;
   TvxCustomPopupEdit::HandlePropertiesChange(sender);
   if (!popupTree_) return;
   TvxCustomShellComboBoxProperties* p = ActiveProperties();
@@ -546,10 +548,16 @@ void TvxCustomShellComboBox::HandlePropertiesChange(TObject* sender) {
 
 // --- Value and text --------------------------------------------------------------------------
 
+PCItemIDList TvxCustomShellComboBox::FolderOfValue(const Variant& value) const {
+  return currentValueKnown_ && VarIsStr(value) && VarToStr(value) == currentValue_ ? currentPidl_ : nullptr;
+}
+
 void TvxCustomShellComboBox::SetCurrentPidl(PCItemIDList list) {
   if (vxPidlsEqual(list, currentPidl_) || (!list && !currentPidl_)) return;
   vxPidlFree(currentPidl_);
   currentPidl_ = nullptr;
+  currentValueKnown_ = false;
+  folderCheck_.valid = false;
   SetShownForCurrent(String(), nullptr, false);
   if (!list) return;
   currentPidl_ = vxPidlCopy(list);
@@ -592,6 +600,8 @@ void TvxCustomShellComboBox::RefreshDisplayValue() {
     list = p->ValueToPIDL(value);
   }
   SetCurrentPidl(list);
+  currentValueKnown_ = list && VarIsStr(value);
+  if (currentValueKnown_) currentValue_ = VarToStr(value);
   const bool full = p->ShowsFullPath(FocusIsInside());
   const String text = list ? vxShellPidlToDisplayText(list, full) : VarToStr(value);
   SetShownForCurrent(text, list, full);
@@ -723,16 +733,28 @@ void TvxCustomShellComboBox::ApplyFolder(PCItemIDList list, const String& text) 
   } else {
     const String path = AnsiPathOf(list);
     bool isVirtual = path.empty();
-    if (!isVirtual) {
+    if (!isVirtual && folderCheck_.valid && folderCheck_.path == path && folderCheck_.kinds == p->GetObjectKinds()) {
+      // The same folder again, just checked: a linked view sending back the
+      // folder the box gave it.
+      isVirtual = folderCheck_.isVirtual;
+      icon = folderCheck_.icon;
+      overlay = folderCheck_.overlay;
+      iconAsked = true;
+      folderCheck_.valid = false;
+    } else if (!isVirtual) {
       // A path that leads to another item (a folder shown elsewhere under
       // another face) does not name this one.
       PItemIDList parsed = vxShellParseChildName(vxShellGetDesktopFolder().Get(), path, p->GetObjectKinds());
-      int parsedIcon = -1, parsedOverlay = vxShellOverlayNone;
       vxShellGetIconAndOverlay(list, icon, overlay);
       iconAsked = true;
-      vxShellGetIconAndOverlay(parsed, parsedIcon, parsedOverlay);
+      // The very same list is the same item, with the same icon.
+      if (!vxPidlsEqual(parsed, list)) {
+        int parsedIcon = -1, parsedOverlay = vxShellOverlayNone;
+        vxShellGetIconAndOverlay(parsed, parsedIcon, parsedOverlay);
+        isVirtual = icon != parsedIcon || overlay != parsedOverlay;
+      }
       vxPidlFree(parsed);
-      isVirtual = icon != parsedIcon || overlay != parsedOverlay;
+      folderCheck_ = {true, path, p->GetObjectKinds(), isVirtual, icon, overlay};
     }
     if (isVirtual) {
       if (p->StoreRelativePath() && vxShellIsBelowRoot(root->Pidl(), list))
@@ -746,6 +768,8 @@ void TvxCustomShellComboBox::ApplyFolder(PCItemIDList list, const String& text) 
   }
   const Variant old = GetEditValue();
   const bool changed = !VarIsStr(old) || VarToStr(old) != value;
+  currentValueKnown_ = list != nullptr;
+  currentValue_ = value;
   WriteEditValueField(Variant(value));
   SetShownForCurrent(shown, list, full);
   DataBinding()->ShowDisplayValue(Variant(shown));
@@ -1156,15 +1180,18 @@ void TvxCustomShellComboBox::WMShellNavigate(TMessage& m) {
   if (!IsDesigning() && popupTree_ && PopupWindow()->HandleAllocated()) {
     TTreeNode* before = popupTree_->InnerTreeView()->Selected();
     NavigatePopupTree(list);
+    TTreeNode* node = popupTree_->InnerTreeView()->Selected();
+    PItemIDList selected = node ? popupTree_->GetNodePidl(node) : nullptr;
+    const bool there = vxPidlsEqual(selected, list);
+    vxPidlFree(selected);
+    // A tree that has yet to meet the folder (one made since it was
+    // filled) walks there later, when the box no longer listens to it: the
+    // box takes the folder itself.
+    if (!there) return ApplyFolder(list, String());
     // The tree tells no change for the node it had selected already (the
     // box may show another folder since, taken while the popup was shut):
     // the box takes it as the tree's choice all the same.
-    if (TTreeNode* node = popupTree_->InnerTreeView()->Selected(); node && node == before) {
-      PItemIDList selected = popupTree_->GetNodePidl(node);
-      const bool there = vxPidlsEqual(selected, list);
-      vxPidlFree(selected);
-      if (there) HandlePopupTreeChange(popupTree_, node);
-    }
+    if (node == before) HandlePopupTreeChange(popupTree_, node);
     SynchronizeEditValueFromText();
   } else {
     ApplyFolder(list, String());
@@ -1176,6 +1203,7 @@ void TvxCustomShellComboBox::WMShellRootChanged(TMessage& m) {
 }
 
 void TvxCustomShellComboBox::HandleRootChange() {
+  currentValueKnown_ = false;
   if (InLoadingState()) return;
   TvxShellComboBoxRoot* root = ActiveProperties()->Root();
   if (shellListView_ && shellListView_->InnerListView()->HandleAllocated())
@@ -1188,6 +1216,7 @@ void TvxCustomShellComboBox::HandleRootChange() {
 // not its settings, which may name a folder that is gone (the desktop
 // stands in then).
 void TvxCustomShellComboBox::HandleRootUpdated() {
+  currentValueKnown_ = false;
   TvxCustomShellComboBoxProperties* p = ActiveProperties();
   if (popupTree_ && !IsDesigning() && p->Root()->Pidl()) popupTree_->Root()->SetRootPidl(p->Root()->Pidl());
   if (!p->IsUpdateLocked() && !ModifiedAfterEnter()) RefreshDisplayValue();

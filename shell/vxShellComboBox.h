@@ -102,6 +102,8 @@ class TvxCustomShellComboBoxProperties : public TvxCustomPopupEditProperties {
   // ShowFullPath rule), with its icon and overlay; the icon stays -1
   // when the value names no item or FastSearch is on.
   void GetValueDisplayInfo(const Variant& value, bool focused, String& text, int& iconIndex, int& overlayKind);
+  // The text alone, without asking the shell for the icon.
+  String GetValueDisplayText(const Variant& value, bool focused);
   // The absolute list of a value (the caller frees it); nullptr for Null,
   // Empty and text that names no item below the root.
   virtual PItemIDList ValueToPIDL(const Variant& value);
@@ -128,6 +130,8 @@ class TvxCustomShellComboBoxProperties : public TvxCustomPopupEditProperties {
   TNotifyEvent OnRootChange;
 
  private:
+  // The text of a value, and its icon where icon is given.
+  void ResolveValueDisplay(const Variant& value, bool focused, String& text, int* iconIndex, int* overlayKind);
   template <typename T>
   void SetAndSignal(T& field, T value) {
     if (field == value) return;
@@ -243,6 +247,9 @@ class TvxCustomShellComboBox : public TvxCustomPopupEdit {
   TvxPopupShellTreeView* PopupTree() const { return popupTree_; }
   // The folder last applied (borrowed), nullptr for none.
   PCItemIDList CurrentPidl() const { return currentPidl_; }
+  // The current folder when value is the one the box took for it last
+  // (borrowed), else nullptr.
+  PCItemIDList FolderOfValue(const Variant& value) const;
   int ShellIconIndex() const { return iconIndex_; }
   // The text last shown for the current folder, and what is painted in its
   // place out of focus (a name the code page cannot hold, as written).
@@ -312,7 +319,7 @@ class TvxCustomShellComboBox : public TvxCustomPopupEdit {
   void HandleEditKeyPress(char& key) override;
   void Dispatch(TMessage& message) override;
   // The native edit ends where the text area ends, never under the button.
-  void PlaceInnerEdit() override;
+  int InnerEditOverhang() override { return 0; }
   // While the native edit is hidden, the painted text follows its text.
   void HandleInnerEditChange(TObject* sender) override;
 
@@ -343,6 +350,10 @@ class TvxCustomShellComboBox : public TvxCustomPopupEdit {
   void HideFolderProblem();
 
   PItemIDList currentPidl_ = nullptr;
+  // The value taken last for currentPidl_, while it still names it (the
+  // root, the settings and the folder unchanged).
+  String currentValue_;
+  bool currentValueKnown_ = false;
   // The folder the popup tree is being sent to (borrowed), while it is.
   PCItemIDList walkTarget_ = nullptr;
   // The text last shown for currentPidl_ (empty without one), and its
@@ -362,6 +373,18 @@ class TvxCustomShellComboBox : public TvxCustomPopupEdit {
   TvxCustomShellTreeView* shellTreeView_ = nullptr;
   int iconIndex_ = -1;
   int overlayKind_ = vxShellOverlayNone;
+  // What ApplyFolder found last for currentPidl_: whether its path names
+  // another item, for which path and kinds, and its icon. Taken once, by the
+  // next ApplyFolder of the same folder (a linked view sending it back), and
+  // dropped when the folder changes.
+  struct TFolderCheck {
+    bool valid = false;
+    String path;
+    TvxShellObjectKinds kinds = 0;
+    bool isVirtual = false;
+    int icon = -1;
+    int overlay = vxShellOverlayNone;
+  } folderCheck_;
   bool linkSyncOut_ = false;
   bool linkSyncIn_ = false;
   bool popupOpening_ = false;

@@ -120,11 +120,23 @@ TEST_F(ShellComboTest, TheValueTakesTheFormOfWhereTheFolderLies) {
     EXPECT_EQ(Value(), c.Value);
     EXPECT_EQ(combo_->Text(), c.Shown);
     EXPECT_EQ(combo_->ShellIconIndex() != -1, c.Icon);
+    // The text the layout measures is the one the value names.
+    EXPECT_EQ(combo_->CreateViewData()->EditValueToDisplayText(combo_->GetEditValue()),
+              combo_->Properties()->GetValueDisplayText(combo_->GetEditValue(), false));
     // Set from code, out of focus: why it names no folder is known and
     // said to no one.
     EXPECT_EQ(combo_->FolderProblem().empty(), c.Icon);
     EXPECT_FALSE(combo_->FolderProblemShown());
   }
+  // The same value under another root names the folder there.
+  CreateDirectoryW((folder_ + L"\\RootBeside\\A").c_str(), nullptr);
+  combo_->Properties()->SetStoreRelativePath(true);
+  combo_->Properties()->SetShowFullPath(sfpAlways);
+  combo_->SetText(root + "\\A");
+  ASSERT_EQ(Value(), "A");
+  combo_->Properties()->Root()->SetCustomPath(ShellText(folder_ + L"\\RootBeside"));
+  EXPECT_EQ(Value(), "A");
+  EXPECT_EQ(combo_->CreateViewData()->EditValueToDisplayText(combo_->GetEditValue()), beside + "\\A");
 }
 
 // A path that names no folder, taken with Enter, is kept as typed, without
@@ -412,6 +424,65 @@ TEST_F(ShellComboTest, ALinkedViewIsFollowedToTheFolderTheDropDownHasSelected) {
   EXPECT_EQ(combo_->Text(), "A");
 }
 
+// A linked view showing a folder the drop-down's tree has not met yet (made
+// since the tree was filled) is followed at once, the tree walking there
+// later.
+TEST_F(ShellComboTest, ALinkedViewIsFollowedToAFolderTheDropDownHasNotMetYet) {
+  combo_->SetText(Path(L"\\Root\\A"));
+  Open();
+  Key(VK_ESCAPE);
+  ASSERT_TRUE(Closed());
+  CreateDirectoryW((folder_ + L"\\Root\\C").c_str(), nullptr);
+  TOwnedPidl c = TShellTree::ParsePath(folder_ + L"\\Root\\C");
+  SendMessageA(combo_->Handle(), VXSM_NAVIGATE, WPARAM(c.get()), 0);
+  EXPECT_EQ(Value(), "C");
+  EXPECT_EQ(combo_->Text(), "C");
+  Pump();
+  EXPECT_EQ(Value(), "C");
+}
+
+// A folder taken and sent back by a linked view, again and again, keeps its
+// stored form, its text and its icon, and changes the value once; a folder
+// taken between is checked for itself.
+TEST_F(ShellComboTest, AFolderSentBackByALinkedViewKeepsItsFormAndIcon) {
+  int changes = 0;
+  combo_->Properties()->OnChange = [&](TObject*) { ++changes; };
+  PItemIDList computer = nullptr;
+  ASSERT_TRUE(SUCCEEDED(vxShellGetFolderLocation(nullptr, CSIDL_DRIVES, computer)));
+  TOwnedPidl a = TShellTree::ParsePath(folder_ + L"\\Root\\A");
+  TOwnedPidl b = TShellTree::ParsePath(folder_ + L"\\Root\\B");
+  combo_->ApplyFolder(b.get(), String());
+  const int folderIcon = combo_->ShellIconIndex();
+  ASSERT_NE(folderIcon, -1);
+  struct Case {
+    PCItemIDList list;
+    bool desktopRoot;
+    String value;
+    String text;
+  };
+  const String computerName = vxShellPidlToDisplayText(computer, false);
+  for (const Case& c : {Case{a.get(), false, "A", "A"}, Case{b.get(), false, "B", "B"},
+                        Case{computer, true, String(vxRootNamePathPrefix) + "\\" + computerName, computerName}}) {
+    SCOPED_TRACE(c.value);
+    if (c.desktopRoot) combo_->Properties()->Root()->SetBrowseFolder(bfDesktop);
+    changes = 0;
+    combo_->ApplyFolder(c.list, String());
+    const int icon = combo_->ShellIconIndex();
+    for (int echo = 0; echo < 3; ++echo) {
+      SendMessageA(combo_->Handle(), VXSM_NAVIGATE, WPARAM(c.list), 0);
+      Pump();
+      EXPECT_EQ(Value(), c.value);
+      EXPECT_EQ(combo_->Text(), c.text);
+      EXPECT_EQ(combo_->ShellIconIndex(), icon);
+    }
+    EXPECT_EQ(changes, 1);
+    if (!c.desktopRoot) {
+      EXPECT_EQ(icon, folderIcon);
+    }
+  }
+  vxPidlFree(computer);
+}
+
 // With incremental search the lookup's items are the visible nodes;
 // without it there are none.
 TEST_F(ShellComboTest, TheLookupCountsTheVisibleNodes) {
@@ -616,6 +687,43 @@ TEST_F(ShellComboTest, ALongPathEndsInDotsBeforeTheButtonUntilTheBoxIsFocused) {
   ASSERT_TRUE(PumpUntil([&] { return !IsWindowVisible(inner->Handle()); }));
   EXPECT_EQ(combo_->Text(), whole);
   EXPECT_EQ(Value(), whole);
+}
+
+// The native edit is moved only when its place changes: the box laid out
+// again as the drop-down opens, a node is picked and the drop-down closes
+// leaves it where it was, its right edge at the text area's.
+TEST_F(ShellComboTest, TheNativeEditKeepsItsPlaceAsTheDropDownOpensAndCloses) {
+  static HWND watched = nullptr;
+  static int moves = 0;
+  const auto count = [](int code, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && call->hwnd == watched && call->message == WM_WINDOWPOSCHANGING) {
+      const auto* pos = reinterpret_cast<const WINDOWPOS*>(call->lParam);
+      if ((pos->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE)) ++moves;
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+  };
+  combo_->SetText(Path(L"\\Root\\A"));
+  combo_->SetFocus();
+  Pump();
+  TWinControl* inner = combo_->InnerControl();
+  const TRect place = inner->BoundsRect();
+  EXPECT_EQ(place.Right, combo_->EditViewInfo()->ClientRect.Right);
+  watched = inner->Handle();
+  moves = 0;
+  HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, count, nullptr, GetCurrentThreadId());
+  ASSERT_NE(hook, nullptr);
+  Open();
+  TTreeNode* b = PopupTree()->Selected()->GetNextSibling();
+  ASSERT_NE(b, nullptr);
+  const TRect label = b->DisplayRect(true);
+  MouseTo(PopupTree()->ClientToScreen(TPoint((label.Left + label.Right) / 2, (label.Top + label.Bottom) / 2)), true);
+  EXPECT_TRUE(Closed());
+  Pump();
+  UnhookWindowsHookEx(hook);
+  EXPECT_EQ(Value(), "B");
+  EXPECT_EQ(moves, 0) << "the native edit was moved in place";
+  EXPECT_EQ(inner->BoundsRect(), place);
 }
 
 // Folders named in letters the code page has not, the box out of focus:
