@@ -1118,6 +1118,11 @@ void TvxCustomItemProducer::RequestItemInfo(int index, int priority) {
 }
 
 void TvxCustomItemProducer::CancelInfoRequests() {
+  // A producer that never handed the gatherer a request has none queued
+  // and no item under the worker: it is spared the pause, which waits for
+  // the worker to finish the item it is on (a look into a folder of
+  // hundreds of entries, for another node).
+  if (!usedGatherer_) return;
   if (TvxShellItemsInfoGatherer* gatherer = InfoGatherer()) gatherer->CancelRequests(this);
 }
 
