@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "ShellFixture.h"
@@ -656,6 +657,56 @@ TEST_F(InnerShellListViewTest, AFolderThatCannotBeListedSaysSo) {
   SendMessageA(list_->Handle(), VXSM_NAVIGATE, WPARAM(back.get()), 0);
   EXPECT_EQ(list_->FolderProblem(), "");
   EXPECT_EQ(Captions(), (std::vector<String>{"Sub", "readme.txt"}));
+}
+
+// Counts the new item counts given to one list view's window on this
+// thread while it lives.
+class TItemCountWatch {
+ public:
+  explicit TItemCountWatch(HWND list) {
+    window_ = list;
+    counts_ = 0;
+    hook_ = SetWindowsHookExA(WH_CALLWNDPROC, Hook, nullptr, GetCurrentThreadId());
+  }
+  ~TItemCountWatch() { UnhookWindowsHookEx(hook_); }
+  int Take() { return std::exchange(counts_, 0); }
+
+ private:
+  static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && sent->hwnd == window_ && sent->message == LVM_SETITEMCOUNT) ++counts_;
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+  }
+  static inline HWND window_ = nullptr;
+  static inline int counts_ = 0;
+  HHOOK hook_ = nullptr;
+};
+
+// A walk through empty folders gives the native list no new count (the
+// same one laid out its scroll bars and its container's again at each
+// step); a folder with items shows them, and the next empty one empties
+// the list.
+TEST_F(InnerShellListViewTest, AWalkThroughEmptyFoldersGivesTheListNoNewCount) {
+  for (const wchar_t* name : {L"\\Empty1", L"\\Empty2"}) ASSERT_TRUE(CreateDirectoryW((folder_ + name).c_str(), nullptr));
+  TItemCountWatch watch(list_->Handle());
+  struct TStep {
+    const wchar_t* Folder;
+    std::vector<String> Rows;
+    int Counts;
+  };
+  const TStep steps[] = {{L"Empty1", {}, 1}, {L"Empty2", {}, 0}, {L"Sub", {"inner.txt"}, 1},
+                         {L"Empty1", {}, 1}, {L"Empty2", {}, 0}};
+  for (const TStep& step : steps) {
+    const std::wstring path = folder_ + L"\\" + step.Folder;
+    TOwnedPidl list = TShellTree::ParsePath(path);
+    SendMessageA(list_->Handle(), VXSM_NAVIGATE, WPARAM(list.get()), 0);
+    const std::string name(path.begin(), path.end());
+    EXPECT_EQ(watch.Take(), step.Counts) << "new counts given to the list for " << name;
+    EXPECT_EQ(Captions(), step.Rows) << name;
+    EXPECT_EQ(ListView_GetItemCount(list_->Handle()), int(step.Rows.size())) << name;
+    EXPECT_EQ(list_->FolderProblem(), "") << name;
+    real_input::Pump();
+  }
 }
 
 // A big folder is loaded on a thread of its own, which also names the
