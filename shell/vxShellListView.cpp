@@ -1068,14 +1068,15 @@ void TvxCustomInnerShellListView::SyncLinkedControls() {
   }
 }
 
-void TvxCustomInnerShellListView::FollowTreeSelection(PCItemIDList list) {
+void TvxCustomInnerShellListView::FollowTreeSelection(PCItemIDList list, bool knownFolder) {
   vxShellListSyncing = true;
   TScopeExit done([] { vxShellListSyncing = false; });
   if (vxPidlsEqual(list, root_->Pidl())) return;
   // Asked outside the process-wide lock the views' gatherers take for
   // their icons.
   SFGAOF attributes = SFGAO_FOLDER;
-  if (AbsoluteItemAttributes(list, attributes) && (attributes & SFGAO_FOLDER)) root_->SetRootPidl(list);
+  if (knownFolder || (AbsoluteItemAttributes(list, attributes) && (attributes & SFGAO_FOLDER)))
+    root_->SetRootPidl(list);
 }
 
 void TvxCustomInnerShellListView::RootChanged() {
