@@ -385,7 +385,6 @@ bool TvxCustomInnerShellTreeView::LoadChildren(TTreeNode* node) {
     producer->LoadFolderInBackground(folder.Get(), list, 0, SyncLoadLimit);
     if (producer->FolderLoading()) {
       producer->OpenWhenLoaded = true;
-      node->SetHasChildren(true);
       return false;
     }
   }

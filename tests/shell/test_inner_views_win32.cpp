@@ -141,6 +141,32 @@ TEST(ShellRowIcons, EveryLookOfAnIconIsTheImageListsOwn) {
   ImageList_Destroy(masked);
 }
 
+// Counts the buttons taken away from a tree view's nodes (a node's item
+// set to have no children) on this thread while it lives.
+class TButtonWatch {
+ public:
+  explicit TButtonWatch(HWND tree) {
+    window_ = tree;
+    taken_ = 0;
+    hook_ = SetWindowsHookExA(WH_CALLWNDPROC, Hook, nullptr, GetCurrentThreadId());
+  }
+  ~TButtonWatch() { UnhookWindowsHookEx(hook_); }
+  int Taken() const { return taken_; }
+
+ private:
+  static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && sent->hwnd == window_ && (sent->message == TVM_SETITEMW || sent->message == TVM_SETITEMA)) {
+      const auto* item = reinterpret_cast<const TVITEMW*>(sent->lParam);
+      if ((item->mask & TVIF_CHILDREN) && item->cChildren == 0) ++taken_;
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+  }
+  static inline HWND window_ = nullptr;
+  static inline int taken_ = 0;
+  HHOOK hook_ = nullptr;
+};
+
 // Views\ holds A\A1\, B\ (empty) and note.txt.
 class InnerShellTreeViewTest : public ::testing::Test {
  protected:
@@ -265,8 +291,9 @@ TEST_F(InnerShellTreeViewTest, ASelectedFolderHasItsButtonAskedInTheBackground) 
 }
 
 // A node of hundreds of folders loads them on a thread of its own: it
-// keeps its button and opens once they are in, all of them, in order. A
-// tree rebuilt while they load forgets the load.
+// keeps its button (never taken away meanwhile) and opens once they are
+// in, all of them, in order. A tree rebuilt while they load forgets the
+// load.
 TEST_F(InnerShellTreeViewTest, ANodeOfManyFoldersOpensOnceTheyAreLoaded) {
   constexpr int kMany = TvxCustomInnerShellListView::SyncLoadLimit + 44;
   ASSERT_TRUE(CreateDirectoryW(Path(L"Many").c_str(), nullptr));
@@ -280,12 +307,16 @@ TEST_F(InnerShellTreeViewTest, ANodeOfManyFoldersOpensOnceTheyAreLoaded) {
   TTreeNode* many = Child(Top(), "Many");
   ASSERT_NE(many, nullptr);
 
-  many->Expand(false);
-  EXPECT_FALSE(many->Expanded()) << "the node waited for its folders";
-  EXPECT_TRUE(many->HasChildren());
-  // Asked again meanwhile, it goes on with the same load.
-  many->Expand(false);
-  EXPECT_FALSE(many->Expanded());
+  {
+    TButtonWatch buttons(tree_->Handle());
+    many->Expand(false);
+    EXPECT_FALSE(many->Expanded()) << "the node waited for its folders";
+    EXPECT_TRUE(many->HasChildren());
+    // Asked again meanwhile, it goes on with the same load.
+    many->Expand(false);
+    EXPECT_FALSE(many->Expanded());
+    EXPECT_EQ(buttons.Taken(), 0) << "the node's button was taken away while its folders loaded";
+  }
   ASSERT_TRUE(PumpUntil([&] { return many->Expanded(); })) << "the node did not open once loaded";
   ASSERT_EQ(many->Count(), kMany);
   EXPECT_EQ(many->Item(0)->Text(), "M000");
