@@ -882,7 +882,6 @@ void TvxCustomItemProducer::LoadFolderInBackground(IShellFolder* folder, PCItemI
   folder_ = folder;
   folderList_ = vxPidlCopyHeap(list);
   BuildDetails(folder, prefetchCount);
-  NotifyItemsFetched(0);
   const HWND window = ownerControl_->Handle();
   const uint32_t flags = EnumFlags();
   const WPARAM serial = ++loadSerial_;
@@ -914,6 +913,10 @@ void TvxCustomItemProducer::LoadFolderInBackground(IShellFolder* folder, PCItemI
     if (com) CoUninitialize();
     if (!loader->worker.cancel) PostMessageA(window, VXSM_FOLDERLOADED, serial, tag);
   });
+  // The view hears of no items with the load under way: a tree's node
+  // keeps its button meanwhile (taken away and given back, it cost the
+  // native tree two layouts of its rows).
+  NotifyItemsFetched(0);
 }
 
 bool TvxCustomItemProducer::TakeLoadedItems(WPARAM serial) {
@@ -1118,6 +1121,11 @@ void TvxCustomItemProducer::RequestItemInfo(int index, int priority) {
 }
 
 void TvxCustomItemProducer::CancelInfoRequests() {
+  // A producer that never handed the gatherer a request has none queued
+  // and no item under the worker: it is spared the pause, which waits for
+  // the worker to finish the item it is on (a look into a folder of
+  // hundreds of entries, for another node).
+  if (!usedGatherer_) return;
   if (TvxShellItemsInfoGatherer* gatherer = InfoGatherer()) gatherer->CancelRequests(this);
 }
 

@@ -813,7 +813,12 @@ int TvxCustomInnerShellListView::OwnerDataFind(TItemFind find, const String& fin
 }
 
 void TvxCustomInnerShellListView::WMItemsFetched(TMessage& m) {
-  Items()->SetCount(m.WParamNumber<int>());
+  const int count = m.WParamNumber<int>();
+  // An empty list that stays empty (a walk through empty folders) is only
+  // painted again: the same count given to the native list would lay out
+  // its scroll bars, and its container's, once more for nothing.
+  if (count == 0 && Items()->Count() == 0) return Invalidate();
+  Items()->SetCount(count);
   SetItemIndex(-1);
 }
 
@@ -1063,14 +1068,15 @@ void TvxCustomInnerShellListView::SyncLinkedControls() {
   }
 }
 
-void TvxCustomInnerShellListView::FollowTreeSelection(PCItemIDList list) {
+void TvxCustomInnerShellListView::FollowTreeSelection(PCItemIDList list, bool knownFolder) {
   vxShellListSyncing = true;
   TScopeExit done([] { vxShellListSyncing = false; });
   if (vxPidlsEqual(list, root_->Pidl())) return;
   // Asked outside the process-wide lock the views' gatherers take for
   // their icons.
   SFGAOF attributes = SFGAO_FOLDER;
-  if (AbsoluteItemAttributes(list, attributes) && (attributes & SFGAO_FOLDER)) root_->SetRootPidl(list);
+  if (knownFolder || (AbsoluteItemAttributes(list, attributes) && (attributes & SFGAO_FOLDER)))
+    root_->SetRootPidl(list);
 }
 
 void TvxCustomInnerShellListView::RootChanged() {

@@ -264,11 +264,22 @@ PItemIDList TvxCustomInnerShellTreeView::LinkedFolder() {
   return vxPidlCopy(NodePidl(node));
 }
 
+bool TvxCustomInnerShellTreeView::ItemIsFolder(TTreeNode* node) {
+  if (!node || !node->Parent()) return false;
+  TvxShellTreeItemProducer* parent = ProducerOf(node->Parent());
+  parent->LockRead();
+  TScopeExit unlock([parent] { parent->UnlockRead(); });
+  const int index = node->Index();
+  return index < parent->ItemCount() && parent->Items(index)->FolderFlag;
+}
+
 void TvxCustomInnerShellTreeView::SyncLinkedList() {
   if (!linkedListView_) return;
   PItemIDList list = LinkedFolder();
   TScopeExit freeList([list] { vxPidlFree(list); });
-  if (list) linkedListView_->FollowTreeSelection(list);
+  // The list asks the shell whether a folder is one (a bind of each of its
+  // parents) only where the node's item did not say so.
+  if (list) linkedListView_->FollowTreeSelection(list, ItemIsFolder(Selected()));
 }
 
 void TvxCustomInnerShellTreeView::SyncLinkedComboBox() {
@@ -374,7 +385,6 @@ bool TvxCustomInnerShellTreeView::LoadChildren(TTreeNode* node) {
     producer->LoadFolderInBackground(folder.Get(), list, 0, SyncLoadLimit);
     if (producer->FolderLoading()) {
       producer->OpenWhenLoaded = true;
-      node->SetHasChildren(true);
       return false;
     }
   }

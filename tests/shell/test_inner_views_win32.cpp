@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "ShellFixture.h"
@@ -140,6 +141,32 @@ TEST(ShellRowIcons, EveryLookOfAnIconIsTheImageListsOwn) {
   ImageList_Destroy(masked);
 }
 
+// Counts the buttons taken away from a tree view's nodes (a node's item
+// set to have no children) on this thread while it lives.
+class TButtonWatch {
+ public:
+  explicit TButtonWatch(HWND tree) {
+    window_ = tree;
+    taken_ = 0;
+    hook_ = SetWindowsHookExA(WH_CALLWNDPROC, Hook, nullptr, GetCurrentThreadId());
+  }
+  ~TButtonWatch() { UnhookWindowsHookEx(hook_); }
+  int Taken() const { return taken_; }
+
+ private:
+  static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && sent->hwnd == window_ && (sent->message == TVM_SETITEMW || sent->message == TVM_SETITEMA)) {
+      const auto* item = reinterpret_cast<const TVITEMW*>(sent->lParam);
+      if ((item->mask & TVIF_CHILDREN) && item->cChildren == 0) ++taken_;
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+  }
+  static inline HWND window_ = nullptr;
+  static inline int taken_ = 0;
+  HHOOK hook_ = nullptr;
+};
+
 // Views\ holds A\A1\, B\ (empty) and note.txt.
 class InnerShellTreeViewTest : public ::testing::Test {
  protected:
@@ -264,8 +291,9 @@ TEST_F(InnerShellTreeViewTest, ASelectedFolderHasItsButtonAskedInTheBackground) 
 }
 
 // A node of hundreds of folders loads them on a thread of its own: it
-// keeps its button and opens once they are in, all of them, in order. A
-// tree rebuilt while they load forgets the load.
+// keeps its button (never taken away meanwhile) and opens once they are
+// in, all of them, in order. A tree rebuilt while they load forgets the
+// load.
 TEST_F(InnerShellTreeViewTest, ANodeOfManyFoldersOpensOnceTheyAreLoaded) {
   constexpr int kMany = TvxCustomInnerShellListView::SyncLoadLimit + 44;
   ASSERT_TRUE(CreateDirectoryW(Path(L"Many").c_str(), nullptr));
@@ -279,12 +307,16 @@ TEST_F(InnerShellTreeViewTest, ANodeOfManyFoldersOpensOnceTheyAreLoaded) {
   TTreeNode* many = Child(Top(), "Many");
   ASSERT_NE(many, nullptr);
 
-  many->Expand(false);
-  EXPECT_FALSE(many->Expanded()) << "the node waited for its folders";
-  EXPECT_TRUE(many->HasChildren());
-  // Asked again meanwhile, it goes on with the same load.
-  many->Expand(false);
-  EXPECT_FALSE(many->Expanded());
+  {
+    TButtonWatch buttons(tree_->Handle());
+    many->Expand(false);
+    EXPECT_FALSE(many->Expanded()) << "the node waited for its folders";
+    EXPECT_TRUE(many->HasChildren());
+    // Asked again meanwhile, it goes on with the same load.
+    many->Expand(false);
+    EXPECT_FALSE(many->Expanded());
+    EXPECT_EQ(buttons.Taken(), 0) << "the node's button was taken away while its folders loaded";
+  }
   ASSERT_TRUE(PumpUntil([&] { return many->Expanded(); })) << "the node did not open once loaded";
   ASSERT_EQ(many->Count(), kMany);
   EXPECT_EQ(many->Item(0)->Text(), "M000");
@@ -656,6 +688,56 @@ TEST_F(InnerShellListViewTest, AFolderThatCannotBeListedSaysSo) {
   SendMessageA(list_->Handle(), VXSM_NAVIGATE, WPARAM(back.get()), 0);
   EXPECT_EQ(list_->FolderProblem(), "");
   EXPECT_EQ(Captions(), (std::vector<String>{"Sub", "readme.txt"}));
+}
+
+// Counts the new item counts given to one list view's window on this
+// thread while it lives.
+class TItemCountWatch {
+ public:
+  explicit TItemCountWatch(HWND list) {
+    window_ = list;
+    counts_ = 0;
+    hook_ = SetWindowsHookExA(WH_CALLWNDPROC, Hook, nullptr, GetCurrentThreadId());
+  }
+  ~TItemCountWatch() { UnhookWindowsHookEx(hook_); }
+  int Take() { return std::exchange(counts_, 0); }
+
+ private:
+  static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && sent->hwnd == window_ && sent->message == LVM_SETITEMCOUNT) ++counts_;
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+  }
+  static inline HWND window_ = nullptr;
+  static inline int counts_ = 0;
+  HHOOK hook_ = nullptr;
+};
+
+// A walk through empty folders gives the native list no new count (the
+// same one laid out its scroll bars and its container's again at each
+// step); a folder with items shows them, and the next empty one empties
+// the list.
+TEST_F(InnerShellListViewTest, AWalkThroughEmptyFoldersGivesTheListNoNewCount) {
+  for (const wchar_t* name : {L"\\Empty1", L"\\Empty2"}) ASSERT_TRUE(CreateDirectoryW((folder_ + name).c_str(), nullptr));
+  TItemCountWatch watch(list_->Handle());
+  struct TStep {
+    const wchar_t* Folder;
+    std::vector<String> Rows;
+    int Counts;
+  };
+  const TStep steps[] = {{L"Empty1", {}, 1}, {L"Empty2", {}, 0}, {L"Sub", {"inner.txt"}, 1},
+                         {L"Empty1", {}, 1}, {L"Empty2", {}, 0}};
+  for (const TStep& step : steps) {
+    const std::wstring path = folder_ + L"\\" + step.Folder;
+    TOwnedPidl list = TShellTree::ParsePath(path);
+    SendMessageA(list_->Handle(), VXSM_NAVIGATE, WPARAM(list.get()), 0);
+    const std::string name(path.begin(), path.end());
+    EXPECT_EQ(watch.Take(), step.Counts) << "new counts given to the list for " << name;
+    EXPECT_EQ(Captions(), step.Rows) << name;
+    EXPECT_EQ(ListView_GetItemCount(list_->Handle()), int(step.Rows.size())) << name;
+    EXPECT_EQ(list_->FolderProblem(), "") << name;
+    real_input::Pump();
+  }
 }
 
 // A big folder is loaded on a thread of its own, which also names the

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <set>
 
@@ -62,6 +63,10 @@ class TTestProducer : public TvxCustomItemProducer {
   void NotifyItemUpdated(const TvxInfoRequest& request) override {
     PostMessageA(sink_, VXSM_ITEMUPDATED, WPARAM(request.Index), 0);
   }
+  // On the gatherer's thread, with the item completed.
+  void ItemInfoFetched(TvxShellItemInfo*) override {
+    if (OnFetched) OnFetched();
+  }
 
   void Load(const std::wstring& path, int prefetch) {
     TOwnedPidl list = TShellTree::ParsePath(path);
@@ -78,6 +83,7 @@ class TTestProducer : public TvxCustomItemProducer {
 
   std::function<bool(TvxShellFolder*)> CanAdd;
   std::function<bool(TvxShellFolder*, TvxShellFolder*, int&)> Compare;
+  std::function<void()> OnFetched;
   bool ShowTips = true;
   int FetchedCount = -1;
 
@@ -376,6 +382,41 @@ TEST(ShellGatherer, DropsRequestsForItemsThatAreGone) {
   EXPECT_EQ(sink.WaitForUpdates(1), std::vector<int>{0});
   EXPECT_TRUE(producer.Items(0)->InfoFetched());
   EXPECT_EQ(sink.Drain(), 0);
+}
+
+// A producer that never asked the gatherer for anything (a node's, its
+// folders just loaded) takes its requests back without waiting for the
+// worker to finish the item it is on, which may be another node's look
+// into a folder of hundreds of entries; one that asked waits, as its item
+// may be the one under the worker.
+TEST(ShellGatherer, OnlyAProducerThatAskedWaitsForTheWorkersItem) {
+  TSink sink;
+  TvxShellItemsInfoGatherer gatherer(nullptr);
+  HANDLE entered = CreateEventW(nullptr, TRUE, FALSE, nullptr), release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  std::atomic<bool> left{false};
+  TTestProducer busy(&gatherer, sink.Handle(), 0x60, false);
+  busy.OnFetched = [&] {
+    SetEvent(entered);
+    WaitForSingleObject(release, testing_support::WaitCeilingMs(3000));
+    left = true;
+  };
+  busy.Load(Tree().Path(L"alpha"), 0);
+  busy.RequestItemInfo(0, vxHighPriority);
+  ASSERT_EQ(WaitForSingleObject(entered, testing_support::WaitCeilingMs(10000)), WAIT_OBJECT_0);
+  {
+    TTestProducer idle(&gatherer, sink.Handle(), 0x60, false);
+    idle.Load(Tree().Path(L"Beta"), 0);
+    idle.CancelInfoRequests();
+    idle.ClearItems();
+  }
+  EXPECT_FALSE(left) << "the producer that asked nothing waited for the worker";
+  SetEvent(release);
+  busy.CancelInfoRequests();
+  EXPECT_TRUE(left);
+  busy.ClearItems();
+  sink.Drain();
+  CloseHandle(entered);
+  CloseHandle(release);
 }
 
 // Views made, fed, paused, cancelled and destroyed while their workers

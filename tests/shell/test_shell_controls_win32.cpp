@@ -206,6 +206,27 @@ TEST_F(ShellControlsTest, ATreeSelectionListsTheFolderAndTheListLeadsTheTree) {
   EXPECT_EQ(Captions(), (std::vector<String>{"b.txt"}));
 }
 
+// A file the tree shows is no folder for the list: selecting it leaves the
+// list where it is; the folders selected before and after it are listed.
+TEST_F(ShellControlsTest, TheListFollowsTheTreesFoldersAndNotItsFiles) {
+  tree_->Options()->SetShowNonFolders(true);
+  Pump();
+  Top()->Expand(false);
+  Pump();
+  struct TStep {
+    const char* Selected;
+    std::vector<String> Listed;
+  };
+  const TStep steps[] = {{"A", {"a1.txt", "a2.txt"}}, {"top.txt", {"a1.txt", "a2.txt"}}, {"B", {"b.txt"}}};
+  for (const TStep& step : steps) {
+    TTreeNode* node = Child(Top(), step.Selected);
+    ASSERT_NE(node, nullptr) << step.Selected;
+    node->SetSelected(true);
+    Pump();
+    EXPECT_EQ(Captions(), step.Listed) << step.Selected;
+  }
+}
+
 // A click into a view gives it the focus: its control hears of the change
 // once, and so does the control that loses it. (The counters are the
 // fixture's: freeing the form in TearDown moves the focus once more.)
