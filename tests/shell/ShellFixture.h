@@ -15,8 +15,10 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Text.h"
@@ -80,6 +82,39 @@ TLinkedShellViews MakeLinkedShellViews(const std::wstring& folder, int top, int 
 inline WideString ShellText(const std::wstring& text) { return WideString(text.begin(), text.end()); }
 // And in the ANSI code page.
 inline String Ansi(const std::wstring& text) { return WideToAnsi(std::u16string(text.begin(), text.end())); }
+
+// Counts the messages sent to one window on this thread while it lives
+// that match (each as a window procedure hook sees it). One at a time.
+class TSentMessageCount {
+ public:
+  TSentMessageCount(HWND window, std::function<bool(const CWPSTRUCT&)> matches)
+      : window_(window), matches_(std::move(matches)) {
+    current_ = this;
+    hook_ = SetWindowsHookExA(WH_CALLWNDPROC, Hook, nullptr, GetCurrentThreadId());
+  }
+  ~TSentMessageCount() {
+    UnhookWindowsHookEx(hook_);
+    current_ = nullptr;
+  }
+  TSentMessageCount(const TSentMessageCount&) = delete;
+  TSentMessageCount& operator=(const TSentMessageCount&) = delete;
+  bool Hooked() const { return hook_ != nullptr; }
+  // The count since the last call.
+  int Take() { return std::exchange(count_, 0); }
+
+ private:
+  static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && current_ && sent->hwnd == current_->window_ && current_->matches_(*sent))
+      ++current_->count_;
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+  }
+  static inline TSentMessageCount* current_ = nullptr;
+  HWND window_;
+  std::function<bool(const CWPSTRUCT&)> matches_;
+  int count_ = 0;
+  HHOOK hook_ = nullptr;
+};
 
 // Whether a gatherer has no request left (the one it is on is done).
 inline bool GathererIdle(TvxShellItemsInfoGatherer* gatherer) {

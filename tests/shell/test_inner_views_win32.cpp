@@ -141,32 +141,6 @@ TEST(ShellRowIcons, EveryLookOfAnIconIsTheImageListsOwn) {
   ImageList_Destroy(masked);
 }
 
-// Counts the buttons taken away from a tree view's nodes (a node's item
-// set to have no children) on this thread while it lives.
-class TButtonWatch {
- public:
-  explicit TButtonWatch(HWND tree) {
-    window_ = tree;
-    taken_ = 0;
-    hook_ = SetWindowsHookExA(WH_CALLWNDPROC, Hook, nullptr, GetCurrentThreadId());
-  }
-  ~TButtonWatch() { UnhookWindowsHookEx(hook_); }
-  int Taken() const { return taken_; }
-
- private:
-  static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
-    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
-    if (code == HC_ACTION && sent->hwnd == window_ && (sent->message == TVM_SETITEMW || sent->message == TVM_SETITEMA)) {
-      const auto* item = reinterpret_cast<const TVITEMW*>(sent->lParam);
-      if ((item->mask & TVIF_CHILDREN) && item->cChildren == 0) ++taken_;
-    }
-    return CallNextHookEx(nullptr, code, wParam, lParam);
-  }
-  static inline HWND window_ = nullptr;
-  static inline int taken_ = 0;
-  HHOOK hook_ = nullptr;
-};
-
 // Views\ holds A\A1\, B\ (empty) and note.txt.
 class InnerShellTreeViewTest : public ::testing::Test {
  protected:
@@ -308,14 +282,19 @@ TEST_F(InnerShellTreeViewTest, ANodeOfManyFoldersOpensOnceTheyAreLoaded) {
   ASSERT_NE(many, nullptr);
 
   {
-    TButtonWatch buttons(tree_->Handle());
+    // A node's item set to have no children.
+    TSentMessageCount buttons(tree_->Handle(), [](const CWPSTRUCT& sent) {
+      if (sent.message != TVM_SETITEMW && sent.message != TVM_SETITEMA) return false;
+      const auto* item = reinterpret_cast<const TVITEMW*>(sent.lParam);
+      return (item->mask & TVIF_CHILDREN) && item->cChildren == 0;
+    });
     many->Expand(false);
     EXPECT_FALSE(many->Expanded()) << "the node waited for its folders";
     EXPECT_TRUE(many->HasChildren());
     // Asked again meanwhile, it goes on with the same load.
     many->Expand(false);
     EXPECT_FALSE(many->Expanded());
-    EXPECT_EQ(buttons.Taken(), 0) << "the node's button was taken away while its folders loaded";
+    EXPECT_EQ(buttons.Take(), 0) << "the node's button was taken away while its folders loaded";
   }
   ASSERT_TRUE(PumpUntil([&] { return many->Expanded(); })) << "the node did not open once loaded";
   ASSERT_EQ(many->Count(), kMany);
@@ -690,36 +669,13 @@ TEST_F(InnerShellListViewTest, AFolderThatCannotBeListedSaysSo) {
   EXPECT_EQ(Captions(), (std::vector<String>{"Sub", "readme.txt"}));
 }
 
-// Counts the new item counts given to one list view's window on this
-// thread while it lives.
-class TItemCountWatch {
- public:
-  explicit TItemCountWatch(HWND list) {
-    window_ = list;
-    counts_ = 0;
-    hook_ = SetWindowsHookExA(WH_CALLWNDPROC, Hook, nullptr, GetCurrentThreadId());
-  }
-  ~TItemCountWatch() { UnhookWindowsHookEx(hook_); }
-  int Take() { return std::exchange(counts_, 0); }
-
- private:
-  static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
-    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
-    if (code == HC_ACTION && sent->hwnd == window_ && sent->message == LVM_SETITEMCOUNT) ++counts_;
-    return CallNextHookEx(nullptr, code, wParam, lParam);
-  }
-  static inline HWND window_ = nullptr;
-  static inline int counts_ = 0;
-  HHOOK hook_ = nullptr;
-};
-
 // A walk through empty folders gives the native list no new count (the
 // same one laid out its scroll bars and its container's again at each
 // step); a folder with items shows them, and the next empty one empties
 // the list.
 TEST_F(InnerShellListViewTest, AWalkThroughEmptyFoldersGivesTheListNoNewCount) {
   for (const wchar_t* name : {L"\\Empty1", L"\\Empty2"}) ASSERT_TRUE(CreateDirectoryW((folder_ + name).c_str(), nullptr));
-  TItemCountWatch watch(list_->Handle());
+  TSentMessageCount watch(list_->Handle(), [](const CWPSTRUCT& sent) { return sent.message == LVM_SETITEMCOUNT; });
   struct TStep {
     const wchar_t* Folder;
     std::vector<String> Rows;

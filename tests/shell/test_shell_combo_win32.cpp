@@ -693,26 +693,18 @@ TEST_F(ShellComboTest, ALongPathEndsInDotsBeforeTheButtonUntilTheBoxIsFocused) {
 // again as the drop-down opens, a node is picked and the drop-down closes
 // leaves it where it was, its right edge at the text area's.
 TEST_F(ShellComboTest, TheNativeEditKeepsItsPlaceAsTheDropDownOpensAndCloses) {
-  static HWND watched = nullptr;
-  static int moves = 0;
-  const auto count = [](int code, WPARAM wParam, LPARAM lParam) -> LRESULT {
-    const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
-    if (code == HC_ACTION && call->hwnd == watched && call->message == WM_WINDOWPOSCHANGING) {
-      const auto* pos = reinterpret_cast<const WINDOWPOS*>(call->lParam);
-      if ((pos->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE)) ++moves;
-    }
-    return CallNextHookEx(nullptr, code, wParam, lParam);
-  };
   combo_->SetText(Path(L"\\Root\\A"));
   combo_->SetFocus();
   Pump();
   TWinControl* inner = combo_->InnerControl();
   const TRect place = inner->BoundsRect();
   EXPECT_EQ(place.Right, combo_->EditViewInfo()->ClientRect.Right);
-  watched = inner->Handle();
-  moves = 0;
-  HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, count, nullptr, GetCurrentThreadId());
-  ASSERT_NE(hook, nullptr);
+  TSentMessageCount moves(inner->Handle(), [](const CWPSTRUCT& sent) {
+    if (sent.message != WM_WINDOWPOSCHANGING) return false;
+    const auto* pos = reinterpret_cast<const WINDOWPOS*>(sent.lParam);
+    return (pos->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE);
+  });
+  ASSERT_TRUE(moves.Hooked());
   Open();
   TTreeNode* b = PopupTree()->Selected()->GetNextSibling();
   ASSERT_NE(b, nullptr);
@@ -720,9 +712,8 @@ TEST_F(ShellComboTest, TheNativeEditKeepsItsPlaceAsTheDropDownOpensAndCloses) {
   MouseTo(PopupTree()->ClientToScreen(TPoint((label.Left + label.Right) / 2, (label.Top + label.Bottom) / 2)), true);
   EXPECT_TRUE(Closed());
   Pump();
-  UnhookWindowsHookEx(hook);
   EXPECT_EQ(Value(), "B");
-  EXPECT_EQ(moves, 0) << "the native edit was moved in place";
+  EXPECT_EQ(moves.Take(), 0) << "the native edit was moved in place";
   EXPECT_EQ(inner->BoundsRect(), place);
 }
 
