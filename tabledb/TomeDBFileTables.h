@@ -420,6 +420,14 @@ class TTomeTableIO : public TObject {
     std::vector<uint8_t> Key;
     int operator()(const uint8_t* stored) const { return Io->CompareFixedKeys(Index, Key.data(), stored, true); }
   };
+  // The search key against stored ones field by field, for a key that
+  // cannot be gathered.
+  struct TFieldByFieldComparison {
+    TTomeTableIO* Io;
+    TFieldBuffers* Key;
+    int Index;
+    int operator()(const uint8_t* stored) const;
+  };
   struct TOrderKeyAt {
     TTomeTableIO* Io;
     const TPositionList* List;

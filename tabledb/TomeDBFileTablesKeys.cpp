@@ -228,7 +228,7 @@ int TTomeTableIO::SearchByKeyOrder(TFieldBuffers& key, const TPositionList& list
   if (TGatheredComparison gathered{this, index, {}}; GatherSearchKey(key, index, gathered.Key))
     position = order->LowerBound(std::move(gathered), OrderKeyAt(index, *order), equal);
   else
-    position = order->LowerBound(StoredKeyComparison(key, index), OrderKeyAt(index, *order), equal);
+    position = order->LowerBound(TFieldByFieldComparison{this, &key, index}, OrderKeyAt(index, *order), equal);
   if (equal) {
     side = 0;
     return int(position);
@@ -305,11 +305,13 @@ std::function<int(const uint8_t*)> TTomeTableIO::StoredKeyComparison(TFieldBuffe
   // The key gathered once as the order keeps keys: each probe then compares
   // two such keys part by part.
   if (TGatheredComparison gathered{this, index, {}}; GatherSearchKey(key, index, gathered.Key)) return gathered;
-  return [this, &key, index](const uint8_t* stored) {
-    return CompareKeyWith(key, false, 0, index, [&](int, int32_t width, size_t offset, TFieldBufferItem&) {
-      return std::span<const uint8_t>(stored + offset, size_t(width));
-    });
-  };
+  return TFieldByFieldComparison{this, &key, index};
+}
+
+int TTomeTableIO::TFieldByFieldComparison::operator()(const uint8_t* stored) const {
+  return Io->CompareKeyWith(*Key, false, 0, Index, [&](int, int32_t width, size_t offset, TFieldBufferItem&) {
+    return std::span<const uint8_t>(stored + offset, size_t(width));
+  });
 }
 
 // A value longer than its field's stored width (or of another width, for a
