@@ -14,10 +14,16 @@
 # then costs little more than the compile itself, where running the
 # preprocessor first added 1.1-1.5 s to each unity source.
 #
+# A header changed while a compile that reads it runs must not be cached:
+# the object was made from the old text, and the result would be stored
+# under the new one and served to every later build of it. ccache's check of
+# the headers' times stays on for that (no include_file_mtime or
+# include_file_ctime sloppiness): such a compile is simply not remembered.
+#
 # Usage: ccache-launch.sh SOURCE_DIR COMPILER ARGS...
 src=$1
 shift
-CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+CCACHE_SLOPPINESS=pch_defines,time_macros
 CCACHE_DEPEND=1
 export CCACHE_SLOPPINESS CCACHE_DEPEND
 case " $* " in
