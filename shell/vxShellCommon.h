@@ -27,6 +27,7 @@
 #include <mutex>
 #include <set>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/vdCore.h"
@@ -576,10 +577,19 @@ class TvxCustomItemProducer : public TObject {
   // meanwhile is kept as it was, with what was fetched for it). False for
   // a load since cancelled or replaced, which changes nothing.
   bool TakeLoadedItems(WPARAM serial);
+  // The type names of files by extension, each read from the registry
+  // once for the length of one sort (see ShellSortOrder).
+  using TFileTypeNames = std::unordered_map<String, String>;
   // The shell's order: folders first, then the folder's own comparison
   // by the sort column (0 the name); reversed whole when descending.
-  int ShellOrder(const TvxShellItemInfo* a, const TvxShellItemInfo* b) const;
-  int CompareFileData(const TvxShellItemInfo* a, const TvxShellItemInfo* b) const;
+  // typeNames, when given, keeps the type names compared by.
+  int ShellOrder(const TvxShellItemInfo* a, const TvxShellItemInfo* b, TFileTypeNames* typeNames = nullptr) const;
+  int CompareFileData(const TvxShellItemInfo* a, const TvxShellItemInfo* b, TFileTypeNames* typeNames = nullptr) const;
+  // ShellOrder for one sort, on one thread: a sort by type compares two
+  // type names for each pair, which are read from the registry (several
+  // calls to the system's server each, 20,000 names for a check of a
+  // folder of 10,000 files) once per extension instead.
+  TvxItemOrder ShellSortOrder() const;
   int SortColumn() const { return sortColumn_; }
   bool SortDescending() const { return sortDescending_; }
   // Takes the next sort, giving up a load or a sort under way; the caller

@@ -114,6 +114,23 @@ String FileTypeName(const WIN32_FIND_DATAW& data) {
   return vxFileTypeFromRegistry(vdWideToAnsiString(WideString(name.begin(), name.end()), CP_ACP));
 }
 
+// What the registry knows a file's type by: its name from the last dot on,
+// as a key of a look-up.
+String FileExtensionKey(const WIN32_FIND_DATAW& data) {
+  const wchar_t* dot = std::wcsrchr(data.cFileName, L'.');
+  const std::u16string extension(reinterpret_cast<const char16_t*>(dot ? dot : L""));
+  return String(extension.begin(), extension.end());
+}
+
+// The same, found once per extension in names when given.
+String FileTypeName(const WIN32_FIND_DATAW& data, TvxCustomItemProducer::TFileTypeNames* names) {
+  if (!names) return FileTypeName(data);
+  const String key = FileExtensionKey(data);
+  auto found = names->find(key);
+  if (found == names->end()) found = names->emplace(key, FileTypeName(data)).first;
+  return found->second;
+}
+
 // Appends the key of an item's file data by the storage property column
 // (see TvxCustomItemProducer::CompareFileData): the size or the time last
 // written as big-endian bytes, or the type name's sort key, ended by a
@@ -132,9 +149,7 @@ bool AppendFileDataKey(IShellFolder* folder, PCItemIDList item, PROPID column,
       appendNumber(uint64_t(data.ftLastWriteTime.dwHighDateTime) << 32 | data.ftLastWriteTime.dwLowDateTime);
       return true;
     default: {
-      const wchar_t* dot = std::wcsrchr(data.cFileName, L'.');
-      const std::u16string extension(reinterpret_cast<const char16_t*>(dot ? dot : L""));
-      const String extensionKey(extension.begin(), extension.end());
+      const String extensionKey = FileExtensionKey(data);
       auto found = types.find(extensionKey);
       if (found == types.end()) {
         String key;
@@ -828,10 +843,8 @@ void TvxCustomItemProducer::SortInBackground(int shownFrom, int shownCount) {
   // the window; here it holds up nothing.
   sorter->worker.thread = std::thread([this, sorter, items = std::move(items), window, serial, shownFrom, shownCount] {
     const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
-    sorter->order = SortedOrder(
-        std::vector<const TvxShellItemInfo*>(items.begin(), items.end()),
-        [this](const TvxShellItemInfo* a, const TvxShellItemInfo* b) { return ShellOrder(a, b); },
-        &sorter->worker.cancel);
+    sorter->order = SortedOrder(std::vector<const TvxShellItemInfo*>(items.begin(), items.end()), ShellSortOrder(),
+                                &sorter->worker.cancel);
     const std::vector<size_t>& order = sorter->order;
     const auto firstShown = shownFrom > 0 ? std::find(order.begin(), order.end(), size_t(shownFrom)) : order.begin();
     if (firstShown != order.end())
@@ -902,9 +915,7 @@ void TvxCustomItemProducer::LoadFolderInBackground(IShellFolder* folder, PCItemI
         },
         &loader->worker.cancel);
     if (loader->enumerated)
-      SortInOrder(
-          loader->items, [this](const TvxShellItemInfo* a, const TvxShellItemInfo* b) { return ShellOrder(a, b); },
-          &loader->worker.cancel);
+      SortInOrder(loader->items, ShellSortOrder(), &loader->worker.cancel);
     // The rows shown first ask the shell for no name on the UI thread as
     // they are drawn.
     if (loader->enumerated)
@@ -969,7 +980,8 @@ PROPID TvxCustomItemProducer::FileDataColumn() const {
 // and type of file-system items are compared here, from what the item
 // lists carry (no disk access), when the folder names the sort column's
 // property. 0 when it does not, or for a tie.
-int TvxCustomItemProducer::CompareFileData(const TvxShellItemInfo* a, const TvxShellItemInfo* b) const {
+int TvxCustomItemProducer::CompareFileData(const TvxShellItemInfo* a, const TvxShellItemInfo* b,
+                                           TFileTypeNames* typeNames) const {
   const PROPID column = FileDataColumn();
   WIN32_FIND_DATAW left{}, right{};
   if (!column || !ItemFileData(folder_.Get(), a->RelativeList(), left) ||
@@ -981,14 +993,15 @@ int TvxCustomItemProducer::CompareFileData(const TvxShellItemInfo* a, const TvxS
       return order(uint64_t(left.nFileSizeHigh) << 32 | left.nFileSizeLow,
                    uint64_t(right.nFileSizeHigh) << 32 | right.nFileSizeLow);
     case PID_STG_WRITETIME: return CompareFileTime(&left.ftLastWriteTime, &right.ftLastWriteTime);
-    default: return AnsiCompareText(FileTypeName(left), FileTypeName(right));
+    default: return AnsiCompareText(FileTypeName(left, typeNames), FileTypeName(right, typeNames));
   }
 }
 
-int TvxCustomItemProducer::ShellOrder(const TvxShellItemInfo* a, const TvxShellItemInfo* b) const {
+int TvxCustomItemProducer::ShellOrder(const TvxShellItemInfo* a, const TvxShellItemInfo* b,
+                                      TFileTypeNames* typeNames) const {
   int result = int(b->FolderFlag) - int(a->FolderFlag);
   const LPARAM column = sortColumn_;
-  if (result == 0 && column != 0 && folder_) result = CompareFileData(a, b);
+  if (result == 0 && column != 0 && folder_) result = CompareFileData(a, b, typeNames);
   if (result == 0 && folder_)
     result = int16_t(
         uint16_t(folder_->CompareIDs(column, vxNativePidl(a->RelativeList()), vxNativePidl(b->RelativeList()))));
@@ -999,10 +1012,17 @@ int TvxCustomItemProducer::ShellOrder(const TvxShellItemInfo* a, const TvxShellI
   return sortDescending_ ? -result : result;
 }
 
+TvxItemOrder TvxCustomItemProducer::ShellSortOrder() const {
+  auto typeNames = std::make_shared<TFileTypeNames>();
+  return [this, typeNames](const TvxShellItemInfo* a, const TvxShellItemInfo* b) {
+    return ShellOrder(a, b, typeNames.get());
+  };
+}
+
 void TvxCustomItemProducer::SortItems() {
-  SortInOrder(entries_, [this](const TvxShellItemInfo* a, const TvxShellItemInfo* b) {
+  SortInOrder(entries_, [this, shellOrder = ShellSortOrder()](const TvxShellItemInfo* a, const TvxShellItemInfo* b) {
     int result = 0;
-    if (!CompareFolders(a->ItemHandle(), b->ItemHandle(), result)) result = ShellOrder(a, b);
+    if (!CompareFolders(a->ItemHandle(), b->ItemHandle(), result)) result = shellOrder(a, b);
     return result;
   });
 }

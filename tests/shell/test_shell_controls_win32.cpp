@@ -1696,6 +1696,8 @@ TEST_F(ShellControlsTest, AHeaderClickSortsByItsColumnAndASecondReverses) {
       {1, {"a1.txt", "b.txt", "a2.txt"}},  // by size, reversed
       {0, {"a1.txt", "a2.txt", "b.txt"}},  // by name
       {0, {"b.txt", "a2.txt", "a1.txt"}},  // by name, reversed
+      {2, {"a1.txt", "a2.txt", "b.txt"}},  // by type: one type, then by name
+      {2, {"b.txt", "a2.txt", "a1.txt"}},  // by type, reversed
   };
   for (const Step& step : steps) {
     clickColumn(step.column);
