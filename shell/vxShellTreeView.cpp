@@ -647,6 +647,17 @@ PCItemIDList TvxCustomInnerShellTreeView::NodePidl(TTreeNode* node) {
   return index < parent->ItemCount() ? parent->Items(index)->AbsoluteList() : nullptr;
 }
 
+int TvxCustomInnerShellTreeView::CompletedPlainIcon(TTreeNode* node) {
+  if (!node || !node->Parent()) return -1;
+  TvxShellTreeItemProducer* parent = ProducerOf(node->Parent());
+  parent->LockRead();
+  TScopeExit unlock([parent] { parent->UnlockRead(); });
+  const int index = node->Index();
+  if (index >= parent->ItemCount()) return -1;
+  const TvxShellItemInfo* item = parent->Items(index);
+  return item->InfoFetched() && !item->LinkFlag && !item->SharedFlag ? item->ClosedIcon : -1;
+}
+
 TTreeNode* TvxCustomInnerShellTreeView::FindNodeByPidl(PCItemIDList list) {
   if (!list) return nullptr;
   root_->EnsureResolved();

@@ -76,6 +76,57 @@ class ShellComboTest : public testing::Test {
   TvxTextEdit* other_ = nullptr;
 };
 
+// Counts the icons this thread asks the shell for (SHGetFileInfoA with
+// SHGFI_SYSICONINDEX) while it lives: the program's import of the call is
+// pointed at a counter that passes each call on. One at a time.
+class TIconRequestCount {
+ public:
+  // The call's address, read from the import entry itself (before it is
+  // pointed elsewhere).
+  TIconRequestCount() : thread_(GetCurrentThreadId()), original_(&SHGetFileInfoA) {
+    slot_ = ImportSlot(reinterpret_cast<void*>(original_));
+    current_ = this;
+    Point(reinterpret_cast<void*>(&Counted));
+  }
+  ~TIconRequestCount() {
+    Point(reinterpret_cast<void*>(original_));
+    current_ = nullptr;
+  }
+  TIconRequestCount(const TIconRequestCount&) = delete;
+  TIconRequestCount& operator=(const TIconRequestCount&) = delete;
+  bool Hooked() const { return slot_ != nullptr; }
+  // The count since the last call.
+  int Take() { return std::exchange(count_, 0); }
+
+ private:
+  using TGetFileInfo = DWORD_PTR(WINAPI*)(LPCSTR, DWORD, SHFILEINFOA*, UINT, UINT);
+  static DWORD_PTR WINAPI Counted(LPCSTR path, DWORD attributes, SHFILEINFOA* info, UINT size, UINT flags) {
+    if (GetCurrentThreadId() == current_->thread_ && (flags & SHGFI_SYSICONINDEX)) ++current_->count_;
+    return current_->original_(path, attributes, info, size, flags);
+  }
+  // The program's import address entry that holds function.
+  static void** ImportSlot(void* function) {
+    auto* base = reinterpret_cast<BYTE*>(GetModuleHandleA(nullptr));
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + reinterpret_cast<IMAGE_DOS_HEADER*>(base)->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    for (auto* dll = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); dll->Name; ++dll)
+      for (auto* entry = reinterpret_cast<IMAGE_THUNK_DATA*>(base + dll->FirstThunk); entry->u1.Function; ++entry)
+        if (reinterpret_cast<void*>(entry->u1.Function) == function) return reinterpret_cast<void**>(&entry->u1.Function);
+    return nullptr;
+  }
+  void Point(void* to) {
+    DWORD protection = 0;
+    if (!slot_ || !VirtualProtect(slot_, sizeof(void*), PAGE_READWRITE, &protection)) return;
+    *slot_ = to;
+    VirtualProtect(slot_, sizeof(void*), protection, &protection);
+  }
+  static inline TIconRequestCount* current_ = nullptr;
+  DWORD thread_;
+  TGetFileInfo original_ = nullptr;
+  void** slot_ = nullptr;
+  int count_ = 0;
+};
+
 // Types text key by key, Shift held for the characters that need it.
 void TypeKeys(const String& text) {
   for (char c : text) {
@@ -404,6 +455,49 @@ TEST_F(ShellComboTest, AFolderChosenInTheDropDownChangesTheTextOnce) {
   Pump();
   EXPECT_EQ(Value(), "B");
   EXPECT_EQ(texts, std::vector<String>{"B"});
+}
+
+// A folder picked in the drop-down shows the icon the shell gives for it,
+// taken from its node (whose item the tree's gatherer completed) without
+// asking the shell again; the tree, at home in the drop-down and filling
+// it, is neither hidden, shown nor moved as the drop-down closes, and fills
+// it again when it opens.
+TEST_F(ShellComboTest, APickShowsItsNodesIconAndLeavesTheTreeInPlace) {
+  combo_->SetText(Path(L"\\Root\\A"));
+  Open();
+  ASSERT_TRUE(PumpUntil([&] { return GathererIdle(PopupTree()->Gatherer()); }));
+  TTreeNode* b = PopupTree()->Selected()->GetNextSibling();
+  ASSERT_NE(b, nullptr);
+  const TRect label = b->DisplayRect(true);
+  TIconRequestCount icons;
+  ASSERT_TRUE(icons.Hooked());
+  TSentMessageCount placed(combo_->PopupTree()->Handle(), [](const CWPSTRUCT& sent) {
+    if (sent.message != WM_WINDOWPOSCHANGING) return false;
+    const auto* pos = reinterpret_cast<const WINDOWPOS*>(sent.lParam);
+    return (pos->flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) ||
+           (pos->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE);
+  });
+  ASSERT_TRUE(placed.Hooked());
+  MouseTo(PopupTree()->ClientToScreen(TPoint((label.Left + label.Right) / 2, (label.Top + label.Bottom) / 2)), true);
+  EXPECT_TRUE(Closed());
+  Pump();
+  EXPECT_EQ(Value(), "B");
+  EXPECT_EQ(icons.Take(), 0) << "icons asked of the shell for the picked folder";
+  EXPECT_EQ(placed.Take(), 0) << "the drop-down's tree was hidden, shown or moved as it closed";
+  TOwnedPidl picked = TShellTree::ParsePath(folder_ + L"\\Root\\B");
+  int icon = -1, overlay = vxShellOverlayNone;
+  vxShellGetIconAndOverlay(picked.get(), icon, overlay);
+  EXPECT_NE(icon, -1);
+  EXPECT_EQ(combo_->ShellIconIndex(), icon);
+  EXPECT_EQ(combo_->ShellOverlayKind(), overlay);
+
+  Open();
+  EXPECT_TRUE(IsWindowVisible(combo_->PopupTree()->Handle()));
+  RECT tree{};
+  GetWindowRect(combo_->PopupTree()->Handle(), &tree);
+  MapWindowPoints(nullptr, combo_->PopupWindow()->Handle(), reinterpret_cast<POINT*>(&tree), 2);
+  EXPECT_EQ(TRect(tree.left, tree.top, tree.right, tree.bottom), combo_->PopupWindow()->ViewInfo()->ClientRect);
+  EXPECT_EQ(PopupTree()->Selected()->Text(), "B");
 }
 
 // A linked view showing the folder the drop-down's tree still has
