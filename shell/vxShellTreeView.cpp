@@ -720,6 +720,7 @@ void TvxCustomInnerShellTreeView::SelectPath(PCItemIDList list, bool walkOnAtTic
   TScopeExit done([this, ensureSelectedVisible] {
     Items()->EndUpdate();
     selectingPath_ = false;
+    if (std::exchange(watchOwed_, false)) UpdateChangeNotification(nullptr);
     ensureSelectedVisible();
   });
   root_->EnsureResolved();
@@ -794,6 +795,11 @@ void TvxCustomInnerShellTreeView::WMRootChanged(TMessage& m) {
 }
 
 void TvxCustomInnerShellTreeView::UpdateChangeNotification(TTreeNode* node) {
+  // A walk watches the folder it ends on, not each one on its way.
+  if (selectingPath_ && !node) {
+    watchOwed_ = true;
+    return;
+  }
   registering_ = true;
   TScopeExit done([this] { registering_ = false; });
   if (!node) node = Selected();

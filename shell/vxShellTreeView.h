@@ -296,6 +296,8 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView, public TvxShellDropS
   bool showInfoTips_ = false;
   bool refreshing_ = false;
   bool selectingPath_ = false;
+  // The selected folder is watched once the path is walked.
+  bool watchOwed_ = false;
   bool registering_ = false;
   // Linked controls wait for the tree's first nodes to show its folder.
   bool linkSyncOwed_ = false;

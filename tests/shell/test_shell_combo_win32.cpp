@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstring>
 #include <memory>
@@ -77,54 +78,31 @@ class ShellComboTest : public testing::Test {
 };
 
 // Counts the icons this thread asks the shell for (SHGetFileInfoA with
-// SHGFI_SYSICONINDEX) while it lives: the program's import of the call is
-// pointed at a counter that passes each call on. One at a time.
+// SHGFI_SYSICONINDEX) while it lives; other threads' calls pass uncounted.
+// One at a time.
 class TIconRequestCount {
  public:
-  // The call's address, read from the import entry itself (before it is
-  // pointed elsewhere).
-  TIconRequestCount() : thread_(GetCurrentThreadId()), original_(&SHGetFileInfoA) {
-    slot_ = ImportSlot(reinterpret_cast<void*>(original_));
-    current_ = this;
-    Point(reinterpret_cast<void*>(&Counted));
+  TIconRequestCount() {
+    count_ = 0;
+    thread_ = GetCurrentThreadId();
   }
-  ~TIconRequestCount() {
-    Point(reinterpret_cast<void*>(original_));
-    current_ = nullptr;
-  }
+  ~TIconRequestCount() { thread_ = 0; }
   TIconRequestCount(const TIconRequestCount&) = delete;
   TIconRequestCount& operator=(const TIconRequestCount&) = delete;
-  bool Hooked() const { return slot_ != nullptr; }
+  bool Hooked() const { return redirect_.Hooked(); }
   // The count since the last call.
   int Take() { return std::exchange(count_, 0); }
 
  private:
-  using TGetFileInfo = DWORD_PTR(WINAPI*)(LPCSTR, DWORD, SHFILEINFOA*, UINT, UINT);
   static DWORD_PTR WINAPI Counted(LPCSTR path, DWORD attributes, SHFILEINFOA* info, UINT size, UINT flags) {
-    if (GetCurrentThreadId() == current_->thread_ && (flags & SHGFI_SYSICONINDEX)) ++current_->count_;
-    return current_->original_(path, attributes, info, size, flags);
+    if (GetCurrentThreadId() == thread_ && (flags & SHGFI_SYSICONINDEX)) ++count_;
+    return original_(path, attributes, info, size, flags);
   }
-  // The program's import address entry that holds function.
-  static void** ImportSlot(void* function) {
-    auto* base = reinterpret_cast<BYTE*>(GetModuleHandleA(nullptr));
-    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + reinterpret_cast<IMAGE_DOS_HEADER*>(base)->e_lfanew);
-    const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    for (auto* dll = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); dll->Name; ++dll)
-      for (auto* entry = reinterpret_cast<IMAGE_THUNK_DATA*>(base + dll->FirstThunk); entry->u1.Function; ++entry)
-        if (reinterpret_cast<void*>(entry->u1.Function) == function) return reinterpret_cast<void**>(&entry->u1.Function);
-    return nullptr;
-  }
-  void Point(void* to) {
-    DWORD protection = 0;
-    if (!slot_ || !VirtualProtect(slot_, sizeof(void*), PAGE_READWRITE, &protection)) return;
-    *slot_ = to;
-    VirtualProtect(slot_, sizeof(void*), protection, &protection);
-  }
-  static inline TIconRequestCount* current_ = nullptr;
-  DWORD thread_;
-  TGetFileInfo original_ = nullptr;
-  void** slot_ = nullptr;
-  int count_ = 0;
+  static inline const auto original_ =
+      reinterpret_cast<decltype(&SHGetFileInfoA)>(SystemFunction("shell32.dll", "SHGetFileInfoA"));
+  static inline std::atomic<DWORD> thread_{0};
+  static inline int count_ = 0;
+  TImportRedirect redirect_{reinterpret_cast<void*>(original_), reinterpret_cast<void*>(&Counted)};
 };
 
 // Types text key by key, Shift held for the characters that need it.
