@@ -574,6 +574,22 @@ void TvxCustomShellComboBox::ShowShellIcon(PCItemIDList list) {
   UpdateShellIcon();
 }
 
+// A folder picked in the drop-down is its tree's selected node, whose item
+// the tree's gatherer has mostly completed by then: the icon the item holds
+// is the one the shell would give again.
+void TvxCustomShellComboBox::FolderIcon(PCItemIDList list, int& iconIndex, int& overlayKind) {
+  if (popupTree_ && list) {
+    TvxInnerShellTreeView* tree = popupTree_->InnerTreeView();
+    TTreeNode* node = tree->Selected();
+    if (node && vxPidlsEqual(tree->NodePidl(node), list)) {
+      iconIndex = tree->CompletedPlainIcon(node);
+      overlayKind = vxShellOverlayNone;
+      if (iconIndex != -1) return;
+    }
+  }
+  vxShellGetIconAndOverlay(list, iconIndex, overlayKind);
+}
+
 void TvxCustomShellComboBox::UpdateShellIcon() {
   auto* info = dynamic_cast<TvxShellComboBoxViewInfo*>(EditViewInfo());
   if (!info) return;
@@ -745,7 +761,7 @@ void TvxCustomShellComboBox::ApplyFolder(PCItemIDList list, const String& text) 
       // A path that leads to another item (a folder shown elsewhere under
       // another face) does not name this one.
       PItemIDList parsed = vxShellParseChildName(vxShellGetDesktopFolder().Get(), path, p->GetObjectKinds());
-      vxShellGetIconAndOverlay(list, icon, overlay);
+      FolderIcon(list, icon, overlay);
       iconAsked = true;
       // The very same list is the same item, with the same icon.
       if (!vxPidlsEqual(parsed, list)) {

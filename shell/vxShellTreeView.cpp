@@ -647,6 +647,17 @@ PCItemIDList TvxCustomInnerShellTreeView::NodePidl(TTreeNode* node) {
   return index < parent->ItemCount() ? parent->Items(index)->AbsoluteList() : nullptr;
 }
 
+int TvxCustomInnerShellTreeView::CompletedPlainIcon(TTreeNode* node) {
+  if (!node || !node->Parent()) return -1;
+  TvxShellTreeItemProducer* parent = ProducerOf(node->Parent());
+  parent->LockRead();
+  TScopeExit unlock([parent] { parent->UnlockRead(); });
+  const int index = node->Index();
+  if (index >= parent->ItemCount()) return -1;
+  const TvxShellItemInfo* item = parent->Items(index);
+  return item->InfoFetched() && !item->LinkFlag && !item->SharedFlag ? item->ClosedIcon : -1;
+}
+
 TTreeNode* TvxCustomInnerShellTreeView::FindNodeByPidl(PCItemIDList list) {
   if (!list) return nullptr;
   root_->EnsureResolved();
@@ -709,6 +720,7 @@ void TvxCustomInnerShellTreeView::SelectPath(PCItemIDList list, bool walkOnAtTic
   TScopeExit done([this, ensureSelectedVisible] {
     Items()->EndUpdate();
     selectingPath_ = false;
+    if (std::exchange(watchOwed_, false)) UpdateChangeNotification(nullptr);
     ensureSelectedVisible();
   });
   root_->EnsureResolved();
@@ -783,6 +795,11 @@ void TvxCustomInnerShellTreeView::WMRootChanged(TMessage& m) {
 }
 
 void TvxCustomInnerShellTreeView::UpdateChangeNotification(TTreeNode* node) {
+  // A walk watches the folder it ends on, not each one on its way.
+  if (selectingPath_ && !node) {
+    watchOwed_ = true;
+    return;
+  }
   registering_ = true;
   TScopeExit done([this] { registering_ = false; });
   if (!node) node = Selected();

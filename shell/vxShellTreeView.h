@@ -114,6 +114,11 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView, public TvxShellDropS
   void FillNode(TTreeNode* node, bool refresh);
   // The node that shows an absolute list; nullptr when none does (yet).
   TTreeNode* FindNodeByPidl(PCItemIDList list);
+  // The system icon of a node's item once the gatherer has completed it,
+  // for an item without an overlay (neither a link nor shared): the one
+  // the shell gives for its list. -1 while the node shows a stand-in, for
+  // an item with an overlay and for the top node.
+  int CompletedPlainIcon(TTreeNode* node);
   // The absolute list a node stands for (borrowed); nullptr when gone.
   PCItemIDList NodePidl(TTreeNode* node);
   TvxShellTreeItemProducer* ProducerOf(TTreeNode* node) const;
@@ -291,6 +296,8 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView, public TvxShellDropS
   bool showInfoTips_ = false;
   bool refreshing_ = false;
   bool selectingPath_ = false;
+  // The selected folder is watched once the path is walked.
+  bool watchOwed_ = false;
   bool registering_ = false;
   // Linked controls wait for the tree's first nodes to show its folder.
   bool linkSyncOwed_ = false;

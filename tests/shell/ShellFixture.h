@@ -116,6 +116,47 @@ class TSentMessageCount {
   HHOOK hook_ = nullptr;
 };
 
+// The address of a function a system library exports.
+inline void* SystemFunction(const char* library, const char* name) {
+  return reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA(library), name));
+}
+
+// Points the program's import of a system function at another while it
+// lives (a counter that passes each call on to the function), and back
+// after.
+class TImportRedirect {
+ public:
+  TImportRedirect(void* function, void* to) : function_(function) {
+    slot_ = Slot(function);
+    Point(to);
+  }
+  ~TImportRedirect() { Point(function_); }
+  TImportRedirect(const TImportRedirect&) = delete;
+  TImportRedirect& operator=(const TImportRedirect&) = delete;
+  bool Hooked() const { return slot_ != nullptr; }
+
+ private:
+  // The program's import address entry that holds function.
+  static void** Slot(void* function) {
+    auto* base = reinterpret_cast<BYTE*>(GetModuleHandleA(nullptr));
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    for (auto* dll = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); dll->Name; ++dll)
+      for (auto* entry = reinterpret_cast<IMAGE_THUNK_DATA*>(base + dll->FirstThunk); entry->u1.Function; ++entry)
+        if (reinterpret_cast<void*>(entry->u1.Function) == function) return reinterpret_cast<void**>(&entry->u1.Function);
+    return nullptr;
+  }
+  void Point(void* to) {
+    DWORD protection = 0;
+    if (!function_ || !slot_ || !VirtualProtect(slot_, sizeof(void*), PAGE_READWRITE, &protection)) return;
+    *slot_ = to;
+    VirtualProtect(slot_, sizeof(void*), protection, &protection);
+  }
+  void* function_;
+  void** slot_ = nullptr;
+};
+
 // Whether a gatherer has no request left (the one it is on is done).
 inline bool GathererIdle(TvxShellItemsInfoGatherer* gatherer) {
   gatherer->PauseFetch();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -873,6 +874,47 @@ TEST_F(InnerShellListViewTest, ABurstOfChangesReloadsAFewTimes) {
   EXPECT_LE(reloads, most) << "the burst is not coalesced";
   EXPECT_EQ(list_->Items()->Count(), kFiles + 2);
   list_->SetWindowProc(listProc);
+}
+
+// Counts the folder watches a window starts (each sets the watch's timer)
+// while it lives. One at a time.
+class TFolderWatchCount {
+ public:
+  explicit TFolderWatchCount(HWND window) {
+    window_ = window;
+    count_ = 0;
+  }
+  ~TFolderWatchCount() { window_ = nullptr; }
+  TFolderWatchCount(const TFolderWatchCount&) = delete;
+  TFolderWatchCount& operator=(const TFolderWatchCount&) = delete;
+  bool Hooked() const { return redirect_.Hooked(); }
+  // The count since the last call.
+  int Take() { return count_.exchange(0); }
+
+ private:
+  static UINT_PTR WINAPI Counted(HWND window, UINT_PTR id, UINT elapse, TIMERPROC proc) {
+    if (window && window == window_ && id == TvxFolderWatch::TimerId) ++count_;
+    return original_(window, id, elapse, proc);
+  }
+  static inline const auto original_ = reinterpret_cast<decltype(&SetTimer)>(SystemFunction("user32.dll", "SetTimer"));
+  static inline std::atomic<HWND> window_{nullptr};
+  static inline std::atomic<int> count_{0};
+  TImportRedirect redirect_{reinterpret_cast<void*>(original_), reinterpret_cast<void*>(&Counted)};
+};
+
+// A path walked level by level watches the folder it ends on, once, not
+// each folder on its way; a change made there is heard.
+TEST_F(InnerShellTreeViewTest, AWalkWatchesTheFolderItEndsOn) {
+  ASSERT_TRUE(CreateDirectoryW(Path(L"A\\A1\\A2").c_str(), nullptr));
+  TFolderWatchCount watches(tree_->Handle());
+  ASSERT_TRUE(watches.Hooked());
+  Navigate(Path(L"A\\A1\\A2"));
+  ASSERT_NE(tree_->Selected(), nullptr);
+  EXPECT_EQ(tree_->Selected()->Text(), "A2");
+  EXPECT_EQ(watches.Take(), 1);
+  ASSERT_TRUE(CreateDirectoryW(Path(L"A\\A1\\A2\\A3").c_str(), nullptr));
+  Announce(SHCNE_MKDIR, Path(L"A\\A1\\A2\\A3"));
+  EXPECT_TRUE(PumpUntil([&] { return tree_->RefreshPending(); })) << "the change was not heard";
 }
 
 }  // namespace

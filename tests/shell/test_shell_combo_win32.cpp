@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstring>
 #include <memory>
@@ -74,6 +75,34 @@ class ShellComboTest : public testing::Test {
   std::unique_ptr<TForm> form_;
   TvxShellComboBox* combo_ = nullptr;
   TvxTextEdit* other_ = nullptr;
+};
+
+// Counts the icons this thread asks the shell for (SHGetFileInfoA with
+// SHGFI_SYSICONINDEX) while it lives; other threads' calls pass uncounted.
+// One at a time.
+class TIconRequestCount {
+ public:
+  TIconRequestCount() {
+    count_ = 0;
+    thread_ = GetCurrentThreadId();
+  }
+  ~TIconRequestCount() { thread_ = 0; }
+  TIconRequestCount(const TIconRequestCount&) = delete;
+  TIconRequestCount& operator=(const TIconRequestCount&) = delete;
+  bool Hooked() const { return redirect_.Hooked(); }
+  // The count since the last call.
+  int Take() { return std::exchange(count_, 0); }
+
+ private:
+  static DWORD_PTR WINAPI Counted(LPCSTR path, DWORD attributes, SHFILEINFOA* info, UINT size, UINT flags) {
+    if (GetCurrentThreadId() == thread_ && (flags & SHGFI_SYSICONINDEX)) ++count_;
+    return original_(path, attributes, info, size, flags);
+  }
+  static inline const auto original_ =
+      reinterpret_cast<decltype(&SHGetFileInfoA)>(SystemFunction("shell32.dll", "SHGetFileInfoA"));
+  static inline std::atomic<DWORD> thread_{0};
+  static inline int count_ = 0;
+  TImportRedirect redirect_{reinterpret_cast<void*>(original_), reinterpret_cast<void*>(&Counted)};
 };
 
 // Types text key by key, Shift held for the characters that need it.
@@ -404,6 +433,49 @@ TEST_F(ShellComboTest, AFolderChosenInTheDropDownChangesTheTextOnce) {
   Pump();
   EXPECT_EQ(Value(), "B");
   EXPECT_EQ(texts, std::vector<String>{"B"});
+}
+
+// A folder picked in the drop-down shows the icon the shell gives for it,
+// taken from its node (whose item the tree's gatherer completed) without
+// asking the shell again; the tree, at home in the drop-down and filling
+// it, is neither hidden, shown nor moved as the drop-down closes, and fills
+// it again when it opens.
+TEST_F(ShellComboTest, APickShowsItsNodesIconAndLeavesTheTreeInPlace) {
+  combo_->SetText(Path(L"\\Root\\A"));
+  Open();
+  ASSERT_TRUE(PumpUntil([&] { return GathererIdle(PopupTree()->Gatherer()); }));
+  TTreeNode* b = PopupTree()->Selected()->GetNextSibling();
+  ASSERT_NE(b, nullptr);
+  const TRect label = b->DisplayRect(true);
+  TIconRequestCount icons;
+  ASSERT_TRUE(icons.Hooked());
+  TSentMessageCount placed(combo_->PopupTree()->Handle(), [](const CWPSTRUCT& sent) {
+    if (sent.message != WM_WINDOWPOSCHANGING) return false;
+    const auto* pos = reinterpret_cast<const WINDOWPOS*>(sent.lParam);
+    return (pos->flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) ||
+           (pos->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE);
+  });
+  ASSERT_TRUE(placed.Hooked());
+  MouseTo(PopupTree()->ClientToScreen(TPoint((label.Left + label.Right) / 2, (label.Top + label.Bottom) / 2)), true);
+  EXPECT_TRUE(Closed());
+  Pump();
+  EXPECT_EQ(Value(), "B");
+  EXPECT_EQ(icons.Take(), 0) << "icons asked of the shell for the picked folder";
+  EXPECT_EQ(placed.Take(), 0) << "the drop-down's tree was hidden, shown or moved as it closed";
+  TOwnedPidl picked = TShellTree::ParsePath(folder_ + L"\\Root\\B");
+  int icon = -1, overlay = vxShellOverlayNone;
+  vxShellGetIconAndOverlay(picked.get(), icon, overlay);
+  EXPECT_NE(icon, -1);
+  EXPECT_EQ(combo_->ShellIconIndex(), icon);
+  EXPECT_EQ(combo_->ShellOverlayKind(), overlay);
+
+  Open();
+  EXPECT_TRUE(IsWindowVisible(combo_->PopupTree()->Handle()));
+  RECT tree{};
+  GetWindowRect(combo_->PopupTree()->Handle(), &tree);
+  MapWindowPoints(nullptr, combo_->PopupWindow()->Handle(), reinterpret_cast<POINT*>(&tree), 2);
+  EXPECT_EQ(TRect(tree.left, tree.top, tree.right, tree.bottom), combo_->PopupWindow()->ViewInfo()->ClientRect);
+  EXPECT_EQ(PopupTree()->Selected()->Text(), "B");
 }
 
 // A linked view showing the folder the drop-down's tree still has
