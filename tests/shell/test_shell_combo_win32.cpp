@@ -68,6 +68,11 @@ class ShellComboTest : public testing::Test {
   bool Closed() {
     return PumpUntil([&] { return !combo_->PopupVisible(); });
   }
+  // Clicks a node of the drop-down's tree in the middle of its label.
+  void ClickNode(TTreeNode* node) {
+    const TRect label = node->DisplayRect(true);
+    MouseTo(PopupTree()->ClientToScreen(TPoint((label.Left + label.Right) / 2, (label.Top + label.Bottom) / 2)), true);
+  }
 
   TvxFoundationModules foundation_;
   TvxEditorsModules editors_;
@@ -426,9 +431,8 @@ TEST_F(ShellComboTest, AFolderChosenInTheDropDownChangesTheTextOnce) {
   Open();
   TTreeNode* top = PopupTree()->Items()->GetFirstNode();
   ASSERT_TRUE(PumpUntil([&] { return top->Expanded() && top->Count() == 2; }));
-  const TRect label = top->Item(1)->DisplayRect(true);
   texts.clear();
-  MouseTo(PopupTree()->ClientToScreen(TPoint((label.Left + label.Right) / 2, (label.Top + label.Bottom) / 2)), true);
+  ClickNode(top->Item(1));
   EXPECT_TRUE(Closed());
   Pump();
   EXPECT_EQ(Value(), "B");
@@ -446,7 +450,6 @@ TEST_F(ShellComboTest, APickShowsItsNodesIconAndLeavesTheTreeInPlace) {
   ASSERT_TRUE(PumpUntil([&] { return GathererIdle(PopupTree()->Gatherer()); }));
   TTreeNode* b = PopupTree()->Selected()->GetNextSibling();
   ASSERT_NE(b, nullptr);
-  const TRect label = b->DisplayRect(true);
   TIconRequestCount icons;
   ASSERT_TRUE(icons.Hooked());
   TSentMessageCount placed(combo_->PopupTree()->Handle(), [](const CWPSTRUCT& sent) {
@@ -456,7 +459,7 @@ TEST_F(ShellComboTest, APickShowsItsNodesIconAndLeavesTheTreeInPlace) {
            (pos->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE);
   });
   ASSERT_TRUE(placed.Hooked());
-  MouseTo(PopupTree()->ClientToScreen(TPoint((label.Left + label.Right) / 2, (label.Top + label.Bottom) / 2)), true);
+  ClickNode(b);
   EXPECT_TRUE(Closed());
   Pump();
   EXPECT_EQ(Value(), "B");
@@ -780,8 +783,7 @@ TEST_F(ShellComboTest, TheNativeEditKeepsItsPlaceAsTheDropDownOpensAndCloses) {
   Open();
   TTreeNode* b = PopupTree()->Selected()->GetNextSibling();
   ASSERT_NE(b, nullptr);
-  const TRect label = b->DisplayRect(true);
-  MouseTo(PopupTree()->ClientToScreen(TPoint((label.Left + label.Right) / 2, (label.Top + label.Bottom) / 2)), true);
+  ClickNode(b);
   EXPECT_TRUE(Closed());
   Pump();
   EXPECT_EQ(Value(), "B");
@@ -857,8 +859,7 @@ TEST_F(ShellComboTest, NamesOutsideTheCodePageArePaintedAsWrittenWhereverTheyCom
   while (picked && picked->ShownText() != std::u16string(names[0].begin(), names[0].end()))
     picked = picked->GetNextSibling();
   ASSERT_NE(picked, nullptr);
-  const TRect label = picked->DisplayRect(true);
-  MouseTo(PopupTree()->ClientToScreen(TPoint((label.Left + label.Right) / 2, (label.Top + label.Bottom) / 2)), true);
+  ClickNode(picked);
   ASSERT_TRUE(Closed());
   EXPECT_EQ(Value(), shortPath(names[0]));
   other_->SetFocus();
