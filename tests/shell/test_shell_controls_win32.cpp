@@ -1574,13 +1574,19 @@ TEST_F(ShellControlsTest, ANameOutsideTheCodePagePastedInPlaceRenamesTheItem) {
   EXPECT_FALSE(Exists(Path(L"A\\a1.txt")));
 
   const std::wstring cyrillic = L"\u041f\u0430\u043f\u043a\u0430";
-  Top()->Expand(false);
-  TTreeNode* b = Child(Top(), "B");
-  ASSERT_NE(b, nullptr);
+  // The tree hears the rename above too, and its refresh makes every node
+  // anew (not under an open name): B is looked up again until its name
+  // opens.
   InnerTree()->SetFocus();
-  b->SetSelected(true);
-  Pump();
-  ASSERT_TRUE(PumpUntil([&] { return b->EditText() && InnerTree()->IsEditing(); })) << "the name does not open";
+  ASSERT_TRUE(PumpUntil([&] {
+    TTreeNode* top = Top();
+    if (!top) return false;
+    top->Expand(false);
+    TTreeNode* b = Child(top, "B");
+    if (!b) return false;
+    b->SetSelected(true);
+    return b->EditText() && InnerTree()->IsEditing();
+  })) << "the name does not open";
   edit = TreeView_GetEditControl(InnerTree()->Handle());
   PutOnClipboard(cyrillic);
   real_input::Chord(VK_CONTROL, 'A');
