@@ -85,7 +85,7 @@ void TvxCustomSpinEditProperties::Assign(const TPersistent* source) {
   }
   BeginPropertiesUpdate();
   TvxCustomMaskEditProperties::Assign(source);
-  if (other->valueTypeAssigned_) SetValueType(other->valueType_);
+  if (other->ValueTypeAssigned()) SetValueType(other->valueType_);
   SetCanEdit(other->canEdit_);
   SetCircular(other->circular_);
   SetExceptionOnInvalidInput(other->exceptionOnInvalidInput_);
@@ -177,11 +177,49 @@ void TvxCustomSpinEditProperties::SetUseCtrlIncrement(bool value) {
   SignalChange();
 }
 
+TvxSpinEditValueType TvxCustomSpinEditProperties::ValueType() const {
+  if (ValueTypeAssigned()) return valueType_;
+  IvxEditDefaultValuesProvider* provider = DefaultValuesProvider();
+  if (!provider) return vtFloat;
+  return provider->HoldsFloatValue() ? vtFloat : vtInt;
+}
+
 void TvxCustomSpinEditProperties::SetValueType(TvxSpinEditValueType value) {
-  if (valueTypeAssigned_ && valueType_ == value) return;
-  valueTypeAssigned_ = true;
+  if (ValueTypeAssigned() && valueType_ == value) return;
+  BeginPropertiesUpdate();
+  AssignedValues()->SetValueType(true);
   valueType_ = value;
   SignalChange();
+  EndPropertiesUpdate(true);
+}
+
+// --- Assigned values ---------------------------------------------------------------------
+
+void TvxSpinEditPropertiesValues::Assign(const TPersistent* source) {
+  BeginPropertiesUpdate();
+  TvxTextEditPropertiesValues::Assign(source);
+  if (auto* other = dynamic_cast<const TvxSpinEditPropertiesValues*>(source)) SetValueType(other->valueType_);
+  EndPropertiesUpdate();
+}
+
+void TvxSpinEditPropertiesValues::ClearAssignedFlags() {
+  BeginPropertiesUpdate();
+  TvxTextEditPropertiesValues::ClearAssignedFlags();
+  SetValueType(false);
+  EndPropertiesUpdate();
+}
+
+void TvxSpinEditPropertiesValues::SetValueType(bool value) {
+  if (valueType_ == value) return;
+  valueType_ = value;
+  NotifyPropertiesChanged();
+}
+
+TClass TvxSpinEditPropertiesValues::ClassInfo() {
+  using V = TvxSpinEditPropertiesValues;
+  static const TClassInfo info("TvxSpinEditPropertiesValues", TvxTextEditPropertiesValuesClass(),
+                               {BooleanProp<V>("ValueType", &V::ValueType, &V::SetValueType, false)});
+  return &info;
 }
 
 TvxSpinRange TvxCustomSpinEditProperties::Range() const {
@@ -640,7 +678,7 @@ TvxCustomEditPropertiesClass TvxCustomSpinEditProperties::ClassInfo() {
   static const TvxEditPropertiesClassInfo info(
       "TvxCustomSpinEditProperties", TvxCustomMaskEditProperties::ClassInfo(), {},
       [](TPersistent* owner) { return std::make_unique<P>(owner); },
-      [](TvxCustomEditProperties* owner) { return std::make_unique<TvxTextEditPropertiesValues>(owner); },
+      [](TvxCustomEditProperties* owner) { return std::make_unique<TvxSpinEditPropertiesValues>(owner); },
       [](TPersistent& instance, TFiler& filer) {
         auto& p = static_cast<P&>(instance);
         auto zero = [&](const char* name, double (P::*get)() const, void (P::*set)(double)) {
@@ -680,7 +718,7 @@ TvxCustomEditPropertiesClass TvxSpinEditProperties::ClassInfo() {
         return rows;
       }(),
       [](TPersistent* owner) { return std::make_unique<TvxSpinEditProperties>(owner); },
-      [](TvxCustomEditProperties* owner) { return std::make_unique<TvxTextEditPropertiesValues>(owner); });
+      [](TvxCustomEditProperties* owner) { return std::make_unique<TvxSpinEditPropertiesValues>(owner); });
   return &info;
 }
 
@@ -741,7 +779,8 @@ void TvxFilterSpinEditHelper::PrepareFilterProperties(TvxCustomEditProperties* p
 
 void vxSpinEditInitialize() {
   RegisterPersistentClasses(
-      {TvxSpinEditProperties::ClassInfo(), TvxSpinEdit::ClassInfo(), TvxSpinEditButtons::ClassInfo()});
+      {TvxSpinEditProperties::ClassInfo(), TvxSpinEdit::ClassInfo(), TvxSpinEditButtons::ClassInfo(),
+       TvxSpinEditPropertiesValues::ClassInfo()});
   vxRegisteredEditPropertiesList().Register(TvxSpinEditProperties::ClassInfo(),
                                             vxFetchResString(svxSEditRepositorySpinItem));
   vxFilterEditsController().RegisterHelper(TvxSpinEditProperties::ClassInfo(), TvxFilterSpinEditHelper::ClassInfo());

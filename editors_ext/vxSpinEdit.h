@@ -50,6 +50,23 @@ class TvxSpinEditButtons : public TPersistent {
   bool visible_ = true;
 };
 
+// Besides the text editor's flags: whether ValueType is the properties'
+// own (else it follows the default-values provider).
+class TvxSpinEditPropertiesValues : public TvxTextEditPropertiesValues {
+ public:
+  using TvxTextEditPropertiesValues::TvxTextEditPropertiesValues;
+  const char* ClassName() const override { return "TvxSpinEditPropertiesValues"; }
+  static TClass ClassInfo();
+  void Assign(const TPersistent* source) override;
+  void ClearAssignedFlags() override;
+
+  bool ValueType() const { return valueType_; }
+  void SetValueType(bool value);
+
+ private:
+  bool valueType_ = false;
+};
+
 class TvxCustomSpinEditProperties : public TvxCustomMaskEditProperties {
  public:
   explicit TvxCustomSpinEditProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls = ClassInfo());
@@ -73,9 +90,14 @@ class TvxCustomSpinEditProperties : public TvxCustomMaskEditProperties {
   // The spin keys spin only while Ctrl is held.
   bool UseCtrlIncrement() const { return useCtrlIncrement_; }
   void SetUseCtrlIncrement(bool value);
-  // Integers until a value type is assigned.
-  TvxSpinEditValueType ValueType() const { return valueTypeAssigned_ ? valueType_ : vtInt; }
-  bool ValueTypeAssigned() const { return valueTypeAssigned_; }
+  TvxSpinEditPropertiesValues* AssignedValues() const {
+    return static_cast<TvxSpinEditPropertiesValues*>(TvxCustomEditProperties::AssignedValues());
+  }
+  // The own value once assigned; else what the default-values provider's
+  // field holds (a float field floats; a standalone editor's provider
+  // holds integers), and floats without a provider.
+  TvxSpinEditValueType ValueType() const;
+  bool ValueTypeAssigned() const { return AssignedValues()->ValueType(); }
   void SetValueType(TvxSpinEditValueType value);
 
   // The step of a spin kind; another kind raises EvdException.
@@ -119,7 +141,6 @@ class TvxCustomSpinEditProperties : public TvxCustomMaskEditProperties {
   double largeIncrement_ = 10.0;
   bool useCtrlIncrement_ = false;
   TvxSpinEditValueType valueType_ = vtInt;
-  bool valueTypeAssigned_ = false;
 };
 
 class TvxSpinEditProperties : public TvxCustomSpinEditProperties {

@@ -143,11 +143,11 @@ void TvxCustomTimeEditProperties::ValidateDisplayValueFor(Variant& value, String
                                                            TvxCustomEdit* edit) {
   if (message.empty()) message = vxFetchResString(vxSEditTimeConvertError);
   // A text whose items leave their ranges (a pasted 25:61:61) is no time:
-  // it would be read as midnight. It stays to be corrected. An emptied text
-  // is no value, not a wrong one.
-  auto* timeEdit = dynamic_cast<TvxCustomTimeEdit*>(edit);
-  const bool emptied = timeEdit && timeEdit->Emptied();
-  if (!error && !emptied && !vxTimeTextInRange(VarToStr(value), timeFormat_, use24HourFormat_)) error = true;
+  // it would be read as midnight. It stays to be corrected. A text whose
+  // digits were all deleted is the time 0.
+  const String text = VarToStr(value);
+  if (!error && !vxTimeTextDigitsBlank(text, timeFormat_) && !vxTimeTextInRange(text, timeFormat_, use24HourFormat_))
+    error = true;
   // A time text is no number: the spin editor's number check is passed by.
   TvxCustomMaskEditProperties::ValidateDisplayValueFor(value, message, error, edit);
 }
@@ -195,16 +195,11 @@ void TvxCustomTimeEdit::SetEditingValue(const Variant& v) {
 
 void TvxCustomTimeEdit::NormalizeEditValue(const Variant& display, Variant& value, bool) {
   TvxCustomTimeEditProperties* properties = ActiveProperties();
-  if (emptied_ && vxTimeTextDigitsBlank(VarToStr(display), properties->TimeFormat())) {
-    value = Null();
-    return;
-  }
   const TDateTime time = vxTimeTextToTime(VarToStr(display), properties->TimeFormat(), properties->Use24HourFormat());
   value = VarFromDateTime(TimeOnDate(time, datePart_));
 }
 
 void TvxCustomTimeEdit::StoreEditValue(const Variant& v) {
-  emptied_ = false;
   datePart_ = 0;
   if (!VarIsNull(v) && !VarIsEmpty(v) && ActiveProperties()->IsEditValueValid(v)) {
     try {
@@ -234,7 +229,6 @@ double TvxCustomTimeEdit::GetSpinIncrement(int kind) {
 }
 
 bool TvxCustomTimeEdit::DoSpin(int kind) {
-  emptied_ = false;
   if (!HandleAllocated()) return TvxCustomSpinEdit::DoSpin(kind);
   TvxCustomTimeEditProperties* p = ActiveProperties();
   const TvxTimeSelection selection =
@@ -243,38 +237,6 @@ bool TvxCustomTimeEdit::DoSpin(int kind) {
   SetSelectionStart(selection.Start);
   SetSelectionLength(selection.Length);
   return spun;
-}
-
-bool TvxCustomTimeEdit::Emptied() {
-  return emptied_ && vxTimeTextDigitsBlank(GetDisplayText(), ActiveProperties()->TimeFormat());
-}
-
-void TvxCustomTimeEdit::NoteDeletion() {
-  emptied_ = vxTimeTextDigitsBlank(GetDisplayText(), ActiveProperties()->TimeFormat());
-}
-
-void TvxCustomTimeEdit::HandleEditKeyDown(uint16_t& key, TShiftState shift) {
-  const bool deletion = key == VK_DELETE;
-  TvxCustomSpinEdit::HandleEditKeyDown(key, shift);
-  if (deletion) NoteDeletion();
-}
-
-// A character typed is a time again; Backspace deletes.
-void TvxCustomTimeEdit::HandleEditKeyPress(char& key) {
-  const bool deletion = key == '\b';
-  if (uint8_t(key) >= uint8_t(' ')) emptied_ = false;
-  TvxCustomSpinEdit::HandleEditKeyPress(key);
-  if (deletion) NoteDeletion();
-}
-
-void TvxCustomTimeEdit::ClearSelectedText() {
-  TvxCustomSpinEdit::ClearSelectedText();
-  NoteDeletion();
-}
-
-void TvxCustomTimeEdit::CutSelectionToClipboard() {
-  TvxCustomSpinEdit::CutSelectionToClipboard();
-  NoteDeletion();
 }
 
 bool TvxCustomTimeEdit::IsCharAllowedAt(char& c, int position) {
@@ -323,7 +285,7 @@ TvxCustomEditPropertiesClass TvxCustomTimeEditProperties::ClassInfo() {
   static const TvxEditPropertiesClassInfo info(
       "TvxCustomTimeEditProperties", TvxCustomSpinEditProperties::ClassInfo(), {},
       [](TPersistent* owner) { return std::make_unique<TvxCustomTimeEditProperties>(owner); },
-      [](TvxCustomEditProperties* owner) { return std::make_unique<TvxTextEditPropertiesValues>(owner); });
+      [](TvxCustomEditProperties* owner) { return std::make_unique<TvxSpinEditPropertiesValues>(owner); });
   return &info;
 }
 
@@ -357,7 +319,7 @@ TvxCustomEditPropertiesClass TvxTimeEditProperties::ClassInfo() {
         return rows;
       }(),
       [](TPersistent* owner) { return std::make_unique<P>(owner); },
-      [](TvxCustomEditProperties* owner) { return std::make_unique<TvxTextEditPropertiesValues>(owner); });
+      [](TvxCustomEditProperties* owner) { return std::make_unique<TvxSpinEditPropertiesValues>(owner); });
   return &info;
 }
 
@@ -404,7 +366,8 @@ void vxTimeEditInitialize() {
   vxBuildTwelveHourMasks();
   FormatListener() = std::make_unique<TvxTimeEditFormatListener>();
   vxFormatControllerInstance().AddChangeListener(FormatListener().get());
-  RegisterPersistentClasses({TvxTimeEditProperties::ClassInfo(), TvxTimeEdit::ClassInfo()});
+  RegisterPersistentClasses(
+      {TvxTimeEditProperties::ClassInfo(), TvxTimeEdit::ClassInfo(), TvxSpinEditPropertiesValues::ClassInfo()});
   vxRegisteredEditPropertiesList().Register(TvxTimeEditProperties::ClassInfo(),
                                             vxFetchResString(svxSEditRepositoryTimeItem));
   vxFilterEditsController().RegisterHelper(TvxTimeEditProperties::ClassInfo(), TvxFilterTimeEditHelper::ClassInfo());

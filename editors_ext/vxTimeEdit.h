@@ -110,10 +110,6 @@ class TvxCustomTimeEdit : public TvxCustomSpinEdit {
   double GetSpinIncrement(int kind) override;
   // Spins the item under the caret and selects it again.
   bool DoSpin(int kind) override;
-  // Whether the user deleted every digit of the time: the text, which the
-  // mask fills with zeros, then stands for no value rather than midnight.
-  bool Emptied();
-  void ClearSelectedText() override;
 
  protected:
   bool IsCharValidForValue(char) override { return true; }
@@ -128,17 +124,10 @@ class TvxCustomTimeEdit : public TvxCustomSpinEdit {
   // The text of the value held is not stored again: the value keeps its
   // type (a number set stays that number).
   void StoreWindowTextAsValue() override;
-  void HandleEditKeyDown(uint16_t& key, TShiftState shift) override;
-  void HandleEditKeyPress(char& key) override;
-  void CutSelectionToClipboard() override;
 
  private:
-  // After a deletion: whether it left no digit of the time.
-  void NoteDeletion();
-
   // The date of the last stored edit value, 0 for none.
   double datePart_ = 0;
-  bool emptied_ = false;
 };
 
 class TvxTimeEdit : public TvxCustomTimeEdit {

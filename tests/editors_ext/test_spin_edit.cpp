@@ -268,6 +268,60 @@ TEST_F(SpinEdit, SettingsAndValuesReadBack) {
   EXPECT_EQ(q->Buttons()->Count(), 4);
 }
 
+// The value type follows the default-values provider until it is
+// assigned: a standalone editor's provider holds integers, and properties
+// without a provider count in floats. Clearing the assigned flags gives
+// the rule back; the flag travels with Assign and through a form stream.
+TEST_F(SpinEdit, TheValueTypeFollowsTheProviderUntilAssigned) {
+  TvxEditorsExtModules editorsExt;
+  TvxSpinEditProperties* p = edit.Properties();
+  TvxSpinEditProperties loose(nullptr);
+  struct Case {
+    const char* name;
+    TvxSpinEditProperties* properties;
+    TvxSpinEditValueType byRule;
+  };
+  for (const Case& c : {Case{"standalone", p, vtInt}, Case{"no provider", &loose, vtFloat}}) {
+    SCOPED_TRACE(c.name);
+    TvxSpinEditPropertiesValues* assigned = c.properties->AssignedValues();
+    EXPECT_STREQ(assigned->ClassName(), "TvxSpinEditPropertiesValues");
+    EXPECT_FALSE(assigned->ValueType());
+    EXPECT_EQ(c.properties->ValueType(), c.byRule);
+    const TvxSpinEditValueType other = c.byRule == vtInt ? vtFloat : vtInt;
+    for (const TvxSpinEditValueType type : {c.byRule, other}) {
+      c.properties->SetValueType(type);
+      EXPECT_TRUE(assigned->ValueType());
+      EXPECT_EQ(c.properties->ValueType(), type);
+    }
+    assigned->ClearAssignedFlags();
+    EXPECT_FALSE(assigned->ValueType());
+    EXPECT_EQ(c.properties->ValueType(), c.byRule);
+    c.properties->SetValueType(other);
+    assigned->SetValueType(false);
+    EXPECT_EQ(c.properties->ValueType(), c.byRule);
+  }
+
+  loose.SetValueType(vtFloat);
+  p->Assign(&loose);
+  EXPECT_TRUE(p->AssignedValues()->ValueType());
+  EXPECT_EQ(p->ValueType(), vtFloat);
+  TMemoryStream s;
+  TWriter(s).WriteRootComponent(edit);
+  s.SetPosition(0);
+  TvxSpinEdit copy(nullptr);
+  ReadComponentTree(s, copy);
+  EXPECT_TRUE(copy.Properties()->AssignedValues()->ValueType());
+  EXPECT_EQ(copy.Properties()->ValueType(), vtFloat);
+  p->AssignedValues()->ClearAssignedFlags();
+  TMemoryStream plain;
+  TWriter(plain).WriteRootComponent(edit);
+  plain.SetPosition(0);
+  TvxSpinEdit unassigned(nullptr);
+  ReadComponentTree(plain, unassigned);
+  EXPECT_FALSE(unassigned.Properties()->AssignedValues()->ValueType());
+  EXPECT_EQ(unassigned.Properties()->ValueType(), vtInt);
+}
+
 // The buttons by the spin buttons' settings: one over the other at the
 // right by default, left and right apart, four with the fast ones, none
 // when hidden; the widths never reach into the text.

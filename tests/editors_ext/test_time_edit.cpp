@@ -1,11 +1,12 @@
 // The time editor under Wine with real keys: a typed digit that would take
 // its item out of range is corrected and what it shows is taken at exit, a
-// pasted time out of range is refused there, an emptied field holds no
-// value, the suffix letter that tells AM from PM picks the suffix, Up and
+// pasted time out of range is refused there, an emptied field holds the
+// time 0, the suffix letter that tells AM from PM picks the suffix, Up and
 // Down spin the item under the caret, and Time keeps the date of the
 // stored value.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "editors/vxEditorsModules.h"
@@ -253,8 +254,9 @@ TEST_F(TimeEditControl, WhatTheCorrectionsShowIsTakenOnLeaving) {
   Application->OnException = nullptr;
 }
 
-// An emptied field holds no value, not midnight.
-TEST_F(TimeEditControl, AnEmptiedFieldHoldsNoValue) {
+// An emptied field holds the time 0 on the date kept (an empty text is
+// read as 00:00:00), with no error.
+TEST_F(TimeEditControl, AnEmptiedFieldHoldsTheTimeZero) {
   std::vector<String> errors;
   Application->OnException = [&](TObject*, const Exception& e) { errors.push_back(e.Message()); };
   TEdit other(nullptr);
@@ -263,7 +265,7 @@ TEST_F(TimeEditControl, AnEmptiedFieldHoldsNoValue) {
   for (const bool use24Hour : {true, false}) {
     SCOPED_TRACE(use24Hour);
     edit.Properties()->SetUse24HourFormat(use24Hour);
-    edit.SetTime(0.75);
+    edit.SetEditValue(VarFromDateTime(45000.75));
     edit.SetFocus();
     Pump();
     real_input::Key(VK_HOME);
@@ -273,8 +275,13 @@ TEST_F(TimeEditControl, AnEmptiedFieldHoldsNoValue) {
     real_input::Key(VK_TAB);
     PumpUntil([&] { return !errors.empty() || other.Focused(); });
     EXPECT_TRUE(errors.empty()) << (errors.empty() ? String() : errors[0]);
-    EXPECT_TRUE(VarIsNull(edit.GetEditValue())) << VarToStr(edit.GetEditValue()) << " shown "
-                                                << edit.GetDisplayText();
+    const Variant value = edit.GetEditValue();
+    ASSERT_FALSE(VarIsNull(value)) << " shown " << edit.GetDisplayText();
+    EXPECT_EQ(std::trunc(VarToDateTime(value)), 45000) << VarToStr(value);
+    if (use24Hour) {
+      EXPECT_EQ(VarToDateTime(value), 45000) << VarToStr(value);
+      EXPECT_EQ(edit.GetDisplayText(), "00:00:00");
+    }
     errors.clear();
   }
   Application->OnException = nullptr;
@@ -295,6 +302,12 @@ TEST_F(TimeEditControl, ATimeSetAsANumberReadsBackAsThatNumber) {
     EXPECT_EQ(VarType(value), varDouble) << VarToStr(value);
     EXPECT_EQ(value.AsDouble(), 0.25);
     EXPECT_EQ(e->Time(), 0.25);
+    // The value type the properties assign themselves is read back as
+    // assigned, in the spin editor's flags.
+    TvxSpinEditPropertiesValues* assigned = e->Properties()->AssignedValues();
+    EXPECT_STREQ(assigned->ClassName(), "TvxSpinEditPropertiesValues");
+    EXPECT_TRUE(assigned->ValueType());
+    EXPECT_EQ(e->Properties()->ValueType(), vtFloat);
   }
 }
 
