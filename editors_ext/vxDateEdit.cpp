@@ -213,17 +213,8 @@ void TvxCustomDateEditProperties::ValidateDisplayValueFor(Variant& value, String
   auto refuse = [&](const String& text) {
     error = true;
     message = text;
-    if (dateEdit) {
-      value = PrepareDisplayValue(dateEdit->GetEditValue(), true);
-      dateEdit->typed_ = TvxCustomDateEdit::TypedText();
-    }
+    if (dateEdit) value = PrepareDisplayValue(dateEdit->GetEditValue(), true);
   };
-  // Where the mask refused a key, what was typed is read, not what is
-  // shown; typed out of order, it is known only to be another text.
-  if (dateEdit && dateEdit->typed_.Refused) {
-    if (!dateEdit->typed_.InOrder) return refuse(vxDateEditErrorText());
-    value = Variant(dateEdit->typed_.Text);
-  }
   const TDateTime savedTime = dateEdit ? dateEdit->savedTime_ : 0;
   auto validate = [&] {
     return vxDateEditValidateText(Settings(), VarToStr(value), GetEmptyMaskText(), Now(), savedTime);
@@ -243,10 +234,7 @@ void TvxCustomDateEditProperties::ValidateDisplayValueFor(Variant& value, String
     v = validate();
   }
   if (v.Error) return refuse(v.OutOfBounds ? GetValidationErrorMessage(1) : v.ErrorText);
-  if (dateEdit) {
-    dateEdit->savedTime_ = v.SavedTime;
-    dateEdit->typed_ = TvxCustomDateEdit::TypedText();
-  }
+  if (dateEdit) dateEdit->savedTime_ = v.SavedTime;
   value = Variant(v.Text);
 }
 
@@ -403,42 +391,6 @@ void TvxCustomDateEdit::InputHook() {
 void TvxCustomDateEdit::DoExit() {
   InputHook();
   TvxCustomPopupEdit::DoExit();
-  typed_ = TypedText();
-}
-
-// A key typed into an emptied (or wholly selected) field starts the typed
-// text afresh; it stays in order while each key comes where the last one
-// left the caret and the text.
-void TvxCustomDateEdit::NoteTypedKey(char key, bool beforeKey) {
-  const String shown = GetDisplayText();
-  if (beforeKey) {
-    if (!ModifiedAfterEnter()) typed_ = TypedText();
-    const int length = int(shown.size());
-    if (shown.empty() || shown == GetEmptyMaskText() || (length > 0 && GetSelectionLength() == length)) {
-      typed_ = TypedText();
-      typed_.InOrder = true;
-    } else if (GetSelectionStart() != typed_.CaretAfter || shown != typed_.ShownAfter) {
-      typed_.InOrder = false;
-    }
-    return;
-  }
-  typed_.Text += key;
-  typed_.Refused = typed_.Refused || Mode()->KeyRefused;
-  typed_.CaretAfter = GetSelectionStart();
-  typed_.ShownAfter = shown;
-}
-
-void TvxCustomDateEdit::HandleEditKeyPress(char& key) {
-  if (!IsMasked() || !Mode() || uint8_t(key) < uint8_t(' ')) {
-    // A deletion or an undo: what follows is not typed in order.
-    if (key != '\r' && key != char(VK_ESCAPE)) typed_.InOrder = false;
-    return TvxCustomPopupEdit::HandleEditKeyPress(key);
-  }
-  const char typed = key;
-  NoteTypedKey(typed, true);
-  Mode()->KeyRefused = false;
-  TvxCustomPopupEdit::HandleEditKeyPress(key);
-  NoteTypedKey(typed, false);
 }
 
 void TvxCustomDateEdit::PassTabKey(TShiftState shift) {
@@ -532,7 +484,6 @@ void TvxCustomDateEdit::CalendarDateTimeChanged(TObject*) {
   const String text = DateToDisplayValue(d);
   if (Date() == d && GetDisplayText() == text) return;
   if (!AskEditPermission()) return;
-  typed_ = TypedText();
   vxWithChangeEventsLocked(*this, [&] {
     SetDate(d);
     SetModifiedAfterEnter(true);

@@ -200,26 +200,10 @@ class TvxCustomDateEdit : public TvxCustomPopupEdit {
   void PopupWindowShown(TObject* sender) override;
   void PopupWindowClosed(TObject* sender) override;
   void DoExit() override;
-  void HandleEditKeyPress(char& key) override;
 
  private:
-  // Validation sets the saved time and reads the typed text.
+  // Validation sets the saved time.
   friend class TvxCustomDateEditProperties;
-
-  // What the person typed into the emptied field, key by key, while a mask
-  // is set: a mask shows only what fits it, so a key it refused leaves a
-  // text other than the one typed ("25/12/2024" would show as 2/5/1220).
-  struct TypedText {
-    String Text;
-    // Every key went where the one before left the caret.
-    bool InOrder = false;
-    // The mask refused one of the keys.
-    bool Refused = false;
-    int CaretAfter = -1;
-    String ShownAfter;
-  };
-  void NoteTypedKey(char key, bool beforeKey);
-  TypedText typed_;
 
   TvxPopupCalendar* calendar_ = nullptr;
   TDateTime savedTime_ = 0;

@@ -304,15 +304,17 @@ TEST_F(DateEditWin32, TypedDatesAndTheBounds) {
 // as the focus leaves with "Invalid Date": the typed text is dropped, the
 // value before shows again and the focus stays until it leaves again. No
 // year is made of a day and a month. In every input kind, the one the
-// editor is created with (a regular-expression mask) first: where the mask
-// refuses a key the text it shows is not the one typed, and the typed text
-// is the one read. US settings, then French ones; a date taken is the
-// value and what shows.
+// editor is created with (a regular-expression mask) first: what is read is
+// the text shown, which under a mask that refuses a key is not the one
+// typed. US settings, then French ones; a date taken is the value and what
+// shows. With DateOnError deToday or deNull a text that is no date gives
+// today or no date, with no error.
 TEST_F(DateEditWin32, ATextThatIsNoDateIsRefusedAndDropped) {
   std::vector<String> errors;
   Application->OnException = [&](TObject*, const Exception& e) { errors.push_back(e.Message()); };
   const TDateTime before = Ymd(2021, 4, 3);
-  // Each text typed over the value, with the date it gives (0: refused).
+  // Each text typed over the value, with the date it gives (0: refused);
+  // answers the text shown as the focus leaves.
   auto typeAndLeave = [&](const char* text) {
     edit->SetDate(before);
     errors.clear();
@@ -320,20 +322,30 @@ TEST_F(DateEditWin32, ATextThatIsNoDateIsRefusedAndDropped) {
     Key(VK_HOME);
     Chord(VK_SHIFT, VK_END);
     real_input::Type(text);
+    const String shown = edit->GetDisplayText();
     if (edit->Properties()->InputKind() == ikStandard) {
-      EXPECT_EQ(edit->GetDisplayText(), text);
+      EXPECT_EQ(shown, text);
     }
     Key(VK_TAB);
     PumpUntil([&] { return !errors.empty() || GetFocus() == other->Handle(); });
+    return shown;
   };
   struct Case {
     const char* text;
     TDateTime date;
   };
-  auto check = [&](const Case& c) {
+  auto check = [&](Case c) {
     SCOPED_TRACE(c.text);
-    typeAndLeave(c.text);
-    if (c.date != 0) {
+    const String shown = typeAndLeave(c.text);
+    // Under a mask the text shown is the one read.
+    bool taken = c.date != 0;
+    TDateTime parsed = 0;
+    if (edit->Properties()->InputKind() != ikStandard) {
+      taken = vxTryParseDateText(shown, parsed);
+      c.date = vxDatePartOf(parsed);
+    }
+    SCOPED_TRACE(shown);
+    if (taken) {
       EXPECT_TRUE(errors.empty()) << (errors.empty() ? String() : errors[0]);
       EXPECT_EQ(vxDatePartOf(edit->Date()), c.date);
       EXPECT_EQ(edit->GetDisplayText(), DateToStr(c.date));
@@ -373,6 +385,24 @@ TEST_F(DateEditWin32, ATextThatIsNoDateIsRefusedAndDropped) {
     SetThreadLocale(saved);
     vxFormatControllerInstance().TranslationChanged();
   }
+
+  // What DateOnError makes of a text that is no date: no error, and today
+  // or no date.
+  edit->Properties()->SetInputKind(ikStandard);
+  for (const TDateOnError onError : {deToday, deNull}) {
+    SCOPED_TRACE(int(onError));
+    edit->Properties()->SetDateOnError(onError);
+    typeAndLeave("25/12/2024");
+    EXPECT_TRUE(errors.empty()) << (errors.empty() ? String() : errors[0]);
+    EXPECT_EQ(GetFocus(), other->Handle());
+    if (onError == deToday) {
+      EXPECT_EQ(vxDatePartOf(edit->Date()), Date());
+    } else {
+      EXPECT_EQ(edit->Date(), vxNullDate);
+      EXPECT_TRUE(VarIsNull(edit->GetEditValue())) << VarToStr(edit->GetEditValue());
+    }
+  }
+  edit->Properties()->SetDateOnError(deNoChange);
   Application->OnException = nullptr;
 }
 
