@@ -107,9 +107,9 @@ void TvxCustomCurrencyEditProperties::ValidateDisplayValueFor(Variant& value, St
                                                                TvxCustomEdit* edit) {
   double amount;
   const String text = VarToStr(value);
-  error = !TryTextToValue(text, amount) || (!EditFormatApplies(edit) && !IsValidInputText(text));
-  // Typing takes every character of a number: a text that is no amount, or
-  // has more decimals than the editor keeps, stays to be corrected.
+  // A text whose amount a Double would keep only rounded stays to be
+  // corrected, as one that is no amount.
+  error = !TryTextToValue(text, amount) || !vxCurrencyTextKeepsItsDigits(text);
   TvxCustomTextEditProperties::ValidateDisplayValueFor(value, message, error, edit);
 }
 

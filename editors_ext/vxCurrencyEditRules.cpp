@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "editors/vxVariants.h"
 #include "foundation/vdCore.h"
@@ -69,12 +70,46 @@ bool vxCurrencyIsValidInputText(std::string_view text, int decimalPlaces) {
   return vxCurrencyTextToValue(text, value);
 }
 
-// Refusing a character of a number as it is typed would leave another
-// number than the one typed ("1.234,56" in a decimal-point locale would end
-// as 1.23): it is taken, and the text is judged whole as the focus leaves.
 bool vxCurrencyIsCharValidForValue(char c, const TvxCurrencyTyping& typing) {
   const bool thousandSeparator = typing.UseThousandSeparator && c == vdFmtThousandSeparator(nullptr);
-  return vxIsNumericInputChar(c, kFloatInput) || thousandSeparator;
+  if (!vxIsNumericInputChar(c, kFloatInput) && !thousandSeparator) return false;
+  // An edit format's text need not be an amount while it is one no more.
+  if (typing.EditFormatApplies && !vxCurrencyIsValidInputText(typing.Text, typing.DecimalPlaces)) return true;
+  String text = typing.Text;
+  const size_t start = std::min(size_t(std::max(typing.SelStart, 0)), text.size());
+  const size_t length = std::min(size_t(std::max(typing.SelLength, 0)), text.size() - start);
+  text.erase(start, length);
+  if (c == '-' && text.empty()) return true;
+  text.insert(start, 1, c);
+  return vxCurrencyIsValidInputText(text, typing.DecimalPlaces);
+}
+
+bool vxCurrencyTextKeepsItsDigits(std::string_view text) {
+  String number(text);
+  const char thousandSeparator = vdFmtThousandSeparator(nullptr);
+  if (thousandSeparator) std::erase(number, thousandSeparator);
+  double value;
+  if (!TryStrToFloat(number, value)) return true;
+  // The significant digits the text writes, before its exponent.
+  const std::string_view mantissa = std::string_view(number).substr(0, number.find_first_of("eE"));
+  String digits;
+  for (char ch : mantissa)
+    if (ch >= '0' && ch <= '9') digits += ch;
+  digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
+  const size_t last = digits.find_last_not_of('0');
+  digits.erase(last == String::npos ? 0 : last + 1);
+  // Up to 15 significant digits a Double reads back as written.
+  if (digits.size() <= 15) return true;
+  if (digits.size() > 800 || value == 0) return false;
+  String shown(digits.size() + 32, '\0');
+  const int n = std::snprintf(shown.data(), shown.size(), "%.*e", int(digits.size() - 1), std::fabs(value));
+  shown.resize(size_t(std::max(n, 0)));
+  String stored;
+  for (char ch : std::string_view(shown).substr(0, shown.find('e')))
+    if (ch >= '0' && ch <= '9') stored += ch;
+  const size_t stored_last = stored.find_last_not_of('0');
+  stored.erase(stored_last == String::npos ? 0 : stored_last + 1);
+  return stored == digits;
 }
 
 char vxCurrencyTypedChar(char c, bool fromDecimalKey) {

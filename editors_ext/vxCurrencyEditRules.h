@@ -42,10 +42,19 @@ struct TvxCurrencyTyping {
   bool EditFormatApplies = false;
 };
 
-// Whether a typed character may go into the text: the characters of a
-// number (and the thousand separator with UseThousandSeparator), wherever
-// they go; the text is checked whole at exit (vxCurrencyIsValidInputText).
+// Whether a typed character may go into the text: only the characters of
+// a number (and the thousand separator with UseThousandSeparator); while an
+// edit format applies and the text is no amount of the editor, any of
+// them; otherwise the text with the character in place of the selection
+// must be an amount of the editor (vxCurrencyIsValidInputText), or be the
+// "-" alone.
 bool vxCurrencyIsCharValidForValue(char c, const TvxCurrencyTyping& typing);
+
+// Whether the amount of a text is stored with the digits the text writes:
+// a text with more significant digits than a Double keeps
+// ("12345678901234567890") would be stored as another number. A text that
+// is no amount keeps its digits.
+bool vxCurrencyTextKeepsItsDigits(std::string_view text);
 
 // The character a key press types: the decimal key of the numeric keypad
 // types the locale's decimal separator, whatever the keyboard layout puts

@@ -65,28 +65,33 @@ class CurrencyEditControl : public ShownFormSuite<320, 160> {
 };
 
 // Letters are refused, the keypad's decimal key types the decimal comma,
-// and the amount is the value once the focus leaves. A third decimal is
-// kept as typed and refused at exit with the editors' validation message,
-// the focus and the value staying, until it is taken out.
+// a third decimal digit is refused as it is typed, and the amount is the
+// value once the focus leaves. An amount a Double would keep only rounded
+// is refused at exit with the editors' validation message, the focus and
+// the value staying, until it is corrected.
 TEST_F(CurrencyEditControl, TypingKeepsToAnAmountWithTheDecimalPlaces) {
   edit.SetValue(7);
   TypeOver("1x2");
   Key(VK_DECIMAL);
   for (const char* c = "345"; *c; ++c) Key(uint16_t(*c));
   Pump();
-  EXPECT_EQ(edit.GetDisplayText(), "12,345");
-  ASSERT_FALSE(Leave());
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0], "Invalid input value. Use escape key to abandon changes");
-  EXPECT_EQ(edit.GetDisplayText(), "12,345");
-  EXPECT_DOUBLE_EQ(edit.GetEditValue().AsDouble(), 7);
-  Key(VK_END);
-  Key(VK_BACK);
-  Pump();
+  EXPECT_EQ(edit.GetDisplayText(), "12,34");
   EXPECT_DOUBLE_EQ(edit.Value(), 12.34);  // while typing: the text's amount
   ASSERT_TRUE(Leave());
   EXPECT_DOUBLE_EQ(edit.GetEditValue().AsDouble(), 12.34);
   EXPECT_DOUBLE_EQ(edit.Value(), 12.34);
+
+  TypeOver("12345678901234567890");
+  EXPECT_EQ(edit.GetDisplayText(), "12345678901234567890");
+  ASSERT_FALSE(Leave());
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], "Invalid input value. Use escape key to abandon changes");
+  EXPECT_DOUBLE_EQ(edit.GetEditValue().AsDouble(), 12.34);
+  Key(VK_HOME);
+  for (int i = 0; i < 6; ++i) Key(VK_DELETE);
+  Pump();
+  ASSERT_TRUE(Leave());
+  EXPECT_DOUBLE_EQ(edit.Value(), 78901234567890.0);
 
   edit.Properties()->SetUseThousandSeparator(true);
   TypeOver("1 234,5");
@@ -98,8 +103,8 @@ TEST_F(CurrencyEditControl, TypingKeepsToAnAmountWithTheDecimalPlaces) {
 // French: a thousand separator groups (with UseThousandSeparator) or is
 // refused, and a point that is no separator of the locale is refused, so
 // that the digits typed keep their places and no other number is stored.
-// An amount typed the other locale's way ("1.234,56" in US settings) stays
-// as typed and is refused at exit.
+// An amount typed the other locale's way ("1.234,56" in US settings) keeps
+// to the decimal places: the digits and separators beyond are refused.
 TEST_F(CurrencyEditControl, TypedSeparatorsAreReadTheLocaleWay) {
   struct Case {
     char decimal, thousand;
@@ -112,8 +117,8 @@ TEST_F(CurrencyEditControl, TypedSeparatorsAreReadTheLocaleWay) {
       {'.', ',', false, "1,234.56", "1234.56", 1234.56},
       {',', ' ', true, "1.234,56", "1 234,56", 1234.56},
       {',', ' ', true, "1 234,56", "1 234,56", 1234.56},
-      {'.', ',', true, "1.234,56", "1.234,56", 0},
-      {'.', ',', false, "1.234,56", "1.23456", 0},
+      {'.', ',', true, "1.234,56", "1.23", 1.23},
+      {'.', ',', false, "1.234,56", "1.23", 1.23},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -123,18 +128,8 @@ TEST_F(CurrencyEditControl, TypedSeparatorsAreReadTheLocaleWay) {
     edit.SetValue(7);
     TypeOver(c.typed);
     EXPECT_EQ(edit.GetDisplayText(), c.shown);
-    if (c.value != 0) {
-      ASSERT_TRUE(Leave());
-      EXPECT_DOUBLE_EQ(edit.GetEditValue().AsDouble(), c.value);
-      continue;
-    }
-    ASSERT_FALSE(Leave());
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], "Invalid input value. Use escape key to abandon changes");
-    EXPECT_EQ(edit.GetDisplayText(), c.shown);
-    EXPECT_DOUBLE_EQ(edit.GetEditValue().AsDouble(), 7);
-    Key(VK_ESCAPE);
-    Pump();
+    ASSERT_TRUE(Leave());
+    EXPECT_DOUBLE_EQ(edit.GetEditValue().AsDouble(), c.value);
   }
 }
 

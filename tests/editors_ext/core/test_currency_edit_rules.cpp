@@ -78,26 +78,50 @@ TEST_F(CurrencyEditRules, TypingIsLimitedToTheDecimalPlaces) {
     bool thousands, editFormat;
     bool valid;
   } const cases[] = {
-      // Every character of a number is taken wherever it goes: the text is
-      // judged whole at exit.
-      {"1,23", 4, 0, '4', false, false, true},  // a third decimal digit
-      {"1,23", 0, 0, '4', false, false, true},  // a digit before the separator
-      {"1,23", 3, 1, '9', false, false, true},  // replaces the selected digit
-      {"1,2", 3, 0, 'e', false, false, true},
-      {"", 0, 0, '-', false, false, true},
-      {"12", 2, 0, '-', false, false, true},
-      {"", 0, 0, ',', false, false, true},
+      // The text with the character in place must be an amount with the
+      // decimal places.
+      {"1,23", 4, 0, '4', false, false, false},  // a third decimal digit
+      {"1,23", 0, 0, '4', false, false, true},   // a digit before the separator
+      {"1,23", 3, 1, '9', false, false, true},   // replaces the selected digit
+      {"1,2", 3, 0, 'e', false, false, false},   // "1,2e" is no amount yet
+      {"", 0, 0, '-', false, false, true},       // a sign alone
+      {"12", 2, 0, '-', false, false, false},
+      {"", 0, 0, ',', false, false, false},
+      {"1", 1, 0, ',', false, false, true},
       {"12", 2, 0, 'x', false, false, false},
       {"12", 2, 0, ' ', false, false, false},  // the thousand separator only with UseThousandSeparator
       {"12", 2, 0, ' ', true, false, true},
-      {"12 €", 2, 0, '3', false, true, true},   // an edit format's text need not be an amount
-      {"12 €", 2, 0, 'x', false, true, false},  // but letters stay out
+      {"12 €", 2, 0, '3', false, true, true},    // an edit format's text need not be an amount
+      {"12 €", 2, 0, 'x', false, true, false},   // but letters stay out
+      {"12,55", 5, 0, '1', false, true, false},  // an amount under an edit format keeps its decimals
       {"12", 9, 5, '3', false, false, true},    // a selection beyond the text is cut to it
   };
   for (const Case& c : cases) {
     TvxCurrencyTyping typing{c.text, c.selStart, c.selLength, 2, c.thousands, c.editFormat};
     EXPECT_EQ(vxCurrencyIsCharValidForValue(c.c, typing), c.valid) << c.text << " + " << c.c;
   }
+}
+
+// An amount is stored with the digits its text writes: more significant
+// digits than a Double keeps would be stored as another number.
+TEST_F(CurrencyEditRules, AnAmountADoubleWouldRoundIsTold) {
+  const struct {
+    const char* text;
+    bool keeps;
+  } cases[] = {
+      {"1 234,56", true},
+      {"123456789012345", true},         // fifteen digits always read back
+      {"9007199254740993", false},       // 2^53 + 1: the Double holds 2^53
+      {"9007199254740992", true},        // 2^53 itself
+      {"12345678901234567890", false},
+      {"100000000000000000000000", true},  // 1e23 reads back as written
+      {"0,1000000000000000000001", false},
+      {"0,10000000000000000000", true},  // trailing zeros write no digit
+      {"-1,5e300", true},
+      {"no amount", true},
+      {"", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(vxCurrencyTextKeepsItsDigits(c.text), c.keeps) << c.text;
 }
 
 // Only the keypad's decimal key types the decimal separator in place of
