@@ -276,6 +276,14 @@ TSize TvxCustomGroupBox::MeasureCaption() {
   return TSize{r.right - r.left, r.bottom - r.top};
 }
 
+// --- Button view info ---------------------------------------------------------------------------
+
+TRect TvxGroupBoxButtonViewInfo::GetGlyphRect(TSize glyphSize, TAlignment alignment, bool) const {
+  const TRect& r = Bounds;
+  const int left = alignment == taRightJustify ? r.Left : r.Right - glyphSize.cx;
+  return ::Bounds(left, r.Top + (r.Height() - glyphSize.cy) / 2, glyphSize.cx, glyphSize.cy);
+}
+
 // --- View data ----------------------------------------------------------------------------------
 
 void TvxGroupBoxViewData::FillViewInfo(TvxCanvas* canvas, const TRect& bounds, TPoint p, int buttonCode,

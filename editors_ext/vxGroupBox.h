@@ -58,6 +58,23 @@ class TvxPanelStyle : public TPersistent {
 
 TClass TvxPanelStyleClass();
 
+// One button of a group-based editor as its view info lays it out: its
+// caption, its place in the columns, its state (0 disabled, 1 normal, 2
+// pressed, 3 hot) and where its glyph goes inside the bounds.
+class TvxGroupBoxButtonViewInfo : public TvxEditButtonViewInfo {
+ public:
+  const char* ClassName() const override { return "TvxGroupBoxButtonViewInfo"; }
+  // A glyph of glyphSize inside the bounds: centred vertically, at the left
+  // edge for taRightJustify (the glyph before the caption), else at the
+  // right edge. isPaintCopy: the group paints the button itself.
+  virtual TRect GetGlyphRect(TSize glyphSize, TAlignment alignment, bool isPaintCopy) const;
+
+  TRect GlyphRect;
+  String Caption;
+  int Column = 0, Row = 0;
+  int State = 1;
+};
+
 // The group box's layout for its current state, in window coordinates
 // (the control's top-left is 0, 0 even when the caption lies outside the
 // client area), and its painting. BorderRect is the frame rectangle; the

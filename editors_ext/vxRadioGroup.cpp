@@ -198,7 +198,7 @@ bool TvxCustomButtonGroup::FocusIsInside() {
 void TvxCustomButtonGroup::PositionButtons() {
   auto* info = dynamic_cast<const TvxButtonGroupViewInfo*>(ViewInfo());
   if (!info || info->GroupButtons.size() != buttons_.size()) return;
-  for (size_t i = 0; i < buttons_.size(); ++i) buttons_[i]->SetBoundsRect(info->GroupButtons[i].Bounds);
+  for (size_t i = 0; i < buttons_.size(); ++i) buttons_[i]->SetBoundsRect(info->GroupButtons[i]->Bounds);
 }
 
 // The button's keys are the group's, and its mouse reaches the group in
@@ -355,8 +355,11 @@ TvxCustomRadioGroupProperties::TvxCustomRadioGroupProperties(TPersistent* owner,
   MakeItems();
 }
 
+TvxRadioGroupItems::TvxRadioGroupItems(TvxCustomButtonGroupProperties* owner)
+    : TvxButtonGroupItems(owner, [](TCollection*) { return new TvxRadioGroupItem(nullptr); }) {}
+
 std::unique_ptr<TvxButtonGroupItems> TvxCustomRadioGroupProperties::CreateItems() {
-  return std::make_unique<TvxButtonGroupItems>(this, [](TCollection*) { return new TvxRadioGroupItem(nullptr); });
+  return std::make_unique<TvxRadioGroupItems>(this);
 }
 
 TvxCustomEditPropertiesClass TvxCustomRadioGroupProperties::ClassInfo() {

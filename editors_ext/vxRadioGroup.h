@@ -118,17 +118,6 @@ class TvxCustomButtonGroupProperties : public TvxCustomGroupBoxProperties {
   bool wordWrap_ = false;
 };
 
-// One button of a group as the group's view info lays it out. States: 0
-// disabled, 1 normal, 2 pressed, 3 hot.
-struct TvxButtonGroupButtonViewInfo {
-  TRect Bounds;
-  TRect GlyphRect;
-  String Caption;
-  int Index = 0;
-  int Column = 0, Row = 0;
-  int State = 1;
-};
-
 // The button group's layout: the group box's, and a view of every button.
 // Where no child buttons show (painted by a host, or as a copy), the view
 // info paints the buttons itself.
@@ -138,12 +127,15 @@ class TvxButtonGroupViewInfo : public TvxGroupBoxViewInfo {
   void PaintContents(TvxCanvas* canvas) override;
   void ShiftBy(int dx, int dy) override;
   // One button: its background unless transparent, its glyph, its caption.
-  void PaintButton(TvxCanvas* canvas, const TvxButtonGroupButtonViewInfo& button);
-  virtual void DrawButtonCaption(TvxCanvas* canvas, const TvxButtonGroupButtonViewInfo& button) {}
-  virtual void DrawButtonGlyph(TvxCanvas* canvas, const TvxButtonGroupButtonViewInfo& button) {}
-  virtual bool IsButtonBackgroundTransparent(const TvxButtonGroupButtonViewInfo& button) { return false; }
+  void PaintButton(TvxCanvas* canvas, const TvxGroupBoxButtonViewInfo& button);
+  virtual void DrawButtonCaption(TvxCanvas* canvas, const TvxGroupBoxButtonViewInfo& button) {}
+  virtual void DrawButtonGlyph(TvxCanvas* canvas, const TvxGroupBoxButtonViewInfo& button) {}
+  virtual bool IsButtonBackgroundTransparent(const TvxGroupBoxButtonViewInfo& button) { return false; }
+  // The buttons' view infos are group-box button view infos.
+  TvxEditButtonViewInfoClass GetButtonViewInfoClass() override;
+  TvxGroupBoxButtonViewInfo& GroupButton(size_t index) const { return *GroupButtons.at(index); }
 
-  std::vector<TvxButtonGroupButtonViewInfo> GroupButtons;
+  std::vector<std::unique_ptr<TvxGroupBoxButtonViewInfo>> GroupButtons;
   TSize GlyphSize;
   // taRightJustify: the glyph left of the caption.
   TAlignment GlyphAlignment = taRightJustify;
@@ -182,8 +174,6 @@ class TvxButtonGroupViewData : public TvxGroupBoxViewData {
   // states of its own.
   void SetupButtonStates(TvxButtonGroupViewInfo& viewInfo, TPoint p, TShiftState shift);
   virtual void PlaceButtons(TvxButtonGroupViewInfo& viewInfo);
-  // Where a button's glyph goes inside its bounds.
-  virtual TRect GetGlyphRect(const TvxButtonGroupViewInfo& viewInfo, const TvxButtonGroupButtonViewInfo& button);
 };
 
 // A group box holding one child button per item, in columns. The derived
@@ -354,6 +344,15 @@ class TvxRadioGroupItem : public TvxButtonGroupItem {
 
 TClass TvxRadioGroupItemClass();
 
+// The radio group's items: a button-group collection of radio-group
+// items.
+class TvxRadioGroupItems : public TvxButtonGroupItems {
+ public:
+  explicit TvxRadioGroupItems(TvxCustomButtonGroupProperties* owner);
+  const char* ClassName() const override { return "TvxRadioGroupItems"; }
+  TvxRadioGroupItem* Items(int index) const { return static_cast<TvxRadioGroupItem*>(TCollection::Items(index)); }
+};
+
 class TvxCustomRadioGroupProperties : public TvxCustomButtonGroupProperties {
  public:
   explicit TvxCustomRadioGroupProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls = ClassInfo());
@@ -361,7 +360,8 @@ class TvxCustomRadioGroupProperties : public TvxCustomButtonGroupProperties {
   // The button-group assignment, then DefaultCaption and DefaultValue.
   void Assign(const TPersistent* source) override;
 
-  TvxRadioGroupItem* Item(int index) const { return static_cast<TvxRadioGroupItem*>(Items()->Items(index)); }
+  TvxRadioGroupItems* Items() const { return static_cast<TvxRadioGroupItems*>(TvxCustomButtonGroupProperties::Items()); }
+  TvxRadioGroupItem* Item(int index) const { return Items()->Items(index); }
   const String& DefaultCaption() const { return defaultCaption_; }
   void SetDefaultCaption(const String& value);
   const Variant& DefaultValue() const { return defaultValue_; }
@@ -403,16 +403,26 @@ class TvxRadioGroupProperties : public TvxCustomRadioGroupProperties {
 TvxLookAndFeelKind vxRadioGroupButtonKind(bool embedded, TvxLookAndFeelKind groupKind,
                                           TvxContainerBorderStyle paintedBorder, TvxContainerBorderStyle styleBorder);
 
+// One radio button of a group as the group's view info lays it out:
+// painted by the group and not themed, the circle stands 1 pixel right.
+class TvxRadioGroupButtonViewInfo : public TvxGroupBoxButtonViewInfo {
+ public:
+  const char* ClassName() const override { return "TvxRadioGroupButtonViewInfo"; }
+  TRect GetGlyphRect(TSize glyphSize, TAlignment alignment, bool isPaintCopy) const override;
+};
+
 // The radio group's layout: the checked item and the painter of the
 // circles.
 class TvxCustomRadioGroupViewInfo : public TvxButtonGroupViewInfo {
  public:
   const char* ClassName() const override { return "TvxCustomRadioGroupViewInfo"; }
   // The circle, checked for ItemIndex, in the button's state.
-  void DrawButtonGlyph(TvxCanvas* canvas, const TvxButtonGroupButtonViewInfo& button) override;
+  void DrawButtonGlyph(TvxCanvas* canvas, const TvxGroupBoxButtonViewInfo& button) override;
   // The caption beside the circle in the view info's font and text colour.
-  void DrawButtonCaption(TvxCanvas* canvas, const TvxButtonGroupButtonViewInfo& button) override;
-  bool IsButtonBackgroundTransparent(const TvxButtonGroupButtonViewInfo& button) override;
+  void DrawButtonCaption(TvxCanvas* canvas, const TvxGroupBoxButtonViewInfo& button) override;
+  bool IsButtonBackgroundTransparent(const TvxGroupBoxButtonViewInfo& button) override;
+  // Radio-group button view infos.
+  TvxEditButtonViewInfoClass GetButtonViewInfoClass() override;
 
   int ItemIndex = -1;
   TvxLookAndFeelPainterClass GlyphPainter = nullptr;
@@ -432,10 +442,6 @@ class TvxCustomRadioGroupViewData : public TvxButtonGroupViewData {
   TSize GetGlyphSize(TvxButtonGroupViewInfo& viewInfo) override;
   // Gap 7, or 5 by a themed circle; 6 more standalone, 1 embedded.
   void GetCaptionMetrics(TvxButtonGroupViewInfo& viewInfo, int& gap, int& extraWidth) override;
-
- protected:
-  // Standalone and not themed, a copy stands the circle 1 pixel right.
-  TRect GetGlyphRect(const TvxButtonGroupViewInfo& viewInfo, const TvxButtonGroupButtonViewInfo& button) override;
 
  private:
   // The painter of the circles: the theme's or a skin's when the group

@@ -32,12 +32,12 @@ void TvxButtonGroupViewData::FillViewInfo(TvxCanvas* canvas, const TRect& bounds
 
 void TvxButtonGroupViewData::SetupButtonStates(TvxButtonGroupViewInfo& info, TPoint p, TShiftState shift) {
   if (IsInplace()) return;
-  for (TvxButtonGroupButtonViewInfo& button : info.GroupButtons) {
-    if (button.State == 0 || !button.Bounds.Contains(p)) continue;
+  for (auto& button : info.GroupButtons) {
+    if (button->State == 0 || !button->Bounds.Contains(p)) continue;
     if (!(shift & (ssLeft | ssRight | ssMiddle)))
-      button.State = 3;
+      button->State = 3;
     else if (shift & ssLeft)
-      button.State = 2;
+      button->State = 2;
   }
 }
 
@@ -90,9 +90,15 @@ void TvxButtonGroupViewData::SetupButtons(TvxButtonGroupViewInfo& info) {
   const int count = items->Count();
   const int rows = std::max(vxButtonGroupRowCount(count, properties->GetColumnCount()), 1);
   info.WordWrap = properties->WordWrap();
-  info.GroupButtons.assign(size_t(count), {});
+  const TvxEditButtonViewInfoClass make = info.GetButtonViewInfoClass();
+  info.GroupButtons.clear();
   for (int i = 0; i < count; ++i) {
-    TvxButtonGroupButtonViewInfo& button = info.GroupButtons[size_t(i)];
+    std::unique_ptr<TvxEditButtonViewInfo> made = make();
+    auto* groupButton = dynamic_cast<TvxGroupBoxButtonViewInfo*>(made.get());
+    if (!groupButton) continue;
+    made.release();
+    info.GroupButtons.emplace_back(groupButton);
+    TvxGroupBoxButtonViewInfo& button = *groupButton;
     auto* item = static_cast<TvxButtonGroupItem*>(items->Items(i));
     button.Index = i;
     button.Caption = item->Caption();
@@ -114,30 +120,27 @@ void TvxButtonGroupViewData::PlaceButtons(TvxButtonGroupViewInfo& info) {
   const std::vector<TRect> places =
       vxPlaceGroupButtons(placement, int(info.GroupButtons.size()), properties->GetColumnCount());
   info.GlyphSize = GetGlyphSize(info);
-  for (size_t i = 0; i < places.size(); ++i) {
-    info.GroupButtons[i].Bounds = places[i];
-    info.GroupButtons[i].GlyphRect = GetGlyphRect(info, info.GroupButtons[i]);
+  // A group that shows no child buttons paints them as a copy.
+  const bool paintCopy = !info.GroupBox || info.DataCopyPaint;
+  for (size_t i = 0; i < places.size() && i < info.GroupButtons.size(); ++i) {
+    TvxGroupBoxButtonViewInfo& button = *info.GroupButtons[i];
+    button.Bounds = places[i];
+    button.GlyphRect = button.GetGlyphRect(info.GlyphSize, info.GlyphAlignment, paintCopy);
   }
 }
 
-// Centred vertically, on the left of the caption (taRightJustify) or on
-// its right.
-TRect TvxButtonGroupViewData::GetGlyphRect(const TvxButtonGroupViewInfo& info,
-                                           const TvxButtonGroupButtonViewInfo& button) {
-  const TRect& r = button.Bounds;
-  const TSize size = info.GlyphSize;
-  const int left = info.GlyphAlignment == taRightJustify ? r.Left : r.Right - size.cx;
-  return ::Bounds(left, r.Top + (r.Height() - size.cy) / 2, size.cx, size.cy);
+TvxEditButtonViewInfoClass TvxButtonGroupViewInfo::GetButtonViewInfoClass() {
+  return [] { return std::make_unique<TvxGroupBoxButtonViewInfo>(); };
 }
 
 // The child buttons draw themselves while the group shows them.
 void TvxButtonGroupViewInfo::PaintContents(TvxCanvas* canvas) {
   TvxGroupBoxViewInfo::PaintContents(canvas);
   if (GroupBox && !DataCopyPaint) return;
-  for (const TvxButtonGroupButtonViewInfo& button : GroupButtons) PaintButton(canvas, button);
+  for (const auto& button : GroupButtons) PaintButton(canvas, *button);
 }
 
-void TvxButtonGroupViewInfo::PaintButton(TvxCanvas* canvas, const TvxButtonGroupButtonViewInfo& button) {
+void TvxButtonGroupViewInfo::PaintButton(TvxCanvas* canvas, const TvxGroupBoxButtonViewInfo& button) {
   if (!IsButtonBackgroundTransparent(button)) canvas->FillAreaWithColor(button.Bounds, BackgroundColor);
   DrawButtonGlyph(canvas, button);
   DrawButtonCaption(canvas, button);
@@ -145,9 +148,9 @@ void TvxButtonGroupViewInfo::PaintButton(TvxCanvas* canvas, const TvxButtonGroup
 
 void TvxButtonGroupViewInfo::ShiftBy(int dx, int dy) {
   TvxGroupBoxViewInfo::ShiftBy(dx, dy);
-  for (TvxButtonGroupButtonViewInfo& button : GroupButtons) {
-    button.Bounds = vxShiftedRect(button.Bounds, dx, dy);
-    button.GlyphRect = vxShiftedRect(button.GlyphRect, dx, dy);
+  for (auto& button : GroupButtons) {
+    button->Bounds = vxShiftedRect(button->Bounds, dx, dy);
+    button->GlyphRect = vxShiftedRect(button->GlyphRect, dx, dy);
   }
 }
 
@@ -198,14 +201,17 @@ TSize TvxCustomRadioGroupViewData::GetGlyphSize(TvxButtonGroupViewInfo& viewInfo
   if (!info) return {};
   info->GlyphPainter = GlyphPainter(viewInfo);
   info->Themed = info->GlyphPainter == &TvxWinXPLookAndFeelPainter::Painter();
+  for (auto& button : info->GroupButtons) button->Data.Native = info->Themed;
   return info->GlyphPainter->RadioButtonExtent();
 }
 
-TRect TvxCustomRadioGroupViewData::GetGlyphRect(const TvxButtonGroupViewInfo& viewInfo,
-                                                const TvxButtonGroupButtonViewInfo& button) {
-  const TRect r = TvxButtonGroupViewData::GetGlyphRect(viewInfo, button);
-  auto* info = dynamic_cast<const TvxCustomRadioGroupViewInfo*>(&viewInfo);
-  return info && !info->Themed ? vxShiftedRect(r, 1, 0) : r;
+TRect TvxRadioGroupButtonViewInfo::GetGlyphRect(TSize glyphSize, TAlignment alignment, bool isPaintCopy) const {
+  const TRect r = TvxGroupBoxButtonViewInfo::GetGlyphRect(glyphSize, alignment, isPaintCopy);
+  return isPaintCopy && !Data.Native ? vxShiftedRect(r, 1, 0) : r;
+}
+
+TvxEditButtonViewInfoClass TvxCustomRadioGroupViewInfo::GetButtonViewInfoClass() {
+  return [] { return std::make_unique<TvxRadioGroupButtonViewInfo>(); };
 }
 
 void TvxCustomRadioGroupViewData::ApplyValueToViewInfo(TvxCanvas*, const Variant& value,
@@ -234,11 +240,11 @@ constexpr TvxButtonState kButtonStates[] = {vxbsDisabled, vxbsNormal, vxbsPresse
 
 }  // namespace
 
-bool TvxCustomRadioGroupViewInfo::IsButtonBackgroundTransparent(const TvxButtonGroupButtonViewInfo&) {
+bool TvxCustomRadioGroupViewInfo::IsButtonBackgroundTransparent(const TvxGroupBoxButtonViewInfo&) {
   return Transparent;
 }
 
-void TvxCustomRadioGroupViewInfo::DrawButtonGlyph(TvxCanvas* canvas, const TvxButtonGroupButtonViewInfo& button) {
+void TvxCustomRadioGroupViewInfo::DrawButtonGlyph(TvxCanvas* canvas, const TvxGroupBoxButtonViewInfo& button) {
   if (!GlyphPainter) return;
   canvas->PushClipRegion();
   canvas->IntersectClipWithRect(button.Bounds);
@@ -249,7 +255,7 @@ void TvxCustomRadioGroupViewInfo::DrawButtonGlyph(TvxCanvas* canvas, const TvxBu
 
 // The caption keeps margins from the circle and the button's edges; the
 // themed circle stands closer.
-void TvxCustomRadioGroupViewInfo::DrawButtonCaption(TvxCanvas* canvas, const TvxButtonGroupButtonViewInfo& button) {
+void TvxCustomRadioGroupViewInfo::DrawButtonCaption(TvxCanvas* canvas, const TvxGroupBoxButtonViewInfo& button) {
   TRect r = button.Bounds;
   if (GlyphAlignment == taRightJustify)
     r.Left = button.GlyphRect.Right;

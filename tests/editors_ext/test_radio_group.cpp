@@ -393,9 +393,9 @@ TEST_F(RadioGroupTest, AHostPaintsTheGroupWithItsValue) {
     data->FillViewInfo(&canvas, TRect(0, 0, 280, 40), TPoint(-1, -1), 0, 0, *info, false);
     info->Draw(&canvas);
     std::vector<String> circles;
-    for (const TvxButtonGroupButtonViewInfo& button : group.GroupButtons) {
+    for (const auto& button : group.GroupButtons) {
       String pixels;
-      const TRect& r = button.GlyphRect;
+      const TRect& r = button->GlyphRect;
       for (int y = r.Top; y < r.Bottom; ++y)
         for (int x = r.Left; x < r.Right; ++x) pixels += std::to_string(GetPixel(canvas.DeviceContext(), x, y)) + ",";
       circles.push_back(pixels);
@@ -413,7 +413,8 @@ TEST_F(RadioGroupTest, AHostPaintsTheGroupWithItsValue) {
   EXPECT_EQ(green[2], blue[1]);
   // Three columns side by side; text right of each circle.
   for (int i = 0; i < 3; ++i) {
-    const TvxButtonGroupButtonViewInfo& button = group.GroupButtons[size_t(i)];
+    const TvxGroupBoxButtonViewInfo& button = group.GroupButton(size_t(i));
+    EXPECT_STREQ(button.ClassName(), "TvxRadioGroupButtonViewInfo");
     EXPECT_EQ(button.Column, i);
     EXPECT_GE(button.GlyphRect.Left, button.Bounds.Left);
     int text = 0;
@@ -425,7 +426,7 @@ TEST_F(RadioGroupTest, AHostPaintsTheGroupWithItsValue) {
   // The live group's buttons take the same places.
   inplace.HandleNeeded();
   ASSERT_EQ(inplace.ButtonCount(), 3);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(inplace.RadioButton(i)->BoundsRect(), group.GroupButtons[size_t(i)].Bounds);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(inplace.RadioButton(i)->BoundsRect(), group.GroupButton(size_t(i)).Bounds);
 }
 
 // Painted by a host from its view, the group shows the button under the
@@ -449,7 +450,7 @@ TEST_F(RadioGroupTest, AHostPaintedGroupShowsHotAndPressedButtons) {
     data->FillViewInfo(&canvas, TRect(0, 0, 300, 150), p, 0, shift, *info, false);
     info->DataCopyPaint = true;
     info->Draw(&canvas);
-    const TvxButtonGroupButtonViewInfo& button = group.GroupButtons.at(1);
+    const TvxGroupBoxButtonViewInfo& button = group.GroupButton(1);
     over = TPoint(button.GlyphRect.Left + 2, (button.Bounds.Top + button.Bounds.Bottom) / 2);
     String pixels;
     for (int y = button.GlyphRect.Top; y < button.GlyphRect.Bottom; ++y)
@@ -467,8 +468,8 @@ TEST_F(RadioGroupTest, AHostPaintedGroupShowsHotAndPressedButtons) {
   EXPECT_NE(normal.second, pressed.second);
   EXPECT_NE(hot.second, pressed.second);
   // The other buttons stay as they are.
-  EXPECT_EQ(group.GroupButtons.at(0).State, 1);
-  EXPECT_EQ(group.GroupButtons.at(2).State, 1);
+  EXPECT_EQ(group.GroupButton(0).State, 1);
+  EXPECT_EQ(group.GroupButton(2).State, 1);
 }
 
 // With AutoSize the group takes the size of its items: every caption whole
@@ -587,6 +588,45 @@ TEST_F(RadioGroupTest, FilterHelperChoosesInAComboBox) {
   }
   EXPECT_EQ(helper.GetAllowedFilterOperators(nullptr, false), 0x0606u);
   EXPECT_TRUE(helper.IsDisplayValueUsed());
+}
+
+// A button's glyph inside its bounds: centred vertically, before the
+// caption at the left edge (taRightJustify) or after it at the right edge;
+// a radio circle painted by the group and not themed stands 1 pixel right.
+TEST(GroupBoxButtonViewInfo, TheGlyphSitsByTheAlignment) {
+  TvxGroupBoxButtonViewInfo box;
+  TvxRadioGroupButtonViewInfo radio;
+  const struct {
+    TvxGroupBoxButtonViewInfo* button;
+    TAlignment alignment;
+    bool paintCopy, themed;
+    TRect glyph;
+  } cases[] = {
+      {&box, taRightJustify, false, false, TRect(10, 23, 23, 36)},
+      {&box, taLeftJustify, false, false, TRect(97, 23, 110, 36)},
+      {&box, taRightJustify, true, false, TRect(10, 23, 23, 36)},
+      {&radio, taRightJustify, false, false, TRect(10, 23, 23, 36)},
+      {&radio, taRightJustify, true, false, TRect(11, 23, 24, 36)},
+      {&radio, taLeftJustify, true, false, TRect(98, 23, 111, 36)},
+      {&radio, taRightJustify, true, true, TRect(10, 23, 23, 36)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button->ClassName());
+    c.button->Bounds = TRect(10, 20, 110, 40);
+    c.button->Data.Native = c.themed;
+    EXPECT_EQ(c.button->GetGlyphRect(TSize{13, 13}, c.alignment, c.paintCopy), c.glyph)
+        << int(c.alignment) << c.paintCopy << c.themed;
+  }
+  // The radio group's items and button views are the radio group's own.
+  TvxFoundationModules foundation;
+  TvxEditorsModules editors;
+  TvxRadioGroupProperties properties(nullptr);
+  EXPECT_STREQ(properties.Items()->ClassName(), "TvxRadioGroupItems");
+  EXPECT_STREQ(properties.Items()->Add()->ClassName(), "TvxRadioGroupItem");
+  TvxCustomRadioGroupViewInfo view;
+  EXPECT_STREQ(view.GetButtonViewInfoClass()()->ClassName(), "TvxRadioGroupButtonViewInfo");
+  TvxButtonGroupViewInfo plain;
+  EXPECT_STREQ(plain.GetButtonViewInfoClass()()->ClassName(), "TvxGroupBoxButtonViewInfo");
 }
 
 TEST(RadioGroupModule, RegistersItsPropertiesAndFilterHelper) {

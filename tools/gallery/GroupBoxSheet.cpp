@@ -252,7 +252,7 @@ const bool radioRegistered = gallery::RegisterSheet("radiogroup", [](TForm* page
         std::unique_ptr<TvxCustomEditViewInfo> info = painted->Properties()->GetEditViewInfoClass()();
         const TRect r(0, 0, cell.Width(), cell.Height());
         data->FillViewInfo(&canvas, r, TPoint(-1, -1), 0, 0, *info, false);
-        const TRect two = static_cast<TvxCustomRadioGroupViewInfo&>(*info).GroupButtons.at(1).Bounds;
+        const TRect two = static_cast<TvxCustomRadioGroupViewInfo&>(*info).GroupButton(1).Bounds;
         const TPoint over((two.Left + two.Right) / 2, (two.Top + two.Bottom) / 2);
         data->FillViewInfo(&canvas, r, over, 0, pressed ? TShiftState(ssLeft) : TShiftState(0), *info, false);
         info->DataCopyPaint = true;
